@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything into build/ (or $BUILD_DIR) and runs every test.
+# QLNX_SANITIZE=address|thread selects a sanitizer build in build-<kind>/.
+# Extra arguments go to ctest (for example: ./test.sh -R platform).
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/setup-deps.sh
+
+san="${QLNX_SANITIZE:-}"
+build="${BUILD_DIR:-build${san:+-$san}}"
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+export CCACHE_BASEDIR="$PWD"
+jobs="${JOBS:-$(nproc)}"
+
+cmake -S . -B "$build" -G Ninja -DQLNX_SANITIZE="$san" >/dev/null
+cmake --build "$build" -j "$jobs"
+
+export QT_QPA_PLATFORM=offscreen TZ=Asia/Shanghai
+ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
