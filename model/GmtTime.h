@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <ctime>
 
+#include "platform/core/Clock.h"
+
 class CGmtTimeSpan
 {
 public:
@@ -59,7 +61,8 @@ public:
              (int64_t)minute * 60 + second;
   }
 
-  static CGmtTime GetCurrentTime() { return CGmtTime((int64_t)std::time(nullptr)); }
+  // The wall clock of the platform layer (tests may inject it).
+  static CGmtTime GetCurrentTime() { return CGmtTime(platform::WallClockMilliseconds() / 1000); }
 
   int64_t GetTime() const { return m_time; }
 

@@ -1,0 +1,41 @@
+#pragma once
+// CMerchInfo: the static description of one merchandise as the merchandise-list answer delivers it, and
+// the first part of every CMerch. Value type; copying copies all 25 members.
+//
+// The numbered members are carried for the views. Counting the code as text 1, the display name groups
+// are texts 6, 8, 4 (m_StrText5, m_StrText7, m_StrText3) and texts 5, 7, 3 (m_StrName, m_StrText6,
+// m_StrEnName); m_StrText1 is the alternative code.
+
+#include "platform/core/String.h"
+
+class CMerchInfo
+{
+public:
+  CMerchInfo() = default;
+
+  int m_iMarketId = 0;
+  CString m_StrCode;
+  CString m_StrText1;   // alternative code (the text after the code)
+  CString m_StrEnName;  // English name
+  CString m_StrText3;
+  CString m_StrName;    // name (Chinese)
+  CString m_StrText5;
+  CString m_StrText6;
+  CString m_StrText7;
+  int m_iSaveDec = 0;   // number of decimals the merchandise's prices are shown with
+  int m_iInt2 = 0;
+  float m_fFloat1 = 0;
+  int m_iInt3 = 0;
+  int m_iInt4 = 0;
+  CString m_StrText8;
+  CString m_StrText9;
+  CString m_StrText10;
+  CString m_StrText11;
+  int m_iInt5 = 0;
+  int m_iInt6 = 0;
+  CString m_StrText12;
+  int m_iInt7 = 0;
+  int m_iInt8 = 0;
+  int m_iInt9 = 0;
+  int m_iInfoState = 0; // 1 while the data hub waits for the market's merchandise list, else 0
+};
