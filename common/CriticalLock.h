@@ -3,7 +3,7 @@
 // needs its Unlock. CCriticalLockGuard locks in its constructor and unlocks in its destructor.
 // Any thread may use both.
 
-#include <mutex>
+#include "platform/core/Sync.h"
 
 class CCriticalLock
 {
@@ -21,7 +21,7 @@ public:
   void unlock() { Unlock(); }
 
 private:
-  std::recursive_mutex m_cs;
+  CCriticalSection m_cs;
 };
 
 class CCriticalLockGuard

@@ -1,0 +1,167 @@
+#include "common/CommonUtil.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+#include <mutex>
+#include <string>
+
+#include "common/detail/FsPath.h"
+#include "model/GmtTime.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/Time.h"
+
+int WideToMultiByte(UINT codePage, LPCWSTR src, int srcChars, LPSTR dst, int dstBytes)
+{
+  if (!src)
+    return 0;
+  std::wstring_view text = srcChars < 0 ? std::wstring_view(src, std::wcslen(src) + 1)
+                                        : std::wstring_view(src, (size_t)srcChars);
+  std::string bytes = platform::WideToBytes(text, codePage);
+  if (!dst || dstBytes == 0)
+    return (int)bytes.size();
+  if ((int)bytes.size() > dstBytes)
+    return 0;
+  std::memcpy(dst, bytes.data(), bytes.size());
+  return (int)bytes.size();
+}
+
+int MultiByteToWide(UINT codePage, LPCSTR src, int srcBytes, LPWSTR dst, int dstChars)
+{
+  if (!src)
+    return 0;
+  std::string_view bytes = srcBytes < 0 ? std::string_view(src, std::strlen(src) + 1)
+                                        : std::string_view(src, (size_t)srcBytes);
+  std::wstring text = platform::BytesToWide(bytes, codePage);
+  if (!dst || dstChars == 0)
+    return (int)text.size();
+  if ((int)text.size() > dstChars)
+    return 0;
+  std::wmemcpy(dst, text.data(), text.size());
+  return (int)text.size();
+}
+
+char* CStringToMultiByteStatic(CString text, UINT codePage)
+{
+  static char buffer[CSTRING_TO_MULTIBYTE_BUFFER];
+  std::memset(buffer, 0, sizeof buffer);
+  std::string bytes = platform::WideToBytes(text.Str(), codePage);
+  std::memcpy(buffer, bytes.data(), std::min(bytes.size(), sizeof buffer));
+  return buffer;
+}
+
+CString Utf8ToCString(const char* utf8)
+{
+  static CString shared;
+  if (!utf8)
+    return CString();
+  shared = CString(platform::Utf8ToWide(utf8));
+  return shared;
+}
+
+void* MemMove(void* dst, const void* src, unsigned count)
+{
+  if (count == 0)
+    return dst;
+  BYTE* d = (BYTE*)dst;
+  const BYTE* s = (const BYTE*)src;
+  if (d > s && d < s + count) {
+    for (unsigned i = count; i > 0; --i)
+      d[i - 1] = s[i - 1];
+  } else {
+    for (unsigned i = 0; i < count; ++i)
+      d[i] = s[i];
+  }
+  return dst;
+}
+
+int GetTimeZoneHours()
+{
+  CTime zero((time_t)0);
+  struct tm local;
+  struct tm utc;
+  if (!zero.GetLocalTm(&local) || !zero.GetGmtTm(&utc))
+    return 0;
+  return local.tm_hour - utc.tm_hour;
+}
+
+time_t MakeGmtTime(struct tm* fields)
+{
+  if (!fields)
+    return (time_t)-1;
+  CGmtTime t(fields->tm_year + 1900, fields->tm_mon + 1, fields->tm_mday, fields->tm_hour, fields->tm_min,
+             fields->tm_sec);
+  return (time_t)t.GetTime();
+}
+
+namespace {
+
+std::mutex g_soundLock;
+std::function<void(const CString&)> g_soundPlayer;
+
+}  // namespace
+
+void SetSoundPlayer(std::function<void(const CString& file)> player)
+{
+  std::lock_guard<std::mutex> lock(g_soundLock);
+  g_soundPlayer = std::move(player);
+}
+
+void PlayOpenSound(CString folder)
+{
+  std::function<void(const CString&)> player;
+  {
+    std::lock_guard<std::mutex> lock(g_soundLock);
+    player = g_soundPlayer;
+  }
+  if (player)
+    player(folder + L"open.wav");
+}
+
+CString GetInfoAddressIniPath()
+{
+  return CString(L"./config/info_address.ini");
+}
+
+BOOL CreateDirectoryPath(LPCWSTR path)
+{
+  if (!path)
+    return FALSE;
+  std::wstring copy(path, std::min(std::wcslen(path), (size_t)1023));
+  BOOL ok = TRUE;
+  for (size_t i = 1; i < copy.size(); ++i) {
+    if (copy[i] != L'/' && copy[i] != L'\\')
+      continue;
+    std::filesystem::path folder = common_detail::ToFsPath(copy.substr(0, i));
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec) && !std::filesystem::create_directory(folder, ec))
+      ok = FALSE;  // the walk goes on; later levels fail too
+    copy[i] = L'/';
+  }
+  return ok;
+}
+
+BOOL DeleteDirectoryTree(LPCWSTR folder)
+{
+  if (!folder || std::wcslen(folder) > 255)
+    return FALSE;
+  std::filesystem::path root = common_detail::ToFsPath(std::wstring(folder));
+  std::error_code ec;
+  std::vector<std::filesystem::directory_entry> entries;
+  for (std::filesystem::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+    entries.push_back(*it);
+  for (const auto& entry : entries) {
+    std::string name = entry.path().filename().string();
+    if (name.empty() || name[0] == '.')
+      continue;  // hidden entries stay, and with them the folder
+    std::error_code e;
+    if (entry.is_directory(e) && !entry.is_symlink(e))
+      DeleteDirectoryTree(common_detail::FromFsPath(entry.path()));
+    else
+      std::filesystem::remove(entry.path(), e);
+  }
+  std::error_code removeError;
+  return std::filesystem::is_directory(root, removeError) && std::filesystem::remove(root, removeError) ? TRUE
+                                                                                                        : FALSE;
+}
