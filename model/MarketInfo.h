@@ -20,8 +20,8 @@ public:
   CString m_StrShortName;   // display name; the data hub takes the login reply's name for a CMarket
   int m_iTimeInit = 0;      // day-initialisation minute, counted like the session minutes (may be negative)
   int m_iTimeInitExtra = 0; // a second minute value of the market record; carried, not used by the model
-  CArray<T_OpenCloseTime, const T_OpenCloseTime&> m_aOpenCloseTimes;  // trading sessions in time order
-  CArray<CGmtTime, CGmtTime> m_aRecentTradingDays;                     // 00:00:00 of each trading date, ascending
+  COpenCloseTimeArray m_aOpenCloseTimes;             // trading sessions in time order
+  CArray<CGmtTime, CGmtTime> m_aRecentTradingDays;   // 00:00:00 of each trading date, ascending
   int m_iMarketKind = 15;   // report type 0..12 as received; 0 marks markets referring to the settlement price
   int m_iVolScale = 0;      // volume unit; above 1 the data hub divides volumes by it
 };

@@ -37,13 +37,22 @@ public:
   // answer is of another kind (nothing changes) or has no bars, or the ranges cannot be matched.
   bool MergeKLines(const CMerchKLineNode& answer);
   // Extends the bar of the current minute, day or month with a real-time quote. True when a bar changed
-  // (or, for month bars, when a quote without a trade was passed over).
-  bool UpdateByRealtimePrice(int timeInit, const CArray<T_OpenCloseTime, const T_OpenCloseTime&>& sessions,
-                             const CRealtimePrice& quote);
+  // (or, for month bars, when a quote of status 0 was passed over). The latest trade's volume is added
+  // once: quotes that repeat it without a new trade change prices only.
+  bool UpdateByRealtimePrice(int timeInit, const COpenCloseTimeArray& sessions, const CRealtimePrice& quote);
 
   int m_iMarketId = -1;
   CString m_StrCode;
   E_KLineTypeBase m_eKLineTypeBase = EKTBCount;
   CKLineArray m_aKLines;  // ascending by time, no two bars with the same time
   int m_iRespFlag = 0;    // copied from every merged answer; carried for the views
+
+private:
+  // The volume of the quote's trade when the quote carries a new one, else 0; remembers the quote's
+  // total volume for the next call.
+  float TakeTradeVolume(const CRealtimePrice& quote);
+
+  // Total volume of the last quote applied to the minute or month bars; -1 before the first. Not part
+  // of a K-line answer.
+  float m_fLastVolumeTotal = -1;
 };

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/core/Array.h"
 #include "platform/core/ByteIO.h"
 
 struct T_OpenCloseTime
@@ -27,3 +28,5 @@ struct T_OpenCloseTime
 
   friend bool operator==(const T_OpenCloseTime&, const T_OpenCloseTime&) = default;
 };
+
+typedef CArray<T_OpenCloseTime, const T_OpenCloseTime&> COpenCloseTimeArray;
