@@ -1,0 +1,133 @@
+#pragma once
+// COfflineDataManager: the offline data store. It keeps, per market and merchandise, K-line series of five
+// periods in three file classes, the latest unbroken run of ticks and one real-time price snapshot on the
+// disk, with a cache of at most 24 files of each kind in memory.
+//
+// Threads: every interface operation may be called from any thread (the market-data manager's, the UI
+// thread, the screening core's workers). Each holds exactly one lock for its whole run: the K-line lock,
+// the tick lock, the price lock or the queue lock; no code holds two of them at once. The store runs one
+// thread of its own, the price writer: every 100 ms it takes the queued price snapshots (under the queue
+// lock) and saves them one by one (each under the price lock). Every change to a K-line or tick series is
+// saved before the call returns, on the caller's thread.
+//
+// Lifetime: construct, call Construct() (creates the writer thread; 1 on success), use, delete. Snapshots
+// still queued are saved when the store is deleted, and at a normal exit of the program for a store that
+// is never deleted.
+
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "libs/storehub/AbsOfflineDataManager.h"
+#include "libs/storehub/OfflineFileWriter.h"
+
+namespace storehub {
+class COfflineKLineFileBuffer;
+class COfflineTickFileBuffer;
+class COfflineRealtimePriceFileBuffer;
+struct T_OfflineStoreContext;
+}  // namespace storehub
+
+class COfflineDataManager : public CAbsOfflineDataManager
+{
+public:
+  // At most this many files of each kind stay cached.
+  static constexpr size_t kMaxCachedFiles = 24;
+  // Pause of the price writer between two rounds, in milliseconds.
+  static constexpr unsigned kPriceWriterPeriodMs = 100;
+
+  COfflineDataManager();
+  ~COfflineDataManager();
+  COfflineDataManager(const COfflineDataManager&) = delete;
+  COfflineDataManager& operator=(const COfflineDataManager&) = delete;
+
+  // Starts the price writer thread: 1 when it runs (also when it already ran), 0 when it could not start.
+  unsigned long Construct();
+
+  unsigned long GetOfflineKLinesSnapshot(long iMarketId, const CString& StrCode, E_KLineTypeBase eType,
+                                         E_OffKLineType eOffType, CGmtTime& TimeFirst, CGmtTime& TimeLast,
+                                         long& lCount) override;
+  void WriteOfflineKLines(long iMarketId, const CString& StrCode, E_KLineTypeBase eType, E_OffKLineType eOffType,
+                          const CArray<CKLine, CKLine>& aKLines) override;
+  void ReadOfflineKLines(long iMarketId, const CString& StrCode, E_KLineTypeBase eType, E_OffKLineType eOffType,
+                         const CGmtTime& TimeFrom, long lCount, CArray<CKLine, CKLine>& aKLines) override;
+  void ReadOfflineKLines(long iMarketId, const CString& StrCode, E_KLineTypeBase eType, E_OffKLineType eOffType,
+                         const CGmtTime& TimeFrom, const CGmtTime& TimeTo, CArray<CKLine, CKLine>& aKLines) override;
+  void ReadOfflineKLines(long iMarketId, const CString& StrCode, E_KLineTypeBase eType, E_OffKLineType eOffType,
+                         CArray<CKLine, CKLine>& aKLines) override;
+  void RemoveOfflineKLines(long iMarketId, const CString& StrCode, E_KLineTypeBase eType,
+                           E_OffKLineType eOffType) override;
+
+  unsigned long GetOfflineTicksSnapshot(long iMarketId, const CString& StrCode, CGmtTime& TimeFirst,
+                                        CGmtTime& TimeLast, long& lCount) override;
+  void WriteOfflineTicks(long iMarketId, const CString& StrCode, const CArray<CTick, CTick>& aTicks) override;
+  void ReadOfflineTicks(long iMarketId, const CString& StrCode, const CGmtTime& TimeFrom, long lCount,
+                        CArray<CTick, CTick>& aTicks) override;
+  void ReadOfflineTicks(long iMarketId, const CString& StrCode, const CGmtTime& TimeFrom, const CGmtTime& TimeTo,
+                        CArray<CTick, CTick>& aTicks) override;
+  void ReadOfflineTicks(long iMarketId, const CString& StrCode, CArray<CTick, CTick>& aTicks) override;
+
+  unsigned long GetOffLineRealtimePriceSnapshot(long iMarketId, const CString& StrCode, CGmtTime& Time) override;
+  void WriteOfflineRealtimePrice(const CRealtimePrice& RealtimePrice) override;
+  void ReadOfflineRealtimePrice(long iMarketId, const CString& StrCode, CRealtimePrice& RealtimePrice) override;
+
+  unsigned long GetPublishFilePath(E_PublicFileType eType, long iMarketId, const CString& StrCode,
+                                   CString& StrPath) override;
+
+  // Waits until every snapshot queued before the call has been saved (by the writer thread while it
+  // runs, else on the calling thread).
+  void FlushRealtimePrices();
+
+  // Test seams. The writer puts every file on the disk; null restores the plain one. Set it before the
+  // store saves anything, and keep it alive as long as the store. The period must be set before
+  // Construct().
+  void SetFileWriter(COfflineFileWriter* pWriter);
+  void SetPriceWriterPeriod(unsigned periodMs);
+
+  // Stops the price writer of every store still alive and saves what they have queued. Registered with
+  // atexit by the first Construct(), so a normal exit loses no snapshot; stores keep working afterwards,
+  // saving on the calling thread at FlushRealtimePrices and deletion.
+  static void StopAllPriceWritersAtExit();
+
+  // Find a cached buffer or create and load one, evicting the one used longest ago when the cache is
+  // full. Null for a code that must never reach the file system. Called with the matching lock held.
+  storehub::COfflineKLineFileBuffer* GetOfflineKLineFileBuffer(long iMarketId, const CString& StrCode, int eType,
+                                                               int eOffType);
+  storehub::COfflineTickFileBuffer* GetOfflineTickFileBuffer(long iMarketId, const CString& StrCode);
+  storehub::COfflineRealtimePriceFileBuffer* GetOfflineRealtimePriceBuffer(long iMarketId, const CString& StrCode);
+
+private:
+  // Entry of the price writer thread: rounds every period until the store stops.
+  static void PriceWriterThreadEntry(COfflineDataManager* pThis);
+  // One round: takes the queued snapshots and saves each merchandise's last one. Rounds never overlap.
+  void ThreadProcessArrRealtimePrice();
+  // Stops the writer thread and saves what is still queued. Safe to call more than once.
+  void StopPriceWriter();
+
+  std::unique_ptr<storehub::T_OfflineStoreContext> m_pContext;
+
+  std::vector<std::unique_ptr<storehub::COfflineKLineFileBuffer>> m_aKLineBuffers;  // in insertion order
+  std::vector<std::unique_ptr<storehub::COfflineTickFileBuffer>> m_aTickBuffers;
+  std::vector<std::unique_ptr<storehub::COfflineRealtimePriceFileBuffer>> m_aPriceBuffers;
+  std::mutex m_KLineLock;
+  std::mutex m_TickLock;
+  std::mutex m_PriceLock;
+
+  // Price queue and writer thread state, under m_QueueLock.
+  std::mutex m_QueueLock;
+  std::condition_variable m_WakeWriter;     // stop, or a flush asks for a round now
+  std::condition_variable m_PricesStored;   // a round has saved its batch
+  bool m_bStop = false;
+  bool m_bRoundAsked = false;
+  uint64_t m_uQueued = 0;                   // snapshots queued since construction
+  uint64_t m_uStored = 0;                   // of those, snapshots taken and saved by finished rounds
+  CArray<CRealtimePrice, const CRealtimePrice&> m_aRealtimePriceQueue;
+  unsigned m_uWriterPeriodMs = kPriceWriterPeriodMs;
+  std::thread m_Writer;
+
+  // Held by a round from taking its batch to the last save, so two rounds never reorder saves.
+  std::mutex m_RoundLock;
+};

@@ -1,0 +1,134 @@
+#include "libs/storehub/detail/OfflineRealtimePriceFileBuffer.h"
+
+#include <string>
+
+#include "libs/storehub/detail/OfflineFileIo.h"
+#include "libs/storehub/detail/OfflineFilePaths.h"
+#include "platform/core/ByteIO.h"
+
+namespace storehub {
+
+namespace {
+
+void PutLevels(platform::ByteWriter& w, const T_PriceLevel* levels)
+{
+  for (int k = 0; k < CRealtimePrice::kLevels; ++k) w.F32(levels[k].m_fPrice).F32(levels[k].m_fVolume).I32(levels[k].m_iCount);
+}
+
+void GetLevels(platform::ByteReader& r, T_PriceLevel* levels)
+{
+  for (int k = 0; k < CRealtimePrice::kLevels; ++k) {
+    levels[k].m_fPrice = r.ReadF32();
+    levels[k].m_fVolume = r.ReadF32();
+    levels[k].m_iCount = r.ReadI32();
+  }
+}
+
+}  // namespace
+
+void ToOfflinePriceRecord(const CRealtimePrice& p, uint8_t* record)
+{
+  std::string bytes;
+  platform::ByteWriter w(bytes);
+  w.I32(p.m_iStatus)
+      .I32(p.m_TimeCurrent.m_Time.GetStored32())
+      .U32(p.m_TimeCurrent.m_uiMs)
+      .U32(p.m_TimeCurrent.m_uiSeq)
+      .F32(p.m_fPricePrevClose)
+      .F32(p.m_fPricePrevBalance)
+      .F32(p.m_fPriceOpen)
+      .F32(p.m_fPriceHigh)
+      .F32(p.m_fPriceLow)
+      .F32(p.m_fPriceNew)
+      .F32(p.m_fPriceAvg)
+      .F32(p.m_fHoldPrev)
+      .F32(p.m_fVolumeCur)
+      .F32(p.m_fVolumeTotal)
+      .F32(p.m_fAmount)
+      .F32(p.m_fHoldCur)
+      .F32(p.m_fHold)
+      .F32(p.m_fVolumeRate)
+      .F32(p.m_fBuyVolumn)
+      .F32(p.m_fSellVolumn);
+  PutLevels(w, p.m_astBuyPrices);
+  PutLevels(w, p.m_astSellPrices);
+  w.F32(p.m_fMarketWinRate).F32(p.m_fChangeRate).F32(p.m_fSpeedRiseFall).F32(p.m_fCapitalFlow);
+  bytes.resize(kOfflinePriceRecordSize);  // exactly the record, whatever was written
+  std::copy(bytes.begin(), bytes.end(), record);
+}
+
+bool FromOfflinePriceRecord(const uint8_t* record, size_t size, CRealtimePrice& price)
+{
+  if (!record || size < kOfflinePriceRecordSize) return false;
+  platform::ByteReader r(record, kOfflinePriceRecordSize);
+  CRealtimePrice p = price;
+  p.m_iStatus = r.ReadI32();
+  p.m_TimeCurrent.m_Time = CGmtTime::FromStored32(r.ReadI32());
+  p.m_TimeCurrent.m_uiMs = r.ReadU32();
+  p.m_TimeCurrent.m_uiSeq = r.ReadU32();
+  p.m_fPricePrevClose = r.ReadF32();
+  p.m_fPricePrevBalance = r.ReadF32();
+  p.m_fPriceOpen = r.ReadF32();
+  p.m_fPriceHigh = r.ReadF32();
+  p.m_fPriceLow = r.ReadF32();
+  p.m_fPriceNew = r.ReadF32();
+  p.m_fPriceAvg = r.ReadF32();
+  p.m_fHoldPrev = r.ReadF32();
+  p.m_fVolumeCur = r.ReadF32();
+  p.m_fVolumeTotal = r.ReadF32();
+  p.m_fAmount = r.ReadF32();
+  p.m_fHoldCur = r.ReadF32();
+  p.m_fHold = r.ReadF32();
+  p.m_fVolumeRate = r.ReadF32();
+  p.m_fBuyVolumn = r.ReadF32();
+  p.m_fSellVolumn = r.ReadF32();
+  GetLevels(r, p.m_astBuyPrices);
+  GetLevels(r, p.m_astSellPrices);
+  p.m_fMarketWinRate = r.ReadF32();
+  p.m_fChangeRate = r.ReadF32();
+  p.m_fSpeedRiseFall = r.ReadF32();
+  p.m_fCapitalFlow = r.ReadF32();
+  if (!r.Ok()) return false;
+  price = p;
+  return true;
+}
+
+COfflineRealtimePriceFileBuffer::COfflineRealtimePriceFileBuffer(long marketId, const CString& code,
+                                                                 T_OfflineStoreContext& context)
+    : m_iMarketId(marketId),
+      m_StrCode(code),
+      m_StrPath(MakePriceFilePath(marketId, code)),
+      m_uStamp(GetTickCount64()),
+      m_context(context)
+{
+}
+
+bool COfflineRealtimePriceFileBuffer::Matches(long marketId, const CString& code) const
+{
+  return m_iMarketId == marketId && m_StrCode.CompareNoCase(code) == 0;
+}
+
+void COfflineRealtimePriceFileBuffer::Load()
+{
+  m_uStamp = GetTickCount64();
+  if (m_StrPath.IsEmpty()) return;
+  std::string bytes;
+  uint64_t length = 0;
+  if (ReadStoredFile(m_StrPath, bytes, length, kOfflinePriceRecordSize) != EFileRead::Read) return;
+  if (length / kOfflinePriceRecordSize != 1) return;
+  CRealtimePrice loaded;
+  loaded.m_iMarketId = (int)m_iMarketId;
+  loaded.m_StrCode = m_StrCode;
+  if (FromOfflinePriceRecord(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), loaded)) m_RealtimePrice = loaded;
+}
+
+void COfflineRealtimePriceFileBuffer::Save()
+{
+  m_uStamp = GetTickCount64();
+  if (m_StrPath.IsEmpty()) return;
+  uint8_t record[kOfflinePriceRecordSize];
+  ToOfflinePriceRecord(m_RealtimePrice, record);
+  m_context.m_pWriter->ReplaceFile(m_StrPath, record, sizeof record);
+}
+
+}  // namespace storehub

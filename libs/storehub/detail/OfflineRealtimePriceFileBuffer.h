@@ -1,0 +1,58 @@
+#pragma once
+// COfflineRealtimePriceFileBuffer: the cached price snapshot of one merchandise and its 384-byte file.
+// Owned by COfflineDataManager; used only with the store's price lock held: saves run on the store's
+// price writer thread, loads and reads on whichever thread asks.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "libs/storehub/detail/OfflineStoreContext.h"
+#include "model/RealtimePrice.h"
+#include "platform/core/String.h"
+
+namespace storehub {
+
+// The stored snapshot ("rtp" file): one record of exactly this size, no header.
+constexpr size_t kOfflinePriceRecordSize = 384;
+
+// Stored snapshot image, little-endian, 32-bit values copied bit for bit (floats unless marked):
+//   0 status (int32)                 4 stamp: seconds (int32), milliseconds, ordinal (uint32 each)
+//  16 previous close                20 previous settlement       24 open          28 high        32 low
+//  36 latest                        40 average                   44 previous open interest
+//  48 current volume                52 total volume              56 amount        60 open-interest change
+//  64 open interest                 68 volume ratio              72 内盘 volume   76 外盘 volume
+//  80 12 bid levels (price, volume, count int32; best first)    224 12 ask levels, same form
+// 368 P/E, turnover rate, rise speed, capital flow
+// Market id and code are not stored: they come from the file's place. Files written before the stamp
+// was kept hold zeros at 4..15 and read back as a snapshot without a stamp.
+void ToOfflinePriceRecord(const CRealtimePrice& price, uint8_t* record);
+// False, and price unchanged, when fewer than kOfflinePriceRecordSize bytes are given. Fields the record
+// does not hold are left as they are.
+bool FromOfflinePriceRecord(const uint8_t* record, size_t size, CRealtimePrice& price);
+
+class COfflineRealtimePriceFileBuffer
+{
+public:
+  COfflineRealtimePriceFileBuffer(long marketId, const CString& code, T_OfflineStoreContext& context);
+  COfflineRealtimePriceFileBuffer(const COfflineRealtimePriceFileBuffer&) = delete;
+  COfflineRealtimePriceFileBuffer& operator=(const COfflineRealtimePriceFileBuffer&) = delete;
+
+  bool Matches(long marketId, const CString& code) const;
+
+  // Reads the snapshot; a missing file, or one that is not 384 to 767 bytes long, leaves the default
+  // record.
+  void Load();
+  // Writes the snapshot over the file; a failure leaves the file as it was.
+  void Save();
+
+  long m_iMarketId;
+  CString m_StrCode;
+  CRealtimePrice m_RealtimePrice;
+  CString m_StrPath;
+  uint64_t m_uStamp;
+
+private:
+  T_OfflineStoreContext& m_context;
+};
+
+}  // namespace storehub

@@ -1,0 +1,20 @@
+#pragma once
+// What every cached file of one store shares: the writer that puts its files on the disk. Owned by
+// COfflineDataManager; the buffers only use it.
+//
+// Last-use stamps of the buffers are GetTickCount64 readings: 64 bits, so their order survives the wrap
+// of the 32-bit millisecond tick count after 49.7 days.
+
+#include "libs/storehub/OfflineFileWriter.h"
+#include "platform/core/Clock.h"
+
+namespace storehub {
+
+struct T_OfflineStoreContext
+{
+  COfflineFileWriter m_plainWriter;
+  // The writer in use: the plain one unless a test installed another before the store's first save.
+  COfflineFileWriter* m_pWriter = &m_plainWriter;
+};
+
+}  // namespace storehub

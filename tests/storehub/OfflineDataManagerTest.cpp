@@ -1,0 +1,300 @@
+// The store object: its caches and their eviction, the price writer, removal, published paths, hostile
+// codes and its lifetime.
+
+#include <cstdlib>
+#include <thread>
+
+#include "platform/core/Clock.h"
+#include "platform/core/CodePage.h"
+#include "tests/storehub/StoreTestSupport.h"
+
+using namespace storetest;
+
+namespace {
+
+using KT = CAbsOfflineDataManager;
+
+fs::path DayFile(const std::string& code, const char* folder = "indexdata")
+{
+  return fs::path(folder) / "1" / code / ("1_" + code + ".day");
+}
+
+CString Code(int k) { return CString::Formatted(L"%06d", k); }
+std::string CodeA(int k)
+{
+  char s[16];
+  snprintf(s, sizeof s, "%06d", k);
+  return s;
+}
+
+CRealtimePrice Quote(long market, const CString& code, int64_t seconds, float latest)
+{
+  CRealtimePrice p;
+  p.m_iMarketId = (int)market;
+  p.m_StrCode = code;
+  p.m_TimeCurrent = CMsTime(CGmtTime(seconds));
+  p.m_fPriceNew = latest;
+  return p;
+}
+
+class OfflineDataManagerTest : public StoreFolderTest
+{
+protected:
+  void SetUp() override
+  {
+    StoreFolderTest::SetUp();
+    m_clock.InstallAsTickSource();
+  }
+  void TearDown() override
+  {
+    platform::ManualClock::RestoreRealTicks();
+    StoreFolderTest::TearDown();
+  }
+
+  // The first close of the cached or reloaded series of a code.
+  float FirstClose(COfflineDataManager& store, int k)
+  {
+    CArray<CKLine, CKLine> all;
+    store.ReadOfflineKLines(1, Code(k), KT::EKTBDay, KT::EOKTIndexData, all);
+    return all.IsEmpty() ? -1.0f : all[0].m_fPriceClose;
+  }
+
+  platform::ManualClock m_clock{1000};
+};
+
+// Files of 25 codes on disk with close 1; the test then changes a file behind the store's back: a
+// cached series still shows 1, a reloaded one 2.
+TEST_F(OfflineDataManagerTest, TheTwentyFifthFileEvictsTheOneUsedLongestAgo)
+{
+  for (int k = 0; k < 25; ++k) WriteBytes(DayFile(CodeA(k)), Image(std::vector<CKLine>{Bar(Day(1), 1.0f)}));
+  COfflineDataManager store;
+  for (int k = 0; k < 24; ++k) {
+    m_clock.Advance(10);
+    EXPECT_EQ(FirstClose(store, k), 1.0f);
+  }
+  m_clock.Advance(10);
+  store.WriteOfflineKLines(1, Code(0), KT::EKTBDay, KT::EOKTIndexData, ArrayOf(std::vector<CKLine>{Bar(Day(2), 1.0f)}));
+  m_clock.Advance(10);
+  FirstClose(store, 1);  // a read does not refresh the stamp
+  for (int k : {0, 1, 2}) WriteBytes(DayFile(CodeA(k)), Image(std::vector<CKLine>{Bar(Day(1), 2.0f)}));
+
+  m_clock.Advance(10);
+  EXPECT_EQ(FirstClose(store, 24), 1.0f);  // evicts code 1: loaded first after code 0, which was written since
+  EXPECT_EQ(FirstClose(store, 0), 1.0f);   // still cached
+  EXPECT_EQ(FirstClose(store, 1), 2.0f);   // reloaded (and evicts code 2)
+  EXPECT_EQ(FirstClose(store, 2), 2.0f);
+}
+
+TEST_F(OfflineDataManagerTest, EvictionOrderSurvivesTheMillisecondWrap)
+{
+  for (int k = 0; k < 25; ++k) WriteBytes(DayFile(CodeA(k)), Image(std::vector<CKLine>{Bar(Day(1), 1.0f)}));
+  m_clock.Set(0xFFFFFFFFull - 100);  // timeGetTime wraps while the cache fills
+  COfflineDataManager store;
+  for (int k = 0; k < 24; ++k) {
+    m_clock.Advance(10);
+    FirstClose(store, k);
+  }
+  ASSERT_LT(timeGetTime(), 1000u);
+  for (int k = 0; k < 25; ++k) WriteBytes(DayFile(CodeA(k)), Image(std::vector<CKLine>{Bar(Day(1), 2.0f)}));
+  m_clock.Advance(10);
+  FirstClose(store, 24);                   // evicts code 0, loaded before the wrap
+  EXPECT_EQ(FirstClose(store, 23), 1.0f);  // loaded after the wrap: still cached
+  EXPECT_EQ(FirstClose(store, 12), 1.0f);
+  EXPECT_EQ(FirstClose(store, 0), 2.0f);
+}
+
+TEST_F(OfflineDataManagerTest, CodesDifferingInCaseShareOneBufferAndTheFirstSpelling)
+{
+  COfflineDataManager store;
+  store.WriteOfflineKLines(1, L"ab12", KT::EKTBDay, KT::EOKTIndexData, ArrayOf(std::vector<CKLine>{Bar(Day(1))}));
+  store.WriteOfflineKLines(1, L"AB12", KT::EKTBDay, KT::EOKTIndexData, ArrayOf(std::vector<CKLine>{Bar(Day(2))}));
+  EXPECT_EQ(FilesBelow("."), (std::vector<std::string>{"indexdata/1/ab12/1_ab12.day"}));
+  EXPECT_EQ(fs::file_size(DayFile("ab12")), 80u);
+}
+
+TEST_F(OfflineDataManagerTest, SnapshotOfAMissingFileIsEmpty)
+{
+  COfflineDataManager store;
+  CGmtTime first(1), last(2);
+  long count = 3;
+  EXPECT_EQ(store.GetOfflineKLinesSnapshot(1, L"600000", KT::EKTBMinute, KT::EOKTVipData, first, last, count), 0u);
+  EXPECT_EQ(first.GetTime() + last.GetTime() + count, 0);
+  EXPECT_EQ(store.GetOfflineTicksSnapshot(1, L"600000", first, last, count), 0u);
+}
+
+TEST_F(OfflineDataManagerTest, RemoveDeletesTheFileCachedOrNot)
+{
+  WriteBytes(DayFile("600000"), Image(Days(1, 3)));
+  WriteBytes(DayFile("600001"), Image(Days(1, 3)));
+  COfflineDataManager store;
+  CArray<CKLine, CKLine> all;
+  store.ReadOfflineKLines(1, L"600000", KT::EKTBDay, KT::EOKTIndexData, all);  // cached
+  store.RemoveOfflineKLines(1, L"600000", KT::EKTBDay, KT::EOKTIndexData);
+  store.RemoveOfflineKLines(1, L"600001", KT::EKTBDay, KT::EOKTIndexData);     // not cached
+  EXPECT_FALSE(fs::exists(DayFile("600000")));
+  EXPECT_FALSE(fs::exists(DayFile("600001")));
+  store.ReadOfflineKLines(1, L"600000", KT::EKTBDay, KT::EOKTIndexData, all);
+  EXPECT_TRUE(all.IsEmpty());
+}
+
+TEST_F(OfflineDataManagerTest, KeysWithoutAPathLiveInMemoryOnly)
+{
+  COfflineDataManager store;
+  store.WriteOfflineKLines(-1, L"600000", KT::EKTBDay, KT::EOKTIndexData, ArrayOf(Days(1, 2)));
+  store.WriteOfflineKLines(1, L"", KT::EKTBDay, KT::EOKTIndexData, ArrayOf(Days(1, 2)));
+  store.WriteOfflineKLines(1, L"600000", (KT::E_KLineTypeBase)5, KT::EOKTIndexData, ArrayOf(Days(1, 2)));
+  EXPECT_TRUE(FilesBelow(m_parent).empty());
+  CArray<CKLine, CKLine> all;
+  store.ReadOfflineKLines(-1, L"600000", KT::EKTBDay, KT::EOKTIndexData, all);
+  EXPECT_EQ(all.GetSize(), 2);
+  // Market 0 is a market like any other.
+  store.WriteOfflineKLines(0, L"600000", KT::EKTBDay, KT::EOKTVipData, ArrayOf(Days(1, 2)));
+  EXPECT_EQ(FilesBelow("."), (std::vector<std::string>{"vipdata/0/600000/0_600000.day"}));
+}
+
+TEST_F(OfflineDataManagerTest, PublishedFilePaths)
+{
+  COfflineDataManager store;
+  CString path = L"unchanged";
+  EXPECT_EQ(store.GetPublishFilePath(KT::EPFTWeight, 1, L"600000", path), 1u);
+  EXPECT_EQ(path, CString(L"./public/1/600000/1_600000.wgt"));
+  EXPECT_EQ(store.GetPublishFilePath(KT::EPFTFinance, 0, L"00700", path), 1u);
+  EXPECT_EQ(path, CString(L"./offlinedata/0/00700/0_00700.fnc"));
+  path = L"unchanged";
+  EXPECT_EQ(store.GetPublishFilePath(KT::EPFTWeight, -1, L"600000", path), 1u);
+  EXPECT_EQ(path, CString(L"unchanged"));
+  EXPECT_EQ(store.GetPublishFilePath((KT::E_PublicFileType)2, 1, L"600000", path), 0u);
+  EXPECT_EQ(path, CString(L"unchanged"));
+  EXPECT_TRUE(FilesBelow(m_parent).empty());
+}
+
+// Codes come from servers: none that could name a file outside the store's folders reaches the disk.
+TEST_F(OfflineDataManagerTest, HostileCodesNeverReachTheFileSystem)
+{
+  // A file a hostile removal could aim at: ../../victim/1_x.day seen from a store folder.
+  WriteBytes(m_parent / "victim" / "1_x.day", Image(Days(1, 2)));
+  const std::vector<CString> codes = {L"..",          L"../../../victim", L"a/b",   L"..\\..\\x", L"a\\b",
+                                      L"/etc/passwd", L"x/..",            L"..x",   CString(std::wstring(L"a\0b", 3))};
+  COfflineDataManager store;
+  ASSERT_EQ(store.Construct(), 1u);
+  for (const CString& code : codes) {
+    SCOPED_TRACE(platform::WideToUtf8(std::wstring(code.GetString(), code.GetLength())));
+    store.WriteOfflineKLines(1, code, KT::EKTBDay, KT::EOKTVipData, ArrayOf(Days(1, 2)));
+    store.WriteOfflineTicks(1, code, ArrayOf(std::vector<CTick>{Tick(100)}));
+    store.WriteOfflineRealtimePrice(Quote(1, code, kBaseDay, 10.0f));
+    store.RemoveOfflineKLines(1, code, KT::EKTBDay, KT::EOKTVipData);
+
+    CArray<CKLine, CKLine> bars;
+    store.ReadOfflineKLines(1, code, KT::EKTBDay, KT::EOKTVipData, bars);
+    EXPECT_TRUE(bars.IsEmpty());
+    CArray<CTick, CTick> ticks;
+    store.ReadOfflineTicks(1, code, ticks);
+    EXPECT_TRUE(ticks.IsEmpty());
+    CGmtTime time;
+    EXPECT_EQ(store.GetOffLineRealtimePriceSnapshot(1, code, time), 0u);
+    CString path = L"unchanged";
+    EXPECT_EQ(store.GetPublishFilePath(KT::EPFTWeight, 1, code, path), 0u);
+    EXPECT_EQ(path, CString(L"unchanged"));
+  }
+  store.FlushRealtimePrices();
+  EXPECT_TRUE(FilesBelow(m_work).empty());
+  EXPECT_EQ(FilesBelow(m_parent), (std::vector<std::string>{"victim/1_x.day"}));
+}
+
+TEST_F(OfflineDataManagerTest, PriceSnapshotIsStoredByTheWriterThread)
+{
+  COfflineDataManager store;
+  store.SetPriceWriterPeriod(3600 * 1000);  // rounds only when asked, so the test sees the queue
+  ASSERT_EQ(store.Construct(), 1u);
+  CGmtTime time(5);
+  EXPECT_EQ(store.GetOffLineRealtimePriceSnapshot(1, L"600000", time), 1u);
+  EXPECT_EQ(time.GetTime(), 0);
+
+  store.WriteOfflineRealtimePrice(Quote(1, L"600000", kBaseDay + 60, 10.0f));
+  CRealtimePrice read;
+  store.ReadOfflineRealtimePrice(1, L"600000", read);
+  EXPECT_EQ(read.m_iMarketId, -1);  // still queued: the older (here: no) snapshot
+  EXPECT_EQ(read.m_fPriceNew, 0.0f);
+
+  store.FlushRealtimePrices();
+  EXPECT_EQ(store.GetOffLineRealtimePriceSnapshot(1, L"600000", time), 1u);
+  EXPECT_EQ(time.GetTime(), kBaseDay + 60);
+  store.ReadOfflineRealtimePrice(1, L"600000", read);
+  EXPECT_EQ(read.m_fPriceNew, 10.0f);
+}
+
+TEST_F(OfflineDataManagerTest, SeveralSnapshotsOfOneMerchandiseLeaveTheLast)
+{
+  CTestFileWriter writer;
+  COfflineDataManager store;
+  store.SetFileWriter(&writer);
+  store.SetPriceWriterPeriod(3600 * 1000);
+  ASSERT_EQ(store.Construct(), 1u);
+  store.WriteOfflineRealtimePrice(Quote(1, L"ab", kBaseDay + 1, 1.0f));
+  store.WriteOfflineRealtimePrice(Quote(2, L"ab", kBaseDay + 1, 5.0f));
+  store.WriteOfflineRealtimePrice(Quote(1, L"AB", kBaseDay + 2, 2.0f));
+  store.WriteOfflineRealtimePrice(Quote(1, L"ab", kBaseDay + 3, 3.0f));
+  store.FlushRealtimePrices();
+  EXPECT_EQ(writer.m_saves.load(), 2);
+  COfflineDataManager again;
+  CRealtimePrice read;
+  again.ReadOfflineRealtimePrice(1, L"ab", read);
+  EXPECT_EQ(read.m_fPriceNew, 3.0f);
+}
+
+TEST_F(OfflineDataManagerTest, QueuedSnapshotsAreSavedWhenTheStoreIsDeleted)
+{
+  {
+    COfflineDataManager store;
+    store.SetPriceWriterPeriod(3600 * 1000);
+    ASSERT_EQ(store.Construct(), 1u);
+    for (int k = 0; k < 30; ++k) store.WriteOfflineRealtimePrice(Quote(1, Code(k), kBaseDay + k, 1.0f + k));
+  }
+  EXPECT_EQ(FilesBelow("offlinedata").size(), 30u);
+}
+
+TEST_F(OfflineDataManagerTest, QueuedSnapshotsAreSavedAtANormalExit)
+{
+  // The document never deletes its store: the exit of the process must save what is queued.
+  EXPECT_EXIT(
+      {
+        auto* store = new COfflineDataManager;
+        store->SetPriceWriterPeriod(3600 * 1000);
+        if (store->Construct() != 1) std::_Exit(3);
+        store->WriteOfflineRealtimePrice(Quote(1, L"600000", kBaseDay + 9, 9.0f));
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  COfflineDataManager store;
+  CRealtimePrice read;
+  store.ReadOfflineRealtimePrice(1, L"600000", read);
+  EXPECT_EQ(read.m_fPriceNew, 9.0f);
+}
+
+TEST_F(OfflineDataManagerTest, ThreadsOnEveryCacheAtOnce)
+{
+  platform::ManualClock::RestoreRealTicks();
+  COfflineDataManager store;
+  store.SetPriceWriterPeriod(1);
+  ASSERT_EQ(store.Construct(), 1u);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&store, t] {
+      for (int k = 0; k < 60; ++k) {
+        const CString code = Code(t * 100 + k % 30);
+        store.WriteOfflineKLines(1, code, KT::EKTBDay, KT::EOKTIndexData, ArrayOf(std::vector<CKLine>{Bar(Day(k))}));
+        store.WriteOfflineTicks(1, code, ArrayOf(std::vector<CTick>{Tick(k)}));
+        store.WriteOfflineRealtimePrice(Quote(1, code, kBaseDay + k, (float)k));
+        CArray<CKLine, CKLine> bars;
+        store.ReadOfflineKLines(1, code, KT::EKTBDay, KT::EOKTIndexData, bars);
+        CRealtimePrice price;
+        store.ReadOfflineRealtimePrice(1, code, price);
+      }
+    });
+  for (auto& th : threads) th.join();
+  store.FlushRealtimePrices();
+  EXPECT_EQ(FilesBelow("offlinedata").size(), 120u);
+  EXPECT_EQ(FilesBelow("indexdata").size(), 120u);
+}
+
+}  // namespace
