@@ -133,11 +133,10 @@ BOOL CreateDirectoryPath(LPCWSTR path)
   for (size_t i = 1; i < copy.size(); ++i) {
     if (copy[i] != L'/' && copy[i] != L'\\')
       continue;
-    std::filesystem::path folder = common_detail::ToFsPath(copy.substr(0, i));
-    std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec) && !std::filesystem::create_directory(folder, ec))
-      ok = FALSE;  // the walk goes on; later levels fail too
-    copy[i] = L'/';
+    std::wstring folder = copy.substr(0, i);
+    if (!PathIsDirectory(folder.c_str()) && !CreateDirectory(folder.c_str()))
+      ok = FALSE;  // the walk goes on; the levels below fail too
+    copy[i] = L'\\';
   }
   return ok;
 }
@@ -146,22 +145,22 @@ BOOL DeleteDirectoryTree(LPCWSTR folder)
 {
   if (!folder || std::wcslen(folder) > 255)
     return FALSE;
-  std::filesystem::path root = common_detail::ToFsPath(std::wstring(folder));
   std::error_code ec;
-  std::vector<std::filesystem::directory_entry> entries;
-  for (std::filesystem::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
-    entries.push_back(*it);
-  for (const auto& entry : entries) {
-    std::string name = entry.path().filename().string();
+  std::vector<std::filesystem::path> entries;
+  for (std::filesystem::directory_iterator it(common_detail::ToFsPath(folder), ec), end; !ec && it != end;
+       it.increment(ec))
+    entries.push_back(it->path().filename());
+  for (const std::filesystem::path& entry : entries) {
+    std::string name = entry.string();
     if (name.empty() || name[0] == '.')
       continue;  // hidden entries stay, and with them the folder
+    CString child = CString(folder) + L"\\" + platform::WindowsPath(name);
     std::error_code e;
-    if (entry.is_directory(e) && !entry.is_symlink(e))
-      DeleteDirectoryTree(common_detail::FromFsPath(entry.path()));
+    bool link = std::filesystem::is_symlink(common_detail::ToFsPath(child), e);
+    if (PathIsDirectory(child) && !link)  // a link to a folder is removed, never followed
+      DeleteDirectoryTree(child);
     else
-      std::filesystem::remove(entry.path(), e);
+      DeleteFile(child);
   }
-  std::error_code removeError;
-  return std::filesystem::is_directory(root, removeError) && std::filesystem::remove(root, removeError) ? TRUE
-                                                                                                        : FALSE;
+  return RemoveDirectory(folder);
 }

@@ -1,33 +1,23 @@
 #pragma once
-// File-system paths of the core services: wide texts become UTF-8 file names (the file system's encoding), and a
-// backslash separates folders like a slash, since the program's paths mix both.
+// File-system paths of the core services: a program path (wide, "/" or "\" separators) becomes the OS path
+// of the platform layer (UTF-8, found without regard to ASCII case as the program expects).
 
 #include <filesystem>
 #include <string>
 
-#include "platform/core/CodePage.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/String.h"
 
 namespace common_detail {
 
-inline std::filesystem::path ToFsPath(const std::wstring& path)
+inline std::filesystem::path ToFsPath(const wchar_t* path)
 {
-  std::wstring p = path;
-  for (wchar_t& c : p) {
-    if (c == L'\\')
-      c = L'/';
-  }
-  return std::filesystem::path(platform::WideToUtf8(p));
+  return std::filesystem::path(platform::NativePath(path ? path : L""));
 }
 
 inline std::filesystem::path ToFsPath(const CString& path)
 {
-  return ToFsPath(path.Str());
-}
-
-inline CString FromFsPath(const std::filesystem::path& path)
-{
-  return CString(platform::Utf8ToWide(path.string()));
+  return ToFsPath(path.GetString());
 }
 
 inline bool FileExists(const CString& path)

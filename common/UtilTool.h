@@ -1,0 +1,59 @@
+#pragma once
+// CUtilTool: the stateless helper object of the program, reached through one shared instance: the program
+// folder, list-column titles, the date-time text of saved K-line parameter sets and news times, whole text files
+// with byte-order-mark detection, and the scrambled text record of the profit/loss calculator's saved tables.
+// UI thread.
+
+#include <string>
+
+#include "platform/core/String.h"
+#include "platform/core/WinTypes.h"
+
+class CTime;
+class CFile;
+
+class CUtilTool
+{
+public:
+  // Encodings of text files, from their first bytes.
+  enum E_TextEncoding { ETEAnsi = 0, ETEUtf16Le = 1, ETEUtf8 = 2 };
+
+  static CUtilTool* Instance();
+  virtual ~CUtilTool() = default;
+
+  // The program's folder without a closing separator (the language files live in its folder "language").
+  CString GetModuleDirectory();
+  // Points the program folder elsewhere (tests, and a program run from a build tree); empty restores it.
+  void SetModuleDirectory(const CString& folder);
+
+  // "0%d" below 10, else "%d" of the value modulo 100; buffer holds at least 4 characters.
+  void FormatTwoDigits(int value, LPWSTR buffer);
+  // "2015-10-19 09:05:00" of a local time.
+  CString& FormatDateTime(const CTime& time, CString& out);
+  // Decimal text to int as the C library reads it (blanks and a sign first; 0 without digits); width unused.
+  int ToInt(LPCWSTR text, int width);
+  // Reads back the text of FormatDateTime as that local time; an empty text leaves out unchanged.
+  void ParseDateTime(CString text, CTime& out);
+
+  // 0 (GBK, also for a missing or empty file), 1 (FF FE: UTF-16LE) or 2 (EF BB BF: UTF-8). path is UTF-8.
+  int DetectTextEncoding(const std::string& path);
+  // The whole file decoded by its encoding, without the byte-order mark; empty when it cannot be opened.
+  CString ReadTextFile(const std::string& path);
+  // Creates or truncates the file and writes the text in GBK, without mark or terminator.
+  BOOL WriteTextFile(const std::string& path, CString text);
+
+  // One scrambled record at the file's position: a signed 32-bit little-endian count n, then n capital letters.
+  BOOL WriteScrambledText(CFile* file, CString text);
+  // FALSE, text unchanged, for a negative count or one larger than the bytes left.
+  BOOL ReadScrambledText(CFile* file, CString& text);
+
+  // The record's scrambling: each byte becomes two capital letters (the first from A to J).
+  std::string ScrambleText(std::string plain, WORD key);
+  std::string UnscrambleText(std::string letters, WORD key);
+
+  // Initial key of the scrambled records the program writes.
+  static constexpr WORD kScrambleKey = 0x5A3C;
+
+private:
+  CString m_moduleDirectory;  // set by SetModuleDirectory; empty: the executable's folder
+};

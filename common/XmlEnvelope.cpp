@@ -1,0 +1,114 @@
+#include "common/XmlEnvelope.h"
+
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+
+#include "common/detail/FsPath.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/Time.h"
+
+const char* GetXmlRootName() { return "XMLDATA"; }
+const char* GetXmlAttrApp() { return "app"; }
+const char* GetXmlAppName() { return "tavrin"; }
+const char* GetXmlAttrVersion() { return "version"; }
+const char* GetXmlAttrData() { return "data"; }
+const char* GetXmlAttrCodeType() { return "codetype"; }
+const char* GetXmlAttrReadOnly() { return "readonly"; }
+
+namespace {
+
+bool IsGiven(const char* text)
+{
+  return text && *text;
+}
+
+}  // namespace
+
+TiXmlElement* CreateXmlRoot(TiXmlDocument& doc, const char* data, const char* version, const char* codeType,
+                            const char* readOnly)
+{
+  doc.Clear();
+  doc.LinkEndChild(new TiXmlDeclaration("1.0", "utf-8", "yes"));
+  TiXmlElement* root = new TiXmlElement(GetXmlRootName());
+  root->SetAttribute(GetXmlAttrVersion(), IsGiven(version) ? version : "1.0.0.1");
+  root->SetAttribute(GetXmlAttrApp(), GetXmlAppName());
+  root->SetAttribute(GetXmlAttrData(), IsGiven(data) ? data : GetXmlAppName());
+  if (IsGiven(codeType))
+    root->SetAttribute(GetXmlAttrCodeType(), codeType);
+  root->SetAttribute(GetXmlAttrReadOnly(), IsGiven(readOnly) ? readOnly : "0");
+  doc.LinkEndChild(root);
+  return root;
+}
+
+bool LoadXmlFileW(TiXmlDocument& doc, const wchar_t* path, TiXmlEncoding encoding)
+{
+  if (!path || !*path)
+    return false;
+  FILE* file = std::fopen(platform::NativePath(path).c_str(), "rb");
+  if (!file)
+    return false;
+  bool ok = doc.LoadFile(file, encoding);
+  std::fclose(file);
+  return ok;
+}
+
+bool SaveXmlFileW(const TiXmlDocument& doc, const wchar_t* path)
+{
+  if (!path || !*path)
+    return false;
+  FILE* file = std::fopen(platform::NativePath(path).c_str(), "w");
+  if (!file)
+    return false;
+  TiXmlPrinter printer;
+  doc.Accept(&printer);
+  const std::string& text = printer.Str();
+  bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  ok = std::fflush(file) == 0 && ok;
+  ok = std::fclose(file) == 0 && ok;
+  return ok;
+}
+
+char* WideToNewMultiByte(const wchar_t* text, UINT codePage)
+{
+  if (!text)
+    return nullptr;
+  std::wstring wide(text);
+  std::string bytes = platform::WideToBytes(wide, codePage);
+  if (platform::BytesToWide(bytes, codePage) != wide)
+    return nullptr;  // the code page lacks a character
+  char* out = new char[bytes.size() + 1];
+  std::memcpy(out, bytes.c_str(), bytes.size() + 1);
+  return out;
+}
+
+wchar_t* MultiByteToNewWide(const char* text, UINT codePage)
+{
+  if (!text)
+    return nullptr;
+  std::string bytes(text);
+  std::wstring wide = platform::BytesToWide(bytes, codePage);
+  if (platform::WideToBytes(wide, codePage) != bytes)
+    return nullptr;  // undecodable bytes
+  wchar_t* out = new wchar_t[wide.size() + 1];
+  std::wmemcpy(out, wide.c_str(), wide.size() + 1);
+  return out;
+}
+
+bool GetDayRange(CGmtTime time, CGmtTime& start, CGmtTime& end)
+{
+  const CGmtTimeSpan lastSecond(0, 23, 59, 59);
+  struct tm local;
+  if (CTime((time_t)time.GetTime()).GetLocalTm(&local)) {
+    CTime midnight(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, 0, 0, 0);
+    if (midnight.GetTime() != -1) {
+      start = CGmtTime((int64_t)midnight.GetTime());
+      end = start + lastSecond;
+      return true;
+    }
+  }
+  start = time;
+  TruncateToDay(start);
+  end = start + lastSecond;
+  return false;
+}
