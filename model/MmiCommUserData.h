@@ -1,0 +1,121 @@
+#pragma once
+// User and organisation data messages: the user's private data (stock lists that the user-data centre
+// uploads and fetches back) and the organisation's extra data (the organisation package, such as cloud
+// formulas). Each payload is an opaque byte buffer with a data type number; the messages only carry it.
+//
+// Each buffer belongs to its message: copies get a fresh buffer of the source's length holding the same
+// bytes, and the destructor frees it. Threads: one owner thread at a time (MmiCommBase.h).
+
+#include <cstdint>
+#include <memory>
+
+#include "model/MmiCommBase.h"
+#include "platform/core/WinTypes.h"
+
+// Type 48, request: upload of the user's private data.
+class CMmiReqUploadData : public CMmiCommBase
+{
+public:
+  CMmiReqUploadData() { m_eCommType = ECTReqUploadData; }
+  CMmiReqUploadData(const CMmiReqUploadData& src);
+  CMmiReqUploadData& operator=(const CMmiReqUploadData& src);
+  CString GetSummary() const override;
+  // Same data type and length, and equal bytes when both hold a buffer.
+  bool IsSameAs(const CMmiReqUploadData& other) const;
+
+  uint32_t m_uiDataType = 0;  // "Type"
+  uint32_t m_uiDataLen = 0;   // "Len": number of payload bytes
+  std::unique_ptr<BYTE[]> m_pData;
+};
+
+// Type 49, answer to 48.
+class CMmiRespUploadData : public CMmiCommBase
+{
+public:
+  CMmiRespUploadData() { m_eCommType = ECTRespUploadData; }
+  CString GetSummary() const override;
+
+  uint32_t m_uiReserve = 0;  // the value the server returns
+};
+
+// Type 70, request: upload of organisation extra data.
+class CMmiReqUploadOrgExData : public CMmiCommBase
+{
+public:
+  CMmiReqUploadOrgExData() { m_eCommType = ECTReqUploadOrgExData; }
+  CMmiReqUploadOrgExData(const CMmiReqUploadOrgExData& src);
+  CMmiReqUploadOrgExData& operator=(const CMmiReqUploadOrgExData& src);
+  CString GetSummary() const override;
+  // Same organisation, data type and length, and equal bytes when both hold a buffer.
+  bool IsSameAs(const CMmiReqUploadOrgExData& other) const;
+
+  uint32_t m_uiOrgId = 0;
+  uint32_t m_uiDataType = 0;
+  uint32_t m_uiDataLen = 0;
+  std::unique_ptr<BYTE[]> m_pData;
+};
+
+// Type 71, answer to 70.
+class CMmiRespUploadOrgExData : public CMmiCommBase
+{
+public:
+  CMmiRespUploadOrgExData() { m_eCommType = ECTRespUploadOrgExData; }
+  CString GetSummary() const override;
+
+  uint32_t m_uiReserve = 0;
+};
+
+// Type 72, request: the user's private data of one type.
+class CMmiReqUserData : public CMmiCommBase
+{
+public:
+  CMmiReqUserData() { m_eCommType = ECTReqUserData; }
+  CString GetSummary() const override;
+  bool IsSameAs(const CMmiReqUserData& other) const { return m_uiDataType == other.m_uiDataType; }
+
+  uint32_t m_uiDataType = 0;
+};
+
+// Type 73, answer to 72. The decoder stores one zero byte after the last payload byte.
+class CMmiRespUserData : public CMmiCommBase
+{
+public:
+  CMmiRespUserData() { m_eCommType = ECTRespUserData; }
+  CMmiRespUserData(const CMmiRespUserData& src);
+  CMmiRespUserData& operator=(const CMmiRespUserData& src);
+  CString GetSummary() const override;
+
+  uint32_t m_uiDataType = 0;
+  uint32_t m_uiDataLen = 0;
+  std::unique_ptr<BYTE[]> m_pData;
+};
+
+// Type 74, request: organisation extra data.
+class CMmiReqOrgExData : public CMmiCommBase
+{
+public:
+  CMmiReqOrgExData() { m_eCommType = ECTReqOrgExData; }
+  CString GetSummary() const override;
+  bool IsSameAs(const CMmiReqOrgExData& other) const
+  {
+    return m_uiOrgId == other.m_uiOrgId && m_uiDataType == other.m_uiDataType;
+  }
+
+  uint32_t m_uiOrgId = 0;
+  uint32_t m_uiDataType = 0;
+};
+
+// Type 75, answer to 74. The decoder stores one zero byte after the last payload byte.
+class CMmiRespOrgExData : public CMmiCommBase
+{
+public:
+  CMmiRespOrgExData() { m_eCommType = ECTRespOrgExData; }
+  CMmiRespOrgExData(const CMmiRespOrgExData& src);
+  CMmiRespOrgExData& operator=(const CMmiRespOrgExData& src);
+  CString GetSummary() const override;
+
+  uint32_t m_uiOrgId = 0;
+  uint32_t m_uiDataType = 0;
+  uint32_t m_uiDataLen = 0;
+  std::unique_ptr<BYTE[]> m_pData;
+};
