@@ -6,18 +6,21 @@
 // with the interface version its caller was built for, keeps the interface and, at the end, releases the
 // interface (T::Release) and unloads the library.
 //
-// The library is always loaded by absolute path from the folder of the running program, never through the
-// system's library search order, so a library planted elsewhere on the search path cannot stand in for
-// ours. A name given in its Windows form ("Passgate.dll") is mapped to the file name of this platform
+// The library is always loaded by absolute path from the folder of the running program (or from the folder
+// its owner sets with SetLibraryFolder: a library loading a sibling passes its own folder), never through
+// the system's library search order, so a library planted elsewhere on the search path cannot stand in
+// for ours. A name given in its Windows form ("Passgate.dll") is mapped to the file name of this platform
 // ("libPassgate.so"); an absolute path is used as it stands.
 //
 // Runs on the thread of its owner; not shared between threads. Load never throws.
 
 #include "platform/core/CodePage.h"
 #include "platform/core/DynLib.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <exception>
 #include <string>
@@ -55,7 +58,7 @@ public:
     const CString factory = platform::BytesToWide(m_pszFactoryName ? m_pszFactoryName : "", 936);
     try
     {
-      const CString path = ResolvePath(m_strLibraryName);
+      const CString path = ResolvePath(m_strLibraryName, m_strFolder);
       m_hModule = ::LoadLibrary(path);
       if (!m_hModule)
       {
@@ -101,36 +104,34 @@ public:
     return true;
   }
 
+  // The folder libraries are loaded from; empty (the default) means the folder of the running program.
+  // Trading libraries pass their own folder (platform::GetModuleFolder of one of their functions).
+  void SetLibraryFolder(const CString& folder) { m_strFolder = folder; }
+
   T* GetObject() const { return m_pObject; }
   CString GetErrorText() const { return CString(m_szError); }
   int GetVersion() const { return m_nVersion; }
 
-  // The file the loader opens for a library name: absolute paths as they stand, any other name in the
-  // folder of the running program, with "X.dll" mapped to "libX.so".
-  static CString ResolvePath(const CString& libraryName)
+  // The file the loader opens for a library name: absolute paths as they stand; any other name, cut to
+  // its file name, in the folder (empty: the folder of the running program), with "X.dll" mapped to
+  // "libX.so".
+  static CString ResolvePath(const CString& libraryName, const CString& folder = CString())
   {
-    if (!libraryName.IsEmpty() && libraryName[0] == L'/')
+    if (!libraryName.IsEmpty() && (libraryName[0] == L'/' || libraryName[0] == L'\\'))
       return libraryName;
     CString file = libraryName;
-    const int slash = file.ReverseFind(L'/');
+    const int slash = std::max(file.ReverseFind(L'/'), file.ReverseFind(L'\\'));
     if (slash >= 0)
       file = file.Mid(slash + 1);
     if (file.GetLength() > 4 && file.Right(4).CompareNoCase(L".dll") == 0)
       file = L"lib" + file.Left(file.GetLength() - 4) + L".so";
-    return ProgramFolder() + file;
+    CString base = folder.IsEmpty() ? platform::GetExecutableFolder() : folder;
+    if (!base.IsEmpty() && base[base.GetLength() - 1] != L'/' && base[base.GetLength() - 1] != L'\\')
+      base += L'\\';
+    return base + file;
   }
 
 private:
-  // The folder of the running program, ending with a separator.
-  static CString ProgramFolder()
-  {
-    wchar_t path[4096] = {0};
-    const DWORD n = ::GetModuleFileName(nullptr, path, (DWORD)(sizeof(path) / sizeof(path[0])));
-    CString folder(path, (int)n);
-    const int slash = folder.ReverseFind(L'/');
-    return slash >= 0 ? folder.Left(slash + 1) : CString(L"./");
-  }
-
   // Keeps the text within the 256-character area, always NUL-terminated.
   void SetError(const CString& text)
   {
@@ -146,4 +147,5 @@ private:
   T* m_pObject;
   wchar_t m_szError[256];
   int m_nVersion;
+  CString m_strFolder;
 };

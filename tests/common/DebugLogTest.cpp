@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "PrintCString.h"
+
 #include <vector>
 
 #include "TempWorkDir.h"

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "PrintCString.h"
+
 #include "TempWorkDir.h"
 #include "common/AppAccount.h"
 #include "platform/core/FileSystem.h"
