@@ -1,6 +1,7 @@
 #include "platform/core/Sync.h"
 
 #include <chrono>
+#include <thread>
 
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -11,15 +12,22 @@ BOOL CCriticalSection::Lock(DWORD timeoutMs)
     m_mutex.lock();
     return TRUE;
   }
-  return m_mutex.try_lock_for(std::chrono::milliseconds(timeoutMs));
+  // Timed waits on a critical section are rare; polling keeps the common lock a plain mutex (and
+  // visible to the thread sanitizer, which does not follow timed mutex locks).
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (m_mutex.try_lock()) return TRUE;
+    if (std::chrono::steady_clock::now() >= deadline) return FALSE;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
 }
 
+// SetEvent and PulseEvent notify while holding the lock: a waiter released by them may destroy the
+// event as soon as it returns, so nothing may touch the condition variable after the unlock.
 BOOL CEvent::SetEvent()
 {
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_signaled = true;
-  }
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_signaled = true;
   m_cv.notify_all();
   return TRUE;
 }
@@ -33,13 +41,11 @@ BOOL CEvent::ResetEvent()
 
 BOOL CEvent::PulseEvent()
 {
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_signaled = false;
-    if (m_waiters > 0) {
-      if (m_manual) ++m_pulseSerial;
-      else m_pulseTokens = 1;
-    }
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_signaled = false;
+  if (m_waiters > 0) {
+    if (m_manual) ++m_pulseSerial;
+    else m_pulseTokens = 1;
   }
   m_cv.notify_all();
   return TRUE;

@@ -51,7 +51,7 @@ public:
   bool try_lock() { return m_mutex.try_lock(); }
 
 private:
-  std::recursive_timed_mutex m_mutex;
+  std::recursive_mutex m_mutex;
 };
 
 // Holds a sync object; unlocks it on destruction when still held.

@@ -91,7 +91,7 @@ TEST(SyncTest, CriticalSectionIsRecursiveAndExcludesOthers)
   cs.Unlock();
   std::thread([&] {
     otherGot = cs.Lock(10);
-    cs.Unlock();
+    if (otherGot) cs.Unlock();
   }).join();
   EXPECT_TRUE(otherGot.load());
 
