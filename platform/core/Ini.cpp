@@ -329,6 +329,17 @@ BOOL WritePrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR value, LPCT
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
+  // A name with a line break (or a key with '=') could never be found again and would inject lines
+  // into the file; such calls are refused. Line breaks inside a value become spaces for the same reason.
+  auto breaksLine = [](LPCTSTR t) { return t && (wcschr(t, L'\n') || wcschr(t, L'\r')); };
+  if (breaksLine(section) || wcschr(section, L']') || breaksLine(key) || (key && wcschr(key, L'='))) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::wstring safeValue = value ? value : L"";
+  for (wchar_t& c : safeValue)
+    if (c == L'\n' || c == L'\r') c = L' ';
+
   std::lock_guard<std::mutex> lock(IniMutex());
   std::string path = platform::NativePath(fileName);
   IniText ini = Load(path);
@@ -345,7 +356,7 @@ BOOL WritePrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR value, LPCT
     ini.lines.erase(ini.lines.begin() + (long)line);
     return Store(path, ini);
   }
-  std::wstring entry = std::wstring(key) + L"=" + value;
+  std::wstring entry = std::wstring(key) + L"=" + safeValue;
   if (haveKey) {
     if (ini.lines[line] == entry) return TRUE;
     ini.lines[line] = entry;

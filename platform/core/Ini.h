@@ -31,6 +31,8 @@ DWORD GetPrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR defaultValue
 UINT GetPrivateProfileInt(LPCTSTR section, LPCTSTR key, INT defaultValue, LPCTSTR fileName);
 // Sets key=value in section, adding the section and the file when missing. key nullptr removes the
 // whole section; value nullptr removes the key. All three nullptr: nothing to flush, TRUE.
+// Refused (FALSE, ERROR_INVALID_PARAMETER): a section or key with a line break, a section with ']', a
+// key with '='. Line breaks in a value are written as spaces (a value is one line).
 BOOL WritePrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR value, LPCTSTR fileName);
 
 namespace platform {

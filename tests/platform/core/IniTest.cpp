@@ -129,4 +129,16 @@ TEST(IniTest, OlderEncodings)
   EXPECT_FALSE(WritePrivateProfileString(L"a", L"k", L"v", dir.Windows("no\\folder.ini")));
 }
 
+TEST(IniTest, ValuesCannotInjectLines)
+{
+  TestFolder dir;
+  CString file = dir.Windows("c.ini");
+  EXPECT_TRUE(WritePrivateProfileString(L"User", L"Name", L"x\r\n[Admin]\nRole=root", file));
+  EXPECT_EQ(CString(L"x  [Admin] Role=root"), Get(L"User", L"Name", file));
+  EXPECT_EQ(CString(L"<none>"), Get(L"Admin", L"Role", file));
+  const wchar_t* badNames[][2] = {{L"A\nB", L"k"}, {L"A]", L"k"}, {L"A", L"k=v"}, {L"A", L"k\r"}};
+  for (auto& bad : badNames) EXPECT_FALSE(WritePrivateProfileString(bad[0], bad[1], L"v", file));
+  EXPECT_EQ("[User]\nName=x  [Admin] Role=root\n", dir.ReadFile("c.ini"));
+}
+
 }  // namespace
