@@ -10,6 +10,7 @@
 #include "common/detail/FsPath.h"
 #include "model/GmtTime.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/Ini.h"
 #include "platform/core/Time.h"
 
 int WideToMultiByte(UINT codePage, LPCWSTR src, int srcChars, LPSTR dst, int dstBytes)
@@ -117,6 +118,15 @@ void PlayOpenSound(CString folder)
   }
   if (player)
     player(folder + L"open.wav");
+}
+
+int ReadIniString(LPCWSTR section, LPCWSTR key, LPCWSTR defaultText, CString& out, LPCWSTR file)
+{
+  const DWORD kBufferChars = 260;
+  wchar_t buffer[kBufferChars] = {};
+  DWORD n = GetPrivateProfileString(section, key, defaultText, buffer, kBufferChars, file);
+  out = buffer;
+  return (int)n;
 }
 
 CString GetInfoAddressIniPath()

@@ -40,6 +40,8 @@ BOOL CreateDirectoryPath(LPCWSTR path);
 // Deletes a folder with its files and subfolders; entries whose names begin with "." are kept, so the folder
 // then stays too and the result is FALSE.
 BOOL DeleteDirectoryTree(LPCWSTR folder);
+// At most 259 characters of the profile string; returns the character count read.
+int ReadIniString(LPCWSTR section, LPCWSTR key, LPCWSTR defaultText, CString& out, LPCWSTR file);
 // "./config/info_address.ini": the addresses of the information servers.
 CString GetInfoAddressIniPath();
 
