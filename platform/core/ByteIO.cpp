@@ -47,27 +47,29 @@ ByteWriter& ByteWriter::U8(uint8_t v)
   return *this;
 }
 
-ByteWriter& ByteWriter::U16(uint16_t v)
+template <class T>
+void ByteWriter::PutLe(T v)
 {
-  uint8_t b[2];
+  uint8_t b[sizeof(T)];
   StoreLe(b, v);
   Put(b, sizeof b);
+}
+
+ByteWriter& ByteWriter::U16(uint16_t v)
+{
+  PutLe(v);
   return *this;
 }
 
 ByteWriter& ByteWriter::U32(uint32_t v)
 {
-  uint8_t b[4];
-  StoreLe(b, v);
-  Put(b, sizeof b);
+  PutLe(v);
   return *this;
 }
 
 ByteWriter& ByteWriter::U64(uint64_t v)
 {
-  uint8_t b[8];
-  StoreLe(b, v);
-  Put(b, sizeof b);
+  PutLe(v);
   return *this;
 }
 

@@ -55,6 +55,8 @@ public:
 
 private:
   void Put(const void* data, size_t size);
+  template <class T>
+  void PutLe(T v);
   uint8_t* At(size_t offset);
 
   std::string m_own;

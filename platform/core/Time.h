@@ -4,6 +4,7 @@
 // (platform::WallClockMilliseconds, injectable in tests). Format takes strftime conversions and always
 // uses the C locale for names ("%a", "%b"). Value types: usable from any thread.
 
+#include <compare>
 #include <ctime>
 
 #include "platform/core/String.h"
@@ -35,12 +36,8 @@ public:
   CTimeSpan& operator+=(CTimeSpan o) { m_span += o.m_span; return *this; }
   CTimeSpan& operator-=(CTimeSpan o) { m_span -= o.m_span; return *this; }
   CTimeSpan operator-() const { return CTimeSpan(-m_span); }
-  friend bool operator==(CTimeSpan a, CTimeSpan b) { return a.m_span == b.m_span; }
-  friend bool operator!=(CTimeSpan a, CTimeSpan b) { return a.m_span != b.m_span; }
-  friend bool operator<(CTimeSpan a, CTimeSpan b) { return a.m_span < b.m_span; }
-  friend bool operator>(CTimeSpan a, CTimeSpan b) { return a.m_span > b.m_span; }
-  friend bool operator<=(CTimeSpan a, CTimeSpan b) { return a.m_span <= b.m_span; }
-  friend bool operator>=(CTimeSpan a, CTimeSpan b) { return a.m_span >= b.m_span; }
+  friend bool operator==(const CTimeSpan&, const CTimeSpan&) = default;
+  friend auto operator<=>(const CTimeSpan&, const CTimeSpan&) = default;
 
 private:
   time_t m_span = 0;
@@ -81,12 +78,8 @@ public:
   CTimeSpan operator-(CTime o) const { return CTimeSpan(m_time - o.m_time); }
   CTime& operator+=(CTimeSpan s) { m_time += s.GetTimeSpan(); return *this; }
   CTime& operator-=(CTimeSpan s) { m_time -= s.GetTimeSpan(); return *this; }
-  friend bool operator==(CTime a, CTime b) { return a.m_time == b.m_time; }
-  friend bool operator!=(CTime a, CTime b) { return a.m_time != b.m_time; }
-  friend bool operator<(CTime a, CTime b) { return a.m_time < b.m_time; }
-  friend bool operator>(CTime a, CTime b) { return a.m_time > b.m_time; }
-  friend bool operator<=(CTime a, CTime b) { return a.m_time <= b.m_time; }
-  friend bool operator>=(CTime a, CTime b) { return a.m_time >= b.m_time; }
+  friend bool operator==(const CTime&, const CTime&) = default;
+  friend auto operator<=>(const CTime&, const CTime&) = default;
 
 private:
   tm Local() const;
