@@ -36,7 +36,7 @@ bool CGrowBuffer::Append(const void* bytes, int count)
   if (count == 0)
     return true;
   const long long needed = (long long)m_nLength + count;
-  if (needed > INT_MAX)
+  if (needed > INT_MAX || needed > m_nLimit)
     return false;
   if (needed > m_nCapacity && !Grow((int)needed))
     return false;

@@ -14,7 +14,7 @@ public:
   CGrowBuffer& operator=(const CGrowBuffer&) = delete;
   ~CGrowBuffer() { Free(); }
 
-  // The most storage this buffer may take (bytes); growing beyond it fails like a failed allocation.
+  // The most content this buffer may hold (bytes); going beyond it fails like a failed allocation.
   void SetLimit(int bytes) { m_nLimit = bytes; }
 
   // Room for at least needed bytes; false for 0 or less, or when the storage cannot be made.
