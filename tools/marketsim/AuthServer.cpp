@@ -1,0 +1,333 @@
+#include "tools/marketsim/AuthServer.h"
+
+#include "platform/core/CodePage.h"
+#include "tools/marketsim/MarketSim.h"
+
+#include <tinyxml.h>
+
+#include <memory>
+#include <random>
+
+namespace {
+
+const uint16_t kLogin = 1, kUserData = 3, kChangePassword = 4, kError = 50;
+
+// Requests: the login request carries GBK bytes under a utf-8 declaration, the others UTF-8; read as
+// bytes and converted per request.
+const TiXmlElement* ParseRequest(TiXmlDocument& doc, const std::string& xml, const char* element)
+{
+  doc.Parse(xml.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+  if (doc.Error() || !doc.RootElement())
+    return nullptr;
+  return doc.RootElement()->FirstChildElement(element);
+}
+
+std::string Attr(const TiXmlElement* e, const char* name)
+{
+  const char* v = e ? e->Attribute(name) : nullptr;
+  return v ? v : "";
+}
+
+std::string GbkToUtf8(const std::string& gbk)
+{
+  return platform::WideToUtf8(platform::GbkToWide(gbk));
+}
+
+std::string Print(const TiXmlElement& root)
+{
+  TiXmlPrinter printer;
+  printer.SetIndent("");
+  printer.SetLineBreak("");
+  root.Accept(&printer);
+  return std::string("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\" ?>") + printer.CStr();
+}
+
+TiXmlElement MakeRoot()
+{
+  TiXmlElement root("XMLDATA");
+  root.SetAttribute("version", "1.0");
+  root.SetAttribute("data", "AuthServer");
+  return root;
+}
+
+void AddItems(TiXmlElement& parent, const char* name, const std::vector<CAuthConfig::DataItem>& items)
+{
+  TiXmlElement list(name);
+  for (const auto& d : items)
+  {
+    TiXmlElement dt("Dt");
+    dt.SetAttribute("Ty", d.Ty);
+    dt.SetAttribute("PS", d.PS);
+    dt.InsertEndChild(TiXmlText(d.Text.c_str()));
+    list.InsertEndChild(dt);
+  }
+  parent.InsertEndChild(list);
+}
+
+}  // namespace
+
+class CAuthServer::Connection : public std::enable_shared_from_this<Connection>
+{
+public:
+  Connection(CAuthServer& server, asio::ip::tcp::socket socket) : m_server(server), m_socket(std::move(socket)) {}
+
+  void Read()
+  {
+    auto self = shared_from_this();
+    m_socket.async_read_some(asio::buffer(m_chunk), [this, self](const asio::error_code& ec, size_t n) {
+      if (ec)
+        return;
+      m_buffer.append(m_chunk, n);
+      OnData();
+    });
+  }
+
+private:
+  void OnData()
+  {
+    if (!m_headerBlockDone && m_buffer.size() >= 4 && m_buffer.compare(0, 4, "POST") == 0)
+    {
+      const size_t end = m_buffer.find("\r\n\r\n");
+      if (end == std::string::npos)
+      {
+        if (m_buffer.size() > 4096)
+          return Close();
+        return Read();
+      }
+      m_buffer.erase(0, end + 4);
+      m_disguised = true;
+    }
+    m_headerBlockDone = m_headerBlockDone || m_buffer.size() >= 4;
+    marketsim::AuthHeader header;
+    if (!marketsim::ReadAuthHeader(m_buffer, header))
+      return Read();
+    if (header.BodyLength > MAX_BODY)
+      return Close();
+    if (m_buffer.size() < marketsim::AUTH_HEADER_BYTES + header.BodyLength)
+      return Read();
+    m_reply = m_server.Answer(m_buffer.substr(0, marketsim::AUTH_HEADER_BYTES + header.BodyLength));
+    if (m_disguised)
+      m_reply.insert(0, "HTTP/1.1 200 OK\r\nContent-Type: audio/mp3;\r\nConnection: close;\r\n\r\n");
+    auto self = shared_from_this();
+    asio::async_write(m_socket, asio::buffer(m_reply), [this, self](const asio::error_code&, size_t) { Close(); });
+  }
+
+  void Close()
+  {
+    asio::error_code ignored;
+    m_socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+    m_socket.close(ignored);
+  }
+
+  CAuthServer& m_server;
+  asio::ip::tcp::socket m_socket;
+  char m_chunk[4096];
+  std::string m_buffer;
+  std::string m_reply;
+  bool m_headerBlockDone = false;
+  bool m_disguised = false;
+};
+
+CAuthServer::CAuthServer(CMarketSim& sim) : CSimServer(sim, "auth")
+{
+  m_ready = m_config.Load(sim.DataPath("auth.json"), m_error);
+  std::random_device seed;
+  m_nextSession = (int)(seed() % 100000) + 1;
+}
+
+void CAuthServer::OnAccept(asio::ip::tcp::socket socket)
+{
+  std::make_shared<Connection>(*this, std::move(socket))->Read();
+}
+
+bool CAuthServer::CheckSession(int userId, int session) const
+{
+  const auto it = m_sessions.find(userId);
+  return it != m_sessions.end() && it->second == session;
+}
+
+std::string CAuthServer::Reply(uint16_t type, const std::string& text, bool compress)
+{
+  return marketsim::MakeAuthReply(type, text, m_config.Key, compress);
+}
+
+std::string CAuthServer::ErrorReply(int code, const std::string& message)
+{
+  TiXmlElement root = MakeRoot();
+  TiXmlElement error("Error");
+  error.SetAttribute("Type", code);
+  error.SetAttribute("Msg", message.c_str());
+  root.InsertEndChild(error);
+  return Reply(kError, Print(root), false);
+}
+
+std::string CAuthServer::Answer(const std::string& packet)
+{
+  marketsim::AuthHeader header;
+  std::string xml;
+  if (!marketsim::ReadAuthHeader(packet, header) ||
+      !marketsim::OpenAuthBody(header, std::string_view(packet).substr(marketsim::AUTH_HEADER_BYTES), m_config.Key,
+                               xml))
+    return ErrorReply(EAE_BadRequest, "请求格式错误");
+  switch (header.Type)
+  {
+  case kLogin: return Login(xml);
+  case kUserData: return UserData(xml);
+  case kChangePassword: return ChangePassword(xml);
+  default: return ErrorReply(EAE_UnknownType, "不支持的请求");
+  }
+}
+
+std::string CAuthServer::Login(const std::string& xml)
+{
+  TiXmlDocument doc;
+  const TiXmlElement* auth = ParseRequest(doc, xml, "Auth");
+  if (!auth)
+    return ErrorReply(EAE_BadRequest, "请求格式错误");
+  CAuthConfig::Account* account = m_config.FindAccount(GbkToUtf8(Attr(auth, "Na")));
+  if (!account || account->Password != GbkToUtf8(Attr(auth, "Pa")))
+    return ErrorReply(EAE_WrongPassword, "用户名或密码错误");
+  if (account->Reply == "malformed")
+    return Reply(kLogin, "<XMLDATA><User ID=\"1\"", m_config.CompressReplies);
+  const int session = m_nextSession++;
+  m_sessions[account->Id] = session;
+  return Reply(kLogin, LoginReplyText(*account, session), m_config.CompressReplies);
+}
+
+std::string CAuthServer::LoginReplyText(const CAuthConfig::Account& a, int session)
+{
+  TiXmlElement root = MakeRoot();
+  if (!m_config.MessageTitle.empty() || !m_config.MessageText.empty())
+  {
+    TiXmlElement msg("Msg");
+    msg.SetAttribute("tt", m_config.MessageTitle.c_str());
+    msg.InsertEndChild(TiXmlText(m_config.MessageText.c_str()));
+    root.InsertEndChild(msg);
+  }
+  TiXmlElement user("User");
+  user.SetAttribute("Gp", a.Group);
+  user.SetAttribute("GpN", a.GroupName.c_str());
+  user.SetAttribute("De", a.Name.c_str());
+  user.SetAttribute("ID", a.Id);
+  user.SetAttribute("Se", session);
+  user.SetAttribute("AuthN", a.AuthName.c_str());
+  user.SetAttribute("AuthID", a.AuthId);
+  user.SetAttribute("Ol", 1);
+  user.SetAttribute("Mx", 1);
+  user.SetAttribute("Org", a.Org);
+  user.SetAttribute("OrgN", a.OrgName.c_str());
+  user.SetAttribute("Pro", a.Product);
+  user.SetAttribute("SubPro", a.SubProduct);
+  user.SetAttribute("ProN", a.ProductName.c_str());
+  user.SetAttribute("Ver", a.Version.c_str());
+  user.SetAttribute("upAd", "");
+  user.SetAttribute("PS", a.PacketSet);
+  root.InsertEndChild(user);
+  AddItems(root, "UserD", a.UserData);
+  AddItems(root, "OrgD", m_config.OrgData);
+
+  TiXmlElement big("BigM");
+  for (const auto& b : m_config.BigMarkets)
+  {
+    TiXmlElement m("M");
+    m.SetAttribute("ID", b.Id);
+    m.SetAttribute("SID", b.Sid);
+    m.SetAttribute("CN", b.Cn.c_str());
+    m.SetAttribute("EN", b.En.c_str());
+    big.InsertEndChild(m);
+  }
+  root.InsertEndChild(big);
+
+  TiXmlElement rights("UserR");
+  TiXmlElement mr("MR");
+  for (const auto& m : m_config.Markets)
+  {
+    TiXmlElement r("R");
+    r.SetAttribute("BM", m.Bm);
+    r.SetAttribute("M", m.Id);
+    r.SetAttribute("N", m.Name.c_str());
+    r.SetAttribute("SID", m.Sid);
+    r.SetAttribute("RT", m.Rights);
+    mr.InsertEndChild(r);
+  }
+  rights.InsertEndChild(mr);
+  root.InsertEndChild(rights);
+
+  TiXmlElement servers("Ser");
+  std::string quoteIds;
+  for (const auto& s : m_config.Servers)
+  {
+    const uint16_t running = s.Listener.empty() ? 0 : Sim().PortOf(s.Listener);
+    TiXmlElement e("S");
+    e.SetAttribute("ID", s.Id);
+    e.SetAttribute("TY", s.Type.c_str());
+    e.SetAttribute("Na", s.Name.c_str());
+    e.SetAttribute("IP", Sim().Host().c_str());
+    e.SetAttribute("Port", running ? (int)running : s.Port);
+    e.SetAttribute("HtPt", s.HttpPort);
+    e.SetAttribute("OL", s.Online);
+    e.SetAttribute("Max", s.Max);
+    e.SetAttribute("GP", a.Group);
+    e.SetAttribute("NT", s.Net);
+    e.SetAttribute("TDTY", s.TradeKind);
+    servers.InsertEndChild(e);
+    if (s.Type == "QT")
+      quoteIds += (quoteIds.empty() ? "" : ",") + std::to_string(s.Id);
+  }
+  root.InsertEndChild(servers);
+
+  TiXmlElement serverRights("SerRT");
+  if (!quoteIds.empty())
+  {
+    for (const auto& m : m_config.Markets)
+    {
+      TiXmlElement e("S");
+      e.SetAttribute("BM", m.Bm);
+      e.SetAttribute("M", m.Id);
+      e.SetAttribute("RT", m.Rights);
+      e.SetAttribute("SID", quoteIds.c_str());
+      serverRights.InsertEndChild(e);
+    }
+  }
+  root.InsertEndChild(serverRights);
+  return Print(root);
+}
+
+std::string CAuthServer::UserData(const std::string& xml)
+{
+  TiXmlDocument doc;
+  const TiXmlElement* request = ParseRequest(doc, xml, "GetData");
+  if (!request)
+    return ErrorReply(EAE_BadRequest, "请求格式错误");
+  if (!m_config.FindAccountById(std::atoi(Attr(request, "UID").c_str())))
+    return ErrorReply(EAE_UnknownUser, "用户不存在");
+  TiXmlElement root = MakeRoot();
+  AddItems(root, "OrgD", m_config.OrgData);
+  return Reply(kUserData, Print(root), false);
+}
+
+std::string CAuthServer::ChangePassword(const std::string& xml)
+{
+  TiXmlDocument doc;
+  const TiXmlElement* request = ParseRequest(doc, xml, "ChPass");
+  if (!request)
+    return ErrorReply(EAE_BadRequest, "请求格式错误");
+  CAuthConfig::Account* account = m_config.FindAccount(Attr(request, "Na"));
+  if (!account || account->Password != Attr(request, "Pa"))
+    return ErrorReply(EAE_WrongPassword, "用户名或密码错误");
+  const std::string newPassword = Attr(request, "NPa");
+  if (newPassword.empty())
+    return ErrorReply(EAE_BadRequest, "新密码不能为空");
+  const std::string previous = account->Password;
+  account->Password = newPassword;
+  if (!m_config.Save())
+  {
+    account->Password = previous;
+    return ErrorReply(EAE_SaveFailed, "密码保存失败");
+  }
+  TiXmlElement root = MakeRoot();
+  TiXmlElement result("ChPass");
+  result.SetAttribute("Result", 0);
+  root.InsertEndChild(result);
+  return Reply(kChangePassword, Print(root), false);
+}

@@ -1,0 +1,133 @@
+#pragma once
+// CTradeAccountBook: one trading account of the simulated gateway: its cash, positions, orders and deals,
+// kept in memory for the run of the simulator and shared by every session logged in to the account.
+//
+// Orders are matched against the price source: a buy at or above the last price, a sell at or below it,
+// or an auction order without a price ("g", price 0) fills whole at the last price at once; any other
+// order waits ("2" 已报) and is matched again whenever MatchPending runs (the gateway runs it every second
+// and when the prices change). A buy freezes amount x price of cash (at the last price for an auction
+// order without a price), a sell freezes the shares; a fill or a cancellation gives the rest back.
+// No fees, no partial fills, no lot sizes.
+//
+// Status codes of entrust_status: "2" 已报 (waiting), "6" 已撤 (cancelled), "8" 已成 (filled).
+// Used on the simulator's io thread only.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/marketsim/TradeConfig.h"
+#include "tools/marketsim/TradePriceSource.h"
+
+// The gateway's error numbers (error_no); TradeErrorText gives the error_info that goes with each.
+enum E_TradeError
+{
+  ETE_WrongPassword = -1,
+  ETE_NotLoggedIn = -2,
+  ETE_WrongAccount = -3,
+  ETE_BadRequest = -4,
+  ETE_NoCash = -5,
+  ETE_NoStock = -6,
+  ETE_NoOrder = -7,
+  ETE_NotCancellable = -8,
+  ETE_NoPrice = -9,
+  ETE_BadNewPassword = -10,
+  ETE_Unsupported = -99,
+};
+
+const char* TradeErrorText(int error);
+
+struct T_SimOrder
+{
+  int EntrustNo = 0;
+  std::string ExchangeType;
+  std::string StockCode;
+  std::string Bs;    // "B" buy, anything else sell
+  std::string Prop;  // entrust_prop as sent
+  double Amount = 0;
+  double Price = 0;
+  double DealAmount = 0;
+  double DealPrice = 0;
+  std::string Status;
+  int Date = 0;  // YYYYMMDD
+  int Time = 0;  // HHMMSS
+  int DealTime = 0;
+  double FrozenCash = 0;
+  double FrozenShares = 0;
+};
+
+struct T_SimDeal
+{
+  int BusinessNo = 0;
+  int EntrustNo = 0;
+  std::string ExchangeType;
+  std::string StockCode;
+  std::string Bs;
+  std::string Prop;
+  double Amount = 0;
+  double Price = 0;
+  int Date = 0;
+  int Time = 0;
+};
+
+struct T_SimPosition
+{
+  std::string ExchangeType;
+  std::string StockCode;
+  double Amount = 0;
+  double FrozenSell = 0;
+  double CostPrice = 0;
+};
+
+struct T_EntrustArgs
+{
+  std::string ExchangeType;
+  std::string StockCode;
+  std::string Bs;
+  std::string Prop;
+  double Amount = 0;
+  double Price = 0;
+};
+
+class CTradeAccountBook
+{
+public:
+  // historyDate: the date (YYYYMMDD) of the deals that built the configured positions.
+  CTradeAccountBook(const CTradeConfig::Account& account, int historyDate);
+
+  const CTradeConfig::Account& Account() const { return m_account; }
+  bool CheckPassword(const std::string& password) const { return password == m_account.Password; }
+  void SetPassword(const std::string& password) { m_account.Password = password; }
+
+  // The new entrust number, or an E_TradeError.
+  int Entrust(const T_EntrustArgs& args, CTradePriceSource& prices, int date, int time);
+  // 0 or an E_TradeError.
+  int Cancel(int entrustNo);
+  int Modify(int entrustNo, double amount, double price, CTradePriceSource& prices, int date, int time);
+  void MatchPending(CTradePriceSource& prices, int date, int time);
+
+  double Cash() const { return m_cash; }
+  double FrozenCash() const { return m_frozenCash; }
+  double MarketValue(CTradePriceSource& prices) const;
+  const std::vector<T_SimOrder>& Orders() const { return m_orders; }
+  const std::vector<T_SimDeal>& Deals() const { return m_deals; }
+  const std::vector<T_SimDeal>& HistoryDeals() const { return m_history; }
+  // Positions in code order; emptied positions are kept with amount 0 until the day ends.
+  const std::map<std::string, T_SimPosition>& Positions() const { return m_positions; }
+
+private:
+  T_SimOrder* FindOrder(int entrustNo);
+  // Fills a waiting order when the price allows it.
+  void TryFill(T_SimOrder& order, CTradePriceSource& prices, int date, int time);
+  static std::string PositionKey(const std::string& exchangeType, const std::string& code);
+
+  CTradeConfig::Account m_account;
+  double m_cash = 0;
+  double m_frozenCash = 0;
+  std::map<std::string, T_SimPosition> m_positions;
+  std::vector<T_SimOrder> m_orders;
+  std::vector<T_SimDeal> m_deals;
+  std::vector<T_SimDeal> m_history;
+  int m_nextEntrustNo = 1;
+  int m_nextBusinessNo = 1;
+};

@@ -1,0 +1,110 @@
+// marketsim: the local servers the terminal and the integration tests talk to.
+//
+//   marketsim [--data <folder>] [--host <address>] [--port <server>=<port>]... [--port-file <file>]
+//
+// Every server of the table below listens on the host (default 127.0.0.1), on the port given for it or on
+// a free port. The program prints one line "<server> listening on <host>:<port>" per server and, with
+// --port-file, writes the same pairs as "<server> <port>" lines to that file once all listen. It runs
+// until interrupted.
+
+#include "tools/marketsim/AuthServer.h"
+#include "tools/marketsim/MarketSim.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+// One line per server; a new server adds its line here.
+const struct
+{
+  const char* name;
+  std::function<std::unique_ptr<CSimServer>(CMarketSim&)> make;
+} kServers[] = {
+  {"auth",
+   [](CMarketSim& sim) -> std::unique_ptr<CSimServer> {
+     auto server = std::make_unique<CAuthServer>(sim);
+     if (!server->IsReady())
+       std::cerr << "marketsim: " << server->Error() << "\n";
+     return server->IsReady() ? std::move(server) : nullptr;
+   }},
+};
+
+int Usage()
+{
+  std::cerr << "usage: marketsim [--data <folder>] [--host <address>] [--port <server>=<port>]... "
+               "[--port-file <file>]\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  std::string data = "marketsim-data";
+  std::string host = "127.0.0.1";
+  std::string portFile;
+  std::map<std::string, uint16_t> ports;
+  for (int i = 1; i < argc; ++i)
+  {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--data" && hasValue)
+      data = argv[++i];
+    else if (arg == "--host" && hasValue)
+      host = argv[++i];
+    else if (arg == "--port-file" && hasValue)
+      portFile = argv[++i];
+    else if (arg == "--port" && hasValue)
+    {
+      const std::string spec = argv[++i];
+      const size_t eq = spec.find('=');
+      if (eq == std::string::npos)
+        return Usage();
+      ports[spec.substr(0, eq)] = (uint16_t)std::atoi(spec.c_str() + eq + 1);
+    }
+    else
+      return Usage();
+  }
+
+  CMarketSim sim(data, host);
+  for (const auto& entry : kServers)
+  {
+    std::unique_ptr<CSimServer> server = entry.make(sim);
+    if (!server)
+      return 1;
+    sim.Add(std::move(server));
+  }
+  std::string error;
+  if (!sim.Start(ports, error))
+  {
+    std::cerr << "marketsim: " << error << "\n";
+    return 1;
+  }
+  std::ofstream file;
+  if (!portFile.empty())
+    file.open(portFile, std::ios::trunc);
+  for (const auto& server : sim.Servers())
+  {
+    std::cout << server->Name() << " listening on " << host << ":" << server->Port() << std::endl;
+    if (file)
+      file << server->Name() << " " << server->Port() << "\n";
+  }
+  if (file)
+    file.close();
+
+  asio::signal_set signals(sim.Io(), SIGINT, SIGTERM);
+  signals.async_wait([&sim](const asio::error_code&, int) {
+    for (const auto& server : sim.Servers())
+      server->Stop();
+    sim.Io().stop();
+  });
+  sim.Run();
+  return 0;
+}
