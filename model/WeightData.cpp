@@ -59,34 +59,22 @@ bool ParseWeightData(const uint8_t* bytes, int length, CWeightDataArray& out)
   return true;
 }
 
-// Prices are worked in thousandths, as the figures are: P × 1000, one event, / 1000, each step stored as
-// a float. g, r, s are the share figures per 10 shares, K the rights price and B the dividend.
-void CWeightData::AdjustPrice(float& price, bool forward) const
+CWeightData::Factors CWeightData::GetFactors() const
 {
+  Factors f;
   const double g = m_fGiveShares * 0.0001;
   const double r = m_fRightsShares * 0.0001;
   const double s = m_fTransferShares * 0.0001;
-  const double k = m_fRightsPrice;
-  const double b = m_fCashBonus;
-  if (forward) {
-    if ((double)m_fGiveShares + 10.0 + (double)m_fRightsShares == 0) return;
-    float p = price * 1000.0f;
-    p = (float)((10.0 * p + r * k - b) / (g + 10.0 + r + s));
-    price = p / 1000.0f;
-  } else {
-    float p = price * 1000.0f;
-    p = (float)(((g + 10.0 + r + s) * p - r * k + b) * 0.1);
-    price = p / 1000.0f;
-  }
+  f.m_dShares = g + 10.0 + r + s;
+  f.m_dRightsCost = r * (double)m_fRightsPrice;
+  f.m_dCash = m_fCashBonus;
+  f.m_bNoBase = (double)m_fGiveShares + 10.0 + (double)m_fRightsShares == 0;
+  return f;
 }
+
+void CWeightData::AdjustPrice(float& price, bool forward) const { GetFactors().AdjustPrice(price, forward); }
 
 void CWeightData::AdjustVolume(float& volume, float amount, bool forward) const
 {
-  if (volume == 0) return;
-  if (!forward && (double)m_fGiveShares + 10.0 + (double)m_fRightsShares == 0) return;
-  float avg = amount / volume;
-  AdjustPrice(avg, forward);
-  // A bar without turnover has no average to follow: its volume stays rather than becoming 0/0.
-  if (avg == 0) return;
-  volume = amount / avg;
+  GetFactors().AdjustVolume(volume, amount, forward);
 }

@@ -29,6 +29,42 @@ public:
   // to the minute.
   void ToStored(platform::ByteWriter& w) const;
 
+  // The event's terms, worked out once for adjusting many prices. Prices are worked in thousandths, as
+  // the figures are: P × 1000, one event, / 1000, each step stored as a float.
+  //   forward:  P' = (10 P + r K − B) / (g + 10 + r + s)
+  //   backward: P' = ((g + 10 + r + s) P − r K + B) × 0.1
+  // with g, r, s the bonus, rights and capitalisation shares per 10 shares, K the rights price and B the
+  // cash dividend per 10 shares (both in thousandths).
+  struct Factors
+  {
+    double m_dShares = 10;     // g + 10 + r + s
+    double m_dRightsCost = 0;  // r × K
+    double m_dCash = 0;        // B
+    bool m_bNoBase = false;    // 10 + G + R is 0: nothing to adjust by
+
+    void AdjustPrice(float& price, bool forward) const
+    {
+      float p = price * 1000.0f;
+      if (forward) {
+        if (m_bNoBase) return;
+        p = (float)((10.0 * p + m_dRightsCost - m_dCash) / m_dShares);
+      } else {
+        p = (float)((m_dShares * p - m_dRightsCost + m_dCash) * 0.1);
+      }
+      price = p / 1000.0f;
+    }
+    void AdjustVolume(float& volume, float amount, bool forward) const
+    {
+      if (volume == 0 || m_bNoBase) return;
+      float avg = amount / volume;
+      AdjustPrice(avg, forward);
+      // A bar without turnover has no average to follow: its volume stays rather than becoming 0/0.
+      if (avg == 0) return;
+      volume = amount / avg;
+    }
+  };
+  Factors GetFactors() const;
+
   // Applies this event to one price in place (forward = 前复权, else 后复权).
   void AdjustPrice(float& price, bool forward) const;
   // Applies this event to a bar's volume so that amount / volume follows the adjusted average price;
