@@ -1,0 +1,40 @@
+#pragma once
+// CClientDC: a DC for a window's client area outside WM_PAINT (rubber bands, quick updates). It draws
+// into the window's client picture; what it drew shows when the DC is destroyed. With no window it
+// draws nowhere but still measures text (a screen DC). CWindowDC and CPaintDC are the same here: the
+// paint DC proper is the one OnPaint receives.
+//
+// Runs on the UI thread.
+
+#include <memory>
+
+#include "platform/gui/DC.h"
+
+class CWnd;
+namespace platform {
+struct WndSurface;
+}
+
+class CClientDC : public CDC
+{
+public:
+  explicit CClientDC(CWnd* pWnd);
+  ~CClientDC() override;
+
+  HWND m_hWnd = nullptr;
+
+private:
+  std::shared_ptr<platform::WndSurface> m_surface;
+};
+
+class CWindowDC : public CClientDC
+{
+public:
+  explicit CWindowDC(CWnd* pWnd) : CClientDC(pWnd) {}
+};
+
+class CPaintDC : public CClientDC
+{
+public:
+  explicit CPaintDC(CWnd* pWnd) : CClientDC(pWnd) {}
+};

@@ -1,0 +1,330 @@
+#pragma once
+// CDC: a device context with GDI semantics, drawing into a 32-bit picture (a window's client picture, a
+// bitmap selected into a memory DC, or a caller's QImage).
+//
+// The rules are those of GDI, not of Qt: integer pixel coordinates, no anti-aliasing of shapes;
+// rectangles exclude their right and bottom edges (Rectangle(0,0,10,10) covers x 0..9); LineTo and
+// Polyline do not draw their last point; styled one-pixel lines fill their gaps with the background
+// colour in OPAQUE mode; SetROP2 applies to lines and shape interiors (R2_NOTXORPEN twice restores the
+// picture); text ignores ROP2; FillSolidRect and Draw3dRect set the background colour as a side effect,
+// as the class library's versions do. Colours are COLORREF 0x00BBGGRR. Only the MM_TEXT mapping mode
+// exists; viewport and window origins shift all coordinates; clipping is in device coordinates.
+//
+// Several DCs may draw into the same picture at the same time (a CClientDC made during OnPaint): they
+// share one painter and each re-applies its own state before it draws.
+//
+// Threads: a DC is used by one thread at a time. Memory DCs and their bitmaps may be used on worker
+// threads; window DCs only on the UI thread.
+
+#include <memory>
+
+#include "platform/core/Geometry.h"
+#include "platform/core/String.h"
+#include "platform/core/WinTypes.h"
+#include "platform/gui/Bitmap.h"
+#include "platform/gui/Brush.h"
+#include "platform/gui/Font.h"
+#include "platform/gui/Pen.h"
+#include "platform/gui/Rgn.h"
+#include "platform/gui/SystemInfo.h"
+
+class QImage;
+class QRegion;
+
+struct HDC__;
+typedef HDC__* HDC;
+typedef int* LPINT;
+typedef SIZE* LPSIZE;
+
+// Background modes.
+#define TRANSPARENT 1
+#define OPAQUE 2
+
+// Binary raster operations of pens and shape interiors (SetROP2).
+#define R2_BLACK 1
+#define R2_NOTMERGEPEN 2
+#define R2_MASKNOTPEN 3
+#define R2_NOTCOPYPEN 4
+#define R2_MASKPENNOT 5
+#define R2_NOT 6
+#define R2_XORPEN 7
+#define R2_NOTMASKPEN 8
+#define R2_MASKPEN 9
+#define R2_NOTXORPEN 10
+#define R2_NOP 11
+#define R2_MERGENOTPEN 12
+#define R2_COPYPEN 13
+#define R2_MERGEPENNOT 14
+#define R2_MERGEPEN 15
+#define R2_WHITE 16
+
+// Ternary raster operations of BitBlt, StretchBlt and PatBlt.
+#define SRCCOPY 0x00CC0020u
+#define SRCPAINT 0x00EE0086u
+#define SRCAND 0x008800C6u
+#define SRCINVERT 0x00660046u
+#define SRCERASE 0x00440328u
+#define NOTSRCCOPY 0x00330008u
+#define NOTSRCERASE 0x001100A6u
+#define MERGECOPY 0x00C000CAu
+#define MERGEPAINT 0x00BB0226u
+#define PATCOPY 0x00F00021u
+#define PATPAINT 0x00FB0A09u
+#define PATINVERT 0x005A0049u
+#define DSTINVERT 0x00550009u
+#define BLACKNESS 0x00000042u
+#define WHITENESS 0x00FF0062u
+
+// DrawText formats.
+#define DT_TOP 0x00000000
+#define DT_LEFT 0x00000000
+#define DT_CENTER 0x00000001
+#define DT_RIGHT 0x00000002
+#define DT_VCENTER 0x00000004
+#define DT_BOTTOM 0x00000008
+#define DT_WORDBREAK 0x00000010
+#define DT_SINGLELINE 0x00000020
+#define DT_EXPANDTABS 0x00000040
+#define DT_TABSTOP 0x00000080
+#define DT_NOCLIP 0x00000100
+#define DT_EXTERNALLEADING 0x00000200
+#define DT_CALCRECT 0x00000400
+#define DT_NOPREFIX 0x00000800
+#define DT_INTERNAL 0x00001000
+#define DT_EDITCONTROL 0x00002000
+#define DT_PATH_ELLIPSIS 0x00004000
+#define DT_END_ELLIPSIS 0x00008000
+#define DT_MODIFYSTRING 0x00010000
+#define DT_RTLREADING 0x00020000
+#define DT_WORD_ELLIPSIS 0x00040000
+#define DT_NOFULLWIDTHCHARBREAK 0x00080000
+#define DT_HIDEPREFIX 0x00100000
+
+// Text alignment (SetTextAlign).
+#define TA_NOUPDATECP 0
+#define TA_UPDATECP 1
+#define TA_LEFT 0
+#define TA_RIGHT 2
+#define TA_CENTER 6
+#define TA_TOP 0
+#define TA_BOTTOM 8
+#define TA_BASELINE 24
+
+// ExtTextOut options.
+#define ETO_OPAQUE 0x0002
+#define ETO_CLIPPED 0x0004
+
+// Polygon fill modes.
+#define ALTERNATE 1
+#define WINDING 2
+
+// Mapping modes.
+#define MM_TEXT 1
+
+// Device capabilities.
+#define HORZSIZE 4
+#define VERTSIZE 6
+#define HORZRES 8
+#define VERTRES 10
+#define BITSPIXEL 12
+#define PLANES 14
+#define NUMCOLORS 24
+#define LOGPIXELSX 88
+#define LOGPIXELSY 90
+
+// Edges of DrawEdge.
+#define BDR_RAISEDOUTER 0x0001
+#define BDR_SUNKENOUTER 0x0002
+#define BDR_RAISEDINNER 0x0004
+#define BDR_SUNKENINNER 0x0008
+#define EDGE_RAISED (BDR_RAISEDOUTER | BDR_RAISEDINNER)
+#define EDGE_SUNKEN (BDR_SUNKENOUTER | BDR_SUNKENINNER)
+#define EDGE_ETCHED (BDR_SUNKENOUTER | BDR_RAISEDINNER)
+#define EDGE_BUMP (BDR_RAISEDOUTER | BDR_SUNKENINNER)
+#define BF_LEFT 0x0001
+#define BF_TOP 0x0002
+#define BF_RIGHT 0x0004
+#define BF_BOTTOM 0x0008
+#define BF_RECT (BF_LEFT | BF_TOP | BF_RIGHT | BF_BOTTOM)
+#define BF_MIDDLE 0x0800
+#define BF_ADJUST 0x2000
+
+struct TEXTMETRIC
+{
+  LONG tmHeight = 0;
+  LONG tmAscent = 0;
+  LONG tmDescent = 0;
+  LONG tmInternalLeading = 0;
+  LONG tmExternalLeading = 0;
+  LONG tmAveCharWidth = 0;
+  LONG tmMaxCharWidth = 0;
+  LONG tmWeight = 0;
+  LONG tmOverhang = 0;
+  LONG tmDigitizedAspectX = 96;
+  LONG tmDigitizedAspectY = 96;
+  WCHAR tmFirstChar = 0x20;
+  WCHAR tmLastChar = 0xFFFF;
+  WCHAR tmDefaultChar = 0x20;
+  WCHAR tmBreakChar = 0x20;
+  BYTE tmItalic = 0;
+  BYTE tmUnderlined = 0;
+  BYTE tmStruckOut = 0;
+  BYTE tmPitchAndFamily = 0;
+  BYTE tmCharSet = 0;
+};
+typedef TEXTMETRIC TEXTMETRICW;
+
+class CDC
+{
+public:
+  CDC();
+  CDC(const CDC&) = delete;
+  CDC& operator=(const CDC&) = delete;
+  virtual ~CDC();
+
+  // Non-null while the DC has something to draw into.
+  HDC m_hDC = nullptr;
+  HDC GetSafeHdc() const { return m_hDC; }
+  static CDC* FromHandle(HDC hDC) { return reinterpret_cast<CDC*>(hDC); }
+
+  // A memory DC, drawing into a 1x1 picture until a bitmap is selected.
+  BOOL CreateCompatibleDC(CDC* pDC);
+  // Ends drawing and forgets the target; the DC can be created again.
+  BOOL DeleteDC();
+
+  // Layer additions: draw into a caller's picture (which must outlive the DC or DeleteDC), optionally
+  // limited to a region of it (the paint region of a window).
+  BOOL AttachImage(QImage* image);
+  void SetBaseClip(const QRegion* region);
+  QImage* GetImage() const;
+
+  // Objects. Each SelectObject returns the object that was selected before (the stock object at first).
+  CPen* SelectObject(CPen* pPen);
+  CBrush* SelectObject(CBrush* pBrush);
+  CFont* SelectObject(CFont* pFont);
+  CBitmap* SelectObject(CBitmap* pBitmap);
+  CGdiObject* SelectObject(CGdiObject* pObject);
+  // Returns the simple region kind for a region (the clip becomes a copy of it; nullptr removes it).
+  int SelectClipRgn(CRgn* pRgn);
+  CGdiObject* SelectStockObject(int nIndex);
+  CPen* GetCurrentPen() const;
+  CBrush* GetCurrentBrush() const;
+  CFont* GetCurrentFont() const;
+  CBitmap* GetCurrentBitmap() const;
+
+  // Attributes. Each setter returns the previous value.
+  COLORREF SetTextColor(COLORREF crColor);
+  COLORREF GetTextColor() const;
+  COLORREF SetBkColor(COLORREF crColor);
+  COLORREF GetBkColor() const;
+  int SetBkMode(int nBkMode);
+  int GetBkMode() const;
+  int SetROP2(int nDrawMode);
+  int GetROP2() const;
+  UINT SetTextAlign(UINT nFlags);
+  UINT GetTextAlign() const;
+  int SetPolyFillMode(int nPolyFillMode);
+  int GetPolyFillMode() const;
+  int SetMapMode(int nMapMode);
+  int GetMapMode() const { return MM_TEXT; }
+  CPoint SetViewportOrg(int x, int y);
+  CPoint SetViewportOrg(POINT point) { return SetViewportOrg(point.x, point.y); }
+  CPoint OffsetViewportOrg(int nWidth, int nHeight);
+  CPoint GetViewportOrg() const;
+  CPoint SetWindowOrg(int x, int y);
+  CPoint SetWindowOrg(POINT point) { return SetWindowOrg(point.x, point.y); }
+  CPoint OffsetWindowOrg(int nWidth, int nHeight);
+  CPoint GetWindowOrg() const;
+  // LOGPIXELSX/Y are 96; HORZRES/VERTRES the target's size for memory DCs, else the screen's.
+  int GetDeviceCaps(int nIndex) const;
+  void LPtoDP(LPPOINT lpPoints, int nCount = 1) const;
+  void DPtoLP(LPPOINT lpPoints, int nCount = 1) const;
+  void LPtoDP(LPRECT lpRect) const;
+  void DPtoLP(LPRECT lpRect) const;
+
+  // State: SaveDC returns a positive id; RestoreDC(id) or RestoreDC(-1) (the last saved) brings back
+  // objects, attributes, origins, position and clip.
+  int SaveDC();
+  BOOL RestoreDC(int nSavedDC);
+
+  // Clipping (logical coordinates, kept in device coordinates). Each returns the region kind.
+  int IntersectClipRect(int x1, int y1, int x2, int y2);
+  int IntersectClipRect(LPCRECT lpRect);
+  int ExcludeClipRect(int x1, int y1, int x2, int y2);
+  int ExcludeClipRect(LPCRECT lpRect);
+  int GetClipBox(LPRECT lpRect) const;
+  BOOL PtVisible(int x, int y) const;
+  BOOL PtVisible(POINT point) const { return PtVisible(point.x, point.y); }
+  BOOL RectVisible(LPCRECT lpRect) const;
+
+  // Lines.
+  CPoint MoveTo(int x, int y);
+  CPoint MoveTo(POINT point) { return MoveTo(point.x, point.y); }
+  BOOL LineTo(int x, int y);
+  BOOL LineTo(POINT point) { return LineTo(point.x, point.y); }
+  CPoint GetCurrentPosition() const;
+  BOOL Polyline(const POINT* lpPoints, int nCount);
+  BOOL PolylineTo(const POINT* lpPoints, int nCount);
+  BOOL PolyPolyline(const POINT* lpPoints, const DWORD* lpPolyPoints, int nCount);
+
+  // Shapes: outline with the pen, interior with the brush.
+  BOOL Rectangle(int x1, int y1, int x2, int y2);
+  BOOL Rectangle(LPCRECT lpRect);
+  BOOL RoundRect(int x1, int y1, int x2, int y2, int x3, int y3);
+  BOOL RoundRect(LPCRECT lpRect, POINT point);
+  BOOL Ellipse(int x1, int y1, int x2, int y2);
+  BOOL Ellipse(LPCRECT lpRect);
+  BOOL Polygon(const POINT* lpPoints, int nCount);
+  BOOL PolyPolygon(const POINT* lpPoints, const INT* lpPolyCounts, int nCount);
+
+  // Fills and frames (not affected by ROP2).
+  void FillSolidRect(LPCRECT lpRect, COLORREF clr);
+  void FillSolidRect(int x, int y, int cx, int cy, COLORREF clr);
+  void FillRect(LPCRECT lpRect, CBrush* pBrush);
+  BOOL FillRgn(CRgn* pRgn, CBrush* pBrush);
+  void FrameRect(LPCRECT lpRect, CBrush* pBrush);
+  void InvertRect(LPCRECT lpRect);
+  void DrawFocusRect(LPCRECT lpRect);
+  void Draw3dRect(LPCRECT lpRect, COLORREF clrTopLeft, COLORREF clrBottomRight);
+  void Draw3dRect(int x, int y, int cx, int cy, COLORREF clrTopLeft, COLORREF clrBottomRight);
+  BOOL DrawEdge(LPRECT lpRect, UINT nEdge, UINT nFlags);
+
+  // Pixels. GetPixel returns CLR_INVALID outside the picture.
+  COLORREF SetPixel(int x, int y, COLORREF crColor);
+  COLORREF SetPixel(POINT point, COLORREF crColor) { return SetPixel(point.x, point.y, crColor); }
+  BOOL SetPixelV(int x, int y, COLORREF crColor);
+  COLORREF GetPixel(int x, int y) const;
+  COLORREF GetPixel(POINT point) const { return GetPixel(point.x, point.y); }
+
+  // Text. TextOut's point is the top-left of the text cell unless SetTextAlign says otherwise.
+  BOOL TextOut(int x, int y, LPCTSTR lpszString, int nCount);
+  BOOL TextOut(int x, int y, const CString& str);
+  BOOL ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, LPCTSTR lpszString, UINT nCount,
+                  const INT* lpDxWidths);
+  BOOL ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, const CString& str, const INT* lpDxWidths);
+  // Returns the height of the text; with DT_CALCRECT only measures, setting lpRect's right and bottom.
+  int DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat);
+  int DrawText(const CString& str, LPRECT lpRect, UINT nFormat);
+  CSize GetTextExtent(LPCTSTR lpszString, int nCount) const;
+  CSize GetTextExtent(const CString& str) const;
+  CSize GetOutputTextExtent(const CString& str) const { return GetTextExtent(str); }
+  BOOL GetTextMetrics(TEXTMETRIC* lpMetrics) const;
+  // Fits as many characters as possible into nMaxExtent pixels; lpnFit receives the count.
+  BOOL GetTextExtentExPoint(LPCTSTR lpszString, int nCount, int nMaxExtent, LPINT lpnFit, LPINT lpnDx,
+                            LPSIZE lpSize) const;
+
+  // Block transfers between DCs (the source and destination may be the same DC).
+  BOOL BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop);
+  BOOL StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, int nSrcWidth,
+                  int nSrcHeight, DWORD dwRop);
+  BOOL PatBlt(int x, int y, int nWidth, int nHeight, DWORD dwRop);
+
+  struct Impl;
+
+protected:
+  std::unique_ptr<Impl> m_impl;
+};
+
+typedef void (*LINEDDAPROC)(int x, int y, LPARAM lpData);
+// Calls lpLineFunc for every point of the line from (x1, y1) to (x2, y2), the last point excluded.
+BOOL LineDDA(int x1, int y1, int x2, int y2, LINEDDAPROC lpLineFunc, LPARAM lpData);

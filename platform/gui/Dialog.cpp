@@ -1,0 +1,148 @@
+#include "platform/gui/Dialog.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QPushButton>
+
+#include "platform/gui/SystemInfo.h"
+#include "platform/gui/WndHost.h"
+
+namespace {
+
+// The QDialog of a CDialog: Qt's accept and reject become the OK and Cancel commands.
+class DialogHost : public platform::WndHost<QDialog>
+{
+public:
+  DialogHost(CWnd* owner, QWidget* parent) : WndHost<QDialog>(owner, parent) {}
+
+  void accept() override { Command(IDOK); }
+  void reject() override { Command(IDCANCEL); }
+
+protected:
+  void keyPressEvent(QKeyEvent* e) override
+  {
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && e->modifiers() == Qt::NoModifier) {
+      for (QPushButton* b : findChildren<QPushButton*>())
+        if (b->isDefault() && b->isVisible()) return QDialog::keyPressEvent(e);
+      Command(IDOK);
+      return;
+    }
+    QDialog::keyPressEvent(e);
+  }
+
+private:
+  void Command(int id)
+  {
+    if (m_owner && m_owner->m_hWnd) m_owner->SendMessage(WM_COMMAND, MAKEWPARAM((WORD)id, BN_CLICKED), 0);
+  }
+};
+
+}  // namespace
+
+CDialog::CDialog() { SetBackgroundColor(GetSysColor(COLOR_3DFACE)); }
+
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : m_pParentWnd(pParentWnd), m_nIDTemplate(nIDTemplate)
+{
+  SetBackgroundColor(GetSysColor(COLOR_3DFACE));
+}
+
+CDialog::~CDialog()
+{
+  // Destroyed here, while the object is still a dialog.
+  if (m_hWnd) DestroyWindow();
+}
+
+QWidget* CDialog::CreateHostWidget(QWidget* parent, DWORD dwStyle, DWORD dwExStyle)
+{
+  auto* dialog = new DialogHost(this, parent);
+  dialog->setAttribute(Qt::WA_OpaquePaintEvent);
+  dialog->setMouseTracking(true);
+  return dialog;
+}
+
+BOOL CDialog::CreateDialogWindow()
+{
+  if (m_hWnd) return TRUE;
+  m_ended = false;
+  m_nModalResult = -1;
+  CWnd* parent = m_pParentWnd ? m_pParentWnd : CWnd::GetActiveWindow();
+  const CRect rect(0, 0, m_initialSize.cx, m_initialSize.cy);
+  if (!CreateEx(0, nullptr, nullptr, WS_POPUP | WS_CAPTION | WS_SYSMENU, rect, parent, 0)) return FALSE;
+  const HWND self = m_hWnd;
+  const QPoint before = GetWidget()->pos();
+  ::SendMessage(self, WM_INITDIALOG, 0, 0);
+  if (!IsWindow(self)) return FALSE;
+  // Centred over the owner unless OnInitDialog placed it.
+  if (GetWidget()->pos() == before) CenterWindow();
+  return TRUE;
+}
+
+INT_PTR CDialog::DoModal()
+{
+  if (!CreateDialogWindow()) return -1;
+  m_modal = true;
+  auto* dialog = static_cast<QDialog*>(GetWidget());
+  if (!m_ended) {
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->exec();
+  }
+  m_modal = false;
+  const INT_PTR result = m_nModalResult;
+  if (m_hWnd) DestroyWindow();
+  return result;
+}
+
+BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd)
+{
+  if (nIDTemplate) m_nIDTemplate = nIDTemplate;
+  if (pParentWnd) m_pParentWnd = pParentWnd;
+  return CreateDialogWindow();
+}
+
+void CDialog::EndDialog(int nResult)
+{
+  m_nModalResult = nResult;
+  m_ended = true;
+  if (!GetWidget()) return;
+  auto* dialog = static_cast<QDialog*>(GetWidget());
+  if (m_modal)
+    dialog->done(nResult);
+  else
+    dialog->hide();
+}
+
+BOOL CDialog::OnInitDialog() { return TRUE; }
+
+void CDialog::OnOK()
+{
+  if (!UpdateData(TRUE)) return;
+  EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+  if (CWnd::OnCommand(wParam, lParam)) return TRUE;
+  switch (LOWORD(wParam)) {
+    case IDOK: OnOK(); return TRUE;
+    case IDCANCEL: OnCancel(); return TRUE;
+    default: return FALSE;
+  }
+}
+
+LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+  switch (message) {
+    case WM_INITDIALOG:
+      return OnInitDialog();
+    case WM_CLOSE:
+      // A dialog closes through its Cancel command.
+      SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+      return 0;
+    default:
+      return CWnd::DefWindowProc(message, wParam, lParam);
+  }
+}

@@ -1,0 +1,52 @@
+#pragma once
+// CDialog: a dialog window over a QDialog. There are no dialog templates: a dialog builds its controls
+// in OnInitDialog (Qt widgets, optionally made windows with AttachWidget so GetDlgItem finds them by id)
+// and sizes itself there or with SetInitialSize. DoModal runs the dialog until EndDialog and returns
+// its result (IDOK, IDCANCEL or the value given to EndDialog); Create makes a modeless dialog that stays
+// hidden until shown. Enter (without a default button) and the OK command end with OnOK; Escape, the
+// close button and the Cancel command with OnCancel.
+//
+// Runs on the UI thread.
+
+#include "platform/gui/Wnd.h"
+
+class CDialog : public CWnd
+{
+public:
+  CDialog();
+  explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
+  ~CDialog() override;
+
+  virtual INT_PTR DoModal();
+  virtual BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
+  using CWnd::Create;
+  void EndDialog(int nResult);
+
+  virtual BOOL OnInitDialog();
+  virtual void OnOK();
+  virtual void OnCancel();
+  // Moves data between the controls and the members; FALSE keeps the dialog open on OK.
+  virtual BOOL UpdateData(BOOL bSaveAndValidate = TRUE) { return TRUE; }
+
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  // The client size the dialog opens with (default 320 x 200).
+  void SetInitialSize(int cx, int cy) { m_initialSize = CSize(cx, cy); }
+  UINT GetTemplateID() const { return m_nIDTemplate; }
+  BOOL IsModal() const { return m_modal; }
+
+  CWnd* m_pParentWnd = nullptr;
+
+protected:
+  QWidget* CreateHostWidget(QWidget* parent, DWORD dwStyle, DWORD dwExStyle) override;
+
+private:
+  BOOL CreateDialogWindow();
+
+  UINT m_nIDTemplate = 0;
+  bool m_modal = false;
+  bool m_ended = false;
+  int m_nModalResult = -1;
+  CSize m_initialSize{320, 200};
+};

@@ -1,0 +1,179 @@
+#include "platform/gui/Font.h"
+
+#include <QFontDatabase>
+#include <QStringList>
+
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "platform/gui/QtBridge.h"
+
+namespace {
+
+std::mutex g_fontMutex;
+std::wstring g_defaultFamily = L"WenQuanYi Micro Hei";
+
+// The cache key: every LOGFONT field that changes the drawn text.
+std::wstring KeyOf(const LOGFONT& lf)
+{
+  std::wstring key(lf.lfFaceName, wcsnlen(lf.lfFaceName, LF_FACESIZE));
+  key += L'|';
+  key += std::to_wstring(lf.lfHeight) + L'|' + std::to_wstring(lf.lfWeight) + L'|' +
+         std::to_wstring(lf.lfItalic) + std::to_wstring(lf.lfUnderline) + std::to_wstring(lf.lfStrikeOut) +
+         L'|' + std::to_wstring(lf.lfQuality) + L'|' + std::to_wstring(lf.lfEscapement);
+  return key;
+}
+
+QFont BuildFont(const LOGFONT& lf, const std::wstring& defaultFamily)
+{
+  QFont font;
+  QStringList families;
+  const QString face = QString::fromWCharArray(lf.lfFaceName, (int)wcsnlen(lf.lfFaceName, LF_FACESIZE));
+  if (!face.isEmpty()) families << face;
+  families << QString::fromStdWString(defaultFamily);
+  font.setFamilies(families);
+  if (lf.lfHeight < 0) {
+    font.setPixelSize((int)-lf.lfHeight);
+  } else if (lf.lfHeight > 0) {
+    // A cell height: find the em size whose ascent + descent comes closest to it.
+    QFont probe = font;
+    probe.setPixelSize(100);
+    const int cell100 = QFontMetrics(probe).height();
+    const int px = cell100 > 0 ? (int)((lf.lfHeight * 100 + cell100 / 2) / cell100) : (int)lf.lfHeight;
+    font.setPixelSize(px > 0 ? px : 1);
+  } else {
+    font.setPixelSize(12);
+  }
+  if (lf.lfWeight > 0) font.setWeight(QFont::Weight(std::clamp((int)lf.lfWeight, 1, 1000)));
+  font.setItalic(lf.lfItalic != 0);
+  font.setUnderline(lf.lfUnderline != 0);
+  font.setStrikeOut(lf.lfStrikeOut != 0);
+  font.setKerning(false);
+  font.setHintingPreference(QFont::PreferFullHinting);
+  if (lf.lfQuality == NONANTIALIASED_QUALITY) font.setStyleStrategy(QFont::NoAntialias);
+  return font;
+}
+
+}  // namespace
+
+namespace platform {
+
+void SetDefaultFontFamily(const wchar_t* family)
+{
+  std::lock_guard<std::mutex> lock(g_fontMutex);
+  g_defaultFamily = family && *family ? family : L"WenQuanYi Micro Hei";
+}
+
+const wchar_t* DefaultFontFamily()
+{
+  std::lock_guard<std::mutex> lock(g_fontMutex);
+  return g_defaultFamily.c_str();
+}
+
+LOGFONT DefaultGuiLogFont()
+{
+  LOGFONT lf;
+  lf.lfHeight = -12;
+  lf.lfWeight = FW_NORMAL;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  std::lock_guard<std::mutex> lock(g_fontMutex);
+  wcsncpy(lf.lfFaceName, g_defaultFamily.c_str(), LF_FACESIZE - 1);
+  return lf;
+}
+
+const ResolvedFont& ResolveFont(const LOGFONT& lf)
+{
+  // Entries are never removed, so references stay valid; fonts are few (a face scheme has four).
+  static std::map<std::wstring, ResolvedFont>* cache = new std::map<std::wstring, ResolvedFont>;
+  std::lock_guard<std::mutex> lock(g_fontMutex);
+  const std::wstring key = KeyOf(lf) + L'|' + g_defaultFamily;
+  auto it = cache->find(key);
+  if (it == cache->end()) {
+    QFont font = BuildFont(lf, g_defaultFamily);
+    QFontMetrics metrics(font);
+    ResolvedFont resolved{font, metrics, metrics.ascent(), metrics.ascent() + metrics.descent()};
+    it = cache->emplace(key, std::move(resolved)).first;
+  }
+  return it->second;
+}
+
+}  // namespace platform
+
+BOOL CFont::CreateFontIndirect(const LOGFONT* lpLogFont)
+{
+  if (!lpLogFont) return FALSE;
+  m_data = *lpLogFont;
+  m_data.lfFaceName[LF_FACESIZE - 1] = 0;
+  MarkCreated();
+  return TRUE;
+}
+
+BOOL CFont::CreateFont(int nHeight, int nWidth, int nEscapement, int nOrientation, int nWeight, BYTE bItalic,
+                       BYTE bUnderline, BYTE cStrikeOut, BYTE nCharSet, BYTE nOutPrecision, BYTE nClipPrecision,
+                       BYTE nQuality, BYTE nPitchAndFamily, LPCTSTR lpszFacename)
+{
+  LOGFONT lf;
+  lf.lfHeight = nHeight;
+  lf.lfWidth = nWidth;
+  lf.lfEscapement = nEscapement;
+  lf.lfOrientation = nOrientation;
+  lf.lfWeight = nWeight;
+  lf.lfItalic = bItalic;
+  lf.lfUnderline = bUnderline;
+  lf.lfStrikeOut = cStrikeOut;
+  lf.lfCharSet = nCharSet;
+  lf.lfOutPrecision = nOutPrecision;
+  lf.lfClipPrecision = nClipPrecision;
+  lf.lfQuality = nQuality;
+  lf.lfPitchAndFamily = nPitchAndFamily;
+  if (lpszFacename) wcsncpy(lf.lfFaceName, lpszFacename, LF_FACESIZE - 1);
+  return CreateFontIndirect(&lf);
+}
+
+BOOL CFont::CreatePointFont(int nPointSize, LPCTSTR lpszFaceName, CDC* pDC)
+{
+  LOGFONT lf;
+  lf.lfHeight = nPointSize;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  if (lpszFaceName) wcsncpy(lf.lfFaceName, lpszFaceName, LF_FACESIZE - 1);
+  return CreatePointFontIndirect(&lf, pDC);
+}
+
+BOOL CFont::CreatePointFontIndirect(const LOGFONT* lpLogFont, CDC* pDC)
+{
+  if (!lpLogFont) return FALSE;
+  LOGFONT lf = *lpLogFont;
+  // Tenths of a point at 96 pixels per inch to a (negative) character height in pixels.
+  const long tenths = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
+  lf.lfHeight = -(LONG)((tenths * 96 + 360) / 720);
+  return CreateFontIndirect(&lf);
+}
+
+int CFont::GetLogFont(LOGFONT* pLogFont) const
+{
+  if (!m_hObject || !pLogFont) return 0;
+  *pLogFont = m_data;
+  return (int)sizeof(LOGFONT);
+}
+
+BOOL CFont::DeleteObject()
+{
+  m_data = LOGFONT();
+  return CGdiObject::DeleteObject();
+}
+
+int CFont::GetObject(int nCount, LPVOID lpObject) const
+{
+  if (!m_hObject || !lpObject || nCount < (int)sizeof(LOGFONT)) return 0;
+  std::memcpy(lpObject, &m_data, sizeof(LOGFONT));
+  return (int)sizeof(LOGFONT);
+}
+
+BOOL CFont::CopyFrom(const CGdiObject& other)
+{
+  const CFont* font = dynamic_cast<const CFont*>(&other);
+  if (!font) return FALSE;
+  return CreateFontIndirect(&font->m_data);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The GUI application object of the process: creates Qt's application, puts the numeric locale back to
+// "C" (Qt switches the whole process to the user's locale, which would change how numbers parse and
+// print), sets the default font family (a CJK family, for the Chinese texts) and runs the message loop.
+// Windows decide themselves when the program ends (PostQuitMessage); closing the last window does not.
+//
+// Create it once, on the thread that becomes the UI thread, before any window.
+
+#include <memory>
+
+class QApplication;
+
+namespace platform {
+
+class GuiApplication
+{
+public:
+  GuiApplication(int& argc, char** argv);
+  ~GuiApplication();
+  GuiApplication(const GuiApplication&) = delete;
+  GuiApplication& operator=(const GuiApplication&) = delete;
+
+  // Runs the message loop until PostQuitMessage; returns its exit code.
+  int Run();
+
+  QApplication* App() const { return m_app.get(); }
+
+private:
+  std::unique_ptr<QApplication> m_app;
+};
+
+}  // namespace platform

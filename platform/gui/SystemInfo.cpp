@@ -1,0 +1,95 @@
+#include "platform/gui/SystemInfo.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyleHints>
+
+COLORREF GetSysColor(int nIndex)
+{
+  switch (nIndex) {
+    case COLOR_SCROLLBAR: return RGB(200, 200, 200);
+    case COLOR_BACKGROUND: return RGB(0, 0, 0);
+    case COLOR_ACTIVECAPTION: return RGB(153, 180, 209);
+    case COLOR_INACTIVECAPTION: return RGB(191, 205, 219);
+    case COLOR_MENU: return RGB(240, 240, 240);
+    case COLOR_WINDOW: return RGB(255, 255, 255);
+    case COLOR_WINDOWFRAME: return RGB(100, 100, 100);
+    case COLOR_MENUTEXT: return RGB(0, 0, 0);
+    case COLOR_WINDOWTEXT: return RGB(0, 0, 0);
+    case COLOR_CAPTIONTEXT: return RGB(0, 0, 0);
+    case COLOR_ACTIVEBORDER: return RGB(180, 180, 180);
+    case COLOR_INACTIVEBORDER: return RGB(244, 247, 252);
+    case COLOR_APPWORKSPACE: return RGB(171, 171, 171);
+    case COLOR_HIGHLIGHT: return RGB(51, 153, 255);
+    case COLOR_HIGHLIGHTTEXT: return RGB(255, 255, 255);
+    case COLOR_BTNFACE: return RGB(240, 240, 240);
+    case COLOR_BTNSHADOW: return RGB(160, 160, 160);
+    case COLOR_GRAYTEXT: return RGB(109, 109, 109);
+    case COLOR_BTNTEXT: return RGB(0, 0, 0);
+    case COLOR_INACTIVECAPTIONTEXT: return RGB(67, 78, 84);
+    case COLOR_BTNHIGHLIGHT: return RGB(255, 255, 255);
+    case COLOR_3DDKSHADOW: return RGB(105, 105, 105);
+    case COLOR_3DLIGHT: return RGB(227, 227, 227);
+    case COLOR_INFOTEXT: return RGB(0, 0, 0);
+    case COLOR_INFOBK: return RGB(255, 255, 225);
+    case COLOR_HOTLIGHT: return RGB(0, 102, 204);
+    case COLOR_GRADIENTACTIVECAPTION: return RGB(185, 209, 234);
+    case COLOR_GRADIENTINACTIVECAPTION: return RGB(215, 228, 242);
+    default: return 0;
+  }
+}
+
+int GetSystemMetrics(int nIndex)
+{
+  QRect screen(0, 0, 1920, 1080);
+  QRect available = screen;
+  if (qGuiApp) {
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+      screen = s->geometry();
+      available = s->availableGeometry();
+    }
+  }
+  switch (nIndex) {
+    case SM_CXSCREEN: return screen.width();
+    case SM_CYSCREEN: return screen.height();
+    case SM_CXVIRTUALSCREEN: return screen.width();
+    case SM_CYVIRTUALSCREEN: return screen.height();
+    case SM_CXFULLSCREEN: case SM_CXMAXIMIZED: return available.width();
+    case SM_CYFULLSCREEN: case SM_CYMAXIMIZED: return available.height();
+    case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVSCROLL: case SM_CXHSCROLL: return 17;
+    case SM_CYVTHUMB: case SM_CXHTHUMB: return 17;
+    case SM_CYCAPTION: return 23;
+    case SM_CXBORDER: case SM_CYBORDER: return 1;
+    case SM_CXDLGFRAME: case SM_CYDLGFRAME: return 3;
+    case SM_CXEDGE: case SM_CYEDGE: return 2;
+    case SM_CXFRAME: case SM_CYFRAME: return 4;
+    case SM_CXICON: case SM_CYICON: case SM_CXCURSOR: case SM_CYCURSOR: return 32;
+    case SM_CXSMICON: case SM_CYSMICON: return 16;
+    case SM_CYMENU: return 20;
+    case SM_CXMIN: return 136;
+    case SM_CYMIN: return 39;
+    case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: return 4;
+    default: return 0;
+  }
+}
+
+BOOL GetCursorPos(LPPOINT lpPoint)
+{
+  if (!lpPoint) return FALSE;
+  const QPoint p = QCursor::pos();
+  lpPoint->x = p.x();
+  lpPoint->y = p.y();
+  return TRUE;
+}
+
+BOOL SetCursorPos(int x, int y)
+{
+  QCursor::setPos(x, y);
+  return TRUE;
+}
+
+UINT GetDoubleClickTime()
+{
+  return qGuiApp ? (UINT)QGuiApplication::styleHints()->mouseDoubleClickInterval() : 500u;
+}

@@ -1,0 +1,397 @@
+#pragma once
+// CWnd: a window with the life cycle and message handling of the class library's window, hosted by a Qt
+// widget.
+//
+// Life cycle: Create/CreateEx makes the hosting widget, gives the window its handle (m_hWnd, from the
+// window registry) and sends WM_CREATE (OnCreate; -1 fails the creation), then WM_SIZE and WM_MOVE, and
+// shows the window when the style has WS_VISIBLE. DestroyWindow sends WM_DESTROY (OnDestroy), destroys the
+// child windows, frees the handle (queued messages to it are dropped from then on), deletes the widget and
+// ends with WM_NCDESTROY (OnNcDestroy, then PostNcDestroy, where a window that owns itself may delete
+// itself). Destroying the CWnd object destroys a window that is still alive. A widget deleted from outside
+// (its Qt parent went) destroys the window in the same way.
+//
+// Messages: everything arrives through the virtual WindowProc, which hands the message to the handler
+// tables (AddMessageHandler, AddCommandHandler), then to the virtual On... handlers of the standard
+// messages, then to DefWindowProc. The base On... handlers call Default(), which runs DefWindowProc for the
+// message being handled: closing destroys the window, the right button's release asks for a context menu,
+// wheel and context-menu messages of child windows go up to the parent, the background is erased with the
+// window's background colour. Qt events become messages: paint, erase, size, move, mouse (client
+// coordinates, MK_ flags; double clicks as ..DBLCLK), wheel (screen coordinates), keys (Windows virtual-key
+// codes, WM_CHAR for the typed characters), focus, close and timers. PreTranslateMessage is called for key
+// and mouse messages on the target window and then on each parent; TRUE eats the message.
+//
+// Painting: each window draws into its own client picture. On WM_PAINT the DC is limited to the region to
+// repaint (the invalidated parts and what Qt exposes); OnEraseBkgnd runs first when an erase was asked
+// for. CClientDC draws into the same picture at any time; it shows at the next repaint of the widget.
+//
+// Threads: all of it on the UI thread; only ::PostMessage, ::SendMessage and ::IsWindow (Messages.h) may
+// be used from other threads.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Geometry.h"
+#include "platform/core/String.h"
+#include "platform/core/WinTypes.h"
+#include "platform/gui/Keys.h"
+#include "platform/gui/Messages.h"
+
+class CDC;
+class CFont;
+class QWidget;
+
+namespace platform {
+class WndAccess;
+class WndPort;
+struct WndSurface;
+}  // namespace platform
+
+typedef void* HMENU;
+typedef void* HICON;
+typedef void* HCURSOR;
+
+// Window styles.
+#define WS_OVERLAPPED 0x00000000L
+#define WS_POPUP 0x80000000L
+#define WS_CHILD 0x40000000L
+#define WS_MINIMIZE 0x20000000L
+#define WS_VISIBLE 0x10000000L
+#define WS_DISABLED 0x08000000L
+#define WS_CLIPSIBLINGS 0x04000000L
+#define WS_CLIPCHILDREN 0x02000000L
+#define WS_MAXIMIZE 0x01000000L
+#define WS_CAPTION 0x00C00000L
+#define WS_BORDER 0x00800000L
+#define WS_DLGFRAME 0x00400000L
+#define WS_VSCROLL 0x00200000L
+#define WS_HSCROLL 0x00100000L
+#define WS_SYSMENU 0x00080000L
+#define WS_THICKFRAME 0x00040000L
+#define WS_GROUP 0x00020000L
+#define WS_TABSTOP 0x00010000L
+#define WS_MINIMIZEBOX 0x00020000L
+#define WS_MAXIMIZEBOX 0x00010000L
+#define WS_OVERLAPPEDWINDOW \
+  (WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)
+#define WS_POPUPWINDOW (WS_POPUP | WS_BORDER | WS_SYSMENU)
+#define WS_EX_DLGMODALFRAME 0x00000001L
+#define WS_EX_TOPMOST 0x00000008L
+#define WS_EX_TRANSPARENT 0x00000020L
+#define WS_EX_TOOLWINDOW 0x00000080L
+#define WS_EX_WINDOWEDGE 0x00000100L
+#define WS_EX_CLIENTEDGE 0x00000200L
+#define WS_EX_CONTROLPARENT 0x00010000L
+#define WS_EX_STATICEDGE 0x00020000L
+#define WS_EX_APPWINDOW 0x00040000L
+#define WS_EX_LAYERED 0x00080000L
+
+// Class styles (AfxRegisterWndClass).
+#define CS_VREDRAW 0x0001
+#define CS_HREDRAW 0x0002
+#define CS_DBLCLKS 0x0008
+#define CS_OWNDC 0x0020
+#define CS_SAVEBITS 0x0800
+
+// ShowWindow commands.
+#define SW_HIDE 0
+#define SW_SHOWNORMAL 1
+#define SW_NORMAL 1
+#define SW_SHOWMINIMIZED 2
+#define SW_SHOWMAXIMIZED 3
+#define SW_MAXIMIZE 3
+#define SW_SHOWNOACTIVATE 4
+#define SW_SHOW 5
+#define SW_MINIMIZE 6
+#define SW_SHOWMINNOACTIVE 7
+#define SW_SHOWNA 8
+#define SW_RESTORE 9
+#define SW_SHOWDEFAULT 10
+
+// SetWindowPos flags.
+#define SWP_NOSIZE 0x0001
+#define SWP_NOMOVE 0x0002
+#define SWP_NOZORDER 0x0004
+#define SWP_NOREDRAW 0x0008
+#define SWP_NOACTIVATE 0x0010
+#define SWP_FRAMECHANGED 0x0020
+#define SWP_SHOWWINDOW 0x0040
+#define SWP_HIDEWINDOW 0x0080
+#define SWP_NOOWNERZORDER 0x0200
+
+// RedrawWindow flags.
+#define RDW_INVALIDATE 0x0001
+#define RDW_INTERNALPAINT 0x0002
+#define RDW_ERASE 0x0004
+#define RDW_VALIDATE 0x0008
+#define RDW_NOERASE 0x0020
+#define RDW_ALLCHILDREN 0x0080
+#define RDW_UPDATENOW 0x0100
+#define RDW_ERASENOW 0x0200
+#define RDW_FRAME 0x0400
+
+// Standard dialog command ids.
+#define IDOK 1
+#define IDCANCEL 2
+#define IDABORT 3
+#define IDRETRY 4
+#define IDIGNORE 5
+#define IDYES 6
+#define IDNO 7
+#define IDCLOSE 8
+#define IDHELP 9
+
+typedef void (*TIMERPROC)(HWND hWnd, UINT msg, UINT_PTR idEvent, DWORD time);
+
+class CWnd
+{
+public:
+  CWnd();
+  CWnd(const CWnd&) = delete;
+  CWnd& operator=(const CWnd&) = delete;
+  virtual ~CWnd();
+
+  // The window's handle while it exists, else nullptr.
+  HWND m_hWnd = nullptr;
+
+  // Z-order markers for SetWindowPos.
+  static const CWnd wndTop;
+  static const CWnd wndBottom;
+  static const CWnd wndTopMost;
+  static const CWnd wndNoTopMost;
+
+  // The window of a handle (nullptr when it is not a window). UI thread.
+  static CWnd* FromHandle(HWND hWnd);
+  static CWnd* FromHandlePermanent(HWND hWnd) { return FromHandle(hWnd); }
+  // The window hosted by a widget, or by its nearest ancestor that hosts one.
+  static CWnd* FromWidget(const QWidget* widget, bool searchAncestors = false);
+  static CWnd* GetFocus();
+  static CWnd* GetCapture();
+  static CWnd* GetActiveWindow();
+  static CWnd* GetDesktopWindow() { return nullptr; }
+
+  HWND GetSafeHwnd() const { return m_hWnd; }
+  // The hosting widget (nullptr when the window does not exist).
+  QWidget* GetWidget() const { return m_pWidget; }
+  operator HWND() const { return m_hWnd; }
+
+  // Creation ---------------------------------------------------------------------------------------
+  // The class name may be nullptr or a name from AfxRegisterWndClass (whose background is used). A child
+  // (WS_CHILD) is placed in its parent's client area; other windows are top-level windows owned by the
+  // parent, placed in screen coordinates.
+  virtual BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                      CWnd* pParentWnd, UINT nID, void* pContext = nullptr);
+  BOOL Create(CWnd* pParentWnd, const RECT& rect, UINT nID, DWORD dwStyle = WS_CHILD | WS_VISIBLE);
+  virtual BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
+                        const RECT& rect, CWnd* pParentWnd, UINT nID, LPVOID lpParam = nullptr);
+  BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, int x, int y,
+                int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam = nullptr);
+  // Makes an existing Qt widget (a Qt control) this window. Its own behaviour stays: messages the window's
+  // handlers pass on with Default() reach the widget, and painting stays the widget's. DestroyWindow
+  // deletes the widget.
+  BOOL AttachWidget(QWidget* widget, UINT nID);
+  virtual BOOL DestroyWindow();
+
+  // Messages ---------------------------------------------------------------------------------------
+  virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  // Runs DefWindowProc for the message being handled.
+  LRESULT Default();
+  // Called for key and mouse messages before they are handled, on the target and then on its parents.
+  virtual BOOL PreTranslateMessage(MSG* pMsg) { return FALSE; }
+  // Asks the window to handle a WM_COMMAND id (menus, child notifications). TRUE when handled.
+  virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+  virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+
+  BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+  LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+  void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL bDeep = TRUE);
+
+  // Handler tables, consulted before the standard handlers: a handler for a message id (the first one
+  // added for an id wins), and command handlers for single ids or id ranges (the first match wins).
+  typedef std::function<LRESULT(WPARAM, LPARAM)> MessageHandler;
+  void AddMessageHandler(UINT message, MessageHandler handler);
+  template <class T>
+  void AddMessageHandler(UINT message, LRESULT (T::*handler)(WPARAM, LPARAM))
+  {
+    T* self = static_cast<T*>(this);
+    AddMessageHandler(message, [self, handler](WPARAM w, LPARAM l) { return (self->*handler)(w, l); });
+  }
+  typedef std::function<void(UINT)> CommandHandler;
+  void AddCommandHandler(UINT firstId, UINT lastId, CommandHandler handler);
+  template <class T>
+  void AddCommandHandler(UINT id, void (T::*handler)())
+  {
+    T* self = static_cast<T*>(this);
+    AddCommandHandler(id, id, [self, handler](UINT) { (self->*handler)(); });
+  }
+  template <class T>
+  void AddCommandRangeHandler(UINT firstId, UINT lastId, void (T::*handler)(UINT))
+  {
+    T* self = static_cast<T*>(this);
+    AddCommandHandler(firstId, lastId, [self, handler](UINT id) { (self->*handler)(id); });
+  }
+
+  // Timers: WM_TIMER with the id every nElapse ms (at least 10). Setting an id that runs replaces it.
+  // Returns the id, or 0 when the window does not exist.
+  UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer = nullptr);
+  BOOL KillTimer(UINT_PTR nIDEvent);
+
+  // Geometry ---------------------------------------------------------------------------------------
+  void GetClientRect(LPRECT lpRect) const;
+  // In screen coordinates.
+  void GetWindowRect(LPRECT lpRect) const;
+  void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
+  void MoveWindow(LPCRECT lpRect, BOOL bRepaint = TRUE);
+  BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
+  void CenterWindow(CWnd* pAlternateOwner = nullptr);
+  void ScreenToClient(LPPOINT lpPoint) const;
+  void ScreenToClient(LPRECT lpRect) const;
+  void ClientToScreen(LPPOINT lpPoint) const;
+  void ClientToScreen(LPRECT lpRect) const;
+  void BringWindowToTop();
+
+  // Visibility, painting ---------------------------------------------------------------------------
+  BOOL ShowWindow(int nCmdShow);
+  BOOL IsWindowVisible() const;
+  BOOL IsIconic() const;
+  BOOL IsZoomed() const;
+  void Invalidate(BOOL bErase = TRUE);
+  void InvalidateRect(LPCRECT lpRect, BOOL bErase = TRUE);
+  void ValidateRect(LPCRECT lpRect);
+  // Paints what is invalid now (nothing when the window is hidden).
+  void UpdateWindow();
+  BOOL RedrawWindow(LPCRECT lpRectUpdate = nullptr, void* prgnUpdate = nullptr,
+                    UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+  // A DC for the client area; give it back with ReleaseDC.
+  CDC* GetDC();
+  CDC* GetWindowDC() { return GetDC(); }
+  int ReleaseDC(CDC* pDC);
+  // The colour OnEraseBkgnd fills with by default (CLR_NONE: no erase).
+  void SetBackgroundColor(COLORREF color) { m_background = color; }
+  COLORREF GetBackgroundColor() const { return m_background; }
+
+  // Text, state, relations --------------------------------------------------------------------------
+  void SetWindowText(LPCTSTR lpszString);
+  int GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const;
+  void GetWindowText(CString& rString) const;
+  int GetWindowTextLength() const;
+  void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
+  CFont* GetFont() const;
+  BOOL EnableWindow(BOOL bEnable = TRUE);
+  BOOL IsWindowEnabled() const;
+  CWnd* SetFocus();
+  CWnd* SetCapture();
+  CWnd* GetParent() const;
+  CWnd* SetParent(CWnd* pWndNewParent);
+  CWnd* GetOwner() const;
+  void SetOwner(CWnd* pOwnerWnd) { m_hWndOwner = pOwnerWnd ? pOwnerWnd->m_hWnd : nullptr; }
+  CWnd* GetTopLevelParent() const;
+  BOOL IsChild(const CWnd* pWnd) const;
+  int GetDlgCtrlID() const { return (int)m_nID; }
+  int SetDlgCtrlID(int nID);
+  // A descendant window with this control id (children first, then their children).
+  CWnd* GetDlgItem(int nID) const;
+  void SetDlgItemText(int nID, LPCTSTR lpszString);
+  int GetDlgItemText(int nID, CString& rString) const;
+  DWORD GetStyle() const { return m_style; }
+  DWORD GetExStyle() const { return m_exStyle; }
+  BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
+  BOOL ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
+  int MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption = nullptr, UINT nType = 0);
+
+  // Standard message handlers ------------------------------------------------------------------------
+  virtual int OnCreate(LPCREATESTRUCT lpCreateStruct);
+  virtual void OnDestroy();
+  virtual void OnNcDestroy();
+  // Last call of a window's life; the window may delete its own object here.
+  virtual void PostNcDestroy() {}
+  virtual void OnSize(UINT nType, int cx, int cy);
+  virtual void OnMove(int x, int y);
+  virtual void OnPaint(CDC* pDC);
+  virtual BOOL OnEraseBkgnd(CDC* pDC);
+  virtual void OnShowWindow(BOOL bShow, UINT nStatus);
+  virtual void OnClose();
+  virtual void OnTimer(UINT_PTR nIDEvent);
+  virtual void OnLButtonDown(UINT nFlags, CPoint point);
+  virtual void OnLButtonUp(UINT nFlags, CPoint point);
+  virtual void OnLButtonDblClk(UINT nFlags, CPoint point);
+  virtual void OnRButtonDown(UINT nFlags, CPoint point);
+  virtual void OnRButtonUp(UINT nFlags, CPoint point);
+  virtual void OnRButtonDblClk(UINT nFlags, CPoint point);
+  virtual void OnMButtonDown(UINT nFlags, CPoint point);
+  virtual void OnMButtonUp(UINT nFlags, CPoint point);
+  virtual void OnMouseMove(UINT nFlags, CPoint point);
+  // zDelta: multiples of WHEEL_DELTA, positive away from the user; pt in screen coordinates.
+  virtual BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+  virtual void OnMouseLeave();
+  virtual void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  virtual void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+  virtual void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+  virtual void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  virtual void OnSysKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+  virtual void OnSysChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+  virtual void OnSetFocus(CWnd* pOldWnd);
+  virtual void OnKillFocus(CWnd* pNewWnd);
+  virtual void OnContextMenu(CWnd* pWnd, CPoint pos);
+  virtual void OnCaptureChanged(CWnd* pWnd);
+  virtual void OnEnable(BOOL bEnable);
+
+protected:
+  // The standard message dispatch of WindowProc; TRUE when a handler took the message.
+  virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+  // Makes the hosting widget; a dialog makes a QDialog.
+  virtual QWidget* CreateHostWidget(QWidget* parent, DWORD dwStyle, DWORD dwExStyle);
+  // Creates the window around a made widget: handle, WM_CREATE, WM_SIZE, visibility.
+  BOOL CreateWithWidget(QWidget* widget, bool ownsWidget, LPCTSTR lpszClassName, LPCTSTR lpszWindowName,
+                        DWORD dwStyle, DWORD dwExStyle, const RECT& rect, CWnd* pParentWnd, UINT nID,
+                        LPVOID lpParam);
+
+private:
+  friend class platform::WndAccess;
+
+  struct CommandEntry
+  {
+    UINT first;
+    UINT last;
+    CommandHandler handler;
+  };
+
+  void DestroyImpl(bool widgetGone);
+  void ReportGeometry();
+
+  QWidget* m_pWidget = nullptr;
+  bool m_ownsWidget = false;
+  bool m_destroying = false;
+  platform::WndPort* m_pPort = nullptr;
+  std::shared_ptr<platform::WndSurface> m_surface;
+  UINT m_nID = 0;
+  DWORD m_style = 0;
+  DWORD m_exStyle = 0;
+  HWND m_hWndOwner = nullptr;
+  CString m_text;
+  CFont* m_pFont = nullptr;
+  COLORREF m_background;
+  int m_reportedWidth = -1;
+  int m_reportedHeight = -1;
+  int m_reportedX = INT32_MIN;
+  int m_reportedY = INT32_MIN;
+  std::vector<std::pair<UINT, MessageHandler>> m_messageHandlers;
+  std::vector<CommandEntry> m_commandHandlers;
+};
+
+// Registers a window class for Create: its style and background brush (a brush handle, or
+// (HBRUSH)(COLOR_xxx + 1), or nullptr for none). Returns the class name, valid for the whole run.
+LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr, void* hbrBackground = nullptr,
+                            HICON hIcon = nullptr);
+
+BOOL ReleaseCapture();
+HWND GetFocus();
+HWND SetFocus(HWND hWnd);
+BOOL DestroyWindow(HWND hWnd);
+BOOL ShowWindow(HWND hWnd, int nCmdShow);
+BOOL InvalidateRect(HWND hWnd, LPCRECT lpRect, BOOL bErase);
+BOOL GetClientRect(HWND hWnd, LPRECT lpRect);
+BOOL GetWindowRect(HWND hWnd, LPRECT lpRect);
+BOOL IsWindowVisible(HWND hWnd);
+HWND GetParent(HWND hWnd);

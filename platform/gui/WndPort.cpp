@@ -1,0 +1,128 @@
+#include "platform/gui/WndPort.h"
+
+#include <QTimerEvent>
+
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/core/Clock.h"
+#include "platform/gui/Messages.h"
+#include "platform/gui/WndHost.h"
+
+namespace platform {
+
+namespace {
+
+std::mutex g_deletersMutex;
+std::unordered_map<UINT, PostedPayloadDeleter>& Deleters()
+{
+  static auto* deleters = new std::unordered_map<UINT, PostedPayloadDeleter>;
+  return *deleters;
+}
+
+}  // namespace
+
+void SetPostedPayloadDeleter(UINT msg, PostedPayloadDeleter deleter)
+{
+  std::lock_guard<std::mutex> lock(g_deletersMutex);
+  if (deleter)
+    Deleters()[msg] = deleter;
+  else
+    Deleters().erase(msg);
+}
+
+void SendWait::Finish(LRESULT result)
+{
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_result = result;
+  m_finished = true;
+  m_done.notify_all();
+}
+
+LRESULT SendWait::Wait()
+{
+  std::unique_lock<std::mutex> lock(m_mutex);
+  m_done.wait(lock, [this] { return m_finished; });
+  return m_result;
+}
+
+QEvent::Type WndMessageEvent::EventType()
+{
+  static const QEvent::Type type = (QEvent::Type)QEvent::registerEventType();
+  return type;
+}
+
+WndMessageEvent::WndMessageEvent(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, std::shared_ptr<SendWait> wait)
+    : QEvent(EventType()), m_hWnd(hWnd), m_msg(msg), m_wParam(wParam), m_lParam(lParam), m_wait(std::move(wait))
+{
+}
+
+WndMessageEvent::~WndMessageEvent()
+{
+  if (m_delivered) return;
+  if (m_wait) {
+    m_wait->Finish(0);
+    return;
+  }
+  PostedPayloadDeleter deleter = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(g_deletersMutex);
+    auto it = Deleters().find(m_msg);
+    if (it != Deleters().end()) deleter = it->second;
+  }
+  if (deleter) deleter(m_msg, m_wParam, m_lParam);
+}
+
+void WndPort::Detach() { m_owner = nullptr; }
+
+UINT_PTR WndPort::SetTimer(UINT_PTR id, UINT elapse, TimerCallback callback)
+{
+  KillTimer(id);
+  const int ms = (int)std::min<UINT>(std::max<UINT>(elapse, 10u), 0x7FFFFFFFu);
+  const int qtId = startTimer(ms);
+  if (qtId == 0) return 0;
+  m_timers[id] = Timer{qtId, callback};
+  return id;
+}
+
+BOOL WndPort::KillTimer(UINT_PTR id)
+{
+  auto it = m_timers.find(id);
+  if (it == m_timers.end()) return FALSE;
+  killTimer(it->second.qtId);
+  m_timers.erase(it);
+  return TRUE;
+}
+
+void WndPort::KillAllTimers()
+{
+  for (auto& [id, timer] : m_timers) killTimer(timer.qtId);
+  m_timers.clear();
+}
+
+bool WndPort::event(QEvent* e)
+{
+  if (e->type() != WndMessageEvent::EventType()) return QObject::event(e);
+  auto* message = static_cast<WndMessageEvent*>(e);
+  // A message to an earlier window of this object, or to a window being taken down, is dropped.
+  if (!m_owner || m_owner->m_hWnd != message->m_hWnd) return true;
+  message->m_delivered = true;
+  const LRESULT result = WndAccess::Deliver(m_owner, message->m_msg, message->m_wParam, message->m_lParam);
+  if (message->m_wait) message->m_wait->Finish(result);
+  return true;
+}
+
+void WndPort::timerEvent(QTimerEvent* e)
+{
+  for (auto& [id, timer] : m_timers) {
+    if (timer.qtId != e->timerId()) continue;
+    if (!m_owner || !m_owner->m_hWnd) return;
+    if (timer.callback)
+      timer.callback(m_owner->m_hWnd, WM_TIMER, id, timeGetTime());
+    else
+      WndAccess::Deliver(m_owner, WM_TIMER, id, 0);
+    return;  // the handler may have changed the timer table
+  }
+}
+
+}  // namespace platform

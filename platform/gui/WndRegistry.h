@@ -1,0 +1,55 @@
+#pragma once
+// The process-wide table of live windows. Each window gets a handle (HWND) that is a number from this
+// table, never a pointer: a destroyed window's handle stays invalid, and handles are handed out in
+// increasing order over the 32-bit space, so one is not reused until the space has wrapped around (and
+// then only when it is free).
+//
+// Threads: Register, Unregister and Find run on the UI thread; Contains and Post run on any thread
+// (they hold the table's lock while they look up and queue, and Unregister takes the same lock before a
+// window's message port dies, so a post never reaches a dead port).
+
+#include <cstdint>
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/core/WinTypes.h"
+
+class CWnd;
+class QObject;
+
+namespace platform {
+
+class WndRegistry
+{
+public:
+  static WndRegistry& Instance();
+
+  // Adds a window with the object that receives its queued messages; returns its new handle.
+  HWND Register(CWnd* wnd, QObject* port);
+  void Unregister(HWND hWnd);
+
+  // The window of a handle or nullptr. Only the UI thread may use the pointer.
+  CWnd* Find(HWND hWnd) const;
+  bool Contains(HWND hWnd) const;
+  size_t Count() const;
+
+  // Queues a message (see PostMessage in Messages.h).
+  BOOL Post(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  // Sends a message from a thread other than the UI thread and waits for the result.
+  LRESULT SendAcrossThreads(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+private:
+  struct Entry
+  {
+    CWnd* wnd = nullptr;
+    QObject* port = nullptr;
+  };
+
+  WndRegistry() = default;
+
+  mutable std::mutex m_mutex;
+  std::unordered_map<uint32_t, Entry> m_windows;
+  uint32_t m_next = 0x00010000;
+};
+
+}  // namespace platform

@@ -1,0 +1,340 @@
+#include "platform/gui/DC.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr QRgb kWhite = 0xFFFFFF;
+
+// A white picture with a DC drawing into it.
+struct Canvas
+{
+  QImage image;
+  CDC dc;
+  explicit Canvas(int w = 40, int h = 30) : image(w, h, QImage::Format_RGB32)
+  {
+    image.fill(Qt::white);
+    dc.AttachImage(&image);
+  }
+  QRgb At(int x, int y) const { return image.pixel(x, y) & 0xFFFFFF; }
+  // The picture as rows of '.' (white) and '#' (anything else), for a small area.
+  std::string Rows(int x0, int y0, int w, int h) const
+  {
+    std::string s;
+    for (int y = y0; y < y0 + h; ++y) {
+      for (int x = x0; x < x0 + w; ++x) s += At(x, y) == kWhite ? '.' : '#';
+      s += '\n';
+    }
+    return s;
+  }
+  bool AnyDark(const CRect& r) const
+  {
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        if (qGray(image.pixel(x, y)) < 128) return true;
+    return false;
+  }
+  // Pixels not white, as a bounding rectangle (empty when none).
+  CRect InkBounds() const
+  {
+    CRect r(INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN);
+    bool any = false;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (At(x, y) != kWhite) {
+          any = true;
+          r.left = std::min<LONG>(r.left, x);
+          r.top = std::min<LONG>(r.top, y);
+          r.right = std::max<LONG>(r.right, x + 1);
+          r.bottom = std::max<LONG>(r.bottom, y + 1);
+        }
+    return any ? r : CRect();
+  }
+};
+
+}  // namespace
+
+TEST(DCTest, ColoursAreBgrAndFillSolidRectCoversExactlyItsRectangle)
+{
+  Canvas c;
+  c.dc.FillSolidRect(2, 3, 4, 2, RGB(255, 0, 0));
+  EXPECT_EQ(c.At(2, 3), 0xFF0000u);  // QRgb is 0xRRGGBB
+  EXPECT_EQ(c.dc.GetPixel(5, 4), RGB(255, 0, 0));
+  EXPECT_EQ(c.InkBounds(), CRect(2, 3, 6, 5));
+  // The background colour is left at the fill colour, as the class library does.
+  EXPECT_EQ(c.dc.GetBkColor(), RGB(255, 0, 0));
+  EXPECT_EQ(c.dc.GetPixel(100, 100), CLR_INVALID);
+}
+
+TEST(DCTest, RectangleExcludesRightAndBottomAndFillsWithTheBrush)
+{
+  Canvas c;
+  CBrush gray(RGB(128, 128, 128));
+  c.dc.SelectObject(&gray);
+  c.dc.Rectangle(1, 1, 6, 5);
+  EXPECT_EQ(c.Rows(0, 0, 7, 6),
+            ".......\n"
+            ".#####.\n"
+            ".#####.\n"
+            ".#####.\n"
+            ".#####.\n"
+            ".......\n");
+  EXPECT_EQ(c.At(1, 1), 0x000000u);  // the outline: black stock pen
+  EXPECT_EQ(c.At(3, 2), 0x808080u);  // the interior: the brush
+
+  // Without a pen the fill is one pixel smaller to the right and bottom.
+  Canvas n;
+  n.dc.SelectStockObject(NULL_PEN);
+  n.dc.SelectStockObject(BLACK_BRUSH);
+  n.dc.Rectangle(1, 1, 6, 5);
+  EXPECT_EQ(n.InkBounds(), CRect(1, 1, 5, 4));
+}
+
+TEST(DCTest, LinesLeaveOutTheirLastPoint)
+{
+  struct Case
+  {
+    const char* name;
+    POINT from;
+    POINT to;
+    CRect ink;
+  };
+  const std::vector<Case> cases = {
+      {"horizontal", {2, 2}, {8, 2}, CRect(2, 2, 8, 3)},
+      {"vertical", {3, 1}, {3, 7}, CRect(3, 1, 4, 7)},
+      {"leftwards", {8, 4}, {2, 4}, CRect(3, 4, 9, 5)},
+      {"diagonal", {1, 1}, {6, 6}, CRect(1, 1, 6, 6)},
+  };
+  for (const Case& k : cases) {
+    Canvas c;
+    c.dc.MoveTo(k.from);
+    c.dc.LineTo(k.to);
+    EXPECT_EQ(c.InkBounds(), k.ink) << k.name;
+    EXPECT_EQ(c.At(k.to.x, k.to.y), kWhite) << k.name;
+    EXPECT_EQ(c.dc.GetCurrentPosition(), CPoint(k.to)) << k.name;
+  }
+  // A polyline draws every joint once and leaves out only its end.
+  Canvas p;
+  const POINT pts[] = {{1, 1}, {6, 1}, {6, 4}};
+  p.dc.Polyline(pts, 3);
+  EXPECT_EQ(p.Rows(0, 0, 8, 5),
+            "........\n"
+            ".######.\n"
+            "......#.\n"
+            "......#.\n"
+            "........\n");
+}
+
+TEST(DCTest, NotXorPenDrawnTwiceRestoresThePicture)
+{
+  Canvas c;
+  c.dc.FillSolidRect(0, 0, 40, 15, RGB(10, 200, 30));
+  const QImage before = c.image.copy();
+  CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+  c.dc.SelectObject(&pen);
+  EXPECT_EQ(c.dc.SetROP2(R2_NOTXORPEN), R2_COPYPEN);
+  for (int pass = 0; pass < 2; ++pass) {
+    c.dc.MoveTo(0, 5);
+    c.dc.LineTo(40, 25);
+    c.dc.Rectangle(3, 3, 20, 20);
+    if (pass == 0) {
+      EXPECT_NE(c.image, before);
+      // NOT(pen XOR screen) with a black pen inverts: white becomes black.
+      EXPECT_EQ(c.At(3, 17), 0x000000u);
+    }
+  }
+  EXPECT_EQ(c.image, before);
+}
+
+TEST(DCTest, SelectObjectReturnsThePreviousObjectAndSaveRestoreBringsStateBack)
+{
+  Canvas c;
+  CPen red(PS_SOLID, 1, RGB(255, 0, 0));
+  CPen* stock = c.dc.SelectObject(&red);
+  ASSERT_NE(stock, nullptr);
+  EXPECT_EQ(stock->GetSafeHandle(), GetStockObject(BLACK_PEN));
+  EXPECT_EQ(c.dc.SelectObject(stock), &red);
+
+  const int saved = c.dc.SaveDC();
+  c.dc.SelectObject(&red);
+  c.dc.SetTextColor(RGB(1, 2, 3));
+  c.dc.IntersectClipRect(0, 0, 5, 5);
+  c.dc.SetViewportOrg(10, 10);
+  EXPECT_TRUE(c.dc.RestoreDC(saved));
+  EXPECT_EQ(c.dc.GetCurrentPen(), stock);
+  EXPECT_EQ(c.dc.GetTextColor(), RGB(0, 0, 0));
+  EXPECT_EQ(c.dc.GetViewportOrg(), CPoint(0, 0));
+  CRect box;
+  EXPECT_EQ(c.dc.GetClipBox(&box), SIMPLEREGION);
+  EXPECT_EQ(box, CRect(0, 0, 40, 30));
+  EXPECT_FALSE(c.dc.RestoreDC(saved));
+}
+
+TEST(DCTest, ClippingAndOriginsLimitAndShiftDrawing)
+{
+  Canvas c;
+  c.dc.IntersectClipRect(5, 5, 10, 10);
+  c.dc.FillSolidRect(0, 0, 40, 30, RGB(0, 0, 0));
+  EXPECT_EQ(c.InkBounds(), CRect(5, 5, 10, 10));
+  EXPECT_TRUE(c.dc.PtVisible(7, 7));
+  EXPECT_FALSE(c.dc.PtVisible(12, 7));
+
+  Canvas o;
+  o.dc.SetViewportOrg(10, 5);
+  o.dc.FillSolidRect(0, 0, 2, 2, RGB(0, 0, 0));
+  EXPECT_EQ(o.InkBounds(), CRect(10, 5, 12, 7));
+  o.dc.ExcludeClipRect(0, 0, 30, 25);  // logical: device (10,5)-(40,30)
+  CRect box;
+  o.dc.GetClipBox(&box);
+  EXPECT_EQ(box, CRect(-10, -5, 30, 25));
+  EXPECT_FALSE(o.dc.PtVisible(5, 5));
+}
+
+TEST(DCTest, ChineseTextDrawsInsideItsExtent)
+{
+  Canvas c(120, 40);
+  CFont font;
+  LOGFONT lf;
+  lf.lfHeight = -16;
+  wcscpy(lf.lfFaceName, L"宋体");
+  ASSERT_TRUE(font.CreateFontIndirect(&lf));
+  c.dc.SelectObject(&font);
+  c.dc.SetBkMode(TRANSPARENT);
+  const CString text(L"恒生指数");
+  const CSize extent = c.dc.GetTextExtent(text);
+  EXPECT_GE(extent.cx, 4 * 14);
+  EXPECT_GE(extent.cy, 16);
+  c.dc.TextOut(10, 5, text);
+  const CRect inside(10, 5, 10 + extent.cx, 5 + extent.cy);
+  EXPECT_TRUE(c.AnyDark(inside));
+  const CRect ink = c.InkBounds();
+  EXPECT_GE(ink.left, inside.left);
+  EXPECT_GE(ink.top, inside.top);
+  EXPECT_LE(ink.right, inside.right);
+  EXPECT_LE(ink.bottom, inside.bottom);
+
+  // OPAQUE mode fills the text cell with the background colour.
+  Canvas o(120, 40);
+  o.dc.SelectObject(&font);
+  o.dc.SetBkColor(RGB(0, 0, 255));
+  o.dc.TextOut(0, 0, text);
+  EXPECT_EQ(o.At(0, 0), 0x0000FFu);
+  EXPECT_EQ(o.At(extent.cx - 1, extent.cy - 1) == kWhite, false);
+  EXPECT_EQ(o.At(extent.cx, extent.cy), kWhite);
+}
+
+TEST(DCTest, DrawTextAlignsMeasuresAndCutsWithEllipsis)
+{
+  const CString text(L"600000 浦发银行");
+  Canvas m(200, 60);
+  const CSize extent = m.dc.GetTextExtent(text);
+  const int lineHeight = extent.cy;
+
+  struct Case
+  {
+    const char* name;
+    UINT format;
+    CRect expectedInkWithin;  // ink must stay inside this part of the 200 x 60 box
+    bool touchesLeft;
+    bool touchesRight;
+  };
+  const CRect box(0, 0, 200, 60);
+  const int cx = (200 - extent.cx) / 2, cy = (60 - lineHeight) / 2;
+  const std::vector<Case> cases = {
+      {"left top", DT_LEFT | DT_TOP | DT_SINGLELINE, CRect(0, 0, extent.cx, lineHeight), true, false},
+      {"right", DT_RIGHT | DT_SINGLELINE, CRect(200 - extent.cx, 0, 200, lineHeight), false, true},
+      {"centre", DT_CENTER | DT_VCENTER | DT_SINGLELINE, CRect(cx, cy, cx + extent.cx, cy + lineHeight), false, false},
+      {"bottom", DT_BOTTOM | DT_SINGLELINE, CRect(0, 60 - lineHeight, extent.cx, 60), true, false},
+  };
+  for (const Case& k : cases) {
+    Canvas c(200, 60);
+    c.dc.SetBkMode(TRANSPARENT);
+    CRect r = box;
+    c.dc.DrawText(text, &r, k.format);
+    const CRect ink = c.InkBounds();
+    ASSERT_FALSE(ink.IsRectEmpty()) << k.name;
+    EXPECT_GE(ink.left, k.expectedInkWithin.left) << k.name;
+    EXPECT_LE(ink.right, k.expectedInkWithin.right) << k.name;
+    EXPECT_GE(ink.top, k.expectedInkWithin.top) << k.name;
+    EXPECT_LE(ink.bottom, k.expectedInkWithin.bottom) << k.name;
+    if (k.touchesLeft) {
+      EXPECT_LE(ink.left, 2) << k.name;
+    }
+    if (k.touchesRight) {
+      EXPECT_GE(ink.right, 198) << k.name;
+    }
+  }
+
+  // DT_CALCRECT measures without drawing.
+  Canvas c(200, 60);
+  CRect calc(5, 5, 6, 6);
+  EXPECT_EQ(c.dc.DrawText(text, &calc, DT_CALCRECT | DT_SINGLELINE), lineHeight);
+  EXPECT_EQ(calc, CRect(5, 5, 5 + extent.cx, 5 + lineHeight));
+  EXPECT_TRUE(c.InkBounds().IsRectEmpty());
+
+  // Word breaking wraps into lines no wider than the box; CALCRECT counts them.
+  CRect narrow(0, 0, extent.cx / 2 + 10, 0);
+  const int height = c.dc.DrawText(text, &narrow, DT_CALCRECT | DT_WORDBREAK);
+  EXPECT_GE(height, 2 * lineHeight);
+  EXPECT_LE(narrow.Width(), extent.cx / 2 + 10);
+
+  // An end ellipsis keeps the text inside the box; without it the text is clipped at the box.
+  Canvas e(200, 60);
+  e.dc.SetBkMode(TRANSPARENT);
+  CRect small(0, 0, extent.cx / 2, lineHeight);
+  e.dc.DrawText(text, &small, DT_SINGLELINE | DT_END_ELLIPSIS);
+  EXPECT_LE(e.InkBounds().right, extent.cx / 2);
+
+  // '&' marks a mnemonic unless DT_NOPREFIX.
+  CRect a(0, 0, 0, 0), b(0, 0, 0, 0);
+  c.dc.DrawText(CString(L"&File"), &a, DT_CALCRECT | DT_SINGLELINE);
+  c.dc.DrawText(CString(L"&File"), &b, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  EXPECT_LT(a.Width(), b.Width());
+}
+
+TEST(DCTest, MemoryDcDrawsIntoItsBitmapAndBitBltCopiesIt)
+{
+  CDC mem;
+  ASSERT_TRUE(mem.CreateCompatibleDC(nullptr));
+  CBitmap bmp;
+  ASSERT_TRUE(bmp.CreateCompatibleBitmap(&mem, 20, 10));
+  CBitmap* old = mem.SelectObject(&bmp);
+  ASSERT_NE(old, nullptr);
+  mem.FillSolidRect(0, 0, 20, 10, RGB(0, 128, 0));
+  mem.SetPixel(3, 3, RGB(255, 255, 0));
+  EXPECT_EQ(mem.GetPixel(3, 3), RGB(255, 255, 0));
+
+  Canvas c;
+  EXPECT_TRUE(c.dc.BitBlt(10, 10, 20, 10, &mem, 0, 0, SRCCOPY));
+  EXPECT_EQ(c.At(13, 13), 0xFFFF00u);
+  EXPECT_EQ(c.At(10, 10), 0x008000u);
+  EXPECT_EQ(c.InkBounds(), CRect(10, 10, 30, 20));
+
+  // SRCINVERT twice restores; a source partly outside its picture copies only what exists.
+  const QImage before = c.image.copy();
+  c.dc.BitBlt(12, 12, 20, 10, &mem, 0, 0, SRCINVERT);
+  c.dc.BitBlt(12, 12, 20, 10, &mem, 0, 0, SRCINVERT);
+  EXPECT_EQ(c.image, before);
+  Canvas p;
+  p.dc.BitBlt(0, 0, 20, 10, &mem, 15, 5, SRCCOPY);
+  EXPECT_EQ(p.InkBounds(), CRect(0, 0, 5, 5));
+
+  // The bitmap may go away while selected: the DC keeps drawing safely.
+  mem.SelectObject(old);
+  bmp.DeleteObject();
+  mem.FillSolidRect(0, 0, 1, 1, RGB(1, 1, 1));
+}
+
+TEST(DCTest, LineDdaVisitsEveryPointButTheLast)
+{
+  std::vector<POINT> points;
+  LineDDA(0, 0, 3, 0, [](int x, int y, LPARAM data) { reinterpret_cast<std::vector<POINT>*>(data)->push_back({x, y}); },
+          (LPARAM)&points);
+  ASSERT_EQ(points.size(), 3u);
+  EXPECT_EQ(points.back().x, 2);
+}
