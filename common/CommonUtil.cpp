@@ -12,6 +12,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/Ini.h"
 #include "platform/core/Time.h"
+#include "platform/gui/Menu.h"
 
 int WideToMultiByte(UINT codePage, LPCWSTR src, int srcChars, LPSTR dst, int dstBytes)
 {
@@ -127,6 +128,33 @@ int ReadIniString(LPCWSTR section, LPCWSTR key, LPCWSTR defaultText, CString& ou
   DWORD n = GetPrivateProfileString(section, key, defaultText, buffer, kBufferChars, file);
   out = buffer;
   return (int)n;
+}
+
+void SetMenuColumnBreaks(CMenu* menu, int perColumn)
+{
+  if (!menu)
+    return;
+  if (perColumn <= 0)
+    perColumn = 15;
+  int count = menu->GetMenuItemCount();
+  int columns = count / perColumn;
+  for (int i = 0; i <= columns; ++i) {
+    int pos = perColumn * (i + 1);
+    if (pos >= count)
+      break;
+    UINT state = menu->GetMenuState((UINT)pos, MF_BYPOSITION);
+    if (state == (UINT)-1 || (state & MF_SEPARATOR))
+      continue;
+    CString text;
+    menu->GetMenuString((UINT)pos, text, MF_BYPOSITION);
+    UINT keep = state & (MF_CHECKED | MF_GRAYED | MF_DISABLED);
+    if (state & MF_POPUP) {
+      if (CMenu* sub = menu->GetSubMenu(pos))
+        menu->ModifyMenu((UINT)pos, MF_BYPOSITION | MF_POPUP | MF_MENUBARBREAK | keep, (UINT_PTR)sub->m_hMenu, text);
+    } else {
+      menu->ModifyMenu((UINT)pos, MF_BYPOSITION | MF_STRING | MF_MENUBARBREAK | keep, menu->GetMenuItemID(pos), text);
+    }
+  }
 }
 
 CString GetInfoAddressIniPath()

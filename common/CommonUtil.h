@@ -12,6 +12,8 @@
 
 #include "platform/core/String.h"
 
+class CMenu;
+
 #define CSTRING_TO_MULTIBYTE_BUFFER 2048
 
 // The system conversions with no default character. A source length of -1 means up to and including the
@@ -49,5 +51,9 @@ CString GetInfoAddressIniPath();
 // player the application registers; without a player nothing sounds.
 void PlayOpenSound(CString folder);
 void SetSoundPlayer(std::function<void(const CString& file)> player);
+
+// Breaks a long popup menu into columns: every perColumn-th item (0 or less: 15) starts a new column with a
+// dividing bar.
+void SetMenuColumnBreaks(CMenu* menu, int perColumn);
 
 // Is 0 <= value <= 9999999 (IsValidPrice) lives in model/GmtTime.h with the other validity checks.

@@ -2,11 +2,14 @@
 
 #include <cstdlib>
 
+#include "common/MenuResources.h"
 #include "common/PathTable.h"
 #include "common/StringResources.h"
 #include "common/UtilTool.h"
 #include "common/XmlEnvelope.h"
 #include "platform/core/CodePage.h"
+#include "platform/gui/EnumChildWindows.h"
+#include "platform/gui/Menu.h"
 
 namespace {
 
@@ -263,6 +266,159 @@ bool CLanguage::GetDialogText(const CString& dialogKey, int controlId, CString& 
     return false;
   text = UnescapeLanguageText(it->second);
   return true;
+}
+
+BOOL CLanguage::TranslateWindow(HWND hWnd, UINT dialogId)
+{
+  return TranslateWindowByKey(hWnd, CString::Formatted(L"%u", dialogId));
+}
+
+BOOL CLanguage::TranslateWindow(HWND hWnd, LPCTSTR dialogName)
+{
+  return TranslateWindowByKey(hWnd, CString(dialogName));
+}
+
+BOOL CLanguage::TranslateWindowByKey(HWND hWnd, const CString& dialogKey)
+{
+  if (!IsLanguageLoaded())
+    return TRUE;
+  auto translate = [&](HWND h) {
+    CWnd* wnd = CWnd::FromHandle(h);
+    CString text;
+    if (wnd && GetDialogText(dialogKey, wnd->GetDlgCtrlID(), text))
+      wnd->SetWindowText(text);
+    return true;
+  };
+  translate(hWnd);
+  return platform::ForEachChildWindow(hWnd, translate) ? TRUE : FALSE;
+}
+
+void CLanguage::TranslateMenu(HMENU menu, UINT menuId)
+{
+  CString key = CString::Formatted(L"%u", menuId);
+  if (IsLanguageLoaded())
+    TranslateMenuByKey(menu, key);
+  else
+    ResetMenuTexts(menu, key);
+}
+
+void CLanguage::TranslateMenu(HMENU menu, LPCTSTR menuName)
+{
+  if (IsLanguageLoaded())
+    TranslateMenuByKey(menu, CString(menuName));
+  else
+    ResetMenuTexts(menu, CString(menuName));
+}
+
+void CLanguage::TranslateMenuByKey(HMENU menu, const CString& menuKey)
+{
+  CMenu* m = CMenu::FromHandle(menu);
+  if (!m)
+    return;
+  UINT popupIndex = 0;
+  for (int pos = 0; pos < m->GetMenuItemCount(); ++pos) {
+    UINT id = m->GetMenuItemID(pos);
+    if (id == 0)
+      continue;  // separator
+    bool popup = id == (UINT)-1;
+    CString key = popup ? MakePopupMenuKey(menuKey, popupIndex++) : CString::Formatted(L"%u", id);
+    auto it = m_mapMenu.find(key);
+    if (it != m_mapMenu.end())
+      SetMenuItemText(menu, (UINT)pos, UnescapeLanguageText(it->second), TRUE);
+    if (popup) {
+      if (CMenu* sub = m->GetSubMenu(pos))
+        TranslateMenuByKey(sub->m_hMenu, key);
+    }
+  }
+}
+
+namespace {
+
+void CollectCommandTexts(CMenu* menu, std::map<UINT, CString>& texts)
+{
+  for (int pos = 0; menu && pos < menu->GetMenuItemCount(); ++pos) {
+    UINT id = menu->GetMenuItemID(pos);
+    if (id == (UINT)-1) {
+      CollectCommandTexts(menu->GetSubMenu(pos), texts);
+    } else if (id != 0) {
+      CString text;
+      menu->GetMenuString((UINT)pos, text, MF_BYPOSITION);
+      texts.emplace(id, text);
+    }
+  }
+}
+
+}  // namespace
+
+// Puts back the program's own texts: popups by position within their parent, commands by command id.
+void CLanguage::ResetMenuTexts(HMENU menu, const CString& menuKey)
+{
+  CMenu original;
+  if (!LoadMenuResource(menuKey, original))
+    return;
+  std::map<UINT, CString> commands;
+  CollectCommandTexts(&original, commands);
+  std::function<void(CMenu*, CMenu*)> reset = [&](CMenu* target, CMenu* source) {
+    for (int pos = 0; target && pos < target->GetMenuItemCount(); ++pos) {
+      UINT id = target->GetMenuItemID(pos);
+      if (id == (UINT)-1) {
+        CString text;
+        if (source && source->GetMenuItemID(pos) == (UINT)-1 && source->GetMenuString((UINT)pos, text, MF_BYPOSITION) >= 0)
+          SetMenuItemText(target->m_hMenu, (UINT)pos, text, TRUE);
+        reset(target->GetSubMenu(pos), source && source->GetMenuItemID(pos) == (UINT)-1 ? source->GetSubMenu(pos)
+                                                                                       : nullptr);
+      } else if (id != 0) {
+        auto it = commands.find(id);
+        if (it != commands.end())
+          SetMenuItemText(target->m_hMenu, (UINT)pos, it->second, TRUE);
+      }
+    }
+  };
+  reset(CMenu::FromHandle(menu), &original);
+}
+
+void CLanguage::SetMenuItemText(HMENU menu, UINT item, const CString& text, BOOL byPosition)
+{
+  CMenu* m = CMenu::FromHandle(menu);
+  if (!m)
+    return;
+  UINT by = byPosition ? MF_BYPOSITION : MF_BYCOMMAND;
+  UINT state = m->GetMenuState(item, by);
+  if (state == (UINT)-1 || (state & MF_SEPARATOR))
+    return;
+  UINT keep = state & (MF_CHECKED | MF_GRAYED | MF_DISABLED);
+  if (state & MF_POPUP) {
+    CMenu* sub = byPosition ? m->GetSubMenu((int)item) : nullptr;
+    if (sub)
+      m->ModifyMenu(item, by | MF_POPUP | MF_STRING | keep, (UINT_PTR)sub->m_hMenu, text);
+    return;
+  }
+  m->ModifyMenu(item, by | MF_STRING | keep, byPosition ? m->GetMenuItemID((int)item) : item, text);
+}
+
+int CLanguage::BuildLanguageMenu(HMENU popup)
+{
+  std::vector<std::pair<UINT, CString>> items = PrepareLanguageMenu();
+  CMenu* m = CMenu::FromHandle(popup);
+  if (m) {
+    if (!items.empty())
+      m->AppendMenu(MF_SEPARATOR);
+    for (const auto& item : items)
+      m->AppendMenu(MF_STRING, item.first, item.second);
+    m->CheckMenuRadioItem(LANGUAGE_MENU_DEFAULT, (UINT)m_nLastMenuId, (UINT)m_nCheckedMenuId, MF_BYCOMMAND);
+  }
+  return m_nCheckedMenuId;
+}
+
+void CLanguage::OnLanguageMenu(HMENU popup, UINT commandId)
+{
+  CMenu* m = CMenu::FromHandle(popup);
+  CString text;
+  if (m)
+    m->GetMenuString(commandId, text, MF_BYCOMMAND);
+  UINT checked = SelectLanguageMenu(commandId, text);
+  if (m)
+    m->CheckMenuRadioItem(LANGUAGE_MENU_DEFAULT, (UINT)m_nLastMenuId, checked, MF_BYCOMMAND);
 }
 
 void CLanguage::SaveSetup()

@@ -23,6 +23,7 @@
 #include <tinyxml.h>
 
 #include "common/MultiString.h"
+#include "platform/gui/Wnd.h"
 #include "platform/core/String.h"
 
 // "\r\n", "\r", "\n" and "\t" written as two characters become CR LF, CR, LF and TAB, in that order.
@@ -59,6 +60,24 @@ public:
   // Key of the n-th popup (counting popups only, from 0) of the menu with key parentKey.
   static CString MakePopupMenuKey(const CString& parentKey, UINT popupIndex);
 
+  // Re-texts a dialog and all its descendant windows from the dialog table (key "dialog_control"; windows
+  // without an entry keep their text). TRUE at once when no language is loaded.
+  BOOL TranslateWindow(HWND hWnd, UINT dialogId);
+  BOOL TranslateWindow(HWND hWnd, LPCTSTR dialogName);
+  // Re-texts a menu from the menu table; without a language puts back the program's own texts (from the
+  // registered menu resource of that number or name).
+  void TranslateMenu(HMENU menu, UINT menuId);
+  void TranslateMenu(HMENU menu, LPCTSTR menuName);
+  // Sets an item's text, keeping its kind (command or popup) and its check and enable state.
+  void SetMenuItemText(HMENU menu, UINT item, const CString& text, BOOL byPosition);
+  // Appends the language items to the popup "语言设置" after a separator and radio-checks the selected one;
+  // returns the checked command id.
+  int BuildLanguageMenu(HMENU popup);
+  // Handler of the language commands 46910..46960 (see SelectLanguageMenu).
+  void OnLanguageMenu(HMENU popup, UINT commandId);
+  // The status-bar prompt of a language command: always empty (the caller shows its idle prompt).
+  CString GetLanguageMenuPrompt(HMENU menu, UINT commandId) const { return CString(); }
+
   // The language menu. PrepareLanguageMenu fills the menu records and returns the items to append after a
   // separator (command id, text), in file order; the checked id is GetCheckedMenuId. SelectLanguageMenu handles
   // a command whose item shows itemText: marks the setup items, writes the setup file and loads the language;
@@ -67,8 +86,6 @@ public:
   UINT SelectLanguageMenu(UINT commandId, const CString& itemText);
   int GetCheckedMenuId() const { return m_nCheckedMenuId; }
   int GetLastMenuId() const { return m_nLastMenuId; }
-  // The status-bar prompt of a language command: always empty (the caller shows its idle prompt).
-  CString GetLanguageMenuPrompt(UINT commandId) const { return CString(); }
 
   // The language list of the login dialog.
   void LoadLanguageList();
@@ -97,6 +114,9 @@ private:
   void ParseLanguageFile();
   TiXmlElement* SetupLanguageElement();
   void SaveSetup();
+  BOOL TranslateWindowByKey(HWND hWnd, const CString& dialogKey);
+  void TranslateMenuByKey(HMENU menu, const CString& menuKey);
+  void ResetMenuTexts(HMENU menu, const CString& menuKey);
 
   int m_nLanguageId = -1;
   int m_nCheckedMenuId = LANGUAGE_MENU_DEFAULT;

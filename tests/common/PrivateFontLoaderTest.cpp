@@ -3,20 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QFontDatabase>
-#include <QGuiApplication>
-
+#include "QtApp.h"
 #include "TempWorkDir.h"
 
 namespace {
-
-QGuiApplication* App()
-{
-  static int argc = 1;
-  static char name[] = "common_tests";
-  static char* argv[] = {name, nullptr};
-  static QGuiApplication* app = QGuiApplication::instance() ? nullptr : new QGuiApplication(argc, argv);
-  return app;
-}
 
 const char kFontFile[] = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
@@ -25,7 +15,7 @@ class PrivateFontLoaderTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    App();
+    QtApp();
     SetFontChangeNotifier([this] { ++m_notified; });
   }
   void TearDown() override { SetFontChangeNotifier(nullptr); }
