@@ -7,6 +7,7 @@
 #include "common/CriticalLock.h"
 #include "common/DebugLog.h"
 #include "platform/core/CodePage.h"
+#include "platform/gui/Messages.h"
 
 namespace {
 
@@ -69,4 +70,40 @@ void SetTraceSink(TraceSink sink)
 void WriteTraceTextToLog(const CString& text)
 {
   CDebugLog::Instance()->Write(L"%s", text);
+}
+
+namespace {
+
+void DeleteTraceText(UINT, WPARAM, LPARAM lParam)
+{
+  delete reinterpret_cast<CString*>(lParam);
+}
+
+}  // namespace
+
+void SetTraceWindow(HWND hWnd)
+{
+  if (!hWnd) {
+    SetTraceSink(nullptr);
+    return;
+  }
+  platform::SetPostedPayloadDeleter(WM_TRACE_TEXT, &DeleteTraceText);
+  SetTraceSink([hWnd](const CString& text) {
+    // The string's ownership passes with the message to the window.
+    CString* posted = new CString(CString::Formatted(L"%s", text));
+    if (!PostMessage(hWnd, WM_TRACE_TEXT, 0, reinterpret_cast<LPARAM>(posted)))
+      delete posted;
+  });
+}
+
+LRESULT OnTraceTextMessage(WPARAM wParam, LPARAM lParam)
+{
+  (void)wParam;
+  CString* posted = reinterpret_cast<CString*>(lParam);
+  if (!posted)
+    return 0;
+  CString text = *posted;
+  delete posted;
+  WriteTraceTextToLog(text);
+  return 0;
 }

@@ -29,6 +29,13 @@ using TraceSink = std::function<void(const CString& text)>;
 // Registers the sink (an empty function removes it). Once this returns, the previous sink is not called again.
 void SetTraceSink(TraceSink sink);
 
+// The usual sink: posts each text as WM_TRACE_TEXT (a heap CString in lParam) to the window; a null handle
+// removes the sink (the login dialog going away). A text whose window is gone is freed, never leaked.
+void SetTraceWindow(HWND hWnd);
+// The trace window's handler of WM_TRACE_TEXT: writes the text as one debug-log line, deletes the posted
+// string and returns 0.
+LRESULT OnTraceTextMessage(WPARAM wParam, LPARAM lParam);
+
 namespace trace_detail {
 // The module's trace flag: on once the marker file has been seen. Tests for the marker while it is off.
 bool IsTraceOn(bool testMarker);
