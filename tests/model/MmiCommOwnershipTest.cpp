@@ -1,0 +1,250 @@
+// Ownership of what messages carry: owned buffers and records are freed with their message and copied
+// deeply; the broker and spread-table records copy whole. Run under the sanitizer build, these tests also
+// prove that nothing leaks and nothing is freed twice.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "model/BrokerInfo.h"
+#include "model/MarketInfo.h"
+#include "model/MerchInfo.h"
+#include "model/MmiCommExtend.h"
+#include "model/MmiCommQuote.h"
+#include "model/MmiCommSession.h"
+#include "model/MmiCommUserData.h"
+
+namespace {
+
+std::unique_ptr<BYTE[]> Bytes(size_t n, BYTE fill)
+{
+  std::unique_ptr<BYTE[]> p(new BYTE[n]);
+  std::memset(p.get(), fill, n);
+  return p;
+}
+
+TEST(MmiCommOwnership, AssigningAnUploadReplacesTheBuffer)
+{
+  CMmiReqUploadData a;
+  a.m_uiDataType = 5;
+  a.m_uiDataLen = 4;
+  a.m_pData = Bytes(4, 0xAA);
+  CMmiReqUploadData b;
+  b.m_uiDataLen = 8;
+  b.m_pData = Bytes(8, 0xBB);
+
+  b = a;
+  ASSERT_NE(b.m_pData, nullptr);
+  EXPECT_NE(b.m_pData.get(), a.m_pData.get());
+  EXPECT_EQ(b.m_uiDataLen, 4u);
+  EXPECT_EQ(std::memcmp(b.m_pData.get(), a.m_pData.get(), 4), 0);
+
+  b = b;  // assigning to itself changes nothing
+  EXPECT_EQ(b.m_pData[0], 0xAA);
+}
+
+TEST(MmiCommOwnership, CopyingAnEmptyPayloadCopiesNothing)
+{
+  CMmiReqUploadOrgExData src;
+  src.m_uiOrgId = 3;
+  CMmiReqUploadOrgExData copy(src);
+  EXPECT_EQ(copy.m_uiDataLen, 0u);
+  EXPECT_EQ(copy.m_pData, nullptr);
+  EXPECT_EQ(copy.m_uiOrgId, 3u);
+}
+
+TEST(MmiCommOwnership, AnswersWithPayloadCopyItDeeply)
+{
+  CMmiRespOrgExData src;
+  src.m_uiDataLen = 3;
+  src.m_pData = Bytes(4, 'x');
+  src.m_pData[3] = 0;
+  CMmiRespOrgExData copy(src);
+  ASSERT_NE(copy.m_pData, nullptr);
+  EXPECT_NE(copy.m_pData.get(), src.m_pData.get());
+  EXPECT_STREQ(reinterpret_cast<const char*>(copy.m_pData.get()), "xxx");  // the copy stays terminated
+
+  CMmiRespUserData user;
+  user.m_uiDataLen = 2;
+  user.m_pData = Bytes(2, 'y');
+  CMmiRespUserData other;
+  other = user;
+  EXPECT_EQ(other.m_pData[1], 'y');
+}
+
+TEST(MmiCommOwnership, MonitorRequestTakesItsOwnCopy)
+{
+  CMmiReqMonitor monitor;
+  EXPECT_EQ(monitor.m_uiDataType, 0u);
+  EXPECT_EQ(monitor.m_uiDataLen, 0u);
+  EXPECT_EQ(monitor.m_pData, nullptr);
+
+  auto src = std::make_unique<CMmiReqMonitor>();
+  src->m_uiDataType = 2;
+  src->m_uiDataLen = 10;
+  src->m_pData = Bytes(10, 7);
+  monitor = *src;
+  src.reset();
+  ASSERT_NE(monitor.m_pData, nullptr);
+  EXPECT_EQ(monitor.m_uiDataLen, 10u);
+  EXPECT_EQ(monitor.m_pData[9], 7);
+
+  CMmiReqMonitor empty;
+  monitor = empty;  // a source without data leaves the copy without a buffer
+  EXPECT_EQ(monitor.m_pData, nullptr);
+}
+
+TEST(MmiCommOwnership, BrokerAnswerAssignmentCopiesTheText)
+{
+  CMmiRespBroker src;
+  src.m_iBreedId = 2;
+  src.m_iMarketId = 2002;
+  src.m_pszData.reset(new char[6]);
+  std::memcpy(src.m_pszData.get(), "<b/>\0", 6);
+
+  CMmiRespBroker dst;
+  dst.m_pszData.reset(new char[3]{'o', 'l', 0});
+  dst = src;
+  EXPECT_EQ(dst.m_iMarketId, 2002);
+  ASSERT_NE(dst.m_pszData, nullptr);
+  EXPECT_NE(dst.m_pszData.get(), src.m_pszData.get());
+  EXPECT_STREQ(dst.m_pszData.get(), "<b/>");
+
+  dst = dst;
+  EXPECT_STREQ(dst.m_pszData.get(), "<b/>");
+
+  CMmiRespBroker emptyText;
+  emptyText.m_pszData.reset(new char[1]{0});
+  dst = emptyText;
+  EXPECT_EQ(dst.m_pszData, nullptr);
+}
+
+TEST(MmiCommOwnership, AnswersFreeTheirRecordsWhenDeletedThroughTheBase)
+{
+  std::unique_ptr<CMmiCommBase> markets(new CMmiRespMarketInfo);
+  static_cast<CMmiRespMarketInfo&>(*markets).m_aMarketInfos.Add(new CMarketInfo);
+  std::unique_ptr<CMmiCommBase> merchs(new CMmiRespMerchInfo);
+  static_cast<CMmiRespMerchInfo&>(*merchs).m_aMerchInfos.Add(new CMerchInfo);
+  static_cast<CMmiRespMerchInfo&>(*merchs).m_aMerchInfos.Add(new CMerchInfo);
+  std::unique_ptr<CMmiCommBase> prices(new CMmiRespRealtimePrice);
+  static_cast<CMmiRespRealtimePrice&>(*prices).m_aRealtimePrices.Add(new CRealtimePrice);
+  std::unique_ptr<CMmiCommBase> pushed(new CMmiPushPrice);
+  static_cast<CMmiPushPrice&>(*pushed).m_aRealtimePrices.Add(new CRealtimePrice);
+  std::unique_ptr<CMmiCommBase> snapshot(new CMmiRespMarketSnapshot);
+  static_cast<CMmiRespMarketSnapshot&>(*snapshot).m_aMarketSnapshotInfos.Add(new CMarketSnapshotInfo);
+  std::unique_ptr<CMmiCommBase> file(new CMmiRespPublicFile);
+  static_cast<CMmiRespPublicFile&>(*file).m_pData = Bytes(16, 1);
+  std::unique_ptr<CMmiCommBase> netTest(new CMmiRespNetTest);
+  static_cast<CMmiRespNetTest&>(*netTest).m_pData = Bytes(20, 1);
+  // Answers without data destroy without freeing anything.
+  std::unique_ptr<CMmiCommBase> noFile(new CMmiRespPublicFile);
+  std::unique_ptr<CMmiCommBase> noBlocks(new CMmiRespLogicBlockFile);
+  SUCCEED();  // the leak checker of the sanitizer build checks the rest
+}
+
+TEST(MmiCommOwnership, CopiedBrokerRecordKeepsItsNumber)
+{
+  T_BrokerInfo broker;
+  broker.m_iBrokerId = 1234;
+  broker.m_StrName = L"某证券";
+  broker.m_aSeats.Add(1230);
+  broker.m_aSeats.Add(1231);
+  broker.m_aBuyItems.Add(T_BrokerBSItem{0, 3, 2002, L"00700"});
+
+  T_BrokerInfo copy(broker);
+  EXPECT_EQ(copy.m_iBrokerId, 1234);
+  T_BrokerInfo assigned;
+  assigned = broker;
+  EXPECT_EQ(assigned.m_iBrokerId, 1234);
+  EXPECT_EQ(assigned.m_StrName, broker.m_StrName);
+  EXPECT_EQ(assigned.m_aSeats.GetSize(), 2);
+  ASSERT_EQ(assigned.m_aBuyItems.GetSize(), 1);
+  EXPECT_EQ(assigned.m_aBuyItems[0].m_StrCode, CString(L"00700"));
+}
+
+TEST(MmiCommOwnership, SpreadTablesCopyWhole)
+{
+  auto src = std::make_unique<T_MarketSpreatTable>();
+  src->m_iMarketId = 2002;
+  T_SpreatTable table;
+  table.m_StrName = L"1";
+  table.m_iTableParam = 10;
+  table.m_aSpItems.Add(T_SpItem{250, 1});
+  table.m_aSpItems.Add(T_SpItem{500, 5});
+  src->m_aSpreatTables.Add(table);
+
+  T_MarketSpreatTable copy;
+  copy = *src;
+  src.reset();
+  ASSERT_EQ(copy.m_aSpreatTables.GetSize(), 1);
+  ASSERT_EQ(copy.m_aSpreatTables[0].m_aSpItems.GetSize(), 2);
+  EXPECT_EQ(copy.m_aSpreatTables[0].m_aSpItems[1].m_iStep, 5);
+}
+
+TEST(MmiCommOwnership, CancelCopyCarriesItsOwnKinds)
+{
+  CMmiCancelAttendMerch cancel;
+  cancel.m_iMarketId = 1000;
+  cancel.m_StrCode = L"600000";
+  cancel.m_uiDataKinds = 6;
+  cancel.m_aPushMerchKeys.Add(CPushMerchKey{1001, L"000001", 1});
+  std::unique_ptr<CMmiCommBase> copy(CopyCommBase(&cancel));
+  auto& typed = dynamic_cast<CMmiCancelAttendMerch&>(*copy);
+  EXPECT_EQ(typed.m_uiDataKinds, 6u);
+  ASSERT_EQ(typed.m_aPushMerchKeys.GetSize(), 1);
+  EXPECT_EQ(typed.m_aPushMerchKeys[0].m_uiDataKinds, 1u);
+}
+
+TEST(MmiCommOwnership, ConstructorDefaults)
+{
+  CMmiRespError error;
+  EXPECT_EQ(error.m_eReqType, ECTCount);
+  EXPECT_EQ(error.m_iCommunicationId, -1);
+  EXPECT_EQ(error.m_iErrorCode, 0);
+  CMmiReqMarketInfo marketInfo;
+  EXPECT_EQ(marketInfo.m_iBreedId, -1);
+  EXPECT_EQ(marketInfo.m_iMarketId, -1);
+  CMmiReqMerchInfo merchInfo;
+  EXPECT_EQ(merchInfo.m_iMarketId, -1);
+  CMmiRespNetTest netTest;
+  EXPECT_EQ(netTest.m_uiRecvTime, 0xFFFFFFFFu);
+  CMmiReqNetTest netReq;
+  EXPECT_EQ(netReq.m_iDataLen, 0);
+  EXPECT_EQ(netReq.m_pData, nullptr);
+}
+
+TEST(MmiCommOwnership, ErrorCodesAndTheAuthenticationMessage)
+{
+  struct Row
+  {
+    int reqType;
+    int code;
+    bool authRejected;
+    bool sessionInvalid;
+  };
+  const Row rows[] = {
+    {ECTReqAuth, 2, true, false},       {ECTReqAuth, 30, true, true},       {ECTReqAuth, 31, true, true},
+    {ECTReqAuth, 1, false, false},      {ECTReqMerchKLine, 2, false, false}, {ECTReqMerchKLine, 30, false, true},
+  };
+  for (const Row& row : rows) {
+    CMmiRespError error;
+    error.m_eReqType = row.reqType;
+    error.m_iErrorCode = row.code;
+    EXPECT_EQ(error.IsAuthRejected(), row.authRejected) << row.reqType << "/" << row.code;
+    EXPECT_EQ(error.IsSessionInvalid(), row.sessionInvalid) << row.reqType << "/" << row.code;
+  }
+  for (int kept : {0, 1, 2, 3, 4, 20, 21, 22, 30, 31, 200}) EXPECT_EQ(CMmiRespError::NormalizeErrorCode(kept), kept);
+  for (int dropped : {-1, 5, 19, 23, 29, 32, 199, 201}) EXPECT_EQ(CMmiRespError::NormalizeErrorCode(dropped), 0);
+}
+
+TEST(MmiCommOwnership, PushedSeriesCarryThePushIds)
+{
+  CMmiRespMinuteBS pushed(ECTPushMinuteBS);
+  EXPECT_EQ(pushed.m_eCommType, 2025);
+  pushed.m_iMarketId = 1000;
+  pushed.m_aMinuteBS.Add(T_MinuteBS{});
+  EXPECT_EQ(pushed.GetSummary(), CString(L"应答1000  分钟内外盘数据, 共1 条"));
+}
+
+}  // namespace
