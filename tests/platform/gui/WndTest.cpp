@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -310,7 +311,7 @@ TEST(WndTest, PaintingDrawsTheWindowAndClientDcDrawsShowAtOnce)
   QImage shot = wnd.GetWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(shot.size(), QSize(240, 40));
   EXPECT_GE(wnd.paints, 1);
-  shot.save(QStringLiteral("wnd_text.png"));
+  shot.save(QDir::temp().filePath(QStringLiteral("qlnx_wnd_text.png")));
   EXPECT_EQ(shot.pixel(0, 0) & 0xFFFFFF, 0x000000u);
   EXPECT_EQ(shot.pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
   int red = 0;
