@@ -72,10 +72,7 @@ static T_StoreRegistry& StoreRegistry()
   return *registry;
 }
 
-COfflineDataManager::COfflineDataManager() : m_pContext(std::make_unique<storehub::T_OfflineStoreContext>())
-{
-  m_aRealtimePriceQueue.SetSize(0, storehub::kSeriesGrowBy);
-}
+COfflineDataManager::COfflineDataManager() : m_pContext(std::make_unique<storehub::T_OfflineStoreContext>()) {}
 
 COfflineDataManager::~COfflineDataManager()
 {
@@ -133,10 +130,10 @@ unsigned long COfflineDataManager::GetOfflineKLinesSnapshot(long iMarketId, cons
   lCount = 0;
   std::lock_guard<std::mutex> lock(m_KLineLock);
   const COfflineKLineFileBuffer* buffer = GetOfflineKLineFileBuffer(iMarketId, StrCode, eType, eOffType);
-  if (!buffer || buffer->m_aKLines.IsEmpty()) return 0;
-  TimeFirst = buffer->m_aKLines[0].m_TimeCurrent;
-  TimeLast = buffer->m_aKLines[buffer->m_aKLines.GetSize() - 1].m_TimeCurrent;
-  lCount = (long)buffer->m_aKLines.GetSize();
+  if (!buffer || buffer->m_aRecords.IsEmpty()) return 0;
+  TimeFirst = buffer->m_aRecords[0].m_TimeCurrent;
+  TimeLast = buffer->m_aRecords[buffer->m_aRecords.GetSize() - 1].m_TimeCurrent;
+  lCount = (long)buffer->m_aRecords.GetSize();
   return 1;
 }
 
@@ -152,28 +149,33 @@ void COfflineDataManager::ReadOfflineKLines(long iMarketId, const CString& StrCo
                                             E_OffKLineType eOffType, const CGmtTime& TimeFrom, long lCount,
                                             CArray<CKLine, CKLine>& aKLines)
 {
-  aKLines.RemoveAll();
-  std::lock_guard<std::mutex> lock(m_KLineLock);
-  const COfflineKLineFileBuffer* buffer = GetOfflineKLineFileBuffer(iMarketId, StrCode, eType, eOffType);
-  if (!buffer) return;
-  if (eOffType == EOKTOfflineData)
-    storehub::ReadAll(buffer->m_aKLines, aKLines);
-  else
-    storehub::ReadCount<storehub::KLineSeriesTraits>(buffer->m_aKLines, TimeFrom, lCount, aKLines);
+  ReadKLinePiece(iMarketId, StrCode, eType, eOffType, aKLines, [&](const CArray<CKLine, CKLine>& s) {
+    storehub::ReadCount<storehub::KLineSeriesTraits>(s, TimeFrom, lCount, aKLines);
+  });
 }
 
 void COfflineDataManager::ReadOfflineKLines(long iMarketId, const CString& StrCode, E_KLineTypeBase eType,
                                             E_OffKLineType eOffType, const CGmtTime& TimeFrom,
                                             const CGmtTime& TimeTo, CArray<CKLine, CKLine>& aKLines)
 {
+  ReadKLinePiece(iMarketId, StrCode, eType, eOffType, aKLines, [&](const CArray<CKLine, CKLine>& s) {
+    storehub::ReadRange<storehub::KLineSeriesTraits>(s, TimeFrom, TimeTo, aKLines);
+  });
+}
+
+void COfflineDataManager::ReadKLinePiece(long iMarketId, const CString& StrCode, int eType, int eOffType,
+                                         CArray<CKLine, CKLine>& aKLines,
+                                         const std::function<void(const CArray<CKLine, CKLine>&)>& cut)
+{
   aKLines.RemoveAll();
   std::lock_guard<std::mutex> lock(m_KLineLock);
   const COfflineKLineFileBuffer* buffer = GetOfflineKLineFileBuffer(iMarketId, StrCode, eType, eOffType);
   if (!buffer) return;
+  // "offlinedata" series are always read whole.
   if (eOffType == EOKTOfflineData)
-    storehub::ReadAll(buffer->m_aKLines, aKLines);
+    storehub::ReadAll(buffer->m_aRecords, aKLines);
   else
-    storehub::ReadRange<storehub::KLineSeriesTraits>(buffer->m_aKLines, TimeFrom, TimeTo, aKLines);
+    cut(buffer->m_aRecords);
 }
 
 void COfflineDataManager::ReadOfflineKLines(long iMarketId, const CString& StrCode, E_KLineTypeBase eType,
@@ -182,7 +184,7 @@ void COfflineDataManager::ReadOfflineKLines(long iMarketId, const CString& StrCo
   aKLines.RemoveAll();
   std::lock_guard<std::mutex> lock(m_KLineLock);
   if (const COfflineKLineFileBuffer* buffer = GetOfflineKLineFileBuffer(iMarketId, StrCode, eType, eOffType))
-    storehub::ReadAll(buffer->m_aKLines, aKLines);
+    storehub::ReadAll(buffer->m_aRecords, aKLines);
 }
 
 void COfflineDataManager::RemoveOfflineKLines(long iMarketId, const CString& StrCode, E_KLineTypeBase eType,
@@ -219,10 +221,10 @@ unsigned long COfflineDataManager::GetOfflineTicksSnapshot(long iMarketId, const
   lCount = 0;
   std::lock_guard<std::mutex> lock(m_TickLock);
   const COfflineTickFileBuffer* buffer = GetOfflineTickFileBuffer(iMarketId, StrCode);
-  if (!buffer || buffer->m_aTicks.IsEmpty()) return 0;
-  TimeFirst = buffer->m_aTicks[0].m_TimeCurrent.m_Time;
-  TimeLast = buffer->m_aTicks[buffer->m_aTicks.GetSize() - 1].m_TimeCurrent.m_Time;
-  lCount = (long)buffer->m_aTicks.GetSize();
+  if (!buffer || buffer->m_aRecords.IsEmpty()) return 0;
+  TimeFirst = buffer->m_aRecords[0].m_TimeCurrent.m_Time;
+  TimeLast = buffer->m_aRecords[buffer->m_aRecords.GetSize() - 1].m_TimeCurrent.m_Time;
+  lCount = (long)buffer->m_aRecords.GetSize();
   return 1;
 }
 
@@ -238,7 +240,7 @@ void COfflineDataManager::ReadOfflineTicks(long iMarketId, const CString& StrCod
   aTicks.RemoveAll();
   std::lock_guard<std::mutex> lock(m_TickLock);
   if (const COfflineTickFileBuffer* buffer = GetOfflineTickFileBuffer(iMarketId, StrCode))
-    storehub::ReadCount<storehub::TickSeriesTraits>(buffer->m_aTicks, CMsTime(TimeFrom), lCount, aTicks);
+    storehub::ReadCount<storehub::TickSeriesTraits>(buffer->m_aRecords, CMsTime(TimeFrom), lCount, aTicks);
 }
 
 void COfflineDataManager::ReadOfflineTicks(long iMarketId, const CString& StrCode, const CGmtTime& TimeFrom,
@@ -247,7 +249,7 @@ void COfflineDataManager::ReadOfflineTicks(long iMarketId, const CString& StrCod
   aTicks.RemoveAll();
   std::lock_guard<std::mutex> lock(m_TickLock);
   if (const COfflineTickFileBuffer* buffer = GetOfflineTickFileBuffer(iMarketId, StrCode))
-    storehub::ReadRange<storehub::TickSeriesTraits>(buffer->m_aTicks, CMsTime(TimeFrom), CMsTime(TimeTo), aTicks);
+    storehub::ReadRange<storehub::TickSeriesTraits>(buffer->m_aRecords, CMsTime(TimeFrom), CMsTime(TimeTo), aTicks);
 }
 
 void COfflineDataManager::ReadOfflineTicks(long iMarketId, const CString& StrCode, CArray<CTick, CTick>& aTicks)
@@ -255,7 +257,7 @@ void COfflineDataManager::ReadOfflineTicks(long iMarketId, const CString& StrCod
   aTicks.RemoveAll();
   std::lock_guard<std::mutex> lock(m_TickLock);
   if (const COfflineTickFileBuffer* buffer = GetOfflineTickFileBuffer(iMarketId, StrCode))
-    storehub::ReadAll(buffer->m_aTicks, aTicks);
+    storehub::ReadAll(buffer->m_aRecords, aTicks);
 }
 
 // ---- Price snapshots (price lock, queue lock) ----
@@ -283,8 +285,13 @@ unsigned long COfflineDataManager::GetOffLineRealtimePriceSnapshot(long iMarketI
 void COfflineDataManager::WriteOfflineRealtimePrice(const CRealtimePrice& RealtimePrice)
 {
   if (!storehub::IsStorableCode(RealtimePrice.m_StrCode)) return;
+  std::wstring key = PriceKey(RealtimePrice);
   std::lock_guard<std::mutex> queue(m_QueueLock);
-  m_aRealtimePriceQueue.Add(RealtimePrice);
+  const auto [place, added] = m_QueuedIndex.try_emplace(std::move(key), m_aRealtimePriceQueue.size());
+  if (added)
+    m_aRealtimePriceQueue.push_back(RealtimePrice);
+  else
+    m_aRealtimePriceQueue[place->second] = RealtimePrice;
   ++m_uQueued;
 }
 
@@ -317,19 +324,16 @@ void COfflineDataManager::PriceWriterThreadEntry(COfflineDataManager* pThis)
 void COfflineDataManager::ThreadProcessArrRealtimePrice()
 {
   std::lock_guard<std::mutex> round(m_RoundLock);
-  CArray<CRealtimePrice, const CRealtimePrice&> batch;
+  std::vector<CRealtimePrice> batch;
+  uint64_t taken;
   {
     std::lock_guard<std::mutex> queue(m_QueueLock);
-    if (m_aRealtimePriceQueue.IsEmpty()) return;
+    if (m_aRealtimePriceQueue.empty()) return;
     std::swap(batch, m_aRealtimePriceQueue);
-    m_aRealtimePriceQueue.SetSize(0, storehub::kSeriesGrowBy);
+    m_QueuedIndex.clear();
+    taken = m_uQueued;
   }
-  // A merchandise queued several times is saved once, with its last snapshot.
-  std::unordered_map<std::wstring, INT_PTR> last;
-  for (INT_PTR k = 0; k < batch.GetSize(); ++k) last[PriceKey(batch[k])] = k;
-  for (INT_PTR k = 0; k < batch.GetSize(); ++k) {
-    const CRealtimePrice& price = batch[k];
-    if (last[PriceKey(price)] != k) continue;
+  for (const CRealtimePrice& price : batch) {
     std::lock_guard<std::mutex> lock(m_PriceLock);
     if (COfflineRealtimePriceFileBuffer* buffer = GetOfflineRealtimePriceBuffer(price.m_iMarketId, price.m_StrCode)) {
       buffer->m_RealtimePrice = price;
@@ -338,7 +342,7 @@ void COfflineDataManager::ThreadProcessArrRealtimePrice()
   }
   {
     std::lock_guard<std::mutex> queue(m_QueueLock);
-    m_uStored += (uint64_t)batch.GetSize();
+    m_uStored = std::max(m_uStored, taken);
   }
   m_PricesStored.notify_all();
 }

@@ -16,9 +16,12 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "libs/storehub/AbsOfflineDataManager.h"
@@ -104,6 +107,10 @@ private:
   static void PriceWriterThreadEntry(COfflineDataManager* pThis);
   // One round: takes the queued snapshots and saves each merchandise's last one. Rounds never overlap.
   void ThreadProcessArrRealtimePrice();
+  // Empties out and, under the K-line lock, fills it with the whole series of class "offlinedata" or
+  // with what cut takes from any other series.
+  void ReadKLinePiece(long iMarketId, const CString& StrCode, int eType, int eOffType, CArray<CKLine, CKLine>& aKLines,
+                      const std::function<void(const CArray<CKLine, CKLine>&)>& cut);
   // Stops the writer thread and saves what is still queued. Safe to call more than once.
   void StopPriceWriter();
 
@@ -122,9 +129,12 @@ private:
   std::condition_variable m_PricesStored;   // a round has saved its batch
   bool m_bStop = false;
   bool m_bRoundAsked = false;
-  uint64_t m_uQueued = 0;                   // snapshots queued since construction
-  uint64_t m_uStored = 0;                   // of those, snapshots taken and saved by finished rounds
-  CArray<CRealtimePrice, const CRealtimePrice&> m_aRealtimePriceQueue;
+  uint64_t m_uQueued = 0;                   // WriteOfflineRealtimePrice calls since construction
+  uint64_t m_uStored = 0;                   // of those, the ones whose snapshot a finished round saved
+  // At most one snapshot per merchandise waits: a newer one takes the place of the queued one, which
+  // would only have been saved over. So the queue is bounded by the number of merchandise.
+  std::vector<CRealtimePrice> m_aRealtimePriceQueue;
+  std::unordered_map<std::wstring, size_t> m_QueuedIndex;  // merchandise key -> place in the queue
   unsigned m_uWriterPeriodMs = kPriceWriterPeriodMs;
   std::thread m_Writer;
 

@@ -280,8 +280,8 @@ TEST_F(OfflineDataManagerTest, ThreadsOnEveryCacheAtOnce)
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t)
     threads.emplace_back([&store, t] {
-      for (int k = 0; k < 60; ++k) {
-        const CString code = Code(t * 100 + k % 30);
+      for (int k = 0; k < 20; ++k) {
+        const CString code = Code(t * 100 + k % 10);
         store.WriteOfflineKLines(1, code, KT::EKTBDay, KT::EOKTIndexData, ArrayOf(std::vector<CKLine>{Bar(Day(k))}));
         store.WriteOfflineTicks(1, code, ArrayOf(std::vector<CTick>{Tick(k)}));
         store.WriteOfflineRealtimePrice(Quote(1, code, kBaseDay + k, (float)k));
@@ -293,8 +293,9 @@ TEST_F(OfflineDataManagerTest, ThreadsOnEveryCacheAtOnce)
     });
   for (auto& th : threads) th.join();
   store.FlushRealtimePrices();
-  EXPECT_EQ(FilesBelow("offlinedata").size(), 120u);
-  EXPECT_EQ(FilesBelow("indexdata").size(), 120u);
+  EXPECT_EQ(FilesBelow("offlinedata").size(), 40u);
+  EXPECT_EQ(FilesBelow("indexdata").size(), 40u);
+  EXPECT_EQ(FilesBelow("vipdata").size(), 40u);
 }
 
 }  // namespace

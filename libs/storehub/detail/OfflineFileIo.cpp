@@ -1,6 +1,7 @@
 #include "libs/storehub/detail/OfflineFileIo.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/core/File.h"
 #include "platform/core/FileSystem.h"
@@ -9,35 +10,33 @@ namespace storehub {
 
 namespace {
 
-// Files are read in pieces of at most this size (CFile reads take a 32-bit count).
-constexpr size_t kReadPiece = 1u << 28;
-// A stored series is far below this; a longer file is taken as unreadable rather than held in memory.
-constexpr uint64_t kLongestStoredFile = 1ull << 31;
+// Pieces stay small so that a read reuses the same memory instead of faulting in a buffer as large
+// as the file.
+constexpr size_t kPieceBytes = 64 * 1024;
 
 }  // namespace
 
-EFileRead ReadStoredFile(const CString& path, std::string& bytes, uint64_t& length, size_t maxBytes)
+EFileRead ReadStoredFile(const CString& path, size_t unit, uint64_t maxBytes, const FilePieceTaker& take,
+                         uint64_t& length)
 {
-  bytes.clear();
   length = 0;
-  if (path.IsEmpty()) return EFileRead::Missing;
+  if (path.IsEmpty() || unit == 0) return EFileRead::Missing;
   CFile file;
-  if (!file.Open(path, CFile::modeRead | CFile::typeBinary | CFile::shareDenyNone))
-    return PathFileExists(path) ? EFileRead::Failed : EFileRead::Missing;
+  CFileException error;
+  if (!file.Open(path, CFile::modeRead | CFile::typeBinary | CFile::shareDenyNone, &error))
+    return error.m_cause == CFileException::fileNotFound || error.m_cause == CFileException::badPath
+               ? EFileRead::Missing
+               : EFileRead::Failed;
   const ULONGLONG fileLength = file.GetLength();
-  if (fileLength == (ULONGLONG)-1 || fileLength > kLongestStoredFile) return EFileRead::Failed;
-  const size_t wanted = (size_t)std::min<ULONGLONG>(fileLength, maxBytes);
-  bytes.resize(wanted);
-  size_t done = 0;
-  while (done < wanted) {
-    const UINT piece = (UINT)std::min(kReadPiece, wanted - done);
-    const UINT got = file.Read(&bytes[done], piece);
-    if (got == 0) break;
-    done += got;
-  }
-  if (done < wanted) {
-    bytes.clear();
-    return EFileRead::Failed;
+  if (fileLength == (ULONGLONG)-1) return EFileRead::Failed;
+  const uint64_t wanted = std::min<uint64_t>(fileLength, maxBytes) / unit * unit;
+  const size_t piece = std::max<size_t>(1, kPieceBytes / unit) * unit;
+  std::vector<uint8_t> buffer(std::min<uint64_t>(piece, wanted));
+  for (uint64_t done = 0; done < wanted;) {
+    const UINT ask = (UINT)std::min<uint64_t>(piece, wanted - done);
+    if (file.Read(buffer.data(), ask) != ask) return EFileRead::Failed;
+    take(buffer.data(), ask, done, wanted);
+    done += ask;
   }
   length = fileLength;
   return EFileRead::Read;

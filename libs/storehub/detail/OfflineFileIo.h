@@ -1,9 +1,9 @@
 #pragma once
-// Reading a stored file whole. Plain functions, usable from any thread.
+// Reading stored files. Plain functions, usable from any thread.
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <functional>
 
 #include "platform/core/String.h"
 
@@ -11,14 +11,19 @@ namespace storehub {
 
 enum class EFileRead
 {
-  Missing,   // no file at the path (or an empty path)
-  Read,      // bytes hold the file (up to the size asked for)
-  Failed,    // the file exists but could not be read; bytes are empty
+  Missing,  // no file at the path (or an empty path)
+  Read,     // the file was read
+  Failed,   // the file exists but could not be read whole
 };
 
-// Reads the first min(file length, maxBytes) bytes of the file into bytes; length receives the file's
-// full length (0 unless the result is Read).
-EFileRead ReadStoredFile(const CString& path, std::string& bytes, uint64_t& length, size_t maxBytes = SIZE_MAX);
+// One piece of a file being read: size bytes that lie at offset of the total bytes the read delivers.
+using FilePieceTaker = std::function<void(const uint8_t* data, size_t size, uint64_t offset, uint64_t total)>;
+
+// Reads the file in pieces of whole units (records) and hands each piece to take, in order; a trailing
+// part shorter than a unit is not read, nor anything beyond maxBytes. length receives the file's full
+// length when the result is Read. After Failed, take may have seen part of the file.
+EFileRead ReadStoredFile(const CString& path, size_t unit, uint64_t maxBytes, const FilePieceTaker& take,
+                         uint64_t& length);
 
 // True when a file or folder of that name exists.
 bool PathExists(const CString& path);

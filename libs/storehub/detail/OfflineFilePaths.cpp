@@ -60,15 +60,12 @@ unsigned long MakePublishFilePath(int kind, long marketId, const CString& code, 
 
 unsigned long CreatePathDirectories(const CString& path)
 {
-  unsigned long result = 1;
-  const int n = path.GetLength();
-  for (int i = 1; i < n; ++i) {
-    const wchar_t c = path[i];
-    if (c != L'/' && c != L'\\') continue;
-    const CString folder = path.Left(i);
-    if (!PathFileExists(folder) && !CreateDirectory(folder)) result = 0;
-  }
-  return result;
+  int last = -1;
+  for (int i = 1; i < path.GetLength(); ++i)
+    if (path[i] == L'/' || path[i] == L'\\') last = i;
+  if (last < 0) return 1;
+  // The folder part with its trailing separator: the file name is not created.
+  return platform::CreateDirectoryTree(path.Left(last + 1)) ? 1 : 0;
 }
 
 }  // namespace storehub

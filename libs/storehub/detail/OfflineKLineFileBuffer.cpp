@@ -1,7 +1,6 @@
 #include "libs/storehub/detail/OfflineKLineFileBuffer.h"
 
 #include "libs/storehub/detail/OfflineFilePaths.h"
-#include "libs/storehub/detail/OfflineRecordFile.h"
 #include "model/KLineSearch.h"
 
 namespace storehub {
@@ -32,15 +31,10 @@ int64_t KLineGapLimit(int period)
 
 COfflineKLineFileBuffer::COfflineKLineFileBuffer(long marketId, const CString& code, int period, int fileClass,
                                                  T_OfflineStoreContext& context)
-    : m_eOffType(fileClass),
-      m_eType(period),
-      m_iMarketId(marketId),
-      m_StrCode(code),
-      m_StrPath(MakeKLineFilePath(marketId, code, period, fileClass)),
-      m_uStamp(GetTickCount64()),
-      m_context(context)
+    : COfflineSeriesFileBuffer(marketId, code, MakeKLineFilePath(marketId, code, period, fileClass), context),
+      m_eOffType(fileClass),
+      m_eType(period)
 {
-  m_aKLines.SetSize(0, kSeriesGrowBy);
 }
 
 bool COfflineKLineFileBuffer::Matches(long marketId, const CString& code, int period, int fileClass) const
@@ -48,30 +42,15 @@ bool COfflineKLineFileBuffer::Matches(long marketId, const CString& code, int pe
   return m_iMarketId == marketId && m_eType == period && m_eOffType == fileClass && m_StrCode.CompareNoCase(code) == 0;
 }
 
-void COfflineKLineFileBuffer::Load()
-{
-  m_uStamp = GetTickCount64();
-  m_aKLines.RemoveAll();
-  if (m_StrPath.IsEmpty()) return;
-  m_bFileUnreadable = LoadRecordFile(m_StrPath, m_aKLines) == EFileRead::Failed;
-}
-
-void COfflineKLineFileBuffer::Save()
-{
-  m_uStamp = GetTickCount64();
-  if (m_StrPath.IsEmpty() || m_bFileUnreadable) return;
-  SaveRecordFile(*m_context.m_pWriter, m_StrPath, m_aKLines);
-}
-
 void COfflineKLineFileBuffer::Merge(const Series<CKLine>& batch)
 {
-  m_uStamp = GetTickCount64();
+  Touch();
   bool changed;
   if (m_eOffType == 2) {
-    changed = MergeSpan<KLineSeriesTraits>(m_aKLines, batch);
+    changed = MergeSpan<KLineSeriesTraits>(m_aRecords, batch);
   } else {
     const int64_t limit = KLineGapLimit(m_eType);
-    changed = MergeUnbrokenRun<KLineSeriesTraits>(m_aKLines, batch, [limit](CGmtTime earlier, CGmtTime later) {
+    changed = MergeUnbrokenRun<KLineSeriesTraits>(m_aRecords, batch, [limit](CGmtTime earlier, CGmtTime later) {
       return limit >= 0 && (later - earlier).GetTotalSeconds() > limit;
     });
   }

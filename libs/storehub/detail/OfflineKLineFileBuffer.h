@@ -5,11 +5,8 @@
 
 #include <cstdint>
 
-#include "libs/storehub/detail/OfflineFileIo.h"
-#include "libs/storehub/detail/OfflineSeries.h"
-#include "libs/storehub/detail/OfflineStoreContext.h"
+#include "libs/storehub/detail/OfflineSeriesFileBuffer.h"
 #include "model/KLine.h"
-#include "platform/core/String.h"
 
 namespace storehub {
 
@@ -28,35 +25,19 @@ struct KLineSeriesTraits
 // -1 for a period without a limit.
 int64_t KLineGapLimit(int period);
 
-class COfflineKLineFileBuffer
+class COfflineKLineFileBuffer : public COfflineSeriesFileBuffer<CKLine>
 {
 public:
   COfflineKLineFileBuffer(long marketId, const CString& code, int period, int fileClass, T_OfflineStoreContext& context);
-  COfflineKLineFileBuffer(const COfflineKLineFileBuffer&) = delete;
-  COfflineKLineFileBuffer& operator=(const COfflineKLineFileBuffer&) = delete;
 
   // Same market, code ignoring case, period and file class.
   bool Matches(long marketId, const CString& code, int period, int fileClass) const;
 
-  // Reads the file; a missing or unreadable one leaves the series empty.
-  void Load();
-  // Writes the whole series over the file; a failure leaves the file as it was.
-  void Save();
   // Merges a batch by the rules of the file class and saves when the series changed.
   void Merge(const Series<CKLine>& batch);
 
-  CArray<CKLine, CKLine> m_aKLines;  // ascending by time
-  int m_eOffType;                    // file class (E_OffKLineType)
-  int m_eType;                       // period (E_KLineTypeBase)
-  long m_iMarketId;
-  CString m_StrCode;                 // spelling of the key that created the buffer
-  CString m_StrPath;                 // empty: the series lives in memory only
-  uint64_t m_uStamp;                 // last create, load, merge or save (GetTickCount64, ms)
-
-private:
-  T_OfflineStoreContext& m_context;
-  // Set when the file exists but could not be read: saving would replace records we never saw.
-  bool m_bFileUnreadable = false;
+  int m_eOffType;  // file class (E_OffKLineType)
+  int m_eType;     // period (E_KLineTypeBase)
 };
 
 }  // namespace storehub

@@ -1,10 +1,9 @@
 #include "libs/storehub/detail/OfflineRealtimePriceFileBuffer.h"
 
-#include <string>
-
 #include "libs/storehub/detail/OfflineFileIo.h"
 #include "libs/storehub/detail/OfflineFilePaths.h"
 #include "platform/core/ByteIO.h"
+#include "platform/core/Clock.h"
 
 namespace storehub {
 
@@ -112,14 +111,15 @@ void COfflineRealtimePriceFileBuffer::Load()
 {
   m_uStamp = GetTickCount64();
   if (m_StrPath.IsEmpty()) return;
-  std::string bytes;
-  uint64_t length = 0;
-  if (ReadStoredFile(m_StrPath, bytes, length, kOfflinePriceRecordSize) != EFileRead::Read) return;
-  if (length / kOfflinePriceRecordSize != 1) return;
   CRealtimePrice loaded;
   loaded.m_iMarketId = (int)m_iMarketId;
   loaded.m_StrCode = m_StrCode;
-  if (FromOfflinePriceRecord(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), loaded)) m_RealtimePrice = loaded;
+  bool decoded = false;
+  uint64_t length = 0;
+  const EFileRead result = ReadStoredFile(
+      m_StrPath, kOfflinePriceRecordSize, kOfflinePriceRecordSize,
+      [&](const uint8_t* data, size_t size, uint64_t, uint64_t) { decoded = FromOfflinePriceRecord(data, size, loaded); }, length);
+  if (result == EFileRead::Read && decoded && length / kOfflinePriceRecordSize == 1) m_RealtimePrice = loaded;
 }
 
 void COfflineRealtimePriceFileBuffer::Save()

@@ -4,6 +4,7 @@
 //
 // Runs on the caller's thread with the lock of the file's cache held.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,14 +21,18 @@ template <class Record>
 EFileRead LoadRecordFile(const CString& path, Series<Record>& s)
 {
   s.RemoveAll();
-  std::string bytes;
   uint64_t length = 0;
-  const EFileRead result = ReadStoredFile(path, bytes, length);
-  if (result != EFileRead::Read) return result;
-  const size_t count = bytes.size() / Record::kStoredSize;
-  s.SetSize((INT_PTR)count, kSeriesGrowBy);
-  platform::ByteReader r(bytes.data(), count * Record::kStoredSize);
-  for (size_t k = 0; k < count; ++k) s[(INT_PTR)k].Decode(r);
+  const EFileRead result = ReadStoredFile(
+      path, Record::kStoredSize, UINT64_MAX,
+      [&s](const uint8_t* data, size_t size, uint64_t offset, uint64_t total) {
+        if (offset == 0) s.SetSize((INT_PTR)(total / Record::kStoredSize), kSeriesGrowBy);
+        const INT_PTR first = (INT_PTR)(offset / Record::kStoredSize);
+        const INT_PTR count = (INT_PTR)(size / Record::kStoredSize);
+        platform::ByteReader r(data, size);
+        for (INT_PTR k = 0; k < count; ++k) s[first + k].Decode(r);
+      },
+      length);
+  if (result != EFileRead::Read) s.RemoveAll();
   return result;
 }
 

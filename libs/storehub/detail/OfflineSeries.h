@@ -39,6 +39,23 @@ bool IsSameRun(const Series<typename Traits::Record>& s, INT_PTR first, const Se
   return true;
 }
 
+enum class EMergeStart
+{
+  Dropped,  // an empty batch, or one out of order: nothing changes
+  Taken,    // the series was empty and is now the batch
+  MergeOn,  // both hold records
+};
+
+// The first steps of every merge.
+template <class Traits>
+EMergeStart StartMerge(Series<typename Traits::Record>& s, const Series<typename Traits::Record>& batch)
+{
+  if (batch.IsEmpty() || !IsAscendingBatch<Traits>(batch)) return EMergeStart::Dropped;
+  if (!s.IsEmpty()) return EMergeStart::MergeOn;
+  s.Copy(batch);
+  return EMergeStart::Taken;
+}
+
 // s becomes s[0, keepHead) + batch + s[tailFrom, size). The head and tail bounds are clamped to the series.
 template <class Record>
 void SpliceSeries(Series<Record>& s, INT_PTR keepHead, const Series<Record>& batch, INT_PTR tailFrom)
@@ -67,11 +84,8 @@ void SpliceSeries(Series<Record>& s, INT_PTR keepHead, const Series<Record>& bat
 template <class Traits, class TooFar>
 bool MergeUnbrokenRun(Series<typename Traits::Record>& s, const Series<typename Traits::Record>& batch, TooFar tooFar)
 {
-  if (batch.IsEmpty() || !IsAscendingBatch<Traits>(batch)) return false;
-  if (s.IsEmpty()) {
-    s.Copy(batch);
-    return true;
-  }
+  if (const EMergeStart start = StartMerge<Traits>(s, batch); start != EMergeStart::MergeOn)
+    return start == EMergeStart::Taken;
   const auto d = Traits::KeyOf(batch[0]);
   const auto e = Traits::KeyOf(batch[batch.GetSize() - 1]);
   const auto t = Traits::KeyOf(s[0]);
@@ -106,11 +120,8 @@ bool MergeUnbrokenRun(Series<typename Traits::Record>& s, const Series<typename 
 template <class Traits>
 bool MergeSpan(Series<typename Traits::Record>& s, const Series<typename Traits::Record>& batch)
 {
-  if (batch.IsEmpty() || !IsAscendingBatch<Traits>(batch)) return false;
-  if (s.IsEmpty()) {
-    s.Copy(batch);
-    return true;
-  }
+  if (const EMergeStart start = StartMerge<Traits>(s, batch); start != EMergeStart::MergeOn)
+    return start == EMergeStart::Taken;
   const auto d = Traits::KeyOf(batch[0]);
   const auto e = Traits::KeyOf(batch[batch.GetSize() - 1]);
   // Stored records before d stay in front, those after e stay behind.

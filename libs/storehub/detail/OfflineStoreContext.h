@@ -1,12 +1,8 @@
 #pragma once
 // What every cached file of one store shares: the writer that puts its files on the disk. Owned by
 // COfflineDataManager; the buffers only use it.
-//
-// Last-use stamps of the buffers are GetTickCount64 readings: 64 bits, so their order survives the wrap
-// of the 32-bit millisecond tick count after 49.7 days.
 
 #include "libs/storehub/OfflineFileWriter.h"
-#include "platform/core/Clock.h"
 
 namespace storehub {
 

@@ -3,13 +3,8 @@
 // merchandise). Owned by COfflineDataManager; used only with the store's tick lock held, on the caller's
 // thread. Every change is saved before the call returns.
 
-#include <cstdint>
-
-#include "libs/storehub/detail/OfflineFileIo.h"
-#include "libs/storehub/detail/OfflineSeries.h"
-#include "libs/storehub/detail/OfflineStoreContext.h"
+#include "libs/storehub/detail/OfflineSeriesFileBuffer.h"
 #include "model/Tick.h"
-#include "platform/core/String.h"
 
 namespace storehub {
 
@@ -24,31 +19,17 @@ struct TickSeriesTraits
   static bool SameStored(const CTick& a, const CTick& b);
 };
 
-class COfflineTickFileBuffer
+class COfflineTickFileBuffer : public COfflineSeriesFileBuffer<CTick>
 {
 public:
   COfflineTickFileBuffer(long marketId, const CString& code, T_OfflineStoreContext& context);
-  COfflineTickFileBuffer(const COfflineTickFileBuffer&) = delete;
-  COfflineTickFileBuffer& operator=(const COfflineTickFileBuffer&) = delete;
 
   // Same market, code ignoring case.
   bool Matches(long marketId, const CString& code) const;
 
-  void Load();
-  void Save();
   // Merges a batch into the unbroken run (ticks more than a second apart break it) and saves when the
   // series changed.
   void Merge(const Series<CTick>& batch);
-
-  CArray<CTick, CTick> m_aTicks;  // ascending by stamp
-  long m_iMarketId;
-  CString m_StrCode;
-  CString m_StrPath;
-  uint64_t m_uStamp;
-
-private:
-  T_OfflineStoreContext& m_context;
-  bool m_bFileUnreadable = false;
 };
 
 }  // namespace storehub
