@@ -197,6 +197,8 @@ public:
 protected:
   bool eventFilter(QObject* watched, QEvent* e) override
   {
+    // Widgets only: the queued messages to window ports (made on other threads) are not looked at.
+    if (!watched->isWidgetType()) return false;
     if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || CWnd::FromWidget(widget)) return false;

@@ -8,6 +8,7 @@
 #include "platform/core/Clock.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/WndHost.h"
+#include "platform/gui/WndRegistry.h"
 
 namespace platform {
 
@@ -102,6 +103,7 @@ void WndPort::KillAllTimers()
 
 bool WndPort::event(QEvent* e)
 {
+  WndRegistry::Instance().SyncWithPosters();
   if (e->type() != WndMessageEvent::EventType()) return QObject::event(e);
   auto* message = static_cast<WndMessageEvent*>(e);
   // A message to an earlier window of this object, or to a window being taken down, is dropped.

@@ -38,6 +38,11 @@ public:
   // Sends a message from a thread other than the UI thread and waits for the result.
   LRESULT SendAcrossThreads(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
+  // Takes and releases the table's lock. A queued message is made under this lock; the receiving side
+  // calls this before it reads the message, so the ordering is visible to thread checkers too (Qt's own
+  // queue locks are not).
+  void SyncWithPosters() const { std::lock_guard<std::mutex> lock(m_mutex); }
+
 private:
   struct Entry
   {
