@@ -850,8 +850,12 @@ BOOL CDC::Rectangle(int x1, int y1, int x2, int y2)
   // drawRect of a w x h QRect covers w + 1 pixels with a one-pixel pen.
   const QRect outline(r.left(), r.top(), r.width() - 1, r.height() - 1);
   m_impl->Stroke([&](QPainter& p) {
-    if (outline.width() == 0 || outline.height() == 0)
-      p.drawLine(outline.topLeft(), outline.bottomRight() + QPoint(outline.width() == 0 ? 0 : 1, outline.height() == 0 ? 0 : 1));
+    if (r.width() == 1 && r.height() == 1)
+      p.drawPoint(r.topLeft());
+    else if (r.width() == 1)
+      DrawThinLine(p, r.topLeft(), QPoint(r.left(), r.top() + r.height()));
+    else if (r.height() == 1)
+      DrawThinLine(p, r.topLeft(), QPoint(r.left() + r.width(), r.top()));
     else
       p.drawRect(outline);
   });

@@ -452,6 +452,9 @@ CWnd::CWnd() : m_background(RGB(255, 255, 255)) {}
 
 CWnd::~CWnd()
 {
+  // The tables may call into the derived object, which is gone by now.
+  m_messageHandlers.clear();
+  m_commandHandlers.clear();
   if (m_hWnd) DestroyImpl(false);
 }
 
@@ -630,6 +633,7 @@ void CWnd::DestroyImpl(bool widgetGone)
   platform::WndRegistry::Instance().Unregister(self);
   m_hWnd = nullptr;
   if (m_pPort) {
+    if (m_pWidget) QObject::disconnect(m_pWidget, &QObject::destroyed, m_pPort, nullptr);
     m_pPort->Detach();
     m_pPort->KillAllTimers();
     for (QObject* child : m_pPort->children())

@@ -4,8 +4,15 @@
 
 #include <QImage>
 
+#include <ostream>
 #include <string>
 #include <vector>
+
+// Rectangles print as their corners in failure messages.
+inline void PrintTo(const CRect& r, std::ostream* os)
+{
+  *os << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
+}
 
 namespace {
 
@@ -86,6 +93,17 @@ TEST(DCTest, RectangleExcludesRightAndBottomAndFillsWithTheBrush)
             ".......\n");
   EXPECT_EQ(c.At(1, 1), 0x000000u);  // the outline: black stock pen
   EXPECT_EQ(c.At(3, 2), 0x808080u);  // the interior: the brush
+
+  // Thin rectangles are their outline alone.
+  const std::vector<std::pair<CRect, CRect>> thin = {{CRect(2, 2, 3, 3), CRect(2, 2, 3, 3)},
+                                                     {CRect(2, 2, 3, 6), CRect(2, 2, 3, 6)},
+                                                     {CRect(2, 2, 7, 3), CRect(2, 2, 7, 3)},
+                                                     {CRect(7, 6, 2, 2), CRect(2, 2, 7, 6)}};
+  for (const auto& [rect, ink] : thin) {
+    Canvas t;
+    t.dc.Rectangle(&rect);
+    EXPECT_EQ(t.InkBounds(), ink);
+  }
 
   // Without a pen the fill is one pixel smaller to the right and bottom.
   Canvas n;
