@@ -315,6 +315,11 @@ void CTradeServer::SendRaw(const std::string& bytes)
   });
 }
 
+void CTradeServer::SetSilent(bool silent)
+{
+  RunOnIo([this, silent] { m_silent = silent; });
+}
+
 int CTradeServer::ConnectionCount()
 {
   int count = 0;
@@ -458,6 +463,8 @@ std::vector<CTradeServer::Row> CTradeServer::Page(std::vector<Row> rows, const C
 
 std::string CTradeServer::Answer(Connection& connection, const T_TradePacketHeader& header, const char* body, int length)
 {
+  if (m_silent)
+    return std::string();
   CTradeRequestTable out;
   CTradeReplyTable request;
   if (length <= 0 || !request.Parse(body, length))
@@ -488,7 +495,9 @@ std::string CTradeServer::Answer(Connection& connection, const T_TradePacketHead
   switch (function)
   {
   case ordrix::kFunctionHeartbeat:
-    WriteError(out, 0);
+    WriteError(out, connection.LoggedIn && ParseTradeInt(request.GetValueView(0, "session_no")) != connection.SessionNo
+                      ? ETE_NotLoggedIn
+                      : 0);
     break;
   case ordrix::kFunctionLogin:
     Login(connection, request, out);

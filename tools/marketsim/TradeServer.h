@@ -14,7 +14,7 @@
 // empty on success, an E_TradeError and its text otherwise.
 //
 // Sessions: every request but 200 and 201 needs a login on the connection, and its header must carry the
-// session_no of that login. A connection without a whole request for session_idle_seconds is closed, so
+// session_no of that login; a heartbeat after the login must carry it in its body as well. A connection without a whole request for session_idle_seconds is closed, so
 // a peer that stops halfway through a packet does not hold its connection for ever.
 //
 // Paging of the query replies (501, 502, 504, 602): each row's position_str is its key (the entrust
@@ -70,6 +70,8 @@ public:
   void DropConnections();
   // Any thread: writes bytes as they stand to every connection (malformed replies, for the tests).
   void SendRaw(const std::string& bytes);
+  // Any thread: while set, requests are read and dropped without a reply (a lost reply, for the tests).
+  void SetSilent(bool silent);
   // Any thread.
   int ConnectionCount();
 
@@ -137,4 +139,5 @@ private:
   int m_nextThread = 1;
   std::unique_ptr<asio::steady_timer> m_timer;
   bool m_stopped = false;
+  bool m_silent = false;
 };

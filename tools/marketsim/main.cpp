@@ -9,6 +9,7 @@
 
 #include "tools/marketsim/AuthServer.h"
 #include "tools/marketsim/MarketSim.h"
+#include "tools/marketsim/TradeServer.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +31,13 @@ const struct
   {"auth",
    [](CMarketSim& sim) -> std::unique_ptr<CSimServer> {
      auto server = std::make_unique<CAuthServer>(sim);
+     if (!server->IsReady())
+       std::cerr << "marketsim: " << server->Error() << "\n";
+     return server->IsReady() ? std::move(server) : nullptr;
+   }},
+  {"trade",
+   [](CMarketSim& sim) -> std::unique_ptr<CSimServer> {
+     auto server = std::make_unique<CTradeServer>(sim);
      if (!server->IsReady())
        std::cerr << "marketsim: " << server->Error() << "\n";
      return server->IsReady() ? std::move(server) : nullptr;
