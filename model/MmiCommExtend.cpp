@@ -2,7 +2,6 @@
 
 #include "model/MmiCommText.h"
 
-using model::mmi::CopyBytes;
 using model::mmi::SameElements;
 using model::mmi::SameMerch;
 
@@ -147,23 +146,6 @@ CString CMmiReqDelPushMinuteBS::GetSummary() const
   return CString::Formatted(L"ASK 请求删除推送商品分钟内外盘数据, 市场号%d 代码 %s", m_iMarketId, m_StrCode);
 }
 
-CMmiReqMonitor::CMmiReqMonitor(const CMmiReqMonitor& src)
-  : CMmiCommBase(src), m_uiDataType(src.m_uiDataType), m_uiDataLen(src.m_uiDataLen),
-    m_pData(CopyBytes(src.m_pData.get(), src.m_uiDataLen))
-{
-}
-
-CMmiReqMonitor& CMmiReqMonitor::operator=(const CMmiReqMonitor& src)
-{
-  if (this == &src) return *this;
-  CMmiCommBase::operator=(src);
-  m_uiDataType = src.m_uiDataType;
-  m_uiDataLen = src.m_uiDataLen;
-  // Frees the buffer held before; a source without data leaves the copy without a buffer.
-  m_pData = CopyBytes(src.m_pData.get(), src.m_uiDataLen);
-  return *this;
-}
-
 CString CMmiReqMonitor::GetSummary() const
 {
   return CString::Formatted(L"ASK Monitor请求 Type=%u Len=%u", m_uiDataType, m_uiDataLen);
@@ -172,7 +154,7 @@ CString CMmiReqMonitor::GetSummary() const
 bool CMmiReqMonitor::IsSameAs(const CMmiReqMonitor& o) const
 {
   return m_uiDataType == o.m_uiDataType &&
-         model::mmi::SameBuffer(m_uiDataLen, m_pData.get(), o.m_uiDataLen, o.m_pData.get());
+         model::mmi::SameBuffer(m_uiDataLen, m_pData, o.m_uiDataLen, o.m_pData);
 }
 
 // ---- Answers ----

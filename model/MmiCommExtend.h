@@ -11,11 +11,11 @@
 // linkhub's decoder and never copied by the program. Threads: one owner thread at a time (MmiCommBase.h).
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "model/MerchKey.h"
 #include "model/MerchSeries.h"
+#include "model/MmiBytes.h"
 #include "model/MmiCommBase.h"
 #include "model/MsTime.h"
 #include "platform/core/Array.h"
@@ -355,20 +355,19 @@ public:
   CString m_StrCode;
 };
 
-// 2030: an opaque block on the monitor channel. Owns its buffer from assignment until destruction.
+// 2030: an opaque block on the monitor channel. Owns its buffer from assignment until destruction; a
+// source without data leaves a copy without a buffer.
 class CMmiReqMonitor : public CMmiCommBase
 {
 public:
   CMmiReqMonitor() { m_eCommType = ECTReqMonitor; }
-  CMmiReqMonitor(const CMmiReqMonitor& src);
-  CMmiReqMonitor& operator=(const CMmiReqMonitor& src);
   CString GetSummary() const override;
   // Same kind and length and, when the length is not 0 and both hold a buffer, the same bytes.
   bool IsSameAs(const CMmiReqMonitor& o) const;
 
   uint32_t m_uiDataType = 0;  // kind 0 to 4
   uint32_t m_uiDataLen = 0;
-  std::unique_ptr<BYTE[]> m_pData;
+  CMmiBytes m_pData;
 };
 
 // ---- Answers ----
@@ -525,7 +524,7 @@ public:
 
   uint32_t m_uiReserved = 0;  // the value the server returns
   uint32_t m_uiDataLen = 0;
-  std::unique_ptr<BYTE[]> m_pData;  // null when empty
+  CMmiBytes m_pData;  // null when empty
 };
 
 // 2023; as a push 2025.
@@ -549,5 +548,5 @@ public:
 
   uint32_t m_uiDataType = 0;
   uint32_t m_uiDataLen = 0;
-  std::unique_ptr<BYTE[]> m_pData;
+  CMmiBytes m_pData;
 };

@@ -7,7 +7,6 @@
 #include "model/MmiCommText.h"
 
 using model::mmi::AppendFirstAndLast;
-using model::mmi::CopyBytes;
 using model::mmi::SameMerch;
 
 namespace {
@@ -192,21 +191,6 @@ CString CMmiRespKick::GetSummary() const
 }
 
 // ---- Speed test ----
-
-CMmiReqNetTest::CMmiReqNetTest(const CMmiReqNetTest& src)
-  : CMmiCommBase(src), m_iDataLen(src.m_iDataLen),
-    m_pData(CopyBytes(src.m_pData.get(), src.m_iDataLen > 0 ? (size_t)src.m_iDataLen : 0))
-{
-}
-
-CMmiReqNetTest& CMmiReqNetTest::operator=(const CMmiReqNetTest& src)
-{
-  if (this == &src) return *this;
-  CMmiCommBase::operator=(src);
-  m_iDataLen = src.m_iDataLen;
-  m_pData = CopyBytes(src.m_pData.get(), src.m_iDataLen > 0 ? (size_t)src.m_iDataLen : 0);
-  return *this;
-}
 
 CString CMmiReqNetTest::GetSummary() const
 {

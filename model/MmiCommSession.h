@@ -14,6 +14,7 @@
 
 #include "model/MerchExtendData.h"
 #include "model/MerchF10Node.h"
+#include "model/MmiBytes.h"
 #include "model/MmiCommBase.h"
 #include "platform/core/Array.h"
 #include "platform/core/WinTypes.h"
@@ -178,7 +179,7 @@ public:
   CString m_StrCode;
   E_PublicFileType m_eFileType = EPFTWeight;
   uint32_t m_uiCrc32 = 0;
-  std::unique_ptr<BYTE[]> m_pData;  // the file content, null when the server sent none
+  CMmiBytes m_pData;  // the file content, null when the server sent none
   int m_iDataLen = 0;
 };
 
@@ -200,7 +201,7 @@ public:
   CMmiRespLogicBlockFile() { m_eCommType = ECTRespLogicBlockFile; }
   CString GetSummary() const override { return CString(); }
 
-  std::unique_ptr<BYTE[]> m_pData;  // null when none
+  CMmiBytes m_pData;  // null when none
   int m_iDataLen = 0;
 };
 
@@ -332,12 +333,10 @@ class CMmiReqNetTest : public CMmiCommBase
 {
 public:
   CMmiReqNetTest() { m_eCommType = ECTReqNetTest; }
-  CMmiReqNetTest(const CMmiReqNetTest& src);
-  CMmiReqNetTest& operator=(const CMmiReqNetTest& src);
   CString GetSummary() const override;
 
   int m_iDataLen = 0;
-  std::unique_ptr<BYTE[]> m_pData;
+  CMmiBytes m_pData;
 };
 
 // 51, answer to 50.
@@ -349,5 +348,5 @@ public:
 
   uint32_t m_uiRecvTime = 0xFFFFFFFFu;  // millisecond clock when the answer was decoded
   int m_iDataLen = 0;
-  std::unique_ptr<BYTE[]> m_pData;      // the payload returned by the server
+  CMmiBytes m_pData;      // the payload returned by the server
 };

@@ -1,12 +1,12 @@
 #pragma once
-// Internal helpers that the message classes share for their trace summaries, key comparisons and owned
-// buffers. Header-only, no state.
+// Internal helpers that the message classes share for their trace summaries and key comparisons. Header-only, no state.
 
+#include <algorithm>
 #include <cstring>
-#include <memory>
 
 #include "model/GmtTime.h"
 #include "model/MerchKey.h"
+#include "model/MmiBytes.h"
 #include "platform/core/Array.h"
 #include "platform/core/String.h"
 
@@ -68,24 +68,15 @@ bool SameElements(const CArray<T>& a, const CArray<T>& b)
   return SameElements(a, b, [](const T& x, const T& y) { return x == y; });
 }
 
-// Buffers of equal length; their bytes are compared only when both are held.
-inline bool SameBuffer(size_t lenA, const BYTE* a, size_t lenB, const BYTE* b)
+// Buffers of equal length; their bytes (up to that length) are compared only when both are held. A
+// buffer holding fewer bytes than its message's length counts only the bytes it holds.
+inline bool SameBuffer(size_t lenA, const CMmiBytes& a, size_t lenB, const CMmiBytes& b)
 {
   if (lenA != lenB) return false;
-  if (a && b && lenA > 0) return std::memcmp(a, b, lenA) == 0;
-  return true;
-}
-
-// A fresh copy of len bytes, or nullptr when there is nothing to copy. Every owned payload of a message
-// is copied through here, so a copy never shares a buffer with its source. Like the decoder's buffers,
-// the copy carries one zero byte after the last payload byte, so text payloads stay terminated.
-inline std::unique_ptr<BYTE[]> CopyBytes(const BYTE* src, size_t len)
-{
-  if (!src || len == 0) return nullptr;
-  std::unique_ptr<BYTE[]> copy(new BYTE[len + 1]);
-  std::memcpy(copy.get(), src, len);
-  copy[len] = 0;
-  return copy;
+  if (!a || !b || lenA == 0) return true;
+  const size_t na = std::min(lenA, a.size());
+  const size_t nb = std::min(lenB, b.size());
+  return na == nb && std::memcmp(a.get(), b.get(), na) == 0;
 }
 
 }  // namespace model::mmi

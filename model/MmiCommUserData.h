@@ -3,12 +3,11 @@
 // uploads and fetches back) and the organisation's extra data (the organisation package, such as cloud
 // formulas). Each payload is an opaque byte buffer with a data type number; the messages only carry it.
 //
-// Each buffer belongs to its message: copies get a fresh buffer of the source's length holding the same
-// bytes, and the destructor frees it. Threads: one owner thread at a time (MmiCommBase.h).
+// Each buffer belongs to its message (CMmiBytes): copies get a fresh buffer holding the same bytes, and
+// the destructor frees it. Threads: one owner thread at a time (MmiCommBase.h).
 
 #include <cstdint>
-#include <memory>
-
+#include "model/MmiBytes.h"
 #include "model/MmiCommBase.h"
 #include "platform/core/WinTypes.h"
 
@@ -17,15 +16,13 @@ class CMmiReqUploadData : public CMmiCommBase
 {
 public:
   CMmiReqUploadData() { m_eCommType = ECTReqUploadData; }
-  CMmiReqUploadData(const CMmiReqUploadData& src);
-  CMmiReqUploadData& operator=(const CMmiReqUploadData& src);
   CString GetSummary() const override;
   // Same data type and length, and equal bytes when both hold a buffer.
   bool IsSameAs(const CMmiReqUploadData& other) const;
 
   uint32_t m_uiDataType = 0;  // "Type"
   uint32_t m_uiDataLen = 0;   // "Len": number of payload bytes
-  std::unique_ptr<BYTE[]> m_pData;
+  CMmiBytes m_pData;
 };
 
 // Type 49, answer to 48.
@@ -43,8 +40,6 @@ class CMmiReqUploadOrgExData : public CMmiCommBase
 {
 public:
   CMmiReqUploadOrgExData() { m_eCommType = ECTReqUploadOrgExData; }
-  CMmiReqUploadOrgExData(const CMmiReqUploadOrgExData& src);
-  CMmiReqUploadOrgExData& operator=(const CMmiReqUploadOrgExData& src);
   CString GetSummary() const override;
   // Same organisation, data type and length, and equal bytes when both hold a buffer.
   bool IsSameAs(const CMmiReqUploadOrgExData& other) const;
@@ -52,7 +47,7 @@ public:
   uint32_t m_uiOrgId = 0;
   uint32_t m_uiDataType = 0;
   uint32_t m_uiDataLen = 0;
-  std::unique_ptr<BYTE[]> m_pData;
+  CMmiBytes m_pData;
 };
 
 // Type 71, answer to 70.
@@ -81,13 +76,11 @@ class CMmiRespUserData : public CMmiCommBase
 {
 public:
   CMmiRespUserData() { m_eCommType = ECTRespUserData; }
-  CMmiRespUserData(const CMmiRespUserData& src);
-  CMmiRespUserData& operator=(const CMmiRespUserData& src);
   CString GetSummary() const override;
 
   uint32_t m_uiDataType = 0;
   uint32_t m_uiDataLen = 0;
-  std::unique_ptr<BYTE[]> m_pData;
+  CMmiBytes m_pData;
 };
 
 // Type 74, request: organisation extra data.
@@ -110,12 +103,10 @@ class CMmiRespOrgExData : public CMmiCommBase
 {
 public:
   CMmiRespOrgExData() { m_eCommType = ECTRespOrgExData; }
-  CMmiRespOrgExData(const CMmiRespOrgExData& src);
-  CMmiRespOrgExData& operator=(const CMmiRespOrgExData& src);
   CString GetSummary() const override;
 
   uint32_t m_uiOrgId = 0;
   uint32_t m_uiDataType = 0;
   uint32_t m_uiDataLen = 0;
-  std::unique_ptr<BYTE[]> m_pData;
+  CMmiBytes m_pData;
 };

@@ -87,11 +87,12 @@ std::wstring Dump(const A&... members)
   return s;
 }
 
-std::unique_ptr<BYTE[]> MakeBytes(std::initializer_list<BYTE> bytes)
+CMmiBytes MakeBytes(std::initializer_list<BYTE> bytes)
 {
-  std::unique_ptr<BYTE[]> p(new BYTE[bytes.size()]);
-  std::copy(bytes.begin(), bytes.end(), p.get());
-  return p;
+  const std::vector<BYTE> v(bytes);
+  CMmiBytes b;
+  b.Assign(v.data(), v.size());
+  return b;
 }
 
 CArray<CMerchKey> Keys(std::initializer_list<CMerchKey> keys)

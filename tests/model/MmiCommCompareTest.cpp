@@ -184,12 +184,11 @@ std::function<std::unique_ptr<CMmiCommBase>()> Make(std::function<void(T&)> fill
   };
 }
 
-std::unique_ptr<BYTE[]> Buffer(const char* text)
+CMmiBytes Buffer(const char* text)
 {
-  const size_t n = std::char_traits<char>::length(text);
-  std::unique_ptr<BYTE[]> p(new BYTE[n]);
-  std::memcpy(p.get(), text, n);
-  return p;
+  CMmiBytes b;
+  b.Assign(reinterpret_cast<const BYTE*>(text), std::char_traits<char>::length(text));
+  return b;
 }
 
 TEST(MmiCommCompare, KeyRulesOfTheTypes)

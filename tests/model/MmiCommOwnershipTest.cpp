@@ -17,11 +17,11 @@
 
 namespace {
 
-std::unique_ptr<BYTE[]> Bytes(size_t n, BYTE fill)
+CMmiBytes Bytes(size_t n, BYTE fill)
 {
-  std::unique_ptr<BYTE[]> p(new BYTE[n]);
-  std::memset(p.get(), fill, n);
-  return p;
+  CMmiBytes b;
+  std::memset(b.Allocate(n), fill, n);
+  return b;
 }
 
 TEST(MmiCommOwnership, AssigningAnUploadReplacesTheBuffer)
@@ -71,6 +71,31 @@ TEST(MmiCommOwnership, AnswersWithPayloadCopyItDeeply)
   CMmiRespUserData other;
   other = user;
   EXPECT_EQ(other.m_pData[1], 'y');
+}
+
+TEST(MmiCommOwnership, BuffersAreNeverReadPastWhatTheyHold)
+{
+  // A length member larger than the buffer it describes: copies and comparisons stay inside the buffer.
+  CMmiReqUploadData shortBuffer;
+  shortBuffer.m_uiDataType = 5;
+  shortBuffer.m_uiDataLen = 8;
+  shortBuffer.m_pData = Bytes(4, 1);
+  CMmiReqUploadData fullBuffer;
+  fullBuffer.m_uiDataType = 5;
+  fullBuffer.m_uiDataLen = 8;
+  fullBuffer.m_pData = Bytes(8, 1);
+  EXPECT_FALSE(IsSameCommBase(&shortBuffer, &fullBuffer));
+  std::unique_ptr<CMmiCommBase> copy(CopyCommBase(&shortBuffer));
+  EXPECT_EQ(static_cast<CMmiReqUploadData&>(*copy).m_pData.size(), 4u);
+
+  CMmiBytes bytes = Bytes(3, 9);
+  EXPECT_EQ(bytes[3], 0);  // terminated
+  bytes.Assign(bytes.get() + 1, 2);  // from its own content
+  EXPECT_EQ(bytes.size(), 2u);
+  EXPECT_EQ(bytes[0], 9);
+  bytes.Assign(nullptr, 5);
+  EXPECT_EQ(bytes, nullptr);
+  EXPECT_EQ(bytes.size(), 0u);
 }
 
 TEST(MmiCommOwnership, MonitorRequestTakesItsOwnCopy)
