@@ -6,6 +6,12 @@
 #include "QtApp.h"
 #include "TempWorkDir.h"
 
+// Fontconfig keeps a few allocations of an application font for the life of the process; they are its own.
+extern "C" const char* __lsan_default_suppressions()
+{
+  return "leak:libfontconfig.so\n";
+}
+
 namespace {
 
 const char kFontFile[] = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
