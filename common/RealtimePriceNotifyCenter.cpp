@@ -58,22 +58,17 @@ CRealtimePriceNotifyCenter* CRealtimePriceNotifyCenter::Instance()
 
 bool CRealtimePriceNotifyCenter::AddListener(IRealtimePriceNotifyMsg* listener)
 {
-  if (!listener || IsListener(listener))
-    return false;
-  m_listeners.push_back(listener);
-  return true;
+  return m_listeners.Add(listener);
 }
 
 void CRealtimePriceNotifyCenter::RemoveListener(IRealtimePriceNotifyMsg* listener)
 {
-  auto it = std::find(m_listeners.begin(), m_listeners.end(), listener);
-  if (listener && it != m_listeners.end())
-    m_listeners.erase(it);
+  m_listeners.Remove(listener);
 }
 
 bool CRealtimePriceNotifyCenter::IsListener(IRealtimePriceNotifyMsg* listener) const
 {
-  return listener && std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end();
+  return m_listeners.Contains(listener);
 }
 
 int CRealtimePriceNotifyCenter::NotifyRealtimePrice(CMerch* merch)

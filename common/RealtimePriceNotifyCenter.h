@@ -5,7 +5,7 @@
 // constructor and leaves in its destructor. UI thread only; no lock. A listener must not create or destroy
 // another listener from inside a notification.
 
-#include <vector>
+#include "common/ListenerList.h"
 
 #include "platform/core/Array.h"
 
@@ -50,5 +50,5 @@ public:
   void GetWatchMerchs(IRealtimePriceNotifyMsg* listener, CArray<CMerch*, CMerch*>& out) const;
 
 private:
-  std::vector<IRealtimePriceNotifyMsg*> m_listeners;  // not owned, registration order
+  CListenerList<IRealtimePriceNotifyMsg> m_listeners;
 };

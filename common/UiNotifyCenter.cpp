@@ -1,6 +1,5 @@
 #include "common/UiNotifyCenter.h"
 
-#include <algorithm>
 
 IUiNotifyMsg::IUiNotifyMsg()
 {
@@ -25,22 +24,17 @@ CUiNotifyCenter* CUiNotifyCenter::Instance()
 
 bool CUiNotifyCenter::AddListener(IUiNotifyMsg* listener)
 {
-  if (!listener || IsListener(listener))
-    return false;
-  m_listeners.push_back(listener);
-  return true;
+  return m_listeners.Add(listener);
 }
 
 void CUiNotifyCenter::RemoveListener(IUiNotifyMsg* listener)
 {
-  auto it = std::find(m_listeners.begin(), m_listeners.end(), listener);
-  if (listener && it != m_listeners.end())
-    m_listeners.erase(it);
+  m_listeners.Remove(listener);
 }
 
 bool CUiNotifyCenter::IsListener(IUiNotifyMsg* listener) const
 {
-  return listener && std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end();
+  return m_listeners.Contains(listener);
 }
 
 int CUiNotifyCenter::NotifyLanguageChanged()

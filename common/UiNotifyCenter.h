@@ -4,7 +4,7 @@
 // leaves in its destructor. UI thread only; no lock. A listener must not create or destroy another listener
 // from inside a notification.
 
-#include <vector>
+#include "common/ListenerList.h"
 
 class IUiNotifyMsg
 {
@@ -33,5 +33,5 @@ public:
   int NotifyLanguageChanged();
 
 private:
-  std::vector<IUiNotifyMsg*> m_listeners;  // not owned, registration order
+  CListenerList<IUiNotifyMsg> m_listeners;
 };
