@@ -7,8 +7,9 @@
 // thread, the screening core's workers). Each holds exactly one lock for its whole run: the K-line lock,
 // the tick lock, the price lock or the queue lock; no code holds two of them at once. The store runs one
 // thread of its own, the price writer: every 100 ms it takes the queued price snapshots (under the queue
-// lock) and saves them one by one (each under the price lock). Every change to a K-line or tick series is
-// saved before the call returns, on the caller's thread.
+// lock) and saves them one by one (each under the price lock); a round also holds the round lock, taken
+// before the others, so that two rounds never overlap. Every change to a K-line or tick series is saved
+// before the call returns, on the caller's thread.
 //
 // Lifetime: construct, call Construct() (creates the writer thread; 1 on success), use, delete. Snapshots
 // still queued are saved when the store is deleted, and at a normal exit of the program for a store that
