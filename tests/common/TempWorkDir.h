@@ -2,11 +2,11 @@
 // Test helper: runs a test inside a fresh temporary working folder (the program works inside its own data folder)
 // and restores the previous one afterwards.
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <unistd.h>
 
 class TempWorkDir
 {
@@ -14,8 +14,12 @@ public:
   TempWorkDir()
   {
     m_previous = std::filesystem::current_path();
-    char pattern[] = "/tmp/qlnx_common_XXXXXX";
-    m_path = mkdtemp(pattern);
+    static std::atomic<unsigned> serial{0};
+    auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    do {
+      m_path = std::filesystem::temp_directory_path() /
+               ("qlnx_common_" + std::to_string(stamp) + "_" + std::to_string(serial++));
+    } while (!std::filesystem::create_directory(m_path));
     std::filesystem::current_path(m_path);
   }
   ~TempWorkDir()
