@@ -64,9 +64,6 @@ private:
   iconv_t m_cd;
 };
 
-// wchar_t is UTF-32 in host order on Linux.
-const char* WideName() { return "WCHAR_T"; }
-
 std::wstring FromUtf32Bytes(const std::string& bytes)
 {
   std::wstring w(bytes.size() / sizeof(wchar_t), L'\0');
@@ -79,44 +76,74 @@ std::string_view AsBytes(std::wstring_view text)
   return std::string_view(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
 }
 
+// Per-thread converters, one per direction. On the main thread, thread_local objects die at exit()
+// before the atexit handlers run; a conversion made from such a handler gets a fresh converter instead
+// of a destroyed one.
+enum Direction { FromGbk, ToGbk, FromUtf8, ToUtf8, FromUtf16, ToUtf16, DirectionCount };
+
+struct ConverterCache
+{
+  Converter* items[DirectionCount] = {};
+  ~ConverterCache()
+  {
+    for (auto*& c : items) {
+      delete c;
+      c = nullptr;
+    }
+    gone = true;
+  }
+  static thread_local bool gone;
+};
+thread_local bool ConverterCache::gone = false;
+
+std::string Convert(Direction d, std::string_view in, size_t inUnit, std::string_view replacement)
+{
+  static const char* const names[DirectionCount][2] = {
+      {"WCHAR_T", "CP936"}, {"CP936", "WCHAR_T"}, {"WCHAR_T", "UTF-8"},
+      {"UTF-8", "WCHAR_T"}, {"WCHAR_T", "UTF-16LE"}, {"UTF-16LE", "WCHAR_T"}};
+  if (ConverterCache::gone) {
+    Converter once(names[d][0], names[d][1]);
+    return once.Run(in, inUnit, replacement);
+  }
+  thread_local ConverterCache cache;
+  Converter*& c = cache.items[d];
+  if (!c) c = new Converter(names[d][0], names[d][1]);
+  return c->Run(in, inUnit, replacement);
+}
+
+// WCHAR_T is UTF-32 in host order on Linux.
 const std::string_view kWideReplacement("\xFD\xFF\x00\x00", 4);  // U+FFFD as little-endian UTF-32
 
 }  // namespace
 
 std::wstring GbkToWide(std::string_view bytes)
 {
-  thread_local Converter c(WideName(), "CP936");
-  return FromUtf32Bytes(c.Run(bytes, 1, kWideReplacement));
+  return FromUtf32Bytes(Convert(FromGbk, bytes, 1, kWideReplacement));
 }
 
 std::string WideToGbk(std::wstring_view text)
 {
-  thread_local Converter c("CP936", WideName());
-  return c.Run(AsBytes(text), sizeof(wchar_t), "?");
+  return Convert(ToGbk, AsBytes(text), sizeof(wchar_t), "?");
 }
 
 std::wstring Utf8ToWide(std::string_view bytes)
 {
-  thread_local Converter c(WideName(), "UTF-8");
-  return FromUtf32Bytes(c.Run(bytes, 1, kWideReplacement));
+  return FromUtf32Bytes(Convert(FromUtf8, bytes, 1, kWideReplacement));
 }
 
 std::string WideToUtf8(std::wstring_view text)
 {
-  thread_local Converter c("UTF-8", WideName());
-  return c.Run(AsBytes(text), sizeof(wchar_t), "?");
+  return Convert(ToUtf8, AsBytes(text), sizeof(wchar_t), "?");
 }
 
 std::wstring Utf16LeToWide(std::string_view bytes)
 {
-  thread_local Converter c(WideName(), "UTF-16LE");
-  return FromUtf32Bytes(c.Run(bytes, 2, kWideReplacement));
+  return FromUtf32Bytes(Convert(FromUtf16, bytes, 2, kWideReplacement));
 }
 
 std::string WideToUtf16Le(std::wstring_view text)
 {
-  thread_local Converter c("UTF-16LE", WideName());
-  return c.Run(AsBytes(text), sizeof(wchar_t), std::string_view("?\0", 2));
+  return Convert(ToUtf16, AsBytes(text), sizeof(wchar_t), std::string_view("?\0", 2));
 }
 
 std::wstring BytesToWide(std::string_view bytes, UINT codePage)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/core/CodePage.h"
 #include "platform/core/String.h"
 
@@ -136,6 +138,30 @@ TEST(CodePageTest, BadInputIsReplacedNotDropped)
   EXPECT_EQ(std::wstring(L"A\xFFFD"), platform::Utf16LeToWide(std::string("A\0\x41", 3)));
   EXPECT_EQ(std::string("a?"), platform::WideToGbk(L"a\U0001F600"));
   EXPECT_EQ(std::wstring(L"中文"), std::wstring(CString("中文").GetString()));
+}
+
+}  // namespace
+
+namespace {
+
+std::string g_convertedAtThreadEnd;
+
+struct ConvertsWhenDestroyed
+{
+  ~ConvertsWhenDestroyed() { g_convertedAtThreadEnd = platform::WideToUtf8(L"中"); }
+};
+
+TEST(CodePageTest, ConvertsAfterTheThreadsConvertersAreGone)
+{
+  // Exit handlers and late thread_local destructors still convert text (the offline store saves its
+  // queued snapshots from one).
+  std::thread t([] {
+    thread_local ConvertsWhenDestroyed late;
+    (void)&late;
+    EXPECT_EQ(std::string("a"), platform::WideToUtf8(L"a"));
+  });
+  t.join();
+  EXPECT_EQ(std::string("\xE4\xB8\xAD"), g_convertedAtThreadEnd);
 }
 
 }  // namespace
