@@ -144,10 +144,12 @@ long UnPackNewsPack(const signed char* data, long available, CMmiNewsBase*& msg,
 {
   msg = nullptr;
   if (!data || available < 0) return -1;
+  // A wrong first byte is known at once; the rest of the header may still be on its way.
+  if (available > 0 && (uint8_t)data[0] != kMark) return -1;
   if (available < kHeaderSize) return 0;
   T_NewsHeader header;
   T_NewsHeader::Peek(data, available, header);
-  if (header.ucMark != kMark || header.uiBodyLen > kMaxBody) return -1;
+  if (header.uiBodyLen > kMaxBody) return -1;
   const long total = kHeaderSize + (long)header.uiBodyLen;
   if (available < total) return 0;
 

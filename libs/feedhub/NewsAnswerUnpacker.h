@@ -15,7 +15,8 @@
 
 class CDataStream;
 
-// Decodes the packet at data. -1 for no data or a negative count, a wrong mark, a body above 0x100000
+// Decodes the packet at data. -1 for no data or a negative count, a wrong mark (known from the first
+// byte, before the rest of the header is there), a body above 0x100000
 // bytes, an impossible decoded length (flagged bodies: below 1 or above 100 x the body length), a work
 // stream that cannot be made, or a body that cannot be copied or inflated; 0 while fewer than the
 // packet's bytes are available; else the packet's length (22 + body length), with msg the new message
