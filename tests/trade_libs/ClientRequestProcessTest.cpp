@@ -101,8 +101,8 @@ TEST_F(ClientRequestProcessTest, LoginReplyKeepsTheSessionValues)
   EXPECT_EQ(e.status.status, 0);
   EXPECT_EQ(e.Text(), "登陆成功");
   const T_OrdrixLoginInfo& info = e.RowAt<T_OrdrixLoginInfo>(0);
-  EXPECT_EQ(info.session_no, 123);
-  EXPECT_EQ(info.thread_id, 9);
+  EXPECT_EQ(+info.session_no, 123);
+  EXPECT_EQ(+info.thread_id, 9);
   EXPECT_STREQ(info.client_name, "Chan");
   EXPECT_EQ(process.GetSessionNo(), 123);
   EXPECT_EQ(process.GetThreadId(), 9);
@@ -142,8 +142,8 @@ TEST_F(ClientRequestProcessTest, QueryRows)
   EXPECT_EQ(e.status.rowSize, (int)sizeof(T_OrdrixPositionRow));
   EXPECT_EQ(e.Text(), "持仓记录为 3 条");
   EXPECT_STREQ(e.RowAt<T_OrdrixPositionRow>(0).stock_code, "00700");
-  EXPECT_EQ(e.RowAt<T_OrdrixPositionRow>(0).current_amount, 1000.0);
-  EXPECT_EQ(e.RowAt<T_OrdrixPositionRow>(1).current_amount, 20.0);
+  EXPECT_EQ(+e.RowAt<T_OrdrixPositionRow>(0).current_amount, 1000.0);
+  EXPECT_EQ(+e.RowAt<T_OrdrixPositionRow>(1).current_amount, 20.0);
   EXPECT_STREQ(e.RowAt<T_OrdrixPositionRow>(2).stock_code, "");
 
   // A failed query has no rows at all.

@@ -214,8 +214,8 @@ TEST_F(OrdrixApiTest, LoginAndTheQueriesThatFollowIt)
   ASSERT_EQ(e.status.status, 0);
   EXPECT_EQ(e.Text(), "登陆成功");
   const T_OrdrixLoginInfo& info = e.RowAt<T_OrdrixLoginInfo>(0);
-  EXPECT_GT(info.session_no, 0);
-  EXPECT_GT(info.thread_id, 0);
+  EXPECT_GT(+info.session_no, 0);
+  EXPECT_GT(+info.thread_id, 0);
   EXPECT_STREQ(info.fund_account, "880001");
   EXPECT_STREQ(info.client_name, "演示客户");
 
@@ -228,22 +228,22 @@ TEST_F(OrdrixApiTest, LoginAndTheQueriesThatFollowIt)
   e = Await(api->ReqQueryFundInfo(&fundInfo));
   ASSERT_EQ(e.status.rowCount, 1);
   EXPECT_STREQ(e.RowAt<T_OrdrixFundInfoRow>(0).money_type, "2");
-  EXPECT_EQ(e.RowAt<T_OrdrixFundInfoRow>(0).enable_balance, 1000000.0);
+  EXPECT_EQ(+e.RowAt<T_OrdrixFundInfoRow>(0).enable_balance, 1000000.0);
 
   e = QueryFund();
   ASSERT_EQ(e.status.rowCount, 1);
   EXPECT_EQ(e.Text(), "资金记录为 1 条");
   const T_OrdrixFundRow& fund = e.RowAt<T_OrdrixFundRow>(0);
-  EXPECT_EQ(fund.enable_balance, 1000000.0);
-  EXPECT_EQ(fund.market_value, 1000 * 25.0 + 2000 * 5.5);
+  EXPECT_EQ(+fund.enable_balance, 1000000.0);
+  EXPECT_EQ(+fund.market_value, 1000 * 25.0 + 2000 * 5.5);
   EXPECT_STREQ(fund.fund_account, "880001");
 
   e = QueryPositions();
   ASSERT_EQ(e.status.rowCount, 2);
   EXPECT_STREQ(e.RowAt<T_OrdrixPositionRow>(0).stock_code, "00005");
   EXPECT_STREQ(e.RowAt<T_OrdrixPositionRow>(1).stock_code, "00700");
-  EXPECT_EQ(e.RowAt<T_OrdrixPositionRow>(1).current_amount, 1000.0);
-  EXPECT_EQ(e.RowAt<T_OrdrixPositionRow>(1).last_price, 25.0);
+  EXPECT_EQ(+e.RowAt<T_OrdrixPositionRow>(1).current_amount, 1000.0);
+  EXPECT_EQ(+e.RowAt<T_OrdrixPositionRow>(1).last_price, 25.0);
 
   e = QueryEntrusts();
   EXPECT_EQ(e.status.status, 0);
@@ -256,7 +256,7 @@ TEST_F(OrdrixApiTest, LoginAndTheQueriesThatFollowIt)
   Put(history.fund_account, "880001");
   e = Await(api->ReqQueryHistoryDeals(&history));
   ASSERT_EQ(e.status.rowCount, 2);  // the deals that built the two positions
-  EXPECT_EQ(e.RowAt<T_OrdrixHistoryDealRow>(0).business_amount, 1000.0);
+  EXPECT_EQ(+e.RowAt<T_OrdrixHistoryDealRow>(0).business_amount, 1000.0);
   history.end_date = 20000101;
   e = Await(api->ReqQueryHistoryDeals(&history));
   EXPECT_EQ(e.status.rowCount, 0);
@@ -264,7 +264,7 @@ TEST_F(OrdrixApiTest, LoginAndTheQueriesThatFollowIt)
   T_OrdrixOrderPasswordFlagReq flag{};
   e = Await(api->ReqQueryOrderPasswordFlag(&flag));
   EXPECT_EQ(e.status.status, 0);
-  EXPECT_EQ(e.RowAt<T_OrdrixOrderPasswordFlag>(0).order_password_used, 0);
+  EXPECT_EQ(+e.RowAt<T_OrdrixOrderPasswordFlag>(0).order_password_used, 0);
 
   T_OrdrixQueryFundReq other{};
   Put(other.fund_account, "999999");
@@ -288,11 +288,11 @@ TEST_F(OrdrixApiTest, EntrustFillsAgainstThePriceAndCancelEndsAWaitingOrder)
   ASSERT_EQ(e.status.rowCount, 1);
   const T_OrdrixDealRow& deal = e.RowAt<T_OrdrixDealRow>(0);
   EXPECT_STREQ(deal.entrust_no, filled.c_str());
-  EXPECT_EQ(deal.business_amount, 100.0);
-  EXPECT_EQ(deal.business_price, 25.0);
+  EXPECT_EQ(+deal.business_amount, 100.0);
+  EXPECT_EQ(+deal.business_price, 25.0);
   EXPECT_STREQ(deal.entrust_bs, "B");
-  EXPECT_EQ(QueryPositions().RowAt<T_OrdrixPositionRow>(1).current_amount, 1100.0);
-  EXPECT_EQ(QueryFund().RowAt<T_OrdrixFundRow>(0).enable_balance, 1000000.0 - 2500.0);
+  EXPECT_EQ(+QueryPositions().RowAt<T_OrdrixPositionRow>(1).current_amount, 1100.0);
+  EXPECT_EQ(+QueryFund().RowAt<T_OrdrixFundRow>(0).enable_balance, 1000000.0 - 2500.0);
 
   e = Entrust("00700", "S", 100, 99);  // above the price: waits
   ASSERT_EQ(e.status.status, 0);
@@ -301,14 +301,14 @@ TEST_F(OrdrixApiTest, EntrustFillsAgainstThePriceAndCancelEndsAWaitingOrder)
   ASSERT_EQ(e.status.rowCount, 2);
   EXPECT_STREQ(e.RowAt<T_OrdrixEntrustRow>(0).entrust_status, "8");
   EXPECT_STREQ(e.RowAt<T_OrdrixEntrustRow>(1).entrust_status, "2");
-  EXPECT_EQ(e.RowAt<T_OrdrixEntrustRow>(1).entrust_price, 99.0);
-  EXPECT_EQ(QueryPositions().RowAt<T_OrdrixPositionRow>(1).enable_amount, 1000.0);
+  EXPECT_EQ(+e.RowAt<T_OrdrixEntrustRow>(1).entrust_price, 99.0);
+  EXPECT_EQ(+QueryPositions().RowAt<T_OrdrixPositionRow>(1).enable_amount, 1000.0);
 
   e = Cancel(waiting);
   EXPECT_EQ(e.status.status, 0);
   EXPECT_STREQ(e.RowAt<T_OrdrixResultText>(0).text, "撤单/改单成功");
   EXPECT_STREQ(QueryEntrusts().RowAt<T_OrdrixEntrustRow>(1).entrust_status, "6");
-  EXPECT_EQ(QueryPositions().RowAt<T_OrdrixPositionRow>(1).enable_amount, 1100.0);
+  EXPECT_EQ(+QueryPositions().RowAt<T_OrdrixPositionRow>(1).enable_amount, 1100.0);
   e = Cancel(waiting);
   EXPECT_EQ(e.status.errorNo, -8);
   EXPECT_EQ(e.Text(), "委托已成交或已撤销");

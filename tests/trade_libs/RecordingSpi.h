@@ -15,11 +15,12 @@
 class RecordingSpi : public iOrdrixSpi
 {
 public:
+  // Rows and the status record are packed: compare their numbers by value (+field), never by reference.
   struct Event
   {
+    T_OrdrixRspStatus status{};  // first, so that its fields are aligned
     int function = 0;  // 0 connected, -1 disconnected, else the reply function
     bool ok = false;   // OnConnected
-    T_OrdrixRspStatus status{};
     std::string rows;  // status.rowCount rows (or the one record), as delivered
     bool hasData = false;
 

@@ -136,6 +136,8 @@ int CTradeAccountBook::Entrust(const T_EntrustArgs& args, CTradePriceSource& pri
   order.Status = "2";
   m_orders.push_back(order);
   TryFill(m_orders.back(), prices, date, time);
+  if (m_orders.back().Status == "2")
+    m_waiting.push_back(m_orders.size() - 1);
   return m_orders.back().EntrustNo;
 }
 
@@ -244,6 +246,12 @@ int CTradeAccountBook::Modify(int entrustNo, double amount, double price, CTrade
 
 void CTradeAccountBook::MatchPending(CTradePriceSource& prices, int date, int time)
 {
-  for (T_SimOrder& order : m_orders)
-    TryFill(order, prices, date, time);
+  std::vector<size_t> still;
+  for (size_t index : m_waiting)
+  {
+    TryFill(m_orders[index], prices, date, time);
+    if (m_orders[index].Status == "2")
+      still.push_back(index);
+  }
+  m_waiting.swap(still);
 }

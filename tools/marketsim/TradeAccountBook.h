@@ -128,6 +128,7 @@ private:
   std::vector<T_SimOrder> m_orders;
   std::vector<T_SimDeal> m_deals;
   std::vector<T_SimDeal> m_history;
+  std::vector<size_t> m_waiting;  // indices of the orders still waiting, so matching skips the rest
   int m_nextEntrustNo = 1;
   int m_nextBusinessNo = 1;
 };

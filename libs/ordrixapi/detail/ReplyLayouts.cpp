@@ -264,7 +264,8 @@ void StoreReplyField(const T_ReplyField& field, std::string_view value, char* re
   case ReplyFieldKind::Text:
   {
     const size_t n = std::min(value.size(), (size_t)field.width - 1);
-    std::memcpy(target, value.data(), n);
+    if (n > 0)
+      std::memcpy(target, value.data(), n);
     target[n] = 0;
     break;
   }
