@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Builds the packet-codec fuzz targets with clang's libFuzzer (address and undefined-behaviour
+# sanitizers) straight from the sources, then runs each for a fixed time.
+#
+#   tests/fuzz/run.sh [output folder] [seconds per target]
+#
+# Exits 77 (ctest: skipped) when clang++ or libFuzzer is missing, so builds with g++ alone still pass.
+# A crash, leak or sanitizer report fails the run; the reproducer is left in the output folder.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+out="${1:-$root/build-fuzz}"
+seconds="${2:-20}"
+cxx="${FUZZ_CXX:-clang++}"
+
+if ! command -v "$cxx" >/dev/null 2>&1; then
+  echo "fuzz: $cxx not found; the fuzz targets are skipped"
+  exit 77
+fi
+mkdir -p "$out/obj"
+if ! echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' |
+    "$cxx" -x c++ -fsanitize=fuzzer - -o "$out/probe" >/dev/null 2>&1; then
+  echo "fuzz: $cxx cannot build libFuzzer targets; skipped"
+  exit 77
+fi
+
+launcher=""
+command -v ccache >/dev/null 2>&1 && launcher="ccache"
+export CCACHE_BASEDIR="$root"
+flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -I"$root" -fsanitize=address,undefined
+       -fno-sanitize-recover=all -w)
+
+# The codec and what it is made of: the carried message classes and records, the byte stream and the
+# platform core. Trace texts go to a stub.
+records=(KLine Tick RealtimePrice WeightData RealtimeLevel2 MerchKLineNode MerchTimeSales KLineSearch TradeTime)
+common_sources=("$root"/platform/core/*.cpp "$root"/libs/porthub/DataStream.cpp "$root"/tests/fuzz/TraceStub.cpp)
+for r in "${records[@]}"; do common_sources+=("$root/model/$r.cpp"); done
+common_sources+=("$root"/model/Mmi*.cpp)
+linkhub_sources=("$root"/libs/linkhub/*.cpp)
+feedhub_sources=("$root"/libs/feedhub/NewsAnswerUnpacker.cpp "$root"/libs/feedhub/NewsHeader.cpp
+                 "$root"/libs/feedhub/NewsScramble.cpp "$root"/libs/feedhub/NewsTextTable.cpp)
+
+export out cxx launcher root
+export flags_str="${flags[*]}"
+
+all_sources=("${common_sources[@]}" "${linkhub_sources[@]}" "${feedhub_sources[@]}"
+             "$root/tests/fuzz/FuzzUnPackOnePack.cpp" "$root/tests/fuzz/FuzzUnPackNewsPack.cpp")
+printf '%s\n' "${all_sources[@]}" | xargs -P "${FUZZ_JOBS:-4}" -I{} bash -c '
+  flags=($flags_str); src="{}"; obj="$out/obj/$(echo "${src#$root/}" | tr "/" "_").o"
+  if [[ ! -f "$obj" || "$src" -nt "$obj" ]]; then
+    $launcher "$cxx" "${flags[@]}" -fsanitize=fuzzer-no-link -c "$src" -o "$obj"
+  fi'
+
+objects() { for s in "$@"; do echo "$out/obj/$(echo "${s#$root/}" | tr '/' '_').o"; done; }
+link() {  # name, then sources
+  local name="$1"; shift
+  "$cxx" "${flags[@]}" -fsanitize=fuzzer $(objects "$@") -lz -ldl -lpthread -o "$out/$name"
+}
+link fuzz_unpack_one_pack "${common_sources[@]}" "${linkhub_sources[@]}" "$root/tests/fuzz/FuzzUnPackOnePack.cpp"
+link fuzz_unpack_news_pack "${common_sources[@]}" "${feedhub_sources[@]}" "$root/tests/fuzz/FuzzUnPackNewsPack.cpp"
+
+status=0
+for target in fuzz_unpack_one_pack fuzz_unpack_news_pack; do
+  corpus="$out/corpus-$target"
+  mkdir -p "$corpus"
+  echo "fuzz: $target for ${seconds}s"
+  if ! (cd "$out" && TZ=Asia/Shanghai "./$target" "$corpus" -max_total_time="$seconds" -max_len=4096 \
+        -print_final_stats=1 -artifact_prefix="$out/$target-" 2>"$out/$target.log"); then
+    echo "fuzz: $target FAILED, see $out/$target.log"
+    tail -n 40 "$out/$target.log"
+    status=1
+  else
+    grep -E "stat::number_of_executed_units|Done" "$out/$target.log" | tail -n 2 || true
+  fi
+done
+exit $status
