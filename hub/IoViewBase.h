@@ -1,0 +1,80 @@
+#pragma once
+// CIoViewBase as the data hub sees it: the operations the hub calls on a registered view. The view
+// framework's view base implements them; every notice does nothing by default. UI thread only.
+
+#include "hub/SmartAttendMerch.h"
+#include "model/MerchKey.h"
+#include "platform/core/Array.h"
+#include "platform/core/String.h"
+
+class CMerch;
+class CMmiCommBase;
+class CRealtimePrice;
+class CViewData;
+
+class CIoViewBase
+{
+public:
+  virtual ~CIoViewBase() = default;
+
+  // What the view shows and wants.
+  virtual CMerch* GetMerch() { return nullptr; }
+  virtual int GetGroupId() { return -1; }
+  virtual bool IsOwnPageKeys() { return false; }
+  // Data-kind bits the view can show, -1 for all.
+  virtual int GetSupportedDataKinds() { return -1; }
+  virtual const CSmartAttendMerchArray& GetAttendMarketDataArray() { return m_aSmartAttendMerchs; }
+  virtual bool IsAttendData(CMerch* merch, int kinds);
+  virtual bool IsAttendNews(CMerch* merch) { return false; }
+  virtual bool IsNeedPriceDetail() { return false; }
+  virtual bool IsPluginPushAttended() { return false; }
+  // The views of the view's tab container, the view itself among them; empty without a container.
+  virtual void GetIoViewManagerViews(CArray<CIoViewBase*, CIoViewBase*>& out) { out.RemoveAll(); }
+  virtual bool IsReportView() { return false; }
+
+  // Requests and merchandise changes.
+  virtual void ForceRequestViewData() {}
+  virtual void OnVDataMerchChanged(int marketId, const CString& code, CMerch* merch) {}
+  virtual void SetChildFrameTitle() {}
+  virtual bool OnVDataAddCompareMerch(CMerch* merch) { return false; }
+  virtual void OnVDataRemoveCompareMerch(CMerch* merch) {}
+  virtual void OnVDataClearCompareMerchs() {}
+  virtual void OnVDataGridHeaderChanged(int kind) {}
+  virtual void OnVDataFormulaChanged(int kind, const CString& name) {}
+
+  // Data notices (the hub's private messages).
+  virtual void OnVDataMarketInfoUpdate(int marketId) {}
+  virtual void OnVDataReportUpdate() {}
+  virtual void OnVDataMerchKLineUpdate(CMerch* merch) {}
+  virtual void OnVDataMerchTimeSalesUpdate(CMerch* merch) {}
+  virtual void OnVDataPublicFileUpdate(CMerch* merch, int kind) {}
+  virtual void OnVDataPublicFileDataUpdate() {}
+  virtual void OnVDataRealtimePriceUpdate(CMerch* merch) {}
+  virtual void OnVDataRealtimePriceDetailUpdate(CMerch* merch, const CRealtimePrice* detail) {}
+  virtual void OnVDataRealtimeLevel2Update(CMerch* merch) {}
+  virtual void OnVDataRealtimeTickUpdate(CMerch* merch) {}
+  virtual void OnVDataReportSortUpdate(int marketId, int sortType, int desc, int start, int keyCount,
+                                       const CArray<CMerch*, CMerch*>& merchs) {}
+  virtual void OnVDataBlockSortUpdate(int blockId, int sortType, int desc, int start, int keyCount,
+                                      const CArray<CMerch*, CMerch*>& merchs) {}
+  virtual void OnVDataGeneralNormalUpdate(CMerch* merch) {}
+  virtual void OnVDataGeneralFinanceUpdate(CMerch* merch) {}
+  virtual void OnVDataMerchTrendIndexUpdate(CMerch* merch) {}
+  virtual void OnVDataMerchAuctionUpdate(CMerch* merch) {}
+  virtual void OnVDataMinuteBSUpdate(CMerch* merch) {}
+  virtual void OnVDataOddLotUpdate(CMerch* merch) {}
+  virtual void OnVDataLinkMerchsUpdate(CMerch* merch) {}
+  virtual void OnVDataMerchNewsTitleUpdate(CMerch* merch) {}
+  virtual void OnVDataMerchTextUpdate(CMerch* merch) {}
+  virtual void OnVDataAHConfigUpdate() {}
+  virtual void OnVDataSpreadTableUpdate(int marketId) {}
+  virtual void OnVDataBrokerUpdate(CMerch* merch) {}
+  virtual void OnVDataMarketSnapshotUpdate(int key) {}
+  virtual void OnVDataPluginMerchUpdate(CMerch* merch) {}
+  virtual void OnVDataBlockOverViewUpdate(int blockId) {}
+  virtual void OnVDataBlockHLMerchsUpdate(int blockId, int count, const CArray<CMerch*, CMerch*>& merchs) {}
+  virtual void OnVDataPluginPushUpdate(const CMmiCommBase* answer) {}
+
+  // The view's own attend list, which IsAttendData consults.
+  CSmartAttendMerchArray m_aSmartAttendMerchs;
+};

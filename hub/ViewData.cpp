@@ -1,0 +1,673 @@
+#include "hub/ViewData.h"
+
+#include <algorithm>
+
+#include "common/RealtimePriceNotifyCenter.h"
+#include "common/TraceText.h"
+#include "libs/passgate/ServiceDispose.h"
+#include "libs/storehub/AbsOfflineDataManager.h"
+#include "model/Breed.h"
+#include "model/Market.h"
+#include "model/Merch.h"
+#include "model/MmiCommQuote.h"
+#include "model/MmiCommSession.h"
+#include "platform/core/Clock.h"
+
+namespace {
+
+// Frees the heap payloads of hub messages that were queued but never delivered.
+void DeleteDroppedPayload(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+  if (msg == UM_ViewData_PriceDetailUpdate)
+    delete reinterpret_cast<CRealtimePrice*>(lParam);
+  else if (msg == UM_ViewData_LoginFailure || msg == UM_ViewData_CodeIndex)
+    delete reinterpret_cast<CString*>(wParam);
+}
+
+template <class T>
+bool ContainsPtr(const CArray<T*, T*>& arr, const T* p)
+{
+  for (int i = 0; i < arr.GetSize(); ++i)
+    if (arr[i] == p)
+      return true;
+  return false;
+}
+
+}  // namespace
+
+bool CIoViewBase::IsAttendData(CMerch* merch, int kinds)
+{
+  const CSmartAttendMerchArray& attends = GetAttendMarketDataArray();
+  for (int i = 0; i < attends.GetSize(); ++i)
+    if (attends[i].m_pMerch == merch && (attends[i].m_iDataServiceTypes & kinds) != 0)
+      return true;
+  return false;
+}
+
+CViewData::CViewData(CAbsDataManager* dataManager, CAbsOfflineDataManager* offline,
+                     auth::iServiceDispose* services, HWND owner)
+    : m_pDataManager(dataManager), m_pOffline(offline), m_pServiceDispose(services), m_hOwner(owner),
+      m_fnTicks([] { return timeGetTime(); })
+{
+  platform::SetPostedPayloadDeleter(UM_ViewData_PriceDetailUpdate, &DeleteDroppedPayload);
+  platform::SetPostedPayloadDeleter(UM_ViewData_LoginFailure, &DeleteDroppedPayload);
+  platform::SetPostedPayloadDeleter(UM_ViewData_CodeIndex, &DeleteDroppedPayload);
+  if (m_pDataManager)
+    m_pDataManager->SetDataManagerNotify(this);
+}
+
+CViewData::~CViewData()
+{
+  for (int id = KTimerIdTrimMemory; id <= KTimerIdBlockList; ++id)
+    KillTimer(id);
+  if (m_pDataManager)
+    m_pDataManager->RemoveDataManagerNotify(this);
+  m_aIoViews.RemoveAll();
+}
+
+int CViewData::Init()
+{
+  SetTimer(KTimerIdTrimMemory, KTimerPeriodTrimMemory);
+  SetTimer(KTimerIdRebuildPush, KTimerPeriodRebuildPush);
+  SetTimer(KTimerIdCheckNewDay, KTimerPeriodCheckNewDay);
+  SetTimer(KTimerIdServerClock, KTimerPeriodServerClock);
+  return 1;
+}
+
+// ---- Posting and the message table ----
+
+bool CViewData::PostToOwner(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+  return ::PostMessage(m_hOwner.load(), msg, wParam, lParam) != FALSE;
+}
+
+void CViewData::Trace(const CString& text)
+{
+  PostTraceText(L"%s", text);
+}
+
+bool CViewData::OnHubMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+  CMerch* merch = reinterpret_cast<CMerch*>(wParam);
+  switch (msg)
+  {
+    case UM_ViewData_GridHeaderChanged:
+      ForAllViews([&](CIoViewBase* v) { v->OnVDataGridHeaderChanged((int)wParam); });
+      return true;
+    case UM_ViewData_TrimMemory:
+      TrimMemory(false);
+      return true;
+    case UM_ViewData_RebuildPush:
+      RebuildPushRegistrations();
+      return true;
+    case UM_ViewData_CheckNewDay:
+      CheckMarketsNewDay();
+      CheckStuckMarkets();
+      return true;
+    case UM_ViewData_ServiceConnected:
+    case UM_ViewData_ServiceDisconnected:
+    case UM_ViewData_ServiceNotice:
+    case UM_ViewData_ServerConnected:
+    case UM_ViewData_ServerDisconnected:
+    case UM_ViewData_CommTimeout:
+      // The login and connection flow reacts to these; the hub keeps its push maps honest meanwhile.
+      if (msg == UM_ViewData_ServerDisconnected)
+        ClearPushMaps();
+      return true;
+    case UM_ViewData_Response:
+      PumpDataResponses();
+      return true;
+    case UM_ViewData_KLineUpdate:
+    case UM_ViewData_KLineBarUpdate:
+      BroadcastKLineUpdate(merch);
+      return true;
+    case UM_ViewData_TimeSalesUpdate:
+      BroadcastTimeSalesUpdate(merch);
+      return true;
+    case UM_ViewData_PublicFileUpdate:
+      ForViewsAttending(merch, EDSTGeneral, [&](CIoViewBase* v) { v->OnVDataPublicFileUpdate(merch, (int)lParam); });
+      return true;
+    case UM_ViewData_PriceUpdate:
+      ForViewsAttending(merch, EDSTPrice, [&](CIoViewBase* v) { v->OnVDataRealtimePriceUpdate(merch); });
+      return true;
+    case UM_ViewData_PriceDetailUpdate:
+    {
+      // The detail copy is this handler's, told views or not.
+      std::unique_ptr<CRealtimePrice> detail(reinterpret_cast<CRealtimePrice*>(lParam));
+      ForViewsAttending(merch, EDSTPrice, [&](CIoViewBase* v) {
+        if (v->IsNeedPriceDetail())
+          v->OnVDataRealtimePriceDetailUpdate(merch, detail.get());
+        else
+          v->OnVDataRealtimePriceUpdate(merch);
+      });
+      return true;
+    }
+    case UM_ViewData_Level2Update:
+      ForViewsAttending(merch, EDSTLevel2, [&](CIoViewBase* v) { v->OnVDataRealtimeLevel2Update(merch); });
+      return true;
+    case UM_ViewData_TickUpdate:
+      ForViewsAttending(merch, EDSTTick, [&](CIoViewBase* v) { v->OnVDataRealtimeTickUpdate(merch); });
+      return true;
+    case UM_ViewData_GeneralNormal:
+      ForViewsAttending(merch, EDSTPrice, [&](CIoViewBase* v) { v->OnVDataGeneralNormalUpdate(merch); });
+      return true;
+    case UM_ViewData_GeneralFinance:
+      ForViewsAttending(merch, EDSTPrice, [&](CIoViewBase* v) { v->OnVDataGeneralFinanceUpdate(merch); });
+      return true;
+    case UM_ViewData_TrendIndex:
+      ForViewsAttending(merch, EDSTPrice, [&](CIoViewBase* v) { v->OnVDataMerchTrendIndexUpdate(merch); });
+      return true;
+    case UM_ViewData_Auction:
+      ForViewsAttending(merch, EDSTPrice, [&](CIoViewBase* v) { v->OnVDataMerchAuctionUpdate(merch); });
+      return true;
+    case UM_ViewData_MinuteBS:
+      ForViewsAttending(merch, EDSTPrice, [&](CIoViewBase* v) { v->OnVDataMinuteBSUpdate(merch); });
+      return true;
+    case UM_ViewData_OddLot:
+      if (merch)
+        ForAllViews([&](CIoViewBase* v) { v->OnVDataOddLotUpdate(merch); });
+      return true;
+    case UM_ViewData_LinkMerchs:
+      ForAllViews([&](CIoViewBase* v) { v->OnVDataLinkMerchsUpdate(merch); });
+      return true;
+    case UM_ViewData_FreeText:
+      ForAllViews([&](CIoViewBase* v) { v->OnVDataMerchNewsTitleUpdate(merch); });
+      return true;
+    case UM_ViewData_MerchSummary:
+      ForAllViews([&](CIoViewBase* v) { v->OnVDataMerchTextUpdate(merch); });
+      return true;
+    case UM_ViewData_AHConfig:
+      ForAllViews([&](CIoViewBase* v) { v->OnVDataAHConfigUpdate(); });
+      return true;
+    case UM_ViewData_SpreadTable:
+      ForAllViews([&](CIoViewBase* v) { v->OnVDataSpreadTableUpdate((int)wParam); });
+      return true;
+    case UM_ViewData_BrokerInOut:
+      ForAllViews([&](CIoViewBase* v) { v->OnVDataBrokerUpdate(merch); });
+      return true;
+    case UM_ViewData_BrokerBuySell:
+      ForAllViews([&](CIoViewBase* v) { v->OnVDataMarketSnapshotUpdate((int)wParam); });
+      return true;
+    case UM_ViewData_PluginMerch:
+      ForAllViews([&](CIoViewBase* v) { v->OnVDataPluginMerchUpdate(merch); });
+      return true;
+    case UM_ViewData_BlockOverView:
+      ForAllViews([&](CIoViewBase* v) { v->OnVDataBlockOverViewUpdate((int)wParam); });
+      return true;
+    case UM_ViewData_BlockHLMerchs:
+    {
+      const T_BlockHLMerchs* block = GetBlockHLMerchs((int)wParam);
+      if (block)
+        ForAllViews([&](CIoViewBase* v) {
+          v->OnVDataBlockHLMerchsUpdate((int)wParam, (int)block->m_aMerchs.GetSize(), block->m_aMerchs);
+        });
+      return true;
+    }
+    case UM_ViewData_BlockListTimeout:
+      OnBlockListTimeout();
+      return true;
+    default:
+      return false;
+  }
+}
+
+// ---- Timers, clock, trim, new day ----
+
+void CViewData::OnXTimer(long id)
+{
+  switch (id)
+  {
+    case KTimerIdTrimMemory:
+      PostToOwner(UM_ViewData_TrimMemory);
+      break;
+    case KTimerIdRebuildPush:
+      PostToOwner(UM_ViewData_RebuildPush);
+      break;
+    case KTimerIdCheckNewDay:
+      PostToOwner(UM_ViewData_CheckNewDay);
+      break;
+    case KTimerIdServerClock:
+      AdvanceServerTime();
+      break;
+    case KTimerIdBlockList:
+      PostToOwner(UM_ViewData_BlockListTimeout);
+      break;
+    default:
+      break;
+  }
+}
+
+void CViewData::AdvanceServerTime()
+{
+  std::lock_guard<std::mutex> lock(m_lockClock);
+  const DWORD now = Ticks();
+  const DWORD seconds = (now - m_dwClockBase) / 1000;
+  if (seconds == 0)
+    return;
+  m_TimeServer = CGmtTime(m_TimeServer.GetTime() + seconds);
+  m_dwClockBase += seconds * 1000;
+}
+
+void CViewData::OnServerTime(const CGmtTime& TimeServer)
+{
+  std::lock_guard<std::mutex> lock(m_lockClock);
+  m_TimeServer = TimeServer;
+  m_dwClockBase = Ticks();
+}
+
+void CViewData::SetServerTimeForTest(CGmtTime t)
+{
+  OnServerTime(t);
+}
+
+void CViewData::GetServerTime(CGmtTime& out) const
+{
+  std::lock_guard<std::mutex> lock(m_lockClock);
+  out = m_TimeServer;
+}
+
+CGmtTime CViewData::GetServerTime() const
+{
+  CGmtTime t;
+  GetServerTime(t);
+  return t;
+}
+
+bool CViewData::IsMerchAttended(CMerch* merch, int kinds)
+{
+  for (int i = 0; i < m_aStatusBarAttends.GetSize(); ++i)
+    if (m_aStatusBarAttends[i].m_pMerch == merch && (m_aStatusBarAttends[i].m_iDataServiceTypes & kinds))
+      return true;
+  for (const CSmartAttendMerchArray* list : {&m_aFeatureAttends2, &m_aFeatureAttends1})
+    for (int i = 0; i < list->GetSize(); ++i)
+      if ((*list)[i].m_pMerch == merch)
+        return true;
+  for (int i = 0; i < m_aIoViews.GetSize(); ++i)
+    if (m_aIoViews[i]->IsAttendData(merch, kinds))
+      return true;
+  return CRealtimePriceNotifyCenter::Instance()->IsMerchWatched(merch);
+}
+
+void CViewData::TrimMemory(bool force)
+{
+  // Only memory is freed: the store's K-line files stay on disk for the next request (asking the store to
+  // remove the series would delete the file as well).
+  int freed = 0;
+  for (auto& breed : m_MerchManager.m_aBreeds)
+    for (auto& market : breed->m_aMarkets)
+      for (auto& merch : market->m_aMerchs)
+      {
+        if (!merch->HasCaches())
+          continue;
+        if (!force && IsMerchAttended(merch.get(), EDSTKLine | EDSTTimeSale))
+          continue;
+        merch->FreeCaches();
+        ++freed;
+      }
+  PostTraceText(L"[CViewData] TrimMemory: %d", freed);
+}
+
+void CViewData::CheckMarketsNewDay()
+{
+  if (!m_MerchManager.m_bMarketsReady)
+    return;
+  const CGmtTime now = GetServerTime();
+  for (auto& breed : m_MerchManager.m_aBreeds)
+    for (auto& market : breed->m_aMarkets)
+      if (market->NeedInitialize(now))
+      {
+        QueueMarketRequest(market.get());
+        for (int i = 0; i < m_aIoViews.GetSize(); ++i)
+          if (m_aIoViews[i]->IsReportView())
+            m_aIoViews[i]->OnVDataReportUpdate();
+      }
+  SendQueuedMarketRequests();
+}
+
+// ---- CDataManagerNotify: library threads, post only ----
+
+void CViewData::OnDataServerReconnected(long lServiceId) { PostToOwner(UM_ViewData_ServiceConnected, (WPARAM)lServiceId); }
+void CViewData::OnDataServiceDisconnected(long lServiceId) { PostToOwner(UM_ViewData_ServiceDisconnected, (WPARAM)lServiceId); }
+void CViewData::OnDataServiceNotice(long lId) { PostToOwner(UM_ViewData_ServiceNotice, (WPARAM)lId); }
+void CViewData::OnDataResponse() { PostToOwner(UM_ViewData_Response); }
+void CViewData::OnDataServerConnected(long lCommId) { PostToOwner(UM_ViewData_ServerConnected, (WPARAM)lCommId); }
+void CViewData::OnDataServerDisconnected(long lCommId) { PostToOwner(UM_ViewData_ServerDisconnected, (WPARAM)lCommId); }
+void CViewData::OnCommTimeout(long lCommId, int iKind)
+{
+  PostToOwner(UM_ViewData_CommTimeout, (WPARAM)lCommId, (LPARAM)iKind);
+}
+
+// ---- Views and listeners ----
+
+void CViewData::ForViewsAttending(CMerch* merch, int kinds, const std::function<void(CIoViewBase*)>& f)
+{
+  for (int i = 0; i < m_aIoViews.GetSize(); ++i)
+    if (m_aIoViews[i]->IsAttendData(merch, kinds))
+      f(m_aIoViews[i]);
+}
+
+void CViewData::ForAllViews(const std::function<void(CIoViewBase*)>& f)
+{
+  for (int i = 0; i < m_aIoViews.GetSize(); ++i)
+    f(m_aIoViews[i]);
+}
+
+void CViewData::AddIoView(CIoViewBase* view)
+{
+  if (view && !ContainsPtr(m_aIoViews, view))
+    m_aIoViews.Add(view);
+}
+
+void CViewData::RemoveIoView(CIoViewBase* view)
+{
+  for (int i = (int)m_aIoViews.GetSize() - 1; i >= 0; --i)
+    if (m_aIoViews[i] == view)
+      m_aIoViews.RemoveAt(i);
+}
+
+void CViewData::AddViewDataListner(CViewDataListner* listener)
+{
+  if (listener && !ContainsPtr(m_aListeners, listener))
+    m_aListeners.Add(listener);
+}
+
+void CViewData::RemoveViewDataListner(CViewDataListner* listener)
+{
+  for (int i = (int)m_aListeners.GetSize() - 1; i >= 0; --i)
+    if (m_aListeners[i] == listener)
+      m_aListeners.RemoveAt(i);
+}
+
+void CViewData::ForGroupOrView(CIoViewBase* view, const std::function<void(CIoViewBase*)>& f)
+{
+  const int group = view->GetGroupId();
+  if (group < 1)
+  {
+    f(view);
+    return;
+  }
+  for (int i = 0; i < m_aIoViews.GetSize(); ++i)
+    if (m_aIoViews[i]->GetGroupId() == group)
+      f(m_aIoViews[i]);
+}
+
+void CViewData::OnViewMerchChanged(CIoViewBase* view, CMerch* merch)
+{
+  if (!view || !merch)
+    return;
+  PostTraceText(L"[Client==>] CViewData::OnViewMerchChangeBeing");
+  const int group = view->GetGroupId();
+  CArray<CIoViewBase*, CIoViewBase*> siblings;
+  view->GetIoViewManagerViews(siblings);
+  auto change = [&](CIoViewBase* v) { v->OnVDataMerchChanged(merch->m_iMarketId, merch->m_StrCode, merch); };
+  if (group > 0)
+  {
+    bool otherChanged = false;
+    for (int i = 0; i < m_aIoViews.GetSize(); ++i)
+      if (m_aIoViews[i]->GetGroupId() == group)
+      {
+        change(m_aIoViews[i]);
+        otherChanged = otherChanged || m_aIoViews[i] != view;
+      }
+    for (int i = 0; i < siblings.GetSize(); ++i)
+      if (siblings[i] == view || !otherChanged)
+        change(siblings[i]);
+  }
+  else
+  {
+    change(view);
+    for (int i = 0; i < siblings.GetSize(); ++i)
+      change(siblings[i]);
+  }
+  PostTraceText(L"[Client==>] CViewData::OnViewMerchChangeEnd");
+  ForGroupOrView(view, [](CIoViewBase* v) { v->ForceRequestViewData(); });
+}
+
+void CViewData::OnGroupMerchChanged(int groupId, CMerch* merch)
+{
+  if (groupId <= 0 || !merch)
+    return;
+  for (int i = 0; i < m_aIoViews.GetSize(); ++i)
+    if (m_aIoViews[i]->GetGroupId() == groupId)
+      m_aIoViews[i]->OnVDataMerchChanged(merch->m_iMarketId, merch->m_StrCode, merch);
+  for (int i = 0; i < m_aIoViews.GetSize(); ++i)
+    if (m_aIoViews[i]->GetGroupId() == groupId)
+      m_aIoViews[i]->ForceRequestViewData();
+}
+
+int CViewData::AddCompareMerch(CIoViewBase* view, CMerch* merch)
+{
+  if (!view || !merch)
+    return 0;
+  bool accepted = false;
+  ForGroupOrView(view, [&](CIoViewBase* v) { accepted = v->OnVDataAddCompareMerch(merch) || accepted; });
+  if (accepted)
+    m_aGroupCompareMerchs.Add(T_GroupCompareMerch{view->GetGroupId(), merch});
+  return accepted ? 1 : 0;
+}
+
+void CViewData::RemoveCompareMerch(CIoViewBase* view, CMerch* merch)
+{
+  if (!view)
+    return;
+  ForGroupOrView(view, [&](CIoViewBase* v) { v->OnVDataRemoveCompareMerch(merch); });
+  const int group = view->GetGroupId();
+  for (int i = (int)m_aGroupCompareMerchs.GetSize() - 1; i >= 0; --i)
+    if (m_aGroupCompareMerchs[i].m_iGroupId == group && m_aGroupCompareMerchs[i].m_pMerch == merch)
+      m_aGroupCompareMerchs.RemoveAt(i);
+}
+
+void CViewData::ClearCompareMerchs(CIoViewBase* view)
+{
+  if (!view)
+    return;
+  ForGroupOrView(view, [](CIoViewBase* v) { v->OnVDataClearCompareMerchs(); });
+  // The group's overlay records go with the overlays, or a restoring view would bring them back.
+  const int group = view->GetGroupId();
+  for (int i = (int)m_aGroupCompareMerchs.GetSize() - 1; i >= 0; --i)
+    if (m_aGroupCompareMerchs[i].m_iGroupId == group)
+      m_aGroupCompareMerchs.RemoveAt(i);
+}
+
+void CViewData::BroadcastFormulaChange(int kind, const CString& name)
+{
+  ForAllViews([&](CIoViewBase* v) { v->OnVDataFormulaChanged(kind, name); });
+}
+
+void CViewData::ForceViewRequest(CIoViewBase* view)
+{
+  if (view)
+    view->ForceRequestViewData();
+}
+
+namespace {
+
+// Fills a request of the push/price family from a merchandise list: the first in its own key, the others
+// in its list.
+template <class Req>
+void FillKeys(Req& req, const CArray<CMerch*, CMerch*>& merchs)
+{
+  req.m_iMarketId = merchs[0]->m_iMarketId;
+  req.m_StrCode = merchs[0]->m_StrCode;
+  for (int i = 1; i < merchs.GetSize(); ++i)
+    req.m_aMerchMore.Add(CMerchKey(merchs[i]->m_iMarketId, merchs[i]->m_StrCode));
+}
+
+}  // namespace
+
+void CViewData::RebuildPushRegistrations()
+{
+  CArray<CMerch*, CMerch*> prices, ticks, level2s;
+  auto take = [&](CMerch* merch, int bits) {
+    if (!merch)
+      return;
+    if (bits & EDSTPrice)
+      prices.Add(merch);
+    if (bits & EDSTTick)
+      ticks.Add(merch);
+    if (bits & EDSTLevel2)
+      level2s.Add(merch);
+  };
+  for (const CSmartAttendMerchArray* list : {&m_aStatusBarAttends, &m_aExtraAttends})
+    for (int i = 0; i < list->GetSize(); ++i)
+      take((*list)[i].m_pMerch, (*list)[i].m_iDataServiceTypes);
+  for (int i = 0; i < m_aIoViews.GetSize(); ++i)
+  {
+    const int supported = m_aIoViews[i]->GetSupportedDataKinds();
+    if ((supported & (EDSTPrice | EDSTTick | EDSTLevel2)) == 0)
+      continue;
+    const CSmartAttendMerchArray& attends = m_aIoViews[i]->GetAttendMarketDataArray();
+    for (int j = 0; j < attends.GetSize(); ++j)
+      take(attends[j].m_pMerch, attends[j].m_iDataServiceTypes & supported);
+  }
+  if (m_Hooks.GetAlarmMerchs)
+  {
+    CArray<CMerch*, CMerch*> alarms;
+    m_Hooks.GetAlarmMerchs(alarms);
+    for (int i = 0; i < alarms.GetSize(); ++i)
+      take(alarms[i], EDSTPrice);
+  }
+  if (prices.GetSize() > 0)
+  {
+    CMmiRegisterPushPrice req;
+    FillKeys(req, prices);
+    RequestViewData(&req, -1);
+  }
+  if (ticks.GetSize() > 0)
+  {
+    CMmiRegisterPushTick req;
+    FillKeys(req, ticks);
+    RequestViewData(&req, -1);
+  }
+  if (level2s.GetSize() > 0)
+  {
+    CMmiRegisterPushLevel2 req;
+    FillKeys(req, level2s);
+    RequestViewData(&req, -1);
+  }
+}
+
+// ---- Services for views and features ----
+
+void CViewData::SetStatusBarMerchs(const CArray<CMerch*, CMerch*>& merchs)
+{
+  m_aStatusBarAttends.RemoveAll();
+  for (int i = 0; i < merchs.GetSize(); ++i)
+    if (merchs[i])
+      m_aStatusBarAttends.Add(CSmartAttendMerch(merchs[i], EDSTPrice));
+}
+
+void CViewData::RequestPricesFor(const CArray<CMerch*, CMerch*>& merchs)
+{
+  if (merchs.GetSize() == 0)
+    return;
+  CMmiReqRealtimePrice req;
+  FillKeys(req, merchs);
+  RequestViewData(&req, -1);
+}
+
+void CViewData::RequestGeneralNormals()
+{
+  for (int market : {0, 1000})
+  {
+    CMmiReqGeneralNormal req;
+    req.m_iMarketId = market;
+    RequestViewData(&req, -1);
+  }
+}
+
+void CViewData::RequestStatusBarPrices()
+{
+  CArray<CMerch*, CMerch*> merchs;
+  for (int i = 0; i < m_aStatusBarAttends.GetSize(); ++i)
+    merchs.Add(m_aStatusBarAttends[i].m_pMerch);
+  RequestPricesFor(merchs);
+  RequestGeneralNormals();
+}
+
+void CViewData::AddExtraAttend(const CSmartAttendMerch& entry)
+{
+  for (int i = 0; i < m_aExtraAttends.GetSize(); ++i)
+    if (m_aExtraAttends[i] == entry)
+      return;
+  m_aExtraAttends.Add(entry);
+}
+
+void CViewData::RemoveExtraAttend(const CSmartAttendMerch& entry)
+{
+  for (int i = 0; i < m_aExtraAttends.GetSize(); ++i)
+    if (m_aExtraAttends[i] == entry)
+    {
+      m_aExtraAttends.RemoveAt(i);
+      return;
+    }
+}
+
+void CViewData::SetFeatureAttends(const CSmartAttendMerchArray& entries) { m_aFeatureAttends1.Copy(entries); }
+void CViewData::SetFeatureAttends2(const CSmartAttendMerchArray& entries) { m_aFeatureAttends2.Copy(entries); }
+
+void CViewData::BroadcastKLineUpdate(CMerch* merch)
+{
+  ForViewsAttending(merch, EDSTKLine, [&](CIoViewBase* v) { v->OnVDataMerchKLineUpdate(merch); });
+}
+
+void CViewData::BroadcastTimeSalesUpdate(CMerch* merch)
+{
+  ForViewsAttending(merch, EDSTTimeSale, [&](CIoViewBase* v) { v->OnVDataMerchTimeSalesUpdate(merch); });
+}
+
+void CViewData::BroadcastPublicFileDataUpdate()
+{
+  ForAllViews([](CIoViewBase* v) { v->OnVDataPublicFileDataUpdate(); });
+}
+
+void CViewData::SetScreeningCore(CIndexScreeningCore* core)
+{
+  m_pScreeningCore.store(core);
+  if (core)
+    return;
+  std::lock_guard<std::mutex> lockCount(m_lockScreeningCount);
+  std::lock_guard<std::mutex> lockAnswers(m_lockScreeningAnswers);
+  m_aScreeningAnswers.RemoveAll();
+  m_iScreeningExpected = -1;
+  m_iScreeningReceived = 0;
+}
+
+void CViewData::SetExpectedScreeningAnswers(int count)
+{
+  std::lock_guard<std::mutex> lock(m_lockScreeningCount);
+  m_iScreeningExpected = count;
+}
+
+int CViewData::TakeScreeningAnswers(CArray<T_IndexChsStkRespData, const T_IndexChsStkRespData&>& out)
+{
+  if (!m_pScreeningCore.load())
+    return 0;
+  std::lock_guard<std::mutex> lock(m_lockScreeningAnswers);
+  out.Copy(m_aScreeningAnswers);
+  m_aScreeningAnswers.RemoveAll();
+  return 1;
+}
+
+CArray<T_GeneralNormal>* CViewData::GetGeneralNormalArray(CMerch* merch)
+{
+  if (!merch)
+    return nullptr;
+  if (merch->m_iMarketId == 0 && merch->m_StrCode == L"000001")
+    return &m_aGeneralNormalSh;
+  if (merch->m_iMarketId == 1000 && merch->m_StrCode == L"399001")
+    return &m_aGeneralNormalSz;
+  return nullptr;
+}
+
+const T_BlockHLMerchs* CViewData::GetBlockHLMerchs(int key) const
+{
+  auto it = m_mapBlockHLMerchs.find(key);
+  return it == m_mapBlockHLMerchs.end() ? nullptr : &it->second;
+}
+
+CMerch* CViewData::FindMerch(int marketId, const CString& code) const
+{
+  CMerch* merch = nullptr;
+  return m_MerchManager.FindMerch(code, marketId, merch) ? merch : nullptr;
+}

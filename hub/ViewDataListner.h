@@ -1,0 +1,36 @@
+#pragma once
+// CViewDataListner: an object that is not a view but wants the data hub's answers (alarms, downloads,
+// recorders, dialogs). Registered with CViewData::AddViewDataListner and removed before destruction.
+// Called on the UI thread from the hub's answer pump.
+
+#include "model/MmiCommBase.h"
+#include "platform/core/Array.h"
+
+class CMerch;
+class CRealtimePrice;
+class CMmiRespMerchKLine;
+class CMmiRespMerchTimeSales;
+class CMmiPushTick;
+
+class CViewDataListner
+{
+public:
+  // Attend type meaning "every request type".
+  static constexpr int kAttendAll = ECTCount;
+
+  virtual ~CViewDataListner() = default;
+
+  virtual void OnRealtimePriceUpdate(const CRealtimePrice* price, int serial, int commId) {}
+  virtual void OnRealtimePriceAnswer(int serial, int commId, const CArray<CMerch*, CMerch*>& merchs) {}
+  virtual void OnMerchKLineAnswer(int commId, const CMmiRespMerchKLine* answer) {}
+  virtual void OnMerchTimeSalesAnswer(int commId, const CMmiRespMerchTimeSales* answer) {}
+  virtual void OnRealtimeTickPush(const CMmiPushTick* answer, int commId) {}
+  virtual void OnPublicFileAnswer(int commId, CMerch* merch, int kind) {}
+  virtual void OnPluginMerchUpdate(int commId, CMerch* merch) {}
+  virtual bool IsAttendLandMine() { return false; }
+  virtual void OnLandMineAnswer(int commId, const CMmiCommBase* answer, const void* landMine) {}
+  // reqType: 16 prices, 18 ticks, 22 K-lines, 24 time and sales.
+  virtual bool IsAttendType(int reqType) { return m_iAttendType == kAttendAll || m_iAttendType == reqType; }
+
+  int m_iAttendType = kAttendAll;
+};

@@ -1,0 +1,809 @@
+// The answer pump of CViewData and the handlers of each answer type. UI thread.
+
+#include <cstring>
+
+#include "common/PathTable.h"
+#include "common/RealtimePriceNotifyCenter.h"
+#include "common/TraceText.h"
+#include "hub/ViewData.h"
+#include "libs/storehub/AbsOfflineDataManager.h"
+#include "model/Market.h"
+#include "model/Merch.h"
+#include "model/MmiCommBasePlugIn.h"
+#include "model/MmiCommQuote.h"
+#include "model/MmiCommSession.h"
+#include "platform/core/ByteIO.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/File.h"
+#include "platform/core/Crc32.h"
+#include "platform/core/FileSystem.h"
+
+namespace {
+
+// Writes a byte block to a file, created or replaced; a file that cannot be opened is skipped.
+void WriteWholeFile(const CString& path, const void* data, size_t size)
+{
+  const int slash = path.ReverseFind(L'\\');
+  if (slash > 0)
+    platform::CreateDirectoryTree(path.Left(slash));
+  CFile file;
+  if (file.Open(path, CFile::modeCreate | CFile::modeWrite))
+    file.Write(data, (UINT)size);
+}
+
+// Reads a whole file; false when it is missing or could not be read whole.
+bool ReadWholeFile(const CString& path, std::vector<uint8_t>& out)
+{
+  CFile file;
+  if (!file.Open(path, CFile::modeRead))
+    return false;
+  const ULONGLONG length = file.GetLength();
+  out.resize((size_t)length);
+  return length == 0 || file.Read(out.data(), (UINT)length) == length;
+}
+
+// A zero-terminated multi-byte text inside a fixed field; a text without terminator ends at the field's end.
+CString FieldText(const uint8_t* field, size_t fieldSize)
+{
+  const void* nul = memchr(field, 0, fieldSize);
+  const size_t len = nul ? (size_t)((const uint8_t*)nul - field) : fieldSize;
+  return CString(platform::GbkToWide(std::string_view((const char*)field, len)).c_str());
+}
+
+uint32_t Le32(const uint8_t* p)
+{
+  return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
+}
+
+}  // namespace
+
+void CViewData::PumpDataResponses()
+{
+  if (!m_pDataManager)
+    return;
+  const int batch = m_eLoginState.load() == ELSLoginSuccess ? kPumpBatchLoggedIn : kPumpBatchLoggingIn;
+  for (int i = 0; i < batch; ++i)
+  {
+    // The node and its answer are ours once taken; deleting the node deletes the answer.
+    std::unique_ptr<CMmiRespNode> node(m_pDataManager->PeekAndRemoveResp());
+    if (!node)
+      break;
+    DispatchAnswer(node.get());
+    ++m_iAnswersPumped;
+  }
+}
+
+void CViewData::DispatchAnswer(CMmiRespNode* node)
+{
+  const CMmiCommBase* answer = node->m_pMmiCommResp;
+  if (!answer)
+    return;
+  const long commId = node->m_lCommId;
+  const long serial = node->m_lSerial;
+  switch ((int)answer->m_eCommType)
+  {
+    case ECTRespMarketInfo:
+      OnRespMarketInfo(answer);
+      break;
+    case ECTRespMerchInfo:
+      OnRespMerchInfo(answer);
+      break;
+    case ECTRespPublicFile:
+      OnRespPublicFile(commId, answer);
+      break;
+    case ECTRespLogicBlockFile:
+      OnRespLogicBlockFile(answer);
+      break;
+    case ECTRespMerchExtendData:
+    {
+      const auto* a = static_cast<const CMmiRespMerchExtendData*>(answer);
+      CMerch* merch = FindMerch(a->m_iMarketId, a->m_StrCode);
+      if (merch && !merch->m_pMerchExtend)
+        merch->m_pMerchExtend = std::make_unique<CMerchExtendData>();
+      break;
+    }
+    case ECTRespRealtimePrice:
+      OnRespRealtimePrices(commId, serial, static_cast<const CMmiRespRealtimePrice*>(answer)->m_aRealtimePrices, false);
+      break;
+    case ECTPushPrice:
+      OnRespRealtimePrices(commId, serial, static_cast<const CMmiPushPrice*>(answer)->m_aRealtimePrices, true);
+      break;
+    case ECTRespRealtimeLevel2:
+      OnRespLevel2(static_cast<const CMmiRespRealtimeLevel2*>(answer)->m_RealtimeLevel2, false);
+      break;
+    case ECTPushLevel2:
+      OnRespLevel2(static_cast<const CMmiPushLevel2*>(answer)->m_RealtimeLevel2, true);
+      break;
+    case ECTPushTick:
+      OnPushTick(commId, answer);
+      break;
+    case ECTRespMerchKLine:
+      OnRespKLine(commId, answer);
+      break;
+    case ECTRespMerchTimeSales:
+      OnRespTimeSales(commId, answer);
+      break;
+    case ECTRespReport:
+      OnRespReport(answer, false);
+      break;
+    case ECTRespBlockReport:
+      OnRespReport(answer, true);
+      break;
+    case ECTRespMarketSnapshot:
+      OnRespMarketSnapshot(answer);
+      break;
+    case ECTRespGeneralNormal:
+    case ECTPushGeneralNormal:
+      OnRespGeneralNormal(answer);
+      break;
+    case ECTRespGeneralFinance:
+      OnRespGeneralFinance(answer);
+      break;
+    case ECTRespFundHold:
+      OnRespFundHold(answer);
+      break;
+    case ECTRespPlugIn:
+      OnRespPlugIn(commId, answer);
+      break;
+    case ECTRespUploadData:
+    case ECTRespNetTest:
+    case ECTRespUploadOrgExData:
+    case ECTRespUserData:
+    case ECTRespOrgExData:
+    case ECTPushBlockFileUpdate:
+    case ECTRespMonitor:
+    case ECTRespBroker:
+    case ECTRespError:
+    case ECTRespKick:
+      // Answers that belong to the upload centres, the server ranking, the alarm centre, the broker
+      // table and the login flow.
+      if (m_Hooks.HandOnAnswer)
+        m_Hooks.HandOnAnswer(answer, commId);
+      break;
+    default:
+      OnRespExtendAnswer(commId, answer);
+      break;
+  }
+}
+
+// ---- Public files ----
+
+void CViewData::OnRespPublicFile(long commId, const CMmiCommBase* answer)
+{
+  const auto* a = static_cast<const CMmiRespPublicFile*>(answer);
+  CMerch* merch = FindMerch(a->m_iMarketId, a->m_StrCode);
+  if (!merch)
+    return;
+  const uint8_t* data = a->m_pData.get();
+  const int length = data ? (int)a->m_pData.size() : 0;
+  const int kind = (int)a->m_eFileType;
+  auto writePublished = [&](CAbsOfflineDataManager::E_PublicFileType type) {
+    CString path;
+    if (m_pOffline && m_pOffline->GetPublishFilePath(type, a->m_iMarketId, a->m_StrCode, path) && !path.IsEmpty())
+      WriteWholeFile(path, data, (size_t)length);
+  };
+  if (kind == 1)
+  {
+    merch->m_TimeFinanceData = GetServerTime();
+    if (length > 0)
+    {
+      if (!merch->m_pFinanceData)
+        merch->m_pFinanceData = std::make_unique<CFinanceData>();
+      if (merch->m_pFinanceData->Parse(data, length))
+      {
+        merch->m_TimeFinanceData = GetServerTime();
+        writePublished(CAbsOfflineDataManager::EPFTFinance);
+        PostToOwner(UM_ViewData_PublicFileUpdate, (WPARAM)merch, 1);
+      }
+    }
+  }
+  else if (kind == 0)
+  {
+    if (length == 0)
+      merch->m_TimeWeightData = GetServerTime();
+    else
+    {
+      CWeightDataArray weights;
+      if (ParseWeightData(data, length, weights))
+      {
+        merch->m_aWeightDatas.Copy(weights);
+        merch->m_TimeWeightData = GetServerTime();
+        merch->m_uiWeightCrc = platform::Crc32(data, (size_t)length);
+        writePublished(CAbsOfflineDataManager::EPFTWeight);
+        PostToOwner(UM_ViewData_PublicFileUpdate, (WPARAM)merch, 0);
+      }
+    }
+  }
+  for (int i = 0; i < m_aListeners.GetSize(); ++i)
+    m_aListeners[i]->OnPublicFileAnswer((int)commId, merch, kind);
+}
+
+// ---- Prices, level 2, ticks ----
+
+void CViewData::OnRespRealtimePrices(long commId, long serial, const CArray<CRealtimePrice*>& prices, bool detail)
+{
+  CArray<CMerch*, CMerch*> found;
+  for (int i = 0; i < prices.GetSize(); ++i)
+    if (prices[i])
+    {
+      CMerch* merch = ApplyRealtimePrice(commId, serial, *prices[i], detail);
+      if (merch)
+        found.Add(merch);
+    }
+  if (detail)
+    return;
+  for (int i = 0; i < m_aListeners.GetSize(); ++i)
+    if (m_aListeners[i]->IsAttendType(ECTReqRealtimePrice))
+      m_aListeners[i]->OnRealtimePriceAnswer((int)serial, (int)commId, found);
+}
+
+namespace {
+
+// Takes the fields a record carries into the held price. A complete record replaces the price; an
+// incremental push (update mode 1) leaves the unsent fields (0) as they were.
+bool MergePrice(CRealtimePrice& held, const CRealtimePrice& record)
+{
+  if (held.IsEqual(record))
+    return false;
+  if (record.m_iUpdateMode != 1)
+  {
+    held = record;
+    return true;
+  }
+  CRealtimePrice merged = held;
+  auto take = [](float& dst, float src) {
+    if (src != 0)
+      dst = src;
+  };
+  merged.m_TimeCurrent = record.m_TimeCurrent;
+  take(merged.m_fPriceNew, record.m_fPriceNew);
+  take(merged.m_fPriceOpen, record.m_fPriceOpen);
+  take(merged.m_fPriceHigh, record.m_fPriceHigh);
+  take(merged.m_fPriceLow, record.m_fPriceLow);
+  take(merged.m_fPriceAvg, record.m_fPriceAvg);
+  take(merged.m_fVolumeCur, record.m_fVolumeCur);
+  take(merged.m_fVolumeTotal, record.m_fVolumeTotal);
+  take(merged.m_fAmount, record.m_fAmount);
+  take(merged.m_fHold, record.m_fHold);
+  const bool changed = !held.IsEqual(merged);
+  held = merged;
+  return changed;
+}
+
+}  // namespace
+
+CMerch* CViewData::ApplyRealtimePrice(long commId, long serial, const CRealtimePrice& record, bool detail)
+{
+  CMerch* merch = FindMerch(record.m_iMarketId, record.m_StrCode);
+  if (!merch)
+    return nullptr;
+  if (!merch->m_pRealtimePrice)
+  {
+    merch->m_pRealtimePrice = std::make_unique<CRealtimePrice>();
+    merch->m_pRealtimePrice->m_iMarketId = record.m_iMarketId;
+    merch->m_pRealtimePrice->m_StrCode = record.m_StrCode;
+  }
+  if (!MergePrice(*merch->m_pRealtimePrice, record))
+    return merch;
+  const HWND mainWnd = m_Hooks.GetMainWnd ? m_Hooks.GetMainWnd() : nullptr;
+  if (mainWnd && ::IsWindow(mainWnd))
+    for (int i = 0; i < m_aStatusBarAttends.GetSize(); ++i)
+      if (m_aStatusBarAttends[i].m_pMerch == merch)
+        ::PostMessage(mainWnd, UM_ViewData_StatusBarPrice, (WPARAM)merch, 0);
+  CRealtimePriceNotifyCenter::Instance()->NotifyRealtimePrice(merch);
+  const CRealtimePrice& price = *merch->m_pRealtimePrice;
+  if (price.m_fPriceNew != 0 && merch->m_pMarket)
+  {
+    bool barChanged = false;
+    for (auto& node : merch->m_aKLineNodes)
+      barChanged = node->UpdateByRealtimePrice(merch->m_pMarket->m_iTimeInit, merch->m_pMarket->m_aOpenCloseTimes, price) ||
+                   barChanged;
+    if (barChanged)
+      PostToOwner(UM_ViewData_KLineBarUpdate, (WPARAM)merch);
+  }
+  if (detail)
+  {
+    auto* copy = new CRealtimePrice(record);
+    if (!PostToOwner(UM_ViewData_PriceDetailUpdate, (WPARAM)merch, (LPARAM)copy))
+      delete copy;
+  }
+  else
+    PostToOwner(UM_ViewData_PriceUpdate, (WPARAM)merch);
+  for (int i = 0; i < m_aListeners.GetSize(); ++i)
+    if (m_aListeners[i]->IsAttendType(ECTReqRealtimePrice))
+      m_aListeners[i]->OnRealtimePriceUpdate(&price, (int)serial, (int)commId);
+  return merch;
+}
+
+void CViewData::OnRespLevel2(const CRealtimeLevel2& level2, bool merge)
+{
+  CMerch* merch = FindMerch(level2.m_iMarketId, level2.m_StrCode);
+  if (!merch)
+    return;
+  if (!merch->m_pBrokerQueue)
+    merch->m_pBrokerQueue = std::make_unique<CRealtimeLevel2>();
+  if (merge)
+    merch->m_pBrokerQueue->Update(level2, level2.m_iState);
+  else
+    *merch->m_pBrokerQueue = level2;
+  merch->m_pBrokerQueue->m_TimeCurrent.m_Time = GetServerTime();
+  PostToOwner(UM_ViewData_Level2Update, (WPARAM)merch);
+}
+
+void CViewData::OnPushTick(long commId, const CMmiCommBase* answer)
+{
+  const auto* a = static_cast<const CMmiPushTick*>(answer);
+  CMerch* merch = FindMerch(a->m_iMarketId, a->m_StrCode);
+  if (a->m_aTicks.GetSize() == 0 || !merch)
+    return;
+  if (!merch->m_pLatestTick)
+    merch->m_pLatestTick = std::make_unique<CTick>();
+  bool latestTaken = false;
+  for (int i = 0; i < a->m_aTicks.GetSize(); ++i)
+    if (!(a->m_aTicks[i].m_TimeCurrent == merch->m_pLatestTick->m_TimeCurrent))
+    {
+      *merch->m_pLatestTick = a->m_aTicks[i];
+      latestTaken = true;
+    }
+  if (latestTaken)
+    PostToOwner(UM_ViewData_TickUpdate, (WPARAM)merch);
+  if (!merch->m_pTimeSales)
+  {
+    merch->m_pTimeSales = std::make_unique<CMerchTimeSales>();
+    merch->m_pTimeSales->m_iMarketId = merch->m_iMarketId;
+    merch->m_pTimeSales->m_StrCode = merch->m_StrCode;
+  }
+  bool added = false;
+  for (int i = 0; i < a->m_aTicks.GetSize(); ++i)
+    added = merch->m_pTimeSales->AddTick(a->m_aTicks[i]) || added;
+  if (added)
+    PostToOwner(UM_ViewData_TimeSalesUpdate, (WPARAM)merch);
+  for (int i = 0; i < m_aListeners.GetSize(); ++i)
+    if (m_aListeners[i]->IsAttendType(ECTReqRealtimeTick))
+      m_aListeners[i]->OnRealtimeTickPush(a, (int)commId);
+}
+
+void CViewData::OnRespTimeSales(long commId, const CMmiCommBase* answer)
+{
+  const auto* a = static_cast<const CMmiRespMerchTimeSales*>(answer);
+  CMerch* merch = FindMerch(a->m_MerchTimeSales.m_iMarketId, a->m_MerchTimeSales.m_StrCode);
+  if (!merch)
+    return;
+  if (!merch->m_pTimeSales)
+  {
+    merch->m_pTimeSales = std::make_unique<CMerchTimeSales>();
+    merch->m_pTimeSales->m_iMarketId = merch->m_iMarketId;
+    merch->m_pTimeSales->m_StrCode = merch->m_StrCode;
+  }
+  if (merch->m_pTimeSales->MergeTicks(a->m_MerchTimeSales.m_aTicks, a->m_MerchTimeSales.m_iRespFlag))
+    PostToOwner(UM_ViewData_TimeSalesUpdate, (WPARAM)merch);
+  for (int i = 0; i < m_aListeners.GetSize(); ++i)
+    if (m_aListeners[i]->IsAttendType(ECTReqMerchTimeSales))
+      m_aListeners[i]->OnMerchTimeSalesAnswer((int)commId, a);
+}
+
+void CViewData::OnRespKLine(long commId, const CMmiCommBase* answer)
+{
+  PostTraceText(L"[==>Client] CViewData::收到历史 K 线回包");
+  const auto* a = static_cast<const CMmiRespMerchKLine*>(answer);
+  const CMerchKLineNode& received = a->m_MerchKLineNode;
+  CMerch* merch = FindMerch(received.m_iMarketId, received.m_StrCode);
+  if (!merch)
+    return;
+  int index = -1;
+  CMerchKLineNode* node = nullptr;
+  if (!merch->FindMerchKLineNode(received.m_eKLineTypeBase, index, node))
+  {
+    auto created = std::make_unique<CMerchKLineNode>();
+    created->m_eKLineTypeBase = received.m_eKLineTypeBase;
+    created->m_iMarketId = merch->m_iMarketId;
+    created->m_StrCode = merch->m_StrCode;
+    node = created.get();
+    merch->m_aKLineNodes.push_back(std::move(created));
+  }
+  const bool changed = node->MergeKLines(received);
+  CIndexScreeningCore* core = m_pScreeningCore.load();
+  if (core && core->IsMyRequest(commId))
+  {
+    std::lock_guard<std::mutex> lockCount(m_lockScreeningCount);
+    std::lock_guard<std::mutex> lockAnswers(m_lockScreeningAnswers);
+    ++m_iScreeningReceived;
+    const bool last = m_iScreeningExpected != -1 && m_iScreeningExpected == m_iScreeningReceived;
+    core->OnAnswerReceived(merch->m_iMarketId, merch->m_StrCode, last);
+    T_IndexChsStkRespData record;
+    record.m_lCommId = commId;
+    record.m_iMarketId = merch->m_iMarketId;
+    record.m_StrCode = merch->m_StrCode;
+    record.m_eKLineTypeBase = received.m_eKLineTypeBase;
+    if (changed)
+      record.m_aKLines.Copy(received.m_aKLines);
+    m_aScreeningAnswers.Add(record);
+  }
+  else if (changed)
+  {
+    PostTraceText(L"[==>Client] CViewData::收到历史 K 线回包, 处理完成通知视图更新");
+    PostToOwner(UM_ViewData_KLineUpdate, (WPARAM)merch);
+  }
+  for (int i = 0; i < m_aListeners.GetSize(); ++i)
+    if (m_aListeners[i]->IsAttendType(ECTReqMerchKLine))
+      m_aListeners[i]->OnMerchKLineAnswer((int)commId, a);
+}
+
+// ---- Reports, snapshots, index data ----
+
+void CViewData::OnRespReport(const CMmiCommBase* answer, bool block)
+{
+  CArray<CMerch*, CMerch*> kept;
+  if (!block)
+  {
+    const auto* a = static_cast<const CMmiRespReport*>(answer);
+    for (int i = 0; i < a->m_aMerchs.GetSize(); ++i)
+    {
+      CMerch* merch = FindMerch(a->m_aMerchs[i].m_iMarketId, a->m_aMerchs[i].m_StrCode);
+      if (merch && merch->m_iMarketId == a->m_iMarketId)
+        kept.Add(merch);
+    }
+    ForAllViews([&](CIoViewBase* v) {
+      v->OnVDataReportSortUpdate(a->m_iMarketId, a->m_eSortType, a->m_bDescSort, a->m_iStart,
+                                 (int)a->m_aMerchs.GetSize(), kept);
+    });
+    return;
+  }
+  const auto* a = static_cast<const CMmiRespBlockReport*>(answer);
+  for (int i = 0; i < a->m_aMerchs.GetSize(); ++i)
+    if (CMerch* merch = FindMerch(a->m_aMerchs[i].m_iMarketId, a->m_aMerchs[i].m_StrCode))
+      kept.Add(merch);
+  ForAllViews([&](CIoViewBase* v) {
+    v->OnVDataBlockSortUpdate(a->m_iBlockId, a->m_eSortType, a->m_bDescSort, a->m_iStart,
+                              (int)a->m_aMerchs.GetSize(), kept);
+  });
+}
+
+void CViewData::OnRespMarketSnapshot(const CMmiCommBase* answer)
+{
+  const auto* a = static_cast<const CMmiRespMarketSnapshot*>(answer);
+  for (int i = 0; i < a->m_aMarketSnapshotInfos.GetSize(); ++i)
+  {
+    const CMarketSnapshotInfo* info = a->m_aMarketSnapshotInfos[i];
+    CMarket* market = nullptr;
+    if (!info || !m_MerchManager.FindMarket(info->m_iMarketId, market))
+      continue;
+    CMarketSnapshotInfo& held = market->m_SnapshotInfo;
+    if (held.m_iMarketId == info->m_iMarketId && held.m_iRiseCount == info->m_iRiseCount &&
+        held.m_iFallCount == info->m_iFallCount)
+      continue;
+    held = *info;
+    ForAllViews([&](CIoViewBase* v) { v->OnVDataMarketInfoUpdate(info->m_iMarketId); });
+  }
+}
+
+void CViewData::OnRespGeneralNormal(const CMmiCommBase* answer)
+{
+  const auto* a = static_cast<const CMmiRespGeneralNormal*>(answer);
+  if (a->m_aGeneralNormal.GetSize() == 0)
+    return;
+  CArray<T_GeneralNormal>* held = nullptr;
+  T_GeneralNormal* prev = nullptr;
+  CMerch* index = nullptr;
+  if (a->m_iMarketId == 0)
+  {
+    held = &m_aGeneralNormalSh;
+    prev = &m_GeneralNormalPrevSh;
+    index = FindMerch(0, L"000001");
+  }
+  else if (a->m_iMarketId == 1000)
+  {
+    held = &m_aGeneralNormalSz;
+    prev = &m_GeneralNormalPrevSz;
+    index = FindMerch(1000, L"399001");
+  }
+  else
+    return;
+  if (held->GetSize() > 0 && a->m_aGeneralNormal.GetSize() == 1)
+  {
+    const T_GeneralNormal& record = a->m_aGeneralNormal[0];
+    const T_GeneralNormal last = (*held)[held->GetSize() - 1];
+    const int64_t newMinute = record.m_iTime / 60;
+    const int64_t lastMinute = last.m_iTime / 60;
+    if (newMinute < lastMinute)
+      return;
+    if (newMinute == lastMinute)
+      held->RemoveAt(held->GetSize() - 1);
+    held->Add(record);
+    *prev = last;
+  }
+  else
+  {
+    held->Copy(a->m_aGeneralNormal);
+    *prev = T_GeneralNormal{};
+  }
+  PostToOwner(UM_ViewData_GeneralNormal, (WPARAM)index);
+}
+
+void CViewData::OnRespGeneralFinance(const CMmiCommBase* answer)
+{
+  const auto* a = static_cast<const CMmiRespGeneralFinance*>(answer);
+  CMerch* index = nullptr;
+  if (a->m_iMarketId == 0)
+  {
+    m_GeneralFinanceSh = a->m_Finance;
+    index = FindMerch(0, L"000001");
+  }
+  else if (a->m_iMarketId == 1)
+  {
+    m_GeneralFinanceSz = a->m_Finance;
+    index = FindMerch(1000, L"399001");
+  }
+  else
+    return;
+  PostToOwner(UM_ViewData_GeneralFinance, (WPARAM)index);
+}
+
+// ---- Fund holdings ----
+
+CString CViewData::FundHoldPath() const
+{
+  return GetRootPath() + L"offlinedata\\FundHold.dat";
+}
+
+void CViewData::OnRespFundHold(const CMmiCommBase* answer)
+{
+  const auto* a = static_cast<const CMmiRespFundHold*>(answer);
+  const uint8_t* data = a->m_pData.get();
+  const size_t length = data ? a->m_pData.size() : 0;
+  const int serial = (int)a->m_uiReserved;
+  if (length > 0)
+  {
+    m_iFundHoldSerial = serial;
+    ParseFundHoldings(data, (int)length);
+    if (length <= (size_t)kFundHoldFileMax)
+      WriteWholeFile(FundHoldPath(), data, length);
+    return;
+  }
+  if (serial != m_iFundHoldSerial)
+    m_mapFundHoldings.clear();
+  else if (m_mapFundHoldings.empty())
+  {
+    std::vector<uint8_t> bytes;
+    if (ReadWholeFile(FundHoldPath(), bytes) && !bytes.empty())
+      ParseFundHoldings(bytes.data(), (int)bytes.size());
+  }
+  m_iFundHoldSerial = serial;
+}
+
+// Fund-holdings block, little-endian, repeated while bytes remain:
+//   fund header (48): 0 not used | 4 market id int32 | 8 code, 36 bytes zero-terminated GBK |
+//                     44 byte length of the fund's entries uint32
+//   entry size (4): uint32, 0 ends the block
+//   entries (length / entry size of them, each entry size bytes):
+//       0 key int32 | 4 name, zero-terminated GBK up to byte 36 | 36 five float32
+// Every size is checked against what is left of the block; an entry smaller than the 56 bytes of a
+// holding is skipped, a larger one is read for its first 56 bytes.
+bool CViewData::ParseFundHoldings(const uint8_t* data, int length)
+{
+  constexpr size_t kFundHeader = 48;
+  constexpr size_t kEntryRecord = 56;
+  constexpr size_t kNameField = 32;
+  m_mapFundHoldings.clear();
+  PostTraceText(L"解析基金持仓数据, 数据长度: %d", length);
+  if (!data || length <= 0)
+    return true;
+  platform::ByteReader reader(data, (size_t)length);
+  while (reader.Remaining() > 0)
+  {
+    if (reader.Remaining() < kFundHeader + 4)
+      return false;
+    const uint8_t* header = data + reader.Position();
+    reader.Skip(kFundHeader);
+    const uint32_t entrySize = reader.ReadU32();
+    if (entrySize == 0)
+      break;
+    const int marketId = (int)Le32(header + 4);
+    const uint32_t entriesLength = Le32(header + 44);
+    const CString code = FieldText(header + 8, 36);
+    const size_t usable = std::min<size_t>(entriesLength, reader.Remaining());
+    const uint8_t* entries = data + reader.Position();
+    reader.Skip(usable);
+    CMerch* merch = nullptr;
+    if (code.IsEmpty())
+    {
+      PostTraceText(L"解析基金持仓数据, 跳过不能认识代码的商品: %d XXX", marketId);
+      continue;
+    }
+    if (!m_MerchManager.FindMerch(code, marketId, merch))
+    {
+      PostTraceText(L"解析基金持仓数据, 跳过不认识的商品: %d %s", marketId, code);
+      continue;
+    }
+    CFundHoldingMap& holdings = m_mapFundHoldings[merch];
+    PostTraceText(L"%d %s \n", marketId, code);
+    const size_t count = entriesLength / entrySize;
+    for (size_t i = 0; i < count && (i + 1) * (size_t)entrySize <= usable; ++i)
+    {
+      if (entrySize < kEntryRecord)
+        continue;
+      const uint8_t* entry = entries + i * entrySize;
+      T_FundHolding holding;
+      holding.m_StrName = FieldText(entry + 4, kNameField);
+      if (holding.m_StrName.IsEmpty())
+        continue;
+      for (int v = 0; v < 5; ++v)
+      {
+        const uint32_t bits = Le32(entry + 36 + 4 * v);
+        memcpy(&holding.m_afValues[v], &bits, 4);
+      }
+      holdings[(int)Le32(entry)] = holding;
+      PostTraceText(L"   %s %.2f %.2f %.2f %.2f %.2f\n", holding.m_StrName, holding.m_afValues[0],
+                    holding.m_afValues[1], holding.m_afValues[2], holding.m_afValues[3], holding.m_afValues[4]);
+    }
+    if (entriesLength > usable)
+      return false;
+  }
+  return true;
+}
+
+// ---- Plug-in answers ----
+
+void CViewData::OnRespPlugIn(long commId, const CMmiCommBase* answer)
+{
+  const auto* plugIn = static_cast<const CMmiCommBasePlugIn*>(answer);
+  switch (plugIn->m_ePlugInType)
+  {
+    case EPTRespMerchBss:
+    {
+      const auto* a = static_cast<const CMmiRespMerchBss*>(answer);
+      for (int i = 0; i < a->m_aBssData.GetSize(); ++i)
+      {
+        CMerch* merch = FindMerch(a->m_aBssData[i].m_iMarketId, a->m_aBssData[i].m_StrCode);
+        if (!merch)
+          continue;
+        CArray<float, float> values;
+        for (int v = 0; v < a->m_aBssData[i].m_aValues.GetSize(); ++v)
+          values.Add(a->m_aBssData[i].m_aValues[v]);
+        if (!merch->SetIndexValues(a->m_iBssKind, a->m_uiBssFlags, values))
+          continue;
+        PostToOwner(UM_ViewData_PluginMerch, (WPARAM)merch);
+        for (int l = 0; l < m_aListeners.GetSize(); ++l)
+          m_aListeners[l]->OnPluginMerchUpdate((int)commId, merch);
+      }
+      break;
+    }
+    case EPTRespBlockOverView:
+    {
+      const auto* a = static_cast<const CMmiRespBlockOverView*>(answer);
+      if (a->m_aOverView.GetSize() == 1)
+      {
+        const int blockId = a->m_aOverView[0].m_iBlockId;
+        for (int i = (int)m_aBlockOverViews.GetSize() - 1; i >= 0; --i)
+          if (m_aBlockOverViews[i].m_iBlockId == blockId)
+            m_aBlockOverViews.RemoveAt(i);
+        m_aBlockOverViews.Add(a->m_aOverView[0]);
+        PostToOwner(UM_ViewData_BlockOverView, (WPARAM)blockId);
+      }
+      else
+      {
+        m_aBlockOverViews.RemoveAll();
+        for (int i = 0; i < a->m_aOverView.GetSize(); ++i)
+          m_aBlockOverViews.Add(a->m_aOverView[i]);
+        PostToOwner(UM_ViewData_BlockOverView, 0);
+      }
+      break;
+    }
+    case EPTRespBlockHLMerchs:
+    {
+      const auto* a = static_cast<const CMmiRespBlockHLMerchs*>(answer);
+      T_BlockHLMerchs record;
+      record.m_iValue = a->m_iHLKind;
+      for (int i = 0; i < a->m_aMerchs.GetSize(); ++i)
+        if (CMerch* merch = FindMerch(a->m_aMerchs[i].m_iMarketId, a->m_aMerchs[i].m_StrCode))
+          record.m_aMerchs.Add(merch);
+      m_mapBlockHLMerchs[a->m_iBlockId] = record;
+      PostToOwner(UM_ViewData_BlockHLMerchs, (WPARAM)a->m_iBlockId);
+      break;
+    }
+    default:
+      if (m_Hooks.HandOnAnswer)
+        m_Hooks.HandOnAnswer(answer, commId);
+      break;
+  }
+  for (int i = 0; i < m_aIoViews.GetSize(); ++i)
+    if (m_aIoViews[i]->IsPluginPushAttended())
+      m_aIoViews[i]->OnVDataPluginPushUpdate(answer);
+}
+
+// ---- Extension answers ----
+
+void CViewData::OnRespExtendAnswer(long commId, const CMmiCommBase* answer)
+{
+  switch ((int)answer->m_eCommType)
+  {
+    case ECTRespOddLot:
+    {
+      const auto* a = static_cast<const CMmiRespOddLot*>(answer);
+      PostToOwner(UM_ViewData_OddLot, (WPARAM)FindMerch(a->m_iMarketId, a->m_StrCode));
+      break;
+    }
+    case ECTRespLinkMerch:
+    {
+      const auto* a = static_cast<const CMmiRespLinkMerch*>(answer);
+      CMerch* merch = FindMerch(a->m_iMarketId, a->m_StrCode);
+      CArray<CMerch*, CMerch*> links;
+      for (int i = 0; merch && i < a->m_aMerchs.GetSize(); ++i)
+        if (CMerch* link = FindMerch(a->m_aMerchs[i].m_iMarketId, a->m_aMerchs[i].m_StrCode))
+          links.Add(link);
+      if (!merch || links.GetSize() == 0)
+        break;
+      merch->SetLinkMerchs(links);
+      PostToOwner(UM_ViewData_LinkMerchs, (WPARAM)merch);
+      break;
+    }
+    case ECTRespFreeText:
+    {
+      const auto* a = static_cast<const CMmiRespFreeText*>(answer);
+      if (CMerch* merch = FindMerch(a->m_iMarketId, a->m_StrCode))
+      {
+        merch->SetFreeText(a->m_StrText);
+        PostToOwner(UM_ViewData_FreeText, (WPARAM)merch);
+      }
+      break;
+    }
+    case ECTRespMerchSummary:
+    {
+      const auto* a = static_cast<const CMmiRespMerchSummary*>(answer);
+      if (CMerch* merch = FindMerch(a->m_iMarketId, a->m_StrCode))
+      {
+        merch->SetSummary(a->m_StrSummary);
+        PostToOwner(UM_ViewData_MerchSummary, (WPARAM)merch);
+      }
+      break;
+    }
+    case ECTRespBrokerInOut:
+    {
+      const auto* a = static_cast<const CMmiRespBrokerInOut*>(answer);
+      if (CMerch* merch = FindMerch(a->m_iMarketId, a->m_StrCode))
+      {
+        merch->m_aBrokerInOut.Copy(a->m_aBrokerIO);
+        PostToOwner(UM_ViewData_BrokerInOut, (WPARAM)merch);
+      }
+      break;
+    }
+    case ECTRespMerchTrendIndex:
+    case ECTPushMerchTrendIndex:
+    {
+      const auto* a = static_cast<const CMmiRespMerchTrendIndex*>(answer);
+      CMerch* merch = FindMerch(a->m_iMarketId, a->m_StrCode);
+      if (merch && merch->UpdateTrendIndex(a->m_aTrendIndex))
+        PostToOwner(UM_ViewData_TrendIndex, (WPARAM)merch);
+      break;
+    }
+    case ECTRespMerchAuction:
+    {
+      const auto* a = static_cast<const CMmiRespMerchAuction*>(answer);
+      if (CMerch* merch = FindMerch(a->m_iMarketId, a->m_StrCode))
+      {
+        merch->SetAuctions(a->m_aAuction);
+        PostToOwner(UM_ViewData_Auction, (WPARAM)merch);
+      }
+      break;
+    }
+    case ECTRespMinuteBS:
+    case ECTPushMinuteBS:
+    {
+      const auto* a = static_cast<const CMmiRespMinuteBS*>(answer);
+      CMerch* merch = FindMerch(a->m_iMarketId, a->m_StrCode);
+      if (merch && merch->UpdateMinuteBS(a->m_aMinuteBS))
+        PostToOwner(UM_ViewData_MinuteBS, (WPARAM)merch);
+      break;
+    }
+    case ECTRespSpreatTable:
+    case ECTRespAHsym:
+    case ECTRespBrokerBuySell:
+      // The broker and spread tables own these answers.
+      if (m_Hooks.HandOnAnswer)
+        m_Hooks.HandOnAnswer(answer, commId);
+      break;
+    default:
+      // Types without a handler (19, 33 to 39, 46 ...) are dropped.
+      break;
+  }
+}
