@@ -100,9 +100,15 @@ void CClientNet::SetOptions(uint8_t SR, uint8_t BM, uint8_t CR, int32_t UR, cons
   m_OD = field(OD);
 }
 
+bool CClientNet::IsBusy(E_SessionKind kind) const
+{
+  std::lock_guard<std::mutex> guard(m_runsLock);
+  return m_runs[kind] && m_runs[kind]->Busy;
+}
+
 bool CClientNet::IsLoginBusy() const
 {
-  return m_runs[ESK_Login] && m_runs[ESK_Login]->Busy;
+  return IsBusy(ESK_Login);
 }
 
 bool CClientNet::StartLogin()
@@ -153,7 +159,7 @@ bool CClientNet::ChangePassword(const std::wstring& user, const std::wstring& ol
 {
   if (newPassword.empty())
     return false;
-  if (m_runs[ESK_Password] && m_runs[ESK_Password]->Busy)
+  if (IsBusy(ESK_Password))
     return false;
   Stop(ESK_Password);
   std::string u = passgate::WideToUtf8(user.c_str());
@@ -185,21 +191,31 @@ bool CClientNet::Start(E_SessionKind kind, std::string request)
   run->Key = m_settings.Key;
   if (m_proxies[kind])
     run->Proxy = m_proxies[kind]->Clone();
+  {
+    // Published before the worker starts: its sink may already ask whether it is busy.
+    std::lock_guard<std::mutex> guard(m_runsLock);
+    m_runs[kind] = run;
+  }
   try
   {
     run->Thread = std::thread([this, run] { Run(*run); });
   }
   catch (const std::system_error&)
   {
+    std::lock_guard<std::mutex> guard(m_runsLock);
+    m_runs[kind].reset();
     return false;
   }
-  m_runs[kind] = std::move(run);
   return true;
 }
 
 void CClientNet::Stop(E_SessionKind kind)
 {
-  std::shared_ptr<SessionRun> run = std::move(m_runs[kind]);
+  std::shared_ptr<SessionRun> run;
+  {
+    std::lock_guard<std::mutex> guard(m_runsLock);
+    run = std::move(m_runs[kind]);
+  }
   if (!run)
     return;
   bool inSink;

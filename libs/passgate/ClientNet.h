@@ -90,6 +90,7 @@ private:
     std::thread Thread;
   };
 
+  bool IsBusy(E_SessionKind kind) const;
   bool Start(E_SessionKind kind, std::string request);
   void Stop(E_SessionKind kind);
   void ReapRetired(bool wait);
@@ -118,6 +119,8 @@ private:
   std::string m_orgDataId;
   // Handshake settings per session kind; each session runs on a copy.
   std::unique_ptr<ProxyBase> m_proxies[ESK_Count];
+  // Written by the client thread; read also from inside sink calls on the workers.
+  mutable std::mutex m_runsLock;
   std::shared_ptr<SessionRun> m_runs[ESK_Count];
   std::vector<std::shared_ptr<SessionRun>> m_retired;
 };

@@ -3,12 +3,15 @@
 #include "libs/passgate/public/buf.h"
 #include "libs/passgate/public/code_convert.h"
 #include "libs/passgate/public/datastream.h"
+#include "libs/passgate/public/file_system.h"
 #include "libs/passgate/public/public_function.h"
 #include "libs/passgate/public/xml/xmlparser.h"
+#include "tests/passgate/PassgateTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <filesystem>
 #include <thread>
 
 TEST(DataStream, GrowsInStepsAndReleasesWhenDrained)
@@ -207,4 +210,45 @@ TEST(BaseSocket, ResolvesDottedAndNamedHosts)
   EXPECT_EQ(base_socket::ResolveToDotted("127.0.0.1"), "127.0.0.1");
   EXPECT_EQ(base_socket::ResolveToDotted("localhost"), "127.0.0.1");
   EXPECT_EQ(base_socket::ResolveToDotted("no-such-host.invalid"), "");
+}
+
+TEST(FileSystem, ListingDeletingAndTheFixedWidthListing)
+{
+  namespace fs = std::filesystem;
+  CTempWorkFolder work;
+  const fs::path root = work.Path() / "root";
+  fs::create_directories(root / "a" / "b");
+  passgate::WriteWholeFile((root / "a" / "b" / "hello").string(), "x");
+  passgate::WriteWholeFile((root / "top.txt").string(), "yy");
+
+  file_system list;
+  ASSERT_TRUE(list.List(root.string(), true, true));
+  EXPECT_EQ(list.Count(), 4u);
+  ASSERT_TRUE(list.List(root.string(), false, false));
+  ASSERT_EQ(list.Count(), 1u);
+  EXPECT_EQ(list.SizeOf(0), 2);
+  EXPECT_GT(file_system::ModificationTime((root / "top.txt").string()), 0);
+  EXPECT_EQ(file_system::ModificationTime((root / "missing").string()), 0);
+
+  std::string text;
+  file_system::AppendFolderListing((root / "a").string(), text);
+  EXPECT_EQ(text, "hello" + std::string(45, ' '));
+
+  EXPECT_TRUE(file_system::DeleteFolder(root.string()));
+  EXPECT_FALSE(fs::exists(root));
+}
+
+TEST(PublicFunction, WholeFilesAndEmptyFiles)
+{
+  namespace fs = std::filesystem;
+  CTempWorkFolder work;
+  const fs::path folder = work.Path();
+  const std::string path = (folder / "deep" / "f.bin").string();
+  ASSERT_TRUE(passgate::WriteWholeFile(path, std::string("a\0c", 3)));
+  std::string bytes;
+  ASSERT_TRUE(passgate::ReadWholeFile(path, bytes));
+  EXPECT_EQ(bytes, std::string("a\0c", 3));
+  ASSERT_TRUE(passgate::WriteWholeFile(path, ""));
+  EXPECT_FALSE(passgate::ReadWholeFile(path, bytes));
+  EXPECT_FALSE(passgate::ReadWholeFile((folder / "missing").string(), bytes));
 }

@@ -47,15 +47,23 @@ uint16_t CMarketSim::PortOf(const std::string& name) const
 
 bool CMarketSim::Start(const std::map<std::string, uint16_t>& ports, std::string& error)
 {
-  asio::error_code ec;
-  const asio::ip::address address = asio::ip::make_address(m_host, ec);
-  if (ec)
-  {
-    error = "bad host address " + m_host;
-    return false;
-  }
+  return Start(ports, {}, error);
+}
+
+bool CMarketSim::Start(const std::map<std::string, uint16_t>& ports, const std::map<std::string, std::string>& addresses,
+                       std::string& error)
+{
   for (const auto& s : m_servers)
   {
+    const auto named = addresses.find(s->Name());
+    const std::string host = named == addresses.end() ? m_host : named->second;
+    asio::error_code ec;
+    const asio::ip::address address = asio::ip::make_address(host, ec);
+    if (ec)
+    {
+      error = "bad host address " + host;
+      return false;
+    }
     const auto it = ports.find(s->Name());
     const uint16_t port = it == ports.end() ? 0 : it->second;
     if (!s->Listen(asio::ip::tcp::endpoint(address, port), error))

@@ -40,6 +40,10 @@ public:
 
   // Starts every server on the host, at the port given for its name (0 or absent: a free port).
   bool Start(const std::map<std::string, uint16_t>& ports, std::string& error);
+  // The same, with an address of its own for the servers named in addresses (several servers of one
+  // kind may share a port on distinct loopback addresses).
+  bool Start(const std::map<std::string, uint16_t>& ports, const std::map<std::string, std::string>& addresses,
+             std::string& error);
   void Run();
   void StartThread();
   void Stop();

@@ -27,6 +27,7 @@ bool CSimServer::Listen(const asio::ip::tcp::endpoint& at, std::string& error)
     return false;
   }
   m_port = m_acceptor.local_endpoint(ec).port();
+  m_address = at.address().to_string();
   AcceptNext();
   return true;
 }
@@ -36,6 +37,7 @@ void CSimServer::Stop()
   asio::error_code ignored;
   m_acceptor.close(ignored);
   m_port = 0;
+  m_address.clear();
 }
 
 void CSimServer::AcceptNext()

@@ -27,6 +27,8 @@ public:
   bool Listen(const asio::ip::tcp::endpoint& at, std::string& error);
   // The port listened on; 0 when not listening.
   uint16_t Port() const { return m_port; }
+  // The address listened on (empty when not listening).
+  const std::string& Address() const { return m_address; }
   // Stops accepting; sessions end when their connections close.
   virtual void Stop();
 
@@ -41,4 +43,5 @@ private:
   std::string m_name;
   asio::ip::tcp::acceptor m_acceptor;
   uint16_t m_port = 0;
+  std::string m_address;
 };

@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -95,17 +96,25 @@ int main(int argc, char** argv)
     std::cerr << "marketsim: " << error << "\n";
     return 1;
   }
-  std::ofstream file;
-  if (!portFile.empty())
-    file.open(portFile, std::ios::trunc);
+  std::string lines;
   for (const auto& server : sim.Servers())
   {
     std::cout << server->Name() << " listening on " << host << ":" << server->Port() << std::endl;
-    if (file)
-      file << server->Name() << " " << server->Port() << "\n";
+    lines += server->Name() + " " + std::to_string(server->Port()) + "\n";
   }
-  if (file)
-    file.close();
+  if (!portFile.empty())
+  {
+    // Written whole and renamed into place, so a reader never sees half of it.
+    const std::string temp = portFile + ".tmp";
+    std::ofstream(temp, std::ios::trunc) << lines;
+    std::error_code ec;
+    std::filesystem::rename(temp, portFile, ec);
+    if (ec)
+    {
+      std::cerr << "marketsim: cannot write " << portFile << "\n";
+      return 1;
+    }
+  }
 
   asio::signal_set signals(sim.Io(), SIGINT, SIGTERM);
   signals.async_wait([&sim](const asio::error_code&, int) {

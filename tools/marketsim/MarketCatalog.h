@@ -1,0 +1,137 @@
+#pragma once
+// CMarketCatalog: the one description of the synthetic market that every server of the simulator uses:
+// the breeds (the authentication service's big markets), their markets with sessions, kinds and volume
+// units, and about 5,000 merchandise with names in simplified and traditional Chinese and in English.
+// The authentication server lists these breeds and markets in its login reply; the quote server
+// describes the same markets and merchandise; the news server writes about them.
+//
+// Everything follows from the seed: the same seed gives the same merchandise with the same codes, names
+// and price parameters. The index codes the terminal relies on are fixed (000001, 000300 of market 0;
+// 399001, 399101, 399102, 399106 of market 1000; HSI, HSCEI of market 2005); other codes are synthetic
+// but shaped like real ones (600xxx, 000xxx, 002xxx, 300xxx, 5-digit Hong Kong codes, warrant and
+// callable bull/bear codes, HSI futures HSI<month letter><year digit>, options HSI<strike><month letter>).
+//
+// Carried merchandise fields (the views that read them fix their meaning; here:)
+//   text 8   class code of futures and options ("HSI")
+//   text 9   type code: "6" call, "7" put, "5" futures
+//   int 5    expiry date yyyymmdd
+//   float 1  strike price
+//   int 2    lot size (shares or contracts per board lot)
+//   text 12  underlying code (options, futures, warrants, callable bull/bear contracts)
+//
+// Immutable after construction; any thread may read it.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+struct T_SimBreed
+{
+  int Id = 0;
+  int Sid = 0;
+  std::string Cn;  // UTF-8
+  std::string En;
+};
+
+// One trading session: minutes from 00:00 of the trading date, the close being the minute the session
+// ends at (11:30 is 690); the market record sends both as seconds.
+struct T_SimSession
+{
+  int Open = 0;
+  int Close = 0;
+};
+
+enum E_SimPriceRule
+{
+  ESPR_Mainland,  // 0.01 steps (0.001 for funds and B shares)
+  ESPR_HongKong,  // the Hong Kong spread table
+  ESPR_Index,     // 0.01 points
+  ESPR_Futures,   // whole points
+};
+
+struct T_SimMarket
+{
+  int Id = 0;
+  int Breed = 0;
+  int Sid = 0;
+  std::string Name;      // short Chinese name (the login reply's N)
+  std::string FullName;  // Chinese market name of the market record
+  std::string EnName;
+  int Kind = 1;          // report type 0..14 (1 mainland stock, 3 index, 4 Hong Kong stock, 5 futures, 7
+                         // Hong Kong warrant, 12 options)
+  int VolScale = 1;      // volumes are sent in shares; the terminal divides by this unit
+  int InitMinute = 540;  // day initialisation minute
+  std::vector<T_SimSession> Sessions;
+  E_SimPriceRule Rule = ESPR_Mainland;
+  int Decimals = 2;
+  int Rights = 63;       // data-service bits the login reply grants
+  bool IsIndexMarket() const { return Kind == 3; }
+  bool IsFutures() const { return Kind == 5 || Kind == 12; }
+  bool IsHongKong() const { return Breed == 2; }
+};
+
+struct T_SimMerch
+{
+  int MarketId = 0;
+  std::string Code;
+  std::string Name;        // simplified Chinese, UTF-8
+  std::string NameTw;      // traditional Chinese
+  std::string EnName;
+  std::string FullName;    // simplified full name
+  std::string FullNameTw;
+  std::string FullEnName;
+  int Decimals = 2;
+  int LotSize = 100;
+  double BasePrice = 10;   // long-run price level
+  double Volatility = 0.02;  // daily
+  double Liquidity = 1;    // relative trading activity (volumes, ticks per minute)
+  double Shares = 0;       // total shares (stocks)
+  int Index = 0;           // position in the catalogue, the key of per-merchandise state
+  bool IsIndex = false;
+  bool HasWeights = false; // stocks and funds pay dividends; indices, futures, warrants do not
+  // Futures, options, warrants.
+  std::string ClassCode;
+  std::string TypeCode;
+  int Expiry = 0;          // yyyymmdd
+  float Strike = 0;
+  std::string Underlying;  // code of the underlying (market of the Hong Kong stocks or index)
+  int UnderlyingMarket = -1;
+  std::string IndustryName;  // block (industry) the merchandise belongs to, UTF-8; empty for none
+};
+
+class CMarketCatalog
+{
+public:
+  // The breeds and markets alone (no merchandise): what the login reply lists.
+  static const std::vector<T_SimBreed>& Breeds();
+  static const std::vector<T_SimMarket>& Markets();
+  static const T_SimMarket* FindMarketInfo(int marketId);
+
+  // The whole catalogue for a seed; the trading date (yyyymmdd) places option and futures expiries.
+  explicit CMarketCatalog(uint64_t seed = 20240601, int tradingDate = 20250102);
+
+  uint64_t Seed() const { return m_seed; }
+  const std::vector<T_SimMerch>& Merchs() const { return m_merchs; }
+  // The merchandise of one market, in catalogue order (indices into Merchs()).
+  const std::vector<int>& MarketMerchs(int marketId) const;
+  const T_SimMerch* Find(int marketId, const std::string& code) const;
+  // Industry blocks: name -> merchandise indices.
+  const std::map<std::string, std::vector<int>>& Industries() const { return m_industries; }
+  // A/H pairs: (A-share index, H-share index).
+  const std::vector<std::pair<int, int>>& AhPairs() const { return m_ahPairs; }
+
+private:
+  void Add(T_SimMerch merch);
+  void BuildIndices();
+  void BuildStocks();
+  void BuildHongKong();
+  void BuildDerivatives(int tradingDate);
+
+  uint64_t m_seed;
+  std::vector<T_SimMerch> m_merchs;
+  std::map<int, std::vector<int>> m_byMarket;
+  std::map<std::pair<int, std::string>, int> m_byKey;
+  std::map<std::string, std::vector<int>> m_industries;
+  std::vector<std::pair<int, int>> m_ahPairs;
+};

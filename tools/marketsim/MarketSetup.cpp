@@ -1,0 +1,183 @@
+#include "tools/marketsim/MarketSetup.h"
+
+#include "tools/marketsim/AuthServer.h"
+#include "tools/marketsim/ControlServer.h"
+#include "tools/marketsim/TradeServer.h"
+
+#include <sstream>
+
+namespace {
+
+bool IsQuoteName(const std::string& name)
+{
+  if (name.rfind("quote", 0) != 0)
+    return false;
+  for (size_t i = 5; i < name.size(); ++i)
+  {
+    if (name[i] < '0' || name[i] > '9')
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CMarketSetup::ParseFlag(int argc, char** argv, int& i)
+{
+  const std::string arg = argv[i];
+  const bool hasValue = i + 1 < argc;
+  if (arg == "--free-ports")
+  {
+    m_freePorts = true;
+    return true;
+  }
+  if (!hasValue)
+    return false;
+  const std::string value = argv[i + 1];
+  if (arg == "--quote-servers")
+    m_quoteServers = std::atoi(value.c_str());
+  else if (arg == "--address")
+  {
+    const size_t eq = value.find('=');
+    if (eq == std::string::npos)
+      return false;
+    m_addresses[value.substr(0, eq)] = value.substr(eq + 1);
+  }
+  else if (arg == "--clock")
+    m_clock = value;
+  else if (arg == "--seed")
+    m_seed = std::atoll(value.c_str());
+  else if (arg == "--push-ms")
+    m_pushMs = std::atoi(value.c_str());
+  else if (arg == "--load")
+    m_load = std::atof(value.c_str());
+  else if (arg == "--fault")
+    m_faults.push_back(value);
+  else
+    return false;
+  ++i;
+  return true;
+}
+
+bool CMarketSetup::AddServers(CMarketSim& sim, std::map<std::string, uint16_t>& ports,
+                              std::map<std::string, std::string>& addresses, std::string& error)
+{
+  T_SimMarketSettings settings;
+  if (!settings.Load(sim.DataPath("market.json"), error))
+    return false;
+  if (!m_clock.empty())
+    settings.Clock = m_clock;
+  if (m_seed >= 0)
+    settings.Seed = (uint64_t)m_seed;
+  if (m_pushMs >= 0)
+    settings.Quote.PushIntervalMs = m_pushMs;
+  if (m_load >= 0)
+    settings.Quote.LoadRate = m_load;
+  if (m_quoteServers >= 0)
+    settings.QuoteServers = m_quoteServers;
+  m_data = std::make_unique<CSimMarketData>(settings);
+  for (int k = 1; k <= settings.QuoteServers; ++k)
+  {
+    const std::string name = k == 1 ? "quote" : "quote" + std::to_string(k);
+    sim.Add(std::make_unique<CQuoteServer>(sim, name, m_data->Answers(), settings.Quote));
+    if (!m_freePorts && !ports.count(name))
+      ports[name] = k == 2 ? 8018 : 8008;
+    if (k >= 3 && !m_freePorts && sim.Host() == "127.0.0.1")
+      addresses[name] = "127.0.0." + std::to_string(k);
+  }
+  sim.Add(std::make_unique<CNewsServer>(sim, m_data->Market(), settings.News));
+  sim.Add(std::make_unique<CControlServer>(sim, [this, &sim](const std::string& line) { return Control(sim, line); }));
+  for (const auto& [name, address] : m_addresses)
+    addresses[name] = address;
+  return true;
+}
+
+void CMarketSetup::Wire(CMarketSim& sim)
+{
+  if (auto* auth = dynamic_cast<CAuthServer*>(sim.Find("auth")))
+    m_data->Answers().SetSessionCheck([auth](uint32_t user, uint32_t session) {
+      return auth->CheckSession((int)user, (int)session);
+    });
+  if (auto* trade = dynamic_cast<CTradeServer*>(sim.Find("trade")))
+  {
+    trade->SetPriceSource(m_data.get());
+    // Waiting orders meet the moving prices every two seconds.
+    m_tradeTimer = std::make_unique<asio::steady_timer>(sim.Io());
+    auto tick = std::make_shared<std::function<void()>>();
+    *tick = [this, trade, tick] {
+      m_tradeTimer->expires_after(std::chrono::seconds(2));
+      m_tradeTimer->async_wait([trade, tick](const asio::error_code& ec) {
+        if (ec)
+          return;
+        trade->OnPricesChanged();
+        (*tick)();
+      });
+    };
+    (*tick)();
+  }
+  for (const std::string& fault : m_faults)
+  {
+    const size_t eq = fault.find('=');
+    if (eq == std::string::npos)
+      continue;
+    std::string mode = fault.substr(eq + 1), arg;
+    const size_t colon = mode.find(':');
+    if (colon != std::string::npos)
+    {
+      arg = mode.substr(colon + 1);
+      mode = mode.substr(0, colon);
+    }
+    Control(sim, "fault " + fault.substr(0, eq) + " " + mode + " " + arg);
+  }
+}
+
+std::string CMarketSetup::Control(CMarketSim& sim, const std::string& line)
+{
+  std::istringstream in(line);
+  std::string verb, name, what, arg;
+  in >> verb >> name >> what >> arg;
+  CSimServer* server = sim.Find(name);
+  if (verb == "publish" && name == "news")
+  {
+    if (auto* news = dynamic_cast<CNewsServer*>(sim.Find("news")))
+    {
+      news->PublishTitle();
+      return "ok";
+    }
+    return "error no news server";
+  }
+  if (!server)
+    return "error no server " + name;
+  if (verb == "connections")
+  {
+    if (auto* quote = dynamic_cast<CQuoteServer*>(server))
+      return "ok " + std::to_string(quote->ConnectionCount());
+    if (auto* news = dynamic_cast<CNewsServer*>(server))
+      return "ok " + std::to_string(news->ConnectionCount());
+    return "error not a quote or news server";
+  }
+  if (verb == "notify" && what == "blockfile")
+  {
+    if (auto* quote = dynamic_cast<CQuoteServer*>(server))
+    {
+      quote->NotifyBlockFileChanged();
+      return "ok";
+    }
+    return "error not a quote server";
+  }
+  if (verb == "fault")
+  {
+    E_SimFault fault;
+    if (!ParseSimFault(what, fault))
+      return "error unknown fault " + what;
+    const int value = std::atoi(arg.c_str());
+    if (auto* quote = dynamic_cast<CQuoteServer*>(server))
+      quote->InjectFault(fault, value);
+    else if (auto* news = dynamic_cast<CNewsServer*>(server))
+      news->InjectFault(fault, value);
+    else
+      return "error not a quote or news server";
+    return "ok";
+  }
+  return "error unknown command";
+}

@@ -1,0 +1,492 @@
+#include "tools/marketsim/NewsServer.h"
+
+#include "tools/marketsim/MarketSim.h"
+#include "tools/marketsim/SimRandom.h"
+
+#include "libs/feedhub/NewsWireTypes.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/Crc32.h"
+
+#include <cstdio>
+#include <deque>
+#include <future>
+
+namespace {
+
+constexpr int kFirstArticle = 10001;
+constexpr int kArticles = 300;
+
+const char* const kTitleForms[] = {
+  "%s发布年度业绩预告, 净利润同比增长",
+  "%s获多家机构调研, 关注度上升",
+  "%s拟以自有资金回购股份",
+  "%s董事会决议公告",
+  "%s成交活跃, 换手率明显上升",
+  "%s签订重大合同",
+  "%s股东大会通过利润分配方案",
+  "%s发布股份解除限售提示性公告",
+};
+
+const struct
+{
+  int Id;
+  const char* Title;
+} kF10Categories[] = {
+  {101, "公司概况"}, {102, "财务分析"}, {103, "股本结构"}, {104, "股东研究"},
+  {105, "分红融资"}, {106, "公司公告"}, {107, "行业分析"},
+};
+
+std::string Format(const char* form, const std::string& name)
+{
+  char text[256];
+  std::snprintf(text, sizeof(text), form, name.c_str());
+  return text;
+}
+
+std::string CrcText(const std::string& text)
+{
+  char hex[16];
+  std::snprintf(hex, sizeof(hex), "%08X", platform::Crc32(text));
+  return hex;
+}
+
+}  // namespace
+
+class CNewsServer::Connection : public std::enable_shared_from_this<Connection>
+{
+public:
+  Connection(CNewsServer& server, asio::ip::tcp::socket socket) : m_server(server), m_socket(std::move(socket)) {}
+
+  void Start() { Read(); }
+
+  void Close()
+  {
+    if (m_closed)
+      return;
+    m_closed = true;
+    asio::error_code ignored;
+    m_socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+    m_socket.close(ignored);
+    m_server.Remove(this);
+  }
+
+  void Send(std::string bytes, int delayMs = 0)
+  {
+    if (m_closed || m_stalled)
+      return;
+    if (delayMs > 0)
+    {
+      auto timer = std::make_shared<asio::steady_timer>(m_socket.get_executor(), std::chrono::milliseconds(delayMs));
+      auto self = shared_from_this();
+      timer->async_wait([self, timer, bytes = std::move(bytes)](const asio::error_code& ec) mutable {
+        if (!ec)
+          self->Send(std::move(bytes));
+      });
+      return;
+    }
+    m_queue.push_back(std::move(bytes));
+    if (m_queue.size() == 1)
+      WriteNext();
+  }
+
+  void SendHalfAndStall(const std::string& packet)
+  {
+    Send(packet.substr(0, packet.size() / 2));
+    m_stalled = true;
+  }
+
+  bool Registered = false;
+  bool Compress = false;
+
+private:
+  void Read()
+  {
+    auto self = shared_from_this();
+    m_socket.async_read_some(asio::buffer(m_buffer), [self](const asio::error_code& ec, size_t n) {
+      if (ec)
+      {
+        self->Close();
+        return;
+      }
+      self->m_received.append(self->m_buffer, n);
+      self->Consume();
+      if (!self->m_closed)
+        self->Read();
+    });
+  }
+
+  void Consume()
+  {
+    for (;;)
+    {
+      const long length = marketsim::NewsRequestLength(m_received);
+      if (length < 0)
+      {
+        Close();
+        return;
+      }
+      if (length == 0)
+        return;
+      const std::string packet = m_received.substr(0, (size_t)length);
+      m_received.erase(0, (size_t)length);
+      if (m_server.m_silent || m_stalled)
+        continue;
+      marketsim::T_NewsRequest request;
+      if (!marketsim::ParseNewsRequest(packet, request))
+        continue;
+      Compress = request.Flags == newswire::kFlagsRequestCompressed;
+      if (request.WireType == newswire::kAddPush || request.WireType == newswire::kUpdatePush)
+        Registered = true;
+      else if (request.WireType == newswire::kDelPush)
+        Registered = false;
+      uint16_t wire = 0;
+      marketsim::T_NewsTable table;
+      std::string body;
+      if (request.WireType == newswire::kHeart)
+        wire = newswire::kHeart;
+      else if (m_server.AnswerTable(request, wire, table))
+        body = table.Encode();
+      else
+      {
+        wire = newswire::kError;
+        table = {};
+        table.Columns = {"Content"};
+        table.Rows = {{"不支持的请求 " + std::to_string(request.WireType)}};
+        body = table.Encode();
+      }
+      Send(m_server.Packet(wire, request.Serial, body, Compress), m_server.m_slowMs);
+    }
+  }
+
+  void WriteNext()
+  {
+    auto self = shared_from_this();
+    asio::async_write(m_socket, asio::buffer(m_queue.front()), [self](const asio::error_code& ec, size_t) {
+      if (ec)
+      {
+        self->Close();
+        return;
+      }
+      self->m_queue.pop_front();
+      if (!self->m_queue.empty())
+        self->WriteNext();
+    });
+  }
+
+  CNewsServer& m_server;
+  asio::ip::tcp::socket m_socket;
+  char m_buffer[8192];
+  std::string m_received;
+  std::deque<std::string> m_queue;
+  bool m_closed = false;
+  bool m_stalled = false;
+};
+
+CNewsServer::CNewsServer(CMarketSim& sim, CSyntheticMarket& market, T_NewsServerConfig config)
+  : CSimServer(sim, "news"), m_market(market), m_config(config)
+{
+  // The archive: one article every 20 minutes before now.
+  const int64_t now = m_market.Clock().Now();
+  for (int i = 0; i < kArticles; ++i)
+    m_articles.push_back(MakeArticle(kFirstArticle + i, now - (int64_t)(kArticles - i) * 1200));
+}
+
+CNewsServer::~CNewsServer() = default;
+
+std::string CNewsServer::TimeText(int64_t seconds)
+{
+  const int64_t day = CMarketClock::DayOf(seconds);
+  const int date = CMarketClock::DateOf(day);
+  const int64_t s = seconds - day * 86400;
+  char text[32];
+  std::snprintf(text, sizeof(text), "%04d-%02d-%02d %02d:%02d:%02d", date / 10000, date / 100 % 100, date % 100,
+                (int)(s / 3600), (int)(s / 60 % 60), (int)(s % 60));
+  return text;
+}
+
+CNewsServer::T_Article CNewsServer::MakeArticle(int id, int64_t timeSeconds) const
+{
+  const auto& merchs = m_market.Catalog().Merchs();
+  CSimRandom rng(HashOf(m_market.Catalog().Seed(), (uint64_t)id, 0x4E455753));
+  T_Article a;
+  a.Id = id;
+  a.MerchIndex = (int)(20 + rng.Below((int)merchs.size() - 20));
+  const T_SimMerch& m = merchs[(size_t)a.MerchIndex];
+  a.Title = Format(kTitleForms[rng.Below(8)], m.Name + "(" + m.Code + ")");
+  a.Content = a.Title + "。\r\n" + m.FullName + "今日发布公告, 公司经营情况正常, 各项业务稳步推进。" +
+              "本文由本地模拟资讯服务生成, 仅供测试。";
+  a.Time = TimeText(timeSeconds);
+  return a;
+}
+
+const CNewsServer::T_Article* CNewsServer::FindArticle(int id)
+{
+  for (const auto& a : m_articles)
+  {
+    if (a.Id == id)
+      return &a;
+  }
+  return nullptr;
+}
+
+bool CNewsServer::AnswerTable(const marketsim::T_NewsRequest& request, uint16_t& wire, marketsim::T_NewsTable& table)
+{
+  wire = request.WireType;
+  table = {};
+  if (request.WireType == newswire::kInfoList)
+  {
+    table.Columns = {"InfoIndex", "Title"};
+    table.Rows = {{"2", "新闻"}, {"5", "信息地雷"}, {"7", "F10资料"}, {"11", "代码索引"}};
+    return true;
+  }
+  if (request.WireType == newswire::kAddPush || request.WireType == newswire::kDelPush ||
+      request.WireType == newswire::kUpdatePush)
+  {
+    table.Head = {{"InfoIndex", "2"}};
+    return true;
+  }
+  if (request.WireType != newswire::kInfo)
+    return false;
+  marketsim::T_NewsTable in;
+  if (!in.Decode(request.Body))
+    return false;
+  const int index = std::atoi(in.Value("InfoIndex").c_str());
+  const int begin = std::max(0, std::atoi(in.Value("BeginPos").c_str()));
+  const int count = std::max(1, std::atoi(in.Value("Count").c_str()));
+  const std::string market = in.Value("Market");
+  const std::string code = in.Value("Code");
+  const T_SimMerch* merch = m_market.Catalog().Find(std::atoi(market.c_str()), code);
+  const std::string merchName = merch ? merch->Name : code;
+  if (!in.Has("Market"))
+  {
+    if (index == 2)
+    {
+      // Title list, newest first.
+      table.Head = {{"InfoIndex", "2"}, {"BeginPos", std::to_string(begin)}, {"TotalCount", std::to_string(m_articles.size())}};
+      table.Columns = {"InfoIndex", "InfoType", "DataType", "Title", "UpdateTime"};
+      for (int i = begin; i < begin + count && i < (int)m_articles.size(); ++i)
+      {
+        const T_Article& a = m_articles[m_articles.size() - 1 - (size_t)i];
+        table.Rows.push_back({std::to_string(a.Id), "6", "1", a.Title, a.Time});
+      }
+      if (table.Rows.empty())
+        table.Rows.push_back({"0", "6", "1", "", ""});
+      return true;
+    }
+    const T_Article* a = FindArticle(index);
+    table.Head = {{"InfoIndex", std::to_string(index)}};
+    table.Columns = {"InfoIndex", "InfoType", "DataType", "Content", "UpdateTime"};
+    table.Rows.push_back({std::to_string(index), "6", "2", a ? a->Content : "该资讯不存在", a ? a->Time : ""});
+    return true;
+  }
+  if (index == 11 && market == "2000")
+  {
+    table.Head = {{"InfoIndex", "11"}, {"BeginPos", "0"}, {"TotalCount", "1"}, {"Market", market}, {"Code", code}};
+    table.Columns = {"InfoIndex", "InfoType", "DataType", "ChildDataType", "Content"};
+    table.Rows.push_back({"11", "3", "1", "0", "代码索引 " + code + "\r\n本页内容由本地模拟资讯服务生成。\r\n更新时间 " +
+                                                TimeText(m_market.Clock().Now())});
+    return true;
+  }
+  if (in.Has("TimeType"))
+  {
+    // Information mines of one merchandise.
+    table.Head = {{"InfoIndex", std::to_string(index)}, {"Market", market}, {"Code", code}};
+    table.Columns = {"InfoIndex", "InfoType", "DataType", "Content", "UpdateTime", "CRC32", "ConLen"};
+    const int64_t now = m_market.Clock().Now();
+    if (index == 5)
+    {
+      for (int i = 0; i < 5; ++i)
+      {
+        const std::string title = merchName + "公告" + std::to_string(i + 1) + ": 关于公司经营事项的说明";
+        table.Rows.push_back({std::to_string(50001 + i), "5", "1", title, TimeText(now - (int64_t)(i + 1) * 86400 * 7),
+                              CrcText(title), "0"});
+      }
+      return true;
+    }
+    const std::string text = merchName + "公告全文: 公司经营情况正常, 本公告由本地模拟资讯服务生成。";
+    table.Rows.push_back({std::to_string(index), "5", "2", text, TimeText(now - 86400), CrcText(text),
+                          std::to_string(platform::Utf8ToWide(text).size())});
+    return true;
+  }
+  // F10.
+  table.Head = {{"InfoIndex", std::to_string(index)}, {"BeginPos", std::to_string(begin)}, {"TotalCount", "7"},
+                {"Market", market}, {"Code", code}};
+  table.Columns = {"InfoIndex", "InfoType", "DataType", "ChildDataType", "Content", "UpdateTime", "CRC32"};
+  const std::string time = TimeText(m_market.Clock().Now() - 86400);
+  if (index == 2)
+  {
+    for (const auto& c : kF10Categories)
+      table.Rows.push_back({std::to_string(c.Id), "2", "3", "3", c.Title, time, CrcText(c.Title)});
+    return true;
+  }
+  std::string title = "资料";
+  for (const auto& c : kF10Categories)
+  {
+    if (c.Id == index)
+      title = c.Title;
+  }
+  std::string text = merchName + " " + code + " " + title + "\r\n";
+  if (merch)
+  {
+    text += "公司全称: " + merch->FullName + "\r\n英文名称: " + merch->FullEnName + "\r\n";
+    if (merch->Shares > 0)
+      text += "总股本: " + std::to_string((long long)(merch->Shares / 10000)) + " 万股\r\n";
+  }
+  text += "本资料由本地模拟资讯服务生成, 仅供测试。\r\n";
+  table.Rows.push_back({std::to_string(index), "2", "3", "3", text, time, CrcText(text)});
+  return true;
+}
+
+std::string CNewsServer::Packet(uint16_t wire, uint32_t serial, const std::string& body, bool compress) const
+{
+  marketsim::T_NewsPacketOptions options;
+  options.Key = m_config.Key;
+  options.Scramble = m_config.Scramble;
+  options.CompressFrom = compress ? m_config.CompressFrom : 0;
+  return marketsim::MakeNewsPacket(wire, serial, body, options);
+}
+
+void CNewsServer::OnAccept(asio::ip::tcp::socket socket)
+{
+  auto connection = std::make_shared<Connection>(*this, std::move(socket));
+  m_connections.insert(connection);
+  connection->Start();
+  if (!m_titleTimer && m_config.TitleIntervalMs > 0)
+    StartTitleTimer();
+}
+
+void CNewsServer::Remove(Connection* connection)
+{
+  for (auto it = m_connections.begin(); it != m_connections.end(); ++it)
+  {
+    if (it->get() == connection)
+    {
+      auto keep = *it;
+      m_connections.erase(it);
+      asio::post(Sim().Io(), [keep] {});
+      return;
+    }
+  }
+}
+
+void CNewsServer::StartTitleTimer()
+{
+  if (m_stopped)
+    return;
+  if (!m_titleTimer)
+    m_titleTimer = std::make_unique<asio::steady_timer>(Sim().Io());
+  m_titleTimer->expires_after(std::chrono::milliseconds(m_config.TitleIntervalMs));
+  m_titleTimer->async_wait([this](const asio::error_code& ec) {
+    if (ec || m_stopped)
+      return;
+    if (!m_connections.empty())
+      PublishTitle();
+    StartTitleTimer();
+  });
+}
+
+void CNewsServer::PublishTitle()
+{
+  RunOnIo([this] {
+    const int id = m_articles.empty() ? kFirstArticle : m_articles.back().Id + 1;
+    m_articles.push_back(MakeArticle(id, m_market.Clock().Now()));
+    if (m_silent)
+      return;
+    const T_Article& a = m_articles.back();
+    marketsim::T_NewsTable table;
+    table.Head = {{"InfoIndex", "2"}};
+    table.Columns = {"InfoIndex", "InfoType", "DataType", "Title", "UpdateTime"};
+    table.Rows.push_back({std::to_string(a.Id), "6", "1", a.Title, a.Time});
+    const std::string body = table.Encode();
+    for (const auto& c : m_connections)
+    {
+      if (c->Registered)
+        c->Send(Packet(newswire::kPushTitle, 0, body, c->Compress), m_slowMs);
+    }
+  });
+}
+
+void CNewsServer::RunOnIo(const std::function<void()>& work)
+{
+  asio::io_context& io = Sim().Io();
+  if (io.get_executor().running_in_this_thread() || io.stopped())
+  {
+    work();
+    return;
+  }
+  std::promise<void> done;
+  asio::post(io, [&work, &done] {
+    work();
+    done.set_value();
+  });
+  done.get_future().wait();
+}
+
+void CNewsServer::InjectFault(E_SimFault fault, int arg)
+{
+  RunOnIo([this, fault, arg] { ApplyFault(fault, arg); });
+}
+
+void CNewsServer::ApplyFault(E_SimFault fault, int arg)
+{
+  switch (fault)
+  {
+  case ESF_None:
+    m_silent = false;
+    m_slowMs = 0;
+    return;
+  case ESF_Silent: m_silent = true; return;
+  case ESF_Slow: m_slowMs = arg > 0 ? arg : 500; return;
+  default: break;
+  }
+  const auto connections = m_connections;
+  marketsim::T_NewsPacketOptions plain;
+  plain.Scramble = false;
+  for (const auto& c : connections)
+  {
+    switch (fault)
+    {
+    case ESF_Half: c->SendHalfAndStall(marketsim::MakeNewsPacket(newswire::kHeart, 0, std::string(8, '\0'), plain)); break;
+    case ESF_BadMark:
+    {
+      std::string packet = marketsim::MakeNewsPacket(newswire::kHeart, 0, std::string(), plain);
+      packet[0] = '#';
+      c->Send(packet);
+      break;
+    }
+    case ESF_UnknownType: c->Send(marketsim::MakeNewsPacket(999, 0, std::string(4, '\0'), plain)); break;
+    case ESF_Malformed:
+      // A title answer whose text is no table.
+      c->Send(marketsim::MakeNewsPacket(newswire::kInfo, 0, std::string("x\0y\0\0\0", 6), plain));
+      break;
+    case ESF_Corrupt:
+    {
+      std::string packet = marketsim::MakeNewsPacket(newswire::kInfo, 0, std::string(16, '\x5A'), plain);
+      packet[newswire::kOffFlags] = (char)newswire::kKindZlib;
+      c->Send(packet);
+      break;
+    }
+    case ESF_Drop:
+    case ESF_Kick: c->Close(); break;
+    default: break;
+    }
+  }
+}
+
+int CNewsServer::ConnectionCount()
+{
+  int count = 0;
+  RunOnIo([this, &count] { count = (int)m_connections.size(); });
+  return count;
+}
+
+void CNewsServer::Stop()
+{
+  m_stopped = true;
+  CSimServer::Stop();
+  if (m_titleTimer)
+    m_titleTimer->cancel();
+  const auto connections = m_connections;
+  for (const auto& c : connections)
+    c->Close();
+}

@@ -1,0 +1,93 @@
+#pragma once
+// CNewsServer: the simulator's news server ("news"). It reads news packets and answers, in the news
+// text tables the terminal parses:
+//
+//   wire 1    heartbeat -> wire 1, empty body
+//   wire 50   information list -> wire 50, the news categories
+//   wire 51   by the request's fields:
+//             InfoIndex 2 without Market: the news title list (InfoType 6, DataType 1) from BeginPos,
+//             Count titles, newest first; another InfoIndex without Market: that article (InfoType 6,
+//             DataType 2, its text in the column Content);
+//             Market and Code with TimeType: the merchandise's information mines (InfoType 5): InfoIndex 5
+//             the list, another index that article;
+//             InfoIndex 11 with Market 2000: the code-index page of Code (InfoType 3; the page text is the
+//             fifth column, the key the last head value);
+//             Market and Code otherwise: F10 (InfoType 2): InfoIndex 2 the category list, another index
+//             that category's text
+//   wire 100, 101, 102  push registration, removal, renewal of the titles (InfoIndex 2) -> the same wire
+//   anything else -> the error answer, wire 200
+//
+// Registered connections receive every new title (wire 150, InfoType 6) at the title interval. Answers
+// are scrambled with the news key (a setting shared with the client) and deflated when the client asked
+// and they are large. Faults: SimFault.h (kick and autherror do not apply).
+//
+// Threads: the simulator's io thread; InjectFault and ConnectionCount post there from any thread.
+
+#include "tools/marketsim/NewsWire.h"
+#include "tools/marketsim/SimFault.h"
+#include "tools/marketsim/SimServer.h"
+#include "tools/marketsim/SyntheticMarket.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <set>
+
+struct T_NewsServerConfig
+{
+  marketsim::NewsKey Key = {0x3B, 0xA7, 0x1C, 0xE9, 0x52, 0x8D, 0x06, 0xF4};
+  bool Scramble = true;
+  size_t CompressFrom = 2048;
+  int TitleIntervalMs = 60000;  // a new pushed title this often (0: none)
+};
+
+class CNewsServer : public CSimServer
+{
+public:
+  CNewsServer(CMarketSim& sim, CSyntheticMarket& market, T_NewsServerConfig config);
+  ~CNewsServer() override;
+
+  const T_NewsServerConfig& Config() const { return m_config; }
+  void InjectFault(E_SimFault fault, int arg = 0);
+  int ConnectionCount();
+  // Any thread: publishes one new title now (pushed to the registered connections).
+  void PublishTitle();
+
+  // The answer body table to one request (also used by the tests); false for an unknown request.
+  bool AnswerTable(const marketsim::T_NewsRequest& request, uint16_t& wire, marketsim::T_NewsTable& table);
+
+  void Stop() override;
+
+  struct T_Article
+  {
+    int Id = 0;
+    std::string Title;
+    std::string Content;
+    std::string Time;  // "YYYY-MM-DD HH:MM:SS"
+    int MerchIndex = -1;
+  };
+
+protected:
+  void OnAccept(asio::ip::tcp::socket socket) override;
+
+private:
+  class Connection;
+
+  void RunOnIo(const std::function<void()>& work);
+  void Remove(Connection* connection);
+  void StartTitleTimer();
+  T_Article MakeArticle(int id, int64_t timeSeconds) const;
+  const T_Article* FindArticle(int id);
+  void ApplyFault(E_SimFault fault, int arg);
+  std::string Packet(uint16_t wire, uint32_t serial, const std::string& body, bool compress) const;
+  static std::string TimeText(int64_t seconds);
+
+  CSyntheticMarket& m_market;
+  T_NewsServerConfig m_config;
+  std::vector<T_Article> m_articles;  // oldest first
+  std::set<std::shared_ptr<Connection>> m_connections;
+  std::unique_ptr<asio::steady_timer> m_titleTimer;
+  bool m_silent = false;
+  int m_slowMs = 0;
+  bool m_stopped = false;
+};

@@ -1,0 +1,134 @@
+#pragma once
+// CQuoteAnswers: what the quote server answers to each request, and the data of its pushes. It decodes
+// the request bodies (the client's request layouts) and encodes the answer bodies (the answer layouts);
+// the server (CQuoteServer) frames them into packets and owns the connections.
+//
+// Every request the client can send has an answer with well-formed data: the session (authentication,
+// heartbeat, speed test), the directories (markets, merchandise, brokers, blocks, public files), the
+// quote data (prices, ticks, level 2, K-lines of every period, time and sales, report and block report
+// pages, snapshots), the push registrations, the user and organisation data, the extension and the
+// plug-in requests. A request that cannot be read gets the error answer (wire 300).
+//
+// Threads: the simulator's io thread.
+
+#include "tools/marketsim/QuoteFiles.h"
+#include "tools/marketsim/QuoteWire.h"
+#include "tools/marketsim/SyntheticMarket.h"
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+typedef std::pair<int, std::string> T_SimKey;  // market id, code
+
+// The state of one connection that answers depend on.
+struct T_QuoteSessionState
+{
+  bool Authenticated = false;
+  uint32_t UserId = 0;
+  uint32_t Session = 0;
+  int CodePage = 1;
+  // Push registrations.
+  std::set<T_SimKey> Prices, Ticks, Level2;
+  std::set<T_SimKey> MerchIndex, MainMonitor, TickEx;  // plug-in merchandise pushes (kinds 1, 2, 4)
+  std::set<int> Blocks, ChooseTypes, GeneralNormal;
+  std::set<T_SimKey> TrendIndex, MinuteBS;
+  // What was pushed last, to send only changes.
+  std::map<T_SimKey, T_SimQuote> LastQuote;
+  std::map<T_SimKey, int64_t> LastTickMs;
+  std::map<T_SimKey, size_t> LastLevel2;
+};
+
+struct T_QuoteOut
+{
+  uint16_t WireType = 0;
+  uint8_t Direction = 1;
+  std::string Body;
+};
+
+class CQuoteAnswers
+{
+public:
+  CQuoteAnswers(CSyntheticMarket& market, CQuoteFiles& files);
+
+  // Checks an authentication request's user and session (null: every session is accepted).
+  void SetSessionCheck(std::function<bool(uint32_t user, uint32_t session)> check) { m_sessionCheck = std::move(check); }
+  // Requests other than authentication, heartbeat and speed test need an authenticated connection.
+  void SetRequireAuth(bool require) { m_requireAuth = require; }
+
+  // The answers (and immediate pushes) to one request, appended to out.
+  void Answer(T_QuoteSessionState& state, const marketsim::T_QuoteRequest& request, std::vector<T_QuoteOut>& out);
+
+  // Push bodies for a connection's registrations at the market's current time; empty when nothing
+  // changed. Each call remembers what it sent.
+  void PushPrices(T_QuoteSessionState& state, std::vector<T_QuoteOut>& out);
+  void PushTicks(T_QuoteSessionState& state, std::vector<T_QuoteOut>& out);
+  void PushLevel2(T_QuoteSessionState& state, std::vector<T_QuoteOut>& out);
+  void PushExtensions(T_QuoteSessionState& state, std::vector<T_QuoteOut>& out);
+  // Load mode: count synthetic quote updates of one merchandise (prices moving by one step).
+  void LoadQuotes(const T_SimKey& key, int count, uint32_t& sequence, int codePage, std::string& body);
+
+  // Bodies used by the fault injection and the notices.
+  static std::string ErrorBody(uint32_t code, const std::string& text, int codePage);
+  static std::string KickBody(uint32_t user, uint32_t session, const std::string& reason, int codePage);
+
+  // Limits of one answer.
+  static constexpr size_t kMaxKLines = 20000;
+  static constexpr size_t kMaxTicks = 20000;
+  static constexpr size_t kMaxPushBody = 60000;
+
+private:
+  typedef void (CQuoteAnswers::*Handler)(T_QuoteSessionState&, const marketsim::T_QuoteRequest&, std::vector<T_QuoteOut>&);
+
+  const T_SimMerch* Find(int market, const std::string& code) const;
+  void Add(std::vector<T_QuoteOut>& out, uint16_t wire, std::string body, uint8_t direction = 1);
+  void Error(std::vector<T_QuoteOut>& out, uint32_t code, const std::string& text, int codePage);
+  std::vector<T_SimKey> ReadKeys(const marketsim::T_QuoteRequest& request, size_t recordSize, size_t codeWidth = 16);
+  void AddQuote(platform::ByteWriter& out, const T_SimMerch& merch, const T_SimQuote& quote, int codePage);
+  std::vector<int> SortedPage(const std::vector<int>& members, int sort, bool desc);
+  double SortValue(const T_SimMerch& merch, const T_SimQuote& q, int sort);
+
+  void Heart(T_QuoteSessionState&, const marketsim::T_QuoteRequest&, std::vector<T_QuoteOut>&);
+  void Auth(T_QuoteSessionState&, const marketsim::T_QuoteRequest&, std::vector<T_QuoteOut>&);
+  void MarketInfo(T_QuoteSessionState&, const marketsim::T_QuoteRequest&, std::vector<T_QuoteOut>&);
+  void MerchInfo(T_QuoteSessionState&, const marketsim::T_QuoteRequest&, std::vector<T_QuoteOut>&);
+  void Broker(T_QuoteSessionState&, const marketsim::T_QuoteRequest&, std::vector<T_QuoteOut>&);
+  void PublicFile(T_QuoteSessionState&, const marketsim::T_QuoteRequest&, std::vector<T_QuoteOut>&);
+  void BlockFile(T_QuoteSessionState&, const marketsim::T_QuoteRequest&, std::vector<T_QuoteOut>&);
+  void SpreadTable(T_QuoteSessionState&, const marketsim::T_QuoteRequest&, std::vector<T_QuoteOut>&);
+  void AhList(T_QuoteSessionState&, const marketsim::T_QuoteRequest&, std::vector<T_QuoteOut>&);
+  void Report(T_QuoteSessionState&, const marketsim::T_QuoteRequest&, std::vector<T_QuoteOut>&);
+  void TimeSales(T_QuoteSessionState&, const marketsim::T_QuoteRequest&, std::vector<T_QuoteOut>&);
+  void KLine(T_QuoteSessionState&, const marketsim::T_QuoteRequest&, std::vector<T_QuoteOut>&);
+  void Snapshot(T_QuoteSessionState&, const marketsim::T_QuoteRequest&, std::vector<T_QuoteOut>&);
+  void SingleExtras(T_QuoteSessionState&, const marketsim::T_QuoteRequest&, std::vector<T_QuoteOut>&);
+  void Level2(T_QuoteSessionState&, const marketsim::T_QuoteRequest&, std::vector<T_QuoteOut>&);
+  void Register(T_QuoteSessionState&, const marketsim::T_QuoteRequest&, std::vector<T_QuoteOut>&);
+  void Cancel(T_QuoteSessionState&, const marketsim::T_QuoteRequest&, std::vector<T_QuoteOut>&);
+  void RealtimeTick(T_QuoteSessionState&, const marketsim::T_QuoteRequest&, std::vector<T_QuoteOut>&);
+  void RealtimePrice(T_QuoteSessionState&, const marketsim::T_QuoteRequest&, std::vector<T_QuoteOut>&);
+  void BrokerBuySell(T_QuoteSessionState&, const marketsim::T_QuoteRequest&, std::vector<T_QuoteOut>&);
+  void UserData(T_QuoteSessionState&, const marketsim::T_QuoteRequest&, std::vector<T_QuoteOut>&);
+  void NetTest(T_QuoteSessionState&, const marketsim::T_QuoteRequest&, std::vector<T_QuoteOut>&);
+  void PlugIn(T_QuoteSessionState&, const marketsim::T_QuoteRequest&, std::vector<T_QuoteOut>&);
+  void Extension(T_QuoteSessionState&, const marketsim::T_QuoteRequest&, std::vector<T_QuoteOut>&);
+  void Monitor(T_QuoteSessionState&, const marketsim::T_QuoteRequest&, std::vector<T_QuoteOut>&);
+
+  std::string MerchIndexBody(const std::vector<T_SimKey>& keys, int codePage);
+  std::string BlockStatsBody(const std::vector<int>& blocks, int codePage);
+  std::string MainMonitorBody(const std::vector<std::pair<T_SimKey, int>>& merchs, int codePage);
+  std::string TickExBody(const std::vector<T_SimKey>& keys, bool history, int codePage);
+  std::string ChooseStockBody(int type, int codePage);
+  std::string GeneralNormalBody(int market, bool latestOnly);
+  std::string SeriesBody(int kind, const T_SimMerch& merch, bool latestOnly, int codePage);
+
+  CSyntheticMarket& m_market;
+  CQuoteFiles& m_files;
+  std::map<uint16_t, Handler> m_handlers;
+  std::function<bool(uint32_t, uint32_t)> m_sessionCheck;
+  bool m_requireAuth = true;
+  std::map<std::pair<uint32_t, uint32_t>, std::string> m_userData;             // (user, type)
+  std::map<std::pair<uint32_t, uint32_t>, std::string> m_orgData;              // (org, type)
+};

@@ -1,0 +1,297 @@
+#include "tools/marketsim/QuoteFiles.h"
+
+#include "tools/marketsim/QuoteWire.h"
+#include "tools/marketsim/SimRandom.h"
+
+#include "platform/core/ByteIO.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+std::string XmlEscape(const std::string& text)
+{
+  std::string out;
+  for (char c : text)
+  {
+    switch (c)
+    {
+    case '&': out += "&amp;"; break;
+    case '<': out += "&lt;"; break;
+    case '>': out += "&gt;"; break;
+    case '"': out += "&quot;"; break;
+    default: out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+CQuoteFiles::CQuoteFiles(CSyntheticMarket& market) : m_market(market)
+{
+  BuildBlocks();
+  BuildBlockFile();
+  BuildBrokerList();
+  BuildAhList();
+}
+
+const T_SimBlock* CQuoteFiles::FindBlock(int id) const
+{
+  for (const auto& b : m_blocks)
+  {
+    if (b.Id == id)
+      return &b;
+  }
+  return nullptr;
+}
+
+void CQuoteFiles::BuildBlocks()
+{
+  const CMarketCatalog& catalog = m_market.Catalog();
+  auto market = [&](std::initializer_list<int> ids) {
+    std::vector<int> members;
+    for (int id : ids)
+    {
+      const auto& list = catalog.MarketMerchs(id);
+      members.insert(members.end(), list.begin(), list.end());
+    }
+    return members;
+  };
+  // Classification blocks (type 1).
+  m_blocks.push_back({7000, "沪深A股", 1, market({1, 1001, 1004, 1008})});
+  m_blocks.push_back({7001, "上证A股", 1, market({1})});
+  m_blocks.push_back({7002, "深证A股", 1, market({1001, 1004, 1008})});
+  m_blocks.push_back({7003, "中小板", 1, market({1004})});
+  m_blocks.push_back({7004, "创业板", 1, market({1008})});
+  m_blocks.push_back({7005, "沪深B股", 1, market({2, 1002})});
+  m_blocks.push_back({7006, "沪深基金", 1, market({3, 1003})});
+  m_blocks.push_back({7007, "沪深指数", 1, market({0, 1000})});
+  m_blocks.push_back({7800, "港股主板", 1, market({2002})});
+  m_blocks.push_back({7801, "港股创业板", 1, market({2006})});
+  // Hong Kong lists named by their market ids, and the index constituents.
+  m_blocks.push_back({2002, "港股", 1, market({2002})});
+  m_blocks.push_back({2003, "认股证", 1, market({2003})});
+  m_blocks.push_back({2004, "牛熊证", 1, market({2004})});
+  const auto& hk = catalog.MarketMerchs(2002);
+  m_blocks.push_back({7700, "恒生指数成份股", 0, std::vector<int>(hk.begin(), hk.begin() + 50)});
+  m_blocks.push_back({7701, "恒生综合指数成份股", 0, std::vector<int>(hk.begin(), hk.begin() + 200)});
+  m_blocks.push_back({7702, "国企指数成份股", 0, std::vector<int>(hk.begin(), hk.begin() + 40)});
+  m_blocks.push_back({7900, "红筹股", 0, std::vector<int>(hk.begin() + 40, hk.begin() + 80)});
+  // Industry blocks (type 0), one per industry, over the mainland and Hong Kong stocks.
+  int id = 100;
+  for (const auto& [name, members] : catalog.Industries())
+    m_blocks.push_back({id++, name + "板块", 0, members});
+}
+
+void CQuoteFiles::BuildBlockFile()
+{
+  const CMarketCatalog& catalog = m_market.Catalog();
+  std::string xml = "<?xml version=\"1.0\" encoding=\"gb2312\"?>\r\n<XMLDATA version=\"1.0\" data=\"marketsim\">\r\n";
+  auto block = [&](const T_SimBlock& b, int s) {
+    xml += "  <b1 n=\"" + XmlEscape(b.Name) + "\" id=\"" + std::to_string(b.Id) + "\" s=\"" + std::to_string(s) +
+           "\" t=\"" + std::to_string(b.Type) + "\">\r\n";
+    // Whole markets are written as patterns; other blocks list their members.
+    bool whole = b.Type == 1;
+    if (whole)
+    {
+      std::vector<int> markets;
+      for (int m : b.Members)
+      {
+        const int market = catalog.Merchs()[m].MarketId;
+        if (std::find(markets.begin(), markets.end(), market) == markets.end())
+          markets.push_back(market);
+      }
+      for (int market : markets)
+        xml += "    <m c=\"*\" m=\"" + std::to_string(market) + "\"/>\r\n";
+    }
+    else
+    {
+      for (int m : b.Members)
+      {
+        const T_SimMerch& merch = catalog.Merchs()[m];
+        xml += "    <m c=\"" + XmlEscape(merch.Code) + "\" m=\"" + std::to_string(merch.MarketId) + "\"/>\r\n";
+      }
+    }
+    xml += "  </b1>\r\n";
+  };
+  xml += " <b0 name=\"常见分类\" id=\"1\" s=\"0\">\r\n";
+  int s = 0;
+  for (const auto& b : m_blocks)
+  {
+    if (b.Type == 1)
+      block(b, s++);
+  }
+  xml += " </b0>\r\n <b0 name=\"行业板块\" id=\"2\" s=\"1\">\r\n";
+  s = 0;
+  for (const auto& b : m_blocks)
+  {
+    if (b.Type == 0 && b.Id < 7000)
+      block(b, s++);
+  }
+  xml += " </b0>\r\n <b0 name=\"港股板块\" id=\"3\" s=\"2\">\r\n";
+  s = 0;
+  for (const auto& b : m_blocks)
+  {
+    if (b.Type == 0 && b.Id >= 7000)
+      block(b, s++);
+  }
+  xml += " </b0>\r\n</XMLDATA>\r\n";
+  m_blockFile = marketsim::EncodeText(xml, 1);
+}
+
+void CQuoteFiles::BuildBrokerList()
+{
+  static const char* kCn[] = {"甲", "乙", "丙", "丁", "戊", "己", "庚", "辛", "壬", "癸"};
+  static const char* kTw[] = {"甲", "乙", "丙", "丁", "戊", "己", "庚", "辛", "壬", "癸"};
+  static const char* kKindCn[] = {"证券", "资本", "金融", "投资"};
+  static const char* kKindTw[] = {"證券", "資本", "金融", "投資"};
+  static const char* kKindEn[] = {"Securities", "Capital", "Finance", "Investment"};
+  std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<XMLDATA>\n <brokers>\n";
+  for (int b = 1; b <= CSyntheticMarket::BrokerCount(); ++b)
+  {
+    const int a = (b - 1) % 10, c = (b - 1) / 10 % 10, k = (b - 1) % 4;
+    const std::string cn = std::string(kCn[a]) + kCn[c] + kKindCn[k];
+    const std::string tw = std::string(kTw[a]) + kTw[c] + kKindTw[k];
+    const std::string en = "Broker " + std::to_string(b) + " " + kKindEn[k];
+    xml += "  <b c=\"" + std::to_string(b) + "\" s=\"" + std::to_string(CSyntheticMarket::BrokerSeat(b, 0)) + "-" +
+           std::to_string(CSyntheticMarket::BrokerSeat(b, 3)) + "\" n=\"" + cn + "\" nf=\"" + cn + "有限公司\" tw=\"" +
+           tw + "\" twf=\"" + tw + "有限公司\" en=\"" + en + "\" enf=\"" + en + " Limited\"/>\n";
+  }
+  xml += " </brokers>\n</XMLDATA>\n";
+  m_brokerList = xml;
+}
+
+void CQuoteFiles::BuildAhList()
+{
+  const CMarketCatalog& catalog = m_market.Catalog();
+  std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<AH>\n";
+  for (const auto& [a, h] : catalog.AhPairs())
+  {
+    const T_SimMerch& am = catalog.Merchs()[a];
+    const T_SimMerch& hm = catalog.Merchs()[h];
+    xml += " <s am=\"" + std::to_string(am.MarketId) + "\" a=\"" + am.Code + "\" hm=\"" + std::to_string(hm.MarketId) +
+           "\" h=\"" + hm.Code + "\"/>\n";
+  }
+  xml += "</AH>\n";
+  m_ahList = xml;
+}
+
+std::string CQuoteFiles::WeightFile(const T_SimMerch& merch)
+{
+  std::string bytes;
+  platform::ByteWriter out(bytes);
+  const T_SimMarket* market = CMarketCatalog::FindMarketInfo(merch.MarketId);
+  if (!market)
+    return bytes;
+  for (const T_SimWeight& w : m_market.Weights(merch, m_market.CurrentTradingDay(*market)))
+  {
+    const int date = CMarketClock::DateOf(w.Day);
+    const uint32_t packed = (uint32_t)(date / 10000) << 20 | (uint32_t)(date / 100 % 100) << 16 | (uint32_t)(date % 100) << 11;
+    out.U32(packed)
+      .U32((uint32_t)std::lround(w.Give * 10000))
+      .U32(0)
+      .U32(0)
+      .U32((uint32_t)std::lround(w.Cash * 1000))
+      .U32((uint32_t)std::lround(w.Transfer * 10000))
+      .U32(0)
+      .U32(0)
+      .U32(0);
+  }
+  return bytes;
+}
+
+std::string CQuoteFiles::FinanceFile(const T_SimMerch& merch)
+{
+  const T_SimMarket* market = CMarketCatalog::FindMarketInfo(merch.MarketId);
+  if (!market)
+    return std::string();
+  const int64_t today = m_market.CurrentTradingDay(*market);
+  const T_SimQuote quote = m_market.Quote(merch);
+  const double price = quote.Traded ? quote.New : quote.PrevClose;
+  // 52-week range and moving averages from the day bars of the last year.
+  const auto bars = m_market.DayBars(merch, today - 366, today, m_market.Clock().NowMs());
+  float high = 0, low = 0;
+  double ma10 = 0, ma50 = 0;
+  for (size_t i = 0; i < bars.size(); ++i)
+  {
+    high = i == 0 ? bars[i].High : std::max(high, bars[i].High);
+    low = i == 0 ? bars[i].Low : std::min(low, bars[i].Low);
+    if (i + 10 >= bars.size())
+      ma10 += bars[i].Close / 10.0;
+    if (i + 50 >= bars.size())
+      ma50 += bars[i].Close / 50.0;
+  }
+  const double eps = m_market.Eps(merch);
+  const double shares = merch.Shares > 0 ? merch.Shares : 1e8;
+  const double nav = merch.BasePrice * 0.4;
+  const uint64_t h = HashOf(m_market.Catalog().Seed(), (uint64_t)merch.Index, 0x464E43);
+  // Present fields: (word, bit) -> value, written in mask order.
+  std::map<int, float> floats;
+  auto set = [&](int word, int bit, double value) { floats[word * 32 + bit] = (float)value; };
+  set(0, 1, 1);
+  set(0, 7, price * shares);
+  set(0, 8, shares);
+  set(0, 9, shares * 0.7);
+  set(0, 10, shares * nav * 2.2);
+  set(0, 11, shares * nav * 0.6);
+  set(0, 12, nav * 0.3);
+  set(0, 13, shares * eps * 1.4);
+  set(0, 14, nav * 0.25);
+  set(0, 15, eps);
+  set(0, 16, nav);
+  set(0, 17, nav * 0.98);
+  set(0, 18, 45 + (double)(h % 300) / 10);
+  set(0, 22, high);
+  set(0, 23, low);
+  set(0, 28, ma10);
+  set(0, 30, ma50);
+  set(1, 1, (double)(h % 200) / 10 - 10);
+  set(1, 2, 30 + (double)(h % 400) / 10);
+  set(1, 3, eps > 0 ? price / eps : 0);
+  set(1, 6, 1 + (double)(h % 40) / 10);
+  set(1, 9, price / (nav * 2.2));
+  set(1, 10, price / (nav * 0.5));
+  set(1, 11, price / (nav * 1.2));
+  set(2, 1, 1 + (double)(h % 20) / 10);
+  set(2, 8, 3 + (double)(h % 90) / 10);
+  set(2, 12, 20 + (double)(h % 500) / 10);
+  set(2, 19, 30 + (double)(h % 300) / 10);
+  if (merch.MarketId == 2003 || merch.MarketId == 2004)
+  {
+    set(2, 13, 10);
+    set(2, 14, 5 + (double)(h % 100) / 10);
+    set(2, 15, (double)(h % 300) / 10);
+    set(2, 16, 1e6 + (double)(h % 5000) * 1000);
+    set(2, 17, (double)(h % 800) / 10);
+  }
+  uint32_t masks[4] = {1u << 0 | 1u << 2 | 1u << 3 | 1u << 4, 0, 0, 0};
+  for (const auto& [bit, value] : floats)
+    masks[bit / 32] |= 1u << (bit % 32);
+  std::string body;
+  platform::ByteWriter fields(body);
+  for (int bit = 0; bit < 104; ++bit)
+  {
+    if (!(masks[bit / 32] & (1u << (bit % 32))))
+      continue;
+    if (bit == 0)
+      fields.FixedText(market->IsHongKong() ? "HKD" : "CNY", 8);
+    else if (bit == 2)
+      fields.FixedText(marketsim::PackText(merch.FullName, 1, 32), 32);
+    else if (bit == 3)
+      fields.FixedText(marketsim::PackText(merch.FullNameTw, 1, 32), 32);
+    else if (bit == 4)
+      fields.FixedText(marketsim::PackText(merch.EnName, 1, 20), 20);
+    else if (bit == 19)
+      fields.U8(0);
+    else
+      fields.F32(floats[bit]);
+  }
+  std::string record;
+  platform::ByteWriter out(record);
+  out.U16((uint16_t)(39 + body.size())).U16(39).U16(1);
+  out.FixedText(merch.Code, 17);
+  out.U32(masks[0]).U32(masks[1]).U32(masks[2]).U32(masks[3]).Bytes(body);
+  return record;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// CQuoteFiles: the files and directories the quote server hands out whole: the logic block file
+// ("BlockConfig.xml" of the terminal, GBK XML), the broker list (UTF-8 XML), the A/H pair list (UTF-8
+// XML), and per merchandise the ex-rights weight file (36-byte records) and the finance record. Blocks
+// are also the member lists of the block report and the block plug-ins.
+//
+// Threads: the simulator's io thread (the weight and finance files depend on the market's time).
+
+#include "tools/marketsim/SyntheticMarket.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct T_SimBlock
+{
+  int Id = 0;
+  std::string Name;  // UTF-8
+  int Type = 0;
+  std::vector<int> Members;  // catalogue indices
+};
+
+class CQuoteFiles
+{
+public:
+  explicit CQuoteFiles(CSyntheticMarket& market);
+
+  // The block file as the terminal stores it (without the two bytes the answer adds).
+  const std::string& BlockFile() const { return m_blockFile; }
+  const std::string& BrokerList() const { return m_brokerList; }
+  const std::string& AhList() const { return m_ahList; }
+  const std::vector<T_SimBlock>& Blocks() const { return m_blocks; }
+  const T_SimBlock* FindBlock(int id) const;
+
+  // Weight file (kind 0): 36-byte records, oldest first:
+  //   0 u32 packed date (year << 20 | month << 16 | day << 11 | hour << 6 | minute)  4 u32 bonus shares
+  //   per 10 x 10000  8 u32 rights shares x 10000  12 u32 rights price x 1000  16 u32 cash dividend per 10
+  //   x 1000  20 u32 capitalisation shares per 10 x 10000  24 u32, 28 u32 carried  32 u32 unused
+  std::string WeightFile(const T_SimMerch& merch);
+  // Finance record (kind 1): 0 u16 total length  2 u16 header length (39)  4 u16 header word
+  //   6 17 bytes text  23 4 x u32 presence masks; then the present fields in mask order.
+  std::string FinanceFile(const T_SimMerch& merch);
+
+private:
+  void BuildBlocks();
+  void BuildBlockFile();
+  void BuildBrokerList();
+  void BuildAhList();
+
+  CSyntheticMarket& m_market;
+  std::vector<T_SimBlock> m_blocks;
+  std::string m_blockFile;
+  std::string m_brokerList;
+  std::string m_ahList;
+};

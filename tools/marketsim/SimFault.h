@@ -1,0 +1,57 @@
+#pragma once
+// The faults the quote and news servers inject for the clients' tests, by flag (--fault quote=silent)
+// or by a control command ("fault quote half"):
+//
+//   silent    read and drop requests, push nothing (the client's silence watch)
+//   half      send the first half of a packet, then nothing more on that connection (the client's
+//             incomplete-packet watch)
+//   badmark   send a packet whose mark is wrong (the client drops the server)
+//   unknown   send a well-framed packet of an unknown wire type (the client skips it)
+//   malformed send a packet of a known type whose body cannot be decoded (skipped too)
+//   corrupt   send a compressed packet whose body does not inflate (the connection is marked broken)
+//   kick      send the kick-off notice and close (quote server only)
+//   drop      close every connection
+//   slow N    delay every answer by N milliseconds
+//   autherror send the error answer with code 31 (the session is no longer valid; quote server only)
+//   none      clear silent and slow
+//
+// Header only; the values are plain data.
+
+#include <string>
+
+enum E_SimFault
+{
+  ESF_None,
+  ESF_Silent,
+  ESF_Half,
+  ESF_BadMark,
+  ESF_UnknownType,
+  ESF_Malformed,
+  ESF_Corrupt,
+  ESF_Kick,
+  ESF_Drop,
+  ESF_Slow,
+  ESF_AuthError,
+};
+
+inline bool ParseSimFault(const std::string& text, E_SimFault& fault)
+{
+  static const struct
+  {
+    const char* Name;
+    E_SimFault Fault;
+  } kNames[] = {
+    {"none", ESF_None},       {"silent", ESF_Silent}, {"half", ESF_Half},   {"badmark", ESF_BadMark},
+    {"unknown", ESF_UnknownType}, {"malformed", ESF_Malformed}, {"corrupt", ESF_Corrupt}, {"kick", ESF_Kick},
+    {"drop", ESF_Drop},       {"slow", ESF_Slow},     {"autherror", ESF_AuthError},
+  };
+  for (const auto& n : kNames)
+  {
+    if (text == n.Name)
+    {
+      fault = n.Fault;
+      return true;
+    }
+  }
+  return false;
+}

@@ -1,0 +1,794 @@
+#include "tools/marketsim/SyntheticMarket.h"
+
+#include "tools/marketsim/SimRandom.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kArLength = 250;     // days of shocks in a day's level
+constexpr double kArWeight = 0.985;
+constexpr size_t kMaxPaths = 6000;
+constexpr size_t kMaxDayBarMerchs = 200;
+
+double Multiplier(const T_SimMarket& market)
+{
+  return market.IsFutures() ? 50.0 : 1.0;
+}
+
+}  // namespace
+
+CSyntheticMarket::CSyntheticMarket(const CMarketCatalog& catalog, const CMarketClock& clock)
+  : m_catalog(catalog), m_clock(clock), m_historyStart(CMarketClock::DayFromDate(2015, 1, 5))
+{
+  m_powers.resize(kArLength);
+  double p = 1;
+  for (int k = 0; k < kArLength; ++k)
+  {
+    m_powers[k] = p;
+    p *= kArWeight;
+  }
+}
+
+const T_SimMarket& CSyntheticMarket::MarketOf(const T_SimMerch& merch) const
+{
+  const T_SimMarket* market = CMarketCatalog::FindMarketInfo(merch.MarketId);
+  return market ? *market : CMarketCatalog::Markets().front();
+}
+
+const T_SimMerch& CSyntheticMarket::PriceSource(const T_SimMerch& merch) const
+{
+  if ((merch.MarketId == 2007 || merch.MarketId == 2008) && merch.UnderlyingMarket >= 0)
+  {
+    const T_SimMerch* under = m_catalog.Find(merch.UnderlyingMarket, merch.Underlying);
+    if (under)
+      return *under;
+  }
+  return merch;
+}
+
+int64_t CSyntheticMarket::TradingDayOf(const T_SimMarket& market, int64_t seconds) const
+{
+  int64_t day = CMarketClock::DayOf(seconds);
+  const int64_t minute = (seconds - day * 86400) / 60;
+  if (!CMarketClock::IsTradingDay(day) || minute < market.InitMinute)
+    day = CMarketClock::PrevTradingDay(day);
+  return day;
+}
+
+std::vector<int> CSyntheticMarket::TradingMinutes(const T_SimMarket& market)
+{
+  std::vector<int> minutes;
+  for (const auto& s : market.Sessions)
+  {
+    for (int m = s.Open; m < s.Close; ++m)
+      minutes.push_back(m);
+  }
+  return minutes;
+}
+
+double CSyntheticMarket::PriceStep(const T_SimMarket& market, const T_SimMerch& merch, double price)
+{
+  switch (market.Rule)
+  {
+  case ESPR_Index: return 0.01;
+  case ESPR_Futures: return 1;
+  case ESPR_Mainland: return merch.Decimals >= 3 ? 0.001 : 0.01;
+  case ESPR_HongKong: break;
+  }
+  static const double kBands[][2] = {{0.25, 0.001}, {0.5, 0.005}, {10, 0.01},   {20, 0.02},
+                                     {100, 0.05},   {200, 0.1},   {500, 0.2},   {1000, 0.5},
+                                     {2000, 1},     {5000, 2},    {1e300, 5}};
+  for (const auto& band : kBands)
+  {
+    if (price < band[0])
+      return band[1];
+  }
+  return 5;
+}
+
+double CSyntheticMarket::RoundPrice(const T_SimMarket& market, const T_SimMerch& merch, double price)
+{
+  const double step = PriceStep(market, merch, price);
+  double rounded = std::round(price / step) * step;
+  if (rounded < step)
+    rounded = step;
+  // Keep the decimals exact in the float that travels.
+  const double scale = step >= 1 ? 1 : (step >= 0.01 ? 100 : 1000);
+  return std::round(rounded * scale) / scale;
+}
+
+double CSyntheticMarket::DailyVolume(const T_SimMarket& market, const T_SimMerch& merch)
+{
+  if (merch.IsIndex)
+    return (market.IsHongKong() ? 2e9 : 2.5e10) * (merch.BasePrice > 5000 ? 1.5 : 1);
+  if (market.Id == 2007)
+    return 60000 * merch.Liquidity / 8;
+  if (market.Id == 2008)
+    return 800 * merch.Liquidity;
+  if (market.IsHongKong())
+    return 4e6 * merch.Liquidity * (merch.MarketId == 2003 || merch.MarketId == 2004 ? 10 : 1);
+  return 6e6 * merch.Liquidity;
+}
+
+double CSyntheticMarket::Eps(const T_SimMerch& merch) const
+{
+  const double u = (double)(HashOf(m_catalog.Seed(), (uint64_t)merch.Index, 0x455053) % 1000) / 1000.0;
+  return merch.BasePrice * (0.02 + 0.08 * u);
+}
+
+double CSyntheticMarket::Shock(const T_SimMerch& merch, int64_t day) const
+{
+  return merch.Volatility * GaussOf(HashOf(m_catalog.Seed(), (uint64_t)merch.Index + 1, (uint64_t)day, 0x4C4556));
+}
+
+double CSyntheticMarket::LogLevel(const T_SimMerch& merch, int64_t day) const
+{
+  // The shocks are summed oldest first, always in the same order, so a day's level is the same whether
+  // it is asked alone or within a range.
+  double sum = 0;
+  for (int k = kArLength - 1; k >= 0; --k)
+    sum += m_powers[k] * Shock(merch, day - k);
+  const uint64_t h = HashOf(m_catalog.Seed(), (uint64_t)merch.Index, 0x57415645);
+  const double phase1 = (double)(h % 6283) / 1000.0;
+  const double phase2 = (double)((h >> 16) % 6283) / 1000.0;
+  const double period1 = 700 + (double)((h >> 32) % 500);
+  const double period2 = 150 + (double)((h >> 44) % 150);
+  const double wave = 8 * merch.Volatility * std::sin(6.283185307 * (double)day / period1 + phase1) +
+                      4 * merch.Volatility * std::sin(6.283185307 * (double)day / period2 + phase2);
+  return std::log(merch.BasePrice) + sum + wave;
+}
+
+const std::vector<CSyntheticMarket::T_Event>& CSyntheticMarket::Events(const T_SimMerch& merch)
+{
+  auto it = m_events.find(merch.Index);
+  if (it != m_events.end())
+    return it->second;
+  std::vector<T_Event> events;
+  if (merch.HasWeights)
+  {
+    const int firstYear = CMarketClock::DateOf(m_historyStart) / 10000;
+    for (int year = firstYear; year <= 2040; ++year)
+    {
+      const uint64_t h = HashOf(m_catalog.Seed(), (uint64_t)merch.Index, (uint64_t)year, 0x574754);
+      if (h % 10 == 0)
+        continue;  // no dividend that year
+      const int month = 5 + (int)(h % 3);
+      const int dom = 1 + (int)((h >> 8) % 25);
+      int64_t day = CMarketClock::DayFromDate(year, month, dom);
+      if (!CMarketClock::IsTradingDay(day))
+        day = CMarketClock::NextTradingDay(day);
+      if (day <= m_historyStart)
+        continue;
+      T_Event e;
+      e.Day = day;
+      e.Yield = 0.01 + 0.03 * (double)((h >> 16) % 1000) / 1000.0;
+      e.Give = ((h >> 28) % 4 == 0) ? (double)(2 + (h >> 32) % 4) : 0;
+      e.Transfer = ((h >> 36) % 6 == 0) ? (double)(1 + (h >> 40) % 5) : 0;
+      e.Ratio = (1 - e.Yield) / (1 + (e.Give + e.Transfer) / 10);
+      events.push_back(e);
+    }
+  }
+  return m_events.emplace(merch.Index, std::move(events)).first->second;
+}
+
+double CSyntheticMarket::Factor(const T_SimMerch& merch, int64_t day)
+{
+  // The raw price of a day is its level times the product of the ratios of the events up to that day,
+  // scaled so that prices stay near the base price around 2025.
+  const int64_t reference = CMarketClock::DayFromDate(2025, 1, 2);
+  double factor = 1;
+  for (const T_Event& e : Events(merch))
+  {
+    if (e.Day <= day)
+      factor *= e.Ratio;
+    if (e.Day <= reference)
+      factor /= e.Ratio;
+  }
+  return factor;
+}
+
+double CSyntheticMarket::RawClose(const T_SimMerch& merch, int64_t day)
+{
+  return RoundPrice(MarketOf(merch), merch, std::exp(LogLevel(merch, day)) * Factor(merch, day));
+}
+
+int64_t CSyntheticMarket::ListingDay(const T_SimMerch& merch) const
+{
+  if (merch.Expiry > 0)
+  {
+    const int64_t expiry = CMarketClock::DayFromDate(merch.Expiry / 10000, merch.Expiry / 100 % 100, merch.Expiry % 100);
+    return std::max(m_historyStart, expiry - 150);
+  }
+  return m_historyStart;
+}
+
+double CSyntheticMarket::DerivedPrice(const T_SimMerch& merch, double s, int64_t day) const
+{
+  double daysLeft = 30;
+  if (merch.Expiry > 0)
+    daysLeft = std::max(0.0, (double)(CMarketClock::DayFromDate(merch.Expiry / 10000, merch.Expiry / 100 % 100,
+                                                                merch.Expiry % 100) -
+                                      day));
+  if (merch.MarketId == 2007)
+    return s * (1 + 0.0003 * daysLeft / 30);
+  const double k = merch.Strike;
+  const double intrinsic = merch.TypeCode == "7" ? std::max(0.0, k - s) : std::max(0.0, s - k);
+  const double moneyness = (s - k) / (0.04 * s);
+  const double timeValue = 0.015 * s * std::sqrt(daysLeft / 30 + 0.05) * std::exp(-moneyness * moneyness / 2);
+  return std::max(1.0, intrinsic + timeValue);
+}
+
+std::shared_ptr<const CSyntheticMarket::T_DayPath> CSyntheticMarket::DayPath(const T_SimMerch& merch, int64_t day)
+{
+  const auto key = std::make_pair(merch.Index, day);
+  const auto it = m_paths.find(key);
+  if (it != m_paths.end())
+    return it->second;
+  auto path = std::make_shared<T_DayPath>();
+  if (&PriceSource(merch) != &merch)
+    BuildDerivedPath(merch, day, *path);
+  else
+    BuildPath(merch, day, *path);
+  m_paths[key] = path;
+  m_pathOrder.push_back(key);
+  while (m_pathOrder.size() > kMaxPaths)
+  {
+    m_paths.erase(m_pathOrder.front());
+    m_pathOrder.pop_front();
+  }
+  return path;
+}
+
+void CSyntheticMarket::BuildPath(const T_SimMerch& merch, int64_t day, T_DayPath& path)
+{
+  const T_SimMarket& market = MarketOf(merch);
+  path.Day = day;
+  path.Minutes = TradingMinutes(market);
+  const size_t count = path.Minutes.size();
+  path.Bars.resize(count);
+  const int64_t prevDay = CMarketClock::PrevTradingDay(day);
+  const double factor = Factor(merch, day);
+  const double prevRef = RoundPrice(market, merch, std::exp(LogLevel(merch, prevDay)) * factor);
+  const double close = RoundPrice(market, merch, std::exp(LogLevel(merch, day)) * factor);
+  path.PrevClose = (float)prevRef;
+  CSimRandom rng(HashOf(m_catalog.Seed(), (uint64_t)merch.Index, (uint64_t)day, 0x50415448));
+  const double logR = std::log(prevRef);
+  const double logC = std::log(close);
+  const double logO = logR + 0.35 * (logC - logR) + 0.2 * merch.Volatility * rng.Gauss();
+  const double sigma = merch.Volatility / std::sqrt((double)count) * 1.2;
+  std::vector<double> walk(count + 1, 0.0);
+  for (size_t k = 0; k < count; ++k)
+    walk[k + 1] = walk[k] + sigma * rng.Gauss();
+  const double mult = Multiplier(market);
+  const double dayVolume = DailyVolume(market, merch) * std::exp(0.35 * rng.Gauss());
+  std::vector<double> weights(count);
+  double weightSum = 0;
+  for (size_t k = 0; k < count; ++k)
+  {
+    weights[k] = (1 + 1.8 * std::exp(-(double)k / 12) + 0.9 * std::exp(-(double)(count - 1 - k) / 15)) *
+                 std::exp(0.45 * rng.Gauss());
+    weightSum += weights[k];
+  }
+  const double lot = merch.IsIndex ? 100 : std::max(1, merch.LotSize);
+  auto level = [&](size_t k) {
+    if (k == 0)
+      return RoundPrice(market, merch, std::exp(logO));
+    if (k == count)
+      return close;
+    const double x = logO + walk[k] - ((double)k / (double)count) * (walk[count] - (logC - logO));
+    return RoundPrice(market, merch, std::exp(x));
+  };
+  double cumV = 0, cumA = 0, cumH = 0, cumL = 1e30;
+  double hold = 0;
+  if (market.IsFutures())
+  {
+    hold = 80000 * merch.Liquidity / 8 * (1 + 0.2 * std::sin((double)day / 9.0));
+    path.PrevHold = (float)(80000 * merch.Liquidity / 8 * (1 + 0.2 * std::sin((double)prevDay / 9.0)));
+  }
+  double open = level(0);
+  for (size_t k = 0; k < count; ++k)
+  {
+    const double o = open;
+    const double c = level(k + 1);
+    double h = std::max(o, c), l = std::min(o, c);
+    double v = std::max(lot, std::round(dayVolume * weights[k] / weightSum / lot) * lot);
+    const int ticks = (int)std::min(30.0, std::max(1.0, std::floor(v / lot)));
+    const double spread1 = std::fabs(rng.Gauss());
+    const double spread2 = std::fabs(rng.Gauss());
+    if (ticks >= 3)
+    {
+      h = RoundPrice(market, merch, h * std::exp(spread1 * sigma * 0.5));
+      l = RoundPrice(market, merch, l * std::exp(-spread2 * sigma * 0.5));
+    }
+    T_Minute& m = path.Bars[k];
+    m.O = (float)o;
+    m.C = (float)c;
+    m.H = (float)h;
+    m.L = (float)l;
+    m.V = (float)v;
+    m.A = (float)(v * (o + h + l + c) / 4 * mult);
+    if (market.IsFutures())
+      hold += std::round((rng.Uniform() - 0.5) * v * 0.2);
+    m.Hold = (float)hold;
+    cumV += v;
+    cumA += m.A;
+    cumH = std::max(cumH, h);
+    cumL = std::min(cumL, l);
+    m.CumV = (float)cumV;
+    m.CumA = (float)cumA;
+    m.CumH = (float)cumH;
+    m.CumL = (float)cumL;
+    open = c;
+  }
+}
+
+void CSyntheticMarket::BuildDerivedPath(const T_SimMerch& merch, int64_t day, T_DayPath& path)
+{
+  const T_SimMarket& market = MarketOf(merch);
+  const T_SimMerch& under = PriceSource(merch);
+  const auto underPath = DayPath(under, day);
+  path.Day = day;
+  path.Minutes = TradingMinutes(market);
+  const size_t count = path.Minutes.size();
+  path.Bars.resize(count);
+  path.PrevClose = (float)RoundPrice(market, merch, DerivedPrice(merch, underPath->PrevClose, day - 1));
+  CSimRandom rng(HashOf(m_catalog.Seed(), (uint64_t)merch.Index, (uint64_t)day, 0x44455256));
+  const double dayVolume = DailyVolume(market, merch) * std::exp(0.35 * rng.Gauss());
+  double hold = market.Id == 2007 ? 90000 * merch.Liquidity / 8 : 6000;
+  path.PrevHold = (float)hold;
+  hold *= 1 + 0.01 * rng.Gauss();
+  // The underlying's value at the start of each minute of this market.
+  auto underAt = [&](int minute, bool close) {
+    const auto& mins = underPath->Minutes;
+    size_t i = (size_t)(std::upper_bound(mins.begin(), mins.end(), minute) - mins.begin());
+    if (i == 0)
+      return (double)underPath->Bars.front().O;
+    const T_Minute& b = underPath->Bars[i - 1];
+    return (double)(close || mins[i - 1] != minute ? b.C : b.O);
+  };
+  double cumV = 0, cumA = 0, cumH = 0, cumL = 1e30;
+  for (size_t k = 0; k < count; ++k)
+  {
+    const double o = RoundPrice(market, merch, DerivedPrice(merch, underAt(path.Minutes[k], false), day));
+    const double c = RoundPrice(market, merch, DerivedPrice(merch, underAt(path.Minutes[k], true), day));
+    const double v = std::max(1.0, std::round(dayVolume / (double)count * std::exp(0.5 * rng.Gauss())));
+    T_Minute& m = path.Bars[k];
+    m.O = (float)o;
+    m.C = (float)c;
+    m.H = (float)std::max(o, c);
+    m.L = (float)std::min(o, c);
+    m.V = (float)v;
+    m.A = (float)(v * (o + c) / 2 * Multiplier(market));
+    hold += std::round((rng.Uniform() - 0.5) * v * 0.2);
+    m.Hold = (float)hold;
+    cumV += v;
+    cumA += m.A;
+    cumH = std::max(cumH, (double)m.H);
+    cumL = std::min(cumL, (double)m.L);
+    m.CumV = (float)cumV;
+    m.CumA = (float)cumA;
+    m.CumH = (float)cumH;
+    m.CumL = (float)cumL;
+  }
+}
+
+std::vector<T_SimTick> CSyntheticMarket::MinuteTicks(const T_SimMerch& merch, const T_DayPath& path, size_t k,
+                                                     int64_t dayStartMs)
+{
+  const T_SimMarket& market = MarketOf(merch);
+  const T_Minute& m = path.Bars[k];
+  const double lot = merch.IsIndex ? 100 : std::max(1, merch.LotSize);
+  const int lots = (int)std::max(1.0, std::round(m.V / lot));
+  const int n = std::min(lots, (int)std::min(30.0, std::max(1.0, std::floor(m.V / lot))));
+  CSimRandom rng(HashOf(m_catalog.Seed(), (uint64_t)merch.Index, (uint64_t)(path.Day * 2000 + (int64_t)k), 0x5449434B));
+  std::vector<int64_t> offsets((size_t)n);
+  for (auto& o : offsets)
+    o = rng.Below(59000);
+  std::sort(offsets.begin(), offsets.end());
+  std::vector<double> prices((size_t)n);
+  const int high = n >= 3 ? 1 + rng.Below(n - 2) : -1;
+  int low = n >= 3 ? 1 + rng.Below(n - 2) : -1;
+  if (low == high)
+    low = n >= 4 ? (high == 1 ? 2 : 1) : -1;
+  for (int i = 0; i < n; ++i)
+  {
+    if (i == 0)
+      prices[i] = m.O;
+    else if (i == n - 1)
+      prices[i] = m.C;
+    else if (i == high)
+      prices[i] = m.H;
+    else if (i == low)
+      prices[i] = m.L;
+    else
+      prices[i] = RoundPrice(market, merch, m.L + (m.H - m.L) * rng.Uniform());
+  }
+  if (n >= 3 && low < 0)
+  {
+    // Three ticks: the high was placed, the low must be the open or the close already (else clamp).
+  }
+  // Volumes: whole lots that add up to the minute's volume.
+  std::vector<double> shares((size_t)n);
+  double sum = 0;
+  for (auto& s : shares)
+  {
+    s = 0.2 + rng.Uniform();
+    sum += s;
+  }
+  int left = lots;
+  std::vector<T_SimTick> ticks((size_t)n);
+  const double mult = Multiplier(market);
+  const int64_t minuteMs = dayStartMs + (int64_t)path.Minutes[k] * 60000;
+  for (int i = 0; i < n; ++i)
+  {
+    int take = i == n - 1 ? left : std::max(1, (int)std::floor(lots * shares[i] / sum));
+    take = std::min(take, left - (n - 1 - i));
+    take = std::max(take, 1);
+    left -= take;
+    T_SimTick& t = ticks[i];
+    t.TimeMs = minuteMs + offsets[i];
+    t.Price = (float)prices[i];
+    t.Volume = (float)(take * lot);
+    t.Amount = (float)(t.Volume * t.Price * mult);
+    t.Hold = m.Hold;
+    t.Kind = i == 0 ? (k == 0 ? 0 : (prices[i] >= path.Bars[k - 1].C ? 1 : 2)) : (prices[i] >= prices[i - 1] ? 1 : 2);
+  }
+  return ticks;
+}
+
+T_SimQuote CSyntheticMarket::Quote(const T_SimMerch& merch, int64_t nowMs)
+{
+  const T_SimMarket& market = MarketOf(merch);
+  const int64_t now = CMarketClock::FloorDiv(nowMs, 1000);
+  const int64_t day = TradingDayOf(market, now);
+  const auto path = DayPath(merch, day);
+  const int64_t dayStartMs = day * 86400000;
+  T_SimQuote q;
+  q.TimeMs = nowMs;
+  q.PrevClose = path->PrevClose;
+  if (market.IsFutures())
+  {
+    q.PrevSettle = path->PrevClose;
+    q.HoldPrev = path->PrevHold;
+  }
+  // Minutes finished (wholly before now) and the minute under way.
+  size_t done = 0;
+  while (done < path->Minutes.size() && dayStartMs + ((int64_t)path->Minutes[done] + 1) * 60000 <= nowMs)
+    ++done;
+  std::vector<T_SimTick> partial;
+  if (done < path->Minutes.size() && dayStartMs + (int64_t)path->Minutes[done] * 60000 <= nowMs)
+  {
+    for (const T_SimTick& t : MinuteTicks(merch, *path, done, dayStartMs))
+    {
+      if (t.TimeMs <= nowMs)
+        partial.push_back(t);
+    }
+  }
+  // The last five trades, newest first.
+  std::vector<T_SimTick> recent = partial;
+  if (recent.size() < 6 && done > 0)
+  {
+    std::vector<T_SimTick> before = MinuteTicks(merch, *path, done - 1, dayStartMs);
+    recent.insert(recent.begin(), before.begin(), before.end());
+  }
+  if (done == 0 && partial.empty())
+  {
+    q.Traded = false;
+    q.New = 0;
+    q.Levels = 0;
+    q.Hold = q.HoldPrev;
+    return q;
+  }
+  q.Traded = true;
+  const T_Minute* last = done > 0 ? &path->Bars[done - 1] : nullptr;
+  double volume = last ? last->CumV : 0, amount = last ? last->CumA : 0;
+  double high = last ? last->CumH : 0, low = last ? last->CumL : 1e30;
+  double price = last ? last->C : path->Bars[0].O;
+  double hold = last ? last->Hold : path->PrevHold;
+  for (const T_SimTick& t : partial)
+  {
+    volume += t.Volume;
+    amount += t.Amount;
+    high = std::max(high, (double)t.Price);
+    low = std::min(low, (double)t.Price);
+    price = t.Price;
+    hold = t.Hold;
+  }
+  q.New = (float)price;
+  q.Open = path->Bars[0].O;
+  q.High = (float)high;
+  q.Low = (float)low;
+  q.VolTotal = (float)volume;
+  q.Amount = (float)amount;
+  q.VolCur = recent.empty() ? 0 : recent.back().Volume;
+  const double mult = Multiplier(market);
+  q.Avg = volume > 0 ? (float)RoundPrice(market, merch, amount / volume / mult) : q.New;
+  for (size_t i = 0; i < 5; ++i)
+    q.PreDone[i] = i < recent.size() ? recent[recent.size() - 1 - i].Price : 0;
+  const uint64_t h = HashOf(m_catalog.Seed(), (uint64_t)merch.Index, (uint64_t)day, 0x51554F54);
+  const double sellShare = 0.4 + 0.2 * (double)(h % 1000) / 1000.0;
+  q.BuyVol = (float)std::round(volume * sellShare);
+  q.SellVol = (float)(volume - q.BuyVol);
+  q.SellAmount = (float)(amount * (1 - sellShare));
+  const double elapsed = (double)(done + (partial.empty() ? 0 : 1)) / (double)path->Minutes.size();
+  const double expected = DailyVolume(market, merch) * std::max(elapsed, 0.01);
+  q.VolRate = (float)(std::round(volume / expected * 100) / 100);
+  if (!merch.IsIndex && !market.IsFutures())
+  {
+    q.PE = (float)(std::round(price / Eps(merch) * 100) / 100);
+    if (merch.Shares > 0)
+      q.Turnover = (float)(std::round(volume / (merch.Shares * 0.7) * 10000) / 100);
+  }
+  const size_t back = done >= 5 ? done - 5 : 0;
+  const double then = done > 0 ? path->Bars[back].O : path->Bars[0].O;
+  q.Speed = then > 0 ? (float)(std::round((price - then) / then * 10000) / 100) : 0;
+  q.CapitalFlow = (float)(amount * (0.5 - sellShare) * 0.8);
+  if (market.IsFutures())
+  {
+    q.Hold = (float)hold;
+    q.HoldCur = recent.empty() ? 0 : (float)std::round((recent.back().Hold - (recent.size() > 1 ? recent[recent.size() - 2].Hold : recent.back().Hold)));
+    q.Settle = q.Avg;
+  }
+  // Order book around the last price; it changes every three seconds.
+  if (!merch.IsIndex)
+  {
+    q.Levels = market.IsHongKong() && !market.IsFutures() ? 10 : 5;
+    CSimRandom book(HashOf(m_catalog.Seed(), (uint64_t)merch.Index, (uint64_t)(now / 3), 0x424F4F4B));
+    const double step = PriceStep(market, merch, price);
+    const double bid1 = book.Below(2) == 0 ? price : price - step;
+    const double lot = std::max(1, merch.LotSize);
+    for (int i = 0; i < q.Levels; ++i)
+    {
+      q.Bid[i].Price = (float)RoundPrice(market, merch, bid1 - step * i);
+      q.Ask[i].Price = (float)RoundPrice(market, merch, bid1 + step * (i + 1));
+      q.Bid[i].Volume = (float)(lot * std::round(1 + 20 * merch.Liquidity * book.Uniform() * (1 + i * 0.3)));
+      q.Ask[i].Volume = (float)(lot * std::round(1 + 20 * merch.Liquidity * book.Uniform() * (1 + i * 0.3)));
+      q.Bid[i].Count = market.IsHongKong() ? 1 + book.Below(25) : 0;
+      q.Ask[i].Count = market.IsHongKong() ? 1 + book.Below(25) : 0;
+    }
+    q.BuyPrice = q.Bid[0].Price;
+    q.SellPrice = q.Ask[0].Price;
+  }
+  return q;
+}
+
+T_SimBar CSyntheticMarket::DayBarOf(const T_DayPath& path, size_t minutes, int64_t day)
+{
+  T_SimBar bar;
+  bar.Time = day * 86400;
+  if (minutes == 0 || path.Bars.empty())
+    return bar;
+  const T_Minute& last = path.Bars[minutes - 1];
+  bar.Open = path.Bars[0].O;
+  bar.Close = last.C;
+  bar.High = last.CumH;
+  bar.Low = last.CumL;
+  bar.Volume = last.CumV;
+  bar.Amount = last.CumA;
+  bar.Hold = last.Hold;
+  return bar;
+}
+
+std::vector<T_SimBar> CSyntheticMarket::MinuteBars(const T_SimMerch& merch, int64_t day, int minutes, int64_t nowMs)
+{
+  std::vector<T_SimBar> bars;
+  if (minutes < 1 || !CMarketClock::IsTradingDay(day) || day < ListingDay(merch))
+    return bars;
+  const T_SimMarket& market = MarketOf(merch);
+  const int64_t now = CMarketClock::FloorDiv(nowMs, 1000);
+  const int64_t today = TradingDayOf(market, now);
+  if (day > today)
+    return bars;
+  const auto path = DayPath(merch, day);
+  const int64_t dayStart = day * 86400;
+  // A bar of N trading minutes spans N consecutive trading minutes, across a session break when a
+  // session does not fill it; it is timed at its first minute.
+  for (size_t k = 0; k < path->Minutes.size(); ++k)
+  {
+    const int64_t start = dayStart + (int64_t)path->Minutes[k] * 60;
+    if (day == today && start > now)
+      break;
+    const T_Minute& m = path->Bars[k];
+    float o = m.O, h = m.H, l = m.L, c = m.C, v = m.V, a = m.A;
+    if (day == today && start + 60 > now)
+    {
+      // The minute under way: what traded so far.
+      const auto ticks = MinuteTicks(merch, *path, k, day * 86400000);
+      bool any = false;
+      for (const T_SimTick& t : ticks)
+      {
+        if (t.TimeMs > nowMs)
+          break;
+        if (!any)
+        {
+          o = h = l = t.Price;
+          v = a = 0;
+          any = true;
+        }
+        h = std::max(h, t.Price);
+        l = std::min(l, t.Price);
+        c = t.Price;
+        v += t.Volume;
+        a += t.Amount;
+      }
+      if (!any)
+        break;
+    }
+    if (k % (size_t)minutes == 0)
+    {
+      T_SimBar bar;
+      bar.Time = start;
+      bar.Open = o;
+      bar.High = h;
+      bar.Low = l;
+      bar.Close = c;
+      bar.Volume = v;
+      bar.Amount = a;
+      bar.Hold = m.Hold;
+      bars.push_back(bar);
+    }
+    else
+    {
+      T_SimBar& bar = bars.back();
+      bar.High = std::max(bar.High, h);
+      bar.Low = std::min(bar.Low, l);
+      bar.Close = c;
+      bar.Volume += v;
+      bar.Amount += a;
+      bar.Hold = m.Hold;
+    }
+  }
+  return bars;
+}
+
+std::vector<T_SimBar> CSyntheticMarket::DayBars(const T_SimMerch& merch, int64_t fromDay, int64_t toDay, int64_t nowMs)
+{
+  std::vector<T_SimBar> bars;
+  const T_SimMarket& market = MarketOf(merch);
+  const int64_t today = TradingDayOf(market, CMarketClock::FloorDiv(nowMs, 1000));
+  const int64_t first = std::max(fromDay, ListingDay(merch));
+  const int64_t last = std::min(toDay, today);
+  if (first > last)
+    return bars;
+  // Finished days come from the merchandise's cache (built from the history start up to yesterday).
+  std::vector<T_SimBar>& cache = m_dayBarCache[merch.Index];
+  m_dayBarOrder.remove(merch.Index);
+  m_dayBarOrder.push_back(merch.Index);
+  int64_t next = cache.empty() ? ListingDay(merch) : CMarketClock::DayOf(cache.back().Time) + 1;
+  const int64_t wanted = std::min(last, CMarketClock::PrevTradingDay(today));
+  if (next <= wanted)
+  {
+    auto path = std::make_shared<T_DayPath>();
+    for (int64_t d = next; d <= wanted; ++d)
+    {
+      if (!CMarketClock::IsTradingDay(d))
+        continue;
+      if (&PriceSource(merch) != &merch)
+      {
+        const auto p = DayPath(merch, d);
+        cache.push_back(DayBarOf(*p, p->Bars.size(), d));
+      }
+      else
+      {
+        BuildPath(merch, d, *path);
+        cache.push_back(DayBarOf(*path, path->Bars.size(), d));
+      }
+    }
+  }
+  for (const T_SimBar& bar : cache)
+  {
+    const int64_t d = CMarketClock::DayOf(bar.Time);
+    if (d >= first && d <= last)
+      bars.push_back(bar);
+  }
+  if (last == today)
+  {
+    const T_SimQuote q = Quote(merch, nowMs);
+    if (q.Traded)
+    {
+      T_SimBar bar;
+      bar.Time = today * 86400;
+      bar.Open = q.Open;
+      bar.High = q.High;
+      bar.Low = q.Low;
+      bar.Close = q.New;
+      bar.Volume = q.VolTotal;
+      bar.Amount = q.Amount;
+      bar.Hold = q.Hold;
+      bars.push_back(bar);
+    }
+  }
+  while (m_dayBarOrder.size() > kMaxDayBarMerchs)
+  {
+    m_dayBarCache.erase(m_dayBarOrder.front());
+    m_dayBarOrder.pop_front();
+  }
+  return bars;
+}
+
+std::vector<T_SimBar> CSyntheticMarket::MonthBars(const T_SimMerch& merch, int64_t fromDay, int64_t toDay, int64_t nowMs)
+{
+  std::vector<T_SimBar> months;
+  int current = -1;
+  for (const T_SimBar& d : DayBars(merch, fromDay, toDay, nowMs))
+  {
+    const int month = CMarketClock::DateOf(CMarketClock::DayOf(d.Time)) / 100;
+    if (month != current)
+    {
+      months.push_back(d);
+      current = month;
+      continue;
+    }
+    T_SimBar& m = months.back();
+    m.High = std::max(m.High, d.High);
+    m.Low = std::min(m.Low, d.Low);
+    m.Close = d.Close;
+    m.Volume += d.Volume;
+    m.Amount += d.Amount;
+    m.Hold = d.Hold;
+  }
+  return months;
+}
+
+std::vector<T_SimTick> CSyntheticMarket::Ticks(const T_SimMerch& merch, int64_t day, int64_t fromMs, int64_t toMs,
+                                               int64_t nowMs)
+{
+  std::vector<T_SimTick> ticks;
+  if (!CMarketClock::IsTradingDay(day) || day < ListingDay(merch))
+    return ticks;
+  const T_SimMarket& market = MarketOf(merch);
+  if (day > TradingDayOf(market, CMarketClock::FloorDiv(nowMs, 1000)))
+    return ticks;
+  const auto path = DayPath(merch, day);
+  const int64_t dayStartMs = day * 86400000;
+  const int64_t end = std::min(toMs, nowMs);
+  for (size_t k = 0; k < path->Minutes.size(); ++k)
+  {
+    const int64_t minuteMs = dayStartMs + (int64_t)path->Minutes[k] * 60000;
+    if (minuteMs > end)
+      break;
+    if (minuteMs + 60000 <= fromMs)
+      continue;
+    for (const T_SimTick& t : MinuteTicks(merch, *path, k, dayStartMs))
+    {
+      if (t.TimeMs >= fromMs && t.TimeMs <= end)
+        ticks.push_back(t);
+    }
+  }
+  return ticks;
+}
+
+std::vector<T_SimWeight> CSyntheticMarket::Weights(const T_SimMerch& merch, int64_t uptoDay)
+{
+  std::vector<T_SimWeight> weights;
+  for (const T_Event& e : Events(merch))
+  {
+    if (e.Day > uptoDay)
+      break;
+    T_SimWeight w;
+    w.Day = e.Day;
+    w.Give = (float)e.Give;
+    w.Transfer = (float)e.Transfer;
+    // The dividend is a share of the price before the event.
+    const double before = RawClose(merch, CMarketClock::PrevTradingDay(e.Day));
+    w.Cash = (float)(std::round(10 * e.Yield * before * 1000) / 1000);
+    weights.push_back(w);
+  }
+  return weights;
+}
+
+std::vector<T_SimBrokerNode> CSyntheticMarket::BrokerQueue(const T_SimMerch& merch, int side, int64_t nowMs)
+{
+  std::vector<T_SimBrokerNode> nodes;
+  CSimRandom rng(HashOf(m_catalog.Seed(), (uint64_t)merch.Index, (uint64_t)(nowMs / 5000), 0x42524B00 + (uint64_t)side));
+  for (int level = 1; level <= 4; ++level)
+  {
+    const int brokers = 1 + rng.Below(3);
+    for (int b = 0; b < brokers; ++b)
+      nodes.push_back({BrokerSeat(1 + rng.Below(BrokerCount()), rng.Below(4)), 0});
+    nodes.push_back({level, 1});
+  }
+  return nodes;
+}

@@ -1,0 +1,173 @@
+#pragma once
+// CSyntheticMarket: the prices, bars, ticks and order books of the synthetic market. Nothing is stored
+// ahead: every value is a function of (catalogue seed, merchandise, day, minute), computed when asked
+// and cached where it is asked often (the minute path of the current day of a merchandise, the finished
+// day bars of recently asked merchandise). The same request gives the same answer within a run and
+// across runs.
+//
+// The model. Each merchandise has a log price level x(d) for every day d: its base price, an
+// autoregressive daily walk (a fixed-length weighted sum of daily shocks, so any day can be computed
+// alone) and two slow waves of random phase (trends of months and years). Dividends and bonus shares
+// (the ex-rights events of the weight file) lower the raw price at their ex-dates, so that the terminal's
+// ex-rights adjustment of the bars has something to adjust. A day's minute path is a random walk tied to
+// the day's open and close (a bridge); minute bars come from it, ticks from the minute bars (first tick
+// the minute's open, last its close, one at its high and one at its low), the real-time quote from the
+// minute bars before the current minute and the ticks of the current minute so far. Futures and options
+// follow their underlying index minute by minute.
+//
+// Threads: the simulator's io thread only (the caches are not locked).
+
+#include "tools/marketsim/MarketCatalog.h"
+#include "tools/marketsim/MarketClock.h"
+
+#include <array>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <vector>
+
+struct T_SimBar
+{
+  int64_t Time = 0;  // market seconds: the bar's first minute, or 00:00 of the (first) day
+  float Open = 0, High = 0, Low = 0, Close = 0, Volume = 0, Amount = 0, Hold = 0;
+};
+
+struct T_SimTick
+{
+  int64_t TimeMs = 0;  // market milliseconds
+  float Price = 0, Volume = 0, Amount = 0, Hold = 0;
+  int Kind = 0;        // 0 unknown, 1 buy-initiated, 2 sell-initiated
+};
+
+struct T_SimLevel
+{
+  float Price = 0;
+  float Volume = 0;
+  int Count = 0;
+};
+
+struct T_SimQuote
+{
+  int64_t TimeMs = 0;
+  bool Traded = false;  // false before the first trade of the day
+  float New = 0, Open = 0, High = 0, Low = 0, Avg = 0, Settle = 0, PrevClose = 0, PrevSettle = 0;
+  float VolCur = 0, VolTotal = 0, Amount = 0, HoldPrev = 0, HoldCur = 0, Hold = 0, VolRate = 0;
+  float BuyVol = 0, SellVol = 0;  // the sell-initiated (内盘) and buy-initiated (外盘) volumes
+  std::array<float, 5> PreDone{};
+  float PE = 0, Turnover = 0, Speed = 0, CapitalFlow = 0, SellAmount = 0;
+  float BuyPrice = 0, SellPrice = 0;
+  int Levels = 0;  // order-book levels carried (0 for indices)
+  std::array<T_SimLevel, 10> Bid{}, Ask{};
+};
+
+// One ex-rights event: per 10 shares, in shares and in currency units.
+struct T_SimWeight
+{
+  int64_t Day = 0;
+  float Give = 0;      // bonus shares
+  float Transfer = 0;  // capitalisation shares
+  float Cash = 0;      // cash dividend
+};
+
+struct T_SimBrokerNode
+{
+  int Value = 0;
+  int Type = 0;  // 0 a broker seat, 1 the marker of the level in Value
+};
+
+class CSyntheticMarket
+{
+public:
+  CSyntheticMarket(const CMarketCatalog& catalog, const CMarketClock& clock);
+
+  const CMarketCatalog& Catalog() const { return m_catalog; }
+  const CMarketClock& Clock() const { return m_clock; }
+  int64_t HistoryStartDay() const { return m_historyStart; }
+  // Day bars go back to this day (default 2015-01-05).
+  void SetHistoryStart(int64_t day) { m_historyStart = day; m_dayBarCache.clear(); }
+
+  // The trading day a market time belongs to: the latest trading day whose initialisation minute has
+  // passed.
+  int64_t TradingDayOf(const T_SimMarket& market, int64_t seconds) const;
+  int64_t CurrentTradingDay(const T_SimMarket& market) const { return TradingDayOf(market, m_clock.Now()); }
+  // The trading minutes of a market (minutes from 00:00), in time order.
+  static std::vector<int> TradingMinutes(const T_SimMarket& market);
+
+  // The quote of a merchandise at a market time (milliseconds).
+  T_SimQuote Quote(const T_SimMerch& merch, int64_t nowMs);
+  T_SimQuote Quote(const T_SimMerch& merch) { return Quote(merch, m_clock.NowMs()); }
+
+  // Bars of N trading minutes (N = 1, 5, 60) of one trading day, the current one cut at nowMs.
+  std::vector<T_SimBar> MinuteBars(const T_SimMerch& merch, int64_t day, int minutes, int64_t nowMs);
+  // Day bars of the trading days in [fromDay, toDay]; the current day's bar holds what traded by nowMs.
+  std::vector<T_SimBar> DayBars(const T_SimMerch& merch, int64_t fromDay, int64_t toDay, int64_t nowMs);
+  // Month bars from the day bars (timed at the month's first trading day).
+  std::vector<T_SimBar> MonthBars(const T_SimMerch& merch, int64_t fromDay, int64_t toDay, int64_t nowMs);
+  // The ticks of one trading day with times in [fromMs, toMs] (and not after nowMs).
+  std::vector<T_SimTick> Ticks(const T_SimMerch& merch, int64_t day, int64_t fromMs, int64_t toMs, int64_t nowMs);
+  // Ex-rights events up to a day, oldest first.
+  std::vector<T_SimWeight> Weights(const T_SimMerch& merch, int64_t uptoDay);
+  // The broker queue of one side (0 buy, 1 sell) of a Hong Kong merchandise at a time: per level the
+  // broker seats followed by the level's marker.
+  std::vector<T_SimBrokerNode> BrokerQueue(const T_SimMerch& merch, int side, int64_t nowMs);
+  // Broker companies: id and seats (the broker list and the queues use the same seats).
+  static int BrokerCount() { return 120; }
+  static int BrokerSeat(int broker, int k) { return broker * 10 + 1 + k; }  // k = 0..3
+
+  // Price step at a price.
+  static double PriceStep(const T_SimMarket& market, const T_SimMerch& merch, double price);
+  static double RoundPrice(const T_SimMarket& market, const T_SimMerch& merch, double price);
+  // Typical daily volume (shares or contracts).
+  static double DailyVolume(const T_SimMarket& market, const T_SimMerch& merch);
+  // Earnings per share used for ratios.
+  double Eps(const T_SimMerch& merch) const;
+
+private:
+  struct T_Minute
+  {
+    float O, H, L, C, V, A, Hold;
+    float CumV, CumA, CumH, CumL;
+  };
+  struct T_DayPath
+  {
+    int64_t Day = 0;
+    float PrevClose = 0;
+    float PrevHold = 0;
+    std::vector<int> Minutes;  // minute of day of each entry
+    std::vector<T_Minute> Bars;
+  };
+  struct T_Event
+  {
+    int64_t Day;
+    double Yield;
+    double Give;
+    double Transfer;
+    double Ratio;
+  };
+
+  const T_SimMarket& MarketOf(const T_SimMerch& merch) const;
+  const T_SimMerch& PriceSource(const T_SimMerch& merch) const;
+  double Shock(const T_SimMerch& merch, int64_t day) const;
+  double LogLevel(const T_SimMerch& merch, int64_t day) const;
+  const std::vector<T_Event>& Events(const T_SimMerch& merch);
+  double Factor(const T_SimMerch& merch, int64_t day);
+  double RawClose(const T_SimMerch& merch, int64_t day);
+  std::shared_ptr<const T_DayPath> DayPath(const T_SimMerch& merch, int64_t day);
+  void BuildPath(const T_SimMerch& merch, int64_t day, T_DayPath& path);
+  void BuildDerivedPath(const T_SimMerch& merch, int64_t day, T_DayPath& path);
+  double DerivedPrice(const T_SimMerch& merch, double underlying, int64_t day) const;
+  std::vector<T_SimTick> MinuteTicks(const T_SimMerch& merch, const T_DayPath& path, size_t k, int64_t dayStartMs);
+  static T_SimBar DayBarOf(const T_DayPath& path, size_t minutes, int64_t day);
+  int64_t ListingDay(const T_SimMerch& merch) const;
+
+  const CMarketCatalog& m_catalog;
+  const CMarketClock& m_clock;
+  int64_t m_historyStart;
+  std::vector<double> m_powers;  // AR weights
+  std::map<std::pair<int, int64_t>, std::shared_ptr<const T_DayPath>> m_paths;
+  std::list<std::pair<int, int64_t>> m_pathOrder;
+  std::map<int, std::vector<T_Event>> m_events;
+  std::map<int, std::vector<T_SimBar>> m_dayBarCache;  // finished days from the history start
+  std::list<int> m_dayBarOrder;
+};
