@@ -1,0 +1,75 @@
+#pragma once
+// CTestProxyServer: a small proxy on a free loopback port for the tests of the socket library and the
+// link libraries: SOCKS4 (and 4a), SOCKS5 (no authentication or user/password) and HTTP CONNECT (with or
+// without Basic authorisation). It checks the credentials it was given, connects to the requested
+// target (loopback only) and relays bytes both ways. It records what the clients sent so tests can check
+// the handshakes.
+//
+// Threads: the proxy runs on an io thread of its own; the accessors may be called from any thread.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
+
+class CTestProxyServer
+{
+public:
+  enum Kind
+  {
+    kSocks4 = 1,
+    kSocks5 = 2,
+    kHttp = 3
+  };
+
+  // user empty: no credentials required (SOCKS4 accepts any user id).
+  explicit CTestProxyServer(Kind kind, std::string user = "", std::string password = "");
+  ~CTestProxyServer();
+  CTestProxyServer(const CTestProxyServer&) = delete;
+  CTestProxyServer& operator=(const CTestProxyServer&) = delete;
+
+  uint16_t Port() const { return m_port; }
+  // Refuse every tunnel from now on (the proxy's negative answer).
+  void SetRefuse(bool refuse) { m_refuse = refuse; }
+  // Tunnels opened so far.
+  int GetTunnelCount() const { return m_tunnels.load(); }
+  // The last credentials and target ("host:port") that a client sent.
+  std::string GetLastUser() const;
+  std::string GetLastPassword() const;
+  std::string GetLastTarget() const;
+
+  // Used by the connections.
+  struct Record
+  {
+    std::string user;
+    std::string password;
+    std::string target;
+  };
+  void Remember(const Record& record);
+  bool IsRefusing() const { return m_refuse.load(); }
+  void CountTunnel() { ++m_tunnels; }
+  Kind GetKind() const { return m_kind; }
+  const std::string& RequiredUser() const { return m_user; }
+  const std::string& RequiredPassword() const { return m_password; }
+  asio::io_context& Io() { return m_io; }
+
+private:
+  void Accept();
+
+  Kind m_kind;
+  std::string m_user;
+  std::string m_password;
+  asio::io_context m_io;
+  asio::ip::tcp::acceptor m_acceptor;
+  uint16_t m_port = 0;
+  std::thread m_thread;
+  std::atomic<bool> m_refuse{false};
+  std::atomic<int> m_tunnels{0};
+  mutable std::mutex m_mutex;
+  Record m_last;
+};
