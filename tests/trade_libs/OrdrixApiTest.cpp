@@ -13,6 +13,7 @@
 
 #include "common/TempldateHelperCheck.h"
 #include "libs/ordrixapi/OrdrixApi.h"
+#include "libs/ordrixapi/detail/OrdrixReqManager.h"
 #include "tests/trade_libs/RecordingSpi.h"
 #include "tests/trade_libs/ReplyBuilder.h"
 #include "tools/marketsim/MarketSim.h"
@@ -490,4 +491,23 @@ TEST_F(OrdrixApiTest, LostReplyEndsInATimeOut)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_TRUE(closed);
+}
+
+TEST_F(OrdrixApiTest, SequenceNumbersWrapAfterTheLargest)
+{
+  // The manager itself (from the library's core), so its counter can be placed; it loads Weftio as the
+  // library does.
+  ordrix::COrdrixReqManager manager;
+  manager.SetTradeKey(TestTradeKeyText().c_str());
+  manager.RegisterSpi(&spi);
+  T_OrdrixServer address;
+  Put(address.host, "127.0.0.1");
+  address.port = sim->PortOf("trade");
+  ASSERT_EQ(manager.Connect(&address), 0);
+  ASSERT_TRUE(spi.WaitFor([](const Event& ev) { return ev.function == 0 && ev.ok; }));
+  manager.SetSequenceCounter(9999999);
+  EXPECT_EQ(manager.ReqHeartbeat(), 9999999);
+  EXPECT_EQ(manager.ReqHeartbeat(), 1);
+  EXPECT_TRUE(spi.WaitReply(1, nullptr));
+  manager.Disconnect();
 }

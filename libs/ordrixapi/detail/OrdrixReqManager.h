@@ -58,6 +58,8 @@ public:
 
   // The loader's text of the last failed load of Weftio.
   CString GetLoadErrorText() const { return m_loader.GetErrorText(); }
+  // Where the sequence counter stands (tests of its wrap).
+  void SetSequenceCounter(int value) { m_nSequence = value; }
 
 private:
   int NextSequence();
