@@ -30,13 +30,18 @@ export CCACHE_BASEDIR="$root"
 flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -I"$root" -fsanitize=address,undefined
        -fno-sanitize-recover=all -w)
 
-# The codec and what it is made of: the carried message classes and records, the byte stream and the
-# platform core. Trace texts go to a stub.
+# The codecs (only their own sources: the link libraries' connections are not needed) and what they are
+# made of: the carried message classes and records, the byte stream and the platform core. Trace texts
+# go to a stub.
 records=(KLine Tick RealtimePrice WeightData RealtimeLevel2 MerchKLineNode MerchTimeSales KLineSearch TradeTime)
 common_sources=("$root"/platform/core/*.cpp "$root"/libs/porthub/DataStream.cpp "$root"/tests/fuzz/TraceStub.cpp)
 for r in "${records[@]}"; do common_sources+=("$root/model/$r.cpp"); done
 common_sources+=("$root"/model/Mmi*.cpp)
-linkhub_sources=("$root"/libs/linkhub/*.cpp)
+linkhub_sources=()
+for f in ClientHeader PackText PackFrame NetTestTable RequestPacker SessionAnswers PriceAnswers SeriesAnswers \
+         PlugInAnswers ExtendAnswers; do
+  linkhub_sources+=("$root/libs/linkhub/$f.cpp")
+done
 feedhub_sources=("$root"/libs/feedhub/NewsAnswerUnpacker.cpp "$root"/libs/feedhub/NewsHeader.cpp
                  "$root"/libs/feedhub/NewsScramble.cpp "$root"/libs/feedhub/NewsTextTable.cpp)
 
