@@ -1,0 +1,388 @@
+#include "hub/ViewData.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <thread>
+
+#include "tests/hub/ViewDataTestSupport.h"
+
+using namespace hubtest;
+
+namespace {
+
+class ViewDataTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(owner.Make());
+    hub = std::make_unique<CViewData>(&manager, nullptr, nullptr, owner.m_hWnd);
+    hub->SetTickSource([this] { return ticks; });
+    owner.hub = hub.get();
+    BuildModel(hub->m_MerchManager, {{0, {L"600000", L"600001", L"000001"}}, {1000, {L"000002", L"399001"}}});
+  }
+  void TearDown() override
+  {
+    Drain();
+    owner.hub = nullptr;
+    hub.reset();
+    owner.DestroyWindow();
+  }
+  CMerch* Merch(int market, const CString& code)
+  {
+    CMerch* merch = nullptr;
+    hub->m_MerchManager.FindMerch(code, market, merch);
+    return merch;
+  }
+
+  OwnerWnd owner;
+  FakeDataManager manager;
+  std::unique_ptr<CViewData> hub;
+  DWORD ticks = 1000;
+};
+
+TEST_F(ViewDataTest, AnswersFromALibraryThreadReachTheViewsThroughTheOwnerWindow)
+{
+  hub->m_eLoginState = CViewData::ELSLoginSuccess;
+  CMerch* a = Merch(0, L"600000");
+  FakeView priceView, klineView, otherView;
+  priceView.Attend(a, EDSTPrice);
+  klineView.Attend(a, EDSTKLine);
+  hub->AddIoView(&priceView);
+  hub->AddIoView(&klineView);
+  hub->AddIoView(&otherView);
+  FakeListener listener(ECTReqRealtimePrice), klineOnly(ECTReqMerchKLine);
+  hub->AddViewDataListner(&listener);
+  hub->AddViewDataListner(&klineOnly);
+
+  std::thread library([&] {
+    auto* answer = new CMmiRespRealtimePrice();
+    answer->m_aRealtimePrices.Add(MakePrice(0, L"600000", 10.5f, 1000));
+    manager.Deliver(answer, 3, 77);
+    auto* kline = new CMmiRespMerchKLine();
+    kline->m_MerchKLineNode.m_iMarketId = 0;
+    kline->m_MerchKLineNode.m_StrCode = L"600000";
+    kline->m_MerchKLineNode.m_eKLineTypeBase = EKTBDay;
+    CKLine bar;
+    bar.m_TimeCurrent = CGmtTime(86400 * 100);
+    bar.m_fPriceClose = 10;
+    kline->m_MerchKLineNode.m_aKLines.Add(bar);
+    manager.Deliver(kline, 3);
+  });
+  library.join();
+  ASSERT_TRUE(ProcessUntil([&] { return priceView.Count(L"price 600000") == 1 && klineView.Count(L"kline 600000") == 1; }));
+  EXPECT_EQ(otherView.log.size(), 0u);
+  EXPECT_EQ(priceView.Count(L"kline 600000"), 0);
+  EXPECT_EQ(listener.priceUpdates, 1);
+  EXPECT_EQ(listener.priceAnswerMerchs, 1);
+  EXPECT_EQ(klineOnly.priceUpdates, 0);
+  EXPECT_EQ(klineOnly.klines, 1);
+  EXPECT_EQ(listener.klines, 0);
+  ASSERT_NE(a->m_pRealtimePrice, nullptr);
+  EXPECT_FLOAT_EQ(a->m_pRealtimePrice->m_fPriceNew, 10.5f);
+  EXPECT_EQ(hub->GetAnswersPumped(), 2);
+}
+
+TEST_F(ViewDataTest, PushedPriceCarriesADetailCopyThatIsFreedWithOrWithoutViews)
+{
+  hub->m_eLoginState = CViewData::ELSLoginSuccess;
+  CMerch* a = Merch(0, L"600000");
+  FakeView detailView, plainView;
+  detailView.needDetail = true;
+  detailView.Attend(a, EDSTPrice);
+  plainView.Attend(a, EDSTPrice);
+  hub->AddIoView(&detailView);
+  hub->AddIoView(&plainView);
+  auto* push = new CMmiPushPrice();
+  push->m_aRealtimePrices.Add(MakePrice(0, L"600000", 11, 2000));
+  push->m_aRealtimePrices.Add(MakePrice(0, L"600001", 12, 2000));  // nobody attends: its copy is freed too
+  manager.Deliver(push);
+  ASSERT_TRUE(ProcessUntil([&] { return owner.Count(UM_ViewData_PriceDetailUpdate) == 2; }));
+  EXPECT_EQ(detailView.Count(L"price-detail 600000"), 1);
+  EXPECT_EQ(plainView.Count(L"price 600000"), 1);
+  EXPECT_EQ(owner.Count(UM_ViewData_PriceUpdate), 0);
+}
+
+TEST_F(ViewDataTest, MessagesFollowTheOwnerWindowAndAreDroppedSafelyWhenItIsGone)
+{
+  OwnerWnd second;
+  ASSERT_TRUE(second.Make());
+  second.hub = hub.get();
+  hub->SetOwnerWindow(second.m_hWnd);
+  manager.Deliver(new CMmiRespRealtimeTick());
+  ASSERT_TRUE(ProcessUntil([&] { return second.Count(UM_ViewData_Response) == 1; }));
+  EXPECT_EQ(owner.Count(UM_ViewData_Response), 0);
+
+  // Queued detail copies whose window goes away before they arrive are freed by the registered deleter,
+  // and posts to a window that is gone are refused (the hub frees what it would have sent).
+  hub->m_eLoginState = CViewData::ELSLoginSuccess;
+  auto* push = new CMmiPushPrice();
+  push->m_aRealtimePrices.Add(MakePrice(0, L"600000", 11, 2000));
+  manager.Queue(push);
+  hub->PumpDataResponses();
+  second.DestroyWindow();
+  Drain();
+  auto* push2 = new CMmiPushPrice();
+  push2->m_aRealtimePrices.Add(MakePrice(0, L"600000", 12, 2001));
+  manager.Queue(push2);
+  hub->PumpDataResponses();
+  EXPECT_EQ(hub->GetAnswersPumped(), 3);
+}
+
+TEST_F(ViewDataTest, PumpHandlesOneAnswerPerMessageBeforeLoginAndAHundredAfter)
+{
+  for (int i = 0; i < 150; ++i)
+    manager.Queue(new CMmiRespRealtimeTick());
+  hub->m_eLoginState = CViewData::ELSLogining;
+  hub->PumpDataResponses();
+  EXPECT_EQ(hub->GetAnswersPumped(), 1);
+  EXPECT_EQ(manager.GetRespCount(), 149);
+  hub->m_eLoginState = CViewData::ELSLoginSuccess;
+  hub->PumpDataResponses();
+  EXPECT_EQ(hub->GetAnswersPumped(), 101);
+  hub->PumpDataResponses();
+  EXPECT_EQ(hub->GetAnswersPumped(), 150);
+  EXPECT_EQ(manager.GetRespCount(), 0);
+}
+
+TEST_F(ViewDataTest, PriceRequestsGoOutOnePerServiceAndSkipMarketsWithoutOne)
+{
+  BuildModel(hub->m_MerchManager, {{2002, {L"00700"}}});
+  T_ViewDataHooks hooks;
+  hooks.GetServiceId = [](int market, int kind) { return market == 0 ? 5 : market == 1000 ? 7 : -1; };
+  hub->SetHooks(hooks);
+  CMmiReqRealtimePrice req;
+  req.m_iMarketId = 0;
+  req.m_StrCode = L"600000";
+  for (auto [m, c] : std::vector<std::pair<int, CString>>{
+           {1000, L"000002"}, {0, L"600001"}, {2002, L"00700"}, {0, L"999999"}, {1000, L"399001"}, {0, L"000001"}})
+    req.m_aMerchMore.Add(CMerchKey(m, c));
+  manager.route = [](const SentRequest& s) { return s.keys.empty() ? 1L : (s.keys[0].m_iMarketId == 0 ? 51L : 71L); };
+  hub->RequestViewData(&req);
+  const auto sent = manager.OfType(ECTReqRealtimePrice);
+  ASSERT_EQ(sent.size(), 2u);
+  // Service 5: the first key, then the others of the service walked from the end.
+  ASSERT_EQ(sent[0].keys.size(), 3u);
+  EXPECT_EQ(sent[0].keys[0].m_StrCode, L"600000");
+  EXPECT_EQ(sent[0].keys[1].m_StrCode, L"000001");
+  EXPECT_EQ(sent[0].keys[2].m_StrCode, L"600001");
+  ASSERT_EQ(sent[1].keys.size(), 2u);
+  EXPECT_EQ(sent[1].keys[0].m_StrCode, L"000002");
+  EXPECT_EQ(sent[1].keys[1].m_StrCode, L"399001");
+  EXPECT_EQ(hub->GetPricePushMap().size(), 5u);
+  EXPECT_EQ(hub->GetPricePushMap().at(Merch(1000, L"399001")).m_lCommId, 71);
+
+  // A merchandise with a price, live and registered is served from the model.
+  Merch(0, L"600000")->m_pRealtimePrice = std::make_unique<CRealtimePrice>();
+  CMmiReqRealtimePrice again;
+  again.m_iMarketId = 0;
+  again.m_StrCode = L"600000";
+  manager.requests.clear();
+  hub->RequestViewData(&again);
+  EXPECT_TRUE(manager.OfType(ECTReqRealtimePrice).empty());
+  ASSERT_TRUE(ProcessUntil([&] { return owner.Count(UM_ViewData_PriceUpdate) == 1; }));
+}
+
+TEST_F(ViewDataTest, PushRegistrationsAreGroupedPerConnection)
+{
+  T_ViewDataHooks hooks;
+  hooks.GetServiceId = [](int market, int) { return market == 0 ? 5 : 7; };
+  hooks.GetActiveServiceList = [](std::vector<T_ActiveService>& out) {
+    out = {{5, {3, 4}}, {7, {9}}};
+  };
+  hub->SetHooks(hooks);
+  FakeView view, klineOnlyView(-1, EDSTKLine);
+  view.Attend(Merch(0, L"600000"), EDSTPrice | EDSTTick);
+  view.Attend(Merch(1000, L"000002"), EDSTPrice);
+  view.Attend(Merch(0, L"600001"), EDSTPrice);
+  klineOnlyView.Attend(Merch(1000, L"399001"), EDSTPrice | EDSTKLine);
+  hub->AddIoView(&view);
+  hub->AddIoView(&klineOnlyView);
+  hub->RebuildPushRegistrations();
+
+  const auto prices = manager.OfType(ECTRegisterPushPrice);
+  ASSERT_EQ(prices.size(), 2u);
+  // Gathered from the last chosen backwards; the own key is the last gathered.
+  EXPECT_EQ(prices[0].commId, 3);
+  ASSERT_EQ(prices[0].keys.size(), 2u);
+  EXPECT_EQ(prices[0].keys[0].m_StrCode, L"600000");
+  EXPECT_EQ(prices[0].keys[1].m_StrCode, L"600001");
+  EXPECT_EQ(prices[1].commId, 9);
+  ASSERT_EQ(prices[1].keys.size(), 1u);
+  EXPECT_EQ(prices[1].keys[0].m_StrCode, L"000002");
+  const auto ticks = manager.OfType(ECTRegisterPushTick);
+  ASSERT_EQ(ticks.size(), 1u);
+  EXPECT_EQ(ticks[0].commId, 3);
+  EXPECT_TRUE(manager.OfType(ECTRegisterPushLevel2).empty());
+  EXPECT_EQ(hub->GetPricePushMap().size(), 3u);
+
+  // Nothing live any more: one empty price registration per earlier connection, none for ticks.
+  hub->RemoveIoView(&view);
+  hub->RemoveIoView(&klineOnlyView);
+  manager.requests.clear();
+  CMmiRegisterPushPrice none;
+  none.m_iMarketId = 0;
+  none.m_StrCode = L"nothing";
+  hub->RequestViewData(&none);
+  CMmiRegisterPushTick noTicks;
+  noTicks.m_StrCode = L"nothing";
+  hub->RequestViewData(&noTicks);
+  const auto cancels = manager.OfType(ECTRegisterPushPrice);
+  ASSERT_EQ(cancels.size(), 2u);
+  EXPECT_EQ(std::set<long>({cancels[0].commId, cancels[1].commId}), std::set<long>({3, 9}));
+  EXPECT_EQ(cancels[0].keys[0].m_iMarketId, -1);
+  EXPECT_TRUE(manager.OfType(ECTRegisterPushTick).empty());
+  EXPECT_TRUE(hub->GetPricePushMap().empty());
+
+  // With nothing attended no registration goes out.
+  manager.requests.clear();
+  hub->RebuildPushRegistrations();
+  EXPECT_TRUE(manager.requests.empty());
+}
+
+TEST_F(ViewDataTest, ServerClockCarriesTheRemainderOfASecond)
+{
+  hub->OnServerTime(CGmtTime(1000000));
+  ticks += 1999;
+  hub->AdvanceServerTime();
+  EXPECT_EQ(hub->GetServerTime().GetTime(), 1000001);
+  ticks += 1;
+  hub->AdvanceServerTime();
+  EXPECT_EQ(hub->GetServerTime().GetTime(), 1000002);
+}
+
+TEST_F(ViewDataTest, TrimFreesCachesNobodyShowsAndKeepsThoseAKLineViewShows)
+{
+  CMerch* statusOnly = Merch(0, L"600000");
+  CMerch* charted = Merch(0, L"600001");
+  for (CMerch* m : {statusOnly, charted})
+    m->m_aKLineNodes.push_back(std::make_unique<CMerchKLineNode>());
+  CArray<CMerch*, CMerch*> bar;
+  bar.Add(statusOnly);
+  hub->SetStatusBarMerchs(bar);
+  FakeView chart;
+  chart.Attend(charted, EDSTKLine);
+  hub->AddIoView(&chart);
+  hub->TrimMemory(false);
+  EXPECT_FALSE(statusOnly->HasCaches());
+  EXPECT_TRUE(charted->HasCaches());
+  hub->TrimMemory(true);
+  EXPECT_FALSE(charted->HasCaches());
+}
+
+TEST_F(ViewDataTest, ClearingOverlaysAlsoDropsTheGroupsRecords)
+{
+  FakeView a(3), b(3), loner;
+  a.acceptsOverlay = true;
+  hub->AddIoView(&a);
+  hub->AddIoView(&b);
+  hub->AddIoView(&loner);
+  EXPECT_EQ(hub->AddCompareMerch(&b, Merch(0, L"600000")), 1);
+  EXPECT_EQ(hub->AddCompareMerch(&loner, Merch(0, L"600001")), 0);
+  ASSERT_EQ(hub->GetGroupCompareMerchs().GetSize(), 1);
+  hub->ClearCompareMerchs(&a);
+  EXPECT_EQ(a.Count(L"clear-compare"), 1);
+  EXPECT_EQ(b.Count(L"clear-compare"), 1);
+  EXPECT_EQ(hub->GetGroupCompareMerchs().GetSize(), 0);
+}
+
+TEST_F(ViewDataTest, ViewsAndListenersAreRegisteredOnce)
+{
+  FakeView v;
+  FakeListener l;
+  hub->AddIoView(&v);
+  hub->AddIoView(&v);
+  hub->AddIoView(nullptr);
+  EXPECT_EQ(hub->GetIoViews().GetSize(), 1);
+  hub->RemoveIoView(&v);
+  EXPECT_EQ(hub->GetIoViews().GetSize(), 0);
+  hub->AddViewDataListner(&l);
+  hub->AddViewDataListner(&l);
+  hub->RemoveViewDataListner(&l);
+  // Nobody is told any more.
+  auto* answer = new CMmiRespPublicFile();
+  answer->m_iMarketId = 0;
+  answer->m_StrCode = L"600000";
+  manager.Queue(answer);
+  hub->PumpDataResponses();
+  EXPECT_EQ(l.publicFiles, 0);
+}
+
+TEST_F(ViewDataTest, AGroupMerchandiseChangeReachesTheGroupThenTheTabContainer)
+{
+  FakeView start(3), member1(3), member2(3), tabMate;
+  start.siblings = {&start, &tabMate};
+  for (FakeView* v : {&start, &member1, &member2, &tabMate})
+    hub->AddIoView(v);
+  hub->OnViewMerchChanged(&start, Merch(0, L"600000"));
+  EXPECT_EQ(start.Count(L"merch-changed 600000"), 2);  // once as a member, once in its container
+  EXPECT_EQ(member1.Count(L"merch-changed 600000"), 1);
+  EXPECT_EQ(member2.Count(L"merch-changed 600000"), 1);
+  EXPECT_EQ(tabMate.Count(L"merch-changed 600000"), 0);
+  EXPECT_EQ(member2.Count(L"force-request"), 1);
+}
+
+TEST_F(ViewDataTest, PublicFilesAreFetchedAgainAfterTwoHours)
+{
+  CMerch* m = Merch(0, L"600000");
+  const int64_t now = 1700000000;
+  hub->OnServerTime(CGmtTime(now));
+  struct Case
+  {
+    int kind;
+    int64_t age;
+    bool sent;
+  };
+  for (const Case& c : {Case{0, 3600, false}, Case{0, 7199, false}, Case{0, 7200, true}, Case{0, 7200000, true},
+                        Case{1, 3600, false}, Case{1, 10800, true}})
+  {
+    manager.requests.clear();
+    (c.kind ? m->m_TimeFinanceData : m->m_TimeWeightData) = CGmtTime(now - c.age);
+    CMmiReqPublicFile req;
+    req.m_iMarketId = 0;
+    req.m_StrCode = L"600000";
+    req.m_eFileType = (E_PublicFileType)c.kind;
+    hub->RequestViewData(&req);
+    EXPECT_EQ(manager.OfType(ECTReqPublicFile).size(), c.sent ? 1u : 0u) << c.kind << " " << c.age;
+  }
+}
+
+TEST_F(ViewDataTest, AHeldSpreadTableIsAnnouncedWithItsMarket)
+{
+  T_ViewDataHooks hooks;
+  hooks.HasSpreadTable = [](int market) { return market == 2002; };
+  hub->SetHooks(hooks);
+  FakeView view;
+  hub->AddIoView(&view);
+  CMmiReqSpreatTable req;
+  req.m_iMarketId = 2002;
+  hub->RequestViewData(&req);
+  EXPECT_TRUE(manager.OfType(ECTReqSpreatTable).empty());
+  ASSERT_TRUE(ProcessUntil([&] { return view.Count(L"spread 2002") == 1; }));
+  EXPECT_EQ(owner.Count(UM_ViewData_PriceUpdate), 0);
+}
+
+TEST_F(ViewDataTest, BlockOverviewsReplaceOneRecordOrTheWholeList)
+{
+  hub->m_eLoginState = CViewData::ELSLoginSuccess;
+  auto overview = [](std::vector<int> ids) {
+    auto* a = new CMmiRespBlockOverView();
+    for (int id : ids)
+    {
+      T_BlockOverViewData d;
+      d.m_iBlockId = id;
+      a->m_aOverView.Add(d);
+    }
+    return a;
+  };
+  manager.Queue(overview({1, 2, 3}));
+  manager.Queue(overview({2}));
+  hub->PumpDataResponses();
+  const auto& list = hub->GetBlockOverViews();
+  ASSERT_EQ(list.GetSize(), 3);
+  EXPECT_EQ(list[2].m_iBlockId, 2);
+  EXPECT_EQ(list[0].m_iBlockId, 1);
+}
+
+}  // namespace
