@@ -1,6 +1,7 @@
 #include "libs/linkhub/PriceAnswers.h"
 
 #include <bit>
+#include <cstring>
 #include <memory>
 
 #include "libs/linkhub/detail/BodyFrame.h"
@@ -68,8 +69,41 @@ constexpr FloatMember kW1Floats[32] = {
 constexpr FloatMember kW2Floats[4] = {&CRealtimePrice::m_fServerValue4, &CRealtimePrice::m_fGrossOI,
                                       &CRealtimePrice::m_fBuyPrice, &CRealtimePrice::m_fSellPrice};
 
+// The optional values of one record, read in one pass. Every read is checked against the record's end
+// inline: this is the hottest loop of the link library, and the checked reader of the platform layer
+// costs a call per value.
+class ValueReader
+{
+public:
+  ValueReader(const uint8_t* at, const uint8_t* end) : m_at(at), m_end(end) {}
+
+  uint8_t ReadU8() { return Fits(1) ? *m_at++ : 0; }
+  uint16_t ReadU16()
+  {
+    if (!Fits(2)) return 0;
+    const uint16_t v = (uint16_t)(m_at[0] | (m_at[1] << 8));
+    m_at += 2;
+    return v;
+  }
+  float ReadF32()
+  {
+    if (!Fits(4)) return 0;
+    const uint32_t u = (uint32_t)m_at[0] | ((uint32_t)m_at[1] << 8) | ((uint32_t)m_at[2] << 16) | ((uint32_t)m_at[3] << 24);
+    m_at += 4;
+    float v;
+    std::memcpy(&v, &u, 4);
+    return v;
+  }
+
+private:
+  bool Fits(size_t n) const { return (size_t)(m_end - m_at) >= n; }
+
+  const uint8_t* m_at;
+  const uint8_t* m_end;
+};
+
 // Reads the value numbered index into the quote.
-void ApplyValue(CRealtimePrice& p, int index, ByteReader& r)
+void ApplyValue(CRealtimePrice& p, int index, ValueReader& r)
 {
   constexpr int L = CRealtimePrice::kLevels;
   if (index < 32) {
@@ -137,12 +171,13 @@ RecordResult DecodePriceRecord(ByteReader& rec, int codePage, bool isPush, CReal
 
   SetAbsentDefaults(p);
   rec.Seek(valuesAt);
+  ValueReader values(rec.Current(), rec.Current() + rec.Remaining());
   for (int w = 0; w < 4; ++w) {
     uint32_t bits = w == 3 ? (words[3] & kW4Shorts) : words[w];
     while (bits) {
       const int bit = std::countr_zero(bits);
       bits &= bits - 1;
-      ApplyValue(p, w * 32 + bit, rec);
+      ApplyValue(p, w * 32 + bit, values);
     }
   }
   if (!PackTextToString(codePage, code.data(), kCodeWidth, p.m_StrCode)) return RecordResult::Fail;
