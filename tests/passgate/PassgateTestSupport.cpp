@@ -97,11 +97,13 @@ CSimulator::CSimulator(const std::filesystem::path& dataFolder, const std::funct
   : m_sim(std::make_unique<CMarketSim>(dataFolder.string()))
 {
   auto auth = std::make_unique<CAuthServer>(*m_sim);
+  // The tests rely on these three breeds and markets, whatever the simulator's defaults become.
+  CAuthConfig& config = auth->Config();
+  config.BigMarkets = {{0, 0, "上海证券交易所", "SSE"}, {1, 0, "深圳证券交易所", "SZSE"}, {2, 0, "香港交易所", "HKEX"}};
+  config.Markets = {{0, 0, "上证", 0, 63}, {1, 1000, "深证", 0, 63}, {2, 2002, "港股", 0, 63}};
   if (configure)
-  {
-    configure(auth->Config());
-    auth->Config().Save();
-  }
+    configure(config);
+  config.Save();
   m_sim->Add(std::move(auth));
   m_sim->Add(std::make_unique<CStandInServer>(*m_sim, "quote"));
   m_sim->Add(std::make_unique<CStandInServer>(*m_sim, "news"));

@@ -67,7 +67,8 @@ private:
 };
 
 // The simulator with its authentication server (plus two stand-in servers named "quote" and "news" that
-// only accept) on free loopback ports, running on its own thread.
+// only accept) on free loopback ports, running on its own thread. Its reply lists three breeds (0, 1, 2)
+// with one market each (0, 1000, 2002, every data-service bit) and the configured servers.
 class CSimulator
 {
 public:

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <type_traits>
 #include <string>
 
 namespace {
@@ -25,6 +26,14 @@ struct DirectoryFixture : ::testing::Test
 };
 
 }  // namespace
+
+// Text capacities in characters of the directory's records; every text keeps a terminating zero.
+static_assert(std::extent_v<decltype(auth::_UserInfo::LoginName)> == 64 &&
+              std::extent_v<decltype(auth::_UserInfo::upAd)> == 512 &&
+              std::extent_v<decltype(auth::_ServerInfo::Na)> == 64 &&
+              std::extent_v<decltype(auth::_ServerInfo::IP)> == 32 &&
+              std::extent_v<decltype(auth::_ServerInfo::Remark)> == 128 &&
+              std::extent_v<decltype(auth::_MarketInfo::N)> == 64 && std::extent_v<decltype(auth::_BigMarketInfo::EN)> == 64);
 
 TEST_F(DirectoryFixture, MarketRightsBecomeServicesInReplyOrder)
 {
