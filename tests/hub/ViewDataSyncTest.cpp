@@ -1,0 +1,220 @@
+// Market synchronisation of the data hub: the queue, the two market answers, the block list and a
+// market whose answers never come.
+#include <gtest/gtest.h>
+
+#include "hub/ViewData.h"
+#include "tests/hub/ViewDataTestSupport.h"
+
+using namespace hubtest;
+
+namespace {
+
+class ViewDataSyncTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(owner.Make());
+    hub = std::make_unique<CViewData>(&manager, nullptr, nullptr, owner.m_hWnd);
+    hub->SetTickSource([this] { return ticks; });
+    owner.hub = hub.get();
+    BuildModel(hub->m_MerchManager, {{0, {L"600000"}}, {1000, {L"000002"}}, {2002, {L"00700"}}});
+    T_ViewDataHooks hooks;
+    hooks.LoginDialogExists = [] { return true; };
+    hooks.ShowLoginStatus = [this](const CString& text) { status.push_back(text); };
+    hooks.SendBlockListRequest = [this] {
+      ++blockListRequests;
+      waitingBlockList = true;
+    };
+    hooks.IsWaitingBlockList = [this] { return waitingBlockList; };
+    hooks.ParseBlockList = [this](const CMmiCommBase*) {
+      waitingBlockList = false;
+      return true;
+    };
+    hooks.EndBlockListWait = [this] { waitingBlockList = false; };
+    hub->SetHooks(hooks);
+    hub->m_eLoginState = CViewData::ELSLogining;
+  }
+  void TearDown() override
+  {
+    Drain();
+    owner.hub = nullptr;
+    hub.reset();
+    owner.DestroyWindow();
+  }
+  CMarket* Market(int id)
+  {
+    CMarket* market = nullptr;
+    hub->m_MerchManager.FindMarket(id, market);
+    return market;
+  }
+  void QueueAll()
+  {
+    for (int id : {0, 1000, 2002})
+      hub->QueueMarketRequest(Market(id));
+  }
+  // Answers both requests of a market, through the pump.
+  void Answer(int id)
+  {
+    auto* info = new CMmiRespMarketInfo();
+    auto* record = new CMarketInfo();
+    record->m_iMarketId = id;
+    info->m_aMarketInfos.Add(record);
+    auto* merchs = new CMmiRespMerchInfo();
+    merchs->m_iMarketId = id;
+    auto* merch = new CMerchInfo();
+    merch->m_iMarketId = id;
+    merch->m_StrCode = L"NEW";
+    merchs->m_aMerchInfos.Add(merch);
+    manager.Queue(info);
+    manager.Queue(merchs);
+    hub->PumpDataResponses();
+    hub->PumpDataResponses();
+  }
+  int MarketRequestsFor(int id) const
+  {
+    int n = 0;
+    for (const SentRequest& s : manager.requests)
+      if ((s.type == ECTReqMarketInfo || s.type == ECTReqMerchInfo) && s.marketId == id)
+        ++n;
+    return n;
+  }
+
+  OwnerWnd owner;
+  FakeDataManager manager;
+  std::unique_ptr<CViewData> hub;
+  DWORD ticks = 5000;
+  std::vector<CString> status;
+  int blockListRequests = 0;
+  bool waitingBlockList = false;
+};
+
+TEST_F(ViewDataSyncTest, AllMarketsAnsweredThenTheBlockListEndsTheLogin)
+{
+  QueueAll();
+  hub->QueueMarketRequest(Market(0));  // queued twice, requested once
+  hub->SendQueuedMarketRequests();
+  EXPECT_EQ(MarketRequestsFor(0), 2);
+  EXPECT_EQ(hub->GetMarketsInFlight().size(), 3u);
+  EXPECT_EQ(Market(0)->m_ReqMarketInfo.m_iPending, 1);
+
+  // Market information alone does not finish a market that waits for its list.
+  auto* info = new CMmiRespMarketInfo();
+  auto* record = new CMarketInfo();
+  record->m_iMarketId = 0;
+  info->m_aMarketInfos.Add(record);
+  manager.Queue(info);
+  hub->PumpDataResponses();
+  EXPECT_EQ(Market(0)->m_bInfoReady, 0);
+
+  for (int id : {0, 1000, 2002})
+    Answer(id);
+  EXPECT_EQ(Market(0)->m_bInfoReady, 1);
+  EXPECT_EQ(Market(0)->m_aMerchs.size(), 2u);  // 600000 kept, NEW added
+  EXPECT_TRUE(hub->GetMarketsInFlight().empty());
+  EXPECT_EQ(blockListRequests, 1);
+  EXPECT_EQ(hub->m_eLoginState.load(), CViewData::ELSLogining);
+
+  auto* blocks = new CMmiRespLogicBlockFile();
+  manager.Queue(blocks);
+  hub->PumpDataResponses();
+  EXPECT_EQ(hub->m_eLoginState.load(), CViewData::ELSLoginSuccess);
+  EXPECT_EQ(hub->m_MerchManager.m_bMarketsReady, 1);
+  EXPECT_EQ(owner.Count(UM_ViewData_AllMarketsReady), 1);
+  EXPECT_EQ(status.back(), L"提示：同步所有市场完成！");
+
+  // Only in state 4: a second end changes nothing.
+  hub->OnAllMarketsSynchronised();
+  EXPECT_EQ(owner.Count(UM_ViewData_AllMarketsReady), 1);
+  // A block list after the wait is over is ignored.
+  manager.Queue(new CMmiRespLogicBlockFile());
+  hub->PumpDataResponses();
+  EXPECT_EQ(owner.Count(UM_ViewData_AllMarketsReady), 1);
+}
+
+TEST_F(ViewDataSyncTest, OneMarketAtATimeWhenTheWholeQueueIsNotSent)
+{
+  hub->SetSendWholeQueue(false);
+  QueueAll();
+  hub->SendQueuedMarketRequests();
+  EXPECT_EQ(MarketRequestsFor(0), 2);
+  EXPECT_EQ(MarketRequestsFor(1000), 0);
+  Answer(0);
+  EXPECT_EQ(MarketRequestsFor(1000), 2);
+  EXPECT_EQ(MarketRequestsFor(2002), 0);
+}
+
+TEST_F(ViewDataSyncTest, AStuckMarketIsRetriedThenReportedAndTheOthersGoOn)
+{
+  hub->SetSendWholeQueue(false);
+  QueueAll();
+  hub->SendQueuedMarketRequests();
+  Answer(0);
+  ASSERT_EQ(hub->GetMarketsInFlight().size(), 1u);
+  ASSERT_EQ(hub->GetMarketsInFlight()[0], Market(1000));
+
+  // Not overdue yet: nothing happens.
+  ticks += CViewData::kMarketSyncTimeoutMs - 1;
+  hub->CheckStuckMarkets();
+  EXPECT_EQ(MarketRequestsFor(1000), 2);
+  for (int retry = 1; retry <= CViewData::kMarketSyncMaxRetries; ++retry)
+  {
+    ticks += CViewData::kMarketSyncTimeoutMs;
+    hub->CheckStuckMarkets();
+    EXPECT_EQ(MarketRequestsFor(1000), 2 + 2 * retry);
+    EXPECT_EQ(MarketRequestsFor(2002), 0);
+  }
+  ticks += CViewData::kMarketSyncTimeoutMs;
+  hub->CheckStuckMarkets();
+  ASSERT_EQ(hub->GetFailedMarkets().size(), 1u);
+  EXPECT_EQ(hub->GetFailedMarkets()[0], Market(1000));
+  EXPECT_EQ(status.back(), L"同步 M1000 市场信息失败");
+  // The queue moved on.
+  EXPECT_EQ(MarketRequestsFor(2002), 2);
+  Answer(2002);
+  EXPECT_EQ(blockListRequests, 1);
+  // The block list does not come either: its time-out ends the login.
+  hub->OnHubMessage(UM_ViewData_BlockListTimeout, 0, 0);
+  EXPECT_EQ(hub->m_eLoginState.load(), CViewData::ELSLoginSuccess);
+}
+
+TEST_F(ViewDataSyncTest, TheLastMarketGivenUpStartsTheBlockList)
+{
+  QueueAll();
+  hub->SendQueuedMarketRequests();
+  Answer(0);
+  Answer(2002);
+  for (int i = 0; i <= CViewData::kMarketSyncMaxRetries; ++i)
+  {
+    ticks += CViewData::kMarketSyncTimeoutMs;
+    hub->CheckStuckMarkets();
+  }
+  EXPECT_EQ(hub->GetFailedMarkets().size(), 1u);
+  EXPECT_EQ(blockListRequests, 1);
+}
+
+TEST_F(ViewDataSyncTest, ANewTradingDayResynchronisesAndViewsRequestAgain)
+{
+  QueueAll();
+  hub->SendQueuedMarketRequests();
+  for (int id : {0, 1000, 2002})
+    Answer(id);
+  manager.Queue(new CMmiRespLogicBlockFile());
+  hub->PumpDataResponses();
+  ASSERT_EQ(hub->m_MerchManager.m_bMarketsReady, 1);
+
+  FakeView view;
+  CMerch* merch = nullptr;
+  hub->m_MerchManager.FindMerch(L"600000", 0, merch);
+  view.Attend(merch, EDSTPrice);
+  hub->AddIoView(&view);
+  manager.requests.clear();
+  hub->QueueMarketRequest(Market(0));
+  hub->SendQueuedMarketRequests();
+  view.log.clear();
+  Answer(0);
+  EXPECT_EQ(view.Count(L"force-request"), 1);
+  EXPECT_TRUE(hub->GetMarketsInFlight().empty());
+}
+
+}  // namespace
