@@ -2,35 +2,33 @@
 // Test helper: an iOrdrixSpi that records every callback (with a copy of its rows) and lets a test wait
 // until a callback it expects has come. Callbacks arrive on the engine's threads.
 
-#include <chrono>
-#include <condition_variable>
-#include <cstring>
-#include <functional>
-#include <mutex>
 #include <string>
-#include <vector>
 
 #include "libs/ordrixapi/OrdrixApi.h"
+#include "tests/trade_libs/EventLog.h"
 
-class RecordingSpi : public iOrdrixSpi
+// One callback. Rows and the status record are packed: compare their numbers by value (+field), never by
+// reference.
+struct T_SpiEvent
+{
+  T_OrdrixRspStatus status{};  // first, so that its fields are aligned
+  int function = 0;            // 0 connected, -1 disconnected, else the reply function
+  bool ok = false;             // OnConnected
+  std::string rows;            // status.rowCount rows (or the one record), as delivered
+  bool hasData = false;
+
+  template <class Row>
+  const Row& RowAt(int i) const
+  {
+    return *reinterpret_cast<const Row*>(rows.data() + (size_t)i * sizeof(Row));
+  }
+  std::string Text() const { return status.text; }
+};
+
+class RecordingSpi : public iOrdrixSpi, public CEventLog<T_SpiEvent>
 {
 public:
-  // Rows and the status record are packed: compare their numbers by value (+field), never by reference.
-  struct Event
-  {
-    T_OrdrixRspStatus status{};  // first, so that its fields are aligned
-    int function = 0;  // 0 connected, -1 disconnected, else the reply function
-    bool ok = false;   // OnConnected
-    std::string rows;  // status.rowCount rows (or the one record), as delivered
-    bool hasData = false;
-
-    template <class Row>
-    const Row& RowAt(int i) const
-    {
-      return *reinterpret_cast<const Row*>(rows.data() + (size_t)i * sizeof(Row));
-    }
-    std::string Text() const { return status.text; }
-  };
+  typedef T_SpiEvent Event;
 
   void OnConnected(bool ok) override
   {
@@ -64,43 +62,6 @@ public:
   }
   void OnRspLogout(const T_OrdrixRspStatus* s, const T_OrdrixResultText* d) override { Reply(s, d, 1); }
 
-  std::vector<Event> Events()
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_events;
-  }
-  size_t Count()
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_events.size();
-  }
-  void Clear()
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_events.clear();
-  }
-
-  // Waits (at most a generous real time, for a slow machine) for an event that matches; returns it.
-  bool WaitFor(const std::function<bool(const Event&)>& match, Event* found = nullptr, int seconds = 10)
-  {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    size_t checked = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    for (;;)
-    {
-      for (; checked < m_events.size(); ++checked)
-      {
-        if (match(m_events[checked]))
-        {
-          if (found)
-            *found = m_events[checked];
-          return true;
-        }
-      }
-      if (m_changed.wait_until(lock, deadline) == std::cv_status::timeout)
-        return false;
-    }
-  }
   // The reply to one request.
   bool WaitReply(int sequence, Event* found, int seconds = 10)
   {
@@ -113,12 +74,6 @@ public:
   }
 
 private:
-  void Add(const Event& e)
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_events.push_back(e);
-    m_changed.notify_all();
-  }
   // rowsGiven -1: status.rowCount rows; 1: one record.
   void Reply(const T_OrdrixRspStatus* s, const void* data, int rowsGiven)
   {
@@ -131,8 +86,4 @@ private:
       e.rows.assign(static_cast<const char*>(data), (size_t)rows * (size_t)s->rowSize);
     Add(e);
   }
-
-  std::mutex m_mutex;
-  std::condition_variable m_changed;
-  std::vector<Event> m_events;
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "libs/ordrixapi/detail/GrowBuffer.h"
+#include "libs/ordrixapi/detail/RequestLayouts.h"
 #include "libs/ordrixapi/detail/TradeNumbers.h"
 #include "libs/ordrixapi/detail/TradeRequestTable.h"
 
@@ -17,30 +18,6 @@ std::string_view FieldText(const char (&field)[N])
 {
   return std::string_view(field, strnlen(field, N));
 }
-
-// One column of the request row, name and value together.
-class CRowWriter
-{
-public:
-  explicit CRowWriter(CTradeRequestTable& table) : m_table(table) {}
-
-  template <size_t N>
-  CRowWriter& Text(const char* name, const char (&field)[N])
-  {
-    return Value(name, FieldText(field));
-  }
-  CRowWriter& Value(const char* name, std::string_view value)
-  {
-    m_table.AddField(name);
-    m_table.AddValue(value);
-    return *this;
-  }
-  CRowWriter& Int(const char* name, int value) { return Value(name, FormatTradeInt(value)); }
-  CRowWriter& Price(const char* name, double value) { return Value(name, FormatTradeFixed4(value)); }
-
-private:
-  CTradeRequestTable& m_table;
-};
 
 }  // namespace
 
@@ -159,253 +136,79 @@ int COrdrixReqManager::SendRequest(int function, CTradeRequestTable& table)
 int COrdrixReqManager::ReqHeartbeat()
 {
   CTradeRequestTable table;
-  CRowWriter(table).Int("session_no", m_process.GetSessionNo());
+  table.AddField("session_no");
+  table.AddValue(FormatTradeInt(m_process.GetSessionNo()));
   return SendRequest(kFunctionHeartbeat, table);
+}
+
+int COrdrixReqManager::SendRecord(int function, const void* record)
+{
+  CTradeRequestTable table;
+  table.SetLimit(kMaxRequestBody);
+  const T_RequestLayout* layout = FindRequestLayout(function);
+  if (record && layout)
+    WriteRequestRow(*layout, record, m_process.GetStationText().c_str(), table);  // a refusal empties the body
+  return SendRequest(function, table);
 }
 
 int COrdrixReqManager::ReqLogin(const T_OrdrixLoginReq* req)
 {
-  CTradeRequestTable table;
-  table.SetLimit(kMaxRequestBody);
-  if (req)
-  {
-    CRowWriter(table)
-      .Text("account", req->account)
-      .Text("password", req->password)
-      .Text("branch_no", req->branch_no)
-      .Text("account_type", req->account_type)
-      .Value("op_station", m_process.GetStationText())
-      .Text("language_type", req->language_type);
-  }
-  return SendRequest(kFunctionLogin, table);
+  return SendRecord(kFunctionLogin, req);
 }
 
 int COrdrixReqManager::ReqChangePassword(const T_OrdrixChangePasswordReq* req)
 {
-  CTradeRequestTable table;
-  table.SetLimit(kMaxRequestBody);
-  if (req)
-  {
-    CRowWriter(table)
-      .Text("branch_no", req->branch_no)
-      .Text("fund_account", req->fund_account)
-      .Text("password", req->password)
-      .Text("password_type", req->password_type)
-      .Text("new_password", req->new_password)
-      .Value("op_station", m_process.GetStationText())
-      .Text("language_type", req->language_type);
-  }
-  return SendRequest(kFunctionChangePassword, table);
+  return SendRecord(kFunctionChangePassword, req);
 }
 
 int COrdrixReqManager::ReqQueryFund(const T_OrdrixQueryFundReq* req)
 {
-  CTradeRequestTable table;
-  table.SetLimit(kMaxRequestBody);
-  if (req)
-  {
-    CRowWriter(table)
-      .Text("password", req->password)
-      .Text("branch_no", req->branch_no)
-      .Text("fund_account", req->fund_account)
-      .Text("money_type", req->money_type)
-      .Text("exchange_type", req->exchange_type)
-      .Value("op_station", m_process.GetStationText())
-      .Text("language_type", req->language_type);
-  }
-  return SendRequest(kFunctionQueryFund, table);
+  return SendRecord(kFunctionQueryFund, req);
 }
 
 int COrdrixReqManager::ReqQueryFundInfo(const T_OrdrixQueryFundInfoReq* req)
 {
-  CTradeRequestTable table;
-  table.SetLimit(kMaxRequestBody);
-  if (req)
-  {
-    CRowWriter(table)
-      .Text("operator_no", req->operator_no)
-      .Text("branch_no", req->branch_no)
-      .Text("fund_account", req->fund_account)
-      .Text("money_type", req->money_type)
-      .Text("exchange_type", req->exchange_type)
-      .Value("op_station", m_process.GetStationText())
-      .Text("language_type", req->language_type);
-  }
-  return SendRequest(kFunctionQueryFundInfo, table);
+  return SendRecord(kFunctionQueryFundInfo, req);
 }
 
 int COrdrixReqManager::ReqEntrust(const T_OrdrixEntrustReq* req)
 {
-  CTradeRequestTable table;
-  table.SetLimit(kMaxRequestBody);
-  if (req)
-  {
-    CRowWriter(table)
-      .Text("branch_no", req->branch_no)
-      .Text("fund_account", req->fund_account)
-      .Text("exchange_type", req->exchange_type)
-      .Text("stock_account", req->stock_account)
-      .Text("stock_code", req->stock_code)
-      .Price("entrust_amount", req->entrust_amount)
-      .Price("entrust_price", req->entrust_price)
-      .Text("entrust_bs", req->entrust_bs)
-      .Text("entrust_prop", req->entrust_prop)
-      .Value("op_station", m_process.GetStationText())
-      .Int("order_password_used", req->order_password_used)
-      .Text("order_password", req->order_password)
-      .Text("client_id", req->client_id)
-      .Text("stock_type", req->stock_type)
-      .Text("language_type", req->language_type);
-  }
-  return SendRequest(kFunctionEntrust, table);
+  return SendRecord(kFunctionEntrust, req);
 }
 
 int COrdrixReqManager::ReqCancelEntrust(const T_OrdrixCancelEntrustReq* req)
 {
-  CTradeRequestTable table;
-  table.SetLimit(kMaxRequestBody);
-  if (req)
-  {
-    CRowWriter(table)
-      .Text("branch_no", req->branch_no)
-      .Text("fund_account", req->fund_account)
-      .Text("exchange_type", req->exchange_type)
-      .Text("stock_code", req->stock_code)
-      .Price("entrust_amount", req->entrust_amount)
-      .Price("entrust_price", req->entrust_price)
-      .Text("batch_flag", req->batch_flag)
-      .Text("entrust_no_first", req->entrust_no_first)
-      .Text("entrust_no", req->entrust_no)
-      .Text("cancel_type", req->cancel_type)
-      .Value("op_station", m_process.GetStationText())
-      .Text("stock_type", req->stock_type)
-      .Text("entrust_bs", req->entrust_bs)
-      .Text("language_type", req->language_type);
-  }
-  return SendRequest(kFunctionCancelEntrust, table);
+  return SendRecord(kFunctionCancelEntrust, req);
 }
 
 int COrdrixReqManager::ReqQueryEntrusts(const T_OrdrixQueryEntrustsReq* req)
 {
-  CTradeRequestTable table;
-  table.SetLimit(kMaxRequestBody);
-  if (req)
-  {
-    CRowWriter(table)
-      .Text("branch_no", req->branch_no)
-      .Text("fund_account", req->fund_account)
-      .Text("exchange_type", req->exchange_type)
-      .Text("stock_account", req->stock_account)
-      .Text("stock_code", req->stock_code)
-      .Text("query_direction", req->query_direction)
-      .Int("request_num", req->request_num)
-      .Text("position_str", req->position_str)
-      .Value("op_station", m_process.GetStationText())
-      .Text("cancel_type", req->cancel_type)
-      .Text("language_type", req->language_type);
-  }
-  return SendRequest(kFunctionQueryEntrusts, table);
+  return SendRecord(kFunctionQueryEntrusts, req);
 }
 
 int COrdrixReqManager::ReqQueryDeals(const T_OrdrixQueryDealsReq* req)
 {
-  CTradeRequestTable table;
-  table.SetLimit(kMaxRequestBody);
-  if (req)
-  {
-    CRowWriter(table)
-      .Text("branch_no", req->branch_no)
-      .Text("fund_account", req->fund_account)
-      .Text("exchange_type", req->exchange_type)
-      .Text("stock_account", req->stock_account)
-      .Text("stock_code", req->stock_code)
-      .Text("client_id", req->client_id)
-      .Text("query_direction", req->query_direction)
-      .Text("query_mode", req->query_mode)
-      .Int("request_num", req->request_num)
-      .Text("position_str", req->position_str)
-      .Value("op_station", m_process.GetStationText())
-      .Text("language_type", req->language_type)
-      .Text("entrust_no", req->entrust_no);
-  }
-  return SendRequest(kFunctionQueryDeals, table);
+  return SendRecord(kFunctionQueryDeals, req);
 }
 
 int COrdrixReqManager::ReqQueryHistoryDeals(const T_OrdrixQueryHistoryDealsReq* req)
 {
-  CTradeRequestTable table;
-  table.SetLimit(kMaxRequestBody);
-  if (req)
-  {
-    CRowWriter(table)
-      .Text("branch_no", req->branch_no)
-      .Text("fund_account", req->fund_account)
-      .Text("exchange_type", req->exchange_type)
-      .Text("stock_account", req->stock_account)
-      .Text("stock_code", req->stock_code)
-      .Text("query_direction", req->query_direction)
-      .Text("query_mode", req->query_mode)
-      .Int("request_num", req->request_num)
-      .Text("position_str", req->position_str)
-      .Int("start_date", req->start_date)
-      .Int("end_date", req->end_date)
-      .Value("op_station", m_process.GetStationText())
-      .Text("language_type", req->language_type);
-  }
-  return SendRequest(kFunctionQueryHistoryDeals, table);
+  return SendRecord(kFunctionQueryHistoryDeals, req);
 }
 
 int COrdrixReqManager::ReqQueryPositions(const T_OrdrixQueryPositionsReq* req)
 {
-  CTradeRequestTable table;
-  table.SetLimit(kMaxRequestBody);
-  if (req)
-  {
-    CRowWriter(table)
-      .Text("branch_no", req->branch_no)
-      .Text("fund_account", req->fund_account)
-      .Text("exchange_type", req->exchange_type)
-      .Text("stock_account", req->stock_account)
-      .Text("stock_code", req->stock_code)
-      .Text("query_direction", req->query_direction)
-      .Text("query_mode", req->query_mode)
-      .Int("request_num", req->request_num)
-      .Text("position_str", req->position_str)
-      .Value("op_station", m_process.GetStationText())
-      .Text("language_type", req->language_type);
-  }
-  return SendRequest(kFunctionQueryPositions, table);
+  return SendRecord(kFunctionQueryPositions, req);
 }
 
 int COrdrixReqManager::ReqQueryOrderPasswordFlag(const T_OrdrixOrderPasswordFlagReq* req)
 {
-  CTradeRequestTable table;
-  table.SetLimit(kMaxRequestBody);
-  if (req)
-  {
-    CRowWriter(table)
-      .Text("branch_no", req->branch_no)
-      .Text("client_id", req->client_id)
-      .Value("op_station", m_process.GetStationText())
-      .Text("fund_account", req->fund_account)
-      .Text("language_type", req->language_type);
-  }
-  return SendRequest(kFunctionOrderPasswordFlag, table);
+  return SendRecord(kFunctionOrderPasswordFlag, req);
 }
 
 int COrdrixReqManager::ReqLogout(const T_OrdrixLogoutReq* req)
 {
-  CTradeRequestTable table;
-  table.SetLimit(kMaxRequestBody);
-  if (req)
-  {
-    CRowWriter(table)
-      .Text("branch_no", req->branch_no)
-      .Text("fund_account", req->fund_account)
-      .Value("op_station", m_process.GetStationText())
-      .Text("language_type", req->language_type);
-  }
-  return SendRequest(kFunctionLogout, table);
+  return SendRecord(kFunctionLogout, req);
 }
 
 }  // namespace ordrix

@@ -65,6 +65,8 @@ private:
   int NextSequence();
   // Finishes the table and sends it; the sequence number or -1.
   int SendRequest(int function, CTradeRequestTable& table);
+  // Writes a request record as its one-row table and sends it; the sequence number or -1.
+  int SendRecord(int function, const void* record);
   bool SendPacket(int function, const char* body, int length, int sequence);
 
   iOrdrixSpi* m_pSpi = nullptr;

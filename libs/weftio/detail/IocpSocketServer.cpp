@@ -27,18 +27,10 @@ int CIocpSocketServer::Start(int port, HANDLE iocp, CSocketServerNotify* notify)
   m_accepted.reset();
   m_acceptor.reset();
   m_port = completion;
-  asio::error_code ec;
   m_acceptor = std::make_unique<asio::ip::tcp::acceptor>(m_port->Context());
-  m_acceptor->open(asio::ip::tcp::v4(), ec);
-  if (ec)
-    return kCodeSocket;
-  m_acceptor->bind(asio::ip::tcp::endpoint(asio::ip::tcp::v4(), (unsigned short)port), ec);
-  if (ec)
-    return kCodeBind;
-  m_acceptor->listen(asio::socket_base::max_listen_connections, ec);
-  if (ec)
-    return kCodeListen;
-  m_nBoundPort = m_acceptor->local_endpoint(ec).port();
+  const int code = OpenListeningSocket(*m_acceptor, port, asio::socket_base::max_listen_connections, &m_nBoundPort);
+  if (code != kCodeOk)
+    return code;
   return PostAccept();
 }
 

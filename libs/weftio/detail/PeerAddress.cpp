@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "libs/weftio/detail/EngineCodes.h"
+
 namespace weftio {
 
 void FormatPeerAddress(const asio::ip::tcp::endpoint& peer, char* out, int size)
@@ -31,6 +33,23 @@ bool AddressListed(const std::set<std::string>& entries, const char* peerText)
   if (!colon)
     return false;
   return entries.count(std::string(peerText, (size_t)(colon - peerText))) > 0;
+}
+
+int OpenListeningSocket(asio::ip::tcp::acceptor& acceptor, int port, int backlog, int* boundPort)
+{
+  asio::error_code ec;
+  acceptor.open(asio::ip::tcp::v4(), ec);
+  if (ec)
+    return kCodeSocket;
+  acceptor.bind(asio::ip::tcp::endpoint(asio::ip::tcp::v4(), (unsigned short)port), ec);
+  if (ec)
+    return kCodeBind;
+  acceptor.listen(backlog, ec);
+  if (ec)
+    return kCodeListen;
+  if (boundPort)
+    *boundPort = acceptor.local_endpoint(ec).port();
+  return kCodeOk;
 }
 
 }  // namespace weftio

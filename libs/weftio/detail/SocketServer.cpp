@@ -20,19 +20,11 @@ int CSocketServer::Start(int port, CSocketServerNotify* notify)
   m_nPort = port;
   m_nBoundPort = 0;
 
-  asio::error_code ec;
   m_context = std::make_unique<asio::io_context>();
   m_acceptor = std::make_unique<asio::ip::tcp::acceptor>(*m_context);
-  m_acceptor->open(asio::ip::tcp::v4(), ec);
-  if (ec)
-    return kCodeSocket;
-  m_acceptor->bind(asio::ip::tcp::endpoint(asio::ip::tcp::v4(), (unsigned short)port), ec);
-  if (ec)
-    return kCodeBind;
-  m_acceptor->listen(65535, ec);
-  if (ec)
-    return kCodeListen;
-  m_nBoundPort = m_acceptor->local_endpoint(ec).port();
+  const int code = OpenListeningSocket(*m_acceptor, port, 65535, &m_nBoundPort);
+  if (code != kCodeOk)
+    return code;
 
   PostAccept();
   try
