@@ -81,10 +81,9 @@ bool base_socket::RunOperation(Start start, std::chrono::milliseconds limit, asi
   }
   m_io.restart();
   m_io.run();
+  // An operation that completed keeps its result even when an abort arrived meanwhile; the next one fails.
   if (timedOut && !ec)
     ec = asio::error::timed_out;
-  if (m_aborted && !ec)
-    ec = asio::error::operation_aborted;
   return !ec;
 }
 
