@@ -18,6 +18,7 @@
 #include "libs/feedhub/NewsScramble.h"
 #include "libs/porthub/DataStream.h"
 #include "model/MmiNews.h"
+#include "tests/linkhub/TraceCapture.h"
 
 namespace {
 
@@ -384,4 +385,16 @@ TEST(NewsAnswers, CopyNewsBody)
   EXPECT_EQ(CopyNewsBody(0, nullptr, 4, 8, dst, produced), 0);
   EXPECT_EQ(CopyNewsBody(0, src, 0x100001, 8, dst, produced), 0);
   EXPECT_EQ(CopyNewsBody(2, src, 4, 8, dst, produced), 0);
+}
+
+TEST(NewsAnswers, AnswersWithoutInformationTypeAreTraced)
+{
+  linktest::TraceCapture trace;
+  Unpacked info(NewsPacket(51, TableBytes({L"0", L"1", L"1", L"Title", L"x"})));
+  Unpacked push(NewsPacket(150, TableBytes({L"x"})));
+  EXPECT_EQ(info.msg, nullptr);
+  EXPECT_EQ(push.msg, nullptr);
+  ASSERT_EQ(trace.Lines().size(), 2u);
+  EXPECT_EQ(trace.Lines()[0], CString(L"@@@N 数据不够, 解析不出资讯类型:\n0\x01" L"1\x01" L"1\x01Title\x01x\x01"));
+  EXPECT_EQ(trace.Lines()[1], CString(L"@@@N 数据不够, 解析不出资讯类型:\nx\x01"));
 }

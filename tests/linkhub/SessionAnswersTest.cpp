@@ -12,6 +12,7 @@
 #include "model/MmiCommUserData.h"
 #include "platform/core/Clock.h"
 #include "tests/linkhub/PacketBuilder.h"
+#include "tests/linkhub/TraceCapture.h"
 
 using namespace linktest;
 
@@ -410,4 +411,17 @@ TEST(SessionAnswers, NoticesAndMonitor)
   EXPECT_EQ(m->m_uiDataLen, 3u);
   EXPECT_STREQ((const char*)m->m_pData.get(), "xyz");
   EXPECT_EQ(Decoded(Answer(5000, Bytes())).rc, -2);
+}
+
+TEST(SessionAnswers, DirectoryAnswersTraceWhatTheyDecoded)
+{
+  TraceCapture trace;
+  MarketRecord a, b;
+  b.id = 2000;
+  Decoded markets(Answer(50, Bytes().raw(Prefixed(a.Encode())).raw(Prefixed(b.Encode()))));
+  Decoded merchs(Answer(51, Bytes().raw(MerchRecord(7, "600000", 0, Bytes())).raw(MerchRecord(7, "600004", 0, Bytes()))));
+  ASSERT_EQ(trace.Lines().size(), 3u);
+  EXPECT_EQ(trace.Lines()[0], CString(L"###C 解包市场 1000 成功"));
+  EXPECT_EQ(trace.Lines()[1], CString(L"###C 解包市场 2000 成功"));
+  EXPECT_EQ(trace.Lines()[2], CString(L"###C 60 字节, 解包 7 市场的商品列表成功, 共 2 个商品"));
 }
