@@ -68,6 +68,11 @@ void CSocketClient::DisConnect()
   if (session) session->Close();
 }
 
+void CSocketClient::WaitForSlots()
+{
+  m_core->WaitForSlots();
+}
+
 CSocketSendStream& CSocketClient::GetSendStream()
 {
   return m_core->m_send;

@@ -57,8 +57,12 @@ public:
   // attempt counts as connecting while it waits). 0 when the client is not constructed or not idle;
   // otherwise nonzero, and the outcome (a bad address included) arrives on a library thread.
   BOOL ConnectServer(const CString& address, long port, DWORD delayMs = 0);
-  // Closes the connection or abandons the attempt; the state is 0 at once and no slot is called for them.
+  // Closes the connection or abandons the attempt; the state is 0 at once and no slot is called for them
+  // (a slot already running on another thread finishes).
   void DisConnect();
+  // Returns once a slot of this client that is running on another thread has returned; at once when
+  // called from inside a slot. The owner uses it to know that no earlier slot is still at work.
+  void WaitForSlots();
 
   CSocketSendStream& GetSendStream();
   CDataStream& GetRecvStream();

@@ -29,6 +29,12 @@ void CSocketCore::ForgetNotify()
   m_notify = nullptr;
 }
 
+void CSocketCore::WaitForSlots()
+{
+  if (m_deliveringThread.load() == std::this_thread::get_id()) return;
+  std::lock_guard<std::mutex> gate(m_gate);
+}
+
 bool CSocketCore::OnSessionConnected(const CSocketSession& session)
 {
   std::lock_guard<std::mutex> guard(m_sessionMutex);

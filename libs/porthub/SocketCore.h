@@ -36,6 +36,8 @@ public:
   // The owner's last call: no slot is called after it returns. Waits for a running slot, unless it is
   // called from inside one.
   void ForgetNotify();
+  // Returns once a slot that is running on another thread has returned (at once inside a slot).
+  void WaitForSlots();
 
   // Replaces the current attempt (the caller holds m_sessionMutex).
   void SetCurrent(std::shared_ptr<CSocketSession> session);

@@ -1,0 +1,7 @@
+#include "libs/linkhub/LinkTimerPool.h"
+
+CXTimerPool& LinkTimerPool()
+{
+  static CXTimerPool pool;
+  return pool;
+}
