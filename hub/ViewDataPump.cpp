@@ -5,6 +5,7 @@
 #include "common/PathTable.h"
 #include "common/RealtimePriceNotifyCenter.h"
 #include "common/TraceText.h"
+#include "hub/RealtimePriceMerge.h"
 #include "hub/ViewData.h"
 #include "libs/storehub/AbsOfflineDataManager.h"
 #include "model/Market.h"
@@ -237,53 +238,12 @@ void CViewData::OnRespRealtimePrices(long commId, long serial, const CArray<CRea
       m_aListeners[i]->OnRealtimePriceAnswer((int)serial, (int)commId, found);
 }
 
-namespace {
-
-// Takes the fields a record carries into the held price. A complete record replaces the price; an
-// incremental push (update mode 1) leaves the unsent fields (0) as they were.
-bool MergePrice(CRealtimePrice& held, const CRealtimePrice& record)
-{
-  if (held.IsEqual(record))
-    return false;
-  if (record.m_iUpdateMode != 1)
-  {
-    held = record;
-    return true;
-  }
-  CRealtimePrice merged = held;
-  auto take = [](float& dst, float src) {
-    if (src != 0)
-      dst = src;
-  };
-  merged.m_TimeCurrent = record.m_TimeCurrent;
-  take(merged.m_fPriceNew, record.m_fPriceNew);
-  take(merged.m_fPriceOpen, record.m_fPriceOpen);
-  take(merged.m_fPriceHigh, record.m_fPriceHigh);
-  take(merged.m_fPriceLow, record.m_fPriceLow);
-  take(merged.m_fPriceAvg, record.m_fPriceAvg);
-  take(merged.m_fVolumeCur, record.m_fVolumeCur);
-  take(merged.m_fVolumeTotal, record.m_fVolumeTotal);
-  take(merged.m_fAmount, record.m_fAmount);
-  take(merged.m_fHold, record.m_fHold);
-  const bool changed = !held.IsEqual(merged);
-  held = merged;
-  return changed;
-}
-
-}  // namespace
-
 CMerch* CViewData::ApplyRealtimePrice(long commId, long serial, const CRealtimePrice& record, bool detail)
 {
   CMerch* merch = FindMerch(record.m_iMarketId, record.m_StrCode);
   if (!merch)
     return nullptr;
-  if (!merch->m_pRealtimePrice)
-  {
-    merch->m_pRealtimePrice = std::make_unique<CRealtimePrice>();
-    merch->m_pRealtimePrice->m_iMarketId = record.m_iMarketId;
-    merch->m_pRealtimePrice->m_StrCode = record.m_StrCode;
-  }
-  if (!MergePrice(*merch->m_pRealtimePrice, record))
+  if (!CRealtimePriceMerge::MergeRealtimePrice(merch, record, detail ? 1 : 0) || !merch->m_pRealtimePrice)
     return merch;
   const HWND mainWnd = m_Hooks.GetMainWnd ? m_Hooks.GetMainWnd() : nullptr;
   if (mainWnd && ::IsWindow(mainWnd))
