@@ -18,7 +18,7 @@
 #include <atomic>
 
 #include "common/CriticalLock.h"
-#include "libs/linkhub/ReconnectBackoff.h"
+#include "libs/porthub/ReconnectBackoff.h"
 #include "platform/core/Array.h"
 #include "platform/core/String.h"
 

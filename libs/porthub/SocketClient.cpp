@@ -16,8 +16,10 @@ CSocketClient::CSocketClient(CSocketNotify& notify) : m_core(std::make_shared<CS
 
 CSocketClient::~CSocketClient()
 {
-  DisConnect();
+  // First no slot runs any more (a running one may still start an attempt), then whatever attempt
+  // exists is closed.
   m_core->ForgetNotify();
+  DisConnect();
 }
 
 BOOL CSocketClient::Construct()

@@ -3,7 +3,7 @@
 // row. The first attempt after a working period goes at once; each further failure doubles the wait from
 // the first delay up to the cap, until Reset (a link that worked again). Used by the failover of data
 // services and by the news links, so that servers that are all down are tried at a bounded pace instead
-// of in a tight loop.
+// of in a tight loop. Lives with the sockets because both link libraries use it.
 //
 // Threads: any; Next and Reset may race (socket threads fail, unpack threads succeed).
 

@@ -1,0 +1,7 @@
+#include "libs/feedhub/FeedTimerPool.h"
+
+CXTimerPool& FeedTimerPool()
+{
+  static CXTimerPool pool;
+  return pool;
+}
