@@ -671,3 +671,95 @@ CMerch* CViewData::FindMerch(int marketId, const CString& code) const
   CMerch* merch = nullptr;
   return m_MerchManager.FindMerch(code, marketId, merch) ? merch : nullptr;
 }
+
+void CViewData::RequestListenerPrices(IRealtimePriceNotifyMsg* listener)
+{
+  CArray<CMerch*, CMerch*> merchs;
+  CRealtimePriceNotifyCenter::Instance()->GetWatchMerchs(listener, merchs);
+  if (merchs.GetSize() == 0)
+    return;
+  RequestPricesFor(merchs);
+  RequestGeneralNormals();
+}
+
+int CViewData::GeneralNormalTrend(const CArray<T_GeneralNormal>& list, const T_GeneralNormal& prev, int& first,
+                                  int& second)
+{
+  if (list.GetSize() == 0 || prev.m_iTime <= 0)
+    return 0;
+  const T_GeneralNormal& last = list[list.GetSize() - 1];
+  auto sign = [](float a, float b) { return a > b ? 1 : (a == b ? 0 : -1); };
+  // The twelfth and fourteenth 4-byte fields of the record.
+  first = sign(last.m_fBuy5Amount, prev.m_fBuy5Amount);
+  second = sign(last.m_fSell5Amount, prev.m_fSell5Amount);
+  return 1;
+}
+
+int CViewData::GetRelativeStrength(CMerch* merch, float& out)
+{
+  out = 0;
+  if (!merch || !merch->m_pRealtimePrice || !merch->m_pMarket)
+    return 0;
+  CMerch* index = nullptr;
+  if (merch->m_pMarket->m_iMarketKind == 0)
+    index = FindMerch(0, L"000001");
+  else if (merch->m_pMarket->m_iMarketKind == 1)
+    index = FindMerch(1000, L"399106");
+  if (!index || !index->m_pRealtimePrice)
+    return 0;
+  auto change = [](const CRealtimePrice& p) {
+    return p.m_fPricePrevClose != 0 ? (p.m_fPriceNew - p.m_fPricePrevClose) / p.m_fPricePrevClose : 0.0f;
+  };
+  out = change(*merch->m_pRealtimePrice) - change(*index->m_pRealtimePrice);
+  return 1;
+}
+
+CMerch* CViewData::GetGroupMerch(int groupId)
+{
+  if (groupId < 0)
+    return nullptr;
+  CIoViewBase* firstOfGroup = nullptr;
+  for (int i = 0; i < m_aIoViews.GetSize(); ++i)
+  {
+    CIoViewBase* v = m_aIoViews[i];
+    if (v->GetGroupId() != groupId)
+      continue;
+    if (!firstOfGroup)
+      firstOfGroup = v;
+    if (!v->IsOwnPageKeys() && v->GetMerch())
+      return v->GetMerch();
+  }
+  return firstOfGroup ? firstOfGroup->GetMerch() : nullptr;
+}
+
+int CViewData::IsOfflineKLineCurrent(int klineType)
+{
+  CMerch* reference = FindMerch(2002, L"00001");
+  if (!reference || !m_pOffline || !reference->m_pMarket)
+    return 0;
+  CGmtTime first, last;
+  long count = 0;
+  if (!m_pOffline->GetOfflineKLinesSnapshot(2002, L"00001", (CAbsOfflineDataManager::E_KLineTypeBase)klineType,
+                                            CAbsOfflineDataManager::EOKTOfflineData, first, last, count) ||
+      count == 0)
+    return 0;
+  CGmtTime now = GetServerTime();
+  CMarketIOCTimeInfo day;
+  if (!reference->m_pMarket->GetRecentTradeDay(now, day))
+    return 0;
+  CGmtTime close = day.m_TimeClose.m_Time;
+  TruncateToDay(close);
+  TruncateToDay(now);
+  TruncateToDay(last);
+  if (close < now)
+    now = close;
+  return last == now ? 1 : 0;
+}
+
+int CViewData::GetUserInfo(auth::_UserInfo* out)
+{
+  if (!m_pServiceDispose || !out)
+    return 0;
+  m_pServiceDispose->GetUserInfo(out);
+  return 1;
+}

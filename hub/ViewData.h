@@ -41,8 +41,10 @@ class CMmiCommBase;
 class CMmiCommBasePlugIn;
 class CRealtimeLevel2;
 class CRealtimePrice;
+class IRealtimePriceNotifyMsg;
 namespace auth {
 class iServiceDispose;
+struct _UserInfo;
 }
 
 // One connection's entry in a push map: the connection that carries the pushes and when they were
@@ -249,6 +251,17 @@ public:
   void BroadcastTimeSalesUpdate(CMerch* merch);
   void BroadcastPublicFileDataUpdate();
 
+  void RequestListenerPrices(IRealtimePriceNotifyMsg* listener);
+  // Rising (1), equal (0) or falling (-1) of the twelfth and fourteenth fields of the index's last
+  // general record against the previous one; 0 when there is nothing to compare, else 1.
+  int GetGeneralNormalTrendSh(int& first, int& second) { return GeneralNormalTrend(m_aGeneralNormalSh, m_GeneralNormalPrevSh, first, second); }
+  int GetGeneralNormalTrendSz(int& first, int& second) { return GeneralNormalTrend(m_aGeneralNormalSz, m_GeneralNormalPrevSz, first, second); }
+  // The merchandise's change against its market's index; 0 when it cannot be told.
+  int GetRelativeStrength(CMerch* merch, float& out);
+  CMerch* GetGroupMerch(int groupId);
+  int IsOfflineKLineCurrent(int klineType);
+  int GetUserInfo(auth::_UserInfo* out);
+
   // Screening link.
   void SetScreeningCore(CIndexScreeningCore* core);
   void SetExpectedScreeningAnswers(int count);
@@ -350,6 +363,8 @@ private:
   bool HasDataOfKind(CMerch* merch, int kind) const;
 
   void RequestPricesFor(const CArray<CMerch*, CMerch*>& merchs);
+  static int GeneralNormalTrend(const CArray<T_GeneralNormal>& list, const T_GeneralNormal& prev, int& first,
+                                int& second);
   void RequestGeneralNormals();
 
   // Engines.

@@ -385,4 +385,121 @@ TEST_F(ViewDataTest, BlockOverviewsReplaceOneRecordOrTheWholeList)
   EXPECT_EQ(list[0].m_iBlockId, 1);
 }
 
+TEST_F(ViewDataTest, GeneralIndexRecordsAppendReplaceOrAreIgnoredByMinute)
+{
+  hub->m_eLoginState = CViewData::ELSLoginSuccess;
+  auto answer = [](int market, std::vector<std::pair<int, float>> records) {
+    auto* a = new CMmiRespGeneralNormal(ECTPushGeneralNormal);
+    a->m_iMarketId = market;
+    for (auto [time, value] : records)
+    {
+      T_GeneralNormal r;
+      r.m_iTime = time;
+      r.m_fBuy5Amount = value;
+      a->m_aGeneralNormal.Add(r);
+    }
+    return a;
+  };
+  const int t0 = 1700000040;  // a whole minute
+  manager.Queue(answer(0, {{t0, 1}, {t0 + 60, 2}}));
+  manager.Queue(answer(0, {{t0 + 120, 3}}));   // a new minute: appended
+  manager.Queue(answer(0, {{t0 + 130, 5}}));   // the same minute: replaces the last
+  manager.Queue(answer(0, {{t0 + 59, 9}}));    // older: ignored
+  manager.Queue(answer(2002, {{t0, 1}}));      // another selector: nothing
+  hub->PumpDataResponses();
+  const CArray<T_GeneralNormal>* list = hub->GetGeneralNormalArray(Merch(0, L"000001"));
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->GetSize(), 3);
+  EXPECT_FLOAT_EQ((*list)[2].m_fBuy5Amount, 5);
+  int first = 9, second = 9;
+  EXPECT_EQ(hub->GetGeneralNormalTrendSh(first, second), 1);
+  EXPECT_EQ(first, 1);  // 5 against the replaced 3
+  EXPECT_EQ(second, 0);
+  EXPECT_EQ(hub->GetGeneralNormalTrendSz(first, second), 0);
+  ASSERT_TRUE(ProcessUntil([&] { return owner.Count(UM_ViewData_GeneralNormal) == 3; }));
+}
+
+TEST_F(ViewDataTest, PushedTicksAndLevel2ReachTheirViews)
+{
+  hub->m_eLoginState = CViewData::ELSLoginSuccess;
+  CMerch* a = Merch(0, L"600000");
+  FakeView view;
+  view.Attend(a, EDSTTick | EDSTLevel2 | EDSTTimeSale);
+  hub->AddIoView(&view);
+  auto* ticks = new CMmiPushTick();
+  ticks->m_iMarketId = 0;
+  ticks->m_StrCode = L"600000";
+  CTick tick;
+  tick.m_TimeCurrent = CMsTime(CGmtTime(1700000000), 10, 1);
+  tick.m_fPrice = 10;
+  tick.m_fVolume = 100;
+  tick.m_iTradeKind = 1;
+  ticks->m_aTicks.Add(tick);
+  manager.Queue(ticks);
+  manager.Queue(new CMmiPushTick());  // no tick: nothing
+  auto* level2 = new CMmiPushLevel2();
+  level2->m_RealtimeLevel2.m_iMarketId = 0;
+  level2->m_RealtimeLevel2.m_StrCode = L"600000";
+  manager.Queue(level2);
+  hub->PumpDataResponses();
+  ASSERT_TRUE(ProcessUntil([&] { return view.Count(L"tick 600000") == 1 && view.Count(L"level2 600000") == 1; }));
+  ASSERT_NE(a->m_pLatestTick, nullptr);
+  ASSERT_NE(a->m_pBrokerQueue, nullptr);
+  EXPECT_EQ(view.Count(L"timesales 600000"), a->m_pTimeSales && a->m_pTimeSales->m_aTicks.GetSize() ? 1 : 0);
+}
+
+TEST_F(ViewDataTest, RelativeStrengthAgainstTheMarketsIndex)
+{
+  CMerch* stock = Merch(0, L"600000");
+  CMerch* index = Merch(0, L"000001");
+  float out = 1;
+  EXPECT_EQ(hub->GetRelativeStrength(stock, out), 0);
+  stock->m_pRealtimePrice.reset(MakePrice(0, L"600000", 10, 1));
+  stock->m_pRealtimePrice->m_fPricePrevClose = 0;
+  index->m_pRealtimePrice.reset(MakePrice(0, L"000001", 101, 1));
+  index->m_pRealtimePrice->m_fPricePrevClose = 100;
+  EXPECT_EQ(hub->GetRelativeStrength(stock, out), 1);
+  EXPECT_NEAR(out, -0.01f, 1e-6);
+}
+
+TEST_F(ViewDataTest, GroupMerchandisePrefersViewsThatLeaveThePageKeysToTheFrame)
+{
+  struct OwnKeysView : FakeView
+  {
+    using FakeView::FakeView;
+    bool IsOwnPageKeys() override { return true; }
+  };
+  OwnKeysView own(4);
+  FakeView plain(4), other(5);
+  own.merch = Merch(0, L"600000");
+  plain.merch = Merch(0, L"600001");
+  hub->AddIoView(&own);
+  EXPECT_EQ(hub->GetGroupMerch(4), own.merch);  // the only view of the group
+  hub->AddIoView(&plain);
+  hub->AddIoView(&other);
+  EXPECT_EQ(hub->GetGroupMerch(4), plain.merch);
+  EXPECT_EQ(hub->GetGroupMerch(5), nullptr);
+  EXPECT_EQ(hub->GetGroupMerch(-1), nullptr);
+}
+
+TEST_F(ViewDataTest, StatusBarPricesAlwaysAskForTheTwoIndexes)
+{
+  hub->RequestStatusBarPrices();
+  EXPECT_TRUE(manager.OfType(ECTReqRealtimePrice).empty());
+  EXPECT_EQ(manager.OfType(ECTReqGeneralNormal).size(), 2u);
+  CArray<CMerch*, CMerch*> bar;
+  bar.Add(Merch(0, L"600000"));
+  bar.Add(nullptr);
+  bar.Add(Merch(1000, L"000002"));
+  hub->SetStatusBarMerchs(bar);
+  T_ViewDataHooks hooks;
+  hooks.GetServiceId = [](int, int) { return 1; };
+  hub->SetHooks(hooks);
+  manager.requests.clear();
+  hub->RequestStatusBarPrices();
+  const auto prices = manager.OfType(ECTReqRealtimePrice);
+  ASSERT_EQ(prices.size(), 1u);
+  EXPECT_EQ(prices[0].keys.size(), 2u);
+}
+
 }  // namespace
