@@ -1,5 +1,7 @@
 #include "tools/marketsim/AuthConfig.h"
 
+#include "tools/marketsim/MarketCatalog.h"
+
 #include <json/json.h>
 
 #include <filesystem>
@@ -40,8 +42,13 @@ void CAuthConfig::SetDefaults()
   CompressReplies = true;
   MessageTitle.clear();
   MessageText.clear();
-  BigMarkets = {{0, 0, "上海证券交易所", "SSE"}, {1, 0, "深圳证券交易所", "SZSE"}, {2, 0, "香港交易所", "HKEX"}};
-  Markets = {{0, 0, "上证", 0, 63}, {1, 1000, "深证", 0, 63}, {2, 2002, "港股", 0, 63}};
+  // The breeds and markets of the synthetic market, the same the quote server describes.
+  BigMarkets.clear();
+  for (const T_SimBreed& b : CMarketCatalog::Breeds())
+    BigMarkets.push_back({b.Id, b.Sid, b.Cn, b.En});
+  Markets.clear();
+  for (const T_SimMarket& m : CMarketCatalog::Markets())
+    Markets.push_back({m.Breed, m.Id, m.Name, m.Sid, m.Rights});
   Servers.clear();
   Server quote;
   quote.Id = 1;

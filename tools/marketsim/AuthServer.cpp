@@ -1,5 +1,8 @@
 #include "tools/marketsim/AuthServer.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/core/CodePage.h"
 #include "tools/marketsim/MarketSim.h"
 
@@ -255,14 +258,33 @@ std::string CAuthServer::LoginReplyText(const CAuthConfig::Account& a, int sessi
 
   TiXmlElement servers("Ser");
   std::string quoteIds;
+  // A server listed with the listener "quote" stands for every running quote server ("quote",
+  // "quote2", ...), each with its own address; the extra ones get ids after the configured ones.
+  int nextId = 0;
+  for (const auto& s : m_config.Servers)
+    nextId = std::max(nextId, s.Id);
+  std::vector<std::pair<CAuthConfig::Server, const CSimServer*>> listed;
   for (const auto& s : m_config.Servers)
   {
-    const uint16_t running = s.Listener.empty() ? 0 : Sim().PortOf(s.Listener);
+    listed.push_back({s, s.Listener.empty() ? nullptr : Sim().Find(s.Listener)});
+    if (s.Listener != "quote")
+      continue;
+    for (int k = 2; const CSimServer* extra = Sim().Find("quote" + std::to_string(k)); ++k)
+    {
+      CAuthConfig::Server copy = s;
+      copy.Id = ++nextId;
+      copy.Name = s.Name + std::to_string(k);
+      listed.push_back({copy, extra});
+    }
+  }
+  for (const auto& [s, server] : listed)
+  {
+    const uint16_t running = server ? server->Port() : 0;
     TiXmlElement e("S");
     e.SetAttribute("ID", s.Id);
     e.SetAttribute("TY", s.Type.c_str());
     e.SetAttribute("Na", s.Name.c_str());
-    e.SetAttribute("IP", Sim().Host().c_str());
+    e.SetAttribute("IP", server && running && !server->Address().empty() ? server->Address().c_str() : Sim().Host().c_str());
     e.SetAttribute("Port", running ? (int)running : s.Port);
     e.SetAttribute("HtPt", s.HttpPort);
     e.SetAttribute("OL", s.Online);

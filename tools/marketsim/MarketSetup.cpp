@@ -6,22 +6,6 @@
 
 #include <sstream>
 
-namespace {
-
-bool IsQuoteName(const std::string& name)
-{
-  if (name.rfind("quote", 0) != 0)
-    return false;
-  for (size_t i = 5; i < name.size(); ++i)
-  {
-    if (name[i] < '0' || name[i] > '9')
-      return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 bool CMarketSetup::ParseFlag(int argc, char** argv, int& i)
 {
   const std::string arg = argv[i];

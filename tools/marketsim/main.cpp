@@ -6,8 +6,11 @@
 // a free port. The program prints one line "<server> listening on <host>:<port>" per server and, with
 // --port-file, writes the same pairs as "<server> <port>" lines to that file once all listen. It runs
 // until interrupted.
+//
+// The synthetic market's servers (quote servers, news, control) and their flags: CMarketSetup.
 
 #include "tools/marketsim/AuthServer.h"
+#include "tools/marketsim/MarketSetup.h"
 #include "tools/marketsim/MarketSim.h"
 #include "tools/marketsim/TradeServer.h"
 
@@ -60,10 +63,14 @@ int main(int argc, char** argv)
   std::string host = "127.0.0.1";
   std::string portFile;
   std::map<std::string, uint16_t> ports;
+  std::map<std::string, std::string> addresses;
+  CMarketSetup market;
   for (int i = 1; i < argc; ++i)
   {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
+    if (market.ParseFlag(argc, argv, i))
+      continue;
     if (arg == "--data" && hasValue)
       data = argv[++i];
     else if (arg == "--host" && hasValue)
@@ -91,15 +98,16 @@ int main(int argc, char** argv)
     sim.Add(std::move(server));
   }
   std::string error;
-  if (!sim.Start(ports, error))
+  if (!market.AddServers(sim, ports, addresses, error) || !sim.Start(ports, addresses, error))
   {
     std::cerr << "marketsim: " << error << "\n";
     return 1;
   }
+  market.Wire(sim);
   std::string lines;
   for (const auto& server : sim.Servers())
   {
-    std::cout << server->Name() << " listening on " << host << ":" << server->Port() << std::endl;
+    std::cout << server->Name() << " listening on " << server->Address() << ":" << server->Port() << std::endl;
     lines += server->Name() + " " + std::to_string(server->Port()) + "\n";
   }
   if (!portFile.empty())

@@ -1,0 +1,410 @@
+// The quote server over loopback: session, directories, series, prices, pushes, faults, and linkhub's
+// own decoder reading its answers.
+
+#include "tests/marketsim/SimTestClient.h"
+
+#include "libs/linkhub/PackFrame.h"
+#include "model/MmiCommBase.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/Crc32.h"
+#include "tools/marketsim/MarketSim.h"
+#include "tools/marketsim/QuoteServer.h"
+#include "tools/marketsim/SimMarketData.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+class QuoteServerTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    m_dir = std::filesystem::temp_directory_path() / ("marketsim_quote_" + std::to_string(::getpid()));
+    T_SimMarketSettings settings;
+    settings.DemoSpeed = 60;  // a market minute per second, so pushes have something to carry
+    settings.Quote.PushIntervalMs = 50;
+    m_data = std::make_unique<CSimMarketData>(settings);
+    m_data->Answers().SetSessionCheck([](uint32_t user, uint32_t session) { return user == 7 && session == 42; });
+    m_sim = std::make_unique<CMarketSim>(m_dir.string());
+    m_server = static_cast<CQuoteServer*>(
+      m_sim->Add(std::make_unique<CQuoteServer>(*m_sim, "quote", m_data->Answers(), settings.Quote)));
+    std::string error;
+    ASSERT_TRUE(m_sim->Start({}, error)) << error;
+    m_sim->StartThread();
+  }
+
+  void TearDown() override
+  {
+    m_sim->Stop();
+    m_sim.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(m_dir, ec);
+  }
+
+  std::unique_ptr<CSimTestClient> Login()
+  {
+    auto client = std::make_unique<CSimTestClient>("127.0.0.1", m_server->Port());
+    std::string body;
+    platform::ByteWriter(body).U32(7).U32(42).FixedText("demo", 20).FixedText("", 20).U32(1).U32(1).U32(0).Zeros(8);
+    client->Send(2, body);
+    const T_TestPacket answer = client->Read();
+    EXPECT_EQ(answer.Wire, 2);
+    EXPECT_EQ(answer.Body.size(), 12u);
+    return client;
+  }
+
+  std::filesystem::path m_dir;
+  std::unique_ptr<CSimMarketData> m_data;
+  std::unique_ptr<CMarketSim> m_sim;
+  CQuoteServer* m_server = nullptr;
+};
+
+uint32_t ErrorCode(const T_TestPacket& p)
+{
+  platform::ByteReader r(p.Body);
+  return r.ReadU32();
+}
+
+TEST_F(QuoteServerTest, SessionNeedsAuthentication)
+{
+  CSimTestClient client("127.0.0.1", m_server->Port());
+  client.Send(1, std::string(4, '\1'));
+  EXPECT_EQ(client.Read().Wire, 1);  // the heartbeat needs no login
+  client.Send(207, CSimTestClient::Key(1, "600000"));
+  T_TestPacket p = client.Read();
+  EXPECT_EQ(p.Wire, 300);
+  EXPECT_EQ(ErrorCode(p), 31u);
+  std::string bad;
+  platform::ByteWriter(bad).U32(7).U32(41).Zeros(60);
+  client.Send(2, bad);
+  p = client.Read();
+  EXPECT_EQ(p.Wire, 300);
+  EXPECT_EQ(ErrorCode(p), 2u);
+  // The speed test comes back unchanged.
+  std::string test;
+  platform::ByteWriter(test).U32(20).U32(0xABCD);
+  client.Send(400, test);
+  EXPECT_EQ(client.Read().Body, test);
+}
+
+TEST_F(QuoteServerTest, MarketInfoDescribesEveryMarket)
+{
+  auto client = Login();
+  std::string body;
+  for (const auto& m : CMarketCatalog::Markets())
+    platform::ByteWriter(body).U16((uint16_t)m.Id).U8((uint8_t)m.Breed);
+  client->Send(50, body);
+  const T_TestPacket p = client->Read();
+  ASSERT_EQ(p.Wire, 50);
+  platform::ByteReader r(p.Body);
+  size_t count = 0;
+  while (r.Remaining() >= 3)
+  {
+    const size_t start = r.Position();
+    const uint16_t length = r.ReadU16();
+    EXPECT_EQ(r.ReadU8(), 0);
+    const uint16_t id = r.ReadU16();
+    const T_SimMarket* m = CMarketCatalog::FindMarketInfo(id);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(length, 3 + 119 + 8 * m->Sessions.size());
+    r.Seek(start + 3 + 12);
+    uint32_t previous = 0;
+    for (int i = 0; i < 12; ++i)
+    {
+      const uint32_t day = r.ReadU32();
+      EXPECT_GT(day, previous);
+      EXPECT_EQ(day % 86400, 0u);
+      previous = day;
+    }
+    r.Seek(start + 3 + 118);
+    EXPECT_EQ(r.ReadU8(), m->Sessions.size());
+    r.Seek(start + length);
+    ++count;
+  }
+  EXPECT_EQ(count, CMarketCatalog::Markets().size());
+}
+
+TEST_F(QuoteServerTest, MerchandiseListsCarryNames)
+{
+  auto client = Login();
+  client->Send(51, CSimTestClient::Key(0, "-1"));
+  const T_TestPacket p = client->Read();
+  ASSERT_EQ(p.Wire, 51);
+  platform::ByteReader r(p.Body);
+  bool foundIndex = false;
+  size_t count = 0;
+  while (r.Remaining() > 0)
+  {
+    const size_t start = r.Position();
+    const uint16_t length = r.ReadU16();
+    const uint16_t offset = r.ReadU16();
+    EXPECT_EQ(r.ReadU16(), 0);
+    const std::string code = r.ReadFixedText(16);
+    const uint32_t bits = r.ReadU32();
+    EXPECT_TRUE(bits & 2);
+    r.Seek(start + offset);
+    const std::string name = r.ReadFixedText(20);
+    if (code == "000001")
+    {
+      foundIndex = true;
+      EXPECT_EQ(platform::GbkToWide(name), L"上证指数");
+    }
+    r.Seek(start + length);
+    ++count;
+  }
+  EXPECT_TRUE(foundIndex);
+  EXPECT_EQ(count, m_data->Catalog().MarketMerchs(0).size());
+}
+
+TEST_F(QuoteServerTest, KLinesOfEveryPeriod)
+{
+  auto client = Login();
+  const struct
+  {
+    uint16_t Period;
+    uint8_t Range;
+    uint32_t Count;
+    size_t AtLeast;
+  } cases[] = {
+    {1, 2, 300, 240}, {2, 2, 100, 48}, {3, 2, 20, 8}, {10, 2, 2000, 2000}, {20, 2, 60, 60}, {10, 1, 5, 5},
+  };
+  const uint32_t now = (uint32_t)(m_data->Clock().Now());
+  for (const auto& c : cases)
+  {
+    std::string body;
+    platform::ByteWriter w(body);
+    w.U16(c.Period).U16(1).FixedText("600000", 16).U8(c.Range);
+    w.U32(c.Range == 1 ? now - 86400 * 365 : now).U32(c.Count);
+    client->Send(152, body);
+    const T_TestPacket p = client->Read();
+    ASSERT_EQ(p.Wire, 152) << c.Period;
+    platform::ByteReader r(p.Body);
+    r.Skip(18);
+    EXPECT_EQ(r.ReadU32(), c.Period);
+    r.Seek(34);
+    const size_t bars = r.Remaining() / 40;
+    EXPECT_GE(bars, c.AtLeast) << c.Period;
+    EXPECT_LE(bars, c.Count) << c.Period;
+    uint32_t previous = 0;
+    for (size_t i = 0; i < bars; ++i)
+    {
+      const uint32_t time = r.ReadU32();
+      const float open = r.ReadF32(), high = r.ReadF32(), low = r.ReadF32(), close = r.ReadF32();
+      r.Skip(20);
+      EXPECT_GT(time, previous);
+      EXPECT_LE(low, std::min(open, close));
+      EXPECT_GE(high, std::max(open, close));
+      previous = time;
+    }
+  }
+}
+
+TEST_F(QuoteServerTest, PricesTicksLevel2AndReports)
+{
+  auto client = Login();
+  client->Send(207, CSimTestClient::Key(1, "600000") + CSimTestClient::Key(2005, "HSI") + CSimTestClient::Key(2002, "00001"));
+  T_TestPacket p = client->Read();
+  ASSERT_EQ(p.Wire, 207);
+  platform::ByteReader r(p.Body);
+  int records = 0;
+  while (r.Remaining() >= 46)
+  {
+    const size_t start = r.Position();
+    const uint16_t length = r.ReadU16();
+    EXPECT_EQ(r.ReadU16(), 46);
+    r.Seek(start + 30);
+    const uint32_t w1 = r.ReadU32();
+    EXPECT_TRUE(w1 & 2);  // the latest price is there
+    r.Seek(start + 46 + 1);
+    EXPECT_GT(r.ReadF32(), 0.0f);
+    r.Seek(start + length);
+    ++records;
+  }
+  EXPECT_EQ(records, 3);
+
+  std::string ticks;
+  platform::ByteWriter(ticks).U8(7).U16(1).FixedText("600000", 16).U8(2).U32((uint32_t)m_data->Clock().Now()).U32(50);
+  client->Send(151, ticks);
+  p = client->Read();
+  ASSERT_EQ(p.Wire, 151);
+  EXPECT_EQ((p.Body.size() - 30) % 24, 0u);
+  EXPECT_GT(p.Body.size(), 30u);
+
+  client->Send(201, CSimTestClient::Key(2002, "00001"));
+  p = client->Read();
+  ASSERT_EQ(p.Wire, 201);
+  EXPECT_GE(p.Body.size(), 45u + 3 * 8);
+
+  std::string report;
+  platform::ByteWriter(report).U16(1).U8(0).U8(1).U32(0).U32(20);
+  client->Send(150, report);
+  p = client->Read();
+  ASSERT_EQ(p.Wire, 150);
+  EXPECT_EQ(p.Body.size(), 12u + 20 * 18);
+
+  std::string snapshot;
+  platform::ByteWriter(snapshot).U16(0);
+  client->Send(153, snapshot);
+  p = client->Read();
+  ASSERT_EQ(p.Wire, 153);
+  ASSERT_EQ(p.Body.size(), 6u);
+}
+
+TEST_F(QuoteServerTest, FilesAreSentUnlessCurrent)
+{
+  auto client = Login();
+  std::string request;
+  platform::ByteWriter(request).U32(0);
+  client->Send(54, request);
+  T_TestPacket p = client->Read();
+  ASSERT_EQ(p.Wire, 54);
+  platform::ByteReader r(p.Body);
+  r.Skip(4);
+  const uint32_t length = r.ReadU32();
+  ASSERT_GT(length, 2u);
+  const std::string file = p.Body.substr(8, length - 2);
+  EXPECT_NE(file.find("XMLDATA"), std::string::npos);
+  std::string again;
+  platform::ByteWriter(again).U32(platform::Crc32(file));
+  client->Send(54, again);
+  p = client->Read();
+  EXPECT_EQ(p.Body.size(), 8u);
+
+  for (uint8_t kind : {0, 1})
+  {
+    std::string body;
+    platform::ByteWriter(body).U16(1).FixedText("600000", 16).U8(kind).U32(0);
+    client->Send(53, body);
+    p = client->Read();
+    ASSERT_EQ(p.Wire, 53);
+    platform::ByteReader f(p.Body);
+    f.Skip(19);
+    const uint32_t crc = f.ReadU32();
+    const uint32_t size = f.ReadU32();
+    ASSERT_GT(size, 0u);
+    if (kind == 0)
+    {
+      EXPECT_EQ(size % 36, 0u);
+    }
+    EXPECT_EQ(crc, platform::Crc32(p.Body.substr(27)));
+  }
+}
+
+TEST_F(QuoteServerTest, RegisteredMerchandiseIsPushed)
+{
+  auto client = Login();
+  client->Send(202, CSimTestClient::Key(1, "600000"));
+  EXPECT_EQ(client->Read().Wire, 202);
+  client->Send(204, CSimTestClient::Key(1, "600000", 1, 7));
+  EXPECT_EQ(client->ReadUntil(204).Wire, 204);
+  EXPECT_EQ(client->ReadUntil(251).Direction, 2);
+  const T_TestPacket tick = client->ReadUntil(250);
+  EXPECT_EQ(tick.Direction, 2);
+  EXPECT_EQ(tick.Body.size() % 42, 0u);
+}
+
+TEST_F(QuoteServerTest, EveryAnswerDecodesWithTheClientCodec)
+{
+  auto client = Login();
+  const uint32_t now = (uint32_t)m_data->Clock().Now();
+  std::string kline, ticks, report, broker, bs;
+  platform::ByteWriter(kline).U16(10).U16(1).FixedText("600000", 16).U8(2).U32(now).U32(100);
+  platform::ByteWriter(ticks).U8(7).U16(1).FixedText("600000", 16).U8(2).U32(now).U32(10);
+  platform::ByteWriter(report).U16(1).U8(3).U8(1).U32(0).U32(10);
+  platform::ByteWriter(broker).U16(2).U16(2002).U32(0).Zeros(16);
+  platform::ByteWriter(bs).Zeros(16).U8(1).U8(1).U16(5).U16(2002);
+  const std::string key = CSimTestClient::Key(2002, "00001");
+  const std::string extras = key + std::string(16, '\0');
+  const struct
+  {
+    uint16_t Wire;
+    std::string Body;
+  } requests[] = {
+    {1, std::string(4, '\1')}, {50, std::string("\x01\x00\x00", 3)}, {51, CSimTestClient::Key(2005, "-1")},
+    {52, broker}, {55, std::string(18, '\0')}, {56, std::string(4, '\0')}, {150, report}, {151, ticks},
+    {152, kline}, {155, extras}, {156, extras}, {157, extras}, {201, key}, {207, key}, {208, extras},
+    {209, extras}, {210, bs}, {1000, key}, {1005, key}, {1007, std::string(2, '\0')}, {2000, std::string(2, '\0')},
+    {2002, CSimTestClient::Key(1, "600000")}, {2010, CSimTestClient::Key(1, "600000")}, {3000, std::string(6, '\0')},
+  };
+  for (const auto& rq : requests)
+  {
+    client->Send(rq.Wire, rq.Body, 99, 15);
+    const T_TestPacket p = client->ReadUntil(rq.Wire);
+    ASSERT_EQ(p.Wire, rq.Wire);
+    CUnPackItemArray items;
+    const long used = UnPackOnePack((const BYTE*)p.Raw.data(), (long)p.Raw.size(), items);
+    EXPECT_EQ(used, (long)p.Raw.size()) << "wire " << rq.Wire;
+    for (int i = 0; i < items.GetSize(); ++i)
+    {
+      if (i == 0 && rq.Wire != 1)
+      {
+        EXPECT_NE(items[i].pMsg, nullptr) << "wire " << rq.Wire;
+      }
+      delete items[i].pMsg;
+    }
+  }
+}
+
+TEST_F(QuoteServerTest, FaultsReachTheClient)
+{
+  const struct
+  {
+    E_SimFault Fault;
+    long Expected;  // UnPackOnePack's result on what arrives
+  } cases[] = {{ESF_UnknownType, -2}, {ESF_Malformed, -2}, {ESF_Corrupt, -1}};
+  for (const auto& c : cases)
+  {
+    auto client = Login();
+    m_server->InjectFault(c.Fault);
+    const T_TestPacket p = client->Read();
+    CUnPackItemArray items;
+    EXPECT_EQ(UnPackOnePack((const BYTE*)p.Raw.data(), (long)p.Raw.size(), items), c.Expected) << (int)c.Fault;
+  }
+  {
+    auto client = Login();
+    m_server->InjectFault(ESF_BadMark);
+    const std::string head = client->ReadBytes(28);
+    EXPECT_EQ(GetOnePackLen((const BYTE*)head.data(), 28), -1);
+  }
+  {
+    auto client = Login();
+    m_server->InjectFault(ESF_Half);
+    const std::string half = client->ReadBytes(16);
+    EXPECT_EQ(GetOnePackLen((const BYTE*)half.data(), (long)half.size()), 0);
+  }
+  {
+    auto client = Login();
+    m_server->InjectFault(ESF_AuthError);
+    const T_TestPacket p = client->Read();
+    EXPECT_EQ(p.Wire, 300);
+    EXPECT_EQ(ErrorCode(p), 31u);
+  }
+  {
+    auto client = Login();
+    m_server->InjectFault(ESF_Kick);
+    EXPECT_EQ(client->ReadUntil(254).Wire, 254);
+    EXPECT_TRUE(client->Closed());
+  }
+  {
+    auto client = Login();
+    m_server->InjectFault(ESF_Drop);
+    EXPECT_TRUE(client->Closed());
+  }
+  {
+    // Silent: the request of serial 5 is dropped; after the fault is cleared serial 6 is answered first.
+    auto client = Login();
+    m_server->InjectFault(ESF_Silent);
+    const long before = m_server->RequestCount();
+    client->Send(1, std::string(4, '\1'), 5);
+    while (m_server->RequestCount() <= before)
+      m_server->ConnectionCount();  // lets the io thread turn round
+    m_server->InjectFault(ESF_None);
+    client->Send(1, std::string(4, '\1'), 6);
+    EXPECT_EQ(client->ReadUntil(1).Serial, 6u);
+  }
+}
+
+}  // namespace
