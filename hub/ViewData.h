@@ -20,8 +20,10 @@
 #include <vector>
 
 #include "common/XTimer.h"
+#include "hub/BrokerTable.h"
 #include "hub/IoViewBase.h"
 #include "hub/SmartAttendMerch.h"
+#include "hub/SpreadTables.h"
 #include "hub/ViewDataListner.h"
 #include "hub/ViewDataMessages.h"
 #include "libs/quotehub/AbsDataManager.h"
@@ -129,10 +131,6 @@ struct T_ViewDataHooks
   std::function<void(const CMmiCommBase* answer, long commId)> HandOnAnswer;
   // Merchandise the alarm centre wants pushed.
   std::function<void(CArray<CMerch*, CMerch*>& out)> GetAlarmMerchs;
-  // Whether the spread table of a market is already held (then the request is answered at once).
-  std::function<bool(int marketId)> HasSpreadTable;
-  // Whether the broker table is still empty (the broker list is requested only then).
-  std::function<bool()> IsBrokerTableEmpty;
   // The main window (status bar quotes, 0x501); null when there is none.
   std::function<HWND()> GetMainWnd;
 };
@@ -296,6 +294,10 @@ public:
   // (what was read before the fault is kept).
   bool ParseFundHoldings(const uint8_t* data, int length);
 
+  // Broker and spread tables, filled from their answers.
+  CBrokerTable& GetBrokerTable() { return m_BrokerTable; }
+  CSpreadTables& GetSpreadTables() { return m_SpreadTables; }
+
   // Plug-in stores.
   const CArray<T_BlockOverViewData, const T_BlockOverViewData&>& GetBlockOverViews() const
   {
@@ -416,6 +418,9 @@ private:
   std::map<CMerch*, CFundHoldingMap> m_mapFundHoldings;
   int m_iFundHoldSerial = 0;
   uint32_t m_uiFundHoldCrc = 0;
+
+  CBrokerTable m_BrokerTable;
+  CSpreadTables m_SpreadTables;
 
   // Plug-in stores.
   CArray<T_BlockOverViewData, const T_BlockOverViewData&> m_aBlockOverViews;

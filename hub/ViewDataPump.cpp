@@ -6,6 +6,7 @@
 #include "common/RealtimePriceNotifyCenter.h"
 #include "common/TraceText.h"
 #include "hub/RealtimePriceMerge.h"
+#include "model/MmiCommExtend.h"
 #include "hub/ViewData.h"
 #include "libs/storehub/AbsOfflineDataManager.h"
 #include "model/Market.h"
@@ -153,7 +154,6 @@ void CViewData::DispatchAnswer(CMmiRespNode* node)
     case ECTRespOrgExData:
     case ECTPushBlockFileUpdate:
     case ECTRespMonitor:
-    case ECTRespBroker:
     case ECTRespError:
     case ECTRespKick:
       // Answers that belong to the upload centres, the server ranking, the alarm centre, the broker
@@ -755,10 +755,36 @@ void CViewData::OnRespExtendAnswer(long commId, const CMmiCommBase* answer)
         PostToOwner(UM_ViewData_MinuteBS, (WPARAM)merch);
       break;
     }
+    case ECTRespBroker:
+    {
+      const auto* a = static_cast<const CMmiRespBroker*>(answer);
+      if (a->m_pszData)
+        m_BrokerTable.LoadBrokerList(a->m_pszData.get());
+      break;
+    }
     case ECTRespSpreatTable:
-    case ECTRespAHsym:
+    {
+      const auto* a = static_cast<const CMmiRespSpreatTable*>(answer);
+      m_SpreadTables.StoreSpreadTable(*a);
+      PostToOwner(UM_ViewData_SpreadTable, (WPARAM)a->m_iMarketId);
+      break;
+    }
     case ECTRespBrokerBuySell:
-      // The broker and spread tables own these answers.
+    {
+      const auto* a = static_cast<const CMmiRespBrokerBuySell*>(answer);
+      auto seat = m_BrokerTable.GetSeatIndex().find(a->m_iBrokerId);
+      if (seat == m_BrokerTable.GetSeatIndex().end())
+        break;
+      auto broker = m_BrokerTable.GetBrokers().find(seat->second);
+      if (broker == m_BrokerTable.GetBrokers().end())
+        break;
+      broker->second.m_aBuyItems.Copy(a->m_aBuyItems);
+      broker->second.m_aSellItems.Copy(a->m_aSellItems);
+      PostToOwner(UM_ViewData_BrokerBuySell, (WPARAM)a->m_iBrokerId);
+      break;
+    }
+    case ECTRespAHsym:
+      // The A/H configuration file belongs to the application's configuration.
       if (m_Hooks.HandOnAnswer)
         m_Hooks.HandOnAnswer(answer, commId);
       break;

@@ -130,7 +130,7 @@ void CViewData::RequestViewData(CMmiCommBase* request, long commId)
       break;
     }
     case ECTReqBroker:
-      if (!m_Hooks.IsBrokerTableEmpty || m_Hooks.IsBrokerTableEmpty())
+      if (m_BrokerTable.IsEmpty())
         SendRequest(request, 0, -1);
       break;
     case ECTReqPublicFile:
@@ -199,7 +199,7 @@ void CViewData::RequestViewData(CMmiCommBase* request, long commId)
       const int marketId = static_cast<CMmiReqSpreatTable*>(request)->m_iMarketId;
       // A table already held is announced as the table's own notice, with the market id its handler
       // expects.
-      if (m_Hooks.HasSpreadTable && m_Hooks.HasSpreadTable(marketId))
+      if (m_SpreadTables.HasMarket(marketId))
         PostToOwner(UM_ViewData_SpreadTable, (WPARAM)marketId);
       else
         SendRequest(request, 0, -1);

@@ -350,9 +350,9 @@ TEST_F(ViewDataTest, PublicFilesAreFetchedAgainAfterTwoHours)
 
 TEST_F(ViewDataTest, AHeldSpreadTableIsAnnouncedWithItsMarket)
 {
-  T_ViewDataHooks hooks;
-  hooks.HasSpreadTable = [](int market) { return market == 2002; };
-  hub->SetHooks(hooks);
+  CArray<T_SpreatTable> tables;
+  tables.Add(T_SpreatTable());
+  hub->GetSpreadTables().StoreSpreadTable(2002, tables);
   FakeView view;
   hub->AddIoView(&view);
   CMmiReqSpreatTable req;
