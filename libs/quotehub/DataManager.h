@@ -20,6 +20,7 @@
 #include <mutex>
 #include <vector>
 
+#include "libs/linkhub/CommManagerNotify.h"
 #include "libs/quotehub/AbsDataManager.h"
 #include "libs/quotehub/DataManagerNotify.h"
 #include "libs/quotehub/RespQueue.h"
@@ -28,7 +29,7 @@
 class CAbsCommManager;
 class CCommManager;
 
-class CDataManager : public CAbsDataManager
+class CDataManager : public CAbsDataManager, public CCommManagerNotify
 {
 public:
   // A millisecond clock; the tests inject one to drive the slow-link check.
@@ -40,7 +41,7 @@ public:
   CDataManager(CAbsCommManager* pCommManager, CAbsOfflineDataManager& OfflineDataManager);
   CDataManager(const CDataManager&) = delete;
   CDataManager& operator=(const CDataManager&) = delete;
-  ~CDataManager();
+  ~CDataManager() override;
 
   // Non-zero on success.
   int Construct();
@@ -60,26 +61,30 @@ public:
   // per connection that holds them; those requests are then forgotten. Called on the UI thread.
   void CheckSlowLinks();
 
-  // The link manager's notices (its CCommManagerNotify slots): any library thread.
-  void OnDataServiceConnected(long lServiceId);
-  void OnDataServiceDisconnected(long lServiceId);
+  // CCommManagerNotify, the link manager's notices: any library thread.
+  void OnDataServiceConnected(long lServiceId) override;
+  void OnDataServiceDisconnected(long lServiceId) override;
   // Takes ownership of pMsg. lSerial is -1 for pushes.
-  void OnServerResponse(long lSerial, long lCommId, CMmiCommBase* pMsg);
-  void OnServerConnected(long lCommId);
-  void OnServerDisconnected(long lCommId);
-  // iType: 0 one packet stayed incomplete, 1 nothing arrived; passed on as the time-out kind.
-  void OnServerLongTimeNoRecvData(long lCommId, int iType);
+  void OnServerResponse(long lSerial, long lCommId, CMmiCommBase* pMsg) override;
+  void OnServerConnected(long lCommId) override;
+  void OnServerDisconnected(long lCommId) override;
+  // eType: 0 one packet stayed incomplete, 1 nothing arrived; passed on as the time-out kind.
+  void OnServerLongTimeNoRecvData(long lCommId, E_ReConnectType eType) override;
 
 private:
   struct T_Pending
   {
     CMmiReqNode* pNode = nullptr;  // owned
     int64_t iSentMs = 0;
-    bool bAnswered = false;
   };
 
   void StoreOffline(const CMmiCommBase& Msg);
+  // Raises OnServerTime when a price answer or push carries a stamp newer than any reported before.
+  void ReportServerTime(const CMmiCommBase& Msg);
+  // UI thread: applies the answers and lost connections noted by the library threads and frees the nodes
+  // of the requests they settle.
   void FreeAnsweredNodes();
+  // Any thread: notes that the requests on that connection will get no answer.
   void ForgetComm(long lCommId);
   template <typename F>
   void Notify(F&& f);
@@ -91,9 +96,16 @@ private:
   std::recursive_mutex m_NotifyLock;
   CDataManagerNotify* m_pNotify = nullptr;       // not owned; guarded by m_NotifyLock
 
-  // Requests sent and not yet answered, by serial. Answers mark them; the nodes are freed on the UI
-  // thread, so a node handed to the caller stays valid until its next call.
-  std::mutex m_PendingLock;
+  // Requests sent and not yet answered, by serial; UI thread only, so a node handed to the caller stays
+  // valid until its next call. The library threads only note answered serials and lost connections
+  // (under m_EventLock, held for a push_back); the UI thread applies them at its next call, after the
+  // request it belongs to was listed even when the answer came back before RequestCommData returned.
   std::map<long, T_Pending> m_aPending;
+  std::mutex m_EventLock;
+  std::vector<long> m_aAnsweredSerials;  // guarded by m_EventLock
+  std::vector<long> m_aLostComms;        // guarded by m_EventLock
   MsClock m_Clock;
+
+  // Seconds of the newest server time reported (0: none yet); written under m_NotifyLock.
+  std::atomic<int64_t> m_iLastServerTime{0};
 };
