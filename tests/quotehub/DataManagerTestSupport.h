@@ -1,0 +1,121 @@
+#pragma once
+// Shared pieces of the market-data manager's tests: a notify object that records every notice, and an
+// offline store that records what it is given.
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "libs/quotehub/DataManagerNotify.h"
+#include "libs/storehub/AbsOfflineDataManager.h"
+
+namespace quotetest {
+
+// Every notice as one line ("response", "connected 3", "timeout 2 1", ...), in arrival order.
+class CRecordingNotify : public CDataManagerNotify
+{
+public:
+  void OnDataServerReconnected(long lServiceId) override { Add("service-up " + std::to_string(lServiceId)); }
+  void OnDataServiceDisconnected(long lServiceId) override { Add("service-down " + std::to_string(lServiceId)); }
+  void OnDataServiceNotice(long lId) override { Add("notice " + std::to_string(lId)); }
+  void OnDataResponse() override
+  {
+    ++m_iResponses;
+    Add("response");
+  }
+  void OnDataServerConnected(long lCommId) override { Add("connected " + std::to_string(lCommId)); }
+  void OnDataServerDisconnected(long lCommId) override { Add("disconnected " + std::to_string(lCommId)); }
+  void OnServerTime(const CGmtTime& TimeServer) override { Add("time " + std::to_string(TimeServer.GetTime())); }
+  void OnCommTimeout(long lCommId, int iKind) override
+  {
+    Add("timeout " + std::to_string(lCommId) + " " + std::to_string(iKind));
+  }
+
+  std::vector<std::string> Lines()
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_aLines;
+  }
+  void Clear()
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_aLines.clear();
+  }
+  // Called with every line, under the recorder's lock (tests check invariants there).
+  std::function<void(const std::string&)> m_OnLine;
+  std::atomic<int> m_iResponses{0};
+
+private:
+  void Add(std::string line)
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_OnLine)
+      m_OnLine(line);
+    m_aLines.push_back(std::move(line));
+  }
+  std::mutex m_mutex;
+  std::vector<std::string> m_aLines;
+};
+
+// Records the writes; reads answer empty.
+class CRecordingStore : public CAbsOfflineDataManager
+{
+public:
+  struct T_KLineWrite
+  {
+    long iMarketId;
+    CString StrCode;
+    E_KLineTypeBase eType;
+    E_OffKLineType eOffType;
+    int iCount;
+  };
+
+  unsigned long GetOfflineKLinesSnapshot(long, const CString&, E_KLineTypeBase, E_OffKLineType, CGmtTime&, CGmtTime&,
+                                         long& lCount) override
+  {
+    lCount = 0;
+    return 0;
+  }
+  void WriteOfflineKLines(long iMarketId, const CString& StrCode, E_KLineTypeBase eType, E_OffKLineType eOffType,
+                          const CArray<CKLine, CKLine>& aKLines) override
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_aKLineWrites.push_back({iMarketId, StrCode, eType, eOffType, (int)aKLines.GetSize()});
+  }
+  void ReadOfflineKLines(long, const CString&, E_KLineTypeBase, E_OffKLineType, const CGmtTime&, long,
+                         CArray<CKLine, CKLine>&) override {}
+  void ReadOfflineKLines(long, const CString&, E_KLineTypeBase, E_OffKLineType, const CGmtTime&, const CGmtTime&,
+                         CArray<CKLine, CKLine>&) override {}
+  void ReadOfflineKLines(long, const CString&, E_KLineTypeBase, E_OffKLineType, CArray<CKLine, CKLine>&) override {}
+  void RemoveOfflineKLines(long, const CString&, E_KLineTypeBase, E_OffKLineType) override {}
+  unsigned long GetOfflineTicksSnapshot(long, const CString&, CGmtTime&, CGmtTime&, long& lCount) override
+  {
+    lCount = 0;
+    return 0;
+  }
+  void WriteOfflineTicks(long iMarketId, const CString& StrCode, const CArray<CTick, CTick>& aTicks) override
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_aTickWrites.push_back({iMarketId, StrCode, EKTBCount, EOKTCount, (int)aTicks.GetSize()});
+  }
+  void ReadOfflineTicks(long, const CString&, const CGmtTime&, long, CArray<CTick, CTick>&) override {}
+  void ReadOfflineTicks(long, const CString&, const CGmtTime&, const CGmtTime&, CArray<CTick, CTick>&) override {}
+  void ReadOfflineTicks(long, const CString&, CArray<CTick, CTick>&) override {}
+  unsigned long GetOffLineRealtimePriceSnapshot(long, const CString&, CGmtTime&) override { return 1; }
+  void WriteOfflineRealtimePrice(const CRealtimePrice& RealtimePrice) override
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_aPriceCodes.push_back(RealtimePrice.m_StrCode);
+  }
+  void ReadOfflineRealtimePrice(long, const CString&, CRealtimePrice&) override {}
+  unsigned long GetPublishFilePath(E_PublicFileType, long, const CString&, CString&) override { return 0; }
+
+  std::mutex m_mutex;
+  std::vector<T_KLineWrite> m_aKLineWrites;
+  std::vector<T_KLineWrite> m_aTickWrites;
+  std::vector<CString> m_aPriceCodes;
+};
+
+}  // namespace quotetest
