@@ -2,7 +2,10 @@
 // Shared pieces of the market-data manager's tests: a notify object that records every notice, and an
 // offline store that records what it is given.
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -20,11 +23,7 @@ public:
   void OnDataServerReconnected(long lServiceId) override { Add("service-up " + std::to_string(lServiceId)); }
   void OnDataServiceDisconnected(long lServiceId) override { Add("service-down " + std::to_string(lServiceId)); }
   void OnDataServiceNotice(long lId) override { Add("notice " + std::to_string(lId)); }
-  void OnDataResponse() override
-  {
-    ++m_iResponses;
-    Add("response");
-  }
+  void OnDataResponse() override { Add("response"); }
   void OnDataServerConnected(long lCommId) override { Add("connected " + std::to_string(lCommId)); }
   void OnDataServerDisconnected(long lCommId) override { Add("disconnected " + std::to_string(lCommId)); }
   void OnServerTime(const CGmtTime& TimeServer) override { Add("time " + std::to_string(TimeServer.GetTime())); }
@@ -37,6 +36,18 @@ public:
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_aLines;
+  }
+  // Waits until some line equals line, or the limit passed (a guard against a hang, not a timing).
+  bool WaitForLine(const std::string& line, std::chrono::seconds limit = std::chrono::seconds(20))
+  {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_cv.wait_for(lock, limit,
+                         [&] { return std::find(m_aLines.begin(), m_aLines.end(), line) != m_aLines.end(); });
+  }
+  bool WaitForResponses(int count, std::chrono::seconds limit = std::chrono::seconds(20))
+  {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_cv.wait_for(lock, limit, [&] { return m_iResponses.load() >= count; });
   }
   void Clear()
   {
@@ -53,9 +64,13 @@ private:
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_OnLine)
       m_OnLine(line);
+    if (line == "response")
+      ++m_iResponses;
     m_aLines.push_back(std::move(line));
+    m_cv.notify_all();
   }
   std::mutex m_mutex;
+  std::condition_variable m_cv;
   std::vector<std::string> m_aLines;
 };
 
