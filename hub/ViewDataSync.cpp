@@ -107,22 +107,34 @@ void CViewData::OnRespMarketInfo(const CMmiCommBase* answer)
 void CViewData::OnRespMerchInfo(const CMmiCommBase* answer)
 {
   const auto* a = static_cast<const CMmiRespMerchInfo*>(answer);
-  CMarket* market = nullptr;
-  if (!m_MerchManager.FindMarket(a->m_iMarketId, market))
-    return;
-  for (int i = 0; i < a->m_aMerchInfos.GetSize(); ++i)
+  // The answer names its market; one that arrives without it is taken by the markets of its records.
+  std::vector<int> marketIds;
+  if (a->m_iMarketId >= 0)
+    marketIds.push_back(a->m_iMarketId);
+  else
+    for (int i = 0; i < a->m_aMerchInfos.GetSize(); ++i)
+      if (a->m_aMerchInfos[i] &&
+          std::find(marketIds.begin(), marketIds.end(), a->m_aMerchInfos[i]->m_iMarketId) == marketIds.end())
+        marketIds.push_back(a->m_aMerchInfos[i]->m_iMarketId);
+  for (int marketId : marketIds)
   {
-    const CMerchInfo* info = a->m_aMerchInfos[i];
-    if (!info)
+    CMarket* market = nullptr;
+    if (!m_MerchManager.FindMarket(marketId, market))
       continue;
-    CMerch* merch = nullptr;
-    if (market->FindMerch(info->m_StrCode, merch))
-      merch->m_iInfoState = 0;
-    else
-      market->AddMerch(*info);
+    for (int i = 0; i < a->m_aMerchInfos.GetSize(); ++i)
+    {
+      const CMerchInfo* info = a->m_aMerchInfos[i];
+      if (!info || (a->m_iMarketId < 0 && info->m_iMarketId != marketId))
+        continue;
+      CMerch* merch = nullptr;
+      if (market->FindMerch(info->m_StrCode, merch))
+        merch->m_iInfoState = 0;
+      else
+        market->AddMerch(*info);
+    }
+    market->m_ReqMerchInfo = T_MarketRequestMark{};
+    OnMarketSynchronised(market);
   }
-  market->m_ReqMerchInfo = T_MarketRequestMark{};
-  OnMarketSynchronised(market);
 }
 
 void CViewData::OnMarketSynchronised(CMarket* market)
