@@ -6,6 +6,11 @@
 //
 // All operations of auth::iPassgate are called from one client thread. The library runs at most three
 // workers (login, user data, password change) and calls the notify interfaces on them, synchronously.
+// A sink may wait for the client thread: StopLogin does not wait for a worker that is inside a sink call
+// (it is joined later, at the latest by Release). Release itself must not be called from inside a sink.
+//
+// Settings of the library (scrambler key, disguise host, offline result files): "config/passgate.xml" in
+// the working folder, read when the object is created (libs/passgate/PassgateSettings.h).
 
 #include "libs/passgate/ServiceDispose.h"
 
@@ -48,8 +53,8 @@ constexpr int PASSGATE_INTERFACE_VERSION = 6;
 class iPassgate
 {
 public:
-  // Off unless the client's offline/test setting allows it (see the library's settings): reads a stored
-  // login reply and reports it like one that arrived. Always false.
+  // Refused (nothing read, nothing reported) unless OfflineResultFile="1" is set in the library's
+  // settings: reads a stored login reply and reports it like one that arrived. Always false.
   virtual bool LoadResultFile(const wchar_t* path) = 0;
   virtual bool SetServer(const wchar_t* host, unsigned short port) = 0;
   virtual bool SetProxy(int type, const wchar_t* host, int port, const wchar_t* user, const wchar_t* password) = 0;

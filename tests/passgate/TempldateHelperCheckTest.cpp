@@ -1,5 +1,6 @@
 #include "common/TempldateHelperCheck.h"
 
+#include "common/TraceText.h"
 #include "libs/passgate/Passgate.h"
 #include "tests/passgate/PassgateTestSupport.h"
 #include "tests/passgate/loader_libs/LoaderTestInterface.h"
@@ -8,6 +9,8 @@
 
 #include <cwchar>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
 namespace {
 
@@ -109,4 +112,18 @@ TEST(TempldateHelperCheck, LibrariesComeOnlyFromTheProgramFolder)
   CTestLoader planted(L"Planted.dll", "GetCounterObj", 1);
   EXPECT_FALSE(planted.Load());
   EXPECT_EQ(planted.GetErrorText(), L"Planted.dll 加载失败, 错误代码:126!");
+}
+
+TEST(TempldateHelperCheck, VersionMismatchIsTraced)
+{
+  CTempWorkFolder work;
+  std::ofstream(work.Path() / "qlnxdebug") << "";
+  std::vector<CString> lines;
+  SetTraceSink([&lines](const CString& text) { lines.push_back(text); });
+  CPassgateHelper helper(L"Passgate.dll", "GetPassgateObj", 5);
+  EXPECT_FALSE(helper.Load());
+  SetTraceSink(nullptr);
+  trace_detail::ResetTraceFlagForTest();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], L"GetPassgateObj: request version not match: 5!=6\r\n");
 }
