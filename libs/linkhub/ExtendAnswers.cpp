@@ -1,7 +1,8 @@
 #include "libs/linkhub/ExtendAnswers.h"
 
-#include <cmath>
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -106,7 +107,8 @@ bool DecodeMerchSeries(BodyFrame& f, Msg& msg, CArray<Record>& list, size_t size
   if (!ReadTextOk(f.body, f.CodePage(), kCodeWidth, msg.m_StrCode)) return false;
   const uint16_t n = f.body.ReadU16();
   f.body.Skip(2);
-  list.SetSize(n);
+  // Sized once, never beyond the records the body can hold: the loop below reads no more than that.
+  list.SetSize(std::min<INT_PTR>(n, (INT_PTR)(f.body.Remaining() / size)));
   INT_PTR count = 0;
   while (count < n && f.body.Remaining() >= size) decode(f.body, list[count++]);
   list.SetSize(count);
@@ -192,6 +194,7 @@ int UnPackSpreatTable(CDataStream& work, CMmiCommBase** ppMsg, long* pSerial)
   msg->m_iMarketId = f.body.ReadU16();
   f.body.Skip(16);
   const uint16_t n = f.body.ReadU16();
+  if (!HaveBlock(f.body, n, 24)) return 0;  // each table has a 24-byte head: fail before sizing the list
   msg->m_aSpreatTables.SetSize(n);
   for (T_SpreatTable& table : msg->m_aSpreatTables) {
     if (f.body.Remaining() < 24) return 0;
@@ -280,7 +283,8 @@ int UnPackGeneralNormal(CDataStream& work, CMmiCommBase** ppMsg, long* pSerial)
   msg->m_iMarketId = f.body.ReadU16();
   const uint16_t n = f.body.ReadU16();
   const uint16_t size = f.body.ReadU16();
-  msg->m_aGeneralNormal.SetSize(n);
+  // Sized once, never beyond the records the body can hold (records of 0 bytes hold nothing but count).
+  msg->m_aGeneralNormal.SetSize(size ? std::min<INT_PTR>(n, (INT_PTR)(f.body.Remaining() / size)) : n);
   INT_PTR count = 0;
   while (count < n && f.body.Remaining() > 0 && f.body.Remaining() >= size) {
     DecodeGeneralNormal(ByteReader(f.body.Current(), std::min<size_t>(size, kGeneralNormalSize)),
