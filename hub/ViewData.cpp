@@ -322,6 +322,8 @@ void CViewData::CheckMarketsNewDay()
             m_aIoViews[i]->OnVDataReportUpdate();
       }
   SendQueuedMarketRequests();
+  if (m_Hooks.IsBlockListOutOfDate && m_Hooks.IsBlockListOutOfDate() && m_Hooks.SendBlockListRequest)
+    m_Hooks.SendBlockListRequest();
 }
 
 // ---- CDataManagerNotify: library threads, post only ----

@@ -129,6 +129,13 @@ struct T_ViewDataHooks
   std::function<void()> EndBlockListWait;
   // Answers handed on (alarm centre, upload centres, server ranking).
   std::function<void(const CMmiCommBase* answer, long commId)> HandOnAnswer;
+  // All markets are initialised for the first time: the upload centres start their own synchronisation.
+  std::function<void()> OnMarketsInitialised;
+  // The login's data is complete (after OnAllMarketsSynchronised): hot-key entries, relation files and the
+  // market list file are rebuilt from the model.
+  std::function<void()> OnLoginDataReady;
+  // The block configuration says its lists are out of date (checked with the new-day test).
+  std::function<bool()> IsBlockListOutOfDate;
   // Merchandise the alarm centre wants pushed.
   std::function<void(CArray<CMerch*, CMerch*>& out)> GetAlarmMerchs;
   // The main window (status bar quotes, 0x501); null when there is none.

@@ -104,6 +104,18 @@ void CViewData::DispatchAnswer(CMmiRespNode* node)
         merch->m_pMerchExtend = std::make_unique<CMerchExtendData>();
       break;
     }
+    case ECTRespMerchF10:
+    {
+      const auto* a = static_cast<const CMmiRespMerchF10*>(answer);
+      CMerch* merch = FindMerch(a->m_iMarketId, a->m_StrCode);
+      if (!merch)
+        break;
+      if (!merch->m_pF10Nodes)
+        merch->m_pF10Nodes = std::make_unique<CArray<CMerchF10Node, const CMerchF10Node&>>();
+      for (int i = 0; i < a->m_aMerchF10Nodes.GetSize(); ++i)
+        merch->m_pF10Nodes->Add(a->m_aMerchF10Nodes[i]);
+      break;
+    }
     case ECTRespRealtimePrice:
       OnRespRealtimePrices(commId, serial, static_cast<const CMmiRespRealtimePrice*>(answer)->m_aRealtimePrices, false);
       break;

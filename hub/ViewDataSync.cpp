@@ -202,6 +202,8 @@ void CViewData::StartBlockListSync()
 {
   if (m_Hooks.SendBlockListRequest)
     m_Hooks.SendBlockListRequest();
+  if (m_Hooks.OnMarketsInitialised)
+    m_Hooks.OnMarketsInitialised();
   if (m_Hooks.LoginDialogExists && m_Hooks.LoginDialogExists())
   {
     if (m_Hooks.ShowLoginStatus)
@@ -263,6 +265,8 @@ void CViewData::OnAllMarketsSynchronised()
   for (int i = 0; i < m_aStatusBarAttends.GetSize(); ++i)
     merchs.Add(m_aStatusBarAttends[i].m_pMerch);
   RequestPricesFor(merchs);
+  if (m_Hooks.OnLoginDataReady)
+    m_Hooks.OnLoginDataReady();
 }
 
 void CViewData::CheckStuckMarkets()
