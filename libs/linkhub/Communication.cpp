@@ -88,8 +88,12 @@ unsigned long CCommunication::StartService(DWORD delayMs)
     CCriticalLockGuard guard(m_LockProxy);
     m_pSocketClient->SetProxy(m_ProxyInfo);
   }
-  if (!m_pSocketClient->ConnectServer(m_StrAddress, m_iPort, delayMs)) return 0;  // another start won
+  // The unpack thread runs before the attempt starts: the first packets may arrive at once.
   StartProccessUnPack();
+  if (!m_pSocketClient->ConnectServer(m_StrAddress, m_iPort, delayMs)) {
+    StopProccessUnPack();  // another start won
+    return 0;
+  }
   return 1;
 }
 

@@ -76,6 +76,9 @@ public:
   long GetSocketState() const;
   // The socket's time of last send; 0 when there is no socket.
   DWORD GetTimeLastSend() const;
+  // The incomplete-packet watch: 0 when no incomplete packet is pending, else the tick when the pending
+  // one was first seen, (DWORD)-1 once it has been reported.
+  DWORD GetTimeBeginUnpack() const { return m_uiTimeBeginUnpack.load(); }
   bool HasSocket() const { return m_pSocketClient && m_bSocketUsable; }
 
   const CString& GetAddress() const { return m_StrAddress; }

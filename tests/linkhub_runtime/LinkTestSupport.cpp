@@ -1,0 +1,154 @@
+#include "tests/linkhub_runtime/LinkTestSupport.h"
+
+#include <filesystem>
+
+#include "common/TraceText.h"
+#include "common/XTimerQueue.h"
+#include "model/MmiCommSession.h"
+
+void CRecordingCommNotify::Add(const T_CommEvent& event)
+{
+  std::lock_guard<std::mutex> guard(m_mutex);
+  m_events.push_back(event);
+}
+
+void CRecordingCommNotify::OnDataServiceConnected(long serviceId)
+{
+  Add({T_CommEvent::kServiceConnected, serviceId});
+}
+
+void CRecordingCommNotify::OnDataServiceDisconnected(long serviceId)
+{
+  Add({T_CommEvent::kServiceDisconnected, serviceId});
+}
+
+void CRecordingCommNotify::OnServerResponse(long serial, long commId, CMmiCommBase* msg)
+{
+  T_CommEvent event{T_CommEvent::kResponse, commId, serial, (int)msg->m_eCommType};
+  if (msg->m_eCommType == ECTRespError) event.errorCode = static_cast<CMmiRespError*>(msg)->m_iErrorCode;
+  Add(event);
+  if (onResponse) onResponse(serial, commId, msg);
+  delete msg;  // the notify object owns what it receives
+}
+
+void CRecordingCommNotify::OnServerConnected(long commId)
+{
+  Add({T_CommEvent::kServerConnected, commId});
+  if (CCommManager* manager = autoAuth.load()) {
+    CMmiReqAuth auth;
+    auth.m_uiUserId = 7;
+    auth.m_uiSession = 1234;
+    auth.m_StrUserName = L"demo";
+    auth.m_StrUserPwd = L"demo123";
+    T_RequestRet ret;
+    manager->RequestCommData(&auth, ret, commId);
+  }
+}
+
+void CRecordingCommNotify::OnServerDisconnected(long commId)
+{
+  Add({T_CommEvent::kServerDisconnected, commId});
+}
+
+void CRecordingCommNotify::OnServerLongTimeNoRecvData(long commId, E_ReConnectType type)
+{
+  Add({T_CommEvent::kLongTimeNoData, commId, (long)type});
+}
+
+std::vector<T_CommEvent> CRecordingCommNotify::Events()
+{
+  std::lock_guard<std::mutex> guard(m_mutex);
+  return m_events;
+}
+
+int CRecordingCommNotify::Count(T_CommEvent::Kind kind, long a, int type)
+{
+  std::lock_guard<std::mutex> guard(m_mutex);
+  int n = 0;
+  for (const T_CommEvent& e : m_events)
+    if (e.kind == kind && (a == -100 || e.a == a) && (type == -1 || e.type == type)) ++n;
+  return n;
+}
+
+bool CRecordingCommNotify::FindResponse(long serial, T_CommEvent& out)
+{
+  std::lock_guard<std::mutex> guard(m_mutex);
+  for (const T_CommEvent& e : m_events) {
+    if (e.kind == T_CommEvent::kResponse && e.b == serial) {
+      out = e;
+      return true;
+    }
+  }
+  return false;
+}
+
+void CRecordingCommNotify::Clear()
+{
+  std::lock_guard<std::mutex> guard(m_mutex);
+  m_events.clear();
+}
+
+CTraceCapture::CTraceCapture()
+{
+  std::error_code ignored;
+  if (!std::filesystem::exists("qlnxdebug", ignored)) {
+    FILE* marker = std::fopen("qlnxdebug", "w");
+    if (marker) std::fclose(marker);
+  }
+  SetTraceSink([this](const CString& text) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_lines.push_back(text.GetString());
+  });
+}
+
+CTraceCapture::~CTraceCapture()
+{
+  SetTraceSink(nullptr);
+}
+
+bool CTraceCapture::Contains(const std::wstring& part)
+{
+  std::lock_guard<std::mutex> guard(m_mutex);
+  for (const std::wstring& line : m_lines)
+    if (line.find(part) != std::wstring::npos) return true;
+  return false;
+}
+
+int CTraceCapture::Count(const std::wstring& part)
+{
+  std::lock_guard<std::mutex> guard(m_mutex);
+  int n = 0;
+  for (const std::wstring& line : m_lines)
+    if (line.find(part) != std::wstring::npos) ++n;
+  return n;
+}
+
+std::vector<std::wstring> CTraceCapture::Lines()
+{
+  std::lock_guard<std::mutex> guard(m_mutex);
+  return m_lines;
+}
+
+CTestClock::CTestClock() : m_clock(5000000)
+{
+  m_clock.InstallAsTickSource();
+  CXTimerQueue::Instance().Wake();
+}
+
+CTestClock::~CTestClock()
+{
+  platform::ManualClock::RestoreRealTicks();
+  CXTimerQueue::Instance().Wake();
+}
+
+void CTestClock::Advance(uint64_t ms)
+{
+  m_clock.Advance(ms);
+  CXTimerQueue::Instance().Wake();
+}
+
+void CTestClock::Set(uint64_t ms)
+{
+  m_clock.Set(ms);
+  CXTimerQueue::Instance().Wake();
+}
