@@ -10,8 +10,12 @@
 //
 // Threads: the request interface runs on the UI thread. The link-manager notices (OnServerResponse and the
 // connection notices) arrive on socket, unpack and timer threads; they only queue and forward to the hub's
-// notify object under the notify lock, so RemoveDataManagerNotify can promise that no notice follows it.
-// The offline store is thread-safe on its own.
+// notify object under the notify lock, so RemoveDataManagerNotify can promise that no notice follows it;
+// they never take a lock while calling into the link manager, and the UI thread never holds one while it
+// calls RequestCommData. The offline store is thread-safe on its own.
+//
+// The link manager must be deleted before this object (it calls the notices until its destructor ends).
+// The slow-link check runs at every RequestData; CheckSlowLinks may also be called on its own.
 
 #include <atomic>
 #include <cstdint>
