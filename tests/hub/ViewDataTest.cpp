@@ -502,4 +502,49 @@ TEST_F(ViewDataTest, StatusBarPricesAlwaysAskForTheTwoIndexes)
   EXPECT_EQ(prices[0].keys.size(), 2u);
 }
 
+TEST_F(ViewDataTest, EachPrivateMessageReachesTheViewsItIsFor)
+{
+  CMerch* a = Merch(0, L"600000");
+  FakeView attending, other;
+  attending.Attend(a, EDSTGeneral | EDSTPrice | EDSTLevel2 | EDSTTick | EDSTKLine | EDSTTimeSale);
+  hub->AddIoView(&attending);
+  hub->AddIoView(&other);
+  struct Case
+  {
+    UINT msg;
+    LPARAM lParam;
+    const wchar_t* line;
+    bool everyView;
+  };
+  const WPARAM w = (WPARAM)a;
+  for (const Case& c : {Case{UM_ViewData_KLineUpdate, 0, L"kline 600000", false},
+                        Case{UM_ViewData_KLineBarUpdate, 0, L"kline 600000", false},
+                        Case{UM_ViewData_TimeSalesUpdate, 0, L"timesales 600000", false},
+                        Case{UM_ViewData_PublicFileUpdate, 1, L"finance 600000", false},
+                        Case{UM_ViewData_PublicFileUpdate, 0, L"weight 600000", false},
+                        Case{UM_ViewData_PriceUpdate, 0, L"price 600000", false},
+                        Case{UM_ViewData_Level2Update, 0, L"level2 600000", false},
+                        Case{UM_ViewData_TickUpdate, 0, L"tick 600000", false},
+                        Case{UM_ViewData_OddLot, 0, L"oddlot 600000", true},
+                        Case{UM_ViewData_PluginMerch, 0, L"plugin 600000", true}})
+  {
+    attending.log.clear();
+    other.log.clear();
+    EXPECT_TRUE(hub->OnHubMessage(c.msg, w, c.lParam));
+    EXPECT_EQ(attending.Count(c.line), 1) << std::hex << c.msg;
+    EXPECT_EQ(other.Count(c.line), c.everyView ? 1 : 0) << std::hex << c.msg;
+  }
+  // An odd-lot answer without merchandise tells nobody; messages of others are not the hub's.
+  attending.log.clear();
+  EXPECT_TRUE(hub->OnHubMessage(UM_ViewData_OddLot, 0, 0));
+  EXPECT_TRUE(attending.log.empty());
+  EXPECT_FALSE(hub->OnHubMessage(UM_ViewData_LoginFailure, 0, 0));
+  // A detail copy is freed by its handler also when nobody attends (checked by the leak checker).
+  EXPECT_TRUE(hub->OnHubMessage(UM_ViewData_PriceDetailUpdate, (WPARAM)Merch(0, L"600001"), (LPARAM) new CRealtimePrice()));
+  // With no view registered the broadcasts do nothing.
+  hub->RemoveIoView(&attending);
+  hub->RemoveIoView(&other);
+  EXPECT_TRUE(hub->OnHubMessage(UM_ViewData_PriceUpdate, w, 0));
+}
+
 }  // namespace
