@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "libs/linkhub/CommManager.h"
-#include "platform/core/Clock.h"
+#include "tests/linkhub_runtime/TestClockAndTrace.h"
 #include "platform/core/String.h"
 
 struct T_CommEvent
@@ -59,32 +59,3 @@ private:
   std::vector<T_CommEvent> m_events;
 };
 
-// Collects the trace texts of the libraries (turns tracing on with the marker file in the working folder).
-class CTraceCapture
-{
-public:
-  CTraceCapture();
-  ~CTraceCapture();
-  bool Contains(const std::wstring& part);
-  int Count(const std::wstring& part);
-  std::vector<std::wstring> Lines();
-
-private:
-  std::mutex m_mutex;
-  std::vector<std::wstring> m_lines;
-};
-
-// The test clock: a manual tick source installed for the whole process while it lives.
-class CTestClock
-{
-public:
-  CTestClock();
-  ~CTestClock();
-  // Moves the clock and lets the timer thread see it.
-  void Advance(uint64_t ms);
-  void Set(uint64_t ms);
-  DWORD Now() const { return (DWORD)m_clock.Now(); }
-
-private:
-  platform::ManualClock m_clock;
-};

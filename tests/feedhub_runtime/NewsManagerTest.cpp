@@ -1,0 +1,306 @@
+#include "libs/feedhub/NewsManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <cwchar>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "libs/feedhub/NewsCommnunication.h"
+#include "model/MmiNews.h"
+#include "tests/linkhub_runtime/SimHarness.h"
+#include "tests/linkhub_runtime/TestClockAndTrace.h"
+#include "tests/porthub/WaitFor.h"
+
+namespace {
+
+class RecordingNewsNotify : public CAbsCNewsManagerNotify
+{
+public:
+  std::atomic<int> responses{0};
+
+  void OnNewsResponse() override { ++responses; }
+  void OnNewsServerConnected(long commId) override { Add(commId, true); }
+  void OnNewsServerDisconnected(long commId) override { Add(commId, false); }
+
+  int Connected(long commId) { return Count(commId, true); }
+  int Disconnected(long commId) { return Count(commId, false); }
+
+private:
+  void Add(long commId, bool up)
+  {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_events.push_back({commId, up});
+  }
+  int Count(long commId, bool up)
+  {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    int n = 0;
+    for (const auto& e : m_events)
+      if ((commId < 0 || e.first == commId) && e.second == up) ++n;
+    return n;
+  }
+  std::mutex m_mutex;
+  std::vector<std::pair<long, bool>> m_events;
+};
+
+auth::_ServerInfo NewsServer(int port, const wchar_t* name)
+{
+  auth::_ServerInfo s;
+  std::memset(&s, 0, sizeof s);
+  s.ID = port;
+  s.TY = auth::EST_News;
+  std::wcsncpy(s.Na, name, 63);
+  std::wcsncpy(s.IP, L"127.0.0.1", 31);
+  s.Port = port;
+  s.GP = 1;
+  return s;
+}
+
+class NewsManagerTest : public ::testing::Test
+{
+protected:
+  CTestClock clock;
+  CTraceCapture traces;
+  RecordingNewsNotify notify;
+  std::unique_ptr<CSimHarness> sim;
+  std::unique_ptr<CNewsManager> manager;
+
+  void TearDown() override
+  {
+    manager.reset();
+    sim.reset();
+  }
+
+  // Two news servers, both connected.
+  void StartTwo(E_NEWSSTAGE stage = ENSRunning)
+  {
+    CSimHarness::Options options;
+    options.quoteServers = 0;
+    options.news = true;
+    options.newsServers = 2;
+    sim = std::make_unique<CSimHarness>(options);
+    manager = std::make_unique<CNewsManager>(nullptr);
+    manager->SetNewsManagerNotifyObj(&notify);
+    manager->SetStage(stage);
+    CArray<auth::_ServerInfo, auth::_ServerInfo&> servers;
+    {
+      auth::_ServerInfo record = NewsServer(sim->NewsPort(0), L"资讯一");
+      servers.Add(record);
+    }
+    {
+      auth::_ServerInfo record = NewsServer(sim->NewsPort(1), L"资讯二");
+      servers.Add(record);
+    }
+    manager->InitAllNewsCommunication(CProxyInfo(), servers, L"demo", L"demo123");
+    manager->StartAllNewsCommunication(0);
+    ASSERT_TRUE(WaitFor([&] { return notify.Connected(1) == 1 && notify.Connected(2) == 1; }));
+    // The servers know their connections too (faults go to the connections a server knows).
+    ASSERT_TRUE(WaitFor([&] { return sim->News(0).ConnectionCount() == 1 && sim->News(1).ConnectionCount() == 1; }));
+  }
+
+  CNewsCommnunication* Connection(long commId)
+  {
+    CArray<CAbsNewsCommnunicationShow*, CAbsNewsCommnunicationShow*> list;
+    manager->GetCommnunicaionList(list);
+    for (CAbsNewsCommnunicationShow* show : list) {
+      auto* c = dynamic_cast<CNewsCommnunication*>(show);
+      if (c && c->GetCommunicationId() == commId) return c;
+    }
+    return nullptr;
+  }
+
+  uint32_t SentBytes(long commId)
+  {
+    CNewsServerState state;
+    Connection(commId)->GetNewsServerState(state);
+    return state.m_uiSendBytes;
+  }
+
+  // Waits for the next queued answer and takes it.
+  std::unique_ptr<CMmiNewsRespNode> NextAnswer()
+  {
+    std::unique_ptr<CMmiNewsRespNode> node;
+    WaitFor([&] {
+      node.reset(manager->PeekAndRemoveResp());
+      return node != nullptr;
+    });
+    return node;
+  }
+};
+
+}  // namespace
+
+TEST_F(NewsManagerTest, RequestsAreAnsweredThroughTheQueue)
+{
+  StartTwo();
+  EXPECT_EQ(manager->PeekAndRemoveResp(), nullptr);
+
+  CMmiNewsReqInfoList infoList;
+  ASSERT_EQ(manager->RequestNews(&infoList, -1), 1u);
+  std::unique_ptr<CMmiNewsRespNode> node = NextAnswer();
+  ASSERT_TRUE(node);
+  EXPECT_EQ(node->m_pMsg->m_eNewsType, ENTRespInfoList);
+  EXPECT_EQ(node->m_iCommunicationId, 1);
+  EXPECT_EQ(node->m_iSerialNo, 1);  // the first serial
+  EXPECT_EQ(node->m_uiRecvTime, clock.Now());
+  EXPECT_EQ(notify.responses, 1);
+
+  // Each connection has its own id; an explicit id reaches that server.
+  CMmiNewsReqTitleList titles;
+  titles.m_iCount = 5;
+  ASSERT_EQ(manager->RequestNews(&titles, 2), 1u);
+  node = NextAnswer();
+  ASSERT_TRUE(node);
+  EXPECT_EQ(node->m_pMsg->m_eNewsType, ENTRespTitleList);
+  EXPECT_EQ(node->m_iCommunicationId, 2);
+  EXPECT_EQ(node->m_iSerialNo, 2);
+  EXPECT_EQ(manager->RequestNews(&titles, 3), 0u);
+  EXPECT_EQ(manager->RequestNews(nullptr, -1), 0u);
+
+  // Pushed titles after a registration.
+  CMmmiNewsReqAddPush add;
+  ASSERT_EQ(manager->RequestNews(&add, -1), 1u);
+  // The registration is answered (and that answer makes no message); a title published after it is pushed.
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  sim->News(0).PublishTitle();
+  node = NextAnswer();
+  ASSERT_TRUE(node);
+  EXPECT_EQ(node->m_pMsg->m_eNewsType, ENTPushTitle);
+
+  CNewsServerState state;
+  Connection(2)->GetNewsServerState(state);
+  EXPECT_EQ(state.m_iCommunicationId, 2);
+  EXPECT_EQ(state.m_iConnected, 1);
+  EXPECT_EQ(state.m_iPort, sim->NewsPort(1));
+  EXPECT_TRUE(state.m_StrName == L"资讯二");
+  EXPECT_GT(state.m_uiSendBytes, 0u);
+  EXPECT_GT(state.m_uiRecvBytes, 0u);
+}
+
+TEST_F(NewsManagerTest, ADownLinkTakesNothingAndTheNextOneIsUsed)
+{
+  StartTwo(ENSLogin);  // no reconnects while the login runs
+  sim->StopNews(0);
+  ASSERT_TRUE(WaitFor([&] { return notify.Disconnected(1) == 1; }));
+
+  CMmiNewsReqInfoList infoList;
+  const uint32_t sentBefore = SentBytes(1);
+  EXPECT_EQ(manager->RequestNews(&infoList, 1), 0u);
+  ASSERT_EQ(manager->RequestNews(&infoList, -1), 1u);
+  std::unique_ptr<CMmiNewsRespNode> node = NextAnswer();
+  ASSERT_TRUE(node);
+  EXPECT_EQ(node->m_iCommunicationId, 2);
+  // Heartbeats are not queued on the down link either.
+  const uint32_t sent2 = SentBytes(2);
+  clock.Advance(20000);
+  manager->OnXTimer(CNewsManager::kHeartTimerId);
+  // (the timer thread may have written it first, having seen the clock move)
+  EXPECT_TRUE(WaitFor([&] { return SentBytes(2) > sent2; }));
+  EXPECT_EQ(SentBytes(1), sentBefore);
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(notify.Connected(1), 1);  // not started again in stage 0
+  sim->StopNews(1);
+  ASSERT_TRUE(WaitFor([&] { return notify.Disconnected(2) == 1; }));
+  EXPECT_EQ(manager->RequestNews(&infoList, -1), 0u);
+}
+
+TEST_F(NewsManagerTest, HeartbeatAnswersNeverReachTheQueue)
+{
+  StartTwo();
+  const uint32_t sent = SentBytes(1);
+  clock.Advance(20000);
+  manager->OnXTimer(CNewsManager::kHeartTimerId);
+  EXPECT_TRUE(WaitFor([&] { return SentBytes(1) > sent; }));  // or the timer thread's, seeing the clock move
+  CMmiNewsReqInfoList infoList;
+  ASSERT_EQ(manager->RequestNews(&infoList, 1), 1u);
+  std::unique_ptr<CMmiNewsRespNode> node = NextAnswer();
+  ASSERT_TRUE(node);
+  EXPECT_EQ(node->m_pMsg->m_eNewsType, ENTRespInfoList);
+  EXPECT_EQ(manager->PeekAndRemoveResp(), nullptr);
+  // Through the timer: 20 s idle, the next tick writes a heartbeat on both links.
+  const uint32_t sent1 = SentBytes(1);
+  const uint32_t sent2 = SentBytes(2);
+  clock.Advance(60000);
+  ASSERT_TRUE(WaitFor([&] { return SentBytes(1) > sent1 && SentBytes(2) > sent2; }));
+}
+
+TEST_F(NewsManagerTest, BrokenLinksReconnectWithGrowingDelays)
+{
+  StartTwo();
+  // A fault that breaks the stream: the link stops and starts again at once (it had worked).
+  sim->News(0).InjectFault(ESF_BadMark);
+  ASSERT_TRUE(WaitFor([&] { return notify.Disconnected(1) == 1 && notify.Connected(1) == 2; }))
+      << notify.Disconnected(1) << " " << notify.Connected(1);
+  CMmiNewsReqInfoList infoList;
+  ASSERT_EQ(manager->RequestNews(&infoList, 1), 1u);
+  ASSERT_TRUE(NextAnswer());
+  // An answer it cannot classify is skipped; the link goes on.
+  sim->News(0).InjectFault(ESF_UnknownType);
+  ASSERT_EQ(manager->RequestNews(&infoList, 1), 1u);
+  ASSERT_TRUE(NextAnswer());
+  EXPECT_EQ(notify.Disconnected(1), 1);
+
+  // The server goes away: one retry at once, then the retries wait 250, 500, ... ms.
+  sim->StopNews(0);
+  const std::wstring retry = L"@@@N 1 连接断开";
+  ASSERT_TRUE(WaitFor([&] { return notify.Disconnected(1) == 3 && traces.Count(retry) == 3; }));
+  for (DWORD delay : {250u, 500u, 1000u}) {
+    const int failures = notify.Disconnected(1);
+    clock.Advance(delay - 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(notify.Disconnected(1), failures) << delay;
+    clock.Advance(1);
+    ASSERT_TRUE(WaitFor([&] { return notify.Disconnected(1) == failures + 1 && traces.Count(retry) == failures + 1; }))
+        << delay;
+  }
+  EXPECT_EQ(notify.Disconnected(2), 0);
+}
+
+TEST_F(NewsManagerTest, ReInitialisationAndTeardownWhileReconnecting)
+{
+  StartTwo();
+  sim->StopNews(0);  // link 1 keeps retrying
+  ASSERT_TRUE(WaitFor([&] { return notify.Disconnected(1) >= 2; }));
+  CArray<auth::_ServerInfo, auth::_ServerInfo&> servers;
+  {
+      auth::_ServerInfo record = NewsServer(sim->NewsPort(1), L"资讯二");
+      servers.Add(record);
+    }
+  manager->InitAllNewsCommunication(CProxyInfo(), servers, L"demo", L"demo123");
+  CArray<CAbsNewsCommnunicationShow*, CAbsNewsCommnunicationShow*> list;
+  manager->GetCommnunicaionList(list);
+  ASSERT_EQ(list.GetSize(), 1);
+  EXPECT_EQ(Connection(1)->IsConnected(), 0u);  // nothing starts before StartAllNewsCommunication
+  EXPECT_EQ(manager->StartAllNewsCommunication(1), 1u);
+  ASSERT_TRUE(WaitFor([&] { return notify.Connected(1) == 2; }));
+  CMmiNewsReqInfoList infoList;
+  ASSERT_EQ(manager->RequestNews(&infoList, -1), 1u);
+  ASSERT_TRUE(NextAnswer());
+  // Answers left in the queue go with the manager.
+  ASSERT_EQ(manager->RequestNews(&infoList, -1), 1u);
+  ASSERT_TRUE(WaitFor([&] { return notify.responses == 2; }));
+  manager.reset();
+}
+
+TEST(NewsCommnunicationTest, WithoutSocketNothingStartsAndNothingIsWritten)
+{
+  CNewsManager manager(nullptr);
+  CNewsCommnunication connection(1, NewsServer(1, L"x"), manager);
+  CMmiNewsReqInfoList infoList;
+  EXPECT_EQ(connection.StartService(), 0u);
+  EXPECT_EQ(connection.RequestNow(&infoList), -1);
+  CNewsServerState state;
+  connection.GetNewsServerState(state);
+  EXPECT_EQ(state.m_uiSendBytes, 0u);
+  unsigned long connected = 9, port = 0, seconds = 9;
+  CString address;
+  connection.GetNewsServerSummary(connected, address, port, seconds);
+  EXPECT_EQ(connected, 0u);
+  EXPECT_EQ(seconds, 0u);
+  EXPECT_EQ(port, 1u);
+}
