@@ -1,6 +1,6 @@
 #pragma once
-// Helpers of the link library tests: a notify object that records every event (and can authenticate
-// every connection that connects, as the program does), a trace capture, and the test clock.
+// The quote link tests' notify object: it records every event and can authenticate every connection
+// that connects, as the program does. The clock and trace helpers are in TestClockAndTrace.h.
 //
 // Threads: the notify slots run on the library's threads; the accessors on the test thread.
 
