@@ -360,9 +360,9 @@ void CCommManager::OnXTimer(long id)
 void CCommManager::OnTimerHeart()
 {
   CMmiHeartPing heart;
+  CCriticalLockGuard guard(m_LockCommunication);  // InitAllService writes the texts under it
   heart.m_StrUserName = m_StrUser;  // the password is copied for the message's sake; the packet omits it
   heart.m_StrUserPwd = m_StrSecond;
-  CCriticalLockGuard guard(m_LockCommunication);
   const DWORD now = timeGetTime();
   for (CCommunication* connection : m_aCommunications) {
     // Only links that are up and authenticated: nothing is queued for a link that is down.

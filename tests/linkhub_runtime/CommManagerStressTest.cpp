@@ -15,6 +15,7 @@ TEST_F(CommManagerTest, ConcurrentFailoversRequestsAndRestartsNeverDeadlock)
   directory.AddService(kMarketService, kMarket, 1, {Quote(2), Quote(1), Quote(0)});
   directory.AddService(kKLineService, kMarket, 2, {Quote(1), Quote(0)});
   MakeManager();
+  CCommManager* const links = manager.get();  // the deliveries use it while the test resets the holder
   std::atomic<bool> stop{false};
   // Every answer leads to another request, written from the unpack thread; each service change asks
   // for the active list.
@@ -24,7 +25,7 @@ TEST_F(CommManagerTest, ConcurrentFailoversRequestsAndRestartsNeverDeadlock)
     req.m_iMarketId = kMarket;
     req.m_StrCode = L"000001";
     T_RequestRet ret;
-    manager->RequestCommData(&req, ret, -1);
+    links->RequestCommData(&req, ret, -1);
   };
   manager->InitAllService(CProxyInfo(), L"demo", L"demo123");
   manager->StartAllService(0);
