@@ -222,7 +222,11 @@ TEST_F(NewsManagerTest, HeartbeatAnswersNeverReachTheQueue)
   ASSERT_TRUE(node);
   EXPECT_EQ(node->m_pMsg->m_eNewsType, ENTRespInfoList);
   EXPECT_EQ(manager->PeekAndRemoveResp(), nullptr);
-  // Through the timer: 20 s idle, the next tick writes a heartbeat on both links.
+  // Through the timer: 20 s idle, the next tick writes a heartbeat on both links (once the writes so
+  // far have completed, which stamps their time of last send).
+  ASSERT_TRUE(WaitFor([&] {
+    return Connection(1)->GetTimeLastSend() == clock.Now() && Connection(2)->GetTimeLastSend() == clock.Now();
+  }));
   const uint32_t sent1 = SentBytes(1);
   const uint32_t sent2 = SentBytes(2);
   clock.Advance(60000);

@@ -1,5 +1,7 @@
 #include "tests/linkhub_runtime/ScriptedServer.h"
 
+#include "tests/porthub/LoopbackListen.h"
+
 #include <array>
 #include <future>
 
@@ -8,11 +10,7 @@
 
 CScriptedServer::CScriptedServer() : m_acceptor(m_io)
 {
-  const asio::ip::tcp::endpoint at(asio::ip::make_address("127.0.0.1"), 0);
-  m_acceptor.open(at.protocol());
-  m_acceptor.bind(at);
-  m_acceptor.listen();
-  m_port = m_acceptor.local_endpoint().port();
+  m_port = ListenOnLoopback(m_acceptor);
   Accept();
   m_thread = std::thread([this] { m_io.run(); });
 }

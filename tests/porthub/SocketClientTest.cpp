@@ -93,7 +93,8 @@ TEST(SocketClientTest, ConnectsSendsAndReceives)
 
   f.Send("hello");
   ASSERT_TRUE(WaitFor([&] { return f.notify.Bytes() == "hi hello"; }));
-  EXPECT_NE(f.client.GetTimeLastSend(), 0u);
+  // The write's completion stamps the time of the last send; it may come after the echo.
+  EXPECT_TRUE(WaitFor([&] { return f.client.GetTimeLastSend() != 0; }));
   EXPECT_NE(f.client.GetTimeLastRecv(), 0u);
   EXPECT_EQ(f.client.GetSendStream().GetStreamWriteLength(), 5u);
   EXPECT_EQ(f.client.GetRecvStream().GetStreamWriteLength(), 8u);

@@ -1,5 +1,7 @@
 #include "tests/porthub/TestProxyServer.h"
 
+#include "tests/porthub/LoopbackListen.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -292,12 +294,7 @@ private:
 CTestProxyServer::CTestProxyServer(Kind kind, std::string user, std::string password)
     : m_kind(kind), m_user(std::move(user)), m_password(std::move(password)), m_acceptor(m_io)
 {
-  const asio::ip::tcp::endpoint at(asio::ip::make_address("127.0.0.1"), 0);
-  m_acceptor.open(at.protocol());
-  m_acceptor.set_option(asio::ip::tcp::acceptor::reuse_address(true));
-  m_acceptor.bind(at);
-  m_acceptor.listen();
-  m_port = m_acceptor.local_endpoint().port();
+  m_port = ListenOnLoopback(m_acceptor);
   Accept();
   m_thread = std::thread([this] { m_io.run(); });
 }
