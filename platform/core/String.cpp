@@ -280,14 +280,14 @@ struct CLocaleScope
   ~CLocaleScope() { uselocale(saved); }
 };
 
-std::string NarrowPrintf(const std::string& spec, auto value)
+std::string NarrowPrintf(const std::string& pattern, auto value)
 {
   char buf[128];
-  int n = std::snprintf(buf, sizeof buf, spec.c_str(), value);
+  int n = std::snprintf(buf, sizeof buf, pattern.c_str(), value);
   if (n < 0) return std::string();
   if ((size_t)n < sizeof buf) return std::string(buf, (size_t)n);
   std::string big((size_t)n + 1, '\0');
-  std::snprintf(big.data(), big.size(), spec.c_str(), value);
+  std::snprintf(big.data(), big.size(), pattern.c_str(), value);
   big.resize((size_t)n);
   return big;
 }
@@ -400,22 +400,22 @@ std::wstring FormatText(const wchar_t* format, const FormatArg* args, size_t cou
       out.append(start);
       break;
     }
-    std::string spec = "%" + flags;
-    if (width >= 0) spec += std::to_string(width);
-    if (precision >= 0) spec += "." + std::to_string(precision);
+    std::string pattern = "%" + flags;
+    if (width >= 0) pattern += std::to_string(width);
+    if (precision >= 0) pattern += "." + std::to_string(precision);
     bool left = flags.find('-') != std::string::npos;
 
     const FormatArg* a = nullptr;
     switch (conv) {
       case L'd':
       case L'i':
-        if ((a = take())) AppendAscii(out, NarrowPrintf(spec + "lld", AsSigned(*a)));
+        if ((a = take())) AppendAscii(out, NarrowPrintf(pattern + "lld", AsSigned(*a)));
         break;
       case L'u':
       case L'x':
       case L'X':
       case L'o':
-        if ((a = take())) AppendAscii(out, NarrowPrintf(spec + "ll" + (char)conv, AsUnsigned(*a)));
+        if ((a = take())) AppendAscii(out, NarrowPrintf(pattern + "ll" + (char)conv, AsUnsigned(*a)));
         break;
       case L'f':
       case L'F':
@@ -425,10 +425,10 @@ std::wstring FormatText(const wchar_t* format, const FormatArg* args, size_t cou
       case L'G':
       case L'a':
       case L'A':
-        if ((a = take())) AppendAscii(out, NarrowPrintf(spec + (char)conv, AsDouble(*a)));
+        if ((a = take())) AppendAscii(out, NarrowPrintf(pattern + (char)conv, AsDouble(*a)));
         break;
       case L'p':
-        if ((a = take())) AppendAscii(out, NarrowPrintf(spec + "p", (const void*)(uintptr_t)AsUnsigned(*a)));
+        if ((a = take())) AppendAscii(out, NarrowPrintf(pattern + "p", (const void*)(uintptr_t)AsUnsigned(*a)));
         break;
       case L'c':
       case L'C':

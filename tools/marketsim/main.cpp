@@ -79,11 +79,11 @@ int main(int argc, char** argv)
       portFile = argv[++i];
     else if (arg == "--port" && hasValue)
     {
-      const std::string spec = argv[++i];
-      const size_t eq = spec.find('=');
+      const std::string portArg = argv[++i];
+      const size_t eq = portArg.find('=');
       if (eq == std::string::npos)
         return Usage();
-      ports[spec.substr(0, eq)] = (uint16_t)std::atoi(spec.c_str() + eq + 1);
+      ports[portArg.substr(0, eq)] = (uint16_t)std::atoi(portArg.c_str() + eq + 1);
     }
     else
       return Usage();
