@@ -1,6 +1,7 @@
 #include "tools/marketsim/NewsServer.h"
 
 #include "tools/marketsim/MarketSim.h"
+#include "tools/marketsim/SimConnection.h"
 #include "tools/marketsim/SimRandom.h"
 
 #include "libs/feedhub/NewsWireTypes.h"
@@ -52,48 +53,13 @@ std::string CrcText(const std::string& text)
 
 }  // namespace
 
-class CNewsServer::Connection : public std::enable_shared_from_this<Connection>
+class CNewsServer::Connection : public CSimConnection<Connection, CNewsServer, 8192>
 {
 public:
-  Connection(CNewsServer& server, asio::ip::tcp::socket socket) : m_server(server), m_socket(std::move(socket)) {}
+  using CSimConnection::CSimConnection;
 
   void Start() { Read(); }
-
-  void Close()
-  {
-    if (m_closed)
-      return;
-    m_closed = true;
-    asio::error_code ignored;
-    m_socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
-    m_socket.close(ignored);
-    m_server.Remove(this);
-  }
-
-  void Send(std::string bytes, int delayMs = 0)
-  {
-    if (m_closed || m_stalled)
-      return;
-    if (delayMs > 0)
-    {
-      auto timer = std::make_shared<asio::steady_timer>(m_socket.get_executor(), std::chrono::milliseconds(delayMs));
-      auto self = shared_from_this();
-      timer->async_wait([self, timer, bytes = std::move(bytes)](const asio::error_code& ec) mutable {
-        if (!ec)
-          self->Send(std::move(bytes));
-      });
-      return;
-    }
-    m_queue.push_back(std::move(bytes));
-    if (m_queue.size() == 1)
-      WriteNext();
-  }
-
-  void SendHalfAndStall(const std::string& packet)
-  {
-    Send(packet.substr(0, packet.size() / 2));
-    m_stalled = true;
-  }
+  void OnClosed() { m_server.Remove(this); }
 
   bool Registered = false;
   bool Compress = false;
@@ -157,29 +123,6 @@ private:
       Send(m_server.Packet(wire, request.Serial, body, Compress), m_server.m_slowMs);
     }
   }
-
-  void WriteNext()
-  {
-    auto self = shared_from_this();
-    asio::async_write(m_socket, asio::buffer(m_queue.front()), [self](const asio::error_code& ec, size_t) {
-      if (ec)
-      {
-        self->Close();
-        return;
-      }
-      self->m_queue.pop_front();
-      if (!self->m_queue.empty())
-        self->WriteNext();
-    });
-  }
-
-  CNewsServer& m_server;
-  asio::ip::tcp::socket m_socket;
-  char m_buffer[8192];
-  std::string m_received;
-  std::deque<std::string> m_queue;
-  bool m_closed = false;
-  bool m_stalled = false;
 };
 
 CNewsServer::CNewsServer(CMarketSim& sim, CSyntheticMarket& market, T_NewsServerConfig config)

@@ -1,6 +1,7 @@
 #include "tools/marketsim/QuoteServer.h"
 
 #include "tools/marketsim/MarketSim.h"
+#include "tools/marketsim/SimConnection.h"
 
 #include "libs/linkhub/WireTypes.h"
 #include "platform/core/ByteIO.h"
@@ -8,50 +9,13 @@
 #include <deque>
 #include <future>
 
-class CQuoteServer::Connection : public std::enable_shared_from_this<Connection>
+class CQuoteServer::Connection : public CSimConnection<Connection, CQuoteServer, 16384>
 {
 public:
-  Connection(CQuoteServer& server, asio::ip::tcp::socket socket) : m_server(server), m_socket(std::move(socket)) {}
+  using CSimConnection::CSimConnection;
 
   void Start() { Read(); }
-
-  void Close()
-  {
-    if (m_closed)
-      return;
-    m_closed = true;
-    asio::error_code ignored;
-    m_socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
-    m_socket.close(ignored);
-    m_server.Remove(this);
-  }
-
-  // Queues bytes; with a delay (slow mode) they go after it.
-  void Send(std::string bytes, int delayMs = 0)
-  {
-    if (m_closed || m_stalled)
-      return;
-    if (delayMs > 0)
-    {
-      auto timer = std::make_shared<asio::steady_timer>(m_socket.get_executor(), std::chrono::milliseconds(delayMs));
-      auto self = shared_from_this();
-      timer->async_wait([self, timer, bytes = std::move(bytes)](const asio::error_code& ec) mutable {
-        if (!ec)
-          self->Send(std::move(bytes));
-      });
-      return;
-    }
-    m_queue.push_back(std::move(bytes));
-    if (m_queue.size() == 1)
-      WriteNext();
-  }
-
-  // Sends the first half of a packet and nothing more afterwards.
-  void SendHalfAndStall(const std::string& packet)
-  {
-    Send(packet.substr(0, packet.size() / 2));
-    m_stalled = true;
-  }
+  void OnClosed() { m_server.Remove(this); }
 
   T_QuoteSessionState State;
   bool Compress = false;
@@ -106,29 +70,6 @@ private:
       }
     }
   }
-
-  void WriteNext()
-  {
-    auto self = shared_from_this();
-    asio::async_write(m_socket, asio::buffer(m_queue.front()), [self](const asio::error_code& ec, size_t) {
-      if (ec)
-      {
-        self->Close();
-        return;
-      }
-      self->m_queue.pop_front();
-      if (!self->m_queue.empty())
-        self->WriteNext();
-    });
-  }
-
-  CQuoteServer& m_server;
-  asio::ip::tcp::socket m_socket;
-  char m_buffer[16384];
-  std::string m_received;
-  std::deque<std::string> m_queue;
-  bool m_closed = false;
-  bool m_stalled = false;
 };
 
 CQuoteServer::CQuoteServer(CMarketSim& sim, std::string name, CQuoteAnswers& answers, T_QuoteServerConfig config)

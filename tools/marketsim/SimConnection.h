@@ -1,0 +1,80 @@
+#pragma once
+// The write side shared by the quote and news servers' connections: an ordered send queue with one write in
+// flight, sends delayed for the slow fault, the half-packet stall, and closing. Runs on the simulator's io
+// thread only. Derived supplies Read() and OnClosed() (where it leaves its server's list).
+
+#include <asio.hpp>
+
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <string>
+
+template <class Derived, class Server, size_t BufferSize>
+class CSimConnection : public std::enable_shared_from_this<Derived>
+{
+public:
+  CSimConnection(Server& server, asio::ip::tcp::socket socket) : m_server(server), m_socket(std::move(socket)) {}
+
+  void Close()
+  {
+    if (m_closed)
+      return;
+    m_closed = true;
+    asio::error_code ignored;
+    m_socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+    m_socket.close(ignored);
+    static_cast<Derived*>(this)->OnClosed();
+  }
+
+  // Queues bytes; with a delay (slow mode) they go after it.
+  void Send(std::string bytes, int delayMs = 0)
+  {
+    if (m_closed || m_stalled)
+      return;
+    if (delayMs > 0)
+    {
+      auto timer = std::make_shared<asio::steady_timer>(m_socket.get_executor(), std::chrono::milliseconds(delayMs));
+      auto self = this->shared_from_this();
+      timer->async_wait([self, timer, bytes = std::move(bytes)](const asio::error_code& ec) mutable {
+        if (!ec)
+          self->Send(std::move(bytes));
+      });
+      return;
+    }
+    m_queue.push_back(std::move(bytes));
+    if (m_queue.size() == 1)
+      WriteNext();
+  }
+
+  // Sends the first half of a packet and nothing more afterwards.
+  void SendHalfAndStall(const std::string& packet)
+  {
+    Send(packet.substr(0, packet.size() / 2));
+    m_stalled = true;
+  }
+
+protected:
+  void WriteNext()
+  {
+    auto self = this->shared_from_this();
+    asio::async_write(m_socket, asio::buffer(m_queue.front()), [self](const asio::error_code& ec, size_t) {
+      if (ec)
+      {
+        self->Close();
+        return;
+      }
+      self->m_queue.pop_front();
+      if (!self->m_queue.empty())
+        self->WriteNext();
+    });
+  }
+
+  Server& m_server;
+  asio::ip::tcp::socket m_socket;
+  char m_buffer[BufferSize];
+  std::string m_received;
+  std::deque<std::string> m_queue;
+  bool m_closed = false;
+  bool m_stalled = false;
+};
