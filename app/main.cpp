@@ -6,11 +6,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
+#include "app/DataFolder.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/GuiApplication.h"
 #include "platform/gui/Messages.h"
@@ -40,38 +38,6 @@ protected:
   BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
   void OnDestroy() override { PostQuitMessage(0); }
 };
-
-// Returns the folder of "--data <folder>" or "--data=<folder>", empty when not given; false on a
-// malformed command line.
-bool ParseDataFolder(int argc, char** argv, std::string* folder)
-{
-  for (int i = 1; i < argc; ++i) {
-    const char* arg = argv[i];
-    if (std::strcmp(arg, "--data") == 0) {
-      if (i + 1 >= argc) return false;
-      *folder = argv[++i];
-    } else if (std::strncmp(arg, "--data=", 7) == 0) {
-      *folder = arg + 7;
-    }
-  }
-  return true;
-}
-
-bool EnterDataFolder(const std::string& folder)
-{
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec) {
-    std::fprintf(stderr, "qlnx: cannot create data folder %s: %s\n", folder.c_str(), ec.message().c_str());
-    return false;
-  }
-  std::filesystem::current_path(folder, ec);
-  if (ec) {
-    std::fprintf(stderr, "qlnx: cannot enter data folder %s: %s\n", folder.c_str(), ec.message().c_str());
-    return false;
-  }
-  return true;
-}
 
 }  // namespace
 

@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei
   libicu-dev
+  libsodium-dev
 )
 
 missing=()
