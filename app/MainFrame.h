@@ -1,0 +1,297 @@
+#pragma once
+// CMainFrame: the program's single main window after login. The application creates it (LoadFrame with
+// resource 128), restores its size (RestoreWindowSize), makes it the owner window of the data hub and of the
+// server ranking and sends it the start message 0x529 (UM_MainFrame_StartUp).
+//
+// What it shows, top to bottom: the menu bar of menu 128 with the program's own caption strip in its right
+// corner (application name, minimise, maximise/restore and close buttons; the window has no system frame),
+// the re-bar with the tool-bar bands (0 main, 1 drag head, 2 view, 3 K-line period, 4 K-line tools, 5
+// special, 6 self-draw, 7.. custom bars), the page area, the docked trading-window bar and the status line.
+//
+// Commands: every menu item is a WM_COMMAND id. The frame's command table holds single ids and ranges; the
+// first matching entry handles a command. Commands whose views or dialogs this program does not have yet
+// reach OnCommandNotAvailable, which says so in the status line.
+//
+// Hub messages (hub/ViewDataMessages.h) arrive posted from the engines' threads and are handed back to the
+// hub (CViewData::OnHubMessage) on the UI thread with the frame's conditions; heap payloads belong to the
+// frame from the moment a message arrives and are freed also when the frame does not forward them.
+//
+// Environment: the frame reaches the document's engines through T_MainFrameEnv (defaults: the application's
+// document, GetAppDocument). Tests give their own hub and engines.
+//
+// Runs on the UI thread without locks.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/core/String.h"
+#include "platform/core/WinTypes.h"
+#include "platform/gui/MDIFrameWnd.h"
+#include "platform/gui/ReBar.h"
+#include "common/UiNotifyCenter.h"
+#include "ui/OptimizeServerNotify.h"
+
+class CViewData;
+class CCommManager;
+class CAbsNewsManager;
+class CCommunication;
+class CAbsCommunicationShow;
+class CCpuLoadPeriod;
+class CMainFrameCaption;
+class CTradeContainerWnd;
+class COptimizeServer;
+class CMerch;
+
+// Private messages of the frame (besides the hub's).
+enum E_MainFrameMessage : UINT
+{
+  UM_MainFrame_KeyboardWizard = 0x500,  // wParam heap CHotKey (receiver frees)
+  UM_MainFrame_ToggleMaximize = 0x502,
+  UM_MainFrame_FontChanged = 0x504,     // wParam the view whose fonts changed
+  UM_MainFrame_ColorChanged = 0x505,    // wParam the view whose colours changed
+  UM_MainFrame_BoldFont = 0x506,
+  UM_MainFrame_StartUp = 0x529,
+  UM_MainFrame_Accept540 = 0x540,
+  UM_MainFrame_Accept541 = 0x541,
+  UM_MainFrame_BrokerView = 0x554,      // wParam broker number
+  UM_MainFrame_WebServiceReply = 0x555,
+  UM_MainFrame_ShowPage = 0x567,
+};
+
+// Timer ids of the frame (decimal, as the other components know them).
+enum E_MainFrameTimer : UINT_PTR
+{
+  KTimerIdDataRecorder = 1000,
+  KTimerIdQuoteWatchdog = 123456,
+  KTimerIdNewsWatchdog = 123457,
+  KTimerIdFastDrain = 123458,
+  KTimerIdSlowDrain = 123459,
+  KTimerIdRetune = 123460,
+  KTimerIdUpdater = 123461,
+  KTimerIdInitialPassword = 123462,
+  KTimerIdServerRanking = 61215891,
+};
+
+// What the frame needs of the document and the application. Every member may be empty (that part is then
+// missing, as when there is no document).
+struct T_MainFrameEnv
+{
+  std::function<CViewData*()> GetViewData;
+  std::function<CCommManager*()> GetCommManager;
+  std::function<CAbsNewsManager*()> GetNewsManager;
+  std::function<CTradeContainerWnd*()> GetTradeContainer;
+  // The application's name (captions, title, About box).
+  std::function<CString()> GetAppName;
+  // Automatic login of the current account (document flag) and its saved value in the accounts file.
+  std::function<BOOL()> GetAutoLogin;
+  std::function<void(BOOL)> SetAutoLogin;
+  // The logged-in account and password (re-authentication after a ranking).
+  std::function<CString()> GetAccount;
+  std::function<CString()> GetPassword;
+  // The server ranking (COptimizeServer): the instance, and a fresh one (the old one deleted).
+  std::function<COptimizeServer*()> GetRanking;
+  std::function<COptimizeServer*()> RenewRanking;
+  std::function<void()> DeleteRanking;
+  // The program's own folder (the updater "Renewd" is started only from there).
+  std::function<CString()> GetProgramFolder;
+  // The process's command line arguments after the program name.
+  std::function<std::vector<CString>()> GetArguments;
+  // Starts a program; TRUE when it started.
+  std::function<BOOL(const CString& path, const std::vector<CString>& args, const CString& folder)> StartProcess;
+  // The system configuration's "WNDSIZE on" flag (0 when missing) and "cfmenu" value (1 when missing).
+  std::function<int()> GetWndSizeOn;
+  std::function<int()> GetCfMenu;
+};
+
+// The environment over the application's document.
+T_MainFrameEnv MakeAppMainFrameEnv();
+
+class CMainFrame : public CMDIFrameWnd, public COptimizeServerNotify, public IUiNotifyMsg
+{
+public:
+  // Band indexes of the re-bar.
+  enum
+  {
+    KBandMain = 0,
+    KBandDragHead = 1,
+    KBandIoView = 2,
+    KBandKLineCycle = 3,
+    KBandKLineTools = 4,
+    KBandSpecial = 5,
+    KBandSelfDraw = 6,
+    KBandFirstCustom = 7,
+  };
+  static constexpr UINT kFrameResourceId = 128;
+  static constexpr UINT kFirstCustomBarCommand = 55601;
+
+  CMainFrame();
+  explicit CMainFrame(T_MainFrameEnv env);
+  ~CMainFrame() override;
+
+  // Creates the window (frameless, the caption is the frame's own). nIDResource 128.
+  BOOL LoadFrame(UINT nIDResource = kFrameResourceId, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW,
+                 CWnd* pParentWnd = nullptr, LPCTSTR lpszTitle = nullptr) override;
+  const T_MainFrameEnv& GetEnv() const { return m_Env; }
+  void SetEnv(T_MainFrameEnv env) { m_Env = std::move(env); }
+
+  // ---- start-up (0x529) ----
+  LRESULT OnStartUp(WPARAM, LPARAM);
+  // Steps of the start message that ran (tests and the debug log): "hotkeys", "formula", "ranking", "about",
+  // "radar", "statusbar", "arbitrage", "alarms", "recorder", "broker", "special", "timers".
+  const std::vector<CString>& GetStartUpSteps() const { return m_aStartUpSteps; }
+
+  // ---- window placement and tool-bar bands (settings "etcConfig.xml") ----
+  void RestoreWindowSize();
+  void SaveWindowSize();
+  void RestoreToolBars();
+  void SaveToolBars();
+  void UpdateCommonHead(BOOL shown);
+  BOOL IsBandShown(int band) const;
+  BOOL ToggleBand(int band);
+  CReBar& GetReBar() { return m_wndReBar; }
+  int GetSpecialBarBand() const { return m_iSpecialBarBand; }
+  int GetCustomBarRows(const CString& schemeName) const;
+  void RebuildCustomBarIds();
+  const std::map<CString, UINT>& GetCustomBarCommandIds() const { return m_mapCustomBarIds; }
+  // The three common bars' shown flags (view, K-line period, K-line tools) and the self-draw flag.
+  static BOOL s_bCommonToolBarShown[3];
+  BYTE m_bSelfDrawBarShown = 1;
+
+  // ---- trading window ----
+  void ShowTradeWindow(CWnd* pWnd);
+  BOOL IsTradeWindowShown() const;
+  void AttachTradeWindow(CWnd* pWnd);
+
+  // ---- notifications ----
+  bool OnLanguageChanged() override { return OnUiNotify(); }
+  bool OnUiNotify();
+  void OnOptimizeServerDone() override;
+  int IsManualReconnect() const { return m_bManualReconnect; }
+
+  // ---- relays to the hub's view dispatchers ----
+  void RelayRealtimePrice(CMerch* merch);
+  void RelayPriceDetail(CMerch* merch, LPARAM detail);
+  void RelayRealtimeTick(CMerch* merch);
+  void RelayKLine(CMerch* merch);
+  void RelayTimeSales(CMerch* merch);
+
+  // ---- timers ----
+  void OnTimer(UINT_PTR nIDEvent) override;
+  DWORD GetQuoteWatchdogCount() const { return m_dwQuoteWatchdog; }
+  DWORD GetNewsWatchdogCount() const { return m_dwNewsWatchdog; }
+  int IsConnectRequested() const { return m_bConnectRequested; }
+  int IsUpdaterStarted() const { return m_bUpdaterStarted; }
+  // Running window timers of the frame with their periods (ms), as set by SetFrameTimer.
+  const std::map<UINT_PTR, UINT>& GetRunningTimers() const { return m_mapTimers; }
+  CCpuLoadPeriod* GetFastPeriod() const { return m_pFastPeriod.get(); }
+  CCpuLoadPeriod* GetSlowPeriod() const { return m_pSlowPeriod.get(); }
+
+  // ---- commands ----
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // The id of the last command that reached OnCommandNotAvailable (0 if none).
+  UINT GetLastUnavailableCommand() const { return m_nLastUnavailable; }
+  // The status-bar prompt of a command.
+  void GetMessageString(UINT nID, CString& rMessage) const;
+  // Caption strip (the menu bar's right corner).
+  CMainFrameCaption* GetCaption() const { return m_pCaption.get(); }
+  // The frame's title text (the application's name).
+  CString GetAppName() const;
+
+  void RecalcLayout(BOOL bNotify = TRUE) override;
+
+protected:
+  int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+  void OnDestroy() override;
+  void OnClose() override;
+  void OnSize(UINT nType, int cx, int cy) override;
+
+private:
+  void Construct();
+  void RegisterHandlers();
+  void RegisterMessageHandlers();
+  void RegisterCommandHandlers();
+  void RegisterUpdateHandlers();
+  void CreateToolBarBands();
+  void SetFrameTimer(UINT_PTR id, UINT ms);
+  void KillFrameTimer(UINT_PTR id);
+  CViewData* Hub() const;
+
+  // Hub messages.
+  LRESULT ForwardToHub(UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT OnHubMessageNonZero(UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT OnStatusBarPrice(WPARAM, LPARAM);
+  LRESULT OnServerConnected(WPARAM, LPARAM);
+  LRESULT OnNewsConnected(WPARAM, LPARAM);
+  LRESULT OnCodeIndex(WPARAM, LPARAM);
+  LRESULT OnPriceDetail(WPARAM, LPARAM);
+  LRESULT OnKeyboardWizardResult(WPARAM, LPARAM);
+  LRESULT OnFaceChanged(UINT msg, WPARAM, LPARAM);
+  LRESULT OnBrokerView(WPARAM, LPARAM);
+  LRESULT OnTraceText(WPARAM, LPARAM);
+  LRESULT OnToggleMaximize(WPARAM, LPARAM);
+
+  // Commands.
+  void OnCommandNotAvailable(UINT id);
+  void OnConnect();
+  void OnDisconnect();
+  void OnConnectQuoteServer();
+  void OnDisconnectQuoteServer();
+  void OnConnectNewsServer();
+  void OnDisconnectNewsServer();
+  void OnAutoLogin();
+  void OnUpdater();
+  void OnAppAbout();
+  void OnAppExit();
+  void OnToggleBandCommand(UINT id);
+  void OnToggleCustomBar(UINT id);
+  void OnToggleStatusBar();
+  void OnTradeWindow();
+  void OnLanguage(UINT id);
+  void OnViewCommand(UINT id);
+  void OnForwardCommand(UINT id);
+
+  // Update rules.
+  void OnUpdateConnect(CCmdUI* pCmdUI);
+  void OnUpdateDisconnect(CCmdUI* pCmdUI);
+  void OnUpdateBand(CCmdUI* pCmdUI);
+  void OnUpdateStatusBar(CCmdUI* pCmdUI);
+  void OnUpdateAutoLogin(CCmdUI* pCmdUI);
+  void OnUpdateTradeWindow(CCmdUI* pCmdUI);
+  void OnUpdateEnable(CCmdUI* pCmdUI);
+  void OnUpdateDisable(CCmdUI* pCmdUI);
+  void OnUpdateSplitCommands(CCmdUI* pCmdUI);
+  void OnUpdateLanguage(CCmdUI* pCmdUI);
+  BOOL AreServersConnected(BOOL& quote, BOOL& news) const;
+
+  // Timers.
+  void OnQuoteWatchdog();
+  void OnNewsWatchdog();
+  void OnRetuneTimers();
+  void OnUpdaterTimer();
+  void OnInitialPasswordTimer();
+  BOOL StartUpdater(const CString& argument);
+
+  T_MainFrameEnv m_Env;
+  std::vector<CString> m_aStartUpSteps;
+  std::unique_ptr<CMenu> m_pMenu;
+  std::unique_ptr<CMainFrameCaption> m_pCaption;
+  CReBar m_wndReBar;
+  std::vector<std::unique_ptr<CWnd>> m_aToolBars;        // bands 0..6 (stand-ins until the tool-bar windows)
+  std::map<CString, CWnd*> m_mapCustomBars;              // custom bars by scheme name
+  std::map<CString, UINT> m_mapCustomBarIds;             // their show/hide command ids
+  std::unique_ptr<CWnd> m_pTradeBar;                     // the docked trading-window bar
+  CWnd* m_pTradeWnd = nullptr;                           // the trade container shown in it (not owned)
+  int m_iSpecialBarBand = -1;
+  int m_bManualReconnect = 0;
+  DWORD m_dwQuoteWatchdog = 0;
+  DWORD m_dwNewsWatchdog = 0;
+  int m_bConnectRequested = 0;
+  int m_bUpdaterStarted = 0;
+  int m_bStarted = 0;
+  UINT m_nLastUnavailable = 0;
+  std::unique_ptr<CCpuLoadPeriod> m_pFastPeriod;
+  std::unique_ptr<CCpuLoadPeriod> m_pSlowPeriod;
+  std::map<UINT_PTR, UINT> m_mapTimers;
+};
