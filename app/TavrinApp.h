@@ -1,0 +1,120 @@
+#pragma once
+// CTavrinApp: the one application object of the program. It owns the start-up order (single-instance
+// guard, crash handler, the clearing of "vipdata", fonts, language table, system configuration, the one
+// document and its login, the user's folders, the main frame) and the shut-down with its optional restart.
+// It keeps the settings of the system configuration, the logged-in user's workspace list and the
+// key-routing count that lets typed characters reach the keyboard wizard.
+//
+// The program works inside its data folder: main() makes it the current directory before InitInstance
+// runs, so every relative path here (the deletion of "vipdata" included) stays inside it.
+//
+// Runs on the UI thread; the crash handler runs on whatever thread crashed.
+
+#include <memory>
+
+#include "app/SysConfig.h"
+#include "platform/core/Array.h"
+#include "platform/core/String.h"
+#include "platform/core/WinTypes.h"
+
+class CTavrinDoc;
+class CWnd;
+class CSingleInstanceGuard;
+
+// One workspace file (".wsp") of the user's list.
+struct T_WspFileInfo
+{
+  CString m_StrFilePath;   // full path of the file
+  CString m_StrFileTitle;  // file name without extension
+  CString m_StrVersion;    // the file's version attribute
+  CString m_StrShowName;   // FileShowName trimmed, or the title when that is empty
+  int m_iReadOnly = 0;     // 1 when the readonly attribute is a number above 0
+
+  // The version text begins with "100.".
+  bool IsSystemVersion() const;
+  // "100.3" shows as "1.3"; any other version unchanged.
+  CString GetDisplayVersion() const;
+};
+
+class CTavrinApp
+{
+public:
+  CTavrinApp();
+  ~CTavrinApp();
+  CTavrinApp(const CTavrinApp&) = delete;
+  CTavrinApp& operator=(const CTavrinApp&) = delete;
+
+  // The start-up sequence; FALSE ends the program. argv0 is the program's own path for the restart.
+  BOOL InitInstance();
+  // Runs the restart when asked (after the single-instance lock is released); returns the exit code.
+  int ExitInstance();
+
+  // Reads "config/sys_config.xml" into m_SysConfig. When it returns TRUE the configured name becomes the
+  // program's application name.
+  BOOL LoadSystemConfig();
+
+  // The workspace list of a user (empty user: nothing happens). bFromSystem is set when the user's folder
+  // held no workspace and the list shows the system's workspaces at the paths their copies will have.
+  void LoadUserWorkspaceList(const CString& user, bool& bFromSystem);
+  // The login dialog's form: iDefault receives the index of the default workspace (0 when the list is not
+  // empty, -1 otherwise).
+  void LoadUserWorkspaceList(const CString& user, int& iDefault);
+  T_WspFileInfo* FindWorkspaceByPath(const CString& path);
+  T_WspFileInfo* FindWorkspaceByPath(const char* path);
+  int GetWorkspaceShowNames(CStringArray& out) const;
+  int GetWorkspacePaths(CStringArray& out) const;
+  // A free view-group number 1 to 16 (the smallest not used by a view of the hub), or 0 with a warning.
+  int GetNextFreeViewGroup();
+
+  // Texts of the system configuration used by the login and the frame.
+  const CString& GetAppName() const { return m_SysConfig.m_StrAppName; }
+  const CString& GetDefUser() const { return m_SysConfig.m_StrDefUser; }
+  const CString& GetDefPwd() const { return m_SysConfig.m_StrDefPwd; }
+  const CString& GetLoginError() const { return m_SysConfig.m_StrLoginError; }
+  const CString& GetLoginPrompt() const { return m_SysConfig.m_StrLoginPrompt; }
+
+  // Key routing to the keyboard wizard.
+  void AddKeyRoutingScope() { ++m_iKeyRoutingScopes; }
+  void RemoveKeyRoutingScope() { --m_iKeyRoutingScopes; }
+  bool IsKeyRoutingActive() const { return m_bKeyRouting && m_iKeyRoutingScopes > 0; }
+
+  // The document, once created (GetAppDocument).
+  CTavrinDoc* m_pDocument = nullptr;
+  // The main window after login (the main frame).
+  CWnd* m_pMainWnd = nullptr;
+  int m_iKeyRoutingScopes = 0;
+  BOOL m_bKeyRouting = TRUE;
+  CString m_StrCurWsp;
+  CArray<T_WspFileInfo, T_WspFileInfo&> m_aWspFileInfo;
+  CSysConfig m_SysConfig;
+  // The program's application name (message box captions, titles): the configured name once the
+  // configuration was read to its end, else "qlnx".
+  CString m_StrProgramName;
+  // Start the program again when this instance ends (the trading window sets it for a new login).
+  BOOL m_bRestartAtExit = FALSE;
+  // The program file started by the restart; main() sets it.
+  CString m_StrProgramPath;
+
+private:
+  std::unique_ptr<CTavrinDoc> m_OwnedDocument;
+  std::unique_ptr<CWnd> m_OwnedMainWnd;
+};
+
+// The one application object.
+extern CTavrinApp theApp;
+CTavrinApp* AfxGetTavrinApp();
+
+// The application's one document (null before it exists). The program reaches the hub and the engines
+// through it.
+CTavrinDoc* GetAppDocument();
+
+// Seeds the user's workspace folder from the system's (page files ".cfm" excluded); existing files are
+// never overwritten. An empty user means the user name stored in the document.
+void CopyUserWorkspaceFiles(const CString& user);
+
+// Writes text as UTF-8 without byte-order mark, creating or truncating the file; nothing for a null path or
+// an empty text; a file that cannot be opened is skipped.
+void WriteUtf8TextFile(const char* path, const CString& text);
+
+// Standard reflected CRC-32 (0xEDB88320, initial value and final XOR 0xFFFFFFFF); null gives 0xFFFFFFFF.
+unsigned crc32(const void* bytes, size_t length);
