@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/RealtimePriceNotifyCenter.h"
+#include "hub/HttpClientSocket.h"
 #include "common/TraceText.h"
 #include "libs/passgate/ServiceDispose.h"
 #include "libs/storehub/AbsOfflineDataManager.h"
@@ -46,7 +47,13 @@ bool CIoViewBase::IsAttendData(CMerch* merch, int kinds)
 
 CViewData::CViewData(CAbsDataManager* dataManager, CAbsOfflineDataManager* offline,
                      auth::iServiceDispose* services, HWND owner)
-    : m_pDataManager(dataManager), m_pOffline(offline), m_pServiceDispose(services), m_hOwner(owner),
+    : CViewData(nullptr, nullptr, dataManager, offline, services, owner)
+{
+}
+
+CViewData::CViewData(CCommManager* commManager, CNewsManager* newsManager, CAbsDataManager* dataManager,
+                     CAbsOfflineDataManager* offline, auth::iServiceDispose* services, HWND owner)
+    : m_pCommManager(commManager), m_pNewsManager(newsManager), m_pDataManager(dataManager), m_pOffline(offline), m_pServiceDispose(services), m_hOwner(owner),
       m_fnTicks([] { return timeGetTime(); })
 {
   platform::SetPostedPayloadDeleter(UM_ViewData_PriceDetailUpdate, &DeleteDroppedPayload);

@@ -4,10 +4,11 @@
 // it sends the views' requests through the market-data manager, pumps the answers and pushes into the
 // model and tells views and listeners.
 //
-// Threads: everything runs on the UI thread except the CDataManagerNotify operations (library threads)
-// and OnXTimer (the timer thread). Those only post private messages (ViewDataMessages.h) to the owner
-// window, whose handler calls OnHubMessage back on the UI thread; OnServerTime and timer 4 write the
-// server clock under m_lockClock. The owner window may change at run time; a message posted to a window
+// Threads: everything runs on the UI thread except the notify operations of the market-data manager, the
+// news manager and the authentication clients (library threads) and OnXTimer (the timer thread). Those only
+// post private messages (ViewDataMessages.h) to the owner window, whose handler calls OnHubMessage back on
+// the UI thread; OnServerTime and timer 4 write the server clock under m_lockClock; the authentication
+// notices move the login state (an atomic) from 1 before they post; timer 5 only counts and posts. The owner window may change at run time; a message posted to a window
 // that is gone is dropped and its heap payload freed. SetExpectedScreeningAnswers and
 // TakeScreeningAnswers are called by the screening core's threads and take the two screening locks.
 
@@ -22,10 +23,15 @@
 #include "common/XTimer.h"
 #include "hub/BrokerTable.h"
 #include "hub/IoViewBase.h"
+#include "hub/LandMineStruct.h"
+#include "hub/PassgateHelper.h"
 #include "hub/SmartAttendMerch.h"
 #include "hub/SpreadTables.h"
 #include "hub/ViewDataListner.h"
 #include "hub/ViewDataMessages.h"
+#include "libs/feedhub/AbsCNewsManagerNotify.h"
+#include "libs/passgate/Passgate.h"
+#include "libs/porthub/ProxyInfo.h"
 #include "libs/quotehub/AbsDataManager.h"
 #include "libs/quotehub/DataManagerNotify.h"
 #include "model/GmtTime.h"
@@ -37,6 +43,11 @@
 #include "platform/core/String.h"
 
 class CAbsOfflineDataManager;
+class CCommManager;
+class CHttpClientSocket;
+class CMmiNewsBase;
+class CMmiNewsRespNode;
+class CNewsManager;
 class CMarket;
 class CMerch;
 class CMmiCommBase;
@@ -140,9 +151,65 @@ struct T_ViewDataHooks
   std::function<void(CArray<CMerch*, CMerch*>& out)> GetAlarmMerchs;
   // The main window (status bar quotes, 0x501); null when there is none.
   std::function<HWND()> GetMainWnd;
+
+  // ---- Login flow ----
+  // Login dialog: the progress counter (upper < 0 keeps the range) and the controls for a login state.
+  std::function<void(int position, int upper)> SetProgressRange;
+  std::function<void(int state)> UpdateControlsForState;
+  // Document: the account typed in the login dialog (user name and password of the links and the web
+  // service), the proxy the login uses, and the reset's clearing of both account texts.
+  std::function<void(CString& user, CString& password)> GetLoginAccount;
+  std::function<void(CProxyInfo& proxy)> GetLoginProxy;
+  std::function<void()> ClearLoginAccount;
+  // Second authentication pass: the user's configuration and workspace folders are made.
+  std::function<void(const CString& user)> MakeUserFolders;
+  // Server ranking (owned outside the hub). When RankingStart is empty the hub ranks nothing: the
+  // connected communications keep their order and the ranking counts as finished at once.
+  std::function<void(const std::vector<auth::_ServerInfo>& servers)> RankingSetServers;
+  std::function<void(const std::vector<auth::_ServerInfo>& servers)> RankingRemoveServers;
+  std::function<void()> RankingStart;
+  std::function<bool()> RankingIsBusy;
+  std::function<bool()> RankingIsAutoMode;  // empty: automatic choice
+  // The ranked communication ids, best first.
+  std::function<void(std::vector<long>& commIds)> RankingGetResult;
+  std::function<void(long commId)> RankingOnServerDisconnected;
+  // The login reset destroys the ranking and creates it again with the hub as its notify.
+  std::function<void()> RankingRecreate;
+  // Main frame: its manual-reconnect flag; its status-bar notices (0 link not smooth, 1 reconnecting).
+  std::function<bool()> IsManualReconnect;
+  std::function<void(int notice)> ShowStatusBarNotice;
+  // A warning box with the application's title (authentication error answer).
+  std::function<void(const CString& text)> ShowWarning;
+  // Kicked off: the frame runs its disconnect command and shows the kick notice modally; true when the
+  // user confirmed with OK. Then ReconnectAfterKick (the connect command) or QuitAfterKick runs.
+  std::function<bool(const CString& text)> ConfirmKickedOff;
+  std::function<void()> ReconnectAfterKick;
+  std::function<void()> QuitAfterKick;
+  // Web service: the retry prompt after a failed connection (true: OK, try again). Empty: no retry.
+  std::function<bool(const CString& text)> AskWebServiceRetry;
+
+  // ---- News ----
+  // The open F10 dialog: takes an F10 content answer (false when no dialog is open), and the news link's
+  // connected and disconnected notices.
+  std::function<bool(const CMmiNewsBase* answer)> F10TakeAnswer;
+  std::function<void()> F10Reconnected;
+  std::function<void()> F10Disconnected;
 };
 
-class CViewData : public CXTimerAgent, public CDataManagerNotify
+// A communication's identity as the login flow logs and ranks it.
+struct T_CommSummary
+{
+  long m_lCommId = -1;
+  CString m_StrName;
+  CString m_StrAddress;
+  unsigned long m_ulPort = 0;
+};
+
+class CViewData : public CXTimerAgent,
+                  public CAbsCNewsManagerNotify,
+                  public CDataManagerNotify,
+                  public iAuthNotify,
+                  public iAuthUserDataNotify
 {
 public:
   // Login states.
@@ -166,6 +233,7 @@ public:
     KTimerIdServerClock = 4,
     KTimerIdConnectWatch = 5,
     KTimerIdBlockList = 6,
+    KTimerPeriodConnectWatch = 500,
     KTimerPeriodTrimMemory = 180000,
     KTimerPeriodRebuildPush = 20000,
     KTimerPeriodCheckNewDay = 30000,
@@ -182,7 +250,20 @@ public:
   static constexpr int kMarketSyncMaxRetries = 3;
   // Largest fund-holdings block written to "FundHold.dat".
   static constexpr int kFundHoldFileMax = 10485760;
+  // Connect watchdog: 20 ticks of timer 5 end the connect phase.
+  static constexpr int kConnectWatchTicks = 20;
+  // The quote servers whose communications may carry the first authentication.
+  static constexpr unsigned long kPrimaryQuotePort = 8008;
+  // Web service defaults.
+  static constexpr int kWebServicePort = 8081;
+  // Web-service call kinds.
+  enum { KWebCreateAccount = 1, KWebVerify = 2 };
 
+  // The engine chain's order: quote links, news links, the market-data manager's request interface, the
+  // offline store, the service directory, the owner window. Every engine may be null (tests).
+  CViewData(CCommManager* commManager, CNewsManager* newsManager, CAbsDataManager* dataManager,
+            CAbsOfflineDataManager* offline, auth::iServiceDispose* services, HWND owner);
+  // Without link managers.
   CViewData(CAbsDataManager* dataManager, CAbsOfflineDataManager* offline, auth::iServiceDispose* services,
             HWND owner);
   ~CViewData() override;
@@ -222,6 +303,101 @@ public:
   void OnDataServerDisconnected(long lCommId) override;
   void OnServerTime(const CGmtTime& TimeServer) override;
   void OnCommTimeout(long lCommId, int iKind) override;
+
+  // CAbsCNewsManagerNotify (news library threads: they only post).
+  void OnNewsResponse() override;
+  void OnNewsServerConnected(long commId) override;
+  void OnNewsServerDisconnected(long commId) override;
+
+  // iAuthNotify (authentication worker threads: they move the state from 1 and post).
+  void OnAuthSuccess() override;
+  void OnAuthError(int32_t code, const wchar_t* text) override;
+  // iAuthUserDataNotify (worker threads: post only).
+  void OnUserData() override {}
+  void OnPasswordChanged() override;
+
+  // ---- Login and connection flow (UI thread) ----
+  CCommManager* GetCommManager() const { return m_pCommManager; }
+  CNewsManager* GetNewsManager() const { return m_pNewsManager; }
+  auth::iServiceDispose* GetServiceDispose() const { return m_pServiceDispose; }
+  // 0x52a: the authentication reply becomes breeds and markets; sends 0x526 to the owner window. The
+  // first pass follows the default account's authentication, the second the web-service confirmation
+  // (it starts the quote and news links).
+  void ProcessAuthResult();
+  bool IsFirstAuthPass() const { return m_bFirstAuthPass; }
+  // The login dialog's number of markets plus 5 (its counter's upper bound).
+  int GetProgressRange() const { return m_iProgressRange; }
+  void OnQuoteServerConnected(long commId);
+  int OnQuoteServerConnectDone(long commId);
+  void OnConnectWatchdog();
+  void EndQuoteServerConnect(int timedOut);
+  // The ranking's notices (UI thread).
+  void OnOptimizeServerDone();
+  void OnOptimizeServerStop();
+  void OnServiceReconnected(long serviceId);
+  void OnQuoteServerDisconnected(long commId);
+  void OnLoginServerLost(long commId);
+  void HandleCommTimeout(long commId, int kind);
+  // Answers 47 (kicked off) and 42 (error) of the answer pump.
+  void OnRespKickOut(const CMmiCommBase* answer);
+  void OnRespError(const CMmiCommBase* answer, long commId);
+  const std::vector<auth::_ServerInfo>& GetUnconnectedServers() const { return m_aUnconnectedServers; }
+  bool IsRankingPending() const { return m_bRankingPending; }
+  bool IsRankingWait() const { return m_bRankingWait; }
+  int GetConnectWatchTicks() const { return m_iConnectWatchTicks.load(); }
+
+  // The login reset: state 0, flags re-armed, model and queues emptied, account texts cleared, every quote
+  // and news link stopped, a new ranking.
+  void ResetLogin();
+
+  // ---- Web service (UI thread; calls are asynchronous on the UI thread's event loop) ----
+  // Endpoint: host, port and URL (empty URL: "http://" host ":" port "/AccHandle.aspx").
+  void SetWebService(const CString& host, int port, const CString& url);
+  CString GetWebServiceUrl() const;
+  // Starts a call of the kind; 1 when its request is under way, 0 when it could not be sent (the login
+  // then returns to an idle, usable state: state 6, controls told).
+  int CallWebService(int kind);
+  // The form body of a call: values URL-encoded UTF-8.
+  static std::string BuildWebServiceBody(int kind, const CString& account);
+  // The quote password of the verification call: the identifier's last six characters from seven on.
+  static CString WebServiceQuotePassword(const CString& account);
+  // The "result" of a reply read whole: the text from its first '{' parsed as a JSON object; false when it
+  // does not parse or has no string result.
+  static bool ParseWebServiceResult(const std::string& reply, std::string& result);
+  // Completion of a call (the socket's notifications): the reply bytes, or a failed connection.
+  void OnWebServiceReply(int serial, const std::string& reply);
+  void OnWebServiceConnectFailed(int serial, const CString& why);
+  int GetWebServiceCallCount() const { return (int)m_mapWebSockets.size(); }
+
+  // ---- Re-authentication and password change (UI thread) ----
+  // The authentication server the login used (the login dialog stores it when it starts).
+  void SetAuthServer(const CString& host, int port);
+  // The product identification the login dialog sends.
+  void SetProductInfo(const CString& product, const CString& version);
+  // Starts a password change for the logged-in user; the result comes to wnd as 0x54f. 0 when the
+  // library cannot be loaded or the new password is empty.
+  int StartPasswordChange(const CString& newPassword, HWND wnd);
+  bool EndPasswordChange();
+  // A silent re-authentication after a kick-off; 0 when the library cannot be loaded.
+  int Reauthenticate();
+  // The folder the hub's own authentication clients are loaded from (default: the program's folder).
+  void SetPassgateFolder(const CString& folder) { m_StrPassgateFolder = folder; }
+  CString GetPassgateError() const { return m_StrPassgateError; }
+
+  // Links of the server's login message open only when this is true (http and https addresses).
+  static bool IsOpenableLink(const CString& url);
+
+  // ---- News (UI thread) ----
+  void RequestNews(CMmiNewsBase* request, long commId);
+  void PumpNewsResponses();
+  void OnNewsConnectedNotice(long commId);
+  void OnNewsDisconnectedNotice(long commId);
+  CString GetCodeIndexText(const CString& key) const;
+  const CArray<T_NewsInfo, T_NewsInfo&>& GetNewsList() const { return m_aNewsList; }
+  const T_NewsInfo& GetNewsContent() const { return m_NewsContent; }
+  // The information-mine table of a merchandise: update-time text -> title; null when there is none.
+  typedef std::multimap<CString, T_LandMineTitle> CLandMineMap;
+  const CLandMineMap* GetLandMines(CMerch* merch) const;
 
   // Answer pump.
   void PumpDataResponses();
@@ -317,7 +493,7 @@ public:
 
   // State.
   std::atomic<int> m_eLoginState{ELSNotLogin};
-  int m_bKickedOff = 0;
+  std::atomic<int> m_bKickedOff{0};
   int m_bAuthErrorSeen = 0;
   int m_iProgressRange = 0;
   int m_iMarketKinds = 0;
@@ -376,13 +552,65 @@ private:
                                 int& second);
   void RequestGeneralNormals();
 
+  // Login flow.
+  void PostFailure(const CString& text, int code = 0);
+  void SetDialogStatus(const CString& text);
+  bool LoginDialogExists() const { return m_Hooks.LoginDialogExists && m_Hooks.LoginDialogExists(); }
+  void GetAccount(CString& user, CString& password) const;
+  CProxyInfo GetProxy() const;
+  void StartQuoteAndNewsLinks();
+  void SendRankedAuthentication();
+  bool SendAuthOn(long commId, const CString& traceFormat);
+  void FillAuthRequest(CMmiCommBase& request);
+  std::vector<T_CommSummary> GetCommSummaries() const;
+  int CountQuoteServers() const;
+  void FailWebServiceLogin();
+  void FinishWebService(int serial);
+  bool LoadPassgate(std::unique_ptr<CPassgateHelper>& helper);
+  void SetUpPassgate(auth::iPassgate* client);
+  void OnRespLandMine(long commId, const CMmiNewsBase* answer);
+
   // Engines.
+  CCommManager* m_pCommManager = nullptr;    // not owned
+  CNewsManager* m_pNewsManager = nullptr;    // not owned
   CAbsDataManager* m_pDataManager;           // not owned
   CAbsOfflineDataManager* m_pOffline;        // not owned
   auth::iServiceDispose* m_pServiceDispose;  // not owned
   std::atomic<HWND> m_hOwner;
   T_ViewDataHooks m_Hooks;
   std::function<DWORD()> m_fnTicks;
+
+  // Login.
+  bool m_bFirstAuthPass = true;
+  bool m_bRankingPending = true;
+  bool m_bRankingWait = true;
+  std::atomic<int> m_iConnectWatchTicks{0};
+  std::vector<auth::_ServerInfo> m_aUnconnectedServers;
+
+  // Web service.
+  CString m_StrWebHost = L"127.0.0.1";
+  int m_iWebPort = kWebServicePort;
+  CString m_StrWebUrl;
+  int m_iNextWebSerial = 1;
+  std::map<int, std::unique_ptr<CHttpClientSocket>> m_mapWebSockets;
+  CString m_StrWebResult;
+
+  // Re-authentication and password change.
+  CString m_StrAuthHost;
+  int m_iAuthPort = 0;
+  CString m_StrProduct = L"qlnx_fu";
+  CString m_StrVersion = L"1.0.0.0";
+  CString m_StrPassgateFolder;
+  CString m_StrPassgateError;
+  std::unique_ptr<CPassgateHelper> m_pPasswordClient;
+  std::unique_ptr<CPassgateHelper> m_pReauthClient;
+  std::atomic<HWND> m_hPasswordWnd{nullptr};
+
+  // News.
+  CArray<T_NewsInfo, T_NewsInfo&> m_aNewsList;
+  T_NewsInfo m_NewsContent;
+  std::map<CString, CString> m_mapCodeIndex;
+  std::map<CMerch*, CLandMineMap> m_mapLandMines;
 
   // Clock.
   mutable std::mutex m_lockClock;

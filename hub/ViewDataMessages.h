@@ -40,8 +40,9 @@ enum E_ViewDataMessage : UINT
   UM_ViewData_TrendIndex = 0x523,
   UM_ViewData_Auction = 0x524,
   UM_ViewData_MinuteBS = 0x525,
-  UM_ViewData_AuthMarketsTaken = 0x526,
+  UM_ViewData_AuthMarketsTaken = 0x526,     // sent to the login dialog: first or second pass done
   UM_ViewData_LoginFailure = 0x527,         // wParam heap CString (receiver frees), lParam code
+  UM_ViewData_StatusText = 0x528,           // to the login dialog: wParam heap CString (receiver frees)
   UM_ViewData_AllMarketsReady = 0x529,
   UM_ViewData_Authenticated = 0x52a,
   UM_ViewData_OddLot = 0x52b,               // wParam CMerch* or 0
@@ -59,7 +60,10 @@ enum E_ViewDataMessage : UINT
   UM_ViewData_NewsResponse = 0x53d,
   UM_ViewData_NewsConnected = 0x53e,
   UM_ViewData_NewsDisconnected = 0x53f,
+  UM_ViewData_ConnectWatchdog = 0x541,      // timer 5 reached its limit: the connect phase ends
   UM_ViewData_BlockListTimeout = 0x54b,     // timer 6
+  // To the waiting password-change window: wParam heap CString error text (receiver frees) or lParam 1
+  // for success.
   UM_ViewData_PasswordResult = 0x54f,
 
   UM_ViewData_First = 0x501,
