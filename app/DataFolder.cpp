@@ -1,6 +1,7 @@
 #include "app/DataFolder.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -33,4 +34,13 @@ bool EnterDataFolder(const std::string& folder)
     return false;
   }
   return true;
+}
+
+std::string DefaultDataFolder()
+{
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data && *data) return std::string(data) + "/qlnx";
+  const char* home = std::getenv("HOME");
+  if (home && *home) return std::string(home) + "/.local/share/qlnx";
+  return std::string();
 }

@@ -11,3 +11,7 @@ bool ParseDataFolder(int argc, char** argv, std::string* folder);
 // Creates the folder when missing and makes it the current directory; false (with a line on stderr)
 // when either fails.
 bool EnterDataFolder(const std::string& folder);
+
+// The data folder used when none is given: "qlnx" in $XDG_DATA_HOME, else in ~/.local/share; empty when
+// neither is known.
+std::string DefaultDataFolder();

@@ -1,34 +1,299 @@
 #include "app/TavrinApp.h"
 
+#include <tinyxml.h>
+
+#include <cstdlib>
+
+#include "app/MainFrame.h"
+#include "app/SingleInstanceGuard.h"
 #include "app/TavrinDoc.h"
+#include "common/AppAccount.h"
+#include "common/CommonUtil.h"
+#include "common/Language.h"
+#include "common/PathTable.h"
+#include "common/PrivateFontLoader.h"
+#include "common/XmlEnvelope.h"
+#include "hub/IoViewBase.h"
+#include "hub/ViewData.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/CrashHandler.h"
 #include "platform/core/Crc32.h"
+#include "platform/core/File.h"
+#include "platform/core/FileFind.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/ProcessStart.h"
+#include "platform/gui/MessageBox.h"
 #include "platform/gui/Wnd.h"
+#include "ui/OptimizeServer.h"
 
 CTavrinApp theApp;
 
+namespace {
+
+// "folder" + "/" when it lacks a separator at its end.
+CString WithSeparator(const CString& folder)
+{
+  if (folder.IsEmpty()) return folder;
+  const wchar_t last = folder[folder.GetLength() - 1];
+  return last == L'/' || last == L'\\' ? folder : folder + L"/";
+}
+
+// A workspace path in the form the list keeps: absolute, "\\" separators, so the lookups compare like with like.
+CString ListPath(const CString& path)
+{
+  CString result = path;
+  if (result.Left(2) == L"./") result = platform::GetCurrentFolder() + result.Mid(1);
+  result.Replace(L'/', L'\\');
+  return result;
+}
+
+// The attributes of a workspace file's document element (empty texts and 0 when it cannot be read).
+void ReadWorkspaceAttributes(const CString& path, T_WspFileInfo& info)
+{
+  TiXmlDocument doc;
+  const TiXmlElement* root = LoadXmlFileW(doc, path) ? doc.RootElement() : nullptr;
+  if (!root) return;
+  if (const char* v = root->Attribute("version")) info.m_StrVersion = platform::Utf8ToWide(v);
+  if (const char* v = root->Attribute("FileShowName")) info.m_StrShowName = platform::Utf8ToWide(v);
+  if (const char* v = root->Attribute("readonly")) info.m_iReadOnly = std::atoi(v) > 0 ? 1 : 0;
+}
+
+// The "*.wsp" files of a folder, in name order.
+void ListWorkspaceFiles(const CString& folder, std::vector<CString>& titles)
+{
+  CFileFind find;
+  BOOL more = find.FindFile(WithSeparator(folder) + L"*.wsp");
+  while (more)
+  {
+    more = find.FindNextFile();
+    if (!find.IsDirectory()) titles.push_back(find.GetFileTitle());
+  }
+}
+
+}  // namespace
+
 bool T_WspFileInfo::IsSystemVersion() const { return m_StrVersion.Left(4) == L"100."; }
+
 CString T_WspFileInfo::GetDisplayVersion() const
 {
   return IsSystemVersion() ? L"1." + m_StrVersion.Mid(4) : m_StrVersion;
 }
 
 CTavrinApp::CTavrinApp() : m_StrProgramName(L"qlnx") {}
+
 CTavrinApp::~CTavrinApp() = default;
-BOOL CTavrinApp::InitInstance() { return FALSE; }
-int CTavrinApp::ExitInstance() { return 0; }
-BOOL CTavrinApp::LoadSystemConfig() { return FALSE; }
-void CTavrinApp::LoadUserWorkspaceList(const CString&, bool& bFromSystem) { bFromSystem = false; }
-void CTavrinApp::LoadUserWorkspaceList(const CString&, int& iDefault) { iDefault = -1; }
-T_WspFileInfo* CTavrinApp::FindWorkspaceByPath(const CString&) { return nullptr; }
-T_WspFileInfo* CTavrinApp::FindWorkspaceByPath(const char*) { return nullptr; }
-int CTavrinApp::GetWorkspaceShowNames(CStringArray& out) const { out.RemoveAll(); return 0; }
-int CTavrinApp::GetWorkspacePaths(CStringArray& out) const { out.RemoveAll(); return 0; }
-int CTavrinApp::GetNextFreeViewGroup() { return 1; }
+
+BOOL CTavrinApp::InitInstance()
+{
+  // 1. One instance per program folder.
+  m_pGuard = std::make_unique<CSingleInstanceGuard>(m_StrProgramPath.IsEmpty() ? platform::GetExecutablePath()
+                                                                               : m_StrProgramPath);
+  if (!m_pGuard->Check())
+  {
+    m_bSecondInstance = TRUE;
+    return FALSE;
+  }
+  // 2. Crash reports go to "dump/".
+  CreateDirectoryPath(L"./dump/");
+  platform::InstallCrashHandler(L"./dump");
+  // 4. The offline cache of "vipdata" starts empty at every start (inside the data folder).
+  DeleteDirectoryTree(L"./vipdata");
+  // 5, 6. Private fonts, then the language table.
+  InstallPrivateFonts();
+  CLanguage::Instance()->Load(nullptr);
+  // 8. The image folder.
+  CreateDirectoryPath(L"./image/");
+  // 9. The system configuration.
+  if (LoadSystemConfig()) m_StrProgramName = m_SysConfig.m_StrAppName;
+
+  // 12. The one document; the per-user paths follow its account from now on.
+  m_OwnedDocument = std::make_unique<CTavrinDoc>();
+  m_pDocument = m_OwnedDocument.get();
+  SetAccountNameSource([this](CString& account) {
+    if (!m_pDocument) return false;
+    account = m_pDocument->m_StrUserName;
+    return true;
+  });
+
+  // 13. The login; the engines are built while its dialog is open.
+  if (!m_pDocument->RunLoginDialog()) return FALSE;
+  // 14, 15. The user's folders and schemes.
+  CreateDirectoryPath(GetUserConfigPath());
+  CreateDirectoryPath(GetUserWorkspacePath());
+  m_pDocument->InitUserSchemes();
+  // 17 to 19. The main frame becomes the hub's and the ranking's owner window and starts.
+  return CreateMainFrame();
+}
+
+BOOL CTavrinApp::CreateMainFrame()
+{
+  auto frame = std::make_unique<CMainFrame>(MakeAppMainFrameEnv());
+  if (!frame->LoadFrame(CMainFrame::kFrameResourceId, WS_OVERLAPPEDWINDOW, nullptr, nullptr)) return FALSE;
+  m_pMainWnd = frame.get();
+  m_OwnedMainWnd = std::move(frame);
+  CMainFrame* main = static_cast<CMainFrame*>(m_pMainWnd);
+  if (m_pDocument && m_pDocument->m_pViewData) m_pDocument->m_pViewData->SetOwnerWindow(main->GetSafeHwnd());
+  COptimizeServer::GetInstance()->SetOwnerWnd(main->GetSafeHwnd());
+  main->SendMessage(UM_MainFrame_StartUp, 0, 0);
+  main->RestoreWindowSize();
+  main->ShowWindow(SW_SHOW);
+  main->UpdateWindow();
+  main->SetFocus();
+  return TRUE;
+}
+
+int CTavrinApp::ExitInstance()
+{
+  if (m_bRestartAtExit && !m_bSecondInstance)
+  {
+    // The new instance must find the guard free: release it before the process starts.
+    if (m_pGuard) m_pGuard->Release();
+    const CString program = m_StrProgramPath.IsEmpty() ? platform::GetExecutablePath() : m_StrProgramPath;
+    platform::StartProcess(program, {L"--data", platform::GetCurrentFolder()}, platform::GetCurrentFolder());
+  }
+  return 0;
+}
+
+void CTavrinApp::ReleaseInstanceGuard()
+{
+  if (m_pGuard) m_pGuard->Release();
+}
+
+BOOL CTavrinApp::LoadSystemConfig()
+{
+  return m_SysConfig.Load(platform::Utf8ToWide(GetSysConfigXmlPath()));
+}
+
+void CTavrinApp::LoadUserWorkspaceList(const CString& user, bool& bFromSystem)
+{
+  bFromSystem = false;
+  if (user.IsEmpty()) return;
+  m_aWspFileInfo.RemoveAll();
+
+  const CString userFolder = WithSeparator(GetUserWorkspacePath(user));
+  std::vector<CString> titles;
+  ListWorkspaceFiles(userFolder, titles);
+  const bool fromSystem = titles.empty();
+  const CString sysFolder = WithSeparator(GetSysWorkspacePath());
+  if (fromSystem) ListWorkspaceFiles(sysFolder, titles);
+  bFromSystem = fromSystem;
+
+  for (const CString& title : titles)
+  {
+    T_WspFileInfo info;
+    info.m_StrFilePath = ListPath(userFolder + title + L".wsp");
+    info.m_StrFileTitle = title;
+    ReadWorkspaceAttributes((fromSystem ? sysFolder : userFolder) + title + L".wsp", info);
+    info.m_StrShowName.Trim();
+    if (info.m_StrShowName.IsEmpty()) info.m_StrShowName = title;
+    if (fromSystem) info.m_iReadOnly = 0;
+    m_aWspFileInfo.Add(info);
+  }
+}
+
+void CTavrinApp::LoadUserWorkspaceList(const CString& user, int& iDefault)
+{
+  bool fromSystem = false;
+  LoadUserWorkspaceList(user, fromSystem);
+  iDefault = m_aWspFileInfo.GetSize() > 0 ? 0 : -1;
+}
+
+T_WspFileInfo* CTavrinApp::FindWorkspaceByPath(const CString& path)
+{
+  CString wanted = path;
+  wanted.TrimLeft();
+  if (wanted.IsEmpty()) return nullptr;
+  if (wanted.GetLength() > 2 && wanted[0] == L'.' && (wanted[1] == L'/' || wanted[1] == L'\\'))
+  {
+    CString current = platform::GetCurrentFolder();
+    while (!current.IsEmpty() && current[current.GetLength() - 1] == L'\\') current = current.Left(current.GetLength() - 1);
+    wanted = current + wanted.Mid(1);
+  }
+  for (int i = 0; i < m_aWspFileInfo.GetSize(); ++i)
+  {
+    T_WspFileInfo& entry = m_aWspFileInfo[i];
+    CString candidate = wanted;
+    if (entry.m_StrFilePath.Find(L'\\') < 0)
+      candidate.Replace(L'\\', L'/');
+    else
+      candidate.Replace(L'/', L'\\');
+    if (candidate == entry.m_StrFilePath) return &entry;
+  }
+  return nullptr;
+}
+
+T_WspFileInfo* CTavrinApp::FindWorkspaceByPath(const char* path)
+{
+  return path ? FindWorkspaceByPath(CString(platform::Utf8ToWide(path))) : nullptr;
+}
+
+int CTavrinApp::GetWorkspaceShowNames(CStringArray& out) const
+{
+  out.RemoveAll();
+  for (int i = 0; i < m_aWspFileInfo.GetSize(); ++i) out.Add(m_aWspFileInfo[i].m_StrShowName);
+  return (int)out.GetSize();
+}
+
+int CTavrinApp::GetWorkspacePaths(CStringArray& out) const
+{
+  out.RemoveAll();
+  for (int i = 0; i < m_aWspFileInfo.GetSize(); ++i) out.Add(m_aWspFileInfo[i].m_StrFilePath);
+  return (int)out.GetSize();
+}
+
+int CTavrinApp::GetNextFreeViewGroup()
+{
+  bool used[17] = {};
+  CViewData* hub = m_pDocument ? m_pDocument->m_pViewData : nullptr;
+  if (hub)
+  {
+    const auto& views = hub->GetIoViews();
+    for (int i = 0; i < views.GetSize(); ++i)
+    {
+      const int group = views[i] ? views[i]->GetGroupId() : -1;
+      if (group >= 1 && group <= 16) used[group] = true;
+    }
+  }
+  for (int group = 1; group <= 16; ++group)
+    if (!used[group]) return group;
+  const CString text = CLanguage::Instance()->GetText(L"Tavrin_338_0", L"当前无可用分组号!此窗口下视图无分组");
+  ::MessageBox(m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : nullptr, text, m_StrProgramName, MB_ICONWARNING | MB_OK);
+  return 0;
+}
 
 CTavrinApp* AfxGetTavrinApp() { return &theApp; }
+
 CTavrinDoc* GetAppDocument() { return theApp.m_pDocument; }
-void CopyUserWorkspaceFiles(const CString&) {}
-void WriteUtf8TextFile(const char*, const CString&) {}
+
+void CopyUserWorkspaceFiles(const CString& user)
+{
+  CString name = user;
+  if (name.IsEmpty() && GetAppDocument()) name = GetAppDocument()->m_StrUserName;
+  if (name.IsEmpty()) return;
+  const CString target = WithSeparator(GetUserWorkspacePath(name));
+  CFileFind find;
+  BOOL more = find.FindFile(WithSeparator(GetSysWorkspacePath()) + L"*");
+  while (more)
+  {
+    more = find.FindNextFile();
+    if (find.IsDirectory() || find.IsDots()) continue;
+    const CString file = find.GetFileName();
+    if (file.GetLength() >= 4 && file.Right(4).CompareNoCase(L".cfm") == 0) continue;
+    CreateDirectoryPath(target);
+    ::CopyFile(find.GetFilePath(), target + file, TRUE);
+  }
+}
+
+void WriteUtf8TextFile(const char* path, const CString& text)
+{
+  if (!path || text.IsEmpty()) return;
+  const std::string bytes = platform::WideToUtf8(std::wstring(text.GetString()));
+  CFile file;
+  if (!file.Open(platform::Utf8ToWide(path).c_str(), CFile::modeCreate | CFile::modeWrite)) return;
+  file.Write(bytes.data(), (UINT)bytes.size());
+  file.Close();
+}
+
 unsigned crc32(const void* bytes, size_t length)
 {
   if (!bytes) return 0xFFFFFFFFu;

@@ -44,10 +44,14 @@ public:
   CTavrinApp(const CTavrinApp&) = delete;
   CTavrinApp& operator=(const CTavrinApp&) = delete;
 
-  // The start-up sequence; FALSE ends the program. argv0 is the program's own path for the restart.
+  // The start-up sequence; FALSE ends the program (through ExitInstance).
   BOOL InitInstance();
   // Runs the restart when asked (after the single-instance lock is released); returns the exit code.
   int ExitInstance();
+  // TRUE when InitInstance ended because another instance of the same program folder runs.
+  BOOL IsSecondInstance() const { return m_bSecondInstance; }
+  // Lets a new instance start while this one is still ending.
+  void ReleaseInstanceGuard();
 
   // Reads "config/sys_config.xml" into m_SysConfig. When it returns TRUE the configured name becomes the
   // program's application name.
@@ -96,6 +100,12 @@ public:
   CString m_StrProgramPath;
 
 private:
+  // Creates the main frame, makes it the owner window of the hub and of the server ranking, sends it the
+  // start message and shows it.
+  BOOL CreateMainFrame();
+
+  std::unique_ptr<CSingleInstanceGuard> m_pGuard;
+  BOOL m_bSecondInstance = FALSE;
   std::unique_ptr<CTavrinDoc> m_OwnedDocument;
   std::unique_ptr<CWnd> m_OwnedMainWnd;
 };

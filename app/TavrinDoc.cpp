@@ -1,9 +1,149 @@
 #include "app/TavrinDoc.h"
 
+#include "app/TavrinApp.h"
+#include "common/PathTable.h"
+#include "common/CommonUtil.h"
+#include "hub/ViewData.h"
+#include "libs/feedhub/NewsManager.h"
+#include "libs/linkhub/CommManager.h"
+#include "libs/quotehub/DataManager.h"
+#include "trade/TradeContainerWnd.h"
+#include "ui/DlgLogIn.h"
+
 CTavrinDoc::CTavrinDoc() = default;
-CTavrinDoc::~CTavrinDoc() { ReleaseEngines(); }
-BOOL CTavrinDoc::RunLoginDialog() { return FALSE; }
+
+CTavrinDoc::~CTavrinDoc()
+{
+  ReleaseEngines();
+  delete m_pTradeContainer;
+  m_pTradeContainer = nullptr;
+}
+
+BOOL CTavrinDoc::RunLoginDialog()
+{
+  if (m_pDlgLogin) return TRUE;
+  CDlgLogIn dialog(this, nullptr);
+  m_pDlgLogin = &dialog;
+  const INT_PTR result = dialog.DoModal();
+  m_pDlgLogin = nullptr;
+  return result == IDOK;
+}
+
 BOOL CTavrinDoc::OnLogin() { return CreateEngines(); }
-BOOL CTavrinDoc::CreateEngines() { return FALSE; }
-void CTavrinDoc::ReleaseEngines() {}
+
+BOOL CTavrinDoc::CreateEngines()
+{
+  const HWND owner = m_pDlgLogin ? m_pDlgLogin->GetSafeHwnd() : nullptr;
+  ReleaseEngines();
+
+  m_pPassgateHelper = new CPassgateHelper;
+  if (!m_StrLibraryFolder.IsEmpty()) m_pPassgateHelper->SetLibraryFolder(m_StrLibraryFolder);
+  if (!m_pPassgateHelper->Load()) return FALSE;
+  auth::iPassgate* client = m_pPassgateHelper->GetObject();
+
+  m_pOfflineDataManager = &m_OfflineStore.emplace();
+  if (m_pOfflineDataManager->Construct() == 0) return FALSE;
+
+  m_pDataManager = new CDataManager(nullptr, *m_pOfflineDataManager);
+  if (m_pDataManager->Construct() == 0) return FALSE;
+
+  auth::iServiceDispose* services = client->GetParser();
+  m_pCommManager = new CCommManager(*m_pDataManager, services);
+  m_pNewsManager = new CNewsManager(nullptr);
+
+  m_pViewData = new CViewData(m_pCommManager, m_pNewsManager, m_pDataManager, m_pOfflineDataManager, services, owner);
+  const CSysConfig& config = AfxGetTavrinApp()->m_SysConfig;
+  m_pViewData->SetWebService(config.m_StrWebServiceIp, config.m_iWebServicePort, config.m_StrWebServiceUrl);
+  m_pViewData->SetHooks(MakeHubHooks());
+  if (!m_pViewData->Init()) return FALSE;
+
+  client->InitNetwork();
+  client->SetNotify(m_pViewData);
+
+  m_pDataManager->SetCommManager(m_pCommManager);
+  m_pDataManager->SetDataManagerNotify(m_pViewData);
+  m_pNewsManager->SetNewsManagerNotifyObj(m_pViewData);
+  return TRUE;
+}
+
+void CTavrinDoc::ReleaseEngines()
+{
+  delete m_pViewData;
+  m_pViewData = nullptr;
+  delete m_pCommManager;
+  m_pCommManager = nullptr;
+  delete m_pNewsManager;
+  m_pNewsManager = nullptr;
+  delete m_pDataManager;
+  m_pDataManager = nullptr;
+  m_OfflineStore.reset();
+  m_pOfflineDataManager = nullptr;
+  if (m_pPassgateHelper)
+  {
+    if (auth::iPassgate* client = m_pPassgateHelper->GetObject()) client->StopLogin();
+    m_pPassgateHelper->Unload();
+    delete m_pPassgateHelper;
+    m_pPassgateHelper = nullptr;
+  }
+}
+
 void CTavrinDoc::InitUserSchemes() {}
+
+T_ViewDataHooks CTavrinDoc::MakeHubHooks()
+{
+  T_ViewDataHooks hooks;
+  hooks.GetActiveServiceList = [this](std::vector<T_ActiveService>& out) {
+    out.clear();
+    if (!m_pCommManager) return;
+    CArray<T_TinyServiceInfo, T_TinyServiceInfo&> active;
+    m_pCommManager->GetActiveServiceList(active);
+    for (int i = 0; i < active.GetSize(); ++i)
+    {
+      T_ActiveService service;
+      service.m_iServiceId = active[i].iServiceId;
+      for (int j = 0; j < active[i].aCommunicationIds.GetSize(); ++j)
+        service.m_aCommIds.push_back(active[i].aCommunicationIds[j]);
+      out.push_back(service);
+    }
+  };
+  hooks.StopAllService = [this] {
+    if (m_pCommManager) m_pCommManager->StopAllService();
+  };
+  hooks.SetStage = [this](int stage) {
+    if (m_pCommManager) m_pCommManager->SetStage((E_COMMSTAGE)stage);
+  };
+  hooks.LoginDialogExists = [this] { return m_pDlgLogin != nullptr; };
+  hooks.ShowLoginStatus = [this](const CString& text) {
+    if (m_pDlgLogin) m_pDlgLogin->SetStatusText(text);
+  };
+  hooks.StepLoginProgress = [this] {
+    if (m_pDlgLogin) m_pDlgLogin->StepProgress();
+  };
+  hooks.SetProgressRange = [this](int position, int upper) {
+    if (m_pDlgLogin) m_pDlgLogin->SetProgressRange(position, upper);
+  };
+  hooks.UpdateControlsForState = [this](int state) {
+    if (m_pDlgLogin) m_pDlgLogin->UpdateControlsForState(state);
+  };
+  // The second authentication pass copies the account typed in the login dialog into the document; the
+  // links and the web service use it.
+  hooks.GetLoginAccount = [this](CString& user, CString& password) {
+    if (!m_StrLoginAccount.IsEmpty())
+    {
+      m_StrUserName = m_StrLoginAccount;
+      m_StrUserPwd = m_StrLoginPwd;
+    }
+    user = m_StrUserName;
+    password = m_StrUserPwd;
+  };
+  hooks.GetLoginProxy = [this](CProxyInfo& proxy) { proxy = m_ProxyInfo; };
+  hooks.ClearLoginAccount = [this] {
+    m_StrUserName.Empty();
+    m_StrUserPwd.Empty();
+  };
+  hooks.MakeUserFolders = [](const CString& user) {
+    CreateDirectoryPath(GetUserConfigPath(user));
+    CreateDirectoryPath(GetUserWorkspacePath(user));
+  };
+  return hooks;
+}

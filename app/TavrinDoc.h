@@ -11,8 +11,10 @@
 //
 // Runs on the UI thread. The engines' threads end in their destructors during the tear-down.
 
-#include "common/TempldateHelperCheck.h"
-#include "libs/passgate/Passgate.h"
+#include <optional>
+
+#include "hub/PassgateHelper.h"
+#include "libs/storehub/OfflineDataManager.h"
 #include "libs/porthub/ProxyInfo.h"
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
@@ -28,21 +30,13 @@ public:
 };
 #endif
 
-class COfflineDataManager;
 class CCommManager;
 class CNewsManager;
 class CDataManager;
 class CViewData;
 class CDlgLogIn;
 class CTradeContainerWnd;
-
-// The loader of the authentication client: "Passgate.dll" (libPassgate.so beside the program), factory
-// "GetPassgateObj", interface version 6.
-class CPassgateHelper : public CTempldateHelperCheck<auth::iPassgate>
-{
-public:
-  CPassgateHelper() : CTempldateHelperCheck<auth::iPassgate>(L"Passgate.dll", "GetPassgateObj", 6) {}
-};
+struct T_ViewDataHooks;
 
 class CTavrinDoc : public CAbsLoginDlgObserver
 {
@@ -106,6 +100,12 @@ public:
   int m_bManualChoice = 0;
 
 private:
+  // The hub's collaborators the document provides: the link manager's lists and stage, the login dialog's
+  // status and progress, the login account and proxy, the user's folders.
+  T_ViewDataHooks MakeHubHooks();
+
+  // The offline store's storage (m_pOfflineDataManager points into it while it exists).
+  std::optional<COfflineDataManager> m_OfflineStore;
   CString m_StrTitle;
   CString m_StrLibraryFolder;
   BOOL m_bModified = FALSE;

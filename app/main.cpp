@@ -1,60 +1,33 @@
-// Entry point of the terminal: settles the data folder, sets up the GUI application and shows the
-// main window.
+// Entry point of the terminal: settles the data folder, sets up the GUI application and runs the application
+// object's start-up (single instance, login, main frame) and message loop.
 //
-// Command line: qlnx [--data <folder>]. The program works inside its data folder: the folder is
-// created when missing and becomes the current directory before anything else reads or writes files.
+// Command line: qlnx [--data <folder>]. The program works inside its data folder: the folder is created when
+// missing and becomes the current directory before anything else reads or writes files, so relative paths
+// (and the clearing of "vipdata" at every start) never touch anything outside it. Without --data the folder
+// is "qlnx" in the user's data folder ($XDG_DATA_HOME, else ~/.local/share).
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "app/DataFolder.h"
-#include "platform/gui/DC.h"
+#include "app/TavrinApp.h"
+#include "platform/core/FileSystem.h"
 #include "platform/gui/GuiApplication.h"
-#include "platform/gui/Messages.h"
-#include "platform/gui/Wnd.h"
-
-namespace {
-
-// The window shown until the main frame takes its place. Runs on the UI thread.
-class CStartWnd : public CWnd
-{
-public:
-  BOOL CreateStartWindow()
-  {
-    const int cx = 1024, cy = 700;
-    const int x = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - cx) / 2);
-    const int y = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - cy) / 2);
-    return CreateEx(0, nullptr, L"qlnx", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(x, y, x + cx, y + cy), nullptr, 0);
-  }
-
-protected:
-  void OnPaint(CDC* pDC) override
-  {
-    CRect rc;
-    GetClientRect(&rc);
-    pDC->FillSolidRect(&rc, GetSysColor(COLOR_APPWORKSPACE));
-  }
-  BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
-  void OnDestroy() override { PostQuitMessage(0); }
-};
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
   std::string folder;
-  if (!ParseDataFolder(argc, argv, &folder)) {
+  if (!ParseDataFolder(argc, argv, &folder))
+  {
     std::fprintf(stderr, "usage: qlnx [--data <folder>]\n");
     return 2;
   }
-  if (!folder.empty() && !EnterDataFolder(folder)) return 1;
+  if (folder.empty()) folder = DefaultDataFolder();
+  if (folder.empty() || !EnterDataFolder(folder)) return 1;
 
   platform::GuiApplication app(argc, argv);
-  CStartWnd window;
-  if (!window.CreateStartWindow()) {
-    std::fprintf(stderr, "qlnx: cannot create the main window\n");
-    return 1;
-  }
-  return app.Run();
+  theApp.m_StrProgramPath = platform::GetExecutablePath();
+  if (!theApp.InitInstance()) return theApp.ExitInstance();
+  app.Run();
+  return theApp.ExitInstance();
 }
