@@ -22,6 +22,7 @@
 #include "ui/LoginFiles.h"
 
 class CAbsLoginDlgObserver;
+class QImage;
 
 class CDlgLogIn : public CDialog
 {
@@ -33,7 +34,8 @@ public:
     KTimerPeriodAutoLogin = 100,
     KTimerIdPing = 61215891,
     KDefaultHostPort = 8005,
-    WM_TRACE_LINE = 0x999,
+    // The hub's status text for the status line (heap CString* in wParam, the dialog deletes it).
+    WM_LOGIN_STATUS_TEXT = 0x528,
   };
 
   // Control ids.
@@ -100,6 +102,9 @@ public:
   int GetProgressUpper() const { return m_iBarUpper; }
   int GetNextAuthServer() const { return m_iNextAuthServer; }
   int GetAuthServerCount() const;
+  const T_HostInfo* GetAuthServer(int index) const;
+  // Index of the authentication server of the last start (-1 before any).
+  int GetLastAuthServer() const { return m_iLastAuthServer; }
   const std::vector<T_TradeServerEntry>& GetTradeServers() const { return m_aTradeServers; }
   bool IsAutoLoginTimerRunning() const { return m_uAutoLoginTimer != 0; }
 
@@ -115,6 +120,8 @@ public:
   void OnMouseMove(UINT nFlags, CPoint point) override;
   void OnMouseLeave() override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void OnDestroy() override;
 
 private:
   struct T_Controls;
@@ -126,6 +133,7 @@ private:
   LRESULT OnStatusTextMessage(WPARAM, LPARAM);
   LRESULT OnLoginDone(WPARAM, LPARAM);
   LRESULT OnTraceMessage(WPARAM, LPARAM);
+  LRESULT ForwardHubMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void OnLogin();
   void OnNetworkSettings();
   void OnAccountSelChange();
@@ -136,8 +144,15 @@ private:
   void OnLanguageListChange();
 
   void CreateControls();
-  void StyleControls();
+  void BuildBackground(const QImage* logo);
+  void DrawCloseBox(CDC* pDC);
+  CRect CloseBoxRect() const;
+  void SetCloseBoxState(int state);
+  void RememberEditSelection();
+  void RemoveAccountAt(int row);
+  void KillAutoLoginTimer();
   void LoadLanguageChoice();
+  void PickInitialAccount();
   void ApplyLanguageEntry(int entry);
   void SetStatusLine(const CString& text, bool withSuffix);
   void SetSecondStatus(const CString& text);
@@ -145,9 +160,6 @@ private:
   bool RecreateAuthClient();
   void ResetBeforeLogin();
   void FillFromSavedUser(const CString& name);
-  void PickInitialAccount();
-  void RemoveSelectedAccount();
-  void StartAutoLoginTimer();
   bool IsInCloseBox(CPoint point) const;
 
   // Files of the login (server_info.xml, user_info.xml, proxy_info.xml).
@@ -169,6 +181,7 @@ private:
   bool m_bProxyRead = false;
 
   int m_iNextAuthServer = 0;
+  int m_iLastAuthServer = -1;
   int m_iLastServerIndex = 0;
   int m_iKeepClient = 1;
   int m_iDefaultWorkspace = 0;
@@ -190,11 +203,18 @@ private:
   UINT_PTR m_uAutoLoginTimer = 0;
   CString m_StrCompletionPrefix;
   DWORD m_dwEditSel = 0;
-  bool m_bEditSelValid = false;
-  bool m_bInCompletion = false;
   int m_iCloseBoxState = 0;  // 0 none, 1 hover, 2 pressed
+  bool m_bCloseBoxPressed = false;
   bool m_bDragging = false;
   CPoint m_ptDragStart;
+  CPoint m_ptWindowStart;
+
+  // The skin: the picture drawn over the client area and its size.
+  std::unique_ptr<QImage> m_pBackground;
+  bool m_bLogoPicture = false;
+  CSize m_sizeSkin;
+  CString m_StrStatus;
+  CString m_StrStatus2;
 
   // Step counter (the hidden 1160) and the visible bar 1684.
   int m_iStepPos = 0;

@@ -48,6 +48,8 @@ public:
   virtual void CopyUserWorkspaceFiles(const CString& user) {}
   // "%d.%d.%d.%d" of the program's version.
   virtual CString GetProgramVersion() { return L"1.0.0.1"; }
+  // The base address of the news web pages from server_info.xml (non-empty).
+  virtual void SetNewsPageBaseUrl(const CString& url) {}
 
   // Data hub -----------------------------------------------------------------------------------------
   virtual bool HasHub() { return false; }
