@@ -111,6 +111,8 @@ public:
 
   void SaveSortServer();
   void LoadSortServer();
+  // The text SaveSortServer writes now.
+  CString FormatSortServer() const;
   // The file's path: "./config/sort_server.xml" unless set (tests).
   static void SetSortServerPath(const CString& path);
   static CString GetSortServerPath();
@@ -127,7 +129,10 @@ private:
   COptimizeServer& operator=(const COptimizeServer&) = delete;
 
   CCommunication* NewServerEntry(const auth::_ServerInfo& info);
-  void FreeList(CommunicationArray& list);
+  static void FreeList(CommunicationArray& list);
+  void Retire(CCommunication* entry);
+  static CString FormatServerLine(CCommunication* server);
+  static void RunDefaultManualDialog(COptimizeServer& ranking, const CommunicationArray& servers);
   int CompareWithSaved();
   void SendPing();
   bool SendNetTest(CMmiReqNetTest* request, long commId, int& requestId);
@@ -154,6 +159,7 @@ private:
   CommunicationArray m_aAuto;     // owned
   CommunicationArray m_aCurrent;  // owned
   CommunicationArray m_aResult;   // not owned
+  CommunicationArray m_aRetired;  // owned: entries dropped from the current list, kept while referred to
   CArray<T_ServerSortPing, T_ServerSortPing&> m_aPings;
   HWND m_hOwner = nullptr;
   bool m_bTimerRunning = false;
