@@ -1,0 +1,163 @@
+#include "ui/DlgModifyPwd.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/TavrinApp.h"
+#include "app/TavrinDoc.h"
+#include "common/Language.h"
+#include "hub/ViewData.h"
+#include "platform/gui/MessageBox.h"
+#include "platform/gui/QtBridge.h"
+
+namespace {
+
+const wchar_t* const kMarkOk = L"√";
+const wchar_t* const kMarkMismatch = L"Ⅹ";
+
+template <class W>
+W* AttachControl(std::vector<std::unique_ptr<CWnd>>& controls, W* widget, UINT id, const QRect& rect)
+{
+  widget->setGeometry(rect);
+  auto wnd = std::make_unique<CWnd>();
+  wnd->AttachWidget(widget, id);
+  controls.push_back(std::move(wnd));
+  return widget;
+}
+
+CViewData* AppHub()
+{
+  CTavrinDoc* doc = GetAppDocument();
+  return doc ? doc->m_pViewData : nullptr;
+}
+
+}  // namespace
+
+CDlgModifyPwd::CDlgModifyPwd(CWnd* pParent) : CDialogEx(IDD, pParent)
+{
+  SetInitialSize(330, 190);
+  m_Hooks.Submit = [](const CString& oldPassword, const CString& newPassword, HWND wnd) {
+    CViewData* hub = AppHub();
+    return hub ? hub->StartPasswordChange(oldPassword, newPassword, wnd) : 0;
+  };
+  m_Hooks.Release = [] {
+    if (CViewData* hub = AppHub()) hub->EndPasswordChange();
+  };
+  if (CTavrinApp* app = AfxGetTavrinApp()) m_Hooks.StrCaption = app->GetAppName();
+  AddMessageHandler(WM_PASSWORD_RESULT, &CDlgModifyPwd::OnPasswordResult);
+}
+
+CDlgModifyPwd::~CDlgModifyPwd()
+{
+  if (m_hWnd) DestroyWindow();
+}
+
+BOOL CDlgModifyPwd::OnInitDialog()
+{
+  CDialogEx::OnInitDialog();
+  SetWindowText(L"修改密码");
+  QWidget* parent = GetWidget();
+  const int labelX = 20, editX = 100, editW = 160, markX = 266, rowH = 26;
+  const wchar_t* labels[] = {L"旧密码", L"新密码", L"确认密码"};
+  const UINT edits[] = {IDC_OLD_PASSWORD, IDC_NEW_PASSWORD, IDC_CONFIRM_PASSWORD};
+  for (int i = 0; i < 3; ++i) {
+    const int y = 18 + i * 38;
+    auto* label = new QLabel(platform::ToQString(labels[i]), parent);
+    label->setGeometry(labelX, y, 76, rowH);
+    auto* edit = AttachControl(m_aControls, new QLineEdit(parent), edits[i], QRect(editX, y, editW, rowH));
+    edit->setEchoMode(QLineEdit::Password);
+    const UINT id = edits[i];
+    QObject::connect(edit, &QLineEdit::textEdited, [this, id] { SendMessage(WM_COMMAND, MAKEWPARAM(id, EN_CHANGE), 0); });
+  }
+  AttachControl(m_aControls, new QLabel(parent), IDC_OLD_MARK, QRect(markX, 18, 60, rowH));
+  AttachControl(m_aControls, new QLabel(parent), IDC_MATCH_MARK, QRect(markX, 18 + 2 * 38, 60, rowH));
+  auto* ok = AttachControl(m_aControls, new QPushButton(QStringLiteral("确定"), parent), IDOK, QRect(80, 140, 80, 28));
+  auto* cancel =
+      AttachControl(m_aControls, new QPushButton(QStringLiteral("取消"), parent), IDCANCEL, QRect(180, 140, 80, 28));
+  ok->setDefault(true);
+  QObject::connect(ok, &QPushButton::clicked, [this] { SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); });
+  QObject::connect(cancel, &QPushButton::clicked,
+                   [this] { SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); });
+  CLanguage::Instance()->TranslateWindow(m_hWnd, IDD);
+  return TRUE;
+}
+
+BOOL CDlgModifyPwd::UpdateData(BOOL bSaveAndValidate)
+{
+  if (!m_hWnd) return TRUE;
+  if (bSaveAndValidate) {
+    GetDlgItemText(IDC_OLD_PASSWORD, m_StrOldPassword);
+    GetDlgItemText(IDC_NEW_PASSWORD, m_StrNewPassword);
+    GetDlgItemText(IDC_CONFIRM_PASSWORD, m_StrConfirmPassword);
+  } else {
+    SetDlgItemText(IDC_OLD_MARK, m_StrOldMark);
+    SetDlgItemText(IDC_MATCH_MARK, m_StrMatchMark);
+  }
+  return TRUE;
+}
+
+BOOL CDlgModifyPwd::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+  const UINT id = LOWORD(wParam);
+  if (HIWORD(wParam) == EN_CHANGE) {
+    if (id == IDC_OLD_PASSWORD) {
+      OnOldPasswordChange();
+      return TRUE;
+    }
+    if (id == IDC_NEW_PASSWORD || id == IDC_CONFIRM_PASSWORD) {
+      OnNewPasswordChange();
+      return TRUE;
+    }
+  }
+  return CDialogEx::OnCommand(wParam, lParam);
+}
+
+void CDlgModifyPwd::OnOldPasswordChange()
+{
+  UpdateData(TRUE);
+  m_StrOldMark = L" ";
+  UpdateData(FALSE);
+}
+
+void CDlgModifyPwd::OnNewPasswordChange()
+{
+  UpdateData(TRUE);
+  m_StrMatchMark = !m_StrNewPassword.IsEmpty() && m_StrNewPassword == m_StrConfirmPassword ? kMarkOk : kMarkMismatch;
+  UpdateData(FALSE);
+}
+
+void CDlgModifyPwd::OnOK()
+{
+  UpdateData(TRUE);
+  if (m_StrNewPassword.IsEmpty() || m_StrNewPassword != m_StrConfirmPassword) {
+    m_StrMatchMark = kMarkMismatch;
+    UpdateData(FALSE);
+    if (CWnd* edit = GetDlgItem(IDC_NEW_PASSWORD)) edit->SetFocus();
+    return;
+  }
+  SubmitChange();
+}
+
+int CDlgModifyPwd::SubmitChange()
+{
+  const int sent = m_Hooks.Submit ? m_Hooks.Submit(m_StrOldPassword, m_StrNewPassword, m_hWnd) : 0;
+  if (sent) m_bWaiting = true;
+  return sent;
+}
+
+LRESULT CDlgModifyPwd::OnPasswordResult(WPARAM wParam, LPARAM lParam)
+{
+  std::unique_ptr<CString> text(reinterpret_cast<CString*>(wParam));
+  m_bWaiting = false;
+  if (m_Hooks.Release) m_Hooks.Release();
+  if (lParam == 0) {
+    CString message = L"修改密码失败\r\n";
+    if (text && !text->IsEmpty()) message += L"[" + *text + L"]";
+    ::MessageBox(m_hWnd, message, m_Hooks.StrCaption, MB_ICONWARNING);
+  } else {
+    ::MessageBox(m_hWnd, L"修改密码成功", m_Hooks.StrCaption, MB_ICONINFORMATION);
+  }
+  EndDialog(IDCANCEL);
+  return 1;
+}
