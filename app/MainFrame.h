@@ -60,6 +60,14 @@ enum E_MainFrameMessage : UINT
   UM_MainFrame_ShowPage = 0x567,
 };
 
+// Command and string ids of the frame that have standard numbers.
+enum : UINT
+{
+  ID_APP_ABOUT_ID = 57664,
+  ID_APP_EXIT_ID = 57665,
+  AFX_IDS_IDLEMESSAGE_ID = 57345,
+};
+
 // Timer ids of the frame (decimal, as the other components know them).
 enum E_MainFrameTimer : UINT_PTR
 {
@@ -78,10 +86,14 @@ enum E_MainFrameTimer : UINT_PTR
 // missing, as when there is no document).
 struct T_MainFrameEnv
 {
+  // TRUE while the application's document exists.
+  std::function<BOOL()> HasDocument;
   std::function<CViewData*()> GetViewData;
   std::function<CCommManager*()> GetCommManager;
   std::function<CAbsNewsManager*()> GetNewsManager;
   std::function<CTradeContainerWnd*()> GetTradeContainer;
+  // The trade container's own show step (its login when no trading account is logged in).
+  std::function<void()> ShowTradePage;
   // The application's name (captions, title, About box).
   std::function<CString()> GetAppName;
   // Automatic login of the current account (document flag) and its saved value in the accounts file.
@@ -194,6 +206,11 @@ public:
   UINT GetLastUnavailableCommand() const { return m_nLastUnavailable; }
   // The status-bar prompt of a command.
   void GetMessageString(UINT nID, CString& rMessage) const;
+  // The tool-bar menu of the caption strip's right button (its items are the band commands).
+  void BuildToolBarMenu(CMenu& menu) const;
+  void ShowToolBarMenu(CPoint screenPoint);
+  // Asks (unless forced), then saves and closes the program. FALSE when it did not close.
+  BOOL ExitApplication(BOOL bForce);
   // Caption strip (the menu bar's right corner).
   CMainFrameCaption* GetCaption() const { return m_pCaption.get(); }
   // The frame's title text (the application's name).

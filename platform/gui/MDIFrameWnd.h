@@ -75,6 +75,9 @@ public:
   // Runs the first update handler of the id; FALSE when none matches.
   virtual BOOL OnUpdateCmdUI(CCmdUI* pCmdUI);
 
+  // Starts moving the window with the mouse (the caption strip's drag).
+  void StartSystemMove();
+
   // The frame's title (the application's name).
   void SetTitle(LPCTSTR lpszTitle) { m_strTitle = lpszTitle ? lpszTitle : L""; }
   CString GetTitle() const { return m_strTitle; }

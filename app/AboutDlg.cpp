@@ -1,0 +1,120 @@
+#include "app/AboutDlg.h"
+
+#include "app/TavrinApp.h"
+#include "common/Language.h"
+#include "platform/gui/DC.h"
+#include "platform/gui/Font.h"
+#include "platform/gui/SystemInfo.h"
+
+namespace {
+
+T_AboutTexts ConfiguredTexts()
+{
+  T_AboutTexts texts;
+  if (CTavrinApp* app = AfxGetTavrinApp()) {
+    texts.appName = app->GetAppName();
+    texts.str1 = app->m_SysConfig.m_StrAboutStr1;
+    texts.str2 = app->m_SysConfig.m_StrAboutStr2;
+    texts.str3 = app->m_SysConfig.m_StrAboutStr3;
+    texts.copyright = app->m_SysConfig.m_StrCopyRight;
+    texts.disclaimerTitle = app->m_SysConfig.m_StrDisclaimerTitle;
+    texts.disclaimer = app->m_SysConfig.m_StrDisclaimer;
+  }
+  return texts;
+}
+
+}  // namespace
+
+CAboutDlg::CAboutDlg(CWnd* pParent) : CDialogEx(IDD, pParent), m_Texts(ConfiguredTexts())
+{
+  SetBackgroundColor(RGB(255, 255, 255));
+  const CRect all = DluRect(0, 0, 311, 185);
+  SetInitialSize(all.Width(), all.Height());
+}
+
+CRect CAboutDlg::DluRect(int x, int y, int cx, int cy)
+{
+  // A 9-point font: 1.5 pixels per horizontal and per vertical dialog unit.
+  return CRect(x * 3 / 2, y * 3 / 2, (x + cx) * 3 / 2, (y + cy) * 3 / 2);
+}
+
+BOOL CAboutDlg::OnInitDialog()
+{
+  CDialogEx::OnInitDialog();
+  CLanguage::Instance()->TranslateWindow(m_hWnd, (UINT)IDD);
+
+  m_strCaption = GetLanguageText(L"Tavrin_1015_0", L"关于 ") + m_Texts.appName;
+  SetTitle(m_strCaption);
+  const CString label2 = GetLanguageText(L"About_Str2", L"");
+  // The translated texts replace the configured ones, so a second opening shows the same.
+  m_Texts.str3 = GetLanguageText(L"About_Str3", m_Texts.str3);
+  m_Texts.copyright = GetLanguageText(L"About_StrCopyright", m_Texts.copyright);
+
+  m_strLine1 = m_Texts.str1;
+  m_strLine2 = label2 + L"  " + m_Texts.str2;
+  m_strLine3 = m_Texts.str3;
+  m_strCopyright = m_Texts.copyright;
+
+  m_rcLine1 = DluRect(43, 11, 115, 8);
+  m_rcLine2 = DluRect(43, 25, 114, 8);
+  m_rcLine3 = DluRect(171, 11, 134, 8);
+  m_rcCopyright = DluRect(171, 25, 134, 8);
+  m_bLine3Shown = !m_strLine3.IsEmpty();
+  if (!m_bLine3Shown) {
+    m_rcCopyright = m_rcLine3;
+    m_rcCopyright.left = m_rcLine1.left;
+  }
+  m_rcDisclaimer = DluRect(1, 43, 308, 141);
+  m_rcDisclaimer.DeflateRect(2, 2);
+
+  m_Texts.disclaimerTitle = GetLanguageText(L"About_DisclaimerTitle", m_Texts.disclaimerTitle);
+  m_Texts.disclaimer = GetLanguageText(L"About_DisclaimerContent", m_Texts.disclaimer);
+  m_strDisclaimerTitle = m_Texts.disclaimerTitle;
+  m_strDisclaimer = m_Texts.disclaimer;
+  Invalidate();
+  return TRUE;
+}
+
+void CAboutDlg::OnPaint(CDC* pDC)
+{
+  CRect client;
+  GetClientRect(&client);
+  pDC->FillSolidRect(&client, RGB(255, 255, 255));
+
+  CFont font;
+  font.CreatePointFont(90, L"宋体");
+  CFont* old = pDC->SelectObject(&font);
+  pDC->SetBkMode(TRANSPARENT);
+  pDC->SetTextColor(RGB(0, 0, 0));
+
+  // Program icon: a small drawn mark in place of the picture resource.
+  const CRect icon = DluRect(14, 11, 20, 20);
+  pDC->FillSolidRect(&icon, RGB(30, 90, 170));
+  pDC->FillSolidRect(icon.left + 6, icon.top + 6, icon.Width() - 12, icon.Height() - 12, RGB(255, 255, 255));
+
+  CRect r = m_rcLine1;
+  pDC->DrawText(m_strLine1, &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
+  r = m_rcLine2;
+  pDC->DrawText(m_strLine2, &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
+  if (m_bLine3Shown) {
+    r = m_rcLine3;
+    pDC->DrawText(m_strLine3, &r, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
+  }
+  r = m_rcCopyright;
+  pDC->DrawText(m_strCopyright, &r, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
+
+  // The disclaimer in its sunken frame.
+  CRect frame = DluRect(1, 43, 308, 141);
+  pDC->Draw3dRect(&frame, GetSysColor(COLOR_3DSHADOW), GetSysColor(COLOR_3DHIGHLIGHT));
+  CRect text = m_rcDisclaimer;
+  text.DeflateRect(6, 6);
+  CFont heading;
+  heading.CreateFont(-15, 0, 0, 0, 700, 0, 0, 0, 134, 0, 0, 0, 0, L"宋体");
+  pDC->SelectObject(&heading);
+  CRect title(text.left, text.top, text.right, text.top + 22);
+  pDC->DrawText(m_strDisclaimerTitle, &title, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
+  pDC->SelectObject(&font);
+  CRect body(text.left, title.bottom + 4, text.right, text.bottom);
+  pDC->DrawText(m_strDisclaimer, &body, DT_LEFT | DT_WORDBREAK);
+  pDC->SelectObject(old);
+}

@@ -1,0 +1,469 @@
+#include "app/MainFrame.h"
+
+#include <cwchar>
+
+#include "app/CpuLoadPeriod.h"
+#include "app/MainFrameCaption.h"
+#include "app/MainFrameMenu.h"
+#include "app/StandInToolBar.h"
+#include "common/DebugLog.h"
+#include "common/EtcConfig.h"
+#include "common/Language.h"
+#include "common/TraceText.h"
+#include "hub/ViewData.h"
+#include "model/MmiCommSession.h"
+#include "platform/gui/MessageBox.h"
+#include "platform/gui/SystemInfo.h"
+#include "trade/TradeContainerWnd.h"
+#include "ui/OptimizeServer.h"
+
+BOOL CMainFrame::s_bCommonToolBarShown[3] = {TRUE, TRUE, TRUE};
+
+namespace {
+
+// The fixed bands in creation order: window name, control id, construction number (the main bar's is fixed,
+// the others 1343 + n), new row, and the name the stand-in shows.
+struct T_BandSpec
+{
+  const wchar_t* windowName;
+  UINT controlId;
+  BOOL newRow;
+  const wchar_t* label;
+};
+
+const T_BandSpec kBands[] = {
+    {L"tb", 4660, FALSE, L"常规"},
+    {L"tb2", 4662, TRUE, L""},
+    {L"tb2", 4662, FALSE, L"视    图"},
+    {L"tb3", 4693, FALSE, L"Ｋ线周期"},
+    {L"tb4", 4665, FALSE, L"Ｋ线工具"},
+    {L"tbspecial", 4661, TRUE, L"特色功能"},
+    {L"tb5", 4663, TRUE, L"自 画 线"},
+};
+
+const wchar_t kToolBarSection[] = L"MainToolBar";
+const wchar_t kWndSizeSection[] = L"MainWndSize";
+
+int ReadInt(LPCTSTR section, const CString& key, LPCTSTR defaultValue)
+{
+  CString value;
+  if (!CEtcConfig::Instance()->GetValue(section, key, defaultValue, value)) value = defaultValue;
+  return (int)std::wcstol(value.GetString(), nullptr, 10);
+}
+
+void WriteInt(LPCTSTR section, const CString& key, int value)
+{
+  CEtcConfig::Instance()->SetValue(section, key, CString::Formatted(L"%d", value));
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame() : m_Env(MakeAppMainFrameEnv()) { Construct(); }
+
+CMainFrame::CMainFrame(T_MainFrameEnv env) : m_Env(std::move(env)) { Construct(); }
+
+void CMainFrame::Construct()
+{
+  m_pFastPeriod = std::make_unique<CCpuLoadPeriod>(65, 22, 195);
+  m_pSlowPeriod = std::make_unique<CCpuLoadPeriod>(1500, 101, 4500);
+  RegisterMainFrameMenu();
+  RegisterHandlers();
+}
+
+CMainFrame::~CMainFrame()
+{
+  // Destroyed here, while the object is still the main frame (OnDestroy saves the placement).
+  if (m_hWnd) DestroyWindow();
+  // The ranking must not call a frame that is gone.
+  if (m_Env.GetRanking)
+    if (COptimizeServer* ranking = m_Env.GetRanking()) ranking->RemoveNotify(this);
+}
+
+CString CMainFrame::GetAppName() const
+{
+  CString name = m_Env.GetAppName ? m_Env.GetAppName() : CString();
+  return name.IsEmpty() ? CString(L"qlnx") : name;
+}
+
+CViewData* CMainFrame::Hub() const { return m_Env.GetViewData ? m_Env.GetViewData() : nullptr; }
+
+BOOL CMainFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, LPCTSTR lpszTitle)
+{
+  SetTitle(lpszTitle ? CString(lpszTitle) : GetAppName());
+  // The caption and the sizing frame are the program's own.
+  return CMDIFrameWnd::LoadFrame(nIDResource, dwDefaultStyle & ~(WS_CAPTION | WS_THICKFRAME), pParentWnd,
+                                 GetTitle());
+}
+
+// ---- creation ----
+
+int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+  if (CMDIFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
+
+  // Menu 128 in the current language.
+  m_pMenu = std::make_unique<CMenu>();
+  BuildMainFrameMenu(*m_pMenu);
+  CLanguage::Instance()->TranslateMenu(m_pMenu->m_hMenu, kFrameResourceId);
+
+  if (!m_wndReBar.Create(this, RBS_VARHEIGHT, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, AFX_IDW_REBAR))
+    return -1;
+  SetTopBar(&m_wndReBar);
+
+  // The docked trading-window bar: at the bottom, hidden until the trading command shows it.
+  m_pTradeBar = std::make_unique<CWnd>();
+  if (m_pTradeBar->CreateEx(0, nullptr, L"交易窗口", WS_CHILD, CRect(0, 0, 628, 240), this, 59647)) {
+    m_pTradeBar->SetBackgroundColor(GetSysColor(COLOR_3DFACE));
+    SetBottomBar(m_pTradeBar.get());
+    m_pTradeBar->ShowWindow(SW_HIDE);
+  }
+
+  // Status line: message pane and the caps-lock, num-lock and scroll-lock indicators.
+  SetIndicators({CLanguage::Instance()->GetText(L"59137", L"大写"), CLanguage::Instance()->GetText(L"59138", L"数字"),
+                 CLanguage::Instance()->GetText(L"59139", L"滚动")});
+  CString idle;
+  GetMessageString(AFX_IDS_IDLEMESSAGE_ID, idle);
+  SetMessageText(idle);
+
+  // The trace lines of every thread come to this window (WM_TRACE_TEXT).
+  SetTraceWindow(m_hWnd);
+  CDebugLog::Instance()->Write(L"MainFrame::m_hWnd: %d", (int)(intptr_t)m_hWnd);
+
+  CreateToolBarBands();
+  RestoreToolBars();
+
+  // Trading window.
+  if (m_Env.GetTradeContainer)
+    if (CWnd* trade = static_cast<CWnd*>(m_Env.GetTradeContainer())) {
+      AttachTradeWindow(trade);
+      OnTradeWindow();
+    }
+
+  // Caption strip in the menu bar's right corner.
+  m_pCaption = std::make_unique<CMainFrameCaption>(this);
+  m_pCaption->CreateCaption(this);
+  SetMenu(m_pMenu.get());
+  SetMenuBarCornerWnd(m_pCaption.get());
+
+  if (m_Env.GetCfMenu && m_Env.GetCfMenu() == 0 && !GetMenu()) return 0;
+
+  // Language sub-menu: item 6 ("语言设置") of popup 5 ("设置(&O)").
+  if (CMenu* settings = m_pMenu->GetSubMenu(5))
+    if (CMenu* languages = settings->GetSubMenu(6)) {
+      CLanguage::Instance()->BuildLanguageMenu(languages->m_hMenu);
+      DrawMenuBar();
+    }
+
+  SetFrameTimer(KTimerIdFastDrain, 65);
+  SetFrameTimer(KTimerIdSlowDrain, 1500);
+  SetFrameTimer(KTimerIdInitialPassword, 1000);
+  return 0;
+}
+
+void CMainFrame::CreateToolBarBands()
+{
+  int n = 1;
+  for (int i = 0; i < (int)(sizeof(kBands) / sizeof(kBands[0])); ++i) {
+    const T_BandSpec& spec = kBands[i];
+    auto bar = std::make_unique<CStandInToolBar>();
+    if (!bar->CreateBar(&m_wndReBar, spec.windowName, spec.controlId, spec.label)) continue;
+    const UINT style = RBBS_NOGRIPPER | (spec.newRow ? RBBS_BREAK : 0);
+    const int index = m_wndReBar.InsertBand(i == 0 ? 0 : n, bar.get(), style, 24);
+    if (i == KBandSpecial) m_iSpecialBarBand = index;
+    if (i > 0) ++n;
+    m_aToolBars.push_back(std::move(bar));
+  }
+  // The view, K-line period and K-line tools bars share a row at their own widths.
+  m_wndReBar.SetBandPreferredWidth(KBandDragHead, 12);
+  m_wndReBar.SetBandPreferredWidth(KBandIoView, 260);
+  m_wndReBar.SetBandPreferredWidth(KBandKLineCycle, 260);
+  // Custom bars: no custom tool-bar scheme exists in this program yet, so none is created.
+  RebuildCustomBarIds();
+}
+
+void CMainFrame::RecalcLayout(BOOL bNotify)
+{
+  CMDIFrameWnd::RecalcLayout(bNotify);
+  // The caption strip runs from the last menu item to the window's right edge.
+  if (m_pCaption && m_pCaption->GetSafeHwnd() && GetMenu()) {
+    CRect last = GetMenuBarLastItemRect();
+    CRect window;
+    GetWindowRect(&window);
+    const int width = std::max(120, (int)(window.right - last.right - 2));
+    const int height = std::max(20, (int)last.Height());
+    m_pCaption->SetWindowPos(nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+  }
+}
+
+void CMainFrame::OnSize(UINT nType, int cx, int cy)
+{
+  CMDIFrameWnd::OnSize(nType, cx, cy);
+  if (nType == SIZE_MINIMIZED) return;
+  MDIIconArrange();
+  if (m_pCaption && m_pCaption->GetSafeHwnd()) m_pCaption->Invalidate(FALSE);
+}
+
+// ---- start ----
+
+LRESULT CMainFrame::OnStartUp(WPARAM, LPARAM)
+{
+  CViewData* hub = Hub();
+  if (!hub) return 0;
+  m_aStartUpSteps.clear();
+  m_bStarted = 1;
+
+  // Block entries of the hot-key list, formula library: their owners (block configuration, formula engine)
+  // are not part of this program yet.
+  m_aStartUpSteps.push_back(L"hotkeys");
+  m_aStartUpSteps.push_back(L"formula");
+
+  // Server ranking pass, when the ranking has servers and is enabled.
+  if (m_Env.GetRanking)
+    if (COptimizeServer* ranking = m_Env.GetRanking()) {
+      ranking->SetOwnerWnd(m_hWnd);
+      if (ranking->GetCurrentList().GetSize() > 0 && ranking->IsAutoMode()) ranking->Start();
+      m_aStartUpSteps.push_back(L"ranking");
+    }
+
+  // The "about" item carries the application's name.
+  if (m_pMenu) {
+    CString text;
+    text.Format(GetLanguageText(L"MainFrm_3544_0", L"关于 %s(&A)...").GetString(), GetAppName().GetString());
+    m_pMenu->ModifyMenu(ID_APP_ABOUT_ID, MF_BYCOMMAND | MF_STRING, ID_APP_ABOUT_ID, text);
+    DrawMenuBar();
+    m_aStartUpSteps.push_back(L"about");
+  }
+
+  // Market radar, status bar, arbitrage models, alarms and the data recorder belong to features this program
+  // does not have yet; their steps are kept in place.
+  m_aStartUpSteps.push_back(L"radar");
+  m_aStartUpSteps.push_back(L"statusbar");
+  m_aStartUpSteps.push_back(L"arbitrage");
+  m_aStartUpSteps.push_back(L"alarms");
+  m_aStartUpSteps.push_back(L"recorder");
+
+  // One broker-list request.
+  CMmiReqBroker broker;
+  broker.m_iBreedId = 2;
+  broker.m_iMarketId = 2002;
+  broker.m_uiReserved = 0;
+  hub->RequestViewData(&broker, -1);
+  m_aStartUpSteps.push_back(L"broker");
+
+  SetFrameTimer(KTimerIdRetune, 15000);
+  m_pFastPeriod->Start();
+  m_pSlowPeriod->Start();
+  SetFrameTimer(KTimerIdUpdater, 5000);
+  m_aStartUpSteps.push_back(L"timers");
+
+  if (!IsWindowVisible()) RestoreWindowSize();
+  return 0;
+}
+
+// ---- close and destroy ----
+
+void CMainFrame::OnClose() { ExitApplication(FALSE); }
+
+BOOL CMainFrame::ExitApplication(BOOL bForce)
+{
+  int answer = IDYES;
+  if (!bForce)
+    answer = MessageBox(GetLanguageText(L"MainFrm_5106_0", L"是否退出应用程序 ?"), GetAppName(), MB_YESNO);
+  if (answer != IDYES) return FALSE;
+  if (!m_Env.HasDocument || !m_Env.HasDocument()) return FALSE;
+  EnableWindow(FALSE);
+  ShowWindow(SW_HIDE);
+  DestroyWindow();
+  PostQuitMessage(0);
+  return TRUE;
+}
+
+void CMainFrame::OnDestroy()
+{
+  SaveToolBars();
+  SaveWindowSize();
+  for (auto it = m_mapTimers.begin(); it != m_mapTimers.end();) {
+    KillTimer(it->first);
+    it = m_mapTimers.erase(it);
+  }
+  // Trace lines and hub messages must not go to a window that is gone.
+  SetTraceWindow(nullptr);
+  if (CViewData* hub = Hub())
+    if (hub->GetOwnerWindow() == m_hWnd) hub->SetOwnerWindow(nullptr);
+  if (m_pTradeWnd && m_pTradeWnd->GetSafeHwnd() && m_pTradeBar && m_pTradeWnd->GetParent() == m_pTradeBar.get()) {
+    // The trade container belongs to the document: it leaves the bar before the bar goes.
+    m_pTradeWnd->ShowWindow(SW_HIDE);
+    m_pTradeWnd->SetParent(nullptr);
+  }
+  m_pTradeWnd = nullptr;
+  SetMenuBarCornerWnd(nullptr);
+  SetMenu(nullptr);
+  CMDIFrameWnd::OnDestroy();
+}
+
+// ---- window placement ----
+
+void CMainFrame::RestoreWindowSize()
+{
+  const int on = m_Env.GetWndSizeOn ? m_Env.GetWndSizeOn() : 0;
+  if (on == 0) {
+    ShowWindow(SW_SHOWMAXIMIZED);
+    return;
+  }
+  const int left = ReadInt(kWndSizeSection, L"left", L"0");
+  const int top = ReadInt(kWndSizeSection, L"top", L"0");
+  const int width = ReadInt(kWndSizeSection, L"width", L"0");
+  const int height = ReadInt(kWndSizeSection, L"height", L"0");
+  const int maximized = ReadInt(kWndSizeSection, L"IsMaxWinodw", L"1");
+  if (maximized == 1) {
+    ShowWindow(SW_SHOWMAXIMIZED);
+    return;
+  }
+  ShowWindow(SW_SHOWNORMAL);
+  MoveWindow(left, top, width, height, TRUE);
+}
+
+void CMainFrame::SaveWindowSize()
+{
+  if (!GetSafeHwnd() || IsIconic()) return;
+  CRect rc;
+  GetWindowRect(&rc);
+  WriteInt(kWndSizeSection, L"left", rc.left);
+  WriteInt(kWndSizeSection, L"top", rc.top);
+  WriteInt(kWndSizeSection, L"width", rc.Width());
+  WriteInt(kWndSizeSection, L"height", rc.Height());
+  WriteInt(kWndSizeSection, L"IsMaxWinodw", IsZoomed() ? 1 : 0);
+}
+
+// ---- tool-bar bands ----
+
+BOOL CMainFrame::IsBandShown(int band) const { return m_wndReBar.IsBandVisible(band); }
+
+BOOL CMainFrame::ToggleBand(int band)
+{
+  UINT style = 0;
+  if (!m_wndReBar.GetBandStyle(band, style)) return FALSE;
+  const BOOL shown = (style & RBBS_HIDDEN) ? TRUE : FALSE;  // the new state
+  m_wndReBar.ShowBand(band, shown);
+  if (band >= KBandIoView && band <= KBandKLineTools) {
+    s_bCommonToolBarShown[band - KBandIoView] = shown;
+    UpdateCommonHead(shown);
+  } else if (band == KBandSelfDraw) {
+    m_bSelfDrawBarShown = shown ? 1 : 0;
+  }
+  RecalcLayout();
+  return TRUE;
+}
+
+void CMainFrame::UpdateCommonHead(BOOL shown)
+{
+  UINT style = 0;
+  if (!m_wndReBar.GetBandStyle(KBandDragHead, style)) return;
+  const BOOL headShown = (style & RBBS_HIDDEN) ? FALSE : TRUE;
+  if (shown && !headShown) m_wndReBar.ShowBand(KBandDragHead, TRUE);
+  if (!shown && headShown && !s_bCommonToolBarShown[0] && !s_bCommonToolBarShown[1] && !s_bCommonToolBarShown[2])
+    m_wndReBar.ShowBand(KBandDragHead, FALSE);
+}
+
+void CMainFrame::SaveToolBars()
+{
+  for (int i = 0; i < m_wndReBar.GetBandCount(); ++i) {
+    UINT style = 0;
+    if (!m_wndReBar.GetBandStyle(i, style)) continue;
+    CEtcConfig::Instance()->SetValue(kToolBarSection, CString::Formatted(L"Toolbar_%d", i),
+                                     (style & RBBS_HIDDEN) ? L"0" : L"1");
+  }
+}
+
+void CMainFrame::RestoreToolBars()
+{
+  for (int i = 0; i < m_wndReBar.GetBandCount(); ++i) {
+    const int value = ReadInt(kToolBarSection, CString::Formatted(L"Toolbar_%d", i), L"1");
+    // Bands 1 (drag head) and 5 (special) follow other controls; their saved values are not used.
+    if (i != KBandMain && i != KBandIoView && i != KBandKLineCycle && i != KBandKLineTools && i != KBandSelfDraw)
+      continue;
+    m_wndReBar.ShowBand(i, value != 0);
+    if (i >= KBandIoView && i <= KBandKLineTools) {
+      s_bCommonToolBarShown[i - KBandIoView] = value != 0;
+      UpdateCommonHead(value != 0);
+    }
+    if (i == KBandSelfDraw) m_bSelfDrawBarShown = value != 0 ? 1 : 0;
+    RecalcLayout();
+  }
+}
+
+int CMainFrame::GetCustomBarRows(const CString& /*schemeName*/) const
+{
+  // Without a custom tool-bar scheme a bar needs one row.
+  return 1;
+}
+
+void CMainFrame::RebuildCustomBarIds()
+{
+  // The scheme names in order give the ids 55601 + i; there are no schemes yet.
+  m_mapCustomBarIds.clear();
+}
+
+void CMainFrame::BuildToolBarMenu(CMenu& menu) const
+{
+  menu.CreatePopupMenu();
+  const struct
+  {
+    UINT id;
+    const wchar_t* text;
+  } items[] = {{46971, L"常规"}, {47038, L"视　　图"}, {47039, L"Ｋ线周期"}, {47040, L"Ｋ线工具"}, {47042, L"自 画 线"}};
+  for (const auto& item : items) menu.AppendMenu(MF_STRING, item.id, item.text);
+  for (const auto& [name, id] : m_mapCustomBarIds) menu.AppendMenu(MF_STRING, id, name);
+}
+
+void CMainFrame::ShowToolBarMenu(CPoint screenPoint)
+{
+  CMenu menu;
+  BuildToolBarMenu(menu);
+  UpdateMenuItems(&menu);
+  menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screenPoint.x, screenPoint.y, this);
+}
+
+// ---- trading window ----
+
+void CMainFrame::AttachTradeWindow(CWnd* pWnd)
+{
+  if (!pWnd || !pWnd->GetSafeHwnd() || !m_pTradeBar || !m_pTradeBar->GetSafeHwnd()) return;
+  m_pTradeWnd = pWnd;
+  if (pWnd->GetParent() != m_pTradeBar.get()) pWnd->SetParent(m_pTradeBar.get());
+  CRect rc;
+  m_pTradeBar->GetClientRect(&rc);
+  pWnd->MoveWindow(&rc);
+}
+
+BOOL CMainFrame::IsTradeWindowShown() const
+{
+  if (!m_pTradeWnd || !m_pTradeWnd->GetSafeHwnd() || !m_pTradeBar) return FALSE;
+  return m_pTradeWnd->IsWindowVisible() && m_pTradeWnd->GetParent() == m_pTradeBar.get() &&
+         m_pTradeBar->IsWindowVisible();
+}
+
+void CMainFrame::ShowTradeWindow(CWnd* pWnd)
+{
+  if (!m_pTradeBar || !m_pTradeBar->GetSafeHwnd()) return;
+  if (pWnd && pWnd == m_pTradeWnd) {
+    m_pTradeBar->ShowWindow(SW_SHOW);
+    pWnd->ShowWindow(SW_SHOW);
+    CRect rc;
+    m_pTradeBar->GetClientRect(&rc);
+    pWnd->MoveWindow(&rc);
+    m_pTradeBar->RedrawWindow();
+  } else {
+    m_pTradeBar->ShowWindow(SW_HIDE);
+    if (CWnd* page = MDIGetActive()) page->SetFocus();
+  }
+  RecalcLayout();
+}
+
+void CMainFrame::GetMessageString(UINT nID, CString& rMessage) const
+{
+  // The language commands have no prompts of their own: the idle prompt.
+  if (nID >= 46911 && nID <= 46959) nID = AFX_IDS_IDLEMESSAGE_ID;
+  rMessage = CLanguage::Instance()->LoadString(nID);
+  if (rMessage.IsEmpty() && nID == AFX_IDS_IDLEMESSAGE_ID) rMessage = L"就绪";
+}

@@ -1,0 +1,480 @@
+// CMainFrame: the command table (single ids and ranges; the first match handles a command), the commands the
+// frame carries itself (connections, updater, bands, status line, trading window, language, About box, exit),
+// the update rules of menu items and tool-bar buttons, and the notifications of the ranking and the language.
+
+#include "app/MainFrame.h"
+
+#include <cstring>
+#include <cwchar>
+
+#include "app/AboutDlg.h"
+#include "app/MainFrameCaption.h"
+#include "app/MainFrameMenu.h"
+#include "common/Language.h"
+#include "hub/ViewData.h"
+#include "libs/feedhub/AbsNewsManager.h"
+#include "libs/linkhub/CommManager.h"
+#include "libs/linkhub/Communication.h"
+#include "model/MmiCommSession.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/ProcessStart.h"
+#include "platform/gui/MessageBox.h"
+#include "ui/OptimizeServer.h"
+
+namespace {
+
+struct T_IdRange
+{
+  UINT first;
+  UINT last;
+};
+
+// Commands forwarded to the active business view (quote report, chart, detail and scatter views, and the
+// view actions that the view carries out), in the order of the frame's command table.
+const T_IdRange kViewForwardRanges[] = {
+    // quote report
+    {32910, 32920}, {33491, 33494}, {33536, 33542}, {35163, 35164}, {35168, 35470}, {36000, 46000}, {46900, 46950},
+    // chart views
+    {32781, 32880}, {33497, 33524}, {34020, 34500}, {34807, 34809}, {35150, 35160}, {46003, 46008}, {46054, 46070},
+    {46075, 46075}, {46787, 46787}, {46789, 46795}, {46801, 46801},
+    // detail and scatter views
+    {33573, 33574}, {33600, 33650},
+};
+
+// Special tools, block menus and view actions: their features are not part of this program yet.
+const T_IdRange kFeatureRanges[] = {
+    {35107, 35140},                                                     // special tools
+    {32923, 33020}, {46079, 46085}, {46086, 46786},                     // block commands
+    {33302, 33349}, {34000, 34018}, {35146, 35148}, {46012, 46020},     // view actions
+    {46051, 46053}, {46074, 46074}, {46796, 46800}, {46803, 46803},
+};
+
+CString MenuItemText(CMenu* menu, UINT id)
+{
+  CString text;
+  if (menu && menu->GetMenuString(id, text, MF_BYCOMMAND) > 0) {
+    const int tab = text.Find(L'\t');
+    if (tab >= 0) text = text.Left(tab);
+    text.Remove(L'&');
+    text.Trim();
+  }
+  return text;
+}
+
+void CopyText(wchar_t* target, size_t size, const CString& text)
+{
+  std::wcsncpy(target, text.GetString(), size - 1);
+  target[size - 1] = 0;
+}
+
+}  // namespace
+
+void CMainFrame::RegisterCommandHandlers()
+{
+  // Connection and update commands.
+  AddCommandHandler(46965, &CMainFrame::OnConnect);
+  AddCommandHandler(46966, &CMainFrame::OnDisconnect);
+  AddCommandHandler(34504, &CMainFrame::OnConnectQuoteServer);
+  AddCommandHandler(34503, &CMainFrame::OnDisconnectQuoteServer);
+  AddCommandHandler(35144, &CMainFrame::OnConnectNewsServer);
+  AddCommandHandler(35143, &CMainFrame::OnDisconnectNewsServer);
+  AddCommandHandler(47026, &CMainFrame::OnAutoLogin);
+  AddCommandHandler(33469, &CMainFrame::OnUpdater);
+  AddCommandHandler(ID_APP_ABOUT_ID, &CMainFrame::OnAppAbout);
+  AddCommandHandler(ID_APP_EXIT_ID, &CMainFrame::OnAppExit);
+  // Bands, status line, trading window.
+  for (UINT id : {46971u, 47038u, 47039u, 47040u, 47042u}) AddCommandRangeHandler(id, id, &CMainFrame::OnToggleBandCommand);
+  AddCommandRangeHandler(55600, 55650, &CMainFrame::OnToggleCustomBar);
+  AddCommandHandler(46973, &CMainFrame::OnToggleStatusBar);
+  AddCommandHandler(47029, &CMainFrame::OnTradeWindow);
+  // View commands create or activate their views.
+  AddCommandRangeHandler(33350, 33468, &CMainFrame::OnViewCommand);
+  for (const T_IdRange& r : kViewForwardRanges) AddCommandRangeHandler(r.first, r.last, &CMainFrame::OnForwardCommand);
+  for (const T_IdRange& r : kFeatureRanges) AddCommandRangeHandler(r.first, r.last, &CMainFrame::OnCommandNotAvailable);
+  // Every other command of the program's menus and tool bars: dialogs and pages this program does not have yet.
+  AddCommandRangeHandler(32768, 59999, &CMainFrame::OnCommandNotAvailable);
+}
+
+BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+  const UINT id = LOWORD(wParam);
+  if (id >= 46910 && id <= 46915) {
+    // A language item: switched unless it is the language already chosen.
+    if (!m_pMenu || !(m_pMenu->GetMenuState(id, MF_BYCOMMAND) & MF_CHECKED)) OnLanguage(id);
+    return FALSE;
+  }
+  return CMDIFrameWnd::OnCommand(wParam, lParam);
+}
+
+void CMainFrame::OnCommandNotAvailable(UINT id)
+{
+  m_nLastUnavailable = id;
+  CString name = MenuItemText(m_pMenu.get(), id);
+  CString text;
+  if (name.IsEmpty())
+    text.Format(L"此功能(%u)暂未提供", id);
+  else
+    text.Format(L"“%s”暂未提供", name.GetString());
+  SetMessageText(text);
+}
+
+void CMainFrame::OnViewCommand(UINT id)
+{
+  // Views are created by the view framework, which this program does not have yet.
+  OnCommandNotAvailable(id);
+}
+
+void CMainFrame::OnForwardCommand(UINT id)
+{
+  CWnd* page = MDIGetActive();
+  if (!page) {
+    OnCommandNotAvailable(id);
+    return;
+  }
+  page->PostMessage(WM_COMMAND, MAKEWPARAM((WORD)id, 0), 0);
+}
+
+// ---- connections ----
+
+void CMainFrame::OnConnect()
+{
+  m_bConnectRequested = 1;
+  OnConnectQuoteServer();
+  OnConnectNewsServer();
+}
+
+void CMainFrame::OnDisconnect()
+{
+  OnDisconnectQuoteServer();
+  OnDisconnectNewsServer();
+}
+
+void CMainFrame::OnConnectQuoteServer()
+{
+  if (!m_Env.HasDocument || !m_Env.HasDocument()) return;
+  CCommManager* comm = m_Env.GetCommManager ? m_Env.GetCommManager() : nullptr;
+  if (!comm) return;
+  COptimizeServer* ranking = m_Env.RenewRanking ? m_Env.RenewRanking() : nullptr;
+  if (ranking) ranking->AddNotify(this);
+  m_bManualReconnect = 1;
+  comm->StartAllService(0);
+
+  CArray<CAbsCommunicationShow*, CAbsCommunicationShow*> list;
+  comm->GetCommnunicaionList(list);
+  if (list.GetSize() == 0) {
+    MessageBox(GetLanguageText(L"MainFrm_1025_0", L"当前没有可用的行情服务器!"), GetAppName(), MB_ICONEXCLAMATION);
+    comm->StopAllService();
+    if (m_Env.DeleteRanking) m_Env.DeleteRanking();
+    m_bManualReconnect = 0;
+    return;
+  }
+  std::vector<auth::_ServerInfo> servers;
+  for (int i = 0; i < list.GetSize(); ++i) {
+    CAbsCommunicationShow* c = list[i];
+    if (!c) continue;
+    CServerState state;
+    c->GetServerState(state);
+    auth::_ServerInfo info;
+    std::memset(&info, 0, sizeof(info));
+    info.ID = state.m_iID;
+    info.TY = 2;
+    CopyText(info.Na, sizeof(info.Na) / sizeof(info.Na[0]), state.m_StrName);
+    CopyText(info.IP, sizeof(info.IP) / sizeof(info.IP[0]), state.m_StrAddress);
+    info.Port = state.m_iPort;
+    info.HtPt = state.m_iHtPt;
+    info.OL = state.m_iOL;
+    info.Max = state.m_iMax;
+    info.GP = state.m_iGP;
+    info.NT = state.m_iNT;
+    CopyText(info.Remark, sizeof(info.Remark) / sizeof(info.Remark[0]), state.m_StrRemark);
+    servers.push_back(info);
+  }
+  // No wait on the UI thread here: the ranking measures the servers on its own timer.
+  if (ranking) {
+    ranking->SetAutoMode(0);
+    ranking->SetServers(servers.data(), (int)servers.size());
+    ranking->OptimizeServers();
+  }
+}
+
+void CMainFrame::OnDisconnectQuoteServer()
+{
+  if (!m_Env.HasDocument || !m_Env.HasDocument()) return;
+  if (CViewData* hub = Hub()) hub->DisconnectQuoteServers();
+}
+
+void CMainFrame::OnConnectNewsServer()
+{
+  if (!m_Env.HasDocument || !m_Env.HasDocument()) return;
+  if (CAbsNewsManager* news = m_Env.GetNewsManager ? m_Env.GetNewsManager() : nullptr) news->StartAllNewsCommunication(1);
+  m_dwNewsWatchdog = 0;
+  SetFrameTimer(KTimerIdNewsWatchdog, 500);
+}
+
+void CMainFrame::OnDisconnectNewsServer()
+{
+  if (!m_Env.HasDocument || !m_Env.HasDocument()) return;
+  if (CAbsNewsManager* news = m_Env.GetNewsManager ? m_Env.GetNewsManager() : nullptr) news->StopAllNewsCommunication();
+}
+
+void CMainFrame::OnAutoLogin()
+{
+  if (!m_Env.HasDocument || !m_Env.HasDocument() || !m_Env.GetAutoLogin || !m_Env.SetAutoLogin) return;
+  m_Env.SetAutoLogin(m_Env.GetAutoLogin() ? FALSE : TRUE);
+}
+
+BOOL CMainFrame::AreServersConnected(BOOL& quote, BOOL& news) const
+{
+  quote = FALSE;
+  news = FALSE;
+  if (CCommManager* comm = m_Env.GetCommManager ? m_Env.GetCommManager() : nullptr) {
+    CArray<CAbsCommunicationShow*, CAbsCommunicationShow*> list;
+    comm->GetCommnunicaionList(list);
+    for (int i = 0; i < list.GetSize() && !quote; ++i) {
+      if (!list[i]) continue;
+      CServerState state;
+      list[i]->GetServerState(state);
+      quote = state.m_iConnected ? TRUE : FALSE;
+    }
+  }
+  if (CAbsNewsManager* manager = m_Env.GetNewsManager ? m_Env.GetNewsManager() : nullptr) {
+    CArray<CAbsNewsCommnunicationShow*, CAbsNewsCommnunicationShow*> list;
+    manager->GetCommnunicaionList(list);
+    for (int i = 0; i < list.GetSize() && !news; ++i) {
+      if (!list[i]) continue;
+      unsigned long connected = 0, port = 0, seconds = 0;
+      CString address;
+      list[i]->GetNewsServerSummary(connected, address, port, seconds);
+      news = connected ? TRUE : FALSE;
+    }
+  }
+  return quote && news;
+}
+
+// ---- updater ----
+
+void CMainFrame::OnUpdater()
+{
+  if (m_bUpdaterStarted) {
+    MessageBox(GetLanguageText(L"MainFrm_1098_0", L"系统已更新.下次进入时生效."), GetAppName(), MB_ICONEXCLAMATION);
+    return;
+  }
+  if (StartUpdater(L"Tavrin")) {
+    m_bUpdaterStarted = 1;
+    return;
+  }
+  MessageBox(GetLanguageText(L"MainFrm_1111_0", L"启动自动更新程序失败!"), GetAppName(), MB_ICONEXCLAMATION);
+}
+
+BOOL CMainFrame::StartUpdater(const CString& argument)
+{
+  // The updater is outside this program: it is started only from the program's own folder and only when it
+  // is there (never from the working folder, which holds user data).
+  CString folder = m_Env.GetProgramFolder ? m_Env.GetProgramFolder() : CString();
+  if (folder.IsEmpty()) return FALSE;
+  if (folder.Right(1) != L"/") folder += L"/";
+  const CString path = folder + L"Renewd";
+  if (!PathFileExists(path)) return FALSE;
+  if (m_Env.StartProcess) return m_Env.StartProcess(path, {argument}, folder);
+  return platform::StartProcess(path, {argument}, folder);
+}
+
+void CMainFrame::OnAppAbout()
+{
+  CAboutDlg dlg(this);
+  dlg.SetAppName(GetAppName());
+  dlg.DoModal();
+}
+
+void CMainFrame::OnAppExit() { ExitApplication(FALSE); }
+
+// ---- bands, status line, trading window ----
+
+void CMainFrame::OnToggleBandCommand(UINT id)
+{
+  switch (id) {
+    case 46971: ToggleBand(KBandMain); break;
+    case 47038: ToggleBand(KBandIoView); break;
+    case 47039: ToggleBand(KBandKLineCycle); break;
+    case 47040: ToggleBand(KBandKLineTools); break;
+    case 47042: ToggleBand(KBandSelfDraw); break;
+    default: break;
+  }
+}
+
+void CMainFrame::OnToggleCustomBar(UINT id)
+{
+  // Band = id - 55594; only bands of custom bars (7 and up) exist here.
+  const int band = (int)id - 55594;
+  if (band < KBandFirstCustom) return;
+  ToggleBand(band);
+}
+
+void CMainFrame::OnToggleStatusBar() { ShowStatusBar(IsStatusBarVisible() ? FALSE : TRUE); RecalcLayout(); }
+
+void CMainFrame::OnTradeWindow()
+{
+  if (IsTradeWindowShown()) {
+    ShowTradeWindow(nullptr);
+    return;
+  }
+  if (!m_pTradeWnd) {
+    OnCommandNotAvailable(47029);
+    return;
+  }
+  ShowTradeWindow(m_pTradeWnd);
+  if (m_Env.ShowTradePage) m_Env.ShowTradePage();
+}
+
+// ---- language ----
+
+void CMainFrame::OnLanguage(UINT id)
+{
+  CMenu* languages = nullptr;
+  if (m_pMenu)
+    if (CMenu* settings = m_pMenu->GetSubMenu(5)) languages = settings->GetSubMenu(6);
+  if (languages) CLanguage::Instance()->OnLanguageMenu(languages->m_hMenu, id);
+  if (m_pMenu) CLanguage::Instance()->TranslateMenu(m_pMenu->m_hMenu, kFrameResourceId);
+  DrawMenuBar();
+  CString prompt;
+  GetMessageString(id, prompt);
+  SetMessageText(prompt);
+  CUiNotifyCenter::Instance()->NotifyLanguageChanged();
+}
+
+bool CMainFrame::OnUiNotify()
+{
+  // The named-page table and the status bar are not part of this program yet; the caption follows the name.
+  if (m_pCaption && m_pCaption->GetSafeHwnd()) m_pCaption->Invalidate(FALSE);
+  return true;
+}
+
+// ---- ranking result ----
+
+void CMainFrame::OnOptimizeServerDone()
+{
+  CViewData* hub = Hub();
+  if (!m_Env.HasDocument || !m_Env.HasDocument() || !hub) return;
+  COptimizeServer* ranking = m_Env.GetRanking ? m_Env.GetRanking() : nullptr;
+  // In manual choice the best-server dialog drives the ranking.
+  if (!ranking || !ranking->IsAutoMode()) return;
+  m_bManualReconnect = 0;
+  CCommManager* comm = m_Env.GetCommManager ? m_Env.GetCommManager() : nullptr;
+  if (!comm) return;
+
+  CommunicationArray ranked;
+  ranking->GetSortedServers(ranked);
+  CommunicationArray first, rest;
+  for (int i = 0; i < ranked.GetSize(); ++i) {
+    CCommunication* c = ranked[i];
+    if (!c) continue;
+    CServerState state;
+    c->GetServerState(state);
+    (state.m_iPort == 8008 ? first : rest).Add(c);
+  }
+  CommunicationArray order;
+  for (int i = 0; i < first.GetSize(); ++i) order.Add(first[i]);
+  for (int i = 0; i < rest.GetSize(); ++i) order.Add(rest[i]);
+  comm->ReSetCommunicationIndex(order);
+  comm->StopServiceAfterSortServer();
+
+  auth::_UserInfo user;
+  std::memset(&user, 0, sizeof(user));
+  const bool haveUser = hub->GetUserInfo(&user) != 0;
+  for (int i = 0; i < order.GetSize(); ++i) {
+    CServerState state;
+    order[i]->GetServerState(state);
+    if (state.m_iPort != 8008) continue;
+    if (!comm->BeFirstCommunication(state.m_StrAddress, state.m_iPort)) continue;
+    const long commId = comm->GetCommunicationID(state.m_StrAddress, (unsigned long)state.m_iPort);
+    if (!comm->IsServerConneted(state.m_StrAddress, state.m_iPort)) continue;
+    if (!haveUser) continue;
+    CMmiReqAuth auth;
+    auth.m_uiUserId = (uint32_t)user.ID;
+    auth.m_uiSession = (uint32_t)user.Se;
+    auth.m_StrUserName = m_Env.GetAccount ? m_Env.GetAccount() : CString();
+    auth.m_StrUserPwd = m_Env.GetPassword ? m_Env.GetPassword() : CString();
+    auth.m_uiAuthSvrId = (uint32_t)user.AuthID;
+    auth.m_uiProductId = (uint32_t)user.Pro;
+    auth.m_uiSubProductId = (uint32_t)user.SubPro;
+    hub->RequestViewData(&auth, commId);
+  }
+  ranking->RemoveNotify(this);
+  SetFrameTimer(KTimerIdQuoteWatchdog, 500);
+}
+
+// ---- update rules ----
+
+void CMainFrame::RegisterUpdateHandlers()
+{
+  for (const T_IdRange& r : {T_IdRange{33566, 33570}, T_IdRange{34008, 34013}, T_IdRange{32773, 32776}, T_IdRange{32778, 32778}})
+    AddUpdateHandler(r.first, r.last, &CMainFrame::OnUpdateSplitCommands);
+  AddUpdateHandler(46804, 46804, [](CCmdUI* ui) { ui->SetCheck(0); });  // no lock mode without pages
+  AddUpdateHandler(46012, 46020, [](CCmdUI*) {});                       // the active view's rule
+  for (UINT id : {46021u, 46024u, 46028u, 46031u, 46071u, 46072u})
+    AddUpdateHandler(id, id, [](CCmdUI* ui) { ui->SetCheck(0); });
+  AddUpdateHandler(46023, 46050, [](CCmdUI*) {});
+  AddUpdateHandler(46965, 46965, &CMainFrame::OnUpdateConnect);
+  AddUpdateHandler(46966, 46966, &CMainFrame::OnUpdateDisconnect);
+  for (UINT id : {34503u, 34504u, 35143u, 35144u}) AddUpdateHandler(id, id, &CMainFrame::OnUpdateConnect);
+  AddUpdateHandler(46910, 46959, &CMainFrame::OnUpdateEnable);
+  for (UINT id : {46974u, 47030u, 47050u}) AddUpdateHandler(id, id, &CMainFrame::OnUpdateEnable);
+  for (UINT id : {46971u, 47038u, 47039u, 47040u, 47042u}) AddUpdateHandler(id, id, &CMainFrame::OnUpdateBand);
+  AddUpdateHandler(55600, 55650, &CMainFrame::OnUpdateBand);
+  AddUpdateHandler(46973, 46973, &CMainFrame::OnUpdateStatusBar);
+  AddUpdateHandler(47026, 47026, &CMainFrame::OnUpdateAutoLogin);
+  AddUpdateHandler(47029, 47029, &CMainFrame::OnUpdateTradeWindow);
+  AddUpdateHandler(47043, 47049, [](CCmdUI*) {});
+  for (UINT id : {32921u, 32797u, 32798u, 33491u, 33492u, 35101u, 33543u, 46010u, 32781u})
+    AddUpdateHandler(id, id, &CMainFrame::OnUpdateEnable);
+  AddUpdateHandler(47012, 47012, &CMainFrame::OnUpdateDisable);
+}
+
+void CMainFrame::OnUpdateSplitCommands(CCmdUI* pCmdUI)
+{
+  // Enabled when a page is active and its split is not locked (pages have no lock yet).
+  pCmdUI->Enable(MDIGetActive() != nullptr);
+}
+
+void CMainFrame::OnUpdateConnect(CCmdUI* pCmdUI)
+{
+  if (pCmdUI->m_nID != 46965) return;
+  BOOL quote = FALSE, news = FALSE;
+  AreServersConnected(quote, news);
+  pCmdUI->Enable(!(quote && news));
+}
+
+void CMainFrame::OnUpdateDisconnect(CCmdUI* pCmdUI)
+{
+  BOOL quote = FALSE, news = FALSE;
+  AreServersConnected(quote, news);
+  pCmdUI->Enable(quote && news);
+}
+
+void CMainFrame::OnUpdateBand(CCmdUI* pCmdUI)
+{
+  int band = -1;
+  switch (pCmdUI->m_nID) {
+    case 46971: band = KBandMain; break;
+    case 47038: band = KBandIoView; break;
+    case 47039: band = KBandKLineCycle; break;
+    case 47040: band = KBandKLineTools; break;
+    case 47042: band = KBandSelfDraw; break;
+    default: band = (int)pCmdUI->m_nID - 55594; break;
+  }
+  pCmdUI->SetCheck(IsBandShown(band) ? 1 : 0);
+}
+
+void CMainFrame::OnUpdateStatusBar(CCmdUI* pCmdUI) { pCmdUI->SetCheck(IsStatusBarVisible() ? 1 : 0); }
+
+void CMainFrame::OnUpdateAutoLogin(CCmdUI* pCmdUI)
+{
+  pCmdUI->SetCheck(m_Env.GetAutoLogin && m_Env.GetAutoLogin() ? 1 : 0);
+  pCmdUI->Enable(TRUE);
+}
+
+void CMainFrame::OnUpdateTradeWindow(CCmdUI* pCmdUI) { pCmdUI->SetCheck(IsTradeWindowShown() ? 1 : 0); }
+
+void CMainFrame::OnUpdateEnable(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
+
+void CMainFrame::OnUpdateDisable(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }

@@ -1,0 +1,217 @@
+// CMainFrame: the hub's private messages and the frame's own (keyboard wizard, broker view, trace lines),
+// and the relays to the hub's view dispatchers.
+
+#include "app/MainFrame.h"
+
+#include <memory>
+
+#include "common/DebugLog.h"
+#include "common/HotKey.h"
+#include "common/ShortCutMgr.h"
+#include "common/TraceText.h"
+#include "hub/ViewData.h"
+#include "model/RealtimePrice.h"
+
+void CMainFrame::RegisterHandlers()
+{
+  RegisterMessageHandlers();
+  RegisterCommandHandlers();
+  RegisterUpdateHandlers();
+}
+
+void CMainFrame::RegisterMessageHandlers()
+{
+  const auto forward = [this](UINT msg) {
+    AddMessageHandler(msg, [this, msg](WPARAM w, LPARAM l) { return ForwardToHub(msg, w, l); });
+  };
+  const auto forwardNonZero = [this](UINT msg) {
+    AddMessageHandler(msg, [this, msg](WPARAM w, LPARAM l) { return OnHubMessageNonZero(msg, w, l); });
+  };
+
+  AddMessageHandler(UM_MainFrame_KeyboardWizard, &CMainFrame::OnKeyboardWizardResult);
+  AddMessageHandler(UM_ViewData_StatusBarPrice, &CMainFrame::OnStatusBarPrice);
+  AddMessageHandler(UM_MainFrame_ToggleMaximize, &CMainFrame::OnToggleMaximize);
+  forward(UM_ViewData_GridHeaderChanged);
+  AddMessageHandler(UM_MainFrame_FontChanged, [this](WPARAM w, LPARAM l) { return OnFaceChanged(UM_MainFrame_FontChanged, w, l); });
+  AddMessageHandler(UM_MainFrame_ColorChanged, [this](WPARAM w, LPARAM l) { return OnFaceChanged(UM_MainFrame_ColorChanged, w, l); });
+  AddMessageHandler(UM_MainFrame_BoldFont, [this](WPARAM, LPARAM) {
+    OnCommandNotAvailable(UM_MainFrame_BoldFont);
+    return (LRESULT)0;
+  });
+  for (UINT msg = UM_ViewData_TrimMemory; msg <= UM_ViewData_Response; ++msg) forward(msg);
+  AddMessageHandler(UM_ViewData_ServerConnected, &CMainFrame::OnServerConnected);
+  forward(UM_ViewData_ServerDisconnected);
+  forward(UM_ViewData_CommTimeout);
+  AddMessageHandler(UM_ViewData_KLineUpdate, [this](WPARAM w, LPARAM) { RelayKLine(reinterpret_cast<CMerch*>(w)); return (LRESULT)0; });
+  AddMessageHandler(UM_ViewData_KLineBarUpdate, [this](WPARAM w, LPARAM) { RelayKLine(reinterpret_cast<CMerch*>(w)); return (LRESULT)0; });
+  AddMessageHandler(UM_ViewData_TimeSalesUpdate, [this](WPARAM w, LPARAM) { RelayTimeSales(reinterpret_cast<CMerch*>(w)); return (LRESULT)0; });
+  forwardNonZero(UM_ViewData_PublicFileUpdate);
+  AddMessageHandler(UM_ViewData_PriceUpdate, [this](WPARAM w, LPARAM) { RelayRealtimePrice(reinterpret_cast<CMerch*>(w)); return (LRESULT)0; });
+  AddMessageHandler(UM_ViewData_PriceDetailUpdate, &CMainFrame::OnPriceDetail);
+  forwardNonZero(UM_ViewData_Level2Update);
+  AddMessageHandler(UM_ViewData_TickUpdate, [this](WPARAM w, LPARAM) { RelayRealtimeTick(reinterpret_cast<CMerch*>(w)); return (LRESULT)0; });
+  forward(UM_ViewData_F10List);
+  forwardNonZero(UM_ViewData_F10Content);
+  forwardNonZero(UM_ViewData_LandMine);
+  AddMessageHandler(UM_ViewData_CodeIndex, &CMainFrame::OnCodeIndex);
+  for (UINT msg = UM_ViewData_NewsList; msg <= UM_ViewData_MinuteBS; ++msg) forward(msg);
+  AddMessageHandler(UM_MainFrame_StartUp, &CMainFrame::OnStartUp);
+  for (UINT msg = UM_ViewData_OddLot; msg <= UM_ViewData_MerchSummary; ++msg) forwardNonZero(msg);
+  forward(UM_ViewData_AHConfig);
+  forward(UM_ViewData_SpreadTable);
+  forwardNonZero(UM_ViewData_BrokerInOut);
+  for (UINT msg = UM_ViewData_BrokerBuySell; msg <= UM_ViewData_BlockHLMerchs; ++msg) forward(msg);
+  forward(UM_ViewData_NewsResponse);
+  AddMessageHandler(UM_ViewData_NewsConnected, &CMainFrame::OnNewsConnected);
+  forward(UM_ViewData_NewsDisconnected);
+  AddMessageHandler(UM_MainFrame_Accept540, [](WPARAM, LPARAM) { return (LRESULT)0; });
+  AddMessageHandler(UM_MainFrame_Accept541, [](WPARAM, LPARAM) { return (LRESULT)0; });
+  AddMessageHandler(UM_MainFrame_BrokerView, &CMainFrame::OnBrokerView);
+  forward(UM_MainFrame_WebServiceReply);
+  AddMessageHandler(UM_MainFrame_ShowPage, [this](WPARAM, LPARAM) {
+    OnCommandNotAvailable(UM_MainFrame_ShowPage);
+    return (LRESULT)0;
+  });
+  AddMessageHandler(WM_TRACE_TEXT, &CMainFrame::OnTraceText);
+}
+
+LRESULT CMainFrame::ForwardToHub(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+  if (CViewData* hub = Hub()) hub->OnHubMessage(msg, wParam, lParam);
+  return 0;
+}
+
+LRESULT CMainFrame::OnHubMessageNonZero(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+  if (wParam == 0) return 0;
+  return ForwardToHub(msg, wParam, lParam);
+}
+
+LRESULT CMainFrame::OnStatusBarPrice(WPARAM, LPARAM)
+{
+  // The status bar's own quote list is refreshed by the status bar (not part of this program yet).
+  return 1;
+}
+
+LRESULT CMainFrame::OnServerConnected(WPARAM wParam, LPARAM lParam)
+{
+  CDebugLog::Instance()->Write(L"MainFrame收到ViewData 发送的服务器 %d 连接成功消息, 转回ViewData处理:", (int)wParam);
+  ForwardToHub(UM_ViewData_ServerConnected, wParam, lParam);
+  // The network traffic dialog (command 35142) is not part of this program yet.
+  return 0;
+}
+
+LRESULT CMainFrame::OnNewsConnected(WPARAM wParam, LPARAM lParam)
+{
+  ForwardToHub(UM_ViewData_NewsConnected, wParam, lParam);
+  return 0;
+}
+
+LRESULT CMainFrame::OnCodeIndex(WPARAM wParam, LPARAM)
+{
+  // The posted text is the frame's: copied, freed, and the copy goes on (the hub does not keep it).
+  CString text;
+  if (CString* posted = reinterpret_cast<CString*>(wParam)) {
+    text = *posted;
+    delete posted;
+  }
+  ForwardToHub(UM_ViewData_CodeIndex, reinterpret_cast<WPARAM>(&text), 0);
+  return 0;
+}
+
+LRESULT CMainFrame::OnPriceDetail(WPARAM wParam, LPARAM lParam)
+{
+  CMerch* merch = reinterpret_cast<CMerch*>(wParam);
+  if (merch && lParam) {
+    RelayPriceDetail(merch, lParam);
+    return 0;
+  }
+  // Not forwarded, but the detail copy is still the frame's to free.
+  delete reinterpret_cast<CRealtimePrice*>(lParam);
+  return 0;
+}
+
+LRESULT CMainFrame::OnKeyboardWizardResult(WPARAM wParam, LPARAM)
+{
+  std::unique_ptr<CHotKey> posted(reinterpret_cast<CHotKey*>(wParam));
+  if (!posted) return 0;
+  const CHotKey hotKey = *posted;
+  posted.reset();
+  CViewData* hub = Hub();
+  switch (hotKey.m_eHotKeyType) {
+    case CHotKey::EHKTMerch: {
+      if (!hub) return 0;
+      CMerch* merch = nullptr;
+      if (!hub->m_MerchManager.FindMerch(hotKey.m_StrParam1, hotKey.m_iParam1, merch) || !merch) return 0;
+      // Showing a merchandise needs the views (quote report, K-line); not part of this program yet.
+      OnCommandNotAvailable(UM_MainFrame_KeyboardWizard);
+      return 0;
+    }
+    case CHotKey::EHKTShortCut:
+      if (const T_ShortCutEntry* entry = FindShortCutByCode(hotKey.m_StrParam1))
+        if (entry->m_pfnAction) entry->m_pfnAction();
+      return 0;
+    case CHotKey::EHKTBlock:
+    case CHotKey::EHKTIndex:
+    case CHotKey::EHKTLogicBlock:
+      OnCommandNotAvailable(UM_MainFrame_KeyboardWizard);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+LRESULT CMainFrame::OnFaceChanged(UINT msg, WPARAM wParam, LPARAM)
+{
+  if (!wParam || !Hub()) return 0;
+  // The views and the face scheme are not part of this program yet; a colour change still redraws every page.
+  if (msg == UM_MainFrame_ColorChanged)
+    for (CWnd* page : GetPages()) page->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  return 0;
+}
+
+LRESULT CMainFrame::OnBrokerView(WPARAM, LPARAM)
+{
+  OnCommandNotAvailable(33374);
+  return 0;
+}
+
+LRESULT CMainFrame::OnTraceText(WPARAM wParam, LPARAM lParam) { return OnTraceTextMessage(wParam, lParam); }
+
+LRESULT CMainFrame::OnToggleMaximize(WPARAM, LPARAM)
+{
+  ShowWindow(IsZoomed() ? SW_RESTORE : SW_MAXIMIZE);
+  return 0;
+}
+
+// ---- relays ----
+
+void CMainFrame::RelayRealtimePrice(CMerch* merch)
+{
+  if (merch) ForwardToHub(UM_ViewData_PriceUpdate, reinterpret_cast<WPARAM>(merch), 0);
+}
+
+void CMainFrame::RelayPriceDetail(CMerch* merch, LPARAM detail)
+{
+  // The hub's routine takes the detail copy over; without a hub it is freed here.
+  if (!merch || !detail) return;
+  if (Hub())
+    ForwardToHub(UM_ViewData_PriceDetailUpdate, reinterpret_cast<WPARAM>(merch), detail);
+  else
+    delete reinterpret_cast<CRealtimePrice*>(detail);
+}
+
+void CMainFrame::RelayRealtimeTick(CMerch* merch)
+{
+  if (merch) ForwardToHub(UM_ViewData_TickUpdate, reinterpret_cast<WPARAM>(merch), 0);
+}
+
+void CMainFrame::RelayKLine(CMerch* merch)
+{
+  if (merch) ForwardToHub(UM_ViewData_KLineUpdate, reinterpret_cast<WPARAM>(merch), 0);
+}
+
+void CMainFrame::RelayTimeSales(CMerch* merch)
+{
+  if (merch) ForwardToHub(UM_ViewData_TimeSalesUpdate, reinterpret_cast<WPARAM>(merch), 0);
+}

@@ -1,0 +1,144 @@
+// CMainFrame: the window timers (quote and news watchdogs, adaptive periods, updater start, initial-password
+// warning, and the timers of the server ranking and the data recorder that pass through the frame). The
+// watchdogs count ticks, so tests drive them by calling OnTimer; the adaptive periods read the platform's
+// replaceable clocks.
+
+#include "app/MainFrame.h"
+
+#include "app/CpuLoadPeriod.h"
+#include "common/Language.h"
+#include "libs/feedhub/AbsNewsManager.h"
+#include "libs/linkhub/CommManager.h"
+#include "platform/gui/MessageBox.h"
+#include "trade/TradeContainerWnd.h"
+#include "ui/OptimizeServer.h"
+
+namespace {
+
+// 180 s of 500 ms ticks.
+constexpr DWORD kWatchdogTicks = 360;
+
+}  // namespace
+
+void CMainFrame::SetFrameTimer(UINT_PTR id, UINT ms)
+{
+  m_mapTimers[id] = ms;
+  if (GetSafeHwnd()) SetTimer(id, ms);
+}
+
+void CMainFrame::KillFrameTimer(UINT_PTR id)
+{
+  m_mapTimers.erase(id);
+  if (GetSafeHwnd()) KillTimer(id);
+}
+
+void CMainFrame::OnTimer(UINT_PTR nIDEvent)
+{
+  switch (nIDEvent) {
+    case KTimerIdDataRecorder:
+      // No data recorder in this program yet.
+      break;
+    case KTimerIdQuoteWatchdog: OnQuoteWatchdog(); break;
+    case KTimerIdNewsWatchdog: OnNewsWatchdog(); break;
+    case KTimerIdFastDrain:
+    case KTimerIdSlowDrain:
+      // The deferred hub-message queue is left out: the hub messages are dispatched when they arrive, so
+      // nothing would ever fill it. The timers keep running for their adaptive periods.
+      break;
+    case KTimerIdRetune: OnRetuneTimers(); break;
+    case KTimerIdUpdater: OnUpdaterTimer(); break;
+    case KTimerIdInitialPassword: OnInitialPasswordTimer(); break;
+    case KTimerIdServerRanking:
+      if (m_Env.GetRanking)
+        if (COptimizeServer* ranking = m_Env.GetRanking()) ranking->OnPingTimeout(nIDEvent);
+      break;
+    default:
+      break;  // other ids are ignored
+  }
+}
+
+void CMainFrame::OnQuoteWatchdog()
+{
+  if (++m_dwQuoteWatchdog >= kWatchdogTicks) {
+    KillFrameTimer(KTimerIdQuoteWatchdog);
+    m_dwQuoteWatchdog = 0;
+    MessageBox(GetLanguageText(L"MainFrm_4705_0", L"服务器不能正常提供服务, 请检查网络, 稍后重连..."), GetAppName(), MB_OK);
+    return;
+  }
+  if (!m_Env.HasDocument || !m_Env.HasDocument()) return;
+  CCommManager* comm = m_Env.GetCommManager ? m_Env.GetCommManager() : nullptr;
+  if (!comm) return;
+  CArray<CAbsCommunicationShow*, CAbsCommunicationShow*> list;
+  comm->GetCommnunicaionList(list);
+  for (int i = 0; i < list.GetSize(); ++i) {
+    if (!list[i]) continue;
+    CServerState state;
+    list[i]->GetServerState(state);
+    if (!state.m_iConnected || state.m_eAuthState != EASAuthSuccessed) continue;
+    KillFrameTimer(KTimerIdQuoteWatchdog);
+    m_dwQuoteWatchdog = 0;
+    if (m_bConnectRequested) {
+      m_bConnectRequested = 0;
+      MessageBox(GetLanguageText(L"MainFrm_4739_0", L"连接成功!"), GetAppName(), MB_OK);
+    }
+    return;
+  }
+}
+
+void CMainFrame::OnNewsWatchdog()
+{
+  ++m_dwNewsWatchdog;
+  BOOL connected = FALSE;
+  if (m_Env.HasDocument && m_Env.HasDocument())
+    if (CAbsNewsManager* news = m_Env.GetNewsManager ? m_Env.GetNewsManager() : nullptr) {
+      CArray<CAbsNewsCommnunicationShow*, CAbsNewsCommnunicationShow*> list;
+      news->GetCommnunicaionList(list);
+      for (int i = 0; i < list.GetSize() && !connected; ++i) {
+        if (!list[i]) continue;
+        unsigned long isConnected = 0, port = 0, seconds = 0;
+        CString address;
+        list[i]->GetNewsServerSummary(isConnected, address, port, seconds);
+        connected = isConnected ? TRUE : FALSE;
+      }
+    }
+  if (connected) {
+    m_dwNewsWatchdog = 0;
+    KillFrameTimer(KTimerIdNewsWatchdog);
+    AfxMessageBox(GetLanguageText(L"MainFrm_4804_0", L"连接资讯服务器成功!"), MB_OK);
+    return;
+  }
+  // The count advances by two on a tick without a connected server: the time-out comes after about 90 s.
+  const DWORD compared = m_dwNewsWatchdog++;
+  if (compared >= kWatchdogTicks) {
+    m_dwNewsWatchdog = 0;
+    KillFrameTimer(KTimerIdNewsWatchdog);
+    AfxMessageBox(GetLanguageText(L"MainFrm_4811_0", L"连接资讯服务器超时！"), MB_OK);
+  }
+}
+
+void CMainFrame::OnRetuneTimers()
+{
+  SetFrameTimer(KTimerIdFastDrain, (UINT)std::max(10, m_pFastPeriod->Update()));
+  SetFrameTimer(KTimerIdSlowDrain, (UINT)std::max(10, m_pSlowPeriod->Update()));
+}
+
+void CMainFrame::OnUpdaterTimer()
+{
+  KillFrameTimer(KTimerIdUpdater);
+  const std::vector<CString> args = m_Env.GetArguments ? m_Env.GetArguments() : std::vector<CString>();
+  for (CString arg : args) {
+    arg.Trim();
+    if (arg.GetLength() > 255) arg = arg.Left(255);
+    if (arg.IsEmpty() || arg.GetLength() < 7 || arg.Left(7).CompareNoCase(L"Update=") != 0) continue;
+    // Started only when the updater is in the program's folder; a failure is not reported.
+    StartUpdater(L"BackMode");
+    return;
+  }
+}
+
+void CMainFrame::OnInitialPasswordTimer()
+{
+  KillFrameTimer(KTimerIdInitialPassword);
+  if (CTradeContainerWnd* trade = m_Env.GetTradeContainer ? m_Env.GetTradeContainer() : nullptr)
+    if (trade->MustChangePassword() == 1) trade->WarnInitialPassword();
+}

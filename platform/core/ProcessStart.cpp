@@ -1,0 +1,73 @@
+#include "platform/core/ProcessStart.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <mutex>
+#include <string>
+
+#include "platform/core/CodePage.h"
+
+extern char** environ;
+
+namespace {
+
+std::mutex& Lock()
+{
+  static std::mutex lock;
+  return lock;
+}
+
+platform::ProcessStarter& Starter()
+{
+  static platform::ProcessStarter starter;
+  return starter;
+}
+
+}  // namespace
+
+namespace platform {
+
+void SetProcessStarter(ProcessStarter starter)
+{
+  std::lock_guard<std::mutex> lock(Lock());
+  Starter() = std::move(starter);
+}
+
+BOOL StartProcess(const CString& path, const std::vector<CString>& args, const CString& folder)
+{
+  ProcessStarter starter;
+  {
+    std::lock_guard<std::mutex> lock(Lock());
+    starter = Starter();
+  }
+  if (starter) return starter(path, args, folder);
+
+  const std::string file = WideToUtf8(path.GetString());
+  if (file.empty() || access(file.c_str(), X_OK) != 0) return FALSE;
+  std::vector<std::string> texts;
+  texts.push_back(file);
+  for (const CString& a : args) texts.push_back(WideToUtf8(a.GetString()));
+  std::vector<char*> argv;
+  for (std::string& t : texts) argv.push_back(t.data());
+  argv.push_back(nullptr);
+
+  // The child changes into the working folder itself, so this process's folder stays as it is.
+  const std::string dir = WideToUtf8(folder.GetString());
+  pid_t pid = fork();
+  if (pid < 0) return FALSE;
+  if (pid == 0) {
+    // A grandchild runs the program, so nothing is left to reap here.
+    if (fork() == 0) {
+      if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(127);
+      execve(file.c_str(), argv.data(), environ);
+      _exit(127);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return TRUE;
+}
+
+}  // namespace platform
