@@ -18,6 +18,7 @@ class QLineEdit;
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QWidget;
 
 class CDlgTradeLogin : public CDialog, public iTradeLoginNotify
 {
@@ -72,11 +73,16 @@ public:
   void OnLoginFailed(CString& text) override;
   void OnStatusText(CString& text) override;
 
+  // Creates the page as a hidden child of the container (a top-level dialog when there is no parent window).
+  BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr) override;
+  using CDialog::Create;
+
   BOOL OnInitDialog() override;
   void OnOK() override;
   void OnCancel() override;
 
 protected:
+  QWidget* CreateHostWidget(QWidget* parent, DWORD dwStyle, DWORD dwExStyle) override;
   void OnSize(UINT nType, int cx, int cy) override;
   BOOL OnEraseBkgnd(CDC* pDC) override;
 

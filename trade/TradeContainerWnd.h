@@ -14,8 +14,10 @@
 // only copy the call into the event queue under the queue lock and post 0x545 to the window; OnSpiEvents
 // replays at most five events per message on the UI thread.
 
+#include <atomic>
 #include <deque>
 #include <memory>
+#include <string>
 #include <set>
 #include <vector>
 
@@ -187,6 +189,7 @@ protected:
   void OnSize(UINT nType, int cx, int cy) override;
   void OnPaint(CDC* pDC) override;
   void OnLButtonUp(UINT nFlags, CPoint point) override;
+  void OnDestroy() override;
 
 private:
   void RecalcLayout(bool redraw);
@@ -200,7 +203,7 @@ private:
   void OnConnectionClosed();
   void OnReplyDone(int kind);
   void OnLoginComplete();
-  void SendFollowUpQueries();
+  void SendFollowUpQueries(bool afterEntrust);
   void SendQueryFundInfo();
   void SendQueryFund(bool withExchangeType);
   void SendQueryEntrusts(bool withLanguage);
@@ -220,6 +223,8 @@ private:
   CRect ButtonRect(int index) const;
 
   std::unique_ptr<CDlgTradeLogin> m_pDlgLogin;
+  // The window the library threads post 0x545 to (null before creation and after destruction).
+  std::atomic<HWND> m_hWndEvents{nullptr};
   int m_iMustChangePassword = 0;
   iTradeLoginNotify* m_pLoginSink = nullptr;
   T_TradeLoginRecord m_LoginRecord;

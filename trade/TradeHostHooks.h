@@ -1,7 +1,7 @@
 #pragma once
 // T_TradeHostHooks: what the trading window needs of the program around it (the quote login dialog, the
-// data hub, the application), installed once by the program at start-up. The trading window lives below
-// those parts, so it reaches them only through these functions; an empty function is skipped.
+// data hub, the application). By default they go to the application's document (MakeAppTradeHostHooks);
+// tests install their own with SetTradeHostHooks. An empty function is skipped.
 //
 // UI thread only.
 
@@ -42,4 +42,6 @@ struct T_TradeHostHooks
 };
 
 void SetTradeHostHooks(T_TradeHostHooks hooks);
+// The program's binding: the document's login dialog and hub, the application's restart flag and main window.
+T_TradeHostHooks MakeAppTradeHostHooks();
 const T_TradeHostHooks& GetTradeHostHooks();
