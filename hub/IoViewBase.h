@@ -2,6 +2,7 @@
 // CIoViewBase as the data hub sees it: the operations the hub calls on a registered view. The view
 // framework's view base implements them; every notice does nothing by default. UI thread only.
 
+#include "hub/LandMineStruct.h"
 #include "hub/SmartAttendMerch.h"
 #include "model/MerchKey.h"
 #include "platform/core/Array.h"
@@ -74,6 +75,15 @@ public:
   virtual void OnVDataBlockOverViewUpdate(int blockId) {}
   virtual void OnVDataBlockHLMerchsUpdate(int blockId, int count, const CArray<CMerch*, CMerch*>& merchs) {}
   virtual void OnVDataPluginPushUpdate(const CMmiCommBase* answer) {}
+  // News notices.
+  virtual void OnVDataNewsServerNotify() {}
+  virtual void OnVDataF10ListUpdate() {}
+  virtual void OnVDataF10ContentUpdate() {}
+  virtual void OnVDataLandMineUpdate(CMerch* merch) {}
+  virtual void OnVDataCodeIndexUpdate(const CString& key) {}
+  virtual void OnVDataNewsListUpdate(const CArray<T_NewsInfo, T_NewsInfo&>& list) {}
+  virtual void OnVDataNewsContentUpdate(const T_NewsInfo& content) {}
+  virtual void OnVDataNewsPushUpdate(const T_NewsInfo& item) {}
 
   // The view's own attend list, which IsAttendData consults.
   CSmartAttendMerchArray m_aSmartAttendMerchs;

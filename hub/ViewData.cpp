@@ -21,7 +21,8 @@ void DeleteDroppedPayload(UINT msg, WPARAM wParam, LPARAM lParam)
 {
   if (msg == UM_ViewData_PriceDetailUpdate)
     delete reinterpret_cast<CRealtimePrice*>(lParam);
-  else if (msg == UM_ViewData_LoginFailure || msg == UM_ViewData_CodeIndex)
+  else if (msg == UM_ViewData_LoginFailure || msg == UM_ViewData_CodeIndex || msg == UM_ViewData_StatusText ||
+           msg == UM_ViewData_PasswordResult)
     delete reinterpret_cast<CString*>(wParam);
 }
 
@@ -59,6 +60,8 @@ CViewData::CViewData(CCommManager* commManager, CNewsManager* newsManager, CAbsD
   platform::SetPostedPayloadDeleter(UM_ViewData_PriceDetailUpdate, &DeleteDroppedPayload);
   platform::SetPostedPayloadDeleter(UM_ViewData_LoginFailure, &DeleteDroppedPayload);
   platform::SetPostedPayloadDeleter(UM_ViewData_CodeIndex, &DeleteDroppedPayload);
+  platform::SetPostedPayloadDeleter(UM_ViewData_StatusText, &DeleteDroppedPayload);
+  platform::SetPostedPayloadDeleter(UM_ViewData_PasswordResult, &DeleteDroppedPayload);
   if (m_pDataManager)
     m_pDataManager->SetDataManagerNotify(this);
 }
@@ -67,6 +70,12 @@ CViewData::~CViewData()
 {
   for (int id = KTimerIdTrimMemory; id <= KTimerIdBlockList; ++id)
     KillTimer(id);
+  // The hub's own authentication clients end before the hub they notify.
+  EndPasswordChange();
+  if (m_pReauthClient && m_pReauthClient->GetObject())
+    m_pReauthClient->GetObject()->StopLogin();
+  m_pReauthClient.reset();
+  m_mapWebSockets.clear();
   if (m_pDataManager)
     m_pDataManager->RemoveDataManagerNotify(this);
   m_aIoViews.RemoveAll();
@@ -112,14 +121,63 @@ bool CViewData::OnHubMessage(UINT msg, WPARAM wParam, LPARAM lParam)
       CheckStuckMarkets();
       return true;
     case UM_ViewData_ServiceConnected:
+      OnServiceReconnected((long)wParam);
+      return true;
     case UM_ViewData_ServiceDisconnected:
     case UM_ViewData_ServiceNotice:
+      return true;
     case UM_ViewData_ServerConnected:
+      OnQuoteServerConnected((long)wParam);
+      return true;
     case UM_ViewData_ServerDisconnected:
+      OnQuoteServerDisconnected((long)wParam);
+      return true;
     case UM_ViewData_CommTimeout:
-      // The login and connection flow reacts to these; the hub keeps its push maps honest meanwhile.
-      if (msg == UM_ViewData_ServerDisconnected)
-        ClearPushMaps();
+      HandleCommTimeout((long)wParam, (int)lParam);
+      return true;
+    case UM_ViewData_Authenticated:
+      ProcessAuthResult();
+      return true;
+    case UM_ViewData_ConnectWatchdog:
+      OnConnectWatchdog();
+      return true;
+    case UM_ViewData_NewsResponse:
+      PumpNewsResponses();
+      return true;
+    case UM_ViewData_NewsConnected:
+      OnNewsConnectedNotice((long)wParam);
+      return true;
+    case UM_ViewData_NewsDisconnected:
+      OnNewsDisconnectedNotice((long)wParam);
+      return true;
+    case UM_ViewData_F10List:
+      ForAllViews([](CIoViewBase* v) { v->OnVDataF10ListUpdate(); });
+      return true;
+    case UM_ViewData_F10Content:
+      if (wParam)
+        ForAllViews([](CIoViewBase* v) { v->OnVDataF10ContentUpdate(); });
+      return true;
+    case UM_ViewData_LandMine:
+      for (int i = 0; i < m_aIoViews.GetSize(); ++i)
+        if (m_aIoViews[i]->IsAttendNews(merch))
+          m_aIoViews[i]->OnVDataLandMineUpdate(merch);
+      return true;
+    case UM_ViewData_CodeIndex:
+    {
+      std::unique_ptr<CString> key(reinterpret_cast<CString*>(wParam));
+      if (key)
+        ForAllViews([&](CIoViewBase* v) { v->OnVDataCodeIndexUpdate(*key); });
+      return true;
+    }
+    case UM_ViewData_NewsList:
+      ForAllViews([&](CIoViewBase* v) { v->OnVDataNewsListUpdate(m_aNewsList); });
+      return true;
+    case UM_ViewData_NewsContent:
+      ForAllViews([&](CIoViewBase* v) { v->OnVDataNewsContentUpdate(m_NewsContent); });
+      return true;
+    case UM_ViewData_NewsPush:
+      if (m_aNewsList.GetSize() > 0)
+        ForAllViews([&](CIoViewBase* v) { v->OnVDataNewsPushUpdate(m_aNewsList[0]); });
       return true;
     case UM_ViewData_Response:
       PumpDataResponses();
@@ -238,6 +296,10 @@ void CViewData::OnXTimer(long id)
       break;
     case KTimerIdBlockList:
       PostToOwner(UM_ViewData_BlockListTimeout);
+      break;
+    case KTimerIdConnectWatch:
+      // The ticks are counted on the UI thread, which also runs the expiry.
+      PostToOwner(UM_ViewData_ConnectWatchdog);
       break;
     default:
       break;

@@ -342,6 +342,8 @@ public:
   void OnRespKickOut(const CMmiCommBase* answer);
   void OnRespError(const CMmiCommBase* answer, long commId);
   const std::vector<auth::_ServerInfo>& GetUnconnectedServers() const { return m_aUnconnectedServers; }
+  // The port of the quote servers that carry the first authentication (default kPrimaryQuotePort).
+  void SetPrimaryQuotePort(unsigned long port) { m_ulPrimaryQuotePort = port; }
   bool IsRankingPending() const { return m_bRankingPending; }
   bool IsRankingWait() const { return m_bRankingWait; }
   int GetConnectWatchTicks() const { return m_iConnectWatchTicks.load(); }
@@ -377,6 +379,8 @@ public:
   // Starts a password change for the logged-in user; the result comes to wnd as 0x54f. 0 when the
   // library cannot be loaded or the new password is empty.
   int StartPasswordChange(const CString& newPassword, HWND wnd);
+  // The same with the old password the user typed: the server decides whether it is right.
+  int StartPasswordChange(const CString& oldPassword, const CString& newPassword, HWND wnd);
   bool EndPasswordChange();
   // A silent re-authentication after a kick-off; 0 when the library cannot be loaded.
   int Reauthenticate();
@@ -586,6 +590,8 @@ private:
   bool m_bRankingWait = true;
   std::atomic<int> m_iConnectWatchTicks{0};
   std::vector<auth::_ServerInfo> m_aUnconnectedServers;
+  int m_iQuoteServersStarted = 0;  // quote servers handed to the links by the second pass
+  unsigned long m_ulPrimaryQuotePort = kPrimaryQuotePort;
 
   // Web service.
   CString m_StrWebHost = L"127.0.0.1";

@@ -11,6 +11,7 @@ class CRealtimePrice;
 class CMmiRespMerchKLine;
 class CMmiRespMerchTimeSales;
 class CMmiPushTick;
+class CMmiNewsBase;
 
 class CViewDataListner
 {
@@ -28,7 +29,8 @@ public:
   virtual void OnPublicFileAnswer(int commId, CMerch* merch, int kind) {}
   virtual void OnPluginMerchUpdate(int commId, CMerch* merch) {}
   virtual bool IsAttendLandMine() { return false; }
-  virtual void OnLandMineAnswer(int commId, const CMmiCommBase* answer, const void* landMine) {}
+  // An information-mine answer of the news server for the merchandise (the answer lives only during the call).
+  virtual void OnLandMineAnswer(int commId, const CMmiNewsBase* answer, CMerch* merch) {}
   // reqType: 16 prices, 18 ticks, 22 K-lines, 24 time and sales.
   virtual bool IsAttendType(int reqType) { return m_iAttendType == kAttendAll || m_iAttendType == reqType; }
 

@@ -166,12 +166,16 @@ void CViewData::DispatchAnswer(CMmiRespNode* node)
     case ECTRespOrgExData:
     case ECTPushBlockFileUpdate:
     case ECTRespMonitor:
-    case ECTRespError:
-    case ECTRespKick:
       // Answers that belong to the upload centres, the server ranking, the alarm centre, the broker
       // table and the login flow.
       if (m_Hooks.HandOnAnswer)
         m_Hooks.HandOnAnswer(answer, commId);
+      break;
+    case ECTRespError:
+      OnRespError(answer, commId);
+      break;
+    case ECTRespKick:
+      OnRespKickOut(answer);
       break;
     default:
       OnRespExtendAnswer(commId, answer);

@@ -5,6 +5,8 @@
 
 #include "common/TraceText.h"
 #include "hub/ViewData.h"
+#include "libs/feedhub/NewsManager.h"
+#include "libs/linkhub/CommManager.h"
 #include "model/Breed.h"
 #include "model/Market.h"
 #include "model/Merch.h"
@@ -252,6 +254,10 @@ void CViewData::OnAllMarketsSynchronised()
   KillTimer(KTimerIdBlockList);
   m_eLoginState.store(ELSLoginSuccess);
   m_MerchManager.m_bMarketsReady = 1;
+  if (m_pCommManager)
+    m_pCommManager->SetStage(ECSRunning);
+  if (m_pNewsManager)
+    m_pNewsManager->SetStage(ENSRunning);
   if (m_Hooks.SetStage)
     m_Hooks.SetStage(1);
   if (m_Hooks.LoginDialogExists && m_Hooks.LoginDialogExists())
