@@ -1,5 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts the local servers and the terminal against them.
+#
+# The terminal's data folder (run-data/, or $QLNX_DATA) is seeded at every start with the two files that
+# point it at marketsim, from the ports marketsim reports:
+#   config/server_info.xml  the authentication server (marketsim's "auth")
+#   config/sys_config.xml   the application's settings, the default account demo/demo123 and the web service
+# Everything else in the folder (saved accounts, the user's files) is left as it is, so running again is safe.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup-deps.sh
@@ -11,15 +17,61 @@ cmake -S . -B "$build" -G Ninja >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
 data="${QLNX_DATA:-$PWD/run-data}"
-mkdir -p "$data"
+mkdir -p "$data/config"
 
 pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
 trap cleanup EXIT
 
-if [[ -x "$build/bin/marketsim" ]]; then
-  "$build/bin/marketsim" --data "$data/marketsim" &
-  pids+=($!)
-fi
+# marketsim first: its port file tells where each server listens.
+ports="$data/marketsim.ports"
+rm -f "$ports"
+"$build/bin/marketsim" --data "$data/marketsim" --port-file "$ports" &
+pids+=($!)
+for _ in $(seq 1 300); do
+  [[ -s "$ports" ]] && break
+  if ! kill -0 "${pids[0]}" 2>/dev/null; then
+    echo "run.sh: marketsim did not start (is another one running on port 8008?)" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+[[ -s "$ports" ]] || { echo "run.sh: marketsim wrote no port file" >&2; exit 1; }
+port_of() { awk -v name="$1" '$1 == name { print $2 }' "$ports"; }
+auth_port="$(port_of auth)"
+web_port="$(port_of web)"
+web_port="${web_port:-8081}"
+
+# Written whole and moved into place, so the terminal never reads half a file.
+seed() {
+  local file="$1"
+  cat >"$file.tmp"
+  mv -f "$file.tmp" "$file"
+}
+
+seed "$data/config/server_info.xml" <<XML
+<?xml version="1.0" encoding="utf-8" standalone="yes"?>
+<XMLDATA version="1.0" app="tavrin" data="ServerInfo">
+<ServerInfoQuote>
+<Server ServerName="本地认证服务器" ServerIp="127.0.0.1" ServerPort="$auth_port" ServerNetType="1"/>
+</ServerInfoQuote>
+<ServerInfoNews><Server ServerIp="http://127.0.0.1/news/"/></ServerInfoNews>
+</XMLDATA>
+XML
+
+seed "$data/config/sys_config.xml" <<XML
+<?xml version="1.0" encoding="utf-8" standalone="yes"?>
+<XMLDATA version="1.0" app="tavrin" data="sys_config">
+<APP appname="qlnx" cfmenu="1" promptnet="0" loginError="认证失败，请检查网络设置后重试"/>
+<WELCOMEWORD></WELCOMEWORD>
+<ABOUTBOX str1="qlnx 行情交易终端" str2="本地模拟环境" str3="" CopyRight="">
+<Disclaimer DisclaimerTitle="免责声明">本终端连接本地模拟服务器 marketsim，行情、资讯与成交均为模拟数据，不构成任何投资建议。</Disclaimer>
+</ABOUTBOX>
+<LOGINPROMPT prompt=""/>
+<CustomCfg defuser="demo" defpwd="demo123"/>
+<WebService Ip="127.0.0.1" Port="$web_port" Url="http://127.0.0.1:$web_port/AccHandle.aspx"/>
+<WNDSIZE on="0"/>
+</XMLDATA>
+XML
 
 "$build/bin/qlnx" --data "$data" "$@"

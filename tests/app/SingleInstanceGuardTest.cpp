@@ -1,0 +1,99 @@
+// The single-instance guard: its name from the program folder, one holder per folder, the release before a
+// restart; and the crash handler's report files.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "app/SingleInstanceGuard.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/CrashHandler.h"
+#include "tests/app/AppTestFolder.h"
+
+namespace {
+
+TEST(SingleInstanceGuardTest, NameComesFromTheProgramFolder)
+{
+  struct Case
+  {
+    const wchar_t* a;
+    const wchar_t* b;
+    bool same;
+  };
+  const Case cases[] = {
+      {L"/opt/qlnx/bin/qlnx", L"/opt/qlnx/bin/other", true},
+      {L"/opt/qlnx/bin/qlnx", L"/opt/qlnx2/bin/qlnx", false},
+      {L"\\opt\\qlnx\\bin\\qlnx", L"\\opt\\qlnx\\bin/qlnx", true},
+      {L"/opt/qlnx/bin/qlnx", L"/opt/qlnx/BIN/qlnx", false},  // the exact text counts
+  };
+  for (const Case& k : cases)
+    EXPECT_EQ(CSingleInstanceGuard::MakeName(k.a) == CSingleInstanceGuard::MakeName(k.b), k.same)
+        << platform::WideToUtf8(k.a) << " " << platform::WideToUtf8(k.b);
+
+  // No separator: the CRC of zero bytes.
+  EXPECT_EQ(CSingleInstanceGuard::MakeName(L"qlnx"), L"m4r7vzq5,00000000");
+  const CString name = CSingleInstanceGuard::MakeName(L"/x/qlnx");
+  EXPECT_EQ(name.Left(9), L"m4r7vzq5,");
+  EXPECT_EQ(name.GetLength(), 17);
+  // More than 1023 characters: the path is cut first, so the last separator may be lost with the tail.
+  CString longPath = L"/" + CString(std::wstring(1100, L'a').c_str());
+  EXPECT_EQ(CSingleInstanceGuard::MakeName(longPath), L"m4r7vzq5,00000000");
+}
+
+TEST(SingleInstanceGuardTest, OneInstancePerFolderAndReleaseLetsTheNextStart)
+{
+  CAppTestFolder folder("guard");
+  const CString locks = L"./locks/";
+  std::filesystem::create_directories("locks");
+  CSingleInstanceGuard first(L"/opt/a/qlnx", locks);
+  CSingleInstanceGuard second(L"/opt/a/qlnx", locks);
+  CSingleInstanceGuard elsewhere(L"/opt/b/qlnx", locks);
+  ASSERT_TRUE(first.Check());
+  EXPECT_FALSE(second.Check());
+  EXPECT_TRUE(elsewhere.Check());
+  EXPECT_TRUE(std::filesystem::exists("locks/" + std::string(platform::WideToUtf8(first.GetName().GetString()))));
+  first.Release();
+  EXPECT_TRUE(second.Check());
+  EXPECT_FALSE(first.Check());
+}
+
+TEST(SingleInstanceGuardTest, LockFolderThatCannotBeUsedRefusesTheStart)
+{
+  CAppTestFolder folder("guard_nofolder");
+  CSingleInstanceGuard guard(L"/opt/a/qlnx", L"./no/such/folder/");
+  EXPECT_FALSE(guard.Check());
+}
+
+TEST(CrashHandlerTest, FileNames)
+{
+  // 09:05:07.042 on 3 March 2015 with the random number 7.
+  EXPECT_EQ(platform::CrashFileName(2015, 3, 3, 9, 5, 7, 42, 7), "2015-03-03-09-05-07-42-07.dmp");
+  EXPECT_EQ(platform::CrashFileName(2015, 12, 31, 23, 59, 59, 123, 99), "2015-12-31-23-59-59-123-99.dmp");
+  EXPECT_EQ(platform::CrashFileName(2015, 1, 1, 0, 0, 0, 5, 0), "2015-01-01-00-00-00-05-00.dmp");
+}
+
+TEST(CrashHandlerDeathTest, ACrashLeavesABacktraceUnderDump)
+{
+  // The child is forked here, so it writes into this test's folder.
+  GTEST_FLAG_SET(death_test_style, "fast");
+  CAppTestFolder folder("crash");
+  std::filesystem::create_directories("dump");
+  EXPECT_EXIT(
+      {
+        platform::InstallCrashHandler(L"./dump");
+        std::raise(SIGSEGV);
+      },
+      ::testing::KilledBySignal(SIGSEGV), "");
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("dump"))
+  {
+    ++files;
+    EXPECT_EQ(entry.path().extension(), ".dmp");
+    const std::string text = CAppTestFolder::Read(entry.path().string());
+    EXPECT_NE(text.find("signal 11"), std::string::npos) << text;
+    EXPECT_NE(text.find("backtrace"), std::string::npos) << text;
+  }
+  EXPECT_EQ(files, 1);
+}
+
+}  // namespace

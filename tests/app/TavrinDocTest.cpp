@@ -1,0 +1,88 @@
+// The document's engine chain: built from the authentication library of the program folder, wired, torn down
+// and built again; a missing library; the login dialog guard and the document's life.
+#include <gtest/gtest.h>
+
+#include "app/TavrinDoc.h"
+#include "hub/ViewData.h"
+#include "libs/feedhub/NewsManager.h"
+#include "libs/linkhub/CommManager.h"
+#include "libs/quotehub/DataManager.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/FileSystem.h"
+#include "tests/app/AppTestFolder.h"
+
+namespace {
+
+TEST(TavrinDocTest, BuildsTheWholeChainAndBuildsItAgainFromNothing)
+{
+  CAppTestFolder folder("doc_chain");
+  CTavrinDoc doc;
+  ASSERT_TRUE(doc.OnLogin()) << platform::WideToUtf8(
+      (doc.m_pPassgateHelper ? doc.m_pPassgateHelper->GetErrorText() : CString()).GetString());
+  ASSERT_NE(doc.m_pPassgateHelper, nullptr);
+  ASSERT_NE(doc.m_pPassgateHelper->GetObject(), nullptr);
+  ASSERT_NE(doc.m_pOfflineDataManager, nullptr);
+  ASSERT_NE(doc.m_pDataManager, nullptr);
+  ASSERT_NE(doc.m_pCommManager, nullptr);
+  ASSERT_NE(doc.m_pNewsManager, nullptr);
+  ASSERT_NE(doc.m_pViewData, nullptr);
+  // The hub has the link managers and the client's service directory; no login dialog: no owner window.
+  EXPECT_EQ(doc.m_pViewData->GetCommManager(), doc.m_pCommManager);
+  EXPECT_EQ(doc.m_pViewData->GetNewsManager(), doc.m_pNewsManager);
+  EXPECT_EQ(doc.m_pViewData->GetServiceDispose(), doc.m_pPassgateHelper->GetObject()->GetParser());
+  EXPECT_EQ(doc.m_pViewData->GetOwnerWindow(), nullptr);
+  EXPECT_EQ(doc.m_pViewData->m_eLoginState.load(), CViewData::ELSNotLogin);
+
+  // A second build starts from nothing: the first chain is released before the new one exists.
+  CViewData* firstHub = doc.m_pViewData;
+  ASSERT_TRUE(doc.CreateEngines());
+  ASSERT_NE(doc.m_pViewData, nullptr);
+  (void)firstHub;
+
+  doc.ReleaseEngines();
+  EXPECT_EQ(doc.m_pViewData, nullptr);
+  EXPECT_EQ(doc.m_pCommManager, nullptr);
+  EXPECT_EQ(doc.m_pNewsManager, nullptr);
+  EXPECT_EQ(doc.m_pDataManager, nullptr);
+  EXPECT_EQ(doc.m_pOfflineDataManager, nullptr);
+  EXPECT_EQ(doc.m_pPassgateHelper, nullptr);
+  doc.ReleaseEngines();  // nothing left: nothing happens
+}
+
+TEST(TavrinDocTest, MissingAuthenticationLibraryBuildsNothingBeyondTheLoader)
+{
+  CAppTestFolder folder("doc_nolib");
+  auto doc = std::make_unique<CTavrinDoc>();
+  doc->SetLibraryFolder(platform::WindowsPath(folder.Path().string()));
+  EXPECT_FALSE(doc->CreateEngines());
+  ASSERT_NE(doc->m_pPassgateHelper, nullptr);
+  EXPECT_EQ(doc->m_pPassgateHelper->GetObject(), nullptr);
+  EXPECT_NE(doc->m_pPassgateHelper->GetErrorText().Find(L"加载失败"), -1);
+  EXPECT_EQ(doc->m_pOfflineDataManager, nullptr);
+  EXPECT_EQ(doc->m_pViewData, nullptr);
+  // The destructor releases the loader without a client to stop.
+  doc.reset();
+}
+
+TEST(TavrinDocTest, LoginDialogGuardAndLife)
+{
+  CTavrinDoc doc;
+  // A login dialog is already running: no second one opens.
+  int stand_in = 0;
+  doc.m_pDlgLogin = reinterpret_cast<CDlgLogIn*>(&stand_in);
+  EXPECT_TRUE(doc.RunLoginDialog());
+  EXPECT_EQ(doc.m_pDlgLogin, reinterpret_cast<CDlgLogIn*>(&stand_in));
+  doc.m_pDlgLogin = nullptr;
+
+  // Closing never deletes the document.
+  EXPECT_TRUE(doc.IsAutoDelete());
+  doc.OnCloseDocument();
+  EXPECT_FALSE(doc.IsAutoDelete());
+  // Login values start at 0, 3, 0, 0.
+  EXPECT_EQ(doc.m_iDefaultWspIndex, 0);
+  EXPECT_EQ(doc.m_iNetType, 3);
+  EXPECT_EQ(doc.m_bAutoLogin, 0);
+  EXPECT_EQ(doc.m_bManualChoice, 0);
+}
+
+}  // namespace
