@@ -38,6 +38,8 @@ class CMarketSetup
 public:
   // Takes the flag at argv[i] (and its value) when it is one of this class's; false otherwise.
   bool ParseFlag(int argc, char** argv, int& i);
+  // --free-ports was given.
+  bool FreePorts() const { return m_freePorts; }
   // Reads market.json, adds the quote, news and control servers, and fills in default ports and
   // addresses (names already in ports or addresses keep theirs).
   bool AddServers(CMarketSim& sim, std::map<std::string, uint16_t>& ports, std::map<std::string, std::string>& addresses,

@@ -13,6 +13,7 @@
 #include "tools/marketsim/MarketSetup.h"
 #include "tools/marketsim/MarketSim.h"
 #include "tools/marketsim/TradeServer.h"
+#include "tools/marketsim/WebServer.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +43,13 @@ const struct
   {"trade",
    [](CMarketSim& sim) -> std::unique_ptr<CSimServer> {
      auto server = std::make_unique<CTradeServer>(sim);
+     if (!server->IsReady())
+       std::cerr << "marketsim: " << server->Error() << "\n";
+     return server->IsReady() ? std::move(server) : nullptr;
+   }},
+  {"web",
+   [](CMarketSim& sim) -> std::unique_ptr<CSimServer> {
+     auto server = std::make_unique<CWebServer>(sim);
      if (!server->IsReady())
        std::cerr << "marketsim: " << server->Error() << "\n";
      return server->IsReady() ? std::move(server) : nullptr;
@@ -89,6 +97,9 @@ int main(int argc, char** argv)
       return Usage();
   }
 
+  // The web service keeps the port the terminal's configuration names by default.
+  if (!ports.count("web") && !market.FreePorts())
+    ports["web"] = CWebServer::kDefaultPort;
   CMarketSim sim(data, host);
   for (const auto& entry : kServers)
   {

@@ -1,0 +1,285 @@
+// The data hub's whole login against marketsim in-process over loopback, driven by the test without a
+// dialog: authentication through the authentication client library, the web-service confirmation, the
+// quote and news links, the synchronisation of every market; then news, kick-off with re-authentication
+// and a password change.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "hub/PassgateHelper.h"
+#include "hub/ViewData.h"
+#include "libs/feedhub/NewsManager.h"
+#include "libs/linkhub/CommManager.h"
+#include "libs/quotehub/DataManager.h"
+#include "libs/storehub/OfflineDataManager.h"
+#include "model/MmiNews.h"
+#include "tests/hub/ViewDataTestSupport.h"
+#include "tools/marketsim/AuthServer.h"
+#include "tools/marketsim/MarketSetup.h"
+#include "tools/marketsim/MarketSim.h"
+#include "tools/marketsim/QuoteServer.h"
+#include "tools/marketsim/SimFault.h"
+#include "platform/core/CodePage.h"
+#include "tools/marketsim/TradeServer.h"
+#include "tools/marketsim/WebServer.h"
+
+using namespace hubtest;
+
+namespace {
+
+std::string Utf8(const CString& text)
+{
+  return platform::WideToUtf8(std::wstring_view(text.GetString(), (size_t)text.GetLength()));
+}
+
+// The window a password change reports to.
+class ResultWnd : public CWnd
+{
+public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+  {
+    if (message == UM_ViewData_PasswordResult)
+    {
+      std::unique_ptr<CString> text(reinterpret_cast<CString*>(wParam));
+      results.push_back(lParam == 1 ? CString(L"ok") : (text ? *text : CString(L"?")));
+      return 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+  bool Make() { return CreateEx(0, nullptr, L"result", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0); }
+  std::vector<CString> results;
+};
+
+// The owner window frees the failure texts as the login dialog does.
+class DialogOwner : public OwnerWnd
+{
+public:
+  std::vector<CString> failures;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+  {
+    if (message == UM_ViewData_LoginFailure)
+    {
+      std::unique_ptr<CString> text(reinterpret_cast<CString*>(wParam));
+      failures.push_back(text ? *text : CString());
+      received.push_back(message);
+      return 0;
+    }
+    return OwnerWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+class ViewDataLoginLiveTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    m_previous = std::filesystem::current_path();
+    m_folder = std::filesystem::temp_directory_path() / ("vdata_login_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(m_folder);
+    std::filesystem::create_directories(m_folder / "sim");
+    std::filesystem::current_path(m_folder);
+
+    m_sim = std::make_unique<CMarketSim>((m_folder / "sim").string());
+    m_sim->Add(std::make_unique<CAuthServer>(*m_sim));
+    m_sim->Add(std::make_unique<CTradeServer>(*m_sim));
+    m_sim->Add(std::make_unique<CWebServer>(*m_sim));
+    char arg0[] = "marketsim", arg1[] = "--free-ports", arg2[] = "--quote-servers", arg3[] = "1";
+    char* argv[] = {arg0, arg1, arg2, arg3};
+    for (int i = 1; i < 4; ++i)
+      ASSERT_TRUE(m_setup.ParseFlag(4, argv, i));
+    std::map<std::string, uint16_t> ports;
+    std::map<std::string, std::string> addresses;
+    std::string error;
+    ASSERT_TRUE(m_setup.AddServers(*m_sim, ports, addresses, error)) << error;
+    ASSERT_TRUE(m_sim->Start(ports, addresses, error)) << error;
+    m_setup.Wire(*m_sim);
+    m_sim->StartThread();
+
+    ASSERT_TRUE(m_passgate.Load()) << Utf8(m_passgate.GetErrorText());
+    m_client = m_passgate.GetObject();
+    ASSERT_TRUE(m_offline.Construct());
+    m_dataManager = std::make_unique<CDataManager>(nullptr, m_offline);
+    ASSERT_NE(m_dataManager->Construct(), 0);
+    m_comm = std::make_unique<CCommManager>(*m_dataManager, m_client->GetParser());
+    m_news = std::make_unique<CNewsManager>(nullptr);
+    ASSERT_TRUE(m_owner.Make());
+    m_hub = std::make_unique<CViewData>(m_comm.get(), m_news.get(), m_dataManager.get(), &m_offline,
+                                        m_client->GetParser(), m_owner.m_hWnd);
+    m_owner.hub = m_hub.get();
+    m_client->InitNetwork();
+    m_client->SetNotify(m_hub.get());
+    m_dataManager->SetCommManager(m_comm.get());
+    m_news->SetNewsManagerNotifyObj(m_hub.get());
+
+    T_ViewDataHooks hooks;
+    hooks.LoginDialogExists = [this] { return m_dialogOpen; };
+    hooks.GetLoginAccount = [this](CString& user, CString& password) {
+      user = m_user;
+      password = m_password;
+    };
+    hooks.ClearLoginAccount = [this] { m_user.Empty(), m_password.Empty(); };
+    hooks.SendBlockListRequest = [this] { m_blockListAsked = true; };
+    hooks.SetProgressRange = [this](int, int upper) { m_progressUpper = upper; };
+    hooks.UpdateControlsForState = [this](int state) { m_controlStates.push_back(state); };
+    hooks.ConfirmKickedOff = [this](const CString&) { return ++m_kicks, true; };
+    hooks.ReconnectAfterKick = [this] { ++m_reconnects; };
+    m_hub->SetHooks(hooks);
+    m_hub->SetWebService(L"127.0.0.1", m_sim->PortOf("web"), L"");
+    m_hub->SetPrimaryQuotePort(m_sim->PortOf("quote"));
+    m_hub->SetAuthServer(L"127.0.0.1", m_sim->PortOf("auth"));
+  }
+
+  void TearDown() override
+  {
+    if (m_hub)
+    {
+      m_owner.hub = nullptr;
+      m_comm->StopAllService();
+      m_news->StopAllNewsCommunication();
+      m_hub.reset();
+    }
+    m_comm.reset();
+    m_news.reset();
+    m_dataManager.reset();
+    if (m_client)
+      m_client->StopLogin();
+    m_passgate.Unload();
+    if (m_sim)
+      m_sim->Stop();
+    std::filesystem::current_path(m_previous);
+    std::filesystem::remove_all(m_folder);
+  }
+
+  // The login dialog's start: the default account is authenticated (first pass).
+  void Authenticate()
+  {
+    m_client->SetServer(L"127.0.0.1", m_sim->PortOf("auth"));
+    m_client->SetProxy(0, L"", 0, L"", L"");
+    m_client->SetOptions(1, 1, 0, 29, "", 7, "2002");
+    m_client->SetLogin(L"demo", L"demo123", L"qlnx_fu", L"1.0.0.0");
+    m_hub->m_eLoginState = CViewData::ELSAuthing;
+    ASSERT_TRUE(m_client->StartLogin());
+    ASSERT_TRUE(ProcessUntil([&] { return m_owner.Count(UM_ViewData_AuthMarketsTaken) >= 1; }));
+  }
+
+  // Authentication, the login button with the trading account, the web service and the links, up to
+  // every market synchronised.
+  void LogIn()
+  {
+    Authenticate();
+    ASSERT_FALSE(m_hub->IsFirstAuthPass());
+    m_hub->m_eLoginState = CViewData::ELSLogining;
+    ASSERT_EQ(m_hub->CallWebService(CViewData::KWebCreateAccount), 1);
+    ASSERT_TRUE(ProcessUntil([&] { return m_owner.Count(UM_ViewData_AuthMarketsTaken) >= 2; }));
+    ASSERT_TRUE(ProcessUntil([&] { return m_blockListAsked; }, 60000)) << Describe();
+    // The block list's wait ends (its timer's expiry, run here directly).
+    m_hub->OnBlockListTimeout();
+    ASSERT_EQ(m_hub->m_eLoginState.load(), CViewData::ELSLoginSuccess);
+  }
+
+  std::string Describe() const
+  {
+    std::ostringstream s;
+    s << "state " << m_hub->m_eLoginState.load() << " ranking pending " << m_hub->IsRankingPending() << " wait "
+      << m_hub->IsRankingWait() << " in flight " << m_hub->GetMarketsInFlight().size() << " queued "
+      << m_hub->GetMarketQueue().size() << " failures";
+    for (const CString& f : m_owner.failures)
+      s << " [" << Utf8(f) << "]";
+    return s.str();
+  }
+
+  std::filesystem::path m_previous, m_folder;
+  std::unique_ptr<CMarketSim> m_sim;
+  CMarketSetup m_setup;
+  CPassgateHelper m_passgate;
+  auth::iPassgate* m_client = nullptr;
+  COfflineDataManager m_offline;
+  std::unique_ptr<CDataManager> m_dataManager;
+  std::unique_ptr<CCommManager> m_comm;
+  std::unique_ptr<CNewsManager> m_news;
+  DialogOwner m_owner;
+  std::unique_ptr<CViewData> m_hub;
+  bool m_dialogOpen = true;
+  CString m_user = L"demo", m_password = L"demo123";
+  bool m_blockListAsked = false;
+  int m_progressUpper = -1;
+  std::vector<int> m_controlStates;
+  int m_kicks = 0, m_reconnects = 0;
+};
+
+TEST_F(ViewDataLoginLiveTest, LogsInAndSynchronisesEveryMarket)
+{
+  LogIn();
+  EXPECT_EQ(m_owner.Count(UM_ViewData_AllMarketsReady), 1);
+  EXPECT_TRUE(m_owner.failures.empty()) << Describe();
+  EXPECT_GT(m_progressUpper, 5);
+  size_t markets = 0, ready = 0;
+  for (auto& breed : m_hub->m_MerchManager.m_aBreeds)
+    for (auto& market : breed->m_aMarkets)
+    {
+      ++markets;
+      ready += market->m_bInfoReady ? 1 : 0;
+    }
+  EXPECT_GT(markets, 1u);
+  EXPECT_EQ(ready, markets);
+  EXPECT_EQ(m_progressUpper, (int)markets + 5);
+
+  // News: a title list asked on the news link arrives as the hub's list.
+  ASSERT_TRUE(ProcessUntil([&] { return m_owner.Count(UM_ViewData_NewsConnected) >= 1; }));
+  CMmiNewsReqTitleList titles;
+  m_hub->RequestNews(&titles, -1);
+  ASSERT_TRUE(ProcessUntil([&] { return m_owner.Count(UM_ViewData_NewsList) >= 1; }));
+  EXPECT_GT(m_hub->GetNewsList().GetSize(), 0);
+}
+
+TEST_F(ViewDataLoginLiveTest, AnUnknownTradingAccountFailsTheWebServiceAndLeavesTheLoginUsable)
+{
+  Authenticate();
+  m_user = L"nobody";
+  m_hub->m_eLoginState = CViewData::ELSLogining;
+  ASSERT_EQ(m_hub->CallWebService(CViewData::KWebCreateAccount), 1);
+  ASSERT_TRUE(ProcessUntil([&] { return !m_controlStates.empty(); }));
+  EXPECT_EQ(m_controlStates.back(), CViewData::ELSLoginFail);
+  EXPECT_EQ(m_hub->m_eLoginState.load(), CViewData::ELSLoginFail);
+  EXPECT_EQ(m_hub->GetWebServiceCallCount(), 0);
+  EXPECT_EQ(m_owner.Count(UM_ViewData_AuthMarketsTaken), 1);
+}
+
+TEST_F(ViewDataLoginLiveTest, AKickedOffUserIsReauthenticatedSilently)
+{
+  LogIn();
+  dynamic_cast<CQuoteServer*>(m_sim->Find("quote"))->InjectFault(ESF_Kick);
+  ASSERT_TRUE(ProcessUntil([&] { return m_kicks == 1; }));
+  EXPECT_EQ(m_reconnects, 1);
+  // The re-authentication's success only sets the state.
+  ASSERT_TRUE(ProcessUntil([&] { return m_hub->m_eLoginState.load() == CViewData::ELSAuthSuccess; }));
+  EXPECT_EQ(m_hub->m_bKickedOff.load(), 0);
+  EXPECT_EQ(m_owner.Count(UM_ViewData_Authenticated), 1);  // only the first authentication's
+}
+
+TEST_F(ViewDataLoginLiveTest, PasswordChangeIsDecidedByTheServer)
+{
+  Authenticate();
+  ResultWnd window;
+  ASSERT_TRUE(window.Make());
+  // A wrong old password is refused by the server.
+  ASSERT_EQ(m_hub->StartPasswordChange(L"wrong-old", L"fresh-pass", window.m_hWnd), 1);
+  ASSERT_TRUE(ProcessUntil([&] { return window.results.size() == 1; }));
+  EXPECT_NE(window.results[0], L"ok");
+  EXPECT_TRUE(m_hub->EndPasswordChange());
+  // An empty new password is refused before anything is sent.
+  EXPECT_EQ(m_hub->StartPasswordChange(L"demo123", L"", window.m_hWnd), 0);
+  // The right old password changes it.
+  ASSERT_EQ(m_hub->StartPasswordChange(L"fresh-pass", window.m_hWnd), 1);
+  ASSERT_TRUE(ProcessUntil([&] { return window.results.size() == 2; }));
+  EXPECT_EQ(window.results[1], L"ok");
+  EXPECT_TRUE(m_hub->EndPasswordChange());
+  std::ifstream in(m_folder / "sim" / "auth.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("fresh-pass"), std::string::npos);
+}
+
+}  // namespace

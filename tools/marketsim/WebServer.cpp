@@ -1,0 +1,255 @@
+#include "tools/marketsim/WebServer.h"
+
+#include <json/json.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "tools/marketsim/AuthServer.h"
+#include "tools/marketsim/MarketSim.h"
+#include "tools/marketsim/TradeServer.h"
+
+namespace {
+
+std::string Lower(std::string s)
+{
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return (char)std::tolower(c); });
+  return s;
+}
+
+int HexValue(char c)
+{
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
+  return -1;
+}
+
+std::string Unescape(const std::string& text)
+{
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i)
+  {
+    const char c = text[i];
+    if (c == '+')
+      out += ' ';
+    else if (c == '%' && i + 2 < text.size() + 0 && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0)
+    {
+      out += (char)(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+      i += 2;
+    }
+    else
+      out += c;
+  }
+  return out;
+}
+
+// The path of a request target: "/x" as it stands, "http://host:port/x" without scheme and authority.
+std::string PathOf(const std::string& target)
+{
+  std::string path = target;
+  const size_t scheme = path.find("://");
+  if (scheme != std::string::npos)
+  {
+    const size_t slash = path.find('/', scheme + 3);
+    path = slash == std::string::npos ? "/" : path.substr(slash);
+  }
+  const size_t query = path.find('?');
+  return query == std::string::npos ? path : path.substr(0, query);
+}
+
+}  // namespace
+
+// ---- One connection: one request, one reply ----
+
+class CWebServer::Connection : public std::enable_shared_from_this<Connection>
+{
+public:
+  Connection(CWebServer& server, asio::ip::tcp::socket socket) : m_server(server), m_socket(std::move(socket)) {}
+
+  void Read()
+  {
+    auto self = shared_from_this();
+    m_socket.async_read_some(asio::buffer(m_chunk), [this, self](const asio::error_code& ec, size_t n) {
+      if (ec)
+        return;
+      m_buffer.append(m_chunk, n);
+      OnData();
+    });
+  }
+
+private:
+  void OnData()
+  {
+    if (m_server.m_fault == "drop")
+      return Close();
+    const size_t end = m_buffer.find("\r\n\r\n");
+    if (end == std::string::npos)
+      return m_buffer.size() > kMaxHeaderBytes ? Respond(431, "") : Read();
+    std::istringstream head(m_buffer.substr(0, end));
+    std::string line, method, target;
+    std::getline(head, line);
+    std::istringstream(line) >> method >> target;
+    size_t length = 0;
+    while (std::getline(head, line))
+    {
+      const size_t colon = line.find(':');
+      if (colon != std::string::npos && Lower(line.substr(0, colon)) == "content-length")
+        length = (size_t)std::strtoul(line.c_str() + colon + 1, nullptr, 10);
+    }
+    if (length > kMaxBodyBytes)
+      return Respond(413, "");
+    if (m_buffer.size() < end + 4 + length)
+      return Read();
+    Respond(200, m_server.Answer(method, target, m_buffer.substr(end + 4, length)));
+  }
+
+  void Respond(int status, const std::string& body)
+  {
+    const char* reason = status == 200 ? "OK" : (status == 413 ? "Payload Too Large" : "Request Header Fields Too Large");
+    m_reply = "HTTP/1.1 " + std::to_string(status) + " " + reason +
+              "\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: " + std::to_string(body.size()) +
+              "\r\nConnection: close\r\n\r\n" + body;
+    auto self = shared_from_this();
+    asio::async_write(m_socket, asio::buffer(m_reply), [this, self](const asio::error_code&, size_t) { Close(); });
+  }
+
+  void Close()
+  {
+    asio::error_code ignored;
+    m_socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+    m_socket.close(ignored);
+  }
+
+  CWebServer& m_server;
+  asio::ip::tcp::socket m_socket;
+  char m_chunk[4096];
+  std::string m_buffer;
+  std::string m_reply;
+};
+
+// ---- Server ----
+
+CWebServer::CWebServer(CMarketSim& sim) : CSimServer(sim, "web")
+{
+  const std::string path = sim.DataPath("web.json");
+  if (!std::filesystem::exists(path))
+  {
+    Json::Value root;
+    root["org_id"] = m_orgId;
+    root["accounts"] = Json::Value(Json::arrayValue);
+    root["fault"] = m_fault;
+    std::ofstream(path, std::ios::trunc) << root.toStyledString();
+  }
+  std::ifstream in(path);
+  Json::Value root;
+  Json::CharReaderBuilder builder;
+  std::string errors;
+  if (!in || !Json::parseFromStream(builder, in, &root, &errors) || !root.isObject())
+  {
+    m_error = "web.json: " + (errors.empty() ? std::string("cannot be read") : errors);
+    return;
+  }
+  m_orgId = root.get("org_id", m_orgId).asString();
+  m_fault = root.get("fault", m_fault).asString();
+  for (const Json::Value& name : root["accounts"])
+    if (name.isString())
+      m_accounts.push_back(name.asString());
+  m_ready = true;
+}
+
+void CWebServer::OnAccept(asio::ip::tcp::socket socket)
+{
+  std::make_shared<Connection>(*this, std::move(socket))->Read();
+}
+
+std::map<std::string, std::string> CWebServer::ParseForm(const std::string& body)
+{
+  std::map<std::string, std::string> form;
+  size_t start = 0;
+  while (start <= body.size())
+  {
+    size_t amp = body.find('&', start);
+    if (amp == std::string::npos)
+      amp = body.size();
+    const std::string pair = body.substr(start, amp - start);
+    if (!pair.empty())
+    {
+      const size_t eq = pair.find('=');
+      form[Unescape(pair.substr(0, eq))] = eq == std::string::npos ? std::string() : Unescape(pair.substr(eq + 1));
+    }
+    start = amp + 1;
+  }
+  return form;
+}
+
+std::string CWebServer::QuotePassword(const std::string& account)
+{
+  // Characters, not bytes: the account is UTF-8.
+  std::vector<size_t> starts;
+  for (size_t i = 0; i < account.size(); ++i)
+    if (((unsigned char)account[i] & 0xC0) != 0x80)
+      starts.push_back(i);
+  return starts.size() >= 7 ? account.substr(starts[starts.size() - 6]) : account;
+}
+
+bool CWebServer::IsKnownAccount(const std::string& name) const
+{
+  if (name.empty())
+    return false;
+  if (std::find(m_accounts.begin(), m_accounts.end(), name) != m_accounts.end())
+    return true;
+  CMarketSim& sim = const_cast<CWebServer*>(this)->Sim();
+  if (auto* trade = dynamic_cast<CTradeServer*>(sim.Find("trade")))
+    for (const auto& account : trade->Config().Accounts)
+      if (account.Name == name)
+        return true;
+  if (auto* auth = dynamic_cast<CAuthServer*>(sim.Find("auth")))
+    if (auth->Config().FindAccount(name))
+      return true;
+  return false;
+}
+
+std::string CWebServer::Reply(bool ok, const std::string& message)
+{
+  Json::Value root;
+  root["result"] = ok ? "succ" : "fail";
+  if (!ok)
+    root["message"] = message;
+  Json::StreamWriterBuilder writer;
+  writer["indentation"] = "";
+  return Json::writeString(writer, root);
+}
+
+std::string CWebServer::Answer(const std::string& method, const std::string& target, const std::string& body)
+{
+  if (method != "POST" || Lower(PathOf(target)) != "/acchandle.aspx")
+    return Reply(false, "unknown request");
+  std::map<std::string, std::string> form = ParseForm(body);
+  if (form["OrgId"] != m_orgId)
+    return Reply(false, "unknown organisation");
+  const std::string& mth = form["mth"];
+  if (mth == "createHqAcc")
+  {
+    const std::string& client = form["clientId"];
+    if (!IsKnownAccount(client))
+      return Reply(false, "unknown account");
+    m_created.insert(client);
+    return Reply(true, "");
+  }
+  if (mth == "hqyz")
+  {
+    const std::string& id = form["hqId"];
+    if (!m_created.count(id) || form["hqPwd"] != QuotePassword(id))
+      return Reply(false, "verification failed");
+    return Reply(true, "");
+  }
+  return Reply(false, "unknown method");
+}
