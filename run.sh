@@ -74,4 +74,18 @@ seed "$data/config/sys_config.xml" <<XML
 </XMLDATA>
 XML
 
+# The trading gateway's key (drawn by marketsim at its first start, kept in its trade.json) is a secret
+# setting of the terminal: config/trade.xml, readable by its owner only, never printed.
+trade_key="$(grep -o '"trade_key"[[:space:]]*:[[:space:]]*"[0-9A-Fa-f]\{16\}"' "$data/marketsim/trade.json" |
+  grep -o '[0-9A-Fa-f]\{16\}"$' | tr -d '"')" || true
+if [[ -n "$trade_key" ]]; then
+  (umask 077; seed "$data/config/trade.xml" <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<Trade TradeKey="$trade_key"/>
+XML
+  )
+else
+  echo "run.sh: no trade key in $data/marketsim/trade.json; the trading login will fail" >&2
+fi
+
 "$build/bin/qlnx" --data "$data" "$@"

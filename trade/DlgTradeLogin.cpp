@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QWidget>
 
@@ -49,8 +50,8 @@ QString ColorCss(COLORREF color)
 // side by side and the status line across the bottom.
 constexpr int kPageWidth = 380;
 constexpr int kPageHeight = 236;
-constexpr int kLabelLeft = 58;
-constexpr int kLabelWidth = 62;
+constexpr int kLabelLeft = 44;
+constexpr int kLabelWidth = 70;  // ends 10 pixels left of the inputs
 constexpr int kInputLeft = 124;
 constexpr int kInputWidth = 176;
 constexpr int kRowHeight = 26;
@@ -124,7 +125,9 @@ BOOL CDlgTradeLogin::OnInitDialog()
 
   m_pCheckSave = new QCheckBox(ToQt(L"保存帐号"), page);
   m_pCheckSave->setFont(FaceFont(15));
-  m_pCheckSave->setStyleSheet(QStringLiteral("color:%1;background:transparent;").arg(ColorCss(ink)));
+  QPalette palette = m_pCheckSave->palette();
+  palette.setColor(QPalette::WindowText, QColor(GetRValue(ink), GetGValue(ink), GetBValue(ink)));
+  m_pCheckSave->setPalette(palette);
   m_pCheckSave->setGeometry(kInputLeft, kFirstRow + 3 * kRowStep - 4, kInputWidth, kRowHeight);
 
   const int buttonTop = kFirstRow + 4 * kRowStep;
