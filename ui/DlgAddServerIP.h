@@ -2,17 +2,20 @@
 // CDlgAddServerIP: the small modal dialog "添加服务器IP" (modify mode: "修改服务IP") in which the user enters
 // or changes one authentication server (name, address, port) of the network configuration dialog. In add
 // mode it refuses an address (compared without regard to case) and port pair that the list already holds.
-// The caller fills m_StrName, m_StrAddress and m_iPort before DoModal when modifying and reads them after IDOK.
+// Messages are captioned with the program's default box caption. The caller fills m_StrName, m_StrAddress and m_iPort before DoModal when modifying and reads them after IDOK.
 //
 // Runs on the UI thread.
 
 #include "platform/core/Array.h"
-#include "platform/gui/Dialog.h"
+#include <memory>
+#include <vector>
+
+#include "controls/DialogEx.h"
 #include "ui/LoginFiles.h"
 
 class QLineEdit;
 
-class CDlgAddServerIP : public CDialog
+class CDlgAddServerIP : public CDialogEx
 {
 public:
   enum { IDD = 667 };
@@ -37,6 +40,9 @@ public:
   CString m_StrType;
 
 private:
+  QLineEdit* AddEdit(const wchar_t* label, UINT id, int y, bool visible);
+
+  std::vector<std::unique_ptr<CWnd>> m_aControls;
   CArray<T_HostInfo_Status, T_HostInfo_Status&>* m_pHostList = nullptr;
   int m_bModifyMode = 0;
   QLineEdit* m_pEditName = nullptr;

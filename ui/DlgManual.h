@@ -5,17 +5,22 @@
 // rows and choose one, and hands the resulting order to the ranking (COptimizeServer::SetSortedServers).
 // The dialog owns none of the server entries.
 //
+// Enter, Esc and the close box choose like "连接主站" (nothing while a measurement runs).
+//
 // Runs on the UI thread; the ranking's notifications arrive on it as synchronous sends of message 0x523.
 
+#include <memory>
+#include <vector>
+
+#include "controls/DialogEx.h"
 #include "platform/core/Array.h"
-#include "platform/gui/Dialog.h"
 #include "ui/OptimizeServer.h"
 #include "ui/OptimizeServerNotify.h"
 
 class QTableWidget;
 class QPushButton;
 
-class CDlgManual : public CDialog, public COptimizeServerNotify
+class CDlgManual : public CDialogEx, public COptimizeServerNotify
 {
 public:
   enum { IDD = 449 };
@@ -56,6 +61,7 @@ public:
   void OnOptimizeServerPing(CCommunication* server) override;
 
 private:
+  QPushButton* AddButton(const wchar_t* text, UINT id, void (CDlgManual::*handler)());
   LRESULT OnOptimizeNotify(WPARAM wParam, LPARAM lParam);
   void FillRows();
   void FillRow(int row, CCommunication* server);
@@ -70,6 +76,7 @@ private:
   QPushButton* m_pBtnRetest = nullptr;
   QPushButton* m_pBtnUp = nullptr;
   QPushButton* m_pBtnDown = nullptr;
+  std::vector<std::unique_ptr<CWnd>> m_aControls;
   CommunicationArray m_aServers;  // not owned
   int m_bRetesting = 0;
 };

@@ -7,11 +7,15 @@
 // Runs on the UI thread. The proxy test's socket callbacks arrive on the socket library's threads and only
 // post a message to the dialog, which shows the outcome.
 
+#include <functional>
 #include <memory>
+#include <vector>
+
+#include <QRect>
 
 #include "libs/porthub/SocketNotify.h"
 #include "platform/core/Array.h"
-#include "platform/gui/Dialog.h"
+#include "controls/DialogEx.h"
 #include "ui/LoginFiles.h"
 
 class CSocketClient;
@@ -21,8 +25,11 @@ class QRadioButton;
 class QLineEdit;
 class QGroupBox;
 class QLabel;
+class QWidget;
 
-class CDlgManualSet : public CDialog, public CSocketNotify
+class CDlgAddServerIP;
+
+class CDlgManualSet : public CDialogEx, public CSocketNotify
 {
 public:
   enum { IDD = 678 };
@@ -57,8 +64,14 @@ public:
   // Where the files live (default: the path table; tests set their own).
   void SetServerInfoPath(const CString& path) { m_StrServerInfoPath = path; }
   void SetProxyInfoPath(const CString& path) { m_StrProxyInfoPath = path; }
-  // The host the proxy test connects to (port 80).
-  void SetTestHost(const CString& host) { m_StrTestHost = host; }
+  // The host the proxy test connects to (default "example.com", port 80).
+  void SetTestHost(const CString& host, int port = 80)
+  {
+    m_StrTestHost = host;
+    m_iTestPort = port;
+  }
+  // How the server entry dialog runs (default DoModal; tests answer it).
+  void SetEntryDialogRunner(std::function<INT_PTR(CDlgAddServerIP&)> runner) { m_EntryDialogRunner = std::move(runner); }
 
   BOOL OnInitDialog() override;
   void OnOK() override;
@@ -78,6 +91,7 @@ public:
   void OnRadioHttp();
   void OnRadioSocks4();
   void OnRadioSocks5();
+  void OnBtnCancel();
   // The focus row of the grid (row 0 is the header; -1 none) and its change (a click).
   int GetFocusRow() const;
   void SetFocusRow(int row);
@@ -92,8 +106,19 @@ public:
   BOOL IsModified() const { return m_bModified; }
   int GetUseProxy() const { return m_bUseProxy; }
   int GetProxyType() const { return m_iProxyType; }
+  // The proxy as it would be saved now (type 1 when none was chosen).
+  T_ProxySettings GetProxySettings() const;
+  // 1 connected, 0 failed, -1 no test answered yet.
+  int GetLastTestResult() const { return m_iLastTestResult; }
+  QTableWidget* GetGrid() const { return m_pGrid; }
 
 private:
+  template <class W>
+  W* Attach(W* widget, UINT id, const QRect& rect);
+  QPushButton* AddButton(QWidget* parent, const wchar_t* text, UINT id, const QRect& rect,
+                         void (CDlgManualSet::*handler)());
+  INT_PTR RunEntryDialog(CDlgAddServerIP& dialog);
+  void MoveEntry(int from, int to);
   void FillGrid();
   void FillRow(int row);
   void ShowProxyValues();
@@ -117,6 +142,11 @@ private:
   CString m_StrServerInfoPath;
   CString m_StrProxyInfoPath;
   CString m_StrTestHost;
+  int m_iTestPort = 80;
+  bool m_bTypeChosen = false;
+  int m_iLastTestResult = -1;
+  std::function<INT_PTR(CDlgAddServerIP&)> m_EntryDialogRunner;
+  std::vector<std::unique_ptr<CWnd>> m_aControls;
 
   QTableWidget* m_pGrid = nullptr;
   QGroupBox* m_pProxyGroup = nullptr;

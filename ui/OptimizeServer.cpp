@@ -107,6 +107,11 @@ COptimizeServer* COptimizeServer::GetInstance()
   return g_instance;
 }
 
+COptimizeServer* COptimizeServer::GetExistingInstance()
+{
+  return g_instance;
+}
+
 void COptimizeServer::DestroyInstance()
 {
   COptimizeServer* instance = g_instance;

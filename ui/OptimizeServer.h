@@ -58,6 +58,8 @@ public:
   static constexpr UINT kPingTimerMs = 1500;
 
   static COptimizeServer* GetInstance();
+  // The object when one exists (never creates it).
+  static COptimizeServer* GetExistingInstance();
   static void DestroyInstance();
 
   // ---- environment ----
