@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QWidget>
 
 #include <cstring>
 #include <filesystem>
@@ -379,4 +381,19 @@ TEST(TradeSettings, KeyRoundTripAndRefusals)
   }
   EXPECT_TRUE(T_TradeSettings::Load(path + ".missing").TradeKey.empty());
   std::filesystem::remove_all(std::filesystem::path(path).parent_path().parent_path());
+}
+
+TEST_F(TradeContainerTest, RendersTheLoginPageWithItsButtonStrip)
+{
+  container->GetLoginDialog()->SetEmbedded(1);
+  container->ShowLoginPage();
+  container->MoveWindow(0, 0, 400, 260);
+  const QImage image = container->GetWidget()->grab().toImage();
+  ASSERT_FALSE(image.isNull());
+  image.save(QString::fromStdString((std::filesystem::temp_directory_path() / "trade_container.png").string()));
+  // The page fills the area left of the strip; the strip keeps its frame line at 26 pixels from the edge.
+  CRect page;
+  container->GetLoginDialog()->GetWindowRect(&page);
+  EXPECT_EQ(page.Width(), 400 - 26);
+  EXPECT_NE(image.pixelColor(400 - 26, 100), image.pixelColor(400 - 10, 100));
 }
