@@ -313,8 +313,15 @@ void CDlgLogIn::CreateControls()
     w->setStyleSheet(fieldStyle);
   }
 
-  const QString checkStyle = QStringLiteral("QCheckBox, QRadioButton { color: rgb(52, 62, 80); background: transparent; }"
-                                            "QCheckBox:disabled, QRadioButton:disabled { color: rgb(150, 150, 150); }");
+  // The check boxes draw their own square: white, blue when checked, grey when disabled.
+  const QString checkStyle = QStringLiteral(
+      "QCheckBox, QRadioButton { color: rgb(52, 62, 80); background: transparent; spacing: 5px; }"
+      "QCheckBox:disabled, QRadioButton:disabled { color: rgb(150, 150, 150); }"
+      "QCheckBox::indicator { width: 12px; height: 12px; border: 1px solid rgb(110, 135, 170); border-radius: 2px;"
+      " background: white; }"
+      "QCheckBox::indicator:checked { background: rgb(34, 96, 172); border-color: rgb(24, 72, 140); }"
+      "QCheckBox::indicator:disabled { background: rgb(232, 235, 240); border-color: rgb(175, 180, 190); }"
+      "QCheckBox::indicator:checked:disabled { background: rgb(150, 165, 190); }");
   const int checkY = row0 + 3 * rowStep - 4;
   c.pSavePassword = c.Attach(new QCheckBox(QStringLiteral("保存密码"), parent), IDC_SAVE_PASSWORD,
                              QRect(fieldX, checkY, 96, 24));
@@ -369,7 +376,7 @@ void CDlgLogIn::CreateControls()
   c.pNetwork->setAutoDefault(false);
 
   c.pStatus = c.Attach(new QLabel(parent), IDC_STATUS, QRect(14, m_sizeSkin.cy - 52, m_sizeSkin.cx - 120, 22));
-  c.pStatus2 = c.Attach(new QLabel(parent), IDC_STATUS2, QRect(14, m_sizeSkin.cy - 30, m_sizeSkin.cx - 28, 20));
+  c.pStatus2 = c.Attach(new QLabel(parent), IDC_STATUS2, QRect(14, m_sizeSkin.cy - 28, m_sizeSkin.cx - 120, 18));
   c.pStatus->setFont(SkinFont(13, false, "新宋体"));
   c.pStatus2->setFont(SkinFont(12, false, "新宋体"));
   c.pStatus->setStyleSheet(QStringLiteral("color: rgb(24, 70, 140); background: transparent;"));

@@ -1,0 +1,726 @@
+// The login dialog: opening (default host, first authentication), the retry over the authentication servers,
+// the controls of each login state, status line and progress, the first and second authentication passes, the
+// account box (saved accounts, completion, removal, check boxes), auto login, the login button's checks, the
+// end of the login, and how the dialog looks (rendered offscreen).
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+
+#include "hub/ViewDataMessages.h"
+#include "libs/passgate/Passgate.h"
+#include "platform/core/CodePage.h"
+#include "platform/gui/GuiApplication.h"
+#include "platform/gui/MessageBox.h"
+#include "platform/gui/QtBridge.h"
+#include "tests/common/PrintCString.h"
+#include "tests/common/TempWorkDir.h"
+#include "ui/AbsLoginDlgObserver.h"
+#include "ui/DlgLogIn.h"
+#include "ui/LoginFiles.h"
+#include "ui/PasswordProtect.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One application object for the GUI tests of this executable (created by whichever test needs it first).
+void EnsureGuiApplication()
+{
+  if (QCoreApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "ui_tests";
+  static char* argv[] = {name, nullptr};
+  new platform::GuiApplication(argc, argv);  // lives to the end of the process
+}
+
+void Drain()
+{
+  for (int i = 0; i < 3; ++i) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+}
+
+CString W(const std::string& utf8) { return CString(platform::Utf8ToWide(utf8)); }
+
+// The reply directory as the dialog reads it: the server list of the last reply.
+class FakeServiceDispose : public auth::iServiceDispose
+{
+public:
+  virtual ~FakeServiceDispose() = default;
+  std::vector<auth::_ServerInfo> servers;
+  int freed = 0;
+
+  static auth::_ServerInfo Server(int type, const wchar_t* name, const wchar_t* ip, int port, int tradeKind)
+  {
+    auth::_ServerInfo s{};
+    s.TY = type;
+    wcsncpy(s.Na, name, 63);
+    wcsncpy(s.IP, ip, 31);
+    s.Port = port;
+    s.TDTY = tradeKind;
+    return s;
+  }
+
+  void FreeBuffer(void* buffer) override
+  {
+    ++freed;
+    delete[] static_cast<auth::_ServerInfo*>(buffer);
+  }
+  void GetUserInfo(auth::_UserInfo*) override {}
+  void GetMessage(const wchar_t** text, const wchar_t** title) override { *text = *title = L""; }
+  void GetBigMarketList(auth::_BigMarketInfo** out, int* count) override { *out = nullptr, *count = 0; }
+  void GetMarketList(auth::_MarketInfo** out, int* count) override { *out = nullptr, *count = 0; }
+  void GetServerList(auth::_ServerInfo** out, int* count) override
+  {
+    *out = new auth::_ServerInfo[servers.size() + 1];
+    for (size_t i = 0; i < servers.size(); ++i) (*out)[i] = servers[i];
+    *count = (int)servers.size();
+  }
+  const char* GetUserDataText(int) override { return ""; }
+  const char* GetOrgDataText(int) override { return ""; }
+  const int* GetServiceIdList(int* count) override { return *count = 0, nullptr; }
+  void GetServiceServerList(int, auth::_ServerInfo** out, int* count) override { *out = nullptr, *count = 0; }
+  bool HasRight(int, int, int) override { return false; }
+  int GetServiceId(int, int) override { return -1; }
+  int GetUserDataIdList(int** out) override { return *out = nullptr, 0; }
+  int GetOrgDataIdList(int** out) override { return *out = nullptr, 0; }
+  int GetUserDataList(int, auth::_PrivateDataEntry** out) override { return *out = nullptr, 0; }
+  int GetOrgDataList(int, auth::_PrivateDataEntry** out) override { return *out = nullptr, 0; }
+};
+
+// The authentication client as the dialog drives it: the calls are recorded; results come from the test as the
+// hub's messages.
+class FakePassgate : public auth::iPassgate
+{
+public:
+  virtual ~FakePassgate() = default;
+  std::vector<int> serverPorts;
+  std::vector<int> proxyTypes;
+  CString loginUser, loginPassword, product;
+  int starts = 0;
+  FakeServiceDispose parser;
+
+  bool LoadResultFile(const wchar_t*) override { return false; }
+  bool SetServer(const wchar_t*, unsigned short port) override { return serverPorts.push_back(port), true; }
+  bool SetProxy(int type, const wchar_t*, int, const wchar_t*, const wchar_t*) override
+  {
+    return proxyTypes.push_back(type), true;
+  }
+  bool InitNetwork() override { return true; }
+  bool SetLogin(const wchar_t* user, const wchar_t* password, const wchar_t* productCode, const wchar_t*) override
+  {
+    loginUser = user, loginPassword = password, product = productCode;
+    return true;
+  }
+  void SetOptions(unsigned char, unsigned char, unsigned char, int, const char*, int, const char*) override {}
+  void SetHttpDisguise(bool) override {}
+  void SetNotify(iAuthNotify*) override {}
+  bool StartLogin() override { return ++starts, true; }
+  void StopLogin() override {}
+  void Release() override {}
+  auth::iServiceDispose* GetParser() override { return &parser; }
+  iAuthUserDataNotify* SetUserDataNotify(iAuthUserDataNotify*) override { return nullptr; }
+  bool RequestUserData(const char*) override { return false; }
+  bool ChangePassword(const wchar_t*, const wchar_t*, const wchar_t*) override { return false; }
+};
+
+// The dialog's surroundings: a hub state word, the fake client and records of what the dialog asked for.
+class FakeServices : public CLoginDlgServices
+{
+public:
+  FakePassgate client;
+  int state = 0;
+  bool firstPass = true;
+  bool hub = true;
+  bool canRecreate = true;
+  int recreated = 0;
+  int resets = 0;
+  int processed = 0;
+  int detached = 0;
+  int progressBound = 15;
+  std::vector<std::pair<CString, int>> authServers;
+  std::vector<UINT> hubMessages;
+  struct TradeLogin
+  {
+    CString account, password, address;
+    int port = 0;
+  };
+  std::vector<TradeLogin> tradeLogins;
+
+  T_LoginConfig GetLoginConfig() override
+  {
+    T_LoginConfig config;
+    config.m_StrAppName = L"行情交易终端";
+    config.m_StrDefUser = L"guest";
+    config.m_StrDefPwd = L"guest-secret";
+    config.m_StrLoginError = L"";
+    return config;
+  }
+  bool HasHub() override { return hub; }
+  int GetLoginState() override { return state; }
+  void SetLoginState(int s) override { state = s; }
+  void SetAuthServer(const CString& address, int port) override { authServers.emplace_back(address, port); }
+  void ProcessAuthResult() override { ++processed; }
+  void ResetLogin() override
+  {
+    ++resets;
+    state = 0;
+  }
+  bool IsFirstAuthPass() override { return firstPass; }
+  int GetLoginProgressBound() override { return progressBound; }
+  void OnHubMessage(UINT message, WPARAM, LPARAM) override { hubMessages.push_back(message); }
+  auth::iPassgate* GetAuthClient() override { return &client; }
+  bool RecreateAuthClient() override
+  {
+    ++recreated;
+    return canRecreate;
+  }
+  auth::iServiceDispose* GetServiceDispose() override { return &client.parser; }
+  void StartTradeLogin(CWnd*, const CString& account, const CString& password, const CString& address,
+                       int port) override
+  {
+    tradeLogins.push_back({account, password, address, port});
+  }
+  void DetachTradeContainer() override { ++detached; }
+};
+
+class Observer : public CAbsLoginDlgObserver
+{
+public:
+  BOOL result = TRUE;
+  int calls = 0;
+  BOOL OnLogin() override { return ++calls, result; }
+};
+
+class DlgLogInTest : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite() { EnsureGuiApplication(); }
+
+  void SetUp() override
+  {
+    CPasswordProtect::SetKeyFilePath(W((m_dir.Path() / "key" / "login.key").string()));
+    fs::create_directories(m_dir.Path() / "config");
+    platform::SetMessageBoxHook([this](const platform::MessageBoxRequest& box) {
+      m_boxes.push_back(box);
+      return IDOK;
+    });
+  }
+  void TearDown() override
+  {
+    m_dialog.reset();
+    Drain();
+    platform::SetMessageBoxHook(nullptr);
+    CPasswordProtect::SetKeyFilePath(CString());
+  }
+
+  // server_info.xml with n authentication servers on ports 9001, 9002, ...
+  void WriteServers(int n)
+  {
+    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<XMLDATA version=\"1.0\" app=\"tavrin\" "
+                      "data=\"ServerInfo\"><ServerInfoQuote>";
+    for (int i = 0; i < n; ++i)
+      xml += "<Server ServerName=\"认证" + std::to_string(i) + "\" ServerIp=\"127.0.0.1\" ServerPort=\"" +
+             std::to_string(9001 + i) + "\" ServerNetType=\"1\"/>";
+    xml += "</ServerInfoQuote><ServerInfoNews><Server ServerIp=\"\"/></ServerInfoNews></XMLDATA>";
+    TempWorkDir::WriteFile(m_dir.Path() / "config" / "server_info.xml", xml);
+  }
+
+  void SaveAccount(const wchar_t* name, const wchar_t* password, int save, int last, int autoLogin, int server = 0)
+  {
+    T_UsersInfo user;
+    user.StrUserName = name;
+    user.StrPassword = password;
+    user.bSavePassword = save;
+    user.bLastUser = last;
+    user.bAutoLogin = autoLogin;
+    user.iServerIndex = server;
+    CLoginFiles::SaveUserInfo(CLoginFiles::GetUserInfoPath(), user);
+  }
+
+  CDlgLogIn& Open()
+  {
+    m_dialog = std::make_unique<CDlgLogIn>(&m_observer, nullptr, &m_services);
+    EXPECT_TRUE(m_dialog->Create(CDlgLogIn::IDD, nullptr));
+    Drain();
+    return *m_dialog;
+  }
+
+  // The hub's messages as it would send or post them.
+  void AuthError(int code, const wchar_t* text = L"连接到认证服务器失败!")
+  {
+    m_services.state = CViewData_Logining;
+    m_dialog->SendMessage(UM_ViewData_LoginFailure, (WPARAM) new CString(text), (LPARAM)code);
+  }
+  void FirstPass(std::vector<auth::_ServerInfo> servers)
+  {
+    m_services.client.parser.servers = std::move(servers);
+    m_services.firstPass = true;
+    m_services.state = CViewData_Logining;
+    m_dialog->SendMessage(UM_ViewData_AuthMarketsTaken, 0, 0);
+    m_services.firstPass = false;
+  }
+  void TwoTradingServers()
+  {
+    FirstPass({FakeServiceDispose::Server(1, L"交易一", L"10.0.0.1", 7001, 1),
+               FakeServiceDispose::Server(1, L"交易二", L"10.0.0.2", 7002, 2)});
+  }
+
+  template <class W>
+  W* Item(int id)
+  {
+    CWnd* wnd = m_dialog->GetDlgItem(id);
+    return wnd ? dynamic_cast<W*>(wnd->GetWidget()) : nullptr;
+  }
+  bool Enabled(int id) { return m_dialog->GetDlgItem(id)->IsWindowEnabled() != FALSE; }
+  CString CancelText()
+  {
+    CString text;
+    m_dialog->GetDlgItemText(CDlgLogIn::IDC_CANCEL_QUIT, text);
+    return text;
+  }
+  void TypeIntoAccount(const QString& text)
+  {
+    QLineEdit* edit = Item<QComboBox>(CDlgLogIn::IDC_ACCOUNT)->lineEdit();
+    for (QChar ch : text) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(edit, &press);
+    }
+    Drain();
+  }
+
+  static constexpr int CViewData_Logining = 4;
+
+  TempWorkDir m_dir;
+  FakeServices m_services;
+  Observer m_observer;
+  std::unique_ptr<CDlgLogIn> m_dialog;
+  std::vector<platform::MessageBoxRequest> m_boxes;
+};
+
+const int kAllControls[] = {CDlgLogIn::IDC_CANCEL_QUIT, CDlgLogIn::IDC_LOGIN,        CDlgLogIn::IDC_NETWORK,
+                            CDlgLogIn::IDC_ACCOUNT,     CDlgLogIn::IDC_PASSWORD,     CDlgLogIn::IDC_SERVER,
+                            CDlgLogIn::IDC_AUTO_LOGIN,  CDlgLogIn::IDC_SAVE_PASSWORD, CDlgLogIn::IDC_MANUAL_CHOICE,
+                            CDlgLogIn::IDC_LANGUAGE_LIST};
+
+// ---- opening ----
+
+TEST_F(DlgLogInTest, WithoutServerFileTheDefaultHostIsTheOnlyServerAndAuthenticationStartsAtOnce)
+{
+  CDlgLogIn& dlg = Open();
+  ASSERT_EQ(dlg.GetAuthServerCount(), 1);
+  EXPECT_EQ(dlg.GetAuthServer(0)->StrName, L"DefaultHost");
+  EXPECT_EQ(dlg.GetAuthServer(0)->iPort, 8005);
+  EXPECT_EQ(m_observer.calls, 1);
+  EXPECT_EQ(m_services.client.serverPorts, std::vector<int>({8005}));
+  EXPECT_EQ(m_services.client.proxyTypes, std::vector<int>({0}));
+  EXPECT_EQ(m_services.client.loginUser, L"guest");
+  EXPECT_EQ(m_services.client.loginPassword, L"guest-secret");
+  EXPECT_EQ(m_services.client.product, L"qlnx_fu");
+  EXPECT_EQ(m_services.client.starts, 1);
+  // The first start uses the client the document made.
+  EXPECT_EQ(m_services.recreated, 0);
+  EXPECT_EQ(m_services.state, 1);
+  EXPECT_EQ(dlg.GetStatusText(), L"提示：认证中...");
+  for (int id : kAllControls) EXPECT_FALSE(Enabled(id)) << id;
+}
+
+TEST_F(DlgLogInTest, WithoutEnginesNoAuthenticationStartsAndTheDialogStaysUsable)
+{
+  m_observer.result = FALSE;
+  CDlgLogIn& dlg = Open();
+  EXPECT_EQ(m_services.client.starts, 0);
+  EXPECT_TRUE(Enabled(CDlgLogIn::IDC_NETWORK));
+  EXPECT_TRUE(Enabled(CDlgLogIn::IDC_CANCEL_QUIT));
+  // The login button does nothing without engines.
+  dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgLogIn::IDC_LOGIN, BN_CLICKED), 0);
+  EXPECT_TRUE(m_boxes.empty());
+  EXPECT_EQ(m_services.resets, 0);
+}
+
+// ---- retry over the authentication servers ----
+
+TEST_F(DlgLogInTest, ConnectionErrorsRetryTheServersInOrderThenFail)
+{
+  struct Case
+  {
+    int servers;
+    std::vector<int> attempts;  // ports in order
+  };
+  const Case cases[] = {{1, {9001, 9001}}, {3, {9001, 9001, 9002, 9003}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.servers);
+    m_services = FakeServices();
+    WriteServers(c.servers);
+    CDlgLogIn& dlg = Open();
+    ASSERT_EQ(dlg.GetAuthServerCount(), c.servers);
+    for (size_t i = 1; i < c.attempts.size(); ++i) {
+      AuthError(1);
+      EXPECT_EQ(m_services.state, 1) << "retry " << i;
+    }
+    AuthError(1, L"最后的错误");
+    EXPECT_EQ(m_services.client.serverPorts, c.attempts);
+    // Every start after the first re-creates the client.
+    EXPECT_EQ(m_services.recreated, (int)c.attempts.size() - 1);
+    EXPECT_EQ(m_services.state, 3);
+    EXPECT_EQ(dlg.GetStatusText(), L"最后的错误");
+    EXPECT_EQ(CancelText(), L"退出");
+    for (int id : kAllControls) EXPECT_TRUE(Enabled(id)) << id;
+    m_dialog.reset();
+  }
+}
+
+TEST_F(DlgLogInTest, ErrorsFromTheServiceAndFailedClientsEndTheAuthenticationAtOnce)
+{
+  WriteServers(3);
+  Open();
+  AuthError(5, L"用户名或密码错误");
+  EXPECT_EQ(m_services.client.serverPorts.size(), 1u);
+  EXPECT_EQ(m_services.state, 3);
+
+  m_dialog.reset();
+  m_services = FakeServices();
+  m_services.canRecreate = false;
+  Open();
+  AuthError(1);
+  EXPECT_EQ(m_services.client.serverPorts.size(), 1u);
+  EXPECT_EQ(m_services.state, 3);
+}
+
+// ---- controls per state ----
+
+TEST_F(DlgLogInTest, ControlsFollowTheLoginState)
+{
+  struct Case
+  {
+    int state;
+    bool enabled;
+    const wchar_t* cancelText;  // null: unchanged
+  };
+  const Case cases[] = {{0, true, L"退出"},  {1, false, nullptr}, {2, false, nullptr}, {3, true, L"退出"},
+                        {4, false, L"取消"}, {6, true, L"退出"}};
+  CDlgLogIn& dlg = Open();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    dlg.UpdateControlsForState(c.state);
+    for (int id : kAllControls) EXPECT_EQ(Enabled(id), c.enabled) << id;
+    if (c.cancelText) {
+      EXPECT_EQ(CancelText(), c.cancelText);
+    }
+  }
+  dlg.UpdateControlsForState(0);
+  EXPECT_EQ(dlg.GetStatusText(), L"未登录");
+  EXPECT_EQ(dlg.GetStepUpper(), 0);
+}
+
+// ---- status line and progress ----
+
+TEST_F(DlgLogInTest, StatusTextCarriesTheProgressSuffixOncePastTenSteps)
+{
+  CDlgLogIn& dlg = Open();
+  dlg.SetProgressRange(0, 15);  // 10 markets + 5
+  struct Case
+  {
+    int position;
+    const wchar_t* expected;
+  };
+  const Case cases[] = {{0, L"同步"}, {10, L"同步"}, {11, L"同步 (1/10)"}, {15, L"同步 (5/10)"}};
+  for (const Case& c : cases) {
+    dlg.SetProgressRange(c.position, -1);
+    dlg.SetStatusText(L"同步");
+    EXPECT_EQ(dlg.GetStatusText(), c.expected) << c.position;
+    EXPECT_EQ(dlg.GetProgressUpper(), 18);
+    EXPECT_EQ(dlg.GetProgressPosition(), c.position);
+    dlg.SetStatusTextProgress(L"交易登录");
+    EXPECT_EQ(dlg.GetStatusText(), L"交易登录");
+  }
+  // StepProgress advances the counter; the range keeps it inside.
+  dlg.SetProgressRange(14, -1);
+  dlg.StepProgress();
+  dlg.StepProgress();
+  EXPECT_EQ(dlg.GetStepPosition(), 15);
+  // An empty range shows no suffix.
+  dlg.SetProgressRange(0, 0);
+  dlg.SetStatusText(L"x");
+  EXPECT_EQ(dlg.GetStatusText(), L"x");
+  // The hub's posted status text is shown and freed by the dialog.
+  dlg.SendMessage(UM_ViewData_StatusText, (WPARAM) new CString(L"连接行情服务器..."), 0);
+  EXPECT_EQ(dlg.GetStatusText(), L"连接行情服务器...");
+}
+
+// ---- authentication passes ----
+
+TEST_F(DlgLogInTest, FirstPassListsTheTradingServersAndEnablesTheControls)
+{
+  CDlgLogIn& dlg = Open();
+  dlg.SendMessage(UM_ViewData_Authenticated, 0, 0);
+  EXPECT_EQ(m_services.processed, 1);
+  FirstPass({FakeServiceDispose::Server(1, L"交易一", L"10.0.0.1", 7001, 1),
+             FakeServiceDispose::Server(2, L"行情", L"10.0.0.9", 8008, 0),
+             FakeServiceDispose::Server(1, L"交易二", L"10.0.0.2", 7002, 2),
+             FakeServiceDispose::Server(1, L"交易三", L"10.0.0.3", 7003, 9)});
+  const auto& servers = dlg.GetTradeServers();
+  ASSERT_EQ(servers.size(), 3u);
+  EXPECT_EQ(servers[1].m_StrName, L"交易二");
+  EXPECT_EQ(servers[1].m_StrAddress, L"10.0.0.2");
+  EXPECT_EQ(servers[1].m_iPort, 7002);
+  EXPECT_EQ(servers[1].m_iTradeKind, 2);
+  EXPECT_EQ(servers[2].m_iTradeKind, 0);
+  EXPECT_EQ(m_services.client.parser.freed, 1);
+  EXPECT_EQ(Item<QComboBox>(CDlgLogIn::IDC_SERVER)->count(), 3);
+  EXPECT_EQ(Item<QComboBox>(CDlgLogIn::IDC_SERVER)->currentIndex(), 0);
+  EXPECT_EQ(CancelText(), L"退出");
+  for (int id : kAllControls) EXPECT_TRUE(Enabled(id)) << id;
+}
+
+TEST_F(DlgLogInTest, LoginButtonChecksItsInputAfterResettingTheHub)
+{
+  CDlgLogIn& dlg = Open();
+  TwoTradingServers();
+  dlg.SetStatusText(L"旧的状态");
+  dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgLogIn::IDC_LOGIN, BN_CLICKED), 0);
+  ASSERT_EQ(m_boxes.size(), 1u);
+  EXPECT_EQ(m_boxes[0].text, L"用户名/密码不能为空");
+  EXPECT_EQ(m_boxes[0].caption, L"提示");
+  EXPECT_EQ(m_services.resets, 1);
+  EXPECT_EQ(m_services.state, 0);
+  EXPECT_EQ(dlg.GetStatusText(), L"");
+  EXPECT_TRUE(m_services.tradeLogins.empty());
+
+  Item<QComboBox>(CDlgLogIn::IDC_ACCOUNT)->setEditText(QStringLiteral("8001"));
+  Item<QLineEdit>(CDlgLogIn::IDC_PASSWORD)->setText(QStringLiteral("pw"));
+  Item<QComboBox>(CDlgLogIn::IDC_SERVER)->setCurrentIndex(-1);
+  dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgLogIn::IDC_LOGIN, BN_CLICKED), 0);
+  ASSERT_EQ(m_boxes.size(), 2u);
+  EXPECT_EQ(m_boxes[1].text, L"请选择服务器");
+
+  Item<QComboBox>(CDlgLogIn::IDC_SERVER)->setCurrentIndex(1);
+  dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgLogIn::IDC_LOGIN, BN_CLICKED), 0);
+  ASSERT_EQ(m_services.tradeLogins.size(), 1u);
+  EXPECT_EQ(m_services.tradeLogins[0].account, L"8001");
+  EXPECT_EQ(m_services.tradeLogins[0].password, L"pw");
+  EXPECT_EQ(m_services.tradeLogins[0].address, L"10.0.0.2");
+  EXPECT_EQ(m_services.tradeLogins[0].port, 7002);
+  EXPECT_EQ(m_services.state, 4);
+  EXPECT_EQ(dlg.GetStepUpper(), 15);
+  EXPECT_EQ(CancelText(), L"取消");
+  EXPECT_FALSE(Enabled(CDlgLogIn::IDC_LOGIN));
+
+  // A failed trading login (state 6) lets the user press Login again.
+  dlg.UpdateControlsForState(6);
+  EXPECT_TRUE(Enabled(CDlgLogIn::IDC_LOGIN));
+}
+
+TEST_F(DlgLogInTest, SecondPassSavesTheAccountAndTheLastMessageEndsTheDialog)
+{
+  SaveAccount(L"7000", L"old", 1, 1, 0);
+  CDlgLogIn& dlg = Open();
+  TwoTradingServers();
+  Item<QComboBox>(CDlgLogIn::IDC_ACCOUNT)->setEditText(QStringLiteral("8001"));
+  Item<QLineEdit>(CDlgLogIn::IDC_PASSWORD)->setText(QStringLiteral("pw"));
+  Item<QCheckBox>(CDlgLogIn::IDC_SAVE_PASSWORD)->setChecked(true);
+  Item<QComboBox>(CDlgLogIn::IDC_SERVER)->setCurrentIndex(1);
+  dlg.SendMessage(UM_ViewData_AuthMarketsTaken, 0, 0);  // second pass
+
+  CArray<T_UsersInfo, T_UsersInfo&> users;
+  ASSERT_EQ(CLoginFiles::ReadUserInfo(CLoginFiles::GetUserInfoPath(), users), 1);
+  ASSERT_EQ(users.GetSize(), 2);
+  EXPECT_EQ(users[0].StrUserName, L"7000");
+  EXPECT_EQ(users[0].bLastUser, 0);
+  EXPECT_EQ(users[1].StrUserName, L"8001");
+  EXPECT_EQ(users[1].StrPassword, L"pw");
+  EXPECT_EQ(users[1].bLastUser, 1);
+  EXPECT_EQ(users[1].iServerIndex, 1);
+
+  // All markets synchronised: the trading container leaves and the dialog ends with IDOK.
+  m_dialog.reset();
+  CDlgLogIn modal(&m_observer, nullptr, &m_services);
+  QTimer::singleShot(0, [&] { modal.SendMessage(UM_ViewData_AllMarketsReady, 0, 0); });
+  EXPECT_EQ(modal.DoModal(), IDOK);
+  EXPECT_EQ(m_services.detached, 1);
+}
+
+TEST_F(DlgLogInTest, TheHubsOtherMessagesGoBackToTheHub)
+{
+  CDlgLogIn& dlg = Open();
+  for (UINT msg : {0x50bu, 0x50eu, 0x50fu, 0x511u, 0x54bu}) dlg.SendMessage(msg, 3, 0);
+  EXPECT_EQ(m_services.hubMessages, std::vector<UINT>({0x50b, 0x50e, 0x50f, 0x511, 0x54b}));
+}
+
+// ---- account box ----
+
+TEST_F(DlgLogInTest, TheLastUserIsShownAndAnAutoLoginAccountLogsInAfterTheFirstPass)
+{
+  SaveAccount(L"7000", L"x", 1, 0, 0);
+  SaveAccount(L"8001", L"secret", 1, 1, 1, 1);
+  CDlgLogIn& dlg = Open();
+  EXPECT_EQ(Item<QComboBox>(CDlgLogIn::IDC_ACCOUNT)->currentText(), QStringLiteral("8001"));
+  EXPECT_EQ(Item<QLineEdit>(CDlgLogIn::IDC_PASSWORD)->text(), QStringLiteral("secret"));
+  EXPECT_TRUE(dlg.IsAutoLoginTimerRunning());
+  // Before the first pass there is no trading server: the timer waits.
+  dlg.SendMessage(WM_TIMER, CDlgLogIn::KTimerIdAutoLogin, 0);
+  Drain();
+  EXPECT_TRUE(dlg.IsAutoLoginTimerRunning());
+  EXPECT_TRUE(m_services.tradeLogins.empty());
+
+  TwoTradingServers();
+  EXPECT_EQ(Item<QComboBox>(CDlgLogIn::IDC_SERVER)->currentIndex(), 1);  // the saved server index
+  dlg.SendMessage(WM_TIMER, CDlgLogIn::KTimerIdAutoLogin, 0);
+  Drain();
+  EXPECT_FALSE(dlg.IsAutoLoginTimerRunning());
+  ASSERT_EQ(m_services.tradeLogins.size(), 1u);
+  EXPECT_EQ(m_services.tradeLogins[0].account, L"8001");
+  EXPECT_EQ(m_services.tradeLogins[0].port, 7002);
+}
+
+TEST_F(DlgLogInTest, WithoutALastUserTheFirstSavedAccountIsShown)
+{
+  // A plain file as an older version left it, no account marked as the last user.
+  TempWorkDir::WriteFile(m_dir.Path() / "config" / "user_info.xml",
+                         "<?xml version =\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?> \n"
+                         "<XMLDATA version=\"1.0\" app = \"tavrin\" data = \"UserInfo\">\n<UserInfo>"
+                         "<User UserName=\"7000\" UserPwd=\"\" bSave=\"0\" bLastUser=\"0\" ServerIndex=\"0\" "
+                         "bAutoLogin=\"0\" /><User UserName=\"8001\" UserPwd=\"\" bSave=\"0\" bLastUser=\"0\" "
+                         "ServerIndex=\"0\" bAutoLogin=\"0\" /></UserInfo>\n</XMLDATA>");
+  CDlgLogIn& dlg = Open();
+  auto* account = Item<QComboBox>(CDlgLogIn::IDC_ACCOUNT);
+  ASSERT_EQ(account->count(), 2);
+  EXPECT_EQ(account->currentText(), QStringLiteral("7000"));
+  EXPECT_FALSE(dlg.IsAutoLoginTimerRunning());
+}
+
+TEST_F(DlgLogInTest, TypingCompletesSavedAccountsAndUnknownNamesTurnBothChecksOn)
+{
+  SaveAccount(L"abc123", L"secret", 1, 0, 0);
+  SaveAccount(L"zz", L"", 0, 1, 0);
+  Open();
+  m_dialog->UpdateControlsForState(0);
+  auto* account = Item<QComboBox>(CDlgLogIn::IDC_ACCOUNT);
+  auto* password = Item<QLineEdit>(CDlgLogIn::IDC_PASSWORD);
+  auto* save = Item<QCheckBox>(CDlgLogIn::IDC_SAVE_PASSWORD);
+  auto* autoLogin = Item<QCheckBox>(CDlgLogIn::IDC_AUTO_LOGIN);
+  EXPECT_EQ(account->currentText(), QStringLiteral("zz"));
+  EXPECT_FALSE(save->isChecked());
+
+  account->lineEdit()->clear();
+  TypeIntoAccount(QStringLiteral("ab"));
+  EXPECT_EQ(account->lineEdit()->text(), QStringLiteral("abc123"));
+  EXPECT_EQ(account->lineEdit()->selectedText(), QStringLiteral("c123"));
+  EXPECT_EQ(password->text(), QStringLiteral("secret"));
+  EXPECT_TRUE(save->isChecked());
+
+  account->lineEdit()->clear();
+  TypeIntoAccount(QStringLiteral("new"));
+  EXPECT_EQ(account->lineEdit()->text(), QStringLiteral("new"));
+  EXPECT_TRUE(password->text().isEmpty());
+  EXPECT_TRUE(save->isChecked());
+  EXPECT_TRUE(autoLogin->isChecked());
+}
+
+TEST_F(DlgLogInTest, SavePasswordAndAutoLoginCheckBoxesGoTogether)
+{
+  Open();
+  auto* save = Item<QCheckBox>(CDlgLogIn::IDC_SAVE_PASSWORD);
+  auto* autoLogin = Item<QCheckBox>(CDlgLogIn::IDC_AUTO_LOGIN);
+  m_dialog->UpdateControlsForState(0);
+  save->setChecked(true);
+  autoLogin->setChecked(true);
+  save->click();  // off
+  EXPECT_FALSE(save->isChecked());
+  EXPECT_FALSE(autoLogin->isChecked());
+  autoLogin->click();  // on
+  EXPECT_TRUE(autoLogin->isChecked());
+  EXPECT_TRUE(save->isChecked());
+}
+
+TEST_F(DlgLogInTest, DeleteInTheDroppedListRemovesTheAccountFromListAndFile)
+{
+  SaveAccount(L"7000", L"a", 1, 0, 0);
+  SaveAccount(L"8001", L"b", 1, 1, 0);
+  Open();
+  m_dialog->UpdateControlsForState(0);
+  auto* account = Item<QComboBox>(CDlgLogIn::IDC_ACCOUNT);
+  account->showPopup();
+  Drain();
+  account->view()->setCurrentIndex(account->model()->index(0, 0));
+  QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QApplication::sendEvent(account->view(), &del);
+  Drain();
+  ASSERT_EQ(account->count(), 1);
+  EXPECT_EQ(account->itemText(0), QStringLiteral("8001"));
+  CArray<T_UsersInfo, T_UsersInfo&> users;
+  CLoginFiles::ReadUserInfo(CLoginFiles::GetUserInfoPath(), users);
+  ASSERT_EQ(users.GetSize(), 1);
+  EXPECT_EQ(users[0].StrUserName, L"8001");
+}
+
+// ---- looks ----
+
+// Renders the dialog offscreen. Set QLNX_UI_SNAPSHOT_DIR to keep the pictures for a look.
+TEST_F(DlgLogInTest, RendersWithTheTextsInsideTheirControls)
+{
+  SaveAccount(L"8001", L"secret", 1, 1, 0);
+  CDlgLogIn& dlg = Open();
+  TwoTradingServers();
+  dlg.SetProgressRange(12, 15);
+  dlg.SetStatusText(L"提示：同步市场信息...");
+  QWidget* widget = dlg.GetWidget();
+  widget->show();
+  Drain();
+  const QImage image = widget->grab().toImage();
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.width(), 480);
+  if (const char* dir = std::getenv("QLNX_UI_SNAPSHOT_DIR")) image.save(QString::fromUtf8(dir) + "/DlgLogIn.png");
+
+  // Header: deep blue; body: light.
+  const QColor header = image.pixelColor(10, 10);
+  EXPECT_LT(header.red(), 60);
+  EXPECT_GT(header.blue(), 90);
+  const QColor body = image.pixelColor(20, 200);
+  EXPECT_GT(body.lightness(), 200);
+
+  // No text is cut: every label, check box and button is wide enough for its text.
+  for (int id : {CDlgLogIn::IDC_LABEL_SERVER, CDlgLogIn::IDC_LABEL_ACCOUNT, CDlgLogIn::IDC_LABEL_PASSWORD,
+                 CDlgLogIn::IDC_STATUS}) {
+    auto* label = Item<QLabel>(id);
+    ASSERT_NE(label, nullptr) << id;
+    EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width()) << id;
+  }
+  for (int id : {CDlgLogIn::IDC_SAVE_PASSWORD, CDlgLogIn::IDC_AUTO_LOGIN}) {
+    auto* box = Item<QCheckBox>(id);
+    EXPECT_LE(box->sizeHint().width(), box->width()) << id;
+  }
+  for (int id : {CDlgLogIn::IDC_LOGIN, CDlgLogIn::IDC_CANCEL_QUIT, CDlgLogIn::IDC_NETWORK}) {
+    auto* button = Item<QPushButton>(id);
+    EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(button->text()) + 8, button->width()) << id;
+  }
+  // No two visible controls overlap.
+  std::vector<QWidget*> visible;
+  for (QWidget* child : widget->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (child->isVisible()) visible.push_back(child);
+  for (size_t i = 0; i < visible.size(); ++i)
+    for (size_t j = i + 1; j < visible.size(); ++j)
+      EXPECT_FALSE(visible[i]->geometry().intersects(visible[j]->geometry()))
+          << visible[i]->metaObject()->className() << " / " << visible[j]->metaObject()->className();
+}
+
+}  // namespace
