@@ -394,6 +394,8 @@ public:
   // ---- News (UI thread) ----
   void RequestNews(CMmiNewsBase* request, long commId);
   void PumpNewsResponses();
+  // One news answer taken from the queue (the answer stays the caller's).
+  void DispatchNewsAnswer(long commId, const CMmiNewsBase* msg);
   void OnNewsConnectedNotice(long commId);
   void OnNewsDisconnectedNotice(long commId);
   CString GetCodeIndexText(const CString& key) const;

@@ -57,9 +57,14 @@ void CViewData::PumpNewsResponses()
     std::unique_ptr<CMmiNewsRespNode> node(m_pNewsManager->PeekAndRemoveResp());
     if (!node)
       break;
-    const CMmiNewsBase* msg = node->m_pMsg;
-    if (!msg)
-      continue;
+    if (node->m_pMsg)
+      DispatchNewsAnswer(node->m_iCommunicationId, node->m_pMsg);
+  }
+}
+
+void CViewData::DispatchNewsAnswer(long commId, const CMmiNewsBase* msg)
+{
+  {
     const auto* text = dynamic_cast<const CMmiNewsTextAnswer*>(msg);
     switch (msg->m_eNewsType)
     {
@@ -71,7 +76,7 @@ void CViewData::PumpNewsResponses()
           m_Hooks.F10TakeAnswer(msg);
         break;
       case ENTRespLandMine:
-        OnRespLandMine(node->m_iCommunicationId, msg);
+        OnRespLandMine(commId, msg);
         break;
       case ENTRespCodeIndex:
         if (text)

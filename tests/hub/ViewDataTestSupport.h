@@ -122,7 +122,8 @@ public:
     if (notify == pNotify)
       notify = nullptr;
   }
-  void OnCommunicationTimeout(long) override {}
+  void OnCommunicationTimeout(long commId) override { timedOut.push_back(commId); }
+  std::vector<long> timedOut;
   void RemoveAllResp() override
   {
     std::lock_guard<std::mutex> lock(mutex);
