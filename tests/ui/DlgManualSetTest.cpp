@@ -1,0 +1,269 @@
+// The network configuration dialog: server list editing, proxy controls, saving, the proxy test and its look.
+
+#include "ui/DlgManualSet.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTcpServer>
+
+#include "platform/core/CodePage.h"
+#include "platform/gui/GuiApplication.h"
+#include "platform/gui/MessageBox.h"
+#include "platform/gui/WindowFrame.h"
+#include "tests/common/PrintCString.h"
+#include "tests/common/TempWorkDir.h"
+#include "ui/DlgAddServerIP.h"
+#include "ui/PasswordProtect.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void EnsureGuiApplication()
+{
+  if (QCoreApplication::instance())
+    return;
+  static int argc = 1;
+  static char name[] = "ui_tests";
+  static char* argv[] = {name, nullptr};
+  new platform::GuiApplication(argc, argv);  // lives to the end of the process
+}
+
+CString W(const fs::path& path)
+{
+  return CString(platform::Utf8ToWide(path.string()));
+}
+
+class DlgManualSetTest : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite() { EnsureGuiApplication(); }
+  void SetUp() override
+  {
+    CPasswordProtect::SetKeyFilePath(W(m_dir.Path() / "login.key"));
+    TempWorkDir::WriteFile(m_dir.Path() / "config" / "server_info.xml",
+                           "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<XMLDATA version=\"1.0\">"
+                           "<ServerInfoQuote><Server ServerName=\"电信一\" ServerIp=\"10.0.0.1\" ServerPort=\"8005\"/>"
+                           "<Server ServerName=\"网通二\" ServerIp=\"10.0.0.2\" ServerPort=\"8005\" ServerNetType=\"2\"/>"
+                           "<Server ServerName=\"三\" ServerIp=\"10.0.0.3\" ServerPort=\"8006\"/></ServerInfoQuote>"
+                           "<ServerInfoNews><Server ServerIp=\"http://news/\"/></ServerInfoNews></XMLDATA>");
+    m_dialog.SetServerInfoPath(W(m_dir.Path() / "config" / "server_info.xml"));
+    m_dialog.SetProxyInfoPath(W(m_dir.Path() / "private" / "u" / "config" / "proxy_info.xml"));
+    platform::SetMessageBoxHook([this](const platform::MessageBoxRequest& request) {
+      m_messages.push_back(request.text);
+      return m_answer;
+    });
+  }
+  void TearDown() override
+  {
+    platform::SetMessageBoxHook(nullptr);
+    CPasswordProtect::SetKeyFilePath(CString());
+  }
+
+  void Open(const T_ProxySettings& proxy, int useProxy)
+  {
+    m_dialog.SetProxyInfo(proxy);
+    m_dialog.SetLoginInfo(L"u", useProxy, 0);
+    ASSERT_TRUE(m_dialog.Create(CDlgManualSet::IDD, nullptr));
+  }
+  template <class W>
+  W* Item(UINT id)
+  {
+    CWnd* wnd = m_dialog.GetDlgItem((int)id);
+    return wnd ? dynamic_cast<W*>(wnd->GetWidget()) : nullptr;
+  }
+  std::vector<std::string> Names()
+  {
+    std::vector<std::string> names;
+    for (const T_HostInfo_Status& entry : m_dialog.GetServers())
+      names.push_back(platform::WideToUtf8(entry.StrName.Str()));
+    return names;
+  }
+  bool Enabled(UINT id) { return Item<QWidget>(id)->isEnabled(); }
+
+  TempWorkDir m_dir;
+  CDlgManualSet m_dialog;
+  std::vector<CString> m_messages;
+  int m_answer = IDYES;
+};
+
+TEST_F(DlgManualSetTest, ButtonsFollowTheFocusRow)
+{
+  Open(T_ProxySettings(), 0);
+  ASSERT_EQ(m_dialog.GetGrid()->rowCount(), 3);
+  EXPECT_EQ(m_dialog.GetGrid()->item(1, 2)->text(), QStringLiteral("8005"));
+  const struct
+  {
+    int row;
+    bool modify, up, down;
+  } cases[] = {{-1, false, false, false}, {1, true, false, true}, {2, true, true, true}, {3, true, true, false}};
+  for (const auto& c : cases) {
+    m_dialog.SetFocusRow(c.row);
+    EXPECT_EQ(Enabled(CDlgManualSet::IDC_MODIFY), c.modify) << c.row;
+    EXPECT_EQ(Enabled(CDlgManualSet::IDC_DELETE), c.modify) << c.row;
+    EXPECT_EQ(Enabled(CDlgManualSet::IDC_UP), c.up) << c.row;
+    EXPECT_EQ(Enabled(CDlgManualSet::IDC_DOWN), c.down) << c.row;
+  }
+}
+
+TEST_F(DlgManualSetTest, EditsTheListAndSavesItInOrder)
+{
+  Open(T_ProxySettings(), 0);
+  m_dialog.SetEntryDialogRunner([](CDlgAddServerIP& entry) {
+    entry.m_StrName = L"新&增";
+    entry.m_StrAddress = L"10.0.0.9";
+    entry.m_iPort = 8015;
+    return (INT_PTR)IDOK;
+  });
+  m_dialog.OnBtnAdd();
+  EXPECT_TRUE(m_dialog.IsModified());
+  ASSERT_EQ(m_dialog.GetGrid()->rowCount(), 4);
+  EXPECT_EQ(m_dialog.GetServers()[3].uStatus, 1);
+
+  m_dialog.SetFocusRow(4);
+  m_dialog.OnBtnUp();
+  EXPECT_EQ(m_dialog.GetFocusRow(), 3);
+  m_dialog.SetFocusRow(1);
+  m_dialog.OnBtnDown();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"网通二", "电信一", "新&增", "三"}));
+
+  m_dialog.SetFocusRow(4);
+  m_answer = IDNO;
+  m_dialog.OnBtnDelete();
+  EXPECT_EQ(m_dialog.GetServers().GetSize(), 4);
+  m_answer = IDYES;
+  m_dialog.OnBtnDelete();
+  ASSERT_EQ(m_messages.size(), 2u);
+  EXPECT_EQ(m_messages[0], CString(L"确定要删除这条服务器配置吗？"));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"网通二", "电信一", "新&增"}));
+
+  // Modify keeps the net type.
+  m_dialog.SetEntryDialogRunner([](CDlgAddServerIP& entry) {
+    EXPECT_EQ(entry.m_StrName, CString(L"网通二"));
+    entry.m_StrName = L"网通改";
+    return (INT_PTR)IDOK;
+  });
+  m_dialog.SetFocusRow(1);
+  m_dialog.OnBtnModify();
+
+  m_dialog.OnClose();  // the close box saves like "保存"
+  CArray<T_HostInfo, T_HostInfo&> servers;
+  CString news;
+  CLoginFiles::ReadServerInfo(W(m_dir.Path() / "config" / "server_info.xml"), servers, news);
+  ASSERT_EQ(servers.GetSize(), 3);
+  EXPECT_EQ(servers[0].StrName, CString(L"网通改"));
+  EXPECT_EQ(servers[0].iNetType, 2);
+  EXPECT_EQ(servers[2].StrName, CString(L"新&增"));
+  EXPECT_EQ(servers[2].iNetType, 1);  // a new server gets net type 1
+  EXPECT_EQ(servers[2].iPort, 8015);
+  EXPECT_EQ(news, CString(L"http://news/"));
+  EXPECT_TRUE(fs::exists(m_dir.Path() / "private" / "u" / "config" / "proxy_info.xml"));
+}
+
+TEST_F(DlgManualSetTest, CancelWritesNothing)
+{
+  Open(T_ProxySettings(), 0);
+  const std::string before = TempWorkDir::ReadFile(m_dir.Path() / "config" / "server_info.xml");
+  m_dialog.SetFocusRow(2);
+  m_dialog.OnBtnUp();
+  m_dialog.OnBtnCancel();
+  EXPECT_EQ(TempWorkDir::ReadFile(m_dir.Path() / "config" / "server_info.xml"), before);
+  EXPECT_FALSE(fs::exists(m_dir.Path() / "private" / "u" / "config" / "proxy_info.xml"));
+}
+
+TEST_F(DlgManualSetTest, ProxyTypesAndTheirControls)
+{
+  Open(T_ProxySettings{2, L"proxy.local", 0, L"user", L"pw"}, 1);
+  // SOCKS4 from the caller: no user or password, their edits disabled.
+  EXPECT_TRUE(Item<QRadioButton>(CDlgManualSet::IDC_SOCKS4)->isChecked());
+  EXPECT_TRUE(Item<QLineEdit>(CDlgManualSet::IDC_PROXY_USER)->text().isEmpty());
+  EXPECT_FALSE(Enabled(CDlgManualSet::IDC_PROXY_USER));
+  EXPECT_FALSE(Enabled(CDlgManualSet::IDC_PROXY_PASSWORD));
+  EXPECT_TRUE(Enabled(CDlgManualSet::IDC_PROXY_ADDRESS));
+
+  m_dialog.OnRadioHttp();  // port 0 becomes 80
+  EXPECT_EQ(Item<QLineEdit>(CDlgManualSet::IDC_PROXY_PORT)->text(), QStringLiteral("80"));
+  EXPECT_TRUE(Enabled(CDlgManualSet::IDC_PROXY_USER));
+  EXPECT_FALSE(Item<QRadioButton>(CDlgManualSet::IDC_SOCKS4)->isChecked());
+  Item<QLineEdit>(CDlgManualSet::IDC_PROXY_USER)->setText("typed");
+  Item<QLineEdit>(CDlgManualSet::IDC_PROXY_PORT)->setText("3128");
+  m_dialog.UpdateData(TRUE);
+  m_dialog.OnRadioSocks5();  // another port stays
+  EXPECT_EQ(Item<QLineEdit>(CDlgManualSet::IDC_PROXY_PORT)->text(), QStringLiteral("3128"));
+  EXPECT_EQ(Item<QLineEdit>(CDlgManualSet::IDC_PROXY_USER)->text(), QStringLiteral("typed"));
+  m_dialog.OnRadioSocks4();
+  EXPECT_TRUE(Item<QLineEdit>(CDlgManualSet::IDC_PROXY_USER)->text().isEmpty());
+
+  // The check group switches the flag and the controls.
+  m_dialog.OnUseProxy();
+  EXPECT_EQ(m_dialog.GetUseProxy(), 0);
+  EXPECT_FALSE(Enabled(CDlgManualSet::IDC_PROXY_ADDRESS));
+  EXPECT_FALSE(Enabled(CDlgManualSet::IDC_TEST_PROXY));
+  m_dialog.OnUseProxy();
+  EXPECT_TRUE(Enabled(CDlgManualSet::IDC_PROXY_ADDRESS));
+
+  m_dialog.OnOK();
+  T_ProxySettings saved;
+  int use = 0;
+  ASSERT_EQ(CLoginFiles::ReadProxyInfo(W(m_dir.Path() / "private" / "u" / "config" / "proxy_info.xml"), saved, use), 1);
+  EXPECT_EQ(use, 1);
+  EXPECT_EQ(saved.iProxyType, 2);
+  EXPECT_EQ(saved.iPort, 3128);
+  EXPECT_EQ(saved.StrAddress, CString(L"proxy.local"));
+}
+
+TEST_F(DlgManualSetTest, WithoutAChosenTypeHttpIsSaved)
+{
+  Open(T_ProxySettings{0, L"p", 8080, L"u1", L"secret"}, 0);
+  EXPECT_FALSE(Item<QRadioButton>(CDlgManualSet::IDC_HTTP)->isChecked());
+  EXPECT_FALSE(Item<QRadioButton>(CDlgManualSet::IDC_SOCKS4)->isChecked());
+  m_dialog.OnOK();
+  T_ProxySettings saved;
+  int use = 1;
+  ASSERT_EQ(CLoginFiles::ReadProxyInfo(W(m_dir.Path() / "private" / "u" / "config" / "proxy_info.xml"), saved, use), 1);
+  EXPECT_EQ(use, 0);
+  EXPECT_EQ(saved.iProxyType, 1);
+}
+
+TEST_F(DlgManualSetTest, ProxyTestReportsTheOutcome)
+{
+  // A local HTTP "proxy" that accepts the connection but never answers the tunnel request would hang; a
+  // closed port fails at once.
+  QTcpServer closed;
+  ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+  const quint16 port = closed.serverPort();
+  closed.close();
+  Open(T_ProxySettings{1, L"127.0.0.1", port, L"", L""}, 1);
+  m_dialog.SetTestHost(L"127.0.0.1", 80);
+  m_dialog.OnTestProxy();
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);  // a guard against a hang
+  while (m_messages.empty() && std::chrono::steady_clock::now() < limit)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  ASSERT_EQ(m_messages.size(), 1u);
+  EXPECT_EQ(m_messages[0], CString(L"SocketError!"));
+  EXPECT_EQ(m_dialog.GetLastTestResult(), 0);
+}
+
+TEST_F(DlgManualSetTest, Renders)
+{
+  Open(T_ProxySettings{3, L"proxy.example", 1080, L"用户", L"pw"}, 1);
+  m_dialog.SetFocusRow(2);
+  m_dialog.ShowWindow(SW_SHOW);
+  const QImage image = platform::FrameWidget(&m_dialog)->grab().toImage();
+  EXPECT_FALSE(image.isNull());
+  image.save(QDir::temp().filePath("ui_dlgmanualset.png"));
+}
+
+}  // namespace
