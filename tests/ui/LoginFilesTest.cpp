@@ -48,7 +48,7 @@ protected:
     EXPECT_EQ(raw.find("<?xml"), std::string::npos);
     EXPECT_EQ(raw.find("UserName"), std::string::npos);
     for (const auto& entry : fs::directory_iterator(fs::path(U(path)).parent_path()))
-      EXPECT_EQ(entry.path().extension(), entry.path().extension() == ".tmp" ? ".none" : entry.path().extension());
+      EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
   }
 
   TempWorkDir m_dir;

@@ -1,0 +1,182 @@
+// The manual best-server dialog: rows, moving, choosing, measuring again, and its look.
+
+#include "ui/DlgManual.h"
+
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QPushButton>
+
+#include "libs/linkhub/CommManager.h"
+#include "libs/linkhub/Communication.h"
+#include "platform/core/CodePage.h"
+#include "platform/gui/GuiApplication.h"
+#include "platform/gui/WindowFrame.h"
+#include "tests/common/PrintCString.h"
+#include "tests/common/TempWorkDir.h"
+
+namespace {
+
+void EnsureGuiApplication()
+{
+  if (QCoreApplication::instance())
+    return;
+  static int argc = 1;
+  static char name[] = "ui_tests";
+  static char* argv[] = {name, nullptr};
+  new platform::GuiApplication(argc, argv);  // lives to the end of the process
+}
+
+class CQuietLinks : public CCommManagerNotify
+{
+public:
+  void OnDataServiceConnected(long) override {}
+  void OnDataServiceDisconnected(long) override {}
+  void OnServerResponse(long, long, CMmiCommBase*) override {}
+  void OnServerConnected(long) override {}
+  void OnServerDisconnected(long) override {}
+  void OnServerLongTimeNoRecvData(long, E_ReConnectType) override {}
+};
+
+class CChoice : public COptimizeServerNotify
+{
+public:
+  void OnOptimizeServerDone() override
+  {
+    CommunicationArray result;
+    COptimizeServer::GetInstance()->GetSortedServers(result);
+    names.clear();
+    for (CCommunication* server : result)
+      names.push_back(platform::WideToUtf8(server->GetName().Str()));
+    ++done;
+  }
+  std::vector<std::string> names;
+  int done = 0;
+};
+
+class DlgManualTest : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite() { EnsureGuiApplication(); }
+  void SetUp() override
+  {
+    COptimizeServer::DestroyInstance();
+    COptimizeServer::SetSortServerPath(CString(platform::Utf8ToWide((m_dir.Path() / "sort_server.xml").string())));
+    COptimizeServer::SetLinks(nullptr, nullptr);
+    COptimizeServer* ranking = COptimizeServer::GetInstance();
+    ranking->SetAutoMode(0);
+    ranking->SetUserNetType(1);
+    ranking->AddNotify(&m_choice);
+    // Ranked order: a, b, hidden (another port), c (timed out).
+    Add(L"电信主站A", L"10.0.0.1", 8008, 1, 3, 35);
+    Add(L"电信主站B", L"10.0.0.2", 8008, 1, 1, 120);
+    Add(L"扩展行情", L"10.0.0.5", 8018, 2, 1, 40);
+    Add(L"网通主站C", L"10.0.0.3", 8008, 2, 0, 1000);
+    for (CCommunication* server : m_list)
+      server->m_iScore = ranking->ScoreServer(server);
+    m_dialog.SetServerList(m_list);
+    ASSERT_TRUE(m_dialog.Create(CDlgManual::IDD, nullptr));
+  }
+  void TearDown() override
+  {
+    COptimizeServer::DestroyInstance();
+    COptimizeServer::SetSortServerPath(CString());
+  }
+  void Add(const wchar_t* name, const wchar_t* address, int port, int type, int group, unsigned long ping)
+  {
+    auth::_ServerInfo info{};
+    std::wcsncpy(info.Na, name, 63);
+    std::wcsncpy(info.IP, address, 31);
+    info.Port = port;
+    info.NT = type;
+    info.GP = group;
+    info.Max = 3000;
+    m_entries.push_back(std::make_unique<CCommunication>(-1, info, m_links));
+    m_entries.back()->m_uiPingTime = ping;
+    m_list.Add(m_entries.back().get());
+  }
+  std::vector<std::string> Column(int column)
+  {
+    std::vector<std::string> texts;
+    for (int row = 1; row < m_dialog.GetRowCount(); ++row)
+      texts.push_back(platform::WideToUtf8(m_dialog.GetCellText(row, column).Str()));
+    return texts;
+  }
+
+  TempWorkDir m_dir;
+  CQuietLinks m_quiet;
+  CCommManager m_links{m_quiet, nullptr};
+  std::vector<std::unique_ptr<CCommunication>> m_entries;
+  CommunicationArray m_list;
+  CChoice m_choice;
+  CDlgManual m_dialog;
+};
+
+TEST_F(DlgManualTest, ShowsTheServersOfTheQuotePort)
+{
+  EXPECT_EQ(Column(0), (std::vector<std::string>{"电信主站A", "电信主站B", "网通主站C"}));
+  EXPECT_EQ(Column(2), (std::vector<std::string>{"电信", "电信", "网通"}));
+  EXPECT_EQ(Column(3), (std::vector<std::string>{"3000", "3000", "3000"}));
+  EXPECT_EQ(Column(4), (std::vector<std::string>{"35", "120", "超时"}));
+  EXPECT_EQ(m_dialog.GetCellText(0, 5), CString(L"综合得分"));
+  EXPECT_EQ(m_dialog.GetRowServer(3), m_list[3]);
+}
+
+TEST_F(DlgManualTest, ChoosingWithoutASelectionKeepsTheRankedOrder)
+{
+  m_dialog.SelectRow(0);
+  m_dialog.OnBtnConnect();
+  EXPECT_EQ(m_choice.names, (std::vector<std::string>{"电信主站A", "电信主站B", "扩展行情", "网通主站C"}));
+  EXPECT_EQ(m_choice.done, 1);
+}
+
+TEST_F(DlgManualTest, OnlyTheChosenServerMovesToTheFront)
+{
+  m_dialog.SelectRow(3);
+  m_dialog.OnBtnUp();
+  m_dialog.OnBtnUp();
+  m_dialog.OnBtnUp();  // the first row cannot move further
+  EXPECT_EQ(Column(0), (std::vector<std::string>{"网通主站C", "电信主站A", "电信主站B"}));
+  m_dialog.SelectRow(2);
+  m_dialog.OnBtnDown();
+  EXPECT_EQ(Column(0), (std::vector<std::string>{"网通主站C", "电信主站B", "电信主站A"}));
+  m_dialog.OnBtnConnect();  // row 3 is selected: 电信主站A
+  EXPECT_EQ(m_choice.names, (std::vector<std::string>{"电信主站A", "电信主站B", "扩展行情", "网通主站C"}));
+  m_dialog.OnGridDblClk(3);
+  EXPECT_EQ(m_choice.names, (std::vector<std::string>{"网通主站C", "电信主站A", "电信主站B", "扩展行情"}));
+  EXPECT_EQ(m_list[3]->m_iRank, 0);
+}
+
+TEST_F(DlgManualTest, MeasuringAgainDisablesTheChoiceUntilTheResult)
+{
+  m_dialog.OnTimer(CDlgManual::kRetestTimerId);
+  EXPECT_EQ(m_dialog.IsRetesting(), 1);
+  EXPECT_EQ(COptimizeServer::GetInstance()->IsRetesting(), 1);
+  EXPECT_FALSE(dynamic_cast<QPushButton*>(m_dialog.GetDlgItem(CDlgManual::IDC_CONNECT)->GetWidget())->isEnabled());
+  m_dialog.OnBtnConnect();  // ignored while measuring
+  EXPECT_EQ(m_choice.done, 0);
+
+  // No links: nothing is sent, and the time-out ends the measurement with an empty result.
+  COptimizeServer::GetInstance()->OnPingTimeout(COptimizeServer::kPingTimerId);
+  EXPECT_EQ(m_dialog.IsRetesting(), 0);
+  EXPECT_EQ(COptimizeServer::GetInstance()->IsRetesting(), 0);
+  EXPECT_TRUE(dynamic_cast<QPushButton*>(m_dialog.GetDlgItem(CDlgManual::IDC_CONNECT)->GetWidget())->isEnabled());
+}
+
+TEST_F(DlgManualTest, Renders)
+{
+  m_dialog.SelectRow(2);
+  m_dialog.ShowWindow(SW_SHOW);
+  const QImage image = platform::FrameWidget(&m_dialog)->grab().toImage();
+  EXPECT_FALSE(image.isNull());
+  image.save(QDir::temp().filePath("ui_dlgmanual.png"));
+}
+
+}  // namespace
