@@ -277,6 +277,7 @@ public:
   void SetOwnerWindow(HWND owner) { m_hOwner.store(owner); }
   HWND GetOwnerWindow() const { return m_hOwner.load(); }
   void SetHooks(T_ViewDataHooks hooks) { m_Hooks = std::move(hooks); }
+  const T_ViewDataHooks& GetHooks() const { return m_Hooks; }
   void SetServiceDispose(auth::iServiceDispose* services) { m_pServiceDispose = services; }
   // The millisecond clock (timeGetTime); tests set their own.
   void SetTickSource(std::function<DWORD()> ticks) { m_fnTicks = std::move(ticks); }

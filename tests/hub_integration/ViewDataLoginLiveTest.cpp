@@ -247,6 +247,50 @@ TEST_F(ViewDataLoginLiveTest, AnUnknownTradingAccountFailsTheWebServiceAndLeaves
   EXPECT_EQ(m_owner.Count(UM_ViewData_AuthMarketsTaken), 1);
 }
 
+// A loopback port nobody listens on (taken and released).
+uint16_t ClosedPort()
+{
+  asio::io_context io;
+  asio::ip::tcp::acceptor acceptor(io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
+  return acceptor.local_endpoint().port();
+}
+
+TEST_F(ViewDataLoginLiveTest, WebServiceRetryPromptRetriesAndCancelLeavesTheLoginUsable)
+{
+  Authenticate();
+  int prompts = 0;
+  bool answer = true;
+  T_ViewDataHooks hooks = m_hub->GetHooks();
+  hooks.AskWebServiceRetry = [&](const CString& text) {
+    EXPECT_EQ(text, CString(L"连接webservice失败, 是否重试?"));
+    // The second OK finds the service reachable.
+    if (++prompts == 2)
+      m_hub->SetWebService(L"127.0.0.1", m_sim->PortOf("web"), L"");
+    return answer;
+  };
+  m_hub->SetHooks(hooks);
+
+  // Cancel: back to a usable state.
+  answer = false;
+  m_hub->SetWebService(L"127.0.0.1", ClosedPort(), L"");
+  m_hub->m_eLoginState = CViewData::ELSLogining;
+  ASSERT_EQ(m_hub->CallWebService(CViewData::KWebCreateAccount), 1);
+  ASSERT_TRUE(ProcessUntil([&] { return prompts == 1; }));
+  EXPECT_EQ(m_hub->m_eLoginState.load(), CViewData::ELSLoginFail);
+  EXPECT_EQ(m_controlStates, std::vector<int>{CViewData::ELSLoginFail});
+  EXPECT_EQ(m_hub->GetWebServiceCallCount(), 0);
+
+  // OK twice: the third attempt reaches the service and the login goes on.
+  answer = true;
+  prompts = 0;
+  m_hub->SetWebService(L"127.0.0.1", ClosedPort(), L"");
+  m_hub->m_eLoginState = CViewData::ELSLogining;
+  ASSERT_EQ(m_hub->CallWebService(CViewData::KWebCreateAccount), 1);
+  ASSERT_TRUE(ProcessUntil([&] { return m_owner.Count(UM_ViewData_AuthMarketsTaken) >= 2; })) << prompts;
+  EXPECT_EQ(prompts, 2);
+  EXPECT_EQ(m_hub->GetWebServiceCallCount(), 0);
+}
+
 TEST_F(ViewDataLoginLiveTest, AKickedOffUserIsReauthenticatedSilently)
 {
   LogIn();
