@@ -1,34 +1,547 @@
 #include "controls/DialogEx.h"
 
+#include <QLabel>
+#include <QPalette>
+#include <QWidget>
+
+#include <algorithm>
+
+#include "controls/ColorGradient.h"
+#include "platform/gui/ClientDC.h"
 #include "platform/gui/DC.h"
+#include "platform/gui/QtBridge.h"
+#include "platform/gui/SystemInfo.h"
+#include "platform/gui/WindowFrame.h"
+
+namespace {
+
+// Frame colours (COLORREF): gradient start and end, frame outline, caption text.
+struct FrameColors
+{
+  COLORREF from;
+  COLORREF to;
+  COLORREF frame;
+  COLORREF text;
+};
+const FrameColors kActiveColors{0xE6E6E6, 0xAAAAAA, 0xAAAAAA, 0x993F5A};
+const FrameColors kInactiveColors{0xF0F0F0, 0xC8C8C8, 0xC8C8C8, 0x7F7F7F};
+
+const COLORREF kGlyphNormal = 0x465A5A;
+const COLORREF kCloseHot = 0x00007F;
+const COLORREF kButtonHot = 0xEBEBEB;
+
+// Non-client metrics of the dialog frame: caption strip (with the top edge) and the side and bottom
+// edges, in pixels.
+const int kCaptionHeight = 30;
+const int kToolCaptionHeight = 24;
+const int kBorderWidth = 3;
+
+const int kButtonSize = 18;
+const int kToolButtonSize = 15;
+
+enum class Glyph { Close, Maximize, Minimize, Restore };
+
+// The caption button pictures, drawn with lines (a cross, a window, a bar, two windows), centred in box.
+void DrawGlyph(CDC* dc, const CRect& box, Glyph glyph, COLORREF color, int shift)
+{
+  const int size = std::min(box.Width(), box.Height());
+  const int g = std::max(6, size / 2 - (size >= 16 ? 1 : 0));  // glyph cell edge
+  const int left = box.left + (box.Width() - g) / 2 + shift;
+  const int top = box.top + (box.Height() - g) / 2 + shift;
+  switch (glyph) {
+    case Glyph::Close: {
+      CPen pen(PS_SOLID, 1, color);
+      CPen* old = dc->SelectObject(&pen);
+      for (int d = 0; d < 2; ++d) {  // two pixels thick
+        dc->MoveTo(left + d, top);
+        dc->LineTo(left + g, top + g - d);
+        dc->MoveTo(left, top + d);
+        dc->LineTo(left + g - d, top + g);
+        dc->MoveTo(left + g - 1 - d, top);
+        dc->LineTo(left - 1, top + g - d);
+        dc->MoveTo(left + g - 1, top + d);
+        dc->LineTo(left - 1 + d, top + g);
+      }
+      dc->SelectObject(old);
+      break;
+    }
+    case Glyph::Maximize:
+      dc->FillSolidRect(left, top, g, 2, color);
+      dc->FillSolidRect(left, top, 1, g, color);
+      dc->FillSolidRect(left + g - 1, top, 1, g, color);
+      dc->FillSolidRect(left, top + g - 1, g, 1, color);
+      break;
+    case Glyph::Minimize:
+      dc->FillSolidRect(left, top + g - 2, g - 1, 2, color);
+      break;
+    case Glyph::Restore: {
+      const int w = g - 2;
+      // Back window, up and right, then the front window over it.
+      dc->FillSolidRect(left + 2, top, w, 2, color);
+      dc->FillSolidRect(left + 1 + w, top, 1, w, color);
+      dc->FillSolidRect(left, top + 2, w, 2, color);
+      dc->FillSolidRect(left, top + 2, 1, w, color);
+      dc->FillSolidRect(left + w - 1, top + 2, 1, w, color);
+      dc->FillSolidRect(left, top + 1 + w, w, 1, color);
+      break;
+    }
+  }
+}
+
+}  // namespace
 
 CDialogEx::CDialogEx() = default;
+
 CDialogEx::CDialogEx(UINT nIDTemplate, CWnd* pParentWnd) : CDialog(nIDTemplate, pParentWnd) {}
-CDialogEx::~CDialogEx() = default;
-void CDialogEx::SetTitle(CString strTitle) { SetWindowText(strTitle); }
-void CDialogEx::GetWindowRect(LPRECT lpRect) const { CWnd::GetWindowRect(lpRect); }
-BOOL CDialogEx::IsIconic() const { return CWnd::IsIconic(); }
-BOOL CDialogEx::IsZoomed() const { return CWnd::IsZoomed(); }
-void CDialogEx::CenterWindow(CWnd* pAlternateOwner) { CWnd::CenterWindow(pAlternateOwner); }
-CPoint CDialogEx::ScreenToWindow(CPoint ptScreen) const { return ptScreen; }
-LRESULT CDialogEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) { return CDialog::WindowProc(message, wParam, lParam); }
-LRESULT CDialogEx::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) { return CDialog::DefWindowProc(message, wParam, lParam); }
-HBRUSH CDialogEx::OnCtlColor(CDC*, CWnd*, UINT) { return nullptr; }
-void CDialogEx::ApplyControlColors() {}
-QWidget* CDialogEx::CreateHostWidget(QWidget* parent, DWORD dwStyle, DWORD dwExStyle) { return CDialog::CreateHostWidget(parent, dwStyle, dwExStyle); }
-int CDialogEx::OnCreate(LPCREATESTRUCT lpCreateStruct) { return CDialog::OnCreate(lpCreateStruct); }
-void CDialogEx::OnSize(UINT nType, int cx, int cy) { CDialog::OnSize(nType, cx, cy); }
-void CDialogEx::OnPaint(CDC*) {}
-void CDialogEx::OnTimer(UINT_PTR nIDEvent) { if (nIDEvent == DIALOGEX_RESERVED_TIMER) KillTimer(nIDEvent); }
-void CDialogEx::OnNcPaint() {}
-BOOL CDialogEx::OnNcActivate(BOOL bActive) { m_bActive = bActive; return TRUE; }
-LRESULT CDialogEx::OnNcHitTest(CPoint) { return HTCLIENT; }
-void CDialogEx::OnNcMouseMove(UINT, CPoint) {}
-void CDialogEx::OnNcMouseLeave() {}
-void CDialogEx::OnNcLButtonDown(UINT, CPoint) {}
-void CDialogEx::OnNcLButtonUp(UINT, CPoint) {}
-void CDialogEx::LayoutFrame() {}
-void CDialogEx::RedrawFrame(const CRect*) {}
-void CDialogEx::PaintFrame(CDC*, bool) {}
-void CDialogEx::PaintButtons(CDC*) {}
-void CDialogEx::PaintCaptionText(CDC*) {}
+
+CDialogEx::~CDialogEx()
+{
+  // Destroyed here, while the object is still a CDialogEx.
+  if (m_hWnd) DestroyWindow();
+}
+
+void CDialogEx::SetTitle(CString strTitle)
+{
+  SetWindowText(strTitle);
+  if (m_hWnd) RedrawFrame(&m_rcCaption);
+}
+
+// Text -----------------------------------------------------------------------------------------------
+
+int CDialogEx::GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const
+{
+  if (!m_hWnd) return CWnd::GetWindowText(lpszStringBuf, nMaxCount);
+  return (int)::SendMessage(m_hWnd, WM_GETTEXT, (WPARAM)nMaxCount, reinterpret_cast<LPARAM>(lpszStringBuf));
+}
+
+void CDialogEx::GetWindowText(CString& rString) const
+{
+  if (!m_hWnd) return CWnd::GetWindowText(rString);
+  const int length = GetWindowTextLength();
+  std::wstring buffer((size_t)length + 1, L'\0');
+  const int n = GetWindowText(buffer.data(), length + 1);
+  rString = CString(buffer.substr(0, (size_t)std::max(n, 0)));
+}
+
+int CDialogEx::GetWindowTextLength() const
+{
+  if (!m_hWnd) return CWnd::GetWindowTextLength();
+  return (int)::SendMessage(m_hWnd, WM_GETTEXTLENGTH, 0, 0);
+}
+
+LRESULT CDialogEx::OnSetText(LPCTSTR text)
+{
+  m_strCaption.Empty();
+  if (text) m_strCaption = text;
+  m_bTextKept = TRUE;
+  // The system's copy of the window text stays the caption the dialog opened with: the first text set
+  // stands for it.
+  if (platform::GetFrameTitle(this).IsEmpty()) platform::SetFrameTitle(this, m_strCaption);
+  RedrawFrame();
+  return TRUE;
+}
+
+LRESULT CDialogEx::OnGetText(int cchMax, LPTSTR buffer)
+{
+  if (!buffer || cchMax < 1) return 0;
+  const int n = std::min(cchMax - 1, m_strCaption.GetLength());
+  std::copy_n(m_strCaption.GetString(), n, buffer);
+  buffer[n] = 0;
+  return n;
+}
+
+// Geometry -------------------------------------------------------------------------------------------
+
+void CDialogEx::GetWindowRect(LPRECT lpRect) const
+{
+  if (!lpRect) return;
+  *lpRect = platform::GetOuterWindowRect(this);
+}
+
+BOOL CDialogEx::IsIconic() const { return platform::IsFrameMinimized(this) ? TRUE : FALSE; }
+
+BOOL CDialogEx::IsZoomed() const { return platform::IsFrameMaximized(this) ? TRUE : FALSE; }
+
+void CDialogEx::CenterWindow(CWnd* pAlternateOwner)
+{
+  if (!m_hWnd) return;
+  CWnd* around = pAlternateOwner ? pAlternateOwner : GetOwner();
+  CRect area;
+  if (around && around->IsWindowVisible())
+    area = platform::GetOuterWindowRect(around);
+  else
+    area = CRect(0, 0, GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN));
+  const CRect mine = platform::GetOuterWindowRect(this);
+  platform::MoveOuterWindow(this, area.left + (area.Width() - mine.Width()) / 2,
+                            area.top + (area.Height() - mine.Height()) / 2);
+}
+
+CPoint CDialogEx::ScreenToWindow(CPoint ptScreen) const
+{
+  CPoint pt = ptScreen;
+  ScreenToClient(&pt);
+  if (!IsIconic()) pt.y += m_rcCaption.Height();
+  pt.x += m_rcLeftBorder.Width();
+  return pt;
+}
+
+CRect CDialogEx::WantedMargins() const
+{
+  const bool tool = (GetExStyle() & WS_EX_TOOLWINDOW) != 0;
+  return CRect(kBorderWidth, tool ? kToolCaptionHeight : kCaptionHeight, kBorderWidth, kBorderWidth);
+}
+
+namespace {
+
+// The styles the frame layout depends on, as one value.
+DWORD LayoutStyleOf(DWORD style, DWORD exStyle)
+{
+  return (style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) | ((exStyle & WS_EX_TOOLWINDOW) ? 1u : 0u);
+}
+
+}  // namespace
+
+void CDialogEx::LayoutIfStyleChanged()
+{
+  if (m_hWnd && LayoutStyleOf(GetStyle(), GetExStyle()) != m_dwLayoutStyle) LayoutFrame();
+}
+
+void CDialogEx::LayoutFrame()
+{
+  if (!m_hWnd) return;
+  m_dwLayoutStyle = LayoutStyleOf(GetStyle(), GetExStyle());
+  m_bToolWindow = (GetExStyle() & WS_EX_TOOLWINDOW) != 0;
+  m_bCloseOnly = !(GetStyle() & (WS_MAXIMIZEBOX | WS_MINIMIZEBOX));
+  if (m_bToolWindow) m_bCloseOnly = true;
+  platform::SetFrameMargins(this, WantedMargins());
+
+  const CRect W = platform::GetOuterWindowRect(this);
+  const CRect C = platform::GetClientScreenRect(this);
+  m_rcCaption = CRect(0, 0, W.Width(), 0);
+  if (IsIconic()) {
+    m_rcCaption.bottom = W.Height();
+    m_rcLeftBorder.SetRectEmpty();
+    m_rcRightBorder.SetRectEmpty();
+    m_rcBottomBorder.SetRectEmpty();
+  } else {
+    m_rcCaption.bottom = C.top - W.top;
+    const int cb = m_rcCaption.bottom;
+    m_rcLeftBorder = CRect(0, cb, C.left - W.left, cb + C.Height());
+    m_rcRightBorder = CRect(m_rcLeftBorder.right + C.Width(), m_rcLeftBorder.top, W.Width(), m_rcLeftBorder.bottom);
+    m_rcBottomBorder = CRect(0, cb + C.Height(), W.Width(), cb + C.Height() + W.bottom - C.bottom);
+  }
+
+  const int S = m_bToolWindow ? kToolButtonSize : kButtonSize;
+  m_rcCloseButton.right = m_rcCaption.right - 5;
+  m_rcCloseButton.left = m_rcCloseButton.right - S;
+  const int top = (m_rcCaption.Height() - S) / 2;
+  m_rcCloseButton.top = top > 0 ? top : 0;
+  m_rcCloseButton.bottom = m_rcCloseButton.top + S;
+  if (!m_bToolWindow && !m_bCloseOnly) {
+    m_rcMaxButton = m_rcCloseButton;
+    m_rcMaxButton.OffsetRect(-S, 0);
+    m_rcMinButton = m_rcMaxButton;
+    m_rcMinButton.OffsetRect(-S, 0);
+  } else {
+    m_rcMaxButton.SetRectEmpty();
+    m_rcMinButton.SetRectEmpty();
+  }
+}
+
+void CDialogEx::RedrawFrame(const CRect* pPart)
+{
+  platform::RedrawFrame(this, pPart, true);
+}
+
+// Messages -------------------------------------------------------------------------------------------
+
+LRESULT CDialogEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+  const CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+  switch (message) {
+    case WM_NCPAINT:
+      OnNcPaint();
+      m_bSkipNextMove = false;  // the window is on screen: any later move is the dialog's own
+      return 0;
+    case WM_NCACTIVATE: return OnNcActivate((BOOL)wParam);
+    case WM_NCHITTEST: return OnNcHitTest(pt);
+    case WM_NCMOUSEMOVE: OnNcMouseMove((UINT)wParam, pt); return 0;
+    case WM_NCMOUSELEAVE: OnNcMouseLeave(); return 0;
+    case WM_NCLBUTTONDOWN: OnNcLButtonDown((UINT)wParam, pt); return 0;
+    case WM_NCLBUTTONUP: OnNcLButtonUp((UINT)wParam, pt); return 0;
+    case WM_NCCALCSIZE: return Default();
+    case WM_SETTEXT: return OnSetText(reinterpret_cast<LPCTSTR>(lParam));
+    case WM_GETTEXT:
+      if (!m_bTextKept) break;
+      return OnGetText((int)wParam, reinterpret_cast<LPTSTR>(lParam));
+    case WM_GETTEXTLENGTH:
+      if (!m_bTextKept) break;
+      return m_strCaption.GetLength();
+    case WM_INITDIALOG: return OnInitDialogMessage(wParam, lParam);
+    case WM_MOVE: OnMoveMessage(); break;
+    case WM_CTLCOLOR:
+    case WM_CTLCOLORSTATIC: {
+      const UINT kind = message == WM_CTLCOLORSTATIC ? CTLCOLOR_STATIC : (UINT)HIWORD((DWORD)lParam);
+      return reinterpret_cast<LRESULT>(OnCtlColor(reinterpret_cast<CDC*>(wParam), nullptr, kind));
+    }
+    default: break;
+  }
+  return CDialog::WindowProc(message, wParam, lParam);
+}
+
+LRESULT CDialogEx::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+  bool handled = false;
+  const LRESULT result = platform::FrameDefWindowProc(this, message, wParam, lParam, &handled);
+  if (handled) return result;
+  return CDialog::DefWindowProc(message, wParam, lParam);
+}
+
+LRESULT CDialogEx::OnInitDialogMessage(WPARAM wParam, LPARAM lParam)
+{
+  const HWND self = m_hWnd;
+  m_bInitDone = false;
+  m_bPlacedDuringInit = false;
+  const LRESULT result = CDialog::WindowProc(WM_INITDIALOG, wParam, lParam);
+  if (!IsWindow(self)) return result;
+  m_bInitDone = true;
+  ApplyControlColors();
+  if (platform::IsFramed(this)) {
+    if (!m_bPlacedDuringInit) CenterWindow();
+    // The class library's dialog centres a dialog that did not move itself right after this; the frame
+    // is placed already, so that move only puts the client back.
+    m_bSkipNextMove = true;
+  }
+  return result;
+}
+
+void CDialogEx::OnMoveMessage()
+{
+  if (!platform::IsFramed(this)) return;
+  const bool skip = m_bSkipNextMove;
+
+  const bool movedBack = platform::SyncFrameToClient(this, !skip);
+  if (movedBack) {
+    m_bSkipNextMove = false;
+    if (!skip && !m_bInitDone) m_bPlacedDuringInit = true;
+  }
+}
+
+QWidget* CDialogEx::CreateHostWidget(QWidget* parent, DWORD dwStyle, DWORD dwExStyle)
+{
+  const bool tool = (dwExStyle & WS_EX_TOOLWINDOW) != 0;
+  const CRect margins(kBorderWidth, tool ? kToolCaptionHeight : kCaptionHeight, kBorderWidth, kBorderWidth);
+  return platform::CreateFramedDialogHost(this, parent, dwExStyle, margins);
+}
+
+int CDialogEx::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+  if (CDialog::OnCreate(lpCreateStruct) == -1) return -1;
+  // No system menu: no icon and no buttons drawn by the system.
+  ModifyStyle(WS_SYSMENU, 0);
+  return 0;
+}
+
+void CDialogEx::OnSize(UINT nType, int cx, int cy)
+{
+  CDialog::OnSize(nType, cx, cy);
+  OnMoveMessage();
+  LayoutFrame();
+  platform::RedrawFrame(this, nullptr, false);
+}
+
+void CDialogEx::OnPaint(CDC*)
+{
+  // The client area keeps the dialog's own background; controls paint themselves.
+}
+
+void CDialogEx::OnTimer(UINT_PTR nIDEvent)
+{
+  if (nIDEvent == DIALOGEX_RESERVED_TIMER) KillTimer(nIDEvent);
+}
+
+HBRUSH CDialogEx::OnCtlColor(CDC* pDC, CWnd*, UINT nCtlColor)
+{
+  if (pDC && nCtlColor == CTLCOLOR_STATIC && m_bBlueStaticText) pDC->SetTextColor(0xFF0000);
+  return nullptr;
+}
+
+void CDialogEx::ApplyControlColors()
+{
+  QWidget* client = GetWidget();
+  if (!client) return;
+  for (QLabel* label : client->findChildren<QLabel*>()) {
+    CClientDC dc(nullptr);
+    const COLORREF before = platform::FromQRgb(label->palette().color(QPalette::WindowText).rgb());
+    dc.SetTextColor(before);
+    OnCtlColor(&dc, CWnd::FromWidget(label), CTLCOLOR_STATIC);
+    const COLORREF after = dc.GetTextColor();
+    if (after == before) continue;
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, platform::ToQColor(after));
+    label->setPalette(palette);
+  }
+}
+
+// Non-client area ------------------------------------------------------------------------------------
+
+BOOL CDialogEx::OnNcActivate(BOOL bActive)
+{
+  m_bActive = bActive;
+  m_bHot = FALSE;
+  OnNcPaint();
+  return TRUE;
+}
+
+LRESULT CDialogEx::OnNcHitTest(CPoint point)
+{
+  LayoutIfStyleChanged();
+  const CPoint pt = ScreenToWindow(point);
+  if (m_rcCloseButton.PtInRect(pt)) return HTCLOSE;
+  if (m_rcMaxButton.PtInRect(pt)) return HTMAXBUTTON;
+  if (m_rcMinButton.PtInRect(pt)) return HTMINBUTTON;
+  if (m_rcCaption.PtInRect(pt)) return HTCAPTION;
+  const LRESULT hit = Default();
+  if (hit == HTMINBUTTON || hit == HTMAXBUTTON || hit == HTCLOSE || hit == HTSYSMENU) return HTCAPTION;
+  return hit;
+}
+
+void CDialogEx::OnNcMouseMove(UINT, CPoint point)
+{
+  const int old = m_nButtonState;
+  m_nButtonState = ButtonNone;
+  m_bHot = FALSE;
+  // The frame reports WM_NCMOUSELEAVE by itself when the mouse leaves the non-client area.
+  const CPoint pt = ScreenToWindow(point);
+  if (m_rcCloseButton.PtInRect(pt))
+    m_nButtonState = ButtonCloseHot;
+  else if (m_rcMaxButton.PtInRect(pt) && !m_bToolWindow && (GetStyle() & WS_MAXIMIZEBOX))
+    m_nButtonState = ButtonMaxHot;
+  else if (m_rcMinButton.PtInRect(pt) && !m_bToolWindow && (GetStyle() & WS_MINIMIZEBOX))
+    m_nButtonState = ButtonMinHot;
+  if (m_nButtonState != ButtonNone) m_bHot = TRUE;
+  if (m_nButtonState != old) {
+    CRect part(m_rcMinButton.left - 5, m_rcCaption.top, m_rcCaption.right, m_rcCaption.bottom);
+    RedrawFrame(&part);
+  }
+  Default();
+}
+
+void CDialogEx::OnNcMouseLeave()
+{
+  if (m_bHot || m_nButtonState != ButtonNone) {
+    m_bHot = FALSE;
+    m_nButtonState = ButtonNone;
+    OnNcPaint();
+  }
+  Default();
+}
+
+void CDialogEx::OnNcLButtonDown(UINT, CPoint point)
+{
+  const int old = m_nButtonState;
+  m_bHot = TRUE;
+  const CPoint pt = ScreenToWindow(point);
+  if (m_rcCloseButton.PtInRect(pt))
+    m_nButtonState = ButtonClosePressed;
+  else if (m_rcMaxButton.PtInRect(pt) && !m_bToolWindow && (GetStyle() & WS_MAXIMIZEBOX))
+    m_nButtonState = ButtonMaxPressed;
+  else if (m_rcMinButton.PtInRect(pt) && !m_bToolWindow && (GetStyle() & WS_MINIMIZEBOX))
+    m_nButtonState = ButtonMinPressed;
+  else {
+    m_nButtonState = ButtonNone;
+    m_bHot = FALSE;
+  }
+  if (m_nButtonState != old) OnNcPaint();
+  // A press on a button is not passed on: moving and sizing start only elsewhere.
+  if (m_nButtonState == ButtonNone) Default();
+}
+
+void CDialogEx::OnNcLButtonUp(UINT, CPoint point)
+{
+  m_bHot = FALSE;
+  const CPoint pt = ScreenToWindow(point);
+  if (m_rcMaxButton.PtInRect(pt) && !m_bToolWindow && (GetStyle() & WS_MAXIMIZEBOX))
+    PostMessage(WM_SYSCOMMAND, IsZoomed() ? SC_RESTORE : SC_MAXIMIZE, 0);
+  else if (m_rcMinButton.PtInRect(pt) && !m_bToolWindow && (GetStyle() & WS_MINIMIZEBOX))
+    PostMessage(WM_SYSCOMMAND, IsIconic() ? SC_RESTORE : SC_MINIMIZE, 0);
+  else if (m_rcCloseButton.PtInRect(pt))
+    PostMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+  else
+    Default();
+}
+
+void CDialogEx::OnNcPaint()
+{
+  if (!m_hWnd || !platform::IsFramed(this)) return;
+  LayoutIfStyleChanged();
+  CWindowFrameDC dc(this);
+  PaintFrame(&dc, true);
+  PaintButtons(&dc);
+  PaintCaptionText(&dc);
+}
+
+void CDialogEx::PaintFrame(CDC* pDC, bool)
+{
+  const FrameColors& colors = m_bActive ? kActiveColors : kInactiveColors;
+  CColorGradient gradient(colors.from, colors.to, m_rcCaption.Height() + 1, TRUE);
+  for (int y = m_rcCaption.top; y < m_rcCaption.bottom; ++y)
+    pDC->FillSolidRect(m_rcCaption.left, y, m_rcCaption.Width(), 1, gradient.Next());
+  if (!m_bHot) {
+    const COLORREF side = gradient.Current();
+    for (int x = m_rcLeftBorder.left; x < m_rcLeftBorder.right; ++x)
+      pDC->FillSolidRect(x, m_rcLeftBorder.top, 1, m_rcLeftBorder.Height(), side);
+    for (int x = m_rcRightBorder.left; x < m_rcRightBorder.right; ++x)
+      pDC->FillSolidRect(x, m_rcRightBorder.top, 1, m_rcRightBorder.Height(), side);
+    for (int y = m_rcBottomBorder.top; y < m_rcBottomBorder.bottom; ++y)
+      pDC->FillSolidRect(m_rcBottomBorder.left, y, m_rcBottomBorder.Width(), 1, gradient.Next());
+  }
+  // The window has no window region here, so no outline is framed around it.
+}
+
+void CDialogEx::PaintButtons(CDC* pDC)
+{
+  const int state = m_nButtonState;
+  const bool closePressed = state == ButtonClosePressed;
+  const COLORREF closeColor = (state == ButtonCloseHot || closePressed) ? kCloseHot : kGlyphNormal;
+  DrawGlyph(pDC, m_rcCloseButton, Glyph::Close, closeColor, closePressed ? 2 : 0);
+  if (m_bToolWindow || m_bCloseOnly) return;
+
+  const bool canMax = (GetStyle() & WS_MAXIMIZEBOX) != 0;
+  const bool maxPressed = state == ButtonMaxPressed;
+  COLORREF maxColor = canMax ? kGlyphNormal : GetSysColor(COLOR_GRAYTEXT);
+  if (state == ButtonMaxHot || maxPressed) maxColor = kButtonHot;
+  DrawGlyph(pDC, m_rcMaxButton, IsZoomed() ? Glyph::Restore : Glyph::Maximize, maxColor, maxPressed ? 2 : 0);
+
+  const bool canMin = (GetStyle() & WS_MINIMIZEBOX) != 0;
+  const bool minPressed = state == ButtonMinPressed;
+  COLORREF minColor = canMin ? kGlyphNormal : GetSysColor(COLOR_GRAYTEXT);
+  if (state == ButtonMinHot || minPressed) minColor = kButtonHot;
+  DrawGlyph(pDC, m_rcMinButton, IsIconic() ? Glyph::Restore : Glyph::Minimize, minColor, minPressed ? 2 : 0);
+}
+
+void CDialogEx::PaintCaptionText(CDC* pDC)
+{
+  CString text;
+  GetWindowText(text);
+  if (text.IsEmpty()) return;
+  CRect rc = m_rcCaption;
+  rc.left += 5;
+  rc.right = (m_rcMinButton.left > 0 ? m_rcMinButton.left : m_rcCloseButton.left) - 5;
+  rc.top += m_bToolWindow ? 5 : 8;
+  LOGFONT lf;
+  lf.lfHeight = m_bToolWindow ? -12 : -14;
+  lf.lfWeight = 580;
+  lf.lfCharSet = ANSI_CHARSET;
+  lf.lfOutPrecision = 3;  // stroke precision
+  wcscpy(lf.lfFaceName, L"宋体");
+  CFont font;
+  font.CreateFontIndirect(&lf);
+  CFont* oldFont = pDC->SelectObject(&font);
+  const int oldMode = pDC->SetBkMode(TRANSPARENT);
+  const COLORREF oldColor = pDC->SetTextColor((m_bActive ? kActiveColors : kInactiveColors).text);
+  pDC->DrawText(text, &rc, DT_WORD_ELLIPSIS);
+  pDC->SetTextColor(oldColor);
+  pDC->SetBkMode(oldMode);
+  pDC->SelectObject(oldFont);
+}

@@ -38,6 +38,11 @@ public:
   void SetBlueStaticText(bool blue) { m_bBlueStaticText = blue; }
   bool GetBlueStaticText() const { return m_bBlueStaticText; }
 
+  // The caption text (answered by WM_GETTEXT: the text kept by the last SetWindowText or SetTitle).
+  int GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const;
+  void GetWindowText(CString& rString) const;
+  int GetWindowTextLength() const;
+
   // Whole-window geometry (screen coordinates, caption and frame included) and state.
   void GetWindowRect(LPRECT lpRect) const;
   BOOL IsIconic() const;
@@ -118,6 +123,20 @@ protected:
   int m_nButtonState = ButtonNone;
 
 private:
+  LRESULT OnSetText(LPCTSTR text);
+  LRESULT OnGetText(int cchMax, LPTSTR buffer);
+  LRESULT OnInitDialogMessage(WPARAM wParam, LPARAM lParam);
+  void OnMoveMessage();
+  CRect WantedMargins() const;
+
+  // Re-lays out the frame when the caption-button or tool-window styles changed since the last layout.
+  void LayoutIfStyleChanged();
+
+  DWORD m_dwLayoutStyle = 0;
+  bool m_bInitDone = false;
+  bool m_bPlacedDuringInit = false;
+  bool m_bSkipNextMove = false;
+
   void PaintFrame(CDC* pDC, bool allFrame);
   void PaintButtons(CDC* pDC);
   void PaintCaptionText(CDC* pDC);

@@ -1,0 +1,432 @@
+#include "platform/gui/WindowFrame.h"
+
+#include <QCloseEvent>
+#include <QDialog>
+#include <QImage>
+#include <QKeyEvent>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QMoveEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QWindow>
+
+#include "platform/gui/QtBridge.h"
+#include "platform/gui/SystemInfo.h"
+#include "platform/gui/WndHost.h"
+
+namespace platform {
+
+namespace {
+
+LPARAM PackScreen(const QPoint& p) { return (LPARAM)MAKELONG((WORD)(short)p.x(), (WORD)(short)p.y()); }
+
+// The frameless top-level window around a framed dialog's client widget.
+class FrameWindow : public QWidget
+{
+public:
+  FrameWindow(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags)
+  {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+  }
+
+  QWidget* m_client = nullptr;
+  QMargins m_margins;
+  QImage m_picture;
+  bool m_pictureValid = false;
+  bool m_dragging = false;
+  QPoint m_dragOffset;
+  bool m_mouseInside = false;
+  bool m_painting = false;
+
+  CWnd* Dialog() const { return m_client ? CWnd::FromWidget(m_client) : nullptr; }
+
+  QRegion NonClientRegion() const
+  {
+    QRegion r(rect());
+    if (m_client) r -= m_client->geometry();
+    return r;
+  }
+
+  void PlaceClient()
+  {
+    if (!m_client) return;
+    const QRect inner = rect().marginsRemoved(m_margins);
+    if (m_client->geometry() != inner) m_client->setGeometry(inner);
+  }
+
+  void Invalidate(const QRegion& part, bool now)
+  {
+    m_pictureValid = false;
+    const QRegion r = part & NonClientRegion();
+    if (r.isEmpty()) return;
+    if (now && isVisible())
+      repaint(r);
+    else
+      update(r);
+  }
+
+  void StartDrag(const QPoint& screen)
+  {
+    if (windowHandle() && windowHandle()->startSystemMove()) return;
+    m_dragging = true;
+    m_dragOffset = screen - pos();
+  }
+
+protected:
+  void paintEvent(QPaintEvent* e) override
+  {
+    if (m_picture.size() != size()) {
+      m_picture = QImage(size(), QImage::Format_RGB32);
+      m_picture.fill(ToQColor(GetSysColor(COLOR_3DFACE)));
+      m_pictureValid = false;
+    }
+    if (!m_pictureValid) {
+      m_pictureValid = true;
+      m_painting = true;
+      if (CWnd* dialog = Dialog()) ::SendMessage(dialog->m_hWnd, WM_NCPAINT, 1, 0);
+      m_painting = false;
+    }
+    QPainter p(this);
+    for (const QRect& r : e->region()) p.drawImage(r, m_picture, r);
+  }
+
+  void resizeEvent(QResizeEvent* e) override
+  {
+    m_pictureValid = false;
+    PlaceClient();
+    QWidget::resizeEvent(e);
+  }
+
+  void changeEvent(QEvent* e) override
+  {
+    if (e->type() == QEvent::ActivationChange)
+      if (CWnd* dialog = Dialog()) ::SendMessage(dialog->m_hWnd, WM_NCACTIVATE, isActiveWindow() ? TRUE : FALSE, 0);
+    QWidget::changeEvent(e);
+  }
+
+  void closeEvent(QCloseEvent* e) override
+  {
+    e->ignore();
+    if (CWnd* dialog = Dialog()) ::SendMessage(dialog->m_hWnd, WM_CLOSE, 0, 0);
+  }
+
+  void mouseMoveEvent(QMouseEvent* e) override
+  {
+    const QPoint screen = e->globalPosition().toPoint();
+    if (m_dragging) {
+      move(screen - m_dragOffset);
+      return;
+    }
+    SendNc(WM_NCMOUSEMOVE, screen);
+    m_mouseInside = true;
+  }
+
+  void mousePressEvent(QMouseEvent* e) override
+  {
+    if (e->button() != Qt::LeftButton) return;
+    SendNc(WM_NCLBUTTONDOWN, e->globalPosition().toPoint());
+  }
+
+  void mouseDoubleClickEvent(QMouseEvent* e) override { mousePressEvent(e); }
+
+  void mouseReleaseEvent(QMouseEvent* e) override
+  {
+    if (e->button() != Qt::LeftButton) return;
+    if (m_dragging) {
+      m_dragging = false;
+      return;
+    }
+    SendNc(WM_NCLBUTTONUP, e->globalPosition().toPoint());
+  }
+
+  void leaveEvent(QEvent* e) override
+  {
+    if (m_mouseInside && !m_dragging) {
+      m_mouseInside = false;
+      if (CWnd* dialog = Dialog()) ::SendMessage(dialog->m_hWnd, WM_NCMOUSELEAVE, 0, 0);
+    }
+    QWidget::leaveEvent(e);
+  }
+
+private:
+  void SendNc(UINT msg, const QPoint& screen)
+  {
+    CWnd* dialog = Dialog();
+    if (!dialog) return;
+    const HWND h = dialog->m_hWnd;
+    const LRESULT hit = ::SendMessage(h, WM_NCHITTEST, 0, PackScreen(screen));
+    if (IsWindow(h)) ::SendMessage(h, msg, (WPARAM)hit, PackScreen(screen));
+  }
+};
+
+// The client area of a framed dialog: the QDialog of the window, a child of its frame. Qt's accept and
+// reject become the OK and Cancel commands; showing and hiding it shows and hides the frame.
+class FramedDialogHost : public WndHost<QDialog>
+{
+public:
+  FramedDialogHost(CWnd* owner, FrameWindow* frame) : WndHost<QDialog>(owner, frame), m_frame(frame)
+  {
+    setWindowFlags(Qt::Widget);
+    frame->m_client = this;
+  }
+
+  ~FramedDialogHost() override
+  {
+    FrameWindow* frame = m_frame;
+    m_frame = nullptr;
+    if (!frame) return;
+    frame->m_client = nullptr;
+    // The frame goes with its client; this widget leaves it first so the frame does not delete it again.
+    setParent(nullptr);
+    frame->hide();
+    if (WndAccess::InDispatch())
+      frame->deleteLater();
+    else
+      delete frame;
+  }
+
+  void accept() override { Command(IDOK); }
+  void reject() override { Command(IDCANCEL); }
+
+  void setVisible(bool visible) override
+  {
+    if (!m_frame) return QDialog::setVisible(visible);
+    if (visible) {
+      const bool modal = testAttribute(Qt::WA_ShowModal) || windowModality() != Qt::NonModal;
+      if (!m_frame->isVisible())
+        m_frame->setWindowModality(modal ? (windowModality() != Qt::NonModal ? windowModality() : Qt::ApplicationModal)
+                                         : Qt::NonModal);
+      m_frame->show();
+      QDialog::setVisible(true);
+      m_frame->activateWindow();
+    } else {
+      QDialog::setVisible(false);
+      m_frame->hide();
+    }
+  }
+
+protected:
+  // No centring over the parent widget: the window places its frame itself.
+  void showEvent(QShowEvent*) override {}
+
+  void keyPressEvent(QKeyEvent* e) override
+  {
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && e->modifiers() == Qt::NoModifier) {
+      for (QPushButton* b : findChildren<QPushButton*>())
+        if (b->isDefault() && b->isVisible()) return QDialog::keyPressEvent(e);
+      Command(IDOK);
+      return;
+    }
+    QDialog::keyPressEvent(e);
+  }
+
+private:
+  void Command(int id)
+  {
+    if (m_owner && m_owner->m_hWnd) m_owner->SendMessage(WM_COMMAND, MAKEWPARAM((WORD)id, BN_CLICKED), 0);
+  }
+
+public:
+  FrameWindow* m_frame;
+};
+
+FrameWindow* FrameOf(const CWnd* wnd)
+{
+  if (!wnd || !wnd->GetWidget()) return nullptr;
+  auto* host = dynamic_cast<FramedDialogHost*>(wnd->GetWidget());
+  return host ? host->m_frame : nullptr;
+}
+
+}  // namespace
+
+QWidget* CreateFramedDialogHost(CWnd* dialog, QWidget* parent, DWORD dwExStyle, const RECT& margins)
+{
+  Qt::WindowFlags flags = ((dwExStyle & WS_EX_TOOLWINDOW) ? Qt::Tool : Qt::Dialog) | Qt::FramelessWindowHint;
+  if (dwExStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
+  auto* frame = new FrameWindow(parent, flags);
+  frame->m_margins = QMargins(margins.left, margins.top, margins.right, margins.bottom);
+  auto* host = new FramedDialogHost(dialog, frame);
+  host->setAttribute(Qt::WA_OpaquePaintEvent);
+  host->setMouseTracking(true);
+  host->move(frame->m_margins.left(), frame->m_margins.top());
+  return host;
+}
+
+bool IsFramed(const CWnd* wnd) { return FrameOf(wnd) != nullptr; }
+
+CRect GetFrameMargins(const CWnd* wnd)
+{
+  const FrameWindow* f = FrameOf(wnd);
+  if (!f) return CRect();
+  return CRect(f->m_margins.left(), f->m_margins.top(), f->m_margins.right(), f->m_margins.bottom());
+}
+
+void SetFrameMargins(CWnd* wnd, const RECT& margins)
+{
+  FrameWindow* f = FrameOf(wnd);
+  if (!f) return;
+  const QMargins m(margins.left, margins.top, margins.right, margins.bottom);
+  if (m == f->m_margins) return;
+  const QSize client = f->m_client->size();
+  f->m_margins = m;
+  f->resize(client.grownBy(m));
+  f->PlaceClient();
+  f->Invalidate(QRegion(f->rect()), false);
+}
+
+CRect GetOuterWindowRect(const CWnd* wnd)
+{
+  CRect rc;
+  if (const FrameWindow* f = FrameOf(wnd))
+    rc = FromQRect(f->geometry());
+  else
+    wnd->GetWindowRect(&rc);
+  return rc;
+}
+
+CRect GetClientScreenRect(const CWnd* wnd)
+{
+  CRect rc;
+  wnd->GetClientRect(&rc);
+  wnd->ClientToScreen(&rc);
+  return rc;
+}
+
+void MoveOuterWindow(CWnd* wnd, int x, int y)
+{
+  if (FrameWindow* f = FrameOf(wnd))
+    f->move(x, y);
+  else
+    wnd->SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
+
+bool SyncFrameToClient(CWnd* wnd, bool moveFrame)
+{
+  FrameWindow* f = FrameOf(wnd);
+  if (!f || !f->m_client) return false;
+  QWidget* client = f->m_client;
+  const QPoint inner(f->m_margins.left(), f->m_margins.top());
+  const bool moved = client->pos() != inner;
+  if (moved) {
+    // The window's own move: client position numbers are the screen position of the whole window.
+    const QPoint target = client->pos();
+    client->move(inner);
+    if (moveFrame) f->move(target);
+    // The window layer remembers the position it last reported; tell it the client is back in place, so
+    // the next move of the window to the same position is reported again.
+    QMoveEvent back(inner, target);
+    QCoreApplication::sendEvent(client, &back);
+  }
+  const QSize outer = client->size().grownBy(f->m_margins);
+  if (f->size() != outer) f->resize(outer);
+  return moved;
+}
+
+void SetFrameTitle(CWnd* wnd, const CString& title)
+{
+  if (FrameWindow* f = FrameOf(wnd)) f->setWindowTitle(ToQString(title));
+}
+
+CString GetFrameTitle(const CWnd* wnd)
+{
+  const FrameWindow* f = FrameOf(wnd);
+  return f ? FromQString(f->windowTitle()) : CString();
+}
+
+bool IsFrameMinimized(const CWnd* wnd)
+{
+  const FrameWindow* f = FrameOf(wnd);
+  return f ? f->isMinimized() : wnd->IsIconic();
+}
+
+bool IsFrameMaximized(const CWnd* wnd)
+{
+  const FrameWindow* f = FrameOf(wnd);
+  return f ? f->isMaximized() : wnd->IsZoomed();
+}
+
+bool IsFrameActive(const CWnd* wnd)
+{
+  const FrameWindow* f = FrameOf(wnd);
+  return f && f->isActiveWindow();
+}
+
+void RedrawFrame(CWnd* wnd, const RECT* partInWindow, bool now)
+{
+  FrameWindow* f = FrameOf(wnd);
+  if (!f) return;
+  const QRegion part = partInWindow ? QRegion(ToQRect(*partInWindow).normalized()) : QRegion(f->rect());
+  f->Invalidate(part, now);
+}
+
+QWidget* FrameWidget(const CWnd* wnd) { return FrameOf(wnd); }
+
+LRESULT FrameDefWindowProc(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam, bool* handled)
+{
+  *handled = true;
+  FrameWindow* f = FrameOf(wnd);
+  const QPoint screen(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+  switch (message) {
+    case WM_NCHITTEST: {
+      if (!f) return HTCLIENT;
+      const QPoint p = screen - f->pos();
+      const QRect r = f->rect();
+      if (!r.contains(p)) return HTNOWHERE;
+      if (f->m_client && f->m_client->geometry().contains(p)) return HTCLIENT;
+      // The caption strip drags the window; the fixed frame does not size it.
+      if (p.y() < f->m_margins.top()) return HTCAPTION;
+      return HTBORDER;
+    }
+    case WM_NCLBUTTONDOWN:
+      if (f && wParam == HTCAPTION && !f->isMaximized()) f->StartDrag(screen);
+      return 0;
+    case WM_NCLBUTTONDBLCLK:
+    case WM_NCLBUTTONUP:
+    case WM_NCMOUSEMOVE:
+    case WM_NCMOUSELEAVE:
+    case WM_NCCALCSIZE:
+      return 0;
+    case WM_NCACTIVATE:
+      return TRUE;
+    case WM_NCPAINT:
+      return 0;
+    case WM_SYSCOMMAND: {
+      switch (wParam & 0xFFF0) {
+        case SC_CLOSE: wnd->SendMessage(WM_CLOSE, 0, 0); return 0;
+        case SC_MINIMIZE: if (f) f->showMinimized(); return 0;
+        case SC_MAXIMIZE: if (f) f->showMaximized(); return 0;
+        case SC_RESTORE: if (f) f->showNormal(); return 0;
+        default: return 0;
+      }
+    }
+    default:
+      *handled = false;
+      return 0;
+  }
+}
+
+}  // namespace platform
+
+CWindowFrameDC::CWindowFrameDC(CWnd* pWnd)
+{
+  platform::FrameWindow* f = platform::FrameOf(pWnd);
+  if (!f) return;
+  m_hWnd = pWnd->m_hWnd;
+  if (f->m_picture.size() != f->size()) {
+    f->m_picture = QImage(f->size(), QImage::Format_RGB32);
+    f->m_picture.fill(platform::ToQColor(GetSysColor(COLOR_3DFACE)));
+  }
+  AttachImage(&f->m_picture);
+}
+
+CWindowFrameDC::~CWindowFrameDC()
+{
+  DeleteDC();
+  CWnd* wnd = CWnd::FromHandle(m_hWnd);
+  if (platform::FrameWindow* f = platform::FrameOf(wnd))
+    if (!f->m_painting) f->update(f->NonClientRegion());
+}
