@@ -397,3 +397,77 @@ TEST_F(TradeContainerTest, RendersTheLoginPageWithItsButtonStrip)
   EXPECT_EQ(page.Width(), 400 - 26);
   EXPECT_NE(image.pixelColor(400 - 26, 100), image.pixelColor(400 - 10, 100));
 }
+
+// A gateway that reads every request and answers none: the replies of the login are then played into the
+// container's callback face by the test, in the order it chooses.
+class TradeContainerReplayTest : public TradeContainerTest
+{
+protected:
+  void StartSilentLogin()
+  {
+    server->SetSilent(true);
+    const T_TradeLoginRecord record = Record();
+    ASSERT_TRUE(container->Login(&record, &sink));
+    ASSERT_TRUE(PumpUntil([&] { return sink.statuses.size() >= 3; }));
+    ASSERT_EQ(sink.statuses[2], "发送登录包...成功.");
+    T_OrdrixRspStatus ok{};
+    ok.rowCount = 1;
+    ok.rowSize = sizeof(T_OrdrixLoginInfo);
+    T_OrdrixLoginInfo info{};
+    CopyField(info.fund_account, "880001");
+    container->OnRspLogin(&ok, &info);
+    container->OnSpiEvents(0, 0);
+    ASSERT_EQ(container->GetTradeState(), ETSLoggingIn);
+  }
+
+  static T_OrdrixRspStatus Status(int status, int errorNo)
+  {
+    T_OrdrixRspStatus s{};
+    s.status = status;
+    s.errorNo = errorNo;
+    return s;
+  }
+};
+
+TEST_F(TradeContainerReplayTest, LoginCompletesOnTheLastOfTheFiveRepliesInAnyOrder)
+{
+  StartSilentLogin();
+  const T_OrdrixRspStatus ok = Status(0, 0);
+  // A failed fund reply (an error of the gateway, not -1) still counts as answered, with no rows kept.
+  const T_OrdrixRspStatus refused = Status(-1, 5);
+  T_OrdrixPositionRow positions[2]{};
+  T_OrdrixRspStatus twoRows = ok;
+  twoRows.rowCount = 2;
+  twoRows.rowSize = sizeof(T_OrdrixPositionRow);
+  container->OnRspQueryPositions(&twoRows, positions);
+  container->OnRspQueryDeals(&ok, nullptr);
+  container->OnRspHeartbeat(&ok);
+  container->OnRspQueryFund(&refused, nullptr);
+  container->OnRspQueryEntrusts(&ok, nullptr);
+  container->OnSpiEvents(0, 0);
+  EXPECT_EQ(sink.done, 0);
+  EXPECT_EQ(container->GetTradeState(), ETSLoggingIn);
+  EXPECT_EQ(container->GetPositionRows()->size(), 2u);
+  EXPECT_TRUE(container->GetFundRows()->empty());
+
+  container->OnRspQueryFundInfo(&ok, nullptr);
+  container->OnSpiEvents(0, 0);
+  EXPECT_EQ(sink.done, 1);
+  EXPECT_EQ(container->GetTradeState(), ETSLoggedIn);
+  EXPECT_TRUE(container->IsLoggedIn());
+}
+
+TEST_F(TradeContainerReplayTest, AReplyWithErrorMinusOneEndsTheSession)
+{
+  StartSilentLogin();
+  const T_OrdrixRspStatus ok = Status(0, 0);
+  T_OrdrixRspStatus fatal = Status(-1, -1);
+  CopyField(fatal.text, "会话已失效");
+  container->OnRspQueryFund(&fatal, nullptr);
+  container->OnRspQueryDeals(&ok, nullptr);  // not taken in the same message
+  container->OnSpiEvents(0, 0);
+  EXPECT_EQ(container->GetTradeState(), ETSNone);
+  EXPECT_EQ(boxes, std::vector<std::string>{"会话已失效"});  // not embedded: a message box
+  EXPECT_EQ(container->GetQueuedEventCount(), 0);            // the reset dropped the rest
+  EXPECT_EQ(sink.done, 0);
+}
