@@ -22,7 +22,7 @@ W* AttachControl(std::vector<std::unique_ptr<CWnd>>& controls, W* widget, UINT i
 
 }  // namespace
 
-CDlgKick::CDlgKick(CWnd* pParent) : CDialog(IDD, pParent) { SetInitialSize(360, 150); }
+CDlgKick::CDlgKick(CWnd* pParent) : CDialog(IDD, pParent) { SetInitialSize(400, 150); }
 
 CDlgKick::~CDlgKick()
 {
@@ -38,11 +38,11 @@ BOOL CDlgKick::OnInitDialog()
   icon->setPixmap(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
   auto* text = AttachControl(m_aControls, new QLabel(QStringLiteral("您的帐号已在别处登录, 请重新登录, 检查帐号是否泄漏!"),
                                                      parent),
-                             IDC_TEXT, QRect(68, 18, 272, 56));
+                             IDC_TEXT, QRect(68, 18, 316, 56));
   text->setWordWrap(true);
   auto* relogin =
-      AttachControl(m_aControls, new QPushButton(QStringLiteral("重新登录"), parent), IDC_RELOGIN, QRect(96, 100, 96, 30));
-  auto* quit = AttachControl(m_aControls, new QPushButton(QStringLiteral("退出"), parent), IDC_QUIT, QRect(204, 100, 96, 30));
+      AttachControl(m_aControls, new QPushButton(QStringLiteral("重新登录"), parent), IDC_RELOGIN, QRect(92, 100, 100, 30));
+  auto* quit = AttachControl(m_aControls, new QPushButton(QStringLiteral("退出"), parent), IDC_QUIT, QRect(208, 100, 100, 30));
   relogin->setDefault(true);
   QObject::connect(relogin, &QPushButton::clicked,
                    [this] { SendMessage(WM_COMMAND, MAKEWPARAM(IDC_RELOGIN, BN_CLICKED), 0); });

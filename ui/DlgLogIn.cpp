@@ -140,7 +140,7 @@ CDlgLogIn::CDlgLogIn(CAbsLoginDlgObserver* observer, CWnd* parent, CLoginDlgServ
   : CDialog(IDD, parent), m_pObserver(observer), m_pServices(services)
 {
   if (!m_pServices) {
-    m_pOwnServices = std::make_unique<CLoginDlgAppServices>();
+    m_pOwnServices = std::make_unique<CLoginDlgAppServices>(observer);
     m_pServices = m_pOwnServices.get();
   }
   const T_LoginConfig config = m_pServices->GetLoginConfig();
@@ -499,6 +499,7 @@ int CDlgLogIn::StartAuthentication(int n)
   client->SetOptions(1, 1, 0, 29, "", 7, "2002");
   const CString version = m_pServices->GetProgramVersion();
   client->SetLogin(m_StrDefUser.GetString(), m_StrDefPwd.GetString(), L"qlnx_fu", version.GetString());
+  m_pServices->SetProductInfo(L"qlnx_fu", version);
   log->Write(L"开始认证 - 准备认证");
   // Neither the default account nor its password goes to the log.
   if (useProxy)

@@ -12,7 +12,12 @@
 #include "ui/LoginFiles.h"
 #include "ui/OptimizeServer.h"
 
-CTavrinDoc* CLoginDlgAppServices::Doc() { return GetAppDocument(); }
+CLoginDlgAppServices::CLoginDlgAppServices(CAbsLoginDlgObserver* observer)
+  : m_pDoc(dynamic_cast<CTavrinDoc*>(observer))
+{
+}
+
+CTavrinDoc* CLoginDlgAppServices::Doc() const { return m_pDoc ? m_pDoc : GetAppDocument(); }
 
 T_LoginConfig CLoginDlgAppServices::GetLoginConfig()
 {
@@ -61,6 +66,12 @@ void CLoginDlgAppServices::SetAuthServer(const CString& address, int port)
 {
   CTavrinDoc* doc = Doc();
   if (doc && doc->m_pViewData) doc->m_pViewData->SetAuthServer(address, port);
+}
+
+void CLoginDlgAppServices::SetProductInfo(const CString& product, const CString& version)
+{
+  CTavrinDoc* doc = Doc();
+  if (doc && doc->m_pViewData) doc->m_pViewData->SetProductInfo(product, version);
 }
 
 void CLoginDlgAppServices::ProcessAuthResult()

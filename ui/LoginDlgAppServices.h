@@ -8,11 +8,15 @@
 
 #include "ui/LoginDlgServices.h"
 
+class CAbsLoginDlgObserver;
 class CTavrinDoc;
 
 class CLoginDlgAppServices : public CLoginDlgServices
 {
 public:
+  // The document is the dialog's observer when it is the program's document; otherwise the application's.
+  explicit CLoginDlgAppServices(CAbsLoginDlgObserver* observer = nullptr);
+
   T_LoginConfig GetLoginConfig() override;
   int LoadUserWorkspaceList(const CString& user) override;
   void CopyUserWorkspaceFiles(const CString& user) override;
@@ -23,6 +27,7 @@ public:
   int GetLoginState() override;
   void SetLoginState(int state) override;
   void SetAuthServer(const CString& address, int port) override;
+  void SetProductInfo(const CString& product, const CString& version) override;
   void ProcessAuthResult() override;
   void ResetLogin() override;
   bool IsFirstAuthPass() override;
@@ -50,5 +55,7 @@ public:
   INT_PTR RunNetworkSettings(CWnd* parent, const T_ProxySettings* proxy, const CString& user, int useProxy) override;
 
 private:
-  static CTavrinDoc* Doc();
+  CTavrinDoc* Doc() const;
+
+  CTavrinDoc* m_pDoc;  // not owned
 };

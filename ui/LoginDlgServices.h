@@ -57,6 +57,8 @@ public:
   virtual void SetLoginState(int state) {}
   // The authentication server in use (the hub uses it for a password change).
   virtual void SetAuthServer(const CString& address, int port) {}
+  // The product code and version the authentication request carries (the hub sends the same later).
+  virtual void SetProductInfo(const CString& product, const CString& version) {}
   virtual void ProcessAuthResult() {}
   virtual void ResetLogin() {}
   // The hub's first-pass flag: set until the first authentication result was handled.
