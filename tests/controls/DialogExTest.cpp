@@ -294,6 +294,8 @@ TEST_F(DialogExTest, RendersItsSkin)
   const QImage image = frame->grab().toImage();
   const QString path = QDir::temp().filePath("controls_dialogex.png");
   image.save(path);
+  // The caption buttons, enlarged, for looking at the glyphs.
+  image.copy(220, 0, 86, 34).scaled(86 * 6, 34 * 6).save(QDir::temp().filePath("controls_dialogex_buttons.png"));
   ASSERT_EQ(image.size(), QSize(306, 233));
   // Caption gradient: the active start colour on the top row, darker towards the bottom.
   EXPECT_EQ(image.pixelColor(100, 0), QColor(0xE6, 0xE6, 0xE6));
