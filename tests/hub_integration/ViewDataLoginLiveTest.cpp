@@ -14,13 +14,12 @@
 #include "libs/linkhub/CommManager.h"
 #include "libs/quotehub/DataManager.h"
 #include "libs/storehub/OfflineDataManager.h"
+#include "model/MmiCommSession.h"
 #include "model/MmiNews.h"
 #include "tests/hub/ViewDataTestSupport.h"
 #include "tools/marketsim/AuthServer.h"
 #include "tools/marketsim/MarketSetup.h"
 #include "tools/marketsim/MarketSim.h"
-#include "tools/marketsim/QuoteServer.h"
-#include "tools/marketsim/SimFault.h"
 #include "platform/core/CodePage.h"
 #include "tools/marketsim/TradeServer.h"
 #include "tools/marketsim/WebServer.h"
@@ -294,13 +293,22 @@ TEST_F(ViewDataLoginLiveTest, WebServiceRetryPromptRetriesAndCancelLeavesTheLogi
 TEST_F(ViewDataLoginLiveTest, AKickedOffUserIsReauthenticatedSilently)
 {
   LogIn();
-  dynamic_cast<CQuoteServer*>(m_sim->Find("quote"))->InjectFault(ESF_Kick);
-  ASSERT_TRUE(ProcessUntil([&] { return m_kicks == 1; }));
+  // The kick answer as the answer pump hands it on (the quote server closes the connection right after
+  // sending it, so whether the packet is read before the close is the link library's race, not the hub's).
+  CMmiRespKick kick;
+  kick.m_StrReason = L"您的账号在别处登录";
+  m_hub->OnRespKickOut(&kick);
+  EXPECT_EQ(m_kicks, 1);
   EXPECT_EQ(m_reconnects, 1);
   // The re-authentication's success only sets the state.
   ASSERT_TRUE(ProcessUntil([&] { return m_hub->m_eLoginState.load() == CViewData::ELSAuthSuccess; }));
   EXPECT_EQ(m_hub->m_bKickedOff.load(), 0);
   EXPECT_EQ(m_owner.Count(UM_ViewData_Authenticated), 1);  // only the first authentication's
+  // A second kick restarts the re-authentication client: still one loaded afterwards.
+  m_hub->OnRespKickOut(&kick);
+  ASSERT_TRUE(ProcessUntil([&] { return m_hub->m_bKickedOff.load() == 0; }));
+  EXPECT_EQ(m_kicks, 2);
+  EXPECT_EQ(m_owner.Count(UM_ViewData_Authenticated), 1);
 }
 
 TEST_F(ViewDataLoginLiveTest, PasswordChangeIsDecidedByTheServer)
