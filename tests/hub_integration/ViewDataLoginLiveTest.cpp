@@ -290,6 +290,56 @@ TEST_F(ViewDataLoginLiveTest, WebServiceRetryPromptRetriesAndCancelLeavesTheLogi
   EXPECT_EQ(m_hub->GetWebServiceCallCount(), 0);
 }
 
+TEST_F(ViewDataLoginLiveTest, AServerThatNeverConnectsIsDroppedAndTheRankingDecidesTheAuthentication)
+{
+  // A second quote server of the user's group that nobody runs.
+  CAuthConfig::Server dead;
+  dead.Id = 99;
+  dead.Type = "QT";
+  dead.Name = "dead";
+  dead.Port = ClosedPort();
+  dynamic_cast<CAuthServer*>(m_sim->Find("auth"))->Config().Servers.push_back(dead);
+
+  std::vector<auth::_ServerInfo> ranked, removed;
+  int rankingStarts = 0;
+  T_ViewDataHooks hooks = m_hub->GetHooks();
+  hooks.RankingSetServers = [&](const std::vector<auth::_ServerInfo>& servers) { ranked = servers; };
+  hooks.RankingRemoveServers = [&](const std::vector<auth::_ServerInfo>& servers) { removed = servers; };
+  hooks.RankingStart = [&] { ++rankingStarts; };
+  hooks.RankingGetResult = [&](std::vector<long>& ids) {
+    for (const auto& s : ranked)
+    {
+      const long id = m_comm->GetCommunicationID(s.IP, (unsigned long)s.Port);
+      if (id != -1 && m_comm->IsServerConneted(s.IP, s.Port))
+        ids.push_back(id);
+    }
+  };
+  m_hub->SetHooks(hooks);
+
+  Authenticate();
+  m_hub->m_eLoginState = CViewData::ELSLogining;
+  ASSERT_EQ(m_hub->CallWebService(CViewData::KWebCreateAccount), 1);
+  ASSERT_TRUE(ProcessUntil([&] { return m_owner.Count(UM_ViewData_AuthMarketsTaken) >= 2; }));
+  EXPECT_EQ(ranked.size(), 2u);
+  // The live server connects; the dead one keeps the connect phase open until the watchdog ends it.
+  ASSERT_TRUE(ProcessUntil([&] { return m_hub->GetUnconnectedServers().size() == 1; }));
+  EXPECT_EQ(m_hub->GetUnconnectedServers()[0].Port, (int)dead.Port);
+  for (int i = 0; i < CViewData::kConnectWatchTicks && m_hub->IsRankingPending(); ++i)
+    m_hub->OnConnectWatchdog();
+  EXPECT_FALSE(m_hub->IsRankingPending());
+  ASSERT_EQ(removed.size(), 1u);
+  EXPECT_EQ(removed[0].Port, (int)dead.Port);
+  EXPECT_EQ(rankingStarts, 1);
+  EXPECT_TRUE(m_hub->IsRankingWait());
+  // The ranking's result: the authentication goes to the live server and the markets follow.
+  m_hub->OnOptimizeServerDone();
+  EXPECT_FALSE(m_hub->IsRankingWait());
+  ASSERT_TRUE(ProcessUntil([&] { return m_blockListAsked; }, 60000)) << Describe();
+  m_hub->OnBlockListTimeout();
+  EXPECT_EQ(m_hub->m_eLoginState.load(), CViewData::ELSLoginSuccess);
+  EXPECT_TRUE(m_owner.failures.empty()) << Describe();
+}
+
 TEST_F(ViewDataLoginLiveTest, AKickedOffUserIsReauthenticatedSilently)
 {
   LogIn();
