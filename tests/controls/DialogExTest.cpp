@@ -7,12 +7,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -273,6 +275,33 @@ TEST_F(DialogExTest, ModalDialogEndsThroughTheCloseGlyph)
   });
   EXPECT_EQ(modal.DoModal(), IDCANCEL);
   EXPECT_EQ(modal.log, std::vector<std::string>{"cancel"});
+}
+
+TEST_F(DialogExTest, EscapeInTheClientAreaCancels)
+{
+  m_dlg.ShowWindow(SW_SHOW);
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(m_dlg.GetWidget(), &escape);
+  guitest::Drain();
+  EXPECT_EQ(m_dlg.log, std::vector<std::string>{"cancel"});
+  EXPECT_FALSE(m_dlg.IsWindowVisible());
+}
+
+TEST_F(DialogExTest, LongCaptionStopsBeforeTheButtons)
+{
+  Restyle(WS_MINIMIZEBOX);
+  m_dlg.ShowWindow(SW_SHOW);
+  m_dlg.SendMessage(WM_NCACTIVATE, TRUE, 0);
+  m_dlg.SetTitle(L"自选股行情服务器连接配置与网络代理设置以及主站优选和账号管理对话框");
+  const QImage image = platform::FrameWidget(&m_dlg)->grab().toImage();
+  const QColor text(90, 63, 153);
+  const int limit = m_dlg.GetMinButtonRect().left - 5;
+  int rightmost = -1;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixelColor(x, y) == text) rightmost = std::max(rightmost, x);
+  EXPECT_GT(rightmost, limit - 40) << "the text runs up to the buttons";
+  EXPECT_LT(rightmost, limit);
 }
 
 TEST_F(DialogExTest, StaticTextIsBlueUnlessCleared)
