@@ -481,6 +481,7 @@ void COptimizeServer::SendPing()
     if (!SendNetTest(&request, commId, requestId))
       continue;
     record.iRequestId = requestId;
+    record.lCommId = commId;
     record.dwSendTick = Tick();
     m_aPings.Add(record);
   }
@@ -559,6 +560,18 @@ void COptimizeServer::OnPingAnswer(int requestId, DWORD receiveTick)
   }
   if (AllAnswered() && !m_bFinished)
     FinishRound();
+}
+
+void COptimizeServer::OnPingAnswerFromConnection(long commId, const CMmiRespNetTest& answer)
+{
+  if (m_bFinished || commId < 0)
+    return;
+  for (const T_ServerSortPing& record : m_aPings) {
+    if (record.lCommId == commId && !record.bAnswered) {
+      OnPingAnswer(record.iRequestId, answer);
+      return;
+    }
+  }
 }
 
 void COptimizeServer::OnPingTimeout(UINT_PTR timerId)

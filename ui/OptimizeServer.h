@@ -47,6 +47,7 @@ struct T_ServerSortPing
   CCommunication* pServer = nullptr;
   DWORD dwSendTick = (DWORD)-1;
   DWORD dwAnswerTick = (DWORD)-1;
+  long lCommId = -1;  // the connection the request went on
 };
 
 typedef CArray<CCommunication*, CCommunication*> CommunicationArray;
@@ -108,6 +109,9 @@ public:
   void OnPingAnswer(int requestId, const CMmiRespNetTest& answer);
   // The same with the answer's receive tick alone.
   void OnPingAnswer(int requestId, DWORD receiveTick);
+  // An answer known by the connection it came on (the hub's answer pump does not carry the request id):
+  // the answer of the record whose request went on that connection.
+  void OnPingAnswerFromConnection(long commId, const CMmiRespNetTest& answer);
   void OnPingTimeout(UINT_PTR timerId);
   void OnServerDisconnected(long commId);
 

@@ -429,8 +429,9 @@ TEST_F(OptimizeServerTest, MeasuresTheLiveConnectionsOfTheLogin)
     while (CMmiRespNode* node = manager->PeekAndRemoveResp()) {
       std::unique_ptr<CMmiRespNode> owned(node);
       if (node->m_pMmiCommResp->m_eCommType == ECTRespNetTest) {
+        // The request's serial comes back with the answer; the hub's pump hands on the connection id.
         EXPECT_EQ(node->m_lSerial, requestId);
-        ranking->OnPingAnswer((int)node->m_lSerial, *static_cast<CMmiRespNetTest*>(node->m_pMmiCommResp));
+        ranking->OnPingAnswerFromConnection(node->m_lCommId, *static_cast<CMmiRespNetTest*>(node->m_pMmiCommResp));
         answered = true;
       }
     }
