@@ -4,6 +4,8 @@
 #include "common/PathTable.h"
 #include "common/CommonUtil.h"
 #include "hub/ViewData.h"
+#include "hub/ViewDataMessages.h"
+#include "platform/gui/Messages.h"
 #include "libs/feedhub/NewsManager.h"
 #include "libs/linkhub/CommManager.h"
 #include "libs/quotehub/DataManager.h"
@@ -140,6 +142,12 @@ T_ViewDataHooks CTavrinDoc::MakeHubHooks()
   hooks.ClearLoginAccount = [this] {
     m_StrUserName.Empty();
     m_StrUserPwd.Empty();
+  };
+  // There is no block configuration in the program yet, so no block list is asked for: the hub's wait for it
+  // ends at once instead of after its 20-second time-out.
+  hooks.SendBlockListRequest = [this] {
+    if (m_pViewData && m_pViewData->GetOwnerWindow())
+      ::PostMessage(m_pViewData->GetOwnerWindow(), UM_ViewData_BlockListTimeout, 0, 0);
   };
   hooks.MakeUserFolders = [](const CString& user) {
     CreateDirectoryPath(GetUserConfigPath(user));

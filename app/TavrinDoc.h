@@ -68,6 +68,11 @@ public:
   void OnCloseDocument() { m_bAutoDelete = FALSE; }
   BOOL IsAutoDelete() const { return m_bAutoDelete; }
 
+  // The hub's collaborators the document provides: the link manager's lists and stage, the login dialog's
+  // status and progress, the login account and proxy, the user's folders. CreateEngines gives them to the
+  // hub; a caller that adds its own takes these and sets the whole set again.
+  T_ViewDataHooks MakeHubHooks();
+
   // The library folder the authentication client is loaded from (empty: the program's folder).
   void SetLibraryFolder(const CString& folder) { m_StrLibraryFolder = folder; }
   const CString& GetLibraryFolder() const { return m_StrLibraryFolder; }
@@ -100,10 +105,6 @@ public:
   int m_bManualChoice = 0;
 
 private:
-  // The hub's collaborators the document provides: the link manager's lists and stage, the login dialog's
-  // status and progress, the login account and proxy, the user's folders.
-  T_ViewDataHooks MakeHubHooks();
-
   // The offline store's storage (m_pOfflineDataManager points into it while it exists).
   std::optional<COfflineDataManager> m_OfflineStore;
   CString m_StrTitle;
