@@ -142,8 +142,11 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
   // Caption strip in the menu bar's right corner.
   m_pCaption = std::make_unique<CMainFrameCaption>(this);
   m_pCaption->CreateCaption(this);
+  // Logo item: the first item of the menu bar shows the program's mark.
+  SetMenuBarLogoItem(47010);
   SetMenu(m_pMenu.get());
   SetMenuBarCornerWnd(m_pCaption.get());
+  RecalcLayout();
 
   if (m_Env.GetCfMenu && m_Env.GetCfMenu() == 0 && !GetMenu()) return 0;
 
@@ -186,12 +189,8 @@ void CMainFrame::RecalcLayout(BOOL bNotify)
   CMDIFrameWnd::RecalcLayout(bNotify);
   // The caption strip runs from the last menu item to the window's right edge.
   if (m_pCaption && m_pCaption->GetSafeHwnd() && GetMenu()) {
-    CRect last = GetMenuBarLastItemRect();
-    CRect window;
-    GetWindowRect(&window);
-    const int width = std::max(120, (int)(window.right - last.right - 2));
-    const int height = std::max(20, (int)last.Height());
-    m_pCaption->SetWindowPos(nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER);
+    FitMenuBarCornerWnd();
+    m_pCaption->Invalidate(FALSE);
   }
 }
 

@@ -73,6 +73,11 @@ void CMainFrame::RegisterMessageHandlers()
     return (LRESULT)0;
   });
   AddMessageHandler(WM_TRACE_TEXT, &CMainFrame::OnTraceText);
+  // A login failure matters only to the login dialog; one that still reaches the frame frees its text.
+  AddMessageHandler(UM_ViewData_LoginFailure, [](WPARAM w, LPARAM) {
+    delete reinterpret_cast<CString*>(w);
+    return (LRESULT)0;
+  });
 }
 
 LRESULT CMainFrame::ForwardToHub(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -109,13 +114,13 @@ LRESULT CMainFrame::OnNewsConnected(WPARAM wParam, LPARAM lParam)
 
 LRESULT CMainFrame::OnCodeIndex(WPARAM wParam, LPARAM)
 {
-  // The posted text is the frame's: copied, freed, and the copy goes on (the hub does not keep it).
+  // The posted text is the frame's: copied and freed; the hub takes a heap copy over (an empty text for 0).
   CString text;
   if (CString* posted = reinterpret_cast<CString*>(wParam)) {
     text = *posted;
     delete posted;
   }
-  ForwardToHub(UM_ViewData_CodeIndex, reinterpret_cast<WPARAM>(&text), 0);
+  if (CViewData* hub = Hub()) hub->OnHubMessage(UM_ViewData_CodeIndex, reinterpret_cast<WPARAM>(new CString(text)), 0);
   return 0;
 }
 

@@ -5,10 +5,13 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
+#include <QPixmap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QStatusBar>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QVariant>
 #include <QWindow>
@@ -31,6 +34,7 @@ struct CMDIFrameWnd::Impl
   CWnd* topBar = nullptr;
   CWnd* bottomBar = nullptr;
   CWnd* corner = nullptr;
+  QWidget* cornerBox = nullptr;  // holds the corner window; its layout gives the bar a size hint
   // Per top-level popup: the menu built from the CMenu the last time it opened.
   std::vector<QPointer<QMenu>> built;
 };
@@ -130,6 +134,23 @@ void CMDIFrameWnd::RebuildMenuBar()
                            [self, cmd] { ::PostMessage(self, WM_COMMAND, MAKEWPARAM((WORD)cmd, 0), 0); });
         }
       });
+    } else if (id == m_nLogoItem) {
+      // The program's mark: a drawn emblem in place of the item's text.
+      QPixmap mark(18, 18);
+      mark.fill(Qt::transparent);
+      {
+        QPainter p(&mark);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(30, 90, 170));
+        p.setPen(Qt::NoPen);
+        p.drawRoundedRect(QRectF(1, 1, 16, 16), 3, 3);
+        p.setBrush(QColor(230, 60, 40));
+        p.drawPolygon(QPolygonF({QPointF(4, 13), QPointF(9, 4), QPointF(14, 13)}));
+      }
+      QAction* action = bar->addAction(QIcon(mark), QString());
+      action->setToolTip(platform::ToQString(m_strTitle));
+      QObject::connect(action, &QAction::triggered, bar,
+                       [self, id] { ::PostMessage(self, WM_COMMAND, MAKEWPARAM((WORD)id, 0), 0); });
     } else {
       QAction* action = bar->addAction(platform::ToQString(text));
       QObject::connect(action, &QAction::triggered, bar,
@@ -169,11 +190,23 @@ void CMDIFrameWnd::SetMenuBarCornerWnd(CWnd* pWnd)
   QMenuBar* bar = m_pImpl->menuBar;
   if (!bar) return;
   m_pImpl->corner = pWnd;
+  if (!m_pImpl->cornerBox) {
+    m_pImpl->cornerBox = new QWidget(bar);
+    auto* layout = new QHBoxLayout(m_pImpl->cornerBox);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+  }
+  QWidget* box = m_pImpl->cornerBox;
   if (pWnd && pWnd->GetWidget()) {
-    bar->setCornerWidget(pWnd->GetWidget(), Qt::TopRightCorner);
+    pWnd->GetWidget()->setParent(box);
+    box->layout()->addWidget(pWnd->GetWidget());
     pWnd->GetWidget()->show();
+    bar->setCornerWidget(box, Qt::TopRightCorner);
+    box->show();
   } else {
+    if (QLayoutItem* item = box->layout()->takeAt(0)) delete item;
     bar->setCornerWidget(nullptr, Qt::TopRightCorner);
+    box->hide();
   }
 }
 
@@ -322,4 +355,25 @@ void CMDIFrameWnd::OnSize(UINT nType, int cx, int cy)
 void CMDIFrameWnd::StartSystemMove()
 {
   if (m_pImpl->window && m_pImpl->window->windowHandle()) m_pImpl->window->windowHandle()->startSystemMove();
+}
+
+void CMDIFrameWnd::FitMenuBarCornerWnd()
+{
+  QMenuBar* bar = m_pImpl->menuBar;
+  if (!bar || !m_pImpl->corner || !m_pImpl->corner->GetWidget()) return;
+  int right = 0;
+  for (QAction* action : bar->actions()) {
+    const QRect r = bar->actionGeometry(action);
+    if (r.isValid()) right = std::max(right, r.right() + 1);
+  }
+  const int width = std::max(120, bar->width() - right - 4);
+  const int height = std::max(20, bar->sizeHint().height());
+  QWidget* corner = m_pImpl->corner->GetWidget();
+  if (corner->width() != width || corner->height() != height) {
+    corner->setFixedSize(width, height);
+    m_pImpl->cornerBox->adjustSize();
+    // The bar places its corner again with the new size hint.
+    bar->setCornerWidget(m_pImpl->cornerBox, Qt::TopRightCorner);
+    m_pImpl->cornerBox->show();
+  }
 }

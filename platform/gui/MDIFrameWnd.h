@@ -40,6 +40,10 @@ public:
   void UpdateMenuItems(CMenu* pMenu);
   // A window shown in the right corner of the menu bar (the caption strip); nullptr removes it.
   void SetMenuBarCornerWnd(CWnd* pWnd);
+  // Sizes the corner window to fill the menu bar from its last item to the right edge.
+  void FitMenuBarCornerWnd();
+  // Shows the top-level command item of this id as the program's logo (a drawn mark, no text).
+  void SetMenuBarLogoItem(UINT id) { m_nLogoItem = id; }
   // Screen rectangle of the menu bar's last item (empty without a menu).
   CRect GetMenuBarLastItemRect() const;
 
@@ -98,6 +102,7 @@ private:
   void RebuildMenuBar();
 
   UINT m_nIDResource = 0;
+  UINT m_nLogoItem = 0;
   CMenu* m_pMenu = nullptr;
   CString m_strTitle;
   std::vector<UpdateEntry> m_updateHandlers;

@@ -1,0 +1,510 @@
+// The main frame over a data hub built without login: creation and the start message, the hub's messages,
+// the command table over every menu item, update rules, the settings of bands and window size in
+// "etcConfig.xml", the watchdogs and adaptive periods on injected clocks, the updater, the caption strip and
+// the About box. The frame is rendered offscreen to a PNG (MAINFRAME_PNG names the file).
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "app/AboutDlg.h"
+#include "app/CpuLoadPeriod.h"
+#include "app/MainFrame.h"
+#include "app/MainFrameCaption.h"
+#include "app/MainFrameMenu.h"
+#include "common/EtcConfig.h"
+#include "common/HotKey.h"
+#include "common/TraceText.h"
+#include "model/RealtimePrice.h"
+#include "platform/core/Clock.h"
+#include "platform/core/ProcessTimes.h"
+#include "platform/gui/GuiApplication.h"
+#include "platform/gui/MessageBox.h"
+#include "tests/app/AppTestFolder.h"
+#include "tests/hub/ViewDataTestSupport.h"
+
+namespace {
+
+void EnsureGui()
+{
+  if (QApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "app_tests";
+  static char* argv[] = {name, nullptr};
+  new platform::GuiApplication(argc, argv);  // lives to the end of the process
+}
+
+CString W(const std::string& s) { return CString(std::wstring(s.begin(), s.end())); }
+
+class MainFrameTest : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite() { EnsureGui(); }
+
+  void SetUp() override
+  {
+    m_folder = std::make_unique<CAppTestFolder>("mainframe_test");
+    CEtcConfig::Instance()->Load(W((m_folder->Path() / "etcConfig.xml").string()),
+                                 W((m_folder->Path() / "defaults.xml").string()));
+    platform::SetMessageBoxHook([this](const platform::MessageBoxRequest& r) {
+      boxes.push_back(r.text);
+      return boxAnswer;
+    });
+    ASSERT_TRUE(owner.Make());
+    hub = std::make_unique<CViewData>(&manager, nullptr, nullptr, owner.m_hWnd);
+    hubtest::BuildModel(hub->m_MerchManager, {{1, {L"600000"}}});
+  }
+
+  void TearDown() override
+  {
+    frame.reset();
+    hub.reset();
+    platform::SetMessageBoxHook(nullptr);
+    platform::SetProcessTimesSource(nullptr);
+    platform::ManualClock::RestoreRealTicks();
+    m_folder.reset();
+  }
+
+  T_MainFrameEnv Env()
+  {
+    T_MainFrameEnv env;
+    env.HasDocument = [] { return TRUE; };
+    env.GetViewData = [this] { return hub.get(); };
+    env.GetAppName = [] { return CString(L"远帆测试"); };
+    env.GetAutoLogin = [this] { return autoLogin; };
+    env.SetAutoLogin = [this](BOOL on) { autoLogin = on; };
+    env.GetWndSizeOn = [this] { return wndSizeOn; };
+    env.GetProgramFolder = [this] { return W(m_folder->Path().string()); };
+    env.GetArguments = [this] { return arguments; };
+    env.StartProcess = [this](const CString& path, const std::vector<CString>& args, const CString&) {
+      started.push_back(path + L" " + (args.empty() ? CString() : args[0]));
+      return TRUE;
+    };
+    return env;
+  }
+
+  CMainFrame& MakeFrame()
+  {
+    frame = std::make_unique<CMainFrame>(Env());
+    EXPECT_TRUE(frame->LoadFrame());
+    hub->SetOwnerWindow(frame->m_hWnd);
+    return *frame;
+  }
+
+  CMerch* Merch()
+  {
+    CMerch* merch = nullptr;
+    hub->m_MerchManager.FindMerch(L"600000", 1, merch);
+    return merch;
+  }
+
+  std::unique_ptr<CAppTestFolder> m_folder;
+  hubtest::FakeDataManager manager;
+  hubtest::OwnerWnd owner;
+  std::unique_ptr<CViewData> hub;
+  std::unique_ptr<CMainFrame> frame;
+  std::vector<CString> boxes;
+  int boxAnswer = IDNO;
+  BOOL autoLogin = FALSE;
+  int wndSizeOn = 0;
+  std::vector<CString> arguments;
+  std::vector<CString> started;
+};
+
+TEST_F(MainFrameTest, CreationBuildsMenuBandsTimersAndTheStartMessageRunsItsSteps)
+{
+  CMainFrame& f = MakeFrame();
+  ASSERT_NE(f.GetMenu(), nullptr);
+  EXPECT_EQ(f.GetMenu()->GetMenuItemCount(), 8);  // logo item and seven popups
+  EXPECT_EQ(f.GetReBar().GetBandCount(), 7);
+  EXPECT_EQ(f.GetSpecialBarBand(), 5);
+  UINT style = 0;
+  for (int band : {1, 5, 6}) {
+    ASSERT_TRUE(f.GetReBar().GetBandStyle(band, style));
+    EXPECT_TRUE(style & RBBS_BREAK) << band;
+  }
+  for (int band : {2, 3, 4}) {
+    ASSERT_TRUE(f.GetReBar().GetBandStyle(band, style));
+    EXPECT_FALSE(style & RBBS_BREAK) << band;
+  }
+  for (UINT_PTR id : {123458u, 123459u, 123462u}) EXPECT_TRUE(f.GetRunningTimers().count(id)) << id;
+  EXPECT_FALSE(f.GetRunningTimers().count(123460));
+
+  f.SendMessage(UM_MainFrame_StartUp, 0, 0);
+  const std::vector<CString> steps = {L"hotkeys", L"formula", L"about", L"radar", L"statusbar",
+                                      L"arbitrage", L"alarms", L"recorder", L"broker", L"timers"};
+  EXPECT_EQ(f.GetStartUpSteps(), steps);
+  EXPECT_EQ(manager.OfType(ECTReqBroker).size(), 1u);
+  EXPECT_EQ(f.GetRunningTimers().at(123460), 15000u);
+  EXPECT_EQ(f.GetRunningTimers().at(123461), 5000u);
+  CString about;
+  f.GetMenu()->GetMenuString(ID_APP_ABOUT_ID, about, MF_BYCOMMAND);
+  EXPECT_EQ(about, CString(L"关于 远帆测试(&A)..."));
+  EXPECT_TRUE(f.IsWindowVisible());
+}
+
+TEST_F(MainFrameTest, StartMessageWithoutHubDoesNothing)
+{
+  frame = std::make_unique<CMainFrame>(T_MainFrameEnv{});
+  ASSERT_TRUE(frame->LoadFrame());
+  EXPECT_EQ(frame->SendMessage(UM_MainFrame_StartUp, 0, 0), 0);
+  EXPECT_TRUE(frame->GetStartUpSteps().empty());
+  EXPECT_FALSE(frame->GetRunningTimers().count(123460));
+}
+
+TEST_F(MainFrameTest, HubMessagesReachTheHubThroughTheFrame)
+{
+  CMainFrame& f = MakeFrame();
+  hubtest::FakeView view;
+  view.needDetail = true;
+  view.Attend(Merch(), 0xFF);
+  hub->AddIoView(&view);
+  const WPARAM merch = reinterpret_cast<WPARAM>(Merch());
+
+  struct Case
+  {
+    UINT msg;
+    WPARAM w;
+    bool detail;  // lParam is a heap price detail
+    const wchar_t* expected;  // the view's notice, or empty for none
+  };
+  const Case cases[] = {
+      {UM_ViewData_PriceUpdate, merch, false, L"price 600000"},
+      {UM_ViewData_KLineUpdate, merch, false, L"kline 600000"},
+      {UM_ViewData_KLineBarUpdate, merch, false, L"kline 600000"},
+      {UM_ViewData_TimeSalesUpdate, merch, false, L"timesales 600000"},
+      {UM_ViewData_TickUpdate, merch, false, L"tick 600000"},
+      {UM_ViewData_PriceDetailUpdate, merch, true, L"price-detail 600000"},
+      {UM_ViewData_OddLot, merch, false, L"oddlot 600000"},
+      {UM_ViewData_SpreadTable, 5, false, L"spread 5"},
+      // wParam 0: not forwarded (a detail copy is still freed by the frame)
+      {UM_ViewData_KLineUpdate, 0, false, L""},
+      {UM_ViewData_PriceUpdate, 0, false, L""},
+      {UM_ViewData_PriceDetailUpdate, 0, true, L""},
+      {UM_ViewData_OddLot, 0, false, L""},
+  };
+  for (const Case& c : cases) {
+    view.log.clear();
+    const LPARAM l = c.detail ? reinterpret_cast<LPARAM>(new CRealtimePrice()) : 0;
+    ASSERT_TRUE(::PostMessage(f.m_hWnd, c.msg, c.w, l));
+    hubtest::Drain();
+    if (*c.expected) {
+      ASSERT_EQ(view.log.size(), 1u) << std::hex << c.msg;
+      EXPECT_EQ(view.log[0], CString(c.expected)) << std::hex << c.msg;
+    } else {
+      EXPECT_TRUE(view.log.empty()) << std::hex << c.msg;
+    }
+  }
+  // The engines' answers are pumped through the frame too.
+  auto* answer = new CMmiRespBroker();
+  manager.Deliver(answer);
+  EXPECT_TRUE(hubtest::ProcessUntil([&] { return manager.GetRespCount() == 0; }));
+
+  // Heap payloads of the frame's own messages.
+  ASSERT_TRUE(::PostMessage(f.m_hWnd, UM_ViewData_CodeIndex, reinterpret_cast<WPARAM>(new CString(L"FX01")), 0));
+  ASSERT_TRUE(::PostMessage(f.m_hWnd, WM_TRACE_TEXT, 0, reinterpret_cast<LPARAM>(new CString(L"trace line"))));
+  auto* hotKey = new CHotKey();
+  hotKey->m_eHotKeyType = CHotKey::EHKTMerch;
+  hotKey->m_StrParam1 = L"600000";
+  hotKey->m_iParam1 = 1;
+  ASSERT_TRUE(::PostMessage(f.m_hWnd, UM_MainFrame_KeyboardWizard, reinterpret_cast<WPARAM>(hotKey), 0));
+  hubtest::Drain();
+  EXPECT_EQ(f.GetLastUnavailableCommand(), (UINT)UM_MainFrame_KeyboardWizard);
+  hub->RemoveIoView(&view);
+}
+
+TEST_F(MainFrameTest, EveryMenuCommandReachesAHandler)
+{
+  CMainFrame& f = MakeFrame();
+  f.SendMessage(UM_MainFrame_StartUp, 0, 0);
+  const std::vector<UINT> ids = CollectMenuCommandIds(*f.GetMenu());
+  ASSERT_GT(ids.size(), 100u);
+  for (UINT id : ids) {
+    // The About box is modal (its own test below); language items return FALSE by design.
+    if (id == ID_APP_ABOUT_ID || (id >= 46910 && id <= 46915)) continue;
+    boxes.clear();
+    EXPECT_TRUE(f.OnCommand(MAKEWPARAM((WORD)id, 0), 0)) << id;
+    ASSERT_TRUE(IsWindow(f.m_hWnd)) << id;
+  }
+
+  // Commands of views and dialogs that do not exist yet say so in the status line.
+  struct Case
+  {
+    UINT id;
+    const wchar_t* status;
+  };
+  const Case unavailable[] = {
+      {33351, L"“K 线图(5)”暂未提供"},
+      {46002, L"“盘后数据下载(I)”暂未提供"},
+      {32791, L"此功能(32791)暂未提供"},  // a chart command without an active view
+      {35107, L"此功能(35107)暂未提供"},
+  };
+  for (const Case& c : unavailable) {
+    EXPECT_TRUE(f.OnCommand(MAKEWPARAM((WORD)c.id, 0), 0)) << c.id;
+    EXPECT_EQ(f.GetLastUnavailableCommand(), c.id);
+    EXPECT_EQ(f.GetMessageText(), CString(c.status));
+  }
+}
+
+TEST_F(MainFrameTest, UpdateRulesCheckBandsStatusBarAndAutoLogin)
+{
+  CMainFrame& f = MakeFrame();
+  CMenu* menu = f.GetMenu();
+  const auto checked = [&](UINT id) { return (menu->GetMenuState(id, MF_BYCOMMAND) & MF_CHECKED) != 0; };
+  const auto grayed = [&](UINT id) { return (menu->GetMenuState(id, MF_BYCOMMAND) & MF_GRAYED) != 0; };
+  f.UpdateMenuItems(menu);
+  for (UINT id : {46971u, 47038u, 47039u, 47040u, 46973u}) EXPECT_TRUE(checked(id)) << id;
+  EXPECT_FALSE(checked(47026));
+  EXPECT_FALSE(grayed(46965));  // nothing connected: connect enabled,
+  EXPECT_TRUE(grayed(46966));   // disconnect disabled
+  EXPECT_TRUE(grayed(33567));   // split commands need an active page
+
+  f.OnCommand(47038, 0);
+  f.OnCommand(46973, 0);
+  f.OnCommand(47026, 0);
+  f.UpdateMenuItems(menu);
+  EXPECT_FALSE(checked(47038));
+  EXPECT_FALSE(checked(46973));
+  EXPECT_TRUE(checked(47026));
+  EXPECT_TRUE(autoLogin);
+}
+
+TEST_F(MainFrameTest, DragHeadFollowsTheThreeCommonBars)
+{
+  CMainFrame& f = MakeFrame();
+  EXPECT_TRUE(f.IsBandShown(1));
+  f.OnCommand(47038, 0);
+  f.OnCommand(47039, 0);
+  EXPECT_TRUE(f.IsBandShown(1));
+  f.OnCommand(47040, 0);
+  EXPECT_FALSE(f.IsBandShown(1));
+  f.OnCommand(47039, 0);
+  EXPECT_TRUE(f.IsBandShown(1));
+}
+
+TEST_F(MainFrameTest, WindowSizeAndBandsPersistInEtcConfig)
+{
+  wndSizeOn = 1;
+  {
+    CMainFrame& f = MakeFrame();
+    f.RestoreWindowSize();  // no saved values: maximised
+    EXPECT_TRUE(f.IsZoomed());
+    f.ShowWindow(SW_RESTORE);
+    f.MoveWindow(30, 40, 900, 640);
+    f.OnCommand(46971, 0);  // main bar off
+    f.OnCommand(47042, 0);  // self-draw bar off
+    f.GetReBar().ShowBand(5, FALSE);
+    f.DestroyWindow();
+  }
+  const std::string file = CAppTestFolder::Read("etcConfig.xml");
+  EXPECT_NE(file.find("<Toolbar_0 v=\"0\""), std::string::npos) << file;
+  EXPECT_NE(file.find("<Toolbar_6 v=\"0\""), std::string::npos) << file;
+  EXPECT_NE(file.find("<IsMaxWinodw v=\"0\""), std::string::npos) << file;
+  EXPECT_NE(file.find("<width v=\"900\""), std::string::npos) << file;
+
+  CMainFrame& g = MakeFrame();
+  EXPECT_FALSE(g.IsBandShown(0));
+  EXPECT_FALSE(g.IsBandShown(6));
+  EXPECT_TRUE(g.IsBandShown(5));  // the special bar's saved state is not used
+  EXPECT_TRUE(g.IsBandShown(2));
+  g.RestoreWindowSize();
+  EXPECT_FALSE(g.IsZoomed());
+  CRect rc;
+  g.GetWindowRect(&rc);
+  EXPECT_EQ(rc.Width(), 900);
+  EXPECT_EQ(rc.Height(), 640);
+
+  // Without "WNDSIZE on" the frame opens maximised whatever was saved.
+  wndSizeOn = 0;
+  CMainFrame& h = MakeFrame();
+  h.RestoreWindowSize();
+  EXPECT_TRUE(h.IsZoomed());
+}
+
+TEST_F(MainFrameTest, QuoteWatchdogTimesOutOnItsTickCount)
+{
+  CMainFrame& f = MakeFrame();
+  f.OnOptimizeServerDone();  // no ranking: nothing happens, no watchdog
+  EXPECT_FALSE(f.GetRunningTimers().count(KTimerIdQuoteWatchdog));
+  for (int i = 0; i < 359; ++i) f.OnTimer(KTimerIdQuoteWatchdog);
+  EXPECT_TRUE(boxes.empty());
+  f.OnTimer(KTimerIdQuoteWatchdog);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], CString(L"服务器不能正常提供服务, 请检查网络, 稍后重连..."));
+  EXPECT_EQ(f.GetQuoteWatchdogCount(), 0u);
+}
+
+TEST_F(MainFrameTest, NewsWatchdogTimesOutOnTheHundredAndEightyFirstTick)
+{
+  CMainFrame& f = MakeFrame();
+  f.OnCommand(35144, 0);
+  EXPECT_EQ(f.GetRunningTimers().at(KTimerIdNewsWatchdog), 500u);
+  for (int i = 0; i < 180; ++i) f.OnTimer(KTimerIdNewsWatchdog);
+  EXPECT_TRUE(boxes.empty());
+  f.OnTimer(KTimerIdNewsWatchdog);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], CString(L"连接资讯服务器超时！"));
+  EXPECT_FALSE(f.GetRunningTimers().count(KTimerIdNewsWatchdog));
+  // Connecting again restarts the count.
+  f.OnCommand(35144, 0);
+  EXPECT_EQ(f.GetNewsWatchdogCount(), 0u);
+}
+
+TEST_F(MainFrameTest, AdaptivePeriodsFollowTheProcessLoadOnAnInjectedClock)
+{
+  platform::ManualClock clock(100000);
+  clock.InstallAsTickSource();
+  int64_t cpu = 0;  // 100 ns units
+  platform::SetProcessTimesSource([&](int64_t& kernel, int64_t& user) {
+    kernel = 0;
+    user = cpu;
+    return true;
+  });
+  CMainFrame& f = MakeFrame();
+  f.SendMessage(UM_MainFrame_StartUp, 0, 0);
+  clock.Advance(15000);
+  cpu += 7500LL * 10000;  // half of one processor over 15 s
+  f.OnTimer(KTimerIdRetune);
+  EXPECT_EQ(f.GetRunningTimers().at(KTimerIdFastDrain), 108u);
+  EXPECT_EQ(f.GetRunningTimers().at(KTimerIdSlowDrain), 2300u);
+
+  // Edge cases of one period.
+  struct Case
+  {
+    bool start;
+    DWORD elapsed;
+    int64_t cpuMs;
+    int expected;
+  };
+  const Case cases[] = {
+      {false, 1000, 0, 65},     // no first sample: default
+      {true, 0, 0, 65},         // no elapsed time: default
+      {true, 1000, 0, 22},      // idle: minimum
+      {true, 1000, 1000, 195},  // one processor busy: maximum
+      {true, 1000, 2000, 368},  // two processors: above the maximum, not clamped
+  };
+  for (const Case& c : cases) {
+    CCpuLoadPeriod period(65, 22, 195);
+    if (c.start) period.Start();
+    clock.Advance(c.elapsed);
+    cpu += c.cpuMs * 10000;
+    EXPECT_EQ(period.Update(), c.expected);
+  }
+}
+
+TEST_F(MainFrameTest, UpdaterStartsOnlyFromTheProgramFolderWhenItIsThere)
+{
+  CMainFrame& f = MakeFrame();
+  f.OnCommand(33469, 0);  // no Renewd in the program folder
+  EXPECT_TRUE(started.empty());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], CString(L"启动自动更新程序失败!"));
+
+  CAppTestFolder::Write("Renewd", "#!/bin/sh\n");
+  f.OnCommand(33469, 0);
+  f.OnCommand(33469, 0);
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0], W((m_folder->Path() / "Renewd").string()) + L" Tavrin");
+  EXPECT_EQ(boxes.back(), CString(L"系统已更新.下次进入时生效."));
+
+  // Command line "Update=": the updater in back mode, 5 s after the start message (timer 123461).
+  struct Case
+  {
+    const wchar_t* arg;
+    bool starts;
+  };
+  for (const Case& c : {Case{L"update=1.2", true}, Case{L"UPDATE=", true}, Case{L"xUpdate=1", false},
+                        Case{L"--data", false}}) {
+    started.clear();
+    arguments = {c.arg};
+    f.OnTimer(KTimerIdUpdater);
+    EXPECT_EQ(started.size(), c.starts ? 1u : 0u) << c.starts;
+    if (c.starts) {
+      EXPECT_EQ(started[0], W((m_folder->Path() / "Renewd").string()) + L" BackMode");
+    }
+  }
+}
+
+TEST_F(MainFrameTest, CaptionClosesOnlyWhenPressedAndReleasedOnClose)
+{
+  CMainFrame& f = MakeFrame();
+  CMainFrameCaption* caption = f.GetCaption();
+  ASSERT_NE(caption, nullptr);
+  caption->LayoutButtons(300, 22);
+  const CPoint close = caption->GetCloseRect().CenterPoint();
+  const CPoint elsewhere(20, 10);
+  EXPECT_EQ(caption->CaptionHitTest(close), CMainFrameCaption::KHitClose);
+  EXPECT_EQ(caption->CaptionHitTest(caption->GetMaximizeRect().CenterPoint()), CMainFrameCaption::KHitMaximize);
+  EXPECT_EQ(caption->CaptionHitTest(caption->GetMinimizeRect().CenterPoint()), CMainFrameCaption::KHitMinimize);
+  EXPECT_EQ(caption->CaptionHitTest(elsewhere), CMainFrameCaption::KHitCaption);
+  EXPECT_EQ(caption->GetToolTipText(close), CString(L"退出程序"));
+
+  caption->OnLButtonDown(0, close);
+  caption->OnLButtonUp(0, elsewhere);
+  hubtest::Drain();
+  EXPECT_TRUE(boxes.empty());
+  caption->OnLButtonUp(0, close);  // a release without a press on close
+  hubtest::Drain();
+  EXPECT_TRUE(boxes.empty());
+  caption->OnLButtonDown(0, close);
+  caption->OnLButtonUp(0, close);
+  hubtest::Drain();
+  ASSERT_EQ(boxes.size(), 1u);  // the exit routine asks (answered No: the frame stays)
+  EXPECT_EQ(boxes[0], CString(L"是否退出应用程序 ?"));
+  EXPECT_TRUE(IsWindow(f.m_hWnd));
+}
+
+TEST_F(MainFrameTest, AboutBoxTexts)
+{
+  struct Case
+  {
+    const wchar_t* str3;
+    bool line3Shown;
+  };
+  for (const Case& c : {Case{L"第三行", true}, Case{L"", false}}) {
+    CAboutDlg dlg;
+    T_AboutTexts texts;
+    texts.appName = L"远帆";
+    texts.str1 = L"第一行";
+    texts.str2 = L"第二行";
+    texts.str3 = c.str3;
+    texts.copyright = L"版权所有";
+    texts.disclaimerTitle = L"免责声明";
+    texts.disclaimer = L"本系统提供的资料仅供参考。";
+    dlg.SetTexts(texts);
+    ASSERT_TRUE(dlg.Create(CAboutDlg::IDD, nullptr));
+    EXPECT_EQ(dlg.GetCaption(), CString(L"关于 远帆"));
+    EXPECT_EQ(dlg.GetLine2(), CString(L"  第二行"));
+    EXPECT_EQ(dlg.IsLine3Shown() ? true : false, c.line3Shown);
+    if (!c.line3Shown) {
+      EXPECT_EQ(dlg.GetCopyrightRect().top, 11 * 3 / 2);
+      EXPECT_EQ(dlg.GetCopyrightRect().left, 43 * 3 / 2);
+    }
+    dlg.DestroyWindow();
+  }
+}
+
+TEST_F(MainFrameTest, RendersOffscreen)
+{
+  CMainFrame& f = MakeFrame();
+  f.SendMessage(UM_MainFrame_StartUp, 0, 0);
+  f.ShowWindow(SW_RESTORE);
+  f.MoveWindow(0, 0, 1100, 700);
+  f.RecalcLayout();
+  hubtest::Drain();
+  const QImage image = f.GetWidget()->grab().toImage();
+  EXPECT_EQ(image.width(), 1100);
+  const char* path = std::getenv("MAINFRAME_PNG");
+  if (path) image.save(path);
+  ASSERT_NE(f.GetCaption(), nullptr);
+  EXPECT_TRUE(f.GetCaption()->IsTitleDrawn());
+}
+
+}  // namespace
