@@ -8,8 +8,10 @@
 // Derived dialogs use it as a CDialog: construct it with their id and parent, override OnInitDialog,
 // OnOK, OnCancel, and place their controls in client coordinates (the caption and frame lie outside the
 // client area). SetInitialSize and MoveWindow sizes are CLIENT sizes; the window is larger by the frame.
-// Window-level geometry (GetWindowRect, IsIconic, IsZoomed, CenterWindow) must be called on the
-// CDialogEx (or a derived type) to see the whole window.
+// Window-level geometry (GetWindowRect, IsIconic, IsZoomed, CenterWindow) and the caption text
+// (GetWindowText, GetWindowTextLength) must be called on the CDialogEx (or a derived type): the CWnd
+// versions see the client area and the system's copy of the text. The frame itself is the layer's
+// (platform/gui/WindowFrame.h); this class paints it and handles its buttons.
 //
 // Runs on the UI thread.
 
