@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/TavrinApp.h"
 #include "common/Language.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/QtBridge.h"
@@ -15,6 +16,13 @@ CString Text(const wchar_t* key, const wchar_t* chinese)
 {
   CLanguage* language = CLanguage::Instance();
   return language ? language->GetText(key, chinese) : CString(chinese);
+}
+
+// Message boxes are captioned with the application's name (the default caption without an application).
+const wchar_t* AppCaption()
+{
+  CTavrinApp* app = AfxGetTavrinApp();
+  return app && !app->GetAppName().IsEmpty() ? app->GetAppName().GetString() : nullptr;
 }
 
 }  // namespace
@@ -111,7 +119,7 @@ void CDlgAddServerIP::OnOK()
   UpdateData(TRUE);
   const CString message = Validate();
   if (!message.IsEmpty()) {
-    MessageBox(message, nullptr, MB_OK);
+    MessageBox(message, AppCaption(), MB_OK);
     return;
   }
   CDialogEx::OnOK();

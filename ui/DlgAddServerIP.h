@@ -2,7 +2,7 @@
 // CDlgAddServerIP: the small modal dialog "添加服务器IP" (modify mode: "修改服务IP") in which the user enters
 // or changes one authentication server (name, address, port) of the network configuration dialog. In add
 // mode it refuses an address (compared without regard to case) and port pair that the list already holds.
-// Messages are captioned with the program's default box caption. The caller fills m_StrName, m_StrAddress and m_iPort before DoModal when modifying and reads them after IDOK.
+// Messages are captioned with the application's name. The caller fills m_StrName, m_StrAddress and m_iPort before DoModal when modifying and reads them after IDOK.
 //
 // Runs on the UI thread.
 

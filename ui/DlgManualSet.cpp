@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
+#include "app/TavrinApp.h"
 #include "common/Language.h"
 #include "libs/porthub/SocketClient.h"
 #include "platform/gui/MessageBox.h"
@@ -29,6 +30,13 @@ QTableWidgetItem* CenteredItem(const CString& text)
   item->setTextAlignment(Qt::AlignCenter);
   item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
   return item;
+}
+
+// Message boxes are captioned with the application's name (the default caption without an application).
+const wchar_t* AppCaption()
+{
+  CTavrinApp* app = AfxGetTavrinApp();
+  return app && !app->GetAppName().IsEmpty() ? app->GetAppName().GetString() : nullptr;
 }
 
 }  // namespace
@@ -281,7 +289,7 @@ void CDlgManualSet::OnBtnDelete()
   if (row < 1 || row > (int)m_aServers.GetSize())
     return;
   const CString question = Text(L"dlgmanualset_300_0", L"确定要删除这条服务器配置吗？");
-  if (MessageBox(question, nullptr, MB_YESNO | MB_ICONQUESTION) != IDYES)
+  if (MessageBox(question, AppCaption(), MB_YESNO | MB_ICONQUESTION) != IDYES)
     return;
   m_pGrid->removeRow(row - 1);
   m_aServers.RemoveAt(row - 1);
@@ -452,7 +460,7 @@ LRESULT CDlgManualSet::OnProxyTestResult(WPARAM wParam, LPARAM /*lParam*/)
   if (m_pSocketClient)
     m_pSocketClient->DisConnect();
   m_iLastTestResult = (int)wParam;
-  MessageBox(wParam ? L"Connected!" : L"SocketError!", nullptr, MB_OK | MB_ICONEXCLAMATION);
+  MessageBox(wParam ? L"Connected!" : L"SocketError!", AppCaption(), MB_OK | MB_ICONEXCLAMATION);
   return 0;
 }
 
