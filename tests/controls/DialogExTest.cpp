@@ -250,6 +250,28 @@ TEST_F(DialogExTest, PressOnMinimizeAndReleaseOverCloseCloses)
   EXPECT_FALSE(m_dlg.IsWindowVisible());
 }
 
+TEST_F(DialogExTest, MaximizeButtonMaximisesAndRestores)
+{
+  Restyle(WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
+  m_dlg.ShowWindow(SW_SHOW);
+  const CRect before = Outer();
+  auto clickMax = [&] {
+    const CPoint at = m_dlg.GetMaxButtonRect().CenterPoint();
+    Mouse(QEvent::MouseButtonPress, at);
+    Mouse(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    guitest::Drain();
+  };
+  clickMax();
+  if (!m_dlg.IsZoomed()) GTEST_SKIP() << "the platform does not maximise windows";
+  CRect client;
+  m_dlg.GetClientRect(&client);
+  EXPECT_GT(client.Width(), 300);
+  EXPECT_EQ(m_dlg.GetCaptionRect().Width(), Outer().Width()) << "laid out again for the new size";
+  clickMax();
+  EXPECT_FALSE(m_dlg.IsZoomed());
+  EXPECT_EQ(Outer().Size(), before.Size());
+}
+
 TEST_F(DialogExTest, CaptionDragsTheWindow)
 {
   m_dlg.ShowWindow(SW_SHOW);
