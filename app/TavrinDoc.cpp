@@ -10,7 +10,10 @@
 #include "libs/linkhub/CommManager.h"
 #include "libs/quotehub/DataManager.h"
 #include "trade/TradeContainerWnd.h"
+#include "platform/gui/MessageBox.h"
 #include "ui/DlgLogIn.h"
+#include "ui/OptimizeServer.h"
+#include "ui/OptimizeServerHubLink.h"
 
 CTavrinDoc::CTavrinDoc() = default;
 
@@ -70,6 +73,8 @@ BOOL CTavrinDoc::CreateEngines()
 
 void CTavrinDoc::ReleaseEngines()
 {
+  // The server ranking outlives the chain: it must not keep the link managers about to go.
+  if (m_pCommManager) COptimizeServer::SetLinks(nullptr, nullptr);
   delete m_pViewData;
   m_pViewData = nullptr;
   delete m_pCommManager;
@@ -149,6 +154,17 @@ T_ViewDataHooks CTavrinDoc::MakeHubHooks()
     if (m_pViewData && m_pViewData->GetOwnerWindow())
       ::PostMessage(m_pViewData->GetOwnerWindow(), UM_ViewData_BlockListTimeout, 0, 0);
   };
+  // A warning box and the web service's retry question, over the login dialog while it runs.
+  hooks.ShowWarning = [this](const CString& text) {
+    ::MessageBox(m_pDlgLogin ? m_pDlgLogin->GetSafeHwnd() : nullptr, text, AfxGetTavrinApp()->m_StrProgramName,
+                 MB_ICONWARNING | MB_OK);
+  };
+  hooks.AskWebServiceRetry = [this](const CString& text) {
+    return ::MessageBox(m_pDlgLogin ? m_pDlgLogin->GetSafeHwnd() : nullptr, text,
+                        AfxGetTavrinApp()->m_StrProgramName, MB_ICONQUESTION | MB_OKCANCEL) == IDOK;
+  };
+  // The server ranking measures the quote servers the hub connects.
+  COptimizeServerHubLink::InstallHooks(hooks, m_pCommManager, m_pDataManager, [this] { return m_pViewData; });
   hooks.MakeUserFolders = [](const CString& user) {
     CreateDirectoryPath(GetUserConfigPath(user));
     CreateDirectoryPath(GetUserWorkspacePath(user));
