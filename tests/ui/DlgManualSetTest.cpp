@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 #include "platform/core/CodePage.h"
 #include "platform/gui/GuiApplication.h"
@@ -254,6 +255,32 @@ TEST_F(DlgManualSetTest, ProxyTestReportsTheOutcome)
   ASSERT_EQ(m_messages.size(), 1u);
   EXPECT_EQ(m_messages[0], CString(L"SocketError!"));
   EXPECT_EQ(m_dialog.GetLastTestResult(), 0);
+}
+
+// An HTTP proxy that opens every tunnel: the test goes through it as an HTTP proxy (the socket library's
+// own numbering of proxy kinds differs from the files').
+TEST_F(DlgManualSetTest, ProxyTestConnectsThroughAnHttpProxy)
+{
+  QTcpServer proxy;
+  ASSERT_TRUE(proxy.listen(QHostAddress::LocalHost, 0));
+  QByteArray request;
+  QObject::connect(&proxy, &QTcpServer::newConnection, [&] {
+    QTcpSocket* client = proxy.nextPendingConnection();
+    QObject::connect(client, &QTcpSocket::readyRead, [&request, client] {
+      request += client->readAll();
+      if (request.contains("\r\n\r\n"))
+        client->write("HTTP/1.1 200 Connection established\r\n\r\n");
+    });
+  });
+  Open(T_ProxySettings{1, L"127.0.0.1", proxy.serverPort(), L"", L""}, 1);
+  m_dialog.SetTestHost(L"host.test", 80);
+  m_dialog.OnTestProxy();
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);  // a guard against a hang
+  while (m_messages.empty() && std::chrono::steady_clock::now() < limit)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  ASSERT_EQ(m_messages.size(), 1u);
+  EXPECT_EQ(m_messages[0], CString(L"Connected!"));
+  EXPECT_TRUE(request.startsWith("CONNECT host.test:80")) << request.toStdString();
 }
 
 TEST_F(DlgManualSetTest, Renders)
