@@ -211,6 +211,11 @@ LRESULT CMainFrame::OnStartUp(WPARAM, LPARAM)
   m_aStartUpSteps.clear();
   m_bStarted = 1;
 
+  // The hub reads the frame's manual-reconnect flag (no re-authentication, no time-outs while it is set).
+  T_ViewDataHooks hooks = hub->GetHooks();
+  hooks.IsManualReconnect = [this] { return m_bManualReconnect != 0; };
+  hub->SetHooks(std::move(hooks));
+
   // Block entries of the hot-key list, formula library: their owners (block configuration, formula engine)
   // are not part of this program yet.
   m_aStartUpSteps.push_back(L"hotkeys");
@@ -287,8 +292,14 @@ void CMainFrame::OnDestroy()
   }
   // Trace lines and hub messages must not go to a window that is gone.
   SetTraceWindow(nullptr);
-  if (CViewData* hub = Hub())
+  if (CViewData* hub = Hub()) {
     if (hub->GetOwnerWindow() == m_hWnd) hub->SetOwnerWindow(nullptr);
+    if (m_bStarted) {
+      T_ViewDataHooks hooks = hub->GetHooks();
+      hooks.IsManualReconnect = nullptr;
+      hub->SetHooks(std::move(hooks));
+    }
+  }
   if (m_pTradeWnd && m_pTradeWnd->GetSafeHwnd() && m_pTradeBar && m_pTradeWnd->GetParent() == m_pTradeBar.get()) {
     // The trade container belongs to the document: it leaves the bar before the bar goes.
     m_pTradeWnd->ShowWindow(SW_HIDE);
