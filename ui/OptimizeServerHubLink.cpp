@@ -35,10 +35,13 @@ std::shared_ptr<COptimizeServerHubLink> COptimizeServerHubLink::InstallHooks(T_V
 {
   COptimizeServer::SetLinks(commManager, dataManager);
   auto link = std::make_shared<COptimizeServerHubLink>(std::move(hub));
-  // The hub is the ranking's first listener.
+  // The hub is the ranking's first listener; the hub's owner window (the login dialog during the login,
+  // then the main frame) gets the ranking's time-out timer.
   auto ranking = [link] {
     COptimizeServer* instance = COptimizeServer::GetInstance();
     instance->AddNotify(link.get());
+    if (CViewData* viewData = link->m_Hub ? link->m_Hub() : nullptr)
+      instance->SetOwnerWnd(viewData->GetOwnerWindow());
     return instance;
   };
   ranking();
