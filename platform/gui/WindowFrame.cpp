@@ -31,6 +31,7 @@ public:
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
   }
+  ~FrameWindow() override;
 
   QWidget* m_client = nullptr;
   QMargins m_margins;
@@ -233,6 +234,13 @@ private:
 public:
   FrameWindow* m_frame;
 };
+
+// Deleted from outside (its Qt parent went): the client goes with it as a child and must not delete
+// the frame again.
+FrameWindow::~FrameWindow()
+{
+  if (auto* host = dynamic_cast<FramedDialogHost*>(m_client)) host->m_frame = nullptr;
+}
 
 FrameWindow* FrameOf(const CWnd* wnd)
 {

@@ -326,6 +326,20 @@ TEST_F(DialogExTest, LongCaptionStopsBeforeTheButtons)
   EXPECT_LT(rightmost, limit);
 }
 
+TEST_F(DialogExTest, OwnerWidgetDeletedTakesTheDialogAlong)
+{
+  auto* ownerWidget = new QWidget;
+  CWnd owner;
+  ASSERT_TRUE(owner.AttachWidget(ownerWidget, 0));
+  SampleDialog owned;
+  owned.m_pParentWnd = &owner;
+  ASSERT_TRUE(owned.Create(0, &owner));
+  owned.ShowWindow(SW_SHOW);
+  delete ownerWidget;
+  guitest::Drain();
+  EXPECT_EQ(owned.m_hWnd, nullptr);
+}
+
 TEST_F(DialogExTest, StaticTextIsBlueUnlessCleared)
 {
   EXPECT_EQ(m_dlg.label->palette().color(QPalette::WindowText), kBlue);
