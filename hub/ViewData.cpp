@@ -4,6 +4,7 @@
 
 #include "common/RealtimePriceNotifyCenter.h"
 #include "hub/HttpClientSocket.h"
+#include "libs/feedhub/NewsManager.h"
 #include "common/TraceText.h"
 #include "libs/passgate/ServiceDispose.h"
 #include "libs/storehub/AbsOfflineDataManager.h"
@@ -76,6 +77,10 @@ CViewData::~CViewData()
     m_pReauthClient->GetObject()->StopLogin();
   m_pReauthClient.reset();
   m_mapWebSockets.clear();
+  // The news manager cannot forget its notify object; its links stop so no socket thread calls this hub
+  // while it goes.
+  if (m_pNewsManager)
+    m_pNewsManager->StopAllNewsCommunication();
   if (m_pDataManager)
     m_pDataManager->RemoveDataManagerNotify(this);
   m_aIoViews.RemoveAll();
