@@ -1,16 +1,21 @@
 #pragma once
 // CViewData: the data hub, the one object between the engines and the views. It owns the merchandise
 // model, the registered views and listeners, its own attend lists, the push maps and the login state;
-// it sends the views' requests through the market-data manager, pumps the answers and pushes into the
-// model and tells views and listeners.
+// it runs the login (authentication result, web-service confirmation, quote and news links, ranking,
+// re-authentication, password change), sends the views' requests through the market-data manager and the
+// news manager, pumps the answers and pushes into the model and tells views and listeners. The login
+// dialog, the document, the ranking and the main frame are reached only through T_ViewDataHooks and
+// messages to the owner window.
 //
 // Threads: everything runs on the UI thread except the notify operations of the market-data manager, the
 // news manager and the authentication clients (library threads) and OnXTimer (the timer thread). Those only
 // post private messages (ViewDataMessages.h) to the owner window, whose handler calls OnHubMessage back on
 // the UI thread; OnServerTime and timer 4 write the server clock under m_lockClock; the authentication
-// notices move the login state (an atomic) from 1 before they post; timer 5 only counts and posts. The owner window may change at run time; a message posted to a window
-// that is gone is dropped and its heap payload freed. SetExpectedScreeningAnswers and
-// TakeScreeningAnswers are called by the screening core's threads and take the two screening locks.
+// notices move the login state (an atomic) away from 1 before they post; timer 5 only posts its tick, which
+// the UI thread counts. The owner window may change at run time; a message posted to a window that is gone
+// is dropped and its heap payload freed. SetExpectedScreeningAnswers and TakeScreeningAnswers are called by
+// the screening core's threads and take the two screening locks. Web-service calls are asynchronous on the
+// UI thread's event loop.
 
 #include <atomic>
 #include <functional>
