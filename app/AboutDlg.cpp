@@ -1,5 +1,7 @@
 #include "app/AboutDlg.h"
 
+#include <algorithm>
+
 #include "app/TavrinApp.h"
 #include "common/Language.h"
 #include "platform/gui/DC.h"
@@ -87,10 +89,14 @@ void CAboutDlg::OnPaint(CDC* pDC)
   pDC->SetBkMode(TRANSPARENT);
   pDC->SetTextColor(RGB(0, 0, 0));
 
-  // Program icon: a small drawn mark in place of the picture resource.
+  // Program icon: the program's mark (a sail on blue) drawn in place of the picture resource.
   const CRect icon = DluRect(14, 11, 20, 20);
   pDC->FillSolidRect(&icon, RGB(30, 90, 170));
-  pDC->FillSolidRect(icon.left + 6, icon.top + 6, icon.Width() - 12, icon.Height() - 12, RGB(255, 255, 255));
+  for (int row = 0; row < icon.Height() - 10; ++row) {
+    const int half = row / 2;
+    const int mid = icon.left + icon.Width() / 2;
+    pDC->FillSolidRect(mid - half, icon.top + 5 + row, 2 * half + 1, 1, RGB(230, 60, 40));
+  }
 
   CRect r = m_rcLine1;
   pDC->DrawText(m_strLine1, &r, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
@@ -105,8 +111,11 @@ void CAboutDlg::OnPaint(CDC* pDC)
 
   // The disclaimer in its sunken frame.
   CRect frame = DluRect(1, 43, 308, 141);
+  frame.right = std::min(frame.right, client.right - 1);
+  frame.bottom = std::min(frame.bottom, client.bottom - 1);
   pDC->Draw3dRect(&frame, GetSysColor(COLOR_3DSHADOW), GetSysColor(COLOR_3DHIGHLIGHT));
-  CRect text = m_rcDisclaimer;
+  CRect text = frame;
+  text.DeflateRect(2, 2);
   text.DeflateRect(6, 6);
   CFont heading;
   heading.CreateFont(-15, 0, 0, 0, 700, 0, 0, 0, 134, 0, 0, 0, 0, L"宋体");

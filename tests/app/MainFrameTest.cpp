@@ -487,6 +487,11 @@ TEST_F(MainFrameTest, AboutBoxTexts)
       EXPECT_EQ(dlg.GetCopyrightRect().top, 11 * 3 / 2);
       EXPECT_EQ(dlg.GetCopyrightRect().left, 43 * 3 / 2);
     }
+    if (const char* path = std::getenv("ABOUTBOX_PNG"); path && c.line3Shown) {
+      dlg.ShowWindow(SW_SHOW);
+      hubtest::Drain();
+      dlg.GetWidget()->grab().toImage().save(path);
+    }
     dlg.DestroyWindow();
   }
 }
