@@ -246,6 +246,23 @@ TEST_F(ViewDataLoginLiveTest, AnUnknownTradingAccountFailsTheWebServiceAndLeaves
   EXPECT_EQ(m_owner.Count(UM_ViewData_AuthMarketsTaken), 1);
 }
 
+TEST_F(ViewDataLoginLiveTest, AConfirmationBeforeTheFirstPassStartsNothing)
+{
+  std::vector<CString> status;
+  T_ViewDataHooks hooks = m_hub->GetHooks();
+  hooks.ShowLoginStatus = [&](const CString& text) { status.push_back(text); };
+  m_hub->SetHooks(hooks);
+  ASSERT_TRUE(m_hub->IsFirstAuthPass());
+  m_hub->m_eLoginState = CViewData::ELSLogining;
+  ASSERT_EQ(m_hub->CallWebService(CViewData::KWebCreateAccount), 1);
+  ASSERT_TRUE(ProcessUntil([&] { return m_hub->GetWebServiceCallCount() == 0; }));
+  Drain();
+  EXPECT_EQ(m_owner.Count(UM_ViewData_AuthMarketsTaken), 0);
+  EXPECT_TRUE(status.empty());
+  EXPECT_TRUE(m_controlStates.empty());
+  EXPECT_EQ(m_hub->m_eLoginState.load(), CViewData::ELSLogining);
+}
+
 // A loopback port nobody listens on (taken and released).
 uint16_t ClosedPort()
 {
