@@ -75,7 +75,7 @@ CMainFrame::~CMainFrame()
   // Destroyed here, while the object is still the main frame (OnDestroy saves the placement).
   if (m_hWnd) DestroyWindow();
   // The ranking must not call a frame that is gone.
-  if (m_Env.GetRanking)
+  if (m_bRankingListener && m_Env.GetRanking)
     if (COptimizeServer* ranking = m_Env.GetRanking()) ranking->RemoveNotify(this);
 }
 
@@ -138,6 +138,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
       AttachTradeWindow(trade);
       OnTradeWindow();
     }
+
+  // The frame cannot be made smaller than 710 x 400.
+  SetMinTrackSize(710, 400);
 
   // Caption strip in the menu bar's right corner.
   m_pCaption = std::make_unique<CMainFrameCaption>(this);

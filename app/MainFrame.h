@@ -302,6 +302,7 @@ private:
   CWnd* m_pTradeWnd = nullptr;                           // the trade container shown in it (not owned)
   int m_iSpecialBarBand = -1;
   int m_bManualReconnect = 0;
+  int m_bRankingListener = 0;  // registered with the ranking by the quote-server command
   DWORD m_dwQuoteWatchdog = 0;
   DWORD m_dwNewsWatchdog = 0;
   int m_bConnectRequested = 0;

@@ -155,7 +155,10 @@ void CMainFrame::OnConnectQuoteServer()
   CCommManager* comm = m_Env.GetCommManager ? m_Env.GetCommManager() : nullptr;
   if (!comm) return;
   COptimizeServer* ranking = m_Env.RenewRanking ? m_Env.RenewRanking() : nullptr;
-  if (ranking) ranking->AddNotify(this);
+  if (ranking) {
+    ranking->AddNotify(this);
+    m_bRankingListener = 1;
+  }
   m_bManualReconnect = 1;
   comm->StartAllService(0);
 
@@ -400,6 +403,7 @@ void CMainFrame::OnOptimizeServerDone()
     hub->RequestViewData(&auth, commId);
   }
   ranking->RemoveNotify(this);
+  m_bRankingListener = 0;
   SetFrameTimer(KTimerIdQuoteWatchdog, 500);
 }
 

@@ -377,3 +377,8 @@ void CMDIFrameWnd::FitMenuBarCornerWnd()
     m_pImpl->cornerBox->show();
   }
 }
+
+void CMDIFrameWnd::SetMinTrackSize(int cx, int cy)
+{
+  if (m_pImpl->window) m_pImpl->window->setMinimumSize(cx, cy);
+}

@@ -79,6 +79,8 @@ public:
   // Runs the first update handler of the id; FALSE when none matches.
   virtual BOOL OnUpdateCmdUI(CCmdUI* pCmdUI);
 
+  // The smallest size the user can give the window.
+  void SetMinTrackSize(int cx, int cy);
   // Starts moving the window with the mouse (the caption strip's drag).
   void StartSystemMove();
 

@@ -320,6 +320,10 @@ TEST_F(MainFrameTest, WindowSizeAndBandsPersistInEtcConfig)
   g.GetWindowRect(&rc);
   EXPECT_EQ(rc.Width(), 900);
   EXPECT_EQ(rc.Height(), 640);
+  g.MoveWindow(0, 0, 300, 200);  // never smaller than 710 x 400
+  g.GetWindowRect(&rc);
+  EXPECT_EQ(rc.Width(), 710);
+  EXPECT_EQ(rc.Height(), 400);
 
   // Without "WNDSIZE on" the frame opens maximised whatever was saved.
   wndSizeOn = 0;
