@@ -37,6 +37,7 @@ class CViewData;
 class CCommManager;
 class CAbsNewsManager;
 class CCommunication;
+class CServerState;
 class CAbsCommunicationShow;
 class CCpuLoadPeriod;
 class CMainFrameCaption;
@@ -281,6 +282,9 @@ private:
   void OnUpdateSplitCommands(CCmdUI* pCmdUI);
   void OnUpdateLanguage(CCmdUI* pCmdUI);
   BOOL AreServersConnected(BOOL& quote, BOOL& news) const;
+  // TRUE when a quote connection's state passes the test, or a news connection is connected.
+  BOOL AnyQuoteServer(const std::function<bool(const CServerState&)>& test) const;
+  BOOL AnyNewsServerConnected() const;
 
   // Timers.
   void OnQuoteWatchdog();

@@ -226,31 +226,41 @@ void CMainFrame::OnAutoLogin()
   m_Env.SetAutoLogin(m_Env.GetAutoLogin() ? FALSE : TRUE);
 }
 
+BOOL CMainFrame::AnyQuoteServer(const std::function<bool(const CServerState&)>& test) const
+{
+  CCommManager* comm = m_Env.GetCommManager ? m_Env.GetCommManager() : nullptr;
+  if (!comm) return FALSE;
+  CArray<CAbsCommunicationShow*, CAbsCommunicationShow*> list;
+  comm->GetCommnunicaionList(list);
+  for (int i = 0; i < list.GetSize(); ++i) {
+    if (!list[i]) continue;
+    CServerState state;
+    list[i]->GetServerState(state);
+    if (test(state)) return TRUE;
+  }
+  return FALSE;
+}
+
+BOOL CMainFrame::AnyNewsServerConnected() const
+{
+  CAbsNewsManager* manager = m_Env.GetNewsManager ? m_Env.GetNewsManager() : nullptr;
+  if (!manager) return FALSE;
+  CArray<CAbsNewsCommnunicationShow*, CAbsNewsCommnunicationShow*> list;
+  manager->GetCommnunicaionList(list);
+  for (int i = 0; i < list.GetSize(); ++i) {
+    if (!list[i]) continue;
+    unsigned long connected = 0, port = 0, seconds = 0;
+    CString address;
+    list[i]->GetNewsServerSummary(connected, address, port, seconds);
+    if (connected) return TRUE;
+  }
+  return FALSE;
+}
+
 BOOL CMainFrame::AreServersConnected(BOOL& quote, BOOL& news) const
 {
-  quote = FALSE;
-  news = FALSE;
-  if (CCommManager* comm = m_Env.GetCommManager ? m_Env.GetCommManager() : nullptr) {
-    CArray<CAbsCommunicationShow*, CAbsCommunicationShow*> list;
-    comm->GetCommnunicaionList(list);
-    for (int i = 0; i < list.GetSize() && !quote; ++i) {
-      if (!list[i]) continue;
-      CServerState state;
-      list[i]->GetServerState(state);
-      quote = state.m_iConnected ? TRUE : FALSE;
-    }
-  }
-  if (CAbsNewsManager* manager = m_Env.GetNewsManager ? m_Env.GetNewsManager() : nullptr) {
-    CArray<CAbsNewsCommnunicationShow*, CAbsNewsCommnunicationShow*> list;
-    manager->GetCommnunicaionList(list);
-    for (int i = 0; i < list.GetSize() && !news; ++i) {
-      if (!list[i]) continue;
-      unsigned long connected = 0, port = 0, seconds = 0;
-      CString address;
-      list[i]->GetNewsServerSummary(connected, address, port, seconds);
-      news = connected ? TRUE : FALSE;
-    }
-  }
+  quote = AnyQuoteServer([](const CServerState& state) { return state.m_iConnected != 0; });
+  news = AnyNewsServerConnected();
   return quote && news;
 }
 

@@ -66,41 +66,23 @@ void CMainFrame::OnQuoteWatchdog()
     return;
   }
   if (!m_Env.HasDocument || !m_Env.HasDocument()) return;
-  CCommManager* comm = m_Env.GetCommManager ? m_Env.GetCommManager() : nullptr;
-  if (!comm) return;
-  CArray<CAbsCommunicationShow*, CAbsCommunicationShow*> list;
-  comm->GetCommnunicaionList(list);
-  for (int i = 0; i < list.GetSize(); ++i) {
-    if (!list[i]) continue;
-    CServerState state;
-    list[i]->GetServerState(state);
-    if (!state.m_iConnected || state.m_eAuthState != EASAuthSuccessed) continue;
-    KillFrameTimer(KTimerIdQuoteWatchdog);
-    m_dwQuoteWatchdog = 0;
-    if (m_bConnectRequested) {
-      m_bConnectRequested = 0;
-      MessageBox(GetLanguageText(L"MainFrm_4739_0", L"连接成功!"), GetAppName(), MB_OK);
-    }
+  // The first connection that is connected and authenticated ends the watchdog.
+  if (!AnyQuoteServer([](const CServerState& state) {
+        return state.m_iConnected != 0 && state.m_eAuthState == EASAuthSuccessed;
+      }))
     return;
+  KillFrameTimer(KTimerIdQuoteWatchdog);
+  m_dwQuoteWatchdog = 0;
+  if (m_bConnectRequested) {
+    m_bConnectRequested = 0;
+    MessageBox(GetLanguageText(L"MainFrm_4739_0", L"连接成功!"), GetAppName(), MB_OK);
   }
 }
 
 void CMainFrame::OnNewsWatchdog()
 {
   ++m_dwNewsWatchdog;
-  BOOL connected = FALSE;
-  if (m_Env.HasDocument && m_Env.HasDocument())
-    if (CAbsNewsManager* news = m_Env.GetNewsManager ? m_Env.GetNewsManager() : nullptr) {
-      CArray<CAbsNewsCommnunicationShow*, CAbsNewsCommnunicationShow*> list;
-      news->GetCommnunicaionList(list);
-      for (int i = 0; i < list.GetSize() && !connected; ++i) {
-        if (!list[i]) continue;
-        unsigned long isConnected = 0, port = 0, seconds = 0;
-        CString address;
-        list[i]->GetNewsServerSummary(isConnected, address, port, seconds);
-        connected = isConnected ? TRUE : FALSE;
-      }
-    }
+  const BOOL connected = m_Env.HasDocument && m_Env.HasDocument() && AnyNewsServerConnected();
   if (connected) {
     m_dwNewsWatchdog = 0;
     KillFrameTimer(KTimerIdNewsWatchdog);
