@@ -96,7 +96,11 @@ TEST(MainFrameLoginTest, FrameTakesOverTheHubAfterALoginAgainstMarketsim)
     new platform::GuiApplication(argc, argv);  // lives to the end of the process
   }
   CAppTestFolder folder("mainframe_login");
-  platform::SetMessageBoxHook([](const platform::MessageBoxRequest&) { return IDNO; });
+  int boxes = 0;
+  platform::SetMessageBoxHook([&boxes](const platform::MessageBoxRequest&) {
+    ++boxes;
+    return IDNO;
+  });
   const std::string host = TestHost();
 
   CMarketSim sim("sim", host);
@@ -179,6 +183,12 @@ TEST(MainFrameLoginTest, FrameTakesOverTheHubAfterALoginAgainstMarketsim)
     hub->RequestViewData(&price, -1);
     EXPECT_TRUE(WaitFor([&] { return hub->GetAnswersPumped() > pumped; }, 20000));
     EXPECT_TRUE(WaitFor([&] { return !hub->GetBrokerTable().IsEmpty(); }, 10000));
+
+    // With an authenticated quote connection the quote watchdog stops at its first tick, silently when the
+    // reconnection was not asked for by the connect command.
+    frame.OnTimer(KTimerIdQuoteWatchdog);
+    EXPECT_EQ(frame.GetQuoteWatchdogCount(), 0u);
+    EXPECT_EQ(boxes, 0);
 
     // With the quote link up, the disconnect command stops the quote services.
     frame.OnCommand(34503, 0);
