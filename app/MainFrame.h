@@ -206,7 +206,7 @@ public:
   // The id of the last command that reached OnCommandNotAvailable (0 if none).
   UINT GetLastUnavailableCommand() const { return m_nLastUnavailable; }
   // The status-bar prompt of a command.
-  void GetMessageString(UINT nID, CString& rMessage) const;
+  void GetMessageString(UINT nID, CString& rMessage) const override;
   // The tool-bar menu of the caption strip's right button (its items are the band commands).
   void BuildToolBarMenu(CMenu& menu) const;
   void ShowToolBarMenu(CPoint screenPoint);

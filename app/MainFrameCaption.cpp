@@ -80,6 +80,7 @@ void CMainFrameCaption::OnMouseMove(UINT nFlags, CPoint point)
     default: break;
   }
   SetButtonState(state);
+  if (m_pFrame) m_pFrame->SetMenuBarCornerToolTip(GetToolTipText(point));
   CWnd::OnMouseMove(nFlags, point);
 }
 

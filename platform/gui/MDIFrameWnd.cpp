@@ -116,6 +116,12 @@ void CMDIFrameWnd::RebuildMenuBar()
     if (id == 0) continue;  // separator
     if (id == (UINT)-1) {
       QMenu* popup = bar->addMenu(platform::ToQString(text));
+      QObject::connect(popup, &QMenu::aboutToHide, popup, [this, self] {
+        if (!IsWindow(self)) return;
+        CString idle;
+        GetMessageString(57345, idle);
+        SetMessageText(idle);
+      });
       QObject::connect(popup, &QMenu::aboutToShow, popup, [this, self, popup, i] {
         if (!IsWindow(self) || !m_pMenu) return;
         CMenu* sub = m_pMenu->GetSubMenu(i);
@@ -127,6 +133,12 @@ void CMDIFrameWnd::RebuildMenuBar()
         built->hide();
         m_pImpl->built[i] = built;
         popup->addActions(built->actions());
+        QObject::connect(built, &QMenu::hovered, popup, [this, self](QAction* action) {
+          if (!IsWindow(self) || !action->data().isValid()) return;
+          CString prompt;
+          GetMessageString((UINT)action->data().toULongLong(), prompt);
+          SetMessageText(prompt);
+        });
         for (QAction* action : built->findChildren<QAction*>()) {
           if (!action->data().isValid()) continue;
           const UINT cmd = (UINT)action->data().toULongLong();
@@ -381,4 +393,10 @@ void CMDIFrameWnd::FitMenuBarCornerWnd()
 void CMDIFrameWnd::SetMinTrackSize(int cx, int cy)
 {
   if (m_pImpl->window) m_pImpl->window->setMinimumSize(cx, cy);
+}
+
+void CMDIFrameWnd::SetMenuBarCornerToolTip(const CString& text)
+{
+  if (m_pImpl->corner && m_pImpl->corner->GetWidget())
+    m_pImpl->corner->GetWidget()->setToolTip(platform::ToQString(text));
 }

@@ -40,6 +40,8 @@ public:
   void UpdateMenuItems(CMenu* pMenu);
   // A window shown in the right corner of the menu bar (the caption strip); nullptr removes it.
   void SetMenuBarCornerWnd(CWnd* pWnd);
+  // The tool tip the corner window shows where the mouse is now (empty: none).
+  void SetMenuBarCornerToolTip(const CString& text);
   // Sizes the corner window to fill the menu bar from its last item to the right edge.
   void FitMenuBarCornerWnd();
   // Shows the top-level command item of this id as the program's logo (a drawn mark, no text).
@@ -59,6 +61,10 @@ public:
   int GetPageCount() const;
   std::vector<CWnd*> GetPages() const;
   void MDIIconArrange();
+
+  // The status-line prompt of a command (shown while its menu item is under the mouse); id 57345 is the
+  // idle prompt, shown when the menu closes.
+  virtual void GetMessageString(UINT nID, CString& rMessage) const { rMessage.Empty(); }
 
   // Status line.
   void SetMessageText(LPCTSTR lpszText);

@@ -274,6 +274,11 @@ TEST_F(MainFrameTest, UpdateRulesCheckBandsStatusBarAndAutoLogin)
   EXPECT_FALSE(checked(46973));
   EXPECT_TRUE(checked(47026));
   EXPECT_TRUE(autoLogin);
+
+  // Language commands have no prompt of their own: the idle prompt.
+  CString prompt;
+  f.GetMessageString(46916, prompt);
+  EXPECT_EQ(prompt, CString(L"就绪"));
 }
 
 TEST_F(MainFrameTest, DragHeadFollowsTheThreeCommonBars)
