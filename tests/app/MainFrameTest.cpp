@@ -439,6 +439,12 @@ TEST_F(MainFrameTest, UpdaterStartsOnlyFromTheProgramFolderWhenItIsThere)
       EXPECT_EQ(started[0], W((m_folder->Path() / "Renewd").string()) + L" BackMode");
     }
   }
+  // Without the updater in the program's folder the argument starts nothing.
+  std::filesystem::remove(m_folder->Path() / "Renewd");
+  started.clear();
+  arguments = {L"Update=1"};
+  f.OnTimer(KTimerIdUpdater);
+  EXPECT_TRUE(started.empty());
 }
 
 TEST_F(MainFrameTest, CaptionClosesOnlyWhenPressedAndReleasedOnClose)
