@@ -1,0 +1,197 @@
+// The login dialog with the program's own document and engines against the local servers (marketsim on
+// loopback ports it chooses): the default account authenticates and the first pass lists marketsim's trading
+// server; the trading account logs in, the web service confirms it, the markets are synchronised and the
+// dialog ends with IDOK, having saved the account.
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "app/TavrinApp.h"
+#include "app/TavrinDoc.h"
+#include "hub/ViewData.h"
+#include "platform/core/CodePage.h"
+#include "platform/gui/GuiApplication.h"
+#include "platform/gui/MessageBox.h"
+#include "tests/common/PrintCString.h"
+#include "tests/common/TempWorkDir.h"
+#include "trade/TradeSettings.h"
+#include "tools/marketsim/AuthServer.h"
+#include "tools/marketsim/MarketSetup.h"
+#include "tools/marketsim/MarketSim.h"
+#include "tools/marketsim/TradeServer.h"
+#include "tools/marketsim/WebServer.h"
+#include "ui/DlgLogIn.h"
+#include "ui/LoginFiles.h"
+#include "ui/PasswordProtect.h"
+
+
+namespace {
+
+void EnsureGuiApplication()
+{
+  if (QCoreApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "ui_tests";
+  static char* argv[] = {name, nullptr};
+  new platform::GuiApplication(argc, argv);  // lives to the end of the process
+}
+
+CString W(const std::string& utf8) { return CString(platform::Utf8ToWide(utf8)); }
+
+class DlgLogInMarketsimTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    EnsureGuiApplication();
+    CPasswordProtect::SetKeyFilePath(W((m_dir.Path() / "key" / "login.key").string()));
+    platform::SetMessageBoxHook([this](const platform::MessageBoxRequest& box) {
+      m_boxes.push_back(box.text);
+      // A retry prompt is answered with Cancel: a failing step ends the test instead of repeating.
+      return (box.type & MB_TYPEMASK) == MB_OKCANCEL ? IDCANCEL : IDOK;
+    });
+    // The simulator as its program runs it: authentication, trading and web service, one quote server.
+    m_sim = std::make_unique<CMarketSim>((m_dir.Path() / "sim").string());
+    m_sim->Add(std::make_unique<CAuthServer>(*m_sim));
+    m_sim->Add(std::make_unique<CTradeServer>(*m_sim));
+    m_sim->Add(std::make_unique<CWebServer>(*m_sim));
+    char arg0[] = "marketsim", arg1[] = "--free-ports", arg2[] = "--quote-servers", arg3[] = "1";
+    char* argv[] = {arg0, arg1, arg2, arg3};
+    for (int i = 1; i < 4; ++i) ASSERT_TRUE(m_setup.ParseFlag(4, argv, i));
+    std::map<std::string, uint16_t> ports;
+    std::map<std::string, std::string> addresses;
+    std::string error;
+    ASSERT_TRUE(m_setup.AddServers(*m_sim, ports, addresses, error)) << error;
+    ASSERT_TRUE(m_sim->Start(ports, addresses, error)) << error;
+    m_setup.Wire(*m_sim);
+    m_sim->StartThread();
+    TempWorkDir::WriteFile(m_dir.Path() / "config" / "server_info.xml",
+                           "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n"
+                           "<XMLDATA version=\"1.0\" app=\"tavrin\" data=\"ServerInfo\"><ServerInfoQuote>"
+                           "<Server ServerName=\"本地认证\" ServerIp=\"127.0.0.1\" ServerPort=\"" +
+                               std::to_string(m_sim->PortOf("auth")) +
+                               "\" ServerNetType=\"1\"/></ServerInfoQuote><ServerInfoNews><Server ServerIp=\"\"/>"
+                               "</ServerInfoNews></XMLDATA>");
+    // The trading gateway's key, as the start-up script copies it from the simulator's trade.json.
+    const std::string tradeJson = TempWorkDir::ReadFile(m_dir.Path() / "sim" / "trade.json");
+    std::smatch key;
+    ASSERT_TRUE(std::regex_search(tradeJson, key, std::regex("\"trade_key\"\\s*:\\s*\"([0-9A-Fa-f]{16})\"")));
+    T_TradeSettings settings;
+    settings.TradeKey = key[1];
+    ASSERT_TRUE(T_TradeSettings::Save(settings));
+    CTavrinApp* app = AfxGetTavrinApp();
+    ASSERT_NE(app, nullptr);
+    app->m_SysConfig.m_StrDefUser = L"demo";
+    app->m_SysConfig.m_StrDefPwd = L"demo123";
+    app->m_SysConfig.m_StrAppName = L"行情交易终端";
+    app->m_SysConfig.m_StrWebServiceIp = L"127.0.0.1";
+    app->m_SysConfig.m_iWebServicePort = m_sim->PortOf("web");
+    app->m_SysConfig.m_StrWebServiceUrl = L"";
+  }
+  void TearDown() override
+  {
+    if (m_sim) m_sim->Stop();
+    platform::SetMessageBoxHook(nullptr);
+    CPasswordProtect::SetKeyFilePath(CString());
+  }
+
+  TempWorkDir m_dir;
+  std::unique_ptr<CMarketSim> m_sim;
+  CMarketSetup m_setup;
+  std::vector<CString> m_boxes;
+};
+
+TEST_F(DlgLogInMarketsimTest, TheDefaultAccountAuthenticatesAndTheTradingServerIsOffered)
+{
+  std::vector<T_TradeServerEntry> servers;
+  int state = -1;
+  CString status;
+  bool timedOut = false;
+  {
+    CTavrinDoc doc;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      CDlgLogIn* dlg = doc.m_pDlgLogin;
+      if (!dlg || dlg->GetTradeServers().empty()) return;
+      servers = dlg->GetTradeServers();
+      state = doc.m_pViewData ? doc.m_pViewData->m_eLoginState.load() : -1;
+      poll.stop();
+      dlg->PostMessage(WM_CLOSE, 0, 0);
+    });
+    poll.start();
+    // A safety net against a hang, not a timing assumption.
+    QTimer::singleShot(30000, [&] {
+      timedOut = true;
+      if (CDlgLogIn* dlg = doc.m_pDlgLogin) {
+        status = dlg->GetStatusText();
+        dlg->PostMessage(WM_CLOSE, 0, 0);
+      }
+    });
+    EXPECT_FALSE(doc.RunLoginDialog());
+  }
+  EXPECT_FALSE(timedOut) << platform::WideToUtf8(status.Str());
+  ASSERT_EQ(servers.size(), 1u);
+  EXPECT_EQ(servers[0].m_StrName, L"本地交易");
+  EXPECT_EQ(servers[0].m_iPort, m_sim->PortOf("trade"));
+  EXPECT_EQ(servers[0].m_iTradeKind, 1);
+  EXPECT_EQ(state, CViewData::ELSLogining);
+}
+
+TEST_F(DlgLogInMarketsimTest, TheTradingAccountLogsInAndTheDialogEndsWithOk)
+{
+  bool timedOut = false;
+  bool pressed = false;
+  CString status;
+  BOOL result = FALSE;
+  {
+    // The trading window reaches the application's document.
+    CTavrinDoc doc;
+    AfxGetTavrinApp()->m_pDocument = &doc;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      CDlgLogIn* dlg = doc.m_pDlgLogin;
+      if (!dlg || dlg->GetTradeServers().empty() || pressed) return;
+      pressed = true;
+      // The simulator's quote server is not on the usual port.
+      doc.m_pViewData->SetPrimaryQuotePort(m_sim->PortOf("quote"));
+      dynamic_cast<QComboBox*>(dlg->GetDlgItem(CDlgLogIn::IDC_ACCOUNT)->GetWidget())->setEditText(QStringLiteral("demo"));
+      dynamic_cast<QLineEdit*>(dlg->GetDlgItem(CDlgLogIn::IDC_PASSWORD)->GetWidget())->setText(QStringLiteral("demo123"));
+      dlg->PostMessage(WM_COMMAND, MAKEWPARAM(CDlgLogIn::IDC_LOGIN, BN_CLICKED), 0);
+    });
+    poll.start();
+    QTimer::singleShot(60000, [&] {
+      timedOut = true;
+      if (CDlgLogIn* dlg = doc.m_pDlgLogin) {
+        status = dlg->GetStatusText() + L" | " + dlg->GetSecondStatusText() +
+                 CString::Formatted(L" | state %d", doc.m_pViewData ? doc.m_pViewData->m_eLoginState.load() : -2) +
+                 CString::Formatted(L" | container %d", doc.m_pTradeContainer ? 1 : 0);
+        dlg->PostMessage(WM_CLOSE, 0, 0);
+      }
+    });
+    result = doc.RunLoginDialog();
+    EXPECT_EQ(doc.m_StrLoginAccount, L"demo");
+    AfxGetTavrinApp()->m_pDocument = nullptr;
+  }
+  EXPECT_FALSE(timedOut) << platform::WideToUtf8(status.Str());
+  EXPECT_TRUE(result);
+  for (const CString& box : m_boxes) ADD_FAILURE() << platform::WideToUtf8(box.Str());
+  // The account is saved as the last user.
+  CArray<T_UsersInfo, T_UsersInfo&> users;
+  ASSERT_EQ(CLoginFiles::ReadUserInfo(CLoginFiles::GetUserInfoPath(), users), 1);
+  ASSERT_EQ(users.GetSize(), 1);
+  EXPECT_EQ(users[0].StrUserName, L"demo");
+  EXPECT_EQ(users[0].bLastUser, 1);
+}
+
+}  // namespace
