@@ -5,6 +5,7 @@
 # point it at marketsim, from the ports marketsim reports:
 #   config/server_info.xml  the authentication server (marketsim's "auth")
 #   config/sys_config.xml   the application's settings, the default account demo/demo123 and the web service
+#   config/trade.xml        the trading gateway's key (marketsim draws it at its first start, trade.json)
 # Everything else in the folder (saved accounts, the user's files) is left as it is, so running again is safe.
 set -euo pipefail
 cd "$(dirname "$0")"

@@ -8,7 +8,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -26,12 +29,15 @@
 #include "model/Market.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/GuiApplication.h"
+#include "platform/gui/MessageBox.h"
 #include "platform/gui/Wnd.h"
 #include "tests/app/AppTestFolder.h"
+#include "ui/DlgLogIn.h"
 #include "tools/marketsim/AuthServer.h"
 #include "tools/marketsim/MarketSetup.h"
 #include "tools/marketsim/MarketSim.h"
 #include "tools/marketsim/TradeServer.h"
+#include "tools/marketsim/WebServer.h"
 
 namespace {
 
@@ -102,43 +108,92 @@ std::string TestHost()
          std::to_string((pid / 25000) % 250 + 2);
 }
 
+// marketsim with every server the login meets, on the test's own loopback address, and the data folder as
+// run.sh seeds it (authentication server, system configuration with the default account and the web service,
+// the trading key).
 class LoginEndToEndTest : public ::testing::Test
 {
 protected:
-  void SetUp() override { EnsureGuiApplication(); }
+  void SetUp() override
+  {
+    EnsureGuiApplication();
+    m_pFolder = std::make_unique<CAppTestFolder>("login_e2e");
+    m_strHost = TestHost();
+    m_pSim = std::make_unique<CMarketSim>("sim", m_strHost);
+    m_pSim->Add(std::make_unique<CAuthServer>(*m_pSim));
+    m_pSim->Add(std::make_unique<CTradeServer>(*m_pSim));
+    m_pSim->Add(std::make_unique<CWebServer>(*m_pSim));
+    std::map<std::string, uint16_t> ports;
+    std::map<std::string, std::string> addresses;
+    std::string error;
+    ASSERT_TRUE(m_Market.AddServers(*m_pSim, ports, addresses, error)) << error;
+    ASSERT_TRUE(m_pSim->Start(ports, addresses, error)) << error;
+    m_Market.Wire(*m_pSim);
+    m_pSim->StartThread();
+    m_iAuthPort = m_pSim->PortOf("auth");
+    const uint16_t webPort = m_pSim->PortOf("web");
+
+    const std::string host = m_strHost;
+    CAppTestFolder::Write("config/server_info.xml",
+                          "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<XMLDATA>\n<ServerInfoQuote>\n"
+                          "<Server ServerName=\"auth\" ServerIp=\"" +
+                              host + "\" ServerPort=\"" + std::to_string(m_iAuthPort) +
+                              "\" ServerNetType=\"1\"/>\n</ServerInfoQuote>\n"
+                              "<ServerInfoNews><Server ServerIp=\"http://" +
+                              host + "/news/\"/></ServerInfoNews>\n</XMLDATA>\n");
+    CAppTestFolder::Write("config/sys_config.xml",
+                          "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<XMLDATA>\n<APP appname=\"qlnx\"/>\n"
+                          "<ABOUTBOX/>\n<CustomCfg defuser=\"demo\" defpwd=\"demo123\"/>\n<WebService Ip=\"" +
+                              host + "\" Port=\"" + std::to_string(webPort) + "\" Url=\"http://" + host + ":" +
+                              std::to_string(webPort) + "/AccHandle.aspx\"/>\n</XMLDATA>\n");
+    const std::string trade = CAppTestFolder::Read("sim/trade.json");
+    const size_t at = trade.find("\"trade_key\"");
+    const size_t quote = at == std::string::npos ? at : trade.find('"', trade.find(':', at) + 1);
+    ASSERT_NE(quote, std::string::npos);
+    CAppTestFolder::Write("config/trade.xml",
+                          "<?xml version=\"1.0\"?>\n<Trade TradeKey=\"" + trade.substr(quote + 1, 16) + "\"/>\n");
+
+    m_SavedConfig = theApp.m_SysConfig;
+    ASSERT_TRUE(theApp.LoadSystemConfig());
+    ASSERT_EQ(theApp.GetDefUser(), L"demo");
+  }
+  void TearDown() override
+  {
+    theApp.m_pDocument = nullptr;
+    theApp.m_SysConfig = m_SavedConfig;
+    if (m_pSim) m_pSim->Stop();
+    m_pSim.reset();
+    m_pFolder.reset();
+  }
+
+  // The model after a complete login.
+  static void ExpectSynchronised(CTavrinDoc& doc)
+  {
+    CViewData* hub = doc.m_pViewData;
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(hub->m_eLoginState.load(), CViewData::ELSLoginSuccess);
+    EXPECT_EQ(doc.m_StrUserName, L"demo");
+    EXPECT_EQ(hub->m_MerchManager.m_bMarketsReady, 1);
+    int merchs = 0;
+    for (const auto& breed : hub->m_MerchManager.m_aBreeds)
+      for (const auto& m : breed->m_aMarkets) merchs += (int)m->m_aMerchs.size();
+    EXPECT_GT(merchs, 1000);
+    EXPECT_EQ(doc.m_pCommManager->GetStage(), (unsigned long)ECSRunning);
+  }
+
+  std::unique_ptr<CAppTestFolder> m_pFolder;
+  std::string m_strHost;
+  std::unique_ptr<CMarketSim> m_pSim;
+  CMarketSetup m_Market;
+  uint16_t m_iAuthPort = 0;
+  CSysConfig m_SavedConfig;
 };
 
-TEST_F(LoginEndToEndTest, LogsInAndSynchronisesEveryMarket)
+TEST_F(LoginEndToEndTest, DocumentAndHubDrivenLogInAndSynchroniseEveryMarket)
 {
-  CAppTestFolder folder("login_e2e");
-  const std::string host = TestHost();
-
-  CMarketSim sim("sim", host);
-  sim.Add(std::make_unique<CAuthServer>(sim));
-  sim.Add(std::make_unique<CTradeServer>(sim));
-  CMarketSetup market;
-  std::map<std::string, uint16_t> ports;
-  std::map<std::string, std::string> addresses;
-  std::string error;
-  ASSERT_TRUE(market.AddServers(sim, ports, addresses, error)) << error;
-  ASSERT_TRUE(sim.Start(ports, addresses, error)) << error;
-  market.Wire(sim);
-  sim.StartThread();
-  const uint16_t authPort = sim.PortOf("auth");
-  const bool hasWebService = sim.Find("web") != nullptr;
-  const uint16_t webPort = hasWebService ? sim.PortOf("web") : 8081;
-
-  // The data folder as run.sh seeds it: the default account and the web service of the system configuration.
-  const std::string webHost = host;
-  CAppTestFolder::Write("config/sys_config.xml",
-                        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<XMLDATA>\n<APP appname=\"qlnx\"/>\n<ABOUTBOX/>\n"
-                        "<CustomCfg defuser=\"demo\" defpwd=\"demo123\"/>\n<WebService Ip=\"" +
-                            webHost + "\" Port=\"" + std::to_string(webPort) + "\" Url=\"http://" + webHost + ":" +
-                            std::to_string(webPort) + "/AccHandle.aspx\"/>\n</XMLDATA>\n");
   CTavrinApp& app = theApp;
-  const CSysConfig savedConfig = app.m_SysConfig;
-  ASSERT_TRUE(app.LoadSystemConfig());
-  ASSERT_EQ(app.GetDefUser(), L"demo");
+  const std::string host = m_strHost;
+  const uint16_t authPort = m_iAuthPort;
 
   CTavrinDoc doc;
   app.m_pDocument = &doc;
@@ -178,30 +233,71 @@ TEST_F(LoginEndToEndTest, LogsInAndSynchronisesEveryMarket)
   // second pass, which starts the links.
   doc.m_StrLoginAccount = L"demo";
   doc.m_StrLoginPwd = L"demo123";
-  if (hasWebService)
-    ASSERT_EQ(hub->CallWebService(CViewData::KWebVerify), 1);
-  else
-    hub->ProcessAuthResult();
+  ASSERT_EQ(hub->CallWebService(CViewData::KWebCreateAccount), 1);
 
   const bool ready = ProcessUntil([&] { return dialog.Count(UM_ViewData_AllMarketsReady) >= 1 ||
                                                hub->m_eLoginState.load() == CViewData::ELSLoginFail; },
                                   120000);
   ASSERT_TRUE(ready) << "state " << hub->m_eLoginState.load() << " failure "
                      << platform::WideToUtf8(dialog.m_StrFailure.GetString());
-  EXPECT_EQ(hub->m_eLoginState.load(), CViewData::ELSLoginSuccess);
-  EXPECT_EQ(doc.m_StrUserName, L"demo");
-  EXPECT_EQ(hub->m_MerchManager.m_bMarketsReady, 1);
-  int merchs = 0;
-  for (const auto& breed : hub->m_MerchManager.m_aBreeds)
-    for (const auto& m : breed->m_aMarkets) merchs += (int)m->m_aMerchs.size();
-  EXPECT_GT(merchs, 1000);
-  EXPECT_EQ(doc.m_pCommManager->GetStage(), (unsigned long)ECSRunning);
+  ExpectSynchronised(doc);
 
   dialog.m_pHub = nullptr;
   doc.ReleaseEngines();
-  app.m_pDocument = nullptr;
-  app.m_SysConfig = savedConfig;
-  sim.Stop();
+}
+
+// The program's own path: the document runs the login dialog modally, the dialog authenticates the default
+// account, the user types marketsim's trading account and presses the login button; the trading login, the web
+// service, the links and the market synchronisation follow and the dialog ends with IDOK.
+TEST_F(LoginEndToEndTest, LoginDialogLogsInAndEndsWithOk)
+{
+  std::vector<CString> boxes;
+  platform::SetMessageBoxHook([&](const platform::MessageBoxRequest& box) {
+    boxes.push_back(box.text);
+    return IDCANCEL;
+  });
+  CTavrinDoc doc;
+  theApp.m_pDocument = &doc;
+
+  // Plays the user: once the first pass has listed the trading servers and enabled the login button, types
+  // the account and presses the button; gives up (Cancel) after a minute.
+  bool pressed = false;
+  QElapsedTimer elapsed;
+  elapsed.start();
+  QTimer user;
+  user.setInterval(50);
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    CDlgLogIn* dlg = doc.m_pDlgLogin;
+    if (!dlg || !dlg->GetSafeHwnd()) return;
+    if (elapsed.elapsed() > 60000)
+    {
+      dlg->EndDialog(IDCANCEL);
+      return;
+    }
+    if (pressed) return;
+    CWnd* button = dlg->GetDlgItem(CDlgLogIn::IDC_LOGIN);
+    auto* servers = dynamic_cast<QComboBox*>(dlg->GetDlgItem(CDlgLogIn::IDC_SERVER)->GetWidget());
+    auto* account = dynamic_cast<QComboBox*>(dlg->GetDlgItem(CDlgLogIn::IDC_ACCOUNT)->GetWidget());
+    auto* password = dynamic_cast<QLineEdit*>(dlg->GetDlgItem(CDlgLogIn::IDC_PASSWORD)->GetWidget());
+    if (!button || !button->IsWindowEnabled() || !servers || servers->count() == 0 || !account || !password) return;
+    account->setEditText(QStringLiteral("demo"));
+    password->setText(QStringLiteral("demo123"));
+    servers->setCurrentIndex(0);
+    pressed = true;
+    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgLogIn::IDC_LOGIN, BN_CLICKED), 0);
+  });
+  user.start();
+
+  const BOOL ok = doc.RunLoginDialog();
+  user.stop();
+  platform::SetMessageBoxHook(nullptr);
+  for (const CString& box : boxes) ADD_FAILURE() << "message box: " << platform::WideToUtf8(box.GetString());
+  EXPECT_TRUE(pressed);
+  ASSERT_TRUE(ok) << "state " << (doc.m_pViewData ? doc.m_pViewData->m_eLoginState.load() : -1);
+  EXPECT_EQ(doc.m_pDlgLogin, nullptr);
+  EXPECT_EQ(doc.m_StrLoginAccount, L"demo");
+  ExpectSynchronised(doc);
+  doc.ReleaseEngines();
 }
 
 }  // namespace
