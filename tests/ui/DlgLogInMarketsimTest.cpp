@@ -63,7 +63,7 @@ protected:
     m_sim = std::make_unique<CMarketSim>((m_dir.Path() / "sim").string());
     m_sim->Add(std::make_unique<CAuthServer>(*m_sim));
     m_sim->Add(std::make_unique<CTradeServer>(*m_sim));
-    m_sim->Add(std::make_unique<CWebServer>(*m_sim));
+    if (WithWebService()) m_sim->Add(std::make_unique<CWebServer>(*m_sim));
     char arg0[] = "marketsim", arg1[] = "--free-ports", arg2[] = "--quote-servers", arg3[] = "1";
     char* argv[] = {arg0, arg1, arg2, arg3};
     for (int i = 1; i < 4; ++i) ASSERT_TRUE(m_setup.ParseFlag(4, argv, i));
@@ -97,6 +97,8 @@ protected:
     app->m_SysConfig.m_iWebServicePort = m_sim->PortOf("web");
     app->m_SysConfig.m_StrWebServiceUrl = L"";
   }
+  virtual bool WithWebService() const { return true; }
+
   void TearDown() override
   {
     if (m_sim) m_sim->Stop();
@@ -192,6 +194,54 @@ TEST_F(DlgLogInMarketsimTest, TheTradingAccountLogsInAndTheDialogEndsWithOk)
   ASSERT_EQ(users.GetSize(), 1);
   EXPECT_EQ(users[0].StrUserName, L"demo");
   EXPECT_EQ(users[0].bLastUser, 1);
+}
+
+// Without the web service the retry prompt appears; Cancel there gives the user a usable dialog again
+// (state 6, Login enabled) instead of one stuck in its logging-in state.
+class DlgLogInMarketsimNoWebTest : public DlgLogInMarketsimTest
+{
+protected:
+  bool WithWebService() const override { return false; }
+};
+
+TEST_F(DlgLogInMarketsimNoWebTest, CancelOnTheWebServiceRetryPromptReturnsToAUsableDialog)
+{
+  bool pressed = false;
+  bool usable = false;
+  bool timedOut = false;
+  {
+    CTavrinDoc doc;
+    AfxGetTavrinApp()->m_pDocument = &doc;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      CDlgLogIn* dlg = doc.m_pDlgLogin;
+      if (!dlg || dlg->GetTradeServers().empty()) return;
+      if (!pressed) {
+        pressed = true;
+        dynamic_cast<QComboBox*>(dlg->GetDlgItem(CDlgLogIn::IDC_ACCOUNT)->GetWidget())->setEditText(QStringLiteral("demo"));
+        dynamic_cast<QLineEdit*>(dlg->GetDlgItem(CDlgLogIn::IDC_PASSWORD)->GetWidget())->setText(QStringLiteral("demo123"));
+        dlg->PostMessage(WM_COMMAND, MAKEWPARAM(CDlgLogIn::IDC_LOGIN, BN_CLICKED), 0);
+        return;
+      }
+      if (doc.m_pViewData->m_eLoginState.load() != CViewData::ELSLoginFail) return;
+      usable = dlg->GetDlgItem(CDlgLogIn::IDC_LOGIN)->IsWindowEnabled() &&
+               dlg->GetDlgItem(CDlgLogIn::IDC_CANCEL_QUIT)->IsWindowEnabled();
+      poll.stop();
+      dlg->PostMessage(WM_CLOSE, 0, 0);
+    });
+    poll.start();
+    QTimer::singleShot(60000, [&] {
+      timedOut = true;
+      if (CDlgLogIn* dlg = doc.m_pDlgLogin) dlg->PostMessage(WM_CLOSE, 0, 0);
+    });
+    EXPECT_FALSE(doc.RunLoginDialog());
+    AfxGetTavrinApp()->m_pDocument = nullptr;
+  }
+  EXPECT_FALSE(timedOut);
+  EXPECT_TRUE(usable);
+  ASSERT_FALSE(m_boxes.empty());
+  EXPECT_NE(m_boxes.back().Find(L"webservice"), -1) << platform::WideToUtf8(m_boxes.back().Str());
 }
 
 }  // namespace
