@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFont>
+#include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -198,6 +199,9 @@ BOOL CDlgLogIn::OnInitDialog()
   CString caption;
   GetWindowText(caption);
   if (caption.IsEmpty()) SetWindowText(m_StrAppName.IsEmpty() ? CString(L"qlnx") : m_StrAppName);
+  // The window icon: "Main.ico" of the image folder when it is there.
+  QIcon icon(platform::ToQString(GetMainIconPath()));
+  if (!icon.isNull() && !icon.availableSizes().isEmpty()) dialog->setWindowIcon(icon);
   CenterWindow();
 
   LoadLanguageChoice();

@@ -406,6 +406,42 @@ TEST_F(DlgLogInTest, ErrorsFromTheServiceAndFailedClientsEndTheAuthenticationAtO
   EXPECT_EQ(m_services.state, 3);
 }
 
+TEST_F(DlgLogInTest, TheConfiguredLoginErrorTextGoesToTheSecondStatusLine)
+{
+  struct Services : FakeServices
+  {
+    T_LoginConfig GetLoginConfig() override
+    {
+      T_LoginConfig config = FakeServices::GetLoginConfig();
+      config.m_StrLoginError = L"请联系客服";
+      return config;
+    }
+  } services;
+  m_dialog = std::make_unique<CDlgLogIn>(&m_observer, nullptr, &services);
+  ASSERT_TRUE(m_dialog->Create(CDlgLogIn::IDD, nullptr));
+  EXPECT_EQ(m_dialog->GetSecondStatusText(), L"");
+  services.state = CViewData_Logining;
+  m_dialog->SendMessage(UM_ViewData_LoginFailure, (WPARAM) new CString(L"认证失败"), 7);
+  EXPECT_EQ(m_dialog->GetSecondStatusText(), L"请联系客服");
+  EXPECT_EQ(m_dialog->GetStatusText(), L"认证失败");
+  m_dialog.reset();
+}
+
+TEST_F(DlgLogInTest, TheCloseBoxEndsTheDialogInEveryState)
+{
+  CDlgLogIn dlg(&m_observer, nullptr, &m_services);
+  QTimer::singleShot(0, [&] {
+    // Authenticating: every control is disabled, the close box still works.
+    EXPECT_FALSE(dlg.GetDlgItem(CDlgLogIn::IDC_CANCEL_QUIT)->IsWindowEnabled());
+    CRect client;
+    dlg.GetClientRect(&client);
+    const LPARAM inBox = MAKELPARAM(client.Width() - 23, 20);
+    dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, inBox);
+    dlg.SendMessage(WM_LBUTTONUP, 0, inBox);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
 // ---- controls per state ----
 
 TEST_F(DlgLogInTest, ControlsFollowTheLoginState)
@@ -680,6 +716,11 @@ TEST_F(DlgLogInTest, RendersWithTheTextsInsideTheirControls)
 {
   SaveAccount(L"8001", L"secret", 1, 1, 0);
   CDlgLogIn& dlg = Open();
+  dlg.GetWidget()->show();
+  Drain();
+  // While authenticating (everything disabled).
+  const char* snapshots = std::getenv("QLNX_UI_SNAPSHOT_DIR");
+  if (snapshots) dlg.GetWidget()->grab().save(QString::fromUtf8(snapshots) + "/DlgLogIn_authenticating.png");
   TwoTradingServers();
   dlg.SetProgressRange(12, 15);
   dlg.SetStatusText(L"提示：同步市场信息...");
@@ -689,7 +730,7 @@ TEST_F(DlgLogInTest, RendersWithTheTextsInsideTheirControls)
   const QImage image = widget->grab().toImage();
   ASSERT_FALSE(image.isNull());
   EXPECT_EQ(image.width(), 480);
-  if (const char* dir = std::getenv("QLNX_UI_SNAPSHOT_DIR")) image.save(QString::fromUtf8(dir) + "/DlgLogIn.png");
+  if (snapshots) image.save(QString::fromUtf8(snapshots) + "/DlgLogIn.png");
 
   // Header: deep blue; body: light.
   const QColor header = image.pixelColor(10, 10);
