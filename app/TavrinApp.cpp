@@ -29,6 +29,12 @@
 CTavrinApp theApp;
 
 namespace {
+// The application object in charge: the last one constructed that still exists (the program has one; a test
+// may make its own for a while).
+CTavrinApp* g_pCurrentApp = nullptr;
+}  // namespace
+
+namespace {
 
 // "folder" + "/" when it lacks a separator at its end.
 CString WithSeparator(const CString& folder)
@@ -79,9 +85,19 @@ CString T_WspFileInfo::GetDisplayVersion() const
   return IsSystemVersion() ? L"1." + m_StrVersion.Mid(4) : m_StrVersion;
 }
 
-CTavrinApp::CTavrinApp() : m_StrProgramName(L"qlnx") {}
+CTavrinApp::CTavrinApp() : m_StrProgramName(L"qlnx"), m_pPreviousApp(g_pCurrentApp) { g_pCurrentApp = this; }
 
-CTavrinApp::~CTavrinApp() = default;
+CTavrinApp::~CTavrinApp()
+{
+  // The main frame goes before the document whose hub it owns; the per-user paths stop asking this object.
+  if (m_OwnedMainWnd && m_OwnedMainWnd->GetSafeHwnd()) m_OwnedMainWnd->DestroyWindow();
+  m_OwnedMainWnd.reset();
+  m_pMainWnd = nullptr;
+  if (m_OwnedDocument) SetAccountNameSource(AccountNameSource());
+  m_OwnedDocument.reset();
+  m_pDocument = nullptr;
+  if (g_pCurrentApp == this) g_pCurrentApp = m_pPreviousApp;
+}
 
 BOOL CTavrinApp::InitInstance()
 {
@@ -261,9 +277,9 @@ int CTavrinApp::GetNextFreeViewGroup()
   return 0;
 }
 
-CTavrinApp* AfxGetTavrinApp() { return &theApp; }
+CTavrinApp* AfxGetTavrinApp() { return g_pCurrentApp ? g_pCurrentApp : &theApp; }
 
-CTavrinDoc* GetAppDocument() { return theApp.m_pDocument; }
+CTavrinDoc* GetAppDocument() { return AfxGetTavrinApp()->m_pDocument; }
 
 void CopyUserWorkspaceFiles(const CString& user)
 {

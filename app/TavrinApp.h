@@ -104,6 +104,7 @@ private:
   // start message and shows it.
   BOOL CreateMainFrame();
 
+  CTavrinApp* m_pPreviousApp;
   std::unique_ptr<CSingleInstanceGuard> m_pGuard;
   BOOL m_bSecondInstance = FALSE;
   std::unique_ptr<CTavrinDoc> m_OwnedDocument;
@@ -112,6 +113,7 @@ private:
 
 // The one application object.
 extern CTavrinApp theApp;
+// The application object in charge: theApp, or one that a test made for a while.
 CTavrinApp* AfxGetTavrinApp();
 
 // The application's one document (null before it exists). The program reaches the hub and the engines

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "model/Breed.h"
 #include "model/Market.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/FileSystem.h"
 #include "platform/gui/GuiApplication.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/Wnd.h"
@@ -246,6 +248,50 @@ TEST_F(LoginEndToEndTest, DocumentAndHubDrivenLogInAndSynchroniseEveryMarket)
   doc.ReleaseEngines();
 }
 
+// Plays the user at the login dialog of a document: once the first pass has listed the trading servers and
+// enabled the login button, types marketsim's trading account and presses the button; gives up (Cancel) after a
+// minute.
+class CLoginUser
+{
+public:
+  explicit CLoginUser(CTavrinDoc*& doc) : m_pDoc(doc)
+  {
+    m_Elapsed.start();
+    m_Timer.setInterval(50);
+    QObject::connect(&m_Timer, &QTimer::timeout, [this] { Step(); });
+    m_Timer.start();
+  }
+  bool Pressed() const { return m_bPressed; }
+
+private:
+  void Step()
+  {
+    CDlgLogIn* dlg = m_pDoc ? m_pDoc->m_pDlgLogin : nullptr;
+    if (!dlg || !dlg->GetSafeHwnd()) return;
+    if (m_Elapsed.elapsed() > 60000)
+    {
+      dlg->EndDialog(IDCANCEL);
+      return;
+    }
+    if (m_bPressed) return;
+    CWnd* button = dlg->GetDlgItem(CDlgLogIn::IDC_LOGIN);
+    auto* servers = dynamic_cast<QComboBox*>(dlg->GetDlgItem(CDlgLogIn::IDC_SERVER)->GetWidget());
+    auto* account = dynamic_cast<QComboBox*>(dlg->GetDlgItem(CDlgLogIn::IDC_ACCOUNT)->GetWidget());
+    auto* password = dynamic_cast<QLineEdit*>(dlg->GetDlgItem(CDlgLogIn::IDC_PASSWORD)->GetWidget());
+    if (!button || !button->IsWindowEnabled() || !servers || servers->count() == 0 || !account || !password) return;
+    account->setEditText(QStringLiteral("demo"));
+    password->setText(QStringLiteral("demo123"));
+    servers->setCurrentIndex(0);
+    m_bPressed = true;
+    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgLogIn::IDC_LOGIN, BN_CLICKED), 0);
+  }
+
+  CTavrinDoc*& m_pDoc;
+  QElapsedTimer m_Elapsed;
+  QTimer m_Timer;
+  bool m_bPressed = false;
+};
+
 // The program's own path: the document runs the login dialog modally, the dialog authenticates the default
 // account, the user types marketsim's trading account and presses the login button; the trading login, the web
 // service, the links and the market synchronisation follow and the dialog ends with IDOK.
@@ -259,45 +305,57 @@ TEST_F(LoginEndToEndTest, LoginDialogLogsInAndEndsWithOk)
   CTavrinDoc doc;
   theApp.m_pDocument = &doc;
 
-  // Plays the user: once the first pass has listed the trading servers and enabled the login button, types
-  // the account and presses the button; gives up (Cancel) after a minute.
-  bool pressed = false;
-  QElapsedTimer elapsed;
-  elapsed.start();
-  QTimer user;
-  user.setInterval(50);
-  QObject::connect(&user, &QTimer::timeout, [&] {
-    CDlgLogIn* dlg = doc.m_pDlgLogin;
-    if (!dlg || !dlg->GetSafeHwnd()) return;
-    if (elapsed.elapsed() > 60000)
-    {
-      dlg->EndDialog(IDCANCEL);
-      return;
-    }
-    if (pressed) return;
-    CWnd* button = dlg->GetDlgItem(CDlgLogIn::IDC_LOGIN);
-    auto* servers = dynamic_cast<QComboBox*>(dlg->GetDlgItem(CDlgLogIn::IDC_SERVER)->GetWidget());
-    auto* account = dynamic_cast<QComboBox*>(dlg->GetDlgItem(CDlgLogIn::IDC_ACCOUNT)->GetWidget());
-    auto* password = dynamic_cast<QLineEdit*>(dlg->GetDlgItem(CDlgLogIn::IDC_PASSWORD)->GetWidget());
-    if (!button || !button->IsWindowEnabled() || !servers || servers->count() == 0 || !account || !password) return;
-    account->setEditText(QStringLiteral("demo"));
-    password->setText(QStringLiteral("demo123"));
-    servers->setCurrentIndex(0);
-    pressed = true;
-    dlg->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgLogIn::IDC_LOGIN, BN_CLICKED), 0);
-  });
-  user.start();
-
+  CTavrinDoc* current = &doc;
+  CLoginUser user(current);
   const BOOL ok = doc.RunLoginDialog();
-  user.stop();
   platform::SetMessageBoxHook(nullptr);
   for (const CString& box : boxes) ADD_FAILURE() << "message box: " << platform::WideToUtf8(box.GetString());
-  EXPECT_TRUE(pressed);
+  EXPECT_TRUE(user.Pressed());
   ASSERT_TRUE(ok) << "state " << (doc.m_pViewData ? doc.m_pViewData->m_eLoginState.load() : -1);
   EXPECT_EQ(doc.m_pDlgLogin, nullptr);
   EXPECT_EQ(doc.m_StrLoginAccount, L"demo");
   ExpectSynchronised(doc);
   doc.ReleaseEngines();
+}
+
+// The application's start-up from the data folder to the main frame: the login through the dialog, the user's
+// folders, the main frame as the hub's owner window, started and shown.
+TEST_F(LoginEndToEndTest, StartUpLogsInAndOpensTheMainFrame)
+{
+  std::vector<CString> boxes;
+  platform::SetMessageBoxHook([&](const platform::MessageBoxRequest& box) {
+    boxes.push_back(box.text);
+    return IDCANCEL;
+  });
+  CAppTestFolder::Write("vipdata/0/600000/0_600000.day", "stale");
+  {
+    CTavrinApp app;
+    // A program folder of this test alone, so its single-instance lock meets no other run.
+    app.m_StrProgramPath = platform::WindowsPath((m_pFolder->Path() / "bin" / "qlnx").string());
+    CLoginUser user(app.m_pDocument);
+    const BOOL started = app.InitInstance();
+    for (const CString& box : boxes) ADD_FAILURE() << "message box: " << platform::WideToUtf8(box.GetString());
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(user.Pressed());
+    EXPECT_FALSE(std::filesystem::exists("vipdata"));
+    EXPECT_TRUE(std::filesystem::is_directory("dump"));
+    EXPECT_TRUE(std::filesystem::is_directory("private/demo/config"));
+    EXPECT_TRUE(std::filesystem::is_directory("private/demo/workspace"));
+    EXPECT_EQ(app.m_StrProgramName, L"qlnx");
+    ASSERT_NE(app.m_pDocument, nullptr);
+    ExpectSynchronised(*app.m_pDocument);
+    ASSERT_NE(app.m_pMainWnd, nullptr);
+    EXPECT_TRUE(app.m_pMainWnd->IsWindowVisible());
+    EXPECT_EQ(app.m_pDocument->m_pViewData->GetOwnerWindow(), app.m_pMainWnd->GetSafeHwnd());
+    // A second start from the same program folder ends at once.
+    CTavrinApp second;
+    second.m_StrProgramPath = app.m_StrProgramPath;
+    EXPECT_FALSE(second.InitInstance());
+    EXPECT_TRUE(second.IsSecondInstance());
+    EXPECT_EQ(second.ExitInstance(), 0);
+    EXPECT_EQ(app.ExitInstance(), 0);
+  }
+  platform::SetMessageBoxHook(nullptr);
 }
 
 }  // namespace
