@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,15 @@ public:
     tradeLogins.push_back({account, password, address, port});
   }
   void DetachTradeContainer() override { ++detached; }
+  std::function<INT_PTR()> networkDialog;
+  std::vector<int> rankingModes;
+  CString networkUser;
+  void SetRankingAutoMode(int mode) override { rankingModes.push_back(mode); }
+  INT_PTR RunNetworkSettings(CWnd*, const T_ProxySettings*, const CString& user, int) override
+  {
+    networkUser = user;
+    return networkDialog ? networkDialog() : IDCANCEL;
+  }
 };
 
 class Observer : public CAbsLoginDlgObserver
@@ -707,6 +717,36 @@ TEST_F(DlgLogInTest, DeleteInTheDroppedListRemovesTheAccountFromListAndFile)
   CLoginFiles::ReadUserInfo(CLoginFiles::GetUserInfoPath(), users);
   ASSERT_EQ(users.GetSize(), 1);
   EXPECT_EQ(users[0].StrUserName, L"8001");
+}
+
+// ---- network settings and the saved auto-login switch ----
+
+TEST_F(DlgLogInTest, NetworkSettingsAreReachableBeforeAnyReplyAndReloadTheServers)
+{
+  WriteServers(1);
+  m_services.networkDialog = [this] {
+    WriteServers(3);
+    return (INT_PTR)IDOK;
+  };
+  CDlgLogIn& dlg = Open();
+  dlg.UpdateControlsForState(3);  // authentication failed: no trading server yet
+  dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgLogIn::IDC_NETWORK, BN_CLICKED), 0);
+  EXPECT_TRUE(m_boxes.empty());
+  EXPECT_EQ(m_services.networkUser, L"guest");
+  EXPECT_EQ(dlg.GetAuthServerCount(), 3);
+  EXPECT_EQ(m_services.rankingModes, std::vector<int>({0, 0}));
+}
+
+TEST_F(DlgLogInTest, SetUserAutoLoginChangesOnlyASavedAccount)
+{
+  SaveAccount(L"8001", L"secret", 1, 1, 0);
+  EXPECT_TRUE(CDlgLogIn::SetUserAutoLogin(L"8001", TRUE));
+  EXPECT_FALSE(CDlgLogIn::SetUserAutoLogin(L"9999", TRUE));
+  CArray<T_UsersInfo, T_UsersInfo&> users;
+  ASSERT_EQ(CLoginFiles::ReadUserInfo(CLoginFiles::GetUserInfoPath(), users), 1);
+  ASSERT_EQ(users.GetSize(), 1);
+  EXPECT_EQ(users[0].bAutoLogin, 1);
+  EXPECT_EQ(users[0].StrPassword, L"secret");
 }
 
 // ---- looks ----
