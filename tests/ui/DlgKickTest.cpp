@@ -10,19 +10,10 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "platform/gui/GuiApplication.h"
+#include "tests/ui/LoginDlgTestApp.h"
 #include "ui/DlgKick.h"
 
 namespace {
-
-void EnsureGuiApplication()
-{
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "ui_tests";
-  static char* argv[] = {name, nullptr};
-  new platform::GuiApplication(argc, argv);  // lives to the end of the process
-}
 
 QPushButton* Button(CDlgKick& dlg, int id) { return dynamic_cast<QPushButton*>(dlg.GetDlgItem(id)->GetWidget()); }
 

@@ -19,9 +19,9 @@
 #include "app/TavrinDoc.h"
 #include "hub/ViewData.h"
 #include "platform/core/CodePage.h"
-#include "platform/gui/GuiApplication.h"
 #include "platform/gui/MessageBox.h"
 #include "tests/common/PrintCString.h"
+#include "tests/ui/LoginDlgTestApp.h"
 #include "tests/common/TempWorkDir.h"
 #include "trade/TradeSettings.h"
 #include "tools/marketsim/AuthServer.h"
@@ -35,15 +35,6 @@
 
 
 namespace {
-
-void EnsureGuiApplication()
-{
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "ui_tests";
-  static char* argv[] = {name, nullptr};
-  new platform::GuiApplication(argc, argv);  // lives to the end of the process
-}
 
 CString W(const std::string& utf8) { return CString(platform::Utf8ToWide(utf8)); }
 

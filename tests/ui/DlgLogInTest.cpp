@@ -28,10 +28,10 @@
 #include "hub/ViewDataMessages.h"
 #include "libs/passgate/Passgate.h"
 #include "platform/core/CodePage.h"
-#include "platform/gui/GuiApplication.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/QtBridge.h"
 #include "tests/common/PrintCString.h"
+#include "tests/ui/LoginDlgTestApp.h"
 #include "tests/common/TempWorkDir.h"
 #include "ui/AbsLoginDlgObserver.h"
 #include "ui/DlgLogIn.h"
@@ -41,16 +41,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// One application object for the GUI tests of this executable (created by whichever test needs it first).
-void EnsureGuiApplication()
-{
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "ui_tests";
-  static char* argv[] = {name, nullptr};
-  new platform::GuiApplication(argc, argv);  // lives to the end of the process
-}
 
 void Drain()
 {

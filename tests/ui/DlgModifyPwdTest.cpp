@@ -10,21 +10,12 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include "platform/gui/GuiApplication.h"
 #include "platform/gui/MessageBox.h"
 #include "tests/common/PrintCString.h"
+#include "tests/ui/LoginDlgTestApp.h"
 #include "ui/DlgModifyPwd.h"
 
 namespace {
-
-void EnsureGuiApplication()
-{
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "ui_tests";
-  static char* argv[] = {name, nullptr};
-  new platform::GuiApplication(argc, argv);  // lives to the end of the process
-}
 
 class DlgModifyPwdTest : public ::testing::Test
 {
