@@ -8,19 +8,7 @@
 #include <memory>
 #include <vector>
 
-namespace {
-
-template <class W>
-W* AttachControl(std::vector<std::unique_ptr<CWnd>>& controls, W* widget, UINT id, const QRect& rect)
-{
-  widget->setGeometry(rect);
-  auto wnd = std::make_unique<CWnd>();
-  wnd->AttachWidget(widget, id);
-  controls.push_back(std::move(wnd));
-  return widget;
-}
-
-}  // namespace
+#include "ui/AttachControl.h"
 
 CDlgKick::CDlgKick(CWnd* pParent) : CDialog(IDD, pParent) { SetInitialSize(400, 150); }
 

@@ -32,6 +32,7 @@
 #include "platform/gui/Pen.h"
 #include "platform/gui/QtBridge.h"
 #include "ui/AbsLoginDlgObserver.h"
+#include "ui/AttachControl.h"
 #include "ui/LoginDlgAppServices.h"
 
 namespace {
@@ -103,11 +104,7 @@ struct CDlgLogIn::T_Controls : public QObject
   template <class W>
   W* Attach(W* widget, UINT id, const QRect& rect)
   {
-    widget->setGeometry(rect);
-    auto wnd = std::make_unique<CWnd>();
-    wnd->AttachWidget(widget, id);
-    m_aWnds.push_back(std::move(wnd));
-    return widget;
+    return AttachControl(m_aWnds, widget, id, rect);
   }
 
   void Notify(UINT id, UINT code)

@@ -10,21 +10,12 @@
 #include "hub/ViewData.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/QtBridge.h"
+#include "ui/AttachControl.h"
 
 namespace {
 
 const wchar_t* const kMarkOk = L"√";
 const wchar_t* const kMarkMismatch = L"Ⅹ";
-
-template <class W>
-W* AttachControl(std::vector<std::unique_ptr<CWnd>>& controls, W* widget, UINT id, const QRect& rect)
-{
-  widget->setGeometry(rect);
-  auto wnd = std::make_unique<CWnd>();
-  wnd->AttachWidget(widget, id);
-  controls.push_back(std::move(wnd));
-  return widget;
-}
 
 CViewData* AppHub()
 {
