@@ -102,13 +102,7 @@ CTavrinApp::~CTavrinApp()
 BOOL CTavrinApp::InitInstance()
 {
   // 1. One instance per program folder.
-  m_pGuard = std::make_unique<CSingleInstanceGuard>(m_StrProgramPath.IsEmpty() ? platform::GetExecutablePath()
-                                                                               : m_StrProgramPath);
-  if (!m_pGuard->Check())
-  {
-    m_bSecondInstance = TRUE;
-    return FALSE;
-  }
+  if (!CheckSingleInstance()) return FALSE;
   // 2. Crash reports go to "dump/".
   CreateDirectoryPath(L"./dump/");
   platform::InstallCrashHandler(L"./dump");
@@ -139,6 +133,14 @@ BOOL CTavrinApp::InitInstance()
   m_pDocument->InitUserSchemes();
   // 17 to 19. The main frame becomes the hub's and the ranking's owner window and starts.
   return CreateMainFrame();
+}
+
+BOOL CTavrinApp::CheckSingleInstance()
+{
+  m_pGuard = std::make_unique<CSingleInstanceGuard>(m_StrProgramPath.IsEmpty() ? platform::GetExecutablePath()
+                                                                               : m_StrProgramPath);
+  m_bSecondInstance = m_pGuard->Check() ? FALSE : TRUE;
+  return !m_bSecondInstance;
 }
 
 BOOL CTavrinApp::CreateMainFrame()

@@ -48,6 +48,9 @@ public:
   BOOL InitInstance();
   // Runs the restart when asked (after the single-instance lock is released); returns the exit code.
   int ExitInstance();
+  // The first step of InitInstance: takes the single-instance guard of the program folder; FALSE when another
+  // instance of that folder runs (the program then ends with exit code 0 and shows nothing).
+  BOOL CheckSingleInstance();
   // TRUE when InitInstance ended because another instance of the same program folder runs.
   BOOL IsSecondInstance() const { return m_bSecondInstance; }
   // Lets a new instance start while this one is still ending.

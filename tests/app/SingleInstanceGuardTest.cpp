@@ -6,6 +6,9 @@
 #include <filesystem>
 
 #include "app/SingleInstanceGuard.h"
+#include "app/TavrinApp.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/ProcessStart.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/CrashHandler.h"
 #include "tests/app/AppTestFolder.h"
@@ -62,6 +65,33 @@ TEST(SingleInstanceGuardTest, LockFolderThatCannotBeUsedRefusesTheStart)
   CAppTestFolder folder("guard_nofolder");
   CSingleInstanceGuard guard(L"/opt/a/qlnx", L"./no/such/folder/");
   EXPECT_FALSE(guard.Check());
+}
+
+// The restart at exit starts the program again in the data folder, and the new instance finds the guard free.
+TEST(SingleInstanceGuardTest, RestartAtExitReleasesTheGuardBeforeTheNewProcessStarts)
+{
+  CAppTestFolder folder("guard_restart");
+  const CString program = platform::WindowsPath((folder.Path() / "bin" / "qlnx").string());
+  CTavrinApp app;
+  app.m_StrProgramPath = program;
+  ASSERT_TRUE(app.CheckSingleInstance());
+  bool guardFree = false;
+  CString started;
+  std::vector<CString> arguments;
+  platform::SetProcessStarter([&](const CString& path, const std::vector<CString>& args, const CString&) {
+    CSingleInstanceGuard next(program);
+    guardFree = next.Check() != FALSE;
+    started = path;
+    arguments = args;
+    return TRUE;
+  });
+  app.m_bRestartAtExit = TRUE;
+  EXPECT_EQ(app.ExitInstance(), 0);
+  platform::SetProcessStarter(nullptr);
+  EXPECT_EQ(started, program);
+  EXPECT_TRUE(guardFree);
+  ASSERT_EQ(arguments.size(), 2u);
+  EXPECT_EQ(arguments[0], L"--data");
 }
 
 TEST(CrashHandlerTest, FileNames)

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/KeyRoutingScope.h"
 #include "app/TavrinApp.h"
 #include "app/TavrinDoc.h"
 #include "hub/IoViewBase.h"
@@ -191,6 +192,37 @@ TEST(TavrinAppTest, WriteUtf8TextFile)
   WriteUtf8TextFile(nullptr, L"x");
   WriteUtf8TextFile("missing/folder/out.xml", L"x");  // skipped silently
   EXPECT_FALSE(std::filesystem::exists("missing"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KeyRoutingScopeTest, CountsWhileHeldAndNeverBelowTheOtherScopes)
+{
+  CTavrinApp app;
+  EXPECT_FALSE(app.IsKeyRoutingActive());
+  {
+    CKeyRoutingScope blocks;
+    EXPECT_TRUE(app.IsKeyRoutingActive());
+    {
+      CKeyRoutingHolder userBlocks;
+      EXPECT_EQ(app.m_iKeyRoutingScopes, 2);
+      // Around a nested modal dialog.
+      userBlocks.Release();
+      userBlocks.Release();
+      EXPECT_EQ(app.m_iKeyRoutingScopes, 1);
+      userBlocks.Acquire();
+      EXPECT_EQ(app.m_iKeyRoutingScopes, 2);
+      // The switch is off while a cell is edited in place.
+      app.m_bKeyRouting = FALSE;
+      EXPECT_FALSE(app.IsKeyRoutingActive());
+      app.m_bKeyRouting = TRUE;
+    }
+    EXPECT_EQ(app.m_iKeyRoutingScopes, 1);
+  }
+  EXPECT_EQ(app.m_iKeyRoutingScopes, 0);
+  EXPECT_FALSE(app.IsKeyRoutingActive());
 }
 
 }  // namespace
