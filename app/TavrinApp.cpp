@@ -166,8 +166,11 @@ int CTavrinApp::ExitInstance()
   {
     // The new instance must find the guard free: release it before the process starts.
     if (m_pGuard) m_pGuard->Release();
+    // The starter takes the system's own path forms; the new instance works in the same data folder.
     const CString program = m_StrProgramPath.IsEmpty() ? platform::GetExecutablePath() : m_StrProgramPath;
-    platform::StartProcess(program, {L"--data", platform::GetCurrentFolder()}, platform::GetCurrentFolder());
+    const CString nativeProgram = platform::Utf8ToWide(platform::NativePath(program)).c_str();
+    const CString folder = platform::Utf8ToWide(platform::NativePath(platform::GetCurrentFolder())).c_str();
+    platform::StartProcess(nativeProgram, {L"--data", folder}, folder);
   }
   return 0;
 }

@@ -88,10 +88,11 @@ TEST(SingleInstanceGuardTest, RestartAtExitReleasesTheGuardBeforeTheNewProcessSt
   app.m_bRestartAtExit = TRUE;
   EXPECT_EQ(app.ExitInstance(), 0);
   platform::SetProcessStarter(nullptr);
-  EXPECT_EQ(started, program);
+  EXPECT_EQ(started, CString(platform::Utf8ToWide((folder.Path() / "bin" / "qlnx").string()).c_str()));
   EXPECT_TRUE(guardFree);
   ASSERT_EQ(arguments.size(), 2u);
   EXPECT_EQ(arguments[0], L"--data");
+  EXPECT_EQ(arguments[1], CString(platform::Utf8ToWide(std::filesystem::current_path().string()).c_str()));
 }
 
 TEST(CrashHandlerTest, FileNames)
