@@ -89,14 +89,20 @@ CTavrinApp::CTavrinApp() : m_StrProgramName(L"qlnx"), m_pPreviousApp(g_pCurrentA
 
 CTavrinApp::~CTavrinApp()
 {
-  // The main frame goes before the document whose hub it owns; the per-user paths stop asking this object.
+  ReleaseFrameAndDocument();
+  if (g_pCurrentApp == this) g_pCurrentApp = m_pPreviousApp;
+}
+
+void CTavrinApp::ReleaseFrameAndDocument()
+{
+  // The main frame goes before the document whose hub it owns; the document releases the engine chain in its
+  // order; the per-user paths stop asking this object.
   if (m_OwnedMainWnd && m_OwnedMainWnd->GetSafeHwnd()) m_OwnedMainWnd->DestroyWindow();
   m_OwnedMainWnd.reset();
   m_pMainWnd = nullptr;
   if (m_OwnedDocument) SetAccountNameSource(AccountNameSource());
   m_OwnedDocument.reset();
   m_pDocument = nullptr;
-  if (g_pCurrentApp == this) g_pCurrentApp = m_pPreviousApp;
 }
 
 BOOL CTavrinApp::InitInstance()
@@ -172,6 +178,9 @@ int CTavrinApp::ExitInstance()
     const CString folder = platform::Utf8ToWide(platform::NativePath(platform::GetCurrentFolder())).c_str();
     platform::StartProcess(nativeProgram, {L"--data", folder}, folder);
   }
+  // Windows and engine threads end here, while the GUI application still exists, rather than in the
+  // destructor of the global object after it.
+  ReleaseFrameAndDocument();
   return 0;
 }
 

@@ -46,7 +46,8 @@ public:
 
   // The start-up sequence; FALSE ends the program (through ExitInstance).
   BOOL InitInstance();
-  // Runs the restart when asked (after the single-instance lock is released); returns the exit code.
+  // Runs the restart when asked (after the single-instance lock is released), then destroys the main frame and
+  // the document with its engine chain; returns the exit code.
   int ExitInstance();
   // The first step of InitInstance: takes the single-instance guard of the program folder; FALSE when another
   // instance of that folder runs (the program then ends with exit code 0 and shows nothing).
@@ -106,6 +107,7 @@ private:
   // Creates the main frame, makes it the owner window of the hub and of the server ranking, sends it the
   // start message and shows it.
   BOOL CreateMainFrame();
+  void ReleaseFrameAndDocument();
 
   CTavrinApp* m_pPreviousApp;
   std::unique_ptr<CSingleInstanceGuard> m_pGuard;

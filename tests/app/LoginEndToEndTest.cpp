@@ -354,6 +354,8 @@ TEST_F(LoginEndToEndTest, StartUpLogsInAndOpensTheMainFrame)
     EXPECT_TRUE(second.IsSecondInstance());
     EXPECT_EQ(second.ExitInstance(), 0);
     EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    EXPECT_EQ(app.m_pDocument, nullptr);
   }
   platform::SetMessageBoxHook(nullptr);
 }
