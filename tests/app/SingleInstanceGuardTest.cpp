@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ctime>
 #include <filesystem>
 
 #include "app/SingleInstanceGuard.h"
@@ -120,6 +121,13 @@ TEST(CrashHandlerDeathTest, ACrashLeavesABacktraceUnderDump)
   {
     ++files;
     EXPECT_EQ(entry.path().extension(), ".dmp");
+    // Named by the local time of the crash: today's date first; 29 characters, 30 with three-digit milliseconds.
+    const std::time_t now = std::time(nullptr);
+    char today[16];
+    std::strftime(today, sizeof(today), "%Y-%m-%d-", std::localtime(&now));
+    EXPECT_EQ(entry.path().filename().string().substr(0, 11), today);
+    const size_t length = entry.path().filename().string().size();
+    EXPECT_TRUE(length == 29 || length == 30) << entry.path().filename();
     const std::string text = CAppTestFolder::Read(entry.path().string());
     EXPECT_NE(text.find("signal 11"), std::string::npos) << text;
     EXPECT_NE(text.find("backtrace"), std::string::npos) << text;
