@@ -225,7 +225,9 @@ void CTavrinApp::LoadUserWorkspaceList(const CString& user, int& iDefault)
 {
   bool fromSystem = false;
   LoadUserWorkspaceList(user, fromSystem);
-  iDefault = m_aWspFileInfo.GetSize() > 0 ? 0 : -1;
+  // The first workspace of the list is the default one (0 also when the list is empty, as the document's
+  // login value starts).
+  iDefault = 0;
 }
 
 T_WspFileInfo* CTavrinApp::FindWorkspaceByPath(const CString& path)

@@ -64,8 +64,7 @@ public:
   // The workspace list of a user (empty user: nothing happens). bFromSystem is set when the user's folder
   // held no workspace and the list shows the system's workspaces at the paths their copies will have.
   void LoadUserWorkspaceList(const CString& user, bool& bFromSystem);
-  // The login dialog's form: iDefault receives the index of the default workspace (0 when the list is not
-  // empty, -1 otherwise).
+  // The login dialog's form: iDefault receives the index of the default workspace, the first (0).
   void LoadUserWorkspaceList(const CString& user, int& iDefault);
   T_WspFileInfo* FindWorkspaceByPath(const CString& path);
   T_WspFileInfo* FindWorkspaceByPath(const char* path);
