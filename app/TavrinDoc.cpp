@@ -75,6 +75,11 @@ void CTavrinDoc::ReleaseEngines()
 {
   // The server ranking outlives the chain: it must not keep the link managers about to go.
   if (m_pCommManager) COptimizeServer::SetLinks(nullptr, nullptr);
+  // The authentication client's login thread calls the hub: it stops before the hub goes.
+  if (m_pPassgateHelper)
+  {
+    if (auth::iPassgate* client = m_pPassgateHelper->GetObject()) client->StopLogin();
+  }
   delete m_pViewData;
   m_pViewData = nullptr;
   delete m_pCommManager;

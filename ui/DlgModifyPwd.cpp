@@ -35,6 +35,13 @@ CDlgModifyPwd::CDlgModifyPwd(CWnd* pParent) : CDialogEx(IDD, pParent)
   m_Hooks.Release = [] {
     if (CViewData* hub = AppHub()) hub->EndPasswordChange();
   };
+  m_Hooks.Changed = [](const CString& newPassword) {
+    CTavrinDoc* doc = GetAppDocument();
+    if (!doc) return;
+    // The user's authentication password; the trading password typed at login is the same account's.
+    if (doc->m_StrLoginPwd == doc->m_StrUserPwd) doc->m_StrLoginPwd = newPassword;
+    doc->m_StrUserPwd = newPassword;
+  };
   if (CTavrinApp* app = AfxGetTavrinApp()) m_Hooks.StrCaption = app->GetAppName();
   AddMessageHandler(WM_PASSWORD_RESULT, &CDlgModifyPwd::OnPasswordResult);
 }
@@ -147,6 +154,7 @@ LRESULT CDlgModifyPwd::OnPasswordResult(WPARAM wParam, LPARAM lParam)
     if (text && !text->IsEmpty()) message += L"[" + *text + L"]";
     ::MessageBox(m_hWnd, message, m_Hooks.StrCaption, MB_ICONWARNING);
   } else {
+    if (m_Hooks.Changed) m_Hooks.Changed(m_StrNewPassword);
     ::MessageBox(m_hWnd, L"修改密码成功", m_Hooks.StrCaption, MB_ICONINFORMATION);
   }
   EndDialog(IDCANCEL);

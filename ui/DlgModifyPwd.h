@@ -38,6 +38,8 @@ public:
     std::function<int(const CString& oldPassword, const CString& newPassword, HWND wnd)> Submit;
     // The second authentication client is stopped and unloaded.
     std::function<void()> Release;
+    // The server accepted the new password: whoever re-authenticates later must use it.
+    std::function<void(const CString& newPassword)> Changed;
     // Caption of the result boxes (the application's name).
     CString StrCaption;
   };

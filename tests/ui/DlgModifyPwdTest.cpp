@@ -112,6 +112,8 @@ TEST_F(DlgModifyPwdTest, AnswersShowTheirBoxAndEndTheDialog)
     CDlgModifyPwd dlg;
     CDlgModifyPwd::T_Hooks hooks;
     hooks.Release = [this] { ++m_released; };
+    std::vector<CString> changed;
+    hooks.Changed = [&changed](const CString& password) { changed.push_back(password); };
     hooks.StrCaption = L"行情交易终端";
     dlg.SetHooks(hooks);
     m_boxes.clear();
@@ -125,6 +127,8 @@ TEST_F(DlgModifyPwdTest, AnswersShowTheirBoxAndEndTheDialog)
     EXPECT_EQ(m_boxes[0].text, c.expected);
     EXPECT_EQ(m_boxes[0].caption, L"行情交易终端");
     EXPECT_EQ(m_boxes[0].type & MB_ICONMASK, c.icon);
+    // Only an accepted change replaces the password later re-authentications use.
+    EXPECT_EQ(changed.size(), c.result ? 1u : 0u);
   }
 }
 
