@@ -113,7 +113,9 @@ void CAboutDlg::OnPaint(CDC* pDC)
   CRect frame = DluRect(1, 43, 308, 141);
   frame.right = std::min(frame.right, client.right - 1);
   frame.bottom = std::min(frame.bottom, client.bottom - 1);
-  pDC->Draw3dRect(&frame, GetSysColor(COLOR_3DSHADOW), GetSysColor(COLOR_3DHIGHLIGHT));
+  // On the white page a highlight edge would vanish: the sunken edge is shadow above and left, a lighter
+  // grey below and right.
+  pDC->Draw3dRect(&frame, GetSysColor(COLOR_3DSHADOW), RGB(200, 200, 200));
   CRect text = frame;
   text.DeflateRect(2, 2);
   text.DeflateRect(6, 6);
