@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "common/detail/FsPath.h"
+#include "platform/core/ReplaceFile.h"
 
 namespace {
 
@@ -34,34 +35,6 @@ bool ReadBytes(const std::filesystem::path& path, std::string& bytes)
     return false;
   bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return !in.bad();
-}
-
-// Writes a sibling temporary file and renames it over the target, so the target is either the old or the new
-// content, never a mix.
-bool ReplaceFile(const std::filesystem::path& path, const std::string& bytes)
-{
-  std::filesystem::path temp = path;
-  temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out)
-      return false;
-    out.write(bytes.data(), (std::streamsize)bytes.size());
-    out.flush();
-    if (!out) {
-      out.close();
-      std::error_code ec;
-      std::filesystem::remove(temp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -102,7 +75,7 @@ int ScrambleFile(const CString& path, int mode)
     return 0;
   if (scramble_detail::Unscramble(data, plain))
     return 1;  // already scrambled
-  return ReplaceFile(file, scramble_detail::Scramble(data)) ? 1 : 0;
+  return platform::ReplaceFileContents(file, scramble_detail::Scramble(data)) ? 1 : 0;
 }
 
 int UnscrambleFile(const CString& path, int mode)
@@ -113,7 +86,7 @@ int UnscrambleFile(const CString& path, int mode)
   std::string data, plain;
   if (!ReadBytes(file, data) || !scramble_detail::Unscramble(data, plain))
     return 0;
-  return ReplaceFile(file, plain) ? 1 : 0;
+  return platform::ReplaceFileContents(file, plain) ? 1 : 0;
 }
 
 bool ReadScrambledFile(const CString& path, std::string& plain)
@@ -128,7 +101,7 @@ bool ReadScrambledFile(const CString& path, std::string& plain)
 
 bool WriteScrambledFile(const CString& path, const std::string& plain)
 {
-  return !path.IsEmpty() && ReplaceFile(common_detail::ToFsPath(path), scramble_detail::Scramble(plain));
+  return !path.IsEmpty() && platform::ReplaceFileContents(common_detail::ToFsPath(path), scramble_detail::Scramble(plain));
 }
 
 bool LoadScrambledXml(TiXmlDocument& doc, const CString& path)

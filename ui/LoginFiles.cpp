@@ -11,6 +11,7 @@
 #include "common/XmlEnvelope.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/ReplaceFile.h"
 #include "ui/PasswordProtect.h"
 
 namespace {
@@ -98,29 +99,7 @@ bool LoadXml(TiXmlDocument& doc, const CString& path)
 // Writes bytes to a sibling temporary file that then replaces path.
 bool ReplaceFileWith(const CString& path, const std::string& bytes)
 {
-  const std::filesystem::path target = FsPath(path);
-  std::filesystem::path temp = target;
-  temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out)
-      return false;
-    out.write(bytes.data(), (std::streamsize)bytes.size());
-    out.flush();
-    if (!out) {
-      out.close();
-      std::error_code ec;
-      std::filesystem::remove(temp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, target, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  return true;
+  return platform::ReplaceFileContents(FsPath(path), bytes);
 }
 
 bool SaveXml(const TiXmlDocument& doc, const CString& path)
