@@ -6,18 +6,12 @@
 // hub) and it makes the dialog's calls in the dialog's order.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QCoreApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTimer>
 
-#include <unistd.h>
-
-#include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,85 +24,14 @@
 #include "model/Market.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/FileSystem.h"
-#include "platform/gui/GuiApplication.h"
 #include "platform/gui/MessageBox.h"
-#include "platform/gui/Wnd.h"
 #include "tests/app/AppTestFolder.h"
+#include "tests/app/AppTestGui.h"
+#include "tests/app/LoginStandIn.h"
+#include "tests/app/MarketsimLogin.h"
 #include "ui/DlgLogIn.h"
-#include "tools/marketsim/AuthServer.h"
-#include "tools/marketsim/MarketSetup.h"
-#include "tools/marketsim/MarketSim.h"
-#include "tools/marketsim/TradeServer.h"
-#include "tools/marketsim/WebServer.h"
 
 namespace {
-
-void EnsureGuiApplication()
-{
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "app_tests";
-  static char* argv[] = {name, nullptr};
-  new platform::GuiApplication(argc, argv);  // lives to the end of the process
-}
-
-bool ProcessUntil(const std::function<bool()>& condition, int limitMs)
-{
-  QElapsedTimer timer;
-  timer.start();
-  while (!condition())
-  {
-    if (timer.elapsed() > limitMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-  }
-  return true;
-}
-
-// The login dialog's window as the hub sees it.
-class CLoginStandIn : public CWnd
-{
-public:
-  CViewData* m_pHub = nullptr;
-  std::vector<UINT> m_aReceived;
-  CString m_StrFailure;
-
-  bool Make() { return CreateEx(0, nullptr, L"login", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0) != FALSE; }
-  int Count(UINT message) const { return (int)std::count(m_aReceived.begin(), m_aReceived.end(), message); }
-
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-  {
-    if (message < UM_ViewData_First || message > UM_ViewData_Last) return CWnd::WindowProc(message, wParam, lParam);
-    m_aReceived.push_back(message);
-    switch (message)
-    {
-    case UM_ViewData_LoginFailure:
-    {
-      CString* text = reinterpret_cast<CString*>(wParam);
-      if (text) m_StrFailure = *text;
-      delete text;
-      return 0;
-    }
-    case UM_ViewData_StatusText:
-      delete reinterpret_cast<CString*>(wParam);
-      return 0;
-    case UM_ViewData_AuthMarketsTaken:
-    case UM_ViewData_AllMarketsReady:
-      return 0;
-    default:
-      if (m_pHub) m_pHub->OnHubMessage(message, wParam, lParam);
-      return 0;
-    }
-  }
-};
-
-// A loopback address of this test run, so the quote servers can take the ports 8008 and 8018 the terminal
-// gives their roles without meeting another run.
-std::string TestHost()
-{
-  const unsigned pid = (unsigned)::getpid();
-  return "127." + std::to_string(100 + pid % 100) + "." + std::to_string((pid / 100) % 250 + 1) + "." +
-         std::to_string((pid / 25000) % 250 + 2);
-}
 
 // marketsim with every server the login meets, on the test's own loopback address, and the data folder as
 // run.sh seeds it (authentication server, system configuration with the default account and the web service,
@@ -120,20 +43,12 @@ protected:
   {
     EnsureGuiApplication();
     m_pFolder = std::make_unique<CAppTestFolder>("login_e2e");
-    m_strHost = TestHost();
-    m_pSim = std::make_unique<CMarketSim>("sim", m_strHost);
-    m_pSim->Add(std::make_unique<CAuthServer>(*m_pSim));
-    m_pSim->Add(std::make_unique<CTradeServer>(*m_pSim));
-    m_pSim->Add(std::make_unique<CWebServer>(*m_pSim));
-    std::map<std::string, uint16_t> ports;
-    std::map<std::string, std::string> addresses;
+    m_pMarketsim = std::make_unique<CMarketsimLogin>(2, true);
     std::string error;
-    ASSERT_TRUE(m_Market.AddServers(*m_pSim, ports, addresses, error)) << error;
-    ASSERT_TRUE(m_pSim->Start(ports, addresses, error)) << error;
-    m_Market.Wire(*m_pSim);
-    m_pSim->StartThread();
-    m_iAuthPort = m_pSim->PortOf("auth");
-    const uint16_t webPort = m_pSim->PortOf("web");
+    ASSERT_TRUE(m_pMarketsim->Start(error)) << error;
+    m_strHost = m_pMarketsim->Host();
+    m_iAuthPort = m_pMarketsim->Sim().PortOf("auth");
+    const uint16_t webPort = m_pMarketsim->Sim().PortOf("web");
 
     const std::string host = m_strHost;
     CAppTestFolder::Write("config/server_info.xml",
@@ -143,11 +58,7 @@ protected:
                               "\" ServerNetType=\"1\"/>\n</ServerInfoQuote>\n"
                               "<ServerInfoNews><Server ServerIp=\"http://" +
                               host + "/news/\"/></ServerInfoNews>\n</XMLDATA>\n");
-    CAppTestFolder::Write("config/sys_config.xml",
-                          "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<XMLDATA>\n<APP appname=\"qlnx\"/>\n"
-                          "<ABOUTBOX/>\n<CustomCfg defuser=\"demo\" defpwd=\"demo123\"/>\n<WebService Ip=\"" +
-                              host + "\" Port=\"" + std::to_string(webPort) + "\" Url=\"http://" + host + ":" +
-                              std::to_string(webPort) + "/AccHandle.aspx\"/>\n</XMLDATA>\n");
+    m_pMarketsim->WriteSysConfig(webPort);
     const std::string trade = CAppTestFolder::Read("sim/trade.json");
     const size_t at = trade.find("\"trade_key\"");
     const size_t quote = at == std::string::npos ? at : trade.find('"', trade.find(':', at) + 1);
@@ -163,8 +74,7 @@ protected:
   {
     theApp.m_pDocument = nullptr;
     theApp.m_SysConfig = m_SavedConfig;
-    if (m_pSim) m_pSim->Stop();
-    m_pSim.reset();
+    m_pMarketsim.reset();
     m_pFolder.reset();
   }
 
@@ -185,8 +95,7 @@ protected:
 
   std::unique_ptr<CAppTestFolder> m_pFolder;
   std::string m_strHost;
-  std::unique_ptr<CMarketSim> m_pSim;
-  CMarketSetup m_Market;
+  std::unique_ptr<CMarketsimLogin> m_pMarketsim;
   uint16_t m_iAuthPort = 0;
   CSysConfig m_SavedConfig;
 };
@@ -201,26 +110,10 @@ TEST_F(LoginEndToEndTest, DocumentAndHubDrivenLogInAndSynchroniseEveryMarket)
   app.m_pDocument = &doc;
   ASSERT_TRUE(doc.OnLogin());
   CViewData* hub = doc.m_pViewData;
-  auth::iPassgate* client = doc.m_pPassgateHelper->GetObject();
-
-  CLoginStandIn dialog;
-  ASSERT_TRUE(dialog.Make());
-  dialog.m_pHub = hub;
-  hub->SetOwnerWindow(dialog.GetSafeHwnd());
-  T_ViewDataHooks hooks = doc.MakeHubHooks();
-  hooks.LoginDialogExists = [] { return true; };
-  hub->SetHooks(hooks);
 
   // The dialog starts the authentication with the default account.
-  const CString authHost = platform::Utf8ToWide(host).c_str();
-  client->SetServer(authHost, authPort);
-  client->SetProxy(0, L"", 0, L"", L"");
-  client->SetOptions(1, 1, 0, 29, "", 7, "");
-  client->SetLogin(app.GetDefUser(), app.GetDefPwd(), L"qlnx_fu", L"1.0.0.1");
-  hub->SetAuthServer(authHost, authPort);
-  hub->SetProductInfo(L"qlnx_fu", L"1.0.0.1");
-  hub->m_eLoginState = CViewData::ELSAuthing;
-  ASSERT_TRUE(client->StartLogin());
+  CLoginStandIn dialog;
+  ASSERT_TRUE(dialog.Begin(doc, host, authPort));
 
   // First pass: the authentication reply becomes breeds and markets.
   ASSERT_TRUE(ProcessUntil([&] { return dialog.Count(UM_ViewData_AuthMarketsTaken) >= 1 ||

@@ -28,25 +28,17 @@
 #include "platform/gui/GuiApplication.h"
 #include "platform/gui/MessageBox.h"
 #include "tests/app/AppTestFolder.h"
+#include "tests/app/AppTestGui.h"
 #include "tests/hub/ViewDataTestSupport.h"
 
 namespace {
-
-void EnsureGui()
-{
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "app_tests";
-  static char* argv[] = {name, nullptr};
-  new platform::GuiApplication(argc, argv);  // lives to the end of the process
-}
 
 CString W(const std::string& s) { return CString(std::wstring(s.begin(), s.end())); }
 
 class MainFrameTest : public ::testing::Test
 {
 protected:
-  static void SetUpTestSuite() { EnsureGui(); }
+  static void SetUpTestSuite() { EnsureGuiApplication(); }
 
   void SetUp() override
   {

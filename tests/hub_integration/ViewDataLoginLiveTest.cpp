@@ -16,6 +16,7 @@
 #include "libs/storehub/OfflineDataManager.h"
 #include "model/MmiCommSession.h"
 #include "model/MmiNews.h"
+#include "tests/common/MarketsimStart.h"
 #include "tests/hub/ViewDataTestSupport.h"
 #include "tools/marketsim/AuthServer.h"
 #include "tools/marketsim/MarketSetup.h"
@@ -84,17 +85,8 @@ protected:
     m_sim->Add(std::make_unique<CAuthServer>(*m_sim));
     m_sim->Add(std::make_unique<CTradeServer>(*m_sim));
     m_sim->Add(std::make_unique<CWebServer>(*m_sim));
-    char arg0[] = "marketsim", arg1[] = "--free-ports", arg2[] = "--quote-servers", arg3[] = "1";
-    char* argv[] = {arg0, arg1, arg2, arg3};
-    for (int i = 1; i < 4; ++i)
-      ASSERT_TRUE(m_setup.ParseFlag(4, argv, i));
-    std::map<std::string, uint16_t> ports;
-    std::map<std::string, std::string> addresses;
     std::string error;
-    ASSERT_TRUE(m_setup.AddServers(*m_sim, ports, addresses, error)) << error;
-    ASSERT_TRUE(m_sim->Start(ports, addresses, error)) << error;
-    m_setup.Wire(*m_sim);
-    m_sim->StartThread();
+    ASSERT_TRUE(StartMarketsim(*m_sim, m_setup, {"--free-ports", "--quote-servers", "1"}, error)) << error;
 
     ASSERT_TRUE(m_passgate.Load()) << Utf8(m_passgate.GetErrorText());
     m_client = m_passgate.GetObject();

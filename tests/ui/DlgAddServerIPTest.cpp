@@ -10,22 +10,12 @@
 #include <QLineEdit>
 #include <QWidget>
 
-#include "platform/gui/GuiApplication.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/WindowFrame.h"
 #include "tests/common/PrintCString.h"
+#include "tests/ui/LoginDlgTestApp.h"
 
 namespace {
-
-void EnsureGuiApplication()
-{
-  if (QCoreApplication::instance())
-    return;
-  static int argc = 1;
-  static char name[] = "ui_tests";
-  static char* argv[] = {name, nullptr};
-  new platform::GuiApplication(argc, argv);  // lives to the end of the process
-}
 
 class DlgAddServerIPTest : public ::testing::Test
 {

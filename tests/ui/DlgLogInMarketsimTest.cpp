@@ -4,6 +4,7 @@
 // dialog ends with IDOK, having saved the account.
 
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "hub/ViewData.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/MessageBox.h"
+#include "tests/common/MarketsimStart.h"
 #include "tests/common/PrintCString.h"
 #include "tests/ui/LoginDlgTestApp.h"
 #include "tests/common/TempWorkDir.h"
@@ -55,16 +57,8 @@ protected:
     m_sim->Add(std::make_unique<CAuthServer>(*m_sim));
     m_sim->Add(std::make_unique<CTradeServer>(*m_sim));
     if (WithWebService()) m_sim->Add(std::make_unique<CWebServer>(*m_sim));
-    char arg0[] = "marketsim", arg1[] = "--free-ports", arg2[] = "--quote-servers", arg3[] = "1";
-    char* argv[] = {arg0, arg1, arg2, arg3};
-    for (int i = 1; i < 4; ++i) ASSERT_TRUE(m_setup.ParseFlag(4, argv, i));
-    std::map<std::string, uint16_t> ports;
-    std::map<std::string, std::string> addresses;
     std::string error;
-    ASSERT_TRUE(m_setup.AddServers(*m_sim, ports, addresses, error)) << error;
-    ASSERT_TRUE(m_sim->Start(ports, addresses, error)) << error;
-    m_setup.Wire(*m_sim);
-    m_sim->StartThread();
+    ASSERT_TRUE(StartMarketsim(*m_sim, m_setup, {"--free-ports", "--quote-servers", "1"}, error)) << error;
     TempWorkDir::WriteFile(m_dir.Path() / "config" / "server_info.xml",
                            "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n"
                            "<XMLDATA version=\"1.0\" app=\"tavrin\" data=\"ServerInfo\"><ServerInfoQuote>"
@@ -90,6 +84,43 @@ protected:
   }
   virtual bool WithWebService() const { return true; }
 
+  // Runs the document's login dialog modally. Every 20 ms, once the dialog lists the trading servers, step
+  // sees it until step returns true. After limitMs (a safety net against a hang, not a timing assumption)
+  // timedOut is set, giveUp (when given) sees the dialog and the dialog is closed.
+  static BOOL RunLoginDialog(CTavrinDoc& doc, int limitMs, const std::function<bool(CDlgLogIn&)>& step,
+                             bool& timedOut, const std::function<void(CDlgLogIn&)>& giveUp = nullptr)
+  {
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      CDlgLogIn* dlg = doc.m_pDlgLogin;
+      if (!dlg || dlg->GetTradeServers().empty()) return;
+      if (step(*dlg)) poll.stop();
+    });
+    poll.start();
+    // A timer of this call, not a free single shot: it cannot fire into a later test.
+    QTimer safetyNet;
+    safetyNet.setSingleShot(true);
+    safetyNet.setInterval(limitMs);
+    QObject::connect(&safetyNet, &QTimer::timeout, [&] {
+      timedOut = true;
+      if (CDlgLogIn* dlg = doc.m_pDlgLogin) {
+        if (giveUp) giveUp(*dlg);
+        dlg->PostMessage(WM_CLOSE, 0, 0);
+      }
+    });
+    safetyNet.start();
+    return doc.RunLoginDialog();
+  }
+
+  // Types marketsim's trading account and presses the login button.
+  static void LogInAsDemo(CDlgLogIn& dlg)
+  {
+    dynamic_cast<QComboBox*>(dlg.GetDlgItem(CDlgLogIn::IDC_ACCOUNT)->GetWidget())->setEditText(QStringLiteral("demo"));
+    dynamic_cast<QLineEdit*>(dlg.GetDlgItem(CDlgLogIn::IDC_PASSWORD)->GetWidget())->setText(QStringLiteral("demo123"));
+    dlg.PostMessage(WM_COMMAND, MAKEWPARAM(CDlgLogIn::IDC_LOGIN, BN_CLICKED), 0);
+  }
+
   void TearDown() override
   {
     if (m_sim) m_sim->Stop();
@@ -111,26 +142,16 @@ TEST_F(DlgLogInMarketsimTest, TheDefaultAccountAuthenticatesAndTheTradingServerI
   bool timedOut = false;
   {
     CTavrinDoc doc;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      CDlgLogIn* dlg = doc.m_pDlgLogin;
-      if (!dlg || dlg->GetTradeServers().empty()) return;
-      servers = dlg->GetTradeServers();
-      state = doc.m_pViewData ? doc.m_pViewData->m_eLoginState.load() : -1;
-      poll.stop();
-      dlg->PostMessage(WM_CLOSE, 0, 0);
-    });
-    poll.start();
-    // A safety net against a hang, not a timing assumption.
-    QTimer::singleShot(30000, [&] {
-      timedOut = true;
-      if (CDlgLogIn* dlg = doc.m_pDlgLogin) {
-        status = dlg->GetStatusText();
-        dlg->PostMessage(WM_CLOSE, 0, 0);
-      }
-    });
-    EXPECT_FALSE(doc.RunLoginDialog());
+    const BOOL result = RunLoginDialog(
+        doc, 30000,
+        [&](CDlgLogIn& dlg) {
+          servers = dlg.GetTradeServers();
+          state = doc.m_pViewData ? doc.m_pViewData->m_eLoginState.load() : -1;
+          dlg.PostMessage(WM_CLOSE, 0, 0);
+          return true;
+        },
+        timedOut, [&](CDlgLogIn& dlg) { status = dlg.GetStatusText(); });
+    EXPECT_FALSE(result);
   }
   EXPECT_FALSE(timedOut) << platform::WideToUtf8(status.Str());
   ASSERT_EQ(servers.size(), 1u);
@@ -143,36 +164,26 @@ TEST_F(DlgLogInMarketsimTest, TheDefaultAccountAuthenticatesAndTheTradingServerI
 TEST_F(DlgLogInMarketsimTest, TheTradingAccountLogsInAndTheDialogEndsWithOk)
 {
   bool timedOut = false;
-  bool pressed = false;
   CString status;
   BOOL result = FALSE;
   {
     // The trading window reaches the application's document.
     CTavrinDoc doc;
     AfxGetTavrinApp()->m_pDocument = &doc;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      CDlgLogIn* dlg = doc.m_pDlgLogin;
-      if (!dlg || dlg->GetTradeServers().empty() || pressed) return;
-      pressed = true;
-      // The simulator's quote server is not on the usual port.
-      doc.m_pViewData->SetPrimaryQuotePort(m_sim->PortOf("quote"));
-      dynamic_cast<QComboBox*>(dlg->GetDlgItem(CDlgLogIn::IDC_ACCOUNT)->GetWidget())->setEditText(QStringLiteral("demo"));
-      dynamic_cast<QLineEdit*>(dlg->GetDlgItem(CDlgLogIn::IDC_PASSWORD)->GetWidget())->setText(QStringLiteral("demo123"));
-      dlg->PostMessage(WM_COMMAND, MAKEWPARAM(CDlgLogIn::IDC_LOGIN, BN_CLICKED), 0);
-    });
-    poll.start();
-    QTimer::singleShot(60000, [&] {
-      timedOut = true;
-      if (CDlgLogIn* dlg = doc.m_pDlgLogin) {
-        status = dlg->GetStatusText() + L" | " + dlg->GetSecondStatusText() +
-                 CString::Formatted(L" | state %d", doc.m_pViewData ? doc.m_pViewData->m_eLoginState.load() : -2) +
-                 CString::Formatted(L" | container %d", doc.m_pTradeContainer ? 1 : 0);
-        dlg->PostMessage(WM_CLOSE, 0, 0);
-      }
-    });
-    result = doc.RunLoginDialog();
+    result = RunLoginDialog(
+        doc, 60000,
+        [&](CDlgLogIn& dlg) {
+          // The simulator's quote server is not on the usual port.
+          doc.m_pViewData->SetPrimaryQuotePort(m_sim->PortOf("quote"));
+          LogInAsDemo(dlg);
+          return true;
+        },
+        timedOut,
+        [&](CDlgLogIn& dlg) {
+          status = dlg.GetStatusText() + L" | " + dlg.GetSecondStatusText() +
+                   CString::Formatted(L" | state %d", doc.m_pViewData ? doc.m_pViewData->m_eLoginState.load() : -2) +
+                   CString::Formatted(L" | container %d", doc.m_pTradeContainer ? 1 : 0);
+        });
     EXPECT_EQ(doc.m_StrLoginAccount, L"demo");
     AfxGetTavrinApp()->m_pDocument = nullptr;
   }
@@ -203,30 +214,22 @@ TEST_F(DlgLogInMarketsimNoWebTest, CancelOnTheWebServiceRetryPromptReturnsToAUsa
   {
     CTavrinDoc doc;
     AfxGetTavrinApp()->m_pDocument = &doc;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      CDlgLogIn* dlg = doc.m_pDlgLogin;
-      if (!dlg || dlg->GetTradeServers().empty()) return;
-      if (!pressed) {
-        pressed = true;
-        dynamic_cast<QComboBox*>(dlg->GetDlgItem(CDlgLogIn::IDC_ACCOUNT)->GetWidget())->setEditText(QStringLiteral("demo"));
-        dynamic_cast<QLineEdit*>(dlg->GetDlgItem(CDlgLogIn::IDC_PASSWORD)->GetWidget())->setText(QStringLiteral("demo123"));
-        dlg->PostMessage(WM_COMMAND, MAKEWPARAM(CDlgLogIn::IDC_LOGIN, BN_CLICKED), 0);
-        return;
-      }
-      if (doc.m_pViewData->m_eLoginState.load() != CViewData::ELSLoginFail) return;
-      usable = dlg->GetDlgItem(CDlgLogIn::IDC_LOGIN)->IsWindowEnabled() &&
-               dlg->GetDlgItem(CDlgLogIn::IDC_CANCEL_QUIT)->IsWindowEnabled();
-      poll.stop();
-      dlg->PostMessage(WM_CLOSE, 0, 0);
-    });
-    poll.start();
-    QTimer::singleShot(60000, [&] {
-      timedOut = true;
-      if (CDlgLogIn* dlg = doc.m_pDlgLogin) dlg->PostMessage(WM_CLOSE, 0, 0);
-    });
-    EXPECT_FALSE(doc.RunLoginDialog());
+    const BOOL result = RunLoginDialog(
+        doc, 60000,
+        [&](CDlgLogIn& dlg) {
+          if (!pressed) {
+            pressed = true;
+            LogInAsDemo(dlg);
+            return false;
+          }
+          if (doc.m_pViewData->m_eLoginState.load() != CViewData::ELSLoginFail) return false;
+          usable = dlg.GetDlgItem(CDlgLogIn::IDC_LOGIN)->IsWindowEnabled() &&
+                   dlg.GetDlgItem(CDlgLogIn::IDC_CANCEL_QUIT)->IsWindowEnabled();
+          dlg.PostMessage(WM_CLOSE, 0, 0);
+          return true;
+        },
+        timedOut);
+    EXPECT_FALSE(result);
     AfxGetTavrinApp()->m_pDocument = nullptr;
   }
   EXPECT_FALSE(timedOut);

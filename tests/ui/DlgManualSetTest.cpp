@@ -20,10 +20,10 @@
 #include <QTcpSocket>
 
 #include "platform/core/CodePage.h"
-#include "platform/gui/GuiApplication.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/WindowFrame.h"
 #include "tests/common/PrintCString.h"
+#include "tests/ui/LoginDlgTestApp.h"
 #include "tests/common/TempWorkDir.h"
 #include "ui/DlgAddServerIP.h"
 #include "ui/PasswordProtect.h"
@@ -31,16 +31,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-void EnsureGuiApplication()
-{
-  if (QCoreApplication::instance())
-    return;
-  static int argc = 1;
-  static char name[] = "ui_tests";
-  static char* argv[] = {name, nullptr};
-  new platform::GuiApplication(argc, argv);  // lives to the end of the process
-}
 
 CString W(const fs::path& path)
 {

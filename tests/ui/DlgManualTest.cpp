@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,33 +16,13 @@
 #include "libs/linkhub/CommManager.h"
 #include "libs/linkhub/Communication.h"
 #include "platform/core/CodePage.h"
-#include "platform/gui/GuiApplication.h"
 #include "platform/gui/WindowFrame.h"
 #include "tests/common/PrintCString.h"
 #include "tests/common/TempWorkDir.h"
+#include "tests/ui/LoginDlgTestApp.h"
+#include "tests/ui/OptimizeServerFixture.h"
 
 namespace {
-
-void EnsureGuiApplication()
-{
-  if (QCoreApplication::instance())
-    return;
-  static int argc = 1;
-  static char name[] = "ui_tests";
-  static char* argv[] = {name, nullptr};
-  new platform::GuiApplication(argc, argv);  // lives to the end of the process
-}
-
-class CQuietLinks : public CCommManagerNotify
-{
-public:
-  void OnDataServiceConnected(long) override {}
-  void OnDataServiceDisconnected(long) override {}
-  void OnServerResponse(long, long, CMmiCommBase*) override {}
-  void OnServerConnected(long) override {}
-  void OnServerDisconnected(long) override {}
-  void OnServerLongTimeNoRecvData(long, E_ReConnectType) override {}
-};
 
 class CChoice : public COptimizeServerNotify
 {
@@ -61,15 +40,13 @@ public:
   int done = 0;
 };
 
-class DlgManualTest : public ::testing::Test
+class DlgManualTest : public OptimizeServerFixture
 {
 protected:
   static void SetUpTestSuite() { EnsureGuiApplication(); }
   void SetUp() override
   {
-    COptimizeServer::DestroyInstance();
-    COptimizeServer::SetSortServerPath(CString(platform::Utf8ToWide((m_dir.Path() / "sort_server.xml").string())));
-    COptimizeServer::SetLinks(nullptr, nullptr);
+    OptimizeServerFixture::SetUp();
     COptimizeServer* ranking = COptimizeServer::GetInstance();
     ranking->SetAutoMode(0);
     ranking->SetUserNetType(1);
@@ -84,23 +61,9 @@ protected:
     m_dialog.SetServerList(m_list);
     ASSERT_TRUE(m_dialog.Create(CDlgManual::IDD, nullptr));
   }
-  void TearDown() override
-  {
-    COptimizeServer::DestroyInstance();
-    COptimizeServer::SetSortServerPath(CString());
-  }
   void Add(const wchar_t* name, const wchar_t* address, int port, int type, int group, unsigned long ping)
   {
-    auth::_ServerInfo info{};
-    std::wcsncpy(info.Na, name, 63);
-    std::wcsncpy(info.IP, address, 31);
-    info.Port = port;
-    info.NT = type;
-    info.GP = group;
-    info.Max = 3000;
-    m_entries.push_back(std::make_unique<CCommunication>(-1, info, m_links));
-    m_entries.back()->m_uiPingTime = ping;
-    m_list.Add(m_entries.back().get());
+    m_list.Add(Entry(MakeServerInfo(name, address, port, type, group, 0, 3000), ping));
   }
   std::vector<std::string> Column(int column)
   {
@@ -110,10 +73,6 @@ protected:
     return texts;
   }
 
-  TempWorkDir m_dir;
-  CQuietLinks m_quiet;
-  CCommManager m_links{m_quiet, nullptr};
-  std::vector<std::unique_ptr<CCommunication>> m_entries;
   CommunicationArray m_list;
   CChoice m_choice;
   CDlgManual m_dialog;

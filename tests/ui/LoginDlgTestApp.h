@@ -1,5 +1,5 @@
 #pragma once
-// The one application object of the login dialogs' GUI tests, made by whichever test needs it first and kept
+// The one application object of the dialogs' GUI tests, made by whichever test needs it first and kept
 // to the end of the process (other tests of this executable may have made it already).
 
 #include <QCoreApplication>

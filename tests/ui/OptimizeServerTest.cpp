@@ -22,6 +22,7 @@
 #include "platform/core/CodePage.h"
 #include "tests/common/PrintCString.h"
 #include "tests/common/TempWorkDir.h"
+#include "tests/ui/OptimizeServerFixture.h"
 #include "tests/quotehub/DataManagerTestSupport.h"
 #include "tools/marketsim/MarketSim.h"
 #include "tools/marketsim/QuoteServer.h"
@@ -30,32 +31,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-auth::_ServerInfo Server(const wchar_t* name, const wchar_t* address, int port, int netType, int group = 0,
-                         int online = 0, int maxOnline = 0)
-{
-  auth::_ServerInfo info{};
-  std::wcsncpy(info.Na, name, 63);
-  std::wcsncpy(info.IP, address, 31);
-  info.Port = port;
-  info.NT = netType;
-  info.GP = group;
-  info.OL = online;
-  info.Max = maxOnline;
-  info.TY = auth::EST_Quote;
-  return info;
-}
-
-class CQuiet : public CCommManagerNotify
-{
-public:
-  void OnDataServiceConnected(long) override {}
-  void OnDataServiceDisconnected(long) override {}
-  void OnServerResponse(long, long, CMmiCommBase*) override {}
-  void OnServerConnected(long) override {}
-  void OnServerDisconnected(long) override {}
-  void OnServerLongTimeNoRecvData(long, E_ReConnectType) override {}
-};
 
 // Records what the ranking announces.
 class CRecorder : public COptimizeServerNotify
@@ -85,13 +60,12 @@ std::vector<std::string> Names(const CommunicationArray& list)
 }
 
 // Every test runs with its own file, a fake timer and a fake tick.
-class OptimizeServerTest : public ::testing::Test
+class OptimizeServerTest : public OptimizeServerFixture
 {
 protected:
   void SetUp() override
   {
-    COptimizeServer::DestroyInstance();
-    COptimizeServer::SetSortServerPath(CString(platform::Utf8ToWide((m_dir.Path() / "sort_server.xml").string())));
+    OptimizeServerFixture::SetUp();
     COptimizeServer::SetTickSource([this] { return m_tick; });
     COptimizeServer::SetTimerHooks([this](HWND, UINT_PTR id, UINT ms) { m_timers.push_back("set " + std::to_string(id) + " " + std::to_string(ms)); },
                                    [this](HWND, UINT_PTR id) { m_timers.push_back("kill " + std::to_string(id)); });
@@ -105,32 +79,11 @@ protected:
         chosen.Add(servers[i]);
       ranking.SetSortedServers(chosen);
     });
-    COptimizeServer::SetLinks(nullptr, nullptr);
-  }
-  void TearDown() override
-  {
-    COptimizeServer::DestroyInstance();
-    COptimizeServer::SetLinks(nullptr, nullptr);
-    COptimizeServer::SetTickSource(nullptr);
-    COptimizeServer::SetTimerHooks(nullptr, nullptr);
-    COptimizeServer::SetManualDialogRunner(nullptr);
-    COptimizeServer::SetSortServerPath(CString());
   }
 
-  CCommunication* Entry(const auth::_ServerInfo& info, unsigned long ping)
-  {
-    m_entries.push_back(std::make_unique<CCommunication>(-1, info, m_manager));
-    m_entries.back()->m_uiPingTime = ping;
-    return m_entries.back().get();
-  }
-
-  TempWorkDir m_dir;
   DWORD m_tick = 1000;
   std::vector<std::string> m_timers;
   std::vector<std::vector<std::string>> m_dialogRuns;
-  CQuiet m_quiet;
-  CCommManager m_manager{m_quiet, nullptr};
-  std::vector<std::unique_ptr<CCommunication>> m_entries;
 };
 
 TEST_F(OptimizeServerTest, ScoresOfServers)
@@ -152,7 +105,7 @@ TEST_F(OptimizeServerTest, ScoresOfServers)
   COptimizeServer* ranking = COptimizeServer::GetInstance();
   ranking->SetUserNetType(1);
   for (const auto& c : cases) {
-    CCommunication* entry = Entry(Server(L"s", L"h", 1, c.type, c.group, c.online, c.max), c.ping);
+    CCommunication* entry = Entry(MakeServerInfo(L"s", L"h", 1, c.type, c.group, c.online, c.max), c.ping);
     EXPECT_EQ(ranking->ScoreServer(entry), c.score) << c.ping << " " << c.type << " " << c.group << " " << c.online;
   }
   EXPECT_EQ(ranking->ScoreServer(nullptr), -1);
@@ -164,12 +117,12 @@ TEST_F(OptimizeServerTest, OrderPutsTheUsersTypeFirstAmongEqualScores)
   ranking->SetUserNetType(1);
   // Scores: a, b and f 20 (other types), d 88, e 60, g 70. f ties with a and b and lands right after a.
   CommunicationArray source;
-  source.Add(Entry(Server(L"a", L"1", 1, 2, 3), 1000));
-  source.Add(Entry(Server(L"b", L"2", 1, 3, 3), 1000));
-  source.Add(Entry(Server(L"d", L"3", 1, 1, 0), 50));
-  source.Add(Entry(Server(L"e", L"4", 1, 1, 0), 1000));
-  source.Add(Entry(Server(L"f", L"5", 1, 2, 3), 1000));
-  source.Add(Entry(Server(L"g", L"6", 1, 1, 3), 1934));
+  source.Add(Entry(MakeServerInfo(L"a", L"1", 1, 2, 3), 1000));
+  source.Add(Entry(MakeServerInfo(L"b", L"2", 1, 3, 3), 1000));
+  source.Add(Entry(MakeServerInfo(L"d", L"3", 1, 1, 0), 50));
+  source.Add(Entry(MakeServerInfo(L"e", L"4", 1, 1, 0), 1000));
+  source.Add(Entry(MakeServerInfo(L"f", L"5", 1, 2, 3), 1000));
+  source.Add(Entry(MakeServerInfo(L"g", L"6", 1, 1, 3), 1934));
   CommunicationArray result;
   ASSERT_EQ(ranking->SortServers(source, result), 1);
   EXPECT_EQ(Names(result), (std::vector<std::string>{"d", "g", "e", "a", "f", "b"}));
@@ -178,9 +131,9 @@ TEST_F(OptimizeServerTest, OrderPutsTheUsersTypeFirstAmongEqualScores)
 
   // A tie of the user's type goes before the first equal server: with user type 3, x and z score 40, y 10.
   CommunicationArray ties, tied;
-  ties.Add(Entry(Server(L"x", L"7", 1, 2, 0), 0));
-  ties.Add(Entry(Server(L"y", L"8", 1, 1, 0), 1000));
-  ties.Add(Entry(Server(L"z", L"9", 1, 3, 0), 0));
+  ties.Add(Entry(MakeServerInfo(L"x", L"7", 1, 2, 0), 0));
+  ties.Add(Entry(MakeServerInfo(L"y", L"8", 1, 1, 0), 1000));
+  ties.Add(Entry(MakeServerInfo(L"z", L"9", 1, 3, 0), 0));
   CommunicationArray none;
   EXPECT_EQ(ranking->SortServers(none, tied), 0);
   ranking->SetUserNetType(3);
@@ -252,7 +205,7 @@ TEST_F(OptimizeServerTest, UnchangedListReusesTheSavedOrder)
   ranking->AddNotify(&recorder);
   ranking->AddNotify(&recorder);  // repeats are refused
   ranking->AddNotify(nullptr);
-  const auth::_ServerInfo servers[] = {Server(L"fast", L"10.0.0.2", 8008, 1), Server(L"slow", L"10.0.0.1", 8008, 1)};
+  const auth::_ServerInfo servers[] = {MakeServerInfo(L"fast", L"10.0.0.2", 8008, 1), MakeServerInfo(L"slow", L"10.0.0.1", 8008, 1)};
   ranking->SetServers(servers, 2);
   EXPECT_EQ(ranking->IsServerListUnchanged(), 1);
   ranking->OptimizeServers();
@@ -262,7 +215,7 @@ TEST_F(OptimizeServerTest, UnchangedListReusesTheSavedOrder)
   EXPECT_EQ(ranking->IsResultReady(), 1);
 
   // Another server: the list has changed; a measurement starts (no links: it ends by the time-out).
-  const auth::_ServerInfo other[] = {Server(L"fast", L"10.0.0.2", 8008, 1), Server(L"new", L"10.0.0.9", 8008, 1)};
+  const auth::_ServerInfo other[] = {MakeServerInfo(L"fast", L"10.0.0.2", 8008, 1), MakeServerInfo(L"new", L"10.0.0.9", 8008, 1)};
   ranking->SetServers(other, 2);
   EXPECT_EQ(ranking->IsServerListUnchanged(), 0);
   recorder.events.clear();
@@ -291,7 +244,7 @@ TEST_F(OptimizeServerTest, ManualModeShowsTheDialogOverTheSavedOrder)
   ranking->SetUserNetType(1);
   CRecorder recorder;
   ranking->AddNotify(&recorder);
-  const auth::_ServerInfo servers[] = {Server(L"b", L"10.0.0.2", 8008, 1), Server(L"a", L"10.0.0.1", 8008, 1)};
+  const auth::_ServerInfo servers[] = {MakeServerInfo(L"b", L"10.0.0.2", 8008, 1), MakeServerInfo(L"a", L"10.0.0.1", 8008, 1)};
   ranking->SetServers(servers, 2);
   ranking->OptimizeServers();
   ASSERT_EQ(m_dialogRuns.size(), 1u);
@@ -353,7 +306,7 @@ public:
 
   std::vector<auth::_ServerInfo> Servers() const
   {
-    return {Server(L"live", L"127.0.0.1", m_live, 1, 2, 10, 1000), Server(L"dead", L"127.0.0.1", m_dead, 1, 2)};
+    return {MakeServerInfo(L"live", L"127.0.0.1", m_live, 1, 2, 10, 1000), MakeServerInfo(L"dead", L"127.0.0.1", m_dead, 1, 2)};
   }
 
 private:

@@ -1,0 +1,34 @@
+#pragma once
+// The GUI side of the application tests: the one application object of the executable, and waiting for a
+// condition while the event loop runs.
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <functional>
+
+#include "platform/gui/GuiApplication.h"
+
+// Made by whichever test needs it first; lives to the end of the process.
+inline void EnsureGuiApplication()
+{
+  if (QApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "app_tests";
+  static char* argv[] = {name, nullptr};
+  new platform::GuiApplication(argc, argv);
+}
+
+// Runs the event loop until the condition holds (true) or limitMs have passed (false).
+inline bool ProcessUntil(const std::function<bool()>& condition, int limitMs)
+{
+  QElapsedTimer timer;
+  timer.start();
+  while (!condition())
+  {
+    if (timer.elapsed() > limitMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+  }
+  return true;
+}

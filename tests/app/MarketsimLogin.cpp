@@ -1,0 +1,48 @@
+#include "tests/app/MarketsimLogin.h"
+
+#include <unistd.h>
+
+#include "tests/app/AppTestFolder.h"
+#include "tests/common/MarketsimStart.h"
+#include "tools/marketsim/AuthServer.h"
+#include "tools/marketsim/TradeServer.h"
+#include "tools/marketsim/WebServer.h"
+
+namespace {
+
+std::string TestHost(unsigned lastOctetBase)
+{
+  const unsigned pid = (unsigned)::getpid();
+  return "127." + std::to_string(100 + pid % 100) + "." + std::to_string((pid / 100) % 250 + 1) + "." +
+         std::to_string((pid / 25000) % 250 + lastOctetBase);
+}
+
+}  // namespace
+
+CMarketsimLogin::CMarketsimLogin(unsigned lastOctetBase, bool withWebService)
+    : m_strHost(TestHost(lastOctetBase)), m_pSim(std::make_unique<CMarketSim>("sim", m_strHost))
+{
+  m_pSim->Add(std::make_unique<CAuthServer>(*m_pSim));
+  m_pSim->Add(std::make_unique<CTradeServer>(*m_pSim));
+  if (withWebService) m_pSim->Add(std::make_unique<CWebServer>(*m_pSim));
+}
+
+CMarketsimLogin::~CMarketsimLogin()
+{
+  m_pSim->Stop();
+}
+
+bool CMarketsimLogin::Start(std::string& error)
+{
+  return StartMarketsim(*m_pSim, m_Market, {}, error);
+}
+
+void CMarketsimLogin::WriteSysConfig(uint16_t webPort) const
+{
+  const std::string& host = m_strHost;
+  CAppTestFolder::Write("config/sys_config.xml",
+                        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<XMLDATA>\n<APP appname=\"qlnx\"/>\n"
+                        "<ABOUTBOX/>\n<CustomCfg defuser=\"demo\" defpwd=\"demo123\"/>\n<WebService Ip=\"" +
+                            host + "\" Port=\"" + std::to_string(webPort) + "\" Url=\"http://" + host + ":" +
+                            std::to_string(webPort) + "/AccHandle.aspx\"/>\n</XMLDATA>\n");
+}
