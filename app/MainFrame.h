@@ -44,6 +44,10 @@ class CMainFrameCaption;
 class CTradeContainerWnd;
 class COptimizeServer;
 class CMerch;
+namespace auth
+{
+class iServiceDispose;
+}
 
 // Private messages of the frame (besides the hub's).
 enum E_MainFrameMessage : UINT
@@ -116,6 +120,10 @@ struct T_MainFrameEnv
   // The system configuration's "WNDSIZE on" flag (0 when missing) and "cfmenu" value (1 when missing).
   std::function<int()> GetWndSizeOn;
   std::function<int()> GetCfMenu;
+  // The reply directory of the document's authentication client (null without client or directory).
+  std::function<auth::iServiceDispose*()> GetAuthDirectory;
+  // Shows the login notice (default: ShowLoginNotify of the one notice instance).
+  std::function<void(const CString& title, const CString& text, int force)> ShowLoginNotice;
 };
 
 // The environment over the application's document.
@@ -154,6 +162,9 @@ public:
   // Steps of the start message that ran (tests and the debug log): "hotkeys", "formula", "ranking", "about",
   // "radar", "statusbar", "arbitrage", "alarms", "recorder", "broker", "special", "timers".
   const std::vector<CString>& GetStartUpSteps() const { return m_aStartUpSteps; }
+  // The last start-up step: shows the message the authentication service sent with the login reply (its text
+  // and title) in the login notice; TRUE when a message was shown.
+  BOOL ShowAuthMessage();
 
   // ---- window placement and tool-bar bands (settings "etcConfig.xml") ----
   void RestoreWindowSize();

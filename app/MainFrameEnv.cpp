@@ -75,5 +75,10 @@ T_MainFrameEnv MakeAppMainFrameEnv()
   env.GetArguments = [] { return platform::GetCommandLineArguments(); };
   env.GetWndSizeOn = [] { return ReadWndSizeOn(); };
   env.GetCfMenu = [] { return AfxGetTavrinApp() ? AfxGetTavrinApp()->m_SysConfig.m_iCfMenu : 1; };
+  env.GetAuthDirectory = []() -> auth::iServiceDispose* {
+    CTavrinDoc* doc = GetAppDocument();
+    auth::iPassgate* client = doc && doc->m_pPassgateHelper ? doc->m_pPassgateHelper->GetObject() : nullptr;
+    return client ? client->GetParser() : nullptr;
+  };
   return env;
 }

@@ -24,6 +24,7 @@
 #include "platform/core/ProcessStart.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/Wnd.h"
+#include "ui/DlgLoginNotify.h"
 #include "ui/OptimizeServer.h"
 
 CTavrinApp theApp;
@@ -96,7 +97,8 @@ CTavrinApp::~CTavrinApp()
 void CTavrinApp::ReleaseFrameAndDocument()
 {
   // The main frame goes before the document whose hub it owns; the document releases the engine chain in its
-  // order; the per-user paths stop asking this object.
+  // order; the per-user paths stop asking this object. The login notice goes with the windows.
+  DestroyLoginNotify();
   if (m_OwnedMainWnd && m_OwnedMainWnd->GetSafeHwnd()) m_OwnedMainWnd->DestroyWindow();
   m_OwnedMainWnd.reset();
   m_pMainWnd = nullptr;
@@ -163,6 +165,8 @@ BOOL CTavrinApp::CreateMainFrame()
   main->ShowWindow(SW_SHOW);
   main->UpdateWindow();
   main->SetFocus();
+  // 23. The authentication service's message to the user, when it sent one.
+  main->ShowAuthMessage();
   return TRUE;
 }
 

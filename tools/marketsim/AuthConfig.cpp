@@ -40,8 +40,9 @@ void CAuthConfig::SetDefaults()
 {
   Key = kDefaultKey;
   CompressReplies = true;
-  MessageTitle.clear();
-  MessageText.clear();
+  // A welcome notice the terminal shows after its login; its link is an https address.
+  MessageTitle = "欢迎使用模拟行情服务";
+  MessageText = "本地模拟服务器已为您准备好沪深和香港市场的行情、资讯与模拟交易。\n使用说明: https://example.com/marketsim/help";
   // The breeds and markets of the synthetic market, the same the quote server describes.
   BigMarkets.clear();
   for (const T_SimBreed& b : CMarketCatalog::Breeds())

@@ -5,7 +5,8 @@
 //
 //   scramble_key      16 hex digits, the body scrambler key shared with the client's setting
 //   compress_replies  deflate login replies (the client inflates them)
-//   message           {title, text}: the Msg of the login reply (omitted when both are empty)
+//   message           {title, text}: the Msg of the login reply (omitted when both are empty); the defaults
+//                     are a welcome notice whose text holds an https link
 //   big_markets       [{id, sid, cn, en}]
 //   markets           [{bm, id, name, sid, rights}]: market rights, rights = data-service bits
 //   servers           [{id, type "QT"|"NS"|"TD", name, listener, port, http_port, online, max, net,
