@@ -8,16 +8,25 @@
 
 #include <functional>
 
+#include <memory>
+
 #include "platform/gui/GuiApplication.h"
 
 // Made by whichever test needs it first; lives to the end of the process.
+// The application object the tests made; the test environment ends it after the last test.
+inline std::unique_ptr<platform::GuiApplication>& TestGuiApplication()
+{
+  static std::unique_ptr<platform::GuiApplication> app;
+  return app;
+}
+
 inline void EnsureGuiApplication()
 {
-  if (QApplication::instance()) return;
+  if (QCoreApplication::instance()) return;
   static int argc = 1;
   static char name[] = "app_tests";
   static char* argv[] = {name, nullptr};
-  new platform::GuiApplication(argc, argv);
+  TestGuiApplication() = std::make_unique<platform::GuiApplication>(argc, argv);
 }
 
 // Runs the event loop until the condition holds (true) or limitMs have passed (false).

@@ -17,22 +17,13 @@
 #include "hub/PassgateHelper.h"
 #include "hub/ViewData.h"
 #include "libs/passgate/ServiceDispose.h"
-#include "platform/gui/GuiApplication.h"
 #include "tests/app/AppTestFolder.h"
+#include "tests/app/AppTestGui.h"
 #include "tools/marketsim/AuthServer.h"
 #include "tools/marketsim/MarketSim.h"
 #include "ui/DlgLoginNotify.h"
 
 namespace {
-
-void EnsureGui()
-{
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "app_tests";
-  static char* argv[] = {name, nullptr};
-  new platform::GuiApplication(argc, argv);  // lives to the end of the process
-}
 
 // A reply directory that only answers the message.
 class MessageDirectory : public auth::iServiceDispose
@@ -73,7 +64,7 @@ struct Shown
 
 TEST(MainFrameAuthMessageTest, ShowsTheNoticeOnlyForAReplyWithAMessage)
 {
-  EnsureGui();
+  EnsureGuiApplication();
   struct Case
   {
     const char* name;
@@ -143,7 +134,7 @@ private:
 
 TEST(MainFrameAuthMessageTest, TheSimulatorsWelcomeNoticeIsShownWithAnOpenableLink)
 {
-  EnsureGui();
+  EnsureGuiApplication();
   CAppTestFolder folder("mainframe_authmessage_test");
   auto sim = std::make_unique<CMarketSim>((folder.Path() / "sim").string());
   sim->Add(std::make_unique<CAuthServer>(*sim));

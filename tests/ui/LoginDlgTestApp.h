@@ -4,7 +4,16 @@
 
 #include <QCoreApplication>
 
+#include <memory>
+
 #include "platform/gui/GuiApplication.h"
+
+// The application object the tests made; the test environment ends it after the last test.
+inline std::unique_ptr<platform::GuiApplication>& TestGuiApplication()
+{
+  static std::unique_ptr<platform::GuiApplication> app;
+  return app;
+}
 
 inline void EnsureGuiApplication()
 {
@@ -12,5 +21,5 @@ inline void EnsureGuiApplication()
   static int argc = 1;
   static char name[] = "ui_tests";
   static char* argv[] = {name, nullptr};
-  new platform::GuiApplication(argc, argv);
+  TestGuiApplication() = std::make_unique<platform::GuiApplication>(argc, argv);
 }

@@ -87,17 +87,16 @@ void CMarketSetup::Wire(CMarketSim& sim)
     trade->SetPriceSource(m_data.get());
     // Waiting orders meet the moving prices every two seconds.
     m_tradeTimer = std::make_unique<asio::steady_timer>(sim.Io());
-    auto tick = std::make_shared<std::function<void()>>();
-    *tick = [this, trade, tick] {
+    m_tradeTick = [this, trade] {
       m_tradeTimer->expires_after(std::chrono::seconds(2));
-      m_tradeTimer->async_wait([trade, tick](const asio::error_code& ec) {
+      m_tradeTimer->async_wait([this, trade](const asio::error_code& ec) {
         if (ec)
           return;
         trade->OnPricesChanged();
-        (*tick)();
+        m_tradeTick();
       });
     };
-    (*tick)();
+    m_tradeTick();
   }
   for (const std::string& fault : m_faults)
   {

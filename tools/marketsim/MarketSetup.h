@@ -28,6 +28,7 @@
 #include "tools/marketsim/MarketSim.h"
 #include "tools/marketsim/SimMarketData.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -62,4 +63,5 @@ private:
   std::map<std::string, std::string> m_addresses;
   std::unique_ptr<CSimMarketData> m_data;
   std::unique_ptr<asio::steady_timer> m_tradeTimer;
+  std::function<void()> m_tradeTick;  // re-arms m_tradeTimer
 };
