@@ -1,45 +1,10 @@
 #include "platform/gui/Dialog.h"
 
 #include <QApplication>
-#include <QDialog>
-#include <QKeyEvent>
-#include <QPushButton>
 
+#include "platform/gui/DialogHost.h"
 #include "platform/gui/SystemInfo.h"
-#include "platform/gui/WndHost.h"
 
-namespace {
-
-// The QDialog of a CDialog: Qt's accept and reject become the OK and Cancel commands.
-class DialogHost : public platform::WndHost<QDialog>
-{
-public:
-  DialogHost(CWnd* owner, QWidget* parent) : WndHost<QDialog>(owner, parent) {}
-
-  void accept() override { Command(IDOK); }
-  void reject() override { Command(IDCANCEL); }
-
-protected:
-  void keyPressEvent(QKeyEvent* e) override
-  {
-    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-    if (enter && e->modifiers() == Qt::NoModifier) {
-      for (QPushButton* b : findChildren<QPushButton*>())
-        if (b->isDefault() && b->isVisible()) return QDialog::keyPressEvent(e);
-      Command(IDOK);
-      return;
-    }
-    QDialog::keyPressEvent(e);
-  }
-
-private:
-  void Command(int id)
-  {
-    if (m_owner && m_owner->m_hWnd) m_owner->SendMessage(WM_COMMAND, MAKEWPARAM((WORD)id, BN_CLICKED), 0);
-  }
-};
-
-}  // namespace
 
 CDialog::CDialog() { SetBackgroundColor(GetSysColor(COLOR_3DFACE)); }
 
@@ -56,7 +21,7 @@ CDialog::~CDialog()
 
 QWidget* CDialog::CreateHostWidget(QWidget* parent, DWORD dwStyle, DWORD dwExStyle)
 {
-  auto* dialog = new DialogHost(this, parent);
+  auto* dialog = new platform::DialogHost(this, parent);
   dialog->setAttribute(Qt::WA_OpaquePaintEvent);
   dialog->setMouseTracking(true);
   return dialog;

@@ -3,14 +3,13 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QImage>
-#include <QKeyEvent>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QPainter>
-#include <QPushButton>
 #include <QWindow>
 
+#include "platform/gui/DialogHost.h"
 #include "platform/gui/QtBridge.h"
 #include "platform/gui/SystemInfo.h"
 #include "platform/gui/WndHost.h"
@@ -163,12 +162,12 @@ private:
   }
 };
 
-// The client area of a framed dialog: the QDialog of the window, a child of its frame. Qt's accept and
-// reject become the OK and Cancel commands; showing and hiding it shows and hides the frame.
-class FramedDialogHost : public WndHost<QDialog>
+// The client area of a framed dialog: the QDialog of the window, a child of its frame; showing and hiding
+// it shows and hides the frame.
+class FramedDialogHost : public DialogHost
 {
 public:
-  FramedDialogHost(CWnd* owner, FrameWindow* frame) : WndHost<QDialog>(owner, frame), m_frame(frame)
+  FramedDialogHost(CWnd* owner, FrameWindow* frame) : DialogHost(owner, frame), m_frame(frame)
   {
     setWindowFlags(Qt::Widget);
     frame->m_client = this;
@@ -188,9 +187,6 @@ public:
     else
       delete frame;
   }
-
-  void accept() override { Command(IDOK); }
-  void reject() override { Command(IDCANCEL); }
 
   void setVisible(bool visible) override
   {
@@ -212,24 +208,6 @@ public:
 protected:
   // No centring over the parent widget: the window places its frame itself.
   void showEvent(QShowEvent*) override {}
-
-  void keyPressEvent(QKeyEvent* e) override
-  {
-    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-    if (enter && e->modifiers() == Qt::NoModifier) {
-      for (QPushButton* b : findChildren<QPushButton*>())
-        if (b->isDefault() && b->isVisible()) return QDialog::keyPressEvent(e);
-      Command(IDOK);
-      return;
-    }
-    QDialog::keyPressEvent(e);
-  }
-
-private:
-  void Command(int id)
-  {
-    if (m_owner && m_owner->m_hWnd) m_owner->SendMessage(WM_COMMAND, MAKEWPARAM((WORD)id, BN_CLICKED), 0);
-  }
 
 public:
   FrameWindow* m_frame;
