@@ -272,8 +272,7 @@ void CQuoteServer::ApplyFault(E_SimFault fault, int arg)
     case ESF_Kick:
     {
       c->Send(Packet(*c, kKick, 0, CQuoteAnswers::KickBody(c->State.UserId, c->State.Session, "您的账号在别处登录", c->State.CodePage), kDirAnswer));
-      auto keep = c;
-      asio::post(Sim().Io(), [keep] { keep->Close(); });
+      c->CloseAfterSend();
       break;
     }
     case ESF_Drop: c->Close(); break;

@@ -30,7 +30,7 @@ public:
   // Queues bytes; with a delay (slow mode) they go after it.
   void Send(std::string bytes, int delayMs = 0)
   {
-    if (m_closed || m_stalled)
+    if (m_closed || m_stalled || m_closing)
       return;
     if (delayMs > 0)
     {
@@ -45,6 +45,18 @@ public:
     m_queue.push_back(std::move(bytes));
     if (m_queue.size() == 1)
       WriteNext();
+  }
+
+  // Sends what is queued, then ends the connection so that the peer reads every byte before it sees the
+  // end: a close with the peer's bytes still unread would reset the connection, and the peer's system
+  // would drop what it had not handed to the program yet. Nothing more is sent.
+  void CloseAfterSend()
+  {
+    if (m_closed || m_closing)
+      return;
+    m_closing = true;
+    if (m_queue.empty())
+      EndSending();
   }
 
   // Sends the first half of a packet and nothing more afterwards.
@@ -67,7 +79,20 @@ protected:
       self->m_queue.pop_front();
       if (!self->m_queue.empty())
         self->WriteNext();
+      else if (self->m_closing)
+        self->EndSending();
     });
+  }
+
+  // Our end of the stream; the read side goes on until the peer closes its end, or closes at the latest
+  // after a grace period.
+  void EndSending()
+  {
+    asio::error_code ignored;
+    m_socket.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+    auto self = this->shared_from_this();
+    auto timer = std::make_shared<asio::steady_timer>(m_socket.get_executor(), std::chrono::seconds(2));
+    timer->async_wait([self, timer](const asio::error_code&) { self->Close(); });
   }
 
   Server& m_server;
@@ -77,4 +102,5 @@ protected:
   std::deque<std::string> m_queue;
   bool m_closed = false;
   bool m_stalled = false;
+  bool m_closing = false;  // CloseAfterSend: the queue drains, then the connection ends
 };
