@@ -21,9 +21,8 @@ BOOL CMainFrame::s_bCommonToolBarShown[3] = {TRUE, TRUE, TRUE};
 
 namespace {
 
-// The fixed bands in creation order: window name, control id, construction number (the main bar's is fixed,
-// the others 1343 + n), new row, and the name the stand-in shows.
-struct T_BandSpec
+// The fixed bands in creation order: window name, control id, new row, and the name the stand-in shows.
+struct T_BandLayout
 {
   const wchar_t* windowName;
   UINT controlId;
@@ -31,7 +30,7 @@ struct T_BandSpec
   const wchar_t* label;
 };
 
-const T_BandSpec kBands[] = {
+const T_BandLayout kBands[] = {
     {L"tb", 4660, FALSE, L"常规"},
     {L"tb2", 4662, TRUE, L""},
     {L"tb2", 4662, FALSE, L"视    图"},
@@ -170,10 +169,10 @@ void CMainFrame::CreateToolBarBands()
 {
   int n = 1;
   for (int i = 0; i < (int)(sizeof(kBands) / sizeof(kBands[0])); ++i) {
-    const T_BandSpec& spec = kBands[i];
+    const T_BandLayout& band = kBands[i];
     auto bar = std::make_unique<CStandInToolBar>();
-    if (!bar->CreateBar(&m_wndReBar, spec.windowName, spec.controlId, spec.label)) continue;
-    const UINT style = RBBS_NOGRIPPER | (spec.newRow ? RBBS_BREAK : 0);
+    if (!bar->CreateBar(&m_wndReBar, band.windowName, band.controlId, band.label)) continue;
+    const UINT style = RBBS_NOGRIPPER | (band.newRow ? RBBS_BREAK : 0);
     const int index = m_wndReBar.InsertBand(i == 0 ? 0 : n, bar.get(), style, 24);
     if (i == KBandSpecial) m_iSpecialBarBand = index;
     if (i > 0) ++n;
