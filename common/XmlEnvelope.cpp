@@ -112,3 +112,30 @@ bool GetDayRange(CGmtTime time, CGmtTime& start, CGmtTime& end)
   end = start + lastSecond;
   return false;
 }
+
+CString EscapeXmlText(const CString& text, bool apostrophe)
+{
+  const std::wstring& s = text.Str();
+  if (s.find_first_of(apostrophe ? L"&<>\"'" : L"&<>\"") == std::wstring::npos)
+    return text;
+  std::wstring out;
+  out.reserve(s.size() + 16);
+  for (wchar_t ch : s)
+  {
+    switch (ch)
+    {
+      case L'&': out += L"&amp;"; break;
+      case L'<': out += L"&lt;"; break;
+      case L'>': out += L"&gt;"; break;
+      case L'"': out += L"&quot;"; break;
+      case L'\'':
+        if (apostrophe)
+          out += L"&apos;";
+        else
+          out += ch;
+        break;
+      default: out += ch; break;
+    }
+  }
+  return CString(std::move(out));
+}

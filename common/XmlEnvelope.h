@@ -32,6 +32,10 @@ bool LoadXmlFileW(TiXmlDocument& doc, const wchar_t* path, TiXmlEncoding encodin
 // text cannot be written completely.
 bool SaveXmlFileW(const TiXmlDocument& doc, const wchar_t* path);
 
+// '&', '<', '>' and '"' as XML entities, and with apostrophe also '\''; other characters unchanged. For
+// texts written into XML by hand.
+CString EscapeXmlText(const CString& text, bool apostrophe = false);
+
 // New[] texts the caller deletes with delete[]; null for a null input or a text the code page cannot convert.
 char* WideToNewMultiByte(const wchar_t* text, UINT codePage);
 wchar_t* MultiByteToNewWide(const char* text, UINT codePage);

@@ -1,5 +1,6 @@
 #include "hub/MarketInfoFile.h"
 
+#include "common/XmlEnvelope.h"
 #include "model/Breed.h"
 #include "model/Market.h"
 #include "model/Merch.h"
@@ -64,23 +65,7 @@ CString BuildMarketElement(const CMarket& Market)
 
 CString CMarketInfoFile::EscapeXml(const CString& StrText)
 {
-  const std::wstring& s = StrText.Str();
-  if (s.find_first_of(L"&<>\"") == std::wstring::npos)
-    return StrText;
-  std::wstring out;
-  out.reserve(s.size() + 16);
-  for (wchar_t ch : s)
-  {
-    switch (ch)
-    {
-      case L'&': out += L"&amp;"; break;
-      case L'<': out += L"&lt;"; break;
-      case L'>': out += L"&gt;"; break;
-      case L'"': out += L"&quot;"; break;
-      default: out += ch; break;
-    }
-  }
-  return CString(std::move(out));
+  return EscapeXmlText(StrText);
 }
 
 CString CMarketInfoFile::BuildText(const CMerchManager& Model)

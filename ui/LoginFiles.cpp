@@ -9,6 +9,7 @@
 #include "common/FileScramble.h"
 #include "common/PathTable.h"
 #include "common/XmlEnvelope.h"
+#include "common/detail/FsPath.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/ReplaceFile.h"
@@ -43,11 +44,6 @@ const char kSave[] = "bSave";
 const char kLastUser[] = "bLastUser";
 const char kServerIndex[] = "ServerIndex";
 const char kAutoLogin[] = "bAutoLogin";
-
-std::filesystem::path FsPath(const CString& path)
-{
-  return std::filesystem::path(platform::NativePath(path.GetString()));
-}
 
 // A UTF-8 attribute as text, cut to 1023 characters; false when the attribute is missing.
 bool ReadText(const TiXmlElement* element, const char* name, CString& out)
@@ -99,7 +95,7 @@ bool LoadXml(TiXmlDocument& doc, const CString& path)
 // Writes bytes to a sibling temporary file that then replaces path.
 bool ReplaceFileWith(const CString& path, const std::string& bytes)
 {
-  return platform::ReplaceFileContents(FsPath(path), bytes);
+  return platform::ReplaceFileContents(common_detail::ToFsPath(path), bytes);
 }
 
 bool SaveXml(const TiXmlDocument& doc, const CString& path)
@@ -120,7 +116,7 @@ bool LoadUserInfoXml(TiXmlDocument& doc, const CString& path)
   if (!ReadScrambledFile(path, plain))
     return false;
   {
-    std::ifstream in(FsPath(path), std::ios::binary);
+    std::ifstream in(common_detail::ToFsPath(path), std::ios::binary);
     raw.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   if (raw == plain)
@@ -163,19 +159,7 @@ CString CLoginFiles::GetProxyInfoPath(const CString& user)
 
 CString CLoginFiles::EscapeXmlAttribute(const CString& text)
 {
-  std::wstring out;
-  out.reserve((size_t)text.GetLength());
-  for (wchar_t c : text.Str()) {
-    switch (c) {
-      case L'&': out += L"&amp;"; break;
-      case L'<': out += L"&lt;"; break;
-      case L'>': out += L"&gt;"; break;
-      case L'"': out += L"&quot;"; break;
-      case L'\'': out += L"&apos;"; break;
-      default: out += c; break;
-    }
-  }
-  return CString(out);
+  return EscapeXmlText(text, true);
 }
 
 int CLoginFiles::MapProxyType(int fileType)
@@ -339,7 +323,7 @@ int CLoginFiles::WriteProxyInfo(const CString& path, const T_ProxySettings& prox
   if (path.IsEmpty())
     return 0;
   std::error_code ec;
-  const std::filesystem::path parent = FsPath(path).parent_path();
+  const std::filesystem::path parent = common_detail::ToFsPath(path).parent_path();
   if (!parent.empty()) {
     std::filesystem::create_directories(parent, ec);
     if (ec || !std::filesystem::is_directory(parent, ec))
