@@ -5,6 +5,7 @@
 
 #include "platform/core/CodePage.h"
 #include "tools/marketsim/MarketSim.h"
+#include "tools/marketsim/SimRequestConnection.h"
 
 #include <tinyxml.h>
 
@@ -69,23 +70,14 @@ void AddItems(TiXmlElement& parent, const char* name, const std::vector<CAuthCon
 
 }  // namespace
 
-class CAuthServer::Connection : public std::enable_shared_from_this<Connection>
+class CAuthServer::Connection : public CSimRequestConnection<Connection, CAuthServer>
 {
 public:
-  Connection(CAuthServer& server, asio::ip::tcp::socket socket) : m_server(server), m_socket(std::move(socket)) {}
-
-  void Read()
-  {
-    auto self = shared_from_this();
-    m_socket.async_read_some(asio::buffer(m_chunk), [this, self](const asio::error_code& ec, size_t n) {
-      if (ec)
-        return;
-      m_buffer.append(m_chunk, n);
-      OnData();
-    });
-  }
+  using CSimRequestConnection::CSimRequestConnection;
 
 private:
+  friend class CSimRequestConnection<Connection, CAuthServer>;
+
   void OnData()
   {
     if (!m_headerBlockDone && m_buffer.size() >= 4 && m_buffer.compare(0, 4, "POST") == 0)
@@ -108,25 +100,12 @@ private:
       return Close();
     if (m_buffer.size() < marketsim::AUTH_HEADER_BYTES + header.BodyLength)
       return Read();
-    m_reply = m_server.Answer(m_buffer.substr(0, marketsim::AUTH_HEADER_BYTES + header.BodyLength));
+    std::string reply = m_server.Answer(m_buffer.substr(0, marketsim::AUTH_HEADER_BYTES + header.BodyLength));
     if (m_disguised)
-      m_reply.insert(0, "HTTP/1.1 200 OK\r\nContent-Type: audio/mp3;\r\nConnection: close;\r\n\r\n");
-    auto self = shared_from_this();
-    asio::async_write(m_socket, asio::buffer(m_reply), [this, self](const asio::error_code&, size_t) { Close(); });
+      reply.insert(0, "HTTP/1.1 200 OK\r\nContent-Type: audio/mp3;\r\nConnection: close;\r\n\r\n");
+    Reply(std::move(reply));
   }
 
-  void Close()
-  {
-    asio::error_code ignored;
-    m_socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
-    m_socket.close(ignored);
-  }
-
-  CAuthServer& m_server;
-  asio::ip::tcp::socket m_socket;
-  char m_chunk[4096];
-  std::string m_buffer;
-  std::string m_reply;
   bool m_headerBlockDone = false;
   bool m_disguised = false;
 };

@@ -11,6 +11,7 @@
 
 #include "tools/marketsim/AuthServer.h"
 #include "tools/marketsim/MarketSim.h"
+#include "tools/marketsim/SimRequestConnection.h"
 #include "tools/marketsim/TradeServer.h"
 
 namespace {
@@ -69,23 +70,14 @@ std::string PathOf(const std::string& target)
 
 // ---- One connection: one request, one reply ----
 
-class CWebServer::Connection : public std::enable_shared_from_this<Connection>
+class CWebServer::Connection : public CSimRequestConnection<Connection, CWebServer>
 {
 public:
-  Connection(CWebServer& server, asio::ip::tcp::socket socket) : m_server(server), m_socket(std::move(socket)) {}
-
-  void Read()
-  {
-    auto self = shared_from_this();
-    m_socket.async_read_some(asio::buffer(m_chunk), [this, self](const asio::error_code& ec, size_t n) {
-      if (ec)
-        return;
-      m_buffer.append(m_chunk, n);
-      OnData();
-    });
-  }
+  using CSimRequestConnection::CSimRequestConnection;
 
 private:
+  friend class CSimRequestConnection<Connection, CWebServer>;
+
   void OnData()
   {
     if (m_server.m_fault == "drop")
@@ -114,25 +106,10 @@ private:
   void Respond(int status, const std::string& body)
   {
     const char* reason = status == 200 ? "OK" : (status == 413 ? "Payload Too Large" : "Request Header Fields Too Large");
-    m_reply = "HTTP/1.1 " + std::to_string(status) + " " + reason +
-              "\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: " + std::to_string(body.size()) +
-              "\r\nConnection: close\r\n\r\n" + body;
-    auto self = shared_from_this();
-    asio::async_write(m_socket, asio::buffer(m_reply), [this, self](const asio::error_code&, size_t) { Close(); });
+    Reply("HTTP/1.1 " + std::to_string(status) + " " + reason +
+          "\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: " + std::to_string(body.size()) +
+          "\r\nConnection: close\r\n\r\n" + body);
   }
-
-  void Close()
-  {
-    asio::error_code ignored;
-    m_socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
-    m_socket.close(ignored);
-  }
-
-  CWebServer& m_server;
-  asio::ip::tcp::socket m_socket;
-  char m_chunk[4096];
-  std::string m_buffer;
-  std::string m_reply;
 };
 
 // ---- Server ----
