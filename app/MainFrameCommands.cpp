@@ -19,6 +19,7 @@
 #include "platform/core/FileSystem.h"
 #include "platform/core/ProcessStart.h"
 #include "platform/gui/MessageBox.h"
+#include "trade/TradeContainerWnd.h"
 #include "ui/OptimizeServer.h"
 
 namespace {
@@ -331,7 +332,10 @@ void CMainFrame::OnTradeWindow()
     ShowTradeWindow(nullptr);
     return;
   }
-  if (!m_pTradeWnd) {
+  // Without a trading window, or with one that has no page to show yet, the bar stays hidden: an empty bar
+  // would only take the page area's room.
+  CTradeContainerWnd* trade = m_Env.GetTradeContainer ? m_Env.GetTradeContainer() : nullptr;
+  if (!m_pTradeWnd || !trade || trade != m_pTradeWnd || !trade->HasPage()) {
     OnCommandNotAvailable(47029);
     return;
   }
