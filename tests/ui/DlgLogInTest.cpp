@@ -37,6 +37,7 @@
 #include "ui/DlgLogIn.h"
 #include "ui/LoginFiles.h"
 #include "ui/PasswordProtect.h"
+#include "tests/common/TestImages.h"
 
 namespace fs = std::filesystem;
 
@@ -741,7 +742,7 @@ TEST_F(DlgLogInTest, SetUserAutoLoginChangesOnlyASavedAccount)
 
 // ---- looks ----
 
-// Renders the dialog offscreen. Set QLNX_UI_SNAPSHOT_DIR to keep the pictures for a look.
+// Renders the dialog offscreen; the pictures go under the build folder (TestImages.h).
 TEST_F(DlgLogInTest, RendersWithTheTextsInsideTheirControls)
 {
   SaveAccount(L"8001", L"secret", 1, 1, 0);
@@ -749,8 +750,7 @@ TEST_F(DlgLogInTest, RendersWithTheTextsInsideTheirControls)
   dlg.GetWidget()->show();
   Drain();
   // While authenticating (everything disabled).
-  const char* snapshots = std::getenv("QLNX_UI_SNAPSHOT_DIR");
-  if (snapshots) dlg.GetWidget()->grab().save(QString::fromUtf8(snapshots) + "/DlgLogIn_authenticating.png");
+  dlg.GetWidget()->grab().save(TestImagePath("DlgLogIn_authenticating.png"));
   TwoTradingServers();
   dlg.SetProgressRange(12, 15);
   dlg.SetStatusText(L"提示：同步市场信息...");
@@ -760,7 +760,7 @@ TEST_F(DlgLogInTest, RendersWithTheTextsInsideTheirControls)
   const QImage image = widget->grab().toImage();
   ASSERT_FALSE(image.isNull());
   EXPECT_EQ(image.width(), 480);
-  if (snapshots) image.save(QString::fromUtf8(snapshots) + "/DlgLogIn.png");
+  image.save(TestImagePath("DlgLogIn.png"));
 
   // Header: deep blue; body: light.
   const QColor header = image.pixelColor(10, 10);
