@@ -78,13 +78,15 @@ public:
 };
 
 // A view that shows every merchandise of the model and counts its price notices.
-class CountingView : public CIoViewBase
+class CountingView : public IHubView
 {
 public:
+  const CSmartAttendMerchArray& GetSmartAttendMerchs() const override { return attends; }
   bool IsAttendData(CMerch* merch, int kinds) override { return (kinds & EDSTPrice) && merchs.count(merch); }
   bool IsNeedPriceDetail() override { return true; }
   void OnVDataRealtimePriceDetailUpdate(CMerch*, const CRealtimePrice*) override { ++notices; }
   std::unordered_set<CMerch*> merchs;
+  CSmartAttendMerchArray attends;
   long notices = 0;
 };
 
