@@ -102,17 +102,25 @@ void PaintThroughCdc(QImage& image, const std::vector<Cell>& cells)
   dc.SelectObject(oldFont);
 }
 
-void PaintThroughQPainter(QImage& image, const std::vector<Cell>& cells, const QFont& font)
+// atPoint: the text placed by its measured advance and drawn at its baseline, instead of laid out in
+// the cell rectangle by QPainter.
+void PaintThroughQPainter(QImage& image, const std::vector<Cell>& cells, const QFont& font, bool atPoint)
 {
   QPainter p(&image);
   p.setFont(font);
+  const QFontMetrics fm(font);
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < kCols; ++c) {
       const Cell& cell = cells[(size_t)(r * kCols + c)];
       const QRect rect(c * kCellW, r * kCellH, kCellW, kCellH);
       p.fillRect(rect, QColor(GetRValue(cell.background), GetGValue(cell.background), GetBValue(cell.background)));
       p.setPen(QColor(GetRValue(cell.color), GetGValue(cell.color), GetBValue(cell.color)));
-      p.drawText(rect.adjusted(2, 0, -3, 0), Qt::AlignRight | Qt::AlignVCenter, cell.qtext);
+      if (atPoint) {
+        const int x = rect.right() - 2 - fm.horizontalAdvance(cell.qtext);
+        p.drawText(QPoint(x, rect.top() + (kCellH - fm.height()) / 2 + fm.ascent()), cell.qtext);
+      } else {
+        p.drawText(rect.adjusted(2, 0, -3, 0), Qt::AlignRight | Qt::AlignVCenter, cell.qtext);
+      }
     }
   p.setPen(QColor(60, 60, 60));
   for (int r = 1; r <= kRows; ++r) p.drawLine(0, r * kCellH - 1, kCols * kCellW - 1, r * kCellH - 1);
@@ -127,7 +135,8 @@ QImage Picture(double ratio)
 }
 
 // state.range(0): the device pixel ratio; state.range(1): 1 when a tenth of the cells change between
-// repaints (live prices), 0 for a repaint of the same texts.
+// repaints (live prices), 0 for a repaint of the same texts; for QPainter state.range(2): 1 to draw the
+// texts at their baseline points.
 void BM_ReportThroughCdc(benchmark::State& state)
 {
   App();
@@ -165,9 +174,9 @@ void BM_ReportThroughQPainter(benchmark::State& state)
       const std::vector<Cell> fresh = MakeCells(++frame);
       for (size_t i = (size_t)(frame % 10); i < cells.size(); i += 10) cells[i] = fresh[i];
       state.ResumeTiming();
-      PaintThroughQPainter(image, cells, font);
+      PaintThroughQPainter(image, cells, font, state.range(2) != 0);
     } else {
-      PaintThroughQPainter(image, still, font);
+      PaintThroughQPainter(image, still, font, state.range(2) != 0);
     }
   }
 }
@@ -175,4 +184,11 @@ void BM_ReportThroughQPainter(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_ReportThroughCdc)->Args({1, 0})->Args({1, 1})->Args({2, 0})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReportThroughQPainter)->Args({1, 0})->Args({1, 1})->Args({2, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportThroughQPainter)
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({2, 0, 0})
+    ->Args({1, 0, 1})
+    ->Args({1, 1, 1})
+    ->Args({2, 0, 1})
+    ->Unit(benchmark::kMillisecond);

@@ -187,7 +187,6 @@ BOOL CDC::AlphaBlend(int xDest, int yDest, int nDestWidth, int nDestHeight, CDC*
   QPainter* p = m_impl->Painter();
   if (!p) return FALSE;
   const int constant = blend.SourceConstantAlpha;
-  QImage part = OpaquePart(*src, g.pixels.toAlignedRect());
   if (blend.AlphaFormat & AC_SRC_ALPHA) {
     // Per pixel: dst = src * k + dst * (1 - src.alpha * k), k = SourceConstantAlpha / 255, with the
     // source's colours taken as premultiplied by its alpha (clamped to it where they exceed it).
@@ -207,6 +206,7 @@ BOOL CDC::AlphaBlend(int xDest, int yDest, int nDestWidth, int nDestHeight, CDC*
     p->drawImage(QRectF(g.dst), raw, QRectF(raw.rect()));
     return TRUE;
   }
+  QImage part = OpaquePart(*src, g.pixels.toAlignedRect());
   part.setDevicePixelRatio(1.0);
   p->setCompositionMode(QPainter::CompositionMode_SourceOver);
   p->setOpacity(constant / 255.0);
