@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QWidget>
 
 #include <cstdlib>
 #include <ctime>
@@ -447,6 +448,28 @@ TEST(IoViewShareTest, ArrowsAreRedUpAndGreenDownOverTheBackground)
   EXPECT_EQ(picture.pixelColor(3, 24), QColor(Qt::white));   // beside the up arrow's shaft
   EXPECT_EQ(picture.pixelColor(21, 4), QColor(Qt::white));   // beside the down arrow's shaft
   EXPECT_EQ(picture.pixelColor(16, 10), QColor(Qt::white));  // between them
+}
+
+}  // namespace
+
+namespace {
+
+TEST(IoViewShareTest, RedrawLockSwitchesTheWindowsUpdatesOffForItsLife)
+{
+  CWnd window;
+  ASSERT_TRUE(window.CreateEx(0, nullptr, L"", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+  {
+    CRedrawLock lock(&window);
+    EXPECT_FALSE(window.GetWidget()->updatesEnabled());
+  }
+  EXPECT_TRUE(window.GetWidget()->updatesEnabled());
+  {
+    CRedrawLock none(nullptr);
+    CWnd unmade;
+    CRedrawLock notAWindow(&unmade);
+    CRedrawLock outlived(&window);
+    window.DestroyWindow();  // the guard ends on a window that is gone
+  }
 }
 
 }  // namespace
