@@ -172,3 +172,37 @@ TEST(IoViewRegistryTest, TextsBeforeAndAfterTheFirstReRead)
 }
 
 }  // namespace
+
+#include <tinyxml.h>
+
+#include "platform/core/CodePage.h"
+#include "tests/ioview/IoViewTestSupport.h"
+
+namespace {
+
+TEST(IoViewRegistryTest, StandInWritesAndReadsItsElementUnderItsTypeName)
+{
+  iotest::CTestHub hub;
+  CIoViewStandIn kline(0);
+  kline.SetViewData(&hub.hub);
+  EXPECT_EQ(kline.GetDefaultXML(), CString(L"<IoView IoViewType=\"IoViewKLine\" MerchCode=\"\" MakretId=\"-1\" >\n</IoView>\n"));
+  kline.OnVDataMerchChanged(1, L"000001", hub.Merch(1, L"000001"));
+  EXPECT_TRUE(kline.IsAttendData(hub.Merch(1, L"000001"), EDSTPrice));
+  const CString xml = kline.ToXml();
+  EXPECT_EQ(xml, CString(L"<IoView IoViewType=\"IoViewKLine\" MakretId=\"1\" MerchCode=\"000001\" >\n</IoView>\n"));
+
+  TiXmlDocument doc;
+  doc.Parse(platform::WideToUtf8(xml.Str()).c_str());
+  ASSERT_NE(doc.RootElement(), nullptr);
+  CIoViewStandIn again(0), other(4);
+  again.SetViewData(&hub.hub);
+  ASSERT_TRUE(again.FromXml(doc.RootElement()));
+  EXPECT_EQ(again.GetMerch(), hub.Merch(1, L"000001"));
+  EXPECT_EQ(again.GetMerchXml(), CMerchKey(1, L"000001"));
+  EXPECT_FALSE(other.FromXml(doc.RootElement()));  // another type's element
+  EXPECT_FALSE(again.FromXml(nullptr));
+  // The request for the shown price went to the hub.
+  EXPECT_FALSE(hub.manager.OfType(ECTReqRealtimePrice).empty());
+}
+
+}  // namespace
