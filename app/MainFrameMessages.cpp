@@ -2,6 +2,7 @@
 // and the relays to the hub's view dispatchers.
 
 #include "app/MainFrame.h"
+#include "common/CommandIds.h"
 
 #include <memory>
 
@@ -232,7 +233,7 @@ void CMainFrame::SpreadFaceChange(UINT msg, CWnd* pWnd)
 
 LRESULT CMainFrame::OnBrokerView(WPARAM, LPARAM)
 {
-  OnCommandNotAvailable(33374);
+  OnCommandNotAvailable(ID_VIEW_PRICE);
   return 0;
 }
 

@@ -436,9 +436,8 @@ void CFaceScheme::SetIoViewTypeFace(const T_IoViewTypeFaceObject& face)
 
 BOOL CFaceScheme::GetIoViewTypeFace(const CWnd* pView, T_IoViewTypeFaceObject& out) const
 {
-  const CObject* object = dynamic_cast<const CObject*>(pView);
-  if (!object) return FALSE;
-  const CRuntimeClass* cls = object->GetRuntimeClass();
+  if (!pView) return FALSE;
+  const CRuntimeClass* cls = pView->GetRuntimeClass();
   for (const T_IoViewTypeFaceObject& f : m_aIoViewTypeFaces)
     if (f.RuntimeClass == cls)
     {

@@ -17,7 +17,7 @@
 #include <functional>
 #include <vector>
 
-#include "ioview/RuntimeClassGap.h"
+#include "platform/core/Object.h"
 #include "ioview/SysFace.h"
 #include "ioview/ViewFaceCheme.h"
 #include "platform/gui/Font.h"

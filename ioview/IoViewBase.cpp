@@ -8,7 +8,7 @@
 #include "model/Merch.h"
 #include "platform/gui/DC.h"
 
-IMPLEMENT_DYNAMIC(CIoViewBase, CObject)
+IMPLEMENT_DYNAMIC(CIoViewBase, CWnd)
 
 CIoViewBase* CIoViewBase::s_pIoViewActive = nullptr;
 CArray<CMerch*, CMerch*> CIoViewBase::s_aMerchHistory;

@@ -28,7 +28,7 @@
 #include "controls/FaceInterface.h"
 #include "common/UiNotifyCenter.h"
 #include "hub/HubView.h"
-#include "ioview/RuntimeClassGap.h"
+#include "platform/core/Object.h"
 #include "ioview/SysFace.h"
 #include "model/MerchKey.h"
 #include "platform/core/Array.h"
@@ -64,8 +64,7 @@ struct T_SysFontSave
   LOGFONT m_Font;
 };
 
-class CIoViewBase : public CControlBase, public IUiNotifyMsg, public IHubView, public IControlFace,
-                    public CObject /* gap: the GUI layer's CWnd becomes the CObject */
+class CIoViewBase : public CControlBase, public IUiNotifyMsg, public IHubView, public IControlFace
 {
   DECLARE_DYNAMIC(CIoViewBase)
 

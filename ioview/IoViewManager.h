@@ -10,7 +10,7 @@
 //
 // Runs on the UI thread; the texts are rewritten there without locking.
 
-#include "ioview/RuntimeClassGap.h"
+#include "platform/core/Object.h"
 #include "platform/core/Array.h"
 #include "platform/core/String.h"
 

@@ -21,7 +21,7 @@ CObject* CreateStandIn()
 }
 
 #define QLNX_STANDIN(i, name) \
-  { name, (int)sizeof(CIoViewStandIn), 0xFFFF, &CreateStandIn<i>, RUNTIME_CLASS(CIoViewBase) }
+  { name, (int)sizeof(CIoViewStandIn), &CreateStandIn<i>, RUNTIME_CLASS(CIoViewBase), nullptr }
 CRuntimeClass g_aStandInClasses[KIoViewStandInCount] = {
     QLNX_STANDIN(0, "CIoViewKLine"),
     QLNX_STANDIN(1, "CIoViewTick"),
@@ -47,6 +47,16 @@ CRuntimeClass g_aStandInClasses[KIoViewStandInCount] = {
     QLNX_STANDIN(21, "CIoViewTrend"),
 };
 #undef QLNX_STANDIN
+
+// The stand-in classes are found by name like every other class.
+struct T_RegisterStandIns
+{
+  T_RegisterStandIns()
+  {
+    for (CRuntimeClass& cls : g_aStandInClasses) AFX_CLASSINIT registered(&cls);
+  }
+};
+const T_RegisterStandIns g_registerStandIns;
 
 // Row heights of the stand-in's picture: a font's pixel height and some air.
 int RowHeight(const LOGFONT* lf) { return std::abs((int)lf->lfHeight) + 10; }

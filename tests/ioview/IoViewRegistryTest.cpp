@@ -17,8 +17,8 @@ public:
   CRuntimeClass* GetRuntimeClass() const override { return &s_class; }
   static CRuntimeClass s_class;
 };
-CRuntimeClass CTestReportSelect::s_class = {"CTestReportSelect", (int)sizeof(CTestReportSelect), 0xFFFF, nullptr,
-                                            GetIoViewStandInClass(4)};
+CRuntimeClass CTestReportSelect::s_class = {"CTestReportSelect", (int)sizeof(CTestReportSelect), nullptr,
+                                            GetIoViewStandInClass(4), nullptr};
 
 // A view type outside the table whose base is outside it too.
 class CTestUnregistered : public CIoViewStandIn
@@ -28,8 +28,8 @@ public:
   CRuntimeClass* GetRuntimeClass() const override { return &s_class; }
   static CRuntimeClass s_class;
 };
-CRuntimeClass CTestUnregistered::s_class = {"CTestUnregistered", (int)sizeof(CTestUnregistered), 0xFFFF, nullptr,
-                                            RUNTIME_CLASS(CIoViewBase)};
+CRuntimeClass CTestUnregistered::s_class = {"CTestUnregistered", (int)sizeof(CTestUnregistered), nullptr,
+                                            RUNTIME_CLASS(CIoViewBase), nullptr};
 
 TEST(IoViewRegistryTest, RecordsInTableOrderWithTheirQuirks)
 {
@@ -87,6 +87,7 @@ TEST(IoViewRegistryTest, RecordsInTableOrderWithTheirQuirks)
     EXPECT_EQ(made->GetRuntimeClass(), record->m_pIoViewClass);
     EXPECT_TRUE(made->IsKindOf(RUNTIME_CLASS(CIoViewBase)));
     EXPECT_EQ(CIoViewManager::GetIoViewObject(made.get()), record);
+    EXPECT_EQ(CRuntimeClass::FromName(rows[i].className), record->m_pIoViewClass);
   }
   // The K-line's display name starts with the full-width letter; its short name is the ASCII one.
   EXPECT_EQ(CIoViewManager::GetIoViewObjectByIndex(0)->m_StrLongName.GetAt(0), L'\xFF2B');
