@@ -2,6 +2,8 @@
 
 #include <QImage>
 
+#include "platform/gui/PictureTable.h"
+
 #include <cstring>
 
 BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight)
@@ -26,6 +28,13 @@ BOOL CBitmap::CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount
   m_image = std::move(image);
   MarkCreated();
   return TRUE;
+}
+
+BOOL CBitmap::LoadBitmap(UINT nIDResource)
+{
+  QImage picture;
+  if (!platform::PictureTable::Instance().Load(nIDResource, platform::PictureKind::Bitmap, &picture)) return FALSE;
+  return CreateFromImage(picture);
 }
 
 BOOL CBitmap::CreateFromImage(const QImage& image)

@@ -31,8 +31,9 @@ public:
   // lpBits (may be null) holds rows of 32-bit pixels 0x00RRGGBB when nBitCount is 32; other depths
   // create a black picture of that size.
   BOOL CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount, const void* lpBits);
-  // Resource bitmaps do not exist in this program; always FALSE.
-  BOOL LoadBitmap(UINT nIDResource) { return FALSE; }
+  // The bitmap of that resource number from the program's picture table (platform/gui/PictureTable.h);
+  // FALSE when the table has none.
+  BOOL LoadBitmap(UINT nIDResource);
   int GetBitmap(BITMAP* pBitMap) const;
   SIZE GetBitmapDimension() const;
 
