@@ -6,7 +6,9 @@
 
 #include <algorithm>
 
+#include "platform/gui/DC.h"
 #include "platform/gui/QtBridge.h"
+#include "platform/gui/SystemInfo.h"
 
 namespace {
 
@@ -129,7 +131,9 @@ void CPropertySheet::Measure()
     width = std::max(width, (int)size.cx);
     height = std::max(height, (int)size.cy);
   }
-  const int tabHeight = QTabBar().sizeHint().height();
+  QTabBar probe;  // the height of a row of tabs (an empty bar has none)
+  probe.addTab(QStringLiteral("X"));
+  const int tabHeight = probe.sizeHint().height();
   m_rcPage = CRect(kMargin, kMargin + tabHeight, kMargin + width, kMargin + tabHeight + height);
   SetInitialSize(m_rcPage.right + kMargin, m_rcPage.bottom + kMargin + kButtonHeight + kMargin);
 }
@@ -188,6 +192,13 @@ BOOL CPropertySheet::OnInitDialog()
   if (!m_strCaption.IsEmpty()) SetWindowText(m_strCaption);
   if (!m_pages.empty()) ShowPage(std::min((int)m_psh.nStartPage, GetPageCount() - 1));
   return TRUE;
+}
+
+void CPropertySheet::OnPaint(CDC* pDC)
+{
+  CRect frame = m_rcPage;
+  frame.InflateRect(1, 1);
+  pDC->Draw3dRect(&frame, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
 }
 
 BOOL CPropertySheet::ShowPage(int nPage)

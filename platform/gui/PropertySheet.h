@@ -107,6 +107,8 @@ protected:
   virtual void OnApplyNow();
   // A page's window was just made (after its OnInitDialog).
   virtual void OnPageCreated(CPropertyPage* pPage) {}
+  // The frame around the pages, joined to the row of tabs.
+  void OnPaint(CDC* pDC) override;
 
 private:
   void Measure();
