@@ -1,10 +1,15 @@
 #include "controls/ProgramPictures.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QImage>
 #include <QPainter>
 
-#include "platform/gui/PictureTable.h"
+#include <functional>
+#include <vector>
+
+#include "platform/gui/Bitmap.h"
+#include "platform/gui/Resources.h"
 
 namespace {
 
@@ -102,16 +107,29 @@ namespace controls {
 
 void RegisterProgramPictures()
 {
-  using platform::PictureKind;
-  platform::PictureTable& table = platform::PictureTable::Instance();
-  table.Register(IDB_XSCROLL_LEFT, PictureKind::Bitmap, [](QImage* out) { PaintArrow(out, true); });
-  table.Register(IDB_XSCROLL_RIGHT, PictureKind::Bitmap, [](QImage* out) { PaintArrow(out, false); });
-  table.Register(IDB_XSCROLL_TRACK, PictureKind::Bitmap, PaintTrack);
-  table.Register(IDB_XSCROLL_THUMB_ALT, PictureKind::Bitmap,
-                 [](QImage* out) { PaintThumb(out, QColor(0xE6, 0xEE, 0xFF), QColor(0x9C, 0xB4, 0xE8)); });
-  table.Register(IDB_XSCROLL_THUMB, PictureKind::Bitmap,
-                 [](QImage* out) { PaintThumb(out, QColor(0xF2, 0xF3, 0xF7), QColor(0xB8, 0xBE, 0xD0)); });
-  table.Register(IDB_XSCROLL_VTHICKNESS, PictureKind::Bitmap, PaintVerticalThickness);
+  // Each picture is drawn once and kept as an encoded bitmap resource (PNG bytes) of its number.
+  auto put = [](UINT id, const std::function<void(QImage*)>& paint) {
+    QImage picture;
+    paint(&picture);
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    platform::RegisterResource(id, RT_BITMAP, std::vector<unsigned char>(encoded.begin(), encoded.end()));
+  };
+  put(IDB_XSCROLL_LEFT, [](QImage* out) { PaintArrow(out, true); });
+  put(IDB_XSCROLL_RIGHT, [](QImage* out) { PaintArrow(out, false); });
+  put(IDB_XSCROLL_TRACK, PaintTrack);
+  put(IDB_XSCROLL_THUMB_ALT, [](QImage* out) { PaintThumb(out, QColor(0xE6, 0xEE, 0xFF), QColor(0x9C, 0xB4, 0xE8)); });
+  put(IDB_XSCROLL_THUMB, [](QImage* out) { PaintThumb(out, QColor(0xF2, 0xF3, 0xF7), QColor(0xB8, 0xBE, 0xD0)); });
+  put(IDB_XSCROLL_VTHICKNESS, PaintVerticalThickness);
+}
+
+QImage LoadProgramBitmap(UINT id)
+{
+  CBitmap bitmap;
+  if (!bitmap.LoadBitmap(id) || !bitmap.GetImage()) return QImage();
+  return bitmap.GetImage()->convertToFormat(QImage::Format_RGB32);
 }
 
 }  // namespace controls

@@ -1,6 +1,6 @@
 #pragma once
 // The pictures of the window kit, by resource number, drawn by the program (nothing is copied from
-// anywhere) and registered in the layer's picture table (platform/gui/PictureTable.h) when the library
+// anywhere) and registered as the program's resources (platform/gui/Resources.h) when the library
 // loads, so CBitmap::LoadBitmap finds them.
 //
 // Sizes are part of the design (the scroll bar's geometry follows them); the pixels are ours.
@@ -15,9 +15,13 @@
 #define IDB_XSCROLL_THUMB 205       // 45 x 15: thumb
 #define IDB_XSCROLL_VTHICKNESS 209  // 7 x 19: only its height is read (a vertical bar's first thickness)
 
+class QImage;
+
 namespace controls {
 
 // Registers the kit's pictures (done once when the library loads; calling it again is harmless).
 void RegisterProgramPictures();
+// A picture of the program's resources by number (a null picture when there is none).
+QImage LoadProgramBitmap(UINT id);
 
 }  // namespace controls

@@ -12,7 +12,6 @@
 #include "platform/gui/Cursor.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/NonClient.h"
-#include "platform/gui/PictureTable.h"
 #include "platform/gui/SystemInfo.h"
 
 namespace {
@@ -63,16 +62,14 @@ public:
 
   static QSize SizeOf(UINT id)
   {
-    QImage picture;
-    if (!platform::PictureTable::Instance().Load(id, platform::PictureKind::Bitmap, &picture)) return QSize(0, 0);
-    return picture.size();
+    return controls::LoadProgramBitmap(id).size();
   }
 
 private:
   static void Make(CBitmap* bitmap, UINT id, COLORREF bk, bool leading)
   {
-    QImage picture;
-    if (!platform::PictureTable::Instance().Load(id, platform::PictureKind::Bitmap, &picture)) return;
+    const QImage picture = controls::LoadProgramBitmap(id);
+    if (picture.isNull()) return;
     if (bk == kPlain) {
       bitmap->CreateFromImage(picture);
       return;
@@ -179,7 +176,7 @@ int CXScrollBar::GetThumbSize() const { return m_bHorizontal ? m_nThickness : 16
 
 // Geometry -------------------------------------------------------------------------------------------
 
-int CXScrollBar::ThumbLength() const { return ScrollBarPictures::SizeOf(IDB_XSCROLL_THUMB).width(); }
+int CXScrollBar::ThumbLength() const { return WidthOf(ScrollBarPictures::Instance().For(kPlain).thumb); }
 
 int CXScrollBar::TrackLength() const
 {

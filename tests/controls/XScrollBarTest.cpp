@@ -10,7 +10,6 @@
 #include "platform/gui/Cursor.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/NonClient.h"
-#include "platform/gui/PictureTable.h"
 #include "platform/gui/QtBridge.h"
 #include "platform/gui/SystemInfo.h"
 #include "tests/controls/ControlsTestSupport.h"
@@ -371,8 +370,8 @@ TEST(XScrollBarPaint, RecolouredTrackPixelAndRenders)
 {
   Recorder host;
   ASSERT_TRUE(host.CreateTop(CRect(100, 100, 400, 300)));
-  QImage trackPicture;
-  ASSERT_TRUE(platform::PictureTable::Instance().Load(IDB_XSCROLL_TRACK, platform::PictureKind::Bitmap, &trackPicture));
+  const QImage trackPicture = controls::LoadProgramBitmap(IDB_XSCROLL_TRACK);
+  ASSERT_FALSE(trackPicture.isNull());
 
   for (bool vertical : {false, true}) {
     for (COLORREF bk : {RGB(255, 255, 255), RGB(0, 0, 0), RGB(20, 30, 60)}) {
