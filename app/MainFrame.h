@@ -26,11 +26,13 @@
 #include <memory>
 #include <vector>
 
+#include "common/CommandIds.h"
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/ReBar.h"
 #include "common/UiNotifyCenter.h"
+#include "ioview/IoViewMainFrame.h"
 #include "ui/OptimizeServerNotify.h"
 
 class CViewData;
@@ -42,6 +44,7 @@ class CServerState;
 class CAbsCommunicationShow;
 class CCpuLoadPeriod;
 class CMainFrameCaption;
+class CDlgWait;
 class CTradeContainerWnd;
 class CStandInTradeBar;
 class COptimizeServer;
@@ -68,13 +71,6 @@ enum E_MainFrameMessage : UINT
   UM_MainFrame_QuitAfterKick = 0x568,   // the kicked-off user chose to quit: close without asking
 };
 
-// Command and string ids of the frame that have standard numbers.
-enum : UINT
-{
-  ID_APP_ABOUT_ID = 57664,
-  ID_APP_EXIT_ID = 57665,
-  AFX_IDS_IDLEMESSAGE_ID = 57345,
-};
 
 // Timer ids of the frame (decimal, as the other components know them).
 enum E_MainFrameTimer : UINT_PTR
@@ -132,7 +128,7 @@ struct T_MainFrameEnv
 // The environment over the application's document.
 T_MainFrameEnv MakeAppMainFrameEnv();
 
-class CMainFrame : public CMDIFrameWnd, public COptimizeServerNotify, public IUiNotifyMsg
+class CMainFrame : public CMDIFrameWnd, public COptimizeServerNotify, public IUiNotifyMsg, public IIoViewMainFrame
 {
 public:
   // Band indexes of the re-bar.
@@ -202,6 +198,12 @@ public:
   void OnOptimizeServerDone() override;
   int IsManualReconnect() const { return m_bManualReconnect; }
 
+  // ---- what views ask of the frame (registered while the window exists) ----
+  // View ids count up from 1; the pool of random ids comes with view creation.
+  int NextViewId() override { return ++m_iLastViewId; }
+  // A face change (1284 fonts, 1285 colours) spread by the face store's effect range from a view.
+  void SpreadFaceChange(UINT msg, CWnd* pView);
+
   // ---- relays to the hub's view dispatchers ----
   void RelayRealtimePrice(CMerch* merch);
   void RelayPriceDetail(CMerch* merch, LPARAM detail);
@@ -237,6 +239,14 @@ public:
   CString GetAppName() const;
 
   void RecalcLayout(BOOL bNotify = TRUE) override;
+
+  // ---- page-loading notice ----
+  // Shows the notice while a page is restored (made when none is open).
+  void ShowPageLoadingNotice();
+  // The page is there: the notice goes (moved out of sight, closed), the cursor shows, the frame updates.
+  void ClosePageLoadingNotice();
+  // The open notice (null when none); the notice clears it when it closes.
+  CDlgWait* m_pDlgWait = nullptr;
 
 protected:
   int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
@@ -338,4 +348,5 @@ private:
   std::unique_ptr<CCpuLoadPeriod> m_pFastPeriod;
   std::unique_ptr<CCpuLoadPeriod> m_pSlowPeriod;
   std::map<UINT_PTR, UINT> m_mapTimers;
+  int m_iLastViewId = 0;
 };

@@ -50,6 +50,7 @@
 #define WM_NCDESTROY 0x0082
 #define WM_NCHITTEST 0x0084
 #define WM_NCPAINT 0x0085
+#define WM_NCACTIVATE 0x0086
 #define WM_GETDLGCODE 0x0087
 #define WM_KEYFIRST 0x0100
 #define WM_KEYDOWN 0x0100
@@ -203,6 +204,18 @@ struct CREATESTRUCT
   DWORD dwExStyle = 0;
 };
 typedef CREATESTRUCT* LPCREATESTRUCT;
+
+// Size limits of a window, asked with WM_GETMINMAXINFO (lParam points to it): the window lowers or
+// raises what it was given.
+struct MINMAXINFO
+{
+  POINT ptReserved;
+  POINT ptMaxSize;
+  POINT ptMaxPosition;
+  POINT ptMinTrackSize;
+  POINT ptMaxTrackSize;
+};
+typedef MINMAXINFO* LPMINMAXINFO;
 
 // One queued or delivered message, as the application loop and PreTranslateMessage see it.
 struct MSG
