@@ -158,6 +158,9 @@ void CMainFrame::OnConnectQuoteServer()
   if (!comm) return;
   COptimizeServer* ranking = m_Env.RenewRanking ? m_Env.RenewRanking() : nullptr;
   if (ranking) {
+    // A renewed ranking has no owner yet: without one its measurement time-out never fires, and a server
+    // that is still connecting would keep the choice from ever being offered.
+    ranking->SetOwnerWnd(m_hWnd);
     ranking->AddNotify(this);
     m_bRankingListener = 1;
   }
