@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "controls/GlyphPainter.h"
 #include "controls/SplitterPage.h"
@@ -163,11 +164,16 @@ void CBiSplitterWnd::PostNcDestroy()
   if (m_bAutoDelete) delete this;
 }
 
-CWnd* CBiSplitterWnd::CreatePaneWnd(PaneFactory factory, UINT nID)
+CWnd* CBiSplitterWnd::CreatePaneWnd(CRuntimeClass* pClass, UINT nID)
 {
-  if (!factory) return nullptr;
-  CWnd* wnd = factory();
-  if (!wnd) return nullptr;
+  if (!pClass) return nullptr;
+  CObject* object = pClass->CreateObject();
+  if (!object) throw std::bad_alloc();
+  CWnd* wnd = dynamic_cast<CWnd*>(object);
+  if (!wnd) {
+    delete object;
+    return nullptr;
+  }
   if (!wnd->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, nID)) {
     delete wnd;
     return nullptr;
