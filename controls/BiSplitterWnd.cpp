@@ -10,6 +10,7 @@
 
 #include "controls/GlyphPainter.h"
 #include "controls/SplitterPage.h"
+#include "ioview/FaceScheme.h"
 #include "platform/gui/ClientDC.h"
 #include "platform/gui/Cursor.h"
 #include "platform/gui/DC.h"
@@ -113,8 +114,7 @@ ISplitterPage* CBiSplitterWnd::GetPage() const
 
 COLORREF CBiSplitterWnd::GetBarColor() const
 {
-  // TODO(face schemes): CFaceScheme::Instance().GetBkColor() once the face-scheme store exists; its
-  // starting value is the button face colour.
+  if (const CFaceScheme* scheme = CFaceScheme::Instance()) return scheme->GetBkColor();
   return GetSysColor(COLOR_BTNFACE);
 }
 

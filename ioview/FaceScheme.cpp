@@ -229,6 +229,8 @@ void CFaceScheme::Init(CTavrinDoc* pDocument)
 
 COLORREF CFaceScheme::GetSysColor(int i) const { return i >= 0 && i < ESCCount ? m_aSysColors[i] : m_OutOfRangeColor; }
 
+COLORREF CFaceScheme::GetBkColor() const { return ::GetSysColor(COLOR_BTNFACE); }
+
 COLORREF CFaceScheme::GetCurColor(int i) const { return i >= 0 && i < ESCCount ? m_aCurColors[i] : m_OutOfRangeColor; }
 
 void CFaceScheme::GetCurColors(COLORREF* pColors) const
