@@ -436,6 +436,13 @@ BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
   return accel && ::TranslateAccelerator(m_hWnd, accel, pMsg) ? TRUE : FALSE;
 }
 
+BOOL CMDIFrameWnd::IsAcceleratorKey(UINT vk, BOOL shift, BOOL ctrl, BOOL alt)
+{
+  if (auto* page = dynamic_cast<CMDIChildWnd*>(MDIGetActive()))
+    if (page->IsAcceleratorKey(vk, shift, ctrl, alt)) return TRUE;
+  return CFrameWnd::IsAcceleratorKey(vk, shift, ctrl, alt);
+}
+
 BOOL CMDIFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
   if (auto* page = dynamic_cast<CMDIChildWnd*>(MDIGetActive())) {
