@@ -63,6 +63,13 @@ protected:
   }
 };
 
+// Owner-drawn items of list and combo boxes: WM_DRAWITEM to the control's parent with a DC over a picture
+// of the item's rectangle (filled with the background first), drawn onto the painter at the rectangle;
+// WM_MEASUREITEM, whose answer is the item's size. itemID may be -1 (a combo box's empty selection field).
+void SendDrawItem(CControlWnd* wnd, UINT ctlType, int itemID, UINT itemState, DWORD_PTR itemData, QPainter* painter,
+                  const QRect& rect, const QColor& background);
+QSize SendMeasureItem(CControlWnd* wnd, UINT ctlType, int itemID, DWORD_PTR itemData, QSize size);
+
 // Connects a Qt signal of a control's widget to the control; the slot runs only while the widget is
 // still the control's window (a widget may outlive its window until a deferred deletion).
 template <class Sender, class Signal, class Slot>

@@ -1,6 +1,9 @@
 #include "platform/gui/ControlWnd.h"
 
+#include <algorithm>
+
 #include <QEvent>
+#include <QPaintDevice>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
@@ -335,6 +338,46 @@ void ForwardViewportEvents(QAbstractScrollArea* area)
 {
   area->viewport()->setMouseTracking(true);
   area->viewport()->installEventFilter(new ViewportFilter(area));
+}
+
+void SendDrawItem(CControlWnd* wnd, UINT ctlType, int itemID, UINT itemState, DWORD_PTR itemData, QPainter* painter,
+                  const QRect& rect, const QColor& background)
+{
+  if (rect.isEmpty()) return;
+  const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+  QImage image(rect.size() * ratio, QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
+  image.fill(background);
+  {
+    CDC dc;
+    dc.AttachImage(&image);
+    if (CFont* font = wnd->GetFont(); font && font->GetSafeHandle()) dc.SelectObject(font);
+    DRAWITEMSTRUCT dis{};
+    dis.CtlType = ctlType;
+    dis.CtlID = (UINT)wnd->GetDlgCtrlID();
+    dis.itemID = (UINT)itemID;
+    dis.itemAction = ODA_DRAWENTIRE;
+    dis.itemState = itemState;
+    dis.hwndItem = wnd->m_hWnd;
+    dis.hDC = dc.GetSafeHdc();
+    dis.rcItem = CRect(0, 0, rect.width(), rect.height());
+    dis.itemData = itemData;
+    if (CWnd* parent = wnd->GetParent()) parent->SendMessage(WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+  }
+  painter->drawImage(rect.topLeft(), image);
+}
+
+QSize SendMeasureItem(CControlWnd* wnd, UINT ctlType, int itemID, DWORD_PTR itemData, QSize size)
+{
+  MEASUREITEMSTRUCT mis{};
+  mis.CtlType = ctlType;
+  mis.CtlID = (UINT)wnd->GetDlgCtrlID();
+  mis.itemID = (UINT)itemID;
+  mis.itemWidth = (UINT)size.width();
+  mis.itemHeight = (UINT)size.height();
+  mis.itemData = itemData;
+  if (CWnd* parent = wnd->GetParent()) parent->SendMessage(WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
+  return QSize((int)mis.itemWidth, std::max(1, (int)mis.itemHeight));
 }
 
 }  // namespace platform
