@@ -101,7 +101,7 @@ TEST_F(DlgAddServerIPTest, RendersInModifyMode)
   dialog.ShowWindow(SW_SHOW);
   const QImage image = platform::FrameWidget(&dialog)->grab().toImage();
   EXPECT_FALSE(image.isNull());
-  image.save(QDir::temp().filePath("ui_dlgaddserverip.png"));
+  image.save(DialogSnapshotPath("DlgAddServerIP"));
 }
 
 }  // namespace

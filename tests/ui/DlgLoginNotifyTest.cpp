@@ -239,7 +239,7 @@ TEST_F(DlgLoginNotifyTest, RendersTheNotice)
   const QImage image = platform::FrameWidget(notice.get())->grab().toImage();
   ASSERT_FALSE(image.isNull());
   const char* dir = std::getenv("QLNX_UI_SNAPSHOT_DIR");
-  image.save(dir ? QString::fromUtf8(dir) + "/DlgLoginNotify.png" : QDir::temp().filePath("ui_dlgloginnotify.png"));
+  image.save(dir ? QString::fromUtf8(dir) + "/DlgLoginNotify.png" : DialogSnapshotPath("DlgLoginNotify"));
   Close(*notice);
 }
 

@@ -10,12 +10,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -93,8 +91,8 @@ protected:
 TEST_F(DlgManualSetTest, ButtonsFollowTheFocusRow)
 {
   Open(T_ProxySettings(), 0);
-  ASSERT_EQ(m_dialog.GetGrid()->rowCount(), 3);
-  EXPECT_EQ(m_dialog.GetGrid()->item(1, 2)->text(), QStringLiteral("8005"));
+  ASSERT_EQ(m_dialog.GetGrid()->GetItemCount(), 3);
+  EXPECT_EQ(m_dialog.GetGrid()->GetItemText(1, 2), CString(L"8005"));
   const struct
   {
     int row;
@@ -120,7 +118,7 @@ TEST_F(DlgManualSetTest, EditsTheListAndSavesItInOrder)
   });
   m_dialog.OnBtnAdd();
   EXPECT_TRUE(m_dialog.IsModified());
-  ASSERT_EQ(m_dialog.GetGrid()->rowCount(), 4);
+  ASSERT_EQ(m_dialog.GetGrid()->GetItemCount(), 4);
   EXPECT_EQ(m_dialog.GetServers()[3].uStatus, 1);
 
   m_dialog.SetFocusRow(4);
@@ -280,7 +278,7 @@ TEST_F(DlgManualSetTest, Renders)
   m_dialog.ShowWindow(SW_SHOW);
   const QImage image = platform::FrameWidget(&m_dialog)->grab().toImage();
   EXPECT_FALSE(image.isNull());
-  image.save(QDir::temp().filePath("ui_dlgmanualset.png"));
+  image.save(DialogSnapshotPath("DlgManualSet"));
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ TEST_F(DlgManualTest, Renders)
   m_dialog.ShowWindow(SW_SHOW);
   const QImage image = platform::FrameWidget(&m_dialog)->grab().toImage();
   EXPECT_FALSE(image.isNull());
-  image.save(QDir::temp().filePath("ui_dlgmanual.png"));
+  image.save(DialogSnapshotPath("DlgManual"));
 }
 
 }  // namespace
