@@ -1,5 +1,7 @@
 #include "platform/gui/ItemView.h"
 
+#include <QKeyEvent>
+
 #include <algorithm>
 
 #include "platform/gui/DC.h"
@@ -77,5 +79,46 @@ int DefaultRowHeight(CWnd* wnd, int padding, int imageHeight)
 }
 
 int TextWidth(CWnd* wnd, const CString& text) { return text.IsEmpty() ? 0 : (int)MeasureText(wnd, text).cx; }
+
+BOOL PaintRowsInto(CDC* pDC, QAbstractScrollArea* view, COLORREF background,
+                   const std::function<void(QPainter*, const QRegion&)>& paintRows)
+{
+  if (!view || view->viewport()->size().isEmpty()) return FALSE;
+  QWidget* viewport = view->viewport();
+  const qreal ratio = viewport->devicePixelRatioF();
+  QImage image(viewport->size() * ratio, QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
+  image.fill(QColor(GetRValue(background), GetGValue(background), GetBValue(background)));
+  {
+    QPainter painter(&image);
+    paintRows(&painter, QRegion(viewport->rect()));
+  }
+  CDC source;
+  source.AttachImage(&image);
+  return pDC->BitBlt(0, 0, viewport->width(), viewport->height(), &source, 0, 0, SRCCOPY);
+}
+
+BOOL KeepKeyFromView(const QEvent* e)
+{
+  if (e->type() != QEvent::KeyPress) return FALSE;
+  const int key = static_cast<const QKeyEvent*>(e)->key();
+  return key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter ||
+                 key == Qt::Key_Escape
+             ? FALSE
+             : TRUE;
+}
+
+BOOL KeepMouseFromView(const QEvent* e)
+{
+  switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
 
 }  // namespace platform

@@ -117,4 +117,14 @@ int TextWidth(CWnd* wnd, const CString& text);
 // Selects the window's font (WM_SETFONT) into the DC.
 void SelectWindowFont(CWnd* wnd, CDC& dc);
 
+// DefWindowProc(WM_PAINT) with a DC of the program's own: the rows of the view's viewport over the
+// background, copied into the DC. FALSE for an empty viewport.
+BOOL PaintRowsInto(CDC* pDC, QAbstractScrollArea* view, COLORREF background,
+                   const std::function<void(QPainter*, const QRegion&)>& paintRows);
+
+// The Qt events a tree or list keeps from its Qt view, whose keys and mouse act in the window's messages:
+// TRUE for every key press but Tab, Enter and Escape (which go on to the dialog) and for the mouse.
+BOOL KeepKeyFromView(const QEvent* e);
+BOOL KeepMouseFromView(const QEvent* e);
+
 }  // namespace platform

@@ -403,6 +403,17 @@ struct CListCtrl::Impl
     return p;
   }
 
+  // The record of a click or double click at a point; *flags receives the parts hit.
+  NMITEMACTIVATE Activation(CPoint pt, UINT* flags) const
+  {
+    int sub = 0;
+    NMITEMACTIVATE nm;
+    nm.iItem = HitTest(pt, flags, &sub);
+    nm.iSubItem = nm.iItem >= 0 ? sub : 0;
+    nm.ptAction = pt;
+    nm.lParam = Param(nm.iItem);
+    return nm;
+  }
   int HitTest(CPoint pt, UINT* flags, int* subItem) const
   {
     UINT f = 0;
@@ -1345,14 +1356,9 @@ LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
       const UINT pressFlags = d.pressFlags;
       d.pressItem = -1;
       UINT flags = 0;
-      int sub = 0;
       const CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-      const int hit = d.HitTest(pt, &flags, &sub);
-      NMITEMACTIVATE nm;
-      nm.iItem = hit;
-      nm.iSubItem = hit >= 0 ? sub : 0;
-      nm.ptAction = pt;
-      nm.lParam = d.Param(hit);
+      NMITEMACTIVATE nm = d.Activation(pt, &flags);
+      const int hit = nm.iItem;
       nm.uKeyFlags = (GetKeyState(VK_CONTROL) < 0 ? 0x0001u : 0u) | (GetKeyState(VK_SHIFT) < 0 ? 0x0002u : 0u);
       const LRESULT answer = NotifyParent(&nm.hdr, message == WM_LBUTTONUP ? NM_CLICK : NM_RCLICK);
       if (!IsWindow(self)) return 0;
@@ -1370,14 +1376,9 @@ LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDBLCLK: {
       CControlWnd::DefWindowProc(message, wParam, lParam);
       UINT flags = 0;
-      int sub = 0;
       const CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-      const int hit = d.HitTest(pt, &flags, &sub);
-      NMITEMACTIVATE nm;
-      nm.iItem = hit;
-      nm.iSubItem = hit >= 0 ? sub : 0;
-      nm.ptAction = pt;
-      nm.lParam = d.Param(hit);
+      NMITEMACTIVATE nm = d.Activation(pt, &flags);
+      const int hit = nm.iItem;
       NotifyParent(&nm.hdr, NM_DBLCLK);
       if (!IsWindow(self) || hit < 0 || (flags & LVHT_ONITEMSTATEICON)) return 0;
       NMITEMACTIVATE activate = nm;
@@ -1442,19 +1443,9 @@ LRESULT CListCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 BOOL CListCtrl::PaintNative(CDC* pDC)
 {
   ListHost* view = m_impl->view;
-  if (!view || view->viewport()->size().isEmpty()) return FALSE;
-  QWidget* viewport = view->viewport();
-  const qreal ratio = viewport->devicePixelRatioF();
-  QImage image(viewport->size() * ratio, QImage::Format_RGB32);
-  image.setDevicePixelRatio(ratio);
-  image.fill(platform::ToQColor(m_impl->Background()));
-  {
-    QPainter painter(&image);
-    view->PaintRows(&painter, QRegion(viewport->rect()));
-  }
-  CDC source;
-  source.AttachImage(&image);
-  return pDC->BitBlt(0, 0, viewport->width(), viewport->height(), &source, 0, 0, SRCCOPY);
+  if (!view) return FALSE;
+  return platform::PaintRowsInto(pDC, view, m_impl->Background(),
+                                 [view](QPainter* painter, const QRegion& region) { view->PaintRows(painter, region); });
 }
 
 BOOL CListCtrl::OnWidgetEvent(QEvent* e)
@@ -1467,29 +1458,14 @@ BOOL CListCtrl::OnWidgetEvent(QEvent* e)
       m_impl->RepaintAll();
       return FALSE;
     }
-    case QEvent::KeyPress: {
-      // The list's keys acted in WM_KEYDOWN; Qt's view keeps Tab, Enter and Escape, which go on to the
-      // dialog.
-      const int key = static_cast<QKeyEvent*>(e)->key();
-      return key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter ||
-                     key == Qt::Key_Escape
-                 ? FALSE
-                 : TRUE;
-    }
     default:
-      return FALSE;
+      // The keys acted in WM_KEYDOWN; Qt's view keeps only Tab, Enter and Escape, which go on to the dialog.
+      return platform::KeepKeyFromView(e);
   }
 }
 
 BOOL CListCtrl::OnViewportEvent(QEvent* e)
 {
-  switch (e->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-      return TRUE;
-    default:
-      return FALSE;
-  }
+  // The mouse acted in the default processing of its messages.
+  return platform::KeepMouseFromView(e);
 }

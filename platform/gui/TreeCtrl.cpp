@@ -1065,19 +1065,9 @@ LRESULT CTreeCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 BOOL CTreeCtrl::PaintNative(CDC* pDC)
 {
   TreeHost* tree = m_impl->tree;
-  if (!tree || tree->viewport()->size().isEmpty()) return FALSE;
-  QWidget* viewport = tree->viewport();
-  const qreal ratio = viewport->devicePixelRatioF();
-  QImage image(viewport->size() * ratio, QImage::Format_RGB32);
-  image.setDevicePixelRatio(ratio);
-  image.fill(platform::ToQColor(m_impl->Background()));
-  {
-    QPainter painter(&image);
-    tree->PaintRows(&painter, QRegion(viewport->rect()));
-  }
-  CDC source;
-  source.AttachImage(&image);
-  return pDC->BitBlt(0, 0, viewport->width(), viewport->height(), &source, 0, 0, SRCCOPY);
+  if (!tree) return FALSE;
+  return platform::PaintRowsInto(pDC, tree, m_impl->Background(),
+                                 [tree](QPainter* painter, const QRegion& region) { tree->PaintRows(painter, region); });
 }
 
 BOOL CTreeCtrl::OnWidgetEvent(QEvent* e)
@@ -1090,30 +1080,14 @@ BOOL CTreeCtrl::OnWidgetEvent(QEvent* e)
       m_impl->Repaint();
       return FALSE;
     }
-    case QEvent::KeyPress: {
-      // The tree's keys acted in WM_KEYDOWN; Qt's view keeps Tab, Enter and Escape, which go on to the
-      // dialog.
-      const int key = static_cast<QKeyEvent*>(e)->key();
-      return key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter ||
-                     key == Qt::Key_Escape
-                 ? FALSE
-                 : TRUE;
-    }
     default:
-      return FALSE;
+      // The keys acted in WM_KEYDOWN; Qt's view keeps only Tab, Enter and Escape, which go on to the dialog.
+      return platform::KeepKeyFromView(e);
   }
 }
 
 BOOL CTreeCtrl::OnViewportEvent(QEvent* e)
 {
-  switch (e->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-      // The tree acted in the default processing of the mouse messages.
-      return TRUE;
-    default:
-      return FALSE;
-  }
+  // The mouse acted in the default processing of its messages.
+  return platform::KeepMouseFromView(e);
 }

@@ -15,20 +15,12 @@
 #include "tests/platform/gui/ControlTestSupport.h"
 
 using guitest::ControlParent;
+using guitest::Key;
+using guitest::Viewport;
 
 namespace {
 
 constexpr UINT kId = 1048;
-
-QWidget* Viewport(CWnd& wnd) { return static_cast<QAbstractScrollArea*>(wnd.GetWidget())->viewport(); }
-
-void Key(CWnd& wnd, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-  QKeyEvent press(QEvent::KeyPress, key, mods);
-  QApplication::sendEvent(wnd.GetWidget(), &press);
-  QKeyEvent release(QEvent::KeyRelease, key, mods);
-  QApplication::sendEvent(wnd.GetWidget(), &release);
-}
 
 // One LVN_ITEMCHANGED as the parent saw it.
 struct Changed

@@ -17,20 +17,12 @@
 #include "tests/platform/gui/ControlTestSupport.h"
 
 using guitest::ControlParent;
+using guitest::Key;
+using guitest::Viewport;
 
 namespace {
 
 constexpr UINT kId = 1138;
-
-QWidget* Viewport(CWnd& wnd) { return static_cast<QAbstractScrollArea*>(wnd.GetWidget())->viewport(); }
-
-void Key(CWnd& wnd, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-  QKeyEvent press(QEvent::KeyPress, key, mods);
-  QApplication::sendEvent(wnd.GetWidget(), &press);
-  QKeyEvent release(QEvent::KeyRelease, key, mods);
-  QApplication::sendEvent(wnd.GetWidget(), &release);
-}
 
 // The texts of the items below a parent, in order.
 std::vector<std::wstring> Children(const CTreeCtrl& tree, HTREEITEM parent)
@@ -194,7 +186,7 @@ TEST(TreeCtrlTest, HitTestNamesThePartsOfARow)
 
   struct Case
   {
-    int x;
+    LONG x;
     UINT flags;
   };
   const std::vector<Case> cases = {
