@@ -16,12 +16,14 @@ using platform::WndAccess;
 
 namespace platform::detail {
 
-LRESULT DeliverEx(CWnd* wnd, UINT msg, WPARAM wParam, LPARAM lParam, bool* defaultCalled)
+LRESULT DeliverEx(CWnd* wnd, UINT msg, WPARAM wParam, LPARAM lParam, bool* defaultCalled, WPARAM* passedWParam,
+                  bool input)
 {
   DispatchScope scope;
-  g_layer.frames.push_back(MessageFrame{wnd, msg, wParam, lParam, false});
+  g_layer.frames.push_back(MessageFrame{wnd, msg, wParam, lParam, false, 0, input});
   const LRESULT result = wnd->WindowProc(msg, wParam, lParam);
   if (defaultCalled) *defaultCalled = g_layer.frames.back().defaultCalled;
+  if (passedWParam) *passedWParam = g_layer.frames.back().defaultWParam;
   g_layer.frames.pop_back();
   return result;
 }
@@ -124,10 +126,19 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
   // For a Qt control this hands the event on to the control itself.
-  if (!g_layer.frames.empty() && g_layer.frames.back().wnd == this && g_layer.frames.back().msg == message)
+  bool inputChar = false;
+  if (!g_layer.frames.empty() && g_layer.frames.back().wnd == this && g_layer.frames.back().msg == message &&
+      !g_layer.frames.back().defaultCalled) {
     g_layer.frames.back().defaultCalled = true;
+    g_layer.frames.back().defaultWParam = wParam;
+    inputChar = g_layer.frames.back().input;
+  }
   const bool control = !m_ownsWidget;
   switch (message) {
+    case WM_CHAR:
+      // A character sent to a Qt control types it; those of Qt's own events reach it with their event.
+      if (control && !inputChar && m_pWidget) TypeIntoControl(m_pWidget, {(UINT)wParam}, nullptr);
+      return 0;
     case WM_CLOSE:
       DestroyWindow();
       return 0;
