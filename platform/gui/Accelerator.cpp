@@ -73,6 +73,17 @@ UINT KeyOfName(const std::wstring& name, bool* printable)
 
 bool Down(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
 
+// The first entry of the key with exactly these modifiers.
+const ACCEL* FindEntry(const AccelTable& table, UINT vk, bool shift, bool ctrl, bool alt)
+{
+  for (const ACCEL& a : table.entries) {
+    if (!(a.fVirt & FVIRTKEY) || a.key != (WORD)vk) continue;
+    if (((a.fVirt & FSHIFT) != 0) == shift && ((a.fVirt & FCONTROL) != 0) == ctrl && ((a.fVirt & FALT) != 0) == alt)
+      return &a;
+  }
+  return nullptr;
+}
+
 void CollectMenu(const CMenu& menu, std::vector<ACCEL>& out)
 {
   for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
@@ -126,17 +137,11 @@ int TranslateAccelerator(HWND hWnd, HACCEL hAccTable, MSG* lpMsg)
   const AccelTable* table = TableOf(hAccTable);
   if (!table || !lpMsg || !IsWindow(hWnd)) return 0;
   if (lpMsg->message != WM_KEYDOWN && lpMsg->message != WM_SYSKEYDOWN) return 0;
-  const bool shift = Down(VK_SHIFT);
-  const bool ctrl = Down(VK_CONTROL);
   const bool alt = (lpMsg->lParam & (1 << 29)) != 0 || Down(VK_MENU);
-  for (const ACCEL& a : table->entries) {
-    if (!(a.fVirt & FVIRTKEY) || a.key != (WORD)lpMsg->wParam) continue;
-    if (((a.fVirt & FSHIFT) != 0) != shift || ((a.fVirt & FCONTROL) != 0) != ctrl || ((a.fVirt & FALT) != 0) != alt)
-      continue;
-    ::SendMessage(hWnd, WM_COMMAND, MAKEWPARAM(a.cmd, 1), 0);
-    return 1;
-  }
-  return 0;
+  const ACCEL* found = FindEntry(*table, (UINT)lpMsg->wParam, Down(VK_SHIFT), Down(VK_CONTROL), alt);
+  if (!found) return 0;
+  ::SendMessage(hWnd, WM_COMMAND, MAKEWPARAM(found->cmd, 1), 0);
+  return 1;
 }
 
 namespace platform {
@@ -170,6 +175,12 @@ bool ParseAcceleratorText(const CString& keyText, WORD cmd, ACCEL& out)
   out.key = (WORD)vk;
   out.cmd = cmd;
   return true;
+}
+
+bool AcceleratorMatches(HACCEL hAccel, UINT vk, bool shift, bool ctrl, bool alt)
+{
+  const AccelTable* table = TableOf(hAccel);
+  return table && FindEntry(*table, vk, shift, ctrl, alt);
 }
 
 std::vector<ACCEL> AcceleratorsFromMenu(const CMenu& menu)

@@ -47,6 +47,8 @@ namespace platform {
 // The accelerator a menu text's key part names ("Ctrl+N", "Shift+F3"); false when it binds nothing (see
 // above). Modifier and key names are matched without regard to case.
 bool ParseAcceleratorText(const CString& keyText, WORD cmd, ACCEL& out);
+// True when the table holds an entry for the key with exactly these modifiers.
+bool AcceleratorMatches(HACCEL hAccel, UINT vk, bool shift, bool ctrl, bool alt);
 // The accelerators of a menu's items, sub-menus included, in menu order.
 std::vector<ACCEL> AcceleratorsFromMenu(const CMenu& menu);
 

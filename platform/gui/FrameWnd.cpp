@@ -64,6 +64,12 @@ void CFrameWnd::LoadAccelTable(const CMenu* pMenu, const std::vector<ACCEL>& ext
   m_ownsAccelTable = m_hAccelTable != nullptr;
 }
 
+BOOL CFrameWnd::IsAcceleratorKey(UINT vk, BOOL shift, BOOL ctrl, BOOL alt)
+{
+  const HACCEL accel = GetDefaultAccelerator();
+  return accel && platform::AcceleratorMatches(accel, vk, shift, ctrl, alt) ? TRUE : FALSE;
+}
+
 BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
 {
   if (CWnd::PreTranslateMessage(pMsg)) return TRUE;

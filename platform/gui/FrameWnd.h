@@ -82,6 +82,9 @@ public:
   // the frame owns it and frees it with itself or the next call.
   void LoadAccelTable(const CMenu* pMenu, const std::vector<ACCEL>& extra = {});
   virtual HACCEL GetDefaultAccelerator() { return m_hAccelTable; }
+  // Whether one of the frame's tables binds the key (an MDI frame asks its active page's table too); such
+  // keys go to the accelerators before Qt's menu mnemonics.
+  virtual BOOL IsAcceleratorKey(UINT vk, BOOL shift, BOOL ctrl, BOOL alt);
   BOOL PreTranslateMessage(MSG* pMsg) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 

@@ -16,10 +16,12 @@
 #include <QVariant>
 #include <QWindow>
 
+#include <cmath>
 #include <map>
 
 #include "platform/gui/DC.h"
 #include "platform/gui/MDIChildWnd.h"
+#include "platform/gui/Picture.h"
 #include "platform/gui/QtBridge.h"
 #include "platform/gui/ReBar.h"
 #include "platform/gui/SystemInfo.h"
@@ -59,9 +61,11 @@ protected:
     CWnd* client = CWnd::FromHandle(m_client);
     auto* viewport = qobject_cast<QWidget*>(watched);
     if (!client || !viewport) return false;
-    QImage picture(viewport->size(), QImage::Format_RGB32);
+    // At the screen's density, as every window picture.
+    QImage picture;
+    platform::FitPicture(&picture, viewport->size(), viewport->devicePixelRatioF(),
+                         platform::ToQColor(GetSysColor(COLOR_APPWORKSPACE)));
     if (picture.isNull()) return true;
-    picture.fill(platform::ToQColor(GetSysColor(COLOR_APPWORKSPACE)));
     {
       CDC dc;
       dc.AttachImage(&picture);
@@ -240,7 +244,9 @@ void CMDIFrameWnd::RebuildMenuBar()
     } else if (auto picture = m_pImpl->pictures.find(id); picture != m_pImpl->pictures.end()) {
       // A picture the program draws in place of the item's text.
       const T_ItemPicture& item = picture->second;
-      QImage image(item.cx, item.cy, QImage::Format_ARGB32_Premultiplied);
+      const double ratio = bar->devicePixelRatioF();
+      QImage image((int)std::ceil(item.cx * ratio), (int)std::ceil(item.cy * ratio), QImage::Format_ARGB32_Premultiplied);
+      image.setDevicePixelRatio(ratio);
       image.fill(Qt::transparent);
       {
         CDC dc;
@@ -434,6 +440,13 @@ BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
       if (::TranslateAccelerator(m_hWnd, accel, pMsg)) return TRUE;
   const HACCEL accel = GetDefaultAccelerator();
   return accel && ::TranslateAccelerator(m_hWnd, accel, pMsg) ? TRUE : FALSE;
+}
+
+BOOL CMDIFrameWnd::IsAcceleratorKey(UINT vk, BOOL shift, BOOL ctrl, BOOL alt)
+{
+  if (auto* page = dynamic_cast<CMDIChildWnd*>(MDIGetActive()))
+    if (page->IsAcceleratorKey(vk, shift, ctrl, alt)) return TRUE;
+  return CFrameWnd::IsAcceleratorKey(vk, shift, ctrl, alt);
 }
 
 BOOL CMDIFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam)

@@ -102,6 +102,7 @@ public:
 
   BOOL PreTranslateMessage(MSG* pMsg) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL IsAcceleratorKey(UINT vk, BOOL shift, BOOL ctrl, BOOL alt) override;
 
   // The smallest size the user can give the window.
   void SetMinTrackSize(int cx, int cy);

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include "platform/gui/FrameWnd.h"
 #include "platform/gui/Keys.h"
 #include "platform/gui/WinApp.h"
 #include "platform/gui/WndInternal.h"
@@ -104,11 +105,45 @@ bool DeliverKey(CWnd* wnd, const KeyMessages& km, const QEvent* e)
   return passed;
 }
 
+namespace {
+
+// A key that a frame around the widget binds as an accelerator is claimed before Qt's shortcuts (the menu
+// bar's mnemonics): Qt then delivers it as a key press, and the pipeline translates it.
+void ClaimAcceleratorKey(QWidget* widget, QKeyEvent* ke)
+{
+  if (QApplication::activePopupWidget()) return;
+  CWnd* wnd = nullptr;
+  for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    if ((wnd = CWnd::FromWidget(w))) break;
+    if (w->isWindow()) break;
+  }
+  const UINT vk = wnd ? platform::VirtualKeyFromQtKey(ke->key(), ke->modifiers() & Qt::KeypadModifier) : 0;
+  if (!vk) return;
+  const Qt::KeyboardModifiers mods = ke->modifiers();
+  for (; wnd; wnd = wnd->GetParent()) {
+    if (wnd->IsFrameWnd() &&
+        static_cast<CFrameWnd*>(wnd)->IsAcceleratorKey(vk, (mods & Qt::ShiftModifier) != 0,
+                                                        (mods & Qt::ControlModifier) != 0, (mods & Qt::AltModifier) != 0)) {
+      ke->accept();
+      return;
+    }
+    const QWidget* w = wnd->GetWidget();
+    if (!w || w->isWindow()) return;
+  }
+}
+
+}  // namespace
+
 // Input events of the application: the key pipeline runs here, once per key event, before Qt hands the
 // event to the focus widget (and on to its parents).
 InputScope::InputScope(QObject* receiver, QEvent* e) : m_event(e)
 {
   const QEvent::Type type = e->type();
+  if (type == QEvent::ShortcutOverride) {
+    m_event = nullptr;
+    if (receiver->isWidgetType()) ClaimAcceleratorKey(static_cast<QWidget*>(receiver), static_cast<QKeyEvent*>(e));
+    return;
+  }
   switch (type) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:

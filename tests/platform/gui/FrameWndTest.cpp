@@ -248,3 +248,31 @@ TEST(FrameWndTest, TheActivePageBringsItsMenuAndAccelerators)
   DestroyAcceleratorTable(pageAccel);
   guitest::Drain();
 }
+
+TEST(FrameWndTest, AnAcceleratorWinsOverTheMenuBarsMnemonicOfTheSameKey)
+{
+  class StyleFrame : public CMDIFrameWnd
+  {
+  public:
+    int styleCommands = 0;
+    StyleFrame() { AddCommandHandler(32780, &StyleFrame::OnStyle); }
+    void OnStyle() { ++styleCommands; }
+  } frame;
+  ASSERT_TRUE(frame.LoadFrame(128, WS_OVERLAPPEDWINDOW | WS_VISIBLE));
+  CMenu menu, popup;
+  menu.CreateMenu();
+  popup.CreatePopupMenu();
+  popup.AppendMenu(MF_STRING, 32780, L"风格设置(&O)\tAlt+O");
+  menu.AppendMenu(MF_POPUP, (UINT_PTR)popup.m_hMenu, L"设置(&O)");
+  frame.SetMenu(&menu);
+  frame.LoadAccelTable(&menu);
+  frame.GetWidget()->activateWindow();
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return QApplication::activeWindow() == frame.GetWidget(); }));
+  QWindow* window = frame.GetWidget()->windowHandle();
+  qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_O, Qt::AltModifier);
+  qt_handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_O, Qt::AltModifier);
+  EXPECT_EQ(frame.styleCommands, 1);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);  // the mnemonic's menu did not open
+  frame.DestroyWindow();
+  guitest::Drain();
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QWidget>
 #include <QWindow>
 
@@ -205,5 +206,27 @@ TEST_F(KeyPipelineTest, ADialogsKeysStayInTheDialogUnlessTheApplicationRoutesThe
     const std::vector<std::string> routed = {"field:pre 78", "command 100", "field:up 78"};
     EXPECT_EQ(log, route ? routed : stays) << (route ? "routed" : "kept");
   }
+  dialog.DestroyWindow();
+}
+
+TEST_F(KeyPipelineTest, TypingReachesAQtControlOfADialog)
+{
+  CDialog dialog;
+  ASSERT_TRUE(dialog.Create(0, &frame));
+  auto* edit = new QLineEdit(dialog.GetWidget());
+  CWnd field;
+  ASSERT_TRUE(field.AttachWidget(edit, 6));
+  dialog.ShowWindow(SW_SHOW);
+  edit->show();
+  edit->setFocus();
+  QWindow* dialogWindow = dialog.GetWidget()->windowHandle();
+  ASSERT_NE(dialogWindow, nullptr);
+  for (const char* c : {"d", "e", "m", "o"}) {
+    const QString text = QString::fromLatin1(c);
+    const int key = Qt::Key_A + (c[0] - 'a');
+    qt_handleKeyEvent(dialogWindow, QEvent::KeyPress, key, Qt::NoModifier, text);
+    qt_handleKeyEvent(dialogWindow, QEvent::KeyRelease, key, Qt::NoModifier, text);
+  }
+  EXPECT_EQ(edit->text(), QStringLiteral("demo"));
   dialog.DestroyWindow();
 }
