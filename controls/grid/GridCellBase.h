@@ -148,14 +148,15 @@ protected:
 
   DWORD m_nState = 0;
   int m_nFlashCount = 0;
+  // The stored tip texts: the base class answers the cell text; cells with tips of their own answer these.
+  CString m_strTipText;
+  CString m_strTipText2;
 
 private:
   friend class CGridCtrl;
 
   float m_fNumValue = FLT_MAX;
   T_CellMark m_CellMark;
-  CString m_strTipText;
-  CString m_strTipText2;
   CPoint m_ptTipOffset{-1, -1};
   std::unique_ptr<LOGFONT> m_pTipFont;
   CCellRange m_MergeRange;

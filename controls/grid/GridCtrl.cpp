@@ -95,6 +95,9 @@ void CGridCtrl::SetScrollBars(CXScrollBar* pHorz, CXScrollBar* pVert)
 {
   m_pHorzScrollBar = pHorz;
   m_pVertScrollBar = pVert;
+  // Bars attached later than the last layout take the grid's on/off state before it is worked out again.
+  if (m_pHorzScrollBar && m_pHorzScrollBar->GetSafeHwnd()) m_pHorzScrollBar->EnableWindow(IsVisibleHScroll());
+  if (m_pVertScrollBar && m_pVertScrollBar->GetSafeHwnd()) m_pVertScrollBar->EnableWindow(IsVisibleVScroll());
   ResetScrollBars();
 }
 

@@ -75,13 +75,13 @@ class CGridCtrl : public CWnd
 
 public:
   // Timers of the grid window.
-  static const UINT_PTR kAutoScrollTimer = 1;
-  static const UINT_PTR kFlashTimer = 2;
-  static const UINT_PTR kRedrawQueueTimer = 3;
-  static const UINT kFlashInterval = 500;
-  static const UINT kRedrawQueueInterval = 50;
+  static constexpr UINT_PTR kAutoScrollTimer = 1;
+  static constexpr UINT_PTR kFlashTimer = 2;
+  static constexpr UINT_PTR kRedrawQueueTimer = 3;
+  static constexpr UINT kFlashInterval = 500;
+  static constexpr UINT kRedrawQueueInterval = 50;
   // Flashing cells repainted one by one up to this count; more go through one memory DC.
-  static const int kFlashOneByOneMax = 40;
+  static constexpr int kFlashOneByOneMax = 40;
 
   // Mouse modes of the input handling (m_nMouseMode).
   enum
