@@ -627,9 +627,18 @@ void CGridCtrl::OnFlashTimer()
       if ((int)shown.size() <= kFlashOneByOneMax) {
         for (const CCellID& id : shown) RedrawCell(id.row, id.col, &dc, TRUE);
       } else {
+        // One memory DC over the rectangle the repainted cells span, copied back once.
+        CRect span;
+        for (const CCellID& id : shown) {
+          CRect rect;
+          if (!GetCellRect(id.row, id.col, &rect)) continue;
+          rect.InflateRect(0, 0, 1, 1);
+          span.UnionRect(&span, &rect);
+        }
         CRect client;
         GetClientRect(&client);
-        CMemPartDC part(&dc, &client);
+        span.IntersectRect(&span, &client);
+        CMemPartDC part(&dc, &span);
         for (const CCellID& id : shown) RedrawCell(id.row, id.col, &part, FALSE);
         ++m_RedrawStats.nPartDCPasses;
       }
