@@ -11,7 +11,12 @@
 
 BOOL SystemParametersInfo(UINT uiAction, UINT, void* pvParam, UINT)
 {
-  if (uiAction != SPI_GETWORKAREA || !pvParam) return FALSE;
+  if (!pvParam) return FALSE;
+  if (uiAction == SPI_GETWHEELSCROLLLINES) {
+    *static_cast<UINT*>(pvParam) = qApp ? (UINT)QApplication::wheelScrollLines() : 3u;
+    return TRUE;
+  }
+  if (uiAction != SPI_GETWORKAREA) return FALSE;
   QRect area(0, 0, 1920, 1080);
   if (qGuiApp)
     if (QScreen* screen = QGuiApplication::primaryScreen()) area = screen->availableGeometry();

@@ -7,11 +7,14 @@
 #include "platform/core/WinTypes.h"
 
 #define SPI_GETWORKAREA 0x0030
+#define SPI_GETWHEELSCROLLLINES 0x0068
 
 class CWnd;
 
 // SPI_GETWORKAREA fills the RECT at pvParam with the primary screen's work area (screen coordinates) and
-// returns TRUE; other actions return FALSE and leave pvParam alone.
+// returns TRUE; SPI_GETWHEELSCROLLLINES fills the UINT at pvParam with the lines one wheel notch scrolls
+// (the desktop's setting, 3 without an application) and returns TRUE; other actions return FALSE and leave
+// pvParam alone.
 BOOL SystemParametersInfo(UINT uiAction, UINT uiParam, void* pvParam, UINT fWinIni);
 
 // The innermost visible window of the program at the screen point, or nullptr (no window there, or a

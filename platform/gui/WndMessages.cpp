@@ -2,6 +2,7 @@
 // sending and posting, timers, and the standard handlers that pass their message on.
 
 #include <QWidget>
+#include <QWindow>
 
 #include <typeinfo>
 
@@ -200,6 +201,12 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     case WM_GETFONT:
       return (LRESULT)(m_pFont ? m_pFont->GetSafeHandle() : nullptr);
+    case WM_NCLBUTTONDOWN:
+      // A press on a caption (a window that answers HTCAPTION for its body) moves the top-level window as
+      // the window system moves windows by their title bar.
+      if (wParam == HTCAPTION && !control && m_pWidget)
+        if (QWindow* top = m_pWidget->window()->windowHandle()) top->startSystemMove();
+      return 0;
     case WM_SETREDRAW:
       // Redrawing off: the widget's updates are disabled until redrawing is switched on again.
       if (m_pWidget) m_pWidget->setUpdatesEnabled(wParam != 0);
