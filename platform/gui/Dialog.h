@@ -38,6 +38,7 @@ public:
 
   // The client size the dialog opens with (default 320 x 200).
   void SetInitialSize(int cx, int cy) { m_initialSize = CSize(cx, cy); }
+  CSize GetInitialSize() const { return m_initialSize; }
   UINT GetTemplateID() const { return m_nIDTemplate; }
   BOOL IsModal() const { return m_modal; }
 
