@@ -105,6 +105,7 @@ BOOL CMainFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParent
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
   if (CNewMDIFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
+  SetIoViewMainFrame(this);
 
   // Menu 128 (loaded by LoadFrame in the current language): the icons of the icon table, and the program's
   // mark drawn in the place of its first item.
@@ -324,6 +325,7 @@ void CMainFrame::OnDestroy()
   m_pTradeWnd = nullptr;
   SetMenuBarCornerWnd(nullptr);
   SetMenu(nullptr);
+  if (GetIoViewMainFrame() == this) SetIoViewMainFrame(nullptr);
   CNewMDIFrameWnd::OnDestroy();
 }
 

@@ -33,6 +33,7 @@
 #include "controls/menu/NewMDIFrameWnd.h"
 #include "platform/gui/ReBar.h"
 #include "common/UiNotifyCenter.h"
+#include "ioview/IoViewMainFrame.h"
 #include "ui/OptimizeServerNotify.h"
 
 class CViewData;
@@ -125,7 +126,7 @@ struct T_MainFrameEnv
 // The environment over the application's document.
 T_MainFrameEnv MakeAppMainFrameEnv();
 
-class CMainFrame : public CNewMDIFrameWnd, public COptimizeServerNotify, public IUiNotifyMsg
+class CMainFrame : public CNewMDIFrameWnd, public COptimizeServerNotify, public IUiNotifyMsg, public IIoViewMainFrame
 {
 public:
   // Band indexes of the re-bar.
@@ -191,6 +192,12 @@ public:
   bool OnUiNotify();
   void OnOptimizeServerDone() override;
   int IsManualReconnect() const { return m_bManualReconnect; }
+
+  // ---- what views ask of the frame (registered while the window exists) ----
+  // View ids count up from 1; the pool of random ids comes with view creation.
+  int NextViewId() override { return ++m_iLastViewId; }
+  // A face change (1284 fonts, 1285 colours) spread by the face store's effect range from a view.
+  void SpreadFaceChange(UINT msg, CWnd* pView);
 
   // ---- relays to the hub's view dispatchers ----
   void RelayRealtimePrice(CMerch* merch);
@@ -332,4 +339,5 @@ private:
   std::unique_ptr<CCpuLoadPeriod> m_pFastPeriod;
   std::unique_ptr<CCpuLoadPeriod> m_pSlowPeriod;
   std::map<UINT_PTR, UINT> m_mapTimers;
+  int m_iLastViewId = 0;
 };

@@ -197,6 +197,10 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     case WM_GETFONT:
       return (LRESULT)(m_pFont ? m_pFont->GetSafeHandle() : nullptr);
+    case WM_SETREDRAW:
+      // Redrawing off: the widget's updates are disabled until redrawing is switched on again.
+      if (m_pWidget) m_pWidget->setUpdatesEnabled(wParam != 0);
+      return 0;
     default:
       return DefControlProc(message, wParam, lParam);
   }
