@@ -1,4 +1,5 @@
-// The menus as the user sees them, rendered offscreen to PNG (build/test-renders/) and checked at places.
+// The menus as the user sees them, rendered offscreen to PNG (a folder of the run under
+// build/test-images/) and checked at places.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -15,6 +16,7 @@
 #include "controls/menu/NewMDIFrameWnd.h"
 #include "controls/menu/NewMenuColors.h"
 #include "controls/menu/NewMenuHook.h"
+#include "tests/common/TestImages.h"
 #include "tests/menus/MenuTestSupport.h"
 #include "tests/platform/gui/GuiTestSupport.h"
 
@@ -44,7 +46,7 @@ TEST(MenuRenderTest, ThemeShadowDarkensTheRightAndBottomEdges)
   theme->DrawShadow(&canvas.dc, W, H);
   SetDropShadowOverride(-1);
   canvas.dc.DeleteDC();
-  canvas.image.save(menutest::RenderPath(QStringLiteral("menu-shadow.png")));
+  canvas.image.save(TestImagePath("menu-shadow.png"));
   // Along the middle of the right edge: the column next to the frame is the darkest.
   const int darkening[] = {30, 60, 90, 120};
   for (int i = 1; i <= 4; ++i) {
@@ -88,7 +90,7 @@ TEST(MenuRenderTest, PopupWithTitleCheckDisabledItemAndIcons)
   ASSERT_TRUE(selected && separator);
   qmenu->setActiveAction(selected);
   const QImage image = qmenu->grab().toImage();
-  image.save(menutest::RenderPath(QStringLiteral("menu-popup.png")));
+  image.save(TestImagePath("menu-popup.png"));
 
   // The vertical title is a column of its own along the left side, the items start after it.
   const CRect inset = platform::GetPopupFrameInset(qmenu.get());
@@ -130,7 +132,7 @@ TEST(MenuRenderTest, MainMenuBarWithThePictureItem)
   ASSERT_NE(bar, nullptr);
   ASSERT_TRUE(guitest::ProcessUntil([&] { return bar->isVisible() && bar->actions().size() > 7; }));
   const QImage image = bar->grab().toImage();
-  image.save(menutest::RenderPath(QStringLiteral("menu-bar.png")));
+  image.save(TestImagePath("menu-bar.png"));
 
   const QRect picture = bar->actionGeometry(bar->actions().at(0));
   // As wide as the picture with its frame; a bar row is as high as its highest item.
@@ -153,7 +155,7 @@ TEST(MenuRenderTest, MainMenuBarWithThePictureItem)
   EXPECT_TRUE(sub->m_IsPopup);
   EXPECT_EQ(frame.m_DefaultMenu.m_OpenPopupCount, 1);
   fileMenu->setActiveAction(fileMenu->actions().at(0));
-  fileMenu->grab().toImage().save(menutest::RenderPath(QStringLiteral("menu-bar-popup.png")));
+  fileMenu->grab().toImage().save(TestImagePath("menu-bar-popup.png"));
   fileMenu->hide();
   EXPECT_EQ(frame.m_DefaultMenu.m_OpenPopupCount, 0);
 }

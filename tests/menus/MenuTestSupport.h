@@ -1,8 +1,7 @@
 #pragma once
-// Helpers of the menu tests: the application object, pictures drawn through a DC, the folder the
-// rendered pictures go to, and small menus registered as menu resources.
+// Helpers of the menu tests: the application object, pictures drawn through a DC, and small menus
+// registered as menu resources.
 
-#include <QDir>
 #include <QImage>
 #include <QString>
 
@@ -47,13 +46,6 @@ inline int ColorDistance(COLORREF a, COLORREF b)
   const int g = std::abs((int)GetGValue(a) - (int)GetGValue(b));
   const int bl = std::abs((int)GetBValue(a) - (int)GetBValue(b));
   return std::max(r, std::max(g, bl));
-}
-
-inline QString RenderPath(const QString& name)
-{
-  QDir dir(QStringLiteral(QLNX_TEST_OUTPUT_DIR));
-  dir.mkpath(QStringLiteral("."));
-  return dir.filePath(name);
 }
 
 // One entry of a test menu: a command (id, text), a separator (id 0, no children) or a popup.
