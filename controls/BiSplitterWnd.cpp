@@ -9,6 +9,7 @@
 #include <new>
 
 #include "controls/GlyphPainter.h"
+#include "platform/core/MulDiv.h"
 #include "controls/SplitterPage.h"
 #include "ioview/FaceScheme.h"
 #include "platform/gui/ClientDC.h"
@@ -29,16 +30,6 @@ enum CursorKind
   kSizeWE = 1,
   kSizeNS = 2,
 };
-
-// a * b / c rounded to the nearest integer (halves away from zero); -1 when c is 0.
-int MulDiv(int a, int b, int c)
-{
-  if (c == 0) return -1;
-  const long long p = (long long)a * b;
-  const long long half = std::llabs((long long)c) / 2;
-  const long long q = ((p < 0) != (c < 0)) ? (p - ((p < 0) ? half : -half)) / c : (p + ((p < 0) ? -half : half)) / c;
-  return (int)q;
-}
 
 MINMAXINFO SystemLimits()
 {

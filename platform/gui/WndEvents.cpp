@@ -153,6 +153,11 @@ bool WndAccess::DispatchEvent(CWnd* wnd, QWidget* widget, QEvent* e, bool owned)
       Deliver(wnd, WM_MOUSELEAVE, 0, 0);
       return false;
 
+    case QEvent::ApplicationPaletteChange:
+      // The desktop's colours changed: top-level windows hear it as WM_SYSCOLORCHANGE.
+      if (widget->isWindow()) Deliver(wnd, WM_SYSCOLORCHANGE, 0, 0);
+      return false;
+
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
       if (e == g_layer.passThrough) return false;

@@ -8,6 +8,7 @@
 
 #include "platform/gui/DC.h"
 #include "platform/gui/Font.h"
+#include "platform/gui/Menu.h"
 #include "platform/gui/QtBridge.h"
 #include "platform/gui/WndInternal.h"
 #include "platform/gui/NonClient.h"
@@ -113,6 +114,13 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
                                  HIWORD((DWORD)lParam));
       return TRUE;
     case WM_ACTIVATEAPP: OnActivateApp((BOOL)wParam, (DWORD)lParam); return TRUE;
+    case WM_INITMENUPOPUP:
+      OnInitMenuPopup(CMenu::FromHandle(reinterpret_cast<HMENU>(wParam)), LOWORD(lParam), HIWORD(lParam) ? TRUE : FALSE);
+      return TRUE;
+    case WM_MENUCHAR:
+      *pResult = OnMenuChar(LOWORD(wParam), HIWORD(wParam), CMenu::FromHandle(reinterpret_cast<HMENU>(lParam)));
+      return TRUE;
+    case WM_SYSCOLORCHANGE: OnSysColorChange(); return TRUE;
     case WM_COMMAND: return OnCommand(wParam, lParam);
     case WM_NOTIFY: {
       LRESULT r = 0;
