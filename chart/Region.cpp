@@ -6,6 +6,7 @@
 #include "chart/RegionViewParam.h"
 #include "common/NumberFormat.h"
 #include "platform/gui/ClientDC.h"
+#include "platform/gui/Cursor.h"
 #include "platform/gui/SystemInfo.h"
 #include "platform/gui/Wnd.h"
 
@@ -26,9 +27,7 @@ const wchar_t* SideName(int side)
 }
 
 // The west-east sizing arrow over a vertical splitter strip, the north-south one over a horizontal strip.
-// GAP(gui-ctl): the layer's cursors (SetCursor, LoadCursor, IDC_SIZEWE, IDC_SIZENS) arrive with the controls work;
-// until that is merged the arrow does not change.
-void ShowSizingCursor(bool westEast) { (void)westEast; }
+void ShowSizingCursor(bool westEast) { ::SetCursor(::LoadCursor(nullptr, westEast ? IDC_SIZEWE : IDC_SIZENS)); }
 
 bool IsHorizontalSide(int side) { return side == CRegion::KSideLeft || side == CRegion::KSideRight; }
 

@@ -1,0 +1,102 @@
+#pragma once
+// Internal to the window's own source files (Wnd*.cpp): the UI-thread state they share and the helpers
+// that pass a message or an event between them.
+//
+// Wnd.cpp          life cycle (creation, attaching, destruction), relations, text and state, window classes
+// WndMessages.cpp  WindowProc, the handler tables, DefWindowProc and Default, sending, timers
+// WndEvents.cpp    Qt events of a window's widget turned into messages
+// WndKeys.cpp      key messages and the PreTranslateMessage chain
+// WndPaint.cpp     the client picture, WM_PAINT and WM_ERASEBKGND, invalidation, visibility
+// WndGeometry.cpp  rectangles, moving and sizing, coordinate mapping, WM_SIZE and WM_MOVE
+//
+// Runs on the UI thread.
+
+#include <QEvent>
+#include <QObject>
+#include <QPoint>
+
+#include <unordered_map>
+#include <vector>
+
+#include "platform/gui/Wnd.h"
+#include "platform/gui/WndHost.h"
+
+class QKeyEvent;
+class QPaintEvent;
+
+namespace platform::detail {
+
+// A message being handled, innermost last.
+struct MessageFrame
+{
+  CWnd* wnd;
+  UINT msg;
+  WPARAM wParam;
+  LPARAM lParam;
+  bool defaultCalled;
+};
+
+// The layer's UI-thread state, one object for the process.
+struct WndLayerState
+{
+  std::vector<MessageFrame> frames;
+  int dispatchDepth = 0;
+  std::unordered_map<const QWidget*, CWnd*> byWidget;
+  HWND capture = nullptr;
+  HWND lastFocusLost = nullptr;
+};
+extern WndLayerState g_layer;
+
+struct DispatchScope
+{
+  DispatchScope() { ++g_layer.dispatchDepth; }
+  ~DispatchScope() { --g_layer.dispatchDepth; }
+};
+
+// Runs a message through WindowProc; *defaultCalled tells whether the handler passed it on with Default().
+LRESULT DeliverEx(CWnd* wnd, UINT msg, WPARAM wParam, LPARAM lParam, bool* defaultCalled);
+
+inline LPARAM PackPoint(const QPoint& p) { return (LPARAM)MAKELONG((WORD)(short)p.x(), (WORD)(short)p.y()); }
+
+// Runs PreTranslateMessage on the window and its parents; true when one of them took the message. A Qt
+// event handed up to parent widgets is looked at only once.
+bool PreTranslateChain(CWnd* start, MSG* msg, const QEvent* e);
+
+// The messages of one key event: the key message and the characters it types.
+struct KeyMessages
+{
+  UINT keyMsg = 0;
+  UINT vk = 0;
+  LPARAM lParam = 0;
+  UINT charMsg = 0;
+  std::vector<UINT> chars;
+};
+KeyMessages TranslateKey(const QKeyEvent* ke);
+
+// Delivers the messages of a key event; true when a handler passed the key message on with Default().
+// Stops when the window dies.
+bool DeliverKey(CWnd* wnd, const KeyMessages& km, const QEvent* e);
+
+// Installs, once per application object, the filter that gives keys of plain Qt widgets to the windows
+// around them.
+void EnsureAppFilter();
+
+// Forwards the events of an attached Qt widget to its window.
+class AttachFilter : public QObject
+{
+public:
+  AttachFilter(CWnd* wnd, QObject* parent) : QObject(parent), m_wnd(wnd) {}
+  void Detach() { m_wnd = nullptr; }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+  CWnd* m_wnd;
+};
+
+// Paints a window's picture for a Qt paint event: WM_ERASEBKGND and WM_PAINT for what is invalid, then
+// the picture onto the widget.
+void PaintWindow(CWnd* wnd, QWidget* widget, QPaintEvent* e);
+
+}  // namespace platform::detail
