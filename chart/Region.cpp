@@ -307,7 +307,11 @@ void CRegion::UpdateSplitRatios()
 void CRegion::RecalcLayout()
 {
   CRegion* root = m_pRoot ? m_pRoot : this;
+  // The ratios come from the current rectangles, the room from the root's own rectangle: after a removal the
+  // root (or the sibling that became it) holds more than its children had, and they share all of it.
+  const CRect room = root->m_rect;
   UpdateSplitRatios();
+  root->m_rect = room;
   LayoutChildren(root);
 }
 
@@ -694,6 +698,7 @@ BOOL CRegion::MouseMove(UINT nFlags, int x, int y)
       }
       r->OnMouseMove(x, y);
     });
+    vp->m_bHoverReported = FALSE;
     view->SetTimer(CRegionViewParam::KHoverTimerId, CRegionViewParam::KHoverTimerMs);
   }
   // No pause here: the layer already merges mouse moves that arrive faster than they are handled.
@@ -710,7 +715,7 @@ BOOL CRegion::Timer(UINT nIDEvent)
   CWnd* view = vp->GetViewWnd();
   // One report per rest: the next mouse move starts the timer again.
   if (view && view->GetSafeHwnd()) view->KillTimer(CRegionViewParam::KHoverTimerId);
-  if (m_dwFlags & KHovered) return TRUE;
+  if ((m_dwFlags & KHovered) || vp->m_bHoverReported) return TRUE;
   CPoint cursor;
   ::GetCursorPos(&cursor);
   if (view) view->ScreenToClient(&cursor);
@@ -722,6 +727,7 @@ BOOL CRegion::Timer(UINT nIDEvent)
     vp->m_rcHover = CRect(at.x - 1, at.y - 1, at.x + 1, at.y + 1);
     r->OnMouseHover(at.x, at.y);
   });
+  vp->m_bHoverReported = TRUE;
   return TRUE;
 }
 

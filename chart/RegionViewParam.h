@@ -84,6 +84,7 @@ public:
   CPoint m_ptMouse{-1, -1};
   CPoint m_ptLastMouse{-2, -2};
   CRect m_rcHover{-1, -1, 1, 1};  // 2 x 2 pixels around the point of the last hover report
+  BOOL m_bHoverReported = FALSE;  // the resting mouse has been reported; the next move clears it
   DWORD m_dwTreeState = 0;
 
 private:

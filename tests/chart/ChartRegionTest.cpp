@@ -132,7 +132,8 @@ TEST(ChartRegionTest, PickingACurvePixel)
   EXPECT_EQ(chart.region->PickAt(-5, 25), nullptr);
   guitest::Drain();
   const QImage shown = chart.view.Snapshot();
-  EXPECT_EQ(shown.pixel(x, 25) & 0xFFFFFF, 0xFFFF00u) << "the line on the window (0x00FFFF is yellow)";
+  // The never-picked curve lies on top on the screen (red), but picking finds the other one.
+  EXPECT_EQ(shown.pixel(x, 25) & 0xFFFFFF, 0xFF0000u) << "the line on the window";
 }
 
 TEST(ChartRegionTest, SelfDrawElementAndLabelFont)

@@ -305,7 +305,7 @@ TEST(IndexDrawerTest, PriceBarWidths)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     Bench b;
-    b.chart.view.m_lineText = c.text;
+    b.chart.view.m_lineText = CString(QString::fromUtf8(c.text).toStdWString().c_str());
     b.chart.view.m_hasLineText = true;
     CIndexDrawer drawer(&b.chart.view, CIndexDrawer::KPriceBars, 0, 1, 0x0000FF, 0);
     CNodeDrawerDataArray records = Records({Rec(50, 0, 0, 4)});
@@ -335,7 +335,7 @@ TEST(IndexDrawerTest, IconsSitBesideThePrice)
   for (const Case& c : {Case{"2", false}, Case{"7", true}, Case{"1", true}}) {
     SCOPED_TRACE(c.text);
     Bench b;
-    b.chart.view.m_lineText = c.text;
+    b.chart.view.m_lineText = CString(QString::fromUtf8(c.text).toStdWString().c_str());
     b.chart.view.m_hasLineText = true;
     CIndexDrawer drawer(&b.chart.view, CIndexDrawer::KIcons, 0, 1, 0xFF000000, 0);
     CNodeDrawerDataArray records = Records({Rec(50, 50)});
@@ -372,7 +372,8 @@ TEST(IndexDrawerTest, SticksAndVolumeBars)
   sticks[1].m_bNodeColor = 1;
   sticks[1].m_clrNode = CNodeData::KColorClass3;
   sticks[0].m_fVolume = 100;
-  t.Draw(&volume, sticks);
+  CIndexDrawer trendVolume(&t.chart.view, CIndexDrawer::KVolumeBars, 0, 1, CIndexDrawer::KVolumeColor, 0);
+  t.Draw(&trendVolume, sticks);
   EXPECT_EQ(t.At(25, 50), FakeFaceColor(ECC_Volume));
   EXPECT_EQ(t.At(25, 40), FakeFaceColor(ECC_Volume)) << "moved up one pixel for a positive volume";
   EXPECT_EQ(t.At(45, 70), FakeFaceColor(ECC_Fall));
