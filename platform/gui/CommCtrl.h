@@ -349,3 +349,98 @@ struct PBRANGE
   int iLow = 0;
   int iHigh = 0;
 };
+
+// Tool tips ------------------------------------------------------------------------------------------
+#define TTS_ALWAYSTIP 0x01
+#define TTS_NOPREFIX 0x02
+#define TTS_NOANIMATE 0x10
+#define TTS_NOFADE 0x20
+#define TTS_BALLOON 0x40
+#define TTF_IDISHWND 0x0001
+#define TTF_CENTERTIP 0x0002
+#define TTF_RTLREADING 0x0004
+#define TTF_SUBCLASS 0x0010
+#define TTF_TRACK 0x0020
+#define TTF_ABSOLUTE 0x0080
+#define TTF_TRANSPARENT 0x0100
+#define TTF_NOTBUTTON 0x80000000u
+#define TTDT_AUTOMATIC 0
+#define TTDT_RESHOW 1
+#define TTDT_AUTOPOP 2
+#define TTDT_INITIAL 3
+#define TTI_NONE 0
+#define TTI_INFO 1
+#define TTI_WARNING 2
+#define TTI_ERROR 3
+#define TTM_ACTIVATE (WM_USER + 1)
+#define TTM_SETDELAYTIME (WM_USER + 3)
+#define TTM_RELAYEVENT (WM_USER + 7)
+#define TTM_GETTOOLCOUNT (WM_USER + 13)
+#define TTM_GETTIPBKCOLOR (WM_USER + 22)
+#define TTM_GETTIPTEXTCOLOR (WM_USER + 23)
+#define TTM_SETTIPBKCOLOR (WM_USER + 19)
+#define TTM_SETTIPTEXTCOLOR (WM_USER + 20)
+#define TTM_GETDELAYTIME (WM_USER + 21)
+#define TTM_SETMAXTIPWIDTH (WM_USER + 24)
+#define TTM_GETMAXTIPWIDTH (WM_USER + 25)
+#define TTM_POP (WM_USER + 28)
+#define TTM_UPDATE (WM_USER + 29)
+#define TTM_POPUP (WM_USER + 34)
+#define TTM_TRACKACTIVATE (WM_USER + 17)
+#define TTM_TRACKPOSITION (WM_USER + 18)
+#define TTM_ADDTOOL (WM_USER + 50)
+#define TTM_DELTOOL (WM_USER + 51)
+#define TTM_NEWTOOLRECT (WM_USER + 52)
+#define TTM_GETTOOLINFO (WM_USER + 53)
+#define TTM_SETTOOLINFO (WM_USER + 54)
+#define TTM_UPDATETIPTEXT (WM_USER + 57)
+#define TTM_SETTITLE (WM_USER + 33)
+#define TTN_FIRST ((UINT)-520)
+#define TTN_NEEDTEXTA ((UINT)-520)
+#define TTN_NEEDTEXTW ((UINT)-530)
+#define TTN_GETDISPINFO TTN_NEEDTEXTW
+#define TTN_NEEDTEXT TTN_NEEDTEXTW
+#define TTN_SHOW ((UINT)-521)
+#define TTN_POP ((UINT)-522)
+// The text of a tool that is asked for with TTN_NEEDTEXT when the tip is about to show.
+#define LPSTR_TEXTCALLBACK ((LPTSTR)(intptr_t)-1)
+
+// A tool: a rectangle of a window (uId the program's id) or, with TTF_IDISHWND, a whole window (uId its
+// handle). lpszText is the text, or LPSTR_TEXTCALLBACK.
+struct TOOLINFO
+{
+  UINT cbSize = sizeof(TOOLINFO);
+  UINT uFlags = 0;
+  HWND hwnd = nullptr;
+  UINT_PTR uId = 0;
+  RECT rect;
+  HINSTANCE hinst = nullptr;
+  LPTSTR lpszText = nullptr;
+  LPARAM lParam = 0;
+};
+typedef TOOLINFO TTTOOLINFO;
+typedef TOOLINFO* LPTOOLINFO;
+
+// TTN_NEEDTEXT: the answer is lpszText when set, else the text copied into szText (at most 79 characters);
+// TTN_NEEDTEXTA answers in szTextA in the ANSI code page.
+struct NMTTDISPINFO
+{
+  NMHDR hdr;
+  LPTSTR lpszText = nullptr;
+  wchar_t szText[80] = {};
+  HINSTANCE hinst = nullptr;
+  UINT uFlags = 0;
+  LPARAM lParam = 0;
+};
+typedef NMTTDISPINFO TOOLTIPTEXT;
+typedef NMTTDISPINFO TOOLTIPTEXTW;
+struct NMTTDISPINFOA
+{
+  NMHDR hdr;
+  LPSTR lpszText = nullptr;
+  char szText[80] = {};
+  HINSTANCE hinst = nullptr;
+  UINT uFlags = 0;
+  LPARAM lParam = 0;
+};
+typedef NMTTDISPINFOA TOOLTIPTEXTA;

@@ -86,13 +86,8 @@ QColor ControlAccess::ApplyCtlColors(CControlWnd* wnd, QWidget* widget)
   dc.SetTextColor(GetSysColor(field ? COLOR_WINDOWTEXT : COLOR_BTNTEXT));
   dc.SetBkColor(GetSysColor(field ? COLOR_WINDOW : COLOR_3DFACE));
   const HWND self = wnd->m_hWnd;
-  LRESULT brush = parent->SendMessage(message, reinterpret_cast<WPARAM>(&dc), reinterpret_cast<LPARAM>(self));
+  const LRESULT brush = parent->SendMessage(message, reinterpret_cast<WPARAM>(&dc), reinterpret_cast<LPARAM>(self));
   if (!IsWindow(self)) return QColor();
-  if (!brush) {
-    LRESULT reflected = 0;
-    if (wnd->OnChildNotify(message, reinterpret_cast<WPARAM>(&dc), reinterpret_cast<LPARAM>(self), &reflected))
-      brush = reflected;
-  }
   ControlState& state = State(wnd);
   if (!brush) {
     if (state.colored) {
@@ -160,11 +155,7 @@ void CControlWnd::NotifyCommand(UINT code)
   const HWND self = m_hWnd;
   if (!self) return;
   const WPARAM wParam = MAKEWPARAM((WORD)GetDlgCtrlID(), (WORD)code);
-  const LPARAM lParam = reinterpret_cast<LPARAM>(self);
-  LRESULT result = 0;
-  if (OnChildNotify(WM_COMMAND, wParam, lParam, &result)) return;
-  if (!IsWindow(self)) return;
-  if (CWnd* parent = GetParent()) parent->SendMessage(WM_COMMAND, wParam, lParam);
+  if (CWnd* parent = GetParent()) parent->SendMessage(WM_COMMAND, wParam, reinterpret_cast<LPARAM>(self));
 }
 
 LRESULT CControlWnd::NotifyParent(NMHDR* pHeader, UINT code)
@@ -174,13 +165,8 @@ LRESULT CControlWnd::NotifyParent(NMHDR* pHeader, UINT code)
   pHeader->hwndFrom = self;
   pHeader->idFrom = (UINT_PTR)GetDlgCtrlID();
   pHeader->code = code;
-  const WPARAM wParam = (WPARAM)GetDlgCtrlID();
-  const LPARAM lParam = reinterpret_cast<LPARAM>(pHeader);
-  LRESULT result = 0;
-  if (OnChildNotify(WM_NOTIFY, wParam, lParam, &result)) return result;
-  if (!IsWindow(self)) return 0;
   CWnd* parent = GetParent();
-  return parent ? parent->SendMessage(WM_NOTIFY, wParam, lParam) : 0;
+  return parent ? parent->SendMessage(WM_NOTIFY, (WPARAM)GetDlgCtrlID(), reinterpret_cast<LPARAM>(pHeader)) : 0;
 }
 
 BOOL CControlWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
@@ -228,10 +214,7 @@ LRESULT CControlWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
       DRAWITEMSTRUCT dis;
       FillDrawItem(dis);
       dis.hDC = dc->GetSafeHdc();
-      const HWND self = m_hWnd;
-      CWnd* parent = GetParent();
-      const LRESULT done = parent ? parent->SendMessage(WM_DRAWITEM, (WPARAM)dis.CtlID, reinterpret_cast<LPARAM>(&dis)) : 0;
-      if (!done && IsWindow(self)) OnChildNotify(WM_DRAWITEM, (WPARAM)dis.CtlID, reinterpret_cast<LPARAM>(&dis), nullptr);
+      if (CWnd* parent = GetParent()) parent->SendMessage(WM_DRAWITEM, (WPARAM)dis.CtlID, reinterpret_cast<LPARAM>(&dis));
       return 0;
     }
     case WM_SETFONT: {

@@ -4,17 +4,18 @@
 // the window's side:
 //
 // - Notifications go to the parent as WM_COMMAND (code in the high word of wParam, the control's handle in
-//   lParam) or WM_NOTIFY (an NMHDR with the control's handle and id). The control's own OnChildNotify sees
-//   each one first (the class library's reflected notifications); TRUE there keeps it from the parent.
+//   lParam) or WM_NOTIFY (an NMHDR with the control's handle and id). The parent's CWnd::OnCommand and
+//   OnNotify offer each one to the control's own OnChildNotify first (the class library's reflected
+//   notifications); TRUE there keeps it from the parent's handlers.
 // - Colours: before the Qt control paints, the parent gets WM_CTLCOLOR<kind> (wParam the CDC*, lParam the
-//   control's handle). A non-null brush answer paints the control's background with that brush (a hollow
-//   brush leaves it transparent) and its text in the DC's text colour; a null answer is offered to the
-//   control's own CtlColor (reflection). Without an answer the Qt control keeps its own colours.
+//   control's handle); its OnCtlColor passes it on to the control's own CtlColor (reflection). A brush
+//   answer paints the control's background with that brush (a hollow brush leaves it transparent) and its
+//   text in the DC's text colour; without an answer the Qt control keeps its own colours.
 // - Painting: WM_ERASEBKGND and WM_PAINT reach the control with a DC over a picture that starts as what
 //   lies under the control in the parent's picture. A handler that draws and does not call Default()
 //   replaces the Qt control's painting; one that calls Default() leaves it to the Qt control. Owner-drawn
-//   controls (BS_OWNERDRAW, SS_OWNERDRAW) paint by WM_DRAWITEM to the parent and, when the parent does
-//   not answer it (result 0), by their own DrawItem.
+//   controls (BS_OWNERDRAW, SS_OWNERDRAW) paint by WM_DRAWITEM to the parent, whose OnDrawItem passes it
+//   on to the control's own DrawItem.
 // - Control messages (BM_SETCHECK, EM_SETSEL, ...) are handled in the classes' DefWindowProc, so a derived
 //   class's message handler for them runs first; the member functions send those messages.
 //
@@ -45,7 +46,7 @@ public:
   // Reflection: the control's own look at the notifications and colour and drawing requests it sends
   // its parent. The default routes WM_CTLCOLOR* to CtlColor, WM_DRAWITEM to DrawItem and WM_MEASUREITEM
   // to MeasureItem and takes nothing else.
-  virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   // Reflected WM_CTLCOLOR: a brush (and the DC's text colour) for the control, or nullptr.
   virtual HBRUSH CtlColor(CDC* pDC, UINT nCtlColor) { return nullptr; }
   virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) {}
@@ -65,9 +66,9 @@ protected:
   // WM_CREATE, the text, placement and visibility as for any child window. Deletes the widget on failure.
   BOOL CreateControl(QWidget* widget, LPCTSTR lpszText, DWORD dwStyle, DWORD dwExStyle, const RECT& rect,
                      CWnd* pParentWnd, UINT nID);
-  // WM_COMMAND with the code to the parent, after the control's own OnChildNotify.
+  // WM_COMMAND with the code to the parent.
   void NotifyCommand(UINT code);
-  // WM_NOTIFY to the parent, after OnChildNotify; fills the header's window, id and code.
+  // WM_NOTIFY to the parent; fills the header's window, id and code.
   LRESULT NotifyParent(NMHDR* pHeader, UINT code);
   // The owner-draw record of the whole control for WM_DRAWITEM.
   virtual void FillDrawItem(DRAWITEMSTRUCT& dis) const;

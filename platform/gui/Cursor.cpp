@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <memory>
 #include <set>
 
@@ -33,6 +34,7 @@ struct CursorState
   HCURSOR current = nullptr;
   QPointer<QWidget> target;
   std::map<const QWidget*, HCURSOR> shown;
+  std::map<const QWidget*, std::optional<QCursor>> own;  // a widget's cursor before SetCursor (none: unset)
 };
 
 CursorState& State()
@@ -202,7 +204,9 @@ CursorData* Data(HCURSOR h)
   return data && State().live.count(data) ? data : nullptr;
 }
 
-QWidget* CursorTarget()
+}  // namespace
+
+QWidget* platform::CursorTarget()
 {
   if (QWidget* grabber = QWidget::mouseGrabber()) return grabber;
   CursorState& s = State();
@@ -210,11 +214,9 @@ QWidget* CursorTarget()
   return QApplication::widgetAt(QCursor::pos());
 }
 
-}  // namespace
-
 HCURSOR LoadCursor(HINSTANCE, LPCTSTR lpCursorName)
 {
-  if (!IS_INTRESOURCE(lpCursorName)) return nullptr;
+  if (!IS_INTRESOURCE(lpCursorName) || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return nullptr;
   const int id = (int)(uintptr_t)lpCursorName;
   CursorState& s = State();
   if (IsStandardId(id)) {
@@ -232,6 +234,7 @@ HCURSOR LoadCursor(HINSTANCE, LPCTSTR lpCursorName)
 HCURSOR CreateCursor(HINSTANCE, int xHotSpot, int yHotSpot, int nWidth, int nHeight, const void* pvANDPlane,
                      const void* pvXORPlane)
 {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return nullptr;
   if (nWidth <= 0 || nHeight <= 0 || nWidth > 256 || nHeight > 256 || !pvANDPlane || !pvXORPlane) return nullptr;
   const int stride = ((nWidth + 15) / 16) * 2;
   const auto* andBits = static_cast<const BYTE*>(pvANDPlane);
@@ -275,10 +278,16 @@ HCURSOR SetCursor(HCURSOR hCursor)
   const HCURSOR old = s.current;
   CursorData* data = Data(hCursor);
   s.current = data ? hCursor : nullptr;
-  if (QWidget* target = CursorTarget()) {
+  if (QWidget* target = platform::CursorTarget()) {
+    if (!s.own.count(target)) {
+      s.own[target] = target->testAttribute(Qt::WA_SetCursor) ? std::optional<QCursor>(target->cursor()) : std::nullopt;
+      QObject::connect(target, &QObject::destroyed, [target] {
+        State().shown.erase(target);
+        State().own.erase(target);
+      });
+    }
     target->setCursor(data ? data->cursor : QCursor(Qt::BlankCursor));
-    if (s.shown.insert_or_assign(target, s.current).second)
-      QObject::connect(target, &QObject::destroyed, [target] { State().shown.erase(target); });
+    s.shown[target] = s.current;
   }
   return old;
 }
@@ -326,6 +335,18 @@ QImage CursorImage(HCURSOR hCursor)
 }
 
 void SetCursorTarget(QWidget* widget) { State().target = widget; }
+
+void RestoreWidgetCursor(QWidget* widget)
+{
+  CursorState& s = State();
+  auto it = widget ? s.own.find(widget) : s.own.end();
+  if (it == s.own.end()) return;
+  if (it->second)
+    widget->setCursor(*it->second);
+  else
+    widget->unsetCursor();
+  s.shown.erase(widget);
+}
 
 HCURSOR CursorShownOver(const QWidget* widget)
 {

@@ -19,5 +19,9 @@ QImage CursorImage(HCURSOR hCursor);
 void SetCursorTarget(QWidget* widget);
 // The cursor last shown over a widget by SetCursor or WM_SETCURSOR (nullptr when none).
 HCURSOR CursorShownOver(const QWidget* widget);
+// The widget SetCursor would apply to now.
+QWidget* CursorTarget();
+// Gives a widget back the cursor it had before SetCursor changed it (a Qt control's own).
+void RestoreWidgetCursor(QWidget* widget);
 
 }  // namespace platform

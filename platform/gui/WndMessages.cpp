@@ -106,7 +106,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
       *pResult = r;
       return TRUE;
     }
-    default: return FALSE;
+    default: return OnControlMsg(message, wParam, lParam, pResult);
   }
 }
 
@@ -154,8 +154,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
       return TRUE;
     }
     case WM_GETTEXT: {
-      CString text;
-      GetWindowText(text);
+      const CString text = DefaultWindowText();
       auto* buffer = reinterpret_cast<LPTSTR>(lParam);
       if (!buffer || wParam == 0) return 0;
       const int n = std::min(text.GetLength(), (int)wParam - 1);
@@ -163,11 +162,8 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
       buffer[n] = 0;
       return n;
     }
-    case WM_GETTEXTLENGTH: {
-      CString text;
-      GetWindowText(text);
-      return text.GetLength();
-    }
+    case WM_GETTEXTLENGTH:
+      return DefaultWindowText().GetLength();
     case WM_SETFONT:
       m_pFont = reinterpret_cast<CFont*>(wParam);
       if (lParam) Invalidate();
@@ -175,7 +171,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETFONT:
       return (LRESULT)(m_pFont ? m_pFont->GetSafeHandle() : nullptr);
     default:
-      return 0;
+      return DefControlProc(message, wParam, lParam);
   }
 }
 
@@ -188,6 +184,11 @@ LRESULT CWnd::Default()
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
+  // A control's notification goes to the control's own handler first.
+  if (CWnd* child = lParam ? FromHandle(reinterpret_cast<HWND>(lParam)) : nullptr) {
+    LRESULT ignored = 0;
+    if (child != this && child->OnChildNotify(WM_COMMAND, wParam, lParam, &ignored)) return TRUE;
+  }
   const UINT id = LOWORD(wParam);
   for (const CommandEntry& entry : m_commandHandlers) {
     if (id < entry.first || id > entry.last) continue;
@@ -198,7 +199,12 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
   return FALSE;
 }
 
-BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) { return FALSE; }
+BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+  CWnd* child = header ? FromHandle(header->hwndFrom) : nullptr;
+  return child && child != this && child->OnChildNotify(WM_NOTIFY, wParam, lParam, pResult);
+}
 
 BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) { return ::PostMessage(m_hWnd, message, wParam, lParam); }
 

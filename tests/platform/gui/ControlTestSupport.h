@@ -32,17 +32,24 @@ public:
   ControlParent(int width = 320, int height = 200)
   {
     CreateEx(0, nullptr, L"controls", WS_POPUP | WS_VISIBLE, CRect(40, 40, 40 + width, 40 + height), nullptr, 0);
-    AddMessageHandler(WM_COMMAND, [this](WPARAM w, LPARAM l) {
-      notices.push_back(Notice{WM_COMMAND, LOWORD(w), HIWORD(w), reinterpret_cast<HWND>(l)});
-      return (LRESULT)0;
-    });
-    AddMessageHandler(WM_NOTIFY, [this](WPARAM, LPARAM l) {
-      const auto* h = reinterpret_cast<const NMHDR*>(l);
-      notices.push_back(Notice{WM_NOTIFY, (UINT)h->idFrom, h->code, h->hwndFrom});
-      if (onNotify) onNotify(h);
-      return notifyResult;
-    });
     Drain();
+  }
+
+  // After the control's own reflected handler, as a window's OnCommand and OnNotify are.
+  BOOL OnCommand(WPARAM w, LPARAM l) override
+  {
+    if (CWnd::OnCommand(w, l)) return TRUE;
+    notices.push_back(Notice{WM_COMMAND, LOWORD(w), HIWORD(w), reinterpret_cast<HWND>(l)});
+    return TRUE;
+  }
+  BOOL OnNotify(WPARAM w, LPARAM l, LRESULT* result) override
+  {
+    if (CWnd::OnNotify(w, l, result)) return TRUE;
+    const auto* h = reinterpret_cast<const NMHDR*>(l);
+    notices.push_back(Notice{WM_NOTIFY, (UINT)h->idFrom, h->code, h->hwndFrom});
+    if (onNotify) onNotify(h);
+    *result = notifyResult;
+    return TRUE;
   }
 
   // The codes of the notifications of one control, in order.
