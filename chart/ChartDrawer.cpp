@@ -20,21 +20,6 @@ int MarkStep(int count)
   return step < 1 ? 1 : step;
 }
 
-// A fill spanning one bar between two y positions; a height or width that is not positive becomes one pixel
-// (upward from the bottom when growUp is set, else downward from the top).
-void FillTower(CDC* pDC, int left, int right, int top, int bottom, COLORREF clr, bool growUp)
-{
-  CRect rect(left, top, right, bottom);
-  if (rect.Height() <= 0) {
-    if (growUp)
-      rect.top = rect.bottom - 1;
-    else
-      rect.bottom = rect.top + 1;
-  }
-  if (rect.Width() <= 0) rect.right = rect.left + 1;
-  chartdraw::FillPicked(pDC, rect, clr);
-}
-
 }  // namespace
 
 CChartDrawer::CChartDrawer(CWnd* pView, int nKind) : CNodeDrawer(nKind), m_pView(pView) {}
@@ -205,21 +190,8 @@ void CChartDrawer::DrawBars(CDC* pDC, int nStep, CChartCurve* pCurve, CNodeDrawe
     } else if (m_iKind == KTowerBars && idx + 2 < taken) {
       const CNodeDrawerData& p = *bars[idx + 1];
       const CNodeDrawerData& pp = *bars[idx + 2];
-      const int l = rect.left;
-      const int r = rect.right;
-      if (p.m_fClose >= pp.m_fClose) {
-        if (bar.m_fClose >= pp.m_fClose) {
-          FillTower(pDC, l, r, bar.m_iYClose, p.m_iYClose, rise, false);
-        } else {
-          FillTower(pDC, l, r, p.m_iYClose, pp.m_iYClose, rise, true);
-          FillTower(pDC, l, r, pp.m_iYClose, bar.m_iYClose, fall, false);
-        }
-      } else if (bar.m_fClose <= pp.m_fClose) {
-        FillTower(pDC, l, r, p.m_iYClose, bar.m_iYClose, fall, false);
-      } else {
-        FillTower(pDC, l, r, pp.m_iYClose, p.m_iYClose, fall, true);
-        FillTower(pDC, l, r, bar.m_iYClose, pp.m_iYClose, rise, false);
-      }
+      chartdraw::DrawTowerBar(pDC, rect.left, rect.right, {bar.m_fClose, bar.m_iYClose}, {p.m_fClose, p.m_iYClose},
+                              {pp.m_fClose, pp.m_iYClose}, rise, fall);
     }
     if (isMain) {
       // Newer bars win ties, so the label points at the latest occurrence.

@@ -59,6 +59,44 @@ inline void EndPick(CDC* pDC)
   if (CMemDCEx* mem = AsSurface(pDC)) mem->EndPickDraw();
 }
 
+// One tower bar: the current close against the previous close and the one before it, as spans of the rising or
+// falling colour between the closes' y positions over the bar's width. A span that is not positive becomes one
+// pixel (the first of two spans upward from its bottom, any other downward from its top); a bar of no width gets
+// one pixel.
+struct TowerClose
+{
+  float close;
+  int y;
+};
+inline void DrawTowerBar(CDC* pDC, int left, int right, TowerClose now, TowerClose previous, TowerClose before,
+                         COLORREF rise, COLORREF fall)
+{
+  auto fill = [&](int top, int bottom, COLORREF clr, bool growUp) {
+    CRect span(left, top, right, bottom);
+    if (span.Width() <= 0) span.right = span.left + 1;
+    if (span.Height() <= 0) {
+      if (growUp)
+        span.top = span.bottom - 1;
+      else
+        span.bottom = span.top + 1;
+    }
+    FillPicked(pDC, span, clr);
+  };
+  if (previous.close >= before.close) {
+    if (now.close >= before.close) {
+      fill(now.y, previous.y, rise, false);
+    } else {
+      fill(previous.y, before.y, rise, true);
+      fill(before.y, now.y, fall, false);
+    }
+  } else if (now.close <= before.close) {
+    fill(previous.y, now.y, fall, false);
+  } else {
+    fill(before.y, previous.y, fall, true);
+    fill(now.y, before.y, rise, false);
+  }
+}
+
 // Saves the DC's objects and attributes for the scope of a drawing.
 class CStateGuard
 {

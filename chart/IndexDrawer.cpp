@@ -233,8 +233,12 @@ void CIndexDrawer::DrawPlainLine(DrawContext& c)
   DrawSelectMarks(c, false);
 }
 
-int CIndexDrawer::CollectBarsA(DrawContext& c, CArray<CRect, CRect&>& rects,
-                               CArray<CNodeDrawerData*, CNodeDrawerData*>& bars)
+// Bar collections of the stick family, newest first. A skips empty and unplaced records and, in a column of
+// several nodes, keeps each taller bar beside the ones before it; B skips only empty records and keeps one bar,
+// the tallest, per pixel column. A bar's rectangle spans the body's x range from its value down to the plot's
+// bottom.
+int CIndexDrawer::CollectStickBars(DrawContext& c, bool perColumn, CArray<CRect, CRect&>& rects,
+                                   CArray<CNodeDrawerData*, CNodeDrawerData*>& bars)
 {
   rects.SetSize(0);
   bars.SetSize(0);
@@ -242,35 +246,10 @@ int CIndexDrawer::CollectBarsA(DrawContext& c, CArray<CRect, CRect&>& rects,
   if (c.count < 1 || !region || region->GetXAxisNodes().GetSize() == 0) return 0;
   const bool wide = region->GetXAxisNodes()[0].m_fPixelWidth >= 1.0f;
   const int plotBottom = region->GetPlotRect().bottom;
+  const int skip = perColumn ? CNodeData::KEmpty : (CNodeData::KEmpty | CNodeData::KNoRange);
   for (int i = c.count - 1; i >= 0; i--) {
     CNodeDrawerData& r = c.records[i];
-    if (r.m_iFlag & (CNodeData::KEmpty | CNodeData::KNoRange)) continue;
-    const INT_PTR taken = bars.GetSize();
-    if (!wide && taken > 0 && bars[taken - 1]->m_iX == r.m_iX && !(r.m_iYVolume < bars[taken - 1]->m_iYVolume))
-      continue;
-    int left = 0;
-    int centre = 0;
-    int right = 0;
-    r.GetBarRange(left, centre, right);
-    CRect rect(left, r.m_iYVolume, right, plotBottom);
-    bars.Add(&r);
-    rects.Add(rect);
-  }
-  return (int)bars.GetSize();
-}
-
-int CIndexDrawer::CollectBarsB(DrawContext& c, CArray<CRect, CRect&>& rects,
-                               CArray<CNodeDrawerData*, CNodeDrawerData*>& bars)
-{
-  rects.SetSize(0);
-  bars.SetSize(0);
-  CChartRegion* region = c.pCurve->GetParentRegion();
-  if (c.count < 1 || !region || region->GetXAxisNodes().GetSize() == 0) return 0;
-  const bool wide = region->GetXAxisNodes()[0].m_fPixelWidth >= 1.0f;
-  const int plotBottom = region->GetPlotRect().bottom;
-  for (int i = c.count - 1; i >= 0; i--) {
-    CNodeDrawerData& r = c.records[i];
-    if (r.m_iFlag & CNodeData::KEmpty) continue;
+    if (r.m_iFlag & skip) continue;
     int left = 0;
     int centre = 0;
     int right = 0;
@@ -278,12 +257,13 @@ int CIndexDrawer::CollectBarsB(DrawContext& c, CArray<CRect, CRect&>& rects,
     CRect rect(left, r.m_iYVolume, right, plotBottom);
     const INT_PTR taken = bars.GetSize();
     if (!wide && taken > 0 && bars[taken - 1]->m_iX == r.m_iX) {
-      // One bar per pixel column: the tallest.
-      if (r.m_iYVolume < bars[taken - 1]->m_iYVolume) {
+      const bool taller = r.m_iYVolume < bars[taken - 1]->m_iYVolume;
+      if (!taller) continue;
+      if (perColumn) {
         bars[taken - 1] = &r;
         rects[taken - 1] = rect;
+        continue;
       }
-      continue;
     }
     bars.Add(&r);
     rects.Add(rect);
@@ -313,7 +293,7 @@ void CIndexDrawer::DrawSticks(DrawContext& c)
   CArray<CNodeDrawerData*, CNodeDrawerData*> bars;
 
   if (m_iKind == KVolumeBars && viewKind == IChartViewHost::KChartKLine) {
-    const int taken = CollectBarsA(c, rects, bars);
+    const int taken = CollectStickBars(c, false, rects, bars);
     DrawTwice(c, 1, [&](CDC* dc, bool pick) {
       for (int idx = taken - 1; idx >= 0; idx--) {
         const COLORREF clr = bars[idx]->m_bRise ? rise : fall;
@@ -330,7 +310,7 @@ void CIndexDrawer::DrawSticks(DrawContext& c)
       }
     });
   } else if (m_iKind == KVolumeBars) {
-    const int taken = CollectBarsB(c, rects, bars);
+    const int taken = CollectStickBars(c, true, rects, bars);
     const bool buySell = host && host->IsShowVolBuySellColor();
     // Four groups of two-point segments: volume, rise, fall, keep (drawn in that order).
     std::vector<POINT> groups[4];
@@ -362,7 +342,7 @@ void CIndexDrawer::DrawSticks(DrawContext& c)
     c.pCurve->AxisValueToY(0.0f, zeroY);
     region->RegionToClientY(zeroY);
     zeroY = region->ClampYToPlot(zeroY);
-    const int taken = CollectBarsA(c, rects, bars);
+    const int taken = CollectStickBars(c, false, rects, bars);
     c.pCurve->SetAutoColor(autoColor);
     DrawTwice(c, m_iLineWidth + kPickSlack, [&](CDC* dc, bool pick) {
       CPen pen(PS_SOLID, m_iLineWidth, c.colour);
@@ -381,7 +361,7 @@ void CIndexDrawer::DrawSticks(DrawContext& c)
     if (c.pCurve->ValueToY(base, baseY, TRUE)) {
       region->RegionToClientY(baseY);
       baseY = region->ClampYToPlot(baseY);
-      const int taken = CollectBarsA(c, rects, bars);
+      const int taken = CollectStickBars(c, false, rects, bars);
       const int fallStart = baseY + ((c.pCurve->m_iFlag & 0x400) ? 1 : 0);
       DrawTwice(c, 1, [&](CDC* dc, bool pick) {
         CPen risePen(PS_SOLID, 1, rise);
@@ -395,7 +375,7 @@ void CIndexDrawer::DrawSticks(DrawContext& c)
       });
     }
   } else if (m_iKind == KCircles) {
-    const int taken = CollectBarsA(c, rects, bars);
+    const int taken = CollectStickBars(c, false, rects, bars);
     const int w = taken > 0 ? rects[0].Width() : 0;
     const int radius = std::clamp(w / 2, 2, 3);
     const int diameter = std::clamp(w, 3, 6);
@@ -642,32 +622,8 @@ void CIndexDrawer::DrawKLines(DrawContext& c)
       } else if (type == 4 && idx + 2 < taken) {
         const CNodeDrawerData& a = *bars[idx + 1];
         const CNodeDrawerData& w = *bars[idx + 2];
-        // A span between two closes over the current bar's width; one that is not positive becomes one pixel,
-        // upward from its bottom (growUp) or downward from its top.
-        auto fill = [&](int y1, int y2, COLORREF clr, bool growUp) {
-          CRect span(rect.left, y1, rect.right, y2);
-          if (span.Width() <= 0) span.right = span.left + 1;
-          if (span.Height() <= 0) {
-            if (growUp)
-              span.top = span.bottom - 1;
-            else
-              span.bottom = span.top + 1;
-          }
-          chartdraw::FillPicked(dc, span, clr);
-        };
-        if (a.m_fClose >= w.m_fClose) {
-          if (bar.m_fClose >= w.m_fClose) {
-            fill(bar.m_iYClose, a.m_iYClose, rise, false);
-          } else {
-            fill(a.m_iYClose, w.m_iYClose, rise, true);
-            fill(w.m_iYClose, bar.m_iYClose, fall, false);
-          }
-        } else if (bar.m_fClose <= w.m_fClose) {
-          fill(a.m_iYClose, bar.m_iYClose, fall, false);
-        } else {
-          fill(w.m_iYClose, a.m_iYClose, fall, true);
-          fill(bar.m_iYClose, w.m_iYClose, rise, false);
-        }
+        chartdraw::DrawTowerBar(dc, rect.left, rect.right, {bar.m_fClose, bar.m_iYClose}, {a.m_fClose, a.m_iYClose},
+                                {w.m_fClose, w.m_iYClose}, rise, fall);
       }
     }
   });

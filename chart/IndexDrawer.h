@@ -72,8 +72,8 @@ private:
   void DrawTexts(DrawContext& c);
   void DrawKLines(DrawContext& c);
   void DrawSelectMarks(DrawContext& c, bool stickFamily);
-  int CollectBarsA(DrawContext& c, CArray<CRect, CRect&>& rects, CArray<CNodeDrawerData*, CNodeDrawerData*>& bars);
-  int CollectBarsB(DrawContext& c, CArray<CRect, CRect&>& rects, CArray<CNodeDrawerData*, CNodeDrawerData*>& bars);
+  int CollectStickBars(DrawContext& c, bool perColumn, CArray<CRect, CRect&>& rects,
+                       CArray<CNodeDrawerData*, CNodeDrawerData*>& bars);
   CString GetLineText(CChartCurve* pCurve) const;
   // Draws the shapes on the chart DC and, in the curve's pick colour, on the pick DC.
   template <class Shapes>

@@ -38,6 +38,7 @@ public:
   // Clears the eight values and the colour; the id and the flags only when asked.
   void Init(bool bResetId, bool bResetFlag);
   void Copy(const CNodeData& node) { *this = node; }
+  void Clear() { *this = CNodeData(); }
 
   // Largest and smallest of open, close, high and low (in that order; a later equal value does not replace).
   float GetMaxPrice() const;

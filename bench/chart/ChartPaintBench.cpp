@@ -11,6 +11,7 @@
 #include <cmath>
 #include <memory>
 
+#include "chart/ChartCurve.h"
 #include "chart/ChartDrawer.h"
 #include "chart/ChartRegion.h"
 #include "chart/ChartRegionViewParam.h"

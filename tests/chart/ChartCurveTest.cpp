@@ -188,7 +188,9 @@ TEST(ChartCurveTest, NodePositions)
     SCOPED_TRACE(c.x);
     int index = -1;
     EXPECT_EQ(curve->XToNodeIndex(c.x, index), c.ok);
-    if (c.ok) EXPECT_EQ(index, c.index);
+    if (c.ok) {
+      EXPECT_EQ(index, c.index);
+    }
   }
   int x = 0;
   EXPECT_TRUE(curve->NodeIndexToX(3, x));

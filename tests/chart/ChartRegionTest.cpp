@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QPixmap>
+#include <QWidget>
 #include <QImage>
 
 #include <cmath>
@@ -105,7 +107,9 @@ TEST(ChartRegionTest, SmallPlotsAndDrawNotifications)
     EXPECT_EQ(drawer->m_draws, c.draws);
     EXPECT_EQ(chart.view.CountCalls("notify"), c.draws ? 2 : 0);
     // Phase 1 before the curves, phase 2 after the title.
-    if (c.draws) EXPECT_EQ(chart.view.m_calls.back().value, 2);
+    if (c.draws) {
+      EXPECT_EQ(chart.view.m_calls.back().value, 2);
+    }
   }
 }
 
@@ -233,7 +237,8 @@ TEST(ChartRegionTest, KLineViewPicture)
   guitest::Drain();
   const QImage image = view.Snapshot();
   ASSERT_EQ(image.size(), QSize(400, 300));
-  SaveSnapshot(image, "ChartKLineView.png");
+  const QImage picture = view.Picture();
+  SaveSnapshot(picture, picture.devicePixelRatio() > 1.0 ? "ChartKLineView@2x.png" : "ChartKLineView.png");
 
   auto rgb = [](COLORREF c) { return (uint32_t)(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF)); };
   auto at = [&](int x, int y) { return image.pixel(x, y) & 0xFFFFFF; };
@@ -255,6 +260,14 @@ TEST(ChartRegionTest, KLineViewPicture)
   EXPECT_EQ(at(200, volume->GetRect().top), line);
   EXPECT_EQ(at(main->GetRect().left, 100), line);
   EXPECT_EQ(at(20, 100), 0u) << "the empty Y-axis region shows the background";
+
+  // What the buffers flushed shows on the window itself, at its device ratio.
+  const QImage shown = view.GetWidget()->grab().toImage();
+  const int ratio = shown.width() / 400;
+  ASSERT_GE(ratio, 1);
+  const int cx = rising.m_iX * ratio + ratio / 2;
+  const int cy = (rising.m_iYOpen + rising.m_iYClose) / 2 * ratio + ratio / 2;
+  EXPECT_EQ(shown.pixel(cx, cy) & 0xFFFFFF, rgb(FakeFaceColor(ECC_KLineRise)));
 }
 
 }  // namespace

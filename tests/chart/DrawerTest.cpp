@@ -345,8 +345,12 @@ TEST(IndexDrawerTest, IconsSitBesideThePrice)
     const COLORREF above = b.At(50, 45);
     EXPECT_EQ(below != 0, c.up);
     EXPECT_EQ(above != 0, !c.up);
-    if (c.up) EXPECT_EQ(below, 0x0000FFu);
-    if (!c.up) EXPECT_EQ(above & 0x00FF00, 0x00C000u);
+    if (c.up) {
+      EXPECT_EQ(below, 0x0000FFu);
+    }
+    if (!c.up) {
+      EXPECT_EQ(above & 0x00FF00, 0x00C000u);
+    }
     EXPECT_EQ(b.PickAt(50, c.up ? 58 : 45), (COLORREF)b.curve->GetID());
   }
 }
@@ -417,7 +421,9 @@ TEST(IndexDrawerTest, KLineDrawTypes)
     CNodeDrawerDataArray records = Records({Bar(25, 40, 60, 70, 30), Bar(65, 40, 60, 70, 30)});
     b.Draw(&drawer, records);
     EXPECT_EQ(b.At(24, 50), c.body);
-    if (c.ohlc) EXPECT_EQ(b.At(22, 60), rise) << "the open tick";
+    if (c.ohlc) {
+      EXPECT_EQ(b.At(22, 60), rise) << "the open tick";
+    }
     EXPECT_EQ(b.At(45, 40) != 0, c.closeLine) << "the close line between the two bars";
   }
   CIndexDrawer::SetKLineDrawType(1);

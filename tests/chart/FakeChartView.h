@@ -101,11 +101,22 @@ public:
     return n;
   }
 
-  // The picture the window shows.
-  QImage Snapshot()
+  // The picture the window shows, at its device ratio.
+  QImage Picture()
   {
     platform::WndSurface* surface = platform::WndAccess::Surface(this);
     return surface ? surface->image.copy() : QImage();
+  }
+  // The same in logical pixels (one sample per GDI pixel).
+  QImage Snapshot()
+  {
+    const QImage picture = Picture();
+    const qreal ratio = picture.devicePixelRatio();
+    if (picture.isNull() || ratio == 1.0) return picture;
+    QImage logical = picture.scaled(QSize((int)(picture.width() / ratio), (int)(picture.height() / ratio)),
+                                    Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    logical.setDevicePixelRatio(1.0);
+    return logical;
   }
 
   // CWnd
