@@ -182,69 +182,33 @@ void CRegion::LayoutChildren(CRegion* pNode)
   if (b) b->m_dwFlags &= ~KTooSmall;
   const CRect& n = pNode->m_rect;
 
-  // The first child takes w pixels on its side and the second child the rest (or the other way round when the
-  // second child is the fixed one).
-  auto clampFixed = [minSize](int w, int extent) { return w >= extent ? extent - minSize : w; };
-  if (IsHorizontalSide(a->m_iSide)) {
-    const int extent = n.Width();
-    CRect ra, rb;
-    auto placeFirst = [&](int w) {
-      if (a->m_iSide == KSideLeft) {
-        ra = CRect(n.left, n.top, n.left + w, n.bottom);
-        rb = CRect(ra.right, n.top, n.right, n.bottom);
-      } else {
-        rb = CRect(n.left, n.top, n.right - w, n.bottom);
-        ra = CRect(rb.right, n.top, n.right, n.bottom);
-      }
-    };
-    if (a->m_dwFlags & KFixedWidth) {
-      placeFirst(clampFixed(a->m_sizeFixed.cx, extent));
-    } else if (b && (b->m_dwFlags & KFixedWidth)) {
-      const int w = clampFixed(b->m_sizeFixed.cx, extent);
-      if (b->m_iSide == KSideLeft) {
-        rb = CRect(n.left, n.top, n.left + w, n.bottom);
-        ra = CRect(rb.right, n.top, n.right, n.bottom);
-      } else {
-        ra = CRect(n.left, n.top, n.right - w, n.bottom);
-        rb = CRect(ra.right, n.top, n.right, n.bottom);
-      }
-    } else {
-      int w = RoundHalfUp((float)extent * pNode->m_fRatio);
-      if (w <= minSize) w = minSize;
-      placeFirst(w);
-    }
-    a->m_rect = ra;
-    if (b) b->m_rect = rb;
+  // Along the split axis: the region r takes w pixels on its own side of the node and the other one the rest.
+  const bool horizontal = IsHorizontalSide(a->m_iSide);
+  const int lo = horizontal ? n.left : n.top;
+  const int hi = horizontal ? n.right : n.bottom;
+  const int nearSide = horizontal ? KSideLeft : KSideTop;
+  const DWORD fixedFlag = horizontal ? KFixedWidth : KFixedHeight;
+  auto span = [&](int from, int to) {
+    return horizontal ? CRect(from, n.top, to, n.bottom) : CRect(n.left, from, n.right, to);
+  };
+  auto place = [&](CRegion* r, CRegion* other, int w) {
+    const int edge = r->m_iSide == nearSide ? lo + w : hi - w;
+    r->m_rect = r->m_iSide == nearSide ? span(lo, edge) : span(edge, hi);
+    if (other) other->m_rect = r->m_iSide == nearSide ? span(edge, hi) : span(lo, edge);
+  };
+  // A fixed size not smaller than the node leaves the minimum size to the other region.
+  auto fixedWidth = [&](CRegion* r) {
+    const int w = horizontal ? r->m_sizeFixed.cx : r->m_sizeFixed.cy;
+    return w >= hi - lo ? hi - lo - minSize : w;
+  };
+  if (a->m_dwFlags & fixedFlag) {
+    place(a, b, fixedWidth(a));
+  } else if (b && (b->m_dwFlags & fixedFlag)) {
+    place(b, a, fixedWidth(b));
   } else {
-    const int extent = n.Height();
-    CRect ra, rb;
-    auto placeFirst = [&](int h) {
-      if (a->m_iSide == KSideTop) {
-        ra = CRect(n.left, n.top, n.right, n.top + h);
-        rb = CRect(n.left, ra.bottom, n.right, n.bottom);
-      } else {
-        rb = CRect(n.left, n.top, n.right, n.bottom - h);
-        ra = CRect(n.left, rb.bottom, n.right, n.bottom);
-      }
-    };
-    if (a->m_dwFlags & KFixedHeight) {
-      placeFirst(clampFixed(a->m_sizeFixed.cy, extent));
-    } else if (b && (b->m_dwFlags & KFixedHeight)) {
-      const int h = clampFixed(b->m_sizeFixed.cy, extent);
-      if (b->m_iSide == KSideTop) {
-        rb = CRect(n.left, n.top, n.right, n.top + h);
-        ra = CRect(n.left, rb.bottom, n.right, n.bottom);
-      } else {
-        ra = CRect(n.left, n.top, n.right, n.bottom - h);
-        rb = CRect(n.left, ra.bottom, n.right, n.bottom);
-      }
-    } else {
-      int h = RoundHalfUp((float)extent * pNode->m_fRatio);
-      if (h <= minSize) h = minSize;
-      placeFirst(h);
-    }
-    a->m_rect = ra;
-    if (b) b->m_rect = rb;
+    int w = RoundHalfUp((float)(hi - lo) * pNode->m_fRatio);
+    if (w <= minSize) w = minSize;
+    place(a, b, w);
   }
   for (CRegion* child : {a, b}) {
     if (child && (child->m_rect.Width() <= minSize || child->m_rect.Height() <= minSize))
