@@ -41,6 +41,7 @@ class CServerState;
 class CAbsCommunicationShow;
 class CCpuLoadPeriod;
 class CMainFrameCaption;
+class CDlgWait;
 class CTradeContainerWnd;
 class COptimizeServer;
 class CMerch;
@@ -229,6 +230,14 @@ public:
   CString GetAppName() const;
 
   void RecalcLayout(BOOL bNotify = TRUE) override;
+
+  // ---- page-loading notice ----
+  // Shows the notice while a page is restored (made when none is open).
+  void ShowPageLoadingNotice();
+  // The page is there: the notice goes (moved out of sight, closed), the cursor shows, the frame updates.
+  void ClosePageLoadingNotice();
+  // The open notice (null when none); the notice clears it when it closes.
+  CDlgWait* m_pDlgWait = nullptr;
 
 protected:
   int OnCreate(LPCREATESTRUCT lpCreateStruct) override;

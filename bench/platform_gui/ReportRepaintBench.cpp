@@ -127,6 +127,19 @@ void PaintThroughQPainter(QImage& image, const std::vector<Cell>& cells, const Q
   for (int c = 1; c <= kCols; ++c) p.drawLine(c * kCellW - 1, 0, c * kCellW - 1, kRows * kCellH - 1);
 }
 
+// The cells of the next repaint: the still ones, or with live prices a tenth of them new each time.
+const std::vector<Cell>& NextCells(benchmark::State& state, const std::vector<Cell>& still, int* frame,
+                                   std::vector<Cell>* moving)
+{
+  if (!state.range(1)) return still;
+  state.PauseTiming();
+  *moving = still;
+  const std::vector<Cell> fresh = MakeCells(++*frame);
+  for (size_t i = (size_t)(*frame % 10); i < moving->size(); i += 10) (*moving)[i] = fresh[i];
+  state.ResumeTiming();
+  return *moving;
+}
+
 QImage Picture(double ratio)
 {
   QImage image((int)(kCols * kCellW * ratio), (int)(kRows * kCellH * ratio), QImage::Format_RGB32);
@@ -143,18 +156,8 @@ void BM_ReportThroughCdc(benchmark::State& state)
   QImage image = Picture((double)state.range(0));
   const std::vector<Cell> still = MakeCells(0);
   int frame = 0;
-  for (auto _ : state) {
-    if (state.range(1)) {
-      state.PauseTiming();
-      std::vector<Cell> cells = still;
-      const std::vector<Cell> fresh = MakeCells(++frame);
-      for (size_t i = (size_t)(frame % 10); i < cells.size(); i += 10) cells[i] = fresh[i];
-      state.ResumeTiming();
-      PaintThroughCdc(image, cells);
-    } else {
-      PaintThroughCdc(image, still);
-    }
-  }
+  std::vector<Cell> moving;
+  for (auto _ : state) PaintThroughCdc(image, NextCells(state, still, &frame, &moving));
 }
 
 void BM_ReportThroughQPainter(benchmark::State& state)
@@ -167,18 +170,9 @@ void BM_ReportThroughQPainter(benchmark::State& state)
   font.setPixelSize(14);
   font.setKerning(false);
   int frame = 0;
-  for (auto _ : state) {
-    if (state.range(1)) {
-      state.PauseTiming();
-      std::vector<Cell> cells = still;
-      const std::vector<Cell> fresh = MakeCells(++frame);
-      for (size_t i = (size_t)(frame % 10); i < cells.size(); i += 10) cells[i] = fresh[i];
-      state.ResumeTiming();
-      PaintThroughQPainter(image, cells, font, state.range(2) != 0);
-    } else {
-      PaintThroughQPainter(image, still, font, state.range(2) != 0);
-    }
-  }
+  std::vector<Cell> moving;
+  for (auto _ : state)
+    PaintThroughQPainter(image, NextCells(state, still, &frame, &moving), font, state.range(2) != 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QPolygon>
 #include <QRegion>
 #include <QScreen>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -61,11 +62,17 @@ bool CompositionOfRop2(int rop, QPainter::CompositionMode* mode, std::optional<Q
   }
 }
 
-// The device pixel ratio of the screen (1 without a GUI application).
+// The primary screen, asked on the UI thread only (worker threads draw as on a screen of ratio 1 at 96
+// dots per inch).
+QScreen* UiScreen()
+{
+  if (!qGuiApp || QThread::currentThread() != qGuiApp->thread()) return nullptr;
+  return QGuiApplication::primaryScreen();
+}
+
 double ScreenRatio()
 {
-  if (!qGuiApp) return 1.0;
-  QScreen* screen = QGuiApplication::primaryScreen();
+  QScreen* screen = UiScreen();
   return screen ? screen->devicePixelRatio() : 1.0;
 }
 
@@ -615,8 +622,7 @@ int CDC::GetDeviceCaps(int nIndex) const
   // logical size and its logical dots per inch (96 at a text scaling of 100 %).
   QSize size(1920, 1080);
   int dpiX = 96, dpiY = 96;
-  if (qGuiApp && QGuiApplication::primaryScreen()) {
-    QScreen* screen = QGuiApplication::primaryScreen();
+  if (QScreen* screen = UiScreen()) {
     size = screen->size();
     dpiX = (int)std::lround(screen->logicalDotsPerInchX());
     dpiY = (int)std::lround(screen->logicalDotsPerInchY());

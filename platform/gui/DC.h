@@ -25,8 +25,9 @@
 //
 // Threads: a DC is used by one thread at a time, and so is a bitmap. Memory DCs with their bitmaps,
 // fonts, pens and brushes may draw on worker threads (fonts are resolved and text is shaped in caches of
-// each thread; the stock objects never change) once the GUI application object exists. Window, screen
-// and printer DCs are used on the UI thread only.
+// each thread; the stock objects never change) once the GUI application object exists; there a DC made
+// compatible with none has ratio 1 and 96 dots per inch. Window, screen and printer DCs are used on the
+// UI thread only.
 
 #include <memory>
 

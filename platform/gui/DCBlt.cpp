@@ -79,6 +79,19 @@ QImage OpaquePart(const QImage& picture, const QRect& pixels)
   return part;
 }
 
+// The source picture of a blit between DCs and where its part lands; false with *result set when there
+// is nothing to do (TRUE: nothing of the source exists there; FALSE: bad arguments).
+bool Prepare(CDC::Impl* src, int x, int y, int w, int h, int xSrc, int ySrc, int wSrc, int hSrc,
+             const QImage** picture, BltGeometry* g, BOOL* result)
+{
+  *result = FALSE;
+  if (!src || w <= 0 || h <= 0 || wSrc <= 0 || hSrc <= 0) return false;
+  *picture = src->SourceImage();
+  if (!*picture) return false;
+  *result = TRUE;
+  return Geometry(*src, **picture, QRect(xSrc, ySrc, wSrc, hSrc), QRect(x, y, w, h), g);
+}
+
 }  // namespace
 
 BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop)
@@ -94,12 +107,12 @@ BOOL CDC::StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSr
       return PatBlt(x, y, nWidth, nHeight, dwRop);
     default: break;
   }
-  if (!pSrcDC || nWidth <= 0 || nHeight <= 0 || nSrcWidth <= 0 || nSrcHeight <= 0) return FALSE;
-  Impl& s = *pSrcDC->m_impl;
-  const QImage* src = s.SourceImage();
-  if (!src) return FALSE;
+  const QImage* src = nullptr;
   BltGeometry g;
-  if (!Geometry(s, *src, QRect(xSrc, ySrc, nSrcWidth, nSrcHeight), QRect(x, y, nWidth, nHeight), &g)) return TRUE;
+  BOOL result;
+  if (!Prepare(pSrcDC ? pSrcDC->m_impl.get() : nullptr, x, y, nWidth, nHeight, xSrc, ySrc, nSrcWidth, nSrcHeight,
+               &src, &g, &result))
+    return result;
   if (!m_impl->MayShow(m_impl->ToDevice(g.dst))) return TRUE;
   QPainter* p = m_impl->Painter();
   if (!p) return FALSE;
@@ -151,12 +164,12 @@ BOOL CDC::PatBlt(int x, int y, int nWidth, int nHeight, DWORD dwRop)
 BOOL CDC::TransparentBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, int nSrcWidth,
                          int nSrcHeight, UINT clrTransparent)
 {
-  if (!pSrcDC || nWidth <= 0 || nHeight <= 0 || nSrcWidth <= 0 || nSrcHeight <= 0) return FALSE;
-  Impl& s = *pSrcDC->m_impl;
-  const QImage* src = s.SourceImage();
-  if (!src) return FALSE;
+  const QImage* src = nullptr;
   BltGeometry g;
-  if (!Geometry(s, *src, QRect(xSrc, ySrc, nSrcWidth, nSrcHeight), QRect(x, y, nWidth, nHeight), &g)) return TRUE;
+  BOOL result;
+  if (!Prepare(pSrcDC ? pSrcDC->m_impl.get() : nullptr, x, y, nWidth, nHeight, xSrc, ySrc, nSrcWidth, nSrcHeight,
+               &src, &g, &result))
+    return result;
   QImage part = OpaquePart(*src, g.pixels.toAlignedRect()).convertToFormat(QImage::Format_ARGB32_Premultiplied);
   const QRgb key = 0xFF000000u | ToQColor(clrTransparent).rgb();
   for (int py = 0; py < part.height(); ++py) {
@@ -175,15 +188,13 @@ BOOL CDC::TransparentBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int
 BOOL CDC::AlphaBlend(int xDest, int yDest, int nDestWidth, int nDestHeight, CDC* pSrcDC, int xSrc, int ySrc,
                      int nSrcWidth, int nSrcHeight, BLENDFUNCTION blend)
 {
-  if (!pSrcDC || blend.BlendOp != AC_SRC_OVER || nDestWidth <= 0 || nDestHeight <= 0 || nSrcWidth <= 0 ||
-      nSrcHeight <= 0)
-    return FALSE;
-  Impl& s = *pSrcDC->m_impl;
-  const QImage* src = s.SourceImage();
-  if (!src) return FALSE;
+  if (blend.BlendOp != AC_SRC_OVER) return FALSE;
+  const QImage* src = nullptr;
   BltGeometry g;
-  if (!Geometry(s, *src, QRect(xSrc, ySrc, nSrcWidth, nSrcHeight), QRect(xDest, yDest, nDestWidth, nDestHeight), &g))
-    return TRUE;
+  BOOL result;
+  if (!Prepare(pSrcDC ? pSrcDC->m_impl.get() : nullptr, xDest, yDest, nDestWidth, nDestHeight, xSrc, ySrc, nSrcWidth,
+               nSrcHeight, &src, &g, &result))
+    return result;
   QPainter* p = m_impl->Painter();
   if (!p) return FALSE;
   const int constant = blend.SourceConstantAlpha;

@@ -53,7 +53,6 @@ public:
     Entry entry;
     entry.text = QStaticText(text);
     entry.text.setTextFormat(Qt::PlainText);
-    entry.text.setPerformanceHint(QStaticText::AggressiveCaching);
     entry.width = rf.metrics.horizontalAdvance(text);
     m_lru.emplace_front(std::move(key), std::move(entry));
     m_index.emplace(m_lru.front().first, m_lru.begin());

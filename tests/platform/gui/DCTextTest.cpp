@@ -31,6 +31,13 @@ CFont* Font16()
   return font;
 }
 
+// The 16-pixel font and a transparent background, for comparing the ink of texts.
+void ForText(Canvas& c)
+{
+  c.dc.SelectObject(Font16());
+  c.dc.SetBkMode(TRANSPARENT);
+}
+
 // The ink of a column range, as the first and last dark rows (-1 when none).
 std::pair<int, int> InkRows(const Canvas& c, int x0, int x1)
 {
@@ -130,11 +137,9 @@ TEST(DCTextTest, EllipsisStylesCutWhereTheyShould)
   Canvas c(400, 40);
   c.dc.SelectObject(Font16());
   auto shown = [&](const CString& text, int width, UINT style) {
-    // What the line shows is measured by drawing it and reading its width back with DT_CALCRECT
-    // through the same cut: the drawn ink must stay in the box and the text must have been cut.
+    // The drawn ink must stay in the box and the text must have been cut, not dropped.
     Canvas d(400, 40);
-    d.dc.SelectObject(Font16());
-    d.dc.SetBkMode(TRANSPARENT);
+    ForText(d);
     CRect box(0, 0, width, 30);
     d.dc.DrawText(text, &box, DT_SINGLELINE | DT_NOPREFIX | style);
     return d.InkBounds();
@@ -149,17 +154,11 @@ TEST(DCTextTest, EllipsisStylesCutWhereTheyShould)
   }
 
   // Path ellipsis keeps the file name at the right; end ellipsis loses it.
-  Canvas pathCut(400, 40), endCut(400, 40);
-  for (auto* k : {&pathCut, &endCut}) {
-    k->dc.SelectObject(Font16());
-    k->dc.SetBkMode(TRANSPARENT);
-  }
+  Canvas pathCut(400, 40), endCut(400, 40), tail(400, 40);
+  for (auto* k : {&pathCut, &endCut, &tail}) ForText(*k);
   CRect box(0, 0, width, 30);
   pathCut.dc.DrawText(path, &box, DT_SINGLELINE | DT_PATH_ELLIPSIS);
   endCut.dc.DrawText(path, &box, DT_SINGLELINE | DT_END_ELLIPSIS);
-  Canvas tail(400, 40);
-  tail.dc.SelectObject(Font16());
-  tail.dc.SetBkMode(TRANSPARENT);
   const CString name(L"\\600000.day");
   const int nameWidth = c.dc.GetTextExtent(name).cx;
   CRect right(width - nameWidth, 0, width, 30);
@@ -174,10 +173,8 @@ TEST(DCTextTest, EllipsisStylesCutWhereTheyShould)
   const CString words(L"alpha beta gamma delta");
   const int upToGamma = c.dc.GetTextExtent(CString(L"alpha beta gam...")).cx;
   Canvas w(400, 40), e(400, 40);
-  for (auto* k : {&w, &e}) {
-    k->dc.SelectObject(Font16());
-    k->dc.SetBkMode(TRANSPARENT);
-  }
+  ForText(w);
+  ForText(e);
   CRect wbox(0, 0, upToGamma, 30);
   w.dc.DrawText(words, &wbox, DT_SINGLELINE | DT_WORD_ELLIPSIS);
   e.dc.DrawText(words, &wbox, DT_SINGLELINE | DT_END_ELLIPSIS);
