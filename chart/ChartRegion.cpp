@@ -6,6 +6,7 @@
 #include "chart/MemDCEx.h"
 #include "chart/NodeSequence.h"
 #include "chart/SelfDrawCurve.h"
+#include "controls/XTipWnd.h"
 #include "platform/gui/Font.h"
 #include "platform/gui/Wnd.h"
 
@@ -22,12 +23,17 @@ CChartRegion::CChartRegion(CChartRegionViewParam* pViewParam, CChartRegion*& out
 {
   outSelf = this;
   if (m_pChartViewParam) m_pChartViewParam->OnCurveCountChanged(this, 0);
-  // GAP(kit1): the region's tip window (CXTipWnd, a popup owned by the view window) is created here once the
-  // window kit is merged.
+  CWnd* view = GetView();
+  if (view && view->GetSafeHwnd()) {
+    m_pTipWnd = std::make_unique<CXTipWnd>();
+    m_pTipWnd->Create(view);
+  }
 }
 
 CChartRegion::~CChartRegion()
 {
+  if (m_pTipWnd && m_pTipWnd->GetSafeHwnd()) m_pTipWnd->DestroyWindow();
+  m_pTipWnd.reset();
   while (m_aCurves.GetSize() > 0) {
     CChartCurve* curve = m_aCurves[0];
     m_aCurves.RemoveAt(0);

@@ -35,6 +35,7 @@ class CDrawingCurve;
 class CFont;
 class CSelfDrawCurve;
 class CWnd;
+class CXTipWnd;
 
 class CChartRegion : public CRegion
 {
@@ -152,6 +153,8 @@ public:
   void SetYAxisTextWidth(int n) { m_iYAxisTextWidth = n; }
   int GetYAxisTextWidth() const { return m_iYAxisTextWidth; }
   int GetMarkerHeight() const { return m_iMarkerHeight; }
+  // The region's floating tip window (a popup owned by the view window; null when the view had no window).
+  CXTipWnd* GetTipWnd() const { return m_pTipWnd.get(); }
 
   // Region tree ------------------------------------------------------------------------------------------------
   void PrepareDraw(CDC* pChartDC, CDC* pPickDC) override;
@@ -195,6 +198,7 @@ protected:
   CArray<CAxisDivide, CAxisDivide&> m_aYDivides;
   int m_iMarkerHeight = 18;
   int m_iTipIndex = -1;
+  std::unique_ptr<CXTipWnd> m_pTipWnd;
   // Y-axis settings the view keeps for its axis computation; the engine does not read them.
   float m_fAxisParams[7] = {-1.0f, -1.0f, 0.0f, 0.0f, 1.0f, -1.0f, -1.0f};
 

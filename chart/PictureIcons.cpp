@@ -10,8 +10,8 @@ constexpr COLORREF kArrowDownColor = 0x00C000;  // green
 
 CSize ChartArrowIconSize() { return CSize(kIconSide, kIconSide); }
 
-// GAP(kit1): the window kit's table of pictures (LoadImageFromResource, DrawImageFrame) takes these two pictures
-// once it is merged; until then they are drawn here, on the same 16 x 16 grid.
+// GAP(kit1): the indicator drawer draws the arrows with this directly; once the window kit offers
+// LoadImageFromResource and DrawImageFrame it draws the registered pictures 553 and 554 through them instead.
 void DrawChartArrowIcon(CDC* pDC, const CRect& rect, bool up)
 {
   if (!pDC || rect.IsRectEmpty()) return;

@@ -1,16 +1,11 @@
 #pragma once
-// The two arrow icons of indicator lines: picture 553, a red arrow pointing up, and picture 554, a green arrow
-// pointing down, 16 x 16 pixels, drawn by the program. UI thread.
+// The two arrow icons of indicator lines: picture 553 (IDB_PNG_ARROW_UP), a red arrow pointing up, and picture
+// 554 (IDB_PNG_ARROW_DOWN), a green arrow pointing down, 16 x 16 pixels, drawn by the program. The window kit's
+// table of pictures registers them from this drawing. UI thread.
 
 #include "platform/core/Geometry.h"
 
 class CDC;
-
-enum
-{
-  IDB_PNG_ARROW_UP = 553,
-  IDB_PNG_ARROW_DOWN = 554,
-};
 
 CSize ChartArrowIconSize();
 // Draws the whole icon scaled into rect.

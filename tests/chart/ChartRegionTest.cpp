@@ -13,6 +13,8 @@
 #include "chart/ChartDrawer.h"
 #include "chart/IndexDrawer.h"
 #include "chart/SelfDrawCurve.h"
+#include "controls/XTipWnd.h"
+#include "platform/gui/Resources.h"
 #include "tests/chart/FakeChartView.h"
 #include "tests/platform/gui/GuiTestSupport.h"
 
@@ -165,6 +167,19 @@ TEST(ChartRegionTest, SelfDrawElementAndLabelFont)
   CFont* before = chart.region->GetLabelFont();
   chart.region->SetLabelFont(nullptr);
   EXPECT_EQ(chart.region->GetLabelFont(), before);
+
+  // Every region of a view with a window has its tip window, owned by the view; the arrow icons of indicator
+  // lines are among the program's pictures.
+  ASSERT_NE(chart.region->GetTipWnd(), nullptr);
+  EXPECT_NE(chart.region->GetTipWnd()->GetSafeHwnd(), nullptr);
+  EXPECT_FALSE(chart.region->GetTipWnd()->IsWindowVisible());
+  for (UINT id : {553u, 554u}) {
+    std::vector<unsigned char> bytes;
+    EXPECT_TRUE(platform::FindResourceBytes(id, RT_PNG, &bytes)) << id;
+    const QImage picture = QImage::fromData(bytes.data(), (int)bytes.size(), "PNG");
+    EXPECT_EQ(picture.size(), QSize(16, 16));
+    EXPECT_EQ(picture.pixel(8, 8) & 0xFFFFFF, id == 553u ? 0xFF0000u : 0x00C000u) << "red up, green down";
+  }
 
   // The line colour reaches the linked regions; the other drawing colours land where the header says.
   CChartRegion* axis = nullptr;
