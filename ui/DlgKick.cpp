@@ -1,14 +1,13 @@
 #include "ui/DlgKick.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QPushButton>
+#include <QIcon>
+#include <QImage>
+#include <QPainter>
 #include <QStyle>
 
-#include <memory>
-#include <vector>
-
-#include "ui/AttachControl.h"
+#include "platform/gui/QtBridge.h"
+#include "platform/gui/SystemInfo.h"
 
 CDlgKick::CDlgKick(CWnd* pParent) : CDialog(IDD, pParent) { SetInitialSize(400, 150); }
 
@@ -21,20 +20,20 @@ BOOL CDlgKick::OnInitDialog()
 {
   CDialog::OnInitDialog();
   SetWindowText(L"提示");
-  QWidget* parent = GetWidget();
-  auto* icon = AttachControl(m_aControls, new QLabel(parent), IDC_ICON, QRect(20, 24, 36, 36));
-  icon->setPixmap(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
-  auto* text = AttachControl(m_aControls, new QLabel(QStringLiteral("您的帐号已在别处登录, 请重新登录, 检查帐号是否泄漏!"),
-                                                     parent),
-                             IDC_TEXT, QRect(68, 18, 316, 56));
-  text->setWordWrap(true);
-  auto* relogin =
-      AttachControl(m_aControls, new QPushButton(QStringLiteral("重新登录"), parent), IDC_RELOGIN, QRect(92, 100, 100, 30));
-  auto* quit = AttachControl(m_aControls, new QPushButton(QStringLiteral("退出"), parent), IDC_QUIT, QRect(208, 100, 100, 30));
-  relogin->setDefault(true);
-  QObject::connect(relogin, &QPushButton::clicked,
-                   [this] { SendMessage(WM_COMMAND, MAKEWPARAM(IDC_RELOGIN, BN_CLICKED), 0); });
-  QObject::connect(quit, &QPushButton::clicked, [this] { SendMessage(WM_COMMAND, MAKEWPARAM(IDC_QUIT, BN_CLICKED), 0); });
+  // The icon on the dialog's face colour (a bitmap has no transparency).
+  QImage warning(32, 32, QImage::Format_RGB32);
+  warning.fill(platform::ToQColor(GetSysColor(COLOR_3DFACE)));
+  QPainter painter(&warning);
+  painter.drawPixmap(0, 0, QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
+  painter.end();
+  m_warning.CreateFromImage(warning);
+  m_icon.Create(nullptr, WS_CHILD | WS_VISIBLE | SS_BITMAP | SS_CENTERIMAGE, CRect(20, 24, 56, 60), this, IDC_ICON);
+  m_icon.SetBitmap(static_cast<HBITMAP>(m_warning.GetSafeHandle()));
+  m_text.Create(L"您的帐号已在别处登录, 请重新登录, 检查帐号是否泄漏!", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
+                CRect(68, 18, 384, 74), this, IDC_TEXT);
+  m_relogin.Create(L"重新登录", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, CRect(92, 100, 192, 130), this,
+                   IDC_RELOGIN);
+  m_quit.Create(L"退出", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, CRect(208, 100, 308, 130), this, IDC_QUIT);
   return TRUE;
 }
 

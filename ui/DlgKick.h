@@ -5,10 +5,10 @@
 //
 // Runs on the UI thread.
 
-#include <memory>
-#include <vector>
-
+#include "platform/gui/Bitmap.h"
+#include "platform/gui/Button.h"
 #include "platform/gui/Dialog.h"
+#include "platform/gui/Static.h"
 
 class CDlgKick : public CDialog
 {
@@ -33,5 +33,9 @@ public:
   void OnQuit();
 
 private:
-  std::vector<std::unique_ptr<CWnd>> m_aControls;
+  CStatic m_icon;
+  CStatic m_text;
+  CButton m_relogin;
+  CButton m_quit;
+  CBitmap m_warning;
 };

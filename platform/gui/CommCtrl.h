@@ -555,3 +555,42 @@ struct NMUPDOWN
   int iDelta = 0;
 };
 typedef NMUPDOWN* LPNMUPDOWN;
+
+// Tab controls ---------------------------------------------------------------------------------------
+#define TCS_BOTTOM 0x0002
+#define TCS_BUTTONS 0x0100
+#define TCS_MULTILINE 0x0200
+#define TCS_FIXEDWIDTH 0x0400
+#define TCIF_TEXT 0x0001
+#define TCIF_IMAGE 0x0002
+#define TCIF_PARAM 0x0008
+#define TCM_FIRST 0x1300
+#define TCM_GETITEMCOUNT (TCM_FIRST + 4)
+#define TCM_GETITEM (TCM_FIRST + 60)
+#define TCM_SETITEM (TCM_FIRST + 61)
+#define TCM_INSERTITEM (TCM_FIRST + 62)
+#define TCM_DELETEITEM (TCM_FIRST + 8)
+#define TCM_DELETEALLITEMS (TCM_FIRST + 9)
+#define TCM_GETITEMRECT (TCM_FIRST + 10)
+#define TCM_GETCURSEL (TCM_FIRST + 11)
+#define TCM_SETCURSEL (TCM_FIRST + 12)
+#define TCM_HITTEST (TCM_FIRST + 13)
+#define TCM_ADJUSTRECT (TCM_FIRST + 40)
+#define TCM_GETCURFOCUS (TCM_FIRST + 47)
+#define TCM_SETCURFOCUS (TCM_FIRST + 48)
+#define TCN_FIRST ((UINT)-550)
+#define TCN_KEYDOWN ((UINT)-550)
+#define TCN_SELCHANGE ((UINT)-551)
+#define TCN_SELCHANGING ((UINT)-552)
+
+struct TCITEM
+{
+  UINT mask = 0;
+  DWORD dwState = 0;
+  DWORD dwStateMask = 0;
+  LPTSTR pszText = nullptr;
+  int cchTextMax = 0;
+  int iImage = -1;
+  LPARAM lParam = 0;
+};
+typedef TCITEM TC_ITEM;

@@ -364,6 +364,14 @@ public:
   // text asked for by TTN_NEEDTEXT).
   virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const;
 
+  // The caret (Caret.cpp): one per program, shown in the window that made it last, at client points.
+  void CreateSolidCaret(int nWidth, int nHeight);
+  void CreateGrayCaret(int nWidth, int nHeight);
+  void ShowCaret();
+  void HideCaret();
+  static void SetCaretPos(POINT point);
+  static CPoint GetCaretPos();
+
 protected:
   // The standard message dispatch of WindowProc; TRUE when a handler took the message.
   virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
