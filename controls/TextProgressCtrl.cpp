@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/gui/CommCtrl.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/SystemInfo.h"
 
@@ -104,6 +105,28 @@ LRESULT CTextProgressCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     }
     case WM_GETTEXTLENGTH:
       return m_strText.GetLength();
+    // The progress bar's own messages, for callers that drive it as any progress bar.
+    case PBM_SETRANGE: {
+      const int previous = MAKELONG((WORD)m_nLower, (WORD)m_nUpper);
+      SetRange((short)LOWORD((DWORD)lParam), (short)HIWORD((DWORD)lParam));
+      return previous;
+    }
+    case PBM_SETRANGE32: {
+      const int previous = MAKELONG((WORD)m_nLower, (WORD)m_nUpper);
+      SetRange((int)wParam, (int)lParam);
+      return previous;
+    }
+    case PBM_GETRANGE:
+      if (auto* range = reinterpret_cast<PBRANGE*>(lParam)) {
+        range->iLow = m_nLower;
+        range->iHigh = m_nUpper;
+      }
+      return wParam ? m_nLower : m_nUpper;
+    case PBM_SETPOS: return SetPos((int)wParam);
+    case PBM_DELTAPOS: return OffsetPos((int)wParam);
+    case PBM_SETSTEP: return SetStep((int)wParam);
+    case PBM_STEPIT: return StepIt();
+    case PBM_GETPOS: return m_nPos;
     default:
       return CWnd::WindowProc(message, wParam, lParam);
   }

@@ -4,7 +4,8 @@
 // bar is drawn in the text-on-bar colour, the rest in the text colour (the text is drawn twice, each
 // time clipped to one side of the fill edge).
 //
-// The range is stored as given and the position is not clamped: a position below the lower bound
+// It answers the progress bar messages (PBM_SETRANGE32, PBM_SETPOS, PBM_STEPIT, ...) as its member
+// functions do. The range is stored as given and the position is not clamped: a position below the lower bound
 // leaves the bar empty, one above the upper bound fills it. A bar whose lower bound exceeds its upper
 // bound draws nothing.
 //

@@ -9,16 +9,27 @@
 
 namespace {
 
+// A notice shown over a frame window, as the main frame shows it; the frame keeps its pointer in slot.
+CDlgWait* ShowNotice(CWnd* frame, CDlgWait** slot)
+{
+  auto* notice = new CDlgWait(frame, slot);
+  if (!notice->Create(IDD_DLG_WAIT, frame)) {
+    delete notice;
+    return nullptr;
+  }
+  *slot = notice;
+  notice->ShowWindow(SW_SHOW);
+  return notice;
+}
+
 TEST(DlgWait, EscapeOrEnterClosesAndClearsTheFramesPointer)
 {
   for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
     controlstest::Recorder frame{{WM_NULL}};
     ASSERT_TRUE(frame.CreateTop(CRect(50, 50, 650, 450)));
     CDlgWait* slot = nullptr;
-    auto* notice = new CDlgWait(&frame, &slot);
-    ASSERT_TRUE(notice->Create(IDD_DLG_WAIT, &frame));
-    slot = notice;
-    notice->ShowWindow(SW_SHOW);
+    CDlgWait* notice = ShowNotice(&frame, &slot);
+    ASSERT_NE(notice, nullptr);
     const HWND handle = notice->m_hWnd;
     QTest::keyClick(notice->GetWidget(), key);
     ASSERT_TRUE(guitest::ProcessUntil([&] { return !::IsWindow(handle); }));
@@ -32,10 +43,8 @@ TEST(DlgWait, PaintsItsNoticeOnBlack)
   controlstest::Recorder frame{{WM_NULL}};
   ASSERT_TRUE(frame.CreateTop(CRect(50, 50, 650, 450)));
   CDlgWait* slot = nullptr;
-  auto* notice = new CDlgWait(&frame, &slot);
-  ASSERT_TRUE(notice->Create(IDD_DLG_WAIT, &frame));
-  slot = notice;
-  notice->ShowWindow(SW_SHOW);
+  CDlgWait* notice = ShowNotice(&frame, &slot);
+  ASSERT_NE(notice, nullptr);
   const QImage image = notice->GetWidget()->grab().toImage();
   image.save(controlstest::RenderPath("dlgwait.png"));
   EXPECT_EQ(image.pixelColor(3, 3), QColor(0, 0, 0));

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include "platform/gui/CommCtrl.h"
 #include "platform/gui/QtBridge.h"
 #include "tests/controls/ControlsTestSupport.h"
 
@@ -74,6 +75,14 @@ TEST_F(TextProgressCtrlTest, StepOffsetAndRange)
   m_bar.GetRange(lo, hi);
   EXPECT_EQ(lo, 0);
   EXPECT_EQ(hi, 100);
+  // The same through the progress bar messages.
+  m_bar.SendMessage(PBM_SETRANGE32, 5, 50);
+  EXPECT_EQ(m_bar.SendMessage(PBM_SETPOS, 20, 0), 12);
+  PBRANGE range;
+  EXPECT_EQ(m_bar.SendMessage(PBM_GETRANGE, TRUE, reinterpret_cast<LPARAM>(&range)), 5);
+  EXPECT_EQ(range.iHigh, 50);
+  EXPECT_EQ(m_bar.SendMessage(PBM_GETPOS), 20);
+  EXPECT_EQ(m_bar.GetText(), CString(L"20/50"));
 }
 
 TEST_F(TextProgressCtrlTest, GetTextCopiesAtMostNMinusOneAndTerminates)
