@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -11,8 +12,10 @@
 #include "chart/ChartViewHost.h"
 #include "chart/DrawSupport.h"
 #include "chart/NodeSequence.h"
-#include "chart/PictureIcons.h"
+#include "controls/ProgramPictures.h"
 #include "platform/core/CodePage.h"
+#include "platform/gui/GdiPlus.h"
+#include "platform/gui/Resources.h"
 
 namespace {
 
@@ -22,6 +25,32 @@ constexpr int kMarkHalf = 3;
 constexpr int kPickSlack = 2;
 
 int g_kLineDrawType = 1;
+
+// The two arrow icons, decoded once for the whole program on first use; a picture that cannot be loaded is
+// tried again at the next drawing.
+class CArrowIcons
+{
+public:
+  Gdiplus::Image* Get(int icon)
+  {
+    std::unique_ptr<Gdiplus::Image>& slot = icon == 2 ? m_down : m_up;
+    if (!slot) {
+      Gdiplus::Image* image = nullptr;
+      if (LoadImageFromResource(icon == 2 ? IDB_PNG_ARROW_DOWN : IDB_PNG_ARROW_UP, RT_PNG, &image)) slot.reset(image);
+    }
+    return slot.get();
+  }
+
+private:
+  std::unique_ptr<Gdiplus::Image> m_up;
+  std::unique_ptr<Gdiplus::Image> m_down;
+};
+
+CArrowIcons& ArrowIcons()
+{
+  static CArrowIcons icons;
+  return icons;
+}
 
 bool IsRgb(COLORREF clr) { return clr <= 0xFFFFFFu; }
 
@@ -518,19 +547,23 @@ void CIndexDrawer::DrawIcons(DrawContext& c)
 {
   if (!c.pPickDC) return;
   const int icon = LeadingNumber<int>(GetLineText(c.pCurve)) == 2 ? 2 : 1;
-  const CSize size = ChartArrowIconSize();
+  Gdiplus::Image* image = ArrowIcons().Get(icon);
+  if (!image) return;
+  const int width = (int)image->GetWidth();
+  const int height = (int)image->GetHeight();
+  const int halfWidth = (int)((unsigned)width / 2u);
   DrawTwice(c, 1, [&](CDC* dc, bool pick) {
+    Gdiplus::Graphics graphics(dc);
     for (int i = 0; i < c.count; i++) {
       const CNodeDrawerData& r = c.records[i];
       if (r.m_iFlag & CNodeData::KEmpty) continue;
-      const int halfWidth = (int)((unsigned)size.cx / 2u);
       // The up arrow hangs below the price, the down arrow stands above it.
-      const CRect rect = icon == 1 ? CRect(r.m_iX - halfWidth, r.m_iYClose, r.m_iX + halfWidth, r.m_iYClose + size.cy)
-                                   : CRect(r.m_iX - halfWidth, r.m_iYClose - size.cy, r.m_iX + halfWidth, r.m_iYClose);
+      const CRect rect = icon == 1 ? CRect(r.m_iX - halfWidth, r.m_iYClose, r.m_iX + halfWidth, r.m_iYClose + height)
+                                   : CRect(r.m_iX - halfWidth, r.m_iYClose - height, r.m_iX + halfWidth, r.m_iYClose);
       if (pick)
         chartdraw::FillPicked(dc, rect, 0);
       else
-        DrawChartArrowIcon(dc, rect, icon == 1);
+        DrawImageFrame(&graphics, image, rect, 1, 0, TRUE);
     }
   });
 }

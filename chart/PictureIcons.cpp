@@ -10,8 +10,6 @@ constexpr COLORREF kArrowDownColor = 0x00C000;  // green
 
 CSize ChartArrowIconSize() { return CSize(kIconSide, kIconSide); }
 
-// GAP(kit1): the indicator drawer draws the arrows with this directly; once the window kit offers
-// LoadImageFromResource and DrawImageFrame it draws the registered pictures 553 and 554 through them instead.
 void DrawChartArrowIcon(CDC* pDC, const CRect& rect, bool up)
 {
   if (!pDC || rect.IsRectEmpty()) return;
