@@ -8,7 +8,9 @@
 #include <functional>
 #include <vector>
 
+#include "chart/PictureIcons.h"
 #include "platform/gui/Bitmap.h"
+#include "platform/gui/DC.h"
 #include "platform/gui/Resources.h"
 
 namespace {
@@ -101,6 +103,19 @@ void PaintVerticalThickness(QImage* out)
   *out = image;
 }
 
+// The chart's arrow icons, drawn by the chart engine's own arrow drawing.
+void PaintChartArrow(QImage* out, bool up)
+{
+  const CSize size = ChartArrowIconSize();
+  QImage image(size.cx, size.cy, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  CDC dc;
+  dc.AttachImage(&image);
+  DrawChartArrowIcon(&dc, CRect(0, 0, size.cx, size.cy), up);
+  dc.DeleteDC();
+  *out = image;
+}
+
 }  // namespace
 
 namespace controls {
@@ -117,10 +132,10 @@ void RegisterProgramPicture(UINT id, const wchar_t* type, const QImage& picture)
 void RegisterProgramPictures()
 {
   // Each picture is drawn once and kept as an encoded bitmap resource (PNG bytes) of its number.
-  auto put = [](UINT id, const std::function<void(QImage*)>& paint) {
+  auto put = [](UINT id, const std::function<void(QImage*)>& paint, const wchar_t* type = RT_BITMAP) {
     QImage picture;
     paint(&picture);
-    RegisterProgramPicture(id, RT_BITMAP, picture);
+    RegisterProgramPicture(id, type, picture);
   };
   put(IDB_XSCROLL_LEFT, [](QImage* out) { PaintArrow(out, true); });
   put(IDB_XSCROLL_RIGHT, [](QImage* out) { PaintArrow(out, false); });
@@ -128,6 +143,8 @@ void RegisterProgramPictures()
   put(IDB_XSCROLL_THUMB_ALT, [](QImage* out) { PaintThumb(out, QColor(0xE6, 0xEE, 0xFF), QColor(0x9C, 0xB4, 0xE8)); });
   put(IDB_XSCROLL_THUMB, [](QImage* out) { PaintThumb(out, QColor(0xF2, 0xF3, 0xF7), QColor(0xB8, 0xBE, 0xD0)); });
   put(IDB_XSCROLL_VTHICKNESS, PaintVerticalThickness);
+  put(IDB_PNG_ARROW_UP, [](QImage* out) { PaintChartArrow(out, true); }, RT_PNG);
+  put(IDB_PNG_ARROW_DOWN, [](QImage* out) { PaintChartArrow(out, false); }, RT_PNG);
 }
 
 QImage LoadProgramBitmap(UINT id)

@@ -15,6 +15,10 @@
 #define IDB_XSCROLL_THUMB 205       // 45 x 15: thumb
 #define IDB_XSCROLL_VTHICKNESS 209  // 7 x 19: only its height is read (a vertical bar's first thickness)
 
+// Arrow icons of indicator lines (PNG pictures, 16 x 16 on a transparent ground).
+#define IDB_PNG_ARROW_UP 553    // a red arrow pointing up
+#define IDB_PNG_ARROW_DOWN 554  // a green arrow pointing down
+
 class QImage;
 
 namespace controls {
