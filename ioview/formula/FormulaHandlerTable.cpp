@@ -1,0 +1,71 @@
+// The dispatch tables of the run loop: operator ids, built-in function ids and extended-function indexes
+// to their handlers. A function family adds its handlers here.
+
+#include <array>
+
+#include "ioview/formula/FormularComputeParent.h"
+
+using namespace formula;
+
+namespace {
+
+using Builtin = CFormularComputeParent::BuiltinHandler;
+using Ext = CFormularComputeParent::ExtHandler;
+
+constexpr int kBuiltinSlots = kTokBuiltinLast - kTokBuiltinFirst + 1;
+constexpr int kExtSlots = kTokExtLast - kTokExtFirst + 1;
+
+std::array<Builtin, kBuiltinSlots> MakeBuiltins()
+{
+  std::array<Builtin, kBuiltinSlots> t{};
+  t.fill(&CFormularComputeParent::FuncNotBuilt);
+  const auto set = [&](int id, Builtin h) { t[(size_t)(id - kTokBuiltinFirst)] = h; };
+  set(8040, &CFormularComputeParent::FuncMA);
+  set(8056, &CFormularComputeParent::FuncWMA);
+  set(8034, &CFormularComputeParent::FuncEMA);
+  set(8053, &CFormularComputeParent::FuncEXPMA);
+  set(8046, &CFormularComputeParent::FuncSMA);
+  return t;
+}
+
+std::array<Ext, kExtSlots> MakeExtFunctions()
+{
+  std::array<Ext, kExtSlots> t{};  // null: the name computes nothing
+  return t;
+}
+
+}  // namespace
+
+CFormularComputeParent::BuiltinHandler CFormularComputeParent::OperatorHandler(int id)
+{
+  switch (id) {
+  case kTokOr: return &CFormularComputeParent::OpOr;
+  case kTokAnd: return &CFormularComputeParent::OpAnd;
+  case kTokGreater: return &CFormularComputeParent::OpGreater;
+  case kTokLess: return &CFormularComputeParent::OpLess;
+  case kTokGreaterEqual: return &CFormularComputeParent::OpGreaterEqual;
+  case kTokLessEqual: return &CFormularComputeParent::OpLessEqual;
+  case kTokEqual: return &CFormularComputeParent::OpEqual;
+  case kTokNotEqual: return &CFormularComputeParent::OpNotEqual;
+  case kTokAdd: return &CFormularComputeParent::OpAdd;
+  case kTokSub: return &CFormularComputeParent::OpSub;
+  case kTokMul: return &CFormularComputeParent::OpMul;
+  case kTokDiv: return &CFormularComputeParent::OpDiv;
+  case kTokMulNeg: return &CFormularComputeParent::OpMulNeg;
+  default: return &CFormularComputeParent::OpDivNeg;  // the compiler decodes only operator ids here
+  }
+}
+
+CFormularComputeParent::BuiltinHandler CFormularComputeParent::BuiltinHandlerOf(int id)
+{
+  static const std::array<Builtin, kBuiltinSlots> table = MakeBuiltins();
+  if (id < kTokBuiltinFirst || id > kTokBuiltinLast) return &CFormularComputeParent::FuncNotBuilt;
+  return table[(size_t)(id - kTokBuiltinFirst)];
+}
+
+CFormularComputeParent::ExtHandler CFormularComputeParent::ExtHandlerOf(int index)
+{
+  static const std::array<Ext, kExtSlots> table = MakeExtFunctions();
+  if (index < 0 || index >= kExtSlots) return nullptr;
+  return table[(size_t)index];
+}
