@@ -63,17 +63,29 @@ std::vector<float> FloorMA(const CArray<CKLine>& k, int n)
   return out;
 }
 
-std::vector<float> FloorEMA(const std::vector<float>& x, int n)
+// x(i) gives bar i's value: a K-line field read in place, or an earlier result.
+template <class Series>
+std::vector<float> FloorEMA(size_t count, Series x, int n)
 {
-  std::vector<float> out(x.size());
-  double y = x[0];
-  out[0] = x[0];
+  std::vector<float> out(count);
+  double y = x(0);
+  out[0] = x(0);
   const int m = n + 1;
-  for (size_t i = 1; i < x.size(); ++i) {
-    y = y + 2.0 * ((double)x[i] - y) / (double)m;
+  for (size_t i = 1; i < count; ++i) {
+    y = y + 2.0 * ((double)x(i) - y) / (double)m;
     out[i] = (float)y;
   }
   return out;
+}
+
+std::vector<float> FloorEMA(const std::vector<float>& x, int n)
+{
+  return FloorEMA(x.size(), [&](size_t i) { return x[i]; }, n);
+}
+
+std::vector<float> FloorEMA(const CArray<CKLine>& k, int n)
+{
+  return FloorEMA((size_t)k.GetSize(), [&](size_t i) { return k[(int)i].m_fPriceClose; }, n);
 }
 
 std::vector<float> Closes(const CArray<CKLine>& k)
@@ -85,18 +97,17 @@ std::vector<float> Closes(const CArray<CKLine>& k)
 
 Lines FloorMAs(const CArray<CKLine>& k) { return {FloorMA(k, 5), FloorMA(k, 20), FloorMA(k, 60)}; }
 
-Lines FloorEma12(const CArray<CKLine>& k) { return {FloorEMA(Closes(k), 12)}; }
+Lines FloorEma12(const CArray<CKLine>& k) { return {FloorEMA(k, 12)}; }
 
 Lines FloorMACD(const CArray<CKLine>& k)
 {
-  const std::vector<float> c = Closes(k);
-  const std::vector<float> e12 = FloorEMA(c, 12);
-  const std::vector<float> e26 = FloorEMA(c, 26);
-  std::vector<float> dif(c.size());
-  for (size_t i = 0; i < c.size(); ++i) dif[i] = (float)((double)e12[i] - (double)e26[i]);
+  const std::vector<float> e12 = FloorEMA(k, 12);
+  const std::vector<float> e26 = FloorEMA(k, 26);
+  std::vector<float> dif(e12.size());
+  for (size_t i = 0; i < dif.size(); ++i) dif[i] = (float)((double)e12[i] - (double)e26[i]);
   const std::vector<float> dea = FloorEMA(dif, 9);
-  std::vector<float> macd(c.size());
-  for (size_t i = 0; i < c.size(); ++i) macd[i] = (float)((double)(float)((double)dif[i] - (double)dea[i]) * 2.0);
+  std::vector<float> macd(dif.size());
+  for (size_t i = 0; i < dif.size(); ++i) macd[i] = (float)((double)(float)((double)dif[i] - (double)dea[i]) * 2.0);
   return {dif, dea, macd};
 }
 
@@ -105,7 +116,7 @@ std::vector<float> FloorCondition(const CArray<CKLine>& k)
 {
   const std::vector<float> c = Closes(k);
   const size_t n = c.size();
-  std::vector<float> ma5 = FloorMA(k, 5), ma20 = FloorMA(k, 20), e12 = FloorEMA(c, 12), e26 = FloorEMA(c, 26);
+  std::vector<float> ma5 = FloorMA(k, 5), ma20 = FloorMA(k, 20), e12 = FloorEMA(k, 12), e26 = FloorEMA(k, 26);
   std::vector<float> s9(n), out(n);
   s9[0] = c[0];
   for (size_t i = 1; i < n; ++i) s9[i] = (float)((3.0 * c[i] + 6.0 * s9[i - 1]) / 9.0);
@@ -262,20 +273,21 @@ void BM_ScreenFloor(benchmark::State& state)
   state.SetItemsProcessed(state.iterations() * kMerchCount);
 }
 
-// Collects the real time per iteration of every run for the closing table.
+// Collects the real time per iteration of every run for the closing table; with repetitions the median.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
   void ReportRuns(const std::vector<Run>& runs) override
   {
     for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+      if ((r.run_type == Run::RT_Iteration && r.iterations > 0) || r.aggregate_name == "median")
         m_times[r.benchmark_name()] = r.GetAdjustedRealTime();
     ConsoleReporter::ReportRuns(runs);
   }
   double Time(const std::string& name) const
   {
-    const auto it = m_times.find(name);
+    auto it = m_times.find(name + "_median");
+    if (it == m_times.end()) it = m_times.find(name);
     return it == m_times.end() ? 0.0 : it->second;
   }
 

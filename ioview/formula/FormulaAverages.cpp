@@ -27,7 +27,7 @@ int CFormularComputeParent::FuncMA(const ARRAY_BE* args, ARRAY_BE& result)
   const ARRAY_BE& x = args[0];
   if (GetMaxPeriod(args[1]) <= 0) return 40;
   if (!SetResultRange(result, x.b, x.e)) return 999;
-  const CPerBarParam n(args[1], barCount);
+  const CPerBarParam n = PerBarParam(args[1]);
   const float* in = x.line;
   for (int i = result.b; i <= result.e; ++i) {
     const int s = WindowStart(i, n.At(i), x.b);
@@ -43,7 +43,7 @@ int CFormularComputeParent::FuncWMA(const ARRAY_BE* args, ARRAY_BE& result)
   const ARRAY_BE& x = args[0];
   if (GetMaxPeriod(args[1]) <= 0) return 40;
   if (!SetResultRange(result, x.b, x.e)) return 999;
-  const CPerBarParam n(args[1], barCount);
+  const CPerBarParam n = PerBarParam(args[1]);
   const float* in = x.line;
   for (int i = result.b; i <= result.e; ++i) {
     const int s = WindowStart(i, n.At(i), x.b);
@@ -59,7 +59,7 @@ int CFormularComputeParent::FuncEMA(const ARRAY_BE* args, ARRAY_BE& result)
 {
   const ARRAY_BE& x = args[0];
   if (!SetResultRange(result, x.b, x.e)) return 999;
-  const CPerBarParam n(args[1], barCount);
+  const CPerBarParam n = PerBarParam(args[1]);
   const float* in = x.line;
   double y = in[result.b];
   result.line[result.b] = in[result.b];
@@ -84,7 +84,7 @@ int CFormularComputeParent::FuncEXPMA(const ARRAY_BE* args, ARRAY_BE& result)
     SetResultRange(result, x.e + 1, x.e);
     return 999;
   }
-  const CPerBarParam n(args[1], barCount);
+  const CPerBarParam n = PerBarParam(args[1]);
   const float* in = x.line;
   double y = in[result.b];
   result.line[result.b] = in[result.b];

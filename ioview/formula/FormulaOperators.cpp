@@ -24,8 +24,9 @@ int Compare(const CFormularComputeParent& run, const ARRAY_BE* args, ARRAY_BE& r
   return 0;
 }
 
-// Nonzero, with "not a number" counting as zero.
-inline bool IsTrue(float v) { return v < 0.0f || v > 0.0f; }
+// Nonzero, with "not a number" counting as zero. The tests combine with "|" and "&" rather than "||" and
+// "&&": no branch per bar, so the loops do not stall on unpredictable conditions.
+inline bool IsTrue(float v) { return (v < 0.0f) | (v > 0.0f); }
 
 }  // namespace
 
@@ -48,19 +49,19 @@ int CFormularComputeParent::OpLessEqual(const ARRAY_BE* args, ARRAY_BE& result)
 }
 int CFormularComputeParent::OpEqual(const ARRAY_BE* args, ARRAY_BE& result)
 {
-  return Compare(*this, args, result, [](float a, float b) { return !(a < b) && !(a > b); });
+  return Compare(*this, args, result, [](float a, float b) { return !((a < b) | (a > b)); });
 }
 int CFormularComputeParent::OpNotEqual(const ARRAY_BE* args, ARRAY_BE& result)
 {
-  return Compare(*this, args, result, [](float a, float b) { return a < b || a > b; });
+  return Compare(*this, args, result, [](float a, float b) { return (a < b) | (a > b); });
 }
 int CFormularComputeParent::OpOr(const ARRAY_BE* args, ARRAY_BE& result)
 {
-  return Compare(*this, args, result, [](float a, float b) { return IsTrue(a) || IsTrue(b); });
+  return Compare(*this, args, result, [](float a, float b) { return IsTrue(a) | IsTrue(b); });
 }
 int CFormularComputeParent::OpAnd(const ARRAY_BE* args, ARRAY_BE& result)
 {
-  return Compare(*this, args, result, [](float a, float b) { return IsTrue(a) && IsTrue(b); });
+  return Compare(*this, args, result, [](float a, float b) { return IsTrue(a) & IsTrue(b); });
 }
 
 // The status comes from the elementwise range before the values: a division whose zero divisors empty

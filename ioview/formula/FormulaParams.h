@@ -19,28 +19,31 @@ inline int FirstValue(const ARRAY_BE& a, int barCount)
 
 // The per-bar rule: the truncated value at bar i. A bar outside the operand's valid range (a period
 // operand that starts later than the series it applies to) reads the value at the operand's first valid
-// bar; an operand without a valid bar reads 0.
+// bar; an operand without a valid bar reads 0. An operand known to hold one value on every bar
+// (CFormularComputeParent::IsConstantOperand) is read once.
 class CPerBarParam
 {
 public:
-  CPerBarParam(const ARRAY_BE& a, int barCount)
-      : m_line(a.line), m_b(a.b), m_e(a.e), m_outside(FirstValue(a, barCount))
+  CPerBarParam(const ARRAY_BE& a, int barCount, bool constant = false)
   {
-    if (a.IsEmpty(barCount) || !a.line) m_b = 1, m_e = 0;
+    if (a.IsEmpty(barCount) || !a.line) return;
+    m_first = a.line[a.b];
+    m_outside = TruncToInt(m_first);
+    if (constant) return;
+    m_line = a.line;
+    m_b = a.b;
+    m_e = a.e;
   }
   int At(int i) const { return (i >= m_b && i <= m_e) ? TruncToInt(m_line[i]) : m_outside; }
-  // The raw value at bar i under the same rule (for parameters used before truncation).
-  double ValueAt(int i) const
-  {
-    if (i >= m_b && i <= m_e) return m_line[i];
-    return m_b <= m_e ? m_line[m_b] : 0.0;
-  }
+  // The value at bar i under the same rule, before truncation.
+  double ValueAt(int i) const { return (i >= m_b && i <= m_e) ? (double)m_line[i] : m_first; }
 
 private:
-  const float* m_line;
-  int m_b;
-  int m_e;
-  int m_outside;
+  const float* m_line = nullptr;
+  int m_b = 1;  // an empty range until an operand with bars to read is given
+  int m_e = 0;
+  int m_outside = 0;
+  double m_first = 0.0;
 };
 
 }  // namespace formula

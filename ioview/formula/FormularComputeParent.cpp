@@ -394,7 +394,8 @@ float* CFormularComputeParent::ConstantColumn(float value)
   const uint32_t bits = FloatBits(value);
   for (auto& [key, buffer] : m_constColumns)
     if (key == bits) return buffer.get();
-  CFormulaBufferPool::Buffer buffer = m_pool.AcquireZeroed();
+  CFormulaBufferPool::Buffer buffer = m_pool.Acquire();
+  std::fill(buffer.get(), buffer.get() + firstBar, 0.0f);
   std::fill(buffer.get() + firstBar, buffer.get() + barCount, value);
   m_constColumns.emplace_back(bits, std::move(buffer));
   return m_constColumns.back().second.get();
@@ -568,9 +569,21 @@ bool CFormularComputeParent::SetResultRange(ARRAY_BE& result, int b, int e) cons
   return !result.IsEmpty(barCount);
 }
 
+bool CFormularComputeParent::IsConstantOperand(const ARRAY_BE& a, float& value) const
+{
+  for (const auto& [bits, buffer] : m_constColumns)
+    if (buffer.get() == a.line && a.b >= firstBar) {
+      std::memcpy(&value, &bits, sizeof value);
+      return true;
+    }
+  return false;
+}
+
 int CFormularComputeParent::GetMaxPeriod(const ARRAY_BE& a) const
 {
   if (a.b < 0 || a.IsEmpty(barCount) || !a.line) return -1;
+  float constant;
+  if (IsConstantOperand(a, constant)) return TruncToInt(constant);
   const int first = TruncToInt(a.line[a.b]);
   int largest = first;
   for (int i = a.b; i <= a.e; ++i) largest = std::max(largest, TruncToInt(a.line[i]));

@@ -19,6 +19,7 @@
 
 #include "ioview/formula/ArrayBe.h"
 #include "ioview/formula/FormulaBufferPool.h"
+#include "ioview/formula/FormulaParams.h"
 #include "ioview/formula/FormulaProgram.h"
 #include "ioview/formula/FormulaTokens.h"
 #include "ioview/formula/TokenStack.h"
@@ -104,6 +105,15 @@ public:
   // The largest-period rule: -1 for an operand without a valid bar; otherwise the largest truncated value
   // over its range, raised to 1 when below 1 unless it is the value at its first valid bar.
   int GetMaxPeriod(const ARRAY_BE& a) const;
+  // True when the operand is one of the run's constant columns (a number or a parameter): the same value
+  // on every bar, so a handler need not read it bar by bar.
+  bool IsConstantOperand(const ARRAY_BE& a, float& value) const;
+  // The reader of a per-bar parameter operand (see formula::CPerBarParam).
+  formula::CPerBarParam PerBarParam(const ARRAY_BE& a) const
+  {
+    float value;
+    return formula::CPerBarParam(a, barCount, IsConstantOperand(a, value));
+  }
   // Sets the result range; false when it holds no valid bar of the run.
   bool SetResultRange(ARRAY_BE& result, int b, int e) const;
   // The run's input records (made from the K-lines on first use when the run reads K-lines).
