@@ -20,39 +20,39 @@ inline int WindowStart(int i, int n, int b)
   return (int)std::max<int64_t>((int64_t)i - n + 1, b);
 }
 
+// ma and wma: the largest-period check, X's range, and at every bar the average of the window of the
+// bar's period ending there, cut at X's first valid bar. average(values, s, i) averages bars s..i.
+template <class Average>
+int CutWindowAverage(const CFormularComputeParent& run, const ARRAY_BE* args, ARRAY_BE& result, Average average)
+{
+  const ARRAY_BE& x = args[0];
+  if (run.GetMaxPeriod(args[1]) <= 0) return 40;
+  if (!run.SetResultRange(result, x.b, x.e)) return 999;
+  const CPerBarParam n = run.PerBarParam(args[1]);
+  for (int i = result.b; i <= result.e; ++i) result.line[i] = average(x.line, WindowStart(i, n.At(i), x.b), i);
+  return 0;
+}
+
 }  // namespace
 
 int CFormularComputeParent::FuncMA(const ARRAY_BE* args, ARRAY_BE& result)
 {
-  const ARRAY_BE& x = args[0];
-  if (GetMaxPeriod(args[1]) <= 0) return 40;
-  if (!SetResultRange(result, x.b, x.e)) return 999;
-  const CPerBarParam n = PerBarParam(args[1]);
-  const float* in = x.line;
-  for (int i = result.b; i <= result.e; ++i) {
-    const int s = WindowStart(i, n.At(i), x.b);
+  return CutWindowAverage(*this, args, result, [](const float* in, int s, int i) {
     float sum = 0.0f;
     for (int k = s; k <= i; ++k) sum += in[k];
-    result.line[i] = (float)((double)sum / (double)(i - s + 1));
-  }
-  return 0;
+    return (float)((double)sum / (double)(i - s + 1));
+  });
 }
 
+// Weights 1 (the window's first bar) to k (bar i), divided by k(k+1)/2.
 int CFormularComputeParent::FuncWMA(const ARRAY_BE* args, ARRAY_BE& result)
 {
-  const ARRAY_BE& x = args[0];
-  if (GetMaxPeriod(args[1]) <= 0) return 40;
-  if (!SetResultRange(result, x.b, x.e)) return 999;
-  const CPerBarParam n = PerBarParam(args[1]);
-  const float* in = x.line;
-  for (int i = result.b; i <= result.e; ++i) {
-    const int s = WindowStart(i, n.At(i), x.b);
+  return CutWindowAverage(*this, args, result, [](const float* in, int s, int i) {
     float sum = 0.0f;
     for (int k = s; k <= i; ++k) sum = (float)((double)sum + (double)(k - s + 1) * (double)in[k]);
     const int64_t count = i - s + 1;
-    result.line[i] = (float)((double)sum / (double)(count * (count + 1) / 2));
-  }
-  return 0;
+    return (float)((double)sum / (double)(count * (count + 1) / 2));
+  });
 }
 
 int CFormularComputeParent::FuncEMA(const ARRAY_BE* args, ARRAY_BE& result)

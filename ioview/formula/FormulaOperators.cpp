@@ -28,6 +28,21 @@ int Compare(const CFormularComputeParent& run, const ARRAY_BE* args, ARRAY_BE& r
 // "&&": no branch per bar, so the loops do not stall on unpredictable conditions.
 inline bool IsTrue(float v) { return (v < 0.0f) | (v > 0.0f); }
 
+// The arithmetic operators fill the result with one of ARRAY_BE's helpers, then negate it for "*-" and
+// "/-". The status comes from the elementwise range before the values: a division whose zero divisors
+// empty the range still returns 0, and whoever reads the result meets the empty range.
+int Arithmetic(const CFormularComputeParent& run, const ARRAY_BE* args, ARRAY_BE& result,
+               bool (ARRAY_BE::*op)(const ARRAY_BE&, const ARRAY_BE&), bool negate = false)
+{
+  const bool valid = ElementwiseRange(run, args, result);
+  (result.*op)(args[0], args[1]);
+  if (negate && op == &ARRAY_BE::Div)
+    result.DivScalar(result, -1.0f);
+  else if (negate)
+    result.MulScalar(result, -1.0f);
+  return valid ? 0 : 999;
+}
+
 }  // namespace
 
 // With an operand that is not a number (unordered), "<", "<=" and "=" give 1 and ">", ">=" and "!=" give 0.
@@ -64,43 +79,28 @@ int CFormularComputeParent::OpAnd(const ARRAY_BE* args, ARRAY_BE& result)
   return Compare(*this, args, result, [](float a, float b) { return IsTrue(a) & IsTrue(b); });
 }
 
-// The status comes from the elementwise range before the values: a division whose zero divisors empty
-// the range still returns 0, and whoever reads the result meets the empty range.
+
 int CFormularComputeParent::OpAdd(const ARRAY_BE* args, ARRAY_BE& result)
 {
-  const bool valid = ElementwiseRange(*this, args, result);
-  result.Add(args[0], args[1]);
-  return valid ? 0 : 999;
+  return Arithmetic(*this, args, result, &ARRAY_BE::Add);
 }
 int CFormularComputeParent::OpSub(const ARRAY_BE* args, ARRAY_BE& result)
 {
-  const bool valid = ElementwiseRange(*this, args, result);
-  result.Sub(args[0], args[1]);
-  return valid ? 0 : 999;
+  return Arithmetic(*this, args, result, &ARRAY_BE::Sub);
 }
 int CFormularComputeParent::OpMul(const ARRAY_BE* args, ARRAY_BE& result)
 {
-  const bool valid = ElementwiseRange(*this, args, result);
-  result.Mul(args[0], args[1]);
-  return valid ? 0 : 999;
+  return Arithmetic(*this, args, result, &ARRAY_BE::Mul);
 }
 int CFormularComputeParent::OpDiv(const ARRAY_BE* args, ARRAY_BE& result)
 {
-  const bool valid = ElementwiseRange(*this, args, result);
-  result.Div(args[0], args[1]);
-  return valid ? 0 : 999;
+  return Arithmetic(*this, args, result, &ARRAY_BE::Div);
 }
 int CFormularComputeParent::OpMulNeg(const ARRAY_BE* args, ARRAY_BE& result)
 {
-  const bool valid = ElementwiseRange(*this, args, result);
-  result.Mul(args[0], args[1]);
-  result.MulScalar(result, -1.0f);
-  return valid ? 0 : 999;
+  return Arithmetic(*this, args, result, &ARRAY_BE::Mul, true);
 }
 int CFormularComputeParent::OpDivNeg(const ARRAY_BE* args, ARRAY_BE& result)
 {
-  const bool valid = ElementwiseRange(*this, args, result);
-  result.Div(args[0], args[1]);
-  result.DivScalar(result, -1.0f);
-  return valid ? 0 : 999;
+  return Arithmetic(*this, args, result, &ARRAY_BE::Div, true);
 }

@@ -89,6 +89,7 @@ void CFormularComputeParent::ResetRunState()
   errorPos = -1;
   periodCode = -1;
   formula = nullptr;
+  indexBars.reset();
   m_pool.SetSize(std::max(barCount, 1));
 }
 
@@ -477,6 +478,23 @@ float* CFormularComputeParent::DataColumn(int id, bool& available)
     const float* h = DataColumn(kTokPosition, available);
     return GatherColumn(slot, [&](int i) { return (float)((double)v[i] - (double)h[i]); });
   }
+  case kTokIndexOpen:
+  case kTokIndexOpen + 1:
+  case kTokIndexOpen + 2:
+  case kTokIndexOpen + 3:
+  case kTokIndexOpen + 4:
+  case kTokIndexAmount:
+  case kTokIndexDecline:
+  case kTokIndexAdvance: {
+    const T_FormulaBar* index = indexBars.get();
+    if (!index) break;
+    static constexpr float T_FormulaBar::*kFields[] = {&T_FormulaBar::open, &T_FormulaBar::close, &T_FormulaBar::high,
+                                                       &T_FormulaBar::low, &T_FormulaBar::volume, &T_FormulaBar::amount};
+    if (id == kTokIndexDecline) return GatherColumn(slot, [&](int i) { return (float)index[i].decline; });
+    if (id == kTokIndexAdvance) return GatherColumn(slot, [&](int i) { return (float)index[i].advance; });
+    const auto member = kFields[id - kTokIndexOpen];
+    return GatherColumn(slot, [&](int i) { return index[i].*member; });
+  }
   case kTokCurrBarsCount: return GatherColumn(slot, [&](int i) { return (float)(barCount - i); });
   case kTokScreenNum: {
     const int shown = viewContext ? viewContext->m_iShowCountInFullList : 0;
@@ -490,12 +508,13 @@ float* CFormularComputeParent::DataColumn(int id, bool& available)
     NoteNotAvailable(__FILE__, __LINE__);
     return ConstantColumn(0.0f);
   default:
-    // The index bars (never supplied), the order-side volumes and the unassigned ids.
-    if ((id >= kTokIndexOpen && id <= kTokIndexAdvance) || (id >= kTokBuyVol && id <= kTokIsBuyOrder))
-      NoteNotAvailable(__FILE__, __LINE__);
-    available = false;
-    return ConstantColumn(0.0f);
+    break;
   }
+  // The index bars when none are given, the order-side volumes and the unassigned ids: no value.
+  if ((id >= kTokIndexOpen && id <= kTokIndexAdvance) || (id >= kTokBuyVol && id <= kTokIsBuyOrder))
+    NoteNotAvailable(__FILE__, __LINE__);
+  available = false;
+  return ConstantColumn(0.0f);
 }
 
 void CFormularComputeParent::FetchOperand(int id, ARRAY_BE& out, CFormulaBufferPool::Buffer& hold)

@@ -163,6 +163,9 @@ public:
   CFormularContent* formula = nullptr;  // the definition being run (not owned; null for a bare text)
 
   // Run context.
+  // The bars of the merchandise's market index, one per bar of the run ("indexo" .. "indexadv"). Nothing
+  // supplies them yet; without them those names give an empty series.
+  std::unique_ptr<T_FormulaBar[]> indexBars;
   T_MerchNodeUserData* viewContext = nullptr;
   int periodCode = -1;
   int fromOpen = 1;

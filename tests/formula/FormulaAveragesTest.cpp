@@ -56,6 +56,7 @@ TEST(FormulaAverages, ValuesOverSmallFixtures)
 {
   const CArray<CKLine> ramp = Ramp(10);
   const CArray<CKLine> alternating = DayBars({1, 3, 1, 3, 1, 3});
+  const CArray<CKLine> constant = DayBars({2.5f, 2.5f, 2.5f, 2.5f});
   struct Case
   {
     const wchar_t* text;
@@ -68,6 +69,11 @@ TEST(FormulaAverages, ValuesOverSmallFixtures)
       {L"ma(c,2.9)", &ramp, {1, 1.5f, 2.5f, 3.5f, 4.5f, 5.5f, 6.5f, 7.5f, 8.5f, 9.5f}},
       {L"ma(c,1000)", &ramp, {1, 1.5f, 2, 2.5f, 3, 3.5f, 4, 4.5f, 5, 5.5f}},
       {L"ma(c,2)", &alternating, {1, 2, 2, 2, 2, 2}},
+      {L"ma(c,3)", &constant, {2.5f, 2.5f, 2.5f, 2.5f}},
+      {L"wma(c,3)", &constant, {2.5f, 2.5f, 2.5f, 2.5f}},
+      {L"ema(c,3)", &constant, {2.5f, 2.5f, 2.5f, 2.5f}},
+      {L"expma(c,2)", &constant, {kNone, 2.5f, 2.5f, 2.5f}},
+      {L"sma(c,4,1)", &constant, {2.5f, 2.5f, 2.5f, 2.5f}},
       // A per-bar period: 0 (one bar) until the close passes 5, then 5.
       {L"ma(c,(c>5)*5)", &ramp, {1, 2, 3, 4, 5, 4, 5, 6, 7, 8}},
       // A series that starts at bar 3: its windows never reach before it.

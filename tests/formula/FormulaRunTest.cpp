@@ -251,3 +251,36 @@ TEST(FormulaRun, NumbersReadInTheCLocale)
   ExpectSameBits({0.5f}, LineOf(L".5", one), ".5");
   ExpectSameBits({2147483648.0f}, LineOf(L"9999999999999999999", one), "saturated");
 }
+
+TEST(FormulaRun, IndexBarsFeedTheIndexNames)
+{
+  const CArray<CKLine> bars = Ramp(2);
+  CFormularCompute compute(0, 1, bars.GetData(), static_cast<CFormularContent*>(nullptr));
+  compute.SetNew(0, 1, bars.GetData(), CString(L"a:indexc+indexo;b:indexadv-indexdec"));
+  compute.indexBars.reset(new T_FormulaBar[2]);
+  for (int i = 0; i < 2; ++i) {
+    compute.indexBars[i].close = 100.0f + (float)i;
+    compute.indexBars[i].open = 1.0f;
+    compute.indexBars[i].advance = 30;
+    compute.indexBars[i].decline = 12;
+  }
+  ASSERT_EQ(0, compute.Run());
+  EXPECT_EQ(CString(L" "), compute.errorText);
+  EXPECT_EQ(102.0f, compute.GetLineArray(0).line[1]);
+  EXPECT_EQ(18.0f, compute.GetLineArray(1).line[0]);
+}
+
+TEST(FormulaRun, ExtendedNamesComputeNothingYet)
+{
+  // Until their computations exist the extended functions give zeros over all bars; an argument without
+  // a valid bar still stops the run with 800.
+  const CArray<CKLine> bars = Ramp(4);
+  for (const wchar_t* text : {L"winner(c)", L"zig(c,5)", L"drawkline(h,o,l,c)", L"sin2(c)", L"winnertype(c,1,2)"}) {
+    SCOPED_TRACE(text);
+    ExpectSameBits({0, 0, 0, 0}, LineOf(text, bars), "nothing");
+  }
+  const Outcome o = RunText(L"x:winner(1/0);y:c", bars);
+  EXPECT_EQ(800, o.status);
+  EXPECT_EQ(CString(L"运行错误"), o.errorText);
+  EXPECT_FALSE(Compute(L"winner(1/0)", bars));
+}

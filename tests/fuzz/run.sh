@@ -53,10 +53,19 @@ export flags_str="${flags[*]}"
 all_sources=("${common_sources[@]}" "${linkhub_sources[@]}" "${feedhub_sources[@]}" "${formula_sources[@]}"
              "$root/tests/fuzz/FuzzUnPackOnePack.cpp" "$root/tests/fuzz/FuzzUnPackNewsPack.cpp"
              "$root/tests/fuzz/FuzzFormula.cpp")
+# An object is rebuilt when its source or any header it included (its .d file) is newer than it.
 printf '%s\n' "${all_sources[@]}" | xargs -P "${FUZZ_JOBS:-4}" -I{} bash -c '
   flags=($flags_str); src="{}"; obj="$out/obj/$(echo "${src#$root/}" | tr "/" "_").o"
-  if [[ ! -f "$obj" || "$src" -nt "$obj" ]]; then
-    $launcher "$cxx" "${flags[@]}" -fsanitize=fuzzer-no-link -c "$src" -o "$obj"
+  stale=0
+  if [[ ! -f "$obj" || ! -f "$obj.d" ]]; then
+    stale=1
+  else
+    for dep in $(sed -e "s/^[^:]*://" -e "s/\\\\$//" "$obj.d"); do
+      if [[ "$dep" -nt "$obj" ]]; then stale=1; break; fi
+    done
+  fi
+  if [[ $stale == 1 ]]; then
+    $launcher "$cxx" "${flags[@]}" -fsanitize=fuzzer-no-link -MMD -MF "$obj.d" -c "$src" -o "$obj"
   fi'
 
 objects() { for s in "$@"; do echo "$out/obj/$(echo "${s#$root/}" | tr '/' '_').o"; done; }
