@@ -49,25 +49,26 @@ CArray<CKLine> MakeBars(int n, unsigned seed)
 }
 
 // ---- Floors ----
+// Each floor writes into output buffers the caller keeps from one iteration to the next: the floor is the
+// arithmetic alone, without allocation. The engine's times include handing out fresh result buffers.
 
-std::vector<float> FloorMA(const CArray<CKLine>& k, int n)
+void FloorMA(const CArray<CKLine>& k, int n, std::vector<float>& out)
 {
   const int count = (int)k.GetSize();
-  std::vector<float> out((size_t)count);
+  out.resize((size_t)count);
   for (int i = 0; i < count; ++i) {
     const int s = std::max(i - n + 1, 0);
     float sum = 0.0f;
     for (int j = s; j <= i; ++j) sum += k[j].m_fPriceClose;
     out[(size_t)i] = (float)((double)sum / (double)(i - s + 1));
   }
-  return out;
 }
 
 // x(i) gives bar i's value: a K-line field read in place, or an earlier result.
 template <class Series>
-std::vector<float> FloorEMA(size_t count, Series x, int n)
+void FloorEMA(size_t count, Series x, int n, std::vector<float>& out)
 {
-  std::vector<float> out(count);
+  out.resize(count);
   double y = x(0);
   out[0] = x(0);
   const int m = n + 1;
@@ -75,60 +76,71 @@ std::vector<float> FloorEMA(size_t count, Series x, int n)
     y = y + 2.0 * ((double)x(i) - y) / (double)m;
     out[i] = (float)y;
   }
-  return out;
 }
 
-std::vector<float> FloorEMA(const std::vector<float>& x, int n)
+void FloorEMA(const CArray<CKLine>& k, int n, std::vector<float>& out)
 {
-  return FloorEMA(x.size(), [&](size_t i) { return x[i]; }, n);
+  FloorEMA((size_t)k.GetSize(), [&](size_t i) { return k[(int)i].m_fPriceClose; }, n, out);
 }
 
-std::vector<float> FloorEMA(const CArray<CKLine>& k, int n)
+void FloorMAs(const CArray<CKLine>& k, Lines& out)
 {
-  return FloorEMA((size_t)k.GetSize(), [&](size_t i) { return k[(int)i].m_fPriceClose; }, n);
+  out.resize(3);
+  FloorMA(k, 5, out[0]);
+  FloorMA(k, 20, out[1]);
+  FloorMA(k, 60, out[2]);
 }
 
-std::vector<float> Closes(const CArray<CKLine>& k)
+void FloorEma12(const CArray<CKLine>& k, Lines& out)
 {
-  std::vector<float> c((size_t)k.GetSize());
-  for (size_t i = 0; i < c.size(); ++i) c[i] = k[(int)i].m_fPriceClose;
-  return c;
+  out.resize(1);
+  FloorEMA(k, 12, out[0]);
 }
 
-Lines FloorMAs(const CArray<CKLine>& k) { return {FloorMA(k, 5), FloorMA(k, 20), FloorMA(k, 60)}; }
-
-Lines FloorEma12(const CArray<CKLine>& k) { return {FloorEMA(k, 12)}; }
-
-Lines FloorMACD(const CArray<CKLine>& k)
+// Lines: dif, dea, macd, then the two averages as scratch.
+void FloorMACD(const CArray<CKLine>& k, Lines& out)
 {
-  const std::vector<float> e12 = FloorEMA(k, 12);
-  const std::vector<float> e26 = FloorEMA(k, 26);
-  std::vector<float> dif(e12.size());
+  out.resize(5);
+  std::vector<float>& dif = out[0];
+  std::vector<float>& e12 = out[3];
+  std::vector<float>& e26 = out[4];
+  FloorEMA(k, 12, e12);
+  FloorEMA(k, 26, e26);
+  dif.resize(e12.size());
   for (size_t i = 0; i < dif.size(); ++i) dif[i] = (float)((double)e12[i] - (double)e26[i]);
-  const std::vector<float> dea = FloorEMA(dif, 9);
-  std::vector<float> macd(dif.size());
-  for (size_t i = 0; i < dif.size(); ++i) macd[i] = (float)((double)(float)((double)dif[i] - (double)dea[i]) * 2.0);
-  return {dif, dea, macd};
+  FloorEMA(dif.size(), [&](size_t i) { return dif[i]; }, 9, out[1]);
+  out[2].resize(dif.size());
+  for (size_t i = 0; i < dif.size(); ++i)
+    out[2][i] = (float)((double)(float)((double)dif[i] - (double)out[1][i]) * 2.0);
 }
 
-// The screening condition's floor: the ten statements in one pass per series.
-std::vector<float> FloorCondition(const CArray<CKLine>& k)
+// The screening condition's floor: the ten statements, the averages first, then one pass for the rest.
+// Lines: the output, then ma5, ma20, e12, e26, sma(c,9,3).
+void FloorCondition(const CArray<CKLine>& k, Lines& out)
 {
-  const std::vector<float> c = Closes(k);
-  const size_t n = c.size();
-  std::vector<float> ma5 = FloorMA(k, 5), ma20 = FloorMA(k, 20), e12 = FloorEMA(k, 12), e26 = FloorEMA(k, 26);
-  std::vector<float> s9(n), out(n);
-  s9[0] = c[0];
-  for (size_t i = 1; i < n; ++i) s9[i] = (float)((3.0 * c[i] + 6.0 * s9[i - 1]) / 9.0);
+  out.resize(6);
+  const size_t n = (size_t)k.GetSize();
+  std::vector<float>& result = out[0];
+  std::vector<float>& ma5 = out[1];
+  std::vector<float>& ma20 = out[2];
+  std::vector<float>& s9 = out[5];
+  FloorMA(k, 5, ma5);
+  FloorMA(k, 20, ma20);
+  FloorEMA(k, 12, out[3]);
+  FloorEMA(k, 26, out[4]);
+  s9.resize(n);
+  result.resize(n);
+  s9[0] = k[0].m_fPriceClose;
+  for (size_t i = 1; i < n; ++i) s9[i] = (float)((3.0 * k[(int)i].m_fPriceClose + 6.0 * s9[i - 1]) / 9.0);
   for (size_t i = 0; i < n; ++i) {
-    const float dif = (float)((double)e12[i] - (double)e26[i]);
-    const float ratio = (float)((double)c[i] / (double)s9[i]);
-    const float diff = (float)((double)c[i] - (double)ma20[i]);
+    const float c = k[(int)i].m_fPriceClose;
+    const float dif = (float)((double)out[3][i] - (double)out[4][i]);
+    const float ratio = (float)((double)c / (double)s9[i]);
+    const float diff = (float)((double)c - (double)ma20[i]);
     const float bias = (float)((double)(float)((double)diff * 100.0) / (double)ma20[i]);
     const bool up = ma5[i] > ma20[i] && dif > 0.0f;
-    out[i] = up && ratio > 1.0f && bias < 10.0f ? 1.0f : 0.0f;
+    result[i] = up && ratio > 1.0f && bias < 10.0f ? 1.0f : 0.0f;
   }
-  return out;
 }
 
 // ---- Engine ----
@@ -152,9 +164,10 @@ Lines EngineLines(CFormularContent& def, const CArray<CKLine>& k)
   return lines;
 }
 
+// The engine's lines against the first lines of a floor's (the floor may keep scratch lines after them).
 bool SameBits(const Lines& a, const Lines& b)
 {
-  if (a.size() != b.size()) return false;
+  if (a.size() > b.size()) return false;
   for (size_t q = 0; q < a.size(); ++q)
     if (a[q].size() != b[q].size() || std::memcmp(a[q].data(), b[q].data(), a[q].size() * sizeof(float)) != 0)
       return false;
@@ -165,7 +178,7 @@ struct Indicator
 {
   const char* name;
   const wchar_t* text;
-  Lines (*floor)(const CArray<CKLine>&);
+  void (*floor)(const CArray<CKLine>&, Lines&);
 };
 const Indicator kIndicators[] = {{"MA", kMAs, FloorMAs}, {"EMA", kEma, FloorEma12}, {"MACD", kMACD, FloorMACD}};
 
@@ -180,7 +193,10 @@ void CheckIndicators()
   for (const Indicator& ind : kIndicators) {
     CFormularContent def;
     def.m_strContent = ind.text;
-    if (!SameBits(EngineLines(def, LongSeries()), ind.floor(LongSeries()))) {
+    Lines floor;
+    ind.floor(LongSeries(), floor);
+    const Lines engine = EngineLines(def, LongSeries());
+    if (engine.empty() || !SameBits(engine, floor)) {
       std::fprintf(stderr, "%s: engine and floor differ\n", ind.name);
       std::exit(1);
     }
@@ -203,7 +219,11 @@ void BM_Engine(benchmark::State& state, const Indicator* ind, bool compile)
 
 void BM_Floor(benchmark::State& state, const Indicator* ind)
 {
-  for (auto _ : state) benchmark::DoNotOptimize(ind->floor(LongSeries()));
+  Lines out;
+  for (auto _ : state) {
+    ind->floor(LongSeries(), out);
+    benchmark::DoNotOptimize(out.data());
+  }
 }
 
 // ---- Screening ----
@@ -228,7 +248,9 @@ void CheckCondition()
   def.m_strContent = kCondition;
   for (int i = 0; i < kMerchCount; i += 97) {
     const Lines engine = EngineLines(def, Market()[(size_t)i]);
-    if (!SameBits(engine, {FloorCondition(Market()[(size_t)i])})) {
+    Lines floor;
+    FloorCondition(Market()[(size_t)i], floor);
+    if (engine.size() != 1 || !SameBits(engine, floor)) {
       std::fprintf(stderr, "screening condition: engine and floor differ (merchandise %d)\n", i);
       std::exit(1);
     }
@@ -236,6 +258,7 @@ void CheckCondition()
 }
 
 // Every merchandise once, split over `threads` threads; hits counted so nothing is optimised away.
+// work(bars, scratch) gets lines of its own thread to reuse.
 template <class Work>
 int ScreenAll(int threads, Work work)
 {
@@ -243,8 +266,9 @@ int ScreenAll(int threads, Work work)
   std::atomic<int> hits{0};
   const auto worker = [&] {
     int local = 0;
+    Lines scratch;
     for (int i; (i = next.fetch_add(16)) < kMerchCount;)
-      for (int j = i; j < std::min(i + 16, kMerchCount); ++j) local += work(Market()[(size_t)j]);
+      for (int j = i; j < std::min(i + 16, kMerchCount); ++j) local += work(Market()[(size_t)j], scratch);
     hits.fetch_add(local);
   };
   std::vector<std::thread> pool;
@@ -258,7 +282,7 @@ void BM_ScreenEngine(benchmark::State& state)
 {
   CFormularContent def;
   def.m_strContent = kCondition;
-  const auto work = [&](const CArray<CKLine>& k) {
+  const auto work = [&](const CArray<CKLine>& k, Lines&) {
     const auto out = ComputeFormula(&def, &k, nullptr);
     return out && out->lines[0].values[kMerchBars - 1] == 1.0f ? 1 : 0;
   };
@@ -268,7 +292,10 @@ void BM_ScreenEngine(benchmark::State& state)
 
 void BM_ScreenFloor(benchmark::State& state)
 {
-  const auto work = [](const CArray<CKLine>& k) { return FloorCondition(k)[kMerchBars - 1] == 1.0f ? 1 : 0; };
+  const auto work = [](const CArray<CKLine>& k, Lines& scratch) {
+    FloorCondition(k, scratch);
+    return scratch[0][kMerchBars - 1] == 1.0f ? 1 : 0;
+  };
   for (auto _ : state) benchmark::DoNotOptimize(ScreenAll((int)state.range(0), work));
   state.SetItemsProcessed(state.iterations() * kMerchCount);
 }

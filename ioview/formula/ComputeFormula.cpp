@@ -10,12 +10,12 @@
 
 namespace {
 
-using Buffer = std::unique_ptr<float[]>;
+using Buffer = T_IndexOut::Values;
 
 Buffer NewValues(int n, float fill)
 {
-  Buffer b(new float[(size_t)n]);
-  std::fill(b.get(), b.get() + n, fill);
+  Buffer b = CFormulaBufferPool::NewBuffer(n);
+  if (fill != 0.0f) std::fill(b.get(), b.get() + n, fill);
   return b;
 }
 

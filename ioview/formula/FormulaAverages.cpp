@@ -20,39 +20,70 @@ inline int WindowStart(int i, int n, int b)
   return (int)std::max<int64_t>((int64_t)i - n + 1, b);
 }
 
-// ma and wma: the largest-period check, X's range, and at every bar the average of the window of the
-// bar's period ending there, cut at X's first valid bar. average(values, s, i) averages bars s..i.
-template <class Average>
-int CutWindowAverage(const CFormularComputeParent& run, const ARRAY_BE* args, ARRAY_BE& result, Average average)
+// The average of x[s..i], summed in ascending order in single precision.
+inline float WindowMean(const float* x, int s, int i)
 {
-  const ARRAY_BE& x = args[0];
-  if (run.GetMaxPeriod(args[1]) <= 0) return 40;
-  if (!run.SetResultRange(result, x.b, x.e)) return 999;
-  const CPerBarParam n = run.PerBarParam(args[1]);
-  for (int i = result.b; i <= result.e; ++i) result.line[i] = average(x.line, WindowStart(i, n.At(i), x.b), i);
-  return 0;
+  float sum = 0.0f;
+  for (int k = s; k <= i; ++k) sum += x[k];
+  return (float)((double)sum / (double)(i - s + 1));
 }
 
 }  // namespace
 
 int CFormularComputeParent::FuncMA(const ARRAY_BE* args, ARRAY_BE& result)
 {
-  return CutWindowAverage(*this, args, result, [](const float* in, int s, int i) {
-    float sum = 0.0f;
-    for (int k = s; k <= i; ++k) sum += in[k];
-    return (float)((double)sum / (double)(i - s + 1));
-  });
+  const ARRAY_BE& x = args[0];
+  if (GetMaxPeriod(args[1]) <= 0) return 40;
+  if (!SetResultRange(result, x.b, x.e)) return 999;
+  const CPerBarParam n = PerBarParam(args[1]);
+  const float* in = x.line;
+  float* out = result.line;
+  int i = result.b;
+  while (i <= result.e) {
+    const int s = WindowStart(i, n.At(i), x.b);
+    // Four bars at once when their windows have one length (a full window of one period): four
+    // independent sums, each still taken afresh over its own window in ascending order, so the processor
+    // works on four additions at a time and every bit of the result stays the same.
+    if (i + 3 <= result.e && WindowStart(i + 1, n.At(i + 1), x.b) == s + 1 &&
+        WindowStart(i + 2, n.At(i + 2), x.b) == s + 2 && WindowStart(i + 3, n.At(i + 3), x.b) == s + 3) {
+      const int len = i - s + 1;
+      const float* w = in + s;
+      float s0 = 0.0f, s1 = 0.0f, s2 = 0.0f, s3 = 0.0f;
+      for (int k = 0; k < len; ++k) {
+        s0 += w[k];
+        s1 += w[k + 1];
+        s2 += w[k + 2];
+        s3 += w[k + 3];
+      }
+      out[i] = (float)((double)s0 / (double)len);
+      out[i + 1] = (float)((double)s1 / (double)len);
+      out[i + 2] = (float)((double)s2 / (double)len);
+      out[i + 3] = (float)((double)s3 / (double)len);
+      i += 4;
+      continue;
+    }
+    out[i] = WindowMean(in, s, i);
+    ++i;
+  }
+  return 0;
 }
 
-// Weights 1 (the window's first bar) to k (bar i), divided by k(k+1)/2.
+// Weights 1 (the window's first bar) to k (bar i), divided by k(k+1)/2; windows as for ma.
 int CFormularComputeParent::FuncWMA(const ARRAY_BE* args, ARRAY_BE& result)
 {
-  return CutWindowAverage(*this, args, result, [](const float* in, int s, int i) {
+  const ARRAY_BE& x = args[0];
+  if (GetMaxPeriod(args[1]) <= 0) return 40;
+  if (!SetResultRange(result, x.b, x.e)) return 999;
+  const CPerBarParam n = PerBarParam(args[1]);
+  const float* in = x.line;
+  for (int i = result.b; i <= result.e; ++i) {
+    const int s = WindowStart(i, n.At(i), x.b);
     float sum = 0.0f;
     for (int k = s; k <= i; ++k) sum = (float)((double)sum + (double)(k - s + 1) * (double)in[k]);
     const int64_t count = i - s + 1;
-    return (float)((double)sum / (double)(count * (count + 1) / 2));
-  });
+    result.line[i] = (float)((double)sum / (double)(count * (count + 1) / 2));
+  }
+  return 0;
 }
 
 int CFormularComputeParent::FuncEMA(const ARRAY_BE* args, ARRAY_BE& result)

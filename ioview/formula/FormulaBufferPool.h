@@ -2,51 +2,60 @@
 // CFormulaBufferPool: the value buffers of one run, one float per bar, handed out and taken back as the
 // handlers and statements need them, so a run allocates a buffer only when all earlier ones are in use.
 //
-// A new buffer is zeroed. A buffer taken again holds values of the same run outside the range its new
-// owner writes; no reader looks at them (validity is the range), and AcquireZeroed is there for the
-// owners that must start from zeros.
+// A buffer that is let go (a run ends, a caller deletes a result) goes to a small cache of the thread
+// that lets it go, and the next run of that thread takes it instead of asking the system for fresh pages:
+// a chart recomputing after a new bar, a screening worker going through a market. A buffer from the
+// cache is zeroed before it is handed out, as a new one is, so no run ever sees another run's values.
+// A buffer taken again within its run holds values of that run outside the range its new owner writes;
+// no reader looks at them (validity is the range).
 //
-// One pool per compute object, one thread.
+// One pool per compute object, one thread; the cache belongs to the thread.
 
-#include <algorithm>
-#include <cstring>
+#include <cstddef>
 #include <memory>
 #include <vector>
+
+// Deletes a value buffer into the current thread's cache (or frees it when the cache is full).
+struct CFormulaBufferDeleter
+{
+  int count = 0;  // floats in the buffer
+  void operator()(float* values) const;
+};
 
 class CFormulaBufferPool
 {
 public:
-  using Buffer = std::unique_ptr<float[]>;
+  using Buffer = std::unique_ptr<float[], CFormulaBufferDeleter>;
 
-  // The size of every buffer; buffers of another size are dropped.
-  void SetSize(int count)
-  {
-    if (count == m_count) return;
-    m_count = std::max(count, 0);
-    m_free.clear();
-  }
+  CFormulaBufferPool() = default;
+  CFormulaBufferPool(const CFormulaBufferPool&) = delete;
+  CFormulaBufferPool& operator=(const CFormulaBufferPool&) = delete;
+
+  // The size of every buffer; buffers of another size are let go.
+  void SetSize(int count);
   int GetSize() const { return m_count; }
 
-  Buffer Acquire()
-  {
-    if (m_free.empty()) return Buffer(new float[(size_t)std::max(m_count, 1)]());
-    Buffer b = std::move(m_free.back());
-    m_free.pop_back();
-    return b;
-  }
-  Buffer AcquireZeroed()
-  {
-    if (m_free.empty()) return Acquire();
-    Buffer b = Acquire();
-    std::memset(b.get(), 0, sizeof(float) * (size_t)m_count);
-    return b;
-  }
+  // Zeroed unless it was used before in this run.
+  Buffer Acquire();
+  // Zeroed.
+  Buffer AcquireZeroed();
+  // Not zeroed: for an owner that writes every entry before anyone reads one.
+  Buffer AcquireToOverwrite();
   void Release(Buffer b)
   {
     if (b) m_free.push_back(std::move(b));
   }
 
+  // A buffer of `count` floats, zeroed, owned by the caller (result records).
+  static Buffer NewBuffer(int count);
+
+  // Limits of the per-thread cache.
+  static constexpr size_t kCacheBuffers = 64;
+  static constexpr size_t kCacheBytes = 16u << 20;
+
 private:
+  Buffer Take(bool zero);
+
   int m_count = 0;
   std::vector<Buffer> m_free;
 };

@@ -3,6 +3,7 @@
 // or 0.0 by exact comparison of the stored single-precision values.
 
 #include <algorithm>
+#include <cmath>
 
 #include "ioview/formula/FormularComputeParent.h"
 
@@ -20,13 +21,14 @@ int Compare(const CFormularComputeParent& run, const ARRAY_BE* args, ARRAY_BE& r
   if (!ElementwiseRange(run, args, result)) return 999;
   const float* a = args[0].line;
   const float* b = args[1].line;
-  for (int i = result.b; i <= result.e; ++i) result.line[i] = test(a[i], b[i]) ? 1.0f : 0.0f;
+  for (int i = result.b; i <= result.e; ++i) result.line[i] = (float)(int)test(a[i], b[i]);
   return 0;
 }
 
-// Nonzero, with "not a number" counting as zero. The tests combine with "|" and "&" rather than "||" and
-// "&&": no branch per bar, so the loops do not stall on unpredictable conditions.
-inline bool IsTrue(float v) { return (v < 0.0f) | (v > 0.0f); }
+// Nonzero, with "not a number" counting as zero (its magnitude compares false). The tests combine with
+// "|" and "&" rather than "||" and "&&": no branch per bar, so the loops do not stall on conditions that
+// change from bar to bar.
+inline bool IsTrue(float v) { return std::fabs(v) > 0.0f; }
 
 // The arithmetic operators fill the result with one of ARRAY_BE's helpers, then negate it for "*-" and
 // "/-". The status comes from the elementwise range before the values: a division whose zero divisors

@@ -67,23 +67,32 @@ CFormularComputeParent::CFormularComputeParent(int first, int last, const T_Form
   SetNew(first, last, records, text);
 }
 
-CFormularComputeParent::~CFormularComputeParent() = default;
+CFormularComputeParent::~CFormularComputeParent() { ReleaseRunBuffers(); }
 
 void CFormularComputeParent::InitKeywordTable() { CFormulaKeywordTable::Instance(); }
 
+void CFormularComputeParent::ReleaseRunBuffers()
+{
+  for (std::vector<CRunValue>* table : {&m_lines, &m_variables, &m_temps})
+    for (CRunValue& value : *table) m_pool.Release(std::move(value.buffer));
+  for (CFormulaBufferPool::Buffer& column : m_dataColumns) m_pool.Release(std::move(column));
+  for (auto& [bits, column] : m_constColumns) m_pool.Release(std::move(column));
+  m_lines.clear();
+  m_variables.clear();
+  m_temps.clear();
+  m_dataColumns.clear();
+  m_constColumns.clear();
+}
+
 void CFormularComputeParent::ResetRunState()
 {
+  ReleaseRunBuffers();
   m_paramNames.clear();
   m_paramValues.clear();
   m_program.reset();
   m_hasRun = false;
   m_ownBars.clear();
   m_stack.RemoveAll();
-  m_lines.clear();
-  m_variables.clear();
-  m_temps.clear();
-  m_dataColumns.clear();
-  m_constColumns.clear();
   positionTrace.clear();
   errorText = L" ";
   errorPos = -1;
@@ -217,14 +226,11 @@ void CFormularComputeParent::Compile()
 
 void CFormularComputeParent::PrepareRun()
 {
+  ReleaseRunBuffers();
   m_pool.SetSize(std::max(barCount, 1));
-  m_lines.clear();
-  m_variables.clear();
   m_lines.resize((size_t)m_program->lineCount);
   m_variables.resize((size_t)m_program->variableCount);
-  m_temps.clear();
   m_temps.reserve((size_t)std::max(m_program->maxTemps, 1));
-  m_dataColumns.clear();
   m_dataColumns.resize((size_t)kDataCount);
 }
 
@@ -395,7 +401,7 @@ float* CFormularComputeParent::ConstantColumn(float value)
   const uint32_t bits = FloatBits(value);
   for (auto& [key, buffer] : m_constColumns)
     if (key == bits) return buffer.get();
-  CFormulaBufferPool::Buffer buffer = m_pool.Acquire();
+  CFormulaBufferPool::Buffer buffer = m_pool.AcquireToOverwrite();
   std::fill(buffer.get(), buffer.get() + firstBar, 0.0f);
   std::fill(buffer.get() + firstBar, buffer.get() + barCount, value);
   m_constColumns.emplace_back(bits, std::move(buffer));
@@ -414,8 +420,9 @@ float* CFormularComputeParent::GatherColumn(int slot, Field field)
 {
   CFormulaBufferPool::Buffer& column = m_dataColumns[(size_t)slot];
   if (column) return column.get();
-  column = m_pool.AcquireZeroed();
+  column = m_pool.AcquireToOverwrite();
   float* out = column.get();
+  std::fill(out, out + firstBar, 0.0f);
   for (int i = firstBar; i < barCount; ++i) out[i] = field(i);
   return out;
 }

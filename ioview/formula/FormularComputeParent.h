@@ -186,6 +186,7 @@ private:
   };
 
   void ResetRunState();
+  void ReleaseRunBuffers();
   void PrepareRun();
   int RunStatement(bool line);
   int RunHandler(BuiltinHandler handler, int argCount);

@@ -1,6 +1,7 @@
 // The moving averages over small fixtures: partial windows and first bars, per-bar periods, periods
 // longer than the data, and the parameter checks (status 40 and 46).
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -148,4 +149,23 @@ TEST(FormulaAverages, ParameterChecksEndTheRun)
   }
   // A status ends the run at the next entry: the message is set there.
   EXPECT_EQ(CString(L"运行错误"), RunText(L"x:ma(c,0);y:c", bars).errorText);
+}
+
+TEST(FormulaAverages, LongWindowsMatchTheDefinitionBitForBit)
+{
+  // Irregular closes, so that a changed order of additions would show in the rounding.
+  std::vector<float> closes;
+  for (int i = 0; i < 97; ++i) closes.push_back(10.0f + 0.37f * (float)((i * 7919) % 23) + 1e-3f * (float)(i % 7));
+  const CArray<CKLine> bars = DayBars(closes);
+  for (int n : {1, 3, 4, 7, 30}) {
+    std::vector<float> expected;
+    for (int i = 0; i < (int)closes.size(); ++i) {
+      const int s = std::max(0, i - n + 1);
+      float sum = 0.0f;
+      for (int k = s; k <= i; ++k) sum += closes[(size_t)k];
+      expected.push_back((float)((double)sum / (double)(i - s + 1)));
+    }
+    SCOPED_TRACE(n);
+    ExpectSameBits(expected, LineOf(L"ma(c," + std::to_wstring(n) + L")", bars), "ma");
+  }
 }
