@@ -26,6 +26,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/CommandIds.h"
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
 #include "platform/gui/MDIFrameWnd.h"
@@ -65,13 +66,6 @@ enum E_MainFrameMessage : UINT
   UM_MainFrame_ShowPage = 0x567,
 };
 
-// Command and string ids of the frame that have standard numbers.
-enum : UINT
-{
-  ID_APP_ABOUT_ID = 57664,
-  ID_APP_EXIT_ID = 57665,
-  AFX_IDS_IDLEMESSAGE_ID = 57345,
-};
 
 // Timer ids of the frame (decimal, as the other components know them).
 enum E_MainFrameTimer : UINT_PTR

@@ -2,6 +2,7 @@
 // and the relays to the hub's view dispatchers.
 
 #include "app/MainFrame.h"
+#include "common/CommandIds.h"
 
 #include <memory>
 
@@ -177,7 +178,7 @@ LRESULT CMainFrame::OnFaceChanged(UINT msg, WPARAM wParam, LPARAM)
 
 LRESULT CMainFrame::OnBrokerView(WPARAM, LPARAM)
 {
-  OnCommandNotAvailable(33374);
+  OnCommandNotAvailable(ID_VIEW_PRICE);
   return 0;
 }
 

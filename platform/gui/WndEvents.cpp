@@ -1,0 +1,196 @@
+// Qt events of a window's widget turned into the window's messages: mouse, wheel, keys, input method,
+// focus, close, context menu, and the paint and geometry events handed to WndPaint.cpp and
+// WndGeometry.cpp.
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QWheelEvent>
+
+#include "platform/gui/NonClient.h"
+#include "platform/gui/WndInternal.h"
+
+using namespace platform::detail;
+
+namespace {
+
+UINT MkFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
+{
+  UINT f = 0;
+  if (buttons & Qt::LeftButton) f |= MK_LBUTTON;
+  if (buttons & Qt::RightButton) f |= MK_RBUTTON;
+  if (buttons & Qt::MiddleButton) f |= MK_MBUTTON;
+  if (mods & Qt::ShiftModifier) f |= MK_SHIFT;
+  if (mods & Qt::ControlModifier) f |= MK_CONTROL;
+  return f;
+}
+
+// A button going down here activates a window or a page that is not active now: WM_MOUSEACTIVATE first.
+bool NeedsMouseActivate(const QWidget* widget)
+{
+  if (!widget->window()->isActiveWindow()) return true;
+  for (const QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget())
+    if (auto* page = qobject_cast<const QMdiSubWindow*>(w))
+      return page->mdiArea() && page->mdiArea()->activeSubWindow() != page;
+  return false;
+}
+
+}  // namespace
+
+namespace platform::detail {
+
+bool AttachFilter::eventFilter(QObject* watched, QEvent* e)
+{
+  if (!m_wnd || watched != m_wnd->GetWidget()) return false;
+  return WndAccess::DispatchEvent(m_wnd, static_cast<QWidget*>(watched), e, false);
+}
+
+}  // namespace platform::detail
+
+namespace platform {
+
+bool WndAccess::DispatchEvent(CWnd* wnd, QWidget* widget, QEvent* e, bool owned)
+{
+  DispatchScope scope;
+  switch (e->type()) {
+    case QEvent::Paint:
+      if (!owned) return false;
+      PaintWindow(wnd, widget, static_cast<QPaintEvent*>(e));
+      return true;
+
+    case QEvent::Resize:
+    case QEvent::Move:
+    case QEvent::WindowStateChange:
+      wnd->ReportGeometry();
+      return false;
+
+    case QEvent::Close:
+      Deliver(wnd, WM_CLOSE, 0, 0);
+      e->ignore();
+      return true;
+
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+      auto* me = static_cast<QMouseEvent*>(e);
+      UINT msg = WM_MOUSEMOVE;
+      if (e->type() != QEvent::MouseMove) {
+        const int kind = e->type() == QEvent::MouseButtonPress ? 0 : e->type() == QEvent::MouseButtonRelease ? 1 : 2;
+        if (me->button() == Qt::LeftButton)
+          msg = WM_LBUTTONDOWN + kind;
+        else if (me->button() == Qt::RightButton)
+          msg = WM_RBUTTONDOWN + kind;
+        else if (me->button() == Qt::MiddleButton)
+          msg = WM_MBUTTONDOWN + kind;
+        else
+          return owned;
+      }
+      const WPARAM flags = MkFlags(me->buttons(), me->modifiers());
+      const LPARAM pos = PackPoint(me->position().toPoint());
+      if (e->type() != QEvent::MouseMove && e->type() != QEvent::MouseButtonRelease && NeedsMouseActivate(widget)) {
+        const HWND self = wnd->m_hWnd;
+        CWnd* top = CWnd::FromWidget(widget->window(), true);
+        const LRESULT answer =
+            Deliver(wnd, WM_MOUSEACTIVATE, (WPARAM)(top ? top->m_hWnd : nullptr), MAKELPARAM(HTCLIENT, msg));
+        if (!IsWindow(self) || answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT) return true;
+      }
+      MSG m;
+      m.hwnd = wnd->m_hWnd;
+      m.message = msg;
+      m.wParam = flags;
+      m.lParam = pos;
+      if (PreTranslateChain(wnd, &m, e)) return true;
+      bool passed = false;
+      if (IsWindow(m.hwnd)) DeliverEx(wnd, msg, flags, pos, &passed);
+      return owned || !passed;
+    }
+
+    case QEvent::Wheel: {
+      auto* we = static_cast<QWheelEvent*>(e);
+      const QPoint delta = we->angleDelta();
+      const bool horizontal = delta.x() != 0 && delta.y() == 0;
+      const short z = (short)(horizontal ? delta.x() : delta.y());
+      const UINT msg = horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL;
+      const WPARAM w = MAKEWPARAM((WORD)MkFlags(we->buttons(), we->modifiers()), (WORD)z);
+      const LPARAM l = PackPoint(we->globalPosition().toPoint());
+      bool passed = false;
+      DeliverEx(wnd, msg, w, l, &passed);
+      return owned || !passed;
+    }
+
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate: {
+      if (!widget->isWindow()) return false;
+      const bool active = e->type() == QEvent::WindowActivate;
+      const HWND self = wnd->m_hWnd;
+      HWND other = nullptr;
+      if (active) {
+        other = g_layer.lastActivated != self ? g_layer.lastActivated : nullptr;
+        g_layer.lastActivated = self;
+      } else {
+        CWnd* next = CWnd::FromWidget(QApplication::activeWindow(), true);
+        other = next && next != wnd ? next->m_hWnd : nullptr;
+      }
+      Deliver(wnd, WM_NCACTIVATE, active ? TRUE : FALSE, 0);
+      if (!IsWindow(self)) return false;
+      const UINT state = !active ? WA_INACTIVE : QGuiApplication::mouseButtons() ? WA_CLICKACTIVE : WA_ACTIVE;
+      Deliver(wnd, WM_ACTIVATE, MAKEWPARAM(state, widget->isMinimized() ? 1 : 0), (LPARAM)other);
+      return false;
+    }
+
+    case QEvent::Leave:
+      Deliver(wnd, WM_MOUSELEAVE, 0, 0);
+      return false;
+
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+      const KeyMessages km = TranslateKey(static_cast<QKeyEvent*>(e));
+      const bool passed = DeliverKey(wnd, km, e);
+      if (!owned) return !passed;
+      // A dialog hands the keys its window passed on to Qt (Escape, Enter, Tab between controls).
+      if (passed && qobject_cast<QDialog*>(widget)) return false;
+      return true;
+    }
+
+    case QEvent::InputMethod: {
+      auto* ie = static_cast<QInputMethodEvent*>(e);
+      const HWND h = wnd->m_hWnd;
+      for (QChar c : ie->commitString()) {
+        if (!IsWindow(h)) break;
+        Deliver(wnd, WM_CHAR, c.unicode(), 1);
+      }
+      return owned;
+    }
+
+    case QEvent::FocusIn:
+      Deliver(wnd, WM_SETFOCUS, (WPARAM)g_layer.lastFocusLost, 0);
+      return false;
+
+    case QEvent::FocusOut: {
+      CWnd* next = CWnd::FromWidget(QApplication::focusWidget(), true);
+      g_layer.lastFocusLost = wnd->m_hWnd;
+      Deliver(wnd, WM_KILLFOCUS, (WPARAM)(next && next != wnd ? next->m_hWnd : nullptr), 0);
+      return false;
+    }
+
+    case QEvent::ContextMenu: {
+      auto* ce = static_cast<QContextMenuEvent*>(e);
+      // The mouse's context menu comes from the right button's release (DefWindowProc).
+      if (ce->reason() == QContextMenuEvent::Mouse) return owned;
+      Deliver(wnd, WM_CONTEXTMENU, (WPARAM)wnd->m_hWnd, (LPARAM)-1);
+      return true;
+    }
+
+    default:
+      return false;
+  }
+}
+
+}  // namespace platform

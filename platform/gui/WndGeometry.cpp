@@ -1,0 +1,191 @@
+// CWnd's geometry: client and window rectangles, moving and sizing, stacking, coordinate mapping, and the
+// WM_SIZE and WM_MOVE reports of a changed geometry.
+
+#include <QWidget>
+
+#include <algorithm>
+
+#include "platform/gui/TestHooks.h"
+
+#include "platform/gui/QtBridge.h"
+#include "platform/gui/SystemInfo.h"
+#include "platform/gui/WndInternal.h"
+
+using platform::WndAccess;
+using namespace platform::detail;
+
+namespace platform::detail {
+
+QMargins FrameMargins(const QWidget* widget)
+{
+  if (!widget->isWindow() || (widget->windowFlags() & Qt::FramelessWindowHint)) return QMargins();
+  if (g_layer.fakeFrameMargins) return *g_layer.fakeFrameMargins;
+  const QRect frame = widget->frameGeometry();
+  const QRect client = widget->geometry();
+  return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                  frame.bottom() - client.bottom());
+}
+
+}  // namespace platform::detail
+
+namespace platform {
+
+void SetFakeFrameMargins(int left, int top, int right, int bottom)
+{
+  g_layer.fakeFrameMargins = QMargins(left, top, right, bottom);
+}
+
+void ClearFakeFrameMargins() { g_layer.fakeFrameMargins.reset(); }
+
+}  // namespace platform
+
+void CWnd::ReportGeometry()
+{
+  if (!m_pWidget || !m_hWnd) return;
+  const HWND self = m_hWnd;
+  const QSize size = m_pWidget->size();
+  if (size.width() != m_reportedWidth || size.height() != m_reportedHeight) {
+    m_reportedWidth = size.width();
+    m_reportedHeight = size.height();
+    const UINT type = m_pWidget->isMinimized() ? SIZE_MINIMIZED : m_pWidget->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
+    WndAccess::Deliver(this, WM_SIZE, type, MAKELPARAM((WORD)size.width(), (WORD)size.height()));
+  }
+  if (!IsWindow(self) || !m_pWidget) return;
+  const QPoint pos = m_pWidget->isWindow() ? m_pWidget->geometry().topLeft() : m_pWidget->pos();
+  if (pos.x() != m_reportedX || pos.y() != m_reportedY) {
+    m_reportedX = pos.x();
+    m_reportedY = pos.y();
+    WndAccess::Deliver(this, WM_MOVE, 0, PackPoint(pos));
+  }
+}
+
+// Geometry -------------------------------------------------------------------------------------------
+
+void CWnd::GetClientRect(LPRECT lpRect) const
+{
+  if (!lpRect) return;
+  *lpRect = m_pWidget ? CRect(0, 0, m_pWidget->width(), m_pWidget->height()) : CRect();
+}
+
+void CWnd::GetWindowRect(LPRECT lpRect) const
+{
+  if (!lpRect) return;
+  if (!m_pWidget) {
+    *lpRect = CRect();
+    return;
+  }
+  if (m_pWidget->isWindow()) {
+    // The client area's place on the screen, widened by the decoration the window manager adds.
+    *lpRect = platform::FromQRect(m_pWidget->geometry().marginsAdded(FrameMargins(m_pWidget)));
+  } else {
+    const QPoint p = m_pWidget->mapToGlobal(QPoint(0, 0));
+    *lpRect = CRect(p.x(), p.y(), p.x() + m_pWidget->width(), p.y() + m_pWidget->height());
+  }
+}
+
+void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint)
+{
+  if (!m_pWidget) return;
+  nWidth = std::max(nWidth, 0);
+  nHeight = std::max(nHeight, 0);
+  if (m_pWidget->isWindow()) {
+    // x, y, nWidth and nHeight are the frame's; the client area is what lies inside the decoration.
+    const QMargins m = FrameMargins(m_pWidget);
+    m_pWidget->setGeometry(x + m.left(), y + m.top(), std::max(nWidth - m.left() - m.right(), 0),
+                           std::max(nHeight - m.top() - m.bottom(), 0));
+  } else {
+    m_pWidget->setGeometry(x, y, nWidth, nHeight);
+  }
+  ReportGeometry();
+  if (bRepaint) Invalidate();
+}
+
+void CWnd::MoveWindow(LPCRECT lpRect, BOOL bRepaint)
+{
+  if (lpRect) MoveWindow(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top, bRepaint);
+}
+
+BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags)
+{
+  if (!m_pWidget) return FALSE;
+  if (!(nFlags & SWP_NOMOVE) || !(nFlags & SWP_NOSIZE)) {
+    // The kept position and size are the frame's, as MoveWindow takes them.
+    CRect now;
+    if (m_pWidget->isWindow()) {
+      GetWindowRect(&now);
+    } else {
+      now = platform::FromQRect(m_pWidget->geometry());
+    }
+    const int nx = (nFlags & SWP_NOMOVE) ? now.left : x;
+    const int ny = (nFlags & SWP_NOMOVE) ? now.top : y;
+    const int nw = (nFlags & SWP_NOSIZE) ? now.Width() : cx;
+    const int nh = (nFlags & SWP_NOSIZE) ? now.Height() : cy;
+    MoveWindow(nx, ny, nw, nh, !(nFlags & SWP_NOREDRAW));
+  }
+  if (!(nFlags & SWP_NOZORDER) && m_pWidget) {
+    if (pWndInsertAfter == &wndTop || pWndInsertAfter == &wndTopMost)
+      m_pWidget->raise();
+    else if (pWndInsertAfter == &wndBottom)
+      m_pWidget->lower();
+    else if (pWndInsertAfter && pWndInsertAfter != &wndNoTopMost && pWndInsertAfter->m_pWidget)
+      m_pWidget->stackUnder(pWndInsertAfter->m_pWidget);
+  }
+  if (nFlags & SWP_SHOWWINDOW) ShowWindow(SW_SHOWNA);
+  if (nFlags & SWP_HIDEWINDOW) ShowWindow(SW_HIDE);
+  return TRUE;
+}
+
+void CWnd::CenterWindow(CWnd* pAlternateOwner)
+{
+  if (!m_pWidget) return;
+  CRect area;
+  CWnd* around = pAlternateOwner ? pAlternateOwner : GetOwner();
+  if (around && around->m_pWidget) {
+    around->GetWindowRect(&area);
+  } else {
+    area = CRect(0, 0, GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN));
+  }
+  CRect mine;
+  GetWindowRect(&mine);
+  CPoint topLeft(area.left + (area.Width() - mine.Width()) / 2, area.top + (area.Height() - mine.Height()) / 2);
+  if (!m_pWidget->isWindow())
+    if (CWnd* parent = GetParent()) parent->ScreenToClient(&topLeft);
+  SetWindowPos(nullptr, topLeft.x, topLeft.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
+
+void CWnd::ScreenToClient(LPPOINT lpPoint) const
+{
+  if (!lpPoint || !m_pWidget) return;
+  const QPoint p = m_pWidget->mapFromGlobal(QPoint(lpPoint->x, lpPoint->y));
+  lpPoint->x = p.x();
+  lpPoint->y = p.y();
+}
+
+void CWnd::ScreenToClient(LPRECT lpRect) const
+{
+  if (!lpRect) return;
+  ScreenToClient(reinterpret_cast<LPPOINT>(&lpRect->left));
+  ScreenToClient(reinterpret_cast<LPPOINT>(&lpRect->right));
+}
+
+void CWnd::ClientToScreen(LPPOINT lpPoint) const
+{
+  if (!lpPoint || !m_pWidget) return;
+  const QPoint p = m_pWidget->mapToGlobal(QPoint(lpPoint->x, lpPoint->y));
+  lpPoint->x = p.x();
+  lpPoint->y = p.y();
+}
+
+void CWnd::ClientToScreen(LPRECT lpRect) const
+{
+  if (!lpRect) return;
+  ClientToScreen(reinterpret_cast<LPPOINT>(&lpRect->left));
+  ClientToScreen(reinterpret_cast<LPPOINT>(&lpRect->right));
+}
+
+void CWnd::BringWindowToTop()
+{
+  if (!m_pWidget) return;
+  m_pWidget->raise();
+  if (m_pWidget->isWindow()) m_pWidget->activateWindow();
+}

@@ -1,0 +1,161 @@
+#pragma once
+// Internal to the window's own source files (Wnd*.cpp): the UI-thread state they share and the helpers
+// that pass a message or an event between them.
+//
+// Wnd.cpp          life cycle (creation, attaching, destruction), relations, text and state, window classes
+// WndMessages.cpp  WindowProc, the handler tables, DefWindowProc and Default, sending, timers
+// WndEvents.cpp    Qt events of a window's widget turned into messages
+// WndKeys.cpp      key messages and the PreTranslateMessage chain
+// WndPaint.cpp     the client picture, WM_PAINT and WM_ERASEBKGND, invalidation, visibility
+// WndGeometry.cpp  rectangles, moving and sizing, coordinate mapping, WM_SIZE and WM_MOVE
+//
+// Runs on the UI thread.
+
+#include <QEvent>
+#include <QObject>
+#include <QMargins>
+#include <QPoint>
+
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/gui/Wnd.h"
+#include "platform/gui/WndHost.h"
+
+class QKeyEvent;
+class QPaintEvent;
+
+namespace platform::detail {
+
+// A message being handled, innermost last.
+struct MessageFrame
+{
+  CWnd* wnd;
+  UINT msg;
+  WPARAM wParam;
+  LPARAM lParam;
+  bool defaultCalled;
+};
+
+// A Qt input event on its way through the widgets: pre-translated once, however far it propagates.
+struct PropagatingEvent
+{
+  const QEvent* event;
+  bool pretranslated;
+};
+
+// The layer's UI-thread state, one object for the process.
+struct WndLayerState
+{
+  std::vector<MessageFrame> frames;
+  int dispatchDepth = 0;
+  // The dispatch depth at which the innermost window destruction began (-1: none runs).
+  int ncDestroyBaseDepth = -1;
+  std::unordered_map<const QWidget*, CWnd*> byWidget;
+  HWND capture = nullptr;
+  HWND lastFocusLost = nullptr;
+  HWND lastActivated = nullptr;  // the top-level window that gained the activation last
+  std::vector<PropagatingEvent> propagating;  // innermost last
+  bool idlePending = false;
+  bool inIdle = false;
+  // Decoration widths that tests set in place of the window manager's (offscreen windows have none).
+  std::optional<QMargins> fakeFrameMargins;
+};
+extern WndLayerState g_layer;
+
+struct DispatchScope
+{
+  DispatchScope() { ++g_layer.dispatchDepth; }
+  ~DispatchScope() { --g_layer.dispatchDepth; }
+};
+
+// Runs a message through WindowProc; *defaultCalled tells whether the handler passed it on with Default().
+LRESULT DeliverEx(CWnd* wnd, UINT msg, WPARAM wParam, LPARAM lParam, bool* defaultCalled);
+
+inline LPARAM PackPoint(const QPoint& p) { return (LPARAM)MAKELONG((WORD)(short)p.x(), (WORD)(short)p.y()); }
+
+// Runs PreTranslateMessage on the window and its parents; true when one of them took the message. A Qt
+// event handed up to parent widgets is looked at only once.
+bool PreTranslateChain(CWnd* start, MSG* msg, const QEvent* e);
+
+// The messages of one key event: the key message and the characters it types.
+struct KeyMessages
+{
+  UINT keyMsg = 0;
+  UINT vk = 0;
+  LPARAM lParam = 0;
+  UINT charMsg = 0;
+  std::vector<UINT> chars;
+};
+KeyMessages TranslateKey(const QKeyEvent* ke);
+
+// Delivers the messages of a key event; true when a handler passed the key message on with Default().
+// Stops when the window dies.
+bool DeliverKey(CWnd* wnd, const KeyMessages& km, const QEvent* e);
+
+// Runs the application's PreTranslateMessage (or, without an application object, the window chain).
+bool RunPreTranslate(MSG* msg);
+
+// While one exists, GetKeyState reads the modifiers of the key event being handled (Qt's own state is
+// only kept for events that come from the window system).
+class KeyModifiersScope
+{
+public:
+  explicit KeyModifiersScope(unsigned qtModifiers);
+  ~KeyModifiersScope();
+  KeyModifiersScope(const KeyModifiersScope&) = delete;
+  KeyModifiersScope& operator=(const KeyModifiersScope&) = delete;
+
+private:
+  bool m_hadPrevious;
+  unsigned m_previous;
+};
+
+// Held by the application's notify for every event: runs the key pipeline for a key event before Qt
+// delivers it (Eaten: not to be delivered) and keeps the event's propagation entry while Qt hands it on.
+class InputScope
+{
+public:
+  InputScope(QObject* receiver, QEvent* e);
+  ~InputScope();
+  InputScope(const InputScope&) = delete;
+  InputScope& operator=(const InputScope&) = delete;
+  bool Eaten() const { return m_eaten; }
+
+private:
+  const QEvent* m_event;
+  bool m_eaten = false;
+  std::optional<KeyModifiersScope> m_modifiers;  // through the delivery too: handlers read GetKeyState
+};
+
+// An input or window message arrived: the next wait of the event loop runs the idle pass.
+void MarkIdleInput();
+void MarkIdleMessage(UINT message);
+// The idle pass (CWinApp::OnIdle), when something arrived since the last one.
+void RunIdle();
+// Sends WM_ACTIVATEAPP to every top-level window of ours.
+void BroadcastActivateApp(bool active);
+
+// Forwards the events of an attached Qt widget to its window.
+class AttachFilter : public QObject
+{
+public:
+  AttachFilter(CWnd* wnd, QObject* parent) : QObject(parent), m_wnd(wnd) {}
+  void Detach() { m_wnd = nullptr; }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+  CWnd* m_wnd;
+};
+
+// The widths of the decoration around a top-level window's client area (0 for child and frameless windows).
+QMargins FrameMargins(const QWidget* widget);
+
+// Paints a window's picture for a Qt paint event: WM_ERASEBKGND and WM_PAINT for what is invalid, then
+// the picture onto the widget.
+void PaintWindow(CWnd* wnd, QWidget* widget, QPaintEvent* e);
+
+}  // namespace platform::detail

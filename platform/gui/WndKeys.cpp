@@ -1,0 +1,223 @@
+// Key events as window messages: the Windows virtual-key messages and typed characters of a Qt key event,
+// and the PreTranslateMessage chain they pass before they are handled.
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include "platform/gui/FrameWnd.h"
+#include "platform/gui/Keys.h"
+#include "platform/gui/WinApp.h"
+#include "platform/gui/WndInternal.h"
+
+namespace {
+
+bool IsExtendedKey(int key, bool keypad)
+{
+  switch (key) {
+    case Qt::Key_Insert: case Qt::Key_Delete: case Qt::Key_Home: case Qt::Key_End: case Qt::Key_PageUp:
+    case Qt::Key_PageDown: case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
+      return !keypad;
+    case Qt::Key_Enter: return true;
+    case Qt::Key_Slash: return keypad;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+namespace platform::detail {
+
+PropagatingEvent* FindPropagating(const QEvent* e)
+{
+  for (auto it = g_layer.propagating.rbegin(); it != g_layer.propagating.rend(); ++it)
+    if (it->event == e) return &*it;
+  return nullptr;
+}
+
+bool RunPreTranslate(MSG* msg)
+{
+  if (CWinApp* app = AfxGetApp()) return app->PreTranslateMessage(msg) != FALSE;
+  return CWnd::WalkPreTranslateTree(nullptr, msg) != FALSE;
+}
+
+bool PreTranslateChain(CWnd* start, MSG* msg, const QEvent* e)
+{
+  // A Qt event handed on to parent widgets is pre-translated once: the entry lives while it propagates.
+  if (PropagatingEvent* entry = e ? FindPropagating(e) : nullptr) {
+    if (entry->pretranslated) return false;
+    entry->pretranslated = true;
+  }
+  msg->hwnd = start->m_hWnd;
+  return RunPreTranslate(msg);
+}
+
+KeyMessages TranslateKey(const QKeyEvent* ke)
+{
+  KeyMessages out;
+  const Qt::KeyboardModifiers mods = ke->modifiers();
+  const bool keypad = mods & Qt::KeypadModifier;
+  const bool alt = (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier);
+  out.vk = platform::VirtualKeyFromQtKey(ke->key(), keypad);
+  const bool press = ke->type() == QEvent::KeyPress;
+  DWORD lp = 1;
+  if (IsExtendedKey(ke->key(), keypad)) lp |= 1u << 24;
+  if (alt) lp |= 1u << 29;
+  if (!press || ke->isAutoRepeat()) lp |= 1u << 30;
+  if (!press) lp |= 1u << 31;
+  out.lParam = (LPARAM)lp;
+  const bool sys = alt || out.vk == VK_F10;
+  if (out.vk) out.keyMsg = press ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+  if (!press) return out;
+  out.charMsg = alt ? WM_SYSCHAR : WM_CHAR;
+  const bool ctrl = mods & Qt::ControlModifier;
+  if (ctrl && out.vk >= 'A' && out.vk <= 'Z') {
+    out.chars.push_back(out.vk - 'A' + 1);
+  } else if (out.vk == VK_RETURN || out.vk == VK_BACK || out.vk == VK_ESCAPE || (out.vk == VK_TAB && !ctrl)) {
+    out.chars.push_back(out.vk == VK_RETURN ? 13u : out.vk == VK_BACK ? 8u : out.vk == VK_ESCAPE ? 27u : 9u);
+  } else if (!ctrl) {
+    for (QChar c : ke->text())
+      if (c.unicode() >= 0x20 && c.unicode() != 0x7F) out.chars.push_back(c.unicode());
+  }
+  return out;
+}
+
+// Delivers the messages of a key event; true when a handler passed the key message on with Default().
+// Stops when the window dies.
+bool DeliverKey(CWnd* wnd, const KeyMessages& km, const QEvent* e)
+{
+  const HWND h = wnd->m_hWnd;
+  bool passed = true;
+  if (km.keyMsg) {
+    MSG msg;
+    msg.hwnd = h;
+    msg.message = km.keyMsg;
+    msg.wParam = km.vk;
+    msg.lParam = km.lParam;
+    if (PreTranslateChain(wnd, &msg, e)) return false;
+    if (!IsWindow(h)) return false;
+    DeliverEx(wnd, km.keyMsg, km.vk, km.lParam, &passed);
+  }
+  for (UINT ch : km.chars) {
+    if (!IsWindow(h)) break;
+    DeliverEx(wnd, km.charMsg, ch, km.lParam, nullptr);
+  }
+  return passed;
+}
+
+namespace {
+
+// A key that a frame around the widget binds as an accelerator is claimed before Qt's shortcuts (the menu
+// bar's mnemonics): Qt then delivers it as a key press, and the pipeline translates it.
+void ClaimAcceleratorKey(QWidget* widget, QKeyEvent* ke)
+{
+  if (QApplication::activePopupWidget()) return;
+  CWnd* wnd = nullptr;
+  for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    if ((wnd = CWnd::FromWidget(w))) break;
+    if (w->isWindow()) break;
+  }
+  const UINT vk = wnd ? platform::VirtualKeyFromQtKey(ke->key(), ke->modifiers() & Qt::KeypadModifier) : 0;
+  if (!vk) return;
+  const Qt::KeyboardModifiers mods = ke->modifiers();
+  for (; wnd; wnd = wnd->GetParent()) {
+    if (wnd->IsFrameWnd() &&
+        static_cast<CFrameWnd*>(wnd)->IsAcceleratorKey(vk, (mods & Qt::ShiftModifier) != 0,
+                                                        (mods & Qt::ControlModifier) != 0, (mods & Qt::AltModifier) != 0)) {
+      ke->accept();
+      return;
+    }
+    const QWidget* w = wnd->GetWidget();
+    if (!w || w->isWindow()) return;
+  }
+}
+
+}  // namespace
+
+// Input events of the application: the key pipeline runs here, once per key event, before Qt hands the
+// event to the focus widget (and on to its parents).
+InputScope::InputScope(QObject* receiver, QEvent* e) : m_event(e)
+{
+  const QEvent::Type type = e->type();
+  if (type == QEvent::ShortcutOverride) {
+    m_event = nullptr;
+    if (receiver->isWidgetType()) ClaimAcceleratorKey(static_cast<QWidget*>(receiver), static_cast<QKeyEvent*>(e));
+    return;
+  }
+  switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+      break;
+    default:
+      m_event = nullptr;
+      return;
+  }
+  if (type != QEvent::MouseMove) MarkIdleInput();
+  // An event already on its way (Qt passing it to a parent) keeps its first entry.
+  if (!receiver->isWidgetType() || FindPropagating(e)) {
+    m_event = nullptr;
+    return;
+  }
+  g_layer.propagating.push_back(PropagatingEvent{e, false});
+  if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return;
+
+  auto* widget = static_cast<QWidget*>(receiver);
+  // While a menu or another pop-up is open it has the keys.
+  if (QApplication::activePopupWidget()) return;
+  // The window around the receiver within its own top-level window; a Qt window of its own (a message
+  // box, a Qt dialog) is not a window of ours, and its keys stay with it.
+  CWnd* target = nullptr;
+  for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    if ((target = CWnd::FromWidget(w))) break;
+    if (w->isWindow()) break;
+  }
+  if (!target) return;
+  auto* ke = static_cast<QKeyEvent*>(e);
+  const KeyMessages km = TranslateKey(ke);
+  if (!km.keyMsg) return;
+  g_layer.propagating.back().pretranslated = true;
+  MSG msg;
+  msg.hwnd = target->m_hWnd;
+  msg.message = km.keyMsg;
+  msg.wParam = km.vk;
+  msg.lParam = km.lParam;
+  m_modifiers.emplace((unsigned)ke->modifiers());
+  if (RunPreTranslate(&msg)) {
+    e->accept();
+    m_eaten = true;
+  }
+}
+
+InputScope::~InputScope()
+{
+  if (!m_event) return;
+  for (auto it = g_layer.propagating.end(); it != g_layer.propagating.begin();) {
+    --it;
+    if (it->event == m_event) {
+      g_layer.propagating.erase(it);
+      break;
+    }
+  }
+}
+
+}  // namespace platform::detail
+
+BOOL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg)
+{
+  for (CWnd* w = FromHandle(pMsg->hwnd); w;) {
+    const HWND h = w->m_hWnd;
+    if (w->PreTranslateMessage(pMsg)) return TRUE;
+    if (!IsWindow(h)) return TRUE;  // the window died on the message: nothing is left to handle it
+    if (h == hWndStop) break;
+    // The chain ends at the top-level window: a dialog's keys do not reach the window that owns it.
+    const QWidget* widget = w->GetWidget();
+    if (!widget || widget->isWindow()) break;
+    w = w->GetParent();
+  }
+  return FALSE;
+}

@@ -1,0 +1,164 @@
+// CWnd's painting: the client picture, WM_ERASEBKGND and WM_PAINT for what is invalid, invalidation and
+// validation, client DCs, and visibility.
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "platform/gui/ClientDC.h"
+#include "platform/gui/DC.h"
+#include "platform/gui/QtBridge.h"
+#include "platform/gui/WndInternal.h"
+
+using platform::WndAccess;
+using namespace platform::detail;
+
+namespace platform::detail {
+
+void PaintWindow(CWnd* wnd, QWidget* widget, QPaintEvent* e)
+{
+  // Kept alive here: a handler may destroy the window while the DC still draws into the picture.
+  const std::shared_ptr<platform::WndSurface> keep = WndAccess::SharedSurface(wnd);
+  platform::WndSurface* s = keep.get();
+  if (!s) return;
+  s->Fit(widget->size(), wnd->GetBackgroundColor());
+  const QRegion region = e->region();
+  // What Qt asks for beyond our own invalidations (exposure, resizing) is painted too.
+  const QRegion fresh = region - s->flushOnly;
+  const QRegion repaint = (fresh | (s->dirty & region)) & QRect(QPoint(0, 0), widget->size());
+  const bool erase = !(s->erase & region).isEmpty() || !(fresh - s->dirty).isEmpty();
+  s->dirty -= region;
+  s->erase -= region;
+  s->flushOnly -= region;
+  const HWND h = wnd->m_hWnd;
+  if (!repaint.isEmpty() && !s->image.isNull()) {
+    CDC dc;
+    dc.AttachImage(&s->image);
+    dc.SetBaseClip(&repaint);
+    if (erase) WndAccess::Deliver(wnd, WM_ERASEBKGND, (WPARAM)&dc, 0);
+    if (IsWindow(h)) WndAccess::Deliver(wnd, WM_PAINT, (WPARAM)&dc, 0);
+  }
+  if (!IsWindow(h)) return;
+  QPainter p(widget);
+  for (const QRect& r : region) p.drawImage(r, s->image, r);
+}
+
+}  // namespace platform::detail
+
+namespace platform {
+
+void WndSurface::Fit(const QSize& size, COLORREF background)
+{
+  if (image.size() == size || ImageHasPainter(&image)) return;
+  QImage fresh(size, QImage::Format_RGB32);
+  if (!fresh.isNull()) {
+    fresh.fill(ToQColor(background == CLR_NONE ? RGB(255, 255, 255) : background));
+    if (!image.isNull()) {
+      QPainter p(&fresh);
+      p.drawImage(0, 0, image);
+    }
+  }
+  image = fresh;
+  dirty = QRegion(QRect(QPoint(0, 0), size));
+  erase = dirty;
+}
+
+WndSurface* WndAccess::Surface(CWnd* wnd) { return SharedSurface(wnd).get(); }
+
+std::shared_ptr<WndSurface> WndAccess::SharedSurface(CWnd* wnd)
+{
+  if (!wnd->m_hWnd || !wnd->m_ownsWidget) return nullptr;
+  if (!wnd->m_surface) wnd->m_surface = std::make_shared<WndSurface>();
+  return wnd->m_surface;
+}
+
+void WndAccess::FlushSurface(CWnd* wnd)
+{
+  if (!wnd->m_surface || !wnd->m_pWidget) return;
+  wnd->m_surface->flushOnly = QRegion(wnd->m_pWidget->rect()) - wnd->m_surface->dirty;
+  wnd->m_pWidget->update();
+}
+
+}  // namespace platform
+
+// Visibility and painting ----------------------------------------------------------------------------
+
+BOOL CWnd::ShowWindow(int nCmdShow)
+{
+  if (!m_pWidget) return FALSE;
+  const bool wasVisible = !m_pWidget->isHidden();
+  const bool show = nCmdShow != SW_HIDE;
+  const HWND self = m_hWnd;
+  if (show != wasVisible) {
+    WndAccess::Deliver(this, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
+    if (!IsWindow(self) || !m_pWidget) return wasVisible;
+  }
+  switch (nCmdShow) {
+    case SW_HIDE: m_pWidget->hide(); break;
+    case SW_SHOWMAXIMIZED: m_pWidget->isWindow() ? m_pWidget->showMaximized() : m_pWidget->show(); break;
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+    case SW_SHOWMINNOACTIVE: m_pWidget->isWindow() ? m_pWidget->showMinimized() : m_pWidget->show(); break;
+    case SW_RESTORE: m_pWidget->isWindow() ? m_pWidget->showNormal() : m_pWidget->show(); break;
+    default: m_pWidget->show(); break;
+  }
+  m_style = show ? (m_style | WS_VISIBLE) : (m_style & ~WS_VISIBLE);
+  return wasVisible;
+}
+
+BOOL CWnd::IsWindowVisible() const { return m_pWidget && m_pWidget->isVisible(); }
+BOOL CWnd::IsIconic() const { return m_pWidget && m_pWidget->isMinimized(); }
+BOOL CWnd::IsZoomed() const { return m_pWidget && m_pWidget->isMaximized(); }
+
+void CWnd::Invalidate(BOOL bErase) { InvalidateRect(nullptr, bErase); }
+
+void CWnd::InvalidateRect(LPCRECT lpRect, BOOL bErase)
+{
+  if (!m_pWidget || !m_ownsWidget) {
+    if (m_pWidget) lpRect ? m_pWidget->update(platform::ToQRect(*lpRect)) : m_pWidget->update();
+    return;
+  }
+  platform::WndSurface* s = WndAccess::Surface(this);
+  const QRect r = lpRect ? platform::ToQRect(*lpRect).normalized() : m_pWidget->rect();
+  s->dirty += r;
+  if (bErase) s->erase += r;
+  m_pWidget->update(r);
+}
+
+void CWnd::ValidateRect(LPCRECT lpRect)
+{
+  if (!m_surface) return;
+  if (lpRect) {
+    m_surface->dirty -= platform::ToQRect(*lpRect);
+    m_surface->erase -= platform::ToQRect(*lpRect);
+  } else {
+    m_surface->dirty = QRegion();
+    m_surface->erase = QRegion();
+  }
+}
+
+void CWnd::UpdateWindow()
+{
+  if (!m_pWidget || !m_pWidget->isVisible()) return;
+  if (m_surface && !m_surface->dirty.isEmpty()) m_pWidget->repaint(m_surface->dirty);
+}
+
+BOOL CWnd::RedrawWindow(LPCRECT lpRectUpdate, void* prgnUpdate, UINT flags)
+{
+  if (!m_pWidget) return FALSE;
+  if (flags & RDW_INVALIDATE) InvalidateRect(lpRectUpdate, (flags & RDW_ERASE) ? TRUE : FALSE);
+  if (flags & RDW_VALIDATE) ValidateRect(lpRectUpdate);
+  if (flags & RDW_ALLCHILDREN)
+    for (QWidget* c : m_pWidget->findChildren<QWidget*>())
+      if (CWnd* child = FromWidget(c)) child->RedrawWindow(nullptr, nullptr, flags & ~RDW_UPDATENOW);
+  if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) UpdateWindow();
+  return TRUE;
+}
+
+CDC* CWnd::GetDC() { return m_pWidget ? new CClientDC(this) : nullptr; }
+
+int CWnd::ReleaseDC(CDC* pDC)
+{
+  if (!pDC) return 0;
+  delete pDC;
+  return 1;
+}
