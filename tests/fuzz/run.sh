@@ -10,6 +10,7 @@ set -euo pipefail
 
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 out="${1:-$root/build-fuzz}"
+mkdir -p "$out" && out="$(cd "$out" && pwd)"
 seconds="${2:-20}"
 cxx="${FUZZ_CXX:-clang++}"
 
@@ -53,8 +54,10 @@ export flags_str="${flags[*]}"
 all_sources=("${common_sources[@]}" "${linkhub_sources[@]}" "${feedhub_sources[@]}" "${formula_sources[@]}"
              "$root/tests/fuzz/FuzzUnPackOnePack.cpp" "$root/tests/fuzz/FuzzUnPackNewsPack.cpp"
              "$root/tests/fuzz/FuzzFormula.cpp")
-# An object is rebuilt when its source or any header it included (its .d file) is newer than it.
+# An object is rebuilt when its source or any header it included (its .d file) is newer than it. The
+# compiles run in the source root, so the paths of the .d files (relative with ccache) resolve there.
 printf '%s\n' "${all_sources[@]}" | xargs -P "${FUZZ_JOBS:-4}" -I{} bash -c '
+  cd "$root"
   flags=($flags_str); src="{}"; obj="$out/obj/$(echo "${src#$root/}" | tr "/" "_").o"
   stale=0
   if [[ ! -f "$obj" || ! -f "$obj.d" ]]; then
