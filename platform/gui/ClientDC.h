@@ -1,8 +1,8 @@
 #pragma once
 // CClientDC: a DC for a window's client area outside WM_PAINT (rubber bands, quick updates). It draws
-// into the window's client picture; what it drew shows when the DC is destroyed. With no window it
-// draws nowhere but still measures text (a screen DC). CWindowDC and CPaintDC are the same here: the
-// paint DC proper is the one OnPaint receives.
+// into the window's client picture; what it drew shows when the DC is destroyed. With no window it is a
+// screen DC: it draws nowhere, measures text, and as a BitBlt source reads what the screen shows.
+// CWindowDC and CPaintDC are the same here: the paint DC proper is the one OnPaint receives.
 //
 // Runs on the UI thread.
 

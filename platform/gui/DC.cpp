@@ -3,9 +3,11 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPolygon>
 #include <QRegion>
 #include <QScreen>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -16,56 +18,24 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/gui/DCImpl.h"
 #include "platform/gui/QtBridge.h"
 #include "platform/gui/WndHost.h"
 
-namespace {
-
 using platform::ToQColor;
 
-// One painter per picture, shared by every DC drawing into it at the same time.
-struct SharedPainter
-{
-  QPainter painter;
-  int users = 0;
-  const void* owner = nullptr;  // the DC whose clip and origin are applied
-};
+namespace {
 
 std::mutex g_paintersMutex;
-std::unordered_map<const QImage*, SharedPainter*>& Painters()
+std::unordered_map<const QPaintDevice*, platform::SharedPainter*>& Painters()
 {
-  static auto* painters = new std::unordered_map<const QImage*, SharedPainter*>;
+  static auto* painters = new std::unordered_map<const QPaintDevice*, platform::SharedPainter*>;
   return *painters;
-}
-
-// The picture a new memory DC draws into before a bitmap is selected.
-CBitmap* DefaultBitmap()
-{
-  static CBitmap* bitmap = [] {
-    auto* b = new CBitmap;
-    b->CreateBitmap(1, 1, 1, 32, nullptr);
-    return b;
-  }();
-  return bitmap;
 }
 
 CPen* StockPen(int index) { return CPen::FromHandle(GetStockObject(index)); }
 CBrush* StockBrush(int index) { return CBrush::FromHandle(GetStockObject(index)); }
 CFont* StockFont(int index) { return CFont::FromHandle(GetStockObject(index)); }
-
-QRect Normalised(int l, int t, int r, int b)
-{
-  if (l > r) std::swap(l, r);
-  if (t > b) std::swap(t, b);
-  return QRect(l, t, r - l, b - t);
-}
-
-bool IsCjk(QChar c)
-{
-  const ushort u = c.unicode();
-  return (u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFF00 && u <= 0xFFEF) ||
-         (u >= 0xAC00 && u <= 0xD7AF);
-}
 
 // The composition mode of a binary raster operation; false for R2_NOP (draw nothing). R2_BLACK and
 // R2_WHITE replace the colour.
@@ -92,320 +62,256 @@ bool CompositionOfRop2(int rop, QPainter::CompositionMode* mode, std::optional<Q
   }
 }
 
-QPainter::CompositionMode CompositionOfBlt(DWORD rop)
+// The primary screen, asked on the UI thread only (worker threads draw as on a screen of ratio 1 at 96
+// dots per inch).
+QScreen* UiScreen()
 {
-  switch (rop) {
-    case SRCPAINT: return QPainter::RasterOp_SourceOrDestination;
-    case SRCAND: return QPainter::RasterOp_SourceAndDestination;
-    case SRCINVERT: return QPainter::RasterOp_SourceXorDestination;
-    case SRCERASE: return QPainter::RasterOp_SourceAndNotDestination;
-    case NOTSRCCOPY: return QPainter::RasterOp_NotSource;
-    case NOTSRCERASE: return QPainter::RasterOp_NotSourceAndNotDestination;
-    case MERGEPAINT: return QPainter::RasterOp_NotSourceOrDestination;
-    case SRCCOPY:
-    default: return QPainter::CompositionMode_Source;
-  }
+  if (!qGuiApp || QThread::currentThread() != qGuiApp->thread()) return nullptr;
+  return QGuiApplication::primaryScreen();
+}
+
+double ScreenRatio()
+{
+  QScreen* screen = UiScreen();
+  return screen ? screen->devicePixelRatio() : 1.0;
 }
 
 }  // namespace
 
-struct DcState
+namespace platform {
+
+QRect Normalised(int l, int t, int r, int b)
 {
-  LOGPEN pen;
-  CPen* penObj = nullptr;
-  LOGBRUSH brush;
-  std::shared_ptr<QImage> pattern;
-  CBrush* brushObj = nullptr;
-  LOGFONT font;
-  CFont* fontObj = nullptr;
-  CBitmap* bitmapObj = nullptr;
-  std::shared_ptr<QImage> bitmapImage;
-  COLORREF textColor = RGB(0, 0, 0);
-  COLORREF bkColor = RGB(255, 255, 255);
-  int bkMode = OPAQUE;
-  int rop2 = R2_COPYPEN;
-  UINT textAlign = TA_LEFT | TA_TOP;
-  int polyFillMode = ALTERNATE;
-  QPoint pos;
-  QPoint viewportOrg;
-  QPoint windowOrg;
-  bool clipped = false;
-  QRegion clip;  // device coordinates, when clipped
-};
+  if (l > r) std::swap(l, r);
+  if (t > b) std::swap(t, b);
+  return QRect(l, t, r - l, b - t);
+}
 
-struct CDC::Impl
+Qt::BrushStyle HatchStyle(UINT_PTR hatch)
 {
-  QImage* image = nullptr;
-  bool memory = false;
-  std::optional<QRegion> baseClip;
-  SharedPainter* shared = nullptr;
-  bool stateDirty = true;
-  DcState st;
-  std::vector<DcState> saved;
+  static const Qt::BrushStyle hatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::BDiagPattern,
+                                           Qt::FDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+  return hatches[std::min<size_t>(hatch, 5)];
+}
 
-  ~Impl() { Release(); }
+bool ImageHasPainter(const QImage* image)
+{
+  std::lock_guard<std::mutex> lock(g_paintersMutex);
+  return Painters().count(image) != 0;
+}
 
-  QPoint Offset() const { return st.viewportOrg - st.windowOrg; }
-  QRect DeviceBounds() const { return image ? image->rect() : QRect(); }
+}  // namespace platform
 
-  // The region drawing is limited to, in device coordinates.
-  QRegion EffectiveClip() const
-  {
-    QRegion r(DeviceBounds());
-    if (baseClip) r &= *baseClip;
-    if (st.clipped) r &= st.clip;
-    return r;
+// Impl -----------------------------------------------------------------------------------------------
+
+CDC::Impl::~Impl() { Release(); }
+
+QTransform CDC::Impl::Xform() const
+{
+  QTransform t = QTransform::fromTranslate(st.viewportOrg.x(), st.viewportOrg.y());
+  if (Scaled() && st.windowExt.width() && st.windowExt.height())
+    t.scale((double)st.viewportExt.width() / st.windowExt.width(),
+            (double)st.viewportExt.height() / st.windowExt.height());
+  t.translate(-st.windowOrg.x(), -st.windowOrg.y());
+  return t;
+}
+
+QPoint CDC::Impl::ToDevice(QPoint p) const
+{
+  if (!Scaled()) return p + Offset();
+  const QPointF d = Xform().map(QPointF(p));
+  return QPoint((int)std::lround(d.x()), (int)std::lround(d.y()));
+}
+
+QPoint CDC::Impl::ToLogical(QPoint p) const
+{
+  if (!Scaled()) return p - Offset();
+  const QPointF l = Xform().inverted().map(QPointF(p));
+  return QPoint((int)std::lround(l.x()), (int)std::lround(l.y()));
+}
+
+QRect CDC::Impl::ToDevice(const QRect& r) const
+{
+  if (!Scaled()) return r.translated(Offset());
+  const QPoint a = ToDevice(r.topLeft()), b = ToDevice(QPoint(r.left() + r.width(), r.top() + r.height()));
+  return platform::Normalised(a.x(), a.y(), b.x(), b.y());
+}
+
+QRect CDC::Impl::DeviceBounds() const
+{
+  switch (kind) {
+    case Kind::Printer: return platform::PrintJobPageRect(printJob.get());
+    case Kind::Screen: return platform::ScreenRect();
+    default:
+      if (!image) return QRect();
+      return QRect(0, 0, (int)std::lround(image->width() / ratio), (int)std::lround(image->height() / ratio));
   }
+}
 
-  QPainter* Painter()
-  {
-    if (!image) return nullptr;
-    if (!shared) {
-      std::lock_guard<std::mutex> lock(g_paintersMutex);
-      SharedPainter*& sp = Painters()[image];
-      if (!sp) {
-        sp = new SharedPainter;
-        if (!sp->painter.begin(image)) {
-          delete sp;
-          Painters().erase(image);
-          return nullptr;
-        }
-      }
-      ++sp->users;
-      shared = sp;
-    }
-    QPainter& p = shared->painter;
-    if (shared->owner != this || stateDirty) {
-      p.resetTransform();
-      if (baseClip || st.clipped)
-        p.setClipRegion(EffectiveClip());
-      else
-        p.setClipping(false);
-      p.setTransform(QTransform::fromTranslate(Offset().x(), Offset().y()));
-      p.setRenderHint(QPainter::Antialiasing, false);
-      p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-      shared->owner = this;
-      stateDirty = false;
-    }
-    p.setOpacity(1.0);
-    return &p;
+QRegion CDC::Impl::EffectiveClip() const
+{
+  QRegion r(DeviceBounds());
+  if (baseClip) r &= *baseClip;
+  if (st.clipped) r &= st.clip;
+  return r;
+}
+
+const QRect& CDC::Impl::ClipBox()
+{
+  if (clipBoxDirty) {
+    clipBox = EffectiveClip().boundingRect();
+    clipBoxDirty = false;
   }
+  return clipBox;
+}
 
-  void Release()
-  {
-    if (!shared) return;
+QPainter* CDC::Impl::Painter()
+{
+  if (!device) return nullptr;
+  if (kind == Kind::Printer && !platform::PrintJobPainting(printJob.get())) return nullptr;
+  if (!shared) {
     std::lock_guard<std::mutex> lock(g_paintersMutex);
-    if (--shared->users == 0) {
-      shared->painter.end();
-      Painters().erase(image);
-      delete shared;
-    } else if (shared->owner == this) {
-      shared->owner = nullptr;
-    }
-    shared = nullptr;
-  }
-
-  void SetTarget(QImage* target)
-  {
-    if (target == image) return;
-    Release();
-    image = target;
-    stateDirty = true;
-  }
-
-  // Pen of the current state; false when the pen draws nothing.
-  bool MakePen(QPen* out, bool* styled) const
-  {
-    const UINT style = st.pen.lopnStyle & PS_STYLE_MASK;
-    if (style == PS_NULL) return false;
-    const int width = st.pen.lopnWidth.x;
-    QPen pen(ToQColor(st.pen.lopnColor));
-    *styled = false;
-    if (width <= 1) {
-      pen.setWidth(0);
-      pen.setCapStyle(Qt::FlatCap);
-      pen.setJoinStyle(Qt::MiterJoin);
-      QList<qreal> dashes;
-      switch (style) {
-        case PS_DASH: dashes = {18, 6}; break;
-        case PS_DOT: dashes = {3, 3}; break;
-        case PS_DASHDOT: dashes = {9, 6, 3, 6}; break;
-        case PS_DASHDOTDOT: dashes = {9, 3, 3, 3, 3, 3}; break;
-        case PS_ALTERNATE: dashes = {1, 1}; break;
-        default: break;
+    platform::SharedPainter*& sp = Painters()[device];
+    if (!sp) {
+      sp = new platform::SharedPainter;
+      if (!sp->painter.begin(device)) {
+        delete sp;
+        Painters().erase(device);
+        return nullptr;
       }
-      if (!dashes.isEmpty()) {
-        pen.setDashPattern(dashes);
-        *styled = true;
-      }
-    } else {
-      pen.setWidth(width);
-      const UINT cap = st.pen.lopnStyle & PS_ENDCAP_MASK;
-      const UINT join = st.pen.lopnStyle & PS_JOIN_MASK;
-      pen.setCapStyle(cap == PS_ENDCAP_FLAT ? Qt::FlatCap : cap == PS_ENDCAP_SQUARE ? Qt::SquareCap : Qt::RoundCap);
-      pen.setJoinStyle(join == PS_JOIN_BEVEL ? Qt::BevelJoin : join == PS_JOIN_MITER ? Qt::MiterJoin : Qt::RoundJoin);
     }
-    *out = pen;
-    return true;
+    ++sp->users;
+    shared = sp;
   }
-
-  bool HasBrush() const { return st.brush.lbStyle != BS_NULL && !(st.brush.lbStyle == BS_PATTERN && !st.pattern); }
-
-  QBrush MakeBrush() const
-  {
-    switch (st.brush.lbStyle) {
-      case BS_SOLID: return QBrush(ToQColor(st.brush.lbColor));
-      case BS_HATCHED: {
-        static const Qt::BrushStyle hatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::BDiagPattern,
-                                                 Qt::FDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
-        const size_t i = std::min<size_t>(st.brush.lbHatch, 5);
-        return QBrush(ToQColor(st.brush.lbColor), hatches[i]);
-      }
-      case BS_PATTERN:
-        if (st.pattern) return QBrush(*st.pattern);
-        return QBrush();
-      default: return QBrush();
-    }
+  QPainter& p = shared->painter;
+  if (shared->owner != this || stateDirty) {
+    p.resetTransform();
+    if (baseClip || st.clipped)
+      p.setClipRegion(EffectiveClip());
+    else
+      p.setClipping(false);
+    p.setTransform(Xform());
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    shared->owner = this;
+    stateDirty = false;
   }
-
-  // Sets up the painter for a pen or brush operation under ROP2. False when nothing is drawn.
-  bool PrepareRop(QPainter& p, std::optional<QColor>* colorOverride)
-  {
-    QPainter::CompositionMode mode;
-    if (!CompositionOfRop2(st.rop2, &mode, colorOverride)) return false;
-    p.setCompositionMode(mode);
-    return true;
-  }
-
-  // Strokes a path-like operation with the pen (gaps of styled pens filled in OPAQUE mode).
-  template <class Draw>
-  void Stroke(Draw draw)
-  {
-    QPainter* p = Painter();
-    if (!p) return;
-    QPen pen;
-    bool styled = false;
-    if (!MakePen(&pen, &styled)) return;
-    std::optional<QColor> color;
-    if (!PrepareRop(*p, &color)) return;
-    if (color) pen.setColor(*color);
-    p->setBrush(Qt::NoBrush);
-    if (styled && st.bkMode == OPAQUE && st.rop2 == R2_COPYPEN) {
-      QPen gap(ToQColor(st.bkColor));
-      gap.setWidth(0);
-      gap.setCapStyle(Qt::FlatCap);
-      p->setPen(gap);
-      draw(*p);
-    }
-    p->setPen(pen);
-    draw(*p);
-  }
-
-  // Fills a shape interior with the brush under ROP2 (hatch backgrounds in OPAQUE mode).
-  template <class Draw>
-  void FillInterior(Draw draw)
-  {
-    if (!HasBrush()) return;
-    QPainter* p = Painter();
-    if (!p) return;
-    std::optional<QColor> color;
-    if (!PrepareRop(*p, &color)) return;
-    p->setPen(Qt::NoPen);
-    if (st.brush.lbStyle == BS_HATCHED && st.bkMode == OPAQUE && !color) {
-      p->setBrush(ToQColor(st.bkColor));
-      draw(*p);
-    }
-    p->setBrush(color ? QBrush(*color) : MakeBrush());
-    draw(*p);
-  }
-
-  // A plain fill that ignores ROP2.
-  void Fill(const QRect& r, const QBrush& brush)
-  {
-    if (r.isEmpty()) return;
-    QPainter* p = Painter();
-    if (!p) return;
-    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p->fillRect(r, brush);
-  }
-
-  const platform::ResolvedFont& Font() const { return platform::ResolveFont(st.font); }
-};
-
-namespace {
-
-// Removes the '&' mnemonic markers ("&&" stands for one '&').
-QString StripPrefix(const QString& s)
-{
-  QString out;
-  out.reserve(s.size());
-  for (int i = 0; i < s.size(); ++i) {
-    if (s[i] == QLatin1Char('&')) {
-      if (i + 1 < s.size() && s[i + 1] == QLatin1Char('&')) {
-        out += QLatin1Char('&');
-        ++i;
-      }
-      continue;
-    }
-    out += s[i];
-  }
-  return out;
+  return &p;
 }
 
-QString ExpandTabs(const QString& s)
+void CDC::Impl::Release()
 {
-  QString out;
-  for (QChar c : s) {
-    if (c == QLatin1Char('\t')) {
-      do out += QLatin1Char(' ');
-      while (out.size() % 8);
-    } else {
-      out += c;
-    }
+  if (!shared) return;
+  std::lock_guard<std::mutex> lock(g_paintersMutex);
+  if (--shared->users == 0) {
+    shared->painter.end();
+    Painters().erase(device);
+    delete shared;
+  } else if (shared->owner == this) {
+    shared->owner = nullptr;
   }
-  return out;
+  shared = nullptr;
 }
 
-// Breaks a paragraph into lines no wider than width where it can: after spaces and around CJK
-// characters. A word that is wider than the line by itself stays whole.
-void WrapParagraph(const QString& text, int width, const QFontMetrics& fm, std::vector<QString>* lines)
+void CDC::Impl::SetTarget(QPaintDevice* target, QImage* picture)
 {
-  int start = 0;
-  const int n = text.size();
-  while (start < n) {
-    int x = 0;
-    int lastBreak = -1;  // index where the next line may begin
-    int i = start;
-    for (; i < n; ++i) {
-      const QChar c = text[i];
-      if (i > start && (c == QLatin1Char(' ') || IsCjk(c) || IsCjk(text[i - 1]))) lastBreak = i;
-      const int adv = fm.horizontalAdvance(c);
-      if (x + adv > width && i > start && c != QLatin1Char(' ')) {
-        if (lastBreak > start) break;
-        // No break so far: keep going to the next break opportunity.
-      }
-      x += adv;
+  if (target == device) return;
+  Release();
+  device = target;
+  image = picture;
+  ratio = picture ? picture->devicePixelRatio() : 1.0;
+  stateDirty = true;
+  clipBoxDirty = true;
+}
+
+const QImage* CDC::Impl::SourceImage()
+{
+  if (kind == Kind::Screen) {
+    if (!screenGrabbed) {
+      screenGrab = platform::GrabScreen();
+      screenGrabbed = true;
     }
-    int end = i == n ? n : lastBreak;
-    QString line = text.mid(start, end - start);
-    while (!line.isEmpty() && line.back() == QLatin1Char(' ')) line.chop(1);
-    lines->push_back(line);
-    start = end;
-    while (start < n && text[start] == QLatin1Char(' ')) ++start;
+    return screenGrab.isNull() ? nullptr : &screenGrab;
   }
-  if (n == 0) lines->push_back(QString());
+  return image;
 }
 
-QString Ellipsised(const QString& line, int width, const QFontMetrics& fm)
+void CDC::Impl::ApplyFont(QPainter& p, const platform::ResolvedFont& rf)
 {
-  if (fm.horizontalAdvance(line) <= width) return line;
-  const QString dots = QStringLiteral("...");
-  QString cut = line;
-  while (!cut.isEmpty() && fm.horizontalAdvance(cut + dots) > width) cut.chop(1);
-  return cut + dots;
+  if (shared && shared->font == &rf) return;
+  p.setFont(rf.font);
+  if (shared) shared->font = &rf;
 }
 
-}  // namespace
+const platform::ResolvedFont& CDC::Impl::Font()
+{
+  if (!st.resolved || st.resolvedCache != platform::ThisThreadFontCache() ||
+      st.resolvedGeneration != platform::FontGeneration()) {
+    st.resolved = &platform::ResolveFont(st.font);
+    st.resolvedCache = platform::ThisThreadFontCache();
+    st.resolvedGeneration = st.resolved->generation;
+  }
+  return *st.resolved;
+}
+
+bool CDC::Impl::MakePen(QPen* out, bool* styled) const
+{
+  const UINT style = st.pen.lopnStyle & PS_STYLE_MASK;
+  if (style == PS_NULL) return false;
+  const int width = st.pen.lopnWidth.x;
+  QPen pen(ToQColor(st.pen.lopnColor));
+  *styled = false;
+  if (width <= 1) {
+    // One device pixel: Qt's cosmetic pen where a pixel is a pixel, else one logical unit (a zero
+    // width keeps one pixel of the device under a scaling mapping, as GDI's zero-width pens do).
+    pen.setWidth(PixelExact() || (width == 0 && Scaled()) ? 0 : 1);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    QList<qreal> dashes;
+    switch (style) {
+      case PS_DASH: dashes = {18, 6}; break;
+      case PS_DOT: dashes = {3, 3}; break;
+      case PS_DASHDOT: dashes = {9, 6, 3, 6}; break;
+      case PS_DASHDOTDOT: dashes = {9, 3, 3, 3, 3, 3}; break;
+      case PS_ALTERNATE: dashes = {1, 1}; break;
+      default: break;
+    }
+    if (!dashes.isEmpty()) {
+      pen.setDashPattern(dashes);
+      *styled = true;
+    }
+  } else {
+    pen.setWidth(width);
+    const UINT cap = st.pen.lopnStyle & PS_ENDCAP_MASK;
+    const UINT join = st.pen.lopnStyle & PS_JOIN_MASK;
+    pen.setCapStyle(cap == PS_ENDCAP_FLAT ? Qt::FlatCap : cap == PS_ENDCAP_SQUARE ? Qt::SquareCap : Qt::RoundCap);
+    pen.setJoinStyle(join == PS_JOIN_BEVEL ? Qt::BevelJoin : join == PS_JOIN_MITER ? Qt::MiterJoin : Qt::RoundJoin);
+  }
+  *out = pen;
+  return true;
+}
+
+QBrush CDC::Impl::MakeBrush() const
+{
+  switch (st.brush.lbStyle) {
+    case BS_SOLID: return QBrush(ToQColor(st.brush.lbColor));
+    case BS_HATCHED: return QBrush(ToQColor(st.brush.lbColor), platform::HatchStyle(st.brush.lbHatch));
+    case BS_PATTERN:
+      if (st.pattern) return QBrush(*st.pattern);
+      return QBrush();
+    default: return QBrush();
+  }
+}
+
+bool CDC::Impl::PrepareRop(QPainter& p, std::optional<QColor>* colorOverride)
+{
+  QPainter::CompositionMode mode;
+  if (!CompositionOfRop2(st.rop2, &mode, colorOverride)) return false;
+  p.setCompositionMode(mode);
+  return true;
+}
+
+// Targets --------------------------------------------------------------------------------------------
 
 CDC::CDC() : m_impl(std::make_unique<Impl>())
 {
@@ -423,24 +329,59 @@ CDC::~CDC() = default;
 BOOL CDC::CreateCompatibleDC(CDC* pDC)
 {
   DeleteDC();
-  m_impl->memory = true;
-  CBitmap* initial = DefaultBitmap();
-  m_impl->st.bitmapObj = initial;
-  m_impl->st.bitmapImage = initial->SharedImage();
-  m_impl->SetTarget(initial->GetImage());
+  Impl& d = *m_impl;
+  d.kind = Impl::Kind::Memory;
+  // The initial picture has the ratio of the DC it is compatible with (the screen's for none), and so
+  // has every bitmap made compatible with this DC.
+  const double ratio = pDC ? pDC->m_impl->ratio : ScreenRatio();
+  d.initialBitmap = std::make_unique<CBitmap>();
+  d.initialBitmap->CreateBitmap(1, 1, 1, 32, nullptr);
+  d.initialBitmap->GetImage()->setDevicePixelRatio(ratio);
+  d.st.bitmapObj = d.initialBitmap.get();
+  d.st.bitmapImage = d.initialBitmap->SharedImage();
+  d.SetTarget(d.initialBitmap->GetImage(), d.initialBitmap->GetImage());
+  d.ratio = ratio;
   m_hDC = reinterpret_cast<HDC>(this);
   return TRUE;
 }
 
+BOOL CDC::CreateDC(LPCTSTR lpszDriverName, LPCTSTR lpszDeviceName, LPCTSTR lpszOutput, const void* lpInitData)
+{
+  const std::wstring driver = lpszDriverName ? lpszDriverName : L"";
+  if (driver != L"DISPLAY") return FALSE;
+  DeleteDC();
+  AttachScreen();
+  return TRUE;
+}
+
+void CDC::AttachScreen()
+{
+  Impl& d = *m_impl;
+  d.SetTarget(nullptr, nullptr);
+  d.kind = Impl::Kind::Screen;
+  d.ratio = ScreenRatio();
+  d.screenGrab = QImage();
+  d.screenGrabbed = false;
+  m_hDC = reinterpret_cast<HDC>(this);
+}
+
 BOOL CDC::DeleteDC()
 {
-  if (!m_hDC && !m_impl->image) return FALSE;
-  m_impl->SetTarget(nullptr);
-  m_impl->memory = false;
-  m_impl->baseClip.reset();
-  m_impl->st.bitmapObj = nullptr;
-  m_impl->st.bitmapImage.reset();
-  m_impl->saved.clear();
+  Impl& d = *m_impl;
+  if (!m_hDC && !d.device && d.kind == Impl::Kind::None) return FALSE;
+  if (d.kind == Impl::Kind::Printer) platform::EndPrintJob(d.printJob.get(), false);
+  d.SetTarget(nullptr, nullptr);
+  d.kind = Impl::Kind::None;
+  d.ratio = 1.0;
+  d.baseClip.reset();
+  d.st.bitmapObj = nullptr;
+  d.st.bitmapImage.reset();
+  d.initialBitmap.reset();
+  d.printJob.reset();
+  d.screenGrab = QImage();
+  d.screenGrabbed = false;
+  d.saved.clear();
+  d.clipBoxDirty = true;
   m_hDC = nullptr;
   return TRUE;
 }
@@ -448,7 +389,8 @@ BOOL CDC::DeleteDC()
 BOOL CDC::AttachImage(QImage* image)
 {
   if (!image || image->isNull()) return FALSE;
-  m_impl->SetTarget(image);
+  m_impl->kind = Impl::Kind::Picture;
+  m_impl->SetTarget(image, image);
   m_hDC = reinterpret_cast<HDC>(this);
   return TRUE;
 }
@@ -460,9 +402,14 @@ void CDC::SetBaseClip(const QRegion* region)
   else
     m_impl->baseClip.reset();
   m_impl->stateDirty = true;
+  m_impl->clipBoxDirty = true;
 }
 
 QImage* CDC::GetImage() const { return m_impl->image; }
+
+double CDC::GetPixelRatio() const { return m_impl->ratio; }
+
+BOOL CDC::IsPrinting() const { return m_impl->kind == Impl::Kind::Printer; }
 
 // Objects --------------------------------------------------------------------------------------------
 
@@ -491,17 +438,20 @@ CFont* CDC::SelectObject(CFont* pFont)
   CFont* old = m_impl->st.fontObj;
   m_impl->st.fontObj = pFont;
   m_impl->st.font = pFont->Data();
+  // Resolved once here, not at every text call.
+  m_impl->st.resolved = nullptr;
+  m_impl->Font();
   return old;
 }
 
 CBitmap* CDC::SelectObject(CBitmap* pBitmap)
 {
   // Only memory DCs draw into bitmaps.
-  if (!m_impl->memory || !pBitmap || !pBitmap->GetImage()) return nullptr;
+  if (m_impl->kind != Impl::Kind::Memory || !pBitmap || !pBitmap->GetImage()) return nullptr;
   CBitmap* old = m_impl->st.bitmapObj;
   m_impl->st.bitmapObj = pBitmap;
   m_impl->st.bitmapImage = pBitmap->SharedImage();
-  m_impl->SetTarget(pBitmap->GetImage());
+  m_impl->SetTarget(pBitmap->GetImage(), pBitmap->GetImage());
   return old;
 }
 
@@ -562,7 +512,69 @@ int CDC::SetPolyFillMode(int nPolyFillMode)
 }
 
 int CDC::GetPolyFillMode() const { return m_impl->st.polyFillMode; }
-int CDC::SetMapMode(int nMapMode) { return MM_TEXT; }
+int CDC::GetMapMode() const { return m_impl->st.mapMode; }
+
+int CDC::SetMapMode(int nMapMode)
+{
+  if (nMapMode != MM_TEXT && nMapMode != MM_ISOTROPIC && nMapMode != MM_ANISOTROPIC) return 0;
+  DcState& st = m_impl->st;
+  const int old = std::exchange(st.mapMode, nMapMode);
+  if (nMapMode == MM_TEXT) {
+    st.windowExt = QSize(1, 1);
+    st.viewportExt = QSize(1, 1);
+  }
+  m_impl->stateDirty = true;
+  return old;
+}
+
+namespace {
+
+// Isotropic mapping keeps one unit the same length on both axes: the viewport extent shrinks on the
+// axis that would scale more.
+void MakeIsotropic(DcState& st)
+{
+  if (st.mapMode != MM_ISOTROPIC || !st.windowExt.width() || !st.windowExt.height()) return;
+  const double sx = std::abs((double)st.viewportExt.width() / st.windowExt.width());
+  const double sy = std::abs((double)st.viewportExt.height() / st.windowExt.height());
+  if (sx < sy) {
+    const int h = (int)std::lround(sx * std::abs(st.windowExt.height()));
+    st.viewportExt.setHeight(st.viewportExt.height() < 0 ? -h : h);
+  } else if (sy < sx) {
+    const int w = (int)std::lround(sy * std::abs(st.windowExt.width()));
+    st.viewportExt.setWidth(st.viewportExt.width() < 0 ? -w : w);
+  }
+}
+
+}  // namespace
+
+CSize CDC::SetWindowExt(int cx, int cy)
+{
+  DcState& st = m_impl->st;
+  const QSize old = st.windowExt;
+  // Extents only change in the scaling modes, and never to zero.
+  if (st.mapMode != MM_TEXT && cx && cy) {
+    st.windowExt = QSize(cx, cy);
+    MakeIsotropic(st);
+    m_impl->stateDirty = true;
+    m_impl->clipBoxDirty = true;
+  }
+  return CSize(old.width(), old.height());
+}
+
+CSize CDC::SetViewportExt(int cx, int cy)
+{
+  DcState& st = m_impl->st;
+  const QSize old = st.viewportExt;
+  if (st.mapMode != MM_TEXT && cx && cy) {
+    st.viewportExt = QSize(cx, cy);
+    MakeIsotropic(st);
+    m_impl->stateDirty = true;
+  }
+  return CSize(old.width(), old.height());
+}
+
+CSize CDC::GetWindowExt() const { return CSize(m_impl->st.windowExt.width(), m_impl->st.windowExt.height()); }
+CSize CDC::GetViewportExt() const { return CSize(m_impl->st.viewportExt.width(), m_impl->st.viewportExt.height()); }
 
 CPoint CDC::SetViewportOrg(int x, int y)
 {
@@ -594,43 +606,59 @@ CPoint CDC::OffsetWindowOrg(int nWidth, int nHeight)
 
 CPoint CDC::GetWindowOrg() const { return CPoint(m_impl->st.windowOrg.x(), m_impl->st.windowOrg.y()); }
 
+int CDC::SetStretchBltMode(int nStretchMode)
+{
+  if (nStretchMode < BLACKONWHITE || nStretchMode > HALFTONE) return 0;
+  return std::exchange(m_impl->st.stretchMode, nStretchMode);
+}
+
+int CDC::GetStretchBltMode() const { return m_impl->st.stretchMode; }
+
 int CDC::GetDeviceCaps(int nIndex) const
 {
-  QSize screen(1920, 1080);
-  if (m_impl->memory && m_impl->image) {
-    screen = m_impl->image->size();
-  } else if (qGuiApp && QGuiApplication::primaryScreen()) {
-    screen = QGuiApplication::primaryScreen()->size();
+  const Impl& d = *m_impl;
+  if (d.kind == Impl::Kind::Printer) return platform::PrinterDeviceCaps(d.printJob.get(), nIndex);
+  // Screens and pictures: GDI units are logical pixels, so a screen at ratio 2 still reports its
+  // logical size and its logical dots per inch (96 at a text scaling of 100 %).
+  QSize size(1920, 1080);
+  int dpiX = 96, dpiY = 96;
+  if (QScreen* screen = UiScreen()) {
+    size = screen->size();
+    dpiX = (int)std::lround(screen->logicalDotsPerInchX());
+    dpiY = (int)std::lround(screen->logicalDotsPerInchY());
   }
+  if (d.kind == Impl::Kind::Memory && d.image) size = d.DeviceBounds().size();
   switch (nIndex) {
-    case LOGPIXELSX:
-    case LOGPIXELSY: return 96;
-    case HORZRES: return screen.width();
-    case VERTRES: return screen.height();
-    case HORZSIZE: return screen.width() * 254 / 960;
-    case VERTSIZE: return screen.height() * 254 / 960;
+    case TECHNOLOGY: return DT_RASDISPLAY;
+    case LOGPIXELSX: return dpiX;
+    case LOGPIXELSY: return dpiY;
+    case HORZRES: return size.width();
+    case VERTRES: return size.height();
+    case HORZSIZE: return (int)std::lround(size.width() * 25.4 / dpiX);
+    case VERTSIZE: return (int)std::lround(size.height() * 25.4 / dpiY);
     case BITSPIXEL: return 32;
     case PLANES: return 1;
     case NUMCOLORS: return -1;
+    case RASTERCAPS: return RC_BITBLT | RC_STRETCHBLT | RC_STRETCHDIB | RC_DI_BITMAP;
     default: return 0;
   }
 }
 
 void CDC::LPtoDP(LPPOINT lpPoints, int nCount) const
 {
-  const QPoint o = m_impl->Offset();
   for (int i = 0; lpPoints && i < nCount; ++i) {
-    lpPoints[i].x += o.x();
-    lpPoints[i].y += o.y();
+    const QPoint d = m_impl->ToDevice(QPoint(lpPoints[i].x, lpPoints[i].y));
+    lpPoints[i].x = d.x();
+    lpPoints[i].y = d.y();
   }
 }
 
 void CDC::DPtoLP(LPPOINT lpPoints, int nCount) const
 {
-  const QPoint o = m_impl->Offset();
   for (int i = 0; lpPoints && i < nCount; ++i) {
-    lpPoints[i].x -= o.x();
-    lpPoints[i].y -= o.y();
+    const QPoint l = m_impl->ToLogical(QPoint(lpPoints[i].x, lpPoints[i].y));
+    lpPoints[i].x = l.x();
+    lpPoints[i].y = l.y();
   }
 }
 
@@ -642,6 +670,24 @@ void CDC::LPtoDP(LPRECT lpRect) const
 void CDC::DPtoLP(LPRECT lpRect) const
 {
   if (lpRect) DPtoLP(reinterpret_cast<LPPOINT>(lpRect), 2);
+}
+
+void CDC::LPtoDP(LPSIZE lpSize) const
+{
+  if (!lpSize) return;
+  const QPoint o = m_impl->ToDevice(QPoint(0, 0));
+  const QPoint e = m_impl->ToDevice(QPoint(lpSize->cx, lpSize->cy));
+  lpSize->cx = std::abs(e.x() - o.x());
+  lpSize->cy = std::abs(e.y() - o.y());
+}
+
+void CDC::DPtoLP(LPSIZE lpSize) const
+{
+  if (!lpSize) return;
+  const QPoint o = m_impl->ToLogical(QPoint(0, 0));
+  const QPoint e = m_impl->ToLogical(QPoint(lpSize->cx, lpSize->cy));
+  lpSize->cx = std::abs(e.x() - o.x());
+  lpSize->cy = std::abs(e.y() - o.y());
 }
 
 // State ----------------------------------------------------------------------------------------------
@@ -661,8 +707,9 @@ BOOL CDC::RestoreDC(int nSavedDC)
   m_impl->st = m_impl->saved[(size_t)index];
   m_impl->saved.resize((size_t)index);
   m_impl->stateDirty = true;
-  if (m_impl->memory && m_impl->st.bitmapObj != bitmapBefore && m_impl->st.bitmapImage)
-    m_impl->SetTarget(m_impl->st.bitmapImage.get());
+  m_impl->clipBoxDirty = true;
+  if (m_impl->kind == Impl::Kind::Memory && m_impl->st.bitmapObj != bitmapBefore && m_impl->st.bitmapImage)
+    m_impl->SetTarget(m_impl->st.bitmapImage.get(), m_impl->st.bitmapImage.get());
   return TRUE;
 }
 
@@ -681,10 +728,11 @@ int RegionKind(const QRegion& r)
 int CDC::IntersectClipRect(int x1, int y1, int x2, int y2)
 {
   DcState& st = m_impl->st;
-  const QRect r = Normalised(x1, y1, x2, y2).translated(m_impl->Offset());
+  const QRect r = m_impl->ToDevice(platform::Normalised(x1, y1, x2, y2));
   st.clip = (st.clipped ? st.clip : QRegion(m_impl->DeviceBounds())) & r;
   st.clipped = true;
   m_impl->stateDirty = true;
+  m_impl->clipBoxDirty = true;
   return RegionKind(m_impl->EffectiveClip());
 }
 
@@ -696,10 +744,11 @@ int CDC::IntersectClipRect(LPCRECT lpRect)
 int CDC::ExcludeClipRect(int x1, int y1, int x2, int y2)
 {
   DcState& st = m_impl->st;
-  const QRect r = Normalised(x1, y1, x2, y2).translated(m_impl->Offset());
+  const QRect r = m_impl->ToDevice(platform::Normalised(x1, y1, x2, y2));
   st.clip = (st.clipped ? st.clip : QRegion(m_impl->DeviceBounds())) - QRegion(r);
   st.clipped = true;
   m_impl->stateDirty = true;
+  m_impl->clipBoxDirty = true;
   return RegionKind(m_impl->EffectiveClip());
 }
 
@@ -719,6 +768,7 @@ int CDC::SelectClipRgn(CRgn* pRgn)
     st.clip = *pRgn->Region();
   }
   m_impl->stateDirty = true;
+  m_impl->clipBoxDirty = true;
   return RegionKind(m_impl->EffectiveClip());
 }
 
@@ -726,23 +776,24 @@ int CDC::GetClipBox(LPRECT lpRect) const
 {
   const QRegion clip = m_impl->EffectiveClip();
   if (lpRect) {
-    CRect r = platform::FromQRect(clip.boundingRect());
-    r.OffsetRect(-m_impl->Offset().x(), -m_impl->Offset().y());
-    *lpRect = clip.isEmpty() ? CRect() : r;
+    const QRect box = clip.boundingRect();
+    const QPoint a = m_impl->ToLogical(box.topLeft());
+    const QPoint b = m_impl->ToLogical(QPoint(box.left() + box.width(), box.top() + box.height()));
+    *lpRect = clip.isEmpty() ? CRect() : platform::FromQRect(platform::Normalised(a.x(), a.y(), b.x(), b.y()));
   }
   return RegionKind(clip);
 }
 
 BOOL CDC::PtVisible(int x, int y) const
 {
-  return m_impl->EffectiveClip().contains(QPoint(x, y) + m_impl->Offset());
+  return m_impl->EffectiveClip().contains(m_impl->ToDevice(QPoint(x, y)));
 }
 
 BOOL CDC::RectVisible(LPCRECT lpRect) const
 {
   if (!lpRect) return FALSE;
-  const QRect r = Normalised(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
-  return m_impl->EffectiveClip().intersects(r.translated(m_impl->Offset()));
+  const QRect r = platform::Normalised(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom);
+  return m_impl->EffectiveClip().intersects(m_impl->ToDevice(r));
 }
 
 // Lines ----------------------------------------------------------------------------------------------
@@ -836,7 +887,7 @@ BOOL CDC::PolyPolyline(const POINT* lpPoints, const DWORD* lpPolyPoints, int nCo
 
 BOOL CDC::Rectangle(int x1, int y1, int x2, int y2)
 {
-  const QRect r = Normalised(x1, y1, x2, y2);
+  const QRect r = platform::Normalised(x1, y1, x2, y2);
   if (r.width() < 1 || r.height() < 1) return TRUE;
   const bool nullPen = (m_impl->st.pen.lopnStyle & PS_STYLE_MASK) == PS_NULL;
   if (nullPen) {
@@ -856,8 +907,10 @@ BOOL CDC::Rectangle(int x1, int y1, int x2, int y2)
       DrawThinLine(p, r.topLeft(), QPoint(r.left(), r.top() + r.height()));
     else if (r.height() == 1)
       DrawThinLine(p, r.topLeft(), QPoint(r.left() + r.width(), r.top()));
-    else
+    else if (m_impl->PixelExact())
       p.drawRect(outline);
+    else
+      p.drawPolygon(QPolygon(outline, true));  // joined at every corner, also at the first
   });
   return TRUE;
 }
@@ -869,7 +922,7 @@ BOOL CDC::Rectangle(LPCRECT lpRect)
 
 BOOL CDC::RoundRect(int x1, int y1, int x2, int y2, int x3, int y3)
 {
-  const QRect r = Normalised(x1, y1, x2, y2);
+  const QRect r = platform::Normalised(x1, y1, x2, y2);
   if (r.width() < 2 || r.height() < 2) return TRUE;
   const QRect shape(r.left(), r.top(), r.width() - 1, r.height() - 1);
   m_impl->FillInterior([&](QPainter& p) { p.drawRoundedRect(shape, x3 / 2.0, y3 / 2.0); });
@@ -884,7 +937,7 @@ BOOL CDC::RoundRect(LPCRECT lpRect, POINT point)
 
 BOOL CDC::Ellipse(int x1, int y1, int x2, int y2)
 {
-  const QRect r = Normalised(x1, y1, x2, y2);
+  const QRect r = platform::Normalised(x1, y1, x2, y2);
   if (r.width() < 2 || r.height() < 2) return TRUE;
   const QRect shape(r.left(), r.top(), r.width() - 1, r.height() - 1);
   m_impl->FillInterior([&](QPainter& p) { p.drawEllipse(shape); });
@@ -910,11 +963,26 @@ BOOL CDC::Polygon(const POINT* lpPoints, int nCount)
 
 BOOL CDC::PolyPolygon(const POINT* lpPoints, const INT* lpPolyCounts, int nCount)
 {
-  if (!lpPoints || !lpPolyCounts) return FALSE;
+  if (!lpPoints || !lpPolyCounts || nCount < 1) return FALSE;
+  for (int i = 0; i < nCount; ++i)
+    if (lpPolyCounts[i] < 2) return FALSE;
+  // The polygons are filled as one area under the fill mode, so that a polygon inside another is a hole
+  // (ALTERNATE, or WINDING with opposite directions); each outline is then drawn on its own.
+  QPainterPath area;
+  std::vector<QPolygon> outlines;
   for (int i = 0; i < nCount; ++i) {
-    Polygon(lpPoints, lpPolyCounts[i]);
+    QPolygon poly;
+    for (int k = 0; k < lpPolyCounts[i]; ++k) poly << QPoint(lpPoints[k].x, lpPoints[k].y);
     lpPoints += lpPolyCounts[i];
+    area.addPolygon(poly);
+    area.closeSubpath();
+    outlines.push_back(std::move(poly));
   }
+  area.setFillRule(m_impl->st.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+  m_impl->FillInterior([&](QPainter& p) { p.drawPath(area); });
+  m_impl->Stroke([&](QPainter& p) {
+    for (const QPolygon& poly : outlines) p.drawPolygon(poly);
+  });
   return TRUE;
 }
 
@@ -925,7 +993,7 @@ void CDC::FillSolidRect(LPCRECT lpRect, COLORREF clr)
   if (!lpRect) return;
   // The class library fills through the background colour and leaves it set; callers may rely on it.
   m_impl->st.bkColor = clr;
-  m_impl->Fill(Normalised(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom), QBrush(ToQColor(clr)));
+  m_impl->Fill(platform::Normalised(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom), QBrush(ToQColor(clr)));
 }
 
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr)
@@ -946,9 +1014,7 @@ void CDC::FillRect(LPCRECT lpRect, CBrush* pBrush)
     brush = QBrush(*pBrush->Pattern());
   else if (lb.lbStyle == BS_HATCHED) {
     m_impl->Fill(r, QBrush(ToQColor(m_impl->st.bkColor)));
-    static const Qt::BrushStyle hatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::BDiagPattern,
-                                             Qt::FDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
-    brush = QBrush(ToQColor(lb.lbColor), hatches[std::min<size_t>(lb.lbHatch, 5)]);
+    brush = QBrush(ToQColor(lb.lbColor), platform::HatchStyle(lb.lbHatch));
   } else
     brush = QBrush(ToQColor(lb.lbColor));
   m_impl->Fill(r, brush);
@@ -958,7 +1024,9 @@ BOOL CDC::FillRgn(CRgn* pRgn, CBrush* pBrush)
 {
   if (!pRgn || !pRgn->Region() || !pBrush) return FALSE;
   for (const QRect& r : *pRgn->Region()) {
-    const CRect rc = platform::FromQRect(r.translated(-m_impl->Offset()));
+    const QPoint a = m_impl->ToLogical(r.topLeft());
+    const QPoint b = m_impl->ToLogical(QPoint(r.left() + r.width(), r.top() + r.height()));
+    const CRect rc(a.x(), a.y(), b.x(), b.y());
     FillRect(&rc, pBrush);
   }
   return TRUE;
@@ -1064,314 +1132,16 @@ BOOL CDC::SetPixelV(int x, int y, COLORREF crColor)
 
 COLORREF CDC::GetPixel(int x, int y) const
 {
-  const QImage* image = m_impl->image;
-  if (!image) return CLR_INVALID;
-  const QPoint d = QPoint(x, y) + m_impl->Offset();
+  // A GDI pixel is ratio x ratio pixels of a high-density picture; its top-left one answers, so that a
+  // colour picked at a point is the same at every ratio.
+  const QPoint d = m_impl->ToDevice(QPoint(x, y));
   if (!m_impl->EffectiveClip().contains(d)) return CLR_INVALID;
-  return platform::FromQRgb(image->pixel(d));
-}
-
-// Text -----------------------------------------------------------------------------------------------
-
-namespace {
-
-// The left of a text of this width drawn at x under the alignment, and the top of its cell at y.
-void AlignText(UINT align, int x, int y, int width, const platform::ResolvedFont& rf, int* left, int* top)
-{
-  const UINT h = align & TA_CENTER;
-  *left = h == TA_CENTER ? x - width / 2 : h == TA_RIGHT ? x - width : x;
-  const UINT v = align & TA_BASELINE;
-  *top = v == TA_BASELINE ? y - rf.ascent : v == TA_BOTTOM ? y - rf.height : y;
-}
-
-}  // namespace
-
-BOOL CDC::TextOut(int x, int y, LPCTSTR lpszString, int nCount)
-{
-  return ExtTextOut(x, y, 0, nullptr, lpszString, nCount < 0 ? (UINT)-1 : (UINT)nCount, nullptr);
-}
-
-BOOL CDC::TextOut(int x, int y, const CString& str)
-{
-  return TextOut(x, y, str.GetString(), str.GetLength());
-}
-
-BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, LPCTSTR lpszString, UINT nCount,
-                     const INT* lpDxWidths)
-{
-  DcState& st = m_impl->st;
-  QPainter* p = m_impl->Painter();
-  if (!p) return FALSE;
-  const QString text = lpszString ? QString::fromWCharArray(lpszString, nCount == (UINT)-1 ? (int)wcslen(lpszString)
-                                                                                             : (int)nCount)
-                                  : QString();
-  if (lpRect && (nOptions & ETO_OPAQUE)) {
-    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p->fillRect(Normalised(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom), ToQColor(st.bkColor));
-  }
-  if (text.isEmpty()) return TRUE;
-
-  const platform::ResolvedFont& rf = m_impl->Font();
-  int width = 0;
-  if (lpDxWidths) {
-    for (int i = 0; i < text.size(); ++i) width += lpDxWidths[i];
-  } else {
-    width = rf.metrics.horizontalAdvance(text);
-  }
-  const bool updateCp = (st.textAlign & TA_UPDATECP) != 0;
-  if (updateCp) {
-    x = st.pos.x();
-    y = st.pos.y();
-  }
-  int left = 0, top = 0;
-  AlignText(st.textAlign, x, y, width, rf, &left, &top);
-  if (updateCp) {
-    const UINT h = st.textAlign & TA_CENTER;
-    if (h == TA_LEFT) st.pos.setX(left + width);
-    else if (h == TA_RIGHT) st.pos.setX(left);
-  }
-
-  p->save();
-  if (lpRect && (nOptions & ETO_CLIPPED))
-    p->setClipRect(Normalised(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom), Qt::IntersectClip);
-  p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  if (st.font.lfEscapement != 0) {
-    // Rotated text turns about its reference point, counter-clockwise in tenths of a degree.
-    p->translate(x, y);
-    p->rotate(-st.font.lfEscapement / 10.0);
-    p->translate(-x, -y);
-  }
-  if (st.bkMode == OPAQUE) p->fillRect(QRect(left, top, width, rf.height), ToQColor(st.bkColor));
-  p->setFont(rf.font);
-  p->setPen(ToQColor(st.textColor));
-  if (lpDxWidths) {
-    int cx = left;
-    for (int i = 0; i < text.size(); ++i) {
-      p->drawText(QPoint(cx, top + rf.ascent), QString(text[i]));
-      cx += lpDxWidths[i];
-    }
-  } else {
-    p->drawText(QPoint(left, top + rf.ascent), text);
-  }
-  p->restore();
-  return TRUE;
-}
-
-BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, const CString& str, const INT* lpDxWidths)
-{
-  return ExtTextOut(x, y, nOptions, lpRect, str.GetString(), (UINT)str.GetLength(), lpDxWidths);
-}
-
-int CDC::DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat)
-{
-  if (!lpszString || !lpRect) return 0;
-  if (nCount < 0) nCount = (int)wcslen(lpszString);
-  const platform::ResolvedFont& rf = m_impl->Font();
-  const QFontMetrics& fm = rf.metrics;
-  const int lineHeight = rf.height + ((nFormat & DT_EXTERNALLEADING) ? fm.leading() : 0);
-  const CRect rect(*lpRect);
-  const int width = rect.Width();
-
-  QString text = QString::fromWCharArray(lpszString, nCount);
-  if (!(nFormat & DT_NOPREFIX)) text = StripPrefix(text);
-  if (nFormat & DT_EXPANDTABS) text = ExpandTabs(text);
-
-  std::vector<QString> lines;
-  if (nFormat & DT_SINGLELINE) {
-    text.remove(QLatin1Char('\r'));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    lines.push_back(text);
-  } else {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const QStringList paragraphs = text.split(QLatin1Char('\n'));
-    for (const QString& para : paragraphs) {
-      if (nFormat & DT_WORDBREAK)
-        WrapParagraph(para, width, fm, &lines);
-      else
-        lines.push_back(para);
-    }
-  }
-  if (nFormat & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS))
-    for (QString& line : lines) line = Ellipsised(line, width, fm);
-
-  int maxWidth = 0;
-  std::vector<int> widths;
-  for (const QString& line : lines) {
-    widths.push_back(fm.horizontalAdvance(line));
-    maxWidth = std::max(maxWidth, widths.back());
-  }
-  const int totalHeight = lineHeight * (int)lines.size();
-
-  if (nFormat & DT_CALCRECT) {
-    lpRect->right = lpRect->left + maxWidth;
-    lpRect->bottom = lpRect->top + totalHeight;
-    return totalHeight;
-  }
-
-  int top = rect.top;
-  if (nFormat & DT_SINGLELINE) {
-    if (nFormat & DT_VCENTER)
-      top = rect.top + (rect.Height() - lineHeight) / 2;
-    else if (nFormat & DT_BOTTOM)
-      top = rect.bottom - lineHeight;
-  }
-
-  QPainter* p = m_impl->Painter();
-  if (!p) return totalHeight;
-  DcState& st = m_impl->st;
-  p->save();
-  if (!(nFormat & DT_NOCLIP)) p->setClipRect(platform::ToQRect(rect), Qt::IntersectClip);
-  p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  p->setFont(rf.font);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const int y = top + (int)i * lineHeight;
-    int x = rect.left;
-    if (nFormat & DT_CENTER)
-      x = rect.left + (width - widths[i]) / 2;
-    else if (nFormat & DT_RIGHT)
-      x = rect.right - widths[i];
-    if (st.bkMode == OPAQUE && widths[i] > 0) p->fillRect(QRect(x, y, widths[i], lineHeight), ToQColor(st.bkColor));
-    p->setPen(ToQColor(st.textColor));
-    p->drawText(QPoint(x, y + rf.ascent), lines[i]);
-  }
-  p->restore();
-  if ((nFormat & DT_SINGLELINE) && (nFormat & (DT_VCENTER | DT_BOTTOM))) return top - rect.top + lineHeight;
-  return totalHeight;
-}
-
-int CDC::DrawText(const CString& str, LPRECT lpRect, UINT nFormat)
-{
-  return DrawText(str.GetString(), str.GetLength(), lpRect, nFormat);
-}
-
-CSize CDC::GetTextExtent(LPCTSTR lpszString, int nCount) const
-{
-  const platform::ResolvedFont& rf = m_impl->Font();
-  if (!lpszString) return CSize(0, rf.height);
-  if (nCount < 0) nCount = (int)wcslen(lpszString);
-  return CSize(rf.metrics.horizontalAdvance(QString::fromWCharArray(lpszString, nCount)), rf.height);
-}
-
-CSize CDC::GetTextExtent(const CString& str) const { return GetTextExtent(str.GetString(), str.GetLength()); }
-
-BOOL CDC::GetTextMetrics(TEXTMETRIC* lpMetrics) const
-{
-  if (!lpMetrics) return FALSE;
-  const platform::ResolvedFont& rf = m_impl->Font();
-  const QFontMetrics& fm = rf.metrics;
-  const LOGFONT& lf = m_impl->st.font;
-  *lpMetrics = TEXTMETRIC();
-  lpMetrics->tmHeight = rf.height;
-  lpMetrics->tmAscent = rf.ascent;
-  lpMetrics->tmDescent = rf.height - rf.ascent;
-  lpMetrics->tmInternalLeading = std::max(0, rf.height - rf.font.pixelSize());
-  lpMetrics->tmExternalLeading = std::max(0, fm.leading());
-  lpMetrics->tmAveCharWidth = fm.averageCharWidth();
-  lpMetrics->tmMaxCharWidth = fm.maxWidth();
-  lpMetrics->tmWeight = lf.lfWeight ? lf.lfWeight : FW_NORMAL;
-  lpMetrics->tmItalic = lf.lfItalic;
-  lpMetrics->tmUnderlined = lf.lfUnderline;
-  lpMetrics->tmStruckOut = lf.lfStrikeOut;
-  lpMetrics->tmPitchAndFamily = lf.lfPitchAndFamily;
-  lpMetrics->tmCharSet = lf.lfCharSet;
-  return TRUE;
-}
-
-BOOL CDC::GetTextExtentExPoint(LPCTSTR lpszString, int nCount, int nMaxExtent, LPINT lpnFit, LPINT lpnDx,
-                               LPSIZE lpSize) const
-{
-  if (!lpszString) return FALSE;
-  if (nCount < 0) nCount = (int)wcslen(lpszString);
-  const platform::ResolvedFont& rf = m_impl->Font();
-  const QString text = QString::fromWCharArray(lpszString, nCount);
-  int fit = 0;
-  for (int i = 1; i <= text.size(); ++i) {
-    const int w = rf.metrics.horizontalAdvance(text.left(i));
-    if (lpnDx) lpnDx[i - 1] = w;
-    if (w <= nMaxExtent) fit = i;
-  }
-  if (lpnFit) *lpnFit = fit;
-  if (lpSize) {
-    lpSize->cx = rf.metrics.horizontalAdvance(text);
-    lpSize->cy = rf.height;
-  }
-  return TRUE;
-}
-
-// Block transfers ------------------------------------------------------------------------------------
-
-BOOL CDC::BitBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, DWORD dwRop)
-{
-  return StretchBlt(x, y, nWidth, nHeight, pSrcDC, xSrc, ySrc, nWidth, nHeight, dwRop);
-}
-
-BOOL CDC::StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, int nSrcWidth,
-                     int nSrcHeight, DWORD dwRop)
-{
-  switch (dwRop) {
-    case PATCOPY: case PATINVERT: case DSTINVERT: case BLACKNESS: case WHITENESS:
-      return PatBlt(x, y, nWidth, nHeight, dwRop);
-    default: break;
-  }
-  if (!pSrcDC || !pSrcDC->m_impl->image || nWidth <= 0 || nHeight <= 0 || nSrcWidth <= 0 || nSrcHeight <= 0)
-    return FALSE;
-  const QImage& src = *pSrcDC->m_impl->image;
-  QRect srcRect = QRect(xSrc, ySrc, nSrcWidth, nSrcHeight).translated(pSrcDC->m_impl->Offset());
-  QRect dstRect(x, y, nWidth, nHeight);
-  // Only the part of the source inside its picture is copied.
-  const QRect inside = srcRect & src.rect();
-  if (inside.isEmpty()) return TRUE;
-  if (inside != srcRect) {
-    const double sx = (double)nWidth / nSrcWidth, sy = (double)nHeight / nSrcHeight;
-    const int l = (int)std::lround((inside.left() - srcRect.left()) * sx);
-    const int t = (int)std::lround((inside.top() - srcRect.top()) * sy);
-    dstRect = QRect(x + l, y + t, (int)std::lround(inside.width() * sx), (int)std::lround(inside.height() * sy));
-    srcRect = inside;
-  }
-  QPainter* p = m_impl->Painter();
-  if (!p) return FALSE;
-  p->setCompositionMode(CompositionOfBlt(dwRop));
-  if (&src == m_impl->image) {
-    const QImage copy = src.copy(srcRect);
-    p->drawImage(dstRect, copy);
-  } else {
-    p->drawImage(dstRect, src, srcRect);
-  }
-  return TRUE;
-}
-
-BOOL CDC::PatBlt(int x, int y, int nWidth, int nHeight, DWORD dwRop)
-{
-  const QRect r = Normalised(x, y, x + nWidth, y + nHeight);
-  if (r.isEmpty()) return TRUE;
-  QPainter* p = m_impl->Painter();
-  if (!p) return FALSE;
-  switch (dwRop) {
-    case BLACKNESS:
-      p->setCompositionMode(QPainter::CompositionMode_Source);
-      p->fillRect(r, Qt::black);
-      return TRUE;
-    case WHITENESS:
-      p->setCompositionMode(QPainter::CompositionMode_Source);
-      p->fillRect(r, Qt::white);
-      return TRUE;
-    case DSTINVERT:
-      p->setCompositionMode(QPainter::RasterOp_NotDestination);
-      p->fillRect(r, Qt::black);
-      return TRUE;
-    case PATINVERT:
-      if (!m_impl->HasBrush()) return TRUE;
-      p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-      p->fillRect(r, m_impl->MakeBrush());
-      return TRUE;
-    case PATCOPY:
-    default:
-      if (!m_impl->HasBrush()) return TRUE;
-      p->setCompositionMode(QPainter::CompositionMode_Source);
-      p->fillRect(r, m_impl->MakeBrush());
-      return TRUE;
-  }
+  const QImage* image = m_impl->SourceImage();
+  if (!image) return CLR_INVALID;
+  const double ratio = image->devicePixelRatio();
+  const QPoint px((int)std::floor(d.x() * ratio), (int)std::floor(d.y() * ratio));
+  if (!image->rect().contains(px)) return CLR_INVALID;
+  return platform::FromQRgb(image->pixel(px));
 }
 
 BOOL LineDDA(int x1, int y1, int x2, int y2, LINEDDAPROC lpLineFunc, LPARAM lpData)
@@ -1395,13 +1165,3 @@ BOOL LineDDA(int x1, int y1, int x2, int y2, LINEDDAPROC lpLineFunc, LPARAM lpDa
   }
   return TRUE;
 }
-
-namespace platform {
-
-bool ImageHasPainter(const QImage* image)
-{
-  std::lock_guard<std::mutex> lock(g_paintersMutex);
-  return Painters().count(image) != 0;
-}
-
-}  // namespace platform

@@ -10,11 +10,24 @@
 // as the class library's versions do. Colours are COLORREF 0x00BBGGRR. Only the MM_TEXT mapping mode
 // exists; viewport and window origins shift all coordinates; clipping is in device coordinates.
 //
+// Mapping: MM_TEXT, and MM_ISOTROPIC / MM_ANISOTROPIC with window and viewport extents (printing).
+//
+// High density: GDI units are logical pixels. A window's picture has the screen's device pixel ratio (2
+// on a doubled screen), and one GDI pixel covers ratio x ratio pixels of it: a one-pixel line is one
+// logical pixel wide, text is drawn at the full density, GetPixel reads the top-left pixel of the GDI
+// pixel, GetDeviceCaps(LOGPIXELSX) is the screen's logical resolution (96 at 100 %). A memory DC and the
+// bitmaps made compatible with it take the ratio of the DC it was made compatible with; bitmaps made
+// from bits (CreateBitmap, DIB sections, loaded images) have ratio 1. BitBlt copies GDI pixels between
+// pictures of any ratio.
+//
 // Several DCs may draw into the same picture at the same time (a CClientDC made during OnPaint): they
 // share one painter and each re-applies its own state before it draws.
 //
-// Threads: a DC is used by one thread at a time. Memory DCs and their bitmaps may be used on worker
-// threads; window DCs only on the UI thread.
+// Threads: a DC is used by one thread at a time, and so is a bitmap. Memory DCs with their bitmaps,
+// fonts, pens and brushes may draw on worker threads (fonts are resolved and text is shaped in caches of
+// each thread; the stock objects never change) once the GUI application object exists; there a DC made
+// compatible with none has ratio 1 and 96 dots per inch. Window, screen and printer DCs are used on the
+// UI thread only.
 
 #include <memory>
 
@@ -30,6 +43,7 @@
 
 class QImage;
 class QRegion;
+typedef void* HICON;
 
 struct HDC__;
 typedef HDC__* HDC;
@@ -114,12 +128,23 @@ typedef SIZE* LPSIZE;
 #define ETO_OPAQUE 0x0002
 #define ETO_CLIPPED 0x0004
 
+// Prefix handling of DrawText: only the underlines of the "&" prefixes are drawn.
+#define DT_PREFIXONLY 0x00200000
+
 // Polygon fill modes.
 #define ALTERNATE 1
 #define WINDING 2
 
 // Mapping modes.
 #define MM_TEXT 1
+#define MM_ISOTROPIC 7
+#define MM_ANISOTROPIC 8
+
+// Stretching modes (kept and returned; blits always copy the nearest pixels).
+#define BLACKONWHITE 1
+#define WHITEONBLACK 2
+#define COLORONCOLOR 3
+#define HALFTONE 4
 
 // Device capabilities.
 #define HORZSIZE 4
@@ -131,6 +156,96 @@ typedef SIZE* LPSIZE;
 #define NUMCOLORS 24
 #define LOGPIXELSX 88
 #define LOGPIXELSY 90
+#define TECHNOLOGY 2
+#define RASTERCAPS 38
+#define PHYSICALWIDTH 110
+#define PHYSICALHEIGHT 111
+#define PHYSICALOFFSETX 112
+#define PHYSICALOFFSETY 113
+#define DT_RASDISPLAY 1
+#define DT_RASPRINTER 2
+#define RC_BITBLT 0x0001
+#define RC_DI_BITMAP 0x0080
+#define RC_STRETCHBLT 0x0800
+#define RC_STRETCHDIB 0x2000
+
+// AlphaBlend.
+#define AC_SRC_OVER 0x00
+#define AC_SRC_ALPHA 0x01
+struct BLENDFUNCTION
+{
+  BYTE BlendOp = AC_SRC_OVER;
+  BYTE BlendFlags = 0;
+  BYTE SourceConstantAlpha = 255;
+  BYTE AlphaFormat = 0;
+};
+
+// GradientFill: vertices with 16-bit colour channels, and rectangles or triangles of vertex indexes.
+typedef unsigned short COLOR16;
+struct TRIVERTEX
+{
+  LONG x = 0;
+  LONG y = 0;
+  COLOR16 Red = 0;
+  COLOR16 Green = 0;
+  COLOR16 Blue = 0;
+  COLOR16 Alpha = 0;
+};
+struct GRADIENT_RECT
+{
+  ULONG UpperLeft = 0;
+  ULONG LowerRight = 0;
+};
+struct GRADIENT_TRIANGLE
+{
+  ULONG Vertex1 = 0;
+  ULONG Vertex2 = 0;
+  ULONG Vertex3 = 0;
+};
+#define GRADIENT_FILL_RECT_H 0x00000000
+#define GRADIENT_FILL_RECT_V 0x00000001
+#define GRADIENT_FILL_TRIANGLE 0x00000002
+
+// DrawFrameControl: kinds and states. The controls are drawn by the program itself, pixel for pixel the
+// same on every machine.
+#define DFC_CAPTION 1
+#define DFC_MENU 2
+#define DFC_SCROLL 3
+#define DFC_BUTTON 4
+#define DFCS_CAPTIONCLOSE 0x0000
+#define DFCS_CAPTIONMIN 0x0001
+#define DFCS_CAPTIONMAX 0x0002
+#define DFCS_CAPTIONRESTORE 0x0003
+#define DFCS_CAPTIONHELP 0x0004
+#define DFCS_MENUARROW 0x0000
+#define DFCS_MENUCHECK 0x0001
+#define DFCS_MENUBULLET 0x0002
+#define DFCS_SCROLLUP 0x0000
+#define DFCS_SCROLLDOWN 0x0001
+#define DFCS_SCROLLLEFT 0x0002
+#define DFCS_SCROLLRIGHT 0x0003
+#define DFCS_SCROLLCOMBOBOX 0x0005
+#define DFCS_BUTTONCHECK 0x0000
+#define DFCS_BUTTONRADIO 0x0004
+#define DFCS_BUTTON3STATE 0x0008
+#define DFCS_BUTTONPUSH 0x0010
+#define DFCS_INACTIVE 0x0100
+#define DFCS_PUSHED 0x0200
+#define DFCS_CHECKED 0x0400
+#define DFCS_FLAT 0x4000
+#define DFCS_MONO 0x8000
+
+// Printing.
+struct DOCINFO
+{
+  int cbSize = sizeof(DOCINFO);
+  LPCTSTR lpszDocName = nullptr;
+  LPCTSTR lpszOutput = nullptr;  // a file to print to (PDF), or the printer's own output
+  LPCTSTR lpszDatatype = nullptr;
+  DWORD fwType = 0;
+};
+typedef DOCINFO* LPDOCINFO;
+#define SP_ERROR (-1)
 
 // Edges of DrawEdge.
 #define BDR_RAISEDOUTER 0x0001
@@ -192,11 +307,27 @@ public:
   // Ends drawing and forgets the target; the DC can be created again.
   BOOL DeleteDC();
 
+  // A DC for the device "DISPLAY": the screen. It draws nowhere; as a source of BitBlt it reads what
+  // the screen shows (grabbed when it is first read).
+  BOOL CreateDC(LPCTSTR lpszDriverName, LPCTSTR lpszDeviceName, LPCTSTR lpszOutput, const void* lpInitData);
+
   // Layer additions: draw into a caller's picture (which must outlive the DC or DeleteDC), optionally
   // limited to a region of it (the paint region of a window).
   BOOL AttachImage(QImage* image);
   void SetBaseClip(const QRegion* region);
   QImage* GetImage() const;
+  // Pixels of the picture per GDI unit (the device pixel ratio; 1 for printers).
+  double GetPixelRatio() const;
+  BOOL IsPrinting() const;
+
+  // Printing (printer DCs from CPrintDialog). StartDoc returns a positive job id or SP_ERROR; each page
+  // is drawn between StartPage and EndPage; EndDoc completes the document, AbortDoc discards it.
+  int StartDoc(LPDOCINFO lpDocInfo);
+  int StartDoc(LPCTSTR lpszDocName);
+  int StartPage();
+  int EndPage();
+  int EndDoc();
+  int AbortDoc();
 
   // Objects. Each SelectObject returns the object that was selected before (the stock object at first).
   CPen* SelectObject(CPen* pPen);
@@ -225,8 +356,19 @@ public:
   UINT GetTextAlign() const;
   int SetPolyFillMode(int nPolyFillMode);
   int GetPolyFillMode() const;
+  // MM_TEXT, MM_ISOTROPIC or MM_ANISOTROPIC; 0 for any other mode (which is not taken).
   int SetMapMode(int nMapMode);
-  int GetMapMode() const { return MM_TEXT; }
+  int GetMapMode() const;
+  // Extents apply in the scaling modes only; device = (logical - window origin) * viewport extent /
+  // window extent + viewport origin.
+  CSize SetWindowExt(int cx, int cy);
+  CSize SetWindowExt(SIZE size) { return SetWindowExt(size.cx, size.cy); }
+  CSize GetWindowExt() const;
+  CSize SetViewportExt(int cx, int cy);
+  CSize SetViewportExt(SIZE size) { return SetViewportExt(size.cx, size.cy); }
+  CSize GetViewportExt() const;
+  int SetStretchBltMode(int nStretchMode);
+  int GetStretchBltMode() const;
   CPoint SetViewportOrg(int x, int y);
   CPoint SetViewportOrg(POINT point) { return SetViewportOrg(point.x, point.y); }
   CPoint OffsetViewportOrg(int nWidth, int nHeight);
@@ -235,12 +377,16 @@ public:
   CPoint SetWindowOrg(POINT point) { return SetWindowOrg(point.x, point.y); }
   CPoint OffsetWindowOrg(int nWidth, int nHeight);
   CPoint GetWindowOrg() const;
-  // LOGPIXELSX/Y are 96; HORZRES/VERTRES the target's size for memory DCs, else the screen's.
+  // Screens and pictures: LOGPIXELSX/Y the screen's logical resolution; HORZRES/VERTRES the bitmap's
+  // size for memory DCs, else the screen's (in logical pixels). Printers: their page in device pixels
+  // and their resolution.
   int GetDeviceCaps(int nIndex) const;
   void LPtoDP(LPPOINT lpPoints, int nCount = 1) const;
   void DPtoLP(LPPOINT lpPoints, int nCount = 1) const;
   void LPtoDP(LPRECT lpRect) const;
   void DPtoLP(LPRECT lpRect) const;
+  void LPtoDP(LPSIZE lpSize) const;
+  void DPtoLP(LPSIZE lpSize) const;
 
   // State: SaveDC returns a positive id; RestoreDC(id) or RestoreDC(-1) (the last saved) brings back
   // objects, attributes, origins, position and clip.
@@ -303,13 +449,17 @@ public:
                   const INT* lpDxWidths);
   BOOL ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, const CString& str, const INT* lpDxWidths);
   // Returns the height of the text; with DT_CALCRECT only measures, setting lpRect's right and bottom.
+  // "&" underlines the next character ("&&" is one "&") unless DT_NOPREFIX; DT_HIDEPREFIX leaves the
+  // underline out, DT_PREFIXONLY draws only it. DT_END_ELLIPSIS cuts at the end, DT_WORD_ELLIPSIS after
+  // the last whole word that fits, DT_PATH_ELLIPSIS in front of the last path part ("\" or "/").
   int DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat);
   int DrawText(const CString& str, LPRECT lpRect, UINT nFormat);
   CSize GetTextExtent(LPCTSTR lpszString, int nCount) const;
   CSize GetTextExtent(const CString& str) const;
   CSize GetOutputTextExtent(const CString& str) const { return GetTextExtent(str); }
   BOOL GetTextMetrics(TEXTMETRIC* lpMetrics) const;
-  // Fits as many characters as possible into nMaxExtent pixels; lpnFit receives the count.
+  // Fits as many characters as possible into nMaxExtent pixels; lpnFit receives the count. lpnDx, when
+  // given, has room for nCount entries: entry i receives the extent of the first i + 1 characters.
   BOOL GetTextExtentExPoint(LPCTSTR lpszString, int nCount, int nMaxExtent, LPINT lpnFit, LPINT lpnDx,
                             LPSIZE lpSize) const;
 
@@ -318,12 +468,41 @@ public:
   BOOL StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, int nSrcWidth,
                   int nSrcHeight, DWORD dwRop);
   BOOL PatBlt(int x, int y, int nWidth, int nHeight, DWORD dwRop);
+  // Copies the source except its pixels of the transparent colour.
+  BOOL TransparentBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, int nSrcWidth,
+                      int nSrcHeight, UINT clrTransparent);
+  // Blends the source over the destination: with AC_SRC_ALPHA by the source's per-pixel (premultiplied)
+  // alpha times SourceConstantAlpha, else by SourceConstantAlpha alone.
+  BOOL AlphaBlend(int xDest, int yDest, int nDestWidth, int nDestHeight, CDC* pSrcDC, int xSrc, int ySrc,
+                  int nSrcWidth, int nSrcHeight, BLENDFUNCTION blend);
+  // Rectangles (GRADIENT_FILL_RECT_H / _V, the right and bottom edges excluded) or triangles.
+  BOOL GradientFill(TRIVERTEX* pVertices, ULONG nVertices, void* pMesh, ULONG nMeshElements, DWORD dwMode);
+  // Check boxes, radio buttons, push buttons, scroll arrows, caption buttons and menu marks.
+  BOOL DrawFrameControl(LPRECT lpRect, UINT nType, UINT nState);
+  // Icons (Icon.h): at their own size, or at cx x cy (0: the icon's size).
+  BOOL DrawIcon(int x, int y, HICON hIcon);
+  BOOL DrawIcon(POINT point, HICON hIcon) { return DrawIcon(point.x, point.y, hIcon); }
+  BOOL DrawIconEx(int x, int y, HICON hIcon, int cx, int cy);
 
   struct Impl;
 
 protected:
+  // Makes this a screen DC (see CreateDC).
+  void AttachScreen();
+  friend class CPrintDialog;
+
   std::unique_ptr<Impl> m_impl;
 };
+
+BOOL GradientFill(HDC hdc, TRIVERTEX* pVertices, ULONG nVertices, void* pMesh, ULONG nMeshElements, ULONG dwMode);
+BOOL AlphaBlend(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc, int wSrc,
+                int hSrc, BLENDFUNCTION blend);
+BOOL TransparentBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc, int xSrc, int ySrc,
+                    int wSrc, int hSrc, UINT crTransparent);
+BOOL BitBlt(HDC hdcDest, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop);
+BOOL DrawFrameControl(HDC hdc, LPRECT lprc, UINT uType, UINT uState);
+// Deletes a DC made by the layer on the heap (a printer DC from CPrintDialog).
+BOOL DeleteDC(HDC hdc);
 
 typedef void (*LINEDDAPROC)(int x, int y, LPARAM lpData);
 // Calls lpLineFunc for every point of the line from (x1, y1) to (x2, y2), the last point excluded.

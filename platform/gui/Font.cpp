@@ -1,9 +1,12 @@
 #include "platform/gui/Font.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
+#include <QThread>
 #include <QStringList>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -15,6 +18,8 @@ namespace {
 
 std::mutex g_fontMutex;
 std::wstring g_defaultFamily = L"WenQuanYi Micro Hei";
+// Counts changes of the default family, so that DCs holding a resolved font notice them.
+std::atomic<unsigned> g_familyGeneration{1};
 
 // The cache key: every LOGFONT field that changes the drawn text.
 std::wstring KeyOf(const LOGFONT& lf)
@@ -65,6 +70,7 @@ void SetDefaultFontFamily(const wchar_t* family)
 {
   std::lock_guard<std::mutex> lock(g_fontMutex);
   g_defaultFamily = family && *family ? family : L"WenQuanYi Micro Hei";
+  ++g_familyGeneration;
 }
 
 const wchar_t* DefaultFontFamily()
@@ -84,21 +90,59 @@ LOGFONT DefaultGuiLogFont()
   return lf;
 }
 
+// Each thread resolves fonts in a cache of its own: a QFont caches its font engines per thread, so one
+// QFont object must not be used by two threads at once. Entries live as long as their thread, so the
+// references handed out stay valid there; fonts are few (a face scheme has four).
+struct FontCache
+{
+  std::map<std::wstring, ResolvedFont> fonts;
+};
+
+// A worker thread's cache goes with its thread; the UI thread's stays until the process ends, since DCs
+// and stock objects may still refer to it while the application object goes down.
+struct FontCacheHolder
+{
+  FontCache* cache = new FontCache;
+  ~FontCacheHolder()
+  {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) delete cache;
+  }
+};
+
+FontCache& ThreadFontCache()
+{
+  thread_local FontCacheHolder holder;
+  return *holder.cache;
+}
+
+const void* ThisThreadFontCache() { return &ThreadFontCache(); }
+
 const ResolvedFont& ResolveFont(const LOGFONT& lf)
 {
-  // Entries are never removed, so references stay valid; fonts are few (a face scheme has four).
-  static std::map<std::wstring, ResolvedFont>* cache = new std::map<std::wstring, ResolvedFont>;
-  std::lock_guard<std::mutex> lock(g_fontMutex);
-  const std::wstring key = KeyOf(lf) + L'|' + g_defaultFamily;
-  auto it = cache->find(key);
-  if (it == cache->end()) {
-    QFont font = BuildFont(lf, g_defaultFamily);
+  FontCache* cache = &ThreadFontCache();
+  std::wstring key = KeyOf(lf);
+  std::wstring family;
+  unsigned generation = 0;
+  {
+    std::lock_guard<std::mutex> lock(g_fontMutex);
+    family = g_defaultFamily;
+    generation = g_familyGeneration.load();
+  }
+  key += L'|';
+  key += family;
+  auto it = cache->fonts.find(key);
+  if (it == cache->fonts.end()) {
+    QFont font = BuildFont(lf, family);
     QFontMetrics metrics(font);
     ResolvedFont resolved{font, metrics, metrics.ascent(), metrics.ascent() + metrics.descent()};
-    it = cache->emplace(key, std::move(resolved)).first;
+    it = cache->fonts.emplace(key, std::move(resolved)).first;
   }
+  it->second.generation = generation;
   return it->second;
 }
+
+unsigned FontGeneration() { return g_familyGeneration.load(std::memory_order_relaxed); }
 
 }  // namespace platform
 

@@ -86,7 +86,12 @@ BOOL DeleteObject(HGDIOBJ hObject)
   // Stock objects are never deleted.
   for (int i = WHITE_BRUSH; i <= DEFAULT_GUI_FONT; ++i)
     if (GetStockObject(i) == hObject) return TRUE;
-  return CGdiObject::FromHandle(hObject)->DeleteObject();
+  CGdiObject* object = CGdiObject::FromHandle(hObject);
+  if (object->IsHeapHandle()) {
+    delete object;
+    return TRUE;
+  }
+  return object->DeleteObject();
 }
 
 DWORD GetObjectType(HGDIOBJ hObject)

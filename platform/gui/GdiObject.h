@@ -66,9 +66,17 @@ public:
   // Makes this object a copy of a stock object of the same kind.
   BOOL CreateStockObject(int nIndex);
 
+  // Objects that the layer made on the heap for a function returning a bare handle (CreateDIBSection,
+  // CBitmap::Detach): ::DeleteObject deletes them.
+  bool IsHeapHandle() const { return m_heapHandle; }
+
 protected:
   void MarkCreated() { m_hObject = reinterpret_cast<HGDIOBJ>(this); }
+  void MarkHeapHandle() { m_heapHandle = true; }
   virtual BOOL CopyFrom(const CGdiObject& other) { return FALSE; }
+
+private:
+  bool m_heapHandle = false;
 };
 
 // The process-wide stock objects; nullptr for an unknown index.

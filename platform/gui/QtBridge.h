@@ -31,14 +31,20 @@ inline QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.le
 inline CRect FromQRect(const QRect& r) { return CRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height()); }
 inline QPoint ToQPoint(const POINT& p) { return QPoint(p.x, p.y); }
 
-// A font resolved for drawing, cached per LOGFONT for the life of the process.
+// A font resolved for drawing, cached per LOGFONT and thread for the life of the thread. Use the result
+// only on the thread that resolved it (ThisThreadFontCache tells which cache it came from).
 struct ResolvedFont
 {
   QFont font;
   QFontMetrics metrics;
   int ascent = 0;
   int height = 0;  // ascent + descent: the line height of DrawText
+  unsigned generation = 0;  // FontGeneration() when it was resolved
 };
 const ResolvedFont& ResolveFont(const LOGFONT& lf);
+// The identity of the calling thread's font cache.
+const void* ThisThreadFontCache();
+// Changes whenever the default family changes (resolved fonts of an older generation are stale).
+unsigned FontGeneration();
 
 }  // namespace platform

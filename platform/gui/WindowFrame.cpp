@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include "platform/gui/DialogHost.h"
+#include "platform/gui/Picture.h"
 #include "platform/gui/QtBridge.h"
 #include "platform/gui/SystemInfo.h"
 #include "platform/gui/WndHost.h"
@@ -78,11 +79,8 @@ public:
 protected:
   void paintEvent(QPaintEvent* e) override
   {
-    if (m_picture.size() != size()) {
-      m_picture = QImage(size(), QImage::Format_RGB32);
-      m_picture.fill(ToQColor(GetSysColor(COLOR_3DFACE)));
+    if (FitPicture(&m_picture, size(), devicePixelRatioF(), ToQColor(GetSysColor(COLOR_3DFACE))))
       m_pictureValid = false;
-    }
     if (!m_pictureValid) {
       m_pictureValid = true;
       m_painting = true;
@@ -90,7 +88,7 @@ protected:
       m_painting = false;
     }
     QPainter p(this);
-    for (const QRect& r : e->region()) p.drawImage(r, m_picture, r);
+    ShowPicture(p, e->region(), m_picture);
   }
 
   void resizeEvent(QResizeEvent* e) override
@@ -402,10 +400,7 @@ CWindowFrameDC::CWindowFrameDC(CWnd* pWnd)
   platform::FrameWindow* f = platform::FrameOf(pWnd);
   if (!f) return;
   m_hWnd = pWnd->m_hWnd;
-  if (f->m_picture.size() != f->size()) {
-    f->m_picture = QImage(f->size(), QImage::Format_RGB32);
-    f->m_picture.fill(platform::ToQColor(GetSysColor(COLOR_3DFACE)));
-  }
+  platform::FitPicture(&f->m_picture, f->size(), f->devicePixelRatioF(), platform::ToQColor(GetSysColor(COLOR_3DFACE)));
   AttachImage(&f->m_picture);
 }
 

@@ -25,8 +25,9 @@ struct WndSurface
   QRegion erase;      // invalidated with erasing
   QRegion flushOnly;  // drawn by a client DC: only to be shown
 
-  // Makes the picture the widget's size; a new or resized picture is all dirty.
-  void Fit(const QSize& size, COLORREF background);
+  // Makes the picture the widget's size at the widget's device pixel ratio; a new or resized picture is
+  // all dirty.
+  void Fit(const QSize& size, double ratio, COLORREF background);
 };
 
 class WndAccess

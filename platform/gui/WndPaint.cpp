@@ -6,6 +6,7 @@
 
 #include "platform/gui/ClientDC.h"
 #include "platform/gui/DC.h"
+#include "platform/gui/Picture.h"
 #include "platform/gui/QtBridge.h"
 #include "platform/gui/WndInternal.h"
 
@@ -20,7 +21,7 @@ void PaintWindow(CWnd* wnd, QWidget* widget, QPaintEvent* e)
   const std::shared_ptr<platform::WndSurface> keep = WndAccess::SharedSurface(wnd);
   platform::WndSurface* s = keep.get();
   if (!s) return;
-  s->Fit(widget->size(), wnd->GetBackgroundColor());
+  s->Fit(widget->size(), widget->devicePixelRatioF(), wnd->GetBackgroundColor());
   const QRegion region = e->region();
   // What Qt asks for beyond our own invalidations (exposure, resizing) is painted too.
   const QRegion fresh = region - s->flushOnly;
@@ -39,25 +40,17 @@ void PaintWindow(CWnd* wnd, QWidget* widget, QPaintEvent* e)
   }
   if (!IsWindow(h)) return;
   QPainter p(widget);
-  for (const QRect& r : region) p.drawImage(r, s->image, r);
+  platform::ShowPicture(p, region, s->image);
 }
 
 }  // namespace platform::detail
 
 namespace platform {
 
-void WndSurface::Fit(const QSize& size, COLORREF background)
+void WndSurface::Fit(const QSize& size, double ratio, COLORREF background)
 {
-  if (image.size() == size || ImageHasPainter(&image)) return;
-  QImage fresh(size, QImage::Format_RGB32);
-  if (!fresh.isNull()) {
-    fresh.fill(ToQColor(background == CLR_NONE ? RGB(255, 255, 255) : background));
-    if (!image.isNull()) {
-      QPainter p(&fresh);
-      p.drawImage(0, 0, image);
-    }
-  }
-  image = fresh;
+  if (ImageHasPainter(&image)) return;
+  if (!FitPicture(&image, size, ratio, ToQColor(background == CLR_NONE ? RGB(255, 255, 255) : background))) return;
   dirty = QRegion(QRect(QPoint(0, 0), size));
   erase = dirty;
 }
@@ -91,6 +84,11 @@ BOOL CWnd::ShowWindow(int nCmdShow)
   if (show != wasVisible) {
     WndAccess::Deliver(this, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
     if (!IsWindow(self) || !m_pWidget) return wasVisible;
+  }
+  // A popup shown without activation (tips, notices) leaves the active window and the focus alone.
+  if (m_pWidget->isWindow() && (m_style & WS_POPUP) && !(m_style & WS_CAPTION) && show) {
+    const bool quiet = nCmdShow == SW_SHOWNA || nCmdShow == SW_SHOWNOACTIVATE || nCmdShow == SW_SHOWMINNOACTIVE;
+    m_pWidget->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
   }
   switch (nCmdShow) {
     case SW_HIDE: m_pWidget->hide(); break;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
@@ -513,9 +514,14 @@ TEST_F(MainFrameTest, RendersOffscreen)
   f.RecalcLayout();
   hubtest::Drain();
   const QImage image = f.GetWidget()->grab().toImage();
-  EXPECT_EQ(image.width(), 1100);
+  // At the screen's device pixel ratio (ctest renders it at 1 and at 2), kept under the build folder.
+  const double ratio = f.GetWidget()->devicePixelRatioF();
+  EXPECT_EQ(image.width(), (int)(1100 * ratio));
   const char* path = std::getenv("MAINFRAME_PNG");
   if (path) image.save(path);
+  const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../test-png");
+  QDir().mkpath(folder);
+  image.save(folder + QStringLiteral("/MainFrame_ratio%1.png").arg(ratio));
   ASSERT_NE(f.GetCaption(), nullptr);
   EXPECT_TRUE(f.GetCaption()->IsTitleDrawn());
 }

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
@@ -759,14 +760,19 @@ TEST_F(DlgLogInTest, RendersWithTheTextsInsideTheirControls)
   Drain();
   const QImage image = widget->grab().toImage();
   ASSERT_FALSE(image.isNull());
-  EXPECT_EQ(image.width(), 480);
+  // At the screen's device pixel ratio (ctest renders it at 1 and at 2), kept under the build folder.
+  const double ratio = widget->devicePixelRatioF();
+  EXPECT_EQ(image.width(), (int)(480 * ratio));
   if (snapshots) image.save(QString::fromUtf8(snapshots) + "/DlgLogIn.png");
+  const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../test-png");
+  QDir().mkpath(folder);
+  image.save(folder + QStringLiteral("/DlgLogIn_ratio%1.png").arg(ratio));
 
   // Header: deep blue; body: light.
-  const QColor header = image.pixelColor(10, 10);
+  const QColor header = image.pixelColor((int)(10 * ratio), (int)(10 * ratio));
   EXPECT_LT(header.red(), 60);
   EXPECT_GT(header.blue(), 90);
-  const QColor body = image.pixelColor(20, 200);
+  const QColor body = image.pixelColor((int)(20 * ratio), (int)(200 * ratio));
   EXPECT_GT(body.lightness(), 200);
 
   // No text is cut: every label, check box and button is wide enough for its text.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/platform/gui/Canvas.h"
+
 #include <QImage>
 
 #include <ostream>
@@ -14,57 +16,8 @@ inline void PrintTo(const CRect& r, std::ostream* os)
   *os << "(" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")";
 }
 
-namespace {
-
-constexpr QRgb kWhite = 0xFFFFFF;
-
-// A white picture with a DC drawing into it.
-struct Canvas
-{
-  QImage image;
-  CDC dc;
-  explicit Canvas(int w = 40, int h = 30) : image(w, h, QImage::Format_RGB32)
-  {
-    image.fill(Qt::white);
-    dc.AttachImage(&image);
-  }
-  QRgb At(int x, int y) const { return image.pixel(x, y) & 0xFFFFFF; }
-  // The picture as rows of '.' (white) and '#' (anything else), for a small area.
-  std::string Rows(int x0, int y0, int w, int h) const
-  {
-    std::string s;
-    for (int y = y0; y < y0 + h; ++y) {
-      for (int x = x0; x < x0 + w; ++x) s += At(x, y) == kWhite ? '.' : '#';
-      s += '\n';
-    }
-    return s;
-  }
-  bool AnyDark(const CRect& r) const
-  {
-    for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x)
-        if (qGray(image.pixel(x, y)) < 128) return true;
-    return false;
-  }
-  // Pixels not white, as a bounding rectangle (empty when none).
-  CRect InkBounds() const
-  {
-    CRect r(INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN);
-    bool any = false;
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x)
-        if (At(x, y) != kWhite) {
-          any = true;
-          r.left = std::min<LONG>(r.left, x);
-          r.top = std::min<LONG>(r.top, y);
-          r.right = std::max<LONG>(r.right, x + 1);
-          r.bottom = std::max<LONG>(r.bottom, y + 1);
-        }
-    return any ? r : CRect();
-  }
-};
-
-}  // namespace
+using guitest::Canvas;
+using guitest::kWhite;
 
 TEST(DCTest, ColoursAreBgrAndFillSolidRectCoversExactlyItsRectangle)
 {
@@ -355,4 +308,78 @@ TEST(DCTest, LineDdaVisitsEveryPointButTheLast)
           (LPARAM)&points);
   ASSERT_EQ(points.size(), 3u);
   EXPECT_EQ(points.back().x, 2);
+}
+
+TEST(DCTest, PolyPolygonFillsItsPolygonsAsOneAreaWithHoles)
+{
+  // A square with a square inside: under ALTERNATE the inner one is a hole whatever its direction;
+  // under WINDING only when it runs the other way.
+  const POINT outerCw[] = {{2, 2}, {18, 2}, {18, 18}, {2, 18}};
+  const POINT innerCw[] = {{7, 7}, {13, 7}, {13, 13}, {7, 13}};
+  const POINT innerCcw[] = {{7, 7}, {7, 13}, {13, 13}, {13, 7}};
+  struct Case
+  {
+    const char* name;
+    int mode;
+    const POINT* inner;
+    bool hole;
+  };
+  const std::vector<Case> cases = {
+      {"alternate", ALTERNATE, innerCw, true},
+      {"winding, same direction", WINDING, innerCw, false},
+      {"winding, opposite direction", WINDING, innerCcw, true},
+  };
+  for (const Case& k : cases) {
+    Canvas c(24, 24);
+    std::vector<POINT> points(outerCw, outerCw + 4);
+    points.insert(points.end(), k.inner, k.inner + 4);
+    const INT counts[] = {4, 4};
+    c.dc.SelectStockObject(NULL_PEN);
+    c.dc.SelectStockObject(BLACK_BRUSH);
+    c.dc.SetPolyFillMode(k.mode);
+    ASSERT_TRUE(c.dc.PolyPolygon(points.data(), counts, 2)) << k.name;
+    EXPECT_EQ(c.At(4, 4), 0x000000u) << k.name;
+    EXPECT_EQ(c.At(10, 10) == kWhite, k.hole) << k.name;
+  }
+  // Both outlines are drawn with the pen.
+  Canvas o(24, 24);
+  const POINT two[] = {outerCw[0], outerCw[1], outerCw[2], outerCw[3], innerCw[0], innerCw[1], innerCw[2], innerCw[3]};
+  const INT counts[] = {4, 4};
+  o.dc.SelectStockObject(NULL_BRUSH);
+  o.dc.PolyPolygon(two, counts, 2);
+  EXPECT_EQ(o.At(10, 7), 0x000000u);
+  EXPECT_EQ(o.At(10, 2), 0x000000u);
+  EXPECT_EQ(o.At(10, 10), kWhite);
+  // Bad counts draw nothing.
+  const INT bad[] = {4, 1};
+  EXPECT_FALSE(o.dc.PolyPolygon(two, bad, 2));
+}
+
+TEST(DCTest, AnisotropicMappingScalesCoordinatesAndDrawing)
+{
+  Canvas c(100, 60);
+  EXPECT_EQ(c.dc.SetMapMode(MM_ANISOTROPIC), MM_TEXT);
+  c.dc.SetWindowExt(50, 30);
+  c.dc.SetViewportExt(100, 60);
+  c.dc.SetWindowOrg(-5, 0);
+  POINT p = {10, 10};
+  c.dc.LPtoDP(&p);
+  EXPECT_EQ(p.x, 30);
+  EXPECT_EQ(p.y, 20);
+  c.dc.DPtoLP(&p);
+  EXPECT_EQ(p.x, 10);
+  c.dc.FillSolidRect(0, 0, 5, 5, RGB(0, 0, 0));
+  EXPECT_EQ(c.InkBounds(), CRect(10, 0, 20, 10));
+  CRect box;
+  c.dc.GetClipBox(&box);
+  EXPECT_EQ(box, CRect(-5, 0, 45, 30));
+  // Isotropic mapping keeps units square: the viewport extent shrinks on the axis that scales more.
+  EXPECT_EQ(c.dc.SetMapMode(MM_ISOTROPIC), MM_ANISOTROPIC);
+  c.dc.SetWindowExt(100, 100);
+  c.dc.SetViewportExt(200, 50);
+  EXPECT_EQ(c.dc.GetViewportExt(), CSize(50, 50));
+  // Other modes are refused; MM_TEXT drops the extents.
+  EXPECT_EQ(c.dc.SetMapMode(3), 0);
+  c.dc.SetMapMode(MM_TEXT);
+  EXPECT_EQ(c.dc.GetWindowExt(), CSize(1, 1));
 }

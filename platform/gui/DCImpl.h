@@ -1,0 +1,219 @@
+#pragma once
+// Internal to the GUI layer (includes Qt): the state behind CDC, shared by the files that implement it:
+// DC.cpp (targets, objects, attributes, mapping, clipping, lines and shapes), DCText.cpp (text),
+// DCBlt.cpp (block transfers, alpha blending, gradients), FrameControl.cpp (DrawFrameControl) and
+// Printing.cpp (printer DCs).
+//
+// Coordinates: GDI "device" coordinates are logical pixels of the target (a window picture at device
+// pixel ratio 2 still has the window's logical size as its device size); the painter's own scaling by
+// the picture's ratio is Qt's business. The mapping mode turns the DC's logical coordinates into those
+// device coordinates.
+
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+#include <QTransform>
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "platform/gui/DC.h"
+#include "platform/gui/QtBridge.h"
+
+class QPaintDevice;
+
+namespace platform {
+
+class PrintJob;
+
+// One painter per target, shared by every DC drawing into it at the same time.
+struct SharedPainter
+{
+  QPainter painter;
+  int users = 0;
+  const void* owner = nullptr;        // the DC whose clip and mapping are applied
+  const ResolvedFont* font = nullptr;  // the font last given to the painter (nullptr: unknown)
+};
+
+}  // namespace platform
+
+struct DcState
+{
+  LOGPEN pen;
+  CPen* penObj = nullptr;
+  LOGBRUSH brush;
+  std::shared_ptr<QImage> pattern;
+  CBrush* brushObj = nullptr;
+  LOGFONT font;
+  CFont* fontObj = nullptr;
+  // The font resolved when it was selected, for the thread and font generation noted beside it.
+  const platform::ResolvedFont* resolved = nullptr;
+  const void* resolvedCache = nullptr;
+  unsigned resolvedGeneration = 0;
+  CBitmap* bitmapObj = nullptr;
+  std::shared_ptr<QImage> bitmapImage;
+  COLORREF textColor = RGB(0, 0, 0);
+  COLORREF bkColor = RGB(255, 255, 255);
+  int bkMode = OPAQUE;
+  int rop2 = R2_COPYPEN;
+  UINT textAlign = TA_LEFT | TA_TOP;
+  int polyFillMode = ALTERNATE;
+  int stretchMode = BLACKONWHITE;
+  QPoint pos;
+  int mapMode = MM_TEXT;
+  QPoint viewportOrg;
+  QPoint windowOrg;
+  QSize viewportExt{1, 1};
+  QSize windowExt{1, 1};
+  bool clipped = false;
+  QRegion clip;  // device coordinates, when clipped
+};
+
+struct CDC::Impl
+{
+  enum class Kind { None, Picture, Memory, Printer, Screen };
+
+  Kind kind = Kind::None;
+  QPaintDevice* device = nullptr;  // what the painter draws on
+  QImage* image = nullptr;         // the same device when it is a picture
+  double ratio = 1.0;              // device pixels per GDI device unit of a picture (its device pixel ratio)
+  std::unique_ptr<CBitmap> initialBitmap;  // the 1x1 picture of a memory DC before a bitmap is selected
+  std::shared_ptr<platform::PrintJob> printJob;
+  QImage screenGrab;  // a screen DC's picture, taken when it is first read
+  bool screenGrabbed = false;
+  std::optional<QRegion> baseClip;
+  platform::SharedPainter* shared = nullptr;
+  bool stateDirty = true;
+  bool clipBoxDirty = true;
+  QRect clipBox;  // bounding rectangle of EffectiveClip, device coordinates
+  DcState st;
+  std::vector<DcState> saved;
+
+  ~Impl();
+
+  // Mapping -----------------------------------------------------------------------------------------
+  bool Scaled() const
+  {
+    return st.mapMode != MM_TEXT && (st.viewportExt != st.windowExt);
+  }
+  // Logical to device translation when the mapping does not scale.
+  QPoint Offset() const { return st.viewportOrg - st.windowOrg; }
+  QTransform Xform() const;
+  QPoint ToDevice(QPoint p) const;
+  QPoint ToLogical(QPoint p) const;
+  QRect ToDevice(const QRect& r) const;
+
+  // The device area: a picture's logical size, a printer's page.
+  QRect DeviceBounds() const;
+  // The region drawing is limited to, in device coordinates.
+  QRegion EffectiveClip() const;
+  const QRect& ClipBox();
+  // True when the device rectangle can show anything (a cheap test against the clip's bounds).
+  bool MayShow(const QRect& deviceRect) { return ClipBox().intersects(deviceRect); }
+
+  // One GDI device pixel is one pixel of the picture: strokes can use Qt's cosmetic one-pixel pens.
+  bool PixelExact() const { return ratio == 1.0 && !Scaled() && kind != Kind::Printer; }
+
+  // Painter ----------------------------------------------------------------------------------------
+  QPainter* Painter();
+  void Release();
+  void SetTarget(QPaintDevice* target, QImage* picture);
+  void ApplyFont(QPainter& p, const platform::ResolvedFont& rf);
+  // After a painter restore() the painter's font is no longer known.
+  void ForgetFont()
+  {
+    if (shared) shared->font = nullptr;
+  }
+
+  // A picture to read from: the picture target, or a screen DC's screen (grabbed on first use).
+  const QImage* SourceImage();
+
+  // Pens and brushes -------------------------------------------------------------------------------
+  bool MakePen(QPen* out, bool* styled) const;
+  bool ThinPen() const { return st.pen.lopnWidth.x <= 1; }
+  bool HasBrush() const
+  {
+    return st.brush.lbStyle != BS_NULL && !(st.brush.lbStyle == BS_PATTERN && !st.pattern);
+  }
+  QBrush MakeBrush() const;
+  bool PrepareRop(QPainter& p, std::optional<QColor>* colorOverride);
+
+  // Strokes a path-like operation with the pen (gaps of styled pens filled in OPAQUE mode). Thin pens
+  // off the pixel-exact path are one logical unit wide, drawn half a unit down and right, so that they
+  // cover the same pixels as a one-pixel line does.
+  template <class Draw>
+  void Stroke(Draw draw)
+  {
+    QPainter* p = Painter();
+    if (!p) return;
+    QPen pen;
+    bool styled = false;
+    if (!MakePen(&pen, &styled)) return;
+    std::optional<QColor> color;
+    if (!PrepareRop(*p, &color)) return;
+    if (color) pen.setColor(*color);
+    p->setBrush(Qt::NoBrush);
+    const bool shift = !PixelExact() && ThinPen();
+    if (shift) p->translate(0.5, 0.5);
+    if (styled && st.bkMode == OPAQUE && st.rop2 == R2_COPYPEN) {
+      QPen gap = pen;
+      gap.setColor(platform::ToQColor(st.bkColor));
+      gap.setStyle(Qt::SolidLine);
+      p->setPen(gap);
+      draw(*p);
+    }
+    p->setPen(pen);
+    draw(*p);
+    if (shift) p->translate(-0.5, -0.5);
+  }
+
+  // Fills a shape interior with the brush under ROP2 (hatch backgrounds in OPAQUE mode).
+  template <class Draw>
+  void FillInterior(Draw draw)
+  {
+    if (!HasBrush()) return;
+    QPainter* p = Painter();
+    if (!p) return;
+    std::optional<QColor> color;
+    if (!PrepareRop(*p, &color)) return;
+    p->setPen(Qt::NoPen);
+    if (st.brush.lbStyle == BS_HATCHED && st.bkMode == OPAQUE && !color) {
+      p->setBrush(platform::ToQColor(st.bkColor));
+      draw(*p);
+    }
+    p->setBrush(color ? QBrush(*color) : MakeBrush());
+    draw(*p);
+  }
+
+  // A plain fill in logical coordinates that ignores ROP2.
+  void Fill(const QRect& r, const QBrush& brush)
+  {
+    if (r.isEmpty()) return;
+    QPainter* p = Painter();
+    if (!p) return;
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p->fillRect(r, brush);
+  }
+
+  // The selected font, resolved for this thread.
+  const platform::ResolvedFont& Font();
+};
+
+namespace platform {
+
+QRect Normalised(int l, int t, int r, int b);
+Qt::BrushStyle HatchStyle(UINT_PTR hatch);
+
+// Printer DCs (Printing.cpp): whether the job's document is open for drawing, its page in device pixels,
+// and ending it (abort: the output is discarded).
+bool PrintJobPainting(const PrintJob* job);
+QRect PrintJobPageRect(const PrintJob* job);
+void EndPrintJob(PrintJob* job, bool completed);
+int PrinterDeviceCaps(const PrintJob* job, int nIndex);
+// The screen's rectangle in GDI device units (its logical pixels) and its picture at its own ratio.
+QRect ScreenRect();
+QImage GrabScreen();
+
+}  // namespace platform
