@@ -25,6 +25,39 @@ std::array<Builtin, kBuiltinSlots> MakeBuiltins()
   set(8034, &CFormularComputeParent::FuncEMA);
   set(8053, &CFormularComputeParent::FuncEXPMA);
   set(8046, &CFormularComputeParent::FuncSMA);
+  // Per-bar functions.
+  set(8001, &CFormularComputeParent::FuncMAX);
+  set(8002, &CFormularComputeParent::FuncABS);
+  set(8003, &CFormularComputeParent::FuncEXP);
+  set(8004, &CFormularComputeParent::FuncMIN);
+  set(8005, &CFormularComputeParent::FuncMOD);
+  set(8006, &CFormularComputeParent::FuncREVERSE);
+  set(8007, &CFormularComputeParent::FuncIF);
+  set(8008, &CFormularComputeParent::FuncLN);
+  set(8009, &CFormularComputeParent::FuncNOT);
+  set(8010, &CFormularComputeParent::FuncSGN);
+  set(8011, &CFormularComputeParent::FuncLOG);
+  set(8012, &CFormularComputeParent::FuncPOW);
+  set(8013, &CFormularComputeParent::FuncSQRT);
+  set(8052, &CFormularComputeParent::FuncFINANCE);
+  // Reference, extreme, sum and count.
+  set(8039, &CFormularComputeParent::FuncREF);
+  set(8035, &CFormularComputeParent::FuncHHV);
+  set(8036, &CFormularComputeParent::FuncLLV);
+  set(8043, &CFormularComputeParent::FuncSUM);
+  set(8031, &CFormularComputeParent::FuncCOUNT);
+  set(8047, &CFormularComputeParent::FuncSUMBARS);
+  set(8032, &CFormularComputeParent::FuncCROSS);
+  // Dispersion statistics.
+  set(8030, &CFormularComputeParent::FuncAVEDEV);
+  set(8033, &CFormularComputeParent::FuncDEVSQ);
+  set(8041, &CFormularComputeParent::FuncSTD);
+  set(8042, &CFormularComputeParent::FuncSTDP);
+  set(8045, &CFormularComputeParent::FuncVAR);
+  set(8044, &CFormularComputeParent::FuncVARP);
+  // Parabolic stop and reverse.
+  set(8037, &CFormularComputeParent::FuncSAR);
+  set(8038, &CFormularComputeParent::FuncSARTURN);
   return t;
 }
 

@@ -25,6 +25,7 @@
 #include "ioview/formula/TokenStack.h"
 #include "platform/core/String.h"
 
+class CFinanceData;
 class CFormularContent;
 class CKLine;
 struct T_ExtFuncFrame;
@@ -151,6 +152,43 @@ public:
   int FuncEXPMA(const ARRAY_BE* args, ARRAY_BE& result);
   int FuncSMA(const ARRAY_BE* args, ARRAY_BE& result);
 
+  // ---- Handlers: per-bar functions ----
+  int FuncMAX(const ARRAY_BE* args, ARRAY_BE& result);
+  int FuncMIN(const ARRAY_BE* args, ARRAY_BE& result);
+  int FuncMOD(const ARRAY_BE* args, ARRAY_BE& result);
+  int FuncREVERSE(const ARRAY_BE* args, ARRAY_BE& result);
+  int FuncIF(const ARRAY_BE* args, ARRAY_BE& result);
+  int FuncABS(const ARRAY_BE* args, ARRAY_BE& result);
+  int FuncLN(const ARRAY_BE* args, ARRAY_BE& result);
+  int FuncNOT(const ARRAY_BE* args, ARRAY_BE& result);
+  int FuncSGN(const ARRAY_BE* args, ARRAY_BE& result);
+  int FuncEXP(const ARRAY_BE* args, ARRAY_BE& result);
+  int FuncLOG(const ARRAY_BE* args, ARRAY_BE& result);
+  int FuncSQRT(const ARRAY_BE* args, ARRAY_BE& result);
+  int FuncPOW(const ARRAY_BE* args, ARRAY_BE& result);
+  int FuncFINANCE(const ARRAY_BE* args, ARRAY_BE& result);
+
+  // ---- Handlers: reference, extreme, sum and count ----
+  int FuncREF(const ARRAY_BE* args, ARRAY_BE& result);
+  int FuncHHV(const ARRAY_BE* args, ARRAY_BE& result);
+  int FuncLLV(const ARRAY_BE* args, ARRAY_BE& result);
+  int FuncSUM(const ARRAY_BE* args, ARRAY_BE& result);
+  int FuncCOUNT(const ARRAY_BE* args, ARRAY_BE& result);
+  int FuncSUMBARS(const ARRAY_BE* args, ARRAY_BE& result);
+  int FuncCROSS(const ARRAY_BE* args, ARRAY_BE& result);
+
+  // ---- Handlers: dispersion statistics ----
+  int FuncAVEDEV(const ARRAY_BE* args, ARRAY_BE& result);
+  int FuncDEVSQ(const ARRAY_BE* args, ARRAY_BE& result);
+  int FuncSTD(const ARRAY_BE* args, ARRAY_BE& result);
+  int FuncSTDP(const ARRAY_BE* args, ARRAY_BE& result);
+  int FuncVAR(const ARRAY_BE* args, ARRAY_BE& result);
+  int FuncVARP(const ARRAY_BE* args, ARRAY_BE& result);
+
+  // ---- Handlers: parabolic stop and reverse ----
+  int FuncSAR(const ARRAY_BE* args, ARRAY_BE& result);
+  int FuncSARTURN(const ARRAY_BE* args, ARRAY_BE& result);
+
   // A built-in whose computation is not part of this build: all bars valid, zeros.
   int FuncNotBuilt(const ARRAY_BE* args, ARRAY_BE& result);
 
@@ -167,6 +205,8 @@ public:
   // supplies them yet; without them those names give an empty series.
   std::unique_ptr<T_FormulaBar[]> indexBars;
   T_MerchNodeUserData* viewContext = nullptr;
+  // The financial figures "finance" reads (not owned); null reads the process-wide record.
+  const CFinanceData* financeData = nullptr;
   int periodCode = -1;
   int fromOpen = 1;
   int period = -1;
