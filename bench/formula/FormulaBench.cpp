@@ -1,6 +1,7 @@
 // The formula engine beside hand-written loops ("floors") doing the same arithmetic: windows summed afresh
-// in single precision, ema state in double. Each indicator runs over 100,000 bars, once with the compile
-// included (the store of kept programs emptied first) and repeated with the program kept. Then a
+// in single precision, ema state in double. Each indicator (MA, EMA, MACD, KDJ, RSI) runs over 100,000
+// bars, once with the compile included (the store of kept programs emptied first) and repeated with the
+// program kept. Then a
 // screening-shaped run: one ten-statement condition over 5,000 merchandise of 1,000 bars each, on one
 // thread and on all cores, the program compiled once and shared.
 //
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -114,6 +116,95 @@ void FloorMACD(const CArray<CKLine>& k, Lines& out)
     out[2][i] = (float)((double)(float)((double)dif[i] - (double)out[1][i]) * 2.0);
 }
 
+// sma as the engine computes it: the first valid bar as it is, then (M X + (N - M) previous) / N in double
+// from the stored previous value. Bars before b are left as they are.
+void FloorSMA(const std::vector<float>& x, size_t b, int n, int m, std::vector<float>& out)
+{
+  out.resize(x.size(), FLT_MAX);
+  if (b >= x.size()) return;
+  out[b] = x[b];
+  for (size_t i = b + 1; i < x.size(); ++i)
+    out[i] = (float)(((double)m * (double)x[i] + (double)(n - m) * (double)out[i - 1]) / (double)n);
+}
+
+// The highest (or lowest) of the last n values of a K-line field, the window cut at bar 0.
+template <class Field>
+void FloorExtreme(const CArray<CKLine>& k, Field field, int n, bool highest, std::vector<float>& out)
+{
+  const int count = (int)k.GetSize();
+  out.resize((size_t)count);
+  for (int i = 0; i < count; ++i) {
+    float best = field(k[std::max(i - n + 1, 0)]);
+    for (int j = std::max(i - n + 1, 0) + 1; j <= i; ++j) {
+      const float v = field(k[j]);
+      if (highest ? v > best : v < best) best = v;
+    }
+    out[(size_t)i] = best;
+  }
+}
+
+// num / den from bar b on with the zero-divisor rule of "/"; returns the first valid bar of the quotient.
+size_t FloorDivide(const std::vector<float>& num, const std::vector<float>& den, size_t b, std::vector<float>& out)
+{
+  out.assign(num.size(), FLT_MAX);
+  for (size_t i = b; i < num.size(); ++i) {
+    if (den[i] != 0.0f && den[i] == den[i])
+      out[i] = (float)((double)num[i] / (double)den[i]);
+    else if (i == b)
+      out[i] = FLT_MAX, ++b;  // a leading zero divisor: the bar leaves the valid range
+    else
+      out[i] = out[i - 1];
+  }
+  return b;
+}
+
+// Lines: k, d, j, then rsv, llv(l,9), hhv(h,9), c - llv and hhv - llv as scratch.
+void FloorKDJ(const CArray<CKLine>& k, Lines& out)
+{
+  out.resize(8);
+  const size_t n = (size_t)k.GetSize();
+  std::vector<float>&llv = out[4], &hhv = out[5], &num = out[6], &den = out[7];
+  FloorExtreme(k, [](const CKLine& b) { return b.m_fPriceLow; }, 9, false, llv);
+  FloorExtreme(k, [](const CKLine& b) { return b.m_fPriceHigh; }, 9, true, hhv);
+  num.resize(n);
+  den.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    num[i] = (float)((double)k[(int)i].m_fPriceClose - (double)llv[i]);
+    den[i] = (float)((double)hhv[i] - (double)llv[i]);
+  }
+  std::vector<float>& rsv = out[3];
+  const size_t b = FloorDivide(num, den, 0, rsv);
+  for (size_t i = b; i < n; ++i) rsv[i] = (float)((double)rsv[i] * 100.0);
+  out[0].assign(n, FLT_MAX);
+  out[1].assign(n, FLT_MAX);
+  FloorSMA(rsv, b, 3, 1, out[0]);
+  FloorSMA(out[0], b, 3, 1, out[1]);
+  out[2].assign(n, FLT_MAX);
+  for (size_t i = b; i < n; ++i)
+    out[2][i] = (float)((double)(float)(3.0 * (double)out[0][i]) - (double)(float)(2.0 * (double)out[1][i]));
+}
+
+// Lines: rsi, then the gains, the moves, and their two averages as scratch.
+void FloorRSI(const CArray<CKLine>& k, Lines& out)
+{
+  out.resize(5);
+  const size_t n = (size_t)k.GetSize();
+  std::vector<float>&up = out[1], &move = out[2], &avgUp = out[3], &avgMove = out[4];
+  up.assign(n, FLT_MAX);
+  move.assign(n, FLT_MAX);
+  for (size_t i = 1; i < n; ++i) {
+    const float d = (float)((double)k[(int)i].m_fPriceClose - (double)k[(int)i - 1].m_fPriceClose);
+    up[i] = 0.0f >= d ? 0.0f : d;
+    move[i] = std::fabs(d);
+  }
+  avgUp.assign(n, FLT_MAX);
+  avgMove.assign(n, FLT_MAX);
+  FloorSMA(up, 1, 6, 1, avgUp);
+  FloorSMA(move, 1, 6, 1, avgMove);
+  const size_t b = FloorDivide(avgUp, avgMove, 1, out[0]);
+  for (size_t i = b; i < n; ++i) out[0][i] = (float)((double)out[0][i] * 100.0);
+}
+
 // The screening condition's floor: the ten statements, the averages first, then one pass for the rest.
 // Lines: the output, then ma5, ma20, e12, e26, sma(c,9,3).
 void FloorCondition(const CArray<CKLine>& k, Lines& out)
@@ -148,6 +239,9 @@ void FloorCondition(const CArray<CKLine>& k, Lines& out)
 const wchar_t kMAs[] = L"ma5:ma(c,5);ma20:ma(c,20);ma60:ma(c,60);";
 const wchar_t kEma[] = L"ema(c,12)";
 const wchar_t kMACD[] = L"dif:ema(c,12)-ema(c,26);dea:ema(dif,9);macd:(dif-dea)*2;";
+const wchar_t kKDJ[] =
+    L"rsv:=(c-llv(l,9))/(hhv(h,9)-llv(l,9))*100;k:sma(rsv,3,1);d:sma(k,3,1);j:3*k-2*d;";
+const wchar_t kRSI[] = L"lc:=ref(c,1);rsi:sma(max(c-lc,0),6,1)/sma(abs(c-lc),6,1)*100;";
 const wchar_t kCondition[] =
     L"ma5:=ma(c,5);ma20:=ma(c,20);e12:=ema(c,12);e26:=ema(c,26);dif:=e12-e26;s9:=sma(c,9,3);ratio:=c/s9;"
     L"bias:=(c-ma20)*100/ma20;up:=ma5>ma20 and dif>0;up and ratio>1 and bias<10;";
@@ -180,7 +274,8 @@ struct Indicator
   const wchar_t* text;
   void (*floor)(const CArray<CKLine>&, Lines&);
 };
-const Indicator kIndicators[] = {{"MA", kMAs, FloorMAs}, {"EMA", kEma, FloorEma12}, {"MACD", kMACD, FloorMACD}};
+const Indicator kIndicators[] = {{"MA", kMAs, FloorMAs},    {"EMA", kEma, FloorEma12}, {"MACD", kMACD, FloorMACD},
+                                 {"KDJ", kKDJ, FloorKDJ}, {"RSI", kRSI, FloorRSI}};
 
 const CArray<CKLine>& LongSeries()
 {
