@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "ioview/formula/FormulaExtFunctions.h"
 #include "ioview/formula/FormularComputeParent.h"
 
 using namespace formula;
@@ -58,12 +59,52 @@ std::array<Builtin, kBuiltinSlots> MakeBuiltins()
   // Parabolic stop and reverse.
   set(8037, &CFormularComputeParent::FuncSAR);
   set(8038, &CFormularComputeParent::FuncSARTURN);
+  // Extremes over the whole valid range.
+  set(8054, &CFormularComputeParent::FuncHHAV);
+  set(8055, &CFormularComputeParent::FuncLLAV);
   return t;
 }
 
 std::array<Ext, kExtSlots> MakeExtFunctions()
 {
   std::array<Ext, kExtSlots> t{};  // null: the name computes nothing
+  const auto set = [&](int index, Ext h) { t[(size_t)index] = h; };
+  set(3, &ExtBackSet);
+  set(4, &ExtBarsCount);
+  set(5, &ExtBarsLast);
+  set(6, &ExtBarsSince);
+  set(7, &ExtDma);
+  set(8, &ExtHhvBars);
+  set(9, &ExtLlvBars);
+  set(15, &ExtForcast);
+  set(16, &ExtSlope);
+  set(17, &ExtUpward);
+  set(18, &ExtDownward);
+  set(19, &ExtSlowUpCross);
+  set(20, &ExtSlowDownCross);
+  set(24, &ExtSelfAdd);
+  set(25, &ExtSin);
+  set(26, &ExtCos);
+  set(27, &ExtTan);
+  set(28, &ExtAsin);
+  set(29, &ExtAcos);
+  set(30, &ExtAtan);
+  set(31, &ExtBackSet2);
+  set(32, &ExtTowerValue);
+  set(33, &ExtIntPart);
+  set(35, &ExtRefLast);
+  set(36, &ExtRefBegin);
+  set(37, &ExtValueAverage);
+  set(56, &ExtPolylineValue);
+  set(57, &ExtPolylineTime);
+  set(58, &ExtBetween);
+  set(59, &ExtCeiling);
+  set(60, &ExtFilter);
+  set(61, &ExtFloor);
+  set(62, &ExtLongCross);
+  set(63, &ExtRange);
+  set(65, &ExtShowH);
+  set(66, &ExtShowL);
   return t;
 }
 

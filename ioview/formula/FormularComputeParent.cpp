@@ -674,10 +674,11 @@ int CFormularComputeParent::EvalExtFunction(T_ExtFuncFrame& frame, int index)
   if (!GetArgCount(kTokExtFirst + index, n)) n = 0;
   n = std::clamp(n, 0, T_ExtFuncFrame::kMaxArgs);
   for (int j = 0; j < n; ++j)
-    if (frame.args[j].b < 0 || frame.args[j].b > frame.args[j].e) return kStatusExtFailed;
+    if (frame.args[j].b < 0 || frame.args[j].b > frame.args[j].e || frame.args[j].e > frame.count - 1)
+      return kStatusExtFailed;
   int status = kStatusOk;
   if (const ExtHandler handler = ExtHandlerOf(index)) {
-    status = (this->*handler)(frame);
+    status = handler(*this, frame);
     if (status == -1) return status;
   }
   // A name that computes nothing leaves the zeroed result over all bars.

@@ -40,8 +40,9 @@ public:
   // is empty: the empty result is pushed), computes bars b..e and returns 0. Operands are read-only:
   // their lines may be the run's shared columns.
   using BuiltinHandler = int (CFormularComputeParent::*)(const ARRAY_BE* args, ARRAY_BE& result);
-  // An extended function: reads frame.args, writes frame.result (see T_ExtFuncFrame).
-  using ExtHandler = int (CFormularComputeParent::*)(T_ExtFuncFrame& frame);
+  // An extended function: reads frame.args, writes frame.result (see T_ExtFuncFrame); the run object
+  // gives the view context and the visible range. Written as free functions (FormulaExtFunctions.h).
+  using ExtHandler = int (*)(const CFormularComputeParent& run, T_ExtFuncFrame& frame);
 
   CFormularComputeParent();
   // Sets the object up for the bars firstBar..lastBar of `bars` (not owned) and the formula text as given.
@@ -191,6 +192,10 @@ public:
 
   // A built-in whose computation is not part of this build: all bars valid, zeros.
   int FuncNotBuilt(const ARRAY_BE* args, ARRAY_BE& result);
+
+  // ---- Handlers: extremes over the whole valid range ----
+  int FuncHHAV(const ARRAY_BE* args, ARRAY_BE& result);
+  int FuncLLAV(const ARRAY_BE* args, ARRAY_BE& result);
 
   // ---- Members the editor and the callers read ----
   CString formulaText;    // the text after SetNew

@@ -270,10 +270,10 @@ TEST(FormulaRun, IndexBarsFeedTheIndexNames)
   EXPECT_EQ(18.0f, compute.GetLineArray(1).line[0]);
 }
 
-TEST(FormulaRun, ExtendedNamesComputeNothingYet)
+TEST(FormulaRun, ExtendedNamesWithoutComputationGiveZeros)
 {
-  // Until their computations exist the extended functions give zeros over all bars; an argument without
-  // a valid bar still stops the run with 800.
+  // Extended names without a computation give zeros over all bars; an argument without a valid bar still
+  // stops the run with 800.
   const CArray<CKLine> bars = Ramp(4);
   for (const wchar_t* text : {L"winner(c)", L"zig(c,5)", L"drawkline(h,o,l,c)", L"sin2(c)", L"winnertype(c,1,2)"}) {
     SCOPED_TRACE(text);

@@ -1,0 +1,60 @@
+#pragma once
+// The extended functions of the formula language that the dispatcher (EvalExtFunction) calls by index,
+// each a CFormularComputeParent::ExtHandler: it reads the frame's arguments and writes the frame's result
+// from its first bar to the run's last bar, setting result.b (the dispatcher sets result.e and turns a b
+// outside the bars into status 800). A function that "writes nothing" leaves the zeroed result as it is.
+//
+// Numeric arguments are read once, at the bar each function names, and truncated toward zero. Arguments
+// are zero outside their valid range (their buffers are zeroed), and every index stays within the bars.
+//
+// Stateless; called on the run's thread.
+
+#include "ioview/formula/FormularComputeParent.h"
+
+namespace formula {
+
+// Bars since events, references to fixed bars.
+int ExtBackSet(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtBackSet2(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtBarsCount(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtBarsLast(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtBarsSince(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtHhvBars(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtLlvBars(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtRefLast(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtRefBegin(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+
+// Tests giving 1 or 0.
+int ExtUpward(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtDownward(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtSlowUpCross(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtSlowDownCross(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtLongCross(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtBetween(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtRange(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtFilter(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+
+// Regression, recursions, arithmetic.
+int ExtForcast(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtSlope(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtDma(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtSelfAdd(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtIntPart(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtCeiling(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtFloor(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtSin(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtCos(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtTan(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtAsin(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtAcos(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtAtan(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+
+// Values over a range.
+int ExtTowerValue(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtValueAverage(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtShowH(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtShowL(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtPolylineValue(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtPolylineTime(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+
+}  // namespace formula
