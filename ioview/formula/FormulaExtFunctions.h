@@ -13,6 +13,12 @@
 
 namespace formula {
 
+// The comparison key of a time on the bars' scale: the day (t / 86400) with byDay, else t itself.
+int64_t TimeKey(int64_t t, bool byDay);
+// Binary search of the time t among the bars by TimeKey: the bar with that key, the later bar when t
+// falls between two (outside set), 0 before the first bar and -1 after the last (outside set both).
+int FindBarByTime(int64_t t, const T_FormulaBar* bars, int count, bool& outside, bool byDay);
+
 // Bars since events, references to fixed bars.
 int ExtBackSet(const CFormularComputeParent& run, T_ExtFuncFrame& f);
 int ExtBackSet2(const CFormularComputeParent& run, T_ExtFuncFrame& f);
@@ -23,6 +29,7 @@ int ExtHhvBars(const CFormularComputeParent& run, T_ExtFuncFrame& f);
 int ExtLlvBars(const CFormularComputeParent& run, T_ExtFuncFrame& f);
 int ExtRefLast(const CFormularComputeParent& run, T_ExtFuncFrame& f);
 int ExtRefBegin(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtValueDay(const CFormularComputeParent& run, T_ExtFuncFrame& f);
 
 // Tests giving 1 or 0.
 int ExtUpward(const CFormularComputeParent& run, T_ExtFuncFrame& f);

@@ -82,6 +82,7 @@ std::array<Ext, kExtSlots> MakeExtFunctions()
   set(18, &ExtDownward);
   set(19, &ExtSlowUpCross);
   set(20, &ExtSlowDownCross);
+  set(23, &ExtValueDay);
   set(24, &ExtSelfAdd);
   set(25, &ExtSin);
   set(26, &ExtCos);

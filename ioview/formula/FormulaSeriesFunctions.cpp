@@ -24,10 +24,6 @@ inline int IntAt(const T_ExtFuncFrame& f, const ARRAY_BE& a, int64_t i)
 {
   return a.line && i >= 0 && i < f.count ? TruncToInt(a.line[i]) : 0;
 }
-inline float ValueAt(const T_ExtFuncFrame& f, const ARRAY_BE& a, int64_t i)
-{
-  return a.line && i >= 0 && i < f.count ? a.line[i] : 0.0f;
-}
 
 // The largest first valid bar of the call's arguments.
 int MaxB(const T_ExtFuncFrame& f)

@@ -34,10 +34,6 @@ const PeriodEntry kPeriods[] = {
     {5, L"日线"},    {6, L"周线"},     {7, L"月线"},    {8, L"年线"},     {15, L"多日线"},
 };
 
-// Period code and period of each chart interval code 0..12.
-const int kIntervalPeriodCode[] = {35, 5, 1, -1, 2, 3, 4, 9, 15, 6, 7, 10, 8};
-const int kIntervalPeriod[] = {0, 5, 1, -1, 2, 3, 4, 8, 9, 6, 7, 10, 11};
-
 std::mutex& NoteLock()
 {
   static std::mutex lock;
@@ -137,20 +133,6 @@ void CFormularComputeParent::SetVisibleRange(int first, int last)
   if (first >= 0 && last >= 0 && last >= first) {
     visibleFirst = first;
     visibleLast = last;
-  }
-}
-
-void CFormularComputeParent::SetViewContext(T_MerchNodeUserData* ctx)
-{
-  viewContext = ctx;
-  periodCode = -1;
-  fromOpen = 1;
-  period = -1;
-  if (!ctx || !ctx->m_pMerchNode) return;
-  const int interval = ctx->m_eTimeIntervalFull;
-  if (interval >= 0 && interval < (int)(sizeof(kIntervalPeriod) / sizeof(kIntervalPeriod[0]))) {
-    periodCode = kIntervalPeriodCode[interval];
-    period = kIntervalPeriod[interval];
   }
 }
 

@@ -97,6 +97,21 @@ public:
   // ---- Cycle codes ----
   static CString GetPeriodName(int code);
   static int GetPeriodIndex(int code);
+  // Day periods (day, week, month, year, n days): 5, 6, 7, 8 and 15.
+  static bool IsDayPeriod(int periodCode);
+
+  // ---- Server time ----
+  // The server's current time in seconds on the bars' scale. The application registers its clock at
+  // start-up; SetViewContext asks it for the minutes since the market opened (fromOpen), which stay 1
+  // without one. Any thread may read the clock; it is registered before runs start.
+  using ServerClock = int64_t (*)();
+  static void SetServerClock(ServerClock clock);
+
+  // ---- Dates in formulas ----
+  // The bar that the date (yyyymm) in frame.args[k] and the time (ddhhmm) in frame.args[k + 1] designate,
+  // read on the bars' own scale; -1 for a date or time out of range. A time between two bars designates
+  // the later one; one outside the bars designates bar 0.
+  int BarIndexFromDateTime(const T_ExtFuncFrame& frame, int k) const;
 
   // ---- For handlers ----
   // Fills out (whose line the caller allocated) from an operand id: its range, kind and text, and the
