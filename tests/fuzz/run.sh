@@ -45,8 +45,13 @@ for f in ClientHeader PackText PackFrame NetTestTable RequestPacker SessionAnswe
 done
 feedhub_sources=("$root"/libs/feedhub/NewsAnswerUnpacker.cpp "$root"/libs/feedhub/NewsHeader.cpp
                  "$root"/libs/feedhub/NewsScramble.cpp "$root"/libs/feedhub/NewsTextTable.cpp)
-# The formula engine: pure computation over the platform core and the K-line record.
-formula_sources=("$root"/ioview/formula/*.cpp "$root"/ioview/formula/library/*.cpp)
+# The formula engine: pure computation over the platform core and the model (it reads the K-line record
+# and a market's sessions).
+model_rest=()
+for f in "$root"/model/*.cpp; do
+  case " ${common_sources[*]} " in *" $f "*) ;; *) model_rest+=("$f") ;; esac
+done
+formula_sources=("$root"/ioview/formula/*.cpp "$root"/ioview/formula/library/*.cpp "${model_rest[@]}")
 
 export out cxx launcher root
 export flags_str="${flags[*]}"
