@@ -19,6 +19,23 @@ int64_t TimeKey(int64_t t, bool byDay);
 // falls between two (outside set), 0 before the first bar and -1 after the last (outside set both).
 int FindBarByTime(int64_t t, const T_FormulaBar* bars, int count, bool& outside, bool byDay);
 
+// The zig-zag family. SelectZigPrice replaces the first argument of zig, peak, peakbars, trough and
+// troughbars (indexes above 20) by the price its value names at its first bar (0 open, 1 high, 2 low,
+// 3 close, out-of-range codes clamped); CalcZigTurningPoints finds the turning points of the first
+// argument for the percentage in the second and sets result.b to the first argument's b.
+void SelectZigPrice(T_ExtFuncFrame& f, int index);
+int CalcZigTurningPoints(T_ExtFuncFrame& f, CArray<ValueFoot>& points);
+int ExtZig(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtZig2(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtPeak(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtPeakBars(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtTrough(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtTroughBars(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtPeak2(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtPeakBars2(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtTrough2(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtTroughBars2(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+
 // Bars since events, references to fixed bars.
 int ExtBackSet(const CFormularComputeParent& run, T_ExtFuncFrame& f);
 int ExtBackSet2(const CFormularComputeParent& run, T_ExtFuncFrame& f);

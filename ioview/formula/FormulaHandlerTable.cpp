@@ -76,6 +76,11 @@ std::array<Ext, kExtSlots> MakeExtFunctions()
   set(7, &ExtDma);
   set(8, &ExtHhvBars);
   set(9, &ExtLlvBars);
+  set(10, &ExtZig2);
+  set(11, &ExtPeak2);
+  set(12, &ExtPeakBars2);
+  set(13, &ExtTrough2);
+  set(14, &ExtTroughBars2);
   set(15, &ExtForcast);
   set(16, &ExtSlope);
   set(17, &ExtUpward);
@@ -96,6 +101,11 @@ std::array<Ext, kExtSlots> MakeExtFunctions()
   set(35, &ExtRefLast);
   set(36, &ExtRefBegin);
   set(37, &ExtValueAverage);
+  set(39, &ExtZig);
+  set(40, &ExtPeak);
+  set(41, &ExtPeakBars);
+  set(42, &ExtTrough);
+  set(43, &ExtTroughBars);
   set(56, &ExtPolylineValue);
   set(57, &ExtPolylineTime);
   set(58, &ExtBetween);

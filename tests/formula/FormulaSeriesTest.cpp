@@ -205,3 +205,38 @@ TEST(FormulaSeries, WholeRangeExtremesAndDispatch)
     EXPECT_EQ(c.status, o.status) << c.text;
   }
 }
+
+TEST(FormulaSeries, ZigZagPeaksAndTroughs)
+{
+  // zig(3,5) over 10, 10.6, 11, 10.4, 9.8, 10.4: points (0, 10) twice, (2, 11), (4, 9.8), (5, 10.4).
+  const std::vector<float> small{10, 10.6f, 11, 10.4f, 9.8f, 10.4f};
+  const float bar3 = (float)(((double)9.8f - 11.0) * 1.0 / 2.0) + 11.0f;
+  ExpectCases({
+      {L"zig(3,5)", small, {10, 10.5f, 11, bar3, 9.8f, 10.4f}},
+      {L"zig2(c,5)", small, {10, 10.5f, 11, bar3, 9.8f, 10.4f}},
+      // A first value of 0 gives one straight line to the last bar.
+      {L"zig2(c,5)", {0, 5, 1, 4}, {0, 4.0f / 3, 8.0f / 3, 4}},
+      // Price codes out of range are clamped: 7 reads the close.
+      {L"zig(7,5)", small, {10, 10.5f, 11, bar3, 9.8f, 10.4f}},
+  });
+  // Opens differ from closes: zig(-1, ...) reads the open.
+  CArray<CKLine> opens = DayBars({1, 1, 1});
+  for (int i = 0; i < 3; ++i) opens[i].m_fPriceOpen = 4;
+  ExpectSameBits({4, 4, 4}, LineOf(L"zig(0-1,5)", opens), "open");
+
+  // Peaks at bars 4 (14) and 9 (16), troughs at 0, 6 and 11; the last bar is 12.
+  const std::vector<float> wave{10, 11, 12, 13, 14, 12, 10, 12, 14, 16, 13, 11, 12};
+  ExpectCases({
+      {L"peakbars2(c,5,1)", wave, {N, N, N, N, N, 1, 2, 3, 4, 0, 1, 2, 3}},
+      {L"peakbars2(c,5,2)", wave, {N, N, N, N, N, N, N, N, N, N, 6, 7, 8}},
+      {L"peak2(c,5,1)", wave, {N, N, N, N, N, 14, 14, 14, 14, 16, 16, 16, 16}},
+      {L"peakbars(3,5,1)", wave, {N, N, N, N, N, 1, 2, 3, 4, 0, 1, 2, 3}},
+      {L"trough2(c,5,1)", wave, {N, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 11, 11}},
+      {L"troughbars2(c,5,1)", wave, {N, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 0, 1}},
+      // M below 1 and too few extremes write nothing.
+      {L"peak2(c,5,0)", {1, 2, 3}, {0, 0, 0}},
+      {L"peak2(c,5,4)", wave, std::vector<float>(13, 0)},
+      // A rise without a turn has no peak before its closing point.
+      {L"peak2(c,50,1)", {1, 1.1f, 1.2f}, {0, 0, 0}},
+  });
+}
