@@ -9,6 +9,8 @@
 //
 // Stateless; called on the run's thread.
 
+#include <string>
+
 #include "ioview/formula/FormularComputeParent.h"
 
 namespace formula {
@@ -35,6 +37,19 @@ int ExtPeak2(const CFormularComputeParent& run, T_ExtFuncFrame& f);
 int ExtPeakBars2(const CFormularComputeParent& run, T_ExtFuncFrame& f);
 int ExtTrough2(const CFormularComputeParent& run, T_ExtFuncFrame& f);
 int ExtTroughBars2(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+
+// Drawings. FormatFixed prints a number with the given decimals in the C locale.
+std::wstring FormatFixed(double value, int decimals);
+int ExtBeeline(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtRadial(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtWirebar(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtDrawLine(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtPolyline(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtStickLine(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtDrawIcon(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtDrawText(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtDrawKLine(const CFormularComputeParent& run, T_ExtFuncFrame& f);
+int ExtDrawKLine2(const CFormularComputeParent& run, T_ExtFuncFrame& f);
 
 // Bars since events, references to fixed bars.
 int ExtBackSet(const CFormularComputeParent& run, T_ExtFuncFrame& f);

@@ -69,6 +69,9 @@ std::array<Ext, kExtSlots> MakeExtFunctions()
 {
   std::array<Ext, kExtSlots> t{};  // null: the name computes nothing
   const auto set = [&](int index, Ext h) { t[(size_t)index] = h; };
+  set(0, &ExtBeeline);
+  set(1, &ExtRadial);
+  set(2, &ExtWirebar);
   set(3, &ExtBackSet);
   set(4, &ExtBarsCount);
   set(5, &ExtBarsLast);
@@ -106,6 +109,11 @@ std::array<Ext, kExtSlots> MakeExtFunctions()
   set(41, &ExtPeakBars);
   set(42, &ExtTrough);
   set(43, &ExtTroughBars);
+  set(46, &ExtDrawIcon);
+  set(47, &ExtDrawLine);
+  set(48, &ExtDrawText);
+  set(53, &ExtPolyline);
+  set(54, &ExtStickLine);
   set(56, &ExtPolylineValue);
   set(57, &ExtPolylineTime);
   set(58, &ExtBetween);
@@ -116,6 +124,8 @@ std::array<Ext, kExtSlots> MakeExtFunctions()
   set(63, &ExtRange);
   set(65, &ExtShowH);
   set(66, &ExtShowL);
+  set(101, &ExtDrawKLine);
+  set(102, &ExtDrawKLine2);
   return t;
 }
 

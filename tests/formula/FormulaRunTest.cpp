@@ -275,7 +275,7 @@ TEST(FormulaRun, ExtendedNamesWithoutComputationGiveZeros)
   // Extended names without a computation give zeros over all bars; an argument without a valid bar still
   // stops the run with 800.
   const CArray<CKLine> bars = Ramp(4);
-  for (const wchar_t* text : {L"winner(c)", L"cost(c)", L"drawkline(h,o,l,c)", L"sin2(c)", L"deployref(c,1,2,3)"}) {
+  for (const wchar_t* text : {L"winner(c)", L"cost(c)", L"floattype(c)", L"sin2(c)", L"deployref(c,1,2,3)"}) {
     SCOPED_TRACE(text);
     ExpectSameBits({0, 0, 0, 0}, LineOf(text, bars), "nothing");
   }
