@@ -199,3 +199,19 @@ TEST(FormulaDates, PeriodClassesAndMinutesSinceTheOpen)
   EXPECT_EQ(1, compute.fromOpen);
   EXPECT_EQ(-1, compute.period);
 }
+
+TEST(FormulaDates, PeriodOfEveryChartInterval)
+{
+  CMerch merch(nullptr);
+  T_MerchNodeUserData view;
+  view.m_pMerchNode = &merch;
+  const int codes[] = {35, 5, 1, -1, 2, 3, 4, 9, 15, 6, 7, 10, 8};
+  const int periods[] = {0, 5, 1, -1, 2, 3, 4, 8, 9, 6, 7, 10, 11};
+  CFormularCompute compute;
+  for (int interval = 0; interval <= 13; ++interval) {
+    view.m_eTimeIntervalFull = interval;
+    compute.SetViewContext(&view);
+    EXPECT_EQ(interval < 13 ? codes[interval] : -1, compute.periodCode) << interval;
+    EXPECT_EQ(interval < 13 ? periods[interval] : -1, compute.period) << interval;
+  }
+}
