@@ -160,6 +160,17 @@ TEST(FormulaFunctions, LookBackFunctions)
   // The window of hhv is cut at the operand's first valid bar.
   ExpectSameBits({kNone, 3, 3, 4, 4, 5, 9, 9}, LineOf(L"hhv(ref(c,1),5)", bars), "hhv of a later operand");
 
+  // Shift, period and threshold operands valid only from bar 3 (v/v drops the zero volumes of bars 0..2) or
+  // bar 2: the bars before read the operand's value at its first valid bar.
+  CArray<CKLine> later = DayBars({3, 1, 4, 1, 5, 9, 2, 6});
+  for (int i = 0; i < 3; ++i) later[i].m_fVolume = 0;
+  ExpectSeries(later, {
+                          {L"hhv(c,3*v/v)", {3, 3, 4, 4, 5, 9, 9, 9}},
+                          {L"sum(c,2*v/v)", {3, 4, 5, 5, 6, 14, 11, 8}},
+                          {L"ref(c,2*v/v)", {kNone, kNone, 3, 1, 4, 1, 5, 9}},
+                          {L"sumbars(c,ref(c,2)*0+4)", {0, 1, 0, 1, 0, 0, 1, 0}},
+                      });
+
   // sumbars: the threshold never reached gives i - b; four bars of 300 reach 1000.
   CArray<CKLine> volumes = Ramp(6);
   for (int i = 0; i < 6; ++i) volumes[i].m_fVolume = 300;
