@@ -120,6 +120,7 @@ BOOL CMainFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParent
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
   if (CMDIFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
+  SetIoViewMainFrame(this);
 
   // Menu 128 in the current language.
   m_pMenu = std::make_unique<CMenu>();
@@ -339,6 +340,7 @@ void CMainFrame::OnDestroy()
   m_pTradeWnd = nullptr;
   SetMenuBarCornerWnd(nullptr);
   SetMenu(nullptr);
+  if (GetIoViewMainFrame() == this) SetIoViewMainFrame(nullptr);
   CMDIFrameWnd::OnDestroy();
 }
 

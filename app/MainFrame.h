@@ -32,6 +32,7 @@
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/ReBar.h"
 #include "common/UiNotifyCenter.h"
+#include "ioview/IoViewMainFrame.h"
 #include "ui/OptimizeServerNotify.h"
 
 class CViewData;
@@ -42,6 +43,7 @@ class CServerState;
 class CAbsCommunicationShow;
 class CCpuLoadPeriod;
 class CMainFrameCaption;
+class CDlgWait;
 class CTradeContainerWnd;
 class COptimizeServer;
 class CMerch;
@@ -123,7 +125,7 @@ struct T_MainFrameEnv
 // The environment over the application's document.
 T_MainFrameEnv MakeAppMainFrameEnv();
 
-class CMainFrame : public CMDIFrameWnd, public COptimizeServerNotify, public IUiNotifyMsg
+class CMainFrame : public CMDIFrameWnd, public COptimizeServerNotify, public IUiNotifyMsg, public IIoViewMainFrame
 {
 public:
   // Band indexes of the re-bar.
@@ -188,6 +190,12 @@ public:
   void OnOptimizeServerDone() override;
   int IsManualReconnect() const { return m_bManualReconnect; }
 
+  // ---- what views ask of the frame (registered while the window exists) ----
+  // View ids count up from 1; the pool of random ids comes with view creation.
+  int NextViewId() override { return ++m_iLastViewId; }
+  // A face change (1284 fonts, 1285 colours) spread by the face store's effect range from a view.
+  void SpreadFaceChange(UINT msg, CWnd* pView);
+
   // ---- relays to the hub's view dispatchers ----
   void RelayRealtimePrice(CMerch* merch);
   void RelayPriceDetail(CMerch* merch, LPARAM detail);
@@ -223,6 +231,14 @@ public:
   CString GetAppName() const;
 
   void RecalcLayout(BOOL bNotify = TRUE) override;
+
+  // ---- page-loading notice ----
+  // Shows the notice while a page is restored (made when none is open).
+  void ShowPageLoadingNotice();
+  // The page is there: the notice goes (moved out of sight, closed), the cursor shows, the frame updates.
+  void ClosePageLoadingNotice();
+  // The open notice (null when none); the notice clears it when it closes.
+  CDlgWait* m_pDlgWait = nullptr;
 
 protected:
   int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
@@ -321,4 +337,5 @@ private:
   std::unique_ptr<CCpuLoadPeriod> m_pFastPeriod;
   std::unique_ptr<CCpuLoadPeriod> m_pSlowPeriod;
   std::map<UINT_PTR, UINT> m_mapTimers;
+  int m_iLastViewId = 0;
 };

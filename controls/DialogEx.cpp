@@ -6,7 +6,8 @@
 
 #include <algorithm>
 
-#include "controls/ColorGradient.h"
+#include "controls/GlyphPainter.h"
+#include "controls/SkinFrame.h"
 #include "platform/gui/ClientDC.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/QtBridge.h"
@@ -15,78 +16,9 @@
 
 namespace {
 
-// Frame colours (COLORREF): gradient start and end, frame outline, caption text.
-struct FrameColors
-{
-  COLORREF from;
-  COLORREF to;
-  COLORREF frame;
-  COLORREF text;
-};
-const FrameColors kActiveColors{0xE6E6E6, 0xAAAAAA, 0xAAAAAA, 0x993F5A};
-const FrameColors kInactiveColors{0xF0F0F0, 0xC8C8C8, 0xC8C8C8, 0x7F7F7F};
-
-const COLORREF kGlyphNormal = 0x465A5A;
-const COLORREF kCloseHot = 0x00007F;
 const COLORREF kButtonHot = 0xEBEBEB;
-
-// Non-client metrics of the dialog frame: caption strip (with the top edge) and the side and bottom
-// edges, in pixels.
-const int kCaptionHeight = 30;
-const int kToolCaptionHeight = 24;
-const int kBorderWidth = 3;
-
 const int kButtonSize = 18;
 const int kToolButtonSize = 15;
-
-enum class Glyph { Close, Maximize, Minimize, Restore };
-
-// The caption button pictures, drawn with lines (a cross, a window, a bar, two windows), centred in box.
-void DrawGlyph(CDC* dc, const CRect& box, Glyph glyph, COLORREF color, int shift)
-{
-  const int size = std::min(box.Width(), box.Height());
-  const int g = std::max(6, size / 2 - (size >= 16 ? 1 : 0));  // glyph cell edge
-  const int left = box.left + (box.Width() - g) / 2 + shift;
-  const int top = box.top + (box.Height() - g) / 2 + shift;
-  switch (glyph) {
-    case Glyph::Close: {
-      CPen pen(PS_SOLID, 1, color);
-      CPen* old = dc->SelectObject(&pen);
-      for (int d = 0; d < 2; ++d) {  // two pixels thick
-        dc->MoveTo(left + d, top);
-        dc->LineTo(left + g, top + g - d);
-        dc->MoveTo(left, top + d);
-        dc->LineTo(left + g - d, top + g);
-        dc->MoveTo(left + g - 1 - d, top);
-        dc->LineTo(left - 1, top + g - d);
-        dc->MoveTo(left + g - 1, top + d);
-        dc->LineTo(left - 1 + d, top + g);
-      }
-      dc->SelectObject(old);
-      break;
-    }
-    case Glyph::Maximize:
-      dc->FillSolidRect(left, top, g, 2, color);
-      dc->FillSolidRect(left, top, 1, g, color);
-      dc->FillSolidRect(left + g - 1, top, 1, g, color);
-      dc->FillSolidRect(left, top + g - 1, g, 1, color);
-      break;
-    case Glyph::Minimize:
-      dc->FillSolidRect(left, top + g - 2, g - 1, 2, color);
-      break;
-    case Glyph::Restore: {
-      const int w = g - 2;
-      // Back window, up and right, then the front window over it.
-      dc->FillSolidRect(left + 2, top, w, 2, color);
-      dc->FillSolidRect(left + 1 + w, top, 1, w, color);
-      dc->FillSolidRect(left, top + 2, w, 2, color);
-      dc->FillSolidRect(left, top + 2, 1, w, color);
-      dc->FillSolidRect(left + w - 1, top + 2, 1, w, color);
-      dc->FillSolidRect(left, top + 1 + w, w, 1, color);
-      break;
-    }
-  }
-}
 
 }  // namespace
 
@@ -178,18 +110,11 @@ void CDialogEx::CenterWindow(CWnd* pAlternateOwner)
 
 CPoint CDialogEx::ScreenToWindow(CPoint ptScreen) const
 {
-  CPoint pt = ptScreen;
-  ScreenToClient(&pt);
-  if (!IsIconic()) pt.y += m_rcCaption.Height();
-  pt.x += m_rcLeftBorder.Width();
-  return pt;
+  const skinframe::Layout layout{m_rcCaption, m_rcLeftBorder, m_rcRightBorder, m_rcBottomBorder};
+  return skinframe::ScreenToWindow(this, ptScreen, layout, IsIconic() != FALSE);
 }
 
-CRect CDialogEx::WantedMargins() const
-{
-  const bool tool = (GetExStyle() & WS_EX_TOOLWINDOW) != 0;
-  return CRect(kBorderWidth, tool ? kToolCaptionHeight : kCaptionHeight, kBorderWidth, kBorderWidth);
-}
+CRect CDialogEx::WantedMargins() const { return skinframe::Margins((GetExStyle() & WS_EX_TOOLWINDOW) != 0); }
 
 namespace {
 
@@ -215,28 +140,14 @@ void CDialogEx::LayoutFrame()
   if (m_bToolWindow) m_bCloseOnly = true;
   platform::SetFrameMargins(this, WantedMargins());
 
-  const CRect W = platform::GetOuterWindowRect(this);
-  const CRect C = platform::GetClientScreenRect(this);
-  m_rcCaption = CRect(0, 0, W.Width(), 0);
-  if (IsIconic()) {
-    m_rcCaption.bottom = W.Height();
-    m_rcLeftBorder.SetRectEmpty();
-    m_rcRightBorder.SetRectEmpty();
-    m_rcBottomBorder.SetRectEmpty();
-  } else {
-    m_rcCaption.bottom = C.top - W.top;
-    const int cb = m_rcCaption.bottom;
-    m_rcLeftBorder = CRect(0, cb, C.left - W.left, cb + C.Height());
-    m_rcRightBorder = CRect(m_rcLeftBorder.right + C.Width(), m_rcLeftBorder.top, W.Width(), m_rcLeftBorder.bottom);
-    m_rcBottomBorder = CRect(0, cb + C.Height(), W.Width(), cb + C.Height() + W.bottom - C.bottom);
-  }
+  const skinframe::Layout layout = skinframe::LayOut(this, IsIconic() != FALSE);
+  m_rcCaption = layout.caption;
+  m_rcLeftBorder = layout.left;
+  m_rcRightBorder = layout.right;
+  m_rcBottomBorder = layout.bottom;
 
   const int S = m_bToolWindow ? kToolButtonSize : kButtonSize;
-  m_rcCloseButton.right = m_rcCaption.right - 5;
-  m_rcCloseButton.left = m_rcCloseButton.right - S;
-  const int top = (m_rcCaption.Height() - S) / 2;
-  m_rcCloseButton.top = top > 0 ? top : 0;
-  m_rcCloseButton.bottom = m_rcCloseButton.top + S;
+  m_rcCloseButton = skinframe::CloseButton(m_rcCaption, S);
   if (!m_bToolWindow && !m_bCloseOnly) {
     m_rcMaxButton = m_rcCloseButton;
     m_rcMaxButton.OffsetRect(-S, 0);
@@ -330,8 +241,7 @@ void CDialogEx::OnMoveMessage()
 QWidget* CDialogEx::CreateHostWidget(QWidget* parent, DWORD dwStyle, DWORD dwExStyle)
 {
   const bool tool = (dwExStyle & WS_EX_TOOLWINDOW) != 0;
-  const CRect margins(kBorderWidth, tool ? kToolCaptionHeight : kCaptionHeight, kBorderWidth, kBorderWidth);
-  return platform::CreateFramedDialogHost(this, parent, dwExStyle, margins);
+  return platform::CreateFramedDialogHost(this, parent, dwExStyle, skinframe::Margins(tool));
 }
 
 int CDialogEx::OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -483,65 +393,39 @@ void CDialogEx::OnNcPaint()
 
 void CDialogEx::PaintFrame(CDC* pDC, bool)
 {
-  const FrameColors& colors = m_bActive ? kActiveColors : kInactiveColors;
-  CColorGradient gradient(colors.from, colors.to, m_rcCaption.Height() + 1, TRUE);
-  for (int y = m_rcCaption.top; y < m_rcCaption.bottom; ++y)
-    pDC->FillSolidRect(m_rcCaption.left, y, m_rcCaption.Width(), 1, gradient.Next());
-  if (!m_bHot) {
-    const COLORREF side = gradient.Current();
-    for (int x = m_rcLeftBorder.left; x < m_rcLeftBorder.right; ++x)
-      pDC->FillSolidRect(x, m_rcLeftBorder.top, 1, m_rcLeftBorder.Height(), side);
-    for (int x = m_rcRightBorder.left; x < m_rcRightBorder.right; ++x)
-      pDC->FillSolidRect(x, m_rcRightBorder.top, 1, m_rcRightBorder.Height(), side);
-    for (int y = m_rcBottomBorder.top; y < m_rcBottomBorder.bottom; ++y)
-      pDC->FillSolidRect(m_rcBottomBorder.left, y, m_rcBottomBorder.Width(), 1, gradient.Next());
-  }
-  // The window has no window region here, so no outline is framed around it.
+  const skinframe::Layout layout{m_rcCaption, m_rcLeftBorder, m_rcRightBorder, m_rcBottomBorder};
+  skinframe::Paint(pDC, layout, m_bActive ? skinframe::kActive : skinframe::kInactive, m_bHot);
 }
 
 void CDialogEx::PaintButtons(CDC* pDC)
 {
   const int state = m_nButtonState;
   const bool closePressed = state == ButtonClosePressed;
-  const COLORREF closeColor = (state == ButtonCloseHot || closePressed) ? kCloseHot : kGlyphNormal;
-  DrawGlyph(pDC, m_rcCloseButton, Glyph::Close, closeColor, closePressed ? 2 : 0);
+  const COLORREF closeColor = (state == ButtonCloseHot || closePressed) ? skinframe::kCloseHot : skinframe::kGlyphNormal;
+  DrawGlyph(pDC, m_rcCloseButton, EGlyph::Close, closeColor, closePressed ? 2 : 0);
   if (m_bToolWindow || m_bCloseOnly) return;
 
   const bool canMax = (GetStyle() & WS_MAXIMIZEBOX) != 0;
   const bool maxPressed = state == ButtonMaxPressed;
-  COLORREF maxColor = canMax ? kGlyphNormal : GetSysColor(COLOR_GRAYTEXT);
+  COLORREF maxColor = canMax ? skinframe::kGlyphNormal : GetSysColor(COLOR_GRAYTEXT);
   if (state == ButtonMaxHot || maxPressed) maxColor = kButtonHot;
-  DrawGlyph(pDC, m_rcMaxButton, IsZoomed() ? Glyph::Restore : Glyph::Maximize, maxColor, maxPressed ? 2 : 0);
+  DrawGlyph(pDC, m_rcMaxButton, IsZoomed() ? EGlyph::Restore : EGlyph::Maximize, maxColor, maxPressed ? 2 : 0);
 
   const bool canMin = (GetStyle() & WS_MINIMIZEBOX) != 0;
   const bool minPressed = state == ButtonMinPressed;
-  COLORREF minColor = canMin ? kGlyphNormal : GetSysColor(COLOR_GRAYTEXT);
+  COLORREF minColor = canMin ? skinframe::kGlyphNormal : GetSysColor(COLOR_GRAYTEXT);
   if (state == ButtonMinHot || minPressed) minColor = kButtonHot;
-  DrawGlyph(pDC, m_rcMinButton, IsIconic() ? Glyph::Restore : Glyph::Minimize, minColor, minPressed ? 2 : 0);
+  DrawGlyph(pDC, m_rcMinButton, IsIconic() ? EGlyph::Restore : EGlyph::Minimize, minColor, minPressed ? 2 : 0);
 }
 
 void CDialogEx::PaintCaptionText(CDC* pDC)
 {
   CString text;
   GetWindowText(text);
-  if (text.IsEmpty()) return;
   CRect rc = m_rcCaption;
   rc.left += 5;
   rc.right = (m_rcMinButton.left > 0 ? m_rcMinButton.left : m_rcCloseButton.left) - 5;
   rc.top += m_bToolWindow ? 5 : 8;
-  LOGFONT lf;
-  lf.lfHeight = m_bToolWindow ? -12 : -14;
-  lf.lfWeight = 580;
-  lf.lfCharSet = ANSI_CHARSET;
-  lf.lfOutPrecision = 3;  // stroke precision
-  wcscpy(lf.lfFaceName, L"宋体");
-  CFont font;
-  font.CreateFontIndirect(&lf);
-  CFont* oldFont = pDC->SelectObject(&font);
-  const int oldMode = pDC->SetBkMode(TRANSPARENT);
-  const COLORREF oldColor = pDC->SetTextColor((m_bActive ? kActiveColors : kInactiveColors).text);
-  pDC->DrawText(text, &rc, DT_WORD_ELLIPSIS);
-  pDC->SetTextColor(oldColor);
-  pDC->SetBkMode(oldMode);
-  pDC->SelectObject(oldFont);
+  skinframe::PaintCaptionText(pDC, text, rc, (m_bActive ? skinframe::kActive : skinframe::kInactive).text,
+                              m_bToolWindow ? -12 : -14, DT_WORD_ELLIPSIS);
 }

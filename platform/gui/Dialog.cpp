@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "platform/gui/DataExchange.h"
 #include "platform/gui/DialogHost.h"
 #include "platform/gui/SystemInfo.h"
 
@@ -79,6 +80,13 @@ void CDialog::EndDialog(int nResult)
 }
 
 BOOL CDialog::OnInitDialog() { return TRUE; }
+
+BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
+{
+  CDataExchange dx(this, bSaveAndValidate);
+  DoDataExchange(&dx);
+  return dx.Failed() ? FALSE : TRUE;
+}
 
 void CDialog::OnOK()
 {

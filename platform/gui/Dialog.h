@@ -10,6 +10,8 @@
 
 #include "platform/gui/Wnd.h"
 
+class CDataExchange;
+
 class CDialog : public CWnd
 {
 public:
@@ -25,14 +27,18 @@ public:
   virtual BOOL OnInitDialog();
   virtual void OnOK();
   virtual void OnCancel();
-  // Moves data between the controls and the members; FALSE keeps the dialog open on OK.
-  virtual BOOL UpdateData(BOOL bSaveAndValidate = TRUE) { return TRUE; }
+  // Moves data between the controls and the members through DoDataExchange (DataExchange.h); FALSE (a
+  // value that failed) keeps the dialog open on OK. A dialog calls UpdateData(FALSE) itself once its
+  // controls exist (they are made in OnInitDialog).
+  virtual BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+  virtual void DoDataExchange(CDataExchange* pDX) {}
 
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   // The client size the dialog opens with (default 320 x 200).
   void SetInitialSize(int cx, int cy) { m_initialSize = CSize(cx, cy); }
+  CSize GetInitialSize() const { return m_initialSize; }
   UINT GetTemplateID() const { return m_nIDTemplate; }
   BOOL IsModal() const { return m_modal; }
 

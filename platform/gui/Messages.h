@@ -205,6 +205,18 @@ struct CREATESTRUCT
 };
 typedef CREATESTRUCT* LPCREATESTRUCT;
 
+// Size limits of a window, asked with WM_GETMINMAXINFO (lParam points to it): the window lowers or
+// raises what it was given.
+struct MINMAXINFO
+{
+  POINT ptReserved;
+  POINT ptMaxSize;
+  POINT ptMaxPosition;
+  POINT ptMinTrackSize;
+  POINT ptMaxTrackSize;
+};
+typedef MINMAXINFO* LPMINMAXINFO;
+
 // One queued or delivered message, as the application loop and PreTranslateMessage see it.
 struct MSG
 {

@@ -67,8 +67,14 @@ int GetSystemMetrics(int nIndex)
     case SM_CXICON: case SM_CYICON: case SM_CXCURSOR: case SM_CYCURSOR: return 32;
     case SM_CXSMICON: case SM_CYSMICON: return 16;
     case SM_CYMENU: return 20;
-    case SM_CXMIN: return 136;
-    case SM_CYMIN: return 39;
+    case SM_CXMIN: case SM_CXMINTRACK: return 136;
+    case SM_CYMIN: case SM_CYMINTRACK: return 39;
+    // A window may be dragged a frame's width beyond every screen edge.
+    case SM_CXMAXTRACK: return screen.width() + 12;
+    case SM_CYMAXTRACK: return screen.height() + 12;
+    case SM_CYSMCAPTION: return 17;
+    case SM_CXSMSIZE: case SM_CYSMSIZE: return 16;
+    case SM_CXSIZE: case SM_CYSIZE: return 22;
     case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: return 4;
     default: return 0;
   }

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/gui/Brush.h"
+#include "platform/gui/Cursor.h"
 #include "platform/gui/QtBridge.h"
 #include "platform/gui/SystemInfo.h"
 #include "platform/gui/WndInternal.h"
@@ -172,6 +173,8 @@ BOOL CWnd::CreateWithWidget(QWidget* widget, bool ownsWidget, LPCTSTR lpszClassN
   if (lpszClassName) {
     auto it = WindowClasses().find(lpszClassName);
     if (it != WindowClasses().end()) m_background = it->second;
+    m_hClassCursor = platform::detail::ClassCursor(lpszClassName);
+    m_bClassCursor = true;
   }
   if (!(dwStyle & WS_CHILD) && pParentWnd) m_hWndOwner = pParentWnd->m_hWnd;
   widget->setGeometry(platform::ToQRect(CRect(rect)).normalized());
@@ -329,20 +332,31 @@ int CWnd::GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const
   return n;
 }
 
+CString CWnd::DefaultWindowText() const
+{
+  if (m_pWidget && !m_ownsWidget && m_pWidget->metaObject()->indexOfProperty("text") >= 0)
+    return platform::FromQString(m_pWidget->property("text").toString());
+  return m_text;
+}
+
+// Through WM_GETTEXT, so a window (a control) that keeps its text otherwise answers with it.
 void CWnd::GetWindowText(CString& rString) const
 {
-  if (m_pWidget && !m_ownsWidget && m_pWidget->metaObject()->indexOfProperty("text") >= 0) {
-    rString = platform::FromQString(m_pWidget->property("text").toString());
+  if (!m_hWnd) {
+    rString = m_text;
     return;
   }
-  rString = m_text;
+  auto* self = const_cast<CWnd*>(this);
+  const int length = (int)self->SendMessage(WM_GETTEXTLENGTH);
+  std::wstring buffer((size_t)std::max(length, 0) + 1, L'\0');
+  const int n = (int)self->SendMessage(WM_GETTEXT, (WPARAM)buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
+  buffer.resize((size_t)std::clamp(n, 0, length));
+  rString = CString(buffer);
 }
 
 int CWnd::GetWindowTextLength() const
 {
-  CString text;
-  GetWindowText(text);
-  return text.GetLength();
+  return m_hWnd ? (int)const_cast<CWnd*>(this)->SendMessage(WM_GETTEXTLENGTH) : m_text.GetLength();
 }
 
 void CWnd::SetFont(CFont* pFont, BOOL bRedraw)
@@ -381,6 +395,7 @@ CWnd* CWnd::SetCapture()
   if (!m_hWnd) return previous;
   if (m_pWidget && m_pWidget->isVisible()) m_pWidget->grabMouse();
   g_layer.capture = m_hWnd;
+  platform::detail::WatchCapture(this);
   if (previous && previous != this) WndAccess::Deliver(previous, WM_CAPTURECHANGED, 0, (LPARAM)m_hWnd);
   return previous;
 }
@@ -476,8 +491,9 @@ LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, void* hbrBackgrou
 {
   const COLORREF background = BackgroundOfBrush(hbrBackground);
   wchar_t name[64];
-  swprintf(name, 64, L"PlatformWnd:%x:%x", nClassStyle, (unsigned)background);
+  swprintf(name, 64, L"PlatformWnd:%x:%x:%p", nClassStyle, (unsigned)background, hCursor);
   auto it = WindowClasses().emplace(name, background).first;
+  platform::detail::RememberClassCursor(it->first.c_str(), hCursor);
   return it->first.c_str();
 }
 

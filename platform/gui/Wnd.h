@@ -46,6 +46,11 @@
 
 class CDC;
 class CFont;
+struct DRAWITEMSTRUCT;
+struct MEASUREITEMSTRUCT;
+struct TOOLINFO;
+struct HGDIOBJ__;
+typedef HGDIOBJ__* HBRUSH;
 class QWidget;
 
 namespace platform {
@@ -207,7 +212,8 @@ public:
   // Runs DefWindowProc for the message being handled.
   LRESULT Default();
   // Called for key and mouse messages before they are handled, on the target and then on its parents.
-  virtual BOOL PreTranslateMessage(MSG* pMsg) { return FALSE; }
+  // The base version relays mouse messages to the window's tool tips (EnableToolTips).
+  virtual BOOL PreTranslateMessage(MSG* pMsg);
   // Runs PreTranslateMessage from pMsg->hwnd up through its parents, ending with hWndStop or the top-level
   // window, whichever comes first. TRUE when one of them took the message (or the window died on it).
   static BOOL WalkPreTranslateTree(HWND hWndStop, MSG* pMsg);
@@ -368,9 +374,36 @@ public:
   // The application gains (TRUE) or loses the activation; every top-level window is told.
   virtual void OnActivateApp(BOOL bActive, DWORD dwThreadID);
 
+  // Controls, cursors, tool tips (WndControls.cpp) ---------------------------------------------------
+  // A control's own look at what it sends its parent (reflection): WM_COMMAND and WM_NOTIFY before the
+  // parent's handlers (TRUE keeps them from the parent), WM_CTLCOLOR*, WM_DRAWITEM and WM_MEASUREITEM
+  // when the parent's On... handlers pass them on. The base takes nothing.
+  virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) { return FALSE; }
+  // WM_CTLCOLOR<kind> from a child control: a brush (and the DC's text colour) for it, or nullptr for the
+  // control's own colours. The base asks the control itself (reflection).
+  virtual HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+  // WM_DRAWITEM and WM_MEASUREITEM from an owner-drawn child; the base hands them to the control.
+  virtual void OnDrawItem(int nIDCtl, DRAWITEMSTRUCT* lpDrawItemStruct);
+  virtual void OnMeasureItem(int nIDCtl, MEASUREITEMSTRUCT* lpMeasureItemStruct);
+  // WM_SETCURSOR: TRUE when the cursor was set; the base passes it to DefWindowProc (Cursor.h).
+  virtual BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+  // Tool tips for this window: mouse messages over it are relayed to a tool tip of the window, which asks
+  // OnToolHitTest for the tool under the mouse and shows its text (ToolTipCtrl.h).
+  BOOL EnableToolTips(BOOL bEnable = TRUE);
+  // The tool at a client point: fills pTI (when given) and returns the tool's id, or -1 for none. The base
+  // finds a visible child window at the point (a tool identified by its window, TTF_IDISHWND, with the
+  // text asked for by TTN_NEEDTEXT).
+  virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const;
+
 protected:
   // The standard message dispatch of WindowProc; TRUE when a handler took the message.
   virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+  // The dispatch of the controls' messages (WM_CTLCOLOR*, WM_DRAWITEM, WM_MEASUREITEM, WM_SETCURSOR) for
+  // OnWndMsg, and their default handling for DefWindowProc (WndControls.cpp).
+  BOOL OnControlMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+  LRESULT DefControlProc(UINT message, WPARAM wParam, LPARAM lParam);
+  // The window text as the window keeps it (what DefWindowProc answers WM_GETTEXT with).
+  CString DefaultWindowText() const;
   // Makes the hosting widget; a dialog makes a QDialog.
   virtual QWidget* CreateHostWidget(QWidget* parent, DWORD dwStyle, DWORD dwExStyle);
   // Creates the window around a made widget: handle, WM_CREATE, WM_SIZE, visibility.
@@ -417,6 +450,9 @@ private:
   CString m_text;
   CFont* m_pFont = nullptr;
   COLORREF m_background;
+  HCURSOR m_hClassCursor = nullptr;  // of the window class (m_bClassCursor), else the arrow; nullptr: none
+  bool m_bClassCursor = false;
+  bool m_bToolTips = false;
   int m_reportedWidth = -1;
   int m_reportedHeight = -1;
   int m_reportedX = INT32_MIN;

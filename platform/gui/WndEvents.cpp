@@ -106,6 +106,10 @@ bool WndAccess::DispatchEvent(CWnd* wnd, QWidget* widget, QEvent* e, bool owned)
       m.message = msg;
       m.wParam = flags;
       m.lParam = pos;
+      if (msg == WM_MOUSEMOVE || msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN) {
+        SendSetCursor(wnd, widget, msg);
+        if (!IsWindow(m.hwnd)) return true;
+      }
       if (PreTranslateChain(wnd, &m, e)) return true;
       bool passed = false;
       if (IsWindow(m.hwnd)) DeliverEx(wnd, msg, flags, pos, &passed);

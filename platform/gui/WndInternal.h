@@ -8,6 +8,7 @@
 // WndKeys.cpp      key messages and the PreTranslateMessage chain
 // WndPaint.cpp     the client picture, WM_PAINT and WM_ERASEBKGND, invalidation, visibility
 // WndGeometry.cpp  rectangles, moving and sizing, coordinate mapping, WM_SIZE and WM_MOVE
+// WndControls.cpp  controls' messages to their parents, cursors (WM_SETCURSOR), capture, tool tips
 //
 // Runs on the UI thread.
 
@@ -157,5 +158,14 @@ QMargins FrameMargins(const QWidget* widget);
 // Paints a window's picture for a Qt paint event: WM_ERASEBKGND and WM_PAINT for what is invalid, then
 // the picture onto the widget.
 void PaintWindow(CWnd* wnd, QWidget* widget, QPaintEvent* e);
+
+// Cursors and capture (WndControls.cpp). Before a mouse message without capture the window gets
+// WM_SETCURSOR; the widget becomes the target of SetCursor meanwhile.
+void SendSetCursor(CWnd* wnd, QWidget* widget, UINT mouseMessage);
+// The capture window loses the capture when its widget is hidden or loses the mouse grab, or the
+// application is deactivated: it then gets WM_CAPTURECHANGED.
+void WatchCapture(CWnd* wnd);
+void RememberClassCursor(LPCTSTR className, HCURSOR hCursor);
+HCURSOR ClassCursor(LPCTSTR className);
 
 }  // namespace platform::detail

@@ -117,7 +117,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
       *pResult = r;
       return TRUE;
     }
-    default: return FALSE;
+    default: return OnControlMsg(message, wParam, lParam, pResult);
   }
 }
 
@@ -165,8 +165,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
       return TRUE;
     }
     case WM_GETTEXT: {
-      CString text;
-      GetWindowText(text);
+      const CString text = DefaultWindowText();
       auto* buffer = reinterpret_cast<LPTSTR>(lParam);
       if (!buffer || wParam == 0) return 0;
       const int n = std::min(text.GetLength(), (int)wParam - 1);
@@ -174,11 +173,8 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
       buffer[n] = 0;
       return n;
     }
-    case WM_GETTEXTLENGTH: {
-      CString text;
-      GetWindowText(text);
-      return text.GetLength();
-    }
+    case WM_GETTEXTLENGTH:
+      return DefaultWindowText().GetLength();
     case WM_NCACTIVATE:
       return TRUE;
     case WM_MOUSEACTIVATE:
@@ -193,8 +189,12 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     case WM_GETFONT:
       return (LRESULT)(m_pFont ? m_pFont->GetSafeHandle() : nullptr);
-    default:
+    case WM_SETREDRAW:
+      // Redrawing off: the widget's updates are disabled until redrawing is switched on again.
+      if (m_pWidget) m_pWidget->setUpdatesEnabled(wParam != 0);
       return 0;
+    default:
+      return DefControlProc(message, wParam, lParam);
   }
 }
 
@@ -207,6 +207,11 @@ LRESULT CWnd::Default()
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
+  // A control's notification goes to the control's own handler first.
+  if (CWnd* child = lParam ? FromHandle(reinterpret_cast<HWND>(lParam)) : nullptr) {
+    LRESULT ignored = 0;
+    if (child != this && child->OnChildNotify(WM_COMMAND, wParam, lParam, &ignored)) return TRUE;
+  }
   const UINT id = LOWORD(wParam);
   if (const CommandHandler* found = FindCommandHandler(id)) {
     const CommandHandler handler = *found;  // the handler may change the table
@@ -216,7 +221,12 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
   return FALSE;
 }
 
-BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) { return FALSE; }
+BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+  CWnd* child = header ? FromHandle(header->hwndFrom) : nullptr;
+  return child && child != this && child->OnChildNotify(WM_NOTIFY, wParam, lParam, pResult);
+}
 
 BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) { return ::PostMessage(m_hWnd, message, wParam, lParam); }
 

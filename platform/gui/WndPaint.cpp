@@ -85,6 +85,11 @@ BOOL CWnd::ShowWindow(int nCmdShow)
     WndAccess::Deliver(this, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
     if (!IsWindow(self) || !m_pWidget) return wasVisible;
   }
+  // A popup shown without activation (tips, notices) leaves the active window and the focus alone.
+  if (m_pWidget->isWindow() && (m_style & WS_POPUP) && !(m_style & WS_CAPTION) && show) {
+    const bool quiet = nCmdShow == SW_SHOWNA || nCmdShow == SW_SHOWNOACTIVATE || nCmdShow == SW_SHOWMINNOACTIVE;
+    m_pWidget->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+  }
   switch (nCmdShow) {
     case SW_HIDE: m_pWidget->hide(); break;
     case SW_SHOWMAXIMIZED: m_pWidget->isWindow() ? m_pWidget->showMaximized() : m_pWidget->show(); break;

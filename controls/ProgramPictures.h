@@ -1,0 +1,27 @@
+#pragma once
+// The pictures of the window kit, by resource number, drawn by the program (nothing is copied from
+// anywhere) and registered as the program's resources (platform/gui/Resources.h) when the library
+// loads, so CBitmap::LoadBitmap finds them.
+//
+// Sizes are part of the design (the scroll bar's geometry follows them); the pixels are ours.
+
+#include "platform/core/WinTypes.h"
+
+// Scroll bar (24-bit bitmaps, drawn for a horizontal bar; a vertical bar shows them transposed).
+#define IDB_XSCROLL_LEFT 201        // 19 x 15: leading arrow (a left chevron on a button face)
+#define IDB_XSCROLL_RIGHT 202       // 19 x 15: trailing arrow
+#define IDB_XSCROLL_TRACK 203       // 1 x 15: the track, stretched along the bar
+#define IDB_XSCROLL_THUMB_ALT 204   // 45 x 15: alternate thumb; its height is a horizontal bar's thickness
+#define IDB_XSCROLL_THUMB 205       // 45 x 15: thumb
+#define IDB_XSCROLL_VTHICKNESS 209  // 7 x 19: only its height is read (a vertical bar's first thickness)
+
+class QImage;
+
+namespace controls {
+
+// Registers the kit's pictures (done once when the library loads; calling it again is harmless).
+void RegisterProgramPictures();
+// A picture of the program's resources by number (a null picture when there is none).
+QImage LoadProgramBitmap(UINT id);
+
+}  // namespace controls

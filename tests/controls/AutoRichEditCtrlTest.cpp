@@ -1,0 +1,262 @@
+#include "controls/AutoRichEditCtrl.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+#include <QTextEdit>
+
+#include <string>
+#include <vector>
+
+#include "tests/controls/ControlsTestSupport.h"
+
+namespace {
+
+// The parent: keeps the codes of the WM_NOTIFY messages its rich edit sends.
+class NotifyHost : public CWnd
+{
+public:
+  ~NotifyHost() override
+  {
+    if (m_hWnd) DestroyWindow();
+  }
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+  {
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    notifications.push_back({(UINT)wParam, header->code, header->idFrom});
+    return TRUE;
+  }
+  struct Notification
+  {
+    UINT wParam;
+    UINT code;
+    UINT_PTR idFrom;
+  };
+  std::vector<Notification> notifications;
+};
+
+std::wstring W(const CString& s) { return std::wstring(s.GetString()); }
+
+template <class Edit>
+class RichEditFixture : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(m_host.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, CRect(100, 100, 520, 360), nullptr, 0));
+    ASSERT_TRUE(m_edit.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE, CRect(10, 10, 410, 250), &m_host, 1060));
+    guitest::Drain();
+  }
+  void TearDown() override
+  {
+    m_edit.DestroyWindow();
+    m_host.DestroyWindow();
+    guitest::Drain();
+  }
+  QWidget* Viewport() { return qobject_cast<QTextEdit*>(m_edit.GetWidget())->viewport(); }
+
+  NotifyHost m_host;
+  Edit m_edit;
+};
+
+using AutoRichEditTest = RichEditFixture<CAutoRichEditCtrl>;
+using FormularTest = RichEditFixture<CRichEditFormular>;
+
+TEST_F(AutoRichEditTest, LinksAreShownPlacedAndClicked)
+{
+  m_edit.SetTextWithLinks(L"公司 <%$概况$#12#%> 资料 <%$F10$#3#%> 与 <%$F10$#3#%>");
+  EXPECT_EQ(W(m_edit.GetShownText()), L"公司 概况 资料 F10 与 F10");
+  ASSERT_EQ(m_edit.GetLinks().size(), 2u);  // identical tokens: one link
+  const CRect first = m_edit.GetLinks()[0].rect;
+  ASSERT_FALSE(first.IsRectEmpty());
+  // Only the first "F10" carries the link format.
+  auto colourAt = [&](int index) {
+    m_edit.SetSelection(index, index + 1);
+    CHARFORMAT cf;
+    m_edit.GetSelectionCharFormat(cf);
+    return cf.crTextColor;
+  };
+  for (int i = 9; i < 12; ++i) EXPECT_EQ(colourAt(i), 0x00FF0000u) << i;
+  for (int i = 15; i < 18; ++i) EXPECT_NE(colourAt(i), 0x00FF0000u) << i;
+  EXPECT_EQ(colourAt(3), 0x00FF0000u);  // 概
+  m_edit.SetSelection(0, 0);
+
+  // A click on the link text sends its id to the parent.
+  const QPoint at(first.CenterPoint().x, first.CenterPoint().y);
+  QTest::mouseClick(Viewport(), Qt::LeftButton, {}, at);
+  ASSERT_EQ(m_host.notifications.size(), 1u);
+  EXPECT_EQ(m_host.notifications[0].code, 12u);
+  EXPECT_EQ(m_host.notifications[0].wParam, 1060u);
+  EXPECT_EQ(m_host.notifications[0].idFrom, 1060u);
+  // The hand over a link.
+  QTest::mouseMove(Viewport(), at);
+  EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_HAND));
+
+  QImage picture = m_host.GetWidget()->grab().toImage();
+  picture.save(controlstest::RenderPath("autorichedit_links.png"));
+
+  // An empty text leaves everything as it was.
+  m_edit.SetTextWithLinks(L"");
+  EXPECT_EQ(W(m_edit.GetShownText()), L"公司 概况 资料 F10 与 F10");
+  EXPECT_EQ(m_edit.GetLinks().size(), 2u);
+}
+
+TEST_F(AutoRichEditTest, ALinkNotFoundKeepsAnEmptyRectangleAndIsPassedOver)
+{
+  m_edit.SetWindowText(L"行情 概况");
+  m_edit.AddLink(L"不存在", CRect(), 5);
+  m_edit.AddLink(L"概况", CRect(), 12);
+  EXPECT_FALSE(m_edit.AddLink(L"", CRect(), 7));
+  EXPECT_FALSE(m_edit.AddLink(L"x", CRect(), 0));
+  m_edit.DrawLinks();
+  ASSERT_EQ(m_edit.GetLinks().size(), 2u);
+  EXPECT_TRUE(m_edit.GetLinks()[0].rect.IsRectEmpty());
+  const CRect placed = m_edit.GetLinks()[1].rect;
+  ASSERT_FALSE(placed.IsRectEmpty());
+  CAutoRichEditCtrl::_HYPERLINKINFO hit;
+  EXPECT_TRUE(m_edit.HitTestLink(placed.CenterPoint(), hit));
+  EXPECT_EQ(hit.id, 12);
+  m_edit.ClearLinks();
+  EXPECT_FALSE(m_edit.HitTestLink(placed.CenterPoint(), hit));
+}
+
+TEST_F(AutoRichEditTest, PositionsAreWindowTextIndexes)
+{
+  m_edit.SetWindowText(L"中a");
+  m_edit.SetSelection(1, 2);
+  long start = -1, end = -1;
+  m_edit.GetSel(start, end);
+  EXPECT_EQ(start, 2);  // the Chinese character takes two control positions
+  EXPECT_EQ(end, 3);
+  m_edit.SetWindowText(L"中文ab");
+  CPoint pt(-5, -5);
+  m_edit.GetCharPosition(4, pt);  // the control position of "a"
+  EXPECT_EQ(m_edit.CharIndexFromPoint(pt + CPoint(1, 2)), 2);
+  CPoint untouched(-5, -5);
+  m_edit.GetCharPosition(99, untouched);
+  EXPECT_EQ(untouched, CPoint(-5, -5));
+}
+
+TEST_F(AutoRichEditTest, SelectionFormatting)
+{
+  m_edit.SetWindowText(L"plain bold");
+  m_edit.SetSelection(6, 10);
+  m_edit.SetSelectionBold();
+  EXPECT_TRUE(m_edit.IsSelectionBold());
+  m_edit.SetSelectionBold();
+  EXPECT_FALSE(m_edit.IsSelectionBold());
+  // A mixed selection becomes all bold.
+  m_edit.SetSelection(6, 10);
+  m_edit.SetSelectionBold();
+  m_edit.SetSelection(0, 10);
+  m_edit.SetSelectionBold();
+  EXPECT_TRUE(m_edit.IsSelectionBold());
+
+  m_edit.SetSelectionItalic();
+  EXPECT_TRUE(m_edit.IsSelectionItalic());
+  m_edit.SetSelectionUnderline();
+  EXPECT_TRUE(m_edit.IsSelectionUnderline());
+  m_edit.SetSelectionFontSize(14);
+  EXPECT_EQ(m_edit.GetSelectionFontSize(), 14);
+  m_edit.SetSelectionFontName(L"Arial");
+  EXPECT_EQ(W(m_edit.GetSelectionFontName()), L"Arial");
+  m_edit.SetSelectionColor(RGB(200, 0, 0));
+  CHARFORMAT cf;
+  m_edit.GetSelectionCharFormat(cf);
+  EXPECT_EQ(cf.crTextColor, RGB(200, 0, 0));
+
+  m_edit.SetParagraphCenter();
+  EXPECT_TRUE(m_edit.IsParagraphCenter());
+  EXPECT_FALSE(m_edit.IsParagraphLeft());
+  m_edit.SetParagraphRight();
+  EXPECT_TRUE(m_edit.IsParagraphRight());
+  m_edit.SetParagraphLeft();
+  EXPECT_TRUE(m_edit.IsParagraphLeft());
+  m_edit.SetParagraphBulleted();
+  EXPECT_TRUE(m_edit.IsParagraphBulleted());
+  m_edit.SetParagraphBulleted();
+  EXPECT_FALSE(m_edit.IsParagraphBulleted());
+
+  std::vector<CString> fonts;
+  CAutoRichEditCtrl::GetSystemFonts(fonts);
+  EXPECT_FALSE(fonts.empty());
+}
+
+TEST_F(AutoRichEditTest, CopyCutAndPasteCommands)
+{
+  m_edit.SetWindowText(L"abc def");
+  m_edit.SetSelection(0, 3);
+  m_edit.SendMessage(WM_COMMAND, ID_EDIT_COPY, 0);
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("abc"));
+  m_edit.SetSelection(4, 7);
+  m_edit.SendMessage(WM_COMMAND, ID_EDIT_CUT, 0);
+  EXPECT_EQ(W(m_edit.GetShownText()), L"abc ");
+  m_edit.SetSelection(4, 4);
+  m_edit.SendMessage(WM_COMMAND, ID_EDIT_PASTE, 0);
+  EXPECT_EQ(W(m_edit.GetShownText()), L"abc def");
+}
+
+TEST_F(AutoRichEditTest, RtfRoundTripOfFormattedText)
+{
+  m_edit.SetWindowText(L"标题\r\nbold and red");
+  m_edit.SetSelection(0, 2);
+  m_edit.SetParagraphCenter();
+  m_edit.SetSelectionFontSize(16);
+  m_edit.SetSelection(4, 8);
+  m_edit.SetSelectionBold();
+  m_edit.SetSelection(13, 16);
+  m_edit.SetSelectionColor(RGB(255, 0, 0));
+  const CString rtfText = m_edit.GetRtfText();
+  EXPECT_EQ(rtfText.Left(6), CString(L"{\\rtf1"));
+
+  CAutoRichEditCtrl copy;
+  ASSERT_TRUE(copy.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, CRect(10, 260, 410, 300), &m_host, 1061));
+  ASSERT_TRUE(copy.SetRtfText(rtfText));
+  EXPECT_EQ(W(m_edit.GetShownText()), W(copy.GetShownText()));
+  EXPECT_EQ(W(copy.GetRtfText()), W(rtfText));
+  copy.SetSelection(0, 1);
+  EXPECT_TRUE(copy.IsParagraphCenter());
+  copy.SetSelection(4, 8);
+  EXPECT_TRUE(copy.IsSelectionBold());
+  EXPECT_FALSE(copy.SetRtfText(L"not rtf"));
+}
+
+TEST_F(FormularTest, FunctionTipUnderTheMouse)
+{
+  m_host.GetWidget()->activateWindow();
+  m_edit.SetFocus();
+  ASSERT_TRUE(guitest::ProcessUntil([] { return ::GetFocus() != nullptr; }));
+  struct Case
+  {
+    const wchar_t* text;
+    int index;  // the character under the mouse
+    std::vector<std::wstring> lines;
+  };
+  const std::vector<Case> cases = {
+      {L"MA(CLOSE,5)", 0, {L"MA(X,N)", L"求X的N日简单移动平均"}},
+      {L"X:=FINANCE(7)+1;", 3, {L"FINANCE(7)", L"取得财务数据的第7项"}},
+      {L"X:=NOSUCH(1);", 4, {}},
+      {L"A + B", 1, {}},  // a blank: no word
+  };
+  for (const Case& c : cases) {
+    m_edit.SetWindowText(c.text);
+    CPoint pt;
+    m_edit.GetCharPosition((int)c.index, pt);  // ASCII text: positions are indexes
+    QTest::mouseMove(Viewport(), QPoint(pt.x + 2, pt.y + 4));
+    CXTipWnd& tip = m_edit.GetTip();
+    if (c.lines.empty()) {
+      EXPECT_FALSE(tip.IsWindowVisible()) << std::string(c.text, c.text + wcslen(c.text));
+      continue;
+    }
+    ASSERT_TRUE(tip.IsWindowVisible()) << std::string(c.text, c.text + wcslen(c.text));
+    std::vector<std::wstring> lines;
+    for (const CString& l : tip.GetLines()) lines.push_back(W(l));
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_FALSE(tip.IsTitleShown());
+    tip.HideTip();
+  }
+}
+
+}  // namespace
