@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QTimer>
 
 #include "platform/gui/Button.h"
 #include "platform/gui/ComboBox.h"
@@ -150,6 +149,5 @@ TEST_F(DataExchangeFixture, BadValuesComplainFocusTheControlAndStopTheExchange)
   }
   dlg.m_count.SetWindowText(L"5");
   dlg.m_name.SetWindowText(L"ok");
-  QTimer::singleShot(0, [&] { dlg.SendMessage(WM_COMMAND, IDOK); });
   EXPECT_TRUE(dlg.UpdateData(TRUE));
 }
