@@ -3,13 +3,23 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPainter>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 #include <algorithm>
 
 #include "platform/gui/ControlHost.h"
+#include "platform/gui/OwnerDrawItems.h"
 #include "platform/gui/QtBridge.h"
 
+// Owner-drawn items (CBS_OWNERDRAWFIXED / CBS_OWNERDRAWVARIABLE) are measured through WM_MEASUREITEM and
+// drawn through WM_DRAWITEM (ODT_COMBOBOX; the closed box's chosen item with ODS_COMBOBOXEDIT), both passed
+// on to the control's MeasureItem / DrawItem unless the parent answers.
+
 namespace {
+
+bool ItemsOwnerDrawn(const CComboBox* combo) { return (combo->GetStyle() & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0; }
 
 class ComboHost : public platform::ControlHost<QComboBox>
 {
@@ -24,6 +34,30 @@ public:
   {
     QComboBox::hidePopup();
     if (auto* combo = dynamic_cast<CComboBox*>(m_owner)) combo->OnPopup(false);
+  }
+
+protected:
+  // An owner-drawn box draws its frame and arrow as usual and the chosen item through WM_DRAWITEM
+  // (ODS_COMBOBOXEDIT).
+  void paintEvent(QPaintEvent* e) override
+  {
+    auto* combo = dynamic_cast<CComboBox*>(m_owner);
+    if (!combo || !ItemsOwnerDrawn(combo) || isEditable()) return QComboBox::paintEvent(e);
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText.clear();
+    option.currentIcon = QIcon();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    if (field.isEmpty()) return;
+    QImage image(field.size(), QImage::Format_RGB32);
+    image.fill(palette().color(QPalette::Base));
+    const UINT state = ODS_COMBOBOXEDIT | (hasFocus() ? ODS_SELECTED | ODS_FOCUS : 0) | (isEnabled() ? 0 : ODS_DISABLED);
+    const int item = currentIndex();
+    const DWORD_PTR data = item >= 0 ? (DWORD_PTR)itemData(item, Qt::UserRole).toULongLong() : 0;
+    platform::OwnerDrawItemDelegate::DrawItem(combo, ODT_COMBOBOX, item, state, data, &image);
+    painter.drawImage(field.topLeft(), image);
   }
 };
 
@@ -62,6 +96,7 @@ BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT n
   placed.bottom = placed.top + std::max(combo->sizeHint().height(), 20);
   if (!CreateControl(combo, nullptr, dwStyle, 0, placed, pParentWnd, nID)) return FALSE;
   m_nDroppedWidth = 0;
+  combo->setItemDelegate(new platform::OwnerDrawItemDelegate(this, ODT_COMBOBOX, [this] { return ItemsOwnerDrawn(this); }, combo));
   platform::ConnectControl(this, combo, &QComboBox::currentIndexChanged, [this](int) {
     if (!m_bQuiet) NotifyCommand(CBN_SELCHANGE);
   });

@@ -2,14 +2,12 @@
 
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
 
 #include <algorithm>
 
 #include "platform/gui/ControlHost.h"
-#include "platform/gui/DC.h"
+#include "platform/gui/OwnerDrawItems.h"
 #include "platform/gui/QtBridge.h"
 
 namespace {
@@ -28,60 +26,6 @@ int Find(const QListWidget* list, int startAfter, const QString& text, bool exac
   }
   return LB_ERR;
 }
-
-// Draws and measures owner-drawn items through the window messages.
-class OwnerDrawDelegate : public QStyledItemDelegate
-{
-public:
-  OwnerDrawDelegate(CListBox* owner, QObject* parent) : QStyledItemDelegate(parent), m_owner(owner), m_widget(owner->GetWidget()) {}
-
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-  {
-    if (!Alive() || !m_owner->AreItemsOwnerDrawn()) return QStyledItemDelegate::paint(painter, option, index);
-    const QRect r = option.rect;
-    if (r.isEmpty()) return;
-    QImage image(r.size(), QImage::Format_RGB32);
-    image.fill(option.palette.color(QPalette::Base));
-    {
-      CDC dc;
-      dc.AttachImage(&image);
-      DRAWITEMSTRUCT dis;
-      dis.CtlType = ODT_LISTBOX;
-      dis.CtlID = (UINT)m_owner->GetDlgCtrlID();
-      dis.itemID = (UINT)index.row();
-      dis.itemAction = ODA_DRAWENTIRE;
-      dis.itemState = ((option.state & QStyle::State_Selected) ? ODS_SELECTED : 0) |
-                      ((option.state & QStyle::State_HasFocus) ? ODS_FOCUS : 0) |
-                      ((option.state & QStyle::State_Enabled) ? 0 : ODS_DISABLED);
-      dis.hwndItem = m_owner->m_hWnd;
-      dis.hDC = dc.GetSafeHdc();
-      dis.rcItem = CRect(0, 0, r.width(), r.height());
-      dis.itemData = (DWORD_PTR)index.data(Qt::UserRole).toULongLong();
-      if (CWnd* parent = m_owner->GetParent()) parent->SendMessage(WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
-    }
-    painter->drawImage(r.topLeft(), image);
-  }
-
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-  {
-    QSize size = QStyledItemDelegate::sizeHint(option, index);
-    if (!Alive() || !m_owner->AreItemsOwnerDrawn()) return size;
-    MEASUREITEMSTRUCT mis;
-    mis.CtlType = ODT_LISTBOX;
-    mis.CtlID = (UINT)m_owner->GetDlgCtrlID();
-    mis.itemID = (UINT)index.row();
-    mis.itemWidth = (UINT)size.width();
-    mis.itemHeight = (UINT)size.height();
-    mis.itemData = (DWORD_PTR)index.data(Qt::UserRole).toULongLong();
-    if (CWnd* parent = m_owner->GetParent()) parent->SendMessage(WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
-    return QSize((int)mis.itemWidth, std::max(1, (int)mis.itemHeight));
-  }
-
-private:
-  bool Alive() const { return CWnd::FromWidget(m_widget) == m_owner; }
-  CListBox* m_owner;
-  QWidget* m_widget;
-};
 
 }  // namespace
 
@@ -103,7 +47,7 @@ BOOL CListBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nI
   list->setUniformItemSizes(!(dwStyle & LBS_OWNERDRAWVARIABLE));
   if (!CreateControl(list, nullptr, dwStyle, 0, rect, pParentWnd, nID)) return FALSE;
   m_nItemHeight = 0;
-  list->setItemDelegate(new OwnerDrawDelegate(this, list));
+  list->setItemDelegate(new platform::OwnerDrawItemDelegate(this, ODT_LISTBOX, [this] { return AreItemsOwnerDrawn(); }, list));
   platform::ForwardViewportEvents(list);
   platform::ConnectControl(this, list, &QListWidget::itemSelectionChanged, [this] {
     if (!m_bQuiet && (GetStyle() & LBS_NOTIFY)) NotifyCommand(LBN_SELCHANGE);
