@@ -6,6 +6,7 @@
 #include <QPolygon>
 #include <QRegion>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <atomic>
@@ -51,7 +52,7 @@ BalloonRegistry& Registry()
 
 LOGFONT BalloonFont(bool bold)
 {
-  LOGFONT lf = DefaultGuiLogFont();
+  LOGFONT lf = platform::DefaultGuiLogFont();
   if (bold) lf.lfWeight = FW_BOLD;
   return lf;
 }
@@ -251,7 +252,7 @@ void CBalloonMsgWnd::Layout()
   if (!m_StrText.IsEmpty()) dc.DrawText(m_StrText, &text, DT_WORDBREAK | DT_CALCRECT);
   dc.SelectObject(old);
 
-  const int width = std::max({(int)title.cx, text.Width(), kTailTipX + kTailBase}) + 2 * kPadding;
+  const int width = std::max({(int)title.cx, (int)text.Width(), kTailTipX + kTailBase}) + 2 * kPadding;
   const int gap = title.cy && text.Height() ? 6 : 0;
   const int bodyHeight = kPadding + title.cy + gap + text.Height() + kPadding;
   const int height = bodyHeight + kTailHeight;

@@ -21,7 +21,7 @@ const COLORREF kDisabledText = 0x007F7F7F;
 
 void DrawParentBackground(CWnd*, CDC*) {}
 
-CDibRadioButton::CDibRadioButton() : m_uPictureId(IDP_DIBRADIO_STATES), m_logFont(DefaultGuiLogFont())
+CDibRadioButton::CDibRadioButton() : m_uPictureId(IDP_DIBRADIO_STATES), m_logFont(platform::DefaultGuiLogFont())
 {
   controls::RemakeFont(m_font, m_logFont);
   AddMessageHandler(WM_MOUSEHOVER, &CDibRadioButton::OnMouseHover);

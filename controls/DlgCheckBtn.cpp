@@ -32,7 +32,7 @@ void PaintGradient(CDC* pDC, const CRect& area, const CRect* hole, const CRadial
 
 }  // namespace
 
-CDlgCheckBtn::CDlgCheckBtn() : m_logFont(DefaultGuiLogFont()) { controls::RemakeFont(m_font, m_logFont); }
+CDlgCheckBtn::CDlgCheckBtn() : m_logFont(platform::DefaultGuiLogFont()) { controls::RemakeFont(m_font, m_logFont); }
 
 CDlgCheckBtn::~CDlgCheckBtn()
 {

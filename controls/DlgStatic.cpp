@@ -6,7 +6,7 @@
 #include "platform/gui/CommCtrl.h"
 #include "platform/gui/DC.h"
 
-CDlgStatic::CDlgStatic() : m_logFont(DefaultGuiLogFont())
+CDlgStatic::CDlgStatic() : m_logFont(platform::DefaultGuiLogFont())
 {
   controls::SetHeightAndFace(m_logFont, 15, L"微软雅黑");
   controls::RemakeFont(m_font, m_logFont);

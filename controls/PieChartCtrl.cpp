@@ -93,7 +93,7 @@ void CPieChartCtrl::RecalcLayout()
     dc.SelectObject(old);
     r.top += 2 * m_iTitleHeight;
   }
-  const int side = std::max(0, std::min(r.Width(), r.Height()));
+  const int side = std::max(0, (int)std::min<long>(r.Width(), r.Height()));
   const int left = r.left + (r.Width() - side) / 2;
   const int top = r.top + r.Height() - side;
   m_rectPie.SetRect(left, top, left + side, top + side);

@@ -43,7 +43,7 @@ void CStaticSD::FaceFont(int iIndex, CFont& font) const
   }
   if (CFaceScheme* store = CFaceScheme::Instance())
     if (store->GetSysFontObject(iIndex, font)) return;
-  const LOGFONT lf = DefaultGuiLogFont();
+  const LOGFONT lf = platform::DefaultGuiLogFont();
   font.CreateFontIndirect(&lf);
 }
 
@@ -71,7 +71,7 @@ void CStaticSD::OnPaint(CDC* pDC)
   m_rectMark.SetRectEmpty();
   if (m_mark.iKind == 0) return;
   // The mark's font follows the font the DC held before the small font.
-  LOGFONT lf = before ? before->Data() : DefaultGuiLogFont();
+  LOGFONT lf = before ? before->Data() : platform::DefaultGuiLogFont();
   std::wcsncpy(lf.lfFaceName, L"Tahoma", LF_FACESIZE - 1);
   lf.lfCharSet = DEFAULT_CHARSET;
   lf.lfWidth = 0;

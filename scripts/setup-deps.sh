@@ -11,6 +11,7 @@ packages=(
   fonts-wqy-microhei
   libicu-dev
   libsodium-dev
+  libfontconfig-dev
 )
 
 missing=()
