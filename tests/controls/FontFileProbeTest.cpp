@@ -26,6 +26,12 @@ Bytes Sfnt(unsigned major, unsigned minor, unsigned count, const std::vector<std
   return b;
 }
 
+Bytes Prefix(Bytes b, size_t n)
+{
+  b.resize(n);
+  return b;
+}
+
 Bytes WithTag(const char* tag4, Bytes b)
 {
   for (int i = 0; i < 4; ++i) b[i] = (unsigned char)tag4[i];
@@ -57,7 +63,7 @@ TEST(FontFileProbeTest, SyntheticFiles)
       {"CFF outlines", WithTag("OTTO", Sfnt(1, 0, 2, {"CFF ", "DSIG"})), 0},
       {"font collection", WithTag("ttcf", Sfnt(1, 0, 2, {"cmap", "DSIG"})), 0},
       {"version 1.1", Sfnt(1, 1, 1, {"DSIG"}), 0},
-      {"eleven bytes", Bytes(Sfnt(1, 0, 1, {"DSIG"}).begin(), Sfnt(1, 0, 1, {"DSIG"}).begin() + 11), 0},
+      {"eleven bytes", Prefix(Sfnt(1, 0, 1, {"DSIG"}), 11), 0},
       {"count beyond the file", Sfnt(1, 0, 60, {"cmap", "glyf"}), 0},
       {"count beyond the file, signature present", Sfnt(1, 0, 60, {"cmap", "DSIG"}), 1},
       {"zero record before the signature", Sfnt(1, 0, 3, {"cmap", "", "DSIG"}), 0},

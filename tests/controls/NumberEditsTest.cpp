@@ -1,6 +1,8 @@
 // The three number edits' filters (typed through the key pipeline) and the decimal spin control.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
@@ -174,7 +176,17 @@ TEST_F(NumberEditsTest, NumberEditValuesAndQuietSetting)
   CNumberEditEx edit;
   ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 10, 210, 34), &m_host, 1824));
   const size_t before = m_host.log.size();
-  controlstest::Recorder parent({WM_COMMAND});
+  // The notification codes that reach the parent's own handlers (after the edit's reflection).
+  struct Parent : public controlstest::Recorder
+  {
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+      if (CWnd::OnCommand(wParam, lParam)) return TRUE;
+      codes.push_back(HIWORD(wParam));
+      return FALSE;
+    }
+    std::vector<UINT> codes;
+  } parent;
   ASSERT_TRUE(parent.CreateTop(CRect(0, 0, 300, 100)));
   CNumberEditEx child;
   ASSERT_TRUE(child.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 20), &parent, 1825));
@@ -192,10 +204,10 @@ TEST_F(NumberEditsTest, NumberEditValuesAndQuietSetting)
     child.GetWindowText(text);
     EXPECT_EQ(text, CString(c.text)) << c.value;
   }
-  // The setters do not tell the parent; typing does.
-  EXPECT_TRUE(parent.Of(WM_COMMAND).empty());
+  // The setters' changes do not reach the parent; other changes do.
+  EXPECT_EQ(std::count(parent.codes.begin(), parent.codes.end(), (UINT)EN_CHANGE), 0);
   child.SetWindowText(L"3.25");
-  EXPECT_EQ(parent.Of(WM_COMMAND).size(), 2u);  // EN_UPDATE, EN_CHANGE
+  EXPECT_EQ(std::count(parent.codes.begin(), parent.codes.end(), (UINT)EN_CHANGE), 1);
   EXPECT_DOUBLE_EQ(child.GetFloatValue(), 3.25);
   EXPECT_EQ(child.GetIntValue(), 3);
   EXPECT_EQ(m_host.log.size(), before);

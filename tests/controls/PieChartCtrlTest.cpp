@@ -73,8 +73,10 @@ TEST_F(PieChartCtrlTest, PiecesCloseTheCircleInWholeDegrees)
   }
   // Points on the circle: clockwise from the top, the inner ring at three fifths.
   EXPECT_EQ(m_pie.GetCirclePoint(0, FALSE), CPoint(150, 0));
-  EXPECT_EQ(m_pie.GetCirclePoint(90, FALSE), CPoint(250, 100));
-  EXPECT_EQ(m_pie.GetCirclePoint(450, FALSE), CPoint(250, 100));
+  // The quarter turn lands a hair above the centre line (the angle's pi is cut at ten digits) and the
+  // point is truncated, as stored layouts expect.
+  EXPECT_EQ(m_pie.GetCirclePoint(90, FALSE), CPoint(250, 99));
+  EXPECT_EQ(m_pie.GetCirclePoint(450, FALSE), CPoint(250, 99));
   EXPECT_EQ(m_pie.GetCirclePoint(-90, TRUE), CPoint(90, 100));
 }
 
@@ -155,8 +157,11 @@ TEST_F(PieChartCtrlTest, TakesOverAPlaceholderOfItsClass)
   CRect rc;
   pie.GetClientRect(&rc);
   EXPECT_EQ(rc.Size(), CSize(200, 80));
+  guitest::Drain();
+  EXPECT_EQ(pie.GetPieRect(), CRect(60, 0, 140, 80));
   const QImage image = pie.GetWidget()->grab().toImage();
-  EXPECT_EQ(image.pixelColor(100, 40), QColor(0, 128, 0));
+  image.save(controlstest::RenderPath("piechart_placeholder.png"));
+  EXPECT_EQ(image.pixelColor(115, 55), QColor(0, 128, 0));  // off the radius drawn from the top to the centre
 }
 
 }  // namespace

@@ -205,10 +205,14 @@ TEST_F(SkinnedButtonsTest, ColourCellDrawsItsMarkInTheInvertedColour)
   EXPECT_EQ(CStaticSetColor::InvertColor(RGB(255, 0, 0)), RGB(0, 255, 255));
   image = Grab(&cell, "colour-cell-red.png");
   EXPECT_EQ(image.pixelColor(2, 2), QColor(255, 0, 0));
+  // The thin mark is smoothed into the red: count pixels leaning to cyan.
   int cyan = 0;
   for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) cyan += image.pixelColor(x, y) == QColor(0, 255, 255) ? 1 : 0;
-  EXPECT_GT(cyan, 3) << "the mark in the inverted colour";
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      cyan += c.green() == c.blue() && c.green() > c.red() + 64 ? 1 : 0;
+    }
+  EXPECT_GT(cyan, 5) << "the mark in the inverted colour";
 }
 
 TEST_F(SkinnedButtonsTest, CaptionBarMarkFont)
