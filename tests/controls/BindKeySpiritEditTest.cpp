@@ -162,6 +162,7 @@ TEST_F(BindKeySpiritEditTest, FocusIntoTheWizardKeepsItOpen)
   EXPECT_FALSE(m_routing.on);
 
   // Anywhere else: the wizard closes and goes back to the frame; the routing comes back.
+  m_dialog.GetWidget()->activateWindow();
   m_other.SetFocus();
   ASSERT_TRUE(guitest::ProcessUntil([this] { return !m_frame.wizard->Of(WM_CLOSE).empty(); }));
   EXPECT_EQ(m_frame.owner, nullptr);
