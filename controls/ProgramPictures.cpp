@@ -9,7 +9,9 @@
 #include <functional>
 #include <vector>
 
+#include "chart/PictureIcons.h"
 #include "platform/gui/Bitmap.h"
+#include "platform/gui/DC.h"
 #include "platform/gui/Resources.h"
 
 namespace {
@@ -190,34 +192,53 @@ void PaintFontGlyph(QImage* out, bool openType)
   *out = image;
 }
 
+// The chart's arrow icons, drawn by the chart engine's own arrow drawing.
+void PaintChartArrow(QImage* out, bool up)
+{
+  const CSize size = ChartArrowIconSize();
+  QImage image(size.cx, size.cy, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  CDC dc;
+  dc.AttachImage(&image);
+  DrawChartArrowIcon(&dc, CRect(0, 0, size.cx, size.cy), up);
+  dc.DeleteDC();
+  *out = image;
+}
+
 }  // namespace
 
 namespace controls {
 
+void RegisterProgramPicture(UINT id, const wchar_t* type, const QImage& picture)
+{
+  QByteArray encoded;
+  QBuffer buffer(&encoded);
+  buffer.open(QIODevice::WriteOnly);
+  picture.save(&buffer, "PNG");
+  platform::RegisterResource(id, type, std::vector<unsigned char>(encoded.begin(), encoded.end()));
+}
+
 void RegisterProgramPictures()
 {
   // Each picture is drawn once and kept as an encoded bitmap resource (PNG bytes) of its number.
-  auto putAs = [](UINT id, const wchar_t* type, const std::function<void(QImage*)>& paint) {
+  auto put = [](UINT id, const std::function<void(QImage*)>& paint, const wchar_t* type = RT_BITMAP) {
     QImage picture;
     paint(&picture);
-    QByteArray encoded;
-    QBuffer buffer(&encoded);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    platform::RegisterResource(id, type, std::vector<unsigned char>(encoded.begin(), encoded.end()));
+    RegisterProgramPicture(id, type, picture);
   };
-  auto put = [&](UINT id, const std::function<void(QImage*)>& paint) { putAs(id, RT_BITMAP, paint); };
   put(IDB_XSCROLL_LEFT, [](QImage* out) { PaintArrow(out, true); });
   put(IDB_XSCROLL_RIGHT, [](QImage* out) { PaintArrow(out, false); });
   put(IDB_XSCROLL_TRACK, PaintTrack);
   put(IDB_XSCROLL_THUMB_ALT, [](QImage* out) { PaintThumb(out, QColor(0xE6, 0xEE, 0xFF), QColor(0x9C, 0xB4, 0xE8)); });
   put(IDB_XSCROLL_THUMB, [](QImage* out) { PaintThumb(out, QColor(0xF2, 0xF3, 0xF7), QColor(0xB8, 0xBE, 0xD0)); });
   put(IDB_XSCROLL_VTHICKNESS, PaintVerticalThickness);
-  putAs(IDP_DIBRADIO_STATES, RT_PNG, PaintRadioStates);
-  putAs(IDP_CHECKBTN_BOX, RT_PNG, [](QImage* out) { PaintCheckBox(out, false); });
-  putAs(IDP_CHECKBTN_CHECK, RT_PNG, [](QImage* out) { PaintCheckBox(out, true); });
+  put(IDP_DIBRADIO_STATES, PaintRadioStates, RT_PNG);
+  put(IDP_CHECKBTN_BOX, [](QImage* out) { PaintCheckBox(out, false); }, RT_PNG);
+  put(IDP_CHECKBTN_CHECK, [](QImage* out) { PaintCheckBox(out, true); }, RT_PNG);
   put(IDB_FONT_TRUETYPE, [](QImage* out) { PaintFontGlyph(out, false); });
   put(IDB_FONT_OPENTYPE, [](QImage* out) { PaintFontGlyph(out, true); });
+  put(IDB_PNG_ARROW_UP, [](QImage* out) { PaintChartArrow(out, true); }, RT_PNG);
+  put(IDB_PNG_ARROW_DOWN, [](QImage* out) { PaintChartArrow(out, false); }, RT_PNG);
 }
 
 QImage LoadProgramBitmap(UINT id)

@@ -25,12 +25,18 @@
 #define IDB_FONT_TRUETYPE 559  // 15 x 12: the TrueType mark
 #define IDB_FONT_OPENTYPE 560  // 15 x 12: the OpenType mark
 
+// Arrow icons of indicator lines (PNG pictures, 16 x 16 on a transparent ground).
+#define IDB_PNG_ARROW_UP 553    // a red arrow pointing up
+#define IDB_PNG_ARROW_DOWN 554  // a green arrow pointing down
+
 class QImage;
 
 namespace controls {
 
 // Registers the kit's pictures (done once when the library loads; calling it again is harmless).
 void RegisterProgramPictures();
+// Keeps a picture the program drew as resource id of the type (RT_BITMAP, RT_PNG), encoded as PNG.
+void RegisterProgramPicture(UINT id, const wchar_t* type, const QImage& picture);
 // A picture of the program's resources by number (a null picture when there is none).
 QImage LoadProgramBitmap(UINT id);
 

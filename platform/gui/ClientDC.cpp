@@ -62,3 +62,8 @@ CClientDC::~CClientDC()
   DeleteDC();
   if (CWnd* wnd = m_hWnd ? CWnd::FromHandle(m_hWnd) : nullptr) platform::WndAccess::FlushSurface(wnd);
 }
+
+void CClientDC::ShowDrawn(LPCRECT lpRect)
+{
+  if (CWnd* wnd = m_hWnd ? CWnd::FromHandle(m_hWnd) : nullptr) platform::WndAccess::FlushSurface(wnd, lpRect);
+}

@@ -21,6 +21,10 @@ public:
   explicit CClientDC(CWnd* pWnd);
   ~CClientDC() override;
 
+  // Shows at once what the DC drew so far in lpRect (client coordinates; nullptr: the whole window), for a DC
+  // that is kept alive across many drawings (a chart view's buffers flush through one).
+  void ShowDrawn(LPCRECT lpRect = nullptr);
+
   HWND m_hWnd = nullptr;
 
 private:

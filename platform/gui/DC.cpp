@@ -859,6 +859,9 @@ BOOL CDC::Polyline(const POINT* lpPoints, int nCount)
       // Segment by segment, so that each joint is drawn once and the last point not at all.
       for (int i = 1; i < poly.size(); ++i)
         if (poly[i - 1] != poly[i]) DrawThinLine(p, poly[i - 1], poly[i]);
+    } else if (poly.boundingRect().size() == QSize(1, 1)) {
+      // A wide line of no length shows its end: a dot of the pen's width (round or square by the cap).
+      p.drawPoint(poly[0]);
     } else {
       p.drawPolyline(poly);
     }

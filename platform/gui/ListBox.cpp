@@ -2,12 +2,14 @@
 
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
 #include "platform/gui/ControlHost.h"
-#include "platform/gui/OwnerDrawItems.h"
+#include "platform/gui/DC.h"
 #include "platform/gui/QtBridge.h"
 
 namespace {
@@ -26,6 +28,36 @@ int Find(const QListWidget* list, int startAfter, const QString& text, bool exac
   }
   return LB_ERR;
 }
+
+// Draws and measures owner-drawn items through the window messages.
+class OwnerDrawDelegate : public QStyledItemDelegate
+{
+public:
+  OwnerDrawDelegate(CListBox* owner, QObject* parent) : QStyledItemDelegate(parent), m_owner(owner), m_widget(owner->GetWidget()) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+  {
+    if (!Alive() || !m_owner->AreItemsOwnerDrawn()) return QStyledItemDelegate::paint(painter, option, index);
+    const UINT state = ((option.state & QStyle::State_Selected) ? ODS_SELECTED : 0) |
+                       ((option.state & QStyle::State_HasFocus) ? ODS_FOCUS : 0) |
+                       ((option.state & QStyle::State_Enabled) ? 0 : ODS_DISABLED);
+    platform::SendDrawItem(m_owner, ODT_LISTBOX, index.row(), state, (DWORD_PTR)index.data(Qt::UserRole).toULongLong(),
+                           painter, option.rect, option.palette.color(QPalette::Base));
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+  {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (!Alive() || !m_owner->AreItemsOwnerDrawn()) return size;
+    return platform::SendMeasureItem(m_owner, ODT_LISTBOX, index.row(), (DWORD_PTR)index.data(Qt::UserRole).toULongLong(),
+                                     size);
+  }
+
+private:
+  bool Alive() const { return CWnd::FromWidget(m_widget) == m_owner; }
+  CListBox* m_owner;
+  QWidget* m_widget;
+};
 
 }  // namespace
 
@@ -47,7 +79,7 @@ BOOL CListBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nI
   list->setUniformItemSizes(!(dwStyle & LBS_OWNERDRAWVARIABLE));
   if (!CreateControl(list, nullptr, dwStyle, 0, rect, pParentWnd, nID)) return FALSE;
   m_nItemHeight = 0;
-  list->setItemDelegate(new platform::OwnerDrawItemDelegate(this, ODT_LISTBOX, [this] { return AreItemsOwnerDrawn(); }, list));
+  list->setItemDelegate(new OwnerDrawDelegate(this, list));
   platform::ForwardViewportEvents(list);
   platform::ConnectControl(this, list, &QListWidget::itemSelectionChanged, [this] {
     if (!m_bQuiet && (GetStyle() & LBS_NOTIFY)) NotifyCommand(LBN_SELCHANGE);

@@ -43,6 +43,9 @@ public:
   static void WidgetGone(CWnd* wnd);
   // Shows what client DCs drew (called when the last client DC of a window is released).
   static void FlushSurface(CWnd* wnd);
+  // Shows what client DCs drew in one rectangle of the client area (nullptr: all of it) and keeps earlier
+  // flushes pending.
+  static void FlushSurface(CWnd* wnd, LPCRECT lpRect);
   static WndSurface* Surface(CWnd* wnd);
   static WndPort* Port(CWnd* wnd);
   static std::shared_ptr<WndSurface> SharedSurface(CWnd* wnd);

@@ -71,6 +71,16 @@ void WndAccess::FlushSurface(CWnd* wnd)
   wnd->m_pWidget->update();
 }
 
+void WndAccess::FlushSurface(CWnd* wnd, LPCRECT lpRect)
+{
+  if (!wnd->m_surface || !wnd->m_pWidget) return;
+  const QRect all = wnd->m_pWidget->rect();
+  const QRect area = lpRect ? platform::ToQRect(*lpRect) & all : all;
+  if (area.isEmpty()) return;
+  wnd->m_surface->flushOnly |= QRegion(area) - wnd->m_surface->dirty;
+  wnd->m_pWidget->update(area);
+}
+
 }  // namespace platform
 
 // Visibility and painting ----------------------------------------------------------------------------

@@ -1,0 +1,216 @@
+#pragma once
+// CChartRegion: the region of the region tree that shows data: its curves over node sequences, its user-drawn
+// lines, the X-axis nodes and axis divisions its view computes for it, its plot rectangle and margins, the cross
+// cursor state and the title strip. Chart views build every chart from these: one main region, one per sub-chart,
+// and narrow regions beside and below them for the axes. Whatever a region cannot decide it asks of the view
+// through the view parameter (CChartRegionViewParam) and the view's IChartViewHost.
+//
+// The region owns its curves and its user-drawn lines; it does not own linked regions, the data region or the
+// view parameter. UI thread.
+//
+// Drawing settings. Before each paint the chart view hands every region its face; the setters map onto the
+// region's own colours as follows:
+//   SetBkColor       first colour (Background)      -> background colour (filled by the region's Draw)
+//   SetLineColor     line colour (ChartAxisLine)    -> border colour; also given to every linked region
+//   SetTextColor     second colour (Text)           -> title colour
+//   SetDrawColor(3)  third colour (ChartAxisLine)   -> marker frame colour
+//   SetDrawColor(4)  fourth colour (Fall)           -> kept for the view's own drawing (GetDrawColor)
+//   SetDrawColor(5)  fifth colour (ChartAxisLine)   -> kept for the view's own drawing (GetDrawColor)
+//   SetDrawColor(6)  sixth colour (0xC08080)        -> marker fill colour
+//   SetDrawColor(7)  seventh colour (0xC0FFFF)      -> label text colour (the Y-axis marker label)
+// SetDrawColor(1) and SetDrawColor(2) are SetBkColor and SetTextColor. The three text fonts are the title font,
+// the label font (SetLabelFont, limited to 13 pixels) and the axis font (kept for the view's axis texts). The
+// highlight colour, the text-line height (18 by default) and the measured width of the widest Y-axis text are
+// kept for the view's layout and axis code. The cross colour stays the face's mouse-cursor colour.
+
+#include <memory>
+
+#include "chart/AxisRecords.h"
+#include "chart/Region.h"
+#include "platform/core/Array.h"
+
+class CChartCurve;
+class CChartRegionViewParam;
+class CDrawingCurve;
+class CFont;
+class CSelfDrawCurve;
+class CWnd;
+class CXTipWnd;
+
+class CChartRegion : public CRegion
+{
+public:
+  // Chart-region flags.
+  enum : DWORD
+  {
+    KMainRegion = 0x1,
+    KHorzAxisRegion = 0x2,
+    KVertAxisRegion = 0x4,
+    KDrawWhenSmall = 0x8,
+    KCrossByDblClk = 0x40,
+    KHorzDrag = 0x80,
+    KLinkedRegion = 0x100,
+    KMovingPointer = 0x400,
+    KNoCurveTitles = 0x2000,
+    KRangeSelect = 0x8000,
+  };
+  // Draw-notify phases.
+  enum : DWORD
+  {
+    KPhaseBeforeCurves = 1,
+    KPhaseAfterTitle = 2,
+  };
+  // Posted to the view window when its main region got its first Y axis.
+  static constexpr UINT KMsgFirstYAxis = 1357;
+
+  // Stores itself in outSelf before telling the view about its (zero) curves, so the view's handler can already
+  // find it there.
+  CChartRegion(CChartRegionViewParam* pViewParam, CChartRegion*& outSelf, CString strName, DWORD dwFlags);
+  ~CChartRegion() override;
+
+  // Curves -----------------------------------------------------------------------------------------------------
+  virtual CChartCurve* NewCurve(DWORD dwFlags);
+  CChartCurve* CreateCurve(DWORD dwFlags);
+  // Clears the view's hot curve, then removes and deletes the curve; false when it is not in this region.
+  BOOL RemoveCurve(CChartCurve* pCurve);
+  CChartCurve* GetCurve(int index) const;
+  int GetCurveCount() const { return (int)m_aCurves.GetSize(); }
+  CChartCurve* GetMainCurve() const;
+  void SetMainCurve(CChartCurve* pCurve);
+
+  // Linked and data regions --------------------------------------------------------------------------------------
+  BOOL AddLinkedRegion(CChartRegion* pRegion);
+  int GetLinkedRegionCount() const { return (int)m_aLinkedRegions.GetSize(); }
+  CChartRegion* GetLinkedRegion(int index) const { return m_aLinkedRegions[index]; }
+  CChartRegion* GetDataRegion() const { return m_pDataRegion; }
+  void SetDataRegion(CChartRegion* pRegion) { m_pDataRegion = pRegion; }
+
+  // Geometry ---------------------------------------------------------------------------------------------------
+  // The region rectangle less the margins (client coordinates); cached.
+  CRect GetPlotRect();
+  CRect GetPlotRect() const;
+  int ClampYToPlot(int y) const;
+  int GetLeftMargin() const { return m_iLeftMargin; }
+  int GetRightMargin() const { return m_iRightMargin; }
+  int GetTopMargin() const { return m_iTopMargin; }
+  int GetBottomMargin() const { return m_iBottomMargin; }
+  void SetLeftMargin(int n) { m_iLeftMargin = n; }
+  void SetRightMargin(int n) { m_iRightMargin = n; }
+  void SetTopMargin(int n) { m_iTopMargin = n; }
+  void SetBottomMargin(int n) { m_iBottomMargin = n; }
+
+  CWnd* GetView() const;
+  CChartRegionViewParam* GetChartViewParam() const { return m_pChartViewParam; }
+
+  // Axes -------------------------------------------------------------------------------------------------------
+  CArray<CAxisNode, CAxisNode&>& GetXAxisNodes() { return m_aXAxisNodes; }
+  const CArray<CAxisNode, CAxisNode&>& GetXAxisNodes() const { return m_aXAxisNodes; }
+  CArray<CAxisDivide, CAxisDivide&>& GetXDivides() { return m_aXDivides; }
+  CArray<CAxisDivide, CAxisDivide&>& GetYDivides() { return m_aYDivides; }
+
+  // Cross cursor state -------------------------------------------------------------------------------------------
+  BOOL IsActiveCross() const { return m_bActiveCross; }
+  void SetActiveCross(BOOL bActive) { m_bActiveCross = bActive; }
+  int GetCrossIndex() const { return m_iCrossIndex; }
+  void SetCrossIndex(int index) { m_iCrossIndex = index; }
+  void SetCrossSuppressed(BOOL bSuppressed) { m_bCrossSuppressed = bSuppressed; }
+  CPoint GetCrossPoint() const { return m_ptCross; }
+  void SetCrossPoint(CPoint pt) { m_ptCross = pt; }
+
+  // Picking: the curve or line whose id colour is at a client point of the pick buffer, null when none.
+  CDrawingCurve* PickAt(int x, int y) const;
+
+  // User-drawn lines ---------------------------------------------------------------------------------------------
+  CArray<CSelfDrawCurve*, CSelfDrawCurve*>& GetSelfDrawCurves() { return m_aSelfDrawCurves; }
+  // The region element of the chart XML: "region" with "id" and "selfdrawcount" around each line's element.
+  CString SelfDrawToXml(int nId);
+
+  // Title and drawing settings -------------------------------------------------------------------------------------
+  void SetTitle(const CString& text) { m_StrTitle = text; }
+  CString GetTitle() const { return m_StrTitle; }
+  void SetLineColor(COLORREF clr);
+  void SetTextColor(COLORREF clr) { SetDrawColor(2, clr); }
+  void SetDrawColor(int nIndex, COLORREF clr);
+  COLORREF GetDrawColor(int nIndex) const;
+  COLORREF GetTitleColor() const { return m_clrTitle; }
+  COLORREF GetLabelTextColor() const { return m_clrLabelText; }
+  COLORREF GetMarkerFrameColor() const { return m_clrMarkerFrame; }
+  COLORREF GetMarkerFillColor() const { return m_clrMarkerFill; }
+  COLORREF GetCrossColor() const { return m_clrCross; }
+  // A copy of the font limited to 13 pixels high; null changes nothing.
+  void SetLabelFont(CFont* pFont);
+  CFont* GetLabelFont() const { return m_pLabelFont.get(); }
+  void SetTitleFont(CFont* pFont) { m_pTitleFont = pFont; }
+  CFont* GetTitleFont() const { return m_pTitleFont; }
+  void SetAxisFont(CFont* pFont) { m_pAxisFont = pFont; }
+  CFont* GetAxisFont() const { return m_pAxisFont; }
+  void SetExtraText(const CString& text) { m_StrExtraText = text; }
+  CString GetExtraText() const { return m_StrExtraText; }
+  void SetHighlightColor(COLORREF clr) { m_clrHighlight = clr; }
+  COLORREF GetHighlightColor() const { return m_clrHighlight; }
+  void SetTextLineHeight(int n) { m_iTextLineHeight = n; }
+  int GetTextLineHeight() const { return m_iTextLineHeight; }
+  void SetYAxisTextWidth(int n) { m_iYAxisTextWidth = n; }
+  int GetYAxisTextWidth() const { return m_iYAxisTextWidth; }
+  int GetMarkerHeight() const { return m_iMarkerHeight; }
+  // The region's floating tip window (a popup owned by the view window; null when the view had no window).
+  CXTipWnd* GetTipWnd() const { return m_pTipWnd.get(); }
+
+  // Region tree ------------------------------------------------------------------------------------------------
+  void PrepareDraw(CDC* pChartDC, CDC* pPickDC) override;
+  void Draw(CDC* pDC, CDC* pPickDC) override;
+  void DrawOverlay(CDC* pDC) override;
+
+protected:
+  // The title line, the latest-price marker, the cross and the range-selection frame are drawn by the title,
+  // cross and input code of the region, which fills these in.
+  virtual void DrawTitle(CDC* pDC, CDC* pPickDC, int nRefresh) {}
+  virtual void DrawPriceMarker(CDC* pDC) {}
+  virtual void DrawCrossOverlay(CDC* pDC) {}
+  virtual void DrawRangeSelection(CDC* pDC) {}
+
+  CArray<CSelfDrawCurve*, CSelfDrawCurve*> m_aSelfDrawCurves;
+  CArray<CChartCurve*, CChartCurve*> m_aCurves;
+  CArray<CChartRegion*, CChartRegion*> m_aLinkedRegions;
+  CChartRegion* m_pDataRegion = nullptr;
+  CString m_StrTitle;
+  BOOL m_bActiveCross = FALSE;
+  int m_iCrossIndex = 0;
+  BOOL m_bCrossSuppressed = FALSE;
+  CRect m_rcPlot{0, 0, 0, 0};
+  int m_iLeftMargin = 0;
+  int m_iRightMargin = 0;
+  int m_iTopMargin = 0;
+  int m_iBottomMargin = 0;
+  CPoint m_ptCross{-1, -1};
+  COLORREF m_clrLabelText = 0xC0C0C0;
+  std::unique_ptr<CFont> m_pLabelFont;
+  COLORREF m_clrMarkerFrame = 0x0000FF;
+  COLORREF m_clrMarkerFill = 0x800000;
+  COLORREF m_clrTitle = 0xC0C0C0;
+  CFont* m_pTitleFont = nullptr;
+  COLORREF m_clrCross;
+  CPoint m_ptInput[3] = {{-1, -1}, {-1, -1}, {-1, -1}};
+  int64_t m_iInputId[3] = {0, 0, 0};
+  float m_fInputValue[3] = {0.0f, 0.0f, 0.0f};
+  CArray<CAxisNode, CAxisNode&> m_aXAxisNodes;
+  CArray<CAxisDivide, CAxisDivide&> m_aXDivides;
+  CArray<CAxisDivide, CAxisDivide&> m_aYDivides;
+  int m_iMarkerHeight = 18;
+  int m_iTipIndex = -1;
+  std::unique_ptr<CXTipWnd> m_pTipWnd;
+  // Y-axis settings the view keeps for its axis computation; the engine does not read them.
+  float m_fAxisParams[7] = {-1.0f, -1.0f, 0.0f, 0.0f, 1.0f, -1.0f, -1.0f};
+
+  // Drawing settings kept for the view.
+  COLORREF m_clrDraw4 = 0;
+  COLORREF m_clrDraw5 = 0;
+  CFont* m_pAxisFont = nullptr;
+  CString m_StrExtraText;
+  COLORREF m_clrHighlight = 0;
+  int m_iTextLineHeight = 18;
+  int m_iYAxisTextWidth = 0;
+
+private:
+  CChartRegionViewParam* m_pChartViewParam;
+};
