@@ -25,5 +25,9 @@ private:
   bool m_bHeld = false;
 };
 
+// Installs the application's key-routing flag (CTavrinApp::m_bKeyRouting) as the switch the controls turn
+// off while an edit with a wizard of its own has the focus (controls/KeyRoutingHook.h).
+void InstallKeyRoutingSwitch();
+
 // The name the block dialogs know it by.
 typedef CKeyRoutingScope CKeyRoutingHolder;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "app/KeyRoutingScope.h"
 #include "app/MainFrame.h"
 #include "app/SingleInstanceGuard.h"
 #include "app/TavrinDoc.h"
@@ -88,7 +89,11 @@ CString T_WspFileInfo::GetDisplayVersion() const
   return IsSystemVersion() ? L"1." + m_StrVersion.Mid(4) : m_StrVersion;
 }
 
-CTavrinApp::CTavrinApp() : m_StrProgramName(L"qlnx"), m_pPreviousApp(g_pCurrentApp) { g_pCurrentApp = this; }
+CTavrinApp::CTavrinApp() : m_StrProgramName(L"qlnx"), m_pPreviousApp(g_pCurrentApp)
+{
+  g_pCurrentApp = this;
+  InstallKeyRoutingSwitch();
+}
 
 CTavrinApp::~CTavrinApp()
 {

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QColor>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 
 #include <functional>
@@ -103,6 +104,94 @@ void PaintVerticalThickness(QImage* out)
   *out = image;
 }
 
+// The radio button states, 18 x 18 each side by side: a round button with a dot when checked.
+void PaintRadioStates(QImage* out)
+{
+  QImage image(126, 18, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  struct Look
+  {
+    QColor rim, top, bottom;
+    bool dot;
+  };
+  const QColor rim(0x6E, 0x7C, 0x9A), hoverRim(0x28, 0x8A, 0xE0), pressedRim(0x1E, 0x5A, 0xA8), greyRim(0xA8, 0xAC, 0xB4);
+  const Look looks[6] = {
+      {rim, QColor(0xFF, 0xFF, 0xFF), QColor(0xDC, 0xE2, 0xEE), true},                 // checked
+      {rim, QColor(0xFF, 0xFF, 0xFF), QColor(0xDC, 0xE2, 0xEE), false},                // unchecked
+      {hoverRim, QColor(0xF4, 0xFA, 0xFF), QColor(0xC4, 0xE2, 0xFC), true},            // checked, hover
+      {hoverRim, QColor(0xF4, 0xFA, 0xFF), QColor(0xC4, 0xE2, 0xFC), false},           // unchecked, hover
+      {pressedRim, QColor(0xC8, 0xD8, 0xF0), QColor(0xA4, 0xBC, 0xE4), false},         // pressed
+      {greyRim, QColor(0xF2, 0xF2, 0xF2), QColor(0xE2, 0xE2, 0xE2), false},            // disabled
+  };
+  for (int i = 0; i < 6; ++i) {
+    const QRectF ring(18 * i + 2.5, 2.5, 13, 13);
+    QLinearGradient face(ring.topLeft(), ring.bottomLeft());
+    face.setColorAt(0, looks[i].top);
+    face.setColorAt(1, looks[i].bottom);
+    p.setPen(QPen(looks[i].rim, 1));
+    p.setBrush(face);
+    p.drawEllipse(ring);
+    if (looks[i].dot) {
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(0x1C, 0x6C, 0xC8));
+      p.drawEllipse(QRectF(18 * i + 6, 6, 6, 6));
+    }
+  }
+  // Picture 6 lies over picture 5: only the grey dot of a disabled checked button.
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0x90, 0x94, 0x9C));
+  p.drawEllipse(QRectF(18 * 6 + 6, 6, 6, 6));
+  p.end();
+  *out = image;
+}
+
+// A check box picture, 19 x 19: a framed box with a light face, and the green mark when checked.
+void PaintCheckBox(QImage* out, bool checked)
+{
+  QImage image(19, 19, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  QLinearGradient face(QPointF(0, 2), QPointF(0, 17));
+  face.setColorAt(0, QColor(0xFF, 0xFF, 0xFF));
+  face.setColorAt(1, QColor(0xDE, 0xE4, 0xEE));
+  p.setPen(QColor(0x7F, 0x7F, 0x7F));
+  p.setBrush(face);
+  p.drawRect(2, 2, 14, 14);
+  if (checked) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x21, 0xA1, 0x21), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    const QPointF mark[3] = {QPointF(5, 9.5), QPointF(8, 12.5), QPointF(14, 5.5)};
+    p.drawPolyline(mark, 3);
+  }
+  p.end();
+  *out = image;
+}
+
+// A font kind mark, 15 x 12 on the mask colour: two overlapping letters "T" (TrueType) or a framed "O".
+void PaintFontGlyph(QImage* out, bool openType)
+{
+  QImage image = NewPicture(15, 12);
+  image.fill(QColor(0x00, 0xFF, 0x00));
+  QPainter p(&image);
+  if (openType) {
+    p.setPen(QColor(0x20, 0x50, 0xA0));
+    p.drawRect(1, 1, 11, 9);
+    p.drawEllipse(4, 3, 5, 5);
+  } else {
+    p.setPen(QColor(0x80, 0x80, 0x80));
+    p.drawLine(1, 1, 7, 1);
+    p.drawLine(4, 1, 4, 8);
+    p.setPen(QColor(0x20, 0x20, 0x20));
+    p.drawLine(6, 3, 13, 3);
+    p.drawLine(9, 3, 9, 10);
+  }
+  p.end();
+  *out = image;
+}
+
 // The chart's arrow icons, drawn by the chart engine's own arrow drawing.
 void PaintChartArrow(QImage* out, bool up)
 {
@@ -143,6 +232,11 @@ void RegisterProgramPictures()
   put(IDB_XSCROLL_THUMB_ALT, [](QImage* out) { PaintThumb(out, QColor(0xE6, 0xEE, 0xFF), QColor(0x9C, 0xB4, 0xE8)); });
   put(IDB_XSCROLL_THUMB, [](QImage* out) { PaintThumb(out, QColor(0xF2, 0xF3, 0xF7), QColor(0xB8, 0xBE, 0xD0)); });
   put(IDB_XSCROLL_VTHICKNESS, PaintVerticalThickness);
+  put(IDP_DIBRADIO_STATES, PaintRadioStates, RT_PNG);
+  put(IDP_CHECKBTN_BOX, [](QImage* out) { PaintCheckBox(out, false); }, RT_PNG);
+  put(IDP_CHECKBTN_CHECK, [](QImage* out) { PaintCheckBox(out, true); }, RT_PNG);
+  put(IDB_FONT_TRUETYPE, [](QImage* out) { PaintFontGlyph(out, false); });
+  put(IDB_FONT_OPENTYPE, [](QImage* out) { PaintFontGlyph(out, true); });
   put(IDB_PNG_ARROW_UP, [](QImage* out) { PaintChartArrow(out, true); }, RT_PNG);
   put(IDB_PNG_ARROW_DOWN, [](QImage* out) { PaintChartArrow(out, false); }, RT_PNG);
 }

@@ -15,6 +15,16 @@
 #define IDB_XSCROLL_THUMB 205       // 45 x 15: thumb
 #define IDB_XSCROLL_VTHICKNESS 209  // 7 x 19: only its height is read (a vertical bar's first thickness)
 
+// Skinned buttons (PNG pictures with alpha).
+#define IDP_DIBRADIO_STATES 656  // 126 x 18: seven 18 x 18 radio pictures (checked, unchecked, their hover
+                                 // looks, pressed, disabled, and the disabled dot drawn over it)
+#define IDP_CHECKBTN_BOX 651     // 19 x 19: an empty check box
+#define IDP_CHECKBTN_CHECK 652   // 19 x 19: the checked box with its green mark
+
+// Font choice glyphs (24-bit bitmaps, pure green 0x00FF00 shows the background).
+#define IDB_FONT_TRUETYPE 559  // 15 x 12: the TrueType mark
+#define IDB_FONT_OPENTYPE 560  // 15 x 12: the OpenType mark
+
 // Arrow icons of indicator lines (PNG pictures, 16 x 16 on a transparent ground).
 #define IDB_PNG_ARROW_UP 553    // a red arrow pointing up
 #define IDB_PNG_ARROW_DOWN 554  // a green arrow pointing down

@@ -6,11 +6,39 @@
 //
 // UI thread only.
 
+#include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
 
+class CHotKey;
 class CIoViewBase;
 class CIoViewManager;
 class CWnd;
+
+// The open keyboard wizard as its owners steer it (the wizard dialog implements it).
+class IKeyboardWizard
+{
+public:
+  virtual ~IKeyboardWizard() = default;
+  // The wizard's window.
+  virtual CWnd* GetWizardWnd() = 0;
+  // The typed text; the wizard matches its list again.
+  virtual void SetInputText(const CString& StrText) = 0;
+  // One row up (TRUE, not above the first) or down.
+  virtual void MoveSelection(BOOL bUp) = 0;
+  // It is (or is not) about to be closed by the edit it was opened under.
+  virtual void SetClosing(BOOL bClosing) = 0;
+  // It was opened under a bound edit.
+  virtual void SetEditBound(BOOL bBound) = 0;
+};
+
+// The standard size of the keyboard wizard: at least this wide, this high.
+const int KEYBOARD_WIZARD_MIN_WIDTH = 152;
+const int KEYBOARD_WIZARD_HEIGHT = 200;
+
+// The message with the wizard's choice (a heap CHotKey in wParam, deleted by the final receiver) and
+// the one it posts its owner when it closes.
+const UINT UM_KEYBOARD_WIZARD_CHOICE = 0x500;
+const UINT UM_KEYBOARD_WIZARD_CLOSED = 0x537;
 
 class IIoViewMainFrame
 {
@@ -27,6 +55,11 @@ public:
   // The receiver of the keyboard wizard's choice (null: the frame itself) with its mode.
   virtual void SetKeyboardWizardOwner(CWnd* pOwner, int iMode) {}
   virtual CWnd* GetKeyboardWizardOwner() { return nullptr; }
+  // Closes an open keyboard wizard and opens a new one at a screen rectangle (shown without activation)
+  // for an owner (null: the frame) and mode; pKeyData may preset its choice.
+  virtual void ShowKeyboardWizard(const RECT& rcPlacement, const CHotKey* pKeyData, CWnd* pOwner, int iMode) {}
+  // The open keyboard wizard, or null.
+  virtual IKeyboardWizard* GetKeyboardWizard() { return nullptr; }
   // Zooms or restores the pane of a view or main view (null: the active one).
   virtual BOOL ToggleMaximizeView(CWnd* pViewOrMainView) { return FALSE; }
   virtual BOOL IsLockMode() { return FALSE; }

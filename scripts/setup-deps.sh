@@ -12,6 +12,7 @@ packages=(
   fonts-wqy-microhei
   libicu-dev
   libsodium-dev
+  libfontconfig-dev
   clang libclang-rt-dev   # the fuzz targets: clang++ with its libFuzzer runtime
   locales
 )

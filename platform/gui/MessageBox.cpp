@@ -1,5 +1,7 @@
 #include "platform/gui/MessageBox.h"
 
+#include "platform/gui/Beep.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QMetaObject>
@@ -13,6 +15,7 @@ namespace {
 
 std::mutex g_mutex;
 platform::MessageBoxHook g_hook;
+platform::BeepHook g_beepHook;
 std::wstring g_defaultCaption = L"qlnx";
 
 int ShowBox(const platform::MessageBoxRequest& request)
@@ -74,6 +77,12 @@ void SetMessageBoxHook(MessageBoxHook hook)
   g_hook = std::move(hook);
 }
 
+void SetBeepHook(BeepHook hook)
+{
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_beepHook = std::move(hook);
+}
+
 void SetDefaultMessageBoxCaption(const wchar_t* caption)
 {
   std::lock_guard<std::mutex> lock(g_mutex);
@@ -100,6 +109,21 @@ int MessageBox(HWND hWnd, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType)
   int answer = 0;
   QMetaObject::invokeMethod(qApp, [&] { answer = ShowBox(request); }, Qt::BlockingQueuedConnection);
   return answer;
+}
+
+BOOL MessageBeep(UINT uType)
+{
+  platform::BeepHook hook;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    hook = g_beepHook;
+  }
+  if (hook) {
+    hook(uType);
+    return TRUE;
+  }
+  if (qApp && platform::IsUiThread()) QApplication::beep();
+  return TRUE;
 }
 
 int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT nIDHelp)

@@ -3,7 +3,10 @@
 // program's window is made in the child's place (rectangle, id, styles, text, font, visibility and
 // stacking) and the former child window is destroyed; from then on the new window lives and dies as a
 // child of the dialog (WM_DESTROY, then PostNcDestroy, where a window made with new may delete itself).
-// For windows that paint themselves; the layer's Qt controls are made with their own Create.
+// A window of a control class (CButton, CStatic, CEdit, CComboBox, CListBox, CSpinButtonCtrl and what
+// derives from them) is made by its class's Create with the former child's style and text, so its
+// PreSubclassWindow runs as the control takes the child's place (a button's check state carries over after
+// that). Any other window is made with CreateEx.
 //
 // Runs on the UI thread.
 

@@ -4,6 +4,8 @@
 
 #include "platform/gui/Wnd.h"
 
+#include "platform/gui/WndClass.h"
+
 #include <QApplication>
 #include <QWidget>
 
@@ -500,6 +502,19 @@ LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, void* hbrBackgrou
   auto it = WindowClasses().emplace(name, background).first;
   platform::detail::RememberClassCursor(it->first.c_str(), hCursor);
   return it->first.c_str();
+}
+
+BOOL AfxRegisterClass(WNDCLASS* lpWndClass)
+{
+  if (!lpWndClass || !lpWndClass->lpszClassName || !*lpWndClass->lpszClassName) return FALSE;
+  auto inserted = WindowClasses().emplace(lpWndClass->lpszClassName, BackgroundOfBrush(lpWndClass->hbrBackground));
+  if (inserted.second) platform::detail::RememberClassCursor(inserted.first->first.c_str(), lpWndClass->hCursor);
+  return TRUE;
+}
+
+BOOL IsWndClassRegistered(LPCTSTR lpszClassName)
+{
+  return lpszClassName && WindowClasses().count(lpszClassName) ? TRUE : FALSE;
 }
 
 BOOL ReleaseCapture()

@@ -14,6 +14,7 @@
 #include <QWheelEvent>
 
 #include "platform/gui/NonClient.h"
+#include "platform/gui/TrackMouseEvent.h"
 #include "platform/gui/WndInternal.h"
 
 using namespace platform::detail;
@@ -110,6 +111,7 @@ bool WndAccess::DispatchEvent(CWnd* wnd, QWidget* widget, QEvent* e, bool owned)
         SendSetCursor(wnd, widget, msg);
         if (!IsWindow(m.hwnd)) return true;
       }
+      if (msg == WM_MOUSEMOVE) NoteMouseMoveForHover(m.hwnd, flags, pos);
       if (PreTranslateChain(wnd, &m, e)) return true;
       bool passed = false;
       if (IsWindow(m.hwnd)) DeliverEx(wnd, msg, flags, pos, &passed);
@@ -150,6 +152,7 @@ bool WndAccess::DispatchEvent(CWnd* wnd, QWidget* widget, QEvent* e, bool owned)
     }
 
     case QEvent::Leave:
+      NoteMouseLeaveForHover(wnd->m_hWnd);
       Deliver(wnd, WM_MOUSELEAVE, 0, 0);
       return false;
 

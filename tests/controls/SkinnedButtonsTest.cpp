@@ -1,0 +1,229 @@
+// Skinned radio and check buttons, the check-button group, and the owner-drawn labels and colour cells.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QWidget>
+
+#include "controls/CheckBtnGroup.h"
+#include "controls/DibRadioButton.h"
+#include "controls/DlgCheckBtn.h"
+#include "controls/DlgStatic.h"
+#include "controls/ProgramPictures.h"
+#include "controls/StaticSD.h"
+#include "controls/StaticSetColor.h"
+#include "platform/gui/QtBridge.h"
+#include "platform/gui/SystemInfo.h"
+#include "tests/controls/ControlsTestSupport.h"
+
+namespace {
+
+QImage Grab(CWnd* wnd, const char* name)
+{
+  const QImage image = wnd->GetWidget()->grab().toImage();
+  image.save(controlstest::RenderPath(name));
+  return image;
+}
+
+class SkinnedButtonsTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    controls::RegisterProgramPictures();
+    ASSERT_TRUE(m_dialog.CreateTop(CRect(100, 100, 500, 300)));
+  }
+  void TearDown() override
+  {
+    m_dialog.DestroyWindow();
+    guitest::Drain();
+  }
+
+  controlstest::Recorder m_dialog{{WM_COMMAND}};
+};
+
+TEST_F(SkinnedButtonsTest, RadioGroupUnchecksThroughItsMessage)
+{
+  // Two groups: {a, b} and {c}, each starting at a WS_GROUP control.
+  CDibRadioButton a, b, c;
+  const DWORD style = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON;
+  ASSERT_TRUE(a.Create(L"繁体", style | WS_GROUP, CRect(10, 10, 80, 32), &m_dialog, 101));
+  ASSERT_TRUE(b.Create(L"简体", style, CRect(90, 10, 160, 32), &m_dialog, 102));
+  ASSERT_TRUE(c.Create(L"其它", style | WS_GROUP, CRect(170, 10, 240, 32), &m_dialog, 103));
+  c.SetCheck(BST_CHECKED);
+  a.SetCheck(BST_CHECKED);
+  guitest::Drain();
+  EXPECT_TRUE(a.IsChecked());
+  EXPECT_EQ(a.GetStateIndex(), CDibRadioButton::STATE_CHECKED);
+  EXPECT_TRUE(c.IsChecked()) << "another group";
+
+  // A click on b checks it, shows its hover look while the pointer stays, and unchecks a.
+  controlstest::Press(&b, CPoint(5, 10));
+  EXPECT_EQ(b.GetStateIndex(), CDibRadioButton::STATE_PRESSED);
+  controlstest::Release(&b, CPoint(5, 10));
+  guitest::Drain();
+  EXPECT_TRUE(b.IsChecked());
+  EXPECT_EQ(b.GetStateIndex(), CDibRadioButton::STATE_CHECKED_HOVER);
+  EXPECT_FALSE(a.IsChecked());
+  EXPECT_EQ(a.GetStateIndex(), CDibRadioButton::STATE_UNCHECKED);
+  EXPECT_TRUE(c.IsChecked());
+  Grab(&m_dialog, "dib-radio-group.png");
+
+  // Pressed on a and released outside it: nothing changes.
+  controlstest::Press(&a, CPoint(5, 10));
+  controlstest::Release(&a, CPoint(200, 100));
+  guitest::Drain();
+  EXPECT_FALSE(a.IsChecked());
+  EXPECT_TRUE(b.IsChecked());
+
+  // A checked radio's message carries no payload.
+  b.SendMessage(UM_DIBRADIO_UNCHECK, 0, 0);
+  EXPECT_FALSE(b.IsChecked());
+}
+
+TEST_F(SkinnedButtonsTest, RadioPictureSitsCentredAndAboveALowControl)
+{
+  // The 18-pixel picture is centred: 2 pixels below the top of a 22-pixel control, 2 pixels above the top
+  // of a 14-pixel one. The low control's rows are the tall one's rows 4 further down.
+  CDibRadioButton low, tall;
+  ASSERT_TRUE(low.Create(L"", WS_CHILD | WS_VISIBLE | WS_GROUP, CRect(10, 60, 80, 74), &m_dialog, 104));
+  ASSERT_TRUE(tall.Create(L"", WS_CHILD | WS_VISIBLE | WS_GROUP, CRect(100, 60, 170, 82), &m_dialog, 105));
+  low.SetCheck(BST_CHECKED);
+  tall.SetCheck(BST_CHECKED);
+  guitest::Drain();
+  const QImage a = Grab(&low, "dib-radio-14px.png"), b = Grab(&tall, "dib-radio-22px.png");
+  ASSERT_EQ(a.height(), 14);
+  ASSERT_EQ(b.height(), 22);
+  int differ = 0, drawn = 0;
+  for (int y = 0; y < 14; ++y)
+    for (int x = 0; x < 18; ++x) {
+      differ += a.pixelColor(x, y) != b.pixelColor(x, y + 4) ? 1 : 0;
+      drawn += b.pixelColor(x, y + 4) != b.pixelColor(30, 1) ? 1 : 0;
+    }
+  EXPECT_EQ(differ, 0);
+  EXPECT_GT(drawn, 40) << "the picture is drawn";
+}
+
+TEST_F(SkinnedButtonsTest, CheckButtonStatesAndBoxes)
+{
+  auto* plain = new CDlgCheckBtn;
+  auto* pictured = new CDlgCheckBtn;
+  const DWORD style = WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX;
+  ASSERT_TRUE(plain->Create(L"保存密码", style, CRect(10, 100, 110, 122), &m_dialog, 201));
+  ASSERT_TRUE(pictured->Create(L"自动登录", style, CRect(120, 100, 220, 122), &m_dialog, 202));
+  pictured->SetImages(IDP_CHECKBTN_CHECK, IDP_CHECKBTN_BOX);
+  plain->SetTextColor(RGB(0, 0, 0));
+  guitest::Drain();
+  EXPECT_EQ(plain->GetBoxRect().Size(), CSize(13, 13));
+  EXPECT_EQ(pictured->GetBoxRect().Size(), CSize(19, 19));
+  EXPECT_EQ(plain->GetBoxRect().top, (22 - 13) / 2);
+
+  // A click on the box toggles 0 and 1 and tells the parent.
+  controlstest::Press(plain, CPoint(6, 11));
+  controlstest::Release(plain, CPoint(6, 11));
+  guitest::Drain();
+  EXPECT_EQ(plain->GetCheck(), 1);
+  ASSERT_EQ(m_dialog.Of(WM_COMMAND).size(), 1u);
+  EXPECT_EQ(m_dialog.Of(WM_COMMAND)[0].wParam, MAKEWPARAM(201, BN_CLICKED));
+
+  // The green check mark inside the drawn box.
+  const QImage image = Grab(plain, "dlg-check-plain.png");
+  const CRect box = plain->GetBoxRect();
+  int green = 0;
+  for (int y = box.top; y < box.bottom; ++y)
+    for (int x = box.left; x < box.right; ++x) green += image.pixelColor(x, y) == QColor(0x21, 0xA1, 0x21) ? 1 : 0;
+  EXPECT_GE(green, 10);
+
+  // State 2 is kept and drawn unchecked; a click keeps it and still tells the parent.
+  plain->SendMessage(BM_SETCHECK, 2);
+  EXPECT_EQ(plain->SendMessage(BM_GETCHECK), 2);
+  controlstest::Press(plain, CPoint(6, 11));
+  controlstest::Release(plain, CPoint(6, 11));
+  guitest::Drain();
+  EXPECT_EQ(plain->GetCheck(), 2);
+  EXPECT_EQ(m_dialog.Of(WM_COMMAND).size(), 2u);
+  const QImage unchecked = Grab(plain, "dlg-check-state2.png");
+  green = 0;
+  for (int y = box.top; y < box.bottom; ++y)
+    for (int x = box.left; x < box.right; ++x) green += unchecked.pixelColor(x, y) == QColor(0x21, 0xA1, 0x21) ? 1 : 0;
+  EXPECT_EQ(green, 0);
+
+  // Released outside: nothing changes.
+  controlstest::Press(pictured, CPoint(6, 11));
+  controlstest::Release(pictured, CPoint(300, 11));
+  guitest::Drain();
+  EXPECT_EQ(pictured->GetCheck(), 0);
+  pictured->SetCheck(1);
+  Grab(pictured, "dlg-check-pictures.png");
+  // Both delete themselves with their windows.
+  plain->DestroyWindow();
+  pictured->DestroyWindow();
+}
+
+TEST_F(SkinnedButtonsTest, CheckButtonGroupUnchecksTheOthers)
+{
+  CButton x, y, z;
+  const DWORD style = WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX;
+  ASSERT_TRUE(x.Create(L"x", style, CRect(0, 0, 40, 20), &m_dialog, 301));
+  ASSERT_TRUE(y.Create(L"y", style, CRect(0, 20, 40, 40), &m_dialog, 302));
+  ASSERT_TRUE(z.Create(L"z", style, CRect(0, 40, 40, 60), &m_dialog, 303));
+  CCheckBtnGroup group;
+  group.Add(&x);
+  group.Add(&y);
+  group.Add(&y);
+  x.SetCheck(BST_CHECKED);
+  y.SetCheck(BST_CHECKED);
+  z.SetCheck(BST_CHECKED);
+  EXPECT_EQ(group.UncheckOthers(&y), 2);
+  EXPECT_EQ(x.GetCheck(), BST_UNCHECKED);
+  EXPECT_EQ(y.GetCheck(), BST_CHECKED);
+  x.SetCheck(BST_CHECKED);
+  EXPECT_EQ(group.UncheckOthers(&z), 2) << "a button outside the list unchecks every member";
+  EXPECT_EQ(x.GetCheck(), BST_UNCHECKED);
+  EXPECT_EQ(y.GetCheck(), BST_UNCHECKED);
+  EXPECT_EQ(z.GetCheck(), BST_CHECKED);
+  group.Remove(&x);
+  y.SetCheck(BST_CHECKED);
+  EXPECT_EQ(group.UncheckAll(), 1);
+  EXPECT_EQ(y.GetCheck(), BST_UNCHECKED);
+}
+
+TEST_F(SkinnedButtonsTest, ColourCellDrawsItsMarkInTheInvertedColour)
+{
+  CStaticSetColor cell;
+  ASSERT_TRUE(cell.Create(L"", WS_CHILD | WS_VISIBLE | SS_NOTIFY, CRect(10, 140, 50, 170), &m_dialog, 401));
+  guitest::Drain();
+  QImage image = Grab(&cell, "colour-cell-none.png");
+  EXPECT_EQ(image.pixelColor(2, 2), platform::ToQColor(GetSysColor(COLOR_BTNFACE)));
+  cell.SetColorAndText(0xFF000000);
+  CString text;
+  cell.GetWindowText(text);
+  EXPECT_EQ(text, CString());
+
+  cell.SetColorAndText(RGB(255, 0, 0));
+  cell.GetWindowText(text);
+  EXPECT_EQ(text, CString(L"√"));
+  EXPECT_EQ(CStaticSetColor::InvertColor(RGB(255, 0, 0)), RGB(0, 255, 255));
+  image = Grab(&cell, "colour-cell-red.png");
+  EXPECT_EQ(image.pixelColor(2, 2), QColor(255, 0, 0));
+  // The thin mark is smoothed into the red: count pixels leaning to cyan.
+  int cyan = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      cyan += c.green() == c.blue() && c.green() > c.red() + 64 ? 1 : 0;
+    }
+  EXPECT_GT(cyan, 5) << "the mark in the inverted colour";
+}
+
+TEST_F(SkinnedButtonsTest, CaptionBarMarkFont)
+{
+  struct Case
+  {
+    int height;
+    int mark;
+  };
+  const Case cases[] = {{18, -12}, {24, -16}, {16, -12}, {-18, -12}, {30, -20}, {0, -12}};
+  for (const Case& c : cases) EXPECT_EQ(CStaticSD::MarkFontHeight(c.height), c.mark) << c.height;
+}
+
+}  // namespace
