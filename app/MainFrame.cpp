@@ -1,6 +1,8 @@
 #include "app/MainFrame.h"
+#include "common/CommandIds.h"
 
 #include <cwchar>
+#include <vector>
 
 #include "app/CpuLoadPeriod.h"
 #include "app/MainFrameCaption.h"
@@ -12,7 +14,10 @@
 #include "common/TraceText.h"
 #include "hub/ViewData.h"
 #include "model/MmiCommSession.h"
+#include "platform/gui/Brush.h"
+#include "platform/gui/DC.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/Pen.h"
 #include "platform/gui/SystemInfo.h"
 #include "trade/TradeContainerWnd.h"
 #include "ui/OptimizeServer.h"
@@ -20,6 +25,22 @@
 BOOL CMainFrame::s_bCommonToolBarShown[3] = {TRUE, TRUE, TRUE};
 
 namespace {
+
+// The program's mark on the menu bar's first item: a blue tile with a red peak.
+void DrawProgramMark(CDC* pDC, const CRect& rect)
+{
+  CPen noPen(PS_NULL, 0, 0);
+  CBrush tile(RGB(30, 90, 170));
+  CBrush peak(RGB(230, 60, 40));
+  CPen* oldPen = pDC->SelectObject(&noPen);
+  CBrush* oldBrush = pDC->SelectObject(&tile);
+  pDC->RoundRect(rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1, 6, 6);
+  pDC->SelectObject(&peak);
+  const POINT points[3] = {{rect.left + 4, rect.top + 13}, {rect.left + 9, rect.top + 4}, {rect.left + 14, rect.top + 13}};
+  pDC->Polygon(points, 3);
+  pDC->SelectObject(oldBrush);
+  pDC->SelectObject(oldPen);
+}
 
 // The fixed bands in creation order: window name, control id, new row, and the name the stand-in shows.
 struct T_BandLayout
@@ -99,6 +120,7 @@ BOOL CMainFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParent
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
   if (CMDIFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
+  SetIoViewMainFrame(this);
 
   // Menu 128 in the current language.
   m_pMenu = std::make_unique<CMenu>();
@@ -121,7 +143,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
   SetIndicators({CLanguage::Instance()->GetText(L"59137", L"大写"), CLanguage::Instance()->GetText(L"59138", L"数字"),
                  CLanguage::Instance()->GetText(L"59139", L"滚动")});
   CString idle;
-  GetMessageString(AFX_IDS_IDLEMESSAGE_ID, idle);
+  GetMessageString(AFX_IDS_IDLEMESSAGE, idle);
   SetMessageText(idle);
 
   // The trace lines of every thread come to this window (WM_TRACE_TEXT).
@@ -145,8 +167,16 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
   m_pCaption = std::make_unique<CMainFrameCaption>(this);
   m_pCaption->CreateCaption(this);
   // Logo item: the first item of the menu bar shows the program's mark.
-  SetMenuBarLogoItem(47010);
+  SetMenuBarItemPicture(ID_MENU_LOGO, 18, 18, DrawProgramMark);
   SetMenu(m_pMenu.get());
+  // The accelerators: the menu texts' keys, and the entries no menu item shows.
+  const std::vector<ACCEL> extraKeys = {
+      {FVIRTKEY | FSHIFT, 'O', 46003},           // add an overlay merchandise
+      {FVIRTKEY | FCONTROL, 'G', 46005},         // remove all overlays
+      {FVIRTKEY | FCONTROL, VK_ADD, 32782},      // add a sub-chart region
+      {FVIRTKEY | FCONTROL, VK_SUBTRACT, 32783}, // delete the current region
+  };
+  LoadAccelTable(m_pMenu.get(), extraKeys);
   SetMenuBarCornerWnd(m_pCaption.get());
   RecalcLayout();
 
@@ -235,7 +265,7 @@ LRESULT CMainFrame::OnStartUp(WPARAM, LPARAM)
   if (m_pMenu) {
     CString text;
     text.Format(GetLanguageText(L"MainFrm_3544_0", L"关于 %s(&A)...").GetString(), GetAppName().GetString());
-    m_pMenu->ModifyMenu(ID_APP_ABOUT_ID, MF_BYCOMMAND | MF_STRING, ID_APP_ABOUT_ID, text);
+    m_pMenu->ModifyMenu(ID_APP_ABOUT, MF_BYCOMMAND | MF_STRING, ID_APP_ABOUT, text);
     DrawMenuBar();
     m_aStartUpSteps.push_back(L"about");
   }
@@ -310,6 +340,7 @@ void CMainFrame::OnDestroy()
   m_pTradeWnd = nullptr;
   SetMenuBarCornerWnd(nullptr);
   SetMenu(nullptr);
+  if (GetIoViewMainFrame() == this) SetIoViewMainFrame(nullptr);
   CMDIFrameWnd::OnDestroy();
 }
 
@@ -423,7 +454,7 @@ void CMainFrame::BuildToolBarMenu(CMenu& menu) const
   {
     UINT id;
     const wchar_t* text;
-  } items[] = {{46971, L"常规"}, {47038, L"视　　图"}, {47039, L"Ｋ线周期"}, {47040, L"Ｋ线工具"}, {47042, L"自 画 线"}};
+  } items[] = {{ID_BAND_MAIN, L"常规"}, {ID_BAND_IOVIEW, L"视　　图"}, {ID_BAND_KLINE_CYCLE, L"Ｋ线周期"}, {ID_BAND_KLINE_TOOLS, L"Ｋ线工具"}, {ID_BAND_SELF_DRAW, L"自 画 线"}};
   for (const auto& item : items) menu.AppendMenu(MF_STRING, item.id, item.text);
   for (const auto& [name, id] : m_mapCustomBarIds) menu.AppendMenu(MF_STRING, id, name);
 }
@@ -475,7 +506,7 @@ void CMainFrame::ShowTradeWindow(CWnd* pWnd)
 void CMainFrame::GetMessageString(UINT nID, CString& rMessage) const
 {
   // The language commands have no prompts of their own: the idle prompt.
-  if (nID >= 46911 && nID <= 46959) nID = AFX_IDS_IDLEMESSAGE_ID;
+  if (nID >= 46911 && nID <= 46959) nID = AFX_IDS_IDLEMESSAGE;
   rMessage = CLanguage::Instance()->LoadString(nID);
-  if (rMessage.IsEmpty() && nID == AFX_IDS_IDLEMESSAGE_ID) rMessage = L"就绪";
+  if (rMessage.IsEmpty() && nID == AFX_IDS_IDLEMESSAGE) rMessage = L"就绪";
 }

@@ -26,11 +26,13 @@
 #include <memory>
 #include <vector>
 
+#include "common/CommandIds.h"
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/ReBar.h"
 #include "common/UiNotifyCenter.h"
+#include "ioview/IoViewMainFrame.h"
 #include "ui/OptimizeServerNotify.h"
 
 class CViewData;
@@ -66,13 +68,6 @@ enum E_MainFrameMessage : UINT
   UM_MainFrame_ShowPage = 0x567,
 };
 
-// Command and string ids of the frame that have standard numbers.
-enum : UINT
-{
-  ID_APP_ABOUT_ID = 57664,
-  ID_APP_EXIT_ID = 57665,
-  AFX_IDS_IDLEMESSAGE_ID = 57345,
-};
 
 // Timer ids of the frame (decimal, as the other components know them).
 enum E_MainFrameTimer : UINT_PTR
@@ -130,7 +125,7 @@ struct T_MainFrameEnv
 // The environment over the application's document.
 T_MainFrameEnv MakeAppMainFrameEnv();
 
-class CMainFrame : public CMDIFrameWnd, public COptimizeServerNotify, public IUiNotifyMsg
+class CMainFrame : public CMDIFrameWnd, public COptimizeServerNotify, public IUiNotifyMsg, public IIoViewMainFrame
 {
 public:
   // Band indexes of the re-bar.
@@ -194,6 +189,12 @@ public:
   bool OnUiNotify();
   void OnOptimizeServerDone() override;
   int IsManualReconnect() const { return m_bManualReconnect; }
+
+  // ---- what views ask of the frame (registered while the window exists) ----
+  // View ids count up from 1; the pool of random ids comes with view creation.
+  int NextViewId() override { return ++m_iLastViewId; }
+  // A face change (1284 fonts, 1285 colours) spread by the face store's effect range from a view.
+  void SpreadFaceChange(UINT msg, CWnd* pView);
 
   // ---- relays to the hub's view dispatchers ----
   void RelayRealtimePrice(CMerch* merch);
@@ -336,4 +337,5 @@ private:
   std::unique_ptr<CCpuLoadPeriod> m_pFastPeriod;
   std::unique_ptr<CCpuLoadPeriod> m_pSlowPeriod;
   std::map<UINT_PTR, UINT> m_mapTimers;
+  int m_iLastViewId = 0;
 };

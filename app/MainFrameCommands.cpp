@@ -3,6 +3,7 @@
 // the update rules of menu items and tool-bar buttons, and the notifications of the ranking and the language.
 
 #include "app/MainFrame.h"
+#include "common/CommandIds.h"
 
 #include <cstring>
 #include <cwchar>
@@ -45,7 +46,7 @@ const T_IdRange kViewForwardRanges[] = {
 const T_IdRange kFeatureRanges[] = {
     {35107, 35140},                                                     // special tools
     {32923, 33020}, {46079, 46085}, {46086, 46786},                     // block commands
-    {33302, 33349}, {34000, 34018}, {35146, 35148}, {46012, 46020},     // view actions
+    {33302, 33349}, {34000, 34018}, {35146, 35148}, {ID_MARK_FIRST, ID_MARK_LAST},     // view actions
     {46051, 46053}, {46074, 46074}, {46796, 46800}, {46803, 46803},
 };
 
@@ -72,23 +73,23 @@ void CopyText(wchar_t* target, size_t size, const CString& text)
 void CMainFrame::RegisterCommandHandlers()
 {
   // Connection and update commands.
-  AddCommandHandler(46965, &CMainFrame::OnConnect);
-  AddCommandHandler(46966, &CMainFrame::OnDisconnect);
-  AddCommandHandler(34504, &CMainFrame::OnConnectQuoteServer);
-  AddCommandHandler(34503, &CMainFrame::OnDisconnectQuoteServer);
-  AddCommandHandler(35144, &CMainFrame::OnConnectNewsServer);
-  AddCommandHandler(35143, &CMainFrame::OnDisconnectNewsServer);
-  AddCommandHandler(47026, &CMainFrame::OnAutoLogin);
-  AddCommandHandler(33469, &CMainFrame::OnUpdater);
-  AddCommandHandler(ID_APP_ABOUT_ID, &CMainFrame::OnAppAbout);
-  AddCommandHandler(ID_APP_EXIT_ID, &CMainFrame::OnAppExit);
+  AddCommandHandler(ID_CONNECT, &CMainFrame::OnConnect);
+  AddCommandHandler(ID_DISCONNECT, &CMainFrame::OnDisconnect);
+  AddCommandHandler(ID_CONNECT_QUOTE, &CMainFrame::OnConnectQuoteServer);
+  AddCommandHandler(ID_DISCONNECT_QUOTE, &CMainFrame::OnDisconnectQuoteServer);
+  AddCommandHandler(ID_CONNECT_NEWS, &CMainFrame::OnConnectNewsServer);
+  AddCommandHandler(ID_DISCONNECT_NEWS, &CMainFrame::OnDisconnectNewsServer);
+  AddCommandHandler(ID_AUTO_LOGIN, &CMainFrame::OnAutoLogin);
+  AddCommandHandler(ID_UPDATER, &CMainFrame::OnUpdater);
+  AddCommandHandler(ID_APP_ABOUT, &CMainFrame::OnAppAbout);
+  AddCommandHandler(ID_APP_EXIT, &CMainFrame::OnAppExit);
   // Bands, status line, trading window.
-  for (UINT id : {46971u, 47038u, 47039u, 47040u, 47042u}) AddCommandRangeHandler(id, id, &CMainFrame::OnToggleBandCommand);
-  AddCommandRangeHandler(55600, 55650, &CMainFrame::OnToggleCustomBar);
-  AddCommandHandler(46973, &CMainFrame::OnToggleStatusBar);
-  AddCommandHandler(47029, &CMainFrame::OnTradeWindow);
+  for (UINT id : {ID_BAND_MAIN, ID_BAND_IOVIEW, ID_BAND_KLINE_CYCLE, ID_BAND_KLINE_TOOLS, ID_BAND_SELF_DRAW}) AddCommandRangeHandler(id, id, &CMainFrame::OnToggleBandCommand);
+  AddCommandRangeHandler(ID_CUSTOM_BAR_FIRST, ID_CUSTOM_BAR_LAST, &CMainFrame::OnToggleCustomBar);
+  AddCommandHandler(ID_STATUSBAR_SHOW, &CMainFrame::OnToggleStatusBar);
+  AddCommandHandler(ID_TRADE_WINDOW, &CMainFrame::OnTradeWindow);
   // View commands create or activate their views.
-  AddCommandRangeHandler(33350, 33468, &CMainFrame::OnViewCommand);
+  AddCommandRangeHandler(ID_VIEW_FIRST, ID_VIEW_LAST, &CMainFrame::OnViewCommand);
   for (const T_IdRange& r : kViewForwardRanges) AddCommandRangeHandler(r.first, r.last, &CMainFrame::OnForwardCommand);
   for (const T_IdRange& r : kFeatureRanges) AddCommandRangeHandler(r.first, r.last, &CMainFrame::OnCommandNotAvailable);
   // Every other command of the program's menus and tool bars: dialogs and pages this program does not have yet.
@@ -306,11 +307,11 @@ void CMainFrame::OnAppExit() { ExitApplication(FALSE); }
 void CMainFrame::OnToggleBandCommand(UINT id)
 {
   switch (id) {
-    case 46971: ToggleBand(KBandMain); break;
-    case 47038: ToggleBand(KBandIoView); break;
-    case 47039: ToggleBand(KBandKLineCycle); break;
-    case 47040: ToggleBand(KBandKLineTools); break;
-    case 47042: ToggleBand(KBandSelfDraw); break;
+    case ID_BAND_MAIN: ToggleBand(KBandMain); break;
+    case ID_BAND_IOVIEW: ToggleBand(KBandIoView); break;
+    case ID_BAND_KLINE_CYCLE: ToggleBand(KBandKLineCycle); break;
+    case ID_BAND_KLINE_TOOLS: ToggleBand(KBandKLineTools); break;
+    case ID_BAND_SELF_DRAW: ToggleBand(KBandSelfDraw); break;
     default: break;
   }
 }
@@ -332,7 +333,7 @@ void CMainFrame::OnTradeWindow()
     return;
   }
   if (!m_pTradeWnd) {
-    OnCommandNotAvailable(47029);
+    OnCommandNotAvailable(ID_TRADE_WINDOW);
     return;
   }
   ShowTradeWindow(m_pTradeWnd);
@@ -423,21 +424,21 @@ void CMainFrame::RegisterUpdateHandlers()
 {
   for (const T_IdRange& r : {T_IdRange{33566, 33570}, T_IdRange{34008, 34013}, T_IdRange{32773, 32776}, T_IdRange{32778, 32778}})
     AddUpdateHandler(r.first, r.last, &CMainFrame::OnUpdateSplitCommands);
-  AddUpdateHandler(46804, 46804, [](CCmdUI* ui) { ui->SetCheck(0); });  // no lock mode without pages
-  AddUpdateHandler(46012, 46020, [](CCmdUI*) {});                       // the active view's rule
+  AddUpdateHandler(ID_LOCK_MODE, ID_LOCK_MODE, [](CCmdUI* ui) { ui->SetCheck(0); });  // no lock mode without pages
+  AddUpdateHandler(ID_MARK_FIRST, ID_MARK_LAST, [](CCmdUI*) {});                       // the active view's rule
   for (UINT id : {46021u, 46024u, 46028u, 46031u, 46071u, 46072u})
     AddUpdateHandler(id, id, [](CCmdUI* ui) { ui->SetCheck(0); });
   AddUpdateHandler(46023, 46050, [](CCmdUI*) {});
-  AddUpdateHandler(46965, 46965, &CMainFrame::OnUpdateConnect);
-  AddUpdateHandler(46966, 46966, &CMainFrame::OnUpdateDisconnect);
+  AddUpdateHandler(ID_CONNECT, ID_CONNECT, &CMainFrame::OnUpdateConnect);
+  AddUpdateHandler(ID_DISCONNECT, ID_DISCONNECT, &CMainFrame::OnUpdateDisconnect);
   for (UINT id : {34503u, 34504u, 35143u, 35144u}) AddUpdateHandler(id, id, &CMainFrame::OnUpdateConnect);
   AddUpdateHandler(46910, 46959, &CMainFrame::OnUpdateEnable);
   for (UINT id : {46974u, 47030u, 47050u}) AddUpdateHandler(id, id, &CMainFrame::OnUpdateEnable);
-  for (UINT id : {46971u, 47038u, 47039u, 47040u, 47042u}) AddUpdateHandler(id, id, &CMainFrame::OnUpdateBand);
-  AddUpdateHandler(55600, 55650, &CMainFrame::OnUpdateBand);
-  AddUpdateHandler(46973, 46973, &CMainFrame::OnUpdateStatusBar);
-  AddUpdateHandler(47026, 47026, &CMainFrame::OnUpdateAutoLogin);
-  AddUpdateHandler(47029, 47029, &CMainFrame::OnUpdateTradeWindow);
+  for (UINT id : {ID_BAND_MAIN, ID_BAND_IOVIEW, ID_BAND_KLINE_CYCLE, ID_BAND_KLINE_TOOLS, ID_BAND_SELF_DRAW}) AddUpdateHandler(id, id, &CMainFrame::OnUpdateBand);
+  AddUpdateHandler(ID_CUSTOM_BAR_FIRST, ID_CUSTOM_BAR_LAST, &CMainFrame::OnUpdateBand);
+  AddUpdateHandler(ID_STATUSBAR_SHOW, ID_STATUSBAR_SHOW, &CMainFrame::OnUpdateStatusBar);
+  AddUpdateHandler(ID_AUTO_LOGIN, ID_AUTO_LOGIN, &CMainFrame::OnUpdateAutoLogin);
+  AddUpdateHandler(ID_TRADE_WINDOW, ID_TRADE_WINDOW, &CMainFrame::OnUpdateTradeWindow);
   AddUpdateHandler(47043, 47049, [](CCmdUI*) {});
   for (UINT id : {32921u, 32797u, 32798u, 33491u, 33492u, 35101u, 33543u, 46010u, 32781u})
     AddUpdateHandler(id, id, &CMainFrame::OnUpdateEnable);
@@ -452,7 +453,7 @@ void CMainFrame::OnUpdateSplitCommands(CCmdUI* pCmdUI)
 
 void CMainFrame::OnUpdateConnect(CCmdUI* pCmdUI)
 {
-  if (pCmdUI->m_nID != 46965) return;
+  if (pCmdUI->m_nID != ID_CONNECT) return;
   BOOL quote = FALSE, news = FALSE;
   AreServersConnected(quote, news);
   pCmdUI->Enable(!(quote && news));
@@ -469,11 +470,11 @@ void CMainFrame::OnUpdateBand(CCmdUI* pCmdUI)
 {
   int band = -1;
   switch (pCmdUI->m_nID) {
-    case 46971: band = KBandMain; break;
-    case 47038: band = KBandIoView; break;
-    case 47039: band = KBandKLineCycle; break;
-    case 47040: band = KBandKLineTools; break;
-    case 47042: band = KBandSelfDraw; break;
+    case ID_BAND_MAIN: band = KBandMain; break;
+    case ID_BAND_IOVIEW: band = KBandIoView; break;
+    case ID_BAND_KLINE_CYCLE: band = KBandKLineCycle; break;
+    case ID_BAND_KLINE_TOOLS: band = KBandKLineTools; break;
+    case ID_BAND_SELF_DRAW: band = KBandSelfDraw; break;
     default: band = (int)pCmdUI->m_nID - 55594; break;
   }
   pCmdUI->SetCheck(IsBandShown(band) ? 1 : 0);

@@ -2,6 +2,7 @@
 // and the relays to the hub's view dispatchers.
 
 #include "app/MainFrame.h"
+#include "common/CommandIds.h"
 
 #include <memory>
 
@@ -10,6 +11,8 @@
 #include "common/ShortCutMgr.h"
 #include "common/TraceText.h"
 #include "hub/ViewData.h"
+#include "ioview/FaceScheme.h"
+#include "ioview/IoViewBase.h"
 #include "model/RealtimePrice.h"
 
 void CMainFrame::RegisterHandlers()
@@ -168,16 +171,69 @@ LRESULT CMainFrame::OnKeyboardWizardResult(WPARAM wParam, LPARAM)
 
 LRESULT CMainFrame::OnFaceChanged(UINT msg, WPARAM wParam, LPARAM)
 {
-  if (!wParam || !Hub()) return 0;
-  // The views and the face scheme are not part of this program yet; a colour change still redraws every page.
-  if (msg == UM_MainFrame_ColorChanged)
-    for (CWnd* page : GetPages()) page->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  SpreadFaceChange(msg, reinterpret_cast<CWnd*>(wParam));
   return 0;
+}
+
+void CMainFrame::SpreadFaceChange(UINT msg, CWnd* pWnd)
+{
+  CIoViewBase* view = dynamic_cast<CIoViewBase*>(pWnd);
+  CViewData* hub = Hub();
+  CFaceScheme* store = CFaceScheme::Instance();
+  if (!view || !hub || !store) return;
+  const bool colours = msg == UM_MainFrame_ColorChanged;
+  const int range = store->FaceEffectRange;
+  std::vector<CIoViewBase*> targets;
+  auto registered = [&](const std::function<bool(CIoViewBase*)>& take) {
+    const CArray<IHubView*, IHubView*>& views = hub->GetIoViews();
+    for (int i = 0; i < views.GetSize(); ++i)
+      if (CIoViewBase* v = dynamic_cast<CIoViewBase*>(views[i]); v && take(v)) targets.push_back(v);
+  };
+  switch (range)
+  {
+    case EFERSingleIoView: targets.push_back(view); break;
+    case EFERSameTypeIoView:
+    {
+      T_IoViewTypeFaceObject face;
+      if (store->GetIoViewTypeFace(view, face))
+      {
+        if (colours)
+          store->GetCurColors(face.Colors);
+        else
+          store->GetCurFonts(face.Fonts);
+        store->SetIoViewTypeFace(face);
+      }
+      CRuntimeClass* cls = view->GetRuntimeClass();
+      registered([cls](CIoViewBase* v) { return v->GetRuntimeClass() == cls; });
+      break;
+    }
+    case EFERSameGroupIoView:
+    {
+      const int group = view->GetGroupId();
+      registered([group](CIoViewBase* v) { return v->GetGroupId() == group; });
+      break;
+    }
+    default:
+      // Tabs and pages spread their faces once views live in them.
+      break;
+  }
+  for (CIoViewBase* v : targets)
+  {
+    if (!colours)
+    {
+      v->OnIoViewFontChanged();
+      continue;
+    }
+    if (range != EFERSingleIoView) v->SetUseFaceCheme(store->PaletteIndex);
+    v->OnIoViewColorChanged();
+  }
+  if (colours)
+    for (CWnd* page : GetPages()) page->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
 LRESULT CMainFrame::OnBrokerView(WPARAM, LPARAM)
 {
-  OnCommandNotAvailable(33374);
+  OnCommandNotAvailable(ID_VIEW_PRICE);
   return 0;
 }
 

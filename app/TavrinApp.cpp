@@ -13,7 +13,7 @@
 #include "common/PathTable.h"
 #include "common/PrivateFontLoader.h"
 #include "common/XmlEnvelope.h"
-#include "hub/IoViewBase.h"
+#include "hub/HubView.h"
 #include "hub/ViewData.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/CrashHandler.h"

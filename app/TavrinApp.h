@@ -16,6 +16,7 @@
 #include "platform/core/Array.h"
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
+#include "platform/gui/WinApp.h"
 
 class CTavrinDoc;
 class CWnd;
@@ -36,7 +37,7 @@ struct T_WspFileInfo
   CString GetDisplayVersion() const;
 };
 
-class CTavrinApp
+class CTavrinApp : public CWinApp
 {
 public:
   CTavrinApp();
@@ -84,11 +85,12 @@ public:
   void AddKeyRoutingScope() { ++m_iKeyRoutingScopes; }
   void RemoveKeyRoutingScope() { --m_iKeyRoutingScopes; }
   bool IsKeyRoutingActive() const { return m_bKeyRouting && m_iKeyRoutingScopes > 0; }
+  // While a key-routing scope is held, the keys of its dialog pass the main frame too.
+  BOOL RoutesKeysToMainWnd(const MSG* pMsg) const override { return IsKeyRoutingActive() ? TRUE : FALSE; }
 
   // The document, once created (GetAppDocument).
   CTavrinDoc* m_pDocument = nullptr;
-  // The main window after login (the main frame).
-  CWnd* m_pMainWnd = nullptr;
+  // The main window after login (the main frame) is CWinApp::m_pMainWnd.
   int m_iKeyRoutingScopes = 0;
   BOOL m_bKeyRouting = TRUE;
   CString m_StrCurWsp;

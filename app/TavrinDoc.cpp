@@ -99,7 +99,7 @@ void CTavrinDoc::ReleaseEngines()
   }
 }
 
-void CTavrinDoc::InitUserSchemes() {}
+void CTavrinDoc::InitUserSchemes() { m_FaceScheme.Init(this); }
 
 T_ViewDataHooks CTavrinDoc::MakeHubHooks()
 {

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "hub/PassgateHelper.h"
+#include "ioview/FaceScheme.h"
 #include "libs/storehub/OfflineDataManager.h"
 #include "libs/porthub/ProxyInfo.h"
 #include "platform/core/String.h"
@@ -56,7 +57,8 @@ public:
   BOOL CreateEngines();
   // Tears the chain down in the order of the class note.
   void ReleaseEngines();
-  // After the login: the user's scheme stores.
+  // After the login, before the frame: the user's scheme stores (the face-scheme store now; the report
+  // column and tool-bar stores come with their work).
   void InitUserSchemes();
 
   void SetTitle(const CString& title) { m_StrTitle = title; }
@@ -103,6 +105,9 @@ public:
   int m_iNetType = 3;
   int m_bAutoLogin = 0;
   int m_bManualChoice = 0;
+
+  // The colours and fonts every view draws with (made with the document, loaded by InitUserSchemes).
+  CFaceScheme m_FaceScheme;
 
 private:
   // The offline store's storage (m_pOfflineDataManager points into it while it exists).

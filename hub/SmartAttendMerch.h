@@ -33,3 +33,11 @@ public:
 };
 
 typedef CArray<CSmartAttendMerch, const CSmartAttendMerch&> CSmartAttendMerchArray;
+
+// A view's interest in one market: the market id and the kind bits of one attend entry.
+struct T_AttendMarketData
+{
+  int m_iMarketId = -1;
+  int m_iDataTypes = 0;
+  friend bool operator==(const T_AttendMarketData&, const T_AttendMarketData&) = default;
+};

@@ -38,13 +38,18 @@ bool ContainsPtr(const CArray<T*, T*>& arr, const T* p)
 
 }  // namespace
 
-bool CIoViewBase::IsAttendData(CMerch* merch, int kinds)
+void IHubView::GetAttendMarketDataArray(CArray<T_AttendMarketData, const T_AttendMarketData&>& out)
 {
-  const CSmartAttendMerchArray& attends = GetAttendMarketDataArray();
+  out.RemoveAll();
+  const CSmartAttendMerchArray& attends = GetSmartAttendMerchs();
   for (int i = 0; i < attends.GetSize(); ++i)
-    if (attends[i].m_pMerch == merch && (attends[i].m_iDataServiceTypes & kinds) != 0)
-      return true;
-  return false;
+    if (attends[i].m_pMerch)
+    {
+      T_AttendMarketData pair;
+      pair.m_iMarketId = attends[i].m_pMerch->m_iMarketId;
+      pair.m_iDataTypes = attends[i].m_iDataServiceTypes;
+      out.Add(pair);
+    }
 }
 
 CViewData::CViewData(CAbsDataManager* dataManager, CAbsOfflineDataManager* offline,
@@ -113,7 +118,7 @@ bool CViewData::OnHubMessage(UINT msg, WPARAM wParam, LPARAM lParam)
   switch (msg)
   {
     case UM_ViewData_GridHeaderChanged:
-      ForAllViews([&](CIoViewBase* v) { v->OnVDataGridHeaderChanged((int)wParam); });
+      ForAllViews([&](IHubView* v) { v->OnVDataGridHeaderChanged((int)wParam); });
       return true;
     case UM_ViewData_TrimMemory:
       TrimMemory(false);
@@ -156,11 +161,11 @@ bool CViewData::OnHubMessage(UINT msg, WPARAM wParam, LPARAM lParam)
       OnNewsDisconnectedNotice((long)wParam);
       return true;
     case UM_ViewData_F10List:
-      ForAllViews([](CIoViewBase* v) { v->OnVDataF10ListUpdate(); });
+      ForAllViews([](IHubView* v) { v->OnVDataF10ListUpdate(); });
       return true;
     case UM_ViewData_F10Content:
       if (wParam)
-        ForAllViews([](CIoViewBase* v) { v->OnVDataF10ContentUpdate(); });
+        ForAllViews([](IHubView* v) { v->OnVDataF10ContentUpdate(); });
       return true;
     case UM_ViewData_LandMine:
       for (int i = 0; i < m_aIoViews.GetSize(); ++i)
@@ -171,18 +176,18 @@ bool CViewData::OnHubMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     {
       std::unique_ptr<CString> key(reinterpret_cast<CString*>(wParam));
       if (key)
-        ForAllViews([&](CIoViewBase* v) { v->OnVDataCodeIndexUpdate(*key); });
+        ForAllViews([&](IHubView* v) { v->OnVDataCodeIndexUpdate(*key); });
       return true;
     }
     case UM_ViewData_NewsList:
-      ForAllViews([&](CIoViewBase* v) { v->OnVDataNewsListUpdate(m_aNewsList); });
+      ForAllViews([&](IHubView* v) { v->OnVDataNewsListUpdate(m_aNewsList); });
       return true;
     case UM_ViewData_NewsContent:
-      ForAllViews([&](CIoViewBase* v) { v->OnVDataNewsContentUpdate(m_NewsContent); });
+      ForAllViews([&](IHubView* v) { v->OnVDataNewsContentUpdate(m_NewsContent); });
       return true;
     case UM_ViewData_NewsPush:
       if (m_aNewsList.GetSize() > 0)
-        ForAllViews([&](CIoViewBase* v) { v->OnVDataNewsPushUpdate(m_aNewsList[0]); });
+        ForAllViews([&](IHubView* v) { v->OnVDataNewsPushUpdate(m_aNewsList[0]); });
       return true;
     case UM_ViewData_Response:
       PumpDataResponses();
@@ -195,16 +200,16 @@ bool CViewData::OnHubMessage(UINT msg, WPARAM wParam, LPARAM lParam)
       BroadcastTimeSalesUpdate(merch);
       return true;
     case UM_ViewData_PublicFileUpdate:
-      ForViewsAttending(merch, EDSTGeneral, [&](CIoViewBase* v) { v->OnVDataPublicFileUpdate(merch, (int)lParam); });
+      ForViewsAttending(merch, EDSTGeneral, [&](IHubView* v) { v->OnVDataPublicFileUpdate(merch, (int)lParam); });
       return true;
     case UM_ViewData_PriceUpdate:
-      ForViewsAttending(merch, EDSTPrice, [&](CIoViewBase* v) { v->OnVDataRealtimePriceUpdate(merch); });
+      ForViewsAttending(merch, EDSTPrice, [&](IHubView* v) { v->OnVDataRealtimePriceUpdate(merch); });
       return true;
     case UM_ViewData_PriceDetailUpdate:
     {
       // The detail copy is this handler's, told views or not.
       std::unique_ptr<CRealtimePrice> detail(reinterpret_cast<CRealtimePrice*>(lParam));
-      ForViewsAttending(merch, EDSTPrice, [&](CIoViewBase* v) {
+      ForViewsAttending(merch, EDSTPrice, [&](IHubView* v) {
         if (v->IsNeedPriceDetail())
           v->OnVDataRealtimePriceDetailUpdate(merch, detail.get());
         else
@@ -213,62 +218,62 @@ bool CViewData::OnHubMessage(UINT msg, WPARAM wParam, LPARAM lParam)
       return true;
     }
     case UM_ViewData_Level2Update:
-      ForViewsAttending(merch, EDSTLevel2, [&](CIoViewBase* v) { v->OnVDataRealtimeLevel2Update(merch); });
+      ForViewsAttending(merch, EDSTLevel2, [&](IHubView* v) { v->OnVDataRealtimeLevel2Update(merch); });
       return true;
     case UM_ViewData_TickUpdate:
-      ForViewsAttending(merch, EDSTTick, [&](CIoViewBase* v) { v->OnVDataRealtimeTickUpdate(merch); });
+      ForViewsAttending(merch, EDSTTick, [&](IHubView* v) { v->OnVDataRealtimeTickUpdate(merch); });
       return true;
     case UM_ViewData_GeneralNormal:
-      ForViewsAttending(merch, EDSTPrice, [&](CIoViewBase* v) { v->OnVDataGeneralNormalUpdate(merch); });
+      ForViewsAttending(merch, EDSTPrice, [&](IHubView* v) { v->OnVDataGeneralNormalUpdate(merch); });
       return true;
     case UM_ViewData_GeneralFinance:
-      ForViewsAttending(merch, EDSTPrice, [&](CIoViewBase* v) { v->OnVDataGeneralFinanceUpdate(merch); });
+      ForViewsAttending(merch, EDSTPrice, [&](IHubView* v) { v->OnVDataGeneralFinanceUpdate(merch); });
       return true;
     case UM_ViewData_TrendIndex:
-      ForViewsAttending(merch, EDSTPrice, [&](CIoViewBase* v) { v->OnVDataMerchTrendIndexUpdate(merch); });
+      ForViewsAttending(merch, EDSTPrice, [&](IHubView* v) { v->OnVDataMerchTrendIndexUpdate(merch); });
       return true;
     case UM_ViewData_Auction:
-      ForViewsAttending(merch, EDSTPrice, [&](CIoViewBase* v) { v->OnVDataMerchAuctionUpdate(merch); });
+      ForViewsAttending(merch, EDSTPrice, [&](IHubView* v) { v->OnVDataMerchAuctionUpdate(merch); });
       return true;
     case UM_ViewData_MinuteBS:
-      ForViewsAttending(merch, EDSTPrice, [&](CIoViewBase* v) { v->OnVDataMinuteBSUpdate(merch); });
+      ForViewsAttending(merch, EDSTPrice, [&](IHubView* v) { v->OnVDataMinuteBSUpdate(merch); });
       return true;
     case UM_ViewData_OddLot:
       if (merch)
-        ForAllViews([&](CIoViewBase* v) { v->OnVDataOddLotUpdate(merch); });
+        ForAllViews([&](IHubView* v) { v->OnVDataOddLotUpdate(merch); });
       return true;
     case UM_ViewData_LinkMerchs:
-      ForAllViews([&](CIoViewBase* v) { v->OnVDataLinkMerchsUpdate(merch); });
+      ForAllViews([&](IHubView* v) { v->OnVDataLinkMerchsUpdate(merch); });
       return true;
     case UM_ViewData_FreeText:
-      ForAllViews([&](CIoViewBase* v) { v->OnVDataMerchNewsTitleUpdate(merch); });
+      ForAllViews([&](IHubView* v) { v->OnVDataMerchNewsTitleUpdate(merch); });
       return true;
     case UM_ViewData_MerchSummary:
-      ForAllViews([&](CIoViewBase* v) { v->OnVDataMerchTextUpdate(merch); });
+      ForAllViews([&](IHubView* v) { v->OnVDataMerchTextUpdate(merch); });
       return true;
     case UM_ViewData_AHConfig:
-      ForAllViews([&](CIoViewBase* v) { v->OnVDataAHConfigUpdate(); });
+      ForAllViews([&](IHubView* v) { v->OnVDataAHConfigUpdate(); });
       return true;
     case UM_ViewData_SpreadTable:
-      ForAllViews([&](CIoViewBase* v) { v->OnVDataSpreadTableUpdate((int)wParam); });
+      ForAllViews([&](IHubView* v) { v->OnVDataSpreadTableUpdate((int)wParam); });
       return true;
     case UM_ViewData_BrokerInOut:
-      ForAllViews([&](CIoViewBase* v) { v->OnVDataBrokerUpdate(merch); });
+      ForAllViews([&](IHubView* v) { v->OnVDataBrokerUpdate(merch); });
       return true;
     case UM_ViewData_BrokerBuySell:
-      ForAllViews([&](CIoViewBase* v) { v->OnVDataMarketSnapshotUpdate((int)wParam); });
+      ForAllViews([&](IHubView* v) { v->OnVDataMarketSnapshotUpdate((int)wParam); });
       return true;
     case UM_ViewData_PluginMerch:
-      ForAllViews([&](CIoViewBase* v) { v->OnVDataPluginMerchUpdate(merch); });
+      ForAllViews([&](IHubView* v) { v->OnVDataPluginMerchUpdate(merch); });
       return true;
     case UM_ViewData_BlockOverView:
-      ForAllViews([&](CIoViewBase* v) { v->OnVDataBlockOverViewUpdate((int)wParam); });
+      ForAllViews([&](IHubView* v) { v->OnVDataBlockOverViewUpdate((int)wParam); });
       return true;
     case UM_ViewData_BlockHLMerchs:
     {
       const T_BlockHLMerchs* block = GetBlockHLMerchs((int)wParam);
       if (block)
-        ForAllViews([&](CIoViewBase* v) {
+        ForAllViews([&](IHubView* v) {
           v->OnVDataBlockHLMerchsUpdate((int)wParam, (int)block->m_aMerchs.GetSize(), block->m_aMerchs);
         });
       return true;
@@ -415,26 +420,26 @@ void CViewData::OnCommTimeout(long lCommId, int iKind)
 
 // ---- Views and listeners ----
 
-void CViewData::ForViewsAttending(CMerch* merch, int kinds, const std::function<void(CIoViewBase*)>& f)
+void CViewData::ForViewsAttending(CMerch* merch, int kinds, const std::function<void(IHubView*)>& f)
 {
   for (int i = 0; i < m_aIoViews.GetSize(); ++i)
     if (m_aIoViews[i]->IsAttendData(merch, kinds))
       f(m_aIoViews[i]);
 }
 
-void CViewData::ForAllViews(const std::function<void(CIoViewBase*)>& f)
+void CViewData::ForAllViews(const std::function<void(IHubView*)>& f)
 {
   for (int i = 0; i < m_aIoViews.GetSize(); ++i)
     f(m_aIoViews[i]);
 }
 
-void CViewData::AddIoView(CIoViewBase* view)
+void CViewData::AddIoView(IHubView* view)
 {
   if (view && !ContainsPtr(m_aIoViews, view))
     m_aIoViews.Add(view);
 }
 
-void CViewData::RemoveIoView(CIoViewBase* view)
+void CViewData::RemoveIoView(IHubView* view)
 {
   for (int i = (int)m_aIoViews.GetSize() - 1; i >= 0; --i)
     if (m_aIoViews[i] == view)
@@ -454,7 +459,7 @@ void CViewData::RemoveViewDataListner(CViewDataListner* listener)
       m_aListeners.RemoveAt(i);
 }
 
-void CViewData::ForGroupOrView(CIoViewBase* view, const std::function<void(CIoViewBase*)>& f)
+void CViewData::ForGroupOrView(IHubView* view, const std::function<void(IHubView*)>& f)
 {
   const int group = view->GetGroupId();
   if (group < 1)
@@ -467,15 +472,15 @@ void CViewData::ForGroupOrView(CIoViewBase* view, const std::function<void(CIoVi
       f(m_aIoViews[i]);
 }
 
-void CViewData::OnViewMerchChanged(CIoViewBase* view, CMerch* merch)
+void CViewData::OnViewMerchChanged(IHubView* view, CMerch* merch)
 {
   if (!view || !merch)
     return;
   PostTraceText(L"[Client==>] CViewData::OnViewMerchChangeBeing");
   const int group = view->GetGroupId();
-  CArray<CIoViewBase*, CIoViewBase*> siblings;
+  CArray<IHubView*, IHubView*> siblings;
   view->GetIoViewManagerViews(siblings);
-  auto change = [&](CIoViewBase* v) { v->OnVDataMerchChanged(merch->m_iMarketId, merch->m_StrCode, merch); };
+  auto change = [&](IHubView* v) { v->OnVDataMerchChanged(merch->m_iMarketId, merch->m_StrCode, merch); };
   if (group > 0)
   {
     bool otherChanged = false;
@@ -496,7 +501,7 @@ void CViewData::OnViewMerchChanged(CIoViewBase* view, CMerch* merch)
       change(siblings[i]);
   }
   PostTraceText(L"[Client==>] CViewData::OnViewMerchChangeEnd");
-  ForGroupOrView(view, [](CIoViewBase* v) { v->ForceRequestViewData(); });
+  ForGroupOrView(view, [](IHubView* v) { v->ForceRequestViewData(); });
 }
 
 void CViewData::OnGroupMerchChanged(int groupId, CMerch* merch)
@@ -511,33 +516,33 @@ void CViewData::OnGroupMerchChanged(int groupId, CMerch* merch)
       m_aIoViews[i]->ForceRequestViewData();
 }
 
-int CViewData::AddCompareMerch(CIoViewBase* view, CMerch* merch)
+int CViewData::AddCompareMerch(IHubView* view, CMerch* merch)
 {
   if (!view || !merch)
     return 0;
   bool accepted = false;
-  ForGroupOrView(view, [&](CIoViewBase* v) { accepted = v->OnVDataAddCompareMerch(merch) || accepted; });
+  ForGroupOrView(view, [&](IHubView* v) { accepted = v->OnVDataAddCompareMerch(merch) || accepted; });
   if (accepted)
     m_aGroupCompareMerchs.Add(T_GroupCompareMerch{view->GetGroupId(), merch});
   return accepted ? 1 : 0;
 }
 
-void CViewData::RemoveCompareMerch(CIoViewBase* view, CMerch* merch)
+void CViewData::RemoveCompareMerch(IHubView* view, CMerch* merch)
 {
   if (!view)
     return;
-  ForGroupOrView(view, [&](CIoViewBase* v) { v->OnVDataRemoveCompareMerch(merch); });
+  ForGroupOrView(view, [&](IHubView* v) { v->OnVDataRemoveCompareMerch(merch); });
   const int group = view->GetGroupId();
   for (int i = (int)m_aGroupCompareMerchs.GetSize() - 1; i >= 0; --i)
     if (m_aGroupCompareMerchs[i].m_iGroupId == group && m_aGroupCompareMerchs[i].m_pMerch == merch)
       m_aGroupCompareMerchs.RemoveAt(i);
 }
 
-void CViewData::ClearCompareMerchs(CIoViewBase* view)
+void CViewData::ClearCompareMerchs(IHubView* view)
 {
   if (!view)
     return;
-  ForGroupOrView(view, [](CIoViewBase* v) { v->OnVDataClearCompareMerchs(); });
+  ForGroupOrView(view, [](IHubView* v) { v->OnVDataClearCompareMerchs(); });
   // The group's overlay records go with the overlays, or a restoring view would bring them back.
   const int group = view->GetGroupId();
   for (int i = (int)m_aGroupCompareMerchs.GetSize() - 1; i >= 0; --i)
@@ -547,10 +552,10 @@ void CViewData::ClearCompareMerchs(CIoViewBase* view)
 
 void CViewData::BroadcastFormulaChange(int kind, const CString& name)
 {
-  ForAllViews([&](CIoViewBase* v) { v->OnVDataFormulaChanged(kind, name); });
+  ForAllViews([&](IHubView* v) { v->OnVDataFormulaChanged(kind, name); });
 }
 
-void CViewData::ForceViewRequest(CIoViewBase* view)
+void CViewData::ForceViewRequest(IHubView* view)
 {
   if (view)
     view->ForceRequestViewData();
@@ -592,7 +597,7 @@ void CViewData::RebuildPushRegistrations()
     const int supported = m_aIoViews[i]->GetSupportedDataKinds();
     if ((supported & (EDSTPrice | EDSTTick | EDSTLevel2)) == 0)
       continue;
-    const CSmartAttendMerchArray& attends = m_aIoViews[i]->GetAttendMarketDataArray();
+    const CSmartAttendMerchArray& attends = m_aIoViews[i]->GetSmartAttendMerchs();
     for (int j = 0; j < attends.GetSize(); ++j)
       take(attends[j].m_pMerch, attends[j].m_iDataServiceTypes & supported);
   }
@@ -684,17 +689,17 @@ void CViewData::SetFeatureAttends2(const CSmartAttendMerchArray& entries) { m_aF
 
 void CViewData::BroadcastKLineUpdate(CMerch* merch)
 {
-  ForViewsAttending(merch, EDSTKLine, [&](CIoViewBase* v) { v->OnVDataMerchKLineUpdate(merch); });
+  ForViewsAttending(merch, EDSTKLine, [&](IHubView* v) { v->OnVDataMerchKLineUpdate(merch); });
 }
 
 void CViewData::BroadcastTimeSalesUpdate(CMerch* merch)
 {
-  ForViewsAttending(merch, EDSTTimeSale, [&](CIoViewBase* v) { v->OnVDataMerchTimeSalesUpdate(merch); });
+  ForViewsAttending(merch, EDSTTimeSale, [&](IHubView* v) { v->OnVDataMerchTimeSalesUpdate(merch); });
 }
 
 void CViewData::BroadcastPublicFileDataUpdate()
 {
-  ForAllViews([](CIoViewBase* v) { v->OnVDataPublicFileDataUpdate(); });
+  ForAllViews([](IHubView* v) { v->OnVDataPublicFileDataUpdate(); });
 }
 
 void CViewData::SetScreeningCore(CIndexScreeningCore* core)
@@ -794,10 +799,10 @@ CMerch* CViewData::GetGroupMerch(int groupId)
 {
   if (groupId < 0)
     return nullptr;
-  CIoViewBase* firstOfGroup = nullptr;
+  IHubView* firstOfGroup = nullptr;
   for (int i = 0; i < m_aIoViews.GetSize(); ++i)
   {
-    CIoViewBase* v = m_aIoViews[i];
+    IHubView* v = m_aIoViews[i];
     if (v->GetGroupId() != groupId)
       continue;
     if (!firstOfGroup)

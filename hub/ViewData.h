@@ -27,7 +27,7 @@
 
 #include "common/XTimer.h"
 #include "hub/BrokerTable.h"
-#include "hub/IoViewBase.h"
+#include "hub/HubView.h"
 #include "hub/LandMineStruct.h"
 #include "hub/PassgateHelper.h"
 #include "hub/SmartAttendMerch.h"
@@ -416,23 +416,23 @@ public:
   int GetAnswersPumped() const { return m_iAnswersPumped; }
 
   // Views, listeners, attend lists.
-  void AddIoView(CIoViewBase* view);
-  void RemoveIoView(CIoViewBase* view);
-  const CArray<CIoViewBase*, CIoViewBase*>& GetIoViews() const { return m_aIoViews; }
+  void AddIoView(IHubView* view);
+  void RemoveIoView(IHubView* view);
+  const CArray<IHubView*, IHubView*>& GetIoViews() const { return m_aIoViews; }
   void AddViewDataListner(CViewDataListner* listener);
   void RemoveViewDataListner(CViewDataListner* listener);
-  void OnViewMerchChanged(CIoViewBase* view, CMerch* merch);
+  void OnViewMerchChanged(IHubView* view, CMerch* merch);
   void OnGroupMerchChanged(int groupId, CMerch* merch);
-  int AddCompareMerch(CIoViewBase* view, CMerch* merch);
-  void RemoveCompareMerch(CIoViewBase* view, CMerch* merch);
-  void ClearCompareMerchs(CIoViewBase* view);
+  int AddCompareMerch(IHubView* view, CMerch* merch);
+  void RemoveCompareMerch(IHubView* view, CMerch* merch);
+  void ClearCompareMerchs(IHubView* view);
   const CArray<T_GroupCompareMerch, const T_GroupCompareMerch&>& GetGroupCompareMerchs() const
   {
     return m_aGroupCompareMerchs;
   }
   void BroadcastFormulaChange(int kind, const CString& name);
   void RebuildPushRegistrations();
-  void ForceViewRequest(CIoViewBase* view);
+  void ForceViewRequest(IHubView* view);
 
   void SetStatusBarMerchs(const CArray<CMerch*, CMerch*>& merchs);
   void RequestStatusBarPrices();
@@ -543,9 +543,9 @@ private:
   CString FundHoldPath() const;
 
   // View broadcasts.
-  void ForViewsAttending(CMerch* merch, int kinds, const std::function<void(CIoViewBase*)>& f);
-  void ForAllViews(const std::function<void(CIoViewBase*)>& f);
-  void ForGroupOrView(CIoViewBase* view, const std::function<void(CIoViewBase*)>& f);
+  void ForViewsAttending(CMerch* merch, int kinds, const std::function<void(IHubView*)>& f);
+  void ForAllViews(const std::function<void(IHubView*)>& f);
+  void ForGroupOrView(IHubView* view, const std::function<void(IHubView*)>& f);
 
   // Request builders.
   int SendRequest(CMmiCommBase* request, int mode, long commId, long* commIdTaken = nullptr);
@@ -634,7 +634,7 @@ private:
   int m_iAnswersPumped = 0;
 
   // Views, listeners, attend lists.
-  CArray<CIoViewBase*, CIoViewBase*> m_aIoViews;
+  CArray<IHubView*, IHubView*> m_aIoViews;
   CArray<T_GroupCompareMerch, const T_GroupCompareMerch&> m_aGroupCompareMerchs;
   CArray<CViewDataListner*, CViewDataListner*> m_aListeners;
   CSmartAttendMerchArray m_aStatusBarAttends;

@@ -506,10 +506,11 @@ void CViewData::OnServiceReconnected(long serviceId)
   SendQueuedMarketRequests();
   for (int i = 0; i < m_aIoViews.GetSize(); ++i)
   {
-    CIoViewBase* view = m_aIoViews[i];
-    const CSmartAttendMerchArray& attends = view->GetAttendMarketDataArray();
+    IHubView* view = m_aIoViews[i];
+    CArray<T_AttendMarketData, const T_AttendMarketData&> attends;
+    view->GetAttendMarketDataArray(attends);
     for (int j = 0; j < attends.GetSize(); ++j)
-      if (attends[j].m_pMerch && serves(attends[j].m_pMerch->m_iMarketId, attends[j].m_iDataServiceTypes))
+      if (serves(attends[j].m_iMarketId, attends[j].m_iDataTypes))
       {
         view->ForceRequestViewData();
         break;

@@ -22,7 +22,7 @@ void CViewData::RequestNews(CMmiNewsBase* request, long commId)
 
 void CViewData::OnNewsConnectedNotice(long commId)
 {
-  ForAllViews([](CIoViewBase* v) { v->OnVDataNewsServerNotify(); });
+  ForAllViews([](IHubView* v) { v->OnVDataNewsServerNotify(); });
   if (m_Hooks.F10Reconnected)
     m_Hooks.F10Reconnected();
   (void)commId;

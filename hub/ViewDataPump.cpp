@@ -419,7 +419,7 @@ void CViewData::OnRespReport(const CMmiCommBase* answer, bool block)
       if (merch && merch->m_iMarketId == a->m_iMarketId)
         kept.Add(merch);
     }
-    ForAllViews([&](CIoViewBase* v) {
+    ForAllViews([&](IHubView* v) {
       v->OnVDataReportSortUpdate(a->m_iMarketId, a->m_eSortType, a->m_bDescSort, a->m_iStart,
                                  (int)a->m_aMerchs.GetSize(), kept);
     });
@@ -429,7 +429,7 @@ void CViewData::OnRespReport(const CMmiCommBase* answer, bool block)
   for (int i = 0; i < a->m_aMerchs.GetSize(); ++i)
     if (CMerch* merch = FindMerch(a->m_aMerchs[i].m_iMarketId, a->m_aMerchs[i].m_StrCode))
       kept.Add(merch);
-  ForAllViews([&](CIoViewBase* v) {
+  ForAllViews([&](IHubView* v) {
     v->OnVDataBlockSortUpdate(a->m_iBlockId, a->m_eSortType, a->m_bDescSort, a->m_iStart,
                               (int)a->m_aMerchs.GetSize(), kept);
   });
@@ -449,7 +449,7 @@ void CViewData::OnRespMarketSnapshot(const CMmiCommBase* answer)
         held.m_iFallCount == info->m_iFallCount)
       continue;
     held = *info;
-    ForAllViews([&](CIoViewBase* v) { v->OnVDataMarketInfoUpdate(info->m_iMarketId); });
+    ForAllViews([&](IHubView* v) { v->OnVDataMarketInfoUpdate(info->m_iMarketId); });
   }
 }
 

@@ -68,7 +68,7 @@ void CViewData::RequestMarketInit(CMarket* market)
       for (int i = 0; i < m_aStatusBarAttends.GetSize(); ++i)
         if (m_aStatusBarAttends[i].m_pMerch == merch)
           ::PostMessage(mainWnd, UM_ViewData_StatusBarPrice, (WPARAM)merch, 0);
-    ForViewsAttending(merch, EDSTPrice, [&](CIoViewBase* v) {
+    ForViewsAttending(merch, EDSTPrice, [&](IHubView* v) {
       v->OnVDataRealtimePriceUpdate(merch);
       v->OnVDataRealtimeLevel2Update(merch);
       v->ForceRequestViewData();
@@ -79,7 +79,7 @@ void CViewData::RequestMarketInit(CMarket* market)
     market->m_SnapshotInfo.m_iRiseCount = 0;
     market->m_SnapshotInfo.m_iFallCount = 0;
     const int id = market->m_iMarketId;
-    ForAllViews([&](CIoViewBase* v) { v->OnVDataMarketInfoUpdate(id); });
+    ForAllViews([&](IHubView* v) { v->OnVDataMarketInfoUpdate(id); });
   }
   CMmiReqMarketInfo reqInfo;
   reqInfo.m_iMarketId = market->m_iMarketId;
@@ -164,9 +164,10 @@ void CViewData::OnMarketSynchronised(CMarket* market)
   {
     for (int i = 0; i < m_aIoViews.GetSize(); ++i)
     {
-      const CSmartAttendMerchArray& attends = m_aIoViews[i]->GetAttendMarketDataArray();
+      CArray<T_AttendMarketData, const T_AttendMarketData&> attends;
+      m_aIoViews[i]->GetAttendMarketDataArray(attends);
       for (int j = 0; j < attends.GetSize(); ++j)
-        if (attends[j].m_pMerch && attends[j].m_pMerch->m_pMarket == market)
+        if (attends[j].m_iMarketId == market->m_iMarketId)
         {
           m_aIoViews[i]->ForceRequestViewData();
           break;
@@ -266,7 +267,7 @@ void CViewData::OnAllMarketsSynchronised()
       m_Hooks.ShowLoginStatus(L"提示：同步所有市场完成！");
     ::SendMessage(m_hOwner.load(), UM_ViewData_AllMarketsReady, 0, 0);
   }
-  ForAllViews([](CIoViewBase* v) { v->ForceRequestViewData(); });
+  ForAllViews([](IHubView* v) { v->ForceRequestViewData(); });
   CArray<CMerch*, CMerch*> merchs;
   for (int i = 0; i < m_aStatusBarAttends.GetSize(); ++i)
     merchs.Add(m_aStatusBarAttends[i].m_pMerch);

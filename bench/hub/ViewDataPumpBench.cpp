@@ -1,6 +1,8 @@
 // The data hub's answer pump: 100,000 price pushes queued by a library thread for 5,000 attended
-// merchandise, pumped on the UI thread through the owner window's messages and told to 20 views.
-// Reports pushes per second and how long a push waited in the queue (mean and maximum, microseconds).
+// merchandise, pumped on the UI thread through the owner window's messages and told to 20 views: counting
+// views that each attend all 5,000, and stand-in business views (the view framework's view base) that each
+// attend a report page of 250. Reports pushes per second and how long a push waited in the queue (mean and
+// maximum, microseconds).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -14,6 +16,7 @@
 #include <unordered_set>
 
 #include "hub/ViewData.h"
+#include "ioview/IoViewStandIn.h"
 #include "model/Breed.h"
 #include "model/Market.h"
 #include "model/Merch.h"
@@ -78,13 +81,32 @@ public:
 };
 
 // A view that shows every merchandise of the model and counts its price notices.
-class CountingView : public CIoViewBase
+class CountingView : public IHubView
 {
 public:
+  const CSmartAttendMerchArray& GetSmartAttendMerchs() const override { return attends; }
   bool IsAttendData(CMerch* merch, int kinds) override { return (kinds & EDSTPrice) && merchs.count(merch); }
   bool IsNeedPriceDetail() override { return true; }
   void OnVDataRealtimePriceDetailUpdate(CMerch*, const CRealtimePrice*) override { ++notices; }
   std::unordered_set<CMerch*> merchs;
+  CSmartAttendMerchArray attends;
+  long notices = 0;
+};
+
+// A quote report's stand-in showing a page of 250 merchandise; counts its price notices.
+class ReportPageView : public CIoViewStandIn
+{
+public:
+  ReportPageView() : CIoViewStandIn(4) {}
+  void AttendPage(const std::vector<CMerch*>& page)
+  {
+    for (CMerch* merch : page) AddAttendMerch(CSmartAttendMerch(merch, EDSTPrice));
+  }
+  void OnVDataRealtimePriceUpdate(CMerch* merch) override
+  {
+    ++notices;
+    CIoViewStandIn::OnVDataRealtimePriceUpdate(merch);
+  }
   long notices = 0;
 };
 
@@ -111,8 +133,15 @@ platform::GuiApplication& App()
 
 }  // namespace
 
+enum ViewKind
+{
+  CountingViews = 0,
+  StandInViews = 1,
+};
+
 static void BM_PumpPricePushesToViews(benchmark::State& state)
 {
+  const ViewKind kind = (ViewKind)state.range(0);
   App();
   Owner owner;
   owner.CreateEx(0, nullptr, L"owner", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0);
@@ -135,11 +164,21 @@ static void BM_PumpPricePushesToViews(benchmark::State& state)
   breed->AddMarket(std::move(market));
   hub.m_MerchManager.AddBreed(std::move(breed));
   std::vector<std::unique_ptr<CountingView>> views;
+  std::vector<std::unique_ptr<ReportPageView>> pages;
+  const size_t pageSize = merchs.size() / kViews;
   for (int v = 0; v < kViews; ++v)
   {
-    views.push_back(std::make_unique<CountingView>());
-    views.back()->merchs.insert(merchs.begin(), merchs.end());
-    hub.AddIoView(views.back().get());
+    if (kind == CountingViews)
+    {
+      views.push_back(std::make_unique<CountingView>());
+      views.back()->merchs.insert(merchs.begin(), merchs.end());
+      hub.AddIoView(views.back().get());
+      continue;
+    }
+    pages.push_back(std::make_unique<ReportPageView>());
+    pages.back()->SetViewData(&hub);
+    pages.back()->AttendPage(std::vector<CMerch*>(merchs.begin() + (long)(v * pageSize),
+                                                  merchs.begin() + (long)((v + 1) * pageSize)));
   }
 
   double waitSum = 0, waitMax = 0;
@@ -177,6 +216,9 @@ static void BM_PumpPricePushesToViews(benchmark::State& state)
   long notices = 0;
   for (auto& v : views)
     notices += v->notices;
+  for (auto& v : pages)
+    notices += v->notices;
+  pages.clear();
   state.SetItemsProcessed(pushes);
   state.counters["pushes_per_s"] = benchmark::Counter((double)pushes, benchmark::Counter::kIsRate);
   state.counters["wait_mean_us"] = pushes ? waitSum / (double)pushes : 0;
@@ -185,4 +227,10 @@ static void BM_PumpPricePushesToViews(benchmark::State& state)
   owner.hub = nullptr;
   owner.DestroyWindow();
 }
-BENCHMARK(BM_PumpPricePushesToViews)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PumpPricePushesToViews)
+    ->ArgName("standin_views")
+    ->Arg(CountingViews)
+    ->Arg(StandInViews)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);

@@ -1,7 +1,9 @@
 #pragma once
 // CCmdUI: the state a command's update handler gives a menu item or a tool-bar button before it is shown
 // (enabled, checked, text). The frame asks its update handlers with one CCmdUI per command id and applies
-// what they set; a handler that sets nothing leaves the item as it was.
+// what they set; a handler that sets nothing leaves the item as it was. A tool bar updates its buttons at
+// idle time with a CCmdUI of its own (derived, overriding Enable, SetCheck and SetText to set the button)
+// and DoUpdate for each button.
 //
 // UI thread.
 
@@ -9,6 +11,7 @@
 #include "platform/core/WinTypes.h"
 
 class CMenu;
+class CFrameWnd;
 
 class CCmdUI
 {
@@ -37,7 +40,14 @@ public:
     m_bTextChanged = TRUE;
   }
 
+  // Asks the target frame's update handlers; with bDisableIfNoHndler, a command that neither an update
+  // handler nor a command handler of the target knows is disabled. TRUE when an update handler ran.
+  BOOL DoUpdate(CFrameWnd* pTarget, BOOL bDisableIfNoHndler);
+
   UINT m_nID = 0;
+  // Index of the item (button) in its menu or bar, and the number of items.
+  UINT m_nIndex = 0;
+  UINT m_nIndexMax = 0;
   // The menu that holds the item (null for a tool-bar button).
   CMenu* m_pMenu = nullptr;
   // The tool-bar control that asks (null for a menu item).

@@ -3,6 +3,8 @@
 // "C" (Qt switches the whole process to the user's locale, which would change how numbers parse and
 // print), sets the default font family (a CJK family, for the Chinese texts) and runs the message loop.
 // Windows decide themselves when the program ends (PostQuitMessage); closing the last window does not.
+// Its message pump runs the key pipeline of CWinApp (WinApp.h) for every key event and the idle pass when
+// the loop is about to wait; windows rely on it, so every GUI process and test makes this object.
 //
 // Create it once, on the thread that becomes the UI thread, before any window.
 

@@ -2,16 +2,43 @@
 
 #include <QGuiApplication>
 
+#include "platform/gui/WndInternal.h"
+
 namespace {
 
 SHORT Down(bool down) { return down ? (SHORT)0x8000 : 0; }
 
+// The modifiers of the key event the key pipeline handles now, if any (UI thread).
+struct KeyEventState
+{
+  bool active = false;
+  unsigned modifiers = 0;
+} g_keyEvent;
+
 }  // namespace
+
+namespace platform::detail {
+
+KeyModifiersScope::KeyModifiersScope(unsigned qtModifiers)
+    : m_hadPrevious(g_keyEvent.active), m_previous(g_keyEvent.modifiers)
+{
+  g_keyEvent.active = true;
+  g_keyEvent.modifiers = qtModifiers;
+}
+
+KeyModifiersScope::~KeyModifiersScope()
+{
+  g_keyEvent.active = m_hadPrevious;
+  g_keyEvent.modifiers = m_previous;
+}
+
+}  // namespace platform::detail
 
 SHORT GetKeyState(int nVirtKey)
 {
   if (!qGuiApp) return 0;
-  const Qt::KeyboardModifiers mods = QGuiApplication::keyboardModifiers();
+  const Qt::KeyboardModifiers mods =
+      g_keyEvent.active ? Qt::KeyboardModifiers((int)g_keyEvent.modifiers) : QGuiApplication::keyboardModifiers();
   const Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
   switch (nVirtKey) {
     case VK_SHIFT: case VK_LSHIFT: case VK_RSHIFT: return Down(mods & Qt::ShiftModifier);

@@ -16,10 +16,75 @@
 #include <QVariant>
 #include <QWindow>
 
+#include <map>
+
+#include "platform/gui/DC.h"
+#include "platform/gui/MDIChildWnd.h"
 #include "platform/gui/QtBridge.h"
 #include "platform/gui/ReBar.h"
 #include "platform/gui/SystemInfo.h"
 #include "platform/gui/WndHost.h"
+
+IMPLEMENT_DYNAMIC(CMDIFrameWnd, CFrameWnd)
+
+namespace {
+
+// Lays the frame out again whenever the dock area changes size.
+class DockAreaFilter : public QObject
+{
+public:
+  DockAreaFilter(CMDIFrameWnd* frame, QObject* parent) : QObject(parent), m_frame(frame) {}
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* e) override
+  {
+    if (e->type() == QEvent::Resize && m_frame->m_hWnd) m_frame->RecalcLayout();
+    return false;
+  }
+
+private:
+  CMDIFrameWnd* m_frame;
+};
+
+// Paints the page area's background through the window that subclassed it.
+class ClientPaintFilter : public QObject
+{
+public:
+  ClientPaintFilter(HWND client, QObject* parent) : QObject(parent), m_client(client) {}
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* e) override
+  {
+    if (e->type() != QEvent::Paint) return false;
+    CWnd* client = CWnd::FromHandle(m_client);
+    auto* viewport = qobject_cast<QWidget*>(watched);
+    if (!client || !viewport) return false;
+    QImage picture(viewport->size(), QImage::Format_RGB32);
+    if (picture.isNull()) return true;
+    picture.fill(platform::ToQColor(GetSysColor(COLOR_APPWORKSPACE)));
+    {
+      CDC dc;
+      dc.AttachImage(&picture);
+      client->SendMessage(WM_ERASEBKGND, (WPARAM)&dc, 0);
+      if (IsWindow(m_client)) client->SendMessage(WM_PAINT, (WPARAM)&dc, 0);
+    }
+    QPainter p(viewport);
+    p.drawImage(0, 0, picture);
+    return true;
+  }
+
+private:
+  HWND m_client;
+};
+
+struct T_ItemPicture
+{
+  int cx;
+  int cy;
+  CMDIFrameWnd::ItemPainter draw;
+};
+
+}  // namespace
 
 struct CMDIFrameWnd::Impl
 {
@@ -27,6 +92,7 @@ struct CMDIFrameWnd::Impl
   QMenuBar* menuBar = nullptr;
   QWidget* central = nullptr;
   QVBoxLayout* layout = nullptr;
+  QWidget* dockArea = nullptr;  // the dock bars around the page area
   QMdiArea* mdi = nullptr;
   QStatusBar* statusBar = nullptr;
   QLabel* message = nullptr;
@@ -37,6 +103,7 @@ struct CMDIFrameWnd::Impl
   QWidget* cornerBox = nullptr;  // holds the corner window; its layout gives the bar a size hint
   // Per top-level popup: the menu built from the CMenu the last time it opened.
   std::vector<QPointer<QMenu>> built;
+  std::map<UINT, T_ItemPicture> pictures;
 };
 
 CMDIFrameWnd::CMDIFrameWnd() : m_pImpl(new Impl) { SetBackgroundColor(GetSysColor(COLOR_APPWORKSPACE)); }
@@ -65,9 +132,13 @@ QWidget* CMDIFrameWnd::CreateHostWidget(QWidget* parent, DWORD dwStyle, DWORD /*
   m_pImpl->layout = new QVBoxLayout(m_pImpl->central);
   m_pImpl->layout->setContentsMargins(0, 0, 0, 0);
   m_pImpl->layout->setSpacing(0);
-  m_pImpl->mdi = new QMdiArea(m_pImpl->central);
+  m_pImpl->dockArea = new QWidget(m_pImpl->central);
+  m_pImpl->dockArea->installEventFilter(new DockAreaFilter(this, m_pImpl->dockArea));
+  m_pImpl->mdi = new QMdiArea(m_pImpl->dockArea);
   m_pImpl->mdi->setBackground(platform::ToQColor(GetSysColor(COLOR_APPWORKSPACE)));
-  m_pImpl->layout->addWidget(m_pImpl->mdi, 1);
+  QObject::connect(m_pImpl->mdi, &QMdiArea::subWindowActivated, m_pImpl->mdi,
+                   [this](QMdiSubWindow* sub) { OnPageActivated(sub); });
+  m_pImpl->layout->addWidget(m_pImpl->dockArea, 1);
   window->setCentralWidget(m_pImpl->central);
 
   m_pImpl->statusBar = new QStatusBar(window);
@@ -80,16 +151,36 @@ QWidget* CMDIFrameWnd::CreateHostWidget(QWidget* parent, DWORD dwStyle, DWORD /*
 BOOL CMDIFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, LPCTSTR lpszTitle)
 {
   m_nIDResource = nIDResource;
-  if (lpszTitle) m_strTitle = lpszTitle;
+  if (lpszTitle) SetTitle(lpszTitle);
   const int cx = 1024, cy = 700;
   const int x = std::max(0, (GetSystemMetrics(SM_CXSCREEN) - cx) / 2);
   const int y = std::max(0, (GetSystemMetrics(SM_CYSCREEN) - cy) / 2);
-  return CreateEx(0, nullptr, m_strTitle, dwDefaultStyle & ~WS_CHILD, CRect(x, y, x + cx, y + cy), pParentWnd, 0);
+  return CreateEx(0, nullptr, GetTitle(), dwDefaultStyle & ~WS_CHILD, CRect(x, y, x + cx, y + cy), pParentWnd, 0);
 }
 
 void CMDIFrameWnd::SetMenu(CMenu* pMenu)
 {
-  m_pMenu = pMenu;
+  m_pMenuDefault = pMenu;
+  auto* page = dynamic_cast<CMDIChildWnd*>(MDIGetActive());
+  m_pMenu = page && page->GetPageMenu() ? page->GetPageMenu() : pMenu;
+  RebuildMenuBar();
+}
+
+void CMDIFrameWnd::OnUpdateFrameMenu()
+{
+  auto* page = dynamic_cast<CMDIChildWnd*>(MDIGetActive());
+  CMenu* show = page && page->GetPageMenu() ? page->GetPageMenu() : m_pMenuDefault;
+  if (show == m_pMenu) return;
+  m_pMenu = show;
+  RebuildMenuBar();
+}
+
+void CMDIFrameWnd::SetMenuBarItemPicture(UINT id, int cx, int cy, ItemPainter draw)
+{
+  if (draw)
+    m_pImpl->pictures[id] = T_ItemPicture{std::max(cx, 1), std::max(cy, 1), std::move(draw)};
+  else
+    m_pImpl->pictures.erase(id);
   RebuildMenuBar();
 }
 
@@ -119,7 +210,7 @@ void CMDIFrameWnd::RebuildMenuBar()
       QObject::connect(popup, &QMenu::aboutToHide, popup, [this, self] {
         if (!IsWindow(self)) return;
         CString idle;
-        GetMessageString(57345, idle);
+        GetMessageString(AFX_IDS_IDLEMESSAGE, idle);
         SetMessageText(idle);
       });
       QObject::connect(popup, &QMenu::aboutToShow, popup, [this, self, popup, i] {
@@ -146,21 +237,18 @@ void CMDIFrameWnd::RebuildMenuBar()
                            [self, cmd] { ::PostMessage(self, WM_COMMAND, MAKEWPARAM((WORD)cmd, 0), 0); });
         }
       });
-    } else if (id == m_nLogoItem) {
-      // The program's mark: a drawn emblem in place of the item's text.
-      QPixmap mark(18, 18);
-      mark.fill(Qt::transparent);
+    } else if (auto picture = m_pImpl->pictures.find(id); picture != m_pImpl->pictures.end()) {
+      // A picture the program draws in place of the item's text.
+      const T_ItemPicture& item = picture->second;
+      QImage image(item.cx, item.cy, QImage::Format_ARGB32_Premultiplied);
+      image.fill(Qt::transparent);
       {
-        QPainter p(&mark);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setBrush(QColor(30, 90, 170));
-        p.setPen(Qt::NoPen);
-        p.drawRoundedRect(QRectF(1, 1, 16, 16), 3, 3);
-        p.setBrush(QColor(230, 60, 40));
-        p.drawPolygon(QPolygonF({QPointF(4, 13), QPointF(9, 4), QPointF(14, 13)}));
+        CDC dc;
+        dc.AttachImage(&image);
+        item.draw(&dc, CRect(0, 0, item.cx, item.cy));
       }
-      QAction* action = bar->addAction(QIcon(mark), QString());
-      action->setToolTip(platform::ToQString(m_strTitle));
+      QAction* action = bar->addAction(QIcon(QPixmap::fromImage(image)), QString());
+      action->setToolTip(platform::ToQString(GetTitle()));
       QObject::connect(action, &QAction::triggered, bar,
                        [self, id] { ::PostMessage(self, WM_COMMAND, MAKEWPARAM((WORD)id, 0), 0); });
     } else {
@@ -255,13 +343,114 @@ void CMDIFrameWnd::SetBottomBar(CWnd* pBar)
   }
 }
 
-void CMDIFrameWnd::RecalcLayout(BOOL /*bNotify*/)
+void CMDIFrameWnd::RecalcLayout(BOOL bNotify)
 {
   if (auto* rebar = dynamic_cast<CReBar*>(m_pImpl->topBar)) rebar->LayoutBands();
   if (m_pImpl->layout) {
     m_pImpl->layout->invalidate();
     m_pImpl->layout->activate();
   }
+  CFrameWnd::RecalcLayout(bNotify);
+}
+
+QWidget* CMDIFrameWnd::DockAreaWidget() const { return m_pImpl->dockArea; }
+
+void CMDIFrameWnd::RepositionClient(const CRect& rect)
+{
+  if (m_pImpl->mdi) m_pImpl->mdi->setGeometry(platform::ToQRect(rect));
+}
+
+QWidget* CMDIFrameWnd::AddChildFrame(CMDIChildWnd* /*pChild*/, QWidget* widget)
+{
+  if (!m_pImpl->mdi || !widget) return nullptr;
+  QMdiSubWindow* sub = m_pImpl->mdi->addSubWindow(widget);
+  // The page's window decides when it goes; the sub-window only follows it.
+  sub->setAttribute(Qt::WA_DeleteOnClose, false);
+  return sub;
+}
+
+void CMDIFrameWnd::RemoveChildFrame(QWidget* subWindow)
+{
+  auto* sub = qobject_cast<QMdiSubWindow*>(subWindow);
+  if (!m_pImpl->mdi || !sub || !m_pImpl->mdi->subWindowList().contains(sub)) return;
+  m_pImpl->mdi->removeSubWindow(sub);
+  // Without another page to activate, the area reports none.
+  if (!m_pImpl->mdi->activeSubWindow()) OnPageActivated(nullptr);
+}
+
+void CMDIFrameWnd::MDIMaximize(CWnd* pPage)
+{
+  if (!m_pImpl->mdi || !pPage) return;
+  for (QMdiSubWindow* sub : m_pImpl->mdi->subWindowList())
+    if (sub->widget() == pPage->GetWidget()) sub->showMaximized();
+}
+
+void CMDIFrameWnd::MDIRestore(CWnd* pPage)
+{
+  if (!m_pImpl->mdi || !pPage) return;
+  for (QMdiSubWindow* sub : m_pImpl->mdi->subWindowList())
+    if (sub->widget() == pPage->GetWidget()) sub->showNormal();
+}
+
+void CMDIFrameWnd::OnPageActivated(QWidget* subWindow)
+{
+  if (!m_hWnd) return;
+  auto* sub = qobject_cast<QMdiSubWindow*>(subWindow);
+  CWnd* now = sub ? CWnd::FromWidget(sub->widget()) : nullptr;
+  const HWND activated = now ? now->m_hWnd : nullptr;
+  const HWND deactivated = m_hWndActivePage;
+  if (activated == deactivated) return;
+  m_hWndActivePage = activated;
+  if (CWnd* old = CWnd::FromHandle(deactivated)) {
+    old->SendMessage(WM_NCACTIVATE, FALSE, 0);
+    if (IsWindow(deactivated)) old->SendMessage(WM_MDIACTIVATE, (WPARAM)deactivated, (LPARAM)activated);
+  }
+  if (CWnd* page = CWnd::FromHandle(activated)) {
+    page->SendMessage(WM_NCACTIVATE, TRUE, 0);
+    if (IsWindow(activated)) page->SendMessage(WM_MDIACTIVATE, (WPARAM)deactivated, (LPARAM)activated);
+  }
+  if (m_hWnd) OnUpdateFrameMenu();
+}
+
+BOOL CMDIFrameWnd::SubclassMDIClient(CWnd* pClient)
+{
+  if (!pClient || !m_pImpl->mdi || m_hWndMDIClient) return FALSE;
+  QWidget* viewport = m_pImpl->mdi->viewport();
+  if (!pClient->AttachWidget(viewport, AFX_IDW_PANE_FIRST)) return FALSE;
+  m_hWndMDIClient = pClient->m_hWnd;
+  // Installed after the window's own filter, so it sees the paint first.
+  viewport->installEventFilter(new ClientPaintFilter(pClient->m_hWnd, viewport));
+  viewport->update();
+  return TRUE;
+}
+
+BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
+{
+  if (CWnd::PreTranslateMessage(pMsg)) return TRUE;
+  if (pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST) return FALSE;
+  // The active page's table first, then the frame's; the commands come to the frame.
+  if (auto* page = dynamic_cast<CMDIChildWnd*>(MDIGetActive()))
+    if (HACCEL accel = page->GetDefaultAccelerator())
+      if (::TranslateAccelerator(m_hWnd, accel, pMsg)) return TRUE;
+  const HACCEL accel = GetDefaultAccelerator();
+  return accel && ::TranslateAccelerator(m_hWnd, accel, pMsg) ? TRUE : FALSE;
+}
+
+BOOL CMDIFrameWnd::IsAcceleratorKey(UINT vk, BOOL shift, BOOL ctrl, BOOL alt)
+{
+  if (auto* page = dynamic_cast<CMDIChildWnd*>(MDIGetActive()))
+    if (page->IsAcceleratorKey(vk, shift, ctrl, alt)) return TRUE;
+  return CFrameWnd::IsAcceleratorKey(vk, shift, ctrl, alt);
+}
+
+BOOL CMDIFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+  if (auto* page = dynamic_cast<CMDIChildWnd*>(MDIGetActive())) {
+    const HWND self = m_hWnd;
+    if (page->OnCommand(wParam, lParam)) return TRUE;
+    if (!IsWindow(self)) return TRUE;
+  }
+  return CFrameWnd::OnCommand(wParam, lParam);
 }
 
 BOOL CMDIFrameWnd::AddPage(CWnd* pPage, LPCTSTR lpszTitle)
@@ -342,24 +531,9 @@ BOOL CMDIFrameWnd::IsStatusBarVisible() const
   return m_pImpl->statusBar && !m_pImpl->statusBar->isHidden() ? TRUE : FALSE;
 }
 
-void CMDIFrameWnd::AddUpdateHandler(UINT firstId, UINT lastId, UpdateHandler handler)
-{
-  m_updateHandlers.push_back({firstId, lastId, std::move(handler)});
-}
-
-BOOL CMDIFrameWnd::OnUpdateCmdUI(CCmdUI* pCmdUI)
-{
-  for (const UpdateEntry& entry : m_updateHandlers) {
-    if (pCmdUI->m_nID < entry.first || pCmdUI->m_nID > entry.last) continue;
-    entry.handler(pCmdUI);
-    return TRUE;
-  }
-  return FALSE;
-}
-
 void CMDIFrameWnd::OnSize(UINT nType, int cx, int cy)
 {
-  CWnd::OnSize(nType, cx, cy);
+  CWnd::OnSize(nType, cx, cy);  // the layout follows below, with the bars above and below the dock area
   if (nType == SIZE_MINIMIZED) return;
   RecalcLayout();
 }

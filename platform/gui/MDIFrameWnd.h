@@ -1,13 +1,19 @@
 #pragma once
 // CMDIFrameWnd: the program's main window with a multiple-page area. From top to bottom: the menu bar (a
 // CMenu shown as the window's menu bar, with an optional window in its right corner), a top bar (normally a
-// CReBar), the page area (each page a child window in its own sub-window), a bottom bar (normally a docked
-// container) and the status line (a message pane and indicator panes).
+// CReBar), the dock area (the frame's dock bars around the page area, each page a CMDIChildWnd or another
+// window in its own sub-window), a bottom bar (normally a docked container) and the status line (a message
+// pane and indicator panes).
 //
-// Commands: a menu item chosen by the user arrives as WM_COMMAND with its id (OnCommand). Before a menu of
-// the bar opens, every item of it (sub-menus included) is passed to OnUpdateCmdUI with a CCmdUI, and what the
-// update handlers set is written back into the CMenu before the menu shows. Update handlers are added for
-// single ids or ranges (AddUpdateHandler); the first matching entry wins.
+// Commands: a menu item chosen by the user arrives as WM_COMMAND with its id (OnCommand), which the active
+// page (CMDIChildWnd) may handle first. Before a menu of the bar opens, every item of it (sub-menus
+// included) is passed to OnUpdateCmdUI with a CCmdUI, and what the update handlers set is written back
+// into the CMenu before the menu shows. Update handlers: see CFrameWnd.
+//
+// Keys: the active page's accelerators, then the frame's (LoadAccelTable makes them from the menu texts).
+//
+// The page area's background is painted by a window of the program's (SubclassMDIClient); without one it
+// shows the desktop's application-workspace colour.
 //
 // UI thread.
 
@@ -15,11 +21,16 @@
 #include <vector>
 
 #include "platform/gui/CmdUI.h"
+#include "platform/gui/FrameWnd.h"
 #include "platform/gui/Menu.h"
-#include "platform/gui/Wnd.h"
 
-class CMDIFrameWnd : public CWnd
+class CDC;
+class CMDIChildWnd;
+
+class CMDIFrameWnd : public CFrameWnd
 {
+  DECLARE_DYNAMIC(CMDIFrameWnd)
+
 public:
   CMDIFrameWnd();
   ~CMDIFrameWnd() override;
@@ -31,9 +42,13 @@ public:
                          CWnd* pParentWnd = nullptr, LPCTSTR lpszTitle = nullptr);
   UINT GetFrameResourceId() const { return m_nIDResource; }
 
-  // The menu bar. The frame shares the menu (it stays alive while the frame shows it). nullptr removes it.
+  // The frame's own menu bar. The frame shares the menu (it stays alive while the frame shows it). nullptr
+  // removes it. While a page with a menu of its own is active, the bar shows that menu instead.
   void SetMenu(CMenu* pMenu);
+  // The menu the bar shows now.
   CMenu* GetMenu() const { return m_pMenu; }
+  // Shows the active page's menu, or the frame's own.
+  virtual void OnUpdateFrameMenu();
   // Builds the bar again from the menu (after items were added, removed or re-texted).
   void DrawMenuBar();
   // Runs the update handlers over every item of the menu (sub-menus too) and stores the result in it.
@@ -44,75 +59,71 @@ public:
   void SetMenuBarCornerToolTip(const CString& text);
   // Sizes the corner window to fill the menu bar from its last item to the right edge.
   void FitMenuBarCornerWnd();
-  // Shows the top-level command item of this id as the program's logo (a drawn mark, no text).
-  void SetMenuBarLogoItem(UINT id) { m_nLogoItem = id; }
+  // Shows the top-level command item of this id as a picture of cx x cy pixels drawn by draw (no text);
+  // the tool tip is the frame's title. An empty draw function shows the item's text again.
+  typedef std::function<void(CDC* pDC, const CRect& rect)> ItemPainter;
+  void SetMenuBarItemPicture(UINT id, int cx, int cy, ItemPainter draw);
   // Screen rectangle of the menu bar's last item (empty without a menu).
   CRect GetMenuBarLastItemRect() const;
 
   // Bars above and below the page area (re-parented into the frame's layout).
   void SetTopBar(CWnd* pBar);
   void SetBottomBar(CWnd* pBar);
-  virtual void RecalcLayout(BOOL bNotify = TRUE);
+  void RecalcLayout(BOOL bNotify = TRUE) override;
 
   // Pages (the MDI children). AddPage wraps the window in a sub-window of the page area.
   BOOL AddPage(CWnd* pPage, LPCTSTR lpszTitle);
   CWnd* MDIGetActive() const;
   void MDIActivate(CWnd* pPage);
+  void MDIMaximize(CWnd* pPage);
+  void MDIRestore(CWnd* pPage);
+  // The page area (the MDI client) as a window of its own, nullptr before the frame exists.
+  HWND m_hWndMDIClient = nullptr;
+  // Lets pClient paint the page area: it becomes the window of the area (attached to it, WM_SIZE and the
+  // mouse reach it) and its WM_ERASEBKGND and WM_PAINT draw the background behind the pages.
+  BOOL SubclassMDIClient(CWnd* pClient);
+  // Adds a CMDIChildWnd's widget to the page area (CMDIChildWnd::Create does this); the sub-window around it.
+  QWidget* AddChildFrame(CMDIChildWnd* pChild, QWidget* widget);
+  // Takes a page's sub-window out of the page area (the page is going); the next page becomes active.
+  void RemoveChildFrame(QWidget* subWindow);
   int GetPageCount() const;
   std::vector<CWnd*> GetPages() const;
   void MDIIconArrange();
 
-  // The status-line prompt of a command (shown while its menu item is under the mouse); id 57345 is the
-  // idle prompt, shown when the menu closes.
-  virtual void GetMessageString(UINT nID, CString& rMessage) const { rMessage.Empty(); }
+  // The status-line prompt of a command (GetMessageString, shown while its menu item is under the mouse);
+  // AFX_IDS_IDLEMESSAGE is the idle prompt, shown when the menu closes.
 
   // Status line.
-  void SetMessageText(LPCTSTR lpszText);
+  void SetMessageText(LPCTSTR lpszText) override;
   CString GetMessageText() const;
   void SetIndicators(const std::vector<CString>& texts);
   void ShowStatusBar(BOOL bShow);
   BOOL IsStatusBarVisible() const;
 
-  // Update handlers (menu items and tool-bar buttons).
-  typedef std::function<void(CCmdUI*)> UpdateHandler;
-  void AddUpdateHandler(UINT firstId, UINT lastId, UpdateHandler handler);
-  template <class T>
-  void AddUpdateHandler(UINT firstId, UINT lastId, void (T::*handler)(CCmdUI*))
-  {
-    T* self = static_cast<T*>(this);
-    AddUpdateHandler(firstId, lastId, [self, handler](CCmdUI* ui) { (self->*handler)(ui); });
-  }
-  // Runs the first update handler of the id; FALSE when none matches.
-  virtual BOOL OnUpdateCmdUI(CCmdUI* pCmdUI);
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL IsAcceleratorKey(UINT vk, BOOL shift, BOOL ctrl, BOOL alt) override;
 
   // The smallest size the user can give the window.
   void SetMinTrackSize(int cx, int cy);
   // Starts moving the window with the mouse (the caption strip's drag).
   void StartSystemMove();
 
-  // The frame's title (the application's name).
-  void SetTitle(LPCTSTR lpszTitle) { m_strTitle = lpszTitle ? lpszTitle : L""; }
-  CString GetTitle() const { return m_strTitle; }
-
 protected:
   QWidget* CreateHostWidget(QWidget* parent, DWORD dwStyle, DWORD dwExStyle) override;
   void OnSize(UINT nType, int cx, int cy) override;
+  QWidget* DockAreaWidget() const override;
+  void RepositionClient(const CRect& rect) override;
 
 private:
-  struct UpdateEntry
-  {
-    UINT first;
-    UINT last;
-    UpdateHandler handler;
-  };
   struct Impl;
 
   void RebuildMenuBar();
+  void OnPageActivated(QWidget* subWindow);
 
   UINT m_nIDResource = 0;
-  UINT m_nLogoItem = 0;
-  CMenu* m_pMenu = nullptr;
-  CString m_strTitle;
-  std::vector<UpdateEntry> m_updateHandlers;
+  CMenu* m_pMenu = nullptr;         // shown now
+  CMenu* m_pMenuDefault = nullptr;  // the frame's own
+  HWND m_hWndActivePage = nullptr;
   Impl* m_pImpl = nullptr;
 };

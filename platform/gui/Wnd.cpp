@@ -10,6 +10,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "platform/gui/Brush.h"
 #include "platform/gui/Cursor.h"
@@ -26,6 +27,8 @@ namespace platform::detail {
 WndLayerState g_layer;
 }
 
+IMPLEMENT_DYNAMIC(CWnd, CObject)
+
 const CWnd CWnd::wndTop;
 const CWnd CWnd::wndBottom;
 const CWnd CWnd::wndTopMost;
@@ -34,11 +37,13 @@ const CWnd CWnd::wndNoTopMost;
 namespace {
 
 // Deletes a Qt object now, or once control is back in the event loop when an event of it (or of anything
-// else) may still be on the stack.
+// else) may still be on the stack. A window's own WM_NCDESTROY does not count: the handle is detached
+// there, but what decides is whether the destruction itself began inside a message.
 void DisposeObject(QObject* object)
 {
   if (!object) return;
-  if (WndAccess::InDispatch())
+  const bool deferred = g_layer.ncDestroyBaseDepth >= 0 ? g_layer.ncDestroyBaseDepth > 0 : WndAccess::InDispatch();
+  if (deferred)
     object->deleteLater();
   else
     delete object;
@@ -64,6 +69,19 @@ COLORREF BackgroundOfBrush(void* hbr)
 
 void WndAccess::WidgetDestroyed(CWnd* wnd) { wnd->DestroyImpl(true); }
 
+platform::WndPort* WndAccess::Port(CWnd* wnd) { return wnd->m_pPort; }
+
+void WndAccess::WidgetGone(CWnd* wnd)
+{
+  // Only the QObject of the widget is left: the window goes on without a widget to its end.
+  if (wnd->m_pWidget) {
+    g_layer.byWidget.erase(wnd->m_pWidget);
+    if (wnd->m_pPort) QObject::disconnect(wnd->m_pWidget, &QObject::destroyed, wnd->m_pPort, nullptr);
+    wnd->m_pWidget = nullptr;
+  }
+  wnd->DestroyImpl(true);
+}
+
 // CWnd -----------------------------------------------------------------------------------------------
 
 CWnd::CWnd() : m_background(RGB(255, 255, 255)) {}
@@ -71,8 +89,7 @@ CWnd::CWnd() : m_background(RGB(255, 255, 255)) {}
 CWnd::~CWnd()
 {
   // The tables may call into the derived object, which is gone by now.
-  m_messageHandlers.clear();
-  m_commandHandlers.clear();
+  m_handlerLevels.clear();
   if (m_hWnd) DestroyImpl(false);
 }
 
@@ -145,7 +162,6 @@ BOOL CWnd::CreateWithWidget(QWidget* widget, bool ownsWidget, LPCTSTR lpszClassN
                             DWORD dwStyle, DWORD dwExStyle, const RECT& rect, CWnd* pParentWnd, UINT nID,
                             LPVOID lpParam)
 {
-  EnsureAppFilter();
   m_pWidget = widget;
   m_ownsWidget = ownsWidget;
   m_style = dwStyle;
@@ -198,7 +214,6 @@ BOOL CWnd::CreateWithWidget(QWidget* widget, bool ownsWidget, LPCTSTR lpszClassN
 BOOL CWnd::AttachWidget(QWidget* widget, UINT nID)
 {
   if (m_hWnd || !widget || g_layer.byWidget.count(widget)) return FALSE;
-  EnsureAppFilter();
   m_pWidget = widget;
   m_ownsWidget = false;
   m_nID = nID;
@@ -210,7 +225,7 @@ BOOL CWnd::AttachWidget(QWidget* widget, UINT nID)
   auto* filter = new AttachFilter(this, m_pPort);
   widget->installEventFilter(filter);
   // A widget deleted by its Qt parent takes the window with it.
-  QObject::connect(widget, &QObject::destroyed, m_pPort, [this] { WndAccess::WidgetDestroyed(this); });
+  QObject::connect(widget, &QObject::destroyed, m_pPort, [this] { WndAccess::WidgetGone(this); });
   m_reportedWidth = widget->width();
   m_reportedHeight = widget->height();
   m_reportedX = widget->x();
@@ -229,11 +244,13 @@ void CWnd::DestroyImpl(bool widgetGone)
 {
   if (!m_hWnd || m_destroying) return;
   m_destroying = true;
+  m_widgetGone = widgetGone;
   const HWND self = m_hWnd;
   WndAccess::Deliver(this, WM_DESTROY, 0, 0);
 
-  // Child windows go with their parent (a deleted widget's children report their own end).
-  if (m_pWidget && !widgetGone) {
+  // Child windows go after their parent's WM_DESTROY and before its WM_NCDESTROY, while their widgets
+  // still exist (also when the parent's widget is being deleted: its children are deleted after this).
+  if (m_pWidget) {
     std::vector<HWND> children;
     for (QWidget* c : m_pWidget->findChildren<QWidget*>()) {
       CWnd* child = FromWidget(c);
@@ -245,12 +262,26 @@ void CWnd::DestroyImpl(bool widgetGone)
 
   if (g_layer.capture == self) {
     g_layer.capture = nullptr;
-    if (m_pWidget && !widgetGone) m_pWidget->releaseMouse();
+    if (m_pWidget) m_pWidget->releaseMouse();
   }
   if (g_layer.lastFocusLost == self) g_layer.lastFocusLost = nullptr;
+  if (m_pPort) m_pPort->KillAllTimers();
 
+  // The last message, with the handle still valid. The base OnNcDestroy detaches the handle and calls
+  // PostNcDestroy, after which the object may be gone: only the local flag is read then.
+  bool detached = false;
+  m_pDetached = &detached;
+  const int outerBaseDepth = std::exchange(g_layer.ncDestroyBaseDepth, g_layer.dispatchDepth);
+  WndAccess::Deliver(this, WM_NCDESTROY, 0, 0);
+  if (!detached) DetachHandle();  // a handler that did not pass WM_NCDESTROY on to the base
+  g_layer.ncDestroyBaseDepth = outerBaseDepth;
+}
+
+void CWnd::DetachHandle()
+{
+  if (!m_hWnd) return;
   // From here on the handle is invalid and queued messages to it are dropped.
-  platform::WndRegistry::Instance().Unregister(self);
+  platform::WndRegistry::Instance().Unregister(m_hWnd);
   m_hWnd = nullptr;
   if (m_pPort) {
     if (m_pWidget) QObject::disconnect(m_pWidget, &QObject::destroyed, m_pPort, nullptr);
@@ -267,7 +298,7 @@ void CWnd::DestroyImpl(bool widgetGone)
   if (widget) {
     g_layer.byWidget.erase(widget);
     platform::DetachHost(widget);
-    if (!widgetGone) {
+    if (!m_widgetGone) {
       widget->hide();
       DisposeObject(widget);
     }
@@ -275,8 +306,8 @@ void CWnd::DestroyImpl(bool widgetGone)
   m_reportedWidth = m_reportedHeight = -1;
   m_reportedX = m_reportedY = INT32_MIN;
   m_destroying = false;
-  // Last message; the object may be deleted by PostNcDestroy.
-  WndAccess::Deliver(this, WM_NCDESTROY, 0, 0);
+  m_widgetGone = false;
+  if (m_pDetached) *std::exchange(m_pDetached, nullptr) = true;
 }
 
 // Text, state and relations --------------------------------------------------------------------------

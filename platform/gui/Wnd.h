@@ -6,19 +6,25 @@
 // window registry) and sends WM_CREATE (OnCreate; -1 fails the creation), then WM_SIZE and WM_MOVE, and
 // shows the window when the style has WS_VISIBLE. DestroyWindow sends WM_DESTROY (OnDestroy), destroys the
 // child windows, frees the handle (queued messages to it are dropped from then on), deletes the widget and
-// ends with WM_NCDESTROY (OnNcDestroy, then PostNcDestroy, where a window that owns itself may delete
-// itself). Destroying the CWnd object destroys a window that is still alive. A widget deleted from outside
-// (its Qt parent went) destroys the window in the same way.
+// ends with WM_NCDESTROY, which still sees the handle; the base OnNcDestroy detaches the handle and calls
+// PostNcDestroy, where a window that owns itself may delete itself. Destroying the CWnd object destroys a
+// window that is still alive. A widget deleted from outside (its Qt parent went) destroys the window in the
+// same way while the widget and its children still exist (WM_DESTROY to the window, then to its children).
 //
 // Messages: everything arrives through the virtual WindowProc, which hands the message to the handler
 // tables (AddMessageHandler, AddCommandHandler), then to the virtual On... handlers of the standard
-// messages, then to DefWindowProc. The base On... handlers call Default(), which runs DefWindowProc for the
+// messages, then to DefWindowProc. The tables behave like chained message maps: entries added while a
+// derived class is constructed (or later) come before those of its base classes, so a derived handler wins
+// over a base handler of the same message or id, also over a base range handler; among the entries of one
+// class the first added matches first. The base On... handlers call Default(), which runs DefWindowProc for the
 // message being handled: closing destroys the window, the right button's release asks for a context menu,
 // wheel and context-menu messages of child windows go up to the parent, the background is erased with the
 // window's background colour. Qt events become messages: paint, erase, size, move, mouse (client
 // coordinates, MK_ flags; double clicks as ..DBLCLK), wheel (screen coordinates), keys (Windows virtual-key
-// codes, WM_CHAR for the typed characters), focus, close and timers. PreTranslateMessage is called for key
-// and mouse messages on the target window and then on each parent; TRUE eats the message.
+// codes, WM_CHAR for the typed characters), focus, activation, close and timers. Key and mouse messages
+// pass the application's PreTranslateMessage first (CWinApp, WinApp.h), which walks PreTranslateMessage of
+// the target window and then of each parent up to its top-level window; TRUE eats the message. Each Qt
+// event is pre-translated once, however far Qt propagates it.
 //
 // Painting: each window draws into its own client picture. On WM_PAINT the DC is limited to the region to
 // repaint (the invalidated parts and what Qt exposes); OnEraseBkgnd runs first when an erase was asked
@@ -32,6 +38,7 @@
 #include <vector>
 
 #include "platform/core/Geometry.h"
+#include "platform/core/Object.h"
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
 #include "platform/gui/Keys.h"
@@ -148,8 +155,10 @@ typedef void* HCURSOR;
 
 typedef void (*TIMERPROC)(HWND hWnd, UINT msg, UINT_PTR idEvent, DWORD time);
 
-class CWnd
+class CWnd : public CObject
 {
+  DECLARE_DYNAMIC(CWnd)
+
 public:
   CWnd();
   CWnd(const CWnd&) = delete;
@@ -205,6 +214,13 @@ public:
   // Called for key and mouse messages before they are handled, on the target and then on its parents.
   // The base version relays mouse messages to the window's tool tips (EnableToolTips).
   virtual BOOL PreTranslateMessage(MSG* pMsg);
+  // Runs PreTranslateMessage from pMsg->hwnd up through its parents, ending with hWndStop or the top-level
+  // window, whichever comes first. TRUE when one of them took the message (or the window died on it).
+  static BOOL WalkPreTranslateTree(HWND hWndStop, MSG* pMsg);
+  // TRUE when the window is a frame (CFrameWnd).
+  virtual BOOL IsFrameWnd() const { return FALSE; }
+  // The nearest frame window above this one (nullptr when none).
+  class CFrameWnd* GetParentFrame() const;
   // Asks the window to handle a WM_COMMAND id (menus, child notifications). TRUE when handled.
   virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
   virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
@@ -213,8 +229,8 @@ public:
   LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
   void SendMessageToDescendants(UINT message, WPARAM wParam = 0, LPARAM lParam = 0, BOOL bDeep = TRUE);
 
-  // Handler tables, consulted before the standard handlers: a handler for a message id (the first one
-  // added for an id wins), and command handlers for single ids or id ranges (the first match wins).
+  // Handler tables, consulted before the standard handlers: handlers for a message id and command handlers
+  // for single ids or id ranges. Derived classes' entries match before their bases' (see the top).
   typedef std::function<LRESULT(WPARAM, LPARAM)> MessageHandler;
   void AddMessageHandler(UINT message, MessageHandler handler);
   template <class T>
@@ -238,8 +254,12 @@ public:
     AddCommandHandler(firstId, lastId, [self, handler](UINT id) { (self->*handler)(id); });
   }
 
+  // TRUE when a command handler of the table covers the id.
+  BOOL HasCommandHandler(UINT nID) const;
+
   // Timers: WM_TIMER with the id every nElapse ms (at least 10). Setting an id that runs replaces it.
-  // Returns the id, or 0 when the window does not exist.
+  // Returns the id, or 0 when the window does not exist. Tests fire them with platform::FireWindowTimer
+  // (TimerHook.h) instead of waiting.
   UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer = nullptr);
   BOOL KillTimer(UINT_PTR nIDEvent);
 
@@ -342,6 +362,17 @@ public:
   virtual void OnContextMenu(CWnd* pWnd, CPoint pos);
   virtual void OnCaptureChanged(CWnd* pWnd);
   virtual void OnEnable(BOOL bEnable);
+  // Activation of a top-level window: nState WA_ACTIVE, WA_CLICKACTIVE or WA_INACTIVE; pWndOther the window
+  // that loses or gains the activation (nullptr when it is not one of ours).
+  virtual void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+  // The caption's active state changes; the result TRUE lets the change happen.
+  virtual BOOL OnNcActivate(BOOL bActive);
+  // A mouse button goes down in a window whose top-level window (or page) is not active: MA_ACTIVATE,
+  // MA_ACTIVATEANDEAT, MA_NOACTIVATE or MA_NOACTIVATEANDEAT (the ..EAT results drop the button message).
+  // The base passes a child window's question to its parent.
+  virtual int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
+  // The application gains (TRUE) or loses the activation; every top-level window is told.
+  virtual void OnActivateApp(BOOL bActive, DWORD dwThreadID);
 
   // Controls, cursors, tool tips (WndControls.cpp) ---------------------------------------------------
   // A control's own look at what it sends its parent (reflection): WM_COMMAND and WM_NOTIFY before the
@@ -397,13 +428,27 @@ private:
     UINT last;
     CommandHandler handler;
   };
+  // The entries one class level added (the class being constructed when they were added).
+  struct HandlerLevel
+  {
+    const void* level;
+    std::vector<std::pair<UINT, MessageHandler>> messages;
+    std::vector<CommandEntry> commands;
+  };
+  HandlerLevel& LevelOfCaller();
+  const MessageHandler* FindMessageHandler(UINT message) const;
+  const CommandHandler* FindCommandHandler(UINT id) const;
 
   void DestroyImpl(bool widgetGone);
+  // Frees the handle, the port and the widget: the window object is no longer a window.
+  void DetachHandle();
   void ReportGeometry();
 
   QWidget* m_pWidget = nullptr;
   bool m_ownsWidget = false;
   bool m_destroying = false;
+  bool m_widgetGone = false;    // the widget is being deleted by someone else: DetachHandle leaves it
+  bool* m_pDetached = nullptr;  // set by DetachHandle during a destruction in progress
   platform::WndPort* m_pPort = nullptr;
   std::shared_ptr<platform::WndSurface> m_surface;
   UINT m_nID = 0;
@@ -420,8 +465,7 @@ private:
   int m_reportedHeight = -1;
   int m_reportedX = INT32_MIN;
   int m_reportedY = INT32_MIN;
-  std::vector<std::pair<UINT, MessageHandler>> m_messageHandlers;
-  std::vector<CommandEntry> m_commandHandlers;
+  std::vector<HandlerLevel> m_handlerLevels;  // base classes first
 };
 
 // Registers a window class for Create: its style and background brush (a brush handle, or

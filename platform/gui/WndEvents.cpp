@@ -7,10 +7,13 @@
 #include <QDialog>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QWheelEvent>
 
+#include "platform/gui/NonClient.h"
 #include "platform/gui/WndInternal.h"
 
 using namespace platform::detail;
@@ -26,6 +29,16 @@ UINT MkFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
   if (mods & Qt::ShiftModifier) f |= MK_SHIFT;
   if (mods & Qt::ControlModifier) f |= MK_CONTROL;
   return f;
+}
+
+// A button going down here activates a window or a page that is not active now: WM_MOUSEACTIVATE first.
+bool NeedsMouseActivate(const QWidget* widget)
+{
+  if (!widget->window()->isActiveWindow()) return true;
+  for (const QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget())
+    if (auto* page = qobject_cast<const QMdiSubWindow*>(w))
+      return page->mdiArea() && page->mdiArea()->activeSubWindow() != page;
+  return false;
 }
 
 }  // namespace
@@ -81,6 +94,13 @@ bool WndAccess::DispatchEvent(CWnd* wnd, QWidget* widget, QEvent* e, bool owned)
       }
       const WPARAM flags = MkFlags(me->buttons(), me->modifiers());
       const LPARAM pos = PackPoint(me->position().toPoint());
+      if (e->type() != QEvent::MouseMove && e->type() != QEvent::MouseButtonRelease && NeedsMouseActivate(widget)) {
+        const HWND self = wnd->m_hWnd;
+        CWnd* top = CWnd::FromWidget(widget->window(), true);
+        const LRESULT answer =
+            Deliver(wnd, WM_MOUSEACTIVATE, (WPARAM)(top ? top->m_hWnd : nullptr), MAKELPARAM(HTCLIENT, msg));
+        if (!IsWindow(self) || answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT) return true;
+      }
       MSG m;
       m.hwnd = wnd->m_hWnd;
       m.message = msg;
@@ -107,6 +127,26 @@ bool WndAccess::DispatchEvent(CWnd* wnd, QWidget* widget, QEvent* e, bool owned)
       bool passed = false;
       DeliverEx(wnd, msg, w, l, &passed);
       return owned || !passed;
+    }
+
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate: {
+      if (!widget->isWindow()) return false;
+      const bool active = e->type() == QEvent::WindowActivate;
+      const HWND self = wnd->m_hWnd;
+      HWND other = nullptr;
+      if (active) {
+        other = g_layer.lastActivated != self ? g_layer.lastActivated : nullptr;
+        g_layer.lastActivated = self;
+      } else {
+        CWnd* next = CWnd::FromWidget(QApplication::activeWindow(), true);
+        other = next && next != wnd ? next->m_hWnd : nullptr;
+      }
+      Deliver(wnd, WM_NCACTIVATE, active ? TRUE : FALSE, 0);
+      if (!IsWindow(self)) return false;
+      const UINT state = !active ? WA_INACTIVE : QGuiApplication::mouseButtons() ? WA_CLICKACTIVE : WA_ACTIVE;
+      Deliver(wnd, WM_ACTIVATE, MAKEWPARAM(state, widget->isMinimized() ? 1 : 0), (LPARAM)other);
+      return false;
     }
 
     case QEvent::Leave:

@@ -5,12 +5,39 @@
 
 #include <algorithm>
 
+#include "platform/gui/TestHooks.h"
+
 #include "platform/gui/QtBridge.h"
 #include "platform/gui/SystemInfo.h"
 #include "platform/gui/WndInternal.h"
 
 using platform::WndAccess;
 using namespace platform::detail;
+
+namespace platform::detail {
+
+QMargins FrameMargins(const QWidget* widget)
+{
+  if (!widget->isWindow() || (widget->windowFlags() & Qt::FramelessWindowHint)) return QMargins();
+  if (g_layer.fakeFrameMargins) return *g_layer.fakeFrameMargins;
+  const QRect frame = widget->frameGeometry();
+  const QRect client = widget->geometry();
+  return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                  frame.bottom() - client.bottom());
+}
+
+}  // namespace platform::detail
+
+namespace platform {
+
+void SetFakeFrameMargins(int left, int top, int right, int bottom)
+{
+  g_layer.fakeFrameMargins = QMargins(left, top, right, bottom);
+}
+
+void ClearFakeFrameMargins() { g_layer.fakeFrameMargins.reset(); }
+
+}  // namespace platform
 
 void CWnd::ReportGeometry()
 {
@@ -48,7 +75,8 @@ void CWnd::GetWindowRect(LPRECT lpRect) const
     return;
   }
   if (m_pWidget->isWindow()) {
-    *lpRect = platform::FromQRect(m_pWidget->frameGeometry());
+    // The client area's place on the screen, widened by the decoration the window manager adds.
+    *lpRect = platform::FromQRect(m_pWidget->geometry().marginsAdded(FrameMargins(m_pWidget)));
   } else {
     const QPoint p = m_pWidget->mapToGlobal(QPoint(0, 0));
     *lpRect = CRect(p.x(), p.y(), p.x() + m_pWidget->width(), p.y() + m_pWidget->height());
@@ -58,11 +86,15 @@ void CWnd::GetWindowRect(LPRECT lpRect) const
 void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint)
 {
   if (!m_pWidget) return;
+  nWidth = std::max(nWidth, 0);
+  nHeight = std::max(nHeight, 0);
   if (m_pWidget->isWindow()) {
-    m_pWidget->move(x, y);
-    m_pWidget->resize(std::max(nWidth, 0), std::max(nHeight, 0));
+    // x, y, nWidth and nHeight are the frame's; the client area is what lies inside the decoration.
+    const QMargins m = FrameMargins(m_pWidget);
+    m_pWidget->setGeometry(x + m.left(), y + m.top(), std::max(nWidth - m.left() - m.right(), 0),
+                           std::max(nHeight - m.top() - m.bottom(), 0));
   } else {
-    m_pWidget->setGeometry(x, y, std::max(nWidth, 0), std::max(nHeight, 0));
+    m_pWidget->setGeometry(x, y, nWidth, nHeight);
   }
   ReportGeometry();
   if (bRepaint) Invalidate();
@@ -77,11 +109,17 @@ BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int c
 {
   if (!m_pWidget) return FALSE;
   if (!(nFlags & SWP_NOMOVE) || !(nFlags & SWP_NOSIZE)) {
-    const QRect g = m_pWidget->isWindow() ? m_pWidget->geometry() : m_pWidget->geometry();
-    const int nx = (nFlags & SWP_NOMOVE) ? g.x() : x;
-    const int ny = (nFlags & SWP_NOMOVE) ? g.y() : y;
-    const int nw = (nFlags & SWP_NOSIZE) ? g.width() : cx;
-    const int nh = (nFlags & SWP_NOSIZE) ? g.height() : cy;
+    // The kept position and size are the frame's, as MoveWindow takes them.
+    CRect now;
+    if (m_pWidget->isWindow()) {
+      GetWindowRect(&now);
+    } else {
+      now = platform::FromQRect(m_pWidget->geometry());
+    }
+    const int nx = (nFlags & SWP_NOMOVE) ? now.left : x;
+    const int ny = (nFlags & SWP_NOMOVE) ? now.top : y;
+    const int nw = (nFlags & SWP_NOSIZE) ? now.Width() : cx;
+    const int nh = (nFlags & SWP_NOSIZE) ? now.Height() : cy;
     MoveWindow(nx, ny, nw, nh, !(nFlags & SWP_NOREDRAW));
   }
   if (!(nFlags & SWP_NOZORDER) && m_pWidget) {

@@ -15,6 +15,8 @@
 
 namespace platform {
 
+class WndPort;
+
 // The client picture of a window and what of it must be repainted.
 struct WndSurface
 {
@@ -35,14 +37,17 @@ public:
   static LRESULT Deliver(CWnd* wnd, UINT msg, WPARAM wParam, LPARAM lParam);
   // Turns a Qt event of the window's widget into messages. True when the event is consumed.
   static bool DispatchEvent(CWnd* wnd, QWidget* widget, QEvent* e, bool owned);
-  // The hosting widget is being deleted from outside.
+  // The hosting widget is being deleted from outside; it and its children still exist.
   static void WidgetDestroyed(CWnd* wnd);
+  // An attached widget was deleted (its destroyed signal): nothing of the widget may be touched.
+  static void WidgetGone(CWnd* wnd);
   // Shows what client DCs drew (called when the last client DC of a window is released).
   static void FlushSurface(CWnd* wnd);
   // Shows what client DCs drew in one rectangle of the client area (nullptr: all of it) and keeps earlier
   // flushes pending.
   static void FlushSurface(CWnd* wnd, LPCRECT lpRect);
   static WndSurface* Surface(CWnd* wnd);
+  static WndPort* Port(CWnd* wnd);
   static std::shared_ptr<WndSurface> SharedSurface(CWnd* wnd);
   // True while a window message or Qt event is being handled (deleting widgets must then wait).
   static bool InDispatch();

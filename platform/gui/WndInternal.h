@@ -14,8 +14,10 @@
 
 #include <QEvent>
 #include <QObject>
+#include <QMargins>
 #include <QPoint>
 
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -37,14 +39,29 @@ struct MessageFrame
   bool defaultCalled;
 };
 
+// A Qt input event on its way through the widgets: pre-translated once, however far it propagates.
+struct PropagatingEvent
+{
+  const QEvent* event;
+  bool pretranslated;
+};
+
 // The layer's UI-thread state, one object for the process.
 struct WndLayerState
 {
   std::vector<MessageFrame> frames;
   int dispatchDepth = 0;
+  // The dispatch depth at which the innermost window destruction began (-1: none runs).
+  int ncDestroyBaseDepth = -1;
   std::unordered_map<const QWidget*, CWnd*> byWidget;
   HWND capture = nullptr;
   HWND lastFocusLost = nullptr;
+  HWND lastActivated = nullptr;  // the top-level window that gained the activation last
+  std::vector<PropagatingEvent> propagating;  // innermost last
+  bool idlePending = false;
+  bool inIdle = false;
+  // Decoration widths that tests set in place of the window manager's (offscreen windows have none).
+  std::optional<QMargins> fakeFrameMargins;
 };
 extern WndLayerState g_layer;
 
@@ -78,9 +95,48 @@ KeyMessages TranslateKey(const QKeyEvent* ke);
 // Stops when the window dies.
 bool DeliverKey(CWnd* wnd, const KeyMessages& km, const QEvent* e);
 
-// Installs, once per application object, the filter that gives keys of plain Qt widgets to the windows
-// around them.
-void EnsureAppFilter();
+// Runs the application's PreTranslateMessage (or, without an application object, the window chain).
+bool RunPreTranslate(MSG* msg);
+
+// While one exists, GetKeyState reads the modifiers of the key event being handled (Qt's own state is
+// only kept for events that come from the window system).
+class KeyModifiersScope
+{
+public:
+  explicit KeyModifiersScope(unsigned qtModifiers);
+  ~KeyModifiersScope();
+  KeyModifiersScope(const KeyModifiersScope&) = delete;
+  KeyModifiersScope& operator=(const KeyModifiersScope&) = delete;
+
+private:
+  bool m_hadPrevious;
+  unsigned m_previous;
+};
+
+// Held by the application's notify for every event: runs the key pipeline for a key event before Qt
+// delivers it (Eaten: not to be delivered) and keeps the event's propagation entry while Qt hands it on.
+class InputScope
+{
+public:
+  InputScope(QObject* receiver, QEvent* e);
+  ~InputScope();
+  InputScope(const InputScope&) = delete;
+  InputScope& operator=(const InputScope&) = delete;
+  bool Eaten() const { return m_eaten; }
+
+private:
+  const QEvent* m_event;
+  bool m_eaten = false;
+  std::optional<KeyModifiersScope> m_modifiers;  // through the delivery too: handlers read GetKeyState
+};
+
+// An input or window message arrived: the next wait of the event loop runs the idle pass.
+void MarkIdleInput();
+void MarkIdleMessage(UINT message);
+// The idle pass (CWinApp::OnIdle), when something arrived since the last one.
+void RunIdle();
+// Sends WM_ACTIVATEAPP to every top-level window of ours.
+void BroadcastActivateApp(bool active);
 
 // Forwards the events of an attached Qt widget to its window.
 class AttachFilter : public QObject
@@ -95,6 +151,9 @@ protected:
 private:
   CWnd* m_wnd;
 };
+
+// The widths of the decoration around a top-level window's client area (0 for child and frameless windows).
+QMargins FrameMargins(const QWidget* widget);
 
 // Paints a window's picture for a Qt paint event: WM_ERASEBKGND and WM_PAINT for what is invalid, then
 // the picture onto the widget.

@@ -1,12 +1,13 @@
 // Key events as window messages: the Windows virtual-key messages and typed characters of a Qt key event,
 // and the PreTranslateMessage chain they pass before they are handled.
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QWidget>
 
+#include "platform/gui/FrameWnd.h"
 #include "platform/gui/Keys.h"
+#include "platform/gui/WinApp.h"
 #include "platform/gui/WndInternal.h"
 
 namespace {
@@ -27,24 +28,28 @@ bool IsExtendedKey(int key, bool keypad)
 
 namespace platform::detail {
 
+PropagatingEvent* FindPropagating(const QEvent* e)
+{
+  for (auto it = g_layer.propagating.rbegin(); it != g_layer.propagating.rend(); ++it)
+    if (it->event == e) return &*it;
+  return nullptr;
+}
+
+bool RunPreTranslate(MSG* msg)
+{
+  if (CWinApp* app = AfxGetApp()) return app->PreTranslateMessage(msg) != FALSE;
+  return CWnd::WalkPreTranslateTree(nullptr, msg) != FALSE;
+}
+
 bool PreTranslateChain(CWnd* start, MSG* msg, const QEvent* e)
 {
-  static const QEvent* lastEvent = nullptr;
-  static int lastType = 0;
-  static UINT lastMessage = 0;
-  if (e) {
-    if (e == lastEvent && (int)e->type() == lastType && msg->message == lastMessage) return false;
-    lastEvent = e;
-    lastType = (int)e->type();
-    lastMessage = msg->message;
+  // A Qt event handed on to parent widgets is pre-translated once: the entry lives while it propagates.
+  if (PropagatingEvent* entry = e ? FindPropagating(e) : nullptr) {
+    if (entry->pretranslated) return false;
+    entry->pretranslated = true;
   }
-  for (CWnd* w = start; w;) {
-    const HWND h = w->m_hWnd;
-    if (w->PreTranslateMessage(msg)) return true;
-    if (!IsWindow(h)) return true;
-    w = w->GetParent();
-  }
-  return false;
+  msg->hwnd = start->m_hWnd;
+  return RunPreTranslate(msg);
 }
 
 KeyMessages TranslateKey(const QKeyEvent* ke)
@@ -102,43 +107,117 @@ bool DeliverKey(CWnd* wnd, const KeyMessages& km, const QEvent* e)
 
 namespace {
 
-// Key messages for Qt widgets that host no window of their own: they go through PreTranslateMessage of
-// the windows around them, as a control's keys do.
-class PreTranslateFilter : public QObject
+// A key that a frame around the widget binds as an accelerator is claimed before Qt's shortcuts (the menu
+// bar's mnemonics): Qt then delivers it as a key press, and the pipeline translates it.
+void ClaimAcceleratorKey(QWidget* widget, QKeyEvent* ke)
 {
-public:
-  using QObject::QObject;
-
-protected:
-  bool eventFilter(QObject* watched, QEvent* e) override
-  {
-    // Widgets only: the queued messages to window ports (made on other threads) are not looked at.
-    if (!watched->isWidgetType()) return false;
-    if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || CWnd::FromWidget(widget)) return false;
-    CWnd* around = CWnd::FromWidget(widget, true);
-    if (!around) return false;
-    const KeyMessages km = TranslateKey(static_cast<QKeyEvent*>(e));
-    if (!km.keyMsg) return false;
-    MSG msg;
-    msg.hwnd = around->m_hWnd;
-    msg.message = km.keyMsg;
-    msg.wParam = km.vk;
-    msg.lParam = km.lParam;
-    return PreTranslateChain(around, &msg, e);
+  if (QApplication::activePopupWidget()) return;
+  CWnd* wnd = nullptr;
+  for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    if ((wnd = CWnd::FromWidget(w))) break;
+    if (w->isWindow()) break;
   }
-};
+  const UINT vk = wnd ? platform::VirtualKeyFromQtKey(ke->key(), ke->modifiers() & Qt::KeypadModifier) : 0;
+  if (!vk) return;
+  const Qt::KeyboardModifiers mods = ke->modifiers();
+  for (; wnd; wnd = wnd->GetParent()) {
+    if (wnd->IsFrameWnd() &&
+        static_cast<CFrameWnd*>(wnd)->IsAcceleratorKey(vk, (mods & Qt::ShiftModifier) != 0,
+                                                        (mods & Qt::ControlModifier) != 0, (mods & Qt::AltModifier) != 0)) {
+      ke->accept();
+      return;
+    }
+    const QWidget* w = wnd->GetWidget();
+    if (!w || w->isWindow()) return;
+  }
+}
 
 }  // namespace
 
-void EnsureAppFilter()
+// Input events of the application: the key pipeline runs here, once per key event, before Qt hands the
+// event to the focus widget (and on to its parents).
+InputScope::InputScope(QObject* receiver, QEvent* e) : m_event(e)
 {
-  static QPointer<QObject> installedFor;
-  QCoreApplication* app = QCoreApplication::instance();
-  if (!app || installedFor == app) return;
-  app->installEventFilter(new PreTranslateFilter(app));
-  installedFor = app;
+  const QEvent::Type type = e->type();
+  if (type == QEvent::ShortcutOverride) {
+    m_event = nullptr;
+    if (receiver->isWidgetType()) ClaimAcceleratorKey(static_cast<QWidget*>(receiver), static_cast<QKeyEvent*>(e));
+    return;
+  }
+  switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+      break;
+    default:
+      m_event = nullptr;
+      return;
+  }
+  if (type != QEvent::MouseMove) MarkIdleInput();
+  // An event already on its way (Qt passing it to a parent) keeps its first entry.
+  if (!receiver->isWidgetType() || FindPropagating(e)) {
+    m_event = nullptr;
+    return;
+  }
+  g_layer.propagating.push_back(PropagatingEvent{e, false});
+  if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return;
+
+  auto* widget = static_cast<QWidget*>(receiver);
+  // While a menu or another pop-up is open it has the keys.
+  if (QApplication::activePopupWidget()) return;
+  // The window around the receiver within its own top-level window; a Qt window of its own (a message
+  // box, a Qt dialog) is not a window of ours, and its keys stay with it.
+  CWnd* target = nullptr;
+  for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    if ((target = CWnd::FromWidget(w))) break;
+    if (w->isWindow()) break;
+  }
+  if (!target) return;
+  auto* ke = static_cast<QKeyEvent*>(e);
+  const KeyMessages km = TranslateKey(ke);
+  if (!km.keyMsg) return;
+  g_layer.propagating.back().pretranslated = true;
+  MSG msg;
+  msg.hwnd = target->m_hWnd;
+  msg.message = km.keyMsg;
+  msg.wParam = km.vk;
+  msg.lParam = km.lParam;
+  m_modifiers.emplace((unsigned)ke->modifiers());
+  if (RunPreTranslate(&msg)) {
+    e->accept();
+    m_eaten = true;
+  }
+}
+
+InputScope::~InputScope()
+{
+  if (!m_event) return;
+  for (auto it = g_layer.propagating.end(); it != g_layer.propagating.begin();) {
+    --it;
+    if (it->event == m_event) {
+      g_layer.propagating.erase(it);
+      break;
+    }
+  }
 }
 
 }  // namespace platform::detail
+
+BOOL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg)
+{
+  for (CWnd* w = FromHandle(pMsg->hwnd); w;) {
+    const HWND h = w->m_hWnd;
+    if (w->PreTranslateMessage(pMsg)) return TRUE;
+    if (!IsWindow(h)) return TRUE;  // the window died on the message: nothing is left to handle it
+    if (h == hWndStop) break;
+    // The chain ends at the top-level window: a dialog's keys do not reach the window that owns it.
+    const QWidget* widget = w->GetWidget();
+    if (!widget || widget->isWindow()) break;
+    w = w->GetParent();
+  }
+  return FALSE;
+}

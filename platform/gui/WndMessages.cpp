@@ -3,10 +3,13 @@
 
 #include <QWidget>
 
+#include <typeinfo>
+
 #include "platform/gui/DC.h"
 #include "platform/gui/Font.h"
 #include "platform/gui/QtBridge.h"
 #include "platform/gui/WndInternal.h"
+#include "platform/gui/NonClient.h"
 #include "platform/gui/WndPort.h"
 
 using platform::WndAccess;
@@ -50,9 +53,8 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
   *pResult = 0;
-  for (const auto& entry : m_messageHandlers) {
-    if (entry.first != message) continue;
-    const MessageHandler handler = entry.second;  // the handler may change the table
+  if (const MessageHandler* found = FindMessageHandler(message)) {
+    const MessageHandler handler = *found;  // the handler may change the table
     *pResult = handler(wParam, lParam);
     return TRUE;
   }
@@ -99,6 +101,15 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     case WM_CONTEXTMENU: OnContextMenu(FromHandle(reinterpret_cast<HWND>(wParam)), point); return TRUE;
     case WM_CAPTURECHANGED: OnCaptureChanged(FromHandle(reinterpret_cast<HWND>(lParam))); return TRUE;
     case WM_ENABLE: OnEnable((BOOL)wParam); return TRUE;
+    case WM_ACTIVATE:
+      OnActivate(LOWORD(wParam), FromHandle(reinterpret_cast<HWND>(lParam)), HIWORD(wParam) ? TRUE : FALSE);
+      return TRUE;
+    case WM_NCACTIVATE: *pResult = OnNcActivate((BOOL)wParam); return TRUE;
+    case WM_MOUSEACTIVATE:
+      *pResult = OnMouseActivate(FromHandle(reinterpret_cast<HWND>(wParam)), LOWORD((DWORD)lParam),
+                                 HIWORD((DWORD)lParam));
+      return TRUE;
+    case WM_ACTIVATEAPP: OnActivateApp((BOOL)wParam, (DWORD)lParam); return TRUE;
     case WM_COMMAND: return OnCommand(wParam, lParam);
     case WM_NOTIFY: {
       LRESULT r = 0;
@@ -164,12 +175,24 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_GETTEXTLENGTH:
       return DefaultWindowText().GetLength();
+    case WM_NCACTIVATE:
+      return TRUE;
+    case WM_MOUSEACTIVATE:
+      // A child window asks its parent first (a view's page activates itself that way).
+      if (m_style & WS_CHILD)
+        if (CWnd* parent = GetParent())
+          if (const LRESULT answer = parent->SendMessage(message, wParam, lParam)) return answer;
+      return MA_ACTIVATE;
     case WM_SETFONT:
       m_pFont = reinterpret_cast<CFont*>(wParam);
       if (lParam) Invalidate();
       return 0;
     case WM_GETFONT:
       return (LRESULT)(m_pFont ? m_pFont->GetSafeHandle() : nullptr);
+    case WM_SETREDRAW:
+      // Redrawing off: the widget's updates are disabled until redrawing is switched on again.
+      if (m_pWidget) m_pWidget->setUpdatesEnabled(wParam != 0);
+      return 0;
     default:
       return DefControlProc(message, wParam, lParam);
   }
@@ -190,9 +213,8 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     if (child != this && child->OnChildNotify(WM_COMMAND, wParam, lParam, &ignored)) return TRUE;
   }
   const UINT id = LOWORD(wParam);
-  for (const CommandEntry& entry : m_commandHandlers) {
-    if (id < entry.first || id > entry.last) continue;
-    const CommandHandler handler = entry.handler;
+  if (const CommandHandler* found = FindCommandHandler(id)) {
+    const CommandHandler handler = *found;  // the handler may change the table
     handler(id);
     return TRUE;
   }
@@ -223,14 +245,42 @@ void CWnd::SendMessageToDescendants(UINT message, WPARAM wParam, LPARAM lParam, 
   for (HWND h : targets) ::SendMessage(h, message, wParam, lParam);
 }
 
+CWnd::HandlerLevel& CWnd::LevelOfCaller()
+{
+  // While a constructor runs, the dynamic type is the class being constructed: that is the entry's level.
+  const std::type_info* level = &typeid(*this);
+  for (HandlerLevel& l : m_handlerLevels)
+    if (*static_cast<const std::type_info*>(l.level) == *level) return l;
+  m_handlerLevels.push_back(HandlerLevel{level, {}, {}});
+  return m_handlerLevels.back();
+}
+
+const CWnd::MessageHandler* CWnd::FindMessageHandler(UINT message) const
+{
+  for (auto level = m_handlerLevels.rbegin(); level != m_handlerLevels.rend(); ++level)
+    for (const auto& entry : level->messages)
+      if (entry.first == message) return &entry.second;
+  return nullptr;
+}
+
+const CWnd::CommandHandler* CWnd::FindCommandHandler(UINT id) const
+{
+  for (auto level = m_handlerLevels.rbegin(); level != m_handlerLevels.rend(); ++level)
+    for (const CommandEntry& entry : level->commands)
+      if (id >= entry.first && id <= entry.last) return &entry.handler;
+  return nullptr;
+}
+
+BOOL CWnd::HasCommandHandler(UINT nID) const { return FindCommandHandler(nID) ? TRUE : FALSE; }
+
 void CWnd::AddMessageHandler(UINT message, MessageHandler handler)
 {
-  m_messageHandlers.emplace_back(message, std::move(handler));
+  LevelOfCaller().messages.emplace_back(message, std::move(handler));
 }
 
 void CWnd::AddCommandHandler(UINT firstId, UINT lastId, CommandHandler handler)
 {
-  m_commandHandlers.push_back(CommandEntry{firstId, lastId, std::move(handler)});
+  LevelOfCaller().commands.push_back(CommandEntry{firstId, lastId, std::move(handler)});
 }
 
 UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer)
@@ -245,7 +295,11 @@ BOOL CWnd::KillTimer(UINT_PTR nIDEvent) { return m_pPort ? m_pPort->KillTimer(nI
 
 int CWnd::OnCreate(LPCREATESTRUCT) { return (int)Default(); }
 void CWnd::OnDestroy() { Default(); }
-void CWnd::OnNcDestroy() { PostNcDestroy(); }
+void CWnd::OnNcDestroy()
+{
+  DetachHandle();
+  PostNcDestroy();
+}
 void CWnd::OnSize(UINT, int, int) { Default(); }
 void CWnd::OnMove(int, int) { Default(); }
 void CWnd::OnPaint(CDC*) { Default(); }
@@ -271,6 +325,10 @@ void CWnd::OnSetFocus(CWnd*) { Default(); }
 void CWnd::OnKillFocus(CWnd*) { Default(); }
 void CWnd::OnCaptureChanged(CWnd*) { Default(); }
 void CWnd::OnEnable(BOOL) { Default(); }
+void CWnd::OnActivate(UINT, CWnd*, BOOL) { Default(); }
+BOOL CWnd::OnNcActivate(BOOL) { return (BOOL)Default(); }
+int CWnd::OnMouseActivate(CWnd*, UINT, UINT) { return (int)Default(); }
+void CWnd::OnActivateApp(BOOL, DWORD) { Default(); }
 
 BOOL CWnd::OnEraseBkgnd(CDC* pDC)
 {

@@ -7,7 +7,9 @@
 
 #include "platform/core/Clock.h"
 #include "platform/gui/Messages.h"
+#include "platform/gui/TestHooks.h"
 #include "platform/gui/WndHost.h"
+#include "platform/gui/WndInternal.h"
 #include "platform/gui/WndRegistry.h"
 
 namespace platform {
@@ -82,7 +84,7 @@ UINT_PTR WndPort::SetTimer(UINT_PTR id, UINT elapse, TimerCallback callback)
   const int ms = (int)std::min<UINT>(std::max<UINT>(elapse, 10u), 0x7FFFFFFFu);
   const int qtId = startTimer(ms);
   if (qtId == 0) return 0;
-  m_timers[id] = Timer{qtId, callback};
+  m_timers[id] = Timer{qtId, (UINT)ms, callback};
   return id;
 }
 
@@ -109,6 +111,7 @@ bool WndPort::event(QEvent* e)
   // A message to an earlier window of this object, or to a window being taken down, is dropped.
   if (!m_owner || m_owner->m_hWnd != message->m_hWnd) return true;
   message->m_delivered = true;
+  detail::MarkIdleMessage(message->m_msg);
   const LRESULT result = WndAccess::Deliver(m_owner, message->m_msg, message->m_wParam, message->m_lParam);
   if (message->m_wait) message->m_wait->Finish(result);
   return true;
@@ -118,13 +121,43 @@ void WndPort::timerEvent(QTimerEvent* e)
 {
   for (auto& [id, timer] : m_timers) {
     if (timer.qtId != e->timerId()) continue;
-    if (!m_owner || !m_owner->m_hWnd) return;
-    if (timer.callback)
-      timer.callback(m_owner->m_hWnd, WM_TIMER, id, timeGetTime());
-    else
-      WndAccess::Deliver(m_owner, WM_TIMER, id, 0);
+    FireTimer(id);
     return;  // the handler may have changed the timer table
   }
+}
+
+bool WndPort::FireTimer(UINT_PTR id)
+{
+  auto it = m_timers.find(id);
+  if (it == m_timers.end() || !m_owner || !m_owner->m_hWnd) return false;
+  if (TimerCallback callback = it->second.callback)
+    callback(m_owner->m_hWnd, WM_TIMER, id, timeGetTime());
+  else
+    WndAccess::Deliver(m_owner, WM_TIMER, id, 0);
+  return true;
+}
+
+std::vector<std::pair<UINT_PTR, UINT>> WndPort::Timers() const
+{
+  std::vector<std::pair<UINT_PTR, UINT>> out;
+  for (const auto& [id, timer] : m_timers) out.emplace_back(id, timer.elapse);
+  return out;
+}
+
+BOOL FireWindowTimer(HWND hWnd, UINT_PTR nIDEvent)
+{
+  CWnd* wnd = CWnd::FromHandle(hWnd);
+  WndPort* port = wnd ? WndAccess::Port(wnd) : nullptr;
+  return port && port->FireTimer(nIDEvent) ? TRUE : FALSE;
+}
+
+std::vector<T_WindowTimer> GetWindowTimers(HWND hWnd)
+{
+  std::vector<T_WindowTimer> out;
+  CWnd* wnd = CWnd::FromHandle(hWnd);
+  if (WndPort* port = wnd ? WndAccess::Port(wnd) : nullptr)
+    for (const auto& [id, elapse] : port->Timers()) out.push_back(T_WindowTimer{id, elapse});
+  return out;
 }
 
 }  // namespace platform

@@ -11,6 +11,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "platform/core/WinTypes.h"
 
@@ -66,6 +68,10 @@ public:
   BOOL KillTimer(UINT_PTR id);
   void KillAllTimers();
   size_t TimerCount() const { return m_timers.size(); }
+  // Delivers a running timer's tick now; false when no timer of this id runs.
+  bool FireTimer(UINT_PTR id);
+  // Id and interval of each running timer.
+  std::vector<std::pair<UINT_PTR, UINT>> Timers() const;
 
 protected:
   bool event(QEvent* e) override;
@@ -75,6 +81,7 @@ private:
   struct Timer
   {
     int qtId = 0;
+    UINT elapse = 0;
     TimerCallback callback = nullptr;
   };
 

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "app/AboutDlg.h"
+#include "common/CommandIds.h"
 #include "app/CpuLoadPeriod.h"
 #include "app/MainFrame.h"
 #include "app/MainFrameCaption.h"
@@ -138,7 +139,7 @@ TEST_F(MainFrameTest, CreationBuildsMenuBandsTimersAndTheStartMessageRunsItsStep
   EXPECT_EQ(f.GetRunningTimers().at(123460), 15000u);
   EXPECT_EQ(f.GetRunningTimers().at(123461), 5000u);
   CString about;
-  f.GetMenu()->GetMenuString(ID_APP_ABOUT_ID, about, MF_BYCOMMAND);
+  f.GetMenu()->GetMenuString(ID_APP_ABOUT, about, MF_BYCOMMAND);
   EXPECT_EQ(about, CString(L"关于 远帆测试(&A)..."));
   EXPECT_TRUE(f.IsWindowVisible());
 }
@@ -221,7 +222,7 @@ TEST_F(MainFrameTest, EveryMenuCommandReachesAHandler)
   ASSERT_GT(ids.size(), 100u);
   for (UINT id : ids) {
     // The About box is modal (its own test below); language items return FALSE by design.
-    if (id == ID_APP_ABOUT_ID || (id >= 46910 && id <= 46915)) continue;
+    if (id == ID_APP_ABOUT || (id >= 46910 && id <= 46915)) continue;
     boxes.clear();
     EXPECT_TRUE(f.OnCommand(MAKEWPARAM((WORD)id, 0), 0)) << id;
     ASSERT_TRUE(IsWindow(f.m_hWnd)) << id;
@@ -235,7 +236,7 @@ TEST_F(MainFrameTest, EveryMenuCommandReachesAHandler)
   };
   const Case unavailable[] = {
       {33351, L"“K 线图(5)”暂未提供"},
-      {46002, L"“盘后数据下载(I)”暂未提供"},
+      {ID_OFFLINE_DOWNLOAD, L"“盘后数据下载(I)”暂未提供"},
       {32791, L"此功能(32791)暂未提供"},  // a chart command without an active view
       {35107, L"此功能(35107)暂未提供"},
   };
@@ -254,18 +255,18 @@ TEST_F(MainFrameTest, UpdateRulesCheckBandsStatusBarAndAutoLogin)
   const auto grayed = [&](UINT id) { return (menu->GetMenuState(id, MF_BYCOMMAND) & MF_GRAYED) != 0; };
   f.UpdateMenuItems(menu);
   for (UINT id : {46971u, 47038u, 47039u, 47040u, 46973u}) EXPECT_TRUE(checked(id)) << id;
-  EXPECT_FALSE(checked(47026));
-  EXPECT_FALSE(grayed(46965));  // nothing connected: connect enabled,
-  EXPECT_TRUE(grayed(46966));   // disconnect disabled
-  EXPECT_TRUE(grayed(33567));   // split commands need an active page
+  EXPECT_FALSE(checked(ID_AUTO_LOGIN));
+  EXPECT_FALSE(grayed(ID_CONNECT));  // nothing connected: connect enabled,
+  EXPECT_TRUE(grayed(ID_DISCONNECT));   // disconnect disabled
+  EXPECT_TRUE(grayed(ID_SPLIT_TOP));   // split commands need an active page
 
-  f.OnCommand(47038, 0);
-  f.OnCommand(46973, 0);
-  f.OnCommand(47026, 0);
+  f.OnCommand(ID_BAND_IOVIEW, 0);
+  f.OnCommand(ID_STATUSBAR_SHOW, 0);
+  f.OnCommand(ID_AUTO_LOGIN, 0);
   f.UpdateMenuItems(menu);
-  EXPECT_FALSE(checked(47038));
-  EXPECT_FALSE(checked(46973));
-  EXPECT_TRUE(checked(47026));
+  EXPECT_FALSE(checked(ID_BAND_IOVIEW));
+  EXPECT_FALSE(checked(ID_STATUSBAR_SHOW));
+  EXPECT_TRUE(checked(ID_AUTO_LOGIN));
   EXPECT_TRUE(autoLogin);
 
   // Language commands have no prompt of their own: the idle prompt.
@@ -278,12 +279,12 @@ TEST_F(MainFrameTest, DragHeadFollowsTheThreeCommonBars)
 {
   CMainFrame& f = MakeFrame();
   EXPECT_TRUE(f.IsBandShown(1));
-  f.OnCommand(47038, 0);
-  f.OnCommand(47039, 0);
+  f.OnCommand(ID_BAND_IOVIEW, 0);
+  f.OnCommand(ID_BAND_KLINE_CYCLE, 0);
   EXPECT_TRUE(f.IsBandShown(1));
-  f.OnCommand(47040, 0);
+  f.OnCommand(ID_BAND_KLINE_TOOLS, 0);
   EXPECT_FALSE(f.IsBandShown(1));
-  f.OnCommand(47039, 0);
+  f.OnCommand(ID_BAND_KLINE_CYCLE, 0);
   EXPECT_TRUE(f.IsBandShown(1));
 }
 
@@ -296,8 +297,8 @@ TEST_F(MainFrameTest, WindowSizeAndBandsPersistInEtcConfig)
     EXPECT_TRUE(f.IsZoomed());
     f.ShowWindow(SW_RESTORE);
     f.MoveWindow(30, 40, 900, 640);
-    f.OnCommand(46971, 0);  // main bar off
-    f.OnCommand(47042, 0);  // self-draw bar off
+    f.OnCommand(ID_BAND_MAIN, 0);  // main bar off
+    f.OnCommand(ID_BAND_SELF_DRAW, 0);  // self-draw bar off
     f.GetReBar().ShowBand(5, FALSE);
     f.DestroyWindow();
   }
@@ -346,7 +347,7 @@ TEST_F(MainFrameTest, QuoteWatchdogTimesOutOnItsTickCount)
 TEST_F(MainFrameTest, NewsWatchdogTimesOutOnTheHundredAndEightyFirstTick)
 {
   CMainFrame& f = MakeFrame();
-  f.OnCommand(35144, 0);
+  f.OnCommand(ID_CONNECT_NEWS, 0);
   EXPECT_EQ(f.GetRunningTimers().at(KTimerIdNewsWatchdog), 500u);
   for (int i = 0; i < 180; ++i) f.OnTimer(KTimerIdNewsWatchdog);
   EXPECT_TRUE(boxes.empty());
@@ -355,7 +356,7 @@ TEST_F(MainFrameTest, NewsWatchdogTimesOutOnTheHundredAndEightyFirstTick)
   EXPECT_EQ(boxes[0], CString(L"连接资讯服务器超时！"));
   EXPECT_FALSE(f.GetRunningTimers().count(KTimerIdNewsWatchdog));
   // Connecting again restarts the count.
-  f.OnCommand(35144, 0);
+  f.OnCommand(ID_CONNECT_NEWS, 0);
   EXPECT_EQ(f.GetNewsWatchdogCount(), 0u);
 }
 
@@ -404,14 +405,14 @@ TEST_F(MainFrameTest, AdaptivePeriodsFollowTheProcessLoadOnAnInjectedClock)
 TEST_F(MainFrameTest, UpdaterStartsOnlyFromTheProgramFolderWhenItIsThere)
 {
   CMainFrame& f = MakeFrame();
-  f.OnCommand(33469, 0);  // no Renewd in the program folder
+  f.OnCommand(ID_UPDATER, 0);  // no Renewd in the program folder
   EXPECT_TRUE(started.empty());
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], CString(L"启动自动更新程序失败!"));
 
   CAppTestFolder::Write("Renewd", "#!/bin/sh\n");
-  f.OnCommand(33469, 0);
-  f.OnCommand(33469, 0);
+  f.OnCommand(ID_UPDATER, 0);
+  f.OnCommand(ID_UPDATER, 0);
   ASSERT_EQ(started.size(), 1u);
   EXPECT_EQ(started[0], W((m_folder->Path() / "Renewd").string()) + L" Tavrin");
   EXPECT_EQ(boxes.back(), CString(L"系统已更新.下次进入时生效."));

@@ -7,7 +7,7 @@
 #include "app/KeyRoutingScope.h"
 #include "app/TavrinApp.h"
 #include "app/TavrinDoc.h"
-#include "hub/IoViewBase.h"
+#include "tests/hub/HubTestView.h"
 #include "hub/ViewData.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/FileSystem.h"
@@ -140,7 +140,7 @@ TEST(TavrinAppWorkspaceTest, VersionTexts)
   }
 }
 
-class GroupView : public CIoViewBase
+class GroupView : public CHubTestView
 {
 public:
   explicit GroupView(int group) : m_iGroup(group) {}

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "hub/ViewData.h"
+#include "tests/hub/HubTestView.h"
 #include "model/Breed.h"
 #include "model/Market.h"
 #include "model/Merch.h"
@@ -164,7 +165,7 @@ public:
 };
 
 // A view recording its notices as text lines ("price 600000", "kline 600000" ...).
-class FakeView : public CIoViewBase
+class FakeView : public CHubTestView
 {
 public:
   explicit FakeView(int group = -1, int supported = -1) : group(group), supported(supported) {}
@@ -175,10 +176,10 @@ public:
   int GetGroupId() override { return group; }
   int GetSupportedDataKinds() override { return supported; }
   bool IsNeedPriceDetail() override { return needDetail; }
-  void GetIoViewManagerViews(CArray<CIoViewBase*, CIoViewBase*>& out) override
+  void GetIoViewManagerViews(CArray<IHubView*, IHubView*>& out) override
   {
     out.RemoveAll();
-    for (CIoViewBase* v : siblings)
+    for (IHubView* v : siblings)
       out.Add(v);
   }
   bool OnVDataAddCompareMerch(CMerch*) override { return acceptsOverlay; }
@@ -211,7 +212,7 @@ public:
   int Count(const CString& line) const { return (int)std::count(log.begin(), log.end(), line); }
 
   std::vector<CString> log;
-  std::vector<CIoViewBase*> siblings;
+  std::vector<IHubView*> siblings;
   CMerch* merch = nullptr;
   int group;
   int supported;

@@ -1,6 +1,14 @@
 #pragma once
-// CIoViewBase as the data hub sees it: the operations the hub calls on a registered view. The view
-// framework's view base implements them; every notice does nothing by default. UI thread only.
+// IHubView: a business view as the data hub sees it, the operations the hub calls on a registered view.
+// The view base of the view framework (ioview/IoViewBase.h) implements it; hub/ knows nothing above it.
+// Every notice does nothing by default. UI thread only.
+//
+// Dispatch rules the hub keeps: views are told in the order they registered; a per-merchandise notice
+// goes to the views whose IsAttendData holds for that merchandise and one kind bit (price 8, level-2 16,
+// ticks 32, K-lines 2, time-and-sales 4, public file 1; the index-data notices use 8), the information-
+// mine notice to those whose IsAttendNews holds, every other notice to every view; a merchandise change
+// is OnVDataMerchChanged at once and ForceRequestViewData when it ends, each for the whole view group
+// when the group id is above 0.
 
 #include "hub/LandMineStruct.h"
 #include "hub/SmartAttendMerch.h"
@@ -13,10 +21,10 @@ class CMmiCommBase;
 class CRealtimePrice;
 class CViewData;
 
-class CIoViewBase
+class IHubView
 {
 public:
-  virtual ~CIoViewBase() = default;
+  virtual ~IHubView() = default;
 
   // What the view shows and wants.
   virtual CMerch* GetMerch() { return nullptr; }
@@ -24,13 +32,18 @@ public:
   virtual bool IsOwnPageKeys() { return false; }
   // Data-kind bits the view can show, -1 for all.
   virtual int GetSupportedDataKinds() { return -1; }
-  virtual const CSmartAttendMerchArray& GetAttendMarketDataArray() { return m_aSmartAttendMerchs; }
-  virtual bool IsAttendData(CMerch* merch, int kinds);
+  // The view's attend list (the push registrations are built from it).
+  virtual const CSmartAttendMerchArray& GetSmartAttendMerchs() const = 0;
+  // One (market id, kind bits) pair per attend entry that has a merchandise, in list order, duplicates
+  // kept; the array is cleared first.
+  virtual void GetAttendMarketDataArray(CArray<T_AttendMarketData, const T_AttendMarketData&>& out);
+  // Asked for every view on every per-merchandise notice: must be cheap.
+  virtual bool IsAttendData(CMerch* merch, int kinds) = 0;
   virtual bool IsAttendNews(CMerch* merch) { return false; }
   virtual bool IsNeedPriceDetail() { return false; }
   virtual bool IsPluginPushAttended() { return false; }
   // The views of the view's tab container, the view itself among them; empty without a container.
-  virtual void GetIoViewManagerViews(CArray<CIoViewBase*, CIoViewBase*>& out) { out.RemoveAll(); }
+  virtual void GetIoViewManagerViews(CArray<IHubView*, IHubView*>& out) { out.RemoveAll(); }
   virtual bool IsReportView() { return false; }
 
   // Requests and merchandise changes.
@@ -84,7 +97,4 @@ public:
   virtual void OnVDataNewsListUpdate(const CArray<T_NewsInfo, T_NewsInfo&>& list) {}
   virtual void OnVDataNewsContentUpdate(const T_NewsInfo& content) {}
   virtual void OnVDataNewsPushUpdate(const T_NewsInfo& item) {}
-
-  // The view's own attend list, which IsAttendData consults.
-  CSmartAttendMerchArray m_aSmartAttendMerchs;
 };

@@ -1,0 +1,27 @@
+#pragma once
+// IControlFace: the colours and fonts a window offers the controls inside it. Controls and grids ask their
+// parent window for it and draw with its face; without it they use the face-scheme store. Business views
+// offer their own face (the view base implements it).
+//
+// UI thread only.
+
+#include "ioview/SysFace.h"
+#include "platform/gui/Wnd.h"
+
+class IControlFace
+{
+public:
+  virtual ~IControlFace() = default;
+  // A colour by its E_SysColor key; a key outside 0..72 gives the store's out-of-range colour.
+  virtual COLORREF GetFaceColor(int iSysColorKey) const = 0;
+  // A font by its E_SysFont index; an index outside 0..3 gives font 0. A copy: drawing code builds its
+  // CFont from it.
+  virtual LOGFONT GetFaceFont(int iSysFontIndex) const = 0;
+};
+
+// The face of a control's parent window, or null when the parent offers none.
+inline IControlFace* GetParentFace(const CWnd* pControl)
+{
+  CWnd* parent = pControl ? pControl->GetParent() : nullptr;
+  return dynamic_cast<IControlFace*>(parent);
+}

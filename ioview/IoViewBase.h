@@ -1,0 +1,324 @@
+#pragma once
+// CIoViewBase: the base of every business view (quote reports, time-sharing and K-line charts, panels,
+// trade-flow and news views). A child control window (CControlBase) that takes the UI-wide notices
+// (IUiNotifyMsg), is the data hub's view (IHubView) and offers its face to the controls inside it
+// (IControlFace).
+//
+// Towards the hub: SetViewData registers the view; the attend list (merchandise and data-kind bits: 1
+// public file, 2 K-lines, 4 time-and-sales, 8 real-time price, 16 level-2, 32 ticks) decides which
+// per-merchandise notices reach it, through IsAttendData, which is a hash look-up rebuilt whenever the list
+// changes (the hub asks every view on every notice); every request leaves through DoRequestViewData.
+// Towards the frame (IIoViewMainFrame): the view id, the keyboard wizard, the active view.
+// Towards the face-scheme store (CFaceScheme): the view keeps its own 73 colours and 4 fonts, chosen by
+// the store's effect range (InitialIoViewFace).
+//
+// Life: constructed, SetViewData, window created (OnCreate takes the view id, makes the key-repeat limiter
+// for PageUp/PageDown and posts 1358, which runs after every message queued during creation: it sets
+// m_bCreateFinished and calls OnVDataForceUpdate), data notices while registered, PostNcDestroy, destructor
+// (unregisters, clears the global active list view when it is this view).
+//
+// The virtual operations below follow the contract's declaration order; the pure ones are pure.
+//
+// Runs on the UI thread; the statics need no lock.
+
+#include <memory>
+#include <unordered_map>
+
+#include "controls/ControlBase.h"
+#include "controls/FaceInterface.h"
+#include "common/UiNotifyCenter.h"
+#include "hub/HubView.h"
+#include "platform/core/Object.h"
+#include "ioview/SysFace.h"
+#include "model/MerchKey.h"
+#include "platform/core/Array.h"
+#include "platform/gui/Font.h"
+
+class CCmdUI;
+class CIoViewManager;
+class CKeyRepeatLimiter;
+class CMmiCommBase;
+class TiXmlElement;
+
+// Message 1358: the deferred initialisation a view posts to itself in OnCreate.
+constexpr UINT UM_IoView_DeferredInit = 1358;
+// Timer 4625: re-sends a deferred request (runs only while one is pending).
+constexpr UINT_PTR KTimerIdDelayRequest = 4625;
+constexpr UINT KTimerPeriodDelayRequest = 100;
+// The keyboard wizard's owner mode of views.
+constexpr int KKeyboardWizardModeView = 6;
+// The single-merchandise quote view, opened for a merchandise chosen while a list view is active.
+constexpr int KIoViewCmdSingleReport = 33374;
+
+// A colour of the view that differs from the store's system colour, as last written to XML.
+struct T_SysColorSave
+{
+  CString m_StrKeyName;
+  COLORREF m_Color = 0;
+};
+
+// A font of the view that differs from the store's system font, as last written to XML.
+struct T_SysFontSave
+{
+  int m_iIndex = 0;
+  LOGFONT m_Font;
+};
+
+class CIoViewBase : public CControlBase, public IUiNotifyMsg, public IHubView, public IControlFace
+{
+  DECLARE_DYNAMIC(CIoViewBase)
+
+public:
+  CIoViewBase();
+  ~CIoViewBase() override;
+
+  // ---- lifetime and binding ----
+  // Leaves the hub it was bound to, then registers with the new one (null: none).
+  void SetViewData(CViewData* pViewData);
+  CViewData* GetViewData() const { return m_pViewData; }
+  int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+  void OnTimer(UINT_PTR nIDEvent) override;
+  void OnSize(UINT nType, int cx, int cy) override;
+  // Blue while the view sits in a collapsed pane, else black (every concrete view paints itself).
+  void OnPaint(CDC* pDC) override;
+  void PostNcDestroy() override;
+
+  // IUiNotifyMsg: the base answers false.
+  bool OnLanguageChanged() override { return false; }
+
+  // ---- attend list and requests ----
+  const CSmartAttendMerchArray& GetSmartAttendMerchs() const override { return m_aSmartAttendMerchs; }
+  // The only way a view sends a request: to the hub with communication id -1. The message stays the
+  // caller's. TRUE (nothing is sent without a hub).
+  BOOL DoRequestViewData(CMmiCommBase& req);
+  // Re-requests when a deferred re-request is pending; TRUE then.
+  BOOL RequestLastIgnoredReqData();
+  void SetDelayRequest(BOOL b);
+  BOOL IsDelayRequest() const { return m_bDelayRequest; }
+  // Re-requests everything when the flag goes from set to clear.
+  void SetHideInCollapsedPane(BOOL b);
+  BOOL IsHideInCollapsedPane() const { return m_bHideInCollapsedPane; }
+  // The scatter chart follows every price: IsAttendData(any merchandise, exactly 8) is then true.
+  void SetAttendAllPrices(BOOL b) { m_bAttendAllPrices = b; }
+
+  // ---- merchandise ----
+  CMerch* FindMerch(int iMarketId, const CString& StrCode) const;
+  // Appends the found merchandise per key (null for a missing one unless skipped); returns the number found.
+  int FindMerchsByKeys(const CArray<CMerchKey, const CMerchKey&>& aKeys, CArray<CMerch*, CMerch*>& aMerchs,
+                       BOOL bSkipMissing) const;
+  void LinkSingleReportMerch(CMerch* pMerch);
+  const CMerchKey& GetMerchXml() const { return m_MerchXml; }
+
+  // ---- container, group, page ----
+  CIoViewManager* GetIoViewManager() const { return m_pIoViewManager; }
+  void SetIoViewManager(CIoViewManager* pManager) { m_pIoViewManager = pManager; }
+  int GetGroupId() override;
+  // The views of the view's container (the view among them); empty without a container.
+  void GetIoViewManagerViews(CArray<IHubView*, IHubView*>& out) override;
+  // The page main view and page frame come with the pages; until then a view is in no page.
+  CWnd* GetParentTavrinView() const;
+  BOOL IsParentInSplitDrag() const;
+  BOOL IsLockSplit() const;
+  BOOL IsActiveIoView() const;
+  BOOL IsChildOfIoView() const;
+  int GetViewId() const { return m_iViewId; }
+  BOOL IsCreatedFromXml() const { return m_bCreatedFromXml; }
+  void SetCreatedFromXml(BOOL b) { m_bCreatedFromXml = b; }
+  BOOL IsCreateFinished() const { return m_bCreateFinished; }
+  void SetIndexPreNext(int i);
+  int GetIndexPreNext() const { return m_iIndexPreNext; }
+  void SetKeyboardWizardOwner(BOOL bSet);
+  void BringToTop(const CString& StrBlockName = CString());
+
+  // ---- face ----
+  // Chooses the view's colours and fonts by the store's effect range (views call it with themselves).
+  void InitialIoViewFace(CWnd* pWnd);
+  void UpdateFrameColor(BOOL bActive);
+  COLORREF GetIoViewColor(int iKey) const;
+  // Font i (outside 0..3: font 0).
+  const LOGFONT* GetIoViewFont(int i) const;
+  // A font object of font i (outside 0..3: font 0), kept by this view and rebuilt only when this view's
+  // font i changed.
+  CFont* GetIoViewFontObject(int i);
+  void SetIoViewFont(int i, const LOGFONT& lf);
+  void SetIoViewColor(int iKey, COLORREF color);
+  int GetUseFaceCheme() const { return m_iUseFaceCheme; }
+  void SetUseFaceCheme(int id) { m_iUseFaceCheme = id; }
+  // IControlFace.
+  COLORREF GetFaceColor(int iSysColorKey) const override;
+  LOGFONT GetFaceFont(int iSysFontIndex) const override;
+
+  // ---- statics ----
+  static CIoViewBase* GetIoViewActive() { return s_pIoViewActive; }
+  static void SetIoViewActive(CIoViewBase* pView) { s_pIoViewActive = pView; }
+  static void PushMerchHistory(CMerch* pMerch);
+  static const CArray<CMerch*, CMerch*>& GetMerchHistory() { return s_aMerchHistory; }
+  static void ClearMerchHistory() { s_aMerchHistory.RemoveAll(); }
+  // Ex-rights adjustment shared by the K-line and detail views: 0 forward, 1 backward, 2 none.
+  static int GetWeightType() { return s_iWeightType; }
+  static void SetWeightType(int iType) { s_iWeightType = iType; }
+  // The address of the news pages (set by the login dialog).
+  static const CString& GetNewsAddress() { return s_StrNewsAddress; }
+  static void SetNewsAddress(const CString& StrAddress) { s_StrNewsAddress = StrAddress; }
+  // Set by the frame only while it applies a merchandise chosen in the keyboard wizard to the active view.
+  static void SetWizardLink(BOOL b) { s_bWizardLink = b; }
+  static BOOL IsWizardLink() { return s_bWizardLink; }
+  static void SetBackspace(BOOL b) { s_bBackspace = b; }
+  static BOOL IsBackspace() { return s_bBackspace; }
+
+  // ================= the operations contract, in declaration order =================
+  // Queries of the hub and of the frame.
+  bool IsAttendData(CMerch* pMerch, int iKinds) override;
+  virtual BOOL IsAttendDataInMask(CMerch* pMerch, int iKinds);
+  bool IsAttendNews(CMerch* pMerch) override;
+  int GetSupportedDataKinds() override { return -1; }
+
+  // Persistence.
+  virtual BOOL FromXml(TiXmlElement* pElement) = 0;
+  virtual CString ToXml() = 0;
+  virtual CString GetDefaultXML() = 0;
+
+  // Creation, display and activation.
+  virtual void OnVDataForceUpdate() {}
+  virtual void OnIoViewCreatedFromXml() {}
+  void SetChildFrameTitle() override = 0;
+  virtual void OnIoViewActive();
+  virtual void OnIoViewDeactive();
+
+  // Merchandise of the view.
+  virtual CMerch* GetNextMerch(CMerch* pMerch, BOOL bPrev);
+  CMerch* GetMerch() override { return m_pMerchXml; }
+  virtual void GetShowingMerchs(CArray<CMerch*, CMerch*>& aMerchs);
+  void GetAttendMarketDataArray(CArray<T_AttendMarketData, const T_AttendMarketData&>& aAttends) override;
+  bool IsOwnPageKeys() override { return false; }
+  virtual void LocateMerch(CMerch* pMerch) {}
+  virtual void OnUpdateMerchCmdUI(CCmdUI* pCmdUI) {}
+
+  // Multi-view hosts and escape.
+  virtual BOOL IsMultiIoView() { return FALSE; }
+  virtual CIoViewBase* GetActiveSubIoView() { return this; }
+  virtual BOOL CanEscBack() { return TRUE; }
+  bool IsNeedPriceDetail() override { return false; }
+  virtual BOOL IsEnableRightMenu(MSG* pMsg) { return TRUE; }
+
+  // Drawing.
+  virtual void LockRedraw() {}
+  virtual void UnLockRedraw() {}
+
+  // Requests.
+  void ForceRequestViewData() override = 0;
+  virtual void RequestViewData() {}
+
+  // Merchandise change and overlays.
+  void OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) override = 0;
+  bool OnVDataAddCompareMerch(CMerch* pMerch) override = 0;
+  void OnVDataRemoveCompareMerch(CMerch* pMerch) override = 0;
+  void OnVDataClearCompareMerchs() override = 0;
+  virtual void OnIoViewGroupIdChanged(int iNewGroupId) {}
+  void OnVDataGridHeaderChanged(int iReportType) override = 0;
+
+  // Faces and formulas.
+  virtual void OnIoViewFontChanged();
+  virtual void OnIoViewColorChanged();
+  void OnVDataFormulaChanged(int iKind, const CString& StrName) override {}
+
+  // Data notifications.
+  void OnVDataMarketInfoUpdate(int iMarketId) override = 0;
+  void OnVDataPublicFileUpdate(CMerch* pMerch, int iFileKind) override = 0;
+  void OnVDataRealtimePriceUpdate(CMerch* pMerch) override = 0;
+  void OnVDataRealtimePriceDetailUpdate(CMerch* pMerch, const CRealtimePrice* pDetail) override {}
+  void OnVDataRealtimeLevel2Update(CMerch* pMerch) override = 0;
+  void OnVDataRealtimeTickUpdate(CMerch* pMerch) override = 0;
+  void OnVDataMerchKLineUpdate(CMerch* pMerch) override = 0;
+  void OnVDataMerchTimeSalesUpdate(CMerch* pMerch) override = 0;
+  void OnVDataReportSortUpdate(int iMarketId, int iSortType, int iDesc, int iStart, int iKeyCount,
+                               const CArray<CMerch*, CMerch*>& aMerchs) override = 0;
+  virtual void OnVDataConfigReloaded() = 0;
+  void OnVDataGeneralNormalUpdate(CMerch* pMerch) override {}
+  void OnVDataGeneralFinanceUpdate(CMerch* pMerch) override {}
+  void OnVDataMerchTrendIndexUpdate(CMerch* pMerch) override {}
+  void OnVDataMerchAuctionUpdate(CMerch* pMerch) override {}
+  void OnVDataMinuteBSUpdate(CMerch* pMerch) override {}
+  void OnVDataPluginMerchUpdate(CMerch* pMerch) override {}
+  void OnVDataBlockOverViewUpdate(int iValue) override {}
+  void OnVDataBlockHLMerchsUpdate(int iKey, int iKind, const CArray<CMerch*, CMerch*>& aMerchs) override {}
+  void OnVDataF10ListUpdate() override {}
+  void OnVDataF10ContentUpdate() override {}
+  void OnVDataLandMineUpdate(CMerch* pMerch) override {}
+  void OnVDataCodeIndexUpdate(const CString& StrKey) override {}
+  void OnVDataNewsListUpdate(const CArray<T_NewsInfo, T_NewsInfo&>& aNews) override {}
+  void OnVDataNewsContentUpdate(const T_NewsInfo& News) override {}
+  void OnVDataNewsPushUpdate(const T_NewsInfo& News) override {}
+  void OnVDataNewsServerNotify() override {}
+  void OnVDataOddLotUpdate(CMerch* pMerch) override {}
+  void OnVDataLinkMerchsUpdate(CMerch* pMerch) override {}
+  void OnVDataMerchNewsTitleUpdate(CMerch* pMerch) override {}
+  void OnVDataMerchTextUpdate(CMerch* pMerch) override {}
+  void OnVDataAHConfigUpdate() override {}
+  void OnVDataSpreadTableUpdate(int iMarketId) override {}
+  void OnVDataBrokerUpdate(CMerch* pMerch) override {}
+  void OnVDataMarketSnapshotUpdate(int iMarketId) override {}
+  void OnVDataBlockSortUpdate(int iKey, int iSortType, int iDesc, int iStart, int iKeyCount,
+                              const CArray<CMerch*, CMerch*>& aMerchs) override {}
+  bool IsPluginPushAttended() override { return false; }
+  void OnVDataPluginPushUpdate(const CMmiCommBase* pAnswer) override {}
+  void OnVDataReportUpdate() override {}
+
+  // Font zoom and ex-rights.
+  virtual BOOL CanZoomInFont();
+  virtual BOOL CanZoomOutFont();
+  virtual void OnWeightTypeChanged() {}
+
+protected:
+  // The attend list: derived views change it only through these, so the look-up hash stays current.
+  void ClearAttendMerchs();
+  void AddAttendMerch(const CSmartAttendMerch& entry);
+  void SetAttendMerchs(const CSmartAttendMerchArray& entries);
+
+  // The shown merchandise: key and pointer (null when it is not in the model).
+  void SetMerchXml(int iMarketId, const CString& StrCode, CMerch* pMerch);
+
+  CMerch* m_pMerchXml = nullptr;  // into the hub's model, not owned
+  CMerchKey m_MerchXml;
+  T_SysFont m_aIoViewFont[ESFCount];
+  COLORREF m_aIoViewColor[ESCCount] = {};
+  CArray<T_SysFontSave, const T_SysFontSave&> m_aSysFontSave;
+  CArray<T_SysColorSave, const T_SysColorSave&> m_aSysColorSave;
+  int m_iUseFaceCheme = 1;
+  CViewData* m_pViewData = nullptr;            // not owned
+  CIoViewManager* m_pIoViewManager = nullptr;  // not owned
+  int m_iViewId = 0;
+  BOOL m_bHideInCollapsedPane = FALSE;
+  BOOL m_bLockRedraw = FALSE;
+  BOOL m_bActive = FALSE;
+  BOOL m_bDelayRequest = FALSE;
+  std::unique_ptr<CKeyRepeatLimiter> m_pKeyRepeatLimiter;
+  CPoint m_ptInsetLeftTop{3, 0};
+  CPoint m_ptInsetRightBottom{4, 0};
+  BOOL m_bCreatedFromXml = FALSE;
+  BOOL m_bCreateFinished = FALSE;
+  BOOL m_bNoMerchOnCreate = FALSE;
+  int m_iIndexPreNext = -1;
+
+private:
+  struct T_AttendBits
+  {
+    int m_iKinds = 0;
+    bool m_bNews = false;
+  };
+  void RebuildAttendHash();
+  LRESULT OnDeferredInit(WPARAM, LPARAM);
+  void CopyFaceFrom(const COLORREF* colors, const T_SysFont* fonts);
+
+  CSmartAttendMerchArray m_aSmartAttendMerchs;
+  std::unordered_map<CMerch*, T_AttendBits> m_mapAttend;  // merchandise -> OR-ed kinds of its entries
+  BOOL m_bAttendAllPrices = FALSE;
+  CFont m_aFontObjects[ESFCount];  // built from m_aIoViewFont on demand
+
+  static CIoViewBase* s_pIoViewActive;
+  static CArray<CMerch*, CMerch*> s_aMerchHistory;
+  static int s_iWeightType;
+  static CString s_StrNewsAddress;
+  static BOOL s_bWizardLink;
+  static BOOL s_bBackspace;
+};

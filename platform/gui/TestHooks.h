@@ -1,0 +1,37 @@
+#pragma once
+// Hooks of the GUI layer for tests: they let a test drive what otherwise depends on time or on the desktop.
+//
+// Injected timers: a test fires a window's timer by id (FireWindowTimer) instead of waiting for it, and
+// sees which timers a window runs with their intervals (GetWindowTimers). Sending WM_TIMER with the id to
+// the window does the same for windows without a timer procedure; FireWindowTimer also calls the procedure
+// given to SetTimer and fires only timers that are set, as the real tick would.
+//
+// Frame margins: offscreen windows have no decoration, so a test of a decorated window's geometry sets
+// the widths a window manager would add around the client area.
+//
+// UI thread.
+
+#include <vector>
+
+#include "platform/core/WinTypes.h"
+
+namespace platform {
+
+struct T_WindowTimer
+{
+  UINT_PTR id;
+  UINT elapse;  // ms, as the timer runs (at least 10)
+};
+
+// Delivers the timer's tick now (WM_TIMER, or the timer procedure). FALSE when the window does not exist
+// or runs no timer of this id.
+BOOL FireWindowTimer(HWND hWnd, UINT_PTR nIDEvent);
+// The timers the window runs, by id.
+std::vector<T_WindowTimer> GetWindowTimers(HWND hWnd);
+
+// Decoration widths around every decorated top-level window's client area, in place of the window
+// manager's; Clear goes back to what the window manager reports.
+void SetFakeFrameMargins(int left, int top, int right, int bottom);
+void ClearFakeFrameMargins();
+
+}  // namespace platform

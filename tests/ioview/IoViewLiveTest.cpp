@@ -1,0 +1,111 @@
+// A stand-in quote-report view bound to the live hub after a login against marketsim in this process (the
+// test plays the login dialog's part, as the application tests do): it shows a merchandise of the
+// synthetic market and redraws when its price moves.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
+#include "app/MainFrame.h"
+#include "app/TavrinApp.h"
+#include "app/TavrinDoc.h"
+#include "hub/ViewData.h"
+#include "hub/ViewDataMessages.h"
+#include "ioview/IoViewStandIn.h"
+#include "model/Breed.h"
+#include "model/Market.h"
+#include "model/Merch.h"
+#include "platform/gui/MessageBox.h"
+#include "tests/app/AppTestFolder.h"
+#include "tests/app/AppTestGui.h"
+#include "tests/app/LoginStandIn.h"
+#include "tests/app/MarketsimLogin.h"
+#include "tests/ioview/IoViewTestSupport.h"
+
+namespace {
+
+QImage Grab(CWnd& view) { return view.GetWidget()->grab().toImage(); }
+
+TEST(IoViewLiveTest, StandInReportShowsALiveMerchandiseAndRedrawsWhenItsPriceMoves)
+{
+  CAppTestFolder folder("ioview_live");
+  platform::SetMessageBoxHook([](const platform::MessageBoxRequest&) { return IDNO; });
+  CMarketsimLogin marketsim(7, false);
+  std::string error;
+  ASSERT_TRUE(marketsim.Start(error)) << error;
+  CMarketSim& sim = marketsim.Sim();
+  marketsim.WriteSysConfig(8081);
+  CTavrinApp& app = theApp;
+  const CSysConfig savedConfig = app.m_SysConfig;
+  ASSERT_TRUE(app.LoadSystemConfig());
+
+  CTavrinDoc doc;
+  app.m_pDocument = &doc;
+  ASSERT_TRUE(doc.OnLogin());
+  CViewData* hub = doc.m_pViewData;
+  CLoginStandIn login;
+  ASSERT_TRUE(login.Begin(doc, marketsim.Host(), sim.PortOf("auth")));
+  ASSERT_TRUE(ProcessUntil([&] { return hub->m_eLoginState.load() == CViewData::ELSLogining || login.Count(UM_ViewData_LoginFailure) > 0; }, 30000));
+  doc.m_StrLoginAccount = L"demo";
+  doc.m_StrLoginPwd = L"demo123";
+  hub->ProcessAuthResult();
+  ASSERT_TRUE(ProcessUntil([&] { return login.Count(UM_ViewData_AllMarketsReady) > 0 || hub->m_eLoginState.load() == CViewData::ELSLoginFail; }, 120000));
+  ASSERT_EQ(hub->m_eLoginState.load(), CViewData::ELSLoginSuccess);
+  doc.InitUserSchemes();
+
+  login.m_pHub = nullptr;
+  login.m_Hooks.LoginDialogExists = [] { return false; };
+  hub->SetHooks(login.m_Hooks);
+  {
+    CMainFrame frame(MakeAppMainFrameEnv());
+    ASSERT_TRUE(frame.LoadFrame());
+    hub->SetOwnerWindow(frame.GetSafeHwnd());
+    frame.SendMessage(UM_MainFrame_StartUp, 0, 0);
+
+    CMerch* merch = nullptr;
+    for (const auto& breed : hub->m_MerchManager.m_aBreeds)
+      for (const auto& m : breed->m_aMarkets)
+        if (!merch && !m->m_aMerchs.empty()) merch = m->m_aMerchs.front().get();
+    ASSERT_NE(merch, nullptr);
+
+    CWnd host;
+    CIoViewStandIn view(4);
+    view.SetViewData(hub);
+    ASSERT_TRUE(iotest::CreateIn(host, view, CRect(0, 0, 420, 180)));
+    EXPECT_GT(view.GetViewId(), 0);  // from the frame
+    view.OnVDataMerchChanged(merch->m_iMarketId, merch->m_StrCode, merch);
+    hub->RebuildPushRegistrations();
+
+    ASSERT_TRUE(ProcessUntil([&] { return view.GetPriceNoticeCount() > 0 && merch->m_pRealtimePrice; }, 30000));
+    iotest::DrainPosted();
+    const QImage first = Grab(view);
+    const float firstPrice = merch->m_pRealtimePrice->m_fPriceNew;
+    const int notices = view.GetPriceNoticeCount();
+
+    // The background is the face's background colour.
+    const COLORREF background = view.GetIoViewColor(ESCBackground);
+    EXPECT_EQ(first.pixelColor(first.width() - 3, first.height() - 3),
+              QColor(GetRValue(background), GetGValue(background), GetBValue(background)));
+
+    // Pushes move the price; the price area is drawn anew.
+    ASSERT_TRUE(ProcessUntil([&] { return merch->m_pRealtimePrice->m_fPriceNew != firstPrice && view.GetPriceNoticeCount() > notices; }, 30000));
+    iotest::DrainPosted();
+    const QImage second = Grab(view);
+    const CRect price = view.GetPriceRect();
+    const QRect area(price.left, price.top, price.Width(), price.Height());
+    EXPECT_NE(first.copy(area), second.copy(area));
+    second.save(QString::fromStdString(iotest::PngPath("ioview_live_report.png")));
+
+    view.DestroyWindow();
+    host.DestroyWindow();
+    frame.DestroyWindow();
+  }
+  doc.ReleaseEngines();
+  app.m_pDocument = nullptr;
+  app.m_SysConfig = savedConfig;
+  platform::SetMessageBoxHook(nullptr);
+}
+
+}  // namespace

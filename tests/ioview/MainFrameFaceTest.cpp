@@ -1,0 +1,108 @@
+// The main frame's side of the view contract: view ids while its window exists, and a face change spread
+// from a view by the store's effect range.
+
+#include <gtest/gtest.h>
+
+#include "app/MainFrame.h"
+#include "ioview/FaceScheme.h"
+#include "ioview/IoViewManager.h"
+#include "ioview/IoViewStandIn.h"
+#include "hub/ViewDataMessages.h"
+#include "tests/ioview/IoViewTestSupport.h"
+
+namespace {
+
+TEST(MainFrameFaceTest, FrameHandsOutViewIdsWhileItsWindowExists)
+{
+  T_MainFrameEnv env;
+  CMainFrame frame(env);
+  EXPECT_EQ(GetIoViewMainFrame(), nullptr);
+  ASSERT_TRUE(frame.LoadFrame());
+  EXPECT_EQ(GetIoViewMainFrame(), &frame);
+  const int first = frame.NextViewId();
+  EXPECT_EQ(frame.NextViewId(), first + 1);
+  EXPECT_EQ(frame.GetActiveIoView(), nullptr);
+  EXPECT_EQ(frame.CreateIoView(33357, TRUE, nullptr), nullptr);  // no page to put it in yet
+  frame.DestroyWindow();
+  EXPECT_EQ(GetIoViewMainFrame(), nullptr);
+}
+
+TEST(MainFrameFaceTest, FaceChangeSpreadsByTheEffectRange)
+{
+  iotest::CTestHub hub;
+  T_MainFrameEnv env;
+  env.GetViewData = [&hub] { return &hub.hub; };
+  CMainFrame frame(env);
+  CFaceScheme store;
+  store.Init(nullptr);
+
+  // Two K-line views in group 1, a news view in group 1, a K-line view in group 2.
+  CIoViewManager group1, group2;
+  group1.SetGroupId(1);
+  group2.SetGroupId(2);
+  CIoViewStandIn kline(0), news(3), klineOther(0);
+  CIoViewStandIn klineSecond(0);
+  struct Placed
+  {
+    CIoViewStandIn* view;
+    CIoViewManager* container;
+  };
+  for (const Placed& p : {Placed{&kline, &group1}, Placed{&klineSecond, &group1}, Placed{&news, &group1},
+                          Placed{&klineOther, &group2}})
+  {
+    p.view->SetViewData(&hub.hub);
+    p.view->SetIoViewManager(p.container);
+    p.container->AddIoView(p.view);
+  }
+  std::vector<COLORREF> current(ESCCount, 0x335577);
+  store.SetCurColors(current.data());
+  store.PaletteIndex = 3;
+  T_SysFont fonts[ESFCount];
+  for (T_SysFont& f : fonts) f.lfHeight = -33;
+  store.SetCurFonts(fonts);
+
+  struct Case
+  {
+    int range;
+    UINT msg;
+    std::vector<CIoViewStandIn*> reached;
+  };
+  const Case cases[] = {
+      {EFERSingleIoView, UM_MainFrame_ColorChanged, {&kline}},
+      {EFERSameTypeIoView, UM_MainFrame_ColorChanged, {&kline, &klineSecond, &klineOther}},
+      {EFERSameGroupIoView, UM_MainFrame_ColorChanged, {&kline, &klineSecond, &news}},
+      {EFERSameGroupIoView, UM_MainFrame_FontChanged, {&kline, &klineSecond, &news}},
+      {EFERSameTabIoView, UM_MainFrame_ColorChanged, {}},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(testing::Message() << "range " << c.range << " message " << c.msg);
+    for (CIoViewStandIn* v : {&kline, &klineSecond, &news, &klineOther})
+    {
+      v->SetIoViewColor(ESCTime, 0);
+      v->SetUseFaceCheme(1);
+      v->SetIoViewFont(ESFText, LOGFONT());
+    }
+    store.FaceEffectRange = c.range;
+    frame.SpreadFaceChange(c.msg, &kline);
+    for (CIoViewStandIn* v : {&kline, &klineSecond, &news, &klineOther})
+    {
+      const bool reached = std::find(c.reached.begin(), c.reached.end(), v) != c.reached.end();
+      const bool colours = c.msg == UM_MainFrame_ColorChanged;
+      EXPECT_EQ(v->GetIoViewColor(ESCTime), reached && colours ? 0x335577u : 0u);
+      EXPECT_EQ(v->GetIoViewFont(ESFText)->lfHeight, reached && !colours ? -33 : 0);
+      // Views of a wider range take the store's palette with the colours.
+      EXPECT_EQ(v->GetUseFaceCheme(), reached && colours && c.range != EFERSingleIoView ? 3 : 1);
+    }
+  }
+  // The face of the K-line type took the current colours.
+  T_IoViewTypeFaceObject face;
+  ASSERT_TRUE(store.GetIoViewTypeFace(&kline, face));
+  EXPECT_EQ(face.Colors[ESCTime], 0x335577u);
+  // Nothing for a window that is no view.
+  CWnd plain;
+  frame.SpreadFaceChange(UM_MainFrame_ColorChanged, &plain);
+  frame.SpreadFaceChange(UM_MainFrame_ColorChanged, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,232 @@
+// The key pipeline through Qt's real key delivery (the window system's key events on the QWindow): every
+// key-down reaches PreTranslateMessage and the focus window, accelerators fire, a dialog's keys stay in
+// the dialog unless the application routes them on.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QWidget>
+#include <QWindow>
+
+#include <string>
+#include <vector>
+
+#include "platform/gui/Dialog.h"
+#include "platform/gui/FrameWnd.h"
+#include "platform/gui/Menu.h"
+#include "platform/gui/WinApp.h"
+#include "tests/platform/gui/GuiTestSupport.h"
+
+// Qt's own entry for key events from the window system (what its test library uses): the event goes the
+// whole way a desktop key takes, shortcut handling included, and is delivered before the call returns.
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
+                                    const QString& text = QString(), bool autorep = false, ushort count = 1);
+
+namespace {
+
+std::vector<std::string>* g_log = nullptr;
+
+void Log(const std::string& entry)
+{
+  if (g_log) g_log->push_back(entry);
+}
+
+std::string KeyName(const char* what, WPARAM vk, LPARAM lParam = 0)
+{
+  std::string s = std::string(what) + " " + std::to_string((unsigned)vk);
+  if (lParam & (1 << 30)) s += " repeat";
+  return s;
+}
+
+// A focusable child that logs what reaches it.
+class KeyWnd : public CWnd
+{
+public:
+  std::string name;
+  BOOL PreTranslateMessage(MSG* pMsg) override
+  {
+    if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN)
+      Log(name + ":" + KeyName("pre", pMsg->wParam, pMsg->lParam));
+    return FALSE;
+  }
+  void OnKeyDown(UINT ch, UINT, UINT) override { Log(name + ":" + KeyName("down", ch)); }
+  void OnKeyUp(UINT ch, UINT, UINT) override { Log(name + ":" + KeyName("up", ch)); }
+};
+
+class TestFrame : public CFrameWnd
+{
+public:
+  TestFrame()
+  {
+    AddCommandHandler(100, &TestFrame::OnNew);
+    AddCommandHandler(101, &TestFrame::OnOff);
+    AddUpdateHandler(101, 101, [](CCmdUI* ui) { ui->Enable(FALSE); });
+  }
+  void OnNew() { Log("command 100"); }
+  void OnOff() { Log("command 101"); }
+};
+
+// Key events through the window system interface, as the desktop delivers them.
+void Key(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers mods, const QString& text = {},
+         bool autoRepeat = false)
+{
+  qt_handleKeyEvent(window, type, key, mods, text, autoRepeat);
+}
+
+class KeyPipelineTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    g_log = &log;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, L"frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(20, 20, 320, 220),
+                               nullptr, 0));
+    view.name = "view";
+    ASSERT_TRUE(view.CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 200, 100), &frame,
+                              AFX_IDW_PANE_FIRST));
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_STRING, 100, L"新设屏幕(&N)\tCtrl+N");
+    menu.AppendMenu(MF_STRING, 101, L"停用\tCtrl+D");
+    menu.AppendMenu(MF_STRING, 102, L"自动连线(&A)\tShift+A");
+    menu.AppendMenu(MF_STRING, 103, L"香港廿大升幅股票报表\t99122");
+    frame.LoadAccelTable(&menu);
+    view.SetFocus();
+    window = frame.GetWidget()->windowHandle();
+    ASSERT_NE(window, nullptr);
+  }
+  void TearDown() override
+  {
+    frame.DestroyWindow();
+    g_log = nullptr;
+  }
+
+  std::vector<std::string> log;
+  TestFrame frame;
+  KeyWnd view;
+  QWindow* window = nullptr;
+};
+
+}  // namespace
+
+TEST_F(KeyPipelineTest, EveryKeyDownReachesPreTranslateAndTheFocusWindow)
+{
+  struct Step
+  {
+    QEvent::Type type;
+    int key;
+    Qt::KeyboardModifiers mods;
+    bool repeat;
+  };
+  struct Case
+  {
+    const char* name;
+    std::vector<Step> steps;
+    std::vector<std::string> expected;
+  };
+  const auto P = QEvent::KeyPress;
+  const auto R = QEvent::KeyRelease;
+  const Qt::KeyboardModifiers none = Qt::NoModifier;
+  const Case cases[] = {
+      {"Ctrl+Z",
+       {{P, Qt::Key_Control, Qt::ControlModifier, false}, {P, Qt::Key_Z, Qt::ControlModifier, false},
+        {R, Qt::Key_Z, Qt::ControlModifier, false}, {R, Qt::Key_Control, none, false}},
+       {"view:pre 17", "view:down 17", "view:pre 90", "view:down 90", "view:up 90", "view:up 17"}},
+      {"roll-over of two keys",
+       {{P, Qt::Key_A, none, false}, {P, Qt::Key_B, none, false}, {R, Qt::Key_A, none, false},
+        {R, Qt::Key_B, none, false}},
+       {"view:pre 65", "view:down 65", "view:pre 66", "view:down 66", "view:up 65", "view:up 66"}},
+      {"a held key repeats",
+       {{P, Qt::Key_PageDown, none, false}, {P, Qt::Key_PageDown, none, true}, {P, Qt::Key_PageDown, none, true},
+        {R, Qt::Key_PageDown, none, false}},
+       {"view:pre 34", "view:down 34", "view:pre 34 repeat", "view:down 34", "view:pre 34 repeat", "view:down 34",
+        "view:up 34"}},
+      {"Ctrl pressed twice",
+       {{P, Qt::Key_Control, Qt::ControlModifier, false}, {R, Qt::Key_Control, none, false},
+        {P, Qt::Key_Control, Qt::ControlModifier, false}, {R, Qt::Key_Control, none, false}},
+       {"view:pre 17", "view:down 17", "view:up 17", "view:pre 17", "view:down 17", "view:up 17"}},
+  };
+  for (const Case& c : cases) {
+    log.clear();
+    for (const Step& s : c.steps) Key(window, s.type, s.key, s.mods, {}, s.repeat);
+    EXPECT_EQ(log, c.expected) << c.name;
+  }
+}
+
+TEST_F(KeyPipelineTest, MenuAcceleratorsFireBeforeTheFocusWindow)
+{
+  struct Case
+  {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers mods;
+    QString text;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"Ctrl+N runs its command", Qt::Key_N, Qt::ControlModifier, {}, {"view:pre 78", "command 100"}},
+      {"a disabled command eats its key", Qt::Key_D, Qt::ControlModifier, {}, {"view:pre 68"}},
+      {"Shift+A stays typing", Qt::Key_A, Qt::ShiftModifier, "A", {"view:pre 65", "view:down 65"}},
+      {"N alone is no accelerator", Qt::Key_N, Qt::NoModifier, "n", {"view:pre 78", "view:down 78"}},
+  };
+  for (const Case& c : cases) {
+    log.clear();
+    Key(window, QEvent::KeyPress, c.key, c.mods, c.text);
+    EXPECT_EQ(log, c.expected) << c.name;
+    Key(window, QEvent::KeyRelease, c.key, c.mods, c.text);
+  }
+}
+
+TEST_F(KeyPipelineTest, ADialogsKeysStayInTheDialogUnlessTheApplicationRoutesThem)
+{
+  class RoutingApp : public CWinApp
+  {
+  public:
+    bool route = false;
+    BOOL RoutesKeysToMainWnd(const MSG*) const override { return route ? TRUE : FALSE; }
+  } app;
+  app.m_pMainWnd = &frame;
+
+  CDialog dialog;
+  ASSERT_TRUE(dialog.Create(0, &frame));
+  KeyWnd field;
+  field.name = "field";
+  ASSERT_TRUE(field.CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 80, 20), &dialog, 5));
+  dialog.ShowWindow(SW_SHOW);
+  field.SetFocus();
+  QWindow* dialogWindow = dialog.GetWidget()->windowHandle();
+  ASSERT_NE(dialogWindow, nullptr);
+
+  for (bool route : {false, true}) {
+    app.route = route;
+    log.clear();
+    Key(dialogWindow, QEvent::KeyPress, Qt::Key_N, Qt::ControlModifier);
+    Key(dialogWindow, QEvent::KeyRelease, Qt::Key_N, Qt::ControlModifier);
+    const std::vector<std::string> stays = {"field:pre 78", "field:down 78", "field:up 78"};
+    const std::vector<std::string> routed = {"field:pre 78", "command 100", "field:up 78"};
+    EXPECT_EQ(log, route ? routed : stays) << (route ? "routed" : "kept");
+  }
+  dialog.DestroyWindow();
+}
+
+TEST_F(KeyPipelineTest, TypingReachesAQtControlOfADialog)
+{
+  CDialog dialog;
+  ASSERT_TRUE(dialog.Create(0, &frame));
+  auto* edit = new QLineEdit(dialog.GetWidget());
+  CWnd field;
+  ASSERT_TRUE(field.AttachWidget(edit, 6));
+  dialog.ShowWindow(SW_SHOW);
+  edit->show();
+  edit->setFocus();
+  QWindow* dialogWindow = dialog.GetWidget()->windowHandle();
+  ASSERT_NE(dialogWindow, nullptr);
+  for (const char* c : {"d", "e", "m", "o"}) {
+    const QString text = QString::fromLatin1(c);
+    const int key = Qt::Key_A + (c[0] - 'a');
+    qt_handleKeyEvent(dialogWindow, QEvent::KeyPress, key, Qt::NoModifier, text);
+    qt_handleKeyEvent(dialogWindow, QEvent::KeyRelease, key, Qt::NoModifier, text);
+  }
+  EXPECT_EQ(edit->text(), QStringLiteral("demo"));
+  dialog.DestroyWindow();
+}
