@@ -338,7 +338,7 @@ void CChartRegion::OnDragMove(int x, int y)
     if (vp->m_pPressedCurve && (vp->m_pPressedCurve->m_iFlag & CChartCurve::KDroppable) &&
         m_rect.PtInRect(CPoint(x, y))) {
       const bool overAxis = this != vp->m_pPressRegion && (m_dwFlags & (KHorzAxisRegion | KVertAxisRegion | KDrawWhenSmall));
-      ::SetCursor(::LoadCursor(nullptr, MAKEINTRESOURCE(overAxis ? IDC_CHART_DROP_AXIS : IDC_CHART_MOVE_LINE)));
+      ::SetCursor(LoadChartCursor(overAxis ? IDC_CHART_DROP_AXIS : IDC_CHART_MOVE_LINE));
     }
     return;
   }

@@ -145,6 +145,8 @@ CSelfDrawCurve* CChartRegion::CreateSelfDrawLine(int nTool, const CString& text)
   data->m_fVal2 = m_fInputValue[1];
   data->m_fValE = m_fInputValue[2];
   data->m_StrText = text;
+  // A new note is written white, the other figures in the line colour's default.
+  if (nTool == SDT_TextNote) data->m_clrLine = 0xFFFFFF;
   if (host && host->GetDataSetCount() > 0) {
     host->GetDataSetInterval(0, data->m_iKLineInterval, data->m_iUserMinutes, data->m_iUserDays);
     data->SetMerch(host->GetCurrentMerch());

@@ -50,7 +50,7 @@ void CSelfDrawCurve::OnDragMove(CChartRegion* pRegion, CDC* pScreenDC, CDC* pPic
 {
   if (!m_pData) return;
   const UINT cursor = m_iHitPart == SDP_Whole ? IDC_CHART_MOVE_LINE : IDC_CHART_MOVE_ANCHOR;
-  ::SetCursor(::LoadCursor(nullptr, MAKEINTRESOURCE(cursor)));
+  ::SetCursor(LoadChartCursor(cursor));
   m_pData->DrawDragPreview(pRegion, this, pScreenDC, pPickDC, x, y, m_iHitPart, m_ptPress);
 }
 

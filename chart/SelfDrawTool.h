@@ -20,6 +20,10 @@ constexpr UINT IDC_CHART_SELF_DRAW = 447;    // a drawing tool is chosen
 // The strip of the up and down marks: six 16 x 16 images (blank, red arrow up, blank, green arrow down, red "B",
 // green "S") on white, the mask colour.
 constexpr UINT IDB_SELFDRAW_MARKS = 147;
+// Registers the four cursors above with the program's cursors (once, when a GUI application exists) and loads
+// one; LoadCursor finds them by id afterwards as well.
+void* LoadChartCursor(UINT nID);  // an HCURSOR
+
 // Posted to a chart view with the chosen colour in wParam: recolour the selected line.
 constexpr UINT KMsgSelfDrawColor = 1287;
 
