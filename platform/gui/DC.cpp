@@ -975,7 +975,9 @@ BOOL CDC::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
   while (span > 360.0) span -= 360.0;
   const int qStart = (int)std::lround(start * 16.0);
   const int qSpan = (int)std::lround(span * 16.0);
-  m_impl->Stroke([&](QPainter& p) { p.drawArc(shape, qStart, qSpan); });
+  // Through the centres of the outermost pixels inside the rectangle, as GDI draws it.
+  const QRectF pixels(r.left() + 0.5, r.top() + 0.5, r.width() - 1, r.height() - 1);
+  m_impl->Stroke([&](QPainter& p) { p.drawArc(pixels, qStart, qSpan); });
   return TRUE;
 }
 

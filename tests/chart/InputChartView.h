@@ -129,8 +129,8 @@ public:
   CString m_noDataText;
 };
 
-// A 460 x 300 view: the main region (50..460) over a sub-chart, each with a 50-pixel Y axis on the left, 34 nodes
-// whose closes rise by one from 10, and the main curve's range 0..50.
+// A view of width x 300: the main region (50..width) over a sub-chart of subHeight (none for 0), each with a
+// 50-pixel Y axis on the left, 34 nodes whose closes rise by one from 10, and the main curve's range 0..50.
 struct CInputChart
 {
   CInputChartView view;
@@ -142,23 +142,28 @@ struct CInputChart
   CChartCurve* closes = nullptr;
   CChartCurve* volume = nullptr;
 
-  explicit CInputChart(int subHeight = 80)
+  explicit CInputChart(int width = 460, int subHeight = 80)
   {
-    view.Open(460, 300);
+    view.Open(width, 300);
     new CChartRegion(&view, view.m_pMain, L"main", CChartRegion::KMainRegion);
     main = view.m_pMain;
     view.m_pRoot = main;
     main->OnViewSize();
-    new CChartRegion(&view, sub, L"sub", 0x71);
     new CChartRegion(&view, yMain, L"ymain", 0x10004);
-    new CChartRegion(&view, ySub, L"ysub", 0x10004);
-    main->AddRegion(sub, CRegion::KSideBottom, 0, subHeight);
+    if (subHeight > 0) {
+      new CChartRegion(&view, sub, L"sub", 0x71);
+      new CChartRegion(&view, ySub, L"ysub", 0x10004);
+    }
+    if (subHeight > 0) {
+      main->AddRegion(sub, CRegion::KSideBottom, 0, subHeight);
+      view.m_subCharts.push_back(sub);
+    }
     main->AddRegion(yMain, CRegion::KSideLeft, 50, 0);
-    sub->AddRegion(ySub, CRegion::KSideLeft, 50, 0);
-    view.m_subCharts.push_back(sub);
+    if (subHeight > 0) sub->AddRegion(ySub, CRegion::KSideLeft, 50, 0);
     view.m_pRoot = main->GetRoot();
     view.m_pRoot->RecalcLayout();
     for (CChartRegion* r : {main, sub, yMain, ySub}) {
+      if (!r) continue;
       r->SetBkColor(FakeFaceColor(ECC_Background));
       r->SetLineColor(FakeFaceColor(ECC_ChartAxisLine));
       r->SetTopMargin(0);
@@ -178,9 +183,11 @@ struct CInputChart
     closes = main->CreateCurve(CChartCurve::KMainCurve | CChartCurve::KValueClose);
     closes->AttachNodes(nodes);
     closes->SetNodeDrawer(new CIndexDrawer(&view, CIndexDrawer::KPlainLine, 0, 1, 0x00FFFF, 0));
-    volume = sub->CreateCurve(CChartCurve::KMainCurve | CChartCurve::KValueVolume | CChartCurve::KDroppable);
-    volume->AttachNodes(nodes);
-    volume->SetNodeDrawer(new CIndexDrawer(&view, CIndexDrawer::KVolumeBars, 0, 1, CIndexDrawer::KVolumeColor, 0));
+    if (sub) {
+      volume = sub->CreateCurve(CChartCurve::KMainCurve | CChartCurve::KValueVolume | CChartCurve::KDroppable);
+      volume->AttachNodes(nodes);
+      volume->SetNodeDrawer(new CIndexDrawer(&view, CIndexDrawer::KVolumeBars, 0, 1, CIndexDrawer::KVolumeColor, 0));
+    }
     Paint();
   }
   ~CInputChart() { SelectSelfDrawTool(SDT_None, nullptr); }
@@ -189,13 +196,16 @@ struct CInputChart
   void Paint()
   {
     main->PrepareDraw(view.GetChartBufferDC(), view.GetPickBufferDC());
-    closes->SetAxisRange(0.0f, 50.0f, TRUE);
-    volume->SetAxisRange(0.0f, 200.0f, TRUE);
+    SetRanges();
     view.m_pRoot->SetDrawFlag(CRegion::KDrawAll);
     view.m_pRoot->Paint();
     guitest::Drain();
+    SetRanges();
+  }
+  void SetRanges()
+  {
     closes->SetAxisRange(0.0f, 50.0f, TRUE);
-    volume->SetAxisRange(0.0f, 200.0f, TRUE);
+    if (volume) volume->SetAxisRange(0.0f, 200.0f, TRUE);
   }
   // Repaints the curves and lines with the ranges kept.
   void Repaint()
