@@ -172,6 +172,12 @@ public:
                      BOOL bAddSpace);
   // The curves' value texts for the node under x (or the last node), then the title line is redrawn.
   void UpdateCrossTitles(int x, int y, BOOL bAtLast);
+  // Texts of the title pieces: the latest price with its change against the reference ("12.34 2.50% ▲0.30 ", no
+  // percentage at a reference of 0) and the face colour key it is drawn in; the value of an indicator line at a
+  // node (the formatter's 0 for a missing value, the short form for "MA" lines); the percentage of "右y轴".
+  static CString TitlePriceText(float fLatest, float fReference, int nDecimals, int& nColourKey);
+  static CString IndexValueText(const CString& strLineName, const CNodeData& node);
+  static CString AxisPercentText(float fPercent);
   void DrawTrendTitle(CDC* pDC, int nIndex, int nRefresh);
   void DrawPriceMarker(CDC* pDC);
   void DrawMarkerBox(CDC* pDC, int left, int top, int right, int bottom);

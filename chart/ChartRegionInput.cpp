@@ -370,6 +370,8 @@ void CChartRegion::OnDragEnd(int x, int y)
   CChartCurve* main = GetMainCurve();
   IChartViewHost* host = ChartViewHostOf(GetView());
   if (!main || !host) return;
+  // The range ends where the button was released (moves are tracked only while the rectangle is shown).
+  vp->m_ptLastDrag = CPoint(x, y);
   int first = -1;
   int second = -1;
   if (!main->XToNodeIndex(vp->m_ptPress.x - m_rect.left, first) ||

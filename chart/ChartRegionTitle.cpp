@@ -51,6 +51,39 @@ float ReferencePrice(const CMerch* merch)
 
 }  // namespace
 
+// Piece texts ----------------------------------------------------------------------------------------------------
+
+CString CChartRegion::TitlePriceText(float fLatest, float fReference, int nDecimals, int& nColourKey)
+{
+  nColourKey = fLatest > fReference ? ECC_Rise : fLatest < fReference ? ECC_Fall : ECC_Keep;
+  CString text = FloatToString(fLatest, nDecimals, FALSE, TRUE, FALSE) + L" ";
+  const float change = fLatest - fReference;
+  CString part;
+  if (std::fabs(fReference) > 1e-6f) {
+    part.Format(L"%0.2f%% ", (double)(change / fReference * 100.0f));
+    text += part;
+  }
+  part.Format(change > 0 ? L"▲%0.*f " : change < 0 ? L"▼%0.*f " : L" %0.*f ", nDecimals, (double)change);
+  return text + part;
+}
+
+CString CChartRegion::IndexValueText(const CString& strLineName, const CNodeData& node)
+{
+  if (IsNoValue(node.m_fClose) || (node.m_iFlag & (CNodeData::KEmpty | CNodeData::KNoRange)))
+    return FloatToString(0.0f, 2, TRUE, TRUE, FALSE);
+  if (strLineName.Find(L"MA") >= 0) return FloatToShortString(node.m_fClose, 2, TRUE, TRUE);
+  return FloatToString(node.m_fClose, 2, TRUE, TRUE, FALSE);
+}
+
+CString CChartRegion::AxisPercentText(float fPercent)
+{
+  // Below a hundredth of a percent either way the axis shows a plain zero, never "-0.00%".
+  if (fPercent > -0.01f && fPercent < 0.01f) fPercent = 0.0f;
+  CString text;
+  text.Format(L"%0.2f%%", (double)fPercent);
+  return text;
+}
+
 // One piece ----------------------------------------------------------------------------------------------------
 
 BOOL CChartRegion::DrawTitleText(CDC* pDC, CDC* pPickDC, CChartCurve* pCurve, const CString& text, CRect& rcRunning,
@@ -146,19 +179,9 @@ void CChartRegion::DrawTitle(CDC* pDC, CDC* pPickDC, int nRefresh)
     pDC->SetBkMode(TRANSPARENT);
     const CRealtimePrice* price = merch->m_pRealtimePrice.get();
     if (fits && price && price->m_fPriceNew != 0.0f) {
-      const float reference = ReferencePrice(merch);
-      const float latest = price->m_fPriceNew;
-      const int decimals = merch->m_iSaveDec;
-      pDC->SetTextColor(ChartViewColor(view, latest > reference ? ECC_Rise : latest < reference ? ECC_Fall : ECC_Keep));
-      CString text = FloatToString(latest, decimals, FALSE, TRUE, FALSE) + L" ";
-      const float change = latest - reference;
-      CString part;
-      if (std::fabs(reference) > 1e-6f) {
-        part.Format(L"%0.2f%% ", (double)(change / reference * 100.0f));
-        text += part;
-      }
-      part.Format(change > 0 ? L"▲%0.*f " : change < 0 ? L"▼%0.*f " : L" %0.*f ", decimals, (double)change);
-      text += part;
+      int colourKey = ECC_Keep;
+      CString text = TitlePriceText(price->m_fPriceNew, ReferencePrice(merch), merch->m_iSaveDec, colourKey);
+      pDC->SetTextColor(ChartViewColor(view, colourKey));
       fits = DrawTitleText(pDC, pPickDC, nullptr, text, running, FALSE);
       if (fits) {
         pDC->SetTextColor(ChartViewColor(view, ECC_Text));
@@ -359,14 +382,7 @@ void CChartRegion::UpdateCrossTitles(int x, int y, BOOL bAtLast)
       int at = -1;
       if (!bAtLast && curve->XToNodeIndex(x - m_rect.left, at) && at >= 0 && at < nodes->GetSize()) n = at;
       const CNodeData& node = nodes->m_aNodes[n];
-      CString value;
-      if (IsNoValue(node.m_fClose) || (node.m_iFlag & (CNodeData::KEmpty | CNodeData::KNoRange)))
-        value = FloatToString(0.0f, 2, TRUE, TRUE, FALSE);
-      else if (nodes->GetName().Find(L"MA") >= 0)
-        value = FloatToShortString(node.m_fClose, 2, TRUE, TRUE);
-      else
-        value = FloatToString(node.m_fClose, 2, TRUE, TRUE, FALSE);
-      nodes->m_StrSuffix = L":" + value;
+      nodes->m_StrSuffix = L":" + IndexValueText(nodes->GetName(), node);
       curve->SetTitle(nodes->GetPrefix() + nodes->GetName() + nodes->GetSuffix());
     }
     DrawTitle(chart, pick, 1);
@@ -536,9 +552,7 @@ void CChartRegion::DrawMarkerText(CDC* pDC, CRect rect, CPoint point)
     float axis = 0.0f;
     float base = 0.0f;
     if (!curve->YToAxisValue(y, axis) || !curve->GetBaseAxisValue(base)) return;
-    float percent = (axis - base) * 100.0f;
-    if (percent > -0.01f && percent < 0.01f) percent = 0.0f;
-    text.Format(L"%0.2f%%", (double)percent);
+    text = AxisPercentText((axis - base) * 100.0f);
     font = m_pLabelFont.get();
   } else {
     CMerch* merch = host ? host->GetCurrentMerch() : nullptr;

@@ -52,15 +52,15 @@ public:
     if (m_pRoot) m_pRoot->KeyDown(nChar, nRepCnt, nFlags);
   }
 
-  // Node i at x = 60 + 10 i, ten pixels wide.
+  // Node i at x = 60 + 10 i, its slot m_slotWidth pixels wide.
   void OnCalcXAxis(CChartRegion* r, CDC* dc, CArray<CAxisNode, CAxisNode&>& nodes,
                    CArray<CAxisDivide, CAxisDivide&>& divides) override
   {
     CFakeChartView::OnCalcXAxis(r, dc, nodes, divides);
     for (INT_PTR i = 0; i < nodes.GetSize(); i++) {
       nodes[i].m_iCenterPixel = 60 + 10 * (int)i;
-      nodes[i].m_iStartPixel = nodes[i].m_iCenterPixel - 4;
-      nodes[i].m_iEndPixel = nodes[i].m_iCenterPixel + 5;
+      nodes[i].m_iStartPixel = nodes[i].m_iCenterPixel - (m_slotWidth - 1) / 2;
+      nodes[i].m_iEndPixel = nodes[i].m_iStartPixel + m_slotWidth - 1;
       nodes[i].m_fPixelWidth = 10.0f;
     }
   }
@@ -123,6 +123,7 @@ public:
   int m_userDays = 0;
   BOOL m_takeRButton = FALSE;
   int m_suppressCross = 0;
+  int m_slotWidth = 10;  // pixels of a node's slot; under 10 leaves gaps between the slots
   CSelfDrawCurve* m_selected = nullptr;
   CChartRegion* m_picked = nullptr;
   CChartRegion* m_dropTarget = nullptr;
