@@ -16,4 +16,9 @@ cmake -S . -B "$build" -G Ninja -DQLNX_SANITIZE="$san" >/dev/null
 cmake --build "$build" -j "$jobs"
 
 export QT_QPA_PLATFORM=offscreen TZ=Asia/Shanghai
-ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
+# The thread build ignores what happens wholly inside Qt's uninstrumented libraries (the file says why).
+if [[ "$san" == "thread" ]]; then
+  export TSAN_OPTIONS="suppressions=$PWD/scripts/tsan-suppressions.txt ${TSAN_OPTIONS:-}"
+fi
+# A filter that matches no test fails instead of passing.
+ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$jobs" "$@"

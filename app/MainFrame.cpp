@@ -8,6 +8,7 @@
 #include "app/MainFrameCaption.h"
 #include "app/MainFrameMenu.h"
 #include "app/StandInToolBar.h"
+#include "app/StandInTradeBar.h"
 #include "common/DebugLog.h"
 #include "common/EtcConfig.h"
 #include "common/Language.h"
@@ -20,6 +21,7 @@
 #include "platform/gui/Pen.h"
 #include "platform/gui/SystemInfo.h"
 #include "trade/TradeContainerWnd.h"
+#include "ui/DlgKick.h"
 #include "ui/OptimizeServer.h"
 
 BOOL CMainFrame::s_bCommonToolBarShown[3] = {TRUE, TRUE, TRUE};
@@ -131,10 +133,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     return -1;
   SetTopBar(&m_wndReBar);
 
-  // The docked trading-window bar: at the bottom, hidden until the trading command shows it.
-  m_pTradeBar = std::make_unique<CWnd>();
-  if (m_pTradeBar->CreateEx(0, nullptr, L"交易窗口", WS_CHILD, CRect(0, 0, 628, 240), this, 59647)) {
-    m_pTradeBar->SetBackgroundColor(GetSysColor(COLOR_3DFACE));
+  // The trading-window bar: in the bottom area, hidden until the trading command shows it with its window.
+  m_pTradeBar = std::make_unique<CStandInTradeBar>();
+  if (m_pTradeBar->CreateBar(this, 59647)) {
     SetBottomBar(m_pTradeBar.get());
     m_pTradeBar->ShowWindow(SW_HIDE);
   }
@@ -153,11 +154,11 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
   CreateToolBarBands();
   RestoreToolBars();
 
-  // Trading window.
+  // Trading window: into the bottom bar, which the trading command shows when the window has a page.
   if (m_Env.GetTradeContainer)
-    if (CWnd* trade = static_cast<CWnd*>(m_Env.GetTradeContainer())) {
+    if (CTradeContainerWnd* trade = m_Env.GetTradeContainer()) {
       AttachTradeWindow(trade);
-      OnTradeWindow();
+      if (trade->HasPage()) OnTradeWindow();
     }
 
   // The frame cannot be made smaller than 710 x 400.
@@ -243,9 +244,8 @@ LRESULT CMainFrame::OnStartUp(WPARAM, LPARAM)
   m_aStartUpSteps.clear();
   m_bStarted = 1;
 
-  // The hub reads the frame's manual-reconnect flag (no re-authentication, no time-outs while it is set).
   T_ViewDataHooks hooks = hub->GetHooks();
-  hooks.IsManualReconnect = [this] { return m_bManualReconnect != 0; };
+  AddHubHooks(hooks);
   hub->SetHooks(std::move(hooks));
 
   // Block entries of the hot-key list, formula library: their owners (block configuration, formula engine)
@@ -298,6 +298,39 @@ LRESULT CMainFrame::OnStartUp(WPARAM, LPARAM)
 
 // ---- close and destroy ----
 
+void CMainFrame::AddHubHooks(T_ViewDataHooks& hooks)
+{
+  // The hub reads the frame's manual-reconnect flag (no re-authentication, no time-outs while it is set).
+  hooks.IsManualReconnect = [this] { return m_bManualReconnect != 0; };
+  hooks.GetMainWnd = [this] { return m_hWnd; };
+  hooks.ConfirmKickedOff = [this](const CString&) { return ConfirmKickedOff(); };
+  hooks.ReconnectAfterKick = [this] { OnConnect(); };
+  // Posted: the hub is still inside its answer handling, which must not see the frame and the engines go.
+  hooks.QuitAfterKick = [this] { PostMessage(UM_MainFrame_QuitAfterKick, 0, 0); };
+}
+
+void CMainFrame::RemoveHubHooks(T_ViewDataHooks& hooks)
+{
+  hooks.IsManualReconnect = nullptr;
+  hooks.GetMainWnd = nullptr;
+  hooks.ConfirmKickedOff = nullptr;
+  hooks.ReconnectAfterKick = nullptr;
+  hooks.QuitAfterKick = nullptr;
+}
+
+bool CMainFrame::ConfirmKickedOff()
+{
+  OnDisconnect();
+  CDlgKick dialog(this);
+  return dialog.DoModal() == IDOK;
+}
+
+LRESULT CMainFrame::OnQuitAfterKick(WPARAM, LPARAM)
+{
+  ExitApplication(TRUE);
+  return 0;
+}
+
 void CMainFrame::OnClose() { ExitApplication(FALSE); }
 
 BOOL CMainFrame::ExitApplication(BOOL bForce)
@@ -328,15 +361,12 @@ void CMainFrame::OnDestroy()
     if (hub->GetOwnerWindow() == m_hWnd) hub->SetOwnerWindow(nullptr);
     if (m_bStarted) {
       T_ViewDataHooks hooks = hub->GetHooks();
-      hooks.IsManualReconnect = nullptr;
+      RemoveHubHooks(hooks);
       hub->SetHooks(std::move(hooks));
     }
   }
-  if (m_pTradeWnd && m_pTradeWnd->GetSafeHwnd() && m_pTradeBar && m_pTradeWnd->GetParent() == m_pTradeBar.get()) {
-    // The trade container belongs to the document: it leaves the bar before the bar goes.
-    m_pTradeWnd->ShowWindow(SW_HIDE);
-    m_pTradeWnd->SetParent(nullptr);
-  }
+  // The trade container belongs to the document: it leaves the bar before the bar goes.
+  if (m_pTradeBar) m_pTradeBar->ReleaseContent();
   m_pTradeWnd = nullptr;
   SetMenuBarCornerWnd(nullptr);
   SetMenu(nullptr);
@@ -473,10 +503,7 @@ void CMainFrame::AttachTradeWindow(CWnd* pWnd)
 {
   if (!pWnd || !pWnd->GetSafeHwnd() || !m_pTradeBar || !m_pTradeBar->GetSafeHwnd()) return;
   m_pTradeWnd = pWnd;
-  if (pWnd->GetParent() != m_pTradeBar.get()) pWnd->SetParent(m_pTradeBar.get());
-  CRect rc;
-  m_pTradeBar->GetClientRect(&rc);
-  pWnd->MoveWindow(&rc);
+  m_pTradeBar->SetContent(pWnd);
 }
 
 BOOL CMainFrame::IsTradeWindowShown() const
@@ -489,12 +516,10 @@ BOOL CMainFrame::IsTradeWindowShown() const
 void CMainFrame::ShowTradeWindow(CWnd* pWnd)
 {
   if (!m_pTradeBar || !m_pTradeBar->GetSafeHwnd()) return;
-  if (pWnd && pWnd == m_pTradeWnd) {
+  // The bar shows only with the trading window in it: an empty bar stays hidden.
+  if (pWnd && pWnd == m_pTradeWnd && m_pTradeBar->GetContent() == pWnd) {
     m_pTradeBar->ShowWindow(SW_SHOW);
     pWnd->ShowWindow(SW_SHOW);
-    CRect rc;
-    m_pTradeBar->GetClientRect(&rc);
-    pWnd->MoveWindow(&rc);
     m_pTradeBar->RedrawWindow();
   } else {
     m_pTradeBar->ShowWindow(SW_HIDE);

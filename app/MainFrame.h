@@ -36,6 +36,7 @@
 #include "ui/OptimizeServerNotify.h"
 
 class CViewData;
+struct T_ViewDataHooks;
 class CCommManager;
 class CAbsNewsManager;
 class CCommunication;
@@ -45,6 +46,7 @@ class CCpuLoadPeriod;
 class CMainFrameCaption;
 class CDlgWait;
 class CTradeContainerWnd;
+class CStandInTradeBar;
 class COptimizeServer;
 class CMerch;
 namespace auth
@@ -66,6 +68,7 @@ enum E_MainFrameMessage : UINT
   UM_MainFrame_BrokerView = 0x554,      // wParam broker number
   UM_MainFrame_WebServiceReply = 0x555,
   UM_MainFrame_ShowPage = 0x567,
+  UM_MainFrame_QuitAfterKick = 0x568,   // the kicked-off user chose to quit: close without asking
 };
 
 
@@ -155,6 +158,11 @@ public:
 
   // ---- start-up (0x529) ----
   LRESULT OnStartUp(WPARAM, LPARAM);
+  // The hub's hooks the started frame serves: its manual-reconnect flag, the main window, and the kick-off
+  // (disconnect and the modal kick notice, then reconnect or quit). The start message adds them to the hub's
+  // set and the frame's end takes them out again.
+  void AddHubHooks(T_ViewDataHooks& hooks);
+  static void RemoveHubHooks(T_ViewDataHooks& hooks);
   // Steps of the start message that ran (tests and the debug log): "hotkeys", "formula", "ranking", "about",
   // "radar", "statusbar", "arbitrage", "alarms", "recorder", "broker", "special", "timers".
   const std::vector<CString>& GetStartUpSteps() const { return m_aStartUpSteps; }
@@ -270,6 +278,9 @@ private:
   LRESULT OnBrokerView(WPARAM, LPARAM);
   LRESULT OnTraceText(WPARAM, LPARAM);
   LRESULT OnToggleMaximize(WPARAM, LPARAM);
+  LRESULT OnQuitAfterKick(WPARAM, LPARAM);
+  // The kick-off: the disconnect command, then the modal notice; true when the user chose to log in again.
+  bool ConfirmKickedOff();
 
   // Commands.
   void OnCommandNotAvailable(UINT id);
@@ -323,7 +334,7 @@ private:
   std::vector<std::unique_ptr<CWnd>> m_aToolBars;        // bands 0..6 (stand-ins until the tool-bar windows)
   std::map<CString, CWnd*> m_mapCustomBars;              // custom bars by scheme name
   std::map<CString, UINT> m_mapCustomBarIds;             // their show/hide command ids
-  std::unique_ptr<CWnd> m_pTradeBar;                     // the docked trading-window bar
+  std::unique_ptr<CStandInTradeBar> m_pTradeBar;         // the trading-window bar in the bottom area
   CWnd* m_pTradeWnd = nullptr;                           // the trade container shown in it (not owned)
   int m_iSpecialBarBand = -1;
   int m_bManualReconnect = 0;

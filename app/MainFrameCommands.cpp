@@ -20,6 +20,7 @@
 #include "platform/core/FileSystem.h"
 #include "platform/core/ProcessStart.h"
 #include "platform/gui/MessageBox.h"
+#include "trade/TradeContainerWnd.h"
 #include "ui/OptimizeServer.h"
 
 namespace {
@@ -157,6 +158,9 @@ void CMainFrame::OnConnectQuoteServer()
   if (!comm) return;
   COptimizeServer* ranking = m_Env.RenewRanking ? m_Env.RenewRanking() : nullptr;
   if (ranking) {
+    // A renewed ranking has no owner yet: without one its measurement time-out never fires, and a server
+    // that is still connecting would keep the choice from ever being offered.
+    ranking->SetOwnerWnd(m_hWnd);
     ranking->AddNotify(this);
     m_bRankingListener = 1;
   }
@@ -332,7 +336,10 @@ void CMainFrame::OnTradeWindow()
     ShowTradeWindow(nullptr);
     return;
   }
-  if (!m_pTradeWnd) {
+  // Without a trading window, or with one that has no page to show yet, the bar stays hidden: an empty bar
+  // would only take the page area's room.
+  CTradeContainerWnd* trade = m_Env.GetTradeContainer ? m_Env.GetTradeContainer() : nullptr;
+  if (!m_pTradeWnd || !trade || trade != m_pTradeWnd || !trade->HasPage()) {
     OnCommandNotAvailable(ID_TRADE_WINDOW);
     return;
   }

@@ -34,6 +34,7 @@ void CMainFrame::RegisterMessageHandlers()
   AddMessageHandler(UM_MainFrame_KeyboardWizard, &CMainFrame::OnKeyboardWizardResult);
   AddMessageHandler(UM_ViewData_StatusBarPrice, &CMainFrame::OnStatusBarPrice);
   AddMessageHandler(UM_MainFrame_ToggleMaximize, &CMainFrame::OnToggleMaximize);
+  AddMessageHandler(UM_MainFrame_QuitAfterKick, &CMainFrame::OnQuitAfterKick);
   forward(UM_ViewData_GridHeaderChanged);
   AddMessageHandler(UM_MainFrame_FontChanged, [this](WPARAM w, LPARAM l) { return OnFaceChanged(UM_MainFrame_FontChanged, w, l); });
   AddMessageHandler(UM_MainFrame_ColorChanged, [this](WPARAM w, LPARAM l) { return OnFaceChanged(UM_MainFrame_ColorChanged, w, l); });

@@ -3,8 +3,10 @@
 #include "app/TavrinApp.h"
 #include "common/PathTable.h"
 #include "common/CommonUtil.h"
+#include "hub/MarketInfoFile.h"
 #include "hub/ViewData.h"
 #include "hub/ViewDataMessages.h"
+#include "platform/core/CodePage.h"
 #include "platform/gui/Messages.h"
 #include "libs/feedhub/NewsManager.h"
 #include "libs/linkhub/CommManager.h"
@@ -170,6 +172,13 @@ T_ViewDataHooks CTavrinDoc::MakeHubHooks()
   };
   // The server ranking measures the quote servers the hub connects.
   COptimizeServerHubLink::InstallHooks(hooks, m_pCommManager, m_pDataManager, [this] { return m_pViewData; });
+  // After the login's data is complete: the keyboard wizard's merchandise entries and the market list file.
+  hooks.OnLoginDataReady = [this] {
+    if (!m_pViewData) return;
+    m_pViewData->m_HotKeyList.BuildMerchHotKeys(m_pViewData->m_MerchManager);
+    const CString path(platform::Utf8ToWide(GetMarketInfoXmlPath()));
+    if (!path.IsEmpty()) CMarketInfoFile::Save(path, m_pViewData->m_MerchManager);
+  };
   hooks.MakeUserFolders = [](const CString& user) {
     CreateDirectoryPath(GetUserConfigPath(user));
     CreateDirectoryPath(GetUserWorkspacePath(user));

@@ -27,6 +27,7 @@
 
 #include "common/XTimer.h"
 #include "hub/BrokerTable.h"
+#include "hub/HotKeyList.h"
 #include "hub/HubView.h"
 #include "hub/LandMineStruct.h"
 #include "hub/PassgateHelper.h"
@@ -137,24 +138,28 @@ struct T_ViewDataHooks
   std::function<bool()> LoginDialogExists;
   std::function<void(const CString& text)> ShowLoginStatus;
   std::function<void()> StepLoginProgress;
-  // Block configuration.
+  // Block configuration. The block configuration is not part of the program yet: the document sends no
+  // block list request (the wait ends at once) and leaves the other five empty until it is built.
   std::function<void()> SendBlockListRequest;
   std::function<bool()> IsWaitingBlockList;
   std::function<bool(const CMmiCommBase* answer)> ParseBlockList;
   std::function<void()> LoadLocalBlockFile;
   std::function<void()> EndBlockListWait;
-  // Answers handed on (alarm centre, upload centres, server ranking).
+  // Answers handed on (alarm centre, upload centres, server ranking). Only the server ranking takes them
+  // so far; the alarm and upload centres join when they are built.
   std::function<void(const CMmiCommBase* answer, long commId)> HandOnAnswer;
   // All markets are initialised for the first time: the upload centres start their own synchronisation.
+  // Empty until the upload centres are built.
   std::function<void()> OnMarketsInitialised;
   // The login's data is complete (after OnAllMarketsSynchronised): hot-key entries, relation files and the
-  // market list file are rebuilt from the model.
+  // market list file are rebuilt from the model. The document rebuilds the merchandise entries and the
+  // market list file; the relation files wait for the relation store.
   std::function<void()> OnLoginDataReady;
   // The block configuration says its lists are out of date (checked with the new-day test).
   std::function<bool()> IsBlockListOutOfDate;
-  // Merchandise the alarm centre wants pushed.
+  // Merchandise the alarm centre wants pushed. Empty until the alarm centre is built.
   std::function<void(CArray<CMerch*, CMerch*>& out)> GetAlarmMerchs;
-  // The main window (status bar quotes, 0x501); null when there is none.
+  // The main window (status bar quotes, 0x501); null when there is none. Set by the started main frame.
   std::function<HWND()> GetMainWnd;
 
   // ---- Login flow ----
@@ -180,13 +185,15 @@ struct T_ViewDataHooks
   std::function<void(long commId)> RankingOnServerDisconnected;
   // The login reset destroys the ranking and creates it again with the hub as its notify.
   std::function<void()> RankingRecreate;
-  // Main frame: its manual-reconnect flag; its status-bar notices (0 link not smooth, 1 reconnecting).
+  // Main frame: its manual-reconnect flag (set by the started frame); its status-bar notices (0 link not
+  // smooth, 1 reconnecting), empty until the status bar is built.
   std::function<bool()> IsManualReconnect;
   std::function<void(int notice)> ShowStatusBarNotice;
   // A warning box with the application's title (authentication error answer).
   std::function<void(const CString& text)> ShowWarning;
   // Kicked off: the frame runs its disconnect command and shows the kick notice modally; true when the
-  // user confirmed with OK. Then ReconnectAfterKick (the connect command) or QuitAfterKick runs.
+  // user confirmed with OK. Then ReconnectAfterKick (the connect command) or QuitAfterKick runs. Set by the
+  // started main frame.
   std::function<bool(const CString& text)> ConfirmKickedOff;
   std::function<void()> ReconnectAfterKick;
   std::function<void()> QuitAfterKick;
@@ -195,7 +202,7 @@ struct T_ViewDataHooks
 
   // ---- News ----
   // The open F10 dialog: takes an F10 content answer (false when no dialog is open), and the news link's
-  // connected and disconnected notices.
+  // connected and disconnected notices. Empty until the F10 dialog is built.
   std::function<bool(const CMmiNewsBase* answer)> F10TakeAnswer;
   std::function<void()> F10Reconnected;
   std::function<void()> F10Disconnected;
@@ -510,6 +517,8 @@ public:
   int m_iProgressRange = 0;
   int m_iMarketKinds = 0;
   CMerchManager m_MerchManager;
+  // The keyboard wizard's entries; the merchandise entries are rebuilt after every login (OnLoginDataReady).
+  CHotKeyList m_HotKeyList;
 
 private:
   // Posting.

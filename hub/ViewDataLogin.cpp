@@ -149,8 +149,9 @@ bool CViewData::SendAuthOn(long commId, const CString& traceFormat)
   CMmiReqAuth auth;
   FillAuthRequest(auth);
   RequestViewData(&auth, commId);
-  // The password stays out of the trace.
-  PostTraceText(traceFormat.GetString(), (int)commId, (int)auth.m_uiUserId, (int)auth.m_uiSession, auth.m_StrUserName,
+  // The password stays out of the trace, and so does the session number: the quote servers accept the user
+  // by it, so it is shown hidden as in the message summaries.
+  PostTraceText(traceFormat.GetString(), (int)commId, (int)auth.m_uiUserId, L"***", auth.m_StrUserName,
                 (int)auth.m_uiAuthSvrId, (int)auth.m_uiProductId, (int)auth.m_uiSubProductId);
   return true;
 }
@@ -293,7 +294,7 @@ void CViewData::OnQuoteServerConnected(long commId)
   const bool manual = m_Hooks.IsManualReconnect && m_Hooks.IsManualReconnect();
   if (!manual)
   {
-    SendAuthOn(commId, L"服务器 %d 重连上, 重发认证请求: UserID = %d UserSession = %d UserName = %s AuthSvrID = %d "
+    SendAuthOn(commId, L"服务器 %d 重连上, 重发认证请求: UserID = %d UserSession = %s UserName = %s AuthSvrID = %d "
                        L"iProduct = %d iSubProduct = %d \n");
     RebuildPushRegistrations();
   }
@@ -451,7 +452,7 @@ void CViewData::OnOptimizeServerDone()
       PostTraceText(L"第一台服务器连接异常, 取下一台服务器开始认证");
       continue;
     }
-    sent = SendAuthOn(c.m_lCommId, L"排序结束, 取第一台服务器发送认证请求: [%d] UserID = %d UserSession = %d UserName = %s "
+    sent = SendAuthOn(c.m_lCommId, L"排序结束, 取第一台服务器发送认证请求: [%d] UserID = %d UserSession = %s UserName = %s "
                                    L"AuthSvrID = %d iProduct = %d iSubProduct = %d");
     SetDialogStatus(L"最优行情主站开始认证...");
   }
@@ -465,7 +466,7 @@ void CViewData::OnOptimizeServerDone()
         PostTraceText(L"忽略不能连接的行情服务器: %d,%s", (int)c.m_lCommId, c.m_StrName);
         continue;
       }
-      sent = SendAuthOn(c.m_lCommId, L"排序结束, 取服务器(%d)发送认证请求: UserID = %d UserSession = %d UserName = %s "
+      sent = SendAuthOn(c.m_lCommId, L"排序结束, 取服务器(%d)发送认证请求: UserID = %d UserSession = %s UserName = %s "
                                      L"AuthSvrID = %d iProduct = %d iSubProduct = %d");
       SetDialogStatus(L"最优行情主站开始认证...");
     }

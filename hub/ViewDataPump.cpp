@@ -1,5 +1,6 @@
 // The answer pump of CViewData and the handlers of each answer type. UI thread.
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/PathTable.h"
@@ -22,10 +23,11 @@
 
 namespace {
 
-// Writes a byte block to a file, created or replaced; a file that cannot be opened is skipped.
+// Writes a byte block to a file, created or replaced, with the folders it lies in; a file that cannot be
+// opened is skipped. The store's paths use "/", others "\\": either ends the folder part.
 void WriteWholeFile(const CString& path, const void* data, size_t size)
 {
-  const int slash = path.ReverseFind(L'\\');
+  const int slash = std::max(path.ReverseFind(L'\\'), path.ReverseFind(L'/'));
   if (slash > 0)
     platform::CreateDirectoryTree(path.Left(slash));
   CFile file;

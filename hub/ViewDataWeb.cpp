@@ -199,14 +199,7 @@ bool CViewData::LoadPassgate(std::unique_ptr<CPassgateHelper>& helper)
 void CViewData::SetUpPassgate(auth::iPassgate* client)
 {
   const CProxyInfo proxy = GetProxy();
-  int type = auth::EPT_None;
-  switch (proxy.m_lType)
-  {
-    case 1: type = auth::EPT_Http; break;
-    case 2: type = auth::EPT_Socks4; break;
-    case 3: type = auth::EPT_Socks5; break;
-    default: break;
-  }
+  const int type = PassgateProxyType(proxy.m_lType);
   if (type == auth::EPT_None)
     client->SetProxy(auth::EPT_None, L"", 0, L"", L"");
   else

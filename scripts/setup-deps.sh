@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the program need. Idempotent: when everything is
-# present it only runs one dpkg query and returns.
+# Installs the Debian packages the build, the tests and the program need, and generates the one locale with
+# a decimal comma that the tests use to check that numbers ignore the user's locale. Idempotent: when
+# everything is present it only runs one dpkg query and one locale listing and returns.
 set -euo pipefail
 
 packages=(
@@ -11,9 +12,13 @@ packages=(
   fonts-wqy-microhei
   libicu-dev
   libsodium-dev
+  clang libclang-rt-dev   # the fuzz targets: clang++ with its libFuzzer runtime
+  locales
 )
 
 missing=()
+SUDO=""
+[[ $(id -u) -eq 0 ]] || SUDO="sudo"
 for p in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$p")
@@ -21,9 +26,13 @@ done
 
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
-  SUDO=""
-  [[ $(id -u) -eq 0 ]] || SUDO="sudo"
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# A locale whose decimal separator is a comma (StringTest.FormatIgnoresUserLocale).
+if ! locale -a 2>/dev/null | grep -qix 'de_DE.utf8'; then
+  echo "Generating the locale de_DE.UTF-8"
+  $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8
 fi

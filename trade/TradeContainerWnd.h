@@ -90,6 +90,9 @@ public:
   void ShowLoginPage() { ShowTradePage(); }
   CDlgTradeLogin* GetLoginDialog() const { return m_pDlgLogin.get(); }
   bool IsLoggedIn() const;
+  // Whether the container has a page to show: the login page while no account is logged in. The order entry
+  // and query pages will count here once they exist; until then a logged-in container shows nothing.
+  bool HasPage() const { return !IsLoggedIn(); }
   int GetTradeState() const { return m_iTradeState; }
   // The login reply's modify_password value (1: the initial password must be changed).
   int MustChangePassword() const { return m_iMustChangePassword; }

@@ -4,6 +4,8 @@
 
 #include <tinyxml.h>
 
+#include "platform/core/ReplaceFile.h"
+
 bool T_TradeSettings::IsValidKey(std::string_view hex)
 {
   if (hex.size() != 16)
@@ -39,8 +41,8 @@ bool T_TradeSettings::Save(const T_TradeSettings& settings, const std::string& p
   TiXmlElement* root = new TiXmlElement("Trade");
   root->SetAttribute("TradeKey", settings.TradeKey.c_str());
   xml.LinkEndChild(root);
-  if (!xml.SaveFile(path.c_str()))
-    return false;
-  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
-  return !ec;
+  TiXmlPrinter printer;
+  xml.Accept(&printer);
+  // The key is a secret: the file is the owner's alone from the moment it exists, never narrowed afterwards.
+  return platform::ReplaceFileContents(file, printer.Str(), true);
 }

@@ -52,6 +52,7 @@ CString Text(int line, int index, const wchar_t* defaultText)
 }
 
 CString TextStatusAuthenticating() { return Text(612, 0, L"提示：认证中..."); }
+CString TextStatusAuthTimedOut() { return L"认证超时, 请检查网络设置!"; }
 CString TextNotLoggedIn() { return Text(1203, 0, L"未登录"); }
 CString TextEmptyAccount() { return Text(1265, 0, L"用户名/密码不能为空"); }
 CString TextPrompt() { return Text(1265, 1, L"提示"); }
@@ -511,9 +512,12 @@ int CDlgLogIn::StartAuthentication(int n)
 
   m_pServices->SetAuthServer(server.StrAddress, server.iPort);
   m_iLastAuthServer = index;
+  // The hub takes the client's report only in state 1: set before the login starts, or a reply that comes
+  // back at once (the worker does not wait for this thread) would find the old state and be lost.
+  m_pServices->SetLoginState(CViewData::ELSAuthing);
   client->StartLogin();
   log->Write(L"开始认证 - 已调用认证");
-  m_pServices->SetLoginState(CViewData::ELSAuthing);
+  m_bAuthLimitTimer = SetTimer(KTimerIdAuthLimit, KTimerPeriodAuthLimit) != 0;
   UpdateControlsForState(CViewData::ELSAuthing);
   if (n == -1) ++m_iNextAuthServer;
   return 1;
@@ -536,6 +540,7 @@ void CDlgLogIn::ResetBeforeLogin()
 
 LRESULT CDlgLogIn::OnAuthenticated(WPARAM, LPARAM)
 {
+  KillAuthLimitTimer();
   m_pServices->ProcessAuthResult();
   return 0;
 }
@@ -582,8 +587,13 @@ LRESULT CDlgLogIn::OnAuthResult(WPARAM, LPARAM)
 LRESULT CDlgLogIn::OnAuthFailed(WPARAM wParam, LPARAM lParam)
 {
   std::unique_ptr<CString> text(reinterpret_cast<CString*>(wParam));
-  const CString message = text ? *text : CString();
-  const int code = (int)lParam;
+  KillAuthLimitTimer();
+  OnAuthenticationFailed(text ? *text : CString(), (int)lParam);
+  return 0;
+}
+
+void CDlgLogIn::OnAuthenticationFailed(const CString& message, int code)
+{
   CDebugLog::Instance()->Write(L"认证失败 - %d:%s", code, message);
   if (!m_StrLoginError.IsEmpty()) SetSecondStatus(m_StrLoginError);
   SetStatusText(message);
@@ -593,7 +603,21 @@ LRESULT CDlgLogIn::OnAuthFailed(WPARAM wParam, LPARAM lParam)
     m_pServices->SetLoginState(CViewData::ELSAuthFail);
     UpdateControlsForState(CViewData::ELSAuthFail);
   }
-  return 0;
+}
+
+void CDlgLogIn::KillAuthLimitTimer()
+{
+  if (m_bAuthLimitTimer) KillTimer(KTimerIdAuthLimit);
+  m_bAuthLimitTimer = false;
+}
+
+void CDlgLogIn::OnAuthLimitReached()
+{
+  KillAuthLimitTimer();
+  // The state changes first: the hub then drops whatever the stopped login still reports.
+  m_pServices->SetLoginState(CViewData::ELSAuthFail);
+  if (auth::iPassgate* client = m_pServices->GetAuthClient()) client->StopLogin();
+  OnAuthenticationFailed(TextStatusAuthTimedOut(), 0);
 }
 
 LRESULT CDlgLogIn::OnStatusTextMessage(WPARAM wParam, LPARAM)
@@ -939,6 +963,10 @@ void CDlgLogIn::OnTimer(UINT_PTR nIDEvent)
     m_pServices->OnPingTimeout();
     return;
   }
+  if (nIDEvent == (UINT_PTR)KTimerIdAuthLimit) {
+    if (m_bAuthLimitTimer) OnAuthLimitReached();
+    return;
+  }
   if (m_uAutoLoginTimer && nIDEvent == m_uAutoLoginTimer) {
     if (m_bAutoLogin && !m_aTradeServers.empty()) {
       KillAutoLoginTimer();
@@ -1140,6 +1168,7 @@ BOOL CDlgLogIn::PreTranslateMessage(MSG* pMsg) { return CDialog::PreTranslateMes
 void CDlgLogIn::OnDestroy()
 {
   KillAutoLoginTimer();
+  KillAuthLimitTimer();
   SetTraceWindow(nullptr);
   CDialog::OnDestroy();
 }

@@ -33,6 +33,10 @@ public:
     KTimerIdAutoLogin = 111,
     KTimerPeriodAutoLogin = 100,
     KTimerIdPing = 61215891,
+    // The dialog's own limit on one authentication: a proxy that refuses the handshake (a wrong proxy
+    // password) ends the client's login without any report, so without it the dialog would wait for ever.
+    KTimerIdAuthLimit = 112,
+    KTimerPeriodAuthLimit = 30000,
     KDefaultHostPort = 8005,
     // The hub's status text for the status line (heap CString* in wParam, the dialog deletes it).
     WM_LOGIN_STATUS_TEXT = 0x528,
@@ -107,6 +111,7 @@ public:
   int GetLastAuthServer() const { return m_iLastAuthServer; }
   const std::vector<T_TradeServerEntry>& GetTradeServers() const { return m_aTradeServers; }
   bool IsAutoLoginTimerRunning() const { return m_uAutoLoginTimer != 0; }
+  bool IsAuthLimitTimerRunning() const { return m_bAuthLimitTimer; }
 
   BOOL OnInitDialog() override;
   BOOL UpdateData(BOOL bSaveAndValidate = TRUE) override;
@@ -151,6 +156,11 @@ private:
   void RememberEditSelection();
   void RemoveAccountAt(int row);
   void KillAutoLoginTimer();
+  void KillAuthLimitTimer();
+  void OnAuthLimitReached();
+  // An authentication that ended without success: status texts, the next server for code 1, else the
+  // controls of a failed authentication.
+  void OnAuthenticationFailed(const CString& message, int code);
   void LoadLanguageChoice();
   void PickInitialAccount();
   void ApplyLanguageEntry(int entry);
@@ -201,6 +211,7 @@ private:
   CString m_StrPassword;
 
   UINT_PTR m_uAutoLoginTimer = 0;
+  bool m_bAuthLimitTimer = false;
   CString m_StrCompletionPrefix;
   DWORD m_dwEditSel = 0;
   int m_iCloseBoxState = 0;  // 0 none, 1 hover, 2 pressed

@@ -432,10 +432,9 @@ void CDlgManualSet::OnTestProxy()
   m_pSocketClient->Construct();
   ReadProxyControls();
   const T_ProxySettings settings = GetProxySettings();
-  // The socket library numbers the proxy kinds as the authentication client does (1 SOCKS4, 2 SOCKS5,
-  // 3 HTTP), not as the files do.
+  // The socket library numbers the proxy kinds as the files do.
   CProxyInfo proxy;
-  proxy.m_lType = CLoginFiles::MapProxyType(settings.iProxyType);
+  proxy.m_lType = settings.iProxyType;
   proxy.m_StrAddress = settings.StrAddress;
   proxy.m_ulPort = (unsigned long)settings.iPort;
   proxy.m_StrUser = settings.StrUser;

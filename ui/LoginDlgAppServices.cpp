@@ -204,7 +204,11 @@ void CLoginDlgAppServices::StartTradeLogin(CWnd* loginDialog, const CString& acc
 void CLoginDlgAppServices::DetachTradeContainer()
 {
   CTavrinDoc* doc = Doc();
-  if (doc && doc->m_pTradeContainer && doc->m_pTradeContainer->m_hWnd) doc->m_pTradeContainer->SetParent(nullptr);
+  if (!doc || !doc->m_pTradeContainer || !doc->m_pTradeContainer->m_hWnd) return;
+  // Hidden first: without a parent it would stand on the screen as a window of its own until the main frame
+  // takes it into its trading bar, which shows it.
+  doc->m_pTradeContainer->ShowWindow(SW_HIDE);
+  doc->m_pTradeContainer->SetParent(nullptr);
 }
 
 void CLoginDlgAppServices::SetUserNetType(int netType) { COptimizeServer::GetInstance()->SetUserNetType(netType); }

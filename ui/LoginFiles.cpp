@@ -9,6 +9,7 @@
 #include "common/FileScramble.h"
 #include "common/PathTable.h"
 #include "common/XmlEnvelope.h"
+#include "hub/PassgateHelper.h"
 #include "common/detail/FsPath.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/FileSystem.h"
@@ -164,12 +165,7 @@ CString CLoginFiles::EscapeXmlAttribute(const CString& text)
 
 int CLoginFiles::MapProxyType(int fileType)
 {
-  switch (fileType) {
-    case 1: return 3;
-    case 2: return 1;
-    case 3: return 2;
-    default: return 0;
-  }
+  return PassgateProxyType(fileType);
 }
 
 // ---- server_info.xml ----

@@ -478,11 +478,14 @@ void COptimizeServer::SendPing()
     CMmiReqNetTest request;
     FillNetTestBody(request);
     int requestId = -1;
+    // Stamped before the request leaves: a quick answer may be stamped on the link's thread before the
+    // send returns, and a later stamp would make its ping wrap round to the largest value.
+    const DWORD sendTick = Tick();
     if (!SendNetTest(&request, commId, requestId))
       continue;
     record.iRequestId = requestId;
     record.lCommId = commId;
-    record.dwSendTick = Tick();
+    record.dwSendTick = sendTick;
     m_aPings.Add(record);
   }
 }

@@ -13,6 +13,7 @@
 #include "common/Base64.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/ReplaceFile.h"
 
 namespace {
 
@@ -44,8 +45,22 @@ std::filesystem::path KeyFileLocked()
   return DefaultKeyFile();
 }
 
+// A key file that others may read or write is refused, as ssh refuses such keys: whoever could read it
+// could decrypt the saved passwords, whoever could write it could plant a key of their own.
+bool IsOwnerOnly(const std::filesystem::path& path)
+{
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (ec || !fs::is_regular_file(status))
+    return false;
+  return (status.permissions() & (fs::perms::group_all | fs::perms::others_all)) == fs::perms::none;
+}
+
 bool ReadKey(const std::filesystem::path& path, std::string& key)
 {
+  if (!IsOwnerOnly(path))
+    return false;
   std::ifstream in(path, std::ios::binary);
   if (!in)
     return false;
@@ -56,14 +71,15 @@ bool ReadKey(const std::filesystem::path& path, std::string& key)
   return true;
 }
 
-// Creates a new random key readable and writable by this user only. The key file is made with its
-// permissions before the key goes in, and a key that another process created meanwhile wins.
+// Creates a new random key readable and writable by this user only. The key file is owner-only from its
+// creation, and a key that another process created meanwhile wins. A folder that is made here is the
+// owner's alone; a folder that exists already keeps its mode (it may be shared, the key file is not).
 bool CreateKey(const std::filesystem::path& path, std::string& key)
 {
   namespace fs = std::filesystem;
   std::error_code ec;
   const fs::path folder = path.parent_path();
-  if (!folder.empty()) {
+  if (!folder.empty() && !fs::exists(folder, ec)) {
     fs::create_directories(folder, ec);
     fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
   }
@@ -71,27 +87,13 @@ bool CreateKey(const std::filesystem::path& path, std::string& key)
   crypto_secretbox_keygen(bytes);
   fs::path temp = path;
   temp += ".new";
-  {
-    std::ofstream touch(temp, std::ios::binary | std::ios::trunc);
-    if (!touch)
-      return false;
-  }
-  fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    return false;
-  }
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write((const char*)bytes, sizeof bytes);
-    out.flush();
-    if (!out) {
-      sodium_memzero(bytes, sizeof bytes);
-      fs::remove(temp, ec);
-      return false;
-    }
-  }
+  fs::remove(temp, ec);  // left by an earlier failure
+  std::string secret((const char*)bytes, sizeof bytes);
   sodium_memzero(bytes, sizeof bytes);
+  const bool written = platform::WriteNewOwnerOnlyFile(temp, secret);
+  sodium_memzero(secret.data(), secret.size());
+  if (!written)
+    return false;
   if (fs::exists(path, ec)) {
     fs::remove(temp, ec);
     return ReadKey(path, key);

@@ -2,7 +2,8 @@
 // CPasswordProtect: protection of the passwords saved in the login files for the current system user.
 //
 // A password is encrypted (libsodium secretbox: XSalsa20-Poly1305) with a random 32-byte key that lives in a
-// key file only this user can read and write (mode 0600, folder 0700). The stored value is Base64 of
+// key file only this user can read and write (mode 0600; a folder made for it 0700). A key file that others
+// may read or write is refused (as ssh refuses such keys): no password is then saved or read back. The stored value is Base64 of
 // nonce (24 bytes) | ciphertext (UTF-8 of the password + 16-byte tag). Another user, another key file or a
 // damaged value does not decrypt: Unprotect then fails and the caller treats the value as no saved password.
 //

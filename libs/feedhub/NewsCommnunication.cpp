@@ -165,6 +165,11 @@ void CNewsCommnunication::OnSocketRecvOneOrMore()
   }
 }
 
+void CNewsCommnunication::WaitForSlots()
+{
+  if (m_pSocketClient) m_pSocketClient->WaitForSlots();
+}
+
 void CNewsCommnunication::OnSocketError()
 {
   m_bConnected = 0;

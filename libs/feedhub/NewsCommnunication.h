@@ -50,6 +50,9 @@ public:
   void SetProxy(const CProxyInfo& proxy);
   // Closes the socket for good and waits for a running slot (the manager's teardown).
   void Shutdown();
+  // Returns once a socket slot of this link running on another thread has returned (what the slot
+  // decided, a reconnect included, is then done).
+  void WaitForSlots();
 
   // CAbsNewsCommnunicationShow
   void GetNewsServerState(CNewsServerState& out) override;

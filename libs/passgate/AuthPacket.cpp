@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <cctype>
+#include <cstring>
 #include <cstdio>
 
 namespace passgate {
@@ -206,7 +207,16 @@ std::string BuildDisguiseText(std::string_view hostName)
 
 std::string RedactCredentials(std::string_view xml)
 {
-  static const char* const kSecret[] = {"Pa", "NPa", "Pwd", "Password", "PassWord", "Token", "Key", "Session"};
+  // Matched without regard to case. "Se" is the quote-link session number of the login reply: the quote
+  // servers accept a user by it, so it is a credential.
+  static const char* const kSecret[] = {"Pa", "NPa", "Pwd", "Password", "Token", "Key", "Session", "Se"};
+  const auto sameName = [](std::string_view a, const char* b) {
+    const size_t n = std::strlen(b);
+    if (a.size() != n) return false;
+    for (size_t i = 0; i < n; ++i)
+      if (std::tolower((unsigned char)a[i]) != std::tolower((unsigned char)b[i])) return false;
+    return true;
+  };
   std::string out;
   out.reserve(xml.size());
   size_t i = 0;
@@ -225,7 +235,7 @@ std::string RedactCredentials(std::string_view xml)
         ++k;
       bool secret = false;
       for (const char* s : kSecret)
-        secret = secret || name == s;
+        secret = secret || sameName(name, s);
       if (secret && k < xml.size() && xml[k] == '=')
       {
         size_t q = k + 1;

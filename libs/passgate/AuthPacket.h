@@ -103,8 +103,9 @@ std::string BuildPasswordRequestText(std::string_view user, std::string_view old
 // The HTTP-looking block that may precede the login packet; hostName goes into the Host line.
 std::string BuildDisguiseText(std::string_view hostName);
 
-// The same text with the values of credential attributes (Pa, NPa and the like) replaced by "***": the
-// only form in which a request or reply may be written to a trace dump.
+// The same text with the values of credential attributes (Pa, NPa and the like, and the session number Se)
+// replaced by "***", their names matched without regard to case: the only form in which a request or reply
+// may be written to a trace dump.
 std::string RedactCredentials(std::string_view xml);
 
 }  // namespace passgate

@@ -89,7 +89,7 @@ std::string CProxyHandshake::Start()
 {
   std::string out;
   switch (m_type) {
-    case 1: {
+    case CProxyInfo::kSocks4: {
       // VN 4, CD 1 (connect), port, address, user id, NUL. A host name goes as SOCKS4a: the address
       // 0.0.0.1 and the name after the user id.
       uint8_t ip[4];
@@ -112,7 +112,7 @@ std::string CProxyHandshake::Start()
       m_stage = kSocks4Reply;
       return out;
     }
-    case 2:
+    case CProxyInfo::kSocks5:
       // Version 5 and the methods offered: no authentication, and user/password when a user is set.
       if (m_user.size() > 255 || m_password.size() > 255) return {};
       out.push_back(5);
@@ -126,7 +126,7 @@ std::string CProxyHandshake::Start()
       }
       m_stage = kSocks5Method;
       return out;
-    case 3: {
+    case CProxyInfo::kHttp: {
       const std::string target = m_host + ":" + std::to_string(m_port);
       out = "CONNECT " + target + " HTTP/1.1\r\nHost: " + target + "\r\n";
       if (!m_user.empty()) {

@@ -1,7 +1,7 @@
 #pragma once
 // CProxyHandshake: the client side of the three proxy protocols a socket client can tunnel through
-// (CProxyInfo types): 1 SOCKS version 4 (4a when the target is a host name), 2 SOCKS version 5 with the
-// user name and password method, 3 HTTP CONNECT with Basic authorisation. The socket client sends what
+// (CProxyInfo types): kHttp HTTP CONNECT with Basic authorisation, kSocks4 SOCKS version 4 (4a when the
+// target is a host name), kSocks5 SOCKS version 5 with the user name and password method. The socket client sends what
 // Start() returns once it is connected to the proxy, then feeds every received byte to OnData until the
 // handshake is done or has failed. Nothing here touches a socket, so the protocols are tested alone.
 //
@@ -27,7 +27,7 @@ public:
     kDone = 2       // the tunnel is open; bytes after the consumed ones belong to the server
   };
 
-  // proxyType: CProxyInfo's type (1 to 3). targetHost is an IPv4 text or a host name.
+  // proxyType: CProxyInfo's type (kHttp, kSocks4 or kSocks5). targetHost is an IPv4 text or a host name.
   CProxyHandshake(long proxyType, const std::string& targetHost, uint16_t targetPort, const CString& user,
                   const CString& password);
   ~CProxyHandshake();

@@ -8,12 +8,17 @@
 class CProxyInfo
 {
 public:
-  // m_lType values: 0 direct; 1 to 3 the three proxy kinds.
+  // m_lType values, numbered as the login files number them ("proxy_info.xml" ProxyType): 0 direct,
+  // 1 HTTP CONNECT, 2 SOCKS4, 3 SOCKS5. The authentication client numbers the same kinds differently; the
+  // caller converts for it, never for this library.
   enum : long
   {
     kDirect = 0,
-    kProxyFirst = 1,
-    kProxyLast = 3
+    kHttp = 1,
+    kSocks4 = 2,
+    kSocks5 = 3,
+    kProxyFirst = kHttp,
+    kProxyLast = kSocks5
   };
 
   CProxyInfo() = default;

@@ -109,3 +109,8 @@ long CSocketClient::GetSocketError() const
 {
   return m_core->m_error;
 }
+
+unsigned long long CSocketClient::GetDelayCheckCount()
+{
+  return porthub_detail::DelayCheckCount();
+}

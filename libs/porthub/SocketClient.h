@@ -1,6 +1,6 @@
 #pragma once
 // CSocketClient: one outgoing TCP connection of the socket library, direct or through a proxy
-// (CProxyInfo: 1 SOCKS4, 2 SOCKS5, 3 HTTP CONNECT). ConnectServer starts an attempt and returns at once;
+// (CProxyInfo: 1 HTTP CONNECT, 2 SOCKS4, 3 SOCKS5). ConnectServer starts an attempt and returns at once;
 // the outcome arrives as OnSocketConnected or OnSocketError of the notify object. Once connected, bytes
 // appended to the send stream are sent by the library, and received bytes are appended to the receive
 // stream before OnSocketRecvOneOrMore. Each ConnectServer starts from empty streams, so nothing that was
@@ -74,6 +74,11 @@ public:
   DWORD GetTimeLastRecv() const;
   // The reason of the last failure (a system error number or one of the values above); 0 when none.
   long GetSocketError() const;
+
+  // How many times the delayed attempts of the whole process have looked at the tick clock so far. A test
+  // that moves a hand-driven clock waits for this count to grow by two (the second look began after the
+  // move) instead of sleeping, before it checks that an attempt has not started too early.
+  static unsigned long long GetDelayCheckCount();
 
 private:
   std::shared_ptr<porthub_detail::CSocketCore> m_core;

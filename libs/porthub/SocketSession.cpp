@@ -1,6 +1,7 @@
 #include "libs/porthub/SocketSession.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 
 #include <asio/bind_executor.hpp>
@@ -22,6 +23,8 @@ constexpr size_t kReadChunk = 64 * 1024;
 constexpr long kMaxWriteChunk = 1024 * 1024;
 // How often a delayed attempt looks at the tick clock: the clock may be a test's, moved by hand.
 constexpr uint64_t kDelayPollMs = 10;
+// Looks at the clock by all delayed attempts of the process (CSocketClient::GetDelayCheckCount).
+std::atomic<unsigned long long> g_delayChecks{0};
 
 }  // namespace
 
@@ -65,6 +68,7 @@ void CSocketSession::WaitDelay()
 {
   if (m_closed) return;
   const uint64_t now = platform::TickMilliseconds();
+  g_delayChecks.fetch_add(1);  // after the look, so a count seen by a test belongs to a finished look
   if (now >= m_dueTick) {
     Resolve();
     return;
@@ -286,5 +290,7 @@ void CSocketSession::CloseOnStrand()
     m_socket.close(ignored);
   }
 }
+
+unsigned long long DelayCheckCount() { return g_delayChecks.load(); }
 
 }  // namespace porthub_detail

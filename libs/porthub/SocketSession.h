@@ -81,4 +81,7 @@ private:
   std::atomic<bool> m_wakePending{false};
 };
 
+// Looks at the clock by the delayed attempts of the process so far.
+unsigned long long DelayCheckCount();
+
 }  // namespace porthub_detail

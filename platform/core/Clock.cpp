@@ -50,10 +50,14 @@ std::shared_ptr<F> Current(const std::shared_ptr<F>& slot)
   return slot;
 }
 
+// The manual clock that is the tick source now, if any (ManualClock's guard).
+std::atomic<ManualClock*> g_installedClock{nullptr};
+
 }  // namespace
 
 void SetTickSource(std::function<uint64_t()> source)
 {
+  g_installedClock.store(nullptr);  // a manual clock that installs itself sets it again afterwards
   Replace(State().tick, State().hasTick, std::move(source));
 }
 
@@ -65,6 +69,24 @@ void SetWallClockSource(std::function<int64_t()> source)
 void SetSleepHook(std::function<void(DWORD)> hook)
 {
   Replace(State().sleep, State().hasSleep, std::move(hook));
+}
+
+ManualClock::~ManualClock()
+{
+  ManualClock* self = this;
+  if (g_installedClock.compare_exchange_strong(self, nullptr)) SetTickSource(nullptr);
+}
+
+void ManualClock::InstallAsTickSource()
+{
+  SetTickSource([ms = m_ms] { return ms->load(); });
+  g_installedClock.store(this);
+}
+
+void ManualClock::RestoreRealTicks()
+{
+  g_installedClock.store(nullptr);
+  SetTickSource(nullptr);
 }
 
 uint64_t TickMilliseconds()

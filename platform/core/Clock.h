@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "platform/core/WinTypes.h"
 
@@ -34,19 +35,29 @@ int64_t WallClockMilliseconds();
 void MillisecondsToSystemTime(int64_t msSinceEpoch, bool local, SYSTEMTIME* out);
 
 // A hand-driven clock for tests: install it, then Advance or Set it. Thread-safe.
+//
+// It guards its own installation: a clock that goes out of scope while it is the process tick source (a
+// test that returned early on a failed assertion) puts the real clock back, so no later reader calls a
+// clock that is gone. Declare it before the objects that read it, so that it outlives them.
 class ManualClock
 {
 public:
-  explicit ManualClock(uint64_t startMs = 0) : m_ms(startMs) {}
-  uint64_t Now() const { return m_ms.load(); }
-  void Set(uint64_t ms) { m_ms.store(ms); }
-  void Advance(uint64_t ms) { m_ms.fetch_add(ms); }
-  // Makes this clock the process tick source (until RestoreRealTicks or another SetTickSource).
-  void InstallAsTickSource() { SetTickSource([this] { return Now(); }); }
-  static void RestoreRealTicks() { SetTickSource(nullptr); }
+  explicit ManualClock(uint64_t startMs = 0) : m_ms(std::make_shared<std::atomic<uint64_t>>(startMs)) {}
+  ~ManualClock();
+  ManualClock(const ManualClock&) = delete;
+  ManualClock& operator=(const ManualClock&) = delete;
+
+  uint64_t Now() const { return m_ms->load(); }
+  void Set(uint64_t ms) { m_ms->store(ms); }
+  void Advance(uint64_t ms) { m_ms->fetch_add(ms); }
+  // Makes this clock the process tick source (until RestoreRealTicks, another installation or its end).
+  void InstallAsTickSource();
+  static void RestoreRealTicks();
 
 private:
-  std::atomic<uint64_t> m_ms;
+  // Shared with the installed source, so that a reader that took the source just before the clock went
+  // still reads a value that exists.
+  std::shared_ptr<std::atomic<uint64_t>> m_ms;
 };
 
 }  // namespace platform

@@ -410,7 +410,12 @@ CWnd* CWnd::SetParent(CWnd* pWndNewParent)
   if (!m_pWidget) return nullptr;
   CWnd* old = GetParent();
   const bool visible = !m_pWidget->isHidden();
-  m_pWidget->setParent(pWndNewParent ? pWndNewParent->m_pWidget : nullptr, m_pWidget->windowFlags());
+  // A window of child style becomes a child of its new parent, whatever it was before (a child that spent a
+  // while without parent is a top-level widget by then); other windows keep their kind.
+  Qt::WindowFlags flags = m_pWidget->windowFlags();
+  if ((m_style & WS_CHILD) && pWndNewParent && pWndNewParent->m_pWidget)
+    flags = (flags & ~Qt::WindowType_Mask) | Qt::Widget;
+  m_pWidget->setParent(pWndNewParent ? pWndNewParent->m_pWidget : nullptr, flags);
   if (visible) m_pWidget->show();
   return old;
 }

@@ -1,18 +1,24 @@
 // The main frame after a real login against marketsim in this process: the document's chain logs in with the
 // default account (the test plays the login dialog's part, as the end-to-end login test does), then the frame
-// becomes the hub's owner window, runs its start message, and the engines' answers reach the hub through it.
+// becomes the hub's owner window, runs its start message, and the engines' answers reach the hub through it;
+// a kick-off from the quote server goes through the frame's notice to a new login or to the program's end.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/MainFrame.h"
 #include "app/TavrinApp.h"
 #include "app/TavrinDoc.h"
+#include "common/PathTable.h"
 #include "hub/ViewData.h"
 #include "hub/ViewDataMessages.h"
 #include "libs/linkhub/CommManager.h"
+#include "libs/linkhub/AbsCommunicationShow.h"
+#include "libs/linkhub/ServerState.h"
 #include "model/Breed.h"
 #include "model/Market.h"
 #include "model/Merch.h"
@@ -22,88 +28,193 @@
 #include "tests/app/AppTestGui.h"
 #include "tests/app/LoginStandIn.h"
 #include "tests/app/MarketsimLogin.h"
+#include "tools/marketsim/QuoteServer.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 
 namespace {
 
-TEST(MainFrameLoginTest, FrameTakesOverTheHubAfterALoginAgainstMarketsim)
+// marketsim with the login's servers and the data folder pointing at it; the document's chain logged in with
+// the default account, the test playing the login dialog's part, up to every market synchronised. The
+// application's state comes back in TearDown, however the test ended.
+class MainFrameLoginTest : public ::testing::Test
 {
-  EnsureGuiApplication();
-  CAppTestFolder folder("mainframe_login");
-  int boxes = 0;
-  platform::SetMessageBoxHook([&boxes](const platform::MessageBoxRequest&) {
-    ++boxes;
-    return IDNO;
-  });
-
-  CMarketsimLogin marketsim(3, false);
-  std::string error;
-  ASSERT_TRUE(marketsim.Start(error)) << error;
-  CMarketSim& sim = marketsim.Sim();
-  const bool hasWebService = sim.Find("web") != nullptr;
-  const uint16_t webPort = hasWebService ? sim.PortOf("web") : 8081;
-  marketsim.WriteSysConfig(webPort);
-  CTavrinApp& app = theApp;
-  const CSysConfig savedConfig = app.m_SysConfig;
-  ASSERT_TRUE(app.LoadSystemConfig());
-
-  CTavrinDoc doc;
-  app.m_pDocument = &doc;
-  ASSERT_TRUE(doc.OnLogin());
-  CViewData* hub = doc.m_pViewData;
-  CLoginStandIn login;
-  ASSERT_TRUE(login.Begin(doc, marketsim.Host(), sim.PortOf("auth")));
-  ASSERT_TRUE(ProcessUntil([&] { return hub->m_eLoginState.load() == CViewData::ELSLogining || login.Count(UM_ViewData_LoginFailure) > 0; }, 30000));
-  doc.m_StrLoginAccount = L"demo";
-  doc.m_StrLoginPwd = L"demo123";
-  if (hasWebService)
-    ASSERT_EQ(hub->CallWebService(CViewData::KWebVerify), 1);
-  else
-    hub->ProcessAuthResult();
-  ASSERT_TRUE(ProcessUntil([&] { return login.Count(UM_ViewData_AllMarketsReady) > 0 || hub->m_eLoginState.load() == CViewData::ELSLoginFail; }, 120000));
-  ASSERT_EQ(hub->m_eLoginState.load(), CViewData::ELSLoginSuccess);
-
-  // The login dialog goes; the frame becomes the hub's owner and is started.
-  login.m_pHub = nullptr;
-  login.m_Hooks.LoginDialogExists = [] { return false; };
-  hub->SetHooks(login.m_Hooks);
+protected:
+  // lastOctetBase: tests of one run use different loopback addresses (MarketsimLogin.h).
+  void LogIn(unsigned lastOctetBase)
   {
-    CMainFrame frame(MakeAppMainFrameEnv());
-    ASSERT_TRUE(frame.LoadFrame());
-    hub->SetOwnerWindow(frame.GetSafeHwnd());
-    frame.SendMessage(UM_MainFrame_StartUp, 0, 0);
-    EXPECT_NE(std::find(frame.GetStartUpSteps().begin(), frame.GetStartUpSteps().end(), CString(L"broker")),
-              frame.GetStartUpSteps().end());
-    EXPECT_EQ(frame.GetRunningTimers().count(KTimerIdUpdater), 1u);
+    EnsureGuiApplication();
+    m_pFolder = std::make_unique<CAppTestFolder>("mainframe_login");
+    platform::SetMessageBoxHook([this](const platform::MessageBoxRequest&) {
+      ++m_iBoxes;
+      return IDNO;
+    });
+    m_pMarketsim = std::make_unique<CMarketsimLogin>(lastOctetBase, false);
+    std::string error;
+    ASSERT_TRUE(m_pMarketsim->Start(error)) << error;
+    m_pMarketsim->WriteSysConfig(8081);
+    CTavrinApp& app = theApp;
+    m_SavedConfig = app.m_SysConfig;
+    ASSERT_TRUE(app.LoadSystemConfig());
+    m_pDoc = std::make_unique<CTavrinDoc>();
+    app.m_pDocument = m_pDoc.get();
 
-    // An answer requested now reaches the hub through the frame's forwarding of 0x50e.
-    CMerch* merch = nullptr;
-    for (const auto& breed : hub->m_MerchManager.m_aBreeds)
-      for (const auto& m : breed->m_aMarkets)
-        if (!merch && !m->m_aMerchs.empty()) merch = m->m_aMerchs.front().get();
-    ASSERT_NE(merch, nullptr);
-    const int pumped = hub->GetAnswersPumped();
-    CMmiReqRealtimePrice price;
-    price.m_iMarketId = merch->m_iMarketId;
-    price.m_StrCode = merch->m_StrCode;
-    hub->RequestViewData(&price, -1);
-    EXPECT_TRUE(ProcessUntil([&] { return hub->GetAnswersPumped() > pumped; }, 20000));
-    EXPECT_TRUE(ProcessUntil([&] { return !hub->GetBrokerTable().IsEmpty(); }, 10000));
-
-    // With an authenticated quote connection the quote watchdog stops at its first tick, silently when the
-    // reconnection was not asked for by the connect command.
-    frame.OnTimer(KTimerIdQuoteWatchdog);
-    EXPECT_EQ(frame.GetQuoteWatchdogCount(), 0u);
-    EXPECT_EQ(boxes, 0);
-
-    // With the quote link up, the disconnect command stops the quote services.
-    frame.OnCommand(34503, 0);
-    EXPECT_TRUE(hub->GetPricePushMap().empty());
-    frame.DestroyWindow();
+    CTavrinDoc& doc = *m_pDoc;
+    ASSERT_TRUE(doc.OnLogin());
+    CViewData* hub = doc.m_pViewData;
+    ASSERT_TRUE(m_Login.Begin(doc, m_pMarketsim->Host(), m_pMarketsim->Sim().PortOf("auth")));
+    ASSERT_TRUE(ProcessUntil([&] { return hub->m_eLoginState.load() == CViewData::ELSLogining || m_Login.Count(UM_ViewData_LoginFailure) > 0; }, 30000));
+    doc.m_StrLoginAccount = L"demo";
+    doc.m_StrLoginPwd = L"demo123";
+    hub->ProcessAuthResult();  // no web service in this set-up
+    ASSERT_TRUE(ProcessUntil([&] { return m_Login.Count(UM_ViewData_AllMarketsReady) > 0 || hub->m_eLoginState.load() == CViewData::ELSLoginFail; }, 120000));
+    ASSERT_EQ(hub->m_eLoginState.load(), CViewData::ELSLoginSuccess);
+    // The login dialog goes.
+    m_Login.m_pHub = nullptr;
+    m_Login.m_Hooks.LoginDialogExists = [] { return false; };
+    hub->SetHooks(m_Login.m_Hooks);
   }
-  doc.ReleaseEngines();
-  app.m_pDocument = nullptr;
-  app.m_SysConfig = savedConfig;
-  platform::SetMessageBoxHook(nullptr);
+
+  void TearDown() override
+  {
+    if (m_pDoc) m_pDoc->ReleaseEngines();
+    CTavrinApp& app = theApp;
+    if (app.m_pDocument == m_pDoc.get()) app.m_pDocument = nullptr;
+    m_pDoc.reset();
+    if (m_pMarketsim) app.m_SysConfig = m_SavedConfig;
+    m_pMarketsim.reset();
+    platform::SetMessageBoxHook(nullptr);
+    m_pFolder.reset();
+  }
+
+  CViewData* Hub() const { return m_pDoc->m_pViewData; }
+
+  std::unique_ptr<CAppTestFolder> m_pFolder;
+  std::unique_ptr<CMarketsimLogin> m_pMarketsim;
+  std::unique_ptr<CTavrinDoc> m_pDoc;
+  CLoginStandIn m_Login;
+  CSysConfig m_SavedConfig;
+  int m_iBoxes = 0;
+};
+
+TEST_F(MainFrameLoginTest, FrameTakesOverTheHubAfterALoginAgainstMarketsim)
+{
+  LogIn(3);
+  if (HasFatalFailure()) return;
+  CViewData* hub = Hub();
+
+  // The frame becomes the hub's owner and is started.
+  CMainFrame frame(MakeAppMainFrameEnv());
+  ASSERT_TRUE(frame.LoadFrame());
+  hub->SetOwnerWindow(frame.GetSafeHwnd());
+  frame.SendMessage(UM_MainFrame_StartUp, 0, 0);
+  EXPECT_NE(std::find(frame.GetStartUpSteps().begin(), frame.GetStartUpSteps().end(), CString(L"broker")),
+            frame.GetStartUpSteps().end());
+  EXPECT_EQ(frame.GetRunningTimers().count(KTimerIdUpdater), 1u);
+
+  // An answer requested now reaches the hub through the frame's forwarding of 0x50e.
+  CMerch* merch = nullptr;
+  for (const auto& breed : hub->m_MerchManager.m_aBreeds)
+    for (const auto& m : breed->m_aMarkets)
+      if (!merch && !m->m_aMerchs.empty()) merch = m->m_aMerchs.front().get();
+  ASSERT_NE(merch, nullptr);
+  const int pumped = hub->GetAnswersPumped();
+  CMmiReqRealtimePrice price;
+  price.m_iMarketId = merch->m_iMarketId;
+  price.m_StrCode = merch->m_StrCode;
+  hub->RequestViewData(&price, -1);
+  EXPECT_TRUE(ProcessUntil([&] { return hub->GetAnswersPumped() > pumped; }, 20000));
+  EXPECT_TRUE(ProcessUntil([&] { return !hub->GetBrokerTable().IsEmpty(); }, 10000));
+  // The login's data is complete: the keyboard wizard's merchandise entries and the market list file.
+  EXPECT_GT(hub->m_HotKeyList.GetHotKeys().GetSize(), 100);
+  EXPECT_TRUE(std::filesystem::exists(GetMarketInfoXmlPath()));
+
+  // With an authenticated quote connection the quote watchdog stops at its first tick, silently when the
+  // reconnection was not asked for by the connect command.
+  frame.OnTimer(KTimerIdQuoteWatchdog);
+  EXPECT_EQ(frame.GetQuoteWatchdogCount(), 0u);
+  EXPECT_EQ(m_iBoxes, 0);
+
+  // With the quote link up, the disconnect command stops the quote services.
+  frame.OnCommand(34503, 0);
+  EXPECT_TRUE(hub->GetPricePushMap().empty());
+  frame.DestroyWindow();
+}
+
+// Whether a quote connection of the manager is connected.
+bool AnyQuoteConnected(CCommManager* comm)
+{
+  CArray<CAbsCommunicationShow*, CAbsCommunicationShow*> list;
+  comm->GetCommnunicaionList(list);
+  for (int i = 0; i < list.GetSize(); ++i)
+  {
+    CServerState state;
+    list[i]->GetServerState(state);
+    if (state.m_iConnected) return true;
+  }
+  return false;
+}
+
+// The quote server kicks the user off while the main frame runs: the frame disconnects and shows the kick
+// notice; "重新登录" re-authenticates silently (the kicked-off flag clears, so time-outs count again) and
+// connects again; "退出" closes the program without asking.
+TEST_F(MainFrameLoginTest, AKickOffShowsTheNoticeAndOkLogsInAgainWhileQuitClosesTheProgram)
+{
+  LogIn(4);
+  if (HasFatalFailure()) return;
+  CViewData* hub = Hub();
+  auto* quote = dynamic_cast<CQuoteServer*>(m_pMarketsim->Sim().Find("quote"));
+  ASSERT_NE(quote, nullptr);
+  auto frame = std::make_unique<CMainFrame>(MakeAppMainFrameEnv());
+  ASSERT_TRUE(frame->LoadFrame());
+  hub->SetOwnerWindow(frame->GetSafeHwnd());
+  frame->SendMessage(UM_MainFrame_StartUp, 0, 0);
+
+  // The notice is answered with the button the test chooses, once it is shown. The connect command's
+  // manual server choice, which follows a new login, is answered by connecting to the best server.
+  int notices = 0, choices = 0;
+  QString answer = QStringLiteral("重新登录");
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible()) return;
+    for (QPushButton* button : modal->findChildren<QPushButton*>())
+    {
+      if (button->text() == answer)
+      {
+        ++notices;
+        button->click();
+        return;
+      }
+      if (button->text() == QStringLiteral("连接主站") && button->isEnabled())
+      {
+        ++choices;
+        button->click();
+        return;
+      }
+    }
+  });
+  poll.start();
+
+  quote->InjectFault(ESF_Kick);
+  ASSERT_TRUE(ProcessUntil([&] { return notices == 1; }, 30000));
+  ASSERT_TRUE(ProcessUntil([&] { return hub->m_bKickedOff.load() == 0; }, 30000));
+  EXPECT_EQ(hub->m_eLoginState.load(), CViewData::ELSAuthSuccess);
+  EXPECT_EQ(frame->IsConnectRequested(), 1);
+  EXPECT_TRUE(ProcessUntil([&] { return AnyQuoteConnected(m_pDoc->m_pCommManager); }, 30000));
+  EXPECT_TRUE(ProcessUntil([&] { return choices > 0 && !QApplication::activeModalWidget(); }, 30000));
+  EXPECT_NE(frame->GetSafeHwnd(), nullptr);
+
+  // The second time the user quits: the frame goes without a question.
+  answer = QStringLiteral("退出");
+  const int boxesBefore = m_iBoxes;
+  quote->InjectFault(ESF_Kick);
+  ASSERT_TRUE(ProcessUntil([&] { return notices == 2; }, 30000));
+  EXPECT_TRUE(ProcessUntil([&] { return frame->GetSafeHwnd() == nullptr; }, 10000));
+  EXPECT_EQ(m_iBoxes, boxesBefore);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The main frame over a data hub built without login: creation and the start message, the hub's messages,
 // the command table over every menu item, update rules, the settings of bands and window size in
 // "etcConfig.xml", the watchdogs and adaptive periods on injected clocks, the updater, the caption strip and
-// the About box. The frame is rendered offscreen to a PNG (MAINFRAME_PNG names the file).
+// the About box. The frame and the About box are rendered offscreen to PNGs under the build folder
+// (TestImages.h).
 
 #include <gtest/gtest.h>
 
@@ -29,9 +30,11 @@
 #include "platform/core/ProcessTimes.h"
 #include "platform/gui/GuiApplication.h"
 #include "platform/gui/MessageBox.h"
+#include "trade/TradeContainerWnd.h"
 #include "tests/app/AppTestFolder.h"
 #include "tests/app/AppTestGui.h"
 #include "tests/hub/ViewDataTestSupport.h"
+#include "tests/common/TestImages.h"
 
 namespace {
 
@@ -77,6 +80,7 @@ protected:
     env.GetWndSizeOn = [this] { return wndSizeOn; };
     env.GetProgramFolder = [this] { return W(m_folder->Path().string()); };
     env.GetArguments = [this] { return arguments; };
+    env.GetTradeContainer = [this] { return tradeContainer; };
     env.StartProcess = [this](const CString& path, const std::vector<CString>& args, const CString&) {
       started.push_back(path + L" " + (args.empty() ? CString() : args[0]));
       return TRUE;
@@ -100,10 +104,13 @@ protected:
   }
 
   std::unique_ptr<CAppTestFolder> m_folder;
+  // Declared before the frame, so it outlives the frame's timers; installed only by the tests that drive it.
+  platform::ManualClock clock{100000};
   hubtest::FakeDataManager manager;
   hubtest::OwnerWnd owner;
   std::unique_ptr<CViewData> hub;
   std::unique_ptr<CMainFrame> frame;
+  CTradeContainerWnd* tradeContainer = nullptr;  // the document's trading window, when the test gives one
   std::vector<CString> boxes;
   int boxAnswer = IDNO;
   BOOL autoLogin = FALSE;
@@ -362,7 +369,6 @@ TEST_F(MainFrameTest, NewsWatchdogTimesOutOnTheHundredAndEightyFirstTick)
 
 TEST_F(MainFrameTest, AdaptivePeriodsFollowTheProcessLoadOnAnInjectedClock)
 {
-  platform::ManualClock clock(100000);
   clock.InstallAsTickSource();
   int64_t cpu = 0;  // 100 ns units
   platform::SetProcessTimesSource([&](int64_t& kernel, int64_t& user) {
@@ -496,13 +502,60 @@ TEST_F(MainFrameTest, AboutBoxTexts)
       EXPECT_EQ(dlg.GetCopyrightRect().top, 11 * 3 / 2);
       EXPECT_EQ(dlg.GetCopyrightRect().left, 43 * 3 / 2);
     }
-    if (const char* path = std::getenv("ABOUTBOX_PNG"); path && c.line3Shown) {
+    if (c.line3Shown) {
       dlg.ShowWindow(SW_SHOW);
       hubtest::Drain();
-      dlg.GetWidget()->grab().toImage().save(path);
+      dlg.GetWidget()->grab().toImage().save(TestImagePath("AboutDlg.png"));
     }
     dlg.DestroyWindow();
   }
+}
+
+// The trading window arrives from the login dialog without a parent, hidden. The frame takes it into its
+// trading bar at the bottom, as a child (no window of its own on the screen), and its trading command shows
+// the bar with it; the command hides and shows it again. Without a trading window the bar stays hidden.
+TEST_F(MainFrameTest, TheTradingWindowLivesInTheBottomBarAndShowsThroughItsCommand)
+{
+  {
+    CMainFrame& f = MakeFrame();
+    EXPECT_FALSE(f.IsTradeWindowShown());
+    f.OnCommand(47029, 0);
+    EXPECT_EQ(f.GetLastUnavailableCommand(), 47029u);
+    EXPECT_FALSE(f.IsTradeWindowShown());
+    frame.reset();
+  }
+
+  CWnd login;
+  ASSERT_TRUE(login.CreateEx(0, nullptr, L"login", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+  CTradeContainerWnd container;
+  ASSERT_TRUE(container.Create(L"trade", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), &login, 4696));
+  container.ShowWindow(SW_HIDE);  // the login dialog's end
+  container.SetParent(nullptr);
+  login.DestroyWindow();
+
+  tradeContainer = &container;
+  CMainFrame& f = MakeFrame();
+  f.ShowWindow(SW_RESTORE);
+  f.MoveWindow(0, 0, 1100, 700);
+  f.RecalcLayout();
+  hubtest::Drain();
+  EXPECT_TRUE(f.IsTradeWindowShown());
+  EXPECT_FALSE(container.GetWidget()->isWindow());
+  EXPECT_EQ(container.GetWidget()->window(), f.GetWidget());
+  // The bar lies in the frame's bottom area, the full width of the page area.
+  const QRect bar(container.GetWidget()->mapTo(f.GetWidget(), QPoint(0, 0)), container.GetWidget()->size());
+  EXPECT_GT(bar.top(), 350);
+  EXPECT_LE(bar.bottom(), 700);
+  EXPECT_GT(bar.width(), 1000);
+  f.GetWidget()->grab().save(TestImagePath("MainFrameTrading.png"));
+
+  f.OnCommand(47029, 0);
+  EXPECT_FALSE(f.IsTradeWindowShown());
+  f.OnCommand(47029, 0);
+  EXPECT_TRUE(f.IsTradeWindowShown());
+  frame.reset();  // the container leaves the bar before the bar goes
+  EXPECT_EQ(container.GetParent(), nullptr);
+  tradeContainer = nullptr;
 }
 
 TEST_F(MainFrameTest, RendersOffscreen)
@@ -517,11 +570,7 @@ TEST_F(MainFrameTest, RendersOffscreen)
   // At the screen's device pixel ratio (ctest renders it at 1 and at 2), kept under the build folder.
   const double ratio = f.GetWidget()->devicePixelRatioF();
   EXPECT_EQ(image.width(), (int)(1100 * ratio));
-  const char* path = std::getenv("MAINFRAME_PNG");
-  if (path) image.save(path);
-  const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../test-png");
-  QDir().mkpath(folder);
-  image.save(folder + QStringLiteral("/MainFrame_ratio%1.png").arg(ratio));
+  image.save(TestImagePath(ratio > 1 ? "MainFrame_ratio2.png" : "MainFrame.png"));
   ASSERT_NE(f.GetCaption(), nullptr);
   EXPECT_TRUE(f.GetCaption()->IsTitleDrawn());
 }

@@ -2,6 +2,8 @@
 // restart; and the crash handler's report files.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <csignal>
 #include <ctime>
 #include <filesystem>
@@ -110,22 +112,32 @@ TEST(CrashHandlerDeathTest, ACrashLeavesABacktraceUnderDump)
   GTEST_FLAG_SET(death_test_style, "fast");
   CAppTestFolder folder("crash");
   std::filesystem::create_directories("dump");
+  const std::time_t before = std::time(nullptr);
   EXPECT_EXIT(
       {
         platform::InstallCrashHandler(L"./dump");
         std::raise(SIGSEGV);
       },
       ::testing::KilledBySignal(SIGSEGV), "");
+  const std::time_t after = std::time(nullptr);
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator("dump"))
   {
     ++files;
     EXPECT_EQ(entry.path().extension(), ".dmp");
-    // Named by the local time of the crash: today's date first; 29 characters, 30 with three-digit milliseconds.
-    const std::time_t now = std::time(nullptr);
-    char today[16];
-    std::strftime(today, sizeof(today), "%Y-%m-%d-", std::localtime(&now));
-    EXPECT_EQ(entry.path().filename().string().substr(0, 11), today);
+    // Named by the local time of the crash, which lies between the readings taken before and after it (also
+    // across midnight); 29 characters, 30 with three-digit milliseconds.
+    std::tm named{};
+    ASSERT_EQ(std::sscanf(entry.path().filename().string().c_str(), "%4d-%2d-%2d-%2d-%2d-%2d", &named.tm_year,
+                          &named.tm_mon, &named.tm_mday, &named.tm_hour, &named.tm_min, &named.tm_sec),
+              6)
+        << entry.path().filename();
+    named.tm_year -= 1900;
+    named.tm_mon -= 1;
+    named.tm_isdst = -1;
+    const std::time_t crash = std::mktime(&named);
+    EXPECT_GE(crash, before) << entry.path().filename();
+    EXPECT_LE(crash, after) << entry.path().filename();
     const size_t length = entry.path().filename().string().size();
     EXPECT_TRUE(length == 29 || length == 30) << entry.path().filename();
     const std::string text = CAppTestFolder::Read(entry.path().string());

@@ -2,6 +2,7 @@
 // and built again; a missing library; the login dialog guard and the document's life.
 #include <gtest/gtest.h>
 
+#include "app/MainFrame.h"
 #include "app/TavrinDoc.h"
 #include "hub/ViewData.h"
 #include "libs/feedhub/NewsManager.h"
@@ -10,6 +11,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/FileSystem.h"
 #include "tests/app/AppTestFolder.h"
+#include "tests/app/AppTestGui.h"
 
 namespace {
 
@@ -83,6 +85,78 @@ TEST(TavrinDocTest, LoginDialogGuardAndLife)
   EXPECT_EQ(doc.m_iNetType, 3);
   EXPECT_EQ(doc.m_bAutoLogin, 0);
   EXPECT_EQ(doc.m_bManualChoice, 0);
+}
+
+// The program's own hook set, as the document makes it and the started main frame adds to it: every hook whose
+// part of the program exists is set; the ones that wait for theirs are empty (mend this table when one comes).
+TEST(TavrinDocTest, TheProgramSetsEveryHubHookWhosePartExists)
+{
+  EnsureGuiApplication();
+  CAppTestFolder folder("doc_hooks");
+  CTavrinDoc doc;
+  ASSERT_TRUE(doc.OnLogin());
+  T_ViewDataHooks hooks = doc.MakeHubHooks();
+  CMainFrame frame(MakeAppMainFrameEnv());
+  frame.AddHubHooks(hooks);
+  const struct
+  {
+    const char* name;
+    bool set;
+    bool expected;
+  } cases[] = {
+      {"GetActiveServiceList", (bool)hooks.GetActiveServiceList, true},
+      {"StopAllService", (bool)hooks.StopAllService, true},
+      {"SetStage", (bool)hooks.SetStage, true},
+      {"LoginDialogExists", (bool)hooks.LoginDialogExists, true},
+      {"ShowLoginStatus", (bool)hooks.ShowLoginStatus, true},
+      {"StepLoginProgress", (bool)hooks.StepLoginProgress, true},
+      {"SendBlockListRequest", (bool)hooks.SendBlockListRequest, true},
+      {"HandOnAnswer", (bool)hooks.HandOnAnswer, true},
+      {"OnLoginDataReady", (bool)hooks.OnLoginDataReady, true},
+      {"GetMainWnd", (bool)hooks.GetMainWnd, true},
+      {"SetProgressRange", (bool)hooks.SetProgressRange, true},
+      {"UpdateControlsForState", (bool)hooks.UpdateControlsForState, true},
+      {"GetLoginAccount", (bool)hooks.GetLoginAccount, true},
+      {"GetLoginProxy", (bool)hooks.GetLoginProxy, true},
+      {"ClearLoginAccount", (bool)hooks.ClearLoginAccount, true},
+      {"MakeUserFolders", (bool)hooks.MakeUserFolders, true},
+      {"RankingSetServers", (bool)hooks.RankingSetServers, true},
+      {"RankingRemoveServers", (bool)hooks.RankingRemoveServers, true},
+      {"RankingStart", (bool)hooks.RankingStart, true},
+      {"RankingIsBusy", (bool)hooks.RankingIsBusy, true},
+      {"RankingIsAutoMode", (bool)hooks.RankingIsAutoMode, true},
+      {"RankingGetResult", (bool)hooks.RankingGetResult, true},
+      {"RankingOnServerDisconnected", (bool)hooks.RankingOnServerDisconnected, true},
+      {"RankingRecreate", (bool)hooks.RankingRecreate, true},
+      {"IsManualReconnect", (bool)hooks.IsManualReconnect, true},
+      {"ShowWarning", (bool)hooks.ShowWarning, true},
+      {"ConfirmKickedOff", (bool)hooks.ConfirmKickedOff, true},
+      {"ReconnectAfterKick", (bool)hooks.ReconnectAfterKick, true},
+      {"QuitAfterKick", (bool)hooks.QuitAfterKick, true},
+      {"AskWebServiceRetry", (bool)hooks.AskWebServiceRetry, true},
+      // Empty on purpose: the service directory answers (GetServiceId); the block configuration, the upload
+      // and alarm centres, the status bar and the F10 dialog are not built yet.
+      {"GetServiceId", (bool)hooks.GetServiceId, false},
+      {"IsWaitingBlockList", (bool)hooks.IsWaitingBlockList, false},
+      {"ParseBlockList", (bool)hooks.ParseBlockList, false},
+      {"LoadLocalBlockFile", (bool)hooks.LoadLocalBlockFile, false},
+      {"EndBlockListWait", (bool)hooks.EndBlockListWait, false},
+      {"IsBlockListOutOfDate", (bool)hooks.IsBlockListOutOfDate, false},
+      {"OnMarketsInitialised", (bool)hooks.OnMarketsInitialised, false},
+      {"GetAlarmMerchs", (bool)hooks.GetAlarmMerchs, false},
+      {"ShowStatusBarNotice", (bool)hooks.ShowStatusBarNotice, false},
+      {"F10TakeAnswer", (bool)hooks.F10TakeAnswer, false},
+      {"F10Reconnected", (bool)hooks.F10Reconnected, false},
+      {"F10Disconnected", (bool)hooks.F10Disconnected, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.set, c.expected) << c.name;
+
+  // The frame's end takes its hooks out again.
+  CMainFrame::RemoveHubHooks(hooks);
+  EXPECT_FALSE(hooks.ConfirmKickedOff);
+  EXPECT_FALSE(hooks.GetMainWnd);
+  EXPECT_FALSE(hooks.IsManualReconnect);
+  doc.ReleaseEngines();
 }
 
 }  // namespace

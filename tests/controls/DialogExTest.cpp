@@ -21,6 +21,7 @@
 #include "platform/gui/QtBridge.h"
 #include "platform/gui/WindowFrame.h"
 #include "tests/platform/gui/GuiTestSupport.h"
+#include "tests/common/TestImages.h"
 
 namespace {
 
@@ -357,10 +358,9 @@ TEST_F(DialogExTest, RendersItsSkin)
   m_dlg.SendMessage(WM_NCACTIVATE, TRUE, 0);
   QWidget* frame = platform::FrameWidget(&m_dlg);
   const QImage image = frame->grab().toImage();
-  const QString path = QDir::temp().filePath("controls_dialogex.png");
-  image.save(path);
+  image.save(TestImagePath("DialogEx.png"));
   // The caption buttons, enlarged, for looking at the glyphs.
-  image.copy(220, 0, 86, 34).scaled(86 * 6, 34 * 6).save(QDir::temp().filePath("controls_dialogex_buttons.png"));
+  image.copy(220, 0, 86, 34).scaled(86 * 6, 34 * 6).save(TestImagePath("DialogExButtons.png"));
   ASSERT_EQ(image.size(), QSize(306, 233));
   // Caption gradient: the active start colour on the top row, darker towards the bottom.
   EXPECT_EQ(image.pixelColor(100, 0), QColor(0xE6, 0xE6, 0xE6));

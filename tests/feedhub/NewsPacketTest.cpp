@@ -19,6 +19,7 @@
 #include "libs/porthub/DataStream.h"
 #include "model/MmiNews.h"
 #include "tests/linkhub/TraceCapture.h"
+#include "tests/common/TempFolder.h"
 
 namespace {
 
@@ -358,8 +359,8 @@ TEST(NewsAnswers, TheScrambleKeyIsASetting)
   SetNewsScrambleKey(kDefaultNewsScrambleKey);
   EXPECT_EQ(Unpacked(packet).msg, nullptr);
 
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "feedhub_settings_test";
-  std::filesystem::create_directories(dir);
+  const CTempFolder folder("feedhub_settings_test");
+  const std::filesystem::path& dir = folder.Path();
   const std::string file = (dir / "feedhub.xml").string();
   std::ofstream(file) << "<Feedhub ScrambleKey=\"0102030405060708\" />\n";
   T_FeedhubSettings settings = T_FeedhubSettings::Load(file);
@@ -370,7 +371,6 @@ TEST(NewsAnswers, TheScrambleKeyIsASetting)
   std::ofstream(file) << "<Feedhub ScrambleKey=\"01020304zz060708\" />\n";
   EXPECT_EQ(T_FeedhubSettings::Load(file).Key, kDefaultNewsScrambleKey);
   EXPECT_EQ(T_FeedhubSettings::Load((dir / "missing.xml").string()).Key, kDefaultNewsScrambleKey);
-  std::filesystem::remove_all(dir);
   SetNewsScrambleKey(kDefaultNewsScrambleKey);
 }
 

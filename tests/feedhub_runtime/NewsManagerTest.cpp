@@ -14,6 +14,7 @@
 #include "tests/linkhub_runtime/SimHarness.h"
 #include "tests/linkhub_runtime/TestClockAndTrace.h"
 #include "tests/porthub/WaitFor.h"
+#include "tests/porthub/WaitForDelayChecks.h"
 
 namespace {
 
@@ -164,8 +165,9 @@ TEST_F(NewsManagerTest, RequestsAreAnsweredThroughTheQueue)
   // Pushed titles after a registration.
   CMmmiNewsReqAddPush add;
   ASSERT_EQ(manager->RequestNews(&add, -1), 1u);
-  // The registration is answered (and that answer makes no message); a title published after it is pushed.
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // The registration is answered (and that answer makes no message); a title published once the server has
+  // seen it is pushed.
+  ASSERT_TRUE(WaitFor([&] { return sim->News(0).RegisteredCount() == 1; }));
   sim->News(0).PublishTitle();
   node = NextAnswer();
   ASSERT_TRUE(node);
@@ -202,8 +204,11 @@ TEST_F(NewsManagerTest, ADownLinkTakesNothingAndTheNextOneIsUsed)
   EXPECT_TRUE(WaitFor([&] { return SentBytes(2) > sent2; }));
   EXPECT_EQ(SentBytes(1), sentBefore);
 
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(notify.Connected(1), 1);  // not started again in stage 0
+  // The link decides about a reconnect in the slot that reported its failure: not in stage 0.
+  Connection(1)->WaitForSlots();
+  EXPECT_EQ(notify.Connected(1), 1);
+  EXPECT_EQ(traces.Count(L"@@@N 1 连接断开"), 0);
+  EXPECT_EQ(Connection(1)->IsConnected(), 0u);
   sim->StopNews(1);
   ASSERT_TRUE(WaitFor([&] { return notify.Disconnected(2) == 1; }));
   EXPECT_EQ(manager->RequestNews(&infoList, -1), 0u);
@@ -256,7 +261,7 @@ TEST_F(NewsManagerTest, BrokenLinksReconnectWithGrowingDelays)
   for (DWORD delay : {250u, 500u, 1000u}) {
     const int failures = notify.Disconnected(1);
     clock.Advance(delay - 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    ASSERT_TRUE(WaitForDelayChecks()) << delay;  // the waiting attempt has seen the clock
     EXPECT_EQ(notify.Disconnected(1), failures) << delay;
     clock.Advance(1);
     ASSERT_TRUE(WaitFor([&] { return notify.Disconnected(1) == failures + 1 && traces.Count(retry) == failures + 1; }))

@@ -9,6 +9,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/FileSystem.h"
 #include "tests/hub/HubTestModel.h"
+#include "tests/common/TempFolder.h"
 
 namespace {
 
@@ -50,9 +51,8 @@ TEST(MarketInfoFileTest, ModelMatchesGoldenTextAndFileHasCrLf)
       L"</breed></XMLDATA>";
   EXPECT_EQ(CMarketInfoFile::BuildText(Model).Str(), golden);
 
-  auto dir = std::filesystem::temp_directory_path() / ("qhub_mi_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-  std::filesystem::create_directories(dir);
-  auto path = dir / "market_info.xml";
+  const CTempFolder folder("qhub_mi");
+  const auto path = folder / "market_info.xml";
   CMarketInfoFile::Save(CString(path.wstring()), Model);
   std::ifstream in(path, std::ios::binary);
   std::stringstream ss;
@@ -65,7 +65,6 @@ TEST(MarketInfoFileTest, ModelMatchesGoldenTextAndFileHasCrLf)
     expected += c;
   }
   EXPECT_EQ(ss.str(), expected);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(MarketInfoFileTest, EmptyPathOrUnopenableFileWritesNothing)

@@ -4,8 +4,10 @@
 // and a password change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "hub/PassgateHelper.h"
@@ -14,16 +16,25 @@
 #include "libs/linkhub/CommManager.h"
 #include "libs/quotehub/DataManager.h"
 #include "libs/storehub/OfflineDataManager.h"
+#include "model/Breed.h"
+#include "model/Market.h"
 #include "model/MmiCommSession.h"
 #include "model/MmiNews.h"
+#include "model/WeightData.h"
+#include "platform/core/ByteIO.h"
+#include "platform/core/FileSystem.h"
+#include "tests/common/ClosedPort.h"
 #include "tests/common/MarketsimStart.h"
 #include "tests/hub/ViewDataTestSupport.h"
+#include "tests/linkhub_runtime/TestClockAndTrace.h"
+#include "tests/porthub/TestProxyServer.h"
 #include "tools/marketsim/AuthServer.h"
 #include "tools/marketsim/MarketSetup.h"
 #include "tools/marketsim/MarketSim.h"
 #include "platform/core/CodePage.h"
 #include "tools/marketsim/TradeServer.h"
 #include "tools/marketsim/WebServer.h"
+
 
 using namespace hubtest;
 
@@ -32,6 +43,16 @@ namespace {
 std::string Utf8(const CString& text)
 {
   return platform::WideToUtf8(std::wstring_view(text.GetString(), (size_t)text.GetLength()));
+}
+
+// The weight records as stored, for comparing two arrays.
+std::string StoredWeights(const CWeightDataArray& weights)
+{
+  std::string bytes;
+  platform::ByteWriter w(bytes);
+  for (int i = 0; i < weights.GetSize(); ++i)
+    weights[i].ToStored(w);
+  return bytes;
 }
 
 // The window a password change reports to.
@@ -111,6 +132,7 @@ protected:
       password = m_password;
     };
     hooks.ClearLoginAccount = [this] { m_user.Empty(), m_password.Empty(); };
+    hooks.GetLoginProxy = [this](CProxyInfo& proxy) { proxy = m_proxy; };
     hooks.SendBlockListRequest = [this] { m_blockListAsked = true; };
     hooks.SetProgressRange = [this](int, int upper) { m_progressUpper = upper; };
     hooks.UpdateControlsForState = [this](int state) { m_controlStates.push_back(state); };
@@ -147,7 +169,9 @@ protected:
   void Authenticate()
   {
     m_client->SetServer(L"127.0.0.1", m_sim->PortOf("auth"));
-    m_client->SetProxy(0, L"", 0, L"", L"");
+    // The login dialog's conversion: the files' proxy kinds to the authentication client's.
+    m_client->SetProxy(PassgateProxyType(m_proxy.m_lType), m_proxy.m_StrAddress, (int)m_proxy.m_ulPort,
+                       m_proxy.m_StrUser, m_proxy.m_StrPassword);
     m_client->SetOptions(1, 1, 0, 29, "", 7, "2002");
     m_client->SetLogin(L"demo", L"demo123", L"qlnx_fu", L"1.0.0.0");
     m_hub->m_eLoginState = CViewData::ELSAuthing;
@@ -194,6 +218,7 @@ protected:
   std::unique_ptr<CViewData> m_hub;
   bool m_dialogOpen = true;
   CString m_user = L"demo", m_password = L"demo123";
+  CProxyInfo m_proxy;  // the login's proxy as the document keeps it (direct by default)
   bool m_blockListAsked = false;
   int m_progressUpper = -1;
   std::vector<int> m_controlStates;
@@ -223,6 +248,126 @@ TEST_F(ViewDataLoginLiveTest, LogsInAndSynchronisesEveryMarket)
   m_hub->RequestNews(&titles, -1);
   ASSERT_TRUE(ProcessUntil([&] { return m_owner.Count(UM_ViewData_NewsList) >= 1; }));
   EXPECT_GT(m_hub->GetNewsList().GetSize(), 0);
+}
+
+struct ProxyCase
+{
+  const char* name;
+  CTestProxyServer::Kind kind;
+  const char* user;
+  const char* password;
+};
+
+void PrintTo(const ProxyCase& c, std::ostream* out) { *out << c.name; }
+
+class ViewDataLoginProxyTest : public ViewDataLoginLiveTest, public ::testing::WithParamInterface<ProxyCase>
+{
+};
+
+// The proxy set in the network settings carries the authentication and then the quote and news links; each
+// in-test proxy speaks its own protocol only.
+TEST_P(ViewDataLoginProxyTest, LogsInAndOpensTheQuoteAndNewsLinksThroughTheProxy)
+{
+  const ProxyCase& c = GetParam();
+  CTestProxyServer proxy(c.kind, c.user, c.password);
+  m_proxy.m_lType = c.kind;
+  m_proxy.m_StrAddress = L"127.0.0.1";
+  m_proxy.m_ulPort = proxy.Port();
+  m_proxy.m_StrUser = platform::Utf8ToWide(c.user);
+  m_proxy.m_StrPassword = platform::Utf8ToWide(c.password);
+  LogIn();
+  ASSERT_TRUE(ProcessUntil([&] { return m_owner.Count(UM_ViewData_NewsConnected) >= 1; }));
+  CMmiNewsReqTitleList titles;
+  m_hub->RequestNews(&titles, -1);
+  ASSERT_TRUE(ProcessUntil([&] { return m_owner.Count(UM_ViewData_NewsList) >= 1; }));
+
+  const std::vector<std::string> targets = proxy.GetTunnelTargets();
+  for (const char* server : {"auth", "quote", "news"})
+  {
+    const std::string target = "127.0.0.1:" + std::to_string(m_sim->PortOf(server));
+    EXPECT_NE(std::find(targets.begin(), targets.end(), target), targets.end()) << server;
+  }
+  EXPECT_EQ(proxy.GetWrongProtocolCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, ViewDataLoginProxyTest,
+                         ::testing::Values(ProxyCase{"socks4", CTestProxyServer::kSocks4, "", ""},
+                                           ProxyCase{"socks5", CTestProxyServer::kSocks5, "", ""},
+                                           ProxyCase{"socks5_password", CTestProxyServer::kSocks5, "pu", "S3cret"},
+                                           ProxyCase{"http", CTestProxyServer::kHttp, "", ""},
+                                           ProxyCase{"http_password", CTestProxyServer::kHttp, "hu", "S3cret"}),
+                         [](const ::testing::TestParamInfo<ProxyCase>& info) { return std::string(info.param.name); });
+
+// The quote-link session number of the login reply is a credential: with tracing on, neither the trace lines
+// nor the dump of the reply ("AuthRecv.xml") show it.
+TEST_F(ViewDataLoginLiveTest, TheTraceAndTheReplyDumpShowNoSessionNumber)
+{
+  CTraceCapture traces;  // turns tracing on (the marker file in the working folder) and keeps every line
+  LogIn();
+  auth::_UserInfo user{};
+  m_client->GetParser()->GetUserInfo(&user);
+  ASSERT_NE(user.Se, 0);
+  const std::string session = std::to_string(user.Se);
+
+  std::ifstream in(m_folder / "AuthRecv.xml", std::ios::binary);
+  const std::string dump((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_NE(dump.find("<"), std::string::npos);
+  EXPECT_TRUE(std::regex_search(dump, std::regex(R"(\bSe\s*=\s*["']\*\*\*["'])"))) << dump;
+  EXPECT_FALSE(std::regex_search(dump, std::regex(R"(\bSe\s*=\s*["'])" + session + "[\"']"))) << dump;
+
+  int authLines = 0;
+  for (const std::wstring& line : traces.Lines())
+  {
+    const std::string text = platform::WideToUtf8(line);
+    authLines += text.find("UserSession = ***") != std::string::npos ? 1 : 0;
+    EXPECT_FALSE(std::regex_search(text, std::regex(R"(Session = \d)"))) << text;
+  }
+  EXPECT_GT(authLines, 0);
+}
+
+// The weight and finance files the quote server sends land under ./public and ./offlinedata, in the folders
+// the store names (its paths use "/"), and a store of the next start finds them there and reads them back.
+TEST_F(ViewDataLoginLiveTest, PublicFilesLandInTheStoreAndAreReadBackAtTheNextStart)
+{
+  LogIn();
+  // A Shanghai share, which has ex-rights events; one file at a time, as a view asks for them. A file with
+  // content is announced (0x515) once it is parsed and written.
+  CMerch* merch = nullptr;
+  ASSERT_TRUE(m_hub->m_MerchManager.FindMerch(L"600000", 1, merch));
+  for (E_PublicFileType kind : {EPFTWeight, EPFTFinance})
+  {
+    const int updates = m_owner.Count(UM_ViewData_PublicFileUpdate);
+    CMmiReqPublicFile file;
+    file.m_iMarketId = merch->m_iMarketId;
+    file.m_StrCode = merch->m_StrCode;
+    file.m_eFileType = kind;
+    m_hub->RequestViewData(&file);
+    ASSERT_TRUE(ProcessUntil([&] { return m_owner.Count(UM_ViewData_PublicFileUpdate) > updates; })) << kind;
+  }
+  ASSERT_GT(merch->m_aWeightDatas.GetSize(), 0);
+  ASSERT_NE(merch->m_pFinanceData, nullptr);
+  const std::string received = StoredWeights(merch->m_aWeightDatas);
+
+  // The next start: a new store (which empties vipdata/) finds both files where it names them.
+  COfflineDataManager nextStart;
+  ASSERT_TRUE(nextStart.Construct());
+  for (auto kind : {CAbsOfflineDataManager::EPFTWeight, CAbsOfflineDataManager::EPFTFinance})
+  {
+    CString path;
+    ASSERT_TRUE(nextStart.GetPublishFilePath(kind, merch->m_iMarketId, merch->m_StrCode, path));
+    const std::filesystem::path file = std::filesystem::absolute(platform::NativePath(path.GetString()));
+    EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+    EXPECT_EQ(std::filesystem::relative(file, m_folder).begin()->string(),
+              kind == CAbsOfflineDataManager::EPFTWeight ? "public" : "offlinedata")
+        << file;
+  }
+  CString weightPath;
+  nextStart.GetPublishFilePath(CAbsOfflineDataManager::EPFTWeight, merch->m_iMarketId, merch->m_StrCode, weightPath);
+  std::ifstream in(platform::NativePath(weightPath.GetString()), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  CWeightDataArray fromFile;
+  ASSERT_TRUE(ParseWeightData((const uint8_t*)bytes.data(), (int)bytes.size(), fromFile));
+  EXPECT_EQ(StoredWeights(fromFile), received);
 }
 
 TEST_F(ViewDataLoginLiveTest, AnUnknownTradingAccountFailsTheWebServiceAndLeavesTheLoginUsable)
@@ -255,14 +400,6 @@ TEST_F(ViewDataLoginLiveTest, AConfirmationBeforeTheFirstPassStartsNothing)
   EXPECT_EQ(m_hub->m_eLoginState.load(), CViewData::ELSLogining);
 }
 
-// A loopback port nobody listens on (taken and released).
-uint16_t ClosedPort()
-{
-  asio::io_context io;
-  asio::ip::tcp::acceptor acceptor(io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
-  return acceptor.local_endpoint().port();
-}
-
 TEST_F(ViewDataLoginLiveTest, WebServiceRetryPromptRetriesAndCancelLeavesTheLoginUsable)
 {
   Authenticate();
@@ -279,8 +416,9 @@ TEST_F(ViewDataLoginLiveTest, WebServiceRetryPromptRetriesAndCancelLeavesTheLogi
   m_hub->SetHooks(hooks);
 
   // Cancel: back to a usable state.
+  const CClosedLoopbackPort closed;
   answer = false;
-  m_hub->SetWebService(L"127.0.0.1", ClosedPort(), L"");
+  m_hub->SetWebService(L"127.0.0.1", closed.Port(), L"");
   m_hub->m_eLoginState = CViewData::ELSLogining;
   ASSERT_EQ(m_hub->CallWebService(CViewData::KWebCreateAccount), 1);
   ASSERT_TRUE(ProcessUntil([&] { return prompts == 1; }));
@@ -291,7 +429,7 @@ TEST_F(ViewDataLoginLiveTest, WebServiceRetryPromptRetriesAndCancelLeavesTheLogi
   // OK twice: the third attempt reaches the service and the login goes on.
   answer = true;
   prompts = 0;
-  m_hub->SetWebService(L"127.0.0.1", ClosedPort(), L"");
+  m_hub->SetWebService(L"127.0.0.1", closed.Port(), L"");
   m_hub->m_eLoginState = CViewData::ELSLogining;
   ASSERT_EQ(m_hub->CallWebService(CViewData::KWebCreateAccount), 1);
   ASSERT_TRUE(ProcessUntil([&] { return m_owner.Count(UM_ViewData_AuthMarketsTaken) >= 2; })) << prompts;
@@ -302,11 +440,12 @@ TEST_F(ViewDataLoginLiveTest, WebServiceRetryPromptRetriesAndCancelLeavesTheLogi
 TEST_F(ViewDataLoginLiveTest, AServerThatNeverConnectsIsDroppedAndTheRankingDecidesTheAuthentication)
 {
   // A second quote server of the user's group that nobody runs.
+  const CClosedLoopbackPort closed;
   CAuthConfig::Server dead;
   dead.Id = 99;
   dead.Type = "QT";
   dead.Name = "dead";
-  dead.Port = ClosedPort();
+  dead.Port = closed.Port();
   dynamic_cast<CAuthServer*>(m_sim->Find("auth"))->Config().Servers.push_back(dead);
 
   std::vector<auth::_ServerInfo> ranked, removed;

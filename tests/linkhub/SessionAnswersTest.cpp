@@ -393,7 +393,6 @@ TEST(SessionAnswers, SpeedTestTakesBackOnlyItsOwnPayload)
   EXPECT_EQ(std::string((const char*)n->m_pData.get(), 7), "payload");
   EXPECT_EQ(CNetTestTable::Instance().Size(), 0u);
   EXPECT_EQ(Decoded(Answer(400, Bytes().u32(7))).rc, -2);
-  platform::ManualClock::RestoreRealTicks();
 }
 
 TEST(SessionAnswers, NoticesAndMonitor)

@@ -18,6 +18,7 @@
 #include "tests/porthub/TestEchoServer.h"
 #include "tests/porthub/TestProxyServer.h"
 #include "tests/porthub/WaitFor.h"
+#include "tests/porthub/WaitForDelayChecks.h"
 #include "tools/marketsim/QuoteAnswers.h"
 #include "tools/marketsim/QuoteWire.h"
 
@@ -107,9 +108,13 @@ TEST_F(CommManagerTest, ExplicitConnectionRulesAndSessionRefusal)
   auth.m_StrUserPwd = L"demo123";
   T_RequestRet ret;
   EXPECT_EQ(manager->RequestCommData(&auth, ret, 99), 0u);
+  // The server keeps its answer back, so the state between the request and its answer can be seen.
+  sim->Quote(0).InjectFault(ESF_Hold);
   ASSERT_EQ(manager->RequestCommData(&auth, ret, 1), 1u);
-  EXPECT_EQ(manager->RequestCommData(&auth, ret, 1), 0u);  // one is outstanding
+  EXPECT_EQ(Connection(1)->GetAuthState(), EASAuthSending);  // set before the call returned
+  EXPECT_EQ(manager->RequestCommData(&auth, ret, 1), 0u);    // one is outstanding
   EXPECT_EQ(Connection(1)->GetAuthState(), EASAuthSending);
+  sim->Quote(0).InjectFault(ESF_None);
   ASSERT_TRUE(WaitCount(T_CommEvent::kServiceConnected, kRealtimeService, 1));
   EXPECT_EQ(Connection(1)->GetAuthState(), EASAuthSuccessed);
 
@@ -372,7 +377,7 @@ TEST_F(CommManagerTest, AllServersDownAreRetriedAtABoundedPace)
     ASSERT_TRUE(WaitFor([&] { return traces.Count(started) == failures; })) << expected;
     EXPECT_EQ(notify.Count(T_CommEvent::kServerDisconnected), failures) << expected;
     clock.Advance(expected - 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));  // the waiting attempt looks at the clock
+    ASSERT_TRUE(WaitForDelayChecks()) << expected;  // the waiting attempt has seen the clock
     EXPECT_EQ(notify.Count(T_CommEvent::kServerDisconnected), failures) << expected;
     clock.Advance(1);
     ASSERT_TRUE(WaitFor([&] { return notify.Count(T_CommEvent::kServerDisconnected) == failures + 1; })) << expected;
@@ -415,7 +420,7 @@ TEST_F(CommManagerTest, ThroughAProxyWithoutTracingItsPassword)
   directory.AddService(kRealtimeService, kMarket, 8, {Quote(0)});
   MakeManager();
   CProxyInfo info;
-  info.m_lType = 2;
+  info.m_lType = CProxyInfo::kSocks5;
   info.m_StrAddress = L"127.0.0.1";
   info.m_ulPort = proxy.Port();
   info.m_StrUser = L"proxyuser";
@@ -430,7 +435,7 @@ TEST_F(CommManagerTest, ThroughAProxyWithoutTracingItsPassword)
   unsigned long port = 0;
   CProxyInfo copy;
   Connection(1)->GetServerSummary(address, port, text, copy);
-  EXPECT_EQ(copy.m_lType, 2);
+  EXPECT_EQ(copy.m_lType, CProxyInfo::kSocks5);
   EXPECT_EQ(copy.m_ulPort, proxy.Port());
 
   // Fail the link so that every trace of connecting, failing and heartbeats is written.

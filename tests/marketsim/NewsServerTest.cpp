@@ -7,6 +7,7 @@
 #include "tools/marketsim/NewsServer.h"
 #include "tools/marketsim/NewsWire.h"
 #include "tools/marketsim/SimMarketData.h"
+#include "tests/common/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,8 @@ TEST(NewsServerTest, AnswersEveryKindAsTheClientClassifiesIt)
 {
   T_SimMarketSettings settings;
   CSimMarketData data(settings);
-  CMarketSim sim(std::string(::testing::TempDir()) + "/marketsim_news");
+  CTempFolder folder("marketsim_news");
+  CMarketSim sim((folder / "sim").string());
   CNewsServer server(sim, data.Market(), settings.News);
   const struct
   {

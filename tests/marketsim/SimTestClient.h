@@ -1,10 +1,13 @@
 #pragma once
 // A minimal blocking client of the market packet, written from the packet layouts for the tests: it
-// builds request packets and reads whole answer packets (inflating compressed bodies).
+// builds request packets and reads whole answer packets (inflating compressed bodies). Every read has a
+// deadline: a missing answer fails the test that waited for it instead of hanging the executable.
 
 #include "platform/core/ByteIO.h"
 
 #include <asio.hpp>
+#include <gtest/gtest.h>
+#include <poll.h>
 #include <zlib.h>
 
 #include <chrono>
@@ -31,6 +34,9 @@ public:
     m_socket.connect(asio::ip::tcp::endpoint(asio::ip::make_address(host), port));
   }
 
+  // How long one read may wait for the server (far more than any answer takes on a loaded machine).
+  static constexpr std::chrono::seconds kReadLimit{30};
+
   void Send(uint16_t wire, const std::string& body, uint32_t serial = 7, uint8_t compression = 0)
   {
     std::string packet;
@@ -41,11 +47,32 @@ public:
 
   void SendRaw(const std::string& bytes) { asio::write(m_socket, asio::buffer(bytes)); }
 
-  // Reads exactly n bytes.
+  // Reads exactly n bytes. Fails the test and returns zeros for what did not arrive in time (or before the
+  // connection ended).
   std::string ReadBytes(size_t n)
   {
     std::string bytes(n, '\0');
-    asio::read(m_socket, asio::buffer(bytes));
+    size_t got = 0;
+    NonBlocking reading(m_socket);
+    const auto deadline = std::chrono::steady_clock::now() + kReadLimit;
+    while (got < n)
+    {
+      asio::error_code ec;
+      got += m_socket.read_some(asio::buffer(&bytes[got], n - got), ec);
+      if (ec == asio::error::would_block || ec == asio::error::try_again)
+      {
+        if (!WaitReadable(deadline))
+        {
+          ADD_FAILURE() << "no answer from the server within " << kReadLimit.count() << " s";
+          break;
+        }
+      }
+      else if (ec)
+      {
+        ADD_FAILURE() << "the connection ended while " << (n - got) << " bytes were awaited: " << ec.message();
+        break;
+      }
+    }
     return bytes;
   }
 
@@ -94,14 +121,23 @@ public:
     return T_TestPacket();
   }
 
-  // True when the peer closed the connection (reads until end of stream).
+  // True when the peer closed the connection (reads until end of stream); false when it is still open at
+  // the deadline.
   bool Closed()
   {
-    asio::error_code ec;
+    NonBlocking reading(m_socket);
+    const auto deadline = std::chrono::steady_clock::now() + kReadLimit;
     char buffer[4096];
     for (;;)
     {
+      asio::error_code ec;
       m_socket.read_some(asio::buffer(buffer), ec);
+      if (ec == asio::error::would_block || ec == asio::error::try_again)
+      {
+        if (!WaitReadable(deadline))
+          return false;
+        continue;
+      }
       if (ec)
         return ec == asio::error::eof || ec == asio::error::connection_reset;
     }
@@ -118,4 +154,35 @@ public:
 
   asio::io_context m_io;
   asio::ip::tcp::socket m_socket;
+
+private:
+  // The socket does not block while it is read (the reads wait in WaitReadable), and blocks again for the
+  // writes afterwards.
+  struct NonBlocking
+  {
+    explicit NonBlocking(asio::ip::tcp::socket& socket) : Socket(socket) { Socket.non_blocking(true); }
+    ~NonBlocking()
+    {
+      asio::error_code ignored;
+      Socket.non_blocking(false, ignored);
+    }
+    asio::ip::tcp::socket& Socket;
+  };
+
+  // Waits until the socket has something to read (data or its end); false at the deadline.
+  bool WaitReadable(std::chrono::steady_clock::time_point deadline)
+  {
+    for (;;)
+    {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0)
+        return false;
+      pollfd fd{m_socket.native_handle(), POLLIN, 0};
+      const int ready = ::poll(&fd, 1, (int)left.count());
+      if (ready > 0)
+        return true;
+      if (ready < 0 && errno != EINTR)
+        return false;
+    }
+  }
 };

@@ -1,11 +1,12 @@
 // Ownership of what messages carry: owned buffers and records are freed with their message and copied
-// deeply; the broker and spread-table records copy whole. Run under the sanitizer build, these tests also
-// prove that nothing leaks and nothing is freed twice.
+// deeply; the broker and spread-table records copy whole. The test program counts the blocks it holds, so
+// what an answer owns is checked to be freed in every build; the sanitizer build adds double frees.
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "model/BrokerInfo.h"
 #include "model/MarketInfo.h"
@@ -14,6 +15,7 @@
 #include "model/MmiCommQuote.h"
 #include "model/MmiCommSession.h"
 #include "model/MmiCommUserData.h"
+#include "tests/model/AllocationCount.h"
 
 namespace {
 
@@ -145,27 +147,70 @@ TEST(MmiCommOwnership, BrokerAnswerAssignmentCopiesTheText)
   EXPECT_EQ(dst.m_pszData, nullptr);
 }
 
+// Every way an answer is held ends with everything it owns freed: deleted through the base class, copied
+// by type (CopyCommBase) and the copy deleted, assigned over. Counted by the test's instance counter and by
+// the blocks the program holds; a first round runs before the count, so that caches made once do not count.
 TEST(MmiCommOwnership, AnswersFreeTheirRecordsWhenDeletedThroughTheBase)
 {
-  std::unique_ptr<CMmiCommBase> markets(new CMmiRespMarketInfo);
-  static_cast<CMmiRespMarketInfo&>(*markets).m_aMarketInfos.Add(new CMarketInfo);
-  std::unique_ptr<CMmiCommBase> merchs(new CMmiRespMerchInfo);
-  static_cast<CMmiRespMerchInfo&>(*merchs).m_aMerchInfos.Add(new CMerchInfo);
-  static_cast<CMmiRespMerchInfo&>(*merchs).m_aMerchInfos.Add(new CMerchInfo);
-  std::unique_ptr<CMmiCommBase> prices(new CMmiRespRealtimePrice);
-  static_cast<CMmiRespRealtimePrice&>(*prices).m_aRealtimePrices.Add(new CRealtimePrice);
-  std::unique_ptr<CMmiCommBase> pushed(new CMmiPushPrice);
-  static_cast<CMmiPushPrice&>(*pushed).m_aRealtimePrices.Add(new CRealtimePrice);
-  std::unique_ptr<CMmiCommBase> snapshot(new CMmiRespMarketSnapshot);
-  static_cast<CMmiRespMarketSnapshot&>(*snapshot).m_aMarketSnapshotInfos.Add(new CMarketSnapshotInfo);
-  std::unique_ptr<CMmiCommBase> file(new CMmiRespPublicFile);
-  static_cast<CMmiRespPublicFile&>(*file).m_pData = Bytes(16, 1);
-  std::unique_ptr<CMmiCommBase> netTest(new CMmiRespNetTest);
-  static_cast<CMmiRespNetTest&>(*netTest).m_pData = Bytes(20, 1);
-  // Answers without data destroy without freeing anything.
-  std::unique_ptr<CMmiCommBase> noFile(new CMmiRespPublicFile);
-  std::unique_ptr<CMmiCommBase> noBlocks(new CMmiRespLogicBlockFile);
-  SUCCEED();  // the leak checker of the sanitizer build checks the rest
+  auto round = [] {
+    std::vector<std::unique_ptr<CMmiCommBase>> answers;
+    auto* markets = new CCounted<CMmiRespMarketInfo>;
+    markets->m_aMarketInfos.Add(new CMarketInfo);
+    answers.emplace_back(markets);
+    auto* merchs = new CCounted<CMmiRespMerchInfo>;
+    merchs->m_aMerchInfos.Add(new CMerchInfo);
+    merchs->m_aMerchInfos.Add(new CMerchInfo);
+    answers.emplace_back(merchs);
+    auto* prices = new CCounted<CMmiRespRealtimePrice>;
+    prices->m_aRealtimePrices.Add(new CRealtimePrice);
+    answers.emplace_back(prices);
+    auto* pushed = new CCounted<CMmiPushPrice>;
+    pushed->m_aRealtimePrices.Add(new CRealtimePrice);
+    answers.emplace_back(pushed);
+    auto* snapshot = new CCounted<CMmiRespMarketSnapshot>;
+    snapshot->m_aMarketSnapshotInfos.Add(new CMarketSnapshotInfo);
+    answers.emplace_back(snapshot);
+    auto* file = new CCounted<CMmiRespPublicFile>;
+    file->m_pData = Bytes(16, 1);
+    answers.emplace_back(file);
+    auto* netTest = new CCounted<CMmiRespNetTest>;
+    netTest->m_pData = Bytes(20, 1);
+    answers.emplace_back(netTest);
+    // Answers without data.
+    answers.emplace_back(new CCounted<CMmiRespPublicFile>);
+    answers.emplace_back(new CCounted<CMmiRespLogicBlockFile>);
+
+    for (const auto& answer : answers) EXPECT_EQ(CopyCommBase(answer.get()), nullptr);  // answers are not copied
+
+    // Requests with a payload: copies by type are deep and belong to whoever asked for them; assignment
+    // replaces the buffer held before.
+    auto* upload = new CCounted<CMmiReqUploadData>;
+    upload->m_uiDataType = 5;
+    upload->m_uiDataLen = 32;
+    upload->m_pData = Bytes(32, 3);
+    std::unique_ptr<CMmiCommBase> request(upload);
+    std::unique_ptr<CMmiCommBase> copy(CopyCommBase(request.get()));
+    EXPECT_NE(copy, nullptr);
+    CMmiReqUploadData assigned;
+    assigned.m_pData = Bytes(8, 4);
+    assigned = *upload;
+    EXPECT_EQ(assigned.m_pData.size(), 32u);
+    return (int)answers.size();
+  };
+  round();
+  ASSERT_EQ(CCounted<CMmiRespPublicFile>::Live(), 0);
+  const long blocks = LiveAllocationCount();
+  EXPECT_EQ(round(), 9);
+  EXPECT_EQ(CCounted<CMmiRespMarketInfo>::Live(), 0);
+  EXPECT_EQ(CCounted<CMmiRespMerchInfo>::Live(), 0);
+  EXPECT_EQ(CCounted<CMmiRespRealtimePrice>::Live(), 0);
+  EXPECT_EQ(CCounted<CMmiPushPrice>::Live(), 0);
+  EXPECT_EQ(CCounted<CMmiRespMarketSnapshot>::Live(), 0);
+  EXPECT_EQ(CCounted<CMmiRespPublicFile>::Live(), 0);
+  EXPECT_EQ(CCounted<CMmiRespNetTest>::Live(), 0);
+  EXPECT_EQ(CCounted<CMmiRespLogicBlockFile>::Live(), 0);
+  EXPECT_EQ(CCounted<CMmiReqUploadData>::Live(), 0);
+  EXPECT_EQ(LiveAllocationCount(), blocks);
 }
 
 TEST(MmiCommOwnership, CopiedBrokerRecordKeepsItsNumber)

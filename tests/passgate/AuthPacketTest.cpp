@@ -186,7 +186,9 @@ TEST(AuthPacket, DisguiseTextLines)
             " Connection: Keep-Alive;\r\n\r\n");
 }
 
-TEST(AuthPacket, RedactCredentialsHidesPasswordAttributesOnly)
+// Passwords and the quote-link session number (Se) are hidden, whatever the case of their names; every
+// other attribute and all text stay.
+TEST(AuthPacket, RedactCredentialsHidesPasswordsAndTheSessionNumber)
 {
   const struct
   {
@@ -195,7 +197,9 @@ TEST(AuthPacket, RedactCredentialsHidesPasswordAttributesOnly)
   } cases[] = {
     {"<ChPass Na='u' Pa='old' NPa='new'></ChPass>", "<ChPass Na='u' Pa='***' NPa='***'></ChPass>"},
     {"<Auth Na=\"demo\" Pa = \"x y\" Pr=\"p\"/>", "<Auth Na=\"demo\" Pa = \"***\" Pr=\"p\"/>"},
-    {"<User ID=\"1\" Se=\"5\"/>", "<User ID=\"1\" Se=\"5\"/>"},
+    {"<User ID=\"1\" Se=\"5\" SID=\"7\"/>", "<User ID=\"1\" Se=\"***\" SID=\"7\"/>"},
+    {"<User se='5' SE='6' pa='x' PASSWORD='y' Session='z'/>",
+     "<User se='***' SE='***' pa='***' PASSWORD='***' Session='***'/>"},
     {"<Msg>Pa='visible text'</Msg>", "<Msg>Pa='visible text'</Msg>"},
   };
   for (const auto& c : cases)

@@ -6,6 +6,7 @@
 #include "libs/passgate/Passgate.h"
 #include "tests/passgate/PassgateTestSupport.h"
 #include "tests/passgate/TestProxy.h"
+#include "tests/common/ClosedPort.h"
 
 #include <gtest/gtest.h>
 
@@ -265,6 +266,7 @@ TEST_F(PassgateIntegration, LoginThroughEveryKindOfProxy)
     const auto e = m_sink->Last();
     EXPECT_EQ(e.Kind, CRecordingSink::Success) << std::string(e.Text.begin(), e.Text.end());
     EXPECT_EQ(proxy.TunnelsOpened(), 1);
+    EXPECT_EQ(proxy.WrongProtocolCount(), 0);
     if (!c.firstRequest.empty())
     {
       ASSERT_FALSE(proxy.Received().empty());
@@ -306,12 +308,8 @@ TEST_F(PassgateIntegration, RefusingProxyEndsTheLoginWithoutAReport)
 
 TEST_F(PassgateIntegration, NetworkFailuresOfTheLogin)
 {
-  uint16_t closedPort;
-  {
-    asio::io_context io;
-    asio::ip::tcp::acceptor a(io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
-    closedPort = a.local_endpoint().port();
-  }
+  const CClosedLoopbackPort closed;
+  const uint16_t closedPort = closed.Port();
   EXPECT_EQ(Login(L"demo", L"demo123", closedPort).Text, L"连接到认证服务器失败!");
 
   PrepareLogin(Client(), m_sim->AuthPort(), L"demo", L"demo123");

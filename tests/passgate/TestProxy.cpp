@@ -52,8 +52,9 @@ private:
 
   bool Enough(size_t n) const
   {
+    // An HTTP request is judged at its end, or at once when its first byte shows another protocol.
     if (n == 0)
-      return m_buffer.find("\r\n\r\n") != std::string::npos;
+      return m_buffer.find("\r\n\r\n") != std::string::npos || (!m_buffer.empty() && m_buffer[0] != 'C');
     return m_buffer.size() >= n;
   }
 
@@ -98,10 +99,14 @@ private:
 
   void Socks4Request()
   {
+    if (!m_buffer.empty() && m_buffer[0] != 4)
+      return WrongProtocol();
     if (m_buffer.size() < 9)
       return Need(9);
     m_proxy.Record(m_buffer);
     const uint8_t* p = reinterpret_cast<const uint8_t*>(m_buffer.data());
+    if (p[0] != 4 || p[1] != 1)
+      return WrongProtocol();
     const uint16_t port = (uint16_t)((p[2] << 8) | p[3]);
     const uint32_t address = ((uint32_t)p[4] << 24) | ((uint32_t)p[5] << 16) | ((uint32_t)p[6] << 8) | p[7];
     m_buffer.clear();
@@ -116,6 +121,8 @@ private:
     const uint8_t* p = reinterpret_cast<const uint8_t*>(m_buffer.data());
     if (m_stage == 0)
     {
+      if (!m_buffer.empty() && m_buffer[0] != 5)
+        return WrongProtocol();
       if (m_buffer.size() < 2 || m_buffer.size() < 2u + p[1])
         return Need(m_buffer.size() < 2 ? 2 : 2u + p[1]);
       m_proxy.Record(m_buffer);
@@ -157,8 +164,10 @@ private:
   {
     const Options& o = m_proxy.m_options;
     const size_t end = m_buffer.find("\r\n\r\n");
-    const std::string head = m_buffer.substr(0, end + 4);
+    const std::string head = end == std::string::npos ? m_buffer : m_buffer.substr(0, end + 4);
     m_proxy.Record(head);
+    if (head.compare(0, 8, "CONNECT ") != 0 || end == std::string::npos)
+      return WrongProtocol();
     m_buffer.erase(0, end + 4);
     // CONNECT host:port HTTP/1.1
     const size_t space = head.find(' ');
@@ -178,6 +187,13 @@ private:
     asio::error_code ec;
     const auto address = asio::ip::make_address_v4(host == "localhost" ? "127.0.0.1" : host, ec);
     ConnectTarget(ec ? 0 : address.to_uint(), port, o.HttpStatus + "\r\n" + o.HttpExtraHeaders + "\r\n");
+  }
+
+  // A client of another protocol: dropped, as a real proxy of this kind does.
+  void WrongProtocol()
+  {
+    ++m_proxy.m_wrongProtocol;
+    Close();
   }
 
   void ConnectTarget(uint32_t address, uint16_t port, const std::string& success)

@@ -1,6 +1,7 @@
 #pragma once
 // A small loopback proxy for the tests: SOCKS4, SOCKS5 (optionally with user name and password) or HTTP
-// CONNECT (optionally with Basic authorisation). After the handshake it connects to the requested target
+// CONNECT (optionally with Basic authorisation), one protocol per instance: a client whose first bytes
+// belong to another protocol is dropped, as a real proxy does. After the handshake it connects to the requested target
 // and relays bytes both ways. Knobs make it refuse, choose another method or split its replies. Runs on
 // a thread of its own; one connection at a time is enough for the tests but several are served.
 
@@ -45,6 +46,8 @@ public:
   // Blocks until a client connection has ended (both sides closed); false after the safety limit.
   bool WaitConnectionEnded();
   int TunnelsOpened() const { return m_tunnels; }
+  // Clients dropped because they spoke another protocol.
+  int WrongProtocolCount() const { return m_wrongProtocol; }
 
 private:
   class Session;
@@ -64,4 +67,5 @@ private:
   int m_ended = 0;
   int m_endedSeen = 0;
   std::atomic<int> m_tunnels{0};
+  std::atomic<int> m_wrongProtocol{0};
 };

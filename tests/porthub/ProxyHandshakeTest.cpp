@@ -32,14 +32,15 @@ TEST(ProxyHandshakeTest, FirstRequestOfEveryKind)
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {1, "127.0.0.1", 0x1F90, L"", L"", Bytes({4, 1, 0x1F, 0x90, 127, 0, 0, 1, 0})},
-      {1, "127.0.0.1", 80, L"ab", L"x", Bytes({4, 1, 0, 80, 127, 0, 0, 1, 'a', 'b', 0})},
-      {1, "localhost", 80, L"", L"", Bytes({4, 1, 0, 80, 0, 0, 0, 1, 0}) + "localhost" + std::string(1, '\0')},
-      {2, "127.0.0.1", 80, L"", L"", Bytes({5, 1, 0})},
-      {2, "127.0.0.1", 80, L"u", L"p", Bytes({5, 2, 0, 2})},
-      {3, "10.0.0.1", 443, L"", L"",
+      {CProxyInfo::kSocks4, "127.0.0.1", 0x1F90, L"", L"", Bytes({4, 1, 0x1F, 0x90, 127, 0, 0, 1, 0})},
+      {CProxyInfo::kSocks4, "127.0.0.1", 80, L"ab", L"x", Bytes({4, 1, 0, 80, 127, 0, 0, 1, 'a', 'b', 0})},
+      {CProxyInfo::kSocks4, "localhost", 80, L"", L"",
+       Bytes({4, 1, 0, 80, 0, 0, 0, 1, 0}) + "localhost" + std::string(1, '\0')},
+      {CProxyInfo::kSocks5, "127.0.0.1", 80, L"", L"", Bytes({5, 1, 0})},
+      {CProxyInfo::kSocks5, "127.0.0.1", 80, L"u", L"p", Bytes({5, 2, 0, 2})},
+      {CProxyInfo::kHttp, "10.0.0.1", 443, L"", L"",
        "CONNECT 10.0.0.1:443 HTTP/1.1\r\nHost: 10.0.0.1:443\r\nProxy-Connection: Keep-Alive\r\n\r\n"},
-      {3, "h", 1, L"Aladdin", L"open sesame",
+      {CProxyInfo::kHttp, "h", 1, L"Aladdin", L"open sesame",
        "CONNECT h:1 HTTP/1.1\r\nHost: h:1\r\nProxy-Authorization: Basic QWxhZGRpbjpvcGVuIHNlc2FtZQ==\r\n"
        "Proxy-Connection: Keep-Alive\r\n\r\n"},
       {0, "127.0.0.1", 80, L"", L"", ""},
@@ -74,7 +75,7 @@ TEST(ProxyHandshakeTest, Socks4Replies)
       {Bytes({4, 90, 0, 0, 0, 0, 0, 0}), CProxyHandshake::kFailed},
   };
   for (const Case& c : cases) {
-    CProxyHandshake h(1, "127.0.0.1", 80, L"", L"");
+    CProxyHandshake h(CProxyInfo::kSocks4, "127.0.0.1", 80, L"", L"");
     h.Start();
     size_t consumed = 0;
     std::string reply;
@@ -84,7 +85,7 @@ TEST(ProxyHandshakeTest, Socks4Replies)
 
 TEST(ProxyHandshakeTest, Socks5WithPasswordInPieces)
 {
-  CProxyHandshake h(2, "localhost", 8080, L"user", L"pw");
+  CProxyHandshake h(CProxyInfo::kSocks5, "localhost", 8080, L"user", L"pw");
   ASSERT_EQ(h.Start(), Bytes({5, 2, 0, 2}));
   size_t consumed = 0;
   std::string reply;
@@ -121,7 +122,7 @@ TEST(ProxyHandshakeTest, Socks5Refusals)
       {L"", Bytes({5, 0}), Bytes({5, 0, 0, 7, 0, 0, 0, 0, 0, 0}), CProxyHandshake::kFailed},
   };
   for (const Case& c : cases) {
-    CProxyHandshake h(2, "127.0.0.1", 80, c.user, L"p");
+    CProxyHandshake h(CProxyInfo::kSocks5, "127.0.0.1", 80, c.user, L"p");
     h.Start();
     size_t consumed = 0;
     std::string reply;
@@ -152,7 +153,7 @@ TEST(ProxyHandshakeTest, HttpReplies)
       {std::string(9000, 'x'), CProxyHandshake::kFailed, 0},
   };
   for (const Case& c : cases) {
-    CProxyHandshake h(3, "127.0.0.1", 80, L"", L"");
+    CProxyHandshake h(CProxyInfo::kHttp, "127.0.0.1", 80, L"", L"");
     h.Start();
     size_t consumed = 0;
     std::string reply;

@@ -14,6 +14,8 @@
 #include "tests/porthub/TestEchoServer.h"
 #include "tests/porthub/TestProxyServer.h"
 #include "tests/porthub/WaitFor.h"
+#include "tests/porthub/WaitForDelayChecks.h"
+#include "tests/common/ClosedPort.h"
 
 namespace {
 
@@ -162,8 +164,9 @@ TEST(SocketClientTest, FailuresReportOnceAndLeaveTheClientIdle)
     long port;
     long error;  // 0: any system error
   };
+  const CClosedLoopbackPort closed;
   const std::vector<Case> cases = {
-      {"refused", L"127.0.0.1", CTestEchoServer::ClosedPort(), 0},
+      {"refused", L"127.0.0.1", closed.Port(), 0},
       {"no address", L"", 80, CSocketClient::kErrorBadAddress},
       {"no port", L"127.0.0.1", 0, CSocketClient::kErrorBadAddress},
       {"port too big", L"127.0.0.1", 70000, CSocketClient::kErrorBadAddress},
@@ -209,7 +212,8 @@ TEST(SocketClientTest, DisConnectIsQuietAndIdleAtOnce)
   f.client.DisConnect();
   EXPECT_EQ(f.client.GetSocketState(), CSocketClient::kStateIdle);
   // An attempt given up while it waits reports nothing either.
-  ASSERT_TRUE(f.client.ConnectServer(L"127.0.0.1", CTestEchoServer::ClosedPort(), 60000));
+  const CClosedLoopbackPort closed;
+  ASSERT_TRUE(f.client.ConnectServer(L"127.0.0.1", closed.Port(), 60000));
   f.client.DisConnect();
   // The next attempt's outcome is the only report that follows.
   ASSERT_TRUE(f.client.ConnectServer(L"127.0.0.1", server.Port()));
@@ -222,7 +226,8 @@ TEST(SocketClientTest, ReconnectsFromItsOwnErrorSlot)
   CTestEchoServer server;
   Fixture f;
   std::atomic<int> retries{0};
-  const uint16_t closed = CTestEchoServer::ClosedPort();
+  const CClosedLoopbackPort closedPort;
+  const uint16_t closed = closedPort.Port();
   f.notify.onError = [&] {
     // The second retry goes to the live server.
     const int n = ++retries;
@@ -243,12 +248,12 @@ TEST(SocketClientTest, DelayedAttemptWaitsForTheTickClock)
   ASSERT_TRUE(f.client.ConnectServer(L"127.0.0.1", server.Port(), 5000));
   EXPECT_EQ(f.client.GetSocketState(), CSocketClient::kStateConnecting);
   clock.Advance(4999);
-  std::this_thread::sleep_for(std::chrono::milliseconds(40));  // several looks at the clock
+  ASSERT_TRUE(WaitForDelayChecks());
   EXPECT_EQ(server.GetAcceptCount(), 0);
+  EXPECT_EQ(f.client.GetSocketState(), CSocketClient::kStateConnecting);
   clock.Advance(1);
   ASSERT_TRUE(WaitFor([&] { return f.notify.connected == 1; }));
   EXPECT_EQ(f.client.GetTimeConnected(), (DWORD)1005000);
-  platform::ManualClock::RestoreRealTicks();
 }
 
 TEST(SocketClientTest, DestroyedWhileTrafficFlows)
@@ -264,7 +269,7 @@ TEST(SocketClientTest, DestroyedWhileTrafficFlows)
       client->GetSendStream().Write((const signed char*)chunk.data(), (long)chunk.size());
     };
     ASSERT_TRUE(client->ConnectServer(L"127.0.0.1", server.Port()));
-    WaitFor([&] { return notify->receives > 0; });
+    ASSERT_TRUE(WaitFor([&] { return notify->receives > 0; })) << round;
     client.reset();  // waits for a running slot; nothing reaches the notify object afterwards
     notify.reset();
   }
@@ -331,6 +336,40 @@ TEST(SocketClientTest, ThroughProxies)
     EXPECT_EQ(proxy.GetLastUser(), platform::WideToGbk(c.user.GetString())) << c.what;
     if (c.kind != CTestProxyServer::kSocks4) {
       EXPECT_EQ(proxy.GetLastPassword(), platform::WideToGbk(c.password.GetString())) << c.what;
+    }
+  }
+}
+
+// The proxy type given to the client decides the protocol it speaks: each proxy kind is numbered as the
+// login files number it (1 HTTP, 2 SOCKS4, 3 SOCKS5), and a proxy of another kind drops the client.
+TEST(SocketClientTest, ProxyTypesSpeakTheirOwnProtocol)
+{
+  EXPECT_EQ(CProxyInfo::kHttp, 1);
+  EXPECT_EQ(CProxyInfo::kSocks4, 2);
+  EXPECT_EQ(CProxyInfo::kSocks5, 3);
+  const CTestProxyServer::Kind kinds[] = {CTestProxyServer::kHttp, CTestProxyServer::kSocks4,
+                                          CTestProxyServer::kSocks5};
+  CTestEchoServer server("welcome ");
+  for (CTestProxyServer::Kind proxyKind : kinds) {
+    for (CTestProxyServer::Kind clientKind : kinds) {
+      const std::string what = "proxy " + std::to_string(proxyKind) + ", client type " + std::to_string(clientKind);
+      CTestProxyServer proxy(proxyKind);
+      Fixture f;
+      CProxyInfo info;
+      info.m_lType = clientKind;
+      info.m_StrAddress = L"127.0.0.1";
+      info.m_ulPort = proxy.Port();
+      f.client.SetProxy(info);
+      ASSERT_TRUE(f.client.ConnectServer(L"127.0.0.1", server.Port())) << what;
+      if (proxyKind != clientKind) {
+        ASSERT_TRUE(WaitFor([&] { return f.notify.errors == 1; })) << what;
+        EXPECT_EQ(f.notify.connected, 0) << what;
+        EXPECT_EQ(proxy.GetWrongProtocolCount(), 1) << what;
+        continue;
+      }
+      ASSERT_TRUE(WaitFor([&] { return f.notify.connected == 1; })) << what;
+      EXPECT_EQ(proxy.GetTunnelCount(), 1) << what;
+      EXPECT_EQ(proxy.GetWrongProtocolCount(), 0) << what;
     }
   }
 }

@@ -20,13 +20,6 @@ CTestEchoServer::~CTestEchoServer()
   if (m_thread.joinable()) m_thread.join();
 }
 
-uint16_t CTestEchoServer::ClosedPort()
-{
-  asio::io_context io;
-  asio::ip::tcp::acceptor acceptor(io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
-  return acceptor.local_endpoint().port();  // closed again when the acceptor goes
-}
-
 void CTestEchoServer::Accept()
 {
   m_acceptor.async_accept([this](const std::error_code& ec, asio::ip::tcp::socket socket) {

@@ -30,7 +30,6 @@ public:
   void DropAll();
 
   // A loopback port on which nothing listens (connecting to it is refused).
-  static uint16_t ClosedPort();
 
 private:
   void Accept();

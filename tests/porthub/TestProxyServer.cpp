@@ -83,8 +83,25 @@ private:
 
   void Consume(size_t n) { m_in.erase(m_in.begin(), m_in.begin() + (long)n); }
 
+  // The first byte tells the protocol: 4 and 5 the SOCKS versions, 'C' an HTTP CONNECT.
+  bool OfAnotherProtocol() const
+  {
+    if (m_stage != kGreeting || m_in.empty()) return false;
+    switch (m_server.GetKind()) {
+      case CTestProxyServer::kSocks4: return m_in[0] != 4;
+      case CTestProxyServer::kSocks5: return m_in[0] != 5;
+      case CTestProxyServer::kHttp: return m_in[0] != 'C';
+    }
+    return true;
+  }
+
   void Parse()
   {
+    if (OfAnotherProtocol()) {
+      m_server.CountWrongProtocol();
+      if (m_server.GetKind() == CTestProxyServer::kHttp) return Reply("HTTP/1.1 400 Bad Request\r\n\r\n", true, false);
+      return Close();
+    }
     switch (m_server.GetKind()) {
       case CTestProxyServer::kSocks4: return ParseSocks4();
       case CTestProxyServer::kSocks5: return ParseSocks5();
@@ -190,14 +207,20 @@ private:
     const std::string target = head.substr(8, targetEnd - 8);
     const size_t colon = target.rfind(':');
     if (colon == std::string::npos) return Reply("HTTP/1.1 400 Bad Request\r\n\r\n", true, false);
-    const std::string auth = "Proxy-Authorization: Basic ";
+    // "Proxy-Authorization:" with optional blanks around "Basic" (the authentication client writes none
+    // after the colon, the socket library one).
+    const std::string auth = "Proxy-Authorization:";
     const size_t at = head.find(auth);
     if (at != std::string::npos) {
       const size_t lineEnd = head.find("\r\n", at);
-      const std::string decoded = DecodeBase64(head.substr(at + auth.size(), lineEnd - at - auth.size()));
-      const size_t sep = decoded.find(':');
-      m_record.user = decoded.substr(0, sep);
-      m_record.password = sep == std::string::npos ? std::string() : decoded.substr(sep + 1);
+      std::string value = head.substr(at + auth.size(), lineEnd - at - auth.size());
+      value.erase(0, value.find_first_not_of(' '));
+      if (value.compare(0, 6, "Basic ") == 0) {
+        const std::string decoded = DecodeBase64(value.substr(6));
+        const size_t sep = decoded.find(':');
+        m_record.user = decoded.substr(0, sep);
+        m_record.password = sep == std::string::npos ? std::string() : decoded.substr(sep + 1);
+      }
     }
     if (!m_server.RequiredUser().empty() &&
         (m_record.user != m_server.RequiredUser() || m_record.password != m_server.RequiredPassword())) {
@@ -242,7 +265,7 @@ private:
       case CTestProxyServer::kSocks5: answer.assign("\x05\x00\x00\x01\x7F\x00\x00\x01\x00\x00", 10); break;
       case CTestProxyServer::kHttp: answer = "HTTP/1.1 200 Connection established\r\n\r\n"; break;
     }
-    m_server.CountTunnel();
+    m_server.CountTunnel(m_record.target);
     m_stage = kRelay;
     auto self = shared_from_this();
     auto data = std::make_shared<std::string>(std::move(answer));
@@ -336,4 +359,17 @@ std::string CTestProxyServer::GetLastTarget() const
 {
   std::lock_guard<std::mutex> guard(m_mutex);
   return m_last.target;
+}
+
+void CTestProxyServer::CountTunnel(const std::string& target)
+{
+  std::lock_guard<std::mutex> guard(m_mutex);
+  m_targets.push_back(target);
+  ++m_tunnels;
+}
+
+std::vector<std::string> CTestProxyServer::GetTunnelTargets() const
+{
+  std::lock_guard<std::mutex> guard(m_mutex);
+  return m_targets;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // CTestProxyServer: a small proxy on a free loopback port for the tests of the socket library and the
-// link libraries: SOCKS4 (and 4a), SOCKS5 (no authentication or user/password) and HTTP CONNECT (with or
-// without Basic authorisation). It checks the credentials it was given, connects to the requested
-// target (loopback only) and relays bytes both ways. It records what the clients sent so tests can check
-// the handshakes.
+// link libraries: SOCKS4 (and 4a), SOCKS5 (no authentication or user/password) or HTTP CONNECT (with or
+// without Basic authorisation). Each instance speaks its one protocol only and drops a client whose first
+// bytes belong to another one, as real proxies do. It checks the credentials it was given, connects to the
+// requested target (loopback only) and relays bytes both ways. It records what the clients sent so tests
+// can check the handshakes.
 //
 // Threads: the proxy runs on an io thread of its own; the accessors may be called from any thread.
 
@@ -13,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
@@ -20,12 +22,16 @@
 class CTestProxyServer
 {
 public:
+  // Numbered as CProxyInfo numbers the kinds, so a kind is also the client's proxy type.
   enum Kind
   {
-    kSocks4 = 1,
-    kSocks5 = 2,
-    kHttp = 3
+    kHttp = 1,
+    kSocks4 = 2,
+    kSocks5 = 3
   };
+  // Handshakes refused because they were of another protocol.
+  int GetWrongProtocolCount() const { return m_wrongProtocol.load(); }
+  void CountWrongProtocol() { ++m_wrongProtocol; }
 
   // user empty: no credentials required (SOCKS4 accepts any user id).
   explicit CTestProxyServer(Kind kind, std::string user = "", std::string password = "");
@@ -36,8 +42,9 @@ public:
   uint16_t Port() const { return m_port; }
   // Refuse every tunnel from now on (the proxy's negative answer).
   void SetRefuse(bool refuse) { m_refuse = refuse; }
-  // Tunnels opened so far.
+  // Tunnels opened so far, and their targets ("host:port") in opening order.
   int GetTunnelCount() const { return m_tunnels.load(); }
+  std::vector<std::string> GetTunnelTargets() const;
   // The last credentials and target ("host:port") that a client sent.
   std::string GetLastUser() const;
   std::string GetLastPassword() const;
@@ -52,7 +59,7 @@ public:
   };
   void Remember(const Record& record);
   bool IsRefusing() const { return m_refuse.load(); }
-  void CountTunnel() { ++m_tunnels; }
+  void CountTunnel(const std::string& target);
   Kind GetKind() const { return m_kind; }
   const std::string& RequiredUser() const { return m_user; }
   const std::string& RequiredPassword() const { return m_password; }
@@ -70,6 +77,8 @@ private:
   std::thread m_thread;
   std::atomic<bool> m_refuse{false};
   std::atomic<int> m_tunnels{0};
+  std::atomic<int> m_wrongProtocol{0};
   mutable std::mutex m_mutex;
   Record m_last;
+  std::vector<std::string> m_targets;
 };

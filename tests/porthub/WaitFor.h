@@ -1,13 +1,13 @@
 #pragma once
 // WaitFor: polls a condition that another thread (a socket, an unpack or the timer thread) makes true,
-// every millisecond, up to a generous limit that only a broken build reaches. Tests wait for events with
+// every millisecond, up to a generous limit that only a broken build reaches (a loaded machine does not). Tests wait for events with
 // it, never for a time to pass.
 
 #include <chrono>
 #include <functional>
 #include <thread>
 
-inline bool WaitFor(const std::function<bool()>& condition, int limitMs = 10000)
+inline bool WaitFor(const std::function<bool()>& condition, int limitMs = 30000)
 {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
   while (!condition()) {

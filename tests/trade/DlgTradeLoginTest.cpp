@@ -18,6 +18,7 @@
 #include "platform/gui/MessageBox.h"
 #include "trade/DlgTradeLogin.h"
 #include "trade/TradeHostHooks.h"
+#include "tests/common/TestImages.h"
 
 namespace {
 
@@ -183,9 +184,7 @@ TEST_F(DlgTradeLoginTest, RendersOffscreen)
   page.ShowWindow(SW_SHOW);
   const QImage image = page.GetWidget()->grab().toImage();
   ASSERT_FALSE(image.isNull());
-  const char* out = std::getenv("QLNX_TRADE_LOGIN_PNG");
-  image.save(out ? QString::fromUtf8(out)
-                 : QString::fromStdString((std::filesystem::temp_directory_path() / "trade_login_dialog.png").string()));
+  image.save(TestImagePath("DlgTradeLogin.png"));
   // The page is filled with the button-face colour, not left black or transparent.
   const QColor corner = image.pixelColor(2, 2);
   EXPECT_GT(corner.lightness(), 150);

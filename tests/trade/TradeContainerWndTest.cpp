@@ -2,6 +2,8 @@
 // run-time libraries loaded from the program's folder, and its event queue.
 
 #include <gtest/gtest.h>
+#include <fstream>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,7 +27,9 @@
 #include "trade/TradeContainerWnd.h"
 #include "trade/TradeHostHooks.h"
 #include "trade/TradeSettings.h"
+#include "tests/common/TempFolder.h"
 #include "trade/TradeStructHelper.h"
+#include "tests/common/TestImages.h"
 
 namespace {
 
@@ -204,6 +208,7 @@ TEST_F(TradeContainerTest, LoginCompletesAfterTheFiveQueries)
   ASSERT_TRUE(sink.failures.empty()) << sink.failures[0];
   EXPECT_EQ(sink.done, 1);
   EXPECT_TRUE(container->IsLoggedIn());
+  EXPECT_FALSE(container->HasPage());  // no order pages yet: nothing to show
   EXPECT_EQ(container->GetTradeState(), ETSLoggedIn);
 
   // Progress texts in order, then one text per query reply (in the order they came).
@@ -232,6 +237,7 @@ TEST_F(TradeContainerTest, LoginCompletesAfterTheFiveQueries)
   container->Logout();
   EXPECT_EQ(sink.resets, 1);
   EXPECT_FALSE(container->IsLoggedIn());
+  EXPECT_TRUE(container->HasPage());  // the login page
   EXPECT_TRUE(container->GetPositionRows()->empty());
   T_OrdrixEntrustReq req{};
   EXPECT_EQ(container->ReqEntrust(&req), -1);
@@ -383,6 +389,26 @@ TEST(TradeSettings, KeyRoundTripAndRefusals)
   std::filesystem::remove_all(std::filesystem::path(path).parent_path().parent_path());
 }
 
+// The key file is the owner's alone whatever the process's umask, also when it replaces a file that others
+// could read; nothing is left beside it.
+TEST(TradeSettings, TheKeyFileIsOwnerOnlyFromItsCreation)
+{
+  const CTempFolder folder("qlnx_trade_key");
+  const std::filesystem::path path = folder / "trade.xml";
+  std::ofstream(path) << "<Trade TradeKey=\"ffffffffffffffff\"/>";
+  std::filesystem::permissions(path, std::filesystem::perms::all, std::filesystem::perm_options::replace);
+  const mode_t previous = ::umask(0);
+  T_TradeSettings settings;
+  settings.TradeKey = "0123456789abcdef";
+  const bool saved = T_TradeSettings::Save(settings, path.string());
+  ::umask(previous);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(T_TradeSettings::Load(path.string()).TradeKey, "0123456789abcdef");
+  EXPECT_FALSE(std::filesystem::exists(folder / "trade.xml.tmp"));
+}
+
 TEST_F(TradeContainerTest, RendersTheLoginPageWithItsButtonStrip)
 {
   container->GetLoginDialog()->SetEmbedded(1);
@@ -390,7 +416,7 @@ TEST_F(TradeContainerTest, RendersTheLoginPageWithItsButtonStrip)
   container->MoveWindow(0, 0, 400, 260);
   const QImage image = container->GetWidget()->grab().toImage();
   ASSERT_FALSE(image.isNull());
-  image.save(QString::fromStdString((std::filesystem::temp_directory_path() / "trade_container.png").string()));
+  image.save(TestImagePath("TradeContainer.png"));
   // The page fills the area left of the strip; the strip keeps its frame line at 26 pixels from the edge.
   CRect page;
   container->GetLoginDialog()->GetWindowRect(&page);

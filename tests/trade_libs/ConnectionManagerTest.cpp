@@ -8,6 +8,7 @@
 #include "libs/weftio/WeftioComponents.h"
 #include "libs/weftio/detail/ClientManager.h"
 #include "tests/trade_libs/RecordingProcess.h"
+#include "tests/common/ClosedPort.h"
 
 using weftio::CClientManager;
 
@@ -24,10 +25,17 @@ protected:
     server->Release();
   }
 
+  // The server takes a fixed port (0 means no listener): a free one is tried until the server holds one,
+  // since another process may take a free port before the server listens on it.
   void StartBoth(int maxConnections = 0)
   {
-    port = FreeLoopbackPort();
-    ASSERT_TRUE(server->Start((uint16_t)port, maxConnections, 2, &serverProcess));
+    bool listening = false;
+    for (int attempt = 0; attempt < 20 && !listening; ++attempt) {
+      port = FreeLoopbackPort();
+      listening = server->Start((uint16_t)port, maxConnections, 2, &serverProcess);
+      if (!listening) server->Stop();
+    }
+    ASSERT_TRUE(listening);
     ASSERT_TRUE(client->Start(0, 0, 2, &clientProcess));
   }
   // Connects once and waits for the outcome on both sides; the client's connection id.
@@ -229,7 +237,8 @@ TEST_F(ConnectionManagerTest, IdsWrapAfterTheLargest)
 TEST_F(ConnectionManagerTest, RefusedConnectIsReportedAsAFailedConnect)
 {
   ASSERT_TRUE(client->Start(0, 0, 1, &clientProcess));
-  ASSERT_TRUE(client->Connect("127.0.0.1", FreeLoopbackPort()));
+  const CClosedLoopbackPort closed;
+  ASSERT_TRUE(client->Connect("127.0.0.1", closed.Port()));
   RecordingProcess::Event e;
   ASSERT_TRUE(clientProcess.WaitKind("connect", &e));
   EXPECT_FALSE(e.ok);

@@ -62,7 +62,9 @@ public:
   }
 };
 
-// A loopback port nobody listens on at this moment.
+// A loopback port nobody listened on a moment ago: only a candidate, since another process may take it
+// before the caller listens; callers that listen on it try again with another when that fails, and a test
+// that needs a port where nothing listens holds one instead (tests/common/ClosedPort.h).
 inline int FreeLoopbackPort()
 {
   asio::io_context context;

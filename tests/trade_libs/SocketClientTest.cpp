@@ -14,6 +14,7 @@
 #include "libs/weftio/detail/CommxIocp.h"
 #include "libs/weftio/detail/SocketClient.h"
 #include "tests/trade_libs/RecordingProcess.h"
+#include "tests/common/ClosedPort.h"
 
 using weftio::CCommxIocp;
 using weftio::CSocketClient;
@@ -180,8 +181,8 @@ TEST_F(SocketClientTest, CloseSocketReportsTheCloseThroughTheFailingReceive)
 
 TEST_F(SocketClientTest, RefusedConnectReportsOnlyTheConnectResult)
 {
-  const int port = FreeLoopbackPort();
-  ASSERT_EQ(client->Connect("127.0.0.1", port, loop.GetHandle(), &notify), 0);
+  const CClosedLoopbackPort closed;
+  ASSERT_EQ(client->Connect("127.0.0.1", closed.Port(), loop.GetHandle(), &notify), 0);
   ASSERT_TRUE(notify.Wait("connect failed"));
   EXPECT_TRUE(WaitIdle());
   EXPECT_EQ(notify.Count("close"), 0);

@@ -7,6 +7,7 @@
 
 #include "libs/weftio/zeplib/LockWin.h"
 #include "libs/weftio/zeplib/ZeplibUtil.h"
+#include "tests/common/TempFolder.h"
 
 namespace {
 
@@ -73,9 +74,8 @@ TEST(ZeplibUtil, StringScanning)
 
 TEST(ZeplibUtil, MakeDirStopsAtTheLastSeparator)
 {
-  const std::filesystem::path root = std::filesystem::temp_directory_path() / "qlnx_zeplib_makedir";
-  std::filesystem::remove_all(root);
-  std::filesystem::create_directories(root);
+  const CTempFolder folder("qlnx_zeplib_makedir");
+  const std::filesystem::path& root = folder.Path();
   const std::string base = root.string();
 
   EXPECT_TRUE(MakeDir((base + "/a/b/c").c_str()));
@@ -84,7 +84,6 @@ TEST(ZeplibUtil, MakeDirStopsAtTheLastSeparator)
   EXPECT_TRUE(MakeDir((base + "\\x\\y\\").c_str()));
   EXPECT_TRUE(std::filesystem::is_directory(root / "x" / "y"));
   EXPECT_FALSE(MakeDir(std::string(1100, 'a').c_str()));
-  std::filesystem::remove_all(root);
 }
 
 TEST(ZeplibUtil, Conversions)

@@ -14,6 +14,7 @@
 #include "platform/gui/WindowFrame.h"
 #include "tests/common/PrintCString.h"
 #include "tests/ui/LoginDlgTestApp.h"
+#include "tests/common/TestImages.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ TEST_F(DlgAddServerIPTest, RefusalKeepsTheDialogOpen)
   CDlgAddServerIP dialog;
   dialog.SetHostList(&m_list);
   ASSERT_TRUE(dialog.Create(CDlgAddServerIP::IDD, nullptr));
+  dialog.ShowWindow(SW_SHOW);
   auto* port = dynamic_cast<QLineEdit*>(dialog.GetDlgItem(CDlgAddServerIP::IDC_PORT)->GetWidget());
   ASSERT_NE(port, nullptr);
   EXPECT_EQ(port->text(), QStringLiteral("8005"));  // a new entry offers 8005
@@ -80,10 +82,11 @@ TEST_F(DlgAddServerIPTest, RefusalKeepsTheDialogOpen)
   dialog.OnOK();
   ASSERT_EQ(m_messages.size(), 1u);
   EXPECT_EQ(m_messages[0], CString(L"服务器地址和端口已经存在！"));
-  EXPECT_TRUE(dialog.IsWindowVisible() || !dialog.IsModal());
+  EXPECT_TRUE(dialog.IsWindowVisible());  // still open for a correction
   port->setText("8009");
   dialog.OnOK();
   EXPECT_EQ(m_messages.size(), 1u);
+  EXPECT_FALSE(dialog.IsWindowVisible());  // accepted: the dialog ended
   EXPECT_EQ(dialog.m_StrName, CString(L"新服务器"));
   EXPECT_EQ(dialog.m_iPort, 8009);
 }
@@ -101,7 +104,7 @@ TEST_F(DlgAddServerIPTest, RendersInModifyMode)
   dialog.ShowWindow(SW_SHOW);
   const QImage image = platform::FrameWidget(&dialog)->grab().toImage();
   EXPECT_FALSE(image.isNull());
-  image.save(QDir::temp().filePath("ui_dlgaddserverip.png"));
+  image.save(TestImagePath("DlgAddServerIP.png"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "tests/ui/LoginDlgTestApp.h"
 #include "ui/DlgKick.h"
+#include "tests/common/TestImages.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST(DlgKickTest, ShowsTheNoticeWithAWarningIcon)
   EXPECT_FALSE(icon->pixmap().isNull());
   dlg.ShowWindow(SW_SHOW);
   const QImage image = dlg.GetWidget()->grab().toImage();
-  if (const char* dir = std::getenv("QLNX_UI_SNAPSHOT_DIR")) image.save(QString::fromUtf8(dir) + "/DlgKick.png");
+  image.save(TestImagePath("DlgKick.png"));
   // The text wraps inside its control.
   auto* label = dynamic_cast<QLabel*>(dlg.GetDlgItem(CDlgKick::IDC_TEXT)->GetWidget());
   EXPECT_LE(label->heightForWidth(label->width()), label->height());

@@ -25,6 +25,7 @@
 #include "tests/common/PrintCString.h"
 #include "tests/ui/LoginDlgTestApp.h"
 #include "tests/common/TempWorkDir.h"
+#include "tests/porthub/TestProxyServer.h"
 #include "trade/TradeSettings.h"
 #include "tools/marketsim/AuthServer.h"
 #include "tools/marketsim/MarketSetup.h"
@@ -236,6 +237,67 @@ TEST_F(DlgLogInMarketsimNoWebTest, CancelOnTheWebServiceRetryPromptReturnsToAUsa
   EXPECT_TRUE(usable);
   ASSERT_FALSE(m_boxes.empty());
   EXPECT_NE(m_boxes.back().Find(L"webservice"), -1) << platform::WideToUtf8(m_boxes.back().Str());
+}
+
+// A proxy that refuses the saved password ends the authentication client's login without any report. The
+// dialog's own time limit ends the wait: the failure is shown and the dialog is usable again, the network
+// settings included, so the user can mend the proxy.
+TEST_F(DlgLogInMarketsimTest, AProxyRefusingThePasswordEndsInAUsableDialogAfterTheTimeLimit)
+{
+  CTestProxyServer proxy(CTestProxyServer::kSocks5, "proxyuser", "right-pw");
+  T_ProxySettings settings;
+  settings.iProxyType = 3;  // SOCKS5 in the files' numbering
+  settings.StrAddress = L"127.0.0.1";
+  settings.iPort = proxy.Port();
+  settings.StrUser = L"proxyuser";
+  settings.StrPassword = L"wrong-pw";
+  std::filesystem::create_directories(m_dir.Path() / "private" / "demo" / "config");
+  ASSERT_EQ(CLoginFiles::WriteProxyInfo(CLoginFiles::GetProxyInfoPath(L"demo"), settings, 1), 1);
+
+  bool refused = false, limitRunning = false, timedOut = false;
+  int state = -1;
+  CString status;
+  bool loginEnabled = false, networkEnabled = false, quitEnabled = false;
+  {
+    CTavrinDoc doc;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      CDlgLogIn* dlg = doc.m_pDlgLogin;
+      // Waits until the proxy has judged the password; the client then waits for a reply that never comes.
+      if (!dlg || proxy.GetLastPassword() != "wrong-pw") return;
+      poll.stop();
+      refused = true;
+      limitRunning = dlg->IsAuthLimitTimerRunning();
+      // The limit's expiry, run here rather than waited for.
+      dlg->OnTimer(CDlgLogIn::KTimerIdAuthLimit);
+      state = doc.m_pViewData ? doc.m_pViewData->m_eLoginState.load() : -1;
+      status = dlg->GetStatusText();
+      loginEnabled = dlg->GetDlgItem(CDlgLogIn::IDC_LOGIN)->IsWindowEnabled();
+      networkEnabled = dlg->GetDlgItem(CDlgLogIn::IDC_NETWORK)->IsWindowEnabled();
+      quitEnabled = dlg->GetDlgItem(CDlgLogIn::IDC_CANCEL_QUIT)->IsWindowEnabled();
+      dlg->PostMessage(WM_CLOSE, 0, 0);
+    });
+    poll.start();
+    QTimer safetyNet;  // a guard against a hang, not a timing assumption
+    safetyNet.setSingleShot(true);
+    safetyNet.setInterval(30000);
+    QObject::connect(&safetyNet, &QTimer::timeout, [&] {
+      timedOut = true;
+      if (CDlgLogIn* dlg = doc.m_pDlgLogin) dlg->PostMessage(WM_CLOSE, 0, 0);
+    });
+    safetyNet.start();
+    EXPECT_FALSE(doc.RunLoginDialog());
+  }
+  EXPECT_FALSE(timedOut);
+  ASSERT_TRUE(refused);
+  EXPECT_TRUE(limitRunning);
+  EXPECT_EQ(proxy.GetTunnelCount(), 0);
+  EXPECT_EQ(state, CViewData::ELSAuthFail);
+  EXPECT_EQ(status, L"认证超时, 请检查网络设置!");
+  EXPECT_TRUE(loginEnabled);
+  EXPECT_TRUE(networkEnabled);
+  EXPECT_TRUE(quitEnabled);
 }
 
 }  // namespace

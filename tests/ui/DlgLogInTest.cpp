@@ -38,6 +38,7 @@
 #include "ui/DlgLogIn.h"
 #include "ui/LoginFiles.h"
 #include "ui/PasswordProtect.h"
+#include "tests/common/TestImages.h"
 
 namespace fs = std::filesystem;
 
@@ -742,7 +743,7 @@ TEST_F(DlgLogInTest, SetUserAutoLoginChangesOnlyASavedAccount)
 
 // ---- looks ----
 
-// Renders the dialog offscreen. Set QLNX_UI_SNAPSHOT_DIR to keep the pictures for a look.
+// Renders the dialog offscreen; the pictures go under the build folder (TestImages.h).
 TEST_F(DlgLogInTest, RendersWithTheTextsInsideTheirControls)
 {
   SaveAccount(L"8001", L"secret", 1, 1, 0);
@@ -750,8 +751,7 @@ TEST_F(DlgLogInTest, RendersWithTheTextsInsideTheirControls)
   dlg.GetWidget()->show();
   Drain();
   // While authenticating (everything disabled).
-  const char* snapshots = std::getenv("QLNX_UI_SNAPSHOT_DIR");
-  if (snapshots) dlg.GetWidget()->grab().save(QString::fromUtf8(snapshots) + "/DlgLogIn_authenticating.png");
+  dlg.GetWidget()->grab().save(TestImagePath("DlgLogIn_authenticating.png"));
   TwoTradingServers();
   dlg.SetProgressRange(12, 15);
   dlg.SetStatusText(L"提示：同步市场信息...");
@@ -763,10 +763,7 @@ TEST_F(DlgLogInTest, RendersWithTheTextsInsideTheirControls)
   // At the screen's device pixel ratio (ctest renders it at 1 and at 2), kept under the build folder.
   const double ratio = widget->devicePixelRatioF();
   EXPECT_EQ(image.width(), (int)(480 * ratio));
-  if (snapshots) image.save(QString::fromUtf8(snapshots) + "/DlgLogIn.png");
-  const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../test-png");
-  QDir().mkpath(folder);
-  image.save(folder + QStringLiteral("/DlgLogIn_ratio%1.png").arg(ratio));
+  image.save(TestImagePath(ratio > 1 ? "DlgLogIn_ratio2.png" : "DlgLogIn.png"));
 
   // Header: deep blue; body: light.
   const QColor header = image.pixelColor((int)(10 * ratio), (int)(10 * ratio));

@@ -1,7 +1,6 @@
 // The login notice: the link rule (only http and https addresses with a host open, whatever the server sent),
 // the server's text shown as plain text with its web addresses as links, and "今日不再提示" kept per UTC day in
-// "user_notifications.xml". The notice is rendered offscreen to a PNG (in QLNX_UI_SNAPSHOT_DIR when set, else
-// the temporary folder).
+// "user_notifications.xml". The notice is rendered offscreen to a PNG under the build folder (TestImages.h).
 
 #include <gtest/gtest.h>
 
@@ -22,6 +21,7 @@
 #include "tests/app/AppTestFolder.h"
 #include "tests/ui/LoginDlgTestApp.h"
 #include "ui/DlgLoginNotify.h"
+#include "tests/common/TestImages.h"
 
 namespace {
 
@@ -238,8 +238,7 @@ TEST_F(DlgLoginNotifyTest, RendersTheNotice)
   EXPECT_EQ(caption, CString(L"系统消息:"));
   const QImage image = platform::FrameWidget(notice.get())->grab().toImage();
   ASSERT_FALSE(image.isNull());
-  const char* dir = std::getenv("QLNX_UI_SNAPSHOT_DIR");
-  image.save(dir ? QString::fromUtf8(dir) + "/DlgLoginNotify.png" : QDir::temp().filePath("ui_dlgloginnotify.png"));
+  image.save(TestImagePath("DlgLoginNotify.png"));
   Close(*notice);
 }
 

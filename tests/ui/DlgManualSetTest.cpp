@@ -27,6 +27,9 @@
 #include "tests/common/TempWorkDir.h"
 #include "ui/DlgAddServerIP.h"
 #include "ui/PasswordProtect.h"
+#include "tests/common/TestImages.h"
+#include "tests/ui/RenderChecks.h"
+#include "tests/common/ClosedPort.h"
 
 namespace fs = std::filesystem;
 
@@ -232,10 +235,8 @@ TEST_F(DlgManualSetTest, ProxyTestReportsTheOutcome)
 {
   // A local HTTP "proxy" that accepts the connection but never answers the tunnel request would hang; a
   // closed port fails at once.
-  QTcpServer closed;
-  ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
-  const quint16 port = closed.serverPort();
-  closed.close();
+  const CClosedLoopbackPort closed;
+  const quint16 port = closed.Port();
   Open(T_ProxySettings{1, L"127.0.0.1", port, L"", L""}, 1);
   m_dialog.SetTestHost(L"127.0.0.1", 80);
   m_dialog.OnTestProxy();
@@ -247,8 +248,8 @@ TEST_F(DlgManualSetTest, ProxyTestReportsTheOutcome)
   EXPECT_EQ(m_dialog.GetLastTestResult(), 0);
 }
 
-// An HTTP proxy that opens every tunnel: the test goes through it as an HTTP proxy (the socket library's
-// own numbering of proxy kinds differs from the files').
+// An HTTP proxy that opens every tunnel: the test goes through it as an HTTP proxy (file type 1, which the
+// socket library takes as it stands).
 TEST_F(DlgManualSetTest, ProxyTestConnectsThroughAnHttpProxy)
 {
   QTcpServer proxy;
@@ -278,9 +279,26 @@ TEST_F(DlgManualSetTest, Renders)
   Open(T_ProxySettings{3, L"proxy.example", 1080, L"用户", L"pw"}, 1);
   m_dialog.SetFocusRow(2);
   m_dialog.ShowWindow(SW_SHOW);
-  const QImage image = platform::FrameWidget(&m_dialog)->grab().toImage();
-  EXPECT_FALSE(image.isNull());
-  image.save(QDir::temp().filePath("ui_dlgmanualset.png"));
+  QWidget* top = platform::FrameWidget(&m_dialog);
+  const QImage image = top->grab().toImage();
+  image.save(TestImagePath("DlgManualSet.png"));
+  std::vector<const QWidget*> controls;
+  const UINT ids[] = {CDlgManualSet::IDC_GRID, CDlgManualSet::IDC_UP, CDlgManualSet::IDC_DOWN, CDlgManualSet::IDC_ADD,
+                       CDlgManualSet::IDC_MODIFY, CDlgManualSet::IDC_DELETE, CDlgManualSet::IDC_USE_PROXY,
+                       CDlgManualSet::IDC_HTTP, CDlgManualSet::IDC_SOCKS4, CDlgManualSet::IDC_SOCKS5,
+                       CDlgManualSet::IDC_PROXY_ADDRESS, CDlgManualSet::IDC_PROXY_PORT, CDlgManualSet::IDC_PROXY_USER,
+                       CDlgManualSet::IDC_PROXY_PASSWORD, CDlgManualSet::IDC_TEST_PROXY, (UINT)IDOK, (UINT)IDCANCEL};
+  for (UINT id : ids)
+    controls.push_back(Item<QWidget>(id));
+  renderchecks::ExpectLaidOut(top, image, controls);
+  // The values are in their controls, and the focus row is drawn apart from the others.
+  EXPECT_EQ(Item<QLineEdit>(CDlgManualSet::IDC_PROXY_ADDRESS)->text(), QStringLiteral("proxy.example"));
+  EXPECT_EQ(Item<QLineEdit>(CDlgManualSet::IDC_PROXY_PORT)->text(), QStringLiteral("1080"));
+  EXPECT_TRUE(Item<QRadioButton>(CDlgManualSet::IDC_SOCKS5)->isChecked());
+  auto* grid = Item<QTableWidget>(CDlgManualSet::IDC_GRID);
+  ASSERT_EQ(grid->rowCount(), 3);
+  EXPECT_NE(renderchecks::RowColour(image, grid, 1, top), renderchecks::RowColour(image, grid, 0, top));
+  EXPECT_NE(renderchecks::RowColour(image, grid, 1, top), renderchecks::RowColour(image, grid, 2, top));
 }
 
 }  // namespace

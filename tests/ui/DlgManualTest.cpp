@@ -21,6 +21,8 @@
 #include "tests/common/TempWorkDir.h"
 #include "tests/ui/LoginDlgTestApp.h"
 #include "tests/ui/OptimizeServerFixture.h"
+#include "tests/common/TestImages.h"
+#include "tests/ui/RenderChecks.h"
 
 namespace {
 
@@ -133,9 +135,21 @@ TEST_F(DlgManualTest, Renders)
 {
   m_dialog.SelectRow(2);
   m_dialog.ShowWindow(SW_SHOW);
-  const QImage image = platform::FrameWidget(&m_dialog)->grab().toImage();
-  EXPECT_FALSE(image.isNull());
-  image.save(QDir::temp().filePath("ui_dlgmanual.png"));
+  QWidget* top = platform::FrameWidget(&m_dialog);
+  const QImage image = top->grab().toImage();
+  image.save(TestImagePath("DlgManual.png"));
+  std::vector<const QWidget*> controls;
+  const UINT ids[] = {CDlgManual::IDC_GRID, CDlgManual::IDC_CONNECT, CDlgManual::IDC_RETEST, CDlgManual::IDC_UP,
+                       CDlgManual::IDC_DOWN};
+  for (UINT id : ids)
+    controls.push_back(m_dialog.GetDlgItem((int)id)->GetWidget());
+  renderchecks::ExpectLaidOut(top, image, controls);
+  // The chosen row is drawn apart from the others.
+  auto* grid = dynamic_cast<QTableWidget*>(m_dialog.GetDlgItem(CDlgManual::IDC_GRID)->GetWidget());
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->rowCount(), 3);
+  EXPECT_NE(renderchecks::RowColour(image, grid, 1, top), renderchecks::RowColour(image, grid, 0, top));
+  EXPECT_NE(renderchecks::RowColour(image, grid, 1, top), renderchecks::RowColour(image, grid, 2, top));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "tests/common/PrintCString.h"
 #include "tests/ui/LoginDlgTestApp.h"
 #include "ui/DlgModifyPwd.h"
+#include "tests/common/TestImages.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ protected:
 TEST_F(DlgModifyPwdTest, MarksAndRefusals)
 {
   ASSERT_TRUE(m_dialog.Create(CDlgModifyPwd::IDD, nullptr));
+  m_dialog.ShowWindow(SW_SHOW);
   Type(CDlgModifyPwd::IDC_OLD_PASSWORD, QStringLiteral("old"));
   EXPECT_EQ(m_dialog.GetOldMark(), L" ");
   Type(CDlgModifyPwd::IDC_NEW_PASSWORD, QStringLiteral("abc1"));
@@ -89,9 +91,9 @@ TEST_F(DlgModifyPwdTest, MarksAndRefusals)
   EXPECT_EQ(m_submits[0].second, L"n3w");
   EXPECT_EQ(m_wnd, m_dialog.m_hWnd);
   EXPECT_TRUE(m_dialog.IsWaiting());
-  EXPECT_TRUE(m_dialog.GetWidget()->isVisible() || !m_dialog.IsModal());
+  EXPECT_TRUE(m_dialog.IsWindowVisible());  // it waits for the server's answer, open
   const QImage image = m_dialog.GetWidget()->grab().toImage();
-  if (const char* dir = std::getenv("QLNX_UI_SNAPSHOT_DIR")) image.save(QString::fromUtf8(dir) + "/DlgModifyPwd.png");
+  image.save(TestImagePath("DlgModifyPwd.png"));
   m_dialog.DestroyWindow();
 }
 

@@ -71,6 +71,41 @@ TEST_F(LoginFilesTest, PasswordsRoundTripWithAPrivateKeyFile)
   EXPECT_EQ(fs::status(key.parent_path()).permissions() & fs::perms::all, fs::perms::owner_all);
 }
 
+// A key file that others may read or write is refused as ssh refuses such keys: nothing is encrypted or
+// decrypted with it and it is left as it is. A folder of the key path that exists keeps its mode.
+TEST_F(LoginFilesTest, AKeyFileOthersCanReachIsRefused)
+{
+  const CString value = CPasswordProtect::Protect(W("secret"));
+  ASSERT_FALSE(value.IsEmpty());
+  const fs::path key = m_dir.Path() / "key" / "login.key";
+  const std::string bytes = TempWorkDir::ReadFile(key);
+  for (const fs::perms extra : {fs::perms::group_read, fs::perms::others_read, fs::perms::group_write,
+                                fs::perms::others_write}) {
+    fs::permissions(key, fs::perms::owner_read | fs::perms::owner_write | extra, fs::perm_options::replace);
+    CPasswordProtect::SetKeyFilePath(PathOf("key/login.key"));  // no key cached
+    CString plain;
+    EXPECT_FALSE(CPasswordProtect::Unprotect(value, plain)) << (int)extra;
+    EXPECT_TRUE(CPasswordProtect::Protect(W("secret")).IsEmpty()) << (int)extra;
+    EXPECT_EQ(TempWorkDir::ReadFile(key), bytes) << (int)extra;
+  }
+  fs::permissions(key, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+  CPasswordProtect::SetKeyFilePath(PathOf("key/login.key"));
+  CString plain;
+  EXPECT_TRUE(CPasswordProtect::Unprotect(value, plain));
+  EXPECT_EQ(plain, W("secret"));
+
+  const fs::path shared = m_dir.Path() / "shared";
+  fs::create_directories(shared);
+  fs::permissions(shared, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec,
+                  fs::perm_options::replace);
+  CPasswordProtect::SetKeyFilePath(PathOf("shared/login.key"));
+  EXPECT_FALSE(CPasswordProtect::Protect(W("x")).IsEmpty());
+  EXPECT_EQ(fs::status(shared).permissions() & fs::perms::all,
+            fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+  EXPECT_EQ(fs::status(shared / "login.key").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(LoginFilesTest, ValuesThatDoNotDecryptAreNoPassword)
 {
   const CString value = CPasswordProtect::Protect(W("secret"));

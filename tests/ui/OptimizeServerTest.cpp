@@ -27,6 +27,7 @@
 #include "tools/marketsim/MarketSim.h"
 #include "tools/marketsim/QuoteServer.h"
 #include "tools/marketsim/SimMarketData.h"
+#include "tests/common/ClosedPort.h"
 
 namespace fs = std::filesystem;
 
@@ -334,13 +335,9 @@ TEST_F(OptimizeServerTest, MeasuresTheLiveConnectionsOfTheLogin)
   std::string error;
   ASSERT_TRUE(sim.Start({}, error)) << error;
   sim.StartThread();
-  // A port that was free a moment ago: nothing listens there.
-  CMarketSim probe((m_dir.Path() / "probe").string());
-  probe.Add(std::make_unique<CQuoteServer>(probe, "quote", data.Answers(), settings.Quote));
-  ASSERT_TRUE(probe.Start({}, error)) << error;
-  const int deadPort = probe.PortOf("quote");
-  probe.Stop();
-  CTwoServerDirectory directory(sim.PortOf("quote"), deadPort);
+  // A port held by the test for its whole length, on which nothing listens.
+  const CClosedLoopbackPort dead;
+  CTwoServerDirectory directory(sim.PortOf("quote"), dead.Port());
 
   fs::create_directories(m_dir.Path() / "work");
   fs::current_path(m_dir.Path() / "work");

@@ -139,6 +139,12 @@ std::string CMarketSetup::Control(CMarketSim& sim, const std::string& line)
       return "ok " + std::to_string(news->ConnectionCount());
     return "error not a quote or news server";
   }
+  if (verb == "registered")
+  {
+    if (auto* news = dynamic_cast<CNewsServer*>(server))
+      return "ok " + std::to_string(news->RegisteredCount());
+    return "error not a news server";
+  }
   if (verb == "notify" && what == "blockfile")
   {
     if (auto* quote = dynamic_cast<CQuoteServer*>(server))

@@ -423,6 +423,16 @@ int CNewsServer::ConnectionCount()
   return count;
 }
 
+int CNewsServer::RegisteredCount()
+{
+  int count = 0;
+  RunOnIo([this, &count] {
+    for (const auto& c : m_connections)
+      count += c->Registered ? 1 : 0;
+  });
+  return count;
+}
+
 void CNewsServer::Stop()
 {
   m_stopped = true;

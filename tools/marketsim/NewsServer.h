@@ -21,7 +21,8 @@
 // are scrambled with the news key (a setting shared with the client) and deflated when the client asked
 // and they are large. Faults: SimFault.h (kick and autherror do not apply).
 //
-// Threads: the simulator's io thread; InjectFault and ConnectionCount post there from any thread.
+// Threads: the simulator's io thread; InjectFault, ConnectionCount and RegisteredCount post there from any
+// thread.
 
 #include "tools/marketsim/NewsWire.h"
 #include "tools/marketsim/SimFault.h"
@@ -50,6 +51,8 @@ public:
   const T_NewsServerConfig& Config() const { return m_config; }
   void InjectFault(E_SimFault fault, int arg = 0);
   int ConnectionCount();
+  // Connections registered for pushed titles (any thread).
+  int RegisteredCount();
   // Any thread: publishes one new title now (pushed to the registered connections).
   void PublishTitle();
 

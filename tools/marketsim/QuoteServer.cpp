@@ -66,7 +66,7 @@ private:
       for (const T_QuoteOut& o : outs)
       {
         const uint32_t serial = o.Direction == linkwire::kDirPush ? 0xFFFFFFFFu : request.Serial;
-        Send(m_server.Packet(*this, o.WireType, serial, o.Body, o.Direction), m_server.m_slowMs);
+        m_server.SendAnswer(shared_from_this(), m_server.Packet(*this, o.WireType, serial, o.Body, o.Direction));
       }
     }
   }
@@ -213,6 +213,14 @@ void CQuoteServer::RunOnIo(const std::function<void()>& work)
   done.get_future().wait();
 }
 
+void CQuoteServer::SendAnswer(const std::shared_ptr<Connection>& c, std::string packet)
+{
+  if (m_hold)
+    m_held.emplace_back(c, std::move(packet));
+  else
+    c->Send(std::move(packet), m_slowMs);
+}
+
 void CQuoteServer::InjectFault(E_SimFault fault, int arg)
 {
   RunOnIo([this, fault, arg] { ApplyFault(fault, arg); });
@@ -225,9 +233,18 @@ void CQuoteServer::ApplyFault(E_SimFault fault, int arg)
   switch (fault)
   {
   case ESF_None:
+  {
     m_silent = false;
     m_slowMs = 0;
+    m_hold = false;
+    auto held = std::move(m_held);
+    m_held.clear();
+    for (auto& [weak, packet] : held)
+      if (auto c = weak.lock())
+        c->Send(std::move(packet));
     return;
+  }
+  case ESF_Hold: m_hold = true; return;
   case ESF_Silent: m_silent = true; return;
   case ESF_Slow: m_slowMs = arg > 0 ? arg : 500; return;
   default: break;

@@ -19,6 +19,9 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 struct T_QuoteServerConfig
 {
@@ -60,6 +63,8 @@ private:
   void ApplyFault(E_SimFault fault, int arg);
   void Remove(Connection* connection);
   std::string Packet(const Connection& c, uint16_t wire, uint32_t serial, const std::string& body, uint8_t direction);
+  // Sends an answer to a request, or keeps it back while the hold fault is on.
+  void SendAnswer(const std::shared_ptr<Connection>& c, std::string packet);
 
   CQuoteAnswers& m_answers;
   T_QuoteServerConfig m_config;
@@ -68,6 +73,8 @@ private:
   std::unique_ptr<asio::steady_timer> m_loadTimer;
   bool m_silent = false;
   int m_slowMs = 0;
+  bool m_hold = false;
+  std::vector<std::pair<std::weak_ptr<Connection>, std::string>> m_held;  // answers kept back, in order
   bool m_stopped = false;
   std::atomic<long> m_requests{0};
 };

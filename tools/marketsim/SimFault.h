@@ -12,8 +12,10 @@
 //   kick      send the kick-off notice and close (quote server only)
 //   drop      close every connection
 //   slow N    delay every answer by N milliseconds
+//   hold      keep every answer back until the fault is cleared, then send them in order (quote server
+//             only; lets a client's test see the state between a request and its answer)
 //   autherror send the error answer with code 31 (the session is no longer valid; quote server only)
-//   none      clear silent and slow
+//   none      clear silent and slow, and send what hold kept back
 //
 // Header only; the values are plain data.
 
@@ -32,6 +34,7 @@ enum E_SimFault
   ESF_Drop,
   ESF_Slow,
   ESF_AuthError,
+  ESF_Hold,
 };
 
 inline bool ParseSimFault(const std::string& text, E_SimFault& fault)
@@ -43,7 +46,7 @@ inline bool ParseSimFault(const std::string& text, E_SimFault& fault)
   } kNames[] = {
     {"none", ESF_None},       {"silent", ESF_Silent}, {"half", ESF_Half},   {"badmark", ESF_BadMark},
     {"unknown", ESF_UnknownType}, {"malformed", ESF_Malformed}, {"corrupt", ESF_Corrupt}, {"kick", ESF_Kick},
-    {"drop", ESF_Drop},       {"slow", ESF_Slow},     {"autherror", ESF_AuthError},
+    {"drop", ESF_Drop},       {"slow", ESF_Slow},     {"autherror", ESF_AuthError}, {"hold", ESF_Hold},
   };
   for (const auto& n : kNames)
   {

@@ -31,6 +31,32 @@ TEST_F(ClockTest, TicksWrapAtTwoToThe32)
   EXPECT_EQ(0x100000004ull, GetTickCount64());
 }
 
+// A manual clock that ends while installed (a test that returned early) leaves the real clock behind; one
+// that was replaced by another source leaves that source alone.
+TEST_F(ClockTest, AManualClockRestoresTheRealClockWhenItEnds)
+{
+  {
+    platform::ManualClock clock(5);
+    clock.InstallAsTickSource();
+    EXPECT_EQ(5u, timeGetTime());
+  }
+  EXPECT_GT(GetTickCount64(), 5u);
+  {
+    platform::ManualClock first(5);
+    first.InstallAsTickSource();
+    platform::ManualClock second(9);
+    second.InstallAsTickSource();
+    EXPECT_EQ(9u, timeGetTime());
+  }
+  EXPECT_GT(GetTickCount64(), 9u);
+  {
+    platform::ManualClock clock(5);
+    clock.InstallAsTickSource();
+    platform::SetTickSource([] { return (uint64_t)11; });
+  }
+  EXPECT_EQ(11u, timeGetTime());
+}
+
 TEST_F(ClockTest, RealTicksAreMonotonicAndRestorable)
 {
   platform::SetTickSource([] { return (uint64_t)7; });

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <thread>
 
 #include "platform/core/CodePage.h"
@@ -44,12 +45,14 @@ TEST(StringTest, FormatFollowsPrintfWithWideTexts)
 
 TEST(StringTest, FormatIgnoresUserLocale)
 {
-  // Qt sets the user's locale; a decimal comma there must not leak into formatted numbers.
+  // Qt sets the user's locale; a decimal comma there must not leak into formatted numbers. The project's
+  // set-up (scripts/setup-deps.sh) generates the comma locale, so the check always runs.
   const char* old = setlocale(LC_ALL, nullptr);
   std::string saved = old ? old : "C";
-  if (setlocale(LC_ALL, "de_DE.UTF-8") || setlocale(LC_ALL, "C.UTF-8")) {
-    EXPECT_EQ(CString(L"1.25"), CString::Formatted(L"%.2f", 1.25));
-  }
+  ASSERT_NE(setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "run scripts/setup-deps.sh to generate de_DE.UTF-8";
+  EXPECT_STREQ(localeconv()->decimal_point, ",");  // the locale really has the comma
+  EXPECT_EQ(CString(L"1.25"), CString::Formatted(L"%.2f", 1.25));
+  EXPECT_EQ(CString(L"-0.5 3"), CString::Formatted(L"%.1f %d", -0.5, 3));
   setlocale(LC_ALL, saved.c_str());
 }
 

@@ -16,6 +16,7 @@
 #include "platform/gui/ClientDC.h"
 #include "platform/gui/DC.h"
 #include "tests/platform/gui/GuiTestSupport.h"
+#include "tests/common/TestImages.h"
 
 namespace {
 
@@ -311,7 +312,7 @@ TEST(WndTest, PaintingDrawsTheWindowAndClientDcDrawsShowAtOnce)
   QImage shot = wnd.GetWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(shot.size(), QSize(240, 40));
   EXPECT_GE(wnd.paints, 1);
-  shot.save(QDir::temp().filePath(QStringLiteral("qlnx_wnd_text.png")));
+  shot.save(TestImagePath("WndText.png"));
   EXPECT_EQ(shot.pixel(0, 0) & 0xFFFFFF, 0x000000u);
   EXPECT_EQ(shot.pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
   int red = 0;

@@ -1,0 +1,68 @@
+#pragma once
+// Where a test writes the pictures it renders, so a developer can open them: a folder made for this run
+// of the test executable under the build folder, "<build>/test-images/<executable>-XXXXXX/". Two runs at
+// once never write into one folder; the three newest folders of an executable are kept, older ones go.
+//
+// The build folder comes from the compile definition QLNX_TEST_IMAGE_DIR that qlnx_add_test sets.
+
+#include <errno.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <QString>
+
+#ifndef QLNX_TEST_IMAGE_DIR
+#define QLNX_TEST_IMAGE_DIR "test-images"
+#endif
+
+namespace testimages {
+
+inline std::string ExecutableName()
+{
+  const char* name = program_invocation_short_name;  // glibc: the program's name, not cut short
+  return name && *name ? std::string(name) : std::string("tests");
+}
+
+// Keeps the newest `keep` run folders of this executable besides the current one.
+inline void RemoveOldRuns(const std::filesystem::path& root, const std::string& prefix,
+                          const std::filesystem::path& current, size_t keep)
+{
+  std::error_code ec;
+  std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> runs;
+  for (const auto& entry : std::filesystem::directory_iterator(root, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.path() == current || name.compare(0, prefix.size(), prefix) != 0) continue;
+    runs.emplace_back(entry.last_write_time(ec), entry.path());
+  }
+  std::sort(runs.begin(), runs.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (size_t i = keep; i < runs.size(); ++i) std::filesystem::remove_all(runs[i].second, ec);
+}
+
+// The run's folder, made at the first call.
+inline const std::filesystem::path& RunFolder()
+{
+  static const std::filesystem::path folder = [] {
+    const std::filesystem::path root(QLNX_TEST_IMAGE_DIR);
+    std::error_code ec;
+    std::filesystem::create_directories(root, ec);
+    const std::string prefix = ExecutableName() + "-";
+    std::string pattern = (root / (prefix + "XXXXXX")).string();
+    std::filesystem::path made = ::mkdtemp(pattern.data()) ? std::filesystem::path(pattern) : root;
+    RemoveOldRuns(root, prefix, made, 2);
+    return made;
+  }();
+  return folder;
+}
+
+}  // namespace testimages
+
+// The path of a picture of this run: TestImagePath("DlgManual.png").
+inline QString TestImagePath(const char* name)
+{
+  return QString::fromStdString((testimages::RunFolder() / name).string());
+}
