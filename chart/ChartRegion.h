@@ -125,7 +125,8 @@ public:
 
   // User-drawn lines ---------------------------------------------------------------------------------------------
   CArray<CSelfDrawCurve*, CSelfDrawCurve*>& GetSelfDrawCurves() { return m_aSelfDrawCurves; }
-  // The region element of the chart XML: "region" with "id" and "selfdrawcount" around each line's element.
+  // The region element of the chart XML: "region" with "id" and "selfdrawcount" around each line's element
+  // (a line whose element does not parse is left out and not counted).
   CString SelfDrawToXml(int nId);
 
   // Title and drawing settings -------------------------------------------------------------------------------------

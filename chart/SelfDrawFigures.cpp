@@ -192,9 +192,21 @@ BOOL CalcRegression(CChartRegion* pRegion, int hi, int lo, int& yLo, int& yHi, i
   }
   const float slope = sxx != 0.0f ? sxy / sxx : 0.0f;
   const float intercept = meanY - slope * meanX;
+  // The axis pins values beyond its range to the plot's edge; a fit runs on past it (the region's clip cuts it),
+  // so values outside the range are carried on along the axis's scale.
+  float axisLo = 0.0f;
+  float axisHi = 0.0f;
+  int yAxisLo = 0;
+  int yAxisHi = 0;
+  const bool scaled = curve->GetAxisRange(axisLo, axisHi) && axisHi != axisLo &&
+                      curve->ValueToY(axisLo, yAxisLo, FALSE) && curve->ValueToY(axisHi, yAxisHi, FALSE);
   auto toY = [&](float value, int& y) {
     int ry = -1;
-    curve->ValueToYNoClip(value, ry);
+    const bool outside = value < std::min(axisLo, axisHi) || value > std::max(axisLo, axisHi);
+    if (scaled && outside)
+      ry = yAxisLo + (int)std::lround((double)(value - axisLo) * (double)(yAxisHi - yAxisLo) / (double)(axisHi - axisLo));
+    else
+      curve->ValueToYNoClip(value, ry);
     pRegion->RegionToClientY(ry);
     y = ry;
   };

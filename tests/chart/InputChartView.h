@@ -142,6 +142,7 @@ struct CInputChart
   CNodeSequence* nodes = nullptr;
   CChartCurve* closes = nullptr;
   CChartCurve* volume = nullptr;
+  float m_top = 50.0f;  // the top of the main curve's range
 
   explicit CInputChart(int width = 460, int subHeight = 80)
   {
@@ -205,7 +206,7 @@ struct CInputChart
   }
   void SetRanges()
   {
-    closes->SetAxisRange(0.0f, 50.0f, TRUE);
+    closes->SetAxisRange(0.0f, m_top, TRUE);
     if (volume) volume->SetAxisRange(0.0f, 200.0f, TRUE);
   }
   // Repaints the curves and lines with the ranges kept.

@@ -404,6 +404,38 @@ TEST(SelfDrawInputTest, DraggingALine)
   }
 }
 
+TEST(SelfDrawFigureTest, ValuesOffTheRange)
+{
+  // Nodes 20 to 30 close at 30 to 40 and reach highs of 32 to 42: on a range up to 50 the regression line and the
+  // high label show; on a range up to 20 the line lies above the plot (nothing on its top rows) and the label is
+  // left out.
+  struct Case
+  {
+    float top;
+    bool shown;
+  };
+  for (const Case& c : {Case{50.0f, true}, Case{20.0f, false}}) {
+    SCOPED_TRACE(c.top);
+    CFigureChart chart;
+    chart.m_top = c.top;
+    chart.Paint();
+    PlaceTool(chart, SDT_HighMark, CPoint(310, 150), CPoint(), CPoint());
+    PlaceTool(chart, SDT_RectRegression, CPoint(260, 150), CPoint(360, 150), CPoint());
+    ASSERT_EQ(chart.Lines().GetSize(), 2);
+    chart.main->SelectSelfDrawLine(nullptr);
+    chart.Repaint();
+    const QImage image = chart.Snapshot();
+    int topRows = 0;
+    for (int y = 0; y < 3; y++)
+      for (int x = 270; x < 350; x++) topRows += chart.At(image, x, y) == Rgb(kBlue);
+    EXPECT_EQ(topRows, 0) << "nothing pinned to the plot's top";
+    int label = 0;
+    for (int y = 0; y < 300; y++)
+      for (int x = 310; x < 360; x++) label += chart.At(image, x, y) == Rgb(kBlue);
+    EXPECT_EQ(label > 0, c.shown);
+  }
+}
+
 // The stored element -------------------------------------------------------------------------------------------
 
 TEST(SelfDrawXmlTest, RoundTripAndGuards)
