@@ -13,6 +13,7 @@
 #include "common/EtcConfig.h"
 #include "common/Language.h"
 #include "common/TraceText.h"
+#include "controls/menu/MenuIconTable.h"
 #include "hub/ViewData.h"
 #include "model/MmiCommSession.h"
 #include "platform/gui/Brush.h"
@@ -27,22 +28,6 @@
 BOOL CMainFrame::s_bCommonToolBarShown[3] = {TRUE, TRUE, TRUE};
 
 namespace {
-
-// The program's mark on the menu bar's first item: a blue tile with a red peak.
-void DrawProgramMark(CDC* pDC, const CRect& rect)
-{
-  CPen noPen(PS_NULL, 0, 0);
-  CBrush tile(RGB(30, 90, 170));
-  CBrush peak(RGB(230, 60, 40));
-  CPen* oldPen = pDC->SelectObject(&noPen);
-  CBrush* oldBrush = pDC->SelectObject(&tile);
-  pDC->RoundRect(rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1, 6, 6);
-  pDC->SelectObject(&peak);
-  const POINT points[3] = {{rect.left + 4, rect.top + 13}, {rect.left + 9, rect.top + 4}, {rect.left + 14, rect.top + 13}};
-  pDC->Polygon(points, 3);
-  pDC->SelectObject(oldBrush);
-  pDC->SelectObject(oldPen);
-}
 
 // The fixed bands in creation order: window name, control id, new row, and the name the stand-in shows.
 struct T_BandLayout
@@ -113,7 +98,7 @@ BOOL CMainFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParent
 {
   SetTitle(lpszTitle ? CString(lpszTitle) : GetAppName());
   // The caption and the sizing frame are the program's own.
-  return CMDIFrameWnd::LoadFrame(nIDResource, dwDefaultStyle & ~(WS_CAPTION | WS_THICKFRAME), pParentWnd,
+  return CNewMDIFrameWnd::LoadFrame(nIDResource, dwDefaultStyle & ~(WS_CAPTION | WS_THICKFRAME), pParentWnd,
                                  GetTitle());
 }
 
@@ -121,13 +106,15 @@ BOOL CMainFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParent
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
-  if (CMDIFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
+  if (CNewMDIFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
   SetIoViewMainFrame(this);
 
-  // Menu 128 in the current language.
-  m_pMenu = std::make_unique<CMenu>();
-  BuildMainFrameMenu(*m_pMenu);
-  CLanguage::Instance()->TranslateMenu(m_pMenu->m_hMenu, kFrameResourceId);
+  // Menu 128 (loaded by LoadFrame in the current language): the icons of the icon table, and the program's
+  // mark drawn in the place of its first item.
+  m_DefaultMenu.LoadToolBar(kMenuIconTable);
+  m_DefaultMenu.SetPictureItemId(ID_MENU_LOGO);
+  m_DefaultMenu.LoadPictureImage(IDP_MENU_PICTURE);
+  m_DefaultMenu.ModifyMenu(ID_MENU_LOGO, MF_BYCOMMAND | MF_OWNERDRAW, ID_MENU_LOGO, nullptr);
 
   if (!m_wndReBar.Create(this, RBS_VARHEIGHT, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, AFX_IDW_REBAR))
     return -1;
@@ -167,9 +154,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
   // Caption strip in the menu bar's right corner.
   m_pCaption = std::make_unique<CMainFrameCaption>(this);
   m_pCaption->CreateCaption(this);
-  // Logo item: the first item of the menu bar shows the program's mark.
-  SetMenuBarItemPicture(ID_MENU_LOGO, 18, 18, DrawProgramMark);
-  SetMenu(m_pMenu.get());
+  SetMenu(&m_DefaultMenu);
   // The accelerators: the menu texts' keys, and the entries no menu item shows.
   const std::vector<ACCEL> extraKeys = {
       {FVIRTKEY | FSHIFT, 'O', 46003},           // add an overlay merchandise
@@ -177,14 +162,14 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
       {FVIRTKEY | FCONTROL, VK_ADD, 32782},      // add a sub-chart region
       {FVIRTKEY | FCONTROL, VK_SUBTRACT, 32783}, // delete the current region
   };
-  LoadAccelTable(m_pMenu.get(), extraKeys);
+  LoadAccelTable(&m_DefaultMenu, extraKeys);
   SetMenuBarCornerWnd(m_pCaption.get());
   RecalcLayout();
 
   if (m_Env.GetCfMenu && m_Env.GetCfMenu() == 0 && !GetMenu()) return 0;
 
   // Language sub-menu: item 6 ("语言设置") of popup 5 ("设置(&O)").
-  if (CMenu* settings = m_pMenu->GetSubMenu(5))
+  if (CMenu* settings = m_DefaultMenu.GetSubMenu(5))
     if (CMenu* languages = settings->GetSubMenu(6)) {
       CLanguage::Instance()->BuildLanguageMenu(languages->m_hMenu);
       DrawMenuBar();
@@ -219,7 +204,7 @@ void CMainFrame::CreateToolBarBands()
 
 void CMainFrame::RecalcLayout(BOOL bNotify)
 {
-  CMDIFrameWnd::RecalcLayout(bNotify);
+  CNewMDIFrameWnd::RecalcLayout(bNotify);
   // The caption strip runs from the last menu item to the window's right edge.
   if (m_pCaption && m_pCaption->GetSafeHwnd() && GetMenu()) {
     FitMenuBarCornerWnd();
@@ -229,7 +214,7 @@ void CMainFrame::RecalcLayout(BOOL bNotify)
 
 void CMainFrame::OnSize(UINT nType, int cx, int cy)
 {
-  CMDIFrameWnd::OnSize(nType, cx, cy);
+  CNewMDIFrameWnd::OnSize(nType, cx, cy);
   if (nType == SIZE_MINIMIZED) return;
   MDIIconArrange();
   if (m_pCaption && m_pCaption->GetSafeHwnd()) m_pCaption->Invalidate(FALSE);
@@ -262,10 +247,10 @@ LRESULT CMainFrame::OnStartUp(WPARAM, LPARAM)
     }
 
   // The "about" item carries the application's name.
-  if (m_pMenu) {
+  if (m_DefaultMenu.m_hMenu) {
     CString text;
     text.Format(GetLanguageText(L"MainFrm_3544_0", L"关于 %s(&A)...").GetString(), GetAppName().GetString());
-    m_pMenu->ModifyMenu(ID_APP_ABOUT, MF_BYCOMMAND | MF_STRING, ID_APP_ABOUT, text);
+    m_DefaultMenu.SetMenuText(ID_APP_ABOUT, text, MF_BYCOMMAND);
     DrawMenuBar();
     m_aStartUpSteps.push_back(L"about");
   }
@@ -371,7 +356,7 @@ void CMainFrame::OnDestroy()
   SetMenuBarCornerWnd(nullptr);
   SetMenu(nullptr);
   if (GetIoViewMainFrame() == this) SetIoViewMainFrame(nullptr);
-  CMDIFrameWnd::OnDestroy();
+  CNewMDIFrameWnd::OnDestroy();
 }
 
 // ---- window placement ----
@@ -477,21 +462,17 @@ void CMainFrame::RebuildCustomBarIds()
   m_mapCustomBarIds.clear();
 }
 
-void CMainFrame::BuildToolBarMenu(CMenu& menu) const
+void CMainFrame::BuildToolBarMenu(CNewMenu& menu) const
 {
-  menu.CreatePopupMenu();
-  const struct
-  {
-    UINT id;
-    const wchar_t* text;
-  } items[] = {{ID_BAND_MAIN, L"常规"}, {ID_BAND_IOVIEW, L"视　　图"}, {ID_BAND_KLINE_CYCLE, L"Ｋ线周期"}, {ID_BAND_KLINE_TOOLS, L"Ｋ线工具"}, {ID_BAND_SELF_DRAW, L"自 画 线"}};
-  for (const auto& item : items) menu.AppendMenu(MF_STRING, item.id, item.text);
-  for (const auto& [name, id] : m_mapCustomBarIds) menu.AppendMenu(MF_STRING, id, name);
+  // Menu 736, then one item per custom tool bar.
+  menu.LoadMenu(kToolBarMenuId);
+  menu.LoadToolBar(kMenuIconTable);
+  for (const auto& [name, id] : m_mapCustomBarIds) menu.AppendODMenu(name, MF_STRING, id);
 }
 
 void CMainFrame::ShowToolBarMenu(CPoint screenPoint)
 {
-  CMenu menu;
+  CNewMenu menu;
   BuildToolBarMenu(menu);
   UpdateMenuItems(&menu);
   menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, screenPoint.x, screenPoint.y, this);

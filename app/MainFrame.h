@@ -3,7 +3,8 @@
 // resource 128), restores its size (RestoreWindowSize), makes it the owner window of the data hub and of the
 // server ranking and sends it the start message 0x529 (UM_MainFrame_StartUp).
 //
-// What it shows, top to bottom: the menu bar of menu 128 with the program's own caption strip in its right
+// What it shows, top to bottom: the menu bar of menu 128 (owner-drawn, with the icons of the program's icon
+// table and the program's mark as the picture of its first item) with the program's own caption strip in its right
 // corner (application name, minimise, maximise/restore and close buttons; the window has no system frame),
 // the re-bar with the tool-bar bands (0 main, 1 drag head, 2 view, 3 K-line period, 4 K-line tools, 5
 // special, 6 self-draw, 7.. custom bars), the page area, the docked trading-window bar and the status line.
@@ -29,7 +30,7 @@
 #include "common/CommandIds.h"
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
-#include "platform/gui/MDIFrameWnd.h"
+#include "controls/menu/NewMDIFrameWnd.h"
 #include "platform/gui/ReBar.h"
 #include "common/UiNotifyCenter.h"
 #include "ioview/IoViewMainFrame.h"
@@ -128,7 +129,7 @@ struct T_MainFrameEnv
 // The environment over the application's document.
 T_MainFrameEnv MakeAppMainFrameEnv();
 
-class CMainFrame : public CMDIFrameWnd, public COptimizeServerNotify, public IUiNotifyMsg, public IIoViewMainFrame
+class CMainFrame : public CNewMDIFrameWnd, public COptimizeServerNotify, public IUiNotifyMsg, public IIoViewMainFrame
 {
 public:
   // Band indexes of the re-bar.
@@ -144,6 +145,8 @@ public:
     KBandFirstCustom = 7,
   };
   static constexpr UINT kFrameResourceId = 128;
+  // The tool bars' context menu "工具栏弹出菜单" (the band commands).
+  static constexpr UINT kToolBarMenuId = 736;
   static constexpr UINT kFirstCustomBarCommand = 55601;
 
   CMainFrame();
@@ -229,7 +232,7 @@ public:
   // The status-bar prompt of a command.
   void GetMessageString(UINT nID, CString& rMessage) const override;
   // The tool-bar menu of the caption strip's right button (its items are the band commands).
-  void BuildToolBarMenu(CMenu& menu) const;
+  void BuildToolBarMenu(CNewMenu& menu) const;
   void ShowToolBarMenu(CPoint screenPoint);
   // Asks (unless forced), then saves and closes the program. FALSE when it did not close.
   BOOL ExitApplication(BOOL bForce);
@@ -328,7 +331,6 @@ private:
 
   T_MainFrameEnv m_Env;
   std::vector<CString> m_aStartUpSteps;
-  std::unique_ptr<CMenu> m_pMenu;
   std::unique_ptr<CMainFrameCaption> m_pCaption;
   CReBar m_wndReBar;
   std::vector<std::unique_ptr<CWnd>> m_aToolBars;        // bands 0..6 (stand-ins until the tool-bar windows)

@@ -51,6 +51,15 @@ const T_IdRange kFeatureRanges[] = {
     {46051, 46053}, {46074, 46074}, {46796, 46800}, {46803, 46803},
 };
 
+// The records of every level of a menu take the texts its items show now.
+void SyncMenuRecords(CNewMenu* menu)
+{
+  if (!menu) return;
+  menu->SyncItemData();
+  for (int pos = 0; pos < menu->GetMenuItemCount(); ++pos)
+    if (CMenu* sub = menu->CMenu::GetSubMenu(pos)) SyncMenuRecords(NewMenuOf(sub->m_hMenu));
+}
+
 CString MenuItemText(CMenu* menu, UINT id)
 {
   CString text;
@@ -102,16 +111,16 @@ BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
   const UINT id = LOWORD(wParam);
   if (id >= 46910 && id <= 46915) {
     // A language item: switched unless it is the language already chosen.
-    if (!m_pMenu || !(m_pMenu->GetMenuState(id, MF_BYCOMMAND) & MF_CHECKED)) OnLanguage(id);
+    if (!m_DefaultMenu.m_hMenu || !(m_DefaultMenu.GetMenuState(id, MF_BYCOMMAND) & MF_CHECKED)) OnLanguage(id);
     return FALSE;
   }
-  return CMDIFrameWnd::OnCommand(wParam, lParam);
+  return CNewMDIFrameWnd::OnCommand(wParam, lParam);
 }
 
 void CMainFrame::OnCommandNotAvailable(UINT id)
 {
   m_nLastUnavailable = id;
-  CString name = MenuItemText(m_pMenu.get(), id);
+  CString name = MenuItemText(&m_DefaultMenu, id);
   CString text;
   if (name.IsEmpty())
     text.Format(L"此功能(%u)暂未提供", id);
@@ -352,10 +361,17 @@ void CMainFrame::OnTradeWindow()
 void CMainFrame::OnLanguage(UINT id)
 {
   CMenu* languages = nullptr;
-  if (m_pMenu)
-    if (CMenu* settings = m_pMenu->GetSubMenu(5)) languages = settings->GetSubMenu(6);
+  if (CMenu* settings = m_DefaultMenu.GetSubMenu(5)) languages = settings->GetSubMenu(6);
   if (languages) CLanguage::Instance()->OnLanguageMenu(languages->m_hMenu, id);
-  if (m_pMenu) CLanguage::Instance()->TranslateMenu(m_pMenu->m_hMenu, kFrameResourceId);
+  if (m_DefaultMenu.m_hMenu) {
+    // Without a language file the program's own texts come back from menu 128 (the menu's own re-texting
+    // keeps a text the language table does not know), and every level's records take them.
+    if (!CLanguage::Instance()->IsLanguageLoaded()) {
+      CLanguage::Instance()->TranslateMenu(m_DefaultMenu.m_hMenu, kFrameResourceId);
+      SyncMenuRecords(&m_DefaultMenu);
+    }
+    m_DefaultMenu.TranslateMenu(nullptr, CString(), TRUE);
+  }
   DrawMenuBar();
   CString prompt;
   GetMessageString(id, prompt);

@@ -219,12 +219,25 @@ void BuildMainFrameMenu(CMenu& menu)
   });
 }
 
+void BuildToolBarPopupMenu(CMenu& menu)
+{
+  menu.CreatePopupMenu();
+  Fill(menu, {
+    {ID_BAND_MAIN, L"常规", {}},
+    {ID_BAND_IOVIEW, L"视　　图", {}},
+    {ID_BAND_KLINE_CYCLE, L"Ｋ线周期", {}},
+    {ID_BAND_KLINE_TOOLS, L"Ｋ线工具", {}},
+    {ID_BAND_SELF_DRAW, L"自 画 线", {}},
+  });
+}
+
 void RegisterMainFrameMenu()
 {
   static bool registered = false;
   if (registered) return;
   registered = true;
   RegisterMenuResource(L"128", [](CMenu& menu) { BuildMainFrameMenu(menu); });
+  RegisterMenuResource(L"736", [](CMenu& menu) { BuildToolBarPopupMenu(menu); });
 }
 
 std::vector<UINT> CollectMenuCommandIds(const CMenu& menu)

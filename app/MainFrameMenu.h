@@ -11,7 +11,9 @@ class CMenu;
 
 // Fills an empty menu with menu 128.
 void BuildMainFrameMenu(CMenu& menu);
-// Registers the builder with the menu resources (once).
+// Fills an empty menu with menu 736 "工具栏弹出菜单", the tool bars' context menu (the band commands).
+void BuildToolBarPopupMenu(CMenu& menu);
+// Registers the builders of menus 128 and 736 with the menu resources (once).
 void RegisterMainFrameMenu();
 // Every command id of a menu and its sub-menus, in menu order.
 std::vector<UINT> CollectMenuCommandIds(const CMenu& menu);

@@ -10,6 +10,8 @@
 #include "common/AppAccount.h"
 #include "common/CommonUtil.h"
 #include "common/Language.h"
+#include "controls/menu/NewMenu.h"
+#include "platform/core/Ini.h"
 #include "common/PathTable.h"
 #include "common/PrivateFontLoader.h"
 #include "common/XmlEnvelope.h"
@@ -123,6 +125,8 @@ BOOL CTavrinApp::InitInstance()
   CreateDirectoryPath(L"./image/");
   // 9. The system configuration.
   if (LoadSystemConfig()) m_StrProgramName = m_SysConfig.m_StrAppName;
+  // 10. The look of the menus: style 2, then the profile's style, selection mode and gloom setting.
+  ApplyMenuSettings();
 
   // 12. The one document; the per-user paths follow its account from now on.
   m_OwnedDocument = std::make_unique<CTavrinDoc>();
@@ -141,6 +145,14 @@ BOOL CTavrinApp::InitInstance()
   m_pDocument->InitUserSchemes();
   // 17 to 19. The main frame becomes the hub's and the ranking's owner window and starts.
   return CreateMainFrame();
+}
+
+void CTavrinApp::ApplyMenuSettings()
+{
+  CNewMenu::SetMenuStyle(2);
+  CNewMenu::SetMenuStyle((int)GetPrivateProfileInt(L"NewMenu", L"Style", 2, kAppProfileFile));
+  CNewMenu::SetSelectionMode((int)GetPrivateProfileInt(L"NewMenu", L"Selection", 1, kAppProfileFile));
+  CNewMenu::SetGloomIcons((int)GetPrivateProfileInt(L"NewMenu", L"Gloom", 1, kAppProfileFile));
 }
 
 BOOL CTavrinApp::CheckSingleInstance()

@@ -53,6 +53,12 @@ public:
   // The first step of InitInstance: takes the single-instance guard of the program folder; FALSE when another
   // instance of that folder runs (the program then ends with exit code 0 and shows nothing).
   BOOL CheckSingleInstance();
+  // The application profile (an INI file of the data folder; section "NewMenu": "Style", "Selection",
+  // "Gloom").
+  static constexpr const wchar_t* kAppProfileFile = L"./profile.ini";
+  // Start-up: the owner-drawn menus take style 2, then the profile's style (default 2), selection mode
+  // (default 1) and gloom setting (default 1).
+  static void ApplyMenuSettings();
   // TRUE when InitInstance ended because another instance of the same program folder runs.
   BOOL IsSecondInstance() const { return m_bSecondInstance; }
   // Lets a new instance start while this one is still ending.

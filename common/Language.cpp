@@ -382,18 +382,16 @@ void CLanguage::SetMenuItemText(HMENU menu, UINT item, const CString& text, BOOL
   CMenu* m = CMenu::FromHandle(menu);
   if (!m)
     return;
-  UINT by = byPosition ? MF_BYPOSITION : MF_BYCOMMAND;
-  UINT state = m->GetMenuState(item, by);
-  if (state == (UINT)-1 || (state & MF_SEPARATOR))
+  // Only the text changes: the item keeps its kind, state and item data (an owner-drawn item stays one).
+  MENUITEMINFO info;
+  info.fMask = MIIM_FTYPE;
+  if (!m->GetMenuItemInfo(item, &info, byPosition) || (info.fType & MFT_SEPARATOR))
     return;
-  UINT keep = state & (MF_CHECKED | MF_GRAYED | MF_DISABLED);
-  if (state & MF_POPUP) {
-    CMenu* sub = byPosition ? m->GetSubMenu((int)item) : nullptr;
-    if (sub)
-      m->ModifyMenu(item, by | MF_POPUP | MF_STRING | keep, (UINT_PTR)sub->m_hMenu, text);
-    return;
-  }
-  m->ModifyMenu(item, by | MF_STRING | keep, byPosition ? m->GetMenuItemID((int)item) : item, text);
+  CString copy = text;
+  info.fMask = MIIM_STRING;
+  info.dwTypeData = copy.GetBuffer(copy.GetLength());
+  m->SetMenuItemInfo(item, &info, byPosition);
+  copy.ReleaseBuffer();
 }
 
 int CLanguage::BuildLanguageMenu(HMENU popup)

@@ -15,6 +15,7 @@
 #include "controls/FormulaHelpTable.h"
 #include "controls/RtfText.h"
 #include "platform/gui/ClientDC.h"
+#include "platform/gui/CommonDialogs.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/QtBridge.h"
 
@@ -261,8 +262,12 @@ BOOL CAutoRichEditCtrl::IsParagraphBulleted() const
 
 BOOL CAutoRichEditCtrl::SelectSelectionColor()
 {
-  // TODO(colour dialog): CColorDialog of the layer; until it exists the selection keeps its colour.
-  return FALSE;
+  CHARFORMAT cf;
+  GetSelectionCharFormat(cf);
+  CColorDialog dialog(cf.crTextColor, 0, this);
+  if (dialog.DoModal() != IDOK) return FALSE;
+  SetSelectionColor(dialog.GetColor());
+  return TRUE;
 }
 
 void CAutoRichEditCtrl::SetSelectionColor(const COLORREF& color)

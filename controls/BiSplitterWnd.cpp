@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "controls/GlyphPainter.h"
+#include "platform/core/MulDiv.h"
 #include "controls/SplitterPage.h"
+#include "ioview/FaceScheme.h"
 #include "platform/gui/ClientDC.h"
 #include "platform/gui/Cursor.h"
 #include "platform/gui/DC.h"
@@ -27,16 +30,6 @@ enum CursorKind
   kSizeWE = 1,
   kSizeNS = 2,
 };
-
-// a * b / c rounded to the nearest integer (halves away from zero); -1 when c is 0.
-int MulDiv(int a, int b, int c)
-{
-  if (c == 0) return -1;
-  const long long p = (long long)a * b;
-  const long long half = std::llabs((long long)c) / 2;
-  const long long q = ((p < 0) != (c < 0)) ? (p - ((p < 0) ? half : -half)) / c : (p + ((p < 0) ? -half : half)) / c;
-  return (int)q;
-}
 
 MINMAXINFO SystemLimits()
 {
@@ -112,8 +105,7 @@ ISplitterPage* CBiSplitterWnd::GetPage() const
 
 COLORREF CBiSplitterWnd::GetBarColor() const
 {
-  // TODO(face schemes): CFaceScheme::Instance().GetBkColor() once the face-scheme store exists; its
-  // starting value is the button face colour.
+  if (const CFaceScheme* scheme = CFaceScheme::Instance()) return scheme->GetBkColor();
   return GetSysColor(COLOR_BTNFACE);
 }
 
@@ -163,11 +155,16 @@ void CBiSplitterWnd::PostNcDestroy()
   if (m_bAutoDelete) delete this;
 }
 
-CWnd* CBiSplitterWnd::CreatePaneWnd(PaneFactory factory, UINT nID)
+CWnd* CBiSplitterWnd::CreatePaneWnd(CRuntimeClass* pClass, UINT nID)
 {
-  if (!factory) return nullptr;
-  CWnd* wnd = factory();
-  if (!wnd) return nullptr;
+  if (!pClass) return nullptr;
+  CObject* object = pClass->CreateObject();
+  if (!object) throw std::bad_alloc();
+  CWnd* wnd = dynamic_cast<CWnd*>(object);
+  if (!wnd) {
+    delete object;
+    return nullptr;
+  }
   if (!wnd->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, nID)) {
     delete wnd;
     return nullptr;

@@ -93,9 +93,9 @@ public:
   // Sets a pane's style and title and, when pWnd is given, makes it the pane's window (moved to the
   // pane's inner rectangle; made the page's active view when it is a main view).
   virtual BOOL SetPane(int nIndex, DWORD dwPaneStyle, LPCTSTR lpszTitle, CWnd* pWnd = nullptr);
-  // A new child window of this splitter made by the factory (nullptr when its creation fails).
-  typedef CWnd* (*PaneFactory)();
-  virtual CWnd* CreatePaneWnd(PaneFactory factory, UINT nID);
+  // A new child window of this splitter, an object of the class (a window class made by class); nullptr
+  // when the class makes no window or the window fails. A class that cannot be made throws std::bad_alloc.
+  virtual CWnd* CreatePaneWnd(CRuntimeClass* pClass, UINT nID);
   // A nested splitter (deletes itself with its window), or nullptr.
   virtual CBiSplitterWnd* CreateNestedSplitter(UINT nID, DWORD dwStyle);
 

@@ -25,3 +25,8 @@ inline IControlFace* GetParentFace(const CWnd* pControl)
   CWnd* parent = pControl ? pControl->GetParent() : nullptr;
   return dynamic_cast<IControlFace*>(parent);
 }
+
+// The face of the face-scheme store while it exists (null before and after): what controls outside a view
+// draw with. The store registers it; controls only read it.
+IControlFace* GetStoreFace();
+void SetStoreFace(IControlFace* pFace);

@@ -157,17 +157,22 @@ void PaintSelfDrawMarks(QImage* out)
 
 namespace controls {
 
+void RegisterProgramPicture(UINT id, const wchar_t* type, const QImage& picture)
+{
+  QByteArray encoded;
+  QBuffer buffer(&encoded);
+  buffer.open(QIODevice::WriteOnly);
+  picture.save(&buffer, "PNG");
+  platform::RegisterResource(id, type, std::vector<unsigned char>(encoded.begin(), encoded.end()));
+}
+
 void RegisterProgramPictures()
 {
   // Each picture is drawn once and kept as an encoded bitmap resource (PNG bytes) of its number.
   auto put = [](UINT id, const std::function<void(QImage*)>& paint, const wchar_t* type = RT_BITMAP) {
     QImage picture;
     paint(&picture);
-    QByteArray encoded;
-    QBuffer buffer(&encoded);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    platform::RegisterResource(id, type, std::vector<unsigned char>(encoded.begin(), encoded.end()));
+    RegisterProgramPicture(id, type, picture);
   };
   put(IDB_XSCROLL_LEFT, [](QImage* out) { PaintArrow(out, true); });
   put(IDB_XSCROLL_RIGHT, [](QImage* out) { PaintArrow(out, false); });

@@ -29,6 +29,8 @@ namespace controls {
 
 // Registers the kit's pictures (done once when the library loads; calling it again is harmless).
 void RegisterProgramPictures();
+// Keeps a picture the program drew as resource id of the type (RT_BITMAP, RT_PNG), encoded as PNG.
+void RegisterProgramPicture(UINT id, const wchar_t* type, const QImage& picture);
 // A picture of the program's resources by number (a null picture when there is none).
 QImage LoadProgramBitmap(UINT id);
 

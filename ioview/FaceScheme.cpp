@@ -3,6 +3,7 @@
 #include <cwchar>
 #include <mutex>
 
+#include "controls/FaceInterface.h"
 #include "ioview/FaceChemeMgr.h"
 #include "ioview/IoViewBase.h"
 #include "ioview/IoViewManager.h"
@@ -146,6 +147,25 @@ CFaceChemeGroup* PaletteOrCurrent(int iPalette)
   return palette ? palette : mgr->GetCurGroup();
 }
 
+// The store as the face of controls outside views (controls/FaceInterface.h).
+class StoreControlFace : public IControlFace
+{
+public:
+  COLORREF GetFaceColor(int iSysColorKey) const override
+  {
+    CFaceScheme* store = CFaceScheme::Instance();
+    return store ? store->GetSysColor(iSysColorKey) : 0;
+  }
+  LOGFONT GetFaceFont(int iSysFontIndex) const override
+  {
+    CFaceScheme* store = CFaceScheme::Instance();
+    const T_SysFont* font = store ? store->GetSysFont(iSysFontIndex) : nullptr;
+    return font ? LOGFONT(*font) : GetMessageLogFont();
+  }
+};
+
+StoreControlFace g_storeControlFace;
+
 }  // namespace
 
 CFaceScheme* CFaceScheme::s_pInstance = nullptr;
@@ -186,13 +206,17 @@ CFaceScheme::T_ChildFrameFaceObject::T_ChildFrameFaceObject()
 CFaceScheme::CFaceScheme() : m_SpliterColor(::GetSysColor(COLOR_BTNFACE))
 {
   s_pInstance = this;
+  SetStoreFace(&g_storeControlFace);
   m_iFontsLogPixelsY = ScreenLogPixelsY();
   ReadPaletteColors(m_aSysColors, -1, FALSE);
 }
 
 CFaceScheme::~CFaceScheme()
 {
-  if (s_pInstance == this) s_pInstance = nullptr;
+  if (s_pInstance == this) {
+    s_pInstance = nullptr;
+    SetStoreFace(nullptr);
+  }
 }
 
 void CFaceScheme::Init(CTavrinDoc* pDocument)
@@ -228,6 +252,8 @@ void CFaceScheme::Init(CTavrinDoc* pDocument)
 // ---- colours ----
 
 COLORREF CFaceScheme::GetSysColor(int i) const { return i >= 0 && i < ESCCount ? m_aSysColors[i] : m_OutOfRangeColor; }
+
+COLORREF CFaceScheme::GetBkColor() const { return ::GetSysColor(COLOR_BTNFACE); }
 
 COLORREF CFaceScheme::GetCurColor(int i) const { return i >= 0 && i < ESCCount ? m_aCurColors[i] : m_OutOfRangeColor; }
 

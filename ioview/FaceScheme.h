@@ -64,6 +64,8 @@ public:
   // The current colours take the given ones, then style 0's; false when there is no style.
   BOOL SetCurColors(const COLORREF* pColors);
   COLORREF GetActiveFrameColor() const { return m_ActiveFrameColor; }
+  // The background of the windows the store colours (splitter bars): the desktop's button face.
+  COLORREF GetBkColor() const;
   void SetActiveFrameColor(const COLORREF& c) { m_ActiveFrameColor = c; }
   COLORREF GetBackColor() const { return m_BackColor; }
   void SetBackColor(const COLORREF& c) { m_BackColor = c; }

@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
   zlib1g-dev libtinyxml-dev libjsoncpp-dev libasio-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei

@@ -1,14 +1,9 @@
 #include "ui/DlgAddServerIP.h"
 
-#include <QIntValidator>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-
 #include "app/TavrinApp.h"
 #include "common/Language.h"
+#include "platform/gui/DataExchange.h"
 #include "platform/gui/MessageBox.h"
-#include "platform/gui/QtBridge.h"
 
 namespace {
 
@@ -38,40 +33,33 @@ CDlgAddServerIP::~CDlgAddServerIP()
     DestroyWindow();
 }
 
-QLineEdit* CDlgAddServerIP::AddEdit(const wchar_t* label, UINT id, int y, bool visible)
-{
-  QWidget* parent = GetWidget();
-  auto* caption = new QLabel(platform::ToQString(label), parent);
-  caption->setGeometry(20, y, 80, 24);
-  caption->setVisible(visible);
-  auto* edit = new QLineEdit(parent);
-  edit->setGeometry(104, y, 170, 24);
-  edit->setVisible(visible);
-  auto wnd = std::make_unique<CWnd>();
-  wnd->AttachWidget(edit, id);
-  m_aControls.push_back(std::move(wnd));
-  return edit;
-}
-
 BOOL CDlgAddServerIP::OnInitDialog()
 {
   CDialogEx::OnInitDialog();
   SetWindowText(L"添加服务器IP");
-  m_pEditName = AddEdit(L"名    称:", IDC_NAME, 16, true);
-  m_pEditAddress = AddEdit(L"服务器IP:", IDC_ADDRESS, 50, true);
-  m_pEditPort = AddEdit(L"端    口:", IDC_PORT, 84, true);
-  m_pEditPort->setValidator(new QIntValidator(0, 65535, m_pEditPort));
-  m_pEditType = AddEdit(L"类    型:", IDC_TYPE, 84, false);
-
-  QWidget* parent = GetWidget();
-  auto* ok = new QPushButton(QStringLiteral("确定"), parent);
-  ok->setGeometry(60, 128, 80, 28);
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("取消"), parent);
-  cancel->setGeometry(160, 128, 80, 28);
-  QObject::connect(ok, &QPushButton::clicked, [this] { SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); });
-  QObject::connect(cancel, &QPushButton::clicked,
-                   [this] { SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); });
+  struct Field
+  {
+    const wchar_t* label;
+    UINT id;
+    int y;
+    DWORD style;
+  };
+  const Field fields[] = {
+      {L"名    称:", IDC_NAME, 16, WS_VISIBLE},
+      {L"服务器IP:", IDC_ADDRESS, 50, WS_VISIBLE},
+      {L"端    口:", IDC_PORT, 84, WS_VISIBLE | ES_NUMBER},
+      {L"类    型:", IDC_TYPE, 84, 0},  // kept for the configuration, not shown
+  };
+  for (int i = 0; i < 4; ++i) {
+    const Field& f = fields[i];
+    m_aLabels[i].Create(f.label, WS_CHILD | (f.style & WS_VISIBLE) | SS_LEFT | SS_CENTERIMAGE, CRect(20, f.y, 100, f.y + 24),
+                        this);
+    m_aEdits[i].Create(WS_CHILD | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | f.style, CRect(104, f.y, 274, f.y + 24), this,
+                       f.id);
+  }
+  m_aEdits[2].LimitText(5);
+  m_Ok.Create(L"确定", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, CRect(60, 128, 140, 156), this, IDOK);
+  m_Cancel.Create(L"取消", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, CRect(160, 128, 240, 156), this, IDCANCEL);
 
   if (CLanguage* language = CLanguage::Instance())
     language->TranslateWindow(m_hWnd, IDD);
@@ -81,22 +69,15 @@ BOOL CDlgAddServerIP::OnInitDialog()
   return TRUE;
 }
 
-BOOL CDlgAddServerIP::UpdateData(BOOL bSaveAndValidate)
+void CDlgAddServerIP::DoDataExchange(CDataExchange* pDX)
 {
-  if (!m_pEditName)
-    return TRUE;
-  if (bSaveAndValidate) {
-    m_StrName = platform::FromQString(m_pEditName->text());
-    m_StrAddress = platform::FromQString(m_pEditAddress->text()).Trim();
-    m_iPort = m_pEditPort->text().toInt();
-    m_StrType = platform::FromQString(m_pEditType->text());
-  } else {
-    m_pEditName->setText(platform::ToQString(m_StrName));
-    m_pEditAddress->setText(platform::ToQString(m_StrAddress));
-    m_pEditPort->setText(QString::number(m_iPort));
-    m_pEditType->setText(platform::ToQString(m_StrType));
-  }
-  return TRUE;
+  CDialogEx::DoDataExchange(pDX);
+  DDX_Text(pDX, IDC_NAME, m_StrName);
+  DDX_Text(pDX, IDC_ADDRESS, m_StrAddress);
+  DDX_Text(pDX, IDC_PORT, m_iPort);
+  DDV_MinMaxInt(pDX, m_iPort, 0, 65535);
+  DDX_Text(pDX, IDC_TYPE, m_StrType);
+  if (pDX->m_bSaveAndValidate) m_StrAddress.Trim();
 }
 
 CString CDlgAddServerIP::Validate() const
@@ -116,7 +97,8 @@ CString CDlgAddServerIP::Validate() const
 
 void CDlgAddServerIP::OnOK()
 {
-  UpdateData(TRUE);
+  if (!UpdateData(TRUE))
+    return;
   const CString message = Validate();
   if (!message.IsEmpty()) {
     MessageBox(message, AppCaption(), MB_OK);

@@ -7,13 +7,11 @@
 // Runs on the UI thread.
 
 #include "platform/core/Array.h"
-#include <memory>
-#include <vector>
-
 #include "controls/DialogEx.h"
+#include "platform/gui/Button.h"
+#include "platform/gui/Edit.h"
+#include "platform/gui/Static.h"
 #include "ui/LoginFiles.h"
-
-class QLineEdit;
 
 class CDlgAddServerIP : public CDialogEx
 {
@@ -29,7 +27,7 @@ public:
 
   BOOL OnInitDialog() override;
   void OnOK() override;
-  BOOL UpdateData(BOOL bSaveAndValidate = TRUE) override;
+  void DoDataExchange(CDataExchange* pDX) override;
 
   // The check of OnOK without the dialog: empty text when the values are accepted, else the message.
   CString Validate() const;
@@ -40,13 +38,11 @@ public:
   CString m_StrType;
 
 private:
-  QLineEdit* AddEdit(const wchar_t* label, UINT id, int y, bool visible);
-
-  std::vector<std::unique_ptr<CWnd>> m_aControls;
   CArray<T_HostInfo_Status, T_HostInfo_Status&>* m_pHostList = nullptr;
   int m_bModifyMode = 0;
-  QLineEdit* m_pEditName = nullptr;
-  QLineEdit* m_pEditAddress = nullptr;
-  QLineEdit* m_pEditPort = nullptr;
-  QLineEdit* m_pEditType = nullptr;
+  // Name, address, port and the hidden type.
+  CStatic m_aLabels[4];
+  CEdit m_aEdits[4];
+  CButton m_Ok;
+  CButton m_Cancel;
 };

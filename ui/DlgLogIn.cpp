@@ -1,6 +1,5 @@
 #include "ui/DlgLogIn.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
@@ -8,14 +7,11 @@
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QListView>
 #include <QPainter>
 #include <QProgressBar>
-#include <QPushButton>
-#include <QRadioButton>
 
 #include <cwchar>
 
@@ -27,12 +23,16 @@
 #include "libs/passgate/Passgate.h"
 #include "platform/core/Ini.h"
 #include "platform/gui/Bitmap.h"
+#include "platform/gui/Button.h"
+#include "platform/gui/ComboBox.h"
 #include "platform/gui/DC.h"
+#include "platform/gui/Edit.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/Pen.h"
+#include "platform/gui/ProgressCtrl.h"
 #include "platform/gui/QtBridge.h"
+#include "platform/gui/Static.h"
 #include "ui/AbsLoginDlgObserver.h"
-#include "ui/AttachControl.h"
 #include "ui/LoginDlgAppServices.h"
 
 namespace {
@@ -77,41 +77,31 @@ CString FixedWide(const wchar_t* field, size_t capacity)
 
 }  // namespace
 
-// The dialog's controls: Qt widgets made windows of the dialog (GetDlgItem finds them by id). Their user
-// actions come to the dialog as WM_COMMAND with the usual notification codes.
+// The dialog's controls. Their user actions come to the dialog as WM_COMMAND with the usual notification
+// codes; the Qt side keeps only the skin (fonts and style sheets) and two key watches of the account box.
 struct CDlgLogIn::T_Controls : public QObject
 {
   explicit T_Controls(CDlgLogIn* owner) : m_pOwner(owner) {}
 
   CDlgLogIn* m_pOwner;
-  std::vector<std::unique_ptr<CWnd>> m_aWnds;
-  QComboBox* pAccount = nullptr;
-  QLineEdit* pPassword = nullptr;
-  QComboBox* pServer = nullptr;
-  QPushButton* pLogin = nullptr;
-  QPushButton* pCancel = nullptr;
-  QPushButton* pNetwork = nullptr;
-  QCheckBox* pSavePassword = nullptr;
-  QCheckBox* pAutoLogin = nullptr;
-  QCheckBox* pManualChoice = nullptr;
-  QRadioButton* pLanguage0 = nullptr;
-  QRadioButton* pLanguage1 = nullptr;
-  QComboBox* pLanguageList = nullptr;
-  QLabel* pStatus = nullptr;
-  QLabel* pStatus2 = nullptr;
-  QProgressBar* pProgress = nullptr;
-  std::vector<QLabel*> aLabels;
+  CStatic labels[3];
+  CComboBox server;
+  CComboBox account;
+  CEdit password;
+  CButton savePassword;
+  CButton autoLogin;
+  CButton manualChoice;
+  CButton language0;
+  CButton language1;
+  CComboBox languageList;
+  CButton login;
+  CButton cancel;
+  CButton network;
+  CStatic status;
+  CStatic status2;
+  CProgressCtrl progress;
 
-  template <class W>
-  W* Attach(W* widget, UINT id, const QRect& rect)
-  {
-    return AttachControl(m_aWnds, widget, id, rect);
-  }
-
-  void Notify(UINT id, UINT code)
-  {
-    if (m_pOwner->m_hWnd) m_pOwner->SendMessage(WM_COMMAND, MAKEWPARAM((WORD)id, (WORD)code), 0);
-  }
+  QComboBox* AccountBox() const { return qobject_cast<QComboBox*>(account.GetWidget()); }
 
   // Key presses of the account box: its edit field remembers selection and prefix before each key; the
   // Delete key in its dropped-down list removes the highlighted account.
@@ -119,14 +109,15 @@ struct CDlgLogIn::T_Controls : public QObject
   {
     if (event->type() != QEvent::KeyPress) return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    if (pAccount && watched == pAccount->lineEdit()) {
+    QComboBox* box = AccountBox();
+    if (box && watched == box->lineEdit()) {
       m_pOwner->RememberEditSelection();
       return false;
     }
-    if (pAccount && watched == pAccount->view() && key->key() == Qt::Key_Delete) {
-      const int row = pAccount->view()->currentIndex().row();
+    if (box && watched == box->view() && key->key() == Qt::Key_Delete) {
+      const int row = box->view()->currentIndex().row();
       if (row >= 0) {
-        pAccount->hidePopup();
+        box->hidePopup();
         m_pOwner->RemoveAccountAt(row);
         return true;
       }
@@ -281,20 +272,20 @@ void CDlgLogIn::CreateControls()
 {
   m_pControls = std::make_unique<T_Controls>(this);
   T_Controls& c = *m_pControls;
-  QWidget* parent = GetWidget();
 
   // Layout of the form below the header: labels at the left, fields in one column.
   const int labelX = 78, fieldX = 150, fieldW = 250, rowH = 28;
   const int row0 = 136, rowStep = 38;
-  auto label = [&](UINT id, const wchar_t* text, int row) {
-    auto* l = c.Attach(new QLabel(platform::ToQString(text), parent), id, QRect(labelX, row, 70, rowH));
-    l->setFont(SkinFont(15));
-    l->setStyleSheet(QStringLiteral("color: rgb(52, 62, 80); background: transparent;"));
-    c.aLabels.push_back(l);
-  };
-  label(IDC_LABEL_SERVER, L"主  站:", row0);
-  label(IDC_LABEL_ACCOUNT, L"帐  号:", row0 + rowStep);
-  label(IDC_LABEL_PASSWORD, L"密  码:", row0 + 2 * rowStep);
+  const DWORD label = WS_CHILD | WS_VISIBLE | SS_LEFT | SS_CENTERIMAGE;
+  const UINT labelIds[] = {IDC_LABEL_SERVER, IDC_LABEL_ACCOUNT, IDC_LABEL_PASSWORD};
+  const wchar_t* labelTexts[] = {L"主  站:", L"帐  号:", L"密  码:"};
+  for (int i = 0; i < 3; ++i) {
+    const int y = row0 + i * rowStep;
+    c.labels[i].Create(labelTexts[i], label, CRect(labelX, y, labelX + 70, y + rowH), this, labelIds[i]);
+    QWidget* w = c.labels[i].GetWidget();
+    w->setFont(SkinFont(15));
+    w->setStyleSheet(QStringLiteral("color: rgb(52, 62, 80); background: transparent;"));
+  }
 
   const QString fieldStyle = QStringLiteral(
       "QComboBox, QLineEdit { color: rgb(30, 30, 30); background: white; border: 1px solid rgb(150, 170, 200);"
@@ -303,16 +294,19 @@ void CDlgLogIn::CreateControls()
       "QComboBox QAbstractItemView { color: rgb(30, 30, 30); background: white;"
       " selection-background-color: rgb(34, 96, 172); selection-color: white; }");
 
-  c.pServer = c.Attach(new QComboBox(parent), IDC_SERVER, QRect(fieldX, row0, fieldW, rowH));
-  c.pAccount = c.Attach(new QComboBox(parent), IDC_ACCOUNT, QRect(fieldX, row0 + rowStep, fieldW, rowH));
-  c.pAccount->setEditable(true);
-  c.pAccount->setInsertPolicy(QComboBox::NoInsert);
-  c.pAccount->setCompleter(nullptr);
-  c.pPassword = c.Attach(new QLineEdit(parent), IDC_PASSWORD, QRect(fieldX, row0 + 2 * rowStep, fieldW, rowH));
-  c.pPassword->setEchoMode(QLineEdit::Password);
-  for (QWidget* w : std::initializer_list<QWidget*>{c.pServer, c.pAccount, c.pPassword}) {
-    w->setFont(SkinFont(14, false, "新宋体"));
-    w->setStyleSheet(fieldStyle);
+  // The boxes keep the form's row height (a combo box's given height is that of its open list).
+  const DWORD field = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+  c.server.Create(field | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(fieldX, row0, fieldX + fieldW, row0 + 200), this, IDC_SERVER);
+  c.server.MoveWindow(fieldX, row0, fieldW, rowH);
+  c.account.Create(field | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL,
+                   CRect(fieldX, row0 + rowStep, fieldX + fieldW, row0 + rowStep + 200), this, IDC_ACCOUNT);
+  c.account.MoveWindow(fieldX, row0 + rowStep, fieldW, rowH);
+  c.AccountBox()->setCompleter(nullptr);
+  c.password.Create(field | WS_BORDER | ES_PASSWORD | ES_AUTOHSCROLL,
+                    CRect(fieldX, row0 + 2 * rowStep, fieldX + fieldW, row0 + 2 * rowStep + rowH), this, IDC_PASSWORD);
+  for (CWnd* w : std::initializer_list<CWnd*>{&c.server, &c.account, &c.password}) {
+    w->GetWidget()->setFont(SkinFont(14, false, "新宋体"));
+    w->GetWidget()->setStyleSheet(fieldStyle);
   }
 
   // The check boxes draw their own square: white, blue when checked, grey when disabled.
@@ -325,37 +319,34 @@ void CDlgLogIn::CreateControls()
       "QCheckBox::indicator:disabled { background: rgb(232, 235, 240); border-color: rgb(175, 180, 190); }"
       "QCheckBox::indicator:checked:disabled { background: rgb(150, 165, 190); }");
   const int checkY = row0 + 3 * rowStep - 4;
-  c.pSavePassword = c.Attach(new QCheckBox(QStringLiteral("保存密码"), parent), IDC_SAVE_PASSWORD,
-                             QRect(fieldX, checkY, 96, 24));
-  c.pAutoLogin = c.Attach(new QCheckBox(QStringLiteral("自动登录"), parent), IDC_AUTO_LOGIN,
-                          QRect(fieldX + 104, checkY, 96, 24));
-  c.pManualChoice = c.Attach(new QCheckBox(QStringLiteral("手动优选"), parent), IDC_MANUAL_CHOICE,
-                             QRect(fieldX + 208, checkY, 96, 24));
-  c.pManualChoice->hide();
-  c.pLanguage0 = c.Attach(new QRadioButton(parent), IDC_LANGUAGE_0, QRect(m_sizeSkin.cx - 128, 86, 60, 22));
-  c.pLanguage1 = c.Attach(new QRadioButton(parent), IDC_LANGUAGE_1, QRect(m_sizeSkin.cx - 66, 86, 60, 22));
-  c.pLanguageList = c.Attach(new QComboBox(parent), IDC_LANGUAGE_LIST, QRect(fieldX, checkY, 120, 24));
-  c.pLanguageList->hide();
-  for (QAbstractButton* b :
-       std::initializer_list<QAbstractButton*>{c.pSavePassword, c.pAutoLogin, c.pManualChoice, c.pLanguage0, c.pLanguage1}) {
-    b->setFont(SkinFont(15));
-    b->setStyleSheet(checkStyle);
+  const DWORD check = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
+  c.savePassword.Create(L"保存密码", check, CRect(fieldX, checkY, fieldX + 96, checkY + 24), this, IDC_SAVE_PASSWORD);
+  c.autoLogin.Create(L"自动登录", check, CRect(fieldX + 104, checkY, fieldX + 200, checkY + 24), this, IDC_AUTO_LOGIN);
+  c.manualChoice.Create(L"手动优选", check & ~WS_VISIBLE, CRect(fieldX + 208, checkY, fieldX + 304, checkY + 24), this,
+                        IDC_MANUAL_CHOICE);
+  const DWORD radio = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON;
+  c.language0.Create(L"", radio | WS_GROUP, CRect(m_sizeSkin.cx - 128, 86, m_sizeSkin.cx - 68, 108), this, IDC_LANGUAGE_0);
+  c.language1.Create(L"", radio, CRect(m_sizeSkin.cx - 66, 86, m_sizeSkin.cx - 6, 108), this, IDC_LANGUAGE_1);
+  c.languageList.Create(WS_CHILD | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(fieldX, checkY, fieldX + 120, checkY + 160),
+                        this, IDC_LANGUAGE_LIST);
+  for (CButton* b : {&c.savePassword, &c.autoLogin, &c.manualChoice, &c.language0, &c.language1}) {
+    b->GetWidget()->setFont(SkinFont(15));
+    b->GetWidget()->setStyleSheet(checkStyle);
   }
-  c.pSavePassword->setFont(SkinFont(13));
-  c.pManualChoice->setFont(SkinFont(13));
-  c.pAutoLogin->setFont(SkinFont(13));
+  for (CButton* b : {&c.savePassword, &c.manualChoice, &c.autoLogin}) b->GetWidget()->setFont(SkinFont(13));
   // The language choice sits on the header band: light text there.
   const QString headerRadio = QStringLiteral("QRadioButton { color: rgb(230, 238, 250); background: transparent; }"
                                              "QRadioButton:disabled { color: rgb(150, 170, 200); }");
-  c.pLanguage0->setStyleSheet(headerRadio);
-  c.pLanguage1->setStyleSheet(headerRadio);
+  c.language0.GetWidget()->setStyleSheet(headerRadio);
+  c.language1.GetWidget()->setStyleSheet(headerRadio);
 
   const int buttonY = checkY + 36;
-  c.pLogin = c.Attach(new QPushButton(QStringLiteral("登录"), parent), IDC_LOGIN, QRect(fieldX, buttonY, 120, 32));
-  c.pCancel = c.Attach(new QPushButton(QStringLiteral("取消"), parent), IDC_CANCEL_QUIT,
-                       QRect(fieldX + 130, buttonY, 120, 32));
-  c.pNetwork = c.Attach(new QPushButton(QStringLiteral("网络配置"), parent), IDC_NETWORK,
-                        QRect(m_sizeSkin.cx - 96, m_sizeSkin.cy - 52, 84, 26));
+  const DWORD push = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+  c.login.Create(L"登录", push | BS_DEFPUSHBUTTON, CRect(fieldX, buttonY, fieldX + 120, buttonY + 32), this, IDC_LOGIN);
+  c.cancel.Create(L"取消", push | BS_PUSHBUTTON, CRect(fieldX + 130, buttonY, fieldX + 250, buttonY + 32), this,
+                  IDC_CANCEL_QUIT);
+  c.network.Create(L"网络配置", push | BS_PUSHBUTTON,
+                   CRect(m_sizeSkin.cx - 96, m_sizeSkin.cy - 52, m_sizeSkin.cx - 12, m_sizeSkin.cy - 26), this, IDC_NETWORK);
   const QString primary = QStringLiteral(
       "QPushButton { color: white; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(56, 128, 214),"
       " stop:1 rgb(30, 90, 170)); border: 1px solid rgb(24, 72, 140); border-radius: 4px; }"
@@ -366,53 +357,32 @@ void CDlgLogIn::CreateControls()
       " stop:1 rgb(222, 230, 242)); border: 1px solid rgb(150, 170, 200); border-radius: 4px; }"
       "QPushButton:hover { background: rgb(236, 242, 250); }"
       "QPushButton:disabled { color: rgb(160, 165, 175); background: rgb(236, 238, 242); }");
-  c.pLogin->setStyleSheet(primary);
-  c.pCancel->setStyleSheet(secondary);
-  c.pNetwork->setStyleSheet(secondary);
-  c.pLogin->setFont(SkinFont(15, true));
-  c.pCancel->setFont(SkinFont(15));
-  c.pNetwork->setFont(SkinFont(13));
-  c.pLogin->setDefault(true);
-  c.pLogin->setAutoDefault(true);
-  c.pCancel->setAutoDefault(false);
-  c.pNetwork->setAutoDefault(false);
+  c.login.GetWidget()->setStyleSheet(primary);
+  c.cancel.GetWidget()->setStyleSheet(secondary);
+  c.network.GetWidget()->setStyleSheet(secondary);
+  c.login.GetWidget()->setFont(SkinFont(15, true));
+  c.cancel.GetWidget()->setFont(SkinFont(15));
+  c.network.GetWidget()->setFont(SkinFont(13));
 
-  c.pStatus = c.Attach(new QLabel(parent), IDC_STATUS, QRect(14, m_sizeSkin.cy - 52, m_sizeSkin.cx - 120, 22));
-  c.pStatus2 = c.Attach(new QLabel(parent), IDC_STATUS2, QRect(14, m_sizeSkin.cy - 28, m_sizeSkin.cx - 120, 18));
-  c.pStatus->setFont(SkinFont(13, false, "新宋体"));
-  c.pStatus2->setFont(SkinFont(12, false, "新宋体"));
-  c.pStatus->setStyleSheet(QStringLiteral("color: rgb(24, 70, 140); background: transparent;"));
-  c.pStatus2->setStyleSheet(QStringLiteral("color: rgb(190, 40, 40); background: transparent;"));
-  c.pProgress = c.Attach(new QProgressBar(parent), IDC_PROGRESS, QRect(0, m_sizeSkin.cy - 6, m_sizeSkin.cx, 6));
-  c.pProgress->setTextVisible(false);
-  c.pProgress->setRange(0, m_iBarUpper);
-  c.pProgress->setValue(0);
-  c.pProgress->setStyleSheet(QStringLiteral(
+  const DWORD line = WS_CHILD | WS_VISIBLE | SS_LEFT | SS_CENTERIMAGE;
+  c.status.Create(L"", line, CRect(14, m_sizeSkin.cy - 52, m_sizeSkin.cx - 106, m_sizeSkin.cy - 30), this, IDC_STATUS);
+  c.status2.Create(L"", line, CRect(14, m_sizeSkin.cy - 28, m_sizeSkin.cx - 106, m_sizeSkin.cy - 10), this, IDC_STATUS2);
+  c.status.GetWidget()->setFont(SkinFont(13, false, "新宋体"));
+  c.status2.GetWidget()->setFont(SkinFont(12, false, "新宋体"));
+  c.status.GetWidget()->setStyleSheet(QStringLiteral("color: rgb(24, 70, 140); background: transparent;"));
+  c.status2.GetWidget()->setStyleSheet(QStringLiteral("color: rgb(190, 40, 40); background: transparent;"));
+  c.progress.Create(WS_CHILD | WS_VISIBLE, CRect(0, m_sizeSkin.cy - 6, m_sizeSkin.cx, m_sizeSkin.cy), this, IDC_PROGRESS);
+  c.progress.SetRange32(0, m_iBarUpper);
+  c.progress.SetPos(0);
+  if (auto* bar = qobject_cast<QProgressBar*>(c.progress.GetWidget())) bar->setTextVisible(false);
+  c.progress.GetWidget()->setStyleSheet(QStringLiteral(
       "QProgressBar { border: none; background: rgb(210, 220, 234); }"
       "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 rgb(240, 160, 40),"
       " stop:1 rgb(250, 200, 80)); }"));
 
-  // User actions as the dialog's commands.
-  auto clicked = [&c](QAbstractButton* b, UINT id) {
-    QObject::connect(b, &QAbstractButton::clicked, [&c, id] { c.Notify(id, BN_CLICKED); });
-  };
-  clicked(c.pLogin, IDC_LOGIN);
-  clicked(c.pCancel, IDC_CANCEL_QUIT);
-  clicked(c.pNetwork, IDC_NETWORK);
-  clicked(c.pSavePassword, IDC_SAVE_PASSWORD);
-  clicked(c.pAutoLogin, IDC_AUTO_LOGIN);
-  clicked(c.pManualChoice, IDC_MANUAL_CHOICE);
-  clicked(c.pLanguage0, IDC_LANGUAGE_0);
-  clicked(c.pLanguage1, IDC_LANGUAGE_1);
-  QObject::connect(c.pAccount, QOverload<int>::of(&QComboBox::activated),
-                   [&c](int) { c.Notify(IDC_ACCOUNT, CBN_SELCHANGE); });
-  QObject::connect(c.pAccount->lineEdit(), &QLineEdit::textEdited,
-                   [&c](const QString&) { c.Notify(IDC_ACCOUNT, CBN_EDITCHANGE); });
-  QObject::connect(c.pLanguageList, QOverload<int>::of(&QComboBox::activated),
-                   [&c](int) { c.Notify(IDC_LANGUAGE_LIST, CBN_SELCHANGE); });
-  c.pAccount->lineEdit()->installEventFilter(&c);
-  c.pAccount->view()->installEventFilter(&c);
-  c.pAccount->setFocus();
+  c.AccountBox()->lineEdit()->installEventFilter(&c);
+  c.AccountBox()->view()->installEventFilter(&c);
+  c.account.SetFocus();
 }
 
 void CDlgLogIn::LoadLanguageChoice()
@@ -420,22 +390,22 @@ void CDlgLogIn::LoadLanguageChoice()
   T_Controls& c = *m_pControls;
   CLanguage* language = CLanguage::Instance();
   language->LoadLanguageList();
-  c.pLanguageList->clear();
-  for (int i = 0; i < language->GetLanguageCount(); ++i)
-    c.pLanguageList->addItem(platform::ToQString(language->GetLanguageDescription(i)));
-  c.pLanguage0->setText(platform::ToQString(language->GetLanguageDescription(0)));
-  c.pLanguage1->setText(platform::ToQString(language->GetLanguageDescription(1)));
+  c.languageList.ResetContent();
+  for (int i = 0; i < language->GetLanguageCount(); ++i) c.languageList.AddString(language->GetLanguageDescription(i));
+  const CString entry0 = language->GetLanguageDescription(0), entry1 = language->GetLanguageDescription(1);
+  c.language0.SetWindowText(entry0);
+  c.language1.SetWindowText(entry1);
   const CString current = language->GetCurrentDescription();
   for (int i = 0; i < language->GetLanguageCount(); ++i) {
     if (current.CompareNoCase(language->GetLanguageDescription(i)) != 0) continue;
-    c.pLanguageList->setCurrentIndex(i);
-    if (i == 0) c.pLanguage0->setChecked(true);
-    if (i == 1) c.pLanguage1->setChecked(true);
+    c.languageList.SetCurSel(i);
+    if (i == 0) c.language0.SetCheck(BST_CHECKED);
+    if (i == 1) c.language1.SetCheck(BST_CHECKED);
     break;
   }
   // A language entry that does not exist leaves no empty radio button on the window.
-  c.pLanguage0->setVisible(!c.pLanguage0->text().isEmpty());
-  c.pLanguage1->setVisible(!c.pLanguage1->text().isEmpty());
+  c.language0.ShowWindow(entry0.IsEmpty() ? SW_HIDE : SW_SHOW);
+  c.language1.ShowWindow(entry1.IsEmpty() ? SW_HIDE : SW_SHOW);
 }
 
 void CDlgLogIn::PickInitialAccount()
@@ -444,20 +414,20 @@ void CDlgLogIn::PickInitialAccount()
   for (INT_PTR i = 0; i < m_aUsers.GetSize(); ++i) {
     const T_UsersInfo& user = m_aUsers[i];
     if (!user.bLastUser) continue;
-    const int found = c.pAccount->findText(platform::ToQString(user.StrUserName), Qt::MatchFixedString);
+    const int found = user.StrUserName.IsEmpty() ? CB_ERR : c.account.FindStringExact(-1, user.StrUserName);
     if (found >= 0) {
       m_iLastServerIndex = user.iServerIndex;
-      c.pAccount->setCurrentIndex(found);
+      c.account.SetCurSel(found);
       PostMessage(WM_COMMAND, MAKEWPARAM(IDC_ACCOUNT, CBN_SELCHANGE), 0);
     } else {
-      c.pAccount->setCurrentIndex(-1);
+      c.account.SetCurSel(-1);
     }
     return;
   }
   if (!m_aUsers.IsEmpty()) {
-    c.pAccount->setCurrentIndex(c.pAccount->count() > 0 ? 0 : -1);
-    c.pServer->setCurrentIndex(c.pServer->count() > 0 ? 0 : -1);
-    if (c.pAccount->count() > 0) PostMessage(WM_COMMAND, MAKEWPARAM(IDC_ACCOUNT, CBN_SELCHANGE), 0);
+    c.account.SetCurSel(c.account.GetCount() > 0 ? 0 : -1);
+    c.server.SetCurSel(c.server.GetCount() > 0 ? 0 : -1);
+    if (c.account.GetCount() > 0) PostMessage(WM_COMMAND, MAKEWPARAM(IDC_ACCOUNT, CBN_SELCHANGE), 0);
   }
 }
 
@@ -551,10 +521,10 @@ LRESULT CDlgLogIn::OnAuthResult(WPARAM, LPARAM)
   SetStatusText(CString());
   if (m_pServices->IsFirstAuthPass()) {
     T_Controls& c = *m_pControls;
-    c.pCancel->setText(QStringLiteral("退出"));
+    c.cancel.SetWindowText(L"退出");
     EnableLoginControls(TRUE);
     m_aTradeServers.clear();
-    c.pServer->clear();
+    c.server.ResetContent();
     if (auth::iServiceDispose* services = m_pServices->GetServiceDispose()) {
       auth::_ServerInfo* servers = nullptr;
       int count = 0;
@@ -567,15 +537,15 @@ LRESULT CDlgLogIn::OnAuthResult(WPARAM, LPARAM)
         entry.m_StrAddress = FixedWide(s.IP, sizeof(s.IP) / sizeof(s.IP[0]));
         entry.m_iPort = s.Port;
         entry.m_iTradeKind = (s.TDTY == 1 || s.TDTY == 2) ? s.TDTY : 0;
-        c.pServer->addItem(platform::ToQString(entry.m_StrName));
+        c.server.AddString(entry.m_StrName);
         m_aTradeServers.push_back(entry);
       }
       if (servers) services->FreeBuffer(servers);
     }
-    if (m_iLastServerIndex >= 0 && m_iLastServerIndex < c.pServer->count())
-      c.pServer->setCurrentIndex(m_iLastServerIndex);
+    if (m_iLastServerIndex >= 0 && m_iLastServerIndex < c.server.GetCount())
+      c.server.SetCurSel(m_iLastServerIndex);
     else
-      c.pServer->setCurrentIndex(c.pServer->count() > 0 ? 0 : -1);
+      c.server.SetCurSel(c.server.GetCount() > 0 ? 0 : -1);
   } else {
     SaveUserInfo();
     m_pServices->CopyUserWorkspaceFiles(m_StrDefUser);
@@ -661,9 +631,9 @@ void CDlgLogIn::SetStatusLine(const CString& text, bool withSuffix)
   }
   m_StrStatus = text + suffix;
   if (!m_pControls) return;
-  m_pControls->pProgress->setRange(0, m_iBarUpper);
-  m_pControls->pProgress->setValue(std::min(m_iBarPos, m_iBarUpper));
-  m_pControls->pStatus->setText(platform::ToQString(m_StrStatus));
+  m_pControls->progress.SetRange32(0, m_iBarUpper);
+  m_pControls->progress.SetPos(std::min(m_iBarPos, m_iBarUpper));
+  m_pControls->status.SetWindowText(m_StrStatus);
 }
 
 void CDlgLogIn::StepProgress()
@@ -681,8 +651,8 @@ void CDlgLogIn::SetSecondStatus(const CString& text)
 {
   m_StrStatus2 = text;
   if (m_pControls) {
-    m_pControls->pStatus2->setText(platform::ToQString(text));
-    m_pControls->pStatus2->repaint();
+    m_pControls->status2.SetWindowText(text);
+    m_pControls->status2.UpdateWindow();
   }
 }
 
@@ -701,10 +671,10 @@ void CDlgLogIn::EnableLoginControls(BOOL enable)
 {
   if (!m_pControls) return;
   T_Controls& c = *m_pControls;
-  for (QWidget* w : std::initializer_list<QWidget*>{c.pCancel, c.pLogin, c.pNetwork, c.pAccount, c.pPassword, c.pServer,
-                                                   c.pLanguage0, c.pLanguage1, c.pLanguageList, c.pAutoLogin,
-                                                   c.pSavePassword, c.pManualChoice})
-    w->setEnabled(enable != FALSE);
+  for (CWnd* w : std::initializer_list<CWnd*>{&c.cancel, &c.login, &c.network, &c.account, &c.password, &c.server,
+                                              &c.language0, &c.language1, &c.languageList, &c.autoLogin, &c.savePassword,
+                                              &c.manualChoice})
+    w->EnableWindow(enable);
 }
 
 void CDlgLogIn::UpdateControlsForState(int state)
@@ -714,7 +684,7 @@ void CDlgLogIn::UpdateControlsForState(int state)
   switch (state) {
     case CViewData::ELSNotLogin:
       EnableLoginControls(TRUE);
-      c.pCancel->setText(QStringLiteral("退出"));
+      c.cancel.SetWindowText(L"退出");
       SetProgressRange(m_iStepPos, 0);
       SetStatusText(TextNotLoggedIn());
       break;
@@ -725,10 +695,10 @@ void CDlgLogIn::UpdateControlsForState(int state)
     case CViewData::ELSAuthFail:
     case CViewData::ELSLoginFail:
       EnableLoginControls(TRUE);
-      c.pCancel->setText(QStringLiteral("退出"));
+      c.cancel.SetWindowText(L"退出");
       break;
     case CViewData::ELSLogining:
-      c.pCancel->setText(QStringLiteral("取消"));
+      c.cancel.SetWindowText(L"取消");
       EnableLoginControls(FALSE);
       break;
     default:
@@ -784,7 +754,7 @@ void CDlgLogIn::OnLogin()
     ::MessageBox(m_hWnd, TextEmptyAccount(), TextPrompt(), MB_OK);
     return;
   }
-  const int server = m_pControls->pServer->currentIndex();
+  const int server = m_pControls->server.GetCurSel();
   if (server < 0 || server >= (int)m_aTradeServers.size()) {
     ::MessageBox(m_hWnd, TextChooseServer(), TextPrompt(), MB_OK);
     return;
@@ -843,8 +813,11 @@ void CDlgLogIn::OnLanguageEntry(int entry) { ApplyLanguageEntry(entry); }
 
 void CDlgLogIn::OnLanguageListChange()
 {
-  const int entry = m_pControls->pLanguageList->currentIndex();
-  if (entry < 0 || m_pControls->pLanguageList->currentText().isEmpty()) return;
+  const int entry = m_pControls->languageList.GetCurSel();
+  if (entry < 0) return;
+  CString text;
+  m_pControls->languageList.GetLBText(entry, text);
+  if (text.IsEmpty()) return;
   ApplyLanguageEntry(entry);
 }
 
@@ -863,8 +836,13 @@ void CDlgLogIn::ApplyLanguageEntry(int entry)
 
 void CDlgLogIn::OnAccountSelChange()
 {
-  QComboBox* account = m_pControls->pAccount;
-  m_StrAccount = platform::FromQString(account->currentText());
+  // The chosen item: the edit field may not show it yet.
+  CComboBox& account = m_pControls->account;
+  const int chosen = account.GetCurSel();
+  if (chosen >= 0)
+    account.GetLBText(chosen, m_StrAccount);
+  else
+    account.GetWindowText(m_StrAccount);
   FillFromSavedUser(m_StrAccount);
   UpdateData(FALSE);
   if (m_bAutoLogin && !m_uAutoLoginTimer) m_uAutoLoginTimer = SetTimer(KTimerIdAutoLogin, KTimerPeriodAutoLogin);
@@ -876,24 +854,24 @@ void CDlgLogIn::FillFromSavedUser(const CString& name)
   for (INT_PTR i = 0; i < m_aUsers.GetSize(); ++i)
     if (!name.IsEmpty() && m_aUsers[i].StrUserName == name) match = &m_aUsers[i];
   T_Controls& c = *m_pControls;
-  c.pPassword->setText(match && match->bSavePassword ? platform::ToQString(match->StrPassword) : QString());
-  c.pSavePassword->setChecked(!match || match->bSavePassword);
-  c.pAutoLogin->setChecked(!match || match->bAutoLogin);
+  c.password.SetWindowText(match && match->bSavePassword ? match->StrPassword.GetString() : L"");
+  c.savePassword.SetCheck(!match || match->bSavePassword ? BST_CHECKED : BST_UNCHECKED);
+  c.autoLogin.SetCheck(!match || match->bAutoLogin ? BST_CHECKED : BST_UNCHECKED);
   const int server = match ? match->iServerIndex : 0;
-  if (server >= 0 && server < c.pServer->count())
-    c.pServer->setCurrentIndex(server);
+  if (server >= 0 && server < c.server.GetCount())
+    c.server.SetCurSel(server);
   else
-    c.pServer->setCurrentIndex(c.pServer->count() > 0 ? 0 : -1);
+    c.server.SetCurSel(c.server.GetCount() > 0 ? 0 : -1);
   UpdateData(TRUE);
 }
 
 void CDlgLogIn::RememberEditSelection()
 {
-  QLineEdit* edit = m_pControls->pAccount->lineEdit();
-  const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-  const int end = edit->hasSelectedText() ? start + (int)edit->selectedText().size() : start;
-  m_dwEditSel = MAKELONG((WORD)start, (WORD)end);
-  m_StrCompletionPrefix = platform::FromQString(edit->text().left(start));
+  CComboBox& account = m_pControls->account;
+  m_dwEditSel = account.GetEditSel();
+  CString text;
+  account.GetWindowText(text);
+  m_StrCompletionPrefix = text.Left((int)LOWORD(m_dwEditSel));
 }
 
 void CDlgLogIn::OnAccountEditChange()
@@ -908,37 +886,30 @@ void CDlgLogIn::OnAccountEditChange()
     FillFromSavedUser(typed);
     return;
   }
-  QComboBox* account = m_pControls->pAccount;
-  const QString typedQ = platform::ToQString(typed);
-  int found = -1;
-  const int count = account->count();
-  for (int k = 0; k < count && !typedQ.isEmpty(); ++k) {
-    const int i = (1 + k) % count;  // from entry 1 on, wrapping
-    if (account->itemText(i).startsWith(typedQ, Qt::CaseInsensitive)) {
-      found = i;
-      break;
-    }
-  }
+  // The first saved account from entry 1 on (wrapping round) that begins with the typed text.
+  CComboBox& account = m_pControls->account;
+  const int found = typed.IsEmpty() || account.GetCount() == 0 ? CB_ERR : account.FindString(0, typed);
   if (found < 0) {
     m_StrCompletionPrefix = typed;
     FillFromSavedUser(typed);
     return;
   }
-  const QString entry = account->itemText(found);
-  QLineEdit* edit = account->lineEdit();
-  edit->setText(entry);
-  edit->setSelection((int)typedQ.size(), (int)(entry.size() - typedQ.size()));
+  CString entry;
+  account.GetLBText(found, entry);
+  account.SetWindowText(entry);
+  account.SetEditSel(typed.GetLength(), entry.GetLength());
   m_StrCompletionPrefix = typed;
-  m_StrAccount = platform::FromQString(entry);
+  m_StrAccount = entry;
   UpdateData(FALSE);
   FillFromSavedUser(m_StrAccount);
 }
 
 void CDlgLogIn::RemoveAccountAt(int row)
 {
-  QComboBox* account = m_pControls->pAccount;
-  if (row < 0 || row >= account->count()) return;
-  const CString name = platform::FromQString(account->itemText(row));
+  CComboBox& account = m_pControls->account;
+  if (row < 0 || row >= account.GetCount()) return;
+  CString name;
+  account.GetLBText(row, name);
   for (INT_PTR i = 0; i < m_aUsers.GetSize(); ++i) {
     if (m_aUsers[i].StrUserName == name) {
       m_aUsers.RemoveAt(i);
@@ -946,8 +917,8 @@ void CDlgLogIn::RemoveAccountAt(int row)
     }
   }
   CLoginFiles::RemoveSavedUser(CLoginFiles::GetUserInfoPath(), name);
-  account->removeItem(row);
-  account->setEditText(QString());
+  account.DeleteString((UINT)row);
+  account.SetWindowText(L"");
   FillFromSavedUser(CString());
 }
 
@@ -985,20 +956,21 @@ BOOL CDlgLogIn::UpdateData(BOOL bSaveAndValidate)
   if (!m_pControls) return TRUE;
   T_Controls& c = *m_pControls;
   if (bSaveAndValidate) {
-    m_StrAccount = platform::FromQString(c.pAccount->currentText());
-    m_StrPassword = platform::FromQString(c.pPassword->text());
-    m_bSavePassword = c.pSavePassword->isChecked();
-    m_bAutoLogin = c.pAutoLogin->isChecked();
-    m_bManualChoice = c.pManualChoice->isChecked();
+    c.account.GetWindowText(m_StrAccount);
+    c.password.GetWindowText(m_StrPassword);
+    m_bSavePassword = c.savePassword.GetCheck() == BST_CHECKED;
+    m_bAutoLogin = c.autoLogin.GetCheck() == BST_CHECKED;
+    m_bManualChoice = c.manualChoice.GetCheck() == BST_CHECKED;
   } else {
     // The edit keeps its selection when its text does not change (the completion selects the added part).
-    const QString account = platform::ToQString(m_StrAccount);
-    if (c.pAccount->currentText() != account) c.pAccount->setEditText(account);
-    const QString password = platform::ToQString(m_StrPassword);
-    if (c.pPassword->text() != password) c.pPassword->setText(password);
-    c.pSavePassword->setChecked(m_bSavePassword != FALSE);
-    c.pAutoLogin->setChecked(m_bAutoLogin != FALSE);
-    c.pManualChoice->setChecked(m_bManualChoice != FALSE);
+    CString shown;
+    c.account.GetWindowText(shown);
+    if (shown != m_StrAccount) c.account.SetWindowText(m_StrAccount);
+    c.password.GetWindowText(shown);
+    if (shown != m_StrPassword) c.password.SetWindowText(m_StrPassword);
+    c.savePassword.SetCheck(m_bSavePassword ? BST_CHECKED : BST_UNCHECKED);
+    c.autoLogin.SetCheck(m_bAutoLogin ? BST_CHECKED : BST_UNCHECKED);
+    c.manualChoice.SetCheck(m_bManualChoice ? BST_CHECKED : BST_UNCHECKED);
   }
   return TRUE;
 }
@@ -1018,10 +990,10 @@ bool CDlgLogIn::LoadUserInfo()
 {
   const int read = CLoginFiles::ReadUserInfo(CLoginFiles::GetUserInfoPath(), m_aUsers);
   if (m_pControls) {
-    m_pControls->pAccount->clear();
-    for (INT_PTR i = 0; i < m_aUsers.GetSize(); ++i)
-      m_pControls->pAccount->addItem(platform::ToQString(m_aUsers[i].StrUserName));
-    m_pControls->pAccount->setCurrentIndex(-1);
+    CComboBox& account = m_pControls->account;
+    account.ResetContent();
+    for (INT_PTR i = 0; i < m_aUsers.GetSize(); ++i) account.AddString(m_aUsers[i].StrUserName);
+    account.SetCurSel(-1);
   }
   return read != 0;
 }
@@ -1042,7 +1014,7 @@ void CDlgLogIn::SaveUserInfo()
   typed.StrPassword = m_bSavePassword ? m_StrPassword : CString();
   typed.bSavePassword = m_bSavePassword ? 1 : 0;
   typed.bLastUser = 1;
-  const int server = m_pControls ? m_pControls->pServer->currentIndex() : -1;
+  const int server = m_pControls ? m_pControls->server.GetCurSel() : -1;
   typed.iServerIndex = server >= 0 && server < (int)m_aTradeServers.size() ? server : 0;
   typed.bAutoLogin = m_bAutoLogin ? 1 : 0;
   CLoginFiles::SaveUserInfo(CLoginFiles::GetUserInfoPath(), typed);

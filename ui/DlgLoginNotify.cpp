@@ -3,9 +3,7 @@
 #include <tinyxml.h>
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QDesktopServices>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QTextBrowser>
 #include <QUrl>
@@ -137,26 +135,19 @@ BOOL CDlgLoginNotify::OnInitDialog()
   view->setStyleSheet(QStringLiteral("QTextBrowser { background: #ffffff; color: #000000; }"));
   QObject::connect(view, &QTextBrowser::anchorClicked,
                    [this](const QUrl& url) { OnLinkClicked(platform::FromQString(url.toString(QUrl::FullyEncoded))); });
-  auto* box = AttachControl(m_aControls, new QCheckBox(QStringLiteral("今日不再提示"), parent), IDC_NOT_TODAY,
-                            QRect(12, 380, 200, 26));
-  box->setChecked(true);
+  m_NotToday.Create(L"今日不再提示", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, CRect(12, 380, 212, 406), this,
+                    IDC_NOT_TODAY);
+  m_NotToday.SetCheck(BST_CHECKED);
   m_bDoNotRemindToday = 1;
-  QObject::connect(box, &QCheckBox::clicked,
-                   [this] { SendMessage(WM_COMMAND, MAKEWPARAM(IDC_NOT_TODAY, BN_CLICKED), 0); });
-  auto* close = AttachControl(m_aControls, new QPushButton(QStringLiteral("关闭"), parent), IDC_CLOSE,
-                              QRect(520, 378, 90, 30));
-  close->setDefault(true);
-  QObject::connect(close, &QPushButton::clicked, [this] { SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CLOSE, BN_CLICKED), 0); });
+  m_Close.Create(L"关闭", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, CRect(520, 378, 610, 408), this, IDC_CLOSE);
   CLanguage::Instance()->TranslateWindow(m_hWnd, IDD);
   return TRUE;
 }
 
 BOOL CDlgLoginNotify::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-  if (LOWORD(wParam) == IDC_NOT_TODAY) {
-    CWnd* box = GetDlgItem(IDC_NOT_TODAY);
-    auto* check = box ? qobject_cast<QCheckBox*>(box->GetWidget()) : nullptr;
-    m_bDoNotRemindToday = check && check->isChecked() ? 1 : 0;
+  if (LOWORD(wParam) == IDC_NOT_TODAY && HIWORD(wParam) == BN_CLICKED) {
+    m_bDoNotRemindToday = m_NotToday.GetCheck() == BST_CHECKED ? 1 : 0;
     return TRUE;
   }
   return CDialogEx::OnCommand(wParam, lParam);
@@ -205,10 +196,9 @@ void CDlgLoginNotify::FillFromTemplate()
     view->setHtml(platform::ToQString(BuildNoticeHtml(m_StrTitle, m_StrText)));
     view->moveCursor(QTextCursor::Start);
   }
-  CWnd* boxWnd = GetDlgItem(IDC_NOT_TODAY);
-  if (auto* box = boxWnd ? qobject_cast<QCheckBox*>(boxWnd->GetWidget()) : nullptr) {
-    box->show();
-    box->setChecked(true);
+  if (m_NotToday.m_hWnd) {
+    m_NotToday.ShowWindow(SW_SHOW);
+    m_NotToday.SetCheck(BST_CHECKED);
   }
   m_bDoNotRemindToday = 1;
 }

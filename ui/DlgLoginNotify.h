@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "controls/DialogEx.h"
+#include "platform/gui/Button.h"
 #include "platform/core/String.h"
 
 class TiXmlDocument;
@@ -102,7 +103,10 @@ private:
   int m_bDoNotRemindToday = 1;
   CString m_StrFilePath;
   Clock m_Clock;
+  // The rich text view: a read-only HTML browser whose link clicks go through the link rule.
   std::vector<std::unique_ptr<CWnd>> m_aControls;
+  CButton m_NotToday;
+  CButton m_Close;
 };
 
 // Shows a notice through the one instance, creating it at the first call. The main frame passes force 0.

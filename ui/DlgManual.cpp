@@ -1,18 +1,14 @@
 #include "ui/DlgManual.h"
 
-#include <QHeaderView>
-#include <QPushButton>
-#include <QTableWidget>
-
 #include "common/Language.h"
 #include "libs/linkhub/Communication.h"
-#include "platform/gui/QtBridge.h"
 
 namespace {
 
 constexpr int kShownPort = 8008;
 constexpr int kMargin = 5;
 constexpr int kColumns = 6;
+constexpr int kButtonW = 96, kArrowW = 40, kButtonH = 28;
 
 CString Text(const wchar_t* key, const wchar_t* chinese)
 {
@@ -46,54 +42,60 @@ void CDlgManual::SetServerList(const CommunicationArray& servers)
   m_aServers.Copy(servers);
 }
 
-QPushButton* CDlgManual::AddButton(const wchar_t* text, UINT id, void (CDlgManual::*handler)())
-{
-  auto* button = new QPushButton(platform::ToQString(text), GetWidget());
-  button->resize(96, 28);
-  auto wnd = std::make_unique<CWnd>();
-  wnd->AttachWidget(button, id);
-  m_aControls.push_back(std::move(wnd));
-  QObject::connect(button, &QPushButton::clicked, [this, handler] { (this->*handler)(); });
-  return button;
-}
-
 BOOL CDlgManual::OnInitDialog()
 {
   CDialogEx::OnInitDialog();
   SetWindowText(L"手动优选主站");
-  m_pBtnConnect = AddButton(L"连接主站", IDC_CONNECT, &CDlgManual::OnBtnConnect);
-  m_pBtnRetest = AddButton(L"重新检测", IDC_RETEST, &CDlgManual::OnBtnRetest);
-  m_pBtnUp = AddButton(L"↑", IDC_UP, &CDlgManual::OnBtnUp);
-  m_pBtnDown = AddButton(L"↓", IDC_DOWN, &CDlgManual::OnBtnDown);
-  m_pBtnUp->resize(40, 28);
-  m_pBtnDown->resize(40, 28);
+  const DWORD push = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+  m_BtnConnect.Create(L"连接主站", push, CRect(0, 0, kButtonW, kButtonH), this, IDC_CONNECT);
+  m_BtnRetest.Create(L"重新检测", push, CRect(0, 0, kButtonW, kButtonH), this, IDC_RETEST);
+  m_BtnUp.Create(L"↑", push, CRect(0, 0, kArrowW, kButtonH), this, IDC_UP);
+  m_BtnDown.Create(L"↓", push, CRect(0, 0, kArrowW, kButtonH), this, IDC_DOWN);
   if (CLanguage* language = CLanguage::Instance())
     language->TranslateWindow(m_hWnd, IDD);
   Ranking()->AddNotify(this);
 
-  m_pGrid = new QTableWidget(0, kColumns, GetWidget());
-  auto wnd = std::make_unique<CWnd>();
-  wnd->AttachWidget(m_pGrid, IDC_GRID);
-  m_aControls.push_back(std::move(wnd));
-  m_pGrid->setHorizontalHeaderLabels({platform::ToQString(Text(L"dlgmanual_212_0", L"名称")),
-                                      platform::ToQString(Text(L"dlgmanual_217_0", L"地址")),
-                                      platform::ToQString(Text(L"dlgmanual_222_0", L"类型")),
-                                      platform::ToQString(Text(L"dlgmanual_227_0", L"最大在线")),
-                                      QStringLiteral("ping"),
-                                      platform::ToQString(Text(L"dlgmanual_237_0", L"综合得分"))});
-  m_pGrid->verticalHeader()->setVisible(false);
-  m_pGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-  m_pGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  m_pGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-  m_pGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  m_pGrid->setWordWrap(false);
-  QObject::connect(m_pGrid, &QTableWidget::cellDoubleClicked, [this](int row, int) { OnGridDblClk(row + 1); });
+  m_Grid.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
+                    LVS_NOSORTHEADER,
+                CRect(2, 2, 100, 100), this, IDC_GRID);
+  m_Grid.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+  const CString titles[kColumns] = {Text(L"dlgmanual_212_0", L"名称"),     Text(L"dlgmanual_217_0", L"地址"),
+                                    Text(L"dlgmanual_222_0", L"类型"),     Text(L"dlgmanual_227_0", L"最大在线"),
+                                    CString(L"ping"),                       Text(L"dlgmanual_237_0", L"综合得分")};
+  for (int column = 0; column < kColumns; ++column)
+    m_Grid.InsertColumn(column, titles[column], LVCFMT_CENTER, 80);
   FillRows();
   CRect client;
   GetClientRect(&client);
   LayoutControls(client.Width(), client.Height());
   SetTimer(kRetestTimerId, kRetestTimerMs);
   return TRUE;
+}
+
+BOOL CDlgManual::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+  if (HIWORD(wParam) == BN_CLICKED) {
+    switch (LOWORD(wParam)) {
+      case IDC_CONNECT: OnBtnConnect(); return TRUE;
+      case IDC_RETEST: OnBtnRetest(); return TRUE;
+      case IDC_UP: OnBtnUp(); return TRUE;
+      case IDC_DOWN: OnBtnDown(); return TRUE;
+      default: break;
+    }
+  }
+  return CDialogEx::OnCommand(wParam, lParam);
+}
+
+BOOL CDlgManual::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+  if (header && header->idFrom == IDC_GRID && header->code == NM_DBLCLK) {
+    const auto* activate = reinterpret_cast<const NMITEMACTIVATE*>(lParam);
+    if (activate->iItem >= 0) OnGridDblClk(activate->iItem + 1);
+    *pResult = 0;
+    return TRUE;
+  }
+  return CDialogEx::OnNotify(wParam, lParam, pResult);
 }
 
 // ---- rows ----
@@ -111,74 +113,71 @@ void CDlgManual::FillRow(int row, CCommunication* server)
   score.Format(L"%d", (int)state.m_iScore);
   const CString texts[kColumns] = {state.m_StrName, state.m_StrAddress,
                                    COptimizeServer::GetNetTypeName(state.m_iNT, FALSE), max, ping, score};
-  for (int column = 0; column < kColumns; ++column) {
-    auto* item = new QTableWidgetItem(platform::ToQString(texts[column]));
-    item->setTextAlignment(Qt::AlignCenter);
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    if (column == 0)
-      item->setData(Qt::UserRole, QVariant::fromValue((quintptr)server));
-    m_pGrid->setItem(row - 1, column, item);
-  }
+  const int item = row - 1;
+  if (item >= m_Grid.GetItemCount())
+    m_Grid.InsertItem(item, texts[0]);
+  for (int column = 0; column < kColumns; ++column)
+    m_Grid.SetItemText(item, column, texts[column]);
+  m_Grid.SetItemData(item, reinterpret_cast<DWORD_PTR>(server));
 }
 
 void CDlgManual::FillRows()
 {
-  if (!m_pGrid || m_aServers.IsEmpty())
+  if (!m_Grid.m_hWnd || m_aServers.IsEmpty())
     return;
-  m_pGrid->setRowCount(0);
+  m_Grid.DeleteAllItems();
   for (CCommunication* server : m_aServers) {
     if (server->GetPort() != kShownPort)
       continue;
-    m_pGrid->insertRow(m_pGrid->rowCount());
-    FillRow(m_pGrid->rowCount(), server);
+    FillRow(m_Grid.GetItemCount() + 1, server);
   }
-  m_pGrid->viewport()->update();
 }
 
 int CDlgManual::GetRowCount() const
 {
-  return m_pGrid ? m_pGrid->rowCount() + 1 : 1;
+  return m_Grid.m_hWnd ? m_Grid.GetItemCount() + 1 : 1;
 }
 
 CCommunication* CDlgManual::GetRowServer(int row) const
 {
-  if (!m_pGrid || row < 1 || row > m_pGrid->rowCount())
+  if (!m_Grid.m_hWnd || row < 1 || row > m_Grid.GetItemCount())
     return nullptr;
-  QTableWidgetItem* item = m_pGrid->item(row - 1, 0);
-  return item ? reinterpret_cast<CCommunication*>(item->data(Qt::UserRole).value<quintptr>()) : nullptr;
+  return reinterpret_cast<CCommunication*>(m_Grid.GetItemData(row - 1));
 }
 
 CString CDlgManual::GetCellText(int row, int column) const
 {
-  if (row == 0)
-    return m_pGrid ? platform::FromQString(m_pGrid->horizontalHeaderItem(column)->text()) : CString();
-  QTableWidgetItem* item = m_pGrid && row >= 1 ? m_pGrid->item(row - 1, column) : nullptr;
-  return item ? platform::FromQString(item->text()) : CString();
+  if (!m_Grid.m_hWnd)
+    return CString();
+  if (row == 0) {
+    wchar_t title[64] = {};
+    LVCOLUMN lvc{};
+    lvc.mask = LVCF_TEXT;
+    lvc.pszText = title;
+    lvc.cchTextMax = 64;
+    return m_Grid.GetColumn(column, &lvc) ? CString(title) : CString();
+  }
+  return row <= m_Grid.GetItemCount() ? m_Grid.GetItemText(row - 1, column) : CString();
 }
 
 void CDlgManual::SelectRow(int row)
 {
-  if (!m_pGrid)
+  if (!m_Grid.m_hWnd)
     return;
-  if (row >= 1 && row <= m_pGrid->rowCount()) {
-    m_pGrid->setCurrentCell(row - 1, 0);
-    m_pGrid->selectRow(row - 1);
-  } else {
-    m_pGrid->clearSelection();
-    m_pGrid->setCurrentCell(-1, -1);
+  m_Grid.SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  if (row >= 1 && row <= m_Grid.GetItemCount()) {
+    m_Grid.SetItemState(row - 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    m_Grid.EnsureVisible(row - 1, FALSE);
   }
 }
 
-// The top row of the selected range, 0 when the selection is not a valid server row.
+// The selected row, 0 when no server row is selected.
 int CDlgManual::GetSelectedRow() const
 {
-  if (!m_pGrid)
+  if (!m_Grid.m_hWnd)
     return 0;
-  const QList<QTableWidgetSelectionRange> ranges = m_pGrid->selectedRanges();
-  if (ranges.isEmpty())
-    return 0;
-  const int row = ranges.first().topRow() + 1;
-  return row >= 1 && row <= m_pGrid->rowCount() ? row : 0;
+  const int item = m_Grid.GetNextItem(-1, LVNI_SELECTED);
+  return item >= 0 ? item + 1 : 0;
 }
 
 // ---- measuring again ----
@@ -210,9 +209,9 @@ void CDlgManual::StartRetest()
 
 void CDlgManual::EnableControls(BOOL enable)
 {
-  for (QWidget* widget : std::initializer_list<QWidget*>{m_pBtnConnect, m_pBtnRetest, m_pBtnUp, m_pBtnDown, m_pGrid})
-    if (widget)
-      widget->setEnabled(enable != FALSE);
+  for (CWnd* control : std::initializer_list<CWnd*>{&m_BtnConnect, &m_BtnRetest, &m_BtnUp, &m_BtnDown, &m_Grid})
+    if (control->m_hWnd)
+      control->EnableWindow(enable);
 }
 
 void CDlgManual::OnOptimizeServerDone()
@@ -254,12 +253,11 @@ LRESULT CDlgManual::OnOptimizeNotify(WPARAM wParam, LPARAM lParam)
         else
           ping.Format(L"%u", (unsigned)state.m_uiPingTime);
         score.Format(L"%d", (int)state.m_iScore);
-        m_pGrid->item(row - 1, 4)->setText(platform::ToQString(ping));
-        m_pGrid->item(row - 1, 5)->setText(platform::ToQString(score));
+        m_Grid.SetItemText(row - 1, 4, ping);
+        m_Grid.SetItemText(row - 1, 5, score);
         break;
       }
     }
-    m_pGrid->viewport()->update();
   }
   return 0;
 }
@@ -271,12 +269,10 @@ void CDlgManual::OnBtnUp()
   const int row = GetSelectedRow();
   if (row < 2 || row >= GetRowCount())
     return;
-  CCommunication* server = GetRowServer(row);
-  m_pGrid->insertRow(row - 2);
-  FillRow(row - 1, server);
-  m_pGrid->removeRow(row);  // the old row, now row + 1
+  CCommunication* moved = GetRowServer(row);
+  FillRow(row, GetRowServer(row - 1));
+  FillRow(row - 1, moved);
   SelectRow(row - 1);
-  m_pGrid->viewport()->repaint();
 }
 
 void CDlgManual::OnBtnDown()
@@ -284,12 +280,10 @@ void CDlgManual::OnBtnDown()
   const int row = GetSelectedRow();
   if (row < 1 || row >= GetRowCount() - 1)
     return;
-  CCommunication* server = GetRowServer(row);
-  m_pGrid->removeRow(row - 1);
-  m_pGrid->insertRow(row);
-  FillRow(row + 1, server);
+  CCommunication* moved = GetRowServer(row);
+  FillRow(row, GetRowServer(row + 1));
+  FillRow(row + 1, moved);
   SelectRow(row + 1);
-  m_pGrid->viewport()->repaint();
 }
 
 // ---- choosing ----
@@ -347,21 +341,24 @@ void CDlgManual::OnClose()
 void CDlgManual::OnSize(UINT nType, int cx, int cy)
 {
   CDialogEx::OnSize(nType, cx, cy);
-  if (m_pGrid)
+  if (m_Grid.m_hWnd)
     LayoutControls(cx, cy);
 }
 
 void CDlgManual::LayoutControls(int cx, int cy)
 {
   const int middle = cy / 2;
-  const QSize arrow = m_pBtnUp->size();
-  m_pBtnUp->move(cx - kMargin - arrow.width(), middle - kMargin - arrow.height());
-  m_pBtnDown->move(cx - kMargin - arrow.width(), middle + kMargin);
-  const QSize button = m_pBtnRetest->size();
-  m_pBtnRetest->move(kMargin, cy - kMargin - button.height());
-  m_pBtnConnect->resize(button);
-  m_pBtnConnect->move(kMargin + button.width() + kMargin, cy - kMargin - button.height());
-  const int right = m_pBtnUp->x() - 2;
-  const int bottom = m_pBtnRetest->y() - 2;
-  m_pGrid->setGeometry(2, 2, right - 2, bottom - 2);
+  const int arrowX = cx - kMargin - kArrowW;
+  m_BtnUp.MoveWindow(arrowX, middle - kMargin - kButtonH, kArrowW, kButtonH);
+  m_BtnDown.MoveWindow(arrowX, middle + kMargin, kArrowW, kButtonH);
+  const int buttonY = cy - kMargin - kButtonH;
+  m_BtnRetest.MoveWindow(kMargin, buttonY, kButtonW, kButtonH);
+  m_BtnConnect.MoveWindow(kMargin + kButtonW + kMargin, buttonY, kButtonW, kButtonH);
+  const int right = arrowX - 2, bottom = buttonY - 2;
+  m_Grid.MoveWindow(2, 2, right - 2, bottom - 2);
+  // The columns share the width.
+  CRect inside;
+  m_Grid.GetClientRect(&inside);
+  for (int column = 0; column < kColumns; ++column)
+    m_Grid.SetColumnWidth(column, (inside.Width() * (column + 1)) / kColumns - (inside.Width() * column) / kColumns);
 }

@@ -9,16 +9,12 @@
 //
 // Runs on the UI thread; the ranking's notifications arrive on it as synchronous sends of message 0x523.
 
-#include <memory>
-#include <vector>
-
 #include "controls/DialogEx.h"
 #include "platform/core/Array.h"
+#include "platform/gui/Button.h"
+#include "platform/gui/ListCtrl.h"
 #include "ui/OptimizeServer.h"
 #include "ui/OptimizeServerNotify.h"
-
-class QTableWidget;
-class QPushButton;
 
 class CDlgManual : public CDialogEx, public COptimizeServerNotify
 {
@@ -42,6 +38,8 @@ public:
   void OnClose() override;
   void OnSize(UINT nType, int cx, int cy) override;
   void OnTimer(UINT_PTR nIDEvent) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
   void OnBtnRetest();
   void OnBtnConnect();
@@ -61,7 +59,6 @@ public:
   void OnOptimizeServerPing(CCommunication* server) override;
 
 private:
-  QPushButton* AddButton(const wchar_t* text, UINT id, void (CDlgManual::*handler)());
   LRESULT OnOptimizeNotify(WPARAM wParam, LPARAM lParam);
   void FillRows();
   void FillRow(int row, CCommunication* server);
@@ -71,12 +68,12 @@ private:
   int GetSelectedRow() const;
   void LayoutControls(int cx, int cy);
 
-  QTableWidget* m_pGrid = nullptr;
-  QPushButton* m_pBtnConnect = nullptr;
-  QPushButton* m_pBtnRetest = nullptr;
-  QPushButton* m_pBtnUp = nullptr;
-  QPushButton* m_pBtnDown = nullptr;
-  std::vector<std::unique_ptr<CWnd>> m_aControls;
+  // One row per shown server (row r of the grid is item r - 1), the server in the item's data.
+  CListCtrl m_Grid;
+  CButton m_BtnConnect;
+  CButton m_BtnRetest;
+  CButton m_BtnUp;
+  CButton m_BtnDown;
   CommunicationArray m_aServers;  // not owned
   int m_bRetesting = 0;
 };

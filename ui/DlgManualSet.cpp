@@ -1,19 +1,14 @@
 #include "ui/DlgManualSet.h"
 
-#include <QGroupBox>
-#include <QHeaderView>
-#include <QIntValidator>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTableWidget>
+#include <QWidget>
+
+#include <cwchar>
 
 #include "app/TavrinApp.h"
 #include "common/Language.h"
 #include "libs/porthub/SocketClient.h"
+#include "platform/gui/DataExchange.h"
 #include "platform/gui/MessageBox.h"
-#include "platform/gui/QtBridge.h"
 #include "ui/DlgAddServerIP.h"
 
 namespace {
@@ -22,14 +17,6 @@ CString Text(const wchar_t* key, const wchar_t* chinese)
 {
   CLanguage* language = CLanguage::Instance();
   return language ? language->GetText(key, chinese) : CString(chinese);
-}
-
-QTableWidgetItem* CenteredItem(const CString& text)
-{
-  auto* item = new QTableWidgetItem(platform::ToQString(text));
-  item->setTextAlignment(Qt::AlignCenter);
-  item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-  return item;
 }
 
 // Message boxes are captioned with the application's name (the default caption without an application).
@@ -70,24 +57,6 @@ void CDlgManualSet::SetLoginInfo(const CString& userName, int bUseProxy, int /*s
 
 // ---- opening ----
 
-template <class W>
-W* CDlgManualSet::Attach(W* widget, UINT id, const QRect& rect)
-{
-  widget->setGeometry(rect);
-  auto wnd = std::make_unique<CWnd>();
-  wnd->AttachWidget(widget, id);
-  m_aControls.push_back(std::move(wnd));
-  return widget;
-}
-
-QPushButton* CDlgManualSet::AddButton(QWidget* parent, const wchar_t* text, UINT id, const QRect& rect,
-                                      void (CDlgManualSet::*handler)())
-{
-  auto* button = Attach(new QPushButton(platform::ToQString(text), parent), id, rect);
-  QObject::connect(button, &QPushButton::clicked, [this, handler] { (this->*handler)(); });
-  return button;
-}
-
 BOOL CDlgManualSet::OnInitDialog()
 {
   CDialogEx::OnInitDialog();
@@ -98,58 +67,52 @@ BOOL CDlgManualSet::OnInitDialog()
     m_StrProxyInfoPath = CLoginFiles::GetProxyInfoPath(m_StrUserName);
   CLoginFiles::LoadAuthServers(m_StrServerInfoPath, m_aServers);
 
-  QWidget* parent = GetWidget();
   // Servers: the grid and its buttons.
-  m_pGrid = Attach(new QTableWidget(0, 3, parent), IDC_GRID, QRect(10, 10, 400, 190));
-  m_pGrid->setHorizontalHeaderLabels({platform::ToQString(Text(L"dlgmanual_212_0", L"名称")),
-                                      platform::ToQString(Text(L"dlgmanual_217_0", L"地址")),
-                                      QStringLiteral("端口")});
-  m_pGrid->verticalHeader()->setVisible(false);
-  m_pGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-  m_pGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  m_pGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-  m_pGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  m_pGrid->setStyleSheet(QStringLiteral("QTableWidget { background: white; }"));
-  QObject::connect(m_pGrid, &QTableWidget::currentCellChanged, [this](int, int, int, int) { UpdateButtons(); });
-  QObject::connect(m_pGrid, &QTableWidget::cellClicked, [this](int, int) { UpdateButtons(); });
-  QObject::connect(m_pGrid, &QTableWidget::cellDoubleClicked, [this](int, int) { OnBtnModify(); });
-  m_pBtnUp = AddButton(parent, L"↑", IDC_UP, QRect(420, 10, 90, 28), &CDlgManualSet::OnBtnUp);
-  m_pBtnDown = AddButton(parent, L"↓", IDC_DOWN, QRect(420, 44, 90, 28), &CDlgManualSet::OnBtnDown);
-  m_pBtnAdd = AddButton(parent, L"新增", IDC_ADD, QRect(420, 100, 90, 28), &CDlgManualSet::OnBtnAdd);
-  m_pBtnModify = AddButton(parent, L"修改", IDC_MODIFY, QRect(420, 134, 90, 28), &CDlgManualSet::OnBtnModify);
-  m_pBtnDelete = AddButton(parent, L"删除", IDC_DELETE, QRect(420, 168, 90, 28), &CDlgManualSet::OnBtnDelete);
+  m_Grid.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
+                    LVS_NOSORTHEADER,
+                CRect(10, 10, 410, 200), this, IDC_GRID);
+  m_Grid.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+  const CString titles[] = {Text(L"dlgmanual_212_0", L"名称"), Text(L"dlgmanual_217_0", L"地址"), CString(L"端口")};
+  const int widths[] = {140, 160, 96};
+  for (int column = 0; column < 3; ++column)
+    m_Grid.InsertColumn(column, titles[column], LVCFMT_CENTER, widths[column]);
+  const DWORD push = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+  m_BtnUp.Create(L"↑", push, CRect(420, 10, 510, 38), this, IDC_UP);
+  m_BtnDown.Create(L"↓", push, CRect(420, 44, 510, 72), this, IDC_DOWN);
+  m_BtnAdd.Create(L"新增", push, CRect(420, 100, 510, 128), this, IDC_ADD);
+  m_BtnModify.Create(L"修改", push, CRect(420, 134, 510, 162), this, IDC_MODIFY);
+  m_BtnDelete.Create(L"删除", push, CRect(420, 168, 510, 196), this, IDC_DELETE);
 
-  // Proxy: a check group whose box is the use-proxy flag.
-  m_pProxyGroup = Attach(new QGroupBox(QStringLiteral("使用代理"), parent), IDC_USE_PROXY, QRect(10, 212, 500, 162));
-  m_pProxyGroup->setCheckable(true);
-  QObject::connect(m_pProxyGroup, &QGroupBox::clicked, [this](bool) { OnUseProxy(); });
-  QWidget* group = m_pProxyGroup;
-  m_pRadioHttp = Attach(new QRadioButton(QStringLiteral("HTTP代理"), group), IDC_HTTP, QRect(16, 26, 120, 24));
-  m_pRadioSocks4 = Attach(new QRadioButton(QStringLiteral("SOCK4协议"), group), IDC_SOCKS4, QRect(150, 26, 120, 24));
-  m_pRadioSocks5 = Attach(new QRadioButton(QStringLiteral("SOCK5协议"), group), IDC_SOCKS5, QRect(284, 26, 120, 24));
-  for (QRadioButton* radio : {m_pRadioHttp, m_pRadioSocks4, m_pRadioSocks5})
-    radio->setAutoExclusive(false);  // the handlers check and uncheck them
-  QObject::connect(m_pRadioHttp, &QRadioButton::clicked, [this] { OnRadioHttp(); });
-  QObject::connect(m_pRadioSocks4, &QRadioButton::clicked, [this] { OnRadioSocks4(); });
-  QObject::connect(m_pRadioSocks5, &QRadioButton::clicked, [this] { OnRadioSocks5(); });
+  // Proxy: a frame whose check box on its top edge is the use-proxy flag. The group's controls are the
+  // dialog's own children, placed inside the frame.
+  const int gx = 10, gy = 212;
+  m_ProxyGroup.Create(L"", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, CRect(gx, gy + 6, gx + 500, gy + 162), this,
+                      (UINT)0xFFFF);
+  m_UseProxy.Create(L"使用代理", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, CRect(gx + 8, gy - 2, gx + 96, gy + 16),
+                    this, IDC_USE_PROXY);
+  m_UseProxy.GetWidget()->setAutoFillBackground(true);  // covers the frame's top line
+  const DWORD radio = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON;
+  m_RadioHttp.Create(L"HTTP代理", radio | WS_GROUP, CRect(gx + 16, gy + 26, gx + 136, gy + 50), this, IDC_HTTP);
+  m_RadioSocks4.Create(L"SOCK4协议", radio, CRect(gx + 150, gy + 26, gx + 270, gy + 50), this, IDC_SOCKS4);
+  m_RadioSocks5.Create(L"SOCK5协议", radio, CRect(gx + 284, gy + 26, gx + 404, gy + 50), this, IDC_SOCKS5);
   const wchar_t* labels[] = {L"代理地址:", L"端口:", L"用 户 名:", L"密码:"};
-  const QRect labelRects[] = {QRect(16, 60, 76, 24), QRect(300, 60, 50, 24), QRect(16, 94, 76, 24),
-                              QRect(300, 94, 50, 24)};
+  const CRect labelRects[] = {CRect(16, 60, 92, 84), CRect(300, 60, 350, 84), CRect(16, 94, 92, 118),
+                              CRect(300, 94, 350, 118)};
   for (int i = 0; i < 4; ++i) {
-    m_pLabels[i] = new QLabel(platform::ToQString(labels[i]), group);
-    m_pLabels[i]->setGeometry(labelRects[i]);
+    CRect r = labelRects[i];
+    r.OffsetRect(gx, gy);
+    m_aLabels[i].Create(labels[i], WS_CHILD | WS_VISIBLE | SS_LEFT | SS_CENTERIMAGE, r, this);
   }
-  m_pEditAddress = Attach(new QLineEdit(group), IDC_PROXY_ADDRESS, QRect(96, 60, 196, 24));
-  m_pEditPort = Attach(new QLineEdit(group), IDC_PROXY_PORT, QRect(354, 60, 130, 24));
-  m_pEditPort->setValidator(new QIntValidator(0, 65535, m_pEditPort));
-  m_pEditUser = Attach(new QLineEdit(group), IDC_PROXY_USER, QRect(96, 94, 196, 24));
-  m_pEditPassword = Attach(new QLineEdit(group), IDC_PROXY_PASSWORD, QRect(354, 94, 130, 24));
-  m_pEditPassword->setEchoMode(QLineEdit::Password);
-  m_pBtnTest = AddButton(group, L"测试代理", IDC_TEST_PROXY, QRect(394, 126, 90, 28), &CDlgManualSet::OnTestProxy);
+  const DWORD edit = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
+  m_EditAddress.Create(edit, CRect(gx + 96, gy + 60, gx + 292, gy + 84), this, IDC_PROXY_ADDRESS);
+  m_EditPort.Create(edit | ES_NUMBER, CRect(gx + 354, gy + 60, gx + 484, gy + 84), this, IDC_PROXY_PORT);
+  m_EditPort.LimitText(5);
+  m_EditUser.Create(edit, CRect(gx + 96, gy + 94, gx + 292, gy + 118), this, IDC_PROXY_USER);
+  m_EditPassword.Create(edit | ES_PASSWORD, CRect(gx + 354, gy + 94, gx + 484, gy + 118), this, IDC_PROXY_PASSWORD);
+  m_BtnTest.Create(L"测试代理", push, CRect(gx + 394, gy + 126, gx + 484, gy + 154), this, IDC_TEST_PROXY);
 
-  m_pBtnSave = AddButton(parent, L"保存", IDOK, QRect(320, 390, 90, 30), &CDlgManualSet::OnOK);
-  m_pBtnCancel = AddButton(parent, L"取消", IDCANCEL, QRect(420, 390, 90, 30), &CDlgManualSet::OnBtnCancel);
-  m_pBtnSave->setDefault(true);
+  m_BtnSave.Create(L"保存", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, CRect(320, 390, 410, 420), this, IDOK);
+  m_BtnCancel.Create(L"取消", push, CRect(420, 390, 510, 420), this, IDCANCEL);
 
   if (CLanguage* language = CLanguage::Instance())
     language->TranslateWindow(m_hWnd, IDD);
@@ -184,9 +147,52 @@ BOOL CDlgManualSet::OnInitDialog()
   return TRUE;
 }
 
+BOOL CDlgManualSet::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+  if (HIWORD(wParam) == BN_CLICKED) {
+    switch (LOWORD(wParam)) {
+      case IDC_UP: OnBtnUp(); return TRUE;
+      case IDC_DOWN: OnBtnDown(); return TRUE;
+      case IDC_ADD: OnBtnAdd(); return TRUE;
+      case IDC_MODIFY: OnBtnModify(); return TRUE;
+      case IDC_DELETE: OnBtnDelete(); return TRUE;
+      case IDC_USE_PROXY: OnUseProxy(); return TRUE;
+      case IDC_HTTP: OnRadioHttp(); return TRUE;
+      case IDC_SOCKS4: OnRadioSocks4(); return TRUE;
+      case IDC_SOCKS5: OnRadioSocks5(); return TRUE;
+      case IDC_TEST_PROXY: OnTestProxy(); return TRUE;
+      case IDCANCEL:
+        // The "取消" button leaves without saving; Esc (no button) saves like the close box.
+        if (reinterpret_cast<HWND>(lParam) == m_BtnCancel.m_hWnd && lParam) {
+          OnBtnCancel();
+          return TRUE;
+        }
+        break;
+      default: break;
+    }
+  }
+  return CDialogEx::OnCommand(wParam, lParam);
+}
+
+BOOL CDlgManualSet::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+  if (header && header->idFrom == IDC_GRID) {
+    switch (header->code) {
+      case LVN_ITEMCHANGED:
+      case NM_CLICK: UpdateButtons(); break;
+      case NM_DBLCLK: OnBtnModify(); break;
+      default: break;
+    }
+    *pResult = 0;
+    return TRUE;
+  }
+  return CDialogEx::OnNotify(wParam, lParam, pResult);
+}
+
 void CDlgManualSet::FillGrid()
 {
-  m_pGrid->setRowCount((int)m_aServers.GetSize());
+  m_Grid.DeleteAllItems();
   for (int r = 1; r <= (int)m_aServers.GetSize(); ++r)
     FillRow(r);
 }
@@ -196,44 +202,49 @@ void CDlgManualSet::FillRow(int row)
   const T_HostInfo_Status& entry = m_aServers[row - 1];
   CString port;
   port.Format(L"%d", entry.iPort);
-  m_pGrid->setItem(row - 1, 0, CenteredItem(entry.StrName));
-  m_pGrid->setItem(row - 1, 1, CenteredItem(entry.StrAddress));
-  m_pGrid->setItem(row - 1, 2, CenteredItem(port));
+  const int item = row - 1;
+  if (item >= m_Grid.GetItemCount())
+    m_Grid.InsertItem(item, entry.StrName);
+  m_Grid.SetItemText(item, 0, entry.StrName);
+  m_Grid.SetItemText(item, 1, entry.StrAddress);
+  m_Grid.SetItemText(item, 2, port);
 }
 
 int CDlgManualSet::GetFocusRow() const
 {
-  if (!m_pGrid || m_pGrid->currentRow() < 0)
+  if (!m_Grid.m_hWnd)
     return -1;
-  return m_pGrid->currentRow() + 1;
+  const int item = m_Grid.GetNextItem(-1, LVNI_FOCUSED);
+  return item >= 0 ? item + 1 : -1;
 }
 
 void CDlgManualSet::SetFocusRow(int row)
 {
-  if (!m_pGrid)
+  if (!m_Grid.m_hWnd)
     return;
-  if (row >= 1 && row <= m_pGrid->rowCount())
-    m_pGrid->setCurrentCell(row - 1, 0);
-  else
-    m_pGrid->setCurrentCell(-1, -1);
+  m_Grid.SetItemState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  if (row >= 1 && row <= m_Grid.GetItemCount()) {
+    m_Grid.SetItemState(row - 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    m_Grid.EnsureVisible(row - 1, FALSE);
+  }
   UpdateButtons();
 }
 
 void CDlgManualSet::UpdateButtons()
 {
-  if (!m_pBtnModify)
+  if (!m_BtnModify.m_hWnd)
     return;
   const int row = GetFocusRow();
   const int count = (int)m_aServers.GetSize();
   if (row <= 0) {
-    for (QPushButton* button : {m_pBtnModify, m_pBtnDelete, m_pBtnUp, m_pBtnDown})
-      button->setEnabled(false);
+    for (CButton* button : {&m_BtnModify, &m_BtnDelete, &m_BtnUp, &m_BtnDown})
+      button->EnableWindow(FALSE);
     return;
   }
-  m_pBtnModify->setEnabled(true);
-  m_pBtnDelete->setEnabled(true);
-  m_pBtnUp->setEnabled(row >= 2 && row - 1 <= count);
-  m_pBtnDown->setEnabled(row < count);
+  m_BtnModify.EnableWindow(TRUE);
+  m_BtnDelete.EnableWindow(TRUE);
+  m_BtnUp.EnableWindow(row >= 2 && row - 1 <= count);
+  m_BtnDown.EnableWindow(row < count);
 }
 
 // ---- the server list ----
@@ -252,7 +263,6 @@ void CDlgManualSet::OnBtnAdd()
   entry.iNetType = 1;
   entry.uStatus = 1;
   m_aServers.Add(entry);
-  m_pGrid->setRowCount((int)m_aServers.GetSize());
   FillRow((int)m_aServers.GetSize());
   m_bModified = TRUE;
 }
@@ -291,8 +301,8 @@ void CDlgManualSet::OnBtnDelete()
   const CString question = Text(L"dlgmanualset_300_0", L"确定要删除这条服务器配置吗？");
   if (MessageBox(question, AppCaption(), MB_YESNO | MB_ICONQUESTION) != IDYES)
     return;
-  m_pGrid->removeRow(row - 1);
   m_aServers.RemoveAt(row - 1);
+  m_Grid.DeleteItem(row - 1);
   m_bModified = TRUE;
   UpdateButtons();
 }
@@ -304,11 +314,8 @@ void CDlgManualSet::MoveEntry(int from, int to)
   m_aServers[to] = moved;
   FillRow(from + 1);
   FillRow(to + 1);
-  m_pGrid->setCurrentCell(to, 0);
-  m_pGrid->selectRow(to);
-  m_pGrid->viewport()->repaint();
   m_bModified = TRUE;
-  UpdateButtons();
+  SetFocusRow(to + 1);
 }
 
 void CDlgManualSet::OnBtnUp()
@@ -331,20 +338,15 @@ void CDlgManualSet::SelectProxyType(int type)
 {
   m_bTypeChosen = true;
   m_iProxyType = type;
-  m_pRadioHttp->setChecked(type == 1);
-  m_pRadioSocks4->setChecked(type == 2);
-  m_pRadioSocks5->setChecked(type == 3);
   if (type == 2) {
     m_StrProxyUser.Empty();
     m_StrProxyPassword.Empty();
   }
   if (m_iProxyPort == 0)
     m_iProxyPort = type == 1 ? 80 : 1080;
-  const bool credentials = type != 2;
-  m_pEditUser->setEnabled(credentials && m_bUseProxy);
-  m_pEditPassword->setEnabled(credentials && m_bUseProxy);
-  m_pLabels[2]->setEnabled(credentials && m_bUseProxy);
-  m_pLabels[3]->setEnabled(credentials && m_bUseProxy);
+  const BOOL credentials = type != 2 && m_bUseProxy;
+  for (CWnd* control : std::initializer_list<CWnd*>{&m_EditUser, &m_EditPassword, &m_aLabels[2], &m_aLabels[3]})
+    control->EnableWindow(credentials);
   ShowProxyValues();
 }
 
@@ -367,51 +369,51 @@ void CDlgManualSet::OnUseProxy()
 {
   m_bUseProxy = m_bUseProxy ? 0 : 1;
   EnableProxyControls(m_bUseProxy ? TRUE : FALSE);
-  m_pProxyGroup->setChecked(m_bUseProxy != 0);
 }
 
 void CDlgManualSet::EnableProxyControls(BOOL enable)
 {
-  // The group box stays enabled (its check box must remain clickable); its children follow the flag.
-  m_pProxyGroup->setChecked(enable != FALSE);
-  for (QWidget* widget : std::initializer_list<QWidget*>{m_pRadioHttp, m_pRadioSocks4, m_pRadioSocks5, m_pEditAddress,
-                                                         m_pEditPort, m_pEditUser, m_pEditPassword, m_pBtnTest,
-                                                         m_pLabels[0], m_pLabels[1], m_pLabels[2], m_pLabels[3]})
-    widget->setEnabled(enable != FALSE);
+  // The check box stays enabled; the group's controls follow the flag.
+  m_UseProxy.SetCheck(enable ? BST_CHECKED : BST_UNCHECKED);
+  for (CWnd* control : std::initializer_list<CWnd*>{&m_RadioHttp, &m_RadioSocks4, &m_RadioSocks5, &m_EditAddress, &m_EditPort,
+                                                    &m_EditUser, &m_EditPassword, &m_BtnTest, &m_aLabels[0], &m_aLabels[1],
+                                                    &m_aLabels[2], &m_aLabels[3]})
+    control->EnableWindow(enable);
   if (enable && m_bTypeChosen && m_iProxyType == 2) {
-    m_pEditUser->setEnabled(false);
-    m_pEditPassword->setEnabled(false);
+    m_EditUser.EnableWindow(FALSE);
+    m_EditPassword.EnableWindow(FALSE);
   }
 }
 
 void CDlgManualSet::ShowProxyValues()
 {
-  m_pEditAddress->setText(platform::ToQString(m_StrProxyAddress));
-  m_pEditPort->setText(QString::number(m_iProxyPort));
-  m_pEditUser->setText(platform::ToQString(m_StrProxyUser));
-  m_pEditPassword->setText(platform::ToQString(m_StrProxyPassword));
-  m_pRadioHttp->setChecked(m_bTypeChosen && m_iProxyType == 1);
-  m_pRadioSocks4->setChecked(m_bTypeChosen && m_iProxyType == 2);
-  m_pRadioSocks5->setChecked(m_bTypeChosen && m_iProxyType == 3);
+  if (m_EditAddress.m_hWnd)
+    UpdateData(FALSE);
 }
 
 void CDlgManualSet::ReadProxyControls()
 {
-  m_StrProxyAddress = platform::FromQString(m_pEditAddress->text());
-  m_iProxyPort = m_pEditPort->text().toInt();
-  m_StrProxyUser = platform::FromQString(m_pEditUser->text());
-  m_StrProxyPassword = platform::FromQString(m_pEditPassword->text());
+  if (m_EditAddress.m_hWnd)
+    UpdateData(TRUE);
 }
 
-BOOL CDlgManualSet::UpdateData(BOOL bSaveAndValidate)
+void CDlgManualSet::DoDataExchange(CDataExchange* pDX)
 {
-  if (!m_pEditAddress)
-    return TRUE;
-  if (bSaveAndValidate)
-    ReadProxyControls();
-  else
-    ShowProxyValues();
-  return TRUE;
+  CDialogEx::DoDataExchange(pDX);
+  DDX_Text(pDX, IDC_PROXY_ADDRESS, m_StrProxyAddress);
+  CString port;
+  if (!pDX->m_bSaveAndValidate)
+    port.Format(L"%d", m_iProxyPort);
+  DDX_Text(pDX, IDC_PROXY_PORT, port);
+  if (pDX->m_bSaveAndValidate)
+    m_iProxyPort = (int)std::wcstol(port.GetString(), nullptr, 10);
+  DDX_Text(pDX, IDC_PROXY_USER, m_StrProxyUser);
+  DDX_Text(pDX, IDC_PROXY_PASSWORD, m_StrProxyPassword);
+  if (!pDX->m_bSaveAndValidate) {
+    m_RadioHttp.SetCheck(m_bTypeChosen && m_iProxyType == 1 ? BST_CHECKED : BST_UNCHECKED);
+    m_RadioSocks4.SetCheck(m_bTypeChosen && m_iProxyType == 2 ? BST_CHECKED : BST_UNCHECKED);
+    m_RadioSocks5.SetCheck(m_bTypeChosen && m_iProxyType == 3 ? BST_CHECKED : BST_UNCHECKED);
+  }
 }
 
 T_ProxySettings CDlgManualSet::GetProxySettings() const
@@ -471,8 +473,7 @@ void CDlgManualSet::OnOK()
     CLoginFiles::SaveAuthServers(m_StrServerInfoPath, m_aServers);
     m_bModified = FALSE;
   }
-  if (m_pEditAddress)
-    ReadProxyControls();
+  ReadProxyControls();
   if (!m_StrProxyInfoPath.IsEmpty())
     CLoginFiles::WriteProxyInfo(m_StrProxyInfoPath, GetProxySettings(), m_bUseProxy);
   EndDialog(IDOK);
@@ -497,6 +498,4 @@ void CDlgManualSet::OnBtnCancel()
 void CDlgManualSet::OnSize(UINT nType, int cx, int cy)
 {
   CDialogEx::OnSize(nType, cx, cy);
-  if (m_pGrid)
-    m_pGrid->show();
 }

@@ -9,23 +9,17 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 
-#include <QRect>
-
+#include "controls/DialogEx.h"
 #include "libs/porthub/SocketNotify.h"
 #include "platform/core/Array.h"
-#include "controls/DialogEx.h"
+#include "platform/gui/Button.h"
+#include "platform/gui/Edit.h"
+#include "platform/gui/ListCtrl.h"
+#include "platform/gui/Static.h"
 #include "ui/LoginFiles.h"
 
 class CSocketClient;
-class QTableWidget;
-class QPushButton;
-class QRadioButton;
-class QLineEdit;
-class QGroupBox;
-class QLabel;
-class QWidget;
 
 class CDlgAddServerIP;
 
@@ -78,7 +72,10 @@ public:
   void OnCancel() override;
   void OnClose() override;
   void OnSize(UINT nType, int cx, int cy) override;
-  BOOL UpdateData(BOOL bSaveAndValidate = TRUE) override;
+  // The proxy's values (an empty port reads as 0); showing them also checks the type's radio button.
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
   // Commands (also reachable by id through WM_COMMAND).
   void OnBtnUp();
@@ -110,13 +107,10 @@ public:
   T_ProxySettings GetProxySettings() const;
   // 1 connected, 0 failed, -1 no test answered yet.
   int GetLastTestResult() const { return m_iLastTestResult; }
-  QTableWidget* GetGrid() const { return m_pGrid; }
+  // The server list: row r of the focus rows is item r - 1.
+  CListCtrl* GetGrid() { return &m_Grid; }
 
 private:
-  template <class W>
-  W* Attach(W* widget, UINT id, const QRect& rect);
-  QPushButton* AddButton(QWidget* parent, const wchar_t* text, UINT id, const QRect& rect,
-                         void (CDlgManualSet::*handler)());
   INT_PTR RunEntryDialog(CDlgAddServerIP& dialog);
   void MoveEntry(int from, int to);
   void FillGrid();
@@ -146,24 +140,15 @@ private:
   bool m_bTypeChosen = false;
   int m_iLastTestResult = -1;
   std::function<INT_PTR(CDlgAddServerIP&)> m_EntryDialogRunner;
-  std::vector<std::unique_ptr<CWnd>> m_aControls;
 
-  QTableWidget* m_pGrid = nullptr;
-  QGroupBox* m_pProxyGroup = nullptr;
-  QRadioButton* m_pRadioHttp = nullptr;
-  QRadioButton* m_pRadioSocks4 = nullptr;
-  QRadioButton* m_pRadioSocks5 = nullptr;
-  QLineEdit* m_pEditAddress = nullptr;
-  QLineEdit* m_pEditPort = nullptr;
-  QLineEdit* m_pEditUser = nullptr;
-  QLineEdit* m_pEditPassword = nullptr;
-  QPushButton* m_pBtnTest = nullptr;
-  QPushButton* m_pBtnUp = nullptr;
-  QPushButton* m_pBtnDown = nullptr;
-  QPushButton* m_pBtnAdd = nullptr;
-  QPushButton* m_pBtnModify = nullptr;
-  QPushButton* m_pBtnDelete = nullptr;
-  QPushButton* m_pBtnSave = nullptr;
-  QPushButton* m_pBtnCancel = nullptr;
-  QLabel* m_pLabels[4] = {};
+  CListCtrl m_Grid;
+  CButton m_BtnUp, m_BtnDown, m_BtnAdd, m_BtnModify, m_BtnDelete;
+  CButton m_ProxyGroup;  // the frame; the check box on its top edge is the use-proxy flag
+  CButton m_UseProxy;
+  CButton m_RadioHttp, m_RadioSocks4, m_RadioSocks5;
+  CStatic m_aLabels[4];  // address, port, user, password
+  CEdit m_EditAddress, m_EditPort, m_EditUser, m_EditPassword;
+  CButton m_BtnTest;
+  CButton m_BtnSave;
+  CButton m_BtnCancel;
 };

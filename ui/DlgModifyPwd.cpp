@@ -1,16 +1,11 @@
 #include "ui/DlgModifyPwd.h"
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-
 #include "app/TavrinApp.h"
 #include "app/TavrinDoc.h"
 #include "common/Language.h"
 #include "hub/ViewData.h"
 #include "platform/gui/MessageBox.h"
-#include "platform/gui/QtBridge.h"
-#include "ui/AttachControl.h"
+#include "platform/gui/DataExchange.h"
 
 namespace {
 
@@ -55,44 +50,36 @@ BOOL CDlgModifyPwd::OnInitDialog()
 {
   CDialogEx::OnInitDialog();
   SetWindowText(L"修改密码");
-  QWidget* parent = GetWidget();
   const int labelX = 20, editX = 100, editW = 160, markX = 266, rowH = 26;
   const wchar_t* labels[] = {L"旧密码", L"新密码", L"确认密码"};
   const UINT edits[] = {IDC_OLD_PASSWORD, IDC_NEW_PASSWORD, IDC_CONFIRM_PASSWORD};
   for (int i = 0; i < 3; ++i) {
     const int y = 18 + i * 38;
-    auto* label = new QLabel(platform::ToQString(labels[i]), parent);
-    label->setGeometry(labelX, y, 76, rowH);
-    auto* edit = AttachControl(m_aControls, new QLineEdit(parent), edits[i], QRect(editX, y, editW, rowH));
-    edit->setEchoMode(QLineEdit::Password);
-    const UINT id = edits[i];
-    QObject::connect(edit, &QLineEdit::textEdited, [this, id] { SendMessage(WM_COMMAND, MAKEWPARAM(id, EN_CHANGE), 0); });
+    m_aLabels[i].Create(labels[i], WS_CHILD | WS_VISIBLE | SS_LEFT | SS_CENTERIMAGE, CRect(labelX, y, labelX + 76, y + rowH), this);
+    m_aEdits[i].Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_PASSWORD | ES_AUTOHSCROLL,
+                       CRect(editX, y, editX + editW, y + rowH), this, edits[i]);
   }
-  AttachControl(m_aControls, new QLabel(parent), IDC_OLD_MARK, QRect(markX, 18, 60, rowH));
-  AttachControl(m_aControls, new QLabel(parent), IDC_MATCH_MARK, QRect(markX, 18 + 2 * 38, 60, rowH));
-  auto* ok = AttachControl(m_aControls, new QPushButton(QStringLiteral("确定"), parent), IDOK, QRect(80, 140, 80, 28));
-  auto* cancel =
-      AttachControl(m_aControls, new QPushButton(QStringLiteral("取消"), parent), IDCANCEL, QRect(180, 140, 80, 28));
-  ok->setDefault(true);
-  QObject::connect(ok, &QPushButton::clicked, [this] { SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); });
-  QObject::connect(cancel, &QPushButton::clicked,
-                   [this] { SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); });
+  m_OldMark.Create(L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_CENTERIMAGE, CRect(markX, 18, markX + 60, 18 + rowH), this,
+                   IDC_OLD_MARK);
+  m_MatchMark.Create(L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_CENTERIMAGE, CRect(markX, 94, markX + 60, 94 + rowH), this,
+                     IDC_MATCH_MARK);
+  m_Ok.Create(L"确定", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, CRect(80, 140, 160, 168), this, IDOK);
+  m_Cancel.Create(L"取消", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, CRect(180, 140, 260, 168), this, IDCANCEL);
   CLanguage::Instance()->TranslateWindow(m_hWnd, IDD);
   return TRUE;
 }
 
-BOOL CDlgModifyPwd::UpdateData(BOOL bSaveAndValidate)
+// The passwords are read from their edits; the marks are only shown.
+void CDlgModifyPwd::DoDataExchange(CDataExchange* pDX)
 {
-  if (!m_hWnd) return TRUE;
-  if (bSaveAndValidate) {
-    GetDlgItemText(IDC_OLD_PASSWORD, m_StrOldPassword);
-    GetDlgItemText(IDC_NEW_PASSWORD, m_StrNewPassword);
-    GetDlgItemText(IDC_CONFIRM_PASSWORD, m_StrConfirmPassword);
+  if (pDX->m_bSaveAndValidate) {
+    DDX_Text(pDX, IDC_OLD_PASSWORD, m_StrOldPassword);
+    DDX_Text(pDX, IDC_NEW_PASSWORD, m_StrNewPassword);
+    DDX_Text(pDX, IDC_CONFIRM_PASSWORD, m_StrConfirmPassword);
   } else {
-    SetDlgItemText(IDC_OLD_MARK, m_StrOldMark);
-    SetDlgItemText(IDC_MATCH_MARK, m_StrMatchMark);
+    DDX_Text(pDX, IDC_OLD_MARK, m_StrOldMark);
+    DDX_Text(pDX, IDC_MATCH_MARK, m_StrMatchMark);
   }
-  return TRUE;
 }
 
 BOOL CDlgModifyPwd::OnCommand(WPARAM wParam, LPARAM lParam)

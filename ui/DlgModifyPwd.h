@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "controls/DialogEx.h"
+#include "platform/gui/Button.h"
+#include "platform/gui/Edit.h"
+#include "platform/gui/Static.h"
 #include "platform/core/String.h"
 
 class CDlgModifyPwd : public CDialogEx
@@ -49,7 +52,7 @@ public:
   void SetHooks(T_Hooks hooks) { m_Hooks = std::move(hooks); }
 
   BOOL OnInitDialog() override;
-  BOOL UpdateData(BOOL bSaveAndValidate = TRUE) override;
+  void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnOK() override;
 
@@ -70,7 +73,12 @@ private:
   void OnNewPasswordChange();
 
   T_Hooks m_Hooks;
-  std::vector<std::unique_ptr<CWnd>> m_aControls;
+  CStatic m_aLabels[3];
+  CEdit m_aEdits[3];
+  CStatic m_OldMark;
+  CStatic m_MatchMark;
+  CButton m_Ok;
+  CButton m_Cancel;
   CString m_StrOldMark;
   CString m_StrMatchMark;
   bool m_bWaiting = false;

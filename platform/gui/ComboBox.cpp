@@ -3,6 +3,8 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QStylePainter>
 
 #include <algorithm>
 
@@ -25,6 +27,59 @@ public:
     QComboBox::hidePopup();
     if (auto* combo = dynamic_cast<CComboBox*>(m_owner)) combo->OnPopup(false);
   }
+
+protected:
+  // A drop-down list of owner-drawn items: the frame and arrow from the style, the field by the program.
+  void paintEvent(QPaintEvent* e) override
+  {
+    auto* owner = dynamic_cast<CComboBox*>(m_owner);
+    if (!owner || !owner->AreItemsOwnerDrawn() || isEditable()) return QComboBox::paintEvent(e);
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText.clear();
+    option.currentIcon = QIcon();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    const bool focused = hasFocus();
+    const UINT state = ODS_COMBOBOXEDIT | (focused ? ODS_SELECTED | ODS_FOCUS : 0) | (isEnabled() ? 0 : ODS_DISABLED);
+    const int current = currentIndex();
+    const DWORD_PTR data = current >= 0 ? (DWORD_PTR)itemData(current, Qt::UserRole).toULongLong() : 0;
+    platform::SendDrawItem(owner, ODT_COMBOBOX, current, state, data, &painter, field,
+                           palette().color(focused ? QPalette::Highlight : QPalette::Base));
+  }
+};
+
+// Draws and measures the owner-drawn items of the open list through the window messages.
+class ComboItemDelegate : public QStyledItemDelegate
+{
+public:
+  ComboItemDelegate(CComboBox* owner, QObject* parent)
+      : QStyledItemDelegate(parent), m_owner(owner), m_widget(owner->GetWidget())
+  {
+  }
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+  {
+    if (!Alive() || !m_owner->AreItemsOwnerDrawn()) return QStyledItemDelegate::paint(painter, option, index);
+    const bool selected = (option.state & QStyle::State_Selected) != 0;
+    const UINT state = (selected ? ODS_SELECTED : 0) | ((option.state & QStyle::State_Enabled) ? 0 : ODS_DISABLED);
+    platform::SendDrawItem(m_owner, ODT_COMBOBOX, index.row(), state, (DWORD_PTR)index.data(Qt::UserRole).toULongLong(),
+                           painter, option.rect, option.palette.color(selected ? QPalette::Highlight : QPalette::Base));
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+  {
+    const QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (!Alive() || !m_owner->AreItemsOwnerDrawn()) return size;
+    const int height = m_owner->GetItemHeight(index.row());
+    return QSize(size.width(), height > 0 ? height : size.height());
+  }
+
+private:
+  bool Alive() const { return CWnd::FromWidget(m_widget) == m_owner; }
+  CComboBox* m_owner;
+  QWidget* m_widget;
 };
 
 QComboBox* Combo(const CComboBox* c) { return qobject_cast<QComboBox*>(c->GetWidget()); }
@@ -62,6 +117,19 @@ BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT n
   placed.bottom = placed.top + std::max(combo->sizeHint().height(), 20);
   if (!CreateControl(combo, nullptr, dwStyle, 0, placed, pParentWnd, nID)) return FALSE;
   m_nDroppedWidth = 0;
+  m_nItemHeight = m_nFieldHeight = 0;
+  if (AreItemsOwnerDrawn()) {
+    combo->setItemDelegate(new ComboItemDelegate(this, combo));
+    const int textHeight = combo->fontMetrics().height() + 2;
+    const HWND self = m_hWnd;
+    m_nFieldHeight = platform::SendMeasureItem(this, ODT_COMBOBOX, -1, 0, QSize(rect.right - rect.left, textHeight)).height();
+    if (!IsWindow(self)) return FALSE;
+    if (GetStyle() & CBS_OWNERDRAWFIXED) {
+      m_nItemHeight = platform::SendMeasureItem(this, ODT_COMBOBOX, 0, 0, QSize(rect.right - rect.left, textHeight)).height();
+      if (!IsWindow(self)) return FALSE;
+    }
+    FitFieldHeight();
+  }
   platform::ConnectControl(this, combo, &QComboBox::currentIndexChanged, [this](int) {
     if (!m_bQuiet) NotifyCommand(CBN_SELCHANGE);
   });
@@ -83,6 +151,17 @@ BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT n
     });
   }
   return TRUE;
+}
+
+void CComboBox::FitFieldHeight()
+{
+  QComboBox* combo = Combo(this);
+  if (!combo || m_nFieldHeight <= 0) return;
+  // The frame round the field as the style draws it.
+  const int frame = std::max(0, combo->sizeHint().height() - combo->fontMetrics().height());
+  CRect r;
+  GetWindowRect(&r);
+  SetWindowPos(nullptr, 0, 0, r.Width(), m_nFieldHeight + frame, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CComboBox::OnPopup(bool shown)
@@ -151,6 +230,14 @@ DWORD CComboBox::GetEditSel() const { return (DWORD)const_cast<CComboBox*>(this)
 BOOL CComboBox::SetEditSel(int nStartChar, int nEndChar)
 {
   return (BOOL)SendMessage(CB_SETEDITSEL, 0, MAKELPARAM((WORD)(short)nStartChar, (WORD)(short)nEndChar));
+}
+int CComboBox::GetItemHeight(int nIndex) const
+{
+  return (int)const_cast<CComboBox*>(this)->SendMessage(CB_GETITEMHEIGHT, (WPARAM)nIndex);
+}
+int CComboBox::SetItemHeight(int nIndex, UINT cyItemHeight)
+{
+  return (int)SendMessage(CB_SETITEMHEIGHT, (WPARAM)nIndex, (LPARAM)cyItemHeight);
 }
 BOOL CComboBox::LimitText(int nMaxChars) { return (BOOL)SendMessage(CB_LIMITTEXT, (WPARAM)nMaxChars); }
 
@@ -267,6 +354,37 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         edit->setSelection(std::min(start, length), b - std::min(start, length));
       }
       return TRUE;
+    }
+    case CB_GETITEMHEIGHT: {
+      if (index == -1) return m_nFieldHeight > 0 ? m_nFieldHeight : combo->fontMetrics().height() + 2;
+      if (!(GetStyle() & CBS_OWNERDRAWVARIABLE)) return m_nItemHeight > 0 ? m_nItemHeight : combo->fontMetrics().height() + 2;
+      if (index < 0 || index >= count) return CB_ERR;
+      // A variable item is measured once, when it is first asked for.
+      QVariant known = combo->itemData(index, Qt::SizeHintRole);
+      if (!known.isValid()) {
+        const QSize measured = platform::SendMeasureItem(this, ODT_COMBOBOX, index,
+                                                         (DWORD_PTR)combo->itemData(index, Qt::UserRole).toULongLong(),
+                                                         QSize(combo->width(), combo->fontMetrics().height() + 2));
+        if (!IsWindow(m_hWnd)) return CB_ERR;
+        combo->setItemData(index, measured, Qt::SizeHintRole);
+        known = measured;
+      }
+      return known.toSize().height();
+    }
+    case CB_SETITEMHEIGHT: {
+      const int height = (int)lParam;
+      if (height <= 0 || height > 255) return CB_ERR;
+      if (index == -1) {
+        m_nFieldHeight = height;
+        FitFieldHeight();
+      } else if (GetStyle() & CBS_OWNERDRAWVARIABLE) {
+        if (index < 0 || index >= count) return CB_ERR;
+        combo->setItemData(index, QSize(combo->width(), height), Qt::SizeHintRole);
+      } else {
+        m_nItemHeight = height;
+      }
+      combo->update();
+      return 0;
     }
     case CB_LIMITTEXT:
       if (QLineEdit* edit = combo->lineEdit()) edit->setMaxLength(wParam ? (int)wParam : 32767);

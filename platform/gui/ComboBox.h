@@ -11,6 +11,13 @@
 // the user chooses an item, CBN_EDITUPDATE and CBN_EDITCHANGE when the user types, CBN_DROPDOWN and
 // CBN_CLOSEUP around the list, CBN_SETFOCUS and CBN_KILLFOCUS.
 //
+// CBS_OWNERDRAWFIXED / CBS_OWNERDRAWVARIABLE items are drawn through WM_DRAWITEM (ODT_COMBOBOX, itemID the
+// index, itemData the item's data, ODS_SELECTED for the highlighted item) and measured through
+// WM_MEASUREITEM, both passed on to the control's DrawItem / MeasureItem unless the parent answers. A
+// drop-down list draws its selection field the same way with ODS_COMBOBOXEDIT (itemID -1 when nothing is
+// selected; ODS_SELECTED and ODS_FOCUS while the box has the focus). Fixed heights are measured once when
+// the box is made, itemID -1 for the selection field and 0 for the items; variable ones per item.
+//
 // Runs on the UI thread.
 
 #include "platform/gui/ControlWnd.h"
@@ -45,6 +52,10 @@ public:
   DWORD GetEditSel() const;
   BOOL SetEditSel(int nStartChar, int nEndChar);
   BOOL LimitText(int nMaxChars);
+  // nIndex -1: the selection field; otherwise an item (every item in a fixed-height box).
+  int GetItemHeight(int nIndex) const;
+  int SetItemHeight(int nIndex, UINT cyItemHeight);
+  bool AreItemsOwnerDrawn() const { return (GetStyle() & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0; }
 
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   UINT GetCtlColorType() const override { return CTLCOLOR_EDIT; }
@@ -56,6 +67,9 @@ protected:
   BOOL OnWidgetEvent(QEvent* e) override;
 
 private:
+  void FitFieldHeight();
   bool m_bQuiet = false;  // a change made by a message, not by the user
   int m_nDroppedWidth = 0;
+  int m_nItemHeight = 0;   // owner-drawn items of a fixed height (0: the Qt control's own)
+  int m_nFieldHeight = 0;  // the selection field (0: the Qt control's own)
 };

@@ -44,6 +44,7 @@ typedef HDC__* HDC;
 #define ODS_DEFAULT 0x0020
 #define ODS_COMBOBOXEDIT 0x1000
 #define ODS_HOTLIGHT 0x0040
+#define ODS_INACTIVE 0x0080
 #define ODS_NOACCEL 0x0100
 #define ODS_NOFOCUSRECT 0x0200
 
@@ -474,6 +475,8 @@ typedef NMTTDISPINFOA TOOLTIPTEXTA;
 #define CB_SETCURSEL 0x014E
 #define CB_SHOWDROPDOWN 0x014F
 #define CB_GETITEMDATA 0x0150
+#define CB_SETITEMHEIGHT 0x0153
+#define CB_GETITEMHEIGHT 0x0154
 #define CB_SETITEMDATA 0x0151
 #define CB_GETDROPPEDSTATE 0x0157
 #define CB_FINDSTRINGEXACT 0x0158
@@ -594,3 +597,518 @@ struct TCITEM
   LPARAM lParam = 0;
 };
 typedef TCITEM TC_ITEM;
+
+// Custom drawing (NM_CUSTOMDRAW of trees and lists) --------------------------------------------------
+#define CDRF_DODEFAULT 0x00000000
+#define CDRF_NEWFONT 0x00000002
+#define CDRF_SKIPDEFAULT 0x00000004
+#define CDRF_NOTIFYPOSTPAINT 0x00000010
+#define CDRF_NOTIFYITEMDRAW 0x00000020
+#define CDRF_NOTIFYSUBITEMDRAW 0x00000020
+#define CDRF_NOTIFYPOSTERASE 0x00000040
+#define CDDS_PREPAINT 0x00000001
+#define CDDS_POSTPAINT 0x00000002
+#define CDDS_PREERASE 0x00000003
+#define CDDS_POSTERASE 0x00000004
+#define CDDS_ITEM 0x00010000
+#define CDDS_ITEMPREPAINT (CDDS_ITEM | CDDS_PREPAINT)
+#define CDDS_ITEMPOSTPAINT (CDDS_ITEM | CDDS_POSTPAINT)
+#define CDDS_SUBITEM 0x00020000
+#define CDIS_SELECTED 0x0001
+#define CDIS_GRAYED 0x0002
+#define CDIS_DISABLED 0x0004
+#define CDIS_CHECKED 0x0008
+#define CDIS_FOCUS 0x0010
+#define CDIS_DEFAULT 0x0020
+#define CDIS_HOT 0x0040
+
+// hdc is the CDC of the paint (CDC::FromHandle gives it back); rc the item's row.
+struct NMCUSTOMDRAW
+{
+  NMHDR hdr;
+  DWORD dwDrawStage = 0;
+  HDC hdc = nullptr;
+  RECT rc;
+  DWORD_PTR dwItemSpec = 0;
+  UINT uItemState = 0;
+  LPARAM lItemlParam = 0;
+};
+typedef NMCUSTOMDRAW* LPNMCUSTOMDRAW;
+
+// Tree controls -----------------------------------------------------------------------------------------
+struct _TREEITEM;
+typedef _TREEITEM* HTREEITEM;
+#define TVI_ROOT ((HTREEITEM)(uintptr_t)-0x10000)
+#define TVI_FIRST ((HTREEITEM)(uintptr_t)-0x0FFFF)
+#define TVI_LAST ((HTREEITEM)(uintptr_t)-0x0FFFE)
+#define TVI_SORT ((HTREEITEM)(uintptr_t)-0x0FFFD)
+
+#define TVS_HASBUTTONS 0x0001
+#define TVS_HASLINES 0x0002
+#define TVS_LINESATROOT 0x0004
+#define TVS_EDITLABELS 0x0008
+#define TVS_DISABLEDRAGDROP 0x0010
+#define TVS_SHOWSELALWAYS 0x0020
+#define TVS_CHECKBOXES 0x0100
+#define TVS_TRACKSELECT 0x0200
+#define TVS_SINGLEEXPAND 0x0400
+#define TVS_FULLROWSELECT 0x1000
+#define TVS_NOSCROLL 0x2000
+#define TVS_NONEVENHEIGHT 0x4000
+
+#define TVIF_TEXT 0x0001
+#define TVIF_IMAGE 0x0002
+#define TVIF_PARAM 0x0004
+#define TVIF_STATE 0x0008
+#define TVIF_HANDLE 0x0010
+#define TVIF_SELECTEDIMAGE 0x0020
+#define TVIF_CHILDREN 0x0040
+
+#define TVIS_SELECTED 0x0002
+#define TVIS_CUT 0x0004
+#define TVIS_DROPHILITED 0x0008
+#define TVIS_BOLD 0x0010
+#define TVIS_EXPANDED 0x0020
+#define TVIS_EXPANDEDONCE 0x0040
+#define TVIS_OVERLAYMASK 0x0F00
+#define TVIS_STATEIMAGEMASK 0xF000
+#define TVIS_USERMASK 0xF000
+#define INDEXTOSTATEIMAGEMASK(i) ((UINT)(i) << 12)
+
+#define TVE_COLLAPSE 0x0001
+#define TVE_EXPAND 0x0002
+#define TVE_TOGGLE 0x0003
+#define TVE_COLLAPSERESET 0x8000
+
+#define TVGN_ROOT 0x0000
+#define TVGN_NEXT 0x0001
+#define TVGN_PREVIOUS 0x0002
+#define TVGN_PARENT 0x0003
+#define TVGN_CHILD 0x0004
+#define TVGN_FIRSTVISIBLE 0x0005
+#define TVGN_NEXTVISIBLE 0x0006
+#define TVGN_PREVIOUSVISIBLE 0x0007
+#define TVGN_DROPHILITE 0x0008
+#define TVGN_CARET 0x0009
+#define TVGN_LASTVISIBLE 0x000A
+
+#define TVSIL_NORMAL 0
+#define TVSIL_STATE 2
+
+#define TVHT_NOWHERE 0x0001
+#define TVHT_ONITEMICON 0x0002
+#define TVHT_ONITEMLABEL 0x0004
+#define TVHT_ONITEMINDENT 0x0008
+#define TVHT_ONITEMBUTTON 0x0010
+#define TVHT_ONITEMRIGHT 0x0020
+#define TVHT_ONITEMSTATEICON 0x0040
+#define TVHT_ONITEM (TVHT_ONITEMICON | TVHT_ONITEMLABEL | TVHT_ONITEMSTATEICON)
+#define TVHT_ABOVE 0x0100
+#define TVHT_BELOW 0x0200
+#define TVHT_TORIGHT 0x0400
+#define TVHT_TOLEFT 0x0800
+
+#define TVC_UNKNOWN 0x0000
+#define TVC_BYMOUSE 0x0001
+#define TVC_BYKEYBOARD 0x0002
+
+#define TV_FIRST 0x1100
+#define TVM_INSERTITEM (TV_FIRST + 50)
+#define TVM_DELETEITEM (TV_FIRST + 1)
+#define TVM_EXPAND (TV_FIRST + 2)
+#define TVM_GETITEMRECT (TV_FIRST + 4)
+#define TVM_GETCOUNT (TV_FIRST + 5)
+#define TVM_GETINDENT (TV_FIRST + 6)
+#define TVM_SETINDENT (TV_FIRST + 7)
+#define TVM_GETIMAGELIST (TV_FIRST + 8)
+#define TVM_SETIMAGELIST (TV_FIRST + 9)
+#define TVM_GETNEXTITEM (TV_FIRST + 10)
+#define TVM_SELECTITEM (TV_FIRST + 11)
+#define TVM_GETITEM (TV_FIRST + 62)
+#define TVM_SETITEM (TV_FIRST + 63)
+#define TVM_GETVISIBLECOUNT (TV_FIRST + 16)
+#define TVM_HITTEST (TV_FIRST + 17)
+#define TVM_SORTCHILDREN (TV_FIRST + 19)
+#define TVM_ENSUREVISIBLE (TV_FIRST + 20)
+#define TVM_SORTCHILDRENCB (TV_FIRST + 21)
+#define TVM_SETITEMHEIGHT (TV_FIRST + 27)
+#define TVM_GETITEMHEIGHT (TV_FIRST + 28)
+#define TVM_SETBKCOLOR (TV_FIRST + 29)
+#define TVM_SETTEXTCOLOR (TV_FIRST + 30)
+#define TVM_GETBKCOLOR (TV_FIRST + 31)
+#define TVM_GETTEXTCOLOR (TV_FIRST + 32)
+#define TVM_GETITEMSTATE (TV_FIRST + 39)
+
+#define TVN_FIRST ((UINT)-400)
+#define TVN_SELCHANGING ((UINT)-450)
+#define TVN_SELCHANGED ((UINT)-451)
+#define TVN_GETDISPINFO ((UINT)-452)
+#define TVN_ITEMEXPANDING ((UINT)-454)
+#define TVN_ITEMEXPANDED ((UINT)-455)
+#define TVN_DELETEITEM ((UINT)-458)
+#define TVN_KEYDOWN ((UINT)-412)
+
+// An item's attributes; mask names the fields that count. pszText on reading is a buffer of cchTextMax
+// characters that receives the text.
+struct TVITEM
+{
+  UINT mask = 0;
+  HTREEITEM hItem = nullptr;
+  UINT state = 0;
+  UINT stateMask = 0;
+  LPTSTR pszText = nullptr;
+  int cchTextMax = 0;
+  int iImage = 0;
+  int iSelectedImage = 0;
+  int cChildren = 0;
+  LPARAM lParam = 0;
+};
+typedef TVITEM TV_ITEM;
+typedef TVITEM* LPTVITEM;
+
+struct TVINSERTSTRUCT
+{
+  HTREEITEM hParent = nullptr;
+  HTREEITEM hInsertAfter = nullptr;
+  TVITEM item;
+};
+typedef TVINSERTSTRUCT* LPTVINSERTSTRUCT;
+
+struct TVHITTESTINFO
+{
+  POINT pt = {0, 0};
+  UINT flags = 0;
+  HTREEITEM hItem = nullptr;
+};
+
+// TVN_SELCHANGING / TVN_SELCHANGED (itemOld, itemNew), TVN_ITEMEXPANDING / TVN_ITEMEXPANDED (itemNew,
+// action TVE_EXPAND or TVE_COLLAPSE), TVN_DELETEITEM (itemOld). The items carry handle, state and lParam.
+struct NMTREEVIEW
+{
+  NMHDR hdr;
+  UINT action = 0;
+  TVITEM itemOld;
+  TVITEM itemNew;
+  POINT ptDrag = {0, 0};
+};
+typedef NMTREEVIEW* LPNMTREEVIEW;
+typedef NMTREEVIEW NM_TREEVIEW;
+
+struct NMTVKEYDOWN
+{
+  NMHDR hdr;
+  WORD wVKey = 0;
+  UINT flags = 0;
+};
+typedef NMTVKEYDOWN* LPNMTVKEYDOWN;
+
+struct NMTVCUSTOMDRAW
+{
+  NMCUSTOMDRAW nmcd;
+  COLORREF clrText = 0;
+  COLORREF clrTextBk = 0;
+  int iLevel = 0;
+};
+typedef NMTVCUSTOMDRAW* LPNMTVCUSTOMDRAW;
+
+typedef int (*PFNTVCOMPARE)(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+struct TVSORTCB
+{
+  HTREEITEM hParent = nullptr;
+  PFNTVCOMPARE lpfnCompare = nullptr;
+  LPARAM lParam = 0;
+};
+typedef TVSORTCB* LPTVSORTCB;
+
+// List views -----------------------------------------------------------------------------------------
+#define LVS_ICON 0x0000
+#define LVS_REPORT 0x0001
+#define LVS_SMALLICON 0x0002
+#define LVS_LIST 0x0003
+#define LVS_TYPEMASK 0x0003
+#define LVS_SINGLESEL 0x0004
+#define LVS_SHOWSELALWAYS 0x0008
+#define LVS_SORTASCENDING 0x0010
+#define LVS_SORTDESCENDING 0x0020
+#define LVS_SHAREIMAGELISTS 0x0040
+#define LVS_NOLABELWRAP 0x0080
+#define LVS_AUTOARRANGE 0x0100
+#define LVS_EDITLABELS 0x0200
+#define LVS_OWNERDATA 0x1000
+#define LVS_NOSCROLL 0x2000
+#define LVS_NOCOLUMNHEADER 0x4000
+#define LVS_NOSORTHEADER 0x8000
+#define LVS_OWNERDRAWFIXED 0x0400
+
+#define LVS_EX_GRIDLINES 0x00000001
+#define LVS_EX_CHECKBOXES 0x00000004
+#define LVS_EX_TRACKSELECT 0x00000008
+#define LVS_EX_HEADERDRAGDROP 0x00000010
+#define LVS_EX_FULLROWSELECT 0x00000020
+#define LVS_EX_ONECLICKACTIVATE 0x00000040
+#define LVS_EX_INFOTIP 0x00000400
+#define LVS_EX_LABELTIP 0x00004000
+#define LVS_EX_DOUBLEBUFFER 0x00010000
+
+#define LVSIL_NORMAL 0
+#define LVSIL_SMALL 1
+#define LVSIL_STATE 2
+
+#define LVIF_TEXT 0x0001
+#define LVIF_IMAGE 0x0002
+#define LVIF_PARAM 0x0004
+#define LVIF_STATE 0x0008
+#define LVIF_INDENT 0x0010
+#define LVIF_NORECOMPUTE 0x0800
+#define LVIF_DI_SETITEM 0x1000
+
+#define LVIS_FOCUSED 0x0001
+#define LVIS_SELECTED 0x0002
+#define LVIS_CUT 0x0004
+#define LVIS_DROPHILITED 0x0008
+#define LVIS_OVERLAYMASK 0x0F00
+#define LVIS_STATEIMAGEMASK 0xF000
+
+#define I_IMAGECALLBACK (-1)
+#define I_IMAGENONE (-2)
+
+#define LVCF_FMT 0x0001
+#define LVCF_WIDTH 0x0002
+#define LVCF_TEXT 0x0004
+#define LVCF_SUBITEM 0x0008
+#define LVCF_IMAGE 0x0010
+#define LVCF_ORDER 0x0020
+#define LVCFMT_LEFT 0x0000
+#define LVCFMT_RIGHT 0x0001
+#define LVCFMT_CENTER 0x0002
+#define LVCFMT_JUSTIFYMASK 0x0003
+
+#define LVSCW_AUTOSIZE (-1)
+#define LVSCW_AUTOSIZE_USEHEADER (-2)
+
+#define LVNI_ALL 0x0000
+#define LVNI_FOCUSED 0x0001
+#define LVNI_SELECTED 0x0002
+#define LVNI_ABOVE 0x0100
+#define LVNI_BELOW 0x0200
+
+#define LVIR_BOUNDS 0
+#define LVIR_ICON 1
+#define LVIR_LABEL 2
+#define LVIR_SELECTBOUNDS 3
+
+#define LVHT_NOWHERE 0x0001
+#define LVHT_ONITEMICON 0x0002
+#define LVHT_ONITEMLABEL 0x0004
+#define LVHT_ONITEMSTATEICON 0x0008
+#define LVHT_ONITEM (LVHT_ONITEMICON | LVHT_ONITEMLABEL | LVHT_ONITEMSTATEICON)
+#define LVHT_ABOVE 0x0008
+#define LVHT_BELOW 0x0010
+#define LVHT_TORIGHT 0x0020
+#define LVHT_TOLEFT 0x0040
+
+#define LVFI_PARAM 0x0001
+#define LVFI_STRING 0x0002
+#define LVFI_PARTIAL 0x0008
+#define LVFI_WRAP 0x0020
+
+#define LVSICF_NOINVALIDATEALL 0x00000001
+#define LVSICF_NOSCROLL 0x00000002
+
+#define LVM_FIRST 0x1000
+#define LVM_SETBKCOLOR (LVM_FIRST + 1)
+#define LVM_GETIMAGELIST (LVM_FIRST + 2)
+#define LVM_SETIMAGELIST (LVM_FIRST + 3)
+#define LVM_GETITEMCOUNT (LVM_FIRST + 4)
+#define LVM_DELETEITEM (LVM_FIRST + 8)
+#define LVM_DELETEALLITEMS (LVM_FIRST + 9)
+#define LVM_GETNEXTITEM (LVM_FIRST + 12)
+#define LVM_GETITEMRECT (LVM_FIRST + 14)
+#define LVM_HITTEST (LVM_FIRST + 18)
+#define LVM_ENSUREVISIBLE (LVM_FIRST + 19)
+#define LVM_REDRAWITEMS (LVM_FIRST + 21)
+#define LVM_DELETECOLUMN (LVM_FIRST + 28)
+#define LVM_GETCOLUMNWIDTH (LVM_FIRST + 29)
+#define LVM_SETCOLUMNWIDTH (LVM_FIRST + 30)
+#define LVM_GETHEADER (LVM_FIRST + 31)
+#define LVM_GETTOPINDEX (LVM_FIRST + 39)
+#define LVM_GETCOUNTPERPAGE (LVM_FIRST + 40)
+#define LVM_SETTEXTCOLOR (LVM_FIRST + 36)
+#define LVM_SETTEXTBKCOLOR (LVM_FIRST + 38)
+#define LVM_SETITEMSTATE (LVM_FIRST + 43)
+#define LVM_GETITEMSTATE (LVM_FIRST + 44)
+#define LVM_SETITEMCOUNT (LVM_FIRST + 47)
+#define LVM_SORTITEMS (LVM_FIRST + 48)
+#define LVM_GETSELECTEDCOUNT (LVM_FIRST + 50)
+#define LVM_SETEXTENDEDLISTVIEWSTYLE (LVM_FIRST + 54)
+#define LVM_GETEXTENDEDLISTVIEWSTYLE (LVM_FIRST + 55)
+#define LVM_GETSUBITEMRECT (LVM_FIRST + 56)
+#define LVM_SUBITEMHITTEST (LVM_FIRST + 57)
+#define LVM_GETITEM (LVM_FIRST + 75)
+#define LVM_SETITEM (LVM_FIRST + 76)
+#define LVM_INSERTITEM (LVM_FIRST + 77)
+#define LVM_FINDITEM (LVM_FIRST + 83)
+#define LVM_GETCOLUMN (LVM_FIRST + 95)
+#define LVM_SETCOLUMN (LVM_FIRST + 96)
+#define LVM_INSERTCOLUMN (LVM_FIRST + 97)
+#define LVM_GETITEMTEXT (LVM_FIRST + 115)
+#define LVM_SETITEMTEXT (LVM_FIRST + 116)
+
+#define LVN_FIRST ((UINT)-100)
+#define LVN_ITEMCHANGING ((UINT)-100)
+#define LVN_ITEMCHANGED ((UINT)-101)
+#define LVN_INSERTITEM ((UINT)-102)
+#define LVN_DELETEITEM ((UINT)-103)
+#define LVN_DELETEALLITEMS ((UINT)-104)
+#define LVN_COLUMNCLICK ((UINT)-108)
+#define LVN_ITEMACTIVATE ((UINT)-114)
+#define LVN_ODCACHEHINT ((UINT)-113)
+#define LVN_KEYDOWN ((UINT)-155)
+#define LVN_GETDISPINFOW ((UINT)-177)
+#define LVN_GETDISPINFO LVN_GETDISPINFOW
+#define LVN_BEGINLABELEDITW ((UINT)-175)
+#define LVN_BEGINLABELEDIT LVN_BEGINLABELEDITW
+#define LVN_ENDLABELEDITW ((UINT)-176)
+#define LVN_ENDLABELEDIT LVN_ENDLABELEDITW
+
+// An item or sub-item; mask names the fields that count. pszText LPSTR_TEXTCALLBACK asks the parent
+// (LVN_GETDISPINFO); iImage I_IMAGECALLBACK the same for the image.
+struct LVITEM
+{
+  UINT mask = 0;
+  int iItem = 0;
+  int iSubItem = 0;
+  UINT state = 0;
+  UINT stateMask = 0;
+  LPTSTR pszText = nullptr;
+  int cchTextMax = 0;
+  int iImage = 0;
+  LPARAM lParam = 0;
+  int iIndent = 0;
+};
+typedef LVITEM LV_ITEM;
+typedef LVITEM* LPLVITEM;
+
+struct LVCOLUMN
+{
+  UINT mask = 0;
+  int fmt = 0;
+  int cx = 0;
+  LPTSTR pszText = nullptr;
+  int cchTextMax = 0;
+  int iSubItem = 0;
+  int iImage = 0;
+  int iOrder = 0;
+};
+typedef LVCOLUMN LV_COLUMN;
+typedef LVCOLUMN* LPLVCOLUMN;
+
+struct LVHITTESTINFO
+{
+  POINT pt = {0, 0};
+  UINT flags = 0;
+  int iItem = -1;
+  int iSubItem = 0;
+};
+typedef LVHITTESTINFO* LPLVHITTESTINFO;
+
+struct LVFINDINFO
+{
+  UINT flags = 0;
+  LPCTSTR psz = nullptr;
+  LPARAM lParam = 0;
+};
+
+// LVN_ITEMCHANGING / LVN_ITEMCHANGED (uChanged the LVIF_ bits that change; a non-zero answer to
+// LVN_ITEMCHANGING refuses), LVN_COLUMNCLICK (iSubItem the column), LVN_INSERTITEM, LVN_DELETEITEM.
+struct NMLISTVIEW
+{
+  NMHDR hdr;
+  int iItem = -1;
+  int iSubItem = 0;
+  UINT uNewState = 0;
+  UINT uOldState = 0;
+  UINT uChanged = 0;
+  POINT ptAction = {0, 0};
+  LPARAM lParam = 0;
+};
+typedef NMLISTVIEW* LPNMLISTVIEW;
+typedef NMLISTVIEW NM_LISTVIEW;
+
+// NM_CLICK, NM_DBLCLK, NM_RCLICK and LVN_ITEMACTIVATE of a list: the item and sub-item under the mouse.
+struct NMITEMACTIVATE
+{
+  NMHDR hdr;
+  int iItem = -1;
+  int iSubItem = 0;
+  UINT uNewState = 0;
+  UINT uOldState = 0;
+  UINT uChanged = 0;
+  POINT ptAction = {0, 0};
+  LPARAM lParam = 0;
+  UINT uKeyFlags = 0;
+};
+typedef NMITEMACTIVATE* LPNMITEMACTIVATE;
+
+// LVN_GETDISPINFO: the parent fills what item.mask asks for; a text goes into item.pszText (a buffer of
+// item.cchTextMax characters) or item.pszText is pointed at the parent's own text.
+struct NMLVDISPINFO
+{
+  NMHDR hdr;
+  LVITEM item;
+};
+typedef NMLVDISPINFO LV_DISPINFO;
+
+struct NMLVCACHEHINT
+{
+  NMHDR hdr;
+  int iFrom = 0;
+  int iTo = 0;
+};
+typedef NMLVCACHEHINT* LPNMLVCACHEHINT;
+
+struct NMLVKEYDOWN
+{
+  NMHDR hdr;
+  WORD wVKey = 0;
+  UINT flags = 0;
+};
+typedef NMLVKEYDOWN* LPNMLVKEYDOWN;
+
+// NM_CUSTOMDRAW of a list: clrText and clrTextBk may be changed at CDDS_ITEMPREPAINT (and per sub-item).
+struct NMLVCUSTOMDRAW
+{
+  NMCUSTOMDRAW nmcd;
+  COLORREF clrText = 0;
+  COLORREF clrTextBk = 0;
+  int iSubItem = 0;
+};
+typedef NMLVCUSTOMDRAW* LPNMLVCUSTOMDRAW;
+
+typedef int (*PFNLVCOMPARE)(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+
+// Header items (the list's column titles) ------------------------------------------------------------
+#define HDI_WIDTH 0x0001
+#define HDI_HEIGHT HDI_WIDTH
+#define HDI_TEXT 0x0002
+#define HDI_FORMAT 0x0004
+#define HDI_LPARAM 0x0008
+#define HDF_LEFT 0x0000
+#define HDF_RIGHT 0x0001
+#define HDF_CENTER 0x0002
+#define HDF_JUSTIFYMASK 0x0003
+#define HDF_STRING 0x4000
+#define HDF_SORTUP 0x0400
+#define HDF_SORTDOWN 0x0200
+
+struct HDITEM
+{
+  UINT mask = 0;
+  int cxy = 0;
+  LPTSTR pszText = nullptr;
+  void* hbm = nullptr;  // not used
+  int cchTextMax = 0;
+  int fmt = 0;
+  LPARAM lParam = 0;
+};
+typedef HDITEM* LPHDITEM;

@@ -7,6 +7,7 @@
 
 #include <QAbstractScrollArea>
 #include <QPalette>
+#include <QPaintEvent>
 #include <QPointer>
 
 #include "platform/gui/ControlWnd.h"
@@ -20,6 +21,7 @@ struct ControlState
   bool nativePaint = false;    // the last WM_PAINT was passed on to the Qt control
   bool colored = false;        // the palette below was replaced by WM_CTLCOLOR colours
   QPalette ownPalette;         // the Qt control's palette before that
+  CDC* paintDC = nullptr;      // the DC of the WM_PAINT the layer is sending
 };
 
 class ControlAccess
@@ -33,6 +35,12 @@ public:
   static QColor ApplyCtlColors(CControlWnd* wnd, QWidget* widget);
   static ControlState& State(CControlWnd* wnd) { return *wnd->m_state; }
   static bool ViewportEvent(CControlWnd* wnd, QEvent* e) { return wnd->OnViewportEvent(e) != FALSE; }
+  // The viewport of a scrolling control painted through WM_ERASEBKGND and WM_PAINT (trees and lists):
+  // false when the handlers passed the painting on to the Qt control.
+  static bool PaintViewport(CControlWnd* wnd, QWidget* viewport, QPaintEvent* e);
+  // WM_ERASEBKGND and WM_PAINT with a DC over the picture, limited to the region; false when the window
+  // died on them.
+  static bool SendPaintMessages(CControlWnd* wnd, QImage* image, const QRegion& region);
 };
 
 template <class Base>
@@ -54,6 +62,13 @@ protected:
     return Base::event(e);
   }
 };
+
+// Owner-drawn items of list and combo boxes: WM_DRAWITEM to the control's parent with a DC over a picture
+// of the item's rectangle (filled with the background first), drawn onto the painter at the rectangle;
+// WM_MEASUREITEM, whose answer is the item's size. itemID may be -1 (a combo box's empty selection field).
+void SendDrawItem(CControlWnd* wnd, UINT ctlType, int itemID, UINT itemState, DWORD_PTR itemData, QPainter* painter,
+                  const QRect& rect, const QColor& background);
+QSize SendMeasureItem(CControlWnd* wnd, UINT ctlType, int itemID, DWORD_PTR itemData, QSize size);
 
 // Connects a Qt signal of a control's widget to the control; the slot runs only while the widget is
 // still the control's window (a widget may outlive its window until a deferred deletion).

@@ -1,6 +1,9 @@
 #include "platform/gui/ControlWnd.h"
 
+#include <algorithm>
+
 #include <QEvent>
+#include <QPaintDevice>
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
@@ -50,15 +53,7 @@ bool ControlAccess::Event(CControlWnd* wnd, QWidget* widget, QEvent* e)
   const HWND self = wnd->m_hWnd;
   ControlState& state = State(wnd);
   state.nativePaint = false;
-  {
-    CDC dc;
-    dc.AttachImage(&image);
-    dc.SetBaseClip(&region);
-    WndAccess::Deliver(wnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(&dc), 0);
-    if (!IsWindow(self)) return true;
-    WndAccess::Deliver(wnd, WM_PAINT, reinterpret_cast<WPARAM>(&dc), 0);
-    if (!IsWindow(self)) return true;
-  }
+  if (!SendPaintMessages(wnd, &image, region)) return true;
   if (state.nativePaint) {
     // The brush's background first (the Qt control paints over it with the new text colour).
     const QColor background = ApplyCtlColors(wnd, widget);
@@ -70,6 +65,39 @@ bool ControlAccess::Event(CControlWnd* wnd, QWidget* widget, QEvent* e)
   }
   QPainter p(widget);
   for (const QRect& r : region) p.drawImage(r, image, r);
+  return true;
+}
+
+bool ControlAccess::PaintViewport(CControlWnd* wnd, QWidget* viewport, QPaintEvent* e)
+{
+  if (viewport->size().isEmpty()) return false;
+  const qreal ratio = viewport->devicePixelRatioF();
+  QImage image(viewport->size() * ratio, QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
+  image.fill(viewport->palette().color(QPalette::Base));
+  const QRegion region = e->region();
+  State(wnd).nativePaint = false;
+  if (!SendPaintMessages(wnd, &image, region)) return true;
+  if (State(wnd).nativePaint) return false;
+  QPainter p(viewport);
+  p.setClipRegion(region);
+  p.drawImage(QPoint(0, 0), image);
+  return true;
+}
+
+bool ControlAccess::SendPaintMessages(CControlWnd* wnd, QImage* image, const QRegion& region)
+{
+  const HWND self = wnd->m_hWnd;
+  ControlState& state = State(wnd);
+  CDC dc;
+  dc.AttachImage(image);
+  dc.SetBaseClip(&region);
+  CDC* outer = state.paintDC;
+  state.paintDC = &dc;
+  WndAccess::Deliver(wnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(&dc), 0);
+  if (IsWindow(self)) WndAccess::Deliver(wnd, WM_PAINT, reinterpret_cast<WPARAM>(&dc), 0);
+  if (!IsWindow(self)) return false;
+  state.paintDC = outer;
   return true;
 }
 
@@ -207,6 +235,7 @@ LRESULT CControlWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
   switch (message) {
     case WM_PAINT: {
       auto* dc = reinterpret_cast<CDC*>(wParam);
+      if (dc && m_state->paintDC && dc != m_state->paintDC && PaintNative(dc)) return 0;
       if (!IsOwnerDrawn() || !dc) {
         m_state->nativePaint = true;
         return 0;
@@ -309,6 +338,46 @@ void ForwardViewportEvents(QAbstractScrollArea* area)
 {
   area->viewport()->setMouseTracking(true);
   area->viewport()->installEventFilter(new ViewportFilter(area));
+}
+
+void SendDrawItem(CControlWnd* wnd, UINT ctlType, int itemID, UINT itemState, DWORD_PTR itemData, QPainter* painter,
+                  const QRect& rect, const QColor& background)
+{
+  if (rect.isEmpty()) return;
+  const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+  QImage image(rect.size() * ratio, QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
+  image.fill(background);
+  {
+    CDC dc;
+    dc.AttachImage(&image);
+    if (CFont* font = wnd->GetFont(); font && font->GetSafeHandle()) dc.SelectObject(font);
+    DRAWITEMSTRUCT dis{};
+    dis.CtlType = ctlType;
+    dis.CtlID = (UINT)wnd->GetDlgCtrlID();
+    dis.itemID = (UINT)itemID;
+    dis.itemAction = ODA_DRAWENTIRE;
+    dis.itemState = itemState;
+    dis.hwndItem = wnd->m_hWnd;
+    dis.hDC = dc.GetSafeHdc();
+    dis.rcItem = CRect(0, 0, rect.width(), rect.height());
+    dis.itemData = itemData;
+    if (CWnd* parent = wnd->GetParent()) parent->SendMessage(WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+  }
+  painter->drawImage(rect.topLeft(), image);
+}
+
+QSize SendMeasureItem(CControlWnd* wnd, UINT ctlType, int itemID, DWORD_PTR itemData, QSize size)
+{
+  MEASUREITEMSTRUCT mis{};
+  mis.CtlType = ctlType;
+  mis.CtlID = (UINT)wnd->GetDlgCtrlID();
+  mis.itemID = (UINT)itemID;
+  mis.itemWidth = (UINT)size.width();
+  mis.itemHeight = (UINT)size.height();
+  mis.itemData = itemData;
+  if (CWnd* parent = wnd->GetParent()) parent->SendMessage(WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
+  return QSize((int)mis.itemWidth, std::max(1, (int)mis.itemHeight));
 }
 
 }  // namespace platform

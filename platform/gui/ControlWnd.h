@@ -77,6 +77,9 @@ protected:
   virtual BOOL OnWidgetEvent(QEvent* e) { return FALSE; }
   // The same for the viewport of a scrolling control (list, tree, rich edit), after its mouse messages.
   virtual BOOL OnViewportEvent(QEvent* e) { return FALSE; }
+  // DefWindowProc(WM_PAINT) with a DC of the program's own (a memory DC): draws what the Qt control shows
+  // into it. FALSE where the control cannot.
+  virtual BOOL PaintNative(CDC* pDC) { return FALSE; }
   // The widget, as the class's Qt type.
   template <class W>
   W* Widget() const

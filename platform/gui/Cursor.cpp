@@ -356,3 +356,22 @@ HCURSOR CursorShownOver(const QWidget* widget)
 }
 
 }  // namespace platform
+
+namespace {
+
+int g_waitCursorDepth = 0;
+
+}  // namespace
+
+void BeginWaitCursor()
+{
+  if (g_waitCursorDepth++ == 0 && qApp) QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void EndWaitCursor()
+{
+  if (g_waitCursorDepth <= 0) return;
+  if (--g_waitCursorDepth == 0 && qApp) QApplication::restoreOverrideCursor();
+}
+
+BOOL IsWaitCursorShown() { return g_waitCursorDepth > 0; }

@@ -58,6 +58,13 @@ BOOL DestroyCursor(HCURSOR hCursor);
 HCURSOR SetCursor(HCURSOR hCursor);
 HCURSOR GetCursor();
 
+// The wait cursor over the whole program while an operation runs: Begin shows it (as an override of every
+// window's cursor), End takes it back; nested pairs count, so only the outermost End restores the cursors.
+void BeginWaitCursor();
+void EndWaitCursor();
+// TRUE while a wait cursor is shown.
+BOOL IsWaitCursorShown();
+
 namespace platform {
 
 // Makes a cursor of CreateCursor the program's cursor resource nID (the registry owns it from then on;

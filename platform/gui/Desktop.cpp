@@ -7,11 +7,37 @@
 
 #include "platform/core/Geometry.h"
 #include "platform/gui/QtBridge.h"
+#include "platform/gui/SystemInfo.h"
 #include "platform/gui/Wnd.h"
 
 BOOL SystemParametersInfo(UINT uiAction, UINT, void* pvParam, UINT)
 {
-  if (uiAction != SPI_GETWORKAREA || !pvParam) return FALSE;
+  if (!pvParam) return FALSE;
+  switch (uiAction) {
+    case SPI_GETNONCLIENTMETRICS: {
+      auto* metrics = static_cast<NONCLIENTMETRICS*>(pvParam);
+      *metrics = NONCLIENTMETRICS();
+      metrics->lfCaptionFont = metrics->lfSmCaptionFont = metrics->lfMenuFont = metrics->lfStatusFont =
+          metrics->lfMessageFont = platform::DefaultGuiLogFont();
+      metrics->iMenuHeight = metrics->iMenuWidth = GetSystemMetrics(SM_CYMENU) - 1;
+      return TRUE;
+    }
+    case SPI_GETHIGHCONTRAST:
+      *static_cast<HIGHCONTRAST*>(pvParam) = HIGHCONTRAST();
+      return TRUE;
+    case SPI_GETFLATMENU:
+      *static_cast<BOOL*>(pvParam) = TRUE;
+      return TRUE;
+    case SPI_GETWHEELSCROLLLINES:
+      *static_cast<UINT*>(pvParam) = qApp ? (UINT)QApplication::wheelScrollLines() : 3u;
+      return TRUE;
+    case SPI_GETDROPSHADOW:
+      *static_cast<BOOL*>(pvParam) = FALSE;
+      return TRUE;
+    default:
+      break;
+  }
+  if (uiAction != SPI_GETWORKAREA) return FALSE;
   QRect area(0, 0, 1920, 1080);
   if (qGuiApp)
     if (QScreen* screen = QGuiApplication::primaryScreen()) area = screen->availableGeometry();

@@ -103,10 +103,12 @@ struct FontCache
 struct FontCacheHolder
 {
   FontCache* cache = new FontCache;
+  // Decided when the cache is made, so that nothing of Qt is asked while a thread ends.
+  const bool workerThread =
+      QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread();
   ~FontCacheHolder()
   {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (app && QThread::currentThread() != app->thread()) delete cache;
+    if (workerThread) delete cache;
   }
 };
 

@@ -38,43 +38,19 @@ public:
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
   {
     if (!Alive() || !m_owner->AreItemsOwnerDrawn()) return QStyledItemDelegate::paint(painter, option, index);
-    const QRect r = option.rect;
-    if (r.isEmpty()) return;
-    QImage image(r.size(), QImage::Format_RGB32);
-    image.fill(option.palette.color(QPalette::Base));
-    {
-      CDC dc;
-      dc.AttachImage(&image);
-      DRAWITEMSTRUCT dis;
-      dis.CtlType = ODT_LISTBOX;
-      dis.CtlID = (UINT)m_owner->GetDlgCtrlID();
-      dis.itemID = (UINT)index.row();
-      dis.itemAction = ODA_DRAWENTIRE;
-      dis.itemState = ((option.state & QStyle::State_Selected) ? ODS_SELECTED : 0) |
-                      ((option.state & QStyle::State_HasFocus) ? ODS_FOCUS : 0) |
-                      ((option.state & QStyle::State_Enabled) ? 0 : ODS_DISABLED);
-      dis.hwndItem = m_owner->m_hWnd;
-      dis.hDC = dc.GetSafeHdc();
-      dis.rcItem = CRect(0, 0, r.width(), r.height());
-      dis.itemData = (DWORD_PTR)index.data(Qt::UserRole).toULongLong();
-      if (CWnd* parent = m_owner->GetParent()) parent->SendMessage(WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
-    }
-    painter->drawImage(r.topLeft(), image);
+    const UINT state = ((option.state & QStyle::State_Selected) ? ODS_SELECTED : 0) |
+                       ((option.state & QStyle::State_HasFocus) ? ODS_FOCUS : 0) |
+                       ((option.state & QStyle::State_Enabled) ? 0 : ODS_DISABLED);
+    platform::SendDrawItem(m_owner, ODT_LISTBOX, index.row(), state, (DWORD_PTR)index.data(Qt::UserRole).toULongLong(),
+                           painter, option.rect, option.palette.color(QPalette::Base));
   }
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
   {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
     if (!Alive() || !m_owner->AreItemsOwnerDrawn()) return size;
-    MEASUREITEMSTRUCT mis;
-    mis.CtlType = ODT_LISTBOX;
-    mis.CtlID = (UINT)m_owner->GetDlgCtrlID();
-    mis.itemID = (UINT)index.row();
-    mis.itemWidth = (UINT)size.width();
-    mis.itemHeight = (UINT)size.height();
-    mis.itemData = (DWORD_PTR)index.data(Qt::UserRole).toULongLong();
-    if (CWnd* parent = m_owner->GetParent()) parent->SendMessage(WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
-    return QSize((int)mis.itemWidth, std::max(1, (int)mis.itemHeight));
+    return platform::SendMeasureItem(m_owner, ODT_LISTBOX, index.row(), (DWORD_PTR)index.data(Qt::UserRole).toULongLong(),
+                                     size);
   }
 
 private:

@@ -16,10 +16,12 @@
 #include <QVariant>
 #include <QWindow>
 
+#include <cmath>
 #include <map>
 
 #include "platform/gui/DC.h"
 #include "platform/gui/MDIChildWnd.h"
+#include "platform/gui/Picture.h"
 #include "platform/gui/QtBridge.h"
 #include "platform/gui/ReBar.h"
 #include "platform/gui/SystemInfo.h"
@@ -59,9 +61,11 @@ protected:
     CWnd* client = CWnd::FromHandle(m_client);
     auto* viewport = qobject_cast<QWidget*>(watched);
     if (!client || !viewport) return false;
-    QImage picture(viewport->size(), QImage::Format_RGB32);
+    // At the screen's density, as every window picture.
+    QImage picture;
+    platform::FitPicture(&picture, viewport->size(), viewport->devicePixelRatioF(),
+                         platform::ToQColor(GetSysColor(COLOR_APPWORKSPACE)));
     if (picture.isNull()) return true;
-    picture.fill(platform::ToQColor(GetSysColor(COLOR_APPWORKSPACE)));
     {
       CDC dc;
       dc.AttachImage(&picture);
@@ -75,13 +79,6 @@ protected:
 
 private:
   HWND m_client;
-};
-
-struct T_ItemPicture
-{
-  int cx;
-  int cy;
-  CMDIFrameWnd::ItemPainter draw;
 };
 
 }  // namespace
@@ -101,9 +98,8 @@ struct CMDIFrameWnd::Impl
   CWnd* bottomBar = nullptr;
   CWnd* corner = nullptr;
   QWidget* cornerBox = nullptr;  // holds the corner window; its layout gives the bar a size hint
-  // Per top-level popup: the menu built from the CMenu the last time it opened.
+  // The pop-ups of the bar's items, filled from their CMenus each time they open.
   std::vector<QPointer<QMenu>> built;
-  std::map<UINT, T_ItemPicture> pictures;
 };
 
 CMDIFrameWnd::CMDIFrameWnd() : m_pImpl(new Impl) { SetBackgroundColor(GetSysColor(COLOR_APPWORKSPACE)); }
@@ -127,6 +123,21 @@ QWidget* CMDIFrameWnd::CreateHostWidget(QWidget* parent, DWORD dwStyle, DWORD /*
   m_pImpl->menuBar = new QMenuBar(window);
   m_pImpl->menuBar->setNativeMenuBar(false);
   window->setMenuBar(m_pImpl->menuBar);
+  // Every command chosen on the bar or in one of its pop-ups (sub-menus included) reaches the bar.
+  // (The frame is found through the window widget: the bar may outlive the frame object briefly.)
+  QMenuBar* bar = m_pImpl->menuBar;
+  QObject::connect(bar, &QMenuBar::triggered, bar, [bar](QAction* action) {
+    auto* frame = dynamic_cast<CMDIFrameWnd*>(CWnd::FromWidget(bar->window()));
+    if (frame && action->data().isValid())
+      ::PostMessage(frame->m_hWnd, WM_COMMAND, MAKEWPARAM((WORD)action->data().toULongLong(), 0), 0);
+  });
+  QObject::connect(bar, &QMenuBar::hovered, bar, [bar](QAction* action) {
+    auto* frame = dynamic_cast<CMDIFrameWnd*>(CWnd::FromWidget(bar->window()));
+    if (!frame || !action->data().isValid() || action->menu()) return;
+    CString prompt;
+    frame->GetMessageString((UINT)action->data().toULongLong(), prompt);
+    frame->SetMessageText(prompt);
+  });
 
   m_pImpl->central = new QWidget(window);
   m_pImpl->layout = new QVBoxLayout(m_pImpl->central);
@@ -175,15 +186,6 @@ void CMDIFrameWnd::OnUpdateFrameMenu()
   RebuildMenuBar();
 }
 
-void CMDIFrameWnd::SetMenuBarItemPicture(UINT id, int cx, int cy, ItemPainter draw)
-{
-  if (draw)
-    m_pImpl->pictures[id] = T_ItemPicture{std::max(cx, 1), std::max(cy, 1), std::move(draw)};
-  else
-    m_pImpl->pictures.erase(id);
-  RebuildMenuBar();
-}
-
 void CMDIFrameWnd::DrawMenuBar() { RebuildMenuBar(); }
 
 void CMDIFrameWnd::RebuildMenuBar()
@@ -196,67 +198,84 @@ void CMDIFrameWnd::RebuildMenuBar()
     if (old) old->deleteLater();
   m_pImpl->built.clear();
   if (corner) bar->setCornerWidget(corner, Qt::TopRightCorner);
+  const HMENU hBar = m_pMenu ? m_pMenu->m_hMenu : nullptr;
+  bar->setProperty("qlnxMenu", QVariant::fromValue<qulonglong>((uintptr_t)hBar));
   if (!m_pMenu) return;
   const HWND self = m_hWnd;
   const int count = m_pMenu->GetMenuItemCount();
+  bool ownerDraw = false;
+  for (int i = 0; i < count; ++i) ownerDraw = ownerDraw || platform::IsOwnerDrawItem(hBar, i);
+  if (ownerDraw != bar->property("qlnxOwnerDraw").toBool()) {
+    bar->setProperty("qlnxOwnerDraw", ownerDraw);
+    bar->setStyle(ownerDraw ? platform::OwnerDrawMenuStyle() : nullptr);
+  }
   m_pImpl->built.resize(std::max(0, count));
+  int popupIndex = 0;
   for (int i = 0; i < count; ++i) {
     CString text;
     m_pMenu->GetMenuString(i, text, MF_BYPOSITION);
     const UINT id = m_pMenu->GetMenuItemID(i);
     if (id == 0) continue;  // separator
+    QAction* action = nullptr;
     if (id == (UINT)-1) {
-      QMenu* popup = bar->addMenu(platform::ToQString(text));
+      CMenu* sub = m_pMenu->GetSubMenu(i);
+      const HMENU hSub = sub ? sub->m_hMenu : nullptr;
+      QMenu* popup = sub ? platform::BuildQMenu(*sub, bar, self) : new QMenu(bar);
+      popup->setTitle(platform::ToQString(text));
+      m_pImpl->built[i] = popup;
+      action = bar->addMenu(popup);
       QObject::connect(popup, &QMenu::aboutToHide, popup, [this, self] {
         if (!IsWindow(self)) return;
         CString idle;
         GetMessageString(AFX_IDS_IDLEMESSAGE, idle);
         SetMessageText(idle);
       });
-      QObject::connect(popup, &QMenu::aboutToShow, popup, [this, self, popup, i] {
-        if (!IsWindow(self) || !m_pMenu) return;
-        CMenu* sub = m_pMenu->GetSubMenu(i);
-        if (!sub) return;
-        UpdateMenuItems(sub);
-        popup->clear();
-        if (QMenu* old = m_pImpl->built[i]) old->deleteLater();
-        QMenu* built = platform::BuildQMenu(*sub, popup);
-        built->hide();
-        m_pImpl->built[i] = built;
-        popup->addActions(built->actions());
-        QObject::connect(built, &QMenu::hovered, popup, [this, self](QAction* action) {
-          if (!IsWindow(self) || !action->data().isValid()) return;
-          CString prompt;
-          GetMessageString((UINT)action->data().toULongLong(), prompt);
-          SetMessageText(prompt);
-        });
-        for (QAction* action : built->findChildren<QAction*>()) {
-          if (!action->data().isValid()) continue;
-          const UINT cmd = (UINT)action->data().toULongLong();
-          QObject::connect(action, &QAction::triggered, popup,
-                           [self, cmd] { ::PostMessage(self, WM_COMMAND, MAKEWPARAM((WORD)cmd, 0), 0); });
-        }
+      // WM_INITMENUPOPUP first (the update handlers, the menu's own preparation), then the items.
+      const UINT index = (UINT)popupIndex;
+      QObject::connect(popup, &QMenu::aboutToShow, popup, [self, popup, hSub, index] {
+        if (!IsWindow(self) || !IsMenu(hSub)) return;
+        ::SendMessage(self, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hSub), MAKELPARAM(index, FALSE));
+        if (IsWindow(self) && IsMenu(hSub)) platform::FillQMenu(popup, hSub, self);
       });
-    } else if (auto picture = m_pImpl->pictures.find(id); picture != m_pImpl->pictures.end()) {
-      // A picture the program draws in place of the item's text.
-      const T_ItemPicture& item = picture->second;
-      QImage image(item.cx, item.cy, QImage::Format_ARGB32_Premultiplied);
-      image.fill(Qt::transparent);
-      {
-        CDC dc;
-        dc.AttachImage(&image);
-        item.draw(&dc, CRect(0, 0, item.cx, item.cy));
-      }
-      QAction* action = bar->addAction(QIcon(QPixmap::fromImage(image)), QString());
-      action->setToolTip(platform::ToQString(GetTitle()));
-      QObject::connect(action, &QAction::triggered, bar,
-                       [self, id] { ::PostMessage(self, WM_COMMAND, MAKEWPARAM((WORD)id, 0), 0); });
+      ++popupIndex;
     } else {
-      QAction* action = bar->addAction(platform::ToQString(text));
-      QObject::connect(action, &QAction::triggered, bar,
-                       [self, id] { ::PostMessage(self, WM_COMMAND, MAKEWPARAM((WORD)id, 0), 0); });
+      action = bar->addAction(platform::ToQString(text));
+      action->setData(QVariant::fromValue<qulonglong>(id));
+      action->setToolTip(platform::ToQString(GetTitle()));
     }
+    platform::BindMenuAction(action, hBar, i);
+    action->setEnabled(!(m_pMenu->GetMenuState(i, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)));
   }
+}
+
+void CMDIFrameWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu)
+{
+  // The update handlers decide what the pop-up's items show.
+  if (pPopupMenu && !bSysMenu) UpdateMenuItems(pPopupMenu);
+}
+
+BOOL CMDIFrameWnd::GetMenuBarItemRect(int nPos, CRect* pRect) const
+{
+  QMenuBar* bar = m_pImpl->menuBar;
+  if (!bar || !pRect || nPos < 0) return FALSE;
+  for (QAction* action : bar->actions()) {
+    if (action->property("qlnxMenuPos").toInt() != nPos || !action->property("qlnxMenuPos").isValid()) continue;
+    QRect r = bar->actionGeometry(action);
+    if (r.isEmpty()) return FALSE;
+    r.moveTopLeft(bar->mapToGlobal(r.topLeft()));
+    *pRect = platform::FromQRect(r);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+void CMDIFrameWnd::RedrawMenuBarArea(const CRect& screenRect)
+{
+  QMenuBar* bar = m_pImpl->menuBar;
+  if (!bar) return;
+  QRect r = platform::ToQRect(screenRect);
+  r.moveTopLeft(bar->mapFromGlobal(r.topLeft()));
+  bar->update(r);
 }
 
 void CMDIFrameWnd::UpdateMenuItems(CMenu* pMenu)

@@ -6,9 +6,11 @@
 // pane and indicator panes).
 //
 // Commands: a menu item chosen by the user arrives as WM_COMMAND with its id (OnCommand), which the active
-// page (CMDIChildWnd) may handle first. Before a menu of the bar opens, every item of it (sub-menus
-// included) is passed to OnUpdateCmdUI with a CCmdUI, and what the update handlers set is written back
-// into the CMenu before the menu shows. Update handlers: see CFrameWnd.
+// page (CMDIChildWnd) may handle first. Before a pop-up of the bar (or one of its sub-menus) opens, the
+// frame gets WM_INITMENUPOPUP with its CMenu: OnInitMenuPopup passes every item of it (sub-menus
+// included) to OnUpdateCmdUI with a CCmdUI and writes what the update handlers set back into the CMenu;
+// then the pop-up is filled from the CMenu. Update handlers: see CFrameWnd. Owner-drawn items of the bar
+// and its pop-ups are measured and drawn by their menus (Menu.h).
 //
 // Keys: the active page's accelerators, then the frame's (LoadAccelTable makes them from the menu texts).
 //
@@ -59,10 +61,10 @@ public:
   void SetMenuBarCornerToolTip(const CString& text);
   // Sizes the corner window to fill the menu bar from its last item to the right edge.
   void FitMenuBarCornerWnd();
-  // Shows the top-level command item of this id as a picture of cx x cy pixels drawn by draw (no text);
-  // the tool tip is the frame's title. An empty draw function shows the item's text again.
-  typedef std::function<void(CDC* pDC, const CRect& rect)> ItemPainter;
-  void SetMenuBarItemPicture(UINT id, int cx, int cy, ItemPainter draw);
+  // Screen rectangle of the menu bar's item at a position of the menu (FALSE when it is not shown).
+  BOOL GetMenuBarItemRect(int nPos, CRect* pRect) const;
+  // Paints the part of the menu bar under a screen rectangle again.
+  void RedrawMenuBarArea(const CRect& screenRect);
   // Screen rectangle of the menu bar's last item (empty without a menu).
   CRect GetMenuBarLastItemRect() const;
 
@@ -102,6 +104,7 @@ public:
 
   BOOL PreTranslateMessage(MSG* pMsg) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) override;
   BOOL IsAcceleratorKey(UINT vk, BOOL shift, BOOL ctrl, BOOL alt) override;
 
   // The smallest size the user can give the window.

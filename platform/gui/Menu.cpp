@@ -1,137 +1,155 @@
+// The menu model: items, sub-menus, item data, menu information and the permanent objects of handles.
+// How Qt shows a menu is in MenuView.cpp.
 #include "platform/gui/Menu.h"
 
-#include <QAction>
-#include <QMenu>
-#include <QVariant>
-
-#include <unordered_set>
+#include <algorithm>
+#include <unordered_map>
 #include <vector>
 
-#include "platform/gui/QtBridge.h"
-
-namespace platform {
-
-struct MenuItem
-{
-  UINT flags = 0;
-  UINT_PTR id = 0;
-  CString text;
-  std::shared_ptr<MenuData> sub;
-};
-
-struct MenuData : std::enable_shared_from_this<MenuData>
-{
-  std::vector<MenuItem> items;
-  bool popup = true;
-  int defaultPos = -1;
-  std::unique_ptr<CMenu> wrapper;  // handed out by FromHandle and GetSubMenu
-  ~MenuData();
-};
-
-}  // namespace platform
+#include "platform/gui/MenuModel.h"
 
 namespace {
 
 using platform::MenuData;
 using platform::MenuItem;
 
-std::unordered_set<const MenuData*>& LiveMenus()
+// Handles are serial numbers from here on: above every 16-bit command id, and small enough for a UINT.
+constexpr uintptr_t kFirstMenuHandle = 0x100000;
+
+struct MenuTable
 {
-  static auto* live = new std::unordered_set<const MenuData*>;
-  return *live;
+  std::unordered_map<uintptr_t, MenuData*> live;
+  uintptr_t next = kFirstMenuHandle;
+};
+
+MenuTable& Table()
+{
+  static auto* table = new MenuTable;
+  return *table;
 }
 
-platform::PopupMenuHook& Hook()
+bool MakeItem(UINT nFlags, UINT_PTR nIDNewItem, LPCTSTR lpszNewItem, const MenuItem* previous, MenuItem* out)
 {
-  static auto* hook = new platform::PopupMenuHook;
-  return *hook;
-}
-
-MenuData* DataOf(HMENU h)
-{
-  auto* data = static_cast<MenuData*>(h);
-  return data && LiveMenus().count(data) ? data : nullptr;
-}
-
-// The item addressed by position or command id (searched through sub-menus), with its menu.
-MenuItem* FindItem(MenuData* menu, UINT position, UINT flags)
-{
-  if (!menu) return nullptr;
-  if (flags & MF_BYPOSITION) return position < menu->items.size() ? &menu->items[position] : nullptr;
-  for (MenuItem& item : menu->items) {
-    if (!item.sub && !(item.flags & MF_SEPARATOR) && item.id == position) return &item;
-    if (item.sub)
-      if (MenuItem* found = FindItem(item.sub.get(), position, flags)) return found;
+  out->flags = nFlags & ~(MF_BYPOSITION | MF_CHANGE | MF_REMOVE);
+  if (nFlags & MF_OWNERDRAW) {
+    // The pointer argument is the item data; the text stays what it was.
+    out->data = reinterpret_cast<DWORD_PTR>(lpszNewItem);
+    out->text = previous ? previous->text : CString();
+  } else if (nFlags & MF_BITMAP) {
+    out->data = previous ? previous->data : 0;
+    out->text = previous ? previous->text : CString();
+  } else {
+    out->data = previous ? previous->data : 0;
+    out->text = (nFlags & MF_SEPARATOR) || !lpszNewItem ? CString() : CString(lpszNewItem);
   }
-  return nullptr;
-}
-
-bool MakeItem(UINT nFlags, UINT_PTR nIDNewItem, LPCTSTR lpszNewItem, MenuItem* out)
-{
-  out->flags = nFlags;
-  out->text = lpszNewItem ? lpszNewItem : L"";
+  if (previous) {
+    out->checked = previous->checked;
+    out->unchecked = previous->unchecked;
+  }
   if (nFlags & MF_POPUP) {
-    MenuData* sub = DataOf(reinterpret_cast<HMENU>(nIDNewItem));
+    MenuData* sub = platform::MenuDataOf(reinterpret_cast<HMENU>(nIDNewItem));
     if (!sub) return false;
     out->sub = sub->shared_from_this();
     out->id = (UINT_PTR)-1;
   } else {
-    out->id = nIDNewItem;
+    out->sub.reset();
+    out->id = (nFlags & MF_SEPARATOR) ? 0 : nIDNewItem;
   }
   return true;
 }
 
-void FillQMenu(QMenu* qmenu, const MenuData& data)
+UINT ItemState(const MenuData& data, size_t pos)
 {
-  for (size_t i = 0; i < data.items.size(); ++i) {
-    const MenuItem& item = data.items[i];
-    if (item.flags & MF_SEPARATOR) {
-      qmenu->addSeparator();
-      continue;
-    }
-    const QString text = platform::ToQString(item.text);
-    QAction* action = nullptr;
-    if (item.sub) {
-      QMenu* sub = qmenu->addMenu(text);
-      FillQMenu(sub, *item.sub);
-      action = sub->menuAction();
-    } else {
-      action = qmenu->addAction(text);
-      action->setData(QVariant::fromValue<qulonglong>(item.id));
-      if (item.flags & MF_CHECKED) {
-        action->setCheckable(true);
-        action->setChecked(true);
-      }
-    }
-    action->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
-    if ((int)i == data.defaultPos) qmenu->setDefaultAction(action);
-  }
+  const MenuItem& item = data.items[pos];
+  UINT state = item.flags & (MF_CHECKED | MF_GRAYED | MF_DISABLED | MF_SEPARATOR | MF_HILITE | MF_MENUBREAK |
+                             MF_MENUBARBREAK | MF_OWNERDRAW | MF_BITMAP);
+  if ((int)pos == data.defaultPos) state |= MF_DEFAULT;
+  // A sub-menu: the flags in the low byte, the number of its items in the high byte.
+  if (item.sub) state = (state & 0xFF) | MF_POPUP | ((UINT)std::min<size_t>(item.sub->items.size(), 0xFF) << 8);
+  return state;
 }
 
 }  // namespace
 
-platform::MenuData::~MenuData() { LiveMenus().erase(this); }
-
 namespace platform {
 
-void SetPopupMenuHook(PopupMenuHook hook) { Hook() = std::move(hook); }
-
-QMenu* BuildQMenu(const CMenu& menu, QWidget* parent)
+MenuData::~MenuData()
 {
-  auto* qmenu = new QMenu(parent);
-  if (menu.Data()) FillQMenu(qmenu, *menu.Data());
-  return qmenu;
+  Table().live.erase((uintptr_t)handle);
+}
+
+MenuData* MenuDataOf(HMENU h)
+{
+  auto it = Table().live.find(reinterpret_cast<uintptr_t>(h));
+  return it == Table().live.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<MenuData> NewMenuData(bool popup)
+{
+  auto data = std::make_shared<MenuData>();
+  data->popup = popup;
+  data->handle = reinterpret_cast<HMENU>(Table().next++);
+  Table().live[(uintptr_t)data->handle] = data.get();
+  return data;
+}
+
+MenuItem* FindMenuItem(MenuData* menu, UINT position, UINT flags, MenuData** owner)
+{
+  if (!menu) return nullptr;
+  if (flags & MF_BYPOSITION) {
+    if (position >= menu->items.size()) return nullptr;
+    if (owner) *owner = menu;
+    return &menu->items[position];
+  }
+  for (MenuItem& item : menu->items) {
+    if (!item.sub && !(item.flags & MF_SEPARATOR) && item.id == position) {
+      if (owner) *owner = menu;
+      return &item;
+    }
+    if (item.sub)
+      if (MenuItem* found = FindMenuItem(item.sub.get(), position, flags, owner)) return found;
+  }
+  return nullptr;
 }
 
 }  // namespace platform
 
+BOOL IsMenu(HMENU hMenu) { return platform::MenuDataOf(hMenu) ? TRUE : FALSE; }
+
+BOOL GetMenuInfo(HMENU hMenu, LPMENUINFO lpcmi)
+{
+  CMenu* menu = CMenu::FromHandle(hMenu);
+  return menu ? menu->GetMenuInfo(lpcmi) : FALSE;
+}
+
+BOOL SetMenuInfo(HMENU hMenu, LPCMENUINFO lpcmi)
+{
+  CMenu* menu = CMenu::FromHandle(hMenu);
+  return menu ? menu->SetMenuInfo(lpcmi) : FALSE;
+}
+
 CMenu::CMenu() = default;
-CMenu::~CMenu() = default;
+CMenu::~CMenu() { LetGo(); }
+
+void CMenu::TakeMenu(std::shared_ptr<platform::MenuData> data)
+{
+  m_data = std::move(data);
+  m_hMenu = m_data->handle;
+  m_data->permanent = this;
+}
+
+void CMenu::LetGo()
+{
+  if (m_data && m_data->permanent == this) m_data->permanent = nullptr;
+  m_data.reset();
+  m_hMenu = nullptr;
+}
 
 CMenu* CMenu::FromHandle(HMENU hMenu)
 {
-  MenuData* data = DataOf(hMenu);
+  MenuData* data = platform::MenuDataOf(hMenu);
   if (!data) return nullptr;
+  if (data->permanent) return data->permanent;
   if (!data->wrapper) {
     data->wrapper = std::make_unique<CMenu>();
     // The wrapper refers to the menu without holding it (the menu owns the wrapper).
@@ -141,60 +159,72 @@ CMenu* CMenu::FromHandle(HMENU hMenu)
   return data->wrapper.get();
 }
 
+CMenu* CMenu::FromHandlePermanent(HMENU hMenu)
+{
+  MenuData* data = platform::MenuDataOf(hMenu);
+  return data ? data->permanent : nullptr;
+}
+
+BOOL CMenu::Attach(HMENU hMenu)
+{
+  MenuData* data = platform::MenuDataOf(hMenu);
+  if (m_hMenu || !data) return FALSE;
+  TakeMenu(data->shared_from_this());
+  return TRUE;
+}
+
 BOOL CMenu::CreateMenu()
 {
-  if (!CreatePopupMenu()) return FALSE;
-  m_data->popup = false;
+  if (m_hMenu) return FALSE;
+  TakeMenu(platform::NewMenuData(false));
   return TRUE;
 }
 
 BOOL CMenu::CreatePopupMenu()
 {
   if (m_hMenu) return FALSE;
-  m_data = std::make_shared<MenuData>();
-  LiveMenus().insert(m_data.get());
-  m_hMenu = static_cast<HMENU>(m_data.get());
+  TakeMenu(platform::NewMenuData(true));
   return TRUE;
 }
 
 BOOL CMenu::DestroyMenu()
 {
   if (!m_hMenu) return FALSE;
-  m_data.reset();
-  m_hMenu = nullptr;
+  LetGo();
   return TRUE;
 }
 
 HMENU CMenu::Detach()
 {
   HMENU h = m_hMenu;
-  m_hMenu = nullptr;
-  m_data.reset();
+  LetGo();
   return h;
 }
 
 BOOL CMenu::AppendMenu(UINT nFlags, UINT_PTR nIDNewItem, LPCTSTR lpszNewItem)
 {
-  MenuData* data = DataOf(m_hMenu);
+  MenuData* data = platform::MenuDataOf(m_hMenu);
   if (!data) return FALSE;
   MenuItem item;
-  if (!MakeItem(nFlags, nIDNewItem, lpszNewItem, &item)) return FALSE;
+  if (!MakeItem(nFlags, nIDNewItem, lpszNewItem, nullptr, &item)) return FALSE;
   data->items.push_back(std::move(item));
   return TRUE;
 }
 
 BOOL CMenu::InsertMenu(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem, LPCTSTR lpszNewItem)
 {
-  MenuData* data = DataOf(m_hMenu);
+  MenuData* data = platform::MenuDataOf(m_hMenu);
   if (!data) return FALSE;
   MenuItem item;
-  if (!MakeItem(nFlags & ~MF_BYPOSITION, nIDNewItem, lpszNewItem, &item)) return FALSE;
+  if (!MakeItem(nFlags, nIDNewItem, lpszNewItem, nullptr, &item)) return FALSE;
   size_t index = data->items.size();
   if (nFlags & MF_BYPOSITION) {
     index = std::min<size_t>(nPosition, data->items.size());
   } else {
-    for (size_t i = 0; i < data->items.size(); ++i)
-      if (!data->items[i].sub && data->items[i].id == nPosition) index = i;
+    bool found = false;
+    for (size_t i = 0; i < data->items.size() && !found; ++i)
+      if (!data->items[i].sub && data->items[i].id == nPosition) index = i, found = true;
+    if (!found) return FALSE;
   }
   data->items.insert(data->items.begin() + (long)index, std::move(item));
   return TRUE;
@@ -202,23 +232,25 @@ BOOL CMenu::InsertMenu(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem, LPCTSTR
 
 BOOL CMenu::ModifyMenu(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem, LPCTSTR lpszNewItem)
 {
-  MenuItem* item = FindItem(DataOf(m_hMenu), nPosition, nFlags);
+  MenuItem* item = platform::FindMenuItem(platform::MenuDataOf(m_hMenu), nPosition, nFlags, nullptr);
   if (!item) return FALSE;
   MenuItem changed;
-  if (!MakeItem(nFlags & ~MF_BYPOSITION, nIDNewItem, lpszNewItem, &changed)) return FALSE;
+  if (!MakeItem(nFlags, nIDNewItem, lpszNewItem, item, &changed)) return FALSE;
   *item = std::move(changed);
   return TRUE;
 }
 
 BOOL CMenu::RemoveMenu(UINT nPosition, UINT nFlags)
 {
-  MenuData* data = DataOf(m_hMenu);
+  MenuData* data = platform::MenuDataOf(m_hMenu);
   if (!data) return FALSE;
   for (size_t i = 0; i < data->items.size(); ++i) {
     const MenuItem& item = data->items[i];
     const bool match = (nFlags & MF_BYPOSITION) ? i == nPosition : (!item.sub && item.id == nPosition);
     if (match) {
       data->items.erase(data->items.begin() + (long)i);
+      if (data->defaultPos == (int)i) data->defaultPos = -1;
+      else if (data->defaultPos > (int)i) --data->defaultPos;
       return TRUE;
     }
   }
@@ -227,7 +259,7 @@ BOOL CMenu::RemoveMenu(UINT nPosition, UINT nFlags)
 
 UINT CMenu::CheckMenuItem(UINT nIDCheckItem, UINT nCheck)
 {
-  MenuItem* item = FindItem(DataOf(m_hMenu), nIDCheckItem, nCheck);
+  MenuItem* item = platform::FindMenuItem(platform::MenuDataOf(m_hMenu), nIDCheckItem, nCheck, nullptr);
   if (!item) return (UINT)-1;
   const UINT previous = item->flags & MF_CHECKED;
   item->flags = (item->flags & ~MF_CHECKED) | (nCheck & MF_CHECKED);
@@ -236,7 +268,7 @@ UINT CMenu::CheckMenuItem(UINT nIDCheckItem, UINT nCheck)
 
 UINT CMenu::EnableMenuItem(UINT nIDEnableItem, UINT nEnable)
 {
-  MenuItem* item = FindItem(DataOf(m_hMenu), nIDEnableItem, nEnable);
+  MenuItem* item = platform::FindMenuItem(platform::MenuDataOf(m_hMenu), nIDEnableItem, nEnable, nullptr);
   if (!item) return (UINT)-1;
   const UINT previous = item->flags & (MF_GRAYED | MF_DISABLED);
   item->flags = (item->flags & ~(MF_GRAYED | MF_DISABLED)) | (nEnable & (MF_GRAYED | MF_DISABLED));
@@ -245,7 +277,7 @@ UINT CMenu::EnableMenuItem(UINT nIDEnableItem, UINT nEnable)
 
 BOOL CMenu::CheckMenuRadioItem(UINT nIDFirst, UINT nIDLast, UINT nIDItem, UINT nFlags)
 {
-  MenuData* data = DataOf(m_hMenu);
+  MenuData* data = platform::MenuDataOf(m_hMenu);
   if (!data) return FALSE;
   bool found = false;
   for (size_t i = 0; i < data->items.size(); ++i) {
@@ -260,22 +292,21 @@ BOOL CMenu::CheckMenuRadioItem(UINT nIDFirst, UINT nIDLast, UINT nIDItem, UINT n
 
 UINT CMenu::GetMenuState(UINT nID, UINT nFlags) const
 {
-  MenuItem* item = FindItem(DataOf(m_hMenu), nID, nFlags);
+  MenuData* owner = nullptr;
+  MenuItem* item = platform::FindMenuItem(platform::MenuDataOf(m_hMenu), nID, nFlags, &owner);
   if (!item) return (UINT)-1;
-  UINT state = item->flags & (MF_CHECKED | MF_GRAYED | MF_DISABLED | MF_SEPARATOR | MF_POPUP);
-  if (item->sub) state |= (UINT)item->sub->items.size() << 8;
-  return state;
+  return ItemState(*owner, (size_t)(item - owner->items.data()));
 }
 
 int CMenu::GetMenuItemCount() const
 {
-  MenuData* data = DataOf(m_hMenu);
+  MenuData* data = platform::MenuDataOf(m_hMenu);
   return data ? (int)data->items.size() : -1;
 }
 
 UINT CMenu::GetMenuItemID(int nPos) const
 {
-  MenuData* data = DataOf(m_hMenu);
+  MenuData* data = platform::MenuDataOf(m_hMenu);
   if (!data || nPos < 0 || (size_t)nPos >= data->items.size()) return (UINT)-1;
   const MenuItem& item = data->items[(size_t)nPos];
   if (item.sub) return (UINT)-1;
@@ -285,23 +316,27 @@ UINT CMenu::GetMenuItemID(int nPos) const
 
 int CMenu::GetMenuString(UINT nIDItem, CString& rString, UINT nFlags) const
 {
-  MenuItem* item = FindItem(DataOf(m_hMenu), nIDItem, nFlags);
+  MenuItem* item = platform::FindMenuItem(platform::MenuDataOf(m_hMenu), nIDItem, nFlags, nullptr);
   rString = item ? item->text : CString();
   return rString.GetLength();
 }
 
 CMenu* CMenu::GetSubMenu(int nPos) const
 {
-  MenuData* data = DataOf(m_hMenu);
+  MenuData* data = platform::MenuDataOf(m_hMenu);
   if (!data || nPos < 0 || (size_t)nPos >= data->items.size()) return nullptr;
   const auto& sub = data->items[(size_t)nPos].sub;
-  return sub ? FromHandle(static_cast<HMENU>(sub.get())) : nullptr;
+  return sub ? FromHandle(sub->handle) : nullptr;
 }
 
 BOOL CMenu::SetDefaultItem(UINT uItem, BOOL fByPos)
 {
-  MenuData* data = DataOf(m_hMenu);
+  MenuData* data = platform::MenuDataOf(m_hMenu);
   if (!data) return FALSE;
+  if (uItem == (UINT)-1) {
+    data->defaultPos = -1;
+    return TRUE;
+  }
   if (fByPos) {
     data->defaultPos = uItem < data->items.size() ? (int)uItem : -1;
     return TRUE;
@@ -311,27 +346,109 @@ BOOL CMenu::SetDefaultItem(UINT uItem, BOOL fByPos)
   return TRUE;
 }
 
-BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect)
+UINT CMenu::GetMenuDefaultItem(UINT fByPos, UINT gmdiFlags) const
 {
-  if (!DataOf(m_hMenu)) return FALSE;
-  // Keeps the menu alive while it is shown, whatever the owner does meanwhile.
-  const std::shared_ptr<MenuData> keep = m_data ? m_data->shared_from_this() : nullptr;
-  const HWND owner = pWnd ? pWnd->m_hWnd : nullptr;
-  if (owner && !(nFlags & TPM_NONOTIFY)) ::SendMessage(owner, WM_INITMENUPOPUP, (WPARAM)m_hMenu, 0);
-  UINT chosen = 0;
-  if (Hook()) {
-    chosen = Hook()(*this, x, y);
-  } else {
-    std::unique_ptr<QMenu> qmenu(platform::BuildQMenu(*this, pWnd ? pWnd->GetWidget() : nullptr));
-    QPoint at(x, y);
-    const QSize size = qmenu->sizeHint();
-    if (nFlags & TPM_RIGHTALIGN) at.rx() -= size.width();
-    else if (nFlags & TPM_CENTERALIGN) at.rx() -= size.width() / 2;
-    if (nFlags & TPM_BOTTOMALIGN) at.ry() -= size.height();
-    else if (nFlags & TPM_VCENTERALIGN) at.ry() -= size.height() / 2;
-    if (QAction* action = qmenu->exec(at)) chosen = (UINT)action->data().toULongLong();
+  MenuData* data = platform::MenuDataOf(m_hMenu);
+  if (!data || data->defaultPos < 0 || (size_t)data->defaultPos >= data->items.size()) return (UINT)-1;
+  const MenuItem& item = data->items[(size_t)data->defaultPos];
+  if ((item.flags & (MF_GRAYED | MF_DISABLED)) && !(gmdiFlags & GMDI_USEDISABLED)) return (UINT)-1;
+  if (fByPos) return (UINT)data->defaultPos;
+  return item.sub ? (UINT)(uintptr_t)item.sub->handle : (UINT)item.id;
+}
+
+BOOL CMenu::GetMenuItemInfo(UINT uItem, LPMENUITEMINFO info, BOOL fByPos) const
+{
+  MenuData* owner = nullptr;
+  MenuItem* item =
+      info ? platform::FindMenuItem(platform::MenuDataOf(m_hMenu), uItem, fByPos ? MF_BYPOSITION : 0, &owner) : nullptr;
+  if (!item) return FALSE;
+  const UINT state = ItemState(*owner, (size_t)(item - owner->items.data()));
+  const UINT type = item->flags & (MF_BITMAP | MF_OWNERDRAW | MF_SEPARATOR | MF_MENUBREAK | MF_MENUBARBREAK);
+  if (info->fMask & (MIIM_TYPE | MIIM_FTYPE)) info->fType = type;
+  if (info->fMask & MIIM_STATE)
+    info->fState = ((state & (MF_GRAYED | MF_DISABLED)) ? MFS_GRAYED : 0) | (state & (MF_CHECKED | MF_HILITE | MF_DEFAULT));
+  if (info->fMask & MIIM_ID) info->wID = item->sub ? (UINT)(uintptr_t)item->sub->handle : (UINT)item->id;
+  if (info->fMask & MIIM_SUBMENU) info->hSubMenu = item->sub ? item->sub->handle : nullptr;
+  if (info->fMask & MIIM_CHECKMARKS) {
+    info->hbmpChecked = item->checked;
+    info->hbmpUnchecked = item->unchecked;
   }
-  if (nFlags & TPM_RETURNCMD) return (BOOL)chosen;
-  if (chosen && owner) ::PostMessage(owner, WM_COMMAND, MAKEWPARAM((WORD)chosen, 0), 0);
+  if (info->fMask & MIIM_DATA) info->dwItemData = item->data;
+  const bool typeIsData = (info->fMask & MIIM_TYPE) && (type & (MF_OWNERDRAW | MF_BITMAP));
+  if (typeIsData) {
+    info->dwTypeData = reinterpret_cast<LPTSTR>(item->data);
+  } else if ((info->fMask & (MIIM_TYPE | MIIM_STRING)) && !(type & MF_SEPARATOR)) {
+    const UINT length = (UINT)item->text.GetLength();
+    if (info->dwTypeData && info->cch > 0) {
+      const UINT n = std::min(length, info->cch);
+      std::copy(item->text.GetString(), item->text.GetString() + n, info->dwTypeData);
+      info->dwTypeData[n] = 0;
+    }
+    info->cch = length;
+  }
+  return TRUE;
+}
+
+BOOL CMenu::SetMenuItemInfo(UINT uItem, LPCMENUITEMINFO info, BOOL fByPos)
+{
+  MenuData* owner = nullptr;
+  MenuItem* item =
+      info ? platform::FindMenuItem(platform::MenuDataOf(m_hMenu), uItem, fByPos ? MF_BYPOSITION : 0, &owner) : nullptr;
+  if (!item) return FALSE;
+  if ((info->fMask & MIIM_SUBMENU) && info->hSubMenu && !platform::MenuDataOf(info->hSubMenu)) return FALSE;
+  const UINT typeBits = MF_BITMAP | MF_OWNERDRAW | MF_SEPARATOR | MF_MENUBREAK | MF_MENUBARBREAK;
+  if (info->fMask & (MIIM_TYPE | MIIM_FTYPE)) item->flags = (item->flags & ~typeBits) | (info->fType & typeBits);
+  if (info->fMask & MIIM_TYPE) {
+    if (info->fType & (MF_OWNERDRAW | MF_BITMAP)) item->data = reinterpret_cast<DWORD_PTR>(info->dwTypeData);
+    else if (!(info->fType & MF_SEPARATOR)) item->text = info->dwTypeData ? CString(info->dwTypeData) : CString();
+  }
+  if (info->fMask & MIIM_STRING) item->text = info->dwTypeData ? CString(info->dwTypeData) : CString();
+  if (info->fMask & MIIM_STATE) {
+    item->flags = (item->flags & ~(MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_HILITE)) |
+                  (info->fState & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_HILITE));
+    const int pos = (int)(item - owner->items.data());
+    if (info->fState & MFS_DEFAULT) owner->defaultPos = pos;
+    else if (owner->defaultPos == pos) owner->defaultPos = -1;
+  }
+  if (info->fMask & MIIM_SUBMENU) {
+    if (info->hSubMenu) {
+      item->sub = platform::MenuDataOf(info->hSubMenu)->shared_from_this();
+      item->flags |= MF_POPUP;
+      item->id = (UINT_PTR)-1;
+    } else {
+      item->sub.reset();
+      item->flags &= ~MF_POPUP;
+    }
+  }
+  if ((info->fMask & MIIM_ID) && !item->sub) item->id = info->wID;
+  if (info->fMask & MIIM_CHECKMARKS) {
+    item->checked = info->hbmpChecked;
+    item->unchecked = info->hbmpUnchecked;
+  }
+  if (info->fMask & MIIM_DATA) item->data = info->dwItemData;
+  return TRUE;
+}
+
+BOOL CMenu::GetMenuInfo(LPMENUINFO lpcmi) const
+{
+  MenuData* data = platform::MenuDataOf(m_hMenu);
+  if (!data || !lpcmi) return FALSE;
+  if (lpcmi->fMask & MIM_BACKGROUND) lpcmi->hbrBack = data->background;
+  if (lpcmi->fMask & MIM_MENUDATA) lpcmi->dwMenuData = data->menuData;
+  if (lpcmi->fMask & MIM_STYLE) lpcmi->dwStyle = data->style;
+  if (lpcmi->fMask & MIM_MAXHEIGHT) lpcmi->cyMax = data->maxHeight;
+  if (lpcmi->fMask & MIM_HELPID) lpcmi->dwContextHelpID = data->helpId;
+  return TRUE;
+}
+
+BOOL CMenu::SetMenuInfo(LPCMENUINFO lpcmi)
+{
+  MenuData* data = platform::MenuDataOf(m_hMenu);
+  if (!data || !lpcmi) return FALSE;
+  if (lpcmi->fMask & MIM_BACKGROUND) data->background = lpcmi->hbrBack;
+  if (lpcmi->fMask & MIM_MENUDATA) data->menuData = lpcmi->dwMenuData;
+  if (lpcmi->fMask & MIM_STYLE) data->style = lpcmi->dwStyle;
+  if (lpcmi->fMask & MIM_MAXHEIGHT) data->maxHeight = lpcmi->cyMax;
+  if (lpcmi->fMask & MIM_HELPID) data->helpId = lpcmi->dwContextHelpID;
   return TRUE;
 }

@@ -4,6 +4,13 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyleHints>
+#include <qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 COLORREF GetSysColor(int nIndex)
 {
@@ -36,6 +43,8 @@ COLORREF GetSysColor(int nIndex)
     case COLOR_HOTLIGHT: return RGB(0, 102, 204);
     case COLOR_GRADIENTACTIVECAPTION: return RGB(185, 209, 234);
     case COLOR_GRADIENTINACTIVECAPTION: return RGB(215, 228, 242);
+    case COLOR_MENUHILIGHT: return RGB(51, 153, 255);
+    case COLOR_MENUBAR: return RGB(240, 240, 240);
     default: return 0;
   }
 }
@@ -67,6 +76,8 @@ int GetSystemMetrics(int nIndex)
     case SM_CXICON: case SM_CYICON: case SM_CXCURSOR: case SM_CYCURSOR: return 32;
     case SM_CXSMICON: case SM_CYSMICON: return 16;
     case SM_CYMENU: return 20;
+    case SM_CXMENUCHECK: case SM_CYMENUCHECK: return 13;
+    case SM_REMOTESESSION: return 0;
     case SM_CXMIN: case SM_CXMINTRACK: return 136;
     case SM_CYMIN: case SM_CYMINTRACK: return 39;
     // A window may be dragged a frame's width beyond every screen edge.
@@ -129,3 +140,32 @@ UINT GetDoubleClickTime()
 {
   return qGuiApp ? (UINT)QGuiApplication::styleHints()->mouseDoubleClickInterval() : 500u;
 }
+
+namespace platform {
+
+BOOL CanShowTranslucentWindows()
+{
+  if (!qGuiApp) return FALSE;
+  const QString name = QGuiApplication::platformName();
+  if (name.startsWith(QLatin1String("wayland"))) return TRUE;
+  if (name != QLatin1String("xcb")) return FALSE;
+  // X11: a compositing manager owns the selection _NET_WM_CM_S<screen>.
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  if (!connection) return FALSE;
+  int screen = 0;
+  if (const char* display = getenv("DISPLAY"))
+    if (const char* dot = strrchr(display, '.')) screen = atoi(dot + 1);
+  const std::string atomName = "_NET_WM_CM_S" + std::to_string(screen);
+  xcb_intern_atom_reply_t* atom =
+      xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, (uint16_t)atomName.size(), atomName.c_str()), nullptr);
+  if (!atom) return FALSE;
+  xcb_get_selection_owner_reply_t* owner =
+      xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
+  const BOOL composited = owner && owner->owner != XCB_NONE ? TRUE : FALSE;
+  free(owner);
+  free(atom);
+  return composited;
+}
+
+}  // namespace platform

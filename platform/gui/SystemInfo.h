@@ -36,6 +36,8 @@
 #define COLOR_HOTLIGHT 26
 #define COLOR_GRADIENTACTIVECAPTION 27
 #define COLOR_GRADIENTINACTIVECAPTION 28
+#define COLOR_MENUHILIGHT 29
+#define COLOR_MENUBAR 30
 
 #define SM_CXSCREEN 0
 #define SM_CYSCREEN 1
@@ -80,6 +82,9 @@
 #define SM_CYMAXIMIZED 62
 #define SM_CXVIRTUALSCREEN 78
 #define SM_CYVIRTUALSCREEN 79
+#define SM_CXMENUCHECK 71
+#define SM_CYMENUCHECK 72
+#define SM_REMOTESESSION 0x1000
 
 COLORREF GetSysColor(int nIndex);
 int GetSystemMetrics(int nIndex);
@@ -94,3 +99,9 @@ BOOL GetClipCursor(LPRECT lpRect);
 void ClampToCursorClip(LPPOINT lpPoint);
 // The double-click time in milliseconds.
 UINT GetDoubleClickTime();
+
+namespace platform {
+// Whether the window system shows translucent top-level windows (a compositing window manager): pop-ups
+// may then paint soft edges. FALSE on the offscreen platform and on X11 without a compositor.
+BOOL CanShowTranslucentWindows();
+}  // namespace platform

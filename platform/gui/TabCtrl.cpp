@@ -1,5 +1,6 @@
 #include "platform/gui/TabCtrl.h"
 
+#include <QFrame>
 #include <QMouseEvent>
 #include <QTabBar>
 
@@ -10,7 +11,38 @@
 
 namespace {
 
-QTabBar* Bar(const CTabCtrl* c) { return qobject_cast<QTabBar*>(c->GetWidget()); }
+QTabBar* Bar(const CTabCtrl* c) { return c->GetWidget() ? c->GetWidget()->findChild<QTabBar*>() : nullptr; }
+
+// Places the row of tabs along the top (or bottom) and the frame of the display area under it.
+void Layout(QWidget* container, bool bottom)
+{
+  auto* bar = container->findChild<QTabBar*>();
+  auto* frame = container->findChild<QFrame*>();
+  if (!bar || !frame) return;
+  const int w = container->width(), h = container->height();
+  const int row = std::min(h, std::max(bar->sizeHint().height(), bar->fontMetrics().height() + 10));
+  bar->setGeometry(0, bottom ? h - row : 0, w, row);
+  frame->setGeometry(0, bottom ? 0 : row - 1, w, std::max(0, h - row + 1));
+  frame->lower();
+}
+
+// The tab row's mouse presses go to the control (TCN_SELCHANGING first).
+class PressFilter : public QObject
+{
+public:
+  PressFilter(QWidget* container, QObject* parent) : QObject(parent), m_container(container) {}
+
+protected:
+  bool eventFilter(QObject*, QEvent* e) override
+  {
+    if (e->type() != QEvent::MouseButtonPress) return false;
+    auto* tabs = dynamic_cast<CTabCtrl*>(CWnd::FromWidget(m_container));
+    return tabs && tabs->OnTabPress(static_cast<QMouseEvent*>(e));
+  }
+
+private:
+  QWidget* m_container;
+};
 
 constexpr int kBorder = 2;  // between the tab row and the display area, and around it
 
@@ -32,12 +64,17 @@ CTabCtrl::~CTabCtrl()
 BOOL CTabCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
   if (!pParentWnd || !pParentWnd->GetWidget()) return FALSE;
-  auto* bar = new platform::ControlHost<QTabBar>(this, pParentWnd->GetWidget());
+  auto* container = new platform::ControlHost<QWidget>(this, pParentWnd->GetWidget());
+  auto* frame = new QFrame(container);
+  frame->setFrameShape(QFrame::StyledPanel);
+  auto* bar = new QTabBar(container);
+  bar->installEventFilter(new PressFilter(container, bar));
   bar->setShape((dwStyle & TCS_BOTTOM) ? QTabBar::RoundedSouth : QTabBar::RoundedNorth);
   bar->setExpanding(false);
   bar->setDrawBase(true);
   bar->setUsesScrollButtons(!(dwStyle & TCS_MULTILINE));
-  if (!CreateControl(bar, nullptr, dwStyle, 0, rect, pParentWnd, nID)) return FALSE;
+  if (!CreateControl(container, nullptr, dwStyle, 0, rect, pParentWnd, nID)) return FALSE;
+  Layout(container, (dwStyle & TCS_BOTTOM) != 0);
   // Keyboard changes of the tab (the mouse is handled in OnWidgetEvent).
   platform::ConnectControl(this, bar, &QTabBar::currentChanged, [this](int) {
     if (m_bQuiet) return;
@@ -49,21 +86,25 @@ BOOL CTabCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nI
 
 BOOL CTabCtrl::OnWidgetEvent(QEvent* e)
 {
-  if (e->type() != QEvent::MouseButtonPress) return FALSE;
-  auto* me = static_cast<QMouseEvent*>(e);
+  if (e->type() == QEvent::Resize) Layout(GetWidget(), (GetStyle() & TCS_BOTTOM) != 0);
+  return FALSE;
+}
+
+bool CTabCtrl::OnTabPress(QMouseEvent* me)
+{
   QTabBar* bar = Bar(this);
   const int hit = bar->tabAt(me->position().toPoint());
-  if (me->button() != Qt::LeftButton || hit < 0 || hit == bar->currentIndex()) return FALSE;
+  if (me->button() != Qt::LeftButton || hit < 0 || hit == bar->currentIndex()) return false;
   const HWND self = m_hWnd;
   NMHDR asking;
-  if (NotifyParent(&asking, TCN_SELCHANGING) != 0 || !IsWindow(self)) return TRUE;
+  if (NotifyParent(&asking, TCN_SELCHANGING) != 0 || !IsWindow(self)) return true;
   {
     Quiet quiet(m_bQuiet);
     bar->setCurrentIndex(hit);
   }
   NMHDR changed;
   NotifyParent(&changed, TCN_SELCHANGE);
-  return TRUE;
+  return true;
 }
 
 LONG CTabCtrl::InsertItem(int nItem, LPCTSTR lpszItem)
@@ -125,6 +166,7 @@ LRESULT CTabCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
       Quiet quiet(m_bQuiet);
       const int at = bar->insertTab(std::min(index, count), (item->mask & TCIF_TEXT) && item->pszText ? platform::ToQString(item->pszText) : QString());
       bar->setTabData(at, QVariant::fromValue<qlonglong>((item->mask & TCIF_PARAM) ? (qlonglong)item->lParam : 0));
+      Layout(GetWidget(), (GetStyle() & TCS_BOTTOM) != 0);
       return at;
     }
     case TCM_DELETEITEM: {
@@ -171,13 +213,13 @@ LRESULT CTabCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case TCM_GETITEMRECT: {
       auto* r = reinterpret_cast<LPRECT>(lParam);
       if (!r || index < 0 || index >= count) return FALSE;
-      *r = platform::FromQRect(bar->tabRect(index));
+      *r = platform::FromQRect(bar->tabRect(index).translated(bar->pos()));
       return TRUE;
     }
     case TCM_HITTEST: {
       auto* info = reinterpret_cast<TCHITTESTINFO*>(lParam);
       if (!info) return -1;
-      const int hit = bar->tabAt(QPoint(info->pt.x, info->pt.y));
+      const int hit = bar->tabAt(QPoint(info->pt.x, info->pt.y) - bar->pos());
       info->flags = hit < 0 ? TCHT_NOWHERE : TCHT_ONITEMLABEL;
       return hit;
     }

@@ -1,6 +1,6 @@
 #pragma once
-// CTabCtrl: a tab control over QTabBar (ControlWnd.h): a row of tabs along the top of the control (the
-// bottom with TCS_BOTTOM); the pages are windows of the parent placed in the display area (AdjustRect).
+// CTabCtrl: a tab control with a QTabBar (ControlWnd.h): a row of tabs along the top of the control (the
+// bottom with TCS_BOTTOM) above the framed display area; the pages are windows of the parent placed in the display area (AdjustRect).
 // A click on another tab asks the parent with TCN_SELCHANGING (a non-zero answer keeps the old tab) and
 // then tells it with TCN_SELCHANGE; SetCurSel changes the tab without notifications. Items carry a text
 // and an lParam (TCIF_TEXT, TCIF_PARAM).
@@ -8,6 +8,8 @@
 // Runs on the UI thread.
 
 #include "platform/gui/ControlWnd.h"
+
+class QMouseEvent;
 
 #define TCHT_NOWHERE 0x0001
 #define TCHT_ONITEMICON 0x0002
@@ -47,6 +49,9 @@ public:
   void AdjustRect(BOOL bLarger, LPRECT lpRect);
 
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  // Layer internals: a mouse press on the row of tabs; true when the control took it.
+  bool OnTabPress(QMouseEvent* e);
 
 protected:
   BOOL OnWidgetEvent(QEvent* e) override;

@@ -373,6 +373,13 @@ public:
   virtual int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
   // The application gains (TRUE) or loses the activation; every top-level window is told.
   virtual void OnActivateApp(BOOL bActive, DWORD dwThreadID);
+  // Menus: a pop-up of the window's menu or of TrackPopupMenu is about to show (WM_INITMENUPOPUP); a
+  // typed character matched no item of an open pop-up (WM_MENUCHAR: the answer's high word MNC_EXECUTE
+  // with the item's position in the low word runs it; the base answers 0); the system colours changed
+  // (WM_SYSCOLORCHANGE, sent to top-level windows when the application's palette changes).
+  virtual void OnInitMenuPopup(class CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) { Default(); }
+  virtual LRESULT OnMenuChar(UINT nChar, UINT nFlags, class CMenu* pMenu) { return Default(); }
+  virtual void OnSysColorChange() { Default(); }
 
   // Controls, cursors, tool tips (WndControls.cpp) ---------------------------------------------------
   // A control's own look at what it sends its parent (reflection): WM_COMMAND and WM_NOTIFY before the

@@ -153,24 +153,48 @@ bool WndAccess::DispatchEvent(CWnd* wnd, QWidget* widget, QEvent* e, bool owned)
       Deliver(wnd, WM_MOUSELEAVE, 0, 0);
       return false;
 
+    case QEvent::ApplicationPaletteChange:
+      // The desktop's colours changed: top-level windows hear it as WM_SYSCOLORCHANGE.
+      if (widget->isWindow()) Deliver(wnd, WM_SYSCOLORCHANGE, 0, 0);
+      return false;
+
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
+      if (e == g_layer.passThrough) return false;
       const KeyMessages km = TranslateKey(static_cast<QKeyEvent*>(e));
-      const bool passed = DeliverKey(wnd, km, e);
-      if (!owned) return !passed;
+      std::vector<UINT> typed;
+      const HWND self = wnd->m_hWnd;
+      const bool passed = DeliverKey(wnd, km, e, owned ? nullptr : &typed);
+      if (!owned) {
+        if (!passed || !IsWindow(self)) return true;
+        if (typed == km.chars) return false;
+        // A character handler kept a character back or changed it: the Qt control types what it passed on.
+        TypeIntoControl(widget, typed, e);
+        return true;
+      }
       // A dialog hands the keys its window passed on to Qt (Escape, Enter, Tab between controls).
       if (passed && qobject_cast<QDialog*>(widget)) return false;
       return true;
     }
 
     case QEvent::InputMethod: {
+      if (e == g_layer.passThrough) return false;
       auto* ie = static_cast<QInputMethodEvent*>(e);
       const HWND h = wnd->m_hWnd;
-      for (QChar c : ie->commitString()) {
-        if (!IsWindow(h)) break;
-        Deliver(wnd, WM_CHAR, c.unicode(), 1);
+      std::vector<UINT> chars, typed;
+      for (char32_t c : ie->commitString().toUcs4()) chars.push_back((UINT)c);
+      for (UINT ch : chars) {
+        if (!IsWindow(h)) return true;
+        bool charPassed = false;
+        WPARAM passedChar = 0;
+        DeliverEx(wnd, WM_CHAR, ch, 1, &charPassed, &passedChar, !owned);
+        if (charPassed) typed.push_back((UINT)passedChar);
       }
-      return owned;
+      if (owned) return true;
+      if (!IsWindow(h)) return true;
+      if (typed == chars) return false;
+      TypeIntoControl(widget, typed, e);
+      return true;
     }
 
     case QEvent::FocusIn:

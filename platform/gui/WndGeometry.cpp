@@ -1,6 +1,9 @@
 // CWnd's geometry: client and window rectangles, moving and sizing, stacking, coordinate mapping, and the
 // WM_SIZE and WM_MOVE reports of a changed geometry.
 
+#include <QAbstractScrollArea>
+#include <QCoreApplication>
+#include <QResizeEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -64,6 +67,17 @@ void CWnd::ReportGeometry()
 void CWnd::GetClientRect(LPRECT lpRect) const
 {
   if (!lpRect) return;
+  // A scrolling Qt control's client area is its viewport: inside the frame, without the scroll bars and
+  // headers (its mouse messages and item rectangles count from the viewport's corner too).
+  if (auto* area = !m_ownsWidget ? qobject_cast<QAbstractScrollArea*>(m_pWidget) : nullptr) {
+    if (area->testAttribute(Qt::WA_PendingResizeEvent)) {
+      // Not shown yet: Qt lays the viewport out at the first show; do it now for the size given.
+      QResizeEvent resize(area->size(), area->size());
+      QCoreApplication::sendEvent(area, &resize);
+    }
+    *lpRect = CRect(0, 0, area->viewport()->width(), area->viewport()->height());
+    return;
+  }
   *lpRect = m_pWidget ? CRect(0, 0, m_pWidget->width(), m_pWidget->height()) : CRect();
 }
 

@@ -37,6 +37,8 @@ struct MessageFrame
   WPARAM wParam;
   LPARAM lParam;
   bool defaultCalled;
+  WPARAM defaultWParam = 0;  // what the handler passed on (a character handler may pass another one)
+  bool input = false;        // a character of a Qt key or input-method event, which the Qt control types
 };
 
 // A Qt input event on its way through the widgets: pre-translated once, however far it propagates.
@@ -60,6 +62,9 @@ struct WndLayerState
   std::vector<PropagatingEvent> propagating;  // innermost last
   bool idlePending = false;
   bool inIdle = false;
+  // A key or input-method event that a control's Qt class is to handle as it stands (the characters
+  // that its window's handlers passed on).
+  const QEvent* passThrough = nullptr;
   // Decoration widths that tests set in place of the window manager's (offscreen windows have none).
   std::optional<QMargins> fakeFrameMargins;
 };
@@ -71,8 +76,10 @@ struct DispatchScope
   ~DispatchScope() { --g_layer.dispatchDepth; }
 };
 
-// Runs a message through WindowProc; *defaultCalled tells whether the handler passed it on with Default().
-LRESULT DeliverEx(CWnd* wnd, UINT msg, WPARAM wParam, LPARAM lParam, bool* defaultCalled);
+// Runs a message through WindowProc; *defaultCalled tells whether the handler passed it on with Default()
+// (and *passedWParam with which wParam). `input` marks a character that a Qt event types.
+LRESULT DeliverEx(CWnd* wnd, UINT msg, WPARAM wParam, LPARAM lParam, bool* defaultCalled,
+                  WPARAM* passedWParam = nullptr, bool input = false);
 
 inline LPARAM PackPoint(const QPoint& p) { return (LPARAM)MAKELONG((WORD)(short)p.x(), (WORD)(short)p.y()); }
 
@@ -92,8 +99,12 @@ struct KeyMessages
 KeyMessages TranslateKey(const QKeyEvent* ke);
 
 // Delivers the messages of a key event; true when a handler passed the key message on with Default().
-// Stops when the window dies.
-bool DeliverKey(CWnd* wnd, const KeyMessages& km, const QEvent* e);
+// Stops when the window dies. *typed receives the characters that the character handlers passed on.
+bool DeliverKey(CWnd* wnd, const KeyMessages& km, const QEvent* e, std::vector<UINT>* typed = nullptr);
+
+// Hands a Qt control the characters its window's handlers passed on, in place of those of the event `e`
+// (a key or input-method event): as a key event for each character, or as the commit string.
+void TypeIntoControl(QWidget* widget, const std::vector<UINT>& chars, const QEvent* e);
 
 // Runs the application's PreTranslateMessage (or, without an application object, the window chain).
 bool RunPreTranslate(MSG* msg);

@@ -2,7 +2,9 @@
 // and the PreTranslateMessage chain they pass before they are handled.
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QWidget>
 
 #include "platform/gui/FrameWnd.h"
@@ -84,7 +86,7 @@ KeyMessages TranslateKey(const QKeyEvent* ke)
 
 // Delivers the messages of a key event; true when a handler passed the key message on with Default().
 // Stops when the window dies.
-bool DeliverKey(CWnd* wnd, const KeyMessages& km, const QEvent* e)
+bool DeliverKey(CWnd* wnd, const KeyMessages& km, const QEvent* e, std::vector<UINT>* typed)
 {
   const HWND h = wnd->m_hWnd;
   bool passed = true;
@@ -100,9 +102,63 @@ bool DeliverKey(CWnd* wnd, const KeyMessages& km, const QEvent* e)
   }
   for (UINT ch : km.chars) {
     if (!IsWindow(h)) break;
-    DeliverEx(wnd, km.charMsg, ch, km.lParam, nullptr);
+    bool charPassed = false;
+    WPARAM passedChar = 0;
+    DeliverEx(wnd, km.charMsg, ch, km.lParam, &charPassed, &passedChar, typed != nullptr);
+    if (typed && charPassed) typed->push_back((UINT)passedChar);
   }
   return passed;
+}
+
+namespace {
+
+// The key that types a character: the control characters as their keys (Ctrl+letter for 1 to 26).
+QKeyEvent KeyEventForChar(UINT ch, const QKeyEvent* original)
+{
+  if (original && original->text() == QString(QChar((char16_t)ch)))
+    return QKeyEvent(QEvent::KeyPress, original->key(), original->modifiers(), original->text(), original->isAutoRepeat());
+  switch (ch) {
+    case 8: return QKeyEvent(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+    case 9: return QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    case 13: return QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    case 27: return QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(QChar(27)));
+    default: break;
+  }
+  if (ch >= 1 && ch <= 26)
+    return QKeyEvent(QEvent::KeyPress, Qt::Key_A + (int)(ch - 1), Qt::ControlModifier, QString(QChar((char16_t)ch)));
+  const QString text = QString::fromUcs4(reinterpret_cast<const char32_t*>(&ch), 1);
+  return QKeyEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+}
+
+// Gives the event to the widget's own class, past the layer (event filters and the window's messages).
+void PassToWidget(QWidget* widget, QEvent* e)
+{
+  const QEvent* outer = g_layer.passThrough;
+  g_layer.passThrough = e;
+  static_cast<QObject*>(widget)->event(e);
+  g_layer.passThrough = outer;
+}
+
+}  // namespace
+
+void TypeIntoControl(QWidget* widget, const std::vector<UINT>& chars, const QEvent* e)
+{
+  if (e && e->type() == QEvent::InputMethod) {
+    const auto* original = static_cast<const QInputMethodEvent*>(e);
+    QString commit;
+    for (UINT ch : chars) commit += QString::fromUcs4(reinterpret_cast<const char32_t*>(&ch), 1);
+    QInputMethodEvent replacement(original->preeditString(), original->attributes());
+    replacement.setCommitString(commit, original->replacementStart(), original->replacementLength());
+    PassToWidget(widget, &replacement);
+    return;
+  }
+  const auto* original = e ? static_cast<const QKeyEvent*>(e) : nullptr;
+  QPointer<QWidget> alive(widget);
+  for (UINT ch : chars) {
+    if (!alive) return;
+    QKeyEvent replacement = KeyEventForChar(ch, original);
+    PassToWidget(widget, &replacement);
+  }
 }
 
 namespace {

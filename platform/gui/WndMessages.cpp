@@ -2,11 +2,13 @@
 // sending and posting, timers, and the standard handlers that pass their message on.
 
 #include <QWidget>
+#include <QWindow>
 
 #include <typeinfo>
 
 #include "platform/gui/DC.h"
 #include "platform/gui/Font.h"
+#include "platform/gui/Menu.h"
 #include "platform/gui/QtBridge.h"
 #include "platform/gui/WndInternal.h"
 #include "platform/gui/NonClient.h"
@@ -16,12 +18,14 @@ using platform::WndAccess;
 
 namespace platform::detail {
 
-LRESULT DeliverEx(CWnd* wnd, UINT msg, WPARAM wParam, LPARAM lParam, bool* defaultCalled)
+LRESULT DeliverEx(CWnd* wnd, UINT msg, WPARAM wParam, LPARAM lParam, bool* defaultCalled, WPARAM* passedWParam,
+                  bool input)
 {
   DispatchScope scope;
-  g_layer.frames.push_back(MessageFrame{wnd, msg, wParam, lParam, false});
+  g_layer.frames.push_back(MessageFrame{wnd, msg, wParam, lParam, false, 0, input});
   const LRESULT result = wnd->WindowProc(msg, wParam, lParam);
   if (defaultCalled) *defaultCalled = g_layer.frames.back().defaultCalled;
+  if (passedWParam) *passedWParam = g_layer.frames.back().defaultWParam;
   g_layer.frames.pop_back();
   return result;
 }
@@ -110,6 +114,13 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
                                  HIWORD((DWORD)lParam));
       return TRUE;
     case WM_ACTIVATEAPP: OnActivateApp((BOOL)wParam, (DWORD)lParam); return TRUE;
+    case WM_INITMENUPOPUP:
+      OnInitMenuPopup(CMenu::FromHandle(reinterpret_cast<HMENU>(wParam)), LOWORD(lParam), HIWORD(lParam) ? TRUE : FALSE);
+      return TRUE;
+    case WM_MENUCHAR:
+      *pResult = OnMenuChar(LOWORD(wParam), HIWORD(wParam), CMenu::FromHandle(reinterpret_cast<HMENU>(lParam)));
+      return TRUE;
+    case WM_SYSCOLORCHANGE: OnSysColorChange(); return TRUE;
     case WM_COMMAND: return OnCommand(wParam, lParam);
     case WM_NOTIFY: {
       LRESULT r = 0;
@@ -124,10 +135,19 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
   // For a Qt control this hands the event on to the control itself.
-  if (!g_layer.frames.empty() && g_layer.frames.back().wnd == this && g_layer.frames.back().msg == message)
+  bool inputChar = false;
+  if (!g_layer.frames.empty() && g_layer.frames.back().wnd == this && g_layer.frames.back().msg == message &&
+      !g_layer.frames.back().defaultCalled) {
     g_layer.frames.back().defaultCalled = true;
+    g_layer.frames.back().defaultWParam = wParam;
+    inputChar = g_layer.frames.back().input;
+  }
   const bool control = !m_ownsWidget;
   switch (message) {
+    case WM_CHAR:
+      // A character sent to a Qt control types it; those of Qt's own events reach it with their event.
+      if (control && !inputChar && m_pWidget) TypeIntoControl(m_pWidget, {(UINT)wParam}, nullptr);
+      return 0;
     case WM_CLOSE:
       DestroyWindow();
       return 0;
@@ -189,6 +209,12 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     case WM_GETFONT:
       return (LRESULT)(m_pFont ? m_pFont->GetSafeHandle() : nullptr);
+    case WM_NCLBUTTONDOWN:
+      // A press on a caption (a window that answers HTCAPTION for its body) moves the top-level window as
+      // the window system moves windows by their title bar.
+      if (wParam == HTCAPTION && !control && m_pWidget)
+        if (QWindow* top = m_pWidget->window()->windowHandle()) top->startSystemMove();
+      return 0;
     case WM_SETREDRAW:
       // Redrawing off: the widget's updates are disabled until redrawing is switched on again.
       if (m_pWidget) m_pWidget->setUpdatesEnabled(wParam != 0);

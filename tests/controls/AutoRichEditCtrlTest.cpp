@@ -4,9 +4,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QColorDialog>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -166,6 +169,31 @@ TEST_F(AutoRichEditTest, SelectionFormatting)
   CHARFORMAT cf;
   m_edit.GetSelectionCharFormat(cf);
   EXPECT_EQ(cf.crTextColor, RGB(200, 0, 0));
+
+  // The colour dialog opens on the selection's colour; OK gives the chosen one, Cancel keeps it.
+  auto answerColourDialog = [](std::function<void(QColorDialog*)> answer) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
+      if (auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget())) {
+        timer->stop();
+        timer->deleteLater();
+        answer(dialog);
+      }
+    });
+    timer->start(10);
+  };
+  answerColourDialog([](QColorDialog* d) {
+    EXPECT_EQ(d->currentColor(), QColor(200, 0, 0));
+    d->setCurrentColor(QColor(0, 0, 160));
+    d->accept();
+  });
+  EXPECT_TRUE(m_edit.SelectSelectionColor());
+  m_edit.GetSelectionCharFormat(cf);
+  EXPECT_EQ(cf.crTextColor, RGB(0, 0, 160));
+  answerColourDialog([](QColorDialog* d) { d->reject(); });
+  EXPECT_FALSE(m_edit.SelectSelectionColor());
+  m_edit.GetSelectionCharFormat(cf);
+  EXPECT_EQ(cf.crTextColor, RGB(0, 0, 160));
 
   m_edit.SetParagraphCenter();
   EXPECT_TRUE(m_edit.IsParagraphCenter());

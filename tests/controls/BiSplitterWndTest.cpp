@@ -5,6 +5,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -81,6 +83,25 @@ CWnd* NewView(CWnd* parent, UINT id, int minimum = 20)
   view->GetWidget()->setMinimumSize(minimum, minimum);
   return view;
 }
+
+// Pane classes made by class: a window, an object that is no window, and a window that cannot be made.
+class PaneView : public CWnd
+{
+  DECLARE_DYNCREATE(PaneView)
+};
+IMPLEMENT_DYNCREATE(PaneView, CWnd)
+
+class NotAWindow : public CObject
+{
+  DECLARE_DYNCREATE(NotAWindow)
+};
+IMPLEMENT_DYNCREATE(NotAWindow, CObject)
+
+class FixedView : public CWnd
+{
+  DECLARE_DYNAMIC(FixedView)
+};
+IMPLEMENT_DYNAMIC(FixedView, CWnd)
 
 class BiSplitterWndTest : public ::testing::Test
 {
@@ -374,6 +395,28 @@ TEST_F(BiSplitterDragTest, CursorOverTheBar)
   SetCursorPos(away.x, away.y);
   m_splitter->SendMessage(WM_SETCURSOR, (WPARAM)m_splitter->m_hWnd, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
   EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_ARROW));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BiSplitterWndTest, PaneWindowsMadeByClass)
+{
+  CBiSplitterWnd splitter;
+  ASSERT_TRUE(splitter.Create(&m_page, BSW_SIDE_BY_SIDE, 400));
+  std::unique_ptr<CWnd> pane(splitter.CreatePaneWnd(RUNTIME_CLASS(PaneView), 401));
+  ASSERT_NE(pane, nullptr);
+  EXPECT_TRUE(pane->IsKindOf(RUNTIME_CLASS(PaneView)));
+  EXPECT_EQ(pane->GetParent(), &splitter);
+  EXPECT_EQ(pane->GetDlgCtrlID(), 401);
+  EXPECT_TRUE(pane->GetStyle() & WS_CHILD);
+  pane->DestroyWindow();
+
+  EXPECT_EQ(splitter.CreatePaneWnd(RUNTIME_CLASS(NotAWindow), 402), nullptr);
+  EXPECT_EQ(splitter.CreatePaneWnd(nullptr, 403), nullptr);
+  EXPECT_THROW(splitter.CreatePaneWnd(RUNTIME_CLASS(FixedView), 404), std::bad_alloc);
+  splitter.DestroyWindow();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the packet-codec fuzz targets with clang's libFuzzer (address and undefined-behaviour
-# sanitizers) straight from the sources, then runs each for a fixed time.
+# Builds the fuzz targets (the packet codecs and the formula engine) with clang's libFuzzer (address and
+# undefined-behaviour sanitizers) straight from the sources, then runs each for a fixed time.
 #
 #   tests/fuzz/run.sh [output folder] [seconds per target]
 #
@@ -10,6 +10,7 @@ set -euo pipefail
 
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 out="${1:-$root/build-fuzz}"
+mkdir -p "$out" && out="$(cd "$out" && pwd)"
 seconds="${2:-20}"
 cxx="${FUZZ_CXX:-clang++}"
 
@@ -28,7 +29,7 @@ launcher=""
 command -v ccache >/dev/null 2>&1 && launcher="ccache"
 export CCACHE_BASEDIR="$root"
 flags=(-std=c++20 -O1 -g -fno-omit-frame-pointer -I"$root" -fsanitize=address,undefined
-       -fno-sanitize-recover=all -w)
+       -fno-sanitize-recover=all -ffp-contract=off -w)
 
 # The codecs (only their own sources: the link libraries' connections are not needed) and what they are
 # made of: the carried message classes and records, the byte stream and the platform core. Trace texts
@@ -44,16 +45,35 @@ for f in ClientHeader PackText PackFrame NetTestTable RequestPacker SessionAnswe
 done
 feedhub_sources=("$root"/libs/feedhub/NewsAnswerUnpacker.cpp "$root"/libs/feedhub/NewsHeader.cpp
                  "$root"/libs/feedhub/NewsScramble.cpp "$root"/libs/feedhub/NewsTextTable.cpp)
+# The formula engine: pure computation over the platform core and the model (it reads the K-line record
+# and a market's sessions).
+model_rest=()
+for f in "$root"/model/*.cpp; do
+  case " ${common_sources[*]} " in *" $f "*) ;; *) model_rest+=("$f") ;; esac
+done
+formula_sources=("$root"/ioview/formula/*.cpp "$root"/ioview/formula/library/*.cpp "${model_rest[@]}")
 
 export out cxx launcher root
 export flags_str="${flags[*]}"
 
-all_sources=("${common_sources[@]}" "${linkhub_sources[@]}" "${feedhub_sources[@]}"
-             "$root/tests/fuzz/FuzzUnPackOnePack.cpp" "$root/tests/fuzz/FuzzUnPackNewsPack.cpp")
+all_sources=("${common_sources[@]}" "${linkhub_sources[@]}" "${feedhub_sources[@]}" "${formula_sources[@]}"
+             "$root/tests/fuzz/FuzzUnPackOnePack.cpp" "$root/tests/fuzz/FuzzUnPackNewsPack.cpp"
+             "$root/tests/fuzz/FuzzFormula.cpp")
+# An object is rebuilt when its source or any header it included (its .d file) is newer than it. The
+# compiles run in the source root, so the paths of the .d files (relative with ccache) resolve there.
 printf '%s\n' "${all_sources[@]}" | xargs -P "${FUZZ_JOBS:-4}" -I{} bash -c '
+  cd "$root"
   flags=($flags_str); src="{}"; obj="$out/obj/$(echo "${src#$root/}" | tr "/" "_").o"
-  if [[ ! -f "$obj" || "$src" -nt "$obj" ]]; then
-    $launcher "$cxx" "${flags[@]}" -fsanitize=fuzzer-no-link -c "$src" -o "$obj"
+  stale=0
+  if [[ ! -f "$obj" || ! -f "$obj.d" ]]; then
+    stale=1
+  else
+    for dep in $(sed -e "s/^[^:]*://" -e "s/\\\\$//" "$obj.d"); do
+      if [[ "$dep" -nt "$obj" ]]; then stale=1; break; fi
+    done
+  fi
+  if [[ $stale == 1 ]]; then
+    $launcher "$cxx" "${flags[@]}" -fsanitize=fuzzer-no-link -MMD -MF "$obj.d" -c "$src" -o "$obj"
   fi'
 
 objects() { for s in "$@"; do echo "$out/obj/$(echo "${s#$root/}" | tr '/' '_').o"; done; }
@@ -63,14 +83,20 @@ link() {  # name, then sources
 }
 link fuzz_unpack_one_pack "${common_sources[@]}" "${linkhub_sources[@]}" "$root/tests/fuzz/FuzzUnPackOnePack.cpp"
 link fuzz_unpack_news_pack "${common_sources[@]}" "${feedhub_sources[@]}" "$root/tests/fuzz/FuzzUnPackNewsPack.cpp"
+link fuzz_formula "${common_sources[@]}" "${formula_sources[@]}" "$root/tests/fuzz/FuzzFormula.cpp"
+
+# The formula target's dictionary: every name of the keyword table, written by the target itself.
+FORMULA_FUZZ_DICT="$out/formula.dict" "$out/fuzz_formula" >/dev/null 2>&1
+declare -A extra_args=([fuzz_formula]="-dict=$out/formula.dict")
+declare -A max_len=([fuzz_formula]=512)
 
 status=0
-for target in fuzz_unpack_one_pack fuzz_unpack_news_pack; do
+for target in fuzz_unpack_one_pack fuzz_unpack_news_pack fuzz_formula; do
   corpus="$out/corpus-$target"
   mkdir -p "$corpus"
   echo "fuzz: $target for ${seconds}s"
-  if ! (cd "$out" && TZ=Asia/Shanghai "./$target" "$corpus" -max_total_time="$seconds" -max_len=4096 \
-        -print_final_stats=1 -artifact_prefix="$out/$target-" 2>"$out/$target.log"); then
+  if ! (cd "$out" && TZ=Asia/Shanghai "./$target" "$corpus" -max_total_time="$seconds" -max_len="${max_len[$target]:-4096}" \
+        ${extra_args[$target]:-} -print_final_stats=1 -artifact_prefix="$out/$target-" 2>"$out/$target.log"); then
     echo "fuzz: $target FAILED, see $out/$target.log"
     tail -n 40 "$out/$target.log"
     status=1

@@ -10,12 +10,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -96,8 +94,8 @@ protected:
 TEST_F(DlgManualSetTest, ButtonsFollowTheFocusRow)
 {
   Open(T_ProxySettings(), 0);
-  ASSERT_EQ(m_dialog.GetGrid()->rowCount(), 3);
-  EXPECT_EQ(m_dialog.GetGrid()->item(1, 2)->text(), QStringLiteral("8005"));
+  ASSERT_EQ(m_dialog.GetGrid()->GetItemCount(), 3);
+  EXPECT_EQ(m_dialog.GetGrid()->GetItemText(1, 2), CString(L"8005"));
   const struct
   {
     int row;
@@ -123,7 +121,7 @@ TEST_F(DlgManualSetTest, EditsTheListAndSavesItInOrder)
   });
   m_dialog.OnBtnAdd();
   EXPECT_TRUE(m_dialog.IsModified());
-  ASSERT_EQ(m_dialog.GetGrid()->rowCount(), 4);
+  ASSERT_EQ(m_dialog.GetGrid()->GetItemCount(), 4);
   EXPECT_EQ(m_dialog.GetServers()[3].uStatus, 1);
 
   m_dialog.SetFocusRow(4);
@@ -295,8 +293,9 @@ TEST_F(DlgManualSetTest, Renders)
   EXPECT_EQ(Item<QLineEdit>(CDlgManualSet::IDC_PROXY_ADDRESS)->text(), QStringLiteral("proxy.example"));
   EXPECT_EQ(Item<QLineEdit>(CDlgManualSet::IDC_PROXY_PORT)->text(), QStringLiteral("1080"));
   EXPECT_TRUE(Item<QRadioButton>(CDlgManualSet::IDC_SOCKS5)->isChecked());
-  auto* grid = Item<QTableWidget>(CDlgManualSet::IDC_GRID);
-  ASSERT_EQ(grid->rowCount(), 3);
+  auto* grid = Item<QAbstractItemView>(CDlgManualSet::IDC_GRID);
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->model()->rowCount(), 3);
   EXPECT_NE(renderchecks::RowColour(image, grid, 1, top), renderchecks::RowColour(image, grid, 0, top));
   EXPECT_NE(renderchecks::RowColour(image, grid, 1, top), renderchecks::RowColour(image, grid, 2, top));
 }

@@ -145,9 +145,9 @@ TEST_F(DlgManualTest, Renders)
     controls.push_back(m_dialog.GetDlgItem((int)id)->GetWidget());
   renderchecks::ExpectLaidOut(top, image, controls);
   // The chosen row is drawn apart from the others.
-  auto* grid = dynamic_cast<QTableWidget*>(m_dialog.GetDlgItem(CDlgManual::IDC_GRID)->GetWidget());
+  auto* grid = dynamic_cast<QAbstractItemView*>(m_dialog.GetDlgItem(CDlgManual::IDC_GRID)->GetWidget());
   ASSERT_NE(grid, nullptr);
-  ASSERT_EQ(grid->rowCount(), 3);
+  ASSERT_EQ(grid->model()->rowCount(), 3);
   EXPECT_NE(renderchecks::RowColour(image, grid, 1, top), renderchecks::RowColour(image, grid, 0, top));
   EXPECT_NE(renderchecks::RowColour(image, grid, 1, top), renderchecks::RowColour(image, grid, 2, top));
 }

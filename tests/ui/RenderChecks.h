@@ -1,14 +1,14 @@
 #pragma once
 // Checks of a rendered dialog that a broken layout fails: every control shows, inside the picture, without
-// covering a neighbour of the same parent; a table's selected row is drawn apart from the others.
+// covering a neighbour of the same parent; a table's or list's selected row is drawn apart from the others.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include <QAbstractItemView>
 #include <QImage>
-#include <QTableWidget>
 #include <QWidget>
 
 namespace renderchecks {
@@ -44,8 +44,8 @@ inline void ExpectLaidOut(const QWidget* top, const QImage& image, const std::ve
     }
 }
 
-// The colour in the middle of a row's first cell, as rendered.
-inline QColor RowColour(const QImage& image, const QTableWidget* grid, int row, const QWidget* top)
+// The colour in the middle of a row's first cell, as rendered (a table, or the view of a list control).
+inline QColor RowColour(const QImage& image, const QAbstractItemView* grid, int row, const QWidget* top)
 {
   const QRect cell = grid->visualRect(grid->model()->index(row, 0));
   const QPoint centre = grid->viewport()->mapTo(top, cell.center());

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <QComboBox>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <utility>
+#include <vector>
+
+#include "platform/gui/DC.h"
 #include "tests/platform/gui/ControlTestSupport.h"
 
 using guitest::ControlParent;
@@ -81,4 +86,81 @@ TEST(ComboBoxTest, TypingIntoTheEditFieldNotifies)
   box.SetWindowText(L"free text");
   box.GetWindowText(text);
   EXPECT_EQ(text, L"free text");
+}
+
+namespace {
+
+// Owner-drawn items painted in the colour of their data; heights from the item data's low byte in a
+// variable box. Records what it is asked to measure.
+class SwatchCombo : public CComboBox
+{
+public:
+  void MeasureItem(LPMEASUREITEMSTRUCT mis) override
+  {
+    measured.push_back((int)mis->itemID);
+    mis->itemHeight = (int)mis->itemID == -1 ? 20 : (GetStyle() & CBS_OWNERDRAWVARIABLE) ? 10 + 10 * mis->itemID : 22;
+  }
+  void DrawItem(LPDRAWITEMSTRUCT dis) override
+  {
+    CDC* dc = CDC::FromHandle(dis->hDC);
+    const COLORREF colour = (int)dis->itemID < 0 ? RGB(128, 128, 128) : (COLORREF)dis->itemData;
+    dc->FillSolidRect(&dis->rcItem, colour);
+    if (dis->itemState & ODS_SELECTED) dc->FillSolidRect(0, 0, 4, 4, RGB(0, 0, 0));
+    drawn.push_back({(int)dis->itemID, dis->itemState & (ODS_COMBOBOXEDIT | ODS_SELECTED)});
+  }
+  std::vector<int> measured;
+  std::vector<std::pair<int, UINT>> drawn;
+};
+
+constexpr COLORREF kSwatches[] = {RGB(255, 0, 0), RGB(0, 200, 0), RGB(0, 0, 255)};
+
+}  // namespace
+
+TEST(ComboBoxTest, OwnerDrawnFieldAndItemsAreMeasuredAndDrawnByTheControl)
+{
+  ControlParent parent;
+  SwatchCombo box;
+  ASSERT_TRUE(box.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, CRect(10, 10, 150, 200), &parent,
+                         kId));
+  EXPECT_EQ(box.measured, (std::vector<int>{-1, 0})) << "a fixed box is measured once for the field and the items";
+  EXPECT_EQ(box.GetItemHeight(-1), 20);
+  EXPECT_EQ(box.GetItemHeight(0), 22);
+  for (COLORREF c : kSwatches) box.SetItemData(box.AddString(L""), c);
+  auto* qt = qobject_cast<QComboBox*>(box.GetWidget());
+
+  // The closed box: an empty field, then the selected item's colour.
+  QImage shot = qt->grab().toImage();
+  const QPoint centre(qt->width() / 2 - 10, qt->height() / 2);
+  EXPECT_EQ(shot.pixelColor(centre), QColor(128, 128, 128));
+  box.SetCurSel(1);
+  box.drawn.clear();
+  shot = qt->grab().toImage();
+  guitest::SaveSnapshot(shot, "ComboBoxOwnerDraw");
+  EXPECT_EQ(shot.pixelColor(centre), QColor(0, 200, 0));
+  ASSERT_FALSE(box.drawn.empty());
+  EXPECT_EQ(box.drawn.back(), (std::pair<int, UINT>{1, (UINT)ODS_COMBOBOXEDIT}));
+
+  // The open list: every row of the measured height, drawn by the control.
+  EXPECT_EQ(qt->view()->sizeHintForRow(2), 22);
+  qt->showPopup();
+  guitest::Drain();
+  const QImage list = qt->view()->viewport()->grab().toImage();
+  guitest::SaveSnapshot(list, "ComboBoxOwnerDrawList");
+  qt->hidePopup();
+  EXPECT_EQ(list.pixelColor(60, 11), QColor(255, 0, 0));
+  EXPECT_EQ(list.pixelColor(60, 22 * 2 + 11), QColor(0, 0, 255));
+
+  // A variable box measures each item when it is laid out; SetItemHeight replaces a measure.
+  ControlParent parent2;
+  SwatchCombo variable;
+  ASSERT_TRUE(variable.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE, CRect(10, 10, 150, 200),
+                              &parent2, kId));
+  for (COLORREF c : kSwatches) variable.SetItemData(variable.AddString(L""), c);
+  auto* view = qobject_cast<QComboBox*>(variable.GetWidget())->view();
+  EXPECT_EQ(view->sizeHintForRow(0), 10);
+  EXPECT_EQ(view->sizeHintForRow(2), 30);
+  EXPECT_EQ(variable.SetItemHeight(1, 40), 0);
+  EXPECT_EQ(view->sizeHintForRow(1), 40);
+  EXPECT_EQ(variable.GetItemHeight(1), 40);
+  EXPECT_EQ(variable.SetItemHeight(7, 40), CB_ERR);
 }

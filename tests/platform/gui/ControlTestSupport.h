@@ -2,9 +2,11 @@
 // Helpers of the control tests: a shown top-level window that records what its controls tell it, mouse
 // clicks delivered as Qt events, and snapshots written under the build folder.
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -80,6 +82,18 @@ inline void Click(QWidget* widget, QPoint pos = QPoint(-1, -1))
   if (pos.x() < 0) pos = QPoint(6, widget->height() / 2);
   SendMouse(widget, QEvent::MouseButtonPress, pos);
   SendMouse(widget, QEvent::MouseButtonRelease, pos);
+}
+
+// The viewport of a scrolling control (list, tree): its client area.
+inline QWidget* Viewport(CWnd& wnd) { return static_cast<QAbstractScrollArea*>(wnd.GetWidget())->viewport(); }
+
+// A key pressed and released on a control's widget.
+inline void Key(CWnd& wnd, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+  QKeyEvent press(QEvent::KeyPress, key, mods);
+  QApplication::sendEvent(wnd.GetWidget(), &press);
+  QKeyEvent release(QEvent::KeyRelease, key, mods);
+  QApplication::sendEvent(wnd.GetWidget(), &release);
 }
 
 // Saves a picture as <build>/snapshots/<name>.png for looking at.

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -108,4 +111,73 @@ TEST(EditTest, MultiLineEditsHaveCrLfLinesAndDoNotNotifyWmSetText)
   EXPECT_EQ(text, L"one\r\nTWO\r\n三");
   EXPECT_EQ(parent.Codes(kId), (std::vector<UINT>{EN_UPDATE, EN_CHANGE}));
   EXPECT_TRUE(edit.GetModify());
+}
+
+namespace {
+
+// A number field's character filter: digits pass, a comma becomes the decimal point, anything else is
+// kept back.
+class NumberEdit : public CEdit
+{
+public:
+  void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override
+  {
+    if (nChar == L',') {
+      DefWindowProc(WM_CHAR, L'.', MAKELPARAM(nRepCnt, nFlags));
+      return;
+    }
+    if ((nChar >= L'0' && nChar <= L'9') || nChar == L'.' || nChar == VK_BACK) CEdit::OnChar(nChar, nRepCnt, nFlags);
+  }
+};
+
+void Commit(QWidget* widget, const QString& text)
+{
+  QInputMethodEvent e;
+  e.setCommitString(text);
+  QApplication::sendEvent(widget, &e);
+}
+
+}  // namespace
+
+TEST(EditTest, CharacterHandlersDecideWhatTheControlTypes)
+{
+  struct Case
+  {
+    const char* name;
+    std::function<void(CEdit&)> input;
+    const wchar_t* expected;
+  };
+  const std::vector<Case> cases = {
+      {"keys", [](CEdit& e) { Type(e.GetWidget(), QStringLiteral("1a2,5")); }, L"12.5"},
+      {"input method", [](CEdit& e) { Commit(e.GetWidget(), QStringLiteral("3x,4港")); }, L"3.4"},
+      {"WM_CHAR sent by the program", [](CEdit& e) {
+         for (wchar_t c : std::wstring(L"7,b8")) e.SendMessage(WM_CHAR, c, 1);
+       }, L"7.8"},
+      {"backspace kept as a character", [](CEdit& e) {
+         Type(e.GetWidget(), QStringLiteral("96"));
+         QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+         QApplication::sendEvent(e.GetWidget(), &back);
+       }, L"9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ControlParent parent;
+    NumberEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 10, 200, 34), &parent, kId));
+    c.input(edit);
+    CString text;
+    edit.GetWindowText(text);
+    EXPECT_EQ(text, c.expected);
+  }
+
+  // A plain edit keeps the Qt control's own typing, one notification pair per key.
+  ControlParent parent;
+  CEdit plain;
+  ASSERT_TRUE(plain.Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 200, 34), &parent, kId));
+  Type(plain.GetWidget(), QStringLiteral("a,b"));
+  Commit(plain.GetWidget(), QStringLiteral("港𠀋"));
+  CString text;
+  plain.GetWindowText(text);
+  EXPECT_EQ(text, L"a,b港𠀋");
+  EXPECT_EQ(plain.GetWindowTextLength(), 5);
 }

@@ -87,11 +87,14 @@ TEST(TabCtrlTest, ClicksAskBeforeTheyChangeTheTab)
   hit.pt = second.CenterPoint();
   EXPECT_EQ(tabs.HitTest(&hit), 1);
 
+  QTabBar* row = tabs.GetWidget()->findChild<QTabBar*>();
+  ASSERT_NE(row, nullptr);
+  const QPoint onSecond = QPoint(hit.pt.x, hit.pt.y) - row->pos();
   parent.notifyResult = 1;  // refuse
-  guitest::Click(tabs.GetWidget(), QPoint(hit.pt.x, hit.pt.y));
+  guitest::Click(row, onSecond);
   EXPECT_EQ(tabs.GetCurSel(), 2);
   parent.notifyResult = 0;
-  guitest::Click(tabs.GetWidget(), QPoint(hit.pt.x, hit.pt.y));
+  guitest::Click(row, onSecond);
   EXPECT_EQ(tabs.GetCurSel(), 1);
   EXPECT_EQ(parent.Codes(4, WM_NOTIFY), (std::vector<UINT>{TCN_SELCHANGING, TCN_SELCHANGING, TCN_SELCHANGE}));
 

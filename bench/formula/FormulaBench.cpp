@@ -1,0 +1,462 @@
+// The formula engine beside hand-written loops ("floors") doing the same arithmetic: windows summed afresh
+// in single precision, ema state in double. Each indicator (MA, EMA, MACD, KDJ, RSI) runs over 100,000
+// bars, once with the compile included (the store of kept programs emptied first) and repeated with the
+// program kept. Then a
+// screening-shaped run: one ten-statement condition over 5,000 merchandise of 1,000 bars each, on one
+// thread and on all cores, the program compiled once and shared.
+//
+// Before anything is timed the set-up checks that engine and floor give the same bits. At the end a table
+// shows every engine time as a ratio to its floor.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ioview/formula/ComputeFormula.h"
+#include "ioview/formula/FormulaProgramCache.h"
+#include "ioview/formula/library/FormularContent.h"
+#include "model/KLine.h"
+
+namespace {
+
+using Lines = std::vector<std::vector<float>>;
+
+CArray<CKLine> MakeBars(int n, unsigned seed)
+{
+  CArray<CKLine> bars;
+  bars.SetSize(n);
+  unsigned r = seed * 2654435761u + 1;
+  float price = 20.0f + (float)(seed % 50);
+  for (int i = 0; i < n; ++i) {
+    r = r * 1664525u + 1013904223u;
+    price = std::max(1.0f, price + ((float)(r >> 8 & 0xFFFF) / 65535.0f - 0.5f) * 0.4f);
+    CKLine& k = bars[i];
+    k.m_TimeCurrent = CGmtTime(2010, 1, 4, 0, 0, 0) + CGmtTimeSpan((int64_t)i * 86400);
+    k.m_fPriceOpen = price - 0.05f;
+    k.m_fPriceClose = price;
+    k.m_fPriceHigh = price + 0.2f;
+    k.m_fPriceLow = price - 0.25f;
+    k.m_fVolume = (float)(1000 + (r >> 20));
+  }
+  return bars;
+}
+
+// ---- Floors ----
+// Each floor writes into output buffers the caller keeps from one iteration to the next: the floor is the
+// arithmetic alone, without allocation. The engine's times include handing out fresh result buffers.
+
+void FloorMA(const CArray<CKLine>& k, int n, std::vector<float>& out)
+{
+  const int count = (int)k.GetSize();
+  out.resize((size_t)count);
+  for (int i = 0; i < count; ++i) {
+    const int s = std::max(i - n + 1, 0);
+    float sum = 0.0f;
+    for (int j = s; j <= i; ++j) sum += k[j].m_fPriceClose;
+    out[(size_t)i] = (float)((double)sum / (double)(i - s + 1));
+  }
+}
+
+// x(i) gives bar i's value: a K-line field read in place, or an earlier result.
+template <class Series>
+void FloorEMA(size_t count, Series x, int n, std::vector<float>& out)
+{
+  out.resize(count);
+  double y = x(0);
+  out[0] = x(0);
+  const int m = n + 1;
+  for (size_t i = 1; i < count; ++i) {
+    y = y + 2.0 * ((double)x(i) - y) / (double)m;
+    out[i] = (float)y;
+  }
+}
+
+void FloorEMA(const CArray<CKLine>& k, int n, std::vector<float>& out)
+{
+  FloorEMA((size_t)k.GetSize(), [&](size_t i) { return k[(int)i].m_fPriceClose; }, n, out);
+}
+
+void FloorMAs(const CArray<CKLine>& k, Lines& out)
+{
+  out.resize(3);
+  FloorMA(k, 5, out[0]);
+  FloorMA(k, 20, out[1]);
+  FloorMA(k, 60, out[2]);
+}
+
+void FloorEma12(const CArray<CKLine>& k, Lines& out)
+{
+  out.resize(1);
+  FloorEMA(k, 12, out[0]);
+}
+
+// Lines: dif, dea, macd, then the two averages as scratch.
+void FloorMACD(const CArray<CKLine>& k, Lines& out)
+{
+  out.resize(5);
+  std::vector<float>& dif = out[0];
+  std::vector<float>& e12 = out[3];
+  std::vector<float>& e26 = out[4];
+  FloorEMA(k, 12, e12);
+  FloorEMA(k, 26, e26);
+  dif.resize(e12.size());
+  for (size_t i = 0; i < dif.size(); ++i) dif[i] = (float)((double)e12[i] - (double)e26[i]);
+  FloorEMA(dif.size(), [&](size_t i) { return dif[i]; }, 9, out[1]);
+  out[2].resize(dif.size());
+  for (size_t i = 0; i < dif.size(); ++i)
+    out[2][i] = (float)((double)(float)((double)dif[i] - (double)out[1][i]) * 2.0);
+}
+
+// sma as the engine computes it: the first valid bar as it is, then (M X + (N - M) previous) / N in double
+// from the stored previous value. Bars before b are left as they are.
+void FloorSMA(const std::vector<float>& x, size_t b, int n, int m, std::vector<float>& out)
+{
+  out.resize(x.size(), FLT_MAX);
+  if (b >= x.size()) return;
+  out[b] = x[b];
+  for (size_t i = b + 1; i < x.size(); ++i)
+    out[i] = (float)(((double)m * (double)x[i] + (double)(n - m) * (double)out[i - 1]) / (double)n);
+}
+
+// The highest (or lowest) of the last n values of a K-line field, the window cut at bar 0.
+template <class Field>
+void FloorExtreme(const CArray<CKLine>& k, Field field, int n, bool highest, std::vector<float>& out)
+{
+  const int count = (int)k.GetSize();
+  out.resize((size_t)count);
+  for (int i = 0; i < count; ++i) {
+    float best = field(k[std::max(i - n + 1, 0)]);
+    for (int j = std::max(i - n + 1, 0) + 1; j <= i; ++j) {
+      const float v = field(k[j]);
+      if (highest ? v > best : v < best) best = v;
+    }
+    out[(size_t)i] = best;
+  }
+}
+
+// num / den from bar b on with the zero-divisor rule of "/"; returns the first valid bar of the quotient.
+size_t FloorDivide(const std::vector<float>& num, const std::vector<float>& den, size_t b, std::vector<float>& out)
+{
+  out.assign(num.size(), FLT_MAX);
+  for (size_t i = b; i < num.size(); ++i) {
+    if (den[i] != 0.0f && den[i] == den[i])
+      out[i] = (float)((double)num[i] / (double)den[i]);
+    else if (i == b)
+      out[i] = FLT_MAX, ++b;  // a leading zero divisor: the bar leaves the valid range
+    else
+      out[i] = out[i - 1];
+  }
+  return b;
+}
+
+// Lines: k, d, j, then rsv, llv(l,9), hhv(h,9), c - llv and hhv - llv as scratch.
+void FloorKDJ(const CArray<CKLine>& k, Lines& out)
+{
+  out.resize(8);
+  const size_t n = (size_t)k.GetSize();
+  std::vector<float>&llv = out[4], &hhv = out[5], &num = out[6], &den = out[7];
+  FloorExtreme(k, [](const CKLine& b) { return b.m_fPriceLow; }, 9, false, llv);
+  FloorExtreme(k, [](const CKLine& b) { return b.m_fPriceHigh; }, 9, true, hhv);
+  num.resize(n);
+  den.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    num[i] = (float)((double)k[(int)i].m_fPriceClose - (double)llv[i]);
+    den[i] = (float)((double)hhv[i] - (double)llv[i]);
+  }
+  std::vector<float>& rsv = out[3];
+  const size_t b = FloorDivide(num, den, 0, rsv);
+  for (size_t i = b; i < n; ++i) rsv[i] = (float)((double)rsv[i] * 100.0);
+  out[0].assign(n, FLT_MAX);
+  out[1].assign(n, FLT_MAX);
+  FloorSMA(rsv, b, 3, 1, out[0]);
+  FloorSMA(out[0], b, 3, 1, out[1]);
+  out[2].assign(n, FLT_MAX);
+  for (size_t i = b; i < n; ++i)
+    out[2][i] = (float)((double)(float)(3.0 * (double)out[0][i]) - (double)(float)(2.0 * (double)out[1][i]));
+}
+
+// Lines: rsi, then the gains, the moves, and their two averages as scratch.
+void FloorRSI(const CArray<CKLine>& k, Lines& out)
+{
+  out.resize(5);
+  const size_t n = (size_t)k.GetSize();
+  std::vector<float>&up = out[1], &move = out[2], &avgUp = out[3], &avgMove = out[4];
+  up.assign(n, FLT_MAX);
+  move.assign(n, FLT_MAX);
+  for (size_t i = 1; i < n; ++i) {
+    const float d = (float)((double)k[(int)i].m_fPriceClose - (double)k[(int)i - 1].m_fPriceClose);
+    up[i] = 0.0f >= d ? 0.0f : d;
+    move[i] = std::fabs(d);
+  }
+  avgUp.assign(n, FLT_MAX);
+  avgMove.assign(n, FLT_MAX);
+  FloorSMA(up, 1, 6, 1, avgUp);
+  FloorSMA(move, 1, 6, 1, avgMove);
+  const size_t b = FloorDivide(avgUp, avgMove, 1, out[0]);
+  for (size_t i = b; i < n; ++i) out[0][i] = (float)((double)out[0][i] * 100.0);
+}
+
+// The screening condition's floor: the ten statements, the averages first, then one pass for the rest.
+// Lines: the output, then ma5, ma20, e12, e26, sma(c,9,3).
+void FloorCondition(const CArray<CKLine>& k, Lines& out)
+{
+  out.resize(6);
+  const size_t n = (size_t)k.GetSize();
+  std::vector<float>& result = out[0];
+  std::vector<float>& ma5 = out[1];
+  std::vector<float>& ma20 = out[2];
+  std::vector<float>& s9 = out[5];
+  FloorMA(k, 5, ma5);
+  FloorMA(k, 20, ma20);
+  FloorEMA(k, 12, out[3]);
+  FloorEMA(k, 26, out[4]);
+  s9.resize(n);
+  result.resize(n);
+  s9[0] = k[0].m_fPriceClose;
+  for (size_t i = 1; i < n; ++i) s9[i] = (float)((3.0 * k[(int)i].m_fPriceClose + 6.0 * s9[i - 1]) / 9.0);
+  for (size_t i = 0; i < n; ++i) {
+    const float c = k[(int)i].m_fPriceClose;
+    const float dif = (float)((double)out[3][i] - (double)out[4][i]);
+    const float ratio = (float)((double)c / (double)s9[i]);
+    const float diff = (float)((double)c - (double)ma20[i]);
+    const float bias = (float)((double)(float)((double)diff * 100.0) / (double)ma20[i]);
+    const bool up = ma5[i] > ma20[i] && dif > 0.0f;
+    result[i] = up && ratio > 1.0f && bias < 10.0f ? 1.0f : 0.0f;
+  }
+}
+
+// ---- Engine ----
+
+const wchar_t kMAs[] = L"ma5:ma(c,5);ma20:ma(c,20);ma60:ma(c,60);";
+const wchar_t kEma[] = L"ema(c,12)";
+const wchar_t kMACD[] = L"dif:ema(c,12)-ema(c,26);dea:ema(dif,9);macd:(dif-dea)*2;";
+const wchar_t kKDJ[] =
+    L"rsv:=(c-llv(l,9))/(hhv(h,9)-llv(l,9))*100;k:sma(rsv,3,1);d:sma(k,3,1);j:3*k-2*d;";
+const wchar_t kRSI[] = L"lc:=ref(c,1);rsi:sma(max(c-lc,0),6,1)/sma(abs(c-lc),6,1)*100;";
+const wchar_t kCondition[] =
+    L"ma5:=ma(c,5);ma20:=ma(c,20);e12:=ema(c,12);e26:=ema(c,26);dif:=e12-e26;s9:=sma(c,9,3);ratio:=c/s9;"
+    L"bias:=(c-ma20)*100/ma20;up:=ma5>ma20 and dif>0;up and ratio>1 and bias<10;";
+
+Lines EngineLines(CFormularContent& def, const CArray<CKLine>& k)
+{
+  const auto out = ComputeFormula(&def, &k, nullptr);
+  Lines lines;
+  if (!out) return lines;
+  for (int q = 0; q < out->lineCount; ++q) {
+    const T_IndexOut& r = out->lines[(size_t)q];
+    lines.emplace_back(r.values.get(), r.values.get() + r.count);
+  }
+  return lines;
+}
+
+// The engine's lines against the first lines of a floor's (the floor may keep scratch lines after them).
+bool SameBits(const Lines& a, const Lines& b)
+{
+  if (a.size() > b.size()) return false;
+  for (size_t q = 0; q < a.size(); ++q)
+    if (a[q].size() != b[q].size() || std::memcmp(a[q].data(), b[q].data(), a[q].size() * sizeof(float)) != 0)
+      return false;
+  return true;
+}
+
+struct Indicator
+{
+  const char* name;
+  const wchar_t* text;
+  void (*floor)(const CArray<CKLine>&, Lines&);
+};
+const Indicator kIndicators[] = {{"MA", kMAs, FloorMAs},    {"EMA", kEma, FloorEma12}, {"MACD", kMACD, FloorMACD},
+                                 {"KDJ", kKDJ, FloorKDJ}, {"RSI", kRSI, FloorRSI}};
+
+const CArray<CKLine>& LongSeries()
+{
+  static const CArray<CKLine> bars = MakeBars(100000, 7);
+  return bars;
+}
+
+void CheckIndicators()
+{
+  for (const Indicator& ind : kIndicators) {
+    CFormularContent def;
+    def.m_strContent = ind.text;
+    Lines floor;
+    ind.floor(LongSeries(), floor);
+    const Lines engine = EngineLines(def, LongSeries());
+    if (engine.empty() || !SameBits(engine, floor)) {
+      std::fprintf(stderr, "%s: engine and floor differ\n", ind.name);
+      std::exit(1);
+    }
+  }
+}
+
+void BM_Engine(benchmark::State& state, const Indicator* ind, bool compile)
+{
+  CFormularContent def;
+  def.m_strContent = ind->text;
+  for (auto _ : state) {
+    if (compile) {
+      state.PauseTiming();
+      CFormulaProgramCache::Instance().Clear();
+      state.ResumeTiming();
+    }
+    benchmark::DoNotOptimize(ComputeFormula(&def, &LongSeries(), nullptr));
+  }
+}
+
+void BM_Floor(benchmark::State& state, const Indicator* ind)
+{
+  Lines out;
+  for (auto _ : state) {
+    ind->floor(LongSeries(), out);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+
+// ---- Screening ----
+
+constexpr int kMerchCount = 5000;
+constexpr int kMerchBars = 1000;
+
+const std::vector<CArray<CKLine>>& Market()
+{
+  static const std::vector<CArray<CKLine>> market = [] {
+    std::vector<CArray<CKLine>> m;
+    m.reserve(kMerchCount);
+    for (int i = 0; i < kMerchCount; ++i) m.push_back(MakeBars(kMerchBars, (unsigned)i + 100));
+    return m;
+  }();
+  return market;
+}
+
+void CheckCondition()
+{
+  CFormularContent def;
+  def.m_strContent = kCondition;
+  for (int i = 0; i < kMerchCount; i += 97) {
+    const Lines engine = EngineLines(def, Market()[(size_t)i]);
+    Lines floor;
+    FloorCondition(Market()[(size_t)i], floor);
+    if (engine.size() != 1 || !SameBits(engine, floor)) {
+      std::fprintf(stderr, "screening condition: engine and floor differ (merchandise %d)\n", i);
+      std::exit(1);
+    }
+  }
+}
+
+// Every merchandise once, split over `threads` threads; hits counted so nothing is optimised away.
+// work(bars, scratch) gets lines of its own thread to reuse.
+template <class Work>
+int ScreenAll(int threads, Work work)
+{
+  std::atomic<int> next{0};
+  std::atomic<int> hits{0};
+  const auto worker = [&] {
+    int local = 0;
+    Lines scratch;
+    for (int i; (i = next.fetch_add(16)) < kMerchCount;)
+      for (int j = i; j < std::min(i + 16, kMerchCount); ++j) local += work(Market()[(size_t)j], scratch);
+    hits.fetch_add(local);
+  };
+  std::vector<std::thread> pool;
+  for (int t = 1; t < threads; ++t) pool.emplace_back(worker);
+  worker();
+  for (std::thread& th : pool) th.join();
+  return hits.load();
+}
+
+void BM_ScreenEngine(benchmark::State& state)
+{
+  CFormularContent def;
+  def.m_strContent = kCondition;
+  const auto work = [&](const CArray<CKLine>& k, Lines&) {
+    const auto out = ComputeFormula(&def, &k, nullptr);
+    return out && out->lines[0].values[kMerchBars - 1] == 1.0f ? 1 : 0;
+  };
+  for (auto _ : state) benchmark::DoNotOptimize(ScreenAll((int)state.range(0), work));
+  state.SetItemsProcessed(state.iterations() * kMerchCount);
+}
+
+void BM_ScreenFloor(benchmark::State& state)
+{
+  const auto work = [](const CArray<CKLine>& k, Lines& scratch) {
+    FloorCondition(k, scratch);
+    return scratch[0][kMerchBars - 1] == 1.0f ? 1 : 0;
+  };
+  for (auto _ : state) benchmark::DoNotOptimize(ScreenAll((int)state.range(0), work));
+  state.SetItemsProcessed(state.iterations() * kMerchCount);
+}
+
+// Collects the real time per iteration of every run for the closing table; with repetitions the median.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+  void ReportRuns(const std::vector<Run>& runs) override
+  {
+    for (const Run& r : runs)
+      if ((r.run_type == Run::RT_Iteration && r.iterations > 0) || r.aggregate_name == "median")
+        m_times[r.benchmark_name()] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  double Time(const std::string& name) const
+  {
+    auto it = m_times.find(name + "_median");
+    if (it == m_times.end()) it = m_times.find(name);
+    return it == m_times.end() ? 0.0 : it->second;
+  }
+
+private:
+  std::map<std::string, double> m_times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+  benchmark::Initialize(&argc, argv);
+  CheckIndicators();
+  CheckCondition();
+  for (const Indicator& ind : kIndicators) {
+    benchmark::RegisterBenchmark((std::string("Engine/") + ind.name + "/first").c_str(), BM_Engine, &ind, true)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("Engine/") + ind.name + "/repeated").c_str(), BM_Engine, &ind, false)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("Floor/") + ind.name).c_str(), BM_Floor, &ind)
+        ->Unit(benchmark::kMillisecond);
+  }
+  const int cores = (int)std::max(1u, std::thread::hardware_concurrency());
+  for (int threads : {1, cores}) {
+    benchmark::RegisterBenchmark("Screen/engine", BM_ScreenEngine)->Arg(threads)->UseRealTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Screen/floor", BM_ScreenFloor)->Arg(threads)->UseRealTime()->Unit(benchmark::kMillisecond);
+  }
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+
+  std::printf("\nEngine time as a ratio to its floor (same bits checked before timing):\n");
+  for (const Indicator& ind : kIndicators) {
+    const double floor = reporter.Time(std::string("Floor/") + ind.name);
+    if (floor <= 0) continue;
+    std::printf("  %-5s first run %5.2fx   repeated %5.2fx   (floor %.3f ms)\n", ind.name,
+                reporter.Time(std::string("Engine/") + ind.name + "/first") / floor,
+                reporter.Time(std::string("Engine/") + ind.name + "/repeated") / floor, floor);
+  }
+  const double one = reporter.Time("Screen/engine/1/real_time");
+  const double all = reporter.Time("Screen/engine/" + std::to_string(cores) + "/real_time");
+  if (one > 0 && all > 0) {
+    std::printf("  Screening %d x %d bars: 1 thread %.1f ms (%.0f merchandise/s, %.2fx floor), %d threads %.1f ms "
+                "(%.0f merchandise/s, %.2fx floor), scaling %.2fx\n",
+                kMerchCount, kMerchBars, one, kMerchCount / one * 1000.0, one / reporter.Time("Screen/floor/1/real_time"),
+                cores, all, kMerchCount / all * 1000.0,
+                all / reporter.Time("Screen/floor/" + std::to_string(cores) + "/real_time"), one / all);
+  }
+  benchmark::Shutdown();
+  return 0;
+}

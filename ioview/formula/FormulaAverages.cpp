@@ -1,0 +1,150 @@
+// The moving averages: ma, wma, ema, expma and sma. X is the first argument; the result covers X's range
+// (expma: from X's b + N0 - 1). Windows are cut at X's first valid bar and summed afresh at every bar in
+// ascending order, in single precision: the rounding of the results depends on that order. ema and expma
+// carry their state in double; sma carries its stored single-precision result.
+
+#include <algorithm>
+#include <cstdint>
+
+#include "ioview/formula/FormulaParams.h"
+#include "ioview/formula/FormularComputeParent.h"
+
+using namespace formula;
+
+namespace {
+
+// First bar of the window of n bars ending at i, cut at the series' first valid bar.
+inline int WindowStart(int i, int n, int b)
+{
+  if (n <= 0) n = 1;
+  return (int)std::max<int64_t>((int64_t)i - n + 1, b);
+}
+
+// The average of x[s..i], summed in ascending order in single precision.
+inline float WindowMean(const float* x, int s, int i)
+{
+  float sum = 0.0f;
+  for (int k = s; k <= i; ++k) sum += x[k];
+  return (float)((double)sum / (double)(i - s + 1));
+}
+
+}  // namespace
+
+int CFormularComputeParent::FuncMA(const ARRAY_BE* args, ARRAY_BE& result)
+{
+  const ARRAY_BE& x = args[0];
+  if (GetMaxPeriod(args[1]) <= 0) return 40;
+  if (!SetResultRange(result, x.b, x.e)) return 999;
+  const CPerBarParam n = PerBarParam(args[1]);
+  const float* in = x.line;
+  float* out = result.line;
+  int i = result.b;
+  while (i <= result.e) {
+    const int s = WindowStart(i, n.At(i), x.b);
+    // Four bars at once when their windows have one length (a full window of one period): four
+    // independent sums, each still taken afresh over its own window in ascending order, so the processor
+    // works on four additions at a time and every bit of the result stays the same.
+    if (i + 3 <= result.e && WindowStart(i + 1, n.At(i + 1), x.b) == s + 1 &&
+        WindowStart(i + 2, n.At(i + 2), x.b) == s + 2 && WindowStart(i + 3, n.At(i + 3), x.b) == s + 3) {
+      const int len = i - s + 1;
+      const float* w = in + s;
+      float s0 = 0.0f, s1 = 0.0f, s2 = 0.0f, s3 = 0.0f;
+      for (int k = 0; k < len; ++k) {
+        s0 += w[k];
+        s1 += w[k + 1];
+        s2 += w[k + 2];
+        s3 += w[k + 3];
+      }
+      out[i] = (float)((double)s0 / (double)len);
+      out[i + 1] = (float)((double)s1 / (double)len);
+      out[i + 2] = (float)((double)s2 / (double)len);
+      out[i + 3] = (float)((double)s3 / (double)len);
+      i += 4;
+      continue;
+    }
+    out[i] = WindowMean(in, s, i);
+    ++i;
+  }
+  return 0;
+}
+
+// Weights 1 (the window's first bar) to k (bar i), divided by k(k+1)/2; windows as for ma.
+int CFormularComputeParent::FuncWMA(const ARRAY_BE* args, ARRAY_BE& result)
+{
+  const ARRAY_BE& x = args[0];
+  if (GetMaxPeriod(args[1]) <= 0) return 40;
+  if (!SetResultRange(result, x.b, x.e)) return 999;
+  const CPerBarParam n = PerBarParam(args[1]);
+  const float* in = x.line;
+  for (int i = result.b; i <= result.e; ++i) {
+    const int s = WindowStart(i, n.At(i), x.b);
+    float sum = 0.0f;
+    for (int k = s; k <= i; ++k) sum = (float)((double)sum + (double)(k - s + 1) * (double)in[k]);
+    const int64_t count = i - s + 1;
+    result.line[i] = (float)((double)sum / (double)(count * (count + 1) / 2));
+  }
+  return 0;
+}
+
+int CFormularComputeParent::FuncEMA(const ARRAY_BE* args, ARRAY_BE& result)
+{
+  const ARRAY_BE& x = args[0];
+  if (!SetResultRange(result, x.b, x.e)) return 999;
+  const CPerBarParam n = PerBarParam(args[1]);
+  const float* in = x.line;
+  double y = in[result.b];
+  result.line[result.b] = in[result.b];
+  for (int i = result.b + 1; i <= result.e; ++i) {
+    const int m = TruncToInt(n.ValueAt(i) + 1.0);
+    if (m > 1)
+      y = y + 2.0 * ((double)in[i] - y) / (double)m;
+    else
+      y = in[i];
+    result.line[i] = (float)y;
+  }
+  return 0;
+}
+
+int CFormularComputeParent::FuncEXPMA(const ARRAY_BE* args, ARRAY_BE& result)
+{
+  const ARRAY_BE& x = args[0];
+  const int n0 = GetMaxPeriod(args[1]);
+  if (n0 <= 0) return 40;
+  const int64_t first = (int64_t)x.b + n0 - 1;
+  if (first > x.e || !SetResultRange(result, (int)first, x.e)) {
+    SetResultRange(result, x.e + 1, x.e);
+    return 999;
+  }
+  const CPerBarParam n = PerBarParam(args[1]);
+  const float* in = x.line;
+  double y = in[result.b];
+  result.line[result.b] = in[result.b];
+  for (int i = result.b + 1; i <= result.e; ++i) {
+    int p = n.At(i);
+    if (p <= 0) p = 1;
+    y = (2.0 * (double)in[i] + (double)(p - 1) * y) / (double)((int64_t)p + 1);
+    result.line[i] = (float)y;
+  }
+  return 0;
+}
+
+int CFormularComputeParent::FuncSMA(const ARRAY_BE* args, ARRAY_BE& result)
+{
+  const ARRAY_BE& x = args[0];
+  const int n = FirstValue(args[1], barCount);
+  const int m = FirstValue(args[2], barCount);
+  if (n < 1 || m < 1 || m >= n) return 46;
+  if (!SetResultRange(result, x.b, x.e)) return 999;
+  const float* in = x.line;
+  result.line[result.b] = in[result.b];
+  for (int i = result.b + 1; i <= result.e; ++i)
+    result.line[i] = (float)(((double)m * (double)in[i] + (double)(n - m) * (double)result.line[i - 1]) / (double)n);
+  return 0;
+}
+
+int CFormularComputeParent::FuncNotBuilt(const ARRAY_BE* args, ARRAY_BE& result)
+{
+  if (!SetResultRange(result, firstBar, barCount - 1)) return 999;
+  std::fill(result.line + result.b, result.line + result.e + 1, 0.0f);
+  return 0;
+}

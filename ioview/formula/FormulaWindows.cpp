@@ -1,0 +1,169 @@
+// The functions that look back over earlier bars of one series: ref, hhv, llv, sum, count, sumbars and
+// cross. Windows are cut at the series' first valid bar. A per-bar shift or period operand whose valid
+// range is shorter than the series' reads its value at its own first valid bar outside that range
+// (CPerBarParam), so no bar reads outside a valid range.
+//
+// Sums are taken in single precision in ascending bar order, each window afresh: a window that starts
+// where the previous bar's did (a cumulative sum) continues the previous sum, which adds the same values
+// in the same order.
+
+#include <algorithm>
+#include <cstdint>
+
+#include "ioview/formula/FormulaParams.h"
+#include "ioview/formula/FormularComputeParent.h"
+
+using namespace formula;
+
+namespace {
+
+// First bar of a window of n bars ending at i (n of 0 or below: one bar), cut at b.
+inline int WindowStart(int i, int n, int b)
+{
+  if (n <= 0) n = 1;
+  return (int)std::max<int64_t>((int64_t)i - n + 1, b);
+}
+
+// hhv and llv: `better(v, best)` is true when v replaces the extreme so far.
+template <class Better>
+int Extreme(CFormularComputeParent& run, const ARRAY_BE* args, ARRAY_BE& result, int fault, Better better)
+{
+  const ARRAY_BE& x = args[0];
+  const int n0 = run.GetMaxPeriod(args[1]);
+  if (n0 < 0) return fault;
+  if (!run.SetResultRange(result, x.b, x.e)) return 999;
+  const float* in = x.line;
+  float* out = result.line;
+  if (n0 == 0) {  // the extreme since the first valid bar
+    float best = in[x.b];
+    for (int i = result.b; i <= result.e; ++i) {
+      if (better(in[i], best)) best = in[i];
+      out[i] = best;
+    }
+    return 0;
+  }
+  const CPerBarParam n = run.PerBarParam(args[1]);
+  for (int i = result.b; i <= result.e; ++i) {
+    const int s = WindowStart(i, n.At(i), x.b);
+    float best = in[s];
+    for (int k = s + 1; k <= i; ++k)
+      if (better(in[k], best)) best = in[k];
+    out[i] = best;
+  }
+  return 0;
+}
+
+}  // namespace
+
+// X shifted by N bars: at bar i, X[i - n] with n the shift at bar i (0 or below counts as 1). The range
+// starts N0 bars after X's, N0 the largest shift; a largest shift of 0 starts it one bar later still, as
+// its first bar reads one bar back.
+int CFormularComputeParent::FuncREF(const ARRAY_BE* args, ARRAY_BE& result)
+{
+  const ARRAY_BE& x = args[0];
+  const int n0 = GetMaxPeriod(args[1]);
+  if (n0 < 0) return 39;
+  const int64_t first = (int64_t)x.b + std::max(n0, 1);
+  if (first > x.e || !SetResultRange(result, (int)first, x.e)) {
+    SetResultRange(result, x.e + 1, x.e);
+    return 999;
+  }
+  const CPerBarParam n = PerBarParam(args[1]);
+  for (int i = result.b; i <= result.e; ++i) {
+    const int shift = std::max(n.At(i), 1);
+    result.line[i] = x.line[std::max<int64_t>((int64_t)i - shift, x.b)];
+  }
+  return 0;
+}
+
+int CFormularComputeParent::FuncHHV(const ARRAY_BE* args, ARRAY_BE& result)
+{
+  return Extreme(*this, args, result, 35, [](float v, float best) { return v > best; });
+}
+
+int CFormularComputeParent::FuncLLV(const ARRAY_BE* args, ARRAY_BE& result)
+{
+  return Extreme(*this, args, result, 36, [](float v, float best) { return v < best; });
+}
+
+// The sum of the last n bars (n of 0 or below: since X's first valid bar). With an empty range nothing is
+// computed and the empty slot is pushed with status 0.
+int CFormularComputeParent::FuncSUM(const ARRAY_BE* args, ARRAY_BE& result)
+{
+  const ARRAY_BE& x = args[0];
+  if (FirstValue(args[1], barCount) < 0) return 43;
+  if (!SetResultRange(result, x.b, x.e)) return 0;
+  const CPerBarParam n = PerBarParam(args[1]);
+  const float* in = x.line;
+  int previousStart = -1;
+  float sum = 0.0f;
+  for (int i = result.b; i <= result.e; ++i) {
+    const int p = n.At(i);
+    const int s = p > 0 ? WindowStart(i, p, x.b) : x.b;
+    if (s == previousStart) {
+      sum += in[i];
+    } else {
+      sum = 0.0f;
+      for (int k = s; k <= i; ++k) sum += in[k];
+    }
+    previousStart = s;
+    result.line[i] = sum;
+  }
+  return 0;
+}
+
+// The number of bars whose value is not 0 among the last N (N of 0: since X's first valid bar); N is read
+// once. Counts are exact, so the window slides.
+int CFormularComputeParent::FuncCOUNT(const ARRAY_BE* args, ARRAY_BE& result)
+{
+  const ARRAY_BE& x = args[0];
+  const int n = FirstValue(args[1], barCount);
+  if (n < 0) return 31;
+  if (!SetResultRange(result, x.b, x.e)) return 999;
+  const float* in = x.line;
+  int64_t count = 0;
+  for (int i = result.b; i <= result.e; ++i) {
+    count += in[i] != 0.0f;
+    if (n > 0 && (int64_t)i - n >= x.b) count -= in[i - n] != 0.0f;
+    result.line[i] = (float)count;
+  }
+  return 0;
+}
+
+// At bar i, how many bars back the sum of X (from bar i backwards, in single precision) first reaches the
+// threshold, A at X's first valid bar (A's first valid value when A starts later); i - X's b when it
+// never does. No empty-range exit.
+int CFormularComputeParent::FuncSUMBARS(const ARRAY_BE* args, ARRAY_BE& result)
+{
+  const ARRAY_BE& x = args[0];
+  if (!SetResultRange(result, x.b, x.e)) return 0;
+  const float threshold = (float)PerBarParam(args[1]).ValueAt(x.b);
+  const float* in = x.line;
+  for (int i = result.b; i <= result.e; ++i) {
+    float sum = 0.0f;
+    int j = i;
+    for (; j >= x.b; --j) {
+      sum += in[j];
+      if (sum >= threshold) break;
+    }
+    result.line[i] = (float)(i - std::max(j, x.b));
+  }
+  return 0;
+}
+
+// 1 where A passes above B: A[i - 1] < B[i - 1] and A[i] > B[i]. The range starts one bar after the
+// common first bar, as its first bar needs a predecessor.
+int CFormularComputeParent::FuncCROSS(const ARRAY_BE* args, ARRAY_BE& result)
+{
+  const int64_t b = (int64_t)std::max(args[0].b, args[1].b) + 1;
+  const int e = std::min(args[0].e, args[1].e);
+  if (args[0].IsEmpty(barCount) || args[1].IsEmpty(barCount) || b > e || !SetResultRange(result, (int)b, e)) {
+    SetResultRange(result, e + 1, e);
+    return 999;
+  }
+  const float* a = args[0].line;
+  const float* c = args[1].line;
+  for (int i = result.b; i <= e; ++i)
+    result.line[i] = (float)(int)((a[i - 1] < c[i - 1]) & (a[i] > c[i]));
+  return 0;
+}
