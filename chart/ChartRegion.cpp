@@ -1,5 +1,9 @@
 #include "chart/ChartRegion.h"
 
+#include <tinyxml.h>
+
+#include <string_view>
+
 #include "chart/ChartCurve.h"
 #include "chart/ChartRegionViewParam.h"
 #include "chart/ChartViewHost.h"
@@ -7,6 +11,7 @@
 #include "chart/NodeSequence.h"
 #include "chart/SelfDrawCurve.h"
 #include "controls/XTipWnd.h"
+#include "platform/core/CodePage.h"
 #include "platform/gui/Font.h"
 #include "platform/gui/Wnd.h"
 
@@ -135,14 +140,25 @@ CDrawingCurve* CChartRegion::PickAt(int x, int y) const
 
 CString CChartRegion::SelfDrawToXml(int nId)
 {
-  CString xml;
-  xml.Format(L"<%s %s = \"%d\" %s = \"%d\" >", L"region", L"id", nId, L"selfdrawcount",
-             (int)m_aSelfDrawCurves.GetSize());
-  for (INT_PTR i = 0; i < m_aSelfDrawCurves.GetSize(); i++) xml += m_aSelfDrawCurves[i]->ToXml();
-  xml += L"</";
-  xml += L"region";
-  xml += L">";
-  return xml;
+  // Written through the XML library, so whatever a line carries is escaped and cannot add elements or attributes.
+  TiXmlElement region("region");
+  region.SetAttribute("id", nId);
+  region.SetAttribute("selfdrawcount", 0);
+  int written = 0;
+  for (INT_PTR i = 0; i < m_aSelfDrawCurves.GetSize(); i++) {
+    const CString element = m_aSelfDrawCurves[i]->ToXml();
+    TiXmlDocument doc;
+    doc.Parse(platform::WideToUtf8(std::wstring_view(element.GetString(), element.GetLength())).c_str(), nullptr,
+              TIXML_ENCODING_UTF8);
+    if (!doc.RootElement()) continue;
+    region.InsertEndChild(*doc.RootElement());
+    written++;
+  }
+  region.SetAttribute("selfdrawcount", written);
+  TiXmlPrinter printer;
+  printer.SetStreamPrinting();
+  region.Accept(&printer);
+  return CString(platform::Utf8ToWide(printer.CStr()).c_str());
 }
 
 // Drawing settings ----------------------------------------------------------------------------------------------

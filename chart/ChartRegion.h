@@ -33,6 +33,8 @@ class CChartCurve;
 class CChartRegionViewParam;
 class CDrawingCurve;
 class CFont;
+class CNodeData;
+class CNodeSequence;
 class CSelfDrawCurve;
 class CWnd;
 class CXTipWnd;
@@ -53,6 +55,7 @@ public:
     KMovingPointer = 0x400,
     KNoCurveTitles = 0x2000,
     KRangeSelect = 0x8000,
+    KIgnoreMouse = 0x4000000,
   };
   // Draw-notify phases.
   enum : DWORD
@@ -122,7 +125,8 @@ public:
 
   // User-drawn lines ---------------------------------------------------------------------------------------------
   CArray<CSelfDrawCurve*, CSelfDrawCurve*>& GetSelfDrawCurves() { return m_aSelfDrawCurves; }
-  // The region element of the chart XML: "region" with "id" and "selfdrawcount" around each line's element.
+  // The region element of the chart XML: "region" with "id" and "selfdrawcount" around each line's element
+  // (a line whose element does not parse is left out and not counted).
   CString SelfDrawToXml(int nId);
 
   // Title and drawing settings -------------------------------------------------------------------------------------
@@ -161,13 +165,95 @@ public:
   void Draw(CDC* pDC, CDC* pPickDC) override;
   void DrawOverlay(CDC* pDC) override;
 
+  // Title line and value labels (ChartRegionTitle.cpp) ------------------------------------------------------------
+  // The title line into pDC and its pick colours into pPickDC; nRefresh 1 rewrites the values only.
+  virtual void DrawTitle(CDC* pDC, CDC* pPickDC, int nRefresh);
+  // One piece at the running rectangle's left; cut to fit (then false). The running left advances.
+  BOOL DrawTitleText(CDC* pDC, CDC* pPickDC, CChartCurve* pCurve, const CString& text, CRect& rcRunning,
+                     BOOL bAddSpace);
+  // The curves' value texts for the node under x (or the last node), then the title line is redrawn.
+  void UpdateCrossTitles(int x, int y, BOOL bAtLast);
+  // Texts of the title pieces: the latest price with its change against the reference ("12.34 2.50% ▲0.30 ", no
+  // percentage at a reference of 0) and the face colour key it is drawn in; the value of an indicator line at a
+  // node (the formatter's 0 for a missing value, the short form for "MA" lines); the percentage of "右y轴".
+  static CString TitlePriceText(float fLatest, float fReference, int nDecimals, int& nColourKey);
+  static CString IndexValueText(const CString& strLineName, const CNodeData& node);
+  static CString AxisPercentText(float fPercent);
+  void DrawTrendTitle(CDC* pDC, int nIndex, int nRefresh);
+  void DrawPriceMarker(CDC* pDC);
+  void DrawMarkerBox(CDC* pDC, int left, int top, int right, int bottom);
+  virtual void DrawMarkerText(CDC* pDC, CRect rect, CPoint point);
+  // The sub-chart buttons (+, ×, previous and next indicator, 指) right-aligned in the title strip.
+  void SetTitleButtons(BOOL bShow) { m_bTitleButtons = bShow; }
+  BOOL HasTitleButtons() const { return m_bTitleButtons; }
+  // The id of the title button at a client point, 0 when none.
+  int TitleButtonAt(int x, int y);
+  int GetTipIndex() const { return m_iTipIndex; }
+
+  // Cross cursor (ChartRegionCross.cpp) --------------------------------------------------------------------------
+  // Modes: 0 the mouse point, 1 a point the view places, 2 the keyboard (x < 0: the node at the cross index).
+  void DrawCross(CDC* pDC, int x, int y, int nMode);
+  void DrawCrossAtNode(CDC* pDC, int nIndex, int nMode);
+  void DrawCrossLine(CDC* pDC, int nPos, BOOL bHorizontal);
+  // Moves the cross index to the nearest node without KEmpty, from nIndex down (backward) or up; false without
+  // a main curve or node sequence.
+  BOOL MoveCrossToValidNode(int nIndex, BOOL bBackward);
+  // The title values and, with the cross on, the cross for a client point, as a mouse move there would; with
+  // bKeepIndex the cross index stays where the view put it.
+  void ShowValuesAtPoint(int x, int y, BOOL bKeepIndex);
+
+  // Input (ChartRegionInput.cpp) ------------------------------------------------------------------------------
+  void OnLButtonDown(int x, int y, int nPass) override;
+  void OnLButtonUp(int x, int y) override;
+  void OnRButtonDown(int x, int y) override;
+  void OnLButtonDblClk(int x, int y) override;
+  void OnMouseMove(int x, int y) override;
+  void OnMouseHover(int x, int y) override;
+  void OnMouseLeave(int x, int y) override;
+  void OnDragMove(int x, int y) override;
+  void OnDragEnd(int x, int y) override;
+  BOOL OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  void OnRegionMessage(int nCode, int nParam) override;
+  // What lies under a client point in the pick buffer: a user-drawn line (outCurve only) or a chart curve with its
+  // node sequence and a copy of the node under x. bSelect clears every selection of the tree first.
+  BOOL HitTest(int x, int y, CDrawingCurve*& outCurve, CNodeSequence*& outNodes, CNodeData& outNode, BOOL bSelect);
+  void SelectChartCurve(CChartCurve* pCurve, const CNodeData& node);
+  void SelectSelfDrawLine(CSelfDrawCurve* pLine);
+  // The Delete key: the selected curve goes to the view (OnCurveDropped with no target), else the selected line is
+  // deleted.
+  virtual void DeleteSelected();
+  // Confines the pointer to the plot up to the last node while a line is moved or drawn.
+  void ClipCursorToNodes();
+
+  // Self-draw input (ChartRegionSelfDraw.cpp); client coordinates ------------------------------------------------
+  virtual void BeginSelfDraw(int x, int y);
+  virtual void DragSelfDraw(int x, int y);
+  virtual void EndSelfDraw(int x, int y);
+  virtual void PreviewThirdPoint(int x, int y);
+  virtual void PlaceThirdPoint(int x, int y);
+  void ResetSelfDrawInput();
+  // Conversions through the main curve, region-relative coordinates.
+  BOOL PointToNodeValue(int x, int y, int64_t& id, float& value);
+  BOOL CheckPointOnNode(int x, int y, int& outX, int& outY);
+  BOOL NodeValueToPoint(int64_t id, float value, int& x, int& y);
+  // Reaches bars before and after the shown ones through the view's full K-line list.
+  BOOL NodeIdToX(int64_t id, int& x);
+  BOOL OffsetValuesByDrag(int x1, int y1, int x2, int y2, float& a, float& b);
+  BOOL OffsetIdsByDrag(int x1, int y1, int x2, int y2, int64_t& a, int64_t& b);
+  CPoint GetInputPoint(int i) const { return m_ptInput[i]; }
+
 protected:
-  // The title line, the latest-price marker, the cross and the range-selection frame are drawn by the title,
-  // cross and input code of the region, which fills these in.
-  virtual void DrawTitle(CDC* pDC, CDC* pPickDC, int nRefresh) {}
-  virtual void DrawPriceMarker(CDC* pDC) {}
-  virtual void DrawCrossOverlay(CDC* pDC) {}
-  virtual void DrawRangeSelection(CDC* pDC) {}
+  void DrawCrossOverlay(CDC* pDC);
+  void DrawRangeSelection(CDC* pDC);
+  // Switches the cross off and tells the view (OnCrossNode with show 0).
+  void SwitchCrossOff();
+  // The cross's report of node n to the view (OnCrossNode) when the view window has the focus and the view does
+  // not suppress reports.
+  void ReportCrossNode(int n, int y, BOOL bFocusOnly);
+  BOOL ViewHasFocus() const;
+  void DrawTitleButtons(CDC* pDC);
+  // Creates the line from the input points and appends it; the tool becomes none and the chart is redrawn.
+  CSelfDrawCurve* CreateSelfDrawLine(int nTool, const CString& text);
 
   CArray<CSelfDrawCurve*, CSelfDrawCurve*> m_aSelfDrawCurves;
   CArray<CChartCurve*, CChartCurve*> m_aCurves;
@@ -210,6 +296,7 @@ protected:
   COLORREF m_clrHighlight = 0;
   int m_iTextLineHeight = 18;
   int m_iYAxisTextWidth = 0;
+  BOOL m_bTitleButtons = FALSE;
 
 private:
   CChartRegionViewParam* m_pChartViewParam;

@@ -61,6 +61,8 @@ public:
   {
     return TRUE;
   }
+  // The cross stands at an X position without a node: the X-axis text there (empty when none).
+  virtual void OnCrossNoData(CString strTimeText, int bShow) {}
   virtual CString GetNodeTimeText(const CNodeData& node) = 0;
   virtual CString FormatValue(float fValue, int nAdjust, BOOL bUseViewDecimals) = 0;
   // The view fills the region's X-axis nodes (one per shown node of the main curve) and divisions.

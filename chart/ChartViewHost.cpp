@@ -1,5 +1,6 @@
 #include "chart/ChartViewHost.h"
 
+#include "model/Merch.h"
 #include "platform/gui/Wnd.h"
 
 IChartViewHost* ChartViewHostOf(CWnd* pView) { return dynamic_cast<IChartViewHost*>(pView); }
@@ -42,3 +43,5 @@ COLORREF DefaultChartColor(int nKey)
     default: return 0xC0C0C0;
   }
 }
+
+CString IChartViewHost::GetMerchDisplayName(CMerch* pMerch) const { return pMerch ? pMerch->m_StrName : CString(); }

@@ -7,15 +7,31 @@
 //
 // Runs on the UI thread.
 
+#include <cstdint>
+
+#include "platform/core/Array.h"
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
 
 class CChartCurve;
 class CChartRegion;
 class CFont;
+class CMerch;
 class CNodeSequence;
+class CSelfDrawCurve;
 class CWnd;
 struct LOGFONT;
+namespace Gdiplus {
+class Image;
+}
+
+// The trend-signal record of one K-line node, as the K-line view answers it for the trend title.
+struct T_ChartTrendSignal
+{
+  int m_iDirection = 1;  // 0 rising, 2 falling, any other value sideways
+  int m_bStable = 0;
+  float m_fStrength = 0.0f;
+};
 
 class IChartViewHost
 {
@@ -66,6 +82,54 @@ public:
   virtual BOOL IsActiveIoView() const { return FALSE; }
   // The page the view belongs to is being built: screen flushes wait.
   virtual BOOL IsPageLoading() const { return FALSE; }
+
+  // What the title line, the cross cursor and the user-drawn lines read of the view. The defaults are those of a
+  // view that shows no merchandise, no indicators and no K-line extras.
+  // The view's current merchandise, null when none.
+  virtual CMerch* GetCurrentMerch() const { return nullptr; }
+  // The merchandise's name as the title line shows it (name kind 0).
+  virtual CString GetMerchDisplayName(CMerch* pMerch) const;
+  // The chart view sits inside another view: the main region's title shows the merchandise line.
+  virtual BOOL IsEmbeddedView() const { return FALSE; }
+  // The view is the current view of the active page's main view.
+  virtual int GetActiveFlag() const { return 0; }
+  // The K-line interval of a data set (7 user minutes, 8 user days) with its minute and day counts; false when
+  // the set does not exist.
+  virtual BOOL GetDataSetInterval(int nIndex, int& nInterval, int& nUserMinutes, int& nUserDays) const
+  {
+    return FALSE;
+  }
+  // The first shown node index of the main data and the end (first + count); 0 and 0 when there is none.
+  virtual void GetShowRange(int& nFirst, int& nEnd) const { nFirst = nEnd = 0; }
+  // The index of a node id in the main data set's full K-line list; false when the id lies outside the list.
+  virtual BOOL FindKLineIndex(int64_t id, int& nIndex) const { return FALSE; }
+  // The indicator instance a curve draws a line of (opaque to the engine), null when none; and the first curve
+  // drawn from each node sequence of an instance.
+  virtual void* GetCurveIndex(const CChartCurve* pCurve) const { return nullptr; }
+  virtual void GetIndexCurves(void* pIndex, CArray<CChartCurve*, CChartCurve*>& curves) const {}
+  // K-line views: the trend-index mode of the main region, the trend-signal record of a node index with its text
+  // (market kind of the merchandise applied by the view), the 13 trend icons in the title's order, and the notice
+  // (bMagenta chooses 0xFF00FF over 0xFFFF00).
+  virtual int IsTrendIndexMode() const { return 0; }
+  virtual BOOL GetTrendSignal(int nIndex, T_ChartTrendSignal& signal) const { return FALSE; }
+  virtual CString GetTrendSignalText(const T_ChartTrendSignal& signal) const { return CString(); }
+  virtual Gdiplus::Image* GetTrendIcon(int nIcon) const { return nullptr; }
+  virtual BOOL GetKLineNotice(BOOL& bMagenta, CString& text) const { return FALSE; }
+  // Time-sharing views: the limit prices while their display is on and they are known; the sub-chart text.
+  virtual BOOL GetTitleLimitPrices(float& fUpper, float& fLower) const { return FALSE; }
+  virtual CString GetSubChartText() const { return CString(); }
+  // A text drawn first in a region's title line (view colour GuideLine1), e.g. the chosen sub-chart button.
+  virtual BOOL GetRegionLeadingTitle(const CChartRegion* pRegion, CString& text) const { return FALSE; }
+  // The user-drawn line the view keeps as selected.
+  virtual CSelfDrawCurve* GetSelectedSelfDraw() const { return nullptr; }
+  virtual void SetSelectedSelfDraw(CSelfDrawCurve* pLine) {}
+  // A title button of the region was clicked: the region becomes the view's picked region.
+  virtual void SetPickedRegion(CChartRegion* pRegion) {}
+  // A drag over the nodes: zoom to [nFirst, nEnd] (K-line views) or interval statistics (Ctrl held).
+  virtual void ZoomToRange(int nFirst, int nEnd) {}
+  virtual void IntervalStatistics(int nFirst, int nEnd) {}
+  // K-line views recompute their layout and axes when a drawing press found no node.
+  virtual void CalcLayoutRegions(BOOL bRecalcAxes) {}
 };
 
 // Face colour keys the engine uses.
@@ -87,6 +151,18 @@ enum E_ChartColor
   ECC_SubChartText = 19,
   ECC_TitleBackground = 34,
   ECC_MouseCursor = 46,
+};
+
+// Window message posted to a chart view when a region's title button is clicked (wParam: the button id).
+constexpr UINT KMsgChartTitleButton = 1339;
+// Title buttons of sub-chart regions.
+enum E_ChartTitleButton
+{
+  ECTB_AddSubChart = -5,   // "+" 增加副图
+  ECTB_DelSubChart = -6,   // "×" 删除当前副图
+  ECTB_PrevIndex = -7,     // 前一指标
+  ECTB_NextIndex = -8,     // 后一指标
+  ECTB_ChooseIndex = -9,   // "指" 选择指标
 };
 
 IChartViewHost* ChartViewHostOf(CWnd* pView);

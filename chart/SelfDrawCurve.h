@@ -1,10 +1,15 @@
 #pragma once
-// CSelfDrawCurve: a user-drawn line of a chart region, as the region uses it: whether it shows in the view, how it
-// draws itself into the chart and pick buffers, and the "curve" element it stores. The tools that make and move
-// lines, the record of a line and the figures come with the user-drawn line work, which derives from this.
-// The region owns its lines. UI thread.
+// CSelfDrawCurve: a user-drawn line of a chart region: a CDrawingCurve (curve type 1) whose id is its pick colour,
+// holding one T_SelfDrawData record. It shows only on charts of its merchandise and interval, draws its figure
+// into the chart and pick buffers, tells which part a press grabbed and follows a drag.
+//
+// The region owns its lines; a line owns its record. UI thread.
+
+#include <memory>
 
 #include "chart/DrawingCurve.h"
+#include "chart/SelfDrawData.h"
+#include "platform/core/Geometry.h"
 #include "platform/core/String.h"
 
 class CChartRegion;
@@ -13,14 +18,23 @@ class CDC;
 class CSelfDrawCurve : public CDrawingCurve
 {
 public:
-  explicit CSelfDrawCurve(CChartRegion* pRegion) : m_pRegion(pRegion) { m_iCurveType = 1; }
-  ~CSelfDrawCurve() override = default;
+  explicit CSelfDrawCurve(CChartRegion* pRegion);
+  ~CSelfDrawCurve() override;
 
-  // Whether the line belongs to the merchandise and interval the view shows.
-  virtual BOOL IsShownInView() const { return FALSE; }
-  virtual void Draw(CChartRegion* pRegion, CDC* pDC, CDC* pPickDC) {}
-  // The line's element, rebuilt from its record.
-  virtual CString ToXml() { return CString(); }
+  // Takes the record (null changes nothing).
+  void SetDrawData(T_SelfDrawData* pData);
+  T_SelfDrawData* GetDrawData() const { return m_pData.get(); }
+
+  // The line belongs to the merchandise the view shows and the interval of its first data set.
+  virtual BOOL IsShownInView() const;
+  virtual void Draw(CChartRegion* pRegion, CDC* pDC, CDC* pPickDC);
+  // The line's element, rebuilt from its record (empty without one).
+  virtual CString ToXml();
+  // The part a press at (x, y) grabs (E_SelfDrawPart), -1 without a record; remembered with the point.
+  int HitTest(CChartRegion* pRegion, int x, int y);
+  void OnDragMove(CChartRegion* pRegion, CDC* pScreenDC, CDC* pPickDC, int x, int y);
+  void OnDragEnd(CChartRegion* pRegion, CDC* pScreenDC, CDC* pPickDC, int x, int y);
+  int GetHitPart() const { return m_iHitPart; }
 
   BOOL GetValueRangeByIds(int64_t, int64_t, float&, float&) override { return FALSE; }
   BOOL GetValueRange(float&, float&) override { return FALSE; }
@@ -28,7 +42,11 @@ public:
   void SetAxisRange(float, float, BOOL) override {}
 
   CChartRegion* GetRegion() const { return m_pRegion; }
+  BOOL IsSelected() const { return (m_iFlag & (uint32_t)KSelected) != 0; }
 
 protected:
+  int m_iHitPart = SDP_Whole;
+  CPoint m_ptPress{-1, -1};
+  std::unique_ptr<T_SelfDrawData> m_pData;
   CChartRegion* m_pRegion;
 };

@@ -205,6 +205,43 @@ void PaintChartArrow(QImage* out, bool up)
   *out = image;
 }
 
+// The strip of the up and down marks. Letters are drawn as strokes, so the picture needs no font.
+void PaintSelfDrawMarks(QImage* out)
+{
+  QImage image = NewPicture(96, 16);
+  QImage arrow;
+  PaintChartArrow(&arrow, true);
+  QPainter p(&image);
+  p.drawImage(16, 0, arrow);
+  PaintChartArrow(&arrow, false);
+  p.drawImage(48, 0, arrow);
+  const QColor red(0xFF, 0x00, 0x00);
+  const QColor green(0x00, 0xC0, 0x00);
+  QPen pen(red, 2);
+  pen.setCapStyle(Qt::FlatCap);
+  p.setPen(pen);
+  // "B" in image 4: the stem and two bows.
+  const int b = 64;
+  p.drawLine(b + 4, 2, b + 4, 14);
+  p.drawLine(b + 4, 3, b + 9, 3);
+  p.drawLine(b + 4, 8, b + 10, 8);
+  p.drawLine(b + 4, 13, b + 10, 13);
+  p.drawLine(b + 10, 3, b + 10, 7);
+  p.drawLine(b + 11, 9, b + 11, 12);
+  // "S" in image 5.
+  const int s = 80;
+  pen.setColor(green);
+  p.setPen(pen);
+  p.drawLine(s + 4, 3, s + 12, 3);
+  p.drawLine(s + 4, 3, s + 4, 8);
+  p.drawLine(s + 4, 8, s + 11, 8);
+  p.drawLine(s + 11, 8, s + 11, 13);
+  p.drawLine(s + 3, 13, s + 11, 13);
+  p.end();
+  // The arrows' transparent ground became white; everything else is opaque.
+  *out = image.convertToFormat(QImage::Format_RGB32);
+}
+
 }  // namespace
 
 namespace controls {
@@ -239,6 +276,7 @@ void RegisterProgramPictures()
   put(IDB_FONT_OPENTYPE, [](QImage* out) { PaintFontGlyph(out, true); });
   put(IDB_PNG_ARROW_UP, [](QImage* out) { PaintChartArrow(out, true); }, RT_PNG);
   put(IDB_PNG_ARROW_DOWN, [](QImage* out) { PaintChartArrow(out, false); }, RT_PNG);
+  put(IDB_SELFDRAW_MARK_STRIP, PaintSelfDrawMarks);
 }
 
 QImage LoadProgramBitmap(UINT id)

@@ -29,6 +29,10 @@
 #define IDB_PNG_ARROW_UP 553    // a red arrow pointing up
 #define IDB_PNG_ARROW_DOWN 554  // a green arrow pointing down
 
+// The up and down marks of user-drawn lines: a 96 x 16 strip of six 16 x 16 images on white, the mask colour
+// (blank, red arrow up, blank, green arrow down, red "B", green "S").
+#define IDB_SELFDRAW_MARK_STRIP 147
+
 class QImage;
 
 namespace controls {

@@ -1,7 +1,9 @@
 // Painting a time-sharing chart of 1,600 x 900 pixels through the chart engine: a main region with a 242-node price
 // line and average line, a volume region with 242 sticks. The full paint (axes, frame and curves) and the live
 // repaint after the last node changed (the curves reuse their records), beside the floor of QPainter drawing the
-// same 242-point polyline into a picture of the same size.
+// same 242-point polyline into a picture of the same size. A cross move over the same size with three regions and
+// six curves (the title values rewritten into the chart buffer, the cross with its value box on the screen buffer,
+// both flushes) beside the floor of one copy of a picture of the view's size.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -17,6 +19,7 @@
 #include "chart/ChartRegionViewParam.h"
 #include "chart/ChartViewHost.h"
 #include "chart/IndexDrawer.h"
+#include "chart/MemDCEx.h"
 #include "chart/NodeSequence.h"
 #include "platform/gui/GuiApplication.h"
 #include "platform/gui/Wnd.h"
@@ -74,6 +77,13 @@ public:
   }
   void OnCalcYAxis(CChartRegion*, CDC*, CArray<CAxisDivide, CAxisDivide&>& divides) override { divides.SetSize(4); }
   CString GetRegionKey(CChartRegion*) override { return CString(); }
+  BOOL GetCurveValueText(CChartCurve* curve, int x, int, BOOL, CString& text) override
+  {
+    int index = 0;
+    if (!curve->XToNodeIndex(x - curve->GetParentRegion()->GetRect().left, index)) return FALSE;
+    text.Format(L":%.2f", (double)m_pNodes->m_aNodes[index].m_fClose);
+    return TRUE;
+  }
 
   int GetChartKind() const override { return KChartTrend; }
   CChartRegion* GetMainRegion() const override { return m_pMain; }
@@ -98,13 +108,20 @@ public:
     if (m_pRoot) m_pRoot->OnViewSize();
   }
 
-  void Build()
+  // With bThreeRegions: a second sub-chart, a moving average in the main region and lines over the volume and in
+  // the second sub-chart (six curves in all).
+  void Build(bool bThreeRegions = false)
   {
     CreateEx(0, nullptr, L"bench", WS_POPUP | WS_VISIBLE, CRect(0, 0, kWidth, kHeight), nullptr, 0);
     new CChartRegion(this, m_pMain, L"main", CChartRegion::KMainRegion);
     CChartRegion* volume = nullptr;
     new CChartRegion(this, volume, L"volume", 0x71);
     m_pMain->AddRegion(volume, CRegion::KSideBottom, 0, 250);
+    CChartRegion* second = nullptr;
+    if (bThreeRegions) {
+      new CChartRegion(this, second, L"second", 0x71);
+      volume->AddRegion(second, CRegion::KSideBottom, 0, 120);
+    }
     m_pRoot = m_pMain->GetRoot();
     m_pRoot->OnViewSize();
     m_pMain->SetTopMargin(20);
@@ -128,6 +145,20 @@ public:
     addCurve(m_pMain, CChartCurve::KValueAvg, new CChartDrawer(this, CChartDrawer::KAvgLine), 8.5f, 11.5f);
     addCurve(volume, CChartCurve::KMainCurve | CChartCurve::KValueVolume,
              new CIndexDrawer(this, CIndexDrawer::KVolumeBars, 0, 1, CIndexDrawer::KVolumeColor, 0), 0.0f, 1000.0f);
+    if (!second) return;
+    m_pMain->SetTitle(L"分时走势");
+    auto titled = [](CChartCurve* curve, const wchar_t* title) { curve->SetTitle(title); };
+    titled(addCurve(m_pMain, CChartCurve::KValueClose,
+                    new CIndexDrawer(this, CIndexDrawer::KPlainLine, 0, 1, 0x00FFFF, 0), 8.5f, 11.5f),
+           L"MA5");
+    titled(addCurve(volume, CChartCurve::KValueClose, new CIndexDrawer(this, CIndexDrawer::KPlainLine, 0, 1, 0xFF00FF, 0),
+                    8.5f, 11.5f),
+           L"VOL5");
+    titled(addCurve(second, CChartCurve::KMainCurve | CChartCurve::KValueClose,
+                    new CIndexDrawer(this, CIndexDrawer::KPlainLine, 0, 1, 0x00FF00, 0), 8.5f, 11.5f),
+           L"DIF");
+    second->SetTopMargin(16);
+    volume->SetTopMargin(16);
   }
 
   CRegion* m_pRoot = nullptr;
@@ -135,11 +166,11 @@ public:
   CNodeSequence* m_pNodes = nullptr;
 };
 
-std::unique_ptr<CBenchView> MakeView()
+std::unique_ptr<CBenchView> MakeView(bool bThreeRegions = false)
 {
   App();
   auto view = std::make_unique<CBenchView>();
-  view->Build();
+  view->Build(bThreeRegions);
   view->m_pRoot->SetDrawFlag(CRegion::KDrawAll);
   view->m_pRoot->Paint();
   return view;
@@ -183,5 +214,36 @@ void BM_QPainterPolylineFloor(benchmark::State& state)
   }
 }
 BENCHMARK(BM_QPainterPolylineFloor)->Unit(benchmark::kMicrosecond);
+
+// The mouse moving across the main region with the cross on: title values, cross, value box, both flushes.
+void BM_CrossMove(benchmark::State& state)
+{
+  auto view = MakeView(true);
+  CChartRegion* main = view->m_pMain;
+  CMemDCEx* screen = view->GetScreenBufferDC();
+  const CRect plot = main->GetPlotRect();
+  int x = plot.left + 1;
+  for (auto _ : state) {
+    const int y = plot.top + 40 + (x % 200);
+    main->UpdateCrossTitles(x, y, FALSE);
+    main->FlushChartBuffer(FALSE);
+    main->DrawCross(screen, x, y, 0);
+    main->FlushScreenBuffer();
+    x = x + 7 < plot.right - 1 ? x + 7 : plot.left + 1;
+  }
+}
+BENCHMARK(BM_CrossMove)->Unit(benchmark::kMicrosecond);
+
+void BM_ImageCopyFloor(benchmark::State& state)
+{
+  App();
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  for (auto _ : state) {
+    QImage copy = image.copy();
+    benchmark::DoNotOptimize(copy.constBits());
+  }
+}
+BENCHMARK(BM_ImageCopyFloor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

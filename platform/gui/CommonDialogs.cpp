@@ -8,6 +8,12 @@
 
 // CColorDialog -----------------------------------------------------------------------------------------
 
+namespace {
+platform::ColorDialogHook g_colorDialogHook;  // UI thread only
+}  // namespace
+
+void platform::SetColorDialogHook(ColorDialogHook hook) { g_colorDialogHook = std::move(hook); }
+
 CColorDialog::CColorDialog(COLORREF clrInit, DWORD dwFlags, CWnd* pParentWnd) : m_pParentWnd(pParentWnd)
 {
   m_cc.rgbResult = clrInit;
@@ -16,6 +22,7 @@ CColorDialog::CColorDialog(COLORREF clrInit, DWORD dwFlags, CWnd* pParentWnd) : 
 
 INT_PTR CColorDialog::DoModal()
 {
+  if (g_colorDialogHook) return g_colorDialogHook(m_cc);
   QWidget* parent = m_pParentWnd ? m_pParentWnd->GetWidget() : nullptr;
   QColorDialog dialog(platform::ToQColor(m_cc.rgbResult), parent);
   dialog.setOption(QColorDialog::DontUseNativeDialog);

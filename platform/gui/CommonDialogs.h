@@ -8,6 +8,7 @@
 //
 // Runs on the UI thread.
 
+#include <functional>
 #include <vector>
 
 #include "platform/core/String.h"
@@ -50,6 +51,15 @@ public:
 private:
   CWnd* m_pParentWnd;
 };
+
+namespace platform {
+
+// While set, every CColorDialog::DoModal is answered by the hook (tests): it may change rgbResult and returns
+// IDOK or IDCANCEL; nothing is shown. An empty hook shows the dialog again.
+typedef std::function<INT_PTR(CHOOSECOLOR&)> ColorDialogHook;
+void SetColorDialogHook(ColorDialogHook hook);
+
+}  // namespace platform
 
 struct OPENFILENAME
 {

@@ -953,6 +953,41 @@ BOOL CDC::Ellipse(LPCRECT lpRect)
   return lpRect ? Ellipse(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom) : FALSE;
 }
 
+BOOL CDC::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
+  const QRect r = platform::Normalised(x1, y1, x2, y2);
+  if (r.width() < 2 || r.height() < 2) return TRUE;
+  const QRectF shape(r.left(), r.top(), r.width() - 1, r.height() - 1);
+  const QPointF centre = shape.center();
+  const double a = shape.width() / 2.0;
+  const double b = shape.height() / 2.0;
+  // The ellipse's own (parametric) angle of the point where a radial meets it, counter-clockwise on the screen
+  // (y grows downwards), in degrees; Qt measures arcs in these angles.
+  auto angleOf = [&](int x, int y) {
+    const double dx = x - centre.x();
+    const double dy = centre.y() - y;
+    if (dx == 0 && dy == 0) return 0.0;
+    return std::atan2(a * dy, b * dx) * 180.0 / M_PI;
+  };
+  const double start = angleOf(x3, y3);
+  double span = angleOf(x4, y4) - start;
+  while (span <= 0) span += 360.0;
+  while (span > 360.0) span -= 360.0;
+  const int qStart = (int)std::lround(start * 16.0);
+  const int qSpan = (int)std::lround(span * 16.0);
+  // Through the centres of the outermost pixels inside the rectangle, as GDI draws it.
+  const QRectF pixels(r.left() + 0.5, r.top() + 0.5, r.width() - 1, r.height() - 1);
+  m_impl->Stroke([&](QPainter& p) { p.drawArc(pixels, qStart, qSpan); });
+  return TRUE;
+}
+
+BOOL CDC::Arc(LPCRECT lpRect, POINT ptStart, POINT ptEnd)
+{
+  return lpRect ? Arc(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom, ptStart.x, ptStart.y, ptEnd.x,
+                      ptEnd.y)
+                : FALSE;
+}
+
 BOOL CDC::Polygon(const POINT* lpPoints, int nCount)
 {
   if (!lpPoints || nCount < 2) return FALSE;

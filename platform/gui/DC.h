@@ -420,6 +420,11 @@ public:
   BOOL RoundRect(LPCRECT lpRect, POINT point);
   BOOL Ellipse(int x1, int y1, int x2, int y2);
   BOOL Ellipse(LPCRECT lpRect);
+  // The part of the ellipse bounded by the rectangle that runs counter-clockwise (as seen on the screen) from
+  // the radial through the start point to the radial through the end point; coinciding radials draw the
+  // whole ellipse. Drawn with the pen only.
+  BOOL Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+  BOOL Arc(LPCRECT lpRect, POINT ptStart, POINT ptEnd);
   BOOL Polygon(const POINT* lpPoints, int nCount);
   BOOL PolyPolygon(const POINT* lpPoints, const INT* lpPolyCounts, int nCount);
 

@@ -106,6 +106,36 @@ BOOL SetCursorPos(int x, int y)
   return TRUE;
 }
 
+namespace {
+// The rectangle of ClipCursor (screen coordinates), UI thread only.
+bool g_hasCursorClip = false;
+RECT g_cursorClip{0, 0, 0, 0};
+}  // namespace
+
+BOOL ClipCursor(const RECT* lpRect)
+{
+  g_hasCursorClip = lpRect != nullptr;
+  if (lpRect) g_cursorClip = *lpRect;
+  return TRUE;
+}
+
+BOOL GetClipCursor(LPRECT lpRect)
+{
+  if (!lpRect || !g_hasCursorClip) return FALSE;
+  *lpRect = g_cursorClip;
+  return TRUE;
+}
+
+void ClampToCursorClip(LPPOINT lpPoint)
+{
+  if (!lpPoint || !g_hasCursorClip) return;
+  if (g_cursorClip.right <= g_cursorClip.left || g_cursorClip.bottom <= g_cursorClip.top) return;
+  if (lpPoint->x < g_cursorClip.left) lpPoint->x = g_cursorClip.left;
+  if (lpPoint->x > g_cursorClip.right - 1) lpPoint->x = g_cursorClip.right - 1;
+  if (lpPoint->y < g_cursorClip.top) lpPoint->y = g_cursorClip.top;
+  if (lpPoint->y > g_cursorClip.bottom - 1) lpPoint->y = g_cursorClip.bottom - 1;
+}
+
 UINT GetDoubleClickTime()
 {
   return qGuiApp ? (UINT)QGuiApplication::styleHints()->mouseDoubleClickInterval() : 500u;

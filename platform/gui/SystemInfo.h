@@ -90,6 +90,13 @@ COLORREF GetSysColor(int nIndex);
 int GetSystemMetrics(int nIndex);
 BOOL GetCursorPos(LPPOINT lpPoint);
 BOOL SetCursorPos(int x, int y);
+// The pointer cannot be confined on every desktop: the rectangle (screen coordinates) is recorded and the
+// windows that track a drag clamp the points they take into it (ClampToCursorClip). nullptr removes it.
+BOOL ClipCursor(const RECT* lpRect);
+// The recorded rectangle; FALSE, and the rectangle untouched, while none is set.
+BOOL GetClipCursor(LPRECT lpRect);
+// Moves a screen point into the recorded rectangle (right and bottom edges excluded); nothing while none is set.
+void ClampToCursorClip(LPPOINT lpPoint);
 // The double-click time in milliseconds.
 UINT GetDoubleClickTime();
 

@@ -148,7 +148,12 @@ TEST(ChartRegionTest, SelfDrawElementAndLabelFont)
   chart.region->GetSelfDrawCurves().Add(new CStoredLine(chart.region, L"<curve a=\"1\"/>"));
   chart.region->GetSelfDrawCurves().Add(new CStoredLine(chart.region, L"<curve a=\"2\"/>"));
   EXPECT_EQ(chart.region->SelfDrawToXml(3),
-            CString(L"<region id = \"3\" selfdrawcount = \"2\" ><curve a=\"1\"/><curve a=\"2\"/></region>"));
+            CString(L"<region id=\"3\" selfdrawcount=\"2\"><curve a=\"1\" /><curve a=\"2\" /></region>"));
+  // Of a text holding two elements only the first is taken; a line without an element is left out.
+  chart.region->GetSelfDrawCurves().Add(new CStoredLine(chart.region, L"<curve a=\"1\"/><injected/>"));
+  chart.region->GetSelfDrawCurves().Add(new CStoredLine(chart.region, L""));
+  EXPECT_EQ(chart.region->SelfDrawToXml(4),
+            CString(L"<region id=\"4\" selfdrawcount=\"3\"><curve a=\"1\" /><curve a=\"2\" /><curve a=\"1\" /></region>"));
 
   struct Case
   {
