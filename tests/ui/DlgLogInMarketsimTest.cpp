@@ -209,6 +209,7 @@ protected:
 
 TEST_F(DlgLogInMarketsimNoWebTest, CancelOnTheWebServiceRetryPromptReturnsToAUsableDialog)
 {
+  CString status;
   bool pressed = false;
   bool usable = false;
   bool timedOut = false;
@@ -229,11 +230,17 @@ TEST_F(DlgLogInMarketsimNoWebTest, CancelOnTheWebServiceRetryPromptReturnsToAUsa
           dlg.PostMessage(WM_CLOSE, 0, 0);
           return true;
         },
-        timedOut);
+        timedOut,
+        [&](CDlgLogIn& dlg) {
+          // Where the login stood when the time ran out.
+          status = dlg.GetStatusText() + L" | " + dlg.GetSecondStatusText() +
+                   CString::Formatted(L" | state %d", doc.m_pViewData ? doc.m_pViewData->m_eLoginState.load() : -2) +
+                   CString::Formatted(L" | container %d", doc.m_pTradeContainer ? 1 : 0);
+        });
     EXPECT_FALSE(result);
     AfxGetTavrinApp()->m_pDocument = nullptr;
   }
-  EXPECT_FALSE(timedOut);
+  EXPECT_FALSE(timedOut) << platform::WideToUtf8(status.Str());
   EXPECT_TRUE(usable);
   ASSERT_FALSE(m_boxes.empty());
   EXPECT_NE(m_boxes.back().Find(L"webservice"), -1) << platform::WideToUtf8(m_boxes.back().Str());
