@@ -21,6 +21,7 @@
 #include "hub/ViewData.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/MessageBox.h"
+#include "tests/common/ClosedPort.h"
 #include "tests/common/MarketsimStart.h"
 #include "tests/common/PrintCString.h"
 #include "tests/ui/LoginDlgTestApp.h"
@@ -80,7 +81,9 @@ protected:
     app->m_SysConfig.m_StrDefPwd = L"demo123";
     app->m_SysConfig.m_StrAppName = L"行情交易终端";
     app->m_SysConfig.m_StrWebServiceIp = L"127.0.0.1";
-    app->m_SysConfig.m_iWebServicePort = m_sim->PortOf("web");
+    // Without a web service the port is one held closed for the test: port 0 would mean the default 8081,
+    // where a developer's own marketsim may be listening.
+    app->m_SysConfig.m_iWebServicePort = WithWebService() ? m_sim->PortOf("web") : m_closedWebPort.Port();
     app->m_SysConfig.m_StrWebServiceUrl = L"";
   }
   virtual bool WithWebService() const { return true; }
@@ -130,6 +133,7 @@ protected:
   }
 
   TempWorkDir m_dir;
+  CClosedLoopbackPort m_closedWebPort;
   std::unique_ptr<CMarketSim> m_sim;
   CMarketSetup m_setup;
   std::vector<CString> m_boxes;
