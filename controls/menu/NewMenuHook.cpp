@@ -28,23 +28,23 @@ CNewMenuHook::CNewMenuHook()
   HIGHCONTRAST contrast;
   if (SystemParametersInfo(SPI_GETHIGHCONTRAST, sizeof(contrast), &contrast, 0))
     SetHighContrast((contrast.dwFlags & HCF_HIGHCONTRASTON) ? TRUE : FALSE);
-  struct T_ThemeSpec
+  struct T_ThemeEntry
   {
     UINT id;
     UINT flags;
     bool xp;
     MenuMeasureRoutine measure;
   };
-  const T_ThemeSpec themes[] = {
+  const T_ThemeEntry themes[] = {
       {6, 1, false, &CNewMenu::MeasureItemFrost},   {7, 0, false, &CNewMenu::MeasureItemFrost},
       {0, 1, false, &CNewMenu::MeasureItemClassic}, {1, 0, false, &CNewMenu::MeasureItemClassic},
       {2, 1, true, &CNewMenu::MeasureItemShaded},   {3, 0, true, &CNewMenu::MeasureItemShaded},
       {8, 1, true, &CNewMenu::MeasureItemShaded},   {9, 0, true, &CNewMenu::MeasureItemShaded},
       {4, 1, false, &CNewMenu::MeasureItemClassic}, {5, 0, false, &CNewMenu::MeasureItemClassic},
   };
-  for (const T_ThemeSpec& spec : themes) {
-    m_Themes.push_back(spec.xp ? std::make_unique<CMenuThemeXP>(spec.id, spec.flags, spec.measure)
-                               : std::make_unique<CMenuTheme>(spec.id, spec.flags, spec.measure));
+  for (const T_ThemeEntry& entry : themes) {
+    m_Themes.push_back(entry.xp ? std::make_unique<CMenuThemeXP>(entry.id, entry.flags, entry.measure)
+                               : std::make_unique<CMenuTheme>(entry.id, entry.flags, entry.measure));
   }
   for (const auto& theme : m_Themes) m_pCurrent = theme->m_ThemeId == 2 ? theme.get() : m_pCurrent;
   platform::SetMenuWindowPainter(this);

@@ -165,24 +165,24 @@ BOOL CPropertySheet::OnInitDialog()
     if (index >= 0 && index != m_nActive) SetActivePage(index);
   });
 
-  struct ButtonSpec
+  struct T_SheetButton
   {
     const wchar_t* text;
     UINT id;
   };
-  std::vector<ButtonSpec> buttons = {{L"确定", IDOK}, {L"取消", IDCANCEL}};
+  std::vector<T_SheetButton> buttons = {{L"确定", IDOK}, {L"取消", IDCANCEL}};
   if (!(m_psh.dwFlags & PSH_NOAPPLYNOW)) buttons.push_back({L"应用", ID_APPLY_NOW});
   int x = m_rcPage.right - (int)buttons.size() * kButtonWidth - ((int)buttons.size() - 1) * kButtonGap;
   const int y = m_rcPage.bottom + kMargin;
-  for (const ButtonSpec& spec : buttons) {
-    auto* button = new QPushButton(platform::ToQString(spec.text), client);
+  for (const T_SheetButton& entry : buttons) {
+    auto* button = new QPushButton(platform::ToQString(entry.text), client);
     button->setGeometry(x, y, kButtonWidth, kButtonHeight);
     button->setAutoDefault(false);
-    button->setDefault(spec.id == IDOK);
+    button->setDefault(entry.id == IDOK);
     x += kButtonWidth + kButtonGap;
     auto wnd = std::make_unique<CWnd>();
-    wnd->AttachWidget(button, spec.id);
-    const UINT id = spec.id;
+    wnd->AttachWidget(button, entry.id);
+    const UINT id = entry.id;
     QObject::connect(button, &QPushButton::clicked, button, [this, id] {
       if (m_hWnd) SendMessage(WM_COMMAND, MAKEWPARAM((WORD)id, BN_CLICKED), 0);
     });

@@ -8,18 +8,16 @@
 #include <tinyxml.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/core/ByteIO.h"
 #include "tests/common/TempFolder.h"
 #include "tests/marketsim/SimTestClient.h"
+#include "tests/porthub/WaitFor.h"
 #include "tools/marketsim/AuthCodec.h"
 #include "tools/marketsim/AuthConfig.h"
 
@@ -66,16 +64,6 @@ private:
   int m_status = -1;
 };
 
-bool WaitUntil(const std::function<bool()>& condition, int limitMs)
-{
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
-
 std::map<std::string, uint16_t> ReadPortFile(const std::string& path)
 {
   std::map<std::string, uint16_t> ports;
@@ -96,7 +84,7 @@ TEST(MarketsimProgramTest, RunsOnFreePortsWithAPortFileServesALoginAndStopsClean
   CChild child;
   ASSERT_TRUE(child.Start({MARKETSIM_BINARY, "--data", data, "--free-ports", "--port-file", portFile}));
   // The port file appears once every server listens (or the program has ended, which fails below).
-  ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(portFile) || child.Poll() != -1; }, 60000));
+  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(portFile) || child.Poll() != -1; }, 60000));
   ASSERT_EQ(child.Poll(), -1) << "marketsim ended at its start";
   const std::map<std::string, uint16_t> ports = ReadPortFile(portFile);
   for (const char* server : {"auth", "quote", "quote2", "news", "trade", "web", "control"}) {
@@ -140,7 +128,7 @@ TEST(MarketsimProgramTest, RunsOnFreePortsWithAPortFileServesALoginAndStopsClean
 
   // SIGTERM stops every server and ends the program with status 0.
   child.Signal(SIGTERM);
-  ASSERT_TRUE(WaitUntil([&] { return child.Poll() != -1; }, 30000));
+  ASSERT_TRUE(WaitFor([&] { return child.Poll() != -1; }, 30000));
   const int status = child.Poll();
   EXPECT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
