@@ -166,6 +166,28 @@ public:
   static void SetBackspace(BOOL b) { s_bBackspace = b; }
   static BOOL IsBackspace() { return s_bBackspace; }
 
+  // ---- the view element of page and view-group files ----
+  // The shared names: element "IoView", attributes "IoViewType", "MakretId" (spelt so in the files) and
+  // "MerchCode".
+  static const char* GetXmlElmValue() { return "IoView"; }
+  static const char* GetXmlAttrIoViewType() { return "IoViewType"; }
+  static const char* GetXmlAttrMarketId() { return "MakretId"; }
+  static const char* GetXmlAttrMerchCode() { return "MerchCode"; }
+  // The colour attributes that differ from the store's system colours, then "UseFaceCheme" (always).
+  CString SaveColorsToXml();
+  // The five stored fields of each font that differs from the store's system font (whole record compared).
+  CString SaveFontsToXml();
+  // Both ignore a null element; absent attributes leave the view's values as they are.
+  void SetColorsFromXml(TiXmlElement* pElement);
+  void SetFontsFromXml(TiXmlElement* pElement);
+  // The default element of a view type: type, empty code, market id -1.
+  static CString MakeDefaultXml(const CString& StrXmlName);
+  // The start tag up to the view's own attributes: "<IoView IoViewType=.. MakretId=.. MerchCode=..".
+  CString BeginXmlElement() const;
+  // The common reading of an element: fonts and colours, then FALSE for a null or foreign element or
+  // another type; else the merchandise key and its merchandise in the model (null when missing).
+  BOOL ReadCommonXml(TiXmlElement* pElement, int& iMarketId, CString& StrCode, CMerch*& pMerch);
+
   // ================= the operations contract, in declaration order =================
   // Queries of the hub and of the frame.
   bool IsAttendData(CMerch* pMerch, int iKinds) override;

@@ -154,37 +154,23 @@ void CIoViewStandIn::OnPaint(CDC* pDC)
 
 BOOL CIoViewStandIn::FromXml(TiXmlElement* pElement)
 {
-  if (!pElement) return FALSE;
-  const char* type = pElement->Attribute("IoViewType");
-  const T_IoViewObject* record = GetRecord();
-  if (!type || !record || CString(type) != record->m_StrXmlName) return FALSE;
   int marketId = -1;
-  GetXmlIntAttribute(pElement, "MakretId", marketId);
-  const char* code = pElement->Attribute("MerchCode");
-  const CString strCode = code ? CString(code) : CString();
-  OnVDataMerchChanged(marketId, strCode, strCode.IsEmpty() ? nullptr : FindMerch(marketId, strCode));
+  CString code;
+  CMerch* merch = nullptr;
+  if (!ReadCommonXml(pElement, marketId, code, merch)) return FALSE;
+  OnVDataMerchChanged(marketId, code, merch);
   return TRUE;
 }
 
 CString CIoViewStandIn::ToXml()
 {
-  const T_IoViewObject* record = GetRecord();
-  CString text;
-  text.Format(L"<%s %s=\"%s\" %s=\"%d\" %s=\"%s\" >\n</%s>\n", L"IoView", L"IoViewType",
-              EscapeXmlText(record ? record->m_StrXmlName : CString()), L"MakretId",
-              m_MerchXml.m_StrCode.IsEmpty() ? -1 : m_MerchXml.m_iMarketId, L"MerchCode",
-              EscapeXmlText(m_MerchXml.m_StrCode), L"IoView");
-  return text;
+  return BeginXmlElement() + SaveColorsToXml() + SaveFontsToXml() + L">\n</IoView>\n";
 }
 
 CString CIoViewStandIn::GetDefaultXML()
 {
   const T_IoViewObject* record = GetRecord();
-  CString text;
-  text.Format(L"<%s %s=\"%s\" %s=\"%s\" %s=\"%s\" >\n</%s>\n", L"IoView", L"IoViewType",
-              EscapeXmlText(record ? record->m_StrXmlName : CString()), L"MerchCode", L"", L"MakretId", L"-1",
-              L"IoView");
-  return text;
+  return MakeDefaultXml(record ? record->m_StrXmlName : CString());
 }
 
 // ---- data ----

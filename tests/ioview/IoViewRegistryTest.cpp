@@ -190,7 +190,7 @@ TEST(IoViewRegistryTest, StandInWritesAndReadsItsElementUnderItsTypeName)
   kline.OnVDataMerchChanged(1, L"000001", hub.Merch(1, L"000001"));
   EXPECT_TRUE(kline.IsAttendData(hub.Merch(1, L"000001"), EDSTPrice));
   const CString xml = kline.ToXml();
-  EXPECT_EQ(xml, CString(L"<IoView IoViewType=\"IoViewKLine\" MakretId=\"1\" MerchCode=\"000001\" >\n</IoView>\n"));
+  EXPECT_EQ(xml, CString(L"<IoView IoViewType=\"IoViewKLine\" MakretId=\"1\" MerchCode=\"000001\" UseFaceCheme=\"1\" >\n</IoView>\n"));
 
   TiXmlDocument doc;
   doc.Parse(platform::WideToUtf8(xml.Str()).c_str());
