@@ -15,6 +15,9 @@
 #include "common/TraceText.h"
 #include "controls/menu/MenuIconTable.h"
 #include "hub/ViewData.h"
+#include "ioview/FaceScheme.h"
+#include "ioview/IoViewBase.h"
+#include "ioview/ObserverMorvexLock.h"
 #include "model/MmiCommSession.h"
 #include "platform/gui/Brush.h"
 #include "platform/gui/DC.h"
@@ -288,6 +291,11 @@ void CMainFrame::AddHubHooks(T_ViewDataHooks& hooks)
   // The hub reads the frame's manual-reconnect flag (no re-authentication, no time-outs while it is set).
   hooks.IsManualReconnect = [this] { return m_bManualReconnect != 0; };
   hooks.GetMainWnd = [this] { return m_hWnd; };
+  // The first half of a merchandise change: the history of Backspace, and the active view's title.
+  hooks.OnMerchChangeBeing = [this](IHubView*, CMerch* merch) {
+    CIoViewBase::PushMerchHistory(merch);
+    if (CIoViewBase* active = GetActiveIoView()) active->SetChildFrameTitle();
+  };
   hooks.ConfirmKickedOff = [this](const CString&) { return ConfirmKickedOff(); };
   hooks.ReconnectAfterKick = [this] { OnConnect(); };
   // Posted: the hub is still inside its answer handling, which must not see the frame and the engines go.
@@ -298,6 +306,7 @@ void CMainFrame::RemoveHubHooks(T_ViewDataHooks& hooks)
 {
   hooks.IsManualReconnect = nullptr;
   hooks.GetMainWnd = nullptr;
+  hooks.OnMerchChangeBeing = nullptr;
   hooks.ConfirmKickedOff = nullptr;
   hooks.ReconnectAfterKick = nullptr;
   hooks.QuitAfterKick = nullptr;
@@ -325,6 +334,12 @@ BOOL CMainFrame::ExitApplication(BOOL bForce)
     answer = MessageBox(GetLanguageText(L"MainFrm_5106_0", L"是否退出应用程序 ?"), GetAppName(), MB_YESNO);
   if (answer != IDYES) return FALSE;
   if (!m_Env.HasDocument || !m_Env.HasDocument()) return FALSE;
+  // The view-type faces, styles and effect range outlive the session.
+  if (CFaceScheme* store = CFaceScheme::Instance())
+  {
+    CString text;
+    store->SaveIoViewFace(text);
+  }
   EnableWindow(FALSE);
   ShowWindow(SW_HIDE);
   DestroyWindow();
@@ -515,4 +530,24 @@ void CMainFrame::GetMessageString(UINT nID, CString& rMessage) const
   if (nID >= 46911 && nID <= 46959) nID = AFX_IDS_IDLEMESSAGE;
   rMessage = CLanguage::Instance()->LoadString(nID);
   if (rMessage.IsEmpty() && nID == AFX_IDS_IDLEMESSAGE) rMessage = L"就绪";
+}
+
+// ---- lock mode ----
+
+void CMainFrame::SetLockMode(BOOL bLock)
+{
+  m_bLockMode = bLock ? TRUE : FALSE;
+  // A copy: an observer may remove itself while it is told.
+  const std::vector<CObserverMorvexLock*> observers = m_aMorvexLockObservers;
+  for (CObserverMorvexLock* observer : observers) observer->OnMorvexLockChanged(m_bLockMode);
+}
+
+void CMainFrame::AddMorvexLockObserver(CObserverMorvexLock* pObserver)
+{
+  if (pObserver) m_aMorvexLockObservers.push_back(pObserver);
+}
+
+void CMainFrame::RemoveMorvexLockObserver(CObserverMorvexLock* pObserver)
+{
+  std::erase(m_aMorvexLockObservers, pObserver);
 }

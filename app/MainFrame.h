@@ -204,6 +204,11 @@ public:
   // ---- what views ask of the frame (registered while the window exists) ----
   // View ids count up from 1; the pool of random ids comes with view creation.
   int NextViewId() override { return ++m_iLastViewId; }
+  CWnd* GetMainFrameWnd() override { return this; }
+  BOOL IsLockMode() override { return m_bLockMode; }
+  void SetLockMode(BOOL bLock) override;
+  void AddMorvexLockObserver(CObserverMorvexLock* pObserver) override;
+  void RemoveMorvexLockObserver(CObserverMorvexLock* pObserver) override;
   // A face change (1284 fonts, 1285 colours) spread by the face store's effect range from a view.
   void SpreadFaceChange(UINT msg, CWnd* pView);
 
@@ -351,4 +356,6 @@ private:
   std::unique_ptr<CCpuLoadPeriod> m_pSlowPeriod;
   std::map<UINT_PTR, UINT> m_mapTimers;
   int m_iLastViewId = 0;
+  BOOL m_bLockMode = FALSE;                              // off at start
+  std::vector<CObserverMorvexLock*> m_aMorvexLockObservers;  // not owned
 };

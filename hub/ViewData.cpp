@@ -476,6 +476,14 @@ void CViewData::OnViewMerchChanged(IHubView* view, CMerch* merch)
 {
   if (!view || !merch)
     return;
+  OnViewMerchChangeBeing(view, merch);
+  OnViewMerchChangeEnd(view, merch);
+}
+
+void CViewData::OnViewMerchChangeBeing(IHubView* view, CMerch* merch)
+{
+  if (!view || !merch)
+    return;
   PostTraceText(L"[Client==>] CViewData::OnViewMerchChangeBeing");
   const int group = view->GetGroupId();
   CArray<IHubView*, IHubView*> siblings;
@@ -500,6 +508,14 @@ void CViewData::OnViewMerchChanged(IHubView* view, CMerch* merch)
     for (int i = 0; i < siblings.GetSize(); ++i)
       change(siblings[i]);
   }
+  if (m_Hooks.OnMerchChangeBeing)
+    m_Hooks.OnMerchChangeBeing(view, merch);
+}
+
+void CViewData::OnViewMerchChangeEnd(IHubView* view, CMerch* merch)
+{
+  if (!view)
+    return;
   PostTraceText(L"[Client==>] CViewData::OnViewMerchChangeEnd");
   ForGroupOrView(view, [](IHubView* v) { v->ForceRequestViewData(); });
 }

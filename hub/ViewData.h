@@ -161,6 +161,9 @@ struct T_ViewDataHooks
   std::function<void(CArray<CMerch*, CMerch*>& out)> GetAlarmMerchs;
   // The main window (status bar quotes, 0x501); null when there is none. Set by the started main frame.
   std::function<HWND()> GetMainWnd;
+  // The first half of a merchandise change was shown: the view framework pushes the merchandise onto its
+  // history and the frame follows (recent list, active view's title). Empty: nothing more happens.
+  std::function<void(IHubView* view, CMerch* merch)> OnMerchChangeBeing;
 
   // ---- Login flow ----
   // Login dialog: the progress counter (upper < 0 keeps the range) and the controls for a login state.
@@ -428,6 +431,11 @@ public:
   const CArray<IHubView*, IHubView*>& GetIoViews() const { return m_aIoViews; }
   void AddViewDataListner(CViewDataListner* listener);
   void RemoveViewDataListner(CViewDataListner* listener);
+  // A merchandise change in two halves: Being shows it at once (the view, its group when above 0, its
+  // container's views; then OnMerchChangeBeing), End issues the requests once (the view or its group).
+  // OnViewMerchChanged is both in one.
+  void OnViewMerchChangeBeing(IHubView* view, CMerch* merch);
+  void OnViewMerchChangeEnd(IHubView* view, CMerch* merch);
   void OnViewMerchChanged(IHubView* view, CMerch* merch);
   void OnGroupMerchChanged(int groupId, CMerch* merch);
   int AddCompareMerch(IHubView* view, CMerch* merch);

@@ -120,7 +120,6 @@ const wchar_t* const kStyleNames[4] = {L"自定义", L"标准", L"红黑", L"绿
 
 // Font stems in E_SysFont order and their built-in sizes in points.
 const wchar_t* const kFontStems[ESFCount] = {L"Normal", L"Small", L"Big", L"Text"};
-const int kFontPoints[ESFCount] = {12, 10, 18, 10};
 
 // Font sizes in points that zooming steps through.
 const int kZoomSteps[] = {4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
@@ -505,28 +504,5 @@ void CFaceScheme::RemoveChildFrameFace(const CWnd* pPage)
 
 // ---- files ----
 
-void CFaceScheme::LoadSysFonts()
-{
-  const int dpi = ScreenLogPixelsY();
-  for (int i = 0; i < ESFCount; ++i)
-  {
-    T_SysFont font;
-    wcsncpy(font.lfFaceName, L"Arial", LF_FACESIZE - 1);
-    font.lfHeight = PointsToFontHeight(kFontPoints[i], dpi);
-    font.lfWeight = FW_NORMAL;
-    font.lfCharSet = 0;
-    font.lfOutPrecision = 0;
-    m_aSysFonts[i] = font;
-  }
-  m_iFontsLogPixelsY = dpi;
-}
+// LoadSysFonts, LoadSysColors, LoadIoViewFace and SaveIoViewFace: FaceSchemeFiles.cpp.
 
-void CFaceScheme::LoadSysColors(int iStyle)
-{
-  for (int i = 0; i < ESCCount; ++i) m_aSysColors[i] = (COLORREF)s_aSysColorKeys[i].Color;
-  m_OutOfRangeColor = 0xFFFFFF;
-}
-
-void CFaceScheme::LoadIoViewFace() {}
-
-void CFaceScheme::SaveIoViewFace() {}

@@ -152,12 +152,25 @@ public:
   const std::vector<T_ChildFrameFaceObject>& GetChildFrameFaces() const { return m_aChildFrameFaces; }
 
   // ---- files ----
-  // The standard style's fonts and colours (default_face.ini; the built-in defaults for what it lacks).
+  // "./config/<account folder>/default_face.ini": the account's folder named as the path table names user
+  // folders, so no account name leads outside "./config/".
+  CString GetFaceIniPath() const;
+  // The value of a key in the section of a style; a missing key or 9999 gives the built-in default (the
+  // colour key's palette colour, the font key's default, else 0).
+  int GetFaceIniInt(int iStyle, const CString& StrKey) const;
+  // The standard style's fonts ("Arial", heights from points) and colours (default_face.ini; the built-in
+  // defaults for what it lacks).
   void LoadSysFonts();
   void LoadSysColors(int iStyle);
-  // View-type faces, styles and the effect range from ioviewface.xml.
-  void LoadIoViewFace();
-  void SaveIoViewFace();
+  // View-type faces, styles and the effect range from ioviewface.xml (the user's, else the shared copy);
+  // FALSE when it is missing or unreadable or the reading stopped early (what came before stays applied).
+  BOOL LoadIoViewFace();
+  BOOL LoadIoViewFaceFrom(const CString& StrPath);
+  // Builds the file's text into out; with a main window, replaces the user's ioviewface.xml with it.
+  CString& SaveIoViewFace(CString& out);
+  // Replaces the file at a path with the text (UTF-8, no mark) through a temporary file; FALSE when it
+  // cannot be written (the file is left as it was).
+  static BOOL WriteIoViewFaceFile(const CString& StrPath, const CString& StrText);
 
   // Public: the style dialog writes them, views and the frame read them.
   int FaceEffectRange = EFERSingleIoView;

@@ -35,6 +35,7 @@
 #include "platform/gui/Font.h"
 
 class CCmdUI;
+class CNewMenu;
 class CIoViewManager;
 class CKeyRepeatLimiter;
 class CMmiCommBase;
@@ -152,6 +153,8 @@ public:
   static CIoViewBase* GetIoViewActive() { return s_pIoViewActive; }
   static void SetIoViewActive(CIoViewBase* pView) { s_pIoViewActive = pView; }
   static void PushMerchHistory(CMerch* pMerch);
+  // Null with fewer than two entries; else the entry before the last, the last two removed when bRemove.
+  static CMerch* PopMerchHistory(BOOL bRemove);
   static const CArray<CMerch*, CMerch*>& GetMerchHistory() { return s_aMerchHistory; }
   static void ClearMerchHistory() { s_aMerchHistory.RemoveAll(); }
   // Ex-rights adjustment shared by the K-line and detail views: 0 forward, 1 backward, 2 none.
@@ -164,7 +167,29 @@ public:
   static void SetWizardLink(BOOL b) { s_bWizardLink = b; }
   static BOOL IsWizardLink() { return s_bWizardLink; }
   static void SetBackspace(BOOL b) { s_bBackspace = b; }
+  // The menu 417 resource (registered once; ShowDefaultMenu loads it).
+  static void RegisterDefaultMenu();
   static BOOL IsBackspace() { return s_bBackspace; }
+
+  // ---- keys, menus and commands ----
+  // Mouse and key rules of every view (right button menu, merchandise stepping, Esc, block and mark
+  // short-cuts, font zoom); what no rule takes goes on to CControlBase's routing. Ctrl and Shift are the
+  // key state at the message, Alt bit 29 of its lParam. A key-up the window system marks as auto-repeat
+  // never arrives (the platform drops it), so a held PageDown ends its change once, on release.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  // Menu 417 at the cursor, owned by the frame.
+  void ShowDefaultMenu();
+  // The standard entries of views with their own context menu.
+  void AppendIoViewMenu(CNewMenu* pMenu);
+  // Every view font one size step larger or smaller, handed to the store and spread (1284).
+  void ZoomFont(BOOL bBigger);
+  void SetIoViewFontBold(BOOL bBold);
+  // Esc: back to the previous page; TRUE when the key is consumed.
+  BOOL EscBack(BOOL bFromKey);
+  void OnMerchCommand(UINT nID);
+  void OnBlockCommand(UINT nID);
+  // The view, page and layout command ranges go on to the frame; the block and mark commands are the view's.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
   // ---- the view element of page and view-group files ----
   // The shared names: element "IoView", attributes "IoViewType", "MakretId" (spelt so in the files) and
@@ -214,7 +239,7 @@ public:
   void GetAttendMarketDataArray(CArray<T_AttendMarketData, const T_AttendMarketData&>& aAttends) override;
   bool IsOwnPageKeys() override { return false; }
   virtual void LocateMerch(CMerch* pMerch) {}
-  virtual void OnUpdateMerchCmdUI(CCmdUI* pCmdUI) {}
+  virtual void OnUpdateMerchCmdUI(CCmdUI* pCmdUI);
 
   // Multi-view hosts and escape.
   virtual BOOL IsMultiIoView() { return FALSE; }
@@ -323,6 +348,11 @@ protected:
   int m_iIndexPreNext = -1;
 
 private:
+  // PageUp/PageDown: steps the merchandise through the global active list view; FALSE when not stepped.
+  BOOL StepMerchByKey(UINT nKey, BOOL& bDropped);
+  void PostToMainFrame(UINT message, WPARAM wParam, LPARAM lParam);
+  void SpreadFonts();
+
   struct T_AttendBits
   {
     int m_iKinds = 0;
@@ -344,3 +374,6 @@ private:
   static BOOL s_bWizardLink;
   static BOOL s_bBackspace;
 };
+
+// Appends the insertable view types (registry order, command ids below 33358) to a menu.
+void AppendIoViewTypeMenu(CNewMenu* pMenu, BOOL bLockSplit);

@@ -12,6 +12,7 @@
 class CHotKey;
 class CIoViewBase;
 class CIoViewManager;
+class CObserverMorvexLock;
 class CWnd;
 
 // The open keyboard wizard as its owners steer it (the wizard dialog implements it).
@@ -62,11 +63,21 @@ public:
   virtual IKeyboardWizard* GetKeyboardWizard() { return nullptr; }
   // Zooms or restores the pane of a view or main view (null: the active one).
   virtual BOOL ToggleMaximizeView(CWnd* pViewOrMainView) { return FALSE; }
+  // Lock mode (off at start): views of one group id above 0 follow one merchandise only while it is on.
   virtual BOOL IsLockMode() { return FALSE; }
+  // Sets the mode and tells every lock observer.
+  virtual void SetLockMode(BOOL bLock) {}
+  // Null is ignored; removal erases every occurrence.
+  virtual void AddMorvexLockObserver(CObserverMorvexLock* pObserver) {}
+  virtual void RemoveMorvexLockObserver(CObserverMorvexLock* pObserver) {}
   // The active business view changed (null: none); the frame hands it to its view tool bar.
   virtual void OnActiveIoViewNotice(CIoViewBase* pView, BOOL bIsWindow) {}
   // Activates a page frame (the frame's WM_MDIACTIVATE).
   virtual void ActivatePage(CWnd* pPage) {}
+  // The frame's window: views post it their forwarded commands and face messages (1284).
+  virtual CWnd* GetMainFrameWnd() { return nullptr; }
+  // Brings the most recent other page of the page history to the top; FALSE when there is none.
+  virtual BOOL GoBackPage() { return FALSE; }
 };
 
 // The registered frame, or null (before the frame window exists and after it is gone).

@@ -62,6 +62,8 @@ KeyMessages TranslateKey(const QKeyEvent* ke)
   const bool alt = (mods & Qt::AltModifier) && !(mods & Qt::ControlModifier);
   out.vk = platform::VirtualKeyFromQtKey(ke->key(), keypad);
   const bool press = ke->type() == QEvent::KeyPress;
+  // A held key on X11 sends a release before every repeat; a held key sends no key-up until it is let go.
+  if (!press && ke->isAutoRepeat()) return out;
   DWORD lp = 1;
   if (IsExtendedKey(ke->key(), keypad)) lp |= 1u << 24;
   if (alt) lp |= 1u << 29;

@@ -7,6 +7,7 @@
 #include "ioview/FaceScheme.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/IoViewStandIn.h"
+#include "ioview/ObserverMorvexLock.h"
 #include "hub/ViewDataMessages.h"
 #include "tests/ioview/IoViewTestSupport.h"
 
@@ -103,6 +104,33 @@ TEST(MainFrameFaceTest, FaceChangeSpreadsByTheEffectRange)
   CWnd plain;
   frame.SpreadFaceChange(UM_MainFrame_ColorChanged, &plain);
   frame.SpreadFaceChange(UM_MainFrame_ColorChanged, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+struct CLockObserver : public CObserverMorvexLock
+{
+  void OnMorvexLockChanged(BOOL bLocked) override { seen.push_back(bLocked); }
+  std::vector<BOOL> seen;
+};
+
+TEST(MainFrameFaceTest, LockModeReachesEveryObserverUntilRemoved)
+{
+  T_MainFrameEnv env;
+  CMainFrame frame(env);
+  EXPECT_FALSE(frame.IsLockMode());  // off at start
+  CLockObserver a, b;
+  frame.AddMorvexLockObserver(&a);
+  frame.AddMorvexLockObserver(nullptr);
+  frame.AddMorvexLockObserver(&b);
+  frame.SetLockMode(TRUE);
+  EXPECT_TRUE(frame.IsLockMode());
+  frame.RemoveMorvexLockObserver(&a);
+  frame.SetLockMode(FALSE);
+  EXPECT_EQ(a.seen, (std::vector<BOOL>{TRUE}));
+  EXPECT_EQ(b.seen, (std::vector<BOOL>{TRUE, FALSE}));
 }
 
 }  // namespace

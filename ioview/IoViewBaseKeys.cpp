@@ -1,0 +1,363 @@
+// CIoViewBase: the keys, menus and commands every view shares, and the merchandise history.
+//
+// A merchandise switch by key is split: the key-down shows the new merchandise at once (the hub's
+// OnViewMerchChangeBeing) and the key-up issues the requests once (OnViewMerchChangeEnd). The key-repeat
+// limiter lets a held PageUp/PageDown step at most once per 100 ms.
+//
+// Blocks and marks: until the block and mark stores exist there are no blocks and no marks, so their menu
+// entries stay disabled and their commands do nothing.
+
+#include "common/Language.h"
+#include "common/MenuResources.h"
+#include "controls/menu/MenuIconTable.h"
+#include "controls/menu/NewMenu.h"
+#include "hub/ViewData.h"
+#include "ioview/FaceScheme.h"
+#include "ioview/IoViewBase.h"
+#include "ioview/IoViewMainFrame.h"
+#include "ioview/IoViewManager.h"
+#include "ioview/KeyRepeatLimiter.h"
+#include "platform/gui/CmdUI.h"
+#include "platform/gui/Keys.h"
+#include "platform/gui/Menu.h"
+#include "platform/gui/SystemInfo.h"
+
+#ifndef TPM_VERTICAL
+#define TPM_VERTICAL 0x0040u
+#endif
+
+namespace {
+
+constexpr UINT KMsgFontChanged = 0x504;  // to the frame: spread this view's fonts (wParam the view)
+
+bool InRange(UINT id, UINT first, UINT last) { return id >= first && id <= last; }
+
+bool IsKeyDown(int vk) { return (GetKeyState(vk) & 0x8000) != 0; }
+
+CString Text(const wchar_t* key, const wchar_t* text) { return GetLanguageText(key, text); }
+
+}  // namespace
+
+// ---- merchandise history ----
+
+CMerch* CIoViewBase::PopMerchHistory(BOOL bRemove)
+{
+  const int count = s_aMerchHistory.GetSize();
+  if (count < 2) return nullptr;
+  CMerch* previous = s_aMerchHistory[count - 2];
+  if (bRemove) s_aMerchHistory.RemoveAt(count - 2, 2);
+  return previous;
+}
+
+// ---- keys ----
+
+BOOL CIoViewBase::StepMerchByKey(UINT nKey, BOOL& bDropped)
+{
+  bDropped = FALSE;
+  if (m_pKeyRepeatLimiter && m_pKeyRepeatLimiter->IsTooSoon((long)nKey))
+  {
+    bDropped = TRUE;
+    return FALSE;
+  }
+  CMerch* merch = m_pMerchXml;
+  if (!merch || !m_pViewData) return FALSE;
+  CIoViewBase* stepper = s_pIoViewActive ? s_pIoViewActive : this;
+  CMerch* next = stepper->GetNextMerch(merch, nKey == VK_PRIOR);
+  if (!next) return FALSE;
+  m_pViewData->OnViewMerchChangeBeing(this, next);
+  return TRUE;
+}
+
+BOOL CIoViewBase::PreTranslateMessage(MSG* pMsg)
+{
+  if (pMsg->message == WM_RBUTTONDOWN && IsEnableRightMenu(pMsg))
+  {
+    ShowDefaultMenu();
+    return TRUE;
+  }
+  const UINT key = (UINT)pMsg->wParam;
+  if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN)
+  {
+    const bool ctrl = IsKeyDown(VK_CONTROL);
+    const bool shift = IsKeyDown(VK_SHIFT);
+    const bool alt = (((DWORD)pMsg->lParam) & (1u << 29)) != 0;
+    switch (key)
+    {
+      case VK_UP:
+      case VK_DOWN:
+        if (ctrl)
+        {
+          ZoomFont(key == VK_UP);
+          return TRUE;
+        }
+        break;
+      case VK_PRIOR:
+      case VK_NEXT:
+        if (!IsOwnPageKeys())
+        {
+          BOOL dropped = FALSE;
+          if (StepMerchByKey(key, dropped)) return TRUE;
+          if (dropped) return FALSE;  // neither stepped nor routed
+        }
+        break;
+      case VK_ESCAPE:
+        if (!GetParentTavrinView()) break;
+        return EscBack(TRUE);
+      case 'Z':
+        if (GetMerch() && (ctrl || alt))
+        {
+          PostMessage(WM_COMMAND, ctrl && shift ? 35147 : ctrl ? 35148 : 35146, 0);
+          return TRUE;
+        }
+        break;
+      case 'D':
+        if (alt && GetMerch())
+        {
+          PostMessage(WM_COMMAND, 35147, 0);
+          return TRUE;
+        }
+        break;
+      case 'R':
+        if (ctrl)
+        {
+          PostToMainFrame(WM_COMMAND, 35141, 0);
+          return TRUE;
+        }
+        break;
+      case 'Q':
+        if (ctrl)
+        {
+          PostMessage(WM_COMMAND, 46013, 0);
+          return TRUE;
+        }
+        break;
+      case VK_BACK:
+        if (!IsOwnPageKeys() && m_pViewData)
+          if (CMerch* previous = PopMerchHistory(TRUE))
+          {
+            s_bBackspace = TRUE;
+            m_pViewData->OnViewMerchChangeBeing(this, previous);
+            return TRUE;
+          }
+        break;
+      default:
+        break;
+    }
+  }
+  else if ((pMsg->message == WM_KEYUP || pMsg->message == WM_SYSKEYUP) && !IsOwnPageKeys())
+  {
+    if ((key == VK_PRIOR || key == VK_NEXT) && m_pViewData)
+      m_pViewData->OnViewMerchChangeEnd(this, m_pMerchXml);
+    else if (key == VK_BACK && s_bBackspace)
+    {
+      s_bBackspace = FALSE;
+      if (m_pViewData) m_pViewData->OnViewMerchChangeEnd(this, m_pMerchXml);
+      return TRUE;
+    }
+  }
+  return CControlBase::PreTranslateMessage(pMsg);
+}
+
+BOOL CIoViewBase::EscBack(BOOL bFromKey)
+{
+  // A view that cannot go back now consumes Esc and nothing happens.
+  (void)bFromKey;
+  if (!CanEscBack()) return TRUE;
+  IIoViewMainFrame* frame = GetIoViewMainFrame();
+  return frame && frame->GoBackPage();
+}
+
+// ---- fonts ----
+
+void CIoViewBase::PostToMainFrame(UINT message, WPARAM wParam, LPARAM lParam)
+{
+  IIoViewMainFrame* frame = GetIoViewMainFrame();
+  CWnd* wnd = frame ? frame->GetMainFrameWnd() : nullptr;
+  if (wnd && wnd->GetSafeHwnd()) wnd->PostMessage(message, wParam, lParam);
+}
+
+void CIoViewBase::SpreadFonts()
+{
+  if (CFaceScheme* store = CFaceScheme::Instance()) store->SetCurFonts(m_aIoViewFont);
+  PostToMainFrame(KMsgFontChanged, (WPARAM)this, 0);
+}
+
+void CIoViewBase::ZoomFont(BOOL bBigger)
+{
+  if (bBigger ? !CanZoomInFont() : !CanZoomOutFont()) return;
+  CFaceScheme* store = CFaceScheme::Instance();
+  if (!store) return;
+  for (int i = 0; i < ESFCount; ++i)
+  {
+    m_aIoViewFont[i].lfHeight = store->GetZoomedFontHeight(bBigger != FALSE, m_aIoViewFont[i].lfHeight);
+    SetIoViewFont(i, m_aIoViewFont[i]);
+  }
+  SpreadFonts();
+}
+
+void CIoViewBase::SetIoViewFontBold(BOOL bBold)
+{
+  for (int i = 0; i < ESFCount; ++i)
+  {
+    m_aIoViewFont[i].lfWeight = bBold ? FW_BOLD : FW_NORMAL;
+    SetIoViewFont(i, m_aIoViewFont[i]);
+  }
+  SpreadFonts();
+}
+
+// ---- menus ----
+
+void CIoViewBase::RegisterDefaultMenu()
+{
+  static bool registered = false;  // one registration per process
+  if (registered) return;
+  registered = true;
+  RegisterMenuResource(L"417", [](CMenu& menu) {
+    menu.CreateMenu();
+    CMenu popup;
+    popup.CreatePopupMenu();
+    CMenu split;
+    split.CreatePopupMenu();
+    split.AppendMenu(MF_STRING, 34008, L"水平(上)");
+    split.AppendMenu(MF_STRING, 34009, L"水平(下)");
+    split.AppendMenu(MF_STRING, 34010, L"垂直(左)");
+    split.AppendMenu(MF_STRING, 34011, L"垂直(右)");
+    popup.AppendMenu(MF_POPUP, (UINT_PTR)split.m_hMenu, L"切割");
+    popup.AppendMenu(MF_STRING, 34013, L"删除");
+    popup.AppendMenu(MF_SEPARATOR);
+    popup.AppendMenu(MF_STRING, 46969, L"复制(&C)\tCtrl+C");
+    popup.AppendMenu(MF_STRING, 46988, L"贴上(&P)\tCtrl+V");
+    popup.AppendMenu(MF_SEPARATOR);
+    popup.AppendMenu(MF_STRING, 34005, L"放大 CTRL+Z");
+    popup.AppendMenu(MF_SEPARATOR);
+    popup.AppendMenu(MF_STRING, 32780, L"风格设置(&O)\tAlt+O");
+    menu.AppendMenu(MF_POPUP, (UINT_PTR)popup.m_hMenu, L"");
+  });
+}
+
+void CIoViewBase::ShowDefaultMenu()
+{
+  RegisterDefaultMenu();
+  CNewMenu menu;
+  if (!menu.LoadMenu(417)) return;
+  menu.LoadToolBar(kMenuIconTable);
+  CMenu* popup = menu.GetSubMenu(0);
+  IIoViewMainFrame* frame = GetIoViewMainFrame();
+  CWnd* owner = frame ? frame->GetMainFrameWnd() : nullptr;
+  if (!popup || !owner) return;
+  // The page removes its layout entries while its split is locked, once pages exist.
+  CPoint pt;
+  GetCursorPos(&pt);
+  popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_VERTICAL, pt.x, pt.y, owner);
+  menu.DestroyMenu();
+}
+
+void AppendIoViewTypeMenu(CNewMenu* pMenu, BOOL /*bLockSplit: no effect*/)
+{
+  if (!pMenu) return;
+  for (int i = 0; i < CIoViewManager::GetIoViewObjectCount(); ++i)
+  {
+    const T_IoViewObject* record = CIoViewManager::GetIoViewObjectByIndex(i);
+    if (record->m_iCmdId < 33358) pMenu->AppendODMenu(record->m_StrLongName, MF_STRING, record->m_iCmdId);
+  }
+  if (pMenu->GetMenuItemCount() > 0 && pMenu->GetMenuItemID(0) == 0 &&
+      (pMenu->GetMenuState(0, MF_BYPOSITION) & MF_SEPARATOR))
+    pMenu->RemoveMenu(0, MF_BYPOSITION);
+  pMenu->LoadToolBar(kMenuIconTable);
+}
+
+void CIoViewBase::AppendIoViewMenu(CNewMenu* pMenu)
+{
+  if (!pMenu) return;
+  if (pMenu->GetMenuItemCount() > 0) pMenu->AppendODMenu(L"", MF_SEPARATOR);
+  if (GetMerch())
+  {
+    pMenu->AppendODMenu(Text(L"IoViewBase_1874_0", L"所属板块     CTRL+R"), MF_STRING, 35141);
+    pMenu->AppendODMenu(Text(L"IoViewBase_1876_0", L"重仓持股基金     36"), MF_STRING, 46074);
+    // "加入[%s] ALT+Z" (35146) needs the user-block store's default block: none until blocks exist.
+    pMenu->AppendODMenu(Text(L"IoViewBase_1885_0", L"加入自选板块 CTRL+Z"), MF_STRING, 35148);
+    pMenu->AppendODMenu(Text(L"IoViewBase_1886_0", L"从板块删除    ALT+D"), MF_STRING, 35147);
+    pMenu->AppendODMenu(L"", MF_SEPARATOR);
+    if (CNewMenu* marks = pMenu->AppendODPopupMenu(Text(L"IoViewBase_1891_0", L"标记当前商品")))
+    {
+      marks->AppendODMenu(Text(L"IoViewBase_1893_0", L"取消标记"), MF_STRING, 46012);
+      marks->AppendODMenu(L"", MF_SEPARATOR);
+      marks->AppendODMenu(Text(L"IoViewBase_1895_0", L"标记文字  CTRL+Q"), MF_STRING, 46013);
+      static const wchar_t* const kMarkKeys[6] = {L"IoViewBase_1896_0", L"IoViewBase_1897_0",
+                                                  L"IoViewBase_1898_0", L"IoViewBase_1899_0",
+                                                  L"IoViewBase_1900_0", L"IoViewBase_11901_0"};
+      static const wchar_t* const kMarkTexts[6] = {L"标记①", L"标记②", L"标记③", L"标记④", L"标记⑤", L"标记⑥"};
+      for (int i = 0; i < 6; ++i) marks->AppendODMenu(Text(kMarkKeys[i], kMarkTexts[i]), MF_STRING, 46014 + i);
+      marks->AppendODMenu(L"", MF_SEPARATOR);
+      marks->AppendODMenu(Text(L"IoViewBase_1903_0", L"标记管理"), MF_STRING, 46020);
+    }
+    pMenu->AppendODMenu(L"", MF_SEPARATOR);
+  }
+  if (CNewMenu* types = pMenu->AppendODPopupMenu(Text(L"IoViewBase_1907_0", L"插入内容")))
+    AppendIoViewTypeMenu(types, IsLockSplit());
+  pMenu->AppendODMenu(Text(L"IoViewBase_1912_0", L"关闭内容"), MF_STRING, 34013);
+  if (m_pIoViewManager && m_pIoViewManager->GetIoViewCount() > 1)
+    pMenu->AppendODMenu(Text(L"IoViewBase_1918_0", L"内容切换 TAB"), MF_STRING, 34003);
+  pMenu->AppendODMenu(L"", MF_SEPARATOR);
+  pMenu->AppendODMenu(Text(L"IoViewBase_1923_0", L"全屏/恢复 F7"), MF_STRING, 34005);
+  pMenu->AppendODMenu(L"", MF_SEPARATOR);
+  if (CNewMenu* split = pMenu->AppendODPopupMenu(Text(L"IoViewBase_1928_0", L"分割窗口")))
+  {
+    split->AppendODMenu(Text(L"IoViewBase_1930_0", L"添加上视图"), MF_STRING, 34008);
+    split->AppendODMenu(Text(L"IoViewBase_1931_0", L"添加下视图"), MF_STRING, 34009);
+    split->AppendODMenu(Text(L"IoViewBase_1932_0", L"添加左视图"), MF_STRING, 34010);
+    split->AppendODMenu(Text(L"IoViewBase_1933_0", L"添加右视图"), MF_STRING, 34011);
+  }
+  pMenu->AppendODMenu(Text(L"IoViewBase_1937_0", L"关闭窗口"), MF_STRING, 34012);
+  pMenu->AppendODMenu(L"", MF_SEPARATOR);
+  pMenu->AppendODMenu(Text(L"IoViewBase_1942_0", L"风格设置"), MF_STRING, 32780);
+  pMenu->AppendODMenu(Text(L"IoViewBase_1945_0", L"版面布局"), MF_STRING, 32779);
+  pMenu->LoadToolBar(kMenuIconTable);
+}
+
+// ---- commands ----
+
+void CIoViewBase::OnMerchCommand(UINT nID)
+{
+  // 32870..32879 add to a listed block, 46012..46020 marks, 46074 the fund holdings: all act on the block
+  // and mark stores and their dialogs, which do not exist yet; with no blocks every index is out of range.
+  (void)nID;
+}
+
+void CIoViewBase::OnBlockCommand(UINT nID)
+{
+  CArray<CMerch*, CMerch*> merchs;
+  GetShowingMerchs(merchs);
+  if (merchs.GetSize() == 0 || !merchs[merchs.GetSize() - 1]) return;
+  // 35146..35148 need the user-block store (its default block, the add-to-block dialog): none yet.
+  (void)nID;
+}
+
+void CIoViewBase::OnUpdateMerchCmdUI(CCmdUI* pCmdUI)
+{
+  if (!pCmdUI) return;
+  const UINT id = pCmdUI->m_nID;
+  // Without the block and mark stores nothing can be added, removed or marked.
+  if (InRange(id, 32870, 32880) || InRange(id, 35146, 35148) || InRange(id, 46013, 46019)) pCmdUI->Enable(FALSE);
+}
+
+BOOL CIoViewBase::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+  const UINT id = LOWORD((DWORD)wParam);
+  if (InRange(id, 33350, 33468) || InRange(id, 32923, 33020) || InRange(id, 34000, 34018))
+  {
+    PostToMainFrame(WM_COMMAND, wParam, lParam);
+    return TRUE;
+  }
+  if (InRange(id, 32870, 32880) || InRange(id, 46012, 46020) || id == 46074)
+  {
+    OnMerchCommand(id);
+    return TRUE;
+  }
+  if (InRange(id, 35146, 35148))
+  {
+    OnBlockCommand(id);
+    return TRUE;
+  }
+  return CControlBase::OnCommand(wParam, lParam);
+}
