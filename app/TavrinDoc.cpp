@@ -5,6 +5,7 @@
 #include "common/CommonUtil.h"
 #include "hub/MarketInfoFile.h"
 #include "hub/ViewData.h"
+#include "ioview/IoViewBase.h"
 #include "hub/ViewDataMessages.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/Messages.h"
@@ -62,6 +63,7 @@ BOOL CTavrinDoc::CreateEngines()
   const CSysConfig& config = AfxGetTavrinApp()->m_SysConfig;
   m_pViewData->SetWebService(config.m_StrWebServiceIp, config.m_iWebServicePort, config.m_StrWebServiceUrl);
   m_pViewData->SetHooks(MakeHubHooks());
+  CIoViewBase::SetDocumentViewData(m_pViewData);
   if (!m_pViewData->Init()) return FALSE;
 
   client->InitNetwork();
@@ -82,6 +84,7 @@ void CTavrinDoc::ReleaseEngines()
   {
     if (auth::iPassgate* client = m_pPassgateHelper->GetObject()) client->StopLogin();
   }
+  if (CIoViewBase::GetDocumentViewData() == m_pViewData) CIoViewBase::SetDocumentViewData(nullptr);
   delete m_pViewData;
   m_pViewData = nullptr;
   delete m_pCommManager;

@@ -308,6 +308,8 @@ public:
   void GetServerTime(CGmtTime& out) const;
   CGmtTime GetServerTime() const;
   void SetServerTimeForTest(CGmtTime t);
+  // The offline store the hub was made with (null without one).
+  CAbsOfflineDataManager* GetOfflineDataManager() const { return m_pOffline; }
   void CheckMarketsNewDay();
 
   // CDataManagerNotify (library threads: they only post).

@@ -14,6 +14,7 @@ CIoViewBase* CIoViewBase::s_pIoViewActive = nullptr;
 CArray<CMerch*, CMerch*> CIoViewBase::s_aMerchHistory;
 int CIoViewBase::s_iWeightType = 2;
 CString CIoViewBase::s_StrNewsAddress;
+CViewData* CIoViewBase::s_pDocumentViewData = nullptr;
 BOOL CIoViewBase::s_bWizardLink = FALSE;
 BOOL CIoViewBase::s_bBackspace = FALSE;
 

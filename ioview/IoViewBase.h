@@ -30,11 +30,14 @@
 #include "hub/HubView.h"
 #include "platform/core/Object.h"
 #include "ioview/SysFace.h"
+#include "model/GmtTime.h"
 #include "model/MerchKey.h"
 #include "platform/core/Array.h"
 #include "platform/gui/Font.h"
 
 class CCmdUI;
+class CDC;
+class CWeightData;
 class CNewMenu;
 class CIoViewManager;
 class CKeyRepeatLimiter;
@@ -157,12 +160,48 @@ public:
   static CMerch* PopMerchHistory(BOOL bRemove);
   static const CArray<CMerch*, CMerch*>& GetMerchHistory() { return s_aMerchHistory; }
   static void ClearMerchHistory() { s_aMerchHistory.RemoveAll(); }
-  // Ex-rights adjustment shared by the K-line and detail views: 0 forward, 1 backward, 2 none.
+  // Ex-rights adjustment shared by the K-line and detail views: 0 forward, 1 backward, 2 none (also for
+  // any other value given).
   static int GetWeightType() { return s_iWeightType; }
-  static void SetWeightType(int iType) { s_iWeightType = iType; }
-  // The address of the news pages (set by the login dialog).
-  static const CString& GetNewsAddress() { return s_StrNewsAddress; }
-  static void SetNewsAddress(const CString& StrAddress) { s_StrNewsAddress = StrAddress; }
+  static void SetWeightType(int iType) { s_iWeightType = iType >= 0 && iType <= 2 ? iType : 2; }
+  // The address of the news pages (set by the login dialog); an empty text keeps the address.
+  static CString GetNewsUrl() { return s_StrNewsAddress; }
+  static void SetNewsUrl(const CString& StrUrl)
+  {
+    if (!StrUrl.IsEmpty()) s_StrNewsAddress = StrUrl;
+  }
+
+  // ---- helpers shared by the views ----
+  // The document's hub (set by the document while it has one): the static helpers' model and clock.
+  static void SetDocumentViewData(CViewData* pViewData) { s_pDocumentViewData = pViewData; }
+  static CViewData* GetDocumentViewData() { return s_pDocumentViewData; }
+  // The ex-rights records of a merchandise from the offline store's published file (1..102400 bytes,
+  // whole 36-byte records) and the CRC-32 of its bytes; FALSE when there is none to read.
+  static BOOL LoadMerchWeightData(CMerch* pMerch, CArray<CWeightData, const CWeightData&>& aWeights, UINT& uiCrc);
+  // The trading day of the merchandise's market has closed: never before its last close; after it when
+  // the date changed or 60 s have passed.
+  static BOOL IsTradeDayClosed(CMerch* pMerch);
+  static BOOL IsTradeDayClosedAt(CMerch* pMerch, CGmtTime t);
+  BOOL GetViewDataServerTime(CGmtTime& t) const;
+  // Sessions as open/close pairs; TRUE when open <= t <= close + 4 minutes for one of them.
+  static BOOL IsTimeInTradeSessions(const CArray<CGmtTime, CGmtTime>& aSessions, CGmtTime t);
+  BOOL IsNowInTradeSessions(const CArray<CGmtTime, CGmtTime>& aSessions) const;
+  // The sessions of the distinct markets' trading days for t, overlapping pairs merged.
+  static void CollectTradeSessions(CGmtTime t, const CArray<CMerch*, CMerch*>& aMerchs,
+                                   CArray<CGmtTime, CGmtTime>& aSessions);
+  static BOOL IsAnyMarketOnTradeDay(const CArray<CMerch*, CMerch*>& aMerchs, CGmtTime t);
+  BOOL IsInTradeTime(const CArray<CMerch*, CMerch*>& aMerchs, BOOL bCheckDay) const;
+  BOOL IsInTradeTime(CMerch* pMerch, BOOL bCheckDay) const;
+  // The index of the merchandise's exchange in the view's hub (the static twin: the document's hub).
+  CMerch* GetIndexMerch(CMerch* pMerch) const;
+  static CMerch* GetIndexMerchOf(CViewData* pViewData, CMerch* pMerch);
+  // "000001" of market 0, "399001", "399102", "399101" of market 1000, those found.
+  static void GetMainIndexMerchs(CArray<CMerch*, CMerch*>& aMerchs);
+  // The kind of the merchandise's market; 4 for none.
+  static int GetMerchKind(CMerch* pMerch);
+  // The name (and code) centred in rc in the block colour or Volume, with the user's mark after it once
+  // marks exist. pRcMark receives the mark's rectangle (empty without one).
+  void DrawMerchNameWithMark(CDC* pDC, CMerch* pMerch, const CRect& rc, BOOL bWithCode, CRect* pRcMark);
   // Set by the frame only while it applies a merchandise chosen in the keyboard wizard to the active view.
   static void SetWizardLink(BOOL b) { s_bWizardLink = b; }
   static BOOL IsWizardLink() { return s_bWizardLink; }
@@ -371,6 +410,7 @@ private:
   static CArray<CMerch*, CMerch*> s_aMerchHistory;
   static int s_iWeightType;
   static CString s_StrNewsAddress;
+  static CViewData* s_pDocumentViewData;
   static BOOL s_bWizardLink;
   static BOOL s_bBackspace;
 };

@@ -3,6 +3,7 @@
 #include "app/TavrinApp.h"
 #include "app/TavrinDoc.h"
 #include "hub/ViewData.h"
+#include "ioview/IoViewBase.h"
 #include "libs/linkhub/CommManager.h"
 #include "libs/passgate/Passgate.h"
 #include "trade/DlgTradeLogin.h"
@@ -42,7 +43,7 @@ void CLoginDlgAppServices::CopyUserWorkspaceFiles(const CString& user) { ::CopyU
 
 CString CLoginDlgAppServices::GetProgramVersion() { return L"1.0.0.1"; }
 
-void CLoginDlgAppServices::SetNewsPageBaseUrl(const CString& url) {}
+void CLoginDlgAppServices::SetNewsPageBaseUrl(const CString& url) { CIoViewBase::SetNewsUrl(url); }
 
 bool CLoginDlgAppServices::HasHub()
 {
