@@ -1,0 +1,239 @@
+#include "ui/ChemeColorTreeCtrl.h"
+
+#include "common/Language.h"
+#include "controls/ColourPopup.h"
+#include "ioview/FaceChemeGroup.h"
+#include "platform/gui/Bitmap.h"
+#include "platform/gui/DC.h"
+#include "platform/gui/Messages.h"
+#include "platform/gui/SystemInfo.h"
+
+CChemeColorTreeCtrl::CChemeColorTreeCtrl() = default;
+
+CChemeColorTreeCtrl::~CChemeColorTreeCtrl()
+{
+  m_mapItems.clear();
+  m_pGroup = nullptr;
+}
+
+void CChemeColorTreeCtrl::InitChemeTree()
+{
+  if (!m_Tip.GetSafeHwnd()) m_Tip.Create(this);
+  m_bTipShown = false;
+  LoadChemeGroup();
+}
+
+void CChemeColorTreeCtrl::LoadChemeGroup()
+{
+  if (!m_pGroup) return;
+  HTREEITEM root = InsertItem(m_pGroup->GetName(), 0, 0);
+  m_mapItems[root] = T_SysColorObject(m_pGroup->GetName(), 0, 0x12345678, L"-1", 7);
+  for (int s = 0; s < m_pGroup->GetSchemeCount(); ++s)
+  {
+    const CViewFaceCheme* scheme = m_pGroup->GetSchemeAt(s);
+    if (!scheme) continue;
+    HTREEITEM node = InsertItem(scheme->GetName(), 0, 1, root);
+    m_mapItems[node] = T_SysColorObject(scheme->GetName(), 0, 0x12345678, L"-1", 7);
+    for (int i = 0; i < scheme->GetColorCount(); ++i)
+    {
+      const T_SysColorObject item = scheme->GetColor(i);
+      m_mapItems[InsertItem(item.Name, 0, 0, node)] = item;
+    }
+  }
+  Expand(root, TVE_EXPAND);
+  if (HTREEITEM selected = GetSelectedItem()) EnsureVisible(selected);
+}
+
+void CChemeColorTreeCtrl::DeleteAllChemeItems()
+{
+  m_mapItems.clear();
+  m_hClicked = nullptr;
+  DeleteAllItems();
+}
+
+void CChemeColorTreeCtrl::ExpandViewKind(int kind)
+{
+  HTREEITEM root = GetRootItem();
+  if (!m_pGroup || !root || kind < 0 || kind >= m_pGroup->GetSchemeCount()) return;
+  Expand(root, TVE_COLLAPSE);
+  int position = 0;
+  for (HTREEITEM node = GetChildItem(root); node; node = GetNextSiblingItem(node), ++position)
+    if (position == kind)
+    {
+      Expand(node, TVE_EXPAND);
+      EnsureVisible(node);
+      break;
+    }
+}
+
+const T_SysColorObject* CChemeColorTreeCtrl::GetRecord(HTREEITEM hItem) const
+{
+  auto it = m_mapItems.find(hItem);
+  return it == m_mapItems.end() ? nullptr : &it->second;
+}
+
+HWND CChemeColorTreeCtrl::GetOpenPicker() const { return m_hPicker && ::IsWindow(m_hPicker) ? m_hPicker : nullptr; }
+
+// ---- mouse ----
+
+void CChemeColorTreeCtrl::OnLButtonDown(UINT nFlags, CPoint point)
+{
+  UINT flags = 0;
+  HTREEITEM hit = HitTest(point, &flags);
+  if (m_hClicked && hit == m_hClicked)
+  {
+    const T_SysColorObject* record = GetRecord(hit);
+    if (record && HasColour(*record))
+    {
+      CRect label, row;
+      GetItemRect(hit, &label, TRUE);
+      GetItemRect(hit, &row, FALSE);
+      label.right = row.right;
+      if (label.PtInRect(point))
+      {
+        m_bArmed = true;  // the release opens the picker; the tree neither reselects nor drags
+        return;
+      }
+    }
+    CTreeCtrl::OnLButtonDown(nFlags, point);
+    return;
+  }
+  if (flags & (TVHT_ONITEM | TVHT_ONITEMINDENT | TVHT_ONITEMRIGHT))
+  {
+    SelectItem(hit);
+    m_hClicked = hit;
+  }
+  CTreeCtrl::OnLButtonDown(nFlags, point);
+  if (!m_bTipShown && m_Tip.GetSafeHwnd())
+  {
+    const CString hint = GetLanguageText(L"ChemeColorTreeCtrl_487_0", L"再次点击我，可以编辑颜色哦！");
+    T_TipInfo info;
+    info.pt = point;
+    info.pszText = hint.GetString();
+    info.iMode = 2;
+    m_Tip.ShowTip(info);
+    m_bTipShown = true;
+  }
+}
+
+void CChemeColorTreeCtrl::OnLButtonUp(UINT nFlags, CPoint point)
+{
+  HTREEITEM hit = HitTest(point);
+  if (!m_bArmed)
+  {
+    if (hit) SelectItem(hit);
+    m_hClicked = hit;
+    CTreeCtrl::OnLButtonUp(nFlags, point);
+    return;
+  }
+  CTreeCtrl::OnLButtonUp(nFlags, point);
+  m_bArmed = false;
+  const T_SysColorObject* record = m_hClicked ? GetRecord(m_hClicked) : nullptr;
+  if (!record || !HasColour(*record)) return;
+  CRect label;
+  GetItemRect(m_hClicked, &label, TRUE);
+  ClientToScreen(&label);
+  const CString autoText = GetLanguageText(L"51534", L"自动");
+  const CString moreText = GetLanguageText(L"51535", L"更多颜色");
+  auto* picker = new CColourPopup(CPoint(label.left + 2 * m_iIconSize, label.bottom), (COLORREF)record->Color, this,
+                                  autoText, moreText);  // deletes itself when it closes
+  m_hPicker = picker->m_hWnd;
+}
+
+BOOL CChemeColorTreeCtrl::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+  if (message == UM_ColourPopup_SelEndOk)
+  {
+    m_hPicker = nullptr;
+    OnColourAccepted((COLORREF)wParam);
+    if (pResult) *pResult = 0;
+    return TRUE;
+  }
+  if (message == UM_ColourPopup_SelEndCancel || message == UM_ColourPopup_SelChange)
+  {
+    if (message == UM_ColourPopup_SelEndCancel) m_hPicker = nullptr;
+    if (pResult) *pResult = 0;
+    return TRUE;  // nothing changes
+  }
+  return CTreeCtrl::OnWndMsg(message, wParam, lParam, pResult);
+}
+
+void CChemeColorTreeCtrl::OnColourAccepted(COLORREF colour)
+{
+  if (!m_hClicked) return;
+  auto it = m_mapItems.find(m_hClicked);
+  if (it == m_mapItems.end()) return;
+  T_SysColorObject& record = it->second;
+  if (colour == KColourPopupDefault)
+  {
+    // "自动": the item's colour in the built-in palette now chosen; without one the colour stays.
+    CFaceChemeGroup* palette = m_DefaultPalette ? m_DefaultPalette() : nullptr;
+    if (!palette) return;
+    const CViewFaceCheme* scheme = palette->FindScheme(record.GroupId);
+    bool found = false;
+    for (int i = 0; scheme && i < scheme->GetColorCount() && !found; ++i)
+    {
+      const T_SysColorObject builtIn = scheme->GetColor(i);
+      if (builtIn.KeyName != record.KeyName) continue;
+      colour = (COLORREF)builtIn.Color;
+      found = true;
+    }
+    if (!found) return;
+  }
+  record.Color = (int)colour;
+  T_SysColorObject copy = record;
+  if (CWnd* parent = GetParent()) parent->SendMessage(UM_ChemeColorTree_ColorChanged, (WPARAM)&copy, GetDlgCtrlID());
+  Invalidate(FALSE);
+}
+
+// ---- painting ----
+
+void CChemeColorTreeCtrl::OnPaint(CDC* pPaintDC)
+{
+  // Double-buffered: the tree draws its rows into a memory DC, the swatches go over them, then one copy.
+  CRect client;
+  GetClientRect(&client);
+  CDC memory;
+  memory.CreateCompatibleDC(pPaintDC);
+  CBitmap bitmap;
+  bitmap.CreateCompatibleBitmap(pPaintDC, client.Width(), client.Height());
+  CBitmap* oldBitmap = memory.SelectObject(&bitmap);
+  memory.FillSolidRect(&client, GetSysColor(COLOR_WINDOW));
+  DefWindowProc(WM_PAINT, (WPARAM)&memory, 0);
+  CDC* pDC = &memory;
+  UINT count = GetVisibleCount() + 1;
+  for (HTREEITEM item = GetFirstVisibleItem(); item && count-- > 0; item = GetNextVisibleItem(item))
+  {
+    const T_SysColorObject* record = GetRecord(item);
+    if (!record || !HasColour(*record)) continue;
+    CRect label, row;
+    GetItemRect(item, &label, TRUE);
+    GetItemRect(item, &row, FALSE);
+    // The swatch goes before the label, over the place of the icon, and pushes the label right.
+    CRect swatch(label.left - (m_iIconSize + 4) + 2, row.top + 1, label.left - (m_iIconSize + 4) + KSwatchWidth,
+                 row.bottom - 1);
+    const bool selected = (GetItemState(item, TVIS_SELECTED | TVIS_DROPHILITED) & (TVIS_SELECTED | TVIS_DROPHILITED)) != 0;
+    CRect text(swatch.right, row.top, row.right, row.bottom);
+    pDC->FillSolidRect(CRect(swatch.left, row.top, row.right, row.bottom),
+                       GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    pDC->Draw3dRect(&swatch, GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNSHADOW));
+    CRect fill = swatch;
+    fill.DeflateRect(1, 1);
+    pDC->FillSolidRect(&fill, (COLORREF)record->Color);
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    if (CFont* font = GetFont()) pDC->SelectObject(font);
+    text.left += 2;
+    const CString name = GetItemText(item);
+    pDC->DrawText(name, name.GetLength(), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    if (selected)
+    {
+      // A small white triangle at the right: the item opens a picker.
+      const int centre = (row.top + row.bottom) / 2;
+      const int x = row.right - 10;
+      for (int d = 0; d < 3; ++d) pDC->FillSolidRect(x - 2 + d, centre - 1 + d, 5 - 2 * d, 1, RGB(255, 255, 255));
+    }
+  }
+  pPaintDC->BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
+  memory.SelectObject(oldBitmap);
+}
