@@ -79,10 +79,28 @@ void PaintTabIcons(QImage* out)
   *out = image;
 }
 
+// The backgrounds of tabs on a light strip: a vertical shading, 4 x 24, for the normal and the current tab.
+QImage TabBackground(QColor top, QColor bottom)
+{
+  QImage image(4, 24, QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y) {
+    const double t = double(y) / (image.height() - 1);
+    const QColor c = QColor::fromRgbF(top.redF() + (bottom.redF() - top.redF()) * t,
+                                      top.greenF() + (bottom.greenF() - top.greenF()) * t,
+                                      top.blueF() + (bottom.blueF() - top.blueF()) * t);
+    for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, c.rgb());
+  }
+  return image;
+}
+
 const bool g_iconsRegistered = [] {
   QImage icons;
   PaintTabIcons(&icons);
   controls::RegisterProgramPicture(IDB_GUITAB_ICONS, RT_BITMAP, icons);
+  controls::RegisterProgramPicture(IDB_GUITAB_BACK_NORMAL, RT_BITMAP,
+                                   TabBackground(QColor(0xD8, 0xDC, 0xE4), QColor(0xB4, 0xBA, 0xC6)));
+  controls::RegisterProgramPicture(IDB_GUITAB_BACK_CURRENT, RT_BITMAP,
+                                   TabBackground(QColor(0xFF, 0xFF, 0xFF), QColor(0xE4, 0xEC, 0xF8)));
   return true;
 }();
 
@@ -146,6 +164,10 @@ void CGuiTabWnd::SetBackground(BOOL bBitmap, COLORREF crBack, UINT nBitmap1, UIN
   } else {
     m_nBitmap1 = nBitmap1;
     m_nBitmap2 = nBitmap2;
+    m_bmpNormal.DeleteObject();
+    m_bmpCurrent.DeleteObject();
+    if (nBitmap1) m_bmpNormal.LoadBitmap(nBitmap1);
+    if (nBitmap2) m_bmpCurrent.LoadBitmap(nBitmap2);
   }
 }
 
@@ -496,7 +518,20 @@ void CGuiTabWnd::DrawTab(CDC* pDC, int nIndex)
 
   CRgn area;
   area.CreatePolygonRgn(outline.data(), (int)outline.size(), ALTERNATE);
-  if (!gradient) {
+  CBitmap& picture = current ? m_bmpCurrent : m_bmpNormal;
+  if (m_bBitmapBack && picture.GetSafeHandle()) {
+    // The light background pictures stretched over the tab, inside its outline.
+    BITMAP bm;
+    picture.GetBitmap(&bm);
+    CDC source;
+    source.CreateCompatibleDC(pDC);
+    CBitmap* old = source.SelectObject(&picture);
+    pDC->SaveDC();
+    pDC->SelectClipRgn(&area);
+    pDC->StretchBlt(L, T, r.Width(), r.Height(), &source, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
+    pDC->RestoreDC(-1);
+    source.SelectObject(old);
+  } else if (!gradient) {
     pDC->FillRgn(&area, &brush);
   } else {
     // Bottom strip: the current tab fades from its fill into the background, the others the other way;

@@ -21,6 +21,7 @@
 #include "controls/XTipWnd.h"
 #include "platform/core/Geometry.h"
 #include "platform/core/String.h"
+#include "platform/gui/Bitmap.h"
 #include "platform/gui/Font.h"
 #include "platform/gui/ImageList.h"
 #include "platform/gui/Wnd.h"
@@ -35,6 +36,10 @@ class CMenu;
 
 // The tab icons: a strip of 16 x 16 images on pure red (0x0000FF), the mask colour.
 #define IDB_GUITAB_ICONS 139
+
+// Light tab backgrounds for a strip with a bitmap background: normal and current tab.
+#define IDB_GUITAB_BACK_NORMAL 387
+#define IDB_GUITAB_BACK_CURRENT 388
 
 // The timer that shows a tab's tip after the mouse rested on it.
 #define GUITAB_TIP_TIMER 1
@@ -80,7 +85,8 @@ public:
 
   void SetCallback(CGuiTabWndCB* pCallback) { m_pCallback = pCallback; }
   CGuiTabWndCB* GetCallback() const { return m_pCallback; }
-  // Background: a colour, or (bBitmap) two bitmap numbers kept for a bitmap background; the colour is
+  // Background: a colour, or (bBitmap) two bitmap resources that fill the normal and the current tabs in
+  // place of the fill colours (the text is then black, and dark blue on the current tab); the colour is
   // then left alone.
   void SetBackground(BOOL bBitmap, COLORREF crBack, UINT nBitmap1 = 0, UINT nBitmap2 = 0);
   BOOL IsBitmapBackground() const { return m_bBitmapBack; }
@@ -195,6 +201,8 @@ protected:
   COLORREF m_crBack = 0;
   UINT m_nBitmap1 = 0;
   UINT m_nBitmap2 = 0;
+  CBitmap m_bmpNormal;   // of m_nBitmap1
+  CBitmap m_bmpCurrent;  // of m_nBitmap2
   COLORREF m_crNormalFill = kNormalFill;
   COLORREF m_crCurrentFill = kCurrentFill;
   COLORREF m_crNormalText = kNormalText;
