@@ -741,6 +741,10 @@ TEST_F(DlgLogInTest, SavePasswordAndAutoLoginCheckBoxesGoTogether)
   Drain();
   EXPECT_EQ(save->GetCheck(), BST_UNCHECKED);
   EXPECT_EQ(autoLogin->GetCheck(), BST_UNCHECKED);
+  // While authenticating the boxes are locked.
+  m_dialog->UpdateControlsForState(1);
+  Click(save, QPoint(8, 12));
+  EXPECT_EQ(save->GetCheck(), BST_UNCHECKED);
   // The hidden manual choice is a skinned check box too, and its state is the dialog's.
   ASSERT_NE(Check(CDlgLogIn::IDC_MANUAL_CHOICE), nullptr);
   EXPECT_FALSE(Check(CDlgLogIn::IDC_MANUAL_CHOICE)->IsWindowVisible());
