@@ -3,6 +3,7 @@
 
 #include "app/MainFrame.h"
 #include "common/CommandIds.h"
+#include "controls/tabs/TabSplitWnd.h"
 
 #include <memory>
 
@@ -170,6 +171,24 @@ LRESULT CMainFrame::OnKeyboardWizardResult(WPARAM wParam, LPARAM)
   }
 }
 
+namespace {
+
+// The tab of a view's nearest enclosing tabbed area: the shown tab's content holds the pane id, every
+// hidden tab i the id i + 1. -1 outside any tabbed area.
+int TabIndexOfView(CWnd* view)
+{
+  CWnd* child = view;
+  for (CWnd* parent = view ? view->GetParent() : nullptr; parent; child = parent, parent = parent->GetParent())
+    if (auto* split = dynamic_cast<CTabSplitWnd*>(parent))
+    {
+      const int id = child->GetDlgCtrlID();
+      return id == TABSPLIT_PANE_ID ? split->GetCurTab() : id - 1;
+    }
+  return -1;
+}
+
+}  // namespace
+
 LRESULT CMainFrame::OnFaceChanged(UINT msg, WPARAM wParam, LPARAM)
 {
   SpreadFaceChange(msg, reinterpret_cast<CWnd*>(wParam));
@@ -214,8 +233,15 @@ void CMainFrame::SpreadFaceChange(UINT msg, CWnd* pWnd)
       registered([group](CIoViewBase* v) { return v->GetGroupId() == group; });
       break;
     }
+    case EFERSameTabIoView:
+    {
+      // Nothing when the view is in no tabbed area.
+      const int tab = TabIndexOfView(view);
+      if (tab >= 0) registered([tab](CIoViewBase* v) { return TabIndexOfView(v) == tab; });
+      break;
+    }
     default:
-      // Tabs and pages spread their faces once views live in them.
+      // Pages spread their faces once views live in them.
       break;
   }
   for (CIoViewBase* v : targets)

@@ -8,6 +8,7 @@
 #include "ioview/IoViewManager.h"
 #include "ioview/IoViewStandIn.h"
 #include "ioview/ObserverMorvexLock.h"
+#include "controls/tabs/TabSplitWnd.h"
 #include "hub/ViewDataMessages.h"
 #include "tests/ioview/IoViewTestSupport.h"
 
@@ -131,6 +132,45 @@ TEST(MainFrameFaceTest, LockModeReachesEveryObserverUntilRemoved)
   frame.SetLockMode(FALSE);
   EXPECT_EQ(a.seen, (std::vector<BOOL>{TRUE}));
   EXPECT_EQ(b.seen, (std::vector<BOOL>{TRUE, FALSE}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainFrameFaceTest, TabRangeReachesTheViewsOfTheSameTabIndex)
+{
+  iotest::CTestHub hub;
+  T_MainFrameEnv env;
+  env.GetViewData = [&hub] { return &hub.hub; };
+  CMainFrame frame(env);
+  CFaceScheme store;
+  store.Init(nullptr);
+  std::vector<COLORREF> current(ESCCount, 0x335577);
+  store.SetCurColors(current.data());
+  store.FaceEffectRange = EFERSameTabIoView;
+
+  // Two tabbed areas (no tab shown yet); in each, tab 0 (id 1) and tab 1 (id 2) hold one view.
+  CWnd page;
+  ASSERT_TRUE(page.CreateEx(0, nullptr, L"page", WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
+  CTabSplitWnd first, second;
+  CWnd contents[4];
+  CIoViewStandIn views[4] = {CIoViewStandIn(0), CIoViewStandIn(3), CIoViewStandIn(0), CIoViewStandIn(3)};
+  ASSERT_TRUE(first.Create(&page, 0xE900));
+  ASSERT_TRUE(second.Create(&page, 0xE901));
+  for (int i = 0; i < 4; ++i)
+  {
+    CTabSplitWnd& split = i < 2 ? first : second;
+    const UINT id = i % 2 == 0 ? 1 : 2;
+    ASSERT_TRUE(contents[i].Create(nullptr, L"", WS_CHILD, CRect(0, 0, 50, 50), &split, id));
+    views[i].SetViewData(&hub.hub);
+    ASSERT_TRUE(views[i].Create(WS_CHILD, &contents[i], CRect(0, 0, 40, 40), 10204));
+    views[i].SetIoViewColor(ESCTime, 0);
+  }
+  frame.SpreadFaceChange(UM_MainFrame_ColorChanged, &views[0]);
+  const COLORREF expected[4] = {0x335577, 0, 0x335577, 0};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(views[i].GetIoViewColor(ESCTime), expected[i]) << i;
+  for (CIoViewStandIn& v : views) v.DestroyWindow();
 }
 
 }  // namespace
