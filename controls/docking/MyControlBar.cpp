@@ -426,3 +426,12 @@ void CMyControlBar::OnLButtonDblClk(UINT nFlags, CPoint point)
   }
   CControlBar::OnLButtonDblClk(nFlags, point);
 }
+
+// CMyMiniDockFrameWnd ------------------------------------------------------------------------------------
+
+int CMyMiniDockFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+  if (CMiniDockFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
+  GetWidget()->setMinimumSize(MYBAR_MIN_FLOAT_WIDTH, MYBAR_MIN_FLOAT_HEIGHT);
+  return 0;
+}

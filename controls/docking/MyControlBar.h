@@ -135,4 +135,8 @@ protected:
 class CMyMiniDockFrameWnd : public CMiniDockFrameWnd
 {
   DECLARE_DYNCREATE(CMyMiniDockFrameWnd)
+
+protected:
+  // The user cannot make a floating bar smaller than 60 x 40.
+  int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
 };

@@ -9,9 +9,23 @@
 #include "controls/docking/MyContainerBar.h"
 #include "controls/docking/MyControlBar.h"
 #include "platform/gui/MDIFrameWnd.h"
+#include "platform/gui/TestHooks.h"
+#include "platform/gui/WinApp.h"
 #include "tests/controls/ControlsTestSupport.h"
 
 namespace {
+
+// The trading-window bar, counting its idle updates.
+class CountingBar : public CMyContainerBar
+{
+public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+  {
+    if (message == WM_IDLEUPDATECMDUI) ++idleUpdates;
+    return CMyContainerBar::WindowProc(message, wParam, lParam);
+  }
+  int idleUpdates = 0;
+};
 
 class DockingBarsTest : public ::testing::Test
 {
@@ -49,7 +63,7 @@ protected:
   void Release(CPoint pt) { QTest::mouseRelease(m_bar.GetWidget(), Qt::LeftButton, {}, QPoint(pt.x, pt.y)); }
 
   CMDIFrameWnd m_frame;
-  CMyContainerBar m_bar;
+  CountingBar m_bar;
   controlstest::Recorder m_content{{WM_NULL}};
 };
 
@@ -112,6 +126,23 @@ TEST_F(DockingBarsTest, EscTheRightButtonOrALostGrabCancelTheResize)
   }
 }
 
+TEST_F(DockingBarsTest, TheIdleUpdateWaitsWhileTheBarHoldsTheMouse)
+{
+  ASSERT_NE(AfxGetApp(), nullptr);
+  platform::RunIdlePass();
+  const int before = m_bar.idleUpdates;
+  EXPECT_GT(before, 0);
+  Press(CPoint(300, 1));
+  ASSERT_TRUE(m_bar.GetMyDockContext()->IsTracking());
+  platform::RunIdlePass();
+  MoveTo(CPoint(300, -20));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(m_bar.idleUpdates, before);
+  Release(CPoint(300, -20));
+  platform::RunIdlePass();
+  EXPECT_GT(m_bar.idleUpdates, before);
+}
+
 TEST_F(DockingBarsTest, APressBelowTheSizingEdgeStartsNothing)
 {
   Press(CPoint(300, 20));
@@ -128,6 +159,7 @@ TEST_F(DockingBarsTest, DoubleClickFloatsTheBarCentredAndDocksItBack)
   CWnd* floating = m_bar.GetParentFrame();
   ASSERT_NE(floating, nullptr);
   EXPECT_TRUE(floating->IsKindOf(RUNTIME_CLASS(CMyMiniDockFrameWnd)));
+  EXPECT_EQ(floating->GetWidget()->minimumSize(), QSize(60, 40));
   const CPoint centred(frame.CenterPoint().x - 350, frame.CenterPoint().y - 100);
   EXPECT_EQ(m_bar.m_pDockContext->m_ptMRUFloatPos, centred);
   CRect place;
