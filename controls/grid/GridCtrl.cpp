@@ -132,6 +132,8 @@ LRESULT CGridCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NCHITTEST:
       if (m_bMoveByBody) return HTCAPTION;
       break;
+    case WM_IME_CHAR:
+      return OnImeChar(wParam);
     default:
       break;
   }
@@ -167,6 +169,7 @@ int CGridCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct)
 void CGridCtrl::OnDestroy()
 {
   KillTimer(kFlashTimer);
+  if (m_DropTarget.IsRegistered()) m_DropTarget.Revoke();
   if (m_TipWnd.GetSafeHwnd()) m_TipWnd.DestroyWindow();
   CWnd::OnDestroy();
 }
@@ -175,6 +178,7 @@ void CGridCtrl::OnSize(UINT nType, int cx, int cy)
 {
   if (m_bInOnSize || !GetSafeHwnd()) return;
   m_bInOnSize = true;
+  if (!m_DropTarget.IsRegistered()) m_DropTarget.Register(this);
   EndEditing();
   CWnd::OnSize(nType, cx, cy);
   m_SwapDC.Release();
@@ -576,6 +580,9 @@ void CGridCtrl::OnTimer(UINT_PTR nIDEvent)
       break;
     case kRedrawQueueTimer:
       OnRedrawQueueTimer();
+      break;
+    case kAutoScrollTimer:
+      OnAutoScrollTimer();
       break;
     default:
       CWnd::OnTimer(nIDEvent);
