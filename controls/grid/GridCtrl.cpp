@@ -324,6 +324,15 @@ void CGridCtrl::ResetSwapDC()
 
 void CGridCtrl::OnPaint(CDC* pDC)
 {
+  PaintCells(pDC);
+  // A paint draws over the sizing track line: it is inverted again so that it stays on screen and the
+  // next move inverts it away.
+  if (m_nMouseMode == MOUSE_SIZING_COL) InvertTrackLine(TRUE, m_ptLastMouse.x, pDC);
+  if (m_nMouseMode == MOUSE_SIZING_ROW) InvertTrackLine(FALSE, m_ptLastMouse.y, pDC);
+}
+
+void CGridCtrl::PaintCells(CDC* pDC)
+{
   if (!m_bDoubleBuffer) {
     OnDraw(pDC);
     return;

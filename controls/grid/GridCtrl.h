@@ -556,8 +556,9 @@ protected:
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnAutoScrollTimer();
-  // Inverts the 2-pixel sizing track line at x (column) or y (row) over the client area.
-  void InvertTrackLine(BOOL bColumn, int nPos);
+  // Inverts the 2-pixel sizing track line at x (column) or y (row) over the client area, on pDC or on a
+  // window DC.
+  void InvertTrackLine(BOOL bColumn, int nPos, CDC* pDC = nullptr);
   // Text hit of a press: the cell's text rectangle holds the point.
   BOOL HitsCellText(const CCellID& cell, CPoint point);
   // Header cells print helpers.
@@ -575,6 +576,8 @@ protected:
   void OnSize(UINT nType, int cx, int cy) override;
   void OnMove(int x, int y) override;
   void OnPaint(CDC* pDC) override;
+  // The cells of a paint, through the memory DC when double buffering.
+  void PaintCells(CDC* pDC);
   BOOL OnEraseBkgnd(CDC* pDC) override { return TRUE; }
   void OnTimer(UINT_PTR nIDEvent) override;
   BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;

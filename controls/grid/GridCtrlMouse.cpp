@@ -2,6 +2,7 @@
 // header clicks (sorting and row renumbering), selection by dragging, the start of editing and of drag and
 // drop, double clicks, the right button, the wheel and the hover tip.
 #include <algorithm>
+#include <memory>
 
 #include "controls/grid/GridCtrl.h"
 #include "controls/grid/GridCtrlCB.h"
@@ -35,14 +36,18 @@ BOOL CGridCtrl::HitsCellText(const CCellID& cell, CPoint point)
   return found->GetTextRect(&rect) && rect.PtInRect(point);
 }
 
-void CGridCtrl::InvertTrackLine(BOOL bColumn, int nPos)
+void CGridCtrl::InvertTrackLine(BOOL bColumn, int nPos, CDC* pDC)
 {
   CRect client;
   GetClientRect(&client);
-  CClientDC dc(this);
+  std::unique_ptr<CClientDC> own;
+  if (!pDC) {
+    own = std::make_unique<CClientDC>(this);
+    pDC = own.get();
+  }
   const CRect line = bColumn ? CRect(nPos, client.top, nPos + 2, client.bottom)
                              : CRect(client.left, nPos, client.right, nPos + 2);
-  dc.InvertRect(&line);
+  pDC->InvertRect(&line);
 }
 
 void CGridCtrl::OnMouseMove(UINT nFlags, CPoint point)
