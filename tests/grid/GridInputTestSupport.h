@@ -45,11 +45,17 @@ public:
     return TRUE;
   }
   int OnEndEdit(int, int, CString, CString) override { return endEditAnswer; }
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+  {
+    commands.push_back(wParam);
+    return Owner::OnCommand(wParam, lParam);
+  }
   int Count(int code) const { return (int)std::count(codes.begin(), codes.end(), code); }
 
   std::map<int, LRESULT> answers;
   std::map<int, std::function<void()>> onCode;
   int endEditAnswer = 1;
+  std::vector<WPARAM> commands;  // WM_COMMAND wParams received
 };
 
 // The application's key-routing switch as the tests set it (off: typed characters start editing).

@@ -82,6 +82,30 @@ TEST(GridMouseTest, SizingConfinesThePointerAndDrawsATrackLine)
   (void)image;
 }
 
+TEST(GridMouseTest, DraggingSelectsCellsAndTheReleaseTellsTheOwner)
+{
+  InputFixture f;
+  f.Make(300, 200, 6, 5);
+  QTest::mousePress(f.Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(75, 30));
+  guitest::Drain();
+  EXPECT_EQ(f.grid.GetMouseMode(), CGridCtrl::MOUSE_SELECT_CELLS);
+  f.Move(QPoint(175, 70));
+  QTest::mouseRelease(f.Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(175, 70));
+  guitest::Drain();
+  EXPECT_EQ(f.grid.GetSelectedCellRange(), CCellRange(1, 1, 3, 3));
+  EXPECT_EQ(f.grid.GetFocusCell(), CCellID(3, 3));
+  EXPECT_EQ(f.grid.GetMouseMode(), CGridCtrl::MOUSE_NOTHING);
+  EXPECT_EQ(f.owner.Count(GVN_CLICK), 1);
+  // The owner hears of the click as a posted command carrying the grid's id.
+  EXPECT_EQ(f.owner.commands, (std::vector<WPARAM>{MAKEWPARAM(100, 0)}));
+
+  // Without a callback, a press on a fixed-column cell selects its row.
+  f.grid.SetCallBack(nullptr);
+  QTest::mouseClick(f.Widget(), Qt::LeftButton, Qt::NoModifier, QPoint(25, 90));
+  guitest::Drain();
+  EXPECT_EQ(f.grid.GetSelectedCellRange(), CCellRange(4, 0, 4, 4));
+}
+
 TEST(GridMouseTest, DoubleClickOnABorderAutoSizesTheColumnOnTheLeft)
 {
   InputFixture f;
