@@ -172,8 +172,12 @@ void CGridCtrl::OnBeginDrag()
   SendMessageToParent(topLeft.row, topLeft.col, GVN_BEGINDRAG);
   m_nMouseMode = MOUSE_DRAGGING;
   m_bLMouseButtonDown = FALSE;
+  const bool textDrag = m_nDragColumn == -1;
+  const int dragRow = m_nDragRow;
   const DROPEFFECT effect = source->DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE);
-  if (effect == DROPEFFECT_MOVE) OnEditClear();
+  // Text moved elsewhere leaves its cells empty; a row moved within this grid keeps every text.
+  const bool rowMovedHere = dragRow != -1 && m_nDragRow == -1;
+  if (effect == DROPEFFECT_MOVE && textDrag && !rowMovedHere) OnEditClear();
 }
 
 DROPEFFECT CGridCtrl::OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point)
@@ -264,8 +268,25 @@ BOOL CGridCtrl::OnDrop(COleDataObject* pDataObject, DROPEFFECT, CPoint point)
     return TRUE;
   }
   if (m_bDropMovesRow && m_idLastDragOver.row >= m_nFixedRowCount && m_nDragRow >= m_nFixedRowCount &&
-      m_nDragRow != m_idLastDragOver.row) {
-    MoveRowOrder(m_nDragRow, m_idLastDragOver.row);
+      m_nDragRow < m_nRowCount && m_nDragRow != m_idLastDragOver.row) {
+    if (m_bVirtualMode) {
+      MoveRowOrder(m_nDragRow, m_idLastDragOver.row);
+    } else {
+      // The stored row with its cells and height takes the drop row's place.
+      const size_t from = (size_t)m_nDragRow, to = (size_t)m_idLastDragOver.row;
+      if (from < m_RowData.size() && to < m_RowData.size()) {
+        auto row = std::move(m_RowData[from]);
+        m_RowData.erase(m_RowData.begin() + (std::ptrdiff_t)from);
+        m_RowData.insert(m_RowData.begin() + (std::ptrdiff_t)to, std::move(row));
+      }
+      if (from < m_arRowHeights.size() && to < m_arRowHeights.size()) {
+        const UINT height = m_arRowHeights[from];
+        m_arRowHeights.erase(m_arRowHeights.begin() + (std::ptrdiff_t)from);
+        m_arRowHeights.insert(m_arRowHeights.begin() + (std::ptrdiff_t)to, height);
+      }
+      ResetSelectedRange();
+    }
+    m_nDragRow = -1;  // the drag's row is placed
     Invalidate();
     return TRUE;
   }

@@ -137,6 +137,18 @@ TEST(GridClipboardTest, EditCommandsAndTheirEnableRules)
   EXPECT_EQ(f.grid.GetItemText(1, 2), CString());
 }
 
+TEST(GridClipboardTest, RowDropMovesTheRowAndKeepsItsTexts)
+{
+  InputFixture f;
+  f.Make(300, 200, 6, 4);
+  f.grid.EnableDragAndDrop(TRUE);
+  f.Click(QPoint(75, 50));  // the press notes row 2 as the one a drag would carry
+  EXPECT_EQ(f.grid.OnDragOver(nullptr, 0, CPoint(75, 90)), (DROPEFFECT)DROPEFFECT_MOVE);
+  EXPECT_TRUE(f.grid.OnDrop(nullptr, DROPEFFECT_MOVE, CPoint(75, 90)));
+  const wchar_t* expected[] = {L"r1c1", L"r3c1", L"r4c1", L"r2c1", L"r5c1"};
+  for (int row = 1; row <= 5; ++row) EXPECT_EQ(f.grid.GetItemText(row, 1), CString(expected[row - 1])) << row;
+}
+
 TEST(GridClipboardTest, HeaderDropMovesAColumn)
 {
   InputFixture f;
