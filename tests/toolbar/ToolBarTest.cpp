@@ -3,6 +3,7 @@
 // settings file, the menu buttons and the colour dialog.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QTimer>
 
@@ -546,6 +547,41 @@ TEST_F(ToolBarTest, ColourDialogEditsItsCopyInKeyOrderAndOnlyOkHandsItBack)
     EXPECT_EQ(out.at(0x00001).clrColor, button == IDOK ? RGB(0, 200, 0) : RGB(2, 2, 2));
     EXPECT_EQ(out.at(0x20000).clrColor, RGB(1, 1, 1));
   }
+}
+
+TEST_F(ToolBarTest, EditingAllButtonsStoresLevelOneAndDropsTheButtonsOwnEntries)
+{
+  TestBar* bar = MakeBar(kThree);
+  const int textKey = CTBWndButton::MakeColorKey(ETBCR_Text, 0, 0);
+  bar->SaveButtonColors(bar->At(0));
+  const int levelThree = bar->MakeColorSetKey(ETBCL_Button, 101);
+  ASSERT_EQ(g_TBWndColorSetting.UserMaps().count(levelThree), 1u);
+  platform::SetColorDialogHook([](CHOOSECOLOR& cc) {
+    cc.rgbResult = RGB(0, 0, 160);
+    return (INT_PTR)IDOK;
+  });
+  // Waits for the bar's dialog to be the modal window, picks the text colour, then OK.
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&poll] {
+    auto* dlg = dynamic_cast<CDlgTBWndColor*>(CWnd::FromWidget(QApplication::activeModalWidget(), true));
+    if (!dlg) return;
+    poll.stop();
+    for (int i = 0; i < dlg->GetItemList().GetCount(); ++i)
+      if ((int)dlg->GetItemList().GetItemData(i) == CTBWndButton::MakeColorKey(ETBCR_Text, 0, 0)) {
+        dlg->GetItemList().SetCurSel(i);
+        dlg->OnSwatchClicked();
+      }
+    dlg->EndDialog(IDOK);
+  });
+  poll.start(5);
+  bar->EditAllButtonsColor();
+  platform::SetColorDialogHook(nullptr);
+  EXPECT_EQ(g_TBWndColorSetting.UserMaps().count(levelThree), 0u);
+  ASSERT_EQ(g_TBWndColorSetting.UserMaps().count(bar->MakeColorSetKey(ETBCL_AllButtons, 0)), 1u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(bar->At(i)->GetColor(ETBCR_Text, 0, 0), RGB(0, 0, 160)) << i;
+  // a button built later takes the level 1 colours
+  CTBWndButton later(bar, &frame, 999, L"z", L"");
+  EXPECT_EQ(later.GetColorMapPtr()->at(textKey).clrColor, RGB(0, 0, 160));
 }
 
 // Looks ------------------------------------------------------------------------------------------
