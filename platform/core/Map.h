@@ -270,3 +270,8 @@ class CMapWordToPtr : public CMap<WORD, WORD, void*, void*>
 public:
   explicit CMapWordToPtr(INT_PTR blockSize = 10) : CMap(blockSize) {}
 };
+class CMapPtrToWord : public CMap<void*, void*, WORD, WORD>
+{
+public:
+  explicit CMapPtrToWord(INT_PTR blockSize = 10) : CMap(blockSize) {}
+};

@@ -107,6 +107,7 @@ class QWidget;
 #define TPM_BOTTOMALIGN 0x0020u
 #define TPM_NONOTIFY 0x0080u
 #define TPM_RETURNCMD 0x0100u
+#define TPM_VERTICAL 0x0040u  // placement hint only: the pop-up shows at the point
 
 namespace platform {
 struct MenuData;

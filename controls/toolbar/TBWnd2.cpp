@@ -1,0 +1,165 @@
+#include "controls/toolbar/TBWnd2.h"
+
+#include <algorithm>
+
+#include "common/Language.h"
+#include "controls/ColorGradient.h"
+#include "controls/menu/MenuIconTable.h"
+#include "controls/menu/NewMenu.h"
+#include "controls/toolbar/TBWndColorSetting.h"
+#include "platform/gui/DC.h"
+#include "platform/gui/FrameWnd.h"
+#include "platform/gui/WinApp.h"
+
+CTBarStauts g_TBarStautsIoView;
+CTBarStauts g_TBarStautsKLineCycle;
+CTBarStauts g_TBarStautsKLineTool;
+
+namespace {
+
+// Posted to the bar after a handled click: the button has applied the answer by the time it arrives, so
+// the command states the frame reports win over the button's own toggle.
+constexpr UINT WM_TBWND2_REFRESH = WM_USER + 0x2B1;
+
+constexpr UINT kToolBarMenuId = 736;
+
+CTBWnd2::CustomBarListProvider& Provider()
+{
+  static CTBWnd2::CustomBarListProvider provider;
+  return provider;
+}
+
+}  // namespace
+
+void CTBWnd2::SetCustomBarListProvider(CustomBarListProvider provider) { Provider() = std::move(provider); }
+
+CTBWnd2::CTBWnd2(CWnd* pNotifyWnd, int nBarId) : m_pNotifyWnd(pNotifyWnd), m_nBarId(nBarId)
+{
+  SetBarColor(0, 0, RGB(255, 255, 255), GetLanguageText(L"TBWnd2_46_0", L"背景边缘"), FALSE);
+  SetBarColor(0, 1, RGB(200, 200, 200), GetLanguageText(L"TBWnd2_47_0", L"背景中心"), FALSE);
+  RegisterDefaultColors(ETBCL_Bar, 0, &m_mapBarColor);
+  g_TBWndColorSetting.Load(GetColorSetId());
+  GetStoredColors(ETBCL_Bar, 0, &m_mapBarColor, FALSE);
+}
+
+CTBWnd2::~CTBWnd2()
+{
+  for (INT_PTR i = 0; i < m_arrButtons.GetSize(); ++i) {
+    OnButtonDestroyed(m_arrButtons[i]);
+    delete m_arrButtons[i];
+  }
+  m_arrButtons.RemoveAll();
+}
+
+int CTBWnd2::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+  const int result = CTBWndBase::OnCreate(lpCreateStruct);
+  if (result == -1) return -1;
+  InitButtons();
+  return result;
+}
+
+void CTBWnd2::RecalcLayout(BOOL bRedraw)
+{
+  for (INT_PTR i = m_arrButtons.GetSize() - 1; i >= 0; --i) m_arrButtons[i]->SetRect(CRect(0, 0, 0, 0), FALSE);
+  if (!m_hWnd) return;
+  CRect client;
+  GetClientRect(&client);
+  CRect row = client;
+  row.top = client.Height() > 24 ? client.top + (client.Height() - 24) / 2 : client.top;
+  row.bottom = row.top + 24;
+  row.OffsetRect(4, 0);
+  if (row.Width() <= 0 || row.Height() <= 0) return;
+  int x = row.left;
+  for (INT_PTR i = 0; i < m_arrButtons.GetSize(); ++i) {
+    if (row.right - x < 24) break;
+    const int width = m_arrButtons[i]->IsSeparator() ? 1 : 24;
+    m_arrButtons[i]->SetRect(CRect(x, row.top, x + width, row.bottom), FALSE);
+    x += width + 5;
+  }
+  if (bRedraw) Invalidate(TRUE);
+}
+
+BOOL CTBWnd2::OnEraseBkgnd(CDC* pDC)
+{
+  COLORREF edge = RGB(255, 255, 255);
+  COLORREF centre = RGB(200, 200, 200);
+  GetBarColor(0, 0, edge);
+  GetBarColor(0, 1, centre);
+  CRect rc;
+  GetClientRect(&rc);
+  const int h = rc.Height();
+  const int middle = rc.top + h / 2;
+  CColorGradient down(edge, centre, h / 2 + 1, TRUE);
+  for (int y = rc.top; y < middle; ++y) pDC->FillSolidRect(rc.left, y, rc.Width(), 1, down.Next());
+  CColorGradient up(centre, edge, h / 2 + 1, TRUE);
+  for (int y = middle; y < rc.bottom; ++y) pDC->FillSolidRect(rc.left, y, rc.Width(), 1, up.Next());
+  return TRUE;
+}
+
+void CTBWnd2::BuildContextMenu(CNewMenu& menu)
+{
+  menu.LoadMenu(kToolBarMenuId);
+  menu.LoadToolBar(kMenuIconTable);
+  if (Provider())
+    for (const auto& [name, id] : Provider()()) menu.AppendODMenu(name, MF_STRING, id);
+}
+
+void CTBWnd2::OnContextMenu(CWnd*, CPoint pos)
+{
+  CNewMenu menu;
+  BuildContextMenu(menu);
+  CWnd* owner = AfxGetMainWnd();
+  menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_VERTICAL, pos.x, pos.y, owner ? owner : this);
+  menu.DestroyMenu();
+}
+
+BOOL CTBWnd2::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+  auto* header = reinterpret_cast<NMHDR*>(lParam);
+  if (message != WM_NOTIFY || !header || header->hwndFrom != m_hWnd || header->code != (UINT)NM_CLICK)
+    return CTBWndBase::OnChildNotify(message, wParam, lParam, pResult);
+  const LRESULT answer = OnButtonClick(header);
+  if (pResult) *pResult = answer;
+  if (answer != 0) PostMessage(WM_TBWND2_REFRESH, 0, 0);
+  return TRUE;
+}
+
+LRESULT CTBWnd2::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+  if (message == WM_TBWND2_REFRESH) {
+    if (CFrameWnd* frame = GetParentFrame()) OnUpdateCmdUI(frame, FALSE);
+    return 0;
+  }
+  return CTBWndBase::WindowProc(message, wParam, lParam);
+}
+
+void CTBWnd2::UpdateKLineButtons(const std::vector<UINT>& enabled, const std::vector<UINT>& checked)
+{
+  auto apply = [&](UINT id) {
+    CTBWndButton* button = FindButtonById((int)id);
+    if (!button) return;
+    button->EnableButton(std::find(enabled.begin(), enabled.end(), id) != enabled.end());
+    button->SetCheck(std::find(checked.begin(), checked.end(), id) != checked.end());
+  };
+  for (UINT id = 32790; id <= 32802; ++id) apply(id);
+  for (UINT id = 266; id <= 279; ++id) apply(id);
+}
+
+CTBWndButton* CTBWnd2::FindButtonById(int nId)
+{
+  for (INT_PTR i = 0; i < m_arrButtons.GetSize(); ++i)
+    if (m_arrButtons[i]->GetID() == nId) return m_arrButtons[i];
+  return nullptr;
+}
+
+int CTBWnd2::GetViewButtonId(UINT nCommandId)
+{
+  static const std::pair<UINT, int> kTable[] = {
+      {33374, 257}, {33376, 258}, {33384, 259}, {33357, 260}, {33351, 261},
+      {33352, 262}, {33354, 263}, {33367, 264}, {33355, 265},
+  };
+  for (const auto& [command, button] : kTable)
+    if (command == nCommandId) return button;
+  return -1;
+}

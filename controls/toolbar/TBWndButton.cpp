@@ -1,0 +1,674 @@
+#include "controls/toolbar/TBWndButton.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "controls/ColorGradient.h"
+#include "controls/GlyphPainter.h"
+#include "controls/toolbar/TBWndBase.h"
+#include "platform/gui/Brush.h"
+#include "platform/gui/ClientDC.h"
+#include "platform/gui/DC.h"
+#include "platform/gui/GdiPlus.h"
+#include "platform/gui/Pen.h"
+#include "platform/gui/SystemInfo.h"
+
+namespace {
+
+const wchar_t* const kStateSuffix[4] = {L"(Normal)", L"(Focus)", L"(Press/Selected)", L"(Disable)"};
+
+CString DefaultColorDesc(int key)
+{
+  CString s;
+  s.Format(L"颜色%x", key);
+  return s;
+}
+
+// Marlett's caption glyphs drawn by the shared glyph painter; other characters are drawn as text.
+bool GlyphOf(wchar_t ch, EGlyph& glyph)
+{
+  switch (ch) {
+    case L'r': glyph = EGlyph::Close; return true;
+    case L'1': glyph = EGlyph::Maximize; return true;
+    case L'0': glyph = EGlyph::Minimize; return true;
+    case L'2': glyph = EGlyph::Restore; return true;
+    case L'3': glyph = EGlyph::ArrowLeft; return true;
+    case L'4': glyph = EGlyph::ArrowRight; return true;
+    case L'5': glyph = EGlyph::ArrowUp; return true;
+    case L'6': glyph = EGlyph::ArrowDown; return true;
+    default: return false;
+  }
+}
+
+// The image in grey: each colour channel 0.299 R + 0.587 G + 0.114 B + 0.37, alpha kept.
+Gdiplus::Image* MakeGreyImage(Gdiplus::Image* src)
+{
+  const QImage* in = src ? src->Bitmap().GetImage() : nullptr;
+  if (!in || in->isNull()) return nullptr;
+  QImage out = in->convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < out.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < out.width(); ++x) {
+      const QRgb p = line[x];
+      const double g = 0.299 * qRed(p) + 0.587 * qGreen(p) + 0.114 * qBlue(p) + 0.37 * 255.0;
+      const int v = std::clamp(static_cast<int>(g), 0, 255);
+      line[x] = qRgba(v, v, v, qAlpha(p));
+    }
+  }
+  CBitmap bmp;
+  bmp.CreateFromImage(out);
+  return new Gdiplus::Image(bmp);
+}
+
+}  // namespace
+
+COLORREF TBShadeColor(COLORREF clr, int delta)
+{
+  auto fold = [delta](int c) {
+    int v = c + delta;
+    if (v < 0) v = -v;
+    if (v > 255) v = 511 - v;
+    return std::clamp(v, 0, 255);
+  };
+  return RGB(fold(GetRValue(clr)), fold(GetGValue(clr)), fold(GetBValue(clr)));
+}
+
+void TBFillGradientRows(CDC* pDC, const CRect& rc, COLORREF clrFrom, COLORREF clrTo, int nSteps)
+{
+  CColorGradient gradient(clrFrom, clrTo, nSteps > 0 ? nSteps : 1, TRUE);
+  for (int y = rc.top; y < rc.bottom; ++y) pDC->FillSolidRect(rc.left, y, rc.Width(), 1, gradient.Next());
+}
+
+// Construction -----------------------------------------------------------------------------------
+
+CTBWndButton::CTBWndButton(CTBWndBase* pOwner) : m_pOwner(pOwner)
+{
+  Init(nullptr, 0, CString(), nullptr, nullptr, nullptr, nullptr, CString());
+  if (m_pOwner) m_pOwner->OnButtonCreated(this);
+}
+
+CTBWndButton::CTBWndButton(CTBWndBase* pOwner, CWnd* pNotifyWnd, WORD nID, const CString& strCaption,
+                           const CString& strTip)
+    : m_pOwner(pOwner)
+{
+  Init(pNotifyWnd, nID, strCaption, nullptr, nullptr, nullptr, nullptr, strTip);
+  if (m_pOwner) m_pOwner->OnButtonCreated(this);
+}
+
+CTBWndButton::CTBWndButton(CTBWndBase* pOwner, CWnd* pNotifyWnd, WORD nID, Gdiplus::Image* pNormal,
+                           Gdiplus::Image* pPressed, Gdiplus::Image* pHover, Gdiplus::Image* pDisabled,
+                           const CString& strTip)
+    : m_pOwner(pOwner)
+{
+  Init(pNotifyWnd, nID, CString(), pNormal, pPressed, pHover, pDisabled, strTip);
+  if (m_pOwner) m_pOwner->OnButtonCreated(this);
+}
+
+CTBWndButton::CTBWndButton(CTBWndBase* pOwner, CWnd* pNotifyWnd, WORD nID, const CString& strCaption,
+                           Gdiplus::Image* pNormal, Gdiplus::Image* pPressed, Gdiplus::Image* pHover,
+                           Gdiplus::Image* pDisabled, const CString& strTip)
+    : m_pOwner(pOwner)
+{
+  Init(pNotifyWnd, nID, strCaption, pNormal, pPressed, pHover, pDisabled, strTip);
+  if (m_pOwner) m_pOwner->OnButtonCreated(this);
+}
+
+CTBWndButton::CTBWndButton(CTBWndBase* pOwner, CWnd* pNotifyWnd, WORD nID, wchar_t chGlyph, const CString& strTip)
+    : m_pOwner(pOwner)
+{
+  Init(pNotifyWnd, nID, CString(chGlyph, 1), nullptr, nullptr, nullptr, nullptr, strTip);
+  m_bGlyph = TRUE;
+}
+
+CTBWndButton::~CTBWndButton()
+{
+  if (m_pGroup) RemoveFromGroup(m_pGroup, this);
+  const bool sharedTriple = m_pImgNormal && m_pImgNormal == m_pImgPressed && m_pImgNormal == m_pImgHover;
+  if (m_pImgDisabled && m_pImgDisabled != m_pImgNormal && m_pImgDisabled != m_pImgPressed &&
+      m_pImgDisabled != m_pImgHover)
+    delete m_pImgDisabled;
+  if (sharedTriple) delete m_pImgNormal;
+}
+
+void CTBWndButton::Init(CWnd* pNotifyWnd, WORD nID, const CString& strCaption, Gdiplus::Image* pNormal,
+                        Gdiplus::Image* pPressed, Gdiplus::Image* pHover, Gdiplus::Image* pDisabled,
+                        const CString& strTip)
+{
+  m_pNotifyWnd = pNotifyWnd;
+  m_nID = nID;
+  m_strCaption = strCaption;
+  m_strTip = strTip;
+  m_pImgNormal = pNormal;
+  m_pImgPressed = pPressed;
+  m_pImgHover = pHover;
+  m_pImgDisabled = pDisabled;
+  m_rect.SetRectEmpty();
+  m_nState = ETBS_Normal;
+  m_nStyle = ETBT_Push;
+  m_pGroup = nullptr;
+  m_bChecked = FALSE;
+  m_bGlyph = FALSE;
+  m_nGroupId = -1;
+  m_nDrawStyle = 0;
+  m_bClickBeforeReset = FALSE;
+  m_bInButtonUp = FALSE;
+
+  LOGFONT lf = {};
+  lf.lfHeight = 12;
+  wcscpy(lf.lfFaceName, L"新宋体");
+  m_font.DeleteObject();
+  m_font.CreateFontIndirect(&lf);
+
+  SetColorAllStates(ETBCR_Background, 0, RGB(250, 250, 250), L"背景边沿");
+  SetColorAllStates(ETBCR_Background, 1, RGB(190, 190, 190), L"背景中间");
+  SetColor(ETBCR_Background, ETBS_Press, 0, RGB(140, 140, 140), CString());
+  SetColorAllStates(ETBCR_Border, 0, RGB(110, 110, 110), L"边框");
+  SetColor(ETBCR_Border, ETBS_Focus, 0, RGB(205, 104, 65), CString());
+  SetColorAllStates(ETBCR_Text, 0, RGB(0, 0, 0), L"文字");
+  SetColor(ETBCR_Text, ETBS_Focus, 0, RGB(205, 104, 65), CString());
+  SetColor(ETBCR_Text, ETBS_Press, 0, RGB(255, 0, 0), CString());
+  SetColor(ETBCR_Text, ETBS_Disable, 0, ::GetSysColor(COLOR_GRAYTEXT), CString());
+}
+
+// State ------------------------------------------------------------------------------------------
+
+void CTBWndButton::RedrawWithFrame()
+{
+  Redraw();
+  if (m_pOwner && m_pOwner->GetSafeHwnd() && !m_rect.IsRectEmpty()) {
+    CRect rc = m_rect;
+    rc.InflateRect(2, 2);
+    m_pOwner->RedrawWindow(&rc, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  }
+}
+
+void CTBWndButton::SetState(int nState, BOOL bForce)
+{
+  if (m_nState == ETBS_Press && nState == ETBS_Focus && !bForce) return;
+  if (m_nState == nState) return;
+  m_nState = nState;
+  RedrawWithFrame();
+}
+
+void CTBWndButton::SetStyle(int nStyle, CMapPtrToWord* pGroup)
+{
+  if (m_nStyle == ETBT_Radio && m_pGroup) {
+    RemoveFromGroup(m_pGroup, this);
+    m_pGroup = nullptr;
+  }
+  m_nStyle = nStyle;
+  if (nStyle == ETBT_Radio) {
+    m_pGroup = pGroup;
+    if (pGroup) {
+      m_bChecked = FALSE;
+      AddToGroup(pGroup, this);
+    }
+  }
+}
+
+void CTBWndButton::SetCheck(BOOL bCheck)
+{
+  if (m_nStyle != ETBT_Radio && m_nStyle != ETBT_Check) return;
+  bCheck = bCheck ? TRUE : FALSE;
+  if (m_bChecked != bCheck) {
+    m_bChecked = bCheck;
+    RedrawWithFrame();
+  }
+  if (m_nStyle == ETBT_Radio && m_bChecked && m_pGroup) UncheckGroupExcept(m_pGroup, this);
+}
+
+void CTBWndButton::EnableButton(BOOL bEnable)
+{
+  if (m_pOwner && m_pOwner->GetCaptureButton() == this) m_pOwner->ReleaseButtonCapture(this);
+  if (bEnable && m_nState == ETBS_Disable)
+    SetState(ETBS_Normal);
+  else if (!bEnable && m_nState != ETBS_Disable)
+    SetState(ETBS_Disable);
+}
+
+void CTBWndButton::SetRect(const CRect& rect, BOOL bRedraw)
+{
+  m_rect = rect;
+  m_rect.NormalizeRect();
+  if (m_rect.Width() > 2000 || m_rect.Height() > 2000) m_rect.SetRectEmpty();
+  if (bRedraw) Redraw();
+}
+
+void CTBWndButton::Redraw()
+{
+  if (m_rect.IsRectEmpty() || !m_pOwner || !m_pOwner->GetSafeHwnd()) return;
+  CClientDC dc(m_pOwner);
+  Draw(&dc);
+}
+
+void CTBWndButton::SetImages(Gdiplus::Image* pNormal, Gdiplus::Image* pPressed, Gdiplus::Image* pHover,
+                             Gdiplus::Image* pDisabled)
+{
+  m_pImgNormal = pNormal;
+  m_pImgPressed = pPressed;
+  m_pImgHover = pHover;
+  m_pImgDisabled = pDisabled;
+}
+
+void CTBWndButton::GetImages(Gdiplus::Image** ppNormal, Gdiplus::Image** ppPressed, Gdiplus::Image** ppHover,
+                             Gdiplus::Image** ppDisabled) const
+{
+  if (ppNormal) *ppNormal = m_pImgNormal;
+  if (ppPressed) *ppPressed = m_pImgPressed;
+  if (ppHover) *ppHover = m_pImgHover;
+  if (ppDisabled) *ppDisabled = m_pImgDisabled;
+}
+
+void CTBWndButton::SetCaption(const CString& strCaption)
+{
+  if (m_strCaption == strCaption) return;
+  m_strCaption = strCaption;
+  Redraw();
+}
+
+void CTBWndButton::CopyFont(CFont* pFont)
+{
+  LOGFONT lf = {};
+  if (!pFont || !pFont->GetLogFont(&lf)) return;
+  m_font.DeleteObject();
+  m_font.CreateFontIndirect(&lf);
+}
+
+// Colours ----------------------------------------------------------------------------------------
+
+BOOL CTBWndButton::GetColor(int nRole, int nState, int nIndex, COLORREF& clr) const
+{
+  for (int key : {MakeColorKey(nRole, nState, nIndex), MakeColorKey(nRole, 0, nIndex), MakeColorKey(nRole, 0, 0)}) {
+    auto it = m_mapColor.find(key);
+    if (it != m_mapColor.end()) {
+      clr = it->second.clrColor;
+      return TRUE;
+    }
+  }
+  clr = 0;
+  return FALSE;
+}
+
+COLORREF CTBWndButton::GetColor(int nRole, int nState, int nIndex) const
+{
+  COLORREF clr = 0;
+  GetColor(nRole, nState, nIndex, clr);
+  return clr;
+}
+
+void CTBWndButton::SetColor(int nRole, int nState, int nIndex, COLORREF clr, const CString& strDesc, BOOL bRedraw)
+{
+  const int key = MakeColorKey(nRole, nState, nIndex);
+  auto it = m_mapColor.find(key);
+  if (it != m_mapColor.end()) {
+    if (it->second.clrColor == clr) return;
+    it->second.clrColor = clr;
+    if (bRedraw && nState == m_nState) Redraw();
+    return;
+  }
+  m_mapColor[key] = T_TBColorItem{this, strDesc.IsEmpty() ? DefaultColorDesc(key) : strDesc, clr};
+}
+
+void CTBWndButton::SetColorAllStates(int nRole, int nIndex, COLORREF clr, const CString& strDesc, BOOL bRedraw)
+{
+  const CString base = strDesc.IsEmpty() ? DefaultColorDesc(MakeColorKey(nRole, 0, nIndex)) : strDesc;
+  for (int state = 0; state < 4; ++state) SetColor(nRole, state, nIndex, clr, base + kStateSuffix[state], bRedraw);
+}
+
+void CTBWndButton::ApplyColors(const CTBColorMap& map, BOOL bRedraw)
+{
+  bool taken = false;
+  for (auto& [key, item] : m_mapColor) {
+    auto it = map.find(key);
+    if (it == map.end()) continue;
+    item = it->second;
+    taken = true;
+  }
+  if (taken && bRedraw) Redraw();
+}
+
+// Radio groups -----------------------------------------------------------------------------------
+
+void CTBWndButton::AddToGroup(CMapPtrToWord* pGroup, CTBWndButton* pButton)
+{
+  WORD value = 0;
+  if (pGroup && pButton && !pGroup->Lookup(pButton, value)) pGroup->SetAt(pButton, 0);
+}
+
+void CTBWndButton::RemoveFromGroup(CMapPtrToWord* pGroup, CTBWndButton* pButton)
+{
+  if (pGroup && pButton) pGroup->RemoveKey(pButton);
+}
+
+void CTBWndButton::UncheckGroupExcept(CMapPtrToWord* pGroup, CTBWndButton* pButton)
+{
+  WORD value = 0;
+  if (!pGroup || !pGroup->Lookup(pButton, value)) return;
+  for (POSITION pos = pGroup->GetStartPosition(); pos;) {
+    void* key = nullptr;
+    pGroup->GetNextAssoc(pos, key, value);
+    if (key != pButton) static_cast<CTBWndButton*>(key)->SetCheck(FALSE);
+  }
+}
+
+void CTBWndButton::UncheckGroup(CMapPtrToWord* pGroup)
+{
+  if (!pGroup) return;
+  WORD value = 0;
+  for (POSITION pos = pGroup->GetStartPosition(); pos;) {
+    void* key = nullptr;
+    pGroup->GetNextAssoc(pos, key, value);
+    static_cast<CTBWndButton*>(key)->SetCheck(FALSE);
+  }
+}
+
+// Mouse and clicks -------------------------------------------------------------------------------
+
+void CTBWndButton::OnMouseMove(UINT, CPoint point)
+{
+  if (!IsEnabled()) return;
+  if (m_rect.PtInRect(point)) {
+    if (m_nState != ETBS_Press) SetState(ETBS_Focus);
+    return;
+  }
+  if (m_nState != ETBS_Press) {
+    SetState(ETBS_Normal);
+    return;
+  }
+  const bool holdsCapture = m_pOwner && m_pOwner->GetCaptureButton() == this;
+  if (!holdsCapture && !m_bInButtonUp) SetState(ETBS_Normal);
+}
+
+void CTBWndButton::OnLButtonDown(UINT, CPoint point)
+{
+  if (!IsEnabled() || !m_rect.PtInRect(point)) return;
+  SetState(ETBS_Press);
+  if (m_pOwner) m_pOwner->CaptureButton(this);
+}
+
+void CTBWndButton::OnLButtonUp(UINT, CPoint point)
+{
+  if (m_pOwner) m_pOwner->ReleaseButtonCapture(this);
+  if (!IsEnabled()) return;
+  m_bInButtonUp = TRUE;
+  if (!m_rect.PtInRect(point)) {
+    SetState(ETBS_Normal);
+  } else if (m_nStyle == ETBT_Radio && m_bChecked) {
+    // a checked radio button stays as it is
+  } else if (m_nState == ETBS_Press) {
+    if (m_bClickBeforeReset || m_nStyle == ETBT_Check) {
+      OnClick(point);
+      SetState(ETBS_Normal);
+    } else {
+      SetState(ETBS_Normal);
+      OnClick(point);
+    }
+  } else {
+    SetState(ETBS_Normal);
+  }
+  m_bInButtonUp = FALSE;
+}
+
+LRESULT CTBWndButton::OnRButtonUp(UINT, CPoint) { return SendNotify(NM_RCLICK, 0); }
+
+LRESULT CTBWndButton::OnClick(CPoint point)
+{
+  if (!m_rect.PtInRect(point)) return 0;
+  if (m_nStyle == ETBT_Check) {
+    const LRESULT r = SendNotify(NM_CLICK, 0);
+    if (r != 0) SetCheck(!m_bChecked);
+    return r;
+  }
+  if (m_nStyle == ETBT_Radio) {
+    if (m_bChecked) return 0;
+    const LRESULT r = SendNotify(NM_CLICK, 0);
+    if (r != 0) SetCheck(TRUE);
+    return r;
+  }
+  return SendNotify(NM_CLICK, 0);
+}
+
+LRESULT CTBWndButton::SendNotify(int nCode, DWORD_PTR dwData)
+{
+  if (!m_pNotifyWnd || !::IsWindow(m_pNotifyWnd->GetSafeHwnd()) || !IsEnabled()) return 0;
+  T_TBWndNotify nm;
+  nm.hdr.hwndFrom = m_pOwner ? m_pOwner->GetSafeHwnd() : nullptr;
+  nm.hdr.idFrom = m_pOwner ? (UINT_PTR)m_pOwner->GetDlgCtrlID() : 0;
+  nm.hdr.code = (UINT)nCode;
+  nm.wButtonID = m_nID;
+  nm.pButton = this;
+  nm.dwData = dwData;
+  return m_pNotifyWnd->SendMessage(WM_NOTIFY, (WPARAM)nm.hdr.idFrom, reinterpret_cast<LPARAM>(&nm));
+}
+
+// Sizes ------------------------------------------------------------------------------------------
+
+CSize CTBWndButton::GetSize(CDC* pDC)
+{
+  std::unique_ptr<CClientDC> own;
+  if (!pDC) {
+    if (!m_pOwner || !m_pOwner->GetSafeHwnd()) return CSize(0, 0);
+    own = std::make_unique<CClientDC>(m_pOwner);
+    pDC = own.get();
+  }
+  CFont* old = pDC->SelectObject(&m_font);
+  CSize size = pDC->GetTextExtent(m_strCaption.IsEmpty() ? CString(L"高度测试") : m_strCaption);
+  pDC->SelectObject(old);
+  size.cy += 4;
+  if (m_strCaption.IsEmpty()) size.cx = 4;
+  if (IsSeparator()) size.cx = 2;
+  return size;
+}
+
+CSize CTBWndButton::CalcFitSize(CDC* pDC, BOOL* pbImage)
+{
+  if (pbImage) *pbImage = FALSE;
+  std::unique_ptr<CClientDC> own;
+  if (!pDC) {
+    if (!m_pOwner || !m_pOwner->GetSafeHwnd()) return CSize(0, 0);
+    own = std::make_unique<CClientDC>(m_pOwner);
+    pDC = own.get();
+  }
+  if (m_pImgNormal) {
+    if (pbImage) *pbImage = TRUE;
+    return CSize((int)m_pImgNormal->GetWidth() + 2, std::max<int>((int)m_pImgNormal->GetHeight() + 2, 20));
+  }
+  CFont* old = pDC->SelectObject(&m_font);
+  CSize size;
+  if (IsSeparator()) {
+    size = CSize(2, pDC->GetTextExtent(CString(L"测试H")).cy + 6);
+  } else {
+    size = pDC->GetTextExtent(m_strCaption);
+    size.cx += 14;
+    size.cy += 6;
+  }
+  pDC->SelectObject(old);
+  return size;
+}
+
+// Painting ---------------------------------------------------------------------------------------
+
+BOOL CTBWndButton::IsDrawnPressed() const
+{
+  if (m_nState == ETBS_Press) return TRUE;
+  return m_nState != ETBS_Disable && (m_nStyle == ETBT_Radio || m_nStyle == ETBT_Check) && m_bChecked;
+}
+
+Gdiplus::Image* CTBWndButton::ImageForState() const
+{
+  if (m_nState == ETBS_Disable && m_pImgDisabled) return m_pImgDisabled;
+  if (IsDrawnPressed() && m_pImgPressed) return m_pImgPressed;
+  if (m_nState == ETBS_Focus && m_pImgHover) return m_pImgHover;
+  return m_pImgNormal;
+}
+
+void CTBWndButton::Draw(CDC* pDC)
+{
+  if (!pDC || m_rect.IsRectEmpty() || m_rect.Width() < 0 || m_rect.Width() > 2000 || m_rect.Height() < 0 ||
+      m_rect.Height() > 200)
+    return;
+  if (m_nDrawStyle == 1)
+    DrawRaised(pDC);
+  else
+    DrawFlat(pDC);
+}
+
+void CTBWndButton::DrawSeparator(CDC* pDC, const CRect& rect, COLORREF clrEdge, COLORREF clrMiddle)
+{
+  CRect rc = rect;
+  const int cut = m_nDrawStyle == 1 ? rc.Height() / 6 : rc.Height() / 8;
+  rc.DeflateRect(0, cut);
+  rc.NormalizeRect();
+  const int half = rc.Width() / 2;
+  pDC->FillSolidRect(rc.left, rc.top, half, rc.Height(), TBShadeColor(clrMiddle, 50));
+  pDC->FillSolidRect(rc.left + half, rc.top, rc.Width() - half, rc.Height(),
+                     TBShadeColor(clrEdge, m_nDrawStyle == 1 ? -50 : -100));
+}
+
+void CTBWndButton::DrawCaption(CDC* pDC, CRect rc)
+{
+  if (m_strCaption.IsEmpty() || IsSeparator()) return;
+  pDC->SetBkMode(TRANSPARENT);
+  rc.DeflateRect(2, 0);
+  if (m_bGlyph) {
+    rc.DeflateRect(2, 2);
+    EGlyph glyph;
+    if (GlyphOf(m_strCaption[0], glyph)) {
+      DrawGlyph(pDC, rc, glyph, pDC->GetTextColor());
+      return;
+    }
+  }
+  pDC->DrawText(m_strCaption, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+}
+
+void CTBWndButton::DrawFlat(CDC* pDC)
+{
+  const int saved = pDC->SaveDC();
+  pDC->SelectObject(&m_font);
+  const BOOL pressed = IsDrawnPressed();
+  const int state = pressed ? ETBS_Press : m_nState;
+  COLORREF clrEdge = GetColor(ETBCR_Background, state, 0);
+  const COLORREF clrMiddle = GetColor(ETBCR_Background, state, 1);
+  const COLORREF clrBorder = GetColor(ETBCR_Border, state, 0);
+  pDC->SetTextColor(GetColor(ETBCR_Text, state, 0));
+  CRect rc = m_rect;
+  if (IsSeparator()) {
+    DrawSeparator(pDC, rc, clrEdge, clrMiddle);
+    pDC->RestoreDC(saved);
+    return;
+  }
+  Gdiplus::Image* image = ImageForState();
+  if (!image) {
+    pDC->IntersectClipRect(&rc);
+    CPen pen(PS_SOLID, 1, clrBorder);
+    CPen* oldPen = pDC->SelectObject(&pen);
+    pDC->SelectStockObject(NULL_BRUSH);
+    pDC->RoundRect(rc.left, rc.top, rc.right, rc.bottom, 3, 3);
+    pDC->SelectObject(oldPen);
+    rc.DeflateRect(1, 1);
+    pDC->IntersectClipRect(&rc);
+    if (pressed) clrEdge = clrMiddle;
+    const int n = rc.Height() / 3 > 1 ? rc.Height() / 3 : 1;
+    TBFillGradientRows(pDC, rc, clrMiddle, clrEdge, n);
+  } else {
+    const int w = (int)image->GetWidth();
+    const int h = (int)image->GetHeight();
+    Gdiplus::Graphics g(pDC);
+    g.DrawImage(image, rc.left + (rc.Width() - w) / 2, rc.top + (rc.Height() - h) / 2, w, h);
+    CRect frame = rc;
+    frame.DeflateRect(1, 1);
+    if (pressed)
+      pDC->Draw3dRect(&frame, RGB(125, 125, 125), RGB(255, 255, 255));
+    else if (m_nState == ETBS_Focus && !m_bChecked)
+      pDC->Draw3dRect(&frame, RGB(255, 255, 255), RGB(125, 125, 125));
+  }
+  rc.DeflateRect(1, 1);
+  if (!image) DrawCaption(pDC, rc);
+  pDC->RestoreDC(saved);
+}
+
+void CTBWndButton::DrawRaised(CDC* pDC)
+{
+  const int saved = pDC->SaveDC();
+  pDC->SelectObject(&m_font);
+  const BOOL pressed = IsDrawnPressed();
+  const int state = pressed ? ETBS_Press : m_nState;
+  const COLORREF clrEdge = GetColor(ETBCR_Background, state, 0);
+  const COLORREF clrMiddle = GetColor(ETBCR_Background, state, 1);
+  pDC->SetTextColor(GetColor(ETBCR_Text, state, 0));
+  CRect rc = m_rect;
+  if (IsSeparator()) {
+    DrawSeparator(pDC, rc, clrEdge, clrMiddle);
+    pDC->RestoreDC(saved);
+    return;
+  }
+  bool edged = false;
+  if (pressed) {
+    pDC->DrawEdge(&rc, EDGE_SUNKEN, BF_RECT);
+    edged = true;
+  } else if (m_nState == ETBS_Focus) {
+    pDC->DrawEdge(&rc, EDGE_RAISED, BF_RECT);
+    edged = true;
+  }
+  if (edged) rc.DeflateRect(1, 1);
+  pDC->IntersectClipRect(&rc);
+  const int n = rc.Height() / 2 > 1 ? rc.Height() / 2 : 1;
+  TBFillGradientRows(pDC, rc, clrMiddle, clrEdge, n);
+  if (!edged) rc.DeflateRect(1, 1);
+
+  Gdiplus::Image* image = ImageForState();
+  if (image) {
+    const int w = (int)image->GetWidth();
+    const int h = (int)image->GetHeight();
+    CRect target = rc;
+    if (target.Width() > w) {
+      target.left += (target.Width() - w) / 2;
+      target.right = target.left + w;
+    }
+    if (target.Height() > h) {
+      target.top += (target.Height() - h) / 2;
+      target.bottom = target.top + h;
+    }
+    Gdiplus::Graphics g(pDC);
+    if (m_nState == ETBS_Disable && !m_pImgDisabled) {
+      std::unique_ptr<Gdiplus::Image> grey(MakeGreyImage(image));
+      if (grey) g.DrawImage(grey.get(), target.left, target.top, target.Width(), target.Height());
+    } else if (pressed && !m_pImgPressed) {
+      g.DrawImage(image, target.left + 1, target.top + 1, target.Width(), target.Height());
+    } else {
+      DrawImageFrame(&g, image, target, 1, 0, TRUE);
+    }
+  } else {
+    rc.DeflateRect(1, 1);
+    DrawCaption(pDC, rc);
+  }
+  pDC->RestoreDC(saved);
+}
+
+// Command update ---------------------------------------------------------------------------------
+
+void CTBWndButtonCmdUI::Enable(BOOL bOn)
+{
+  CCmdUI::Enable(bOn);
+  if (m_pButton) m_pButton->EnableButton(bOn);
+}
+
+void CTBWndButtonCmdUI::SetCheck(int nCheck)
+{
+  CCmdUI::SetCheck(nCheck);
+  if (m_pButton) m_pButton->SetCheck(nCheck == 1);
+}
+
+void CTBWndButtonCmdUI::SetRadio(BOOL bOn)
+{
+  CCmdUI::SetCheck(bOn ? 1 : 0);
+  if (m_pButton) m_pButton->SetCheck(bOn);
+}
+
+void CTBWndButtonCmdUI::SetText(LPCTSTR lpszText)
+{
+  CCmdUI::SetText(lpszText);
+  if (m_pButton) m_pButton->SetCaptionText(lpszText ? CString(lpszText) : CString());
+}
