@@ -46,6 +46,7 @@ void CFormularNameMap::Clear()
 
 // ---- CFormularFile
 
+CFormularFile::CFormularFile() = default;
 CFormularFile::~CFormularFile() { Clear(); }
 
 void CFormularFile::Clear()

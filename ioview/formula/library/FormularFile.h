@@ -49,7 +49,7 @@ private:
 class CFormularFile
 {
 public:
-  CFormularFile() = default;
+  CFormularFile();
   ~CFormularFile();
   CFormularFile(const CFormularFile&) = delete;
   CFormularFile& operator=(const CFormularFile&) = delete;

@@ -449,8 +449,10 @@ bool CFormularLib::ApplyEdit(const CString& name, const CFormularContent* def, b
     if (def && LookupLocked(name, nullptr)) {
       const bool inCloud = m_UserCloudFile.Lookup(name) || m_OrgCloudFile.Lookup(name);
       ok = SaveFormularLocked(name, def);
+      // Into the organisation file when asked and local; out of it when not asked. A formula of the user
+      // cloud file stays there (this flag speaks of the organisation file only).
       if (ok && cloud && !inCloud) ok = ToOrgCloudLocked(name);
-      else if (ok && !cloud && inCloud) ok = MoveFormularLocked(&m_OrgCloudFile, name, &m_UserFile);
+      else if (ok && !cloud && m_OrgCloudFile.Lookup(name)) ok = MoveFormularLocked(&m_OrgCloudFile, name, &m_UserFile);
     }
     pending = TakePending();
   }
