@@ -1,12 +1,12 @@
 #include "ioview/trend/SaneIndex.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 
 #include "common/CommonUtil.h"
 #include "common/DebugLog.h"
@@ -16,21 +16,19 @@
 #include "ioview/formula/ComputeFormula.h"
 #include "ioview/formula/library/FormularLib.h"
 
-float SaneInvalidFloat()
-{
-  uint32_t bits = 0x00800000;
-  float v;
-  std::memcpy(&v, &bits, sizeof v);
-  return v;
-}
+float SaneInvalidFloat() { return std::bit_cast<float>(0x00800000u); }
+
+namespace {
+
+constexpr float kInvalid = std::bit_cast<float>(0x00800000u);
+
+// IsValidFloat of the number formats, inline: it is asked some twenty times per bar and rule set.
+inline bool IsValidValue(float v) { return !(v > 1.7014117e38f) && !(v != 0.0f && std::fabs((double)v) < 1e-10); }
+
+}  // namespace
 
 T_SaneIndexNode::T_SaneIndexNode()
-    : m_fQsqd(SaneInvalidFloat()),
-      m_fQsqdc(SaneInvalidFloat()),
-      m_fQsma(SaneInvalidFloat()),
-      m_fPrice(SaneInvalidFloat()),
-      m_fReserved(SaneInvalidFloat()),
-      m_fStopPrice(SaneInvalidFloat())
+    : m_fQsqd(kInvalid), m_fQsqdc(kInvalid), m_fQsma(kInvalid), m_fPrice(kInvalid), m_fReserved(kInvalid), m_fStopPrice(kInvalid)
 {
 }
 
@@ -68,7 +66,7 @@ float ValueAt(const T_IndexOutArray* result, int index, int bar)
 bool Valid(std::initializer_list<float> values)
 {
   for (float v : values)
-    if (!IsValidFloat(v)) return false;
+    if (!IsValidValue(v)) return false;
   return true;
 }
 
@@ -88,12 +86,16 @@ const wchar_t* CSaneLines::Name(E_Line line)
   return line >= 0 && line < Count ? names[line] : L"";
 }
 
-CSaneLines::CSaneLines(const T_IndexOutArray* result) : m_pResult(result)
+CSaneLines::CSaneLines(const T_IndexOutArray* result)
 {
-  for (int i = 0; i < Count; ++i) m_aIndex[i] = LineIndex(result, Name((E_Line)i));
+  for (int i = 0; i < Count; ++i) {
+    const int index = LineIndex(result, Name((E_Line)i));
+    const bool present = result && index >= 0 && index < result->lineCount && index < (int)result->lines.size() &&
+                         result->lines[(size_t)index].count > 0;
+    m_apValues[i] = present ? result->lines[(size_t)index].values.get() : nullptr;
+    m_aCount[i] = present ? result->lines[(size_t)index].count : 0;
+  }
 }
-
-float CSaneLines::At(E_Line line, int bar) const { return ValueAt(m_pResult, m_aIndex[line], bar); }
 
 #define SANE_ACCESSOR(fn, name) \
   float fn(int bar, const T_IndexOutArray* result) { return GetSaneIndexValue(bar, CString(name), result); }
@@ -121,7 +123,7 @@ namespace {
 
 int MarketPhase(float dif89, float dif21)
 {
-  if (!IsValidFloat(dif89) || !IsValidFloat(dif21)) return ESMP_Unknown;
+  if (!IsValidValue(dif89) || !IsValidValue(dif21)) return ESMP_Unknown;
   if (dif89 >= 0) return dif21 >= 0 ? ESMP_Bull : ESMP_BullPullback;
   return dif21 < 0 ? ESMP_Bear : ESMP_BearPullback;
 }
@@ -135,7 +137,7 @@ int GetSaneMarketPhase(int bar, const T_IndexOutArray* result)
 
 int GetSaneStrengthClass(const T_SaneIndexNode& node) { return std::fabs(node.m_fQsqd) >= 30 ? 0 : 1; }
 
-float SaneDiff(float a, float b) { return IsValidFloat(a) && IsValidFloat(b) ? a - b : kSaneNoValue; }
+float SaneDiff(float a, float b) { return IsValidValue(a) && IsValidValue(b) ? a - b : kSaneNoValue; }
 
 // ---- rule filter
 
@@ -205,18 +207,6 @@ bool IsSaneConditionAllowed(int rule, int ruleSet) { return GetSaneConditionFilt
 namespace {
 
 using L = CSaneLines;
-using Rule = std::function<bool()>;
-
-// Tries the rules in order; the first that holds (and passes the filter of its set, when given) fires.
-int FirstRule(const std::vector<Rule>& rules, int filterSet)
-{
-  for (size_t i = 0; i < rules.size(); ++i) {
-    const int number = (int)i + 1;
-    if (filterSet && !IsSaneConditionAllowed(number, filterSet)) continue;
-    if (rules[i]()) return number;
-  }
-  return 0;
-}
 
 bool Usable(int bar, const T_IndexOutArray* result, const CArray<CKLine>& klines, const CArray<T_SaneIndexNode>& nodes)
 {
@@ -238,118 +228,184 @@ void MarkExit(CArray<T_SaneIndexNode>& nodes, int bar, int rule)
   nodes[bar].m_iCondition = rule;
 }
 
-// dif crossing 0 upward (entry) or downward (exit) between bar - 1 and bar.
-std::vector<Rule> LongRules(const CSaneLines& s, int b, bool entry)
+// The values the short rules compare at bar b (x) and b - 1 (x1), with their validity tested once per bar.
+struct T_ShortValues
 {
-  const auto cross = [&s, b, entry](L::E_Line line) {
-    return [&s, b, entry, line] {
-      const float prev = s.At(line, b - 1), now = s.At(line, b);
-      if (!Valid({prev, now})) return false;
-      return entry ? prev <= 0 && now > 0 : prev >= 0 && now < 0;
-    };
+  enum E_Field
+  {
+    FQsqd, FQsqd1, FDif21, FDif21_1, FDif89, FDif89_1, FDif89c, FDif89c6, FDif21c, FDifcdc, FQsqdzd, FMindif, FQsqdc,
+    FQsqdc1, FMaqsqd, FMaqsqd1, FMaqsqdc, FCount
   };
-  return {cross(L::Dif21), cross(L::Dif89)};
+  T_ShortValues(const CSaneLines& s, int b)
+      : qsqd(s.At(L::Qsqd, b)), qsqd1(s.At(L::Qsqd, b - 1)), dif21(s.At(L::Dif21, b)), dif21_1(s.At(L::Dif21, b - 1)),
+        dif89(s.At(L::Dif89, b)), dif89_1(s.At(L::Dif89, b - 1)), dif89c(s.At(L::Dif89c, b)),
+        dif89c6(s.At(L::Dif89c6, b)), dif21c(s.At(L::Dif21c, b)), difcdc(s.At(L::Difcdc, b)),
+        qsqdzd(s.At(L::Qsqdzd, b)), mindif(s.At(L::Mindif, b)), qsqdc(s.At(L::Qsqdc, b)), qsqdc1(s.At(L::Qsqdc, b - 1)),
+        maqsqd(s.At(L::Maqsqd, b)), maqsqd1(s.At(L::Maqsqd, b - 1)), maqsqdc(s.At(L::Maqsqdc, b))
+  {
+    const float* fields = &qsqd;
+    for (int k = 0; k < FCount; ++k)
+      if (IsValidValue(fields[k])) validMask |= 1u << k;
+  }
+  // All of the fields valid.
+  bool Valid(std::initializer_list<E_Field> list) const
+  {
+    unsigned need = 0;
+    for (E_Field f : list) need |= 1u << f;
+    return (validMask & need) == need;
+  }
+  // Declared in E_Field's order: the constructor reads them as one array.
+  float qsqd, qsqd1, dif21, dif21_1, dif89, dif89_1, dif89c, dif89c6, dif21c, difcdc, qsqdzd, mindif, qsqdc, qsqdc1,
+      maqsqd, maqsqd1, maqsqdc;
+  unsigned validMask = 0;
+};
+using F = T_ShortValues;
+
+bool ShortEntryRule(int rule, const T_ShortValues& v)
+{
+  const bool crossDown = v.qsqd <= v.dif21 && v.qsqd1 > v.dif21_1;
+  const auto valid1 = [&] { return v.Valid({F::FQsqd, F::FDif21, F::FQsqd1, F::FDif21_1, F::FDif89, F::FDifcdc, F::FQsqdzd}); };
+  const auto valid4 = [&] { return v.Valid({F::FMaqsqd, F::FDif21, F::FMaqsqd1, F::FDif21_1, F::FDif89, F::FQsqd}); };
+  switch (rule) {
+    case 1:
+      return valid1() && crossDown && v.dif89 <= v.dif21 && v.dif21 < 2 && v.dif89 < 10 && v.difcdc >= 13 &&
+             v.dif89c < 0 && v.dif89c6 < 0;
+    case 2:
+      return valid1() && crossDown && v.dif21 < 3 && std::fabs(v.dif89) < 13 && v.difcdc < 13 && v.qsqdc < -30 &&
+             v.dif21c < -1 && v.dif89c6 < -2;
+    case 3:
+      return v.Valid({F::FQsqd, F::FDif21, F::FQsqd1, F::FDif21_1, F::FDif89, F::FQsqdc}) && crossDown && v.dif89 > v.dif21 &&
+             v.qsqdc < -30 && v.dif21 < 2 && v.dif89 < 30 && v.dif89 > 5 && v.dif89c < -2;
+    case 4:
+      return valid4() && v.maqsqd < v.mindif && v.dif21 < -3 && v.dif89c < -2 && v.dif89 < 10 &&
+             ((v.qsqdc < -5 && v.qsqdc1 >= 0 && v.maqsqd - v.qsqd > -1) || (v.qsqd < v.maqsqd && v.qsqd1 > v.maqsqd1));
+    case 5: return valid4() && crossDown && v.qsqdc + v.qsqdc1 < -60 && v.dif89c < -4;
+    case 6:
+      return valid4() && v.maqsqd <= v.dif21 && v.maqsqd1 > v.dif21_1 && v.qsqdc + v.qsqdc1 < -75 && v.dif89c < -3.5f;
+    case 7:
+      return v.Valid({F::FMaqsqd, F::FMaqsqd1, F::FDif21, F::FDif89, F::FDif89c, F::FQsqdc}) && v.qsqd <= v.dif89 &&
+             v.qsqd1 > v.dif89_1 && v.dif21 < 3 && std::fabs(v.dif89) < 13 && v.difcdc < 13 && v.qsqdc < -20 &&
+             v.dif89c < -0.4f && v.dif89 < 0;
+    default: return false;
+  }
+}
+constexpr int kShortEntryRules = 7;
+
+// Rule 7 (the take-profit line at the entry bar e) is passed in: it needs the close and the nodes.
+bool ShortExitRule(int rule, const T_ShortValues& v, bool takeProfit)
+{
+  const bool crossUp = v.qsqd >= v.dif21 && v.qsqd1 < v.dif21_1;
+  const auto valid1 = [&] { return v.Valid({F::FQsqd, F::FQsqd1, F::FDif21, F::FDif21_1, F::FQsqdc, F::FDif89}); };
+  switch (rule) {
+    case 1: return valid1() && crossUp && v.dif89 <= v.dif21 && v.dif21 > -3.5f && v.qsqdc > 30;
+    case 2: return valid1() && crossUp && v.dif89 <= v.dif21 && v.dif21 > -1 && v.qsqdc > 20 && v.dif21c > 3;
+    case 3: return valid1() && crossUp && v.dif89 > v.dif21;
+    case 4: return valid1() && v.maqsqd >= v.dif21 && v.maqsqd1 < v.dif21_1 && v.qsqdzd > 14 && v.dif21c > 3;
+    case 5: return v.Valid({F::FDif21, F::FDif21_1, F::FDif21c}) && v.dif21 > 0 && v.dif21_1 < 0 && v.dif21c > 3;
+    case 6: return v.Valid({F::FMaqsqd, F::FMaqsqd1}) && v.maqsqd >= 0 && v.maqsqd1 < 0;
+    case 7: return takeProfit;
+    case 8: return valid1() && v.dif21 < v.dif89 && v.qsqd >= v.maqsqd && v.qsqd1 < v.maqsqd1 && v.dif21 > -3;
+    case 9: return valid1() && crossUp && v.maqsqd >= v.dif21 && v.maqsqdc > -1;
+    case 10: return valid1() && crossUp && v.qsqdc + v.qsqdc1 > 60 && v.dif89c > 3;
+    default: return false;
+  }
+}
+constexpr int kShortExitRules = 10;
+
+// A line crossing 0 upward (entry) or downward (exit) between bar - 1 and bar.
+bool LongRule(const CSaneLines& s, L::E_Line line, int b, bool entry)
+{
+  const float prev = s.At(line, b - 1), now = s.At(line, b);
+  if (!Valid({prev, now})) return false;
+  return entry ? prev <= 0 && now > 0 : prev >= 0 && now < 0;
 }
 
-}  // namespace
+int FirstLongRule(const CSaneLines& s, int b, bool entry)
+{
+  if (LongRule(s, L::Dif21, b, entry)) return 1;
+  if (LongRule(s, L::Dif89, b, entry)) return 2;
+  return 0;
+}
 
-bool CheckLongEntry(int /*allowShort*/, int b, const T_IndexOutArray* result, const CArray<CKLine>& klines,
-                    CArray<T_SaneIndexNode>& nodes)
+bool LongEntry(const CSaneLines& s, int b, const T_IndexOutArray* result, const CArray<CKLine>& klines,
+               CArray<T_SaneIndexNode>& nodes)
 {
   if (!Usable(b, result, klines, nodes) || b < 3) return false;
-  const CSaneLines s(result);
-  const int rule = FirstRule(LongRules(s, b, true), 0);
+  const int rule = FirstLongRule(s, b, true);
   if (rule) MarkEntry(nodes, b, rule, s);
   return rule != 0;
 }
 
-bool CheckLongExit(int b, const T_IndexOutArray* result, const CArray<CKLine>& klines, CArray<T_SaneIndexNode>& nodes)
+bool LongExit(const CSaneLines& s, int b, const T_IndexOutArray* result, const CArray<CKLine>& klines,
+              CArray<T_SaneIndexNode>& nodes)
 {
   if (!Usable(b, result, klines, nodes) || b < 1) return false;
-  const CSaneLines s(result);
-  const int rule = FirstRule(LongRules(s, b, false), 0);
+  const int rule = FirstLongRule(s, b, false);
   if (rule) MarkExit(nodes, b, rule);
   return rule != 0;
 }
 
-bool CheckShortEntry(int allowShort, int b, const T_IndexOutArray* result, const CArray<CKLine>& klines,
-                     CArray<T_SaneIndexNode>& nodes)
+bool ShortEntry(const CSaneLines& s, int allowShort, int b, const T_IndexOutArray* result, const CArray<CKLine>& klines,
+                CArray<T_SaneIndexNode>& nodes)
 {
   if (!allowShort || !Usable(b, result, klines, nodes) || b < 3) return false;
-  const CSaneLines s(result);
-  const float qsqd = s.At(L::Qsqd, b), qsqd1 = s.At(L::Qsqd, b - 1);
-  const float dif21 = s.At(L::Dif21, b), dif21_1 = s.At(L::Dif21, b - 1);
-  const float dif89 = s.At(L::Dif89, b), dif89_1 = s.At(L::Dif89, b - 1);
-  const float dif89c = s.At(L::Dif89c, b), dif89c6 = s.At(L::Dif89c6, b), dif21c = s.At(L::Dif21c, b);
-  const float difcdc = s.At(L::Difcdc, b), qsqdzd = s.At(L::Qsqdzd, b), mindif = s.At(L::Mindif, b);
-  const float qsqdc = s.At(L::Qsqdc, b), qsqdc1 = s.At(L::Qsqdc, b - 1);
-  const float maqsqd = s.At(L::Maqsqd, b), maqsqd1 = s.At(L::Maqsqd, b - 1);
-  const bool valid1 = Valid({qsqd, dif21, qsqd1, dif21_1, dif89, difcdc, qsqdzd});
-  const bool valid4 = Valid({maqsqd, dif21, maqsqd1, dif21_1, dif89, qsqd});
-  const bool crossDown = qsqd <= dif21 && qsqd1 > dif21_1;
-  const std::vector<Rule> rules = {
-      [&] { return valid1 && crossDown && dif89 <= dif21 && dif21 < 2 && dif89 < 10 && difcdc >= 13 && dif89c < 0 && dif89c6 < 0; },
-      [&] {
-        return valid1 && crossDown && dif21 < 3 && std::fabs(dif89) < 13 && difcdc < 13 && qsqdc < -30 && dif21c < -1 &&
-               dif89c6 < -2;
-      },
-      [&] {
-        return Valid({qsqd, dif21, qsqd1, dif21_1, dif89, qsqdc}) && crossDown && dif89 > dif21 && qsqdc < -30 &&
-               dif21 < 2 && dif89 < 30 && dif89 > 5 && dif89c < -2;
-      },
-      [&] {
-        return valid4 && maqsqd < mindif && dif21 < -3 && dif89c < -2 && dif89 < 10 &&
-               ((qsqdc < -5 && qsqdc1 >= 0 && maqsqd - qsqd > -1) || (qsqd < maqsqd && qsqd1 > maqsqd1));
-      },
-      [&] { return valid4 && crossDown && qsqdc + qsqdc1 < -60 && dif89c < -4; },
-      [&] { return valid4 && maqsqd <= dif21 && maqsqd1 > dif21_1 && qsqdc + qsqdc1 < -75 && dif89c < -3.5f; },
-      [&] {
-        return Valid({maqsqd, maqsqd1, dif21, dif89, dif89c, qsqdc}) && qsqd <= dif89 && qsqd1 > dif89_1 && dif21 < 3 &&
-               std::fabs(dif89) < 13 && difcdc < 13 && qsqdc < -20 && dif89c < -0.4f && dif89 < 0;
-      },
-  };
-  const int rule = FirstRule(rules, 3);
-  if (rule) MarkEntry(nodes, b, rule, s);
-  return rule != 0;
+  const T_ShortValues v(s, b);
+  const T_SaneConditionFilter& filter = GetSaneConditionFilter();
+  for (int rule = 1; rule <= kShortEntryRules; ++rule)
+    if (filter.IsAllowed(rule, 3) && ShortEntryRule(rule, v)) {
+      MarkEntry(nodes, b, rule, s);
+      return true;
+    }
+  return false;
 }
 
-bool CheckShortExit(int b, const T_IndexOutArray* result, const CArray<CKLine>& klines, CArray<T_SaneIndexNode>& nodes)
+bool ShortExit(const CSaneLines& s, int b, const T_IndexOutArray* result, const CArray<CKLine>& klines,
+               CArray<T_SaneIndexNode>& nodes)
 {
   if (!Usable(b, result, klines, nodes) || b < 1) return false;
-  const CSaneLines s(result);
   int e = -1;
   for (int k = b - 1; k >= 1; --k)
     if (nodes[k].m_iState == ESS_ShortOpen || nodes[k].m_iState == ESS_LongCloseShortOpen) {
       e = k;
       break;
     }
-  const float qsqd = s.At(L::Qsqd, b), qsqd1 = s.At(L::Qsqd, b - 1);
-  const float dif21 = s.At(L::Dif21, b), dif21_1 = s.At(L::Dif21, b - 1);
-  const float dif89 = s.At(L::Dif89, b), dif89c = s.At(L::Dif89c, b), dif21c = s.At(L::Dif21c, b);
-  const float qsqdc = s.At(L::Qsqdc, b), qsqdc1 = s.At(L::Qsqdc, b - 1), qsqdzd = s.At(L::Qsqdzd, b);
-  const float maqsqd = s.At(L::Maqsqd, b), maqsqd1 = s.At(L::Maqsqd, b - 1), maqsqdc = s.At(L::Maqsqdc, b);
-  const bool valid1 = Valid({qsqd, qsqd1, dif21, dif21_1, qsqdc, dif89});
-  const bool crossUp = qsqd >= dif21 && qsqd1 < dif21_1;
-  const float close = klines[b].m_fPriceClose;
-  const std::vector<Rule> rules = {
-      [&] { return valid1 && crossUp && dif89 <= dif21 && dif21 > -3.5f && qsqdc > 30; },
-      [&] { return valid1 && crossUp && dif89 <= dif21 && dif21 > -1 && qsqdc > 20 && dif21c > 3; },
-      [&] { return valid1 && crossUp && dif89 > dif21; },
-      [&] { return valid1 && maqsqd >= dif21 && maqsqd1 < dif21_1 && qsqdzd > 14 && dif21c > 3; },
-      [&] { return Valid({dif21, dif21_1, dif21c}) && dif21 > 0 && dif21_1 < 0 && dif21c > 3; },
-      [&] { return Valid({maqsqd, maqsqd1}) && maqsqd >= 0 && maqsqd1 < 0; },
-      [&] {
-        if (e < 0 || e >= (int)nodes.GetSize()) return false;
-        const float zhiying = s.At(L::Zhiying, e);
-        return Valid({close, zhiying}) && close >= zhiying;
-      },
-      [&] { return valid1 && dif21 < dif89 && qsqd >= maqsqd && qsqd1 < maqsqd1 && dif21 > -3; },
-      [&] { return valid1 && crossUp && maqsqd >= dif21 && maqsqdc > -1; },
-      [&] { return valid1 && crossUp && qsqdc + qsqdc1 > 60 && dif89c > 3; },
-  };
-  const int rule = FirstRule(rules, 4);
-  if (rule) MarkExit(nodes, b, rule);
-  return rule != 0;
+  const T_ShortValues v(s, b);
+  bool takeProfit = false;
+  if (e >= 0 && e < (int)nodes.GetSize()) {
+    const float close = klines[b].m_fPriceClose, zhiying = s.At(L::Zhiying, e);
+    takeProfit = Valid({close, zhiying}) && close >= zhiying;
+  }
+  const T_SaneConditionFilter& filter = GetSaneConditionFilter();
+  for (int rule = 1; rule <= kShortExitRules; ++rule)
+    if (filter.IsAllowed(rule, 4) && ShortExitRule(rule, v, takeProfit)) {
+      MarkExit(nodes, b, rule);
+      return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+bool CheckLongEntry(int /*allowShort: no part in the long rules*/, int b, const T_IndexOutArray* result,
+                    const CArray<CKLine>& klines, CArray<T_SaneIndexNode>& nodes)
+{
+  return LongEntry(CSaneLines(result), b, result, klines, nodes);
+}
+
+bool CheckLongExit(int b, const T_IndexOutArray* result, const CArray<CKLine>& klines, CArray<T_SaneIndexNode>& nodes)
+{
+  return LongExit(CSaneLines(result), b, result, klines, nodes);
+}
+
+bool CheckShortEntry(int allowShort, int b, const T_IndexOutArray* result, const CArray<CKLine>& klines,
+                     CArray<T_SaneIndexNode>& nodes)
+{
+  return ShortEntry(CSaneLines(result), allowShort, b, result, klines, nodes);
+}
+
+bool CheckShortExit(int b, const T_IndexOutArray* result, const CArray<CKLine>& klines, CArray<T_SaneIndexNode>& nodes)
+{
+  return ShortExit(CSaneLines(result), b, result, klines, nodes);
 }
 
 // ---- state machine
@@ -367,13 +423,14 @@ int SaneHoldState(int state)
   }
 }
 
-bool EvaluateSaneBar(int recordBarTime, int allowShort, int bar, const T_IndexOutArray* result,
-                     const CArray<CKLine>& klines, CArray<T_SaneIndexNode>& nodes, const CGmtTime* now)
+namespace {
+
+bool EvaluateBar(const CSaneLines& s, int recordBarTime, int allowShort, int bar, const T_IndexOutArray* result,
+                 const CArray<CKLine>& klines, CArray<T_SaneIndexNode>& nodes, const CGmtTime* now)
 {
   if (!result || result->lineCount <= 0 || klines.IsEmpty() || bar < 1 || bar >= (int)klines.GetSize()) return false;
   if (result->lineCount < 2 || result->lines.size() < 2 || bar >= result->lines[1].count) return false;
   if (bar >= (int)nodes.GetSize()) return false;
-  const CSaneLines s(result);
   const int p = nodes[bar - 1].m_iState;
   T_SaneIndexNode& node = nodes[bar];
   node.m_fPrice = klines[bar].m_fPriceClose;
@@ -386,29 +443,36 @@ bool EvaluateSaneBar(int recordBarTime, int allowShort, int bar, const T_IndexOu
     case ESS_LongOpen:
     case ESS_LongHold:
     case ESS_ShortCloseLongOpen:
-      state = !CheckLongExit(bar, result, klines, nodes)                        ? ESS_LongHold
-              : CheckShortEntry(allowShort, bar, result, klines, nodes) ? ESS_LongCloseShortOpen
-                                                                                : ESS_LongClose;
+      state = !LongExit(s, bar, result, klines, nodes)                        ? ESS_LongHold
+              : ShortEntry(s, allowShort, bar, result, klines, nodes) ? ESS_LongCloseShortOpen
+                                                                              : ESS_LongClose;
       break;
     case ESS_ShortOpen:
     case ESS_ShortHold:
     case ESS_LongCloseShortOpen:
-      state = !CheckShortExit(bar, result, klines, nodes)                        ? ESS_ShortHold
-              : CheckLongEntry(allowShort, bar, result, klines, nodes) ? ESS_ShortCloseLongOpen
-                                                                                 : ESS_ShortClose;
+      state = !ShortExit(s, bar, result, klines, nodes)          ? ESS_ShortHold
+              : LongEntry(s, bar, result, klines, nodes) ? ESS_ShortCloseLongOpen
+                                                                 : ESS_ShortClose;
       break;
     default:
-      state = CheckLongEntry(allowShort, bar, result, klines, nodes)    ? ESS_LongOpen
-              : CheckShortEntry(allowShort, bar, result, klines, nodes) ? ESS_ShortOpen
-                                                                        : ESS_Watch;
+      state = LongEntry(s, bar, result, klines, nodes)                        ? ESS_LongOpen
+              : ShortEntry(s, allowShort, bar, result, klines, nodes) ? ESS_ShortOpen
+                                                                              : ESS_Watch;
   }
-  T_SaneIndexNode& written = nodes[bar];
-  written.m_iState = state;
-  written.m_fQsqdc = s.At(L::Qsqdc, bar);
-  written.m_bStable = written.m_fQsqdc >= 0 ? 1 : 0;
-  written.m_iMarketPhase = MarketPhase(s.At(L::Dif89, bar), s.At(L::Dif21, bar));
-  written.m_fReserved = 0;
+  node.m_iState = state;
+  node.m_fQsqdc = s.At(L::Qsqdc, bar);
+  node.m_bStable = node.m_fQsqdc >= 0 ? 1 : 0;
+  node.m_iMarketPhase = MarketPhase(s.At(L::Dif89, bar), s.At(L::Dif21, bar));
+  node.m_fReserved = 0;
   return true;
+}
+
+}  // namespace
+
+bool EvaluateSaneBar(int recordBarTime, int allowShort, int bar, const T_IndexOutArray* result,
+                     const CArray<CKLine>& klines, CArray<T_SaneIndexNode>& nodes, const CGmtTime* now)
+{
+  return EvaluateBar(CSaneLines(result), recordBarTime, allowShort, bar, result, klines, nodes, now);
 }
 
 bool CalcSaneIndexStates(int allowShort, int lastBarComplete, const T_IndexOutArray* result,
@@ -419,16 +483,17 @@ bool CalcSaneIndexStates(int allowShort, int lastBarComplete, const T_IndexOutAr
   nodes.RemoveAll();
   if (n <= 14) return false;
   nodes.SetSize(n);
+  const CSaneLines lines(result);
   for (int i = 0; i < n; ++i) {
     if (i == 0) {
       nodes[0] = T_SaneIndexNode();
     } else if (i < n - 1 || lastBarComplete) {
       nodes[i] = T_SaneIndexNode();
-      if (!EvaluateSaneBar(1, allowShort, i, result, klines, nodes, nullptr)) nodes[i] = T_SaneIndexNode();
+      if (!EvaluateBar(lines, 1, allowShort, i, result, klines, nodes, nullptr)) nodes[i] = T_SaneIndexNode();
     } else {
       T_SaneIndexNode last = nodes[n - 2];
       last.m_iState = SaneHoldState(last.m_iState);
-      last.m_fQsma = GetSaneQsma(n - 1, result);
+      last.m_fQsma = lines.At(L::Qsma, n - 1);
       nodes[i] = last;
     }
   }

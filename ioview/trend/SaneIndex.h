@@ -82,12 +82,16 @@ public:
     Zhiying, Hlmaqsqdc, Hhv13, Llv13, Llv5, Hdif21, Maxdif, Low5, Low8, High5, High8, Count
   };
   explicit CSaneLines(const T_IndexOutArray* result);
-  float At(E_Line line, int bar) const;
+  // The line's value at the bar; FLT_MAX for a missing line or a bar outside it.
+  float At(E_Line line, int bar) const
+  {
+    return bar >= 0 && bar < m_aCount[line] ? m_apValues[line][bar] : kSaneNoValue;
+  }
   static const wchar_t* Name(E_Line line);
 
 private:
-  const T_IndexOutArray* m_pResult;
-  int m_aIndex[Count];
+  const float* m_apValues[Count];
+  int m_aCount[Count];  // 0 for a missing line
 };
 
 // The accessors per line name (value at the bar, FLT_MAX when none).
