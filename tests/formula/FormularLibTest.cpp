@@ -404,6 +404,8 @@ TEST(FormularLib, DamagedDownloadLeavesTheCloudFile)
       {"long attribute", PlainFile({Technical("T", "G", "<index id=\"L\" desc=\"" + longDesc + "\"/>")})},
       {"bad Base64 body", "<?xml version=\"1.0\"?><XMLDATA codetype=\"0\">@@@@</XMLDATA>"},
       {"empty", ""},
+      // Read leniently, but its printed form does not read back (found by the fuzz target).
+      {"not readable from its stored form", std::string("<?xml version=\"1.0\" encoding=\"utf-8\" ?><XMLDATA version=\"1.0\" \x9a""pp=\"tavrin\" data=\"index\"><group1 name=\"T\" type=\"0\"><group2 name=\"G\"><index id=\xe2""\xb2""\xbe""\xdd"" content=\"ma1:ma(c,n);\" password=\"x\"><param name=\"N\" d\x82""fa\x8b""lt=\"5\"/><line y=\"1\"/><extraY y=\"2\"/></index></group2></group1><group1 name=\"S\" type=\"3\"><=\xe2""\xb2""\xbe""\xdd"" con\"S\"/></group1></XMLDATA>", 325)},
   };
   for (const Case& c : cases) {
     std::string why;

@@ -160,6 +160,34 @@ TEST(SaneIndex, ShortRules)
   }
 }
 
+TEST(SaneIndex, ShortOpeningAndClosingThroughTheStateMachine)
+{
+  // Short entry rule 3 at bar 5; at bar 6 qsqd crosses back over dif21 with dif89 above it: exit rule 3.
+  const int n = 16;
+  const auto r = Result(ShortEntryLines(n));
+  const CArray<CKLine> bars = Bars(n, {10});
+  struct Case
+  {
+    int allowShort;
+    std::vector<int> states;
+  } cases[] = {
+      {1, {0, 1, 1, 1, 1, 6, 8, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+      {0, {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    CArray<T_SaneIndexNode> nodes;
+    ASSERT_TRUE(CalcSaneIndexStates(c.allowShort, 1, r.get(), bars, nodes));
+    std::vector<int> states;
+    for (const auto& node : nodes) states.push_back(node.m_iState);
+    EXPECT_EQ(states, c.states) << c.allowShort;
+    if (c.allowShort) {
+      EXPECT_EQ(nodes[5].m_iCondition, 3);
+      EXPECT_EQ(nodes[6].m_iCondition, 3);
+      EXPECT_EQ(nodes[6].m_iSignalBar, 6);
+    }
+  }
+}
+
 TEST(SaneIndex, RuleFilterFileAndSplitting)
 {
   TempWorkDir dir;

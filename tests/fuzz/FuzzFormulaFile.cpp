@@ -1,7 +1,7 @@
 // libFuzzer target: the formula file reader. The input is taken as the bytes of a formula file (the stored
 // form, plain XML with or without codetype) and as the Base64 cloud text of one: whatever parses goes
-// through the download check, every "index" element is read into a definition, and a document that passed
-// is written in the stored form and must read back with the same formulas.
+// through the download check, every "index" element is read into a definition, and a document the check
+// lets through must read back from the stored form with the same formulas.
 
 #include <cstddef>
 #include <cstdint>
@@ -42,11 +42,10 @@ void ReadFile(const std::string& bytes)
   EFormularDocForm form;
   std::string why;
   if (!ParseFormularDocBytes(bytes, doc, form, &why)) return;
-  const bool checked = CheckFormularDoc(*doc, &why);
   const std::vector<std::wstring> names = ReadFormulas(doc->RootElement());
-  if (!checked) return;
-  // A checked document survives the stored form unchanged.
-  const std::string stored = BuildStoredFormularText(*doc->RootElement());
+  std::string stored;
+  if (!PrepareStoredFormularText(*doc, stored, &why)) return;
+  // A document the download check lets through reads back from the stored form with the same formulas.
   std::unique_ptr<TiXmlDocument> back;
   EFormularDocForm backForm;
   if (!ParseFormularDocBytes(stored, back, backForm, &why)) std::abort();

@@ -264,6 +264,44 @@ bool CheckFormularDoc(const TiXmlDocument& doc, std::string* why)
   return true;
 }
 
+namespace {
+
+// "id" and "content" of every "index" element, in document order.
+std::vector<std::string> FormulaKeys(const TiXmlElement* root)
+{
+  std::vector<std::string> keys;
+  std::vector<const TiXmlElement*> stack{root};
+  while (!stack.empty()) {
+    const TiXmlElement* e = stack.back();
+    stack.pop_back();
+    if (e->ValueStr() == "index") {
+      const char* id = e->Attribute("id");
+      const char* content = e->Attribute("content");
+      keys.push_back(std::string(id ? id : "") + '\n' + (content ? content : ""));
+      continue;
+    }
+    std::vector<const TiXmlElement*> children;
+    for (const TiXmlElement* c = e->FirstChildElement(); c; c = c->NextSiblingElement()) children.push_back(c);
+    stack.insert(stack.end(), children.rbegin(), children.rend());
+  }
+  return keys;
+}
+
+}  // namespace
+
+bool PrepareStoredFormularText(const TiXmlDocument& doc, std::string& stored, std::string* why)
+{
+  if (!CheckFormularDoc(doc, why)) return false;
+  stored = BuildStoredFormularText(*doc.RootElement());
+  std::unique_ptr<TiXmlDocument> back;
+  EFormularDocForm form;
+  if (!ParseFormularDocBytes(stored, back, form, why) || !CheckFormularDoc(*back, why))
+    return Fail(why, "the document does not read back from its stored form");
+  if (FormulaKeys(back->RootElement()) != FormulaKeys(doc.RootElement()))
+    return Fail(why, "the document reads back with other formulas");
+  return true;
+}
+
 std::string BuildStoredFormularText(const TiXmlElement& root)
 {
   std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n" + StartTag(root, "0") + "\n";

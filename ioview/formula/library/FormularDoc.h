@@ -48,6 +48,11 @@ bool ParseFormularDocBytes(const std::string& bytes, std::unique_ptr<TiXmlDocume
 // attribute text other than "content" within 2047 bytes of UTF-8. False with why set otherwise.
 bool CheckFormularDoc(const TiXmlDocument& doc, std::string* why = nullptr);
 
+// A checked document (CheckFormularDoc) in the stored form, read back and compared (the same formulas in
+// the same order): what a download must give before it replaces a cloud file. The XML reader accepts some
+// texts its printer cannot give back; such a document is refused here rather than lost at the next load.
+bool PrepareStoredFormularText(const TiXmlDocument& doc, std::string& stored, std::string* why = nullptr);
+
 // The stored form of a root element (see above); codetype "0".
 std::string BuildStoredFormularText(const TiXmlElement& root);
 

@@ -497,7 +497,7 @@ void CFormularLib::ReloadFileLocked(CFormularFile& file, const std::string& path
   std::map<int, std::set<std::wstring>> before;
   file.GetNamesByKind(before);
   file.Load(path.c_str());
-  SetLoadFlags(file, 0, 0);
+  SetLoadFlags(file, &file == &m_SysFile || &file == &m_ModifyFile ? 1 : 0, &file == &m_ModifyFile ? 1 : 0);
   bool anyRemoved = false;
   for (const auto& [kind, names] : before)
     for (const std::wstring& name : names) {
@@ -507,6 +507,17 @@ void CFormularLib::ReloadFileLocked(CFormularFile& file, const std::string& path
       pending.m_aBroadcasts.emplace_back(ChangeCode(kind, removed), CString(name));
     }
   if (anyRemoved) pending.m_bRebuildHotKeys = true;
+}
+
+void CFormularLib::ReloadFile(CFormularFile& file, const std::string& path)
+{
+  T_Pending pending;
+  {
+    std::unique_lock lock(m_Lock);
+    ReloadFileLocked(file, path, pending);
+    m_Pending = T_Pending();
+  }
+  Deliver(std::move(pending));
 }
 
 void CFormularLib::LoadCloudLocked(CFormularFile& file, const std::string& path, FormularTemplateWriter writer,
@@ -548,7 +559,8 @@ bool CFormularLib::WriteCloudFile(const std::string& path, const char* bytes, in
   // A download must be a formula document within the limits before it replaces the file.
   std::unique_ptr<TiXmlDocument> doc;
   EFormularDocForm form;
-  if (!ParseFormularDocBytes(data, doc, form, why) || !CheckFormularDoc(*doc, why)) return false;
+  std::string stored;
+  if (!ParseFormularDocBytes(data, doc, form, why) || !PrepareStoredFormularText(*doc, stored, why)) return false;
   EnsureParentFolder(path);
   // In the stored form, through a temporary file renamed over the old one.
   doc->SetValue(path.c_str());

@@ -110,6 +110,9 @@ public:
   void RebuildHotKeys();
   void LoadUserCloud();
   void LoadOrgCloud();
+  // Reloads the file from path and tells the views: the change code of each formula it held, or the removal
+  // code of its old kind when it is gone or changed kind; the hot keys are rebuilt after a removal.
+  void ReloadFile(CFormularFile& file, const std::string& path);
   void ReloadUserCloud() { LoadUserCloud(); }
   void ReloadOrgCloud() { LoadOrgCloud(); }
   // Replaces the cloud file by the bytes of a download after checking that they are a formula document
