@@ -150,6 +150,37 @@ bool NameWithinLimit(const TiXmlElement& e, std::string* why)
   return true;
 }
 
+// The XML reader trusts the lengths that UTF-8 lead bytes announce and reads past the end of a text cut
+// inside a character: every byte that does not begin a complete, well-formed sequence (and every NUL)
+// becomes '?', so well-formed files read unchanged and damaged ones cannot take the reader out of bounds.
+std::string WellFormedUtf8(const std::string& in)
+{
+  std::string out;
+  out.reserve(in.size());
+  const size_t n = in.size();
+  for (size_t i = 0; i < n;) {
+    const unsigned char c = (unsigned char)in[i];
+    size_t len = c < 0x80 ? 1 : (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3 : (c >= 0xF0 && c <= 0xF4) ? 4 : 0;
+    bool ok = len != 0 && c != 0 && i + len <= n;
+    for (size_t k = 1; ok && k < len; ++k) ok = ((unsigned char)in[i + k] & 0xC0) == 0x80;
+    if (ok && len == 3) {
+      const unsigned char d = (unsigned char)in[i + 1];
+      ok = !(c == 0xE0 && d < 0xA0) && !(c == 0xED && d >= 0xA0);
+    } else if (ok && len == 4) {
+      const unsigned char d = (unsigned char)in[i + 1];
+      ok = !(c == 0xF0 && d < 0x90) && !(c == 0xF4 && d >= 0x90);
+    }
+    if (!ok) {
+      out += '?';
+      ++i;
+      continue;
+    }
+    out.append(in, i, len);
+    i += len;
+  }
+  return out;
+}
+
 }  // namespace
 
 bool DecodeFormularBase64(std::string_view text, std::string& bytes)
@@ -216,7 +247,8 @@ bool ParseFormularDocBytes(const std::string& bytes, std::unique_ptr<TiXmlDocume
                            std::string* why)
 {
   auto doc = std::make_unique<TiXmlDocument>();
-  doc->Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  const std::string text = WellFormedUtf8(bytes);
+  doc->Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
   const TiXmlElement* root = doc->RootElement();
   if (doc->Error() || !root) return Fail(why, doc->Error() ? doc->ErrorDesc() : "no root element");
   const char* codetype = root->Attribute("codetype");
@@ -235,7 +267,7 @@ bool ParseFormularDocBytes(const std::string& bytes, std::unique_ptr<TiXmlDocume
   if (const char* text = root->GetText())
     if (!DecodeFormularBase64(text, body)) return Fail(why, "the body is not Base64");
   const std::string plain = std::string("<?xml version='1.0' encoding='utf-8' ?>\n") + StartTag(*root, codetype) +
-                            "\n" + body + "\n</XMLDATA>";
+                            "\n" + WellFormedUtf8(body) + "\n</XMLDATA>";
   auto decoded = std::make_unique<TiXmlDocument>();
   decoded->Parse(plain.c_str(), nullptr, TIXML_ENCODING_UTF8);
   if (decoded->Error() || !decoded->RootElement())
