@@ -14,10 +14,12 @@
 #include "common/Language.h"
 #include "common/TraceText.h"
 #include "controls/menu/MenuIconTable.h"
+#include "hub/FormulaHubLink.h"
 #include "hub/ViewData.h"
 #include "ioview/FaceScheme.h"
 #include "ioview/IoViewBase.h"
 #include "ioview/ObserverMorvexLock.h"
+#include "ioview/formula/library/FormularLib.h"
 #include "model/MmiCommSession.h"
 #include "platform/gui/Brush.h"
 #include "platform/gui/DC.h"
@@ -88,6 +90,9 @@ CMainFrame::~CMainFrame()
   // The ranking must not call a frame that is gone.
   if (m_bRankingListener && m_Env.GetRanking)
     if (COptimizeServer* ranking = m_Env.GetRanking()) ranking->RemoveNotify(this);
+  // The formula library outlives the frame: it must not reach a hub link that is gone.
+  if (m_pFormulaHubLink)
+    if (CFormularLib* lib = CFormularLib::Existing()) lib->SetHub(nullptr);
 }
 
 CString CMainFrame::GetAppName() const
@@ -243,9 +248,15 @@ LRESULT CMainFrame::OnStartUp(WPARAM, LPARAM)
   AddHubHooks(hooks);
   hub->SetHooks(std::move(hooks));
 
-  // Block entries of the hot-key list, formula library: their owners (block configuration, formula engine)
-  // are not part of this program yet.
+  // Block entries of the hot-key list: their owner (block configuration) is not part of this program yet.
   m_aStartUpSteps.push_back(L"hotkeys");
+
+  // The formula library: made and loaded here (the user's formula files), told the hub, and its formulas
+  // registered as hot keys of the keyboard wizard.
+  if (!m_pFormulaHubLink) m_pFormulaHubLink = std::make_unique<CFormulaHubLink>(*hub);
+  CFormularLib* formulas = CFormularLib::Instance();
+  formulas->SetHub(m_pFormulaHubLink.get());
+  formulas->RebuildHotKeys();
   m_aStartUpSteps.push_back(L"formula");
 
   // Server ranking pass, when the ranking has servers and is enabled.

@@ -45,6 +45,7 @@ class CServerState;
 class CAbsCommunicationShow;
 class CCpuLoadPeriod;
 class CMainFrameCaption;
+class CFormulaHubLink;
 class CDlgWait;
 class CTradeContainerWnd;
 class CMyContainerBar;
@@ -356,6 +357,7 @@ private:
   UINT m_nLastUnavailable = 0;
   std::unique_ptr<CCpuLoadPeriod> m_pFastPeriod;
   std::unique_ptr<CCpuLoadPeriod> m_pSlowPeriod;
+  std::unique_ptr<CFormulaHubLink> m_pFormulaHubLink;  // the formula library's way to the hub
   std::map<UINT_PTR, UINT> m_mapTimers;
   int m_iLastViewId = 0;
   BOOL m_bLockMode = FALSE;                              // off at start

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (the packet codecs and the formula engine) with clang's libFuzzer (address and
-# undefined-behaviour sanitizers) straight from the sources, then runs each for a fixed time.
+# Builds the fuzz targets (the packet codecs, the formula engine and the formula file reader) with clang's
+# libFuzzer (address and undefined-behaviour sanitizers) straight from the sources, then runs each for a
+# fixed time.
 #
 #   tests/fuzz/run.sh [output folder] [seconds per target]
 #
@@ -51,14 +52,21 @@ model_rest=()
 for f in "$root"/model/*.cpp; do
   case " ${common_sources[*]} " in *" $f "*) ;; *) model_rest+=("$f") ;; esac
 done
-formula_sources=("$root"/ioview/formula/*.cpp "$root"/ioview/formula/library/*.cpp "${model_rest[@]}")
+formula_sources=()
+for f in "$root"/ioview/formula/*.cpp; do
+  [[ "$f" == */ExpertTrade.cpp ]] || formula_sources+=("$f")  # the expert-trade names come from the language table
+done
+formula_sources+=("$root"/ioview/formula/library/{FormularContent,FinanceData,XmlText}.cpp "${model_rest[@]}")
+# The formula file reader: the stored and plain forms, the cloud text and the download check.
+formula_file_sources=("$root"/ioview/formula/library/{FormularDoc,FormularContent,XmlText}.cpp)
 
 export out cxx launcher root
 export flags_str="${flags[*]}"
 
 all_sources=("${common_sources[@]}" "${linkhub_sources[@]}" "${feedhub_sources[@]}" "${formula_sources[@]}"
              "$root/tests/fuzz/FuzzUnPackOnePack.cpp" "$root/tests/fuzz/FuzzUnPackNewsPack.cpp"
-             "$root/tests/fuzz/FuzzFormula.cpp")
+             "$root/tests/fuzz/FuzzFormula.cpp" "$root/ioview/formula/library/FormularDoc.cpp"
+             "$root/tests/fuzz/FuzzFormulaFile.cpp")
 # An object is rebuilt when its source or any header it included (its .d file) is newer than it. The
 # compiles run in the source root, so the paths of the .d files (relative with ccache) resolve there.
 printf '%s\n' "${all_sources[@]}" | xargs -P "${FUZZ_JOBS:-4}" -I{} bash -c '
@@ -79,11 +87,12 @@ printf '%s\n' "${all_sources[@]}" | xargs -P "${FUZZ_JOBS:-4}" -I{} bash -c '
 objects() { for s in "$@"; do echo "$out/obj/$(echo "${s#$root/}" | tr '/' '_').o"; done; }
 link() {  # name, then sources
   local name="$1"; shift
-  "$cxx" "${flags[@]}" -fsanitize=fuzzer $(objects "$@") -lz -ldl -lpthread -o "$out/$name"
+  "$cxx" "${flags[@]}" -fsanitize=fuzzer $(objects "$@") -lz -ldl -lpthread -ltinyxml -lsodium -o "$out/$name"
 }
 link fuzz_unpack_one_pack "${common_sources[@]}" "${linkhub_sources[@]}" "$root/tests/fuzz/FuzzUnPackOnePack.cpp"
 link fuzz_unpack_news_pack "${common_sources[@]}" "${feedhub_sources[@]}" "$root/tests/fuzz/FuzzUnPackNewsPack.cpp"
 link fuzz_formula "${common_sources[@]}" "${formula_sources[@]}" "$root/tests/fuzz/FuzzFormula.cpp"
+link fuzz_formula_file "${common_sources[@]}" "${formula_file_sources[@]}" "$root/tests/fuzz/FuzzFormulaFile.cpp"
 
 # The formula target's dictionary: every name of the keyword table, written by the target itself.
 FORMULA_FUZZ_DICT="$out/formula.dict" "$out/fuzz_formula" >/dev/null 2>&1
@@ -91,9 +100,12 @@ declare -A extra_args=([fuzz_formula]="-dict=$out/formula.dict")
 declare -A max_len=([fuzz_formula]=512)
 
 status=0
-for target in fuzz_unpack_one_pack fuzz_unpack_news_pack fuzz_formula; do
+for target in fuzz_unpack_one_pack fuzz_unpack_news_pack fuzz_formula fuzz_formula_file; do
   corpus="$out/corpus-$target"
   mkdir -p "$corpus"
+  if [[ $target == fuzz_formula_file && ! -e "$corpus/seed-plain.xml" ]]; then
+    printf '%s' '<?xml version="1.0" encoding="utf-8" ?><XMLDATA version="1.0" app="tavrin" data="index"><group1 name="T" type="0"><group2 name="G"><index id="MA" content="ma1:ma(c,n);" password="x"><param name="N" default="5"/><line y="1"/><extraY y="2"/></index></group2></group1><group1 name="S" type="3"><index id="S"/></group1></XMLDATA>' >"$corpus/seed-plain.xml"
+  fi
   echo "fuzz: $target for ${seconds}s"
   if ! (cd "$out" && TZ=Asia/Shanghai "./$target" "$corpus" -max_total_time="$seconds" -max_len="${max_len[$target]:-4096}" \
         ${extra_args[$target]:-} -print_final_stats=1 -artifact_prefix="$out/$target-" 2>"$out/$target.log"); then
