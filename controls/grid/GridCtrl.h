@@ -441,6 +441,9 @@ public:
   virtual CGridCellBase* CreateCell(int nRow, int nCol);
   virtual void DestroyCell(int nRow, int nCol);
   virtual void OnVirtualRowsChanged(int nRow, int nDelta);
+  // Called after rows or columns were deleted or their counts set (DeleteAllItems too), for what derived
+  // grids keep per cell address.
+  virtual void OnGridShapeChanged() {}
 
   // Test support: counts of what the timers and redraws did since the last reset.
   struct T_RedrawStats
