@@ -66,20 +66,13 @@ void CGridCellNormalSys::DrawValueContent(CDC* pDC, const CRect& rcCell, CRect r
       if (filled > 0) pDC->FillSolidRect(CRect(strip.left, strip.top, strip.left + filled, strip.bottom), m_crBarFirst);
       return;
     }
-    case DRAW_PERCENT: {
-      CString text;
-      text.Format(L"%2.1f%%", ReadNumber(m_strText) * 100.0);
-      DrawValueText(pDC, rcCell, rcText, text, crText);
+    case DRAW_PERCENT:
+      DrawValueText(pDC, rcCell, rcText, PercentText(ReadNumber(m_strText)), crText);
       return;
-    }
     case DRAW_RATIO: {
-      const double v = ReadNumber(m_strText);
-      auto part = [](double x) {
-        CString s;
-        s.Format(x != 0 ? L"%02.0f" : L"%2.0f", x);
-        return s;
-      };
-      DrawRatioText(pDC, rcCell, rcText, part(v * 100.0), part((1.0 - v) * 100.0), m_crBarFirst, m_crBarSecond, crText);
+      CString first, second;
+      RatioTexts(ReadNumber(m_strText), &first, &second);
+      DrawRatioText(pDC, rcCell, rcText, first, second, m_crBarFirst, m_crBarSecond, crText);
       return;
     }
     default: {
@@ -97,6 +90,24 @@ void CGridCellNormalSys::DrawValueContent(CDC* pDC, const CRect& rcCell, CRect r
       return;
     }
   }
+}
+
+CString CGridCellNormalSys::PercentText(double dValue)
+{
+  CString text;
+  text.Format(L"%2.1f%%", dValue * 100.0);
+  return text;
+}
+
+void CGridCellNormalSys::RatioTexts(double dValue, CString* pFirst, CString* pSecond)
+{
+  auto part = [](double x) {
+    CString s;
+    s.Format(x != 0 ? L"%02.0f" : L"%2.0f", x);
+    return s;
+  };
+  if (pFirst) *pFirst = part(dValue * 100.0);
+  if (pSecond) *pSecond = part((1.0 - dValue) * 100.0);
 }
 
 BOOL CGridCellNormalSys::DrawValueText(CDC* pDC, CRect rcCell, CRect rcText, CString strText, COLORREF clr)

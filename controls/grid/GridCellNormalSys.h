@@ -44,6 +44,11 @@ public:
   BOOL DrawRatioText(CDC* pDC, CRect rcCell, CRect rcText, CString strFirst, CString strSecond, COLORREF crFirst,
                      COLORREF crSecond, COLORREF crColon);
 
+  // The texts of the percentage and ratio modes for a value: 0.1234 gives "12.3%"; 0.6 gives "60" and
+  // "40", 0 gives " 0" and "100".
+  static CString PercentText(double dValue);
+  static void RatioTexts(double dValue, CString* pFirst, CString* pSecond);
+
 protected:
   void DrawValueContent(CDC* pDC, const CRect& rcCell, CRect rcText, COLORREF crText, bool bPartial) override;
   // Moves a multi-line vertically centred text down to the middle of a cell of height nCellHeight.
