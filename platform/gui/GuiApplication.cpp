@@ -6,6 +6,7 @@
 
 #include <clocale>
 
+#include "platform/core/RaceAnnotations.h"
 #include "platform/gui/Font.h"
 #include "platform/gui/WndInternal.h"
 
@@ -22,6 +23,8 @@ public:
 
   bool notify(QObject* receiver, QEvent* e) override
   {
+    // Events posted from other threads were published before they were queued.
+    QLNX_RACE_ACQUIRE(e);
     detail::InputScope scope(receiver, e);
     if (scope.Eaten()) return true;
     return QApplication::notify(receiver, e);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "platform/core/RaceAnnotations.h"
 #include "platform/gui/WndPort.h"
 
 namespace platform {
@@ -63,7 +64,9 @@ BOOL WndRegistry::Post(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
   auto it = m_windows.find(IdOf(hWnd));
   if (it == m_windows.end()) return FALSE;
   // Under the lock: the port cannot be deleted before the event is queued to it.
-  QCoreApplication::postEvent(it->second.port, new WndMessageEvent(hWnd, msg, wParam, lParam, nullptr));
+  auto* event = new WndMessageEvent(hWnd, msg, wParam, lParam, nullptr);
+  QLNX_RACE_RELEASE(event);
+  QCoreApplication::postEvent(it->second.port, event);
   return TRUE;
 }
 
@@ -75,7 +78,9 @@ LRESULT WndRegistry::SendAcrossThreads(HWND hWnd, UINT msg, WPARAM wParam, LPARA
     std::lock_guard<std::mutex> lock(m_mutex);
     auto it = m_windows.find(IdOf(hWnd));
     if (it == m_windows.end()) return 0;
-    QCoreApplication::postEvent(it->second.port, new WndMessageEvent(hWnd, msg, wParam, lParam, wait));
+    auto* event = new WndMessageEvent(hWnd, msg, wParam, lParam, wait);
+    QLNX_RACE_RELEASE(event);
+    QCoreApplication::postEvent(it->second.port, event);
   }
   return wait->Wait();
 }

@@ -114,6 +114,12 @@ void CMarketSetup::Wire(CMarketSim& sim)
   }
 }
 
+void CMarketSetup::Unwire()
+{
+  m_tradeTick = nullptr;
+  m_tradeTimer.reset();
+}
+
 std::string CMarketSetup::Control(CMarketSim& sim, const std::string& line)
 {
   std::istringstream in(line);

@@ -47,6 +47,8 @@ public:
                   std::string& error);
   // After every server listens: the trading gateway's prices, the authentication check, the faults.
   void Wire(CMarketSim& sim);
+  // Lets go of what Wire bound to the simulator's io_context; call before the simulator is destroyed.
+  void Unwire();
   // Runs one control command; the answer line (without the line end).
   std::string Control(CMarketSim& sim, const std::string& line);
 

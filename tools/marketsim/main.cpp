@@ -101,6 +101,12 @@ int main(int argc, char** argv)
   if (!ports.count("web") && !market.FreePorts())
     ports["web"] = CWebServer::kDefaultPort;
   CMarketSim sim(data, host);
+  // The market's timers live on the simulator's io_context: they go first, whichever way main returns.
+  struct UnwireAtExit
+  {
+    CMarketSetup& market;
+    ~UnwireAtExit() { market.Unwire(); }
+  } unwireAtExit{market};
   for (const auto& entry : kServers)
   {
     std::unique_ptr<CSimServer> server = entry.make(sim);
