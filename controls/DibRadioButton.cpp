@@ -108,6 +108,13 @@ LRESULT CDibRadioButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lPara
       return m_bChecked ? BST_CHECKED : BST_UNCHECKED;
     case BM_SETSTYLE:
       return CButton::DefWindowProc(message, (wParam & ~(WPARAM)BS_TYPEMASK) | BS_OWNERDRAW, lParam);
+    case WM_SETTEXT: {
+      // A caption given after the button was made (a dialog's language texts) is the one drawn.
+      const LRESULT result = CButton::DefWindowProc(message, wParam, lParam);
+      GetWindowText(m_strCaption);
+      Repaint();
+      return result;
+    }
     default:
       return CButton::DefWindowProc(message, wParam, lParam);
   }
@@ -150,8 +157,10 @@ void CDibRadioButton::OnMouseLeave()
   CButton::OnMouseLeave();
 }
 
+// A disabled button takes no input: the layer hands a disabled window its mouse and keys as any other.
 void CDibRadioButton::OnLButtonDown(UINT nFlags, CPoint point)
 {
+  if (!IsWindowEnabled()) return;
   m_iState = STATE_PRESSED;
   m_bPressed = TRUE;
   Repaint();
@@ -159,11 +168,14 @@ void CDibRadioButton::OnLButtonDown(UINT nFlags, CPoint point)
 }
 
 // The standard button processing takes a double click as a press; the press look is not shown again.
-void CDibRadioButton::OnLButtonDblClk(UINT nFlags, CPoint point) { Default(); }
+void CDibRadioButton::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+  if (IsWindowEnabled()) Default();
+}
 
 void CDibRadioButton::OnLButtonUp(UINT nFlags, CPoint point)
 {
-  if (m_bPressed) {
+  if (m_bPressed && IsWindowEnabled()) {
     CRect rc;
     GetClientRect(&rc);
     if (rc.PtInRect(point) && m_iType == BS_RADIOBUTTON) {
@@ -181,6 +193,7 @@ void CDibRadioButton::OnLButtonUp(UINT nFlags, CPoint point)
 
 void CDibRadioButton::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
+  if (!IsWindowEnabled()) return;
   if (nChar == VK_SPACE && m_iType == BS_RADIOBUTTON) SendMessage(BM_SETCHECK, TRUE);
   CButton::OnKeyDown(nChar, nRepCnt, nFlags);
 }
@@ -217,7 +230,10 @@ void CDibRadioButton::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
   const CSize text = pDC->GetTextExtent(m_strCaption);
   const int y = (rc.Height() - PICTURE_SIZE) / 2;
   m_bDisabledLook = (lpDrawItemStruct->itemState & ODS_DISABLED) ? TRUE : FALSE;
-  if (m_bDisabledLook) m_iState = STATE_DISABLED;
+  if (m_bDisabledLook)
+    m_iState = STATE_DISABLED;
+  else if (m_iState == STATE_DISABLED)
+    m_iState = m_iRestingState;  // enabled again: not left looking disabled until the pointer passes
   if (m_bParentBackground) DrawParentBackground(this, pDC);
   if (m_pPicture) {
     Gdiplus::Graphics graphics(pDC);

@@ -8,6 +8,8 @@
 // payload) to the other controls of its dialog group (from one WS_GROUP control to the next), and each
 // checked skinned radio button there unchecks itself. Pointer resting on it shows the hover look.
 //
+// A caption set later (SetWindowText) replaces the one taken at subclassing.
+//
 // DrawParentBackground paints, under a control, what its parent shows there.
 //
 // Runs on the UI thread.
@@ -59,6 +61,8 @@ public:
 
   int GetStateIndex() const { return m_iState; }
   BOOL IsChecked() const { return m_bChecked; }
+  // The font the caption is drawn with.
+  CFont* GetTextFont() { return &m_font; }
 
   void PreSubclassWindow() override;
   void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;

@@ -7,6 +7,7 @@
 #include "platform/gui/CommCtrl.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/GdiPlus.h"
+#include "platform/gui/Keys.h"
 #include "platform/gui/Pen.h"
 #include "platform/gui/SystemInfo.h"
 #include "platform/gui/TrackMouseEvent.h"
@@ -82,6 +83,9 @@ LRESULT CDlgCheckBtn::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
       return 0;
     case BM_GETCHECK:
       return m_iCheck;
+    case BM_CLICK:
+      if (IsWindowEnabled()) Click();
+      return 0;
     default:
       return CButton::DefWindowProc(message, wParam, lParam);
   }
@@ -118,9 +122,11 @@ void CDlgCheckBtn::OnMouseLeave()
   CButton::OnMouseLeave();
 }
 
-// The press and the release are the control's own: the Qt button never sees them.
+// The press and the release are the control's own: the Qt button never sees them. A disabled box takes
+// no input (the layer hands a disabled window its mouse and keys as any other).
 void CDlgCheckBtn::OnLButtonDown(UINT, CPoint)
 {
+  if (!IsWindowEnabled()) return;
   SetFocus();
   SetCapture();
   m_bPressed = TRUE;
@@ -132,7 +138,7 @@ void CDlgCheckBtn::OnLButtonDblClk(UINT nFlags, CPoint point) { OnLButtonDown(nF
 void CDlgCheckBtn::OnLButtonUp(UINT, CPoint point)
 {
   ReleaseCapture();
-  const bool wasPressed = m_bPressed != FALSE;
+  const bool wasPressed = m_bPressed != FALSE && IsWindowEnabled();
   m_bPressed = FALSE;
   CRect rc;
   GetClientRect(&rc);
@@ -140,10 +146,31 @@ void CDlgCheckBtn::OnLButtonUp(UINT, CPoint point)
     PaintNow();
     return;
   }
+  Click();
+}
+
+void CDlgCheckBtn::Click()
+{
   const HWND self = m_hWnd;
   if (m_iCheck == 0 || m_iCheck == 1) SetCheck(m_iCheck ? 0 : 1);
   if (CWnd* parent = GetParent()) parent->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), BN_CLICKED), reinterpret_cast<LPARAM>(self));
   if (IsWindow(self)) PaintNow();
+}
+
+// The space bar is the keyboard's click: released, it toggles as a click does. The Qt button never sees it
+// (it would send BN_CLICKED without changing the state).
+void CDlgCheckBtn::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+  if (nChar != VK_SPACE) CButton::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CDlgCheckBtn::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+  if (nChar != VK_SPACE) {
+    CButton::OnKeyUp(nChar, nRepCnt, nFlags);
+    return;
+  }
+  if (IsWindowEnabled()) Click();
 }
 
 void CDlgCheckBtn::OnSetFocus(CWnd* pOldWnd)

@@ -6,7 +6,8 @@
 // window is destroyed.
 //
 // The check state is 0 or 1; other values (BM_SETCHECK 2) are kept and drawn unchecked, and a click leaves
-// them (BN_CLICKED is still sent). A click released on the box toggles 0 and 1 and sends BN_CLICKED.
+// them (BN_CLICKED is still sent). A click released on the box toggles 0 and 1 and sends BN_CLICKED; the
+// space bar and BM_CLICK do the same.
 //
 // Runs on the UI thread.
 
@@ -53,6 +54,11 @@ public:
   void OnLButtonUp(UINT nFlags, CPoint point) override;
   void OnSetFocus(CWnd* pOldWnd) override;
   void OnKillFocus(CWnd* pNewWnd) override;
+  void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+
+  // The font the caption is drawn with.
+  CFont* GetTextFont() { return &m_font; }
 
 protected:
   void FillDrawItem(DRAWITEMSTRUCT& dis) const override;
@@ -60,6 +66,8 @@ protected:
 private:
   CSize BoxSize() const;
   void PaintNow();
+  // A click on the control: toggles 0 and 1 and tells the parent.
+  void Click();
 
   BOOL m_bHover = FALSE;
   int m_iCheck = 0;

@@ -19,6 +19,8 @@ public:
   void SetFont(int iHeight, LPCTSTR lpszFaceName, BOOL bRedraw = TRUE);
   void SetTextColor(COLORREF clr) { m_clrText = clr; }
   COLORREF GetTextColor() const { return m_clrText; }
+  // The font the text is drawn with.
+  CFont* GetTextFont() { return &m_font; }
   void SetTransparent(BOOL bParentBackground) { m_bParentBackground = bParentBackground; }
 
   // DrawText's alignment of the label's style before it became owner-drawn.

@@ -1,15 +1,15 @@
 #include "trade/DlgTradeLogin.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
 #include <QPushButton>
 #include <QWidget>
 
 #include "common/Language.h"
+#include "controls/DlgCheckBtn.h"
+#include "controls/DlgStatic.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/SystemInfo.h"
@@ -123,12 +123,15 @@ BOOL CDlgTradeLogin::OnInitDialog()
   m_pEditPassword->setEchoMode(QLineEdit::Password);
   m_pEditPassword->setMaxLength(31);
 
-  m_pCheckSave = new QCheckBox(ToQt(L"保存帐号"), page);
-  m_pCheckSave->setFont(FaceFont(15));
-  QPalette palette = m_pCheckSave->palette();
-  palette.setColor(QPalette::WindowText, QColor(GetRValue(ink), GetGValue(ink), GetBValue(ink)));
-  m_pCheckSave->setPalette(palette);
-  m_pCheckSave->setGeometry(kInputLeft, kFirstRow + 3 * kRowStep - 4, kInputWidth, kRowHeight);
+  // The check box and the status line are skinned controls over the page's background; both are made with
+  // new and delete themselves with their windows, so the page reaches them by id.
+  const int checkTop = kFirstRow + 3 * kRowStep - 4;
+  auto* save = new CDlgCheckBtn;
+  save->Create(L"保存帐号", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX,
+               CRect(kInputLeft, checkTop, kInputLeft + kInputWidth, checkTop + kRowHeight), this, IDC_CHECK_SAVE);
+  save->SetFont(15, L"微软雅黑", FALSE);
+  save->SetTextColor(ink);
+  save->SetTransparent(TRUE);
 
   const int buttonTop = kFirstRow + 4 * kRowStep;
   m_pBtnLogin = new QPushButton(ToQt(L"登       录"), page);
@@ -139,11 +142,11 @@ BOOL CDlgTradeLogin::OnInitDialog()
   QObject::connect(m_pBtnLogin, &QPushButton::clicked, page, [this] { SendMessage(WM_COMMAND, IDOK, 0); });
   QObject::connect(m_pBtnCancel, &QPushButton::clicked, page, [this] { SendMessage(WM_COMMAND, IDCANCEL, 0); });
 
-  // The status line draws on the page's background with the window-text colour.
-  m_pStatus = new QLabel(QString(), page);
-  m_pStatus->setAlignment(Qt::AlignCenter);
-  m_pStatus->setStyleSheet(QStringLiteral("color:%1;background:transparent;").arg(ColorCss(ink)));
-  m_pStatus->setGeometry(0, buttonTop + 38, kPageWidth, 22);
+  auto* status = new CDlgStatic;
+  status->Create(L"", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_CENTERIMAGE, CRect(0, buttonTop + 38, kPageWidth, buttonTop + 60),
+                 this, IDC_STATIC_STATUS);
+  status->SetTextColor(ink);
+  status->SetTransparent(TRUE);
 
   CLanguage::Instance()->TranslateWindow(m_hWnd, (UINT)IDD);
   ApplyToControls();
@@ -171,13 +174,16 @@ void CDlgTradeLogin::OnSize(UINT nType, int cx, int cy)
   }
   const CPoint centre(cx / 2, cy / 2);
   const int dx = centre.x - m_ptReference.x;
+  CWnd* status = GetDlgItem(IDC_STATIC_STATUS);
+  QWidget* statusWidget = status ? status->GetWidget() : nullptr;
   if (dx != 0)
     for (QWidget* child : GetWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-      if (child != m_pStatus)
+      if (child != statusWidget)
         child->move(child->x() + dx, child->y());
   m_ptReference = centre;
   // The status line spans the page.
-  m_pStatus->setGeometry(0, m_pStatus->y(), cx, m_pStatus->height());
+  if (statusWidget)
+    statusWidget->setGeometry(0, statusWidget->y(), cx, statusWidget->height());
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -255,7 +261,8 @@ void CDlgTradeLogin::ApplyToControls()
       SelectServer((int)i);
       break;
     }
-  m_pCheckSave->setChecked(m_bSaveAccount != 0);
+  if (CWnd* save = GetDlgItem(IDC_CHECK_SAVE))
+    save->SendMessage(BM_SETCHECK, m_bSaveAccount != 0 ? BST_CHECKED : BST_UNCHECKED);
   ShowStatus(Text(L"DlgTradeLogin_321_0", L"交易登录"));
 }
 
@@ -265,7 +272,8 @@ bool CDlgTradeLogin::ValidateInput()
   {
     m_LoginRecord.m_strAccount = FromQt(m_pEditAccount->text());
     m_LoginRecord.m_strPassword = FromQt(m_pEditPassword->text());
-    m_bSaveAccount = m_pCheckSave->isChecked() ? 1 : 0;
+    CWnd* save = GetDlgItem(IDC_CHECK_SAVE);
+    m_bSaveAccount = save && save->SendMessage(BM_GETCHECK) == BST_CHECKED ? 1 : 0;
   }
   if (m_LoginRecord.m_strAccount.IsEmpty() || m_LoginRecord.m_strPassword.IsEmpty())
   {
@@ -319,10 +327,11 @@ void CDlgTradeLogin::SetLoginState(int state)
     return;
   m_iLoginState = state;
   const bool enable = state != KStateLoggingIn;
-  for (QWidget* w : std::initializer_list<QWidget*>{m_pComboServer, m_pEditAccount, m_pEditPassword, m_pCheckSave,
-                                                    m_pBtnLogin})
+  for (QWidget* w : std::initializer_list<QWidget*>{m_pComboServer, m_pEditAccount, m_pEditPassword, m_pBtnLogin})
     if (w)
       w->setEnabled(enable);
+  if (CWnd* save = GetDlgItem(IDC_CHECK_SAVE))
+    save->EnableWindow(enable);
 }
 
 void CDlgTradeLogin::ShowStatus(const CString& text)
@@ -334,13 +343,16 @@ void CDlgTradeLogin::ShowStatus(const CString& text)
       hooks.ShowLoginProgress(text);
     return;
   }
-  if (m_pStatus)
-    m_pStatus->setText(ToQt(text));
+  if (CWnd* status = GetDlgItem(IDC_STATIC_STATUS))
+    status->SetWindowText(text);
 }
 
 CString CDlgTradeLogin::GetStatusText() const
 {
-  return m_pStatus ? FromQt(m_pStatus->text()) : CString();
+  CString text;
+  if (CWnd* status = GetDlgItem(IDC_STATIC_STATUS))
+    status->GetWindowText(text);
+  return text;
 }
 
 // ---------------------------------------------------------------------------------------------------

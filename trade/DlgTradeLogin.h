@@ -15,7 +15,6 @@
 
 class QComboBox;
 class QLineEdit;
-class QCheckBox;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -110,8 +109,6 @@ private:
   QComboBox* m_pComboServer = nullptr;
   QLineEdit* m_pEditAccount = nullptr;
   QLineEdit* m_pEditPassword = nullptr;
-  QCheckBox* m_pCheckSave = nullptr;
   QPushButton* m_pBtnLogin = nullptr;
   QPushButton* m_pBtnCancel = nullptr;
-  QLabel* m_pStatus = nullptr;
 };

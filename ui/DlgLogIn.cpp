@@ -19,6 +19,10 @@
 #include "common/Language.h"
 #include "common/PathTable.h"
 #include "common/TraceText.h"
+#include "controls/DibRadioButton.h"
+#include "controls/DlgCheckBtn.h"
+#include "controls/DlgStatic.h"
+#include "controls/ProgramPictures.h"
 #include "hub/ViewData.h"
 #include "libs/passgate/Passgate.h"
 #include "platform/core/Ini.h"
@@ -79,6 +83,8 @@ CString FixedWide(const wchar_t* field, size_t capacity)
 
 // The dialog's controls. Their user actions come to the dialog as WM_COMMAND with the usual notification
 // codes; the Qt side keeps only the skin (fonts and style sheets) and two key watches of the account box.
+// The three check boxes and the two status lines are skinned controls made with new that delete themselves
+// with their windows: the dialog reaches them by id only.
 struct CDlgLogIn::T_Controls : public QObject
 {
   explicit T_Controls(CDlgLogIn* owner) : m_pOwner(owner) {}
@@ -88,17 +94,12 @@ struct CDlgLogIn::T_Controls : public QObject
   CComboBox server;
   CComboBox account;
   CEdit password;
-  CButton savePassword;
-  CButton autoLogin;
-  CButton manualChoice;
-  CButton language0;
-  CButton language1;
+  CDibRadioButton language0;
+  CDibRadioButton language1;
   CComboBox languageList;
   CButton login;
   CButton cancel;
   CButton network;
-  CStatic status;
-  CStatic status2;
   CProgressCtrl progress;
 
   QComboBox* AccountBox() const { return qobject_cast<QComboBox*>(account.GetWidget()); }
@@ -309,36 +310,38 @@ void CDlgLogIn::CreateControls()
     w->GetWidget()->setStyleSheet(fieldStyle);
   }
 
-  // The check boxes draw their own square: white, blue when checked, grey when disabled.
-  const QString checkStyle = QStringLiteral(
-      "QCheckBox, QRadioButton { color: rgb(52, 62, 80); background: transparent; spacing: 5px; }"
-      "QCheckBox:disabled, QRadioButton:disabled { color: rgb(150, 150, 150); }"
-      "QCheckBox::indicator { width: 12px; height: 12px; border: 1px solid rgb(110, 135, 170); border-radius: 2px;"
-      " background: white; }"
-      "QCheckBox::indicator:checked { background: rgb(34, 96, 172); border-color: rgb(24, 72, 140); }"
-      "QCheckBox::indicator:disabled { background: rgb(232, 235, 240); border-color: rgb(175, 180, 190); }"
-      "QCheckBox::indicator:checked:disabled { background: rgb(150, 165, 190); }");
+  // The check boxes: the program's check pictures over the form's background, captions in the labels' ink.
   const int checkY = row0 + 3 * rowStep - 4;
   const DWORD check = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
-  c.savePassword.Create(L"保存密码", check, CRect(fieldX, checkY, fieldX + 96, checkY + 24), this, IDC_SAVE_PASSWORD);
-  c.autoLogin.Create(L"自动登录", check, CRect(fieldX + 104, checkY, fieldX + 200, checkY + 24), this, IDC_AUTO_LOGIN);
-  c.manualChoice.Create(L"手动优选", check & ~WS_VISIBLE, CRect(fieldX + 208, checkY, fieldX + 304, checkY + 24), this,
-                        IDC_MANUAL_CHOICE);
+  const struct
+  {
+    const wchar_t* text;
+    DWORD style;
+    int left;
+    UINT id;
+  } checks[] = {{L"保存密码", check, 0, IDC_SAVE_PASSWORD},
+                {L"自动登录", check, 104, IDC_AUTO_LOGIN},
+                {L"手动优选", check & ~WS_VISIBLE, 208, IDC_MANUAL_CHOICE}};
+  for (const auto& k : checks) {
+    auto* box = new CDlgCheckBtn;  // deletes itself with its window
+    box->Create(k.text, k.style, CRect(fieldX + k.left, checkY, fieldX + k.left + 96, checkY + 24), this, k.id);
+    box->SetImages(IDP_CHECKBTN_CHECK, IDP_CHECKBTN_BOX);
+    box->SetFont(13, L"微软雅黑", FALSE);
+    box->SetTextColor(RGB(52, 62, 80));
+    box->SetTransparent(TRUE);
+  }
+  // The language choice sits on the header band: light captions there.
   const DWORD radio = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON;
   c.language0.Create(L"", radio | WS_GROUP, CRect(m_sizeSkin.cx - 128, 86, m_sizeSkin.cx - 68, 108), this, IDC_LANGUAGE_0);
   c.language1.Create(L"", radio, CRect(m_sizeSkin.cx - 66, 86, m_sizeSkin.cx - 6, 108), this, IDC_LANGUAGE_1);
+  for (CDibRadioButton* b : {&c.language0, &c.language1}) {
+    b->SetFont(15, L"微软雅黑", FALSE);
+    b->SetNormalTextColor(RGB(230, 238, 250));
+    b->SetFocusTextColor(RGB(255, 255, 255));
+    b->SetTransparent(TRUE);
+  }
   c.languageList.Create(WS_CHILD | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(fieldX, checkY, fieldX + 120, checkY + 160),
                         this, IDC_LANGUAGE_LIST);
-  for (CButton* b : {&c.savePassword, &c.autoLogin, &c.manualChoice, &c.language0, &c.language1}) {
-    b->GetWidget()->setFont(SkinFont(15));
-    b->GetWidget()->setStyleSheet(checkStyle);
-  }
-  for (CButton* b : {&c.savePassword, &c.manualChoice, &c.autoLogin}) b->GetWidget()->setFont(SkinFont(13));
-  // The language choice sits on the header band: light text there.
-  const QString headerRadio = QStringLiteral("QRadioButton { color: rgb(230, 238, 250); background: transparent; }"
-                                             "QRadioButton:disabled { color: rgb(150, 170, 200); }");
-  c.language0.GetWidget()->setStyleSheet(headerRadio);
-  c.language1.GetWidget()->setStyleSheet(headerRadio);
 
   const int buttonY = checkY + 36;
   const DWORD push = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
@@ -364,13 +367,23 @@ void CDlgLogIn::CreateControls()
   c.cancel.GetWidget()->setFont(SkinFont(15));
   c.network.GetWidget()->setFont(SkinFont(13));
 
+  // The two status lines: text only, over the dialog's background.
   const DWORD line = WS_CHILD | WS_VISIBLE | SS_LEFT | SS_CENTERIMAGE;
-  c.status.Create(L"", line, CRect(14, m_sizeSkin.cy - 52, m_sizeSkin.cx - 106, m_sizeSkin.cy - 30), this, IDC_STATUS);
-  c.status2.Create(L"", line, CRect(14, m_sizeSkin.cy - 28, m_sizeSkin.cx - 106, m_sizeSkin.cy - 10), this, IDC_STATUS2);
-  c.status.GetWidget()->setFont(SkinFont(13, false, "新宋体"));
-  c.status2.GetWidget()->setFont(SkinFont(12, false, "新宋体"));
-  c.status.GetWidget()->setStyleSheet(QStringLiteral("color: rgb(24, 70, 140); background: transparent;"));
-  c.status2.GetWidget()->setStyleSheet(QStringLiteral("color: rgb(190, 40, 40); background: transparent;"));
+  const struct
+  {
+    LONG top, bottom;
+    int height;
+    COLORREF ink;
+    UINT id;
+  } lines[] = {{m_sizeSkin.cy - 52, m_sizeSkin.cy - 30, 13, RGB(24, 70, 140), IDC_STATUS},
+               {m_sizeSkin.cy - 28, m_sizeSkin.cy - 10, 12, RGB(190, 40, 40), IDC_STATUS2}};
+  for (const auto& l : lines) {
+    auto* status = new CDlgStatic;  // deletes itself with its window
+    status->Create(L"", line, CRect(14, l.top, m_sizeSkin.cx - 106, l.bottom), this, l.id);
+    status->SetFont(l.height, L"新宋体", FALSE);
+    status->SetTextColor(l.ink);
+    status->SetTransparent(TRUE);
+  }
   c.progress.Create(WS_CHILD | WS_VISIBLE, CRect(0, m_sizeSkin.cy - 6, m_sizeSkin.cx, m_sizeSkin.cy), this, IDC_PROGRESS);
   c.progress.SetRange32(0, m_iBarUpper);
   c.progress.SetPos(0);
@@ -633,7 +646,7 @@ void CDlgLogIn::SetStatusLine(const CString& text, bool withSuffix)
   if (!m_pControls) return;
   m_pControls->progress.SetRange32(0, m_iBarUpper);
   m_pControls->progress.SetPos(std::min(m_iBarPos, m_iBarUpper));
-  m_pControls->status.SetWindowText(m_StrStatus);
+  SetDlgItemText(IDC_STATUS, m_StrStatus);
 }
 
 void CDlgLogIn::StepProgress()
@@ -650,9 +663,9 @@ void CDlgLogIn::SetProgressRange(int position, int upper)
 void CDlgLogIn::SetSecondStatus(const CString& text)
 {
   m_StrStatus2 = text;
-  if (m_pControls) {
-    m_pControls->status2.SetWindowText(text);
-    m_pControls->status2.UpdateWindow();
+  if (CWnd* line = GetDlgItem(IDC_STATUS2)) {
+    line->SetWindowText(text);
+    line->UpdateWindow();
   }
 }
 
@@ -672,9 +685,10 @@ void CDlgLogIn::EnableLoginControls(BOOL enable)
   if (!m_pControls) return;
   T_Controls& c = *m_pControls;
   for (CWnd* w : std::initializer_list<CWnd*>{&c.cancel, &c.login, &c.network, &c.account, &c.password, &c.server,
-                                              &c.language0, &c.language1, &c.languageList, &c.autoLogin, &c.savePassword,
-                                              &c.manualChoice})
+                                              &c.language0, &c.language1, &c.languageList})
     w->EnableWindow(enable);
+  for (int id : {IDC_AUTO_LOGIN, IDC_SAVE_PASSWORD, IDC_MANUAL_CHOICE})
+    if (CWnd* box = GetDlgItem(id)) box->EnableWindow(enable);
 }
 
 void CDlgLogIn::UpdateControlsForState(int state)
@@ -855,8 +869,8 @@ void CDlgLogIn::FillFromSavedUser(const CString& name)
     if (!name.IsEmpty() && m_aUsers[i].StrUserName == name) match = &m_aUsers[i];
   T_Controls& c = *m_pControls;
   c.password.SetWindowText(match && match->bSavePassword ? match->StrPassword.GetString() : L"");
-  c.savePassword.SetCheck(!match || match->bSavePassword ? BST_CHECKED : BST_UNCHECKED);
-  c.autoLogin.SetCheck(!match || match->bAutoLogin ? BST_CHECKED : BST_UNCHECKED);
+  SetButtonCheck(IDC_SAVE_PASSWORD, !match || match->bSavePassword ? BST_CHECKED : BST_UNCHECKED);
+  SetButtonCheck(IDC_AUTO_LOGIN, !match || match->bAutoLogin ? BST_CHECKED : BST_UNCHECKED);
   const int server = match ? match->iServerIndex : 0;
   if (server >= 0 && server < c.server.GetCount())
     c.server.SetCurSel(server);
@@ -951,6 +965,17 @@ void CDlgLogIn::OnTimer(UINT_PTR nIDEvent)
 // ---------------------------------------------------------------------------------------------------------
 // Dialog data
 
+int CDlgLogIn::GetButtonCheck(int id) const
+{
+  CWnd* button = GetDlgItem(id);
+  return button ? (int)button->SendMessage(BM_GETCHECK) : BST_UNCHECKED;
+}
+
+void CDlgLogIn::SetButtonCheck(int id, int check)
+{
+  if (CWnd* button = GetDlgItem(id)) button->SendMessage(BM_SETCHECK, (WPARAM)check);
+}
+
 BOOL CDlgLogIn::UpdateData(BOOL bSaveAndValidate)
 {
   if (!m_pControls) return TRUE;
@@ -958,9 +983,9 @@ BOOL CDlgLogIn::UpdateData(BOOL bSaveAndValidate)
   if (bSaveAndValidate) {
     c.account.GetWindowText(m_StrAccount);
     c.password.GetWindowText(m_StrPassword);
-    m_bSavePassword = c.savePassword.GetCheck() == BST_CHECKED;
-    m_bAutoLogin = c.autoLogin.GetCheck() == BST_CHECKED;
-    m_bManualChoice = c.manualChoice.GetCheck() == BST_CHECKED;
+    m_bSavePassword = GetButtonCheck(IDC_SAVE_PASSWORD) == BST_CHECKED;
+    m_bAutoLogin = GetButtonCheck(IDC_AUTO_LOGIN) == BST_CHECKED;
+    m_bManualChoice = GetButtonCheck(IDC_MANUAL_CHOICE) == BST_CHECKED;
   } else {
     // The edit keeps its selection when its text does not change (the completion selects the added part).
     CString shown;
@@ -968,9 +993,9 @@ BOOL CDlgLogIn::UpdateData(BOOL bSaveAndValidate)
     if (shown != m_StrAccount) c.account.SetWindowText(m_StrAccount);
     c.password.GetWindowText(shown);
     if (shown != m_StrPassword) c.password.SetWindowText(m_StrPassword);
-    c.savePassword.SetCheck(m_bSavePassword ? BST_CHECKED : BST_UNCHECKED);
-    c.autoLogin.SetCheck(m_bAutoLogin ? BST_CHECKED : BST_UNCHECKED);
-    c.manualChoice.SetCheck(m_bManualChoice ? BST_CHECKED : BST_UNCHECKED);
+    SetButtonCheck(IDC_SAVE_PASSWORD, m_bSavePassword ? BST_CHECKED : BST_UNCHECKED);
+    SetButtonCheck(IDC_AUTO_LOGIN, m_bAutoLogin ? BST_CHECKED : BST_UNCHECKED);
+    SetButtonCheck(IDC_MANUAL_CHOICE, m_bManualChoice ? BST_CHECKED : BST_UNCHECKED);
   }
   return TRUE;
 }

@@ -167,6 +167,9 @@ private:
   void SetStatusLine(const CString& text, bool withSuffix);
   void SetSecondStatus(const CString& text);
   void EnableLoginControls(BOOL enable);
+  // Check state of a check box or radio button of the dialog by id (unchecked when it is gone).
+  int GetButtonCheck(int id) const;
+  void SetButtonCheck(int id, int check);
   bool RecreateAuthClient();
   void ResetBeforeLogin();
   void FillFromSavedUser(const CString& name);

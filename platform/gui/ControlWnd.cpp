@@ -20,14 +20,18 @@ using platform::WndAccess;
 
 namespace {
 
-// What lies under the control: its rectangle of the parent's client picture, else the parent's colour.
+// What lies under the control: its rectangle of the parent's client picture, else the parent's colour. The
+// parent's picture is at the screen's device pixel ratio, the control's at 1: the source rectangle is in the
+// parent picture's pixels.
 void FillUnderControl(CWnd* wnd, QWidget* widget, QImage* image)
 {
   CWnd* parent = wnd->GetParent();
   platform::WndSurface* surface = parent ? WndAccess::Surface(parent) : nullptr;
   if (surface && !surface->image.isNull() && widget->parentWidget() == parent->GetWidget()) {
+    const qreal ratio = surface->image.devicePixelRatio();
+    const QRectF source(QPointF(widget->geometry().topLeft()) * ratio, QSizeF(widget->size()) * ratio);
     QPainter p(image);
-    p.drawImage(QPoint(0, 0), surface->image, widget->geometry());
+    p.drawImage(QRectF(QPointF(0, 0), QSizeF(image->size())), surface->image, source);
     return;
   }
   image->fill(widget->palette().color(QPalette::Window));

@@ -1,5 +1,6 @@
 #include "platform/gui/Rgn.h"
 
+#include <QPolygon>
 #include <QRegion>
 
 #include "platform/gui/QtBridge.h"
@@ -38,6 +39,16 @@ BOOL CRgn::CreateRectRgnIndirect(LPCRECT lpRect)
 BOOL CRgn::CreateEllipticRgn(int x1, int y1, int x2, int y2)
 {
   m_region = std::make_unique<QRegion>(Normalised(x1, y1, x2, y2), QRegion::Ellipse);
+  MarkCreated();
+  return TRUE;
+}
+
+BOOL CRgn::CreatePolygonRgn(const POINT* lpPoints, int nCount, int nPolyFillMode)
+{
+  if (!lpPoints || nCount < 3) return FALSE;
+  QPolygon polygon;
+  for (int i = 0; i < nCount; ++i) polygon << QPoint(lpPoints[i].x, lpPoints[i].y);
+  m_region = std::make_unique<QRegion>(polygon, nPolyFillMode == 2 ? Qt::WindingFill : Qt::OddEvenFill);
   MarkCreated();
   return TRUE;
 }

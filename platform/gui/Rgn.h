@@ -28,6 +28,9 @@ public:
   BOOL CreateRectRgn(int x1, int y1, int x2, int y2);
   BOOL CreateRectRgnIndirect(LPCRECT lpRect);
   BOOL CreateEllipticRgn(int x1, int y1, int x2, int y2);
+  // The area inside a closed outline of nCount points (the pixels a GDI polygon fill covers);
+  // nPolyFillMode ALTERNATE or WINDING.
+  BOOL CreatePolygonRgn(const POINT* lpPoints, int nCount, int nPolyFillMode);
   void SetRectRgn(int x1, int y1, int x2, int y2);
   // Combines two regions into this one (which must have been created); returns the region kind.
   int CombineRgn(const CRgn* pRgn1, const CRgn* pRgn2, int nCombineMode);

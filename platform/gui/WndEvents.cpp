@@ -58,6 +58,23 @@ namespace platform {
 
 bool WndAccess::DispatchEvent(CWnd* wnd, QWidget* widget, QEvent* e, bool owned)
 {
+  // A disabled window takes no mouse or key input: Qt passes the mouse on to the parent, as the desktop
+  // hands a click over a disabled control to the window beneath it.
+  if (!widget->isEnabled()) {
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::InputMethod:
+        return false;
+      default:
+        break;
+    }
+  }
   DispatchScope scope;
   switch (e->type()) {
     case QEvent::Paint:

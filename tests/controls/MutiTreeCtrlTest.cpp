@@ -2,16 +2,42 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <QWidget>
 
 #include <map>
 #include <string>
 
+#include "platform/gui/Bitmap.h"
+#include "platform/gui/ImageList.h"
 #include "platform/gui/Keys.h"
 #include "tests/controls/ControlsTestSupport.h"
 
 namespace {
+
+// The owner's state pictures, 16 x 16 on the mask colour: 0 unused, 1 an empty box, 2 a box with an orange
+// square (partly checked), 3 a box with a green mark.
+const QColor kMask(255, 0, 255), kPartial(0xC0, 0x70, 0x10), kMark(0x21, 0xA1, 0x21);
+
+QImage StateStrip()
+{
+  QImage strip(64, 16, QImage::Format_RGB32);
+  strip.fill(kMask);
+  QPainter p(&strip);
+  for (int i = 1; i < 4; ++i) {
+    const QRect box(16 * i + 2, 2, 12, 12);
+    p.fillRect(box, Qt::white);
+    p.setPen(QColor(0x40, 0x40, 0x40));
+    p.drawRect(box.adjusted(0, 0, -1, -1));
+  }
+  p.fillRect(QRect(32 + 5, 5, 6, 6), kPartial);
+  p.setPen(QPen(kMark, 2));
+  p.drawPolyline(QPolygon({QPoint(48 + 4, 8), QPoint(48 + 7, 11), QPoint(48 + 12, 4)}));
+  p.end();
+  return strip;
+}
 
 // A small block tree:
 //   all(1)
@@ -24,8 +50,14 @@ protected:
   void SetUp() override
   {
     ASSERT_TRUE(m_host.CreateTop(CRect(100, 100, 400, 500)));
-    ASSERT_TRUE(m_tree.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 280, 380), &m_host, 1201));
-    m_items["all"] = m_tree.InsertItem(L"all", 1);
+    ASSERT_TRUE(m_tree.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT,
+                              CRect(0, 0, 280, 380), &m_host, 1201));
+    CBitmap strip;
+    ASSERT_TRUE(strip.CreateFromImage(StateStrip()));
+    ASSERT_TRUE(m_states.Create(16, 16, ILC_COLOR32 | ILC_MASK, 4, 1));
+    ASSERT_EQ(m_states.Add(&strip, RGB(255, 0, 255)), 0);
+    m_tree.SetImageList(&m_states, TVSIL_STATE);
+    m_items["all"] = Insert("all", 1, TVI_ROOT);
     Add("sh", 1, "all");
     Add("a", 1, "sh");
     Add("b", 1, "sh");
@@ -36,7 +68,7 @@ protected:
     Add("sz", 1, "all");
     Add("f", 1, "sz");
     Add("g", 0, "sz");
-    for (const char* name : {"all", "sh", "note", "sz"}) m_tree.Expand(m_items[name]);
+    for (const char* name : {"all", "sh", "note", "sz"}) m_tree.Expand(m_items[name], TVE_EXPAND);
     guitest::Drain();
   }
   void TearDown() override
@@ -44,10 +76,12 @@ protected:
     m_tree.DestroyWindow();
     guitest::Drain();
   }
-  void Add(const char* name, int image, const char* parent)
+  HTREEITEM Insert(const char* name, int image, HTREEITEM parent)
   {
-    m_items[name] = m_tree.InsertItem(CString(name), image, m_items.at(parent));
+    return m_tree.InsertItem(TVIF_TEXT | TVIF_STATE, CString(name), 0, 0, CMutiTreeCtrl::StateImageBits(image),
+                             TVIS_STATEIMAGEMASK, 0, parent, TVI_LAST);
   }
+  void Add(const char* name, int image, const char* parent) { m_items[name] = Insert(name, image, m_items.at(parent)); }
   // The state images of every item, in tree order, as one text ("all1 sh1 a1 ...").
   std::string States()
   {
@@ -60,10 +94,11 @@ protected:
   }
   void Check(const char* name, int image)
   {
-    m_tree.SetCheckState(m_items[name], CMutiTreeCtrl::StateImageBits(image), CMutiTreeCtrl::STATE_IMAGE_MASK, TRUE);
+    m_tree.SetCheckState(m_items[name], CMutiTreeCtrl::StateImageBits(image), TVIS_STATEIMAGEMASK, TRUE);
   }
 
   controlstest::Recorder m_host{{WM_NOTIFY}};
+  CImageList m_states;
   CMutiTreeCtrl m_tree;
   std::map<std::string, HTREEITEM> m_items;
 };
@@ -108,13 +143,13 @@ TEST_F(MutiTreeCtrlTest, PropagatesDownAndUp)
 
 TEST_F(MutiTreeCtrlTest, ClickOnTheBoxAndSpaceToggle)
 {
-  const CRect rc = m_tree.GetItemRect(m_items["b"]);
-  ASSERT_FALSE(rc.IsRectEmpty());
+  CRect rc;
+  ASSERT_TRUE(m_tree.GetItemRect(m_items["b"], &rc, FALSE));
   // Find the box along the item's row.
   CPoint box(-1, -1);
   for (int x = rc.left; x < rc.right && box.x < 0; ++x) {
     UINT flags = 0;
-    if (m_tree.HitTest(CPoint(x, rc.CenterPoint().y), &flags) == m_items["b"] && (flags & CMutiTreeCtrl::HT_ON_STATE_ICON))
+    if (m_tree.HitTest(CPoint(x, rc.CenterPoint().y), &flags) == m_items["b"] && (flags & TVHT_ONITEMSTATEICON))
       box = CPoint(x + 3, rc.CenterPoint().y);
   }
   ASSERT_GE(box.x, 0) << "no box on the item's row";
@@ -127,7 +162,9 @@ TEST_F(MutiTreeCtrlTest, ClickOnTheBoxAndSpaceToggle)
   EXPECT_EQ(m_tree.GetSelectedItem(), m_items["b"]);
 
   // A click on the label selects without toggling.
-  QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(rc.right - 10, rc.CenterPoint().y));
+  CRect label;
+  ASSERT_TRUE(m_tree.GetItemRect(m_items["b"], &label, TRUE));
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(label.CenterPoint().x, label.CenterPoint().y));
   guitest::Drain();
   EXPECT_EQ(m_tree.GetItemStateImage(m_items["b"]), 3);
 
@@ -146,7 +183,25 @@ TEST_F(MutiTreeCtrlTest, ClickOnTheBoxAndSpaceToggle)
 
   Check("sh", 3);
   Check("a", 1);
-  m_tree.GetWidget()->grab().save(controlstest::RenderPath("muti-tree.png"));
+  // The owner's pictures on the rows: sh partly checked, b checked, a unchecked.
+  const QImage image = m_tree.GetWidget()->grab().toImage();
+  image.save(controlstest::RenderPath("muti-tree.png"));
+  const auto count = [&](const char* name, const QColor& colour) {
+    CRect row, text;
+    m_tree.GetItemRect(m_items[name], &row, FALSE);
+    m_tree.GetItemRect(m_items[name], &text, TRUE);
+    CPoint origin(0, 0);
+    m_tree.ClientToScreen(&origin);
+    const QPoint offset = m_tree.GetWidget()->mapFromGlobal(QPoint(origin.x, origin.y));
+    int n = 0;
+    for (int y = row.top; y < row.bottom; ++y)
+      for (int x = text.left - 40; x < text.left; ++x) n += image.pixelColor(x + offset.x(), y + offset.y()) == colour ? 1 : 0;
+    return n;
+  };
+  EXPECT_GT(count("sh", kPartial), 20);
+  EXPECT_GT(count("b", kMark), 5);
+  EXPECT_EQ(count("a", kMark), 0);
+  EXPECT_EQ(count("a", kPartial), 0);
 }
 
 }  // namespace

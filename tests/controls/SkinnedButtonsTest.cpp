@@ -4,13 +4,21 @@
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <vector>
+
 #include "controls/CheckBtnGroup.h"
+#include "controls/CheckStatic.h"
 #include "controls/DibRadioButton.h"
 #include "controls/DlgCheckBtn.h"
 #include "controls/DlgStatic.h"
+#include "controls/FaceInterface.h"
 #include "controls/ProgramPictures.h"
 #include "controls/StaticSD.h"
 #include "controls/StaticSetColor.h"
+#include "platform/gui/Edit.h"
 #include "platform/gui/QtBridge.h"
 #include "platform/gui/SystemInfo.h"
 #include "tests/controls/ControlsTestSupport.h"
@@ -101,6 +109,23 @@ TEST_F(SkinnedButtonsTest, RadioPictureSitsCentredAndAboveALowControl)
     }
   EXPECT_EQ(differ, 0);
   EXPECT_GT(drawn, 40) << "the picture is drawn";
+}
+
+TEST_F(SkinnedButtonsTest, RadioShownDisabledAndEnabledAgain)
+{
+  CDibRadioButton radio;
+  ASSERT_TRUE(radio.Create(L"简体", WS_CHILD | WS_VISIBLE | WS_GROUP, CRect(10, 60, 90, 82), &m_dialog, 106));
+  radio.SetNormalTextColor(RGB(0, 0, 0));
+  radio.SetCheck(BST_CHECKED);
+  // The dot of the checked pictures, and the grey one drawn over the disabled picture.
+  const auto dot = [&](const char* name) { return Grab(&radio, name).pixelColor(9, 11); };
+  EXPECT_EQ(dot("dib-radio-checked.png"), QColor(0x1C, 0x6C, 0xC8));
+  radio.EnableWindow(FALSE);
+  EXPECT_EQ(dot("dib-radio-disabled.png"), QColor(0x90, 0x94, 0x9C));
+  EXPECT_EQ(radio.GetStateIndex(), CDibRadioButton::STATE_DISABLED);
+  radio.EnableWindow(TRUE);
+  EXPECT_EQ(dot("dib-radio-enabled-again.png"), QColor(0x1C, 0x6C, 0xC8));
+  EXPECT_EQ(radio.GetStateIndex(), CDibRadioButton::STATE_CHECKED);
 }
 
 TEST_F(SkinnedButtonsTest, CheckButtonStatesAndBoxes)
@@ -224,6 +249,118 @@ TEST_F(SkinnedButtonsTest, CaptionBarMarkFont)
   };
   const Case cases[] = {{18, -12}, {24, -16}, {16, -12}, {-18, -12}, {30, -20}, {0, -12}};
   for (const Case& c : cases) EXPECT_EQ(CStaticSD::MarkFontHeight(c.height), c.mark) << c.height;
+}
+
+TEST_F(SkinnedButtonsTest, CheckFrameSwitchesOnlyControlsWhollyInsideIt)
+{
+  // A frame at (10, 10)-(210, 110) of the dialog; its own client area runs (0, 0)-(200, 100).
+  CCheckStatic frame;
+  ASSERT_TRUE(frame.Create(L"条件", WS_CHILD | WS_VISIBLE | SS_LEFT, CRect(10, 10, 210, 110), &m_dialog, 500));
+  struct Case
+  {
+    const char* what;
+    CRect rect;  // dialog coordinates
+    bool switched;
+  };
+  const Case cases[] = {
+      {"inside", CRect(20, 40, 100, 60), true},
+      {"one pixel short of the bottom-right corner", CRect(150, 80, 209, 109), true},
+      {"exactly at the bottom-right corner", CRect(150, 80, 210, 110), false},
+      {"top-left corner on the frame's own", CRect(10, 10, 60, 30), true},
+      {"reaching past the right side", CRect(180, 40, 240, 60), false},
+      {"outside", CRect(260, 40, 300, 60), false},
+  };
+  std::vector<std::unique_ptr<CEdit>> edits;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    edits.push_back(std::make_unique<CEdit>());
+    ASSERT_TRUE(edits.back()->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER, cases[i].rect, &m_dialog, 510 + (UINT)i));
+  }
+  frame.Init();
+  ASSERT_NE(frame.GetCheckBox().m_hWnd, nullptr);
+  EXPECT_EQ(frame.GetCheck(), BST_CHECKED);
+  frame.SetCheck(BST_UNCHECKED);
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(edits[i]->IsWindowEnabled() == FALSE, cases[i].switched) << cases[i].what;
+  // The box in the caption switches them back.
+  frame.GetCheckBox().SendMessage(BM_CLICK);
+  guitest::Drain();
+  EXPECT_EQ(frame.GetCheck(), BST_CHECKED);
+  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_TRUE(edits[i]->IsWindowEnabled()) << cases[i].what;
+}
+
+// A window that offers its face: black ground, yellow text, a red axis line and blue for amounts.
+class FacedHost : public controlstest::Recorder, public IControlFace
+{
+public:
+  COLORREF GetFaceColor(int key) const override
+  {
+    switch (key) {
+      case ESCBackground: return RGB(0, 0, 0);
+      case ESCVolume: return RGB(255, 255, 0);
+      case ESCChartAxisLine: return RGB(200, 0, 0);
+      case ESCAmount: return RGB(0, 0, 255);
+      default: return RGB(128, 128, 128);
+    }
+  }
+  LOGFONT GetFaceFont(int) const override
+  {
+    LOGFONT lf = platform::DefaultGuiLogFont();
+    lf.lfHeight = -14;
+    return lf;
+  }
+};
+
+TEST_F(SkinnedButtonsTest, CaptionBarDrawsItsMarkRightOfTheTitleInTheMarksColour)
+{
+  FacedHost host;
+  ASSERT_TRUE(host.CreateTop(CRect(100, 400, 400, 440)));
+  // Smoothed text: a pixel leans to the ink when it holds much of it and nothing of the other colours.
+  const auto magenta = [](const QColor& p) { return p.red() > 100 && p.blue() > 100 && p.green() < 60; };
+  const auto blue = [](const QColor& p) { return p.blue() > 100 && p.red() < 60 && p.green() < 60; };
+  struct Case
+  {
+    const char* what;
+    T_CellMark mark;
+    std::function<bool(const QColor&)> ink;
+  };
+  const Case cases[] = {
+      {"own colour, at the top", {1, RGB(255, 0, 255), L"融"}, magenta},
+      {"own colour, at the bottom", {2, RGB(255, 0, 255), L"融"}, magenta},
+      {"the face's amount colour", {1, 0xFF000000, L"融"}, blue},
+  };
+  std::vector<double> middles;
+  for (const Case& c : cases) {
+    CStaticSD bar;
+    ASSERT_TRUE(bar.Create(L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 40), &host, 600));
+    bar.SetText(L"长江实业");
+    bar.SetMark(c.mark);
+    const QImage image = bar.GetWidget()->grab().toImage();
+    image.save(controlstest::RenderPath("caption-bar-mark.png"));
+    const CRect mark = bar.GetMarkRect();
+    ASSERT_FALSE(mark.IsRectEmpty()) << c.what;
+    EXPECT_GT(mark.left, 150) << "right of the centred title: " << c.what;
+    EXPECT_EQ(image.pixelColor(2, 2), QColor(0, 0, 0)) << c.what;
+    EXPECT_EQ(image.pixelColor(2, 39), QColor(200, 0, 0)) << "the axis line: " << c.what;
+    // Mark pixels only inside the mark's rectangle; the title's yellow only left of it.
+    int inside = 0, outside = 0, yellowRight = 0;
+    double rows = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor p = image.pixelColor(x, y);
+        if (c.ink(p)) {
+          const bool in = mark.PtInRect(CPoint(x, y));
+          inside += in ? 1 : 0;
+          outside += in ? 0 : 1;
+          rows += y;
+        }
+        if (p.red() > 100 && p.green() > 100 && p.blue() < 60 && x >= mark.left) ++yellowRight;
+      }
+    EXPECT_GT(inside, 5) << c.what;
+    EXPECT_EQ(outside, 0) << c.what;
+    EXPECT_EQ(yellowRight, 0) << c.what;
+    middles.push_back(inside ? rows / inside : 0);
+  }
+  EXPECT_GT(middles[1], middles[0]) << "kind 2 sits lower than kind 1";
 }
 
 }  // namespace

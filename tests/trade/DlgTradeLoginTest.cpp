@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "controls/DlgCheckBtn.h"
+#include "controls/DlgStatic.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/MessageBox.h"
 #include "trade/DlgTradeLogin.h"
@@ -112,6 +114,7 @@ TEST_F(DlgTradeLoginTest, ServerListAndValidation)
   EXPECT_EQ(login.last.m_strAccountType, CString(L"0"));
   EXPECT_EQ(page.GetLoginState(), CDlgTradeLogin::KStateLoggingIn);
   EXPECT_FALSE(combo->isEnabled());
+  EXPECT_FALSE(page.GetDlgItem(CDlgTradeLogin::IDC_CHECK_SAVE)->IsWindowEnabled());
   EXPECT_EQ(Narrow(page.GetStatusText()), "开始登录...");
 
   // While logging in, the button and StartLogin do nothing; cancel asks, then logs out.
@@ -123,6 +126,7 @@ TEST_F(DlgTradeLoginTest, ServerListAndValidation)
   EXPECT_EQ(login.calls.back(), "logout");
   page.OnLoginReset();
   EXPECT_TRUE(combo->isEnabled());
+  EXPECT_TRUE(page.GetDlgItem(CDlgTradeLogin::IDC_CHECK_SAVE)->IsWindowEnabled());
 
   // Not embedded: a failure ends in the page's own status line and the page is idle again.
   CString why = L"服务器连接失败.";
@@ -174,12 +178,34 @@ TEST_F(DlgTradeLoginTest, EmbeddedTextsGoToTheLoginDialog)
   EXPECT_EQ(Narrow(page.GetStatusText()), "交易登录");
 }
 
+TEST_F(DlgTradeLoginTest, TheSaveCheckBoxIsSkinnedAndKeptAcrossAnAttach)
+{
+  ASSERT_TRUE(page.Create(CDlgTradeLogin::IDD, nullptr));
+  page.AttachTradeLogin(&login);
+  auto* save = dynamic_cast<CDlgCheckBtn*>(page.GetDlgItem(CDlgTradeLogin::IDC_CHECK_SAVE));
+  ASSERT_NE(save, nullptr);
+  EXPECT_EQ(save->GetCheck(), 0);
+  save->SendMessage(BM_CLICK);  // as a click: checked
+  EXPECT_EQ(save->GetCheck(), 1);
+  Edits()[0]->setText("demo");
+  Edits()[1]->setText("demo123");
+  page.OnOK();
+  ASSERT_EQ(login.calls.size(), 1u);
+  page.OnLoginReset();
+  // The page's own copy of the choice fills the box again.
+  save->SetCheck(0);
+  page.AttachTradeLogin(&login);
+  EXPECT_EQ(save->GetCheck(), 1);
+  EXPECT_NE(dynamic_cast<CDlgStatic*>(page.GetDlgItem(CDlgTradeLogin::IDC_STATIC_STATUS)), nullptr);
+}
+
 TEST_F(DlgTradeLoginTest, RendersOffscreen)
 {
   ASSERT_TRUE(page.Create(CDlgTradeLogin::IDD, nullptr));
   page.AttachTradeLogin(&login);
   Edits()[0]->setText("demo");
   Edits()[1]->setText("demo123");
+  page.GetDlgItem(CDlgTradeLogin::IDC_CHECK_SAVE)->SendMessage(BM_SETCHECK, 1);
   page.MoveWindow(0, 0, 520, 260);
   page.ShowWindow(SW_SHOW);
   const QImage image = page.GetWidget()->grab().toImage();
@@ -188,4 +214,31 @@ TEST_F(DlgTradeLoginTest, RendersOffscreen)
   // The page is filled with the button-face colour, not left black or transparent.
   const QColor corner = image.pixelColor(2, 2);
   EXPECT_GT(corner.lightness(), 150);
+
+  // The page's pixels inside one of its controls.
+  const auto pixels = [&](int id, const CRect& part) {
+    CRect r = part;
+    CWnd* control = page.GetDlgItem(id);
+    control->ClientToScreen(&r);
+    page.ScreenToClient(&r);
+    std::vector<QColor> out;
+    const double ratio = image.devicePixelRatio();
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) out.push_back(image.pixelColor((int)(x * ratio), (int)(y * ratio)));
+    return out;
+  };
+  // The checked box: its green mark, drawn over the page's face.
+  auto* save = dynamic_cast<CDlgCheckBtn*>(page.GetDlgItem(CDlgTradeLogin::IDC_CHECK_SAVE));
+  ASSERT_NE(save, nullptr);
+  int green = 0;
+  for (const QColor& c : pixels(CDlgTradeLogin::IDC_CHECK_SAVE, save->GetBoxRect()))
+    green += c == QColor(0x21, 0xA1, 0x21) ? 1 : 0;
+  EXPECT_GE(green, 10);
+  // The status line: dark text on the page's face, the face left around it.
+  CRect line;
+  page.GetDlgItem(CDlgTradeLogin::IDC_STATIC_STATUS)->GetClientRect(&line);
+  int dark = 0;
+  for (const QColor& c : pixels(CDlgTradeLogin::IDC_STATIC_STATUS, line)) dark += c.lightness() < 100 ? 1 : 0;
+  EXPECT_GT(dark, 10);
+  EXPECT_EQ(pixels(CDlgTradeLogin::IDC_STATIC_STATUS, CRect(1, 1, 2, 2))[0], corner);
 }

@@ -1,7 +1,7 @@
 // The login dialog: opening (default host, first authentication), the retry over the authentication servers,
 // the controls of each login state, status line and progress, the first and second authentication passes, the
 // account box (saved accounts, completion, removal, check boxes), auto login, the login button's checks, the
-// end of the login, and how the dialog looks (rendered offscreen).
+// end of the login, the language choice, and how the dialog looks (rendered offscreen).
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,7 +13,6 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFontMetrics>
@@ -21,14 +20,20 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
+#include "common/Language.h"
+#include "controls/DibRadioButton.h"
+#include "controls/DlgCheckBtn.h"
+#include "controls/DlgStatic.h"
 #include "hub/ViewDataMessages.h"
 #include "libs/passgate/Passgate.h"
 #include "platform/core/CodePage.h"
+#include "platform/gui/ClientDC.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/QtBridge.h"
 #include "tests/common/PrintCString.h"
@@ -231,8 +236,27 @@ protected:
   {
     m_dialog.reset();
     Drain();
+    if (m_bLanguageSetup) {
+      // Back to no language setup: the other tests see the dialog's own texts.
+      CLanguage::Instance()->SwitchLanguage(2052);
+      fs::remove(m_dir.Path() / "config" / "LanguageSetup.xml");
+      CLanguage::Instance()->Load(nullptr);
+    }
     platform::SetMessageBoxHook(nullptr);
     CPasswordProtect::SetKeyFilePath(CString());
+  }
+
+  // The two language entries of the login dialog: 繁体 (3076) and 简体 (2052, the default and current one),
+  // without language files (the texts stay the dialog's own).
+  void WriteLanguageSetup()
+  {
+    TempWorkDir::WriteFile(m_dir.Path() / "config" / "LanguageSetup.xml",
+                           "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA><Language Default=\"2052\">"
+                           "<LanguageItem Name=\"\" DescriptionCH=\"繁体\" DescriptionZH=\"繁體\" Selected=\"0\" Id=\"3076\"/>"
+                           "<LanguageItem Name=\"\" DescriptionCH=\"简体\" DescriptionZH=\"簡體\" Selected=\"0\" Id=\"2052\"/>"
+                           "</Language></XMLDATA>\n");
+    CLanguage::Instance()->Load(nullptr);
+    m_bLanguageSetup = true;
   }
 
   // server_info.xml with n authentication servers on ports 9001, 9002, ...
@@ -293,6 +317,25 @@ protected:
     CWnd* wnd = m_dialog->GetDlgItem(id);
     return wnd ? dynamic_cast<W*>(wnd->GetWidget()) : nullptr;
   }
+  // The skinned controls, read through their classes.
+  template <class C>
+  C* Control(int id)
+  {
+    return dynamic_cast<C*>(m_dialog->GetDlgItem(id));
+  }
+  CDlgCheckBtn* Check(int id) { return Control<CDlgCheckBtn>(id); }
+  bool Checked(int id) { return m_dialog->GetDlgItem(id)->SendMessage(BM_GETCHECK) == BST_CHECKED; }
+  // A left click as the user makes it, at a client point of the control.
+  static void Click(CWnd* wnd, QPoint at)
+  {
+    QWidget* widget = wnd->GetWidget();
+    const QPointF global = widget->mapToGlobal(QPointF(at));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+    Drain();
+  }
   bool Enabled(int id) { return m_dialog->GetDlgItem(id)->IsWindowEnabled() != FALSE; }
   CString CancelText()
   {
@@ -317,6 +360,7 @@ protected:
   Observer m_observer;
   std::unique_ptr<CDlgLogIn> m_dialog;
   std::vector<platform::MessageBoxRequest> m_boxes;
+  bool m_bLanguageSetup = false;
 };
 
 const int kAllControls[] = {CDlgLogIn::IDC_CANCEL_QUIT, CDlgLogIn::IDC_LOGIN,        CDlgLogIn::IDC_NETWORK,
@@ -575,7 +619,7 @@ TEST_F(DlgLogInTest, SecondPassSavesTheAccountAndTheLastMessageEndsTheDialog)
   TwoTradingServers();
   Item<QComboBox>(CDlgLogIn::IDC_ACCOUNT)->setEditText(QStringLiteral("8001"));
   Item<QLineEdit>(CDlgLogIn::IDC_PASSWORD)->setText(QStringLiteral("pw"));
-  Item<QCheckBox>(CDlgLogIn::IDC_SAVE_PASSWORD)->setChecked(true);
+  Check(CDlgLogIn::IDC_SAVE_PASSWORD)->SetCheck(BST_CHECKED);
   Item<QComboBox>(CDlgLogIn::IDC_SERVER)->setCurrentIndex(1);
   dlg.SendMessage(UM_ViewData_AuthMarketsTaken, 0, 0);  // second pass
 
@@ -654,40 +698,56 @@ TEST_F(DlgLogInTest, TypingCompletesSavedAccountsAndUnknownNamesTurnBothChecksOn
   m_dialog->UpdateControlsForState(0);
   auto* account = Item<QComboBox>(CDlgLogIn::IDC_ACCOUNT);
   auto* password = Item<QLineEdit>(CDlgLogIn::IDC_PASSWORD);
-  auto* save = Item<QCheckBox>(CDlgLogIn::IDC_SAVE_PASSWORD);
-  auto* autoLogin = Item<QCheckBox>(CDlgLogIn::IDC_AUTO_LOGIN);
   EXPECT_EQ(account->currentText(), QStringLiteral("zz"));
-  EXPECT_FALSE(save->isChecked());
+  EXPECT_FALSE(Checked(CDlgLogIn::IDC_SAVE_PASSWORD));
 
   account->lineEdit()->clear();
   TypeIntoAccount(QStringLiteral("ab"));
   EXPECT_EQ(account->lineEdit()->text(), QStringLiteral("abc123"));
   EXPECT_EQ(account->lineEdit()->selectedText(), QStringLiteral("c123"));
   EXPECT_EQ(password->text(), QStringLiteral("secret"));
-  EXPECT_TRUE(save->isChecked());
+  EXPECT_TRUE(Checked(CDlgLogIn::IDC_SAVE_PASSWORD));
 
   account->lineEdit()->clear();
   TypeIntoAccount(QStringLiteral("new"));
   EXPECT_EQ(account->lineEdit()->text(), QStringLiteral("new"));
   EXPECT_TRUE(password->text().isEmpty());
-  EXPECT_TRUE(save->isChecked());
-  EXPECT_TRUE(autoLogin->isChecked());
+  EXPECT_TRUE(Checked(CDlgLogIn::IDC_SAVE_PASSWORD));
+  EXPECT_TRUE(Checked(CDlgLogIn::IDC_AUTO_LOGIN));
 }
 
 TEST_F(DlgLogInTest, SavePasswordAndAutoLoginCheckBoxesGoTogether)
 {
   Open();
-  auto* save = Item<QCheckBox>(CDlgLogIn::IDC_SAVE_PASSWORD);
-  auto* autoLogin = Item<QCheckBox>(CDlgLogIn::IDC_AUTO_LOGIN);
+  CDlgCheckBtn* save = Check(CDlgLogIn::IDC_SAVE_PASSWORD);
+  CDlgCheckBtn* autoLogin = Check(CDlgLogIn::IDC_AUTO_LOGIN);
+  ASSERT_NE(save, nullptr);
+  ASSERT_NE(autoLogin, nullptr);
   m_dialog->UpdateControlsForState(0);
-  save->setChecked(true);
-  autoLogin->setChecked(true);
-  save->click();  // off
-  EXPECT_FALSE(save->isChecked());
-  EXPECT_FALSE(autoLogin->isChecked());
-  autoLogin->click();  // on
-  EXPECT_TRUE(autoLogin->isChecked());
-  EXPECT_TRUE(save->isChecked());
+  save->SetCheck(BST_CHECKED);
+  autoLogin->SetCheck(BST_CHECKED);
+  Click(save, QPoint(8, 12));  // off
+  EXPECT_EQ(save->GetCheck(), BST_UNCHECKED);
+  EXPECT_EQ(autoLogin->GetCheck(), BST_UNCHECKED);
+  Click(autoLogin, QPoint(40, 12));  // on, clicked on its caption
+  EXPECT_EQ(autoLogin->GetCheck(), BST_CHECKED);
+  EXPECT_EQ(save->GetCheck(), BST_CHECKED);
+  // The space bar is the keyboard's click.
+  save->SetFocus();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+  QApplication::sendEvent(save->GetWidget(), &press);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+  QApplication::sendEvent(save->GetWidget(), &release);
+  Drain();
+  EXPECT_EQ(save->GetCheck(), BST_UNCHECKED);
+  EXPECT_EQ(autoLogin->GetCheck(), BST_UNCHECKED);
+  // While authenticating the boxes are locked.
+  m_dialog->UpdateControlsForState(1);
+  Click(save, QPoint(8, 12));
+  EXPECT_EQ(save->GetCheck(), BST_UNCHECKED);
+  // The hidden manual choice is a skinned check box too, and its state is the dialog's.
+  ASSERT_NE(Check(CDlgLogIn::IDC_MANUAL_CHOICE), nullptr);
+  EXPECT_FALSE(Check(CDlgLogIn::IDC_MANUAL_CHOICE)->IsWindowVisible());
 }
 
 TEST_F(DlgLogInTest, DeleteInTheDroppedListRemovesTheAccountFromListAndFile)
@@ -741,12 +801,48 @@ TEST_F(DlgLogInTest, SetUserAutoLoginChangesOnlyASavedAccount)
   EXPECT_EQ(users[0].StrPassword, L"secret");
 }
 
+// ---- language choice ----
+
+TEST_F(DlgLogInTest, TheLanguageEntriesAreOneGroupOfSkinnedRadioButtons)
+{
+  WriteLanguageSetup();
+  CDlgLogIn& dlg = Open();
+  dlg.UpdateControlsForState(0);
+  auto* traditional = Control<CDibRadioButton>(CDlgLogIn::IDC_LANGUAGE_0);
+  auto* simplified = Control<CDibRadioButton>(CDlgLogIn::IDC_LANGUAGE_1);
+  ASSERT_NE(traditional, nullptr);
+  ASSERT_NE(simplified, nullptr);
+  CString caption;
+  traditional->GetWindowText(caption);
+  EXPECT_EQ(caption, L"繁体");
+  EXPECT_TRUE(traditional->GetStyle() & WS_VISIBLE);
+  EXPECT_TRUE(simplified->IsChecked()) << "the current language";
+  EXPECT_FALSE(traditional->IsChecked());
+
+  // A click on the other entry checks it, unchecks the first through the group message and switches the
+  // program's language, which the setup keeps.
+  Click(traditional, QPoint(6, 11));
+  EXPECT_TRUE(traditional->IsChecked());
+  EXPECT_FALSE(simplified->IsChecked());
+  EXPECT_EQ(simplified->GetStateIndex(), CDibRadioButton::STATE_UNCHECKED);
+  EXPECT_EQ(CLanguage::Instance()->GetCurrentDescription(), L"繁体");
+  const std::string setup = TempWorkDir::ReadFile(m_dir.Path() / "config" / "LanguageSetup.xml");
+  EXPECT_NE(setup.find("Selected=\"1\" Id=\"3076\""), std::string::npos) << setup;
+
+  // While authenticating the choice is locked.
+  dlg.UpdateControlsForState(1);
+  EXPECT_FALSE(simplified->IsWindowEnabled());
+  Click(simplified, QPoint(6, 11));
+  EXPECT_FALSE(simplified->IsChecked());
+}
+
 // ---- looks ----
 
 // Renders the dialog offscreen; the pictures go under the build folder (TestImages.h).
 TEST_F(DlgLogInTest, RendersWithTheTextsInsideTheirControls)
 {
   SaveAccount(L"8001", L"secret", 1, 1, 0);
+  WriteLanguageSetup();
   CDlgLogIn& dlg = Open();
   dlg.GetWidget()->show();
   Drain();
@@ -772,16 +868,79 @@ TEST_F(DlgLogInTest, RendersWithTheTextsInsideTheirControls)
   const QColor body = image.pixelColor((int)(20 * ratio), (int)(200 * ratio));
   EXPECT_GT(body.lightness(), 200);
 
+  // The skinned controls over the background, counted in dialog pixels of a rectangle.
+  const auto count = [&](CWnd* control, const CRect& part, const std::function<bool(const QColor&)>& wanted) {
+    CRect r = part;
+    control->ClientToScreen(&r);
+    dlg.ScreenToClient(&r);
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += wanted(image.pixelColor((int)(x * ratio), (int)(y * ratio))) ? 1 : 0;
+    return n;
+  };
+  const auto green = [](const QColor& c) { return c.green() > 120 && c.red() < 110 && c.blue() < 110; };
+  // "保存密码" is checked: the green mark of its picture; "自动登录" is not.
+  CDlgCheckBtn* save = Check(CDlgLogIn::IDC_SAVE_PASSWORD);
+  CDlgCheckBtn* autoLogin = Check(CDlgLogIn::IDC_AUTO_LOGIN);
+  EXPECT_EQ(save->GetBoxRect().Size(), CSize(19, 19));
+  EXPECT_GE(count(save, save->GetBoxRect(), green), 8);
+  EXPECT_EQ(count(autoLogin, autoLogin->GetBoxRect(), green), 0);
+  // The check boxes and the status line leave the form's background around their drawing: the pixel right
+  // of the last caption letter's room matches the one just outside the control.
+  for (CWnd* control : std::initializer_list<CWnd*>{save, Control<CDlgStatic>(CDlgLogIn::IDC_STATUS)}) {
+    CRect client;
+    control->GetClientRect(&client);
+    const CRect inside(client.right - 1, client.bottom - 2, client.right, client.bottom - 1);
+    const CRect outside(client.right + 1, client.bottom - 2, client.right + 2, client.bottom - 1);
+    QColor in, out;
+    count(control, inside, [&](const QColor& c) { return in = c, true; });
+    count(control, outside, [&](const QColor& c) { return out = c, true; });
+    EXPECT_LE(std::abs(in.lightness() - out.lightness()), 4) << control->GetDlgCtrlID();
+  }
+  // The status text is in its blue ink.
+  auto* statusLine = Control<CDlgStatic>(CDlgLogIn::IDC_STATUS);
+  CRect statusRect;
+  statusLine->GetClientRect(&statusRect);
+  EXPECT_GT(count(statusLine, statusRect, [](const QColor& c) { return c.blue() > c.red() + 60 && c.lightness() < 140; }), 20);
+  // The language entries on the header band: the checked one's blue dot and light captions.
+  auto* simplified = Control<CDibRadioButton>(CDlgLogIn::IDC_LANGUAGE_1);
+  ASSERT_TRUE(simplified->IsChecked());
+  EXPECT_GE(count(simplified, CRect(7, 8, 11, 13), [](const QColor& c) { return c.blue() > 150 && c.red() < 80; }), 6);
+  CRect captionRect;
+  simplified->GetClientRect(&captionRect);
+  captionRect.left = CDibRadioButton::PICTURE_SIZE + 4;
+  EXPECT_GT(count(simplified, captionRect, [](const QColor& c) { return c.lightness() > 200; }), 10);
+
   // No text is cut: every label, check box and button is wide enough for its text.
-  for (int id : {CDlgLogIn::IDC_LABEL_SERVER, CDlgLogIn::IDC_LABEL_ACCOUNT, CDlgLogIn::IDC_LABEL_PASSWORD,
-                 CDlgLogIn::IDC_STATUS}) {
+  for (int id : {CDlgLogIn::IDC_LABEL_SERVER, CDlgLogIn::IDC_LABEL_ACCOUNT, CDlgLogIn::IDC_LABEL_PASSWORD}) {
     auto* label = Item<QLabel>(id);
     ASSERT_NE(label, nullptr) << id;
     EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width()) << id;
   }
+  // The skinned controls measure with the font they draw with, after the box or picture before the text.
+  const auto textRoom = [](CWnd* wnd, CFont* font, int lead) {
+    CString text;
+    wnd->GetWindowText(text);
+    CClientDC dc(wnd);
+    CFont* old = dc.SelectObject(font);
+    const int width = dc.GetTextExtent(text).cx;
+    dc.SelectObject(old);
+    CRect client;
+    wnd->GetClientRect(&client);
+    return client.Width() - lead - width;
+  };
+  auto* status = Control<CDlgStatic>(CDlgLogIn::IDC_STATUS);
+  ASSERT_NE(status, nullptr);
+  EXPECT_GE(textRoom(status, status->GetTextFont(), 0), 0);
   for (int id : {CDlgLogIn::IDC_SAVE_PASSWORD, CDlgLogIn::IDC_AUTO_LOGIN}) {
-    auto* box = Item<QCheckBox>(id);
-    EXPECT_LE(box->sizeHint().width(), box->width()) << id;
+    CDlgCheckBtn* box = Check(id);
+    ASSERT_NE(box, nullptr) << id;
+    EXPECT_GE(textRoom(box, box->GetTextFont(), box->GetBoxRect().right + 3), 0) << id;
+  }
+  for (int id : {CDlgLogIn::IDC_LANGUAGE_0, CDlgLogIn::IDC_LANGUAGE_1}) {
+    auto* radio = Control<CDibRadioButton>(id);
+    ASSERT_NE(radio, nullptr) << id;
+    EXPECT_GE(textRoom(radio, radio->GetTextFont(), CDibRadioButton::PICTURE_SIZE + 4), 0) << id;
   }
   for (int id : {CDlgLogIn::IDC_LOGIN, CDlgLogIn::IDC_CANCEL_QUIT, CDlgLogIn::IDC_NETWORK}) {
     auto* button = Item<QPushButton>(id);

@@ -1,6 +1,8 @@
 // CWnd's share of controls: window text through WM_GETTEXT, WM_SETCURSOR and the loss of the capture.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "platform/gui/Cursor.h"
@@ -61,6 +63,45 @@ TEST(WndControlsTest, MouseMessagesAskForTheCursorFirst)
   window.own = nullptr;
   guitest::SendMouse(child.GetWidget(), QEvent::MouseMove, QPoint(5, 5));
   EXPECT_EQ(platform::CursorShownOver(child.GetWidget()), LoadCursor(nullptr, IDC_HAND));
+}
+
+namespace {
+
+class MouseLog : public CWnd
+{
+public:
+  std::vector<std::pair<UINT, CPoint>> heard;
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+  {
+    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_MOUSEMOVE || message == WM_KEYDOWN)
+      heard.emplace_back(message, CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+    return CWnd::OnWndMsg(message, wParam, lParam, pResult);
+  }
+};
+
+}  // namespace
+
+TEST(WndControlsTest, ADisabledWindowTakesNoInputAndItsParentGetsTheClick)
+{
+  MouseLog parent;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, L"parent", WS_POPUP | WS_VISIBLE, CRect(40, 40, 340, 240), nullptr, 0));
+  MouseLog child;
+  ASSERT_TRUE(child.CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(100, 50, 160, 80), &parent, 7));
+
+  guitest::SendMouse(child.GetWidget(), QEvent::MouseButtonPress, QPoint(5, 6));
+  ASSERT_EQ(child.heard.size(), 1u) << "enabled, the child hears the click";
+  EXPECT_TRUE(parent.heard.empty());
+
+  child.heard.clear();
+  child.EnableWindow(FALSE);
+  guitest::SendMouse(child.GetWidget(), QEvent::MouseButtonPress, QPoint(5, 6));
+  guitest::SendMouse(child.GetWidget(), QEvent::MouseButtonRelease, QPoint(5, 6));
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+  QApplication::sendEvent(child.GetWidget(), &key);
+  EXPECT_TRUE(child.heard.empty()) << "a disabled window hears neither the mouse nor the keys";
+  ASSERT_FALSE(parent.heard.empty());
+  EXPECT_EQ(parent.heard.front().first, (UINT)WM_LBUTTONDOWN);
+  EXPECT_EQ(parent.heard.front().second, CPoint(105, 56)) << "in the parent's own coordinates";
 }
 
 TEST(WndControlsTest, TheCaptureWindowHearsWhenItLosesTheCapture)
