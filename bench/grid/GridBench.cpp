@@ -144,16 +144,16 @@ void BM_PaintFloor(benchmark::State& state)
   g_paintFloor = total / (double)state.iterations();
 }
 
-void BM_PaintGrid(benchmark::State& state)
+// Full paints of a grid into an image of the window's size, against the floor.
+void PaintLoop(benchmark::State& state, CGridCtrl& grid)
 {
-  BenchGrid& g = Grid();
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   CDC dc;
   dc.AttachImage(&image);
   double total = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    g.grid.OnDraw(&dc);
+    grid.OnDraw(&dc);
     const double seconds = Since(start);
     total += seconds;
     state.SetIterationTime(seconds);
@@ -161,6 +161,8 @@ void BM_PaintGrid(benchmark::State& state)
   const double mean = total / (double)state.iterations();
   if (g_paintFloor > 0) state.counters["ratio"] = mean / g_paintFloor;
 }
+
+void BM_PaintGrid(benchmark::State& state) { PaintLoop(state, Grid().grid); }
 
 // ---- the report grids ----
 
@@ -236,28 +238,10 @@ struct BenchReport
   GridClass grid;
 };
 
-template <class GridClass>
-void PaintReport(benchmark::State& state, BenchReport<GridClass>& report)
-{
-  QImage image(kWidth, kHeight, QImage::Format_RGB32);
-  CDC dc;
-  dc.AttachImage(&image);
-  double total = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    report.grid.OnDraw(&dc);
-    const double seconds = Since(start);
-    total += seconds;
-    state.SetIterationTime(seconds);
-  }
-  const double mean = total / (double)state.iterations();
-  if (g_paintFloor > 0) state.counters["ratio"] = mean / g_paintFloor;
-}
-
 void BM_PaintReportGrid(benchmark::State& state)
 {
   static auto* report = new BenchReport<CGridCtrlSys>(false);
-  PaintReport(state, *report);
+  PaintLoop(state, report->grid);
 }
 
 void BM_PaintVirtualReportGrid(benchmark::State& state)
@@ -267,7 +251,7 @@ void BM_PaintVirtualReportGrid(benchmark::State& state)
     r->grid.SetDefaultCellType(RUNTIME_CLASS(CGridCellNormalSys));
     return r;
   }();
-  PaintReport(state, *report);
+  PaintLoop(state, report->grid);
 }
 
 // ---- one flash tick with 50 flashing cells ----

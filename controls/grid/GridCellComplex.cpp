@@ -53,14 +53,22 @@ COLORREF CGridCellMulti::ItemTextColour()
   return def ? def->GetTextClr() : FaceColor(ESCText);
 }
 
-bool CGridCellMulti::MakeScaledFont(CFont* pFont, double dScale, int nWeight)
+BOOL CGridCellMulti::DrawTwoTexts(CDC* pDC, double dScale, int nWeight, const CString& strA, CRect rcA,
+                                  const CString& strB, CRect rcB, UINT nFormat)
 {
   CFont* base = GetFontObject();
   LOGFONT lf;
-  if (!base || !base->GetLogFont(&lf)) return false;
+  if (!base || !base->GetLogFont(&lf)) return FALSE;
   lf.lfHeight = (LONG)(lf.lfHeight * dScale);
   if (nWeight > 0) lf.lfWeight = nWeight;
-  return pFont->CreateFontIndirect(&lf) != FALSE;
+  CFont font;
+  if (!font.CreateFontIndirect(&lf)) return FALSE;
+  CFont* old = pDC->SelectObject(&font);
+  pDC->SetTextColor(ItemTextColour());
+  pDC->DrawText(strA, &rcA, nFormat);
+  pDC->DrawText(strB, &rcB, nFormat);
+  pDC->SelectObject(old);
+  return TRUE;
 }
 
 // ---- the complex cell ----
@@ -133,16 +141,7 @@ BOOL CGridCellSelBuy::Draw(CDC* pDC, int nRow, int nCol, CRect rect, BOOL bErase
   const int h = m_pGrid->GetMergedRowHeight(nRow, nCol);
   const CRect upper(rect.left, rect.top, rect.right, rect.top + h / 2);
   const CRect lower(rect.left, rect.top + h / 2, rect.right, rect.bottom);
-  CFont font;
-  if (!MakeScaledFont(&font, 1.3, 800)) {
-    pDC->RestoreDC(saved);
-    return FALSE;
-  }
-  pDC->SelectObject(&font);
-  pDC->SetTextColor(ItemTextColour());
-  CRect a = upper, b = lower;
-  pDC->DrawText(m_strUpper, &a, GetFormat());
-  pDC->DrawText(m_strLower, &b, GetFormat());
+  if (!DrawTwoTexts(pDC, 1.3, 800, m_strUpper, upper, m_strLower, lower, GetFormat())) result = FALSE;
   pDC->RestoreDC(saved);
   return result;
 }
@@ -158,17 +157,9 @@ BOOL CGridCellIndex::Draw(CDC* pDC, int nRow, int nCol, CRect rect, BOOL bEraseB
   left.Format(L"%s %s  %s", m_strTexts[0].GetString(), m_strTexts[1].GetString(), m_strTexts[2].GetString());
   right.Format(L"%s %s  %s", m_strTexts[3].GetString(), m_strTexts[4].GetString(), m_strTexts[5].GetString());
   const int half = rect.Width() / 2;
-  CRect leftHalf(rect.left, rect.top, rect.left + half, rect.bottom);
-  CRect rightHalf(rect.left + half, rect.top, rect.right, rect.bottom);
-  CFont font;
-  if (!MakeScaledFont(&font, 0.9, 0)) {
-    pDC->RestoreDC(saved);
-    return FALSE;
-  }
-  pDC->SelectObject(&font);
-  pDC->SetTextColor(ItemTextColour());
-  pDC->DrawText(left, &leftHalf, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
-  pDC->DrawText(right, &rightHalf, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
+  const CRect leftHalf(rect.left, rect.top, rect.left + half, rect.bottom);
+  const CRect rightHalf(rect.left + half, rect.top, rect.right, rect.bottom);
+  if (!DrawTwoTexts(pDC, 0.9, 0, left, leftHalf, right, rightHalf, DT_SINGLELINE | DT_VCENTER | DT_RIGHT)) result = FALSE;
   pDC->RestoreDC(saved);
   return result;
 }

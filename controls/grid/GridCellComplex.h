@@ -52,8 +52,10 @@ protected:
   bool BeginDraw(CDC* pDC, int nRow, int nCol, CRect* pRect, BOOL bErase, bool bBlankText, BOOL* pResult, int* pSaved);
   // The text colour of the texts: the own one, else the grid default cell's.
   COLORREF ItemTextColour();
-  // A font made from the cell's font object with its height scaled (and a weight when given).
-  bool MakeScaledFont(CFont* pFont, double dScale, int nWeight);
+  // Two texts in two rectangles, in the item colour and the cell's font scaled by dScale (with a weight
+  // when given). FALSE when the font cannot be made.
+  BOOL DrawTwoTexts(CDC* pDC, double dScale, int nWeight, const CString& strA, CRect rcA, const CString& strB,
+                    CRect rcB, UINT nFormat);
 };
 
 class CGridCellComplex : public CGridCellMulti

@@ -165,3 +165,16 @@ CSize CGridCellNormal::GetTextExtent(LPCTSTR szText, CDC* pDC)
   if (def && !vertical) size.cx = std::max((int)size.cx, def->GetWidth());
   return size;
 }
+
+int CGridCellNormal::PlaceSortArrow(CRect* pRect, int nWidth, bool bVertical, UINT* pExtraFormat)
+{
+  if (bVertical) return CGridCell::PlaceSortArrow(pRect, nWidth, bVertical, pExtraFormat);
+  *pExtraFormat |= DT_WORD_ELLIPSIS;
+  if (GetFormat() & (DT_RIGHT | DT_CENTER)) {
+    const int left = pRect->left;
+    pRect->left += nWidth;
+    return left;
+  }
+  pRect->right -= nWidth;
+  return pRect->right;
+}

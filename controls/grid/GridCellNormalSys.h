@@ -67,4 +67,9 @@ public:
   // The own update colour, else the default cell's.
   COLORREF GetUpdateClr() override;
   CSize GetTextExtent(LPCTSTR szText, CDC* pDC = nullptr) override;
+
+protected:
+  // The sort triangle on the side away from the text: at the left of right-aligned and centred texts,
+  // at the right of left-aligned ones; a text beside it ends in an ellipsis when it does not fit.
+  int PlaceSortArrow(CRect* pRect, int nWidth, bool bVertical, UINT* pExtraFormat) override;
 };

@@ -124,29 +124,8 @@ BOOL ScrollCellToBottomRight(CGridCtrl& grid, int nRow, int nCol)
 // ---- the grid ----
 
 CGridCtrlNormal::CGridCtrlNormal(int nRows, int nCols, int nFixedRows, int nFixedCols)
-    : CGridCtrl(nRows, nCols, nFixedRows, nFixedCols)
+    : TGridNormal<CGridCtrl>(nRows, nCols, nFixedRows, nFixedCols)
 {
-  m_SharedCell.Make(this, m_pRtcDefault);
 }
 
 CGridCtrlNormal::~CGridCtrlNormal() = default;
-
-BOOL CGridCtrlNormal::SetDefaultCellType(CRuntimeClass* pRuntimeClass)
-{
-  if (!CGridCtrl::SetDefaultCellType(pRuntimeClass)) return FALSE;
-  m_SharedCell.Make(this, pRuntimeClass);
-  return TRUE;
-}
-
-CGridCellBase* CGridCtrlNormal::GetCell(int nRow, int nCol) const
-{
-  CGridCellBase* cell = CGridCtrl::GetCell(nRow, nCol);
-  if (!cell || !m_bVirtualMode) return cell;
-  return m_SharedCell.Fill(const_cast<CGridCtrlNormal*>(this), cell, nRow, nCol);
-}
-
-void CGridCtrlNormal::ResetRowOrder()
-{
-  m_arRowOrder.resize((size_t)m_nRowCount);
-  for (int i = 0; i < m_nRowCount; ++i) m_arRowOrder[i] = i;
-}

@@ -1,6 +1,5 @@
 #include "controls/grid/GridCtrlNormalSys.h"
 
-#include <numeric>
 
 #include "controls/grid/MemPartDC.h"
 #include "platform/gui/ClientDC.h"
@@ -10,32 +9,11 @@
 IMPLEMENT_DYNCREATE(CGridCtrlNormalSys, CGridCtrlSys)
 
 CGridCtrlNormalSys::CGridCtrlNormalSys(int nRows, int nCols, int nFixedRows, int nFixedCols)
-    : CGridCtrlSys(nRows, nCols, nFixedRows, nFixedCols)
+    : TGridNormal<CGridCtrlSys>(nRows, nCols, nFixedRows, nFixedCols)
 {
-  m_SharedCell.Make(this, m_pRtcDefault);
 }
 
 CGridCtrlNormalSys::~CGridCtrlNormalSys() = default;
-
-BOOL CGridCtrlNormalSys::SetDefaultCellType(CRuntimeClass* pRuntimeClass)
-{
-  if (!CGridCtrl::SetDefaultCellType(pRuntimeClass)) return FALSE;
-  m_SharedCell.Make(this, pRuntimeClass);
-  return TRUE;
-}
-
-CGridCellBase* CGridCtrlNormalSys::GetCell(int nRow, int nCol) const
-{
-  CGridCellBase* cell = CGridCtrl::GetCell(nRow, nCol);
-  if (!cell || !m_bVirtualMode) return cell;
-  return m_SharedCell.Fill(const_cast<CGridCtrlNormalSys*>(this), cell, nRow, nCol);
-}
-
-void CGridCtrlNormalSys::ResetRowOrder()
-{
-  m_arRowOrder.resize((size_t)m_nRowCount);
-  std::iota(m_arRowOrder.begin(), m_arRowOrder.end(), 0);
-}
 
 // ---- spans ----
 

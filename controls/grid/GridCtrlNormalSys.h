@@ -13,7 +13,7 @@
 #include "controls/grid/GridCtrlNormal.h"
 #include "controls/grid/GridCtrlSys.h"
 
-class CGridCtrlNormalSys : public CGridCtrlSys
+class CGridCtrlNormalSys : public TGridNormal<CGridCtrlSys>
 {
   DECLARE_DYNCREATE(CGridCtrlNormalSys)
 
@@ -21,24 +21,10 @@ public:
   CGridCtrlNormalSys(int nRows = 0, int nCols = 0, int nFixedRows = 0, int nFixedCols = 0);
   ~CGridCtrlNormalSys() override;
 
-  BOOL SetDefaultCellType(CRuntimeClass* pRuntimeClass);
-  CGridCellBase* GetCell(int nRow, int nCol) const override;
-  // The cell every virtual cell is drawn with; views set its draw mode, bar colours and borders while
-  // they answer the display request (CopyFrom leaves those alone).
-  CGridCellBase* GetSharedCell() const { return m_SharedCell.Get(); }
-
   CCellRange GetVisibleCellRange(LPRECT pRect = nullptr, BOOL bForceRecalculation = FALSE, BOOL bIncludePartial = TRUE)
   {
     return GetVisibleNonFixedCellRange(pRect, bForceRecalculation, bIncludePartial);
   }
-  BOOL ClearNonFixedRows() { return GridNormalOps::ClearNonFixedRows(*this); }
-  void EnsureCellVisible(int nRow, int nCol) { GridNormalOps::EnsureCellVisible(*this, nRow, nCol); }
-  void EnsureCellVisible(const CCellID& cell) { EnsureCellVisible(cell.row, cell.col); }
-  BOOL ScrollCellToTopLeft(int nRow, int nCol) { return GridNormalOps::ScrollCellToTopLeft(*this, nRow, nCol); }
-  BOOL ScrollCellToTopLeft(const CCellID& cell) { return ScrollCellToTopLeft(cell.row, cell.col); }
-  BOOL ScrollCellToBottomRight(int nRow, int nCol) { return GridNormalOps::ScrollCellToBottomRight(*this, nRow, nCol); }
-  BOOL ScrollCellToBottomRight(const CCellID& cell) { return ScrollCellToBottomRight(cell.row, cell.col); }
-  void ResetRowOrder();
 
   // ---- spans ----
   // nSpan above 1 sets (or replaces) the span of (nRow, nCol); 1 or less removes it.
@@ -68,6 +54,5 @@ private:
   // Draws one span over its rectangle, with its grid lines for a non-fixed span.
   void DrawSpan(CDC* pDC, int nRow, int nCol, const CRect& rect);
 
-  CGridSharedCell m_SharedCell;
   std::map<CCellID, int> m_Spans;
 };

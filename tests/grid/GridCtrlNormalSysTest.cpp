@@ -6,6 +6,7 @@
 
 #include "controls/XScrollBar.h"
 #include "controls/grid/GridCellNormalSys.h"
+#include "controls/grid/GridCtrlNormal.h"
 #include "controls/grid/GridCtrlNormalSys.h"
 #include "tests/grid/ReportTestSupport.h"
 
@@ -293,6 +294,43 @@ TEST(GridCtrlNormalSysTest, ScrollingACellToTheTopLeft)
   EXPECT_FALSE(b.grid.ScrollCellToTopLeft(-1, 0));
   ASSERT_TRUE(b.grid.ScrollCellToBottomRight(30, 0));
   EXPECT_TRUE(b.grid.IsCellVisible(30, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GridCtrlNormalTest, PlainVirtualGridDrawsWithItsSharedCellAndArrowAwayFromTheText)
+{
+  struct Case
+  {
+    UINT format;
+    bool arrowAtRight;
+  };
+  for (const Case& c : {Case{DT_LEFT | DT_SINGLELINE | DT_VCENTER, true}, Case{DT_RIGHT | DT_SINGLELINE | DT_VCENTER, false}}) {
+    SCOPED_TRACE(c.arrowAtRight);
+    reporttest::Fixture<CGridCtrlNormal> f;
+    f.grid.SetVirtualMode(TRUE);
+    ASSERT_TRUE(f.grid.SetDefaultCellType(RUNTIME_CLASS(CGridCellNormal)));
+    f.owner.answer = [&](T_GridItem& item) {
+      item.strText = item.row == 0 ? L"名" : L"1";
+      item.nFormat = c.format;
+      item.crBkClr = RGB(255, 255, 255);
+    };
+    f.Make(300, 100, 4, 3, 1, 0, 90, 24);
+    EXPECT_NE(dynamic_cast<CGridCellNormal*>(f.grid.GetCell(1, 1)), nullptr);
+    EXPECT_EQ(f.grid.GetCell(1, 1), f.grid.GetSharedCell());
+    f.grid.SetSortColumn(1);
+    const QImage image = f.Render();
+    const CRect rc = f.Cell(0, 1);
+    const COLORREF shadow = ::GetSysColor(COLOR_3DSHADOW);
+    const int left = CountNear(image, CRect(rc.left, rc.top, rc.left + 30, rc.bottom), shadow, 0);
+    const int right = CountNear(image, CRect(rc.right - 30, rc.top, rc.right, rc.bottom), shadow, 0);
+    EXPECT_GT(c.arrowAtRight ? right : left, 3);
+    EXPECT_EQ(c.arrowAtRight ? left : right, 0);
+    // The plain virtual cell is never narrower than the default cell width.
+    EXPECT_GE(f.grid.GetCell(1, 1)->GetTextExtent(L"1").cx, dynamic_cast<CGridDefaultCell*>(f.grid.GetDefaultCell(FALSE, FALSE))->GetWidth());
+  }
 }
 
 }  // namespace
