@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 #include "common/CommandIds.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <vector>
 
@@ -8,7 +9,6 @@
 #include "app/MainFrameCaption.h"
 #include "app/MainFrameMenu.h"
 #include "app/StandInToolBar.h"
-#include "app/StandInTradeBar.h"
 #include "common/DebugLog.h"
 #include "common/EtcConfig.h"
 #include "common/Language.h"
@@ -21,6 +21,7 @@
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/Pen.h"
 #include "platform/gui/SystemInfo.h"
+#include "controls/docking/MyContainerBar.h"
 #include "trade/TradeContainerWnd.h"
 #include "ui/DlgKick.h"
 #include "ui/OptimizeServer.h"
@@ -120,11 +121,17 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     return -1;
   SetTopBar(&m_wndReBar);
 
-  // The trading-window bar: in the bottom area, hidden until the trading command shows it with its window.
-  m_pTradeBar = std::make_unique<CStandInTradeBar>();
-  if (m_pTradeBar->CreateBar(this, 59647)) {
-    SetBottomBar(m_pTradeBar.get());
-    m_pTradeBar->ShowWindow(SW_HIDE);
+  // The trading-window bar: docked at the bottom only, hidden until the trading command shows it with its
+  // window. It floats 2.618 times as wide as high.
+  m_pFloatingFrameClass = RUNTIME_CLASS(CMyMiniDockFrameWnd);
+  m_pTradeBar = std::make_unique<CMyContainerBar>();
+  if (m_pTradeBar->Create(L"交易窗口", TRADE_CONTAINER_BAR_STYLE, this, ID_TRADE_CONTAINER_BAR)) {
+    m_pTradeBar->EnableDocking(CBRS_ALIGN_BOTTOM);
+    constexpr int kTradeBarHeight = 240;
+    m_pTradeBar->SetDefaultSize((int)(kTradeBarHeight * 2.618), kTradeBarHeight);
+    EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(m_pTradeBar.get(), AFX_IDW_DOCKBAR_BOTTOM);
+    ShowControlBar(m_pTradeBar.get(), FALSE, FALSE);
   }
 
   // Status line: message pane and the caps-lock, num-lock and scroll-lock indicators.
@@ -351,7 +358,13 @@ void CMainFrame::OnDestroy()
     }
   }
   // The trade container belongs to the document: it leaves the bar before the bar goes.
-  if (m_pTradeBar) m_pTradeBar->ReleaseContent();
+  if (m_pTradeBar && m_pTradeWnd) {
+    m_pTradeBar->RemoveWindow(m_pTradeWnd);
+    if (m_pTradeWnd->GetSafeHwnd() && m_pTradeWnd->GetParent() == m_pTradeBar.get()) {
+      m_pTradeWnd->ShowWindow(SW_HIDE);
+      m_pTradeWnd->SetParent(nullptr);
+    }
+  }
   m_pTradeWnd = nullptr;
   SetMenuBarCornerWnd(nullptr);
   SetMenu(nullptr);
@@ -484,26 +497,27 @@ void CMainFrame::AttachTradeWindow(CWnd* pWnd)
 {
   if (!pWnd || !pWnd->GetSafeHwnd() || !m_pTradeBar || !m_pTradeBar->GetSafeHwnd()) return;
   m_pTradeWnd = pWnd;
-  m_pTradeBar->SetContent(pWnd);
+  m_pTradeBar->AddWindow(pWnd);
 }
 
 BOOL CMainFrame::IsTradeWindowShown() const
 {
   if (!m_pTradeWnd || !m_pTradeWnd->GetSafeHwnd() || !m_pTradeBar) return FALSE;
   return m_pTradeWnd->IsWindowVisible() && m_pTradeWnd->GetParent() == m_pTradeBar.get() &&
-         m_pTradeBar->IsWindowVisible();
+         m_pTradeBar->IsWindowVisible() && !m_pTradeBar->IsBarHidden();
 }
 
 void CMainFrame::ShowTradeWindow(CWnd* pWnd)
 {
   if (!m_pTradeBar || !m_pTradeBar->GetSafeHwnd()) return;
   // The bar shows only with the trading window in it: an empty bar stays hidden.
-  if (pWnd && pWnd == m_pTradeWnd && m_pTradeBar->GetContent() == pWnd) {
-    m_pTradeBar->ShowWindow(SW_SHOW);
-    pWnd->ShowWindow(SW_SHOW);
+  const auto& held = m_pTradeBar->GetWindows();
+  if (pWnd && std::find(held.begin(), held.end(), pWnd) != held.end()) {
+    m_pTradeBar->ShowWindowInBar(pWnd);
+    ShowControlBar(m_pTradeBar.get(), TRUE, FALSE);
     m_pTradeBar->RedrawWindow();
   } else {
-    m_pTradeBar->ShowWindow(SW_HIDE);
+    ShowControlBar(m_pTradeBar.get(), FALSE, TRUE);
     if (CWnd* page = MDIGetActive()) page->SetFocus();
   }
   RecalcLayout();

@@ -47,7 +47,7 @@ class CCpuLoadPeriod;
 class CMainFrameCaption;
 class CDlgWait;
 class CTradeContainerWnd;
-class CStandInTradeBar;
+class CMyContainerBar;
 class COptimizeServer;
 class CMerch;
 namespace auth
@@ -193,6 +193,8 @@ public:
   // ---- trading window ----
   void ShowTradeWindow(CWnd* pWnd);
   BOOL IsTradeWindowShown() const;
+  // The docking bar of the trading window (nullptr before the frame exists).
+  CMyContainerBar* GetTradeBar() const { return m_pTradeBar.get(); }
   void AttachTradeWindow(CWnd* pWnd);
 
   // ---- notifications ----
@@ -336,7 +338,7 @@ private:
   std::vector<std::unique_ptr<CWnd>> m_aToolBars;        // bands 0..6 (stand-ins until the tool-bar windows)
   std::map<CString, CWnd*> m_mapCustomBars;              // custom bars by scheme name
   std::map<CString, UINT> m_mapCustomBarIds;             // their show/hide command ids
-  std::unique_ptr<CStandInTradeBar> m_pTradeBar;         // the trading-window bar in the bottom area
+  std::unique_ptr<CMyContainerBar> m_pTradeBar;          // the trading-window bar docked at the bottom
   CWnd* m_pTradeWnd = nullptr;                           // the trade container shown in it (not owned)
   int m_iSpecialBarBand = -1;
   int m_bManualReconnect = 0;

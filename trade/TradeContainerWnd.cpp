@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/Language.h"
+#include "controls/docking/MyControlBar.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/SystemInfo.h"
@@ -206,13 +207,60 @@ void CTradeContainerWnd::OnClosePage()
   Minimize();
 }
 
-// The docking bar of the main frame hosts the container once the login dialog has closed; until then it
-// is a plain child window.
-void CTradeContainerWnd::Maximize() { ShowWindow(SW_MAXIMIZE); }
-void CTradeContainerWnd::Restore() { ShowWindow(SW_RESTORE); }
-void CTradeContainerWnd::Minimize() { ShowWindow(SW_MINIMIZE); }
-bool CTradeContainerWnd::IsMaximized() const { return GetSafeHwnd() && IsZoomed(); }
-bool CTradeContainerWnd::IsMinimized() const { return GetSafeHwnd() && IsIconic(); }
+// The docking bar of the main frame hosts the container once the login dialog has closed: the window
+// operations are the bar's (maximised over the pages, restored, hidden). Until then it is a plain child
+// window.
+CMyControlBar* CTradeContainerWnd::GetBar() const { return DYNAMIC_DOWNCAST(CMyControlBar, GetParent()); }
+
+void CTradeContainerWnd::Maximize()
+{
+  if (CMyControlBar* bar = GetBar())
+    bar->MaximizeBar();
+  else
+    ShowWindow(SW_MAXIMIZE);
+}
+
+void CTradeContainerWnd::Restore()
+{
+  if (CMyControlBar* bar = GetBar())
+    bar->RestoreBar();
+  else
+    ShowWindow(SW_RESTORE);
+}
+
+void CTradeContainerWnd::Minimize()
+{
+  if (CMyControlBar* bar = GetBar())
+    bar->HideBar();
+  else
+    ShowWindow(SW_MINIMIZE);
+}
+
+bool CTradeContainerWnd::IsMaximized() const
+{
+  if (CMyControlBar* bar = GetBar()) return bar->IsBarMaximized() != FALSE;
+  return GetSafeHwnd() && IsZoomed();
+}
+
+bool CTradeContainerWnd::IsMinimized() const
+{
+  if (CMyControlBar* bar = GetBar()) return bar->IsBarHidden() != FALSE;
+  return GetSafeHwnd() && IsIconic();
+}
+
+void CTradeContainerWnd::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+  // A double click on the strip beside the buttons floats the bar, or docks it again.
+  CRect client;
+  GetClientRect(&client);
+  const bool onStrip = point.x >= client.right - kFrameStrip && !ButtonRect(0).PtInRect(point) &&
+                       !ButtonRect(1).PtInRect(point);
+  if (CMyControlBar* bar = GetBar(); bar && onStrip) {
+    bar->ToggleBarDocking();
+    return;
+  }
+  CWnd::OnLButtonDblClk(nFlags, point);
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Pages

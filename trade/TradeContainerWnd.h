@@ -104,6 +104,8 @@ public:
   void Minimize();
   bool IsMaximized() const;
   bool IsMinimized() const;
+  // The docking bar that holds the container, or nullptr.
+  class CMyControlBar* GetBar() const;
 
   // The trade key (16 hex digits) the library is given at every load; by default read from the trade
   // settings file of the data folder.
@@ -192,6 +194,7 @@ protected:
   void OnSize(UINT nType, int cx, int cy) override;
   void OnPaint(CDC* pDC) override;
   void OnLButtonUp(UINT nFlags, CPoint point) override;
+  void OnLButtonDblClk(UINT nFlags, CPoint point) override;
   void OnDestroy() override;
 
 private:

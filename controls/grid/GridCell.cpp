@@ -1,6 +1,9 @@
 #include "controls/grid/GridCell.h"
 
 #include "controls/grid/GridCtrl.h"
+#include "controls/grid/InPlaceEdit.h"
+#include "platform/gui/CommCtrl.h"
+#include "platform/gui/DC.h"
 #include "platform/gui/Font.h"
 
 IMPLEMENT_DYNCREATE(CGridCell, CGridCellBase)
@@ -94,6 +97,28 @@ UINT CGridCell::GetMargin()
   if (m_nMargin != 0xFFFFFFFF) return m_nMargin;
   CGridCellBase* def = GetDefaultCell();
   return def ? def->GetMargin() : 0;
+}
+
+BOOL CGridCell::Edit(int nRow, int nCol, CRect rect, CPoint, UINT nID, UINT nChar)
+{
+  if (m_bEditing && m_pEditWnd && m_pEditWnd->GetSafeHwnd()) {
+    m_pEditWnd->SendMessage(WM_CHAR, nChar, 0);
+    return TRUE;
+  }
+  const UINT format = GetFormat();
+  DWORD style = (format & DT_RIGHT) ? ES_RIGHT : (format & DT_CENTER) ? ES_CENTER : ES_LEFT;
+  style |= ES_UPPERCASE;
+  m_bEditing = TRUE;
+  auto* edit = new CInPlaceEdit((CWnd*)GetGrid(), rect, style, nID, nRow, nCol, GetText(), nChar);
+  if (!edit->GetSafeHwnd()) {
+    // No window: the object is ours to free and the cell is not editing.
+    delete edit;
+    m_bEditing = FALSE;
+    m_pEditWnd = nullptr;
+    return FALSE;
+  }
+  m_pEditWnd = edit;  // the edit deletes itself when its window is gone
+  return TRUE;
 }
 
 void CGridCell::EndEdit()

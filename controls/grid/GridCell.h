@@ -50,8 +50,9 @@ public:
   BOOL IsEditing() override { return m_bEditing; }
 
   void Reset() override;
-  // The in-place edit comes with the grid's input handling; until then no cell opens one.
-  BOOL Edit(int nRow, int nCol, CRect rect, CPoint point, UINT nID, UINT nChar) override { return FALSE; }
+  // Opens the in-place edit (CInPlaceEdit) over rect, or hands the character to the open one. FALSE, and
+  // the cell not editing, when the edit window cannot be made.
+  BOOL Edit(int nRow, int nCol, CRect rect, CPoint point, UINT nID, UINT nChar) override;
   void EndEdit() override;
   void OnEndEdit() override;
 

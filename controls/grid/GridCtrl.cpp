@@ -132,6 +132,8 @@ LRESULT CGridCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NCHITTEST:
       if (m_bMoveByBody) return HTCAPTION;
       break;
+    case WM_IME_CHAR:
+      return OnImeChar(wParam);
     default:
       break;
   }
@@ -167,6 +169,7 @@ int CGridCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct)
 void CGridCtrl::OnDestroy()
 {
   KillTimer(kFlashTimer);
+  if (m_DropTarget.IsRegistered()) m_DropTarget.Revoke();
   if (m_TipWnd.GetSafeHwnd()) m_TipWnd.DestroyWindow();
   CWnd::OnDestroy();
 }
@@ -175,6 +178,7 @@ void CGridCtrl::OnSize(UINT nType, int cx, int cy)
 {
   if (m_bInOnSize || !GetSafeHwnd()) return;
   m_bInOnSize = true;
+  if (!m_DropTarget.IsRegistered()) m_DropTarget.Register(this);
   EndEditing();
   CWnd::OnSize(nType, cx, cy);
   m_SwapDC.Release();
@@ -319,6 +323,15 @@ void CGridCtrl::ResetSwapDC()
 }
 
 void CGridCtrl::OnPaint(CDC* pDC)
+{
+  PaintCells(pDC);
+  // A paint draws over the sizing track line: it is inverted again so that it stays on screen and the
+  // next move inverts it away.
+  if (m_nMouseMode == MOUSE_SIZING_COL) InvertTrackLine(TRUE, m_ptLastMouse.x, pDC);
+  if (m_nMouseMode == MOUSE_SIZING_ROW) InvertTrackLine(FALSE, m_ptLastMouse.y, pDC);
+}
+
+void CGridCtrl::PaintCells(CDC* pDC)
 {
   if (!m_bDoubleBuffer) {
     OnDraw(pDC);
@@ -576,6 +589,9 @@ void CGridCtrl::OnTimer(UINT_PTR nIDEvent)
       break;
     case kRedrawQueueTimer:
       OnRedrawQueueTimer();
+      break;
+    case kAutoScrollTimer:
+      OnAutoScrollTimer();
       break;
     default:
       CWnd::OnTimer(nIDEvent);

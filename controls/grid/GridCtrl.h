@@ -32,6 +32,7 @@
 #include "controls/XTipWnd.h"
 #include "controls/grid/GridCellBase.h"
 #include "controls/grid/GridDefaultCell.h"
+#include "controls/grid/GridDropTarget.h"
 #include "controls/grid/GridTypes.h"
 #include "controls/grid/MemSwapDC.h"
 #include "controls/grid/TitleTip.h"
@@ -41,6 +42,8 @@
 
 class CGridCtrlCB;
 class CImageList;
+class CPrintDialog;
+struct CPrintInfo;
 class CXScrollBar;
 
 // Grid lines (m_nGridLines).
@@ -435,15 +438,99 @@ public:
   CXTipWnd& GetTipWnd() { return m_TipWnd; }
 
   // ---- input seams (the input layer overrides or fills these) ----
-  virtual void OnFixedRowClick(CCellID& cell, CPoint point) {}
-  virtual void OnFixedColumnClick(CCellID& cell, CPoint point) {}
-  virtual void EndEditing() {}
+  // A header press when no CGridCtrlCB is attached: sorting, row renumbering, column or row selection.
+  virtual void OnFixedRowClick(CCellID& cell, CPoint point);
+  virtual void OnFixedColumnClick(CCellID& cell, CPoint point);
+  // Ends the in-place edit of the focus cell.
+  virtual void EndEditing();
   virtual CGridCellBase* CreateCell(int nRow, int nCol);
   virtual void DestroyCell(int nRow, int nCol);
   virtual void OnVirtualRowsChanged(int nRow, int nDelta);
   // Called after rows or columns were deleted or their counts set (DeleteAllItems too), for what derived
   // grids keep per cell address.
   virtual void OnGridShapeChanged() {}
+
+  // ---- selection shapes (GridCtrlInput.cpp); the anchor is the selection start ----
+  void SelectAllCells();
+  void SelectRows(CCellID currentCell, BOOL bForceRedraw = FALSE, BOOL bSelectCells = TRUE);
+  void SelectColumns(CCellID currentCell, BOOL bForceRedraw = FALSE, BOOL bSelectCells = TRUE);
+  void SelectCells(CCellID currentCell, BOOL bForceRedraw = FALSE, BOOL bSelectCells = TRUE);
+  void SelectRow(int nRow);
+  // Extends the selection to the cell in the shape of the mouse mode.
+  void OnSelecting(const CCellID& currentCell);
+  int GetMouseMode() const { return m_nMouseMode; }
+  CCellID GetSelectionStart() const { return m_idSelectionStart; }
+
+  // ---- in-place editing (GridCtrlEdit.cpp) ----
+  // Control id of the in-place edit of every cell.
+  static constexpr UINT kInPlaceEditId = 8;
+  virtual void OnEditCell(int nRow, int nCol, CPoint point, UINT nChar);
+  virtual void OnEndEditCell(int nRow, int nCol, CString str);
+  virtual BOOL ValidateEdit(int nRow, int nCol, LPCTSTR str);
+  void SetEditableColumns(const std::vector<long>& columns) { m_arEditableColumns = columns; }
+  void SetEditableColumnsOnly(BOOL b) { m_bEditableColumnsOnly = b; }
+  BOOL GetEditableColumnsOnly() const { return m_bEditableColumnsOnly; }
+  // The focus cell drawn into a new image list (owned by the caller); *pHotSpot its bottom-right corner.
+  virtual CImageList* CreateDragImage(CPoint* pHotSpot);
+  // The point relative to the cell's top-left corner; (0, 0) when the cell is not on screen.
+  CPoint GetPointClicked(int nRow, int nCol, const CPoint& point);
+  // The display name of report column 0 (the row-number column, "序"): the report views install theirs;
+  // without one the grid uses "序".
+  typedef CString (*RowNumberHeaderHook)();
+  static void SetRowNumberHeaderHook(RowNumberHeaderHook hook);
+  static CString GetRowNumberHeaderName();
+
+  // ---- clipboard and drag and drop (GridCtrlClipboard.cpp); text as Unicode ----
+  // Edit command ids of the grid (copy, cut, paste, select all).
+  static constexpr UINT kCmdEditCopy = 57634;
+  static constexpr UINT kCmdEditCut = 57635;
+  static constexpr UINT kCmdEditPaste = 57637;
+  static constexpr UINT kCmdEditSelectAll = 57642;
+  // The one way the clipboard and drop operations change a cell's text (-175 / -176 may refuse).
+  BOOL ValidateAndModifyCellContents(int nRow, int nCol, LPCTSTR strText);
+  // The selection as text: rows by CRLF, cells by tab, hidden rows and columns left out.
+  CString GetSelectedText();
+  virtual void OnEditClear();
+  virtual COleDataSource* CopyTextFromGrid();
+  virtual BOOL PasteTextToGrid(CCellID cell, COleDataObject* pDataObject, BOOL bSelectPastedCells = TRUE);
+  virtual void OnBeginDrag();
+  virtual DROPEFFECT OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+  virtual DROPEFFECT OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+  virtual void OnDragLeave();
+  virtual BOOL OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point);
+  virtual void OnEditCut();
+  virtual void OnEditCopy();
+  virtual void OnEditPaste();
+  virtual void OnEditSelectAll();
+  // Whether a command of the grid is enabled now.
+  BOOL IsEditCommandEnabled(UINT nID);
+  void EnableDragAndDrop(BOOL b = TRUE) { m_bAllowDragAndDrop = b; }
+  BOOL GetDragAndDrop() const { return m_bAllowDragAndDrop; }
+  void SetDragColumn(int nCol) { m_nDragColumn = nCol; }
+  CGridDropTarget& GetDropTarget() { return m_DropTarget; }
+
+  // ---- printing and text files (GridCtrlPrint.cpp) ----
+  void Print(CPrintDialog* pPrntDialog = nullptr);
+  virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+  virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+  virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+  void SetPrintMargins(int nHeaderHeight, int nFooterHeight, int nLeftMargin, int nRightMargin, int nTopMargin,
+                       int nBottomMargin, int nGap);
+  void GetPrintMargins(int* nHeaderHeight, int* nFooterHeight, int* nLeftMargin, int* nRightMargin,
+                       int* nTopMargin, int* nBottomMargin, int* nGap) const;
+  void SetPrintOption(BOOL bScreenScale) { m_nPrintOption = bScreenScale; }
+  // The layout of the last print job (OnBeginPrinting) and page (OnPrint).
+  struct T_PrintLayout
+  {
+    CSize sizePrintChar, sizeLogicalPage, sizePaper;
+    int nPageHeight = 0, nPageWidth = 0, nFirstColumn = 0, nFirstRow = 0, nPageCount = 0, nColumnPages = 0;
+  };
+  T_PrintLayout GetPrintLayout() const;
+  // Every cell text, a line per row with the separator between columns; UTF-8, "\n" line ends. Fields
+  // holding the separator, a quotation mark or a line break are quoted ("" for a quotation mark).
+  BOOL Save(LPCTSTR filename, TCHAR chSeparator = L',');
+  // Rebuilds the grid from such a file (CRLF accepted); the first line gives the column headings.
+  BOOL Load(LPCTSTR filename, TCHAR chSeparator = L',');
 
   // Test support: counts of what the timers and redraws did since the last reset.
   struct T_RedrawStats
@@ -459,11 +546,41 @@ public:
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
 protected:
+  // ---- input handlers (GridCtrlInput.cpp, GridCtrlMouse.cpp) ----
+  void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  LRESULT OnImeChar(WPARAM wParam);
+  void OnMouseMove(UINT nFlags, CPoint point) override;
+  void OnLButtonDown(UINT nFlags, CPoint point) override;
+  void OnLButtonUp(UINT nFlags, CPoint point) override;
+  void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+  void OnRButtonUp(UINT nFlags, CPoint point) override;
+  BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void OnAutoScrollTimer();
+  // Inverts the 2-pixel sizing track line at x (column) or y (row) over the client area, on pDC or on a
+  // window DC.
+  void InvertTrackLine(BOOL bColumn, int nPos, CDC* pDC = nullptr);
+  // Text hit of a press: the cell's text rectangle holds the point.
+  BOOL HitsCellText(const CCellID& cell, CPoint point);
+  // Header cells print helpers.
+  virtual void PrintColumnHeadings(CDC* pDC, CPrintInfo* pInfo) { PrintFixedRows(pDC, pInfo); }
+  virtual void PrintRowCells(int nFirstCol, int nLastCol, int& nRow, CRect& rect, CDC* pDC, BOOL& bFirst);
+  virtual void PrintFixedRows(CDC* pDC, CPrintInfo* pInfo);
+  virtual void PrintHeader(CDC* pDC, CPrintInfo* pInfo);
+  virtual void PrintFooter(CDC* pDC, CPrintInfo* pInfo);
+  virtual void PrintFixedColumns(CDC* pDC, CPrintInfo* pInfo);
+  // Prints one cell (a merge owner over its block, covered cells skipped); FALSE when nothing printed.
+  void PrintCellAt(CDC* pDC, int nRow, int nCol, const CRect& rect);
+
   int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
   void OnDestroy() override;
   void OnSize(UINT nType, int cx, int cy) override;
   void OnMove(int x, int y) override;
   void OnPaint(CDC* pDC) override;
+  // The cells of a paint, through the memory DC when double buffering.
+  void PaintCells(CDC* pDC);
   BOOL OnEraseBkgnd(CDC* pDC) override { return TRUE; }
   void OnTimer(UINT_PTR nIDEvent) override;
   BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
@@ -594,6 +711,16 @@ protected:
   CTitleTip m_TitleTip;
   CXTipWnd m_TipWnd;
   CCellID m_idLastDragOver;
+  CGridDropTarget m_DropTarget;
+  CSize m_sizePrintChar;
+  int m_nPrintPageHeight = 0;
+  CSize m_sizeLogicalPage;
+  CSize m_sizePaper;
+  int m_nPrintPageWidth = 0;
+  int m_nPrintFirstColumn = 0;
+  int m_nPrintFirstRow = 0;
+  int m_nPrintPageCount = 0;
+  int m_nPrintColumnPages = 0;
 
   // ---- sorting ----
   BOOL m_bSortAscending = TRUE;

@@ -203,7 +203,8 @@ CCellID CGridCtrl::GetCellFromPt(CPoint point, BOOL bAllowFixedCellCheck)
 BOOL CGridCtrl::MouseOverRowResizeArea(CPoint point)
 {
   if (point.x >= GetFixedColumnWidth()) return FALSE;
-  const CCellID cell = GetCellFromPt(point);
+  const CCellID pointed = GetCellFromPt(point);
+  const CCellID cell = IsValid(pointed) ? GetMergeOwner(pointed.row, pointed.col) : pointed;
   CPoint origin;
   if (!IsValid(cell) || !GetCellOrigin(cell, &origin)) return FALSE;
   const int endY = origin.y + GetMergedRowHeight(cell.row, cell.col);
@@ -216,7 +217,9 @@ BOOL CGridCtrl::MouseOverColumnResizeArea(CPoint point)
     ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
     return FALSE;
   }
-  const CCellID cell = GetCellFromPt(point);
+  // A covered cell of a merged header measures from its block's owner.
+  const CCellID pointed = GetCellFromPt(point);
+  const CCellID cell = IsValid(pointed) ? GetMergeOwner(pointed.row, pointed.col) : pointed;
   CPoint origin;
   if (!IsValid(cell) || !GetCellOrigin(cell, &origin)) return FALSE;
   const int endX = origin.x + GetMergedColumnWidth(cell.row, cell.col);

@@ -204,6 +204,8 @@ DROPEFFECT COleDataSource::DoDragDrop(DWORD dwEffects)
 
 COleDataObject::~COleDataObject() = default;
 
+COleDataObject::COleDataObject() = default;
+
 BOOL COleDataObject::AttachClipboard()
 {
   QClipboard* board = Board();

@@ -65,7 +65,7 @@ private:
 class COleDataObject
 {
 public:
-  COleDataObject() = default;
+  COleDataObject();
   ~COleDataObject();
   COleDataObject(const COleDataObject&) = delete;
   COleDataObject& operator=(const COleDataObject&) = delete;

@@ -34,4 +34,8 @@ std::vector<T_WindowTimer> GetWindowTimers(HWND hWnd);
 void SetFakeFrameMargins(int left, int top, int right, int bottom);
 void ClearFakeFrameMargins();
 
+// Runs the idle update now (the first idle pass), as the event loop does before it waits; nothing while a
+// window holds the mouse.
+void RunIdlePass();
+
 }  // namespace platform

@@ -103,6 +103,9 @@ void RunIdle()
   if (!g_layer.idlePending || g_layer.inIdle) return;
   CWinApp* app = AfxGetApp();
   if (!app) return;
+  // While a window holds the mouse (a resize or a button press) the update waits: it could change what
+  // the grab works on. The pass stays pending until the grab ends.
+  if (CWnd::GetCapture()) return;
   g_layer.idlePending = false;
   g_layer.inIdle = true;
   // A few passes at most: the loop is about to wait, and the next input starts idle work again.
@@ -118,3 +121,17 @@ void BroadcastActivateApp(bool active)
 }
 
 }  // namespace platform::detail
+
+namespace platform {
+
+void RunIdlePass()
+{
+  CWinApp* app = AfxGetApp();
+  if (!app || g_layer.inIdle || CWnd::GetCapture()) return;
+  g_layer.idlePending = false;
+  g_layer.inIdle = true;
+  app->OnIdle(0);
+  g_layer.inIdle = false;
+}
+
+}  // namespace platform

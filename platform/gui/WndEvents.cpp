@@ -207,6 +207,12 @@ bool WndAccess::DispatchEvent(CWnd* wnd, QWidget* widget, QEvent* e, bool owned)
         if (!IsWindow(h)) return true;
         bool charPassed = false;
         WPARAM passedChar = 0;
+        // The program's own windows hear committed characters as WM_IME_CHAR (its default handling sends
+        // WM_CHAR); Qt controls type them with their event.
+        if (owned) {
+          DeliverEx(wnd, WM_IME_CHAR, ch, 1, nullptr);
+          continue;
+        }
         DeliverEx(wnd, WM_CHAR, ch, 1, &charPassed, &passedChar, !owned);
         if (charPassed) typed.push_back((UINT)passedChar);
       }

@@ -148,6 +148,9 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
       // A character sent to a Qt control types it; those of Qt's own events reach it with their event.
       if (control && !inputChar && m_pWidget) TypeIntoControl(m_pWidget, {(UINT)wParam}, nullptr);
       return 0;
+    case WM_IME_CHAR:
+      // An input-method character not handled as such arrives as an ordinary one.
+      return SendMessage(WM_CHAR, wParam, lParam);
     case WM_CLOSE:
       DestroyWindow();
       return 0;

@@ -20,6 +20,7 @@
 #include "common/CommandIds.h"
 #include "app/CpuLoadPeriod.h"
 #include "app/MainFrame.h"
+#include "controls/docking/MyContainerBar.h"
 #include "app/MainFrameCaption.h"
 #include "app/MainFrameMenu.h"
 #include "common/EtcConfig.h"
@@ -553,6 +554,33 @@ TEST_F(MainFrameTest, TheTradingWindowLivesInTheBottomBarAndShowsThroughItsComma
   EXPECT_FALSE(f.IsTradeWindowShown());
   f.OnCommand(47029, 0);
   EXPECT_TRUE(f.IsTradeWindowShown());
+
+  // The bar is the docking bar at the bottom; the container's buttons maximise it over the pages, restore
+  // it and hide it, and a double click on the button strip floats it and docks it again.
+  CMyContainerBar* tradeBar = f.GetTradeBar();
+  ASSERT_NE(tradeBar, nullptr);
+  EXPECT_EQ(tradeBar->GetDlgCtrlID(), 59647);
+  EXPECT_EQ(tradeBar->m_pDockBar, f.GetDockBar(AFX_IDW_DOCKBAR_BOTTOM));
+  const int pages = f.GetClientAreaRect().Height();
+  container.Maximize();
+  EXPECT_TRUE(container.IsMaximized());
+  EXPECT_EQ(f.GetClientAreaRect().Height(), 0);
+  container.Restore();
+  EXPECT_FALSE(container.IsMaximized());
+  EXPECT_EQ(f.GetClientAreaRect().Height(), pages);
+  container.Minimize();
+  EXPECT_FALSE(f.IsTradeWindowShown());
+  f.OnCommand(47029, 0);
+  EXPECT_TRUE(f.IsTradeWindowShown());
+  CRect strip;
+  container.GetClientRect(&strip);
+  container.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(strip.right - 2, strip.bottom - 4));
+  EXPECT_TRUE(tradeBar->IsFloating());
+  EXPECT_TRUE(f.IsTradeWindowShown());
+  EXPECT_EQ(f.GetClientAreaRect().Height(), pages + tradeBar->GetDefaultSize().cy);
+  container.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(strip.right - 2, strip.bottom - 4));
+  EXPECT_FALSE(tradeBar->IsFloating());
+  EXPECT_EQ(f.GetClientAreaRect().Height(), pages);
   frame.reset();  // the container leaves the bar before the bar goes
   EXPECT_EQ(container.GetParent(), nullptr);
   tradeContainer = nullptr;
