@@ -1,6 +1,8 @@
 // The grid window's hot paths, each beside its floor (the least any grid could do for the same result):
 //   - full paint of a grid of 5,000 rows x 25 columns showing 50 x 25 cells, against filling and
-//     drawing the same texts with QPainter alone into an image of the same size and font;
+//     drawing the same texts with QPainter alone into an image of the same size and font; the same
+//     paint of a stored report grid of sign and report cells in a view's face, and of a virtual report
+//     grid whose owner answers every display request from prepared texts;
 //   - one flash tick with 50 flashing cells, against painting those 50 cells with QPainter;
 //   - sorting the 5,000 rows by a numeric and by a Chinese text column, against std::sort of the same
 //     floats and of precomputed collation keys.
@@ -17,7 +19,11 @@
 #include <random>
 #include <vector>
 
+#include "controls/FaceInterface.h"
+#include "controls/grid/GridCellNormalSys.h"
+#include "controls/grid/GridCellSymbol.h"
 #include "controls/grid/GridCtrl.h"
+#include "controls/grid/GridCtrlNormalSys.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/GuiApplication.h"
 #include "platform/gui/QtBridge.h"
@@ -138,22 +144,114 @@ void BM_PaintFloor(benchmark::State& state)
   g_paintFloor = total / (double)state.iterations();
 }
 
-void BM_PaintGrid(benchmark::State& state)
+// Full paints of a grid into an image of the window's size, against the floor.
+void PaintLoop(benchmark::State& state, CGridCtrl& grid)
 {
-  BenchGrid& g = Grid();
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   CDC dc;
   dc.AttachImage(&image);
   double total = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    g.grid.OnDraw(&dc);
+    grid.OnDraw(&dc);
     const double seconds = Since(start);
     total += seconds;
     state.SetIterationTime(seconds);
   }
   const double mean = total / (double)state.iterations();
   if (g_paintFloor > 0) state.counters["ratio"] = mean / g_paintFloor;
+}
+
+void BM_PaintGrid(benchmark::State& state) { PaintLoop(state, Grid().grid); }
+
+// ---- the report grids ----
+
+// A view for the report grids: its face (a dark scheme, the grid's default font) and, for the virtual
+// grid, its answers from texts prepared once.
+class ReportHost : public CWnd, public IControlFace
+{
+public:
+  explicit ReportHost(const LOGFONT& font) : m_font(font)
+  {
+    for (int r = 0; r < kRows; ++r)
+      for (int c = 0; c < kCols; ++c) {
+        CString text = CellText(r, c);
+        if (r > 0 && c > 1) text = ((r + c) % 3 == 0 ? L"-" : (r + c) % 3 == 1 ? L"+" : L" ") + text;
+        texts.push_back(text);
+      }
+  }
+  COLORREF GetFaceColor(int key) const override
+  {
+    switch (key) {
+      case ESCBackground: return RGB(0, 0, 0);
+      case ESCRise: return RGB(255, 60, 60);
+      case ESCFall: return RGB(0, 230, 0);
+      default: return RGB(230, 230, 230);
+    }
+  }
+  LOGFONT GetFaceFont(int) const override { return m_font; }
+  BOOL OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) override
+  {
+    auto* info = reinterpret_cast<T_GridItemNotify*>(lParam);
+    if ((int)info->hdr.code == GVN_GETDISPINFO) {
+      info->item.strText = texts[(size_t)info->item.row * kCols + info->item.col];
+      info->item.nFormat = 0x826;
+    }
+    *pResult = 0;
+    return TRUE;
+  }
+  std::vector<CString> texts;
+
+private:
+  LOGFONT m_font;
+};
+
+template <class GridClass>
+struct BenchReport
+{
+  explicit BenchReport(bool bVirtual) : host(*Grid().grid.GetDefaultCell(FALSE, FALSE)->GetFont())
+  {
+    host.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, CRect(0, 0, kWidth + 20, kHeight + 20), nullptr, 0);
+    if (bVirtual) grid.SetVirtualMode(TRUE);
+    grid.Create(CRect(0, 0, kWidth, kHeight), &host, 100, WS_CHILD | WS_VISIBLE);
+    grid.BeginUpdate();
+    grid.SetColumnCount(kCols);
+    grid.SetRowCount(kRows);
+    grid.SetFixedRowCount(1);
+    for (int c = 0; c < kCols; ++c) grid.SetColumnWidth(c, kColWidth);
+    for (int r = 0; r < kRows; ++r) grid.SetRowHeight(r, kRowHeight);
+    if (!bVirtual) {
+      for (int r = 1; r < kRows; ++r)
+        for (int c = 2; c < kCols; ++c) grid.SetCellType(r, c, RUNTIME_CLASS(CGridCellSymbol));
+      for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kCols; ++c) {
+          CGridCellBase* cell = grid.GetCell(r, c);
+          cell->SetFormat(0x826);
+          cell->SetText(host.texts[(size_t)r * kCols + c]);
+        }
+    }
+    grid.EndUpdate();
+    grid.KillTimer(CGridCtrl::kFlashTimer);
+    grid.KillTimer(CGridCtrl::kRedrawQueueTimer);
+  }
+  ReportHost host;
+  GridClass grid;
+};
+
+void BM_PaintReportGrid(benchmark::State& state)
+{
+  static auto* report = new BenchReport<CGridCtrlSys>(false);
+  PaintLoop(state, report->grid);
+}
+
+void BM_PaintVirtualReportGrid(benchmark::State& state)
+{
+  static auto* report = [] {
+    auto* r = new BenchReport<CGridCtrlNormalSys>(true);
+    r->grid.SetDefaultCellType(RUNTIME_CLASS(CGridCellNormalSys));
+    return r;
+  }();
+  PaintLoop(state, report->grid);
 }
 
 // ---- one flash tick with 50 flashing cells ----
@@ -309,6 +407,8 @@ void BM_SortTextGrid(benchmark::State& state)
 
 BENCHMARK(BM_PaintFloor)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintGrid)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintReportGrid)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintVirtualReportGrid)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlashFloor)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlashTick)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SortNumberFloor)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -266,6 +266,7 @@ BOOL CGridCellBase::Draw(CDC* pDC, int nRow, int nCol, CRect rect, BOOL bEraseBk
     grid->GetImageList()->Draw(pDC, GetImage(), CPoint(rect.left, rect.top), ILD_NORMAL);
 
   // 10. The sort triangle in row 0 of the sort column.
+  UINT sortedFormat = 0;
   if (grid->GetSortColumn() == nCol && nRow == 0) {
     CSize size = pDC->GetTextExtent(CString(L"M"));
     const int offset = 2;
@@ -276,7 +277,7 @@ BOOL CGridCellBase::Draw(CDC* pDC, int nRow, int nCol, CRect rect, BOOL bEraseBk
     const bool vertical = lf && lf->lfEscapement == 900;
     if (rect.left + size.cx < rect.right) {
       const int base = rect.bottom - offset - size.cy;
-      const int left = vertical ? (rect.right + rect.left - size.cx) / 2 : rect.left;
+      const int left = PlaceSortArrow(&rect, size.cx, vertical, &sortedFormat);
       CPen light(PS_SOLID, 0, ::GetSysColor(COLOR_3DHIGHLIGHT));
       CPen shadow(PS_SOLID, 0, ::GetSysColor(COLOR_3DSHADOW));
       CPen* old = pDC->SelectObject(&light);
@@ -302,7 +303,6 @@ BOOL CGridCellBase::Draw(CDC* pDC, int nRow, int nCol, CRect rect, BOOL bEraseBk
         pDC->LineTo(left, base);
       }
       pDC->SelectObject(old);
-      if (!vertical) rect.right -= size.cy;
     }
   }
 
@@ -312,11 +312,18 @@ BOOL CGridCellBase::Draw(CDC* pDC, int nRow, int nCol, CRect rect, BOOL bEraseBk
   rect.bottom++;
 
   // 12.
-  pDC->DrawText(GetText(), -1, &rect, GetFormat() | DT_NOPREFIX);
+  pDC->DrawText(GetText(), -1, &rect, GetFormat() | DT_NOPREFIX | sortedFormat);
 
   // 13.
   pDC->RestoreDC(saved);
   return TRUE;
+}
+
+int CGridCellBase::PlaceSortArrow(CRect* pRect, int nWidth, bool bVertical, UINT* pExtraFormat)
+{
+  if (bVertical) return (pRect->right + pRect->left - nWidth) / 2;
+  pRect->right -= nWidth;
+  return pRect->left;
 }
 
 BOOL CGridCellBase::GetTextRect(LPRECT pRect)

@@ -138,6 +138,10 @@ public:
   BOOL IsFlashing() { return (GetState() & GVIS_CHANGED) && GetFlashCount() > 0; }
 
 protected:
+  // Where the sort triangle of a sorted header goes: its left edge; the text rectangle gives up the room
+  // it takes, and *pExtraFormat may add to the text's format. Ordinary cells put it at the left and
+  // take the room from the right (centred for vertical fonts).
+  virtual int PlaceSortArrow(CRect* pRect, int nWidth, bool bVertical, UINT* pExtraFormat);
   // Tells the cell's grid that the cell flashes now (its flash timer then visits it).
   void NoteFlashing();
   // The text colour of a flashing cell (normal while the count is 5 or more, the update colour from 4 to

@@ -446,6 +446,9 @@ public:
   virtual CGridCellBase* CreateCell(int nRow, int nCol);
   virtual void DestroyCell(int nRow, int nCol);
   virtual void OnVirtualRowsChanged(int nRow, int nDelta);
+  // Called after rows or columns were deleted or their counts set (DeleteAllItems too), for what derived
+  // grids keep per cell address.
+  virtual void OnGridShapeChanged() {}
 
   // ---- selection shapes (GridCtrlInput.cpp); the anchor is the selection start ----
   void SelectAllCells();

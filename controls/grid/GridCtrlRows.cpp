@@ -42,6 +42,7 @@ BOOL CGridCtrl::SetRowCount(int nRows)
   SetModified(TRUE, -1, -1);
   ResetScrollBars();
   Refresh();
+  OnGridShapeChanged();
   return result;
 }
 
@@ -80,6 +81,7 @@ BOOL CGridCtrl::SetColumnCount(int nCols)
   SetModified(TRUE, -1, -1);
   ResetScrollBars();
   Refresh();
+  OnGridShapeChanged();
   return result;
 }
 
@@ -231,6 +233,7 @@ BOOL CGridCtrl::DeleteRow(int nRow)
   m_idTopLeftCache.row = -1;
   ResetScrollBars();
   SetModified(TRUE, -1, -1);
+  OnGridShapeChanged();
   return TRUE;
 }
 
@@ -249,6 +252,7 @@ BOOL CGridCtrl::DeleteNonFixedRows()
     m_idTopLeftCache.row = -1;
     ResetScrollBars();
     SetModified(TRUE, -1, -1);
+    OnGridShapeChanged();
   }
   return TRUE;
 }
@@ -271,6 +275,7 @@ BOOL CGridCtrl::DeleteAllItems()
   m_idTopLeftCache.row = -1;
   ResetScrollBars();
   SetModified(TRUE, -1, -1);
+  if (!m_bDestroying) OnGridShapeChanged();
   return TRUE;
 }
 

@@ -1,0 +1,336 @@
+// The report grids: equal and weighted fitting, the virtual report grid's shared cell, the value cell's
+// draw modes, spans with their painting, and the row-order lookups.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "controls/XScrollBar.h"
+#include "controls/grid/GridCellNormalSys.h"
+#include "controls/grid/GridCtrlNormal.h"
+#include "controls/grid/GridCtrlNormalSys.h"
+#include "tests/grid/ReportTestSupport.h"
+
+using gridtest::CountNear;
+using gridtest::PixelAt;
+using reporttest::ViewColour;
+
+namespace {
+
+std::vector<int> Widths(CGridCtrl& grid)
+{
+  std::vector<int> widths;
+  for (int col = 0; col < grid.GetColumnCount(); ++col) widths.push_back(grid.GetColumnWidth(col));
+  return widths;
+}
+
+TEST(GridCtrlSysTest, EqualFittingHandsOutWhatIsLeftOver)
+{
+  struct Case
+  {
+    int count;
+    int width;
+    std::vector<int> expected;
+  };
+  std::vector<int> forty(40, 30);
+  for (int i = 0; i < 30; ++i) forty[i] = 31;
+  const Case cases[] = {{7, 100, {15, 15, 14, 14, 14, 14, 14}}, {40, 1230, forty}, {3, 2, {0, 0, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    reporttest::Fixture<CGridCtrlSys> f;
+    f.Make(c.width, 100, 2, c.count, 1, 0);
+    f.grid.ExpandColumnsToFit(FALSE);
+    EXPECT_EQ(Widths(f.grid), c.expected);
+  }
+  // Rows the same way, in the client height.
+  reporttest::Fixture<CGridCtrlSys> f;
+  f.Make(100, 100, 7, 2, 1, 0);
+  f.grid.ExpandRowsToFit();
+  std::vector<int> heights;
+  for (int row = 0; row < 7; ++row) heights.push_back(f.grid.GetRowHeight(row));
+  EXPECT_EQ(heights, (std::vector<int>{15, 15, 14, 14, 14, 14, 14}));
+}
+
+TEST(GridCtrlSysTest, WeightedFittingTotalsTheWeightsOfTheColumnsThereAre)
+{
+  struct Case
+  {
+    int count;
+    std::vector<int> weights;
+    std::vector<int> expected;
+  };
+  const Case cases[] = {{4, {1, 2}, {100, 200, 100, 200}},
+                        {5, {1, 2}, {85, 171, 85, 171, 85}},
+                        {3, {}, {200, 200, 200}},
+                        {3, {0, 0}, {200, 200, 200}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    reporttest::Fixture<CGridCtrlNormalSys> f;
+    f.Make(600, 100, 2, c.count, 1, 0);
+    f.grid.ExpandColumnsByWeights(c.weights);
+    EXPECT_EQ(Widths(f.grid), c.expected);
+  }
+}
+
+// A virtual board of value cells: the owner answers each cell from a table of texts, formats and draw
+// modes, set on the shared cell as the views do.
+struct Board : reporttest::Fixture<CGridCtrlNormalSys>
+{
+  struct T_Answer
+  {
+    CString text;
+    int mode = 0;
+    UINT format = 0x824;
+    UINT signFlags = 0;
+  };
+  std::map<std::pair<int, int>, T_Answer> answers;
+  int requests = 0;
+
+  explicit Board(int rows = 8, int cols = 4)
+  {
+    grid.SetVirtualMode(TRUE);
+    grid.SetDefaultCellType(RUNTIME_CLASS(CGridCellNormalSys));
+    owner.answer = [this](T_GridItem& item) {
+      ++requests;
+      auto* shared = dynamic_cast<CGridCellNormalSys*>(grid.GetSharedCell());
+      const auto it = answers.find({item.row, item.col});
+      const T_Answer a = it == answers.end() ? T_Answer{} : it->second;
+      item.strText = a.text;
+      item.nFormat = a.format;
+      shared->SetDrawMode(a.mode);
+      shared->SetSignFlags(a.signFlags);
+      shared->SetBarColors(RGB(255, 128, 0), RGB(0, 128, 255));
+      shared->SetBorderFlags(0);
+    };
+    Make(400, 20 * rows + 20, rows, cols, 1, 0, 60, 20);
+  }
+};
+
+TEST(GridCtrlNormalSysTest, VirtualLookupsRefillOneSharedCell)
+{
+  Board b;
+  b.answers[{1, 1}] = {L"first"};
+  b.answers[{2, 2}] = {L"second"};
+  CGridCellBase* a = b.grid.GetCell(1, 1);
+  EXPECT_EQ(CString(a->GetText()), CString(L"first"));
+  CGridCellBase* c = b.grid.GetCell(2, 2);
+  EXPECT_EQ(a, c);
+  EXPECT_EQ(a, b.grid.GetSharedCell());
+  EXPECT_EQ(CString(c->GetText()), CString(L"second"));
+  EXPECT_NE(dynamic_cast<CGridCellNormalSys*>(c), nullptr);
+  EXPECT_EQ(b.grid.GetCell(99, 0), nullptr);
+  // A class that is no cell is refused and the shared cell stays.
+  EXPECT_FALSE(b.grid.SetDefaultCellType(RUNTIME_CLASS(CGridCtrl)));
+  EXPECT_EQ(b.grid.GetSharedCell(), a);
+}
+
+TEST(GridCtrlNormalSysTest, BarModesFillTheValuesShare)
+{
+  // Text rectangle of a 60-pixel column: 57 pixels from left + 2.
+  struct Case
+  {
+    const wchar_t* text;
+    UINT format;
+    UINT signFlags;
+    int filled;
+    bool fromRight;
+  };
+  const Case cases[] = {{L"0.5", 0x824, 0, 28, false},  {L"1.7", 0x824, 0, 57, false},
+                        {L"-3", 0x824, GCS_SHOW_MINUS, 1, false}, {L"abc", 0x824, 0, 1, false},
+                        {L"0.25", 0x826, 0, 14, true},   {L"0", 0x826, 0, 1, true}};
+  Board b;
+  const int n = (int)std::size(cases);
+  for (int i = 0; i < n; ++i) b.answers[{i + 1, 1}] = {cases[i].text, CGridCellNormalSys::DRAW_BAR, cases[i].format, cases[i].signFlags};
+  const QImage image = b.Render();
+  image.save(controlstest::RenderPath("value_cell_bars.png"));
+  const COLORREF back = ViewColour(ESCBackground);
+  for (int i = 0; i < n; ++i) {
+    SCOPED_TRACE(i);
+    const CRect rc = b.Cell(i + 1, 1);
+    const int y = rc.top + 10;
+    int first = -1, count = 0;
+    for (int x = rc.left; x <= rc.right; ++x)
+      if (PixelAt(image, x, y) != back) {
+        if (first < 0) first = x;
+        ++count;
+      }
+    EXPECT_EQ(count, cases[i].filled);
+    EXPECT_EQ(first, cases[i].fromRight ? rc.right - cases[i].filled : rc.left + 2);
+    // Only the middle half of the height is filled.
+    EXPECT_EQ(PixelAt(image, first, rc.top + 3), back);
+    EXPECT_NE(PixelAt(image, first, rc.top + 7), back);
+  }
+}
+
+TEST(GridCtrlNormalSysTest, TwoColourBarAndRatioUseTheBarColours)
+{
+  Board b;
+  b.answers[{1, 1}] = {L"0.5", CGridCellNormalSys::DRAW_TWO_COLOUR_BAR};
+  b.answers[{2, 1}] = {L"0.6", CGridCellNormalSys::DRAW_RATIO};
+  const QImage image = b.Render();
+  const CRect bar = b.Cell(1, 1);
+  const CRect line(bar.left, bar.top + 10, bar.right + 1, bar.top + 11);
+  EXPECT_EQ(CountNear(image, line, RGB(255, 128, 0), 0), 28);
+  EXPECT_EQ(CountNear(image, line, RGB(0, 128, 255), 0), 57 - 28);
+  const CRect ratio = b.Cell(2, 1);
+  EXPECT_GT(CountNear(image, ratio, RGB(255, 128, 0), 40), 3);
+  EXPECT_GT(CountNear(image, ratio, RGB(0, 128, 255), 40), 3);
+}
+
+TEST(GridCtrlNormalSysTest, PercentAndRatioTexts)
+{
+  EXPECT_EQ(CGridCellNormalSys::PercentText(0.1234), CString(L"12.3%"));
+  EXPECT_EQ(CGridCellNormalSys::PercentText(0), CString(L"0.0%"));
+  struct Case
+  {
+    double value;
+    const wchar_t* first;
+    const wchar_t* second;
+  };
+  const Case cases[] = {{0.6, L"60", L"40"}, {0, L" 0", L"100"}, {1, L"100", L" 0"}, {0.05, L"05", L"95"}};
+  for (const Case& c : cases) {
+    CString first, second;
+    CGridCellNormalSys::RatioTexts(c.value, &first, &second);
+    EXPECT_EQ(first, CString(c.first)) << c.value;
+    EXPECT_EQ(second, CString(c.second)) << c.value;
+  }
+}
+
+TEST(GridCtrlNormalSysTest, ValueCellColoursBySignWithoutTheSign)
+{
+  Board b;
+  b.answers[{1, 1}] = {L"+1.25"};
+  b.answers[{2, 1}] = {L"-1.25"};
+  b.answers[{3, 1}] = {L"1.25"};
+  const QImage image = b.Render();
+  EXPECT_GT(CountNear(image, b.Cell(1, 1), ViewColour(ESCRise), 20), 5);
+  EXPECT_GT(CountNear(image, b.Cell(2, 1), ViewColour(ESCFall), 20), 5);
+  EXPECT_GT(CountNear(image, b.Cell(3, 1), ViewColour(ESCText), 20), 5);
+  EXPECT_EQ(CountNear(image, b.Cell(3, 1), ViewColour(ESCRise), 20), 0);
+}
+
+TEST(GridCtrlNormalSysTest, SpanDrawsOverItsColumnsWithItsGridLines)
+{
+  reporttest::Fixture<CGridCtrlNormalSys> f;
+  f.Make(500, 200, 8, 6, 1, 1, 60, 20);
+  f.grid.SetGridLines(GVL_BOTH);
+  const COLORREF spanBack = RGB(200, 100, 0), coveredBack = RGB(0, 100, 200);
+  f.grid.GetCell(5, 2)->SetBackClr(spanBack);
+  f.grid.GetCell(5, 3)->SetBackClr(coveredBack);
+  f.grid.SetCellSpan(5, 2, 3);
+  const QImage image = f.Render();
+  const CRect first = f.Cell(5, 2), middle = f.Cell(5, 3), last = f.Cell(5, 4);
+  EXPECT_EQ(PixelAt(image, middle.left + 5, middle.top + 5), spanBack);
+  EXPECT_EQ(PixelAt(image, last.left + 5, last.top + 5), spanBack);
+  // No line between the spanned columns; one at the span's right edge and one along its bottom.
+  EXPECT_EQ(PixelAt(image, first.right, first.top + 5), spanBack);
+  EXPECT_EQ(PixelAt(image, last.right, last.top + 5), ViewColour(ESCGridLine));
+  EXPECT_EQ(PixelAt(image, middle.left + 5, middle.bottom), ViewColour(ESCGridLine));
+  // Redrawing a covered cell repaints the span.
+  EXPECT_TRUE(f.grid.RedrawCell(5, 3));
+
+  f.grid.SetCellSpan(5, 2, 1);
+  EXPECT_EQ(f.grid.GetSpanCount(), 0u);
+  EXPECT_EQ(PixelAt(f.Render(), middle.left + 5, middle.top + 5), coveredBack);
+}
+
+TEST(GridCtrlNormalSysTest, SpansLeavingTheGridAreDropped)
+{
+  reporttest::Fixture<CGridCtrlNormalSys> f;
+  f.Make(500, 200, 8, 6, 1, 1);
+  f.grid.SetCellSpan(5, 2, 3);
+  f.grid.SetCellSpan(1, 1, 2);
+  f.grid.SetCellSpan(7, 1, 2);
+  f.grid.SetColumnCount(4);  // 2..4 no longer fits
+  EXPECT_EQ(f.grid.GetCellSpan(5, 2), 0);
+  EXPECT_EQ(f.grid.GetCellSpan(1, 1), 2);
+  f.grid.DeleteRow(6);  // row 7 is now past the end
+  EXPECT_EQ(f.grid.GetCellSpan(7, 1), 0);
+  EXPECT_EQ(f.grid.GetCellSpan(1, 1), 2);
+  f.grid.DeleteAllItems();
+  EXPECT_EQ(f.grid.GetSpanCount(), 0u);
+}
+
+TEST(GridCtrlNormalSysTest, SpanCellOriginAndRect)
+{
+  reporttest::Fixture<CGridCtrlNormalSys> f;
+  f.Make(500, 200, 8, 6, 1, 1, 60, 20);
+  CPoint origin;
+  ASSERT_TRUE(f.grid.GetSpanCellOrigin(5, 2, &origin));
+  EXPECT_EQ(origin, CPoint(120, 100));
+  CRect rc;
+  ASSERT_TRUE(f.grid.GetSpanCellRect(0, 0, &rc));
+  EXPECT_EQ(rc, CRect(0, 0, 59, 19));
+  EXPECT_FALSE(f.grid.GetSpanCellOrigin(-1, 0, &origin));
+}
+
+TEST(GridCtrlNormalSysTest, RowOrderLookups)
+{
+  Board b(6);
+  b.grid.ResetRowOrder();
+  int pos = 7, row = 7;
+  EXPECT_TRUE(b.grid.FindRowInOrder(3, &pos));
+  EXPECT_EQ(pos, 3);
+  EXPECT_FALSE(b.grid.FindRowInOrder(99, &pos));
+  EXPECT_EQ(pos, -1);
+  EXPECT_TRUE(b.grid.GetOrderedRow(2, &row));
+  EXPECT_EQ(row, 2);
+  EXPECT_FALSE(b.grid.GetOrderedRow(6, &row));
+  EXPECT_EQ(row, -1);
+  EXPECT_FALSE(b.grid.GetOrderedRow(-1, &row));
+}
+
+TEST(GridCtrlNormalSysTest, ScrollingACellToTheTopLeft)
+{
+  Board b(40);
+  b.grid.MoveWindow(CRect(0, 0, 400, 200));
+  CXScrollBar horz, vert;
+  horz.Create(WS_CHILD | WS_VISIBLE, &b.owner, CRect(0, 0, 0, 0), 201);
+  vert.Create(WS_CHILD | WS_VISIBLE | XSB_VERT, &b.owner, CRect(0, 0, 0, 0), 202);
+  horz.MoveBar(CRect(0, 200, 400, 215));
+  vert.MoveBar(CRect(400, 0, 416, 200));
+  b.grid.SetScrollBars(&horz, &vert);
+  ASSERT_TRUE(b.grid.ScrollCellToTopLeft(20, 0));
+  EXPECT_EQ(b.grid.GetTopleftNonFixedCell(TRUE).row, 20);
+  EXPECT_FALSE(b.grid.ScrollCellToTopLeft(-1, 0));
+  ASSERT_TRUE(b.grid.ScrollCellToBottomRight(30, 0));
+  EXPECT_TRUE(b.grid.IsCellVisible(30, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GridCtrlNormalTest, PlainVirtualGridDrawsWithItsSharedCellAndArrowAwayFromTheText)
+{
+  struct Case
+  {
+    UINT format;
+    bool arrowAtRight;
+  };
+  for (const Case& c : {Case{DT_LEFT | DT_SINGLELINE | DT_VCENTER, true}, Case{DT_RIGHT | DT_SINGLELINE | DT_VCENTER, false}}) {
+    SCOPED_TRACE(c.arrowAtRight);
+    reporttest::Fixture<CGridCtrlNormal> f;
+    f.grid.SetVirtualMode(TRUE);
+    ASSERT_TRUE(f.grid.SetDefaultCellType(RUNTIME_CLASS(CGridCellNormal)));
+    f.owner.answer = [&](T_GridItem& item) {
+      item.strText = item.row == 0 ? L"名" : L"1";
+      item.nFormat = c.format;
+      item.crBkClr = RGB(255, 255, 255);
+    };
+    f.Make(300, 100, 4, 3, 1, 0, 90, 24);
+    EXPECT_NE(dynamic_cast<CGridCellNormal*>(f.grid.GetCell(1, 1)), nullptr);
+    EXPECT_EQ(f.grid.GetCell(1, 1), f.grid.GetSharedCell());
+    f.grid.SetSortColumn(1);
+    const QImage image = f.Render();
+    const CRect rc = f.Cell(0, 1);
+    const COLORREF shadow = ::GetSysColor(COLOR_3DSHADOW);
+    const int left = CountNear(image, CRect(rc.left, rc.top, rc.left + 30, rc.bottom), shadow, 0);
+    const int right = CountNear(image, CRect(rc.right - 30, rc.top, rc.right, rc.bottom), shadow, 0);
+    EXPECT_GT(c.arrowAtRight ? right : left, 3);
+    EXPECT_EQ(c.arrowAtRight ? left : right, 0);
+    // The plain virtual cell is never narrower than the default cell width.
+    EXPECT_GE(f.grid.GetCell(1, 1)->GetTextExtent(L"1").cx, dynamic_cast<CGridDefaultCell*>(f.grid.GetDefaultCell(FALSE, FALSE))->GetWidth());
+  }
+}
+
+}  // namespace
