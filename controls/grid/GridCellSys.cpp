@@ -7,6 +7,7 @@
 #include "controls/KeyRoutingHook.h"
 #include "controls/grid/GridCtrl.h"
 #include "controls/grid/GridCtrlSys.h"
+#include "controls/grid/InPlaceEdit.h"
 #include "platform/gui/Brush.h"
 #include "platform/gui/CommCtrl.h"
 #include "platform/gui/DC.h"
@@ -229,7 +230,20 @@ CSize CGridCellSys::GetTextExtent(LPCTSTR szText, CDC* pDC)
 // ---- editing ----
 
 namespace {
-GRIDEDITFACTORY g_pfnEditFactory = nullptr;
+
+// The grid's own in-place edit; it deletes itself when its window goes.
+CWnd* MakeInPlaceEdit(CGridCtrl* pGrid, const CRect& rect, DWORD dwStyle, UINT nID, int nRow, int nCol,
+                      const CString& strInitText, UINT nFirstChar)
+{
+  CRect where = rect;
+  auto* edit = new CInPlaceEdit((CWnd*)pGrid, where, dwStyle, nID, nRow, nCol, strInitText, nFirstChar);
+  if (edit->GetSafeHwnd()) return edit;
+  delete edit;
+  return nullptr;
+}
+
+GRIDEDITFACTORY g_pfnEditFactory = &MakeInPlaceEdit;
+
 }  // namespace
 
 GRIDEDITFACTORY CGridCellSys::SetEditFactory(GRIDEDITFACTORY pfnFactory)

@@ -24,7 +24,7 @@
 
 class IControlFace;
 
-// The maker of in-place edits, installed by the grid's input layer: an edit window over rect with the
+// The maker of in-place edits (by default the grid's `CInPlaceEdit`): an edit window over rect with the
 // cell's text, taking the first character; null when none can be made.
 typedef CWnd* (*GRIDEDITFACTORY)(CGridCtrl* pGrid, const CRect& rect, DWORD dwStyle, UINT nID, int nRow, int nCol,
                                  const CString& strInitText, UINT nFirstChar);

@@ -5,6 +5,7 @@
 
 #include "controls/KeyRoutingHook.h"
 #include "controls/grid/GridCellSys.h"
+#include "controls/grid/InPlaceEdit.h"
 #include "tests/grid/ReportTestSupport.h"
 
 using gridtest::CountNear;
@@ -349,6 +350,25 @@ TEST(GridCellSysTest, EditingSwitchesKeyRoutingOffUntilTheEditEnds)
   EXPECT_FALSE(cell->IsEditing());
 
   CGridCellSys::SetEditFactory(before);
+  SetKeyRoutingSwitch(previous);
+}
+
+TEST(GridCellSysTest, AReportCellEditsInTheGridsOwnInPlaceEdit)
+{
+  ReportGrid<> g;
+  RecordingSwitch routing;
+  IKeyRoutingSwitch* previous = SetKeyRoutingSwitch(&routing);
+  CGridCellSys* cell = g.At(2, 1);
+  cell->SetText(L"600000");
+  ASSERT_TRUE(cell->Edit(2, 1, g.Cell(2, 1), CPoint(), 8, VK_RETURN));
+  CWnd* edit = cell->GetEditWnd();
+  ASSERT_NE(dynamic_cast<CInPlaceEdit*>(edit), nullptr);
+  EXPECT_FALSE(routing.on);
+  CString text;
+  edit->GetWindowText(text);
+  EXPECT_EQ(text, L"600000");
+  cell->EndEdit();
+  EXPECT_TRUE(routing.on);
   SetKeyRoutingSwitch(previous);
 }
 
