@@ -441,6 +441,8 @@ public:
   // A header press when no CGridCtrlCB is attached: sorting, row renumbering, column or row selection.
   virtual void OnFixedRowClick(CCellID& cell, CPoint point);
   virtual void OnFixedColumnClick(CCellID& cell, CPoint point);
+  // A header cell holding a check box gets the click (relative to the cell).
+  void ClickHeaderCheckBox(const CCellID& cell, CPoint point);
   // Ends the in-place edit of the focus cell.
   virtual void EndEditing();
   virtual CGridCellBase* CreateCell(int nRow, int nCol);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "controls/grid/GridCellCheck.h"
 #include "controls/grid/GridCtrl.h"
 #include "controls/grid/GridCtrlCB.h"
 #include "platform/gui/ClientDC.h"
@@ -268,9 +269,17 @@ void CGridCtrl::OnLButtonDown(UINT nFlags, CPoint point)
   m_ptLastMouse = point;
 }
 
-void CGridCtrl::OnFixedRowClick(CCellID& cell, CPoint)
+// A check box in a header cell takes its click (the top-left one checks or unchecks every row).
+void CGridCtrl::ClickHeaderCheckBox(const CCellID& cell, CPoint point)
+{
+  if (auto* check = dynamic_cast<CGridCellCheck*>(GetCell(cell.row, cell.col)))
+    check->OnClick(GetPointClicked(cell.row, cell.col, point));
+}
+
+void CGridCtrl::OnFixedRowClick(CCellID& cell, CPoint point)
 {
   if (!IsValid(cell)) return;
+  ClickHeaderCheckBox(cell, point);
   const CString rowNumberName = GetRowNumberHeaderName();
   int numberCol = -1;
   for (int col = 0; col < m_nColCount; ++col)
@@ -298,9 +307,10 @@ void CGridCtrl::OnFixedRowClick(CCellID& cell, CPoint)
   }
 }
 
-void CGridCtrl::OnFixedColumnClick(CCellID& cell, CPoint)
+void CGridCtrl::OnFixedColumnClick(CCellID& cell, CPoint point)
 {
   if (!IsValid(cell)) return;
+  ClickHeaderCheckBox(cell, point);
   if (m_bFixedColumnSelection) {
     m_nMouseMode = cell.row < m_nFixedRowCount ? MOUSE_SELECT_ALL : MOUSE_SELECT_ROW;
     OnSelecting(cell);

@@ -2,6 +2,8 @@
 // index-scale proportion, and the index and select-buy cells.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "controls/grid/GridCellCheck.h"
 #include "controls/grid/GridCellComplex.h"
 #include "platform/gui/SystemInfo.h"
@@ -70,6 +72,16 @@ TEST(GridCellCheckTest, Clicks)
     for (int row = 0; row < 4; ++row) EXPECT_EQ(g.At(row)->GetCheck(), c.states[row]) << row;
     EXPECT_EQ(g.owner.checks, c.heard);
   }
+}
+
+TEST(GridCellCheckTest, AClickOnTheHeaderBoxThroughTheGridChecksEveryRow)
+{
+  CheckGrid g;
+  const CRect box = g.At(0)->GetCheckPlacement();
+  QTest::mouseClick(g.grid.GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(box.CenterPoint().x, box.CenterPoint().y));
+  for (int row = 0; row < 4; ++row) EXPECT_TRUE(g.At(row)->GetCheck()) << row;
+  const Checks heard = {{TRUE, 1, 0}, {TRUE, 2, 0}, {TRUE, 3, 0}};
+  EXPECT_EQ(g.owner.checks, heard);
 }
 
 TEST(GridCellCheckTest, NarrowCellKeepsATextRectangle)
