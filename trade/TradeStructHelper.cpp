@@ -145,7 +145,9 @@ void FormatEntrustText(const T_OrdrixEntrustReq& req, CString& out)
   else
   {
     out += Label(L"TradeStructHelper_6_0", L"价格: (竞价)");
-    out += req.entrust_price != 0 ? CString::Formatted(L"%0.3f\r\n", req.entrust_price) : CString(L"\r\n");
+    // A copy: the request is a packed record, and a reference to its field would be misaligned.
+    const double price = req.entrust_price;
+    out += price != 0 ? CString::Formatted(L"%0.3f\r\n", price) : CString(L"\r\n");
   }
   AppendAmountLine(out, req.entrust_amount);
 }
@@ -173,5 +175,6 @@ void FormatEntrustRowText(const T_OrdrixEntrustRow& row, CString& out)
   AppendLine(out, L"TradeStructHelper_10_0", L"买卖指示:", FieldToText(row.entrust_no));
   AppendDirectionLine(out, IsBuyEntrustRow(row) ? "B" : "S");
   AppendPriceLine(out, row.entrust_price);
-  out += Label(L"TradeStructHelper_8_0", L"数量:") + L" " + CString::Formatted(L"%0.f\r\n", row.entrust_amount);
+  const double amount = row.entrust_amount;  // a copy of the packed record's field
+  out += Label(L"TradeStructHelper_8_0", L"数量:") + L" " + CString::Formatted(L"%0.f\r\n", amount);
 }
