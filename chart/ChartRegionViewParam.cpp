@@ -4,7 +4,13 @@
 
 CChartRegionViewParam::CChartRegionViewParam(CWnd* pView) : CRegionViewParam(pView) {}
 
-CChartRegionViewParam::~CChartRegionViewParam() { m_aNodes.RemoveAll(); }
+CChartRegionViewParam::~CChartRegionViewParam()
+{
+  // A sequence is freed by the last curve that lets go of it; one that no curve holds is ours to free.
+  for (INT_PTR i = 0; i < m_aNodes.GetSize(); i++)
+    if (m_aNodes[i]->GetCurveCount() == 0) delete m_aNodes[i];
+  m_aNodes.RemoveAll();
+}
 
 CNodeSequence* CChartRegionViewParam::CreateNodes()
 {
