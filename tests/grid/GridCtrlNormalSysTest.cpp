@@ -294,6 +294,7 @@ TEST(GridCtrlNormalSysTest, ScrollingACellToTheTopLeft)
   EXPECT_FALSE(b.grid.ScrollCellToTopLeft(-1, 0));
   ASSERT_TRUE(b.grid.ScrollCellToBottomRight(30, 0));
   EXPECT_TRUE(b.grid.IsCellVisible(30, 0));
+  b.grid.SetScrollBars(nullptr, nullptr);  // the bars go before the grid
 }
 
 }  // namespace

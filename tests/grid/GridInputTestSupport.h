@@ -73,8 +73,8 @@ struct InputFixture
   TestRoutingSwitch routing;
   IKeyRoutingSwitch* previousRouting = SetKeyRoutingSwitch(&routing);
   AnsweringOwner owner;
+  CXScrollBar noHorz, noVert;  // before the grid: the grid still resets them while it is destroyed
   InputGrid grid;
-  CXScrollBar noHorz, noVert;
 
   ~InputFixture() { SetKeyRoutingSwitch(previousRouting); }
 

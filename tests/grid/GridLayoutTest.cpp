@@ -18,6 +18,8 @@ namespace {
 struct ScrolledFixture : Fixture
 {
   CXScrollBar horz, vert;
+  // The bars are members of this class and go before the grid of the base.
+  ~ScrolledFixture() { grid.SetScrollBars(nullptr, nullptr); }
 
   void Make(int width, int height, int rows, int cols, int fixedRows, int fixedCols, int colWidth = 50,
             int rowHeight = 20)
