@@ -109,15 +109,11 @@ BOOL CGridCell::Edit(int nRow, int nCol, CRect rect, CPoint, UINT nID, UINT nCha
   DWORD style = (format & DT_RIGHT) ? ES_RIGHT : (format & DT_CENTER) ? ES_CENTER : ES_LEFT;
   style |= ES_UPPERCASE;
   m_bEditing = TRUE;
-  auto* edit = new CInPlaceEdit((CWnd*)GetGrid(), rect, style, nID, nRow, nCol, GetText(), nChar);
-  if (!edit->GetSafeHwnd()) {
-    // No window: the object is ours to free and the cell is not editing.
-    delete edit;
-    m_bEditing = FALSE;
-    m_pEditWnd = nullptr;
+  m_pEditWnd = CInPlaceEdit::Open((CWnd*)GetGrid(), rect, style, nID, nRow, nCol, GetText(), nChar);
+  if (!m_pEditWnd) {
+    m_bEditing = FALSE;  // no window: the cell is not editing
     return FALSE;
   }
-  m_pEditWnd = edit;  // the edit deletes itself when its window is gone
   return TRUE;
 }
 

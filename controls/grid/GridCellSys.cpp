@@ -235,11 +235,7 @@ namespace {
 CWnd* MakeInPlaceEdit(CGridCtrl* pGrid, const CRect& rect, DWORD dwStyle, UINT nID, int nRow, int nCol,
                       const CString& strInitText, UINT nFirstChar)
 {
-  CRect where = rect;
-  auto* edit = new CInPlaceEdit((CWnd*)pGrid, where, dwStyle, nID, nRow, nCol, strInitText, nFirstChar);
-  if (edit->GetSafeHwnd()) return edit;
-  delete edit;
-  return nullptr;
+  return CInPlaceEdit::Open((CWnd*)pGrid, rect, dwStyle, nID, nRow, nCol, strInitText, nFirstChar);
 }
 
 GRIDEDITFACTORY g_pfnEditFactory = &MakeInPlaceEdit;

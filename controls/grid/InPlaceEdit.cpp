@@ -18,6 +18,15 @@ bool IsNavigationKey(UINT nChar)
 
 }  // namespace
 
+CInPlaceEdit* CInPlaceEdit::Open(CWnd* pParent, CRect rect, DWORD dwStyle, UINT nID, int nRow, int nColumn,
+                                 const CString& sInitText, UINT nFirstChar)
+{
+  auto* edit = new CInPlaceEdit(pParent, rect, dwStyle, nID, nRow, nColumn, sInitText, nFirstChar);
+  if (edit->GetSafeHwnd()) return edit;
+  delete edit;
+  return nullptr;
+}
+
 CInPlaceEdit::CInPlaceEdit(CWnd* pParent, CRect& rect, DWORD dwStyle, UINT nID, int nRow, int nColumn,
                            CString sInitText, UINT nFirstChar)
     : m_nRow(nRow), m_nColumn(nColumn), m_sInitText(sInitText), m_bExitOnArrows(nFirstChar != VK_LBUTTON),

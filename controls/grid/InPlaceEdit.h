@@ -33,6 +33,11 @@ public:
                UINT nFirstChar);
   ~CInPlaceEdit() override;
 
+  // A new edit over rect, or null (nothing left behind) when its window cannot be made. The edit deletes
+  // itself when its window goes.
+  static CInPlaceEdit* Open(CWnd* pParent, CRect rect, DWORD dwStyle, UINT nID, int nRow, int nColumn,
+                            const CString& sInitText, UINT nFirstChar);
+
   void EndEdit();
 
   int GetRow() const { return m_nRow; }
