@@ -1,6 +1,10 @@
 #include "platform/gui/Dialog.h"
 
 #include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
+
+#include "platform/gui/QtBridge.h"
 
 #include "platform/gui/DataExchange.h"
 #include "platform/gui/DialogHost.h"
@@ -118,4 +122,29 @@ LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     default:
       return CWnd::DefWindowProc(message, wParam, lParam);
   }
+}
+
+void CDialog::SetDialogFont(const wchar_t* face, int points)
+{
+  m_strDialogFontFace = face;
+  m_nDialogFontPoints = points;
+}
+
+CSize CDialog::GetDialogBaseUnits() const
+{
+  QFont font(platform::ToQString(m_strDialogFontFace));
+  font.setPointSize(m_nDialogFontPoints);
+  const QFontMetrics metrics(font);
+  const int width = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  return CSize((width / 26 + 1) / 2, metrics.height());
+}
+
+void CDialog::MapDialogRect(LPRECT lpRect) const
+{
+  if (!lpRect) return;
+  const CSize base = GetDialogBaseUnits();
+  lpRect->left = lpRect->left * base.cx / 4;
+  lpRect->right = lpRect->right * base.cx / 4;
+  lpRect->top = lpRect->top * base.cy / 8;
+  lpRect->bottom = lpRect->bottom * base.cy / 8;
 }

@@ -40,6 +40,13 @@ public:
   void SetInitialSize(int cx, int cy) { m_initialSize = CSize(cx, cy); }
   CSize GetInitialSize() const { return m_initialSize; }
   UINT GetTemplateID() const { return m_nIDTemplate; }
+  // Dialog units to pixels: x by a quarter of the dialog font's average character width, y by an eighth of
+  // its height. The font is the one given with SetDialogFont, else "WenQuanYi Micro Hei" 9 points (the
+  // stand-in of the templates' "宋体" 9).
+  void MapDialogRect(LPRECT lpRect) const;
+  void SetDialogFont(const wchar_t* face, int points);
+  // The two base units in pixels (average character width, character height).
+  CSize GetDialogBaseUnits() const;
   BOOL IsModal() const { return m_modal; }
 
   CWnd* m_pParentWnd = nullptr;
@@ -55,4 +62,6 @@ private:
   bool m_ended = false;
   int m_nModalResult = -1;
   CSize m_initialSize{320, 200};
+  CString m_strDialogFontFace = L"WenQuanYi Micro Hei";
+  int m_nDialogFontPoints = 9;
 };

@@ -1,0 +1,32 @@
+#include "ui/formula/FormulaDlgLayout.h"
+
+#include "app/TavrinApp.h"
+#include "common/Language.h"
+#include "platform/gui/MessageBox.h"
+
+namespace formuladlg {
+
+CRect DlgRect(const CDialog& dialog, int x, int y, int cx, int cy)
+{
+  CRect rect(x, y, x + cx, y + cy);
+  dialog.MapDialogRect(&rect);
+  return rect;
+}
+
+CSize DlgSize(const CDialog& dialog, int cx, int cy)
+{
+  CRect rect(0, 0, cx, cy);
+  dialog.MapDialogRect(&rect);
+  return CSize(rect.Width(), rect.Height());
+}
+
+CString Text(const wchar_t* key, const wchar_t* text) { return CLanguage::Instance()->GetText(key, text); }
+
+int Message(HWND owner, const CString& text, UINT type)
+{
+  CString caption;
+  if (CTavrinApp* app = AfxGetTavrinApp()) caption = app->GetAppName();
+  return ::MessageBox(owner, text, caption.IsEmpty() ? nullptr : caption.GetString(), type);
+}
+
+}  // namespace formuladlg
