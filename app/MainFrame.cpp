@@ -176,6 +176,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
       {FVIRTKEY | FCONTROL, 'G', 46005},         // remove all overlays
       {FVIRTKEY | FCONTROL, VK_ADD, 32782},      // add a sub-chart region
       {FVIRTKEY | FCONTROL, VK_SUBTRACT, 32783}, // delete the current region
+      {FVIRTKEY | FCONTROL, 'F', 32921},         // the formula manager (before the find command's Ctrl+F)
   };
   LoadAccelTable(&m_DefaultMenu, extraKeys);
   SetMenuBarCornerWnd(m_pCaption.get());

@@ -22,6 +22,7 @@
 #include "platform/gui/MessageBox.h"
 #include "trade/TradeContainerWnd.h"
 #include "ui/OptimizeServer.h"
+#include "ui/formula/DlgFormularManager.h"
 
 namespace {
 
@@ -93,6 +94,8 @@ void CMainFrame::RegisterCommandHandlers()
   AddCommandHandler(ID_UPDATER, &CMainFrame::OnUpdater);
   AddCommandHandler(ID_APP_ABOUT, &CMainFrame::OnAppAbout);
   AddCommandHandler(ID_APP_EXIT, &CMainFrame::OnAppExit);
+  // 设置 → 公式管理 (Alt+F, and Ctrl+F through the accelerators).
+  AddCommandHandler(32921, 32921, [this](UINT) { CDlgFormularManager::RunModal(this); });
   // Bands, status line, trading window.
   for (UINT id : {ID_BAND_MAIN, ID_BAND_IOVIEW, ID_BAND_KLINE_CYCLE, ID_BAND_KLINE_TOOLS, ID_BAND_SELF_DRAW}) AddCommandRangeHandler(id, id, &CMainFrame::OnToggleBandCommand);
   AddCommandRangeHandler(ID_CUSTOM_BAR_FIRST, ID_CUSTOM_BAR_LAST, &CMainFrame::OnToggleCustomBar);

@@ -92,6 +92,18 @@ CTaiKlineDlgEditScreenStock::~CTaiKlineDlgEditScreenStock()
   if (m_hWnd) DestroyWindow();
 }
 
+namespace {
+CTaiKlineDlgEditScreenStock::AnswerHook g_editorAnswerHook;  // UI thread only
+}  // namespace
+
+void CTaiKlineDlgEditScreenStock::SetAnswerHook(AnswerHook hook) { g_editorAnswerHook = std::move(hook); }
+
+INT_PTR CTaiKlineDlgEditScreenStock::DoModal()
+{
+  if (g_editorAnswerHook) return g_editorAnswerHook(*this);
+  return CDialogEx::DoModal();
+}
+
 // ---- values ----
 
 CString CTaiKlineDlgEditScreenStock::FormatParamValue(float value)

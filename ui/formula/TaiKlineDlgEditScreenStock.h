@@ -16,6 +16,7 @@
 // Runs on the UI thread.
 
 #include <QObject>
+#include <functional>
 #include <memory>
 
 #include "controls/AutoRichEditCtrl.h"
@@ -63,6 +64,11 @@ public:
 
   CTaiKlineDlgEditScreenStock(CFormularLib* pLib, const CFormularContent* pFormular, CWnd* pParent = nullptr);
   ~CTaiKlineDlgEditScreenStock() override;
+
+  INT_PTR DoModal() override;
+  // While set, DoModal asks the hook (which may change GetFormular and the flags) and shows nothing.
+  typedef std::function<INT_PTR(CTaiKlineDlgEditScreenStock&)> AnswerHook;
+  static void SetAnswerHook(AnswerHook hook);
 
   BOOL OnInitDialog() override;
   void OnOK() override;

@@ -492,6 +492,19 @@ bool CFormularLib::DeleteFormular(const CString& name)
   return ok;
 }
 
+bool CFormularLib::RestoreFormular(const CString& name)
+{
+  T_Pending pending;
+  bool ok;
+  {
+    std::unique_lock lock(m_Lock);
+    ok = m_ModifyFile.Lookup(name) && m_ModifyFile.DeleteFormular(name);
+    pending = TakePending();
+  }
+  Deliver(std::move(pending));
+  return ok;
+}
+
 void CFormularLib::ReloadFileLocked(CFormularFile& file, const std::string& path, T_Pending& pending)
 {
   std::map<int, std::set<std::wstring>> before;

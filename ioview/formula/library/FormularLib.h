@@ -107,6 +107,9 @@ public:
   // Adds a new formula to the user file into the group of its kind (second-level group group2).
   bool AddUserFormular(const CString& group2, const CFormularContent* def);
   bool DeleteFormular(const CString& name);
+  // Removes the modified copy of a system formula, so the system definition shows again. Tells the views
+  // nothing (the caller sends the change of the formula's kind); false when there is no modified copy.
+  bool RestoreFormular(const CString& name);
   void RebuildHotKeys();
   void LoadUserCloud();
   void LoadOrgCloud();
