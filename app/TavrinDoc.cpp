@@ -17,6 +17,8 @@
 #include "ui/DlgLogIn.h"
 #include "ui/OptimizeServer.h"
 #include "ui/OptimizeServerHubLink.h"
+#include "features/userdata/UploadOrgDataCenter.h"
+#include "features/userdata/UploadUserDataCenter.h"
 
 CTavrinDoc::CTavrinDoc() = default;
 
@@ -175,6 +177,18 @@ T_ViewDataHooks CTavrinDoc::MakeHubHooks()
   };
   // The server ranking measures the quote servers the hub connects.
   COptimizeServerHubLink::InstallHooks(hooks, m_pCommManager, m_pDataManager, [this] { return m_pViewData; });
+  // The upload centres take the user and organisation data answers; the rest goes on.
+  auto previousAnswer = hooks.HandOnAnswer;
+  hooks.HandOnAnswer = [previousAnswer](const CMmiCommBase* answer, long commId) {
+    if (CUploadOrgDataCenter::Instance().OnAnswer(answer) || CUploadUserDataCenter::Instance().OnAnswer(answer)) return;
+    if (previousAnswer) previousAnswer(answer, commId);
+  };
+  auto previousMarkets = hooks.OnMarketsInitialised;
+  hooks.OnMarketsInitialised = [this, previousMarkets] {
+    if (previousMarkets) previousMarkets();
+    CUploadOrgDataCenter::Instance().Init(m_pViewData);
+    CUploadUserDataCenter::Instance().Init(m_pViewData);
+  };
   // After the login's data is complete: the keyboard wizard's merchandise entries and the market list file.
   hooks.OnLoginDataReady = [this] {
     if (!m_pViewData) return;

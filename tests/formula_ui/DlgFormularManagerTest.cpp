@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "ioview/formula/library/FormularContent.h"
@@ -170,16 +171,21 @@ TEST_F(ManagerTest, LabelsAndTheButtonTable)
     EXPECT_EQ(Enabled(CManager::IDC_MODIFY), c.modify) << c.label;
     EXPECT_EQ(Enabled(CManager::IDC_FAVOURITE), c.often) << c.label;
     EXPECT_EQ(Enabled(CManager::IDC_CLOUD), c.cloud) << c.label;
-    if (c.delText) EXPECT_EQ(Text(CManager::IDC_DELETE), c.delText) << c.label;
+    if (c.delText) {
+      EXPECT_EQ(Text(CManager::IDC_DELETE), c.delText) << c.label;
+    }
     EXPECT_EQ(Text(CManager::IDC_CLOUD), c.cloudText) << c.label;
   }
   // The trees: groups by name, the system tree with the modified copy once.
   CTreeCtrl& system = manager.GetTree(CManager::ViewSystem);
   std::vector<std::wstring> systemNodes;
-  for (HTREEITEM g = system.GetRootItem(); g; g = system.GetNextSiblingItem(g))
-    for (HTREEITEM s = system.GetChildItem(g); s; s = system.GetNextSiblingItem(s))
-      for (HTREEITEM f = system.GetChildItem(s) ? system.GetChildItem(s) : s; f; f = system.GetChildItem(s) ? system.GetNextSiblingItem(f) : nullptr)
-        systemNodes.push_back(system.GetItemText(f).Str());
+  std::function<void(HTREEITEM)> walk = [&](HTREEITEM node) {
+    for (; node; node = system.GetNextSiblingItem(node)) {
+      systemNodes.push_back(system.GetItemText(node).Str());
+      walk(system.GetChildItem(node));
+    }
+  };
+  walk(system.GetRootItem());
   EXPECT_NE(std::find(systemNodes.begin(), systemNodes.end(), L"MACD[已修改]"), systemNodes.end());
   EXPECT_EQ(std::count(systemNodes.begin(), systemNodes.end(), L"MACD"), 0);
 

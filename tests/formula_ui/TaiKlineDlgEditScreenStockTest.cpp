@@ -293,7 +293,9 @@ TEST_F(EditorTest, ParameterFaultsWithTheirFocus)
     }
     EXPECT_EQ(m_boxes[0], c.message);
     const int k = c.pos / 10, col = c.pos % 10;
-    if (k <= 4) EXPECT_EQ(FocusId(), (int)editor.GridId(k - 1, focusIds[col])) << c.pos;
+    if (k <= 4) {
+      EXPECT_EQ(FocusId(), (int)editor.GridId(k - 1, focusIds[col])) << c.pos;
+    }
   }
   // A row without values ends the list: what follows is cleared.
   auto f = MakeFormula(0, L"", L"");
@@ -333,7 +335,9 @@ TEST_F(EditorTest, TextAndKindChecks)
     EXPECT_EQ(editor.m_nErrorPos == -1, c.passes) << c.text;
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_EQ(m_boxes[0], c.passes ? CString(L"测试通过.") : CString(c.message)) << c.text;
-    if (!c.passes && c.kind != 0) EXPECT_EQ(editor.m_nErrorPos, CString(c.text).GetLength()) << c.text;
+    if (!c.passes && c.kind != 0) {
+      EXPECT_EQ(editor.m_nErrorPos, CString(c.text).GetLength()) << c.text;
+    }
   }
 }
 
@@ -475,7 +479,9 @@ TEST_F(EditorTest, PasswordEditReplacesKeepsOrClears)
     const CFormularContent& out = *editor.GetFormular();
     EXPECT_EQ(out.m_bProtected != 0, c.protectedAfter);
     EXPECT_TRUE(out.CheckPassword(c.accepted)) << c.typed;
-    if (out.HasPassword()) EXPECT_TRUE(out.IsPasswordHashed());
+    if (out.HasPassword()) {
+      EXPECT_TRUE(out.IsPasswordHashed());
+    }
   }
 }
 
@@ -491,7 +497,7 @@ QColor ColourAt(QTextEdit* edit, int position)
 TEST_F(EditorTest, TypingInTheSecondStatementRecoloursItOnly)
 {
   auto f = MakeFormula(0, L"", L"");
-  CEditor& editor = Open(*f);
+  Open(*f);
   SetText(L"X1:CLOSE;X2:OPEN;X3:HIGH;");
   QTextEdit* edit = TextWidget();
   // Paint everything black, then change the second statement only.

@@ -25,6 +25,7 @@
 //
 // Threads: Parse and AddServers before the io_context runs; the rest on the io thread.
 
+#include "tools/marketsim/UserDataStore.h"
 #include "tools/marketsim/MarketSim.h"
 #include "tools/marketsim/SimMarketData.h"
 
@@ -63,6 +64,7 @@ private:
   int m_quoteServers = -1;
   bool m_freePorts = false;
   std::map<std::string, std::string> m_addresses;
+  std::unique_ptr<marketsim::CUserDataStore> m_userData;  // every quote server's user and organisation data
   std::unique_ptr<CSimMarketData> m_data;
   std::unique_ptr<asio::steady_timer> m_tradeTimer;
   std::function<void()> m_tradeTick;  // re-arms m_tradeTimer

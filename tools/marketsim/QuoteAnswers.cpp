@@ -975,7 +975,7 @@ void CQuoteAnswers::UserData(T_QuoteSessionState& state, const T_QuoteRequest& r
       Error(out, kErrBadRequest, "上传数据不完整", state.CodePage);
       return;
     }
-    m_userData[{state.UserId, type}] = data;
+    m_pUserData->Put(marketsim::CUserDataStore::User, state.UserId, type, data);
     w.U32(0);
     break;
   }
@@ -992,7 +992,7 @@ void CQuoteAnswers::UserData(T_QuoteSessionState& state, const T_QuoteRequest& r
       Error(out, kErrBadRequest, "上传数据不完整", state.CodePage);
       return;
     }
-    m_orgData[{org, type}] = data;
+    m_pUserData->Put(marketsim::CUserDataStore::Org, org, type, data);
     w.U32(0);
     break;
   }
@@ -1000,7 +1000,7 @@ void CQuoteAnswers::UserData(T_QuoteSessionState& state, const T_QuoteRequest& r
   {
     // 0 u32 type -> 0 u32 type  4 16 zero bytes  20 u32 length  24 data
     const uint32_t type = in.ReadU32();
-    const std::string& data = m_userData[{state.UserId, type}];
+    const std::string data = m_pUserData->Get(marketsim::CUserDataStore::User, state.UserId, type);
     w.U32(type).Zeros(16).U32((uint32_t)data.size()).Bytes(data);
     break;
   }
@@ -1009,7 +1009,7 @@ void CQuoteAnswers::UserData(T_QuoteSessionState& state, const T_QuoteRequest& r
     // 0 u32 org  4 u32 type -> 0 u32 type  4 u32 org  8 16 zero bytes  24 u32 length  28 data
     const uint32_t org = in.ReadU32();
     const uint32_t type = in.ReadU32();
-    const std::string& data = m_orgData[{org, type}];
+    const std::string data = m_pUserData->Get(marketsim::CUserDataStore::Org, org, type);
     w.U32(type).U32(org).Zeros(16).U32((uint32_t)data.size()).Bytes(data);
     break;
   }

@@ -11,6 +11,7 @@
 //
 // Threads: the simulator's io thread.
 
+#include "tools/marketsim/UserDataStore.h"
 #include "tools/marketsim/QuoteFiles.h"
 #include "tools/marketsim/QuoteWire.h"
 #include "tools/marketsim/SyntheticMarket.h"
@@ -57,6 +58,8 @@ public:
   void SetSessionCheck(std::function<bool(uint32_t user, uint32_t session)> check) { m_sessionCheck = std::move(check); }
   // Requests other than authentication, heartbeat and speed test need an authenticated connection.
   void SetRequireAuth(bool require) { m_requireAuth = require; }
+  // Where uploaded user and organisation data are kept (null: in this object's own memory store).
+  void SetUserDataStore(marketsim::CUserDataStore* store) { m_pUserData = store ? store : &m_ownUserData; }
 
   // The answers (and immediate pushes) to one request, appended to out.
   void Answer(T_QuoteSessionState& state, const marketsim::T_QuoteRequest& request, std::vector<T_QuoteOut>& out);
@@ -129,6 +132,6 @@ private:
   std::map<uint16_t, Handler> m_handlers;
   std::function<bool(uint32_t, uint32_t)> m_sessionCheck;
   bool m_requireAuth = true;
-  std::map<std::pair<uint32_t, uint32_t>, std::string> m_userData;             // (user, type)
-  std::map<std::pair<uint32_t, uint32_t>, std::string> m_orgData;              // (org, type)
+  marketsim::CUserDataStore m_ownUserData;
+  marketsim::CUserDataStore* m_pUserData = &m_ownUserData;
 };

@@ -63,6 +63,8 @@ private:
       Compress = request.Compression == linkwire::kCompressRequested;
       std::vector<T_QuoteOut> outs;
       m_server.m_answers.Answer(State, request, outs);
+      if (m_server.m_noUpload && (request.WireType == linkwire::kUploadData || request.WireType == linkwire::kUploadOrgExData))
+        continue;  // kept, not answered
       for (const T_QuoteOut& o : outs)
       {
         const uint32_t serial = o.Direction == linkwire::kDirPush ? 0xFFFFFFFFu : request.Serial;
@@ -237,6 +239,7 @@ void CQuoteServer::ApplyFault(E_SimFault fault, int arg)
     m_silent = false;
     m_slowMs = 0;
     m_hold = false;
+    m_noUpload = false;
     auto held = std::move(m_held);
     m_held.clear();
     for (auto& [weak, packet] : held)
@@ -245,6 +248,7 @@ void CQuoteServer::ApplyFault(E_SimFault fault, int arg)
     return;
   }
   case ESF_Hold: m_hold = true; return;
+  case ESF_NoUpload: m_noUpload = true; return;
   case ESF_Silent: m_silent = true; return;
   case ESF_Slow: m_slowMs = arg > 0 ? arg : 500; return;
   default: break;

@@ -74,6 +74,7 @@ private:
   bool m_silent = false;
   int m_slowMs = 0;
   bool m_hold = false;
+  bool m_noUpload = false;  // upload requests are kept but not answered
   std::vector<std::pair<std::weak_ptr<Connection>, std::string>> m_held;  // answers kept back, in order
   bool m_stopped = false;
   std::atomic<long> m_requests{0};

@@ -15,7 +15,9 @@
 //   hold      keep every answer back until the fault is cleared, then send them in order (quote server
 //             only; lets a client's test see the state between a request and its answer)
 //   autherror send the error answer with code 31 (the session is no longer valid; quote server only)
-//   none      clear silent and slow, and send what hold kept back
+//   noupload  keep what messages 48 and 70 upload but leave their answers out, answering everything else
+//             (quote server only; the terminal's upload time-out, without the link's silence watch)
+//   none      clear silent, slow and noupload, and send what hold kept back
 //
 // Header only; the values are plain data.
 
@@ -35,6 +37,7 @@ enum E_SimFault
   ESF_Slow,
   ESF_AuthError,
   ESF_Hold,
+  ESF_NoUpload,
 };
 
 inline bool ParseSimFault(const std::string& text, E_SimFault& fault)
@@ -46,7 +49,7 @@ inline bool ParseSimFault(const std::string& text, E_SimFault& fault)
   } kNames[] = {
     {"none", ESF_None},       {"silent", ESF_Silent}, {"half", ESF_Half},   {"badmark", ESF_BadMark},
     {"unknown", ESF_UnknownType}, {"malformed", ESF_Malformed}, {"corrupt", ESF_Corrupt}, {"kick", ESF_Kick},
-    {"drop", ESF_Drop},       {"slow", ESF_Slow},     {"autherror", ESF_AuthError}, {"hold", ESF_Hold},
+    {"drop", ESF_Drop},       {"slow", ESF_Slow},     {"autherror", ESF_AuthError}, {"hold", ESF_Hold}, {"noupload", ESF_NoUpload},
   };
   for (const auto& n : kNames)
   {

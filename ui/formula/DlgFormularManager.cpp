@@ -97,6 +97,11 @@ CDlgFormularManager::CDlgFormularManager(CWnd* pParent, CFormularLib* pLib)
     CTavrinDoc* doc = GetAppDocument();
     if (doc && doc->m_pViewData) doc->m_pViewData->BroadcastFormulaChange(code, name);
   };
+  m_Hooks.UploadOrgFormulas = [] { return CUploadOrgDataCenter::Instance().UploadOrgFormulas() != 0; };
+  m_Hooks.RequestCloudFormulas = [] {
+    CUploadOrgDataCenter::Instance().RequestOrgData(5);
+    CUploadUserDataCenter::Instance().RequestUserData(5);
+  };
 }
 
 void CDlgFormularManager::RunModal(CWnd* pParent)
@@ -165,6 +170,8 @@ void CDlgFormularManager::CreateControls()
 BOOL CDlgFormularManager::OnInitDialog()
 {
   CDialogEx::OnInitDialog();
+  CUploadOrgDataCenter::Instance().AddListener(this);
+  CUploadUserDataCenter::Instance().AddListener(this);
   SetWindowText(L"公式管理");
   CreateControls();
   CLanguage::Instance()->TranslateWindow(m_hWnd, IDD);

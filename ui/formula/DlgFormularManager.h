@@ -21,6 +21,8 @@
 #include <memory>
 
 #include "controls/DialogEx.h"
+#include "features/userdata/UploadOrgDataCenter.h"
+#include "features/userdata/UploadUserDataCenter.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/ImageList.h"
 #include "platform/gui/ListCtrl.h"
@@ -30,7 +32,7 @@ class CFormularContent;
 class CFormularLib;
 class CFormularFile;
 
-class CDlgFormularManager : public CDialogEx
+class CDlgFormularManager : public CDialogEx, public CUploadOrgDataListener, public CUploadUserDataListener
 {
 public:
   enum
@@ -83,14 +85,18 @@ public:
   {
     // Tells the views of a changed formula (change code 1..9, name); default: the document's hub.
     std::function<void(int, const CString&)> Broadcast;
-    // Sends the organisation cloud file; false when nothing was sent.
+    // Sends the organisation cloud file; false when nothing was sent. Default: the upload centres.
     std::function<bool()> UploadOrgFormulas;
     // Asks the server for both cloud files.
     std::function<void()> RequestCloudFormulas;
   };
   void SetHooks(T_Hooks hooks) { m_Hooks = std::move(hooks); }
 
-  // The upload centres' answers (their listeners call these).
+  // The upload centres' answers (the manager does not look into them).
+  void OnOrgDataUploaded(const CMmiRespUploadOrgExData&) override { OnOrgDataUploaded(); }
+  void OnOrgDataReceived(const CMmiRespOrgExData&) override { OnOrgDataReceived(); }
+  void OnUserDataUploaded(const CMmiRespUploadData&) override { OnUserDataUploaded(); }
+  void OnUserDataReceived(const CMmiRespUserData&) override { OnUserDataReceived(); }
   void OnOrgDataUploaded();
   void OnUserDataUploaded();
   void OnOrgDataReceived();

@@ -3,6 +3,7 @@
 #include "app/TavrinApp.h"
 #include "common/Language.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/Static.h"
 
 namespace formuladlg {
 
@@ -27,6 +28,14 @@ int Message(HWND owner, const CString& text, UINT type)
   CString caption;
   if (CTavrinApp* app = AfxGetTavrinApp()) caption = app->GetAppName();
   return ::MessageBox(owner, text, caption.IsEmpty() ? nullptr : caption.GetString(), type);
+}
+
+void CreateColourCell(CStatic& frame, CStatic& cell, CWnd* parent, const CRect& rect, UINT id)
+{
+  frame.Create(L"", WS_CHILD | WS_VISIBLE | SS_GRAYFRAME, rect, parent);
+  CRect inner = rect;
+  inner.DeflateRect(1, 1);
+  cell.Create(L"", WS_CHILD | WS_VISIBLE | SS_NOTIFY, inner, parent, id);
 }
 
 }  // namespace formuladlg

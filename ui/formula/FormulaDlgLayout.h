@@ -8,6 +8,8 @@
 #include "platform/core/String.h"
 #include "platform/gui/Dialog.h"
 
+class CStatic;
+
 namespace formuladlg {
 
 // The rectangle (x, y, width, height in dialog units) in the dialog's pixels.
@@ -18,5 +20,8 @@ CSize DlgSize(const CDialog& dialog, int cx, int cy);
 CString Text(const wchar_t* key, const wchar_t* text);
 // A message box over the window with the application's name as caption.
 int Message(HWND owner, const CString& text, UINT type);
+
+// A colour cell (a CStaticSetColor, given as its static) inside a grey outline over the rectangle.
+void CreateColourCell(CStatic& frame, CStatic& cell, CWnd* parent, const CRect& rect, UINT id);
 
 }  // namespace formuladlg

@@ -206,7 +206,7 @@ void CTaiKlineDlgEditScreenStock::CreateControls()
     m_editMax[r].Create(edit, DlgRect(*this, 100, y, 30, 12), this, m_nRowIds[r][ColMax]);
     m_editDefault[r].Create(edit, DlgRect(*this, 132, y, 30, 12), this, m_nRowIds[r][ColDefault]);
     m_btnShow[r].Create(L"", check, DlgRect(*this, 169, y, 12, 12), this, m_nShowIds[r]);
-    m_stColor[r].Create(L"", child | SS_NOTIFY, DlgRect(*this, 187, y, 18, 12), this, m_nColorIds[r]);
+    formuladlg::CreateColourCell(m_stColorFrame[r], m_stColor[r], this, DlgRect(*this, 187, y, 18, 12), m_nColorIds[r]);
     m_editDesc[r].Create(edit, DlgRect(*this, 214, y, 43, 12), this, m_nRowIds[r][ColDesc]);
   }
   addLabel(L"坐标线位置(最多7条)", IDC_LINES_LABEL, 272, 27, 82, 8);

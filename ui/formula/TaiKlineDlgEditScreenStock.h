@@ -161,6 +161,7 @@ private:
   CEdit m_editParamName[kGridRows];
   CFloatEdit m_editMax[kGridRows], m_editMin[kGridRows], m_editDefault[kGridRows];
   CStaticSetColor m_stColor[kGridRows];
+  CStatic m_stColorFrame[kGridRows];  // the outline that shows where to click for a colour
   CEdit m_editDesc[kGridRows];
   CTabCtrl m_tab;
   CEdit m_editName, m_editPassword, m_editShortDesc, m_editHelp;
