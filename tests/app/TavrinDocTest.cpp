@@ -134,15 +134,15 @@ TEST(TavrinDocTest, TheProgramSetsEveryHubHookWhosePartExists)
       {"ReconnectAfterKick", (bool)hooks.ReconnectAfterKick, true},
       {"QuitAfterKick", (bool)hooks.QuitAfterKick, true},
       {"AskWebServiceRetry", (bool)hooks.AskWebServiceRetry, true},
-      // Empty on purpose: the service directory answers (GetServiceId); the block configuration, the upload
-      // and alarm centres, the status bar and the F10 dialog are not built yet.
+      {"OnMarketsInitialised", (bool)hooks.OnMarketsInitialised, true},  // the upload centres start
+      // Empty on purpose: the service directory answers (GetServiceId); the block configuration, the alarm
+      // centre, the status bar and the F10 dialog are not built yet.
       {"GetServiceId", (bool)hooks.GetServiceId, false},
       {"IsWaitingBlockList", (bool)hooks.IsWaitingBlockList, false},
       {"ParseBlockList", (bool)hooks.ParseBlockList, false},
       {"LoadLocalBlockFile", (bool)hooks.LoadLocalBlockFile, false},
       {"EndBlockListWait", (bool)hooks.EndBlockListWait, false},
       {"IsBlockListOutOfDate", (bool)hooks.IsBlockListOutOfDate, false},
-      {"OnMarketsInitialised", (bool)hooks.OnMarketsInitialised, false},
       {"GetAlarmMerchs", (bool)hooks.GetAlarmMerchs, false},
       {"ShowStatusBarNotice", (bool)hooks.ShowStatusBarNotice, false},
       {"F10TakeAnswer", (bool)hooks.F10TakeAnswer, false},
