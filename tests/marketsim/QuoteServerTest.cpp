@@ -10,6 +10,7 @@
 #include "tools/marketsim/MarketSim.h"
 #include "tools/marketsim/QuoteServer.h"
 #include "tools/marketsim/SimMarketData.h"
+#include "tools/marketsim/UserDataStore.h"
 
 #include <gtest/gtest.h>
 
@@ -405,6 +406,56 @@ TEST_F(QuoteServerTest, FaultsReachTheClient)
     client->Send(1, std::string(4, '\1'), 6);
     EXPECT_EQ(client->ReadUntil(1).Serial, 6u);
   }
+}
+
+// Organisation data over the wire (351 upload, 353 request): the store's package, an upload read back also
+// by a store made again over the same folder, and the noupload fault, which keeps an upload unanswered.
+TEST_F(QuoteServerTest, OrganisationDataIsStoredAndTheUploadAnswerCanBeLeftOut)
+{
+  const std::string folder = (m_dir / "userdata").string();
+  marketsim::CUserDataStore store(folder);
+  m_data->Answers().SetUserDataStore(&store);
+  auto client = Login();
+  auto request = [&](uint32_t serial) {
+    std::string body;
+    platform::ByteWriter(body).U32(1).U32(5);
+    client->Send(353, body, serial);
+    const T_TestPacket p = client->ReadUntil(353);
+    EXPECT_EQ(p.Serial, serial);
+    platform::ByteReader r(p.Body);
+    EXPECT_EQ(r.ReadU32(), 5u);
+    EXPECT_EQ(r.ReadU32(), 1u);
+    r.Skip(16);
+    std::string data;
+    EXPECT_TRUE(r.Bytes(data, r.ReadU32()));
+    return data;
+  };
+  auto upload = [&](const std::string& data, uint32_t serial) {
+    std::string body;
+    platform::ByteWriter(body).U32(1).U32(5).Zeros(16).U32((uint32_t)data.size()).Bytes(data);
+    client->Send(351, body, serial);
+  };
+  EXPECT_EQ(request(1), marketsim::CUserDataStore::SeedOrgFormulaPackage());
+  upload("package-2", 2);
+  EXPECT_EQ(client->ReadUntil(351).Serial, 2u);
+  EXPECT_EQ(request(3), "package-2");
+  EXPECT_EQ(marketsim::CUserDataStore(folder).Get(marketsim::CUserDataStore::Org, 1, 5), "package-2");
+
+  m_server->InjectFault(ESF_NoUpload);
+  upload("package-4", 4);
+  std::string body;
+  platform::ByteWriter(body).U32(1).U32(5);
+  client->Send(353, body, 5);
+  // The first user-data packet is the answer to the request after it: the upload was kept, not answered.
+  T_TestPacket next = client->Read();
+  while (next.Wire != 351 && next.Wire != 353) next = client->Read();
+  EXPECT_EQ(next.Wire, 353);
+  EXPECT_EQ(next.Serial, 5u);
+  EXPECT_EQ(request(7), "package-4");
+  m_server->InjectFault(ESF_None);
+  upload("package-6", 6);
+  EXPECT_EQ(client->ReadUntil(351).Serial, 6u);
+  m_data->Answers().SetUserDataStore(nullptr);
 }
 
 }  // namespace
