@@ -77,6 +77,7 @@ uint32_t CUploadOrgDataCenter::OrgId() const
 
 int CUploadOrgDataCenter::Init(CViewData* hub)
 {
+  m_pHub = nullptr;  // a hub that went is never used again
   if (!hub) return 0;
   m_pHub = hub;
   if (CFormularLib* lib = Lib(); lib && lib->IsOrgCloudFileMissing()) RequestOrgData(kFormulaDataType);
@@ -145,6 +146,7 @@ CFormularLib* CUploadUserDataCenter::Lib() const { return m_pLib ? m_pLib : CFor
 
 int CUploadUserDataCenter::Init(CViewData* hub)
 {
+  m_pHub = nullptr;
   if (!hub) return 0;
   m_pHub = hub;
   if (CFormularLib* lib = Lib(); lib && lib->IsUserCloudFileMissing()) RequestUserData(kFormulaDataType);

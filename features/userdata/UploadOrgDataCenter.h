@@ -35,7 +35,8 @@ public:
   void AddListener(CUploadOrgDataListener* listener);
   void RemoveListener(CUploadOrgDataListener* listener);
 
-  // Keeps the hub and asks for the package when the organisation cloud file is missing. 0 for a null hub.
+  // Keeps the hub and asks for the package when the organisation cloud file is missing. 0 for a null hub,
+  // which also forgets the hub kept before.
   int Init(CViewData* hub);
   // Sends the organisation cloud file; 0 when there is no hub or the library cannot produce the text.
   int UploadOrgFormulas();

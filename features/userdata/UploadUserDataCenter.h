@@ -30,7 +30,8 @@ public:
   void AddListener(CUploadUserDataListener* listener);
   void RemoveListener(CUploadUserDataListener* listener);
 
-  // Keeps the hub and asks for the user cloud file when it is missing. 0 for a null hub.
+  // Keeps the hub and asks for the user cloud file when it is missing. 0 for a null hub,
+  // which also forgets the hub kept before.
   int Init(CViewData* hub);
   // Sends the user cloud file; 0 without a hub or text.
   int UploadUserFormulas();
