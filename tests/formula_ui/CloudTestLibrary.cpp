@@ -27,5 +27,7 @@ std::shared_ptr<T_Library> MakeLibrary()
 CFormularLib* Lib(const std::shared_ptr<T_Library>& library) { return library->folder.m_pLib.get(); }
 
 bool IsInOrgCloud(CFormularLib* lib, const wchar_t* name) { return lib->IsInOrgCloud(name); }
+bool IsOrgCloudFileMissing(CFormularLib* lib) { return lib->IsOrgCloudFileMissing(); }
+bool IsUserCloudFileMissing(CFormularLib* lib) { return lib->IsUserCloudFileMissing(); }
 
 }  // namespace cloudtest

@@ -13,5 +13,8 @@ struct T_Library;
 std::shared_ptr<T_Library> MakeLibrary();
 CFormularLib* Lib(const std::shared_ptr<T_Library>& library);
 bool IsInOrgCloud(CFormularLib* lib, const wchar_t* name);
+// Which cloud files are missing (the centres ask for those when they start).
+bool IsOrgCloudFileMissing(CFormularLib* lib);
+bool IsUserCloudFileMissing(CFormularLib* lib);
 
 }  // namespace cloudtest

@@ -10,6 +10,7 @@
 #include "features/userdata/UploadOrgDataCenter.h"
 #include "features/userdata/UploadUserDataCenter.h"
 #include "hub/ViewData.h"
+#include "model/MmiCommUserData.h"
 #include "libs/linkhub/CommManager.h"
 #include "libs/porthub/ProxyInfo.h"
 #include "libs/quotehub/DataManager.h"
@@ -38,6 +39,16 @@ public:
     CTestDirectory::GetUserInfo(out);
     out->Org = 1;
   }
+};
+
+// Counts the answers the centres pass on, beside the manager.
+struct CAnswerCounter : CUploadOrgDataListener, CUploadUserDataListener
+{
+  void OnOrgDataUploaded(const CMmiRespUploadOrgExData&) override {}
+  void OnOrgDataReceived(const CMmiRespOrgExData&) override { ++orgReceived; }
+  void OnUserDataUploaded(const CMmiRespUploadData&) override {}
+  void OnUserDataReceived(const CMmiRespUserData&) override { ++userReceived; }
+  int orgReceived = 0, userReceived = 0;
 };
 
 class CAuthOwner : public OwnerWnd
@@ -90,8 +101,15 @@ TEST(ManagerCloudLive, DownloadUploadAndTheTimeOut)
   CFormularLib* lib = cloudtest::Lib(library);
   CUploadOrgDataCenter::Instance().SetFormularLib(lib);
   CUploadUserDataCenter::Instance().SetFormularLib(lib);
+  // Starting, the centres ask for the cloud files that are missing; their answers come first.
+  CAnswerCounter counter;
+  CUploadOrgDataCenter::Instance().AddListener(&counter);
+  CUploadUserDataCenter::Instance().AddListener(&counter);
+  const int orgAsked = cloudtest::IsOrgCloudFileMissing(lib) ? 1 : 0;
+  const int userAsked = cloudtest::IsUserCloudFileMissing(lib) ? 1 : 0;
   ASSERT_EQ(CUploadOrgDataCenter::Instance().Init(&hub), 1);
   ASSERT_EQ(CUploadUserDataCenter::Instance().Init(&hub), 1);
+  ASSERT_TRUE(ProcessUntil([&] { return counter.orgReceived >= orgAsked && counter.userReceived >= userAsked; }));
 
   std::vector<CString> boxes;
   platform::SetMessageBoxHook([&](const platform::MessageBoxRequest& box) {
@@ -113,9 +131,12 @@ TEST(ManagerCloudLive, DownloadUploadAndTheTimeOut)
       return -1;
     };
 
-    // Download: the organisation's package arrives and replaces the cloud file; one rebuild for both answers.
+    // Download: the organisation's package arrives and replaces the cloud file; both answers before the
+    // tick give one rebuild.
+    counter.orgReceived = counter.userReceived = 0;
     manager.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgFormularManager::IDC_DOWNLOAD, BN_CLICKED), 0);
-    ASSERT_TRUE(ProcessUntil([&] { return cloudtest::IsInOrgCloud(lib, L"JGQS"); }));
+    ASSERT_TRUE(ProcessUntil([&] { return counter.orgReceived >= 1 && counter.userReceived >= 1; }));
+    EXPECT_TRUE(cloudtest::IsInOrgCloud(lib, L"JGQS"));
     EXPECT_EQ(timers(), (std::vector<UINT_PTR>{CDlgFormularManager::TIMER_REBUILD}));
     EXPECT_EQ(label(L"JGQS[常用][机构云]"), -1);
     ASSERT_TRUE(platform::FireWindowTimer(manager.m_hWnd, CDlgFormularManager::TIMER_REBUILD));
