@@ -369,27 +369,7 @@ BOOL CTBWndBase::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
     CString tip;
     const INT_PTR index = (INT_PTR)header->idFrom;
     if (index >= 0 && index < arr.GetSize() && arr[index]) tip = arr[index]->GetTip();
-    if (header->code == TTN_NEEDTEXTW) {
-      auto* info = reinterpret_cast<NMTTDISPINFO*>(lParam);
-      const int n = std::min(tip.GetLength(), 79);
-      std::wmemcpy(info->szText, tip.GetString(), (size_t)n);
-      info->szText[n] = 0;
-      info->lpszText = nullptr;
-    } else {
-      auto* info = reinterpret_cast<NMTTDISPINFOA*>(lParam);
-      const std::string ansi = platform::WideToBytes(std::wstring_view(tip.GetString(), tip.GetLength()), CP_ACP);
-      // at most 79 bytes, never half a double-byte character
-      size_t n = 0;
-      while (n < ansi.size()) {
-        const size_t step = static_cast<unsigned char>(ansi[n]) >= 0x81 ? 2 : 1;
-        if (n + step > 79) break;
-        n += step;
-      }
-      n = std::min(n, ansi.size());
-      std::memcpy(info->szText, ansi.data(), n);
-      info->szText[n] = 0;
-      info->lpszText = nullptr;
-    }
+    FillToolTipText(header, tip);
     if (pResult) *pResult = 0;
     return TRUE;
   }

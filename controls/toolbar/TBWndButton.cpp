@@ -1,12 +1,8 @@
 #include "controls/toolbar/TBWndButton.h"
 
-#include <QImage>
-
 #include <algorithm>
 #include <cstdlib>
 
-#include "controls/ColorGradient.h"
-#include "controls/GlyphPainter.h"
 #include "controls/toolbar/TBWndBase.h"
 #include "platform/gui/Brush.h"
 #include "platform/gui/ClientDC.h"
@@ -26,60 +22,7 @@ CString DefaultColorDesc(int key)
   return s;
 }
 
-// Marlett's caption glyphs drawn by the shared glyph painter; other characters are drawn as text.
-bool GlyphOf(wchar_t ch, EGlyph& glyph)
-{
-  switch (ch) {
-    case L'r': glyph = EGlyph::Close; return true;
-    case L'1': glyph = EGlyph::Maximize; return true;
-    case L'0': glyph = EGlyph::Minimize; return true;
-    case L'2': glyph = EGlyph::Restore; return true;
-    case L'3': glyph = EGlyph::ArrowLeft; return true;
-    case L'4': glyph = EGlyph::ArrowRight; return true;
-    case L'5': glyph = EGlyph::ArrowUp; return true;
-    case L'6': glyph = EGlyph::ArrowDown; return true;
-    default: return false;
-  }
-}
-
-// The image in grey: each colour channel 0.299 R + 0.587 G + 0.114 B + 0.37, alpha kept.
-Gdiplus::Image* MakeGreyImage(Gdiplus::Image* src)
-{
-  const QImage* in = src ? src->Bitmap().GetImage() : nullptr;
-  if (!in || in->isNull()) return nullptr;
-  QImage out = in->convertToFormat(QImage::Format_ARGB32);
-  for (int y = 0; y < out.height(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-    for (int x = 0; x < out.width(); ++x) {
-      const QRgb p = line[x];
-      const double g = 0.299 * qRed(p) + 0.587 * qGreen(p) + 0.114 * qBlue(p) + 0.37 * 255.0;
-      const int v = std::clamp(static_cast<int>(g), 0, 255);
-      line[x] = qRgba(v, v, v, qAlpha(p));
-    }
-  }
-  CBitmap bmp;
-  bmp.CreateFromImage(out);
-  return new Gdiplus::Image(bmp);
-}
-
 }  // namespace
-
-COLORREF TBShadeColor(COLORREF clr, int delta)
-{
-  auto fold = [delta](int c) {
-    int v = c + delta;
-    if (v < 0) v = -v;
-    if (v > 255) v = 511 - v;
-    return std::clamp(v, 0, 255);
-  };
-  return RGB(fold(GetRValue(clr)), fold(GetGValue(clr)), fold(GetBValue(clr)));
-}
-
-void TBFillGradientRows(CDC* pDC, const CRect& rc, COLORREF clrFrom, COLORREF clrTo, int nSteps)
-{
-  CColorGradient gradient(clrFrom, clrTo, nSteps > 0 ? nSteps : 1, TRUE);
-  for (int y = rc.top; y < rc.bottom; ++y) pDC->FillSolidRect(rc.left, y, rc.Width(), 1, gradient.Next());
-}
 
 // Construction -----------------------------------------------------------------------------------
 
@@ -504,148 +447,30 @@ Gdiplus::Image* CTBWndButton::ImageForState() const
   return m_pImgNormal;
 }
 
-void CTBWndButton::Draw(CDC* pDC)
+T_ButtonFace CTBWndButton::MakeFace()
 {
-  if (!pDC || m_rect.IsRectEmpty() || m_rect.Width() < 0 || m_rect.Width() > 2000 || m_rect.Height() < 0 ||
-      m_rect.Height() > 200)
-    return;
-  if (m_nDrawStyle == 1)
-    DrawRaised(pDC);
-  else
-    DrawFlat(pDC);
-}
-
-void CTBWndButton::DrawSeparator(CDC* pDC, const CRect& rect, COLORREF clrEdge, COLORREF clrMiddle)
-{
-  CRect rc = rect;
-  const int cut = m_nDrawStyle == 1 ? rc.Height() / 6 : rc.Height() / 8;
-  rc.DeflateRect(0, cut);
-  rc.NormalizeRect();
-  const int half = rc.Width() / 2;
-  pDC->FillSolidRect(rc.left, rc.top, half, rc.Height(), TBShadeColor(clrMiddle, 50));
-  pDC->FillSolidRect(rc.left + half, rc.top, rc.Width() - half, rc.Height(),
-                     TBShadeColor(clrEdge, m_nDrawStyle == 1 ? -50 : -100));
-}
-
-void CTBWndButton::DrawCaption(CDC* pDC, CRect rc)
-{
-  if (m_strCaption.IsEmpty() || IsSeparator()) return;
-  pDC->SetBkMode(TRANSPARENT);
-  rc.DeflateRect(2, 0);
-  if (m_bGlyph) {
-    rc.DeflateRect(2, 2);
-    EGlyph glyph;
-    if (GlyphOf(m_strCaption[0], glyph)) {
-      DrawGlyph(pDC, rc, glyph, pDC->GetTextColor());
-      return;
-    }
-  }
-  pDC->DrawText(m_strCaption, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
-}
-
-void CTBWndButton::DrawFlat(CDC* pDC)
-{
-  const int saved = pDC->SaveDC();
-  pDC->SelectObject(&m_font);
+  T_ButtonFace face;
   const BOOL pressed = IsDrawnPressed();
   const int state = pressed ? ETBS_Press : m_nState;
-  COLORREF clrEdge = GetColor(ETBCR_Background, state, 0);
-  const COLORREF clrMiddle = GetColor(ETBCR_Background, state, 1);
-  const COLORREF clrBorder = GetColor(ETBCR_Border, state, 0);
-  pDC->SetTextColor(GetColor(ETBCR_Text, state, 0));
-  CRect rc = m_rect;
-  if (IsSeparator()) {
-    DrawSeparator(pDC, rc, clrEdge, clrMiddle);
-    pDC->RestoreDC(saved);
-    return;
-  }
-  Gdiplus::Image* image = ImageForState();
-  if (!image) {
-    pDC->IntersectClipRect(&rc);
-    CPen pen(PS_SOLID, 1, clrBorder);
-    CPen* oldPen = pDC->SelectObject(&pen);
-    pDC->SelectStockObject(NULL_BRUSH);
-    pDC->RoundRect(rc.left, rc.top, rc.right, rc.bottom, 3, 3);
-    pDC->SelectObject(oldPen);
-    rc.DeflateRect(1, 1);
-    pDC->IntersectClipRect(&rc);
-    if (pressed) clrEdge = clrMiddle;
-    const int n = rc.Height() / 3 > 1 ? rc.Height() / 3 : 1;
-    TBFillGradientRows(pDC, rc, clrMiddle, clrEdge, n);
-  } else {
-    const int w = (int)image->GetWidth();
-    const int h = (int)image->GetHeight();
-    Gdiplus::Graphics g(pDC);
-    g.DrawImage(image, rc.left + (rc.Width() - w) / 2, rc.top + (rc.Height() - h) / 2, w, h);
-    CRect frame = rc;
-    frame.DeflateRect(1, 1);
-    if (pressed)
-      pDC->Draw3dRect(&frame, RGB(125, 125, 125), RGB(255, 255, 255));
-    else if (m_nState == ETBS_Focus && !m_bChecked)
-      pDC->Draw3dRect(&frame, RGB(255, 255, 255), RGB(125, 125, 125));
-  }
-  rc.DeflateRect(1, 1);
-  if (!image) DrawCaption(pDC, rc);
-  pDC->RestoreDC(saved);
+  face.rect = m_rect;
+  face.nDrawStyle = m_nDrawStyle == 1 ? 1 : 0;
+  face.bSeparator = IsSeparator();
+  face.bPressedLook = pressed;
+  face.bRaisedLook = m_nState == ETBS_Focus && !m_bChecked;
+  face.clrEdge = GetColor(ETBCR_Background, state, 0);
+  face.clrMiddle = GetColor(ETBCR_Background, state, 1);
+  face.clrBorder = GetColor(ETBCR_Border, state, 0);
+  face.clrText = GetColor(ETBCR_Text, state, 0);
+  face.pImage = ImageForState();
+  face.bGreyImage = m_nState == ETBS_Disable && !m_pImgDisabled;
+  face.bShiftImage = pressed && !m_pImgPressed;
+  face.strText = m_strCaption;
+  face.bGlyph = m_bGlyph;
+  face.pFont = &m_font;
+  return face;
 }
 
-void CTBWndButton::DrawRaised(CDC* pDC)
-{
-  const int saved = pDC->SaveDC();
-  pDC->SelectObject(&m_font);
-  const BOOL pressed = IsDrawnPressed();
-  const int state = pressed ? ETBS_Press : m_nState;
-  const COLORREF clrEdge = GetColor(ETBCR_Background, state, 0);
-  const COLORREF clrMiddle = GetColor(ETBCR_Background, state, 1);
-  pDC->SetTextColor(GetColor(ETBCR_Text, state, 0));
-  CRect rc = m_rect;
-  if (IsSeparator()) {
-    DrawSeparator(pDC, rc, clrEdge, clrMiddle);
-    pDC->RestoreDC(saved);
-    return;
-  }
-  bool edged = false;
-  if (pressed) {
-    pDC->DrawEdge(&rc, EDGE_SUNKEN, BF_RECT);
-    edged = true;
-  } else if (m_nState == ETBS_Focus) {
-    pDC->DrawEdge(&rc, EDGE_RAISED, BF_RECT);
-    edged = true;
-  }
-  if (edged) rc.DeflateRect(1, 1);
-  pDC->IntersectClipRect(&rc);
-  const int n = rc.Height() / 2 > 1 ? rc.Height() / 2 : 1;
-  TBFillGradientRows(pDC, rc, clrMiddle, clrEdge, n);
-  if (!edged) rc.DeflateRect(1, 1);
-
-  Gdiplus::Image* image = ImageForState();
-  if (image) {
-    const int w = (int)image->GetWidth();
-    const int h = (int)image->GetHeight();
-    CRect target = rc;
-    if (target.Width() > w) {
-      target.left += (target.Width() - w) / 2;
-      target.right = target.left + w;
-    }
-    if (target.Height() > h) {
-      target.top += (target.Height() - h) / 2;
-      target.bottom = target.top + h;
-    }
-    Gdiplus::Graphics g(pDC);
-    if (m_nState == ETBS_Disable && !m_pImgDisabled) {
-      std::unique_ptr<Gdiplus::Image> grey(MakeGreyImage(image));
-      if (grey) g.DrawImage(grey.get(), target.left, target.top, target.Width(), target.Height());
-    } else if (pressed && !m_pImgPressed) {
-      g.DrawImage(image, target.left + 1, target.top + 1, target.Width(), target.Height());
-    } else {
-      DrawImageFrame(&g, image, target, 1, 0, TRUE);
-    }
-  } else {
-    rc.DeflateRect(1, 1);
-    DrawCaption(pDC, rc);
-  }
-  pDC->RestoreDC(saved);
-}
+void CTBWndButton::Draw(CDC* pDC) { PaintButtonFace(pDC, MakeFace()); }
 
 // Command update ---------------------------------------------------------------------------------
 
