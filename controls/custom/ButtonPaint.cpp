@@ -279,3 +279,16 @@ void FillToolTipText(NMHDR* pHeader, const CString& strTip)
   info->szText[n] = 0;
   info->lpszText = nullptr;
 }
+
+CString ButtonColorDefaultName(DWORD dwKey)
+{
+  CString s;
+  s.Format(L"颜色%x", (unsigned)dwKey);
+  return s;
+}
+
+const wchar_t* ButtonStateName(int nState)
+{
+  static const wchar_t* const kNames[4] = {L"(Normal)", L"(Focus)", L"(Press/Selected)", L"(Disable)"};
+  return nState >= 0 && nState < 4 ? kNames[nState] : L"";
+}

@@ -59,3 +59,8 @@ Gdiplus::Image* MakeGreyImage(Gdiplus::Image* pSource);
 // Copies a tool tip into a TTN_NEEDTEXTW / TTN_NEEDTEXTA notification's 80-character buffer: at most 79
 // characters (the narrow form in the system code page, never half a double-byte character).
 void FillToolTipText(NMHDR* pHeader, const CString& strTip);
+
+// The names of a button colour table: "颜色%x" of the key for an entry made without a name, and the state
+// suffixes "(Normal)", "(Focus)", "(Press/Selected)", "(Disable)" of the entries made for all four states.
+CString ButtonColorDefaultName(DWORD dwKey);
+const wchar_t* ButtonStateName(int nState);

@@ -11,18 +11,6 @@
 #include "platform/gui/Pen.h"
 #include "platform/gui/SystemInfo.h"
 
-namespace {
-
-const wchar_t* const kStateSuffix[4] = {L"(Normal)", L"(Focus)", L"(Press/Selected)", L"(Disable)"};
-
-CString DefaultColorDesc(int key)
-{
-  CString s;
-  s.Format(L"颜色%x", key);
-  return s;
-}
-
-}  // namespace
 
 // Construction -----------------------------------------------------------------------------------
 
@@ -251,13 +239,13 @@ void CTBWndButton::SetColor(int nRole, int nState, int nIndex, COLORREF clr, con
     if (bRedraw && nState == m_nState) Redraw();
     return;
   }
-  m_mapColor[key] = T_TBColorItem{this, strDesc.IsEmpty() ? DefaultColorDesc(key) : strDesc, clr};
+  m_mapColor[key] = T_TBColorItem{this, strDesc.IsEmpty() ? ButtonColorDefaultName(key) : strDesc, clr};
 }
 
 void CTBWndButton::SetColorAllStates(int nRole, int nIndex, COLORREF clr, const CString& strDesc, BOOL bRedraw)
 {
-  const CString base = strDesc.IsEmpty() ? DefaultColorDesc(MakeColorKey(nRole, 0, nIndex)) : strDesc;
-  for (int state = 0; state < 4; ++state) SetColor(nRole, state, nIndex, clr, base + kStateSuffix[state], bRedraw);
+  const CString base = strDesc.IsEmpty() ? ButtonColorDefaultName(MakeColorKey(nRole, 0, nIndex)) : strDesc;
+  for (int state = 0; state < 4; ++state) SetColor(nRole, state, nIndex, clr, base + ButtonStateName(state), bRedraw);
 }
 
 void CTBWndButton::ApplyColors(const CTBColorMap& map, BOOL bRedraw)
