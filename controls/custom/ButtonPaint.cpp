@@ -59,7 +59,12 @@ void DrawCaption(CDC* pDC, const T_ButtonFace& face, CRect rc)
     rc.DeflateRect(2, 2);
     EGlyph glyph;
     if (GlyphOf(face.strText[0], glyph)) {
-      DrawGlyph(pDC, rc, glyph, face.clrText);
+      // A caption symbol fills about three quarters of the box, as the symbol font's glyphs do; the
+      // painter makes its glyphs half as big as the box it is given.
+      CRect box = rc;
+      const int grow = std::min(rc.Width(), rc.Height()) / 4;
+      box.InflateRect(grow, grow);
+      DrawGlyph(pDC, box, glyph, face.clrText);
       return;
     }
     pDC->DrawText(face.strText.Left(1), &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
