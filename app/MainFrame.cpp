@@ -27,6 +27,7 @@
 #include "platform/gui/Pen.h"
 #include "platform/gui/SystemInfo.h"
 #include "controls/docking/MyContainerBar.h"
+#include "controls/docking/MyDockBar.h"
 #include "trade/TradeContainerWnd.h"
 #include "ui/DlgKick.h"
 #include "ui/OptimizeServer.h"
@@ -532,6 +533,8 @@ BOOL CMainFrame::IsTradeWindowShown() const
   return m_pTradeWnd->IsWindowVisible() && m_pTradeWnd->GetParent() == m_pTradeBar.get() &&
          m_pTradeBar->IsWindowVisible() && !m_pTradeBar->IsBarHidden();
 }
+
+std::unique_ptr<CDockBar> CMainFrame::CreateDockBar() { return std::make_unique<CMyDockBar>(); }
 
 void CMainFrame::ShowTradeWindow(CWnd* pWnd)
 {
