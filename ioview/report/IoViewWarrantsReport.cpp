@@ -302,8 +302,10 @@ int CIoViewWarrantsReport::FindVisibleRow(CMerch* pMerch)
 
 void CIoViewWarrantsReport::ScheduleResort()
 {
-  if (m_Rows.m_iSortState != 0 && m_GridCtrl.GetRowCount() < KWarrantsResortRowLimit)
+  if (m_Rows.m_iSortState != 0 && m_GridCtrl.GetRowCount() < KWarrantsResortRowLimit) {
     SetTimer(KTimerIdWarrantsResort, KTimerPeriodWarrantsResort);
+    m_bResortScheduled = true;
+  }
 }
 
 void CIoViewWarrantsReport::OnVDataRealtimePriceUpdate(CMerch* pMerch)
@@ -346,6 +348,7 @@ void CIoViewWarrantsReport::OnTimer(UINT_PTR nIDEvent)
 {
   if (nIDEvent == KTimerIdWarrantsResort) {
     KillTimer(KTimerIdWarrantsResort);
+    m_bResortScheduled = false;
     if (m_Rows.m_iSortState != 0) m_GridCtrl.ResortBySortColumn();
     return;
   }
@@ -382,6 +385,7 @@ void CIoViewWarrantsReport::OnFixedRowClick(CCellID& cell)
     m_GridCtrl.Refresh();
   }
   KillTimer(KTimerIdWarrantsResort);
+  m_bResortScheduled = false;
 }
 
 CMerch* CIoViewWarrantsReport::GetNextMerch(CMerch* pMerch, BOOL bPrev)

@@ -55,6 +55,8 @@ public:
   const T_WarrantRows& GetRows() const { return m_Rows; }
   const CArray<T_HeadInfo, const T_HeadInfo&>& GetColumns() const { return m_aHeadInfo; }
   const CCellValueCache& GetCellCache() const { return m_CellCache; }
+  // Timer 1007 runs (a re-sort is due).
+  bool IsResortScheduled() const { return m_bResortScheduled; }
   void ClearRows(BOOL bResetSort);
   void ResetRows();
   void RequestVisibleData() override;
@@ -105,4 +107,5 @@ private:
   CMerch* m_pCurrentMerch = nullptr;  // not owned
   CMerch* m_pUnderlying = nullptr;    // not owned
   CCellValueCache m_CellCache;
+  bool m_bResortScheduled = false;
 };
