@@ -17,6 +17,7 @@
 #include "hub/FormulaHubLink.h"
 #include "hub/ViewData.h"
 #include "ioview/FaceScheme.h"
+#include "ioview/report/ReportScheme.h"
 #include "ioview/IoViewBase.h"
 #include "ioview/ObserverMorvexLock.h"
 #include "ioview/formula/library/FormularLib.h"
@@ -359,6 +360,7 @@ BOOL CMainFrame::ExitApplication(BOOL bForce)
     CString text;
     store->SaveIoViewFace(text);
   }
+  if (CReportScheme* scheme = CReportScheme::Instance()) scheme->SaveGridHead();
   EnableWindow(FALSE);
   ShowWindow(SW_HIDE);
   DestroyWindow();
