@@ -8,6 +8,7 @@
 #include "app/CpuLoadPeriod.h"
 #include "app/MainFrameCaption.h"
 #include "app/MainFrameMenu.h"
+#include "app/TavrinApp.h"
 #include "app/StandInToolBar.h"
 #include "common/DebugLog.h"
 #include "common/EtcConfig.h"
@@ -566,6 +567,14 @@ void CMainFrame::SetLockMode(BOOL bLock)
   const std::vector<CObserverMorvexLock*> observers = m_aMorvexLockObservers;
   for (CObserverMorvexLock* observer : observers) observer->OnMorvexLockChanged(m_bLockMode);
 }
+
+int CMainFrame::GetMaxIoViewCount()
+{
+  CTavrinApp* app = AfxGetTavrinApp();
+  return app ? app->m_SysConfig.m_iDefaultViewNum : 3;
+}
+
+void CMainFrame::WriteUtf8File(const char* pszPath, const CString& StrText) { WriteUtf8TextFile(pszPath, StrText); }
 
 void CMainFrame::AddMorvexLockObserver(CObserverMorvexLock* pObserver)
 {
