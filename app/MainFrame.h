@@ -51,6 +51,8 @@ class CTradeContainerWnd;
 class CMyContainerBar;
 class COptimizeServer;
 class CMerch;
+class CMPIChildFrame;
+class CTavrinView;
 namespace auth
 {
 class iServiceDispose;
@@ -213,6 +215,18 @@ public:
   void AddMorvexLockObserver(CObserverMorvexLock* pObserver) override;
   void RemoveMorvexLockObserver(CObserverMorvexLock* pObserver) override;
   int GetMaxIoViewCount() override;
+  // ---- pages (MainFramePages.cpp) ----
+  CIoViewBase* GetActiveIoView() override;
+  CIoViewBase* CreateIoView(int iCmdId, BOOL bActivate, CIoViewManager* pTarget) override;
+  BOOL ToggleMaximizeView(CWnd* pViewOrMainView) override;
+  void SetTargetMainView(CWnd* pMainView) override;
+  void OnMainViewGone(CWnd* pMainView) override;
+  CString GetAppName() override;
+  CMPIChildFrame* GetActivePage() const;
+  CTavrinView* GetActiveMainView() const;
+  CTavrinView* GetTargetMainView() const { return m_pTargetMainView; }
+  // Opens a page from the default page text (empty main view with bNoView); null when it cannot be made.
+  CMPIChildFrame* OpenNewPage(BOOL bNoView);
   void WriteUtf8File(const char* pszPath, const CString& StrText) override;
   // A face change (1284 fonts, 1285 colours) spread by the face store's effect range from a view.
   void SpreadFaceChange(UINT msg, CWnd* pView);
@@ -313,6 +327,14 @@ private:
   void OnTradeWindow();
   void OnLanguage(UINT id);
   void OnViewCommand(UINT id);
+  void RegisterPageCommandHandlers();
+  void OnWindowNew();
+  void OnClosePage();
+  void OnNextView();
+  void OnZoomView();
+  void OnSplitCommand(UINT id);
+  void OnClosePane();
+  void OnCloseView();
   void OnForwardCommand(UINT id);
 
   // Update rules.
@@ -362,6 +384,7 @@ private:
   std::unique_ptr<CFormulaHubLink> m_pFormulaHubLink;  // the formula library's way to the hub
   std::map<UINT_PTR, UINT> m_mapTimers;
   int m_iLastViewId = 0;
+  CTavrinView* m_pTargetMainView = nullptr;  // not owned; cleared when its window goes
   BOOL m_bLockMode = FALSE;                              // off at start
   std::vector<CObserverMorvexLock*> m_aMorvexLockObservers;  // not owned
 };

@@ -82,6 +82,8 @@ void CopyText(wchar_t* target, size_t size, const CString& text)
 
 void CMainFrame::RegisterCommandHandlers()
 {
+  // Pages and the view actions on them come first: the ranges below would take their ids.
+  RegisterPageCommandHandlers();
   // Connection and update commands.
   AddCommandHandler(ID_CONNECT, &CMainFrame::OnConnect);
   AddCommandHandler(ID_DISCONNECT, &CMainFrame::OnDisconnect);
@@ -131,8 +133,8 @@ void CMainFrame::OnCommandNotAvailable(UINT id)
 
 void CMainFrame::OnViewCommand(UINT id)
 {
-  // Views are created by the view framework, which this program does not have yet.
-  OnCommandNotAvailable(id);
+  // 33369 runs the period ranking, which this program does not have yet.
+  if (id == 33369 || !CreateIoView((int)id, TRUE, nullptr)) OnCommandNotAvailable(id);
 }
 
 void CMainFrame::OnForwardCommand(UINT id)
