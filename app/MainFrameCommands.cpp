@@ -4,6 +4,7 @@
 
 #include "app/MainFrame.h"
 #include "common/CommandIds.h"
+#include "ioview/IoViewBase.h"
 
 #include <cstring>
 #include <cwchar>
@@ -139,12 +140,13 @@ void CMainFrame::OnViewCommand(UINT id)
 
 void CMainFrame::OnForwardCommand(UINT id)
 {
-  CWnd* page = MDIGetActive();
-  if (!page) {
+  // A view's own command goes to the active view of the active page.
+  CIoViewBase* view = GetActiveIoView();
+  if (!view || !view->GetSafeHwnd()) {
     OnCommandNotAvailable(id);
     return;
   }
-  page->PostMessage(WM_COMMAND, MAKEWPARAM((WORD)id, 0), 0);
+  view->PostMessage(WM_COMMAND, MAKEWPARAM((WORD)id, 0), 0);
 }
 
 // ---- connections ----

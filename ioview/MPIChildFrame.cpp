@@ -293,11 +293,13 @@ CWnd* CMPIChildFrame::GetLayoutRoot() const
 CTavrinView* CMPIChildFrame::MakeMainView(CWnd* pParent, UINT nID)
 {
   auto* view = new CTavrinView;
+  view->SetAutoDelete(FALSE);  // a failed creation is deleted here, once
   if (!view->CreateIn(pParent, nID))
   {
     delete view;
     return nullptr;
   }
+  view->SetAutoDelete(TRUE);
   return view;
 }
 
