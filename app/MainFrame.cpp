@@ -118,6 +118,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
   if (CNewMDIFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
   SetIoViewMainFrame(this);
+  RegisterShortCutFrame(TRUE);
 
   // Menu 128 (loaded by LoadFrame in the current language): the icons of the icon table, and the program's
   // mark drawn in the place of its first item.
@@ -396,6 +397,7 @@ void CMainFrame::OnDestroy()
   SetMenuBarCornerWnd(nullptr);
   SetMenu(nullptr);
   if (GetIoViewMainFrame() == this) SetIoViewMainFrame(nullptr);
+  RegisterShortCutFrame(FALSE);
   CNewMDIFrameWnd::OnDestroy();
 }
 

@@ -25,6 +25,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+
+#include "common/ShortCutMgr.h"
 #include <vector>
 
 #include "common/CommandIds.h"
@@ -227,6 +229,9 @@ public:
   CTavrinView* GetTargetMainView() const { return m_pTargetMainView; }
   // Opens a page from the default page text (empty main view with bNoView); null when it cannot be made.
   CMPIChildFrame* OpenNewPage(BOOL bNoView);
+  BOOL RunShortcutKey(UINT nChar) override;
+  // Keys the windows inside did not take: Ctrl+F4 closes the active page, the fixed shortcut keys run.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
   void WriteUtf8File(const char* pszPath, const CString& StrText) override;
   // A face change (1284 fonts, 1285 colours) spread by the face store's effect range from a view.
   void SpreadFaceChange(UINT msg, CWnd* pView);
@@ -328,6 +333,8 @@ private:
   void OnLanguage(UINT id);
   void OnViewCommand(UINT id);
   void RegisterPageCommandHandlers();
+  // Registers the frame with the shortcut table (FALSE: removes it).
+  void RegisterShortCutFrame(BOOL bRegister);
   void OnWindowNew();
   void OnClosePage();
   void OnNextView();
@@ -385,6 +392,7 @@ private:
   std::map<UINT_PTR, UINT> m_mapTimers;
   int m_iLastViewId = 0;
   CTavrinView* m_pTargetMainView = nullptr;  // not owned; cleared when its window goes
+  std::unique_ptr<IShortCutFrame> m_pShortCutFrame;  // what the shortcut table calls, registered with the window
   BOOL m_bLockMode = FALSE;                              // off at start
   std::vector<CObserverMorvexLock*> m_aMorvexLockObservers;  // not owned
 };

@@ -4,6 +4,8 @@
 
 #include "app/MainFrame.h"
 #include "common/CommandIds.h"
+#include "common/ShortCutMgr.h"
+#include "platform/gui/Keys.h"
 #include "controls/BiSplitterWnd.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewBase.h"
@@ -26,7 +28,59 @@ constexpr UINT KCmdSplitLast = 34011;
 constexpr UINT KCmdClosePane = 34012;
 constexpr UINT KCmdCloseView = 34013;
 
+// The shortcut table's view of the frame: F7 zooms; the page keys and F8 wait for the page manager and
+// the K-line view.
+class CFrameShortCuts : public IShortCutFrame
+{
+public:
+  explicit CFrameShortCuts(CMainFrame* frame) : m_frame(frame) {}
+  void OpenPage(const CString&, BOOL) override {}
+  void ToggleMaximizeView() override { m_frame->ToggleMaximizeView(nullptr); }
+  void SwitchKLinePeriod(int) override {}
+
+private:
+  CMainFrame* m_frame;
+};
+
 }  // namespace
+
+void CMainFrame::RegisterShortCutFrame(BOOL bRegister)
+{
+  if (bRegister)
+  {
+    m_pShortCutFrame = std::make_unique<CFrameShortCuts>(this);
+    SetShortCutFrame(m_pShortCutFrame.get());
+  }
+  else if (m_pShortCutFrame)
+  {
+    SetShortCutFrame(nullptr);
+    m_pShortCutFrame.reset();
+  }
+}
+
+BOOL CMainFrame::RunShortcutKey(UINT nChar)
+{
+  const T_ShortCutEntry* entry = FindShortCutByVirtualKey((int)nChar);
+  if (!entry || !entry->m_pfnAction) return FALSE;
+  entry->m_pfnAction();
+  return TRUE;
+}
+
+BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
+{
+  if (pMsg->message == WM_KEYDOWN)
+  {
+    const UINT vk = (UINT)pMsg->wParam;
+    const bool ctrl = (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    if (vk == VK_F4 && ctrl)
+    {
+      if (CMPIChildFrame* page = GetActivePage()) page->DestroyWindow();
+      return TRUE;
+    }
+    if (vk >= VK_F2 && vk <= VK_F11 && !ctrl && RunShortcutKey(vk)) return TRUE;
+  }
+  return CNewMDIFrameWnd::PreTranslateMessage(pMsg);
+}
 
 void CMainFrame::RegisterPageCommandHandlers()
 {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 
 #include "app/MainFrame.h"
@@ -127,6 +128,29 @@ TEST_F(MainFramePagesTest, SplitCloseAndZoomThroughTheCommands)
   Command(34012);  // close the active pane
   EXPECT_EQ(page->GetLayoutRoot(), root);
   EXPECT_EQ(frame->GetActiveMainView(), root);
+}
+
+TEST_F(MainFramePagesTest, KeysZoomWithF7AndCloseThePageWithCtrlF4)
+{
+  Command(57648);
+  CMPIChildFrame* page = frame->GetActivePage();
+  ASSERT_NE(page, nullptr);
+  Command(34010);
+  CIoViewBase* view = frame->GetActiveIoView();
+  if (!view)
+  {
+    Command(33355);
+    view = frame->GetActiveIoView();
+  }
+  ASSERT_NE(view, nullptr);
+  view->SetFocus();
+  QTest::keyClick(view->GetWidget(), Qt::Key_F7);
+  EXPECT_TRUE(page->IsViewMaximized());
+  QTest::keyClick(view->GetWidget(), Qt::Key_F7);
+  EXPECT_FALSE(page->IsViewMaximized());
+  QTest::keyClick(view->GetWidget(), Qt::Key_F4, Qt::ControlModifier);
+  iotest::DrainPosted();
+  EXPECT_EQ(frame->GetPageCount(), 0);
 }
 
 TEST_F(MainFramePagesTest, RenderedFrameWithASplitPageAndATabbedPage)
