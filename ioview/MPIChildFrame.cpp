@@ -30,6 +30,10 @@ constexpr UINT UM_ChildFrame_MaxRestore = 0x0C37;
 constexpr UINT UM_ChildFrame_MinRestore = 0x0C38;
 constexpr DWORD KPaneStyle = 64;
 
+// Hover and press states of the caption buttons 0 minimise, 1 maximise, 2 close.
+int kHoverStateOf(int button) { return button == 0 ? 2 : button == 1 ? 1 : 3; }
+int kPressStateOf(int button) { return button == 0 ? 7 : button == 1 ? 6 : 8; }
+
 bool Named(const TiXmlElement* pElement, const char* name)
 {
   return pElement && pElement->Value() && std::string(pElement->Value()) == name;
@@ -143,6 +147,89 @@ CRect CMPIChildFrame::GetCaptionRect() const
   return rc;
 }
 
+CRect CMPIChildFrame::GetCaptionButtonRect(int iButton) const
+{
+  const CRect band = GetCaptionRect();
+  if (band.IsRectEmpty() || iButton < 0 || iButton > 2) return CRect(0, 0, 0, 0);
+  const int width = band.Height();
+  // From the right: close 6 px in from the band's end, maximise and minimise one pixel apart.
+  const int right = band.right - 6 - (2 - iButton) * (width + 1);
+  return CRect(right - width, band.top, right, band.bottom);
+}
+
+int CMPIChildFrame::CaptionButtonAt(CPoint point) const
+{
+  for (int i = 0; i < 3; ++i)
+    if (GetCaptionButtonRect(i).PtInRect(point)) return i;
+  return -1;
+}
+
+void CMPIChildFrame::SetNcButtonState(int iState)
+{
+  if (iState == m_iNcButtonState) return;
+  m_iNcButtonState = iState;
+  if (m_hWnd) InvalidateRect(GetCaptionRect(), FALSE);
+}
+
+void CMPIChildFrame::OnMouseMove(UINT nFlags, CPoint point)
+{
+  if (m_iNcButtonState < 6)
+  {
+    const int button = CaptionButtonAt(point);
+    SetNcButtonState(button < 0 ? 0 : kHoverStateOf(button));
+  }
+  CMDIChildWnd::OnMouseMove(nFlags, point);
+}
+
+void CMPIChildFrame::OnMouseLeave()
+{
+  if (m_iNcButtonState < 6) SetNcButtonState(0);
+  CMDIChildWnd::OnMouseLeave();
+}
+
+void CMPIChildFrame::OnLButtonDown(UINT nFlags, CPoint point)
+{
+  const int button = CaptionButtonAt(point);
+  if (button >= 0)
+  {
+    SetNcButtonState(kPressStateOf(button));
+    SetCapture();
+    return;
+  }
+  SetNcButtonState(0);
+  CMDIChildWnd::OnLButtonDown(nFlags, point);
+}
+
+void CMPIChildFrame::OnLButtonUp(UINT nFlags, CPoint point)
+{
+  const bool pressed = m_iNcButtonState >= 6;
+  SetNcButtonState(0);
+  if (!pressed)
+  {
+    CMDIChildWnd::OnLButtonUp(nFlags, point);
+    return;
+  }
+  ReleaseCapture();
+  // The action follows where the button is released, not where it was pressed.
+  switch (CaptionButtonAt(point))
+  {
+    case 0: SendMessage(UM_ChildFrame_MinRestore); break;
+    case 1: SendMessage(UM_ChildFrame_MaxRestore); break;
+    case 2: PostMessage(WM_CLOSE); break;
+    default: break;
+  }
+}
+
+void CMPIChildFrame::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+  if (GetCaptionRect().PtInRect(point) && CaptionButtonAt(point) < 0)
+  {
+    SendMessage(UM_ChildFrame_MaxRestore);
+    return;
+  }
+  CMDIChildWnd::OnLButtonDblClk(nFlags, point);
+}
+
 void CMPIChildFrame::RepositionClient(const CRect& rect)
 {
   CRect rc = rect;
@@ -172,6 +259,29 @@ void CMPIChildFrame::OnPaint(CDC* pDC)
   text.right -= 3 * KChildFrameCaptionHeight + 8;
   pDC->DrawText(m_StrTitle, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
   pDC->SelectObject(old);
+  // The three buttons: a bar, a box and a cross, lighter while hovered, inverted while pressed.
+  for (int i = 0; i < 3; ++i)
+  {
+    CRect box = GetCaptionButtonRect(i);
+    box.DeflateRect(1, 1);
+    const bool pressed = m_iNcButtonState == kPressStateOf(i);
+    const bool hovered = m_iNcButtonState == kHoverStateOf(i);
+    const COLORREF face = pressed ? RGB(0xE0, 0xE0, 0xE0) : hovered ? RGB(0x50, 0x6E, 0xA0) : RGB(0x2C, 0x44, 0x70);
+    const COLORREF ink = pressed ? RGB(0x20, 0x20, 0x20) : RGB(0xF0, 0xF0, 0xF0);
+    pDC->FillSolidRect(&box, face);
+    CRect glyph = box;
+    glyph.DeflateRect(3, 3);
+    if (i == 0)
+      pDC->FillSolidRect(glyph.left, glyph.bottom - 2, glyph.Width(), 2, ink);
+    else if (i == 1)
+      pDC->Draw3dRect(&glyph, ink, ink);
+    else
+      for (int k = 0; k < glyph.Width(); ++k)
+      {
+        pDC->SetPixel(glyph.left + k, glyph.top + k * glyph.Height() / std::max<int>(1, glyph.Width()), ink);
+        pDC->SetPixel(glyph.right - 1 - k, glyph.top + k * glyph.Height() / std::max<int>(1, glyph.Width()), ink);
+      }
+  }
 }
 
 void CMPIChildFrame::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd)

@@ -87,6 +87,11 @@ public:
   int GetShowCmd() const { return m_iShowCmd; }
   // The caption band in client coordinates (empty while maximised).
   CRect GetCaptionRect() const;
+  // The caption buttons: 0 minimise, 1 maximise, 2 close (empty while maximised).
+  CRect GetCaptionButtonRect(int iButton) const;
+  // Caption button feedback: 0 none, 1 maximise hovered, 2 minimise hovered, 3 close hovered, 6 maximise
+  // pressed, 7 minimise pressed, 8 close pressed.
+  int GetNcButtonState() const { return m_iNcButtonState; }
 
   // ---- zoom ----
   void SetViewMaximized(BOOL bZoomed) override;
@@ -155,10 +160,18 @@ protected:
   void RepositionClient(const CRect& rect) override;
   void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd) override;
   void PostNcDestroy() override;
+  void OnLButtonDown(UINT nFlags, CPoint point) override;
+  void OnLButtonUp(UINT nFlags, CPoint point) override;
+  void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+  void OnMouseMove(UINT nFlags, CPoint point) override;
+  void OnMouseLeave() override;
 
 private:
   // A new main view as a child of pParent with the control id (hidden until placed).
   CTavrinView* MakeMainView(CWnd* pParent, UINT nID);
+  // The caption button under a client point: 0 minimise, 1 maximise, 2 close, -1 none.
+  int CaptionButtonAt(CPoint point) const;
+  void SetNcButtonState(int iState);
   // A child of the page with the control id, or null.
   CWnd* ChildWithId(CWnd* pParent, UINT nID) const;
 
@@ -174,6 +187,7 @@ private:
   int m_iGroupId = 1;
   int m_iShowCmd = SW_SHOW;
   BOOL m_bAutoDelete = TRUE;
+  int m_iNcButtonState = 0;
   T_PagePlacement m_Placement;
   std::vector<CBiSplitterWnd*> m_aBiSplitters;  // not owned
   CTavrinView* m_pActiveView = nullptr;         // not owned

@@ -5,6 +5,7 @@
 #include <tinyxml.h>
 
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 
 #include <memory>
@@ -235,6 +236,31 @@ TEST_F(PageLayoutTest, TitleGroupLockAndWindowText)
   EXPECT_EQ(page->SendMessage(WM_GETTEXT, 3, (LPARAM)buffer), 2);
   EXPECT_EQ(CString(buffer), CString(L"ag"));
   // A normal page's band is 14 px at most; a maximised one has none.
+  EXPECT_TRUE(page->GetCaptionRect().IsRectEmpty());
+}
+
+TEST_F(PageLayoutTest, CaptionButtonsActWhereTheButtonIsReleased)
+{
+  CMPIChildFrame* page = Read(Page(MainView(kKLine, true)));
+  page->MoveWindow(10, 10, 500, 300);
+  iotest::DrainPosted();
+  ASSERT_FALSE(page->IsMaximizedPage());
+  const CRect band = page->GetCaptionRect();
+  EXPECT_EQ(band.Height(), KChildFrameCaptionHeight);
+  CRect view;
+  page->GetActiveMainViewPtr()->GetWindowRect(&view);
+  page->ScreenToClient(&view);
+  EXPECT_EQ(view.top, band.bottom);  // the layout starts below the band
+  const CPoint close = page->GetCaptionButtonRect(2).CenterPoint();
+  const CPoint maximise = page->GetCaptionButtonRect(1).CenterPoint();
+  QTest::mouseMove(page->GetWidget(), QPoint(maximise.x, maximise.y));
+  EXPECT_EQ(page->GetNcButtonState(), 1);
+  QTest::mousePress(page->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(close.x, close.y));
+  EXPECT_EQ(page->GetNcButtonState(), 8);
+  QTest::mouseRelease(page->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(maximise.x, maximise.y));
+  iotest::DrainPosted();
+  EXPECT_TRUE(page->IsMaximizedPage());
+  EXPECT_TRUE(::IsWindow(page->GetSafeHwnd()));
   EXPECT_TRUE(page->GetCaptionRect().IsRectEmpty());
 }
 
