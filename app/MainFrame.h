@@ -230,6 +230,7 @@ public:
   // Opens a page from the default page text (empty main view with bNoView); null when it cannot be made.
   CMPIChildFrame* OpenNewPage(BOOL bNoView);
   BOOL RunShortcutKey(UINT nChar) override;
+  BOOL AskTabName(CString& StrName) override;
   // Keys the windows inside did not take: Ctrl+F4 closes the active page, the fixed shortcut keys run.
   BOOL PreTranslateMessage(MSG* pMsg) override;
   void WriteUtf8File(const char* pszPath, const CString& StrText) override;

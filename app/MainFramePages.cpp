@@ -15,6 +15,7 @@
 #include "model/Merch.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/MessageBox.h"
+#include "ui/DlgTabName.h"
 
 namespace {
 
@@ -271,3 +272,12 @@ void CMainFrame::OnMainViewGone(CWnd* pMainView)
 }
 
 CString CMainFrame::GetAppName() { return m_Env.GetAppName ? m_Env.GetAppName() : CString(); }
+
+BOOL CMainFrame::AskTabName(CString& StrName)
+{
+  CDlgTabName dialog(this);
+  dialog.SetName(StrName);
+  if (dialog.DoModal() != IDOK) return FALSE;
+  StrName = dialog.GetName();
+  return TRUE;
+}

@@ -99,6 +99,8 @@ public:
   virtual void WriteUtf8File(const char* pszPath, const CString& StrText) {}
   // The application's name (page titles and tab captions without a name of their own).
   virtual CString GetAppName() { return CString(); }
+  // The tab name dialog over the name: TRUE with the new name after OK, FALSE (name untouched) otherwise.
+  virtual BOOL AskTabName(CString& StrName) { return FALSE; }
   // A main view's window is going: the frame forgets it wherever it remembered it.
   virtual void OnMainViewGone(CWnd* pMainView) {}
 };

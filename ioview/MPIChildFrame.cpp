@@ -478,7 +478,11 @@ void CMPIChildFrame::AddTabSplit()
   if (m_pActiveView) InsertViewToLayout(m_pActiveView, ELITab, 0.5);
 }
 
-BOOL CMPIChildFrame::AskTabName(CString&) { return FALSE; }
+BOOL CMPIChildFrame::AskTabName(CString& name)
+{
+  IIoViewMainFrame* frame = GetIoViewMainFrame();
+  return frame ? frame->AskTabName(name) : FALSE;
+}
 
 CString CMPIChildFrame::DefaultTabName() { return AppName(); }
 
