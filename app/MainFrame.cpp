@@ -8,6 +8,7 @@
 #include "app/CpuLoadPeriod.h"
 #include "app/MainFrameCaption.h"
 #include "app/MainFrameMenu.h"
+#include "app/TavrinApp.h"
 #include "app/StandInToolBar.h"
 #include "common/DebugLog.h"
 #include "common/EtcConfig.h"
@@ -119,6 +120,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
   if (CNewMDIFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
   SetIoViewMainFrame(this);
+  RegisterShortCutFrame(TRUE);
 
   // Menu 128 (loaded by LoadFrame in the current language): the icons of the icon table, and the program's
   // mark drawn in the place of its first item.
@@ -398,6 +400,7 @@ void CMainFrame::OnDestroy()
   SetMenuBarCornerWnd(nullptr);
   SetMenu(nullptr);
   if (GetIoViewMainFrame() == this) SetIoViewMainFrame(nullptr);
+  RegisterShortCutFrame(FALSE);
   CNewMDIFrameWnd::OnDestroy();
 }
 
@@ -571,6 +574,14 @@ void CMainFrame::SetLockMode(BOOL bLock)
   const std::vector<CObserverMorvexLock*> observers = m_aMorvexLockObservers;
   for (CObserverMorvexLock* observer : observers) observer->OnMorvexLockChanged(m_bLockMode);
 }
+
+int CMainFrame::GetMaxIoViewCount()
+{
+  CTavrinApp* app = AfxGetTavrinApp();
+  return app ? app->m_SysConfig.m_iDefaultViewNum : 3;
+}
+
+void CMainFrame::WriteUtf8File(const char* pszPath, const CString& StrText) { WriteUtf8TextFile(pszPath, StrText); }
 
 void CMainFrame::AddMorvexLockObserver(CObserverMorvexLock* pObserver)
 {
