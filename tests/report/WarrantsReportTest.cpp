@@ -404,3 +404,29 @@ TEST(WarrantsReport, RenderedBoardShowsHeaderAndRows)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WarrantsReport, EnterOnASelectedRowIsTakenOnlyWithItsScanCode)
+{
+  CBoardFixture f;
+  f.Create();
+  f.Show();
+  struct Case
+  {
+    UINT flags;
+    UINT repeat;
+    BOOL taken;
+  };
+  EXPECT_FALSE(f.view->OnTestKeyDown(VK_RETURN, 1, 28));  // no row selected yet
+  f.view->LocateMerch(f.warrants[2]);
+  EXPECT_EQ(f.view->GetMerch(), f.warrants[2]);
+  for (const Case& c : {Case{28, 1, TRUE}, Case{284, 1, TRUE}, Case{0, 1, FALSE}, Case{28, 2, FALSE}}) {
+    SCOPED_TRACE(c.flags);
+    // Out of the frame's lock mode the page does not follow; the key is the board's all the same.
+    EXPECT_EQ(f.view->OnTestKeyDown(VK_RETURN, c.repeat, c.flags), c.taken);
+  }
+  EXPECT_FALSE(f.view->OnTestKeyDown('A', 1, 30));
+}
+
+}  // namespace
