@@ -430,3 +430,36 @@ TEST(WarrantsReport, EnterOnASelectedRowIsTakenOnlyWithItsScanCode)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WarrantsReport, RefreshTimerRequestsTheVisibleRowsAgainOnlyInTradingTime)
+{
+  const CGmtTime date(2026, 3, 10, 0, 0, 0, 0);
+  CBoardFixture f;
+  for (const auto& breed : f.hub.m_MerchManager.m_aBreeds)
+    for (const auto& market : breed->m_aMarkets)
+      if (market->m_iMarketId == 2003) {
+        market->m_iTimeInit = 0;
+        market->m_aOpenCloseTimes.Add(T_OpenCloseTime{9 * 60, 15 * 60});
+        market->m_aRecentTradingDays.Add(date);
+      }
+  f.Create();
+  f.Show();
+  f.ScrollBurst(1);
+  struct Case
+  {
+    const char* when;
+    CGmtTimeSpan at;
+    size_t requests;
+  };
+  for (const Case& c : {Case{"trading", CGmtTimeSpan(0, 10, 0, 0), 1}, Case{"closed", CGmtTimeSpan(0, 16, 0, 0), 0}}) {
+    SCOPED_TRACE(c.when);
+    f.hub.SetServerTimeForTest(date + c.at);
+    f.manager.requests.clear();
+    f.view->SendMessage(WM_TIMER, KTimerIdBoardRefresh, 0);
+    EXPECT_EQ(f.Sent(ECTReqRealtimePrice).size(), c.requests);
+  }
+}
+
+}  // namespace
