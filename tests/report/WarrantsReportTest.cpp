@@ -404,3 +404,62 @@ TEST(WarrantsReport, RenderedBoardShowsHeaderAndRows)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WarrantsReport, EnterOnASelectedRowIsTakenOnlyWithItsScanCode)
+{
+  CBoardFixture f;
+  f.Create();
+  f.Show();
+  struct Case
+  {
+    UINT flags;
+    UINT repeat;
+    BOOL taken;
+  };
+  EXPECT_FALSE(f.view->OnTestKeyDown(VK_RETURN, 1, 28));  // no row selected yet
+  f.view->LocateMerch(f.warrants[2]);
+  EXPECT_EQ(f.view->GetMerch(), f.warrants[2]);
+  for (const Case& c : {Case{28, 1, TRUE}, Case{284, 1, TRUE}, Case{0, 1, FALSE}, Case{28, 2, FALSE}}) {
+    SCOPED_TRACE(c.flags);
+    // Out of the frame's lock mode the page does not follow; the key is the board's all the same.
+    EXPECT_EQ(f.view->OnTestKeyDown(VK_RETURN, c.repeat, c.flags), c.taken);
+  }
+  EXPECT_FALSE(f.view->OnTestKeyDown('A', 1, 30));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WarrantsReport, RefreshTimerRequestsTheVisibleRowsAgainOnlyInTradingTime)
+{
+  const CGmtTime date(2026, 3, 10, 0, 0, 0, 0);
+  CBoardFixture f;
+  for (const auto& breed : f.hub.m_MerchManager.m_aBreeds)
+    for (const auto& market : breed->m_aMarkets)
+      if (market->m_iMarketId == 2003) {
+        market->m_iTimeInit = 0;
+        market->m_aOpenCloseTimes.Add(T_OpenCloseTime{9 * 60, 15 * 60});
+        market->m_aRecentTradingDays.Add(date);
+      }
+  f.Create();
+  f.Show();
+  f.ScrollBurst(1);
+  struct Case
+  {
+    const char* when;
+    CGmtTimeSpan at;
+    size_t requests;
+  };
+  for (const Case& c : {Case{"trading", CGmtTimeSpan(0, 10, 0, 0), 1}, Case{"closed", CGmtTimeSpan(0, 16, 0, 0), 0}}) {
+    SCOPED_TRACE(c.when);
+    f.hub.SetServerTimeForTest(date + c.at);
+    f.manager.requests.clear();
+    f.view->SendMessage(WM_TIMER, KTimerIdBoardRefresh, 0);
+    EXPECT_EQ(f.Sent(ECTReqRealtimePrice).size(), c.requests);
+  }
+}
+
+}  // namespace
