@@ -5,12 +5,14 @@
 #include <QImage>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "controls/custom/RectButtonWndSimpleImpl.h"
 #include "platform/gui/CommCtrl.h"
 #include "platform/gui/DC.h"
+#include "platform/gui/FrameWnd.h"
 #include "platform/gui/SystemInfo.h"
 #include "platform/gui/TestHooks.h"
 #include "platform/gui/TrackMouseEvent.h"
@@ -80,6 +82,12 @@ public:
     return b;
   }
   CPoint Centre(int i) const { return rects[(size_t)i].CenterPoint(); }
+  void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL) override
+  {
+    if (onUpdate) onUpdate(pTarget);
+  }
+
+  std::function<void(CFrameWnd*)> onUpdate;
 
   std::vector<std::unique_ptr<CWndRectButton>> buttons;
   std::vector<CRect> rects;
@@ -329,12 +337,29 @@ TEST_F(RectButtonTest, ToolTipsComeFromTheButtonUnderThePointCutTo79Characters)
   EXPECT_EQ(CString(info.szText), CString());
 }
 
-TEST_F(RectButtonTest, ResizingLaysOutWithoutRedrawAndIdleUpdateReachesTheHost)
+TEST_F(RectButtonTest, ResizingLaysOutWithoutRedraw)
 {
   host.layouts = 0;
   host.MoveWindow(0, 0, 300, 60);
   EXPECT_GE(host.layouts, 1);
   EXPECT_EQ(host.lastRedrawFlag, FALSE);
+}
+
+TEST(RectButtonHostTest, TheIdleUpdateReachesTheHostInAFrame)
+{
+  CFrameWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, L"frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 100), nullptr, 0));
+  Host host;
+  ASSERT_TRUE(host.CreateEx(0, nullptr, L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 40), &frame, 4712));
+  CWndRectButton* button = host.Add(new CWndRectButton(&host, &frame, 1, L"a", L""), CRect(0, 0, 40, 20));
+  host.onUpdate = [&](CFrameWnd* target) {
+    EXPECT_EQ(target, &frame);
+    button->EnableButton(FALSE);
+  };
+  platform::RunIdlePass();
+  EXPECT_EQ(button->GetState(), ERBS_Disable) << "the derived window refreshed its buttons";
+  host.DestroyWindow();
+  frame.DestroyWindow();
 }
 
 TEST_F(RectButtonTest, MenuButtonArrowPartSendsParameterOne)
