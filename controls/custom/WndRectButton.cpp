@@ -9,6 +9,7 @@
 #include "platform/gui/GdiPlus.h"
 #include "platform/gui/SystemInfo.h"
 #include "platform/gui/Wnd.h"
+#include "controls/custom/WindowlessButtonRules.h"
 
 // Construction -----------------------------------------------------------------------------------
 
@@ -219,16 +220,10 @@ void CWndRectButton::EnableButton(BOOL bEnable)
 
 BOOL CWndRectButton::GetColor(int nPart, int nState, int nIndex, COLORREF& clr)
 {
-  for (DWORD key : {MakeColorKey(nPart, nState, nIndex), MakeColorKey(nPart, ERBS_Normal, nIndex),
-                    MakeColorKey(nPart, ERBS_Normal, 0)}) {
-    auto it = m_colors.find(key);
-    if (it != m_colors.end()) {
-      clr = it->second.clr;
-      return TRUE;
-    }
-  }
-  T_RectButtonColor& made = m_colors[MakeColorKey(nPart, ERBS_Normal, 0)];
-  clr = made.clr;
+  const DWORD fallback = MakeColorKey(nPart, ERBS_Normal, 0);
+  if (!buttonrules::FindColor(m_colors, {MakeColorKey(nPart, nState, nIndex), MakeColorKey(nPart, ERBS_Normal, nIndex), fallback},
+                              clr))
+    clr = m_colors[fallback].clrColor;  // made black, without a name
   return TRUE;
 }
 
@@ -241,15 +236,9 @@ COLORREF CWndRectButton::GetColor(int nPart, int nState, int nIndex)
 
 void CWndRectButton::SetColor(int nPart, int nState, int nIndex, COLORREF clr, const CString& strName, BOOL bRedraw)
 {
-  const DWORD key = MakeColorKey(nPart, nState, nIndex);
-  auto it = m_colors.find(key);
-  if (it != m_colors.end()) {
-    if (it->second.clr == clr) return;
-    it->second.clr = clr;
-    if (bRedraw && nState == m_nState) Redraw();
-    return;
-  }
-  m_colors[key] = T_RectButtonColor{this, strName.IsEmpty() ? ButtonColorDefaultName(key) : strName, clr};
+  if (buttonrules::StoreColor(m_colors, MakeColorKey(nPart, nState, nIndex), clr, strName, this) && bRedraw &&
+      nState == m_nState)
+    Redraw();
 }
 
 void CWndRectButton::ApplyStateColorKeys(int nPart, int nIndex, COLORREF clr, const CString& strBaseName,
@@ -263,50 +252,27 @@ void CWndRectButton::ApplyStateColorKeys(int nPart, int nIndex, COLORREF clr, co
 
 void CWndRectButton::CopyColors(const CRectButtonColorMap& colors, BOOL bRedraw)
 {
-  bool replaced = false;
-  for (auto& [key, entry] : m_colors) {
-    auto it = colors.find(key);
-    if (it == colors.end()) continue;
-    entry = it->second;
-    replaced = true;
-  }
-  if (replaced && bRedraw) Redraw();
+  if (buttonrules::TakeColors(m_colors, colors) && bRedraw) Redraw();
 }
 
 // Radio groups -----------------------------------------------------------------------------------
 
 void CWndRectButton::AddToGroup(CMapPtrToWord* pGroup, CWndRectButton* pButton)
 {
-  WORD value = 0;
-  if (pGroup && pButton && !pGroup->Lookup(pButton, value)) pGroup->SetAt(pButton, 0);
+  buttonrules::AddToGroup(pGroup, pButton);
 }
 
 void CWndRectButton::RemoveFromGroup(CMapPtrToWord* pGroup, CWndRectButton* pButton)
 {
-  if (pGroup && pButton) pGroup->RemoveKey(pButton);
+  buttonrules::RemoveFromGroup(pGroup, pButton);
 }
 
 void CWndRectButton::UncheckOthers(CMapPtrToWord* pGroup, CWndRectButton* pButton)
 {
-  WORD value = 0;
-  if (!pGroup || !pGroup->Lookup(pButton, value)) return;
-  for (POSITION pos = pGroup->GetStartPosition(); pos;) {
-    void* key = nullptr;
-    pGroup->GetNextAssoc(pos, key, value);
-    if (key != pButton) static_cast<CWndRectButton*>(key)->SetCheck(FALSE);
-  }
+  if (pButton) buttonrules::UncheckGroup(pGroup, pButton);
 }
 
-void CWndRectButton::UncheckAll(CMapPtrToWord* pGroup)
-{
-  if (!pGroup) return;
-  WORD value = 0;
-  for (POSITION pos = pGroup->GetStartPosition(); pos;) {
-    void* key = nullptr;
-    pGroup->GetNextAssoc(pos, key, value);
-    static_cast<CWndRectButton*>(key)->SetCheck(FALSE);
-  }
-}
+void CWndRectButton::UncheckAll(CMapPtrToWord* pGroup) { buttonrules::UncheckGroup<CWndRectButton>(pGroup, nullptr); }
 
 // Mouse and clicks -------------------------------------------------------------------------------
 
@@ -426,6 +392,14 @@ CSize CWndRectButton::GetContentSize(CDC* pDC, BOOL* pbHasImage)
 
 // Painting ---------------------------------------------------------------------------------------
 
+Gdiplus::Image* CWndRectButton::ImageForState() const
+{
+  if (m_nState == ERBS_Disable && m_pImgDisabled) return m_pImgDisabled;
+  if (m_nState == ERBS_PressSelected && m_pImgPressed) return m_pImgPressed;
+  if (m_nState == ERBS_Focus && m_pImgFocus) return m_pImgFocus;
+  return m_pImgNormal;
+}
+
 T_ButtonFace CWndRectButton::MakeFace()
 {
   T_ButtonFace face;
@@ -441,13 +415,7 @@ T_ButtonFace CWndRectButton::MakeFace()
   face.clrMiddle = GetColor(ERBC_Background, state, 1);
   face.clrBorder = GetColor(ERBC_Border, state, 0);
   face.clrText = GetColor(ERBC_Text, state, 0);
-  Gdiplus::Image* image = m_pImgNormal;
-  if (m_nState == ERBS_Disable && m_pImgDisabled)
-    image = m_pImgDisabled;
-  else if (m_nState == ERBS_PressSelected && m_pImgPressed)
-    image = m_pImgPressed;
-  else if (m_nState == ERBS_Focus && m_pImgFocus)
-    image = m_pImgFocus;
+  Gdiplus::Image* image = ImageForState();
   // The rounded look shows a checked button with its pressed image, or with none.
   if (checked && face.nDrawStyle == 0) image = m_pImgPressed;
   face.pImage = image;
@@ -505,14 +473,7 @@ void CWndRectMenuButton::Draw(CDC* pDC)
   face.clrMiddle = GetColor(ERBC_Background, m_nState, 1);
   face.clrBorder = GetColor(ERBC_Border, m_nState, 0);
   face.clrText = GetColor(ERBC_Text, m_nState, 0);
-  Gdiplus::Image* image = m_pImgNormal;
-  if (m_nState == ERBS_Disable && m_pImgDisabled)
-    image = m_pImgDisabled;
-  else if (m_nState == ERBS_PressSelected && m_pImgPressed)
-    image = m_pImgPressed;
-  else if (m_nState == ERBS_Focus && m_pImgFocus)
-    image = m_pImgFocus;
-  face.pImage = image;
+  face.pImage = ImageForState();
   PaintMenuButtonFace(pDC, face, GetColor(ERBC_Text, m_nState, 1), m_nArrowWidth, m_nState == ERBS_Focus);
 }
 

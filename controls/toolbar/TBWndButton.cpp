@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "controls/custom/WindowlessButtonRules.h"
 #include "controls/toolbar/TBWndBase.h"
 #include "platform/gui/Brush.h"
 #include "platform/gui/ClientDC.h"
@@ -211,13 +212,9 @@ void CTBWndButton::CopyFont(CFont* pFont)
 
 BOOL CTBWndButton::GetColor(int nRole, int nState, int nIndex, COLORREF& clr) const
 {
-  for (int key : {MakeColorKey(nRole, nState, nIndex), MakeColorKey(nRole, 0, nIndex), MakeColorKey(nRole, 0, 0)}) {
-    auto it = m_mapColor.find(key);
-    if (it != m_mapColor.end()) {
-      clr = it->second.clrColor;
-      return TRUE;
-    }
-  }
+  if (buttonrules::FindColor(m_mapColor, {MakeColorKey(nRole, nState, nIndex), MakeColorKey(nRole, 0, nIndex), MakeColorKey(nRole, 0, 0)},
+                             clr))
+    return TRUE;
   clr = 0;
   return FALSE;
 }
@@ -231,15 +228,9 @@ COLORREF CTBWndButton::GetColor(int nRole, int nState, int nIndex) const
 
 void CTBWndButton::SetColor(int nRole, int nState, int nIndex, COLORREF clr, const CString& strDesc, BOOL bRedraw)
 {
-  const int key = MakeColorKey(nRole, nState, nIndex);
-  auto it = m_mapColor.find(key);
-  if (it != m_mapColor.end()) {
-    if (it->second.clrColor == clr) return;
-    it->second.clrColor = clr;
-    if (bRedraw && nState == m_nState) Redraw();
-    return;
-  }
-  m_mapColor[key] = T_TBColorItem{this, strDesc.IsEmpty() ? ButtonColorDefaultName(key) : strDesc, clr};
+  if (buttonrules::StoreColor(m_mapColor, MakeColorKey(nRole, nState, nIndex), clr, strDesc, this) && bRedraw &&
+      nState == m_nState)
+    Redraw();
 }
 
 void CTBWndButton::SetColorAllStates(int nRole, int nIndex, COLORREF clr, const CString& strDesc, BOOL bRedraw)
@@ -250,50 +241,24 @@ void CTBWndButton::SetColorAllStates(int nRole, int nIndex, COLORREF clr, const 
 
 void CTBWndButton::ApplyColors(const CTBColorMap& map, BOOL bRedraw)
 {
-  bool taken = false;
-  for (auto& [key, item] : m_mapColor) {
-    auto it = map.find(key);
-    if (it == map.end()) continue;
-    item = it->second;
-    taken = true;
-  }
-  if (taken && bRedraw) Redraw();
+  if (buttonrules::TakeColors(m_mapColor, map) && bRedraw) Redraw();
 }
 
 // Radio groups -----------------------------------------------------------------------------------
 
-void CTBWndButton::AddToGroup(CMapPtrToWord* pGroup, CTBWndButton* pButton)
-{
-  WORD value = 0;
-  if (pGroup && pButton && !pGroup->Lookup(pButton, value)) pGroup->SetAt(pButton, 0);
-}
+void CTBWndButton::AddToGroup(CMapPtrToWord* pGroup, CTBWndButton* pButton) { buttonrules::AddToGroup(pGroup, pButton); }
 
 void CTBWndButton::RemoveFromGroup(CMapPtrToWord* pGroup, CTBWndButton* pButton)
 {
-  if (pGroup && pButton) pGroup->RemoveKey(pButton);
+  buttonrules::RemoveFromGroup(pGroup, pButton);
 }
 
 void CTBWndButton::UncheckGroupExcept(CMapPtrToWord* pGroup, CTBWndButton* pButton)
 {
-  WORD value = 0;
-  if (!pGroup || !pGroup->Lookup(pButton, value)) return;
-  for (POSITION pos = pGroup->GetStartPosition(); pos;) {
-    void* key = nullptr;
-    pGroup->GetNextAssoc(pos, key, value);
-    if (key != pButton) static_cast<CTBWndButton*>(key)->SetCheck(FALSE);
-  }
+  if (pButton) buttonrules::UncheckGroup(pGroup, pButton);
 }
 
-void CTBWndButton::UncheckGroup(CMapPtrToWord* pGroup)
-{
-  if (!pGroup) return;
-  WORD value = 0;
-  for (POSITION pos = pGroup->GetStartPosition(); pos;) {
-    void* key = nullptr;
-    pGroup->GetNextAssoc(pos, key, value);
-    static_cast<CTBWndButton*>(key)->SetCheck(FALSE);
-  }
-}
+void CTBWndButton::UncheckGroup(CMapPtrToWord* pGroup) { buttonrules::UncheckGroup<CTBWndButton>(pGroup, nullptr); }
 
 // Mouse and clicks -------------------------------------------------------------------------------
 

@@ -120,9 +120,9 @@ TEST_F(RectButtonTest, ColourTableDefaultsNamesAndFallbacks)
   CWndRectMenuButton menu(&host, &target, 2, L"m", L"", FALSE);
   EXPECT_EQ(plain.GetColors().size(), 16u);
   EXPECT_EQ(menu.GetColors().size(), 20u);
-  EXPECT_EQ(plain.GetColors()[CWndRectButton::MakeColorKey(ERBC_Background, ERBS_Focus, 1)].strName,
+  EXPECT_EQ(plain.GetColors()[CWndRectButton::MakeColorKey(ERBC_Background, ERBS_Focus, 1)].strDesc,
             CString(L"背景中间(Focus)"));
-  EXPECT_EQ(menu.GetColors()[CWndRectButton::MakeColorKey(ERBC_Text, ERBS_Disable, 1)].strName,
+  EXPECT_EQ(menu.GetColors()[CWndRectButton::MakeColorKey(ERBC_Text, ERBS_Disable, 1)].strDesc,
             CString(L"文字右侧(Disable)"));
 
   struct Case
@@ -148,15 +148,15 @@ TEST_F(RectButtonTest, ColourTableDefaultsNamesAndFallbacks)
   EXPECT_EQ(plain.GetColors().size(), 17u);
 
   plain.SetColor(ERBC_Border, ERBS_Disable, 2, RGB(1, 2, 3), CString());
-  EXPECT_EQ(plain.GetColors()[0x10302].strName, CString(L"颜色10302"));
+  EXPECT_EQ(plain.GetColors()[0x10302].strDesc, CString(L"颜色10302"));
   EXPECT_EQ(plain.GetColors()[0x10302].pOwner, &plain);
   plain.ApplyStateColorKeys(ERBC_Background, 2, RGB(9, 9, 9), CString());
-  EXPECT_EQ(plain.GetColors()[CWndRectButton::MakeColorKey(ERBC_Background, ERBS_PressSelected, 2)].strName,
+  EXPECT_EQ(plain.GetColors()[CWndRectButton::MakeColorKey(ERBC_Background, ERBS_PressSelected, 2)].strDesc,
             CString(L"颜色2(Press/Selected)"));
 
   // Copying takes only the keys this button has.
   CRectButtonColorMap other = menu.GetColors();
-  other[CWndRectButton::MakeColorKey(ERBC_Text, ERBS_Normal, 0)].clr = RGB(0, 0, 255);
+  other[CWndRectButton::MakeColorKey(ERBC_Text, ERBS_Normal, 0)].clrColor = RGB(0, 0, 255);
   CWndRectButton copy(&host, &target, 3, L"c", L"");
   copy.CopyColors(other, FALSE);
   EXPECT_EQ(copy.GetColors().size(), 16u) << "the arrow entries are not taken";
@@ -390,7 +390,7 @@ TEST_F(RectButtonTest, MenuButtonArrowPartSendsParameterOne)
 TEST_F(RectButtonTest, BarOfBothLooksRendersItsColours)
 {
   host.MoveWindow(0, 0, 400, 60);
-  CWndRectButton* plain = AddPush(1, CRect(4, 4, 64, 28), L"买入");
+  AddPush(1, CRect(4, 4, 64, 28), L"买入");
   CWndRectButton* pressed = AddPush(2, CRect(68, 4, 128, 28), L"卖出");
   pressed->SetKind(ERBK_Check);
   pressed->SetCheck(TRUE);
