@@ -14,11 +14,51 @@
 #include "platform/core/Geometry.h"
 #include "platform/core/Map.h"
 #include "platform/gui/CommCtrl.h"
+#include "platform/gui/Font.h"
+#include "platform/gui/SystemInfo.h"
 #include "platform/gui/TrackMouseEvent.h"
 
 namespace buttonrules {
 
+// A new button's font: 12 pixels high, "新宋体".
+inline void CreateButtonFont(CFont& font)
+{
+  LOGFONT lf = {};
+  lf.lfHeight = 12;
+  wcscpy(lf.lfFaceName, L"新宋体");
+  font.DeleteObject();
+  font.CreateFontIndirect(&lf);
+}
+
 // Colour tables -------------------------------------------------------------------------------------
+
+// Parts and states of the colour keys (part in bits 16 and up, state in bits 8-15, index in bits 0-7).
+enum
+{
+  kColorBackground = 0,  // index 0 the edge, index 1 the middle of the gradient
+  kColorBorder = 1,
+  kColorText = 2,        // index 1 the drop-down arrow
+  kStatePressed = 2,
+  kStateFocus = 1,
+  kStateDisable = 3,
+};
+
+// The default colour table of a new button, in the order it is made: setAll(part, index, colour, base
+// name) for all four states, setOne(part, state, index, colour) for one whose entry exists by then.
+template <class SetAll, class SetOne>
+void MakeDefaultColors(SetAll setAll, SetOne setOne)
+{
+  setAll(kColorBackground, 0, RGB(250, 250, 250), L"背景边沿");
+  setAll(kColorBackground, 1, RGB(190, 190, 190), L"背景中间");
+  setOne(kColorBackground, kStatePressed, 0, RGB(140, 140, 140));
+  setOne(kColorBackground, kStatePressed, 1, RGB(190, 190, 190));
+  setAll(kColorBorder, 0, RGB(110, 110, 110), L"边框");
+  setOne(kColorBorder, kStateFocus, 0, RGB(205, 104, 65));
+  setAll(kColorText, 0, RGB(0, 0, 0), L"文字");
+  setOne(kColorText, kStateFocus, 0, RGB(205, 104, 65));
+  setOne(kColorText, kStatePressed, 0, RGB(255, 0, 0));
+  setOne(kColorText, kStateDisable, 0, ::GetSysColor(COLOR_GRAYTEXT));
+}
 
 // The colour of the first of the keys the table has; FALSE (clr untouched) when it has none of them.
 template <class Map>

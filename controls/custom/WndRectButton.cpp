@@ -84,22 +84,10 @@ void CWndRectButton::Init(CWnd* pTarget, WORD nID, const CString& strText, Gdipl
   m_bClickFirst = FALSE;
   m_bInButtonUp = FALSE;
 
-  LOGFONT lf = {};
-  lf.lfHeight = 12;
-  wcscpy(lf.lfFaceName, L"新宋体");
-  m_font.DeleteObject();
-  m_font.CreateFontIndirect(&lf);
-
-  ApplyStateColorKeys(ERBC_Background, 0, RGB(250, 250, 250), L"背景边沿");
-  ApplyStateColorKeys(ERBC_Background, 1, RGB(190, 190, 190), L"背景中间");
-  SetColor(ERBC_Background, ERBS_PressSelected, 0, RGB(140, 140, 140), CString());
-  SetColor(ERBC_Background, ERBS_PressSelected, 1, RGB(190, 190, 190), CString());
-  ApplyStateColorKeys(ERBC_Border, 0, RGB(110, 110, 110), L"边框");
-  SetColor(ERBC_Border, ERBS_Focus, 0, RGB(205, 104, 65), CString());
-  ApplyStateColorKeys(ERBC_Text, 0, RGB(0, 0, 0), L"文字");
-  SetColor(ERBC_Text, ERBS_Focus, 0, RGB(205, 104, 65), CString());
-  SetColor(ERBC_Text, ERBS_PressSelected, 0, RGB(255, 0, 0), CString());
-  SetColor(ERBC_Text, ERBS_Disable, 0, ::GetSysColor(COLOR_GRAYTEXT), CString());
+  buttonrules::CreateButtonFont(m_font);
+  buttonrules::MakeDefaultColors(
+      [this](int part, int index, COLORREF clr, const wchar_t* base) { ApplyStateColorKeys(part, index, clr, base); },
+      [this](int part, int state, int index, COLORREF clr) { SetColor(part, state, index, clr, CString()); });
 }
 
 // Settings ---------------------------------------------------------------------------------------

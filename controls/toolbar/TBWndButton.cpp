@@ -87,21 +87,10 @@ void CTBWndButton::Init(CWnd* pNotifyWnd, WORD nID, const CString& strCaption, G
   m_bClickBeforeReset = FALSE;
   m_bInButtonUp = FALSE;
 
-  LOGFONT lf = {};
-  lf.lfHeight = 12;
-  wcscpy(lf.lfFaceName, L"新宋体");
-  m_font.DeleteObject();
-  m_font.CreateFontIndirect(&lf);
-
-  SetColorAllStates(ETBCR_Background, 0, RGB(250, 250, 250), L"背景边沿");
-  SetColorAllStates(ETBCR_Background, 1, RGB(190, 190, 190), L"背景中间");
-  SetColor(ETBCR_Background, ETBS_Press, 0, RGB(140, 140, 140), CString());
-  SetColorAllStates(ETBCR_Border, 0, RGB(110, 110, 110), L"边框");
-  SetColor(ETBCR_Border, ETBS_Focus, 0, RGB(205, 104, 65), CString());
-  SetColorAllStates(ETBCR_Text, 0, RGB(0, 0, 0), L"文字");
-  SetColor(ETBCR_Text, ETBS_Focus, 0, RGB(205, 104, 65), CString());
-  SetColor(ETBCR_Text, ETBS_Press, 0, RGB(255, 0, 0), CString());
-  SetColor(ETBCR_Text, ETBS_Disable, 0, ::GetSysColor(COLOR_GRAYTEXT), CString());
+  buttonrules::CreateButtonFont(m_font);
+  buttonrules::MakeDefaultColors(
+      [this](int part, int index, COLORREF clr, const wchar_t* base) { SetColorAllStates(part, index, clr, base); },
+      [this](int part, int state, int index, COLORREF clr) { SetColor(part, state, index, clr, CString()); });
 }
 
 // State ------------------------------------------------------------------------------------------
