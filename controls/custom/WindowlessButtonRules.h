@@ -106,6 +106,58 @@ bool TakeColors(Map& to, const Map& from)
   return taken;
 }
 
+// Mouse and clicks ----------------------------------------------------------------------------------
+// States (both families): 0 normal, 1 focus, 2 pressed, 3 disabled; kinds: 0 push, 1 radio, 2 check.
+
+// A mouse move over an enabled button: focus inside (a pressed one stays pressed); outside normal, except
+// that a pressed button stays pressed while it holds the capture or its release is running (keepPressed).
+template <class Button>
+void MoveRule(Button* b, bool inside, bool keepPressed)
+{
+  if (inside) {
+    if (b->GetState() != 2) b->SetState(1);
+    return;
+  }
+  if (b->GetState() == 2 && keepPressed) return;
+  b->SetState(0);
+}
+
+// The release of the left button over an enabled button: outside, back to normal without a click; a
+// checked radio button stays as it is; a pressed button clicks (click()) and returns to normal, the click
+// first when clickFirst (a check button toggles before its redraw), else after (the button looks released
+// while its command runs); any other state returns to normal.
+template <class Button, class Click>
+void ReleaseRule(Button* b, bool inside, bool checkedRadio, bool clickFirst, Click click)
+{
+  if (!inside) {
+    b->SetState(0);
+  } else if (checkedRadio) {
+    // stays
+  } else if (b->GetState() == 2) {
+    if (clickFirst) {
+      click();
+      b->SetState(0);
+    } else {
+      b->SetState(0);
+      click();
+    }
+  } else {
+    b->SetState(0);
+  }
+}
+
+// A click: notify() sends NM_CLICK and gives the target's answer. A check button toggles and an unchecked
+// radio button becomes checked only on a non-zero answer; a checked radio button sends nothing (0).
+template <class Button, class Notify>
+LRESULT ClickRule(Button* b, int nKind, BOOL bChecked, Notify notify)
+{
+  if (nKind == 1 && bChecked) return 0;
+  const LRESULT r = notify();
+  if (r != 0 && nKind == 2) b->SetCheck(!bChecked);
+  if (r != 0 && nKind == 1) b->SetCheck(TRUE);
+  return r;
+}
+
 // Radio groups: sets of buttons keyed by pointer (values always 0) -----------------------------------
 
 inline void AddToGroup(CMapPtrToWord* pGroup, void* pButton)

@@ -267,13 +267,8 @@ void CWndRectButton::UncheckAll(CMapPtrToWord* pGroup) { buttonrules::UncheckGro
 void CWndRectButton::OnMouseMove(UINT, int x, int y)
 {
   if (!IsEnabled()) return;
-  if (m_rect.PtInRect(CPoint(x, y))) {
-    if (m_nState != ERBS_PressSelected) SetState(ERBS_Focus);
-    return;
-  }
   // A pressed button stays pressed while it holds the capture: the user may come back before releasing.
-  if (m_nState == ERBS_PressSelected && (HoldsCapture() || m_bInButtonUp)) return;
-  SetState(ERBS_Normal);
+  buttonrules::MoveRule(this, m_rect.PtInRect(CPoint(x, y)) != FALSE, HoldsCapture() || m_bInButtonUp);
 }
 
 void CWndRectButton::OnLButtonDown(UINT, int x, int y)
@@ -288,22 +283,8 @@ void CWndRectButton::OnLButtonUp(UINT, int x, int y)
   if (m_pHost) m_pHost->ReleaseCapturedButton(this);
   if (!IsEnabled()) return;
   m_bInButtonUp = TRUE;
-  if (!m_rect.PtInRect(CPoint(x, y))) {
-    SetState(ERBS_Normal);
-  } else if (m_nKind == ERBK_Radio && m_bChecked) {
-    // a checked radio button stays as it is
-  } else if (m_nState == ERBS_PressSelected) {
-    // A check button toggles before its redraw; a push or radio button looks released while its command runs.
-    if (m_bClickFirst || m_nKind == ERBK_Check) {
-      OnClick(x, y);
-      SetState(ERBS_Normal);
-    } else {
-      SetState(ERBS_Normal);
-      OnClick(x, y);
-    }
-  } else {
-    SetState(ERBS_Normal);
-  }
+  buttonrules::ReleaseRule(this, m_rect.PtInRect(CPoint(x, y)) != FALSE, m_nKind == ERBK_Radio && m_bChecked,
+                           m_bClickFirst || m_nKind == ERBK_Check, [&] { OnClick(x, y); });
   m_bInButtonUp = FALSE;
 }
 
@@ -312,18 +293,7 @@ LRESULT CWndRectButton::OnRButtonUp(UINT, int, int) { return SendNotify(NM_RCLIC
 LRESULT CWndRectButton::OnClick(int x, int y)
 {
   if (!m_rect.PtInRect(CPoint(x, y))) return 0;
-  if (m_nKind == ERBK_Check) {
-    const LRESULT r = SendNotify(NM_CLICK, 0);
-    if (r != 0) SetCheck(!m_bChecked);
-    return r;
-  }
-  if (m_nKind == ERBK_Radio) {
-    if (m_bChecked) return 0;
-    const LRESULT r = SendNotify(NM_CLICK, 0);
-    if (r != 0) SetCheck(TRUE);
-    return r;
-  }
-  return SendNotify(NM_CLICK, 0);
+  return buttonrules::ClickRule(this, m_nKind, m_bChecked, [this] { return SendNotify(NM_CLICK, 0); });
 }
 
 LRESULT CWndRectButton::SendNotify(int nCode, int iParam)

@@ -254,16 +254,8 @@ void CTBWndButton::UncheckGroup(CMapPtrToWord* pGroup) { buttonrules::UncheckGro
 void CTBWndButton::OnMouseMove(UINT, CPoint point)
 {
   if (!IsEnabled()) return;
-  if (m_rect.PtInRect(point)) {
-    if (m_nState != ETBS_Press) SetState(ETBS_Focus);
-    return;
-  }
-  if (m_nState != ETBS_Press) {
-    SetState(ETBS_Normal);
-    return;
-  }
   const bool holdsCapture = m_pOwner && m_pOwner->GetCaptureButton() == this;
-  if (!holdsCapture && !m_bInButtonUp) SetState(ETBS_Normal);
+  buttonrules::MoveRule(this, m_rect.PtInRect(point) != FALSE, holdsCapture || m_bInButtonUp);
 }
 
 void CTBWndButton::OnLButtonDown(UINT, CPoint point)
@@ -278,21 +270,8 @@ void CTBWndButton::OnLButtonUp(UINT, CPoint point)
   if (m_pOwner) m_pOwner->ReleaseButtonCapture(this);
   if (!IsEnabled()) return;
   m_bInButtonUp = TRUE;
-  if (!m_rect.PtInRect(point)) {
-    SetState(ETBS_Normal);
-  } else if (m_nStyle == ETBT_Radio && m_bChecked) {
-    // a checked radio button stays as it is
-  } else if (m_nState == ETBS_Press) {
-    if (m_bClickBeforeReset || m_nStyle == ETBT_Check) {
-      OnClick(point);
-      SetState(ETBS_Normal);
-    } else {
-      SetState(ETBS_Normal);
-      OnClick(point);
-    }
-  } else {
-    SetState(ETBS_Normal);
-  }
+  buttonrules::ReleaseRule(this, m_rect.PtInRect(point) != FALSE, m_nStyle == ETBT_Radio && m_bChecked,
+                           m_bClickBeforeReset || m_nStyle == ETBT_Check, [&] { OnClick(point); });
   m_bInButtonUp = FALSE;
 }
 
@@ -301,18 +280,7 @@ LRESULT CTBWndButton::OnRButtonUp(UINT, CPoint) { return SendNotify(NM_RCLICK, 0
 LRESULT CTBWndButton::OnClick(CPoint point)
 {
   if (!m_rect.PtInRect(point)) return 0;
-  if (m_nStyle == ETBT_Check) {
-    const LRESULT r = SendNotify(NM_CLICK, 0);
-    if (r != 0) SetCheck(!m_bChecked);
-    return r;
-  }
-  if (m_nStyle == ETBT_Radio) {
-    if (m_bChecked) return 0;
-    const LRESULT r = SendNotify(NM_CLICK, 0);
-    if (r != 0) SetCheck(TRUE);
-    return r;
-  }
-  return SendNotify(NM_CLICK, 0);
+  return buttonrules::ClickRule(this, m_nStyle, m_bChecked, [this] { return SendNotify(NM_CLICK, 0); });
 }
 
 LRESULT CTBWndButton::SendNotify(int nCode, DWORD_PTR dwData)
