@@ -5,6 +5,7 @@
 #include "platform/gui/FrameWnd.h"
 #include "platform/gui/TrackMouseEvent.h"
 #include "platform/gui/WinApp.h"
+#include "controls/custom/WindowlessButtonRules.h"
 
 // Capture ----------------------------------------------------------------------------------------
 
@@ -47,9 +48,13 @@ CWndRectButton* CRectButtonWndSimpleImpl::HitEnabledButton(CPoint point)
 {
   CRectButtonArray arr;
   GetButtons(arr);
-  for (INT_PTR i = 0; i < arr.GetSize(); ++i)
-    if (arr[i] && arr[i]->GetRect().PtInRect(point) && arr[i]->IsEnabled()) return arr[i];
-  return nullptr;
+  return buttonrules::FirstEnabledAt<CWndRectButton>(arr, point);
+}
+
+CWndRectButton* CRectButtonWndSimpleImpl::CapturedOrHit(CPoint point)
+{
+  ForgetUnlistedButtons();
+  return m_pCapturedButton ? m_pCapturedButton : HitEnabledButton(point);
 }
 
 // Window -----------------------------------------------------------------------------------------
@@ -90,38 +95,19 @@ void CRectButtonWndSimpleImpl::OnMouseMove(UINT nFlags, CPoint point)
   }
   CWndRectButton* hit = HitEnabledButton(point);
   if (hit) hit->OnMouseMove(nFlags, point.x, point.y);
-  const bool changed = hit != m_pHoverButton;
-  if (changed) {
-    if (m_pHoverButton && m_pHoverButton->IsEnabled()) m_pHoverButton->OnMouseMove(nFlags, -1, -1);
-    m_pHoverButton = hit;
-  }
-  if (m_pHoverButton && m_hWnd) {
-    TRACKMOUSEEVENT tme = {};
-    tme.cbSize = 16;
-    tme.dwFlags = TME_LEAVE | (changed ? TME_HOVER : 0);
-    tme.hwndTrack = m_hWnd;
-    tme.dwHoverTime = 300;
-    ::TrackMouseEvent(&tme);
-  }
+  buttonrules::TrackHover(m_hWnd, hit, m_pHoverButton, nFlags,
+                          [](CWndRectButton* b, UINT flags, CPoint pt) { b->OnMouseMove(flags, pt.x, pt.y); });
 }
 
 void CRectButtonWndSimpleImpl::OnLButtonDown(UINT nFlags, CPoint point)
 {
   CWnd::OnLButtonDown(nFlags, point);
-  ForgetUnlistedButtons();
-  if (m_pCapturedButton)
-    m_pCapturedButton->OnLButtonDown(nFlags, point.x, point.y);
-  else if (CWndRectButton* hit = HitEnabledButton(point))
-    hit->OnLButtonDown(nFlags, point.x, point.y);
+  if (CWndRectButton* button = CapturedOrHit(point)) button->OnLButtonDown(nFlags, point.x, point.y);
 }
 
 void CRectButtonWndSimpleImpl::RouteLButtonUp(UINT nFlags, CPoint point)
 {
-  ForgetUnlistedButtons();
-  if (m_pCapturedButton)
-    m_pCapturedButton->OnLButtonUp(nFlags, point.x, point.y);
-  else if (CWndRectButton* hit = HitEnabledButton(point))
-    hit->OnLButtonUp(nFlags, point.x, point.y);
+  if (CWndRectButton* button = CapturedOrHit(point)) button->OnLButtonUp(nFlags, point.x, point.y);
 }
 
 void CRectButtonWndSimpleImpl::OnLButtonUp(UINT nFlags, CPoint point)
@@ -151,27 +137,15 @@ INT_PTR CRectButtonWndSimpleImpl::OnToolHitTest(CPoint point, TOOLINFO* pTI) con
   if (base != -1 || !pTI) return base;
   CRectButtonArray arr;
   const_cast<CRectButtonWndSimpleImpl*>(this)->GetButtons(arr);
-  for (INT_PTR i = 0; i < arr.GetSize(); ++i) {
-    CWndRectButton* button = arr[i];
-    if (!button || !button->GetRect().PtInRect(point) || button->GetTipText().IsEmpty()) continue;
-    pTI->hwnd = m_hWnd;
-    pTI->uFlags = 0;
-    pTI->uId = (UINT_PTR)i;
-    pTI->rect = button->GetRect();
-    pTI->lpszText = LPSTR_TEXTCALLBACK;
-    return i;
-  }
-  return -1;
+  return buttonrules::HitButtonTool(arr, point, m_hWnd, pTI, [](CWndRectButton* b) { return b->GetTipText(); });
 }
 
 BOOL CRectButtonWndSimpleImpl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-  auto* header = reinterpret_cast<NMHDR*>(lParam);
-  if (header && (header->code == TTN_NEEDTEXTW || header->code == TTN_NEEDTEXTA) && header->idFrom <= 0xFFFF) {
-    CRectButtonArray arr;
-    GetButtons(arr);
-    const INT_PTR index = (INT_PTR)header->idFrom;
-    FillToolTipText(header, index >= 0 && index < arr.GetSize() && arr[index] ? arr[index]->GetTipText() : CString());
+  CRectButtonArray arr;
+  GetButtons(arr);
+  if (buttonrules::AnswerButtonTip(arr, reinterpret_cast<NMHDR*>(lParam),
+                                   [](CWndRectButton* b) { return b->GetTipText(); })) {
     if (pResult) *pResult = 0;
     return TRUE;
   }

@@ -54,6 +54,8 @@ protected:
   // The first enabled button containing the point, in GetButtons' order.
   CWndRectButton* HitEnabledButton(CPoint point);
   void RouteLButtonUp(UINT nFlags, CPoint point);
+  // The button a left-button message goes to: the captured one, else the first enabled one under the point.
+  CWndRectButton* CapturedOrHit(CPoint point);
   // Drops the hover and captured buttons that GetButtons no longer lists (a deleted button).
   void ForgetUnlistedButtons();
 

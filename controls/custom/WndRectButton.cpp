@@ -9,6 +9,7 @@
 #include "platform/gui/GdiPlus.h"
 #include "platform/gui/SystemInfo.h"
 #include "platform/gui/Wnd.h"
+#include "controls/custom/WindowlessButtonRules.h"
 
 // Construction -----------------------------------------------------------------------------------
 
@@ -83,22 +84,10 @@ void CWndRectButton::Init(CWnd* pTarget, WORD nID, const CString& strText, Gdipl
   m_bClickFirst = FALSE;
   m_bInButtonUp = FALSE;
 
-  LOGFONT lf = {};
-  lf.lfHeight = 12;
-  wcscpy(lf.lfFaceName, L"新宋体");
-  m_font.DeleteObject();
-  m_font.CreateFontIndirect(&lf);
-
-  ApplyStateColorKeys(ERBC_Background, 0, RGB(250, 250, 250), L"背景边沿");
-  ApplyStateColorKeys(ERBC_Background, 1, RGB(190, 190, 190), L"背景中间");
-  SetColor(ERBC_Background, ERBS_PressSelected, 0, RGB(140, 140, 140), CString());
-  SetColor(ERBC_Background, ERBS_PressSelected, 1, RGB(190, 190, 190), CString());
-  ApplyStateColorKeys(ERBC_Border, 0, RGB(110, 110, 110), L"边框");
-  SetColor(ERBC_Border, ERBS_Focus, 0, RGB(205, 104, 65), CString());
-  ApplyStateColorKeys(ERBC_Text, 0, RGB(0, 0, 0), L"文字");
-  SetColor(ERBC_Text, ERBS_Focus, 0, RGB(205, 104, 65), CString());
-  SetColor(ERBC_Text, ERBS_PressSelected, 0, RGB(255, 0, 0), CString());
-  SetColor(ERBC_Text, ERBS_Disable, 0, ::GetSysColor(COLOR_GRAYTEXT), CString());
+  buttonrules::CreateButtonFont(m_font);
+  buttonrules::MakeDefaultColors(
+      [this](int part, int index, COLORREF clr, const wchar_t* base) { ApplyStateColorKeys(part, index, clr, base); },
+      [this](int part, int state, int index, COLORREF clr) { SetColor(part, state, index, clr, CString()); });
 }
 
 // Settings ---------------------------------------------------------------------------------------
@@ -219,16 +208,10 @@ void CWndRectButton::EnableButton(BOOL bEnable)
 
 BOOL CWndRectButton::GetColor(int nPart, int nState, int nIndex, COLORREF& clr)
 {
-  for (DWORD key : {MakeColorKey(nPart, nState, nIndex), MakeColorKey(nPart, ERBS_Normal, nIndex),
-                    MakeColorKey(nPart, ERBS_Normal, 0)}) {
-    auto it = m_colors.find(key);
-    if (it != m_colors.end()) {
-      clr = it->second.clr;
-      return TRUE;
-    }
-  }
-  T_RectButtonColor& made = m_colors[MakeColorKey(nPart, ERBS_Normal, 0)];
-  clr = made.clr;
+  const DWORD fallback = MakeColorKey(nPart, ERBS_Normal, 0);
+  if (!buttonrules::FindColor(m_colors, {MakeColorKey(nPart, nState, nIndex), MakeColorKey(nPart, ERBS_Normal, nIndex), fallback},
+                              clr))
+    clr = m_colors[fallback].clrColor;  // made black, without a name
   return TRUE;
 }
 
@@ -241,15 +224,9 @@ COLORREF CWndRectButton::GetColor(int nPart, int nState, int nIndex)
 
 void CWndRectButton::SetColor(int nPart, int nState, int nIndex, COLORREF clr, const CString& strName, BOOL bRedraw)
 {
-  const DWORD key = MakeColorKey(nPart, nState, nIndex);
-  auto it = m_colors.find(key);
-  if (it != m_colors.end()) {
-    if (it->second.clr == clr) return;
-    it->second.clr = clr;
-    if (bRedraw && nState == m_nState) Redraw();
-    return;
-  }
-  m_colors[key] = T_RectButtonColor{this, strName.IsEmpty() ? ButtonColorDefaultName(key) : strName, clr};
+  if (buttonrules::StoreColor(m_colors, MakeColorKey(nPart, nState, nIndex), clr, strName, this) && bRedraw &&
+      nState == m_nState)
+    Redraw();
 }
 
 void CWndRectButton::ApplyStateColorKeys(int nPart, int nIndex, COLORREF clr, const CString& strBaseName,
@@ -263,63 +240,35 @@ void CWndRectButton::ApplyStateColorKeys(int nPart, int nIndex, COLORREF clr, co
 
 void CWndRectButton::CopyColors(const CRectButtonColorMap& colors, BOOL bRedraw)
 {
-  bool replaced = false;
-  for (auto& [key, entry] : m_colors) {
-    auto it = colors.find(key);
-    if (it == colors.end()) continue;
-    entry = it->second;
-    replaced = true;
-  }
-  if (replaced && bRedraw) Redraw();
+  if (buttonrules::TakeColors(m_colors, colors) && bRedraw) Redraw();
 }
 
 // Radio groups -----------------------------------------------------------------------------------
 
 void CWndRectButton::AddToGroup(CMapPtrToWord* pGroup, CWndRectButton* pButton)
 {
-  WORD value = 0;
-  if (pGroup && pButton && !pGroup->Lookup(pButton, value)) pGroup->SetAt(pButton, 0);
+  buttonrules::AddToGroup(pGroup, pButton);
 }
 
 void CWndRectButton::RemoveFromGroup(CMapPtrToWord* pGroup, CWndRectButton* pButton)
 {
-  if (pGroup && pButton) pGroup->RemoveKey(pButton);
+  buttonrules::RemoveFromGroup(pGroup, pButton);
 }
 
 void CWndRectButton::UncheckOthers(CMapPtrToWord* pGroup, CWndRectButton* pButton)
 {
-  WORD value = 0;
-  if (!pGroup || !pGroup->Lookup(pButton, value)) return;
-  for (POSITION pos = pGroup->GetStartPosition(); pos;) {
-    void* key = nullptr;
-    pGroup->GetNextAssoc(pos, key, value);
-    if (key != pButton) static_cast<CWndRectButton*>(key)->SetCheck(FALSE);
-  }
+  if (pButton) buttonrules::UncheckGroup(pGroup, pButton);
 }
 
-void CWndRectButton::UncheckAll(CMapPtrToWord* pGroup)
-{
-  if (!pGroup) return;
-  WORD value = 0;
-  for (POSITION pos = pGroup->GetStartPosition(); pos;) {
-    void* key = nullptr;
-    pGroup->GetNextAssoc(pos, key, value);
-    static_cast<CWndRectButton*>(key)->SetCheck(FALSE);
-  }
-}
+void CWndRectButton::UncheckAll(CMapPtrToWord* pGroup) { buttonrules::UncheckGroup<CWndRectButton>(pGroup, nullptr); }
 
 // Mouse and clicks -------------------------------------------------------------------------------
 
 void CWndRectButton::OnMouseMove(UINT, int x, int y)
 {
   if (!IsEnabled()) return;
-  if (m_rect.PtInRect(CPoint(x, y))) {
-    if (m_nState != ERBS_PressSelected) SetState(ERBS_Focus);
-    return;
-  }
   // A pressed button stays pressed while it holds the capture: the user may come back before releasing.
-  if (m_nState == ERBS_PressSelected && (HoldsCapture() || m_bInButtonUp)) return;
-  SetState(ERBS_Normal);
+  buttonrules::MoveRule(this, m_rect.PtInRect(CPoint(x, y)) != FALSE, HoldsCapture() || m_bInButtonUp);
 }
 
 void CWndRectButton::OnLButtonDown(UINT, int x, int y)
@@ -334,22 +283,8 @@ void CWndRectButton::OnLButtonUp(UINT, int x, int y)
   if (m_pHost) m_pHost->ReleaseCapturedButton(this);
   if (!IsEnabled()) return;
   m_bInButtonUp = TRUE;
-  if (!m_rect.PtInRect(CPoint(x, y))) {
-    SetState(ERBS_Normal);
-  } else if (m_nKind == ERBK_Radio && m_bChecked) {
-    // a checked radio button stays as it is
-  } else if (m_nState == ERBS_PressSelected) {
-    // A check button toggles before its redraw; a push or radio button looks released while its command runs.
-    if (m_bClickFirst || m_nKind == ERBK_Check) {
-      OnClick(x, y);
-      SetState(ERBS_Normal);
-    } else {
-      SetState(ERBS_Normal);
-      OnClick(x, y);
-    }
-  } else {
-    SetState(ERBS_Normal);
-  }
+  buttonrules::ReleaseRule(this, m_rect.PtInRect(CPoint(x, y)) != FALSE, m_nKind == ERBK_Radio && m_bChecked,
+                           m_bClickFirst || m_nKind == ERBK_Check, [&] { OnClick(x, y); });
   m_bInButtonUp = FALSE;
 }
 
@@ -358,18 +293,7 @@ LRESULT CWndRectButton::OnRButtonUp(UINT, int, int) { return SendNotify(NM_RCLIC
 LRESULT CWndRectButton::OnClick(int x, int y)
 {
   if (!m_rect.PtInRect(CPoint(x, y))) return 0;
-  if (m_nKind == ERBK_Check) {
-    const LRESULT r = SendNotify(NM_CLICK, 0);
-    if (r != 0) SetCheck(!m_bChecked);
-    return r;
-  }
-  if (m_nKind == ERBK_Radio) {
-    if (m_bChecked) return 0;
-    const LRESULT r = SendNotify(NM_CLICK, 0);
-    if (r != 0) SetCheck(TRUE);
-    return r;
-  }
-  return SendNotify(NM_CLICK, 0);
+  return buttonrules::ClickRule(this, m_nKind, m_bChecked, [this] { return SendNotify(NM_CLICK, 0); });
 }
 
 LRESULT CWndRectButton::SendNotify(int nCode, int iParam)
@@ -426,6 +350,14 @@ CSize CWndRectButton::GetContentSize(CDC* pDC, BOOL* pbHasImage)
 
 // Painting ---------------------------------------------------------------------------------------
 
+Gdiplus::Image* CWndRectButton::ImageForState() const
+{
+  if (m_nState == ERBS_Disable && m_pImgDisabled) return m_pImgDisabled;
+  if (m_nState == ERBS_PressSelected && m_pImgPressed) return m_pImgPressed;
+  if (m_nState == ERBS_Focus && m_pImgFocus) return m_pImgFocus;
+  return m_pImgNormal;
+}
+
 T_ButtonFace CWndRectButton::MakeFace()
 {
   T_ButtonFace face;
@@ -441,13 +373,7 @@ T_ButtonFace CWndRectButton::MakeFace()
   face.clrMiddle = GetColor(ERBC_Background, state, 1);
   face.clrBorder = GetColor(ERBC_Border, state, 0);
   face.clrText = GetColor(ERBC_Text, state, 0);
-  Gdiplus::Image* image = m_pImgNormal;
-  if (m_nState == ERBS_Disable && m_pImgDisabled)
-    image = m_pImgDisabled;
-  else if (m_nState == ERBS_PressSelected && m_pImgPressed)
-    image = m_pImgPressed;
-  else if (m_nState == ERBS_Focus && m_pImgFocus)
-    image = m_pImgFocus;
+  Gdiplus::Image* image = ImageForState();
   // The rounded look shows a checked button with its pressed image, or with none.
   if (checked && face.nDrawStyle == 0) image = m_pImgPressed;
   face.pImage = image;
@@ -505,14 +431,7 @@ void CWndRectMenuButton::Draw(CDC* pDC)
   face.clrMiddle = GetColor(ERBC_Background, m_nState, 1);
   face.clrBorder = GetColor(ERBC_Border, m_nState, 0);
   face.clrText = GetColor(ERBC_Text, m_nState, 0);
-  Gdiplus::Image* image = m_pImgNormal;
-  if (m_nState == ERBS_Disable && m_pImgDisabled)
-    image = m_pImgDisabled;
-  else if (m_nState == ERBS_PressSelected && m_pImgPressed)
-    image = m_pImgPressed;
-  else if (m_nState == ERBS_Focus && m_pImgFocus)
-    image = m_pImgFocus;
-  face.pImage = image;
+  face.pImage = ImageForState();
   PaintMenuButtonFace(pDC, face, GetColor(ERBC_Text, m_nState, 1), m_nArrowWidth, m_nState == ERBS_Focus);
 }
 

@@ -57,8 +57,8 @@ enum E_RectButtonColorPart
 struct T_RectButtonColor
 {
   CWndRectButton* pOwner = nullptr;  // the button that made the entry
-  CString strName;
-  COLORREF clr = 0;
+  CString strDesc;                    // its name
+  COLORREF clrColor = 0;
 };
 using CRectButtonColorMap = std::map<DWORD, T_RectButtonColor>;
 
@@ -178,6 +178,8 @@ protected:
   // The font's text extent on pDC, or on a client DC of the host when pDC is null; (0, 0) without either.
   CSize MeasureText(CDC* pDC, const CString& strText);
   T_ButtonFace MakeFace();
+  // The image of the current state: the disabled, pressed or focus image when there is one, else the normal.
+  Gdiplus::Image* ImageForState() const;
 
   CRectButtonWndInterface* m_pHost = nullptr;
   CWnd* m_pTarget = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "controls/custom/WindowlessButtonRules.h"
 #include "controls/toolbar/TBWndBase.h"
 #include "platform/gui/Brush.h"
 #include "platform/gui/ClientDC.h"
@@ -86,21 +87,10 @@ void CTBWndButton::Init(CWnd* pNotifyWnd, WORD nID, const CString& strCaption, G
   m_bClickBeforeReset = FALSE;
   m_bInButtonUp = FALSE;
 
-  LOGFONT lf = {};
-  lf.lfHeight = 12;
-  wcscpy(lf.lfFaceName, L"新宋体");
-  m_font.DeleteObject();
-  m_font.CreateFontIndirect(&lf);
-
-  SetColorAllStates(ETBCR_Background, 0, RGB(250, 250, 250), L"背景边沿");
-  SetColorAllStates(ETBCR_Background, 1, RGB(190, 190, 190), L"背景中间");
-  SetColor(ETBCR_Background, ETBS_Press, 0, RGB(140, 140, 140), CString());
-  SetColorAllStates(ETBCR_Border, 0, RGB(110, 110, 110), L"边框");
-  SetColor(ETBCR_Border, ETBS_Focus, 0, RGB(205, 104, 65), CString());
-  SetColorAllStates(ETBCR_Text, 0, RGB(0, 0, 0), L"文字");
-  SetColor(ETBCR_Text, ETBS_Focus, 0, RGB(205, 104, 65), CString());
-  SetColor(ETBCR_Text, ETBS_Press, 0, RGB(255, 0, 0), CString());
-  SetColor(ETBCR_Text, ETBS_Disable, 0, ::GetSysColor(COLOR_GRAYTEXT), CString());
+  buttonrules::CreateButtonFont(m_font);
+  buttonrules::MakeDefaultColors(
+      [this](int part, int index, COLORREF clr, const wchar_t* base) { SetColorAllStates(part, index, clr, base); },
+      [this](int part, int state, int index, COLORREF clr) { SetColor(part, state, index, clr, CString()); });
 }
 
 // State ------------------------------------------------------------------------------------------
@@ -211,13 +201,9 @@ void CTBWndButton::CopyFont(CFont* pFont)
 
 BOOL CTBWndButton::GetColor(int nRole, int nState, int nIndex, COLORREF& clr) const
 {
-  for (int key : {MakeColorKey(nRole, nState, nIndex), MakeColorKey(nRole, 0, nIndex), MakeColorKey(nRole, 0, 0)}) {
-    auto it = m_mapColor.find(key);
-    if (it != m_mapColor.end()) {
-      clr = it->second.clrColor;
-      return TRUE;
-    }
-  }
+  if (buttonrules::FindColor(m_mapColor, {MakeColorKey(nRole, nState, nIndex), MakeColorKey(nRole, 0, nIndex), MakeColorKey(nRole, 0, 0)},
+                             clr))
+    return TRUE;
   clr = 0;
   return FALSE;
 }
@@ -231,15 +217,9 @@ COLORREF CTBWndButton::GetColor(int nRole, int nState, int nIndex) const
 
 void CTBWndButton::SetColor(int nRole, int nState, int nIndex, COLORREF clr, const CString& strDesc, BOOL bRedraw)
 {
-  const int key = MakeColorKey(nRole, nState, nIndex);
-  auto it = m_mapColor.find(key);
-  if (it != m_mapColor.end()) {
-    if (it->second.clrColor == clr) return;
-    it->second.clrColor = clr;
-    if (bRedraw && nState == m_nState) Redraw();
-    return;
-  }
-  m_mapColor[key] = T_TBColorItem{this, strDesc.IsEmpty() ? ButtonColorDefaultName(key) : strDesc, clr};
+  if (buttonrules::StoreColor(m_mapColor, MakeColorKey(nRole, nState, nIndex), clr, strDesc, this) && bRedraw &&
+      nState == m_nState)
+    Redraw();
 }
 
 void CTBWndButton::SetColorAllStates(int nRole, int nIndex, COLORREF clr, const CString& strDesc, BOOL bRedraw)
@@ -250,66 +230,32 @@ void CTBWndButton::SetColorAllStates(int nRole, int nIndex, COLORREF clr, const 
 
 void CTBWndButton::ApplyColors(const CTBColorMap& map, BOOL bRedraw)
 {
-  bool taken = false;
-  for (auto& [key, item] : m_mapColor) {
-    auto it = map.find(key);
-    if (it == map.end()) continue;
-    item = it->second;
-    taken = true;
-  }
-  if (taken && bRedraw) Redraw();
+  if (buttonrules::TakeColors(m_mapColor, map) && bRedraw) Redraw();
 }
 
 // Radio groups -----------------------------------------------------------------------------------
 
-void CTBWndButton::AddToGroup(CMapPtrToWord* pGroup, CTBWndButton* pButton)
-{
-  WORD value = 0;
-  if (pGroup && pButton && !pGroup->Lookup(pButton, value)) pGroup->SetAt(pButton, 0);
-}
+void CTBWndButton::AddToGroup(CMapPtrToWord* pGroup, CTBWndButton* pButton) { buttonrules::AddToGroup(pGroup, pButton); }
 
 void CTBWndButton::RemoveFromGroup(CMapPtrToWord* pGroup, CTBWndButton* pButton)
 {
-  if (pGroup && pButton) pGroup->RemoveKey(pButton);
+  buttonrules::RemoveFromGroup(pGroup, pButton);
 }
 
 void CTBWndButton::UncheckGroupExcept(CMapPtrToWord* pGroup, CTBWndButton* pButton)
 {
-  WORD value = 0;
-  if (!pGroup || !pGroup->Lookup(pButton, value)) return;
-  for (POSITION pos = pGroup->GetStartPosition(); pos;) {
-    void* key = nullptr;
-    pGroup->GetNextAssoc(pos, key, value);
-    if (key != pButton) static_cast<CTBWndButton*>(key)->SetCheck(FALSE);
-  }
+  if (pButton) buttonrules::UncheckGroup(pGroup, pButton);
 }
 
-void CTBWndButton::UncheckGroup(CMapPtrToWord* pGroup)
-{
-  if (!pGroup) return;
-  WORD value = 0;
-  for (POSITION pos = pGroup->GetStartPosition(); pos;) {
-    void* key = nullptr;
-    pGroup->GetNextAssoc(pos, key, value);
-    static_cast<CTBWndButton*>(key)->SetCheck(FALSE);
-  }
-}
+void CTBWndButton::UncheckGroup(CMapPtrToWord* pGroup) { buttonrules::UncheckGroup<CTBWndButton>(pGroup, nullptr); }
 
 // Mouse and clicks -------------------------------------------------------------------------------
 
 void CTBWndButton::OnMouseMove(UINT, CPoint point)
 {
   if (!IsEnabled()) return;
-  if (m_rect.PtInRect(point)) {
-    if (m_nState != ETBS_Press) SetState(ETBS_Focus);
-    return;
-  }
-  if (m_nState != ETBS_Press) {
-    SetState(ETBS_Normal);
-    return;
-  }
   const bool holdsCapture = m_pOwner && m_pOwner->GetCaptureButton() == this;
-  if (!holdsCapture && !m_bInButtonUp) SetState(ETBS_Normal);
+  buttonrules::MoveRule(this, m_rect.PtInRect(point) != FALSE, holdsCapture || m_bInButtonUp);
 }
 
 void CTBWndButton::OnLButtonDown(UINT, CPoint point)
@@ -324,21 +270,8 @@ void CTBWndButton::OnLButtonUp(UINT, CPoint point)
   if (m_pOwner) m_pOwner->ReleaseButtonCapture(this);
   if (!IsEnabled()) return;
   m_bInButtonUp = TRUE;
-  if (!m_rect.PtInRect(point)) {
-    SetState(ETBS_Normal);
-  } else if (m_nStyle == ETBT_Radio && m_bChecked) {
-    // a checked radio button stays as it is
-  } else if (m_nState == ETBS_Press) {
-    if (m_bClickBeforeReset || m_nStyle == ETBT_Check) {
-      OnClick(point);
-      SetState(ETBS_Normal);
-    } else {
-      SetState(ETBS_Normal);
-      OnClick(point);
-    }
-  } else {
-    SetState(ETBS_Normal);
-  }
+  buttonrules::ReleaseRule(this, m_rect.PtInRect(point) != FALSE, m_nStyle == ETBT_Radio && m_bChecked,
+                           m_bClickBeforeReset || m_nStyle == ETBT_Check, [&] { OnClick(point); });
   m_bInButtonUp = FALSE;
 }
 
@@ -347,18 +280,7 @@ LRESULT CTBWndButton::OnRButtonUp(UINT, CPoint) { return SendNotify(NM_RCLICK, 0
 LRESULT CTBWndButton::OnClick(CPoint point)
 {
   if (!m_rect.PtInRect(point)) return 0;
-  if (m_nStyle == ETBT_Check) {
-    const LRESULT r = SendNotify(NM_CLICK, 0);
-    if (r != 0) SetCheck(!m_bChecked);
-    return r;
-  }
-  if (m_nStyle == ETBT_Radio) {
-    if (m_bChecked) return 0;
-    const LRESULT r = SendNotify(NM_CLICK, 0);
-    if (r != 0) SetCheck(TRUE);
-    return r;
-  }
-  return SendNotify(NM_CLICK, 0);
+  return buttonrules::ClickRule(this, m_nStyle, m_bChecked, [this] { return SendNotify(NM_CLICK, 0); });
 }
 
 LRESULT CTBWndButton::SendNotify(int nCode, DWORD_PTR dwData)

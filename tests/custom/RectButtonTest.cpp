@@ -5,12 +5,14 @@
 #include <QImage>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "controls/custom/RectButtonWndSimpleImpl.h"
 #include "platform/gui/CommCtrl.h"
 #include "platform/gui/DC.h"
+#include "platform/gui/FrameWnd.h"
 #include "platform/gui/SystemInfo.h"
 #include "platform/gui/TestHooks.h"
 #include "platform/gui/TrackMouseEvent.h"
@@ -80,6 +82,12 @@ public:
     return b;
   }
   CPoint Centre(int i) const { return rects[(size_t)i].CenterPoint(); }
+  void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL) override
+  {
+    if (onUpdate) onUpdate(pTarget);
+  }
+
+  std::function<void(CFrameWnd*)> onUpdate;
 
   std::vector<std::unique_ptr<CWndRectButton>> buttons;
   std::vector<CRect> rects;
@@ -112,9 +120,9 @@ TEST_F(RectButtonTest, ColourTableDefaultsNamesAndFallbacks)
   CWndRectMenuButton menu(&host, &target, 2, L"m", L"", FALSE);
   EXPECT_EQ(plain.GetColors().size(), 16u);
   EXPECT_EQ(menu.GetColors().size(), 20u);
-  EXPECT_EQ(plain.GetColors()[CWndRectButton::MakeColorKey(ERBC_Background, ERBS_Focus, 1)].strName,
+  EXPECT_EQ(plain.GetColors()[CWndRectButton::MakeColorKey(ERBC_Background, ERBS_Focus, 1)].strDesc,
             CString(L"背景中间(Focus)"));
-  EXPECT_EQ(menu.GetColors()[CWndRectButton::MakeColorKey(ERBC_Text, ERBS_Disable, 1)].strName,
+  EXPECT_EQ(menu.GetColors()[CWndRectButton::MakeColorKey(ERBC_Text, ERBS_Disable, 1)].strDesc,
             CString(L"文字右侧(Disable)"));
 
   struct Case
@@ -140,15 +148,15 @@ TEST_F(RectButtonTest, ColourTableDefaultsNamesAndFallbacks)
   EXPECT_EQ(plain.GetColors().size(), 17u);
 
   plain.SetColor(ERBC_Border, ERBS_Disable, 2, RGB(1, 2, 3), CString());
-  EXPECT_EQ(plain.GetColors()[0x10302].strName, CString(L"颜色10302"));
+  EXPECT_EQ(plain.GetColors()[0x10302].strDesc, CString(L"颜色10302"));
   EXPECT_EQ(plain.GetColors()[0x10302].pOwner, &plain);
   plain.ApplyStateColorKeys(ERBC_Background, 2, RGB(9, 9, 9), CString());
-  EXPECT_EQ(plain.GetColors()[CWndRectButton::MakeColorKey(ERBC_Background, ERBS_PressSelected, 2)].strName,
+  EXPECT_EQ(plain.GetColors()[CWndRectButton::MakeColorKey(ERBC_Background, ERBS_PressSelected, 2)].strDesc,
             CString(L"颜色2(Press/Selected)"));
 
   // Copying takes only the keys this button has.
   CRectButtonColorMap other = menu.GetColors();
-  other[CWndRectButton::MakeColorKey(ERBC_Text, ERBS_Normal, 0)].clr = RGB(0, 0, 255);
+  other[CWndRectButton::MakeColorKey(ERBC_Text, ERBS_Normal, 0)].clrColor = RGB(0, 0, 255);
   CWndRectButton copy(&host, &target, 3, L"c", L"");
   copy.CopyColors(other, FALSE);
   EXPECT_EQ(copy.GetColors().size(), 16u) << "the arrow entries are not taken";
@@ -329,12 +337,29 @@ TEST_F(RectButtonTest, ToolTipsComeFromTheButtonUnderThePointCutTo79Characters)
   EXPECT_EQ(CString(info.szText), CString());
 }
 
-TEST_F(RectButtonTest, ResizingLaysOutWithoutRedrawAndIdleUpdateReachesTheHost)
+TEST_F(RectButtonTest, ResizingLaysOutWithoutRedraw)
 {
   host.layouts = 0;
   host.MoveWindow(0, 0, 300, 60);
   EXPECT_GE(host.layouts, 1);
   EXPECT_EQ(host.lastRedrawFlag, FALSE);
+}
+
+TEST(RectButtonHostTest, TheIdleUpdateReachesTheHostInAFrame)
+{
+  CFrameWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, L"frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 100), nullptr, 0));
+  Host host;
+  ASSERT_TRUE(host.CreateEx(0, nullptr, L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 40), &frame, 4712));
+  CWndRectButton* button = host.Add(new CWndRectButton(&host, &frame, 1, L"a", L""), CRect(0, 0, 40, 20));
+  host.onUpdate = [&](CFrameWnd* target) {
+    EXPECT_EQ(target, &frame);
+    button->EnableButton(FALSE);
+  };
+  platform::RunIdlePass();
+  EXPECT_EQ(button->GetState(), ERBS_Disable) << "the derived window refreshed its buttons";
+  host.DestroyWindow();
+  frame.DestroyWindow();
 }
 
 TEST_F(RectButtonTest, MenuButtonArrowPartSendsParameterOne)
@@ -365,7 +390,7 @@ TEST_F(RectButtonTest, MenuButtonArrowPartSendsParameterOne)
 TEST_F(RectButtonTest, BarOfBothLooksRendersItsColours)
 {
   host.MoveWindow(0, 0, 400, 60);
-  CWndRectButton* plain = AddPush(1, CRect(4, 4, 64, 28), L"买入");
+  AddPush(1, CRect(4, 4, 64, 28), L"买入");
   CWndRectButton* pressed = AddPush(2, CRect(68, 4, 128, 28), L"卖出");
   pressed->SetKind(ERBK_Check);
   pressed->SetCheck(TRUE);
