@@ -195,9 +195,8 @@ BOOL CDlgSetupSysFaceCheme::OnInitDialog()
   SelectTargetFont();
   m_ComboFontName.SetItemHeight(-1, 14);
 
-  CString boldText;
-  if (CLanguage::Instance()->GetDialogText(L"1823", IDC_LABEL_BOLD, boldText) && !boldText.IsEmpty())
-    m_aLabels[6].SetWindowText(boldText);
+  // The bold box's label: the language table's text of id 1823, else the resource text.
+  m_aLabels[6].SetWindowText(GetLanguageText(L"1823", L"粗体"));
   CLanguage::Instance()->TranslateWindow(m_hWnd, IDD);
 
   UpdateData(TRUE);
