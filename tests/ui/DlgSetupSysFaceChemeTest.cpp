@@ -163,6 +163,47 @@ TEST_F(DlgSetupSysFaceChemeTest, ViewKindAndEmptyDialog)
   EXPECT_TRUE(sink.posts.empty());
 }
 
+TEST_F(DlgSetupSysFaceChemeTest, APaletteIdNamingNoPaletteOpensOnTheCurrentOne)
+{
+  // A page file may carry any number as the view's palette id.
+  view.SetUseFaceCheme(9);
+  Open(&view);
+  EXPECT_EQ(dlg->GetPaletteIndex(), CFaceChemeMgr::KPaletteWhite);
+  EXPECT_EQ(CFaceChemeMgr::Instance()->GetCurPalette(), CFaceChemeMgr::KPaletteWhite);
+  EXPECT_EQ(dlg->GetPaletteGroup(), CFaceChemeMgr::Instance()->GetGroupAt(CFaceChemeMgr::KPaletteWhite));
+}
+
+TEST_F(DlgSetupSysFaceChemeTest, TheBoldBoxMakesEveryPreviewTextBold)
+{
+  std::vector<COLORREF> colours(ESCCount);
+  store.ReadPaletteColors(colours.data(), CFaceChemeMgr::KPaletteWhite, TRUE);
+  for (int i = 0; i < ESCCount; ++i) view.SetIoViewColor(i, colours[(size_t)i]);
+  Open(&view);
+  for (int i = 0; i < ESFCount; ++i) EXPECT_NE(dlg->GetWorkingFonts()[i].lfWeight, FW_BOLD);
+  // Text pixels (far from the background) in the rows of the preview's table.
+  auto textPixels = [this] {
+    QWidget* top = dlg->GetWidget();
+    const QImage image = top->grab().toImage();
+    const QRect preview = renderchecks::RectIn(dlg->GetDlgItem(CDlgSetupSysFaceCheme::IDC_PREVIEW)->GetWidget(), top);
+    const QColor back(GetRValue(dlg->GetWorkingColors()[ESCBackground]), GetGValue(dlg->GetWorkingColors()[ESCBackground]),
+                      GetBValue(dlg->GetWorkingColors()[ESCBackground]));
+    int count = 0;
+    for (int y = preview.top() + 195; y < preview.top() + 262; ++y)
+      for (int x = preview.left() + 12; x < preview.left() + 62; ++x)
+      {
+        const QColor c = image.pixelColor(x, y);
+        if (std::abs(c.red() - back.red()) + std::abs(c.green() - back.green()) + std::abs(c.blue() - back.blue()) > 150) ++count;
+      }
+    return count;
+  };
+  const int plain = textPixels();
+  dlg->GetBoldBox().SetCheck(BST_CHECKED);
+  dlg->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgSetupSysFaceCheme::IDC_BOLD, BN_CLICKED), 0);
+  const int bold = textPixels();
+  EXPECT_GT(plain, 0);
+  EXPECT_GT(bold, plain + plain / 10);
+}
+
 TEST_F(DlgSetupSysFaceChemeTest, PaletteChoices)
 {
   Open(&view);
