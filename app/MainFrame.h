@@ -239,8 +239,8 @@ public:
   // The bold box of the style dialog (1286): every view of the active view's container takes weight 700
   // (bold) or 400 and spreads its fonts; nothing without an active view in a container.
   void SetActiveContainerBold(BOOL bBold);
-  // The active business view: the last one a container announced, while the hub still has it registered.
-  CIoViewBase* GetActiveIoView() override;
+  // The last business view a container announced, while the hub still has it registered.
+  CIoViewBase* GetAnnouncedIoView();
   void OnActiveIoViewNotice(CIoViewBase* pView, BOOL bIsWindow) override;
   // Command 32780: the style dialog for the active view, or a warning when there is none.
   void OnStyleSetup();

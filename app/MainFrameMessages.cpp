@@ -259,7 +259,7 @@ void CMainFrame::SpreadFaceChange(UINT msg, CWnd* pWnd)
     for (CWnd* page : GetPages()) page->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
-CIoViewBase* CMainFrame::GetActiveIoView()
+CIoViewBase* CMainFrame::GetAnnouncedIoView()
 {
   // The announced view counts only while the hub still has it: a view leaves the hub's list when it goes.
   CViewData* hub = Hub();
