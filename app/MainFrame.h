@@ -25,6 +25,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+
+#include "common/ShortCutMgr.h"
 #include <vector>
 
 #include "common/CommandIds.h"
@@ -51,6 +53,8 @@ class CTradeContainerWnd;
 class CMyContainerBar;
 class COptimizeServer;
 class CMerch;
+class CMPIChildFrame;
+class CTavrinView;
 namespace auth
 {
 class iServiceDispose;
@@ -212,8 +216,34 @@ public:
   void SetLockMode(BOOL bLock) override;
   void AddMorvexLockObserver(CObserverMorvexLock* pObserver) override;
   void RemoveMorvexLockObserver(CObserverMorvexLock* pObserver) override;
+  int GetMaxIoViewCount() override;
+  // ---- pages (MainFramePages.cpp) ----
+  CIoViewBase* GetActiveIoView() override;
+  CIoViewBase* CreateIoView(int iCmdId, BOOL bActivate, CIoViewManager* pTarget) override;
+  BOOL ToggleMaximizeView(CWnd* pViewOrMainView) override;
+  void SetTargetMainView(CWnd* pMainView) override;
+  void OnMainViewGone(CWnd* pMainView) override;
+  CString GetAppName() override;
+  CMPIChildFrame* GetActivePage() const;
+  CTavrinView* GetActiveMainView() const;
+  CTavrinView* GetTargetMainView() const { return m_pTargetMainView; }
+  // Opens a page from the default page text (empty main view with bNoView); null when it cannot be made.
+  CMPIChildFrame* OpenNewPage(BOOL bNoView);
+  BOOL RunShortcutKey(UINT nChar) override;
+  BOOL AskTabName(CString& StrName) override;
+  // Keys the windows inside did not take: Ctrl+F4 closes the active page, the fixed shortcut keys run.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  void WriteUtf8File(const char* pszPath, const CString& StrText) override;
   // A face change (1284 fonts, 1285 colours) spread by the face store's effect range from a view.
   void SpreadFaceChange(UINT msg, CWnd* pView);
+  // The bold box of the style dialog (1286): every view of the active view's container takes weight 700
+  // (bold) or 400 and spreads its fonts; nothing without an active view in a container.
+  void SetActiveContainerBold(BOOL bBold);
+  // The last business view a container announced, while the hub still has it registered.
+  CIoViewBase* GetAnnouncedIoView();
+  void OnActiveIoViewNotice(CIoViewBase* pView, BOOL bIsWindow) override;
+  // Command 32780: the style dialog for the active view, or a warning when there is none.
+  void OnStyleSetup();
 
   // ---- relays to the hub's view dispatchers ----
   void RelayRealtimePrice(CMerch* merch);
@@ -250,6 +280,8 @@ public:
   CString GetAppName() const;
 
   void RecalcLayout(BOOL bNotify = TRUE) override;
+  // The frame's dock sites put every docked bar in a row of its own (CMyDockBar).
+  std::unique_ptr<CDockBar> CreateDockBar() override;
 
   // ---- page-loading notice ----
   // Shows the notice while a page is restored (made when none is open).
@@ -311,6 +343,16 @@ private:
   void OnTradeWindow();
   void OnLanguage(UINT id);
   void OnViewCommand(UINT id);
+  void RegisterPageCommandHandlers();
+  // Registers the frame with the shortcut table (FALSE: removes it).
+  void RegisterShortCutFrame(BOOL bRegister);
+  void OnWindowNew();
+  void OnClosePage();
+  void OnNextView();
+  void OnZoomView();
+  void OnSplitCommand(UINT id);
+  void OnClosePane();
+  void OnCloseView();
   void OnForwardCommand(UINT id);
 
   // Update rules.
@@ -360,6 +402,9 @@ private:
   std::unique_ptr<CFormulaHubLink> m_pFormulaHubLink;  // the formula library's way to the hub
   std::map<UINT_PTR, UINT> m_mapTimers;
   int m_iLastViewId = 0;
+  CTavrinView* m_pTargetMainView = nullptr;  // not owned; cleared when its window goes
+  std::unique_ptr<IShortCutFrame> m_pShortCutFrame;  // what the shortcut table calls, registered with the window
   BOOL m_bLockMode = FALSE;                              // off at start
+  CIoViewBase* m_pActiveIoView = nullptr;                // not owned; checked against the hub's views
   std::vector<CObserverMorvexLock*> m_aMorvexLockObservers;  // not owned
 };

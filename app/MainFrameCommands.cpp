@@ -4,6 +4,7 @@
 
 #include "app/MainFrame.h"
 #include "common/CommandIds.h"
+#include "ioview/IoViewBase.h"
 
 #include <cstring>
 #include <cwchar>
@@ -21,6 +22,7 @@
 #include "platform/core/ProcessStart.h"
 #include "platform/gui/MessageBox.h"
 #include "trade/TradeContainerWnd.h"
+#include "ui/DlgSetupSysFaceCheme.h"
 #include "ui/OptimizeServer.h"
 #include "ui/formula/DlgFormularManager.h"
 
@@ -83,6 +85,8 @@ void CopyText(wchar_t* target, size_t size, const CString& text)
 
 void CMainFrame::RegisterCommandHandlers()
 {
+  // Pages and the view actions on them come first: the ranges below would take their ids.
+  RegisterPageCommandHandlers();
   // Connection and update commands.
   AddCommandHandler(ID_CONNECT, &CMainFrame::OnConnect);
   AddCommandHandler(ID_DISCONNECT, &CMainFrame::OnDisconnect);
@@ -101,6 +105,7 @@ void CMainFrame::RegisterCommandHandlers()
   AddCommandRangeHandler(ID_CUSTOM_BAR_FIRST, ID_CUSTOM_BAR_LAST, &CMainFrame::OnToggleCustomBar);
   AddCommandHandler(ID_STATUSBAR_SHOW, &CMainFrame::OnToggleStatusBar);
   AddCommandHandler(ID_TRADE_WINDOW, &CMainFrame::OnTradeWindow);
+  AddCommandHandler(ID_STYLE_SETUP, &CMainFrame::OnStyleSetup);
   // View commands create or activate their views.
   AddCommandRangeHandler(ID_VIEW_FIRST, ID_VIEW_LAST, &CMainFrame::OnViewCommand);
   for (const T_IdRange& r : kViewForwardRanges) AddCommandRangeHandler(r.first, r.last, &CMainFrame::OnForwardCommand);
@@ -132,20 +137,33 @@ void CMainFrame::OnCommandNotAvailable(UINT id)
   SetMessageText(text);
 }
 
+void CMainFrame::OnStyleSetup()
+{
+  CIoViewBase* view = MDIGetActive() ? GetActiveIoView() : nullptr;
+  if (!view) {
+    MessageBox(GetLanguageText(L"MainFrm_2227_0", L"当前没有可设置的视图或窗口!"), GetAppName(), MB_ICONWARNING);
+    return;
+  }
+  CDlgSetupSysFaceCheme dlg(nullptr);
+  dlg.SetIoView(view);
+  dlg.DoModal();
+}
+
 void CMainFrame::OnViewCommand(UINT id)
 {
-  // Views are created by the view framework, which this program does not have yet.
-  OnCommandNotAvailable(id);
+  // 33369 runs the period ranking, which this program does not have yet.
+  if (id == 33369 || !CreateIoView((int)id, TRUE, nullptr)) OnCommandNotAvailable(id);
 }
 
 void CMainFrame::OnForwardCommand(UINT id)
 {
-  CWnd* page = MDIGetActive();
-  if (!page) {
+  // A view's own command goes to the active view of the active page.
+  CIoViewBase* view = GetActiveIoView();
+  if (!view || !view->GetSafeHwnd()) {
     OnCommandNotAvailable(id);
     return;
   }
-  page->PostMessage(WM_COMMAND, MAKEWPARAM((WORD)id, 0), 0);
+  view->PostMessage(WM_COMMAND, MAKEWPARAM((WORD)id, 0), 0);
 }
 
 // ---- connections ----
