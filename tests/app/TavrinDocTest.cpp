@@ -134,8 +134,11 @@ TEST(TavrinDocTest, TheProgramSetsEveryHubHookWhosePartExists)
       {"ReconnectAfterKick", (bool)hooks.ReconnectAfterKick, true},
       {"QuitAfterKick", (bool)hooks.QuitAfterKick, true},
       {"AskWebServiceRetry", (bool)hooks.AskWebServiceRetry, true},
+      // The started frame's status bar takes the hub's notices and its general index data.
+      {"ShowStatusBarNotice", (bool)hooks.ShowStatusBarNotice, true},
+      {"OnGeneralNormalStored", (bool)hooks.OnGeneralNormalStored, true},
       // Empty on purpose: the service directory answers (GetServiceId); the block configuration, the upload
-      // and alarm centres, the status bar and the F10 dialog are not built yet.
+      // and alarm centres and the F10 dialog are not built yet.
       {"GetServiceId", (bool)hooks.GetServiceId, false},
       {"IsWaitingBlockList", (bool)hooks.IsWaitingBlockList, false},
       {"ParseBlockList", (bool)hooks.ParseBlockList, false},
@@ -144,7 +147,6 @@ TEST(TavrinDocTest, TheProgramSetsEveryHubHookWhosePartExists)
       {"IsBlockListOutOfDate", (bool)hooks.IsBlockListOutOfDate, false},
       {"OnMarketsInitialised", (bool)hooks.OnMarketsInitialised, false},
       {"GetAlarmMerchs", (bool)hooks.GetAlarmMerchs, false},
-      {"ShowStatusBarNotice", (bool)hooks.ShowStatusBarNotice, false},
       {"F10TakeAnswer", (bool)hooks.F10TakeAnswer, false},
       {"F10Reconnected", (bool)hooks.F10Reconnected, false},
       {"F10Disconnected", (bool)hooks.F10Disconnected, false},
@@ -156,6 +158,7 @@ TEST(TavrinDocTest, TheProgramSetsEveryHubHookWhosePartExists)
   EXPECT_FALSE(hooks.ConfirmKickedOff);
   EXPECT_FALSE(hooks.GetMainWnd);
   EXPECT_FALSE(hooks.IsManualReconnect);
+  EXPECT_FALSE(hooks.ShowStatusBarNotice);
   doc.ReleaseEngines();
 }
 
