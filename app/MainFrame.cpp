@@ -18,6 +18,7 @@
 #include "controls/statusbar/AdvertBrowser.h"
 #include "controls/statusbar/StatusBarEx.h"
 #include "controls/toolbar/TBIoviewTBar.h"
+#include "controls/toolbar/TBKLineBars.h"
 #include "libs/feedhub/NewsManager.h"
 #include "libs/linkhub/CommManager.h"
 #include "hub/FormulaHubLink.h"
@@ -206,9 +207,18 @@ void CMainFrame::CreateToolBarBands()
   int n = 1;
   for (int i = 0; i < (int)(sizeof(kBands) / sizeof(kBands[0])); ++i) {
     const T_BandLayout& band = kBands[i];
-    if (i == KBandIoView) {
-      // The business-view bar: made with new, it deletes itself with its window.
-      auto* view = new CTBIoviewTBar(this, 1343 + i);
+    if (i == KBandIoView || i == KBandKLineCycle || i == KBandKLineTools) {
+      // The view bars: made with new, each deletes itself with its window.
+      CTBWnd2* view = nullptr;
+      if (i == KBandIoView) {
+        view = new CTBIoviewTBar(this, 1343 + i);
+      } else if (i == KBandKLineCycle) {
+        view = new CTBKLineCycleTBar(this, 1343 + i);
+      } else {
+        auto* tools = new CTBKLineToolsTBar(this, 1343 + i);
+        tools->IsDrawingBarShown = [this] { return m_bSelfDrawBarShown ? TRUE : FALSE; };
+        view = tools;
+      }
       if (!view->CreateEx(0, nullptr, band.windowName, WS_CHILD | WS_VISIBLE, CRect(0, 0, 24, 24), &m_wndReBar,
                           band.controlId))
         continue;  // a failed window ends the object itself (PostNcDestroy)
@@ -226,7 +236,8 @@ void CMainFrame::CreateToolBarBands()
   // The view, K-line period and K-line tools bars share a row at their own widths.
   m_wndReBar.SetBandPreferredWidth(KBandDragHead, 12);
   m_wndReBar.SetBandPreferredWidth(KBandIoView, g_TBarStautsIoView.m_size.cx);
-  m_wndReBar.SetBandPreferredWidth(KBandKLineCycle, 260);
+  m_wndReBar.SetBandPreferredWidth(KBandKLineCycle, g_TBarStautsKLineCycle.m_size.cx);
+  m_wndReBar.SetBandPreferredWidth(KBandKLineTools, g_TBarStautsKLineTool.m_size.cx);
   // Custom bars: no custom tool-bar scheme exists in this program yet, so none is created.
   RebuildCustomBarIds();
 }

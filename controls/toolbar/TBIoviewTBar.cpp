@@ -4,6 +4,7 @@
 
 #include "common/Language.h"
 #include "controls/toolbar/TBMenuButton.h"
+#include "controls/toolbar/ViewBarButtons.h"
 #include "ioview/IoViewBase.h"
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewManager.h"
@@ -12,27 +13,19 @@
 
 namespace {
 
-struct T_ViewButton
-{
-  int id;
-  const wchar_t* captionKey;  // null: the caption is fixed
-  const wchar_t* caption;
-  const wchar_t* tipKey;
-  const wchar_t* tip;
-  int viewCommand;
+const std::vector<T_ViewBarButton> kButtons = {
+    {257, L"TBWnd2_383_0", L"个", L"TBWnd2_383_1", L"个股报价"},
+    {258, L"TBWnd2_390_0", L"券", L"TBWnd2_390_1", L"券商进出"},
+    {259, L"TBWnd2_397_0", L"基", L"TBWnd2_397_1", L"基本数据"},
+    {260, L"TBWnd2_404_0", L"报", L"TBWnd2_404_1", L"商品报价"},
+    {261, nullptr, L"K", L"TBWnd2_411_1", L"K 线图"},
+    {262, L"TBWnd2_418_0", L"闪", L"TBWnd2_418_1", L"闪电图"},
+    {263, L"TBWnd2_425_0", L"价", L"TBWnd2_425_1", L"分时查价图"},
+    {264, L"TBWnd2_432_0", L"量", L"TBWnd2_432_1", L"量价图"},
+    {265, L"TBWnd2_439_0", L"新", L"TBWnd2_439_1", L"新闻"},
 };
-
-const T_ViewButton kButtons[] = {
-    {257, L"TBWnd2_383_0", L"个", L"TBWnd2_383_1", L"个股报价", 33374},
-    {258, L"TBWnd2_390_0", L"券", L"TBWnd2_390_1", L"券商进出", 33376},
-    {259, L"TBWnd2_397_0", L"基", L"TBWnd2_397_1", L"基本数据", 33384},
-    {260, L"TBWnd2_404_0", L"报", L"TBWnd2_404_1", L"商品报价", 33357},
-    {261, nullptr, L"K", L"TBWnd2_411_1", L"K 线图", 33351},
-    {262, L"TBWnd2_418_0", L"闪", L"TBWnd2_418_1", L"闪电图", 33352},
-    {263, L"TBWnd2_425_0", L"价", L"TBWnd2_425_1", L"分时查价图", 33354},
-    {264, L"TBWnd2_432_0", L"量", L"TBWnd2_432_1", L"量价图", 33367},
-    {265, L"TBWnd2_439_0", L"新", L"TBWnd2_439_1", L"新闻", 33355},
-};
+// The view command of each button, in the order of the table.
+const int kViewCommands[] = {33374, 33376, 33384, 33357, 33351, 33352, 33354, 33367, 33355};
 
 }  // namespace
 
@@ -42,22 +35,14 @@ CTBIoviewTBar::~CTBIoviewTBar() { CUiNotifyCenter::Instance()->RemoveListener(th
 
 int CTBIoviewTBar::ButtonToViewCommand(int nButtonId)
 {
-  for (const T_ViewButton& b : kButtons)
-    if (b.id == nButtonId) return b.viewCommand;
+  for (size_t i = 0; i < kButtons.size(); ++i)
+    if (kButtons[i].id == nButtonId) return kViewCommands[i];
   return 0;
 }
 
 void CTBIoviewTBar::InitButtons()
 {
-  int width = 4;
-  for (const T_ViewButton& b : kButtons) {
-    const CString caption = b.captionKey ? GetLanguageText(b.captionKey, b.caption) : CString(b.caption);
-    auto* button = new CTBIoViewButton(this, m_pNotifyWnd, (WORD)b.id, caption, GetLanguageText(b.tipKey, b.tip));
-    button->SetStyle(ETBT_Check);
-    m_arrButtons.Add(button);
-    width += 24 + 5;
-  }
-  g_TBarStautsIoView.m_size = CSize(width, 0);
+  g_TBarStautsIoView.m_size = CSize(BuildViewBarButtons(this, m_pNotifyWnd, kButtons, m_arrButtons), 0);
   CUiNotifyCenter::Instance()->AddListener(this);
   RecalcLayout(FALSE);
 }
@@ -95,8 +80,7 @@ void CTBIoviewTBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL)
 
 bool CTBIoviewTBar::OnLanguageChanged()
 {
-  for (const T_ViewButton& b : kButtons)
-    if (CTBWndButton* button = FindButtonById(b.id)) button->SetTip(GetLanguageText(b.tipKey, b.tip));
+  RetranslateViewBarTips(this, kButtons);
   return true;
 }
 

@@ -6,7 +6,12 @@
 
 #include <vector>
 
+#include "controls/toolbar/ChartBarView.h"
 #include "controls/toolbar/TBIoviewTBar.h"
+#include "controls/toolbar/TBKLineBars.h"
+#include "ioview/IoViewManager.h"
+#include "ioview/IoViewStandIn.h"
+#include "tests/hub/ViewDataTestSupport.h"
 #include "controls/toolbar/TBMenuButton.h"
 #include "controls/toolbar/TBWndColorSetting.h"
 #include "ioview/IoViewMainFrame.h"
@@ -136,4 +141,154 @@ TEST_F(ViewToolBarTest, BusinessBarGradientEndsAt265WhileAKLineBarShows)
     }
     bar->DestroyWindow();
   }
+}
+
+namespace {
+
+// A stand-in view of a registry record that answers the chart operations.
+class FakeChartView : public CIoViewStandIn, public IChartBarView
+{
+public:
+  FakeChartView(int command, CMerch* merch) : CIoViewStandIn(RecordIndex(command)) { m_pMerchXml = merch; }
+  static int RecordIndex(int command)
+  {
+    for (int i = 0; i < CIoViewManager::GetIoViewObjectCount(); ++i)
+      if (CIoViewManager::GetIoViewObjectByIndex(i)->m_iCmdId == command) return i;
+    return -1;
+  }
+  int GetPeriodIndex() const override { return period; }
+  void ShowContinuousContract(int p) override { calls.push_back(100 + p); }
+  BOOL IsGridLines() const override { return grid; }
+  void SetGridLines(BOOL on) override { grid = on; }
+  BOOL IsActiveCross() const override { return cross; }
+  void SetActiveCross(BOOL on) override { cross = on; }
+  void ZoomIn() override { calls.push_back(1); }
+  void ZoomOut() override { calls.push_back(2); }
+  void MoveLeft() override { calls.push_back(3); }
+  void MoveRight() override { calls.push_back(4); }
+
+  int period = 1;
+  BOOL grid = TRUE;
+  BOOL cross = FALSE;
+  std::vector<int> calls;
+};
+
+class ActiveViewFrame : public FakeViewFrame
+{
+public:
+  CIoViewBase* GetActiveIoView() override { return active; }
+  CIoViewBase* active = nullptr;
+};
+
+std::vector<UINT> EnabledOf(CTBWnd2* bar, std::initializer_list<UINT> ids)
+{
+  std::vector<UINT> out;
+  for (UINT id : ids)
+    if (bar->FindButtonById(id) && bar->FindButtonById(id)->IsEnabled()) out.push_back(id);
+  return out;
+}
+
+std::vector<UINT> CheckedOf(CTBWnd2* bar, std::initializer_list<UINT> ids)
+{
+  std::vector<UINT> out;
+  for (UINT id : ids)
+    if (bar->FindButtonById(id) && bar->FindButtonById(id)->GetCheck()) out.push_back(id);
+  return out;
+}
+
+int Click(CTBWnd2* bar, int id)
+{
+  T_TBWndNotify notify{};
+  notify.hdr.hwndFrom = bar->GetSafeHwnd();
+  notify.hdr.code = (UINT)NM_CLICK;
+  notify.wButtonID = (WORD)id;
+  notify.pButton = bar->FindButtonById(id);
+  return (int)bar->OnButtonClick(&notify.hdr);
+}
+
+}  // namespace
+
+TEST_F(ViewToolBarTest, KLineBarsFollowTheActiveView)
+{
+  hubtest::FakeDataManager manager;
+  CViewData hub(&manager, nullptr, nullptr, nullptr);
+  hubtest::BuildModel(hub.m_MerchManager, {{2005, {L"HSI"}}});
+  CMerch* merch = nullptr;
+  hub.m_MerchManager.FindMerch(L"HSI", 2005, merch);
+  ASSERT_NE(merch, nullptr);
+  merch->m_pMarket->m_iMarketKind = 5;
+
+  ActiveViewFrame views;
+  auto* cycle = new CTBKLineCycleTBar(&frame, 1346);
+  cycle->SetViewFrame(&views);
+  cycle->CreateEx(0, nullptr, L"tb3", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 30), &frame, 4693);
+  auto* tools = new CTBKLineToolsTBar(&frame, 1347);
+  tools->SetViewFrame(&views);
+  std::vector<UINT> posted;
+  tools->PostFrameCommand = [&](UINT c) { posted.push_back(c); };
+  BOOL drawing = FALSE;
+  tools->IsDrawingBarShown = [&] { return drawing; };
+  tools->CreateEx(0, nullptr, L"tb4", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 30), &frame, 4665);
+  EXPECT_EQ(g_TBarStautsKLineCycle.m_size.cx, 387);
+  EXPECT_EQ(g_TBarStautsKLineTool.m_size.cx, 207);
+
+  FakeChartView kline(33351, merch);
+  FakeChartView report(33357, merch);
+  FakeChartView tick(33352, merch);
+  FakeChartView news(33355, merch);
+  const auto periods = {32790u, 32791u, 32792u, 32793u, 32794u, 32795u, 32796u, 32797u, 32799u, 32800u, 266u, 267u, 268u};
+  const auto toolIds = {269u, 271u, 272u, 273u, 274u, 275u, 276u};
+
+  struct Case
+  {
+    const char* name;
+    FakeChartView* view;
+    std::vector<UINT> cycleEnabled, cycleChecked, toolsEnabled, toolsChecked;
+  };
+  const std::vector<UINT> allPeriods = {32790, 32791, 32792, 32793, 32794, 32795, 32796, 32797, 32799, 32800, 266, 267, 268};
+  const Case cases[] = {
+      {"K-line on day bars", &kline, allPeriods, {32791}, {269, 271, 272, 273, 274, 275, 276}, {269}},
+      {"report", &report, {}, {}, {269, 276}, {269}},
+      {"tick chart", &tick, {}, {}, {276}, {269}},
+      {"news", &news, {}, {}, {276}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    views.active = c.view;
+    cycle->OnUpdateCmdUI(&frame, FALSE);
+    tools->OnUpdateCmdUI(&frame, FALSE);
+    EXPECT_EQ(EnabledOf(cycle, periods), c.cycleEnabled);
+    EXPECT_EQ(CheckedOf(cycle, periods), c.cycleChecked);
+    EXPECT_EQ(EnabledOf(tools, toolIds), c.toolsEnabled);
+    EXPECT_EQ(CheckedOf(tools, toolIds), c.toolsChecked);
+  }
+
+  // No active view: the tools keep their states.
+  views.active = nullptr;
+  tools->OnUpdateCmdUI(&frame, FALSE);
+  EXPECT_EQ(EnabledOf(tools, toolIds), (std::vector<UINT>{276}));
+
+  // Clicks on a K-line chart.
+  views.active = &kline;
+  cycle->OnUpdateCmdUI(&frame, FALSE);
+  tools->OnUpdateCmdUI(&frame, FALSE);
+  EXPECT_EQ(Click(cycle, 267), 1);
+  EXPECT_EQ(Click(cycle, 32792), 0) << "the chart switches its period itself";
+  EXPECT_EQ(Click(tools, 272), 1);
+  EXPECT_EQ(Click(tools, 274), 0) << "moves never stay checked";
+  EXPECT_EQ(Click(tools, 269), 1);
+  EXPECT_FALSE(kline.grid);
+  EXPECT_EQ(Click(tools, 276), 1);
+  EXPECT_EQ(kline.calls, (std::vector<int>{109, 1, 3}));
+  EXPECT_EQ(posted, (std::vector<UINT>{33495}));
+  views.active = nullptr;
+  EXPECT_EQ(Click(tools, 276), 1) << "no view: nothing posted";
+  EXPECT_EQ(posted.size(), 1u);
+  views.active = &kline;
+  cycle->OnUpdateCmdUI(&frame, FALSE);
+  tools->OnUpdateCmdUI(&frame, FALSE);
+  ASSERT_TRUE(cycle->GetWidget()->grab().toImage().save(TestImagePath("kline_cycle_bar.png")));
+  ASSERT_TRUE(tools->GetWidget()->grab().toImage().save(TestImagePath("kline_tools_bar.png")));
+  cycle->DestroyWindow();
+  tools->DestroyWindow();
 }
