@@ -11,8 +11,10 @@
 //
 // Runs on the UI thread. The engines' threads end in their destructors during the tear-down.
 
+#include <memory>
 #include <optional>
 
+#include "controls/toolbar/CustomToolScheme.h"
 #include "hub/PassgateHelper.h"
 #include "ioview/FaceScheme.h"
 #include "libs/storehub/OfflineDataManager.h"
@@ -90,6 +92,8 @@ public:
   CDlgLogIn* m_pDlgLogin = nullptr;
   // The trading window's container, created by the login dialog at the first trading login (owned).
   CTradeContainerWnd* m_pTradeContainer = nullptr;
+  // The user's own tool bars ("custom_toolbar.xml"), loaded after the login, before the main frame.
+  std::unique_ptr<CCustomToolScheme> m_pCustomToolScheme = std::make_unique<CCustomToolScheme>();
 
   // The proxy the login uses (filled by the login dialog; the password is a secret).
   CProxyInfo m_ProxyInfo;
