@@ -7,6 +7,7 @@
 #include "controls/BalloonMsg.h"
 #include "common/HotKey.h"
 #include "controls/XTipWnd.h"
+#include "controls/statusbar/DlgChooseMerchCode.h"
 #include "controls/statusbar/DlgStatusSetting.h"
 #include "hub/ViewData.h"
 #include "platform/gui/Brush.h"
@@ -413,6 +414,10 @@ void CStatusBarEx::ShowSettingDialog()
 {
   if (m_pTipWnd->GetSafeHwnd()) m_pTipWnd->HideTip();
   CDlgStatusSetting dlg(this);
+  CViewData* hub = Hub();
+  dlg.ChooseMerch = [hub](CWnd* parent) {
+    return CDlgChooseMerchCode::Choose(hub ? &hub->m_MerchManager : nullptr, parent);
+  };
   std::array<T_StatusMerch, kTickerCount> defaults = GetDefaultRecords();
   dlg.SetData(m_aRecords, defaults, m_iRotationSeconds);
   const INT_PTR result = m_Env.RunSettingDialog ? m_Env.RunSettingDialog(dlg) : dlg.DoModal();

@@ -10,6 +10,7 @@
 #include "common/Base64.h"
 #include "common/PathTable.h"
 #include "controls/statusbar/AdvertBrowser.h"
+#include "controls/statusbar/DlgChooseMerchCode.h"
 #include "controls/statusbar/DlgStatusSetting.h"
 #include "controls/statusbar/StatusBarEx.h"
 #include "platform/gui/MessageBox.h"
@@ -516,6 +517,7 @@ TEST(StatusBarExTest, SettingsDialogRules)
   CDlgStatusSetting dlg;
   dlg.SetData(records, CStatusBarEx::GetDefaultRecords(), 5);
   QTimer::singleShot(0, [&] {
+    EXPECT_TRUE(dlg.GetWidget()->grab().toImage().save(TestImagePath("status_setting.png")));
     dlg.GetGroupCombo(3).SetCurSel(1);
     dlg.OnGroupSelChange(3);
     EXPECT_EQ(dlg.GetDefaultName(3), CString(L"十月原油"));
@@ -625,4 +627,44 @@ TEST(StatusBarExTest, RendersRisingFallingAndFlatTickersWithTheirSeparators)
   EXPECT_GT(CountColour(img, bar.GetAdPane().m_rect, CStatusBarEx::kAdTextColor, 40), 5) << "announcement titles";
   bar.DestroyWindow();
   host.DestroyWindow();
+}
+
+TEST(StatusBarExTest, ModifyCurrentTakesTheMerchandiseOfATypedCode)
+{
+  TickerHub t;
+  EXPECT_EQ(CDlgChooseMerchCode::FindByCode(&t.hub.m_MerchManager, L" hsi "), t.Merch(2005, L"HSI"));
+  EXPECT_EQ(CDlgChooseMerchCode::FindByCode(&t.hub.m_MerchManager, L"NONE"), nullptr);
+  EXPECT_EQ(CDlgChooseMerchCode::FindByCode(nullptr, L"HSI"), nullptr);
+
+  CDlgStatusSetting dlg;
+  dlg.SetData(CStatusBarEx::GetDefaultRecords(), CStatusBarEx::GetDefaultRecords(), 5);
+  dlg.ChooseMerch = [&](CWnd* parent) {
+    CDlgChooseMerchCode choose(&t.hub.m_MerchManager, parent);
+    std::vector<CString> boxes;
+    platform::SetMessageBoxHook([&](const platform::MessageBoxRequest& r) {
+      boxes.push_back(r.text);
+      return IDOK;
+    });
+    QTimer::singleShot(0, [&] {
+      choose.GetCodeEdit().SetWindowText(L"nope");
+      choose.OnOK();  // unknown: said so, the dialog stays
+      choose.GetCodeEdit().SetWindowText(L"600001");
+      choose.OnOK();
+    });
+    const INT_PTR result = choose.DoModal();
+    platform::SetMessageBoxHook(nullptr);
+    EXPECT_EQ(boxes.size(), 1u);
+    return result == IDOK ? choose.GetChosen() : nullptr;
+  };
+  QTimer::singleShot(0, [&] {
+    dlg.GetGroupCombo(2).SetCurSel(2);
+    dlg.OnModifyCurrent(2);
+    dlg.OnOK();
+  });
+  ASSERT_EQ(dlg.DoModal(), IDOK);
+  CDlgStatusSetting::Records out;
+  int interval = 0;
+  dlg.GetData(out, interval);
+  EXPECT_EQ(out[8].m_StrCode, CString(L"600001"));
+  EXPECT_EQ(out[8].m_iMarketId, 0);
 }
