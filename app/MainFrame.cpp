@@ -17,6 +17,7 @@
 #include "controls/menu/MenuIconTable.h"
 #include "controls/statusbar/AdvertBrowser.h"
 #include "controls/statusbar/StatusBarEx.h"
+#include "controls/toolbar/DragHeadToolBar.h"
 #include "controls/toolbar/TBIoviewTBar.h"
 #include "controls/toolbar/TBKLineBars.h"
 #include "libs/feedhub/NewsManager.h"
@@ -84,6 +85,7 @@ CMainFrame::CMainFrame(T_MainFrameEnv env) : m_Env(std::move(env)) { Construct()
 
 void CMainFrame::Construct()
 {
+  m_pThemedToolBar = std::make_unique<CNewToolBar>();
   m_pFastPeriod = std::make_unique<CCpuLoadPeriod>(65, 22, 195);
   m_pSlowPeriod = std::make_unique<CCpuLoadPeriod>(1500, 101, 4500);
   RegisterMainFrameMenu();
@@ -207,10 +209,12 @@ void CMainFrame::CreateToolBarBands()
   int n = 1;
   for (int i = 0; i < (int)(sizeof(kBands) / sizeof(kBands[0])); ++i) {
     const T_BandLayout& band = kBands[i];
-    if (i == KBandIoView || i == KBandKLineCycle || i == KBandKLineTools) {
-      // The view bars: made with new, each deletes itself with its window.
+    if (i == KBandDragHead || i == KBandIoView || i == KBandKLineCycle || i == KBandKLineTools) {
+      // The drag head and the view bars: made with new, each deletes itself with its window.
       CTBWnd2* view = nullptr;
-      if (i == KBandIoView) {
+      if (i == KBandDragHead) {
+        view = new CDragHeadToolBar(this, 1354);
+      } else if (i == KBandIoView) {
         view = new CTBIoviewTBar(this, 1343 + i);
       } else if (i == KBandKLineCycle) {
         view = new CTBKLineCycleTBar(this, 1343 + i);

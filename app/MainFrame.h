@@ -52,6 +52,7 @@ class CMyContainerBar;
 class COptimizeServer;
 class CMerch;
 class CStatusBarEx;
+class CNewToolBar;
 namespace auth
 {
 class iServiceDispose;
@@ -363,6 +364,7 @@ private:
   std::map<CString, UINT> m_mapCustomBarIds;             // their show/hide command ids
   std::unique_ptr<CMyContainerBar> m_pTradeBar;          // the trading-window bar docked at the bottom
   std::unique_ptr<CStatusBarEx> m_pStatusBar;            // below the dock area
+  std::unique_ptr<CNewToolBar> m_pThemedToolBar;         // held, never given a window
   int m_iConnectSwitches = 6;
   CWnd* m_pTradeWnd = nullptr;                           // the trade container shown in it (not owned)
   int m_iSpecialBarBand = -1;

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "controls/toolbar/ChartBarView.h"
+#include "controls/toolbar/DragHeadToolBar.h"
+#include "platform/gui/Bitmap.h"
+#include "platform/gui/DC.h"
 #include "controls/toolbar/TBIoviewTBar.h"
 #include "controls/toolbar/TBKLineBars.h"
 #include "ioview/IoViewManager.h"
@@ -291,4 +294,34 @@ TEST_F(ViewToolBarTest, KLineBarsFollowTheActiveView)
   ASSERT_TRUE(tools->GetWidget()->grab().toImage().save(TestImagePath("kline_tools_bar.png")));
   cycle->DestroyWindow();
   tools->DestroyWindow();
+}
+
+TEST_F(ViewToolBarTest, DragHeadHasNothingAndGreyingBlendsTowardsTheColour)
+{
+  auto* head = new CDragHeadToolBar(&frame, 1354);
+  ASSERT_TRUE(head->CreateEx(0, nullptr, L"tb2", WS_CHILD | WS_VISIBLE, CRect(0, 0, 40, 24), &frame, 4662));
+  CTBButtonArray buttons;
+  head->GetButtons(buttons);
+  EXPECT_EQ(buttons.GetSize(), 0);
+  T_TBWndNotify notify{};
+  EXPECT_EQ(head->OnButtonClick(&notify.hdr), 0);
+  head->DestroyWindow();
+
+  // White and black pixels greyed with weight 110 towards (r, g, b).
+  const COLORREF colour = RGB(200, 100, 40);
+  const COLORREF pixels[2] = {RGB(255, 255, 255), RGB(0, 0, 0)};
+  const COLORREF expected[2] = {RGB((110 * 255 + 145 * 200) / 256, (110 * 255 + 145 * 100) / 256, (110 * 255 + 145 * 40) / 256),
+                                RGB(145 * 200 / 256, 145 * 100 / 256, 145 * 40 / 256)};
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap bitmap;
+  ASSERT_TRUE(bitmap.CreateBitmap(2, 1, 1, 32, nullptr));
+  CBitmap* old = dc.SelectObject(&bitmap);
+  dc.SetPixelV(0, 0, pixels[0]);
+  dc.SetPixelV(1, 0, pixels[1]);
+  dc.SelectObject(old);
+  EXPECT_EQ(CNewToolBar::MakeGreyedColor(bitmap, 110, colour), expected[0]);
+  old = dc.SelectObject(&bitmap);
+  EXPECT_EQ(dc.GetPixel(1, 0), expected[1]);
+  dc.SelectObject(old);
 }
