@@ -8,6 +8,7 @@
 #include "app/CpuLoadPeriod.h"
 #include "app/MainFrameCaption.h"
 #include "app/MainFrameMenu.h"
+#include "app/TavrinApp.h"
 #include "app/StandInToolBar.h"
 #include "common/DebugLog.h"
 #include "common/EtcConfig.h"
@@ -25,6 +26,7 @@
 #include "hub/FormulaHubLink.h"
 #include "hub/ViewData.h"
 #include "ioview/FaceScheme.h"
+#include "ioview/report/ReportScheme.h"
 #include "ioview/IoViewBase.h"
 #include "ioview/ObserverMorvexLock.h"
 #include "ioview/formula/library/FormularLib.h"
@@ -35,6 +37,7 @@
 #include "platform/gui/Pen.h"
 #include "platform/gui/SystemInfo.h"
 #include "controls/docking/MyContainerBar.h"
+#include "controls/docking/MyDockBar.h"
 #include "trade/TradeContainerWnd.h"
 #include "ui/DlgKick.h"
 #include "ui/OptimizeServer.h"
@@ -126,6 +129,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
   if (CNewMDIFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
   SetIoViewMainFrame(this);
+  RegisterShortCutFrame(TRUE);
 
   // Menu 128 (loaded by LoadFrame in the current language): the icons of the icon table, and the program's
   // mark drawn in the place of its first item.
@@ -465,6 +469,7 @@ BOOL CMainFrame::ExitApplication(BOOL bForce)
     CString text;
     store->SaveIoViewFace(text);
   }
+  if (CReportScheme* scheme = CReportScheme::Instance()) scheme->SaveGridHead();
   EnableWindow(FALSE);
   ShowWindow(SW_HIDE);
   DestroyWindow();
@@ -502,6 +507,7 @@ void CMainFrame::OnDestroy()
   SetMenuBarCornerWnd(nullptr);
   SetMenu(nullptr);
   if (GetIoViewMainFrame() == this) SetIoViewMainFrame(nullptr);
+  RegisterShortCutFrame(FALSE);
   CNewMDIFrameWnd::OnDestroy();
 }
 
@@ -640,6 +646,8 @@ BOOL CMainFrame::IsTradeWindowShown() const
          m_pTradeBar->IsWindowVisible() && !m_pTradeBar->IsBarHidden();
 }
 
+std::unique_ptr<CDockBar> CMainFrame::CreateDockBar() { return std::make_unique<CMyDockBar>(); }
+
 void CMainFrame::ShowTradeWindow(CWnd* pWnd)
 {
   if (!m_pTradeBar || !m_pTradeBar->GetSafeHwnd()) return;
@@ -673,6 +681,14 @@ void CMainFrame::SetLockMode(BOOL bLock)
   const std::vector<CObserverMorvexLock*> observers = m_aMorvexLockObservers;
   for (CObserverMorvexLock* observer : observers) observer->OnMorvexLockChanged(m_bLockMode);
 }
+
+int CMainFrame::GetMaxIoViewCount()
+{
+  CTavrinApp* app = AfxGetTavrinApp();
+  return app ? app->m_SysConfig.m_iDefaultViewNum : 3;
+}
+
+void CMainFrame::WriteUtf8File(const char* pszPath, const CString& StrText) { WriteUtf8TextFile(pszPath, StrText); }
 
 void CMainFrame::AddMorvexLockObserver(CObserverMorvexLock* pObserver)
 {

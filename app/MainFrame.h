@@ -25,6 +25,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+
+#include "common/ShortCutMgr.h"
 #include <vector>
 
 #include "common/CommandIds.h"
@@ -53,6 +55,8 @@ class COptimizeServer;
 class CMerch;
 class CStatusBarEx;
 class CNewToolBar;
+class CMPIChildFrame;
+class CTavrinView;
 namespace auth
 {
 class iServiceDispose;
@@ -226,6 +230,24 @@ public:
   void SetLockMode(BOOL bLock) override;
   void AddMorvexLockObserver(CObserverMorvexLock* pObserver) override;
   void RemoveMorvexLockObserver(CObserverMorvexLock* pObserver) override;
+  int GetMaxIoViewCount() override;
+  // ---- pages (MainFramePages.cpp) ----
+  CIoViewBase* GetActiveIoView() override;
+  CIoViewBase* CreateIoView(int iCmdId, BOOL bActivate, CIoViewManager* pTarget) override;
+  BOOL ToggleMaximizeView(CWnd* pViewOrMainView) override;
+  void SetTargetMainView(CWnd* pMainView) override;
+  void OnMainViewGone(CWnd* pMainView) override;
+  CString GetAppName() override;
+  CMPIChildFrame* GetActivePage() const;
+  CTavrinView* GetActiveMainView() const;
+  CTavrinView* GetTargetMainView() const { return m_pTargetMainView; }
+  // Opens a page from the default page text (empty main view with bNoView); null when it cannot be made.
+  CMPIChildFrame* OpenNewPage(BOOL bNoView);
+  BOOL RunShortcutKey(UINT nChar) override;
+  BOOL AskTabName(CString& StrName) override;
+  // Keys the windows inside did not take: Ctrl+F4 closes the active page, the fixed shortcut keys run.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  void WriteUtf8File(const char* pszPath, const CString& StrText) override;
   // A face change (1284 fonts, 1285 colours) spread by the face store's effect range from a view.
   void SpreadFaceChange(UINT msg, CWnd* pView);
 
@@ -264,6 +286,8 @@ public:
   CString GetAppName() const;
 
   void RecalcLayout(BOOL bNotify = TRUE) override;
+  // The frame's dock sites put every docked bar in a row of its own (CMyDockBar).
+  std::unique_ptr<CDockBar> CreateDockBar() override;
 
   // ---- page-loading notice ----
   // Shows the notice while a page is restored (made when none is open).
@@ -329,6 +353,16 @@ private:
   void OnTradeWindow();
   void OnLanguage(UINT id);
   void OnViewCommand(UINT id);
+  void RegisterPageCommandHandlers();
+  // Registers the frame with the shortcut table (FALSE: removes it).
+  void RegisterShortCutFrame(BOOL bRegister);
+  void OnWindowNew();
+  void OnClosePage();
+  void OnNextView();
+  void OnZoomView();
+  void OnSplitCommand(UINT id);
+  void OnClosePane();
+  void OnCloseView();
   void OnForwardCommand(UINT id);
 
   // Update rules.
@@ -381,6 +415,8 @@ private:
   std::unique_ptr<CFormulaHubLink> m_pFormulaHubLink;  // the formula library's way to the hub
   std::map<UINT_PTR, UINT> m_mapTimers;
   int m_iLastViewId = 0;
+  CTavrinView* m_pTargetMainView = nullptr;  // not owned; cleared when its window goes
+  std::unique_ptr<IShortCutFrame> m_pShortCutFrame;  // what the shortcut table calls, registered with the window
   BOOL m_bLockMode = FALSE;                              // off at start
   std::vector<CObserverMorvexLock*> m_aMorvexLockObservers;  // not owned
 };

@@ -6,6 +6,7 @@
 #include "controls/BalloonMsg.h"
 #include "controls/statusbar/StatusBarEx.h"
 #include "common/CommandIds.h"
+#include "ioview/IoViewBase.h"
 
 #include <cstring>
 #include <cwchar>
@@ -84,6 +85,8 @@ void CopyText(wchar_t* target, size_t size, const CString& text)
 
 void CMainFrame::RegisterCommandHandlers()
 {
+  // Pages and the view actions on them come first: the ranges below would take their ids.
+  RegisterPageCommandHandlers();
   // Connection and update commands.
   AddCommandHandler(ID_CONNECT, &CMainFrame::OnConnect);
   AddCommandHandler(ID_DISCONNECT, &CMainFrame::OnDisconnect);
@@ -158,18 +161,19 @@ void CMainFrame::ShowNotAvailableText(const CString& text)
 
 void CMainFrame::OnViewCommand(UINT id)
 {
-  // Views are created by the view framework, which this program does not have yet.
-  OnCommandNotAvailable(id);
+  // 33369 runs the period ranking, which this program does not have yet.
+  if (id == 33369 || !CreateIoView((int)id, TRUE, nullptr)) OnCommandNotAvailable(id);
 }
 
 void CMainFrame::OnForwardCommand(UINT id)
 {
-  CWnd* page = MDIGetActive();
-  if (!page) {
+  // A view's own command goes to the active view of the active page.
+  CIoViewBase* view = GetActiveIoView();
+  if (!view || !view->GetSafeHwnd()) {
     OnCommandNotAvailable(id);
     return;
   }
-  page->PostMessage(WM_COMMAND, MAKEWPARAM((WORD)id, 0), 0);
+  view->PostMessage(WM_COMMAND, MAKEWPARAM((WORD)id, 0), 0);
 }
 
 // ---- connections ----

@@ -181,6 +181,8 @@ BOOL CTavrinApp::CreateMainFrame()
   COptimizeServer::GetInstance()->SetOwnerWnd(main->GetSafeHwnd());
   main->SendMessage(UM_MainFrame_StartUp, 0, 0);
   main->RestoreWindowSize();
+  // The page area starts with one page holding a main view and its view.
+  main->OpenNewPage(FALSE);
   main->ShowWindow(SW_SHOW);
   main->UpdateWindow();
   main->SetFocus();

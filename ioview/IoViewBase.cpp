@@ -41,6 +41,8 @@ CIoViewBase::~CIoViewBase()
 {
   // The window goes while the object is still a view, so PostNcDestroy runs as this class's.
   if (m_hWnd) DestroyWindow();
+  // A view deleted by someone other than its container leaves no entry behind.
+  if (m_pIoViewManager) m_pIoViewManager->DetachIoView(this);
   if (m_pViewData) m_pViewData->RemoveIoView(this);
   m_pViewData = nullptr;
   m_pKeyRepeatLimiter.reset();

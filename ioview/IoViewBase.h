@@ -71,6 +71,7 @@ struct T_SysFontSave
 class CIoViewBase : public CControlBase, public IUiNotifyMsg, public IHubView, public IControlFace
 {
   DECLARE_DYNAMIC(CIoViewBase)
+  friend class CIoViewManager;  // keeps the back/forward ranks of its views
 
 public:
   CIoViewBase();

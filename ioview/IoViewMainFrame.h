@@ -6,6 +6,8 @@
 //
 // UI thread only.
 
+#include <vector>
+
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
 
@@ -40,6 +42,13 @@ const int KEYBOARD_WIZARD_HEIGHT = 200;
 // the one it posts its owner when it closes.
 const UINT UM_KEYBOARD_WIZARD_CHOICE = 0x500;
 const UINT UM_KEYBOARD_WIZARD_CLOSED = 0x537;
+
+// One entry of the frame's block menu: a name and its command (0 for a group header).
+struct T_BlockMenuInfo
+{
+  CString StrBlockMenuNames;
+  int iBlockMenuIDs = 0;
+};
 
 class IIoViewMainFrame
 {
@@ -78,6 +87,22 @@ public:
   virtual CWnd* GetMainFrameWnd() { return nullptr; }
   // Brings the most recent other page of the page history to the top; FALSE when there is none.
   virtual BOOL GoBackPage() { return FALSE; }
+  // The most views a container keeps (the system configuration's IOVIEWBASE DefualtNum).
+  virtual int GetMaxIoViewCount() { return 3; }
+  // Runs the frame's keyboard shortcut of a virtual key; FALSE when the key has none.
+  virtual BOOL RunShortcutKey(UINT nChar) { return FALSE; }
+  // The frame's block-menu list (empty until blocks exist).
+  virtual void GetBlockMenuInfo(std::vector<T_BlockMenuInfo>& aInfo) { aInfo.clear(); }
+  // Remembers the (empty) main view into which the next view made by command goes; null forgets it.
+  virtual void SetTargetMainView(CWnd* pMainView) {}
+  // Writes text as UTF-8 without byte-order mark (nothing for a null path or an empty text).
+  virtual void WriteUtf8File(const char* pszPath, const CString& StrText) {}
+  // The application's name (page titles and tab captions without a name of their own).
+  virtual CString GetAppName() { return CString(); }
+  // The tab name dialog over the name: TRUE with the new name after OK, FALSE (name untouched) otherwise.
+  virtual BOOL AskTabName(CString& StrName) { return FALSE; }
+  // A main view's window is going: the frame forgets it wherever it remembered it.
+  virtual void OnMainViewGone(CWnd* pMainView) {}
 };
 
 // The registered frame, or null (before the frame window exists and after it is gone).

@@ -1,8 +1,24 @@
 #include "ioview/IoViewManager.h"
 
+#include <cstdlib>
+
+#include <tinyxml.h>
+
 #include "common/Language.h"
+#include "controls/menu/NewMenu.h"
+#include "controls/tabs/TabSplitWnd.h"
+#include "hub/ViewData.h"
 #include "ioview/IoViewBase.h"
+#include "ioview/IoViewMainFrame.h"
+#include "ioview/IoViewPageFrame.h"
 #include "ioview/IoViewStandIn.h"
+#include "ioview/report/IoViewWarrantsReport.h"
+#include "platform/core/CodePage.h"
+#include "platform/gui/CommCtrl.h"
+#include "platform/gui/DC.h"
+#include "platform/gui/Keys.h"
+#include "platform/gui/Menu.h"
+#include "platform/gui/SystemInfo.h"
 
 namespace {
 
@@ -86,6 +102,8 @@ T_Tables& Tables()
       // Until a view type's own class is built, its record makes the stand-in view.
       t.records[i].m_pIoViewClass = GetIoViewStandInClass(i);
     }
+    // The view types built so far.
+    t.records[15].m_pIoViewClass = RUNTIME_CLASS(CIoViewWarrantsReport);
     for (int g = 0; g < 4; ++g)
       t.groups[g] = {kGroupTexts[g].NameDefault, kGroupTexts[g].ShortDefault, (E_IoViewGroupType)(g + 1)};
     return t;
@@ -164,9 +182,179 @@ void CIoViewManager::UpdateIoViewObjectTexts()
       if (key.CmdId == record.m_iCmdId) record.m_StrLongName = language->GetText(key.Key, key.Default);
 }
 
-// ---- the container's data ----
+// ================= the container window =================
 
-CIoViewBase* CIoViewManager::GetIoViewByIndex(int index) const
+IMPLEMENT_DYNAMIC(CIoViewManager, CWnd)
+
+namespace {
+
+const wchar_t* const kViewTabTexts[5] = {L"none", L"left", L"right", L"top", L"bottom"};
+
+// The tab bar's edge for each tab position (the bar numbers its edges its own way).
+const int kTabStyles[5] = {-1, GUITAB_STYLE_LEFT, GUITAB_STYLE_RIGHT, GUITAB_STYLE_TOP, GUITAB_STYLE_BOTTOM};
+
+int ReadInt(TiXmlElement* pElement, const char* name, bool* present = nullptr)
+{
+  const char* text = pElement->Attribute(name);
+  if (present) *present = text != nullptr;
+  return text ? std::atoi(text) : 0;
+}
+
+}  // namespace
+
+CIoViewManager::CIoViewManager()
+{
+  UpdateIoViewObjectTexts();
+  AddMessageHandler(UM_IoViewManager_TabBarCommand, &CIoViewManager::OnTabBarCommand);
+}
+
+CIoViewManager::~CIoViewManager()
+{
+  DeleteAllIoViews();
+  if (IIoViewMainFrame* frame = GetIoViewMainFrame()) frame->RemoveMorvexLockObserver(this);
+  if (m_hWnd) DestroyWindow();
+}
+
+CString CIoViewManager::GetViewTabText(int iViewTab)
+{
+  return iViewTab >= 0 && iViewTab < 5 ? CString(kViewTabTexts[iViewTab]) : CString(kViewTabTexts[0]);
+}
+
+int CIoViewManager::GetViewTabByText(const CString& StrText)
+{
+  for (int i = 1; i < 5; ++i)
+    if (StrText == kViewTabTexts[i]) return i;
+  return 0;
+}
+
+int CIoViewManager::GetTabStyleOfViewTab(int iViewTab) { return iViewTab > 0 && iViewTab < 5 ? kTabStyles[iViewTab] : -1; }
+
+int CIoViewManager::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+  if (CControlBase::OnCreate(lpCreateStruct) == -1) return -1;
+  if (!m_GuiTabWnd.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, KIoViewManagerTabWndId)) return -1;
+  m_GuiTabWnd.SetCallback(this);
+  if (!CIoViewBase::GetDocumentViewData()) return -1;
+
+  // The group of the nearest tabbed splitter's current tab or of the page, whichever is nearer.
+  for (CWnd* wnd = GetParent(); wnd; wnd = wnd->GetParent())
+  {
+    if (auto* split = dynamic_cast<CTabSplitWnd*>(wnd))
+    {
+      m_iGroupId = (int)split->GetCurrentGroupId();
+      break;
+    }
+    if (auto* page = dynamic_cast<IIoViewPageFrame*>(wnd))
+    {
+      m_iGroupId = page->GetGroupId();
+      break;
+    }
+  }
+  m_iGroupIdSaved = m_iGroupId;
+  IIoViewMainFrame* frame = GetIoViewMainFrame();
+  if (!frame || !frame->IsLockMode()) m_iGroupId = 0;
+  if (frame)
+  {
+    frame->AddMorvexLockObserver(this);
+    const int most = frame->GetMaxIoViewCount();
+    if (most > 0) m_iMaxIoViews = most;
+  }
+  m_GuiTabWnd.SetTitle(CLanguage::Instance()->GetText(L"IoViewManager_280_0", L"业务视图"));
+  return 0;
+}
+
+void CIoViewManager::OnSize(UINT nType, int cx, int cy)
+{
+  CControlBase::OnSize(nType, cx, cy);
+  RecalcLayout(CRect(0, 0, cx, cy));
+}
+
+IIoViewPageFrame* CIoViewManager::FindPageFrame() const
+{
+  for (CWnd* wnd = GetParent(); wnd; wnd = wnd->GetParent())
+    if (auto* page = dynamic_cast<IIoViewPageFrame*>(wnd)) return page;
+  return nullptr;
+}
+
+void CIoViewManager::RecalcLayout(CRect rect)
+{
+  CRect rcTab = rect;
+  CRect rcView = rect;
+  bool showTab = false;
+  if (!(GetIoViewCount() == 1 && m_bAutoHide) && m_iViewTab > 0 && m_iViewTab < 5)
+  {
+    m_GuiTabWnd.SetStyle(kTabStyles[m_iViewTab]);
+    const CSize extent = m_GuiTabWnd.CalcTabsExtent();
+    const int vertical = extent.cx;
+    const int horizontal = extent.cy;
+    switch (m_iViewTab)
+    {
+      case 1:
+        rcTab.right = rect.left + vertical;
+        rcView.left = rect.left + vertical;
+        break;
+      case 2:
+        rcTab.left = rect.right - vertical;
+        rcView.right = rect.right - vertical;
+        break;
+      case 3:
+        rcTab.bottom = rect.top + horizontal;
+        rcView.top = rect.top + horizontal;
+        break;
+      default:
+        rcTab.top = rect.bottom - horizontal;
+        rcView.bottom = rect.bottom - horizontal;
+        break;
+    }
+    showTab = true;
+  }
+  if (showTab)
+    if (IIoViewPageFrame* page = FindPageFrame(); page && page->IsViewMaximized())
+    {
+      showTab = false;
+      rcView = rect;
+    }
+  if (m_GuiTabWnd.GetSafeHwnd())
+  {
+    if (showTab)
+    {
+      m_GuiTabWnd.MoveWindow(&rcTab, TRUE);
+      m_GuiTabWnd.ShowWindow(SW_SHOW);
+    }
+    else
+    {
+      m_GuiTabWnd.ShowWindow(SW_HIDE);
+    }
+  }
+  CIoViewBase* current = GetActiveIoView();
+  if (!rect.IsRectEmpty() && m_bRelayoutHidden)
+  {
+    // Views read from a file lay themselves out once before they are first shown.
+    for (int i = 0; i < GetIoViewCount(); ++i)
+    {
+      CIoViewBase* view = m_IoViewsPtr[i];
+      if (!view || view == current || !view->GetSafeHwnd()) continue;
+      view->MoveWindow(&rcView, TRUE);
+      view->MoveWindow(CRect(0, 0, 0, 0), TRUE);
+    }
+    m_bRelayoutHidden = FALSE;
+  }
+  if (current && current->GetSafeHwnd()) current->MoveWindow(&rcView, TRUE);
+}
+
+void CIoViewManager::SetViewTab(int iViewTab)
+{
+  if (iViewTab == m_iViewTab) return;
+  m_iViewTab = iViewTab;
+  if (!m_hWnd) return;
+  CRect rc;
+  GetClientRect(&rc);
+  RecalcLayout(rc);
+}
+
+// ---- views and tabs ----
+
+CIoViewBase* CIoViewManager::GetIoView(int index) const
 {
   return index >= 0 && index < m_IoViewsPtr.GetSize() ? m_IoViewsPtr[index] : nullptr;
 }
@@ -178,13 +366,531 @@ int CIoViewManager::FindIoView(const CIoViewBase* pView) const
   return -1;
 }
 
-void CIoViewManager::AddIoView(CIoViewBase* pView)
+int CIoViewManager::AddIoView(CIoViewBase* pView)
 {
-  if (pView && FindIoView(pView) < 0) m_IoViewsPtr.Add(pView);
+  if (!pView || FindIoView(pView) >= 0) return GetIoViewCount();
+  m_IoViewsPtr.Add(pView);
+  pView->m_iIndexPreNext = 0;
+  for (int i = 0; i < m_IoViewsPtr.GetSize() - 1; ++i)
+    if (m_IoViewsPtr[i]) ++m_IoViewsPtr[i]->m_iIndexPreNext;
+  return GetIoViewCount();
 }
 
-void CIoViewManager::RemoveIoView(CIoViewBase* pView)
+void CIoViewManager::RemoveIoView(int index)
+{
+  if (index < 0 || index >= m_IoViewsPtr.GetSize()) return;
+  CIoViewBase* removed = m_IoViewsPtr[index];
+  const int rank = removed ? removed->m_iIndexPreNext : -1;
+  for (int i = 0; i < m_IoViewsPtr.GetSize(); ++i)
+    if (m_IoViewsPtr[i] && rank >= 0 && m_IoViewsPtr[i]->m_iIndexPreNext > rank) --m_IoViewsPtr[i]->m_iIndexPreNext;
+  m_IoViewsPtr.RemoveAt(index);
+}
+
+void CIoViewManager::DetachIoView(CIoViewBase* pView)
 {
   const int index = FindIoView(pView);
-  if (index >= 0) m_IoViewsPtr.RemoveAt(index);
+  if (index < 0) return;
+  RemoveIoView(index);
+  // The tab of a view that went on its own goes with it, so tabs and views stay parallel.
+  if (index < m_GuiTabWnd.GetTabCount() && m_GuiTabWnd.GetTabCount() > GetIoViewCount()) m_GuiTabWnd.DeleteTab(index);
+}
+
+void CIoViewManager::AddTab(const CString& StrCaption, const CString& StrShortCaption, const CString& StrTip)
+{
+  m_GuiTabWnd.AddTab(StrCaption, StrShortCaption, StrTip);
+}
+
+void CIoViewManager::DeleteTab(int index)
+{
+  if (index >= 0 && index < m_GuiTabWnd.GetTabCount()) m_GuiTabWnd.DeleteTab(index);
+}
+
+void CIoViewManager::SetTabImage(int index, int iImage)
+{
+  if (index >= 0 && index < m_GuiTabWnd.GetTabCount()) m_GuiTabWnd.SetTabImage(index, iImage);
+}
+
+void CIoViewManager::SelectIoView(int index)
+{
+  if (index < 0 || index >= GetTabCount() || index == GetCurTab()) return;
+  m_GuiTabWnd.SetCurtab(index);
+  CIoViewBase* selected = GetIoView(index);
+  if (!selected) return;
+  const int old = selected->m_iIndexPreNext;
+  for (int i = 0; i < GetIoViewCount(); ++i)
+  {
+    CIoViewBase* view = m_IoViewsPtr[i];
+    if (view && view != selected && view->m_iIndexPreNext < old) ++view->m_iIndexPreNext;
+  }
+  selected->m_iIndexPreNext = 0;
+}
+
+void CIoViewManager::ShowNextIoView()
+{
+  const int count = GetTabCount();
+  if (count <= 0) return;
+  m_GuiTabWnd.SetCurtab((GetCurTab() + 1) % count);
+}
+
+CIoViewBase* CIoViewManager::GetActiveIoView() const
+{
+  const int current = GetCurTab();
+  if (current >= 0 && current < GetTabCount() && GetTabCount() == GetIoViewCount()) return m_IoViewsPtr[current];
+  for (int i = 0; i < GetIoViewCount(); ++i)
+    if (m_IoViewsPtr[i] && m_IoViewsPtr[i]->GetSafeHwnd() && m_IoViewsPtr[i]->IsWindowVisible()) return m_IoViewsPtr[i];
+  return nullptr;
+}
+
+CMerch* CIoViewManager::GetCurrentMerch() const
+{
+  CIoViewBase* view = GetIoView(GetCurTab());
+  return view ? view->GetMerch() : nullptr;
+}
+
+CIoViewBase* CIoViewManager::FindIoViewByCmd(int iCmdId, BOOL bCreate)
+{
+  const T_IoViewObject* record = GetIoViewObjectByCmd(iCmdId);
+  IIoViewMainFrame* frame = GetIoViewMainFrame();
+  if (!record || !frame) return nullptr;
+  for (int i = 0; i < GetIoViewCount(); ++i)
+  {
+    CIoViewBase* view = m_IoViewsPtr[i];
+    if (view && view->GetSafeHwnd() && view->GetRuntimeClass() == record->m_pIoViewClass) return view;
+  }
+  return bCreate ? frame->CreateIoView(iCmdId, FALSE, this) : nullptr;
+}
+
+void CIoViewManager::LimitIoViewCount()
+{
+  while (GetTabCount() > m_iMaxIoViews && GetIoViewCount() > 1)
+  {
+    // The least recently shown view that is not the current one goes.
+    CIoViewBase* current = GetActiveIoView();
+    int victim = -1;
+    for (int i = 0; i < GetIoViewCount(); ++i)
+    {
+      CIoViewBase* view = m_IoViewsPtr[i];
+      if (!view || view == current) continue;
+      if (victim < 0 || view->m_iIndexPreNext > m_IoViewsPtr[victim]->m_iIndexPreNext) victim = i;
+    }
+    if (victim < 0) break;
+    CIoViewBase* view = m_IoViewsPtr[victim];
+    RemoveIoView(victim);
+    DestroyIoView(view);
+    DeleteTab(victim);
+  }
+}
+
+BOOL CIoViewManager::CanBackIoView() const
+{
+  const CIoViewBase* current = GetActiveIoView();
+  return current && current->m_iIndexPreNext < GetIoViewCount() - 1;
+}
+
+BOOL CIoViewManager::CanForwardIoView() const
+{
+  const CIoViewBase* current = GetActiveIoView();
+  return current && current->m_iIndexPreNext > 0;
+}
+
+void CIoViewManager::StepIoView(BOOL bBack)
+{
+  if (bBack ? !CanBackIoView() : !CanForwardIoView()) return;
+  const int wanted = GetActiveIoView()->m_iIndexPreNext + (bBack ? 1 : -1);
+  for (int i = 0; i < GetIoViewCount(); ++i)
+    if (m_IoViewsPtr[i] && m_IoViewsPtr[i]->m_iIndexPreNext == wanted)
+    {
+      ShowTab(i);
+      return;
+    }
+}
+
+void CIoViewManager::DestroyIoView(CIoViewBase* pView)
+{
+  if (!pView) return;
+  pView->SetIoViewManager(nullptr);
+  if (pView->GetSafeHwnd()) pView->DestroyWindow();
+  delete pView;
+}
+
+void CIoViewManager::DeleteAllIoViews()
+{
+  CArray<CIoViewBase*, CIoViewBase*> views;
+  views.Copy(m_IoViewsPtr);
+  m_IoViewsPtr.RemoveAll();
+  for (int i = 0; i < views.GetSize(); ++i) DestroyIoView(views[i]);
+  if (m_GuiTabWnd.GetSafeHwnd()) m_GuiTabWnd.DeleteAllTabs();
+}
+
+void CIoViewManager::ShowTab(int index)
+{
+  // A tab that is current already gets no notice from the bar: the view is shown here all the same.
+  if (index == GetCurTab())
+    OnTabChanged();
+  else
+    m_GuiTabWnd.SetCurtab(index);
+}
+
+// ---- activation, group ----
+
+void CIoViewManager::OnIoViewManagerActive()
+{
+  LimitIoViewCount();
+  if (CIoViewBase* view = GetActiveIoView()) view->OnIoViewActive();
+  NotifyMainFrameActiveView(TRUE);
+}
+
+void CIoViewManager::OnIoViewManagerDeactive()
+{
+  const int current = GetCurTab();
+  for (int i = 0; i < GetIoViewCount(); ++i)
+  {
+    CIoViewBase* view = m_IoViewsPtr[i];
+    if (view && ((view->GetSafeHwnd() && view->IsWindowVisible()) || i == current))
+    {
+      view->OnIoViewDeactive();
+      break;
+    }
+  }
+  NotifyMainFrameActiveView(FALSE);
+}
+
+void CIoViewManager::NotifyMainFrameActiveView(BOOL bActive)
+{
+  IIoViewMainFrame* frame = GetIoViewMainFrame();
+  if (!frame) return;
+  if (!bActive)
+  {
+    frame->OnActiveIoViewNotice(nullptr, FALSE);
+    return;
+  }
+  CIoViewBase* view = GetActiveIoView();
+  frame->OnActiveIoViewNotice(view, view && view->GetSafeHwnd() ? TRUE : FALSE);
+}
+
+void CIoViewManager::SetGroupId(int iGroupId)
+{
+  if (iGroupId == m_iGroupId) return;
+  m_iGroupId = iGroupId;
+  m_iGroupIdSaved = iGroupId;
+  for (int i = 0; i < GetIoViewCount(); ++i)
+    if (m_IoViewsPtr[i]) m_IoViewsPtr[i]->OnIoViewGroupIdChanged(iGroupId);
+}
+
+void CIoViewManager::OnMorvexLockChanged(BOOL bLocked)
+{
+  if (bLocked)
+  {
+    m_iGroupId = m_iGroupIdSaved;
+  }
+  else
+  {
+    m_iGroupIdSaved = m_iGroupId;
+    m_iGroupId = 0;
+  }
+}
+
+bool CIoViewManager::OnLanguageChanged()
+{
+  UpdateIoViewObjectTexts();
+  return true;
+}
+
+// ---- tab changes and message 1339 ----
+
+BOOL CIoViewManager::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+  auto* nm = reinterpret_cast<NMHDR*>(lParam);
+  if (nm && nm->idFrom == KIoViewManagerTabWndId && nm->code == TCN_SELCHANGE)
+  {
+    OnTabChanged();
+    if (pResult) *pResult = 0;
+    return TRUE;
+  }
+  return CControlBase::OnNotify(wParam, lParam, pResult);
+}
+
+void CIoViewManager::OnTabChanged()
+{
+  const int current = GetCurTab();
+  for (int i = 0; i < GetIoViewCount(); ++i)
+  {
+    CIoViewBase* view = m_IoViewsPtr[i];
+    if (!view || !view->GetSafeHwnd()) continue;
+    if (i == current)
+    {
+      view->ShowWindow(SW_SHOW);
+      CRect rc;
+      GetClientRect(&rc);
+      RecalcLayout(rc);
+      view->OnIoViewActive();
+      view->Invalidate(TRUE);
+    }
+    else
+    {
+      view->ShowWindow(SW_HIDE);
+      view->OnIoViewDeactive();
+      view->MoveWindow(CRect(0, 0, 0, 0), FALSE);
+    }
+  }
+  NotifyMainFrameActiveView(TRUE);
+}
+
+LRESULT CIoViewManager::OnTabBarCommand(WPARAM wParam, LPARAM)
+{
+  const int code = (int)(INT_PTR)wParam;
+  const int count = GetTabCount();
+  const int current = GetCurTab();
+  switch (code)
+  {
+    case -5:
+      if (IIoViewMainFrame* frame = GetIoViewMainFrame()) frame->ToggleMaximizeView(GetActiveIoView());
+      break;
+    case -4:
+      DeleteCurrentIoView();
+      break;
+    case -3:
+      ShowIoViewTypeMenu();
+      break;
+    case -1:
+    case -2:
+      if (current >= 0 && current < count && GetIoView(current))
+        ShowTab(code == -1 ? (current + count - 1) % count : (current + 1) % count);
+      break;
+    default:
+      for (int i = 0; i < GetIoViewCount(); ++i)
+        if (m_IoViewsPtr[i] && m_IoViewsPtr[i]->GetViewId() == code)
+        {
+          ShowTab(i);
+          break;
+        }
+      break;
+  }
+  return 0;
+}
+
+void CIoViewManager::DeleteCurrentIoView()
+{
+  const int current = GetCurTab();
+  CIoViewBase* view = GetIoView(current);
+  if (current < 0 || current >= GetTabCount() || !view) return;
+  RemoveIoView(current);
+  DeleteTab(current);
+  DestroyIoView(view);
+  CWnd* parent = GetParent();
+  if (GetTabCount() > 0 && GetIoViewCount() > 0)
+  {
+    ShowTab(GetTabCount() - 1);
+    for (int i = 0; i < GetIoViewCount(); ++i)
+    {
+      CIoViewBase* rest = m_IoViewsPtr[i];
+      if (!rest || !rest->GetSafeHwnd()) continue;
+      CRect rc;
+      rest->GetClientRect(&rc);
+      rest->PostMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(rc.Width(), rc.Height()));
+    }
+    if (parent)
+    {
+      CRect rc;
+      parent->GetClientRect(&rc);
+      parent->PostMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(rc.Width(), rc.Height()));
+    }
+    OnTabChanged();
+    return;
+  }
+  if (parent) parent->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  NotifyMainFrameActiveView(FALSE);
+  if (IIoViewMainFrame* frame = GetIoViewMainFrame()) frame->SetTargetMainView(parent);
+}
+
+void CIoViewManager::ShowIoViewTypeMenu()
+{
+  IIoViewMainFrame* frame = GetIoViewMainFrame();
+  CLanguage* language = CLanguage::Instance();
+  const CString separatedBefore[3] = {language->GetText(L"IoViewManager_561_0", L"香港证券"),
+                                      language->GetText(L"IoViewManager_561_1", L"新加坡期货"),
+                                      language->GetText(L"IoViewManager_561_2", L"全球指数")};
+  CNewMenu menu;
+  menu.CreatePopupMenu();
+  for (int i = 0; i < GetIoViewObjectCount(); ++i)
+  {
+    const T_IoViewObject* record = GetIoViewObjectByIndex(i);
+    if (record->m_StrXmlName != L"IoViewReport")
+    {
+      menu.AppendODMenu(record->m_StrLongName, MF_STRING, record->m_iCmdId);
+      continue;
+    }
+    CNewMenu* report = menu.AppendODPopupMenu(record->m_StrLongName);
+    std::vector<T_BlockMenuInfo> blocks;
+    if (frame) frame->GetBlockMenuInfo(blocks);
+    CNewMenu* group = nullptr;
+    for (const T_BlockMenuInfo& entry : blocks)
+    {
+      if (!report) break;
+      for (const CString& name : separatedBefore)
+        if (entry.StrBlockMenuNames == name) report->AppendODMenu(L"", MF_SEPARATOR);
+      if (entry.iBlockMenuIDs == 0) group = report->AppendODPopupMenu(entry.StrBlockMenuNames);
+      if (group) group->AppendODMenu(entry.StrBlockMenuNames, MF_STRING, (UINT_PTR)entry.iBlockMenuIDs);
+    }
+  }
+  CPoint pt;
+  ::GetCursorPos(&pt);
+  CWnd* owner = frame ? frame->GetMainFrameWnd() : nullptr;
+  menu.TrackPopupMenu(TPM_VERTICAL, pt.x, pt.y, owner ? owner : this);
+  menu.DestroyMenu();
+}
+
+// ---- keys ----
+
+BOOL CIoViewManager::OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+  if (nChar == VK_TAB)
+  {
+    if (::GetAsyncKeyState(VK_CONTROL) & 0x8000) return FALSE;
+    ShowNextIoView();
+    return TRUE;
+  }
+  if (IIoViewMainFrame* frame = GetIoViewMainFrame())
+    if (frame->RunShortcutKey(nChar)) return TRUE;
+  // Only the shown view is offered the key: a hidden one must not take a key meant for it.
+  CIoViewBase* view = GetActiveIoView();
+  return view && view->OnTestKeyDown(nChar, nRepCnt, nFlags) ? TRUE : FALSE;
+}
+
+BOOL CIoViewManager::OnTestChar(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+  CIoViewBase* view = GetActiveIoView();
+  return view && view->OnTestChar(nChar, nRepCnt, nFlags) ? TRUE : FALSE;
+}
+
+BOOL CIoViewManager::OnTestKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+  CIoViewBase* view = GetActiveIoView();
+  return view && view->OnTestKeyUp(nChar, nRepCnt, nFlags) ? TRUE : FALSE;
+}
+
+// ---- the element ----
+
+CString CIoViewManager::ToXml()
+{
+  IIoViewMainFrame* frame = GetIoViewMainFrame();
+  const int group = frame && frame->IsLockMode() ? m_iGroupId : m_iGroupIdSaved;
+  CString text;
+  text.Format(L"<%s %s=\"%s\" %s=\"%d\" %s=\"%d\" %s=\"%d\" >\n", L"IoViewManager", L"ViewTab",
+              GetViewTabText(m_iViewTab).GetString(), L"CurView", GetCurTab(), L"AutoHide", (int)m_bAutoHide,
+              L"GroupId", group);
+  for (int i = 0; i < GetIoViewCount(); ++i)
+    if (m_IoViewsPtr[i]) text += m_IoViewsPtr[i]->ToXml();
+  text += L"</IoViewManager>\n";
+  return text;
+}
+
+CString CIoViewManager::ToXmlFile(const char* pszPath)
+{
+  CString text = L"<?xml version =\"1.0\" encoding=\"UTF-8\"?> \n"
+                 L"<XMLDATA version=\"1.0\" app = \"tavrin\" data = \"IoViewManger\">";
+  text += ToXml();
+  text += L"</XMLDATA>";
+  if (IIoViewMainFrame* frame = GetIoViewMainFrame()) frame->WriteUtf8File(pszPath, text);
+  return text;
+}
+
+BOOL CIoViewManager::FromXml(TiXmlElement* pElement)
+{
+  if (!pElement || !pElement->Value() || std::string(pElement->Value()) != GetXmlElmValue()) return FALSE;
+  CViewData* hub = CIoViewBase::GetDocumentViewData();
+  if (!hub) return FALSE;
+
+  DeleteAllIoViews();
+  const char* tabText = pElement->Attribute("ViewTab");
+  const int viewTab = tabText ? GetViewTabByText(CString(platform::Utf8ToWide(tabText).c_str())) : 0;
+  int current = ReadInt(pElement, "CurView");
+  bool present = false;
+  const int autoHide = ReadInt(pElement, "AutoHide", &present);
+  if (present) m_bAutoHide = autoHide;
+  const int group = ReadInt(pElement, "GroupId", &present);
+  if (present)
+  {
+    IIoViewMainFrame* frame = GetIoViewMainFrame();
+    m_iGroupIdSaved = group;
+    m_iGroupId = frame && frame->IsLockMode() ? group : 0;
+  }
+  if (viewTab > 0) m_GuiTabWnd.SetStyle(kTabStyles[viewTab]);
+
+  for (TiXmlElement* child = pElement->FirstChildElement(); child; child = child->NextSiblingElement())
+  {
+    if (!child->Value() || std::string(child->Value()) != "IoView") continue;
+    const char* type = child->Attribute("IoViewType");
+    if (!type) return FALSE;
+    const T_IoViewObject* record = GetIoViewObjectByXmlName(CString(platform::Utf8ToWide(type).c_str()));
+    if (!record || !record->m_pIoViewClass) return FALSE;
+    CObject* object = record->m_pIoViewClass->CreateObject();
+    auto* view = dynamic_cast<CIoViewBase*>(object);
+    if (!view)
+    {
+      delete object;
+      return FALSE;
+    }
+    view->SetCreatedFromXml(TRUE);
+    view->SetViewData(hub);
+    view->SetIoViewManager(this);
+    if (!view->Create(WS_CHILD | SS_NOTIFY, this, CRect(0, 0, 0, 0), KIoViewControlId) || !view->FromXml(child))
+    {
+      DestroyIoView(view);
+      return FALSE;
+    }
+    m_IoViewsPtr.Add(view);
+    AddTab(record->m_StrLongName, record->m_StrShortName, record->m_StrDescription);
+    SetTabImage(GetTabCount() - 1, 0);
+    view->ForceRequestViewData();
+  }
+  if (GetTabCount() != GetIoViewCount()) return FALSE;
+  if (current < 0 || current >= GetIoViewCount()) current = 0;
+  for (int i = 0; i < GetIoViewCount(); ++i)
+  {
+    CIoViewBase* view = m_IoViewsPtr[i];
+    if (i == current)
+    {
+      view->ShowWindow(SW_SHOW);
+      view->ForceRequestViewData();
+    }
+    else
+    {
+      view->ShowWindow(SW_HIDE);
+    }
+  }
+  m_iViewTab = viewTab;
+  m_GuiTabWnd.SetCurtab(current);
+  m_bRelayoutHidden = TRUE;
+  bool unranked = false;
+  for (int i = 0; i < GetIoViewCount(); ++i)
+    if (m_IoViewsPtr[i]->m_iIndexPreNext < 0) unranked = true;
+  if (unranked)
+  {
+    int next = 1;
+    for (int i = 0; i < GetIoViewCount(); ++i) m_IoViewsPtr[i]->m_iIndexPreNext = i == current ? 0 : next++;
+  }
+  return TRUE;
+}
+
+CString CIoViewManager::GetDefaultXml(int iGroupId, BOOL bNoView, CIoViewBase* pView)
+{
+  CString text;
+  text.Format(L"<%s %s=\"%s\" %s=\"%s\" %s=\"%s\" %s=\"%d\">\n", L"IoViewManager", L"ViewTab", L"none", L"CurView",
+              L"0", L"AutoHide", L"0", L"GroupId", iGroupId);
+  if (!bNoView)
+  {
+    if (pView)
+    {
+      text += pView->GetDefaultXML();
+    }
+    else if (const T_IoViewObject* record = GetIoViewObjectByCmd(33350); record && record->m_pIoViewClass)
+    {
+      CObject* object = record->m_pIoViewClass->CreateObject();
+      if (auto* trend = dynamic_cast<CIoViewBase*>(object)) text += trend->GetDefaultXML();
+      delete object;
+    }
+  }
+  text += L"</IoViewManager>\n";
+  return text;
 }

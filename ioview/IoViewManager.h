@@ -2,7 +2,14 @@
 // The view-type registry: the fixed table of the business-view types that are made by view command
 // (menus, tool bars, keys) and re-made by type name from page and view-group files, and the four
 // view-group names. Its look-ups are static operations of the view container CIoViewManager, whose source
-// unit owns both tables (the container window itself is added by the container's own work).
+// unit owns both tables.
+//
+// The container CIoViewManager: the tabbed window of business views inside every main view of a page. It
+// owns its views (view i belongs to tab i of its tab bar, child 39321), shows the current one, keeps the
+// back/forward ranks (0 the view shown last), carries the group id that makes views follow one
+// merchandise (0 while the frame's lock mode is off, the saved group kept for writing and the next
+// switch-on) and writes and reads itself as the "IoViewManager" element and the ".vmg" view-group
+// document.
 //
 // Order matters: look-ups by object, type name and index follow the table order, so the 21 original
 // records come first and records added later go after them. Records stay at fixed addresses for the life
@@ -13,8 +20,20 @@
 #include "platform/core/Object.h"
 #include "platform/core/Array.h"
 #include "platform/core/String.h"
+#include "common/UiNotifyCenter.h"
+#include "controls/ControlBase.h"
+#include "controls/tabs/GuiTabWnd.h"
+#include "ioview/ObserverMorvexLock.h"
 
 class CIoViewBase;
+class CMerch;
+class IIoViewPageFrame;
+class TiXmlElement;
+
+// The container's child ids and its message.
+constexpr UINT KIoViewManagerTabWndId = 39321;
+constexpr UINT KIoViewControlId = 10204;
+constexpr UINT UM_IoViewManager_TabBarCommand = 1339;
 
 enum E_IoViewGroupType : int
 {
@@ -47,8 +66,10 @@ struct T_IoViewGroupObject
   E_IoViewGroupType m_eGroupType;
 };
 
-class CIoViewManager
+class CIoViewManager : public CControlBase, public CGuiTabWndCB, public CObserverMorvexLock, public IUiNotifyMsg
 {
+  DECLARE_DYNAMIC(CIoViewManager)
+
 public:
   // Number of records (the 21 of the table and the records added after them).
   static int GetIoViewObjectCount();
@@ -72,19 +93,110 @@ public:
   // 33391 and 33392 keep theirs; short names and descriptions never change).
   static void UpdateIoViewObjectTexts();
 
-  // ---- the container's data that views read; the container window comes with its own work ----
-  // The views in tab order (not owned here).
+  // ================= the container window =================
+  CIoViewManager();
+  ~CIoViewManager() override;
+
+  // Tab positions (m_iViewTab) and their element texts: 0 "none", 1 "left", 2 "right", 3 "top", 4 "bottom".
+  static CString GetViewTabText(int iViewTab);
+  static int GetViewTabByText(const CString& StrText);
+  // The tab bar's edge style for a tab position; -1 for none.
+  static int GetTabStyleOfViewTab(int iViewTab);
+
+  void RecalcLayout(CRect rect);
+  void SetViewTab(int iViewTab);
+  int GetViewTab() const { return m_iViewTab; }
+  void SetAutoHide(BOOL bAutoHide) { m_bAutoHide = bAutoHide; }
+  BOOL GetAutoHide() const { return m_bAutoHide; }
+  CGuiTabWnd& GetTabWnd() { return m_GuiTabWnd; }
+
+  // ---- views and tabs (views run in parallel with the tabs; the container owns the views) ----
   int GetIoViewCount() const { return m_IoViewsPtr.GetSize(); }
-  CIoViewBase* GetIoViewByIndex(int index) const;
+  // Null for an index outside the views.
+  CIoViewBase* GetIoView(int index) const;
+  CIoViewBase* GetIoViewByIndex(int index) const { return GetIoView(index); }
   // Index of a view, -1 when it is not in the container.
   int FindIoView(const CIoViewBase* pView) const;
-  void AddIoView(CIoViewBase* pView);
-  void RemoveIoView(CIoViewBase* pView);
-  // Group id 0..16 (0 while the frame's lock mode is off).
+  // Appends the view (its container already set): it gets rank 0, the others move one back. The new count.
+  int AddIoView(CIoViewBase* pView);
+  // Takes the entry out and closes the gap in the ranks; the view object is the caller's.
+  void RemoveIoView(int index);
+  // The view is going away on its own: its entry goes (nothing when it is not held).
+  void DetachIoView(CIoViewBase* pView);
+  void AddTab(const CString& StrCaption, const CString& StrShortCaption, const CString& StrTip);
+  void DeleteTab(int index);
+  void SetTabImage(int index, int iImage);
+  int GetTabCount() const { return m_GuiTabWnd.GetTabCount(); }
+  int GetCurTab() const { return m_GuiTabWnd.GetCurtab(); }
+  // Makes the tab current (telling OnTabChanged) and ranks its view as the latest shown.
+  void SelectIoView(int index);
+  void ShowNextIoView();
+  CIoViewBase* GetActiveIoView() const;
+  CMerch* GetCurrentMerch() const;
+  CIoViewBase* FindIoViewByCmd(int iCmdId, BOOL bCreate);
+  // Keeps at most m_iMaxIoViews views; the current view is never the one removed.
+  void LimitIoViewCount();
+  int GetMaxIoViews() const { return m_iMaxIoViews; }
+  BOOL CanBackIoView() const;
+  BOOL CanForwardIoView() const;
+  void StepIoView(BOOL bBack);
+
+  // ---- activation, group, commands ----
+  void OnIoViewManagerActive();
+  void OnIoViewManagerDeactive();
+  void NotifyMainFrameActiveView(BOOL bActive);
   int GetGroupId() const { return m_iGroupId; }
-  void SetGroupId(int iGroupId) { m_iGroupId = iGroupId; }
+  int GetGroupIdSaved() const { return m_iGroupIdSaved; }
+  void SetGroupId(int iGroupId);
+  void OnMorvexLockChanged(BOOL bLocked) override;
+  bool OnLanguageChanged() override;
+  // Message 1339: -5 zoom, -4 delete the current view, -3 the view-type menu, -1/-2 previous/next view,
+  // any other value a view id.
+  LRESULT OnTabBarCommand(WPARAM wParam, LPARAM lParam);
+  void OnTabChanged();
+
+  // ---- the element ----
+  CString ToXml();
+  // The view-group document, also written as UTF-8 to the path.
+  CString ToXmlFile(const char* pszPath);
+  BOOL FromXml(TiXmlElement* pElement);
+  static CString GetDefaultXml(int iGroupId, BOOL bNoView, CIoViewBase* pView);
+  static const char* GetXmlElmValue() { return "IoViewManager"; }
+
+  // ---- keys (offered by the message loop before the views see them again) ----
+  BOOL OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  BOOL OnTestChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  BOOL OnTestKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+
+  // ---- the tab bar's callback ----
+  void OnRightClickTab(int x, int y, int iTab) override {}
+
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
+protected:
+  int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+  void OnSize(UINT nType, int cx, int cy) override;
+  void OnPaint(CDC* pDC) override {}
+  BOOL OnEraseBkgnd(CDC* pDC) override { return TRUE; }
 
 private:
-  CArray<CIoViewBase*, CIoViewBase*> m_IoViewsPtr;
-  int m_iGroupId = 0;
+  // Destroys every view and deletes every tab.
+  void DeleteAllIoViews();
+  // Destroys a view's window and deletes the object (it is no longer in the array).
+  static void DestroyIoView(CIoViewBase* pView);
+  // Makes a tab current with notice, and shows its view.
+  void ShowTab(int index);
+  void DeleteCurrentIoView();
+  void ShowIoViewTypeMenu();
+  // The page frame above the container, or null.
+  IIoViewPageFrame* FindPageFrame() const;
+
+  CArray<CIoViewBase*, CIoViewBase*> m_IoViewsPtr;  // owned
+  int m_iViewTab = 0;
+  BOOL m_bAutoHide = FALSE;
+  CGuiTabWnd m_GuiTabWnd;
+  int m_iMaxIoViews = 3;
+  int m_iGroupId = 1;
+  int m_iGroupIdSaved = 1;
+  BOOL m_bRelayoutHidden = FALSE;
 };

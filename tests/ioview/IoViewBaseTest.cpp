@@ -169,18 +169,20 @@ TEST(IoViewBaseTest, NextMerchandiseWrapsWithinTheMarket)
 
 TEST(IoViewBaseTest, IndexPreNextStaysInsideTheContainer)
 {
+  // The container owns what it holds: it is made first and goes last.
+  CIoViewManager container;
   CTestView view, other;
   view.SetIndexPreNext(0);
   EXPECT_EQ(view.GetIndexPreNext(), -1);  // no container
-  CIoViewManager container;
   container.AddIoView(&view);
   container.AddIoView(&other);
   view.SetIoViewManager(&container);
+  other.SetIoViewManager(&container);
   const struct
   {
     int set;
     int kept;
-  } cases[] = {{-1, -1}, {0, 0}, {1, 1}, {2, 1}, {-5, 1}};
+  } cases[] = {{-1, 1}, {0, 0}, {1, 1}, {2, 1}, {-5, 1}};  // added first: rank 1 behind the other
   for (const auto& c : cases)
   {
     view.SetIndexPreNext(c.set);

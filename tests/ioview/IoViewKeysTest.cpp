@@ -237,7 +237,7 @@ TEST_F(IoViewKeysTest, DefaultMenuAndStandardEntries)
   EXPECT_TRUE(has(got, 34003));
   EXPECT_TRUE(has(got, 35141));
   EXPECT_TRUE(has(got, 35148));
-  container.RemoveIoView(&second);
+  container.DetachIoView(&second);
 
   // Block and mark entries stay disabled while there is no block store.
   CCmdUI ui(35148, TRUE, FALSE, CString());

@@ -1,0 +1,195 @@
+#pragma once
+// CMPIChildFrame: a page, one window of the main frame's page area. It draws its own 14 px caption band
+// with the title (the band is left out while the page is maximised) and holds a layout tree in the rest:
+// the root (control id 0xE900) is a main view (CTavrinView), a two-pane splitter (CBiSplitterWnd) or a
+// tabbed splitter (CTabSplitWnd), and the leaves are main views, each with one view container.
+//
+// The page keeps its title (a forced title wins over later unforced ones), its group id 0..16, its copy
+// of the frame's lock mode, its zoom state and its active main view. It edits its layout
+// (InsertViewToLayout, DelIoViewFromLayout) and writes and reads itself as the "ChildFrame" element.
+//
+// The splitters reach the page through ITabSplitPage and ISplitterPage; view containers through
+// IIoViewPageFrame.
+//
+// Runs on the UI thread.
+
+#include <vector>
+
+#include "controls/SplitterPage.h"
+#include "controls/tabs/TabSplitPage.h"
+#include "ioview/IoViewPageFrame.h"
+#include "ioview/FaceScheme.h"
+#include "platform/core/Geometry.h"
+#include "platform/core/String.h"
+#include "platform/gui/MDIChildWnd.h"
+
+class CBiSplitterWnd;
+class CIoViewBase;
+class CTabSplitWnd;
+class CTavrinView;
+class TiXmlElement;
+
+// Height of the caption band, and the title's colour.
+constexpr int KChildFrameCaptionHeight = 14;
+constexpr COLORREF KChildFrameTitleColor = 0x0BD9FC;
+constexpr COLORREF KChildFrameBandActive = RGB(0x1E, 0x32, 0x5A);
+constexpr COLORREF KChildFrameBandInactive = RGB(0x30, 0x30, 0x30);
+
+// Where InsertViewToLayout puts the new main view.
+enum E_LayoutInsert
+{
+  ELITab = 0,
+  ELILeft = 1,
+  ELIRight = 2,
+  ELITop = 3,
+  ELIBottom = 4,
+};
+
+// The page's window placement as the page file stores it.
+struct T_PagePlacement
+{
+  int flags = 0;
+  int showCmd = SW_SHOWNORMAL;
+  CPoint ptMinPosition{0, 0};
+  CPoint ptMaxPosition{0, 0};
+  CRect rcNormalPosition{0, 0, 0, 0};
+};
+
+class CMPIChildFrame : public CMDIChildWnd, public ITabSplitPage, public ISplitterPage, public IIoViewPageFrame
+{
+  DECLARE_DYNCREATE(CMPIChildFrame)
+
+public:
+  CMPIChildFrame();
+  ~CMPIChildFrame() override;
+
+  // The page that holds a window (the window itself when it is a page), or null.
+  static CMPIChildFrame* FindPageOf(CWnd* pWnd);
+  // The group id of the most recently constructed page (1 before any), kept as a number.
+  static int GetLastConstructedGroupId();
+
+  // Pages are made with new and delete themselves after their window is gone (tests may turn it off).
+  void SetAutoDelete(BOOL bAutoDelete) { m_bAutoDelete = bAutoDelete; }
+
+  // ---- title, group, lock, placement ----
+  void SetChildFrameTitle(const CString& StrTitle, BOOL bForce);
+  const CString& GetChildFrameTitle() const { return m_StrTitle; }
+  void ClearFixedTitle() { m_bFixedTitle = FALSE; }
+  int GetGroupId() const override { return m_iGroupId; }
+  void SetGroupId(int iGroupId) override;
+  BOOL IsLockSplit() const { return FALSE; }
+  void SetMorvexLock(BOOL bLock) { m_bMorvexLock = bLock; }
+  BOOL GetMorvexLock() const { return m_bMorvexLock; }
+  const CString& GetCfmName() const { return m_StrCfmName; }
+  void SetCfmName(const CString& StrName) { m_StrCfmName = StrName; }
+  BOOL IsMaximizedPage() const { return m_bMaximized; }
+  const T_PagePlacement& GetPlacement() const { return m_Placement; }
+  int GetShowCmd() const { return m_iShowCmd; }
+  // The caption band in client coordinates (empty while maximised).
+  CRect GetCaptionRect() const;
+  // The caption buttons: 0 minimise, 1 maximise, 2 close (empty while maximised).
+  CRect GetCaptionButtonRect(int iButton) const;
+  // Caption button feedback: 0 none, 1 maximise hovered, 2 minimise hovered, 3 close hovered, 6 maximise
+  // pressed, 7 minimise pressed, 8 close pressed.
+  int GetNcButtonState() const { return m_iNcButtonState; }
+
+  // ---- zoom ----
+  void SetViewMaximized(BOOL bZoomed) override;
+  BOOL IsViewMaximized() const override { return m_bZoomed; }
+  // The main view that fills the page while zoomed, else null.
+  CTavrinView* GetMaximizedView();
+
+  // ---- layout ----
+  // The root of the layout (control id 0xE900), or null.
+  CWnd* GetLayoutRoot() const;
+  // Adds a new main view beside pView (types 1..4, share ratio for pane 0) or as a new tab (type 0);
+  // the new main view, or null when nothing was added.
+  CTavrinView* InsertViewToLayout(CWnd* pView, int iType, double dRatio);
+  // Removes a main view's pane; 0 when nothing was removed.
+  int DelIoViewFromLayout(CWnd* pView) override;
+  // The first main view in the page's window tree (depth first), or null.
+  CTavrinView* FindFirstMainView(CWnd* pFrom = nullptr);
+  // Makes the given main view (null: the first one) the active one, running its activation again.
+  void ActivateFirstView(CTavrinView* pView);
+  CTavrinView* GetActiveMainViewPtr() const { return m_pActiveView; }
+  void SetActiveMainView(CWnd* pView) override;
+  CWnd* GetActiveMainView() override;
+  // A main view is going: it is no longer the active or the remembered one.
+  void OnMainViewGone(CTavrinView* pView);
+  // The main view marked bActiveOnly while reading.
+  void SetLoadedActiveView(CTavrinView* pView) { m_pLoadedActiveView = pView; }
+  CTavrinView* GetLoadedActiveView() const { return m_pLoadedActiveView; }
+
+  // ---- the element ----
+  CString ToXml(int iZIndex);
+  BOOL FromXml(TiXmlElement* pElement);
+  static CString GetDefaultXml(BOOL bNoView, int x, int y, CIoViewBase* pView);
+  CString SaveFaceToXml();
+  BOOL LoadFaceFromXml(TiXmlElement* pElement, CFaceScheme::T_ChildFrameFaceObject& face);
+  BOOL CreateTabSplitFromXml(TiXmlElement* pElement);
+  BOOL CreateDualSplitFromXml(TiXmlElement* pElement, CWnd* pParent, int a);
+  BOOL CreateMainViewFromXml(TiXmlElement* pElement, CWnd* pParent, int a);
+
+  // ---- ITabSplitPage ----
+  BOOL LoadTavrinView(TiXmlElement* pElement, CWnd* pParent, UINT nID) override;
+  BOOL LoadDualSplitWnd(TiXmlElement* pElement, CWnd* pParent, UINT nID) override;
+  CString ContentToXml(CWnd* pContent, CWnd* pActiveView) override;
+  CWnd* FindMainView(CWnd* pWnd) override;
+  CWnd* GetActiveView() override { return GetActiveMainView(); }
+  void SetActiveView(CWnd* pView) override { SetActiveMainView(pView); }
+  void RecalcLayout() override { CMDIChildWnd::RecalcLayout(TRUE); }
+  void AddTabSplit() override;
+  BOOL AskTabName(CString& name) override;
+  CString DefaultTabName() override;
+
+  // ---- ISplitterPage ----
+  void AddSplitter(CBiSplitterWnd* pSplitter) override;
+  void RemoveSplitter(CBiSplitterWnd* pSplitter) override;
+  BOOL IsMainView(CWnd* pWnd) override;
+  void SetDropMark(CWnd* pView, BOOL bMark) override {}
+  void ViewToXml(CWnd* pView, CWnd* pActive, CString& out) override;
+  const std::vector<CBiSplitterWnd*>& GetSplitters() const { return m_aBiSplitters; }
+
+protected:
+  int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+  void OnDestroy() override;
+  void OnSize(UINT nType, int cx, int cy) override;
+  void OnPaint(CDC* pDC) override;
+  BOOL OnEraseBkgnd(CDC* pDC) override { return TRUE; }
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  void RepositionClient(const CRect& rect) override;
+  void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd) override;
+  void PostNcDestroy() override;
+  void OnLButtonDown(UINT nFlags, CPoint point) override;
+  void OnLButtonUp(UINT nFlags, CPoint point) override;
+  void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+  void OnMouseMove(UINT nFlags, CPoint point) override;
+  void OnMouseLeave() override;
+
+private:
+  // A new main view as a child of pParent with the control id (hidden until placed).
+  CTavrinView* MakeMainView(CWnd* pParent, UINT nID);
+  // The caption button under a client point: 0 minimise, 1 maximise, 2 close, -1 none.
+  int CaptionButtonAt(CPoint point) const;
+  void SetNcButtonState(int iState);
+  // A child of the page with the control id, or null.
+  CWnd* ChildWithId(CWnd* pParent, UINT nID) const;
+
+  CString m_StrTitle;
+  BOOL m_bFixedTitle = FALSE;
+  BOOL m_bMaximized = FALSE;
+  BOOL m_bZoomed = FALSE;
+  BOOL m_bNcActive = FALSE;
+  BOOL m_bMorvexLock = FALSE;
+  BOOL m_bOwnText = FALSE;
+  CString m_StrWindowText;
+  CString m_StrCfmName;
+  int m_iGroupId = 1;
+  int m_iShowCmd = SW_SHOW;
+  BOOL m_bAutoDelete = TRUE;
+  int m_iNcButtonState = 0;
+  T_PagePlacement m_Placement;
+  std::vector<CBiSplitterWnd*> m_aBiSplitters;  // not owned
+  CTavrinView* m_pActiveView = nullptr;         // not owned
+  CTavrinView* m_pLoadedActiveView = nullptr;   // not owned
+};

@@ -1,0 +1,166 @@
+#include "ioview/TavrinView.h"
+
+#include <cstdlib>
+#include <string>
+
+#include <tinyxml.h>
+
+#include "common/Language.h"
+#include "controls/tabs/TabSplitWnd.h"
+#include "ioview/IoViewBase.h"
+#include "ioview/MPIChildFrame.h"
+#include "platform/gui/DC.h"
+#include "platform/gui/Font.h"
+
+IMPLEMENT_DYNCREATE(CTavrinView, CWnd)
+
+CTavrinView::CTavrinView() = default;
+
+CTavrinView::~CTavrinView()
+{
+  m_bAutoDelete = FALSE;  // already being deleted
+  if (m_hWnd) DestroyWindow();
+}
+
+BOOL CTavrinView::CreateIn(CWnd* pParent, UINT nID)
+{
+  return CWnd::Create(nullptr, L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), pParent, nID);
+}
+
+int CTavrinView::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+  if (CWnd::OnCreate(lpCreateStruct) == -1) return -1;
+  CRect client;
+  GetClientRect(&client);
+  ClientToScreen(&client);
+  if (!m_IoViewManager.Create(WS_CHILD | WS_VISIBLE | SS_NOTIFY, this, client, KIoViewControlId)) return -1;
+  LayoutContainer();
+  return 0;
+}
+
+void CTavrinView::OnDestroy()
+{
+  if (CMPIChildFrame* page = CMPIChildFrame::FindPageOf(this)) page->OnMainViewGone(this);
+  CWnd::OnDestroy();
+}
+
+void CTavrinView::PostNcDestroy()
+{
+  if (m_bAutoDelete) delete this;
+}
+
+void CTavrinView::LayoutContainer()
+{
+  if (!m_IoViewManager.GetSafeHwnd()) return;
+  CRect rc;
+  GetClientRect(&rc);
+  rc.DeflateRect(1, 1);
+  if (rc.right < rc.left) rc.right = rc.left;
+  if (rc.bottom < rc.top) rc.bottom = rc.top;
+  m_IoViewManager.MoveWindow(&rc, TRUE);
+}
+
+void CTavrinView::OnSize(UINT nType, int cx, int cy)
+{
+  CWnd::OnSize(nType, cx, cy);
+  LayoutContainer();
+}
+
+CString CTavrinView::GetEmptyHint()
+{
+  return CLanguage::Instance()->GetText(L"TavrinView_EmptyHint", L"空白视图: 请从菜单或快捷键新建业务视图");
+}
+
+void CTavrinView::OnPaint(CDC* pDC)
+{
+  CRect rc;
+  GetClientRect(&rc);
+  if (m_IoViewManager.GetIoViewCount() == 0)
+  {
+    pDC->FillSolidRect(&rc, RGB(0, 0, 0));
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(RGB(0xC0, 0xC0, 0xC0));
+    CString hint = GetEmptyHint();
+    pDC->DrawText(hint, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  }
+  pDC->Draw3dRect(&rc, m_bActive ? KTavrinViewActiveFrame : KTavrinViewInactiveFrame,
+                  m_bActive ? KTavrinViewActiveFrame : KTavrinViewInactiveFrame);
+}
+
+void CTavrinView::OnActivateView(BOOL bActive)
+{
+  if (m_bActive == bActive) return;
+  m_bActive = bActive;
+  if (bActive)
+    m_IoViewManager.OnIoViewManagerActive();
+  else
+    m_IoViewManager.OnIoViewManagerDeactive();
+  if (m_hWnd) Invalidate(FALSE);
+}
+
+int CTavrinView::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message)
+{
+  const int answer = CWnd::OnMouseActivate(pDesktopWnd, nHitTest, message);
+  if (CMPIChildFrame* page = CMPIChildFrame::FindPageOf(this)) page->SetActiveMainView(this);
+  return answer;
+}
+
+void CTavrinView::OnLButtonDown(UINT nFlags, CPoint point)
+{
+  if (CMPIChildFrame* page = CMPIChildFrame::FindPageOf(this)) page->SetActiveMainView(this);
+  CWnd::OnLButtonDown(nFlags, point);
+}
+
+// ---- the element ----
+
+CString CTavrinView::ToXml(CWnd* pActiveView)
+{
+  const int active = pActiveView == this ? 1 : 0;
+  int zoomed = 0;
+  if (CMPIChildFrame* page = CMPIChildFrame::FindPageOf(this))
+    zoomed = IsWindowVisible() && page->GetMaximizedView() == this ? 1 : 0;
+  CString text;
+  text.Format(L"<%s %s=\"%d\" %s=\"%d\" %s=\"%d\" %s=\"%d\"  %s=\"%d\"  %s=\"%d\" >\n", L"TavrinView", L"bActive", active,
+              L"bActiveOnly", active, L"bF7Max", zoomed, L"bMinMax", (int)m_bMinMax, L"MinX", (int)m_ptMinTrackSize.x,
+              L"MinY", (int)m_ptMinTrackSize.y);
+  text += m_IoViewManager.ToXml();
+  text += L"</TavrinView>\n";
+  return text;
+}
+
+BOOL CTavrinView::FromXml(CWnd* pParent, TiXmlElement* pElement)
+{
+  if (!pElement || !pElement->Value() || std::string(pElement->Value()) != "TavrinView") return FALSE;
+  auto number = [pElement](const char* name, bool* present = nullptr) {
+    const char* text = pElement->Attribute(name);
+    if (present) *present = text != nullptr;
+    return text ? std::atoi(text) : 0;
+  };
+  if (number("bActive"))
+    for (CWnd* wnd = pParent; wnd; wnd = wnd->GetParent())
+      if (auto* split = dynamic_cast<CTabSplitWnd*>(wnd))
+      {
+        split->SaveActiveView((int)split->GetGroupIds().size() - 1, this);
+        break;
+      }
+  CMPIChildFrame* page = CMPIChildFrame::FindPageOf(this);
+  if (number("bActiveOnly") && page) page->SetLoadedActiveView(this);
+  bool present = false;
+  const int minMax = number("bMinMax", &present);
+  if (present) m_bMinMax = minMax != 0;
+  if (m_bMinMax)
+  {
+    m_ptMinTrackSize = CPoint(0, 0);
+    if (pElement->Attribute("MinX")) m_ptMinTrackSize.x = number("MinX");
+    if (pElement->Attribute("MinY")) m_ptMinTrackSize.y = number("MinY");
+  }
+  TiXmlElement* child = pElement->FirstChildElement();
+  if (!child || !child->Value() || std::string(child->Value()) != CIoViewManager::GetXmlElmValue()) return FALSE;
+  return m_IoViewManager.FromXml(child);
+}
+
+CString CTavrinView::GetDefaultXml(int iGroupId, BOOL bNoView, CIoViewBase* pView)
+{
+  return CString(L"<TavrinView> \n") + CIoViewManager::GetDefaultXml(iGroupId, bNoView, pView) +
+         CString(L"</TavrinView> \n");
+}

@@ -1,0 +1,186 @@
+// The main frame's pages: views made by command (a page first when there is none, reuse of a class, the
+// container's merchandise and the colours of the view active before), new and closed pages, splits, panes
+// and zoom through the frame's commands; the frame with two pages rendered offscreen.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTest>
+#include <QWidget>
+
+#include "app/MainFrame.h"
+#include "controls/BiSplitterWnd.h"
+#include "controls/tabs/TabSplitWnd.h"
+#include "ioview/FaceScheme.h"
+#include "ioview/IoViewManager.h"
+#include "ioview/MPIChildFrame.h"
+#include "ioview/TavrinView.h"
+#include "platform/gui/MessageBox.h"
+#include "tests/ioview/IoViewTestSupport.h"
+
+namespace {
+
+class MainFramePagesTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    store.Init(nullptr);
+    CIoViewBase::SetDocumentViewData(&hub.hub);
+    platform::SetMessageBoxHook([this](const platform::MessageBoxRequest& r) {
+      boxes.push_back(r.text);
+      return IDOK;
+    });
+    T_MainFrameEnv env;
+    env.GetViewData = [this] { return &hub.hub; };
+    env.GetAppName = [] { return CString(L"qlnx"); };
+    frame = std::make_unique<CMainFrame>(env);
+    ASSERT_TRUE(frame->LoadFrame());
+    frame->MoveWindow(0, 0, 1000, 760);
+    frame->ShowWindow(SW_SHOW);
+  }
+  void TearDown() override
+  {
+    frame->DestroyWindow();
+    frame.reset();
+    platform::SetMessageBoxHook(nullptr);
+    CIoViewBase::SetDocumentViewData(nullptr);
+  }
+  void Command(UINT id) { frame->SendMessage(WM_COMMAND, MAKEWPARAM((WORD)id, 0), 0); }
+  CIoViewManager& ActiveContainer() { return frame->GetActiveMainView()->GetIoViewManager(); }
+
+  iotest::CTestHub hub;
+  CFaceScheme store;
+  std::unique_ptr<CMainFrame> frame;
+  std::vector<CString> boxes;
+};
+
+TEST_F(MainFramePagesTest, ViewsMadeByCommandGoIntoTheActivePage)
+{
+  EXPECT_EQ(frame->GetActivePage(), nullptr);
+  CIoViewBase* kline = frame->CreateIoView(33351, TRUE, nullptr);  // a page is made first
+  ASSERT_NE(kline, nullptr);
+  ASSERT_NE(frame->GetActivePage(), nullptr);
+  EXPECT_EQ(frame->GetActiveIoView(), kline);
+  EXPECT_EQ(frame->CreateIoView(33351, TRUE, nullptr), kline);  // the class is reused
+  EXPECT_EQ(frame->CreateIoView(1, TRUE, nullptr), nullptr);    // no view type
+
+  // The next view shows the container's merchandise and takes the colours of the view active before.
+  CMerch* merch = hub.Merch(0, L"600001");
+  kline->OnVDataMerchChanged(0, L"600001", merch);
+  kline->SetIoViewColor(ESCBackground, RGB(1, 2, 3));
+  Command(33355);
+  CIoViewManager& container = ActiveContainer();
+  ASSERT_EQ(container.GetIoViewCount(), 2);
+  CIoViewBase* news = container.GetActiveIoView();
+  EXPECT_NE(news, kline);
+  EXPECT_EQ(news->GetMerch(), merch);
+  EXPECT_EQ(news->GetIoViewColor(ESCBackground), RGB(1, 2, 3));
+  EXPECT_EQ(frame->GetActiveIoView(), news);
+
+  // 34013 deletes the current view, 34003 steps through the rest.
+  Command(34013);
+  EXPECT_EQ(container.GetIoViewCount(), 1);
+  EXPECT_EQ(frame->GetActiveIoView(), kline);
+}
+
+TEST_F(MainFramePagesTest, PagesOpenMaximisedAfterAMaximisedPageAndClose)
+{
+  Command(34501);  // no page: says so
+  ASSERT_EQ(boxes.size(), 1u);
+  Command(57648);
+  CMPIChildFrame* first = frame->GetActivePage();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->IsMaximizedPage());
+  ASSERT_NE(frame->GetActiveMainView(), nullptr);
+  EXPECT_EQ(ActiveContainer().GetIoViewCount(), 1);  // the default page holds a view
+  Command(57648);
+  CMPIChildFrame* second = frame->GetActivePage();
+  EXPECT_NE(second, first);
+  EXPECT_TRUE(second->IsMaximizedPage());
+  EXPECT_EQ(frame->GetPageCount(), 2);
+  Command(34501);
+  iotest::DrainPosted();
+  EXPECT_EQ(frame->GetPageCount(), 1);
+}
+
+TEST_F(MainFramePagesTest, SplitCloseAndZoomThroughTheCommands)
+{
+  Command(57648);
+  CMPIChildFrame* page = frame->GetActivePage();
+  ASSERT_NE(page, nullptr);
+  CTavrinView* root = frame->GetActiveMainView();
+  Command(34011);  // add a view on the right
+  auto* split = dynamic_cast<CBiSplitterWnd*>(page->GetLayoutRoot());
+  ASSERT_NE(split, nullptr);
+  CTavrinView* right = frame->GetActiveMainView();
+  EXPECT_EQ(split->GetPane(0), root);
+  EXPECT_EQ(split->GetPane(1), right);
+  Command(33357);  // the new view goes into the new (active) pane
+  EXPECT_EQ(right->GetIoViewManager().GetIoViewCount(), 1);
+
+  Command(34005);  // zoom
+  EXPECT_TRUE(page->IsViewMaximized());
+  EXPECT_EQ(page->GetMaximizedView(), right);
+  Command(34005);  // and back
+  EXPECT_FALSE(page->IsViewMaximized());
+  EXPECT_EQ(page->GetMaximizedView(), nullptr);
+
+  Command(34012);  // close the active pane
+  EXPECT_EQ(page->GetLayoutRoot(), root);
+  EXPECT_EQ(frame->GetActiveMainView(), root);
+}
+
+TEST_F(MainFramePagesTest, KeysZoomWithF7AndCloseThePageWithCtrlF4)
+{
+  Command(57648);
+  CMPIChildFrame* page = frame->GetActivePage();
+  ASSERT_NE(page, nullptr);
+  Command(34010);
+  CIoViewBase* view = frame->GetActiveIoView();
+  if (!view)
+  {
+    Command(33355);
+    view = frame->GetActiveIoView();
+  }
+  ASSERT_NE(view, nullptr);
+  view->SetFocus();
+  QTest::keyClick(view->GetWidget(), Qt::Key_F7);
+  EXPECT_TRUE(page->IsViewMaximized());
+  QTest::keyClick(view->GetWidget(), Qt::Key_F7);
+  EXPECT_FALSE(page->IsViewMaximized());
+  QTest::keyClick(view->GetWidget(), Qt::Key_F4, Qt::ControlModifier);
+  iotest::DrainPosted();
+  EXPECT_EQ(frame->GetPageCount(), 0);
+}
+
+TEST_F(MainFramePagesTest, RenderedFrameWithASplitPageAndATabbedPage)
+{
+  Command(57648);
+  CMPIChildFrame* tabbed = frame->GetActivePage();
+  tabbed->InsertViewToLayout(frame->GetActiveMainView(), ELITab, 0.5);
+  Command(57648);
+  CMPIChildFrame* page = frame->GetActivePage();
+  ASSERT_NE(page, tabbed);
+  Command(34010);  // a pane on the left
+  Command(33355);
+  iotest::DrainPosted();
+  const QImage picture = frame->GetWidget()->grab().toImage();
+  picture.save(QString::fromStdString(iotest::PngPath("ioview_frame_pages.png")));
+  // The active main view's frame colour along its top edge.
+  CTavrinView* active = frame->GetActiveMainView();
+  CRect rc;
+  active->GetWindowRect(&rc);
+  frame->ScreenToClient(&rc);
+  const QColor expected(GetRValue(KTavrinViewActiveFrame), GetGValue(KTavrinViewActiveFrame), GetBValue(KTavrinViewActiveFrame));
+  EXPECT_EQ(picture.pixelColor(rc.left + rc.Width() / 2, rc.top), expected);
+  EXPECT_EQ(picture.pixelColor(rc.left, rc.top + rc.Height() / 2), expected);
+  // The splitter bar between the two panes is not the view's frame.
+  auto* split = dynamic_cast<CBiSplitterWnd*>(page->GetLayoutRoot());
+  ASSERT_NE(split, nullptr);
+  CRect bar = split->GetBarRect();
+  split->ClientToScreen(&bar);
+  frame->ScreenToClient(&bar);
+  if (bar.Width() > 0) EXPECT_NE(picture.pixelColor(bar.CenterPoint().x, bar.CenterPoint().y), expected);
+}
+
+}  // namespace
