@@ -170,8 +170,6 @@ BOOL CTavrinApp::CheckSingleInstance()
 
 BOOL CTavrinApp::CreateMainFrame()
 {
-  // The user's custom tool bars are known before the frame makes its bands.
-  if (m_pDocument && m_pDocument->m_pCustomToolScheme) m_pDocument->m_pCustomToolScheme->Initialize(m_pDocument);
   auto frame = std::make_unique<CMainFrame>(MakeAppMainFrameEnv());
   if (!frame->LoadFrame(CMainFrame::kFrameResourceId, WS_OVERLAPPEDWINDOW, nullptr, nullptr)) return FALSE;
   m_pMainWnd = frame.get();

@@ -60,8 +60,8 @@ public:
   BOOL CreateEngines();
   // Tears the chain down in the order of the class note.
   void ReleaseEngines();
-  // After the login, before the frame: the user's scheme stores (the face-scheme store and the report column
-  // schemes; the tool-bar store comes with its work).
+  // After the login, before the frame: the user's scheme stores (the face-scheme store, the report column
+  // schemes and the custom tool bars).
   void InitUserSchemes();
 
   void SetTitle(const CString& title) { m_StrTitle = title; }
