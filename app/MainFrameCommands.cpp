@@ -24,6 +24,7 @@
 #include "platform/core/ProcessStart.h"
 #include "platform/gui/MessageBox.h"
 #include "trade/TradeContainerWnd.h"
+#include "ui/DlgSetupSysFaceCheme.h"
 #include "ui/OptimizeServer.h"
 
 namespace {
@@ -106,6 +107,7 @@ void CMainFrame::RegisterCommandHandlers()
     if (m_pStatusBar) m_pStatusBar->ShowSettingDialog();
   });
   AddCommandHandler(ID_TRADE_WINDOW, &CMainFrame::OnTradeWindow);
+  AddCommandHandler(ID_STYLE_SETUP, &CMainFrame::OnStyleSetup);
   // View commands create or activate their views.
   AddCommandRangeHandler(ID_VIEW_FIRST, ID_VIEW_LAST, &CMainFrame::OnViewCommand);
   for (const T_IdRange& r : kViewForwardRanges) AddCommandRangeHandler(r.first, r.last, &CMainFrame::OnForwardCommand);
@@ -157,6 +159,18 @@ void CMainFrame::ShowNotAvailableText(const CString& text)
     CloseAllBalloonMsg();
     ShowBalloonMsg(L"", text, BALLOON_ICON_INFO, &pt);
   }
+}
+
+void CMainFrame::OnStyleSetup()
+{
+  CIoViewBase* view = MDIGetActive() ? GetActiveIoView() : nullptr;
+  if (!view) {
+    MessageBox(GetLanguageText(L"MainFrm_2227_0", L"当前没有可设置的视图或窗口!"), GetAppName(), MB_ICONWARNING);
+    return;
+  }
+  CDlgSetupSysFaceCheme dlg(nullptr);
+  dlg.SetIoView(view);
+  dlg.DoModal();
 }
 
 void CMainFrame::OnViewCommand(UINT id)

@@ -105,8 +105,10 @@ CTavrinView* CMainFrame::GetActiveMainView() const
 
 CIoViewBase* CMainFrame::GetActiveIoView()
 {
-  CTavrinView* view = GetActiveMainView();
-  return view ? view->GetIoViewManager().GetActiveIoView() : nullptr;
+  // The active page's active main view decides; outside pages, the view a container announced last.
+  if (CTavrinView* view = GetActiveMainView())
+    if (CIoViewBase* active = view->GetIoViewManager().GetActiveIoView()) return active;
+  return GetAnnouncedIoView();
 }
 
 CMPIChildFrame* CMainFrame::OpenNewPage(BOOL bNoView)
