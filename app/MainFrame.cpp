@@ -14,7 +14,15 @@
 #include "common/EtcConfig.h"
 #include "common/Language.h"
 #include "common/TraceText.h"
+#include "controls/BalloonMsg.h"
 #include "controls/menu/MenuIconTable.h"
+#include "controls/statusbar/AdvertBrowser.h"
+#include "controls/statusbar/StatusBarEx.h"
+#include "controls/toolbar/DragHeadToolBar.h"
+#include "controls/toolbar/TBIoviewTBar.h"
+#include "controls/toolbar/TBKLineBars.h"
+#include "libs/feedhub/NewsManager.h"
+#include "libs/linkhub/CommManager.h"
 #include "hub/FormulaHubLink.h"
 #include "hub/ViewData.h"
 #include "ioview/FaceScheme.h"
@@ -80,6 +88,7 @@ CMainFrame::CMainFrame(T_MainFrameEnv env) : m_Env(std::move(env)) { Construct()
 
 void CMainFrame::Construct()
 {
+  m_pThemedToolBar = std::make_unique<CNewToolBar>();
   m_pFastPeriod = std::make_unique<CCpuLoadPeriod>(65, 22, 195);
   m_pSlowPeriod = std::make_unique<CCpuLoadPeriod>(1500, 101, 4500);
   RegisterMainFrameMenu();
@@ -146,9 +155,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     ShowControlBar(m_pTradeBar.get(), FALSE, FALSE);
   }
 
-  // Status line: message pane and the caps-lock, num-lock and scroll-lock indicators.
-  SetIndicators({CLanguage::Instance()->GetText(L"59137", L"大写"), CLanguage::Instance()->GetText(L"59138", L"数字"),
-                 CLanguage::Instance()->GetText(L"59139", L"滚动")});
+  // Status line: the frame keeps its message text; the status bar paints over its indicator panes.
+  if (!CreateStatusBar()) return -1;
   CString idle;
   GetMessageString(AFX_IDS_IDLEMESSAGE, idle);
   SetMessageText(idle);
@@ -206,6 +214,26 @@ void CMainFrame::CreateToolBarBands()
   int n = 1;
   for (int i = 0; i < (int)(sizeof(kBands) / sizeof(kBands[0])); ++i) {
     const T_BandLayout& band = kBands[i];
+    if (i == KBandDragHead || i == KBandIoView || i == KBandKLineCycle || i == KBandKLineTools) {
+      // The drag head and the view bars: made with new, each deletes itself with its window.
+      CTBWnd2* view = nullptr;
+      if (i == KBandDragHead) {
+        view = new CDragHeadToolBar(this, 1354);
+      } else if (i == KBandIoView) {
+        view = new CTBIoviewTBar(this, 1343 + i);
+      } else if (i == KBandKLineCycle) {
+        view = new CTBKLineCycleTBar(this, 1343 + i);
+      } else {
+        auto* tools = new CTBKLineToolsTBar(this, 1343 + i);
+        tools->IsDrawingBarShown = [this] { return m_bSelfDrawBarShown ? TRUE : FALSE; };
+        view = tools;
+      }
+      if (!view->CreateEx(0, nullptr, band.windowName, WS_CHILD | WS_VISIBLE, CRect(0, 0, 24, 24), &m_wndReBar,
+                          band.controlId))
+        continue;  // a failed window ends the object itself (PostNcDestroy)
+      m_wndReBar.InsertBand(n++, view, RBBS_NOGRIPPER | (band.newRow ? RBBS_BREAK : 0), 24);
+      continue;
+    }
     auto bar = std::make_unique<CStandInToolBar>();
     if (!bar->CreateBar(&m_wndReBar, band.windowName, band.controlId, band.label)) continue;
     const UINT style = RBBS_NOGRIPPER | (band.newRow ? RBBS_BREAK : 0);
@@ -216,8 +244,9 @@ void CMainFrame::CreateToolBarBands()
   }
   // The view, K-line period and K-line tools bars share a row at their own widths.
   m_wndReBar.SetBandPreferredWidth(KBandDragHead, 12);
-  m_wndReBar.SetBandPreferredWidth(KBandIoView, 260);
-  m_wndReBar.SetBandPreferredWidth(KBandKLineCycle, 260);
+  m_wndReBar.SetBandPreferredWidth(KBandIoView, g_TBarStautsIoView.m_size.cx);
+  m_wndReBar.SetBandPreferredWidth(KBandKLineCycle, g_TBarStautsKLineCycle.m_size.cx);
+  m_wndReBar.SetBandPreferredWidth(KBandKLineTools, g_TBarStautsKLineTool.m_size.cx);
   // Custom bars: no custom tool-bar scheme exists in this program yet, so none is created.
   RebuildCustomBarIds();
 }
@@ -309,6 +338,71 @@ LRESULT CMainFrame::OnStartUp(WPARAM, LPARAM)
 
 // ---- close and destroy ----
 
+BOOL CMainFrame::CreateStatusBar()
+{
+  T_StatusBarEnv env;
+  env.GetViewData = [this] { return Hub(); };
+  env.IsMainFrame = [this] { return m_hWnd ? TRUE : FALSE; };
+  env.GetQuoteConnections = [this](std::vector<T_StatusConnection>& out) {
+    CCommManager* comm = m_Env.GetCommManager ? m_Env.GetCommManager() : nullptr;
+    if (!comm) return;
+    CArray<CAbsCommunicationShow*, CAbsCommunicationShow*> list;
+    comm->GetCommnunicaionList(list);
+    for (int i = 0; i < list.GetSize(); ++i) {
+      if (!list[i]) continue;
+      CServerState state;
+      list[i]->GetServerState(state);
+      T_StatusConnection c;
+      c.m_bConnected = state.m_iConnected ? TRUE : FALSE;
+      c.m_iAuthState = (int)state.m_eAuthState;
+      c.m_ulSeconds = state.m_uiConnectSeconds;
+      c.m_StrAddress = state.m_StrAddress;
+      c.m_iPort = state.m_iPort;
+      out.push_back(c);
+    }
+  };
+  env.GetNewsConnections = [this](std::vector<T_StatusConnection>& out) {
+    CAbsNewsManager* manager = m_Env.GetNewsManager ? m_Env.GetNewsManager() : nullptr;
+    if (!manager) return;
+    CArray<CAbsNewsCommnunicationShow*, CAbsNewsCommnunicationShow*> list;
+    manager->GetCommnunicaionList(list);
+    for (int i = 0; i < list.GetSize(); ++i) {
+      if (!list[i]) continue;
+      unsigned long connected = 0, port = 0, seconds = 0;
+      T_StatusConnection c;
+      list[i]->GetNewsServerSummary(connected, c.m_StrAddress, port, seconds);
+      c.m_bConnected = connected ? TRUE : FALSE;
+      c.m_iPort = (int)port;
+      c.m_ulSeconds = seconds;
+      out.push_back(c);
+    }
+  };
+  env.IsFrameMinimized = [this] { return IsIconic(); };
+  env.GetConnectSwitches = [this] { return m_iConnectSwitches; };
+  env.GetPromptNet = [this] { return m_Env.GetPromptNet ? m_Env.GetPromptNet() : 1; };
+  env.GetWelcomeWord = [this] { return m_Env.GetWelcomeWord ? m_Env.GetWelcomeWord() : CString(); };
+  env.GetAppName = [this] { return GetAppName(); };
+  env.GetPassgate = [this]() -> auth::iPassgate* { return m_Env.GetPassgate ? m_Env.GetPassgate() : nullptr; };
+  env.OpenMerchInActiveView = [this](CMerch* merch) {
+    CIoViewBase* view = GetActiveIoView();
+    CViewData* hub = Hub();
+    if (!view || !hub) return FALSE;
+    hub->OnViewMerchChanged(view, merch);
+    return TRUE;
+  };
+  env.ShowRecentMerchWindow = [this] { ShowNotAvailable(GetLanguageText(L"StatusBarEx_163_0", L"最近")); };
+  env.ShowAlarmWindow = [this](BOOL) { OnCommandNotAvailable(46024); };
+  env.ShowBrowser = [this](const CString& title, const CString& url, const CString& text) {
+    ShowAdvertisement(this, title, url, text);
+  };
+  m_pStatusBar = std::make_unique<CStatusBarEx>(std::move(env));
+  static const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+  if (!m_pStatusBar->Create(this) || !m_pStatusBar->SetIndicators(indicators, 4)) return FALSE;
+  SetStatusBarWnd(m_pStatusBar.get());
+  m_pStatusBar->StartTimers();
+  return TRUE;
+}
+
 void CMainFrame::AddHubHooks(T_ViewDataHooks& hooks)
 {
   // The hub reads the frame's manual-reconnect flag (no re-authentication, no time-outs while it is set).
@@ -323,6 +417,17 @@ void CMainFrame::AddHubHooks(T_ViewDataHooks& hooks)
   hooks.ReconnectAfterKick = [this] { OnConnect(); };
   // Posted: the hub is still inside its answer handling, which must not see the frame and the engines go.
   hooks.QuitAfterKick = [this] { PostMessage(UM_MainFrame_QuitAfterKick, 0, 0); };
+  // The status bar's notices: 0 the link is not smooth, 1 reconnecting after a long time without data.
+  hooks.ShowStatusBarNotice = [this](int notice) {
+    if (!m_pStatusBar) return;
+    if (notice == 0)
+      m_pStatusBar->OnConnectionNotSmooth(TRUE);
+    else
+      m_pStatusBar->OnLongTimeNoData(TRUE);
+  };
+  hooks.OnGeneralNormalStored = [this] {
+    if (m_pStatusBar) m_pStatusBar->OnGeneralNormalUpdate();
+  };
 }
 
 void CMainFrame::RemoveHubHooks(T_ViewDataHooks& hooks)
@@ -333,6 +438,8 @@ void CMainFrame::RemoveHubHooks(T_ViewDataHooks& hooks)
   hooks.ConfirmKickedOff = nullptr;
   hooks.ReconnectAfterKick = nullptr;
   hooks.QuitAfterKick = nullptr;
+  hooks.ShowStatusBarNotice = nullptr;
+  hooks.OnGeneralNormalStored = nullptr;
 }
 
 bool CMainFrame::ConfirmKickedOff()

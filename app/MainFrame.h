@@ -53,11 +53,14 @@ class CTradeContainerWnd;
 class CMyContainerBar;
 class COptimizeServer;
 class CMerch;
+class CStatusBarEx;
+class CNewToolBar;
 class CMPIChildFrame;
 class CTavrinView;
 namespace auth
 {
 class iServiceDispose;
+class iPassgate;
 }
 
 // Private messages of the frame (besides the hub's).
@@ -129,6 +132,11 @@ struct T_MainFrameEnv
   std::function<auth::iServiceDispose*()> GetAuthDirectory;
   // Shows the login notice (default: ShowLoginNotify of the one notice instance).
   std::function<void(const CString& title, const CString& text, int force)> ShowLoginNotice;
+  // The authentication client (the status bar's announcement requests), null without one.
+  std::function<auth::iPassgate*()> GetPassgate;
+  // The system configuration's "promptnet" switch and welcome word.
+  std::function<int()> GetPromptNet;
+  std::function<CString()> GetWelcomeWord;
 };
 
 // The environment over the application's document.
@@ -194,6 +202,12 @@ public:
   // The three common bars' shown flags (view, K-line period, K-line tools) and the self-draw flag.
   static BOOL s_bCommonToolBarShown[3];
   BYTE m_bSelfDrawBarShown = 1;
+
+  // ---- status bar ----
+  // The status bar along the bottom edge (null before the window exists).
+  CStatusBarEx* GetStatusBar() const { return m_pStatusBar.get(); }
+  // Bit 1: the quote servers are wanted, bit 2: the news servers (the connect and disconnect commands).
+  int GetConnectSwitches() const { return m_iConnectSwitches; }
 
   // ---- trading window ----
   void ShowTradeWindow(CWnd* pWnd);
@@ -304,6 +318,7 @@ private:
   void RegisterCommandHandlers();
   void RegisterUpdateHandlers();
   void CreateToolBarBands();
+  BOOL CreateStatusBar();
   void SetFrameTimer(UINT_PTR id, UINT ms);
   void KillFrameTimer(UINT_PTR id);
   CViewData* Hub() const;
@@ -327,6 +342,9 @@ private:
 
   // Commands.
   void OnCommandNotAvailable(UINT id);
+  // "“name”暂未提供" as the message text and in a short balloon at the status bar.
+  void ShowNotAvailable(const CString& name);
+  void ShowNotAvailableText(const CString& text);
   void OnConnect();
   void OnDisconnect();
   void OnConnectQuoteServer();
@@ -387,6 +405,9 @@ private:
   std::map<CString, CWnd*> m_mapCustomBars;              // custom bars by scheme name
   std::map<CString, UINT> m_mapCustomBarIds;             // their show/hide command ids
   std::unique_ptr<CMyContainerBar> m_pTradeBar;          // the trading-window bar docked at the bottom
+  std::unique_ptr<CStatusBarEx> m_pStatusBar;            // below the dock area
+  std::unique_ptr<CNewToolBar> m_pThemedToolBar;         // held, never given a window
+  int m_iConnectSwitches = 6;
   CWnd* m_pTradeWnd = nullptr;                           // the trade container shown in it (not owned)
   int m_iSpecialBarBand = -1;
   int m_bManualReconnect = 0;

@@ -3,6 +3,8 @@
 // the update rules of menu items and tool-bar buttons, and the notifications of the ranking and the language.
 
 #include "app/MainFrame.h"
+#include "controls/BalloonMsg.h"
+#include "controls/statusbar/StatusBarEx.h"
 #include "common/CommandIds.h"
 #include "ioview/IoViewBase.h"
 
@@ -104,6 +106,9 @@ void CMainFrame::RegisterCommandHandlers()
   for (UINT id : {ID_BAND_MAIN, ID_BAND_IOVIEW, ID_BAND_KLINE_CYCLE, ID_BAND_KLINE_TOOLS, ID_BAND_SELF_DRAW}) AddCommandRangeHandler(id, id, &CMainFrame::OnToggleBandCommand);
   AddCommandRangeHandler(ID_CUSTOM_BAR_FIRST, ID_CUSTOM_BAR_LAST, &CMainFrame::OnToggleCustomBar);
   AddCommandHandler(ID_STATUSBAR_SHOW, &CMainFrame::OnToggleStatusBar);
+  AddCommandHandler(ID_STATUSBAR_SETUP, ID_STATUSBAR_SETUP, [this](UINT) {
+    if (m_pStatusBar) m_pStatusBar->ShowSettingDialog();
+  });
   AddCommandHandler(ID_TRADE_WINDOW, &CMainFrame::OnTradeWindow);
   AddCommandHandler(ID_STYLE_SETUP, &CMainFrame::OnStyleSetup);
   // View commands create or activate their views.
@@ -134,7 +139,29 @@ void CMainFrame::OnCommandNotAvailable(UINT id)
     text.Format(L"此功能(%u)暂未提供", id);
   else
     text.Format(L"“%s”暂未提供", name.GetString());
+  ShowNotAvailableText(text);
+}
+
+void CMainFrame::ShowNotAvailable(const CString& name)
+{
+  CString text;
+  text.Format(L"“%s”暂未提供", name.GetString());
+  ShowNotAvailableText(text);
+}
+
+void CMainFrame::ShowNotAvailableText(const CString& text)
+{
+  // The status bar paints over its panes: the notice goes to a short balloon at the bar, and the frame
+  // keeps it as its message text.
   SetMessageText(text);
+  if (m_pStatusBar && m_pStatusBar->GetSafeHwnd() && m_pStatusBar->IsWindowVisible()) {
+    CRect rect;
+    m_pStatusBar->GetClientRect(&rect);
+    POINT pt{rect.left + 40, rect.top};
+    m_pStatusBar->ClientToScreen(&pt);
+    CloseAllBalloonMsg();
+    ShowBalloonMsg(L"", text, BALLOON_ICON_INFO, &pt);
+  }
 }
 
 void CMainFrame::OnStyleSetup()
@@ -183,6 +210,7 @@ void CMainFrame::OnDisconnect()
 
 void CMainFrame::OnConnectQuoteServer()
 {
+  m_iConnectSwitches |= 2;
   if (!m_Env.HasDocument || !m_Env.HasDocument()) return;
   CCommManager* comm = m_Env.GetCommManager ? m_Env.GetCommManager() : nullptr;
   if (!comm) return;
@@ -237,12 +265,14 @@ void CMainFrame::OnConnectQuoteServer()
 
 void CMainFrame::OnDisconnectQuoteServer()
 {
+  m_iConnectSwitches &= ~2;
   if (!m_Env.HasDocument || !m_Env.HasDocument()) return;
   if (CViewData* hub = Hub()) hub->DisconnectQuoteServers();
 }
 
 void CMainFrame::OnConnectNewsServer()
 {
+  m_iConnectSwitches |= 4;
   if (!m_Env.HasDocument || !m_Env.HasDocument()) return;
   if (CAbsNewsManager* news = m_Env.GetNewsManager ? m_Env.GetNewsManager() : nullptr) news->StartAllNewsCommunication(1);
   m_dwNewsWatchdog = 0;
@@ -251,6 +281,7 @@ void CMainFrame::OnConnectNewsServer()
 
 void CMainFrame::OnDisconnectNewsServer()
 {
+  m_iConnectSwitches &= ~4;
   if (!m_Env.HasDocument || !m_Env.HasDocument()) return;
   if (CAbsNewsManager* news = m_Env.GetNewsManager ? m_Env.GetNewsManager() : nullptr) news->StopAllNewsCommunication();
 }

@@ -80,5 +80,11 @@ T_MainFrameEnv MakeAppMainFrameEnv()
     auth::iPassgate* client = doc && doc->m_pPassgateHelper ? doc->m_pPassgateHelper->GetObject() : nullptr;
     return client ? client->GetParser() : nullptr;
   };
+  env.GetPassgate = []() -> auth::iPassgate* {
+    CTavrinDoc* doc = GetAppDocument();
+    return doc && doc->m_pPassgateHelper ? doc->m_pPassgateHelper->GetObject() : nullptr;
+  };
+  env.GetPromptNet = [] { return AfxGetTavrinApp() ? AfxGetTavrinApp()->m_SysConfig.m_iPromptNet : 1; };
+  env.GetWelcomeWord = [] { return AfxGetTavrinApp() ? AfxGetTavrinApp()->m_SysConfig.m_StrWelcomeWord : CString(); };
   return env;
 }

@@ -2,6 +2,7 @@
 // and the relays to the hub's view dispatchers.
 
 #include "app/MainFrame.h"
+#include "controls/statusbar/StatusBarEx.h"
 #include "common/CommandIds.h"
 #include "controls/tabs/TabSplitWnd.h"
 
@@ -100,7 +101,7 @@ LRESULT CMainFrame::OnHubMessageNonZero(UINT msg, WPARAM wParam, LPARAM lParam)
 
 LRESULT CMainFrame::OnStatusBarPrice(WPARAM, LPARAM)
 {
-  // The status bar's own quote list is refreshed by the status bar (not part of this program yet).
+  if (m_pStatusBar) m_pStatusBar->RefreshTickers();
   return 1;
 }
 

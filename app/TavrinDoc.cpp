@@ -110,6 +110,7 @@ void CTavrinDoc::InitUserSchemes()
 {
   m_FaceScheme.Init(this);
   m_ReportScheme.Initialize();
+  if (m_pCustomToolScheme) m_pCustomToolScheme->Initialize(this);
 }
 
 T_ViewDataHooks CTavrinDoc::MakeHubHooks()

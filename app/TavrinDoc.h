@@ -11,8 +11,10 @@
 //
 // Runs on the UI thread. The engines' threads end in their destructors during the tear-down.
 
+#include <memory>
 #include <optional>
 
+#include "controls/toolbar/CustomToolScheme.h"
 #include "hub/PassgateHelper.h"
 #include "ioview/FaceScheme.h"
 #include "ioview/report/ReportScheme.h"
@@ -58,8 +60,8 @@ public:
   BOOL CreateEngines();
   // Tears the chain down in the order of the class note.
   void ReleaseEngines();
-  // After the login, before the frame: the user's scheme stores (the face-scheme store and the report column
-  // schemes; the tool-bar store comes with its work).
+  // After the login, before the frame: the user's scheme stores (the face-scheme store, the report column
+  // schemes and the custom tool bars).
   void InitUserSchemes();
 
   void SetTitle(const CString& title) { m_StrTitle = title; }
@@ -91,6 +93,8 @@ public:
   CDlgLogIn* m_pDlgLogin = nullptr;
   // The trading window's container, created by the login dialog at the first trading login (owned).
   CTradeContainerWnd* m_pTradeContainer = nullptr;
+  // The user's own tool bars ("custom_toolbar.xml"), loaded after the login, before the main frame.
+  std::unique_ptr<CCustomToolScheme> m_pCustomToolScheme = std::make_unique<CCustomToolScheme>();
 
   // The proxy the login uses (filled by the login dialog; the password is a secret).
   CProxyInfo m_ProxyInfo;

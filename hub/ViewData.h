@@ -192,6 +192,8 @@ struct T_ViewDataHooks
   // smooth, 1 reconnecting), empty until the status bar is built.
   std::function<bool()> IsManualReconnect;
   std::function<void(int notice)> ShowStatusBarNotice;
+  // New general index data (kinds 0 and 1000) was stored; the status bar takes its snapshots.
+  std::function<void()> OnGeneralNormalStored;
   // A warning box with the application's title (authentication error answer).
   std::function<void(const CString& text)> ShowWarning;
   // Kicked off: the frame runs its disconnect command and shows the kick notice modally; true when the
@@ -519,11 +521,17 @@ public:
 
   // General index data.
   CArray<T_GeneralNormal>* GetGeneralNormalArray(CMerch* merch);
+  // The series of kind 0 or 1000 (any other kind: the one of 1000).
+  const CArray<T_GeneralNormal>& GetGeneralNormals(int kind) const { return kind == 0 ? m_aGeneralNormalSh : m_aGeneralNormalSz; }
 
   // State.
   std::atomic<int> m_eLoginState{ELSNotLogin};
   std::atomic<int> m_bKickedOff{0};
   int m_bAuthErrorSeen = 0;
+  // Which quote servers the status bar's network tip lists: mode 1 those on port 8008, any other mode those
+  // on 8018, or all of them with the all-servers flag.
+  int m_iQuotePortMode = 0;
+  int m_bAllQuoteServers = 0;
   int m_iProgressRange = 0;
   int m_iMarketKinds = 0;
   CMerchManager m_MerchManager;

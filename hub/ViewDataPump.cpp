@@ -496,6 +496,8 @@ void CViewData::OnRespGeneralNormal(const CMmiCommBase* answer)
     *prev = T_GeneralNormal{};
   }
   PostToOwner(UM_ViewData_GeneralNormal, (WPARAM)index);
+  if (m_Hooks.OnGeneralNormalStored)
+    m_Hooks.OnGeneralNormalStored();
 }
 
 void CViewData::OnRespGeneralFinance(const CMmiCommBase* answer)

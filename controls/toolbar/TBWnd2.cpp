@@ -82,19 +82,24 @@ void CTBWnd2::RecalcLayout(BOOL bRedraw)
 
 BOOL CTBWnd2::OnEraseBkgnd(CDC* pDC)
 {
+  CRect rc;
+  GetClientRect(&rc);
+  FillBackground(pDC, rc);
+  return TRUE;
+}
+
+void CTBWnd2::FillBackground(CDC* pDC, const CRect& rc) const
+{
   COLORREF edge = RGB(255, 255, 255);
   COLORREF centre = RGB(200, 200, 200);
   GetBarColor(0, 0, edge);
   GetBarColor(0, 1, centre);
-  CRect rc;
-  GetClientRect(&rc);
   const int h = rc.Height();
   const int middle = rc.top + h / 2;
   CColorGradient down(edge, centre, h / 2 + 1, TRUE);
   for (int y = rc.top; y < middle; ++y) pDC->FillSolidRect(rc.left, y, rc.Width(), 1, down.Next());
   CColorGradient up(centre, edge, h / 2 + 1, TRUE);
   for (int y = middle; y < rc.bottom; ++y) pDC->FillSolidRect(rc.left, y, rc.Width(), 1, up.Next());
-  return TRUE;
 }
 
 void CTBWnd2::BuildContextMenu(CNewMenu& menu)

@@ -72,6 +72,8 @@ public:
 protected:
   int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
   BOOL OnEraseBkgnd(CDC* pDC) override;
+  // The two-band gradient of the bar's colours over the rectangle.
+  void FillBackground(CDC* pDC, const CRect& rc) const;
   void OnContextMenu(CWnd* pWnd, CPoint pos) override;
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

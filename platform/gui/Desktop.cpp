@@ -1,5 +1,7 @@
 #include "platform/gui/Desktop.h"
 
+#include <QDesktopServices>
+#include <QUrl>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -81,4 +83,9 @@ CWnd* WindowFromPoint(POINT ptScreen, const CWnd* pExcept)
     }
   }
   return hit ? CWnd::FromWidget(hit, true) : nullptr;
+}
+
+BOOL OpenWebAddressInBrowser(const CString& url)
+{
+  return QDesktopServices::openUrl(QUrl(platform::ToQString(url))) ? TRUE : FALSE;
 }

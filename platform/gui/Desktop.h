@@ -5,6 +5,7 @@
 // Runs on the UI thread.
 
 #include "platform/core/WinTypes.h"
+#include "platform/core/String.h"
 #include "platform/gui/Font.h"
 
 #define SPI_GETWORKAREA 0x0030
@@ -54,3 +55,6 @@ BOOL SystemParametersInfo(UINT uiAction, UINT uiParam, void* pvParam, UINT fWinI
 // The innermost visible window of the program at the screen point, or nullptr (no window there, or a
 // widget that hosts none). pExcept, when given, is looked through as if it were not there.
 CWnd* WindowFromPoint(POINT ptScreen, const CWnd* pExcept = nullptr);
+
+// Opens a web address in the desktop's browser; FALSE when the desktop could not start it.
+BOOL OpenWebAddressInBrowser(const CString& url);

@@ -96,6 +96,7 @@ struct CMDIFrameWnd::Impl
   std::vector<QLabel*> indicators;
   CWnd* topBar = nullptr;
   CWnd* bottomBar = nullptr;
+  CWnd* statusBarWnd = nullptr;  // the frame's own status bar (the bottom bar), else the built-in line
   CWnd* corner = nullptr;
   QWidget* cornerBox = nullptr;  // holds the corner window; its layout gives the bar a size hint
   // The pop-ups of the bar's items, filled from their CMenus each time they open.
@@ -542,13 +543,31 @@ void CMDIFrameWnd::SetIndicators(const std::vector<CString>& texts)
 
 void CMDIFrameWnd::ShowStatusBar(BOOL bShow)
 {
+  if (m_pImpl->statusBarWnd) {
+    if (QWidget* w = m_pImpl->statusBarWnd->GetWidget()) w->setVisible(bShow != FALSE);
+    return;
+  }
   if (m_pImpl->statusBar) m_pImpl->statusBar->setVisible(bShow != FALSE);
 }
 
 BOOL CMDIFrameWnd::IsStatusBarVisible() const
 {
+  if (m_pImpl->statusBarWnd) {
+    const QWidget* w = m_pImpl->statusBarWnd->GetWidget();
+    return w && !w->isHidden() ? TRUE : FALSE;
+  }
   return m_pImpl->statusBar && !m_pImpl->statusBar->isHidden() ? TRUE : FALSE;
 }
+
+void CMDIFrameWnd::SetStatusBarWnd(CWnd* pBar)
+{
+  m_pImpl->statusBarWnd = pBar;
+  SetBottomBar(pBar);
+  // The built-in line keeps the message text but is no longer shown.
+  if (m_pImpl->statusBar) m_pImpl->statusBar->setVisible(pBar == nullptr);
+}
+
+CWnd* CMDIFrameWnd::GetStatusBarWnd() const { return m_pImpl->statusBarWnd; }
 
 void CMDIFrameWnd::OnSize(UINT nType, int cx, int cy)
 {

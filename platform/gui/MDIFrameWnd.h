@@ -101,6 +101,11 @@ public:
   void SetIndicators(const std::vector<CString>& texts);
   void ShowStatusBar(BOOL bShow);
   BOOL IsStatusBarVisible() const;
+  // A status bar window of the frame's own in place of the built-in status line: it becomes the bottom
+  // bar (below the dock area) and ShowStatusBar acts on it; the message text is still kept
+  // (GetMessageText). Null goes back to the built-in line.
+  void SetStatusBarWnd(CWnd* pBar);
+  CWnd* GetStatusBarWnd() const;
 
   BOOL PreTranslateMessage(MSG* pMsg) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;

@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "app/MainFrame.h"
 #include "app/TavrinApp.h"
+#include "controls/statusbar/StatusBarEx.h"
 #include "app/TavrinDoc.h"
 #include "hub/ViewData.h"
 #include "hub/ViewDataMessages.h"
@@ -249,6 +251,41 @@ TEST_F(LoginEndToEndTest, StartUpLogsInAndOpensTheMainFrame)
     EXPECT_EQ(app.ExitInstance(), 0);
     EXPECT_EQ(app.m_pMainWnd, nullptr);
     EXPECT_EQ(app.m_pDocument, nullptr);
+  }
+  platform::SetMessageBoxHook(nullptr);
+}
+
+TEST_F(LoginEndToEndTest, StatusBarTickersFollowThePushedPricesAndTheStripHoldsTheAnnouncements)
+{
+  platform::SetMessageBoxHook([](const platform::MessageBoxRequest&) { return IDCANCEL; });
+  {
+    CTavrinApp app;
+    app.m_StrProgramPath = platform::WindowsPath((m_pFolder->Path() / "bin" / "qlnx").string());
+    CLoginUser user(app.m_pDocument);
+    ASSERT_TRUE(app.InitInstance());
+    auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    CStatusBarEx* bar = frame->GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->GetCurrentGroup(), 0);
+    // Group 0 holds the two mainland composites of marketsim's global breed.
+    ASSERT_NE(bar->GetRecords()[0].m_pMerch, nullptr);
+    ASSERT_NE(bar->GetRecords()[1].m_pMerch, nullptr);
+    auto filled = [&] {
+      for (int i = 0; i < 2; ++i)
+        if (bar->GetTickerPane(i).m_aValues[0] == L"-" || bar->GetTickerPane(i).m_aValues[1] == L"-") return false;
+      return true;
+    };
+    ASSERT_TRUE(ProcessUntil(filled, 30000)) << "the tickers of group 0 get their prices";
+    const std::array<CString, 3> first = bar->GetTickerPane(0).m_aValues;
+    const std::array<CString, 3> second = bar->GetTickerPane(1).m_aValues;
+    EXPECT_TRUE(ProcessUntil(
+        [&] { return bar->GetTickerPane(0).m_aValues != first || bar->GetTickerPane(1).m_aValues != second; }, 60000))
+        << "a pushed price changes a ticker";
+    ASSERT_TRUE(ProcessUntil([&] { return !bar->GetAdvertisements().empty(); }, 30000));
+    EXPECT_EQ(bar->GetAdvertisements()[0].m_StrTitle, CString(L"欢迎使用本地模拟行情"));
+    EXPECT_EQ(bar->GetAdvertisements().size(), 3u);
+    EXPECT_EQ(app.ExitInstance(), 0);
   }
   platform::SetMessageBoxHook(nullptr);
 }

@@ -135,8 +135,11 @@ TEST(TavrinDocTest, TheProgramSetsEveryHubHookWhosePartExists)
       {"QuitAfterKick", (bool)hooks.QuitAfterKick, true},
       {"AskWebServiceRetry", (bool)hooks.AskWebServiceRetry, true},
       {"OnMarketsInitialised", (bool)hooks.OnMarketsInitialised, true},  // the upload centres start
+      // The started frame's status bar takes the hub's notices and its general index data.
+      {"ShowStatusBarNotice", (bool)hooks.ShowStatusBarNotice, true},
+      {"OnGeneralNormalStored", (bool)hooks.OnGeneralNormalStored, true},
       // Empty on purpose: the service directory answers (GetServiceId); the block configuration, the alarm
-      // centre, the status bar and the F10 dialog are not built yet.
+      // centre and the F10 dialog are not built yet.
       {"GetServiceId", (bool)hooks.GetServiceId, false},
       {"IsWaitingBlockList", (bool)hooks.IsWaitingBlockList, false},
       {"ParseBlockList", (bool)hooks.ParseBlockList, false},
@@ -144,7 +147,6 @@ TEST(TavrinDocTest, TheProgramSetsEveryHubHookWhosePartExists)
       {"EndBlockListWait", (bool)hooks.EndBlockListWait, false},
       {"IsBlockListOutOfDate", (bool)hooks.IsBlockListOutOfDate, false},
       {"GetAlarmMerchs", (bool)hooks.GetAlarmMerchs, false},
-      {"ShowStatusBarNotice", (bool)hooks.ShowStatusBarNotice, false},
       {"F10TakeAnswer", (bool)hooks.F10TakeAnswer, false},
       {"F10Reconnected", (bool)hooks.F10Reconnected, false},
       {"F10Disconnected", (bool)hooks.F10Disconnected, false},
@@ -156,6 +158,7 @@ TEST(TavrinDocTest, TheProgramSetsEveryHubHookWhosePartExists)
   EXPECT_FALSE(hooks.ConfirmKickedOff);
   EXPECT_FALSE(hooks.GetMainWnd);
   EXPECT_FALSE(hooks.IsManualReconnect);
+  EXPECT_FALSE(hooks.ShowStatusBarNotice);
   doc.ReleaseEngines();
 }
 

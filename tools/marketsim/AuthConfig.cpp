@@ -3,6 +3,9 @@
 #include "tools/marketsim/MarketCatalog.h"
 
 #include <json/json.h>
+#include <sodium.h>
+
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
@@ -36,6 +39,19 @@ std::vector<CAuthConfig::DataItem> ItemsFromJson(const Json::Value& list)
 
 }  // namespace
 
+std::string CAuthConfig::DefaultAnnouncements()
+{
+  const std::string xml =
+      "<N Title=\"欢迎使用本地模拟行情\" Url=\"https://example.com/marketsim/welcome\" AdIndex=\"1\" />"
+      "<N Title=\"沪深港及环球指数实时滚动\" Url=\"https://example.com/marketsim/indices\" AdIndex=\"2\" />"
+      "<N Title=\"模拟交易: 下单、撤单与查询\" Url=\"https://example.com/marketsim/trade\" AdIndex=\"3\" />";
+  std::string out(sodium_base64_ENCODED_LEN(xml.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+  sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(xml.data()), xml.size(),
+                    sodium_base64_VARIANT_ORIGINAL);
+  out.resize(strlen(out.c_str()));
+  return out;
+}
+
 void CAuthConfig::SetDefaults()
 {
   Key = kDefaultKey;
@@ -68,7 +84,9 @@ void CAuthConfig::SetDefaults()
   trade.Listener = "trade";
   trade.TradeKind = 1;
   Servers = {quote, news, trade};
-  OrgData.clear();
+  // The organisation's announcements under the id the terminal's login asks for: Base64 of UTF-8 XML, one
+  // element "N" per announcement.
+  OrgData = {{2002, 0, DefaultAnnouncements()}};
   Account demo;
   demo.Name = "demo";
   demo.Password = "demo123";

@@ -12,7 +12,8 @@
 //   servers           [{id, type "QT"|"NS"|"TD", name, listener, port, http_port, online, max, net,
 //                       trade_kind}]: the port is that of the simulator's server named by listener when it
 //                       runs, else the port given here; QT servers serve every market right
-//   org_data          [{ty, ps, text}]: organisation data of every reply
+//   org_data          [{ty, ps, text}]: organisation data of every reply; the defaults hold the
+//                     announcements of the terminal's status bar under id 2002
 //   accounts          [{name, password, id, group, group_name, org, org_name, auth_id, auth_name, product,
 //                       sub_product, product_name, version, packet_set, user_data [{ty, ps, text}],
 //                       reply "normal"|"malformed"}]
@@ -27,6 +28,9 @@
 class CAuthConfig
 {
 public:
+  // The default organisation data of the announcements (Base64 text).
+  static std::string DefaultAnnouncements();
+
   struct DataItem
   {
     int Ty = 0;

@@ -94,6 +94,7 @@ const std::vector<T_SimBreed>& CMarketCatalog::Breeds()
     {0, 0, "上海证券交易所", "SSE"},
     {1, 1, "深圳证券交易所", "SZSE"},
     {2, 2, "香港交易所", "HKEX"},
+    {3, 3, "环球市场", "Global"},
   };
   return breeds;
 }
@@ -122,6 +123,13 @@ const std::vector<T_SimMarket>& CMarketCatalog::Markets()
       MakeMarket(2006, 2, 4, "创业板", "香港创业板", "HK GEM", 4, 1, ESPR_HongKong, 3, hk),
       MakeMarket(2007, 2, 5, "港指期货", "香港指数期货", "HK Index Futures", 5, 1, ESPR_Futures, 0, hkFutures),
       MakeMarket(2008, 2, 6, "港指期权", "香港指数期权", "HK Index Options", 12, 1, ESPR_Futures, 0, hkFutures),
+      // The global quotes of the status bar's tickers (indices, forex, commodities), a breed of their own.
+      MakeMarket(4000, 3, 0, "外汇", "外汇市场", "Forex", 3, 1, ESPR_Index, 4, hk),
+      MakeMarket(9000, 3, 1, "伦敦金属", "伦敦金属交易所", "LME", 3, 1, ESPR_Index, 2, hk),
+      MakeMarket(23000, 3, 2, "环球指数", "环球指数", "World Indices", 3, 1, ESPR_Index, 2, hk),
+      MakeMarket(29000, 3, 3, "纽约期货", "纽约商品期货", "NYMEX", 3, 1, ESPR_Index, 2, hk),
+      MakeMarket(30000, 3, 4, "美元指数", "美元指数", "Dollar Index", 3, 1, ESPR_Index, 2, hk),
+      MakeMarket(30002, 3, 5, "沪深综指", "沪深综合指数", "Mainland Composite", 3, 1, ESPR_Index, 2, hk),
     };
   }();
   return markets;
@@ -143,6 +151,7 @@ CMarketCatalog::CMarketCatalog(uint64_t seed, int tradingDate) : m_seed(seed)
   BuildStocks();
   BuildHongKong();
   BuildDerivatives(tradingDate);
+  BuildGlobal();
 }
 
 const std::vector<int>& CMarketCatalog::MarketMerchs(int marketId) const
@@ -225,6 +234,50 @@ void CMarketCatalog::BuildIndices()
     m.BasePrice = d.Level;
     m.Volatility = 0.011;
     m.Liquidity = 40;
+    m.IsIndex = true;
+    Add(std::move(m));
+  }
+}
+
+void CMarketCatalog::BuildGlobal()
+{
+  // Added last, so the merchandise before them keep their places.
+  struct GlobalDef
+  {
+    int Market;
+    const char* Code;
+    const char* Cn;
+    const char* Tw;
+    const char* En;
+    double Level;
+    int Decimals;
+  };
+  static const GlobalDef kGlobal[] = {
+    {30002, "SHZS", "上证综指", "上證綜指", "SSE Composite", 3200, 2},
+    {30002, "SZZS", "深证综指", "深證綜指", "SZSE Composite", 1950, 2},
+    {2006, "HSIU2", "道琼", "道瓊", "Dow Jones", 34000, 2},
+    {2006, "HSIV2", "纳斯达克", "納斯達克", "Nasdaq", 14000, 2},
+    {23000, "IQX", "环球总额", "環球總額", "World Total", 5000, 2},
+    {30000, "DXY", "美元指数", "美元指數", "US Dollar Index", 104, 2},
+    {4000, "EURUSD", "欧元美元", "歐元美元", "EUR/USD", 1.08, 4},
+    {4000, "USDJPY", "美元日元", "美元日圓", "USD/JPY", 145, 2},
+    {4000, "USDHKD", "美元港元", "美元港元", "USD/HKD", 7.8, 4},
+    {29000, "CLV2", "十月原油", "十月原油", "Crude Oil Oct", 88, 2},
+    {9000, "CAD3", "伦敦铜3", "倫敦銅3", "LME Copper 3M", 8200, 2},
+  };
+  for (const auto& d : kGlobal)
+  {
+    T_SimMerch m;
+    m.MarketId = d.Market;
+    m.Code = d.Code;
+    m.Name = m.FullName = d.Cn;
+    m.NameTw = m.FullNameTw = d.Tw;
+    m.EnName = m.FullEnName = d.En;
+    m.Decimals = d.Decimals;
+    m.LotSize = 1;
+    m.BasePrice = d.Level;
+    m.Volatility = 0.009;
+    m.Liquidity = 30;
     m.IsIndex = true;
     Add(std::move(m));
   }

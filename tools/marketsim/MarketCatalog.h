@@ -10,6 +10,9 @@
 // 399001, 399101, 399102, 399106 of market 1000; HSI, HSCEI of market 2005); other codes are synthetic
 // but shaped like real ones (600xxx, 000xxx, 002xxx, 300xxx, 5-digit Hong Kong codes, warrant and
 // callable bull/bear codes, HSI futures HSI<month letter><year digit>, options HSI<strike><month letter>).
+// The global quotes of the terminal's status bar come last, in a breed of their own (3): SHZS and SZZS
+// (30002), IQX (23000), DXY (30000), EURUSD, USDJPY and USDHKD (4000), CLV2 (29000), CAD3 (9000), and the
+// two index-like codes HSIU2 and HSIV2 of market 2006.
 //
 // Carried merchandise fields (the views that read them fix their meaning; here:)
 //   text 8   class code of futures and options ("HSI")
@@ -124,6 +127,7 @@ public:
 private:
   void Add(T_SimMerch merch);
   void BuildIndices();
+  void BuildGlobal();
   void BuildStocks();
   void BuildHongKong();
   void BuildDerivatives(int tradingDate);

@@ -1,0 +1,227 @@
+#include "controls/toolbar/TBKLineBars.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "controls/toolbar/ChartBarView.h"
+#include "controls/toolbar/TBMenuButton.h"
+#include "controls/toolbar/ViewBarButtons.h"
+#include "ioview/IoViewBase.h"
+#include "ioview/IoViewMainFrame.h"
+#include "ioview/IoViewManager.h"
+#include "model/Market.h"
+#include "model/Merch.h"
+#include "platform/gui/WinApp.h"
+
+namespace {
+
+constexpr int kKLineCommand = 33351;
+constexpr int kTickCommand = 33352;
+constexpr int kReportCommand = 33357;
+constexpr int kMerchListCommand = 33385;
+constexpr int kSort20Command = 33377;
+constexpr UINT kReportGridCommand = 33537;
+constexpr UINT kDrawingBarCommand = 33495;
+
+const std::vector<T_ViewBarButton> kCycleButtons = {
+    {32790, nullptr, L"1", L"TBWnd2_476_1", L"1分钟K线"},
+    {32792, nullptr, L"5", L"TBWnd2_483_1", L"5分钟K线"},
+    {32793, nullptr, L"10", L"TBWnd2_491_1", L"10分钟K线"},
+    {32794, nullptr, L"15", L"TBWnd2_499_1", L"15分钟K线"},
+    {32795, nullptr, L"30", L"TBWnd2_507_1", L"30分钟K线"},
+    {32796, nullptr, L"60", L"TBWnd2_514_1", L"60分钟K线"},
+    {32797, L"TBWnd2_522_0", L"多", L"TBWnd2_522_1", L"自定义分钟K线"},
+    {32791, L"TBWnd2_452_0", L"日", L"TBWnd2_452_1", L"日K线"},
+    {32799, L"TBWnd2_460_0", L"周", L"TBWnd2_460_1", L"周K线"},
+    {32800, L"TBWnd2_468_0", L"月", L"TBWnd2_468_1", L"月K线"},
+    {0, nullptr, L"", nullptr, L""},
+    {266, nullptr, L"D", L"TBWnd2_698_0", L"DD"},
+    {267, nullptr, L"WK", L"TBWnd2_699_0", L"WK"},
+    {268, nullptr, L"MT", L"TBWnd2_700_0", L"MT"},
+};
+
+const std::vector<T_ViewBarButton> kToolButtons = {
+    {269, L"TBWnd2_566_0", L"格", L"TBWnd2_566_1", L"网格线"},
+    {271, L"TBWnd2_582_0", L"标", L"TBWnd2_582_1", L"十字光标"},
+    {272, L"TBWnd2_590_0", L"大", L"TBWnd2_590_1", L"放大"},
+    {273, L"TBWnd2_598_0", L"小", L"TBWnd2_598_1", L"缩小"},
+    {274, L"TBWnd2_600_1", L"左移", L"TBWnd2_601_1", L"往左边移动"},
+    {275, L"TBWnd2_602_1", L"右移", L"TBWnd2_603_1", L"往右边移动"},
+    {276, L"TBWnd2_606_0", L"画", L"TBWnd2_606_1", L"自画线"},
+};
+
+// The clicked button of a notification when it is on the bar and enabled.
+CTBWndButton* ClickedButton(CTBWnd2* bar, NMHDR* pHeader, int& id)
+{
+  auto* notify = reinterpret_cast<T_TBWndNotify*>(pHeader);
+  if (!notify || !notify->pButton) return nullptr;
+  id = notify->wButtonID;
+  CTBWndButton* button = bar->FindButtonById(id);
+  return button && button->IsEnabled() ? button : nullptr;
+}
+
+}  // namespace
+
+// ---- common ----
+
+CTBKLineBarBase::~CTBKLineBarBase() { CUiNotifyCenter::Instance()->RemoveListener(this); }
+
+IIoViewMainFrame* CTBKLineBarBase::ViewFrame() const
+{
+  if (m_pViewFrame) return m_pViewFrame;
+  return dynamic_cast<IIoViewMainFrame*>(AfxGetMainWnd());
+}
+
+CIoViewBase* CTBKLineBarBase::ActiveView() const
+{
+  IIoViewMainFrame* frame = ViewFrame();
+  return frame ? frame->GetActiveIoView() : nullptr;
+}
+
+int CTBKLineBarBase::ActiveViewCommand() const
+{
+  CIoViewBase* view = ActiveView();
+  T_IoViewObject* record = view ? CIoViewManager::GetIoViewObject(view) : nullptr;
+  return record ? record->m_iCmdId : 0;
+}
+
+// ---- K-line period ----
+
+void CTBKLineCycleTBar::InitButtons()
+{
+  g_TBarStautsKLineCycle.m_size = CSize(BuildViewBarButtons(this, m_pNotifyWnd, kCycleButtons, m_arrButtons), 0);
+  CUiNotifyCenter::Instance()->AddListener(this);
+  RecalcLayout(FALSE);
+}
+
+LRESULT CTBKLineCycleTBar::OnButtonClick(NMHDR* pHeader)
+{
+  int id = 0;
+  if (!ClickedButton(this, pHeader, id)) return 0;
+  CIoViewBase* view = ActiveView();
+  const bool kline = view && ActiveViewCommand() == kKLineCommand;
+  if (id >= 266 && id <= 268) {
+    auto* chart = dynamic_cast<IChartBarView*>(view);
+    if (!kline || !chart) return 0;
+    chart->ShowContinuousContract(id == 266 ? 1 : id == 267 ? 9 : 10);
+    return 1;
+  }
+  // The chart switches its period itself; the check follows at the next idle refresh.
+  if (id >= 32790 && id <= 32802 && kline) view->PostMessage(WM_COMMAND, (WPARAM)id, 0);
+  return 0;
+}
+
+void CTBKLineCycleTBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL)
+{
+  if (!pTarget || GetCaptureButton() || !ViewFrame()) return;
+  std::vector<UINT> enabled, checked;
+  CIoViewBase* view = ActiveView();
+  if (view && ActiveViewCommand() == kKLineCommand) {
+    CMerch* merch = view->GetMerch();
+    if (!merch) return;
+    for (UINT id = 32790; id <= 32802; ++id) enabled.push_back(id);
+    auto* chart = dynamic_cast<IChartBarView*>(view);
+    checked.push_back(32790 + (chart ? chart->GetPeriodIndex() : 13));
+    const int kind = merch->m_pMarket ? merch->m_pMarket->m_iMarketKind : -1;
+    if (kind == 0 || kind == 2 || kind == 5 || kind == 8 || kind == 10 || kind == 11)
+      for (UINT id : {266u, 267u, 268u}) enabled.push_back(id);
+  }
+  UpdateKLineButtons(enabled, checked);
+}
+
+bool CTBKLineCycleTBar::OnLanguageChanged()
+{
+  RetranslateViewBarTips(this, kCycleButtons);
+  return true;
+}
+
+// ---- K-line tools ----
+
+void CTBKLineToolsTBar::InitButtons()
+{
+  g_TBarStautsKLineTool.m_size = CSize(BuildViewBarButtons(this, m_pNotifyWnd, kToolButtons, m_arrButtons), 0);
+  CUiNotifyCenter::Instance()->AddListener(this);
+  RecalcLayout(FALSE);
+}
+
+LRESULT CTBKLineToolsTBar::OnButtonClick(NMHDR* pHeader)
+{
+  int id = 0;
+  if (!ClickedButton(this, pHeader, id)) return 0;
+  CIoViewBase* view = ActiveView();
+  const int command = ActiveViewCommand();
+  auto* chart = dynamic_cast<IChartBarView*>(view);
+  const bool kline = command == kKLineCommand;
+  const bool zoomable = kline || command == kTickCommand;
+  switch (id) {
+    case 269:
+      if (view && command == kReportCommand)
+        view->PostMessage(WM_COMMAND, kReportGridCommand, 0);
+      else if (chart)
+        chart->SetGridLines(!chart->IsGridLines());
+      return 1;
+    case 271:
+      if (chart) chart->SetActiveCross(!chart->IsActiveCross());
+      return 1;
+    case 272:
+      if (chart && zoomable) chart->ZoomIn();
+      return 1;
+    case 273:
+      if (chart && zoomable) chart->ZoomOut();
+      return 1;
+    case 274:
+      if (chart && kline) chart->MoveLeft();
+      return 0;
+    case 275:
+      if (chart && kline) chart->MoveRight();
+      return 0;
+    case 276:
+      if (view) {
+        if (PostFrameCommand)
+          PostFrameCommand(kDrawingBarCommand);
+        else if (CWnd* main = AfxGetMainWnd())
+          main->PostMessage(WM_COMMAND, kDrawingBarCommand, 0);
+      }
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+void CTBKLineToolsTBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL)
+{
+  if (!pTarget || GetCaptureButton() || !ViewFrame()) return;
+  CIoViewBase* view = ActiveView();
+  const int command = ActiveViewCommand();
+  if (!view || command == 0) return;  // the buttons keep their states
+  std::vector<UINT> enabled{276}, checked;
+  if (IsDrawingBarShown && IsDrawingBarShown()) checked.push_back(276);
+  auto* chart = dynamic_cast<IChartBarView*>(view);
+  const bool grid = chart && chart->IsGridLines();
+  switch (command) {
+    case kReportCommand:
+    case kMerchListCommand:
+    case kSort20Command:
+      enabled.push_back(269);
+      if (grid) checked.push_back(269);
+      break;
+    case kKLineCommand:
+      if (!view->GetMerch()) return;
+      for (UINT id : {269u, 271u, 272u, 273u, 274u, 275u}) enabled.push_back(id);
+      if (grid) checked.push_back(269);
+      break;
+    case kTickCommand:
+      if (!view->GetMerch()) return;
+      if (grid) checked.push_back(269);
+      break;
+    default:
+      break;
+  }
+  UpdateKLineButtons(enabled, checked);
+}
+
+bool CTBKLineToolsTBar::OnLanguageChanged()
+{
+  RetranslateViewBarTips(this, kToolButtons);
+  return true;
+}

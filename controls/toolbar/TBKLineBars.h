@@ -1,0 +1,63 @@
+#pragma once
+// The two K-line tool bars of re-bar bands 3 and 4.
+//
+// CTBKLineCycleTBar ("tb3", 4693): ten period buttons (1, 5, 10, 15, 30, 60 minutes, user minutes, day,
+// week, month), a separator and three continuous-contract buttons; 387 pixels wide (g_TBarStautsKLineCycle).
+// A period click posts the period command to the active K-line chart; the idle refresh enables the buttons
+// only for a K-line chart with a merchandise and checks its period.
+//
+// CTBKLineToolsTBar ("tb4", 4665): grid lines, cross-hair, zoom in and out, move left and right, and the
+// drawing tool bar; 207 pixels wide (g_TBarStautsKLineTool). The idle refresh enables what the active view
+// supports and checks the grid-line and drawing buttons from their state.
+//
+// The active view comes from the frame's IIoViewMainFrame (SetViewFrame for tests); its type from the view
+// registry, its chart operations through IChartBarView. Made with new; each deletes itself with its window.
+//
+// UI thread only.
+
+#include <functional>
+
+#include "controls/toolbar/TBWnd2.h"
+
+class IIoViewMainFrame;
+class CIoViewBase;
+
+class CTBKLineBarBase : public CTBWnd2
+{
+public:
+  using CTBWnd2::CTBWnd2;
+  ~CTBKLineBarBase() override;
+  void SetViewFrame(IIoViewMainFrame* pFrame) { m_pViewFrame = pFrame; }
+
+protected:
+  IIoViewMainFrame* ViewFrame() const;
+  CIoViewBase* ActiveView() const;
+  // The view command of the active view's registry record (0 without view or record).
+  int ActiveViewCommand() const;
+  IIoViewMainFrame* m_pViewFrame = nullptr;
+};
+
+class CTBKLineCycleTBar : public CTBKLineBarBase
+{
+public:
+  using CTBKLineBarBase::CTBKLineBarBase;
+  void InitButtons() override;
+  LRESULT OnButtonClick(NMHDR* pHeader) override;
+  void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+  bool OnLanguageChanged() override;
+};
+
+class CTBKLineToolsTBar : public CTBKLineBarBase
+{
+public:
+  using CTBKLineBarBase::CTBKLineBarBase;
+  // Whether the frame's drawing tool bar is shown (empty: not shown), and where command 33495 goes
+  // (empty: posted to the main window).
+  std::function<BOOL()> IsDrawingBarShown;
+  std::function<void(UINT command)> PostFrameCommand;
+
+  void InitButtons() override;
+  LRESULT OnButtonClick(NMHDR* pHeader) override;
+  void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+  bool OnLanguageChanged() override;
+};

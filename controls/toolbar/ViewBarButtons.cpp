@@ -1,0 +1,32 @@
+#include "controls/toolbar/ViewBarButtons.h"
+
+#include "common/Language.h"
+#include "controls/toolbar/TBMenuButton.h"
+
+int BuildViewBarButtons(CTBWnd2* bar, CWnd* notifyWnd, const std::vector<T_ViewBarButton>& rows,
+                        CTBButtonArray& buttons)
+{
+  int width = 4;
+  for (const T_ViewBarButton& row : rows) {
+    if (row.id == 0) {
+      auto* separator = new CTBWndButton(bar);
+      separator->SetStyle(ETBT_Separator);
+      buttons.Add(separator);
+      width += 1 + 5;
+      continue;
+    }
+    const CString caption = row.captionKey ? GetLanguageText(row.captionKey, row.caption) : CString(row.caption);
+    auto* button = new CTBIoViewButton(bar, notifyWnd, (WORD)row.id, caption, GetLanguageText(row.tipKey, row.tip));
+    button->SetStyle(ETBT_Check);
+    buttons.Add(button);
+    width += 24 + 5;
+  }
+  return width;
+}
+
+void RetranslateViewBarTips(CTBWnd2* bar, const std::vector<T_ViewBarButton>& rows)
+{
+  for (const T_ViewBarButton& row : rows)
+    if (row.id != 0)
+      if (CTBWndButton* button = bar->FindButtonById(row.id)) button->SetTip(GetLanguageText(row.tipKey, row.tip));
+}

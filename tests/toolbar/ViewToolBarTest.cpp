@@ -1,0 +1,327 @@
+// The view tool bars of bands 2 to 4: their buttons, widths, clicks and states.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QWidget>
+
+#include <vector>
+
+#include "controls/toolbar/ChartBarView.h"
+#include "controls/toolbar/DragHeadToolBar.h"
+#include "platform/gui/Bitmap.h"
+#include "platform/gui/DC.h"
+#include "controls/toolbar/TBIoviewTBar.h"
+#include "controls/toolbar/TBKLineBars.h"
+#include "ioview/IoViewManager.h"
+#include "ioview/IoViewStandIn.h"
+#include "tests/hub/ViewDataTestSupport.h"
+#include "controls/toolbar/TBMenuButton.h"
+#include "controls/toolbar/TBWndColorSetting.h"
+#include "ioview/IoViewMainFrame.h"
+#include "platform/gui/FrameWnd.h"
+#include "tests/common/PrintCString.h"
+#include "tests/common/TempWorkDir.h"
+#include "tests/common/TestImages.h"
+
+namespace {
+
+// The frame's view operations: records the view commands asked for; no active view.
+class FakeViewFrame : public IIoViewMainFrame
+{
+public:
+  int NextViewId() override { return 1; }
+  CIoViewBase* CreateIoView(int iCmdId, BOOL bActivate, CIoViewManager*) override
+  {
+    commands.push_back(iCmdId);
+    return nullptr;
+  }
+  std::vector<int> commands;
+};
+
+class ViewToolBarTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    g_TBWndColorSetting.ResetForTest();
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, L"bars", WS_POPUP | WS_VISIBLE, CRect(0, 0, 900, 80), nullptr, 0));
+  }
+  void TearDown() override
+  {
+    g_TBarStautsKLineCycle.m_bShow = true;
+    g_TBarStautsKLineTool.m_bShow = true;
+    if (frame.GetSafeHwnd()) frame.DestroyWindow();
+    g_TBWndColorSetting.ResetForTest();
+  }
+  CTBIoviewTBar* MakeBar(int width, int height = 30)
+  {
+    auto* bar = new CTBIoviewTBar(&frame, 1345);
+    bar->SetViewFrame(&views);
+    bar->CreateEx(0, nullptr, L"tb2", WS_CHILD | WS_VISIBLE, CRect(0, 0, width, height), &frame, 4662);
+    return bar;
+  }
+  static int Placed(CTBIoviewTBar* bar)
+  {
+    int n = 0;
+    for (int id = 257; id <= 265; ++id)
+      if (!bar->FindButtonById(id)->GetRect().IsRectEmpty()) ++n;
+    return n;
+  }
+
+  TempWorkDir dir;
+  CFrameWnd frame;
+  FakeViewFrame views;
+};
+
+}  // namespace
+
+TEST_F(ViewToolBarTest, BusinessBarHasNineCheckButtonsAndIs265Wide)
+{
+  CTBIoviewTBar* bar = MakeBar(300);
+  EXPECT_EQ(g_TBarStautsIoView.m_size.cx, 265);
+  const wchar_t* captions[] = {L"个", L"券", L"基", L"报", L"K", L"闪", L"价", L"量", L"新"};
+  for (int i = 0; i < 9; ++i) {
+    CTBWndButton* b = bar->FindButtonById(257 + i);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->GetCaption(), CString(captions[i]));
+    EXPECT_EQ(b->GetStyle(), (int)ETBT_Check);
+  }
+  EXPECT_EQ(bar->FindButtonById(261)->GetTip(), CString(L"K 线图"));
+  bar->DestroyWindow();
+
+  const std::pair<int, int> widths[] = {{256, 9}, {255, 8}, {24, 1}, {23, 0}};
+  for (const auto& [width, shown] : widths) {
+    CTBIoviewTBar* b = MakeBar(width);
+    EXPECT_EQ(Placed(b), shown) << width;
+    b->DestroyWindow();
+  }
+}
+
+TEST_F(ViewToolBarTest, ClicksAskTheFrameForTheViewAndNoActiveViewChecksNothing)
+{
+  CTBIoviewTBar* bar = MakeBar(300);
+  for (int id = 257; id <= 265; ++id) {
+    T_TBWndNotify notify{};
+    notify.hdr.hwndFrom = bar->GetSafeHwnd();
+    notify.hdr.code = (UINT)NM_CLICK;
+    notify.wButtonID = (WORD)id;
+    notify.pButton = bar->FindButtonById(id);
+    EXPECT_EQ(bar->OnButtonClick(&notify.hdr), 1) << id;
+  }
+  EXPECT_EQ(views.commands, (std::vector<int>{33374, 33376, 33384, 33357, 33351, 33352, 33354, 33367, 33355}));
+  T_TBWndNotify none{};
+  none.wButtonID = 261;
+  EXPECT_EQ(bar->OnButtonClick(&none.hdr), 0) << "no button in the notification";
+
+  bar->FindButtonById(261)->SetCheck(TRUE);
+  bar->OnUpdateCmdUI(&frame, FALSE);
+  for (int id = 257; id <= 265; ++id) {
+    EXPECT_FALSE(bar->FindButtonById(id)->GetCheck()) << id;
+    EXPECT_TRUE(bar->FindButtonById(id)->IsEnabled()) << id;
+  }
+  bar->DestroyWindow();
+}
+
+TEST_F(ViewToolBarTest, BusinessBarGradientEndsAt265WhileAKLineBarShows)
+{
+  struct Case
+  {
+    bool cycle, tools;
+    int painted;
+  };
+  const Case cases[] = {{true, true, 265}, {false, true, 265}, {true, false, 265}, {false, false, 400}};
+  for (const Case& c : cases) {
+    g_TBarStautsKLineCycle.m_bShow = c.cycle;
+    g_TBarStautsKLineTool.m_bShow = c.tools;
+    CTBIoviewTBar* bar = MakeBar(400);
+    EXPECT_EQ(bar->GetPaintedWidth(), c.painted);
+    if (c.cycle && c.tools) {
+      const QImage img = bar->GetWidget()->grab().toImage();
+      ASSERT_TRUE(img.save(TestImagePath("business_bar.png")));
+      EXPECT_EQ(img.pixel(10, 0) & 0xFFFFFF, 0xFFFFFFu) << "the white edge row";
+      EXPECT_EQ(img.pixel(270, 1) & 0xFFFFFF, img.pixel(399, 1) & 0xFFFFFF) << "nothing painted past 265";
+      EXPECT_NE(img.pixel(10, 1) & 0xFFFFFF, img.pixel(270, 1) & 0xFFFFFF);
+    }
+    bar->DestroyWindow();
+  }
+}
+
+namespace {
+
+// A stand-in view of a registry record that answers the chart operations.
+class FakeChartView : public CIoViewStandIn, public IChartBarView
+{
+public:
+  FakeChartView(int command, CMerch* merch) : CIoViewStandIn(RecordIndex(command)) { m_pMerchXml = merch; }
+  static int RecordIndex(int command)
+  {
+    for (int i = 0; i < CIoViewManager::GetIoViewObjectCount(); ++i)
+      if (CIoViewManager::GetIoViewObjectByIndex(i)->m_iCmdId == command) return i;
+    return -1;
+  }
+  int GetPeriodIndex() const override { return period; }
+  void ShowContinuousContract(int p) override { calls.push_back(100 + p); }
+  BOOL IsGridLines() const override { return grid; }
+  void SetGridLines(BOOL on) override { grid = on; }
+  BOOL IsActiveCross() const override { return cross; }
+  void SetActiveCross(BOOL on) override { cross = on; }
+  void ZoomIn() override { calls.push_back(1); }
+  void ZoomOut() override { calls.push_back(2); }
+  void MoveLeft() override { calls.push_back(3); }
+  void MoveRight() override { calls.push_back(4); }
+
+  int period = 1;
+  BOOL grid = TRUE;
+  BOOL cross = FALSE;
+  std::vector<int> calls;
+};
+
+class ActiveViewFrame : public FakeViewFrame
+{
+public:
+  CIoViewBase* GetActiveIoView() override { return active; }
+  CIoViewBase* active = nullptr;
+};
+
+std::vector<UINT> EnabledOf(CTBWnd2* bar, std::initializer_list<UINT> ids)
+{
+  std::vector<UINT> out;
+  for (UINT id : ids)
+    if (bar->FindButtonById(id) && bar->FindButtonById(id)->IsEnabled()) out.push_back(id);
+  return out;
+}
+
+std::vector<UINT> CheckedOf(CTBWnd2* bar, std::initializer_list<UINT> ids)
+{
+  std::vector<UINT> out;
+  for (UINT id : ids)
+    if (bar->FindButtonById(id) && bar->FindButtonById(id)->GetCheck()) out.push_back(id);
+  return out;
+}
+
+int Click(CTBWnd2* bar, int id)
+{
+  T_TBWndNotify notify{};
+  notify.hdr.hwndFrom = bar->GetSafeHwnd();
+  notify.hdr.code = (UINT)NM_CLICK;
+  notify.wButtonID = (WORD)id;
+  notify.pButton = bar->FindButtonById(id);
+  return (int)bar->OnButtonClick(&notify.hdr);
+}
+
+}  // namespace
+
+TEST_F(ViewToolBarTest, KLineBarsFollowTheActiveView)
+{
+  hubtest::FakeDataManager manager;
+  CViewData hub(&manager, nullptr, nullptr, nullptr);
+  hubtest::BuildModel(hub.m_MerchManager, {{2005, {L"HSI"}}});
+  CMerch* merch = nullptr;
+  hub.m_MerchManager.FindMerch(L"HSI", 2005, merch);
+  ASSERT_NE(merch, nullptr);
+  merch->m_pMarket->m_iMarketKind = 5;
+
+  ActiveViewFrame views;
+  auto* cycle = new CTBKLineCycleTBar(&frame, 1346);
+  cycle->SetViewFrame(&views);
+  cycle->CreateEx(0, nullptr, L"tb3", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 30), &frame, 4693);
+  auto* tools = new CTBKLineToolsTBar(&frame, 1347);
+  tools->SetViewFrame(&views);
+  std::vector<UINT> posted;
+  tools->PostFrameCommand = [&](UINT c) { posted.push_back(c); };
+  BOOL drawing = FALSE;
+  tools->IsDrawingBarShown = [&] { return drawing; };
+  tools->CreateEx(0, nullptr, L"tb4", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 30), &frame, 4665);
+  EXPECT_EQ(g_TBarStautsKLineCycle.m_size.cx, 387);
+  EXPECT_EQ(g_TBarStautsKLineTool.m_size.cx, 207);
+
+  FakeChartView kline(33351, merch);
+  FakeChartView report(33357, merch);
+  FakeChartView tick(33352, merch);
+  FakeChartView news(33355, merch);
+  const auto periods = {32790u, 32791u, 32792u, 32793u, 32794u, 32795u, 32796u, 32797u, 32799u, 32800u, 266u, 267u, 268u};
+  const auto toolIds = {269u, 271u, 272u, 273u, 274u, 275u, 276u};
+
+  struct Case
+  {
+    const char* name;
+    FakeChartView* view;
+    std::vector<UINT> cycleEnabled, cycleChecked, toolsEnabled, toolsChecked;
+  };
+  const std::vector<UINT> allPeriods = {32790, 32791, 32792, 32793, 32794, 32795, 32796, 32797, 32799, 32800, 266, 267, 268};
+  const Case cases[] = {
+      {"K-line on day bars", &kline, allPeriods, {32791}, {269, 271, 272, 273, 274, 275, 276}, {269}},
+      {"report", &report, {}, {}, {269, 276}, {269}},
+      {"tick chart", &tick, {}, {}, {276}, {269}},
+      {"news", &news, {}, {}, {276}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    views.active = c.view;
+    cycle->OnUpdateCmdUI(&frame, FALSE);
+    tools->OnUpdateCmdUI(&frame, FALSE);
+    EXPECT_EQ(EnabledOf(cycle, periods), c.cycleEnabled);
+    EXPECT_EQ(CheckedOf(cycle, periods), c.cycleChecked);
+    EXPECT_EQ(EnabledOf(tools, toolIds), c.toolsEnabled);
+    EXPECT_EQ(CheckedOf(tools, toolIds), c.toolsChecked);
+  }
+
+  // No active view: the tools keep their states.
+  views.active = nullptr;
+  tools->OnUpdateCmdUI(&frame, FALSE);
+  EXPECT_EQ(EnabledOf(tools, toolIds), (std::vector<UINT>{276}));
+
+  // Clicks on a K-line chart.
+  views.active = &kline;
+  cycle->OnUpdateCmdUI(&frame, FALSE);
+  tools->OnUpdateCmdUI(&frame, FALSE);
+  EXPECT_EQ(Click(cycle, 267), 1);
+  EXPECT_EQ(Click(cycle, 32792), 0) << "the chart switches its period itself";
+  EXPECT_EQ(Click(tools, 272), 1);
+  EXPECT_EQ(Click(tools, 274), 0) << "moves never stay checked";
+  EXPECT_EQ(Click(tools, 269), 1);
+  EXPECT_FALSE(kline.grid);
+  EXPECT_EQ(Click(tools, 276), 1);
+  EXPECT_EQ(kline.calls, (std::vector<int>{109, 1, 3}));
+  EXPECT_EQ(posted, (std::vector<UINT>{33495}));
+  views.active = nullptr;
+  EXPECT_EQ(Click(tools, 276), 1) << "no view: nothing posted";
+  EXPECT_EQ(posted.size(), 1u);
+  views.active = &kline;
+  cycle->OnUpdateCmdUI(&frame, FALSE);
+  tools->OnUpdateCmdUI(&frame, FALSE);
+  ASSERT_TRUE(cycle->GetWidget()->grab().toImage().save(TestImagePath("kline_cycle_bar.png")));
+  ASSERT_TRUE(tools->GetWidget()->grab().toImage().save(TestImagePath("kline_tools_bar.png")));
+  cycle->DestroyWindow();
+  tools->DestroyWindow();
+}
+
+TEST_F(ViewToolBarTest, DragHeadHasNothingAndGreyingBlendsTowardsTheColour)
+{
+  auto* head = new CDragHeadToolBar(&frame, 1354);
+  ASSERT_TRUE(head->CreateEx(0, nullptr, L"tb2", WS_CHILD | WS_VISIBLE, CRect(0, 0, 40, 24), &frame, 4662));
+  CTBButtonArray buttons;
+  head->GetButtons(buttons);
+  EXPECT_EQ(buttons.GetSize(), 0);
+  T_TBWndNotify notify{};
+  EXPECT_EQ(head->OnButtonClick(&notify.hdr), 0);
+  head->DestroyWindow();
+
+  // White and black pixels greyed with weight 110 towards (r, g, b).
+  const COLORREF colour = RGB(200, 100, 40);
+  const COLORREF pixels[2] = {RGB(255, 255, 255), RGB(0, 0, 0)};
+  const COLORREF expected[2] = {RGB((110 * 255 + 145 * 200) / 256, (110 * 255 + 145 * 100) / 256, (110 * 255 + 145 * 40) / 256),
+                                RGB(145 * 200 / 256, 145 * 100 / 256, 145 * 40 / 256)};
+  CDC dc;
+  dc.CreateCompatibleDC(nullptr);
+  CBitmap bitmap;
+  ASSERT_TRUE(bitmap.CreateBitmap(2, 1, 1, 32, nullptr));
+  CBitmap* old = dc.SelectObject(&bitmap);
+  dc.SetPixelV(0, 0, pixels[0]);
+  dc.SetPixelV(1, 0, pixels[1]);
+  dc.SelectObject(old);
+  EXPECT_EQ(CNewToolBar::MakeGreyedColor(bitmap, 110, colour), expected[0]);
+  old = dc.SelectObject(&bitmap);
+  EXPECT_EQ(dc.GetPixel(1, 0), expected[1]);
+  dc.SelectObject(old);
+}
