@@ -153,6 +153,35 @@ TEST_F(MainFramePagesTest, KeysZoomWithF7AndCloseThePageWithCtrlF4)
   EXPECT_EQ(frame->GetPageCount(), 0);
 }
 
+TEST_F(MainFramePagesTest, PageRangeSpreadsToOnePageAndNewViewsTakeThePageFace)
+{
+  Command(57648);
+  CMPIChildFrame* first = frame->GetActivePage();
+  CIoViewBase* inFirst = frame->GetActiveIoView();
+  Command(57648);
+  CIoViewBase* inSecond = frame->GetActiveIoView();
+  ASSERT_NE(inFirst, nullptr);
+  ASSERT_NE(inSecond, nullptr);
+  store.FaceEffectRange = EFERSameChildFrame;
+  std::vector<COLORREF> colours(ESCCount, RGB(9, 8, 7));
+  store.SetCurColors(colours.data());
+  const COLORREF secondBefore = inSecond->GetIoViewColor(ESCBackground);
+  frame->SpreadFaceChange(UM_MainFrame_ColorChanged, inFirst);
+  CFaceScheme::T_ChildFrameFaceObject face;
+  ASSERT_TRUE(store.GetChildFrameFace(first, face));
+  EXPECT_EQ(face.Colors[ESCBackground], RGB(9, 8, 7));
+  EXPECT_EQ(inSecond->GetIoViewColor(ESCBackground), secondBefore);  // another page: untouched
+  // A new view in the first page starts with the page's face.
+  frame->MDIActivate(first);
+  iotest::DrainPosted();
+  ASSERT_EQ(frame->GetActivePage(), first);
+  CIoViewBase* added = frame->CreateIoView(33355, TRUE, nullptr);
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(CMPIChildFrame::FindPageOf(added), first);
+  EXPECT_EQ(added->GetIoViewColor(ESCBackground), RGB(9, 8, 7));
+  store.FaceEffectRange = EFERSingleIoView;
+}
+
 TEST_F(MainFramePagesTest, RenderedFrameWithASplitPageAndATabbedPage)
 {
   Command(57648);
