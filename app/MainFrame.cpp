@@ -314,6 +314,7 @@ void CMainFrame::AddHubHooks(T_ViewDataHooks& hooks)
   // The first half of a merchandise change: the history of Backspace, and the active view's title.
   hooks.OnMerchChangeBeing = [this](IHubView*, CMerch* merch) {
     CIoViewBase::PushMerchHistory(merch);
+    AddRecentMerch(merch);
     if (CIoViewBase* active = GetActiveIoView()) active->SetChildFrameTitle();
   };
   hooks.ConfirmKickedOff = [this](const CString&) { return ConfirmKickedOff(); };

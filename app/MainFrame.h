@@ -231,6 +231,10 @@ public:
   CMPIChildFrame* OpenNewPage(BOOL bNoView);
   BOOL RunShortcutKey(UINT nChar) override;
   BOOL AskTabName(CString& StrName) override;
+  // The recent merchandise, latest first, at most KRecentMerchCount: a listed one moves to the front.
+  static constexpr int KRecentMerchCount = 10;
+  void AddRecentMerch(CMerch* pMerch);
+  const std::vector<CMerch*>& GetRecentMerchs() const { return m_aRecentMerchs; }
   // Keys the windows inside did not take: Ctrl+F4 closes the active page, the fixed shortcut keys run.
   BOOL PreTranslateMessage(MSG* pMsg) override;
   void WriteUtf8File(const char* pszPath, const CString& StrText) override;
@@ -393,6 +397,7 @@ private:
   std::map<UINT_PTR, UINT> m_mapTimers;
   int m_iLastViewId = 0;
   CTavrinView* m_pTargetMainView = nullptr;  // not owned; cleared when its window goes
+  std::vector<CMerch*> m_aRecentMerchs;      // not owned (the hub's model), latest first
   std::unique_ptr<IShortCutFrame> m_pShortCutFrame;  // what the shortcut table calls, registered with the window
   BOOL m_bLockMode = FALSE;                              // off at start
   std::vector<CObserverMorvexLock*> m_aMorvexLockObservers;  // not owned

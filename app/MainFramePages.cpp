@@ -281,3 +281,11 @@ BOOL CMainFrame::AskTabName(CString& StrName)
   StrName = dialog.GetName();
   return TRUE;
 }
+
+void CMainFrame::AddRecentMerch(CMerch* pMerch)
+{
+  if (!pMerch) return;
+  std::erase(m_aRecentMerchs, pMerch);
+  m_aRecentMerchs.insert(m_aRecentMerchs.begin(), pMerch);
+  if ((int)m_aRecentMerchs.size() > KRecentMerchCount) m_aRecentMerchs.resize(KRecentMerchCount);
+}

@@ -182,6 +182,22 @@ TEST_F(MainFramePagesTest, PageRangeSpreadsToOnePageAndNewViewsTakeThePageFace)
   store.FaceEffectRange = EFERSingleIoView;
 }
 
+TEST_F(MainFramePagesTest, RecentListKeepsTenLatestFirst)
+{
+  // The list keeps addresses only: twelve distinct ones stand for twelve merchandise.
+  std::vector<char> storage(12);
+  std::vector<CMerch*> merchs;
+  for (char& c : storage) merchs.push_back(reinterpret_cast<CMerch*>(&c));
+  for (CMerch* m : merchs) frame->AddRecentMerch(m);
+  ASSERT_EQ((int)frame->GetRecentMerchs().size(), CMainFrame::KRecentMerchCount);
+  EXPECT_EQ(frame->GetRecentMerchs().front(), merchs[11]);
+  EXPECT_EQ(frame->GetRecentMerchs().back(), merchs[2]);  // the oldest two dropped
+  frame->AddRecentMerch(merchs[5]);                      // a listed one moves to the front
+  EXPECT_EQ(frame->GetRecentMerchs().front(), merchs[5]);
+  EXPECT_EQ((int)frame->GetRecentMerchs().size(), CMainFrame::KRecentMerchCount);
+  EXPECT_EQ(std::count(frame->GetRecentMerchs().begin(), frame->GetRecentMerchs().end(), merchs[5]), 1);
+}
+
 TEST_F(MainFramePagesTest, RenderedFrameWithASplitPageAndATabbedPage)
 {
   Command(57648);
