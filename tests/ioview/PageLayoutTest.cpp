@@ -253,6 +253,8 @@ TEST_F(PageLayoutTest, CaptionButtonsActWhereTheButtonIsReleased)
   EXPECT_EQ(view.top, band.bottom);  // the layout starts below the band
   const CPoint close = page->GetCaptionButtonRect(2).CenterPoint();
   const CPoint maximise = page->GetCaptionButtonRect(1).CenterPoint();
+  // Qt drops a move to where the cursor already is: away first, then over the button.
+  QTest::mouseMove(page->GetWidget(), QPoint(band.left + 2, band.top + 2));
   QTest::mouseMove(page->GetWidget(), QPoint(maximise.x, maximise.y));
   EXPECT_EQ(page->GetNcButtonState(), 1);
   QTest::mousePress(page->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(close.x, close.y));
