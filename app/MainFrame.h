@@ -347,6 +347,9 @@ private:
   void OnSplitCommand(UINT id);
   void OnClosePane();
   void OnCloseView();
+  void OnFontZoomCommand(UINT id);
+  void OnRemoveCurrentView();
+  void OnStepViewCommand(UINT id);
   void OnForwardCommand(UINT id);
 
   // Update rules.

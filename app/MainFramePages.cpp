@@ -28,6 +28,11 @@ constexpr UINT KCmdSplitFirst = 34008;  // 34008..34011: top, bottom, left, righ
 constexpr UINT KCmdSplitLast = 34011;
 constexpr UINT KCmdClosePane = 34012;
 constexpr UINT KCmdCloseView = 34013;
+constexpr UINT KCmdFontBigger = 34006;
+constexpr UINT KCmdFontSmaller = 34007;
+constexpr UINT KCmdRemoveCurrentView = 33001;
+constexpr UINT KCmdViewBack = 46985;
+constexpr UINT KCmdViewForward = 46986;
 
 // The shortcut table's view of the frame: F7 zooms; the page keys and F8 wait for the page manager and
 // the K-line view.
@@ -92,6 +97,9 @@ void CMainFrame::RegisterPageCommandHandlers()
   AddCommandHandler(KCmdClosePane, &CMainFrame::OnClosePane);
   AddCommandHandler(KCmdCloseView, &CMainFrame::OnCloseView);
   AddCommandRangeHandler(KCmdSplitFirst, KCmdSplitLast, &CMainFrame::OnSplitCommand);
+  AddCommandRangeHandler(KCmdFontBigger, KCmdFontSmaller, &CMainFrame::OnFontZoomCommand);
+  AddCommandHandler(KCmdRemoveCurrentView, &CMainFrame::OnRemoveCurrentView);
+  AddCommandRangeHandler(KCmdViewBack, KCmdViewForward, &CMainFrame::OnStepViewCommand);
   AddCommandRangeHandler(ID_SPLIT_TOP, ID_SPLIT_RIGHT, &CMainFrame::OnSplitCommand);
 }
 
@@ -182,6 +190,28 @@ void CMainFrame::OnCloseView()
 {
   if (CTavrinView* view = GetActiveMainView())
     view->GetIoViewManager().SendMessage(UM_IoViewManager_TabBarCommand, (WPARAM)(INT_PTR)-4, 0);
+}
+
+void CMainFrame::OnFontZoomCommand(UINT id)
+{
+  // Every view of the active container that can still grow (or shrink) its fonts does, and says so.
+  CTavrinView* main = GetActiveMainView();
+  if (!main) return;
+  CIoViewManager& container = main->GetIoViewManager();
+  for (int i = 0; i < container.GetIoViewCount(); ++i)
+    if (CIoViewBase* view = container.GetIoView(i)) view->ZoomFont(id == KCmdFontBigger);
+}
+
+void CMainFrame::OnRemoveCurrentView()
+{
+  CTavrinView* main = GetActiveMainView();
+  if (main && main->GetIoViewManager().GetIoViewCount() > 1)
+    main->GetIoViewManager().SendMessage(UM_IoViewManager_TabBarCommand, (WPARAM)(INT_PTR)-4, 0);
+}
+
+void CMainFrame::OnStepViewCommand(UINT id)
+{
+  if (CTavrinView* main = GetActiveMainView()) main->GetIoViewManager().StepIoView(id == KCmdViewBack);
 }
 
 BOOL CMainFrame::ToggleMaximizeView(CWnd* pViewOrMainView)

@@ -77,10 +77,17 @@ TEST_F(MainFramePagesTest, ViewsMadeByCommandGoIntoTheActivePage)
   EXPECT_EQ(news->GetIoViewColor(ESCBackground), RGB(1, 2, 3));
   EXPECT_EQ(frame->GetActiveIoView(), news);
 
-  // 34013 deletes the current view, 34003 steps through the rest.
+  // Back and forward through what was shown (46985, 46986).
+  Command(46985);
+  EXPECT_EQ(frame->GetActiveIoView(), kline);
+  Command(46986);
+  EXPECT_EQ(frame->GetActiveIoView(), news);
+  // 34013 deletes the current view; 33001 does only while more than one is left.
   Command(34013);
   EXPECT_EQ(container.GetIoViewCount(), 1);
   EXPECT_EQ(frame->GetActiveIoView(), kline);
+  Command(33001);
+  EXPECT_EQ(container.GetIoViewCount(), 1);
 }
 
 TEST_F(MainFramePagesTest, PagesOpenMaximisedAfterAMaximisedPageAndClose)

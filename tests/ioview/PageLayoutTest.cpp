@@ -154,7 +154,7 @@ TEST_F(PageLayoutTest, TabbedSplitterShowsItsCurrentTabAndKeepsTheOthers)
   for (int i = 0; i < 3; ++i)
   {
     CString item;
-    item.Format(L"<TabItem  Name=\"%s\"  GroupId =\"%d\" > \n", names[i], i + 1);
+    item.Format(L"<TabItem  Name=\"%s\"  GroupId =\"%d\" > \n", names[i], i == 1 ? 40 : i + 1);
     layout += item + MainView(i == 1 ? kTick : kKLine, i == 2) + L"</TabItem> \n";
   }
   layout += L"<Other/>\n</TabSplitWnd> \n";
@@ -165,7 +165,7 @@ TEST_F(PageLayoutTest, TabbedSplitterShowsItsCurrentTabAndKeepsTheOthers)
   ASSERT_NE(tabs, nullptr);
   EXPECT_EQ(tabs->m_wndTab.GetTabCount(), 3);
   EXPECT_EQ(tabs->GetCurTab(), 2);
-  EXPECT_EQ(tabs->GetGroupIds(), (std::vector<long>{1, 2, 3}));
+  EXPECT_EQ(tabs->GetGroupIds(), (std::vector<long>{1, 0, 3}));  // 40 is no group: read as 0
   CWnd* shown = tabs->GetContent(TABSPLIT_PANE_ID);
   ASSERT_NE(shown, nullptr);
   EXPECT_TRUE(shown->IsWindowVisible());
