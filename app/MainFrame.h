@@ -349,6 +349,7 @@ private:
   void OnCloseView();
   void OnFontZoomCommand(UINT id);
   void OnRemoveCurrentView();
+  void OnMinSizeLock();
   void OnStepViewCommand(UINT id);
   void OnForwardCommand(UINT id);
 

@@ -33,6 +33,7 @@ constexpr UINT KCmdFontSmaller = 34007;
 constexpr UINT KCmdRemoveCurrentView = 33001;
 constexpr UINT KCmdViewBack = 46985;
 constexpr UINT KCmdViewForward = 46986;
+constexpr UINT KCmdMinSizeLock = 46001;
 
 // The shortcut table's view of the frame: F7 zooms; the page keys and F8 wait for the page manager and
 // the K-line view.
@@ -99,6 +100,7 @@ void CMainFrame::RegisterPageCommandHandlers()
   AddCommandRangeHandler(KCmdSplitFirst, KCmdSplitLast, &CMainFrame::OnSplitCommand);
   AddCommandRangeHandler(KCmdFontBigger, KCmdFontSmaller, &CMainFrame::OnFontZoomCommand);
   AddCommandHandler(KCmdRemoveCurrentView, &CMainFrame::OnRemoveCurrentView);
+  AddCommandHandler(KCmdMinSizeLock, &CMainFrame::OnMinSizeLock);
   AddCommandRangeHandler(KCmdViewBack, KCmdViewForward, &CMainFrame::OnStepViewCommand);
   AddCommandRangeHandler(ID_SPLIT_TOP, ID_SPLIT_RIGHT, &CMainFrame::OnSplitCommand);
 }
@@ -200,6 +202,11 @@ void CMainFrame::OnFontZoomCommand(UINT id)
   CIoViewManager& container = main->GetIoViewManager();
   for (int i = 0; i < container.GetIoViewCount(); ++i)
     if (CIoViewBase* view = container.GetIoView(i)) view->ZoomFont(id == KCmdFontBigger);
+}
+
+void CMainFrame::OnMinSizeLock()
+{
+  if (CTavrinView* main = GetActiveMainView()) main->ToggleMinMaxLock();
 }
 
 void CMainFrame::OnRemoveCurrentView()

@@ -1,5 +1,6 @@
 #include "ioview/TavrinView.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -11,6 +12,8 @@
 #include "ioview/MPIChildFrame.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/Font.h"
+#include "platform/gui/Keys.h"
+#include "platform/gui/Messages.h"
 
 IMPLEMENT_DYNCREATE(CTavrinView, CWnd)
 
@@ -109,6 +112,41 @@ void CTavrinView::OnLButtonDown(UINT nFlags, CPoint point)
 {
   if (CMPIChildFrame* page = CMPIChildFrame::FindPageOf(this)) page->SetActiveMainView(this);
   CWnd::OnLButtonDown(nFlags, point);
+}
+
+void CTavrinView::ToggleMinMaxLock()
+{
+  m_bMinMax = !m_bMinMax;
+  if (m_bMinMax)
+  {
+    CRect rc;
+    GetWindowRect(&rc);
+    m_ptMinTrackSize = CPoint(rc.Width(), rc.Height());
+  }
+  else
+  {
+    m_ptMinTrackSize = CPoint(0, 0);
+  }
+}
+
+BOOL CTavrinView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+  if (message == WM_GETMINMAXINFO && m_bMinMax && lParam)
+  {
+    auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+    info->ptMinTrackSize.x = std::max<LONG>(info->ptMinTrackSize.x, m_ptMinTrackSize.x);
+    info->ptMinTrackSize.y = std::max<LONG>(info->ptMinTrackSize.y, m_ptMinTrackSize.y);
+    *pResult = 0;
+    return TRUE;
+  }
+  return CWnd::OnWndMsg(message, wParam, lParam, pResult);
+}
+
+BOOL CTavrinView::PreTranslateMessage(MSG* pMsg)
+{
+  // Enter belongs to the chart views (history trend, chart pages); until they exist it is consumed here.
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) return TRUE;
+  return CWnd::PreTranslateMessage(pMsg);
 }
 
 // ---- the element ----

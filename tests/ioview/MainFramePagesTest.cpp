@@ -132,6 +132,22 @@ TEST_F(MainFramePagesTest, SplitCloseAndZoomThroughTheCommands)
   EXPECT_FALSE(page->IsViewMaximized());
   EXPECT_EQ(page->GetMaximizedView(), nullptr);
 
+  // The minimum-size lock records the pane's size, reaches the page file and clears again.
+  Command(46001);
+  CRect size;
+  right->GetWindowRect(&size);
+  EXPECT_TRUE(right->m_bMinMax);
+  EXPECT_EQ(right->m_ptMinTrackSize, CPoint(size.Width(), size.Height()));
+  MINMAXINFO info = {};
+  right->SendMessage(WM_GETMINMAXINFO, 0, (LPARAM)&info);
+  EXPECT_EQ(info.ptMinTrackSize.x, size.Width());
+  CString minX;
+  minX.Format(L"bMinMax=\"1\"  MinX=\"%d\"", size.Width());
+  EXPECT_GE(page->ToXml(0).Find(minX), 0);
+  Command(46001);
+  EXPECT_FALSE(right->m_bMinMax);
+  EXPECT_EQ(right->m_ptMinTrackSize, CPoint(0, 0));
+
   Command(34012);  // close the active pane
   EXPECT_EQ(page->GetLayoutRoot(), root);
   EXPECT_EQ(frame->GetActiveMainView(), root);
