@@ -54,6 +54,7 @@ class CMyContainerBar;
 class COptimizeServer;
 class CMerch;
 class CMPIChildFrame;
+class CMDIClientEx;
 class CTavrinView;
 namespace auth
 {
@@ -227,6 +228,8 @@ public:
   CMPIChildFrame* GetActivePage() const;
   CTavrinView* GetActiveMainView() const;
   CTavrinView* GetTargetMainView() const { return m_pTargetMainView; }
+  // The page area's window: it paints the background behind the pages.
+  std::unique_ptr<CMDIClientEx> m_wndMDIClient;
   // Opens a page from the default page text (empty main view with bNoView); null when it cannot be made.
   CMPIChildFrame* OpenNewPage(BOOL bNoView);
   BOOL RunShortcutKey(UINT nChar) override;

@@ -12,6 +12,7 @@
 #include "controls/tabs/TabSplitWnd.h"
 #include "ioview/FaceScheme.h"
 #include "ioview/IoViewManager.h"
+#include "ioview/MDIClientEx.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/TavrinView.h"
 #include "platform/gui/MessageBox.h"
@@ -219,6 +220,20 @@ TEST_F(MainFramePagesTest, RecentListKeepsTenLatestFirst)
   EXPECT_EQ(frame->GetRecentMerchs().front(), merchs[5]);
   EXPECT_EQ((int)frame->GetRecentMerchs().size(), CMainFrame::KRecentMerchCount);
   EXPECT_EQ(std::count(frame->GetRecentMerchs().begin(), frame->GetRecentMerchs().end(), merchs[5]), 1);
+}
+
+TEST_F(MainFramePagesTest, PageAreaShowsTheBuiltInBackgroundWithoutAPicture)
+{
+  iotest::DrainPosted();
+  ASSERT_NE(frame->m_wndMDIClient, nullptr);
+  ASSERT_EQ(frame->m_wndMDIClient->GetBackgroundImage(), nullptr);  // no image folder here
+  CRect area;
+  frame->m_wndMDIClient->GetWindowRect(&area);
+  frame->ScreenToClient(&area);
+  ASSERT_FALSE(area.IsRectEmpty());
+  const QImage picture = frame->GetWidget()->grab().toImage();
+  const COLORREF top = CMDIClientEx::KTopColor;
+  EXPECT_EQ(picture.pixelColor(area.left + 5, area.top + 1), QColor(GetRValue(top), GetGValue(top), GetBValue(top)));
 }
 
 TEST_F(MainFramePagesTest, RenderedFrameWithASplitPageAndATabbedPage)
