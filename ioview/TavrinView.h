@@ -58,6 +58,8 @@ protected:
   void OnPaint(CDC* pDC) override;
   BOOL OnEraseBkgnd(CDC* pDC) override { return TRUE; }
   void OnLButtonDown(UINT nFlags, CPoint point) override;
+  // An empty main view's menu (paste, splits, close, layout), chosen commands going to the frame.
+  void OnRButtonDown(UINT nFlags, CPoint point) override;
   int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message) override;
   void OnDestroy() override;
   void PostNcDestroy() override;

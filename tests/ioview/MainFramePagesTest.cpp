@@ -15,6 +15,7 @@
 #include "ioview/MDIClientEx.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/TavrinView.h"
+#include "platform/gui/Menu.h"
 #include "platform/gui/MessageBox.h"
 #include "tests/ioview/IoViewTestSupport.h"
 
@@ -220,6 +221,32 @@ TEST_F(MainFramePagesTest, RecentListKeepsTenLatestFirst)
   EXPECT_EQ(frame->GetRecentMerchs().front(), merchs[5]);
   EXPECT_EQ((int)frame->GetRecentMerchs().size(), CMainFrame::KRecentMerchCount);
   EXPECT_EQ(std::count(frame->GetRecentMerchs().begin(), frame->GetRecentMerchs().end(), merchs[5]), 1);
+}
+
+TEST_F(MainFramePagesTest, EmptyMainViewMenuSplitsThroughTheFrame)
+{
+  Command(57648);
+  CIoViewManager& container = ActiveContainer();
+  CTavrinView* main = frame->GetActiveMainView();
+  container.SendMessage(UM_IoViewManager_TabBarCommand, (WPARAM)(INT_PTR)-4, 0);  // now empty
+  ASSERT_EQ(container.GetIoViewCount(), 0);
+  std::vector<UINT> ids;
+  platform::SetPopupMenuHook([&](const CMenu& menu, int, int) -> UINT {
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i)
+    {
+      ids.push_back(menu.GetMenuItemID(i));
+      if (CMenu* sub = menu.GetSubMenu(i))
+        for (int j = 0; j < sub->GetMenuItemCount(); ++j) ids.push_back(sub->GetMenuItemID(j));
+    }
+    return 34011;
+  });
+  QTest::mouseClick(main->GetWidget(), Qt::RightButton, Qt::NoModifier, QPoint(20, 20));
+  iotest::DrainPosted();
+  platform::SetPopupMenuHook(nullptr);
+  for (UINT id : {46988u, 34008u, 34009u, 34010u, 34011u, 34012u, 32779u})
+    EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
+  // The chosen split reached the frame: the empty view now shares its page.
+  EXPECT_NE(dynamic_cast<CBiSplitterWnd*>(frame->GetActivePage()->GetLayoutRoot()), nullptr);
 }
 
 TEST_F(MainFramePagesTest, PageAreaShowsTheBuiltInBackgroundWithoutAPicture)
