@@ -5,6 +5,7 @@
 #include <tinyxml.h>
 
 #include <QImage>
+#include <QRegion>
 #include <QTest>
 #include <QWidget>
 
@@ -251,6 +252,12 @@ TEST_F(PageLayoutTest, CaptionButtonsActWhereTheButtonIsReleased)
   page->GetActiveMainViewPtr()->GetWindowRect(&view);
   page->ScreenToClient(&view);
   EXPECT_EQ(view.top, band.bottom);  // the layout starts below the band
+  // Only the top corners are cut.
+  const QRegion mask = page->GetWidget()->mask();
+  EXPECT_FALSE(mask.contains(QPoint(0, 0)));
+  EXPECT_FALSE(mask.contains(QPoint(band.Width() - 1, 0)));
+  EXPECT_TRUE(mask.contains(QPoint(band.Width() / 2, 0)));
+  EXPECT_TRUE(mask.contains(QPoint(0, 250)));
   const CPoint close = page->GetCaptionButtonRect(2).CenterPoint();
   const CPoint maximise = page->GetCaptionButtonRect(1).CenterPoint();
   // Qt drops a move to where the cursor already is: away first, then over the button.
