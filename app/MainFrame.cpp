@@ -19,6 +19,7 @@
 #include "hub/FormulaHubLink.h"
 #include "hub/ViewData.h"
 #include "ioview/FaceScheme.h"
+#include "ioview/report/ReportScheme.h"
 #include "ioview/IoViewBase.h"
 #include "ioview/ObserverMorvexLock.h"
 #include "ioview/formula/library/FormularLib.h"
@@ -29,6 +30,7 @@
 #include "platform/gui/Pen.h"
 #include "platform/gui/SystemInfo.h"
 #include "controls/docking/MyContainerBar.h"
+#include "controls/docking/MyDockBar.h"
 #include "trade/TradeContainerWnd.h"
 #include "ui/DlgKick.h"
 #include "ui/OptimizeServer.h"
@@ -364,6 +366,7 @@ BOOL CMainFrame::ExitApplication(BOOL bForce)
     CString text;
     store->SaveIoViewFace(text);
   }
+  if (CReportScheme* scheme = CReportScheme::Instance()) scheme->SaveGridHead();
   EnableWindow(FALSE);
   ShowWindow(SW_HIDE);
   DestroyWindow();
@@ -539,6 +542,8 @@ BOOL CMainFrame::IsTradeWindowShown() const
   return m_pTradeWnd->IsWindowVisible() && m_pTradeWnd->GetParent() == m_pTradeBar.get() &&
          m_pTradeBar->IsWindowVisible() && !m_pTradeBar->IsBarHidden();
 }
+
+std::unique_ptr<CDockBar> CMainFrame::CreateDockBar() { return std::make_unique<CMyDockBar>(); }
 
 void CMainFrame::ShowTradeWindow(CWnd* pWnd)
 {

@@ -279,6 +279,8 @@ public:
   CString GetAppName() const;
 
   void RecalcLayout(BOOL bNotify = TRUE) override;
+  // The frame's dock sites put every docked bar in a row of its own (CMyDockBar).
+  std::unique_ptr<CDockBar> CreateDockBar() override;
 
   // ---- page-loading notice ----
   // Shows the notice while a page is restored (made when none is open).

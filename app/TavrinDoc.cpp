@@ -104,7 +104,11 @@ void CTavrinDoc::ReleaseEngines()
   }
 }
 
-void CTavrinDoc::InitUserSchemes() { m_FaceScheme.Init(this); }
+void CTavrinDoc::InitUserSchemes()
+{
+  m_FaceScheme.Init(this);
+  m_ReportScheme.Initialize();
+}
 
 T_ViewDataHooks CTavrinDoc::MakeHubHooks()
 {

@@ -15,6 +15,7 @@
 
 #include "hub/PassgateHelper.h"
 #include "ioview/FaceScheme.h"
+#include "ioview/report/ReportScheme.h"
 #include "libs/storehub/OfflineDataManager.h"
 #include "libs/porthub/ProxyInfo.h"
 #include "platform/core/String.h"
@@ -57,8 +58,8 @@ public:
   BOOL CreateEngines();
   // Tears the chain down in the order of the class note.
   void ReleaseEngines();
-  // After the login, before the frame: the user's scheme stores (the face-scheme store now; the report
-  // column and tool-bar stores come with their work).
+  // After the login, before the frame: the user's scheme stores (the face-scheme store and the report column
+  // schemes; the tool-bar store comes with its work).
   void InitUserSchemes();
 
   void SetTitle(const CString& title) { m_StrTitle = title; }
@@ -108,6 +109,8 @@ public:
 
   // The colours and fonts every view draws with (made with the document, loaded by InitUserSchemes).
   CFaceScheme m_FaceScheme;
+  // The report column schemes of every quote grid (made with the document, loaded by InitUserSchemes).
+  CReportScheme m_ReportScheme;
 
 private:
   // The offline store's storage (m_pOfflineDataManager points into it while it exists).

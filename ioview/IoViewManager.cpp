@@ -12,6 +12,7 @@
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewPageFrame.h"
 #include "ioview/IoViewStandIn.h"
+#include "ioview/report/IoViewWarrantsReport.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/CommCtrl.h"
 #include "platform/gui/DC.h"
@@ -101,6 +102,8 @@ T_Tables& Tables()
       // Until a view type's own class is built, its record makes the stand-in view.
       t.records[i].m_pIoViewClass = GetIoViewStandInClass(i);
     }
+    // The view types built so far.
+    t.records[15].m_pIoViewClass = RUNTIME_CLASS(CIoViewWarrantsReport);
     for (int g = 0; g < 4; ++g)
       t.groups[g] = {kGroupTexts[g].NameDefault, kGroupTexts[g].ShortDefault, (E_IoViewGroupType)(g + 1)};
     return t;

@@ -5,6 +5,7 @@
 
 #include "common/Language.h"
 #include "controls/docking/MyControlBar.h"
+#include "platform/gui/CommCtrl.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/SystemInfo.h"
@@ -59,7 +60,7 @@ CTradeContainerWnd::CTradeContainerWnd() : m_pDlgLogin(std::make_unique<CDlgTrad
   std::memset(m_szDealsPositionStr, 0, sizeof(m_szDealsPositionStr));
   std::memset(m_szHistoryDealsPositionStr, 0, sizeof(m_szHistoryDealsPositionStr));
   std::memset(m_szPositionsPositionStr, 0, sizeof(m_szPositionsPositionStr));
-  m_strMaximizeCaption = L"1";
+  MakeButtons();
   AddMessageHandler(KMsgSpiEvents, &CTradeContainerWnd::OnSpiEvents);
 }
 
@@ -82,7 +83,7 @@ BOOL CTradeContainerWnd::Create(LPCTSTR lpszWindowName, DWORD dwStyle, const REC
 
 int CTradeContainerWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
-  if (CWnd::OnCreate(lpCreateStruct) == -1)
+  if (CRectButtonWndSimpleImpl::OnCreate(lpCreateStruct) == -1)
     return -1;
   m_hWndEvents.store(m_hWnd);
   OnLanguageChanged();
@@ -113,10 +114,31 @@ CRect CTradeContainerWnd::ButtonRect(int index) const
   return CRect(client.right - kButtonStrip, top, client.right, top + kButtonHeight);
 }
 
-void CTradeContainerWnd::RecalcLayout(bool redraw)
+void CTradeContainerWnd::MakeButtons()
+{
+  m_pBtnMaximize = std::make_unique<CWndRectButton>(this, this, KIdMaximizeButton, L'1', L"最大化");
+  m_pBtnMinimize = std::make_unique<CWndRectButton>(this, this, KIdMinimizeButton, L'0', L"最小化");
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  for (CWndRectButton* button : {m_pBtnMaximize.get(), m_pBtnMinimize.get()}) {
+    button->SetDrawStyle(1);
+    button->ApplyStateColorKeys(ERBC_Background, 0, face, CString());
+    button->ApplyStateColorKeys(ERBC_Background, 1, face, CString());
+  }
+}
+
+void CTradeContainerWnd::GetButtons(CRectButtonArray& arr)
+{
+  arr.RemoveAll();
+  arr.Add(m_pBtnMaximize.get());
+  arr.Add(m_pBtnMinimize.get());
+}
+
+void CTradeContainerWnd::RecalcLayout(BOOL bRedraw)
 {
   CRect client;
   GetClientRect(&client);
+  m_pBtnMaximize->SetRect(ButtonRect(0), FALSE);
+  m_pBtnMinimize->SetRect(ButtonRect(1), FALSE);
   if (client.Width() > kButtonStrip)
   {
     CRect page = client;
@@ -124,51 +146,48 @@ void CTradeContainerWnd::RecalcLayout(bool redraw)
     if (m_pDlgLogin->GetSafeHwnd())
       m_pDlgLogin->MoveWindow(&page);
   }
-  if (redraw)
+  if (bRedraw)
     Invalidate();
 }
 
 void CTradeContainerWnd::OnSize(UINT nType, int cx, int cy)
 {
-  CWnd::OnSize(nType, cx, cy);
-  RecalcLayout(true);
+  CRectButtonWndSimpleImpl::OnSize(nType, cx, cy);
+  Invalidate();
 }
 
 void CTradeContainerWnd::OnPaint(CDC* pDC)
 {
   CRect client;
   GetClientRect(&client);
-  const COLORREF face = GetSysColor(COLOR_BTNFACE);
-  pDC->FillSolidRect(&client, face);
+  pDC->FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
   if (client.Width() <= kButtonStrip)
     return;
   pDC->Draw3dRect(client.right - kFrameStrip, 0, kFrameStrip - kButtonStrip, client.Height(), 0xAAAAAA, 0xFAFAFA);
-  // The two buttons: maximise (a box, or two boxes when maximised) and minimise (a bar).
-  const COLORREF ink = GetSysColor(COLOR_BTNTEXT);
-  CRect max = ButtonRect(0);
-  CRect glyph(max.left + 7, max.top + 5, max.left + 17, max.top + 15);
-  if (m_strMaximizeCaption == L"2")
-    glyph.OffsetRect(0, 1);
-  pDC->Draw3dRect(&glyph, ink, ink);
-  pDC->FillSolidRect(glyph.left, glyph.top, glyph.Width(), 2, ink);
-  CRect min = ButtonRect(1);
-  pDC->FillSolidRect(min.left + 7, min.top + 13, 10, 2, ink);
+  DrawButtons(pDC);
 }
 
-void CTradeContainerWnd::OnLButtonUp(UINT nFlags, CPoint point)
+BOOL CTradeContainerWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-  if (ButtonRect(0).PtInRect(point))
-    OnMaximizeButton();
-  else if (ButtonRect(1).PtInRect(point))
-    OnMinimizeButton();
-  else
-    CWnd::OnLButtonUp(nFlags, point);
+  auto* nm = reinterpret_cast<T_RectButtonNotify*>(lParam);
+  if (nm && nm->hdr.hwndFrom == m_hWnd && (int)nm->hdr.code == NM_CLICK &&
+      (nm->pButton == m_pBtnMaximize.get() || nm->pButton == m_pBtnMinimize.get()))
+  {
+    if (nm->wButtonID == KIdMaximizeButton)
+      OnMaximizeButton();
+    else if (nm->wButtonID == KIdMinimizeButton)
+      OnMinimizeButton();
+    if (pResult)
+      *pResult = 1;
+    return TRUE;
+  }
+  return CRectButtonWndSimpleImpl::OnNotify(wParam, lParam, pResult);
 }
 
 bool CTradeContainerWnd::OnLanguageChanged()
 {
-  m_strMaximizeTip = Text(L"TradeContainerWnd_176_0", L"最大化");
-  m_strMinimizeTip = Text(L"TradeContainerWnd_177_0", L"最小化");
+  m_pBtnMaximize->SetTipText(Text(L"TradeContainerWnd_176_0", L"最大化"));
+  m_pBtnMinimize->SetTipText(Text(L"TradeContainerWnd_177_0", L"最小化"));
   return true;
 }
 
@@ -176,13 +195,13 @@ void CTradeContainerWnd::OnMaximizeButton()
 {
   if (IsMaximized())
   {
-    m_strMaximizeCaption = L"1";
     Restore();
+    m_pBtnMaximize->SetText(L"1");
   }
   else
   {
-    m_strMaximizeCaption = L"2";
     Maximize();
+    m_pBtnMaximize->SetText(L"2");
   }
   Invalidate();
 }
@@ -259,7 +278,7 @@ void CTradeContainerWnd::OnLButtonDblClk(UINT nFlags, CPoint point)
     bar->ToggleBarDocking();
     return;
   }
-  CWnd::OnLButtonDblClk(nFlags, point);
+  CRectButtonWndSimpleImpl::OnLButtonDblClk(nFlags, point);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -26,6 +26,7 @@
 #include "libs/ordrixapi/OrdrixApi.h"
 #include "libs/ordrixapi/OrdrixSpi.h"
 #include "platform/core/Sync.h"
+#include "controls/custom/RectButtonWndSimpleImpl.h"
 #include "platform/gui/Wnd.h"
 #include "trade/TradeInterface.h"
 
@@ -41,7 +42,7 @@ struct T_SpiEvent
   std::vector<char> m_aData;  // row count x row size bytes; one byte (the result) for a connection result
 };
 
-class CTradeContainerWnd : public CWnd, public iTradeLogin, public iTradeBid, public iOrdrixSpi, public IUiNotifyMsg
+class CTradeContainerWnd : public CRectButtonWndSimpleImpl, public iTradeLogin, public iTradeBid, public iOrdrixSpi, public IUiNotifyMsg
 {
 public:
   // Event kinds of the queue (kind 6 is never produced).
@@ -193,12 +194,19 @@ protected:
   int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
   void OnSize(UINT nType, int cx, int cy) override;
   void OnPaint(CDC* pDC) override;
-  void OnLButtonUp(UINT nFlags, CPoint point) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   void OnLButtonDblClk(UINT nFlags, CPoint point) override;
   void OnDestroy() override;
 
+public:
+  // The two caption buttons, stacked at the right edge: maximise / restore (glyph "1", or "2" while
+  // maximised) and minimise (glyph "0").
+  void GetButtons(CRectButtonArray& arr) override;
+  void RecalcLayout(BOOL bRedraw) override;
+  CWndRectButton* GetMaximizeButton() const { return m_pBtnMaximize.get(); }
+  CWndRectButton* GetMinimizeButton() const { return m_pBtnMinimize.get(); }
+
 private:
-  void RecalcLayout(bool redraw);
   void SwitchPage();
   void SetTradeState(int state);
   void ResetSession();
@@ -227,6 +235,7 @@ private:
   void NotifyStatusText(const CString& text);
   iOrdrixApi* Api() const { return m_Loader.GetObject(); }
   CRect ButtonRect(int index) const;
+  void MakeButtons();
 
   std::unique_ptr<CDlgTradeLogin> m_pDlgLogin;
   // The window the library threads post 0x545 to (null before creation and after destruction).
@@ -254,7 +263,6 @@ private:
   char m_szDealsPositionStr[32];
   char m_szHistoryDealsPositionStr[32];
   char m_szPositionsPositionStr[32];
-  CString m_strMaximizeCaption;
-  CString m_strMaximizeTip;
-  CString m_strMinimizeTip;
+  std::unique_ptr<CWndRectButton> m_pBtnMaximize;
+  std::unique_ptr<CWndRectButton> m_pBtnMinimize;
 };

@@ -161,7 +161,7 @@ void CGridCellBase::DrawFixedEdge(CDC* pDC, CRect& rect)
 BOOL CGridCellBase::Draw(CDC* pDC, int nRow, int nCol, CRect rect, BOOL bEraseBkgnd)
 {
   // 1. A covered cell of a merged block is drawn by the block's top-left cell.
-  if (m_bMerged && !IsMergeOrigin()) return TRUE;
+  if (m_bMerged && !IsMergeOrigin() && SkipsMergeCovered()) return TRUE;
   // 2.
   CGridCtrl* grid = GetGrid();
   if (!grid || !pDC || rect.Width() <= 0 || rect.Height() <= 0) return FALSE;

@@ -142,6 +142,9 @@ protected:
   // it takes, and *pExtraFormat may add to the text's format. Ordinary cells put it at the left and
   // take the room from the right (centred for vertical fonts).
   virtual int PlaceSortArrow(CRect* pRect, int nWidth, bool bVertical, UINT* pExtraFormat);
+  // Whether Draw leaves a cell covered by another cell's merge to that cell (the ordinary cells); a cell
+  // that is asked to draw anyway answers FALSE.
+  virtual BOOL SkipsMergeCovered() const { return TRUE; }
   // Tells the cell's grid that the cell flashes now (its flash timer then visits it).
   void NoteFlashing();
   // The text colour of a flashing cell (normal while the count is 5 or more, the update colour from 4 to

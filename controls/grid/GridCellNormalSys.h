@@ -72,4 +72,6 @@ protected:
   // The sort triangle on the side away from the text: at the left of right-aligned and centred texts,
   // at the right of left-aligned ones; a text beside it ends in an ellipsis when it does not fit.
   int PlaceSortArrow(CRect* pRect, int nWidth, bool bVertical, UINT* pExtraFormat) override;
+  // The plain virtual grid draws whatever cell it is handed: no merged-cell test.
+  BOOL SkipsMergeCovered() const override { return FALSE; }
 };

@@ -283,7 +283,7 @@ int CGuiTabWnd::GetStripThickness()
   if (IsVertical())
     thickness = std::max<int>(m_rcStrip.Width(), GuiDrawLayer::MeasureTextWidth(&dc, L"123", FALSE));
   else
-    thickness = std::max<int>(m_rcStrip.Height(), GuiDrawLayer::MeasureTextHeight(&dc, L"123", TRUE));
+    thickness = std::max<int>(m_rcStrip.Height(), GuiDrawLayer::MeasureCaptionStripHeight(&dc));
   dc.SelectObject(old);
   return thickness;
 }
@@ -399,7 +399,7 @@ void CGuiTabWnd::RecalcLayout()
       else
         m_rcStrip.right = m_rcStrip.left + thickness;
     } else {
-      const int h = GuiDrawLayer::MeasureTextHeight(&dc, L"123", TRUE);
+      const int h = GuiDrawLayer::MeasureCaptionStripHeight(&dc);
       const int thickness = std::max<int>(m_sizeImage.cy, h) + m_nStripMargin;
       if (m_nStyle == GUITAB_STYLE_BOTTOM)
         m_rcStrip.top = m_rcStrip.bottom - thickness;

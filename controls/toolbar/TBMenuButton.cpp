@@ -79,64 +79,13 @@ CSize CTBMenuButton::GetSize(CDC* pDC)
 
 void CTBMenuButton::Draw(CDC* pDC)
 {
-  if (!pDC || m_rect.IsRectEmpty() || m_rect.Height() < 0 || m_rect.Height() > 200 || m_rect.Width() < 0 ||
-      m_rect.Width() > 2000)
-    return;
-  const int saved = pDC->SaveDC();
-  pDC->SelectObject(&m_font);
-  const COLORREF clrEdge = GetColor(ETBCR_Background, m_nState, 0);
-  const COLORREF clrMiddle = GetColor(ETBCR_Background, m_nState, 1);
-  const COLORREF clrBorder = GetColor(ETBCR_Border, m_nState, 0);
-  const COLORREF clrText = GetColor(ETBCR_Text, m_nState, 0);
-  const COLORREF clrArrow = GetColor(ETBCR_Text, m_nState, 1);
-  Gdiplus::Image* image = ImageForState();
-
-  CRect rc = m_rect;
-  pDC->IntersectClipRect(&rc);
-  const int n = rc.Height() / 3 > 1 ? rc.Height() / 3 : 1;
-  TBFillGradientRows(pDC, rc, clrMiddle, clrEdge, n);
-  CPen pen(PS_SOLID, 1, clrBorder);
-  CPen* oldPen = pDC->SelectObject(&pen);
-  pDC->SelectStockObject(NULL_BRUSH);
-  pDC->RoundRect(rc.left, rc.top, rc.right, rc.bottom, 3, 3);
-  rc.DeflateRect(1, 1);
-
-  CRect arrowPart(rc.right - m_nArrowWidth, rc.top, rc.right, rc.bottom);
-  CRect textPart(rc.left, rc.top, arrowPart.left, rc.bottom);
-  auto triangleOf = [](const CRect& part, int divisor) {
-    CRect tri = part;
-    tri.DeflateRect(part.Width() / divisor, 0);
-    const int h = part.Width() / 2;
-    tri.top = part.top + (part.Height() - h) / 2;
-    tri.bottom = tri.top + h;
-    return tri;
-  };
-  CRect triangle = triangleOf(arrowPart, 3);
-  if (image) {
-    Gdiplus::Graphics g(pDC);
-    g.DrawImage(image, m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height());
-  } else if (m_nState == ETBS_Focus) {
-    pDC->RoundRect(arrowPart.left, arrowPart.top, arrowPart.right, arrowPart.bottom, 3, 3);
-    arrowPart.DeflateRect(1, 1);
-    triangle = triangleOf(arrowPart, 5);
-  }
-  pDC->SelectObject(oldPen);
-  if (triangle.Width() > 0 && triangle.Height() > 0) {
-    CPen arrowPen(PS_SOLID, 1, clrArrow);
-    CBrush arrowBrush(clrArrow);
-    pDC->SelectObject(&arrowPen);
-    pDC->SelectObject(&arrowBrush);
-    const POINT points[3] = {{triangle.left, triangle.top},
-                             {triangle.right, triangle.top},
-                             {triangle.left + triangle.Width() / 2, triangle.bottom}};
-    pDC->Polygon(points, 3);
-  }
-  if (!m_strCaption.IsEmpty()) {
-    pDC->SetTextColor(clrText);
-    pDC->SetBkMode(TRANSPARENT);
-    pDC->DrawText(m_strCaption, &textPart, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
-  }
-  pDC->RestoreDC(saved);
+  T_ButtonFace face = MakeFace();
+  // The drop-down look follows the state alone: a checked menu button is not drawn pressed.
+  face.clrEdge = GetColor(ETBCR_Background, m_nState, 0);
+  face.clrMiddle = GetColor(ETBCR_Background, m_nState, 1);
+  face.clrBorder = GetColor(ETBCR_Border, m_nState, 0);
+  face.clrText = GetColor(ETBCR_Text, m_nState, 0);
+  PaintMenuButtonFace(pDC, face, GetColor(ETBCR_Text, m_nState, 1), m_nArrowWidth, m_nState == ETBS_Focus);
 }
 
 CTBWspMenuButton::CTBWspMenuButton(CTBWndBase* pOwner, WORD nID, BOOL bSplit)

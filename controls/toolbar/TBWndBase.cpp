@@ -1,11 +1,10 @@
 #include "controls/toolbar/TBWndBase.h"
 
 #include <algorithm>
-#include <cstring>
 
+#include "controls/custom/WindowlessButtonRules.h"
 #include "controls/toolbar/DlgTBWndColor.h"
 #include "controls/toolbar/TBWndColorSetting.h"
-#include "platform/core/CodePage.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/FrameWnd.h"
 #include "platform/gui/TrackMouseEvent.h"
@@ -84,9 +83,7 @@ CTBWndButton* CTBWndBase::HitEnabledButton(CPoint point)
 {
   CTBButtonArray arr;
   GetButtons(arr);
-  for (INT_PTR i = 0; i < arr.GetSize(); ++i)
-    if (arr[i] && arr[i]->IsEnabled() && arr[i]->GetRect().PtInRect(point)) return arr[i];
-  return nullptr;
+  return buttonrules::FirstEnabledAt<CTBWndButton>(arr, point);
 }
 
 // Colours ----------------------------------------------------------------------------------------
@@ -267,20 +264,9 @@ void CTBWndBase::OnMouseMove(UINT nFlags, CPoint point)
   }
   CTBWndButton* hit = HitEnabledButton(point);
   if (hit) hit->OnMouseMove(nFlags, point);
-  CTBWndButton* previous = GetHoverButton();
-  const bool changed = hit != previous;
-  if (changed) {
-    if (previous && previous->IsEnabled()) previous->OnMouseMove(nFlags, CPoint(-1, -1));
-    m_pHoverButton = hit;
-  }
-  if (m_pHoverButton && m_hWnd) {
-    TRACKMOUSEEVENT tme = {};
-    tme.cbSize = sizeof(tme);
-    tme.dwFlags = TME_LEAVE | (changed ? TME_HOVER : 0);
-    tme.hwndTrack = m_hWnd;
-    tme.dwHoverTime = 300;
-    ::TrackMouseEvent(&tme);
-  }
+  GetHoverButton();  // forgets a hover button the bar no longer lists
+  buttonrules::TrackHover(m_hWnd, hit, m_pHoverButton, nFlags,
+                          [](CTBWndButton* b, UINT flags, CPoint pt) { b->OnMouseMove(flags, pt); });
 }
 
 void CTBWndBase::OnLButtonDown(UINT nFlags, CPoint point)
@@ -347,49 +333,14 @@ INT_PTR CTBWndBase::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
   if (base != -1 || !pTI) return base;
   CTBButtonArray arr;
   const_cast<CTBWndBase*>(this)->GetButtons(arr);
-  for (INT_PTR i = 0; i < arr.GetSize(); ++i) {
-    CTBWndButton* button = arr[i];
-    if (!button || !button->GetRect().PtInRect(point) || button->GetTip().IsEmpty()) continue;
-    pTI->hwnd = m_hWnd;
-    pTI->uFlags = 0;
-    pTI->uId = (UINT_PTR)i;
-    pTI->rect = button->GetRect();
-    pTI->lpszText = LPSTR_TEXTCALLBACK;
-    return i;
-  }
-  return -1;
+  return buttonrules::HitButtonTool(arr, point, m_hWnd, pTI, [](CTBWndButton* b) { return b->GetTip(); });
 }
 
 BOOL CTBWndBase::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-  auto* header = reinterpret_cast<NMHDR*>(lParam);
-  if (header && (header->code == TTN_NEEDTEXTW || header->code == TTN_NEEDTEXTA) && header->idFrom <= 0xFFFF) {
-    CTBButtonArray arr;
-    GetButtons(arr);
-    CString tip;
-    const INT_PTR index = (INT_PTR)header->idFrom;
-    if (index >= 0 && index < arr.GetSize() && arr[index]) tip = arr[index]->GetTip();
-    if (header->code == TTN_NEEDTEXTW) {
-      auto* info = reinterpret_cast<NMTTDISPINFO*>(lParam);
-      const int n = std::min(tip.GetLength(), 79);
-      std::wmemcpy(info->szText, tip.GetString(), (size_t)n);
-      info->szText[n] = 0;
-      info->lpszText = nullptr;
-    } else {
-      auto* info = reinterpret_cast<NMTTDISPINFOA*>(lParam);
-      const std::string ansi = platform::WideToBytes(std::wstring_view(tip.GetString(), tip.GetLength()), CP_ACP);
-      // at most 79 bytes, never half a double-byte character
-      size_t n = 0;
-      while (n < ansi.size()) {
-        const size_t step = static_cast<unsigned char>(ansi[n]) >= 0x81 ? 2 : 1;
-        if (n + step > 79) break;
-        n += step;
-      }
-      n = std::min(n, ansi.size());
-      std::memcpy(info->szText, ansi.data(), n);
-      info->szText[n] = 0;
-      info->lpszText = nullptr;
-    }
+  CTBButtonArray arr;
+  GetButtons(arr);
+  if (buttonrules::AnswerButtonTip(arr, reinterpret_cast<NMHDR*>(lParam), [](CTBWndButton* b) { return b->GetTip(); })) {
     if (pResult) *pResult = 0;
     return TRUE;
   }

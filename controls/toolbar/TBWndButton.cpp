@@ -1,12 +1,9 @@
 #include "controls/toolbar/TBWndButton.h"
 
-#include <QImage>
-
 #include <algorithm>
 #include <cstdlib>
 
-#include "controls/ColorGradient.h"
-#include "controls/GlyphPainter.h"
+#include "controls/custom/WindowlessButtonRules.h"
 #include "controls/toolbar/TBWndBase.h"
 #include "platform/gui/Brush.h"
 #include "platform/gui/ClientDC.h"
@@ -15,71 +12,6 @@
 #include "platform/gui/Pen.h"
 #include "platform/gui/SystemInfo.h"
 
-namespace {
-
-const wchar_t* const kStateSuffix[4] = {L"(Normal)", L"(Focus)", L"(Press/Selected)", L"(Disable)"};
-
-CString DefaultColorDesc(int key)
-{
-  CString s;
-  s.Format(L"颜色%x", key);
-  return s;
-}
-
-// Marlett's caption glyphs drawn by the shared glyph painter; other characters are drawn as text.
-bool GlyphOf(wchar_t ch, EGlyph& glyph)
-{
-  switch (ch) {
-    case L'r': glyph = EGlyph::Close; return true;
-    case L'1': glyph = EGlyph::Maximize; return true;
-    case L'0': glyph = EGlyph::Minimize; return true;
-    case L'2': glyph = EGlyph::Restore; return true;
-    case L'3': glyph = EGlyph::ArrowLeft; return true;
-    case L'4': glyph = EGlyph::ArrowRight; return true;
-    case L'5': glyph = EGlyph::ArrowUp; return true;
-    case L'6': glyph = EGlyph::ArrowDown; return true;
-    default: return false;
-  }
-}
-
-// The image in grey: each colour channel 0.299 R + 0.587 G + 0.114 B + 0.37, alpha kept.
-Gdiplus::Image* MakeGreyImage(Gdiplus::Image* src)
-{
-  const QImage* in = src ? src->Bitmap().GetImage() : nullptr;
-  if (!in || in->isNull()) return nullptr;
-  QImage out = in->convertToFormat(QImage::Format_ARGB32);
-  for (int y = 0; y < out.height(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-    for (int x = 0; x < out.width(); ++x) {
-      const QRgb p = line[x];
-      const double g = 0.299 * qRed(p) + 0.587 * qGreen(p) + 0.114 * qBlue(p) + 0.37 * 255.0;
-      const int v = std::clamp(static_cast<int>(g), 0, 255);
-      line[x] = qRgba(v, v, v, qAlpha(p));
-    }
-  }
-  CBitmap bmp;
-  bmp.CreateFromImage(out);
-  return new Gdiplus::Image(bmp);
-}
-
-}  // namespace
-
-COLORREF TBShadeColor(COLORREF clr, int delta)
-{
-  auto fold = [delta](int c) {
-    int v = c + delta;
-    if (v < 0) v = -v;
-    if (v > 255) v = 511 - v;
-    return std::clamp(v, 0, 255);
-  };
-  return RGB(fold(GetRValue(clr)), fold(GetGValue(clr)), fold(GetBValue(clr)));
-}
-
-void TBFillGradientRows(CDC* pDC, const CRect& rc, COLORREF clrFrom, COLORREF clrTo, int nSteps)
-{
-  CColorGradient gradient(clrFrom, clrTo, nSteps > 0 ? nSteps : 1, TRUE);
-  for (int y = rc.top; y < rc.bottom; ++y) pDC->FillSolidRect(rc.left, y, rc.Width(), 1, gradient.Next());
-}
 
 // Construction -----------------------------------------------------------------------------------
 
@@ -155,21 +87,10 @@ void CTBWndButton::Init(CWnd* pNotifyWnd, WORD nID, const CString& strCaption, G
   m_bClickBeforeReset = FALSE;
   m_bInButtonUp = FALSE;
 
-  LOGFONT lf = {};
-  lf.lfHeight = 12;
-  wcscpy(lf.lfFaceName, L"新宋体");
-  m_font.DeleteObject();
-  m_font.CreateFontIndirect(&lf);
-
-  SetColorAllStates(ETBCR_Background, 0, RGB(250, 250, 250), L"背景边沿");
-  SetColorAllStates(ETBCR_Background, 1, RGB(190, 190, 190), L"背景中间");
-  SetColor(ETBCR_Background, ETBS_Press, 0, RGB(140, 140, 140), CString());
-  SetColorAllStates(ETBCR_Border, 0, RGB(110, 110, 110), L"边框");
-  SetColor(ETBCR_Border, ETBS_Focus, 0, RGB(205, 104, 65), CString());
-  SetColorAllStates(ETBCR_Text, 0, RGB(0, 0, 0), L"文字");
-  SetColor(ETBCR_Text, ETBS_Focus, 0, RGB(205, 104, 65), CString());
-  SetColor(ETBCR_Text, ETBS_Press, 0, RGB(255, 0, 0), CString());
-  SetColor(ETBCR_Text, ETBS_Disable, 0, ::GetSysColor(COLOR_GRAYTEXT), CString());
+  buttonrules::CreateButtonFont(m_font);
+  buttonrules::MakeDefaultColors(
+      [this](int part, int index, COLORREF clr, const wchar_t* base) { SetColorAllStates(part, index, clr, base); },
+      [this](int part, int state, int index, COLORREF clr) { SetColor(part, state, index, clr, CString()); });
 }
 
 // State ------------------------------------------------------------------------------------------
@@ -280,13 +201,9 @@ void CTBWndButton::CopyFont(CFont* pFont)
 
 BOOL CTBWndButton::GetColor(int nRole, int nState, int nIndex, COLORREF& clr) const
 {
-  for (int key : {MakeColorKey(nRole, nState, nIndex), MakeColorKey(nRole, 0, nIndex), MakeColorKey(nRole, 0, 0)}) {
-    auto it = m_mapColor.find(key);
-    if (it != m_mapColor.end()) {
-      clr = it->second.clrColor;
-      return TRUE;
-    }
-  }
+  if (buttonrules::FindColor(m_mapColor, {MakeColorKey(nRole, nState, nIndex), MakeColorKey(nRole, 0, nIndex), MakeColorKey(nRole, 0, 0)},
+                             clr))
+    return TRUE;
   clr = 0;
   return FALSE;
 }
@@ -300,85 +217,45 @@ COLORREF CTBWndButton::GetColor(int nRole, int nState, int nIndex) const
 
 void CTBWndButton::SetColor(int nRole, int nState, int nIndex, COLORREF clr, const CString& strDesc, BOOL bRedraw)
 {
-  const int key = MakeColorKey(nRole, nState, nIndex);
-  auto it = m_mapColor.find(key);
-  if (it != m_mapColor.end()) {
-    if (it->second.clrColor == clr) return;
-    it->second.clrColor = clr;
-    if (bRedraw && nState == m_nState) Redraw();
-    return;
-  }
-  m_mapColor[key] = T_TBColorItem{this, strDesc.IsEmpty() ? DefaultColorDesc(key) : strDesc, clr};
+  if (buttonrules::StoreColor(m_mapColor, MakeColorKey(nRole, nState, nIndex), clr, strDesc, this) && bRedraw &&
+      nState == m_nState)
+    Redraw();
 }
 
 void CTBWndButton::SetColorAllStates(int nRole, int nIndex, COLORREF clr, const CString& strDesc, BOOL bRedraw)
 {
-  const CString base = strDesc.IsEmpty() ? DefaultColorDesc(MakeColorKey(nRole, 0, nIndex)) : strDesc;
-  for (int state = 0; state < 4; ++state) SetColor(nRole, state, nIndex, clr, base + kStateSuffix[state], bRedraw);
+  const CString base = strDesc.IsEmpty() ? ButtonColorDefaultName(MakeColorKey(nRole, 0, nIndex)) : strDesc;
+  for (int state = 0; state < 4; ++state) SetColor(nRole, state, nIndex, clr, base + ButtonStateName(state), bRedraw);
 }
 
 void CTBWndButton::ApplyColors(const CTBColorMap& map, BOOL bRedraw)
 {
-  bool taken = false;
-  for (auto& [key, item] : m_mapColor) {
-    auto it = map.find(key);
-    if (it == map.end()) continue;
-    item = it->second;
-    taken = true;
-  }
-  if (taken && bRedraw) Redraw();
+  if (buttonrules::TakeColors(m_mapColor, map) && bRedraw) Redraw();
 }
 
 // Radio groups -----------------------------------------------------------------------------------
 
-void CTBWndButton::AddToGroup(CMapPtrToWord* pGroup, CTBWndButton* pButton)
-{
-  WORD value = 0;
-  if (pGroup && pButton && !pGroup->Lookup(pButton, value)) pGroup->SetAt(pButton, 0);
-}
+void CTBWndButton::AddToGroup(CMapPtrToWord* pGroup, CTBWndButton* pButton) { buttonrules::AddToGroup(pGroup, pButton); }
 
 void CTBWndButton::RemoveFromGroup(CMapPtrToWord* pGroup, CTBWndButton* pButton)
 {
-  if (pGroup && pButton) pGroup->RemoveKey(pButton);
+  buttonrules::RemoveFromGroup(pGroup, pButton);
 }
 
 void CTBWndButton::UncheckGroupExcept(CMapPtrToWord* pGroup, CTBWndButton* pButton)
 {
-  WORD value = 0;
-  if (!pGroup || !pGroup->Lookup(pButton, value)) return;
-  for (POSITION pos = pGroup->GetStartPosition(); pos;) {
-    void* key = nullptr;
-    pGroup->GetNextAssoc(pos, key, value);
-    if (key != pButton) static_cast<CTBWndButton*>(key)->SetCheck(FALSE);
-  }
+  if (pButton) buttonrules::UncheckGroup(pGroup, pButton);
 }
 
-void CTBWndButton::UncheckGroup(CMapPtrToWord* pGroup)
-{
-  if (!pGroup) return;
-  WORD value = 0;
-  for (POSITION pos = pGroup->GetStartPosition(); pos;) {
-    void* key = nullptr;
-    pGroup->GetNextAssoc(pos, key, value);
-    static_cast<CTBWndButton*>(key)->SetCheck(FALSE);
-  }
-}
+void CTBWndButton::UncheckGroup(CMapPtrToWord* pGroup) { buttonrules::UncheckGroup<CTBWndButton>(pGroup, nullptr); }
 
 // Mouse and clicks -------------------------------------------------------------------------------
 
 void CTBWndButton::OnMouseMove(UINT, CPoint point)
 {
   if (!IsEnabled()) return;
-  if (m_rect.PtInRect(point)) {
-    if (m_nState != ETBS_Press) SetState(ETBS_Focus);
-    return;
-  }
-  if (m_nState != ETBS_Press) {
-    SetState(ETBS_Normal);
-    return;
-  }
   const bool holdsCapture = m_pOwner && m_pOwner->GetCaptureButton() == this;
-  if (!holdsCapture && !m_bInButtonUp) SetState(ETBS_Normal);
+  buttonrules::MoveRule(this, m_rect.PtInRect(point) != FALSE, holdsCapture || m_bInButtonUp);
 }
 
 void CTBWndButton::OnLButtonDown(UINT, CPoint point)
@@ -393,21 +270,8 @@ void CTBWndButton::OnLButtonUp(UINT, CPoint point)
   if (m_pOwner) m_pOwner->ReleaseButtonCapture(this);
   if (!IsEnabled()) return;
   m_bInButtonUp = TRUE;
-  if (!m_rect.PtInRect(point)) {
-    SetState(ETBS_Normal);
-  } else if (m_nStyle == ETBT_Radio && m_bChecked) {
-    // a checked radio button stays as it is
-  } else if (m_nState == ETBS_Press) {
-    if (m_bClickBeforeReset || m_nStyle == ETBT_Check) {
-      OnClick(point);
-      SetState(ETBS_Normal);
-    } else {
-      SetState(ETBS_Normal);
-      OnClick(point);
-    }
-  } else {
-    SetState(ETBS_Normal);
-  }
+  buttonrules::ReleaseRule(this, m_rect.PtInRect(point) != FALSE, m_nStyle == ETBT_Radio && m_bChecked,
+                           m_bClickBeforeReset || m_nStyle == ETBT_Check, [&] { OnClick(point); });
   m_bInButtonUp = FALSE;
 }
 
@@ -416,18 +280,7 @@ LRESULT CTBWndButton::OnRButtonUp(UINT, CPoint) { return SendNotify(NM_RCLICK, 0
 LRESULT CTBWndButton::OnClick(CPoint point)
 {
   if (!m_rect.PtInRect(point)) return 0;
-  if (m_nStyle == ETBT_Check) {
-    const LRESULT r = SendNotify(NM_CLICK, 0);
-    if (r != 0) SetCheck(!m_bChecked);
-    return r;
-  }
-  if (m_nStyle == ETBT_Radio) {
-    if (m_bChecked) return 0;
-    const LRESULT r = SendNotify(NM_CLICK, 0);
-    if (r != 0) SetCheck(TRUE);
-    return r;
-  }
-  return SendNotify(NM_CLICK, 0);
+  return buttonrules::ClickRule(this, m_nStyle, m_bChecked, [this] { return SendNotify(NM_CLICK, 0); });
 }
 
 LRESULT CTBWndButton::SendNotify(int nCode, DWORD_PTR dwData)
@@ -504,148 +357,30 @@ Gdiplus::Image* CTBWndButton::ImageForState() const
   return m_pImgNormal;
 }
 
-void CTBWndButton::Draw(CDC* pDC)
+T_ButtonFace CTBWndButton::MakeFace()
 {
-  if (!pDC || m_rect.IsRectEmpty() || m_rect.Width() < 0 || m_rect.Width() > 2000 || m_rect.Height() < 0 ||
-      m_rect.Height() > 200)
-    return;
-  if (m_nDrawStyle == 1)
-    DrawRaised(pDC);
-  else
-    DrawFlat(pDC);
-}
-
-void CTBWndButton::DrawSeparator(CDC* pDC, const CRect& rect, COLORREF clrEdge, COLORREF clrMiddle)
-{
-  CRect rc = rect;
-  const int cut = m_nDrawStyle == 1 ? rc.Height() / 6 : rc.Height() / 8;
-  rc.DeflateRect(0, cut);
-  rc.NormalizeRect();
-  const int half = rc.Width() / 2;
-  pDC->FillSolidRect(rc.left, rc.top, half, rc.Height(), TBShadeColor(clrMiddle, 50));
-  pDC->FillSolidRect(rc.left + half, rc.top, rc.Width() - half, rc.Height(),
-                     TBShadeColor(clrEdge, m_nDrawStyle == 1 ? -50 : -100));
-}
-
-void CTBWndButton::DrawCaption(CDC* pDC, CRect rc)
-{
-  if (m_strCaption.IsEmpty() || IsSeparator()) return;
-  pDC->SetBkMode(TRANSPARENT);
-  rc.DeflateRect(2, 0);
-  if (m_bGlyph) {
-    rc.DeflateRect(2, 2);
-    EGlyph glyph;
-    if (GlyphOf(m_strCaption[0], glyph)) {
-      DrawGlyph(pDC, rc, glyph, pDC->GetTextColor());
-      return;
-    }
-  }
-  pDC->DrawText(m_strCaption, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
-}
-
-void CTBWndButton::DrawFlat(CDC* pDC)
-{
-  const int saved = pDC->SaveDC();
-  pDC->SelectObject(&m_font);
+  T_ButtonFace face;
   const BOOL pressed = IsDrawnPressed();
   const int state = pressed ? ETBS_Press : m_nState;
-  COLORREF clrEdge = GetColor(ETBCR_Background, state, 0);
-  const COLORREF clrMiddle = GetColor(ETBCR_Background, state, 1);
-  const COLORREF clrBorder = GetColor(ETBCR_Border, state, 0);
-  pDC->SetTextColor(GetColor(ETBCR_Text, state, 0));
-  CRect rc = m_rect;
-  if (IsSeparator()) {
-    DrawSeparator(pDC, rc, clrEdge, clrMiddle);
-    pDC->RestoreDC(saved);
-    return;
-  }
-  Gdiplus::Image* image = ImageForState();
-  if (!image) {
-    pDC->IntersectClipRect(&rc);
-    CPen pen(PS_SOLID, 1, clrBorder);
-    CPen* oldPen = pDC->SelectObject(&pen);
-    pDC->SelectStockObject(NULL_BRUSH);
-    pDC->RoundRect(rc.left, rc.top, rc.right, rc.bottom, 3, 3);
-    pDC->SelectObject(oldPen);
-    rc.DeflateRect(1, 1);
-    pDC->IntersectClipRect(&rc);
-    if (pressed) clrEdge = clrMiddle;
-    const int n = rc.Height() / 3 > 1 ? rc.Height() / 3 : 1;
-    TBFillGradientRows(pDC, rc, clrMiddle, clrEdge, n);
-  } else {
-    const int w = (int)image->GetWidth();
-    const int h = (int)image->GetHeight();
-    Gdiplus::Graphics g(pDC);
-    g.DrawImage(image, rc.left + (rc.Width() - w) / 2, rc.top + (rc.Height() - h) / 2, w, h);
-    CRect frame = rc;
-    frame.DeflateRect(1, 1);
-    if (pressed)
-      pDC->Draw3dRect(&frame, RGB(125, 125, 125), RGB(255, 255, 255));
-    else if (m_nState == ETBS_Focus && !m_bChecked)
-      pDC->Draw3dRect(&frame, RGB(255, 255, 255), RGB(125, 125, 125));
-  }
-  rc.DeflateRect(1, 1);
-  if (!image) DrawCaption(pDC, rc);
-  pDC->RestoreDC(saved);
+  face.rect = m_rect;
+  face.nDrawStyle = m_nDrawStyle == 1 ? 1 : 0;
+  face.bSeparator = IsSeparator();
+  face.bPressedLook = pressed;
+  face.bRaisedLook = m_nState == ETBS_Focus && !m_bChecked;
+  face.clrEdge = GetColor(ETBCR_Background, state, 0);
+  face.clrMiddle = GetColor(ETBCR_Background, state, 1);
+  face.clrBorder = GetColor(ETBCR_Border, state, 0);
+  face.clrText = GetColor(ETBCR_Text, state, 0);
+  face.pImage = ImageForState();
+  face.bGreyImage = m_nState == ETBS_Disable && !m_pImgDisabled;
+  face.bShiftImage = pressed && !m_pImgPressed;
+  face.strText = m_strCaption;
+  face.bGlyph = m_bGlyph;
+  face.pFont = &m_font;
+  return face;
 }
 
-void CTBWndButton::DrawRaised(CDC* pDC)
-{
-  const int saved = pDC->SaveDC();
-  pDC->SelectObject(&m_font);
-  const BOOL pressed = IsDrawnPressed();
-  const int state = pressed ? ETBS_Press : m_nState;
-  const COLORREF clrEdge = GetColor(ETBCR_Background, state, 0);
-  const COLORREF clrMiddle = GetColor(ETBCR_Background, state, 1);
-  pDC->SetTextColor(GetColor(ETBCR_Text, state, 0));
-  CRect rc = m_rect;
-  if (IsSeparator()) {
-    DrawSeparator(pDC, rc, clrEdge, clrMiddle);
-    pDC->RestoreDC(saved);
-    return;
-  }
-  bool edged = false;
-  if (pressed) {
-    pDC->DrawEdge(&rc, EDGE_SUNKEN, BF_RECT);
-    edged = true;
-  } else if (m_nState == ETBS_Focus) {
-    pDC->DrawEdge(&rc, EDGE_RAISED, BF_RECT);
-    edged = true;
-  }
-  if (edged) rc.DeflateRect(1, 1);
-  pDC->IntersectClipRect(&rc);
-  const int n = rc.Height() / 2 > 1 ? rc.Height() / 2 : 1;
-  TBFillGradientRows(pDC, rc, clrMiddle, clrEdge, n);
-  if (!edged) rc.DeflateRect(1, 1);
-
-  Gdiplus::Image* image = ImageForState();
-  if (image) {
-    const int w = (int)image->GetWidth();
-    const int h = (int)image->GetHeight();
-    CRect target = rc;
-    if (target.Width() > w) {
-      target.left += (target.Width() - w) / 2;
-      target.right = target.left + w;
-    }
-    if (target.Height() > h) {
-      target.top += (target.Height() - h) / 2;
-      target.bottom = target.top + h;
-    }
-    Gdiplus::Graphics g(pDC);
-    if (m_nState == ETBS_Disable && !m_pImgDisabled) {
-      std::unique_ptr<Gdiplus::Image> grey(MakeGreyImage(image));
-      if (grey) g.DrawImage(grey.get(), target.left, target.top, target.Width(), target.Height());
-    } else if (pressed && !m_pImgPressed) {
-      g.DrawImage(image, target.left + 1, target.top + 1, target.Width(), target.Height());
-    } else {
-      DrawImageFrame(&g, image, target, 1, 0, TRUE);
-    }
-  } else {
-    rc.DeflateRect(1, 1);
-    DrawCaption(pDC, rc);
-  }
-  pDC->RestoreDC(saved);
-}
+void CTBWndButton::Draw(CDC* pDC) { PaintButtonFace(pDC, MakeFace()); }
 
 // Command update ---------------------------------------------------------------------------------
 

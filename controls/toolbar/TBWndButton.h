@@ -12,6 +12,7 @@
 
 #include <map>
 
+#include "controls/custom/ButtonPaint.h"
 #include "platform/core/Geometry.h"
 #include "platform/core/Map.h"
 #include "platform/core/String.h"
@@ -170,10 +171,8 @@ protected:
   Gdiplus::Image* ImageForState() const;
   // Repaints the button now and lets the bar erase and repaint the rectangle grown by 2.
   void RedrawWithFrame();
-  void DrawSeparator(CDC* pDC, const CRect& rc, COLORREF clrEdge, COLORREF clrMiddle);
-  void DrawFlat(CDC* pDC);
-  void DrawRaised(CDC* pDC);
-  void DrawCaption(CDC* pDC, CRect rc);
+  // What the button shows now, for the shared button painting.
+  T_ButtonFace MakeFace();
 
   CTBWndBase* m_pOwner = nullptr;
   CWnd* m_pNotifyWnd = nullptr;
@@ -209,8 +208,3 @@ public:
 
   CTBWndButton* m_pButton;
 };
-
-// Fills every pixel row of rc with the mirrored gradient from clrFrom to clrTo in nSteps steps.
-void TBFillGradientRows(CDC* pDC, const CRect& rc, COLORREF clrFrom, COLORREF clrTo, int nSteps);
-// A colour with delta added to each channel, mirrored at 0 and 255.
-COLORREF TBShadeColor(COLORREF clr, int delta);

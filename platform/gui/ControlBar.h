@@ -91,7 +91,7 @@ public:
   // Thickness: the sum of the visible bars' thicknesses; length: the frame's.
   CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
   // Places the visible bars in the dock bar's client area.
-  void LayoutBars();
+  virtual void LayoutBars();
 
 protected:
   void OnSize(UINT nType, int cx, int cy) override;

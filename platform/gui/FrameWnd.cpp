@@ -120,11 +120,13 @@ void CFrameWnd::EnableDocking(DWORD dwDockStyle)
   if (!m_hWnd) return;
   for (int i = 0; i < 4; ++i) {
     if (!(dwDockStyle & kSideAligns[i]) || m_dockBars[i]) continue;
-    auto bar = std::make_unique<CDockBar>();
-    if (bar->Create(this, kSideIds[i])) m_dockBars[i] = std::move(bar);
+    std::unique_ptr<CDockBar> bar = CreateDockBar();
+    if (bar && bar->Create(this, kSideIds[i])) m_dockBars[i] = std::move(bar);
   }
   RecalcLayout();
 }
+
+std::unique_ptr<CDockBar> CFrameWnd::CreateDockBar() { return std::make_unique<CDockBar>(); }
 
 CDockBar* CFrameWnd::GetDockBar(UINT nDockBarID) const
 {

@@ -121,6 +121,8 @@ public:
   CRuntimeClass* m_pFloatingFrameClass;
 
   virtual void RecalcLayout(BOOL bNotify = TRUE);
+  // Makes the dock bar of one side for EnableDocking; a frame with dock bars of its own class overrides it.
+  virtual std::unique_ptr<CDockBar> CreateDockBar();
   // The rectangle the bars leave for the client, in the frame's client coordinates.
   CRect GetClientAreaRect() const { return m_rectClientArea; }
 

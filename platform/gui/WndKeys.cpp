@@ -65,6 +65,8 @@ KeyMessages TranslateKey(const QKeyEvent* ke)
   // A held key on X11 sends a release before every repeat; a held key sends no key-up until it is let go.
   if (!press && ke->isAutoRepeat()) return out;
   DWORD lp = 1;
+  // Bits 16..23: the scan code, where views read it (Enter 28, the keypad's with the extended bit).
+  if (out.vk == VK_RETURN) lp |= 28u << 16;
   if (IsExtendedKey(ke->key(), keypad)) lp |= 1u << 24;
   if (alt) lp |= 1u << 29;
   if (!press || ke->isAutoRepeat()) lp |= 1u << 30;

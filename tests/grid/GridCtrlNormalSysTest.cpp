@@ -335,3 +335,32 @@ TEST(GridCtrlNormalTest, PlainVirtualGridDrawsWithItsSharedCellAndArrowAwayFromT
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GridCtrlNormalTest, PlainVirtualCellDrawsEvenWhenMarkedAsCoveredByAMerge)
+{
+  struct Case
+  {
+    CRuntimeClass* cls;
+    bool drawn;
+  };
+  for (const Case& c : {Case{RUNTIME_CLASS(CGridCell), false}, Case{RUNTIME_CLASS(CGridCellNormal), true}}) {
+    SCOPED_TRACE(c.cls->m_lpszClassName);
+    reporttest::Fixture<CGridCtrlNormal> f;
+    f.Make(300, 100, 3, 3, 1, 0, 90, 24);
+    ASSERT_TRUE(f.grid.SetCellType(1, 1, c.cls));
+    CGridCellBase* cell = f.grid.GetCell(1, 1);
+    ASSERT_NE(cell, nullptr);
+    cell->SetBackClr(RGB(250, 10, 10));
+    cell->SetShow(FALSE);  // marked merged, not a merge origin
+    const QImage image = f.Render();
+    const int red = CountNear(image, f.Cell(1, 1), RGB(250, 10, 10), 0);
+    if (c.drawn)
+      EXPECT_GT(red, 100);
+    else
+      EXPECT_EQ(red, 0);
+  }
+}
+
+}  // namespace

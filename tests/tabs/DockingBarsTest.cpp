@@ -8,6 +8,7 @@
 
 #include "controls/docking/MyContainerBar.h"
 #include "controls/docking/MyControlBar.h"
+#include "controls/docking/MyDockBar.h"
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/TestHooks.h"
 #include "platform/gui/WinApp.h"
@@ -25,6 +26,13 @@ public:
     return CMyContainerBar::WindowProc(message, wParam, lParam);
   }
   int idleUpdates = 0;
+};
+
+// A frame with the main frame's dock sites.
+class DockFrame : public CMDIFrameWnd
+{
+public:
+  std::unique_ptr<CDockBar> CreateDockBar() override { return std::make_unique<CMyDockBar>(); }
 };
 
 class DockingBarsTest : public ::testing::Test
@@ -62,7 +70,7 @@ protected:
   void MoveTo(CPoint pt) { QTest::mouseMove(m_bar.GetWidget(), QPoint(pt.x, pt.y)); }
   void Release(CPoint pt) { QTest::mouseRelease(m_bar.GetWidget(), Qt::LeftButton, {}, QPoint(pt.x, pt.y)); }
 
-  CMDIFrameWnd m_frame;
+  DockFrame m_frame;
   CountingBar m_bar;
   controlstest::Recorder m_content{{WM_NULL}};
 };
@@ -226,6 +234,19 @@ TEST_F(DockingBarsTest, TwoBarsLieInTwoRows)
   EXPECT_EQ(b.Height(), 50);
   EXPECT_TRUE(a.bottom <= b.top || b.bottom <= a.top);
   EXPECT_EQ(a.left, b.left);
+  auto* site = dynamic_cast<CMyDockBar*>(m_frame.GetDockBar(AFX_IDW_DOCKBAR_BOTTOM));
+  ASSERT_NE(site, nullptr);
+  CRect frameClient;
+  m_frame.GetClientRect(&frameClient);
+  // The site is as thick as both rows; unstretched, as long as its longest row: the frame's width.
+  EXPECT_EQ(site->CalcFixedLayout(TRUE, TRUE), CSize(32767, 250));
+  EXPECT_EQ(site->CalcFixedLayout(FALSE, TRUE), CSize(frameClient.Width(), 250));
+  // A hidden bar gives up its row.
+  m_frame.ShowControlBar(&m_bar, FALSE, FALSE);
+  EXPECT_EQ(site->CalcFixedLayout(TRUE, TRUE).cy, 50);
+  second.GetWindowRect(&b);
+  site->ScreenToClient(&b);
+  EXPECT_EQ(b.top, 0);
   second.DestroyWindow();
 }
 

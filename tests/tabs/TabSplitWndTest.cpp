@@ -1,4 +1,5 @@
 #include "controls/tabs/TabSplitWnd.h"
+#include "platform/gui/QtBridge.h"
 
 #include <gtest/gtest.h>
 
@@ -360,6 +361,36 @@ TEST_F(TabSplitWndTest, RendersTheStripBelowTheContent)
   m_page.ScreenToClient(&pane);
   EXPECT_EQ(pane.top, 0);
   EXPECT_EQ(pane.bottom, strip.top);
+}
+
+TEST_F(TabSplitWndTest, ChineseCaptionsKeepTheirWholeInkInTheStrip)
+{
+  ASSERT_TRUE(Load(kPageXml));
+  ClickTab(1);  // tab 0 "分时" is drawn as a normal tab: dark text on a light fill
+  m_split->m_wndTab.UpdateWindow();
+  const QImage image = m_split->m_wndTab.GetWidget()->grab().toImage();
+  LOGFONT lf{};
+  ASSERT_TRUE(m_split->m_wndTab.GetTabFont()->GetLogFont(&lf));
+  const QFontMetrics& fm = platform::ResolveFont(lf).metrics;
+  const QString caption = QString::fromUtf8("分时");
+  // The caption's ink lies inside the strip with a clear row below it.
+  CRect tab;
+  m_split->m_wndTab.GetTabRect(&tab, 0);
+  const int inkWidth = fm.horizontalAdvance(caption);
+  const int left = tab.CenterPoint().x - inkWidth / 2 + 1;
+  const int right = tab.CenterPoint().x + inkWidth / 2 - 1;
+  int firstInk = -1, lastInk = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = left; x < right; ++x)
+      if (QColor(image.pixel(x, y)).value() < 110) {
+        if (firstInk < 0) firstInk = y;
+        lastInk = y;
+        break;
+      }
+  ASSERT_GE(firstInk, 0) << "the caption is drawn";
+  // A caption cut by the window's edge would reach its first or last row.
+  EXPECT_GT(firstInk, 0);
+  EXPECT_LT(lastInk, image.height() - 1) << "the bottom of the caption is cut off";
 }
 
 }  // namespace

@@ -422,6 +422,9 @@ void CMarketCatalog::BuildHongKong()
       m.Underlying = under.Code;
       m.UnderlyingMarket = under.MarketId;
       m.TypeCode = up ? "6" : "7";
+      // Strike (the call level of a bull or bear contract) 10 % out of the money. No expiry: an expiry
+      // would move the listing day (ListingDay), and the warrants' prices are not derived.
+      m.Strike = (float)(std::round(under.BasePrice * (up ? 1.1 : 0.9) * 100) / 100);
       Add(std::move(m));
     }
   }

@@ -60,7 +60,12 @@ public:
     log.push_back("wheel " + std::to_string(delta));
     return TRUE;
   }
-  void OnKeyDown(UINT ch, UINT rep, UINT flags) override { log.push_back("keydown " + std::to_string(ch)); }
+  void OnKeyDown(UINT ch, UINT rep, UINT flags) override
+  {
+    log.push_back("keydown " + std::to_string(ch));
+    keyDownFlags.push_back(flags);
+  }
+  std::vector<UINT> keyDownFlags;
   void OnKeyUp(UINT ch, UINT rep, UINT flags) override { log.push_back("keyup " + std::to_string(ch)); }
   void OnChar(UINT ch, UINT rep, UINT flags) override { log.push_back("char " + std::to_string(ch)); }
   void OnClose() override
@@ -235,6 +240,25 @@ TEST(WndTest, KeysBecomeVirtualKeyAndCharacterMessages)
   for (const std::string& e : wnd.log)
     if (e.rfind("key", 0) == 0 || e.rfind("char", 0) == 0) keys.push_back(e);
   EXPECT_EQ(keys, expected);
+}
+
+TEST(WndTest, EnterKeysCarryTheirScanCodeInTheFlags)
+{
+  struct Case
+  {
+    int key;
+    Qt::KeyboardModifiers mods;
+    UINT scan;  // the scan code with the extended bit
+  };
+  for (const Case& c : {Case{Qt::Key_Return, Qt::NoModifier, 28}, Case{Qt::Key_Enter, Qt::KeypadModifier, 284},
+                        Case{Qt::Key_A, Qt::NoModifier, 0}}) {
+    SCOPED_TRACE(c.key);
+    LogWnd wnd;
+    ASSERT_TRUE(wnd.Make());
+    SendKey(wnd.GetWidget(), c.key, "", c.mods);
+    ASSERT_EQ(wnd.keyDownFlags.size(), 1u);
+    EXPECT_EQ(wnd.keyDownFlags[0] & 0x1FF, c.scan);
+  }
 }
 
 TEST(WndTest, PreTranslateMessageOfAParentCanEatAChildsKey)

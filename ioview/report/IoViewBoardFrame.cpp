@@ -1,0 +1,402 @@
+#include "ioview/report/IoViewBoardFrame.h"
+
+#include <algorithm>
+
+#include "common/Language.h"
+#include "common/MenuResources.h"
+#include "controls/grid/GridCellNormalSys.h"
+#include "controls/menu/MenuIconTable.h"
+#include "controls/menu/NewMenu.h"
+#include "hub/ViewData.h"
+#include "ioview/IoViewMainFrame.h"
+#include "platform/gui/CommCtrl.h"
+#include "platform/gui/ClientDC.h"
+#include "platform/gui/DC.h"
+#include "platform/gui/SystemInfo.h"
+
+IMPLEMENT_DYNAMIC(CIoViewBoardFrame, CIoViewBase)
+
+namespace {
+
+constexpr UINT kCellFormatLeft = 0x824;   // left, vertically centred, single line, no prefix
+constexpr UINT kHeaderFormat = 0x814;     // left, vertically centred, word break, no prefix
+
+// The board menus share one item list: split, delete, copy, paste, zoom, find, styles, font size.
+void RegisterBoardMenu(UINT id)
+{
+  static std::vector<UINT> registered;  // one registration per id and process
+  if (std::find(registered.begin(), registered.end(), id) != registered.end()) return;
+  registered.push_back(id);
+  RegisterMenuResource(CString::Formatted(L"%u", id), [](CMenu& menu) {
+    menu.CreateMenu();
+    CMenu popup;
+    popup.CreatePopupMenu();
+    CMenu split;
+    split.CreatePopupMenu();
+    split.AppendMenu(MF_STRING, 34008, L"水平(上)");
+    split.AppendMenu(MF_STRING, 34009, L"水平(下)");
+    split.AppendMenu(MF_STRING, 34010, L"垂直(左)");
+    split.AppendMenu(MF_STRING, 34011, L"垂直(右)");
+    popup.AppendMenu(MF_POPUP, (UINT_PTR)split.m_hMenu, L"切割");
+    popup.AppendMenu(MF_STRING, 34013, L"删除");
+    popup.AppendMenu(MF_SEPARATOR);
+    popup.AppendMenu(MF_STRING, 46969, L"复制(&C)\tCtrl+C");
+    popup.AppendMenu(MF_STRING, 46988, L"贴上(&P)\tCtrl+V");
+    popup.AppendMenu(MF_SEPARATOR);
+    popup.AppendMenu(MF_STRING, 34005, L"放大 CTRL+Z");
+    popup.AppendMenu(MF_SEPARATOR);
+    popup.AppendMenu(MF_STRING, 34015, L"寻找   CTRL+F");
+    popup.AppendMenu(MF_STRING, 32881, L"风格设置(&O)\tAlt+O");
+    popup.AppendMenu(MF_STRING, 32780, L"风格设置");
+    popup.AppendMenu(MF_SEPARATOR);
+    popup.AppendMenu(MF_STRING, 34006, L"字体放大");
+    popup.AppendMenu(MF_STRING, 34007, L"字体缩小");
+    menu.AppendMenu(MF_POPUP, (UINT_PTR)popup.m_hMenu, L"");
+  });
+}
+
+}  // namespace
+
+CIoViewBoardFrame::CIoViewBoardFrame(const T_BoardOptions& options) : m_Options(options)
+{
+  AddMessageHandler(UM_Board_Created, &CIoViewBoardFrame::OnBoardCreated);
+  AddMessageHandler(UM_Board_Menu, &CIoViewBoardFrame::OnBoardMenu);
+  AddMessageHandler(UM_XScrollBarChanged, &CIoViewBoardFrame::OnScrollBarChanged);
+}
+
+CIoViewBoardFrame::~CIoViewBoardFrame()
+{
+  IIoViewMainFrame* frame = GetIoViewMainFrame();
+  if (frame && frame->GetKeyboardWizardOwner() == this) frame->SetKeyboardWizardOwner(nullptr, KKeyboardWizardModeView);
+  // The bars go before the grid that reads them.
+  m_GridCtrl.SetScrollBars(nullptr, nullptr);
+}
+
+int CIoViewBoardFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+  if (!m_pViewData) SetViewData(GetDocumentViewData());
+  if (CIoViewBase::OnCreate(lpCreateStruct) == -1) return -1;
+  InitialIoViewFace(this);
+
+  m_XSBVert.Create(WS_CHILD | WS_VISIBLE | XSB_VERT, this, CRect(0, 0, 0, 0), KBoardVertBarId);
+  m_XSBHorz.Create(WS_CHILD | WS_VISIBLE, this, CRect(0, 0, 0, 0), KBoardHorzBarId);
+  m_XSBVert.SetScrollRange(0, 10, TRUE);
+  m_XSBHorz.SetScrollRange(0, 10, TRUE);
+
+  m_GridCtrl.Create(CRect(0, 0, 0, 0), this, KBoardGridId, WS_CHILD | WS_VISIBLE | WS_TABSTOP);
+  m_GridCtrl.SetDefaultCellType(RUNTIME_CLASS(CGridCellNormalSys));
+  m_GridCtrl.SetDefCellWidth(50);
+  m_GridCtrl.SetVirtualMode(TRUE);
+  m_GridCtrl.SetDoubleBufferCellRedraw(1);
+  m_GridCtrl.SetChangedCellTimer(0);
+  m_GridCtrl.SetTextColor(CLR_DEFAULT);
+  m_GridCtrl.SetFixedTextColor(CLR_DEFAULT);
+  m_GridCtrl.SetTextBkColor(CLR_DEFAULT);
+  m_GridCtrl.SetGridBkColor(CLR_DEFAULT);
+  m_GridCtrl.SetFixedBkColor(CLR_DEFAULT);
+  m_GridCtrl.GetDefaultCell(FALSE, FALSE)->SetFormat(kCellFormatLeft);
+  m_GridCtrl.GetDefaultCell(FALSE, TRUE)->SetFormat(kCellFormatLeft);
+  m_GridCtrl.GetDefaultCell(TRUE, FALSE)->SetFormat(kHeaderFormat);
+  m_GridCtrl.GetDefaultCell(TRUE, TRUE)->SetFormat(kHeaderFormat);
+  if (m_Options.bManageBothBars) {
+    m_GridCtrl.SetScrollBarState(3);
+    m_GridCtrl.SetOptionH(0);
+  }
+
+  m_XSBVert.SetOwner(&m_GridCtrl);
+  m_XSBHorz.SetOwner(&m_GridCtrl);
+  m_GridCtrl.SetScrollBarCtrls(&m_XSBHorz, &m_XSBVert);
+  m_XSBVert.AddNotifyWnd(m_hWnd);
+  SetHScrollBar(nullptr);
+
+  m_GridCtrl.SetRowNumbering(FALSE);
+  m_GridCtrl.SetCallBack(this);
+  m_GridCtrl.EnableGridLines(m_Options.bGridLines ? 1 : 0);
+  m_GridCtrl.SetSingleRowSelection(TRUE);
+  m_GridCtrl.SetListMode(TRUE);
+  m_GridCtrl.SetOptionE(1);
+  m_GridCtrl.SetFirstSortAscending(FALSE);
+  m_GridCtrl.SetFixedColumnCount(m_Options.iFixedCols);
+  m_GridCtrl.SetFixedRowCount(m_Options.iFixedRows);
+
+  const LOGFONT* font = GetIoViewFont(ESFBig);
+  for (BOOL fixedRow : {FALSE, TRUE})
+    for (BOOL fixedCol : {FALSE, TRUE}) m_GridCtrl.GetDefaultCell(fixedRow, fixedCol)->SetFont(font);
+  SetBarColours();
+
+  InitColumns();
+  PostMessage(UM_Board_Created, 0, 0);
+  SetTimer(KTimerIdBoardRefresh, KTimerPeriodBoardRefresh);
+  return 0;
+}
+
+LRESULT CIoViewBoardFrame::OnBoardCreated(WPARAM, LPARAM)
+{
+  m_bBoardCreated = TRUE;
+  return 0;
+}
+
+LRESULT CIoViewBoardFrame::OnBoardMenu(WPARAM wParam, LPARAM)
+{
+  if (m_Options.bMenuOnMessage) ShowBoardMenu(CPoint((short)LOWORD(wParam), (short)HIWORD(wParam)));
+  return 0;
+}
+
+LRESULT CIoViewBoardFrame::OnScrollBarChanged(WPARAM wParam, LPARAM)
+{
+  // A burst of bar notices ends in one request, 50 ms after the last.
+  if ((HWND)wParam == m_XSBVert.GetSafeHwnd()) {
+    KillTimer(KTimerIdBoardScroll);
+    SetTimer(KTimerIdBoardScroll, KTimerPeriodBoardScroll);
+  }
+  return 0;
+}
+
+void CIoViewBoardFrame::OnSize(UINT nType, int cx, int cy)
+{
+  CIoViewBase::OnSize(nType, cx, cy);
+  LayoutBoard();
+}
+
+void CIoViewBoardFrame::OnPaint(CDC*)
+{
+  if (!IsWindowVisible()) return;
+  if (IsParentInSplitDrag())
+    LockRedraw();
+  else
+    UnLockRedraw();
+}
+
+void CIoViewBoardFrame::OnTimer(UINT_PTR nIDEvent)
+{
+  if (nIDEvent == KTimerIdBoardScroll) {
+    KillTimer(KTimerIdBoardScroll);
+    OnScrollSettled();
+    return;
+  }
+  if (nIDEvent == KTimerIdBoardRefresh) {
+    if (!m_Options.bRefreshOnTimer) return;
+    CArray<CMerch*, CMerch*> merchs;
+    GetRefreshMerchs(merchs);
+    if (merchs.GetSize() > 0 && IsInTradeTime(merchs, TRUE)) RequestVisibleData();
+    return;
+  }
+  CIoViewBase::OnTimer(nIDEvent);
+}
+
+BOOL CIoViewBoardFrame::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+  if (!header || header->hwndFrom != m_GridCtrl.GetSafeHwnd()) return CIoViewBase::OnNotify(wParam, lParam, pResult);
+  switch ((int)header->code) {
+    case GVN_GETDISPINFO: {
+      T_GridItem& item = reinterpret_cast<T_GridItemNotify*>(lParam)->item;
+      item.lParam = 0;
+      if (auto* shared = dynamic_cast<CGridCellSymbol*>(m_GridCtrl.GetSharedCell())) shared->SetSignFlags(0);
+      OnGetDisplayInfo(item);
+      if (*pResult) *pResult = 1;
+      return TRUE;
+    }
+    case GVN_RCLICK: {
+      CPoint pt;
+      GetCursorPos(&pt);
+      PostMessage(UM_Board_Menu, (WPARAM)MAKELONG((WORD)pt.x, (WORD)pt.y), 0);
+      return TRUE;
+    }
+    case GVN_DBLCLICK: {
+      const auto* notify = reinterpret_cast<const T_GridNotify*>(lParam);
+      if (notify->iRow >= m_GridCtrl.GetFixedRowCount()) OpenMerchInPage(GetRowMerch(notify->iRow));
+      return TRUE;
+    }
+    default: return TRUE;
+  }
+}
+
+BOOL CIoViewBoardFrame::PreTranslateMessage(MSG* pMsg)
+{
+  if (pMsg->message == WM_RBUTTONDOWN && m_Options.uMenuId != 0 && !m_Options.bMenuOnMessage) {
+    CPoint pt;
+    GetCursorPos(&pt);
+    ShowBoardMenu(pt);
+    return TRUE;
+  }
+  return CIoViewBase::PreTranslateMessage(pMsg);
+}
+
+BOOL CIoViewBoardFrame::OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+  const UINT scan = (nFlags & 0x1FF);  // the scan code with the extended bit (keypad Enter: 284)
+  if (nChar != VK_RETURN || nRepCnt != 1 || (scan != 28 && scan != 284) || !IsWindowVisible()) return FALSE;
+  const CCellRange range = m_GridCtrl.GetSelectedCellRange();
+  if (!range.IsValid() || range.GetMinRow() < m_GridCtrl.GetFixedRowCount()) return FALSE;
+  OpenMerchInPage(GetRowMerch(range.GetMinRow()));
+  return TRUE;
+}
+
+void CIoViewBoardFrame::ShowBoardMenu(CPoint ptScreen)
+{
+  if (m_Options.uMenuId == 0) return;
+  RegisterBoardMenu(m_Options.uMenuId);
+  CNewMenu menu;
+  if (!menu.LoadMenu(m_Options.uMenuId)) return;
+  menu.LoadToolBar(kMenuIconTable);
+  CMenu* popup = menu.GetSubMenu(0);
+  IIoViewMainFrame* frame = GetIoViewMainFrame();
+  CWnd* owner = frame ? frame->GetMainFrameWnd() : nullptr;
+  if (popup && owner) popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_VERTICAL, ptScreen.x, ptScreen.y, owner);
+  menu.DestroyMenu();
+}
+
+CSize CIoViewBoardFrame::MeasureFont0(const CString& text)
+{
+  CClientDC dc(this);
+  CFont* old = dc.SelectObject(GetIoViewFontObject(ESFBig));
+  const CSize size = dc.GetTextExtent(text);
+  dc.SelectObject(old);
+  return size;
+}
+
+void CIoViewBoardFrame::LayoutBoard()
+{
+  if (!GetSafeHwnd() || !m_GridCtrl.GetSafeHwnd()) return;
+  CRect rc;
+  GetClientRect(&rc);
+  const int old = m_iVisibleRowCount;
+  const CSize row = MeasureFont0(GetLanguageText(L"IoViewTimeSaleStatistic_979_0", L"行高度测试"));
+  m_iVisibleRowCount = std::max(0, row.cy > 0 ? (int)(rc.Height() / row.cy) + 1 : 1);
+
+  const int t = KBoardBarThickness;
+  if (m_pHScrollBar) {
+    m_GridCtrl.MoveWindow(CRect(rc.left, rc.top, rc.right - t, rc.bottom - t), TRUE);
+    m_XSBVert.MoveBar(CRect(rc.right - t, rc.top, rc.right, rc.bottom - t), TRUE);
+    m_pHScrollBar->MoveBar(CRect(rc.left, rc.bottom - t, rc.right, rc.bottom), TRUE);
+  } else {
+    m_GridCtrl.MoveWindow(CRect(rc.left, rc.top, rc.right - t, rc.bottom), TRUE);
+    m_XSBVert.MoveBar(CRect(rc.right - t, rc.top, rc.right, rc.bottom), TRUE);
+  }
+  if (m_iVisibleRowCount > old) RequestVisibleData();
+}
+
+void CIoViewBoardFrame::AdjustColumnWidths()
+{
+  if (!m_GridCtrl.GetSafeHwnd()) return;
+  const CSize sample = MeasureFont0(GetLanguageText(L"IoViewTimeSaleStatistic_857_0", L"测试高宽"));
+  const int width = std::max(70, (int)((float)sample.cx * 1.15f));
+  for (int col = 0; col < m_GridCtrl.GetColumnCount(); ++col)
+    if (m_GridCtrl.GetColumnWidth(col) > 0) m_GridCtrl.SetColumnWidth(col, width);
+}
+
+void CIoViewBoardFrame::OpenMerchInPage(CMerch* pMerch)
+{
+  IIoViewMainFrame* frame = GetIoViewMainFrame();
+  if (!pMerch || !frame || !frame->IsLockMode()) return;
+  if (m_pViewData) m_pViewData->OnViewMerchChanged(this, pMerch);
+  // The page of the view comes forward once pages exist.
+  if (CWnd* page = GetParentTavrinView()) frame->ActivatePage(page);
+}
+
+CXScrollBar* CIoViewBoardFrame::SetHScrollBar(CXScrollBar* pBar)
+{
+  CXScrollBar* previous = m_pHScrollBar;
+  if (!pBar) pBar = &m_XSBHorz;
+  if (!pBar->GetSafeHwnd() || pBar == m_pHScrollBar) return previous;
+  m_pHScrollBar = pBar;
+  pBar->SetOwner(&m_GridCtrl);
+  m_GridCtrl.SetScrollBarCtrls(pBar, &m_XSBVert);
+  pBar->AddNotifyWnd(m_hWnd);
+  return previous;
+}
+
+void CIoViewBoardFrame::SetBarColours()
+{
+  m_XSBVert.SetBkColor(GetIoViewColor(ESCBackground));
+  m_XSBHorz.SetBkColor(GetIoViewColor(ESCBackground));
+}
+
+void CIoViewBoardFrame::OnIoViewActive()
+{
+  RequestLastIgnoredReqData();
+  SetChildFrameTitle();
+  if (m_GridCtrl.GetSafeHwnd()) m_GridCtrl.SetFocus();
+  m_bActive = IsActiveIoView();
+  SetBarColours();
+  UpdateFrameColor(TRUE);
+  Invalidate();
+}
+
+void CIoViewBoardFrame::OnIoViewDeactive()
+{
+  UpdateFrameColor(FALSE);
+  m_bActive = FALSE;
+  Invalidate();
+}
+
+void CIoViewBoardFrame::OnIoViewColorChanged()
+{
+  CIoViewBase::OnIoViewColorChanged();
+  ResetBoardCells();
+  SetBarColours();
+  m_GridCtrl.Refresh();
+}
+
+void CIoViewBoardFrame::OnIoViewFontChanged()
+{
+  CIoViewBase::OnIoViewFontChanged();
+  const LOGFONT* font = GetIoViewFont(ESFBig);
+  for (BOOL fixedRow : {FALSE, TRUE})
+    for (BOOL fixedCol : {FALSE, TRUE}) m_GridCtrl.GetDefaultCell(fixedRow, fixedCol)->SetFont(font);
+  AdjustColumnWidths();
+  LayoutBoard();
+  Invalidate();
+}
+
+void CIoViewBoardFrame::LockRedraw()
+{
+  if (m_bLockRedraw) return;
+  if (IsWindowVisible()) {
+    SendMessage(WM_SETREDRAW, FALSE, 0);
+    for (CWnd* child : {(CWnd*)&m_GridCtrl, (CWnd*)&m_XSBVert, (CWnd*)m_pHScrollBar})
+      if (child && child->GetSafeHwnd() && child->IsWindowVisible()) child->SendMessage(WM_SETREDRAW, FALSE, 0);
+  }
+  m_bLockRedraw = TRUE;
+}
+
+void CIoViewBoardFrame::UnLockRedraw()
+{
+  if (!m_bLockRedraw) return;
+  if (IsWindowVisible()) {
+    SendMessage(WM_SETREDRAW, TRUE, 0);
+    Invalidate();
+    for (CWnd* child : {(CWnd*)&m_GridCtrl, (CWnd*)&m_XSBVert, (CWnd*)m_pHScrollBar})
+      if (child && child->GetSafeHwnd() && child->IsWindowVisible()) child->SendMessage(WM_SETREDRAW, TRUE, 0);
+  }
+  m_bLockRedraw = FALSE;
+}
+
+CMerch* CIoViewBoardFrame::GetMerch()
+{
+  if (m_GridCtrl.GetSafeHwnd()) {
+    const CCellRange range = m_GridCtrl.GetSelectedCellRange();
+    if (range.IsValid() && range.GetMinRow() >= m_GridCtrl.GetFixedRowCount())
+      if (CMerch* merch = GetRowMerch(range.GetMinRow())) return merch;
+  }
+  return m_pMerchXml;
+}
+
+CMerch* CIoViewBoardFrame::GetRowMerch(int iRow)
+{
+  return m_GridCtrl.GetSafeHwnd() ? reinterpret_cast<CMerch*>(m_GridCtrl.GetItemData(iRow, 0)) : nullptr;
+}
+
+void CIoViewBoardFrame::GetRefreshMerchs(CArray<CMerch*, CMerch*>& aMerchs)
+{
+  aMerchs.RemoveAll();
+  const CCellRange range = m_GridCtrl.GetVisibleCellRange();
+  for (int row = range.GetMinRow(); range.IsValid() && row <= range.GetMaxRow(); ++row)
+    if (CMerch* merch = GetRowMerch(row)) aMerchs.Add(merch);
+}
+
+void CIoViewBoardFrame::OnFixedRowClick(CCellID& cell)
+{
+  if (!m_GridCtrl.IsValid(cell)) return;
+}

@@ -1,0 +1,146 @@
+#pragma once
+// CIoViewBoardFrame: what the report boards (warrants, A/H, Hong Kong futures) share. The client area holds
+// one virtual-mode report grid (CGridCtrlNormalSys, control id 0x20205) and two of the program's scroll
+// bars (vertical 10203, horizontal 10204); the grid asks the board for every cell it paints, the board
+// answers from its rows and the live model and requests data only for the rows on screen. The frame
+// draws nothing itself.
+//
+// Where the boards differ (fixed rows and columns, grid lines, bar management, the right-button menu and
+// whether timer 100005 re-requests) is a T_BoardOptions the board passes to the constructor.
+//
+// Messages: 1622 (deferred initialisation, posted at the end of creation), 1623 (menu request with the
+// cursor's screen position packed in wParam), 1704 (a scroll bar moved; wParam its window). Timers: 1006
+// (50 ms one shot after the vertical bar moved: the visible rows are requested once per burst), 100005
+// (120 s: visible rows again while their markets trade, when the options ask for it).
+//
+// Runs on the UI thread.
+
+#include "controls/XScrollBar.h"
+#include "controls/grid/GridCtrlCB.h"
+#include "controls/grid/GridCtrlNormalSys.h"
+#include "ioview/IoViewBase.h"
+
+struct T_GridItem;
+
+constexpr UINT UM_Board_Created = 1622;
+constexpr UINT UM_Board_Menu = 1623;
+constexpr UINT UM_XScrollBarChanged = 1704;
+constexpr UINT_PTR KTimerIdBoardScroll = 1006;
+constexpr UINT KTimerPeriodBoardScroll = 50;
+constexpr UINT_PTR KTimerIdBoardRefresh = 100005;
+constexpr UINT KTimerPeriodBoardRefresh = 120000;
+constexpr UINT KBoardGridId = 0x20205;
+constexpr UINT KBoardVertBarId = 10203;
+constexpr UINT KBoardHorzBarId = 10204;
+constexpr int KBoardBarThickness = 18;
+
+struct T_BoardOptions
+{
+  int iFixedRows = 1;
+  int iFixedCols = 2;
+  BOOL bGridLines = FALSE;
+  // Scroll-bar state 3 and a partly visible column counting as visible (A/H and futures boards).
+  BOOL bManageBothBars = FALSE;
+  // The menu resource, opened on the right button (or on message 1623 when bMenuOnMessage); 0: none.
+  UINT uMenuId = 0;
+  BOOL bMenuOnMessage = FALSE;
+  // Timer 100005 requests the visible rows again while their markets trade.
+  BOOL bRefreshOnTimer = TRUE;
+};
+
+class CIoViewBoardFrame : public CIoViewBase, public CGridCtrlCB
+{
+  DECLARE_DYNAMIC(CIoViewBoardFrame)
+
+public:
+  explicit CIoViewBoardFrame(const T_BoardOptions& options);
+  ~CIoViewBoardFrame() override;
+
+  // ---- window ----
+  int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+  void OnSize(UINT nType, int cx, int cy) override;
+  void OnPaint(CDC* pDC) override;
+  BOOL OnEraseBkgnd(CDC* pDC) override { return TRUE; }
+  void OnTimer(UINT_PTR nIDEvent) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  BOOL OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+
+  // ---- frame operations ----
+  // Visible row count from the height of "行高度测试" in font 0, then the grid and the bars placed; a
+  // grown row count requests the visible rows.
+  void LayoutBoard();
+  // Every shown column as wide as "测试高宽" in font 0 times 1.15, at least 70 pixels.
+  void AdjustColumnWidths();
+  // Double click and Enter: in the frame's lock mode the page follows the merchandise.
+  void OpenMerchInPage(CMerch* pMerch);
+  // A null bar means the board's own horizontal bar; returns the bar attached before.
+  CXScrollBar* SetHScrollBar(CXScrollBar* pBar);
+  CXScrollBar* GetHScrollBar() const { return m_pHScrollBar; }
+  int GetVisibleRowCount() const { return m_iVisibleRowCount; }
+  BOOL IsBoardCreated() const { return m_bBoardCreated; }
+  CGridCtrlNormalSys& GetGrid() { return m_GridCtrl; }
+  CXScrollBar& GetVertBar() { return m_XSBVert; }
+
+  // ---- the view contract (frame behaviour) ----
+  void OnIoViewActive() override;
+  void OnIoViewDeactive() override;
+  void OnIoViewColorChanged() override;
+  void OnIoViewFontChanged() override;
+  void LockRedraw() override;
+  void UnLockRedraw() override;
+  bool IsOwnPageKeys() override { return true; }
+  BOOL IsEnableRightMenu(MSG*) override { return FALSE; }
+  CMerch* GetMerch() override;
+  void SetChildFrameTitle() override {}
+  bool OnVDataAddCompareMerch(CMerch*) override { return false; }
+  void OnVDataRemoveCompareMerch(CMerch*) override {}
+  void OnVDataClearCompareMerchs() override {}
+  void OnVDataMarketInfoUpdate(int) override {}
+  void OnVDataRealtimeLevel2Update(CMerch*) override {}
+  void OnVDataRealtimeTickUpdate(CMerch*) override {}
+  void OnVDataMerchKLineUpdate(CMerch*) override {}
+  void OnVDataMerchTimeSalesUpdate(CMerch*) override {}
+  void OnVDataReportSortUpdate(int, int, int, int, int, const CArray<CMerch*, CMerch*>&) override {}
+  void OnVDataConfigReloaded() override {}
+
+  // ---- grid callbacks ----
+  void OnFixedRowClick(CCellID& cell) override;
+  void OnFixedColumnClick(CCellID&) override {}
+  void OnHScrolled() override {}
+  void OnVScrolled() override {}
+  void OnGridMove(int, int) override {}
+  int OnEndEdit(int, int, CString, CString) override { return 0; }
+
+protected:
+  // What each board adds.
+  virtual void InitColumns() = 0;
+  virtual void RequestVisibleData() = 0;
+  // The board's part of the display request (the record's item data already cleared).
+  virtual void OnGetDisplayInfo(T_GridItem& item) = 0;
+  // The merchandise of a data row (column 0's item data), null when none.
+  virtual CMerch* GetRowMerch(int iRow);
+  // Timer 1006's tick.
+  virtual void OnScrollSettled() { RequestVisibleData(); }
+  // The board's cells after a colour or language change.
+  virtual void ResetBoardCells() {}
+  // The merchandise whose trading time timer 100005 checks.
+  virtual void GetRefreshMerchs(CArray<CMerch*, CMerch*>& aMerchs);
+  // The board's menu at a screen point.
+  virtual void ShowBoardMenu(CPoint ptScreen);
+
+  LRESULT OnBoardCreated(WPARAM, LPARAM);
+  LRESULT OnBoardMenu(WPARAM wParam, LPARAM);
+  LRESULT OnScrollBarChanged(WPARAM wParam, LPARAM);
+  void SetBarColours();
+  // The width of a sample text in font 0.
+  CSize MeasureFont0(const CString& text);
+
+  T_BoardOptions m_Options;
+  CGridCtrlNormalSys m_GridCtrl;
+  CXScrollBar m_XSBVert;
+  CXScrollBar m_XSBHorz;
+  CXScrollBar* m_pHScrollBar = nullptr;  // the attached horizontal bar (the board's own), not owned
+  int m_iVisibleRowCount = 0;
+  BOOL m_bBoardCreated = FALSE;
+};
