@@ -243,6 +243,14 @@ public:
   void WriteUtf8File(const char* pszPath, const CString& StrText) override;
   // A face change (1284 fonts, 1285 colours) spread by the face store's effect range from a view.
   void SpreadFaceChange(UINT msg, CWnd* pView);
+  // The bold box of the style dialog (1286): every view of the active view's container takes weight 700
+  // (bold) or 400 and spreads its fonts; nothing without an active view in a container.
+  void SetActiveContainerBold(BOOL bBold);
+  // The last business view a container announced, while the hub still has it registered.
+  CIoViewBase* GetAnnouncedIoView();
+  void OnActiveIoViewNotice(CIoViewBase* pView, BOOL bIsWindow) override;
+  // Command 32780: the style dialog for the active view, or a warning when there is none.
+  void OnStyleSetup();
 
   // ---- relays to the hub's view dispatchers ----
   void RelayRealtimePrice(CMerch* merch);
@@ -409,5 +417,6 @@ private:
   std::vector<CMerch*> m_aRecentMerchs;      // not owned (the hub's model), latest first
   std::unique_ptr<IShortCutFrame> m_pShortCutFrame;  // what the shortcut table calls, registered with the window
   BOOL m_bLockMode = FALSE;                              // off at start
+  CIoViewBase* m_pActiveIoView = nullptr;                // not owned; checked against the hub's views
   std::vector<CObserverMorvexLock*> m_aMorvexLockObservers;  // not owned
 };

@@ -22,6 +22,7 @@
 #include "platform/core/ProcessStart.h"
 #include "platform/gui/MessageBox.h"
 #include "trade/TradeContainerWnd.h"
+#include "ui/DlgSetupSysFaceCheme.h"
 #include "ui/OptimizeServer.h"
 
 namespace {
@@ -101,6 +102,7 @@ void CMainFrame::RegisterCommandHandlers()
   AddCommandRangeHandler(ID_CUSTOM_BAR_FIRST, ID_CUSTOM_BAR_LAST, &CMainFrame::OnToggleCustomBar);
   AddCommandHandler(ID_STATUSBAR_SHOW, &CMainFrame::OnToggleStatusBar);
   AddCommandHandler(ID_TRADE_WINDOW, &CMainFrame::OnTradeWindow);
+  AddCommandHandler(ID_STYLE_SETUP, &CMainFrame::OnStyleSetup);
   // View commands create or activate their views.
   AddCommandRangeHandler(ID_VIEW_FIRST, ID_VIEW_LAST, &CMainFrame::OnViewCommand);
   for (const T_IdRange& r : kViewForwardRanges) AddCommandRangeHandler(r.first, r.last, &CMainFrame::OnForwardCommand);
@@ -130,6 +132,18 @@ void CMainFrame::OnCommandNotAvailable(UINT id)
   else
     text.Format(L"“%s”暂未提供", name.GetString());
   SetMessageText(text);
+}
+
+void CMainFrame::OnStyleSetup()
+{
+  CIoViewBase* view = MDIGetActive() ? GetActiveIoView() : nullptr;
+  if (!view) {
+    MessageBox(GetLanguageText(L"MainFrm_2227_0", L"当前没有可设置的视图或窗口!"), GetAppName(), MB_ICONWARNING);
+    return;
+  }
+  CDlgSetupSysFaceCheme dlg(nullptr);
+  dlg.SetIoView(view);
+  dlg.DoModal();
 }
 
 void CMainFrame::OnViewCommand(UINT id)

@@ -14,6 +14,7 @@
 #include "hub/ViewData.h"
 #include "ioview/FaceScheme.h"
 #include "ioview/IoViewBase.h"
+#include "ioview/IoViewManager.h"
 #include "ioview/MPIChildFrame.h"
 #include "model/RealtimePrice.h"
 
@@ -40,8 +41,8 @@ void CMainFrame::RegisterMessageHandlers()
   forward(UM_ViewData_GridHeaderChanged);
   AddMessageHandler(UM_MainFrame_FontChanged, [this](WPARAM w, LPARAM l) { return OnFaceChanged(UM_MainFrame_FontChanged, w, l); });
   AddMessageHandler(UM_MainFrame_ColorChanged, [this](WPARAM w, LPARAM l) { return OnFaceChanged(UM_MainFrame_ColorChanged, w, l); });
-  AddMessageHandler(UM_MainFrame_BoldFont, [this](WPARAM, LPARAM) {
-    OnCommandNotAvailable(UM_MainFrame_BoldFont);
+  AddMessageHandler(UM_MainFrame_BoldFont, [this](WPARAM w, LPARAM) {
+    SetActiveContainerBold(w != 0);
     return (LRESULT)0;
   });
   for (UINT msg = UM_ViewData_TrimMemory; msg <= UM_ViewData_Response; ++msg) forward(msg);
@@ -271,6 +272,33 @@ void CMainFrame::SpreadFaceChange(UINT msg, CWnd* pWnd)
   }
   if (colours)
     for (CWnd* page : GetPages()) page->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+CIoViewBase* CMainFrame::GetAnnouncedIoView()
+{
+  // The announced view counts only while the hub still has it: a view leaves the hub's list when it goes.
+  CViewData* hub = Hub();
+  if (!m_pActiveIoView || !hub) return nullptr;
+  const CArray<IHubView*, IHubView*>& views = hub->GetIoViews();
+  for (int i = 0; i < views.GetSize(); ++i)
+    if (dynamic_cast<CIoViewBase*>(views[i]) == m_pActiveIoView) return m_pActiveIoView;
+  m_pActiveIoView = nullptr;
+  return nullptr;
+}
+
+void CMainFrame::OnActiveIoViewNotice(CIoViewBase* pView, BOOL bIsWindow)
+{
+  m_pActiveIoView = bIsWindow ? pView : nullptr;
+}
+
+void CMainFrame::SetActiveContainerBold(BOOL bBold)
+{
+  CIoViewBase* active = GetActiveIoView();
+  CIoViewManager* container = active ? active->GetIoViewManager() : nullptr;
+  if (!container) return;
+  // Each view hands its fonts to the store and posts 1284 for itself.
+  for (int i = 0; i < container->GetIoViewCount(); ++i)
+    if (CIoViewBase* view = container->GetIoViewByIndex(i)) view->SetIoViewFontBold(bBold);
 }
 
 LRESULT CMainFrame::OnBrokerView(WPARAM, LPARAM)

@@ -115,8 +115,10 @@ CTavrinView* CMainFrame::GetActiveMainView() const
 
 CIoViewBase* CMainFrame::GetActiveIoView()
 {
-  CTavrinView* view = GetActiveMainView();
-  return view ? view->GetIoViewManager().GetActiveIoView() : nullptr;
+  // The active page's active main view decides; outside pages, the view a container announced last.
+  if (CTavrinView* view = GetActiveMainView())
+    if (CIoViewBase* active = view->GetIoViewManager().GetActiveIoView()) return active;
+  return GetAnnouncedIoView();
 }
 
 CMPIChildFrame* CMainFrame::OpenNewPage(BOOL bNoView)
@@ -308,7 +310,7 @@ void CMainFrame::OnMainViewGone(CWnd* pMainView)
   if (m_pTargetMainView == pMainView) m_pTargetMainView = nullptr;
 }
 
-CString CMainFrame::GetAppName() { return m_Env.GetAppName ? m_Env.GetAppName() : CString(); }
+CString CMainFrame::GetAppName() { return static_cast<const CMainFrame*>(this)->GetAppName(); }
 
 BOOL CMainFrame::AskTabName(CString& StrName)
 {

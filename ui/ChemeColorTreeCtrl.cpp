@@ -4,6 +4,10 @@
 #include "controls/ColourPopup.h"
 #include "ioview/FaceChemeGroup.h"
 #include "platform/gui/Bitmap.h"
+#include "platform/gui/Brush.h"
+#include "platform/gui/ClientDC.h"
+#include "platform/gui/Pen.h"
+#include "platform/gui/CommCtrl.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/SystemInfo.h"
@@ -16,8 +20,48 @@ CChemeColorTreeCtrl::~CChemeColorTreeCtrl()
   m_pGroup = nullptr;
 }
 
+void CChemeColorTreeCtrl::DrawFolderPictures(CDC* pDC)
+{
+  const COLORREF outline = RGB(150, 110, 20);
+  pDC->FillSolidRect(0, 0, 32, 16, RGB(255, 255, 255));
+  CPen pen(PS_SOLID, 1, outline);
+  CPen* oldPen = pDC->SelectObject(&pen);
+  CBrush back(RGB(230, 184, 70));
+  CBrush front(RGB(255, 226, 120));
+  CBrush* oldBrush = pDC->SelectObject(&back);
+  for (int x : {0, 16})
+  {
+    // The tab, then the body of the folder.
+    const POINT body[] = {{x + 1, 3}, {x + 6, 3}, {x + 7, 4}, {x + 14, 4}, {x + 14, 13}, {x + 1, 13}};
+    pDC->Polygon(body, 6);
+  }
+  pDC->SelectObject(&front);
+  const POINT closedFront[] = {{1, 6}, {14, 6}, {14, 13}, {1, 13}};
+  pDC->Polygon(closedFront, 4);
+  // Open: the front flap leans away from the back.
+  const POINT openFront[] = {{16 + 4, 7}, {16 + 15, 7}, {16 + 13, 13}, {16 + 1, 13}};
+  pDC->Polygon(openFront, 4);
+  pDC->SelectObject(oldBrush);
+  pDC->SelectObject(oldPen);
+}
+
 void CChemeColorTreeCtrl::InitChemeTree()
 {
+  if (!m_Images.GetSafeHandle())
+  {
+    CClientDC screen(this);
+    CDC memory;
+    memory.CreateCompatibleDC(&screen);
+    CBitmap strip;
+    strip.CreateCompatibleBitmap(&screen, 32, 16);
+    CBitmap* old = memory.SelectObject(&strip);
+    DrawFolderPictures(&memory);
+    memory.SelectObject(old);
+    m_Images.Create(16, 16, ILC_COLOR24 | ILC_MASK, 2, 1);
+    m_Images.Add(&strip, RGB(255, 255, 255));
+  }
+  SetImageList(&m_Images, TVSIL_NORMAL);
+  m_iIconSize = 16;
   if (!m_Tip.GetSafeHwnd()) m_Tip.Create(this);
   m_bTipShown = false;
   LoadChemeGroup();
@@ -70,6 +114,31 @@ const T_SysColorObject* CChemeColorTreeCtrl::GetRecord(HTREEITEM hItem) const
 {
   auto it = m_mapItems.find(hItem);
   return it == m_mapItems.end() ? nullptr : &it->second;
+}
+
+void CChemeColorTreeCtrl::SetParentFolderImage(HTREEITEM hItem, int image)
+{
+  HTREEITEM parent = hItem ? GetParentItem(hItem) : nullptr;
+  if (parent && parent != GetRootItem()) SetItemImage(parent, image, image);
+}
+
+BOOL CChemeColorTreeCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+  if (message == WM_NOTIFY)
+  {
+    const auto* notice = reinterpret_cast<const NMTREEVIEW*>(lParam);
+    if (notice && (notice->hdr.code == TVN_SELCHANGING || notice->hdr.code == TVN_SELCHANGED))
+    {
+      // A member scheme shows the open folder while one of its colour items is selected.
+      if (notice->hdr.code == TVN_SELCHANGING)
+        SetParentFolderImage(notice->itemOld.hItem, KImageFolderClosed);
+      else
+        SetParentFolderImage(notice->itemNew.hItem, KImageFolderOpen);
+      if (pResult) *pResult = 0;
+      return FALSE;  // the parent hears of it too
+    }
+  }
+  return CTreeCtrl::OnChildNotify(message, wParam, lParam, pResult);
 }
 
 HWND CChemeColorTreeCtrl::GetOpenPicker() const { return m_hPicker && ::IsWindow(m_hPicker) ? m_hPicker : nullptr; }

@@ -10,6 +10,9 @@
 // The picker's default button ("自动") gives the item its colour in the built-in palette the default
 // palette source names (the palette now chosen; white while the custom one is), never the marker value.
 //
+// Nodes carry a folder picture: closed, and open on a member scheme while one of its colour items is
+// selected (image 0 closed, 1 open; the pictures are drawn here, white is their mask colour).
+//
 // The tree keeps copies: it never writes into the palette. Runs on the UI thread.
 
 #include <functional>
@@ -17,6 +20,7 @@
 
 #include "controls/XTipWnd.h"
 #include "ioview/ViewFaceCheme.h"
+#include "platform/gui/ImageList.h"
 #include "platform/gui/TreeCtrl.h"
 
 class CFaceChemeGroup;
@@ -45,6 +49,14 @@ public:
   HWND GetOpenPicker() const;
   bool IsTipShown() const { return m_bTipShown; }
   static constexpr int KSwatchWidth = 40;
+  enum
+  {
+    KImageFolderClosed = 0,
+    KImageFolderOpen = 1,
+  };
+  // The two folder pictures as a 32 x 16 strip, white where transparent.
+  static void DrawFolderPictures(CDC* pDC);
+  const CImageList& GetFolderImages() const { return m_Images; }
 
 protected:
   void OnPaint(CDC* pPaintDC) override;
@@ -52,16 +64,20 @@ protected:
   void OnLButtonDown(UINT nFlags, CPoint point) override;
   void OnLButtonUp(UINT nFlags, CPoint point) override;
   BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
 private:
   void OnColourAccepted(COLORREF colour);
+  // The images of a selected item's parent node (nothing for the root or no item).
+  void SetParentFolderImage(HTREEITEM hItem, int image);
 
   std::map<HTREEITEM, T_SysColorObject> m_mapItems;
   CFaceChemeGroup* m_pGroup = nullptr;  // not owned
   std::function<CFaceChemeGroup*()> m_DefaultPalette;
   HTREEITEM m_hClicked = nullptr;
   bool m_bArmed = false;
-  int m_iIconSize = 16;
+  int m_iIconSize = 0;  // 16 once the pictures are there
+  CImageList m_Images;
   CXTipWnd m_Tip;
   bool m_bTipShown = false;
   HWND m_hPicker = nullptr;

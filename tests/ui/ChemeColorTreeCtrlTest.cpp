@@ -146,4 +146,47 @@ TEST_F(ChemeColorTreeCtrlTest, AcceptedColoursAndTheDefaultButton)
   EXPECT_EQ(swatch.blue(), (int)((expected >> 16) & 0xFF));
 }
 
+TEST_F(ChemeColorTreeCtrlTest, FolderPicturesFollowTheSelection)
+{
+  auto images = [this](HTREEITEM h) {
+    int image = -1, selected = -1;
+    tree.GetItemImage(h, image, selected);
+    return std::pair{image, selected};
+  };
+  const HTREEITEM root = tree.GetRootItem();
+  const HTREEITEM nextNode = tree.GetNextSiblingItem(node);
+  tree.Expand(nextNode, TVE_EXPAND);
+  const HTREEITEM nextItem = tree.GetChildItem(nextNode);
+  ASSERT_NE(nextItem, nullptr);
+  EXPECT_EQ(images(node), (std::pair{0, 1}));
+
+  struct Step
+  {
+    HTREEITEM select;
+    std::pair<int, int> node, nextNode;
+  };
+  const Step steps[] = {
+      {item, {1, 1}, {0, 1}},      // a colour item opens its scheme's folder
+      {nextItem, {0, 0}, {1, 1}},  // another scheme's item: the first folder closes
+      {node, {0, 0}, {0, 0}},      // a scheme node itself: its parent is the root, which keeps its picture
+  };
+  for (const Step& s : steps)
+  {
+    tree.SelectItem(s.select);
+    EXPECT_EQ(images(node), s.node);
+    EXPECT_EQ(images(nextNode), s.nextNode);
+    EXPECT_EQ(images(root), (std::pair{0, 0}));
+  }
+
+  // The folders are drawn before the node labels; colour items show their swatch in that place instead.
+  const QImage image = tree.GetWidget()->grab().toImage();
+  image.save(TestImagePath("ChemeColorTreeFolders.png"));
+  CRect label;
+  tree.GetItemRect(node, &label, TRUE);
+  const QColor folder = image.pixelColor(label.left - 10, label.CenterPoint().y + 2);
+  EXPECT_GT(folder.red(), 200);
+  EXPECT_GT(folder.green(), 150);
+  EXPECT_LT(folder.blue(), 160);
+}
+
 }  // namespace
