@@ -9,6 +9,7 @@
 #include "app/MainFrameCaption.h"
 #include "app/MainFrameMenu.h"
 #include "app/TavrinApp.h"
+#include "ioview/MDIClientEx.h"
 #include "app/StandInToolBar.h"
 #include "common/DebugLog.h"
 #include "common/EtcConfig.h"
@@ -130,6 +131,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
   if (CNewMDIFrameWnd::OnCreate(lpCreateStruct) == -1) return -1;
   SetIoViewMainFrame(this);
   RegisterShortCutFrame(TRUE);
+  m_wndMDIClient = std::make_unique<CMDIClientEx>();
+  SubclassMDIClient(m_wndMDIClient.get());
 
   // Menu 128 (loaded by LoadFrame in the current language): the icons of the icon table, and the program's
   // mark drawn in the place of its first item.
@@ -411,6 +414,7 @@ void CMainFrame::AddHubHooks(T_ViewDataHooks& hooks)
   // The first half of a merchandise change: the history of Backspace, and the active view's title.
   hooks.OnMerchChangeBeing = [this](IHubView*, CMerch* merch) {
     CIoViewBase::PushMerchHistory(merch);
+    AddRecentMerch(merch);
     if (CIoViewBase* active = GetActiveIoView()) active->SetChildFrameTitle();
   };
   hooks.ConfirmKickedOff = [this](const CString&) { return ConfirmKickedOff(); };

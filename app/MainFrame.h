@@ -56,6 +56,7 @@ class CMerch;
 class CStatusBarEx;
 class CNewToolBar;
 class CMPIChildFrame;
+class CMDIClientEx;
 class CTavrinView;
 namespace auth
 {
@@ -241,10 +242,16 @@ public:
   CMPIChildFrame* GetActivePage() const;
   CTavrinView* GetActiveMainView() const;
   CTavrinView* GetTargetMainView() const { return m_pTargetMainView; }
+  // The page area's window: it paints the background behind the pages.
+  std::unique_ptr<CMDIClientEx> m_wndMDIClient;
   // Opens a page from the default page text (empty main view with bNoView); null when it cannot be made.
   CMPIChildFrame* OpenNewPage(BOOL bNoView);
   BOOL RunShortcutKey(UINT nChar) override;
   BOOL AskTabName(CString& StrName) override;
+  // The recent merchandise, latest first, at most KRecentMerchCount: a listed one moves to the front.
+  static constexpr int KRecentMerchCount = 10;
+  void AddRecentMerch(CMerch* pMerch);
+  const std::vector<CMerch*>& GetRecentMerchs() const { return m_aRecentMerchs; }
   // Keys the windows inside did not take: Ctrl+F4 closes the active page, the fixed shortcut keys run.
   BOOL PreTranslateMessage(MSG* pMsg) override;
   void WriteUtf8File(const char* pszPath, const CString& StrText) override;
@@ -371,6 +378,10 @@ private:
   void OnSplitCommand(UINT id);
   void OnClosePane();
   void OnCloseView();
+  void OnFontZoomCommand(UINT id);
+  void OnRemoveCurrentView();
+  void OnMinSizeLock();
+  void OnStepViewCommand(UINT id);
   void OnForwardCommand(UINT id);
 
   // Update rules.
@@ -424,6 +435,7 @@ private:
   std::map<UINT_PTR, UINT> m_mapTimers;
   int m_iLastViewId = 0;
   CTavrinView* m_pTargetMainView = nullptr;  // not owned; cleared when its window goes
+  std::vector<CMerch*> m_aRecentMerchs;      // not owned (the hub's model), latest first
   std::unique_ptr<IShortCutFrame> m_pShortCutFrame;  // what the shortcut table calls, registered with the window
   BOOL m_bLockMode = FALSE;                              // off at start
   CIoViewBase* m_pActiveIoView = nullptr;                // not owned; checked against the hub's views

@@ -16,6 +16,7 @@
 #include "ioview/FaceScheme.h"
 #include "ioview/IoViewBase.h"
 #include "ioview/IoViewManager.h"
+#include "ioview/MPIChildFrame.h"
 #include "model/RealtimePrice.h"
 
 void CMainFrame::RegisterHandlers()
@@ -242,8 +243,22 @@ void CMainFrame::SpreadFaceChange(UINT msg, CWnd* pWnd)
       if (tab >= 0) registered([tab](CIoViewBase* v) { return TabIndexOfView(v) == tab; });
       break;
     }
+    case EFERSameChildFrame:
+    {
+      // The page's stored face takes the current colours and fonts, then every view of the page follows.
+      CMPIChildFrame* page = CMPIChildFrame::FindPageOf(view);
+      if (!page) break;
+      CFaceScheme::T_ChildFrameFaceObject face;
+      face.ChildFrame = page;
+      store->GetChildFrameFace(page, face);
+      store->GetCurColors(face.Colors);
+      store->GetCurFonts(face.Fonts);
+      face.ChildFrame = page;
+      store->SetChildFrameFace(face);
+      registered([page](CIoViewBase* v) { return CMPIChildFrame::FindPageOf(v) == page; });
+      break;
+    }
     default:
-      // Pages spread their faces once views live in them.
       break;
   }
   for (CIoViewBase* v : targets)

@@ -28,6 +28,12 @@ constexpr UINT KCmdSplitFirst = 34008;  // 34008..34011: top, bottom, left, righ
 constexpr UINT KCmdSplitLast = 34011;
 constexpr UINT KCmdClosePane = 34012;
 constexpr UINT KCmdCloseView = 34013;
+constexpr UINT KCmdFontBigger = 34006;
+constexpr UINT KCmdFontSmaller = 34007;
+constexpr UINT KCmdRemoveCurrentView = 33001;
+constexpr UINT KCmdViewBack = 46985;
+constexpr UINT KCmdViewForward = 46986;
+constexpr UINT KCmdMinSizeLock = 46001;
 
 // The shortcut table's view of the frame: F7 zooms; the page keys and F8 wait for the page manager and
 // the K-line view.
@@ -92,6 +98,10 @@ void CMainFrame::RegisterPageCommandHandlers()
   AddCommandHandler(KCmdClosePane, &CMainFrame::OnClosePane);
   AddCommandHandler(KCmdCloseView, &CMainFrame::OnCloseView);
   AddCommandRangeHandler(KCmdSplitFirst, KCmdSplitLast, &CMainFrame::OnSplitCommand);
+  AddCommandRangeHandler(KCmdFontBigger, KCmdFontSmaller, &CMainFrame::OnFontZoomCommand);
+  AddCommandHandler(KCmdRemoveCurrentView, &CMainFrame::OnRemoveCurrentView);
+  AddCommandHandler(KCmdMinSizeLock, &CMainFrame::OnMinSizeLock);
+  AddCommandRangeHandler(KCmdViewBack, KCmdViewForward, &CMainFrame::OnStepViewCommand);
   AddCommandRangeHandler(ID_SPLIT_TOP, ID_SPLIT_RIGHT, &CMainFrame::OnSplitCommand);
 }
 
@@ -186,6 +196,33 @@ void CMainFrame::OnCloseView()
     view->GetIoViewManager().SendMessage(UM_IoViewManager_TabBarCommand, (WPARAM)(INT_PTR)-4, 0);
 }
 
+void CMainFrame::OnFontZoomCommand(UINT id)
+{
+  // Every view of the active container that can still grow (or shrink) its fonts does, and says so.
+  CTavrinView* main = GetActiveMainView();
+  if (!main) return;
+  CIoViewManager& container = main->GetIoViewManager();
+  for (int i = 0; i < container.GetIoViewCount(); ++i)
+    if (CIoViewBase* view = container.GetIoView(i)) view->ZoomFont(id == KCmdFontBigger);
+}
+
+void CMainFrame::OnMinSizeLock()
+{
+  if (CTavrinView* main = GetActiveMainView()) main->ToggleMinMaxLock();
+}
+
+void CMainFrame::OnRemoveCurrentView()
+{
+  CTavrinView* main = GetActiveMainView();
+  if (main && main->GetIoViewManager().GetIoViewCount() > 1)
+    main->GetIoViewManager().SendMessage(UM_IoViewManager_TabBarCommand, (WPARAM)(INT_PTR)-4, 0);
+}
+
+void CMainFrame::OnStepViewCommand(UINT id)
+{
+  if (CTavrinView* main = GetActiveMainView()) main->GetIoViewManager().StepIoView(id == KCmdViewBack);
+}
+
 BOOL CMainFrame::ToggleMaximizeView(CWnd* pViewOrMainView)
 {
   CWnd* from = pViewOrMainView ? pViewOrMainView : GetActiveMainView();
@@ -273,7 +310,7 @@ void CMainFrame::OnMainViewGone(CWnd* pMainView)
   if (m_pTargetMainView == pMainView) m_pTargetMainView = nullptr;
 }
 
-CString CMainFrame::GetAppName() { return m_Env.GetAppName ? m_Env.GetAppName() : CString(); }
+CString CMainFrame::GetAppName() { return static_cast<const CMainFrame*>(this)->GetAppName(); }
 
 BOOL CMainFrame::AskTabName(CString& StrName)
 {
@@ -282,4 +319,12 @@ BOOL CMainFrame::AskTabName(CString& StrName)
   if (dialog.DoModal() != IDOK) return FALSE;
   StrName = dialog.GetName();
   return TRUE;
+}
+
+void CMainFrame::AddRecentMerch(CMerch* pMerch)
+{
+  if (!pMerch) return;
+  std::erase(m_aRecentMerchs, pMerch);
+  m_aRecentMerchs.insert(m_aRecentMerchs.begin(), pMerch);
+  if ((int)m_aRecentMerchs.size() > KRecentMerchCount) m_aRecentMerchs.resize(KRecentMerchCount);
 }

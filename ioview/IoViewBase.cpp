@@ -5,6 +5,7 @@
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/KeyRepeatLimiter.h"
+#include "ioview/MPIChildFrame.h"
 #include "model/Merch.h"
 #include "platform/gui/DC.h"
 
@@ -298,8 +299,15 @@ void CIoViewBase::InitialIoViewFace(CWnd* pWnd)
   }
   else if (store->FaceEffectRange == EFERSameChildFrame)
   {
-    // The face of the view's page, once views live in pages.
+    // The face stored for the view's page.
     m_iUseFaceCheme = store->PaletteIndex;
+    CFaceScheme::T_ChildFrameFaceObject face;
+    if (CMPIChildFrame* page = CMPIChildFrame::FindPageOf(pWnd); page && store->GetChildFrameFace(page, face))
+    {
+      store->ApplyViewTypeScheme(pWnd, face.Colors, m_iUseFaceCheme);
+      CopyFaceFrom(face.Colors, face.Fonts);
+      found = true;
+    }
   }
   if (!found)
   {

@@ -6,6 +6,9 @@
 
 #include <tinyxml.h>
 
+#include <QRegion>
+#include <QWidget>
+
 #include "common/CommonUtil.h"
 #include "controls/BiSplitterWnd.h"
 #include "controls/tabs/TabSplitWnd.h"
@@ -134,6 +137,22 @@ void CMPIChildFrame::OnSize(UINT nType, int cx, int cy)
 {
   if (nType == SIZE_MAXIMIZED) m_bMaximized = TRUE;
   else if (nType == SIZE_RESTORED) m_bMaximized = FALSE;
+  // Only the two top corners are rounded (4 x 4 ellipses); a maximised page is a plain rectangle.
+  if (QWidget* widget = GetWidget(); widget && nType != SIZE_MINIMIZED)
+  {
+    if (m_bMaximized || cx < 8 || cy < 4)
+    {
+      widget->clearMask();
+    }
+    else
+    {
+      QRegion region(QRect(0, 2, cx, cy - 2));
+      region += QRegion(QRect(2, 0, cx - 4, 2));
+      region += QRegion(QRect(0, 0, 4, 4), QRegion::Ellipse);
+      region += QRegion(QRect(cx - 4, 0, 4, 4), QRegion::Ellipse);
+      widget->setMask(region);
+    }
+  }
   CMDIChildWnd::OnSize(nType, cx, cy);
   Invalidate(FALSE);
 }

@@ -1,16 +1,23 @@
 #include "ioview/TavrinView.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
 #include <tinyxml.h>
 
 #include "common/Language.h"
+#include "controls/menu/MenuIconTable.h"
+#include "controls/menu/NewMenu.h"
+#include "ioview/IoViewMainFrame.h"
 #include "controls/tabs/TabSplitWnd.h"
 #include "ioview/IoViewBase.h"
 #include "ioview/MPIChildFrame.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/Font.h"
+#include "platform/gui/Keys.h"
+#include "platform/gui/Menu.h"
+#include "platform/gui/Messages.h"
 
 IMPLEMENT_DYNCREATE(CTavrinView, CWnd)
 
@@ -109,6 +116,72 @@ void CTavrinView::OnLButtonDown(UINT nFlags, CPoint point)
 {
   if (CMPIChildFrame* page = CMPIChildFrame::FindPageOf(this)) page->SetActiveMainView(this);
   CWnd::OnLButtonDown(nFlags, point);
+}
+
+void CTavrinView::ToggleMinMaxLock()
+{
+  m_bMinMax = !m_bMinMax;
+  if (m_bMinMax)
+  {
+    CRect rc;
+    GetWindowRect(&rc);
+    m_ptMinTrackSize = CPoint(rc.Width(), rc.Height());
+  }
+  else
+  {
+    m_ptMinTrackSize = CPoint(0, 0);
+  }
+}
+
+BOOL CTavrinView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+  if (message == WM_GETMINMAXINFO && m_bMinMax && lParam)
+  {
+    auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+    info->ptMinTrackSize.x = std::max<LONG>(info->ptMinTrackSize.x, m_ptMinTrackSize.x);
+    info->ptMinTrackSize.y = std::max<LONG>(info->ptMinTrackSize.y, m_ptMinTrackSize.y);
+    *pResult = 0;
+    return TRUE;
+  }
+  return CWnd::OnWndMsg(message, wParam, lParam, pResult);
+}
+
+BOOL CTavrinView::PreTranslateMessage(MSG* pMsg)
+{
+  // Enter belongs to the chart views (history trend, chart pages); until they exist it is consumed here.
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) return TRUE;
+  return CWnd::PreTranslateMessage(pMsg);
+}
+
+void CTavrinView::OnRButtonDown(UINT nFlags, CPoint point)
+{
+  CMPIChildFrame* page = CMPIChildFrame::FindPageOf(this);
+  if (m_IoViewManager.GetIoViewCount() != 0 || (page && page->IsViewMaximized()))
+  {
+    CWnd::OnRButtonDown(nFlags, point);
+    return;
+  }
+  IIoViewMainFrame* frame = GetIoViewMainFrame();
+  if (frame) frame->SetTargetMainView(this);
+  CLanguage* language = CLanguage::Instance();
+  CNewMenu menu;
+  menu.CreatePopupMenu();
+  menu.AppendODMenu(language->GetText(L"TavrinView_425_0", L"贴上(&P)\tCtrl+V"), MF_STRING, 46988);
+  if (CNewMenu* split = menu.AppendODPopupMenu(language->GetText(L"TavrinView_425_1", L"分割窗口")))
+  {
+    split->AppendODMenu(language->GetText(L"TavrinView_425_2", L"添加上视图"), MF_STRING, 34008);
+    split->AppendODMenu(language->GetText(L"TavrinView_425_3", L"添加下视图"), MF_STRING, 34009);
+    split->AppendODMenu(language->GetText(L"TavrinView_425_4", L"添加左视图"), MF_STRING, 34010);
+    split->AppendODMenu(language->GetText(L"TavrinView_425_5", L"添加右视图"), MF_STRING, 34011);
+  }
+  menu.AppendODMenu(language->GetText(L"TavrinView_425_6", L"关闭窗口"), MF_STRING, 34012);
+  menu.AppendODMenu(language->GetText(L"TavrinView_425_7", L"版面布局"), MF_STRING, 32779);
+  menu.LoadToolBar(kMenuIconTable);
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  CWnd* owner = frame ? frame->GetMainFrameWnd() : nullptr;
+  menu.TrackPopupMenu(TPM_VERTICAL, screen.x, screen.y, owner ? owner : this);
+  menu.DestroyMenu();
 }
 
 // ---- the element ----

@@ -44,6 +44,9 @@ public:
   BOOL m_bMinMax = FALSE;
   CPoint m_ptMinTrackSize{0, 0};
 
+  // Command 46001: on, the present size becomes the least the splitters give the view; off, no limit.
+  void ToggleMinMaxLock();
+
   // The text an empty main view shows.
   static CString GetEmptyHint();
   // A main view deletes itself after its window is gone (pages and splitters make them with new).
@@ -55,9 +58,14 @@ protected:
   void OnPaint(CDC* pDC) override;
   BOOL OnEraseBkgnd(CDC* pDC) override { return TRUE; }
   void OnLButtonDown(UINT nFlags, CPoint point) override;
+  // An empty main view's menu (paste, splits, close, layout), chosen commands going to the frame.
+  void OnRButtonDown(UINT nFlags, CPoint point) override;
   int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message) override;
   void OnDestroy() override;
   void PostNcDestroy() override;
+  // WM_GETMINMAXINFO: the locked minimum size; Enter is taken here so it goes no further.
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
 
 private:
   void LayoutContainer();

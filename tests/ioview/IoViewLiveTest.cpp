@@ -14,6 +14,8 @@
 #include "hub/ViewData.h"
 #include "hub/ViewDataMessages.h"
 #include "ioview/IoViewStandIn.h"
+#include "ioview/MPIChildFrame.h"
+#include "ioview/TavrinView.h"
 #include "model/Breed.h"
 #include "model/Market.h"
 #include "model/Merch.h"
@@ -97,6 +99,33 @@ TEST(IoViewLiveTest, StandInReportShowsALiveMerchandiseAndRedrawsWhenItsPriceMov
     const QRect area(price.left, price.top, price.Width(), price.Height());
     EXPECT_NE(first.copy(area), second.copy(area));
     second.save(QString::fromStdString(iotest::PngPath("ioview_live_report.png")));
+
+    // Pages of the frame: one split in two with live stand-ins, one with a tabbed splitter.
+    frame.MoveWindow(0, 0, 1000, 700);
+    frame.ShowWindow(SW_SHOW);
+    ASSERT_NE(frame.OpenNewPage(FALSE), nullptr);
+    CMPIChildFrame* tabbed = frame.GetActivePage();
+    tabbed->InsertViewToLayout(frame.GetActiveMainView(), ELITab, 0.5);
+    ASSERT_NE(frame.OpenNewPage(TRUE), nullptr);
+    auto* left = dynamic_cast<CIoViewStandIn*>(frame.CreateIoView(33357, TRUE, nullptr));
+    ASSERT_NE(left, nullptr);
+    left->OnVDataMerchChanged(merch->m_iMarketId, merch->m_StrCode, merch);
+    frame.SendMessage(WM_COMMAND, MAKEWPARAM(34011, 0), 0);  // a pane on the right, with the same merchandise
+    auto* right = dynamic_cast<CIoViewStandIn*>(frame.CreateIoView(33374, TRUE, nullptr));
+    ASSERT_NE(right, nullptr);
+    right->OnVDataMerchChanged(merch->m_iMarketId, merch->m_StrCode, merch);
+    hub->RebuildPushRegistrations();
+    const int leftNotices = left->GetPriceNoticeCount();
+    ASSERT_TRUE(ProcessUntil([&] { return left->GetPriceNoticeCount() > leftNotices && right->GetPriceNoticeCount() > 0; }, 30000));
+    iotest::DrainPosted();
+    const QImage pages = Grab(frame);
+    pages.save(QString::fromStdString(iotest::PngPath("ioview_live_pages.png")));
+    CRect active;
+    frame.GetActiveMainView()->GetWindowRect(&active);
+    frame.ScreenToClient(&active);
+    EXPECT_EQ(pages.pixelColor(active.left + active.Width() / 2, active.top),
+              QColor(GetRValue(KTavrinViewActiveFrame), GetGValue(KTavrinViewActiveFrame), GetBValue(KTavrinViewActiveFrame)));
+    EXPECT_EQ(frame.GetPageCount(), 2);
 
     view.DestroyWindow();
     host.DestroyWindow();

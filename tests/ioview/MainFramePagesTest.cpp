@@ -12,8 +12,10 @@
 #include "controls/tabs/TabSplitWnd.h"
 #include "ioview/FaceScheme.h"
 #include "ioview/IoViewManager.h"
+#include "ioview/MDIClientEx.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/TavrinView.h"
+#include "platform/gui/Menu.h"
 #include "platform/gui/MessageBox.h"
 #include "tests/ioview/IoViewTestSupport.h"
 
@@ -77,10 +79,17 @@ TEST_F(MainFramePagesTest, ViewsMadeByCommandGoIntoTheActivePage)
   EXPECT_EQ(news->GetIoViewColor(ESCBackground), RGB(1, 2, 3));
   EXPECT_EQ(frame->GetActiveIoView(), news);
 
-  // 34013 deletes the current view, 34003 steps through the rest.
+  // Back and forward through what was shown (46985, 46986).
+  Command(46985);
+  EXPECT_EQ(frame->GetActiveIoView(), kline);
+  Command(46986);
+  EXPECT_EQ(frame->GetActiveIoView(), news);
+  // 34013 deletes the current view; 33001 does only while more than one is left.
   Command(34013);
   EXPECT_EQ(container.GetIoViewCount(), 1);
   EXPECT_EQ(frame->GetActiveIoView(), kline);
+  Command(33001);
+  EXPECT_EQ(container.GetIoViewCount(), 1);
 }
 
 TEST_F(MainFramePagesTest, PagesOpenMaximisedAfterAMaximisedPageAndClose)
@@ -125,6 +134,22 @@ TEST_F(MainFramePagesTest, SplitCloseAndZoomThroughTheCommands)
   EXPECT_FALSE(page->IsViewMaximized());
   EXPECT_EQ(page->GetMaximizedView(), nullptr);
 
+  // The minimum-size lock records the pane's size, reaches the page file and clears again.
+  Command(46001);
+  CRect size;
+  right->GetWindowRect(&size);
+  EXPECT_TRUE(right->m_bMinMax);
+  EXPECT_EQ(right->m_ptMinTrackSize, CPoint(size.Width(), size.Height()));
+  MINMAXINFO info = {};
+  right->SendMessage(WM_GETMINMAXINFO, 0, (LPARAM)&info);
+  EXPECT_EQ(info.ptMinTrackSize.x, size.Width());
+  CString minX;
+  minX.Format(L"bMinMax=\"1\"  MinX=\"%d\"", size.Width());
+  EXPECT_GE(page->ToXml(0).Find(minX), 0);
+  Command(46001);
+  EXPECT_FALSE(right->m_bMinMax);
+  EXPECT_EQ(right->m_ptMinTrackSize, CPoint(0, 0));
+
   Command(34012);  // close the active pane
   EXPECT_EQ(page->GetLayoutRoot(), root);
   EXPECT_EQ(frame->GetActiveMainView(), root);
@@ -151,6 +176,91 @@ TEST_F(MainFramePagesTest, KeysZoomWithF7AndCloseThePageWithCtrlF4)
   QTest::keyClick(view->GetWidget(), Qt::Key_F4, Qt::ControlModifier);
   iotest::DrainPosted();
   EXPECT_EQ(frame->GetPageCount(), 0);
+}
+
+TEST_F(MainFramePagesTest, PageRangeSpreadsToOnePageAndNewViewsTakeThePageFace)
+{
+  Command(57648);
+  CMPIChildFrame* first = frame->GetActivePage();
+  CIoViewBase* inFirst = frame->GetActiveIoView();
+  Command(57648);
+  CIoViewBase* inSecond = frame->GetActiveIoView();
+  ASSERT_NE(inFirst, nullptr);
+  ASSERT_NE(inSecond, nullptr);
+  store.FaceEffectRange = EFERSameChildFrame;
+  std::vector<COLORREF> colours(ESCCount, RGB(9, 8, 7));
+  store.SetCurColors(colours.data());
+  const COLORREF secondBefore = inSecond->GetIoViewColor(ESCBackground);
+  frame->SpreadFaceChange(UM_MainFrame_ColorChanged, inFirst);
+  CFaceScheme::T_ChildFrameFaceObject face;
+  ASSERT_TRUE(store.GetChildFrameFace(first, face));
+  EXPECT_EQ(face.Colors[ESCBackground], RGB(9, 8, 7));
+  EXPECT_EQ(inSecond->GetIoViewColor(ESCBackground), secondBefore);  // another page: untouched
+  // A new view in the first page starts with the page's face.
+  frame->MDIActivate(first);
+  iotest::DrainPosted();
+  ASSERT_EQ(frame->GetActivePage(), first);
+  CIoViewBase* added = frame->CreateIoView(33355, TRUE, nullptr);
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(CMPIChildFrame::FindPageOf(added), first);
+  EXPECT_EQ(added->GetIoViewColor(ESCBackground), RGB(9, 8, 7));
+  store.FaceEffectRange = EFERSingleIoView;
+}
+
+TEST_F(MainFramePagesTest, RecentListKeepsTenLatestFirst)
+{
+  // The list keeps addresses only: twelve distinct ones stand for twelve merchandise.
+  std::vector<char> storage(12);
+  std::vector<CMerch*> merchs;
+  for (char& c : storage) merchs.push_back(reinterpret_cast<CMerch*>(&c));
+  for (CMerch* m : merchs) frame->AddRecentMerch(m);
+  ASSERT_EQ((int)frame->GetRecentMerchs().size(), CMainFrame::KRecentMerchCount);
+  EXPECT_EQ(frame->GetRecentMerchs().front(), merchs[11]);
+  EXPECT_EQ(frame->GetRecentMerchs().back(), merchs[2]);  // the oldest two dropped
+  frame->AddRecentMerch(merchs[5]);                      // a listed one moves to the front
+  EXPECT_EQ(frame->GetRecentMerchs().front(), merchs[5]);
+  EXPECT_EQ((int)frame->GetRecentMerchs().size(), CMainFrame::KRecentMerchCount);
+  EXPECT_EQ(std::count(frame->GetRecentMerchs().begin(), frame->GetRecentMerchs().end(), merchs[5]), 1);
+}
+
+TEST_F(MainFramePagesTest, EmptyMainViewMenuSplitsThroughTheFrame)
+{
+  Command(57648);
+  CIoViewManager& container = ActiveContainer();
+  CTavrinView* main = frame->GetActiveMainView();
+  container.SendMessage(UM_IoViewManager_TabBarCommand, (WPARAM)(INT_PTR)-4, 0);  // now empty
+  ASSERT_EQ(container.GetIoViewCount(), 0);
+  std::vector<UINT> ids;
+  platform::SetPopupMenuHook([&](const CMenu& menu, int, int) -> UINT {
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i)
+    {
+      ids.push_back(menu.GetMenuItemID(i));
+      if (CMenu* sub = menu.GetSubMenu(i))
+        for (int j = 0; j < sub->GetMenuItemCount(); ++j) ids.push_back(sub->GetMenuItemID(j));
+    }
+    return 34011;
+  });
+  QTest::mouseClick(main->GetWidget(), Qt::RightButton, Qt::NoModifier, QPoint(20, 20));
+  iotest::DrainPosted();
+  platform::SetPopupMenuHook(nullptr);
+  for (UINT id : {46988u, 34008u, 34009u, 34010u, 34011u, 34012u, 32779u})
+    EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
+  // The chosen split reached the frame: the empty view now shares its page.
+  EXPECT_NE(dynamic_cast<CBiSplitterWnd*>(frame->GetActivePage()->GetLayoutRoot()), nullptr);
+}
+
+TEST_F(MainFramePagesTest, PageAreaShowsTheBuiltInBackgroundWithoutAPicture)
+{
+  iotest::DrainPosted();
+  ASSERT_NE(frame->m_wndMDIClient, nullptr);
+  ASSERT_EQ(frame->m_wndMDIClient->GetBackgroundImage(), nullptr);  // no image folder here
+  CRect area;
+  frame->m_wndMDIClient->GetWindowRect(&area);
+  frame->ScreenToClient(&area);
+  ASSERT_FALSE(area.IsRectEmpty());
+  const QImage picture = frame->GetWidget()->grab().toImage();
+  const COLORREF top = CMDIClientEx::KTopColor;
+  EXPECT_EQ(picture.pixelColor(area.left + 5, area.top + 1), QColor(GetRValue(top), GetGValue(top), GetBValue(top)));
 }
 
 TEST_F(MainFramePagesTest, RenderedFrameWithASplitPageAndATabbedPage)

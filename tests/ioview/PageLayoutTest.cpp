@@ -5,6 +5,7 @@
 #include <tinyxml.h>
 
 #include <QImage>
+#include <QRegion>
 #include <QTest>
 #include <QWidget>
 
@@ -154,7 +155,7 @@ TEST_F(PageLayoutTest, TabbedSplitterShowsItsCurrentTabAndKeepsTheOthers)
   for (int i = 0; i < 3; ++i)
   {
     CString item;
-    item.Format(L"<TabItem  Name=\"%s\"  GroupId =\"%d\" > \n", names[i], i + 1);
+    item.Format(L"<TabItem  Name=\"%s\"  GroupId =\"%d\" > \n", names[i], i == 1 ? 40 : i + 1);
     layout += item + MainView(i == 1 ? kTick : kKLine, i == 2) + L"</TabItem> \n";
   }
   layout += L"<Other/>\n</TabSplitWnd> \n";
@@ -165,7 +166,7 @@ TEST_F(PageLayoutTest, TabbedSplitterShowsItsCurrentTabAndKeepsTheOthers)
   ASSERT_NE(tabs, nullptr);
   EXPECT_EQ(tabs->m_wndTab.GetTabCount(), 3);
   EXPECT_EQ(tabs->GetCurTab(), 2);
-  EXPECT_EQ(tabs->GetGroupIds(), (std::vector<long>{1, 2, 3}));
+  EXPECT_EQ(tabs->GetGroupIds(), (std::vector<long>{1, 0, 3}));  // 40 is no group: read as 0
   CWnd* shown = tabs->GetContent(TABSPLIT_PANE_ID);
   ASSERT_NE(shown, nullptr);
   EXPECT_TRUE(shown->IsWindowVisible());
@@ -251,8 +252,16 @@ TEST_F(PageLayoutTest, CaptionButtonsActWhereTheButtonIsReleased)
   page->GetActiveMainViewPtr()->GetWindowRect(&view);
   page->ScreenToClient(&view);
   EXPECT_EQ(view.top, band.bottom);  // the layout starts below the band
+  // Only the top corners are cut.
+  const QRegion mask = page->GetWidget()->mask();
+  EXPECT_FALSE(mask.contains(QPoint(0, 0)));
+  EXPECT_FALSE(mask.contains(QPoint(band.Width() - 1, 0)));
+  EXPECT_TRUE(mask.contains(QPoint(band.Width() / 2, 0)));
+  EXPECT_TRUE(mask.contains(QPoint(0, 250)));
   const CPoint close = page->GetCaptionButtonRect(2).CenterPoint();
   const CPoint maximise = page->GetCaptionButtonRect(1).CenterPoint();
+  // Qt drops a move to where the cursor already is: away first, then over the button.
+  QTest::mouseMove(page->GetWidget(), QPoint(band.left + 2, band.top + 2));
   QTest::mouseMove(page->GetWidget(), QPoint(maximise.x, maximise.y));
   EXPECT_EQ(page->GetNcButtonState(), 1);
   QTest::mousePress(page->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(close.x, close.y));

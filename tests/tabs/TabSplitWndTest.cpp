@@ -166,8 +166,8 @@ TEST_F(TabSplitWndTest, LoadsTheKnownItemsAndSkipsTheRest)
   EXPECT_EQ(m_split->m_wndTab.GetTabText(1), CString(L"say \"hi\" & go"));
   EXPECT_EQ(m_split->m_wndTab.GetTabText(2), CString(L"qlnx"));
   EXPECT_EQ(m_split->m_wndTab.GetColorScheme(), 32770);
-  // GroupId 17 adds no entry.
-  EXPECT_EQ(m_split->GetGroupIds(), (std::vector<long>{3, 5}));
+  // GroupId 17 is no group: it reads as 0, so every tab keeps its own entry.
+  EXPECT_EQ(m_split->GetGroupIds(), (std::vector<long>{3, 0, 5}));
   EXPECT_EQ(Layout(), (std::vector<std::string>{"a", "b", "split-c"}));
   EXPECT_EQ(m_split->GetCurTab(), 0);
   EXPECT_TRUE(m_split->GetContent(TABSPLIT_PANE_ID)->IsWindowVisible());
@@ -198,8 +198,8 @@ TEST_F(TabSplitWndTest, WritesThePageElementByteForByte)
   const CString expected =
     L"<TabSplitWnd  Align=\"\" Style=\"32770\"  Current=\"1\" > \n "
     L"<TabItem  Name=\"分时\"  GroupId =\"3\" > \n<TavrinView tag=\"a\" bActive=\"1\"/>\n</TabItem> \n"
-    L"<TabItem  Name=\"say &quot;hi&quot; &amp; go\"  GroupId =\"5\" > \n<TavrinView tag=\"b\"/>\n</TabItem> \n"
-    L"<TabItem  Name=\"qlnx\"  GroupId =\"0\" > \n<TavrinView tag=\"split-c\"/>\n</TabItem> \n"
+    L"<TabItem  Name=\"say &quot;hi&quot; &amp; go\"  GroupId =\"0\" > \n<TavrinView tag=\"b\"/>\n</TabItem> \n"
+    L"<TabItem  Name=\"qlnx\"  GroupId =\"5\" > \n<TavrinView tag=\"split-c\"/>\n</TabItem> \n"
     L"</TabSplitWnd> \n";
   m_page.activeView = nullptr;
   // The first tab's saved view is the one that was active when it was left.
@@ -220,8 +220,9 @@ TEST_F(TabSplitWndTest, SwitchingKeepsHiddenContentsAtIndexPlusOne)
   ASSERT_TRUE(Load(kPageXml));
   m_page.activeView = static_cast<Content*>(m_split->GetContent(TABSPLIT_PANE_ID))->view;
   ClickTab(1);
-  EXPECT_EQ(m_split->GetCurrentGroupId(), 5);
+  EXPECT_EQ(m_split->GetCurrentGroupId(), 0);
   ClickTab(2);
+  EXPECT_EQ(m_split->GetCurrentGroupId(), 5);
   EXPECT_EQ(m_split->GetCurTab(), 2);
   EXPECT_EQ(TagOf(TABSPLIT_PANE_ID), "split-c");
   EXPECT_EQ(Layout(), (std::vector<std::string>{"a", "b", "split-c"}));
@@ -254,7 +255,7 @@ TEST_F(TabSplitWndTest, DeletingTabZeroOfThreeShowsTheFormerTabOne)
   ASSERT_NE(m_split->GetContent(2), nullptr);
   EXPECT_FALSE(m_split->GetContent(2)->IsWindowVisible());
   EXPECT_EQ(m_split->GetContent(1), nullptr);
-  EXPECT_EQ(m_split->GetGroupIds(), (std::vector<long>{5}));
+  EXPECT_EQ(m_split->GetGroupIds(), (std::vector<long>{0, 5}));
   EXPECT_EQ(m_page.activeView, static_cast<Content*>(m_split->GetContent(TABSPLIT_PANE_ID))->view);
 }
 
