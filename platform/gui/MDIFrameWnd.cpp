@@ -148,8 +148,12 @@ QWidget* CMDIFrameWnd::CreateHostWidget(QWidget* parent, DWORD dwStyle, DWORD /*
   m_pImpl->dockArea->installEventFilter(new DockAreaFilter(this, m_pImpl->dockArea));
   m_pImpl->mdi = new QMdiArea(m_pImpl->dockArea);
   m_pImpl->mdi->setBackground(platform::ToQColor(GetSysColor(COLOR_APPWORKSPACE)));
-  QObject::connect(m_pImpl->mdi, &QMdiArea::subWindowActivated, m_pImpl->mdi,
-                   [this](QMdiSubWindow* sub) { OnPageActivated(sub); });
+  // Found through the widget, as for the bar: the page area may outlive the frame object while it is
+  // deleted later, and its pages going then still announce an activation.
+  QMdiArea* area = m_pImpl->mdi;
+  QObject::connect(area, &QMdiArea::subWindowActivated, area, [area](QMdiSubWindow* sub) {
+    if (auto* frame = dynamic_cast<CMDIFrameWnd*>(CWnd::FromWidget(area->window()))) frame->OnPageActivated(sub);
+  });
   m_pImpl->layout->addWidget(m_pImpl->dockArea, 1);
   window->setCentralWidget(m_pImpl->central);
 
