@@ -113,6 +113,8 @@ void CMainFrame::RegisterCommandHandlers()
   AddCommandHandler(ID_STYLE_SETUP, &CMainFrame::OnStyleSetup);
   // View commands create or activate their views.
   AddCommandRangeHandler(ID_VIEW_FIRST, ID_VIEW_LAST, &CMainFrame::OnViewCommand);
+  // 检视 → 认股证: the warrants board in the active page, until named pages exist.
+  AddCommandHandler(33660, 33660, [this](UINT) { OnViewCommand(33387); });
   for (const T_IdRange& r : kViewForwardRanges) AddCommandRangeHandler(r.first, r.last, &CMainFrame::OnForwardCommand);
   for (const T_IdRange& r : kFeatureRanges) AddCommandRangeHandler(r.first, r.last, &CMainFrame::OnCommandNotAvailable);
   // Every other command of the program's menus and tool bars: dialogs and pages this program does not have yet.
