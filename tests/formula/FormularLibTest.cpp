@@ -278,7 +278,17 @@ TEST(FormularLib, MovesBetweenUserAndCloudFiles)
   ASSERT_TRUE(lib.ApplyEdit(L"U2", &edit, true));
   EXPECT_TRUE(lib.FindFormular(L"U2")->IsOrgCloud());
   EXPECT_EQ(lib.FindFormular(L"U2")->m_strContent.Str(), L"c*2;");
-  EXPECT_EQ(ReadFile(f.Path(&T_FormularPaths::m_strUser)).find("U2"), std::string::npos);
+  {
+    // The stored form is base64 (with the edit time inside), so the file is read back as XML: a bare
+    // "U2" may turn up in the encoded text by chance.
+    std::unique_ptr<TiXmlDocument> user;
+    ASSERT_TRUE(UnpackFormularDoc(f.Path(&T_FormularPaths::m_strUser).c_str(), user));
+    TiXmlPrinter printer;
+    user->Accept(&printer);
+    const std::string text = printer.Str();
+    EXPECT_NE(text.find("id=\"U1\""), std::string::npos);
+    EXPECT_EQ(text.find("id=\"U2\""), std::string::npos);
+  }
   ASSERT_TRUE(lib.ApplyEdit(L"U2", &edit, false));
   EXPECT_TRUE(lib.FindFormular(L"U2")->IsLocal());
   // The move fails when the organisation file cannot take a technical formula: reported, not hidden.
