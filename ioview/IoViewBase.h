@@ -209,6 +209,8 @@ public:
   static void SetBackspace(BOOL b) { s_bBackspace = b; }
   // The menu 417 resource (registered once; ShowDefaultMenu loads it).
   static void RegisterDefaultMenu();
+  // The page items every view menu starts with: split, delete, copy and paste of a view, zoom.
+  static void AppendPageEditItems(CMenu& popup);
   static BOOL IsBackspace() { return s_bBackspace; }
 
   // ---- keys, menus and commands ----

@@ -207,6 +207,24 @@ void CIoViewBase::SetIoViewFontBold(BOOL bBold)
 
 // ---- menus ----
 
+void CIoViewBase::AppendPageEditItems(CMenu& popup)
+{
+  CMenu split;
+  split.CreatePopupMenu();
+  split.AppendMenu(MF_STRING, 34008, L"水平(上)");
+  split.AppendMenu(MF_STRING, 34009, L"水平(下)");
+  split.AppendMenu(MF_STRING, 34010, L"垂直(左)");
+  split.AppendMenu(MF_STRING, 34011, L"垂直(右)");
+  popup.AppendMenu(MF_POPUP, (UINT_PTR)split.m_hMenu, L"切割");
+  popup.AppendMenu(MF_STRING, 34013, L"删除");
+  popup.AppendMenu(MF_SEPARATOR);
+  popup.AppendMenu(MF_STRING, 46969, L"复制(&C)\tCtrl+C");
+  popup.AppendMenu(MF_STRING, 46988, L"贴上(&P)\tCtrl+V");
+  popup.AppendMenu(MF_SEPARATOR);
+  popup.AppendMenu(MF_STRING, 34005, L"放大 CTRL+Z");
+  popup.AppendMenu(MF_SEPARATOR);
+}
+
 void CIoViewBase::RegisterDefaultMenu()
 {
   static bool registered = false;  // one registration per process
@@ -216,20 +234,7 @@ void CIoViewBase::RegisterDefaultMenu()
     menu.CreateMenu();
     CMenu popup;
     popup.CreatePopupMenu();
-    CMenu split;
-    split.CreatePopupMenu();
-    split.AppendMenu(MF_STRING, 34008, L"水平(上)");
-    split.AppendMenu(MF_STRING, 34009, L"水平(下)");
-    split.AppendMenu(MF_STRING, 34010, L"垂直(左)");
-    split.AppendMenu(MF_STRING, 34011, L"垂直(右)");
-    popup.AppendMenu(MF_POPUP, (UINT_PTR)split.m_hMenu, L"切割");
-    popup.AppendMenu(MF_STRING, 34013, L"删除");
-    popup.AppendMenu(MF_SEPARATOR);
-    popup.AppendMenu(MF_STRING, 46969, L"复制(&C)\tCtrl+C");
-    popup.AppendMenu(MF_STRING, 46988, L"贴上(&P)\tCtrl+V");
-    popup.AppendMenu(MF_SEPARATOR);
-    popup.AppendMenu(MF_STRING, 34005, L"放大 CTRL+Z");
-    popup.AppendMenu(MF_SEPARATOR);
+    CIoViewBase::AppendPageEditItems(popup);
     popup.AppendMenu(MF_STRING, 32780, L"风格设置(&O)\tAlt+O");
     menu.AppendMenu(MF_POPUP, (UINT_PTR)popup.m_hMenu, L"");
   });
