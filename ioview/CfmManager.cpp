@@ -79,6 +79,11 @@ CMPIChildFrame* ActivePageFrame()
   return main ? dynamic_cast<CMPIChildFrame*>(main->MDIGetActive()) : nullptr;
 }
 
+void ActivatePageFrame(CMPIChildFrame* frame)
+{
+  if (CMDIFrameWnd* main = MainMdiFrame()) main->MDIActivate(frame);
+}
+
 }  // namespace
 
 // ---- names ----
@@ -139,6 +144,8 @@ void CCfmManager::Initialize(const CString& StrUser)
   m_mapSystemCfm.clear();
   m_mapUserCfm.clear();
   m_strUser = StrUser;
+  // The records as they are now in this data folder.
+  LoadUserDefaultCfm();
   std::error_code ec;
   std::filesystem::create_directories(common_detail::ToFsPath(UserWorkspaceFolder()), ec);
   ReloadCfmFiles();
@@ -502,6 +509,7 @@ bool CCfmManager::DeleteUserCfm(const CString& StrName, bool bForce)
 
 bool CCfmManager::SaveChildFrame(const CString& StrName, CMPIChildFrame* pFrame)
 {
+  m_StrLastWriteFailure.Empty();
   CMPIChildFrame* frame = pFrame ? pFrame : ActivePageFrame();
   if (!frame || StrName.IsEmpty()) return false;
   T_CfmFileInfo info;
@@ -541,7 +549,6 @@ bool CCfmManager::SaveChildFrame(const CString& StrName, CMPIChildFrame* pFrame)
     if (bAdded) m_mapUserCfm.erase(StrName);
     return false;
   }
-  m_StrLastWriteFailure.Empty();
   UpdateUserCfm(StrName, info);
   if (CReportScheme* scheme = CReportScheme::Instance()) scheme->SaveGridHead();
   return true;
@@ -633,7 +640,7 @@ CMPIChildFrame* CCfmManager::OpenCfm(const CString& StrName, bool bReOpen, LPARA
   {
     if (CMPIChildFrame* open = FindCfmFrame(StrName))
     {
-      main->ActivatePage(open);
+      ActivatePageFrame(open);
       return open;
     }
   }
@@ -645,7 +652,7 @@ CMPIChildFrame* CCfmManager::OpenCfm(const CString& StrName, bool bReOpen, LPARA
   CMPIChildFrame* frame = main->OpenCfmFrame(StrName, lParam);
   if (!frame) return nullptr;
   BindCfmToFrame(StrName, frame, true);
-  main->ActivatePage(frame);
+  ActivatePageFrame(frame);
   CloseOtherCfmsOfKind(StrName);
   return frame;
 }

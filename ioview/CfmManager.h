@@ -87,7 +87,8 @@ public:
   CCfmManager& operator=(const CCfmManager&) = delete;
 
   // ---- start-up ----
-  // Loads the lists of the user and chooses the start page (after login, before the main frame exists).
+  // Reads the start-page records, loads the lists of the user and chooses the start page (after login,
+  // before the main frame exists).
   void Initialize(const CString& StrUser);
   // The application's name: names that contain it are reserved.
   void SetAppName(const CString& StrAppName) { m_StrAppName = StrAppName; }
