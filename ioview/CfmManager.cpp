@@ -507,6 +507,25 @@ bool CCfmManager::DeleteUserCfm(const CString& StrName, bool bForce)
 
 // ---- saving ----
 
+bool CCfmManager::WriteCfmFile(const CString& StrPath, const T_CfmFileInfo& info, CMPIChildFrame* pFrame)
+{
+  if (!pFrame) return false;
+  TiXmlDocument doc;
+  TiXmlElement* root = CreateXmlRoot(doc, "ChildFrame",
+                                     info.m_strVersion.IsEmpty() ? "1.0.0.1" : ToUtf8(info.m_strVersion).c_str(),
+                                     nullptr, info.m_bReadOnly ? "1" : "0");
+  root->SetAttribute("updateMode", info.m_iUpdateMode);
+  root->SetAttribute("lockSplit", info.m_bLockSplit ? "1" : "0");
+  root->SetAttribute("secret", info.m_bSecret ? "1" : "0");
+  root->SetAttribute("system", std::to_string(info.m_iSystem).c_str());
+  root->SetAttribute("fromSystem", info.m_bFromSystem ? "1" : "0");
+  root->SetAttribute("shortcutkey", info.m_bShortcutKey ? "1" : "0");
+  TiXmlDocument page;
+  page.Parse(ToUtf8(pFrame->ToXml(0)).c_str(), nullptr, TIXML_ENCODING_UTF8);
+  if (const TiXmlElement* element = page.FirstChildElement()) root->InsertEndChild(*element);
+  return WriteXmlDocumentFile(doc, StrPath);
+}
+
 bool CCfmManager::SaveChildFrame(const CString& StrName, CMPIChildFrame* pFrame)
 {
   m_StrLastWriteFailure.Empty();
@@ -528,21 +547,8 @@ bool CCfmManager::SaveChildFrame(const CString& StrName, CMPIChildFrame* pFrame)
     info.m_bUserFile = true;
     info.m_strPath = MakeAbsolutePath(UserWorkspaceFolder() + info.m_strFileName);
   }
-  TiXmlDocument doc;
-  TiXmlElement* root = CreateXmlRoot(doc, "ChildFrame",
-                                     info.m_strVersion.IsEmpty() ? "1.0.0.1" : ToUtf8(info.m_strVersion).c_str(),
-                                     nullptr, info.m_bReadOnly ? "1" : "0");
-  root->SetAttribute("updateMode", info.m_iUpdateMode);
-  root->SetAttribute("lockSplit", info.m_bLockSplit ? "1" : "0");
-  root->SetAttribute("secret", info.m_bSecret ? "1" : "0");
-  root->SetAttribute("system", std::to_string(info.m_iSystem).c_str());
-  root->SetAttribute("fromSystem", info.m_bFromSystem ? "1" : "0");
-  root->SetAttribute("shortcutkey", info.m_bShortcutKey ? "1" : "0");
-  TiXmlDocument page;
-  page.Parse(ToUtf8(frame->ToXml(0)).c_str(), nullptr, TIXML_ENCODING_UTF8);
-  if (const TiXmlElement* element = page.FirstChildElement()) root->InsertEndChild(*element);
   EnsureFolderOf(info.m_strPath);
-  if (!WriteXmlDocumentFile(doc, info.m_strPath))
+  if (!WriteCfmFile(info.m_strPath, info, frame))
   {
     m_StrLastWriteFailure = info.m_strPath;
     // A new own page whose first file could not be made is no page.

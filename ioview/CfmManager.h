@@ -143,6 +143,9 @@ public:
   // GetLastWriteFailure names it and a page entered for this save is taken out again).
   bool SaveChildFrame(const CString& StrName, CMPIChildFrame* pFrame = nullptr);
   bool SaveActiveCfm();
+  // The page file of a frame with the record's root attributes, written whole to the path; false when it
+  // could not be written (the old file stays).
+  static bool WriteCfmFile(const CString& StrPath, const T_CfmFileInfo& info, CMPIChildFrame* pFrame);
   bool SaveActiveCfmAs(const CString& StrName);
   // The path of the last file that could not be written (empty after a good write).
   const CString& GetLastWriteFailure() const { return m_StrLastWriteFailure; }
