@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/AppAccount.h"
 #include "common/Language.h"
 #include "common/PathTable.h"
 #include "common/PinyinInitials.h"
@@ -383,6 +384,8 @@ CUserBlockManager* CUserBlockManager::Instance()
 {
   if (!s_pInstance) {
     s_pInstance = std::make_unique<CUserBlockManager>();
+    // Before the login there is no user's folder: the store stays empty until InitForUser.
+    if (GetLoggedInAccountName().IsEmpty()) return s_pInstance.get();
     s_pInstance->LoadUserFile(CString(platform::Utf8ToWide(GetUserBlocksXmlPath())),
                               CString(platform::Utf8ToWide(GetDefaultUserBlocksXmlPath())));
   }

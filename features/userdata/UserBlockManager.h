@@ -151,8 +151,8 @@ class CUserBlockManager : public CBlockManager, public CSubjectUserBlock
 public:
   CUserBlockManager() = default;
 
-  // The process's store, made and loaded on first use (for the logged-in user, with the model set by
-  // InitForUser, when it ran).
+  // The process's store, made on first use; loaded then only when a user is logged in (before the login it
+  // stays empty and touches no file until InitForUser).
   static CUserBlockManager* Instance();
   // Points the process's store at the logged-in user's file (copying the shipped default "config/
   // user_blocks.xml" there first when the user has none) and the model, and loads it. Called after the login.

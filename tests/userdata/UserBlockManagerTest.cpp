@@ -8,6 +8,7 @@
 #include "platform/core/CodePage.h"
 #include "tests/userdata/BlockTestModel.h"
 #include "tests/common/TempFolder.h"
+#include "tests/common/TempWorkDir.h"
 
 namespace {
 
@@ -270,6 +271,24 @@ TEST_F(UserBlockManagerTest, AnObserverLeavingWhileOthersAreToldIsSkipped)
   remover.victim = &second;
   EXPECT_EQ(store->NotifyObservers(1), 1);
   EXPECT_EQ(second, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UserBlockManagerInstance, BeforeTheLoginTheStoreTouchesNoFile)
+{
+  TempWorkDir workDir;
+  CUserBlockManager* store = CUserBlockManager::Instance();
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->GetBlockCount(), 0);
+  T_Block block;
+  block.m_StrName = L"组";
+  EXPECT_EQ(store->AddBlock(block), 0);
+  EXPECT_FALSE(std::filesystem::exists("private"));
+  CountingObserver observer;  // registers with the process's store
+  EXPECT_EQ(store->NotifyObservers(1), 1);
 }
 
 }  // namespace
