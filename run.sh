@@ -7,7 +7,9 @@
 #   config/sys_config.xml   the application's settings, the default account demo/demo123 and the web service
 #   config/trade.xml        the trading gateway's key (marketsim draws it at its first start, trade.json)
 # config/sys_index.xml, the shipped system formulas, and the system pages of workspace/ are copied in when the
-# folder has none of them. Everything else in
+# folder has none of them, and marketsim writes config/user_blocks.xml, the shipped watch list (a demo default
+# group of its catalogue), when the folder has none; a user's own list is copied from it at the first login.
+# Everything else in
 # the folder (saved accounts, the user's files) is left as it is, so running again is safe.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -38,7 +40,8 @@ trap cleanup EXIT
 # marketsim first: its port file tells where each server listens.
 ports="$data/marketsim.ports"
 rm -f "$ports"
-"$build/bin/marketsim" --data "$data/marketsim" --port-file "$ports" &
+"$build/bin/marketsim" --data "$data/marketsim" --port-file "$ports" \
+  --demo-blocks "$data/config/user_blocks.xml" &
 pids+=($!)
 for _ in $(seq 1 300); do
   [[ -s "$ports" ]] && break

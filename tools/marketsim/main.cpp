@@ -1,15 +1,18 @@
 // marketsim: the local servers the terminal and the integration tests talk to.
 //
 //   marketsim [--data <folder>] [--host <address>] [--port <server>=<port>]... [--port-file <file>]
+//             [--demo-blocks <file>]
 //
 // Every server of the table below listens on the host (default 127.0.0.1), on the port given for it or on
 // a free port. The program prints one line "<server> listening on <host>:<port>" per server and, with
 // --port-file, writes the same pairs as "<server> <port>" lines to that file once all listen. It runs
-// until interrupted.
+// until interrupted. With --demo-blocks it first writes the terminal's demo watch list there, when that file
+// does not exist yet (DemoUserBlocks.h).
 //
 // The synthetic market's servers (quote servers, news, control) and their flags: CMarketSetup.
 
 #include "tools/marketsim/AuthServer.h"
+#include "tools/marketsim/DemoUserBlocks.h"
 #include "tools/marketsim/MarketSetup.h"
 #include "tools/marketsim/MarketSim.h"
 #include "tools/marketsim/TradeServer.h"
@@ -59,7 +62,7 @@ const struct
 int Usage()
 {
   std::cerr << "usage: marketsim [--data <folder>] [--host <address>] [--port <server>=<port>]... "
-               "[--port-file <file>]\n";
+               "[--port-file <file>] [--demo-blocks <file>]\n";
   return 2;
 }
 
@@ -70,6 +73,7 @@ int main(int argc, char** argv)
   std::string data = "marketsim-data";
   std::string host = "127.0.0.1";
   std::string portFile;
+  std::string demoBlocks;
   std::map<std::string, uint16_t> ports;
   std::map<std::string, std::string> addresses;
   CMarketSetup market;
@@ -85,6 +89,8 @@ int main(int argc, char** argv)
       host = argv[++i];
     else if (arg == "--port-file" && hasValue)
       portFile = argv[++i];
+    else if (arg == "--demo-blocks" && hasValue)
+      demoBlocks = argv[++i];
     else if (arg == "--port" && hasValue)
     {
       const std::string portArg = argv[++i];
@@ -121,6 +127,9 @@ int main(int argc, char** argv)
     return 1;
   }
   market.Wire(sim);
+  // Before the port file, so whoever waits for that file finds the demo group too.
+  if (!demoBlocks.empty() && !WriteDemoUserBlocks(market.Data()->Catalog(), demoBlocks))
+    std::cerr << "marketsim: cannot write " << demoBlocks << "\n";
   std::string lines;
   for (const auto& server : sim.Servers())
   {

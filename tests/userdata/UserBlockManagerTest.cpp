@@ -1,0 +1,294 @@
+#include "features/userdata/UserBlockManager.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/CodePage.h"
+#include "tests/userdata/BlockTestModel.h"
+#include "tests/common/TempFolder.h"
+#include "tests/common/TempWorkDir.h"
+
+namespace {
+
+CString W(const std::filesystem::path& p) { return CString(platform::Utf8ToWide(p.string())); }
+
+std::string ReadAll(const std::filesystem::path& p)
+{
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteAll(const std::filesystem::path& p, const std::string& bytes)
+{
+  std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+class UserBlockManagerTest : public ::testing::Test, public CBlockTestModel
+{
+protected:
+  // A store on a file of this test holding text.
+  std::unique_ptr<CUserBlockManager> Store(const std::string& text)
+  {
+    WriteAll(file, text);
+    auto store = std::make_unique<CUserBlockManager>();
+    store->SetMerchModel(&model);
+    store->SetFile(W(file));
+    EXPECT_EQ(store->Load(), 1);
+    return store;
+  }
+
+  std::vector<CString> Codes(CBlockManager& store, const CString& name)
+  {
+    CArray<CMerch*> merchs;
+    store.GetBlockMerchs(name, merchs);
+    std::vector<CString> codes;
+    for (INT_PTR i = 0; i < merchs.GetSize(); ++i) codes.push_back(merchs[i]->m_StrCode);
+    return codes;
+  }
+
+  CTempFolder folder{"qlnx_userblocks"};
+  std::filesystem::path file = folder / "user_blocks.xml";
+};
+
+struct CountingObserver : CObserverUserBlock
+{
+  using CObserverUserBlock::CObserverUserBlock;
+  void OnUserBlockUpdate(int iCode) override { codes.push_back(iCode); }
+  std::vector<int> codes;
+};
+
+const char kTwoBlocks[] =
+  "<?xml version='1.0' encoding='utf-8' ?>\n"
+  "<XMLDATA version='1.0' app='tavrin' data='workspace'>\n"
+  "<block name='自选一' color='255' head='3'>\n"
+  "<merch code='600000' market='1'/>\n"
+  "<merch code='999999' market='1'/>\n"
+  "<merch code='600001'/>\n"
+  "<merch code='00005' market='2002'/>\n"
+  "</block>\n"
+  "<block hotkey='x'><merch code='600002' market='1'/></block>\n"
+  "<block name='默认组合' hotkey='wdzx'>\n"
+  "<merch code='600003' market='1'/>\n"
+  "</block>\n"
+  "</XMLDATA>\n";
+
+TEST_F(UserBlockManagerTest, ReadsBlocksMembersAndDefaults)
+{
+  auto store = Store(kTwoBlocks);
+  CArray<T_Block> blocks;
+  store->GetAllBlocks(blocks);
+  ASSERT_EQ(blocks.GetSize(), 2);  // the block without a name is skipped
+  EXPECT_EQ(blocks[0].m_StrName, CString(L"自选一"));
+  EXPECT_EQ(blocks[0].m_StrHotKey, CString(L"zxy"));  // pinyin initials when missing
+  EXPECT_EQ(blocks[0].m_iColor, 255);
+  EXPECT_EQ(blocks[0].m_iHeadType, 3);
+  EXPECT_EQ(blocks[1].m_iColor, 16776960);
+  // Unknown codes and entries without a market are not listed.
+  EXPECT_EQ(Codes(*store, L"自选一"), (std::vector<CString>{L"600000", L"00005"}));
+  EXPECT_TRUE(store->IsMerchInBlock(hk, L"自选一"));
+  EXPECT_FALSE(store->IsMerchInBlock(a[3], L"自选一"));
+  EXPECT_EQ(store->FindBlockOfMerch(a[3]), store->FindBlockByName(L"默认组合"));
+  // No block carries the server flag: the default group is the server block.
+  EXPECT_EQ(store->GetServerBlockNameText(), CString(L"默认组合"));
+  EXPECT_TRUE(store->IsBlockNameUsed(L"自选一"));
+  EXPECT_FALSE(store->IsBlockNameUsed(L"自选二"));
+  CArray<CMerch*> none;
+  EXPECT_EQ(store->GetBlockMerchs(L"", none), 0);
+  EXPECT_EQ(store->GetBlockMerchs(L"无此组", none), 0);
+}
+
+TEST_F(UserBlockManagerTest, MemberEditsAreSavedWholeAndTold)
+{
+  auto store = Store(kTwoBlocks);
+  CountingObserver observer(store.get());
+
+  EXPECT_EQ(store->AddMerchToBlock(a[1], L"自选一", 1), 1);
+  EXPECT_EQ(store->AddMerchToBlock(a[1], L"自选一", 1), 0);  // already there: nothing written
+  EXPECT_EQ(store->AddMerchToBlock(nullptr, L"自选一", 1), 0);
+  EXPECT_EQ(store->AddMerchToBlock(a[1], L"无此组", 1), 0);
+  EXPECT_EQ(store->RemoveMerchFromBlock(a[0], L"自选一", 1), 1);
+  EXPECT_EQ(store->RemoveMerchFromBlock(a[0], L"自选一", 1), 0);
+  EXPECT_EQ(observer.codes, (std::vector<int>{1, 1}));
+  EXPECT_EQ(Codes(*store, L"自选一"), (std::vector<CString>{L"00005", L"600001"}));
+
+  // Members the model does not hold stay in the file through member edits.
+  std::string text = ReadAll(file);
+  EXPECT_NE(text.find("999999"), std::string::npos);
+  EXPECT_EQ(std::filesystem::exists(file.string() + ".tmp"), false);
+
+  // A fresh store reads what was saved.
+  CUserBlockManager again;
+  again.SetMerchModel(&model);
+  again.SetFile(W(file));
+  ASSERT_EQ(again.Load(), 1);
+  EXPECT_EQ(Codes(again, L"自选一"), (std::vector<CString>{L"00005", L"600001"}));
+
+  // Replacing keeps exactly the given ones, in order and with repeats, and drops the unknown member.
+  CArray<CMerch*> list;
+  for (CMerch* m : {a[4], (CMerch*)nullptr, a[2], a[4]}) list.Add(m);
+  EXPECT_EQ(store->ReplaceBlockMerchs(list, L"自选一", 0), 1);
+  EXPECT_EQ(Codes(*store, L"自选一"), (std::vector<CString>{L"600004", L"600002", L"600004"}));
+  EXPECT_EQ(ReadAll(file).find("999999"), std::string::npos);
+  // Appending adds the missing ones only.
+  list.RemoveAll();
+  list.Add(a[2]);
+  list.Add(hk);
+  EXPECT_EQ(store->ReplaceBlockMerchs(list, L"自选一", 1), 1);
+  EXPECT_EQ(Codes(*store, L"自选一"), (std::vector<CString>{L"600004", L"600002", L"600004", L"00005"}));
+  EXPECT_EQ(observer.codes.size(), 4u);
+}
+
+TEST_F(UserBlockManagerTest, MovesMembersWithinTheEnds)
+{
+  auto store = Store(kTwoBlocks);
+  CArray<CMerch*> list;
+  for (CMerch* m : {a[0], a[1], a[2]}) list.Add(m);
+  ASSERT_EQ(store->ReplaceBlockMerchs(list, L"自选一", 0), 1);
+  CountingObserver observer(store.get());
+  struct Case
+  {
+    int up;
+    int which;
+    int result;
+    std::vector<CString> after;
+  };
+  const Case cases[] = {
+    {1, 0, 0, {L"600000", L"600001", L"600002"}},  // the first cannot go up
+    {0, 2, 0, {L"600000", L"600001", L"600002"}},  // the last cannot go down
+    {1, 2, 1, {L"600000", L"600002", L"600001"}},
+    {0, 0, 1, {L"600002", L"600000", L"600001"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(store->MoveMerchInBlock(c.up, L"自选一", a[c.which]), c.result) << c.up << " " << c.which;
+    EXPECT_EQ(Codes(*store, L"自选一"), c.after);
+  }
+  EXPECT_EQ(observer.codes, (std::vector<int>{1, 1}));
+  // A block of one member: nothing to do, but done.
+  EXPECT_EQ(store->MoveMerchInBlock(1, L"默认组合", a[3]), 1);
+  // The order is in the file.
+  CUserBlockManager again;
+  again.SetMerchModel(&model);
+  again.SetFile(W(file));
+  ASSERT_EQ(again.Load(), 1);
+  EXPECT_EQ(Codes(again, L"自选一"), (std::vector<CString>{L"600002", L"600000", L"600001"}));
+}
+
+TEST_F(UserBlockManagerTest, FirstLoadTakesTheShippedDefaultElseTheBuiltInOne)
+{
+  const std::filesystem::path shipped = folder / "shipped.xml";
+  struct Case
+  {
+    const char* shippedText;  // null: no shipped file
+    bool copied;
+  };
+  const Case cases[] = {
+    {kTwoBlocks, true},
+    {"<?xml version='1.0' ?><XMLDATA><group name='x'/></XMLDATA>", false},  // no "block" first: not copied
+    {"not xml", false},
+    {nullptr, false},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(file);
+    std::filesystem::remove(shipped);
+    if (c.shippedText) WriteAll(shipped, c.shippedText);
+    CUserBlockManager store;
+    store.SetMerchModel(&model);
+    EXPECT_EQ(store.LoadUserFile(W(file), W(shipped)), 1);
+    if (c.copied) {
+      EXPECT_EQ(ReadAll(file), std::string(kTwoBlocks));
+      EXPECT_EQ(store.GetBlockCount(), 2);
+    } else {
+      EXPECT_EQ(ReadAll(file), std::string(CUserBlockManager::BuiltInDefaultText()));
+      ASSERT_EQ(store.GetBlockCount(), 1);
+      T_Block* block = store.GetServerBlockName();
+      ASSERT_NE(block, nullptr);
+      EXPECT_EQ(block->m_StrName, CString(L"默认组合"));
+      EXPECT_EQ(block->m_iHeadType, 12);
+      EXPECT_EQ(block->m_iServer, 1);
+      // The default group takes members at once.
+      EXPECT_EQ(store.AddMerchToBlock(a[0], CBlockManager::GetDefaultGroupName(), 1), 1);
+    }
+  }
+  // An existing user file is never replaced by the shipped one.
+  WriteAll(shipped, kTwoBlocks);
+  CUserBlockManager store;
+  store.SetMerchModel(&model);
+  EXPECT_EQ(store.LoadUserFile(W(file), W(shipped)), 1);
+  EXPECT_EQ(store.GetBlockCount(), 1);
+}
+
+TEST_F(UserBlockManagerTest, ADamagedFileIsKeptAndEditsFail)
+{
+  const std::string damaged = "<XMLDATA><block name='a'>";
+  WriteAll(file, damaged);
+  CUserBlockManager store;
+  store.SetMerchModel(&model);
+  store.SetFile(W(file));
+  EXPECT_EQ(store.Load(), 0);
+  EXPECT_EQ(store.GetBlockCount(), 0);
+  T_Block block;
+  block.m_StrName = L"新组";
+  EXPECT_EQ(store.AddBlock(block), 0);
+  EXPECT_EQ(store.AddMerchToBlock(a[0], L"a", 1), 0);
+  EXPECT_EQ(ReadAll(file), damaged);
+}
+
+TEST_F(UserBlockManagerTest, BlockNamesWithMarkupCharactersRoundTrip)
+{
+  auto store = Store(kTwoBlocks);
+  CountingObserver observer(store.get());
+  T_Block block;
+  block.m_StrName = L"A&B \"组\" <x>";
+  ASSERT_EQ(store->AddBlock(block), 1);
+  EXPECT_EQ(store->AddMerchToBlock(a[4], block.m_StrName, 1), 1);
+  EXPECT_EQ(observer.codes, (std::vector<int>{2, 1}));
+  CUserBlockManager again;
+  again.SetMerchModel(&model);
+  again.SetFile(W(file));
+  ASSERT_EQ(again.Load(), 1);
+  EXPECT_EQ(Codes(again, block.m_StrName), (std::vector<CString>{L"600004"}));
+  EXPECT_EQ(store->DeleteBlock(block.m_StrName), 1);
+  EXPECT_EQ(store->FindBlockByName(block.m_StrName), nullptr);
+  EXPECT_EQ(observer.codes.back(), 2);
+}
+
+TEST_F(UserBlockManagerTest, AnObserverLeavingWhileOthersAreToldIsSkipped)
+{
+  auto store = Store(kTwoBlocks);
+  struct Remover : CObserverUserBlock
+  {
+    using CObserverUserBlock::CObserverUserBlock;
+    std::unique_ptr<CountingObserver>* victim = nullptr;
+    void OnUserBlockUpdate(int) override { victim->reset(); }
+  };
+  // The remover is told first and destroys the observer registered after it.
+  Remover remover(store.get());
+  auto second = std::make_unique<CountingObserver>(store.get());
+  remover.victim = &second;
+  EXPECT_EQ(store->NotifyObservers(1), 1);
+  EXPECT_EQ(second, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UserBlockManagerInstance, BeforeTheLoginTheStoreTouchesNoFile)
+{
+  TempWorkDir workDir;
+  CUserBlockManager* store = CUserBlockManager::Instance();
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->GetBlockCount(), 0);
+  T_Block block;
+  block.m_StrName = L"组";
+  EXPECT_EQ(store->AddBlock(block), 0);
+  EXPECT_FALSE(std::filesystem::exists("private"));
+  CountingObserver observer;  // registers with the process's store
+  EXPECT_EQ(store->NotifyObservers(1), 1);
+}
+
+}  // namespace
