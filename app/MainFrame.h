@@ -328,6 +328,50 @@ public:
   // The open notice (null when none); the notice clears it when it closes.
   CDlgWait* m_pDlgWait = nullptr;
 
+  // ---- workspaces (MainFrameWorkspace.cpp) ----
+  // Builds the document of the main window and its unnamed pages (named pages live in their page files) and
+  // writes it to the path; returns the text. pbWritten (optional) tells whether the file was written.
+  CString WriteWorkSpace(const CString& StrPath, const CString& StrShowName, const CString& StrVersion,
+                         bool* pbWritten = nullptr);
+  // Applies a workspace file: its pages, the effect range and, on the first load only, the window
+  // placement (always maximised). FALSE when it could not be read; pages read before a failure stay.
+  BOOL LoadWorkSpace(const CString& StrPath);
+  // Saves the face files and the current workspace (nothing is written for a read-only one); FALSE when
+  // the file could not be written (the user has been told).
+  BOOL SaveWorkSpace(const CString& StrShowName, const CString& StrVersion);
+  // The default workspace's text: one default page.
+  static CString GetDefaultWorkspaceText();
+  // 1 while a workspace or page is being read: the frame does not paint its non-client area then.
+  int IsLoadingLayout() const { return m_bLoadingLayout; }
+  // The user's workspace list is loaded, first seeded from the shipped files when the user has none.
+  void PrepareUserWorkspaces();
+  // Closes every page (35167 "关闭所有窗口").
+  void CloseAllPages();
+
+  // ---- page and view navigation (MainFrameNavigation.cpp) ----
+  // Records a page in the history Esc walks (not twice in a row); 0 for null or a chart system page.
+  int PushPageHistory(CMPIChildFrame* pPage);
+  // Esc: brings the most recent other live page of the history to the top; TRUE when a page came up.
+  BOOL GoBackPage() override;
+  void ClearPageHistory() { m_aPageHistory.clear(); }
+  const std::vector<HWND>& GetPageHistory() const { return m_aPageHistory; }
+  // Every view of the hub inside the page locates the merchandise (nothing for a null argument).
+  void LocateMerchInPage(CMPIChildFrame* pPage, CMerch* pMerch);
+  // The copy buffer of 46969 / 46988: the copied view's command (-1 when empty) and its element.
+  int GetCopiedViewCmd() const { return m_iCopiedViewCmd; }
+  const CString& GetCopiedViewXml() const { return m_StrCopiedViewXml; }
+  // 46804: lock mode inverted, kept by the active page and told to every observer.
+  void OnLockMode();
+  void OnCopyView();
+  void OnPasteView();
+  // 0x567: a page posted after it was opened shows when it is still hidden.
+  LRESULT OnShowPage(WPARAM wParam, LPARAM);
+  // Workspace commands: 32903 new, 32904 save as, 33477 save, 32902 manage.
+  void OnNewWorkspace();
+  void OnSaveWorkspaceAs();
+  void OnSaveWorkspace();
+  void OnManageWorkspaces();
+
 protected:
   int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
   void OnDestroy() override;
@@ -394,6 +438,10 @@ private:
   void OnUpdatePageCommand(CCmdUI* pCmdUI);
   // Tells the user which page or records file could not be written.
   void ReportCfmWriteFailure();
+  void RegisterWorkspaceCommandHandlers();
+  void RegisterNavigationHandlers();
+  // A workspace file could not be written: the status line and a warning name it.
+  void ReportWorkspaceNotWritten(const CString& StrPath);
   // Registers the frame with the shortcut table (FALSE: removes it).
   void RegisterShortCutFrame(BOOL bRegister);
   void OnWindowNew();
@@ -465,4 +513,9 @@ private:
   BOOL m_bLockMode = FALSE;                              // off at start
   CIoViewBase* m_pActiveIoView = nullptr;                // not owned; checked against the hub's views
   std::vector<CObserverMorvexLock*> m_aMorvexLockObservers;  // not owned
+  int m_bLoadingLayout = 0;      // a workspace or page is being read
+  int m_bFirstPlacement = 1;     // the next workspace read applies its window placement
+  std::vector<HWND> m_aPageHistory;  // most recent last
+  int m_iCopiedViewCmd = -1;
+  CString m_StrCopiedViewXml;
 };

@@ -89,6 +89,8 @@ void CMainFrame::RegisterCommandHandlers()
 {
   // Pages and the view actions on them come first: the ranges below would take their ids.
   RegisterPageCommandHandlers();
+  RegisterWorkspaceCommandHandlers();
+  RegisterNavigationHandlers();
   // Connection and update commands.
   AddCommandHandler(ID_CONNECT, &CMainFrame::OnConnect);
   AddCommandHandler(ID_DISCONNECT, &CMainFrame::OnDisconnect);
@@ -501,7 +503,7 @@ void CMainFrame::RegisterUpdateHandlers()
 {
   for (const T_IdRange& r : {T_IdRange{33566, 33570}, T_IdRange{34008, 34013}, T_IdRange{32773, 32776}, T_IdRange{32778, 32778}})
     AddUpdateHandler(r.first, r.last, &CMainFrame::OnUpdateSplitCommands);
-  AddUpdateHandler(ID_LOCK_MODE, ID_LOCK_MODE, [](CCmdUI* ui) { ui->SetCheck(0); });  // no lock mode without pages
+  AddUpdateHandler(ID_LOCK_MODE, ID_LOCK_MODE, [this](CCmdUI* ui) { ui->SetCheck(m_bLockMode ? 1 : 0); });
   AddUpdateHandler(ID_MARK_FIRST, ID_MARK_LAST, [](CCmdUI*) {});                       // the active view's rule
   for (UINT id : {46021u, 46024u, 46028u, 46031u, 46071u, 46072u})
     AddUpdateHandler(id, id, [](CCmdUI* ui) { ui->SetCheck(0); });

@@ -78,10 +78,7 @@ void CMainFrame::RegisterMessageHandlers()
   AddMessageHandler(UM_MainFrame_Accept541, [](WPARAM, LPARAM) { return (LRESULT)0; });
   AddMessageHandler(UM_MainFrame_BrokerView, &CMainFrame::OnBrokerView);
   forward(UM_MainFrame_WebServiceReply);
-  AddMessageHandler(UM_MainFrame_ShowPage, [this](WPARAM, LPARAM) {
-    OnCommandNotAvailable(UM_MainFrame_ShowPage);
-    return (LRESULT)0;
-  });
+  AddMessageHandler(UM_MainFrame_ShowPage, &CMainFrame::OnShowPage);
   AddMessageHandler(WM_TRACE_TEXT, &CMainFrame::OnTraceText);
   // A login failure matters only to the login dialog; one that still reaches the frame frees its text.
   AddMessageHandler(UM_ViewData_LoginFailure, [](WPARAM w, LPARAM) {

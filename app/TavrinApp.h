@@ -35,6 +35,7 @@ struct T_WspFileInfo
   bool IsSystemVersion() const;
   // "100.3" shows as "1.3"; any other version unchanged.
   CString GetDisplayVersion() const;
+  CString GetShowVersion() const { return GetDisplayVersion(); }
 };
 
 class CTavrinApp : public CWinApp
@@ -74,6 +75,8 @@ public:
   // The login dialog's form: iDefault receives the index of the default workspace, the first (0).
   void LoadUserWorkspaceList(const CString& user, int& iDefault);
   T_WspFileInfo* FindWorkspaceByPath(const CString& path);
+  // The list entry of a path ("./" and either separator accepted); null for none or an empty path.
+  T_WspFileInfo* FindWspFileInfo(const CString& path) { return FindWorkspaceByPath(path); }
   T_WspFileInfo* FindWorkspaceByPath(const char* path);
   int GetWorkspaceShowNames(CStringArray& out) const;
   int GetWorkspacePaths(CStringArray& out) const;

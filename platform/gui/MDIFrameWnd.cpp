@@ -512,6 +512,17 @@ std::vector<CWnd*> CMDIFrameWnd::GetPages() const
   return pages;
 }
 
+std::vector<CWnd*> CMDIFrameWnd::GetPagesInZOrder() const
+{
+  std::vector<CWnd*> pages;
+  if (!m_pImpl->mdi) return pages;
+  // The area lists its stacking order bottom first.
+  const QList<QMdiSubWindow*> stack = m_pImpl->mdi->subWindowList(QMdiArea::StackingOrder);
+  for (auto it = stack.crbegin(); it != stack.crend(); ++it)
+    if (CWnd* page = CWnd::FromWidget((*it)->widget())) pages.push_back(page);
+  return pages;
+}
+
 void CMDIFrameWnd::MDIIconArrange()
 {
   if (m_pImpl->mdi) m_pImpl->mdi->tileSubWindows();

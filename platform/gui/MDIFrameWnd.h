@@ -90,6 +90,8 @@ public:
   void RemoveChildFrame(QWidget* subWindow);
   int GetPageCount() const;
   std::vector<CWnd*> GetPages() const;
+  // The pages from the top of the stacking order (the active page first) to the bottom.
+  std::vector<CWnd*> GetPagesInZOrder() const;
   void MDIIconArrange();
 
   // The status-line prompt of a command (GetMessageString, shown while its menu item is under the mouse);

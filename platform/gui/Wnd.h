@@ -111,6 +111,7 @@ typedef void* HCURSOR;
 #define SW_NORMAL 1
 #define SW_SHOWMINIMIZED 2
 #define SW_SHOWMAXIMIZED 3
+
 #define SW_MAXIMIZE 3
 #define SW_SHOWNOACTIVATE 4
 #define SW_SHOW 5
@@ -119,6 +120,18 @@ typedef void* HCURSOR;
 #define SW_SHOWNA 8
 #define SW_RESTORE 9
 #define SW_SHOWDEFAULT 10
+
+// A window's placement: show state, minimised and maximised positions and the normal rectangle. length is
+// the record's size in the original layout, 44.
+struct WINDOWPLACEMENT
+{
+  UINT length = 44;
+  UINT flags = 0;
+  UINT showCmd = 0;
+  POINT ptMinPosition;
+  POINT ptMaxPosition;
+  RECT rcNormalPosition;
+};
 
 // SetWindowPos flags.
 #define SWP_NOSIZE 0x0001
@@ -276,6 +289,10 @@ public:
   void ClientToScreen(LPPOINT lpPoint) const;
   void ClientToScreen(LPRECT lpRect) const;
   void BringWindowToTop();
+  // The window's show state and its normal (restored) rectangle; the rectangle is the frame's, as
+  // GetWindowRect gives it. Setting applies the rectangle as the restore position, then the show state.
+  BOOL GetWindowPlacement(WINDOWPLACEMENT* lpwndpl) const;
+  BOOL SetWindowPlacement(const WINDOWPLACEMENT* lpwndpl);
 
   // Visibility, painting ---------------------------------------------------------------------------
   BOOL ShowWindow(int nCmdShow);

@@ -203,3 +203,37 @@ void CWnd::BringWindowToTop()
   m_pWidget->raise();
   if (m_pWidget->isWindow()) m_pWidget->activateWindow();
 }
+
+BOOL CWnd::GetWindowPlacement(WINDOWPLACEMENT* lpwndpl) const
+{
+  if (!lpwndpl || !m_pWidget) return FALSE;
+  WINDOWPLACEMENT placement;
+  placement.showCmd = m_pWidget->isMinimized()   ? SW_SHOWMINIMIZED
+                      : m_pWidget->isMaximized() ? SW_SHOWMAXIMIZED
+                                                 : SW_SHOWNORMAL;
+  placement.ptMinPosition = POINT{-1, -1};
+  placement.ptMaxPosition = POINT{-1, -1};
+  if (m_pWidget->isWindow()) {
+    // The restore rectangle, in the frame's terms as GetWindowRect and MoveWindow take them.
+    QRect normal = m_pWidget->normalGeometry();
+    if (!normal.isValid()) normal = m_pWidget->geometry();
+    placement.rcNormalPosition = platform::FromQRect(normal.marginsAdded(FrameMargins(m_pWidget)));
+  } else {
+    CRect rc;
+    GetWindowRect(&rc);
+    placement.rcNormalPosition = rc;
+  }
+  *lpwndpl = placement;
+  return TRUE;
+}
+
+BOOL CWnd::SetWindowPlacement(const WINDOWPLACEMENT* lpwndpl)
+{
+  if (!lpwndpl || !m_pWidget) return FALSE;
+  // The rectangle is the one the window returns to, so it is set while the window is normal; the show
+  // state follows and keeps it as the restore position.
+  if (m_pWidget->isWindow() && (m_pWidget->isMaximized() || m_pWidget->isMinimized())) m_pWidget->showNormal();
+  MoveWindow(&lpwndpl->rcNormalPosition, FALSE);
+  ShowWindow((int)lpwndpl->showCmd);
+  return TRUE;
+}

@@ -1,0 +1,135 @@
+// The main frame's page and view navigation: the page history that Esc walks, closing all pages, lock mode,
+// copying and pasting a view, the close-window command, and showing a page posted after it was opened.
+#include <tinyxml.h>
+
+#include <algorithm>
+
+#include "app/MainFrame.h"
+#include "hub/ViewData.h"
+#include "ioview/IoViewBase.h"
+#include "ioview/IoViewManager.h"
+#include "ioview/MPIChildFrame.h"
+#include "ioview/TavrinView.h"
+#include "platform/core/CodePage.h"
+#include "platform/gui/Messages.h"
+
+namespace {
+
+constexpr UINT KCmdCloseAllPages = 35167;
+constexpr UINT KCmdClosePaneCommand = 33003;
+constexpr UINT KCmdClosePane = 34012;
+
+// The chart system pages are never recorded: the user goes back from them, not to them.
+const wchar_t* const kChartPageNames[] = {L"分时走势", L"K线分析"};
+
+bool IsChartPageName(const CString& StrName)
+{
+  for (const wchar_t* name : kChartPageNames)
+    if (StrName.CompareNoCase(name) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+void CMainFrame::RegisterNavigationHandlers()
+{
+  AddCommandHandler(KCmdCloseAllPages, &CMainFrame::CloseAllPages);
+  AddCommandHandler(ID_LOCK_MODE, &CMainFrame::OnLockMode);
+  AddCommandHandler(ID_EDIT_COPY, &CMainFrame::OnCopyView);
+  AddCommandHandler(ID_EDIT_PASTE, &CMainFrame::OnPasteView);
+  AddCommandHandler(KCmdClosePaneCommand, KCmdClosePaneCommand,
+                    [this](UINT) { PostMessage(WM_COMMAND, KCmdClosePane, 0); });
+}
+
+void CMainFrame::CloseAllPages()
+{
+  for (CWnd* wnd : GetPagesInZOrder())
+    if (auto* page = dynamic_cast<CMPIChildFrame*>(wnd)) page->SendMessage(WM_CLOSE);
+}
+
+int CMainFrame::PushPageHistory(CMPIChildFrame* pPage)
+{
+  if (!pPage || !pPage->GetSafeHwnd() || IsChartPageName(pPage->GetCfmName())) return 0;
+  if (m_aPageHistory.empty() || m_aPageHistory.back() != pPage->GetSafeHwnd())
+    m_aPageHistory.push_back(pPage->GetSafeHwnd());
+  return 1;
+}
+
+BOOL CMainFrame::GoBackPage()
+{
+  CMPIChildFrame* before = GetActivePage();
+  const HWND beforeWnd = before ? before->GetSafeHwnd() : nullptr;
+  // The newest entry that is still one of this frame's pages, other than the page Esc was pressed on.
+  while (!m_aPageHistory.empty())
+  {
+    const HWND hwnd = m_aPageHistory.back();
+    m_aPageHistory.pop_back();
+    if (hwnd == beforeWnd || !::IsWindow(hwnd)) continue;
+    auto* page = dynamic_cast<CMPIChildFrame*>(CWnd::FromHandle(hwnd));
+    if (!page) continue;
+    const std::vector<CWnd*> pages = GetPages();
+    if (std::find(pages.begin(), pages.end(), page) == pages.end()) continue;
+    MDIActivate(page);
+    page->BringWindowToTop();
+    return TRUE;
+  }
+  return FALSE;
+}
+
+void CMainFrame::LocateMerchInPage(CMPIChildFrame* pPage, CMerch* pMerch)
+{
+  CViewData* hub = Hub();
+  if (!pPage || !pMerch || !hub) return;
+  const auto& views = hub->GetIoViews();
+  for (int i = 0; i < views.GetSize(); ++i)
+  {
+    auto* view = dynamic_cast<CIoViewBase*>(views[i]);
+    if (view && view->GetSafeHwnd() && CMPIChildFrame::FindPageOf(view) == pPage) view->LocateMerch(pMerch);
+  }
+}
+
+void CMainFrame::OnLockMode()
+{
+  const BOOL lock = m_bLockMode ? FALSE : TRUE;
+  if (CMPIChildFrame* page = GetActivePage()) page->SetMorvexLock(lock);
+  SetLockMode(lock);
+}
+
+void CMainFrame::OnCopyView()
+{
+  m_iCopiedViewCmd = -1;
+  m_StrCopiedViewXml.Empty();
+  CIoViewBase* view = GetActiveIoView();
+  if (!view) return;
+  const T_IoViewObject* record = CIoViewManager::GetIoViewObject(view);
+  m_iCopiedViewCmd = record ? record->m_iCmdId : -1;
+  m_StrCopiedViewXml = view->ToXml();
+}
+
+void CMainFrame::OnPasteView()
+{
+  if (m_StrCopiedViewXml.IsEmpty() || m_iCopiedViewCmd < 1) return;
+  CIoViewManager* target = nullptr;
+  if (CIoViewBase* active = GetActiveIoView()) target = active->GetIoViewManager();
+  if (!target)
+    if (CTavrinView* main = GetActiveMainView()) target = &main->GetIoViewManager();
+  if (!target) return;
+  CString text;
+  text.Format(L"<?xml version =\"%s\" encoding=\"utf-8\" ?> \n", L"1.0");
+  text += m_StrCopiedViewXml;
+  TiXmlDocument doc;
+  doc.Parse(platform::WideToUtf8(text.Str()).c_str(), nullptr, TIXML_ENCODING_UTF8);
+  TiXmlElement* root = doc.RootElement();
+  if (!root) return;
+  CIoViewBase* view = CreateIoView(m_iCopiedViewCmd, TRUE, target);
+  if (!view) return;
+  view->FromXml(root);
+  view->OnIoViewCreatedFromXml();
+}
+
+LRESULT CMainFrame::OnShowPage(WPARAM wParam, LPARAM)
+{
+  CWnd* page = CWnd::FromHandle(reinterpret_cast<HWND>(wParam));
+  if (page && ::IsWindow(page->GetSafeHwnd()) && !page->IsWindowVisible()) page->ShowWindow(SW_SHOW);
+  return 1;
+}

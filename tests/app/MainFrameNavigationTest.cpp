@@ -1,0 +1,144 @@
+// Page and view navigation on the frame: the page history Esc walks, lock mode reaching every container and
+// kept by the active page, copy and paste of a view with an empty buffer, closing all pages and the posted
+// 0x567 that shows a hidden page.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/MainFrame.h"
+#include "common/CommandIds.h"
+#include "ioview/FaceScheme.h"
+#include "ioview/IoViewManager.h"
+#include "ioview/MPIChildFrame.h"
+#include "ioview/ObserverMorvexLock.h"
+#include "ioview/TavrinView.h"
+#include "platform/gui/MessageBox.h"
+#include "tests/common/GuiTestApp.h"
+#include "tests/hub/ViewDataTestSupport.h"
+#include "hub/ViewData.h"
+#include "ioview/IoViewBase.h"
+#include "tests/common/PrintCString.h"
+
+namespace {
+
+class MainFrameNavigationTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    EnsureGuiApplication();
+    store.Init(nullptr);
+    ASSERT_TRUE(owner.Make());
+    hub = std::make_unique<CViewData>(&manager, nullptr, nullptr, owner.m_hWnd);
+    CIoViewBase::SetDocumentViewData(hub.get());
+    platform::SetMessageBoxHook([](const platform::MessageBoxRequest&) { return IDOK; });
+    T_MainFrameEnv env;
+    env.GetAppName = [] { return CString(L"qlnx"); };
+    env.GetViewData = [this] { return hub.get(); };
+    frame = std::make_unique<CMainFrame>(env);
+    ASSERT_TRUE(frame->LoadFrame());
+    frame->MoveWindow(0, 0, 1000, 760);
+    frame->ShowWindow(SW_SHOW);
+  }
+  void TearDown() override
+  {
+    frame->DestroyWindow();
+    frame.reset();
+    platform::SetMessageBoxHook(nullptr);
+    CIoViewBase::SetDocumentViewData(nullptr);
+  }
+  void Command(UINT id) { frame->SendMessage(WM_COMMAND, MAKEWPARAM((WORD)id, 0), 0); }
+  CMPIChildFrame* Page(const wchar_t* name = L"")
+  {
+    CMPIChildFrame* page = frame->OpenNewPage(TRUE);
+    page->SetCfmName(name);
+    return page;
+  }
+
+  hubtest::FakeDataManager manager;
+  hubtest::OwnerWnd owner;
+  std::unique_ptr<CViewData> hub;
+  CFaceScheme store;
+  std::unique_ptr<CMainFrame> frame;
+};
+
+TEST_F(MainFrameNavigationTest, HistoryKeepsOneEntryPerVisitAndGoesBackToLivePagesOnly)
+{
+  EXPECT_EQ(frame->PushPageHistory(nullptr), 0);
+  CMPIChildFrame* a = Page();
+  CMPIChildFrame* gone = Page();
+  CMPIChildFrame* kline = Page(L"K线分析");
+  CMPIChildFrame* b = Page();
+  EXPECT_EQ(frame->PushPageHistory(a), 1);
+  EXPECT_EQ(frame->PushPageHistory(a), 1);  // activated twice, recorded once
+  EXPECT_EQ(frame->PushPageHistory(gone), 1);
+  EXPECT_EQ(frame->PushPageHistory(kline), 0);  // chart system pages are not recorded
+  EXPECT_EQ(frame->GetPageHistory().size(), 2u);
+  gone->DestroyWindow();
+  EXPECT_EQ(frame->PushPageHistory(b), 1);
+
+  // Esc on b: b itself and the closed page are passed over, a comes up.
+  ASSERT_EQ(frame->GetActivePage(), b);
+  EXPECT_TRUE(frame->GoBackPage());
+  EXPECT_EQ(frame->GetActivePage(), a);
+  EXPECT_TRUE(frame->GetPageHistory().empty());
+  EXPECT_FALSE(frame->GoBackPage());
+  EXPECT_EQ(frame->GetActivePage(), a);
+
+  frame->PushPageHistory(b);
+  frame->ClearPageHistory();
+  EXPECT_TRUE(frame->GetPageHistory().empty());
+}
+
+TEST_F(MainFrameNavigationTest, LockModeReachesEveryObserverAndIsKeptByTheActivePage)
+{
+  struct CObserver : CObserverMorvexLock
+  {
+    std::vector<BOOL> told;
+    void OnMorvexLockChanged(BOOL bLocked) override { told.push_back(bLocked); }
+  } one, two;
+  frame->AddMorvexLockObserver(&one);
+  frame->AddMorvexLockObserver(&two);
+  CMPIChildFrame* first = Page();
+  CMPIChildFrame* second = Page();
+  ASSERT_FALSE(frame->IsLockMode());
+  one.told.clear();  // the pages told their own lock state as they were read
+  two.told.clear();
+
+  Command(ID_LOCK_MODE);
+  EXPECT_TRUE(frame->IsLockMode());
+  EXPECT_TRUE(second->GetMorvexLock());
+  EXPECT_FALSE(first->GetMorvexLock());
+  Command(ID_LOCK_MODE);
+  EXPECT_FALSE(frame->IsLockMode());
+  EXPECT_FALSE(second->GetMorvexLock());
+  EXPECT_EQ(one.told, (std::vector<BOOL>{TRUE, FALSE}));
+  EXPECT_EQ(two.told, (std::vector<BOOL>{TRUE, FALSE}));
+  frame->RemoveMorvexLockObserver(&one);
+  frame->RemoveMorvexLockObserver(&two);
+}
+
+TEST_F(MainFrameNavigationTest, CopyAndPasteWithoutAViewDoNothing)
+{
+  Page();
+  Command(ID_EDIT_PASTE);  // nothing copied: nothing made
+  EXPECT_EQ(frame->GetActiveIoView(), nullptr);
+  Command(ID_EDIT_COPY);  // no active view: the buffer is emptied
+  EXPECT_EQ(frame->GetCopiedViewCmd(), -1);
+  EXPECT_TRUE(frame->GetCopiedViewXml().IsEmpty());
+}
+
+TEST_F(MainFrameNavigationTest, ShowPageMessageShowsAHiddenPageAndCloseAllClosesEveryPage)
+{
+  CMPIChildFrame* page = Page();
+  page->ShowWindow(SW_HIDE);
+  ASSERT_FALSE(page->IsWindowVisible());
+  EXPECT_EQ(frame->SendMessage(UM_MainFrame_ShowPage, (WPARAM)page->GetSafeHwnd(), 0), 1);
+  EXPECT_TRUE(page->IsWindowVisible());
+
+  Page();
+  Command(35167);
+  EXPECT_TRUE(frame->GetPages().empty());
+}
+
+}  // namespace
