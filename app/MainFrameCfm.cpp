@@ -69,12 +69,6 @@ void CMainFrame::RegisterCfmHandlers()
   });
   AddUpdateHandler(ID_PAGE_SAVE, ID_PAGE_SAVE, &CMainFrame::OnUpdatePageCommand);
   AddUpdateHandler(ID_PAGE_SAVE_AS, ID_PAGE_SAVE_AS, &CMainFrame::OnUpdatePageCommand);
-  // A page built from its file shows itself once the frame has handled what came before.
-  AddMessageHandler(UM_MainFrame_ShowPage, [](WPARAM wParam, LPARAM) {
-    CWnd* page = CWnd::FromHandle(reinterpret_cast<HWND>(wParam));
-    if (page && page->m_hWnd && !page->IsWindowVisible()) page->ShowWindow(SW_SHOW);
-    return (LRESULT)0;
-  });
 }
 
 // ---- pages from their files ----

@@ -1,4 +1,5 @@
-// The main frame's page and view navigation: the page history that Esc walks, closing all pages, lock mode,
+// The main frame's page and view navigation: the page history that Esc walks (a saved page is closed once the
+// user went back from it), closing all pages, lock mode,
 // copying and pasting a view, the close-window command, and showing a page posted after it was opened.
 #include <tinyxml.h>
 
@@ -6,6 +7,7 @@
 
 #include "app/MainFrame.h"
 #include "hub/ViewData.h"
+#include "ioview/CfmManager.h"
 #include "ioview/IoViewBase.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/MPIChildFrame.h"
@@ -43,8 +45,21 @@ void CMainFrame::RegisterNavigationHandlers()
 
 void CMainFrame::CloseAllPages()
 {
+  CCfmManager& manager = CCfmManager::Instance();
+  CMPIChildFrame* start = manager.FindLastCfmFrame();
   for (CWnd* wnd : GetPagesInZOrder())
-    if (auto* page = dynamic_cast<CMPIChildFrame*>(wnd)) page->SendMessage(WM_CLOSE);
+  {
+    auto* page = dynamic_cast<CMPIChildFrame*>(wnd);
+    if (!page || page == start) continue;
+    const CString name = page->GetCfmName();
+    if (!name.IsEmpty() && !manager.SaveChildFrame(name, page) && !manager.GetLastWriteFailure().IsEmpty())
+    {
+      // Its file could not be written: the page stays open rather than lose what it shows.
+      ReportCfmWriteFailure();
+      continue;
+    }
+    page->SendMessage(WM_CLOSE);
+  }
 }
 
 int CMainFrame::PushPageHistory(CMPIChildFrame* pPage)
@@ -57,23 +72,44 @@ int CMainFrame::PushPageHistory(CMPIChildFrame* pPage)
 
 BOOL CMainFrame::GoBackPage()
 {
+  CCfmManager& manager = CCfmManager::Instance();
   CMPIChildFrame* before = GetActivePage();
   const HWND beforeWnd = before ? before->GetSafeHwnd() : nullptr;
+  const CString beforeName = before ? before->GetCfmName() : CString();
+  // A saved page that is not one of those that stay open is closed once the user went back from it.
+  bool closeBefore = !beforeName.IsEmpty() && manager.FindCfm(beforeName);
+  for (const CString& stays : {CString(L"K线分析"), CString(L"分时走势"), CString(L"阶段排行"), CString(L"闪电图"),
+                               manager.GetUserLastCfm().m_strName})
+    closeBefore = closeBefore && (stays.IsEmpty() || beforeName.CompareNoCase(stays) != 0);
+
   // The newest entry that is still one of this frame's pages, other than the page Esc was pressed on.
-  while (!m_aPageHistory.empty())
+  bool found = false;
+  while (!m_aPageHistory.empty() && !found)
   {
     const HWND hwnd = m_aPageHistory.back();
     m_aPageHistory.pop_back();
     if (hwnd == beforeWnd || !::IsWindow(hwnd)) continue;
     auto* page = dynamic_cast<CMPIChildFrame*>(CWnd::FromHandle(hwnd));
-    if (!page) continue;
     const std::vector<CWnd*> pages = GetPages();
-    if (std::find(pages.begin(), pages.end(), page) == pages.end()) continue;
+    if (!page || std::find(pages.begin(), pages.end(), page) == pages.end()) continue;
     MDIActivate(page);
     page->BringWindowToTop();
-    return TRUE;
+    found = true;
   }
-  return FALSE;
+  if (!found) manager.OpenCfm(manager.GetUserLastCfm().m_strName, false, 0);
+
+  CMPIChildFrame* after = GetActivePage();
+  if (!before || after == before) return found ? TRUE : FALSE;
+  if (closeBefore && ::IsWindow(beforeWnd))
+  {
+    if (!manager.SaveChildFrame(beforeName, before) && !manager.GetLastWriteFailure().IsEmpty())
+    {
+      ReportCfmWriteFailure();
+      return TRUE;
+    }
+    before->PostMessage(WM_CLOSE);
+  }
+  return TRUE;
 }
 
 void CMainFrame::LocateMerchInPage(CMPIChildFrame* pPage, CMerch* pMerch)

@@ -85,6 +85,8 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
       return TRUE;
     }
     if (vk >= VK_F2 && vk <= VK_F11 && !ctrl && RunShortcutKey(vk)) return TRUE;
+    // Esc that no view took goes back through the page history.
+    if (vk == VK_ESCAPE && !ctrl && GoBackPage()) return TRUE;
   }
   return CNewMDIFrameWnd::PreTranslateMessage(pMsg);
 }

@@ -30,16 +30,6 @@ int IntAttribute(const TiXmlElement* element, const char* name)
   return value ? std::atoi(value) : 0;
 }
 
-// A path that ends otherwise gets the extension ".wsp" in place of its last four characters; the file is
-// renamed when it can be (a failure leaves its first name). Returns the new path.
-CString RenameToWsp(const CString& StrPath)
-{
-  if (StrPath.GetLength() < 4 || StrPath.Right(4) == L".wsp") return StrPath;
-  const CString renamed = StrPath.Left(StrPath.GetLength() - 4) + L".wsp";
-  ::MoveFile(StrPath, renamed);
-  return renamed;
-}
-
 // The readable name of a workspace for messages: its list entry's show name, else its file name.
 CString WorkspaceLabel(const CString& StrPath)
 {
@@ -183,7 +173,7 @@ BOOL CMainFrame::SaveWorkSpace(const CString& StrShowName, const CString& StrVer
     ReportWorkspaceNotWritten(path);
     return FALSE;
   }
-  RenameToWsp(path);
+  RenameFileExtension(path, 2);
   return TRUE;
 }
 
@@ -291,7 +281,7 @@ void CMainFrame::OnSaveWorkspaceAs()
     ReportWorkspaceNotWritten(path);
     return;
   }
-  app->m_StrCurWsp = AbsoluteWorkspacePath(RenameToWsp(path));
+  app->m_StrCurWsp = AbsoluteWorkspacePath(RenameFileExtension(path, 2));
   PrepareUserWorkspaces();
 }
 

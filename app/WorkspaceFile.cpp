@@ -4,10 +4,9 @@
 
 #include <cstdlib>
 
+#include "common/Utf8TextFile.h"
 #include "common/XmlEnvelope.h"
 #include "platform/core/CodePage.h"
-#include "platform/core/FileSystem.h"
-#include "platform/core/ReplaceFile.h"
 
 namespace {
 
@@ -102,7 +101,5 @@ CString BuildDefaultWorkspaceText(const CString& StrChildFrame)
 bool WriteWorkspaceFile(const CString& StrPath, const CString& StrText)
 {
   if (StrPath.IsEmpty()) return false;
-  if (StrText.IsEmpty()) return true;
-  const std::string bytes = platform::WideToUtf8(StrText.Str());
-  return platform::ReplaceFileContents(platform::NativePath(StrPath.GetString()), bytes);
+  return StrText.IsEmpty() || WriteUtf8TextFile(StrPath, StrText);
 }

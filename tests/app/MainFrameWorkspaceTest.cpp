@@ -4,6 +4,7 @@
 // new user's workspaces by the first workspace command.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -121,6 +122,26 @@ TEST(WorkspaceFileTest, TextsAreExact)
             "ptMaxPosition.x=\"-1\" ptMaxPosition.y=\"-1\" NormalPosition.left=\"150\" NormalPosition.right=\"950\" "
             "NormalPosition.top=\"50\"  NormalPosition.bottom=\"650\">\n"
             "<ChildFrame/>\n</MainFrame>\n</XMLDATA>");
+}
+
+// The workspace shipped in app/data/workspace/ is the writer's text (QLNX_WRITE_SHIPPED_WORKSPACE=1 writes it
+// into the source tree): no pages (the start page opens by itself), a maximised window over the default
+// rectangle.
+TEST(WorkspaceFileTest, ShippedWorkspaceIsTheWritersText)
+{
+  T_WorkspaceText parts;
+  parts.StrVersion = L"1.0";
+  parts.StrShowName = L"标准";
+  parts.Placement.showCmd = SW_SHOWMAXIMIZED;
+  parts.Placement.ptMinPosition = POINT{-1, -1};
+  parts.Placement.ptMaxPosition = POINT{-1, -1};
+  parts.Placement.rcNormalPosition = RECT{150, 50, 950, 650};
+  const CString text = BuildWorkspaceText(parts);
+  const std::filesystem::path shipped(std::string(QLNX_SOURCE_DIR) + "/app/data/workspace/标准.wsp");
+  if (const char* write = std::getenv("QLNX_WRITE_SHIPPED_WORKSPACE"); write && std::string(write) == "1")
+    ASSERT_TRUE(WriteWorkspaceFile(CString(platform::Utf8ToWide(shipped.string()).c_str()), text));
+  EXPECT_EQ(CAppTestFolder::Read(shipped.string()), Utf8(text));
+  EXPECT_EQ(GetWorkspaceShowName(CString(platform::Utf8ToWide(shipped.string()).c_str())), CString(L"标准"));
 }
 
 TEST(WorkspaceFileTest, HeaderReaders)

@@ -1,0 +1,107 @@
+// Esc through the page history with named pages: the chart pages stay open, a saved page of the user is saved
+// and closed once the user went back from it, and with nothing to go back to the start page opens.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <filesystem>
+
+#include "app/MainFrame.h"
+#include "ioview/CfmManager.h"
+#include "ioview/FaceScheme.h"
+#include "ioview/MPIChildFrame.h"
+#include "platform/core/FileSystem.h"
+#include "platform/gui/MessageBox.h"
+#include "tests/common/PrintCString.h"
+#include "tests/common/TempWorkDir.h"
+#include "tests/ioview/IoViewTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PageHistoryTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    fs::create_directories("workspace");
+    for (const char* name : {"报价列表", "K线分析"})
+      fs::copy_file(fs::path(QLNX_SOURCE_DIR) / "app/data/workspace" / (std::string(name) + ".cfm"),
+                    fs::path("workspace") / (std::string(name) + ".cfm"));
+    store.Init(nullptr);
+    CIoViewBase::SetDocumentViewData(&hub.hub);
+    platform::SetMessageBoxHook([](const platform::MessageBoxRequest&) { return IDOK; });
+    T_MainFrameEnv env;
+    env.GetViewData = [this] { return &hub.hub; };
+    env.GetAppName = [] { return CString(L"qlnx"); };
+    frame = std::make_unique<CMainFrame>(env);
+    ASSERT_TRUE(frame->LoadFrame());
+    frame->MoveWindow(0, 0, 1000, 760);
+    frame->ShowWindow(SW_SHOW);
+    Pages().SetAppName(L"qlnx");
+    Pages().Initialize(L"trader");
+    start = Pages().OpenCfm(Pages().GetUserLastCfm().m_strName, false, 0);
+    ASSERT_NE(start, nullptr);
+  }
+  void TearDown() override
+  {
+    frame->DestroyWindow();
+    frame.reset();
+    Pages().Reset();
+    platform::SetMessageBoxHook(nullptr);
+    CIoViewBase::SetDocumentViewData(nullptr);
+  }
+  static CCfmManager& Pages() { return CCfmManager::Instance(); }
+  CMPIChildFrame* OwnPage(const wchar_t* name)
+  {
+    frame->OpenNewPage(FALSE);
+    EXPECT_TRUE(Pages().SaveActiveCfmAs(name));
+    return frame->GetActivePage();
+  }
+
+  TempWorkDir folder;
+  iotest::CTestHub hub;
+  CFaceScheme store;
+  std::unique_ptr<CMainFrame> frame;
+  CMPIChildFrame* start = nullptr;
+};
+
+TEST_F(PageHistoryTest, EscOnTheKLinePageGoesBackWithoutClosingIt)
+{
+  frame->PushPageHistory(start);
+  CMPIChildFrame* kline = Pages().OpenCfm(L"K线分析", false, 0);
+  ASSERT_NE(kline, nullptr);
+  ASSERT_EQ(frame->GetActivePage(), kline);
+  EXPECT_TRUE(frame->GoBackPage());
+  EXPECT_EQ(frame->GetActivePage(), start);
+  QTest::qWait(0);
+  EXPECT_EQ(Pages().FindCfmFrame(L"K线分析"), kline);
+}
+
+TEST_F(PageHistoryTest, EscOnASavedPageSavesAndClosesIt)
+{
+  frame->PushPageHistory(start);
+  CMPIChildFrame* mine = OwnPage(L"自选页");
+  const CString path = Pages().GetCfmOpenPath(L"自选页");
+  fs::remove(platform::NativePath(path.GetString()));
+  EXPECT_TRUE(frame->GoBackPage());
+  EXPECT_EQ(frame->GetActivePage(), start);
+  EXPECT_TRUE(fs::exists(platform::NativePath(path.GetString())));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Pages().FindCfmFrame(L"自选页") == nullptr; }, 5000));
+  (void)mine;
+}
+
+TEST_F(PageHistoryTest, EscWithAnEmptyHistoryOpensTheStartPage)
+{
+  start->DestroyWindow();
+  OwnPage(L"自选页");
+  frame->ClearPageHistory();
+  EXPECT_TRUE(frame->GoBackPage());
+  CMPIChildFrame* active = frame->GetActivePage();
+  ASSERT_NE(active, nullptr);
+  EXPECT_EQ(active->GetCfmName().CompareNoCase(Pages().GetUserLastCfm().m_strName), 0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Pages().FindCfmFrame(L"自选页") == nullptr; }, 5000));
+}
+
+}  // namespace
