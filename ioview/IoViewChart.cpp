@@ -89,7 +89,14 @@ void CIoViewChart::OnDestroy()
   if (m_pRegionMain) {
     while (!m_aMerchDatas.IsEmpty()) DeleteMerchData(0);
     if (m_pViewParam) m_pViewParam->ReleaseMemDC();
-    CRegion::DestroyRegionTree(m_pRegionMain);
+    if (m_iRegionFlags & KRegionsLaidOut) {
+      CRegion::DestroyRegionTree(m_pRegionMain);
+    } else {
+      // Never joined into a tree: each region stands alone.
+      for (CChartRegion* r : {m_pRegionMain, m_pRegionSplit, m_pRegionXAxis, m_pRegionLeftY, m_pRegionRightY,
+                              m_pRegionLeftBottom, m_pRegionRightBottom})
+        delete r;
+    }
     m_pRegionMain = m_pRegionSplit = m_pRegionXAxis = nullptr;
     m_pRegionLeftY = m_pRegionRightY = m_pRegionLeftBottom = m_pRegionRightBottom = nullptr;
     m_aSubRegions.RemoveAll();

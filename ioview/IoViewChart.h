@@ -303,6 +303,15 @@ public:
   void OnVDataFormulaChanged(int iKind, const CString& StrName) override;
   // The region menu's parameter command for the picked indicator; 0.
   int ModifyIndexParams();
+  // The formula editor on the picked indicator's library entry; on OK the library is saved and the change
+  // broadcast (2 edited text, 1 edited parameters); 0.
+  int EditIndexFormula();
+  // The picked indicator's help text in a message box; 0.
+  int ShowIndexHelp();
+  // A translated format is used only when its conversions are those of the built-in text, so a language file
+  // cannot make a format read arguments it was not given.
+  static CString PickLanguageFormat(const CString& StrTranslated, const CString& StrBuiltIn);
+  static CString LanguageFormat(const wchar_t* key, const wchar_t* builtIn);
   // The parameter dialog on a formula copy; TRUE for OK. Tests put an answer in m_fnEditParams.
   virtual BOOL EditFormulaParams(CFormularContent* pFormula);
   std::function<BOOL(CFormularContent*)> m_fnEditParams;

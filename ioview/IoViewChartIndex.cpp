@@ -303,11 +303,6 @@ int CIoViewChart::ModifyIndexParams()
   return 0;
 }
 
-BOOL CIoViewChart::EditFormulaParams(CFormularContent* pFormula)
-{
-  if (m_fnEditParams) return m_fnEditParams(pFormula);
-  return FALSE;
-}
 
 CString CIoViewChart::ValueToText(float fValue, bool bZeroAsDash, bool bFit)
 {

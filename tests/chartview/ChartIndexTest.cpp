@@ -455,3 +455,84 @@ TEST(ChartIndexTest, RenderedView)
   EXPECT_EQ(f.Sub(0)->GetRect().top, f.view.m_pRegionMain->GetRect().bottom);
   EXPECT_EQ(f.Sub(1)->GetRect().top, f.Sub(0)->GetRect().bottom);
 }
+
+TEST(ChartIndexTest, BaseServices)
+{
+  CIndexFixture f;
+  ASSERT_TRUE(f.view.AddSubRegion(TRUE, FALSE));
+  T_IndexParam* macd = f.view.AddIndexToRegion(f.Sub(0), L"MACD");
+  ASSERT_NE(macd, nullptr);
+
+  // Region keys.
+  f.data->m_eTimeIntervalFull = 5;
+  f.data->m_iTimeUserMultipleDays = 0;
+  f.data->m_iTimeUserMultipleMinutes = 0;
+  EXPECT_EQ(f.view.GetRegionKeyText(f.view.m_pRegionMain),
+            CString(L"Main600000MarketId0Type1Interval5MultiDays0MultiMinutes0"));
+  EXPECT_EQ(f.view.GetRegionKeyText(f.Sub(0)), CString(L"MACD600000MarketId0Type1Interval5MultiDays0MultiMinutes0"));
+  f.view.SetPickedRegion(nullptr);
+  EXPECT_EQ(f.view.GetRegionKeyText(nullptr), CString(L"null"));
+
+  // The export takes the picked curve's nodes, else the main curve's; never an unset pointer.
+  EXPECT_EQ(f.view.GetExportNodes(), f.data->m_pKLinesShow);
+  f.view.SetHotCurve(macd->m_aIndexLines[0].m_pCurve);
+  EXPECT_EQ(f.view.GetExportNodes(), macd->m_aIndexLines[0].m_pNodesShow);
+  EXPECT_FALSE(f.view.ExportNodesToExcel());
+
+  // Name lists of the menus.
+  CStringArray names;
+  f.view.GetRegionIndexNames(f.Sub(0), names);
+  ASSERT_EQ(names.GetSize(), 1);
+  EXPECT_EQ(names[0], CString(L"MACD"));
+  CStringArray list;
+  for (const wchar_t* n : {L"MACD", L"KDJ", L"RSI"}) list.Add(n);
+  int split = 0;
+  CIoViewChart::MoveVolumeIndexesToEnd(list, &split);
+  EXPECT_EQ(split, -1);
+  EXPECT_EQ(list[0], CString(L"MACD"));
+  CStringArray exclude;
+  exclude.Add(L"KDJ");
+  CIoViewChart::RemoveNames(list, exclude);
+  ASSERT_EQ(list.GetSize(), 2);
+  EXPECT_EQ(list[1], CString(L"RSI"));
+
+  // Axis value texts with the merchandise's two decimals.
+  const CString fit = f.view.ValueToText(123456.78f, false, true);
+  EXPECT_LE(fit.GetLength(), 7) << fit.GetString();
+  EXPECT_NE(fit.Find(L"万"), -1) << fit.GetString();
+  EXPECT_EQ(f.view.ValueToText(0.0f, true, false), CString(L"-"));
+  EXPECT_EQ(f.view.ValueToText(12.345f, false, false), CString(L"12.35"));
+  EXPECT_EQ(f.view.ValueToText(2.5e8f, false, false), CString(L"2.50亿"));
+}
+
+TEST(ChartIndexTest, FittedRightAxesAreExactlyAsWideAsTheirText)
+{
+  CIndexFixture f;
+  f.view.m_bEnableRightY = 1;
+  ASSERT_TRUE(f.view.AddSubRegion(TRUE, FALSE));
+  f.view.UpdateAxisLayout(FALSE);
+  EXPECT_TRUE(f.view.FitAxisSizesTo(47, 0, FALSE));
+  EXPECT_EQ(f.view.GetRegionRightY()->GetRect().Width(), 47);
+  EXPECT_EQ(f.view.GetSubRegions()[0].m_pSubRegionYRight->GetRect().Width(), 47);
+  // The same texts again: nothing to change, no relayout.
+  EXPECT_FALSE(f.view.FitAxisSizesTo(47, 0, FALSE));
+}
+
+TEST(ChartIndexTest, TranslatedFormatsKeepTheBuiltInConversions)
+{
+  struct Case
+  {
+    const wchar_t* translated;
+    const wchar_t* builtIn;
+    const wchar_t* used;
+  };
+  const Case cases[] = {
+      {L"Index help %s", L"指标说明 %s", L"Index help %s"},
+      {L"Index help %d", L"指标说明 %s", L"指标说明 %s"},
+      {L"%s %s", L"指标说明 %s", L"指标说明 %s"},
+      {L"100%% %s", L"指标说明 %s", L"100%% %s"},
+      {L"no conversion", L"指标说明 %s", L"指标说明 %s"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CIoViewChart::PickLanguageFormat(c.translated, c.builtIn), CString(c.used)) << CString(c.translated).GetString();
+}

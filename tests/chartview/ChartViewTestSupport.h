@@ -41,6 +41,44 @@ public:
 
   // CIoViewBase
 
+  // A face every key of which can be told apart: black background, grey text, red axis lines, rise red,
+  // fall green, and distinct colours for the automatic curve colours.
+  int OnCreate(LPCREATESTRUCT lpCreateStruct) override
+  {
+    if (CIoViewChart::OnCreate(lpCreateStruct) == -1) return -1;
+    for (int key = 0; key < ESCCount; key++) SetIoViewColor(key, RGB(60 + (key * 37) % 190, 90 + (key * 53) % 160, 130 + (key * 29) % 120));
+    SetIoViewColor(ESCBackground, RGB(0, 0, 0));
+    SetIoViewColor(ESCText, RGB(192, 192, 192));
+    SetIoViewColor(ESCChartAxisLine, RGB(160, 0, 0));
+    SetIoViewColor(ESCKLineRise, RGB(240, 32, 32));
+    SetIoViewColor(ESCKLineFall, RGB(32, 192, 32));
+    SetIoViewColor(ESCRise, RGB(224, 48, 48));
+    SetIoViewColor(ESCFall, RGB(48, 176, 48));
+    return 0;
+  }
+
+  // Each chart region's curves share one value range, a tenth wider than their values.
+  void CalcLayoutRegions(BOOL) override
+  {
+    auto fit = [](CChartRegion* r) {
+      if (!r) return;
+      float lo = 3.0e38f;
+      float hi = -3.0e38f;
+      for (int i = 0; i < r->GetCurveCount(); i++) {
+        float a = 0.0f;
+        float b = 0.0f;
+        if (!r->GetCurve(i)->GetValueRange(a, b)) continue;
+        if (a < lo) lo = a;
+        if (b > hi) hi = b;
+      }
+      if (lo > hi) return;
+      const float pad = hi > lo ? (hi - lo) / 20.0f : 1.0f;
+      for (int i = 0; i < r->GetCurveCount(); i++) r->GetCurve(i)->SetAxisRange(lo - pad, hi + pad, TRUE);
+    };
+    fit(m_pRegionMain);
+    for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++) fit(m_aSubRegions[i].m_pSubRegionMain);
+  }
+
   // CIoViewChart
   void CreateRegions() override
   {
