@@ -484,3 +484,29 @@ void CChartCurve::Draw(CDC* pChartDC, CDC* pPickDC, int nColorIndex)
   else
     PrepareCached(pChartDC, pPickDC, nColorIndex);
 }
+
+std::unique_ptr<CChartCurve::T_DrawCache> CChartCurve::TakeDrawCache()
+{
+  if (!HasDrawCache()) return nullptr;
+  auto cache = std::make_unique<T_DrawCache>();
+  cache->m_pNodes = std::move(m_pCacheNodes);
+  cache->m_aDrawData.Copy(m_aDrawData);
+  cache->m_rcCache = m_rcCache;
+  cache->m_iKind = m_iCacheKind;
+  cache->m_fBase = m_fCacheBase;
+  cache->m_AxisY = m_CacheAxisY;
+  m_aDrawData.RemoveAll();
+  m_fCacheBase = -1.0f;
+  return cache;
+}
+
+void CChartCurve::SetDrawCache(std::unique_ptr<T_DrawCache> pCache)
+{
+  if (!pCache) return;
+  m_pCacheNodes = std::move(pCache->m_pNodes);
+  m_aDrawData.Copy(pCache->m_aDrawData);
+  m_rcCache = pCache->m_rcCache;
+  m_iCacheKind = pCache->m_iKind;
+  m_fCacheBase = pCache->m_fBase;
+  m_CacheAxisY = pCache->m_AxisY;
+}

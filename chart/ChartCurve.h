@@ -119,6 +119,23 @@ public:
   // The records of the last cached draw (preparation through the reference sequence).
   const CArray<CNodeDrawerData, CNodeDrawerData&>& GetDrawData() const { return m_aDrawData; }
 
+  // The drawing cache of the last paint (the nodes drawn, their records and the geometry and scale they were
+  // drawn with), handed from a curve to the one that replaces it when an indicator is recomputed, so the next
+  // paint can reuse what was drawn.
+  struct T_DrawCache
+  {
+    std::unique_ptr<CNodeSequence> m_pNodes;
+    CArray<CNodeDrawerData, CNodeDrawerData&> m_aDrawData;
+    CRect m_rcCache{0, 0, 0, 0};
+    int m_iKind = 0;
+    float m_fBase = -1.0f;
+    CPriceToAxisYObject m_AxisY;
+  };
+  // Null when the curve has no cache (no nodes drawn yet); the curve keeps none afterwards.
+  std::unique_ptr<T_DrawCache> TakeDrawCache();
+  void SetDrawCache(std::unique_ptr<T_DrawCache> pCache);
+  BOOL HasDrawCache() const { return m_pCacheNodes && m_aDrawData.GetSize() > 0; }
+
   COLORREF m_clrCurve = 0xFF0000;
   int m_iReserved = 1;
   int m_iDrawParam = 0;

@@ -1,22 +1,44 @@
 #pragma once
 // T_IndexParam: one indicator shown by a chart view: its name, its unique indicator id (from a process-wide
-// counter) and its private copy of the formula, filed in the formula library under that id and released when
-// the instance goes. The least the trend signals need of it; the chart views extend it.
+// counter), the region it is drawn in, whether its first line is the region's main curve, its output lines
+// and the formula copy it computes with.
+//
+// Every formula copy has one owner: a copy the library files under the indicator's id is released in the
+// library by that id when the indicator goes; a region's private copy with edited parameters is shared by the
+// view's region map and the indicators computing with it, and lives until the last of them lets go. No copy
+// is ever deleted by pointer.
 // An instance belongs to one thread; the counter may be taken from any.
 
 #include <atomic>
+#include <memory>
 
-#include "ioview/formula/library/FormularLib.h"
+#include "chart/NodeData.h"
+#include "platform/core/Array.h"
 #include "platform/core/String.h"
+
+class CChartCurve;
+class CChartRegion;
+class CFormularContent;
+class CNodeSequence;
+
+// Gives the process's formula library back the copy it files under an indicator id (nothing without a library).
+// Defined with the formula library, so this header need not include it.
+void ReleaseFormularClone(long lId);
+
+// One output line of an indicator: its node sequence (owned through the view parameter's list and the
+// curves that draw it) and its name.
+struct CIndexNodeList
+{
+  CString m_StrAttr;                          // the result line's attribute text
+  CChartCurve* m_pCurve = nullptr;            // the curve that shows the line; owned by its region
+  CArray<CNodeData, CNodeData&> m_aNodesFull; // one node per bar of the full K-line list
+  CNodeSequence* m_pNodesShow = nullptr;      // the shown window; owned by the view parameter's list
+};
 
 struct T_IndexParam
 {
   T_IndexParam() : m_iIndexId(NextId()) {}
-  ~T_IndexParam()
-  {
-    if (m_pContent)
-      if (CFormularLib* lib = CFormularLib::Existing()) lib->ReleaseClone(m_iIndexId);
-  }
+  ~T_IndexParam() { ReleaseContent(); }
   T_IndexParam(const T_IndexParam&) = delete;
   T_IndexParam& operator=(const T_IndexParam&) = delete;
 
@@ -26,7 +48,35 @@ struct T_IndexParam
     return ++counter;
   }
 
+  // The formula it computes with becomes the library's copy filed under this id (null: none).
+  void UseLibraryCopy(CFormularContent* pCopy)
+  {
+    ReleaseContent();
+    m_pContent = pCopy;
+  }
+  // The formula it computes with becomes a copy it shares with its region.
+  void UseSharedCopy(std::shared_ptr<CFormularContent> pCopy)
+  {
+    ReleaseContent();
+    m_pShared = std::move(pCopy);
+    m_pContent = m_pShared.get();
+  }
+  // Gives the library's copy under this id back, or lets go of the shared one.
+  void ReleaseContent()
+  {
+    if (m_pContent && !m_pShared) ReleaseFormularClone(m_iIndexId);
+    m_pShared.reset();
+    m_pContent = nullptr;
+  }
+
   CString m_strIndexName;
   long m_iIndexId;
-  CFormularContent* m_pContent = nullptr;  // the library's private copy under m_iIndexId
+  CFormularContent* m_pContent = nullptr;  // the formula it computes with; see the ownership rule above
+  std::shared_ptr<CFormularContent> m_pShared;  // set while m_pContent is a region's shared copy
+  CChartRegion* pRegion = nullptr;         // the region its lines are drawn in; not owned
+  bool bRegionMainIndex = true;            // the region's own indicator: its first line is the main curve
+  bool bFullRecompute = false;             // depends on the whole shown window: recompute on every update
+  CArray<CIndexNodeList, CIndexNodeList&> m_aIndexLines;
+  int m_iShowPosInFullList = 0;
+  int m_iShowCountInFullList = 0;
 };

@@ -1,0 +1,56 @@
+#include "ioview/ChartFormulaEngine.h"
+
+#include "ioview/formula/ComputeFormula.h"
+#include "ioview/formula/library/FormularLib.h"
+
+namespace {
+
+class CDefaultChartFormulaEngine : public IChartFormulaEngine
+{
+public:
+  std::unique_ptr<T_IndexOutArray> Run(CFormularContent* pFormula, const CArray<CKLine>* pBars,
+                                       T_MerchNodeUserData* pData) override
+  {
+    return ComputeFormula(pFormula, pBars, pData);
+  }
+  void GetIndexNames(uint32_t dwFlag, CStringArray& out, int iMerchKind) override
+  {
+    CFormularLib::Instance()->GetIndexNames(dwFlag, out, iMerchKind);
+  }
+  std::shared_ptr<CFormularContent> FindFormular(const CString& StrName) override
+  {
+    return CFormularLib::Instance()->FindFormular(StrName);
+  }
+  CFormularContent* CloneFormular(long lId, const CString& StrName) override
+  {
+    return CFormularLib::Instance()->CloneFormular(lId, StrName);
+  }
+  void ReleaseClone(long lId) override
+  {
+    if (CFormularLib* lib = CFormularLib::Existing()) lib->ReleaseClone(lId);
+  }
+  void GetVolumeIndexNames(CStringArray& out) override { CFormularLib::Instance()->GetVolumeIndexNames(out); }
+};
+
+// The process's engine: one object, chosen once per test or program run.
+struct T_EngineSlot
+{
+  CDefaultChartFormulaEngine defaultEngine;
+  IChartFormulaEngine* current = nullptr;
+};
+
+T_EngineSlot& Slot()
+{
+  static T_EngineSlot slot;
+  return slot;
+}
+
+}  // namespace
+
+IChartFormulaEngine* GetChartFormulaEngine()
+{
+  T_EngineSlot& slot = Slot();
+  return slot.current ? slot.current : &slot.defaultEngine;
+}
+
+void SetChartFormulaEngine(IChartFormulaEngine* pEngine) { Slot().current = pEngine; }

@@ -1,0 +1,38 @@
+#pragma once
+// IChartFormulaEngine: all the chart views use of the formula engine and its library: a run of a formula with
+// its parameters over K-lines into T_IndexOut lines, the names of the indicators for a menu, a formula by name,
+// a private copy filed under an indicator id and its release, and the names of the volume group ("成交量型").
+// The default engine goes to ComputeFormula and the process's CFormularLib; tests may put another in.
+//
+// UI thread (a run itself is pure computation).
+
+#include <cstdint>
+#include <memory>
+
+#include "ioview/formula/IndexOut.h"
+#include "model/KLine.h"
+#include "platform/core/Array.h"
+#include "platform/core/String.h"
+
+class CFormularContent;
+struct T_MerchNodeUserData;
+
+class IChartFormulaEngine
+{
+public:
+  virtual ~IChartFormulaEngine() = default;
+  // Null when there are no bars or the formula does not run.
+  virtual std::unique_ptr<T_IndexOutArray> Run(CFormularContent* pFormula, const CArray<CKLine>* pBars,
+                                               T_MerchNodeUserData* pData) = 0;
+  virtual void GetIndexNames(uint32_t dwFlag, CStringArray& out, int iMerchKind) = 0;
+  virtual std::shared_ptr<CFormularContent> FindFormular(const CString& StrName) = 0;
+  // The library's private copy under the id (replacing one filed there), null when the name is unknown.
+  virtual CFormularContent* CloneFormular(long lId, const CString& StrName) = 0;
+  virtual void ReleaseClone(long lId) = 0;
+  virtual void GetVolumeIndexNames(CStringArray& out) = 0;
+};
+
+// The engine the chart views use; never null.
+IChartFormulaEngine* GetChartFormulaEngine();
+// Replaces it (null: the default again); the caller keeps ownership.
+void SetChartFormulaEngine(IChartFormulaEngine* pEngine);

@@ -1,0 +1,286 @@
+// Services of the chart-view base for the concrete views: corner frames and range marks drawn from their
+// region-draw notices, the region key, the axis options and the fitting of the axis sizes to their texts, the
+// volume-colouring setting shared by every chart, the indicator name lists of the menus and the node export.
+
+#include "chart/ChartCurve.h"
+#include "chart/ChartRegion.h"
+#include "chart/NodeSequence.h"
+#include "common/EtcConfig.h"
+#include "ioview/ChartFormulaEngine.h"
+#include "ioview/IndexParam.h"
+#include "ioview/IoViewChart.h"
+#include "ioview/IoViewMainFrame.h"
+#include "model/Merch.h"
+#include "platform/gui/ClientDC.h"
+#include "platform/gui/DC.h"
+#include "platform/gui/Pen.h"
+#include "platform/gui/SystemInfo.h"
+
+namespace {
+
+constexpr DWORD KRedrawAll = 0x70000000;
+constexpr COLORREF KRangeMarkColor = 0x00FFFF;
+
+}  // namespace
+
+void CIoViewChart::DrawCornerFrames(CDC* pDC)
+{
+  if (!pDC) return;
+  CPen pen(PS_SOLID, 1, GetIoViewColor(ESCChartAxisLine));
+  CPen* old = pDC->SelectObject(&pen);
+  if (m_pRegionLeftBottom) {
+    CRect rc = m_pRegionLeftBottom->GetRect();
+    rc.left -= 1;
+    pDC->MoveTo(rc.left, rc.top);
+    pDC->LineTo(rc.right - 1, rc.top);
+    pDC->LineTo(rc.right - 1, rc.bottom - 1);
+    pDC->LineTo(rc.left, rc.bottom - 1);
+    pDC->LineTo(rc.left, rc.top);
+  }
+  if (m_pRegionRightBottom) {
+    const CRect rc = m_pRegionRightBottom->GetRect();
+    pDC->MoveTo(rc.left, rc.top);
+    pDC->LineTo(rc.right, rc.top);
+  }
+  pDC->SelectObject(old);
+}
+
+void CIoViewChart::SetRangeStart(CGmtTime t)
+{
+  if (m_TimeMarkEnd.GetTime() != -1 && m_TimeMarkEnd.GetTime() < t.GetTime()) return;
+  m_TimeMarkBegin = t;
+}
+
+void CIoViewChart::SetRangeEnd(CGmtTime t)
+{
+  if (m_TimeMarkBegin.GetTime() != -1 && t.GetTime() < m_TimeMarkBegin.GetTime()) return;
+  m_TimeMarkEnd = t;
+}
+
+void CIoViewChart::ClearRangeMarks()
+{
+  ClearTimeMarks();
+  ScheduleRedraw();
+}
+
+int CIoViewChart::RangeMarkX(CChartRegion* pRegion, CGmtTime t) const
+{
+  if (!pRegion || t.GetTime() == -1) return -1;
+  CChartCurve* main = pRegion->GetMainCurve();
+  if (!main || !main->GetNodes()) return -1;
+  const CNodeSequence* nodes = main->GetNodes();
+  const int index = nodes->IndexOfId(t.GetTime());
+  if (index < 0 || index >= nodes->GetSize()) return -1;
+  const CArray<CAxisNode, CAxisNode&>& axis = pRegion->GetXAxisNodes();
+  if (index >= axis.GetSize()) return -1;
+  return axis[index].m_iCenterPixel;
+}
+
+void CIoViewChart::DrawRangeMarks(CDC* pDC, CChartRegion* pRegion)
+{
+  if (!pDC || !pRegion) return;
+  const CRect plot = pRegion->GetPlotRect();
+  for (const CGmtTime& mark : {m_TimeMarkBegin, m_TimeMarkEnd}) {
+    const int x = RangeMarkX(pRegion, mark);
+    if (x < 0) continue;
+    for (int y = plot.top; y < plot.bottom; y += 3) pDC->SetPixel(x, y, KRangeMarkColor);
+  }
+}
+
+CString CIoViewChart::GetRegionKeyText(CChartRegion* pRegion) const
+{
+  if (m_aMerchDatas.IsEmpty() || !m_aMerchDatas[0] || !pRegion) return CString(L"null");
+  const T_MerchNodeUserData* pData = m_aMerchDatas[0];
+  CString head;
+  if (pRegion == m_pRegionMain) {
+    head = L"Main";
+  } else {
+    CChartCurve* main = pRegion->GetMainCurve();
+    T_IndexParam* pIndex = main ? GetIndexOfCurve(main) : nullptr;
+    if (!pIndex) return CString(L"null");
+    head = pIndex->m_strIndexName;
+  }
+  CString tail;
+  tail.Format(L"MarketId%dType%ldInterval%dMultiDays%dMultiMinutes%d", pData->m_pMerchNode ? pData->m_pMerchNode->m_iMarketId : 0,
+              (long)m_iChartType, pData->m_eTimeIntervalFull, pData->m_iTimeUserMultipleDays,
+              pData->m_iTimeUserMultipleMinutes);
+  return head + (pData->m_pMerchNode ? pData->m_pMerchNode->m_StrCode : CString()) + tail;
+}
+
+void CIoViewChart::SetAxisYType(int iType)
+{
+  if (iType == m_iAxisYType) return;
+  m_iAxisYType = iType;
+  if (m_pRegionMain) {
+    SetRedrawFlags(KRedrawAll);
+    Invalidate(FALSE);
+  }
+}
+
+void CIoViewChart::SetEnableRightY(BOOL bEnable)
+{
+  if ((bEnable != FALSE) == (m_bEnableRightY != 0)) return;
+  m_bEnableRightY = bEnable ? 1 : 0;
+  UpdateAxisLayout(FALSE);
+  RecalcTree();
+}
+
+void CIoViewChart::SetGridLine(int bGridLine)
+{
+  m_bGridLine = bGridLine;
+  ScheduleRedraw();
+}
+
+BOOL CIoViewChart::FitAxisSizesTo(int w, int hx, BOOL bRedraw)
+{
+  bool changed = false;
+  // The right axes take the widest text plus 3 exactly, so a second fit finds nothing to change.
+  if (w > 0 && m_pRegionRightY->GetRect().Width() != w) {
+    m_pRegionRightY->SetYAxisTextWidth(w - 3);
+    for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++)
+      if (m_aSubRegions[i].m_pSubRegionYRight) m_aSubRegions[i].m_pSubRegionYRight->SetYAxisTextWidth(w - 3);
+    CRegion* root = m_pRegionMain->GetRoot() ? m_pRegionMain->GetRoot() : m_pRegionMain;
+    const int right = root->GetRect().right;
+    auto place = [&](CChartRegion* axis, CChartRegion* beside) {
+      if (!axis) return;
+      axis->SetFixedSize(CSize(w, axis->GetFixedSize().cy));
+      CRect rc = axis->GetRect();
+      rc.left = right - w;
+      rc.right = right;
+      axis->SetRect(rc);
+      if (beside) {
+        CRect b = beside->GetRect();
+        b.right = right - w;
+        beside->SetRect(b);
+      }
+    };
+    place(m_pRegionRightY, m_pRegionMain);
+    for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++)
+      place(m_aSubRegions[i].m_pSubRegionYRight, m_aSubRegions[i].m_pSubRegionMain);
+    changed = true;
+  }
+  if (m_pRegionXAxis && hx > 0 && m_pRegionXAxis->GetRect().Height() != hx) {
+    m_pRegionXAxis->SetTextLineHeight(hx);
+    PlaceNodeInfoGrid();
+    const bool bGrid = m_GridNodeInfo.GetSafeHwnd() && m_GridNodeInfo.IsWindowVisible();
+    m_pRegionMain->SetTopMargin(bGrid ? hx + m_GridNodeInfo.GetVirtualHeight() + 2 : 2 * hx + 8);
+    changed = true;
+  }
+  if (changed) {
+    UpdateAxisLayout(FALSE);
+    RecalcTree();
+  }
+  if (bRedraw) {
+    SetRedrawFlags(KRedrawAll);
+    m_pRegionMain->Paint();
+  }
+  return changed;
+}
+
+void CIoViewChart::FitAxisSizes()
+{
+  if (!m_bEnableRightY || !m_pRegionRightY || !m_pRegionMain || !GetSafeHwnd()) return;
+  CClientDC dc(this);
+  CFont* font = GetIoViewFontObject(ESFNormal);
+  if (!font) return;
+  CFont* old = dc.SelectObject(font);
+  int w = 0;
+  auto measure = [&](CChartRegion* r) {
+    if (!r) return;
+    CArray<CAxisDivide, CAxisDivide&>& divides = r->GetYDivides();
+    for (INT_PTR i = 0; i < divides.GetSize(); i++) {
+      const int width = dc.GetTextExtent(divides[i].m_StrText).cx + 3;
+      if (width > w) w = width;
+    }
+  };
+  measure(m_pRegionMain);
+  for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++)
+    if (m_aSubRegions[i].m_pSubRegionYRight) measure(m_aSubRegions[i].m_pSubRegionMain);
+  int hx = 0;
+  if (m_pRegionXAxis && m_pRegionMain->GetXDivides().GetSize() > 0)
+    hx = dc.GetTextExtent(m_pRegionMain->GetXDivides()[0].m_StrText).cy;
+  dc.SelectObject(old);
+  FitAxisSizesTo(w, hx, TRUE);
+}
+
+BOOL CIoViewChart::IsShowVolBuySellColor() const
+{
+  CString value;
+  CEtcConfig::Instance()->GetValue(L"IoViewTrend", L"ShowVolBuySellColor", L"0", value);
+  return value == L"1";
+}
+
+void CIoViewChart::SetShowVolBuySellColor(BOOL bShow)
+{
+  CString value;
+  CEtcConfig::Instance()->GetValue(L"IoViewTrend", L"ShowVolBuySellColor", L"0", value);
+  if ((value == L"1") == (bShow != FALSE)) return;
+  CEtcConfig::Instance()->SetValue(L"IoViewTrend", L"ShowVolBuySellColor", bShow ? L"1" : L"0");
+  if (IIoViewMainFrame* frame = GetIoViewMainFrame())
+    if (CWnd* wnd = frame->GetMainFrameWnd()) wnd->SendMessageToDescendants(KMsgChartRedoKLineUpdate, 0, 0, TRUE);
+}
+
+void CIoViewChart::RefreshAtCursor()
+{
+  CPoint pt;
+  if (!::GetCursorPos(&pt)) return;
+  ScreenToClient(&pt);
+  if (m_pRegionMain) m_pRegionMain->ShowValuesAtPoint(pt.x, pt.y, FALSE);
+  for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++) m_aSubRegions[i].m_pSubRegionMain->ShowValuesAtPoint(pt.x, pt.y, FALSE);
+}
+
+void CIoViewChart::GetRegionIndexNames(CChartRegion* pRegion, CStringArray& out) const
+{
+  for (INT_PTR d = 0; d < m_aMerchDatas.GetSize(); d++)
+    for (INT_PTR i = 0; i < m_aMerchDatas[d]->aIndexs.GetSize(); i++)
+      if (m_aMerchDatas[d]->aIndexs[i]->pRegion == pRegion) out.Add(m_aMerchDatas[d]->aIndexs[i]->m_strIndexName);
+}
+
+BOOL CIoViewChart::ContainsName(const CString& StrName, const CStringArray& list)
+{
+  for (INT_PTR i = 0; i < list.GetSize(); i++)
+    if (list[i] == StrName) return TRUE;
+  return FALSE;
+}
+
+void CIoViewChart::RemoveNames(CStringArray& list, const CStringArray& exclude)
+{
+  for (INT_PTR i = list.GetSize() - 1; i >= 0; i--)
+    if (ContainsName(list[i], exclude)) list.RemoveAt(i);
+}
+
+void CIoViewChart::MoveVolumeIndexesToEnd(CStringArray& list, int* pSplit)
+{
+  CStringArray volume;
+  GetChartFormulaEngine()->GetVolumeIndexNames(volume);
+  int moved = 0;
+  for (INT_PTR i = list.GetSize() - 1; i >= 0; i--) {
+    if (!ContainsName(list[i], volume)) continue;
+    const CString name = list[i];
+    list.RemoveAt(i);
+    list.Add(name);
+    moved++;
+  }
+  if (pSplit) *pSplit = moved > 0 ? (int)list.GetSize() - moved : -1;
+}
+
+T_MerchNodeUserData* CIoViewChart::GetMainMerchData() const
+{
+  return m_aMerchDatas.IsEmpty() ? nullptr : m_aMerchDatas[0];
+}
+
+CNodeSequence* CIoViewChart::GetExportNodes() const
+{
+  // The sequence picked with the last region menu, else the main curve's; never a pointer nothing has set.
+  if (m_pCurvePick && m_pCurvePick->GetNodes()) return m_pCurvePick->GetNodes();
+  if (m_pNodesPick) return m_pNodesPick;
+  if (m_pRegionMain && m_pRegionMain->GetMainCurve()) return m_pRegionMain->GetMainCurve()->GetNodes();
+  return nullptr;
+}
+
+BOOL CIoViewChart::ExportNodesToExcel()
+{
+  // The Excel export of the information views is not part of the program yet: the command stays disabled.
+  (void)GetExportNodes();
+  return FALSE;
+}
