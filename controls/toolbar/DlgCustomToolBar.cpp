@@ -362,38 +362,27 @@ void CDlgCustomToolBar::OnRemoveAll()
   bar->m_aButtons.clear();
 }
 
-void CDlgCustomToolBar::OnMoveUp()
-{
-  T_CustomToolBar* bar = CurrentBar();
-  const std::vector<int> selected = SelectedItems(m_right);
-  if (!bar || selected.size() != 1) return;
-  const int p = m_right.GetCaretIndex();
-  if (p <= 0 || p >= m_right.GetCount() || p >= (int)bar->m_aButtons.size()) return;
-  CString text;
-  m_right.GetText(p, text);
-  m_right.DeleteString((UINT)p);
-  AddEntry(m_right, p - 1, text);
-  m_right.SetSel(-1, FALSE);
-  m_right.SetSel(p - 1, TRUE);
-  m_right.SetCaretIndex(p - 1);
-  std::swap(bar->m_aButtons[p], bar->m_aButtons[p - 1]);
-}
+void CDlgCustomToolBar::OnMoveUp() { MoveChosen(-1); }
 
-void CDlgCustomToolBar::OnMoveDown()
+void CDlgCustomToolBar::OnMoveDown() { MoveChosen(1); }
+
+void CDlgCustomToolBar::MoveChosen(int step)
 {
+  // Exactly one entry selected, and not already at the end it moves towards.
   T_CustomToolBar* bar = CurrentBar();
-  const std::vector<int> selected = SelectedItems(m_right);
-  if (!bar || selected.size() != 1) return;
+  if (!bar || SelectedItems(m_right).size() != 1) return;
   const int p = m_right.GetCaretIndex();
-  if (p < 0 || p + 1 >= m_right.GetCount() || p + 1 >= (int)bar->m_aButtons.size()) return;
+  const int to = p + step;
+  const int count = std::min<int>(m_right.GetCount(), (int)bar->m_aButtons.size());
+  if (p < 0 || p >= count || to < 0 || to >= count) return;
   CString text;
   m_right.GetText(p, text);
   m_right.DeleteString((UINT)p);
-  AddEntry(m_right, p + 1, text);
+  AddEntry(m_right, to, text);
   m_right.SetSel(-1, FALSE);
-  m_right.SetSel(p + 1, TRUE);
-  m_right.SetCaretIndex(p + 1);
-  std::swap(bar->m_aButtons[p], bar->m_aButtons[p + 1]);
+  m_right.SetSel(to, TRUE);
+  m_right.SetCaretIndex(to);
+  std::swap(bar->m_aButtons[p], bar->m_aButtons[to]);
 }
 
 void CDlgCustomToolBar::OnNewBar()

@@ -136,6 +136,8 @@ private:
   // The working copy's tool bar named by the combo box, or null.
   T_CustomToolBar* CurrentBar();
   void AddEntry(CListBoxEx& list, int index, const CString& text);
+  // Moves the one selected chosen tool a place up (-1) or down (1).
+  void MoveChosen(int step);
   static std::vector<int> SelectedItems(const CListBox& list);
 
   CCustomToolBarMap m_mapBars;

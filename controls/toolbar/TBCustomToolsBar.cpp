@@ -8,8 +8,6 @@
 #include "ioview/IoViewBase.h"
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewManager.h"
-#include "model/Market.h"
-#include "model/Merch.h"
 #include "platform/gui/ComboBox.h"
 #include "platform/gui/Desktop.h"
 #include "platform/gui/Font.h"
@@ -24,11 +22,6 @@ constexpr int kButtonWidth = 24;
 constexpr int kInputWidth = 152;
 constexpr int kGap = 5;
 
-constexpr int kKLineCommand = 33351;
-constexpr int kTickCommand = 33352;
-constexpr int kReportCommand = 33357;
-constexpr int kMerchListCommand = 33385;
-constexpr int kSort20Command = 33377;
 constexpr UINT kReportGridCommand = 33537;
 constexpr UINT kDrawingBarCommand = 33495;
 constexpr UINT kTradeCommand = 47029;
@@ -402,27 +395,6 @@ BOOL CTBCustomToolsBar::OnCommand(WPARAM wParam, LPARAM lParam)
   return TRUE;
 }
 
-// ---- the active view ----
-
-IIoViewMainFrame* CTBCustomToolsBar::ViewFrame() const
-{
-  if (m_pViewFrame) return m_pViewFrame;
-  return dynamic_cast<IIoViewMainFrame*>(AfxGetMainWnd());
-}
-
-CIoViewBase* CTBCustomToolsBar::ActiveView() const
-{
-  IIoViewMainFrame* frame = ViewFrame();
-  return frame ? frame->GetActiveIoView() : nullptr;
-}
-
-int CTBCustomToolsBar::ActiveViewCommand() const
-{
-  CIoViewBase* view = ActiveView();
-  T_IoViewObject* record = view ? CIoViewManager::GetIoViewObject(view) : nullptr;
-  return record ? record->m_iCmdId : 0;
-}
-
 // ---- clicks ----
 
 LRESULT CTBCustomToolsBar::OnButtonClick(NMHDR* pHeader)
@@ -437,7 +409,7 @@ LRESULT CTBCustomToolsBar::OnButtonClick(NMHDR* pHeader)
   CIoViewBase* view = ActiveView();
   const int viewCommand = ActiveViewCommand();
   auto* chart = dynamic_cast<IChartBarView*>(view);
-  const bool kline = view && viewCommand == kKLineCommand;
+  const bool kline = view && viewCommand == kKLineView;
 
   switch (id) {
     case 257: PostFrameCommand(46959); return 0;
@@ -466,10 +438,10 @@ LRESULT CTBCustomToolsBar::OnButtonClick(NMHDR* pHeader)
       return 0;
     case 274: PostFrameCommand(kTradeCommand); return 0;
     case 291:
-      if (view && viewCommand == kReportCommand)
+      if (view && viewCommand == kReportView)
         view->PostMessage(WM_COMMAND, kReportGridCommand, 0);
-      else if (chart && (viewCommand == kKLineCommand || viewCommand == kTickCommand ||
-                         viewCommand == kMerchListCommand || viewCommand == kSort20Command))
+      else if (chart && (viewCommand == kKLineView || viewCommand == kTickView ||
+                         viewCommand == kMerchListView || viewCommand == kSort20View))
         chart->SetGridLines(!chart->IsGridLines());
       return 1;
     case 292:
@@ -477,7 +449,7 @@ LRESULT CTBCustomToolsBar::OnButtonClick(NMHDR* pHeader)
       return 1;
     case 293:
     case 294:
-      if (chart && (kline || viewCommand == kTickCommand)) {
+      if (chart && (kline || viewCommand == kTickView)) {
         if (id == 293)
           chart->ZoomIn();
         else
@@ -574,38 +546,9 @@ void CTBCustomToolsBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL)
   if (!view || viewCommand == 0) return;
 
   std::vector<UINT> enabled{297}, checked;
-  const BOOL drawing = link.IsDrawingBarShown ? link.IsDrawingBarShown() : FALSE;
-  if (drawing) checked.push_back(297);
-  auto* chart = dynamic_cast<IChartBarView*>(view);
-  const bool grid = chart && chart->IsGridLines();
-  switch (viewCommand) {
-    case kReportCommand:
-    case kMerchListCommand:
-    case kSort20Command:
-      enabled.push_back(291);
-      if (grid) checked.push_back(291);
-      break;
-    case kKLineCommand:
-      if (!view->GetMerch()) return;
-      for (UINT id = 291; id <= 297; ++id) enabled.push_back(id);
-      if (grid) checked.push_back(291);
-      break;
-    case kTickCommand:
-      if (!view->GetMerch()) return;
-      if (grid) checked.push_back(291);
-      break;
-    default:
-      break;
-  }
-  if (viewCommand == kKLineCommand) {
-    CMerch* merch = view->GetMerch();
-    for (UINT id = 32790; id <= 32802; ++id) enabled.push_back(id);
-    const int period = chart ? chart->GetPeriodIndex() : 13;
-    if (period >= 0 && period <= 12) checked.push_back(32790 + period);
-    const int kind = merch->m_pMarket ? merch->m_pMarket->m_iMarketKind : -1;
-    if (kind == 0 || kind == 2 || kind == 5 || kind == 8 || kind == 10 || kind == 11)
-      for (UINT id : {287u, 288u, 289u}) enabled.push_back(id);
-  }
+  if (link.IsDrawingBarShown && link.IsDrawingBarShown()) checked.push_back(297);
+  if (!AddChartToolStates(view, viewCommand, 291, {291, 292, 293, 294, 295, 296, 297}, enabled, checked)) return;
+  if (viewCommand == kKLineView && !AddPeriodStates(view, viewCommand, 287, enabled, checked)) return;
   UpdateKLineButtons(enabled, checked);
 }
 

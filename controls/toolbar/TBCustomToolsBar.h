@@ -81,7 +81,6 @@ public:
   static int ToolToViewCommand(int tool);
   static int ViewTypeToTool(int viewCommand);
 
-  void SetViewFrame(IIoViewMainFrame* pFrame) { m_pViewFrame = pFrame; }
   const CString& GetName() const { return m_StrName; }
   int GetBold() const { return m_iBold; }
   void SetBold(int bold) { m_iBold = bold; }
@@ -109,9 +108,6 @@ protected:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
-  IIoViewMainFrame* ViewFrame() const;
-  CIoViewBase* ActiveView() const;
-  int ActiveViewCommand() const;
   void PostFrameCommand(UINT command);
   void RunFrameCommand(UINT command);
   void DestroyButtons();
@@ -120,7 +116,6 @@ private:
   void OnInputTextChanged();
 
   CString m_StrName;
-  IIoViewMainFrame* m_pViewFrame = nullptr;
   CComboBox* m_pInputBox = nullptr;
   CTBWndButton* m_pInputButton = nullptr;
   CRect m_rcInputBox;

@@ -22,17 +22,14 @@
 #include "platform/gui/Static.h"
 #include "tests/common/PrintCString.h"
 #include "tests/common/TempWorkDir.h"
+#include "tests/toolbar/ToolBarFakes.h"
 #include "tests/common/TestImages.h"
 
 namespace {
 
 T_CustomToolBar Bar(const wchar_t* name, std::vector<const wchar_t*> tools, int show = 1)
 {
-  T_CustomToolBar bar;
-  bar.m_StrName = name;
-  bar.m_iShow = show;
-  for (const wchar_t* t : tools) bar.m_aButtons.push_back({t, CCustomToolScheme::GetToolIndex(t)});
-  return bar;
+  return toolbartest::MakeToolBar(name, std::move(tools), show);
 }
 
 std::vector<CString> Texts(const CStringArray& a) { return std::vector<CString>(a.begin(), a.end()); }

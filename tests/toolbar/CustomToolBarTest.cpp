@@ -25,11 +25,7 @@ using namespace toolbartest;
 
 T_CustomToolBar Bar(const wchar_t* name, std::vector<const wchar_t*> tools, int show = 1)
 {
-  T_CustomToolBar bar;
-  bar.m_StrName = name;
-  bar.m_iShow = show;
-  for (const wchar_t* t : tools) bar.m_aButtons.push_back({t, CCustomToolScheme::GetToolIndex(t)});
-  return bar;
+  return toolbartest::MakeToolBar(name, std::move(tools), show);
 }
 
 // What the bars hand to the frame: "post N", "run N", removed bars, typing flags.
@@ -160,11 +156,8 @@ TEST_F(CustomToolBarTest, ButtonsComeFromTheSchemeAndFlowInRows)
 
 TEST_F(CustomToolBarTest, ClicksGoToTheFrameAndTheActiveView)
 {
-  hubtest::FakeDataManager manager;
-  CViewData hub(&manager, nullptr, nullptr, nullptr);
-  hubtest::BuildModel(hub.m_MerchManager, {{2005, {L"HSI"}}});
-  CMerch* merch = nullptr;
-  hub.m_MerchManager.FindMerch(L"HSI", 2005, merch);
+  HsiModel model;
+  CMerch* merch = model.merch;
   ASSERT_NE(merch, nullptr);
   merch->m_pMarket->m_iMarketKind = 0;
 
@@ -229,11 +222,8 @@ TEST_F(CustomToolBarTest, ClicksGoToTheFrameAndTheActiveView)
 
 TEST_F(CustomToolBarTest, StatesFollowTheActiveViewAndTheConnections)
 {
-  hubtest::FakeDataManager manager;
-  CViewData hub(&manager, nullptr, nullptr, nullptr);
-  hubtest::BuildModel(hub.m_MerchManager, {{2005, {L"HSI"}}});
-  CMerch* merch = nullptr;
-  hub.m_MerchManager.FindMerch(L"HSI", 2005, merch);
+  HsiModel model;
+  CMerch* merch = model.merch;
   ASSERT_NE(merch, nullptr);
 
   SetBars({Bar(L"states", {L"连线", L"结束连线", L"放大/还原", L"锁定", L"前一页", L"K线图", L"商品报价", L"网格线",

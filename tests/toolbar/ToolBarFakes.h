@@ -5,13 +5,39 @@
 #include <vector>
 
 #include "controls/toolbar/ChartBarView.h"
+#include "controls/toolbar/CustomToolScheme.h"
 #include "controls/toolbar/TBWnd2.h"
 #include "controls/toolbar/TBWndButton.h"
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/IoViewStandIn.h"
+#include "model/Market.h"
+#include "tests/hub/ViewDataTestSupport.h"
 
 namespace toolbartest {
+
+// A hub whose model holds HSI of market 2005, for the views the bars look at.
+struct HsiModel
+{
+  HsiModel()
+  {
+    hubtest::BuildModel(hub.m_MerchManager, {{2005, {L"HSI"}}});
+    hub.m_MerchManager.FindMerch(L"HSI", 2005, merch);
+  }
+  hubtest::FakeDataManager manager;
+  CViewData hub{&manager, nullptr, nullptr, nullptr};
+  CMerch* merch = nullptr;
+};
+
+// A custom tool bar of the named tools.
+inline T_CustomToolBar MakeToolBar(const wchar_t* name, std::vector<const wchar_t*> tools, int show = 1)
+{
+  T_CustomToolBar bar;
+  bar.m_StrName = name;
+  bar.m_iShow = show;
+  for (const wchar_t* t : tools) bar.m_aButtons.push_back({t, CCustomToolScheme::GetToolIndex(t)});
+  return bar;
+}
 
 // The frame's view operations: records the view commands asked for; no active view.
 class FakeViewFrame : public IIoViewMainFrame

@@ -138,11 +138,8 @@ TEST_F(ViewToolBarTest, BusinessBarGradientEndsAt265WhileAKLineBarShows)
 
 TEST_F(ViewToolBarTest, KLineBarsFollowTheActiveView)
 {
-  hubtest::FakeDataManager manager;
-  CViewData hub(&manager, nullptr, nullptr, nullptr);
-  hubtest::BuildModel(hub.m_MerchManager, {{2005, {L"HSI"}}});
-  CMerch* merch = nullptr;
-  hub.m_MerchManager.FindMerch(L"HSI", 2005, merch);
+  HsiModel model;
+  CMerch* merch = model.merch;
   ASSERT_NE(merch, nullptr);
   merch->m_pMarket->m_iMarketKind = 5;
 
