@@ -1,4 +1,6 @@
 #include "app/MainFrame.h"
+
+#include "controls/toolbar/TBCustomToolsBar.h"
 #include "common/CommandIds.h"
 
 #include <algorithm>
@@ -250,12 +252,12 @@ void CMainFrame::CreateToolBarBands()
   m_wndReBar.SetBandPreferredWidth(KBandIoView, g_TBarStautsIoView.m_size.cx);
   m_wndReBar.SetBandPreferredWidth(KBandKLineCycle, g_TBarStautsKLineCycle.m_size.cx);
   m_wndReBar.SetBandPreferredWidth(KBandKLineTools, g_TBarStautsKLineTool.m_size.cx);
-  // Custom bars: no custom tool-bar scheme exists in this program yet, so none is created.
-  RebuildCustomBarIds();
+  CreateCustomBars();
 }
 
 void CMainFrame::RecalcLayout(BOOL bNotify)
 {
+  UpdateCustomBandHeights();
   CNewMDIFrameWnd::RecalcLayout(bNotify);
   // The caption strip runs from the last menu item to the window's right edge.
   if (m_pCaption && m_pCaption->GetSafeHwnd() && GetMenu()) {
@@ -487,6 +489,10 @@ BOOL CMainFrame::ExitApplication(BOOL bForce)
 void CMainFrame::OnDestroy()
 {
   SaveToolBars();
+  // The custom tool bars go with the re-bar; nothing may call back into a frame that is going.
+  CTBCustomToolsBar::SetFrameLink({});
+  CTBWnd2::SetCustomBarListProvider(nullptr);
+  m_mapCustomBars.clear();
   SaveWindowSize();
   for (auto it = m_mapTimers.begin(); it != m_mapTimers.end();) {
     KillTimer(it->first);
@@ -607,18 +613,6 @@ void CMainFrame::RestoreToolBars()
     if (i == KBandSelfDraw) m_bSelfDrawBarShown = value != 0 ? 1 : 0;
     RecalcLayout();
   }
-}
-
-int CMainFrame::GetCustomBarRows(const CString& /*schemeName*/) const
-{
-  // Without a custom tool-bar scheme a bar needs one row.
-  return 1;
-}
-
-void CMainFrame::RebuildCustomBarIds()
-{
-  // The scheme names in order give the ids 55601 + i; there are no schemes yet.
-  m_mapCustomBarIds.clear();
 }
 
 void CMainFrame::BuildToolBarMenu(CNewMenu& menu) const

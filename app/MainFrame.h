@@ -49,6 +49,7 @@ class CCpuLoadPeriod;
 class CMainFrameCaption;
 class CFormulaHubLink;
 class CDlgWait;
+class CTBCustomToolsBar;
 class CTradeContainerWnd;
 class CMyContainerBar;
 class COptimizeServer;
@@ -199,6 +200,11 @@ public:
   int GetSpecialBarBand() const { return m_iSpecialBarBand; }
   int GetCustomBarRows(const CString& schemeName) const;
   void RebuildCustomBarIds();
+  // The custom tool bars: one band each from band 7 on, in the scheme's name order.
+  void CreateCustomBars();
+  void DestroyCustomBars();
+  // The custom tool bar of a name (null when it has no window).
+  CTBCustomToolsBar* GetCustomBar(const CString& name) const;
   const std::map<CString, UINT>& GetCustomBarCommandIds() const { return m_mapCustomBarIds; }
   // The three common bars' shown flags (view, K-line period, K-line tools) and the self-draw flag.
   static BOOL s_bCommonToolBarShown[3];
@@ -424,6 +430,9 @@ private:
   void OnAppExit();
   void OnToggleBandCommand(UINT id);
   void OnToggleCustomBar(UINT id);
+  void OnCustomToolBar();
+  void OnCustomBarRemoved(const CString& name);
+  void UpdateCustomBandHeights();
   void OnToggleStatusBar();
   void OnTradeWindow();
   void OnLanguage(UINT id);
@@ -486,7 +495,7 @@ private:
   std::unique_ptr<CMainFrameCaption> m_pCaption;
   CReBar m_wndReBar;
   std::vector<std::unique_ptr<CWnd>> m_aToolBars;        // bands 0..6 (stand-ins until the tool-bar windows)
-  std::map<CString, CWnd*> m_mapCustomBars;              // custom bars by scheme name
+  std::map<CString, CTBCustomToolsBar*> m_mapCustomBars;  // custom bars by scheme name (each ends itself)
   std::map<CString, UINT> m_mapCustomBarIds;             // their show/hide command ids
   std::unique_ptr<CMyContainerBar> m_pTradeBar;          // the trading-window bar docked at the bottom
   std::unique_ptr<CStatusBarEx> m_pStatusBar;            // below the dock area

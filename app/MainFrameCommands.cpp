@@ -107,6 +107,7 @@ void CMainFrame::RegisterCommandHandlers()
   // Bands, status line, trading window.
   for (UINT id : {ID_BAND_MAIN, ID_BAND_IOVIEW, ID_BAND_KLINE_CYCLE, ID_BAND_KLINE_TOOLS, ID_BAND_SELF_DRAW}) AddCommandRangeHandler(id, id, &CMainFrame::OnToggleBandCommand);
   AddCommandRangeHandler(ID_CUSTOM_BAR_FIRST, ID_CUSTOM_BAR_LAST, &CMainFrame::OnToggleCustomBar);
+  AddCommandHandler(ID_CUSTOM_TOOLBAR, &CMainFrame::OnCustomToolBar);
   AddCommandHandler(ID_STATUSBAR_SHOW, &CMainFrame::OnToggleStatusBar);
   AddCommandHandler(ID_STATUSBAR_SETUP, ID_STATUSBAR_SETUP, [this](UINT) {
     if (m_pStatusBar) m_pStatusBar->ShowSettingDialog();
@@ -383,14 +384,6 @@ void CMainFrame::OnToggleBandCommand(UINT id)
     case ID_BAND_SELF_DRAW: ToggleBand(KBandSelfDraw); break;
     default: break;
   }
-}
-
-void CMainFrame::OnToggleCustomBar(UINT id)
-{
-  // Band = id - 55594; only bands of custom bars (7 and up) exist here.
-  const int band = (int)id - 55594;
-  if (band < KBandFirstCustom) return;
-  ToggleBand(band);
 }
 
 void CMainFrame::OnToggleStatusBar() { ShowStatusBar(IsStatusBarVisible() ? FALSE : TRUE); RecalcLayout(); }

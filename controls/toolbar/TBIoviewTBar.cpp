@@ -47,12 +47,6 @@ void CTBIoviewTBar::InitButtons()
   RecalcLayout(FALSE);
 }
 
-IIoViewMainFrame* CTBIoviewTBar::ViewFrame() const
-{
-  if (m_pViewFrame) return m_pViewFrame;
-  return dynamic_cast<IIoViewMainFrame*>(AfxGetMainWnd());
-}
-
 LRESULT CTBIoviewTBar::OnButtonClick(NMHDR* pHeader)
 {
   auto* notify = reinterpret_cast<T_TBWndNotify*>(pHeader);

@@ -31,15 +31,10 @@ public:
 
   // The view command of a button (0 for any other id).
   static int ButtonToViewCommand(int nButtonId);
-  // The frame the bar asks; null: the application's main window when it is one.
-  void SetViewFrame(IIoViewMainFrame* pFrame) { m_pViewFrame = pFrame; }
   // Where the background ends: the full width, or the bar's own width while a K-line bar is shown.
   int GetPaintedWidth() const;
 
 protected:
   BOOL OnEraseBkgnd(CDC* pDC) override;
 
-private:
-  IIoViewMainFrame* ViewFrame() const;
-  IIoViewMainFrame* m_pViewFrame = nullptr;
 };

@@ -9,17 +9,10 @@
 #include "ioview/IoViewBase.h"
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewManager.h"
-#include "model/Market.h"
-#include "model/Merch.h"
 #include "platform/gui/WinApp.h"
 
 namespace {
 
-constexpr int kKLineCommand = 33351;
-constexpr int kTickCommand = 33352;
-constexpr int kReportCommand = 33357;
-constexpr int kMerchListCommand = 33385;
-constexpr int kSort20Command = 33377;
 constexpr UINT kReportGridCommand = 33537;
 constexpr UINT kDrawingBarCommand = 33495;
 
@@ -66,25 +59,6 @@ CTBWndButton* ClickedButton(CTBWnd2* bar, NMHDR* pHeader, int& id)
 
 CTBKLineBarBase::~CTBKLineBarBase() { CUiNotifyCenter::Instance()->RemoveListener(this); }
 
-IIoViewMainFrame* CTBKLineBarBase::ViewFrame() const
-{
-  if (m_pViewFrame) return m_pViewFrame;
-  return dynamic_cast<IIoViewMainFrame*>(AfxGetMainWnd());
-}
-
-CIoViewBase* CTBKLineBarBase::ActiveView() const
-{
-  IIoViewMainFrame* frame = ViewFrame();
-  return frame ? frame->GetActiveIoView() : nullptr;
-}
-
-int CTBKLineBarBase::ActiveViewCommand() const
-{
-  CIoViewBase* view = ActiveView();
-  T_IoViewObject* record = view ? CIoViewManager::GetIoViewObject(view) : nullptr;
-  return record ? record->m_iCmdId : 0;
-}
-
 // ---- K-line period ----
 
 void CTBKLineCycleTBar::InitButtons()
@@ -99,7 +73,7 @@ LRESULT CTBKLineCycleTBar::OnButtonClick(NMHDR* pHeader)
   int id = 0;
   if (!ClickedButton(this, pHeader, id)) return 0;
   CIoViewBase* view = ActiveView();
-  const bool kline = view && ActiveViewCommand() == kKLineCommand;
+  const bool kline = view && ActiveViewCommand() == kKLineView;
   if (id >= 266 && id <= 268) {
     auto* chart = dynamic_cast<IChartBarView*>(view);
     if (!kline || !chart) return 0;
@@ -116,16 +90,8 @@ void CTBKLineCycleTBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL)
   if (!pTarget || GetCaptureButton() || !ViewFrame()) return;
   std::vector<UINT> enabled, checked;
   CIoViewBase* view = ActiveView();
-  if (view && ActiveViewCommand() == kKLineCommand) {
-    CMerch* merch = view->GetMerch();
-    if (!merch) return;
-    for (UINT id = 32790; id <= 32802; ++id) enabled.push_back(id);
-    auto* chart = dynamic_cast<IChartBarView*>(view);
-    checked.push_back(32790 + (chart ? chart->GetPeriodIndex() : 13));
-    const int kind = merch->m_pMarket ? merch->m_pMarket->m_iMarketKind : -1;
-    if (kind == 0 || kind == 2 || kind == 5 || kind == 8 || kind == 10 || kind == 11)
-      for (UINT id : {266u, 267u, 268u}) enabled.push_back(id);
-  }
+  const int command = ActiveViewCommand();
+  if (!AddPeriodStates(view, command, 266, enabled, checked) && view && command == kKLineView) return;
   UpdateKLineButtons(enabled, checked);
 }
 
@@ -151,11 +117,11 @@ LRESULT CTBKLineToolsTBar::OnButtonClick(NMHDR* pHeader)
   CIoViewBase* view = ActiveView();
   const int command = ActiveViewCommand();
   auto* chart = dynamic_cast<IChartBarView*>(view);
-  const bool kline = command == kKLineCommand;
-  const bool zoomable = kline || command == kTickCommand;
+  const bool kline = command == kKLineView;
+  const bool zoomable = kline || command == kTickView;
   switch (id) {
     case 269:
-      if (view && command == kReportCommand)
+      if (view && command == kReportView)
         view->PostMessage(WM_COMMAND, kReportGridCommand, 0);
       else if (chart)
         chart->SetGridLines(!chart->IsGridLines());
@@ -196,27 +162,7 @@ void CTBKLineToolsTBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL)
   if (!view || command == 0) return;  // the buttons keep their states
   std::vector<UINT> enabled{276}, checked;
   if (IsDrawingBarShown && IsDrawingBarShown()) checked.push_back(276);
-  auto* chart = dynamic_cast<IChartBarView*>(view);
-  const bool grid = chart && chart->IsGridLines();
-  switch (command) {
-    case kReportCommand:
-    case kMerchListCommand:
-    case kSort20Command:
-      enabled.push_back(269);
-      if (grid) checked.push_back(269);
-      break;
-    case kKLineCommand:
-      if (!view->GetMerch()) return;
-      for (UINT id : {269u, 271u, 272u, 273u, 274u, 275u}) enabled.push_back(id);
-      if (grid) checked.push_back(269);
-      break;
-    case kTickCommand:
-      if (!view->GetMerch()) return;
-      if (grid) checked.push_back(269);
-      break;
-    default:
-      break;
-  }
+  if (!AddChartToolStates(view, command, 269, {269, 271, 272, 273, 274, 275}, enabled, checked)) return;
   UpdateKLineButtons(enabled, checked);
 }
 

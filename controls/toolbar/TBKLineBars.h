@@ -27,14 +27,6 @@ class CTBKLineBarBase : public CTBWnd2
 public:
   using CTBWnd2::CTBWnd2;
   ~CTBKLineBarBase() override;
-  void SetViewFrame(IIoViewMainFrame* pFrame) { m_pViewFrame = pFrame; }
-
-protected:
-  IIoViewMainFrame* ViewFrame() const;
-  CIoViewBase* ActiveView() const;
-  // The view command of the active view's registry record (0 without view or record).
-  int ActiveViewCommand() const;
-  IIoViewMainFrame* m_pViewFrame = nullptr;
 };
 
 class CTBKLineCycleTBar : public CTBKLineBarBase

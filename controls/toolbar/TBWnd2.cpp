@@ -7,6 +7,12 @@
 #include "controls/menu/MenuIconTable.h"
 #include "controls/menu/NewMenu.h"
 #include "controls/toolbar/TBWndColorSetting.h"
+#include "ioview/IoViewBase.h"
+#include "ioview/IoViewMainFrame.h"
+#include "ioview/IoViewManager.h"
+#include "controls/toolbar/ChartBarView.h"
+#include "model/Market.h"
+#include "model/Merch.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/FrameWnd.h"
 #include "platform/gui/WinApp.h"
@@ -167,4 +173,63 @@ int CTBWnd2::GetViewButtonId(UINT nCommandId)
   for (const auto& [command, button] : kTable)
     if (command == nCommandId) return button;
   return -1;
+}
+
+IIoViewMainFrame* CTBWnd2::ViewFrame() const
+{
+  if (m_pViewFrame) return m_pViewFrame;
+  return dynamic_cast<IIoViewMainFrame*>(AfxGetMainWnd());
+}
+
+CIoViewBase* CTBWnd2::ActiveView() const
+{
+  IIoViewMainFrame* frame = ViewFrame();
+  return frame ? frame->GetActiveIoView() : nullptr;
+}
+
+int CTBWnd2::ActiveViewCommand() const
+{
+  CIoViewBase* view = ActiveView();
+  T_IoViewObject* record = view ? CIoViewManager::GetIoViewObject(view) : nullptr;
+  return record ? record->m_iCmdId : 0;
+}
+
+BOOL CTBWnd2::AddChartToolStates(CIoViewBase* view, int command, UINT gridId, const std::vector<UINT>& klineTools,
+                                 std::vector<UINT>& enabled, std::vector<UINT>& checked) const
+{
+  auto* chart = dynamic_cast<IChartBarView*>(view);
+  const bool grid = chart && chart->IsGridLines();
+  switch (command) {
+    case kReportView:
+    case kMerchListView:
+    case kSort20View:
+      enabled.push_back(gridId);
+      break;
+    case kKLineView:
+      if (!view->GetMerch()) return FALSE;
+      enabled.insert(enabled.end(), klineTools.begin(), klineTools.end());
+      break;
+    case kTickView:
+      if (!view->GetMerch()) return FALSE;
+      break;
+    default:
+      return TRUE;
+  }
+  if (grid) checked.push_back(gridId);
+  return TRUE;
+}
+
+BOOL CTBWnd2::AddPeriodStates(CIoViewBase* view, int command, UINT firstContinuous, std::vector<UINT>& enabled,
+                              std::vector<UINT>& checked) const
+{
+  if (!view || command != kKLineView) return FALSE;
+  CMerch* merch = view->GetMerch();
+  if (!merch) return FALSE;
+  for (UINT id = 32790; id <= 32802; ++id) enabled.push_back(id);
+  auto* chart = dynamic_cast<IChartBarView*>(view);
+  checked.push_back(32790 + (chart ? chart->GetPeriodIndex() : 13));
+  const int kind = merch->m_pMarket ? merch->m_pMarket->m_iMarketKind : -1;
+  if (kind == 0 || kind == 2 || kind == 5 || kind == 8 || kind == 10 || kind == 11)
+    for (UINT id = firstContinuous; id < firstContinuous + 3; ++id) enabled.push_back(id);
+  return TRUE;
 }

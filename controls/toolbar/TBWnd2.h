@@ -16,7 +16,9 @@
 #include "common/UiNotifyCenter.h"
 #include "controls/toolbar/TBWndBase.h"
 
+class CIoViewBase;
 class CNewMenu;
+class IIoViewMainFrame;
 
 class CTBarStauts
 {
@@ -33,6 +35,15 @@ extern CTBarStauts g_TBarStautsKLineTool;
 class CTBWnd2 : public CTBWndBase, public IUiNotifyMsg
 {
 public:
+  // The view commands the chart tools look at.
+  enum
+  {
+    kKLineView = 33351,
+    kTickView = 33352,
+    kReportView = 33357,
+    kMerchListView = 33385,
+    kSort20View = 33377,
+  };
   // The custom tool bars of the main frame, in its order: (name, command id from 55601 up).
   using CustomBarList = std::vector<std::pair<CString, UINT>>;
   using CustomBarListProvider = std::function<CustomBarList()>;
@@ -68,6 +79,8 @@ public:
 
   int GetBarId() const { return m_nBarId; }
   CWnd* GetNotifyWnd() const { return m_pNotifyWnd; }
+  // The frame the bar asks for the active view; null: the application's main window when it is one.
+  void SetViewFrame(IIoViewMainFrame* pFrame) { m_pViewFrame = pFrame; }
 
 protected:
   int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
@@ -79,7 +92,24 @@ protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void PostNcDestroy() override { delete this; }
 
+  IIoViewMainFrame* ViewFrame() const;
+  CIoViewBase* ActiveView() const;
+  // The view command of the active view's registry record (0 without view or record).
+  int ActiveViewCommand() const;
+  // The states of the chart tools for the active view of a view command: the grid-line button is enabled
+  // for the report, list and top-50 views and checked while the view shows grid lines; a K-line chart
+  // enables the grid-line button and its tools; a tick chart only shows its grid state. FALSE when a chart
+  // has no merchandise: then nothing is to be applied.
+  BOOL AddChartToolStates(CIoViewBase* view, int command, UINT gridId, const std::vector<UINT>& klineTools,
+                          std::vector<UINT>& enabled, std::vector<UINT>& checked) const;
+  // A K-line chart with a merchandise: every period enabled, its own period checked, and the three
+  // continuous-line buttons from firstContinuous enabled when its market has continuous contracts.
+  // FALSE for any other view.
+  BOOL AddPeriodStates(CIoViewBase* view, int command, UINT firstContinuous, std::vector<UINT>& enabled,
+                       std::vector<UINT>& checked) const;
+
   CWnd* m_pNotifyWnd = nullptr;
+  IIoViewMainFrame* m_pViewFrame = nullptr;
   int m_nBarId = 0;
   CTBButtonArray m_arrButtons;
   CMapPtrToWord m_radioGroup;

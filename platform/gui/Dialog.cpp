@@ -49,8 +49,27 @@ BOOL CDialog::CreateDialogWindow()
   return TRUE;
 }
 
+namespace {
+
+CDialog::ModalTestHook& TestHook()
+{
+  static CDialog::ModalTestHook hook;  // UI thread only
+  return hook;
+}
+
+}  // namespace
+
+void CDialog::SetModalTestHook(ModalTestHook hook) { TestHook() = std::move(hook); }
+
 INT_PTR CDialog::DoModal()
 {
+  if (TestHook()) {
+    const ModalTestHook hook = TestHook();  // the hook may replace itself
+    if (!CreateDialogWindow()) return -1;
+    const INT_PTR answer = hook(*this);
+    if (m_hWnd) DestroyWindow();
+    return answer;
+  }
   if (!CreateDialogWindow()) return -1;
   m_modal = true;
   auto* dialog = static_cast<QDialog*>(GetWidget());

@@ -8,6 +8,8 @@
 //
 // Runs on the UI thread.
 
+#include <functional>
+
 #include "platform/gui/Wnd.h"
 
 class CDataExchange;
@@ -20,6 +22,10 @@ public:
   ~CDialog() override;
 
   virtual INT_PTR DoModal();
+  // For tests that drive code which opens dialogs: while a hook is set, DoModal makes the dialog without a
+  // modal loop (initialised, not shown), hands it to the hook, which ends it, and returns the hook's answer.
+  using ModalTestHook = std::function<INT_PTR(CDialog& dialog)>;
+  static void SetModalTestHook(ModalTestHook hook);
   virtual BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
   using CWnd::Create;
   void EndDialog(int nResult);

@@ -107,6 +107,8 @@ BOOL CListBox::OnViewportEvent(QEvent* e)
 int CListBox::GetCount() const { return (int)const_cast<CListBox*>(this)->SendMessage(LB_GETCOUNT); }
 int CListBox::GetCurSel() const { return (int)const_cast<CListBox*>(this)->SendMessage(LB_GETCURSEL); }
 int CListBox::SetCurSel(int nSelect) { return (int)SendMessage(LB_SETCURSEL, (WPARAM)nSelect); }
+int CListBox::GetCaretIndex() const { return (int)const_cast<CListBox*>(this)->SendMessage(LB_GETCARETINDEX); }
+int CListBox::SetCaretIndex(int nIndex) { return (int)SendMessage(LB_SETCARETINDEX, (WPARAM)nIndex); }
 int CListBox::GetSel(int nIndex) const { return (int)const_cast<CListBox*>(this)->SendMessage(LB_GETSEL, (WPARAM)nIndex); }
 int CListBox::SetSel(int nIndex, BOOL bSelect) { return (int)SendMessage(LB_SETSEL, (WPARAM)bSelect, (LPARAM)nIndex); }
 int CListBox::GetSelCount() const { return (int)const_cast<CListBox*>(this)->SendMessage(LB_GETSELCOUNT); }
@@ -190,6 +192,13 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return selected.isEmpty() ? LB_ERR : list->row(selected.front());
       }
       return list->currentRow();
+    }
+    case LB_GETCARETINDEX: return count == 0 ? LB_ERR : list->currentRow();
+    case LB_SETCARETINDEX: {
+      if (index < 0 || index >= count) return LB_ERR;
+      Quiet quiet(this);
+      list->setCurrentRow(index, QItemSelectionModel::NoUpdate);
+      return 0;
     }
     case LB_SETCURSEL: {
       if (!single) return LB_ERR;

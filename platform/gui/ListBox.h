@@ -23,6 +23,9 @@ public:
   int GetCount() const;
   int GetCurSel() const;
   int SetCurSel(int nSelect);
+  // The item with the focus rectangle (the caret of a multiple-selection list).
+  int GetCaretIndex() const;
+  int SetCaretIndex(int nIndex);
   int GetSel(int nIndex) const;
   int SetSel(int nIndex, BOOL bSelect = TRUE);
   int GetSelCount() const;

@@ -12,8 +12,10 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "app/AboutDlg.h"
@@ -21,6 +23,9 @@
 #include "app/CpuLoadPeriod.h"
 #include "app/MainFrame.h"
 #include "controls/docking/MyContainerBar.h"
+#include "controls/toolbar/CustomToolScheme.h"
+#include "controls/toolbar/DlgCustomToolBar.h"
+#include "controls/toolbar/TBCustomToolsBar.h"
 #include "app/MainFrameCaption.h"
 #include "app/MainFrameMenu.h"
 #include "common/EtcConfig.h"
@@ -29,6 +34,7 @@
 #include "model/RealtimePrice.h"
 #include "platform/core/Clock.h"
 #include "platform/core/ProcessTimes.h"
+#include "platform/gui/Dialog.h"
 #include "platform/gui/GuiApplication.h"
 #include "platform/gui/MessageBox.h"
 #include "trade/TradeContainerWnd.h"
@@ -228,6 +234,17 @@ TEST_F(MainFrameTest, EveryMenuCommandReachesAHandler)
   f.SendMessage(UM_MainFrame_StartUp, 0, 0);
   const std::vector<UINT> ids = CollectMenuCommandIds(*f.GetMenu());
   ASSERT_GT(ids.size(), 100u);
+  // Dialogs the commands open (status-bar settings, tool bars, ...) are cancelled at once.
+  std::vector<UINT> dialogs;
+  CDialog::SetModalTestHook([&](CDialog& dialog) -> INT_PTR {
+    dialogs.push_back(dialog.GetTemplateID());
+    dialog.EndDialog(IDCANCEL);
+    return IDCANCEL;
+  });
+  struct HookReset
+  {
+    ~HookReset() { CDialog::SetModalTestHook(nullptr); }
+  } hookReset;
   for (UINT id : ids) {
     // The About box is modal (its own test below); language items return FALSE by design.
     if (id == ID_APP_ABOUT || (id >= 46910 && id <= 46915)) continue;
@@ -235,6 +252,9 @@ TEST_F(MainFrameTest, EveryMenuCommandReachesAHandler)
     EXPECT_TRUE(f.OnCommand(MAKEWPARAM((WORD)id, 0), 0)) << id;
     ASSERT_TRUE(IsWindow(f.m_hWnd)) << id;
   }
+  EXPECT_NE(std::find(dialogs.begin(), dialogs.end(), 646u), dialogs.end()) << "the status-bar settings";
+  EXPECT_NE(std::find(dialogs.begin(), dialogs.end(), 764u), dialogs.end()) << "the tool-bar dialog";
+  CDialog::SetModalTestHook(nullptr);
 
   // Commands of views and dialogs that do not exist yet say so in the status line.
   struct Case
@@ -604,3 +624,78 @@ TEST_F(MainFrameTest, RendersOffscreen)
 }
 
 }  // namespace
+
+TEST_F(MainFrameTest, CustomToolBarsGetBandsAndCommandsThatStayInStep)
+{
+  CCustomToolScheme scheme;
+  const auto bar = [](const wchar_t* name, std::vector<const wchar_t*> tools, int show) {
+    T_CustomToolBar b;
+    b.m_StrName = name;
+    b.m_iShow = show;
+    for (const wchar_t* t : tools) b.m_aButtons.push_back({t, CCustomToolScheme::GetToolIndex(t)});
+    return b;
+  };
+  CCustomToolBarMap bars;
+  bars[L"b"] = bar(L"b", {L"连线", L"输入框", L"K线图"}, 0);
+  bars[L"a"] = bar(L"a", {L"连线", L"更新屏幕", L"风格设置"}, 1);
+  bars[L"c"] = bar(L"c", {L"日线", L"周线"}, 1);
+  scheme.SetToolBars(bars);
+
+  CMainFrame& f = MakeFrame();
+  CReBar& rebar = f.GetReBar();
+  const auto names = [&] {
+    std::vector<CString> out;
+    for (int band = CMainFrame::KBandFirstCustom; band < rebar.GetBandCount(); ++band) {
+      auto* custom = dynamic_cast<CTBCustomToolsBar*>(rebar.GetBandChild(band));
+      out.push_back(custom ? custom->GetName() : CString(L"?"));
+    }
+    return out;
+  };
+  const auto shown = [&](const wchar_t* name) {
+    CCustomToolBarMap now;
+    scheme.GetToolBars(now, 1);
+    return now[name].m_iShow;
+  };
+  ASSERT_EQ(names(), (std::vector<CString>{L"a", L"b", L"c"}));
+  EXPECT_FALSE(f.IsBandShown(8)) << "b is hidden";
+  EXPECT_EQ(f.GetCustomBarCommandIds(), (std::map<CString, UINT>{{L"a", 55601}, {L"b", 55602}, {L"c", 55603}}));
+  UINT style = 0;
+  ASSERT_TRUE(rebar.GetBandStyle(7, style));
+  EXPECT_TRUE(style & RBBS_BREAK);
+  EXPECT_NE(f.GetCustomBar(L"b")->GetInputBox(), nullptr);
+
+  // Showing b from its command keeps the flag in the scheme's file.
+  EXPECT_TRUE(f.OnCommand(55602, 0));
+  EXPECT_TRUE(f.IsBandShown(8));
+  EXPECT_EQ(shown(L"b"), 1);
+
+  // A bar removed from the scheme gives up its band at once; the commands follow the bands left.
+  scheme.GetToolBars(bars, 1);
+  bars.erase(L"a");
+  scheme.SetToolBars(bars);
+  EXPECT_EQ(names(), (std::vector<CString>{L"b", L"c"}));
+  EXPECT_EQ(f.GetCustomBarCommandIds(), (std::map<CString, UINT>{{L"b", 55601}, {L"c", 55602}}));
+  EXPECT_EQ(f.GetCustomBar(L"a"), nullptr);
+  EXPECT_TRUE(f.OnCommand(55602, 0));
+  EXPECT_FALSE(f.IsBandShown(8));
+  EXPECT_EQ(shown(L"c"), 0) << "the command hid c, not another bar";
+  EXPECT_EQ(shown(L"b"), 1);
+
+  // The tool-bar dialog's OK rebuilds every custom band from the scheme.
+  CDialog::SetModalTestHook([](CDialog& dialog) -> INT_PTR {
+    if (auto* set = dynamic_cast<CDlgCustomToolBarSet*>(&dialog)) {
+      set->OnOK();
+      return IDOK;
+    }
+    dialog.EndDialog(IDCANCEL);
+    return IDCANCEL;
+  });
+  EXPECT_TRUE(f.OnCommand(ID_CUSTOM_TOOLBAR, 0));
+  CDialog::SetModalTestHook(nullptr);
+  EXPECT_EQ(names(), (std::vector<CString>{L"b", L"c"}));
+  EXPECT_TRUE(f.IsBandShown(7));
+  EXPECT_FALSE(f.IsBandShown(8));
+  f.ShowWindow(SW_SHOW);
+  f.MoveWindow(0, 0, 900, 400);
+  ASSERT_TRUE(f.GetWidget()->grab().toImage().save(TestImagePath("frame_custom_bars.png")));
+}

@@ -8,6 +8,7 @@
 #include "tests/common/PrintCString.h"
 #include "tests/common/TempFolder.h"
 #include "tests/common/TempWorkDir.h"
+#include "tests/toolbar/ToolBarFakes.h"
 
 namespace {
 
@@ -25,11 +26,7 @@ CString PathOf(const std::filesystem::path& p) { return CString(p.wstring().c_st
 
 T_CustomToolBar Bar(const wchar_t* name, std::vector<const wchar_t*> tools, int show = 1)
 {
-  T_CustomToolBar bar;
-  bar.m_StrName = name;
-  bar.m_iShow = show;
-  for (const wchar_t* t : tools) bar.m_aButtons.push_back({t, CCustomToolScheme::GetToolIndex(t)});
-  return bar;
+  return toolbartest::MakeToolBar(name, std::move(tools), show);
 }
 
 // Records the notices; may leave the scheme while it is told.

@@ -22,21 +22,11 @@
 #include "tests/common/PrintCString.h"
 #include "tests/common/TempWorkDir.h"
 #include "tests/common/TestImages.h"
+#include "tests/toolbar/ToolBarFakes.h"
 
 namespace {
 
-// The frame's view operations: records the view commands asked for; no active view.
-class FakeViewFrame : public IIoViewMainFrame
-{
-public:
-  int NextViewId() override { return 1; }
-  CIoViewBase* CreateIoView(int iCmdId, BOOL bActivate, CIoViewManager*) override
-  {
-    commands.push_back(iCmdId);
-    return nullptr;
-  }
-  std::vector<int> commands;
-};
+using namespace toolbartest;
 
 class ViewToolBarTest : public ::testing::Test
 {
@@ -146,78 +136,10 @@ TEST_F(ViewToolBarTest, BusinessBarGradientEndsAt265WhileAKLineBarShows)
   }
 }
 
-namespace {
-
-// A stand-in view of a registry record that answers the chart operations.
-class FakeChartView : public CIoViewStandIn, public IChartBarView
-{
-public:
-  FakeChartView(int command, CMerch* merch) : CIoViewStandIn(RecordIndex(command)) { m_pMerchXml = merch; }
-  static int RecordIndex(int command)
-  {
-    for (int i = 0; i < CIoViewManager::GetIoViewObjectCount(); ++i)
-      if (CIoViewManager::GetIoViewObjectByIndex(i)->m_iCmdId == command) return i;
-    return -1;
-  }
-  int GetPeriodIndex() const override { return period; }
-  void ShowContinuousContract(int p) override { calls.push_back(100 + p); }
-  BOOL IsGridLines() const override { return grid; }
-  void SetGridLines(BOOL on) override { grid = on; }
-  BOOL IsActiveCross() const override { return cross; }
-  void SetActiveCross(BOOL on) override { cross = on; }
-  void ZoomIn() override { calls.push_back(1); }
-  void ZoomOut() override { calls.push_back(2); }
-  void MoveLeft() override { calls.push_back(3); }
-  void MoveRight() override { calls.push_back(4); }
-
-  int period = 1;
-  BOOL grid = TRUE;
-  BOOL cross = FALSE;
-  std::vector<int> calls;
-};
-
-class ActiveViewFrame : public FakeViewFrame
-{
-public:
-  CIoViewBase* GetActiveIoView() override { return active; }
-  CIoViewBase* active = nullptr;
-};
-
-std::vector<UINT> EnabledOf(CTBWnd2* bar, std::initializer_list<UINT> ids)
-{
-  std::vector<UINT> out;
-  for (UINT id : ids)
-    if (bar->FindButtonById(id) && bar->FindButtonById(id)->IsEnabled()) out.push_back(id);
-  return out;
-}
-
-std::vector<UINT> CheckedOf(CTBWnd2* bar, std::initializer_list<UINT> ids)
-{
-  std::vector<UINT> out;
-  for (UINT id : ids)
-    if (bar->FindButtonById(id) && bar->FindButtonById(id)->GetCheck()) out.push_back(id);
-  return out;
-}
-
-int Click(CTBWnd2* bar, int id)
-{
-  T_TBWndNotify notify{};
-  notify.hdr.hwndFrom = bar->GetSafeHwnd();
-  notify.hdr.code = (UINT)NM_CLICK;
-  notify.wButtonID = (WORD)id;
-  notify.pButton = bar->FindButtonById(id);
-  return (int)bar->OnButtonClick(&notify.hdr);
-}
-
-}  // namespace
-
 TEST_F(ViewToolBarTest, KLineBarsFollowTheActiveView)
 {
-  hubtest::FakeDataManager manager;
-  CViewData hub(&manager, nullptr, nullptr, nullptr);
-  hubtest::BuildModel(hub.m_MerchManager, {{2005, {L"HSI"}}});
-  CMerch* merch = nullptr;
-  hub.m_MerchManager.FindMerch(L"HSI", 2005, merch);
+  HsiModel model;
+  CMerch* merch = model.merch;
   ASSERT_NE(merch, nullptr);
   merch->m_pMarket->m_iMarketKind = 5;
 
