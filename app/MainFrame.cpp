@@ -484,6 +484,8 @@ BOOL CMainFrame::ExitApplication(BOOL bForce)
 
 void CMainFrame::OnDestroy()
 {
+  // The layout dialog goes with the frame.
+  if (ILayoutDialog* dialog = m_pAdjustViewLayoutDlg) dialog->SetCurrentView(nullptr);
   SaveToolBars();
   SaveWindowSize();
   for (auto it = m_mapTimers.begin(); it != m_mapTimers.end();) {
