@@ -78,8 +78,10 @@ BOOL CAdjustViewLayoutDlg::OnInitDialog()
   SetWindowText(L"版面布局调整");
   m_bListArmed = FALSE;
 
+  // The list scrolls: with this program's font its rows are taller than the template's, so all of them
+  // would not fit.
   m_ListViewTypes.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL |
-                             LVS_NOLABELWRAP | LVS_NOSCROLL,
+                             LVS_NOLABELWRAP,
                          DialogRect(8, 9, 129, 208), this, IDC_VIEW_TYPES);
   m_Unused.Create(L"", WS_CHILD | SS_LEFT, DialogRect(4, 3, 77, 14), this, IDC_UNUSED_LABEL);
   for (int i = 0; i < 6; ++i)

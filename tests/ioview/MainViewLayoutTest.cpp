@@ -227,6 +227,26 @@ TEST_F(MainViewLayoutTest, TopDragSplitsAboveAndHoverShowsTheEdgeCursors)
   EXPECT_NEAR(split->GetScale(), 200.0 / size.cy, 1e-9);
 }
 
+TEST_F(MainViewLayoutTest, DragPreviewShowsTheLineOverTheHiddenContainer)
+{
+  const CSize size = ClientSize(main);
+  const int y = size.cy / 2;
+  QTest::mousePress(main->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(size.cx - 2, y));
+  QTest::mouseMove(main->GetWidget(), QPoint(300, y));
+  EXPECT_FALSE(main->GetIoViewManager().IsWindowVisible());
+  const QImage shot = main->GetWidget()->grab().toImage();
+  shot.save(QString::fromStdString(iotest::PngPath("main_view_drag_preview.png")));
+  const qreal ratio = shot.devicePixelRatio();
+  EXPECT_EQ(QColor(shot.pixel(int(300 * ratio), int(y * ratio))), QColor(Qt::white));
+  EXPECT_EQ(QColor(shot.pixel(int(100 * ratio), int(y * ratio))), QColor(Qt::black));
+  QTest::mouseMove(main->GetWidget(), QPoint(size.cx - 2, y));
+  EXPECT_FALSE(main->IsDragValid());
+  QTest::mouseRelease(main->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(size.cx - 2, y));
+  // Released back at the edge: nothing split, the container back.
+  EXPECT_EQ(page->GetLayoutRoot(), main);
+  EXPECT_TRUE(main->GetIoViewManager().IsWindowVisible());
+}
+
 TEST_F(MainViewLayoutTest, BottomZoneLiesAboveAShownTabBar)
 {
   main->SendMessage(WM_COMMAND, 32777, 0);
@@ -285,6 +305,7 @@ TEST_F(MainViewLayoutTest, LayoutDialogListsEveryTypeButTheMerchandiseList)
     ++row;
   }
   EXPECT_EQ(RowOf(dialog, 33385), -1);
+  dialog->GetWidget()->grab().save(QString::fromStdString(iotest::PngPath("layout_dialog.png")));
   // The default page's view is marked.
   CIoViewBase* view = main->GetIoViewManager().GetActiveIoView();
   ASSERT_NE(view, nullptr);
