@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -67,6 +68,14 @@ protected:
     for (int i = 0; i < dialog->GetViewList().GetItemCount(); ++i)
       if (dialog->GetRowCmdId(i) == cmd) return i;
     return -1;
+  }
+  // A mouse move straight to the widget (QTest's moves go through the screen, where another window of an
+  // earlier test may lie on top).
+  static void Move(QWidget* widget, QPoint at)
+  {
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &move);
   }
   CSize ClientSize(CWnd* wnd)
   {
@@ -181,10 +190,10 @@ TEST_F(MainViewLayoutTest, ReleaseNeedsFiftyOnePixelsOnEachSide)
   const int y = size.cy / 2;
   // A drag from the right edge released at x 50 is valid to move over but splits nothing.
   QTest::mousePress(main->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(size.cx - 2, y));
-  QTest::mouseMove(main->GetWidget(), QPoint(40, y));
+  Move(main->GetWidget(), QPoint(40, y));
   EXPECT_FALSE(main->IsDragValid());
   EXPECT_EQ(main->GetLastSplitCursor(), 293u);
-  QTest::mouseMove(main->GetWidget(), QPoint(50, y));
+  Move(main->GetWidget(), QPoint(50, y));
   EXPECT_TRUE(main->IsDragValid());
   EXPECT_EQ(main->GetLastSplitCursor(), 291u);
   EXPECT_EQ(main->GetDragPoint(), CPoint(50, y));
@@ -194,7 +203,7 @@ TEST_F(MainViewLayoutTest, ReleaseNeedsFiftyOnePixelsOnEachSide)
 
   // At 51 it splits: a new view on the right, pane 0 keeping 51 / W.
   QTest::mousePress(main->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(size.cx - 2, y));
-  QTest::mouseMove(main->GetWidget(), QPoint(51, y));
+  Move(main->GetWidget(), QPoint(51, y));
   QTest::mouseRelease(main->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(51, y));
   auto* split = dynamic_cast<CBiSplitterWnd*>(page->GetLayoutRoot());
   ASSERT_NE(split, nullptr);
@@ -206,20 +215,20 @@ TEST_F(MainViewLayoutTest, ReleaseNeedsFiftyOnePixelsOnEachSide)
 TEST_F(MainViewLayoutTest, TopDragSplitsAboveAndHoverShowsTheEdgeCursors)
 {
   const CSize size = ClientSize(main);
-  QTest::mouseMove(main->GetWidget(), QPoint(1, size.cy / 2));
+  Move(main->GetWidget(), QPoint(1, size.cy / 2));
   EXPECT_TRUE(main->IsEdgeHover());
   EXPECT_EQ(main->GetLastSplitCursor(), 292u);
-  QTest::mouseMove(main->GetWidget(), QPoint(size.cx / 2, size.cy - 1));
+  Move(main->GetWidget(), QPoint(size.cx / 2, size.cy - 1));
   EXPECT_EQ(main->GetLastSplitCursor(), 290u);
-  QTest::mouseMove(main->GetWidget(), QPoint(size.cx / 2, size.cy / 2));
+  Move(main->GetWidget(), QPoint(size.cx / 2, size.cy / 2));
   EXPECT_FALSE(main->IsEdgeHover());
 
   QTest::mousePress(main->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(size.cx / 2, 1));
   ASSERT_EQ(main->GetDragMode(), 4);
-  QTest::mouseMove(main->GetWidget(), QPoint(size.cx / 2, size.cy - 10));
+  Move(main->GetWidget(), QPoint(size.cx / 2, size.cy - 10));
   EXPECT_FALSE(main->IsDragValid());
   EXPECT_EQ(main->GetLastSplitCursor(), 295u);
-  QTest::mouseMove(main->GetWidget(), QPoint(size.cx / 2, 200));
+  Move(main->GetWidget(), QPoint(size.cx / 2, 200));
   QTest::mouseRelease(main->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(size.cx / 2, 200));
   auto* split = dynamic_cast<CBiSplitterWnd*>(page->GetLayoutRoot());
   ASSERT_NE(split, nullptr);
@@ -232,14 +241,14 @@ TEST_F(MainViewLayoutTest, DragPreviewShowsTheLineOverTheHiddenContainer)
   const CSize size = ClientSize(main);
   const int y = size.cy / 2;
   QTest::mousePress(main->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(size.cx - 2, y));
-  QTest::mouseMove(main->GetWidget(), QPoint(300, y));
+  Move(main->GetWidget(), QPoint(300, y));
   EXPECT_FALSE(main->GetIoViewManager().IsWindowVisible());
   const QImage shot = main->GetWidget()->grab().toImage();
   shot.save(QString::fromStdString(iotest::PngPath("main_view_drag_preview.png")));
   const qreal ratio = shot.devicePixelRatio();
   EXPECT_EQ(QColor(shot.pixel(int(300 * ratio), int(y * ratio))), QColor(Qt::white));
   EXPECT_EQ(QColor(shot.pixel(int(100 * ratio), int(y * ratio))), QColor(Qt::black));
-  QTest::mouseMove(main->GetWidget(), QPoint(size.cx - 2, y));
+  Move(main->GetWidget(), QPoint(size.cx - 2, y));
   EXPECT_FALSE(main->IsDragValid());
   QTest::mouseRelease(main->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(size.cx - 2, y));
   // Released back at the edge: nothing split, the container back.
@@ -275,7 +284,7 @@ TEST_F(MainViewLayoutTest, NoHoverNoDragWhileZoomed)
   CTavrinView* zoomed = frame->GetActiveMainView();
   ASSERT_TRUE(page->IsViewMaximized());
   const CSize size = ClientSize(zoomed);
-  QTest::mouseMove(zoomed->GetWidget(), QPoint(1, size.cy / 2));
+  Move(zoomed->GetWidget(), QPoint(1, size.cy / 2));
   EXPECT_FALSE(zoomed->IsEdgeHover());
   QTest::mousePress(zoomed->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(1, size.cy / 2));
   EXPECT_EQ(zoomed->GetDragMode(), 0);
