@@ -110,7 +110,7 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
     }
     if (vk == VK_F4 && ctrl && GetActivePage())
     {
-      OnClosePage();
+      CloseActivePageSaving();
       return TRUE;
     }
     if (vk == 'F' && ctrl)
