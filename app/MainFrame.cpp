@@ -488,6 +488,8 @@ BOOL CMainFrame::ExitApplication(BOOL bForce)
 
 void CMainFrame::OnDestroy()
 {
+  // The layout dialog goes with the frame.
+  if (ILayoutDialog* dialog = m_pAdjustViewLayoutDlg) dialog->SetCurrentView(nullptr);
   SaveToolBars();
   // The custom tool bars go with the re-bar; nothing may call back into a frame that is going.
   CTBCustomToolsBar::SetFrameLink({});

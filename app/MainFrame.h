@@ -245,18 +245,39 @@ public:
   void SetTargetMainView(CWnd* pMainView) override;
   void OnMainViewGone(CWnd* pMainView) override;
   CString GetAppName() override;
+  CString GetAccountName() override { return m_Env.GetAccount ? m_Env.GetAccount() : CString(); }
   CMPIChildFrame* GetActivePage() const;
   CTavrinView* GetActiveMainView() const;
   CTavrinView* GetTargetMainView() const { return m_pTargetMainView; }
+  // The layout dialog (at most one; it clears itself when it closes).
+  ILayoutDialog* GetLayoutDialog() override { return m_pAdjustViewLayoutDlg; }
+  void SetLayoutDialog(ILayoutDialog* pDialog) override { m_pAdjustViewLayoutDlg = pDialog; }
+  void OpenLayoutDialog(CWnd* pMainView) override;
   // The page area's window: it paints the background behind the pages.
   std::unique_ptr<CMDIClientEx> m_wndMDIClient;
   // Opens a page from the default page text (empty main view with bNoView); null when it cannot be made.
   CMPIChildFrame* OpenNewPage(BOOL bNoView);
   BOOL RunShortcutKey(UINT nChar) override;
+  // The receiver of the keyboard wizard's choice: null makes it the frame with mode 6; nothing while locked.
+  void SetKeyboardWizardOwner(CWnd* pOwner, int iMode) override;
+  CWnd* GetKeyboardWizardOwner() override { return m_pKeyboardWizardOwner ? m_pKeyboardWizardOwner : this; }
+  int GetKeyboardWizardMode() const { return m_iKeyboardWizardMode; }
+  void LockKeyboardWizardOwner(BOOL bLock) { m_bWizardOwnerLocked = bLock; }
+  // A typed character moves to the main tool bar's code box (nothing while no tool bar has one).
+  BOOL RouteCharToCodeEdit(MSG* pMsg);
+  // The frame's keyboard handling is on (the application's routing switch, no routing scope open).
+  BOOL IsFrameKeyRoutingOn() const;
+  // Zooms the active main view of a page (null: the active page); FALSE without one.
+  BOOL ToggleMaximizeActivePage(CMPIChildFrame* pPage);
+  // The first main view in a window's tree (depth first), or pView only when it is met there.
+  static CTavrinView* FindMainView(CWnd* pWnd, CTavrinView* pView);
   BOOL AskTabName(CString& StrName) override;
   // The recent merchandise, latest first, at most KRecentMerchCount: a listed one moves to the front.
   static constexpr int KRecentMerchCount = 10;
   void AddRecentMerch(CMerch* pMerch);
+  // The view (null: the active business view) shows the merchandise, with its group; nothing without one.
+  int ChangeViewMerch(CMerch* pMerch, CIoViewBase* pView = nullptr);
+  void ChangeViewMerchByCode(int iMarketId, const CString& StrCode);
   const std::vector<CMerch*>& GetRecentMerchs() const { return m_aRecentMerchs; }
   // Keys the windows inside did not take: Ctrl+F4 closes the active page, the fixed shortcut keys run.
   BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -463,6 +484,10 @@ private:
   void OnFontZoomCommand(UINT id);
   void OnRemoveCurrentView();
   void OnMinSizeLock();
+  // 32773..32779: the active main view's own commands.
+  void OnMainViewCommand(UINT id);
+  // 46962: prints the main window's picture through the active main view.
+  void OnPrintActivePage();
   void OnStepViewCommand(UINT id);
   void OnForwardCommand(UINT id);
 
@@ -517,6 +542,10 @@ private:
   std::map<UINT_PTR, UINT> m_mapTimers;
   int m_iLastViewId = 0;
   CTavrinView* m_pTargetMainView = nullptr;  // not owned; cleared when its window goes
+  ILayoutDialog* m_pAdjustViewLayoutDlg = nullptr;
+  CWnd* m_pKeyboardWizardOwner = nullptr;  // null: the frame
+  int m_iKeyboardWizardMode = 6;
+  BOOL m_bWizardOwnerLocked = FALSE;  // not owned: the dialog deletes itself
   std::vector<CMerch*> m_aRecentMerchs;      // not owned (the hub's model), latest first
   std::unique_ptr<IShortCutFrame> m_pShortCutFrame;  // what the shortcut table calls, registered with the window
   BOOL m_bLockMode = FALSE;                              // off at start

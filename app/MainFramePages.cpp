@@ -2,9 +2,16 @@
 // (next view, zoom, splits, closing panes and views) and the lookups of the active main view and view.
 #include <tinyxml.h>
 
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
 #include "app/MainFrame.h"
+#include "app/TavrinApp.h"
 #include "common/CommandIds.h"
 #include "common/ShortCutMgr.h"
+#include "platform/gui/Bitmap.h"
+#include "platform/gui/EnumChildWindows.h"
 #include "platform/gui/Keys.h"
 #include "controls/BiSplitterWnd.h"
 #include "hub/ViewData.h"
@@ -15,6 +22,7 @@
 #include "model/Merch.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/MessageBox.h"
+#include "ui/AdjustViewLayoutDlg.h"
 #include "ui/DlgTabName.h"
 
 namespace {
@@ -34,6 +42,10 @@ constexpr UINT KCmdRemoveCurrentView = 33001;
 constexpr UINT KCmdViewBack = 46985;
 constexpr UINT KCmdViewForward = 46986;
 constexpr UINT KCmdMinSizeLock = 46001;
+constexpr UINT KCmdFormulaManager = 32921;
+constexpr UINT KCmdPrint = 46962;
+constexpr UINT KCmdMainViewFirst = 32773;  // splits right, left, top, bottom, tab; close pane; layout dialog
+constexpr UINT KCmdMainViewLast = 32779;
 
 // The shortcut table's view of the frame: F7 zooms; the page keys and F8 wait for the page manager and
 // the K-line view.
@@ -73,22 +85,102 @@ BOOL CMainFrame::RunShortcutKey(UINT nChar)
   return TRUE;
 }
 
+BOOL CMainFrame::IsFrameKeyRoutingOn() const
+{
+  const CTavrinApp* app = AfxGetTavrinApp();
+  return app && app->m_bKeyRouting && app->m_iKeyRoutingScopes <= 0;
+}
+
 BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
 {
-  if (pMsg->message == WM_KEYDOWN)
+  // Switched off (a cell or text editor takes the keys) or a dialog with its own typing open: the frame
+  // leaves every key alone.
+  if (!IsFrameKeyRoutingOn()) return CNewMDIFrameWnd::PreTranslateMessage(pMsg);
+  const UINT message = pMsg->message;
+  if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN)
   {
     const UINT vk = (UINT)pMsg->wParam;
     const bool ctrl = (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
-    if (vk == VK_F4 && ctrl)
+    const bool alt = (::GetKeyState(VK_MENU) & 0x8000) != 0 || message == WM_SYSKEYDOWN;
+    IKeyboardWizard* wizard = GetKeyboardWizard();
+    if (vk == VK_F4 && alt)
     {
-      if (GetActivePage()) CloseActivePageSaving();
+      ExitApplication(FALSE);
       return TRUE;
     }
-    if (vk >= VK_F2 && vk <= VK_F11 && !ctrl && RunShortcutKey(vk)) return TRUE;
+    if (vk == VK_F4 && ctrl && GetActivePage())
+    {
+      CloseActivePageSaving();
+      return TRUE;
+    }
+    if (vk == 'F' && ctrl)
+    {
+      SendMessage(WM_COMMAND, MAKEWPARAM(KCmdFormulaManager, 0), 0);
+      return TRUE;
+    }
     // Esc that no view took goes back through the page history.
-    if (vk == VK_ESCAPE && !ctrl && GoBackPage()) return TRUE;
+    if (vk == VK_ESCAPE && !wizard && GoBackPage()) return TRUE;
+    if (RunShortcutKey(vk)) return TRUE;
+    if (wizard)
+    {
+      switch (vk)
+      {
+        case VK_UP:
+        case VK_DOWN: wizard->MoveSelection(vk == VK_UP); return TRUE;
+        case VK_ESCAPE:
+          if (CWnd* wnd = wizard->GetWizardWnd()) wnd->PostMessage(WM_CLOSE, 0, 0);
+          return TRUE;
+        case VK_RETURN:
+          if (CWnd* wnd = wizard->GetWizardWnd()) wnd->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+          if (CIoViewBase* view = GetActiveIoView()) view->SetFocus();
+          return TRUE;
+        default: break;
+      }
+    }
+  }
+  else if (message == WM_CHAR)
+  {
+    if (RouteCharToCodeEdit(pMsg)) return TRUE;
   }
   return CNewMDIFrameWnd::PreTranslateMessage(pMsg);
+}
+
+BOOL CMainFrame::RouteCharToCodeEdit(MSG* pMsg)
+{
+  // No tool bar of this program has a code box yet: typed characters stay where they are.
+  if (!pMsg || pMsg->message != WM_CHAR || (::GetKeyState(VK_CONTROL) & 0x8000)) return FALSE;
+  if (GetKeyboardWizard()) return FALSE;
+  return FALSE;
+}
+
+void CMainFrame::SetKeyboardWizardOwner(CWnd* pOwner, int iMode)
+{
+  if (m_bWizardOwnerLocked) return;
+  m_pKeyboardWizardOwner = pOwner;
+  m_iKeyboardWizardMode = pOwner ? iMode : 6;
+}
+
+BOOL CMainFrame::ToggleMaximizeActivePage(CMPIChildFrame* pPage)
+{
+  CMPIChildFrame* page = pPage ? pPage : GetActivePage();
+  CTavrinView* view = page ? page->GetActiveMainViewPtr() : nullptr;
+  return view ? ToggleMaximizeView(view) : FALSE;
+}
+
+CTavrinView* CMainFrame::FindMainView(CWnd* pWnd, CTavrinView* pView)
+{
+  if (!pWnd) return nullptr;
+  if (auto* main = dynamic_cast<CTavrinView*>(pWnd)) return !pView || main == pView ? main : nullptr;
+  std::vector<CWnd*> children;
+  if (pWnd->GetSafeHwnd())
+    platform::ForEachChildWindow(pWnd->GetSafeHwnd(), [&](HWND h) {
+      CWnd* child = CWnd::FromHandle(h);
+      if (child && child->GetParent() == pWnd) children.push_back(child);
+      return true;
+    });
+  for (CWnd* child : children)
+    if (CTavrinView* found = FindMainView(child, pView)) return found;
+  return nullptr;
 }
 
 void CMainFrame::RegisterPageCommandHandlers()
@@ -105,6 +197,39 @@ void CMainFrame::RegisterPageCommandHandlers()
   AddCommandHandler(KCmdMinSizeLock, &CMainFrame::OnMinSizeLock);
   AddCommandRangeHandler(KCmdViewBack, KCmdViewForward, &CMainFrame::OnStepViewCommand);
   AddCommandRangeHandler(ID_SPLIT_TOP, ID_SPLIT_RIGHT, &CMainFrame::OnSplitCommand);
+  AddCommandRangeHandler(KCmdMainViewFirst, KCmdMainViewLast, &CMainFrame::OnMainViewCommand);
+  AddCommandHandler(KCmdPrint, KCmdPrint, [this](UINT) { OnPrintActivePage(); });
+}
+
+void CMainFrame::OnPrintActivePage()
+{
+  // The main window as the user sees it goes on paper through the active main view.
+  CTavrinView* view = GetActiveMainView();
+  if (!view || !GetWidget()) return;
+  CBitmap image;
+  if (!image.CreateFromImage(GetWidget()->grab().toImage())) return;
+  view->PrintImage(&image);
+}
+
+void CMainFrame::OnMainViewCommand(UINT id)
+{
+  if (CTavrinView* view = GetActiveMainView()) view->SendMessage(WM_COMMAND, MAKEWPARAM((WORD)id, 0), 0);
+}
+
+void CMainFrame::OpenLayoutDialog(CWnd* pMainView)
+{
+  if (m_pAdjustViewLayoutDlg || !pMainView) return;
+  auto* dialog = new CAdjustViewLayoutDlg(nullptr);
+  m_pAdjustViewLayoutDlg = dialog;
+  if (!dialog->CreateOver(this))
+  {
+    m_pAdjustViewLayoutDlg = nullptr;
+    dialog->SetAutoDelete(FALSE);
+    delete dialog;
+    return;
+  }
+  dialog->SetCurrentView(pMainView);
+  if (m_pAdjustViewLayoutDlg == dialog) dialog->ShowWindow(SW_SHOW);
 }
 
 CMPIChildFrame* CMainFrame::GetActivePage() const { return dynamic_cast<CMPIChildFrame*>(MDIGetActive()); }
@@ -182,7 +307,7 @@ void CMainFrame::OnSplitCommand(UINT id)
   const UINT offset = id >= KCmdSplitFirst && id <= KCmdSplitLast ? id - KCmdSplitFirst : id - ID_SPLIT_TOP;
   static const int kTypes[4] = {ELITop, ELIBottom, ELILeft, ELIRight};
   // The new pane is the active one and takes the new views.
-  page->InsertViewToLayout(view, kTypes[offset & 3], 0.5);
+  view->SplitView(kTypes[offset & 3], 0.5);
 }
 
 void CMainFrame::OnClosePane()
@@ -321,6 +446,22 @@ BOOL CMainFrame::AskTabName(CString& StrName)
   if (dialog.DoModal() != IDOK) return FALSE;
   StrName = dialog.GetName();
   return TRUE;
+}
+
+int CMainFrame::ChangeViewMerch(CMerch* pMerch, CIoViewBase* pView)
+{
+  CIoViewBase* view = pView ? pView : GetActiveIoView();
+  CViewData* hub = Hub();
+  if (pMerch && view && hub) hub->OnViewMerchChanged(view, pMerch);
+  return 0;
+}
+
+void CMainFrame::ChangeViewMerchByCode(int iMarketId, const CString& StrCode)
+{
+  CViewData* hub = Hub();
+  CMerch* merch = nullptr;
+  if (hub) hub->m_MerchManager.FindMerch(StrCode, iMarketId, merch);
+  if (merch && GetActiveIoView()) ChangeViewMerch(merch, nullptr);
 }
 
 void CMainFrame::AddRecentMerch(CMerch* pMerch)

@@ -35,6 +35,15 @@ public:
   virtual void SetEditBound(BOOL bBound) = 0;
 };
 
+// The open layout dialog as the main views steer it (the dialog implements it).
+class ILayoutDialog
+{
+public:
+  virtual ~ILayoutDialog() = default;
+  // Shows a main view (CTavrinView); null closes the dialog.
+  virtual void SetCurrentView(CWnd* pMainView) = 0;
+};
+
 // The standard size of the keyboard wizard: at least this wide, this high.
 const int KEYBOARD_WIZARD_MIN_WIDTH = 152;
 const int KEYBOARD_WIZARD_HEIGHT = 200;
@@ -100,6 +109,8 @@ public:
   virtual void WriteUtf8File(const char* pszPath, const CString& StrText) {}
   // The application's name (page titles and tab captions without a name of their own).
   virtual CString GetAppName() { return CString(); }
+  // The logged-in account's name (printed pages), empty before login.
+  virtual CString GetAccountName() { return CString(); }
   // The tab name dialog over the name: TRUE with the new name after OK, FALSE (name untouched) otherwise.
   virtual BOOL AskTabName(CString& StrName) { return FALSE; }
   // Makes a page frame from the file of a named page (the page manager's open path); with a file that does not
@@ -107,6 +118,11 @@ public:
   virtual CMPIChildFrame* OpenCfmFrame(const CString& StrCfmName, LPARAM lParam) { return nullptr; }
   // A main view's window is going: the frame forgets it wherever it remembered it.
   virtual void OnMainViewGone(CWnd* pMainView) {}
+  // The open layout dialog, or null; the dialog clears it when it closes.
+  virtual ILayoutDialog* GetLayoutDialog() { return nullptr; }
+  virtual void SetLayoutDialog(ILayoutDialog* pDialog) {}
+  // Opens the layout dialog on a main view; nothing when one is open already.
+  virtual void OpenLayoutDialog(CWnd* pMainView) {}
 };
 
 // The registered frame, or null (before the frame window exists and after it is gone).

@@ -1,5 +1,8 @@
 #include "ioview/MPIChildFrame.h"
 
+#include "controls/menu/NewMenu.h"
+#include "platform/gui/Menu.h"
+
 #include <cstdlib>
 #include <cwchar>
 #include <string>
@@ -430,6 +433,33 @@ CTavrinView* CMPIChildFrame::MakeMainView(CWnd* pParent, UINT nID)
   }
   view->SetAutoDelete(TRUE);
   return view;
+}
+
+int CMPIChildFrame::RemoveLayoutMenuItems(CMenu* pMenu)
+{
+  if (!pMenu || !pMenu->GetSafeHmenu()) return 0;
+  std::vector<UINT> positions;
+  bool previousSeparator = false;
+  const int count = pMenu->GetMenuItemCount();
+  for (int i = 0; i < count; ++i)
+  {
+    MENUITEMINFO info = {};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_FTYPE;
+    if (!pMenu->GetMenuItemInfo((UINT)i, &info, TRUE)) continue;
+    const bool separator = (info.fType & MFT_SEPARATOR) != 0;
+    if (separator && (i == 0 || previousSeparator)) positions.push_back((UINT)i);
+    previousSeparator = separator;
+  }
+  auto* owner = dynamic_cast<CNewMenu*>(pMenu);
+  for (auto it = positions.rbegin(); it != positions.rend(); ++it)
+  {
+    if (owner)
+      owner->DeleteMenu(*it, MF_BYPOSITION);
+    else
+      pMenu->DeleteMenu(*it, MF_BYPOSITION);
+  }
+  return (int)positions.size();
 }
 
 CTavrinView* CMPIChildFrame::FindFirstMainView(CWnd* pFrom)

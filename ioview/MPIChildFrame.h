@@ -24,6 +24,7 @@
 #include "platform/gui/MDIChildWnd.h"
 
 class CBiSplitterWnd;
+class CMenu;
 class CIoViewBase;
 class CTabSplitWnd;
 class CTavrinView;
@@ -107,6 +108,9 @@ public:
   CTavrinView* InsertViewToLayout(CWnd* pView, int iType, double dRatio);
   // Removes a main view's pane; 0 when nothing was removed.
   int DelIoViewFromLayout(CWnd* pView) override;
+  // Tidies a view's context menu before it shows: separators that open the menu or follow another
+  // separator go (the split lock that would remove the layout items is never on). The number removed.
+  static int RemoveLayoutMenuItems(CMenu* pMenu);
   // The first main view in the page's window tree (depth first), or null.
   CTavrinView* FindFirstMainView(CWnd* pFrom = nullptr);
   // Makes the given main view (null: the first one) the active one, running its activation again.

@@ -18,6 +18,7 @@
 #include "platform/gui/Keys.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/Messages.h"
+#include "platform/gui/Pen.h"
 
 IMPLEMENT_DYNCREATE(CTavrinView, CWnd)
 
@@ -53,6 +54,9 @@ void CTavrinView::OnDestroy()
 
 void CTavrinView::PostNcDestroy()
 {
+  // Any main view going closes the layout dialog.
+  if (IIoViewMainFrame* frame = GetIoViewMainFrame())
+    if (ILayoutDialog* dialog = frame->GetLayoutDialog()) dialog->SetCurrentView(nullptr);
   if (m_bAutoDelete) delete this;
 }
 
@@ -82,7 +86,26 @@ void CTavrinView::OnPaint(CDC* pDC)
 {
   CRect rc;
   GetClientRect(&rc);
-  if (m_IoViewManager.GetIoViewCount() == 0)
+  if (m_iDragMode != 0 && m_bDragPressed)
+  {
+    // The split preview: the view's area with the line where the new border would go.
+    const COLORREF bk = RGB(0, 0, 0);
+    pDC->FillSolidRect(&rc, bk);
+    CPen pen(PS_SOLID, 2, RGB(0xFF, 0xFF, 0xFF) - bk);
+    CPen* old = pDC->SelectObject(&pen);
+    if (m_iDragMode == 1 || m_iDragMode == 2)
+    {
+      pDC->MoveTo(m_ptDrag.x, 0);
+      pDC->LineTo(m_ptDrag.x, rc.Height());
+    }
+    else
+    {
+      pDC->MoveTo(0, m_ptDrag.y);
+      pDC->LineTo(rc.Width(), m_ptDrag.y);
+    }
+    pDC->SelectObject(old);
+  }
+  else if (m_IoViewManager.GetIoViewCount() == 0)
   {
     pDC->FillSolidRect(&rc, RGB(0, 0, 0));
     pDC->SetBkMode(TRANSPARENT);
@@ -103,6 +126,9 @@ void CTavrinView::OnActivateView(BOOL bActive)
   else
     m_IoViewManager.OnIoViewManagerDeactive();
   if (m_hWnd) Invalidate(FALSE);
+  if (bActive)
+    if (IIoViewMainFrame* frame = GetIoViewMainFrame())
+      if (ILayoutDialog* dialog = frame->GetLayoutDialog()) dialog->SetCurrentView(this);
 }
 
 int CTavrinView::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message)
@@ -150,6 +176,7 @@ BOOL CTavrinView::PreTranslateMessage(MSG* pMsg)
 {
   // Enter belongs to the chart views (history trend, chart pages); until they exist it is consumed here.
   if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) return TRUE;
+  if (PreTranslateMouse(pMsg)) return TRUE;
   return CWnd::PreTranslateMessage(pMsg);
 }
 

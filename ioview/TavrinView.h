@@ -9,10 +9,28 @@
 
 #include "ioview/IoViewManager.h"
 #include "platform/core/Object.h"
+#include "platform/gui/Cursor.h"
 #include "platform/gui/Wnd.h"
 
+class CBitmap;
+class CDC;
 class CIoViewBase;
 class TiXmlElement;
+struct CPrintInfo;
+
+// A printer's metrics as GetDeviceCaps answers them (device pixels and pixels per inch).
+struct T_PrintDeviceCaps
+{
+  int iLogPixelsX = 96;
+  int iLogPixelsY = 96;
+  int iPhysicalWidth = 0;
+  int iPhysicalHeight = 0;
+  int iPhysicalOffsetX = 0;
+  int iPhysicalOffsetY = 0;
+  int iHorzRes = 0;
+  int iVertRes = 0;
+  static T_PrintDeviceCaps FromDC(CDC* pDC);
+};
 
 // The frame colours of the active and of any other main view.
 constexpr COLORREF KTavrinViewActiveFrame = RGB(0xFF, 0x80, 0x00);
@@ -47,6 +65,57 @@ public:
   // Command 46001: on, the present size becomes the least the splitters give the view; off, no limit.
   void ToggleMinMaxLock();
 
+  // Splits this main view: type 1 a new main view to the left, 2 to the right, 3 above, 4 below, 0 as a new
+  // tab; dRatio is pane 0's share. Refused with a warning while the page is zoomed and, for types 1..4, when
+  // the view is 100 px or less wide (high). The new main view, or null.
+  CTavrinView* SplitView(int iType, double dRatio);
+  // The page's zoom state (TRUE outside a page) and whether this is the page's zoomed view.
+  BOOL IsPageZoomed();
+  BOOL IsZoomedMaxView();
+  BOOL IsIoViewManagerEmpty() const { return m_IoViewManager.GetIoViewCount() == 0; }
+
+  // ---- edge-drag splitting ----
+  // Drag modes: 0 none, 1 from the right edge, 2 from the left, 3 from the bottom, 4 from the top.
+  BOOL IsInSplitDrag() const { return m_iDragMode != 0; }
+  int GetDragMode() const { return m_iDragMode; }
+  BOOL IsEdgeHover() const { return m_bEdgeHover; }
+  BOOL IsDragValid() const { return m_bDragValid; }
+  CPoint GetDragPoint() const { return m_ptDrag; }
+  void EndSplitDrag();
+  // The page's rectangle in which the edges lie (page client coordinates): the bottom is raised above a
+  // shown tab bar of the tabbed splitter the view lies in.
+  CRect GetPageEdgeRect();
+  // The edge zone width in pixels, and the least room each pane keeps while dragging.
+  static constexpr int KEdgeZone = 3;
+  static constexpr int KDragMargin = 50;
+  // The split cursors: 290 top/bottom, 291 right, 292 left, 293..295 refused modes 1, 2, 3/4.
+  static HCURSOR LoadSplitCursor(UINT nID);
+  UINT GetLastSplitCursor() const { return m_nLastCursor; }
+
+  // Command 32779: opens the frame's layout dialog on this main view (not while the page is zoomed).
+  void OpenLayoutDialog();
+
+  // ---- printing: a header, the screen image and a footer on one sheet ----
+  // The drawing rectangle in device pixels for margins in tenths of a millimetre.
+  static CRect CalcPrintDeviceRect(const T_PrintDeviceCaps& caps, int iTop, int iBottom, int iLeft, int iRight);
+  // Where an image of the size goes in the area: scaled down keeping its proportions when it does not
+  // fit (at the top, or centred across when the height limits it), else centred at its own size.
+  static CRect CalcPrintImageRect(const CRect& rcArea, CSize szImage);
+  // The drawing rectangle (logical units) into pInfo->m_rectDraw.
+  void CalcPrintRect(CDC* pDC, CPrintInfo* pInfo, int iTop, int iBottom, int iLeft, int iRight);
+  // The image below the header down to iBottomOffset (tenths of a millimetre) above the paper's bottom.
+  void DrawPrintImage(CDC* pDC, CPrintInfo* pInfo, int iTopOffset, int iBottomOffset, CBitmap* pImage);
+  // A line of text above (header) or below (footer) the drawing rectangle; alignment -1 left, 0 centre,
+  // 1 right; offset in tenths of a millimetre from the paper's edge.
+  void DrawPrintHeaderLine(CDC* pDC, CPrintInfo* pInfo, const CString& StrText, int iAlign, int iOffset = 100);
+  void DrawPrintFooterLine(CDC* pDC, CPrintInfo* pInfo, const CString& StrText, int iAlign, int iOffset = 100);
+  // One logical unit is 1/96 inch on the printer.
+  void OnPrepareDC(CDC* pDC);
+  void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+  // Prints the image (the captured main window) with header and footer on one page: the print dialog, or
+  // the process's print file. FALSE when nothing was printed.
+  BOOL PrintImage(CBitmap* pImage);
+
   // The text an empty main view shows.
   static CString GetEmptyHint();
   // A main view deletes itself after its window is gone (pages and splitters make them with new).
@@ -66,9 +135,23 @@ protected:
   // WM_GETMINMAXINFO: the locked minimum size; Enter is taken here so it goes no further.
   BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
+  // The view's own commands 32773..32779 (splits, close pane, layout dialog) and 46001.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
   void LayoutContainer();
+  // The edge-drag handling of mouse messages inside the view; TRUE consumes the message.
+  BOOL PreTranslateMouse(MSG* pMsg);
+  void ShowSplitCursor(UINT nID);
+  void DrawSplitLine(int x, int y, int iMode);
+
+  BOOL m_bEdgeHover = FALSE;
+  BOOL m_bDragPressed = FALSE;
+  int m_iDragMode = 0;
+  BOOL m_bDragValid = FALSE;
+  CPoint m_ptDrag{0, 0};
+  UINT m_nLastCursor = 0;
+  CBitmap* m_pPrintImage = nullptr;  // not owned; set while a print job runs
 
   CIoViewManager m_IoViewManager;
   BOOL m_bActive = FALSE;

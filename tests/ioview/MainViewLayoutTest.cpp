@@ -1,0 +1,603 @@
+// The main view's splits (by command, with the size and zoom refusals, and by dragging from an edge of the
+// page with QTest mouse events) and the layout dialog on a real frame: its rows, adding and removing views
+// by check mark, the group drop-down under lock mode, following the active main view and closing.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include "app/MainFrame.h"
+#include "app/TavrinApp.h"
+#include "controls/BiSplitterWnd.h"
+#include "controls/tabs/TabSplitWnd.h"
+#include "ioview/FaceScheme.h"
+#include "ioview/IoViewBase.h"
+#include "ioview/IoViewManager.h"
+#include "ioview/MPIChildFrame.h"
+#include "ioview/TavrinView.h"
+#include "platform/gui/Bitmap.h"
+#include "platform/gui/CommCtrl.h"
+#include "platform/gui/Menu.h"
+#include "platform/gui/PrintDialog.h"
+#include "platform/gui/MessageBox.h"
+#include "tests/ioview/IoViewTestSupport.h"
+#include "ui/AdjustViewLayoutDlg.h"
+
+namespace {
+
+class MainViewLayoutTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    store.Init(nullptr);
+    CIoViewBase::SetDocumentViewData(&hub.hub);
+    platform::SetMessageBoxHook([this](const platform::MessageBoxRequest& r) {
+      boxes.push_back(r.text);
+      return IDOK;
+    });
+    T_MainFrameEnv env;
+    env.GetViewData = [this] { return &hub.hub; };
+    env.GetAppName = [] { return CString(L"qlnx"); };
+    frame = std::make_unique<CMainFrame>(env);
+    ASSERT_TRUE(frame->LoadFrame());
+    frame->MoveWindow(0, 0, 1000, 760);
+    frame->ShowWindow(SW_SHOW);
+    Command(57648);
+    page = frame->GetActivePage();
+    ASSERT_NE(page, nullptr);
+    main = frame->GetActiveMainView();
+    ASSERT_NE(main, nullptr);
+    iotest::DrainPosted();
+  }
+  void TearDown() override
+  {
+    frame->DestroyWindow();
+    frame.reset();
+    platform::SetMessageBoxHook(nullptr);
+    CIoViewBase::SetDocumentViewData(nullptr);
+  }
+  void Command(UINT id) { frame->SendMessage(WM_COMMAND, MAKEWPARAM((WORD)id, 0), 0); }
+  CAdjustViewLayoutDlg* Dialog() { return dynamic_cast<CAdjustViewLayoutDlg*>(frame->GetLayoutDialog()); }
+  int RowOf(CAdjustViewLayoutDlg* dialog, int cmd)
+  {
+    for (int i = 0; i < dialog->GetViewList().GetItemCount(); ++i)
+      if (dialog->GetRowCmdId(i) == cmd) return i;
+    return -1;
+  }
+  // A mouse move straight to the widget (QTest's moves go through the screen, where another window of an
+  // earlier test may lie on top).
+  static void Move(QWidget* widget, QPoint at)
+  {
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &move);
+  }
+  CSize ClientSize(CWnd* wnd)
+  {
+    CRect rc;
+    wnd->GetClientRect(&rc);
+    return CSize(rc.Width(), rc.Height());
+  }
+
+  iotest::CTestHub hub;
+  CFaceScheme store;
+  std::unique_ptr<CMainFrame> frame;
+  std::vector<CString> boxes;
+  CMPIChildFrame* page = nullptr;
+  CTavrinView* main = nullptr;
+};
+
+// ---- splits by command ----
+
+TEST_F(MainViewLayoutTest, SplitCommandsRefuseViewsOf100PixelsAndAcceptTabsAtAnySize)
+{
+  const CString small = L"视图尺寸过小,不能切分!";
+  for (UINT id : {32773u, 32774u})
+  {
+    main->MoveWindow(0, 0, 100, 300);
+    main->SendMessage(WM_COMMAND, id, 0);
+    ASSERT_EQ(boxes.size(), 1u) << id;
+    EXPECT_EQ(boxes.back(), small);
+    EXPECT_EQ(page->GetLayoutRoot(), main);
+    boxes.clear();
+    main->MoveWindow(0, 0, 101, 300);
+    main->SendMessage(WM_COMMAND, id, 0);
+    EXPECT_TRUE(boxes.empty()) << id;
+    auto* split = dynamic_cast<CBiSplitterWnd*>(page->GetLayoutRoot());
+    ASSERT_NE(split, nullptr) << id;
+    // 32773 puts the new view on the right, 32774 on the left.
+    EXPECT_EQ(split->GetPane(id == 32773 ? 0 : 1), main) << id;
+    page->DelIoViewFromLayout(frame->GetActiveMainView());
+    iotest::DrainPosted();
+    ASSERT_EQ(page->GetLayoutRoot(), main);
+  }
+  // Above and below look at the height.
+  main->MoveWindow(0, 0, 400, 100);
+  main->SendMessage(WM_COMMAND, 32775, 0);
+  EXPECT_EQ(boxes.size(), 1u);
+  // A new tab has no size rule.
+  main->MoveWindow(0, 0, 40, 40);
+  boxes.clear();
+  main->SendMessage(WM_COMMAND, 32777, 0);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_NE(dynamic_cast<CTabSplitWnd*>(page->GetLayoutRoot()), nullptr);
+}
+
+TEST_F(MainViewLayoutTest, NoSplitWhileThePageIsZoomed)
+{
+  Command(34011);
+  CTavrinView* right = frame->GetActiveMainView();
+  ASSERT_NE(right, main);
+  Command(34005);
+  ASSERT_TRUE(page->IsViewMaximized());
+  boxes.clear();
+  EXPECT_EQ(right->SplitView(ELIBottom, 0.5), nullptr);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], CString(L"最大化时, 不允许再切分时图"));
+}
+
+// ---- splits by dragging an edge ----
+
+TEST_F(MainViewLayoutTest, PressAtAnEdgeChoosesTheDragMode)
+{
+  const CSize size = ClientSize(main);
+  struct Case
+  {
+    QPoint at;
+    int mode;
+  } cases[] = {
+      {{1, size.cy / 2}, 2},                    // left edge
+      {{size.cx - 2, size.cy / 2}, 1},          // right edge
+      {{size.cx / 2, 1}, 4},                    // top edge
+      {{size.cx / 2, size.cy - 2}, 3},          // bottom edge
+      {{1, 1}, 4},                              // top-left corner: the top wins
+      {{size.cx - 2, size.cy - 2}, 3},          // bottom-right corner: the bottom wins
+      {{size.cx / 2, size.cy / 2}, 0},          // the middle: no drag
+  };
+  for (const Case& c : cases)
+  {
+    QTest::mousePress(main->GetWidget(), Qt::LeftButton, Qt::NoModifier, c.at);
+    EXPECT_EQ(main->GetDragMode(), c.mode) << c.at.x() << "," << c.at.y();
+    QTest::mouseRelease(main->GetWidget(), Qt::LeftButton, Qt::NoModifier, c.at);
+    EXPECT_FALSE(main->IsInSplitDrag());
+  }
+  EXPECT_EQ(page->GetLayoutRoot(), main);  // a release in place splits nothing
+}
+
+TEST_F(MainViewLayoutTest, PressInsideAViewOfTheContainerReachesTheMainView)
+{
+  Command(33357);
+  CIoViewBase* view = main->GetIoViewManager().GetActiveIoView();
+  ASSERT_NE(view, nullptr);
+  CRect rc;
+  view->GetWindowRect(&rc);
+  main->ScreenToClient(&rc);
+  // The view starts one pixel in from the main view: its own x 0 is the page's x 1.
+  QTest::mousePress(view->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(0, rc.Height() / 2));
+  EXPECT_EQ(main->GetDragMode(), 2);
+  QTest::mouseRelease(main->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(1, rc.Height() / 2));
+  EXPECT_FALSE(main->IsInSplitDrag());
+}
+
+TEST_F(MainViewLayoutTest, ReleaseNeedsFiftyOnePixelsOnEachSide)
+{
+  const CSize size = ClientSize(main);
+  const int y = size.cy / 2;
+  // A drag from the right edge released at x 50 is valid to move over but splits nothing.
+  QTest::mousePress(main->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(size.cx - 2, y));
+  Move(main->GetWidget(), QPoint(40, y));
+  EXPECT_FALSE(main->IsDragValid());
+  EXPECT_EQ(main->GetLastSplitCursor(), 293u);
+  Move(main->GetWidget(), QPoint(50, y));
+  EXPECT_TRUE(main->IsDragValid());
+  EXPECT_EQ(main->GetLastSplitCursor(), 291u);
+  EXPECT_EQ(main->GetDragPoint(), CPoint(50, y));
+  QTest::mouseRelease(main->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(50, y));
+  EXPECT_EQ(page->GetLayoutRoot(), main);
+  EXPECT_FALSE(main->IsInSplitDrag());
+
+  // At 51 it splits: a new view on the right, pane 0 keeping 51 / W.
+  QTest::mousePress(main->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(size.cx - 2, y));
+  Move(main->GetWidget(), QPoint(51, y));
+  QTest::mouseRelease(main->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(51, y));
+  auto* split = dynamic_cast<CBiSplitterWnd*>(page->GetLayoutRoot());
+  ASSERT_NE(split, nullptr);
+  EXPECT_EQ(split->GetPane(0), main);
+  EXPECT_NEAR(split->GetScale(), 51.0 / size.cx, 1e-9);
+  EXPECT_FALSE(main->IsInSplitDrag());
+}
+
+TEST_F(MainViewLayoutTest, TopDragSplitsAboveAndHoverShowsTheEdgeCursors)
+{
+  const CSize size = ClientSize(main);
+  Move(main->GetWidget(), QPoint(1, size.cy / 2));
+  EXPECT_TRUE(main->IsEdgeHover());
+  EXPECT_EQ(main->GetLastSplitCursor(), 292u);
+  Move(main->GetWidget(), QPoint(size.cx / 2, size.cy - 1));
+  EXPECT_EQ(main->GetLastSplitCursor(), 290u);
+  Move(main->GetWidget(), QPoint(size.cx / 2, size.cy / 2));
+  EXPECT_FALSE(main->IsEdgeHover());
+
+  QTest::mousePress(main->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(size.cx / 2, 1));
+  ASSERT_EQ(main->GetDragMode(), 4);
+  Move(main->GetWidget(), QPoint(size.cx / 2, size.cy - 10));
+  EXPECT_FALSE(main->IsDragValid());
+  EXPECT_EQ(main->GetLastSplitCursor(), 295u);
+  Move(main->GetWidget(), QPoint(size.cx / 2, 200));
+  QTest::mouseRelease(main->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(size.cx / 2, 200));
+  auto* split = dynamic_cast<CBiSplitterWnd*>(page->GetLayoutRoot());
+  ASSERT_NE(split, nullptr);
+  EXPECT_EQ(split->GetPane(1), main);  // the new view went above
+  EXPECT_NEAR(split->GetScale(), 200.0 / size.cy, 1e-9);
+}
+
+TEST_F(MainViewLayoutTest, DragPreviewShowsTheLineOverTheHiddenContainer)
+{
+  const CSize size = ClientSize(main);
+  const int y = size.cy / 2;
+  QTest::mousePress(main->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(size.cx - 2, y));
+  Move(main->GetWidget(), QPoint(300, y));
+  EXPECT_FALSE(main->GetIoViewManager().IsWindowVisible());
+  const QImage shot = main->GetWidget()->grab().toImage();
+  shot.save(QString::fromStdString(iotest::PngPath("main_view_drag_preview.png")));
+  const qreal ratio = shot.devicePixelRatio();
+  EXPECT_EQ(QColor(shot.pixel(int(300 * ratio), int(y * ratio))), QColor(Qt::white));
+  EXPECT_EQ(QColor(shot.pixel(int(100 * ratio), int(y * ratio))), QColor(Qt::black));
+  Move(main->GetWidget(), QPoint(size.cx - 2, y));
+  EXPECT_FALSE(main->IsDragValid());
+  QTest::mouseRelease(main->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(size.cx - 2, y));
+  // Released back at the edge: nothing split, the container back.
+  EXPECT_EQ(page->GetLayoutRoot(), main);
+  EXPECT_TRUE(main->GetIoViewManager().IsWindowVisible());
+}
+
+TEST_F(MainViewLayoutTest, BottomZoneLiesAboveAShownTabBar)
+{
+  main->SendMessage(WM_COMMAND, 32777, 0);
+  auto* tabs = dynamic_cast<CTabSplitWnd*>(page->GetLayoutRoot());
+  ASSERT_NE(tabs, nullptr);
+  tabs->SwitchToTab(0);
+  iotest::DrainPosted();
+  ASSERT_TRUE(main->IsWindowVisible());
+  CRect bar;
+  tabs->m_wndTab.GetWindowRect(&bar);
+  ASSERT_GT(bar.Height(), 3);
+  const CSize size = ClientSize(main);
+  // The main view ends where the tab bar starts: its last rows are the bottom edge.
+  QTest::mousePress(main->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(size.cx / 2, size.cy - 2));
+  EXPECT_EQ(main->GetDragMode(), 3);
+  QTest::mouseRelease(main->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(size.cx / 2, size.cy - 2));
+  QTest::mousePress(main->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(size.cx / 2, size.cy - 8));
+  EXPECT_EQ(main->GetDragMode(), 0);
+  QTest::mouseRelease(main->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(size.cx / 2, size.cy - 8));
+}
+
+TEST_F(MainViewLayoutTest, NoHoverNoDragWhileZoomed)
+{
+  Command(34011);
+  Command(34005);
+  CTavrinView* zoomed = frame->GetActiveMainView();
+  ASSERT_TRUE(page->IsViewMaximized());
+  const CSize size = ClientSize(zoomed);
+  Move(zoomed->GetWidget(), QPoint(1, size.cy / 2));
+  EXPECT_FALSE(zoomed->IsEdgeHover());
+  QTest::mousePress(zoomed->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(1, size.cy / 2));
+  EXPECT_EQ(zoomed->GetDragMode(), 0);
+  QTest::mouseRelease(zoomed->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(1, size.cy / 2));
+}
+
+// ---- the layout dialog ----
+
+TEST_F(MainViewLayoutTest, LayoutDialogListsEveryTypeButTheMerchandiseList)
+{
+  Command(32779);
+  CAdjustViewLayoutDlg* dialog = Dialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->IsWindowVisible());
+  EXPECT_EQ(dialog->GetCurrentView(), main);
+  Command(32779);  // one at a time
+  EXPECT_EQ(Dialog(), dialog);
+  CListCtrl& list = dialog->GetViewList();
+  ASSERT_EQ(list.GetItemCount(), 21);
+  int row = 0;
+  for (int i = 0; i < CIoViewManager::GetIoViewObjectCount(); ++i)
+  {
+    const T_IoViewObject* object = CIoViewManager::GetIoViewObjectByIndex(i);
+    if (object->m_iCmdId == 33385) continue;
+    EXPECT_EQ(dialog->GetRowCmdId(row), object->m_iCmdId);
+    EXPECT_EQ(list.GetItemText(row, 0), object->m_StrLongName);
+    ++row;
+  }
+  EXPECT_EQ(RowOf(dialog, 33385), -1);
+  dialog->GetWidget()->grab().save(QString::fromStdString(iotest::PngPath("layout_dialog.png")));
+  // The default page's view is marked.
+  CIoViewBase* view = main->GetIoViewManager().GetActiveIoView();
+  ASSERT_NE(view, nullptr);
+  const int marked = RowOf(dialog, CIoViewManager::GetIoViewObject(view)->m_iCmdId);
+  ASSERT_GE(marked, 0);
+  for (int i = 0; i < list.GetItemCount(); ++i) EXPECT_EQ(list.GetCheck(i) != FALSE, i == marked) << i;
+  // Esc closes it; the frame forgets it.
+  dialog->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+  dialog->SendMessage(WM_CLOSE, 0, 0);
+  iotest::DrainPosted();
+  EXPECT_EQ(frame->GetLayoutDialog(), nullptr);
+}
+
+TEST_F(MainViewLayoutTest, CheckingAddsAndClearingRemovesViews)
+{
+  Command(32779);
+  CAdjustViewLayoutDlg* dialog = Dialog();
+  ASSERT_NE(dialog, nullptr);
+  CIoViewManager& container = main->GetIoViewManager();
+  CListCtrl& list = dialog->GetViewList();
+  const int before = container.GetIoViewCount();
+  const int rowA = RowOf(dialog, 33357), rowB = RowOf(dialog, 33374), rowC = RowOf(dialog, 33355);
+  ASSERT_GE(rowA, 0);
+  ASSERT_GE(rowB, 0);
+  ASSERT_GE(rowC, 0);
+  list.SetCheck(rowA, TRUE);
+  list.SetCheck(rowB, TRUE);
+  list.SetCheck(rowC, TRUE);
+  ASSERT_EQ(container.GetIoViewCount(), before + 3);
+  EXPECT_TRUE(list.GetCheck(rowA) && list.GetCheck(rowB) && list.GetCheck(rowC));
+  // A type the container holds already adds nothing.
+  CIoViewBase* existing = container.GetActiveIoView();
+  const int rowExisting = RowOf(dialog, CIoViewManager::GetIoViewObject(existing)->m_iCmdId);
+  list.SetCheck(rowExisting, FALSE);
+  list.SetCheck(rowExisting, TRUE);
+  EXPECT_EQ(container.GetIoViewCount(), before + 3);
+  EXPECT_TRUE(list.GetCheck(rowExisting));
+
+  // Clearing the middle type removes it; the last view left becomes current.
+  list.SetCheck(rowB, FALSE);
+  const CString typeB = CIoViewManager::GetIoViewStringByCmd(33374);
+  ASSERT_EQ(container.GetIoViewCount(), before + 2);
+  for (int i = 0; i < container.GetIoViewCount(); ++i)
+    EXPECT_NE(CIoViewManager::GetIoViewString(container.GetIoView(i)), typeB);
+  EXPECT_EQ(container.GetCurTab(), container.GetIoViewCount() - 1);
+  EXPECT_FALSE(list.GetCheck(rowB));
+  EXPECT_TRUE(list.GetCheck(rowA) && list.GetCheck(rowC));
+  // A selection change rebuilds the marks from the container, never adds.
+  list.SetItemState(rowB, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  EXPECT_FALSE(list.GetCheck(rowB));
+  EXPECT_EQ(container.GetIoViewCount(), before + 2);
+}
+
+TEST_F(MainViewLayoutTest, GroupDropDownFollowsLockModeAndSetsTheGroup)
+{
+  Command(32779);
+  CAdjustViewLayoutDlg* dialog = Dialog();
+  ASSERT_NE(dialog, nullptr);
+  CComboBox& combo = dialog->GetGroupCombo();
+  ASSERT_EQ(combo.GetCount(), 17);
+  CString text;
+  combo.GetLBText(0, text);
+  EXPECT_EQ(text, CString(L"无分组"));
+  combo.GetLBText(16, text);
+  EXPECT_EQ(text, CString(L"16"));
+  EXPECT_FALSE(combo.IsWindowEnabled());
+  frame->SetLockMode(TRUE);
+  EXPECT_TRUE(combo.IsWindowEnabled());
+  combo.SetCurSel(5);
+  dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CAdjustViewLayoutDlg::IDC_GROUP, CBN_SELCHANGE), (LPARAM)combo.m_hWnd);
+  EXPECT_EQ(main->GetIoViewManager().GetGroupId(), 5);
+  frame->SetLockMode(FALSE);
+  EXPECT_FALSE(combo.IsWindowEnabled());
+}
+
+TEST_F(MainViewLayoutTest, DialogFollowsTheActiveMainViewAndClosesWhenOneGoes)
+{
+  Command(32779);
+  CAdjustViewLayoutDlg* dialog = Dialog();
+  ASSERT_NE(dialog, nullptr);
+  // The split button adds a main view on the right, which becomes active and is shown.
+  dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CAdjustViewLayoutDlg::IDC_ADD_RIGHT, BN_CLICKED), 0);
+  CTavrinView* right = frame->GetActiveMainView();
+  ASSERT_NE(right, main);
+  ASSERT_NE(dynamic_cast<CBiSplitterWnd*>(page->GetLayoutRoot()), nullptr);
+  EXPECT_EQ(dialog->GetCurrentView(), right);
+  page->SetActiveMainView(main);
+  EXPECT_EQ(dialog->GetCurrentView(), main);
+  // Adding goes into the shown main view.
+  dialog->GetViewList().SetCheck(RowOf(dialog, 33357), TRUE);
+  EXPECT_EQ(main->GetIoViewManager().GetIoViewCount(), 2);
+  EXPECT_EQ(right->GetIoViewManager().GetIoViewCount(), 0);
+  // Closing the other pane (not the shown one) closes the dialog too.
+  page->DelIoViewFromLayout(right);
+  iotest::DrainPosted();
+  EXPECT_EQ(frame->GetLayoutDialog(), nullptr);
+  // And the command opens a new one at once.
+  Command(32779);
+  EXPECT_NE(frame->GetLayoutDialog(), nullptr);
+}
+
+TEST_F(MainViewLayoutTest, DeleteButtonRemovesTheCurrentView)
+{
+  Command(33357);
+  Command(32779);
+  CAdjustViewLayoutDlg* dialog = Dialog();
+  ASSERT_NE(dialog, nullptr);
+  const int count = main->GetIoViewManager().GetIoViewCount();
+  dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CAdjustViewLayoutDlg::IDC_DELETE_VIEW, BN_CLICKED), 0);
+  iotest::DrainPosted();
+  EXPECT_EQ(main->GetIoViewManager().GetIoViewCount(), count - 1);
+}
+
+// ---- keys ----
+
+TEST_F(MainViewLayoutTest, RoutingSwitchOffPassesTheFrameKeysOn)
+{
+  MSG altF4 = {frame->m_hWnd, WM_SYSKEYDOWN, VK_F4, 0};
+  MSG esc = {frame->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0};
+  AfxGetTavrinApp()->m_bKeyRouting = FALSE;
+  EXPECT_FALSE(frame->PreTranslateMessage(&altF4));
+  EXPECT_FALSE(frame->PreTranslateMessage(&esc));
+  EXPECT_TRUE(boxes.empty());
+  AfxGetTavrinApp()->m_bKeyRouting = TRUE;
+  // On, Alt+F4 asks whether to quit (the hook says no) and Esc is the frame's.
+  EXPECT_TRUE(frame->PreTranslateMessage(&altF4));
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(frame->PreTranslateMessage(&esc));
+  EXPECT_NE(frame->GetSafeHwnd(), nullptr);
+}
+
+TEST_F(MainViewLayoutTest, KeyboardWizardOwnerFallsBackToTheFrameWithMode6)
+{
+  frame->SetKeyboardWizardOwner(main, 2);
+  EXPECT_EQ(frame->GetKeyboardWizardOwner(), main);
+  EXPECT_EQ(frame->GetKeyboardWizardMode(), 2);
+  frame->SetKeyboardWizardOwner(nullptr, 3);
+  EXPECT_EQ(frame->GetKeyboardWizardOwner(), frame.get());
+  EXPECT_EQ(frame->GetKeyboardWizardMode(), 6);
+  frame->LockKeyboardWizardOwner(TRUE);
+  frame->SetKeyboardWizardOwner(main, 1);
+  EXPECT_EQ(frame->GetKeyboardWizardOwner(), frame.get());
+  frame->LockKeyboardWizardOwner(FALSE);
+}
+
+TEST_F(MainViewLayoutTest, FindMainViewStopsAtOtherMainViews)
+{
+  Command(34011);
+  CTavrinView* right = frame->GetActiveMainView();
+  EXPECT_EQ(CMainFrame::FindMainView(page, nullptr), main);
+  EXPECT_EQ(CMainFrame::FindMainView(page, right), right);
+  EXPECT_EQ(CMainFrame::FindMainView(main, right), nullptr);
+  EXPECT_TRUE(frame->ToggleMaximizeActivePage(nullptr));
+  EXPECT_EQ(page->GetMaximizedView(), right);
+  EXPECT_TRUE(frame->ToggleMaximizeActivePage(page));
+  EXPECT_EQ(page->GetMaximizedView(), nullptr);
+}
+
+TEST_F(MainViewLayoutTest, AcceleratorsMakeViewsAndViewsKeepTheirOwnKeys)
+{
+  // Alt+5 is the K-line view's menu key.
+  CIoViewBase* view = main->GetIoViewManager().GetActiveIoView();
+  ASSERT_NE(view, nullptr);
+  view->SetFocus();
+  QTest::keyClick(view->GetWidget(), Qt::Key_5, Qt::AltModifier);
+  iotest::DrainPosted();
+  CIoViewManager& container = main->GetIoViewManager();
+  bool kline = false;
+  for (int i = 0; i < container.GetIoViewCount(); ++i)
+    kline = kline || CIoViewManager::GetIoViewObject(container.GetIoView(i))->m_iCmdId == 33351;
+  EXPECT_TRUE(kline);
+  // Ctrl+Z in a view with a merchandise is the view's own key, not the frame's zoom.
+  Command(34011);
+  CIoViewBase* current = frame->GetActiveIoView();
+  if (!current)
+  {
+    Command(33357);
+    current = frame->GetActiveIoView();
+  }
+  ASSERT_NE(current, nullptr);
+  current->OnVDataMerchChanged(0, L"600001", hub.Merch(0, L"600001"));
+  current->SetFocus();
+  QTest::keyClick(current->GetWidget(), Qt::Key_Z, Qt::ControlModifier);
+  iotest::DrainPosted();
+  EXPECT_FALSE(page->IsViewMaximized());
+}
+
+TEST_F(MainViewLayoutTest, MerchandiseChangesReachTheActiveView)
+{
+  CIoViewBase* view = frame->GetActiveIoView();
+  ASSERT_NE(view, nullptr);
+  frame->ChangeViewMerchByCode(0, L"600002");
+  EXPECT_EQ(view->GetMerch(), hub.Merch(0, L"600002"));
+  frame->ChangeViewMerchByCode(0, L"999999");  // unknown: nothing changes
+  EXPECT_EQ(view->GetMerch(), hub.Merch(0, L"600002"));
+  EXPECT_EQ(frame->ChangeViewMerch(nullptr), 0);
+  frame->ChangeViewMerch(hub.Merch(1, L"000001"), view);
+  EXPECT_EQ(view->GetMerch(), hub.Merch(1, L"000001"));
+}
+
+TEST(PageMenuTest, LeadingAndDoubledSeparatorsGo)
+{
+  CMenu menu;
+  ASSERT_TRUE(menu.CreatePopupMenu());
+  menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
+  menu.AppendMenu(MF_STRING, 1, L"a");
+  menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
+  menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
+  menu.AppendMenu(MF_STRING, 2, L"b");
+  menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
+  EXPECT_EQ(CMPIChildFrame::RemoveLayoutMenuItems(&menu), 2);
+  ASSERT_EQ(menu.GetMenuItemCount(), 4);
+  EXPECT_EQ(menu.GetMenuItemID(0), 1u);
+  EXPECT_EQ(menu.GetMenuItemID(2), 2u);
+  EXPECT_EQ(CMPIChildFrame::RemoveLayoutMenuItems(&menu), 0);  // the trailing separator stays
+  menu.DestroyMenu();
+}
+
+// ---- printing ----
+
+TEST(MainViewPrintTest, DrawingRectangleFollowsTheDeviceMetrics)
+{
+  struct Case
+  {
+    T_PrintDeviceCaps caps;
+    CRect expected;
+  } cases[] = {
+      // A4 at 600 dpi with small offsets: the margins decide.
+      {{600, 600, 4960, 7015, 100, 100, 4760, 6815}, {472, 472, 4252, 6307}},
+      // A4 at 96 dpi without offsets.
+      {{96, 96, 794, 1123, 0, 0, 794, 1123}, {76, 76, 681, 1010}},
+      // A printer whose left offset (25.4 mm) is larger than the left margin: the offset decides.
+      {{300, 300, 2480, 3508, 300, 60, 2180, 3388}, {300, 236, 2062, 3154}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CTavrinView::CalcPrintDeviceRect(c.caps, 200, 100, 200, 100), c.expected) << c.caps.iLogPixelsX;
+}
+
+TEST(MainViewPrintTest, ImageIsCentredOrScaledDownKeepingItsProportions)
+{
+  const CRect area(0, 0, 800, 600);
+  struct Case
+  {
+    CRect area;
+    CSize image;
+    CRect expected;
+  } cases[] = {
+      {area, {400, 300}, {200, 150, 600, 450}},               // fits: centred both ways
+      {area, {800, 600}, {0, 0, 800, 600}},                   // exactly fits
+      {area, {1600, 600}, {0, 0, 800, 300}},                  // wide: the area's width, at the top
+      {area, {600, 1200}, {250, 0, 550, 600}},                // tall: the area's height, centred across
+      {{100, 50, 900, 650}, {1000, 750}, {100, 50, 900, 650}}, // same proportions, larger
+      {area, {0, 0}, {0, 0, 0, 0}},                           // no image
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CTavrinView::CalcPrintImageRect(c.area, c.image), c.expected) << c.image.cx << "x" << c.image.cy;
+}
+
+TEST_F(MainViewLayoutTest, OnePagePrintedToPdfWithHeaderImageAndFooter)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.path() + QStringLiteral("/page.pdf");
+  platform::SetPrintOutputFile(path.toStdWString().c_str());
+  QImage shot(640, 480, QImage::Format_RGB32);
+  shot.fill(QColor(0x20, 0x60, 0xC0));
+  CBitmap image;
+  ASSERT_TRUE(image.CreateFromImage(shot));
+  const BOOL printed = main->PrintImage(&image);
+  platform::SetPrintOutputFile(nullptr);
+  ASSERT_TRUE(printed);
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray pdf = file.readAll();
+  // One page, the image on it and text (header and footer) in a font.
+  EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page ") + pdf.count("/Type /Page>") +
+                pdf.count("/Type /Page/"),
+            1);
+  EXPECT_GE(pdf.count("/Subtype /Image"), 1);
+  EXPECT_GE(pdf.count("/Font"), 1);
+  // Kept for a look with a PDF viewer.
+  QFile::remove(QString::fromStdString(iotest::PngPath("main_view_print.pdf")));
+  QFile::copy(path, QString::fromStdString(iotest::PngPath("main_view_print.pdf")));
+}
+
+}  // namespace
