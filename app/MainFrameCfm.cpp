@@ -60,7 +60,6 @@ void CMainFrame::RegisterCfmHandlers()
   AddCommandHandler(ID_PAGE_OPEN, &CMainFrame::OnOpenPage);
   AddCommandHandler(ID_PAGE_SAVE, &CMainFrame::OnSavePage);
   AddCommandHandler(ID_PAGE_SAVE_AS, &CMainFrame::OnSavePageAs);
-  AddCommandHandler(KCmdClosePage, &CMainFrame::CloseActivePageSaving);
   AddCommandHandler(ID_PAGE_RESTORE_SYSTEM, ID_PAGE_RESTORE_SYSTEM, [this](UINT) {
     CDlgRestoreWkSpace dialog;
     if (dialog.DoModal() != IDOK) return;

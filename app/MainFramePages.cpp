@@ -289,7 +289,8 @@ void CMainFrame::OnClosePage()
     MessageBox(L"当前没有可关闭的窗口!", GetAppName(), MB_OK | MB_ICONWARNING);
     return;
   }
-  page->DestroyWindow();
+  // A named page is saved first; the start page stays open.
+  CloseActivePageSaving();
 }
 
 void CMainFrame::OnNextView()
