@@ -70,9 +70,12 @@ void CMainFrame::RegisterCfmHandlers()
   AddUpdateHandler(ID_PAGE_SAVE, ID_PAGE_SAVE, &CMainFrame::OnUpdatePageCommand);
   AddUpdateHandler(ID_PAGE_SAVE_AS, ID_PAGE_SAVE_AS, &CMainFrame::OnUpdatePageCommand);
   // A page built from its file shows itself once the frame has handled what came before.
-  AddMessageHandler(UM_MainFrame_ShowPage, [](WPARAM wParam, LPARAM) {
-    CWnd* page = CWnd::FromHandle(reinterpret_cast<HWND>(wParam));
-    if (page && page->m_hWnd && !page->IsWindowVisible()) page->ShowWindow(SW_SHOW);
+  // (While the frame itself is still hidden at start-up, its pages show with it.)
+  AddMessageHandler(UM_MainFrame_ShowPage, [this](WPARAM wParam, LPARAM) {
+    auto* page = dynamic_cast<CMPIChildFrame*>(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)));
+    if (!page || !page->m_hWnd || page->IsWindowVisible() || !IsWindowVisible()) return (LRESULT)0;
+    page->ShowWindow(SW_SHOW);
+    if (page->IsMaximizedPage()) MDIMaximize(page);
     return (LRESULT)0;
   });
 }
