@@ -90,6 +90,7 @@ public:
   void RemoveChildFrame(QWidget* subWindow);
   int GetPageCount() const;
   std::vector<CWnd*> GetPages() const;
+  // Lines up the minimised pages along the bottom of the page area; other pages do not move.
   void MDIIconArrange();
 
   // The status-line prompt of a command (GetMessageString, shown while its menu item is under the mouse);

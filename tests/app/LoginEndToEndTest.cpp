@@ -349,6 +349,12 @@ TEST_F(LoginEndToEndTest, StartPageOpensFromTheShippedPagesAndComesBackAfterAClo
     CRect client;
     frame->GetClientRect(&client);
     EXPECT_GT(area.Width(), client.Width() * 3 / 4) << "the page fills the page area";
+    // No sub-window frame around the maximised page: its top-left corner is the page area's.
+    CRect pageRect;
+    page->GetWindowRect(&pageRect);
+    CRect areaRect;
+    CWnd::FromHandle(frame->m_hWndMDIClient)->GetWindowRect(&areaRect);
+    EXPECT_EQ(pageRect.TopLeft(), areaRect.TopLeft());
 
     EXPECT_FALSE(std::filesystem::exists(copy));
     EXPECT_TRUE(frame->SaveNamedPages());  // what closing the program does first (tested with the frame)
