@@ -165,7 +165,13 @@ void CMainFrame::OnPasteView()
 
 LRESULT CMainFrame::OnShowPage(WPARAM wParam, LPARAM)
 {
-  CWnd* page = CWnd::FromHandle(reinterpret_cast<HWND>(wParam));
-  if (page && ::IsWindow(page->GetSafeHwnd()) && !page->IsWindowVisible()) page->ShowWindow(SW_SHOW);
+  // A page built from its file shows itself once the frame has handled what came before; while the frame itself
+  // is still hidden at start-up, its pages show with it.
+  auto* page = dynamic_cast<CMPIChildFrame*>(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)));
+  if (page && ::IsWindow(page->GetSafeHwnd()) && !page->IsWindowVisible() && IsWindowVisible())
+  {
+    page->ShowWindow(SW_SHOW);
+    if (page->IsMaximizedPage()) MDIMaximize(page);
+  }
   return 1;
 }

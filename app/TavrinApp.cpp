@@ -190,9 +190,10 @@ BOOL CTavrinApp::CreateMainFrame()
   COptimizeServer::GetInstance()->SetOwnerWnd(main->GetSafeHwnd());
   main->SendMessage(UM_MainFrame_StartUp, 0, 0);
   main->RestoreWindowSize();
-  // 21. The user's start page (a new page when it cannot be opened).
-  main->OpenStartPage();
   main->ShowWindow(SW_SHOW);
+  // 21. The user's start page (a new page when it cannot be opened), in the shown frame so that it opens
+  // maximised in the page area.
+  main->OpenStartPage();
   main->UpdateWindow();
   main->SetFocus();
   // 23. The authentication service's message to the user, when it sent one.

@@ -525,7 +525,18 @@ std::vector<CWnd*> CMDIFrameWnd::GetPagesInZOrder() const
 
 void CMDIFrameWnd::MDIIconArrange()
 {
-  if (m_pImpl->mdi) m_pImpl->mdi->tileSubWindows();
+  // Only minimised pages are lined up, left to right along the bottom of the area; open and maximised
+  // pages keep their places.
+  if (!m_pImpl->mdi) return;
+  const QRect area = m_pImpl->mdi->viewport()->rect();
+  int x = 0;
+  for (QMdiSubWindow* sub : m_pImpl->mdi->subWindowList())
+  {
+    if (!sub->isMinimized()) continue;
+    const QSize size = sub->size();
+    sub->move(x, area.height() - size.height());
+    x += size.width();
+  }
 }
 
 void CMDIFrameWnd::SetMessageText(LPCTSTR lpszText)

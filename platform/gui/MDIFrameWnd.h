@@ -92,6 +92,7 @@ public:
   std::vector<CWnd*> GetPages() const;
   // The pages from the top of the stacking order (the active page first) to the bottom.
   std::vector<CWnd*> GetPagesInZOrder() const;
+  // Lines up the minimised pages along the bottom of the page area; other pages do not move.
   void MDIIconArrange();
 
   // The status-line prompt of a command (GetMessageString, shown while its menu item is under the mouse);

@@ -24,6 +24,7 @@
 #include "libs/linkhub/CommManager.h"
 #include "model/Breed.h"
 #include "model/Market.h"
+#include "model/Merch.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/FileSystem.h"
 #include "platform/gui/MessageBox.h"
@@ -32,6 +33,12 @@
 #include "tests/app/LoginStandIn.h"
 #include "tests/app/MarketsimLogin.h"
 #include "ui/DlgLogIn.h"
+#include "ioview/CfmManager.h"
+#include "ioview/IoViewManager.h"
+#include "ioview/IoViewStandIn.h"
+#include "ioview/MPIChildFrame.h"
+#include "ioview/TavrinView.h"
+#include "tests/common/TestImages.h"
 
 namespace {
 
@@ -285,6 +292,87 @@ TEST_F(LoginEndToEndTest, StatusBarTickersFollowThePushedPricesAndTheStripHoldsT
     ASSERT_TRUE(ProcessUntil([&] { return !bar->GetAdvertisements().empty(); }, 30000));
     EXPECT_EQ(bar->GetAdvertisements()[0].m_StrTitle, CString(L"欢迎使用本地模拟行情"));
     EXPECT_EQ(bar->GetAdvertisements().size(), 3u);
+    EXPECT_EQ(app.ExitInstance(), 0);
+  }
+  platform::SetMessageBoxHook(nullptr);
+}
+
+// After login the start page opens from the shipped system pages and its report follows the pushed prices;
+// the named pages saved as at closing write it as the user's copy, and the next start opens that copy.
+TEST_F(LoginEndToEndTest, StartPageOpensFromTheShippedPagesAndComesBackAfterAClose)
+{
+  std::vector<CString> boxes;
+  platform::SetMessageBoxHook([&](const platform::MessageBoxRequest& box) {
+    boxes.push_back(box.text);
+    return IDCANCEL;
+  });
+  std::filesystem::create_directories("workspace");
+  for (const auto& shipped : std::filesystem::directory_iterator(std::filesystem::path(QLNX_SOURCE_DIR) / "app/data/workspace"))
+    std::filesystem::copy_file(shipped.path(), std::filesystem::path("workspace") / shipped.path().filename());
+  const std::filesystem::path copy = std::filesystem::path("private/demo/workspace") / "报价列表.cfm";
+  {
+    CTavrinApp app;
+    app.m_StrProgramPath = platform::WindowsPath((m_pFolder->Path() / "bin" / "qlnx").string());
+    CLoginUser user(app.m_pDocument);
+    ASSERT_TRUE(app.InitInstance());
+    auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    CMPIChildFrame* page = frame->GetActivePage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetCfmName(), CString(L"报价列表"));
+    EXPECT_EQ(CCfmManager::Instance().GetUserLastCfm().m_strName, CString(L"报价列表"));
+    EXPECT_EQ(CCfmManager::GetOpenPageFrames().size(), 1u);
+    CTavrinView* main = page->FindFirstMainView();
+    ASSERT_NE(main, nullptr);
+    auto* report = dynamic_cast<CIoViewStandIn*>(main->GetIoViewManager().GetActiveIoView());
+    ASSERT_NE(report, nullptr);
+    ASSERT_NE(report->GetMerch(), nullptr);
+    EXPECT_EQ(report->GetMerch()->m_StrCode, CString(L"000001"));
+    const int before = report->GetPriceNoticeCount();
+    EXPECT_TRUE(ProcessUntil([&] { return report->GetPriceNoticeCount() > before + 1; }, 60000))
+        << "the report stand-in follows the pushed prices";
+
+    // The main window with its start page: the page fills the page area, the report paints its background.
+    frame->MoveWindow(0, 0, 1024, 700);
+    ProcessUntil([] { return false; }, 50);
+    const QImage image = frame->GetWidget()->grab().toImage();
+    image.save(TestImagePath("StartPage.png"));
+    CRect area;
+    main->GetWindowRect(&area);
+    CRect top;
+    frame->GetWindowRect(&top);
+    const double ratio = image.devicePixelRatio();
+    const QPoint centre((int)((area.CenterPoint().x - top.left) * ratio), (int)((area.CenterPoint().y - top.top) * ratio));
+    const COLORREF bk = report->GetIoViewColor(ESCBackground);
+    const QColor shown = image.pixelColor(centre);
+    EXPECT_EQ(RGB(shown.red(), shown.green(), shown.blue()), bk);
+    CRect client;
+    frame->GetClientRect(&client);
+    EXPECT_GT(area.Width(), client.Width() * 3 / 4) << "the page fills the page area";
+    // No sub-window frame around the maximised page: its top-left corner is the page area's.
+    CRect pageRect;
+    page->GetWindowRect(&pageRect);
+    CRect areaRect;
+    CWnd::FromHandle(frame->m_hWndMDIClient)->GetWindowRect(&areaRect);
+    EXPECT_EQ(pageRect.TopLeft(), areaRect.TopLeft());
+
+    EXPECT_FALSE(std::filesystem::exists(copy));
+    EXPECT_TRUE(frame->SaveNamedPages());  // what closing the program does first (tested with the frame)
+    EXPECT_TRUE(std::filesystem::exists(copy));
+    EXPECT_EQ(app.ExitInstance(), 0);
+  }
+  {
+    CTavrinApp app;
+    app.m_StrProgramPath = platform::WindowsPath((m_pFolder->Path() / "bin" / "qlnx").string());
+    CLoginUser user(app.m_pDocument);
+    const BOOL started = app.InitInstance();
+    for (const CString& box : boxes) ADD_FAILURE() << "message box: " << platform::WideToUtf8(box.GetString());
+    ASSERT_TRUE(started);
+    auto* frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->GetActivePage(), nullptr);
+    EXPECT_EQ(frame->GetActivePage()->GetCfmName(), CString(L"报价列表"));
+    EXPECT_NE(CCfmManager::Instance().GetCfmOpenPath(L"报价列表").Find(L"/private/demo/workspace/"), -1);
     EXPECT_EQ(app.ExitInstance(), 0);
   }
   platform::SetMessageBoxHook(nullptr);

@@ -116,6 +116,12 @@ TEST_F(ShippedPagesTest, PagesAreBuiltWithTheProgramsWriter)
     ASSERT_NE(page, nullptr);
     page->SetChildFrameTitle(W(shipped.name), TRUE);
     shipped.build(*frame, *page);
+    // Every view opens on the Shanghai composite index (market 0, "000001") until the user chooses another;
+    // the test model has no such merchandise, so only its key is set.
+    platform::ForEachChildWindow(page->GetSafeHwnd(), [&](HWND hwnd) {
+      if (auto* view = dynamic_cast<CIoViewBase*>(CWnd::FromHandle(hwnd))) view->OnVDataMerchChanged(0, L"000001", nullptr);
+      return true;
+    });
     T_CfmFileInfo info;
     info.m_strVersion = L"1.0.0.1";
     info.m_iSystem = shipped.system;

@@ -4,18 +4,18 @@
         <DualSplitWnd isH="0" Scale="75.000000000000000">
             <TavrinView bActive="1" bActiveOnly="1" bF7Max="0" bMinMax="0" MinX="0" MinY="0">
                 <IoViewManager ViewTab="none" CurView="0" AutoHide="0" GroupId="1">
-                    <IoView IoViewType="IoViewKLine" MakretId="-1" MerchCode="" UseFaceCheme="1" />
+                    <IoView IoViewType="IoViewKLine" MakretId="0" MerchCode="000001" UseFaceCheme="1" />
                 </IoViewManager>
             </TavrinView>
             <DualSplitWnd isH="1" Scale="54.946727549467276">
                 <TavrinView bActive="0" bActiveOnly="0" bF7Max="0" bMinMax="0" MinX="0" MinY="0">
                     <IoViewManager ViewTab="none" CurView="0" AutoHide="0" GroupId="1">
-                        <IoView IoViewType="IoViewSingleReportEx" MakretId="-1" MerchCode="" UseFaceCheme="1" />
+                        <IoView IoViewType="IoViewSingleReportEx" MakretId="0" MerchCode="000001" UseFaceCheme="1" />
                     </IoViewManager>
                 </TavrinView>
                 <TavrinView bActive="0" bActiveOnly="0" bF7Max="0" bMinMax="0" MinX="0" MinY="0">
                     <IoViewManager ViewTab="none" CurView="0" AutoHide="0" GroupId="1">
-                        <IoView IoViewType="IoViewTimeSale" MakretId="-1" MerchCode="" UseFaceCheme="1" />
+                        <IoView IoViewType="IoViewTimeSale" MakretId="0" MerchCode="000001" UseFaceCheme="1" />
                     </IoViewManager>
                 </TavrinView>
             </DualSplitWnd>

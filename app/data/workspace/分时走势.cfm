@@ -4,12 +4,12 @@
         <DualSplitWnd isH="0" Scale="75.000000000000000">
             <TavrinView bActive="1" bActiveOnly="1" bF7Max="0" bMinMax="0" MinX="0" MinY="0">
                 <IoViewManager ViewTab="none" CurView="0" AutoHide="0" GroupId="1">
-                    <IoView IoViewType="IoViewTrend" MakretId="-1" MerchCode="" UseFaceCheme="1" />
+                    <IoView IoViewType="IoViewTrend" MakretId="0" MerchCode="000001" UseFaceCheme="1" />
                 </IoViewManager>
             </TavrinView>
             <TavrinView bActive="0" bActiveOnly="0" bF7Max="0" bMinMax="0" MinX="0" MinY="0">
                 <IoViewManager ViewTab="none" CurView="0" AutoHide="0" GroupId="1">
-                    <IoView IoViewType="IoViewSingleReportEx" MakretId="-1" MerchCode="" UseFaceCheme="1" />
+                    <IoView IoViewType="IoViewSingleReportEx" MakretId="0" MerchCode="000001" UseFaceCheme="1" />
                 </IoViewManager>
             </TavrinView>
         </DualSplitWnd>
