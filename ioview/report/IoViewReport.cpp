@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <cwchar>
 
+#include "common/EtcConfig.h"
 #include "common/Language.h"
 #include "common/XmlEnvelope.h"
 #include "controls/grid/GridCellSymbol.h"
@@ -21,12 +23,22 @@
 #include "model/RealtimePrice.h"
 #include "platform/core/Clock.h"
 #include "platform/gui/DC.h"
+#include "platform/gui/MessageBox.h"
 
 IMPLEMENT_DYNCREATE(CIoViewReport, CIoViewBoardFrame)
 
 namespace {
 
 IReportUserBlocks* g_pUserBlocks = nullptr;
+
+// The paging settings, read once per run.
+struct T_AutoPageSettings
+{
+  bool bLoaded = false;
+  int iEnabled = 0;
+  int iPeriod = 8;
+};
+T_AutoPageSettings g_autoPage;
 
 T_BoardOptions ReportBoardOptions()
 {
@@ -220,6 +232,11 @@ LRESULT CIoViewReport::OnDeferredSetup(WPARAM, LPARAM)
   if (m_HeadInfo.m_aHeadInfos.GetSize() == 0) rebuild = LoadDefaultScheme() || rebuild;
   if (rebuild) RebuildTabs();
   UpdateCells(TRUE, nullptr, FALSE, nullptr);
+  int period = 8;
+  if (GetAutoPageSettings(period))
+    StartAutoPage(false);
+  else
+    StopAutoPage();
   return 0;
 }
 
@@ -902,6 +919,18 @@ void CIoViewReport::OnTimer(UINT_PTR nIDEvent)
       return;
     case KTimerIdReportLatestPrice: RefreshLatestPriceColumn(); return;
     case KTimerIdReportFlash: ExpireFlashes(false); return;
+    case KTimerIdReportAutoPage: {
+      if (--m_iAutoPageCountdown < 1) {
+        m_iAutoPageCountdown = m_iAutoPagePeriod;
+        ScrollPage(-1);
+      }
+      int period = 8;
+      if (!GetAutoPageSettings(period))
+        StopAutoPage();
+      else if (period != m_iAutoPagePeriod)
+        StartAutoPage(false);
+      return;
+    }
     default: break;
   }
   CIoViewBoardFrame::OnTimer(nIDEvent);
@@ -1021,4 +1050,142 @@ BOOL CIoViewReport::FromXml(TiXmlElement* pElement)
   RebuildTabs();
   SetBarColours();
   return TRUE;
+}
+
+// ---------------------------------------------------------------- keys, commands and paging
+
+BOOL CIoViewReport::PreTranslateMessage(MSG* pMsg)
+{
+  if (pMsg->message == WM_KEYDOWN) {
+    switch (pMsg->wParam) {
+      case KReportKeyMinus:
+        PostMessage(WM_COMMAND, KReportCmdToggleAutoPage, 0);
+        return TRUE;
+      case VK_PRIOR:
+      case VK_NEXT: return FALSE;  // the grid pages itself
+      default: break;
+    }
+  }
+  return CIoViewBoardFrame::PreTranslateMessage(pMsg);
+}
+
+BOOL CIoViewReport::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+  const UINT id = LOWORD((DWORD)wParam);
+  if (id == KReportCmdToggleAutoPage) {
+    if (IsAutoPaging())
+      StopAutoPage();
+    else
+      StartAutoPage(true);
+    return TRUE;
+  }
+  if (id == KReportCmdFollowAutoPage) {
+    int period = 8;
+    const bool enabled = GetAutoPageSettings(period) != 0;
+    if (enabled && !IsAutoPaging())
+      StartAutoPage(false);
+    else if (!enabled && IsAutoPaging())
+      StopAutoPage();
+    return TRUE;
+  }
+  return CIoViewBoardFrame::OnCommand(wParam, lParam);
+}
+
+int CIoViewReport::GetAutoPageSettings(int& iPeriod)
+{
+  if (!g_autoPage.bLoaded) {
+    g_autoPage.bLoaded = true;
+    if (CEtcConfig* config = CEtcConfig::Instance()) {
+      CString value;
+      if (config->GetValue(L"IoViewReport", L"autoCyclePage", L"0", value)) g_autoPage.iEnabled = (int)std::wcstol(value.GetString(), nullptr, 10);
+      if (config->GetValue(L"IoViewReport", L"autoPagePeriod", L"8", value)) g_autoPage.iPeriod = (int)std::wcstol(value.GetString(), nullptr, 10);
+    }
+    if (g_autoPage.iPeriod < 1) g_autoPage.iPeriod = 8;
+  }
+  iPeriod = g_autoPage.iPeriod;
+  return g_autoPage.iEnabled;
+}
+
+void CIoViewReport::SetAutoPageSettings(int iEnabled, int iPeriod)
+{
+  int period = 8;
+  const int enabled = GetAutoPageSettings(period);
+  CEtcConfig* config = CEtcConfig::Instance();
+  CString text;
+  if (enabled != iEnabled) {
+    g_autoPage.iEnabled = iEnabled;
+    text.Format(L"%d", iEnabled);
+    if (config) config->SetValue(L"IoViewReport", L"autoCyclePage", text);
+  }
+  if (iPeriod >= 1 && period != iPeriod) {
+    g_autoPage.iPeriod = iPeriod;
+    text.Format(L"%d", iPeriod);
+    if (config) config->SetValue(L"IoViewReport", L"autoPagePeriod", text);
+  }
+}
+
+void CIoViewReport::ResetAutoPageSettings() { g_autoPage = T_AutoPageSettings(); }
+
+void CIoViewReport::StartAutoPage(bool bAsk)
+{
+  if (m_BlockDesc.m_eType == EBTLogicBlock) return;
+  int period = 8;
+  if (bAsk) {
+    const CString text = GetLanguageText(L"IoViewReport_8950_0", L"是否启用自动翻页？");
+    const CString caption = GetLanguageText(L"IoViewReport_8950_1", L"提示");
+    if (MessageBox(text, caption, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+      StopAutoPage();
+      return;
+    }
+    // A confirmed start turns the shared setting on, so that the next tick does not stop it again.
+    GetAutoPageSettings(period);
+    SetAutoPageSettings(1, period);
+  }
+  GetAutoPageSettings(period);
+  m_iAutoPagePeriod = period;
+  m_iAutoPageCountdown = period;
+  if (GetSafeHwnd()) {
+    KillTimer(KTimerIdReportAutoPage);
+    SetTimer(KTimerIdReportAutoPage, KTimerPeriodReportAutoPage);
+  }
+}
+
+void CIoViewReport::StopAutoPage()
+{
+  m_iAutoPagePeriod = INT_MAX;
+  m_iAutoPageCountdown = 0;
+  if (GetSafeHwnd()) KillTimer(KTimerIdReportAutoPage);
+}
+
+void CIoViewReport::ScrollPage(short iDelta)
+{
+  if (iDelta >= 0 || !m_GridCtrl.GetSafeHwnd()) return;
+  const int n = m_aRows.GetSize();
+  if (n == 0) return;
+  const CCellRange range = m_GridCtrl.GetVisibleCellRange(nullptr, TRUE, FALSE);
+  if (!range.IsValid()) return;
+  const int s = std::max(0, range.GetMinRow() - 1);
+  const int v = std::max(1, range.GetMaxRow() - range.GetMinRow() + 1);
+  const int p = v;
+  const int e = s + v - 1;
+  const int col = std::max(m_GridCtrl.GetFixedColumnCount(), range.GetMinCol());
+  int first = m_iPageFirstRow, last = m_iPageLastRow;
+  if (e < n - 1) {
+    first = e + 1;
+    last = std::min(e + p, n - 1);
+    m_GridCtrl.ScrollCellToTopLeft(first + 1, col);
+  } else if (s > 0) {
+    first = 0;
+    last = std::min(p - 1, n - 1);
+    m_GridCtrl.ScrollCellToTopLeft(1, col);
+  } else {
+    m_GridCtrl.EnsureCellVisible(m_GridCtrl.GetRowCount() - 1, col);
+    return;
+  }
+  if (first == m_iPageFirstRow && last == m_iPageLastRow) return;
+  m_iPageFirstRow = first;
+  m_iPageLastRow = last;
+  if (m_bServerSort) StartSortTimer();
+  UpdateCells(TRUE, nullptr, FALSE, nullptr);
+  StartRequestTimer();
 }

@@ -17,6 +17,7 @@
 //
 // Runs on the UI thread.
 
+#include <climits>
 #include <map>
 #include <utility>
 
@@ -40,6 +41,11 @@ constexpr UINT_PTR KTimerIdReportFlash = 100010;
 constexpr UINT KTimerPeriodReportFlash = 250;
 constexpr int KReportFlashMs = 2000;
 constexpr UINT KReportTabWndId = 39321;
+constexpr UINT_PTR KTimerIdReportAutoPage = 5000;
+constexpr UINT KTimerPeriodReportAutoPage = 1000;
+constexpr UINT KReportCmdToggleAutoPage = 35163;
+constexpr UINT KReportCmdFollowAutoPage = 35164;
+constexpr UINT KReportKeyMinus = 189;
 
 class CIoViewReport : public CIoViewBoardFrame, public CReportSchemeNotify
 {
@@ -106,12 +112,30 @@ public:
   // The visible data rows' merchandise (the attend list's order).
   void GetVisibleMerchs(CArray<CMerch*, CMerch*>& aMerchs);
   float GetPrevDayVolume(CMerch* pMerch) const;
+  // ---- automatic paging ----
+  // The paging settings shared by every report (section "IoViewReport" of "etcConfig.xml", read once per
+  // run): the enabled flag is returned, the period (seconds, 8 when absent) filled in.
+  static int GetAutoPageSettings(int& iPeriod);
+  static void SetAutoPageSettings(int iEnabled, int iPeriod);
+  // Forgets the values read (tests).
+  static void ResetAutoPageSettings();
+  // bAsk: the user confirms first; a confirmed start enables the setting.
+  void StartAutoPage(bool bAsk);
+  void StopAutoPage();
+  bool IsAutoPaging() const { return m_iAutoPagePeriod != INT_MAX; }
+  // One page forward (iDelta < 0): the rows after the last visible one, back to the first page at the end.
+  void ScrollPage(short iDelta);
+  int GetPageFirstRow() const { return m_iPageFirstRow; }
+  int GetPageLastRow() const { return m_iPageLastRow; }
+
   // The user groups' source; null until the store exists.
   static void SetUserBlocks(IReportUserBlocks* pBlocks);
   static IReportUserBlocks* GetUserBlocks();
 
   // ---- the view contract ----
   int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnSize(UINT nType, int cx, int cy) override;
   void OnPaint(CDC* pDC) override;
   void OnTimer(UINT_PTR nIDEvent) override;
@@ -179,6 +203,10 @@ private:
   int m_iTabClassId = 0;
   int m_iLatestPriceCol = -1;
   CRect m_RectTitle;
+  int m_iPageFirstRow = 0;
+  int m_iPageLastRow = 99;
+  int m_iAutoPagePeriod = INT_MAX;
+  int m_iAutoPageCountdown = 0;
   std::map<CString, float> m_mapPrevDayVolume;
   CCellValueCache m_CellCache;
   std::map<std::pair<CMerch*, int>, uint64_t> m_mapFlash;  // cell -> end of its flash (monotonic ms)

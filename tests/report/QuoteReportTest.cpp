@@ -20,6 +20,7 @@
 #include "model/Merch.h"
 #include "model/RealtimePrice.h"
 #include "platform/core/CodePage.h"
+#include "platform/gui/MessageBox.h"
 #include "tests/app/AppTestGui.h"
 #include "tests/ioview/IoViewTestSupport.h"
 #include "tests/report/ReportTestSupport.h"
@@ -431,6 +432,56 @@ TEST(QuoteReport, RendersALiveMarket)
     ASSERT_TRUE(f.view->GetGrid().GetCellRect(2, f.ColumnOf(id), &cell));
     EXPECT_EQ(image.pixelColor(grid.left + cell.left + 3, grid.top + cell.top + 2), QColor(0, 0, 160));
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QuoteReport, MinusKeyStartsAutomaticPagingThatWrapsAfterTheLastPage)
+{
+  CIoViewReport::ResetAutoPageSettings();
+  CReportFixture f;
+  f.Create();
+  ASSERT_TRUE(f.view->SetBlock(f.Market(1)));
+  int asked = 0;
+  platform::SetMessageBoxHook([&](const platform::MessageBoxRequest&) {
+    ++asked;
+    return IDYES;
+  });
+  MSG key{};
+  key.hwnd = f.view->GetSafeHwnd();
+  key.message = WM_KEYDOWN;
+  key.wParam = KReportKeyMinus;
+  EXPECT_TRUE(f.view->PreTranslateMessage(&key));
+  iotest::DrainPosted();
+  platform::SetMessageBoxHook(nullptr);
+  EXPECT_EQ(asked, 1);
+  ASSERT_TRUE(f.view->IsAutoPaging());
+  int period = 0;
+  EXPECT_EQ(CIoViewReport::GetAutoPageSettings(period), 1);
+  EXPECT_EQ(period, 8);
+
+  // Each page starts after the last visible row; after the last page the first comes back.
+  std::vector<int> firsts;
+  for (int i = 0; i < 12 && (firsts.empty() || firsts.back() != 0); ++i) {
+    f.view->ScrollPage(-1);
+    firsts.push_back(f.view->GetPageFirstRow());
+  }
+  ASSERT_GE(firsts.size(), 3u);
+  EXPECT_EQ(firsts.back(), 0);
+  for (size_t i = 1; i + 1 < firsts.size(); ++i) EXPECT_GT(firsts[i], firsts[i - 1]);
+  EXPECT_LE(firsts[firsts.size() - 2], kStocks - 1);
+  EXPECT_GT(f.view->GetPageLastRow(), f.view->GetPageFirstRow());
+
+  // The timer turns a page when the countdown runs out; '-' again stops it.
+  const int before = f.view->GetPageFirstRow();
+  for (int i = 0; i < 8; ++i) f.view->SendMessage(WM_TIMER, KTimerIdReportAutoPage, 0);
+  EXPECT_NE(f.view->GetPageFirstRow(), before);
+  f.view->SendMessage(WM_COMMAND, KReportCmdToggleAutoPage, 0);
+  EXPECT_FALSE(f.view->IsAutoPaging());
+  CIoViewReport::SetAutoPageSettings(0, 8);
+  CIoViewReport::ResetAutoPageSettings();
 }
 
 }  // namespace
