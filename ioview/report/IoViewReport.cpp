@@ -669,7 +669,13 @@ void CIoViewReport::OnFixedRowClick(CCellID& cell)
   StopServerSort();
   m_GridCtrl.SetCompareFunction(GridVirtualCompare([this](int a, int b) { return CompareRows(a, b) != FALSE; }));
   m_GridCtrl.SetRowNumbering(TRUE);
+  m_aSortValues.resize(m_aRows.GetSize());
+  for (int i = 0; i < m_aRows.GetSize(); ++i) {
+    m_aSortValues[i] = T_CellValue();
+    GetCellValue(m_aRows[i], id, i + 1, m_aSortValues[i]);
+  }
   m_GridCtrl.CGridCtrl::OnFixedRowClick(cell, CPoint(0, 0));
+  m_aSortValues.clear();
   m_GridCtrl.Refresh();
   RequestRealtimeData();
 }
@@ -687,6 +693,8 @@ BOOL CIoViewReport::CompareRows(int iRowA, int iRowB)
   if (iRowA < 1 || iRowB < 1) return iRowA < iRowB;
   const int col = m_GridCtrl.GetSortColumn();
   if (col < 0 || col >= m_aColumns.GetSize()) return FALSE;
+  // The values of the sort column, taken once per sort (see OnFixedRowClick).
+  if ((int)m_aSortValues.size() == count) return CompareReportCells(m_aSortValues[iRowA - 1], m_aSortValues[iRowB - 1], FALSE);
   T_CellValue a, b;
   GetCellValue(m_aRows[iRowA - 1], m_aColumns[col].iId, iRowA, a);
   GetCellValue(m_aRows[iRowB - 1], m_aColumns[col].iId, iRowB, b);

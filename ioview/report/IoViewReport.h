@@ -20,6 +20,7 @@
 #include <climits>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "ioview/report/CellValueCache.h"
 #include "ioview/report/IoViewBoardFrame.h"
@@ -209,5 +210,6 @@ private:
   int m_iAutoPageCountdown = 0;
   std::map<CString, float> m_mapPrevDayVolume;
   CCellValueCache m_CellCache;
+  std::vector<T_CellValue> m_aSortValues;  // the sort column's values while a local sort runs
   std::map<std::pair<CMerch*, int>, uint64_t> m_mapFlash;  // cell -> end of its flash (monotonic ms)
 };
