@@ -6,7 +6,8 @@
 #   config/server_info.xml  the authentication server (marketsim's "auth")
 #   config/sys_config.xml   the application's settings, the default account demo/demo123 and the web service
 #   config/trade.xml        the trading gateway's key (marketsim draws it at its first start, trade.json)
-# config/sys_index.xml, the shipped system formulas, is copied in when the folder has none. Everything else in
+# config/sys_index.xml, the shipped system formulas, and the system pages of workspace/ are copied in when the
+# folder has none of them. Everything else in
 # the folder (saved accounts, the user's files) is left as it is, so running again is safe.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -23,6 +24,12 @@ mkdir -p "$data/config"
 # The system formulas (indicators, screening, trading systems and the trend signals' hidden formula), once:
 # the terminal rewrites the file itself afterwards.
 [[ -e "$data/config/sys_index.xml" ]] || cp app/data/sys_index.xml "$data/config/sys_index.xml"
+# The shipped system pages and workspaces, each only while the folder has no file of its name: the user's
+# changes go to the user's own folder, and a file put here by hand is never overwritten.
+mkdir -p "$data/workspace"
+for shipped in app/data/workspace/*; do
+  [[ -e "$data/workspace/$(basename "$shipped")" ]] || cp "$shipped" "$data/workspace/"
+done
 
 pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }

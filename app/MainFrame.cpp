@@ -468,6 +468,8 @@ BOOL CMainFrame::ExitApplication(BOOL bForce)
     answer = MessageBox(GetLanguageText(L"MainFrm_5106_0", L"是否退出应用程序 ?"), GetAppName(), MB_YESNO);
   if (answer != IDYES) return FALSE;
   if (!m_Env.HasDocument || !m_Env.HasDocument()) return FALSE;
+  // Named pages live in their files.
+  SaveNamedPages();
   // The view-type faces, styles and effect range outlive the session.
   if (CFaceScheme* store = CFaceScheme::Instance())
   {

@@ -266,6 +266,22 @@ public:
   // Command 32780: the style dialog for the active view, or a warning when there is none.
   void OnStyleSetup();
 
+  // ---- page files (MainFrameCfm.cpp) ----
+  CMPIChildFrame* OpenCfmFrame(const CString& StrCfmName, LPARAM lParam) override;
+  // Builds a page from the file of a named page (the default layout when the file does not read; the status
+  // line then names the page); the page takes the merchandise that view groups show. Null when none was made.
+  CMPIChildFrame* OpenPageFile(const CString& StrName, LPARAM lParam = 0);
+  // Opens a named page anew when none of it is open or bReload is set, else activates the open one.
+  void OpenPageByName(const CString& StrName, BOOL bReload);
+  // After the start: the user's start page (a new page when it cannot be opened).
+  void OpenStartPage();
+  // Saves a named page and closes it; the start page stays open (Ctrl+F4, 34501).
+  void CloseActivePageSaving();
+  // Writes every open named page to its file; FALSE when one could not be written (the user was told).
+  BOOL SaveNamedPages();
+  // Gives the file the extension of kind 1 ".xml", 2 ".wsp", 3 ".cfm"; the new path (empty for another kind).
+  static CString RenameFileExtension(const CString& StrPath, int iKind);
+
   // ---- relays to the hub's view dispatchers ----
   void RelayRealtimePrice(CMerch* merch);
   void RelayPriceDetail(CMerch* merch, LPARAM detail);
@@ -369,6 +385,15 @@ private:
   void OnLanguage(UINT id);
   void OnViewCommand(UINT id);
   void RegisterPageCommandHandlers();
+  void RegisterCfmHandlers();
+  void OnNewPage();
+  void OnOpenPage();
+  void OnSavePage();
+  void OnSavePageAs();
+  void OnDeletePage();
+  void OnUpdatePageCommand(CCmdUI* pCmdUI);
+  // Tells the user which page or records file could not be written.
+  void ReportCfmWriteFailure();
   // Registers the frame with the shortcut table (FALSE: removes it).
   void RegisterShortCutFrame(BOOL bRegister);
   void OnWindowNew();

@@ -21,6 +21,8 @@
 
 void CMainFrame::RegisterHandlers()
 {
+  // First: the page-file commands and messages take the place of their stand-ins.
+  RegisterCfmHandlers();
   RegisterMessageHandlers();
   RegisterCommandHandlers();
   RegisterUpdateHandlers();

@@ -81,7 +81,7 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
     const bool ctrl = (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
     if (vk == VK_F4 && ctrl)
     {
-      if (CMPIChildFrame* page = GetActivePage()) page->DestroyWindow();
+      if (GetActivePage()) CloseActivePageSaving();
       return TRUE;
     }
     if (vk >= VK_F2 && vk <= VK_F11 && !ctrl && RunShortcutKey(vk)) return TRUE;

@@ -9,6 +9,7 @@
 #include "app/SingleInstanceGuard.h"
 #include "app/TavrinDoc.h"
 #include "common/AppAccount.h"
+#include "ioview/CfmManager.h"
 #include "common/CommonUtil.h"
 #include "common/Language.h"
 #include "controls/menu/NewMenu.h"
@@ -109,6 +110,13 @@ void CTavrinApp::ReleaseFrameAndDocument()
   if (m_OwnedMainWnd && m_OwnedMainWnd->GetSafeHwnd()) m_OwnedMainWnd->DestroyWindow();
   m_OwnedMainWnd.reset();
   m_pMainWnd = nullptr;
+  // The start pages are kept; the session's page lists end with it.
+  CCfmManager& pages = CCfmManager::Instance();
+  if (!pages.GetUser().IsEmpty())
+  {
+    pages.SaveUserDefaultCfm();
+    pages.Reset();
+  }
   if (m_OwnedDocument) SetAccountNameSource(AccountNameSource());
   m_OwnedDocument.reset();
   m_pDocument = nullptr;
@@ -148,6 +156,9 @@ BOOL CTavrinApp::InitInstance()
   CreateDirectoryPath(GetUserConfigPath());
   CreateDirectoryPath(GetUserWorkspacePath());
   m_pDocument->InitUserSchemes();
+  // 16. The page lists of the logged-in user and the start page.
+  CCfmManager::Instance().SetAppName(GetAppName());
+  CCfmManager::Instance().Initialize(m_pDocument->m_StrUserName);
   // 17 to 19. The main frame becomes the hub's and the ranking's owner window and starts.
   return CreateMainFrame();
 }
@@ -179,8 +190,8 @@ BOOL CTavrinApp::CreateMainFrame()
   COptimizeServer::GetInstance()->SetOwnerWnd(main->GetSafeHwnd());
   main->SendMessage(UM_MainFrame_StartUp, 0, 0);
   main->RestoreWindowSize();
-  // The page area starts with one page holding a main view and its view.
-  main->OpenNewPage(FALSE);
+  // 21. The user's start page (a new page when it cannot be opened).
+  main->OpenStartPage();
   main->ShowWindow(SW_SHOW);
   main->UpdateWindow();
   main->SetFocus();

@@ -322,8 +322,7 @@ int CAutoRichEditCtrl::GetSelectionFontSize() const
 
 void CAutoRichEditCtrl::GetSystemFonts(std::vector<CString>& fonts)
 {
-  for (const QString& family : QFontDatabase::families())
-    if (QFontDatabase::isScalable(family)) fonts.push_back(platform::FromQString(family));
+  fonts = platform::InstalledFontFamilies(true);
 }
 
 // RTF --------------------------------------------------------------------------------------------------

@@ -89,12 +89,20 @@ void CFontPreviewCombo::Fill()
   m_imgOpenType.DeleteImageList();
   m_imgTrueType.Create(IDB_FONT_TRUETYPE, kGlyphWidth, 1, kGlyphMask);
   m_imgOpenType.Create(IDB_FONT_OPENTYPE, kGlyphWidth, 1, kGlyphMask);
-  for (const QString& family : QFontDatabase::families()) {
+  for (const CString& family : platform::InstalledFontFamilies()) {
     CString file, format;
-    FindFontFile(family, &file, &format);
-    AddFont(platform::FromQString(family), file, format);
+    FindFontFile(platform::ToQString(family), &file, &format);
+    AddFont(family, file, format);
   }
   SetCurSel(0);
+}
+
+int CFontPreviewCombo::SelectFace(const CString& StrFace)
+{
+  const int exact = FindStringExact(-1, StrFace);
+  if (exact != CB_ERR) return SetCurSel(exact);
+  const int substitute = FindStringExact(-1, platform::FamilyDrawnFor(StrFace.GetString()));
+  return substitute == CB_ERR ? CB_ERR : SetCurSel(substitute);
 }
 
 CFont* CFontPreviewCombo::ItemFont(const CString& StrFace)

@@ -42,6 +42,9 @@ public:
 
   // Makes the glyph lists and adds every installed family, then selects the first.
   void Fill();
+  // Selects the entry of a face name; a face this machine lacks selects the family that text in that face is
+  // drawn with here, so the list shows what the user sees. Returns the index chosen, or CB_ERR.
+  int SelectFace(const CString& StrFace);
   // Adds one family with its font file (empty when fontconfig knows none) and its file format.
   int AddFont(const CString& StrFace, const CString& StrFile, const CString& StrFormat);
 

@@ -14,6 +14,7 @@
 class CHotKey;
 class CIoViewBase;
 class CIoViewManager;
+class CMPIChildFrame;
 class CObserverMorvexLock;
 class CWnd;
 
@@ -101,6 +102,9 @@ public:
   virtual CString GetAppName() { return CString(); }
   // The tab name dialog over the name: TRUE with the new name after OK, FALSE (name untouched) otherwise.
   virtual BOOL AskTabName(CString& StrName) { return FALSE; }
+  // Makes a page frame from the file of a named page (the page manager's open path); with a file that does not
+  // read, a page of the default layout. lParam is the caller's creation argument. Null when none was made.
+  virtual CMPIChildFrame* OpenCfmFrame(const CString& StrCfmName, LPARAM lParam) { return nullptr; }
   // A main view's window is going: the frame forgets it wherever it remembered it.
   virtual void OnMainViewGone(CWnd* pMainView) {}
 };

@@ -205,9 +205,10 @@ BOOL CDlgSetupSysFaceCheme::OnInitDialog()
 
 void CDlgSetupSysFaceCheme::SelectTargetFont()
 {
-  // Both searches take the first entry that begins with the text, without regard to case; none: no change.
+  // The face by its exact name, else the family this machine draws it with; the size takes the first entry that
+  // begins with the text, without regard to case; none: no change.
   const T_SysFont& font = m_aFonts[m_iFontTarget];
-  m_ComboFontName.SelectString(-1, font.lfFaceName);
+  m_ComboFontName.SelectFace(font.lfFaceName);
   m_ComboSize.SelectString(-1, IntText(FontHeightToPoints(font.lfHeight, ScreenDpi())));
 }
 

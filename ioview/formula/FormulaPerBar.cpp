@@ -8,7 +8,7 @@
 
 #include "ioview/formula/FormulaParams.h"
 #include "ioview/formula/FormularComputeParent.h"
-#include "ioview/formula/library/FinanceData.h"
+#include "ioview/formula/library/FormulaFinanceData.h"
 
 using namespace formula;
 
@@ -48,7 +48,7 @@ int Logarithm(const CFormularComputeParent& run, const ARRAY_BE* args, ARRAY_BE&
 }
 
 // Entry n (1..50) of the finance table over the record's words; 0 for entries without a figure.
-float FinanceEntry(const CFinanceData& d, int n)
+float FinanceEntry(const CFormulaFinanceData& d, int n)
 {
   static constexpr int kPlain[] = {4, 5, 6, 7, 12, 11, 10, 8, 13};                       // entries 1..9
   static constexpr int kTimesTen[] = {14, 15, 17, 18, 16, 19, 20, 22, 26, 21, 27, 28, 29, 28};  // 10..23
@@ -181,7 +181,7 @@ int CFormularComputeParent::FuncFINANCE(const ARRAY_BE* args, ARRAY_BE& result)
 {
   int n = FirstValue(args[0], barCount);
   if (n < 1 || n > 100) n = 1;
-  const float value = FinanceEntry(financeData ? *financeData : CFinanceData::Shared(), n);
+  const float value = FinanceEntry(financeData ? *financeData : CFormulaFinanceData::Shared(), n);
   if (!SetResultRange(result, args[0].b, args[0].e)) return 0;
   std::fill(result.line + result.b, result.line + result.e + 1, value);
   return 0;

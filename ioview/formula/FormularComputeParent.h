@@ -25,7 +25,7 @@
 #include "ioview/formula/TokenStack.h"
 #include "platform/core/String.h"
 
-class CFinanceData;
+class CFormulaFinanceData;
 class CFormularContent;
 class CKLine;
 struct T_ExtFuncFrame;
@@ -226,7 +226,7 @@ public:
   std::unique_ptr<T_FormulaBar[]> indexBars;
   T_MerchNodeUserData* viewContext = nullptr;
   // The financial figures "finance" reads (not owned); null reads the process-wide record.
-  const CFinanceData* financeData = nullptr;
+  const CFormulaFinanceData* financeData = nullptr;
   int periodCode = -1;
   int fromOpen = 1;
   int period = -1;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QThread>
 #include <QStringList>
 
@@ -88,6 +89,29 @@ LOGFONT DefaultGuiLogFont()
   std::lock_guard<std::mutex> lock(g_fontMutex);
   wcsncpy(lf.lfFaceName, g_defaultFamily.c_str(), LF_FACESIZE - 1);
   return lf;
+}
+
+std::vector<CString> InstalledFontFamilies(bool scalableOnly)
+{
+  std::vector<CString> families;
+  QStringList seen;
+  for (const QString& listed : QFontDatabase::families()) {
+    if (scalableOnly && !QFontDatabase::isScalable(listed)) continue;
+    QString family = listed;
+    const qsizetype bracket = family.indexOf(QLatin1String(" ["));
+    if (bracket > 0 && family.endsWith(QLatin1Char(']'))) family.truncate(bracket);
+    if (seen.contains(family)) continue;
+    seen.append(family);
+    families.push_back(FromQString(family));
+  }
+  return families;
+}
+
+CString FamilyDrawnFor(const wchar_t* face)
+{
+  LOGFONT lf;
+  if (face) wcsncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+  return FromQString(QFontInfo(BuildFont(lf, DefaultFontFamily())).family());
 }
 
 // Each thread resolves fonts in a cache of its own: a QFont caches its font engines per thread, so one

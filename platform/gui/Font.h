@@ -5,6 +5,9 @@
 // covers Chinese (see SetDefaultFontFamily). Text is smoothed unless lfQuality is
 // NONANTIALIASED_QUALITY.
 
+#include <vector>
+
+#include "platform/core/String.h"
 #include "platform/gui/GdiObject.h"
 
 class CDC;
@@ -69,5 +72,10 @@ void SetDefaultFontFamily(const wchar_t* family);
 const wchar_t* DefaultFontFamily();
 // The LOGFONT of the default GUI font (the stock DEFAULT_GUI_FONT): the default family, 12 pixels.
 LOGFONT DefaultGuiLogFont();
+// The font families installed, each once by its face name: Qt lists a family that more than one foundry installs
+// once per foundry, as "Name [Foundry]", and a font is made from the name alone. Scalable ones only on request.
+std::vector<CString> InstalledFontFamilies(bool scalableOnly = false);
+// The family text in a face is drawn with here: the face itself when installed, else what stands in for it.
+CString FamilyDrawnFor(const wchar_t* face);
 
 }  // namespace platform

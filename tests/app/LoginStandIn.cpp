@@ -7,6 +7,7 @@
 #include "hub/PassgateHelper.h"
 #include "hub/ViewDataMessages.h"
 #include "platform/core/CodePage.h"
+#include "tests/app/AppTestGui.h"
 
 bool CLoginStandIn::Make()
 {
@@ -39,6 +40,28 @@ bool CLoginStandIn::Begin(CTavrinDoc& doc, const std::string& host, uint16_t aut
   hub->SetProductInfo(L"qlnx_fu", L"1.0.0.1");
   hub->m_eLoginState = CViewData::ELSAuthing;
   return client->StartLogin();
+}
+
+std::string CLoginStandIn::LoginDemo(CTavrinDoc& doc, const std::string& host, uint16_t authPort)
+{
+  CViewData* hub = doc.m_pViewData;
+  if (!hub) return "the document has no hub (OnLogin not called)";
+  if (!Begin(doc, host, authPort)) return "the authentication did not start";
+  if (!ProcessUntil([&] { return hub->m_eLoginState.load() == CViewData::ELSLogining || Count(UM_ViewData_LoginFailure) > 0; }, 30000))
+    return "no answer from the authentication server";
+  if (hub->m_eLoginState.load() != CViewData::ELSLogining)
+    return "authentication failed: " + platform::WideToUtf8(m_StrFailure.GetString());
+  doc.m_StrLoginAccount = L"demo";
+  doc.m_StrLoginPwd = L"demo123";
+  hub->ProcessAuthResult();
+  if (!ProcessUntil([&] { return Count(UM_ViewData_AllMarketsReady) > 0 || hub->m_eLoginState.load() == CViewData::ELSLoginFail; }, 120000))
+    return "the markets did not arrive";
+  if (hub->m_eLoginState.load() != CViewData::ELSLoginSuccess)
+    return "login failed: " + platform::WideToUtf8(m_StrFailure.GetString());
+  m_pHub = nullptr;
+  m_Hooks.LoginDialogExists = [] { return false; };
+  hub->SetHooks(m_Hooks);
+  return {};
 }
 
 LRESULT CLoginStandIn::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

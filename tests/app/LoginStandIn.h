@@ -30,5 +30,10 @@ public:
   // authentication server host:authPort.
   bool Begin(CTavrinDoc& doc, const std::string& host, uint16_t authPort);
 
+  // The whole login of the demo account, after the document's OnLogin: Begin, the account entered once the
+  // authentication server has answered (no web service in these set-ups), every market awaited; then the dialog
+  // goes, as the real one does once the frame takes over. Empty on success, else what went wrong.
+  std::string LoginDemo(CTavrinDoc& doc, const std::string& host, uint16_t authPort);
+
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };

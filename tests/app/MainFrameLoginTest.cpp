@@ -63,18 +63,7 @@ protected:
 
     CTavrinDoc& doc = *m_pDoc;
     ASSERT_TRUE(doc.OnLogin());
-    CViewData* hub = doc.m_pViewData;
-    ASSERT_TRUE(m_Login.Begin(doc, m_pMarketsim->Host(), m_pMarketsim->Sim().PortOf("auth")));
-    ASSERT_TRUE(ProcessUntil([&] { return hub->m_eLoginState.load() == CViewData::ELSLogining || m_Login.Count(UM_ViewData_LoginFailure) > 0; }, 30000));
-    doc.m_StrLoginAccount = L"demo";
-    doc.m_StrLoginPwd = L"demo123";
-    hub->ProcessAuthResult();  // no web service in this set-up
-    ASSERT_TRUE(ProcessUntil([&] { return m_Login.Count(UM_ViewData_AllMarketsReady) > 0 || hub->m_eLoginState.load() == CViewData::ELSLoginFail; }, 120000));
-    ASSERT_EQ(hub->m_eLoginState.load(), CViewData::ELSLoginSuccess);
-    // The login dialog goes.
-    m_Login.m_pHub = nullptr;
-    m_Login.m_Hooks.LoginDialogExists = [] { return false; };
-    hub->SetHooks(m_Login.m_Hooks);
+    ASSERT_EQ(m_Login.LoginDemo(doc, m_pMarketsim->Host(), m_pMarketsim->Sim().PortOf("auth")), "");
   }
 
   void TearDown() override

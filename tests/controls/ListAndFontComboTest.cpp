@@ -6,9 +6,13 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <set>
+#include <string>
+
 #include "controls/FontPreviewCombo.h"
 #include "controls/ListBoxEx.h"
 #include "controls/ProgramPictures.h"
+#include "platform/gui/Font.h"
 #include "platform/gui/QtBridge.h"
 #include "platform/gui/SystemInfo.h"
 #include "tests/controls/ControlsTestSupport.h"
@@ -155,6 +159,37 @@ TEST_F(ListAndFontComboTest, FontComboDropDownWidthFollowsTheMeasuredItems)
   }
   combo.m_iPreviewStyle = CFontPreviewCombo::NAME_THEN_SAMPLE;
   combo.GetWidget()->grab().save(controlstest::RenderPath("font-preview-combo.png"));
+}
+
+TEST_F(ListAndFontComboTest, FontComboListsEachFamilyOnceByItsFaceNameAndShowsTheStandInOfAMissingFace)
+{
+  CFontPreviewCombo combo;
+  ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE | CBS_SORT | CBS_HASSTRINGS,
+                           CRect(10, 10, 260, 300), &m_host, 503));
+  combo.Fill();
+  ASSERT_GT(combo.GetCount(), 0);
+  std::set<std::wstring> names;
+  for (int i = 0; i < combo.GetCount(); ++i) {
+    CString name;
+    combo.GetLBText(i, name);
+    // Qt's "Family [Foundry]" form is not a face name a font can be made from.
+    EXPECT_EQ(name.Find(L" ["), -1) << platform::ToQString(name).toStdString();
+    EXPECT_TRUE(names.insert(name.GetString()).second) << platform::ToQString(name).toStdString();
+  }
+  // An installed face is selected by its name in any letter case.
+  CString first;
+  combo.GetLBText(0, first);
+  CString upper = first;
+  upper.MakeUpper();
+  combo.SetCurSel(-1);
+  EXPECT_EQ(combo.SelectFace(upper), 0);
+  // A face this machine lacks shows the family its text is drawn with.
+  const CString drawn = platform::FamilyDrawnFor(L"No Such Face 12345");
+  const int index = combo.SelectFace(L"No Such Face 12345");
+  ASSERT_NE(index, CB_ERR) << platform::ToQString(drawn).toStdString();
+  CString shown;
+  combo.GetLBText(index, shown);
+  EXPECT_EQ(shown.CompareNoCase(drawn), 0);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "FormulaTestSupport.h"
-#include "ioview/formula/library/FinanceData.h"
+#include "ioview/formula/library/FormulaFinanceData.h"
 
 using namespace formula_test;
 
@@ -256,7 +256,7 @@ TEST(FormulaFunctions, ParabolicStops)
 
 TEST(FormulaFunctions, FinanceReadsItsRecord)
 {
-  CFinanceData record;
+  CFormulaFinanceData record;
   for (int w = 0; w < 40; ++w) record.SetWord(w, 100.0f + (float)w);
   struct Case
   {

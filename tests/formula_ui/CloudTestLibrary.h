@@ -1,6 +1,6 @@
 #pragma once
 // The formula library of the live cloud test, behind functions of its own: the library's headers and the
-// model's cannot share one source file (both name a record CFinanceData).
+// model's cannot share one source file (both name a record CFormulaFinanceData).
 
 #include <memory>
 

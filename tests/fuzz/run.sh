@@ -56,7 +56,7 @@ formula_sources=()
 for f in "$root"/ioview/formula/*.cpp; do
   [[ "$f" == */ExpertTrade.cpp ]] || formula_sources+=("$f")  # the expert-trade names come from the language table
 done
-formula_sources+=("$root"/ioview/formula/library/{FormularContent,FinanceData,XmlText}.cpp "${model_rest[@]}")
+formula_sources+=("$root"/ioview/formula/library/{FormularContent,FormulaFinanceData,XmlText}.cpp "${model_rest[@]}")
 # The formula file reader: the stored and plain forms, the cloud text and the download check.
 formula_file_sources=("$root"/ioview/formula/library/{FormularDoc,FormularContent,XmlText}.cpp)
 

@@ -48,18 +48,9 @@ TEST(IoViewLiveTest, StandInReportShowsALiveMerchandiseAndRedrawsWhenItsPriceMov
   ASSERT_TRUE(doc.OnLogin());
   CViewData* hub = doc.m_pViewData;
   CLoginStandIn login;
-  ASSERT_TRUE(login.Begin(doc, marketsim.Host(), sim.PortOf("auth")));
-  ASSERT_TRUE(ProcessUntil([&] { return hub->m_eLoginState.load() == CViewData::ELSLogining || login.Count(UM_ViewData_LoginFailure) > 0; }, 30000));
-  doc.m_StrLoginAccount = L"demo";
-  doc.m_StrLoginPwd = L"demo123";
-  hub->ProcessAuthResult();
-  ASSERT_TRUE(ProcessUntil([&] { return login.Count(UM_ViewData_AllMarketsReady) > 0 || hub->m_eLoginState.load() == CViewData::ELSLoginFail; }, 120000));
-  ASSERT_EQ(hub->m_eLoginState.load(), CViewData::ELSLoginSuccess);
+  ASSERT_EQ(login.LoginDemo(doc, marketsim.Host(), sim.PortOf("auth")), "");
   doc.InitUserSchemes();
 
-  login.m_pHub = nullptr;
-  login.m_Hooks.LoginDialogExists = [] { return false; };
-  hub->SetHooks(login.m_Hooks);
   {
     CMainFrame frame(MakeAppMainFrameEnv());
     ASSERT_TRUE(frame.LoadFrame());

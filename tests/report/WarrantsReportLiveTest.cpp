@@ -68,13 +68,7 @@ TEST(WarrantsReportLive, BoardOnAHongKongStockListsItsWarrantsWithLivePrices)
   ASSERT_TRUE(doc.OnLogin());
   CViewData* hub = doc.m_pViewData;
   CLoginStandIn login;
-  ASSERT_TRUE(login.Begin(doc, marketsim.Host(), sim.PortOf("auth")));
-  ASSERT_TRUE(ProcessUntil([&] { return hub->m_eLoginState.load() == CViewData::ELSLogining || login.Count(UM_ViewData_LoginFailure) > 0; }, 30000));
-  doc.m_StrLoginAccount = L"demo";
-  doc.m_StrLoginPwd = L"demo123";
-  hub->ProcessAuthResult();
-  ASSERT_TRUE(ProcessUntil([&] { return login.Count(UM_ViewData_AllMarketsReady) > 0 || hub->m_eLoginState.load() == CViewData::ELSLoginFail; }, 120000));
-  ASSERT_EQ(hub->m_eLoginState.load(), CViewData::ELSLoginSuccess);
+  ASSERT_EQ(login.LoginDemo(doc, marketsim.Host(), sim.PortOf("auth")), "");
   doc.InitUserSchemes();
   ASSERT_EQ(CReportScheme::Instance(), &doc.m_ReportScheme);
   // The shipped warrant set has no price column: the user adds the latest price and the change.
@@ -90,9 +84,6 @@ TEST(WarrantsReportLive, BoardOnAHongKongStockListsItsWarrantsWithLivePrices)
   }
   doc.m_ReportScheme.SetSchemes(schemes);
 
-  login.m_pHub = nullptr;
-  login.m_Hooks.LoginDialogExists = [] { return false; };
-  hub->SetHooks(login.m_Hooks);
   {
     CMainFrame frame(MakeAppMainFrameEnv());
     ASSERT_TRUE(frame.LoadFrame());

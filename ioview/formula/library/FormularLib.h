@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "ioview/formula/library/FinanceData.h"
+#include "ioview/formula/library/FormulaFinanceData.h"
 #include "ioview/formula/library/FormularFile.h"
 #include "platform/core/Array.h"
 #include "platform/core/String.h"
@@ -88,7 +88,7 @@ public:
   void ReleaseClone(long id);
   int GetCloneCount() const;
   // The 2400-byte record of financial figures the language's "finance" reads (all 0: nothing fills it).
-  const CFinanceData* GetFinanceData() const { return &CFinanceData::Shared(); }
+  const CFormulaFinanceData* GetFinanceData() const { return &CFormulaFinanceData::Shared(); }
   // Is the name filed in the user cloud / organisation cloud file?
   bool IsInUserCloud(const CString& name) const;
   bool IsInOrgCloud(const CString& name) const;

@@ -1,5 +1,5 @@
 #pragma once
-// CFinanceData: the financial figures of a merchandise that the formula language's "finance" reads, a
+// CFormulaFinanceData: the financial figures of a merchandise that the formula language's "finance" reads, a
 // block of 600 single-precision words (2400 bytes). The formula library holds one record for the
 // process; nothing fills it yet, so every figure reads 0 until a source of financial data exists.
 //
@@ -8,7 +8,7 @@
 #include <array>
 #include <cstddef>
 
-class CFinanceData
+class CFormulaFinanceData
 {
 public:
   static constexpr int kWords = 600;
@@ -20,7 +20,7 @@ public:
   }
 
   // The record of the process (the formula library's).
-  static const CFinanceData& Shared();
+  static const CFormulaFinanceData& Shared();
 
 private:
   std::array<float, kWords> m_words{};

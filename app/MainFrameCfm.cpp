@@ -1,0 +1,281 @@
+// The main frame's page files: pages built from their files, the start page, the page commands (new, open,
+// save, save as, delete), closing a page with Ctrl+F4, and saving the named pages at exit.
+#include <tinyxml.h>
+
+#include <filesystem>
+#include <map>
+
+#include "app/MainFrame.h"
+#include "common/CommandIds.h"
+#include "common/Language.h"
+#include "common/XmlEnvelope.h"
+#include "common/detail/FsPath.h"
+#include "hub/ViewData.h"
+#include "ioview/CfmManager.h"
+#include "ioview/IoViewBase.h"
+#include "ioview/MPIChildFrame.h"
+#include "platform/core/CodePage.h"
+#include "platform/gui/MessageBox.h"
+#include "ui/DlgCfmName.h"
+#include "ui/DlgOpenWorksheet.h"
+#include "ui/DlgRestoreWkSpace.h"
+
+namespace {
+
+constexpr UINT KCmdNewWindow = 57648;
+constexpr UINT KCmdClosePage = 34501;
+
+// The merchandise that each view group above 0 shows, to be carried over to a page being opened: views
+// showing one (and not keeping their own page keys) first, then the active view's, then what the others hold.
+std::map<int, CMerch*> CollectGroupMerchs(CViewData* hub, CIoViewBase* active)
+{
+  std::map<int, CMerch*> shown, handed, rest;
+  if (hub)
+  {
+    const auto& views = hub->GetIoViews();
+    for (int i = 0; i < views.GetSize(); ++i)
+    {
+      IHubView* view = views[i];
+      const int group = view ? view->GetGroupId() : -1;
+      if (group <= 0) continue;
+      CMerch* merch = view->GetMerch();
+      if (merch && !view->IsOwnPageKeys())
+        shown[group] = merch;
+      else
+        rest[group] = merch;
+    }
+  }
+  if (active && active->GetGroupId() > 0) handed[active->GetGroupId()] = active->GetMerch();
+  for (const auto& [group, merch] : handed) shown.emplace(group, merch);
+  for (const auto& [group, merch] : rest) shown.emplace(group, merch);
+  return shown;
+}
+
+}  // namespace
+
+void CMainFrame::RegisterCfmHandlers()
+{
+  AddCommandHandler(ID_PAGE_NEW, &CMainFrame::OnNewPage);
+  AddCommandHandler(ID_PAGE_DELETE, &CMainFrame::OnDeletePage);
+  AddCommandHandler(ID_PAGE_OPEN, &CMainFrame::OnOpenPage);
+  AddCommandHandler(ID_PAGE_SAVE, &CMainFrame::OnSavePage);
+  AddCommandHandler(ID_PAGE_SAVE_AS, &CMainFrame::OnSavePageAs);
+  AddCommandHandler(KCmdClosePage, &CMainFrame::CloseActivePageSaving);
+  AddCommandHandler(ID_PAGE_RESTORE_SYSTEM, ID_PAGE_RESTORE_SYSTEM, [this](UINT) {
+    CDlgRestoreWkSpace dialog;
+    if (dialog.DoModal() != IDOK) return;
+    const CString name = dialog.GetRestoredActivePage().m_strName;
+    if (!name.IsEmpty()) OpenPageByName(name, TRUE);
+  });
+  AddUpdateHandler(ID_PAGE_SAVE, ID_PAGE_SAVE, &CMainFrame::OnUpdatePageCommand);
+  AddUpdateHandler(ID_PAGE_SAVE_AS, ID_PAGE_SAVE_AS, &CMainFrame::OnUpdatePageCommand);
+  // A page built from its file shows itself once the frame has handled what came before.
+  AddMessageHandler(UM_MainFrame_ShowPage, [](WPARAM wParam, LPARAM) {
+    CWnd* page = CWnd::FromHandle(reinterpret_cast<HWND>(wParam));
+    if (page && page->m_hWnd && !page->IsWindowVisible()) page->ShowWindow(SW_SHOW);
+    return (LRESULT)0;
+  });
+}
+
+// ---- pages from their files ----
+
+CMPIChildFrame* CMainFrame::OpenCfmFrame(const CString& StrCfmName, LPARAM lParam)
+{
+  return OpenPageFile(StrCfmName, lParam);
+}
+
+CMPIChildFrame* CMainFrame::OpenPageFile(const CString& StrName, LPARAM)
+{
+  CCfmManager& manager = CCfmManager::Instance();
+  const std::map<int, CMerch*> groups = CollectGroupMerchs(Hub(), GetActiveIoView());
+
+  // The page's own layout when its file reads as a page; the default one otherwise.
+  const CString path = manager.GetCfmOpenPath(StrName);
+  TiXmlDocument file;
+  TiXmlElement* layout = nullptr;
+  const bool present = common_detail::FileExists(path);
+  if (present && LoadXmlFileW(file, path.GetString(), TIXML_ENCODING_UTF8))
+  {
+    TiXmlElement* root = file.FirstChildElement();
+    const char* data = root ? root->Attribute(GetXmlAttrData()) : nullptr;
+    if (data && CString(platform::Utf8ToWide(data).c_str()).CompareNoCase(L"ChildFrame") == 0)
+      layout = root->FirstChildElement();
+  }
+  bool complete = layout != nullptr;
+  TiXmlDocument fallback;
+  if (!layout)
+  {
+    CRect rc(-24, -40, 0, 0);
+    if (CMPIChildFrame* active = GetActivePage())
+    {
+      active->GetWindowRect(&rc);
+      if (CWnd* area = active->GetParent()) area->ScreenToClient(&rc);
+    }
+    fallback.Parse(platform::WideToUtf8(CMPIChildFrame::GetDefaultXml(FALSE, rc.left, rc.top, nullptr).Str()).c_str());
+    layout = fallback.RootElement();
+  }
+
+  auto* page = new CMPIChildFrame;
+  if (!page->Create(nullptr, GetAppName(), 0, CRect(0, 0, 800, 600), this))
+  {
+    delete page;
+    return nullptr;
+  }
+  complete = page->FromXml(layout) && complete;
+  page->SetChildFrameTitle(GetAppName(), FALSE);
+  page->ShowWindow(SW_SHOW);
+  page->MDIActivate();
+  MDIMaximize(page);
+  page->ActivateFirstView(page->GetLoadedActiveView());
+  if (CViewData* hub = Hub())
+    for (const auto& [group, merch] : groups)
+      if (merch) hub->OnGroupMerchChanged(group, merch);
+  PostMessage(UM_MainFrame_ShowPage, reinterpret_cast<WPARAM>(page->GetSafeHwnd()), 0);
+  // A page without a file yet (an own page before its first save) is new, not broken.
+  if (present && !complete)
+  {
+    CString text = GetLanguageText(L"MainFrm_cfm_partial", L"页面“%s”未能完整读入");
+    text.Replace(L"%s", StrName.GetString());
+    ShowNotAvailableText(text);
+  }
+  return page;
+}
+
+void CMainFrame::OpenPageByName(const CString& StrName, BOOL bReload)
+{
+  if (StrName.IsEmpty()) return;
+  CCfmManager& manager = CCfmManager::Instance();
+  CMPIChildFrame* open = manager.FindCfmFrame(StrName);
+  if (!open || bReload)
+    manager.OpenCfm(StrName, true, 0);
+  else
+    MDIActivate(open);
+}
+
+void CMainFrame::OpenStartPage()
+{
+  OpenPageByName(CCfmManager::Instance().GetUserLastCfm().m_strName, FALSE);
+  if (!GetActivePage()) OpenNewPage(FALSE);
+}
+
+// ---- saving and closing ----
+
+void CMainFrame::ReportCfmWriteFailure()
+{
+  const CString failed = CCfmManager::Instance().GetLastWriteFailure();
+  if (failed.IsEmpty()) return;
+  CString text = GetLanguageText(L"MainFrm_cfm_write", L"页面文件无法写入:\r\n%s");
+  text.Replace(L"%s", failed.GetString());
+  MessageBox(text, GetAppName(), MB_OK | MB_ICONERROR);
+}
+
+BOOL CMainFrame::SaveNamedPages()
+{
+  CCfmManager& manager = CCfmManager::Instance();
+  BOOL all = TRUE;
+  for (CMPIChildFrame* page : CCfmManager::GetOpenPageFrames())
+  {
+    const CString name = page->GetCfmName();
+    if (name.IsEmpty() || manager.SaveChildFrame(name, page)) continue;
+    if (!manager.GetLastWriteFailure().IsEmpty())
+    {
+      all = FALSE;
+      ReportCfmWriteFailure();
+    }
+  }
+  return all;
+}
+
+void CMainFrame::CloseActivePageSaving()
+{
+  CMPIChildFrame* page = GetActivePage();
+  if (!page)
+  {
+    MessageBox(L"当前没有可关闭的窗口!", GetAppName(), MB_OK | MB_ICONWARNING);
+    return;
+  }
+  CCfmManager& manager = CCfmManager::Instance();
+  const CString name = page->GetCfmName();
+  if (!name.IsEmpty() && !manager.SaveChildFrame(name, page) && !manager.GetLastWriteFailure().IsEmpty())
+  {
+    // Its file could not be written: the page stays open rather than lose what it shows.
+    ReportCfmWriteFailure();
+    return;
+  }
+  if (page == manager.FindLastCfmFrame()) return;  // the start page stays open
+  page->DestroyWindow();
+}
+
+CString CMainFrame::RenameFileExtension(const CString& StrPath, int iKind)
+{
+  const wchar_t* ext = iKind == 1 ? L".xml" : iKind == 2 ? L".wsp" : iKind == 3 ? L".cfm" : nullptr;
+  if (!ext || StrPath.GetLength() < 4) return CString();
+  const CString renamed = StrPath.Left(StrPath.GetLength() - 4) + ext;
+  if (renamed != StrPath)
+  {
+    std::error_code ec;
+    std::filesystem::rename(common_detail::ToFsPath(StrPath), common_detail::ToFsPath(renamed), ec);
+  }
+  return renamed;
+}
+
+// ---- commands ----
+
+void CMainFrame::OnNewPage()
+{
+  CDlgCfmName dialog;
+  if (dialog.DoModal() != IDOK) return;
+  SendMessage(WM_COMMAND, KCmdNewWindow, 0);
+  CCfmManager& manager = CCfmManager::Instance();
+  if (!manager.SaveActiveCfmAs(dialog.GetName())) ReportCfmWriteFailure();
+}
+
+void CMainFrame::OnDeletePage()
+{
+  // The dialog is where own pages are deleted and copies restored; its OK makes no page.
+  CDlgCfmName dialog;
+  dialog.DoModal();
+}
+
+void CMainFrame::OnOpenPage()
+{
+  CDlgOpenWorksheet dialog(this);
+  if (dialog.DoModal() != IDOK) return;
+  const CString name = dialog.GetName();
+  if (name.IsEmpty()) return;
+  CCfmManager& manager = CCfmManager::Instance();
+  if (CMPIChildFrame* open = manager.FindCfmFrame(name))
+  {
+    CString question = GetLanguageText(L"MainFrm_5221_0", L"您已经打开了页面: %s\r\n是否重新加载？");
+    question.Replace(L"%s", name.GetString());
+    if (MessageBox(question, GetAppName(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+    {
+      MDIActivate(open);
+      return;
+    }
+  }
+  manager.OpenCfm(name, true, 0);
+}
+
+void CMainFrame::OnSavePage()
+{
+  CMPIChildFrame* page = GetActivePage();
+  if (!page) return;
+  CCfmManager& manager = CCfmManager::Instance();
+  if (!manager.FindCfm(page->GetCfmName()))
+  {
+    OnSavePageAs();
+    return;
+  }
+  if (!manager.SaveActiveCfm()) ReportCfmWriteFailure();
+}
+
+void CMainFrame::OnSavePageAs()
+{
+  if (!GetActivePage()) return;
+  CDlgCfmName dialog;
+  if (dialog.DoModal() != IDOK) return;
+  if (!CCfmManager::Instance().SaveActiveCfmAs(dialog.GetName())) ReportCfmWriteFailure();
+}
+
+void CMainFrame::OnUpdatePageCommand(CCmdUI* pCmdUI) { pCmdUI->Enable(GetActivePage() != nullptr); }

@@ -1,7 +1,0 @@
-#include "ioview/formula/library/FinanceData.h"
-
-const CFinanceData& CFinanceData::Shared()
-{
-  static const CFinanceData record;
-  return record;
-}

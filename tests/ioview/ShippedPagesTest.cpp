@@ -1,0 +1,166 @@
+// The system pages shipped in app/data/workspace/: each is built here with the program's own page frame and
+// page-file writer (QLNX_WRITE_SHIPPED_PAGES=1 writes them into the source tree), and each shipped file must
+// read as a page record and open into a page with the views it is meant to hold.
+#include <gtest/gtest.h>
+
+#include <tinyxml.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "app/MainFrame.h"
+#include "ioview/CfmManager.h"
+#include "ioview/FaceScheme.h"
+#include "ioview/IoViewManager.h"
+#include "ioview/MPIChildFrame.h"
+#include "ioview/TavrinView.h"
+#include "platform/core/CodePage.h"
+#include "platform/gui/EnumChildWindows.h"
+#include "platform/gui/MessageBox.h"
+#include "tests/common/TempWorkDir.h"
+#include "tests/ioview/IoViewTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// View commands: K-line, tick chart, time-and-sales, news, report, single-merchandise quote, time-sharing.
+constexpr int KKLine = 33351, KTick = 33352, KTimeSale = 33354, KNews = 33355, KReport = 33357, KQuote = 33374,
+              KTrend = 33350;
+
+struct T_ShippedPage
+{
+  const char* name;
+  long system;  // the page tool bar's order, highest first
+  std::vector<int> views;
+  // Builds the layout into an empty page whose first main view exists.
+  std::function<void(CMainFrame&, CMPIChildFrame&)> build;
+};
+
+CIoViewManager& ContainerOf(CTavrinView* view) { return view->GetIoViewManager(); }
+
+std::vector<T_ShippedPage> ShippedPages()
+{
+  auto single = [](int cmd) {
+    return [cmd](CMainFrame& frame, CMPIChildFrame& page) {
+      frame.CreateIoView(cmd, TRUE, &ContainerOf(page.GetActiveMainViewPtr()));
+    };
+  };
+  // A chart on the left, the single-merchandise quote on the right (over time-and-sales when given).
+  auto chartWithQuote = [](int chart, int below) {
+    return [chart, below](CMainFrame& frame, CMPIChildFrame& page) {
+      CTavrinView* left = page.GetActiveMainViewPtr();
+      frame.CreateIoView(chart, TRUE, &ContainerOf(left));
+      CTavrinView* right = page.InsertViewToLayout(left, ELIRight, 0.75);
+      frame.CreateIoView(KQuote, TRUE, &ContainerOf(right));
+      if (below)
+      {
+        CTavrinView* bottom = page.InsertViewToLayout(right, ELIBottom, 0.55);
+        frame.CreateIoView(below, TRUE, &ContainerOf(bottom));
+      }
+      page.ActivateFirstView(left);
+    };
+  };
+  return {
+      {"报价列表", 5, {KReport}, single(KReport)},
+      {"K线分析", 4, {KKLine, KQuote, KTimeSale}, chartWithQuote(KKLine, KTimeSale)},
+      {"分时走势", 3, {KTrend, KQuote}, chartWithQuote(KTrend, 0)},
+      {"汇澜资讯", 2, {KNews}, single(KNews)},
+      {"闪电图", 1, {KTick}, single(KTick)},
+  };
+}
+
+fs::path ShippedFolder() { return fs::path(QLNX_SOURCE_DIR) / "app/data/workspace"; }
+
+CString W(const std::string& utf8) { return CString(platform::Utf8ToWide(utf8).c_str()); }
+
+class ShippedPagesTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    store.Init(nullptr);
+    CIoViewBase::SetDocumentViewData(&hub.hub);
+    platform::SetMessageBoxHook([](const platform::MessageBoxRequest&) { return IDOK; });
+    T_MainFrameEnv env;
+    env.GetViewData = [this] { return &hub.hub; };
+    env.GetAppName = [] { return CString(L"qlnx"); };
+    frame = std::make_unique<CMainFrame>(env);
+    ASSERT_TRUE(frame->LoadFrame());
+    frame->MoveWindow(0, 0, 1200, 800);
+    frame->ShowWindow(SW_SHOW);
+  }
+  void TearDown() override
+  {
+    frame->DestroyWindow();
+    frame.reset();
+    platform::SetMessageBoxHook(nullptr);
+    CIoViewBase::SetDocumentViewData(nullptr);
+  }
+
+  TempWorkDir folder;
+  iotest::CTestHub hub;
+  CFaceScheme store;
+  std::unique_ptr<CMainFrame> frame;
+};
+
+TEST_F(ShippedPagesTest, PagesAreBuiltWithTheProgramsWriter)
+{
+  const char* target = std::getenv("QLNX_WRITE_SHIPPED_PAGES");
+  const fs::path out = target && *target == '1' ? ShippedFolder() : folder.Path() / "workspace";
+  fs::create_directories(out);
+  for (const T_ShippedPage& shipped : ShippedPages())
+  {
+    CMPIChildFrame* page = frame->OpenNewPage(TRUE);
+    ASSERT_NE(page, nullptr);
+    page->SetChildFrameTitle(W(shipped.name), TRUE);
+    shipped.build(*frame, *page);
+    T_CfmFileInfo info;
+    info.m_strVersion = L"1.0.0.1";
+    info.m_iSystem = shipped.system;
+    const fs::path file = out / (std::string(shipped.name) + ".cfm");
+    ASSERT_TRUE(CCfmManager::WriteCfmFile(W(file.string()), info, page)) << file;
+    page->DestroyWindow();
+  }
+}
+
+TEST_F(ShippedPagesTest, ShippedFilesOpenIntoTheirViews)
+{
+  CCfmManager manager;
+  for (const T_ShippedPage& shipped : ShippedPages())
+  {
+    SCOPED_TRACE(shipped.name);
+    const fs::path file = ShippedFolder() / (std::string(shipped.name) + ".cfm");
+    T_CfmFileInfo info;
+    ASSERT_TRUE(manager.ReadCfmFileInfo(W(file.string()), info, true));
+    EXPECT_EQ(info.m_iSystem, shipped.system);
+    EXPECT_FALSE(info.m_bReadOnly || info.m_bSecret);
+
+    TiXmlDocument doc;
+    ASSERT_TRUE(doc.LoadFile(file.string().c_str(), TIXML_ENCODING_UTF8));
+    auto* page = new CMPIChildFrame;
+    ASSERT_TRUE(page->Create(nullptr, L"qlnx", 0, CRect(0, 0, 800, 600), frame.get()));
+    ASSERT_TRUE(page->FromXml(doc.RootElement()->FirstChildElement("ChildFrame")));
+    // Every view the page is meant to hold is there, by its registry class.
+    std::vector<CTavrinView*> mains;
+    platform::ForEachChildWindow(page->GetSafeHwnd(), [&](HWND hwnd) {
+      if (auto* main = dynamic_cast<CTavrinView*>(CWnd::FromHandle(hwnd))) mains.push_back(main);
+      return true;
+    });
+    int found = 0;
+    for (int cmd : shipped.views)
+    {
+      const T_IoViewObject* record = CIoViewManager::GetIoViewObjectByCmd(cmd);
+      ASSERT_NE(record, nullptr);
+      for (CTavrinView* main : mains)
+        for (int i = 0; i < main->GetIoViewManager().GetIoViewCount(); ++i)
+          if (main->GetIoViewManager().GetIoView(i)->GetRuntimeClass() == record->m_pIoViewClass) ++found;
+    }
+    EXPECT_EQ(found, (int)shipped.views.size());
+    EXPECT_EQ((int)mains.size(), (int)shipped.views.size());
+    page->DestroyWindow();
+  }
+}
+
+}  // namespace
