@@ -12,6 +12,7 @@
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewPageFrame.h"
 #include "ioview/IoViewStandIn.h"
+#include "ioview/report/IoViewReport.h"
 #include "ioview/report/IoViewWarrantsReport.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/CommCtrl.h"
@@ -103,6 +104,7 @@ T_Tables& Tables()
       t.records[i].m_pIoViewClass = GetIoViewStandInClass(i);
     }
     // The view types built so far.
+    t.records[4].m_pIoViewClass = RUNTIME_CLASS(CIoViewReport);
     t.records[15].m_pIoViewClass = RUNTIME_CLASS(CIoViewWarrantsReport);
     for (int g = 0; g < 4; ++g)
       t.groups[g] = {kGroupTexts[g].NameDefault, kGroupTexts[g].ShortDefault, (E_IoViewGroupType)(g + 1)};

@@ -277,7 +277,7 @@ TEST(IoViewBaseTest, AttendQueries)
 TEST(IoViewBaseTest, GlobalActiveListViewIsClearedWhenItGoes)
 {
   CFakeFrame frame;
-  auto report = std::make_unique<CIoViewStandIn>(4);  // quote report: a list type
+  auto report = std::make_unique<CIoViewStandIn>(13);  // goods list: a list type
   auto kline = std::make_unique<CIoViewStandIn>(0);
   CTestView unregistered;
   report->OnIoViewActive();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ioview/IoViewManager.h"
+#include "ioview/report/IoViewReport.h"
 #include "ioview/IoViewStandIn.h"
 #include "tests/common/PrintCString.h"
 
@@ -18,7 +19,7 @@ public:
   static CRuntimeClass s_class;
 };
 CRuntimeClass CTestReportSelect::s_class = {"CTestReportSelect", (int)sizeof(CTestReportSelect), nullptr,
-                                            GetIoViewStandInClass(4), nullptr};
+                                            RUNTIME_CLASS(CIoViewReport), nullptr};
 
 // A view type outside the table whose base is outside it too.
 class CTestUnregistered : public CIoViewStandIn

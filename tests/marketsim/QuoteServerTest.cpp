@@ -459,3 +459,43 @@ TEST_F(QuoteServerTest, OrganisationDataIsStoredAndTheUploadAnswerCanBeLeftOut)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QuoteServerTest, ReportPagesSortTheWholeMarketByEveryReportField)
+{
+  auto client = Login();
+  const std::vector<int> members = m_data->Catalog().MarketMerchs(1);
+  ASSERT_GT(members.size(), 20u);
+  for (int field : {0, 3, 11, 24, 25, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44})
+  {
+    SCOPED_TRACE(field);
+    std::string report;
+    platform::ByteWriter(report).U16(1).U8((uint8_t)field).U8(1).U32(0).U32((uint32_t)members.size());
+    client->Send(150, report);
+    const T_TestPacket p = client->ReadUntil(150);
+    ASSERT_EQ(p.Body.size(), 12u + members.size() * 18);
+    platform::ByteReader r(p.Body);
+    EXPECT_EQ(r.ReadU16(), 1);
+    EXPECT_EQ(r.ReadU8(), field);
+    r.Seek(12);
+    std::vector<const T_SimMerch*> rows;
+    for (size_t i = 0; i < members.size(); ++i)
+    {
+      const uint16_t market = r.ReadU16();
+      const std::string_view code = r.View(16);
+      rows.push_back(m_data->Catalog().Find(market, std::string(code.data(), strnlen(code.data(), 16))));
+      ASSERT_NE(rows.back(), nullptr);
+    }
+    // The finance values do not move with the prices: their order is checked value by value.
+    if (field >= 32 && field <= 42)
+      for (size_t i = 1; i < rows.size(); ++i)
+      {
+        const double a = m_data->Answers().SortValue(*rows[i - 1], m_data->Market().Quote(*rows[i - 1]), field);
+        const double b = m_data->Answers().SortValue(*rows[i], m_data->Market().Quote(*rows[i]), field);
+        EXPECT_GE(a, b) << "row " << i;
+      }
+  }
+}
+
+}  // namespace

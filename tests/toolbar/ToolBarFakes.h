@@ -56,7 +56,12 @@ public:
 class FakeChartView : public CIoViewStandIn, public IChartBarView
 {
 public:
-  FakeChartView(int command, CMerch* merch) : CIoViewStandIn(RecordIndex(command)) { m_pMerchXml = merch; }
+  FakeChartView(int command, CMerch* merch) : CIoViewStandIn(RecordIndex(command)), record(RecordIndex(command))
+  {
+    m_pMerchXml = merch;
+  }
+  // The class of the view type's record, whether a stand-in or the view built for it.
+  CRuntimeClass* GetRuntimeClass() const override { return CIoViewManager::GetIoViewObjectByIndex(record)->m_pIoViewClass; }
   static int RecordIndex(int command)
   {
     for (int i = 0; i < CIoViewManager::GetIoViewObjectCount(); ++i)
@@ -74,6 +79,7 @@ public:
   void MoveLeft() override { calls.push_back(3); }
   void MoveRight() override { calls.push_back(4); }
 
+  int record = -1;
   int period = 1;
   BOOL grid = TRUE;
   BOOL cross = FALSE;

@@ -362,8 +362,10 @@ void CQuoteAnswers::AhList(T_QuoteSessionState&, const T_QuoteRequest&, std::vec
   Add(out, linkwire::kAHsym, m_files.AhList());
 }
 
-double CQuoteAnswers::SortValue(const T_SimMerch&, const T_SimQuote& q, int sort)
+double CQuoteAnswers::SortValue(const T_SimMerch& merch, const T_SimQuote& q, int sort)
 {
+  if (sort >= 32 && sort <= 44)
+    return FinanceSortValue(merch, q, sort);
   const double ref = q.PrevClose > 0 ? q.PrevClose : 1;
   const double bidVol = q.Levels > 0 ? q.Bid[0].Volume + q.Bid[1].Volume + q.Bid[2].Volume + q.Bid[3].Volume + q.Bid[4].Volume : 0;
   const double askVol = q.Levels > 0 ? q.Ask[0].Volume + q.Ask[1].Volume + q.Ask[2].Volume + q.Ask[3].Volume + q.Ask[4].Volume : 0;
@@ -392,7 +394,55 @@ double CQuoteAnswers::SortValue(const T_SimMerch&, const T_SimQuote& q, int sort
   case 19: return q.BuyVol;
   case 20: return q.SellVol;
   case 21: return q.SellVol > 0 ? q.BuyVol / q.SellVol : 0;
+  case 24: return q.PrevSettle;
+  case 25: return q.Hold;
+  case 27: return q.HoldCur;
+  case 28: return q.CapitalFlow;
+  case 29: return q.PE;
+  case 30: return q.Turnover;
+  case 31: return RelativeStrength(merch, q);
   default: return (q.New - ref) / ref;
+  }
+}
+
+double CQuoteAnswers::RelativeStrength(const T_SimMerch& merch, const T_SimQuote& q)
+{
+  // The change against the exchange's index, as the terminal computes it: the composite index for
+  // markets of report type 0, the Shenzhen composite for mainland stocks, nothing for the others.
+  const T_SimMarket* market = CMarketCatalog::FindMarketInfo(merch.MarketId);
+  if (!market || (market->Kind != 0 && market->Kind != 1))
+    return 0;
+  const T_SimMerch* index = market->Kind == 0 ? m_market.Catalog().Find(0, "000001") : m_market.Catalog().Find(1000, "399106");
+  if (!index)
+    return 0;
+  const T_SimQuote iq = m_market.Quote(*index);
+  auto change = [](const T_SimQuote& x) { return x.PrevClose != 0 ? (x.New - x.PrevClose) / x.PrevClose : 0.0; };
+  return change(q) - change(iq);
+}
+
+double CQuoteAnswers::FinanceSortValue(const T_SimMerch& merch, const T_SimQuote& q, int sort)
+{
+  // The values of the finance records this server sends, in the order of the report's finance columns.
+  const double eps = m_market.Eps(merch);
+  const double shares = merch.Shares > 0 ? merch.Shares : 1e8;
+  const double nav = merch.BasePrice * 0.4;
+  const double price = q.Traded ? q.New : q.PrevClose;
+  const uint64_t h = HashOf(m_market.Catalog().Seed(), (uint64_t)merch.Index, 0x464E43);
+  switch (sort)
+  {
+  case 32: return shares;
+  case 33: return shares * 0.7;
+  case 34: return shares * nav * 2.2;
+  case 35: return shares * nav * 0.6;
+  case 36: return nav * 0.3;
+  case 37: return shares * eps * 1.4;
+  case 38: return nav * 0.25;
+  case 39: return eps;
+  case 40: return nav;
+  case 41: return nav * 0.98;
+  case 42: return 45 + (double)(h % 300) / 10;
+  case 43: return price * shares * 0.7;
+  default: return price * shares;
   }
 }
 
@@ -405,7 +455,11 @@ std::vector<int> CQuoteAnswers::SortedPage(const std::vector<int>& members, int 
     const T_SimMerch& m = m_market.Catalog().Merchs()[index];
     rows.push_back({SortValue(m, m_market.Quote(m), sort), index});
   }
+  // Rows without a trade today go last in both directions.
   std::stable_sort(rows.begin(), rows.end(), [desc](const auto& a, const auto& b) {
+    const bool untradedA = a.first <= -1e30, untradedB = b.first <= -1e30;
+    if (untradedA != untradedB)
+      return untradedB;
     return desc ? a.first > b.first : a.first < b.first;
   });
   std::vector<int> sorted;

@@ -77,6 +77,11 @@ public:
   static std::string ErrorBody(uint32_t code, const std::string& text, int codePage);
   static std::string KickBody(uint32_t user, uint32_t session, const std::string& reason, int codePage);
 
+  // The value a report page sorts by: fields 0-21 and 24-31 from the quote, 32-44 the finance values behind
+  // the report's finance columns; -1e30 for a quote without a trade today (except the previous close and
+  // the finance values), which sorts last in both directions.
+  double SortValue(const T_SimMerch& merch, const T_SimQuote& q, int sort);
+
   // Limits of one answer.
   static constexpr size_t kMaxKLines = 20000;
   static constexpr size_t kMaxTicks = 20000;
@@ -91,7 +96,8 @@ private:
   std::vector<T_SimKey> ReadKeys(const marketsim::T_QuoteRequest& request, size_t recordSize, size_t codeWidth = 16);
   void AddQuote(platform::ByteWriter& out, const T_SimMerch& merch, const T_SimQuote& quote, int codePage);
   std::vector<int> SortedPage(const std::vector<int>& members, int sort, bool desc);
-  double SortValue(const T_SimMerch& merch, const T_SimQuote& q, int sort);
+  double RelativeStrength(const T_SimMerch& merch, const T_SimQuote& q);
+  double FinanceSortValue(const T_SimMerch& merch, const T_SimQuote& q, int sort);
 
   void Heart(T_QuoteSessionState&, const marketsim::T_QuoteRequest&, std::vector<T_QuoteOut>&);
   void Auth(T_QuoteSessionState&, const marketsim::T_QuoteRequest&, std::vector<T_QuoteOut>&);

@@ -1,0 +1,1199 @@
+#include "ioview/report/IoViewReport.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <cwchar>
+
+#include "common/EtcConfig.h"
+#include "common/Language.h"
+#include "common/XmlEnvelope.h"
+#include "controls/grid/GridCellSymbol.h"
+#include "hub/ViewData.h"
+#include "ioview/IoViewManager.h"
+#include "ioview/report/ReportColumnValues.h"
+#include "model/Market.h"
+#include "model/MerchKLineNode.h"
+#include "model/Merch.h"
+#include "model/MerchManager.h"
+#include "model/MmiCommExtend.h"
+#include "model/MmiCommSession.h"
+#include "model/RealtimePrice.h"
+#include "platform/core/Clock.h"
+#include "platform/gui/DC.h"
+#include "platform/gui/MessageBox.h"
+
+IMPLEMENT_DYNCREATE(CIoViewReport, CIoViewBoardFrame)
+
+namespace {
+
+IReportUserBlocks* g_pUserBlocks = nullptr;
+
+// The paging settings, read once per run.
+struct T_AutoPageSettings
+{
+  bool bLoaded = false;
+  int iEnabled = 0;
+  int iPeriod = 8;
+};
+T_AutoPageSettings g_autoPage;
+
+T_BoardOptions ReportBoardOptions()
+{
+  T_BoardOptions options;
+  options.iFixedRows = 1;
+  options.iFixedCols = 1;
+  options.bGridLines = FALSE;
+  options.uMenuId = 0;
+  options.bRefreshOnTimer = FALSE;
+  return options;
+}
+
+// Column id -> server sort field.
+struct T_SortField
+{
+  int id;
+  int field;
+};
+constexpr T_SortField kSortFields[] = {
+    {3, 11}, {4, 24}, {5, 10}, {6, 3},  {7, 4},   {8, 12},  {9, 13},  {10, 6},  {11, 9},  {12, 14},
+    {13, 25}, {14, 1}, {15, 0}, {16, 15}, {17, 16}, {18, 31}, {24, 17}, {25, 2}, {26, 30}, {27, 29},
+    {28, 7}, {29, 8}, {70, 27}, {76, 28}, {90, 21},
+};
+
+bool IsFinanceColumn(int id) { return (id >= 77 && id <= 89) || (id >= 111 && id <= 118) || id == 27; }
+
+// Futures-like report types: no ex-rights files, hold and settlement columns.
+bool IsFuturesLikeType(int type)
+{
+  return type == 0 || type == 2 || type == 5 || type == 8 || type == 10 || type == 11;
+}
+
+bool TestBit(const int* set, int bit) { return (((uint32_t)set[bit / 32]) >> (bit % 32)) & 1u; }
+
+bool AnyBit(const int* set, std::initializer_list<int> bits)
+{
+  for (int b : bits)
+    if (TestBit(set, b)) return true;
+  return false;
+}
+
+bool AnyBitIn(const int* set, int first, int last)
+{
+  for (int b = first; b <= last; ++b)
+    if (TestBit(set, b)) return true;
+  return false;
+}
+
+}  // namespace
+
+CIoViewReport::CIoViewReport() : CIoViewBoardFrame(ReportBoardOptions())
+{
+  AddMessageHandler(UM_Report_DeferredSetup, &CIoViewReport::OnDeferredSetup);
+  m_reqBlockReport.m_iBlockId = -1;
+  m_reqBlockReport.m_eSortType = ERSRisePercent;
+  m_reqBlockReport.m_bDescSort = 1;
+  m_reqReport.m_iMarketId = -1;
+  m_reqReport.m_eSortType = ERSRisePercent;
+  m_reqReport.m_bDescSort = 1;
+  m_HeadInfo.m_iShow = 1;
+  m_HeadInfo.m_iType = 14;
+  if (CReportScheme* scheme = CReportScheme::Instance()) scheme->RegisterNotify(this);
+}
+
+CIoViewReport::~CIoViewReport()
+{
+  if (CReportScheme* scheme = CReportScheme::Instance()) scheme->UnregisterNotify(this);
+}
+
+void CIoViewReport::SetUserBlocks(IReportUserBlocks* pBlocks) { g_pUserBlocks = pBlocks; }
+IReportUserBlocks* CIoViewReport::GetUserBlocks() { return g_pUserBlocks; }
+
+// ---------------------------------------------------------------- tables
+
+bool CIoViewReport::GetServerSortField(int iColumnId, int& iField)
+{
+  iField = -1;
+  if (iColumnId >= 77 && iColumnId <= 89) {
+    iField = iColumnId - 45;
+    return true;
+  }
+  for (const T_SortField& f : kSortFields)
+    if (f.id == iColumnId) {
+      iField = f.field;
+      return true;
+    }
+  return false;
+}
+
+bool CIoViewReport::GetHeaderOfServerSortField(int iField, int& iColumnId)
+{
+  for (int id = 0; id < CReportScheme::ERHCount; ++id) {
+    int field = -1;
+    if (GetServerSortField(id, field) && field == iField) {
+      iColumnId = id;
+      return true;
+    }
+  }
+  iColumnId = 0;
+  return false;
+}
+
+bool CIoViewReport::IsColumnChanged(int iColumnId, bool bFuturesLike, const int* s)
+{
+  if (!s) return true;
+  const int id = iColumnId;
+  switch (id) {
+    case 34:
+    case 124:
+    case 18:
+    case 121: return true;
+    case 3: return TestBit(s, 7);
+    case 4: return bFuturesLike && TestBit(s, 8);
+    case 5: return TestBit(s, 2);
+    case 6: return TestBit(s, 1);
+    case 7: return AnyBit(s, {5, 6});
+    case 8: return TestBit(s, 3);
+    case 9: return TestBit(s, 4);
+    case 10: return TestBit(s, 9);
+    case 11: return TestBit(s, 10);
+    case 12: return TestBit(s, 11);
+    case 13: return TestBit(s, 14);
+    case 14:
+    case 15: return AnyBit(s, {1, 8, 7});
+    case 16: return AnyBit(s, {3, 4, 8, 7});
+    case 17: return TestBit(s, 15);
+    case 24: return AnyBitIn(s, 48, 52) || AnyBitIn(s, 84, 88);
+    case 25: return TestBit(s, 26);
+    case 26: return TestBit(s, 24);
+    case 27: return TestBit(s, 23);
+    case 28: return AnyBit(s, {34, 36});
+    case 29: return AnyBit(s, {35, 72});
+    case 30: return TestBit(s, 48);
+    case 31: return TestBit(s, 84);
+    case 32: return AnyBit(s, {14, 12});
+    case 33: return true;
+    case 35:
+    case 90: return AnyBit(s, {16, 17});
+    case 66:
+    case 67: return AnyBit(s, {14, 12, 10});
+    case 68:
+    case 69: return AnyBit(s, {13, 9});
+    case 70: return TestBit(s, 13);
+    case 71: return TestBit(s, 16);
+    case 72: return TestBit(s, 17);
+    case 76: return TestBit(s, 25);
+    case 89: return AnyBit(s, {1, 7});
+    case 119: return TestBit(s, 33);
+    case 120: return TestBit(s, 32);
+    case 122: return TestBit(s, 1);
+    default: break;
+  }
+  if (id >= 37 && id <= 41) return TestBit(s, id - 19) || TestBit(s, 1);
+  if (id >= 91 && id <= 95) return TestBit(s, 167 - id);
+  if (id >= 96 && id <= 100) return TestBit(s, 184 - id);
+  if (id >= 101 && id <= 105) return TestBit(s, 141 - id);
+  if (id >= 106 && id <= 110) return TestBit(s, 158 - id);
+  return false;
+}
+
+bool CIoViewReport::IsMainlandExchangeMerch(CMerch* pMerch)
+{
+  if (!pMerch) return false;
+  const int id = pMerch->m_iMarketId;
+  return (id >= 0 && id <= 9) || (id >= 1000 && id <= 1008);
+}
+
+// ---------------------------------------------------------------- window
+
+int CIoViewReport::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+  if (CIoViewBoardFrame::OnCreate(lpCreateStruct) == -1) return -1;
+  m_GridCtrl.SetSingleRowSelection(TRUE);
+  SetTimer(KTimerIdReportLatestPrice, KTimerPeriodReportLatestPrice);
+  PostMessage(UM_Report_DeferredSetup, 0, 0);
+  return 0;
+}
+
+LRESULT CIoViewReport::OnDeferredSetup(WPARAM, LPARAM)
+{
+  if (m_BlockDesc.m_eType == EBTLogicBlock) return 0;
+  bool rebuild = false;
+  if (m_BlockDesc.m_eType == EBTNone) {
+    T_BlockDesc desc;
+    desc.m_eType = EBTUserBlock;
+    desc.m_StrBlockName = GetLanguageText(L"IoViewReport_DefaultGroup", L"默认组合");
+    if (g_pUserBlocks) g_pUserBlocks->GetDefaultBlock(desc.m_StrBlockName, desc.m_aMerchs);
+    m_BlockDesc = desc;
+    rebuild = true;
+  }
+  if (m_HeadInfo.m_aHeadInfos.GetSize() == 0) rebuild = LoadDefaultScheme() || rebuild;
+  if (rebuild) RebuildTabs();
+  UpdateCells(TRUE, nullptr, FALSE, nullptr);
+  int period = 8;
+  if (GetAutoPageSettings(period))
+    StartAutoPage(false);
+  else
+    StopAutoPage();
+  return 0;
+}
+
+bool CIoViewReport::LoadDefaultScheme()
+{
+  const CString name = L"默认栏目";
+  T_HeadInfoGroup group;
+  CReportScheme* scheme = CReportScheme::Instance();
+  if (scheme && scheme->HasScheme(name)) {
+    scheme->GetScheme(name, group);
+  } else {
+    group.m_StrName = name;
+    group.m_iType = 4;
+    CReportScheme::GetDefaultHeadInfo(4, group.m_aHeadInfos, group.m_iFixCol);
+  }
+  if (group.m_aHeadInfos.GetSize() == 0) return false;
+  m_HeadInfo = group;
+  return true;
+}
+
+void CIoViewReport::OnSize(UINT nType, int cx, int cy)
+{
+  CIoViewBoardFrame::OnSize(nType, cx, cy);
+  StartRequestTimer();
+}
+
+void CIoViewReport::OnPaint(CDC* pDC)
+{
+  CIoViewBoardFrame::OnPaint(pDC);
+}
+
+// ---------------------------------------------------------------- block
+
+bool CIoViewReport::ValidateBlockDesc(T_BlockDesc& desc)
+{
+  switch (desc.m_eType) {
+    case EBTMarket: {
+      if (desc.m_iMarketId == -1 && !desc.m_pMarket && desc.m_StrBlockName.IsEmpty()) return false;
+      CMarket* market = nullptr;
+      if (desc.m_iMarketId != -1 && m_pViewData && m_pViewData->m_MerchManager.FindMarket(desc.m_iMarketId, market)) {
+        desc.m_pMarket = market;
+        desc.m_StrBlockName = market->m_StrName;
+      } else if (desc.m_pMarket) {
+        desc.m_iMarketId = desc.m_pMarket->m_iMarketId;
+        desc.m_StrBlockName = desc.m_pMarket->m_StrName;
+      } else if (!desc.m_StrBlockName.IsEmpty() && m_pViewData &&
+                 m_pViewData->m_MerchManager.FindMarketByName(desc.m_StrBlockName, market)) {
+        desc.m_pMarket = market;
+        desc.m_iMarketId = market->m_iMarketId;
+      } else {
+        return false;
+      }
+      // A market without a list of its own shows its merchandise in model order.
+      if (desc.m_aMerchs.GetSize() == 0 && desc.m_pMarket)
+        for (const auto& merch : desc.m_pMarket->m_aMerchs) desc.m_aMerchs.Add(merch.get());
+      return true;
+    }
+    case EBTUserBlock:
+    case EBTSysBlock: return !desc.m_StrBlockName.IsEmpty();
+    default: return true;
+  }
+}
+
+bool CIoViewReport::SetBlock(const T_BlockDesc& descIn)
+{
+  T_BlockDesc desc = descIn;
+  if (!ValidateBlockDesc(desc)) return false;
+  if (desc.IsSameBlock(m_BlockDesc)) return false;
+  m_BlockDesc = desc;
+  // A new block keeps its list order until a header click asks for a sort; a configured block starts
+  // at the change percent, descending.
+  m_iSortColumn = -1;
+  m_reqBlockReport.m_eSortType = ERSRisePercent;
+  m_reqBlockReport.m_bDescSort = 1;
+  m_reqReport.m_eSortType = ERSRisePercent;
+  m_reqReport.m_bDescSort = 1;
+  if (m_HeadInfo.m_aHeadInfos.GetSize() == 0) LoadDefaultScheme();
+  RebuildTabs();
+  if (m_BlockDesc.m_eType == EBTLogicBlock) {
+    StartServerSort();
+    RequestServerSort(true);
+  }
+  return true;
+}
+
+bool CIoViewReport::SetBlockSorted(const T_BlockDesc& desc, int iSortField, BOOL bDesc)
+{
+  if (!SetBlock(desc)) return false;
+  if (iSortField < 0) return true;
+  int col = -1;
+  for (int i = 0; i < m_aColumns.GetSize() && col < 0; ++i)
+    if (m_aColumns[i].iField == iSortField) col = i;
+  m_iSortColumn = col;
+  if (m_BlockDesc.m_eType == EBTMarket) {
+    m_reqReport.m_eSortType = (E_ReportSort)iSortField;
+    m_reqReport.m_bDescSort = bDesc ? 1 : 0;
+  } else {
+    m_reqBlockReport.m_eSortType = (E_ReportSort)iSortField;
+    m_reqBlockReport.m_bDescSort = bDesc ? 1 : 0;
+  }
+  StartServerSort();
+  RequestServerSort(true);
+  return true;
+}
+
+void CIoViewReport::SetHeadInfo(const T_HeadInfoGroup& group)
+{
+  m_HeadInfo = group;
+  RebuildReport();
+}
+
+void CIoViewReport::RebuildTabs() { RebuildReport(); }
+
+void CIoViewReport::InitColumns()
+{
+  m_GridCtrl.SetFixedRowCount(1);
+  m_GridCtrl.SetFixedColumnCount(std::max(0, std::min(m_HeadInfo.m_iFixCol, (int)m_aColumns.GetSize())));
+  m_GridCtrl.SetColumnCount(m_aColumns.GetSize());
+  for (int i = 0; i < m_aColumns.GetSize(); ++i) m_GridCtrl.SetColumnWidth(i, m_aColumns[i].iWidth);
+}
+
+void CIoViewReport::RebuildReport()
+{
+  m_bServerSort = 0;
+  KillTimer(KTimerIdReportServerSort);
+  m_aColumns.RemoveAll();
+  m_BlockDesc.m_iChosenColumnId = -1;
+  bool hasBlockField = false;
+  for (int i = 0; i < m_HeadInfo.m_aHeadInfos.GetSize(); ++i) {
+    const T_HeadInfo& head = m_HeadInfo.m_aHeadInfos[i];
+    T_Column column;
+    column.iId = head.m_eReportHeader;
+    column.iWidth = head.m_iHeadWidth;
+    column.StrHead = GetLanguageText(head.m_StrHeadName, head.m_StrHeadName);
+    GetServerSortField(column.iId, column.iField);
+    if (m_BlockDesc.m_iServerSortField != -1 && column.iField == m_BlockDesc.m_iServerSortField) hasBlockField = true;
+    m_aColumns.Add(column);
+  }
+  int chosen = -1;
+  if (m_BlockDesc.m_iServerSortField != -1 && !hasBlockField &&
+      GetHeaderOfServerSortField(m_BlockDesc.m_iServerSortField, chosen)) {
+    m_BlockDesc.m_iChosenColumnId = chosen;
+    T_Column column;
+    column.iId = chosen;
+    column.iField = m_BlockDesc.m_iServerSortField;
+    column.iWidth = CReportScheme::GetDefaultColumnWidth(chosen);
+    column.StrHead = CReportScheme::GetHeaderName(chosen);
+    m_aColumns.Add(column);
+  }
+  m_CellCache.Clear();
+  m_mapFlash.clear();
+  if (!m_GridCtrl.GetSafeHwnd()) {
+    FillRows();
+    return;
+  }
+  m_GridCtrl.SetSortColumn(-1);
+  m_GridCtrl.SetCompareFunction(GridVirtualCompare([this](int a, int b) { return CompareRows(a, b) != FALSE; }));
+  InitColumns();
+  m_GridCtrl.EnableGridLines(m_bShowGridLine ? 1 : 0);
+  FillRows();
+  if (RequestServerSort(true) == 0) StartRequestTimer();
+  m_GridCtrl.AutoSizeRows();
+  if (m_GridCtrl.GetRowCount() > 1) {
+    m_GridCtrl.SetFocusCell(1, std::min(m_GridCtrl.GetFixedColumnCount(), m_GridCtrl.GetColumnCount() - 1));
+    m_GridCtrl.SetSelectedRange(1, 0, 1, m_GridCtrl.GetColumnCount() - 1, FALSE, TRUE);
+  }
+  m_GridCtrl.Refresh();
+  StartRequestTimer();
+}
+
+void CIoViewReport::FillRows()
+{
+  m_aRows.RemoveAll();
+  for (int i = 0; i < m_BlockDesc.m_aMerchs.GetSize(); ++i)
+    if (m_BlockDesc.m_aMerchs[i]) m_aRows.Add(m_BlockDesc.m_aMerchs[i]);
+  if (!m_GridCtrl.GetSafeHwnd()) return;
+  const int rows = 1 + (int)m_aRows.GetSize() + (m_BlockDesc.m_eType != EBTLogicBlock ? 1 : 0);
+  m_GridCtrl.SetRowCount(rows);
+  m_GridCtrl.ResetVirtualOrder();
+}
+
+void CIoViewReport::SetRowsFromReply(const CArray<CMerch*, CMerch*>& aMerchs)
+{
+  const int k = std::min((int)aMerchs.GetSize(), (int)m_aRows.GetSize());
+  for (int i = 0; i < k; ++i) m_aRows[i] = aMerchs[i];
+  if (m_GridCtrl.GetSafeHwnd()) m_GridCtrl.ResetVirtualOrder();
+}
+
+int CIoViewReport::GetColumnId(int iCol) const
+{
+  return iCol >= 0 && iCol < m_aColumns.GetSize() ? m_aColumns[iCol].iId : CReportScheme::ERHCount;
+}
+
+int CIoViewReport::GetColumnSortField(int iCol) const
+{
+  return iCol >= 0 && iCol < m_aColumns.GetSize() ? m_aColumns[iCol].iField : -1;
+}
+
+CMerch* CIoViewReport::GetRowMerch(int iRow)
+{
+  if (iRow < 1) return nullptr;
+  int stored = iRow;
+  if (m_GridCtrl.GetSafeHwnd() && !m_GridCtrl.GetOrderedRow(iRow, &stored)) return nullptr;
+  return stored >= 1 && stored <= m_aRows.GetSize() ? m_aRows[stored - 1] : nullptr;
+}
+
+// ---------------------------------------------------------------- requests
+
+void CIoViewReport::StartRequestTimer()
+{
+  if (!GetSafeHwnd()) return;
+  KillTimer(KTimerIdReportRequest);
+  SetTimer(KTimerIdReportRequest, KTimerPeriodReportShort);
+}
+
+void CIoViewReport::StartSortTimer()
+{
+  if (!GetSafeHwnd()) return;
+  KillTimer(KTimerIdReportSort);
+  SetTimer(KTimerIdReportSort, KTimerPeriodReportShort);
+}
+
+void CIoViewReport::StartServerSort()
+{
+  m_bServerSort = 1;
+  if (!GetSafeHwnd()) return;
+  KillTimer(KTimerIdReportServerSort);
+  SetTimer(KTimerIdReportServerSort, KTimerPeriodReportServerSort);
+}
+
+void CIoViewReport::StopServerSort()
+{
+  m_bServerSort = 0;
+  if (GetSafeHwnd()) KillTimer(KTimerIdReportServerSort);
+}
+
+void CIoViewReport::GetVisibleMerchs(CArray<CMerch*, CMerch*>& aMerchs)
+{
+  aMerchs.RemoveAll();
+  if (!m_GridCtrl.GetSafeHwnd() || m_GridCtrl.GetRowCount() <= 1) return;
+  int first = 1, last = m_GridCtrl.GetRowCount() - 1;
+  const CCellRange range = m_GridCtrl.GetVisibleCellRange(nullptr, FALSE, TRUE);
+  if (range.IsValid()) {
+    first = std::max(first, range.GetMinRow());
+    last = std::min(last, range.GetMaxRow());
+  }
+  for (int row = first; row <= last; ++row)
+    if (CMerch* merch = GetRowMerch(row)) aMerchs.Add(merch);
+}
+
+void CIoViewReport::UpdateAttendMerchs()
+{
+  ClearAttendMerchs();
+  if (!GetSafeHwnd() || !IsWindowVisible()) return;
+  int kinds = 8 | 2;
+  for (int i = 0; i < m_aColumns.GetSize(); ++i)
+    if (IsFinanceColumn(m_aColumns[i].iId)) kinds |= 1;
+  CArray<CMerch*, CMerch*> merchs;
+  GetVisibleMerchs(merchs);
+  for (int i = 0; i < merchs.GetSize(); ++i) AddAttendMerch(CSmartAttendMerch(merchs[i], kinds, 0));
+}
+
+void CIoViewReport::RequestRealtimeData()
+{
+  UpdateAttendMerchs();
+  const CSmartAttendMerchArray& attends = GetSmartAttendMerchs();
+  if (attends.GetSize() == 0) return;
+  CMmiReqRealtimePrice prices;
+  for (int i = 0; i < attends.GetSize(); ++i) {
+    CMerch* merch = attends[i].m_pMerch;
+    if (i == 0) {
+      prices.m_iMarketId = merch->m_iMarketId;
+      prices.m_StrCode = merch->m_StrCode;
+    } else {
+      prices.m_aMerchMore.Add(CMerchKey(merch->m_iMarketId, merch->m_StrCode));
+    }
+  }
+  DoRequestViewData(prices);
+  CGmtTime dayStart;
+  if (m_pViewData) {
+    const int64_t now = m_pViewData->GetServerTime().GetTime();
+    const int64_t local = now + 8 * 3600;  // trading days begin at 00:00 in UTC+8
+    dayStart = CGmtTime(local - ((local % 86400) + 86400) % 86400 - 8 * 3600);
+  }
+  for (int i = 0; i < attends.GetSize(); ++i) {
+    CMerch* merch = attends[i].m_pMerch;
+    CMmiReqMerchKLine bars;
+    bars.m_iMarketId = merch->m_iMarketId;
+    bars.m_StrCode = merch->m_StrCode;
+    bars.m_eKLineTypeBase = EKTBDay;
+    bars.m_eReqType = ERTCountBefore;
+    bars.m_TimeStart = dayStart;
+    bars.m_iCount = 4;
+    DoRequestViewData(bars);
+  }
+  if (m_pViewData) m_pViewData->RebuildPushRegistrations();
+  for (int i = 0; i < attends.GetSize(); ++i) {
+    if (!(attends[i].m_iDataServiceTypes & 1)) continue;
+    CMmiReqPublicFile finance;
+    finance.m_iMarketId = attends[i].m_pMerch->m_iMarketId;
+    finance.m_StrCode = attends[i].m_pMerch->m_StrCode;
+    finance.m_eFileType = EPFTFinance;
+    if (!DoRequestViewData(finance)) break;
+  }
+}
+
+int CIoViewReport::RequestServerSort(bool bSend)
+{
+  if (!m_bServerSort) return 0;
+  if (m_BlockDesc.m_eType == EBTMarket) {
+    m_reqReport.m_iMarketId = m_BlockDesc.m_iMarketId;
+    m_reqReport.m_iStart = 0;
+    m_reqReport.m_iCount = (int)m_BlockDesc.m_aMerchs.GetSize();
+    if (bSend) DoRequestViewData(m_reqReport);
+    return 1;
+  }
+  if (m_BlockDesc.m_eType != EBTLogicBlock) return 1;
+  m_reqBlockReport.m_iStart = 0;
+  m_reqBlockReport.m_iCount = (int)m_BlockDesc.m_aMerchs.GetSize();
+  m_reqBlockReport.m_iBlockId = m_BlockDesc.m_iMarketId;
+  if (bSend) DoRequestViewData(m_reqBlockReport);
+  return 1;
+}
+
+void CIoViewReport::ForceRequestViewData()
+{
+  if (RequestServerSort(true) == 0) StartRequestTimer();
+}
+
+// ---------------------------------------------------------------- sort replies
+
+void CIoViewReport::ApplySortReply(const CArray<CMerch*, CMerch*>& aMerchs, int iCount)
+{
+  // Reply order first (only the block's own merchandise), then the rest in list order.
+  std::map<CMerch*, bool> inBlock;
+  for (int i = 0; i < m_BlockDesc.m_aMerchs.GetSize(); ++i) inBlock[m_BlockDesc.m_aMerchs[i]] = false;
+  CArray<CMerch*, CMerch*> list;
+  const int last = std::min((int)aMerchs.GetSize() - 1, iCount);
+  for (int i = 0; i <= last; ++i) {
+    auto it = inBlock.find(aMerchs[i]);
+    if (it == inBlock.end() || it->second) continue;
+    it->second = true;
+    list.Add(aMerchs[i]);
+  }
+  for (int i = 0; i < m_BlockDesc.m_aMerchs.GetSize(); ++i) {
+    auto it = inBlock.find(m_BlockDesc.m_aMerchs[i]);
+    if (it != inBlock.end() && !it->second) {
+      it->second = true;
+      list.Add(m_BlockDesc.m_aMerchs[i]);
+    }
+  }
+  SetRowsFromReply(list);
+  ++m_iSortReplies;
+  UpdateCells(TRUE, nullptr, FALSE, nullptr);
+  RequestRealtimeData();
+  StartServerSort();
+}
+
+void CIoViewReport::OnVDataReportSortUpdate(int iMarketId, int iSortType, int iDesc, int iStart, int,
+                                            const CArray<CMerch*, CMerch*>& aMerchs)
+{
+  if (m_BlockDesc.m_eType != EBTMarket || !m_bServerSort) return;
+  if (iMarketId != m_reqReport.m_iMarketId || iSortType != (int)m_reqReport.m_eSortType ||
+      (iDesc != 0) != (m_reqReport.m_bDescSort != 0) || iStart != m_reqReport.m_iStart)
+    return;
+  ApplySortReply(aMerchs, m_reqReport.m_iCount);
+}
+
+void CIoViewReport::OnVDataBlockSortUpdate(int iBlockId, int iSortType, int iDesc, int iStart, int,
+                                           const CArray<CMerch*, CMerch*>& aMerchs)
+{
+  if (m_BlockDesc.m_eType != EBTLogicBlock || !m_bServerSort) return;
+  if (iBlockId != m_reqBlockReport.m_iBlockId || iSortType != (int)m_reqBlockReport.m_eSortType ||
+      (iDesc != 0) != (m_reqBlockReport.m_bDescSort != 0) || iStart != m_reqBlockReport.m_iStart)
+    return;
+  ApplySortReply(aMerchs, m_reqBlockReport.m_iCount);
+}
+
+// ---------------------------------------------------------------- header click
+
+void CIoViewReport::OnFixedRowClick(CCellID& cell)
+{
+  if (!m_GridCtrl.IsValid(cell) || m_GridCtrl.GetRowCount() < 2 || cell.col >= m_aColumns.GetSize()) return;
+  const int id = m_aColumns[cell.col].iId;
+  const int field = m_aColumns[cell.col].iField;
+  const bool nameOrCode = id == CReportScheme::ERHName || id == CReportScheme::ERHCode;
+  auto setOrToggle = [&](int& desc) {
+    if (cell.col == m_iSortColumn) {
+      desc = desc ? 0 : 1;
+    } else {
+      m_iSortColumn = cell.col;
+      desc = 1;
+    }
+  };
+  const E_BlockType type = m_BlockDesc.m_eType;
+  if (field != -1 && type == EBTMarket) {
+    setOrToggle(m_reqReport.m_bDescSort);
+    m_reqReport.m_eSortType = (E_ReportSort)field;
+    m_GridCtrl.SetSortColumn(-1);
+    StartServerSort();
+    RequestServerSort(true);
+    m_GridCtrl.Refresh();
+    return;
+  }
+  if (field != -1 && type == EBTLogicBlock) {
+    if (nameOrCode) {
+      StopServerSort();
+      m_iSortColumn = -1;
+      RebuildReport();
+      return;
+    }
+    setOrToggle(m_reqBlockReport.m_bDescSort);
+    m_reqBlockReport.m_eSortType = (E_ReportSort)field;
+    StartServerSort();
+    RequestServerSort(true);
+    m_GridCtrl.Refresh();
+    return;
+  }
+  if (type == EBTUserBlock && nameOrCode && m_GridCtrl.GetSortColumn() >= 0) {
+    // A second click on the name or code of a group brings its own order back.
+    StopServerSort();
+    m_iSortColumn = -1;
+    m_GridCtrl.SetSortColumn(-1);
+    m_GridCtrl.ResetVirtualOrder();
+    m_GridCtrl.Refresh();
+    RequestRealtimeData();
+    return;
+  }
+  // Local sort in the grid (the input row of a group stays last).
+  StopServerSort();
+  m_GridCtrl.SetCompareFunction(GridVirtualCompare([this](int a, int b) { return CompareRows(a, b) != FALSE; }));
+  m_GridCtrl.SetRowNumbering(TRUE);
+  m_aSortValues.resize(m_aRows.GetSize());
+  for (int i = 0; i < m_aRows.GetSize(); ++i) {
+    m_aSortValues[i] = T_CellValue();
+    GetCellValue(m_aRows[i], id, i + 1, m_aSortValues[i]);
+  }
+  m_GridCtrl.CGridCtrl::OnFixedRowClick(cell, CPoint(0, 0));
+  m_aSortValues.clear();
+  m_GridCtrl.Refresh();
+  RequestRealtimeData();
+}
+
+BOOL CIoViewReport::CompareRows(int iRowA, int iRowB)
+{
+  // The grid's "less" of two stored rows; it applies the direction itself.
+  const int count = m_aRows.GetSize();
+  const bool emptyA = iRowA > count, emptyB = iRowB > count;
+  if (emptyA || emptyB) {
+    // The empty input row stays last whatever the direction.
+    const bool ascending = m_GridCtrl.GetSortAscending() != FALSE;
+    return ascending ? (emptyB && !emptyA) : (emptyA && !emptyB);
+  }
+  if (iRowA < 1 || iRowB < 1) return iRowA < iRowB;
+  const int col = m_GridCtrl.GetSortColumn();
+  if (col < 0 || col >= m_aColumns.GetSize()) return FALSE;
+  // The values of the sort column, taken once per sort (see OnFixedRowClick).
+  if ((int)m_aSortValues.size() == count) return CompareReportCells(m_aSortValues[iRowA - 1], m_aSortValues[iRowB - 1], FALSE);
+  T_CellValue a, b;
+  GetCellValue(m_aRows[iRowA - 1], m_aColumns[col].iId, iRowA, a);
+  GetCellValue(m_aRows[iRowB - 1], m_aColumns[col].iId, iRowB, b);
+  return CompareReportCells(a, b, FALSE);
+}
+
+// ---------------------------------------------------------------- cells
+
+void CIoViewReport::GetCellValue(CMerch* pMerch, int iColumnId, int iRow, T_CellValue& item)
+{
+  T_ReportValueContext context;
+  context.pFace = this;
+  if (iColumnId == CReportScheme::ERHRowNo) {
+    context.iRowNumber = iRow;
+    context.iRowPosition = iRow;
+  }
+  GetReportCellValue(pMerch, iColumnId, context, item);
+  if (iColumnId == CReportScheme::ERHYesterdayVolume && pMerch) {
+    auto it = m_mapPrevDayVolume.find(pMerch->m_StrCode);
+    if (it != m_mapPrevDayVolume.end() && item.strText.IsEmpty()) {
+      item.strText.Format(L"%.0f", it->second);
+      item.fValue = it->second;
+      item.bValue = TRUE;
+    }
+  }
+}
+
+void CIoViewReport::OnGetDisplayInfo(T_GridItem& item)
+{
+  if (item.col < 0 || item.col >= m_aColumns.GetSize()) return;
+  const T_Column& column = m_aColumns[item.col];
+  if (item.row == 0) {
+    item.nFormat = kReportFormatRight;
+    item.crFgClr = GetIoViewColor(ESCText);
+    item.lParam = column.iField;
+    item.strText = column.StrHead;
+    if (item.col == m_iSortColumn && m_bServerSort) {
+      const int desc = m_BlockDesc.m_eType == EBTMarket ? m_reqReport.m_bDescSort : m_reqBlockReport.m_bDescSort;
+      item.strText += desc ? L"↓" : L"↑";
+    }
+    return;
+  }
+  if (item.row > m_aRows.GetSize()) {
+    if (item.col == 0) item.strText = L" ";
+    return;
+  }
+  CMerch* merch = m_aRows[item.row - 1];
+  item.lParam = (LPARAM)merch;
+  const int id = column.iId;
+  T_CellValue value;
+  if (id == CReportScheme::ERHRowNo) {
+    int position = item.row;
+    m_GridCtrl.FindRowInOrder(item.row, &position);
+    GetCellValue(merch, id, position, value);
+  } else if (const T_CellValue* cached = m_CellCache.Find(merch, id)) {
+    value = *cached;
+  } else {
+    GetCellValue(merch, id, item.row, value);
+    m_CellCache.Update(merch, id, value);
+  }
+  item.strText = value.strText;
+  item.nFormat = value.nFormat;
+  item.crBkClr = value.crBkClr;
+  item.crFgClr = value.crFgClr;
+  if (!m_mapFlash.empty() && m_mapFlash.count({merch, id})) item.crBkClr = GetIoViewColor(ESCRealtimeUpdates);
+}
+
+int CIoViewReport::FindVisibleRow(CMerch* pMerch)
+{
+  if (!pMerch || !m_GridCtrl.GetSafeHwnd()) return -1;
+  const CCellRange range = m_GridCtrl.GetVisibleCellRange(nullptr, FALSE, TRUE);
+  for (int row = range.GetMinRow(); range.IsValid() && row <= range.GetMaxRow(); ++row)
+    if (GetRowMerch(row) == pMerch) return row;
+  return -1;
+}
+
+void CIoViewReport::UpdateCells(BOOL bAll, CMerch* pMerch, BOOL bFlash, const int* pChangeSet)
+{
+  if (!m_GridCtrl.GetSafeHwnd() || m_aColumns.GetSize() == 0) return;
+  if (m_bLockRedraw || IsParentInSplitDrag()) return;
+  if (bAll) {
+    m_CellCache.Clear();
+    m_GridCtrl.Refresh();
+    return;
+  }
+  const int row = FindVisibleRow(pMerch);
+  if (row < 0) {
+    // Off screen: forget the row's cells, they are computed again when it shows.
+    for (int col = 0; col < m_aColumns.GetSize(); ++col) m_CellCache.Erase(pMerch, m_aColumns[col].iId);
+    return;
+  }
+  const bool futuresLike = IsFuturesLikeType(GetMerchKind(pMerch));
+  const uint64_t now = platform::TickMilliseconds();
+  const CCellRange visible = m_GridCtrl.GetVisibleCellRange(nullptr, FALSE, TRUE);
+  for (int col = 0; col < m_aColumns.GetSize(); ++col) {
+    const int id = m_aColumns[col].iId;
+    if (id == CReportScheme::ERHRowNo) continue;
+    if (pChangeSet && !IsColumnChanged(id, futuresLike, pChangeSet)) continue;
+    if (col >= m_GridCtrl.GetFixedColumnCount() && (col < visible.GetMinCol() || col > visible.GetMaxCol())) {
+      m_CellCache.Erase(pMerch, id);
+      continue;
+    }
+    T_CellValue value;
+    GetCellValue(pMerch, id, row, value);
+    const T_CellValue* old = m_CellCache.Find(pMerch, id);
+    const bool textChanged = old && old->strText != value.strText;
+    if (m_CellCache.Update(pMerch, id, value) || textChanged) {
+      if (bFlash && textChanged && id >= 3 && id <= 41) m_mapFlash[{pMerch, id}] = now + KReportFlashMs;
+      m_GridCtrl.QueueRedrawCell(row, col);
+    }
+  }
+  if (!m_mapFlash.empty()) SetTimer(KTimerIdReportFlash, KTimerPeriodReportFlash);
+}
+
+bool CIoViewReport::IsCellFlashing(CMerch* pMerch, int iColumnId) const { return m_mapFlash.count({pMerch, iColumnId}) > 0; }
+
+void CIoViewReport::ExpireFlashes(bool bAll)
+{
+  const uint64_t now = platform::TickMilliseconds();
+  for (auto it = m_mapFlash.begin(); it != m_mapFlash.end();) {
+    if (bAll || it->second <= now) {
+      const int row = FindVisibleRow(it->first.first);
+      if (row >= 0)
+        for (int col = 0; col < m_aColumns.GetSize(); ++col)
+          if (m_aColumns[col].iId == it->first.second) m_GridCtrl.QueueRedrawCell(row, col);
+      it = m_mapFlash.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (m_mapFlash.empty() && GetSafeHwnd()) KillTimer(KTimerIdReportFlash);
+}
+
+void CIoViewReport::RefreshLatestPriceColumn()
+{
+  CArray<CMerch*, CMerch*> merchs;
+  GetVisibleMerchs(merchs);
+  for (int i = 0; i < merchs.GetSize(); ++i) m_CellCache.Erase(merchs[i], CReportScheme::ERHPriceNew);
+  if (m_GridCtrl.GetSafeHwnd()) m_GridCtrl.Refresh();
+}
+
+void CIoViewReport::ResetBoardCells()
+{
+  m_CellCache.Clear();
+  if (m_GridCtrl.GetSafeHwnd()) m_GridCtrl.Refresh();
+}
+
+// ---------------------------------------------------------------- notices
+
+void CIoViewReport::OnVDataRealtimePriceUpdate(CMerch* pMerch) { UpdateCells(FALSE, pMerch, TRUE, nullptr); }
+
+void CIoViewReport::OnVDataRealtimePriceDetailUpdate(CMerch* pMerch, const CRealtimePrice* pDetail)
+{
+  if (!pMerch || !pDetail) return;
+  UpdateCells(FALSE, pMerch, TRUE, pDetail->m_aiExtra);
+}
+
+void CIoViewReport::OnVDataPublicFileUpdate(CMerch* pMerch, int iFileKind)
+{
+  if (iFileKind == 1) UpdateCells(FALSE, pMerch, FALSE, nullptr);
+}
+
+void CIoViewReport::OnVDataMerchKLineUpdate(CMerch* pMerch)
+{
+  if (!pMerch) return;
+  int index = -1;
+  CMerchKLineNode* node = nullptr;
+  if (!pMerch->FindMerchKLineNode(EKTBDay, index, node) || !node || node->m_aKLines.GetSize() == 0) return;
+  CGmtTime dayStart;
+  if (m_pViewData) {
+    const int64_t local = m_pViewData->GetServerTime().GetTime() + 8 * 3600;
+    dayStart = CGmtTime(local - ((local % 86400) + 86400) % 86400 - 8 * 3600);
+  }
+  int at = node->m_aKLines.GetSize();
+  for (int i = 0; i < node->m_aKLines.GetSize(); ++i)
+    if (node->m_aKLines[i].m_TimeCurrent.GetTime() >= dayStart.GetTime()) {
+      at = i;
+      break;
+    }
+  if (at < 1) return;
+  m_mapPrevDayVolume[pMerch->m_StrCode] = node->m_aKLines[at - 1].m_fVolume;
+  UpdateCells(FALSE, pMerch, TRUE, nullptr);
+}
+
+float CIoViewReport::GetPrevDayVolume(CMerch* pMerch) const
+{
+  if (!pMerch) return 0;
+  auto it = m_mapPrevDayVolume.find(pMerch->m_StrCode);
+  return it == m_mapPrevDayVolume.end() ? 0 : it->second;
+}
+
+void CIoViewReport::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch)
+{
+  if (!pMerch) return;
+  LocateMerch(pMerch);
+  if (pMerch != m_pMerchXml) SetMerchXml(iMarketId, StrMerchCode, pMerch);
+}
+
+void CIoViewReport::OnSchemeChanged(int iReportType, const CString& StrName)
+{
+  if (iReportType != m_HeadInfo.m_iType || StrName != m_HeadInfo.m_StrName) return;
+  CReportScheme* scheme = CReportScheme::Instance();
+  if (!scheme || !scheme->HasScheme(StrName)) return;
+  T_HeadInfoGroup group;
+  scheme->GetScheme(StrName, group);
+  m_HeadInfo = group;
+  RebuildReport();
+}
+
+bool CIoViewReport::OnLanguageChanged()
+{
+  RebuildReport();
+  return true;
+}
+
+void CIoViewReport::OnTimer(UINT_PTR nIDEvent)
+{
+  switch (nIDEvent) {
+    case KTimerIdReportServerSort:
+      KillTimer(KTimerIdReportSort);
+      RequestServerSort(true);
+      return;
+    case KTimerIdReportRequest:
+      KillTimer(KTimerIdReportRequest);
+      RequestRealtimeData();
+      return;
+    case KTimerIdReportSort:
+      KillTimer(KTimerIdReportSort);
+      RequestServerSort(true);
+      return;
+    case KTimerIdReportLatestPrice: RefreshLatestPriceColumn(); return;
+    case KTimerIdReportFlash: ExpireFlashes(false); return;
+    case KTimerIdReportAutoPage: {
+      if (--m_iAutoPageCountdown < 1) {
+        m_iAutoPageCountdown = m_iAutoPagePeriod;
+        ScrollPage(-1);
+      }
+      int period = 8;
+      if (!GetAutoPageSettings(period))
+        StopAutoPage();
+      else if (period != m_iAutoPagePeriod)
+        StartAutoPage(false);
+      return;
+    }
+    default: break;
+  }
+  CIoViewBoardFrame::OnTimer(nIDEvent);
+}
+
+// ---------------------------------------------------------------- navigation
+
+CMerch* CIoViewReport::GetNextMerch(CMerch* pMerch, BOOL bPrev)
+{
+  const int rows = m_GridCtrl.GetSafeHwnd() ? m_GridCtrl.GetRowCount() : (int)m_aRows.GetSize() + 1;
+  int at = -1;
+  for (int row = 1; row < rows && at < 0; ++row)
+    if (GetRowMerch(row) == pMerch) at = row;
+  if (at < 0) return CIoViewBoardFrame::GetNextMerch(pMerch, bPrev);
+  const int count = m_aRows.GetSize();
+  if (count == 0) return nullptr;
+  int next = at + (bPrev ? -1 : 1);
+  if (next < 1) next = count;
+  if (next > count) next = 1;
+  return GetRowMerch(next);
+}
+
+void CIoViewReport::LocateMerch(CMerch* pMerch)
+{
+  if (!pMerch || !m_GridCtrl.GetSafeHwnd()) return;
+  for (int row = 1; row < m_GridCtrl.GetRowCount(); ++row)
+    if (GetRowMerch(row) == pMerch) {
+      m_GridCtrl.EnsureCellVisible(row, m_GridCtrl.GetFixedColumnCount());
+      m_GridCtrl.SetFocusCell(row, m_GridCtrl.GetFixedColumnCount());
+      m_GridCtrl.SetSelectedRange(row, 0, row, m_GridCtrl.GetColumnCount() - 1, FALSE, TRUE);
+      return;
+    }
+}
+
+// ---------------------------------------------------------------- XML
+
+CString CIoViewReport::MakeBlockXml(const T_BlockDesc& desc)
+{
+  CString text;
+  text.Format(L"<%s %s=\"%s\">\n", L"block", L"blockname", EscapeXmlText(desc.m_StrBlockName).GetString());
+  for (int i = 0; i < desc.m_aMerchs.GetSize(); ++i) {
+    CMerch* merch = desc.m_aMerchs[i];
+    if (!merch) continue;
+    text.AppendFormat(L"<%s %s=\"%d\" %s=\"%s\" />\n", L"merch", L"market", merch->m_iMarketId, L"code",
+                      EscapeXmlText(merch->m_StrCode).GetString());
+  }
+  text += L"</block>\n";
+  return text;
+}
+
+CString CIoViewReport::ToXml()
+{
+  // Widths come from the grid; an appended sort column is not part of the set.
+  T_HeadInfoGroup group = m_HeadInfo;
+  if (m_GridCtrl.GetSafeHwnd())
+    for (int i = 0; i < group.m_aHeadInfos.GetSize() && i < m_GridCtrl.GetColumnCount(); ++i) {
+      const int width = m_GridCtrl.GetColumnWidth(i);
+      if (width > 0) group.m_aHeadInfos[i].m_iHeadWidth = width;
+    }
+  CString text;
+  text.Format(L"<%s %s=\"%s\" %s=\"%d\" %s=\"%d\" %s=\"%s\" %s=\"%d\" ", L"IoView", L"IoViewType",
+              EscapeXmlText(CIoViewManager::GetIoViewString(this)).GetString(), L"SHOWGRIDLINE", m_bShowGridLine,
+              L"ISESCREPORT", 0, L"ESCBLOCK", L"", L"tabClassId", m_iTabClassId);
+  text += SaveColorsToXml();
+  text += SaveFontsToXml();
+  text += L">\n";
+  if (group.m_aHeadInfos.GetSize() > 0) text += group.ToXml();
+  if (m_BlockDesc.m_eType == EBTUserBlock) text += MakeBlockXml(m_BlockDesc);
+  text += L"</IoView>\n";
+  return text;
+}
+
+CString CIoViewReport::GetDefaultXML()
+{
+  CString text;
+  text.Format(L"<%s %s=\"%s\" %s=\"%s\" %s=\"%s\" >\n", L"IoView", L"IoViewType",
+              EscapeXmlText(CIoViewManager::GetIoViewString(this)).GetString(), L"MerchCode", L"", L"MakretId", L"-1");
+  text += L"</IoView>\n";
+  return text;
+}
+
+BOOL CIoViewReport::FromXml(TiXmlElement* pElement)
+{
+  if (!pElement || std::strcmp(pElement->Value(), GetXmlElmValue()) != 0) return FALSE;
+  const char* type = pElement->Attribute(GetXmlAttrIoViewType());
+  const CString own = CIoViewManager::GetIoViewString(this);
+  if (!type || own.IsEmpty() || CString(type) != own) return FALSE;
+
+  T_HeadInfoGroup group;
+  const TiXmlElement* head = pElement->FirstChildElement("HeadInfo");
+  if (head && group.FromXml(head) && group.m_aHeadInfos.GetSize() > 0)
+    m_HeadInfo = group;
+  else
+    LoadDefaultScheme();
+  if (const char* grid = pElement->Attribute("SHOWGRIDLINE")) m_bShowGridLine = std::atoi(grid) != 0 ? 1 : 0;
+  SetFontsFromXml(pElement);
+  SetColorsFromXml(pElement);
+  if (const char* tab = pElement->Attribute("tabClassId")) m_iTabClassId = std::atoi(tab);
+
+  if (const TiXmlElement* block = pElement->FirstChildElement("block")) {
+    if (const char* name = block->Attribute("blockname")) {
+      T_BlockDesc desc;
+      desc.m_eType = EBTUserBlock;
+      desc.m_StrBlockName = CString(name);
+      for (const TiXmlElement* m = block->FirstChildElement("merch"); m; m = m->NextSiblingElement("merch")) {
+        const char* market = m->Attribute("market");
+        const char* code = m->Attribute("code");
+        if (!market || !code) continue;
+        if (CMerch* merch = FindMerch(std::atoi(market), CString(code))) desc.m_aMerchs.Add(merch);
+      }
+      CArray<CMerch*, CMerch*> members;
+      // A group the store no longer has loads as no block (until the store exists the saved list stands).
+      if (g_pUserBlocks && !g_pUserBlocks->GetBlockMerchs(desc.m_StrBlockName, members)) desc = T_BlockDesc();
+      m_BlockDesc = desc;
+    }
+  }
+  RebuildTabs();
+  SetBarColours();
+  return TRUE;
+}
+
+// ---------------------------------------------------------------- keys, commands and paging
+
+BOOL CIoViewReport::PreTranslateMessage(MSG* pMsg)
+{
+  if (pMsg->message == WM_KEYDOWN) {
+    switch (pMsg->wParam) {
+      case KReportKeyMinus:
+        PostMessage(WM_COMMAND, KReportCmdToggleAutoPage, 0);
+        return TRUE;
+      case VK_PRIOR:
+      case VK_NEXT: return FALSE;  // the grid pages itself
+      default: break;
+    }
+  }
+  return CIoViewBoardFrame::PreTranslateMessage(pMsg);
+}
+
+BOOL CIoViewReport::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+  const UINT id = LOWORD((DWORD)wParam);
+  if (id == KReportCmdToggleAutoPage) {
+    if (IsAutoPaging())
+      StopAutoPage();
+    else
+      StartAutoPage(true);
+    return TRUE;
+  }
+  if (id == KReportCmdFollowAutoPage) {
+    int period = 8;
+    const bool enabled = GetAutoPageSettings(period) != 0;
+    if (enabled && !IsAutoPaging())
+      StartAutoPage(false);
+    else if (!enabled && IsAutoPaging())
+      StopAutoPage();
+    return TRUE;
+  }
+  return CIoViewBoardFrame::OnCommand(wParam, lParam);
+}
+
+int CIoViewReport::GetAutoPageSettings(int& iPeriod)
+{
+  if (!g_autoPage.bLoaded) {
+    g_autoPage.bLoaded = true;
+    if (CEtcConfig* config = CEtcConfig::Instance()) {
+      CString value;
+      if (config->GetValue(L"IoViewReport", L"autoCyclePage", L"0", value)) g_autoPage.iEnabled = (int)std::wcstol(value.GetString(), nullptr, 10);
+      if (config->GetValue(L"IoViewReport", L"autoPagePeriod", L"8", value)) g_autoPage.iPeriod = (int)std::wcstol(value.GetString(), nullptr, 10);
+    }
+    if (g_autoPage.iPeriod < 1) g_autoPage.iPeriod = 8;
+  }
+  iPeriod = g_autoPage.iPeriod;
+  return g_autoPage.iEnabled;
+}
+
+void CIoViewReport::SetAutoPageSettings(int iEnabled, int iPeriod)
+{
+  int period = 8;
+  const int enabled = GetAutoPageSettings(period);
+  CEtcConfig* config = CEtcConfig::Instance();
+  CString text;
+  if (enabled != iEnabled) {
+    g_autoPage.iEnabled = iEnabled;
+    text.Format(L"%d", iEnabled);
+    if (config) config->SetValue(L"IoViewReport", L"autoCyclePage", text);
+  }
+  if (iPeriod >= 1 && period != iPeriod) {
+    g_autoPage.iPeriod = iPeriod;
+    text.Format(L"%d", iPeriod);
+    if (config) config->SetValue(L"IoViewReport", L"autoPagePeriod", text);
+  }
+}
+
+void CIoViewReport::ResetAutoPageSettings() { g_autoPage = T_AutoPageSettings(); }
+
+void CIoViewReport::StartAutoPage(bool bAsk)
+{
+  if (m_BlockDesc.m_eType == EBTLogicBlock) return;
+  int period = 8;
+  if (bAsk) {
+    const CString text = GetLanguageText(L"IoViewReport_8950_0", L"是否启用自动翻页？");
+    const CString caption = GetLanguageText(L"IoViewReport_8950_1", L"提示");
+    if (MessageBox(text, caption, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+      StopAutoPage();
+      return;
+    }
+    // A confirmed start turns the shared setting on, so that the next tick does not stop it again.
+    GetAutoPageSettings(period);
+    SetAutoPageSettings(1, period);
+  }
+  GetAutoPageSettings(period);
+  m_iAutoPagePeriod = period;
+  m_iAutoPageCountdown = period;
+  if (GetSafeHwnd()) {
+    KillTimer(KTimerIdReportAutoPage);
+    SetTimer(KTimerIdReportAutoPage, KTimerPeriodReportAutoPage);
+  }
+}
+
+void CIoViewReport::StopAutoPage()
+{
+  m_iAutoPagePeriod = INT_MAX;
+  m_iAutoPageCountdown = 0;
+  if (GetSafeHwnd()) KillTimer(KTimerIdReportAutoPage);
+}
+
+void CIoViewReport::ScrollPage(short iDelta)
+{
+  if (iDelta >= 0 || !m_GridCtrl.GetSafeHwnd()) return;
+  const int n = m_aRows.GetSize();
+  if (n == 0) return;
+  const CCellRange range = m_GridCtrl.GetVisibleCellRange(nullptr, TRUE, FALSE);
+  if (!range.IsValid()) return;
+  const int s = std::max(0, range.GetMinRow() - 1);
+  const int v = std::max(1, range.GetMaxRow() - range.GetMinRow() + 1);
+  const int p = v;
+  const int e = s + v - 1;
+  const int col = std::max(m_GridCtrl.GetFixedColumnCount(), range.GetMinCol());
+  int first = m_iPageFirstRow, last = m_iPageLastRow;
+  if (e < n - 1) {
+    first = e + 1;
+    last = std::min(e + p, n - 1);
+    m_GridCtrl.ScrollCellToTopLeft(first + 1, col);
+  } else if (s > 0) {
+    first = 0;
+    last = std::min(p - 1, n - 1);
+    m_GridCtrl.ScrollCellToTopLeft(1, col);
+  } else {
+    m_GridCtrl.EnsureCellVisible(m_GridCtrl.GetRowCount() - 1, col);
+    return;
+  }
+  if (first == m_iPageFirstRow && last == m_iPageLastRow) return;
+  m_iPageFirstRow = first;
+  m_iPageLastRow = last;
+  if (m_bServerSort) StartSortTimer();
+  UpdateCells(TRUE, nullptr, FALSE, nullptr);
+  StartRequestTimer();
+}

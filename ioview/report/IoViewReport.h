@@ -1,0 +1,215 @@
+#pragma once
+// CIoViewReport: the quote report ("商品报价", command 33357, type name "IoViewReport"). One row per
+// merchandise of the block it shows (a market, a user group, a system block, a screening result or a
+// configured block), one column per column of its column set, filled live from the model.
+//
+// It stands on the report board frame: a virtual grid whose cells come from GetReportCellValue through a
+// per-merchandise cache. Only the rows on screen are attended: 50 ms after a scroll, resize or rebuild
+// (timer 100002) the report attends them, sends one price request for all of them with four day bars
+// each (and the finance files when finance columns show) and lets the hub register their pushes. A push
+// with its change set refills only the columns whose source fields changed; changed cells are queued for
+// the grid's 50 ms repaint and flash for two seconds in the update colour.
+//
+// Sorting: a header click on a server-sortable column of a market asks the server for the whole market
+// sorted (CMmiReqReport) and repeats the request every 5 s (timer 100001); a configured block asks for
+// its block page (CMmiReqBlockReport) the same way; every other column and block sorts in the grid. The
+// rows of a user group end with an empty input row.
+//
+// Runs on the UI thread.
+
+#include <climits>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "ioview/report/CellValueCache.h"
+#include "ioview/report/IoViewBoardFrame.h"
+#include "ioview/report/ReportBlock.h"
+#include "ioview/report/ReportScheme.h"
+#include "model/MmiCommQuote.h"
+
+class CRealtimePrice;
+
+constexpr UINT UM_Report_DeferredSetup = 1376;
+constexpr UINT_PTR KTimerIdReportServerSort = 100001;
+constexpr UINT KTimerPeriodReportServerSort = 5000;
+constexpr UINT_PTR KTimerIdReportRequest = 100002;
+constexpr UINT_PTR KTimerIdReportSort = 100003;
+constexpr UINT KTimerPeriodReportShort = 50;
+constexpr UINT_PTR KTimerIdReportLatestPrice = 100008;
+constexpr UINT KTimerPeriodReportLatestPrice = 30000;
+constexpr UINT_PTR KTimerIdReportFlash = 100010;
+constexpr UINT KTimerPeriodReportFlash = 250;
+constexpr int KReportFlashMs = 2000;
+constexpr UINT KReportTabWndId = 39321;
+constexpr UINT_PTR KTimerIdReportAutoPage = 5000;
+constexpr UINT KTimerPeriodReportAutoPage = 1000;
+constexpr UINT KReportCmdToggleAutoPage = 35163;
+constexpr UINT KReportCmdFollowAutoPage = 35164;
+constexpr UINT KReportKeyMinus = 189;
+
+class CIoViewReport : public CIoViewBoardFrame, public CReportSchemeNotify
+{
+  DECLARE_DYNCREATE(CIoViewReport)
+
+public:
+  CIoViewReport();
+  ~CIoViewReport() override;
+
+  // ---- server sort fields ----
+  // The server's sort field of a column id; false (and -1) when the server cannot sort by it.
+  static bool GetServerSortField(int iColumnId, int& iField);
+  // The first column id whose field is iField; false (and 0) when none.
+  static bool GetHeaderOfServerSortField(int iField, int& iColumnId);
+  // Whether a pushed change set touches the sources of a column (ids 34 and 124 always refill).
+  static bool IsColumnChanged(int iColumnId, bool bFuturesLike, const int* pChangeSet);
+  static bool IsMainlandExchangeMerch(CMerch* pMerch);
+
+  // ---- block and columns ----
+  E_BlockType GetBlockType() const { return m_BlockDesc.m_eType; }
+  const T_BlockDesc& GetBlockDesc() const { return m_BlockDesc; }
+  bool ValidateBlockDesc(T_BlockDesc& desc);
+  // Shows a block; false when it does not validate or is the block already shown.
+  bool SetBlock(const T_BlockDesc& desc);
+  // The same with a server sort field asked for at once (-1: the block's own order).
+  bool SetBlockSorted(const T_BlockDesc& desc, int iSortField, BOOL bDesc);
+  void SetHeadInfo(const T_HeadInfoGroup& group);
+  const T_HeadInfoGroup& GetHeadInfo() const { return m_HeadInfo; }
+  void RebuildTabs();
+  void RebuildReport();
+  void FillRows();
+  void SetRowsFromReply(const CArray<CMerch*, CMerch*>& aMerchs);
+  // The grid column ids: the column set's, and the appended column of the block's sort field.
+  int GetColumnId(int iCol) const;
+  int GetColumnSortField(int iCol) const;
+  // Data rows in list order (the input row of a user group not counted).
+  const CArray<CMerch*, CMerch*>& GetRowMerchs() const { return m_aRows; }
+  bool HasInputRow() const { return m_BlockDesc.m_eType == EBTUserBlock; }
+  // The merchandise shown in grid row iRow (through the grid's order), null for the input row.
+  CMerch* GetRowMerch(int iRow) override;
+
+  // ---- data ----
+  virtual void UpdateAttendMerchs();
+  void RequestRealtimeData();
+  void StartRequestTimer();
+  void StartSortTimer();
+  void StartServerSort();
+  void StopServerSort();
+  // Sends the server sort of the shown market or configured block; 0 when server sorting is off.
+  int RequestServerSort(bool bSend);
+  // Refills one row (or every row) and queues the changed cells; pChangeSet limits the columns.
+  void UpdateCells(BOOL bAll, CMerch* pMerch, BOOL bFlash, const int* pChangeSet);
+  void RefreshLatestPriceColumn();
+  bool IsServerSort() const { return m_bServerSort != 0; }
+  int GetSortColumn() const { return m_iSortColumn; }
+  const CMmiReqReport& GetReportRequest() const { return m_reqReport; }
+  const CMmiReqBlockReport& GetBlockReportRequest() const { return m_reqBlockReport; }
+  // Sort replies applied since creation (tests and tracing).
+  int GetSortReplyCount() const { return m_iSortReplies; }
+  // The flashing cells still lit (tests and tracing).
+  bool IsCellFlashing(CMerch* pMerch, int iColumnId) const;
+  int GetFlashingCount() const { return (int)m_mapFlash.size(); }
+  const CCellValueCache& GetCellCache() const { return m_CellCache; }
+  // The visible data rows' merchandise (the attend list's order).
+  void GetVisibleMerchs(CArray<CMerch*, CMerch*>& aMerchs);
+  float GetPrevDayVolume(CMerch* pMerch) const;
+  // ---- automatic paging ----
+  // The paging settings shared by every report (section "IoViewReport" of "etcConfig.xml", read once per
+  // run): the enabled flag is returned, the period (seconds, 8 when absent) filled in.
+  static int GetAutoPageSettings(int& iPeriod);
+  static void SetAutoPageSettings(int iEnabled, int iPeriod);
+  // Forgets the values read (tests).
+  static void ResetAutoPageSettings();
+  // bAsk: the user confirms first; a confirmed start enables the setting.
+  void StartAutoPage(bool bAsk);
+  void StopAutoPage();
+  bool IsAutoPaging() const { return m_iAutoPagePeriod != INT_MAX; }
+  // One page forward (iDelta < 0): the rows after the last visible one, back to the first page at the end.
+  void ScrollPage(short iDelta);
+  int GetPageFirstRow() const { return m_iPageFirstRow; }
+  int GetPageLastRow() const { return m_iPageLastRow; }
+
+  // The user groups' source; null until the store exists.
+  static void SetUserBlocks(IReportUserBlocks* pBlocks);
+  static IReportUserBlocks* GetUserBlocks();
+
+  // ---- the view contract ----
+  int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void OnSize(UINT nType, int cx, int cy) override;
+  void OnPaint(CDC* pDC) override;
+  void OnTimer(UINT_PTR nIDEvent) override;
+  BOOL FromXml(TiXmlElement* pElement) override;
+  CString ToXml() override;
+  CString GetDefaultXML() override;
+  void ForceRequestViewData() override;
+  bool IsNeedPriceDetail() override { return true; }
+  void OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) override;
+  void OnVDataGridHeaderChanged(int) override { RebuildReport(); }
+  void OnVDataPublicFileUpdate(CMerch* pMerch, int iFileKind) override;
+  void OnVDataRealtimePriceUpdate(CMerch* pMerch) override;
+  void OnVDataRealtimePriceDetailUpdate(CMerch* pMerch, const CRealtimePrice* pDetail) override;
+  void OnVDataMerchKLineUpdate(CMerch* pMerch) override;
+  void OnVDataReportSortUpdate(int iMarketId, int iSortType, int iDesc, int iStart, int iKeyCount,
+                               const CArray<CMerch*, CMerch*>& aMerchs) override;
+  void OnVDataBlockSortUpdate(int iBlockId, int iSortType, int iDesc, int iStart, int iKeyCount,
+                              const CArray<CMerch*, CMerch*>& aMerchs) override;
+  CMerch* GetNextMerch(CMerch* pMerch, BOOL bPrev) override;
+  void LocateMerch(CMerch* pMerch) override;
+  bool OnLanguageChanged() override;
+
+  // ---- scheme and grid callbacks ----
+  void OnSchemeRemoved(const CString&) override {}
+  void OnSchemeChanged(int iReportType, const CString& StrName) override;
+  void OnFixedRowClick(CCellID& cell) override;
+  void OnVScrolled() override { StartRequestTimer(); }
+
+  // The XML text of a block element (attribute values escaped).
+  static CString MakeBlockXml(const T_BlockDesc& desc);
+
+protected:
+  void InitColumns() override;
+  void RequestVisibleData() override { RequestRealtimeData(); }
+  void OnScrollSettled() override { RequestRealtimeData(); }
+  void OnGetDisplayInfo(T_GridItem& item) override;
+  void ResetBoardCells() override;
+  LRESULT OnDeferredSetup(WPARAM, LPARAM);
+
+private:
+  struct T_Column
+  {
+    int iId = 125;
+    int iField = -1;
+    int iWidth = 70;
+    CString StrHead;
+  };
+  void GetCellValue(CMerch* pMerch, int iColumnId, int iRow, T_CellValue& item);
+  BOOL CompareRows(int iRowA, int iRowB);
+  int FindVisibleRow(CMerch* pMerch);
+  void ApplySortReply(const CArray<CMerch*, CMerch*>& aMerchs, int iCount);
+  void ExpireFlashes(bool bAll);
+  bool LoadDefaultScheme();
+
+  T_BlockDesc m_BlockDesc;
+  T_HeadInfoGroup m_HeadInfo;
+  CArray<T_Column, const T_Column&> m_aColumns;  // grid columns, the appended sort column last
+  CArray<CMerch*, CMerch*> m_aRows;              // data rows in list (or server) order, not owned
+  int m_iSortColumn = 0;
+  CMmiReqReport m_reqReport;
+  CMmiReqBlockReport m_reqBlockReport;
+  int m_bServerSort = 0;
+  int m_iSortReplies = 0;
+  int m_bShowGridLine = 0;
+  int m_iTabClassId = 0;
+  int m_iLatestPriceCol = -1;
+  CRect m_RectTitle;
+  int m_iPageFirstRow = 0;
+  int m_iPageLastRow = 99;
+  int m_iAutoPagePeriod = INT_MAX;
+  int m_iAutoPageCountdown = 0;
+  std::map<CString, float> m_mapPrevDayVolume;
+  CCellValueCache m_CellCache;
+  std::vector<T_CellValue> m_aSortValues;  // the sort column's values while a local sort runs
+  std::map<std::pair<CMerch*, int>, uint64_t> m_mapFlash;  // cell -> end of its flash (monotonic ms)
+};

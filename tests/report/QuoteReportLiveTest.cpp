@@ -1,0 +1,162 @@
+// The quote report bound to the live hub after a login against marketsim in this process: a market's
+// merchandise as rows, the server's sort of the whole market on a header click and its repeat, pushes that
+// reach only the rows on screen, and a scroll that moves the attended rows.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QWidget>
+
+#include "app/MainFrame.h"
+#include "app/TavrinApp.h"
+#include "app/TavrinDoc.h"
+#include "hub/ViewData.h"
+#include "hub/ViewDataMessages.h"
+#include "ioview/report/IoViewReport.h"
+#include "model/Market.h"
+#include "model/Merch.h"
+#include "model/RealtimePrice.h"
+#include "platform/gui/MessageBox.h"
+#include "tests/app/AppTestFolder.h"
+#include "tests/app/AppTestGui.h"
+#include "tests/app/LoginStandIn.h"
+#include "tests/app/MarketsimLogin.h"
+#include "tests/ioview/IoViewTestSupport.h"
+#include "tests/report/ReportTestSupport.h"
+
+namespace {
+
+// Code, name, latest, previous close, change, volume.
+T_HeadInfoGroup LiveColumns()
+{
+  T_HeadInfoGroup group;
+  group.m_iType = 1;
+  group.m_StrName = L"国内证券";
+  group.m_iFixCol = 2;
+  for (int id : {1, 2, 6, 3, 14, 11}) {
+    T_HeadInfo column;
+    column.InitFromHeader(id);
+    column.m_iHeadWidth = 80;
+    group.m_aHeadInfos.Add(column);
+  }
+  return group;
+}
+
+TEST(QuoteReportLive, MarketReportSortsOnTheServerAndFollowsPushesOfTheVisibleRows)
+{
+  CAppTestFolder folder("quote_report_live");
+  platform::SetMessageBoxHook([](const platform::MessageBoxRequest&) { return IDNO; });
+  CMarketsimLogin marketsim(13, false);
+  std::string error;
+  ASSERT_TRUE(marketsim.Start(error)) << error;
+  CMarketSim& sim = marketsim.Sim();
+  marketsim.WriteSysConfig(8081);
+  CTavrinApp& app = theApp;
+  const CSysConfig savedConfig = app.m_SysConfig;
+  ASSERT_TRUE(app.LoadSystemConfig());
+
+  CTavrinDoc doc;
+  app.m_pDocument = &doc;
+  ASSERT_TRUE(doc.OnLogin());
+  CViewData* hub = doc.m_pViewData;
+  CLoginStandIn login;
+  ASSERT_TRUE(login.Begin(doc, marketsim.Host(), sim.PortOf("auth")));
+  ASSERT_TRUE(ProcessUntil([&] { return hub->m_eLoginState.load() == CViewData::ELSLogining || login.Count(UM_ViewData_LoginFailure) > 0; }, 30000));
+  doc.m_StrLoginAccount = L"demo";
+  doc.m_StrLoginPwd = L"demo123";
+  hub->ProcessAuthResult();
+  ASSERT_TRUE(ProcessUntil([&] { return login.Count(UM_ViewData_AllMarketsReady) > 0 || hub->m_eLoginState.load() == CViewData::ELSLoginFail; }, 120000));
+  ASSERT_EQ(hub->m_eLoginState.load(), CViewData::ELSLoginSuccess);
+  doc.InitUserSchemes();
+
+  login.m_pHub = nullptr;
+  login.m_Hooks.LoginDialogExists = [] { return false; };
+  hub->SetHooks(login.m_Hooks);
+  {
+    CMainFrame frame(MakeAppMainFrameEnv());
+    ASSERT_TRUE(frame.LoadFrame());
+    hub->SetOwnerWindow(frame.GetSafeHwnd());
+    frame.SendMessage(UM_MainFrame_StartUp, 0, 0);
+
+    CMarket* market = nullptr;
+    ASSERT_TRUE(hub->m_MerchManager.FindMarket(1, market));
+    ASSERT_GT(market->m_aMerchs.size(), 40u);
+
+    CWnd host;
+    CIoViewReport view;
+    view.SetViewData(hub);
+    ASSERT_TRUE(iotest::CreateIn(host, view, CRect(0, 0, 620, 320)));
+    iotest::DrainPosted();
+    view.SetHeadInfo(LiveColumns());
+    T_BlockDesc desc;
+    desc.m_eType = EBTMarket;
+    desc.m_iMarketId = 1;
+    ASSERT_TRUE(view.SetBlock(desc));
+
+    // The rows are the market's merchandise in model order; the visible ones get their prices.
+    ASSERT_EQ(view.GetRowMerchs().GetSize(), (int)market->m_aMerchs.size());
+    EXPECT_EQ(view.GetRowMerch(1), market->m_aMerchs[0].get());
+    CMerch* first = view.GetRowMerch(1);
+    ASSERT_TRUE(ProcessUntil([&] { return first->m_pRealtimePrice && first->m_pRealtimePrice->m_fPricePrevClose > 0; }, 30000));
+
+    // A click on the previous close header asks the server for the whole market, sorted descending.
+    int prevCloseCol = -1;
+    for (int c = 0; c < view.GetGrid().GetColumnCount(); ++c)
+      if (view.GetColumnId(c) == CReportScheme::ERHPrevClose) prevCloseCol = c;
+    ASSERT_GE(prevCloseCol, 0);
+    CCellID header(0, prevCloseCol);
+    view.OnFixedRowClick(header);
+    EXPECT_EQ(view.GetReportRequest().m_iCount, (int)market->m_aMerchs.size());
+    ASSERT_TRUE(ProcessUntil([&] { return view.GetSortReplyCount() > 0; }, 30000));
+    EXPECT_EQ(view.GetRowMerchs().GetSize(), (int)market->m_aMerchs.size());
+    // The visible rows' previous closes, once priced, fall from the top down.
+    CArray<CMerch*, CMerch*> visible;
+    view.GetVisibleMerchs(visible);
+    ASSERT_GT(visible.GetSize(), 5);
+    ASSERT_TRUE(ProcessUntil([&] {
+      for (int i = 0; i < visible.GetSize(); ++i)
+        if (!visible[i]->m_pRealtimePrice) return false;
+      return true;
+    }, 30000));
+    for (int i = 1; i < visible.GetSize(); ++i)
+      EXPECT_GE(visible[i - 1]->m_pRealtimePrice->m_fPricePrevClose, visible[i]->m_pRealtimePrice->m_fPricePrevClose)
+          << "row " << i + 1;
+
+    // The 5 s repeat sends the same request again, and its answer is applied again.
+    const int replies = view.GetSortReplyCount();
+    view.SendMessage(WM_TIMER, KTimerIdReportServerSort, 0);
+    ASSERT_TRUE(ProcessUntil([&] { return view.GetSortReplyCount() > replies; }, 30000));
+
+    // Pushes light cells of visible rows only.
+    view.GetWidget()->grab();
+    ASSERT_TRUE(ProcessUntil([&] { return view.GetFlashingCount() > 0; }, 60000));
+    view.GetVisibleMerchs(visible);
+    for (int i = 0; i < view.GetRowMerchs().GetSize(); ++i) {
+      CMerch* m = view.GetRowMerchs()[i];
+      bool shown = false;
+      for (int v = 0; v < visible.GetSize(); ++v) shown = shown || visible[v] == m;
+      if (!shown) EXPECT_FALSE(view.IsCellFlashing(m, CReportScheme::ERHPriceNew)) << i;
+    }
+    iotest::DrainPosted();
+    view.GetWidget()->grab().toImage().save(QString::fromStdString(reporttest::PngPath("quote_report_live.png")));
+
+    // A scroll to the end attends the last rows and drops the first ones.
+    CMerch* top = view.GetRowMerch(1);
+    const int rows = view.GetGrid().GetRowCount();
+    view.GetGrid().EnsureCellVisible(rows - 1, 2);
+    view.SendMessage(WM_TIMER, KTimerIdBoardScroll, 0);
+    CMerch* bottom = view.GetRowMerch(rows - 2);
+    EXPECT_TRUE(view.IsAttendData(bottom, 8));
+    EXPECT_FALSE(view.IsAttendData(top, 8));
+
+    view.DestroyWindow();
+    host.DestroyWindow();
+    frame.DestroyWindow();
+  }
+  doc.ReleaseEngines();
+  app.m_pDocument = nullptr;
+  app.m_SysConfig = savedConfig;
+  platform::SetMessageBoxHook(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,487 @@
+// The quote report against a hub over a recording market-data manager: rows per block type, the page XML,
+// visible-row requests, pushes limited by their change set with flashing, and the header-click sorts.
+
+#include "ioview/report/IoViewReport.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <QImage>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hub/ViewData.h"
+#include "ioview/FaceScheme.h"
+#include "ioview/report/ReportColumnValues.h"
+#include "model/Market.h"
+#include "model/Merch.h"
+#include "model/RealtimePrice.h"
+#include "platform/core/CodePage.h"
+#include "platform/gui/MessageBox.h"
+#include "tests/app/AppTestGui.h"
+#include "tests/ioview/IoViewTestSupport.h"
+#include "tests/report/ReportTestSupport.h"
+
+namespace {
+
+constexpr int kStocks = 60;
+
+// Code, name, latest, change, volume, row number.
+T_HeadInfoGroup TestColumns()
+{
+  T_HeadInfoGroup group;
+  group.m_iType = 4;
+  group.m_StrName = L"默认栏目";
+  group.m_iFixCol = 2;
+  for (int id : {1, 2, 6, 14, 11, 0}) {
+    T_HeadInfo column;
+    column.InitFromHeader(id);
+    column.m_iHeadWidth = 70;
+    group.m_aHeadInfos.Add(column);
+  }
+  return group;
+}
+
+class CFakeUserBlocks : public IReportUserBlocks
+{
+public:
+  bool GetDefaultBlock(CString& StrName, CArray<CMerch*, CMerch*>& aMerchs) override
+  {
+    StrName = L"默认组合";
+    aMerchs.Copy(defaults);
+    return true;
+  }
+  bool GetBlockMerchs(const CString& StrName, CArray<CMerch*, CMerch*>& aMerchs) override
+  {
+    for (const CString& name : names)
+      if (name == StrName) return true;
+    return false;
+  }
+  CArray<CMerch*, CMerch*> defaults;
+  std::vector<CString> names;
+};
+
+struct CReportFixture
+{
+  CReportFixture() : hub(&manager, nullptr, nullptr, nullptr)
+  {
+    scheme.AddScheme(L"默认栏目", TestColumns());
+    T_ViewDataHooks hooks;
+    hooks.GetServiceId = [](int, int) { return 1; };
+    hub.SetHooks(hooks);
+    std::vector<CString> codes;
+    for (int i = 0; i < kStocks; ++i) codes.push_back(CString::Formatted(L"%06d", 600000 + i));
+    hubtest::BuildModel(hub.m_MerchManager, {{1, codes}, {1008, {L"300001", L"300002"}}, {2006, {L"08001"}}});
+    for (const auto& breed : hub.m_MerchManager.m_aBreeds)
+      for (const auto& market : breed->m_aMarkets) {
+        market->m_iMarketKind = 1;
+        if (market->m_iMarketId == 1) market->m_StrName = L"上证A股";
+        if (market->m_iMarketId == 1008 || market->m_iMarketId == 2006) market->m_StrName = L"创业板";
+      }
+    for (int i = 0; i < kStocks; ++i) {
+      CMerch* m = Merch(1, codes[i]);
+      m->m_StrName = CString::Formatted(L"股票%02d", i);
+      m->m_iSaveDec = 2;
+      m->m_pRealtimePrice = std::make_unique<CRealtimePrice>();
+      m->m_pRealtimePrice->m_fPricePrevClose = 10.0f;
+      m->m_pRealtimePrice->m_fPriceNew = 10.0f + 0.01f * (float)((i * 7) % kStocks);
+      m->m_pRealtimePrice->m_fVolumeTotal = 1000.0f * (float)(i + 1);
+      stocks.push_back(m);
+    }
+    CIoViewReport::SetUserBlocks(&blocks);
+    view = std::make_unique<CIoViewReport>();
+    view->SetViewData(&hub);
+  }
+  ~CReportFixture()
+  {
+    if (view->GetSafeHwnd()) view->DestroyWindow();
+    view.reset();
+    if (host.GetSafeHwnd()) host.DestroyWindow();
+    CIoViewReport::SetUserBlocks(nullptr);
+  }
+  CMerch* Merch(int market, const CString& code)
+  {
+    CMerch* merch = nullptr;
+    hub.m_MerchManager.FindMerch(code, market, merch);
+    return merch;
+  }
+  void Create(const CRect& rc = CRect(0, 0, 520, 300))
+  {
+    ASSERT_TRUE(iotest::CreateIn(host, *view, rc));
+    for (int key = 0; key < ESCCount; ++key) view->SetIoViewColor(key, RGB(120 + key, 200 - key, 90 + 2 * key));
+    view->SetIoViewColor(ESCBackground, RGB(0, 0, 0));
+    view->SetIoViewColor(ESCText, RGB(220, 220, 220));
+    view->SetIoViewColor(ESCRise, RGB(255, 60, 60));
+    view->SetIoViewColor(ESCFall, RGB(60, 255, 60));
+    view->SetIoViewColor(ESCKeep, RGB(230, 230, 230));
+    view->SetIoViewColor(ESCRealtimeUpdates, RGB(0, 0, 160));
+    iotest::DrainPosted();
+  }
+  T_BlockDesc Market(int id)
+  {
+    T_BlockDesc desc;
+    desc.m_eType = EBTMarket;
+    desc.m_iMarketId = id;
+    return desc;
+  }
+  T_BlockDesc Group(const CString& name, int count)
+  {
+    T_BlockDesc desc;
+    desc.m_eType = EBTUserBlock;
+    desc.m_StrBlockName = name;
+    for (int i = 0; i < count; ++i) desc.m_aMerchs.Add(stocks[i]);
+    return desc;
+  }
+  std::vector<hubtest::SentRequest> Sent(int type) const { return manager.OfType(type); }
+  void FireRequestTimer() { view->SendMessage(WM_TIMER, KTimerIdReportRequest, 0); }
+  int ColumnOf(int id) const
+  {
+    for (int c = 0; c < view->GetGrid().GetColumnCount(); ++c)
+      if (view->GetColumnId(c) == id) return c;
+    return -1;
+  }
+
+  iotest::CFakeFrame frame;
+  CFaceScheme face;
+  CReportScheme scheme;
+  hubtest::FakeDataManager manager;
+  CViewData hub;
+  CFakeUserBlocks blocks;
+  CWnd host;
+  std::unique_ptr<CIoViewReport> view;
+  std::vector<CMerch*> stocks;
+};
+
+TEST(QuoteReport, RebuildPerBlockTypeGivesRowsEmptyRowAndAppendedSortColumn)
+{
+  CReportFixture f;
+  f.Create();
+  // A new view without a block shows the default group of the store with the default columns.
+  EXPECT_EQ(f.view->GetBlockType(), EBTUserBlock);
+  EXPECT_EQ(f.view->GetHeadInfo().m_aHeadInfos.GetSize(), 6);
+
+  struct Case
+  {
+    const char* what;
+    T_BlockDesc desc;
+    int dataRows;
+    bool emptyRow;  // the empty last row of every block but a configured one
+  };
+  T_BlockDesc logic;
+  logic.m_eType = EBTLogicBlock;
+  logic.m_iMarketId = 77;
+  logic.m_StrBlockName = L"配置板块";
+  for (int i = 0; i < 5; ++i) logic.m_aMerchs.Add(f.stocks[i]);
+  logic.m_iServerSortField = 28;  // capital flow: no column of the set has it
+  const Case cases[] = {
+      {"market", f.Market(1), kStocks, true},
+      {"user group", f.Group(L"自选", 7), 7, true},
+      {"configured block", logic, 5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(f.view->SetBlock(c.desc));
+    EXPECT_EQ(f.view->GetRowMerchs().GetSize(), c.dataRows);
+    EXPECT_EQ(f.view->GetGrid().GetRowCount(), 1 + c.dataRows + (c.emptyRow ? 1 : 0));
+    EXPECT_EQ(f.view->GetRowMerch(1), f.stocks[0]);
+    EXPECT_EQ(f.view->GetRowMerch(1 + c.dataRows), nullptr);
+  }
+  // The configured block's sort field got a column of its own, headed by the first id with that field.
+  EXPECT_EQ(f.view->GetGrid().GetColumnCount(), 7);
+  EXPECT_EQ(f.view->GetColumnId(6), CReportScheme::ERHCapitalFlow);
+  EXPECT_EQ(f.view->GetColumnSortField(6), 28);
+  EXPECT_EQ(f.view->GetBlockDesc().m_iChosenColumnId, CReportScheme::ERHCapitalFlow);
+  // A configured block asks for its sorted page at once, by change percent descending.
+  const auto sorts = f.Sent(ECTReqBlockReport);
+  ASSERT_EQ(sorts.size(), 1u);
+  EXPECT_EQ(f.view->GetBlockReportRequest().m_iBlockId, 77);
+  EXPECT_EQ(f.view->GetBlockReportRequest().m_eSortType, ERSRisePercent);
+  EXPECT_EQ(f.view->GetBlockReportRequest().m_bDescSort, 1);
+  EXPECT_EQ(f.view->GetBlockReportRequest().m_iCount, 5);
+}
+
+TEST(QuoteReport, SetBlockComparesTypeAndIdNotOnlyTheName)
+{
+  CReportFixture f;
+  f.Create();
+  ASSERT_TRUE(f.view->SetBlock(f.Market(1008)));
+  EXPECT_EQ(f.view->GetRowMerchs().GetSize(), 2);
+  // Another market of the same name is another block.
+  ASSERT_TRUE(f.view->SetBlock(f.Market(2006)));
+  EXPECT_EQ(f.view->GetRowMerchs().GetSize(), 1);
+  EXPECT_FALSE(f.view->SetBlock(f.Market(2006)));
+  T_BlockDesc unknown = f.Market(999);
+  EXPECT_FALSE(f.view->SetBlock(unknown));
+  EXPECT_EQ(f.view->GetBlockDesc().m_iMarketId, 2006);
+}
+
+TEST(QuoteReport, VisibleRowsAreAttendedAndRequestedOnceAfterTheTimer)
+{
+  CReportFixture f;
+  f.Create();
+  ASSERT_TRUE(f.view->SetBlock(f.Market(1)));
+  f.manager.requests.clear();
+  f.FireRequestTimer();
+  const auto prices = f.Sent(ECTReqRealtimePrice);
+  ASSERT_EQ(prices.size(), 1u);
+  CArray<CMerch*, CMerch*> visible;
+  f.view->GetVisibleMerchs(visible);
+  ASSERT_GT(visible.GetSize(), 3);
+  ASSERT_LT(visible.GetSize(), kStocks);
+  EXPECT_EQ(prices[0].keys.size(), (size_t)visible.GetSize());
+  EXPECT_TRUE(prices[0].keys.front() == CMerchKey(1, f.stocks[0]->m_StrCode));
+  // Four day bars for each, no finance file without finance columns.
+  EXPECT_EQ(f.Sent(ECTReqMerchKLine).size(), (size_t)visible.GetSize());
+  EXPECT_TRUE(f.Sent(ECTReqPublicFile).empty());
+  EXPECT_TRUE(f.view->IsAttendData(f.stocks[0], 8));
+  EXPECT_FALSE(f.view->IsAttendData(f.stocks[kStocks - 1], 8));
+
+  // Scrolled to the end: the last rows are attended, the first ones no longer.
+  f.view->GetGrid().EnsureCellVisible(kStocks, 2);
+  f.manager.requests.clear();
+  f.view->SendMessage(WM_TIMER, KTimerIdBoardScroll, 0);
+  EXPECT_EQ(f.Sent(ECTReqRealtimePrice).size(), 1u);
+  EXPECT_TRUE(f.view->IsAttendData(f.stocks[kStocks - 1], 8));
+  EXPECT_FALSE(f.view->IsAttendData(f.stocks[0], 8));
+}
+
+TEST(QuoteReport, ChangeSetFilterPassesOnlyTheColumnsOfTheChangedFields)
+{
+  struct Case
+  {
+    int column;
+    int bit;
+    bool futures;
+    bool passes;
+  };
+  const Case cases[] = {
+      {6, 1, false, true},    {6, 2, false, false},  {5, 2, false, true},    {3, 7, false, true},
+      {4, 8, false, false},   {4, 8, true, true},    {14, 7, false, true},   {14, 10, false, false},
+      {11, 10, false, true},  {12, 11, false, true}, {16, 4, false, true},   {28, 36, false, true},
+      {29, 72, false, true},  {29, 36, false, false}, {24, 50, false, true},  {24, 86, false, true},
+      {27, 23, false, true},  {76, 25, false, true}, {91, 76, false, true},  {95, 72, false, true},
+      {101, 40, false, true}, {110, 48, false, true}, {39, 20, false, true},  {39, 1, false, true},
+      {2, 1, false, false},   {34, 99, false, true}, {124, 99, false, true}, {18, 99, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "column " << c.column << " bit " << c.bit);
+    int set[6] = {};
+    set[c.bit / 32] = (int)(1u << (c.bit % 32));
+    EXPECT_EQ(CIoViewReport::IsColumnChanged(c.column, c.futures, set), c.passes);
+  }
+}
+
+TEST(QuoteReport, PushRefillsOnlyChangedColumnsOfVisibleRowsAndFlashesThem)
+{
+  CReportFixture f;
+  f.Create();
+  ASSERT_TRUE(f.view->SetBlock(f.Market(1)));
+  f.FireRequestTimer();
+  iotest::DrainPosted();
+  CMerch* top = f.view->GetRowMerch(1);
+  ASSERT_NE(top, nullptr);
+  f.view->GetWidget()->grab();  // paints the visible cells into the cache
+  ASSERT_NE(f.view->GetCellCache().Find(top, 6), nullptr);
+
+  // The latest price and the volume change, but the change set names only the latest price.
+  top->m_pRealtimePrice->m_fPriceNew += 0.5f;
+  top->m_pRealtimePrice->m_fVolumeTotal += 5000;
+  CRealtimePrice detail = *top->m_pRealtimePrice;
+  detail.m_aiExtra[0] = 1 << 1;
+  f.view->OnVDataRealtimePriceDetailUpdate(top, &detail);
+  EXPECT_TRUE(f.view->IsCellFlashing(top, 6));
+  EXPECT_TRUE(f.view->IsCellFlashing(top, 14));
+  EXPECT_FALSE(f.view->IsCellFlashing(top, 11));
+  const CString volumeText = f.view->GetCellCache().Find(top, 11)->strText;
+  T_CellValue fresh;
+  T_ReportValueContext context;
+  GetReportCellValue(top, 11, context, fresh);
+  EXPECT_NE(volumeText, fresh.strText);  // the volume cell was left alone
+
+  // A row off screen is not refilled and does not flash.
+  CMerch* hidden = f.stocks[kStocks - 1];
+  hidden->m_pRealtimePrice->m_fPriceNew += 1;
+  f.view->OnVDataRealtimePriceDetailUpdate(hidden, &detail);
+  EXPECT_FALSE(f.view->IsCellFlashing(hidden, 6));
+
+  // The flash ends: the timer clears the lit cells once their two seconds are over.
+  EXPECT_GT(f.view->GetFlashingCount(), 0);
+  ASSERT_TRUE(ProcessUntil([&] { return f.view->GetFlashingCount() == 0; }, 10000));
+}
+
+TEST(QuoteReport, MarketHeaderClickSendsTheWholeMarketSortAndAppliesTheMatchingReply)
+{
+  CReportFixture f;
+  f.Create();
+  ASSERT_TRUE(f.view->SetBlock(f.Market(1)));
+  EXPECT_TRUE(f.Sent(ECTReqReport).empty());  // a new market keeps its list order
+  const int latest = f.ColumnOf(6);
+  CCellID header(0, latest);
+  f.view->OnFixedRowClick(header);
+  ASSERT_EQ(f.Sent(ECTReqReport).size(), 1u);
+  const CMmiReqReport& req = f.view->GetReportRequest();
+  EXPECT_EQ(req.m_iMarketId, 1);
+  EXPECT_EQ(req.m_eSortType, ERSPriceNew);
+  EXPECT_EQ(req.m_bDescSort, 1);
+  EXPECT_EQ(req.m_iStart, 0);
+  EXPECT_EQ(req.m_iCount, kStocks);
+  EXPECT_TRUE(f.view->IsServerSort());
+
+  // A reply of another field changes nothing; the matching one sets its order first, the rest after.
+  CArray<CMerch*, CMerch*> reply;
+  for (int i = 9; i >= 0; --i) reply.Add(f.stocks[i]);
+  f.view->OnVDataReportSortUpdate(1, ERSAmount, 1, 0, 10, reply);
+  EXPECT_EQ(f.view->GetRowMerch(1), f.stocks[0]);
+  f.view->OnVDataReportSortUpdate(1, ERSPriceNew, 1, 0, 10, reply);
+  EXPECT_EQ(f.view->GetRowMerch(1), f.stocks[9]);
+  EXPECT_EQ(f.view->GetRowMerch(10), f.stocks[0]);
+  EXPECT_EQ(f.view->GetRowMerch(11), f.stocks[10]);
+  EXPECT_EQ(f.view->GetRowMerchs().GetSize(), kStocks);
+
+  // The repeat timer sends it again; a second click on the column turns the direction.
+  f.view->SendMessage(WM_TIMER, KTimerIdReportServerSort, 0);
+  EXPECT_EQ(f.Sent(ECTReqReport).size(), 2u);
+  f.view->OnFixedRowClick(header);
+  EXPECT_EQ(f.view->GetReportRequest().m_bDescSort, 0);
+  EXPECT_EQ(f.Sent(ECTReqReport).size(), 3u);
+
+  // The name column has no server field: the grid sorts locally and server sorting stops.
+  CCellID name(0, f.ColumnOf(2));
+  f.view->OnFixedRowClick(name);
+  EXPECT_FALSE(f.view->IsServerSort());
+  EXPECT_EQ(f.Sent(ECTReqReport).size(), 3u);
+}
+
+TEST(QuoteReport, GroupSortsLocallyWithTheInputRowKeptLast)
+{
+  CReportFixture f;
+  f.Create();
+  ASSERT_TRUE(f.view->SetBlock(f.Group(L"自选", 8)));
+  CCellID header(0, f.ColumnOf(11));
+  f.view->OnFixedRowClick(header);  // volume: descending first
+  EXPECT_EQ(f.view->GetRowMerch(1), f.stocks[7]);
+  EXPECT_EQ(f.view->GetRowMerch(8), f.stocks[0]);
+  EXPECT_EQ(f.view->GetRowMerch(9), nullptr);
+  EXPECT_EQ(f.view->GetGrid().GetRowCount(), 10);
+  EXPECT_TRUE(f.Sent(ECTReqReport).empty());
+}
+
+TEST(QuoteReport, XmlRoundTripKeepsGridWidthsAndEscapesTheGroupName)
+{
+  CReportFixture f;
+  f.Create();
+  const CString name = L"A&B \"组\" <1>";
+  f.blocks.names.push_back(name);
+  ASSERT_TRUE(f.view->SetBlock(f.Group(name, 3)));
+  f.view->GetGrid().SetColumnWidth(2, 123);
+  const CString xml = f.view->ToXml();
+  TiXmlDocument doc;
+  doc.Parse(platform::WideToUtf8(xml.GetString()).c_str());
+  ASSERT_FALSE(doc.Error()) << platform::WideToUtf8(xml.GetString());
+  TiXmlElement* root = doc.RootElement();
+  EXPECT_STREQ(root->Attribute("ISESCREPORT"), "0");
+  EXPECT_STREQ(root->Attribute("ESCBLOCK"), "");
+
+  CReportFixture g;
+  g.blocks.names.push_back(name);
+  g.Create();
+  ASSERT_TRUE(g.view->FromXml(root));
+  EXPECT_EQ(g.view->GetBlockDesc().m_StrBlockName, name);
+  ASSERT_EQ(g.view->GetRowMerchs().GetSize(), 3);
+  EXPECT_EQ(g.view->GetRowMerchs()[2]->m_StrCode, f.stocks[2]->m_StrCode);
+  EXPECT_EQ(g.view->GetHeadInfo().m_aHeadInfos[2].m_iHeadWidth, 123);
+
+  // A group the store no longer has loads empty; a foreign element is refused.
+  CReportFixture h;
+  h.Create();
+  ASSERT_TRUE(h.view->FromXml(root));
+  EXPECT_NE(h.view->GetBlockDesc().m_StrBlockName, name);
+  EXPECT_EQ(h.view->GetRowMerchs().GetSize(), 0);
+  TiXmlElement other("IoView");
+  other.SetAttribute("IoViewType", "IoViewKLine");
+  EXPECT_FALSE(h.view->FromXml(&other));
+}
+
+TEST(QuoteReport, RendersALiveMarket)
+{
+  CReportFixture f;
+  f.Create(CRect(0, 0, 520, 300));
+  ASSERT_TRUE(f.view->SetBlock(f.Market(1)));
+  f.FireRequestTimer();
+  CMerch* top = f.view->GetRowMerch(2);
+  top->m_pRealtimePrice->m_fPriceNew = 9.5f;
+  CRealtimePrice detail = *top->m_pRealtimePrice;
+  detail.m_aiExtra[0] = 1 << 1;
+  f.view->GetWidget()->grab();
+  f.view->OnVDataRealtimePriceDetailUpdate(top, &detail);
+  iotest::DrainPosted();
+  const QImage image = f.view->GetWidget()->grab().toImage();
+  ASSERT_FALSE(image.isNull());
+  image.save(QString::fromStdString(reporttest::PngPath("quote_report.png")));
+  // The flashing cell's background is the update colour.
+  CRect cell;
+  ASSERT_TRUE(f.view->GetGrid().GetCellRect(2, f.ColumnOf(6), &cell));
+  CRect grid;
+  f.view->GetGrid().GetWindowRect(&grid);
+  f.view->ScreenToClient(&grid);
+  for (int id : {6, 14}) {
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(f.view->GetGrid().GetCellRect(2, f.ColumnOf(id), &cell));
+    EXPECT_EQ(image.pixelColor(grid.left + cell.left + 3, grid.top + cell.top + 2), QColor(0, 0, 160));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QuoteReport, MinusKeyStartsAutomaticPagingThatWrapsAfterTheLastPage)
+{
+  CIoViewReport::ResetAutoPageSettings();
+  CReportFixture f;
+  f.Create();
+  ASSERT_TRUE(f.view->SetBlock(f.Market(1)));
+  int asked = 0;
+  platform::SetMessageBoxHook([&](const platform::MessageBoxRequest&) {
+    ++asked;
+    return IDYES;
+  });
+  MSG key{};
+  key.hwnd = f.view->GetSafeHwnd();
+  key.message = WM_KEYDOWN;
+  key.wParam = KReportKeyMinus;
+  EXPECT_TRUE(f.view->PreTranslateMessage(&key));
+  iotest::DrainPosted();
+  platform::SetMessageBoxHook(nullptr);
+  EXPECT_EQ(asked, 1);
+  ASSERT_TRUE(f.view->IsAutoPaging());
+  int period = 0;
+  EXPECT_EQ(CIoViewReport::GetAutoPageSettings(period), 1);
+  EXPECT_EQ(period, 8);
+
+  // Each page starts after the last visible row; after the last page the first comes back.
+  std::vector<int> firsts;
+  for (int i = 0; i < 12 && (firsts.empty() || firsts.back() != 0); ++i) {
+    f.view->ScrollPage(-1);
+    firsts.push_back(f.view->GetPageFirstRow());
+  }
+  ASSERT_GE(firsts.size(), 3u);
+  EXPECT_EQ(firsts.back(), 0);
+  for (size_t i = 1; i + 1 < firsts.size(); ++i) EXPECT_GT(firsts[i], firsts[i - 1]);
+  EXPECT_LE(firsts[firsts.size() - 2], kStocks - 1);
+  EXPECT_GT(f.view->GetPageLastRow(), f.view->GetPageFirstRow());
+
+  // The timer turns a page when the countdown runs out; '-' again stops it.
+  const int before = f.view->GetPageFirstRow();
+  for (int i = 0; i < 8; ++i) f.view->SendMessage(WM_TIMER, KTimerIdReportAutoPage, 0);
+  EXPECT_NE(f.view->GetPageFirstRow(), before);
+  f.view->SendMessage(WM_COMMAND, KReportCmdToggleAutoPage, 0);
+  EXPECT_FALSE(f.view->IsAutoPaging());
+  CIoViewReport::SetAutoPageSettings(0, 8);
+  CIoViewReport::ResetAutoPageSettings();
+}
+
+}  // namespace
