@@ -119,7 +119,11 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
       return TRUE;
     }
     // Esc that no view took goes back through the page history.
-    if (vk == VK_ESCAPE && !wizard && GoBackPage()) return TRUE;
+    if (vk == VK_ESCAPE && !wizard)
+    {
+      GoBackPage();
+      return TRUE;
+    }
     if (RunShortcutKey(vk)) return TRUE;
     if (wizard)
     {

@@ -19,6 +19,7 @@
 #include "ui/OptimizeServerHubLink.h"
 #include "features/userdata/UploadOrgDataCenter.h"
 #include "features/userdata/UploadUserDataCenter.h"
+#include "app/ReportUserBlocks.h"
 #include "features/userdata/UserBlockManager.h"
 
 CTavrinDoc::CTavrinDoc() = default;
@@ -88,7 +89,11 @@ void CTavrinDoc::ReleaseEngines()
     if (auth::iPassgate* client = m_pPassgateHelper->GetObject()) client->StopLogin();
   }
   if (CIoViewBase::GetDocumentViewData() == m_pViewData) CIoViewBase::SetDocumentViewData(nullptr);
-  if (m_pViewData) CUserBlockManager::DetachModel();
+  if (m_pViewData)
+  {
+    reportblocks::Install(false);
+    CUserBlockManager::DetachModel();
+  }
   delete m_pViewData;
   m_pViewData = nullptr;
   delete m_pCommManager;
@@ -112,7 +117,11 @@ void CTavrinDoc::InitUserSchemes()
 {
   m_FaceScheme.Init(this);
   m_ReportScheme.Initialize();
-  if (m_pViewData) CUserBlockManager::InitForUser(&m_pViewData->m_MerchManager);
+  if (m_pViewData)
+  {
+    CUserBlockManager::InitForUser(&m_pViewData->m_MerchManager);
+    reportblocks::Install(true);
+  }
   if (m_pCustomToolScheme) m_pCustomToolScheme->Initialize(this);
 }
 

@@ -274,18 +274,18 @@ bool CIoViewReport::ValidateBlockDesc(T_BlockDesc& desc)
 {
   switch (desc.m_eType) {
     case EBTMarket: {
-      if (desc.m_iMarketId == -1 && !desc.m_pMarket && desc.m_StrBlockName.IsEmpty()) return false;
+      if (desc.m_iId == -1 && !desc.m_pMarket && desc.m_StrBlockName.IsEmpty()) return false;
       CMarket* market = nullptr;
-      if (desc.m_iMarketId != -1 && m_pViewData && m_pViewData->m_MerchManager.FindMarket(desc.m_iMarketId, market)) {
+      if (desc.m_iId != -1 && m_pViewData && m_pViewData->m_MerchManager.FindMarket(desc.m_iId, market)) {
         desc.m_pMarket = market;
         desc.m_StrBlockName = market->m_StrName;
       } else if (desc.m_pMarket) {
-        desc.m_iMarketId = desc.m_pMarket->m_iMarketId;
+        desc.m_iId = desc.m_pMarket->m_iMarketId;
         desc.m_StrBlockName = desc.m_pMarket->m_StrName;
       } else if (!desc.m_StrBlockName.IsEmpty() && m_pViewData &&
                  m_pViewData->m_MerchManager.FindMarketByName(desc.m_StrBlockName, market)) {
         desc.m_pMarket = market;
-        desc.m_iMarketId = market->m_iMarketId;
+        desc.m_iId = market->m_iMarketId;
       } else {
         return false;
       }
@@ -363,7 +363,7 @@ void CIoViewReport::RebuildReport()
   m_bServerSort = 0;
   KillTimer(KTimerIdReportServerSort);
   m_aColumns.RemoveAll();
-  m_BlockDesc.m_iChosenColumnId = -1;
+  m_BlockDesc.m_iChosenColumn = -1;
   bool hasBlockField = false;
   for (int i = 0; i < m_HeadInfo.m_aHeadInfos.GetSize(); ++i) {
     const T_HeadInfo& head = m_HeadInfo.m_aHeadInfos[i];
@@ -378,7 +378,7 @@ void CIoViewReport::RebuildReport()
   int chosen = -1;
   if (m_BlockDesc.m_iServerSortField != -1 && !hasBlockField &&
       GetHeaderOfServerSortField(m_BlockDesc.m_iServerSortField, chosen)) {
-    m_BlockDesc.m_iChosenColumnId = chosen;
+    m_BlockDesc.m_iChosenColumn = chosen;
     T_Column column;
     column.iId = chosen;
     column.iField = m_BlockDesc.m_iServerSortField;
@@ -547,7 +547,7 @@ int CIoViewReport::RequestServerSort(bool bSend)
 {
   if (!m_bServerSort) return 0;
   if (m_BlockDesc.m_eType == EBTMarket) {
-    m_reqReport.m_iMarketId = m_BlockDesc.m_iMarketId;
+    m_reqReport.m_iMarketId = m_BlockDesc.m_iId;
     m_reqReport.m_iStart = 0;
     m_reqReport.m_iCount = (int)m_BlockDesc.m_aMerchs.GetSize();
     if (bSend) DoRequestViewData(m_reqReport);
@@ -556,7 +556,7 @@ int CIoViewReport::RequestServerSort(bool bSend)
   if (m_BlockDesc.m_eType != EBTLogicBlock) return 1;
   m_reqBlockReport.m_iStart = 0;
   m_reqBlockReport.m_iCount = (int)m_BlockDesc.m_aMerchs.GetSize();
-  m_reqBlockReport.m_iBlockId = m_BlockDesc.m_iMarketId;
+  m_reqBlockReport.m_iBlockId = m_BlockDesc.m_iId;
   if (bSend) DoRequestViewData(m_reqBlockReport);
   return 1;
 }
@@ -1049,7 +1049,7 @@ BOOL CIoViewReport::FromXml(TiXmlElement* pElement)
         if (!market || !code) continue;
         if (CMerch* merch = FindMerch(std::atoi(market), CString(code))) desc.m_aMerchs.Add(merch);
       }
-      CArray<CMerch*, CMerch*> members;
+      CArray<CMerch*> members;
       // A group the store no longer has loads as no block (until the store exists the saved list stands).
       if (g_pUserBlocks && !g_pUserBlocks->GetBlockMerchs(desc.m_StrBlockName, members)) desc = T_BlockDesc();
       m_BlockDesc = desc;

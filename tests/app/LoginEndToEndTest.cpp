@@ -37,6 +37,7 @@
 #include "ioview/IoViewManager.h"
 #include "ioview/IoViewStandIn.h"
 #include "ioview/MPIChildFrame.h"
+#include "ioview/report/IoViewReport.h"
 #include "ioview/TavrinView.h"
 #include "tests/common/TestImages.h"
 
@@ -324,13 +325,12 @@ TEST_F(LoginEndToEndTest, StartPageOpensFromTheShippedPagesAndComesBackAfterAClo
     EXPECT_EQ(CCfmManager::GetOpenPageFrames().size(), 1u);
     CTavrinView* main = page->FindFirstMainView();
     ASSERT_NE(main, nullptr);
-    auto* report = dynamic_cast<CIoViewStandIn*>(main->GetIoViewManager().GetActiveIoView());
+    // The start page's view is the quote report, on the user's default group (empty in this folder).
+    auto* report = dynamic_cast<CIoViewReport*>(main->GetIoViewManager().GetActiveIoView());
     ASSERT_NE(report, nullptr);
-    ASSERT_NE(report->GetMerch(), nullptr);
-    EXPECT_EQ(report->GetMerch()->m_StrCode, CString(L"000001"));
-    const int before = report->GetPriceNoticeCount();
-    EXPECT_TRUE(ProcessUntil([&] { return report->GetPriceNoticeCount() > before + 1; }, 60000))
-        << "the report stand-in follows the pushed prices";
+    // Its block comes with the deferred set-up the report posts itself.
+    EXPECT_TRUE(ProcessUntil([&] { return report->GetBlockType() == EBTUserBlock; }, 10000));
+    EXPECT_EQ(report->GetBlockDesc().m_StrBlockName, CString(L"默认组合"));
 
     // The main window with its start page: the page fills the page area, the report paints its background.
     frame->MoveWindow(0, 0, 1024, 700);

@@ -90,7 +90,7 @@ TEST(QuoteReportLive, MarketReportSortsOnTheServerAndFollowsPushesOfTheVisibleRo
     view.SetHeadInfo(LiveColumns());
     T_BlockDesc desc;
     desc.m_eType = EBTMarket;
-    desc.m_iMarketId = 1;
+    desc.m_iId = 1;
     ASSERT_TRUE(view.SetBlock(desc));
 
     // The rows are the market's merchandise in model order; the visible ones get their prices.

@@ -48,19 +48,19 @@ T_HeadInfoGroup TestColumns()
 class CFakeUserBlocks : public IReportUserBlocks
 {
 public:
-  bool GetDefaultBlock(CString& StrName, CArray<CMerch*, CMerch*>& aMerchs) override
+  bool GetDefaultBlock(CString& StrName, CArray<CMerch*>& aMerchs) override
   {
     StrName = L"默认组合";
     aMerchs.Copy(defaults);
     return true;
   }
-  bool GetBlockMerchs(const CString& StrName, CArray<CMerch*, CMerch*>& aMerchs) override
+  bool GetBlockMerchs(const CString& StrName, CArray<CMerch*>& aMerchs) override
   {
     for (const CString& name : names)
       if (name == StrName) return true;
     return false;
   }
-  CArray<CMerch*, CMerch*> defaults;
+  CArray<CMerch*> defaults;
   std::vector<CString> names;
 };
 
@@ -124,7 +124,7 @@ struct CReportFixture
   {
     T_BlockDesc desc;
     desc.m_eType = EBTMarket;
-    desc.m_iMarketId = id;
+    desc.m_iId = id;
     return desc;
   }
   T_BlockDesc Group(const CString& name, int count)
@@ -172,7 +172,7 @@ TEST(QuoteReport, RebuildPerBlockTypeGivesRowsEmptyRowAndAppendedSortColumn)
   };
   T_BlockDesc logic;
   logic.m_eType = EBTLogicBlock;
-  logic.m_iMarketId = 77;
+  logic.m_iId = 77;
   logic.m_StrBlockName = L"配置板块";
   for (int i = 0; i < 5; ++i) logic.m_aMerchs.Add(f.stocks[i]);
   logic.m_iServerSortField = 28;  // capital flow: no column of the set has it
@@ -193,7 +193,7 @@ TEST(QuoteReport, RebuildPerBlockTypeGivesRowsEmptyRowAndAppendedSortColumn)
   EXPECT_EQ(f.view->GetGrid().GetColumnCount(), 7);
   EXPECT_EQ(f.view->GetColumnId(6), CReportScheme::ERHCapitalFlow);
   EXPECT_EQ(f.view->GetColumnSortField(6), 28);
-  EXPECT_EQ(f.view->GetBlockDesc().m_iChosenColumnId, CReportScheme::ERHCapitalFlow);
+  EXPECT_EQ(f.view->GetBlockDesc().m_iChosenColumn, CReportScheme::ERHCapitalFlow);
   // A configured block asks for its sorted page at once, by change percent descending.
   const auto sorts = f.Sent(ECTReqBlockReport);
   ASSERT_EQ(sorts.size(), 1u);
@@ -215,7 +215,7 @@ TEST(QuoteReport, SetBlockComparesTypeAndIdNotOnlyTheName)
   EXPECT_FALSE(f.view->SetBlock(f.Market(2006)));
   T_BlockDesc unknown = f.Market(999);
   EXPECT_FALSE(f.view->SetBlock(unknown));
-  EXPECT_EQ(f.view->GetBlockDesc().m_iMarketId, 2006);
+  EXPECT_EQ(f.view->GetBlockDesc().m_iId, 2006);
 }
 
 TEST(QuoteReport, VisibleRowsAreAttendedAndRequestedOnceAfterTheTimer)
