@@ -396,6 +396,7 @@ public:
   // Workspace commands: 32903 new, 32904 save as, 33477 save, 32902 manage.
   void OnNewWorkspace();
   void OnSaveWorkspaceAs();
+  bool AskWorkspaceName(CString& StrName, CString& StrPath);
   void OnSaveWorkspace();
   void OnManageWorkspaces();
 

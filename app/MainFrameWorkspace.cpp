@@ -232,7 +232,8 @@ void CMainFrame::RegisterWorkspaceCommandHandlers()
 
 void CMainFrame::OnSaveWorkspace() { SaveWorkSpace(CString(), CString()); }
 
-void CMainFrame::OnNewWorkspace()
+// Asks for a workspace name with the user's workspaces listed; on OK, the name and the file it goes to.
+bool CMainFrame::AskWorkspaceName(CString& StrName, CString& StrPath)
 {
   PrepareUserWorkspaces();
   CTavrinApp* app = AfxGetTavrinApp();
@@ -243,45 +244,40 @@ void CMainFrame::OnNewWorkspace()
   if (dialog.DoModal() != IDOK)
   {
     if (dialog.m_bDeleted) PrepareUserWorkspaces();
-    return;
+    return false;
   }
+  StrName = dialog.m_StrName;
+  StrPath = dialog.m_StrTargetPath.IsEmpty() ? GetUserWorkspacePath(user) + dialog.m_StrName + L".wsp"
+                                             : dialog.m_StrTargetPath;
+  return true;
+}
+
+void CMainFrame::OnNewWorkspace()
+{
+  CString name, path;
+  if (!AskWorkspaceName(name, path)) return;
   CloseAllPages();
   const CString version = CurrentShowVersion();
-  const CString path = dialog.m_StrTargetPath.IsEmpty()
-                           ? GetUserWorkspacePath(user) + dialog.m_StrName + L".wsp"
-                           : dialog.m_StrTargetPath;
-  app->m_StrCurWsp = AbsoluteWorkspacePath(path);
+  AfxGetTavrinApp()->m_StrCurWsp = AbsoluteWorkspacePath(path);
   // The file of an overwritten workspace is replaced by the write, never deleted first.
-  SaveWorkSpace(dialog.m_StrName, version);
+  SaveWorkSpace(name, version);
   PrepareUserWorkspaces();
   PostMessage(WM_COMMAND, KCmdNewPage, 0);
 }
 
 void CMainFrame::OnSaveWorkspaceAs()
 {
-  PrepareUserWorkspaces();
-  CTavrinApp* app = AfxGetTavrinApp();
-  CDlgWspName dialog;
-  dialog.m_iMark = 10;
-  dialog.SetWorkspaces(app->m_aWspFileInfo, app->m_StrCurWsp, GetAppName());
-  const CString user = m_Env.GetAccount ? m_Env.GetAccount() : CString();
-  if (dialog.DoModal() != IDOK)
-  {
-    if (dialog.m_bDeleted) PrepareUserWorkspaces();
-    return;
-  }
+  CString name, path;
+  if (!AskWorkspaceName(name, path)) return;
   const CString version = CurrentShowVersion();
-  const CString path = dialog.m_StrTargetPath.IsEmpty()
-                           ? GetUserWorkspacePath(user) + dialog.m_StrName + L".wsp"
-                           : dialog.m_StrTargetPath;
   bool written = false;
-  WriteWorkSpace(path, dialog.m_StrName, version, &written);
+  WriteWorkSpace(path, name, version, &written);
   if (!written)
   {
     ReportWorkspaceNotWritten(path);
     return;
   }
-  app->m_StrCurWsp = AbsoluteWorkspacePath(RenameFileExtension(path, 2));
+  AfxGetTavrinApp()->m_StrCurWsp = AbsoluteWorkspacePath(RenameFileExtension(path, 2));
   PrepareUserWorkspaces();
 }
 

@@ -18,6 +18,7 @@
 #include "hub/ViewData.h"
 #include "ioview/IoViewBase.h"
 #include "tests/common/PrintCString.h"
+#include "tests/ioview/FrameTestSupport.h"
 
 namespace {
 
@@ -30,22 +31,13 @@ protected:
     store.Init(nullptr);
     ASSERT_TRUE(owner.Make());
     hub = std::make_unique<CViewData>(&manager, nullptr, nullptr, owner.m_hWnd);
-    CIoViewBase::SetDocumentViewData(hub.get());
     platform::SetMessageBoxHook([](const platform::MessageBoxRequest&) { return IDOK; });
-    T_MainFrameEnv env;
-    env.GetAppName = [] { return CString(L"qlnx"); };
-    env.GetViewData = [this] { return hub.get(); };
-    frame = std::make_unique<CMainFrame>(env);
-    ASSERT_TRUE(frame->LoadFrame());
-    frame->MoveWindow(0, 0, 1000, 760);
-    frame->ShowWindow(SW_SHOW);
+    frame = frametest::StartFrame(hub.get());
+    ASSERT_NE(frame, nullptr);
   }
   void TearDown() override
   {
-    frame->DestroyWindow();
-    frame.reset();
-    platform::SetMessageBoxHook(nullptr);
-    CIoViewBase::SetDocumentViewData(nullptr);
+    frametest::StopFrame(frame);
   }
   void Command(UINT id) { frame->SendMessage(WM_COMMAND, MAKEWPARAM((WORD)id, 0), 0); }
   CMPIChildFrame* Page(const wchar_t* name = L"")

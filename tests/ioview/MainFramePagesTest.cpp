@@ -18,6 +18,7 @@
 #include "platform/gui/Menu.h"
 #include "platform/gui/MessageBox.h"
 #include "tests/ioview/IoViewTestSupport.h"
+#include "tests/ioview/FrameTestSupport.h"
 
 namespace {
 
@@ -27,25 +28,16 @@ protected:
   void SetUp() override
   {
     store.Init(nullptr);
-    CIoViewBase::SetDocumentViewData(&hub.hub);
     platform::SetMessageBoxHook([this](const platform::MessageBoxRequest& r) {
       boxes.push_back(r.text);
       return IDOK;
     });
-    T_MainFrameEnv env;
-    env.GetViewData = [this] { return &hub.hub; };
-    env.GetAppName = [] { return CString(L"qlnx"); };
-    frame = std::make_unique<CMainFrame>(env);
-    ASSERT_TRUE(frame->LoadFrame());
-    frame->MoveWindow(0, 0, 1000, 760);
-    frame->ShowWindow(SW_SHOW);
+    frame = frametest::StartFrame(&hub.hub);
+    ASSERT_NE(frame, nullptr);
   }
   void TearDown() override
   {
-    frame->DestroyWindow();
-    frame.reset();
-    platform::SetMessageBoxHook(nullptr);
-    CIoViewBase::SetDocumentViewData(nullptr);
+    frametest::StopFrame(frame);
   }
   void Command(UINT id) { frame->SendMessage(WM_COMMAND, MAKEWPARAM((WORD)id, 0), 0); }
   CIoViewManager& ActiveContainer() { return frame->GetActiveMainView()->GetIoViewManager(); }

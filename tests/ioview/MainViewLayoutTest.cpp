@@ -25,6 +25,7 @@
 #include "platform/gui/PrintDialog.h"
 #include "platform/gui/MessageBox.h"
 #include "tests/ioview/IoViewTestSupport.h"
+#include "tests/ioview/FrameTestSupport.h"
 #include "ui/AdjustViewLayoutDlg.h"
 
 namespace {
@@ -35,18 +36,12 @@ protected:
   void SetUp() override
   {
     store.Init(nullptr);
-    CIoViewBase::SetDocumentViewData(&hub.hub);
     platform::SetMessageBoxHook([this](const platform::MessageBoxRequest& r) {
       boxes.push_back(r.text);
       return IDOK;
     });
-    T_MainFrameEnv env;
-    env.GetViewData = [this] { return &hub.hub; };
-    env.GetAppName = [] { return CString(L"qlnx"); };
-    frame = std::make_unique<CMainFrame>(env);
-    ASSERT_TRUE(frame->LoadFrame());
-    frame->MoveWindow(0, 0, 1000, 760);
-    frame->ShowWindow(SW_SHOW);
+    frame = frametest::StartFrame(&hub.hub);
+    ASSERT_NE(frame, nullptr);
     Command(57648);
     page = frame->GetActivePage();
     ASSERT_NE(page, nullptr);
@@ -56,10 +51,7 @@ protected:
   }
   void TearDown() override
   {
-    frame->DestroyWindow();
-    frame.reset();
-    platform::SetMessageBoxHook(nullptr);
-    CIoViewBase::SetDocumentViewData(nullptr);
+    frametest::StopFrame(frame);
   }
   void Command(UINT id) { frame->SendMessage(WM_COMMAND, MAKEWPARAM((WORD)id, 0), 0); }
   CAdjustViewLayoutDlg* Dialog() { return dynamic_cast<CAdjustViewLayoutDlg*>(frame->GetLayoutDialog()); }

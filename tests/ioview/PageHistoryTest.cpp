@@ -15,6 +15,7 @@
 #include "tests/common/PrintCString.h"
 #include "tests/common/TempWorkDir.h"
 #include "tests/ioview/IoViewTestSupport.h"
+#include "tests/ioview/FrameTestSupport.h"
 
 namespace {
 
@@ -30,15 +31,9 @@ protected:
       fs::copy_file(fs::path(QLNX_SOURCE_DIR) / "app/data/workspace" / (std::string(name) + ".cfm"),
                     fs::path("workspace") / (std::string(name) + ".cfm"));
     store.Init(nullptr);
-    CIoViewBase::SetDocumentViewData(&hub.hub);
     platform::SetMessageBoxHook([](const platform::MessageBoxRequest&) { return IDOK; });
-    T_MainFrameEnv env;
-    env.GetViewData = [this] { return &hub.hub; };
-    env.GetAppName = [] { return CString(L"qlnx"); };
-    frame = std::make_unique<CMainFrame>(env);
-    ASSERT_TRUE(frame->LoadFrame());
-    frame->MoveWindow(0, 0, 1000, 760);
-    frame->ShowWindow(SW_SHOW);
+    frame = frametest::StartFrame(&hub.hub);
+    ASSERT_NE(frame, nullptr);
     Pages().SetAppName(L"qlnx");
     Pages().Initialize(L"trader");
     start = Pages().OpenCfm(Pages().GetUserLastCfm().m_strName, false, 0);
@@ -46,11 +41,8 @@ protected:
   }
   void TearDown() override
   {
-    frame->DestroyWindow();
-    frame.reset();
+    frametest::StopFrame(frame);
     Pages().Reset();
-    platform::SetMessageBoxHook(nullptr);
-    CIoViewBase::SetDocumentViewData(nullptr);
   }
   static CCfmManager& Pages() { return CCfmManager::Instance(); }
   CMPIChildFrame* OwnPage(const wchar_t* name)

@@ -20,6 +20,7 @@
 #include "platform/gui/MessageBox.h"
 #include "tests/common/TempWorkDir.h"
 #include "tests/ioview/IoViewTestSupport.h"
+#include "tests/ioview/FrameTestSupport.h"
 
 namespace {
 
@@ -81,22 +82,13 @@ protected:
   void SetUp() override
   {
     store.Init(nullptr);
-    CIoViewBase::SetDocumentViewData(&hub.hub);
     platform::SetMessageBoxHook([](const platform::MessageBoxRequest&) { return IDOK; });
-    T_MainFrameEnv env;
-    env.GetViewData = [this] { return &hub.hub; };
-    env.GetAppName = [] { return CString(L"qlnx"); };
-    frame = std::make_unique<CMainFrame>(env);
-    ASSERT_TRUE(frame->LoadFrame());
-    frame->MoveWindow(0, 0, 1200, 800);
-    frame->ShowWindow(SW_SHOW);
+    frame = frametest::StartFrame(&hub.hub, 1200, 800);
+    ASSERT_NE(frame, nullptr);
   }
   void TearDown() override
   {
-    frame->DestroyWindow();
-    frame.reset();
-    platform::SetMessageBoxHook(nullptr);
-    CIoViewBase::SetDocumentViewData(nullptr);
+    frametest::StopFrame(frame);
   }
 
   TempWorkDir folder;

@@ -158,6 +158,9 @@ TEST_F(CommManagerTest, HeartbeatsGoOnlyToIdleAuthenticatedLinks)
   T_RequestRet ret;
   ASSERT_EQ(manager->RequestCommData(&auth, ret, 1), 1u);  // connection 2 stays unauthenticated
   ASSERT_TRUE(WaitFor([&] { return Connection(1)->IsAuthSuccessed() && Connection(1)->GetTimeLastSend() != 0; }));
+  // The silence check runs on the timer thread against the same clock the steps move about; a jump it happens to
+  // see would report the link silent and drop it in the middle of a step, so it stays off here.
+  Connection(1)->KillTimer(CCommunication::kSilenceTimerId);
 
   struct Step
   {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <QImage>
 #include <QWidget>
 
@@ -27,20 +29,7 @@
 namespace {
 
 // Code, name, latest, previous close, change, volume.
-T_HeadInfoGroup LiveColumns()
-{
-  T_HeadInfoGroup group;
-  group.m_iType = 1;
-  group.m_StrName = L"国内证券";
-  group.m_iFixCol = 2;
-  for (int id : {1, 2, 6, 3, 14, 11}) {
-    T_HeadInfo column;
-    column.InitFromHeader(id);
-    column.m_iHeadWidth = 80;
-    group.m_aHeadInfos.Add(column);
-  }
-  return group;
-}
+T_HeadInfoGroup LiveColumns() { return reporttest::MakeScheme(1, L"国内证券", {1, 2, 6, 3, 14, 11}, 80); }
 
 TEST(QuoteReportLive, MarketReportSortsOnTheServerAndFollowsPushesOfTheVisibleRows)
 {
@@ -60,18 +49,9 @@ TEST(QuoteReportLive, MarketReportSortsOnTheServerAndFollowsPushesOfTheVisibleRo
   ASSERT_TRUE(doc.OnLogin());
   CViewData* hub = doc.m_pViewData;
   CLoginStandIn login;
-  ASSERT_TRUE(login.Begin(doc, marketsim.Host(), sim.PortOf("auth")));
-  ASSERT_TRUE(ProcessUntil([&] { return hub->m_eLoginState.load() == CViewData::ELSLogining || login.Count(UM_ViewData_LoginFailure) > 0; }, 30000));
-  doc.m_StrLoginAccount = L"demo";
-  doc.m_StrLoginPwd = L"demo123";
-  hub->ProcessAuthResult();
-  ASSERT_TRUE(ProcessUntil([&] { return login.Count(UM_ViewData_AllMarketsReady) > 0 || hub->m_eLoginState.load() == CViewData::ELSLoginFail; }, 120000));
-  ASSERT_EQ(hub->m_eLoginState.load(), CViewData::ELSLoginSuccess);
+  ASSERT_EQ(login.LoginDemo(doc, marketsim.Host(), sim.PortOf("auth")), "");
   doc.InitUserSchemes();
 
-  login.m_pHub = nullptr;
-  login.m_Hooks.LoginDialogExists = [] { return false; };
-  hub->SetHooks(login.m_Hooks);
   {
     CMainFrame frame(MakeAppMainFrameEnv());
     ASSERT_TRUE(frame.LoadFrame());
@@ -127,15 +107,22 @@ TEST(QuoteReportLive, MarketReportSortsOnTheServerAndFollowsPushesOfTheVisibleRo
     view.SendMessage(WM_TIMER, KTimerIdReportServerSort, 0);
     ASSERT_TRUE(ProcessUntil([&] { return view.GetSortReplyCount() > replies; }, 30000));
 
-    // Pushes light cells of visible rows only.
+    // Pushes light cells of visible rows only. The view's own 5 s repeat may reorder the rows meanwhile, so a row
+    // counts as shown when it was on screen at any point of the wait.
     view.GetWidget()->grab();
-    ASSERT_TRUE(ProcessUntil([&] { return view.GetFlashingCount() > 0; }, 60000));
-    view.GetVisibleMerchs(visible);
+    std::set<CMerch*> shownAtSomePoint;
+    auto noteVisible = [&] {
+      view.GetVisibleMerchs(visible);
+      for (int v = 0; v < visible.GetSize(); ++v) shownAtSomePoint.insert(visible[v]);
+    };
+    ASSERT_TRUE(ProcessUntil([&] {
+      noteVisible();
+      return view.GetFlashingCount() > 0;
+    }, 60000));
+    noteVisible();
     for (int i = 0; i < view.GetRowMerchs().GetSize(); ++i) {
       CMerch* m = view.GetRowMerchs()[i];
-      bool shown = false;
-      for (int v = 0; v < visible.GetSize(); ++v) shown = shown || visible[v] == m;
-      if (!shown) EXPECT_FALSE(view.IsCellFlashing(m, CReportScheme::ERHPriceNew)) << i;
+      if (!shownAtSomePoint.count(m)) EXPECT_FALSE(view.IsCellFlashing(m, CReportScheme::ERHPriceNew)) << i;
     }
     iotest::DrainPosted();
     view.GetWidget()->grab().toImage().save(QString::fromStdString(reporttest::PngPath("quote_report_live.png")));

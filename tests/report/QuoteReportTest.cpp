@@ -30,20 +30,7 @@ namespace {
 constexpr int kStocks = 60;
 
 // Code, name, latest, change, volume, row number.
-T_HeadInfoGroup TestColumns()
-{
-  T_HeadInfoGroup group;
-  group.m_iType = 4;
-  group.m_StrName = L"默认栏目";
-  group.m_iFixCol = 2;
-  for (int id : {1, 2, 6, 14, 11, 0}) {
-    T_HeadInfo column;
-    column.InitFromHeader(id);
-    column.m_iHeadWidth = 70;
-    group.m_aHeadInfos.Add(column);
-  }
-  return group;
-}
+T_HeadInfoGroup TestColumns() { return reporttest::MakeScheme(4, L"默认栏目", {1, 2, 6, 14, 11, 0}, 70); }
 
 class CFakeUserBlocks : public IReportUserBlocks
 {

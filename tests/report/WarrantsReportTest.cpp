@@ -29,20 +29,7 @@ namespace {
 constexpr int kWarrants = 40;
 
 // Columns of the board in these tests: code, name, latest, change, change %, row number.
-T_HeadInfoGroup TestScheme()
-{
-  T_HeadInfoGroup scheme;
-  scheme.m_iType = 7;
-  scheme.m_StrName = L"认股证";
-  scheme.m_iFixCol = 2;
-  for (int id : {1, 2, 6, 14, 15, 0}) {
-    T_HeadInfo column;
-    column.InitFromHeader(id);
-    column.m_iHeadWidth = 70;
-    scheme.m_aHeadInfos.Add(column);
-  }
-  return scheme;
-}
+T_HeadInfoGroup TestScheme() { return reporttest::MakeScheme(7, L"认股证", {1, 2, 6, 14, 15, 0}, 70); }
 
 struct CBoardFixture
 {

@@ -1,0 +1,37 @@
+#pragma once
+// Main frames in the page tests: one over a test hub, shown at a size, and taken down again.
+
+#include <memory>
+
+#include "app/MainFrame.h"
+#include "hub/ViewData.h"
+#include "ioview/IoViewBase.h"
+#include "platform/gui/MessageBox.h"
+
+namespace frametest {
+
+// A shown main frame of the given size over the hub, which also becomes the views' document hub; nullptr when
+// the frame could not be made.
+inline std::unique_ptr<CMainFrame> StartFrame(CViewData* hub, int width = 1000, int height = 760)
+{
+  CIoViewBase::SetDocumentViewData(hub);
+  T_MainFrameEnv env;
+  env.GetViewData = [hub] { return hub; };
+  env.GetAppName = [] { return CString(L"qlnx"); };
+  auto frame = std::make_unique<CMainFrame>(env);
+  if (!frame->LoadFrame()) return nullptr;
+  frame->MoveWindow(0, 0, width, height);
+  frame->ShowWindow(SW_SHOW);
+  return frame;
+}
+
+// Takes the frame down and clears the document hub and the message-box hook the test set.
+inline void StopFrame(std::unique_ptr<CMainFrame>& frame)
+{
+  if (frame) frame->DestroyWindow();
+  frame.reset();
+  platform::SetMessageBoxHook(nullptr);
+  CIoViewBase::SetDocumentViewData(nullptr);
+}
+
+}  // namespace frametest
