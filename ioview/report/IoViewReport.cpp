@@ -759,7 +759,13 @@ void CIoViewReport::OnGetDisplayInfo(T_GridItem& item)
   item.nFormat = value.nFormat;
   item.crBkClr = value.crBkClr;
   item.crFgClr = value.crFgClr;
-  if (!m_mapFlash.empty() && m_mapFlash.count({merch, id})) item.crBkClr = GetIoViewColor(ESCRealtimeUpdates);
+  // A changed value shows in reverse: on the update colour, in the view's background colour, so that a rise or
+  // fall colour close to the update colour stays readable. The selected row keeps its own colours.
+  if (!m_mapFlash.empty() && m_mapFlash.count({merch, id}) && !m_GridCtrl.IsCellSelected(item.row, item.col))
+  {
+    item.crBkClr = GetIoViewColor(ESCRealtimeUpdates);
+    item.crFgClr = GetIoViewColor(ESCBackground);
+  }
 }
 
 int CIoViewReport::FindVisibleRow(CMerch* pMerch)

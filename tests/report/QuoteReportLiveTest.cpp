@@ -72,12 +72,22 @@ TEST(QuoteReportLive, MarketReportSortsOnTheServerAndFollowsPushesOfTheVisibleRo
     desc.m_eType = EBTMarket;
     desc.m_iId = 1;
     ASSERT_TRUE(view.SetBlock(desc));
+    std::set<CMerch*> shownAtSomePoint;
+    auto noteVisible = [&] {
+      CArray<CMerch*, CMerch*> now;
+      view.GetVisibleMerchs(now);
+      for (int v = 0; v < now.GetSize(); ++v) shownAtSomePoint.insert(now[v]);
+    };
+    noteVisible();
 
     // The rows are the market's merchandise in model order; the visible ones get their prices.
     ASSERT_EQ(view.GetRowMerchs().GetSize(), (int)market->m_aMerchs.size());
     EXPECT_EQ(view.GetRowMerch(1), market->m_aMerchs[0].get());
     CMerch* first = view.GetRowMerch(1);
-    ASSERT_TRUE(ProcessUntil([&] { return first->m_pRealtimePrice && first->m_pRealtimePrice->m_fPricePrevClose > 0; }, 30000));
+    ASSERT_TRUE(ProcessUntil([&] {
+      noteVisible();
+      return first->m_pRealtimePrice && first->m_pRealtimePrice->m_fPricePrevClose > 0;
+    }, 30000));
 
     // A click on the previous close header asks the server for the whole market, sorted descending.
     int prevCloseCol = -1;
@@ -87,13 +97,17 @@ TEST(QuoteReportLive, MarketReportSortsOnTheServerAndFollowsPushesOfTheVisibleRo
     CCellID header(0, prevCloseCol);
     view.OnFixedRowClick(header);
     EXPECT_EQ(view.GetReportRequest().m_iCount, (int)market->m_aMerchs.size());
-    ASSERT_TRUE(ProcessUntil([&] { return view.GetSortReplyCount() > 0; }, 30000));
+    ASSERT_TRUE(ProcessUntil([&] {
+      noteVisible();
+      return view.GetSortReplyCount() > 0;
+    }, 30000));
     EXPECT_EQ(view.GetRowMerchs().GetSize(), (int)market->m_aMerchs.size());
     // The visible rows' previous closes, once priced, fall from the top down.
     CArray<CMerch*, CMerch*> visible;
     view.GetVisibleMerchs(visible);
     ASSERT_GT(visible.GetSize(), 5);
     ASSERT_TRUE(ProcessUntil([&] {
+      noteVisible();
       for (int i = 0; i < visible.GetSize(); ++i)
         if (!visible[i]->m_pRealtimePrice) return false;
       return true;
@@ -105,16 +119,14 @@ TEST(QuoteReportLive, MarketReportSortsOnTheServerAndFollowsPushesOfTheVisibleRo
     // The 5 s repeat sends the same request again, and its answer is applied again.
     const int replies = view.GetSortReplyCount();
     view.SendMessage(WM_TIMER, KTimerIdReportServerSort, 0);
-    ASSERT_TRUE(ProcessUntil([&] { return view.GetSortReplyCount() > replies; }, 30000));
+    ASSERT_TRUE(ProcessUntil([&] {
+      noteVisible();
+      return view.GetSortReplyCount() > replies;
+    }, 30000));
 
-    // Pushes light cells of visible rows only. The view's own 5 s repeat may reorder the rows meanwhile, so a row
-    // counts as shown when it was on screen at any point of the wait.
+    // Pushes light cells of visible rows only. A cell lit before a sort reply moved its row away stays lit for its
+    // two seconds, so a row counts as shown when it was on screen at any point of the test.
     view.GetWidget()->grab();
-    std::set<CMerch*> shownAtSomePoint;
-    auto noteVisible = [&] {
-      view.GetVisibleMerchs(visible);
-      for (int v = 0; v < visible.GetSize(); ++v) shownAtSomePoint.insert(visible[v]);
-    };
     ASSERT_TRUE(ProcessUntil([&] {
       noteVisible();
       return view.GetFlashingCount() > 0;
