@@ -22,6 +22,7 @@
 #include "platform/gui/MessageBox.h"
 #include "tests/app/AppTestFolder.h"
 #include "tests/app/AppTestGui.h"
+#include "tests/app/LiveLoginSession.h"
 #include "tests/app/LoginStandIn.h"
 #include "tests/app/MarketsimLogin.h"
 #include "tests/ioview/IoViewTestSupport.h"
@@ -32,24 +33,10 @@ QImage Grab(CWnd& view) { return view.GetWidget()->grab().toImage(); }
 
 TEST(IoViewLiveTest, StandInReportShowsALiveMerchandiseAndRedrawsWhenItsPriceMoves)
 {
-  CAppTestFolder folder("ioview_live");
-  platform::SetMessageBoxHook([](const platform::MessageBoxRequest&) { return IDNO; });
-  CMarketsimLogin marketsim(7, false);
-  std::string error;
-  ASSERT_TRUE(marketsim.Start(error)) << error;
-  CMarketSim& sim = marketsim.Sim();
-  marketsim.WriteSysConfig(8081);
-  CTavrinApp& app = theApp;
-  const CSysConfig savedConfig = app.m_SysConfig;
-  ASSERT_TRUE(app.LoadSystemConfig());
-
-  CTavrinDoc doc;
-  app.m_pDocument = &doc;
-  ASSERT_TRUE(doc.OnLogin());
-  CViewData* hub = doc.m_pViewData;
-  CLoginStandIn login;
-  ASSERT_EQ(login.LoginDemo(doc, marketsim.Host(), sim.PortOf("auth")), "");
-  doc.InitUserSchemes();
+  CLiveLoginSession session("ioview_live", 7);
+  ASSERT_EQ(session.Start(), "");
+  CTavrinDoc& doc = session.Doc();
+  CViewData* hub = session.Hub();
 
   {
     CMainFrame frame(MakeAppMainFrameEnv());
@@ -122,10 +109,6 @@ TEST(IoViewLiveTest, StandInReportShowsALiveMerchandiseAndRedrawsWhenItsPriceMov
     host.DestroyWindow();
     frame.DestroyWindow();
   }
-  doc.ReleaseEngines();
-  app.m_pDocument = nullptr;
-  app.m_SysConfig = savedConfig;
-  platform::SetMessageBoxHook(nullptr);
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST_F(PageHistoryTest, EscOnTheKLinePageGoesBackWithoutClosingIt)
   ASSERT_EQ(frame->GetActivePage(), kline);
   EXPECT_TRUE(frame->GoBackPage());
   EXPECT_EQ(frame->GetActivePage(), start);
-  QTest::qWait(0);
+  iotest::DrainPosted();  // whatever the step posted has run: the page is still there
   EXPECT_EQ(Pages().FindCfmFrame(L"K线分析"), kline);
 }
 

@@ -21,6 +21,7 @@
 #include "platform/gui/MessageBox.h"
 #include "tests/app/AppTestFolder.h"
 #include "tests/app/AppTestGui.h"
+#include "tests/app/LiveLoginSession.h"
 #include "tests/app/LoginStandIn.h"
 #include "tests/app/MarketsimLogin.h"
 #include "tests/ioview/IoViewTestSupport.h"
@@ -33,24 +34,10 @@ T_HeadInfoGroup LiveColumns() { return reporttest::MakeScheme(1, L"国内证券"
 
 TEST(QuoteReportLive, MarketReportSortsOnTheServerAndFollowsPushesOfTheVisibleRows)
 {
-  CAppTestFolder folder("quote_report_live");
-  platform::SetMessageBoxHook([](const platform::MessageBoxRequest&) { return IDNO; });
-  CMarketsimLogin marketsim(13, false);
-  std::string error;
-  ASSERT_TRUE(marketsim.Start(error)) << error;
-  CMarketSim& sim = marketsim.Sim();
-  marketsim.WriteSysConfig(8081);
-  CTavrinApp& app = theApp;
-  const CSysConfig savedConfig = app.m_SysConfig;
-  ASSERT_TRUE(app.LoadSystemConfig());
-
-  CTavrinDoc doc;
-  app.m_pDocument = &doc;
-  ASSERT_TRUE(doc.OnLogin());
-  CViewData* hub = doc.m_pViewData;
-  CLoginStandIn login;
-  ASSERT_EQ(login.LoginDemo(doc, marketsim.Host(), sim.PortOf("auth")), "");
-  doc.InitUserSchemes();
+  CLiveLoginSession session("quote_report_live", 13);
+  ASSERT_EQ(session.Start(), "");
+  CTavrinDoc& doc = session.Doc();
+  CViewData* hub = session.Hub();
 
   {
     CMainFrame frame(MakeAppMainFrameEnv());
@@ -152,10 +139,6 @@ TEST(QuoteReportLive, MarketReportSortsOnTheServerAndFollowsPushesOfTheVisibleRo
     host.DestroyWindow();
     frame.DestroyWindow();
   }
-  doc.ReleaseEngines();
-  app.m_pDocument = nullptr;
-  app.m_SysConfig = savedConfig;
-  platform::SetMessageBoxHook(nullptr);
 }
 
 }  // namespace

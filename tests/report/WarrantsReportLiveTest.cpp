@@ -21,6 +21,7 @@
 #include "platform/gui/MessageBox.h"
 #include "tests/app/AppTestFolder.h"
 #include "tests/app/AppTestGui.h"
+#include "tests/app/LiveLoginSession.h"
 #include "tests/app/LoginStandIn.h"
 #include "tests/app/MarketsimLogin.h"
 #include "tests/ioview/IoViewTestSupport.h"
@@ -52,24 +53,10 @@ CMerch* StockWithMostWarrants(CViewData& hub)
 
 TEST(WarrantsReportLive, BoardOnAHongKongStockListsItsWarrantsWithLivePrices)
 {
-  CAppTestFolder folder("report_live");
-  platform::SetMessageBoxHook([](const platform::MessageBoxRequest&) { return IDNO; });
-  CMarketsimLogin marketsim(13, false);
-  std::string error;
-  ASSERT_TRUE(marketsim.Start(error)) << error;
-  CMarketSim& sim = marketsim.Sim();
-  marketsim.WriteSysConfig(8081);
-  CTavrinApp& app = theApp;
-  const CSysConfig savedConfig = app.m_SysConfig;
-  ASSERT_TRUE(app.LoadSystemConfig());
-
-  CTavrinDoc doc;
-  app.m_pDocument = &doc;
-  ASSERT_TRUE(doc.OnLogin());
-  CViewData* hub = doc.m_pViewData;
-  CLoginStandIn login;
-  ASSERT_EQ(login.LoginDemo(doc, marketsim.Host(), sim.PortOf("auth")), "");
-  doc.InitUserSchemes();
+  CLiveLoginSession session("report_live", 13);
+  ASSERT_EQ(session.Start(), "");
+  CTavrinDoc& doc = session.Doc();
+  CViewData* hub = session.Hub();
   ASSERT_EQ(CReportScheme::Instance(), &doc.m_ReportScheme);
   // The shipped warrant set has no price column: the user adds the latest price and the change.
   T_ReportSchemeMap schemes;
@@ -139,10 +126,6 @@ TEST(WarrantsReportLive, BoardOnAHongKongStockListsItsWarrantsWithLivePrices)
     host.DestroyWindow();
     frame.DestroyWindow();
   }
-  doc.ReleaseEngines();
-  app.m_pDocument = nullptr;
-  app.m_SysConfig = savedConfig;
-  platform::SetMessageBoxHook(nullptr);
 }
 
 }  // namespace

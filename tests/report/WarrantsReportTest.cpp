@@ -76,13 +76,7 @@ struct CBoardFixture
   void Create(const CRect& rc = CRect(0, 0, 520, 300))
   {
     ASSERT_TRUE(iotest::CreateIn(host, *view, rc));
-    // A dark face of distinct colours (the store has no palettes loaded in these tests).
-    for (int key = 0; key < ESCCount; ++key) view->SetIoViewColor(key, RGB(120 + key, 200 - key, 90 + 2 * key));
-    view->SetIoViewColor(ESCBackground, RGB(0, 0, 0));
-    view->SetIoViewColor(ESCText, RGB(220, 220, 220));
-    view->SetIoViewColor(ESCRise, RGB(255, 60, 60));
-    view->SetIoViewColor(ESCFall, RGB(60, 255, 60));
-    view->SetIoViewColor(ESCKeep, RGB(230, 230, 230));
+    reporttest::SetDarkTestFace(*view);
     view->SetIoViewColor(ESCGridLine, RGB(90, 0, 0));
     iotest::DrainPosted();
   }

@@ -1,0 +1,68 @@
+#pragma once
+// A live session for view tests: a data folder of its own, marketsim on loopback, the application's configuration
+// pointed at it, and a document logged in as the demo user with the user's schemes loaded. When it goes, the
+// engines are released and the application's document, configuration and message-box hook are put back.
+//
+// Threads: the GUI thread only.
+
+#include <string>
+
+#include "app/TavrinApp.h"
+#include "app/TavrinDoc.h"
+#include "hub/ViewData.h"
+#include "platform/gui/MessageBox.h"
+#include "tests/app/AppTestFolder.h"
+#include "tests/app/LoginStandIn.h"
+#include "tests/app/MarketsimLogin.h"
+
+class CLiveLoginSession
+{
+public:
+  CLiveLoginSession(const std::string& folderName, unsigned lastOctetBase)
+      : m_Folder(folderName), m_Marketsim(lastOctetBase, false)
+  {
+  }
+  ~CLiveLoginSession()
+  {
+    CTavrinApp& app = theApp;
+    if (app.m_pDocument == &m_Doc)
+    {
+      m_Doc.ReleaseEngines();
+      app.m_pDocument = nullptr;
+    }
+    if (m_bConfigSaved) app.m_SysConfig = m_SavedConfig;
+    platform::SetMessageBoxHook(nullptr);
+  }
+  CLiveLoginSession(const CLiveLoginSession&) = delete;
+  CLiveLoginSession& operator=(const CLiveLoginSession&) = delete;
+
+  // Empty on success, else what went wrong. Questions the program asks meanwhile are answered no.
+  std::string Start()
+  {
+    platform::SetMessageBoxHook([](const platform::MessageBoxRequest&) { return IDNO; });
+    std::string error;
+    if (!m_Marketsim.Start(error)) return error;
+    m_Marketsim.WriteSysConfig(8081);
+    CTavrinApp& app = theApp;
+    m_SavedConfig = app.m_SysConfig;
+    m_bConfigSaved = true;
+    if (!app.LoadSystemConfig()) return "the system configuration did not load";
+    app.m_pDocument = &m_Doc;
+    if (!m_Doc.OnLogin()) return "the document did not start its engines";
+    error = m_Login.LoginDemo(m_Doc, m_Marketsim.Host(), m_Marketsim.Sim().PortOf("auth"));
+    if (!error.empty()) return error;
+    m_Doc.InitUserSchemes();
+    return {};
+  }
+
+  CTavrinDoc& Doc() { return m_Doc; }
+  CViewData* Hub() { return m_Doc.m_pViewData; }
+
+private:
+  CAppTestFolder m_Folder;
+  CMarketsimLogin m_Marketsim;
+  CTavrinDoc m_Doc;
+  CLoginStandIn m_Login;
+  CSysConfig m_SavedConfig;
+  bool m_bConfigSaved = false;
+};
