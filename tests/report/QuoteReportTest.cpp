@@ -15,6 +15,7 @@
 
 #include "hub/ViewData.h"
 #include "ioview/FaceScheme.h"
+#include "ioview/report/ReportCellFill.h"
 #include "ioview/report/ReportColumnValues.h"
 #include "model/Market.h"
 #include "model/Merch.h"
@@ -274,14 +275,23 @@ TEST(QuoteReport, PushRefillsOnlyChangedColumnsOfVisibleRowsAndFlashesThem)
   CRealtimePrice detail = *top->m_pRealtimePrice;
   detail.m_aiExtra[0] = 1 << 1;
   f.view->OnVDataRealtimePriceDetailUpdate(top, &detail);
+  // Only the prices flash, from the grid's flash count; the change was refilled without flashing.
   EXPECT_TRUE(f.view->IsCellFlashing(top, 6));
-  EXPECT_TRUE(f.view->IsCellFlashing(top, 14));
+  EXPECT_EQ(f.view->GetFlashCount(top, 6), KReportFlashCount);
+  EXPECT_FALSE(f.view->IsCellFlashing(top, 14));
+  EXPECT_NE(f.view->GetCellCache().Find(top, 14), nullptr);
   EXPECT_FALSE(f.view->IsCellFlashing(top, 11));
   const CString volumeText = f.view->GetCellCache().Find(top, 11)->strText;
   T_CellValue fresh;
-  T_ReportValueContext context;
-  GetReportCellValue(top, 11, context, fresh);
+  T_ReportFillContext context;
+  FillQuoteReportCell(top, 11, context, fresh);
   EXPECT_NE(volumeText, fresh.strText);  // the volume cell was left alone
+
+  // The same price again flashes nothing new.
+  f.view->SendMessage(WM_TIMER, KTimerIdReportFlash, 0);
+  EXPECT_EQ(f.view->GetFlashCount(top, 6), KReportFlashCount - 1);
+  f.view->OnVDataRealtimePriceDetailUpdate(top, &detail);
+  EXPECT_EQ(f.view->GetFlashCount(top, 6), KReportFlashCount - 1);
 
   // A row off screen is not refilled and does not flash.
   CMerch* hidden = f.stocks[kStocks - 1];
@@ -289,7 +299,7 @@ TEST(QuoteReport, PushRefillsOnlyChangedColumnsOfVisibleRowsAndFlashesThem)
   f.view->OnVDataRealtimePriceDetailUpdate(hidden, &detail);
   EXPECT_FALSE(f.view->IsCellFlashing(hidden, 6));
 
-  // The flash ends: the timer clears the lit cells once their two seconds are over.
+  // The flash ends: the timer counts the lit cells down.
   EXPECT_GT(f.view->GetFlashingCount(), 0);
   ASSERT_TRUE(ProcessUntil([&] { return f.view->GetFlashingCount() == 0; }, 10000));
 }
@@ -399,11 +409,12 @@ TEST(QuoteReport, RendersALiveMarket)
   detail.m_aiExtra[0] = 1 << 1;
   f.view->GetWidget()->grab();
   f.view->OnVDataRealtimePriceDetailUpdate(top, &detail);
+  f.view->SendMessage(WM_TIMER, KTimerIdReportFlash, 0);  // past the first step of the flash
   iotest::DrainPosted();
   const QImage image = f.view->GetWidget()->grab().toImage();
   ASSERT_FALSE(image.isNull());
   image.save(QString::fromStdString(reporttest::PngPath("quote_report.png")));
-  // The flashing cell's background is the update colour.
+  // The flashing price's background is the update colour; the change beside it does not flash.
   CRect cell;
   ASSERT_TRUE(f.view->GetGrid().GetCellRect(2, f.ColumnOf(6), &cell));
   CRect grid;
@@ -412,7 +423,11 @@ TEST(QuoteReport, RendersALiveMarket)
   for (int id : {6, 14}) {
     SCOPED_TRACE(id);
     ASSERT_TRUE(f.view->GetGrid().GetCellRect(2, f.ColumnOf(id), &cell));
-    EXPECT_EQ(image.pixelColor(grid.left + cell.left + 3, grid.top + cell.top + 2), QColor(0, 0, 160));
+    const QColor pixel = image.pixelColor(grid.left + cell.left + 3, grid.top + cell.top + 2);
+    if (id == 6)
+      EXPECT_EQ(pixel, QColor(0, 0, 160));
+    else
+      EXPECT_NE(pixel, QColor(0, 0, 160));
   }
 }
 
