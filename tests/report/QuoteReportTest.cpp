@@ -482,3 +482,79 @@ TEST(QuoteReport, MinusKeyStartsAutomaticPagingThatWrapsAfterTheLastPage)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(QuoteReport, NavigationFollowsRowOrderAndWrapsOnlyWhenSorted)
+{
+  CReportFixture f;
+  f.Create();
+  ASSERT_TRUE(f.view->SetBlock(f.Group(L"自选", 4)));
+  CMerch* first = f.stocks[0];
+  CMerch* last = f.stocks[3];
+  struct Case
+  {
+    const char* what;
+    CMerch* from;
+    BOOL prev;
+    CMerch* expected;
+  };
+  // Unsorted: the rows give nothing before the first row, the group's list wraps instead.
+  const Case unsorted[] = {
+      {"next", first, FALSE, f.stocks[1]},
+      {"previous", f.stocks[2], TRUE, f.stocks[1]},
+      {"before the first row: the list wraps", first, TRUE, last},
+      {"after the last data row: the input row has none, the list wraps", last, FALSE, first},
+  };
+  for (const Case& c : unsorted) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(f.view->GetNextMerch(c.from, c.prev), c.expected);
+  }
+  // Sorted in the grid (volume descending): row order, and the first row's previous is the input row's none,
+  // so the list decides.
+  CCellID header(0, f.ColumnOf(11));
+  f.view->OnFixedRowClick(header);
+  EXPECT_EQ(f.view->GetRowMerch(1), last);
+  EXPECT_EQ(f.view->GetNextMerch(last, FALSE), f.stocks[2]);
+  EXPECT_EQ(f.view->GetNextMerch(f.stocks[2], TRUE), last);
+
+  // Nothing selected: the merchandise of the first visible row, which becomes the selection.
+  f.view->GetGrid().SetSelectedRange(-1, -1, -1, -1);
+  EXPECT_EQ(f.view->GetMerch(), last);
+  EXPECT_EQ(f.view->GetGrid().GetSelectedCellRange().GetMinRow(), 1);
+  f.view->SelectMerchRow(f.stocks[1]);
+  CArray<CMerch*, CMerch*> showing;
+  f.view->GetShowingMerchs(showing);
+  ASSERT_EQ(showing.GetSize(), 1);
+  EXPECT_EQ(showing[0], f.stocks[1]);
+  f.view->UpdateRowsPerPage();
+  EXPECT_GT(f.view->GetRowsPerPage(), 3);
+}
+
+TEST(QuoteReport, DayStartCheckAsksFourDayBarsPerAttendedMerchandise)
+{
+  CReportFixture f;
+  f.Create();
+  ASSERT_TRUE(f.view->SetBlock(f.Market(1)));
+  f.FireRequestTimer();
+  const int attended = f.view->GetSmartAttendMerchs().GetSize();
+  ASSERT_GT(attended, 0);
+  f.manager.requests.clear();
+  f.view->OnVDataReportUpdate();
+  const auto bars = f.Sent(ECTReqMerchKLine);
+  EXPECT_EQ((int)bars.size(), attended);
+  f.view->OnVDataReportUpdate();  // every check asks again, changed day or not
+  EXPECT_EQ((int)f.Sent(ECTReqMerchKLine).size(), 2 * attended);
+
+  // An empty attend list sends nothing.
+  CReportFixture g;
+  g.Create();
+  g.view->ShowWindow(SW_HIDE);
+  g.FireRequestTimer();  // a hidden report attends nothing
+  ASSERT_EQ(g.view->GetSmartAttendMerchs().GetSize(), 0);
+  g.manager.requests.clear();
+  g.view->OnVDataReportUpdate();
+  EXPECT_TRUE(g.Sent(ECTReqMerchKLine).empty());
+}
+
+}  // namespace
