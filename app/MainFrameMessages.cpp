@@ -155,8 +155,7 @@ LRESULT CMainFrame::OnKeyboardWizardResult(WPARAM wParam, LPARAM)
       if (!hub) return 0;
       CMerch* merch = nullptr;
       if (!hub->m_MerchManager.FindMerch(hotKey.m_StrParam1, hotKey.m_iParam1, merch) || !merch) return 0;
-      // Showing a merchandise needs the views (quote report, K-line); not part of this program yet.
-      OnCommandNotAvailable(UM_MainFrame_KeyboardWizard);
+      ShowWizardMerch(merch);
       return 0;
     }
     case CHotKey::EHKTShortCut:
@@ -299,12 +298,6 @@ void CMainFrame::SetActiveContainerBold(BOOL bBold)
   // Each view hands its fonts to the store and posts 1284 for itself.
   for (int i = 0; i < container->GetIoViewCount(); ++i)
     if (CIoViewBase* view = container->GetIoViewByIndex(i)) view->SetIoViewFontBold(bBold);
-}
-
-LRESULT CMainFrame::OnBrokerView(WPARAM, LPARAM)
-{
-  OnCommandNotAvailable(ID_VIEW_PRICE);
-  return 0;
 }
 
 LRESULT CMainFrame::OnTraceText(WPARAM wParam, LPARAM lParam) { return OnTraceTextMessage(wParam, lParam); }
