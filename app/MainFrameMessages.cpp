@@ -163,9 +163,13 @@ LRESULT CMainFrame::OnKeyboardWizardResult(WPARAM wParam, LPARAM)
         if (entry->m_pfnAction) entry->m_pfnAction();
       return 0;
     case CHotKey::EHKTBlock:
-    case CHotKey::EHKTIndex:
     case CHotKey::EHKTLogicBlock:
-      OnCommandNotAvailable(UM_MainFrame_KeyboardWizard);
+      // A block is shown in a quote report once the block look-up and display exist.
+      ShowNotAvailableText(L"板块“" + hotKey.m_StrSummary + L"”的报价显示暂未提供");
+      return 0;
+    case CHotKey::EHKTIndex:
+      // An indicator opens in the K-line view, which is still to come.
+      ShowNotAvailableText(L"指标“" + hotKey.m_StrSummary + L"”需要K线图，暂未提供");
       return 0;
     default:
       return 0;
