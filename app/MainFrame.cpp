@@ -12,6 +12,7 @@
 #include "app/MainFrameMenu.h"
 #include "app/TavrinApp.h"
 #include "ioview/MDIClientEx.h"
+#include "app/KeyBoardDlg.h"
 #include "app/StandInToolBar.h"
 #include "common/DebugLog.h"
 #include "common/EtcConfig.h"
@@ -245,6 +246,8 @@ void CMainFrame::CreateToolBarBands()
     }
     auto bar = std::make_unique<CStandInToolBar>();
     if (!bar->CreateBar(&m_wndReBar, band.windowName, band.controlId, band.label)) continue;
+    if (i == KBandMain && bar->CreateCodeBox())
+      bar->m_fnCodeChanged = [this](const CString& text) { OnCodeBoxChanged(text); };
     const UINT style = RBBS_NOGRIPPER | (band.newRow ? RBBS_BREAK : 0);
     const int index = m_wndReBar.InsertBand(i == 0 ? 0 : n, bar.get(), style, 24);
     if (i == KBandSpecial) m_iSpecialBarBand = index;
@@ -492,8 +495,14 @@ BOOL CMainFrame::ExitApplication(BOOL bForce)
 
 void CMainFrame::OnDestroy()
 {
-  // The layout dialog goes with the frame.
+  // The layout dialog and the keyboard wizard go with the frame.
   if (ILayoutDialog* dialog = m_pAdjustViewLayoutDlg) dialog->SetCurrentView(nullptr);
+  if (CKeyBoardDlg* wizard = m_pKeyBoardDlg)
+  {
+    m_pKeyBoardDlg = nullptr;
+    wizard->m_fnGone = nullptr;
+    wizard->DestroyWindow();
+  }
   SaveToolBars();
   // The custom tool bars go with the re-bar; nothing may call back into a frame that is going.
   CTBCustomToolsBar::SetFrameLink({});

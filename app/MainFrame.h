@@ -55,6 +55,8 @@ class CMyContainerBar;
 class COptimizeServer;
 class CMerch;
 class CStatusBarEx;
+class CKeyBoardDlg;
+class CEdit;
 class CNewToolBar;
 class CMPIChildFrame;
 class CMDIClientEx;
@@ -263,8 +265,26 @@ public:
   CWnd* GetKeyboardWizardOwner() override { return m_pKeyboardWizardOwner ? m_pKeyboardWizardOwner : this; }
   int GetKeyboardWizardMode() const { return m_iKeyboardWizardMode; }
   void LockKeyboardWizardOwner(BOOL bLock) { m_bWizardOwnerLocked = bLock; }
-  // A typed character moves to the main tool bar's code box (nothing while no tool bar has one).
+  // A typed character moves to the main tool bar's code box: focused, cleared, the character typed into it.
   BOOL RouteCharToCodeEdit(MSG* pMsg);
+  // ---- keyboard wizard ----
+  // Closes an open wizard and opens a new one at the rectangle (screen; empty: the frame's lower right) for
+  // the owner (null: the frame, mode 6; also when the owner is no window, which releases the owner lock).
+  // Mode 6 matches over the hub's list with the shortcuts and seat numbers, another mode over the hub's
+  // entries of that type. Shown without activation.
+  void ShowKeyboardWizard(const RECT& rcPlacement, const CHotKey* pKeyData, CWnd* pOwner, int iMode) override;
+  IKeyboardWizard* GetKeyboardWizard() override;
+  CKeyBoardDlg* GetKeyBoardDlg() const { return m_pKeyBoardDlg; }
+  // The main bar's merchandise code box, null without one.
+  CEdit* GetCodeBox() const;
+  // The code box's text changed: opens the wizard below it, or hands the text to the open one.
+  void OnCodeBoxChanged(const CString& StrText);
+  // Enter in the code box with no wizard open: the merchandise of that code (first market) goes to the
+  // wizard's owner as its choice. FALSE when the focus is not in the box or no merchandise has the code.
+  BOOL OnCodeBoxEnter();
+  // A merchandise chosen in the wizard: to the active business view with the wizard link set (a list view
+  // opens it in the single-merchandise view of its container), else to ChangeViewMerch.
+  void ShowWizardMerch(CMerch* pMerch);
   // The frame's keyboard handling is on (the application's routing switch, no routing scope open).
   BOOL IsFrameKeyRoutingOn() const;
   // Zooms the active main view of a page (null: the active page); FALSE without one.
@@ -331,6 +351,8 @@ public:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   // The id of the last command that reached OnCommandNotAvailable (0 if none).
   UINT GetLastUnavailableCommand() const { return m_nLastUnavailable; }
+  // The id of the last WM_COMMAND the frame was given (0 if none).
+  UINT GetLastCommand() const { return m_nLastCommand; }
   // The status-bar prompt of a command.
   void GetMessageString(UINT nID, CString& rMessage) const override;
   // The tool-bar menu of the caption strip's right button (its items are the band commands).
@@ -537,6 +559,7 @@ private:
   int m_bUpdaterStarted = 0;
   int m_bStarted = 0;
   UINT m_nLastUnavailable = 0;
+  UINT m_nLastCommand = 0;
   std::unique_ptr<CCpuLoadPeriod> m_pFastPeriod;
   std::unique_ptr<CCpuLoadPeriod> m_pSlowPeriod;
   std::unique_ptr<CFormulaHubLink> m_pFormulaHubLink;  // the formula library's way to the hub
@@ -544,6 +567,7 @@ private:
   int m_iLastViewId = 0;
   CTavrinView* m_pTargetMainView = nullptr;  // not owned; cleared when its window goes
   ILayoutDialog* m_pAdjustViewLayoutDlg = nullptr;
+  CKeyBoardDlg* m_pKeyBoardDlg = nullptr;  // the open wizard, not owned: it deletes itself
   CWnd* m_pKeyboardWizardOwner = nullptr;  // null: the frame
   int m_iKeyboardWizardMode = 6;
   BOOL m_bWizardOwnerLocked = FALSE;  // not owned: the dialog deletes itself

@@ -127,6 +127,7 @@ void CMainFrame::RegisterCommandHandlers()
 BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
 {
   const UINT id = LOWORD(wParam);
+  m_nLastCommand = id;
   if (id >= 46910 && id <= 46915) {
     // A language item: switched unless it is the language already chosen.
     if (!m_DefaultMenu.m_hMenu || !(m_DefaultMenu.GetMenuState(id, MF_BYCOMMAND) & MF_CHECKED)) OnLanguage(id);

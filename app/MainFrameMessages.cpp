@@ -155,8 +155,7 @@ LRESULT CMainFrame::OnKeyboardWizardResult(WPARAM wParam, LPARAM)
       if (!hub) return 0;
       CMerch* merch = nullptr;
       if (!hub->m_MerchManager.FindMerch(hotKey.m_StrParam1, hotKey.m_iParam1, merch) || !merch) return 0;
-      // Showing a merchandise needs the views (quote report, K-line); not part of this program yet.
-      OnCommandNotAvailable(UM_MainFrame_KeyboardWizard);
+      ShowWizardMerch(merch);
       return 0;
     }
     case CHotKey::EHKTShortCut:
@@ -164,9 +163,13 @@ LRESULT CMainFrame::OnKeyboardWizardResult(WPARAM wParam, LPARAM)
         if (entry->m_pfnAction) entry->m_pfnAction();
       return 0;
     case CHotKey::EHKTBlock:
-    case CHotKey::EHKTIndex:
     case CHotKey::EHKTLogicBlock:
-      OnCommandNotAvailable(UM_MainFrame_KeyboardWizard);
+      // A block is shown in a quote report once the block look-up and display exist.
+      ShowNotAvailableText(L"板块“" + hotKey.m_StrSummary + L"”的报价显示暂未提供");
+      return 0;
+    case CHotKey::EHKTIndex:
+      // An indicator opens in the K-line view, which is still to come.
+      ShowNotAvailableText(L"指标“" + hotKey.m_StrSummary + L"”需要K线图，暂未提供");
       return 0;
     default:
       return 0;
@@ -299,12 +302,6 @@ void CMainFrame::SetActiveContainerBold(BOOL bBold)
   // Each view hands its fonts to the store and posts 1284 for itself.
   for (int i = 0; i < container->GetIoViewCount(); ++i)
     if (CIoViewBase* view = container->GetIoViewByIndex(i)) view->SetIoViewFontBold(bBold);
-}
-
-LRESULT CMainFrame::OnBrokerView(WPARAM, LPARAM)
-{
-  OnCommandNotAvailable(ID_VIEW_PRICE);
-  return 0;
 }
 
 LRESULT CMainFrame::OnTraceText(WPARAM wParam, LPARAM lParam) { return OnTraceTextMessage(wParam, lParam); }

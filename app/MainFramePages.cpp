@@ -135,11 +135,16 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
           if (CWnd* wnd = wizard->GetWizardWnd()) wnd->PostMessage(WM_CLOSE, 0, 0);
           return TRUE;
         case VK_RETURN:
-          if (CWnd* wnd = wizard->GetWizardWnd()) wnd->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+          wizard->OnEnterKey();
           if (CIoViewBase* view = GetActiveIoView()) view->SetFocus();
           return TRUE;
         default: break;
       }
+    }
+    else if (vk == VK_RETURN)
+    {
+      // Enter in the code box without a wizard: the merchandise of the code, then the default handling.
+      OnCodeBoxEnter();
     }
   }
   else if (message == WM_CHAR)
@@ -147,14 +152,6 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
     if (RouteCharToCodeEdit(pMsg)) return TRUE;
   }
   return CNewMDIFrameWnd::PreTranslateMessage(pMsg);
-}
-
-BOOL CMainFrame::RouteCharToCodeEdit(MSG* pMsg)
-{
-  // No tool bar of this program has a code box yet: typed characters stay where they are.
-  if (!pMsg || pMsg->message != WM_CHAR || (::GetKeyState(VK_CONTROL) & 0x8000)) return FALSE;
-  if (GetKeyboardWizard()) return FALSE;
-  return FALSE;
 }
 
 void CMainFrame::SetKeyboardWizardOwner(CWnd* pOwner, int iMode)

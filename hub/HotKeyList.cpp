@@ -1,5 +1,7 @@
 #include "hub/HotKeyList.h"
 
+#include <algorithm>
+
 #include "common/PinyinInitials.h"
 #include "model/Breed.h"
 #include "model/Market.h"
@@ -11,13 +13,19 @@ void CHotKeyList::RemoveHotKeys(int iType)
   for (int i = (int)m_aHotKeys.GetSize() - 1; i >= 0; i--)
   {
     if (m_aHotKeys[i].m_eHotKeyType == iType)
+    {
       m_aHotKeys.RemoveAt(i);
+      m_aUpperKeys.erase(m_aUpperKeys.begin() + i);
+    }
   }
 }
 
 void CHotKeyList::AddHotKey(const CHotKey& HotKey)
 {
   m_aHotKeys.Add(HotKey);
+  CString StrUpper = HotKey.m_StrKey;
+  StrUpper.MakeUpper();
+  m_aUpperKeys.push_back(std::move(StrUpper));
 }
 
 void CHotKeyList::BuildCommandHotKeys(const std::vector<T_Command>& aCommands)
@@ -88,5 +96,78 @@ void CHotKeyList::Find(const CString& StrTyped, std::vector<const CHotKey*>& aOu
     int bExact = 0, bBySecondText = 0;
     if (HotKey.Match(StrTyped, bExact, bBySecondText) || HotKey.m_StrSummary.Find(StrTyped) >= 0)
       aOut.push_back(&HotKey);
+  }
+}
+
+namespace {
+
+// One candidate of the wizard's matching: where the input occurs in the text it matched (the upper-cased
+// key, or the alternative key for a match by initials) and the text to order by.
+struct T_WizardCandidate
+{
+  int iPosition;
+  std::wstring StrSort;
+  int iIndex;
+};
+
+bool IsAllDigits(const CString& StrText)
+{
+  for (int i = 0; i < StrText.GetLength(); i++)
+    if (StrText[i] < L'0' || StrText[i] > L'9')
+      return false;
+  return true;
+}
+
+}  // namespace
+
+void CHotKeyList::MatchWizard(const CString& StrInput, std::vector<int>& aOut, int iCap) const
+{
+  aOut.clear();
+  CString StrUpper = StrInput;
+  StrUpper.Trim();
+  if (StrUpper.IsEmpty())
+    return;
+  StrUpper.MakeUpper();
+  const bool bNumeric = IsAllDigits(StrUpper);
+  const std::wstring& strInput = StrUpper.Str();
+
+  std::vector<T_WizardCandidate> aCandidates;
+  for (int i = 0; i < (int)m_aHotKeys.GetSize(); i++)
+  {
+    const CHotKey& HotKey = m_aHotKeys[i];
+    if (HotKey.m_eHotKeyType < CHotKey::EHKTMerch || HotKey.m_eHotKeyType > CHotKey::EHKTLogicBlock)
+      continue;
+    const std::wstring* pText = &m_aUpperKeys[(size_t)i].Str();
+    size_t pos = pText->find(strInput);
+    if (pos == std::wstring::npos)
+    {
+      // The alternative key: the name's initials, stored upper-case.
+      pText = &HotKey.m_StrParam3.Str();
+      pos = pText->find(strInput);
+      if (pos == std::wstring::npos)
+        continue;
+    }
+    T_WizardCandidate Candidate{(int)pos, *pText, i};
+    if (bNumeric)
+      Candidate.StrSort.erase(pos, strInput.size());
+    aCandidates.push_back(std::move(Candidate));
+  }
+
+  // Sorted by (position, for digits the rest's length, the text); equal ones keep the first.
+  auto Less = [bNumeric](const T_WizardCandidate& a, const T_WizardCandidate& b) {
+    if (a.iPosition != b.iPosition)
+      return a.iPosition < b.iPosition;
+    if (bNumeric && a.StrSort.size() != b.StrSort.size())
+      return a.StrSort.size() < b.StrSort.size();
+    return a.StrSort < b.StrSort;
+  };
+  std::stable_sort(aCandidates.begin(), aCandidates.end(), Less);
+  for (size_t i = 0; i < aCandidates.size(); i++)
+  {
+    if (i > 0 && !Less(aCandidates[i - 1], aCandidates[i]))
+      continue;
+    aOut.push_back(aCandidates[i].iIndex);
+    if ((int)aOut.size() > iCap)
+      break;
   }
 }

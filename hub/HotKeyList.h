@@ -6,6 +6,9 @@
 // the upper-case pinyin initials of the Chinese name, m_iParam1 the market id. m_StrParam3 is the
 // alternative key that CHotKey::Match and the wizard search with the upper-cased typed text, so typing a
 // name's initials (in either case) finds the merchandise.
+//
+// Every key is upper-cased once, when its entry is added, and kept beside the entry: the wizard matches on
+// every keystroke over tens of thousands of entries and must not upper-case them again each time.
 
 #include <vector>
 
@@ -44,10 +47,20 @@ public:
   // whose name contains it; in list order.
   void Find(const CString& StrTyped, std::vector<const CHotKey*>& aOut) const;
 
+  // The keyboard wizard's matching: the indices of the entries of types 0 to 4 whose upper-cased key, or
+  // else whose alternative key, contains the upper-cased input trimmed of blanks, in the wizard's order
+  // (where the input first occurs; for an all-digit input then the shorter rest of the text; then the
+  // text), each distinct (position, rest, text) once, at most iCap + 1 of them. Empty for an empty input.
+  void MatchWizard(const CString& StrInput, std::vector<int>& aOut, int iCap = 200) const;
+
   const CArray<CHotKey>& GetHotKeys() const { return m_aHotKeys; }
+  int GetCount() const { return (int)m_aHotKeys.GetSize(); }
+  // The entry's key, upper-cased when it was added.
+  const CString& GetUpperKey(int i) const { return m_aUpperKeys[(size_t)i]; }
 
   static CHotKey MakeMerchHotKey(const CString& StrCode, const CString& StrName, int iMarketId);
 
 private:
   CArray<CHotKey> m_aHotKeys;
+  std::vector<CString> m_aUpperKeys;  // parallel to m_aHotKeys
 };

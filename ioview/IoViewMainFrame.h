@@ -33,6 +33,8 @@ public:
   virtual void SetClosing(BOOL bClosing) = 0;
   // It was opened under a bound edit.
   virtual void SetEditBound(BOOL bBound) = 0;
+  // Enter typed where the focus is: the input as a command shortcut or seat number, else the selected line.
+  virtual void OnEnterKey() {}
 };
 
 // The open layout dialog as the main views steer it (the dialog implements it).

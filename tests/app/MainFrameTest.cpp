@@ -224,7 +224,8 @@ TEST_F(MainFrameTest, HubMessagesReachTheHubThroughTheFrame)
   hotKey->m_iParam1 = 1;
   ASSERT_TRUE(::PostMessage(f.m_hWnd, UM_MainFrame_KeyboardWizard, reinterpret_cast<WPARAM>(hotKey), 0));
   hubtest::Drain();
-  EXPECT_EQ(f.GetLastUnavailableCommand(), (UINT)UM_MainFrame_KeyboardWizard);
+  // A merchandise without an active view goes to ChangeViewMerch: nothing is said to be missing.
+  EXPECT_NE(f.GetLastUnavailableCommand(), (UINT)UM_MainFrame_KeyboardWizard);
   hub->RemoveIoView(&view);
 }
 

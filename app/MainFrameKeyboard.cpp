@@ -1,0 +1,146 @@
+// CMainFrame: the keyboard wizard (opening it, the code box that feeds it, the merchandise it chooses).
+#include <QWidget>
+
+#include "app/KeyBoardDlg.h"
+#include "app/MainFrame.h"
+#include "app/StandInToolBar.h"
+#include "common/HotKey.h"
+#include "hub/ViewData.h"
+#include "ioview/IoViewBase.h"
+#include "ioview/IoViewManager.h"
+#include "model/Merch.h"
+
+void CMainFrame::ShowKeyboardWizard(const RECT& rcPlacement, const CHotKey*, CWnd* pOwner, int iMode)
+{
+  if (CKeyBoardDlg* old = m_pKeyBoardDlg)
+  {
+    // The old one goes at once, also under the mouse: the frame keeps one wizard.
+    m_pKeyBoardDlg = nullptr;
+    old->m_fnGone = nullptr;
+    old->RequestClose();
+  }
+  SetKeyboardWizardOwner(pOwner, iMode);
+  if (m_pKeyboardWizardOwner && !::IsWindow(m_pKeyboardWizardOwner->m_hWnd))
+  {
+    m_pKeyboardWizardOwner = nullptr;
+    m_iKeyboardWizardMode = 6;
+    m_bWizardOwnerLocked = FALSE;
+  }
+  CWnd* owner = GetKeyboardWizardOwner();
+  CViewData* hub = Hub();
+  CKeyBoardDlg* wizard = m_iKeyboardWizardMode == 6
+                             ? new CKeyBoardDlg(hub ? &hub->m_HotKeyList : nullptr, owner, hub)
+                             : new CKeyBoardDlg(m_iKeyboardWizardMode, owner, hub);
+  m_pKeyBoardDlg = wizard;
+  wizard->m_fnGone = [this](CKeyBoardDlg* gone) {
+    if (m_pKeyBoardDlg == gone) m_pKeyBoardDlg = nullptr;
+  };
+  wizard->SetPlacement(rcPlacement);
+  if (!wizard->CreateWizard())
+  {
+    m_pKeyBoardDlg = nullptr;
+    wizard->m_fnGone = nullptr;
+    delete wizard;
+    return;
+  }
+  wizard->ShowWindow(SW_SHOWNOACTIVATE);
+}
+
+IKeyboardWizard* CMainFrame::GetKeyboardWizard() { return m_pKeyBoardDlg; }
+
+CEdit* CMainFrame::GetCodeBox() const
+{
+  if (m_aToolBars.empty()) return nullptr;
+  auto* bar = dynamic_cast<CStandInToolBar*>(m_aToolBars.front().get());
+  CEdit* box = bar ? bar->GetCodeBox() : nullptr;
+  return box && box->m_hWnd ? box : nullptr;
+}
+
+void CMainFrame::OnCodeBoxChanged(const CString& StrText)
+{
+  CEdit* box = GetCodeBox();
+  if (!box) return;
+  if (!m_pKeyBoardDlg)
+  {
+    // Clearing the box (the character routing does) opens nothing.
+    if (StrText.IsEmpty()) return;
+    CRect rc;
+    box->GetWindowRect(&rc);
+    ShowKeyboardWizard(CRect(rc.left, rc.bottom, rc.right, rc.bottom + 180), nullptr, nullptr, 0);
+    if (m_pKeyBoardDlg)
+    {
+      m_pKeyBoardDlg->SetClosing(FALSE);
+      m_pKeyBoardDlg->SetEditBound(TRUE);
+    }
+  }
+  if (m_pKeyBoardDlg) m_pKeyBoardDlg->SetInputText(StrText);
+}
+
+BOOL CMainFrame::OnCodeBoxEnter()
+{
+  CEdit* box = GetCodeBox();
+  CWnd* focus = CWnd::GetFocus();
+  if (!box || !box->IsWindowVisible() || !focus || (focus != box && focus->GetParent() != box)) return FALSE;
+  CViewData* hub = Hub();
+  if (!hub) return FALSE;
+  CString code;
+  box->GetWindowText(code);
+  CMerch* merch = nullptr;
+  if (code.IsEmpty() || !hub->m_MerchManager.FindMerchByCode(code, merch) || !merch) return FALSE;
+  SetFocus();
+  auto* hotKey = new CHotKey;  // the receiver deletes it
+  hotKey->m_eHotKeyType = CHotKey::EHKTMerch;
+  hotKey->m_StrKey = code;
+  hotKey->m_StrSummary = code;
+  hotKey->m_StrParam1 = code;
+  hotKey->m_iParam1 = merch->m_iMarketId;
+  if (!GetKeyboardWizardOwner()->PostMessage(UM_MainFrame_KeyboardWizard, reinterpret_cast<WPARAM>(hotKey), 0))
+    delete hotKey;
+  return TRUE;
+}
+
+BOOL CMainFrame::RouteCharToCodeEdit(MSG* pMsg)
+{
+  if (!pMsg || pMsg->message != WM_CHAR || (::GetKeyState(VK_CONTROL) & 0x8000)) return FALSE;
+  // Only characters that type something: Enter, Esc, Tab and Backspace stay with the window that has them.
+  const UINT ch = (UINT)pMsg->wParam;
+  if (ch < 0x20 || ch == 0x7F) return FALSE;
+  if (GetKeyboardWizard()) return FALSE;
+  CWnd* target = CWnd::FromHandle(pMsg->hwnd);
+  if (!target || (target != this && !IsChild(target))) return FALSE;
+  CEdit* box = GetCodeBox();
+  if (!box || !box->IsWindowVisible()) return FALSE;
+  CWnd* focus = CWnd::GetFocus();
+  if (focus && (focus == box || focus->GetParent() == box)) return FALSE;
+  box->SetFocus();
+  if (box->GetWindowTextLength() > 0) box->SetWindowText(L"");
+  box->SendMessage(WM_CHAR, pMsg->wParam, pMsg->lParam);
+  return TRUE;
+}
+
+void CMainFrame::ShowWizardMerch(CMerch* pMerch)
+{
+  if (!pMerch) return;
+  CIoViewBase* view = GetActiveIoView();
+  CViewData* hub = Hub();
+  if (!view || !hub)
+  {
+    ChangeViewMerch(pMerch, nullptr);
+    return;
+  }
+  const HWND viewWnd = view->m_hWnd;
+  CIoViewBase::SetWizardLink(TRUE);
+  hub->OnViewMerchChanged(view, pMerch);
+  // A list view keeps its list: the merchandise opens in the single-merchandise view of its container.
+  const T_IoViewObject* record = CIoViewManager::GetIoViewObject(view);
+  if (record && record->m_bActiveListView == 1 && ::IsWindow(viewWnd)) view->LinkSingleReportMerch(pMerch);
+  CIoViewBase::SetWizardLink(FALSE);
+}
+
+LRESULT CMainFrame::OnBrokerView(WPARAM wParam, LPARAM)
+{
+  // The single-merchandise view's broker mode comes with that view: until then it is opened, nothing more.
+  if (!CreateIoView(KIoViewCmdSingleReport, TRUE, nullptr)) OnCommandNotAvailable(ID_VIEW_PRICE);
+  (void)wParam;
+  return 0;
+}
