@@ -11,6 +11,8 @@
 #include "common/CommandIds.h"
 #include "common/ShortCutMgr.h"
 #include "platform/gui/Bitmap.h"
+#include "platform/gui/ClientDC.h"
+#include "controls/statusbar/StatusBarEx.h"
 #include "platform/gui/EnumChildWindows.h"
 #include "platform/gui/Keys.h"
 #include "controls/BiSplitterWnd.h"
@@ -202,17 +204,58 @@ void CMainFrame::RegisterPageCommandHandlers()
   AddCommandRangeHandler(KCmdViewBack, KCmdViewForward, &CMainFrame::OnStepViewCommand);
   AddCommandRangeHandler(ID_SPLIT_TOP, ID_SPLIT_RIGHT, &CMainFrame::OnSplitCommand);
   AddCommandRangeHandler(KCmdMainViewFirst, KCmdMainViewLast, &CMainFrame::OnMainViewCommand);
-  AddCommandHandler(KCmdPrint, KCmdPrint, [this](UINT) { OnPrintActivePage(); });
+  AddCommandHandler(KCmdPrint, KCmdPrint, [this](UINT) { OnPrintActivePage(FALSE); });
+  AddCommandHandler(ID_PRINT_PREVIEW, ID_PRINT_PREVIEW, [this](UINT) { OnPrintActivePage(TRUE); });
 }
 
-void CMainFrame::OnPrintActivePage()
+CRect CMainFrame::GetPrintCaptureRect()
 {
-  // The main window as the user sees it goes on paper through the active main view.
+  // The client area in screen coordinates, below a shown re-bar and above a shown status line.
+  CRect rect;
+  GetClientRect(&rect);
+  ClientToScreen(&rect);
+  if (m_wndReBar.GetSafeHwnd() && m_wndReBar.IsWindowVisible())
+  {
+    CRect bar;
+    m_wndReBar.GetWindowRect(&bar);
+    rect.top += bar.Height();
+  }
+  if (m_pStatusBar && m_pStatusBar->GetSafeHwnd() && m_pStatusBar->IsWindowVisible())
+  {
+    CRect bar;
+    m_pStatusBar->GetWindowRect(&bar);
+    rect.bottom -= bar.Height();
+  }
+  return rect;
+}
+
+BOOL CMainFrame::CapturePrintImage(CBitmap& image)
+{
+  UpdateWindow();
+  const CRect rect = GetPrintCaptureRect();
+  if (rect.Width() <= 0 || rect.Height() <= 0) return FALSE;
+  // What the screen shows there, through the screen DC.
+  CClientDC screen(nullptr);
+  CDC memory;
+  if (!memory.CreateCompatibleDC(&screen) || !image.CreateCompatibleBitmap(&screen, rect.Width(), rect.Height()))
+    return FALSE;
+  CBitmap* old = memory.SelectObject(&image);
+  const BOOL copied = memory.BitBlt(0, 0, rect.Width(), rect.Height(), &screen, rect.left, rect.top, SRCCOPY);
+  memory.SelectObject(old);
+  return copied;
+}
+
+void CMainFrame::OnPrintActivePage(BOOL bPreview)
+{
+  // The screen as the user sees it goes on paper through the active page's main view.
   CTavrinView* view = GetActiveMainView();
-  if (!view || !GetWidget()) return;
+  if (!view) return;
   CBitmap image;
-  if (!image.CreateFromImage(GetWidget()->grab().toImage())) return;
-  view->PrintImage(&image);
+  if (!CapturePrintImage(image)) return;
+  if (bPreview)
+    view->PrintPreviewImage(&image);
+  else
+    view->PrintImage(&image);
 }
 
 void CMainFrame::OnMainViewCommand(UINT id)
