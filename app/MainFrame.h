@@ -354,7 +354,7 @@ public:
   // ---- printing the screen (MainFramePages.cpp) ----
   // The screen rectangle printed: the client area without a shown re-bar and a shown status line.
   CRect GetPrintCaptureRect();
-  // That rectangle of the screen copied into a bitmap; FALSE when nothing was copied.
+  // The frame's picture of that rectangle in a bitmap; FALSE when nothing was copied.
   BOOL CapturePrintImage(CBitmap& image);
 
   // ---- page files (MainFrameCfm.cpp) ----

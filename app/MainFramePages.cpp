@@ -11,7 +11,6 @@
 #include "common/CommandIds.h"
 #include "common/ShortCutMgr.h"
 #include "platform/gui/Bitmap.h"
-#include "platform/gui/ClientDC.h"
 #include "controls/statusbar/StatusBarEx.h"
 #include "platform/gui/EnumChildWindows.h"
 #include "platform/gui/Keys.h"
@@ -233,16 +232,13 @@ BOOL CMainFrame::CapturePrintImage(CBitmap& image)
 {
   UpdateWindow();
   const CRect rect = GetPrintCaptureRect();
-  if (rect.Width() <= 0 || rect.Height() <= 0) return FALSE;
-  // What the screen shows there, through the screen DC.
-  CClientDC screen(nullptr);
-  CDC memory;
-  if (!memory.CreateCompatibleDC(&screen) || !image.CreateCompatibleBitmap(&screen, rect.Width(), rect.Height()))
-    return FALSE;
-  CBitmap* old = memory.SelectObject(&image);
-  const BOOL copied = memory.BitBlt(0, 0, rect.Width(), rect.Height(), &screen, rect.left, rect.top, SRCCOPY);
-  memory.SelectObject(old);
-  return copied;
+  QWidget* widget = GetWidget();
+  if (rect.Width() <= 0 || rect.Height() <= 0 || !widget) return FALSE;
+  // The frame's own picture of that rectangle: what the user sees of the program there, also where another
+  // window lies over it or no screen can be read.
+  const QPoint topLeft = widget->mapFromGlobal(QPoint(rect.left, rect.top));
+  const QPixmap picture = widget->grab(QRect(topLeft, QSize(rect.Width(), rect.Height())));
+  return !picture.isNull() && image.CreateFromImage(picture.toImage()) ? TRUE : FALSE;
 }
 
 void CMainFrame::OnPrintActivePage(BOOL bPreview)
