@@ -39,6 +39,7 @@
 #include "platform/gui/Brush.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/MessageBox.h"
+#include "features/userdata/UserBlockManager.h"
 #include "platform/gui/Pen.h"
 #include "platform/gui/SystemInfo.h"
 #include "controls/docking/MyContainerBar.h"
@@ -98,6 +99,7 @@ void CMainFrame::Construct()
   m_pSlowPeriod = std::make_unique<CCpuLoadPeriod>(1500, 101, 4500);
   RegisterMainFrameMenu();
   RegisterHandlers();
+  RegisterUserBlockObserver();
 }
 
 CMainFrame::~CMainFrame()

@@ -61,6 +61,12 @@ class CNewToolBar;
 class CMPIChildFrame;
 class CMDIClientEx;
 class CTavrinView;
+class CIoViewReport;
+class CBitmap;
+class CGmtTime;
+class CObserverUserBlock;
+struct T_BlockDesc;
+struct CRuntimeClass;
 namespace auth
 {
 class iServiceDispose;
@@ -141,6 +147,8 @@ struct T_MainFrameEnv
   // The system configuration's "promptnet" switch and welcome word.
   std::function<int()> GetPromptNet;
   std::function<CString()> GetWelcomeWord;
+  // Opens a web address in the user's browser (default: the desktop's opener); TRUE when it was handed on.
+  std::function<BOOL(const CString& address)> OpenAddress;
 };
 
 // The environment over the application's document.
@@ -312,6 +320,62 @@ public:
   void OnActiveIoViewNotice(CIoViewBase* pView, BOOL bIsWindow) override;
   // Command 32780: the style dialog for the active view, or a warning when there is none.
   void OnStyleSetup();
+
+  // ---- view look-up and block display (MainFrameLookup.cpp) ----
+  // The look-ups keep no state: they walk the hub's registered views (registration order) whose windows
+  // still exist at the moment of the call.
+  // The view of a view command that belongs with the source: candidates are the source and its container,
+  // the active view's container, the source's group in its page, the source's page, then every view
+  // (visible before hidden in the last three); the first that passes the flags' tests. Null without a
+  // registry record for the command, and for a dead source with sameGroup, samePage or otherContainer.
+  CIoViewBase* FindIoView(int iViewCmdId, CIoViewBase* pSource, BOOL bSameGroup, BOOL bVisibleOnly, BOOL bSamePage,
+                          BOOL bOtherContainer, BOOL bDerived);
+  // FindIoView from the active business view (nothing without one); when nothing was found and bCreate is
+  // set, the view made by CreateIoView in the active page.
+  CIoViewBase* FindOrCreateIoView(int iViewCmdId, BOOL bCreate, BOOL bSameGroup, BOOL bVisibleOnly, BOOL bSamePage,
+                                  BOOL bOtherContainer, BOOL bDerived);
+  // A view of the command's class in a page (null: the active page): the page's current business view
+  // first, then views of iGroupId (-1: no preference), then the page's other views, visible first.
+  CIoViewBase* FindIoViewInPage(int iViewCmdId, CMPIChildFrame* pPage, BOOL bVisibleOnly, BOOL bDerived,
+                                int iGroupId);
+  // The first registered view of the class in the active page; in a page whose first child is a tabbed
+  // splitter only a view of the current tab counts.
+  CIoViewBase* FindViewOfClassInActivePage(CRuntimeClass* pViewClass);
+  CIoViewReport* FindReportInActivePage();
+  // The merchandise a view group (above 0) shows, else "000001" of market 0; FALSE (and null) for a group
+  // below 1 or when neither exists.
+  BOOL FindGroupMerch(int iGroupId, CMerch*& pMerch);
+  // Shows the block in the report that belongs with the user's current view (one is made when there is
+  // none) and returns the report; null when a report had to be made and could not be.
+  CIoViewReport* ShowBlockInReport(const T_BlockDesc& block);
+  // Opens (or activates) the hot-block page (HOTBLOCKCFM, else "hotblock") and shows the block in its report.
+  void ShowBlockInHotBlockPage(const T_BlockDesc& block);
+  // The page name ShowBlockInHotBlockPage uses.
+  CString GetHotBlockPageName() const;
+  // The main view into which the next view made by command goes (null: none).
+  CTavrinView* GetRememberedMainView() const { return m_pTargetMainView; }
+
+  // Opens an information address: only http and https addresses go to the browser; any other value opens
+  // nothing and the status line says it was refused. FALSE when nothing was opened.
+  BOOL OpenInfoAddress(const CString& StrAddress);
+
+  // ---- services (MainFrameServices.cpp) ----
+  // The user's blocks changed: code 2 (a block added, deleted or renamed) rebuilds the hub's block hot keys.
+  void OnUserBlockChanged(int iCode);
+  // The history-trend dialog's result for a view at a time; 2 (nothing shown) for a dead view, a view
+  // without merchandise or a time in 1900 or before.
+  int ShowHistoryTrend(CIoViewBase* pView, const CGmtTime& Time);
+  // Shows the view of a chart command for the active view's merchandise: in the active page (page command 0),
+  // else any view of the command; the found view's main view fills its page. TRUE when a view was found.
+  BOOL ShowChartView(int iViewCmdId, int iPageCmdId);
+  // 46031: the hot-block page.
+  void OpenHotBlockPage();
+
+  // ---- printing the screen (MainFramePages.cpp) ----
+  // The screen rectangle printed: the client area without a shown re-bar and a shown status line.
+  CRect GetPrintCaptureRect();
+  // The frame's picture of that rectangle in a bitmap; FALSE when nothing was copied.
+  BOOL CapturePrintImage(CBitmap& image);
 
   // ---- page files (MainFrameCfm.cpp) ----
   CMPIChildFrame* OpenCfmFrame(const CString& StrCfmName, LPARAM lParam) override;
@@ -493,6 +557,18 @@ private:
   void ReportCfmWriteFailure();
   void RegisterWorkspaceCommandHandlers();
   void RegisterNavigationHandlers();
+  // Information addresses, tools, bands, boards and the setting dialogs (MainFrameInfoCommands.cpp).
+  void RegisterInfoCommandHandlers();
+  // Function and analysis commands (MainFrameServices.cpp).
+  void RegisterFunctionCommandHandlers();
+  void OnFunctionCommand(UINT id);
+  // 46026 / 46027 on the active view's merchandise.
+  void OnUserBlockCommand(BOOL bAdd);
+  void RegisterUserBlockObserver();
+  void OnCalculator();
+  void OnMerchCycle();
+  // The active business view when it is of the command's class, else the view made by CreateIoView.
+  CIoViewBase* ActiveOrNewView(int iViewCmdId);
   // A workspace file could not be written: the status line and a warning name it.
   void ReportWorkspaceNotWritten(const CString& StrPath);
   // Registers the frame with the shortcut table (FALSE: removes it).
@@ -509,8 +585,8 @@ private:
   void OnMinSizeLock();
   // 32773..32779: the active main view's own commands.
   void OnMainViewCommand(UINT id);
-  // 46962: prints the main window's picture through the active main view.
-  void OnPrintActivePage();
+  // 46962 / 46967: prints (or previews) the screen's picture of the page area through the active main view.
+  void OnPrintActivePage(BOOL bPreview);
   void OnStepViewCommand(UINT id);
   void OnForwardCommand(UINT id);
 
@@ -579,6 +655,7 @@ private:
   int m_bLoadingLayout = 0;      // a workspace or page is being read
   int m_bFirstPlacement = 1;     // the next workspace read applies its window placement
   std::vector<HWND> m_aPageHistory;  // most recent last
+  std::unique_ptr<CObserverUserBlock> m_pUserBlockObserver;  // registered while the frame lives
   int m_iCopiedViewCmd = -1;
   CString m_StrCopiedViewXml;
 };

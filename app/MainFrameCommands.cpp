@@ -91,6 +91,8 @@ void CMainFrame::RegisterCommandHandlers()
   RegisterPageCommandHandlers();
   RegisterWorkspaceCommandHandlers();
   RegisterNavigationHandlers();
+  RegisterInfoCommandHandlers();
+  RegisterFunctionCommandHandlers();
   // Connection and update commands.
   AddCommandHandler(ID_CONNECT, &CMainFrame::OnConnect);
   AddCommandHandler(ID_DISCONNECT, &CMainFrame::OnDisconnect);

@@ -11,6 +11,7 @@
 #include "common/CommandIds.h"
 #include "common/ShortCutMgr.h"
 #include "platform/gui/Bitmap.h"
+#include "controls/statusbar/StatusBarEx.h"
 #include "platform/gui/EnumChildWindows.h"
 #include "platform/gui/Keys.h"
 #include "controls/BiSplitterWnd.h"
@@ -199,17 +200,55 @@ void CMainFrame::RegisterPageCommandHandlers()
   AddCommandRangeHandler(KCmdViewBack, KCmdViewForward, &CMainFrame::OnStepViewCommand);
   AddCommandRangeHandler(ID_SPLIT_TOP, ID_SPLIT_RIGHT, &CMainFrame::OnSplitCommand);
   AddCommandRangeHandler(KCmdMainViewFirst, KCmdMainViewLast, &CMainFrame::OnMainViewCommand);
-  AddCommandHandler(KCmdPrint, KCmdPrint, [this](UINT) { OnPrintActivePage(); });
+  AddCommandHandler(KCmdPrint, KCmdPrint, [this](UINT) { OnPrintActivePage(FALSE); });
+  AddCommandHandler(ID_PRINT_PREVIEW, ID_PRINT_PREVIEW, [this](UINT) { OnPrintActivePage(TRUE); });
 }
 
-void CMainFrame::OnPrintActivePage()
+CRect CMainFrame::GetPrintCaptureRect()
 {
-  // The main window as the user sees it goes on paper through the active main view.
+  // The client area in screen coordinates, below a shown re-bar and above a shown status line.
+  CRect rect;
+  GetClientRect(&rect);
+  ClientToScreen(&rect);
+  if (m_wndReBar.GetSafeHwnd() && m_wndReBar.IsWindowVisible())
+  {
+    CRect bar;
+    m_wndReBar.GetWindowRect(&bar);
+    rect.top += bar.Height();
+  }
+  if (m_pStatusBar && m_pStatusBar->GetSafeHwnd() && m_pStatusBar->IsWindowVisible())
+  {
+    CRect bar;
+    m_pStatusBar->GetWindowRect(&bar);
+    rect.bottom -= bar.Height();
+  }
+  return rect;
+}
+
+BOOL CMainFrame::CapturePrintImage(CBitmap& image)
+{
+  UpdateWindow();
+  const CRect rect = GetPrintCaptureRect();
+  QWidget* widget = GetWidget();
+  if (rect.Width() <= 0 || rect.Height() <= 0 || !widget) return FALSE;
+  // The frame's own picture of that rectangle: what the user sees of the program there, also where another
+  // window lies over it or no screen can be read.
+  const QPoint topLeft = widget->mapFromGlobal(QPoint(rect.left, rect.top));
+  const QPixmap picture = widget->grab(QRect(topLeft, QSize(rect.Width(), rect.Height())));
+  return !picture.isNull() && image.CreateFromImage(picture.toImage()) ? TRUE : FALSE;
+}
+
+void CMainFrame::OnPrintActivePage(BOOL bPreview)
+{
+  // The screen as the user sees it goes on paper through the active page's main view.
   CTavrinView* view = GetActiveMainView();
-  if (!view || !GetWidget()) return;
+  if (!view) return;
   CBitmap image;
-  if (!image.CreateFromImage(GetWidget()->grab().toImage())) return;
-  view->PrintImage(&image);
+  if (!CapturePrintImage(image)) return;
+  if (bPreview)
+    view->PrintPreviewImage(&image);
+  else
+    view->PrintImage(&image);
 }
 
 void CMainFrame::OnMainViewCommand(UINT id)
