@@ -401,6 +401,9 @@ TEST(QuoteReport, RendersALiveMarket)
 {
   CReportFixture f;
   f.Create(CRect(0, 0, 520, 300));
+  // Arrows beside the latest prices: down for the second row once it falls, up for the third.
+  f.stocks[1]->m_pRealtimePrice->m_afPreDone[1] = 9.6f;
+  f.stocks[2]->m_pRealtimePrice->m_afPreDone[1] = 9.0f;
   ASSERT_TRUE(f.view->SetBlock(f.Market(1)));
   f.FireRequestTimer();
   CMerch* top = f.view->GetRowMerch(2);
