@@ -28,6 +28,7 @@
 #include "ioview/report/ReportScheme.h"
 #include "model/MmiCommQuote.h"
 
+class CNewMenu;
 class CRealtimePrice;
 struct T_ReportFillContext;
 struct T_ReportNameMark;
@@ -49,6 +50,9 @@ constexpr UINT KTimerPeriodReportAutoPage = 1000;
 constexpr UINT KReportCmdToggleAutoPage = 35163;
 constexpr UINT KReportCmdFollowAutoPage = 35164;
 constexpr UINT KReportKeyMinus = 189;
+constexpr UINT KReportCmdChooseGroupFirst = 35168;  // + index of the user group
+constexpr UINT KReportCmdSchemeFirst = 35269;       // + index in the menu's scheme list
+constexpr UINT KReportCmdSaveToGroupFirst = 35370;  // + index of the user group
 
 class CIoViewReport : public CIoViewBoardFrame, public CReportSchemeNotify
 {
@@ -161,6 +165,13 @@ public:
                               const CArray<CMerch*, CMerch*>& aMerchs) override;
   void OnVDataReportUpdate() override;
   bool OnLanguageChanged() override;
+
+  // ---- right-button menu ----
+  // The popup of menu 285 filled for the shown block (placeholders removed).
+  void BuildReportMenu(CNewMenu& menu);
+  // The shown schemes in menu order: the default first, system schemes, the others, the custom one last.
+  void GetSchemeMenuNames(CStringArray& aNames) const;
+  void ShowBoardMenu(CPoint ptScreen) override;
 
   // ---- navigation and display ----
   CMerch* GetSelectedMerch();

@@ -15,6 +15,7 @@
 
 #include "hub/ViewData.h"
 #include "ioview/FaceScheme.h"
+#include "controls/menu/NewMenu.h"
 #include "ioview/report/ReportCellFill.h"
 #include "ioview/report/ReportColumnValues.h"
 #include "model/Market.h"
@@ -47,6 +48,11 @@ public:
     for (const CString& name : names)
       if (name == StrName) return true;
     return false;
+  }
+  void GetBlockNames(CStringArray& aNames) override
+  {
+    aNames.RemoveAll();
+    for (const CString& name : names) aNames.Add(name);
   }
   CArray<CMerch*> defaults;
   std::vector<CString> names;
@@ -558,6 +564,74 @@ TEST(QuoteReport, DayStartCheckAsksFourDayBarsPerAttendedMerchandise)
   g.manager.requests.clear();
   g.view->OnVDataReportUpdate();
   EXPECT_TRUE(g.Sent(ECTReqMerchKLine).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The commands of a popup in order, 0 for a separator and -1 for a sub-popup.
+std::vector<int> MenuIds(CMenu& menu)
+{
+  std::vector<int> ids;
+  for (int i = 0; i < menu.GetMenuItemCount(); ++i) ids.push_back((int)menu.GetMenuItemID(i));
+  return ids;
+}
+
+TEST(QuoteReport, RightButtonMenuFillsThePopupForTheBlock)
+{
+  CReportFixture f;
+  f.Create();
+  f.blocks.names = {L"默认组合", L"自选"};
+  f.scheme.AddScheme(L"自定义", reporttest::MakeScheme(14, L"自定义", {1, 2}, 70));
+  f.scheme.AddScheme(L"我的栏目", reporttest::MakeScheme(14, L"我的栏目", {1, 2, 6}, 70));
+  ASSERT_TRUE(f.view->SetBlock(f.Group(L"自选", 3)));
+  {
+    CNewMenu menu;
+    f.view->BuildReportMenu(menu);
+    CMenu* popup = menu.GetSubMenuAt(0);
+    ASSERT_NE(popup, nullptr);
+    const std::vector<int> ids = MenuIds(*popup);
+    const std::vector<int> expected = {-1,    34013, 0,     46969, 46988, 0,     34005, 0,     34015, 0,
+                                       33491, 33492, 0,     46901, 33538, 33539, 33540, 0,     32780, 0,
+                                       -1,    47011, -1,    33542, 33541, 0,     32881, -1,    0,     33537,
+                                       0,     34006, 34007};
+    EXPECT_EQ(ids, expected);
+    // The placeholders are gone; the group popups list the groups with the shown one checked.
+    CString text;
+    popup->GetMenuString(0, text, MF_BYPOSITION);
+    EXPECT_EQ(platform::WideToUtf8(text.GetString()), "切割(&S)");
+    CMenu* groups = popup->GetSubMenu(20);
+    ASSERT_NE(groups, nullptr);
+    EXPECT_EQ(MenuIds(*groups), (std::vector<int>{35168, 35169}));
+    EXPECT_FALSE(groups->GetMenuState(35168, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_TRUE(groups->GetMenuState(35169, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_EQ(MenuIds(*popup->GetSubMenu(22)), (std::vector<int>{35370, 35371}));
+    // Schemes: the default first, the custom one last.
+    CMenu* schemes = popup->GetSubMenu(27);
+    ASSERT_NE(schemes, nullptr);
+    ASSERT_EQ(schemes->GetMenuItemCount(), 3);
+    schemes->GetMenuString(0, text, MF_BYPOSITION);
+    EXPECT_EQ(platform::WideToUtf8(text.GetString()), "默认栏目");
+    EXPECT_TRUE(schemes->GetMenuState(35269, MF_BYCOMMAND) & MF_CHECKED);
+    schemes->GetMenuString(2, text, MF_BYPOSITION);
+    EXPECT_EQ(platform::WideToUtf8(text.GetString()), "自定义");
+    popup->GetMenuString(29, text, MF_BYPOSITION);
+    EXPECT_EQ(platform::WideToUtf8(text.GetString()), "显示网格线");
+    menu.DestroyMenu();
+  }
+  // A configured block leaves out the list, group and scheme entries.
+  T_BlockDesc logic;
+  logic.m_eType = EBTLogicBlock;
+  logic.m_iId = 5;
+  logic.m_StrBlockName = L"配置";
+  logic.m_aMerchs.Add(f.stocks[0]);
+  ASSERT_TRUE(f.view->SetBlock(logic));
+  CNewMenu menu;
+  f.view->BuildReportMenu(menu);
+  EXPECT_EQ(MenuIds(*menu.GetSubMenuAt(0)),
+            (std::vector<int>{-1, 34013, 0, 46969, 46988, 0, 34005, 0, 34015, 0, 33491, 33492, 0, 33537, 0, 34006, 34007}));
+  menu.DestroyMenu();
 }
 
 }  // namespace
