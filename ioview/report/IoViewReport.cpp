@@ -392,6 +392,8 @@ void CIoViewReport::RebuildReport()
   InitColumns();
   m_GridCtrl.EnableGridLines(m_bShowGridLine ? 1 : 0);
   FillRows();
+  m_GridCtrl.SetEditable(TRUE);
+  ApplyEditableColumns();
   if (RequestServerSort(true) == 0) StartRequestTimer();
   m_GridCtrl.AutoSizeRows();
   if (m_GridCtrl.GetRowCount() > 1) {

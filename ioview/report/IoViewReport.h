@@ -166,6 +166,16 @@ public:
   void OnVDataReportUpdate() override;
   bool OnLanguageChanged() override;
 
+  // ---- keys, double click and editing ----
+  // Enter (scan codes 28 and 284) ends an in-place edit, or opens the selected merchandise in lock mode.
+  BOOL OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  // Only the Code column of a user group can be edited (the column count when it has none); none elsewhere.
+  void GetEditableColumns(CArray<long, long>& aColumns);
+  void ApplyEditableColumns();
+  // In lock mode a double click outside the editable columns makes the row's merchandise the page's.
+  void OnGridDblClick(int iRow, int iCol);
+
   // ---- right-button menu ----
   // The popup of menu 285 filled for the shown block (placeholders removed).
   void BuildReportMenu(CNewMenu& menu);

@@ -635,3 +635,67 @@ TEST(QuoteReport, RightButtonMenuFillsThePopupForTheBlock)
 }
 
 }  // namespace
+
+namespace {
+
+class CLockFrame : public iotest::CFakeFrame
+{
+public:
+  BOOL IsLockMode() override { return locked; }
+  BOOL locked = TRUE;
+};
+
+TEST(QuoteReport, OnlyTheCodeOfAGroupIsEditableAndLockModeFollowsDoubleClicksAndEnter)
+{
+  CReportFixture f;
+  CLockFrame frame;
+  f.Create();
+  struct Case
+  {
+    const char* what;
+    T_BlockDesc desc;
+    std::vector<long> editable;
+  };
+  const Case cases[] = {
+      {"group: the code column", f.Group(L"自选", 5), {0}},
+      {"market: none", f.Market(1), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(f.view->SetBlock(c.desc));
+    CArray<long, long> columns;
+    f.view->GetEditableColumns(columns);
+    EXPECT_EQ(std::vector<long>(columns.GetData(), columns.GetData() + columns.GetSize()), c.editable);
+  }
+
+  ASSERT_TRUE(f.view->SetBlock(f.Group(L"自选", 5)));
+  f.view->SelectMerchRow(f.stocks[0]);
+  // A double click on the code column does nothing; elsewhere the row's merchandise becomes the page's.
+  f.view->OnGridDblClick(3, f.ColumnOf(1));
+  EXPECT_EQ(f.view->GetSelectedMerch(), f.stocks[0]);
+  f.view->OnGridDblClick(3, f.ColumnOf(6));
+  EXPECT_EQ(f.view->GetSelectedMerch(), f.stocks[2]);
+  // Outside lock mode nothing follows.
+  frame.locked = FALSE;
+  f.view->OnGridDblClick(4, f.ColumnOf(6));
+  EXPECT_EQ(f.view->GetSelectedMerch(), f.stocks[2]);
+
+  // Enter of the main keyboard (scan 28) or the keypad (284) makes the selection the view's merchandise in lock
+  // mode; another scan code passes. The key is never consumed.
+  frame.locked = TRUE;
+  struct Key
+  {
+    UINT scan;
+    int row;
+    bool opens;
+  };
+  for (const Key& k : {Key{27, 2, false}, Key{28, 4, true}, Key{284, 5, true}}) {
+    SCOPED_TRACE(k.scan);
+    CMerch* merch = f.view->GetRowMerch(k.row);
+    f.view->GetGrid().SetSelectedRange(k.row, 0, k.row, f.view->GetGrid().GetColumnCount() - 1);
+    EXPECT_FALSE(f.view->OnTestKeyDown(VK_RETURN, 1, k.scan));
+    EXPECT_EQ(f.view->GetMerchXml() == CMerchKey(merch->m_iMarketId, merch->m_StrCode), k.opens);
+  }
+}
+
+}  // namespace
