@@ -196,6 +196,9 @@ public:
   void OnIoViewColorChanged() override;
   void UpdateRowsPerPage();
   int GetRowsPerPage() const { return m_iRowsPerPage; }
+  // The strip above the grid of a configured block ("%s 板块" with its name); empty for other blocks.
+  const CRect& GetTitleStripRect() const { return m_RectTitle; }
+  CString GetTitleStripText() const;
   // The report keeps one tab: both answer TRUE and change nothing.
   BOOL SelectBlockTab(const CString&) { return TRUE; }
   BOOL SelectUserBlockTab(BOOL) { return TRUE; }
@@ -232,6 +235,7 @@ private:
   void ApplySortReply(const CArray<CMerch*, CMerch*>& aMerchs, int iCount);
   void ExpireFlashes(bool bAll);
   bool LoadDefaultScheme();
+  void LayoutTitleStrip();
 
   T_BlockDesc m_BlockDesc;
   T_HeadInfoGroup m_HeadInfo;

@@ -699,3 +699,35 @@ TEST(QuoteReport, OnlyTheCodeOfAGroupIsEditableAndLockModeFollowsDoubleClicksAnd
 }
 
 }  // namespace
+
+namespace {
+
+TEST(QuoteReport, ConfiguredBlockShowsItsNameInAStripAboveTheGrid)
+{
+  CReportFixture f;
+  f.Create(CRect(0, 0, 520, 300));
+  ASSERT_TRUE(f.view->SetBlock(f.Market(1)));
+  EXPECT_TRUE(f.view->GetTitleStripRect().IsRectEmpty());
+  T_BlockDesc logic;
+  logic.m_eType = EBTLogicBlock;
+  logic.m_iId = 9;
+  logic.m_StrBlockName = L"新能源";
+  for (int i = 0; i < 6; ++i) logic.m_aMerchs.Add(f.stocks[i]);
+  ASSERT_TRUE(f.view->SetBlock(logic));
+  const CRect strip = f.view->GetTitleStripRect();
+  ASSERT_GT(strip.Height(), 6);
+  EXPECT_EQ(platform::WideToUtf8(f.view->GetTitleStripText().GetString()), "新能源 板块");
+  CRect grid;
+  f.view->GetGrid().GetWindowRect(&grid);
+  f.view->ScreenToClient(&grid);
+  EXPECT_GE(grid.top, strip.bottom);
+  f.view->GetWidget()->grab().toImage().save(QString::fromStdString(reporttest::PngPath("quote_report_block.png")));
+  // Back to a market: the strip goes and the grid starts at the top again.
+  ASSERT_TRUE(f.view->SetBlock(f.Market(1)));
+  EXPECT_TRUE(f.view->GetTitleStripRect().IsRectEmpty());
+  f.view->GetGrid().GetWindowRect(&grid);
+  f.view->ScreenToClient(&grid);
+  EXPECT_EQ(grid.top, 0);
+}
+
+}  // namespace
