@@ -28,6 +28,7 @@
 #include "ioview/report/ReportScheme.h"
 #include "model/MmiCommQuote.h"
 
+class CNewMenu;
 class CRealtimePrice;
 struct T_ReportFillContext;
 struct T_ReportNameMark;
@@ -49,6 +50,9 @@ constexpr UINT KTimerPeriodReportAutoPage = 1000;
 constexpr UINT KReportCmdToggleAutoPage = 35163;
 constexpr UINT KReportCmdFollowAutoPage = 35164;
 constexpr UINT KReportKeyMinus = 189;
+constexpr UINT KReportCmdChooseGroupFirst = 35168;  // + index of the user group
+constexpr UINT KReportCmdSchemeFirst = 35269;       // + index in the menu's scheme list
+constexpr UINT KReportCmdSaveToGroupFirst = 35370;  // + index of the user group
 
 class CIoViewReport : public CIoViewBoardFrame, public CReportSchemeNotify
 {
@@ -162,6 +166,23 @@ public:
   void OnVDataReportUpdate() override;
   bool OnLanguageChanged() override;
 
+  // ---- keys, double click and editing ----
+  // Enter (scan codes 28 and 284) ends an in-place edit, or opens the selected merchandise in lock mode.
+  BOOL OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  // Only the Code column of a user group can be edited (the column count when it has none); none elsewhere.
+  void GetEditableColumns(CArray<long, long>& aColumns);
+  void ApplyEditableColumns();
+  // In lock mode a double click outside the editable columns makes the row's merchandise the page's.
+  void OnGridDblClick(int iRow, int iCol);
+
+  // ---- right-button menu ----
+  // The popup of menu 285 filled for the shown block (placeholders removed).
+  void BuildReportMenu(CNewMenu& menu);
+  // The shown schemes in menu order: the default first, system schemes, the others, the custom one last.
+  void GetSchemeMenuNames(CStringArray& aNames) const;
+  void ShowBoardMenu(CPoint ptScreen) override;
+
   // ---- navigation and display ----
   CMerch* GetSelectedMerch();
   void SelectMerchRow(CMerch* pMerch);
@@ -175,6 +196,9 @@ public:
   void OnIoViewColorChanged() override;
   void UpdateRowsPerPage();
   int GetRowsPerPage() const { return m_iRowsPerPage; }
+  // The strip above the grid of a configured block ("%s 板块" with its name); empty for other blocks.
+  const CRect& GetTitleStripRect() const { return m_RectTitle; }
+  CString GetTitleStripText() const;
   // The report keeps one tab: both answer TRUE and change nothing.
   BOOL SelectBlockTab(const CString&) { return TRUE; }
   BOOL SelectUserBlockTab(BOOL) { return TRUE; }
@@ -211,6 +235,7 @@ private:
   void ApplySortReply(const CArray<CMerch*, CMerch*>& aMerchs, int iCount);
   void ExpireFlashes(bool bAll);
   bool LoadDefaultScheme();
+  void LayoutTitleStrip();
 
   T_BlockDesc m_BlockDesc;
   T_HeadInfoGroup m_HeadInfo;

@@ -16,4 +16,6 @@ public:
   virtual bool GetDefaultBlock(CString& StrName, CArray<CMerch*>& aMerchs) = 0;
   // A group's members by name (display names included); false when there is no such group.
   virtual bool GetBlockMerchs(const CString& StrName, CArray<CMerch*>& aMerchs) = 0;
+  // Every group's name in the store's order (the report's menu lists them).
+  virtual void GetBlockNames(CStringArray& aNames) { aNames.RemoveAll(); }
 };
