@@ -101,10 +101,12 @@ CIoViewReport::CIoViewReport() : CIoViewBoardFrame(ReportBoardOptions())
   m_HeadInfo.m_iShow = 1;
   m_HeadInfo.m_iType = 14;
   if (CReportScheme* scheme = CReportScheme::Instance()) scheme->RegisterNotify(this);
+  RegisterBlockHandlers();
 }
 
 CIoViewReport::~CIoViewReport()
 {
+  UnregisterBlockHandlers();
   if (CReportScheme* scheme = CReportScheme::Instance()) scheme->UnregisterNotify(this);
 }
 
@@ -213,6 +215,7 @@ int CIoViewReport::OnCreate(LPCREATESTRUCT lpCreateStruct)
   if (CIoViewBoardFrame::OnCreate(lpCreateStruct) == -1) return -1;
   m_GridCtrl.SetSingleRowSelection(TRUE);
   SetTimer(KTimerIdReportLatestPrice, KTimerPeriodReportLatestPrice);
+  if (m_arrTabs.empty()) LoadTabClass();
   PostMessage(UM_Report_DeferredSetup, 0, 0);
   return 0;
 }
@@ -1042,7 +1045,13 @@ BOOL CIoViewReport::FromXml(TiXmlElement* pElement)
   if (const char* grid = pElement->Attribute("SHOWGRIDLINE")) m_bShowGridLine = std::atoi(grid) != 0 ? 1 : 0;
   SetFontsFromXml(pElement);
   SetColorsFromXml(pElement);
-  if (const char* tab = pElement->Attribute("tabClassId")) m_iTabClassId = std::atoi(tab);
+  if (const char* tab = pElement->Attribute("tabClassId")) {
+    const int classId = std::atoi(tab);
+    if (classId != m_iTabClassId || m_arrTabs.empty()) {
+      m_iTabClassId = classId;
+      LoadTabClass();
+    }
+  }
 
   if (const TiXmlElement* block = pElement->FirstChildElement("block")) {
     if (const char* name = block->Attribute("blockname")) {
@@ -1102,6 +1111,7 @@ BOOL CIoViewReport::OnCommand(WPARAM wParam, LPARAM lParam)
       StopAutoPage();
     return TRUE;
   }
+  if (OnBlockCommand(id)) return TRUE;
   return CIoViewBoardFrame::OnCommand(wParam, lParam);
 }
 
