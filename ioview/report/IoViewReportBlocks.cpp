@@ -344,7 +344,7 @@ LRESULT CIoViewReport::OnVScrollPosMessage(WPARAM wParam, LPARAM lParam)
     if (pos > 0 && high > 0 && pos >= high - 30 && m_GridCtrl.GetRowCount() >= 2)
       m_GridCtrl.EnsureCellVisible(m_GridCtrl.GetRowCount() - 2, m_GridCtrl.GetFixedColumnCount());
   }
-  StartRequestTimer();
+  // The board's own handler asks for the visible rows' data 50 ms after the last bar notice.
   OnScrollBarChanged(wParam, lParam);
   return 1;
 }
