@@ -1,6 +1,5 @@
 #include "app/ReportUserBlocks.h"
 
-#include <memory>
 
 #include "features/userdata/UserBlockManager.h"
 #include "ioview/report/IoViewReport.h"
@@ -76,7 +75,8 @@ public:
 };
 
 CStoreUserBlocks g_storeBlocks;
-std::unique_ptr<CReportBlockObserver> g_pObserver;
+// Made and deleted by Install only: one left installed at exit is not destroyed after the store it watches.
+CReportBlockObserver* g_pObserver = nullptr;
 
 }  // namespace
 
@@ -84,9 +84,10 @@ namespace reportblocks {
 
 void Install(bool on)
 {
-  g_pObserver.reset();
+  delete g_pObserver;
+  g_pObserver = nullptr;
   CIoViewReport::SetUserBlocks(on ? &g_storeBlocks : nullptr);
-  if (on) g_pObserver = std::make_unique<CReportBlockObserver>(CUserBlockManager::Instance());
+  if (on) g_pObserver = new CReportBlockObserver(CUserBlockManager::Instance());
 }
 
 }  // namespace reportblocks
