@@ -263,6 +263,7 @@ public:
   ILayoutDialog* GetLayoutDialog() override { return m_pAdjustViewLayoutDlg; }
   void SetLayoutDialog(ILayoutDialog* pDialog) override { m_pAdjustViewLayoutDlg = pDialog; }
   void OpenLayoutDialog(CWnd* pMainView) override;
+  void ShowCommandNotAvailable(UINT nID) override { OnCommandNotAvailable(nID); }
   // The page area's window: it paints the background behind the pages.
   std::unique_ptr<CMDIClientEx> m_wndMDIClient;
   // Opens a page from the default page text (empty main view with bNoView); null when it cannot be made.
@@ -523,6 +524,8 @@ private:
 
   // Commands.
   void OnCommandNotAvailable(UINT id);
+  // 46079-46085: the report tab class (id - 46079) in the active page's quote report.
+  void OnReportTabClass(UINT id);
   // "“name”暂未提供" as the message text and in a short balloon at the status bar.
   void ShowNotAvailable(const CString& name);
   void ShowNotAvailableText(const CString& text);

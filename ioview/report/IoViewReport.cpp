@@ -99,10 +99,12 @@ CIoViewReport::CIoViewReport() : CIoViewBoardFrame(ReportBoardOptions())
   m_HeadInfo.m_iShow = 1;
   m_HeadInfo.m_iType = 14;
   if (CReportScheme* scheme = CReportScheme::Instance()) scheme->RegisterNotify(this);
+  RegisterBlockHandlers();
 }
 
 CIoViewReport::~CIoViewReport()
 {
+  UnregisterBlockHandlers();
   if (CReportScheme* scheme = CReportScheme::Instance()) scheme->UnregisterNotify(this);
 }
 
@@ -209,6 +211,7 @@ int CIoViewReport::OnCreate(LPCREATESTRUCT lpCreateStruct)
   if (CIoViewBoardFrame::OnCreate(lpCreateStruct) == -1) return -1;
   m_GridCtrl.SetSingleRowSelection(TRUE);
   SetTimer(KTimerIdReportLatestPrice, KTimerPeriodReportLatestPrice);
+  if (m_arrTabs.empty()) LoadTabClass();
   PostMessage(UM_Report_DeferredSetup, 0, 0);
   return 0;
 }
@@ -1119,7 +1122,13 @@ BOOL CIoViewReport::FromXml(TiXmlElement* pElement)
   if (const char* grid = pElement->Attribute("SHOWGRIDLINE")) m_bShowGridLine = std::atoi(grid) != 0 ? 1 : 0;
   SetFontsFromXml(pElement);
   SetColorsFromXml(pElement);
-  if (const char* tab = pElement->Attribute("tabClassId")) m_iTabClassId = std::atoi(tab);
+  if (const char* tab = pElement->Attribute("tabClassId")) {
+    const int classId = std::atoi(tab);
+    if (classId != m_iTabClassId || m_arrTabs.empty()) {
+      m_iTabClassId = classId;
+      LoadTabClass();
+    }
+  }
 
   if (const TiXmlElement* block = pElement->FirstChildElement("block")) {
     if (const char* name = block->Attribute("blockname")) {
@@ -1179,6 +1188,7 @@ BOOL CIoViewReport::OnCommand(WPARAM wParam, LPARAM lParam)
       StopAutoPage();
     return TRUE;
   }
+  if (OnBlockCommand(id)) return TRUE;
   return CIoViewBoardFrame::OnCommand(wParam, lParam);
 }
 

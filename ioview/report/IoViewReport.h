@@ -26,8 +26,10 @@
 #include "ioview/report/IoViewBoardFrame.h"
 #include "ioview/report/ReportBlock.h"
 #include "ioview/report/ReportScheme.h"
+#include "ioview/report/ReportTabClass.h"
 #include "model/MmiCommQuote.h"
 
+class CHotKey;
 class CNewMenu;
 class CRealtimePrice;
 struct T_ReportFillContext;
@@ -53,6 +55,12 @@ constexpr UINT KReportKeyMinus = 189;
 constexpr UINT KReportCmdChooseGroupFirst = 35168;  // + index of the user group
 constexpr UINT KReportCmdSchemeFirst = 35269;       // + index in the menu's scheme list
 constexpr UINT KReportCmdSaveToGroupFirst = 35370;  // + index of the user group
+// Block commands and list editing.
+constexpr UINT UM_Report_EndGridEdit = 1335;
+constexpr UINT UM_Report_TabWndRequest = 1339;
+constexpr UINT UM_Report_VScrollPos = 1704;
+constexpr int KReportInsertMode = 0x8888;  // keyboard result: insert before the focused row (else replace)
+constexpr int KReportMaxUserMerchs = 200;
 
 class CIoViewReport : public CIoViewBoardFrame, public CReportSchemeNotify
 {
@@ -209,6 +217,32 @@ public:
   void OnFixedRowClick(CCellID& cell) override;
   void OnVScrolled() override { StartRequestTimer(); }
 
+  // ---- tab classes, block commands and list editing (IoViewReportTabs.cpp, IoViewReportBlocks.cpp) ----
+  void LoadTabClass();
+  // Switches to another class; false when it is the class shown or there is no such class.
+  bool SelectTabClass(int iClassId);
+  int GetTabClassId() const { return m_iTabClassId; }
+  const CString& GetTabClassName() const { return m_strTabClassName; }
+  const std::vector<T_SimpleTabInfo>& GetTabs() const { return m_arrTabs; }
+  bool IsLogicBlockShown() const { return m_BlockDesc.m_eType == EBTLogicBlock; }
+  // The block chooser (CBlockSelect) on the shown block; OK shows the chosen block.
+  void ChooseBlock();
+  void RefreshBlock() { RebuildTabs(); }
+  // The keyboard wizard's choice: select a shown merchandise, else insert it before the focused row
+  // (KReportInsertMode) or replace the focused row's. A user group's edit is written to the user-block store.
+  void OnKeyboardResult(const CHotKey* pResult, int iMode);
+  void InsertMerch(CMerch* pMerch);
+  void DeleteRow(int iRow);
+  void DeleteSelectedRow();
+  void MoveSelectedRow(bool bUp);
+  void CloseKeyboardWizard();
+  // A user-block store notice (1: members changed, 2: groups added, deleted or renamed).
+  void OnUserBlockChanged(int iCode);
+  // Hands a store notice to every report there is.
+  static void NotifyUserBlockChanged(int iCode);
+  // A mark of a merchandise changed: its row is refilled.
+  void OnMerchMarkChanged(int iMarketId, const CString& StrCode, const int* pPrevMarkType);
+
   // The XML text of a block element (attribute values escaped).
   static CString MakeBlockXml(const T_BlockDesc& desc);
 
@@ -219,6 +253,14 @@ protected:
   void OnGetDisplayInfo(T_GridItem& item) override;
   void ResetBoardCells() override;
   LRESULT OnDeferredSetup(WPARAM, LPARAM);
+  LRESULT OnKeyboardResultMessage(WPARAM, LPARAM);
+  LRESULT OnEndGridEditMessage(WPARAM, LPARAM);
+  LRESULT OnTabWndRequest(WPARAM, LPARAM);
+  LRESULT OnVScrollPosMessage(WPARAM, LPARAM);
+  // The commands of the block menus and the list editing; FALSE for any other id.
+  BOOL OnBlockCommand(UINT nID);
+  void RegisterBlockHandlers();
+  void UnregisterBlockHandlers();
 
 private:
   struct T_Column
@@ -259,4 +301,13 @@ private:
   CCellValueCache m_CellCache;
   std::vector<T_CellValue> m_aSortValues;  // the sort column's values while a local sort runs
   std::map<std::pair<CMerch*, int>, int> m_mapFlash;  // cell -> flash count left
+  // Tab classes and list editing.
+  CString m_strTabClassName;
+  std::vector<T_SimpleTabInfo> m_arrTabs;
+  bool m_bWritingUserBlock = false;  // our own edit is being written to the store: its notice is ours
+  // Writes the shown user group's list to the store; false when the block is no user group or the store
+  // has no such group.
+  bool StoreUserBlockList();
+  void SelectRow(int iRow, int iCol);
+  int FindRowOfMerch(CMerch* pMerch);
 };

@@ -109,7 +109,7 @@ void CIoViewReport::BuildReportMenu(CNewMenu& menu)
     add(popup, sep);
     add(popup, {L"IoViewReport_1903_0", L"风格设置(&O)\tAlt+O", 32780});
     add(popup, sep);
-    CStringArray groups;
+    CArray<CString> groups;
     if (IReportUserBlocks* blocks = GetUserBlocks()) blocks->GetBlockNames(groups);
     const CString shown = GroupDisplayName(m_BlockDesc.m_StrBlockName);
     auto fillGroups = [&](CNewMenu* sub, UINT first) {

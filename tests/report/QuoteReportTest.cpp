@@ -49,7 +49,7 @@ public:
       if (name == StrName) return true;
     return false;
   }
-  void GetBlockNames(CStringArray& aNames) override
+  void GetBlockNames(CArray<CString>& aNames) override
   {
     aNames.RemoveAll();
     for (const CString& name : names) aNames.Add(name);
