@@ -536,20 +536,25 @@ void CIoViewOptionsReport::BuildOptionChain()
   RedrawAll();
 }
 
+int CIoViewOptionsReport::GetCurrentMonth() const
+{
+  // The server's clock in local time; the local clock until the hub has heard the server's.
+  const CGmtTime server = m_pViewData ? m_pViewData->GetServerTime() : CGmtTime();
+  return server.GetTime() > 0 ? CTime(server.GetTime()).GetMonth() : CTime::GetCurrentTime().GetMonth();
+}
+
 void CIoViewOptionsReport::StepInputMonth(bool bUp)
 {
   const CString text = GetInputText();
   if (text.IsEmpty()) return;
-  const int month = m_pViewData ? m_pViewData->GetServerTime().GetMonth() : CTime::GetCurrentTime().GetMonth();
-  SetInputText(::StepInputMonth(text, bUp, month));
+  SetInputText(::StepInputMonth(text, bUp, GetCurrentMonth()));
 }
 
 void CIoViewOptionsReport::ConfirmInput()
 {
   CString text = GetInputText();
   if (text.IsEmpty()) return;
-  const int month = m_pViewData ? m_pViewData->GetServerTime().GetMonth() : CTime::GetCurrentTime().GetMonth();
-  CompleteInputCode(text, month);
+  CompleteInputCode(text, GetCurrentMonth());
   SetInputText(text);
   SetVolumeColumnTitle(text.CompareNoCase(L"HSIV") == 0);
   BuildOptionChain();

@@ -76,6 +76,8 @@ public:
   void StepInputMonth(bool bUp);
   // What Enter confirms (timer 1008): the completed code, the volume title, then the build.
   void ConfirmInput();
+  // The month codes complete with: the server's, in local time.
+  int GetCurrentMonth() const;
   const T_OptionChain& GetChain() const { return m_Chain; }
   CString GetInputText() const;
   void SetInputText(const CString& StrText);

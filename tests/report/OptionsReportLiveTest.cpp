@@ -15,6 +15,7 @@
 #include "ioview/report/IoViewOptionsReport.h"
 #include "model/Merch.h"
 #include "model/RealtimePrice.h"
+#include "platform/core/Time.h"
 #include "tests/app/AppTestGui.h"
 #include "tests/app/LiveLoginSession.h"
 #include "tests/ioview/IoViewTestSupport.h"
@@ -38,11 +39,13 @@ TEST(OptionsReportLive, HsiOfTheServerMonthShowsItsChainWithLivePrices)
     view.SetViewData(hub);
     ASSERT_TRUE(iotest::CreateIn(host, view, CRect(0, 0, 900, 420)));
     iotest::DrainPosted();
+    // A user types once the hub knows the server's clock (its month completes the code).
+    ASSERT_TRUE(ProcessUntil([&] { return hub->GetServerTime().GetTime() > 0; }, 30000));
     view.SetInputText(L"HSI");
     view.SendMessage(WM_TIMER, KTimerIdOptionsConfirm, 0);
 
     // Completed with the server's month; ten strikes of calls and puts, the index as spot, the futures.
-    const int month = hub->GetServerTime().GetMonth();
+    const int month = CTime(hub->GetServerTime().GetTime()).GetMonth();
     EXPECT_EQ(view.GetInputText(), CString::Formatted(L"HSI%c", MonthToLetter(month)));
     const T_OptionChain& chain = view.GetChain();
     ASSERT_EQ(chain.m_aLines.GetSize(), 10);
@@ -67,11 +70,20 @@ TEST(OptionsReportLive, HsiOfTheServerMonthShowsItsChainWithLivePrices)
     }, 30000));
     ASSERT_TRUE(ProcessUntil([&] { return !view.GetSpotGrid().GetItemText(1, 6).IsEmpty(); }, 30000));
     EXPECT_NE(view.GetSpotGrid().GetItemText(1, 6), CString(L"-"));
-    for (int i = 0; i < chain.m_aLines.GetSize(); ++i) {
-      SCOPED_TRACE(i);
-      EXPECT_NE(view.GetBoardCell(grid.GetFixedRowCount() + i, 4).m_StrText.Trim(), CString());
-      EXPECT_NE(view.GetBoardCell(grid.GetFixedRowCount() + i, 12).m_StrText.Trim(), CString());
-    }
+    // Some line has traded; every cell the board holds is what the line's prices give now (an untraded
+    // option shows a blank latest price).
+    auto traded = [&] {
+      for (int i = 0; i < chain.m_aLines.GetSize(); ++i)
+        if (!view.GetBoardCell(grid.GetFixedRowCount() + i, 4).m_StrText.Trim().IsEmpty()) return true;
+      return false;
+    };
+    ASSERT_TRUE(ProcessUntil(traded, 30000));
+    for (int i = 0; i < chain.m_aLines.GetSize(); ++i)
+      for (int col = 0; col < KOptionsBoardColumns; ++col) {
+        SCOPED_TRACE(i * 100 + col);
+        EXPECT_EQ(view.GetBoardCell(grid.GetFixedRowCount() + i, col).m_StrText,
+                  FormatLineCell(chain.m_aLines[i], col).m_StrText);
+      }
     // The visible lines with spot and futures are attended: their pushes reach the board.
     EXPECT_EQ(view.GetSmartAttendMerchs().GetSize(), 2 * 10 + 2);
     iotest::DrainPosted();
