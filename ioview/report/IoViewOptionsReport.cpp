@@ -20,6 +20,7 @@
 #include "model/Merch.h"
 #include "model/MmiCommQuote.h"
 #include "model/RealtimePrice.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/Time.h"
 #include "platform/gui/Bitmap.h"
 #include "platform/gui/ClientDC.h"
@@ -952,6 +953,24 @@ void CIoViewOptionsReport::OnIoViewFontChanged()
   Invalidate();
 }
 
+void CIoViewOptionsReport::LockRedraw()
+{
+  const BOOL wasLocked = m_bLockRedraw;
+  CIoViewBoardFrame::LockRedraw();
+  if (wasLocked || !IsWindowVisible()) return;
+  for (CWnd* child : {(CWnd*)&m_GridSpot, (CWnd*)&m_EditCode, (CWnd*)&m_Spin, (CWnd*)&m_ComboMode})
+    if (child->GetSafeHwnd() && child->IsWindowVisible()) child->SendMessage(WM_SETREDRAW, FALSE, 0);
+}
+
+void CIoViewOptionsReport::UnLockRedraw()
+{
+  const BOOL wasLocked = m_bLockRedraw;
+  CIoViewBoardFrame::UnLockRedraw();
+  if (!wasLocked || !IsWindowVisible()) return;
+  for (CWnd* child : {(CWnd*)&m_GridSpot, (CWnd*)&m_EditCode, (CWnd*)&m_Spin, (CWnd*)&m_ComboMode})
+    if (child->GetSafeHwnd() && child->IsWindowVisible()) child->SendMessage(WM_SETREDRAW, TRUE, 0);
+}
+
 bool CIoViewOptionsReport::OnLanguageChanged()
 {
   ReloadColumnTitles();
@@ -997,7 +1016,7 @@ BOOL CIoViewOptionsReport::FromXml(TiXmlElement* pElement)
   const BOOL ok = ReadCommonXml(pElement, marketId, code, merch);
   if (m_GridCtrl.GetSafeHwnd()) m_GridCtrl.AutoSizeRows();
   if (!ok) return FALSE;
-  if (const char* last = pElement->Attribute("lastInput")) m_Chain.m_StrInput = CString(last);
+  if (const char* last = pElement->Attribute("lastInput")) m_Chain.m_StrInput = CString(platform::Utf8ToWide(last).c_str());
   SetBarColours();
   return TRUE;
 }

@@ -128,6 +128,8 @@ public:
   void OnIoViewActive() override;
   void OnIoViewColorChanged() override;
   void OnIoViewFontChanged() override;
+  void LockRedraw() override;
+  void UnLockRedraw() override;
   void LocateMerch(CMerch*) override {}
   bool OnLanguageChanged() override;
   void OnFixedRowClick(CCellID&) override {}
