@@ -96,6 +96,7 @@ void CMainFrame::Construct()
   m_pSlowPeriod = std::make_unique<CCpuLoadPeriod>(1500, 101, 4500);
   RegisterMainFrameMenu();
   RegisterHandlers();
+  RefreshNamedPageNames();
 }
 
 CMainFrame::~CMainFrame()

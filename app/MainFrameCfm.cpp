@@ -108,13 +108,17 @@ CMPIChildFrame* CMainFrame::OpenPageFile(const CString& StrName, LPARAM)
     layout = fallback.RootElement();
   }
 
+  // While the page reads its layout the frame leaves its edges unpainted; the flag clears however it ends.
+  m_bLoadingLayout = 1;
   auto* page = new CMPIChildFrame;
   if (!page->Create(nullptr, GetAppName(), 0, CRect(0, 0, 800, 600), this))
   {
+    m_bLoadingLayout = 0;
     delete page;
     return nullptr;
   }
   complete = page->FromXml(layout) && complete;
+  m_bLoadingLayout = 0;
   page->SetChildFrameTitle(GetAppName(), FALSE);
   page->ShowWindow(SW_SHOW);
   page->MDIActivate();

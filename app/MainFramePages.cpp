@@ -47,15 +47,15 @@ constexpr UINT KCmdPrint = 46962;
 constexpr UINT KCmdMainViewFirst = 32773;  // splits right, left, top, bottom, tab; close pane; layout dialog
 constexpr UINT KCmdMainViewLast = 32779;
 
-// The shortcut table's view of the frame: F7 zooms; the page keys and F8 wait for the page manager and
-// the K-line view.
+// The shortcut table's view of the frame: the page keys open their pages by name, F7 zooms, F8 switches the
+// K-line period.
 class CFrameShortCuts : public IShortCutFrame
 {
 public:
   explicit CFrameShortCuts(CMainFrame* frame) : m_frame(frame) {}
-  void OpenPage(const CString&, BOOL) override {}
+  void OpenPage(const CString& StrName, BOOL bReload) override { m_frame->OpenPageByName(StrName, bReload); }
   void ToggleMaximizeView() override { m_frame->ToggleMaximizeView(nullptr); }
-  void SwitchKLinePeriod(int) override {}
+  void SwitchKLinePeriod(int iPeriod) override { m_frame->SwitchKLinePeriod(iPeriod); }
 
 private:
   CMainFrame* m_frame;

@@ -147,6 +147,8 @@ BOOL CMainFrame::LoadWorkSpace(const CString& StrPath)
     SetMessageText(CString(L"工作区未能完整读取: ") + WorkspaceLabel(StrPath));
     return FALSE;
   }
+  // The pages' views asked for the wizard while they were made: it answers the frame again.
+  SetKeyboardWizardOwner(nullptr, 6);
   RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_NOERASE | RDW_FRAME);
   return TRUE;
 }

@@ -78,7 +78,9 @@ public:
   void ClearFixedTitle() { m_bFixedTitle = FALSE; }
   int GetGroupId() const override { return m_iGroupId; }
   void SetGroupId(int iGroupId) override;
+  // A page has no split lock of its own: the lock is always off and setting it changes nothing.
   BOOL IsLockSplit() const { return FALSE; }
+  void SetLockSplit(BOOL) {}
   void SetMorvexLock(BOOL bLock) { m_bMorvexLock = bLock; }
   BOOL GetMorvexLock() const { return m_bMorvexLock; }
   const CString& GetCfmName() const { return m_StrCfmName; }
