@@ -477,6 +477,15 @@ CNodeSequence* CIoViewChart::GetDataSetNodes(int nIndex) const
   return m_aMerchDatas[nIndex]->m_pKLinesShow;
 }
 
+BOOL CIoViewChart::GetDataSetInterval(int nIndex, int& nInterval, int& nUserMinutes, int& nUserDays) const
+{
+  if (nIndex < 0 || nIndex >= m_aMerchDatas.GetSize() || !m_aMerchDatas[nIndex]) return FALSE;
+  const T_MerchNodeUserData* data = m_aMerchDatas[nIndex];
+  nInterval = data->m_eTimeIntervalFull;
+  nUserMinutes = data->m_iTimeUserMultipleMinutes;
+  nUserDays = data->m_iTimeUserMultipleDays;
+  return TRUE;
+}
 
 void CIoViewChart::OnChartRegionRemoved(CChartRegion* pRegion)
 {

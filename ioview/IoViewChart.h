@@ -191,6 +191,8 @@ public:
   CChartRegion* GetSubChartRegion(int nIndex) const override;
   int GetDataSetCount() const override { return (int)m_aMerchDatas.GetSize(); }
   CNodeSequence* GetDataSetNodes(int nIndex) const override;
+  // The K-line period of a record (the main one is 0), with its user minutes and days.
+  BOOL GetDataSetInterval(int nIndex, int& nInterval, int& nUserMinutes, int& nUserDays) const override;
   BOOL GetIndexLineText(void* pOwnerRecord, const CChartRegion* pRegion, const CChartCurve* pCurve,
                         CString& text) const override;
   int IsPriceRising() const override { return 0; }
@@ -370,8 +372,8 @@ public:
   void RestoreSelfDrawCurves();
   // The colour dialog on a line's colour; TRUE for OK.
   virtual BOOL ChooseSelfDrawColor(COLORREF& colour);
-  // The coordinates of a line's anchors, edited between the region's lowest and highest value; TRUE for OK.
-  // The K-line views' settings dialog answers it; until then only a hook set here does.
+  // The coordinates of a line's anchors, edited between the region's lowest and highest value in the line
+  // settings dialog; TRUE for OK. A hook set here answers in its place.
   virtual BOOL EditSelfDrawCoordinates(T_SelfDrawData& data, T_MerchNodeUserData* pMain, double lower, double upper);
   std::function<BOOL(T_SelfDrawData&, T_MerchNodeUserData*, double, double)> m_fnEditCoordinates;
 

@@ -344,6 +344,8 @@ void CIoViewChart::DrawIndexExtra(CDC* pDC, CChartRegion* pRegion, CFormularCont
   for (int i = 0; i < pFormula->m_iLineCount && i < CFormularContent::kMaxLines; i++) {
     int y = 0;
     if (!main->ValueToY(pFormula->m_fLines[i], y, TRUE)) continue;
+    // The curve places values in the region's own coordinates.
+    pRegion->RegionToClientY(y);
     // Every fourth pixel and the last one.
     for (int x = rc.left; x < rc.right; x += 4) pDC->SetPixel(x, y, 0xFF0000);
     pDC->SetPixel(rc.right - 1, y, 0xFF0000);

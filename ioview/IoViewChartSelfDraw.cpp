@@ -7,6 +7,7 @@
 #include "chart/SelfDrawData.h"
 #include "common/Language.h"
 #include "controls/menu/NewMenu.h"
+#include "ioview/DialogSDSetting.h"
 #include "ioview/IoViewChart.h"
 #include "model/Merch.h"
 #include "platform/gui/CommonDialogs.h"
@@ -193,5 +194,6 @@ BOOL CIoViewChart::ChooseSelfDrawColor(COLORREF& colour)
 BOOL CIoViewChart::EditSelfDrawCoordinates(T_SelfDrawData& data, T_MerchNodeUserData* pMain, double lower, double upper)
 {
   if (m_fnEditCoordinates) return m_fnEditCoordinates(data, pMain, lower, upper);
-  return FALSE;
+  CDialogSDSetting dialog(&data, pMain, lower, upper, this);
+  return dialog.DoModal() == IDOK;
 }

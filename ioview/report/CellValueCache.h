@@ -8,6 +8,7 @@
 
 #include <map>
 
+#include "controls/grid/GridTypes.h"
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
 
@@ -21,11 +22,24 @@ struct T_CellValue
   COLORREF crFgClr = 0xFF000000;
   float fValue = 0;
   BOOL bValue = FALSE;  // fValue is meaningful
+  // How the quote report draws the cell (the other boards leave these alone):
+  int iClrKey = -1;        // the face colour of crFgClr, -1 none
+  BOOL bSign = FALSE;      // a sign cell: a leading "+", "-" or blank is hidden unless nSignFlags keeps it
+  UINT nSignFlags = 7;     // plain cells keep every character
+  BOOL bFixedClr = FALSE;  // a sign cell drawn in its own colour rather than by its sign
+  CString strSideMark;     // "1" an up arrow, "-1" a down arrow, else a short text beside the value
+  int iSideClrKey = -1;
+  COLORREF crSideMark = 0xFF000000;
+  T_CellMark mark;  // the user's mark on the merchandise (name column)
+  UINT nState = 0;  // 0x800: the mark carries a text
+  CString strTip;
 
-  // What a repaint would show differently: text, format or a colour.
+  // What a repaint would show differently: text, format, a colour or a mark.
   bool LooksDifferent(const T_CellValue& o) const
   {
-    return strText != o.strText || nFormat != o.nFormat || crBkClr != o.crBkClr || crFgClr != o.crFgClr;
+    return strText != o.strText || nFormat != o.nFormat || crBkClr != o.crBkClr || crFgClr != o.crFgClr ||
+           strSideMark != o.strSideMark || crSideMark != o.crSideMark || nSignFlags != o.nSignFlags ||
+           mark.iKind != o.mark.iKind || mark.strText != o.mark.strText;
   }
 };
 

@@ -13,6 +13,7 @@
 #include "controls/grid/GridCellSymbol.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewManager.h"
+#include "ioview/report/ReportCellFill.h"
 #include "ioview/report/ReportColumnValues.h"
 #include "model/Market.h"
 #include "model/MerchKLineNode.h"
@@ -65,11 +66,7 @@ constexpr T_SortField kSortFields[] = {
 
 bool IsFinanceColumn(int id) { return (id >= 77 && id <= 89) || (id >= 111 && id <= 118) || id == 27; }
 
-// Futures-like report types: no ex-rights files, hold and settlement columns.
-bool IsFuturesLikeType(int type)
-{
-  return type == 0 || type == 2 || type == 5 || type == 8 || type == 10 || type == 11;
-}
+bool IsFuturesLikeType(int type) { return IsFuturesLikeReportType(type); }
 
 bool TestBit(const int* set, int bit) { return (((uint32_t)set[bit / 32]) >> (bit % 32)) & 1u; }
 
@@ -201,9 +198,7 @@ bool CIoViewReport::IsColumnChanged(int iColumnId, bool bFuturesLike, const int*
 
 bool CIoViewReport::IsMainlandExchangeMerch(CMerch* pMerch)
 {
-  if (!pMerch) return false;
-  const int id = pMerch->m_iMarketId;
-  return (id >= 0 && id <= 9) || (id >= 1000 && id <= 1008);
+  return pMerch && IsMainlandExchangeMarket(pMerch->m_iMarketId);
 }
 
 // ---------------------------------------------------------------- window
@@ -703,28 +698,46 @@ BOOL CIoViewReport::CompareRows(int iRowA, int iRowB)
 
 // ---------------------------------------------------------------- cells
 
+void CIoViewReport::MakeFillContext(CMerch* pMerch, int iColumnId, int iRow, T_ReportFillContext& context,
+                                    T_ReportNameMark& mark)
+{
+  context.pFace = this;
+  context.iRow = iRow;
+  if (!pMerch) return;
+  switch (iColumnId) {
+    case CReportScheme::ERHYesterdayVolume: context.fPrevDayVolume = GetPrevDayVolume(pMerch); break;
+    case CReportScheme::ERHPowerDegree:
+      if (m_pViewData) context.bStrength = m_pViewData->GetRelativeStrength(pMerch, context.fStrength) != 0;
+      break;
+    case CReportScheme::ERHPriceNew: {
+      CGmtTime now;
+      context.bTradeDayOver = GetViewDataServerTime(now) && IsTradeDayClosedAt(pMerch, now);
+      break;
+    }
+    case CReportScheme::ERHName:
+      if (IReportMarkSource* marks = GetReportMarkSource(); marks && marks->GetMark(pMerch, mark)) context.pMark = &mark;
+      break;
+    case 122:
+      if (m_pViewData && !pMerch->m_StrText12.IsEmpty())
+        m_pViewData->m_MerchManager.FindMerchByCode(pMerch->m_StrText12, context.pRelated);
+      break;
+    default: break;
+  }
+}
+
 void CIoViewReport::GetCellValue(CMerch* pMerch, int iColumnId, int iRow, T_CellValue& item)
 {
-  T_ReportValueContext context;
-  context.pFace = this;
-  if (iColumnId == CReportScheme::ERHRowNo) {
-    context.iRowNumber = iRow;
-    context.iRowPosition = iRow;
-  }
-  GetReportCellValue(pMerch, iColumnId, context, item);
-  if (iColumnId == CReportScheme::ERHYesterdayVolume && pMerch) {
-    auto it = m_mapPrevDayVolume.find(pMerch->m_StrCode);
-    if (it != m_mapPrevDayVolume.end() && item.strText.IsEmpty()) {
-      item.strText.Format(L"%.0f", it->second);
-      item.fValue = it->second;
-      item.bValue = TRUE;
-    }
-  }
+  T_ReportFillContext context;
+  T_ReportNameMark mark;
+  MakeFillContext(pMerch, iColumnId, iRow, context, mark);
+  FillQuoteReportCell(pMerch, iColumnId, context, item);
 }
 
 void CIoViewReport::OnGetDisplayInfo(T_GridItem& item)
 {
   if (item.col < 0 || item.col >= m_aColumns.GetSize()) return;
+  auto* shared = dynamic_cast<CGridCellSys*>(m_GridCtrl.GetSharedCell());
+  if (shared) shared->SetMark(L"", CGridCellSys::kNoColour);
   const T_Column& column = m_aColumns[item.col];
   if (item.row == 0) {
     item.nFormat = kReportFormatRight;
@@ -759,12 +772,22 @@ void CIoViewReport::OnGetDisplayInfo(T_GridItem& item)
   item.nFormat = value.nFormat;
   item.crBkClr = value.crBkClr;
   item.crFgClr = value.crFgClr;
-  // A changed value shows in reverse: on the update colour, in the view's background colour, so that a rise or
-  // fall colour close to the update colour stays readable. The selected row keeps its own colours.
-  if (!m_mapFlash.empty() && m_mapFlash.count({merch, id}) && !m_GridCtrl.IsCellSelected(item.row, item.col))
-  {
-    item.crBkClr = GetIoViewColor(ESCRealtimeUpdates);
-    item.crFgClr = GetIoViewColor(ESCBackground);
+  item.mark = value.mark;
+  item.nState |= value.nState;
+  item.strTipText = value.strTip;
+  if (shared) {
+    shared->SetMark(value.strSideMark, value.crSideMark);
+    if (auto* symbol = dynamic_cast<CGridCellSymbol*>(shared)) symbol->SetSignFlags(value.nSignFlags);
+  }
+  // A changed value flashes as the grid's cells do: its own colours at count 5, then four half-second steps in
+  // reverse (the view's background colour on the update colour, readable whatever the rise or fall colour). The
+  // selected row keeps its own colours.
+  if (!m_mapFlash.empty() && !m_GridCtrl.IsCellSelected(item.row, item.col)) {
+    auto it = m_mapFlash.find({merch, id});
+    if (it != m_mapFlash.end() && it->second >= 1 && it->second <= KReportFlashCount - 1) {
+      item.crBkClr = GetIoViewColor(ESCRealtimeUpdates);
+      item.crFgClr = GetIoViewColor(ESCBackground);
+    }
   }
 }
 
@@ -782,6 +805,7 @@ void CIoViewReport::UpdateCells(BOOL bAll, CMerch* pMerch, BOOL bFlash, const in
   if (!m_GridCtrl.GetSafeHwnd() || m_aColumns.GetSize() == 0) return;
   if (m_bLockRedraw || IsParentInSplitDrag()) return;
   if (bAll) {
+    // Cells are filled as the grid paints them: forget every stored cell (column 123 keeps what it showed).
     m_CellCache.Clear();
     m_GridCtrl.Refresh();
     return;
@@ -793,11 +817,10 @@ void CIoViewReport::UpdateCells(BOOL bAll, CMerch* pMerch, BOOL bFlash, const in
     return;
   }
   const bool futuresLike = IsFuturesLikeType(GetMerchKind(pMerch));
-  const uint64_t now = platform::TickMilliseconds();
   const CCellRange visible = m_GridCtrl.GetVisibleCellRange(nullptr, FALSE, TRUE);
   for (int col = 0; col < m_aColumns.GetSize(); ++col) {
     const int id = m_aColumns[col].iId;
-    if (id == CReportScheme::ERHRowNo) continue;
+    if (id == CReportScheme::ERHRowNo || id == 123) continue;
     if (pChangeSet && !IsColumnChanged(id, futuresLike, pChangeSet)) continue;
     if (col >= m_GridCtrl.GetFixedColumnCount() && (col < visible.GetMinCol() || col > visible.GetMaxCol())) {
       m_CellCache.Erase(pMerch, id);
@@ -808,7 +831,8 @@ void CIoViewReport::UpdateCells(BOOL bAll, CMerch* pMerch, BOOL bFlash, const in
     const T_CellValue* old = m_CellCache.Find(pMerch, id);
     const bool textChanged = old && old->strText != value.strText;
     if (m_CellCache.Update(pMerch, id, value) || textChanged) {
-      if (bFlash && textChanged && id >= 3 && id <= 41) m_mapFlash[{pMerch, id}] = now + KReportFlashMs;
+      // The prices (columns 3 to 9) flash when their text changed.
+      if (bFlash && textChanged && id >= 3 && id <= 9) m_mapFlash[{pMerch, id}] = KReportFlashCount;
       m_GridCtrl.QueueRedrawCell(row, col);
     }
   }
@@ -817,17 +841,24 @@ void CIoViewReport::UpdateCells(BOOL bAll, CMerch* pMerch, BOOL bFlash, const in
 
 bool CIoViewReport::IsCellFlashing(CMerch* pMerch, int iColumnId) const { return m_mapFlash.count({pMerch, iColumnId}) > 0; }
 
+int CIoViewReport::GetFlashCount(CMerch* pMerch, int iColumnId) const
+{
+  auto it = m_mapFlash.find({pMerch, iColumnId});
+  return it == m_mapFlash.end() ? 0 : it->second;
+}
+
 void CIoViewReport::ExpireFlashes(bool bAll)
 {
-  const uint64_t now = platform::TickMilliseconds();
   for (auto it = m_mapFlash.begin(); it != m_mapFlash.end();) {
-    if (bAll || it->second <= now) {
-      const int row = FindVisibleRow(it->first.first);
-      if (row >= 0)
-        for (int col = 0; col < m_aColumns.GetSize(); ++col)
-          if (m_aColumns[col].iId == it->first.second) m_GridCtrl.QueueRedrawCell(row, col);
+    const int count = bAll ? 0 : it->second - 1;
+    const int row = FindVisibleRow(it->first.first);
+    if (row >= 0)
+      for (int col = 0; col < m_aColumns.GetSize(); ++col)
+        if (m_aColumns[col].iId == it->first.second) m_GridCtrl.QueueRedrawCell(row, col);
+    if (count <= 0) {
       it = m_mapFlash.erase(it);
     } else {
+      it->second = count;
       ++it;
     }
   }
@@ -836,10 +867,27 @@ void CIoViewReport::ExpireFlashes(bool bAll)
 
 void CIoViewReport::RefreshLatestPriceColumn()
 {
-  CArray<CMerch*, CMerch*> merchs;
-  GetVisibleMerchs(merchs);
-  for (int i = 0; i < merchs.GetSize(); ++i) m_CellCache.Erase(merchs[i], CReportScheme::ERHPriceNew);
-  if (m_GridCtrl.GetSafeHwnd()) m_GridCtrl.Refresh();
+  // The column where the latest price was last filled, when it still shows the latest price.
+  m_iLatestPriceCol = -1;
+  for (int col = 0; col < m_aColumns.GetSize() && m_iLatestPriceCol < 0; ++col)
+    if (m_aColumns[col].iId == CReportScheme::ERHPriceNew) m_iLatestPriceCol = col;
+  if (m_iLatestPriceCol < 0 || !m_GridCtrl.GetSafeHwnd()) return;
+  const CCellRange range = m_GridCtrl.GetVisibleCellRange(nullptr, FALSE, TRUE);
+  for (int row = range.GetMinRow(); range.IsValid() && row <= range.GetMaxRow(); ++row) {
+    CMerch* merch = GetRowMerch(row);
+    if (!merch) continue;
+    // The text and value again without flashing; the side mark becomes "S" once the trading day is over and
+    // stays as it was otherwise.
+    T_CellValue value;
+    GetCellValue(merch, CReportScheme::ERHPriceNew, row, value);
+    if (const T_CellValue* old = m_CellCache.Find(merch, CReportScheme::ERHPriceNew); old && value.strSideMark != L"S") {
+      value.strSideMark = old->strSideMark;
+      value.iSideClrKey = old->iSideClrKey;
+      value.crSideMark = old->crSideMark;
+    }
+    m_CellCache.Update(merch, CReportScheme::ERHPriceNew, value);
+    m_GridCtrl.QueueRedrawCell(row, m_iLatestPriceCol);
+  }
 }
 
 void CIoViewReport::ResetBoardCells()
@@ -895,7 +943,7 @@ float CIoViewReport::GetPrevDayVolume(CMerch* pMerch) const
 void CIoViewReport::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch)
 {
   if (!pMerch) return;
-  LocateMerch(pMerch);
+  SelectMerchRow(pMerch);
   if (pMerch != m_pMerchXml) SetMerchXml(iMarketId, StrMerchCode, pMerch);
 }
 
@@ -951,33 +999,6 @@ void CIoViewReport::OnTimer(UINT_PTR nIDEvent)
 }
 
 // ---------------------------------------------------------------- navigation
-
-CMerch* CIoViewReport::GetNextMerch(CMerch* pMerch, BOOL bPrev)
-{
-  const int rows = m_GridCtrl.GetSafeHwnd() ? m_GridCtrl.GetRowCount() : (int)m_aRows.GetSize() + 1;
-  int at = -1;
-  for (int row = 1; row < rows && at < 0; ++row)
-    if (GetRowMerch(row) == pMerch) at = row;
-  if (at < 0) return CIoViewBoardFrame::GetNextMerch(pMerch, bPrev);
-  const int count = m_aRows.GetSize();
-  if (count == 0) return nullptr;
-  int next = at + (bPrev ? -1 : 1);
-  if (next < 1) next = count;
-  if (next > count) next = 1;
-  return GetRowMerch(next);
-}
-
-void CIoViewReport::LocateMerch(CMerch* pMerch)
-{
-  if (!pMerch || !m_GridCtrl.GetSafeHwnd()) return;
-  for (int row = 1; row < m_GridCtrl.GetRowCount(); ++row)
-    if (GetRowMerch(row) == pMerch) {
-      m_GridCtrl.EnsureCellVisible(row, m_GridCtrl.GetFixedColumnCount());
-      m_GridCtrl.SetFocusCell(row, m_GridCtrl.GetFixedColumnCount());
-      m_GridCtrl.SetSelectedRange(row, 0, row, m_GridCtrl.GetColumnCount() - 1, FALSE, TRUE);
-      return;
-    }
-}
 
 // ---------------------------------------------------------------- XML
 

@@ -29,6 +29,8 @@
 #include "model/MmiCommQuote.h"
 
 class CRealtimePrice;
+struct T_ReportFillContext;
+struct T_ReportNameMark;
 
 constexpr UINT UM_Report_DeferredSetup = 1376;
 constexpr UINT_PTR KTimerIdReportServerSort = 100001;
@@ -39,8 +41,8 @@ constexpr UINT KTimerPeriodReportShort = 50;
 constexpr UINT_PTR KTimerIdReportLatestPrice = 100008;
 constexpr UINT KTimerPeriodReportLatestPrice = 30000;
 constexpr UINT_PTR KTimerIdReportFlash = 100010;
-constexpr UINT KTimerPeriodReportFlash = 250;
-constexpr int KReportFlashMs = 2000;
+constexpr UINT KTimerPeriodReportFlash = 500;
+constexpr int KReportFlashCount = 5;  // a changed price shows normally at 5, in reverse from 4 down to 1
 constexpr UINT KReportTabWndId = 39321;
 constexpr UINT_PTR KTimerIdReportAutoPage = 5000;
 constexpr UINT KTimerPeriodReportAutoPage = 1000;
@@ -109,6 +111,8 @@ public:
   // The flashing cells still lit (tests and tracing).
   bool IsCellFlashing(CMerch* pMerch, int iColumnId) const;
   int GetFlashingCount() const { return (int)m_mapFlash.size(); }
+  // The flash count left of a cell: 5 just changed, 0 not flashing.
+  int GetFlashCount(CMerch* pMerch, int iColumnId) const;
   const CCellValueCache& GetCellCache() const { return m_CellCache; }
   // The visible data rows' merchandise (the attend list's order).
   void GetVisibleMerchs(CArray<CMerch*, CMerch*>& aMerchs);
@@ -155,9 +159,25 @@ public:
                                const CArray<CMerch*, CMerch*>& aMerchs) override;
   void OnVDataBlockSortUpdate(int iBlockId, int iSortType, int iDesc, int iStart, int iKeyCount,
                               const CArray<CMerch*, CMerch*>& aMerchs) override;
-  CMerch* GetNextMerch(CMerch* pMerch, BOOL bPrev) override;
-  void LocateMerch(CMerch* pMerch) override;
+  void OnVDataReportUpdate() override;
   bool OnLanguageChanged() override;
+
+  // ---- navigation and display ----
+  CMerch* GetSelectedMerch();
+  void SelectMerchRow(CMerch* pMerch);
+  CMerch* GetMerch() override;
+  CMerch* GetNextMerch(CMerch* pMerch, BOOL bPrev) override;
+  void GetShowingMerchs(CArray<CMerch*, CMerch*>& aMerchs) override;
+  void LocateMerch(CMerch* pMerch) override;
+  void OpenSelectedMerch();
+  void SetChildFrameTitle() override;
+  void UnLockRedraw() override;
+  void OnIoViewColorChanged() override;
+  void UpdateRowsPerPage();
+  int GetRowsPerPage() const { return m_iRowsPerPage; }
+  // The report keeps one tab: both answer TRUE and change nothing.
+  BOOL SelectBlockTab(const CString&) { return TRUE; }
+  BOOL SelectUserBlockTab(BOOL) { return TRUE; }
 
   // ---- scheme and grid callbacks ----
   void OnSchemeRemoved(const CString&) override {}
@@ -185,6 +205,7 @@ private:
     CString StrHead;
   };
   void GetCellValue(CMerch* pMerch, int iColumnId, int iRow, T_CellValue& item);
+  void MakeFillContext(CMerch* pMerch, int iColumnId, int iRow, T_ReportFillContext& context, T_ReportNameMark& mark);
   BOOL CompareRows(int iRowA, int iRowB);
   int FindVisibleRow(CMerch* pMerch);
   void ApplySortReply(const CArray<CMerch*, CMerch*>& aMerchs, int iCount);
@@ -203,6 +224,7 @@ private:
   int m_bShowGridLine = 0;
   int m_iTabClassId = 0;
   int m_iLatestPriceCol = -1;
+  int m_iRowsPerPage = 0;
   CRect m_RectTitle;
   int m_iPageFirstRow = 0;
   int m_iPageLastRow = 99;
@@ -211,5 +233,5 @@ private:
   std::map<CString, float> m_mapPrevDayVolume;
   CCellValueCache m_CellCache;
   std::vector<T_CellValue> m_aSortValues;  // the sort column's values while a local sort runs
-  std::map<std::pair<CMerch*, int>, uint64_t> m_mapFlash;  // cell -> end of its flash (monotonic ms)
+  std::map<std::pair<CMerch*, int>, int> m_mapFlash;  // cell -> flash count left
 };

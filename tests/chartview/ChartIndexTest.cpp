@@ -13,11 +13,13 @@
 #include "chart/IndexDrawer.h"
 #include "chart/SelfDrawCurve.h"
 #include "hub/ViewData.h"
+#include "ioview/DialogSDSetting.h"
 #include "ioview/ComputeRegionIndex.h"
 #include "ioview/IndexParam.h"
 #include "ioview/formula/library/FormularContent.h"
 #include "model/Market.h"
 #include "model/Merch.h"
+#include "platform/gui/Dialog.h"
 #include "tests/chartview/ChartViewTestSupport.h"
 #include "tests/hub/ViewDataTestSupport.h"
 
@@ -439,7 +441,9 @@ TEST(ChartIndexTest, RenderedView)
   line->m_iId2 = b.m_iID;
   line->m_fVal2 = b.m_fHigh;
   line->m_clrLine = 0x00FFFF00;
+  line->m_iKLineInterval = f.data->m_eTimeIntervalFull;
   line->SetMerch(f.merch);
+  f.view.m_pMerchXml = f.merch;
   auto* curve = new CSelfDrawCurve(f.view.m_pRegionMain);
   curve->SetDrawData(line);
   f.view.m_pRegionMain->GetSelfDrawCurves().Add(curve);
@@ -454,6 +458,24 @@ TEST(ChartIndexTest, RenderedView)
   // The sub-chart bands are stacked under the main region.
   EXPECT_EQ(f.Sub(0)->GetRect().top, f.view.m_pRegionMain->GetRect().bottom);
   EXPECT_EQ(f.Sub(1)->GetRect().top, f.Sub(0)->GetRect().bottom);
+  // KDJ's reference line at 80 lies inside the band's value range (about 34 to 102 here): blue dots every fourth
+  // pixel across the band. The one at 20 lies below it and is not drawn.
+  CChartCurve* kdj = f.Sub(1)->GetMainCurve();
+  ASSERT_NE(kdj, nullptr);
+  const CRect band = f.Sub(1)->GetRect();
+  int y80 = 0;
+  ASSERT_TRUE(kdj->ValueToY(80.0f, y80, TRUE));
+  f.Sub(1)->RegionToClientY(y80);
+  int y20 = 0;
+  EXPECT_FALSE(kdj->ValueToY(20.0f, y20, TRUE));
+  int blue = 0;
+  for (int x = band.left; x < band.right; x++) blue += picture.pixel(x, y80) == qRgb(0, 0, 0xFF);
+  EXPECT_GE(blue, band.Width() / 4 - 30);
+  // The user's segment is drawn in its colour.
+  int cyan = 0;
+  for (int y = 0; y < picture.height(); y++)
+    for (int x = 0; x < picture.width(); x++) cyan += picture.pixel(x, y) == qRgb(0x00, 0xFF, 0xFF);
+  EXPECT_GT(cyan, 50);
 }
 
 TEST(ChartIndexTest, BaseServices)
@@ -535,4 +557,54 @@ TEST(ChartIndexTest, TranslatedFormatsKeepTheBuiltInConversions)
   };
   for (const Case& c : cases)
     EXPECT_EQ(CIoViewChart::PickLanguageFormat(c.translated, c.builtIn), CString(c.used)) << CString(c.translated).GetString();
+}
+
+TEST(ChartIndexTest, CoordinatesCommandMovesTheLineInItsDialog)
+{
+  CIndexFixture f(CIoViewChart::KKLine, 10);
+  f.view.m_pMainNodes = f.data->m_pKLinesShow;
+  f.view.UpdateAxisLayout(FALSE);
+  f.view.SetRedrawFlags(0x70000000);
+  f.view.DrawChart();
+  CNodeData first;
+  CNodeData last;
+  ASSERT_TRUE(f.data->m_pKLinesShow->GetAt(1, first));
+  ASSERT_TRUE(f.data->m_pKLinesShow->GetAt(9, last));
+  auto* line = new T_SelfDrawData;
+  line->m_eTool = SDT_Segment;
+  line->m_iId1 = first.m_iID;
+  line->m_fVal1 = first.m_fLow;
+  line->m_iId2 = last.m_iID;
+  line->m_fVal2 = last.m_fHigh;
+  auto* curve = new CSelfDrawCurve(f.view.m_pRegionMain);
+  curve->SetDrawData(line);
+  f.view.m_pRegionMain->GetSelfDrawCurves().Add(curve);
+  f.view.SetPickedRegion(f.view.m_pRegionMain);
+  f.view.SetSelectedSelfDraw(curve);
+
+  std::vector<UINT> opened;
+  CDialog::SetModalTestHook([&](CDialog& dialog) -> INT_PTR {
+    opened.push_back(dialog.GetTemplateID());
+    auto& settings = static_cast<CDialogSDSetting&>(dialog);
+    settings.GetValueEdit(0).SetWindowText(L"1000");  // far above the chart's range
+    settings.GetTimeCombo(0).SetCurSel(4);
+    settings.SendMessage(WM_COMMAND, MAKEWPARAM(CDialogSDSetting::IDC_START_TIME, CBN_SELCHANGE), 0);
+    settings.OnOK();
+    return IDOK;
+  });
+  f.view.OnSelfDrawCommand(KCmdSelfDrawCoords);
+  CDialog::SetModalTestHook(nullptr);
+  ASSERT_EQ(opened, std::vector<UINT>{CDialogSDSetting::IDD});
+  CNodeData fifth;
+  ASSERT_TRUE(f.data->m_pKLinesShow->GetAt(4, fifth));
+  EXPECT_EQ(line->m_iId1, fifth.m_iID);
+  // Limited to the highest value the main curve's axis shows.
+  float lo = 0.0f;
+  float hi = 0.0f;
+  float top = 0.0f;
+  CChartCurve* main = f.view.m_pRegionMain->GetMainCurve();
+  ASSERT_TRUE(main->GetAxisRange(lo, hi));
+  ASSERT_TRUE(main->AxisValueToValue(hi, top));
+  EXPECT_FLOAT_EQ(line->m_fVal1, top);
+  EXPECT_EQ(line->m_iId2, last.m_iID);
 }

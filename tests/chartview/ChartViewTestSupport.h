@@ -170,6 +170,7 @@ public:
   using CIoViewChart::m_iSavedSubRegionCount;
   using CIoViewChart::m_mapSavedSelfDraws;
   using CIoViewChart::m_pRegionLeftBottom;
+  using CIoViewChart::m_pMerchXml;
   using CIoViewChart::m_pRegionMain;
   using CIoViewChart::m_pRegionRightBottom;
 

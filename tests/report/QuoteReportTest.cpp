@@ -15,6 +15,7 @@
 
 #include "hub/ViewData.h"
 #include "ioview/FaceScheme.h"
+#include "ioview/report/ReportCellFill.h"
 #include "ioview/report/ReportColumnValues.h"
 #include "model/Market.h"
 #include "model/Merch.h"
@@ -274,14 +275,23 @@ TEST(QuoteReport, PushRefillsOnlyChangedColumnsOfVisibleRowsAndFlashesThem)
   CRealtimePrice detail = *top->m_pRealtimePrice;
   detail.m_aiExtra[0] = 1 << 1;
   f.view->OnVDataRealtimePriceDetailUpdate(top, &detail);
+  // Only the prices flash, from the grid's flash count; the change was refilled without flashing.
   EXPECT_TRUE(f.view->IsCellFlashing(top, 6));
-  EXPECT_TRUE(f.view->IsCellFlashing(top, 14));
+  EXPECT_EQ(f.view->GetFlashCount(top, 6), KReportFlashCount);
+  EXPECT_FALSE(f.view->IsCellFlashing(top, 14));
+  EXPECT_NE(f.view->GetCellCache().Find(top, 14), nullptr);
   EXPECT_FALSE(f.view->IsCellFlashing(top, 11));
   const CString volumeText = f.view->GetCellCache().Find(top, 11)->strText;
   T_CellValue fresh;
-  T_ReportValueContext context;
-  GetReportCellValue(top, 11, context, fresh);
+  T_ReportFillContext context;
+  FillQuoteReportCell(top, 11, context, fresh);
   EXPECT_NE(volumeText, fresh.strText);  // the volume cell was left alone
+
+  // The same price again flashes nothing new.
+  f.view->SendMessage(WM_TIMER, KTimerIdReportFlash, 0);
+  EXPECT_EQ(f.view->GetFlashCount(top, 6), KReportFlashCount - 1);
+  f.view->OnVDataRealtimePriceDetailUpdate(top, &detail);
+  EXPECT_EQ(f.view->GetFlashCount(top, 6), KReportFlashCount - 1);
 
   // A row off screen is not refilled and does not flash.
   CMerch* hidden = f.stocks[kStocks - 1];
@@ -289,7 +299,7 @@ TEST(QuoteReport, PushRefillsOnlyChangedColumnsOfVisibleRowsAndFlashesThem)
   f.view->OnVDataRealtimePriceDetailUpdate(hidden, &detail);
   EXPECT_FALSE(f.view->IsCellFlashing(hidden, 6));
 
-  // The flash ends: the timer clears the lit cells once their two seconds are over.
+  // The flash ends: the timer counts the lit cells down.
   EXPECT_GT(f.view->GetFlashingCount(), 0);
   ASSERT_TRUE(ProcessUntil([&] { return f.view->GetFlashingCount() == 0; }, 10000));
 }
@@ -399,11 +409,12 @@ TEST(QuoteReport, RendersALiveMarket)
   detail.m_aiExtra[0] = 1 << 1;
   f.view->GetWidget()->grab();
   f.view->OnVDataRealtimePriceDetailUpdate(top, &detail);
+  f.view->SendMessage(WM_TIMER, KTimerIdReportFlash, 0);  // past the first step of the flash
   iotest::DrainPosted();
   const QImage image = f.view->GetWidget()->grab().toImage();
   ASSERT_FALSE(image.isNull());
   image.save(QString::fromStdString(reporttest::PngPath("quote_report.png")));
-  // The flashing cell's background is the update colour.
+  // The flashing price's background is the update colour; the change beside it does not flash.
   CRect cell;
   ASSERT_TRUE(f.view->GetGrid().GetCellRect(2, f.ColumnOf(6), &cell));
   CRect grid;
@@ -412,7 +423,11 @@ TEST(QuoteReport, RendersALiveMarket)
   for (int id : {6, 14}) {
     SCOPED_TRACE(id);
     ASSERT_TRUE(f.view->GetGrid().GetCellRect(2, f.ColumnOf(id), &cell));
-    EXPECT_EQ(image.pixelColor(grid.left + cell.left + 3, grid.top + cell.top + 2), QColor(0, 0, 160));
+    const QColor pixel = image.pixelColor(grid.left + cell.left + 3, grid.top + cell.top + 2);
+    if (id == 6)
+      EXPECT_EQ(pixel, QColor(0, 0, 160));
+    else
+      EXPECT_NE(pixel, QColor(0, 0, 160));
   }
 }
 
@@ -464,6 +479,82 @@ TEST(QuoteReport, MinusKeyStartsAutomaticPagingThatWrapsAfterTheLastPage)
   EXPECT_FALSE(f.view->IsAutoPaging());
   CIoViewReport::SetAutoPageSettings(0, 8);
   CIoViewReport::ResetAutoPageSettings();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QuoteReport, NavigationFollowsRowOrderAndWrapsOnlyWhenSorted)
+{
+  CReportFixture f;
+  f.Create();
+  ASSERT_TRUE(f.view->SetBlock(f.Group(L"自选", 4)));
+  CMerch* first = f.stocks[0];
+  CMerch* last = f.stocks[3];
+  struct Case
+  {
+    const char* what;
+    CMerch* from;
+    BOOL prev;
+    CMerch* expected;
+  };
+  // Unsorted: the rows give nothing before the first row, the group's list wraps instead.
+  const Case unsorted[] = {
+      {"next", first, FALSE, f.stocks[1]},
+      {"previous", f.stocks[2], TRUE, f.stocks[1]},
+      {"before the first row: the list wraps", first, TRUE, last},
+      {"after the last data row: the input row has none, the list wraps", last, FALSE, first},
+  };
+  for (const Case& c : unsorted) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(f.view->GetNextMerch(c.from, c.prev), c.expected);
+  }
+  // Sorted in the grid (volume descending): row order, and the first row's previous is the input row's none,
+  // so the list decides.
+  CCellID header(0, f.ColumnOf(11));
+  f.view->OnFixedRowClick(header);
+  EXPECT_EQ(f.view->GetRowMerch(1), last);
+  EXPECT_EQ(f.view->GetNextMerch(last, FALSE), f.stocks[2]);
+  EXPECT_EQ(f.view->GetNextMerch(f.stocks[2], TRUE), last);
+
+  // Nothing selected: the merchandise of the first visible row, which becomes the selection.
+  f.view->GetGrid().SetSelectedRange(-1, -1, -1, -1);
+  EXPECT_EQ(f.view->GetMerch(), last);
+  EXPECT_EQ(f.view->GetGrid().GetSelectedCellRange().GetMinRow(), 1);
+  f.view->SelectMerchRow(f.stocks[1]);
+  CArray<CMerch*, CMerch*> showing;
+  f.view->GetShowingMerchs(showing);
+  ASSERT_EQ(showing.GetSize(), 1);
+  EXPECT_EQ(showing[0], f.stocks[1]);
+  f.view->UpdateRowsPerPage();
+  EXPECT_GT(f.view->GetRowsPerPage(), 3);
+}
+
+TEST(QuoteReport, DayStartCheckAsksFourDayBarsPerAttendedMerchandise)
+{
+  CReportFixture f;
+  f.Create();
+  ASSERT_TRUE(f.view->SetBlock(f.Market(1)));
+  f.FireRequestTimer();
+  const int attended = f.view->GetSmartAttendMerchs().GetSize();
+  ASSERT_GT(attended, 0);
+  f.manager.requests.clear();
+  f.view->OnVDataReportUpdate();
+  const auto bars = f.Sent(ECTReqMerchKLine);
+  EXPECT_EQ((int)bars.size(), attended);
+  f.view->OnVDataReportUpdate();  // every check asks again, changed day or not
+  EXPECT_EQ((int)f.Sent(ECTReqMerchKLine).size(), 2 * attended);
+
+  // An empty attend list sends nothing.
+  CReportFixture g;
+  g.Create();
+  g.view->ShowWindow(SW_HIDE);
+  g.FireRequestTimer();  // a hidden report attends nothing
+  ASSERT_EQ(g.view->GetSmartAttendMerchs().GetSize(), 0);
+  g.manager.requests.clear();
+  g.view->OnVDataReportUpdate();
+  EXPECT_TRUE(g.Sent(ECTReqMerchKLine).empty());
 }
 
 }  // namespace
