@@ -562,6 +562,8 @@ private:
   void OnUpdateLanguage(CCmdUI* pCmdUI);
   void OnUpdateLockPage(CCmdUI* pCmdUI);
   void RegisterNamedPageHandlers();
+  // A new hidden, empty page from the application's page template (null when it could not be made).
+  CMPIChildFrame* CreatePageFrame();
   BOOL AreServersConnected(BOOL& quote, BOOL& news) const;
   // TRUE when a quote connection's state passes the test, or a news connection is connected.
   BOOL AnyQuoteServer(const std::function<bool(const CServerState&)>& test) const;

@@ -110,11 +110,10 @@ CMPIChildFrame* CMainFrame::OpenPageFile(const CString& StrName, LPARAM)
 
   // While the page reads its layout the frame leaves its edges unpainted; the flag clears however it ends.
   m_bLoadingLayout = 1;
-  auto* page = new CMPIChildFrame;
-  if (!page->Create(nullptr, GetAppName(), 0, CRect(0, 0, 800, 600), this))
+  CMPIChildFrame* page = CreatePageFrame();
+  if (!page)
   {
     m_bLoadingLayout = 0;
-    delete page;
     return nullptr;
   }
   complete = page->FromXml(layout) && complete;
@@ -128,6 +127,7 @@ CMPIChildFrame* CMainFrame::OpenPageFile(const CString& StrName, LPARAM)
     for (const auto& [group, merch] : groups)
       if (merch) hub->OnGroupMerchChanged(group, merch);
   PostMessage(UM_MainFrame_ShowPage, reinterpret_cast<WPARAM>(page->GetSafeHwnd()), 0);
+  page->StartRelayoutTimer();
   // A page without a file yet (an own page before its first save) is new, not broken.
   if (present && !complete)
   {

@@ -18,6 +18,7 @@
 #include "ioview/IoViewBase.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/MPIChildFrame.h"
+#include "ioview/MPIDocTemplate.h"
 #include "ioview/TavrinView.h"
 #include "model/Merch.h"
 #include "platform/core/CodePage.h"
@@ -266,12 +267,8 @@ CMPIChildFrame* CMainFrame::OpenNewPage(BOOL bNoView)
     y = rc.top;
   }
   const CString xml = CMPIChildFrame::GetDefaultXml(bNoView, x, y, nullptr);
-  auto* page = new CMPIChildFrame;
-  if (!page->Create(nullptr, GetAppName(), 0, CRect(0, 0, 800, 600), this))
-  {
-    delete page;
-    return nullptr;
-  }
+  CMPIChildFrame* page = CreatePageFrame();
+  if (!page) return nullptr;
   TiXmlDocument doc;
   doc.Parse(platform::WideToUtf8(xml.Str()).c_str());
   page->FromXml(doc.RootElement());
@@ -281,6 +278,14 @@ CMPIChildFrame* CMainFrame::OpenNewPage(BOOL bNoView)
   if (maximized) MDIMaximize(page);
   page->ActivateFirstView(nullptr);
   return page;
+}
+
+CMPIChildFrame* CMainFrame::CreatePageFrame()
+{
+  CTavrinApp* app = AfxGetTavrinApp();
+  if (app && app->m_pDocTemplate) return app->m_pDocTemplate->CreateNewFrame(this, CMPIDocTemplate::KPageResourceId);
+  // Before the application made its template (tests and tools): one of the same kind.
+  return CMPIDocTemplate().CreateNewFrame(this, CMPIDocTemplate::KPageResourceId);
 }
 
 void CMainFrame::OnWindowNew() { OpenNewPage(FALSE); }

@@ -3,6 +3,8 @@
 
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
+#include <QMdiSubWindow>
+#include <QVariant>
 #include <QResizeEvent>
 #include <QWidget>
 
@@ -42,6 +44,15 @@ void ClearFakeFrameMargins() { g_layer.fakeFrameMargins.reset(); }
 
 }  // namespace platform
 
+Qt::WindowStates platform::detail::ShowState(const QWidget* widget)
+{
+  if (!widget) return Qt::WindowNoState;
+  auto* page = qobject_cast<const QMdiSubWindow*>(widget->parentWidget());
+  if (!page || page->widget() != widget) return widget->windowState();
+  const QVariant announced = page->property(kAnnouncedShowState);
+  return announced.isValid() ? Qt::WindowStates(announced.toInt()) : page->windowState();
+}
+
 void CWnd::ReportGeometry()
 {
   if (!m_pWidget || !m_hWnd) return;
@@ -50,7 +61,8 @@ void CWnd::ReportGeometry()
   if (size.width() != m_reportedWidth || size.height() != m_reportedHeight) {
     m_reportedWidth = size.width();
     m_reportedHeight = size.height();
-    const UINT type = m_pWidget->isMinimized() ? SIZE_MINIMIZED : m_pWidget->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
+    const Qt::WindowStates state = platform::detail::ShowState(m_pWidget);
+    const UINT type = (state & Qt::WindowMinimized) ? SIZE_MINIMIZED : (state & Qt::WindowMaximized) ? SIZE_MAXIMIZED : SIZE_RESTORED;
     WndAccess::Deliver(this, WM_SIZE, type, MAKELPARAM((WORD)size.width(), (WORD)size.height()));
   }
   if (!IsWindow(self) || !m_pWidget) return;
