@@ -9,7 +9,9 @@
 
 #include <tinyxml.h>
 
+#include <QMdiSubWindow>
 #include <QRegion>
+#include <QTimer>
 #include <QWidget>
 
 #include "common/CommonUtil.h"
@@ -152,20 +154,29 @@ void CMPIChildFrame::OnSize(UINT nType, int cx, int cy)
   // The size type is the page area's: a maximised page stays maximised however often the area resizes it.
   m_bMaximized = nType == SIZE_MAXIMIZED;
   // Only the two top corners are rounded (4 x 4 ellipses); a maximised page is a plain rectangle.
-  if (QWidget* widget = GetWidget(); widget && nType != SIZE_MINIMIZED)
+  // The page area's frame around the page takes the same region, so the area shows in the cut corners. The
+  // frame drops its region whenever it is resized, after the page heard of the size: it gets it once that
+  // resize is over.
+  QWidget* widget = GetWidget();
+  auto* pageFrame = widget ? qobject_cast<QMdiSubWindow*>(widget->parentWidget()) : nullptr;
+  if (widget && nType != SIZE_MINIMIZED)
   {
-    if (m_bMaximized || cx < 8 || cy < 4)
+    QRegion region;
+    if (!m_bMaximized && cx >= 8 && cy >= 4)
     {
-      widget->clearMask();
-    }
-    else
-    {
-      QRegion region(QRect(0, 2, cx, cy - 2));
+      region = QRegion(QRect(0, 2, cx, cy - 2));
       region += QRegion(QRect(2, 0, cx - 4, 2));
       region += QRegion(QRect(0, 0, 4, 4), QRegion::Ellipse);
       region += QRegion(QRect(cx - 4, 0, 4, 4), QRegion::Ellipse);
-      widget->setMask(region);
     }
+    const auto apply = [region](QWidget* masked) {
+      if (region.isEmpty())
+        masked->clearMask();
+      else
+        masked->setMask(region);
+    };
+    apply(widget);
+    if (pageFrame) QTimer::singleShot(0, pageFrame, [pageFrame, apply] { apply(pageFrame); });
   }
   CMDIChildWnd::OnSize(nType, cx, cy);
   Invalidate(FALSE);

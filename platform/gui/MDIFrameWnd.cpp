@@ -405,7 +405,8 @@ void CMDIFrameWnd::RepositionClient(const CRect& rect)
 QWidget* CMDIFrameWnd::AddChildFrame(CMDIChildWnd* /*pChild*/, QWidget* widget)
 {
   if (!m_pImpl->mdi || !widget) return nullptr;
-  QMdiSubWindow* sub = m_pImpl->mdi->addSubWindow(widget);
+  // The page draws its own caption and frame: the area's frame around it has none.
+  QMdiSubWindow* sub = m_pImpl->mdi->addSubWindow(widget, Qt::SubWindow | Qt::FramelessWindowHint);
   // The page's window decides when it goes; the sub-window only follows it.
   sub->setAttribute(Qt::WA_DeleteOnClose, false);
   sub->setProperty(platform::detail::kAnnouncedShowState, (int)sub->windowState());

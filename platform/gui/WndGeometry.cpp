@@ -44,6 +44,18 @@ void ClearFakeFrameMargins() { g_layer.fakeFrameMargins.reset(); }
 
 }  // namespace platform
 
+namespace {
+
+// The widget a window's position and size belong to: a page's frame in the page area for the page's widget
+// (the page moves and sizes with its frame), else the widget itself.
+QWidget* PlacedWidget(QWidget* widget)
+{
+  auto* page = widget ? qobject_cast<QMdiSubWindow*>(widget->parentWidget()) : nullptr;
+  return page && page->widget() == widget ? page : widget;
+}
+
+}  // namespace
+
 Qt::WindowStates platform::detail::ShowState(const QWidget* widget)
 {
   if (!widget) return Qt::WindowNoState;
@@ -120,7 +132,7 @@ void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint)
     m_pWidget->setGeometry(x + m.left(), y + m.top(), std::max(nWidth - m.left() - m.right(), 0),
                            std::max(nHeight - m.top() - m.bottom(), 0));
   } else {
-    m_pWidget->setGeometry(x, y, nWidth, nHeight);
+    PlacedWidget(m_pWidget)->setGeometry(x, y, nWidth, nHeight);
   }
   ReportGeometry();
   if (bRepaint) Invalidate();
@@ -140,7 +152,7 @@ BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int c
     if (m_pWidget->isWindow()) {
       GetWindowRect(&now);
     } else {
-      now = platform::FromQRect(m_pWidget->geometry());
+      now = platform::FromQRect(PlacedWidget(m_pWidget)->geometry());
     }
     const int nx = (nFlags & SWP_NOMOVE) ? now.left : x;
     const int ny = (nFlags & SWP_NOMOVE) ? now.top : y;
