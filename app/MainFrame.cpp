@@ -100,6 +100,7 @@ void CMainFrame::Construct()
   RegisterMainFrameMenu();
   RegisterHandlers();
   RegisterUserBlockObserver();
+  RefreshNamedPageNames();
 }
 
 CMainFrame::~CMainFrame()

@@ -154,6 +154,18 @@ struct T_MainFrameEnv
 // The environment over the application's document.
 T_MainFrameEnv MakeAppMainFrameEnv();
 
+// One row of the named-page table: a view command whose view lives in a page of its own. The table lives for
+// the whole process; the page names follow the language (RefreshNamedPageNames).
+struct T_NamedPageRecord
+{
+  int m_iCmdId = 0;
+  const wchar_t* m_pszKey = L"";      // language key of the page name
+  const wchar_t* m_pszDefault = L"";  // the name without a language text
+  BOOL m_bCreate = FALSE;             // the page is made when it does not exist
+  int m_iServeCmd = 0;                // the view command whose system page serves it; 0: the page by its name
+  CString m_StrName;                  // the page name in the current language
+};
+
 class CMainFrame : public CNewMDIFrameWnd, public COptimizeServerNotify, public IUiNotifyMsg, public IIoViewMainFrame
 {
 public:
@@ -462,6 +474,51 @@ public:
   // Closes every page (35167 "关闭所有窗口").
   void CloseAllPages();
 
+  // ---- system and named pages, chart views (MainFrameNamedPages.cpp) ----
+  // The system page index (0..7) of a view command, -1 for a command without a system page.
+  static int GetSystemPageIndex(int iCmdId);
+  // The named-page record of a view command, null when it has none.
+  static const T_NamedPageRecord* FindNamedPage(int iCmdId);
+  // Gives every named-page record its name in the current language.
+  static void RefreshNamedPageNames();
+  // The command's system page (an open page of its name, else its file, else made with the command's view
+  // when bCreate is set; an open page only without bCreate); null for a command without a system page.
+  CMPIChildFrame* OpenSystemPage(int iCmdId, BOOL bCreate);
+  // Brings the command's view up in its system page, showing the merchandise (null: the active view's) in the
+  // page's group; the page left behind goes into the history. The page, or null.
+  CMPIChildFrame* ShowViewInPage(int iCmdId, CMerch* pMerch, BOOL bBringToTop);
+  BOOL ShowViewInPageOk(int iCmdId, CMerch* pMerch, BOOL bBringToTop)
+  {
+    return ShowViewInPage(iCmdId, pMerch, bBringToTop) != nullptr;
+  }
+  // The first open time-sharing or K-line system page; else, with bCreate, the time-sharing page opened.
+  CMPIChildFrame* FindChartPage(BOOL bCreate);
+  // Opens a named page and carries the active view's merchandise into its view group; null when it did not open.
+  CMPIChildFrame* OpenPageWithMerch(const CString& StrName);
+  // A new page of that name with the command's view (showing pMerch when given), saved to its file; bSave
+  // marks it secret. Null when a page of that name exists or it could not be made.
+  CMPIChildFrame* CreatePageWithView(const CString& StrName, int iCmdId, BOOL bSave, CMerch* pMerch);
+  // The page of a named-page command with its view brought to the top; 1 when a view was shown.
+  int OpenNamedPage(int iCmdId);
+  // The chart views (time-sharing first, then K-line) of a page registered with the hub: those of the group
+  // (-1: none preferred) first, visible before hidden, then the rest the same way.
+  void CollectChartViews(std::vector<CIoViewBase*>& aViews, CMPIChildFrame* pPage, int iGroupId);
+  // The first chart view of a page (null: the active page) for the group of pView (null: any group).
+  CIoViewBase* FindFirstChartView(CMPIChildFrame* pPage, CIoViewBase* pView);
+  // The view itself when it is a time-sharing or K-line view, else its page's first chart view of its group.
+  CIoViewBase* GetChartView(CIoViewBase* pView);
+  // The active view of a page's (null: the active page's) active main view.
+  CIoViewBase* GetActivePageView(CMPIChildFrame* pPage);
+  // 1 when the active K-line page's K-line view shows the indicator (kind filter 0 any merchandise, < 0 not
+  // of kind 3, > 0 of kind 3).
+  BOOL IsIndicatorShownInKLine(const CString& StrName, int iKindFilter);
+  // A command for the K-line view (negative: its default indicator handling), which is then brought to the top.
+  void SendToKLineView(int iCmd);
+  // Switches the K-line view of the active page (or the K-line page) to its next period (the F8 key).
+  void SwitchKLinePeriod(int iPeriod);
+  // 35166: the active page's split lock inverted unless its page file fixes it.
+  void OnLockPageSplit();
+
   // ---- page and view navigation (MainFrameNavigation.cpp) ----
   // Records a page in the history Esc walks (not twice in a row); 0 for null or a chart system page.
   int PushPageHistory(CMPIChildFrame* pPage);
@@ -604,6 +661,10 @@ private:
   void OnUpdateDisable(CCmdUI* pCmdUI);
   void OnUpdateSplitCommands(CCmdUI* pCmdUI);
   void OnUpdateLanguage(CCmdUI* pCmdUI);
+  void OnUpdateLockPage(CCmdUI* pCmdUI);
+  void RegisterNamedPageHandlers();
+  // A new hidden, empty page from the application's page template (null when it could not be made).
+  CMPIChildFrame* CreatePageFrame();
   BOOL AreServersConnected(BOOL& quote, BOOL& news) const;
   // TRUE when a quote connection's state passes the test, or a news connection is connected.
   BOOL AnyQuoteServer(const std::function<bool(const CServerState&)>& test) const;

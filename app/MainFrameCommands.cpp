@@ -95,6 +95,7 @@ void CMainFrame::RegisterCommandHandlers()
   RegisterNavigationHandlers();
   RegisterInfoCommandHandlers();
   RegisterFunctionCommandHandlers();
+  RegisterNamedPageHandlers();
   // Connection and update commands.
   AddCommandHandler(ID_CONNECT, &CMainFrame::OnConnect);
   AddCommandHandler(ID_DISCONNECT, &CMainFrame::OnDisconnect);
@@ -445,7 +446,8 @@ void CMainFrame::OnLanguage(UINT id)
 
 bool CMainFrame::OnUiNotify()
 {
-  // The named-page table and the status bar are not part of this program yet; the caption follows the name.
+  // The named pages take the new language's names; the caption follows the application's name.
+  RefreshNamedPageNames();
   if (m_pCaption && m_pCaption->GetSafeHwnd()) m_pCaption->Invalidate(FALSE);
   return true;
 }

@@ -19,6 +19,7 @@
 #include "ioview/IoViewBase.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/MPIChildFrame.h"
+#include "ioview/MPIDocTemplate.h"
 #include "ioview/TavrinView.h"
 #include "model/Merch.h"
 #include "platform/core/CodePage.h"
@@ -48,15 +49,15 @@ constexpr UINT KCmdPrint = 46962;
 constexpr UINT KCmdMainViewFirst = 32773;  // splits right, left, top, bottom, tab; close pane; layout dialog
 constexpr UINT KCmdMainViewLast = 32779;
 
-// The shortcut table's view of the frame: F7 zooms; the page keys and F8 wait for the page manager and
-// the K-line view.
+// The shortcut table's view of the frame: the page keys open their pages by name, F7 zooms, F8 switches the
+// K-line period.
 class CFrameShortCuts : public IShortCutFrame
 {
 public:
   explicit CFrameShortCuts(CMainFrame* frame) : m_frame(frame) {}
-  void OpenPage(const CString&, BOOL) override {}
+  void OpenPage(const CString& StrName, BOOL bReload) override { m_frame->OpenPageByName(StrName, bReload); }
   void ToggleMaximizeView() override { m_frame->ToggleMaximizeView(nullptr); }
-  void SwitchKLinePeriod(int) override {}
+  void SwitchKLinePeriod(int iPeriod) override { m_frame->SwitchKLinePeriod(iPeriod); }
 
 private:
   CMainFrame* m_frame;
@@ -302,12 +303,8 @@ CMPIChildFrame* CMainFrame::OpenNewPage(BOOL bNoView)
     y = rc.top;
   }
   const CString xml = CMPIChildFrame::GetDefaultXml(bNoView, x, y, nullptr);
-  auto* page = new CMPIChildFrame;
-  if (!page->Create(nullptr, GetAppName(), 0, CRect(0, 0, 800, 600), this))
-  {
-    delete page;
-    return nullptr;
-  }
+  CMPIChildFrame* page = CreatePageFrame();
+  if (!page) return nullptr;
   TiXmlDocument doc;
   doc.Parse(platform::WideToUtf8(xml.Str()).c_str());
   page->FromXml(doc.RootElement());
@@ -317,6 +314,14 @@ CMPIChildFrame* CMainFrame::OpenNewPage(BOOL bNoView)
   if (maximized) MDIMaximize(page);
   page->ActivateFirstView(nullptr);
   return page;
+}
+
+CMPIChildFrame* CMainFrame::CreatePageFrame()
+{
+  CTavrinApp* app = AfxGetTavrinApp();
+  if (app && app->m_pDocTemplate) return app->m_pDocTemplate->CreateNewFrame(this, CMPIDocTemplate::KPageResourceId);
+  // Before the application made its template (tests and tools): one of the same kind.
+  return CMPIDocTemplate().CreateNewFrame(this, CMPIDocTemplate::KPageResourceId);
 }
 
 void CMainFrame::OnWindowNew() { OpenNewPage(FALSE); }
