@@ -14,6 +14,7 @@
 #include "common/CommandIds.h"
 #include "common/EtcConfig.h"
 #include "controls/statusbar/StatusBarEx.h"
+#include "features/userdata/UserBlockManager.h"
 #include "hub/ViewData.h"
 #include "ioview/CfmManager.h"
 #include "ioview/FaceScheme.h"
@@ -268,14 +269,15 @@ namespace {
 
 TEST_F(MainFrameInfoCommandsTest, OnlyAChangedBlockListRebuildsTheBlockHotKeys)
 {
-  // The user's store is empty before a login: a rebuild leaves no block entries.
+  // A rebuild takes the user store's blocks (none before a login; an earlier login of this process may have
+  // left some) in place of the one entry made here.
   hub->m_HotKeyList.BuildBlockHotKeys({{L"ZXG", L"自选股"}});
   const int before = hub->m_HotKeyList.GetHotKeys().GetSize();
   ASSERT_GT(before, 0);
   frame->OnUserBlockChanged(1);
   EXPECT_EQ(hub->m_HotKeyList.GetHotKeys().GetSize(), before);
   frame->OnUserBlockChanged(2);
-  EXPECT_EQ(hub->m_HotKeyList.GetHotKeys().GetSize(), before - 1);
+  EXPECT_EQ(hub->m_HotKeyList.GetHotKeys().GetSize(), before - 1 + CUserBlockManager::Instance()->GetBlockCount());
 }
 
 }  // namespace
