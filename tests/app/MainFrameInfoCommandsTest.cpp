@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "app/MainFrame.h"
+#include "common/CommandIds.h"
+#include "common/EtcConfig.h"
 #include "controls/statusbar/StatusBarEx.h"
+#include "features/userdata/UserBlockManager.h"
 #include "hub/ViewData.h"
 #include "ioview/CfmManager.h"
 #include "ioview/FaceScheme.h"
@@ -19,6 +22,8 @@
 #include "ioview/IoViewManager.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/TavrinView.h"
+#include "ioview/report/IoViewReport.h"
+#include "model/BlockDesc.h"
 #include "model/GmtTime.h"
 #include "model/Merch.h"
 #include "platform/gui/MessageBox.h"
@@ -29,6 +34,7 @@
 #include "tests/common/TempWorkDir.h"
 #include "tests/hub/ViewDataTestSupport.h"
 #include "tests/ioview/FrameTestSupport.h"
+#include "ui/DlgSetMerchCycle.h"
 
 namespace {
 
@@ -141,12 +147,18 @@ TEST_F(MainFrameInfoCommandsTest, BlockCommandsSayWhatIsMissing)
   EXPECT_EQ(boxes[0].text, CString(L"该商品不属于任何自选板块"));
 }
 
-TEST_F(MainFrameInfoCommandsTest, MultiPeriodPageOpensThenCloses)
+// A system page file of that name holding one empty main view.
+void WritePageFile(const std::string& name)
 {
-  TempWorkDir::WriteFile("workspace/多周期同列.cfm",
+  TempWorkDir::WriteFile("workspace/" + name + ".cfm",
                          "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA version=\"1.0.0.1\" app=\"tavrin\" "
                          "data=\"ChildFrame\"><ChildFrame name=\"p\" GroupId=\"1\"><TavrinView bActive=\"1\">"
                          "<IoViewManager/></TavrinView></ChildFrame></XMLDATA>");
+}
+
+TEST_F(MainFrameInfoCommandsTest, MultiPeriodPageOpensThenCloses)
+{
+  WritePageFile("多周期同列");
   CCfmManager::Instance().SetAppName(L"qlnx");
   CCfmManager::Instance().Initialize(L"li");
   auto pagesNamed = [] {
@@ -214,6 +226,76 @@ TEST_F(MainFrameInfoCommandsTest, PrintCapturesTheClientAreaWithoutBarsAndPrevie
   EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
   std::filesystem::copy_file(pdf, TestImagePath("print_preview.pdf").toStdString(),
                              std::filesystem::copy_options::overwrite_existing);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFrameInfoCommandsTest, CyclingSettingIsFollowedByEveryReportAfterOk)
+{
+  CEtcConfig::Instance()->Load(L"etcConfig.xml", L"etcDefault.xml");
+  CIoViewReport::ResetAutoPageSettings();
+  CMPIChildFrame* page = frame->OpenNewPage(TRUE);
+  auto* report = dynamic_cast<CIoViewReport*>(
+      frame->CreateIoView(33357, TRUE, &page->GetActiveMainViewPtr()->GetIoViewManager()));
+  ASSERT_NE(report, nullptr);
+  ASSERT_FALSE(report->IsAutoPaging());
+  struct Case
+  {
+    int check;
+    INT_PTR answer;  // OK runs the dialog's OK; Cancel leaves everything
+    bool paging;
+  };
+  for (const Case& c : {Case{1, IDCANCEL, false}, Case{1, IDOK, true}, Case{0, IDOK, false}})
+  {
+    CDialog::SetModalTestHook([&](CDialog& d) -> INT_PTR {
+      auto& dialog = static_cast<CDlgSetMerchCycle&>(d);
+      dialog.GetEnableCheck().SetCheck(c.check);
+      if (c.answer == IDOK) dialog.OnOK();
+      return c.answer;
+    });
+    Command(ID_MERCH_CYCLE);
+    CDialog::SetModalTestHook(nullptr);
+    EXPECT_EQ(report->IsAutoPaging(), c.paging) << c.check << " " << c.answer;
+  }
+  CIoViewReport::ResetAutoPageSettings();
+  CEtcConfig::Instance()->Load();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFrameInfoCommandsTest, OnlyAChangedBlockListRebuildsTheBlockHotKeys)
+{
+  // A rebuild takes the user store's blocks (none before a login; an earlier login of this process may have
+  // left some) in place of the one entry made here.
+  hub->m_HotKeyList.BuildBlockHotKeys({{L"ZXG", L"自选股"}});
+  const int before = hub->m_HotKeyList.GetHotKeys().GetSize();
+  ASSERT_GT(before, 0);
+  frame->OnUserBlockChanged(1);
+  EXPECT_EQ(hub->m_HotKeyList.GetHotKeys().GetSize(), before);
+  frame->OnUserBlockChanged(2);
+  EXPECT_EQ(hub->m_HotKeyList.GetHotKeys().GetSize(), before - 1 + CUserBlockManager::Instance()->GetBlockCount());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFrameInfoCommandsTest, HotBlockPageWithoutASettingIsHotblock)
+{
+  WritePageFile("hotblock");
+  CCfmManager::Instance().SetAppName(L"qlnx");
+  CCfmManager::Instance().Initialize(L"li");
+  T_BlockDesc block;
+  block.m_eType = EBTSysBlock;
+  block.m_StrBlockName = L"热门";
+  frame->ShowBlockInHotBlockPage(block);
+  ASSERT_NE(frame->GetActivePage(), nullptr);
+  EXPECT_EQ(frame->GetActivePage()->GetCfmName(), CString(L"hotblock"));
+  CCfmManager::Instance().Reset();
 }
 
 }  // namespace
