@@ -375,24 +375,22 @@ void CKeyBoardDlg::RequestClose()
 void CKeyBoardDlg::CloseWizard(BOOL bForce)
 {
   if (!m_hWnd || (!bForce && IsMouseOver())) return;
-  if (m_fnGone)
-  {
-    auto gone = std::move(m_fnGone);
-    m_fnGone = nullptr;
-    gone(this);
-  }
+  NotifyGone();
   if (m_pParentWnd0 && m_pParentWnd0->m_hWnd) m_pParentWnd0->PostMessage(UM_KEYBOARD_WIZARD_CLOSED, 0, 0);
   DestroyWindow();
 }
 
+void CKeyBoardDlg::NotifyGone()
+{
+  if (!m_fnGone) return;
+  auto gone = std::move(m_fnGone);
+  m_fnGone = nullptr;
+  gone(this);
+}
+
 void CKeyBoardDlg::PostNcDestroy()
 {
-  if (m_fnGone)
-  {
-    auto gone = std::move(m_fnGone);
-    m_fnGone = nullptr;
-    gone(this);
-  }
+  NotifyGone();
   // Deleted by the owner's destructor path when it is being destroyed already.
   if (!m_bGone) delete this;
 }

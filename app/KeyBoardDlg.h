@@ -114,6 +114,8 @@ private:
   void ChooseSelected();
   // Closes unless the mouse is over it (bForce: the wizard's own decision after a choice).
   void CloseWizard(BOOL bForce);
+  // Tells m_fnGone once.
+  void NotifyGone();
   BOOL IsMouseOver() const;
   BOOL IsParentMainFrame() const;
   CWnd* GetOwnerWnd() const;

@@ -250,7 +250,13 @@ void CMainFrame::CreateToolBarBands()
     auto bar = std::make_unique<CStandInToolBar>();
     if (!bar->CreateBar(&m_wndReBar, band.windowName, band.controlId, band.label)) continue;
     if (i == KBandMain && bar->CreateCodeBox())
+    {
       bar->m_fnCodeChanged = [this](const CString& text) { OnCodeBoxChanged(text); };
+      // The focus leaving the box closes its wizard (the wizard itself never takes it).
+      bar->m_fnCodeFocusLost = [this] {
+        if (m_pKeyBoardDlg) m_pKeyBoardDlg->PostMessage(WM_CLOSE, 0, 0);
+      };
+    }
     const UINT style = RBBS_NOGRIPPER | (band.newRow ? RBBS_BREAK : 0);
     const int index = m_wndReBar.InsertBand(i == 0 ? 0 : n, bar.get(), style, 24);
     if (i == KBandSpecial) m_iSpecialBarBand = index;

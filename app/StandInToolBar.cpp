@@ -57,6 +57,11 @@ BOOL CStandInToolBar::OnCommand(WPARAM wParam, LPARAM lParam)
     }
     return TRUE;
   }
+  if (m_pCodeBox && LOWORD(wParam) == CODE_BOX_ID && HIWORD(wParam) == EN_KILLFOCUS)
+  {
+    if (m_fnCodeFocusLost) m_fnCodeFocusLost();
+    return TRUE;
+  }
   return CWnd::OnCommand(wParam, lParam);
 }
 

@@ -25,8 +25,9 @@ public:
   BOOL CreateCodeBox();
   // The code box, or null for a bar without one.
   CEdit* GetCodeBox() const { return m_pCodeBox.get(); }
-  // Called with the box's text after every change of it.
+  // Called with the box's text after every change of it, and when the box loses the focus.
   std::function<void(const CString&)> m_fnCodeChanged;
+  std::function<void()> m_fnCodeFocusLost;
 
 protected:
   void OnPaint(CDC* pDC) override;

@@ -401,6 +401,15 @@ TEST_F(KeyBoardFrameTest, TypedCharacterGoesToTheCodeBoxAndEnterSwitchesTheActiv
   frame->PreTranslateMessage(&returnKey);
   iotest::DrainPosted();
   EXPECT_EQ(view->GetMerch(), Merch(1, L"600000"));
+
+  // The focus leaving the box closes its wizard.
+  box->SetFocus();
+  box->SetWindowText(L"600");
+  ASSERT_NE(frame->GetKeyBoardDlg(), nullptr);
+  frame->GetKeyBoardDlg()->m_fnCursorPos = [] { return CPoint(-1000, -1000); };
+  view->SetFocus();
+  iotest::DrainPosted();
+  EXPECT_EQ(frame->GetKeyBoardDlg(), nullptr);
 }
 
 TEST_F(KeyBoardFrameTest, ChoiceInAListViewOpensTheSingleMerchandiseViewOfItsContainer)

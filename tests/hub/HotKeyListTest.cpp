@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/common/PrintCString.h"
 #include "tests/hub/HubTestModel.h"
 
 namespace {
@@ -90,6 +91,38 @@ TEST_F(HotKeyFixture, RebuildsKeepOneEntryPerMerchAndMoveBlocksToTheEnd)
   CMerchManager Empty;
   List.BuildMerchHotKeys(Empty);
   EXPECT_EQ(List.GetHotKeys().GetSize(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The upper-cased keys the wizard matches on stay beside their entries when a kind is rebuilt in the middle
+// of the list.
+TEST_F(HotKeyFixture, WizardMatchingKeepsItsUpperKeysInStepWhenAKindIsRebuilt)
+{
+  List.BuildCommandHotKeys({{L"fx01", L"代码索引"}, {L"zxG2", L"命令"}});
+  List.BuildBlockHotKeys({{L"zxg", L"自选股"}});
+  ASSERT_EQ(List.GetCount(), (int)List.GetHotKeys().GetSize());
+  for (int i = 0; i < List.GetCount(); ++i)
+  {
+    CString upper = List.GetHotKeys()[i].m_StrKey;
+    upper.MakeUpper();
+    EXPECT_EQ(List.GetUpperKey(i), upper) << i;
+  }
+  const struct
+  {
+    const wchar_t* input;
+    std::vector<CString> keys;
+  } cases[] = {{L"ZXG", {L"zxg", L"zxG2"}}, {L"Fx0", {L"fx01"}}, {L"pfyx", {L"600000"}}, {L"99122", {}}};
+  for (const auto& c : cases)
+  {
+    std::vector<int> found;
+    List.MatchWizard(c.input, found);
+    std::vector<CString> keys;
+    for (int i : found) keys.push_back(List.GetHotKeys()[i].m_StrKey);
+    EXPECT_EQ(keys, c.keys) << ::testing::PrintToString(CString(c.input));
+  }
 }
 
 }  // namespace
