@@ -122,7 +122,7 @@ void CMainFrame::RegisterCommandHandlers()
   // View commands create or activate their views.
   AddCommandRangeHandler(ID_VIEW_FIRST, ID_VIEW_LAST, &CMainFrame::OnViewCommand);
   // 检视 → 认股证: the warrants board in the active page, until named pages exist.
-  AddCommandHandler(33660, 33660, [this](UINT) { OnViewCommand(33387); });
+  AddCommandHandler(33660, 33660, [this](UINT) { OpenNamedPage(33387); });
   AddCommandRangeHandler(46079, 46085, &CMainFrame::OnReportTabClass);
   for (const T_IdRange& r : kViewForwardRanges) AddCommandRangeHandler(r.first, r.last, &CMainFrame::OnForwardCommand);
   for (const T_IdRange& r : kFeatureRanges) AddCommandRangeHandler(r.first, r.last, &CMainFrame::OnCommandNotAvailable);

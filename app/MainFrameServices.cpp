@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr int KCmdTrendView = 33350;
+constexpr int KCmdKLineView = 33351;
 constexpr UINT KCmdFunctionFirst = 46023;
 constexpr UINT KCmdFunctionLast = 46050;
 constexpr UINT KCmdMultiPeriodPage = 46071;
@@ -163,6 +165,19 @@ BOOL CMainFrame::ShowChartView(int iViewCmdId, int iPageCmdId)
   {
     startPage = GetActivePage();
     if (startPage) view = FindIoViewInPage(iViewCmdId, startPage, FALSE, TRUE, -1);
+  }
+  if (!view)
+  {
+    // The chart page (the time-sharing page opened when none is), or the page of the page command.
+    CMPIChildFrame* page = iPageCmdId == 0 ? FindChartPage(TRUE) : OpenSystemPage(iPageCmdId, TRUE);
+    if (page) view = FindIoViewInPage(iViewCmdId, page, FALSE, TRUE, -1);
+    if (!view && page && iPageCmdId == 0)
+    {
+      // Then the other chart page: the K-line page after the time-sharing page, else the time-sharing page.
+      const int other = CCfmManager::GetDefaultCfmIndex(page->GetCfmName()) == 2 ? KCmdKLineView : KCmdTrendView;
+      if (CMPIChildFrame* second = OpenSystemPage(other, TRUE))
+        view = FindIoViewInPage(iViewCmdId, second, FALSE, TRUE, -1);
+    }
   }
   if (!view) view = FindIoView(iViewCmdId, nullptr, FALSE, FALSE, FALSE, FALSE, TRUE);
   if (view)

@@ -7,6 +7,7 @@
 
 #include "app/MainFrame.h"
 #include "hub/ViewData.h"
+#include "ioview/CfmManager.h"
 #include "ioview/FaceScheme.h"
 #include "ioview/IoViewBase.h"
 #include "ioview/IoViewManager.h"
@@ -296,10 +297,14 @@ TEST_F(MainFrameLookupTest, ShowBlockInReportUndoesTheZoomThatHidesTheReport)
 
 namespace {
 
-TEST_F(MainFrameLookupTest, ShowChartViewFindsTheViewAnywhereAndZoomsItsPane)
+TEST_F(MainFrameLookupTest, ShowChartViewLooksInTheChartPageAndZoomsItsPane)
 {
   constexpr int KTrendPrice = 33354;
   CMPIChildFrame* chartPage = Page();
+  // The K-line system page is open: it is the chart page searched after the active one.
+  CString klinePage;
+  ASSERT_TRUE(CCfmManager::GetDefaultCfmName(1, klinePage));
+  chartPage->SetCfmName(klinePage);
   CTavrinView* left = Main(chartPage);
   View(left, KKLine);
   CTavrinView* right = Split(chartPage, 1);
@@ -312,7 +317,6 @@ TEST_F(MainFrameLookupTest, ShowChartViewFindsTheViewAnywhereAndZoomsItsPane)
   ASSERT_TRUE(hub->m_MerchManager.FindMerch(L"600000", 0, merch));
   hub->OnViewMerchChanged(active, merch);
 
-  EXPECT_FALSE(frame->ShowChartView(1, 0));
   EXPECT_TRUE(frame->ShowChartView(KTrendPrice, 0));
   EXPECT_EQ(chart->GetMerch(), merch);
   EXPECT_TRUE(chartPage->IsViewMaximized());
