@@ -532,13 +532,7 @@ BOOL CGridCellSys::DrawReport(CDC* pDC, int nRow, int nCol, CRect rect, BOOL bEr
       pDC->DrawText(ring, &rcDraw, format | DT_NOPREFIX);
     } else {
       pDC->DrawText(m_strText, &rcDraw, format | DT_NOPREFIX);
-      if (m_strMark == L"1" || m_strMark == L"-1") {
-        DrawMarkArrow(pDC, rect, m_strMark == L"1");
-      } else if (!m_strMark.IsEmpty()) {
-        pDC->SetTextColor(m_crMark);
-        pDC->DrawText(m_strMark, &rcDraw, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
-        pDC->SetTextColor(crText);
-      }
+      DrawSideMark(pDC, rect, rcDraw, crText);
     }
     // 16.
     DrawCellMark(pDC, rcText, rcDraw);
@@ -626,6 +620,22 @@ void CGridCellSys::DrawSortArrow(CDC* pDC, const CRect& rc, bool bValueStyle, CR
     }
     DrawArrow(pDC, x, y0, y1, y1, CPoint(x - 2, wings), CPoint(x + 3, wings));
   }
+}
+
+void CGridCellSys::DrawSideMark(CDC* pDC, const CRect& rcCell, const CRect& rcDraw, COLORREF crText)
+{
+  if (m_strMark.IsEmpty()) return;
+  const bool arrow = m_strMark == L"1" || m_strMark == L"-1";
+  const int markWidth = arrow ? 8 : GetTextExtent(m_strMark, pDC).cx;
+  if (!m_strText.IsEmpty() && rcDraw.Width() < GetTextExtent(m_strText, pDC).cx + markWidth) return;
+  if (arrow) {
+    DrawMarkArrow(pDC, rcCell, m_strMark == L"1");
+    return;
+  }
+  pDC->SetTextColor(m_crMark);
+  CRect rc = rcDraw;
+  pDC->DrawText(m_strMark, &rc, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
+  pDC->SetTextColor(crText);
 }
 
 void CGridCellSys::DrawMarkArrow(CDC* pDC, const CRect& rc, bool bUp)

@@ -145,6 +145,9 @@ protected:
   void DrawBorderOnEdges(CDC* pDC, const CRect& rc);
   void DrawSortArrow(CDC* pDC, const CRect& rc, bool bValueStyle, CRect* pTextRect);
   void DrawMarkArrow(CDC* pDC, const CRect& rc, bool bUp);
+  // The side mark at the left edge of a value drawn in rcDraw: an arrow for "1" and "-1", else its text in its
+  // own colour. A cell too narrow for the mark beside its value shows the value alone.
+  void DrawSideMark(CDC* pDC, const CRect& rcCell, const CRect& rcDraw, COLORREF crText);
   void DrawCellMark(CDC* pDC, const CRect& rcText, const CRect& rcDraw);
   // The fill of a cell that is partly visible: the view's background, else the own background, else
   // the grid's background.

@@ -210,6 +210,22 @@ TEST(GridCellSysTest, MarkArrowIsEighteenPixelsCentredInATallCell)
   }
 }
 
+TEST(GridCellSysTest, MarkLeftOutWhereTheValueNeedsTheRoom)
+{
+  // A value as wide as its cell keeps all its digits; the arrow beside it goes.
+  const COLORREF orange = RGB(255, 128, 0);
+  ReportGrid<> g(400, 30);
+  g.At(2, 1)->SetFormat(0x826);
+  g.At(2, 1)->SetText(L"123456789.12");
+  g.At(2, 1)->SetMark(L"1", orange);
+  g.At(2, 2)->SetFormat(0x826);
+  g.At(2, 2)->SetText(L"1.00");
+  g.At(2, 2)->SetMark(L"1", orange);
+  const QImage image = g.Render();
+  EXPECT_EQ(CountNear(image, g.Cell(2, 1), orange, 30), 0);
+  EXPECT_GT(CountNear(image, g.Cell(2, 2), orange, 30), 10);
+}
+
 TEST(GridCellSysTest, MarkTextDrawnInItsColour)
 {
   ReportGrid<> g;
