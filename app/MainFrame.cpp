@@ -25,6 +25,7 @@
 #include "controls/toolbar/DragHeadToolBar.h"
 #include "controls/toolbar/TBIoviewTBar.h"
 #include "controls/toolbar/TBKLineBars.h"
+#include "controls/toolbar/TBSelfDrawTBar.h"
 #include "libs/feedhub/NewsManager.h"
 #include "libs/linkhub/CommManager.h"
 #include "hub/FormulaHubLink.h"
@@ -38,6 +39,7 @@
 #include "platform/gui/Brush.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/MessageBox.h"
+#include "features/userdata/UserBlockManager.h"
 #include "platform/gui/Pen.h"
 #include "platform/gui/SystemInfo.h"
 #include "controls/docking/MyContainerBar.h"
@@ -97,6 +99,8 @@ void CMainFrame::Construct()
   m_pSlowPeriod = std::make_unique<CCpuLoadPeriod>(1500, 101, 4500);
   RegisterMainFrameMenu();
   RegisterHandlers();
+  RegisterUserBlockObserver();
+  RefreshNamedPageNames();
 }
 
 CMainFrame::~CMainFrame()
@@ -220,10 +224,13 @@ void CMainFrame::CreateToolBarBands()
   int n = 1;
   for (int i = 0; i < (int)(sizeof(kBands) / sizeof(kBands[0])); ++i) {
     const T_BandLayout& band = kBands[i];
-    if (i == KBandDragHead || i == KBandIoView || i == KBandKLineCycle || i == KBandKLineTools) {
-      // The drag head and the view bars: made with new, each deletes itself with its window.
+    if (i == KBandDragHead || i == KBandIoView || i == KBandKLineCycle || i == KBandKLineTools ||
+        i == KBandSelfDraw) {
+      // The drag head, the view bars and the drawing bar: made with new, each deletes itself with its window.
       CTBWnd2* view = nullptr;
-      if (i == KBandDragHead) {
+      if (i == KBandSelfDraw) {
+        view = new CTBSelfDrawTBar(this, 1343 + i);
+      } else if (i == KBandDragHead) {
         view = new CDragHeadToolBar(this, 1354);
       } else if (i == KBandIoView) {
         view = new CTBIoviewTBar(this, 1343 + i);

@@ -61,6 +61,12 @@ class CNewToolBar;
 class CMPIChildFrame;
 class CMDIClientEx;
 class CTavrinView;
+class CIoViewReport;
+class CBitmap;
+class CGmtTime;
+class CObserverUserBlock;
+struct T_BlockDesc;
+struct CRuntimeClass;
 namespace auth
 {
 class iServiceDispose;
@@ -141,10 +147,24 @@ struct T_MainFrameEnv
   // The system configuration's "promptnet" switch and welcome word.
   std::function<int()> GetPromptNet;
   std::function<CString()> GetWelcomeWord;
+  // Opens a web address in the user's browser (default: the desktop's opener); TRUE when it was handed on.
+  std::function<BOOL(const CString& address)> OpenAddress;
 };
 
 // The environment over the application's document.
 T_MainFrameEnv MakeAppMainFrameEnv();
+
+// One row of the named-page table: a view command whose view lives in a page of its own. The table lives for
+// the whole process; the page names follow the language (RefreshNamedPageNames).
+struct T_NamedPageRecord
+{
+  int m_iCmdId = 0;
+  const wchar_t* m_pszKey = L"";      // language key of the page name
+  const wchar_t* m_pszDefault = L"";  // the name without a language text
+  BOOL m_bCreate = FALSE;             // the page is made when it does not exist
+  int m_iServeCmd = 0;                // the view command whose system page serves it; 0: the page by its name
+  CString m_StrName;                  // the page name in the current language
+};
 
 class CMainFrame : public CNewMDIFrameWnd, public COptimizeServerNotify, public IUiNotifyMsg, public IIoViewMainFrame
 {
@@ -255,6 +275,7 @@ public:
   ILayoutDialog* GetLayoutDialog() override { return m_pAdjustViewLayoutDlg; }
   void SetLayoutDialog(ILayoutDialog* pDialog) override { m_pAdjustViewLayoutDlg = pDialog; }
   void OpenLayoutDialog(CWnd* pMainView) override;
+  void ShowCommandNotAvailable(UINT nID) override { OnCommandNotAvailable(nID); }
   // The page area's window: it paints the background behind the pages.
   std::unique_ptr<CMDIClientEx> m_wndMDIClient;
   // Opens a page from the default page text (empty main view with bNoView); null when it cannot be made.
@@ -312,6 +333,62 @@ public:
   void OnActiveIoViewNotice(CIoViewBase* pView, BOOL bIsWindow) override;
   // Command 32780: the style dialog for the active view, or a warning when there is none.
   void OnStyleSetup();
+
+  // ---- view look-up and block display (MainFrameLookup.cpp) ----
+  // The look-ups keep no state: they walk the hub's registered views (registration order) whose windows
+  // still exist at the moment of the call.
+  // The view of a view command that belongs with the source: candidates are the source and its container,
+  // the active view's container, the source's group in its page, the source's page, then every view
+  // (visible before hidden in the last three); the first that passes the flags' tests. Null without a
+  // registry record for the command, and for a dead source with sameGroup, samePage or otherContainer.
+  CIoViewBase* FindIoView(int iViewCmdId, CIoViewBase* pSource, BOOL bSameGroup, BOOL bVisibleOnly, BOOL bSamePage,
+                          BOOL bOtherContainer, BOOL bDerived);
+  // FindIoView from the active business view (nothing without one); when nothing was found and bCreate is
+  // set, the view made by CreateIoView in the active page.
+  CIoViewBase* FindOrCreateIoView(int iViewCmdId, BOOL bCreate, BOOL bSameGroup, BOOL bVisibleOnly, BOOL bSamePage,
+                                  BOOL bOtherContainer, BOOL bDerived);
+  // A view of the command's class in a page (null: the active page): the page's current business view
+  // first, then views of iGroupId (-1: no preference), then the page's other views, visible first.
+  CIoViewBase* FindIoViewInPage(int iViewCmdId, CMPIChildFrame* pPage, BOOL bVisibleOnly, BOOL bDerived,
+                                int iGroupId);
+  // The first registered view of the class in the active page; in a page whose first child is a tabbed
+  // splitter only a view of the current tab counts.
+  CIoViewBase* FindViewOfClassInActivePage(CRuntimeClass* pViewClass);
+  CIoViewReport* FindReportInActivePage();
+  // The merchandise a view group (above 0) shows, else "000001" of market 0; FALSE (and null) for a group
+  // below 1 or when neither exists.
+  BOOL FindGroupMerch(int iGroupId, CMerch*& pMerch);
+  // Shows the block in the report that belongs with the user's current view (one is made when there is
+  // none) and returns the report; null when a report had to be made and could not be.
+  CIoViewReport* ShowBlockInReport(const T_BlockDesc& block);
+  // Opens (or activates) the hot-block page (HOTBLOCKCFM, else "hotblock") and shows the block in its report.
+  void ShowBlockInHotBlockPage(const T_BlockDesc& block);
+  // The page name ShowBlockInHotBlockPage uses.
+  CString GetHotBlockPageName() const;
+  // The main view into which the next view made by command goes (null: none).
+  CTavrinView* GetRememberedMainView() const { return m_pTargetMainView; }
+
+  // Opens an information address: only http and https addresses go to the browser; any other value opens
+  // nothing and the status line says it was refused. FALSE when nothing was opened.
+  BOOL OpenInfoAddress(const CString& StrAddress);
+
+  // ---- services (MainFrameServices.cpp) ----
+  // The user's blocks changed: code 2 (a block added, deleted or renamed) rebuilds the hub's block hot keys.
+  void OnUserBlockChanged(int iCode);
+  // The history-trend dialog's result for a view at a time; 2 (nothing shown) for a dead view, a view
+  // without merchandise or a time in 1900 or before.
+  int ShowHistoryTrend(CIoViewBase* pView, const CGmtTime& Time);
+  // Shows the view of a chart command for the active view's merchandise: in the active page (page command 0),
+  // else any view of the command; the found view's main view fills its page. TRUE when a view was found.
+  BOOL ShowChartView(int iViewCmdId, int iPageCmdId);
+  // 46031: the hot-block page.
+  void OpenHotBlockPage();
+
+  // ---- printing the screen (MainFramePages.cpp) ----
+  // The screen rectangle printed: the client area without a shown re-bar and a shown status line.
+  CRect GetPrintCaptureRect();
+  // The frame's picture of that rectangle in a bitmap; FALSE when nothing was copied.
+  BOOL CapturePrintImage(CBitmap& image);
 
   // ---- page files (MainFrameCfm.cpp) ----
   CMPIChildFrame* OpenCfmFrame(const CString& StrCfmName, LPARAM lParam) override;
@@ -397,6 +474,51 @@ public:
   // Closes every page (35167 "关闭所有窗口").
   void CloseAllPages();
 
+  // ---- system and named pages, chart views (MainFrameNamedPages.cpp) ----
+  // The system page index (0..7) of a view command, -1 for a command without a system page.
+  static int GetSystemPageIndex(int iCmdId);
+  // The named-page record of a view command, null when it has none.
+  static const T_NamedPageRecord* FindNamedPage(int iCmdId);
+  // Gives every named-page record its name in the current language.
+  static void RefreshNamedPageNames();
+  // The command's system page (an open page of its name, else its file, else made with the command's view
+  // when bCreate is set; an open page only without bCreate); null for a command without a system page.
+  CMPIChildFrame* OpenSystemPage(int iCmdId, BOOL bCreate);
+  // Brings the command's view up in its system page, showing the merchandise (null: the active view's) in the
+  // page's group; the page left behind goes into the history. The page, or null.
+  CMPIChildFrame* ShowViewInPage(int iCmdId, CMerch* pMerch, BOOL bBringToTop);
+  BOOL ShowViewInPageOk(int iCmdId, CMerch* pMerch, BOOL bBringToTop)
+  {
+    return ShowViewInPage(iCmdId, pMerch, bBringToTop) != nullptr;
+  }
+  // The first open time-sharing or K-line system page; else, with bCreate, the time-sharing page opened.
+  CMPIChildFrame* FindChartPage(BOOL bCreate);
+  // Opens a named page and carries the active view's merchandise into its view group; null when it did not open.
+  CMPIChildFrame* OpenPageWithMerch(const CString& StrName);
+  // A new page of that name with the command's view (showing pMerch when given), saved to its file; bSave
+  // marks it secret. Null when a page of that name exists or it could not be made.
+  CMPIChildFrame* CreatePageWithView(const CString& StrName, int iCmdId, BOOL bSave, CMerch* pMerch);
+  // The page of a named-page command with its view brought to the top; 1 when a view was shown.
+  int OpenNamedPage(int iCmdId);
+  // The chart views (time-sharing first, then K-line) of a page registered with the hub: those of the group
+  // (-1: none preferred) first, visible before hidden, then the rest the same way.
+  void CollectChartViews(std::vector<CIoViewBase*>& aViews, CMPIChildFrame* pPage, int iGroupId);
+  // The first chart view of a page (null: the active page) for the group of pView (null: any group).
+  CIoViewBase* FindFirstChartView(CMPIChildFrame* pPage, CIoViewBase* pView);
+  // The view itself when it is a time-sharing or K-line view, else its page's first chart view of its group.
+  CIoViewBase* GetChartView(CIoViewBase* pView);
+  // The active view of a page's (null: the active page's) active main view.
+  CIoViewBase* GetActivePageView(CMPIChildFrame* pPage);
+  // 1 when the active K-line page's K-line view shows the indicator (kind filter 0 any merchandise, < 0 not
+  // of kind 3, > 0 of kind 3).
+  BOOL IsIndicatorShownInKLine(const CString& StrName, int iKindFilter);
+  // A command for the K-line view (negative: its default indicator handling), which is then brought to the top.
+  void SendToKLineView(int iCmd);
+  // Switches the K-line view of the active page (or the K-line page) to its next period (the F8 key).
+  void SwitchKLinePeriod(int iPeriod);
+  // 35166: the active page's split lock inverted unless its page file fixes it.
+  void OnLockPageSplit();
+
   // ---- page and view navigation (MainFrameNavigation.cpp) ----
   // Records a page in the history Esc walks (not twice in a row); 0 for null or a chart system page.
   int PushPageHistory(CMPIChildFrame* pPage);
@@ -459,6 +581,8 @@ private:
 
   // Commands.
   void OnCommandNotAvailable(UINT id);
+  // 46079-46085: the report tab class (id - 46079) in the active page's quote report.
+  void OnReportTabClass(UINT id);
   // "“name”暂未提供" as the message text and in a short balloon at the status bar.
   void ShowNotAvailable(const CString& name);
   void ShowNotAvailableText(const CString& text);
@@ -493,6 +617,18 @@ private:
   void ReportCfmWriteFailure();
   void RegisterWorkspaceCommandHandlers();
   void RegisterNavigationHandlers();
+  // Information addresses, tools, bands, boards and the setting dialogs (MainFrameInfoCommands.cpp).
+  void RegisterInfoCommandHandlers();
+  // Function and analysis commands (MainFrameServices.cpp).
+  void RegisterFunctionCommandHandlers();
+  void OnFunctionCommand(UINT id);
+  // 46026 / 46027 on the active view's merchandise.
+  void OnUserBlockCommand(BOOL bAdd);
+  void RegisterUserBlockObserver();
+  void OnCalculator();
+  void OnMerchCycle();
+  // The active business view when it is of the command's class, else the view made by CreateIoView.
+  CIoViewBase* ActiveOrNewView(int iViewCmdId);
   // A workspace file could not be written: the status line and a warning name it.
   void ReportWorkspaceNotWritten(const CString& StrPath);
   // Registers the frame with the shortcut table (FALSE: removes it).
@@ -509,8 +645,8 @@ private:
   void OnMinSizeLock();
   // 32773..32779: the active main view's own commands.
   void OnMainViewCommand(UINT id);
-  // 46962: prints the main window's picture through the active main view.
-  void OnPrintActivePage();
+  // 46962 / 46967: prints (or previews) the screen's picture of the page area through the active main view.
+  void OnPrintActivePage(BOOL bPreview);
   void OnStepViewCommand(UINT id);
   void OnForwardCommand(UINT id);
 
@@ -525,6 +661,10 @@ private:
   void OnUpdateDisable(CCmdUI* pCmdUI);
   void OnUpdateSplitCommands(CCmdUI* pCmdUI);
   void OnUpdateLanguage(CCmdUI* pCmdUI);
+  void OnUpdateLockPage(CCmdUI* pCmdUI);
+  void RegisterNamedPageHandlers();
+  // A new hidden, empty page from the application's page template (null when it could not be made).
+  CMPIChildFrame* CreatePageFrame();
   BOOL AreServersConnected(BOOL& quote, BOOL& news) const;
   // TRUE when a quote connection's state passes the test, or a news connection is connected.
   BOOL AnyQuoteServer(const std::function<bool(const CServerState&)>& test) const;
@@ -579,6 +719,7 @@ private:
   int m_bLoadingLayout = 0;      // a workspace or page is being read
   int m_bFirstPlacement = 1;     // the next workspace read applies its window placement
   std::vector<HWND> m_aPageHistory;  // most recent last
+  std::unique_ptr<CObserverUserBlock> m_pUserBlockObserver;  // registered while the frame lives
   int m_iCopiedViewCmd = -1;
   CString m_StrCopiedViewXml;
 };

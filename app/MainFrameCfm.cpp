@@ -108,13 +108,16 @@ CMPIChildFrame* CMainFrame::OpenPageFile(const CString& StrName, LPARAM)
     layout = fallback.RootElement();
   }
 
-  auto* page = new CMPIChildFrame;
-  if (!page->Create(nullptr, GetAppName(), 0, CRect(0, 0, 800, 600), this))
+  // While the page reads its layout the frame leaves its edges unpainted; the flag clears however it ends.
+  m_bLoadingLayout = 1;
+  CMPIChildFrame* page = CreatePageFrame();
+  if (!page)
   {
-    delete page;
+    m_bLoadingLayout = 0;
     return nullptr;
   }
   complete = page->FromXml(layout) && complete;
+  m_bLoadingLayout = 0;
   page->SetChildFrameTitle(GetAppName(), FALSE);
   page->ShowWindow(SW_SHOW);
   page->MDIActivate();
@@ -124,6 +127,7 @@ CMPIChildFrame* CMainFrame::OpenPageFile(const CString& StrName, LPARAM)
     for (const auto& [group, merch] : groups)
       if (merch) hub->OnGroupMerchChanged(group, merch);
   PostMessage(UM_MainFrame_ShowPage, reinterpret_cast<WPARAM>(page->GetSafeHwnd()), 0);
+  page->StartRelayoutTimer();
   // A page without a file yet (an own page before its first save) is new, not broken.
   if (present && !complete)
   {

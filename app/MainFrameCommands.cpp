@@ -7,6 +7,8 @@
 #include "controls/statusbar/StatusBarEx.h"
 #include "common/CommandIds.h"
 #include "ioview/IoViewBase.h"
+#include "ioview/MPIChildFrame.h"
+#include "ioview/report/IoViewReport.h"
 
 #include <cstring>
 #include <cwchar>
@@ -51,7 +53,7 @@ const T_IdRange kViewForwardRanges[] = {
 // Special tools, block menus and view actions: their features are not part of this program yet.
 const T_IdRange kFeatureRanges[] = {
     {35107, 35140},                                                     // special tools
-    {32923, 33020}, {46079, 46085}, {46086, 46786},                     // block commands
+    {32923, 33020}, {46086, 46786},                                     // block commands
     {33302, 33349}, {34000, 34018}, {35146, 35148}, {ID_MARK_FIRST, ID_MARK_LAST},     // view actions
     {46051, 46053}, {46074, 46074}, {46796, 46800}, {46803, 46803},
 };
@@ -91,6 +93,9 @@ void CMainFrame::RegisterCommandHandlers()
   RegisterPageCommandHandlers();
   RegisterWorkspaceCommandHandlers();
   RegisterNavigationHandlers();
+  RegisterInfoCommandHandlers();
+  RegisterFunctionCommandHandlers();
+  RegisterNamedPageHandlers();
   // Connection and update commands.
   AddCommandHandler(ID_CONNECT, &CMainFrame::OnConnect);
   AddCommandHandler(ID_DISCONNECT, &CMainFrame::OnDisconnect);
@@ -118,6 +123,7 @@ void CMainFrame::RegisterCommandHandlers()
   AddCommandRangeHandler(ID_VIEW_FIRST, ID_VIEW_LAST, &CMainFrame::OnViewCommand);
   // 检视 → 认股证: the warrants board in the active page, until named pages exist.
   AddCommandHandler(33660, 33660, [this](UINT) { OnViewCommand(33387); });
+  AddCommandRangeHandler(46079, 46085, &CMainFrame::OnReportTabClass);
   for (const T_IdRange& r : kViewForwardRanges) AddCommandRangeHandler(r.first, r.last, &CMainFrame::OnForwardCommand);
   for (const T_IdRange& r : kFeatureRanges) AddCommandRangeHandler(r.first, r.last, &CMainFrame::OnCommandNotAvailable);
   // Every other command of the program's menus and tool bars: dialogs and pages this program does not have yet.
@@ -197,6 +203,15 @@ void CMainFrame::OnForwardCommand(UINT id)
     return;
   }
   view->PostMessage(WM_COMMAND, MAKEWPARAM((WORD)id, 0), 0);
+}
+
+void CMainFrame::OnReportTabClass(UINT id)
+{
+  CMPIChildFrame* page = GetActivePage();
+  if (!page || page->IsLockSplit()) return;
+  CIoViewReport* report = dynamic_cast<CIoViewReport*>(GetActiveIoView());
+  if (!report) report = dynamic_cast<CIoViewReport*>(CreateIoView(33357, TRUE, nullptr));
+  if (report) report->SelectTabClass((int)(id - 46079));
 }
 
 // ---- connections ----
@@ -431,7 +446,8 @@ void CMainFrame::OnLanguage(UINT id)
 
 bool CMainFrame::OnUiNotify()
 {
-  // The named-page table and the status bar are not part of this program yet; the caption follows the name.
+  // The named pages take the new language's names; the caption follows the application's name.
+  RefreshNamedPageNames();
   if (m_pCaption && m_pCaption->GetSafeHwnd()) m_pCaption->Invalidate(FALSE);
   return true;
 }

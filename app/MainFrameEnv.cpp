@@ -11,6 +11,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/CommandLine.h"
 #include "platform/core/FileSystem.h"
+#include "platform/gui/DesktopOpener.h"
 #include "libs/feedhub/NewsManager.h"
 #include "ui/DlgLogIn.h"
 #include "ui/OptimizeServer.h"
@@ -86,5 +87,6 @@ T_MainFrameEnv MakeAppMainFrameEnv()
   };
   env.GetPromptNet = [] { return AfxGetTavrinApp() ? AfxGetTavrinApp()->m_SysConfig.m_iPromptNet : 1; };
   env.GetWelcomeWord = [] { return AfxGetTavrinApp() ? AfxGetTavrinApp()->m_SysConfig.m_StrWelcomeWord : CString(); };
+  env.OpenAddress = [](const CString& address) { return platform::OpenWebAddress(address) ? TRUE : FALSE; };
   return env;
 }

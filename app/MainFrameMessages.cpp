@@ -45,7 +45,7 @@ void CMainFrame::RegisterMessageHandlers()
   AddMessageHandler(UM_MainFrame_FontChanged, [this](WPARAM w, LPARAM l) { return OnFaceChanged(UM_MainFrame_FontChanged, w, l); });
   AddMessageHandler(UM_MainFrame_ColorChanged, [this](WPARAM w, LPARAM l) { return OnFaceChanged(UM_MainFrame_ColorChanged, w, l); });
   AddMessageHandler(UM_MainFrame_BoldFont, [this](WPARAM w, LPARAM) {
-    SetActiveContainerBold(w != 0);
+    SetActiveContainerBold(w == 1);  // 1 bold, any other value normal
     return (LRESULT)0;
   });
   for (UINT msg = UM_ViewData_TrimMemory; msg <= UM_ViewData_Response; ++msg) forward(msg);
@@ -299,6 +299,7 @@ void CMainFrame::SetActiveContainerBold(BOOL bBold)
   CIoViewBase* active = GetActiveIoView();
   CIoViewManager* container = active ? active->GetIoViewManager() : nullptr;
   if (!container) return;
+  container->SetBoldFont(bBold);
   // Each view hands its fonts to the store and posts 1284 for itself.
   for (int i = 0; i < container->GetIoViewCount(); ++i)
     if (CIoViewBase* view = container->GetIoViewByIndex(i)) view->SetIoViewFontBold(bBold);

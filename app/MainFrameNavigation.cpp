@@ -100,6 +100,9 @@ BOOL CMainFrame::GoBackPage()
 
   CMPIChildFrame* after = GetActivePage();
   if (!before || after == before) return found ? TRUE : FALSE;
+  // The page the user comes back to finds the merchandise the chart of the page left showed.
+  if (CIoViewBase* chart = FindFirstChartView(before, nullptr))
+    if (CMerch* merch = chart->GetMerch()) LocateMerchInPage(after, merch);
   if (closeBefore && ::IsWindow(beforeWnd))
   {
     if (!manager.SaveChildFrame(beforeName, before) && !manager.GetLastWriteFailure().IsEmpty())

@@ -11,6 +11,7 @@
 #include "common/CommandIds.h"
 #include "common/ShortCutMgr.h"
 #include "platform/gui/Bitmap.h"
+#include "controls/statusbar/StatusBarEx.h"
 #include "platform/gui/EnumChildWindows.h"
 #include "platform/gui/Keys.h"
 #include "controls/BiSplitterWnd.h"
@@ -18,6 +19,7 @@
 #include "ioview/IoViewBase.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/MPIChildFrame.h"
+#include "ioview/MPIDocTemplate.h"
 #include "ioview/TavrinView.h"
 #include "model/Merch.h"
 #include "platform/core/CodePage.h"
@@ -47,15 +49,15 @@ constexpr UINT KCmdPrint = 46962;
 constexpr UINT KCmdMainViewFirst = 32773;  // splits right, left, top, bottom, tab; close pane; layout dialog
 constexpr UINT KCmdMainViewLast = 32779;
 
-// The shortcut table's view of the frame: F7 zooms; the page keys and F8 wait for the page manager and
-// the K-line view.
+// The shortcut table's view of the frame: the page keys open their pages by name, F7 zooms, F8 switches the
+// K-line period.
 class CFrameShortCuts : public IShortCutFrame
 {
 public:
   explicit CFrameShortCuts(CMainFrame* frame) : m_frame(frame) {}
-  void OpenPage(const CString&, BOOL) override {}
+  void OpenPage(const CString& StrName, BOOL bReload) override { m_frame->OpenPageByName(StrName, bReload); }
   void ToggleMaximizeView() override { m_frame->ToggleMaximizeView(nullptr); }
-  void SwitchKLinePeriod(int) override {}
+  void SwitchKLinePeriod(int iPeriod) override { m_frame->SwitchKLinePeriod(iPeriod); }
 
 private:
   CMainFrame* m_frame;
@@ -199,17 +201,55 @@ void CMainFrame::RegisterPageCommandHandlers()
   AddCommandRangeHandler(KCmdViewBack, KCmdViewForward, &CMainFrame::OnStepViewCommand);
   AddCommandRangeHandler(ID_SPLIT_TOP, ID_SPLIT_RIGHT, &CMainFrame::OnSplitCommand);
   AddCommandRangeHandler(KCmdMainViewFirst, KCmdMainViewLast, &CMainFrame::OnMainViewCommand);
-  AddCommandHandler(KCmdPrint, KCmdPrint, [this](UINT) { OnPrintActivePage(); });
+  AddCommandHandler(KCmdPrint, KCmdPrint, [this](UINT) { OnPrintActivePage(FALSE); });
+  AddCommandHandler(ID_PRINT_PREVIEW, ID_PRINT_PREVIEW, [this](UINT) { OnPrintActivePage(TRUE); });
 }
 
-void CMainFrame::OnPrintActivePage()
+CRect CMainFrame::GetPrintCaptureRect()
 {
-  // The main window as the user sees it goes on paper through the active main view.
+  // The client area in screen coordinates, below a shown re-bar and above a shown status line.
+  CRect rect;
+  GetClientRect(&rect);
+  ClientToScreen(&rect);
+  if (m_wndReBar.GetSafeHwnd() && m_wndReBar.IsWindowVisible())
+  {
+    CRect bar;
+    m_wndReBar.GetWindowRect(&bar);
+    rect.top += bar.Height();
+  }
+  if (m_pStatusBar && m_pStatusBar->GetSafeHwnd() && m_pStatusBar->IsWindowVisible())
+  {
+    CRect bar;
+    m_pStatusBar->GetWindowRect(&bar);
+    rect.bottom -= bar.Height();
+  }
+  return rect;
+}
+
+BOOL CMainFrame::CapturePrintImage(CBitmap& image)
+{
+  UpdateWindow();
+  const CRect rect = GetPrintCaptureRect();
+  QWidget* widget = GetWidget();
+  if (rect.Width() <= 0 || rect.Height() <= 0 || !widget) return FALSE;
+  // The frame's own picture of that rectangle: what the user sees of the program there, also where another
+  // window lies over it or no screen can be read.
+  const QPoint topLeft = widget->mapFromGlobal(QPoint(rect.left, rect.top));
+  const QPixmap picture = widget->grab(QRect(topLeft, QSize(rect.Width(), rect.Height())));
+  return !picture.isNull() && image.CreateFromImage(picture.toImage()) ? TRUE : FALSE;
+}
+
+void CMainFrame::OnPrintActivePage(BOOL bPreview)
+{
+  // The screen as the user sees it goes on paper through the active page's main view.
   CTavrinView* view = GetActiveMainView();
-  if (!view || !GetWidget()) return;
+  if (!view) return;
   CBitmap image;
-  if (!image.CreateFromImage(GetWidget()->grab().toImage())) return;
-  view->PrintImage(&image);
+  if (!CapturePrintImage(image)) return;
+  if (bPreview)
+    view->PrintPreviewImage(&image);
+  else
+    view->PrintImage(&image);
 }
 
 void CMainFrame::OnMainViewCommand(UINT id)
@@ -263,12 +303,8 @@ CMPIChildFrame* CMainFrame::OpenNewPage(BOOL bNoView)
     y = rc.top;
   }
   const CString xml = CMPIChildFrame::GetDefaultXml(bNoView, x, y, nullptr);
-  auto* page = new CMPIChildFrame;
-  if (!page->Create(nullptr, GetAppName(), 0, CRect(0, 0, 800, 600), this))
-  {
-    delete page;
-    return nullptr;
-  }
+  CMPIChildFrame* page = CreatePageFrame();
+  if (!page) return nullptr;
   TiXmlDocument doc;
   doc.Parse(platform::WideToUtf8(xml.Str()).c_str());
   page->FromXml(doc.RootElement());
@@ -278,6 +314,14 @@ CMPIChildFrame* CMainFrame::OpenNewPage(BOOL bNoView)
   if (maximized) MDIMaximize(page);
   page->ActivateFirstView(nullptr);
   return page;
+}
+
+CMPIChildFrame* CMainFrame::CreatePageFrame()
+{
+  CTavrinApp* app = AfxGetTavrinApp();
+  if (app && app->m_pDocTemplate) return app->m_pDocTemplate->CreateNewFrame(this, CMPIDocTemplate::KPageResourceId);
+  // Before the application made its template (tests and tools): one of the same kind.
+  return CMPIDocTemplate().CreateNewFrame(this, CMPIDocTemplate::KPageResourceId);
 }
 
 void CMainFrame::OnWindowNew() { OpenNewPage(FALSE); }

@@ -127,17 +127,18 @@ BOOL CMainFrame::LoadWorkSpace(const CString& StrPath)
       if (std::string(child->Value()) != "ChildFrame" || !child->Attribute("zindex") ||
           IntAttribute(child, "zindex") != z)
         continue;
-      auto* page = new CMPIChildFrame;
-      if (!page->Create(nullptr, GetAppName(), 0, CRect(0, 0, 800, 600), this))
+      CMPIChildFrame* page = CreatePageFrame();
+      if (!page)
       {
-        delete page;
         complete = false;
         break;
       }
       const BOOL read = page->FromXml(child);
+      // The stored show command decides; showing the page first reports its size as a normal one.
+      const BOOL maximized = page->IsMaximizedPage();
       page->ShowWindow(SW_SHOW);
       page->MDIActivate();
-      if (page->IsMaximizedPage()) MDIMaximize(page);
+      if (maximized) MDIMaximize(page);
       if (CTavrinView* active = page->GetLoadedActiveView()) page->ActivateFirstView(active);
       if (!read) complete = false;
     }
@@ -147,6 +148,8 @@ BOOL CMainFrame::LoadWorkSpace(const CString& StrPath)
     SetMessageText(CString(L"工作区未能完整读取: ") + WorkspaceLabel(StrPath));
     return FALSE;
   }
+  // The pages' views asked for the wizard while they were made: it answers the frame again.
+  SetKeyboardWizardOwner(nullptr, 6);
   RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_NOERASE | RDW_FRAME);
   return TRUE;
 }

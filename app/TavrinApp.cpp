@@ -10,6 +10,7 @@
 #include "app/TavrinDoc.h"
 #include "common/AppAccount.h"
 #include "ioview/CfmManager.h"
+#include "ioview/MPIDocTemplate.h"
 #include "common/CommonUtil.h"
 #include "common/Language.h"
 #include "controls/menu/NewMenu.h"
@@ -141,6 +142,8 @@ BOOL CTavrinApp::InitInstance()
   // 10. The look of the menus: style 2, then the profile's style, selection mode and gloom setting.
   ApplyMenuSettings();
 
+  // The page template of resource 128, which makes every page.
+  m_pDocTemplate = std::make_unique<CMPIDocTemplate>(CMPIDocTemplate::KPageResourceId);
   // 12. The one document; the per-user paths follow its account from now on.
   m_OwnedDocument = std::make_unique<CTavrinDoc>();
   m_pDocument = m_OwnedDocument.get();

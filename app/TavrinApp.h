@@ -19,6 +19,7 @@
 #include "platform/gui/WinApp.h"
 
 class CTavrinDoc;
+class CMPIDocTemplate;
 class CWnd;
 class CSingleInstanceGuard;
 
@@ -97,6 +98,8 @@ public:
   // While a key-routing scope is held, the keys of its dialog pass the main frame too.
   BOOL RoutesKeysToMainWnd(const MSG* pMsg) const override { return IsKeyRoutingActive() ? TRUE : FALSE; }
 
+  // The page template every page is made from (made before the document, kept to the end).
+  std::unique_ptr<CMPIDocTemplate> m_pDocTemplate;
   // The document, once created (GetAppDocument).
   CTavrinDoc* m_pDocument = nullptr;
   // The main window after login (the main frame) is CWinApp::m_pMainWnd.

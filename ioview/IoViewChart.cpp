@@ -357,6 +357,10 @@ BOOL CIoViewChart::OnCommand(WPARAM wParam, LPARAM lParam)
     OnSelfDrawCommand(id);
     return TRUE;
   }
+  if (id >= KCmdUserBlockFirst && id <= KCmdUserBlockLast) {
+    OnUserBlockCommand(id);
+    return TRUE;
+  }
   return CIoViewBase::OnCommand(wParam, lParam);
 }
 

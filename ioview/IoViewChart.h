@@ -89,6 +89,8 @@ constexpr UINT KMsgChartRedoKLineUpdate = 1356;
 constexpr UINT KMsgChartFitAxisSizes = 1357;
 constexpr UINT KMsgChartSelfDrawColor = 1287;
 constexpr UINT KNodeInfoGridId = 20219;
+constexpr UINT KCmdUserBlockFirst = 32870;  // .. 32879: add the merchandise to a user block of the name list
+constexpr UINT KCmdUserBlockLast = 32879;
 // Commands of a user line's menu and "删除全部".
 constexpr UINT KCmdSelfDrawColor = 33491;
 constexpr UINT KCmdSelfDrawCoords = 33492;
@@ -445,6 +447,17 @@ public:
   void ClearTimeMarks();
   CKeyRepeatLimiter* GetKeyLimiter() const { return m_pKeyThrottle.get(); }
 
+  // ---- user blocks (IoViewChartUserBlocks.cpp) ----
+  // The view's user-block names behind commands 32870-32879 (filled from the user-block store when a
+  // command finds it empty; a region menu may empty it).
+  CArray<CString>& GetUserBlockNames() { return m_aUserBlockNames; }
+  // Adds the view's merchandise to a user block; the store saves its file and tells its observers.
+  // False without a merchandise, for an unknown block or a member already there.
+  bool AddToUserBlock(const CString& StrBlockName);
+  // 32870-32879: the block at index id - 32870 of the name list.
+  void OnUserBlockCommand(UINT nID);
+  void OnUpdateMerchCmdUI(CCmdUI* pCmdUI) override;
+
 protected:
   void RemoveIndexCurves(T_IndexParam* pIndex);
   void CollectPendingCmpMerchs();
@@ -520,4 +533,5 @@ protected:
   int m_bGridLine = 1;
   std::map<CChartRegion*, std::shared_ptr<CFormularContent>> m_mapRegionFormula;
   CPoint m_ptLastMouse{-1, -1};
+  CArray<CString> m_aUserBlockNames;
 };

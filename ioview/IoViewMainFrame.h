@@ -125,6 +125,8 @@ public:
   virtual void SetLayoutDialog(ILayoutDialog* pDialog) {}
   // Opens the layout dialog on a main view; nothing when one is open already.
   virtual void OpenLayoutDialog(CWnd* pMainView) {}
+  // Says in the status line that a command's feature is not part of the program yet.
+  virtual void ShowCommandNotAvailable(UINT nID) {}
 };
 
 // The registered frame, or null (before the frame window exists and after it is gone).

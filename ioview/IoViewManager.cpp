@@ -12,6 +12,7 @@
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewPageFrame.h"
 #include "ioview/IoViewStandIn.h"
+#include "ioview/report/IoViewOptionsReport.h"
 #include "ioview/report/IoViewReport.h"
 #include "ioview/report/IoViewWarrantsReport.h"
 #include "platform/core/CodePage.h"
@@ -106,6 +107,7 @@ T_Tables& Tables()
     // The view types built so far.
     t.records[4].m_pIoViewClass = RUNTIME_CLASS(CIoViewReport);
     t.records[15].m_pIoViewClass = RUNTIME_CLASS(CIoViewWarrantsReport);
+    t.records[16].m_pIoViewClass = RUNTIME_CLASS(CIoViewOptionsReport);
     for (int g = 0; g < 4; ++g)
       t.groups[g] = {kGroupTexts[g].NameDefault, kGroupTexts[g].ShortDefault, (E_IoViewGroupType)(g + 1)};
     return t;

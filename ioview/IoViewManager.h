@@ -146,6 +146,9 @@ public:
   void OnIoViewManagerDeactive();
   void NotifyMainFrameActiveView(BOOL bActive);
   int GetGroupId() const { return m_iGroupId; }
+  // The bold view-font state the style dialog last set for this container's views.
+  void SetBoldFont(BOOL bBold) { m_bBoldFont = bBold; }
+  BOOL GetBoldFont() const { return m_bBoldFont; }
   int GetGroupIdSaved() const { return m_iGroupIdSaved; }
   void SetGroupId(int iGroupId);
   void OnMorvexLockChanged(BOOL bLocked) override;
@@ -198,5 +201,6 @@ private:
   int m_iMaxIoViews = 3;
   int m_iGroupId = 1;
   int m_iGroupIdSaved = 1;
+  BOOL m_bBoldFont = FALSE;
   BOOL m_bRelayoutHidden = FALSE;
 };

@@ -1,7 +1,9 @@
 #include "ioview/MDIClientEx.h"
 
+#include "ioview/PagePictures.h"
 #include "platform/core/FileSystem.h"
 #include "platform/gui/DC.h"
+#include "platform/gui/Resources.h"
 
 CMDIClientEx::CMDIClientEx()
 {
@@ -11,6 +13,11 @@ CMDIClientEx::CMDIClientEx()
     auto image = std::make_unique<Gdiplus::Image>(path);
     if (image->GetLastStatus() == Gdiplus::Ok) m_pImgBackground = std::move(image);
   }
+  if (m_pImgBackground) return;
+  // No picture of the user's: the program's own.
+  ioview::RegisterPagePictures();
+  Gdiplus::Image* builtIn = nullptr;
+  if (LoadImageFromResource(IDJ_PAGE_AREA, RT_JPG, &builtIn)) m_pImgBuiltIn.reset(builtIn);
 }
 
 CMDIClientEx::~CMDIClientEx() = default;
@@ -19,25 +26,10 @@ void CMDIClientEx::OnPaint(CDC* pDC)
 {
   CRect rc;
   GetClientRect(&rc);
-  if (rc.IsRectEmpty()) return;
-  if (m_pImgBackground)
-  {
-    Gdiplus::Graphics graphics(pDC);
-    graphics.DrawImage(m_pImgBackground.get(), rc.left, rc.top, rc.Width(), rc.Height());
-    return;
-  }
-  // 64 bands from the top colour to the bottom colour.
-  const int bands = 64;
-  for (int i = 0; i < bands; ++i)
-  {
-    const int top = rc.top + rc.Height() * i / bands;
-    const int bottom = rc.top + rc.Height() * (i + 1) / bands;
-    auto mix = [i](int a, int b) { return a + (b - a) * i / (bands - 1); };
-    const COLORREF colour = RGB(mix(GetRValue(KTopColor), GetRValue(KBottomColor)),
-                                mix(GetGValue(KTopColor), GetGValue(KBottomColor)),
-                                mix(GetBValue(KTopColor), GetBValue(KBottomColor)));
-    pDC->FillSolidRect(rc.left, top, rc.Width(), bottom - top, colour);
-  }
+  Gdiplus::Image* image = m_pImgBackground ? m_pImgBackground.get() : m_pImgBuiltIn.get();
+  if (rc.IsRectEmpty() || !image) return;
+  Gdiplus::Graphics graphics(pDC);
+  DrawImageFrame(&graphics, image, rc, 1, 0, TRUE);
 }
 
 void CMDIClientEx::OnSize(UINT nType, int cx, int cy)

@@ -1,12 +1,13 @@
 #pragma once
 // CMDIClientEx: the main frame's page area. It paints a picture stretched over its whole area, behind the
 // pages: "image/MainFrameBkGroud.jpg" below the working folder when that file holds a picture, else the
-// program's own background (a dark vertical gradient drawn here).
+// program's own picture 409 (a dark vertical gradient, ioview/PagePictures.h).
 //
 // Runs on the UI thread.
 
 #include <memory>
 
+#include "ioview/PagePictures.h"
 #include "platform/gui/GdiPlus.h"
 #include "platform/gui/Wnd.h"
 
@@ -19,8 +20,8 @@ public:
   // The picture read from the file, or null (the built-in background is drawn).
   Gdiplus::Image* GetBackgroundImage() const { return m_pImgBackground.get(); }
   // The built-in background's colours at the top and at the bottom of the area.
-  static constexpr COLORREF KTopColor = RGB(0x1C, 0x2A, 0x44);
-  static constexpr COLORREF KBottomColor = RGB(0x04, 0x06, 0x0C);
+  static constexpr COLORREF KTopColor = KPageAreaTop;
+  static constexpr COLORREF KBottomColor = KPageAreaBottom;
 
   void OnPaint(CDC* pDC) override;
   BOOL OnEraseBkgnd(CDC* pDC) override { return TRUE; }
@@ -28,4 +29,5 @@ public:
 
 private:
   std::unique_ptr<Gdiplus::Image> m_pImgBackground;
+  std::unique_ptr<Gdiplus::Image> m_pImgBuiltIn;  // resource 409, when there is no picture file
 };

@@ -9,7 +9,9 @@
 
 #include <tinyxml.h>
 
+#include <QMdiSubWindow>
 #include <QRegion>
+#include <QTimer>
 #include <QWidget>
 
 #include "common/CommonUtil.h"
@@ -23,6 +25,8 @@
 #include "platform/gui/DC.h"
 #include "platform/gui/EnumChildWindows.h"
 #include "platform/gui/Font.h"
+#include "platform/gui/GdiPlus.h"
+#include "platform/gui/Resources.h"
 #include "platform/gui/MDIFrameWnd.h"
 
 IMPLEMENT_DYNCREATE(CMPIChildFrame, CMDIChildWnd)
@@ -32,6 +36,7 @@ namespace {
 // The group id of the most recently constructed page, as a number: never read through a page pointer.
 int g_iLastConstructedGroupId = 1;
 
+constexpr UINT_PTR KTimerIdRelayout = 123458;
 constexpr UINT UM_ChildFrame_MaxRestore = 0x0C37;
 constexpr UINT UM_ChildFrame_MinRestore = 0x0C38;
 constexpr DWORD KPaneStyle = 64;
@@ -97,6 +102,14 @@ CMPIChildFrame::CMPIChildFrame()
 {
   m_StrTitle = AppName();
   g_iLastConstructedGroupId = m_iGroupId;
+  ioview::RegisterPagePictures();
+  const auto load = [](UINT id, std::unique_ptr<Gdiplus::Image>& image) {
+    Gdiplus::Image* loaded = nullptr;
+    if (LoadImageFromResource(id, RT_PNG, &loaded)) image.reset(loaded);
+  };
+  load(IDP_PAGE_BUTTONS, m_pImgButtons);
+  load(IDP_PAGE_FRAME_ACTIVE, m_pImgFrameActive);
+  load(IDP_PAGE_FRAME_INACTIVE, m_pImgFrameInactive);
 }
 
 CMPIChildFrame::~CMPIChildFrame()
@@ -138,26 +151,51 @@ void CMPIChildFrame::OnDestroy()
 
 void CMPIChildFrame::OnSize(UINT nType, int cx, int cy)
 {
-  if (nType == SIZE_MAXIMIZED) m_bMaximized = TRUE;
-  else if (nType == SIZE_RESTORED) m_bMaximized = FALSE;
+  // The size type is the page area's: a maximised page stays maximised however often the area resizes it.
+  m_bMaximized = nType == SIZE_MAXIMIZED;
   // Only the two top corners are rounded (4 x 4 ellipses); a maximised page is a plain rectangle.
-  if (QWidget* widget = GetWidget(); widget && nType != SIZE_MINIMIZED)
+  // The page area's frame around the page takes the same region, so the area shows in the cut corners. The
+  // frame drops its region whenever it is resized, after the page heard of the size: it gets it once that
+  // resize is over.
+  QWidget* widget = GetWidget();
+  auto* pageFrame = widget ? qobject_cast<QMdiSubWindow*>(widget->parentWidget()) : nullptr;
+  if (widget && nType != SIZE_MINIMIZED)
   {
-    if (m_bMaximized || cx < 8 || cy < 4)
+    QRegion region;
+    if (!m_bMaximized && cx >= 8 && cy >= 4)
     {
-      widget->clearMask();
-    }
-    else
-    {
-      QRegion region(QRect(0, 2, cx, cy - 2));
+      region = QRegion(QRect(0, 2, cx, cy - 2));
       region += QRegion(QRect(2, 0, cx - 4, 2));
       region += QRegion(QRect(0, 0, 4, 4), QRegion::Ellipse);
       region += QRegion(QRect(cx - 4, 0, 4, 4), QRegion::Ellipse);
-      widget->setMask(region);
     }
+    const auto apply = [region](QWidget* masked) {
+      if (region.isEmpty())
+        masked->clearMask();
+      else
+        masked->setMask(region);
+    };
+    apply(widget);
+    if (pageFrame) QTimer::singleShot(0, pageFrame, [pageFrame, apply] { apply(pageFrame); });
   }
   CMDIChildWnd::OnSize(nType, cx, cy);
   Invalidate(FALSE);
+}
+
+void CMPIChildFrame::StartRelayoutTimer()
+{
+  if (m_hWnd) SetTimer(KTimerIdRelayout, 20, nullptr);
+}
+
+void CMPIChildFrame::OnTimer(UINT_PTR nIDEvent)
+{
+  if (nIDEvent == KTimerIdRelayout)
+  {
+    KillTimer(KTimerIdRelayout);
+    for (CWnd* child : Children(this))
+      if (auto* split = dynamic_cast<CBiSplitterWnd*>(child)) split->RecalcLayout();
+  }
+  CMDIChildWnd::OnTimer(nIDEvent);
 }
 
 CRect CMPIChildFrame::GetCaptionRect() const
@@ -173,7 +211,8 @@ CRect CMPIChildFrame::GetCaptionButtonRect(int iButton) const
 {
   const CRect band = GetCaptionRect();
   if (band.IsRectEmpty() || iButton < 0 || iButton > 2) return CRect(0, 0, 0, 0);
-  const int width = band.Height();
+  // A frame of the button strip wide, or the band's height without the strip.
+  const int width = m_pImgButtons && m_pImgButtons->GetWidth() >= 12 ? (int)m_pImgButtons->GetWidth() / 12 : band.Height();
   // From the right: close 6 px in from the band's end, maximise and minimise one pixel apart.
   const int right = band.right - 6 - (2 - iButton) * (width + 1);
   return CRect(right - width, band.top, right, band.bottom);
@@ -264,7 +303,15 @@ void CMPIChildFrame::OnPaint(CDC* pDC)
 {
   const CRect band = GetCaptionRect();
   if (band.IsRectEmpty()) return;
-  pDC->FillSolidRect(&band, m_bNcActive ? KChildFrameBandActive : KChildFrameBandInactive);
+  Gdiplus::Graphics graphics(pDC);
+  // The band: the inner part of the active or inactive frame picture stretched over it.
+  Gdiplus::Image* frame = m_bNcActive ? m_pImgFrameActive.get() : m_pImgFrameInactive.get();
+  if (frame && frame->GetWidth() > 5 && frame->GetHeight() > 3)
+    graphics.DrawImage(frame, Gdiplus::Rect(band.left, band.top, band.Width(), band.Height()), 2, 2,
+                       (INT)frame->GetWidth() - 5, (INT)frame->GetHeight() - 3, Gdiplus::UnitPixel);
+  else
+    pDC->FillSolidRect(&band, m_bNcActive ? KChildFrameBandActive : KChildFrameBandInactive);
+
   CFont font;
   LOGFONT lf = {};
   if (CFaceScheme* store = CFaceScheme::Instance())
@@ -278,31 +325,23 @@ void CMPIChildFrame::OnPaint(CDC* pDC)
   pDC->SetTextColor(KChildFrameTitleColor);
   CRect text = band;
   text.left += 5;
-  text.right -= 3 * KChildFrameCaptionHeight + 8;
+  text.right = GetCaptionButtonRect(0).left - 2;
   pDC->DrawText(m_StrTitle, &text, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
   pDC->SelectObject(old);
-  // The three buttons: a bar, a box and a cross, lighter while hovered, inverted while pressed.
+
+  // The buttons: strip frames 0 minimise, 1 maximise (2 while maximised), 3 close; 4 on for the hovered
+  // one, 8 on for the pressed one.
+  const int frames[3] = {IsIconic() ? 2 : 0, m_bMaximized ? 2 : 1, 3};
   for (int i = 0; i < 3; ++i)
   {
+    int index = frames[i];
+    if (m_iNcButtonState == kHoverStateOf(i)) index += 4;
+    if (m_iNcButtonState == kPressStateOf(i)) index += 8;
     CRect box = GetCaptionButtonRect(i);
-    box.DeflateRect(1, 1);
-    const bool pressed = m_iNcButtonState == kPressStateOf(i);
-    const bool hovered = m_iNcButtonState == kHoverStateOf(i);
-    const COLORREF face = pressed ? RGB(0xE0, 0xE0, 0xE0) : hovered ? RGB(0x50, 0x6E, 0xA0) : RGB(0x2C, 0x44, 0x70);
-    const COLORREF ink = pressed ? RGB(0x20, 0x20, 0x20) : RGB(0xF0, 0xF0, 0xF0);
-    pDC->FillSolidRect(&box, face);
-    CRect glyph = box;
-    glyph.DeflateRect(3, 3);
-    if (i == 0)
-      pDC->FillSolidRect(glyph.left, glyph.bottom - 2, glyph.Width(), 2, ink);
-    else if (i == 1)
-      pDC->Draw3dRect(&glyph, ink, ink);
-    else
-      for (int k = 0; k < glyph.Width(); ++k)
-      {
-        pDC->SetPixel(glyph.left + k, glyph.top + k * glyph.Height() / std::max<int>(1, glyph.Width()), ink);
-        pDC->SetPixel(glyph.right - 1 - k, glyph.top + k * glyph.Height() / std::max<int>(1, glyph.Width()), ink);
-      }
+    // A button taller than the strip keeps the strip's height, centred.
+    if (m_pImgButtons && box.Height() > (int)m_pImgButtons->GetHeight())
+      box.DeflateRect(0, (box.Height() - (int)m_pImgButtons->GetHeight()) / 2);
+    DrawImageFrame(&graphics, m_pImgButtons.get(), box, 12, index, TRUE);
   }
 }
 

@@ -13,12 +13,14 @@
 //
 // Runs on the UI thread.
 
+#include <memory>
 #include <vector>
 
 #include "controls/SplitterPage.h"
 #include "controls/tabs/TabSplitPage.h"
 #include "ioview/IoViewPageFrame.h"
 #include "ioview/FaceScheme.h"
+#include "ioview/PagePictures.h"
 #include "platform/core/Geometry.h"
 #include "platform/core/String.h"
 #include "platform/gui/MDIChildWnd.h"
@@ -29,12 +31,15 @@ class CIoViewBase;
 class CTabSplitWnd;
 class CTavrinView;
 class TiXmlElement;
+namespace Gdiplus {
+class Image;
+}
 
 // Height of the caption band, and the title's colour.
 constexpr int KChildFrameCaptionHeight = 14;
 constexpr COLORREF KChildFrameTitleColor = 0x0BD9FC;
-constexpr COLORREF KChildFrameBandActive = RGB(0x1E, 0x32, 0x5A);
-constexpr COLORREF KChildFrameBandInactive = RGB(0x30, 0x30, 0x30);
+constexpr COLORREF KChildFrameBandActive = KPageBandActive;
+constexpr COLORREF KChildFrameBandInactive = KPageBandInactive;
 
 // Where InsertViewToLayout puts the new main view.
 enum E_LayoutInsert
@@ -78,7 +83,9 @@ public:
   void ClearFixedTitle() { m_bFixedTitle = FALSE; }
   int GetGroupId() const override { return m_iGroupId; }
   void SetGroupId(int iGroupId) override;
+  // A page has no split lock of its own: the lock is always off and setting it changes nothing.
   BOOL IsLockSplit() const { return FALSE; }
+  void SetLockSplit(BOOL) {}
   void SetMorvexLock(BOOL bLock) { m_bMorvexLock = bLock; }
   BOOL GetMorvexLock() const { return m_bMorvexLock; }
   const CString& GetCfmName() const { return m_StrCfmName; }
@@ -123,6 +130,9 @@ public:
   // The main view marked bActiveOnly while reading.
   void SetLoadedActiveView(CTavrinView* pView) { m_pLoadedActiveView = pView; }
   CTavrinView* GetLoadedActiveView() const { return m_pLoadedActiveView; }
+
+  // Lays the page's two-pane splitters out again 20 ms from now (timer 123458), once the page has settled.
+  void StartRelayoutTimer();
 
   // ---- the element ----
   CString ToXml(int iZIndex);
@@ -169,6 +179,7 @@ protected:
   void OnLButtonDblClk(UINT nFlags, CPoint point) override;
   void OnMouseMove(UINT nFlags, CPoint point) override;
   void OnMouseLeave() override;
+  void OnTimer(UINT_PTR nIDEvent) override;
 
 private:
   // A new main view as a child of pParent with the control id (hidden until placed).
@@ -196,4 +207,8 @@ private:
   std::vector<CBiSplitterWnd*> m_aBiSplitters;  // not owned
   CTavrinView* m_pActiveView = nullptr;         // not owned
   CTavrinView* m_pLoadedActiveView = nullptr;   // not owned
+  // The program's page pictures (null when one could not be had: that part is drawn without it).
+  std::unique_ptr<Gdiplus::Image> m_pImgButtons;
+  std::unique_ptr<Gdiplus::Image> m_pImgFrameActive;
+  std::unique_ptr<Gdiplus::Image> m_pImgFrameInactive;
 };

@@ -115,6 +115,10 @@ public:
   // Prints the image (the captured main window) with header and footer on one page: the print dialog, or
   // the process's print file. FALSE when nothing was printed.
   BOOL PrintImage(CBitmap* pImage);
+  // The same sheet in the print preview (or the process's print file); FALSE when nothing was drawn.
+  BOOL PrintPreviewImage(CBitmap* pImage);
+  // The sheet as one document on a printer DC.
+  BOOL PrintImageDocument(CDC* pDC, CBitmap* pImage);
 
   // The text an empty main view shows.
   static CString GetEmptyHint();

@@ -181,7 +181,11 @@ BOOL CTavrinView::PrintImage(CBitmap* pImage)
   CPrintDialog dialog(FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE | PD_NOSELECTION,
                       this);
   if (dialog.DoModal() != IDOK) return FALSE;
-  CDC* pDC = CDC::FromHandle(dialog.GetPrinterDC());
+  return PrintImageDocument(CDC::FromHandle(dialog.GetPrinterDC()), pImage);
+}
+
+BOOL CTavrinView::PrintImageDocument(CDC* pDC, CBitmap* pImage)
+{
   if (!pDC) return FALSE;
   const CString name = GetIoViewMainFrame() ? GetIoViewMainFrame()->GetAppName() : CString(L"page");
   if (pDC->StartDoc(name) <= 0) return FALSE;
@@ -196,4 +200,11 @@ BOOL CTavrinView::PrintImage(CBitmap* pImage)
   pDC->EndDoc();
   m_pPrintImage = nullptr;
   return TRUE;
+}
+
+BOOL CTavrinView::PrintPreviewImage(CBitmap* pImage)
+{
+  BOOL printed = FALSE;
+  CPrintDialog::RunPrintPreview(this, [&](CDC* pDC) { printed = PrintImageDocument(pDC, pImage); });
+  return printed;
 }

@@ -86,6 +86,14 @@ void CGridCellNormalSys::DrawValueContent(CDC* pDC, const CRect& rcCell, CRect r
       if (rcDraw.right < rcDraw.left || (!(format & (DT_RIGHT | DT_CENTER)) && rcDraw.Width() < GetTextExtent(GetText(), pDC).cx))
         rcDraw.right = rcText.right;
       pDC->DrawText(m_strText, &rcDraw, format | DT_NOPREFIX);
+      // The side mark at the left edge: an arrow for "1" and "-1", else its text in its own colour.
+      if (m_strMark == L"1" || m_strMark == L"-1") {
+        DrawMarkArrow(pDC, rcCell, m_strMark == L"1");
+      } else if (!m_strMark.IsEmpty()) {
+        pDC->SetTextColor(m_crMark);
+        pDC->DrawText(m_strMark, &rcDraw, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
+        pDC->SetTextColor(crText);
+      }
       DrawCellMark(pDC, rcText, rcDraw);
       return;
     }

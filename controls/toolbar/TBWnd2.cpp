@@ -100,6 +100,11 @@ void CTBWnd2::FillBackground(CDC* pDC, const CRect& rc) const
   COLORREF centre = RGB(200, 200, 200);
   GetBarColor(0, 0, edge);
   GetBarColor(0, 1, centre);
+  PaintGradient(pDC, rc, edge, centre);
+}
+
+void CTBWnd2::PaintGradient(CDC* pDC, const CRect& rc, COLORREF edge, COLORREF centre)
+{
   const int h = rc.Height();
   const int middle = rc.top + h / 2;
   CColorGradient down(edge, centre, h / 2 + 1, TRUE);

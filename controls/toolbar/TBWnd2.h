@@ -87,6 +87,9 @@ protected:
   BOOL OnEraseBkgnd(CDC* pDC) override;
   // The two-band gradient of the bar's colours over the rectangle.
   void FillBackground(CDC* pDC, const CRect& rc) const;
+  // A two-band gradient, one pixel row at a time: edge colour at the top, centre colour in the middle row,
+  // back to the edge colour at the bottom.
+  static void PaintGradient(CDC* pDC, const CRect& rc, COLORREF edge, COLORREF centre);
   void OnContextMenu(CWnd* pWnd, CPoint pos) override;
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -224,8 +224,13 @@ void CIoViewBoardFrame::ShowBoardMenu(CPoint ptScreen)
 {
   if (m_Options.uMenuId == 0) return;
   RegisterBoardMenu(m_Options.uMenuId);
+  TrackBoardMenu(m_Options.uMenuId, ptScreen);
+}
+
+void CIoViewBoardFrame::TrackBoardMenu(UINT uMenuId, CPoint ptScreen)
+{
   CNewMenu menu;
-  if (!menu.LoadMenu(m_Options.uMenuId)) return;
+  if (!menu.LoadMenu(uMenuId)) return;
   menu.LoadToolBar(kMenuIconTable);
   CMenu* popup = menu.GetSubMenu(0);
   IIoViewMainFrame* frame = GetIoViewMainFrame();

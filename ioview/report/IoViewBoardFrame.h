@@ -128,6 +128,9 @@ protected:
   virtual void GetRefreshMerchs(CArray<CMerch*, CMerch*>& aMerchs);
   // The board's menu at a screen point.
   virtual void ShowBoardMenu(CPoint ptScreen);
+  // Loads a registered menu with the tool-bar icons and tracks its first pop-up at a screen point; the
+  // chosen command goes to the main window.
+  void TrackBoardMenu(UINT uMenuId, CPoint ptScreen);
 
   LRESULT OnBoardCreated(WPARAM, LPARAM);
   LRESULT OnBoardMenu(WPARAM wParam, LPARAM);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 
@@ -98,10 +99,12 @@ CIoViewReport::CIoViewReport() : CIoViewBoardFrame(ReportBoardOptions())
   m_HeadInfo.m_iShow = 1;
   m_HeadInfo.m_iType = 14;
   if (CReportScheme* scheme = CReportScheme::Instance()) scheme->RegisterNotify(this);
+  RegisterBlockHandlers();
 }
 
 CIoViewReport::~CIoViewReport()
 {
+  UnregisterBlockHandlers();
   if (CReportScheme* scheme = CReportScheme::Instance()) scheme->UnregisterNotify(this);
 }
 
@@ -208,6 +211,7 @@ int CIoViewReport::OnCreate(LPCREATESTRUCT lpCreateStruct)
   if (CIoViewBoardFrame::OnCreate(lpCreateStruct) == -1) return -1;
   m_GridCtrl.SetSingleRowSelection(TRUE);
   SetTimer(KTimerIdReportLatestPrice, KTimerPeriodReportLatestPrice);
+  if (m_arrTabs.empty()) LoadTabClass();
   PostMessage(UM_Report_DeferredSetup, 0, 0);
   return 0;
 }
@@ -255,12 +259,58 @@ bool CIoViewReport::LoadDefaultScheme()
 void CIoViewReport::OnSize(UINT nType, int cx, int cy)
 {
   CIoViewBoardFrame::OnSize(nType, cx, cy);
+  LayoutTitleStrip();
   StartRequestTimer();
+  UpdateRowsPerPage();
+}
+
+void CIoViewReport::LayoutTitleStrip()
+{
+  m_RectTitle.SetRectEmpty();
+  if (!GetSafeHwnd() || !m_GridCtrl.GetSafeHwnd()) return;
+  if (m_BlockDesc.m_eType != EBTLogicBlock) return;
+  // A configured block shows its name in a strip as high as font 0 plus 6 above the grid.
+  CRect client;
+  GetClientRect(&client);
+  const LOGFONT* font = GetIoViewFont(ESFNormal);
+  const int height = (font ? std::abs((int)font->lfHeight) : 12) + 6;
+  m_RectTitle = CRect(client.left, client.top, client.right, std::min((int)client.bottom, (int)client.top + height));
+  for (CWnd* child : {(CWnd*)&m_GridCtrl, (CWnd*)&m_XSBVert}) {
+    CRect rc;
+    child->GetWindowRect(&rc);
+    ScreenToClient(&rc);
+    if (rc.top < m_RectTitle.bottom) {
+      rc.top = std::min((int)m_RectTitle.bottom, (int)rc.bottom);
+      child->MoveWindow(rc, TRUE);
+    }
+  }
+}
+
+CString CIoViewReport::GetTitleStripText() const
+{
+  if (m_RectTitle.IsRectEmpty()) return CString();
+  return CString::Formatted(GetLanguageText(L"IoViewReport_1745_0", L"%s 板块").GetString(),
+                            m_BlockDesc.m_StrBlockName.GetString());
 }
 
 void CIoViewReport::OnPaint(CDC* pDC)
 {
   CIoViewBoardFrame::OnPaint(pDC);
+  if (!pDC || m_RectTitle.IsRectEmpty() || !IsWindowVisible()) return;
+  pDC->FillSolidRect(m_RectTitle, GetIoViewColor(ESCBackground));
+  CPen line(PS_SOLID, 1, GetIoViewColor(ESCGridLine));
+  CPen* oldPen = pDC->SelectObject(&line);
+  pDC->MoveTo(m_RectTitle.left, m_RectTitle.bottom - 2);
+  pDC->LineTo(m_RectTitle.right, m_RectTitle.bottom - 2);
+  pDC->SelectObject(oldPen);
+  CFont* oldFont = pDC->SelectObject(GetIoViewFontObject(ESFNormal));
+  pDC->SetTextColor(GetIoViewColor(ESCText));
+  pDC->SetBkMode(TRANSPARENT);
+  CRect text = m_RectTitle;
+  text.OffsetRect(12, 0);
+  const CString title = GetTitleStripText();
+  pDC->DrawText(title, &text, DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  pDC->SelectObject(oldFont);
 }
 
 // ---------------------------------------------------------------- block
@@ -392,6 +442,8 @@ void CIoViewReport::RebuildReport()
   InitColumns();
   m_GridCtrl.EnableGridLines(m_bShowGridLine ? 1 : 0);
   FillRows();
+  m_GridCtrl.SetEditable(TRUE);
+  ApplyEditableColumns();
   if (RequestServerSort(true) == 0) StartRequestTimer();
   m_GridCtrl.AutoSizeRows();
   if (m_GridCtrl.GetRowCount() > 1) {
@@ -400,6 +452,13 @@ void CIoViewReport::RebuildReport()
   }
   m_GridCtrl.Refresh();
   StartRequestTimer();
+  // The title strip comes and goes with a configured block.
+  const bool strip = !m_RectTitle.IsRectEmpty();
+  if (strip || m_BlockDesc.m_eType == EBTLogicBlock) {
+    if (strip) LayoutBoard();
+    LayoutTitleStrip();
+    Invalidate();
+  }
 }
 
 void CIoViewReport::FillRows()
@@ -1063,7 +1122,13 @@ BOOL CIoViewReport::FromXml(TiXmlElement* pElement)
   if (const char* grid = pElement->Attribute("SHOWGRIDLINE")) m_bShowGridLine = std::atoi(grid) != 0 ? 1 : 0;
   SetFontsFromXml(pElement);
   SetColorsFromXml(pElement);
-  if (const char* tab = pElement->Attribute("tabClassId")) m_iTabClassId = std::atoi(tab);
+  if (const char* tab = pElement->Attribute("tabClassId")) {
+    const int classId = std::atoi(tab);
+    if (classId != m_iTabClassId || m_arrTabs.empty()) {
+      m_iTabClassId = classId;
+      LoadTabClass();
+    }
+  }
 
   if (const TiXmlElement* block = pElement->FirstChildElement("block")) {
     if (const char* name = block->Attribute("blockname")) {
@@ -1123,6 +1188,7 @@ BOOL CIoViewReport::OnCommand(WPARAM wParam, LPARAM lParam)
       StopAutoPage();
     return TRUE;
   }
+  if (OnBlockCommand(id)) return TRUE;
   return CIoViewBoardFrame::OnCommand(wParam, lParam);
 }
 

@@ -26,8 +26,11 @@
 #include "ioview/report/IoViewBoardFrame.h"
 #include "ioview/report/ReportBlock.h"
 #include "ioview/report/ReportScheme.h"
+#include "ioview/report/ReportTabClass.h"
 #include "model/MmiCommQuote.h"
 
+class CHotKey;
+class CNewMenu;
 class CRealtimePrice;
 struct T_ReportFillContext;
 struct T_ReportNameMark;
@@ -49,6 +52,15 @@ constexpr UINT KTimerPeriodReportAutoPage = 1000;
 constexpr UINT KReportCmdToggleAutoPage = 35163;
 constexpr UINT KReportCmdFollowAutoPage = 35164;
 constexpr UINT KReportKeyMinus = 189;
+constexpr UINT KReportCmdChooseGroupFirst = 35168;  // + index of the user group
+constexpr UINT KReportCmdSchemeFirst = 35269;       // + index in the menu's scheme list
+constexpr UINT KReportCmdSaveToGroupFirst = 35370;  // + index of the user group
+// Block commands and list editing.
+constexpr UINT UM_Report_EndGridEdit = 1335;
+constexpr UINT UM_Report_TabWndRequest = 1339;
+constexpr UINT UM_Report_VScrollPos = 1704;
+constexpr int KReportInsertMode = 0x8888;  // keyboard result: insert before the focused row (else replace)
+constexpr int KReportMaxUserMerchs = 200;
 
 class CIoViewReport : public CIoViewBoardFrame, public CReportSchemeNotify
 {
@@ -162,6 +174,23 @@ public:
   void OnVDataReportUpdate() override;
   bool OnLanguageChanged() override;
 
+  // ---- keys, double click and editing ----
+  // Enter (scan codes 28 and 284) ends an in-place edit, or opens the selected merchandise in lock mode.
+  BOOL OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  // Only the Code column of a user group can be edited (the column count when it has none); none elsewhere.
+  void GetEditableColumns(CArray<long, long>& aColumns);
+  void ApplyEditableColumns();
+  // In lock mode a double click outside the editable columns makes the row's merchandise the page's.
+  void OnGridDblClick(int iRow, int iCol);
+
+  // ---- right-button menu ----
+  // The popup of menu 285 filled for the shown block (placeholders removed).
+  void BuildReportMenu(CNewMenu& menu);
+  // The shown schemes in menu order: the default first, system schemes, the others, the custom one last.
+  void GetSchemeMenuNames(CStringArray& aNames) const;
+  void ShowBoardMenu(CPoint ptScreen) override;
+
   // ---- navigation and display ----
   CMerch* GetSelectedMerch();
   void SelectMerchRow(CMerch* pMerch);
@@ -175,6 +204,9 @@ public:
   void OnIoViewColorChanged() override;
   void UpdateRowsPerPage();
   int GetRowsPerPage() const { return m_iRowsPerPage; }
+  // The strip above the grid of a configured block ("%s 板块" with its name); empty for other blocks.
+  const CRect& GetTitleStripRect() const { return m_RectTitle; }
+  CString GetTitleStripText() const;
   // The report keeps one tab: both answer TRUE and change nothing.
   BOOL SelectBlockTab(const CString&) { return TRUE; }
   BOOL SelectUserBlockTab(BOOL) { return TRUE; }
@@ -184,6 +216,32 @@ public:
   void OnSchemeChanged(int iReportType, const CString& StrName) override;
   void OnFixedRowClick(CCellID& cell) override;
   void OnVScrolled() override { StartRequestTimer(); }
+
+  // ---- tab classes, block commands and list editing (IoViewReportTabs.cpp, IoViewReportBlocks.cpp) ----
+  void LoadTabClass();
+  // Switches to another class; false when it is the class shown or there is no such class.
+  bool SelectTabClass(int iClassId);
+  int GetTabClassId() const { return m_iTabClassId; }
+  const CString& GetTabClassName() const { return m_strTabClassName; }
+  const std::vector<T_SimpleTabInfo>& GetTabs() const { return m_arrTabs; }
+  bool IsLogicBlockShown() const { return m_BlockDesc.m_eType == EBTLogicBlock; }
+  // The block chooser (CBlockSelect) on the shown block; OK shows the chosen block.
+  void ChooseBlock();
+  void RefreshBlock() { RebuildTabs(); }
+  // The keyboard wizard's choice: select a shown merchandise, else insert it before the focused row
+  // (KReportInsertMode) or replace the focused row's. A user group's edit is written to the user-block store.
+  void OnKeyboardResult(const CHotKey* pResult, int iMode);
+  void InsertMerch(CMerch* pMerch);
+  void DeleteRow(int iRow);
+  void DeleteSelectedRow();
+  void MoveSelectedRow(bool bUp);
+  void CloseKeyboardWizard();
+  // A user-block store notice (1: members changed, 2: groups added, deleted or renamed).
+  void OnUserBlockChanged(int iCode);
+  // Hands a store notice to every report there is.
+  static void NotifyUserBlockChanged(int iCode);
+  // A mark of a merchandise changed: its row is refilled.
+  void OnMerchMarkChanged(int iMarketId, const CString& StrCode, const int* pPrevMarkType);
 
   // The XML text of a block element (attribute values escaped).
   static CString MakeBlockXml(const T_BlockDesc& desc);
@@ -195,6 +253,14 @@ protected:
   void OnGetDisplayInfo(T_GridItem& item) override;
   void ResetBoardCells() override;
   LRESULT OnDeferredSetup(WPARAM, LPARAM);
+  LRESULT OnKeyboardResultMessage(WPARAM, LPARAM);
+  LRESULT OnEndGridEditMessage(WPARAM, LPARAM);
+  LRESULT OnTabWndRequest(WPARAM, LPARAM);
+  LRESULT OnVScrollPosMessage(WPARAM, LPARAM);
+  // The commands of the block menus and the list editing; FALSE for any other id.
+  BOOL OnBlockCommand(UINT nID);
+  void RegisterBlockHandlers();
+  void UnregisterBlockHandlers();
 
 private:
   struct T_Column
@@ -211,6 +277,7 @@ private:
   void ApplySortReply(const CArray<CMerch*, CMerch*>& aMerchs, int iCount);
   void ExpireFlashes(bool bAll);
   bool LoadDefaultScheme();
+  void LayoutTitleStrip();
 
   T_BlockDesc m_BlockDesc;
   T_HeadInfoGroup m_HeadInfo;
@@ -234,4 +301,13 @@ private:
   CCellValueCache m_CellCache;
   std::vector<T_CellValue> m_aSortValues;  // the sort column's values while a local sort runs
   std::map<std::pair<CMerch*, int>, int> m_mapFlash;  // cell -> flash count left
+  // Tab classes and list editing.
+  CString m_strTabClassName;
+  std::vector<T_SimpleTabInfo> m_arrTabs;
+  bool m_bWritingUserBlock = false;  // our own edit is being written to the store: its notice is ours
+  // Writes the shown user group's list to the store; false when the block is no user group or the store
+  // has no such group.
+  bool StoreUserBlockList();
+  void SelectRow(int iRow, int iCol);
+  int FindRowOfMerch(CMerch* pMerch);
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "hub/ViewData.h"
+#include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/report/IoViewReport.h"
@@ -148,4 +149,79 @@ void CIoViewReport::OnVDataReportUpdate()
     bars.m_iCount = 4;
     DoRequestViewData(bars);
   }
+}
+
+// ---------------------------------------------------------------- Enter, double click, editable columns
+
+BOOL CIoViewReport::OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+  const UINT scan = nFlags & 0x1FF;  // the scan code with the extended bit (keypad Enter: 284)
+  if (nChar != VK_RETURN || nRepCnt != 1 || (scan != 28 && scan != 284) || !IsWindowVisible()) return FALSE;
+  const CCellID focus = m_GridCtrl.GetFocusCell();
+  if (m_GridCtrl.IsValid(focus))
+    if (CGridCellBase* cell = m_GridCtrl.GetCell(focus.row, focus.col); cell && cell->IsEditing()) {
+      m_GridCtrl.EndEditing();
+      return TRUE;
+    }
+  const CCellRange selected = m_GridCtrl.GetSelectedCellRange();
+  const int row = selected.IsValid() ? selected.GetMaxRow() : -1;
+  if (m_GridCtrl.GetColumnCount() > 1 && row >= m_GridCtrl.GetFixedRowCount() && row < m_GridCtrl.GetRowCount())
+    OpenSelectedMerch();
+  return FALSE;
+}
+
+void CIoViewReport::GetEditableColumns(CArray<long, long>& aColumns)
+{
+  aColumns.RemoveAll();
+  if (m_BlockDesc.m_eType != EBTUserBlock) {
+    m_GridCtrl.SetEditableColumnsOnly(FALSE);
+    m_GridCtrl.SetEditableColumns({});
+    return;
+  }
+  // The column headed like the Code column.
+  const CString code = CReportScheme::GetHeaderName(CReportScheme::ERHCode);
+  long column = m_aColumns.GetSize();
+  for (int i = 0; i < m_aColumns.GetSize() && column == m_aColumns.GetSize(); ++i)
+    if (m_aColumns[i].iId == CReportScheme::ERHCode || m_aColumns[i].StrHead == code) column = i;
+  aColumns.Add(column);
+}
+
+void CIoViewReport::ApplyEditableColumns()
+{
+  if (!m_GridCtrl.GetSafeHwnd()) return;
+  if (m_BlockDesc.m_eType == EBTLogicBlock) {
+    m_GridCtrl.SetEditableColumnsOnly(FALSE);
+    m_GridCtrl.SetEditable(FALSE);
+    return;
+  }
+  CArray<long, long> columns;
+  GetEditableColumns(columns);
+  std::vector<long> list;
+  for (int i = 0; i < columns.GetSize(); ++i) list.push_back(columns[i]);
+  m_GridCtrl.SetEditableColumns(list);
+  m_GridCtrl.SetEditableColumnsOnly(TRUE);
+  if (!list.empty() && list.front() < m_GridCtrl.GetColumnCount()) m_GridCtrl.SetFocusCell(0, (int)list.front());
+}
+
+void CIoViewReport::OnGridDblClick(int iRow, int iCol)
+{
+  IIoViewMainFrame* frame = GetIoViewMainFrame();
+  if (!frame || !frame->IsLockMode() || !m_pViewData) return;
+  CArray<long, long> editable;
+  GetEditableColumns(editable);
+  for (int i = 0; i < editable.GetSize(); ++i)
+    if (editable[i] == iCol) return;
+  if (iRow < m_GridCtrl.GetFixedRowCount()) return;
+  if (CMerch* merch = GetRowMerch(iRow)) OpenMerchInPage(merch);
+}
+
+BOOL CIoViewReport::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+  if (header && header->hwndFrom == m_GridCtrl.GetSafeHwnd() && (int)header->code == GVN_DBLCLICK) {
+    const auto* notify = reinterpret_cast<const T_GridNotify*>(lParam);
+    OnGridDblClick(notify->iRow, notify->iColumn);
+    return TRUE;
+  }
+  return CIoViewBoardFrame::OnNotify(wParam, lParam, pResult);
 }

@@ -235,6 +235,7 @@ void FillQuoteReportCell(CMerch* pMerch, int id, const T_ReportFillContext& cont
         cell.mark = T_CellMark();
       }
       w.Plain(L"  " + pMerch->m_StrName, ESCProductName);
+      cell.nFormat = kReportCellFormatLeft;  // names read from the left, the two blanks as the gap
       return;
     }
     case 3:

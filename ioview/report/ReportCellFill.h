@@ -36,7 +36,8 @@ struct T_ReportFillContext
   const T_ReportNameMark* pMark = nullptr;  // column 2
 };
 
-constexpr UINT kReportCellFormat = 0x826;  // right, vertically centred, single line, no prefix
+constexpr UINT kReportCellFormat = 0x826;      // right, vertically centred, single line, no prefix
+constexpr UINT kReportCellFormatLeft = 0x824;  // the name column
 constexpr UINT kReportStateMarkText = 0x800;
 
 // Report types 0, 2, 5, 8, 10 and 11: hold and settlement columns, whole-number order-book volumes.

@@ -1,6 +1,7 @@
 #include "platform/gui/MDIFrameWnd.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -26,10 +27,27 @@
 #include "platform/gui/ReBar.h"
 #include "platform/gui/SystemInfo.h"
 #include "platform/gui/WndHost.h"
+#include "platform/gui/WndInternal.h"
 
 IMPLEMENT_DYNAMIC(CMDIFrameWnd, CFrameWnd)
 
 namespace {
+
+// Keeps a page frame's show state as the frame announces it (platform::detail::ShowState).
+class AnnounceShowState : public QObject
+{
+public:
+  explicit AnnounceShowState(QObject* parent) : QObject(parent) {}
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* e) override
+  {
+    if (e->type() == QEvent::WindowStateChange)
+      if (auto* sub = qobject_cast<QMdiSubWindow*>(watched))
+        sub->setProperty(platform::detail::kAnnouncedShowState, (int)sub->windowState());
+    return false;
+  }
+};
 
 // Lays the frame out again whenever the dock area changes size.
 class DockAreaFilter : public QObject
@@ -387,9 +405,12 @@ void CMDIFrameWnd::RepositionClient(const CRect& rect)
 QWidget* CMDIFrameWnd::AddChildFrame(CMDIChildWnd* /*pChild*/, QWidget* widget)
 {
   if (!m_pImpl->mdi || !widget) return nullptr;
-  QMdiSubWindow* sub = m_pImpl->mdi->addSubWindow(widget);
+  // The page draws its own caption and frame: the area's frame around it has none.
+  QMdiSubWindow* sub = m_pImpl->mdi->addSubWindow(widget, Qt::SubWindow | Qt::FramelessWindowHint);
   // The page's window decides when it goes; the sub-window only follows it.
   sub->setAttribute(Qt::WA_DeleteOnClose, false);
+  sub->setProperty(platform::detail::kAnnouncedShowState, (int)sub->windowState());
+  sub->installEventFilter(new AnnounceShowState(sub));
   return sub;
 }
 

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QPageLayout>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -219,16 +220,46 @@ void CPrintDialog::MakeDC(bool fromDialog)
     if (dialog.exec() != QDialog::Accepted) return;
     m_pd.nCopies = (WORD)std::max(1, printer.copyCount());
   }
-  m_dc = std::make_unique<CDC>();
-  CDC::Impl& d = *m_dc->m_impl;
+  m_dc = MakePrinterDC(job);
+  m_pd.hDC = m_dc->m_hDC;
+}
+
+std::unique_ptr<CDC> CPrintDialog::MakePrinterDC(const std::shared_ptr<platform::PrintJob>& job)
+{
+  auto dc = std::make_unique<CDC>();
+  CDC::Impl& d = *dc->m_impl;
   d.kind = CDC::Impl::Kind::Printer;
   d.printJob = job;
   d.device = &job->printer;
   d.ratio = 1.0;
   d.stateDirty = true;
   d.clipBoxDirty = true;
-  m_dc->m_hDC = reinterpret_cast<HDC>(m_dc.get());
-  m_pd.hDC = m_dc->m_hDC;
+  dc->m_hDC = reinterpret_cast<HDC>(dc.get());
+  return dc;
+}
+
+BOOL CPrintDialog::RunPrintPreview(CWnd* pParentWnd, const std::function<void(CDC* pDC)>& print)
+{
+  auto job = std::make_shared<platform::PrintJob>();
+  job->printer.setResolution(kPrinterResolution);
+  bool drawn = false;
+  auto draw = [&] {
+    std::unique_ptr<CDC> dc = MakePrinterDC(job);
+    print(dc.get());
+    drawn = true;
+  };
+  const std::wstring output = OutputFile();
+  if (!output.empty())
+  {
+    job->printer.setOutputFormat(QPrinter::PdfFormat);
+    job->printer.setOutputFileName(QString::fromStdWString(output));
+    draw();
+    return drawn ? TRUE : FALSE;
+  }
+  QPrintPreviewDialog dialog(&job->printer, pParentWnd ? pParentWnd->GetWidget() : nullptr);
+  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, [&](QPrinter*) { draw(); });
+  dialog.exec();
+  return drawn ? TRUE : FALSE;
 }
 
 INT_PTR CPrintDialog::DoModal()

@@ -9,6 +9,7 @@
 //
 // Runs on the UI thread.
 
+#include <functional>
 #include <memory>
 
 #include "platform/core/Geometry.h"
@@ -17,6 +18,9 @@
 #include "platform/gui/DC.h"
 
 class CWnd;
+namespace platform {
+class PrintJob;
+}
 
 // Flags of the print dialog.
 #define PD_ALLPAGES 0x00000000
@@ -72,8 +76,15 @@ public:
 
   PRINTDLG m_pd;
 
+  // Print preview of one document drawn by the callback on a printer DC (its StartDoc/EndDoc are the
+  // callback's): Qt's preview window over the default printer, or, while the process has a print file
+  // (SetPrintOutputFile), that document written to the file without a window. FALSE when nothing was drawn.
+  static BOOL RunPrintPreview(CWnd* pParentWnd, const std::function<void(CDC* pDC)>& print);
+
 private:
   void MakeDC(bool fromDialog);
+  // A printer DC over a job's printer.
+  static std::unique_ptr<CDC> MakePrinterDC(const std::shared_ptr<platform::PrintJob>& job);
 
   CWnd* m_pParentWnd = nullptr;
   int m_orientation = DMORIENT_PORTRAIT;

@@ -3,6 +3,8 @@
 
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
+#include <QMdiSubWindow>
+#include <QVariant>
 #include <QResizeEvent>
 #include <QWidget>
 
@@ -42,6 +44,27 @@ void ClearFakeFrameMargins() { g_layer.fakeFrameMargins.reset(); }
 
 }  // namespace platform
 
+namespace {
+
+// The widget a window's position and size belong to: a page's frame in the page area for the page's widget
+// (the page moves and sizes with its frame), else the widget itself.
+QWidget* PlacedWidget(QWidget* widget)
+{
+  auto* page = widget ? qobject_cast<QMdiSubWindow*>(widget->parentWidget()) : nullptr;
+  return page && page->widget() == widget ? page : widget;
+}
+
+}  // namespace
+
+Qt::WindowStates platform::detail::ShowState(const QWidget* widget)
+{
+  if (!widget) return Qt::WindowNoState;
+  auto* page = qobject_cast<const QMdiSubWindow*>(widget->parentWidget());
+  if (!page || page->widget() != widget) return widget->windowState();
+  const QVariant announced = page->property(kAnnouncedShowState);
+  return announced.isValid() ? Qt::WindowStates(announced.toInt()) : page->windowState();
+}
+
 void CWnd::ReportGeometry()
 {
   if (!m_pWidget || !m_hWnd) return;
@@ -50,7 +73,8 @@ void CWnd::ReportGeometry()
   if (size.width() != m_reportedWidth || size.height() != m_reportedHeight) {
     m_reportedWidth = size.width();
     m_reportedHeight = size.height();
-    const UINT type = m_pWidget->isMinimized() ? SIZE_MINIMIZED : m_pWidget->isMaximized() ? SIZE_MAXIMIZED : SIZE_RESTORED;
+    const Qt::WindowStates state = platform::detail::ShowState(m_pWidget);
+    const UINT type = (state & Qt::WindowMinimized) ? SIZE_MINIMIZED : (state & Qt::WindowMaximized) ? SIZE_MAXIMIZED : SIZE_RESTORED;
     WndAccess::Deliver(this, WM_SIZE, type, MAKELPARAM((WORD)size.width(), (WORD)size.height()));
   }
   if (!IsWindow(self) || !m_pWidget) return;
@@ -108,7 +132,7 @@ void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint)
     m_pWidget->setGeometry(x + m.left(), y + m.top(), std::max(nWidth - m.left() - m.right(), 0),
                            std::max(nHeight - m.top() - m.bottom(), 0));
   } else {
-    m_pWidget->setGeometry(x, y, nWidth, nHeight);
+    PlacedWidget(m_pWidget)->setGeometry(x, y, nWidth, nHeight);
   }
   ReportGeometry();
   if (bRepaint) Invalidate();
@@ -128,7 +152,7 @@ BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int c
     if (m_pWidget->isWindow()) {
       GetWindowRect(&now);
     } else {
-      now = platform::FromQRect(m_pWidget->geometry());
+      now = platform::FromQRect(PlacedWidget(m_pWidget)->geometry());
     }
     const int nx = (nFlags & SWP_NOMOVE) ? now.left : x;
     const int ny = (nFlags & SWP_NOMOVE) ? now.top : y;

@@ -166,6 +166,13 @@ private:
 // The widths of the decoration around a top-level window's client area (0 for child and frameless windows).
 QMargins FrameMargins(const QWidget* widget);
 
+// The minimised and maximised state of a window's widget. A page's widget has the state of the page area's
+// frame around it, as that frame last announced it: while the area resizes a maximised frame, Qt clears the
+// frame's flag for the moment of the resize, and the page must not take that moment for a restore.
+Qt::WindowStates ShowState(const QWidget* widget);
+// The name of the property in which the page area keeps a frame's announced state.
+constexpr const char* kAnnouncedShowState = "qlnxShowState";
+
 // Paints a window's picture for a Qt paint event: WM_ERASEBKGND and WM_PAINT for what is invalid, then
 // the picture onto the widget.
 void PaintWindow(CWnd* wnd, QWidget* widget, QPaintEvent* e);

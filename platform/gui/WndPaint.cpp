@@ -114,8 +114,8 @@ BOOL CWnd::ShowWindow(int nCmdShow)
 }
 
 BOOL CWnd::IsWindowVisible() const { return m_pWidget && m_pWidget->isVisible(); }
-BOOL CWnd::IsIconic() const { return m_pWidget && m_pWidget->isMinimized(); }
-BOOL CWnd::IsZoomed() const { return m_pWidget && m_pWidget->isMaximized(); }
+BOOL CWnd::IsIconic() const { return m_pWidget && (platform::detail::ShowState(m_pWidget) & Qt::WindowMinimized); }
+BOOL CWnd::IsZoomed() const { return m_pWidget && (platform::detail::ShowState(m_pWidget) & Qt::WindowMaximized); }
 
 void CWnd::Invalidate(BOOL bErase) { InvalidateRect(nullptr, bErase); }
 

@@ -6,6 +6,8 @@
 // hub) and it makes the dialog's calls in the dialog's order.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -25,6 +27,9 @@
 #include "model/Breed.h"
 #include "model/Market.h"
 #include "model/Merch.h"
+#include "model/RealtimePrice.h"
+#include "platform/gui/Dialog.h"
+#include "ui/BlockSelect.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/FileSystem.h"
 #include "platform/gui/MessageBox.h"
@@ -311,6 +316,13 @@ TEST_F(LoginEndToEndTest, StartPageOpensFromTheShippedPagesAndComesBackAfterAClo
   for (const auto& shipped : std::filesystem::directory_iterator(std::filesystem::path(QLNX_SOURCE_DIR) / "app/data/workspace"))
     std::filesystem::copy_file(shipped.path(), std::filesystem::path("workspace") / shipped.path().filename());
   const std::filesystem::path copy = std::filesystem::path("private/demo/workspace") / "报价列表.cfm";
+  // A report tab class of the shared configuration, for the frame's class commands.
+  std::filesystem::create_directories("config");
+  std::ofstream(std::filesystem::path("config") / "ReportSimpleTabInfo.xml", std::ios::binary)
+      << "<?xml version='1.0' encoding='utf-8' ?>\n<XMLDATA data='simpleTabInfo'><class id='2' name='港股'>"
+         "<tabinfo ShowName='主板' id='2001' IdDefault='2001' TabIndex='9' TabType='1' BlockType='0'/>"
+         "</class></XMLDATA>\n";
+  ResetSimpleTabClasses();
   {
     CTavrinApp app;
     app.m_StrProgramPath = platform::WindowsPath((m_pFolder->Path() / "bin" / "qlnx").string());
@@ -355,6 +367,39 @@ TEST_F(LoginEndToEndTest, StartPageOpensFromTheShippedPagesAndComesBackAfterAClo
     CRect areaRect;
     CWnd::FromHandle(frame->m_hWndMDIClient)->GetWindowRect(&areaRect);
     EXPECT_EQ(pageRect.TopLeft(), areaRect.TopLeft());
+
+    // 46081 puts the page's report into tab class 2.
+    frame->SendMessage(WM_COMMAND, 46081, 0);
+    EXPECT_EQ(report->GetTabClassId(), 2);
+    EXPECT_EQ(report->GetTabClassName(), CString(L"港股"));
+    ASSERT_EQ(report->GetTabs().size(), 10u);
+    EXPECT_EQ(report->GetTabs()[8].m_iId, 2001);
+
+    // "插入报价板块" (32911) reaches the page's report, whose block chooser picks "上证A股": the whole market
+    // shows, live.
+    int chosen = -1;
+    CDialog::SetModalTestHook([&](CDialog& dialog) -> INT_PTR {
+      auto* chooser = dynamic_cast<CBlockSelect*>(&dialog);
+      CMarket* market = nullptr;
+      if (!chooser || !report->GetViewData() ||
+          !report->GetViewData()->m_MerchManager.FindMarketByName(L"上证A股", market)) {
+        dialog.EndDialog(IDCANCEL);
+        return IDCANCEL;
+      }
+      chosen = market->m_iMarketId;
+      chooser->GetTree().SelectItem(chooser->FindMarketItem(chosen));
+      chooser->OnOK();
+      return IDOK;
+    });
+    frame->SendMessage(WM_COMMAND, 32911, 0);
+    EXPECT_TRUE(ProcessUntil([&] { return report->GetBlockType() == EBTMarket; }, 10000));
+    CDialog::SetModalTestHook(nullptr);
+    EXPECT_EQ(report->GetBlockDesc().m_iId, chosen);
+    EXPECT_GT(report->GetRowMerchs().GetSize(), 40);
+    CMerch* first = report->GetRowMerch(1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(ProcessUntil([&] { return first->m_pRealtimePrice && first->m_pRealtimePrice->m_fPricePrevClose > 0; }, 30000));
+    frame->GetWidget()->grab().toImage().save(TestImagePath("StartPageMarket.png"));
 
     EXPECT_FALSE(std::filesystem::exists(copy));
     EXPECT_TRUE(frame->SaveNamedPages());  // what closing the program does first (tested with the frame)

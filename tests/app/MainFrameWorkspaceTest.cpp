@@ -198,9 +198,14 @@ TEST_F(MainFrameWorkspaceTest, UnnamedPagesAreKeptAndComeBackInTheirOrder)
   EXPECT_EQ(bytes.find("\xEF\xBB\xBF"), std::string::npos);  // no byte-order mark
 
   CMainFrame* other = MakeFrame();
+  other->SetKeyboardWizardOwner(frame, 3);
+  ASSERT_EQ(other->GetKeyboardWizardOwner(), frame);
   ASSERT_TRUE(other->LoadWorkSpace(L"w.wsp"));
   EXPECT_EQ(Titles(other), (std::vector<CString>{L"A", L"B"}));
   EXPECT_EQ(other->GetActivePage()->GetChildFrameTitle(), CString(L"A"));
+  // Whatever the pages' views asked for while they were made, the wizard answers the frame again.
+  EXPECT_EQ(other->GetKeyboardWizardOwner(), other);
+  EXPECT_EQ(other->GetKeyboardWizardMode(), 6);
 }
 
 TEST_F(MainFrameWorkspaceTest, TheWindowOpensMaximisedWithItsNormalRectangleOnTheFirstLoadOnly)

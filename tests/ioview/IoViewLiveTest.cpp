@@ -11,9 +11,11 @@
 #include "app/MainFrame.h"
 #include "app/TavrinApp.h"
 #include "app/TavrinDoc.h"
+#include "controls/BiSplitterWnd.h"
 #include "hub/ViewData.h"
 #include "hub/ViewDataMessages.h"
 #include "ioview/IoViewStandIn.h"
+#include "ioview/MDIClientEx.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/TavrinView.h"
 #include "model/Breed.h"
@@ -96,13 +98,45 @@ TEST(IoViewLiveTest, StandInReportShowsALiveMerchandiseAndRedrawsWhenItsPriceMov
     const int leftNotices = left->GetPriceNoticeCount();
     ASSERT_TRUE(ProcessUntil([&] { return left->GetPriceNoticeCount() > leftNotices && right->GetPriceNoticeCount() > 0; }, 30000));
     iotest::DrainPosted();
+    // Both pages shown side by side as normal pages, the split one active.
+    CMPIChildFrame* split = frame.GetActivePage();
+    CRect pageArea;
+    frame.m_wndMDIClient->GetClientRect(&pageArea);
+    const int half = pageArea.Width() / 2;
+    for (CMPIChildFrame* page : {tabbed, split}) frame.MDIRestore(page);
+    tabbed->MoveWindow(8, 8, half - 16, pageArea.Height() - 16);
+    split->MoveWindow(half + 8, 8, half - 16, pageArea.Height() - 16);
+    frame.MDIActivate(split);
+    iotest::DrainPosted();
+    ASSERT_FALSE(split->IsMaximizedPage());
+    ASSERT_FALSE(tabbed->IsMaximizedPage());
     const QImage pages = Grab(frame);
     pages.save(QString::fromStdString(iotest::PngPath("ioview_live_pages.png")));
+    const auto colour = [](COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); };
+    // A point of a window in the frame's client coordinates.
+    const auto at = [&frame](CWnd* wnd, int x, int y) {
+      CPoint point(x, y);
+      wnd->ClientToScreen(&point);
+      frame.ScreenToClient(&point);
+      return QPoint(point.x, point.y);
+    };
     CRect active;
-    frame.GetActiveMainView()->GetWindowRect(&active);
-    frame.ScreenToClient(&active);
-    EXPECT_EQ(pages.pixelColor(active.left + active.Width() / 2, active.top),
-              QColor(GetRValue(KTavrinViewActiveFrame), GetGValue(KTavrinViewActiveFrame), GetBValue(KTavrinViewActiveFrame)));
+    frame.GetActiveMainView()->GetClientRect(&active);
+    EXPECT_EQ(pages.pixelColor(at(frame.GetActiveMainView(), active.Width() / 2, 0)), colour(KTavrinViewActiveFrame));
+    // The caption bands at the tops of the normal pages, active and inactive.
+    const CRect band = split->GetCaptionRect();
+    ASSERT_EQ(band.Height(), KChildFrameCaptionHeight);
+    EXPECT_EQ(pages.pixelColor(at(split, band.Width() / 3, band.top + 4)), colour(KChildFrameBandActive));
+    EXPECT_EQ(pages.pixelColor(at(tabbed, band.Width() / 3, band.top + 4)), colour(KChildFrameBandInactive));
+    // The rounded top corner shows the page area behind it, as the area shows beside the page.
+    EXPECT_EQ(pages.pixelColor(at(split, 0, 0)), pages.pixelColor(at(split, -4, 0)));
+    EXPECT_NE(pages.pixelColor(at(split, 0, 0)), pages.pixelColor(at(split, 6, 2)));
+    // The splitter's bar between the two live panes.
+    auto* splitter = dynamic_cast<CBiSplitterWnd*>(split->GetLayoutRoot());
+    ASSERT_NE(splitter, nullptr);
+    const CRect bar = splitter->GetBarRect();
+    ASSERT_FALSE(bar.IsRectEmpty());
+    EXPECT_EQ(pages.pixelColor(at(splitter, bar.CenterPoint().x, bar.CenterPoint().y)), colour(splitter->GetBarColor()));
     EXPECT_EQ(frame.GetPageCount(), 2);
 
     view.DestroyWindow();

@@ -326,6 +326,29 @@ TEST_F(PageLayoutTest, NewTabTurnsASingleViewRootIntoATabbedSplitter)
   EXPECT_EQ(page->DelIoViewFromLayout(root), 0);  // a tab's content is not removed
 }
 
+TEST_F(PageLayoutTest, AMaximisedPageShowsNoBandHoweverTheAreaResizes)
+{
+  CMPIChildFrame* page = Read(Page(MainView(kKLine, true)));
+  frame.MDIMaximize(page);
+  iotest::DrainPosted();
+  for (const CSize size : {CSize(700, 500), CSize(1000, 760), CSize(900, 700)})
+  {
+    frame.MoveWindow(0, 0, size.cx, size.cy);
+    iotest::DrainPosted();
+    EXPECT_TRUE(page->IsMaximizedPage()) << size.cx;
+    EXPECT_TRUE(page->IsZoomed()) << size.cx;
+    EXPECT_TRUE(page->GetCaptionRect().IsRectEmpty()) << size.cx;
+    CRect view;
+    page->GetActiveMainViewPtr()->GetWindowRect(&view);
+    page->ScreenToClient(&view);
+    EXPECT_EQ(view.top, 0) << size.cx;  // the layout fills the page from its top
+  }
+  frame.MDIRestore(page);
+  iotest::DrainPosted();
+  EXPECT_FALSE(page->IsMaximizedPage());
+  EXPECT_EQ(page->GetCaptionRect().Height(), KChildFrameCaptionHeight);
+}
+
 TEST_F(PageLayoutTest, RenderedPageWithTwoPanes)
 {
   CMPIChildFrame* page = Read(Page(Dual(0, MainView(kKLine, true), MainView(kTick))));

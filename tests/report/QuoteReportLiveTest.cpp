@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <set>
 
 #include <QImage>
@@ -29,6 +32,39 @@
 
 namespace {
 
+// The report, noting what the pushes of its rows carry: whether each names its changed fields, and how far
+// each move of a latest price goes against the previous close.
+class CRecordingReport : public CIoViewReport
+{
+public:
+  void OnVDataRealtimePriceDetailUpdate(CMerch* pMerch, const CRealtimePrice* pDetail) override
+  {
+    if (pMerch && pDetail && pMerch->m_pRealtimePrice) {
+      ++details;
+      bool named = false;
+      for (int w = 0; w < 6; ++w) named = named || pDetail->m_aiExtra[w] != 0;
+      if (!named) ++unnamed;
+      const CRealtimePrice& p = *pMerch->m_pRealtimePrice;
+      auto last = latest.find(pMerch);
+      if (last != latest.end() && last->second != p.m_fPriceNew && last->second != 0 && p.m_fPricePrevClose > 0) {
+        ++steps;
+        moved.insert(pMerch);
+        maxStep = std::max(maxStep, std::fabs(p.m_fPriceNew - last->second) / p.m_fPricePrevClose);
+        maxMove = std::max(maxMove, std::fabs(p.m_fPriceNew - p.m_fPricePrevClose) / p.m_fPricePrevClose);
+      }
+      latest[pMerch] = p.m_fPriceNew;
+    }
+    CIoViewReport::OnVDataRealtimePriceDetailUpdate(pMerch, pDetail);
+  }
+  int details = 0;
+  int unnamed = 0;
+  int steps = 0;
+  float maxStep = 0;
+  float maxMove = 0;
+  std::map<CMerch*, float> latest;
+  std::set<CMerch*> moved;
+};
+
 // Code, name, latest, previous close, change, volume.
 T_HeadInfoGroup LiveColumns() { return reporttest::MakeScheme(1, L"国内证券", {1, 2, 6, 3, 14, 11}, 80); }
 
@@ -50,7 +86,7 @@ TEST(QuoteReportLive, MarketReportSortsOnTheServerAndFollowsPushesOfTheVisibleRo
     ASSERT_GT(market->m_aMerchs.size(), 40u);
 
     CWnd host;
-    CIoViewReport view;
+    CRecordingReport view;
     view.SetViewData(hub);
     ASSERT_TRUE(iotest::CreateIn(host, view, CRect(0, 0, 620, 320)));
     iotest::DrainPosted();
@@ -123,6 +159,15 @@ TEST(QuoteReportLive, MarketReportSortsOnTheServerAndFollowsPushesOfTheVisibleRo
       CMerch* m = view.GetRowMerchs()[i];
       if (!shownAtSomePoint.count(m)) EXPECT_FALSE(view.IsCellFlashing(m, CReportScheme::ERHPriceNew)) << i;
     }
+    // At marketsim's own push period the visible prices move as a market does: every push names the fields it
+    // changed, and the latest prices go by small steps, several rows moving.
+    ASSERT_TRUE(ProcessUntil([&] {
+      noteVisible();
+      return view.steps >= 8 && view.moved.size() >= 2;
+    }, 90000));
+    EXPECT_EQ(view.unnamed, 0) << "of " << view.details;
+    EXPECT_LT(view.maxStep, 0.02f);
+    EXPECT_LT(view.maxMove, 0.11f);
     iotest::DrainPosted();
     view.GetWidget()->grab().toImage().save(QString::fromStdString(reporttest::PngPath("quote_report_live.png")));
 

@@ -15,6 +15,7 @@
 
 #include "hub/ViewData.h"
 #include "ioview/FaceScheme.h"
+#include "controls/menu/NewMenu.h"
 #include "ioview/report/ReportCellFill.h"
 #include "ioview/report/ReportColumnValues.h"
 #include "model/Market.h"
@@ -47,6 +48,11 @@ public:
     for (const CString& name : names)
       if (name == StrName) return true;
     return false;
+  }
+  void GetBlockNames(CArray<CString>& aNames) override
+  {
+    aNames.RemoveAll();
+    for (const CString& name : names) aNames.Add(name);
   }
   CArray<CMerch*> defaults;
   std::vector<CString> names;
@@ -401,6 +407,9 @@ TEST(QuoteReport, RendersALiveMarket)
 {
   CReportFixture f;
   f.Create(CRect(0, 0, 520, 300));
+  // Arrows beside the latest prices: down for the second row once it falls, up for the third.
+  f.stocks[1]->m_pRealtimePrice->m_afPreDone[1] = 9.6f;
+  f.stocks[2]->m_pRealtimePrice->m_afPreDone[1] = 9.0f;
   ASSERT_TRUE(f.view->SetBlock(f.Market(1)));
   f.FireRequestTimer();
   CMerch* top = f.view->GetRowMerch(2);
@@ -555,6 +564,170 @@ TEST(QuoteReport, DayStartCheckAsksFourDayBarsPerAttendedMerchandise)
   g.manager.requests.clear();
   g.view->OnVDataReportUpdate();
   EXPECT_TRUE(g.Sent(ECTReqMerchKLine).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The commands of a popup in order, 0 for a separator and -1 for a sub-popup.
+std::vector<int> MenuIds(CMenu& menu)
+{
+  std::vector<int> ids;
+  for (int i = 0; i < menu.GetMenuItemCount(); ++i) ids.push_back((int)menu.GetMenuItemID(i));
+  return ids;
+}
+
+TEST(QuoteReport, RightButtonMenuFillsThePopupForTheBlock)
+{
+  CReportFixture f;
+  f.Create();
+  f.blocks.names = {L"默认组合", L"自选"};
+  f.scheme.AddScheme(L"自定义", reporttest::MakeScheme(14, L"自定义", {1, 2}, 70));
+  f.scheme.AddScheme(L"我的栏目", reporttest::MakeScheme(14, L"我的栏目", {1, 2, 6}, 70));
+  ASSERT_TRUE(f.view->SetBlock(f.Group(L"自选", 3)));
+  {
+    CNewMenu menu;
+    f.view->BuildReportMenu(menu);
+    CMenu* popup = menu.GetSubMenuAt(0);
+    ASSERT_NE(popup, nullptr);
+    const std::vector<int> ids = MenuIds(*popup);
+    const std::vector<int> expected = {-1,    34013, 0,     46969, 46988, 0,     34005, 0,     34015, 0,
+                                       33491, 33492, 0,     46901, 33538, 33539, 33540, 0,     32780, 0,
+                                       -1,    47011, -1,    33542, 33541, 0,     32881, -1,    0,     33537,
+                                       0,     34006, 34007};
+    EXPECT_EQ(ids, expected);
+    // The placeholders are gone; the group popups list the groups with the shown one checked.
+    CString text;
+    popup->GetMenuString(0, text, MF_BYPOSITION);
+    EXPECT_EQ(platform::WideToUtf8(text.GetString()), "切割(&S)");
+    CMenu* groups = popup->GetSubMenu(20);
+    ASSERT_NE(groups, nullptr);
+    EXPECT_EQ(MenuIds(*groups), (std::vector<int>{35168, 35169}));
+    EXPECT_FALSE(groups->GetMenuState(35168, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_TRUE(groups->GetMenuState(35169, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_EQ(MenuIds(*popup->GetSubMenu(22)), (std::vector<int>{35370, 35371}));
+    // Schemes: the default first, the custom one last.
+    CMenu* schemes = popup->GetSubMenu(27);
+    ASSERT_NE(schemes, nullptr);
+    ASSERT_EQ(schemes->GetMenuItemCount(), 3);
+    schemes->GetMenuString(0, text, MF_BYPOSITION);
+    EXPECT_EQ(platform::WideToUtf8(text.GetString()), "默认栏目");
+    EXPECT_TRUE(schemes->GetMenuState(35269, MF_BYCOMMAND) & MF_CHECKED);
+    schemes->GetMenuString(2, text, MF_BYPOSITION);
+    EXPECT_EQ(platform::WideToUtf8(text.GetString()), "自定义");
+    popup->GetMenuString(29, text, MF_BYPOSITION);
+    EXPECT_EQ(platform::WideToUtf8(text.GetString()), "显示网格线");
+    menu.DestroyMenu();
+  }
+  // A configured block leaves out the list, group and scheme entries.
+  T_BlockDesc logic;
+  logic.m_eType = EBTLogicBlock;
+  logic.m_iId = 5;
+  logic.m_StrBlockName = L"配置";
+  logic.m_aMerchs.Add(f.stocks[0]);
+  ASSERT_TRUE(f.view->SetBlock(logic));
+  CNewMenu menu;
+  f.view->BuildReportMenu(menu);
+  EXPECT_EQ(MenuIds(*menu.GetSubMenuAt(0)),
+            (std::vector<int>{-1, 34013, 0, 46969, 46988, 0, 34005, 0, 34015, 0, 33491, 33492, 0, 33537, 0, 34006, 34007}));
+  menu.DestroyMenu();
+}
+
+}  // namespace
+
+namespace {
+
+class CLockFrame : public iotest::CFakeFrame
+{
+public:
+  BOOL IsLockMode() override { return locked; }
+  BOOL locked = TRUE;
+};
+
+TEST(QuoteReport, OnlyTheCodeOfAGroupIsEditableAndLockModeFollowsDoubleClicksAndEnter)
+{
+  CReportFixture f;
+  CLockFrame frame;
+  f.Create();
+  struct Case
+  {
+    const char* what;
+    T_BlockDesc desc;
+    std::vector<long> editable;
+  };
+  const Case cases[] = {
+      {"group: the code column", f.Group(L"自选", 5), {0}},
+      {"market: none", f.Market(1), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(f.view->SetBlock(c.desc));
+    CArray<long, long> columns;
+    f.view->GetEditableColumns(columns);
+    EXPECT_EQ(std::vector<long>(columns.GetData(), columns.GetData() + columns.GetSize()), c.editable);
+  }
+
+  ASSERT_TRUE(f.view->SetBlock(f.Group(L"自选", 5)));
+  f.view->SelectMerchRow(f.stocks[0]);
+  // A double click on the code column does nothing; elsewhere the row's merchandise becomes the page's.
+  f.view->OnGridDblClick(3, f.ColumnOf(1));
+  EXPECT_EQ(f.view->GetSelectedMerch(), f.stocks[0]);
+  f.view->OnGridDblClick(3, f.ColumnOf(6));
+  EXPECT_EQ(f.view->GetSelectedMerch(), f.stocks[2]);
+  // Outside lock mode nothing follows.
+  frame.locked = FALSE;
+  f.view->OnGridDblClick(4, f.ColumnOf(6));
+  EXPECT_EQ(f.view->GetSelectedMerch(), f.stocks[2]);
+
+  // Enter of the main keyboard (scan 28) or the keypad (284) makes the selection the view's merchandise in lock
+  // mode; another scan code passes. The key is never consumed.
+  frame.locked = TRUE;
+  struct Key
+  {
+    UINT scan;
+    int row;
+    bool opens;
+  };
+  for (const Key& k : {Key{27, 2, false}, Key{28, 4, true}, Key{284, 5, true}}) {
+    SCOPED_TRACE(k.scan);
+    CMerch* merch = f.view->GetRowMerch(k.row);
+    f.view->GetGrid().SetSelectedRange(k.row, 0, k.row, f.view->GetGrid().GetColumnCount() - 1);
+    EXPECT_FALSE(f.view->OnTestKeyDown(VK_RETURN, 1, k.scan));
+    EXPECT_EQ(f.view->GetMerchXml() == CMerchKey(merch->m_iMarketId, merch->m_StrCode), k.opens);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QuoteReport, ConfiguredBlockShowsItsNameInAStripAboveTheGrid)
+{
+  CReportFixture f;
+  f.Create(CRect(0, 0, 520, 300));
+  ASSERT_TRUE(f.view->SetBlock(f.Market(1)));
+  EXPECT_TRUE(f.view->GetTitleStripRect().IsRectEmpty());
+  T_BlockDesc logic;
+  logic.m_eType = EBTLogicBlock;
+  logic.m_iId = 9;
+  logic.m_StrBlockName = L"新能源";
+  for (int i = 0; i < 6; ++i) logic.m_aMerchs.Add(f.stocks[i]);
+  ASSERT_TRUE(f.view->SetBlock(logic));
+  const CRect strip = f.view->GetTitleStripRect();
+  ASSERT_GT(strip.Height(), 6);
+  EXPECT_EQ(platform::WideToUtf8(f.view->GetTitleStripText().GetString()), "新能源 板块");
+  CRect grid;
+  f.view->GetGrid().GetWindowRect(&grid);
+  f.view->ScreenToClient(&grid);
+  EXPECT_GE(grid.top, strip.bottom);
+  f.view->GetWidget()->grab().toImage().save(QString::fromStdString(reporttest::PngPath("quote_report_block.png")));
+  // Back to a market: the strip goes and the grid starts at the top again.
+  ASSERT_TRUE(f.view->SetBlock(f.Market(1)));
+  EXPECT_TRUE(f.view->GetTitleStripRect().IsRectEmpty());
+  f.view->GetGrid().GetWindowRect(&grid);
+  f.view->ScreenToClient(&grid);
+  EXPECT_EQ(grid.top, 0);
 }
 
 }  // namespace

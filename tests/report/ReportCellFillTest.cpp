@@ -314,7 +314,7 @@ TEST(ReportCellFill, ColumnsOverPriceFixtures)
     EXPECT_EQ(cell.bFixedClr, c.fixed);
     EXPECT_EQ(Narrow(cell.strSideMark), Narrow(c.sideMark));
     EXPECT_EQ(cell.iSideClrKey, c.sideColour);
-    EXPECT_EQ(cell.nFormat, kReportCellFormat);
+    EXPECT_EQ(cell.nFormat, c.column == 2 ? kReportCellFormatLeft : kReportCellFormat);
   }
 }
 

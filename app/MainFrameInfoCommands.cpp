@@ -1,0 +1,198 @@
+// The main frame's information, board and tool commands: information addresses opened in the browser (web
+// addresses only), the calculator, the drawing and special bands and the status line, the special-information
+// lists, code-index pages, Hong Kong boards and 52-week lists in their views, the K-line axis commands, the
+// shortcut, password and cycling dialogs, and the bold view fonts.
+#include "app/MainFrame.h"
+
+#include "app/TavrinApp.h"
+#include "common/CommandIds.h"
+#include "common/EtcConfig.h"
+#include "common/Language.h"
+#include "hub/ViewData.h"
+#include "ioview/IoViewBase.h"
+#include "ioview/IoViewManager.h"
+#include "ioview/report/IoViewReport.h"
+#include "platform/core/Ini.h"
+#include "platform/core/ProcessStart.h"
+#include "platform/gui/DesktopOpener.h"
+#include "ui/DlgModifyPwd.h"
+#include "ui/DlgSetMerchCycle.h"
+#include "ui/DlgShortCutSetup.h"
+
+namespace {
+
+// Information addresses.
+constexpr UINT KCmdBourseNoticeFirst = 33471;  // 33471..33473: big market 0..2
+constexpr UINT KCmdBourseNoticeLast = 33473;
+constexpr UINT KCmdInfoNothing = 33474;
+constexpr UINT KCmdNewsPage = 33476;
+constexpr UINT KCmdFiveYearsReport = 47053;
+constexpr UINT KCmdHelpManual = 33544;
+constexpr UINT KCmdDownloadManual = 47073;
+constexpr UINT KCmdVideoTraining = 46011;
+// Tools and bands.
+constexpr UINT KCmdCalculator = 33534;
+constexpr UINT KCmdStatusBar = 59393;
+constexpr UINT KCmdSpecialBar = 35106;
+// Special-information lists (merchandise-list view 33385) and code-index pages (33386).
+constexpr int KViewMerchList = 33385;
+constexpr int KViewCodeIndex = 33386;
+constexpr int KViewTopBoard = 33377;
+constexpr int KViewWeek52 = 33397;
+constexpr int KViewKLine = 33351;
+constexpr UINT KCmdBoardFirst = 46989;  // 46989..47002: board index = command - 46989
+constexpr UINT KCmdBoardLast = 47002;
+constexpr UINT KCmdWeek52First = 47055;
+constexpr UINT KCmdWeek52Last = 47060;
+constexpr UINT KCmdKLineAxisFirst = 47043;
+constexpr UINT KCmdKLineAxisLast = 47049;
+constexpr UINT KCmdWarrantsOthersFirst = 33661;  // the rest of 33660..33680 does nothing
+constexpr UINT KCmdWarrantsOthersLast = 33680;
+constexpr UINT KCmdModifyPassword = 47030;
+
+const wchar_t* const KInfoAddressFile = L"./config/info_address.ini";
+const wchar_t* const KSysConfigFile = L"config/sys_config.xml";
+
+// The special-information commands whose list goes to the merchandise-list view.
+const UINT kMerchListCommands[] = {47020, 47021, 47022, 33379, 46977, 33381, 47023, 47024, 47025};
+const UINT kCodeIndexCommands[] = {47014, 47015, 33383};
+
+CString InfoAddress(const wchar_t* key)
+{
+  CString value;
+  GetPrivateProfileString(L"info_address", key, L"", value, KInfoAddressFile);
+  return value.Trim();
+}
+
+// A settings value of the frame (section "MainFrame" of the settings store), empty without one.
+CString FrameSetting(const wchar_t* key)
+{
+  CString value;
+  if (CEtcConfig* config = CEtcConfig::Instance()) config->GetValue(L"MainFrame", key, L"", value);
+  return value.Trim();
+}
+
+}  // namespace
+
+void CMainFrame::RegisterInfoCommandHandlers()
+{
+  AddCommandHandler(KCmdNewsPage, KCmdNewsPage, [this](UINT) { OpenInfoAddress(InfoAddress(L"news_url")); });
+  AddCommandHandler(KCmdBourseNoticeFirst, KCmdBourseNoticeLast, [this](UINT id) {
+    // Without a base address there is nothing to open.
+    const CString base = InfoAddress(L"bourse_notification_url");
+    if (base.IsEmpty()) return;
+    CString address;
+    address.Format(L"%s?bigmarketid=%d", base.GetString(), (int)(id - KCmdBourseNoticeFirst));
+    OpenInfoAddress(address);
+  });
+  AddCommandHandler(KCmdInfoNothing, KCmdInfoNothing, [](UINT) {});
+  AddCommandHandler(KCmdFiveYearsReport, KCmdFiveYearsReport,
+                    [this](UINT) { OpenInfoAddress(CSysConfig::ReadFiveYearsReportUrl(KSysConfigFile)); });
+  AddCommandHandler(KCmdDownloadManual, KCmdDownloadManual, [this](UINT) {
+    const CTavrinApp* app = AfxGetTavrinApp();
+    OpenInfoAddress(app ? app->m_SysConfig.m_StrLoadHelpUrl : CString());
+  });
+  AddCommandHandler(KCmdHelpManual, KCmdHelpManual, [this](UINT) { OpenInfoAddress(FrameSetting(L"helpManualUrl")); });
+  AddCommandHandler(KCmdVideoTraining, KCmdVideoTraining,
+                    [this](UINT) { OpenInfoAddress(FrameSetting(L"videoTrainingUrl")); });
+  AddCommandHandler(KCmdCalculator, KCmdCalculator, [this](UINT) { OnCalculator(); });
+
+  // Bands and the status line.
+  AddCommandHandler(ID_DRAW_TOOLBAR, ID_DRAW_TOOLBAR, [this](UINT) { ToggleBand(KBandSelfDraw); });
+  AddCommandHandler(KCmdStatusBar, KCmdStatusBar, [this](UINT) { OnToggleStatusBar(); });
+  AddUpdateHandler(KCmdStatusBar, KCmdStatusBar, &CMainFrame::OnUpdateStatusBar);
+  AddCommandHandler(KCmdSpecialBar, KCmdSpecialBar, [this](UINT) {
+    if (m_iSpecialBarBand >= 0) ToggleBand(m_iSpecialBarBand);
+  });
+  AddUpdateHandler(KCmdSpecialBar, KCmdSpecialBar,
+                   [this](CCmdUI* ui) { ui->SetCheck(m_iSpecialBarBand >= 0 && IsBandShown(m_iSpecialBarBand) ? 1 : 0); });
+
+  // Special-information lists, code-index pages, boards and 52-week lists: the views are made or taken; what
+  // they are given is their own operation, which comes with each view.
+  for (UINT id : kMerchListCommands)
+    AddCommandHandler(id, id, [this](UINT) { CreateIoView(KViewMerchList, TRUE, nullptr); });
+  for (UINT id : kCodeIndexCommands) AddCommandHandler(id, id, [this](UINT) { ActiveOrNewView(KViewCodeIndex); });
+  AddCommandHandler(KCmdBoardFirst, KCmdBoardLast, [this](UINT) { ActiveOrNewView(KViewTopBoard); });
+  AddCommandHandler(KCmdWeek52First, KCmdWeek52Last, [this](UINT) { ActiveOrNewView(KViewWeek52); });
+  AddCommandHandler(KCmdWarrantsOthersFirst, KCmdWarrantsOthersLast, [](UINT) {});
+  AddCommandHandler(KCmdKLineAxisFirst, KCmdKLineAxisLast, [this](UINT id) {
+    const T_IoViewObject* record = CIoViewManager::GetIoViewObjectByCmd(KViewKLine);
+    CIoViewBase* active = GetActiveIoView();
+    if (record && active && active->IsKindOf(record->m_pIoViewClass))
+      active->PostMessage(WM_COMMAND, MAKEWPARAM((WORD)id, 0), 0);
+  });
+
+  // Dialogs.
+  AddCommandHandler(ID_PAGE_SHORTCUTS, ID_PAGE_SHORTCUTS, [](UINT) {
+    CDlgShortCutSetup dialog;
+    dialog.DoModal();
+  });
+  AddCommandHandler(KCmdModifyPassword, KCmdModifyPassword, [](UINT) {
+    CDlgModifyPwd dialog;
+    dialog.DoModal();
+  });
+  AddCommandHandler(ID_MERCH_CYCLE, ID_MERCH_CYCLE, [this](UINT) { OnMerchCycle(); });
+}
+
+BOOL CMainFrame::OpenInfoAddress(const CString& StrAddress)
+{
+  const CString address = CString(StrAddress).Trim();
+  if (address.IsEmpty()) return FALSE;
+  // Only web addresses go out: a file or program path in a configuration value would otherwise run.
+  if (!platform::IsWebAddress(address))
+  {
+    CString text;
+    text.Format(L"地址“%s”不是网页地址，已拒绝打开", address.GetString());
+    ShowNotAvailableText(text);
+    return FALSE;
+  }
+  return m_Env.OpenAddress && m_Env.OpenAddress(address) ? TRUE : FALSE;
+}
+
+void CMainFrame::OnCalculator()
+{
+  const CString program = FrameSetting(L"calculator");
+  if (program.IsEmpty())
+  {
+    ShowNotAvailableText(L"未设置计算器程序（设置“MainFrame/calculator”）");
+    return;
+  }
+  const BOOL started = m_Env.StartProcess ? m_Env.StartProcess(program, {}, CString())
+                                          : platform::StartProcess(program, {}, CString());
+  if (!started)
+  {
+    CString text;
+    text.Format(L"计算器程序“%s”无法启动", program.GetString());
+    ShowNotAvailableText(text);
+  }
+}
+
+CIoViewBase* CMainFrame::ActiveOrNewView(int iViewCmdId)
+{
+  const T_IoViewObject* record = CIoViewManager::GetIoViewObjectByCmd(iViewCmdId);
+  if (!record || !record->m_pIoViewClass) return nullptr;
+  CIoViewBase* active = GetActiveIoView();
+  if (active && active->IsKindOf(record->m_pIoViewClass)) return active;
+  return CreateIoView(iViewCmdId, TRUE, nullptr);
+}
+
+void CMainFrame::OnMerchCycle()
+{
+  CDlgSetMerchCycle dialog;
+  if (dialog.DoModal() != IDOK) return;
+  // Every quote report follows the stored setting.
+  CViewData* hub = Hub();
+  if (!hub) return;
+  int period = 8;
+  const bool enabled = CIoViewReport::GetAutoPageSettings(period) != 0;
+  const auto& views = hub->GetIoViews();
+  for (int i = 0; i < views.GetSize(); ++i)
+  {
+    auto* report = dynamic_cast<CIoViewReport*>(views[i]);
+    if (!report || !report->GetSafeHwnd()) continue;
+    if (enabled && !report->IsAutoPaging())
+      report->StartAutoPage(false);
+    else if (!enabled && report->IsAutoPaging())
+      report->StopAutoPage();
+  }
+}

@@ -1,0 +1,396 @@
+// The main frame's system and named pages: the view commands whose views live in pages of their own (the
+// system pages of the page manager and the named-page table), the pages that show a view for a merchandise,
+// the chart views of a page and what the frame asks of the K-line view, and the page split lock (35166).
+//
+// Chart views are told by the view-type records: a view of the record of 33350 is a time-sharing view, one of
+// 33351 a K-line view, whatever class the record makes today. What only a K-line chart can answer (its
+// indicators, its periods, its own commands) is asked of a chart view (CIoViewChart); a view of the K-line
+// record that is no chart answers "none".
+#include <algorithm>
+
+#include "app/MainFrame.h"
+#include "common/Language.h"
+#include "hub/ViewData.h"
+#include "ioview/CfmManager.h"
+#include "ioview/IndexParam.h"
+#include "ioview/IoViewBase.h"
+#include "ioview/IoViewChart.h"
+#include "ioview/IoViewManager.h"
+#include "ioview/MPIChildFrame.h"
+#include "ioview/TavrinView.h"
+#include "model/Merch.h"
+#include "platform/gui/CmdUI.h"
+
+namespace {
+
+constexpr int KCmdTrend = 33350;
+constexpr int KCmdKLine = 33351;
+constexpr int KCmdPeriodRanking = 33369;
+constexpr UINT KCmdLockPageSplit = 35166;
+
+// System page index of the commands that own one.
+struct T_SystemPageCmd
+{
+  int m_iCmdId;
+  int m_iIndex;
+};
+constexpr T_SystemPageCmd kSystemPageCmds[] = {
+    {33350, 2}, {33351, 1}, {33355, 3}, {33357, 0}, {33369, 4}, {33371, 5}, {33372, 7}, {33373, 6},
+};
+
+// The named-page table of the process: built with the defaults, renamed with every language.
+std::vector<T_NamedPageRecord> MakeNamedPageTable()
+{
+  struct T_Row
+  {
+    int cmd;
+    const wchar_t* key;
+    const wchar_t* name;
+    BOOL create;
+    int serve;
+  };
+  static constexpr T_Row kRows[] = {
+      {33350, L"MainFrm_318_0", L"分时走势", TRUE, 33350},   {33351, L"MainFrm_319_0", L"K线分析", TRUE, 33351},
+      {33352, L"MainFrm_320_0", L"闪电图", TRUE, 0},         {33354, L"MainFrm_321_0", L"K线分析", FALSE, 33350},
+      {33358, L"MainFrm_322_0", L"热点挖掘", FALSE, 0},      {33359, L"MainFrm_323_0", L"K线分析", FALSE, 33351},
+      {33361, L"MainFrm_324_0", L"K线分析", FALSE, 33351},   {33367, L"MainFrm_325_0", L"K线分析", FALSE, 33351},
+      {33368, L"MainFrm_326_0", L"K线分析", FALSE, 33351},   {33369, L"MainFrm_327_0", L"阶段排行", TRUE, 0},
+      {33372, L"MainFrm_328_0", L"套利报价表", TRUE, 33372}, {33387, L"MainFrm_329_0", L"认股证", TRUE, 0},
+  };
+  std::vector<T_NamedPageRecord> table;
+  for (const T_Row& row : kRows)
+  {
+    T_NamedPageRecord record;
+    record.m_iCmdId = row.cmd;
+    record.m_pszKey = row.key;
+    record.m_pszDefault = row.name;
+    record.m_bCreate = row.create;
+    record.m_iServeCmd = row.serve;
+    record.m_StrName = row.name;
+    table.push_back(record);
+  }
+  return table;
+}
+
+std::vector<T_NamedPageRecord> g_NamedPages = MakeNamedPageTable();
+
+// The class a view command's record makes (null without a record).
+CRuntimeClass* RecordClass(int iCmdId)
+{
+  const T_IoViewObject* record = CIoViewManager::GetIoViewObjectByCmd(iCmdId);
+  return record ? record->m_pIoViewClass : nullptr;
+}
+
+bool IsViewOfCommand(CIoViewBase* pView, int iCmdId, bool bExactClass)
+{
+  CRuntimeClass* cls = RecordClass(iCmdId);
+  if (!pView || !cls) return false;
+  return bExactClass ? pView->GetRuntimeClass() == cls : pView->IsKindOf(cls) != FALSE;
+}
+
+// The live business views of the hub whose page is pPage, in registration order.
+std::vector<CIoViewBase*> ViewsOfPage(CViewData* hub, CMPIChildFrame* pPage)
+{
+  std::vector<CIoViewBase*> views;
+  if (!hub || !pPage) return views;
+  const auto& all = hub->GetIoViews();
+  for (int i = 0; i < all.GetSize(); ++i)
+  {
+    auto* view = dynamic_cast<CIoViewBase*>(all[i]);
+    if (view && ::IsWindow(view->GetSafeHwnd()) && CMPIChildFrame::FindPageOf(view) == pPage) views.push_back(view);
+  }
+  return views;
+}
+
+// The view of a command in a page: the page's current business view when it is one, else the first of the
+// page's views of the record's class.
+CIoViewBase* FindCommandViewInPage(CViewData* hub, CMPIChildFrame* pPage, int iCmdId)
+{
+  if (!pPage) return nullptr;
+  if (CTavrinView* main = pPage->GetActiveMainViewPtr())
+    if (CIoViewBase* current = main->GetIoViewManager().GetActiveIoView(); IsViewOfCommand(current, iCmdId, false))
+      return current;
+  for (CIoViewBase* view : ViewsOfPage(hub, pPage))
+    if (IsViewOfCommand(view, iCmdId, false)) return view;
+  return nullptr;
+}
+
+// The merchandise kind that the K-line indicator check tells apart; the model does not carry it yet, so no
+// merchandise is of kind 3.
+int MerchKind(CMerch*) { return 0; }
+
+}  // namespace
+
+// ---- tables ----
+
+int CMainFrame::GetSystemPageIndex(int iCmdId)
+{
+  for (const T_SystemPageCmd& row : kSystemPageCmds)
+    if (row.m_iCmdId == iCmdId) return row.m_iIndex;
+  return -1;
+}
+
+const T_NamedPageRecord* CMainFrame::FindNamedPage(int iCmdId)
+{
+  for (const T_NamedPageRecord& record : g_NamedPages)
+    if (record.m_iCmdId == iCmdId) return &record;
+  return nullptr;
+}
+
+void CMainFrame::RefreshNamedPageNames()
+{
+  for (T_NamedPageRecord& record : g_NamedPages) record.m_StrName = GetLanguageText(record.m_pszKey, record.m_pszDefault);
+}
+
+void CMainFrame::RegisterNamedPageHandlers()
+{
+  AddCommandHandler(KCmdLockPageSplit, &CMainFrame::OnLockPageSplit);
+  AddUpdateHandler(KCmdLockPageSplit, KCmdLockPageSplit, &CMainFrame::OnUpdateLockPage);
+}
+
+// ---- pages for view commands ----
+
+CMPIChildFrame* CMainFrame::OpenSystemPage(int iCmdId, BOOL bCreate)
+{
+  CString name;
+  const int index = GetSystemPageIndex(iCmdId);
+  if (index < 0 || !CCfmManager::GetDefaultCfmName(index, name) || name.IsEmpty()) return nullptr;
+  CCfmManager& manager = CCfmManager::Instance();
+  CMPIChildFrame* page = manager.FindCfmFrame(name);
+  if (page || !bCreate) return page;
+  if ((page = manager.OpenCfm(name, false, 0))) return page;
+  return CreatePageWithView(name, iCmdId, TRUE, nullptr);
+}
+
+CMPIChildFrame* CMainFrame::ShowViewInPage(int iCmdId, CMerch* pMerch, BOOL bBringToTop)
+{
+  CMerch* merch = pMerch;
+  if (!merch)
+    if (CIoViewBase* active = GetActiveIoView()) merch = active->GetMerch();
+  CMPIChildFrame* before = GetActivePage();
+  CMPIChildFrame* page = OpenSystemPage(iCmdId, TRUE);
+  if (!page) return nullptr;
+  CIoViewBase* view = FindCommandViewInPage(Hub(), page, iCmdId);
+  if (merch && page->GetGroupId() > 0 && !(view && view->GetMerch() == merch))
+    if (CViewData* hub = Hub()) hub->OnGroupMerchChanged(page->GetGroupId(), merch);
+  if (bBringToTop && view)
+    view->BringToTop(CString());
+  else
+    MDIActivate(page);
+  if (before && page != before) PushPageHistory(before);
+  return page;
+}
+
+CMPIChildFrame* CMainFrame::FindChartPage(BOOL bCreate)
+{
+  for (CMPIChildFrame* page : CCfmManager::GetOpenPageFrames())
+    for (int index : {2, 1})
+    {
+      CString name;
+      if (CCfmManager::GetDefaultCfmName(index, name) && page->GetCfmName().CompareNoCase(name) == 0) return page;
+    }
+  return bCreate ? OpenSystemPage(KCmdTrend, TRUE) : nullptr;
+}
+
+CMPIChildFrame* CMainFrame::OpenPageWithMerch(const CString& StrName)
+{
+  CIoViewBase* active = GetActiveIoView();
+  CMerch* merch = active ? active->GetMerch() : nullptr;
+  CMPIChildFrame* before = GetActivePage();
+  CMPIChildFrame* page = CCfmManager::Instance().OpenCfm(StrName, false, 0);
+  if (!page) return nullptr;
+  if (merch && page->GetGroupId() > 0)
+    if (CViewData* hub = Hub()) hub->OnGroupMerchChanged(page->GetGroupId(), merch);
+  MDIActivate(page);
+  if (before && page != before) PushPageHistory(before);
+  return page;
+}
+
+CMPIChildFrame* CMainFrame::CreatePageWithView(const CString& StrName, int iCmdId, BOOL bSave, CMerch* pMerch)
+{
+  CCfmManager& manager = CCfmManager::Instance();
+  if (manager.FindCfm(StrName)) return nullptr;
+  // An empty page, saved under the name at once so that it is known by it while its view is made.
+  if (!OpenNewPage(TRUE)) return nullptr;
+  if (!manager.SaveActiveCfmAs(StrName))
+  {
+    ReportCfmWriteFailure();
+    return nullptr;
+  }
+  CMPIChildFrame* page = manager.FindCfmFrame(StrName);
+  if (!page) return nullptr;
+  CIoViewBase* view = CreateIoView(iCmdId, TRUE, nullptr);
+  if (view && pMerch && view->GetMerch() != pMerch)
+    if (CViewData* hub = view->GetViewData()) hub->OnViewMerchChanged(view, pMerch);
+  T_CfmFileInfo info;
+  if (bSave && manager.FindCfm(StrName, &info))
+  {
+    // A page the program makes for a command is left out of the user's page lists.
+    info.m_bSecret = true;
+    manager.UpdateUserCfmAttributes(info);
+  }
+  if (!manager.SaveActiveCfm()) ReportCfmWriteFailure();
+  return page;
+}
+
+int CMainFrame::OpenNamedPage(int iCmdId)
+{
+  // The two chart commands of the table show their chart through the chart service, not through a page.
+  if (iCmdId == 33354 || iCmdId == 33367) return 0;
+  if (iCmdId == KCmdPeriodRanking)
+  {
+    OnCommandNotAvailable(KCmdPeriodRanking);
+    return 1;
+  }
+  const T_NamedPageRecord* record = FindNamedPage(iCmdId);
+  if (!record) return 0;
+  CMPIChildFrame* page = record->m_iServeCmd ? ShowViewInPage(record->m_iServeCmd, nullptr, FALSE)
+                                             : OpenPageWithMerch(record->m_StrName);
+  CCfmManager& manager = CCfmManager::Instance();
+  if (!page && manager.FindCfm(record->m_StrName)) return 0;
+  if (!page && record->m_bCreate)
+  {
+    CMPIChildFrame* before = GetActivePage();
+    CIoViewBase* active = GetActiveIoView();
+    CMerch* merch = active ? active->GetMerch() : nullptr;
+    page = CreatePageWithView(record->m_StrName, iCmdId, TRUE, merch);
+    if (page && before) PushPageHistory(before);
+  }
+  if (!page) return 0;
+  if (page->IsViewMaximized()) ToggleMaximizeActivePage(page);
+  if (CIoViewBase* view = FindCommandViewInPage(Hub(), page, iCmdId))
+  {
+    view->BringToTop(CString());
+    return 1;
+  }
+  return 0;
+}
+
+// ---- chart views ----
+
+void CMainFrame::CollectChartViews(std::vector<CIoViewBase*>& aViews, CMPIChildFrame* pPage, int iGroupId)
+{
+  std::vector<CIoViewBase*> trends, klines;
+  for (CIoViewBase* view : ViewsOfPage(Hub(), pPage))
+  {
+    if (IsViewOfCommand(view, KCmdTrend, false))
+      trends.push_back(view);
+    else if (IsViewOfCommand(view, KCmdKLine, false))
+      klines.push_back(view);
+  }
+  // Takes the views of a set that pass the test, in order, out of the set into the list.
+  auto take = [&aViews](std::vector<CIoViewBase*>& set, auto&& test) {
+    for (auto it = set.begin(); it != set.end();)
+    {
+      if (!test(*it))
+      {
+        ++it;
+        continue;
+      }
+      aViews.push_back(*it);
+      it = set.erase(it);
+    }
+  };
+  auto visible = [](CIoViewBase* v) { return v->IsWindowVisible() != FALSE; };
+  auto any = [](CIoViewBase*) { return true; };
+  if (iGroupId != -1)
+  {
+    auto groupVisible = [&](CIoViewBase* v) { return v->GetGroupId() == iGroupId && visible(v); };
+    auto group = [&](CIoViewBase* v) { return v->GetGroupId() == iGroupId; };
+    take(trends, groupVisible);
+    take(klines, groupVisible);
+    take(trends, group);
+    take(klines, group);
+  }
+  take(trends, visible);
+  take(klines, visible);
+  take(trends, any);
+  take(klines, any);
+}
+
+CIoViewBase* CMainFrame::FindFirstChartView(CMPIChildFrame* pPage, CIoViewBase* pView)
+{
+  CMPIChildFrame* page = pPage ? pPage : GetActivePage();
+  if (!page) return nullptr;
+  std::vector<CIoViewBase*> views;
+  CollectChartViews(views, page, pView ? pView->GetGroupId() : -1);
+  return views.empty() ? nullptr : views.front();
+}
+
+CIoViewBase* CMainFrame::GetChartView(CIoViewBase* pView)
+{
+  CMPIChildFrame* page = pView ? CMPIChildFrame::FindPageOf(pView) : nullptr;
+  if (!page) return nullptr;
+  if (IsViewOfCommand(pView, KCmdTrend, true) || IsViewOfCommand(pView, KCmdKLine, true)) return pView;
+  return FindFirstChartView(page, pView);
+}
+
+CIoViewBase* CMainFrame::GetActivePageView(CMPIChildFrame* pPage)
+{
+  CMPIChildFrame* page = pPage ? pPage : GetActivePage();
+  CTavrinView* main = page ? page->GetActiveMainViewPtr() : nullptr;
+  return main ? main->GetIoViewManager().GetActiveIoView() : nullptr;
+}
+
+BOOL CMainFrame::IsIndicatorShownInKLine(const CString& StrName, int iKindFilter)
+{
+  CMPIChildFrame* page = OpenSystemPage(KCmdKLine, FALSE);
+  if (!page || page != GetActivePage()) return FALSE;
+  CIoViewBase* view = nullptr;
+  for (CIoViewBase* candidate : ViewsOfPage(Hub(), page))
+    if (IsViewOfCommand(candidate, KCmdKLine, false))
+    {
+      view = candidate;
+      break;
+    }
+  CMerch* merch = view ? view->GetMerch() : nullptr;
+  if (!merch) return FALSE;
+  const int kind = MerchKind(merch);
+  if (!(iKindFilter == 0 || (iKindFilter < 0 && kind != 3) || (iKindFilter > 0 && kind == 3))) return FALSE;
+  auto* chart = dynamic_cast<CIoViewChart*>(view);
+  if (!chart) return FALSE;
+  const auto& datas = chart->GetMerchDatas();
+  for (INT_PTR d = 0; d < datas.GetSize(); ++d)
+    for (INT_PTR i = 0; datas[d] && i < datas[d]->aIndexs.GetSize(); ++i)
+      if (datas[d]->aIndexs[i] && datas[d]->aIndexs[i]->m_strIndexName == StrName) return TRUE;
+  return FALSE;
+}
+
+void CMainFrame::SendToKLineView(int iCmd)
+{
+  CIoViewBase* view = FindCommandViewInPage(Hub(), GetActivePage(), KCmdKLine);
+  if (!view)
+    if (CMPIChildFrame* page = OpenSystemPage(KCmdKLine, TRUE)) view = FindCommandViewInPage(Hub(), page, KCmdKLine);
+  auto* chart = dynamic_cast<CIoViewChart*>(view);
+  if (!chart) return;
+  // A negative command asks for the default indicator handling, which the K-line chart itself brings.
+  if (iCmd >= 0) chart->PostMessage(WM_COMMAND, MAKEWPARAM((WORD)iCmd, 0), 0);
+  chart->BringToTop(CString());
+}
+
+void CMainFrame::SwitchKLinePeriod(int)
+{
+  // Its periods are the K-line chart's own: a view of the K-line record that is no chart has none.
+  CIoViewBase* view = FindCommandViewInPage(Hub(), GetActivePage(), KCmdKLine);
+  if (auto* chart = dynamic_cast<CIoViewChart*>(view)) chart->BringToTop(CString());
+}
+
+// ---- page split lock ----
+
+void CMainFrame::OnLockPageSplit()
+{
+  CMPIChildFrame* page = GetActivePage();
+  if (!page) return;
+  T_CfmFileInfo info;
+  if (CCfmManager::Instance().FindCfm(page->GetCfmName(), &info) && info.m_bLockSplit) return;
+  page->SetLockSplit(!page->IsLockSplit());
+}
+
+void CMainFrame::OnUpdateLockPage(CCmdUI* pCmdUI)
+{
+  CMPIChildFrame* page = GetActivePage();
+  T_CfmFileInfo info;
+  const bool fixed = page && CCfmManager::Instance().FindCfm(page->GetCfmName(), &info) && info.m_bLockSplit;
+  pCmdUI->Enable(page && !fixed && !page->IsViewMaximized());
+  pCmdUI->SetText(GetLanguageText(L"MainFrm_9157_0", L"锁定页面设置"));
+}

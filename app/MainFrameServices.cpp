@@ -1,0 +1,184 @@
+// The main frame's services for other parts (history trend, the user-block hot keys) and its function and
+// analysis commands: the block commands on the active merchandise, automatic page switching, the hot-block,
+// multi-period and multi-stock pages, and "000001" in the time-sharing view.
+#include "app/MainFrame.h"
+
+#include <vector>
+
+#include "common/Language.h"
+#include "features/userdata/UserBlockManager.h"
+#include "hub/ViewData.h"
+#include "ioview/CfmManager.h"
+#include "ioview/IoViewBase.h"
+#include "ioview/IoViewManager.h"
+#include "ioview/MPIChildFrame.h"
+#include "ioview/TavrinView.h"
+#include "ioview/report/IoViewReport.h"
+#include "model/GmtTime.h"
+#include "platform/gui/MessageBox.h"
+
+namespace {
+
+constexpr UINT KCmdFunctionFirst = 46023;
+constexpr UINT KCmdFunctionLast = 46050;
+constexpr UINT KCmdMultiPeriodPage = 46071;
+constexpr UINT KCmdMultiStockPage = 46072;
+constexpr UINT KCmdTradeProgramSetup = 46076;
+constexpr UINT KCmdViewAddToBlock = 35148;
+constexpr UINT KCmdViewRemoveFromBlock = 35147;
+constexpr int KViewTrend = 33350;
+
+}  // namespace
+
+// The frame's registration with the user-block store: code 2 (a block added, deleted or renamed) rebuilds the
+// hub's block entries of the keyboard wizard.
+class CMainFrameUserBlockObserver : public CObserverUserBlock
+{
+public:
+  explicit CMainFrameUserBlockObserver(CMainFrame* frame) : m_frame(frame) {}
+  void OnUserBlockUpdate(int iCode) override { m_frame->OnUserBlockChanged(iCode); }
+
+private:
+  CMainFrame* m_frame;
+};
+
+void CMainFrame::RegisterUserBlockObserver()
+{
+  if (!m_pUserBlockObserver) m_pUserBlockObserver = std::make_unique<CMainFrameUserBlockObserver>(this);
+}
+
+void CMainFrame::OnUserBlockChanged(int iCode)
+{
+  if (iCode != 2) return;
+  CViewData* hub = Hub();
+  if (!hub) return;
+  CArray<T_Block> blocks;
+  CUserBlockManager::Instance()->GetAllBlocks(blocks);
+  std::vector<CHotKeyList::T_Block> entries;
+  for (int i = 0; i < blocks.GetSize(); ++i) entries.push_back({blocks[i].m_StrHotKey, blocks[i].m_StrName});
+  hub->m_HotKeyList.BuildBlockHotKeys(entries);
+}
+
+int CMainFrame::ShowHistoryTrend(CIoViewBase* pView, const CGmtTime& Time)
+{
+  // The history-trend dialog comes with its own issue; until then nothing is shown (2, as a cancel).
+  if (!pView || !::IsWindow(pView->GetSafeHwnd()) || !pView->GetMerch() || Time.GetYear() <= 1900) return 2;
+  return 2;
+}
+
+void CMainFrame::RegisterFunctionCommandHandlers()
+{
+  AddCommandHandler(KCmdFunctionFirst, KCmdFunctionLast, [this](UINT id) { OnFunctionCommand(id); });
+  for (UINT id : {KCmdMultiPeriodPage, KCmdMultiStockPage, KCmdTradeProgramSetup})
+    AddCommandHandler(id, id, [this](UINT command) { OnFunctionCommand(command); });
+}
+
+void CMainFrame::OnFunctionCommand(UINT id)
+{
+  CLanguage* language = CLanguage::Instance();
+  switch (id)
+  {
+    case 46026:
+    case 46027: OnUserBlockCommand(id == 46026); return;
+    case 46028:
+      if (auto* report = dynamic_cast<CIoViewReport*>(GetActiveIoView()))
+      {
+        if (report->IsAutoPaging())
+          report->StopAutoPage();
+        else
+          report->StartAutoPage(false);
+      }
+      return;
+    case 46031: OpenHotBlockPage(); return;
+    case 46032:
+      if (CreateIoView(KViewTrend, TRUE, nullptr)) ChangeViewMerchByCode(0, L"000001");
+      return;
+    case KCmdMultiPeriodPage:
+    {
+      // The page toggles: open it, or close it (saved first) when it is the active one.
+      const CString name = language->GetText(L"MainFrm_10746_0", L"多周期同列");
+      CMPIChildFrame* page = GetActivePage();
+      if (page && page->GetCfmName().CompareNoCase(name) == 0)
+        CCfmManager::Instance().CloseCfmFrames(name, true);
+      else
+        OpenPageByName(name, FALSE);
+      return;
+    }
+    case KCmdMultiStockPage:
+    {
+      const CString name = language->GetText(L"MainFrm_10759_0", L"多股同列");
+      CMPIChildFrame* page = GetActivePage();
+      if (!page || page->GetCfmName().CompareNoCase(name) != 0) OpenPageByName(name, FALSE);
+      return;
+    }
+    // The alarm, main-force, ranking-report, diary and trading-program windows come with their features.
+    case 46024:
+    case 46025:
+    case 46029:
+    case 46033:
+    case KCmdTradeProgramSetup: OnCommandNotAvailable(id); return;
+    default: return;  // 46023, 46030, 46034..46050: nothing of the frame's own
+  }
+}
+
+void CMainFrame::OnUserBlockCommand(BOOL bAdd)
+{
+  CLanguage* language = CLanguage::Instance();
+  CIoViewBase* view = GetActiveIoView();
+  CMerch* merch = view ? view->GetMerch() : nullptr;
+  if (!merch)
+  {
+    const wchar_t* key = bAdd ? L"MainFrm_10672_0" : L"MainFrm_10693_0";
+    const wchar_t* captionKey = bAdd ? L"MainFrm_10672_1" : L"MainFrm_10693_1";
+    MessageBox(language->GetText(key, L"没有选定的商品"), language->GetText(captionKey, L"提示"), MB_OK);
+    return;
+  }
+  if (bAdd)
+  {
+    view->PostMessage(WM_COMMAND, MAKEWPARAM((WORD)KCmdViewAddToBlock, 0), 0);
+    return;
+  }
+  if (!CUserBlockManager::Instance()->FindBlockOfMerch(merch))
+  {
+    MessageBox(language->GetText(L"MainFrm_10688_0", L"该商品不属于任何自选板块"),
+               language->GetText(L"MainFrm_10688_1", L"提示"), MB_OK);
+    return;
+  }
+  view->PostMessage(WM_COMMAND, MAKEWPARAM((WORD)KCmdViewRemoveFromBlock, 0), 0);
+}
+
+void CMainFrame::OpenHotBlockPage()
+{
+  // The hot-block view's block lists come with that view; the page opens now.
+  OpenPageByName(CLanguage::Instance()->GetText(L"MainFrm_10854_0", L"热门板块"), FALSE);
+}
+
+BOOL CMainFrame::ShowChartView(int iViewCmdId, int iPageCmdId)
+{
+  CIoViewBase* active = GetActiveIoView();
+  CMerch* merch = active ? active->GetMerch() : nullptr;
+  CMPIChildFrame* startPage = nullptr;
+  CIoViewBase* view = nullptr;
+  if (iPageCmdId == 0)
+  {
+    startPage = GetActivePage();
+    if (startPage) view = FindIoViewInPage(iViewCmdId, startPage, FALSE, TRUE, -1);
+  }
+  if (!view) view = FindIoView(iViewCmdId, nullptr, FALSE, FALSE, FALSE, FALSE, TRUE);
+  if (view)
+  {
+    if (merch)
+      if (CViewData* hub = Hub()) hub->OnViewMerchChanged(view, merch);
+    view->BringToTop(CString());
+    // The main view that holds the chart ends filling its page.
+    if (view->GetIoViewManager())
+    {
+      auto* main = dynamic_cast<CTavrinView*>(view->GetIoViewManager()->GetParent());
+      CMPIChildFrame* page = CMPIChildFrame::FindPageOf(view);
+      if (page && page->IsViewMaximized() && page->GetMaximizedView() != main) ToggleMaximizeActivePage(page);
+      if (main && !(page && page->IsViewMaximized() && page->GetMaximizedView() == main)) ToggleMaximizeView(main);
+    }
+  }
+  if (startPage && MDIGetActive() != startPage) PushPageHistory(startPage);
+  return view ? TRUE : FALSE;
+}

@@ -1,0 +1,219 @@
+// The frame's information, tool, board and function commands: addresses through a fake opener (web addresses
+// only), the status line toggled twice, the block commands without a merchandise or a block, the multi-period
+// page toggled, 33661 doing nothing, bold fonts from 0x506, the history trend, and the printed rectangle
+// and its preview on paper.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "app/MainFrame.h"
+#include "controls/statusbar/StatusBarEx.h"
+#include "hub/ViewData.h"
+#include "ioview/CfmManager.h"
+#include "ioview/FaceScheme.h"
+#include "ioview/IoViewBase.h"
+#include "ioview/IoViewManager.h"
+#include "ioview/MPIChildFrame.h"
+#include "ioview/TavrinView.h"
+#include "model/GmtTime.h"
+#include "model/Merch.h"
+#include "platform/gui/MessageBox.h"
+#include "platform/gui/PrintDialog.h"
+#include "tests/app/AppTestGui.h"
+#include "tests/common/PrintCString.h"
+#include "tests/common/TestImages.h"
+#include "tests/common/TempWorkDir.h"
+#include "tests/hub/ViewDataTestSupport.h"
+#include "tests/ioview/FrameTestSupport.h"
+
+namespace {
+
+constexpr int KKLine = 33351;
+
+class MainFrameInfoCommandsTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    EnsureGuiApplication();
+    store.Init(nullptr);
+    ASSERT_TRUE(owner.Make());
+    hub = std::make_unique<CViewData>(&manager, nullptr, nullptr, owner.m_hWnd);
+    hubtest::BuildModel(hub->m_MerchManager, {{0, {L"000001", L"600000"}}});
+    platform::SetMessageBoxHook([this](const platform::MessageBoxRequest& r) {
+      boxes.push_back(r);
+      return IDOK;
+    });
+    CIoViewBase::SetDocumentViewData(hub.get());
+    T_MainFrameEnv env;
+    env.GetViewData = [this] { return hub.get(); };
+    env.GetAppName = [] { return CString(L"qlnx"); };
+    env.OpenAddress = [this](const CString& address) {
+      opened.push_back(address);
+      return TRUE;
+    };
+    frame = std::make_unique<CMainFrame>(env);
+    ASSERT_TRUE(frame->LoadFrame());
+    frame->MoveWindow(0, 0, 1000, 760);
+    frame->ShowWindow(SW_SHOW);
+    boxes.clear();
+  }
+  void TearDown() override { frametest::StopFrame(frame); }
+  void Command(UINT id) { frame->SendMessage(WM_COMMAND, MAKEWPARAM((WORD)id, 0), 0); }
+  CIoViewBase* ActiveKLine()
+  {
+    CMPIChildFrame* page = frame->OpenNewPage(TRUE);
+    return frame->CreateIoView(KKLine, TRUE, &page->GetActiveMainViewPtr()->GetIoViewManager());
+  }
+
+  TempWorkDir folder;
+  hubtest::FakeDataManager manager;
+  hubtest::OwnerWnd owner;
+  std::unique_ptr<CViewData> hub;
+  CFaceScheme store;
+  std::unique_ptr<CMainFrame> frame;
+  std::vector<CString> opened;
+  std::vector<platform::MessageBoxRequest> boxes;
+};
+
+TEST_F(MainFrameInfoCommandsTest, InformationAddressesOpenOnlyWebAddresses)
+{
+  struct Case
+  {
+    const char* ini;  // the information file's text
+    UINT command;
+    std::vector<CString> opened;
+    bool refused;  // the status line says the address was refused
+  };
+  const Case cases[] = {
+      {"[info_address]\nbourse_notification_url=https://notice.example.test/list\n", 33472,
+       {L"https://notice.example.test/list?bigmarketid=1"}, false},
+      {"[info_address]\nnews_url=http://news.example.test/\n", 33476, {L"http://news.example.test/"}, false},
+      {"[info_address]\nnews_url=file:///etc/passwd\n", 33476, {}, true},
+      {"[info_address]\nnews_url=/usr/bin/xterm\n", 33476, {}, true},
+      {"[info_address]\nbourse_notification_url=\n", 33471, {}, false},
+      {"", 33476, {}, false},
+      {"[info_address]\nnews_url=http://news.example.test/\n", 33474, {}, false},
+  };
+  for (const Case& c : cases)
+  {
+    TempWorkDir::WriteFile("config/info_address.ini", c.ini);
+    opened.clear();
+    frame->SetMessageText(L"");
+    Command(c.command);
+    EXPECT_EQ(opened, c.opened) << c.ini;
+    EXPECT_EQ(frame->GetMessageText().Find(L"已拒绝") >= 0, c.refused) << c.ini;
+    EXPECT_EQ(frame->GetLastUnavailableCommand(), 0u) << c.command;
+  }
+}
+
+TEST_F(MainFrameInfoCommandsTest, StatusLineToggledTwiceIsUnchangedAndTheCalculatorNeedsASetting)
+{
+  const BOOL shown = frame->GetStatusBar()->IsWindowVisible();
+  Command(59393);
+  EXPECT_NE(frame->GetStatusBar()->IsWindowVisible(), shown);
+  Command(59393);
+  EXPECT_EQ(frame->GetStatusBar()->IsWindowVisible(), shown);
+
+  Command(33534);
+  EXPECT_GE(frame->GetMessageText().Find(L"计算器"), 0);
+  // 33661 lies in the warrants range and does nothing.
+  Command(33661);
+  EXPECT_EQ(frame->GetLastUnavailableCommand(), 0u);
+}
+
+TEST_F(MainFrameInfoCommandsTest, BlockCommandsSayWhatIsMissing)
+{
+  Command(46027);  // no view
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, CString(L"没有选定的商品"));
+  EXPECT_EQ(boxes[0].caption, CString(L"提示"));
+  CIoViewBase* view = ActiveKLine();
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->GetMerch(), nullptr);
+  boxes.clear();
+  Command(46027);  // a merchandise that no user block holds
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, CString(L"该商品不属于任何自选板块"));
+}
+
+TEST_F(MainFrameInfoCommandsTest, MultiPeriodPageOpensThenCloses)
+{
+  TempWorkDir::WriteFile("workspace/多周期同列.cfm",
+                         "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA version=\"1.0.0.1\" app=\"tavrin\" "
+                         "data=\"ChildFrame\"><ChildFrame name=\"p\" GroupId=\"1\"><TavrinView bActive=\"1\">"
+                         "<IoViewManager/></TavrinView></ChildFrame></XMLDATA>");
+  CCfmManager::Instance().SetAppName(L"qlnx");
+  CCfmManager::Instance().Initialize(L"li");
+  auto pagesNamed = [] {
+    int n = 0;
+    for (CMPIChildFrame* page : CCfmManager::GetOpenPageFrames())
+      if (page->GetCfmName() == L"多周期同列") ++n;
+    return n;
+  };
+  Command(46071);
+  ASSERT_EQ(pagesNamed(), 1);
+  ASSERT_EQ(frame->GetActivePage()->GetCfmName(), CString(L"多周期同列"));
+  Command(46071);
+  EXPECT_TRUE(ProcessUntil([&] { return pagesNamed() == 0; }, 5000));
+  CCfmManager::Instance().Reset();
+}
+
+TEST_F(MainFrameInfoCommandsTest, BoldFontsFollowOnlyWParamOne)
+{
+  CIoViewBase* view = ActiveKLine();
+  ASSERT_NE(view, nullptr);
+  struct Case
+  {
+    WPARAM w;
+    LONG weight;
+  };
+  for (const Case& c : {Case{1, 700}, Case{2, 400}, Case{1, 700}, Case{0, 400}})
+  {
+    frame->SendMessage(UM_MainFrame_BoldFont, c.w, 0);
+    EXPECT_EQ(view->GetIoViewFont(0)->lfWeight, c.weight) << c.w;
+    EXPECT_EQ(view->GetIoViewManager()->GetBoldFont(), c.weight == 700 ? TRUE : FALSE) << c.w;
+  }
+}
+
+TEST_F(MainFrameInfoCommandsTest, HistoryTrendShowsNothingYet)
+{
+  CIoViewBase* view = ActiveKLine();
+  EXPECT_EQ(frame->ShowHistoryTrend(view, CGmtTime(1900, 6, 1, 0, 0, 0)), 2);
+  EXPECT_EQ(frame->ShowHistoryTrend(nullptr, CGmtTime(2024, 6, 1, 0, 0, 0)), 2);
+}
+
+TEST_F(MainFrameInfoCommandsTest, PrintCapturesTheClientAreaWithoutBarsAndPreviewsOnPaper)
+{
+  ActiveKLine();
+  CRect client;
+  frame->GetClientRect(&client);
+  frame->ClientToScreen(&client);
+  CRect bar;
+  frame->GetStatusBar()->GetWindowRect(&bar);
+  const CRect withStatus = frame->GetPrintCaptureRect();
+  EXPECT_GT(withStatus.top, client.top);  // below the re-bar
+  EXPECT_EQ(withStatus.bottom, client.bottom - bar.Height());
+  Command(59393);  // status line hidden
+  ASSERT_FALSE(frame->GetStatusBar()->IsWindowVisible());
+  const CRect without = frame->GetPrintCaptureRect();
+  EXPECT_EQ(without.bottom, client.bottom);
+  EXPECT_EQ(without.top, withStatus.top);
+  Command(59393);
+
+  // The preview is the printed sheet; with a print file it is written there.
+  const std::filesystem::path pdf = std::filesystem::current_path() / "preview.pdf";
+  platform::SetPrintOutputFile(pdf.wstring().c_str());
+  Command(46967);
+  platform::SetPrintOutputFile(nullptr);
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
+  std::filesystem::copy_file(pdf, TestImagePath("print_preview.pdf").toStdString(),
+                             std::filesystem::copy_options::overwrite_existing);
+}
+
+}  // namespace

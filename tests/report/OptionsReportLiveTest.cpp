@@ -1,0 +1,98 @@
+// The options T-board bound to the live hub after a login against marketsim in this process: "HSI" and Enter
+// show the chain of the HSI class in the server's month with the index and the futures above it, and the
+// visible lines get their prices.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QWidget>
+
+#include "app/MainFrame.h"
+#include "app/TavrinApp.h"
+#include "app/TavrinDoc.h"
+#include "hub/ViewData.h"
+#include "hub/ViewDataMessages.h"
+#include "ioview/report/IoViewOptionsReport.h"
+#include "model/Merch.h"
+#include "model/RealtimePrice.h"
+#include "platform/core/Time.h"
+#include "tests/app/AppTestGui.h"
+#include "tests/app/LiveLoginSession.h"
+#include "tests/ioview/IoViewTestSupport.h"
+#include "tests/report/ReportTestSupport.h"
+
+namespace {
+
+TEST(OptionsReportLive, HsiOfTheServerMonthShowsItsChainWithLivePrices)
+{
+  CLiveLoginSession session("options_live", 17);
+  ASSERT_EQ(session.Start(), "");
+  CViewData* hub = session.Hub();
+  {
+    CMainFrame frame(MakeAppMainFrameEnv());
+    ASSERT_TRUE(frame.LoadFrame());
+    hub->SetOwnerWindow(frame.GetSafeHwnd());
+    frame.SendMessage(UM_MainFrame_StartUp, 0, 0);
+
+    CWnd host;
+    CIoViewOptionsReport view;
+    view.SetViewData(hub);
+    ASSERT_TRUE(iotest::CreateIn(host, view, CRect(0, 0, 900, 420)));
+    iotest::DrainPosted();
+    // A user types once the hub knows the server's clock (its month completes the code).
+    ASSERT_TRUE(ProcessUntil([&] { return hub->GetServerTime().GetTime() > 0; }, 30000));
+    view.SetInputText(L"HSI");
+    view.SendMessage(WM_TIMER, KTimerIdOptionsConfirm, 0);
+
+    // Completed with the server's month; ten strikes of calls and puts, the index as spot, the futures.
+    const int month = CTime(hub->GetServerTime().GetTime()).GetMonth();
+    EXPECT_EQ(view.GetInputText(), CString::Formatted(L"HSI%c", MonthToLetter(month)));
+    const T_OptionChain& chain = view.GetChain();
+    ASSERT_EQ(chain.m_aLines.GetSize(), 10);
+    ASSERT_NE(chain.m_pSpot, nullptr);
+    ASSERT_NE(chain.m_pFutures, nullptr);
+    EXPECT_EQ(chain.m_pSpot->m_StrCode, CString(L"HSI"));
+    EXPECT_EQ(chain.m_StrUnderlyingName, chain.m_pFutures->m_StrName);
+    for (int i = 0; i < chain.m_aLines.GetSize(); ++i) {
+      const T_OptionLine& line = chain.m_aLines[i];
+      ASSERT_NE(line.m_pCall, nullptr);
+      ASSERT_NE(line.m_pPut, nullptr);
+      EXPECT_EQ(line.m_pCall->m_iInt5 / 100 % 100, month);
+      if (i > 0) EXPECT_GT(line.m_fStrike, chain.m_aLines[i - 1].m_fStrike);
+    }
+
+    // The prices arrive: every line's latest-price cells, the spot and futures rows.
+    CGridCtrlNormalSys& grid = view.GetGrid();
+    ASSERT_TRUE(ProcessUntil([&] {
+      for (int i = 0; i < chain.m_aLines.GetSize(); ++i)
+        if (!chain.m_aLines[i].m_pCall->m_pRealtimePrice || !chain.m_aLines[i].m_pPut->m_pRealtimePrice) return false;
+      return chain.m_pSpot->m_pRealtimePrice && chain.m_pFutures->m_pRealtimePrice;
+    }, 30000));
+    ASSERT_TRUE(ProcessUntil([&] { return !view.GetSpotGrid().GetItemText(1, 6).IsEmpty(); }, 30000));
+    EXPECT_NE(view.GetSpotGrid().GetItemText(1, 6), CString(L"-"));
+    // Some line has traded; every cell the board holds is what the line's prices give now (an untraded
+    // option shows a blank latest price).
+    auto traded = [&] {
+      for (int i = 0; i < chain.m_aLines.GetSize(); ++i)
+        if (!view.GetBoardCell(grid.GetFixedRowCount() + i, 4).m_StrText.Trim().IsEmpty()) return true;
+      return false;
+    };
+    ASSERT_TRUE(ProcessUntil(traded, 30000));
+    for (int i = 0; i < chain.m_aLines.GetSize(); ++i)
+      for (int col = 0; col < KOptionsBoardColumns; ++col) {
+        SCOPED_TRACE(i * 100 + col);
+        EXPECT_EQ(view.GetBoardCell(grid.GetFixedRowCount() + i, col).m_StrText,
+                  FormatLineCell(chain.m_aLines[i], col).m_StrText);
+      }
+    // The visible lines with spot and futures are attended: their pushes reach the board.
+    EXPECT_EQ(view.GetSmartAttendMerchs().GetSize(), 2 * 10 + 2);
+    iotest::DrainPosted();
+    view.GetWidget()->grab().toImage().save(QString::fromStdString(reporttest::PngPath("options_board_live.png")));
+
+    view.DestroyWindow();
+    host.DestroyWindow();
+    frame.DestroyWindow();
+  }
+}
+
+}  // namespace

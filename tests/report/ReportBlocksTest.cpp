@@ -1,0 +1,372 @@
+// The quote report's list editing against the user-block store in a folder of the run: a scripted keyboard
+// wizard answers 0x500 with a chosen record, and every edit of the shown group must be in "user_blocks.xml"
+// and survive the store's next change notice. Also the block chooser behind 32911 and message 1339.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ReportUserBlocks.h"
+#include "common/HotKey.h"
+#include "features/userdata/UserBlockManager.h"
+#include "hub/ViewData.h"
+#include "ioview/FaceScheme.h"
+#include "ioview/report/IoViewReport.h"
+#include "model/Market.h"
+#include "model/Merch.h"
+#include "platform/core/CodePage.h"
+#include "platform/gui/Dialog.h"
+#include "platform/gui/MessageBox.h"
+#include "tests/common/TempFolder.h"
+#include "tests/ioview/IoViewTestSupport.h"
+#include "tests/report/ReportTestSupport.h"
+#include "ui/BlockSelect.h"
+
+namespace {
+
+constexpr int kStocks = 210;
+const wchar_t kGroup[] = L"默认组合";
+
+// The wizard as its owners see it; Answer posts its choice as the wizard does (a heap record the receiver
+// deletes, the mode in lParam).
+class CScriptedWizard : public IKeyboardWizard
+{
+public:
+  CWnd* GetWizardWnd() override { return nullptr; }
+  void SetInputText(const CString&) override {}
+  void MoveSelection(BOOL) override {}
+  void SetClosing(BOOL bClosing) override { closing = bClosing; }
+  void SetEditBound(BOOL) override {}
+  void Answer(CWnd& owner, CMerch* merch, int mode, const wchar_t* code = nullptr)
+  {
+    auto* key = new CHotKey;
+    key->m_eHotKeyType = CHotKey::EHKTMerch;
+    key->m_StrParam1 = code ? CString(code) : merch->m_StrCode;
+    key->m_iParam1 = merch ? merch->m_iMarketId : 1;
+    owner.PostMessage(UM_KEYBOARD_WIZARD_CHOICE, (WPARAM)key, (LPARAM)mode);
+    iotest::DrainPosted();
+  }
+  BOOL closing = FALSE;
+};
+
+class CWizardFrame : public iotest::CFakeFrame
+{
+public:
+  IKeyboardWizard* GetKeyboardWizard() override { return &wizard; }
+  void ShowCommandNotAvailable(UINT nID) override { unavailable.push_back(nID); }
+  CScriptedWizard wizard;
+  std::vector<UINT> unavailable;
+};
+
+struct CBlocksFixture
+{
+  // The store's group holds the stocks of these indexes.
+  explicit CBlocksFixture(const std::vector<int>& members = {0, 1, 2, 3, 4})
+      : hub(&manager, nullptr, nullptr, nullptr)
+  {
+    scheme.AddScheme(L"默认栏目", reporttest::MakeScheme(4, L"默认栏目", {1, 2, 6, 14}, 70));
+    T_ViewDataHooks hooks;
+    hooks.GetServiceId = [](int, int) { return 1; };
+    hub.SetHooks(hooks);
+    std::vector<CString> codes;
+    for (int i = 0; i < kStocks; ++i) codes.push_back(CString::Formatted(L"%06d", 600000 + i));
+    hubtest::BuildModel(hub.m_MerchManager, {{1, codes}});
+    for (const auto& breed : hub.m_MerchManager.m_aBreeds)
+      for (const auto& market : breed->m_aMarkets) market->m_StrName = L"上证A股";
+    for (int i = 0; i < kStocks; ++i) {
+      CMerch* merch = nullptr;
+      hub.m_MerchManager.FindMerch(codes[i], 1, merch);
+      merch->m_StrName = CString::Formatted(L"股票%03d", i);
+      stocks.push_back(merch);
+    }
+    std::string xml = "<?xml version='1.0' encoding='utf-8' ?>\n<XMLDATA version='1.0' app='tavrin' data='workspace'>\n"
+                      "<block name='默认组合' server='1'>\n";
+    for (int i : members) xml += "<merch code='" + std::to_string(600000 + i) + "' market='1'/>\n";
+    xml += "</block>\n<block name='自选二'/>\n</XMLDATA>\n";
+    std::ofstream(file, std::ios::binary) << xml;
+    store = CUserBlockManager::Instance();
+    store->SetMerchModel(&hub.m_MerchManager);
+    store->SetFile(Path());
+    EXPECT_EQ(store->Load(), 1);
+    reportblocks::Install(true);
+    platform::SetMessageBoxHook([this](const platform::MessageBoxRequest& box) {
+      boxes.push_back(box.text);
+      return IDOK;
+    });
+    view = std::make_unique<CIoViewReport>();
+    view->SetViewData(&hub);
+    EXPECT_TRUE(iotest::CreateIn(host, *view, CRect(0, 0, 520, 300)));
+    iotest::DrainPosted();
+  }
+  ~CBlocksFixture()
+  {
+    if (view->GetSafeHwnd()) view->DestroyWindow();
+    view.reset();
+    if (host.GetSafeHwnd()) host.DestroyWindow();
+    reportblocks::Install(false);
+    store->SetMerchModel(nullptr);
+    store->SetFile(CString());
+    platform::SetMessageBoxHook(nullptr);
+    CDialog::SetModalTestHook(nullptr);
+  }
+  CString Path() const { return CString(platform::Utf8ToWide(file.string()).c_str()); }
+  // The indexes of a list of merchandise.
+  std::vector<int> Indexes(const CArray<CMerch*>& merchs) const
+  {
+    std::vector<int> out;
+    for (int i = 0; i < merchs.GetSize(); ++i)
+      for (int k = 0; k < kStocks; ++k)
+        if (stocks[k] == merchs[i]) out.push_back(k);
+    return out;
+  }
+  std::vector<int> Rows() const
+  {
+    CArray<CMerch*> rows;
+    for (int i = 0; i < view->GetRowMerchs().GetSize(); ++i) rows.Add(view->GetRowMerchs()[i]);
+    return Indexes(rows);
+  }
+  // The group as a second store reads it from the file.
+  std::vector<int> Saved(const wchar_t* group = kGroup) const
+  {
+    CUserBlockManager reader;
+    reader.SetMerchModel(&hub.m_MerchManager);
+    reader.SetFile(Path());
+    reader.Load();
+    CArray<CMerch*> merchs;
+    reader.GetBlockMerchs(group, merchs);
+    return Indexes(merchs);
+  }
+  void Focus(int row)
+  {
+    if (row < 0)
+      view->GetGrid().SetFocusCell(-1, -1);
+    else
+      view->GetGrid().SetFocusCell(row, 1);
+  }
+  void SelectRow(int row)
+  {
+    Focus(row);
+    view->GetGrid().SetSelectedRange(row, 0, row, view->GetGrid().GetColumnCount() - 1);
+  }
+
+  CWizardFrame frame;
+  CFaceScheme face;
+  CReportScheme scheme;
+  hubtest::FakeDataManager manager;
+  CViewData hub;
+  CTempFolder folder{"qlnx_reportblocks"};
+  std::filesystem::path file = folder / "user_blocks.xml";
+  CUserBlockManager* store = nullptr;
+  CWnd host;
+  std::unique_ptr<CIoViewReport> view;
+  std::vector<CMerch*> stocks;
+  std::vector<CString> boxes;
+};
+
+TEST(ReportBlocks, KeyboardResultsInsertReplaceAndSelect)
+{
+  struct Case
+  {
+    const char* what;
+    int focusRow;  // -1: no focus cell; rows 1-5 are stocks 0-4, row 6 the input row
+    int mode;
+    int stock;     // -1: a code the model does not hold
+    std::vector<int> list;
+    int selected;  // the focus row afterwards
+  };
+  const std::vector<int> unchanged = {0, 1, 2, 3, 4};
+  const Case cases[] = {
+      {"replace on the input row appends", 6, 0, 20, {0, 1, 2, 3, 4, 20}, 6},
+      {"replace on a row", 2, 0, 20, {0, 20, 2, 3, 4}, 2},
+      {"insert before a row selects the row above", 3, KReportInsertMode, 20, {0, 1, 20, 2, 3, 4}, 2},
+      {"insert without a focus cell appends", -1, KReportInsertMode, 20, {0, 1, 2, 3, 4, 20}, 6},
+      {"a shown merchandise is only selected", 1, 0, 3, unchanged, 4},
+      {"replace without a focus cell is ignored", -1, 0, 20, unchanged, -1},
+      {"an unknown code is ignored", 2, 0, -1, unchanged, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CBlocksFixture f;
+    ASSERT_EQ(f.view->GetBlockType(), EBTUserBlock);
+    ASSERT_EQ(f.Rows(), unchanged);
+    f.Focus(c.focusRow);
+    f.frame.wizard.closing = FALSE;
+    if (c.stock < 0)
+      f.frame.wizard.Answer(*f.view, f.stocks[0], c.mode, L"999999");
+    else
+      f.frame.wizard.Answer(*f.view, f.stocks[c.stock], c.mode);
+    EXPECT_TRUE(f.frame.wizard.closing);
+    EXPECT_EQ(f.Rows(), c.list);
+    EXPECT_EQ(f.Saved(), c.list);
+    EXPECT_EQ(f.view->GetGrid().GetFocusCell().row, c.selected);
+    EXPECT_TRUE(f.boxes.empty());
+  }
+}
+
+TEST(ReportBlocks, NullKeyboardResultOnlyClosesTheWizard)
+{
+  CBlocksFixture f;
+  f.view->PostMessage(UM_KEYBOARD_WIZARD_CHOICE, 0, KReportInsertMode);
+  iotest::DrainPosted();
+  EXPECT_TRUE(f.frame.wizard.closing);
+  EXPECT_EQ(f.Rows(), (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+TEST(ReportBlocks, TwoHundredInstrumentsAreTheLimit)
+{
+  std::vector<int> members;
+  for (int i = 0; i < 199; ++i) members.push_back(i);
+  CBlocksFixture f(members);
+  ASSERT_EQ(f.Rows().size(), 199u);
+
+  // The 200th goes in; the list is full, typed codes stop, and the user is told once.
+  f.view->InsertMerch(f.stocks[199]);
+  EXPECT_EQ(f.Rows().size(), 200u);
+  EXPECT_EQ(f.Saved().size(), 200u);
+  EXPECT_FALSE(f.view->GetGrid().IsEditable());
+  ASSERT_EQ(f.boxes.size(), 1u);
+  EXPECT_EQ(f.boxes[0], CString(L"提示: 已达到最大商品数, 不可再添加."));
+
+  // A 201st is refused, from the frame and from the wizard, with the same message.
+  f.view->InsertMerch(f.stocks[205]);
+  f.Focus(201);
+  f.frame.wizard.Answer(*f.view, f.stocks[206], 0);
+  EXPECT_EQ(f.Rows().size(), 200u);
+  EXPECT_EQ(f.Saved().size(), 200u);
+  EXPECT_EQ(f.boxes.size(), 3u);
+
+  // Replacing a row adds nothing and is still allowed.
+  f.Focus(1);
+  f.frame.wizard.Answer(*f.view, f.stocks[207], 0);
+  ASSERT_EQ(f.Rows().size(), 200u);
+  EXPECT_EQ(f.Rows()[0], 207);
+  EXPECT_EQ(f.Saved()[0], 207);
+}
+
+TEST(ReportBlocks, DeleteAndMoveAreKeptAcrossTheNextChangeNotice)
+{
+  CBlocksFixture f;
+  f.view->DeleteRow(2);
+  EXPECT_EQ(f.Rows(), (std::vector<int>{0, 2, 3, 4}));
+  EXPECT_EQ(f.view->GetGrid().GetFocusCell().row, 2);
+
+  struct Case
+  {
+    const char* what;
+    int row;
+    bool up;
+    std::vector<int> list;
+  };
+  const Case cases[] = {
+      {"the first one up: nothing", 1, true, {0, 2, 3, 4}},
+      {"the last one down: nothing", 4, false, {0, 2, 3, 4}},
+      {"the input row: nothing", 5, true, {0, 2, 3, 4}},
+      {"down", 1, false, {2, 0, 3, 4}},
+      {"up", 4, true, {2, 0, 4, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    f.SelectRow(c.row);
+    f.view->MoveSelectedRow(c.up);
+    EXPECT_EQ(f.Rows(), c.list);
+    EXPECT_EQ(f.Saved(), c.list);
+  }
+  // Deleting the input row or a row outside the grid does nothing.
+  f.view->DeleteRow(5);
+  f.view->DeleteRow(40);
+  EXPECT_EQ(f.Rows(), (std::vector<int>{2, 0, 4, 3}));
+
+  // Another change of the store tells every report; the edits stay.
+  ASSERT_EQ(f.store->AddMerchToBlock(f.stocks[10], L"自选二", 1), 1);
+  EXPECT_EQ(f.Rows(), (std::vector<int>{2, 0, 4, 3}));
+  // And a change of the shown group comes in.
+  ASSERT_EQ(f.store->AddMerchToBlock(f.stocks[11], kGroup, 1), 1);
+  EXPECT_EQ(f.Rows(), (std::vector<int>{2, 0, 4, 3, 11}));
+
+  // Sorted by a column, rows do not move.
+  f.view->GetGrid().SetSortColumn(2);
+  f.SelectRow(1);
+  f.view->MoveSelectedRow(false);
+  EXPECT_EQ(f.Saved(), (std::vector<int>{2, 0, 4, 3, 11}));
+}
+
+TEST(ReportBlocks, MarketReportKeepsItsRowsOnGroupNotices)
+{
+  CBlocksFixture f;
+  T_BlockDesc market;
+  market.m_eType = EBTMarket;
+  market.m_iId = 1;
+  ASSERT_TRUE(f.view->SetBlock(market));
+  ASSERT_EQ(f.Rows().size(), (size_t)kStocks);
+  ASSERT_EQ(f.store->AddMerchToBlock(f.stocks[10], kGroup, 1), 1);
+  EXPECT_EQ(f.Rows().size(), (size_t)kStocks);
+  EXPECT_EQ(f.view->GetBlockType(), EBTMarket);
+}
+
+TEST(ReportBlocks, ChooserPicksTheMarketByCommandAndByTabRequest)
+{
+  struct Case
+  {
+    const char* what;
+    UINT message;
+    WPARAM wParam;
+  };
+  const Case cases[] = {
+      {"command 32911", WM_COMMAND, 32911},
+      {"tab window request 0", UM_Report_TabWndRequest, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CBlocksFixture f;
+    int opened = 0;
+    CDialog::SetModalTestHook([&](CDialog& dialog) -> INT_PTR {
+      ++opened;
+      auto& chooser = dynamic_cast<CBlockSelect&>(dialog);
+      // It opens on the shown group.
+      EXPECT_EQ(chooser.GetTree().GetSelectedItem(), chooser.FindUserBlockItem(kGroup));
+      chooser.GetTree().SelectItem(chooser.FindMarketItem(1));
+      chooser.OnOK();
+      return IDOK;
+    });
+    f.view->SendMessage(c.message, c.wParam, 0);
+    iotest::DrainPosted();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(f.view->GetBlockType(), EBTMarket);
+    EXPECT_EQ(f.view->GetBlockDesc().m_StrBlockName, CString(L"上证A股"));
+    EXPECT_EQ(f.Rows().size(), (size_t)kStocks);
+    // Cancel leaves the market.
+    CDialog::SetModalTestHook([](CDialog& dialog) -> INT_PTR {
+      dialog.EndDialog(IDCANCEL);
+      return IDCANCEL;
+    });
+    f.view->SendMessage(c.message, c.wParam, 0);
+    EXPECT_EQ(f.view->GetBlockType(), EBTMarket);
+  }
+}
+
+TEST(ReportBlocks, GroupCommandsShowAndSaveGroups)
+{
+  CBlocksFixture f;
+  // 35169: the second group, empty so far.
+  f.view->SendMessage(WM_COMMAND, 35169, 0);
+  EXPECT_EQ(f.view->GetBlockDesc().m_StrBlockName, CString(L"自选二"));
+  EXPECT_TRUE(f.Rows().empty());
+  // 35370: the shown list saved into the first group, which is then shown.
+  f.view->SendMessage(WM_COMMAND, 35168, 0);
+  f.view->DeleteRow(1);
+  f.view->SendMessage(WM_COMMAND, 35371, 0);
+  EXPECT_EQ(f.Saved(L"自选二"), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(f.view->GetBlockDesc().m_StrBlockName, CString(L"自选二"));
+  // An index past the groups does nothing.
+  f.view->SendMessage(WM_COMMAND, 35175, 0);
+  EXPECT_EQ(f.view->GetBlockDesc().m_StrBlockName, CString(L"自选二"));
+  // Features not in the program say so.
+  f.view->SendMessage(WM_COMMAND, 33541, 0);
+  EXPECT_EQ(f.frame.unavailable, (std::vector<UINT>{33541}));
+}
+
+}  // namespace
