@@ -102,19 +102,6 @@ std::vector<CIoViewBase*> ViewsOfPage(CViewData* hub, CMPIChildFrame* pPage)
   return views;
 }
 
-// The view of a command in a page: the page's current business view when it is one, else the first of the
-// page's views of the record's class.
-CIoViewBase* FindCommandViewInPage(CViewData* hub, CMPIChildFrame* pPage, int iCmdId)
-{
-  if (!pPage) return nullptr;
-  if (CTavrinView* main = pPage->GetActiveMainViewPtr())
-    if (CIoViewBase* current = main->GetIoViewManager().GetActiveIoView(); IsViewOfCommand(current, iCmdId, false))
-      return current;
-  for (CIoViewBase* view : ViewsOfPage(hub, pPage))
-    if (IsViewOfCommand(view, iCmdId, false)) return view;
-  return nullptr;
-}
-
 // The merchandise kind that the K-line indicator check tells apart; the model does not carry it yet, so no
 // merchandise is of kind 3.
 int MerchKind(CMerch*) { return 0; }
@@ -170,7 +157,7 @@ CMPIChildFrame* CMainFrame::ShowViewInPage(int iCmdId, CMerch* pMerch, BOOL bBri
   CMPIChildFrame* before = GetActivePage();
   CMPIChildFrame* page = OpenSystemPage(iCmdId, TRUE);
   if (!page) return nullptr;
-  CIoViewBase* view = FindCommandViewInPage(Hub(), page, iCmdId);
+  CIoViewBase* view = FindIoViewInPage(iCmdId, page, FALSE, TRUE, -1);
   if (merch && page->GetGroupId() > 0 && !(view && view->GetMerch() == merch))
     if (CViewData* hub = Hub()) hub->OnGroupMerchChanged(page->GetGroupId(), merch);
   if (bBringToTop && view)
@@ -236,7 +223,7 @@ CMPIChildFrame* CMainFrame::CreatePageWithView(const CString& StrName, int iCmdI
 int CMainFrame::OpenNamedPage(int iCmdId)
 {
   // The two chart commands of the table show their chart through the chart service, not through a page.
-  if (iCmdId == 33354 || iCmdId == 33367) return 0;
+  if (iCmdId == 33354 || iCmdId == 33367) return ShowChartView(iCmdId, 0) ? 1 : 0;
   if (iCmdId == KCmdPeriodRanking)
   {
     OnCommandNotAvailable(KCmdPeriodRanking);
@@ -258,7 +245,7 @@ int CMainFrame::OpenNamedPage(int iCmdId)
   }
   if (!page) return 0;
   if (page->IsViewMaximized()) ToggleMaximizeActivePage(page);
-  if (CIoViewBase* view = FindCommandViewInPage(Hub(), page, iCmdId))
+  if (CIoViewBase* view = FindIoViewInPage(iCmdId, page, FALSE, TRUE, -1))
   {
     view->BringToTop(CString());
     return 1;
@@ -358,9 +345,9 @@ BOOL CMainFrame::IsIndicatorShownInKLine(const CString& StrName, int iKindFilter
 
 void CMainFrame::SendToKLineView(int iCmd)
 {
-  CIoViewBase* view = FindCommandViewInPage(Hub(), GetActivePage(), KCmdKLine);
+  CIoViewBase* view = FindIoViewInPage(KCmdKLine, GetActivePage(), FALSE, TRUE, -1);
   if (!view)
-    if (CMPIChildFrame* page = OpenSystemPage(KCmdKLine, TRUE)) view = FindCommandViewInPage(Hub(), page, KCmdKLine);
+    if (CMPIChildFrame* page = OpenSystemPage(KCmdKLine, TRUE)) view = FindIoViewInPage(KCmdKLine, page, FALSE, TRUE, -1);
   auto* chart = dynamic_cast<CIoViewChart*>(view);
   if (!chart) return;
   // A negative command asks for the default indicator handling, which the K-line chart itself brings.
@@ -371,7 +358,7 @@ void CMainFrame::SendToKLineView(int iCmd)
 void CMainFrame::SwitchKLinePeriod(int)
 {
   // Its periods are the K-line chart's own: a view of the K-line record that is no chart has none.
-  CIoViewBase* view = FindCommandViewInPage(Hub(), GetActivePage(), KCmdKLine);
+  CIoViewBase* view = FindIoViewInPage(KCmdKLine, GetActivePage(), FALSE, TRUE, -1);
   if (auto* chart = dynamic_cast<CIoViewChart*>(view)) chart->BringToTop(CString());
 }
 
