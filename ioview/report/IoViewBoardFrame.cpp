@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "common/Language.h"
+#include "common/XmlEnvelope.h"
 #include "common/MenuResources.h"
 #include "controls/grid/GridCellNormalSys.h"
 #include "controls/menu/MenuIconTable.h"
 #include "controls/menu/NewMenu.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewMainFrame.h"
+#include "ioview/IoViewManager.h"
 #include "platform/gui/CommCtrl.h"
 #include "platform/gui/ClientDC.h"
 #include "platform/gui/DC.h"
@@ -391,4 +393,17 @@ void CIoViewBoardFrame::GetRefreshMerchs(CArray<CMerch*, CMerch*>& aMerchs)
 void CIoViewBoardFrame::OnFixedRowClick(CCellID& cell)
 {
   if (!m_GridCtrl.IsValid(cell)) return;
+}
+
+CString CIoViewBoardFrame::BoardToXml(const CString& StrExtraAttributes)
+{
+  CString text;
+  text.Format(L"<%s %s=\"%s\" %s=\"%s\" %s=\"%d\" ", L"IoView", L"IoViewType",
+              EscapeXmlText(CIoViewManager::GetIoViewString(this)).GetString(), L"MerchCode",
+              EscapeXmlText(m_MerchXml.m_StrCode).GetString(), L"MakretId", m_MerchXml.m_iMarketId);
+  text += StrExtraAttributes;
+  text += SaveColorsToXml();
+  text += SaveFontsToXml();
+  text += L">\n</IoView>\n";
+  return text;
 }

@@ -113,6 +113,9 @@ public:
   int OnEndEdit(int, int, CString, CString) override { return 0; }
 
 protected:
+  // The board's page element: type, merchandise code and market, the board's extra attributes (written and
+  // escaped by the board, each followed by a blank), then the colours and fonts.
+  CString BoardToXml(const CString& StrExtraAttributes);
   // What each board adds.
   virtual void InitColumns() = 0;
   virtual void RequestVisibleData() = 0;

@@ -997,15 +997,9 @@ void CIoViewOptionsReport::OnVDataMerchChanged(int iMarketId, const CString& Str
 CString CIoViewOptionsReport::ToXml()
 {
   CString text;
-  text.Format(L"<%s %s=\"%s\" %s=\"%s\" %s=\"%d\" ", L"IoView", L"IoViewType",
-              EscapeXmlText(CIoViewManager::GetIoViewString(this)).GetString(), L"MerchCode",
-              EscapeXmlText(m_MerchXml.m_StrCode).GetString(), L"MakretId", m_MerchXml.m_iMarketId);
   if (!m_Chain.m_StrLastValidInput.IsEmpty())
-    text += CString::Formatted(L"%s=\"%s\" ", L"lastInput", EscapeXmlText(m_Chain.m_StrLastValidInput).GetString());
-  text += SaveColorsToXml();
-  text += SaveFontsToXml();
-  text += L">\n</IoView>\n";
-  return text;
+    text = CString::Formatted(L"%s=\"%s\" ", L"lastInput", EscapeXmlText(m_Chain.m_StrLastValidInput).GetString());
+  return BoardToXml(text);
 }
 
 BOOL CIoViewOptionsReport::FromXml(TiXmlElement* pElement)

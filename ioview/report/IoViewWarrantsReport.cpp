@@ -505,14 +505,7 @@ void CIoViewWarrantsReport::OnVDataGridHeaderChanged(int iReportType)
 CString CIoViewWarrantsReport::ToXml()
 {
   SaveColumnWidths();
-  CString text;
-  text.Format(L"<%s %s=\"%s\" %s=\"%s\" %s=\"%d\" ", L"IoView", L"IoViewType",
-              EscapeXmlText(CIoViewManager::GetIoViewString(this)), L"MerchCode", EscapeXmlText(m_MerchXml.m_StrCode),
-              L"MakretId", m_MerchXml.m_iMarketId);
-  text += SaveColorsToXml();
-  text += SaveFontsToXml();
-  text += L">\n</IoView>\n";
-  return text;
+  return BoardToXml(CString());
 }
 
 BOOL CIoViewWarrantsReport::FromXml(TiXmlElement* pElement)
