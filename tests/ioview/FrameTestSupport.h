@@ -1,7 +1,10 @@
 #pragma once
 // Main frames in the page tests: one over a test hub, shown at a size, and taken down again.
 
+#include <filesystem>
+#include <initializer_list>
 #include <memory>
+#include <string>
 
 #include "app/MainFrame.h"
 #include "hub/ViewData.h"
@@ -32,6 +35,16 @@ inline void StopFrame(std::unique_ptr<CMainFrame>& frame)
   frame.reset();
   platform::SetMessageBoxHook(nullptr);
   CIoViewBase::SetDocumentViewData(nullptr);
+}
+
+// Copies the named system pages the program ships into "workspace/" of the current folder.
+inline void CopyShippedPages(std::initializer_list<const char*> names)
+{
+  namespace fs = std::filesystem;
+  fs::create_directories("workspace");
+  for (const char* name : names)
+    fs::copy_file(fs::path(QLNX_SOURCE_DIR) / "app/data/workspace" / (std::string(name) + ".cfm"),
+                  fs::path("workspace") / (std::string(name) + ".cfm"));
 }
 
 }  // namespace frametest

@@ -30,10 +30,7 @@ class NamedPagesTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    fs::create_directories("workspace");
-    for (const char* name : {"报价列表", "K线分析", "分时走势"})
-      fs::copy_file(fs::path(QLNX_SOURCE_DIR) / "app/data/workspace" / (std::string(name) + ".cfm"),
-                    fs::path("workspace") / (std::string(name) + ".cfm"));
+    frametest::CopyShippedPages({"报价列表", "K线分析", "分时走势"});
     store.Init(nullptr);
     platform::SetMessageBoxHook([](const platform::MessageBoxRequest&) { return IDOK; });
     frame = frametest::StartFrame(&hub.hub);

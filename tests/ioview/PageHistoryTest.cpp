@@ -26,10 +26,7 @@ class PageHistoryTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    fs::create_directories("workspace");
-    for (const char* name : {"报价列表", "K线分析"})
-      fs::copy_file(fs::path(QLNX_SOURCE_DIR) / "app/data/workspace" / (std::string(name) + ".cfm"),
-                    fs::path("workspace") / (std::string(name) + ".cfm"));
+    frametest::CopyShippedPages({"报价列表", "K线分析"});
     store.Init(nullptr);
     platform::SetMessageBoxHook([](const platform::MessageBoxRequest&) { return IDOK; });
     frame = frametest::StartFrame(&hub.hub);
