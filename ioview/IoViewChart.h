@@ -425,6 +425,8 @@ public:
   CString GetXmlTypeName() const;
   // 0 for the main region, i for the i-th sub-chart (from 1), -1 for any other region.
   int GetRegionNumber(const CChartRegion* pRegion) const;
+  // The region of a number as GetRegionNumber gives it; null for any other number.
+  CChartRegion* GetRegionByNumber(long nNumber) const;
   // The region's private formula copy with edited parameters, null when none.
   CFormularContent* GetRegionFormula(CChartRegion* pRegion) const;
   void SetRegionFormula(CChartRegion* pRegion, std::shared_ptr<CFormularContent> pCopy);

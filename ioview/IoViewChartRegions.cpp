@@ -382,11 +382,7 @@ void CIoViewChart::RestoreRegionIndexes()
   RecalcTree();
   for (INT_PTR k = 0; k < m_aSavedIndexNames.GetSize(); k++) {
     const long number = k < m_aSavedIndexRegions.GetSize() ? m_aSavedIndexRegions[k] : 0;
-    CChartRegion* region = nullptr;
-    if (number == 0)
-      region = m_pRegionMain;
-    else if (number >= 1 && number <= m_aSubRegions.GetSize())
-      region = m_aSubRegions[number - 1].m_pSubRegionMain;
+    CChartRegion* region = GetRegionByNumber(number);
     if (!region) continue;
     T_IndexParam* pIndex = AddIndexToRegion(region, m_aSavedIndexNames[k]);
     if (pIndex && pIndex->m_pContent && k < (INT_PTR)m_aSavedIndexParams.size() && m_aSavedIndexParams[k]) {

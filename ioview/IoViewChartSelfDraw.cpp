@@ -158,11 +158,7 @@ void CIoViewChart::SetSelectedSelfDraw(CSelfDrawCurve* pLine) { m_pSelfDrawPick 
 void CIoViewChart::RestoreSelfDrawCurves()
 {
   for (auto& [number, list] : m_mapSavedSelfDraws) {
-    CChartRegion* region = nullptr;
-    if (number == 0)
-      region = m_pRegionMain;
-    else if (number >= 1 && number <= m_aSubRegions.GetSize())
-      region = m_aSubRegions[number - 1].m_pSubRegionMain;
+    CChartRegion* region = GetRegionByNumber(number);
     if (!region) continue;
     for (std::unique_ptr<T_SelfDrawData>& saved : list) {
       if (!saved) continue;

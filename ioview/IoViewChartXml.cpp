@@ -50,6 +50,13 @@ int CIoViewChart::GetRegionNumber(const CChartRegion* pRegion) const
   return -1;
 }
 
+CChartRegion* CIoViewChart::GetRegionByNumber(long nNumber) const
+{
+  if (nNumber == 0) return m_pRegionMain;
+  if (nNumber >= 1 && nNumber <= m_aSubRegions.GetSize()) return m_aSubRegions[nNumber - 1].m_pSubRegionMain;
+  return nullptr;
+}
+
 CString CIoViewChart::ToXml()
 {
   const int userMinutes = m_aMerchDatas.IsEmpty() ? 10 : m_aMerchDatas[0]->m_iTimeUserMultipleMinutes;

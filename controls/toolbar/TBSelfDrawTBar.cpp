@@ -1,7 +1,5 @@
 #include "controls/toolbar/TBSelfDrawTBar.h"
 
-#include <algorithm>
-
 #include "chart/SelfDrawTool.h"
 #include "common/Language.h"
 #include "controls/toolbar/SelfDrawToolPictures.h"
@@ -119,12 +117,7 @@ LRESULT CTBSelfDrawTBar::OnButtonClick(NMHDR* pHeader)
 
 void CTBSelfDrawTBar::ApplyButtonStates(const std::vector<UINT>& enabled, const std::vector<UINT>& checked)
 {
-  for (UINT id = kFirstCommand; id <= kLastCommand; id++) {
-    CTBWndButton* button = FindButtonById((int)id);
-    if (!button) continue;
-    button->EnableButton(std::find(enabled.begin(), enabled.end(), id) != enabled.end());
-    button->SetCheck(std::find(checked.begin(), checked.end(), id) != checked.end());
-  }
+  ApplyButtonRange(kFirstCommand, kLastCommand, enabled, checked);
 }
 
 void CTBSelfDrawTBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL)

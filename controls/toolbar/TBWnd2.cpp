@@ -152,14 +152,19 @@ LRESULT CTBWnd2::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 void CTBWnd2::UpdateKLineButtons(const std::vector<UINT>& enabled, const std::vector<UINT>& checked)
 {
-  auto apply = [&](UINT id) {
+  ApplyButtonRange(32790, 32802, enabled, checked);
+  ApplyButtonRange(266, 279, enabled, checked);
+}
+
+void CTBWnd2::ApplyButtonRange(UINT first, UINT last, const std::vector<UINT>& enabled,
+                               const std::vector<UINT>& checked)
+{
+  for (UINT id = first; id <= last; ++id) {
     CTBWndButton* button = FindButtonById((int)id);
-    if (!button) return;
+    if (!button) continue;
     button->EnableButton(std::find(enabled.begin(), enabled.end(), id) != enabled.end());
     button->SetCheck(std::find(checked.begin(), checked.end(), id) != checked.end());
-  };
-  for (UINT id = 32790; id <= 32802; ++id) apply(id);
-  for (UINT id = 266; id <= 279; ++id) apply(id);
+  }
 }
 
 CTBWndButton* CTBWnd2::FindButtonById(int nId)

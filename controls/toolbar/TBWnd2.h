@@ -67,6 +67,8 @@ public:
   virtual LRESULT OnButtonClick(NMHDR* pHeader) { return 0; }
   // For every command 32790-32802 and 266-279 that has a button: enabled and checked exactly when listed.
   virtual void UpdateKLineButtons(const std::vector<UINT>& enabled, const std::vector<UINT>& checked);
+  // For every command first .. last that has a button: enabled and checked exactly when listed.
+  void ApplyButtonRange(UINT first, UINT last, const std::vector<UINT>& enabled, const std::vector<UINT>& checked);
 
   CTBWndButton* FindButtonById(int nId);
   // The view tool bar's button of a view command, or -1.

@@ -569,23 +569,7 @@ void CIoViewReport::RequestRealtimeData()
     }
   }
   DoRequestViewData(prices);
-  CGmtTime dayStart;
-  if (m_pViewData) {
-    const int64_t now = m_pViewData->GetServerTime().GetTime();
-    const int64_t local = now + 8 * 3600;  // trading days begin at 00:00 in UTC+8
-    dayStart = CGmtTime(local - ((local % 86400) + 86400) % 86400 - 8 * 3600);
-  }
-  for (int i = 0; i < attends.GetSize(); ++i) {
-    CMerch* merch = attends[i].m_pMerch;
-    CMmiReqMerchKLine bars;
-    bars.m_iMarketId = merch->m_iMarketId;
-    bars.m_StrCode = merch->m_StrCode;
-    bars.m_eKLineTypeBase = EKTBDay;
-    bars.m_eReqType = ERTCountBefore;
-    bars.m_TimeStart = dayStart;
-    bars.m_iCount = 4;
-    DoRequestViewData(bars);
-  }
+  RequestPrevDayBars();
   if (m_pViewData) m_pViewData->RebuildPushRegistrations();
   for (int i = 0; i < attends.GetSize(); ++i) {
     if (!(attends[i].m_iDataServiceTypes & 1)) continue;

@@ -105,6 +105,8 @@ public:
   // ---- data ----
   virtual void UpdateAttendMerchs();
   void RequestRealtimeData();
+  // The four day bars before the server's day of every attended merchandise (the previous-day volumes).
+  void RequestPrevDayBars();
   void StartRequestTimer();
   void StartSortTimer();
   void StartServerSort();

@@ -131,8 +131,13 @@ void CIoViewReport::UpdateRowsPerPage()
 
 void CIoViewReport::OnVDataReportUpdate()
 {
-  // Every check of the hub asks again for the four day bars before today of every attended merchandise: the
-  // previous-day volumes follow the server's day.
+  // Every check of the hub asks again: the previous-day volumes follow the server's day.
+  RequestPrevDayBars();
+}
+
+void CIoViewReport::RequestPrevDayBars()
+{
+  // Market times are the exchange's clock read as UTC: the server's day starts at its UTC midnight.
   CGmtTime day;
   if (m_pViewData) day = m_pViewData->GetServerTime();
   TruncateToDay(day);

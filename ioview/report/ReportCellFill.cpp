@@ -189,6 +189,11 @@ void FillQuoteReportCell(CMerch* pMerch, int id, const T_ReportFillContext& cont
     w.Sign(Signed(v, ref, d), 0);
     w.Value(v);
   };
+  // Volumes and amounts, shortened with their unit.
+  auto volume = [&](float v, int key) {
+    w.Plain(FloatToShortString(v, 0, TRUE, FALSE), key);
+    w.Value(v);
+  };
   auto futuresOnly = [&](float v) {
     if (futures) {
       w.Plain(FloatToString(v, 0, FALSE, TRUE, FALSE), ESCVolumn2);
@@ -263,14 +268,8 @@ void FillQuoteReportCell(CMerch* pMerch, int id, const T_ReportFillContext& cont
       w.Plain(FloatToShortString(price.m_fVolumeCur, 0, U, FALSE), ESCSingleVolume);
       w.Value(price.m_fVolumeCur);
       return;
-    case 11:
-      w.Plain(FloatToShortString(price.m_fVolumeTotal, 0, TRUE, FALSE), ESCTotal);
-      w.Value(price.m_fVolumeTotal);
-      return;
-    case 12:
-      w.Plain(FloatToShortString(price.m_fAmount, 0, TRUE, FALSE), ESCBank);
-      w.Value(price.m_fAmount);
-      return;
+    case 11: volume(price.m_fVolumeTotal, ESCTotal); return;
+    case 12: volume(price.m_fAmount, ESCBank); return;
     case 13: futuresOnly(price.m_fHold); return;
     case 14: FillChange(r, false, w); return;
     case 15: FillChange(r, true, w); return;
@@ -352,10 +351,7 @@ void FillQuoteReportCell(CMerch* pMerch, int id, const T_ReportFillContext& cont
                                 FloatToShortString(price.m_astSellPrices[0].m_fVolume, 0, TRUE, FALSE).GetString()),
              0);
       return;
-    case 36:
-      w.Plain(FloatToShortString(context.fPrevDayVolume, 0, TRUE, FALSE), ESCTotal);
-      w.Value(context.fPrevDayVolume);
-      return;
+    case 36: volume(context.fPrevDayVolume, ESCTotal); return;
     case 37:
     case 38:
     case 39:
@@ -366,14 +362,8 @@ void FillQuoteReportCell(CMerch* pMerch, int id, const T_ReportFillContext& cont
     case 68: futuresOnly((price.m_fVolumeCur + price.m_fHoldCur) / 2); return;
     case 69: futuresOnly((price.m_fVolumeCur - price.m_fHoldCur) / 2); return;
     case 70: futuresOnly(price.m_fHoldCur); return;
-    case 71:
-      w.Plain(FloatToShortString(price.m_fBuyVolumn, 0, TRUE, FALSE), ESCInsideVolume);
-      w.Value(price.m_fBuyVolumn);
-      return;
-    case 72:
-      w.Plain(FloatToShortString(price.m_fSellVolumn, 0, TRUE, FALSE), ESCOutsieVolume);
-      w.Value(price.m_fSellVolumn);
-      return;
+    case 71: volume(price.m_fBuyVolumn, ESCInsideVolume); return;
+    case 72: volume(price.m_fSellVolumn, ESCOutsieVolume); return;
     case 74:
     case 75: w.Plain(L"", ESCKeep); return;
     case 76:
