@@ -108,9 +108,7 @@ int CIoViewBoardFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
   m_GridCtrl.SetFixedColumnCount(m_Options.iFixedCols);
   m_GridCtrl.SetFixedRowCount(m_Options.iFixedRows);
 
-  const LOGFONT* font = GetIoViewFont(ESFBig);
-  for (BOOL fixedRow : {FALSE, TRUE})
-    for (BOOL fixedCol : {FALSE, TRUE}) m_GridCtrl.GetDefaultCell(fixedRow, fixedCol)->SetFont(font);
+  ApplyCellFont();
   SetBarColours();
 
   InitColumns();
@@ -336,12 +334,17 @@ void CIoViewBoardFrame::OnIoViewColorChanged()
 void CIoViewBoardFrame::OnIoViewFontChanged()
 {
   CIoViewBase::OnIoViewFontChanged();
-  const LOGFONT* font = GetIoViewFont(ESFBig);
-  for (BOOL fixedRow : {FALSE, TRUE})
-    for (BOOL fixedCol : {FALSE, TRUE}) m_GridCtrl.GetDefaultCell(fixedRow, fixedCol)->SetFont(font);
+  ApplyCellFont();
   AdjustColumnWidths();
   LayoutBoard();
   Invalidate();
+}
+
+void CIoViewBoardFrame::ApplyCellFont()
+{
+  const LOGFONT* font = GetIoViewFont(ESFBig);
+  for (BOOL fixedRow : {FALSE, TRUE})
+    for (BOOL fixedCol : {FALSE, TRUE}) m_GridCtrl.GetDefaultCell(fixedRow, fixedCol)->SetFont(font);
 }
 
 void CIoViewBoardFrame::LockRedraw()

@@ -139,6 +139,8 @@ protected:
   LRESULT OnBoardMenu(WPARAM wParam, LPARAM);
   LRESULT OnScrollBarChanged(WPARAM wParam, LPARAM);
   void SetBarColours();
+  // The view's cell font (the big one) to the grid's four default cells.
+  void ApplyCellFont();
   // The width of a sample text in font 0.
   CSize MeasureFont0(const CString& text);
 

@@ -11,8 +11,10 @@
 #include "common/EtcConfig.h"
 #include "common/Language.h"
 #include "common/XmlEnvelope.h"
+#include "controls/KeyRoutingHook.h"
 #include "controls/grid/GridCellSymbol.h"
 #include "hub/ViewData.h"
+#include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/report/ReportCellFill.h"
 #include "ioview/report/ReportColumnValues.h"
@@ -25,6 +27,7 @@
 #include "model/RealtimePrice.h"
 #include "platform/core/Clock.h"
 #include "platform/gui/DC.h"
+#include "platform/gui/Keys.h"
 #include "platform/gui/MessageBox.h"
 
 IMPLEMENT_DYNCREATE(CIoViewReport, CIoViewBoardFrame)
@@ -64,6 +67,14 @@ constexpr T_SortField kSortFields[] = {
     {13, 25}, {14, 1}, {15, 0}, {16, 15}, {17, 16}, {18, 31}, {24, 17}, {25, 2}, {26, 30}, {27, 29},
     {28, 7}, {29, 8}, {70, 27}, {76, 28}, {90, 21},
 };
+
+// A cell text that shows a number, not one of the placeholders ("", " -", "-") of a missing value.
+bool ShowsValue(const CString& text)
+{
+  for (int i = 0; i < text.GetLength(); ++i)
+    if (text[i] >= L'0' && text[i] <= L'9') return true;
+  return false;
+}
 
 bool IsFinanceColumn(int id) { return (id >= 77 && id <= 89) || (id >= 111 && id <= 118) || id == 27; }
 
@@ -209,6 +220,9 @@ bool CIoViewReport::IsMainlandExchangeMerch(CMerch* pMerch)
 int CIoViewReport::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
   if (CIoViewBoardFrame::OnCreate(lpCreateStruct) == -1) return -1;
+  m_GuiTabWnd.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, KReportTabWndId);
+  m_GuiTabWnd.SetCallback(this);
+  SetReportColours();
   m_GridCtrl.SetSingleRowSelection(TRUE);
   SetTimer(KTimerIdReportLatestPrice, KTimerPeriodReportLatestPrice);
   if (m_arrTabs.empty()) LoadTabClass();
@@ -260,6 +274,7 @@ void CIoViewReport::OnSize(UINT nType, int cx, int cy)
 {
   CIoViewBoardFrame::OnSize(nType, cx, cy);
   LayoutTitleStrip();
+  LayoutTabWnd();
   StartRequestTimer();
   UpdateRowsPerPage();
 }
@@ -284,6 +299,17 @@ void CIoViewReport::LayoutTitleStrip()
       child->MoveWindow(rc, TRUE);
     }
   }
+}
+
+void CIoViewReport::LayoutTabWnd()
+{
+  if (!GetSafeHwnd() || !m_GuiTabWnd.GetSafeHwnd()) return;
+  // The block's one tab is never shown: the strip lies flat at the bottom, hidden.
+  CRect client;
+  GetClientRect(&client);
+  m_GuiTabWnd.SetStyle(KReportTabStyle);
+  m_GuiTabWnd.MoveWindow(CRect(client.left, client.bottom, client.right, client.bottom), FALSE);
+  m_GuiTabWnd.ShowWindow(SW_HIDE);
 }
 
 CString CIoViewReport::GetTitleStripText() const
@@ -393,7 +419,18 @@ void CIoViewReport::SetHeadInfo(const T_HeadInfoGroup& group)
   RebuildReport();
 }
 
-void CIoViewReport::RebuildTabs() { RebuildReport(); }
+void CIoViewReport::RebuildTabs()
+{
+  if (m_GuiTabWnd.GetSafeHwnd()) {
+    m_GuiTabWnd.DeleteAllTabs();
+    const CString& name = m_BlockDesc.m_StrBlockName;
+    m_GuiTabWnd.AddTab(name, name, name);
+    m_bTabSwitching = TRUE;
+    m_GuiTabWnd.SetCurtab(0);
+    m_bTabSwitching = FALSE;
+  }
+  RebuildReport();
+}
 
 void CIoViewReport::InitColumns()
 {
@@ -874,8 +911,10 @@ void CIoViewReport::UpdateCells(BOOL bAll, CMerch* pMerch, BOOL bFlash, const in
     const T_CellValue* old = m_CellCache.Find(pMerch, id);
     const bool textChanged = old && old->strText != value.strText;
     if (m_CellCache.Update(pMerch, id, value) || textChanged) {
-      // The prices (columns 3 to 9) flash when their text changed.
-      if (bFlash && textChanged && id >= 3 && id <= 9) m_mapFlash[{pMerch, id}] = KReportFlashCount;
+      // The prices (columns 3 to 9) flash when a value they showed changed; the first price of a row
+      // replaces a placeholder and does not flash.
+      if (bFlash && textChanged && id >= 3 && id <= 9 && ShowsValue(old->strText))
+        m_mapFlash[{pMerch, id}] = KReportFlashCount;
       m_GridCtrl.QueueRedrawCell(row, col);
     }
   }
@@ -1132,7 +1171,7 @@ BOOL CIoViewReport::FromXml(TiXmlElement* pElement)
     }
   }
   RebuildTabs();
-  SetBarColours();
+  SetReportColours();
   return TRUE;
 }
 
@@ -1141,7 +1180,33 @@ BOOL CIoViewReport::FromXml(TiXmlElement* pElement)
 BOOL CIoViewReport::PreTranslateMessage(MSG* pMsg)
 {
   if (pMsg->message == WM_KEYDOWN) {
+    IIoViewMainFrame* frame = GetIoViewMainFrame();
+    IKeyboardWizard* wizard = frame ? frame->GetKeyboardWizard() : nullptr;
     switch (pMsg->wParam) {
+      case VK_DELETE: {
+        // Only a user group loses the row; elsewhere the key still stops here.
+        const IKeyRoutingSwitch* routing = GetKeyRoutingSwitch();
+        if (m_BlockDesc.m_eType == EBTUserBlock && (!routing || routing->IsKeyRoutingOn())) DeleteSelectedRow();
+        return TRUE;
+      }
+      case VK_UP:
+      case VK_DOWN:
+        if (wizard) {
+          wizard->MoveSelection(pMsg->wParam == VK_UP ? TRUE : FALSE);
+          return TRUE;
+        }
+        if (GetKeyState(VK_SHIFT) & 0x8000) {
+          MoveSelectedRow(pMsg->wParam == VK_UP);
+          return TRUE;
+        }
+        break;
+      case VK_ESCAPE: CloseKeyboardWizard(); break;
+      case VK_RETURN:
+        if (CWnd* wnd = wizard ? wizard->GetWizardWnd() : nullptr; wnd && wnd->GetSafeHwnd()) {
+          wnd->PostMessage(pMsg->message, pMsg->wParam, pMsg->lParam);
+          return TRUE;
+        }
+        break;
       case KReportKeyMinus:
         PostMessage(WM_COMMAND, KReportCmdToggleAutoPage, 0);
         return TRUE;

@@ -15,6 +15,9 @@
 // its block page (CMmiReqBlockReport) the same way; every other column and block sorts in the grid. The
 // rows of a user group end with an empty input row.
 //
+// The report keeps one tab for its block in a tab window that stays hidden (a zero-height strip at the
+// bottom): the tab's caption follows the block, and a change of its current tab rebuilds the report.
+//
 // Runs on the UI thread.
 
 #include <climits>
@@ -22,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "controls/tabs/GuiTabWnd.h"
 #include "ioview/report/CellValueCache.h"
 #include "ioview/report/IoViewBoardFrame.h"
 #include "ioview/report/ReportBlock.h"
@@ -47,6 +51,7 @@ constexpr UINT_PTR KTimerIdReportFlash = 100010;
 constexpr UINT KTimerPeriodReportFlash = 500;
 constexpr int KReportFlashCount = 5;  // a changed price shows normally at 5, in reverse from 4 down to 1
 constexpr UINT KReportTabWndId = 39321;
+constexpr int KReportTabStyle = GUITAB_STYLE_TOP;
 constexpr UINT_PTR KTimerIdReportAutoPage = 5000;
 constexpr UINT KTimerPeriodReportAutoPage = 1000;
 constexpr UINT KReportCmdToggleAutoPage = 35163;
@@ -62,7 +67,7 @@ constexpr UINT UM_Report_VScrollPos = 1704;
 constexpr int KReportInsertMode = 0x8888;  // keyboard result: insert before the focused row (else replace)
 constexpr int KReportMaxUserMerchs = 200;
 
-class CIoViewReport : public CIoViewBoardFrame, public CReportSchemeNotify
+class CIoViewReport : public CIoViewBoardFrame, public CGuiTabWndCB, public CReportSchemeNotify
 {
   DECLARE_DYNCREATE(CIoViewReport)
 
@@ -204,6 +209,11 @@ public:
   void SetChildFrameTitle() override;
   void UnLockRedraw() override;
   void OnIoViewColorChanged() override;
+  // Font 0 to the grid's cells, rows sized again, and every column the user has not sized fitted to its
+  // texts (the cells keep their values).
+  void OnIoViewFontChanged() override;
+  // The hidden tab window that carries the block's tab.
+  CGuiTabWnd& GetTabWnd() { return m_GuiTabWnd; }
   void UpdateRowsPerPage();
   int GetRowsPerPage() const { return m_iRowsPerPage; }
   // The strip above the grid of a configured block ("%s 板块" with its name); empty for other blocks.
@@ -218,6 +228,8 @@ public:
   void OnSchemeChanged(int iReportType, const CString& StrName) override;
   void OnFixedRowClick(CCellID& cell) override;
   void OnVScrolled() override { StartRequestTimer(); }
+  // The tab window asks before it reacts to a click: every action is allowed.
+  void OnRightClickTab(int, int, int) override {}
 
   // ---- tab classes, block commands and list editing (IoViewReportTabs.cpp, IoViewReportBlocks.cpp) ----
   void LoadTabClass();
@@ -280,9 +292,14 @@ private:
   void ExpireFlashes(bool bAll);
   bool LoadDefaultScheme();
   void LayoutTitleStrip();
+  void LayoutTabWnd();
+  // Scroll bars and tab window on the view's background colour.
+  void SetReportColours();
 
   T_BlockDesc m_BlockDesc;
   T_HeadInfoGroup m_HeadInfo;
+  CGuiTabWnd m_GuiTabWnd;
+  BOOL m_bTabSwitching = FALSE;  // the report itself makes its tab current: the change notice is ours
   CArray<T_Column, const T_Column&> m_aColumns;  // grid columns, the appended sort column last
   CArray<CMerch*, CMerch*> m_aRows;              // data rows in list (or server) order, not owned
   int m_iSortColumn = 0;

@@ -9,6 +9,7 @@
 #include "ioview/IoViewManager.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/report/IoViewReport.h"
+#include "platform/gui/CommCtrl.h"
 #include "model/GmtTime.h"
 #include "model/Merch.h"
 #include "model/MmiCommQuote.h"
@@ -115,7 +116,14 @@ void CIoViewReport::OnIoViewColorChanged()
 {
   CIoViewBoardFrame::OnIoViewColorChanged();
   UpdateCells(TRUE, nullptr, FALSE, nullptr);
+  SetReportColours();
+  if (m_GuiTabWnd.GetSafeHwnd()) m_GuiTabWnd.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+void CIoViewReport::SetReportColours()
+{
   SetBarColours();
+  if (m_GuiTabWnd.GetSafeHwnd()) m_GuiTabWnd.SetBackground(FALSE, GetIoViewColor(ESCBackground));
 }
 
 void CIoViewReport::UpdateRowsPerPage()
@@ -223,10 +231,39 @@ void CIoViewReport::OnGridDblClick(int iRow, int iCol)
 BOOL CIoViewReport::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
   const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-  if (header && header->hwndFrom == m_GridCtrl.GetSafeHwnd() && (int)header->code == GVN_DBLCLICK) {
-    const auto* notify = reinterpret_cast<const T_GridNotify*>(lParam);
-    OnGridDblClick(notify->iRow, notify->iColumn);
+  if (header && header->hwndFrom == m_GuiTabWnd.GetSafeHwnd() && m_GuiTabWnd.GetSafeHwnd()) {
+    // A tab change the report did not make itself shows the block again from the top.
+    if (header->code == TCN_SELCHANGE && !m_bTabSwitching) RebuildReport();
     return TRUE;
   }
+  if (header && header->hwndFrom == m_GridCtrl.GetSafeHwnd()) {
+    const auto* notify = reinterpret_cast<const T_GridNotify*>(lParam);
+    switch ((int)header->code) {
+      case GVN_DBLCLICK: OnGridDblClick(notify->iRow, notify->iColumn); return TRUE;
+      case GVN_COLUMNWIDTHCHANGED:
+        // A column the user has sized keeps its width when the font changes.
+        if (notify->iColumn >= 0 && notify->iColumn < m_GridCtrl.GetColumnCount() &&
+            notify->iColumn < m_HeadInfo.m_aHeadInfos.GetSize())
+          m_HeadInfo.m_aHeadInfos[notify->iColumn].m_iFlag = 1;
+        return TRUE;
+      default: break;
+    }
+  }
   return CIoViewBoardFrame::OnNotify(wParam, lParam, pResult);
+}
+
+void CIoViewReport::OnIoViewFontChanged()
+{
+  CIoViewBase::OnIoViewFontChanged();
+  if (!m_GridCtrl.GetSafeHwnd()) return;
+  ApplyCellFont();
+  m_GridCtrl.AutoSizeRows();
+  // The appended sort column is no column of the set: it is always fitted.
+  for (int col = 0; col < m_GridCtrl.GetColumnCount(); ++col)
+    if (col >= m_HeadInfo.m_aHeadInfos.GetSize() || m_HeadInfo.m_aHeadInfos[col].m_iFlag == 0)
+      m_GridCtrl.AutoSizeColumn(col, GVS_BOTH, FALSE);
+  m_GridCtrl.ResetScrollBars();
+  LayoutBoard();
+  UpdateRowsPerPage();
+  m_GridCtrl.Refresh();
 }

@@ -310,6 +310,91 @@ TEST(QuoteReport, PushRefillsOnlyChangedColumnsOfVisibleRowsAndFlashesThem)
   ASSERT_TRUE(ProcessUntil([&] { return f.view->GetFlashingCount() == 0; }, 10000));
 }
 
+TEST(QuoteReport, TheFirstPriceOfARowDoesNotFlashOnlyALaterChangeDoes)
+{
+  struct Case
+  {
+    const char* what;
+    bool record;  // a price record without a deal, or none at all
+  };
+  const Case cases[] = {{"no price record yet", false}, {"a record before the first deal", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CReportFixture f;
+    f.Create();
+    CMerch* top = f.stocks[0];
+    top->m_pRealtimePrice.reset();
+    if (c.record) top->m_pRealtimePrice = std::make_unique<CRealtimePrice>();
+    ASSERT_TRUE(f.view->SetBlock(f.Market(1)));
+    ASSERT_EQ(f.view->GetRowMerch(1), top);
+    f.view->GetWidget()->grab();  // the placeholders are painted
+    ASSERT_NE(f.view->GetCellCache().Find(top, 6), nullptr);
+
+    // The first price fills the row without a flash.
+    if (!c.record) top->m_pRealtimePrice = std::make_unique<CRealtimePrice>();
+    top->m_pRealtimePrice->m_fPricePrevClose = 10.0f;
+    top->m_pRealtimePrice->m_fPriceNew = 10.2f;
+    f.view->OnVDataRealtimePriceUpdate(top);
+    EXPECT_GE(f.view->GetCellCache().Find(top, 6)->strText.Find(L"10.20"), 0);
+    EXPECT_EQ(f.view->GetFlashingCount(), 0);
+
+    // A change of the price now shown flashes.
+    top->m_pRealtimePrice->m_fPriceNew = 10.3f;
+    f.view->OnVDataRealtimePriceUpdate(top);
+    EXPECT_EQ(f.view->GetFlashCount(top, 6), KReportFlashCount);
+  }
+}
+
+TEST(QuoteReport, HiddenTabFollowsTheBlockAndAFontChangeKeepsTheWidthsTheUserSet)
+{
+  CReportFixture f;
+  f.Create();
+  ASSERT_TRUE(f.view->SetBlock(f.Market(1)));
+  // One tab for the block, in a tab window that is never shown.
+  CGuiTabWnd& tabs = f.view->GetTabWnd();
+  ASSERT_NE(tabs.GetSafeHwnd(), nullptr);
+  EXPECT_EQ(tabs.GetDlgCtrlID(), (int)KReportTabWndId);
+  EXPECT_FALSE(tabs.IsWindowVisible());
+  CRect strip;
+  tabs.GetWindowRect(&strip);
+  EXPECT_EQ(strip.Height(), 0);
+  ASSERT_EQ(tabs.GetTabCount(), 1);
+  EXPECT_EQ(tabs.GetTabText(0), CString(L"上证A股"));
+  EXPECT_EQ(tabs.GetCurtab(), 0);
+  ASSERT_TRUE(f.view->SetBlock(f.Group(L"自选", 3)));
+  ASSERT_EQ(tabs.GetTabCount(), 1);
+  EXPECT_EQ(tabs.GetTabText(0), CString(L"自选"));
+
+  // The user drags the name column wider: the grid's notice marks it.
+  CGridCtrlNormalSys& grid = f.view->GetGrid();
+  const int name = f.ColumnOf(CReportScheme::ERHName);
+  const int code = f.ColumnOf(CReportScheme::ERHCode);
+  grid.SetColumnWidth(name, 150);
+  T_GridNotify notice;
+  notice.hdr.hwndFrom = grid.GetSafeHwnd();
+  notice.hdr.idFrom = KBoardGridId & 0xFFFF;
+  notice.hdr.code = (UINT)GVN_COLUMNWIDTHCHANGED;
+  notice.iRow = 0;
+  notice.iColumn = name;
+  f.view->SendMessage(WM_NOTIFY, notice.hdr.idFrom, (LPARAM)&notice);
+  EXPECT_EQ(f.view->GetHeadInfo().m_aHeadInfos[name].m_iFlag, 1);
+  EXPECT_EQ(f.view->GetHeadInfo().m_aHeadInfos[code].m_iFlag, 0);
+
+  // A much larger font: the rows grow, the code column fits its texts again, the dragged one stays.
+  const int rowHeight = grid.GetRowHeight(1);
+  T_SysFont fonts[ESFCount];
+  f.face.GetCurFonts(fonts);
+  for (T_SysFont& font : fonts) font.lfHeight = -30;
+  f.face.SetCurFonts(fonts);
+  f.view->OnIoViewFontChanged();
+  EXPECT_GT(grid.GetRowHeight(1), rowHeight);
+  EXPECT_EQ(grid.GetColumnWidth(name), 150);
+  EXPECT_GT(grid.GetColumnWidth(code), 70);
+  iotest::DrainPosted();
+  const QImage image = f.view->GetWidget()->grab().toImage();
+  image.save(QString::fromStdString(reporttest::PngPath("quote_report_big_font.png")));
+}
+
 TEST(QuoteReport, MarketHeaderClickSendsTheWholeMarketSortAndAppliesTheMatchingReply)
 {
   CReportFixture f;
@@ -351,6 +436,75 @@ TEST(QuoteReport, MarketHeaderClickSendsTheWholeMarketSortAndAppliesTheMatchingR
   f.view->OnFixedRowClick(name);
   EXPECT_FALSE(f.view->IsServerSort());
   EXPECT_EQ(f.Sent(ECTReqReport).size(), 3u);
+}
+
+TEST(QuoteReport, ConfiguredBlockSortsOnTheServerAndMergesItsReplies)
+{
+  CReportFixture f;
+  f.Create();
+  auto block = [&](int id, int count) {
+    T_BlockDesc desc;
+    desc.m_eType = EBTLogicBlock;
+    desc.m_iId = id;
+    desc.m_StrBlockName = CString::Formatted(L"板块%d", id);
+    for (int i = 0; i < count; ++i) desc.m_aMerchs.Add(f.stocks[i]);
+    return desc;
+  };
+  ASSERT_TRUE(f.view->SetBlock(block(77, 8)));
+  ASSERT_EQ(f.Sent(ECTReqBlockReport).size(), 1u);
+
+  // Header clicks: a server field is asked for descending, then ascending; a column without one sorts in the grid.
+  struct Click
+  {
+    int column;
+    size_t sent;  // block sort requests sent so far
+    int field;
+    int desc;
+    bool serverSort;
+  };
+  const Click clicks[] = {
+      {CReportScheme::ERHPriceNew, 2, ERSPriceNew, 1, true},
+      {CReportScheme::ERHPriceNew, 3, ERSPriceNew, 0, true},
+      {CReportScheme::ERHVolumeTotal, 4, ERSVolumeTotal, 1, true},
+      {CReportScheme::ERHName, 4, ERSVolumeTotal, 1, false},
+  };
+  for (const Click& c : clicks) {
+    SCOPED_TRACE(c.column);
+    CCellID header(0, f.ColumnOf(c.column));
+    f.view->OnFixedRowClick(header);
+    EXPECT_EQ(f.Sent(ECTReqBlockReport).size(), c.sent);
+    EXPECT_EQ((int)f.view->GetBlockReportRequest().m_eSortType, c.field);
+    EXPECT_EQ(f.view->GetBlockReportRequest().m_bDescSort, c.desc);
+    EXPECT_EQ(f.view->IsServerSort(), c.serverSort);
+  }
+  EXPECT_TRUE(f.Sent(ECTReqReport).empty());
+
+  // Back on the server: a reply of another field, start or block is ignored; the matching one is applied even
+  // with another count: its block members first, in reply order, then the others in block order.
+  CCellID latest(0, f.ColumnOf(CReportScheme::ERHPriceNew));
+  f.view->OnFixedRowClick(latest);
+  ASSERT_TRUE(f.view->IsServerSort());
+  const CMmiReqBlockReport& req = f.view->GetBlockReportRequest();
+  CArray<CMerch*, CMerch*> reply;
+  for (int i : {5, 30, 2, 7}) reply.Add(f.stocks[i]);  // stock 30 is no member
+  f.view->OnVDataBlockSortUpdate(77, ERSAmount, req.m_bDescSort, 0, 4, reply);
+  f.view->OnVDataBlockSortUpdate(77, req.m_eSortType, req.m_bDescSort, 1, 4, reply);
+  f.view->OnVDataBlockSortUpdate(78, req.m_eSortType, req.m_bDescSort, 0, 4, reply);
+  EXPECT_EQ(f.view->GetRowMerch(1), f.stocks[0]);
+  f.view->OnVDataBlockSortUpdate(77, req.m_eSortType, req.m_bDescSort, 0, 99, reply);
+  std::vector<CMerch*> rows;
+  for (int r = 1; r <= 8; ++r) rows.push_back(f.view->GetRowMerch(r));
+  const std::vector<CMerch*> expected = {f.stocks[5], f.stocks[2], f.stocks[7], f.stocks[0],
+                                         f.stocks[1], f.stocks[3], f.stocks[4], f.stocks[6]};
+  EXPECT_EQ(rows, expected);
+  EXPECT_EQ(f.view->GetSortReplyCount(), 1);
+
+  // The next configured block starts at the change percent, descending, with no column marked.
+  ASSERT_TRUE(f.view->SetBlock(block(78, 4)));
+  EXPECT_EQ(f.view->GetBlockReportRequest().m_iBlockId, 78);
+  EXPECT_EQ(f.view->GetBlockReportRequest().m_eSortType, ERSRisePercent);
+  EXPECT_EQ(f.view->GetBlockReportRequest().m_bDescSort, 1);
+  EXPECT_EQ(f.view->GetSortColumn(), -1);
 }
 
 TEST(QuoteReport, GroupSortsLocallyWithTheInputRowKeptLast)

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -38,7 +40,7 @@ class CScriptedWizard : public IKeyboardWizard
 public:
   CWnd* GetWizardWnd() override { return nullptr; }
   void SetInputText(const CString&) override {}
-  void MoveSelection(BOOL) override {}
+  void MoveSelection(BOOL bUp) override { moves.push_back(bUp ? -1 : 1); }
   void SetClosing(BOOL bClosing) override { closing = bClosing; }
   void SetEditBound(BOOL) override {}
   void Answer(CWnd& owner, CMerch* merch, int mode, const wchar_t* code = nullptr)
@@ -51,14 +53,16 @@ public:
     iotest::DrainPosted();
   }
   BOOL closing = FALSE;
+  std::vector<int> moves;  // -1 up, 1 down
 };
 
 class CWizardFrame : public iotest::CFakeFrame
 {
 public:
-  IKeyboardWizard* GetKeyboardWizard() override { return &wizard; }
+  IKeyboardWizard* GetKeyboardWizard() override { return wizardOpen ? &wizard : nullptr; }
   void ShowCommandNotAvailable(UINT nID) override { unavailable.push_back(nID); }
   CScriptedWizard wizard;
+  bool wizardOpen = true;
   std::vector<UINT> unavailable;
 };
 
@@ -367,6 +371,72 @@ TEST(ReportBlocks, GroupCommandsShowAndSaveGroups)
   // Features not in the program say so.
   f.view->SendMessage(WM_COMMAND, 33541, 0);
   EXPECT_EQ(f.frame.unavailable, (std::vector<UINT>{33541}));
+}
+
+TEST(ReportBlocks, KeysOfTheReportReachTheListEditingAndTheWizard)
+{
+  // Keys typed in the grid, through the whole key path; rows 1-5 hold stocks 0-4.
+  struct Case
+  {
+    const char* what;
+    bool wizardOpen;
+    int row;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    std::vector<int> list;
+    std::vector<int> wizardMoves;
+    int focusRow;  // afterwards
+  };
+  const std::vector<int> unchanged = {0, 1, 2, 3, 4};
+  const Case cases[] = {
+      {"Delete removes the selected row", false, 2, Qt::Key_Delete, Qt::NoModifier, {0, 2, 3, 4}, {}, 2},
+      {"Shift+Down moves the row down", false, 1, Qt::Key_Down, Qt::ShiftModifier, {1, 0, 2, 3, 4}, {}, 2},
+      {"Shift+Up moves the row up", false, 3, Qt::Key_Up, Qt::ShiftModifier, {0, 2, 1, 3, 4}, {}, 2},
+      {"Down alone moves the selection", false, 3, Qt::Key_Down, Qt::NoModifier, unchanged, {}, 4},
+      {"Up with the wizard open moves its line", true, 3, Qt::Key_Up, Qt::ShiftModifier, unchanged, {-1}, 3},
+      {"Down with the wizard open moves its line", true, 3, Qt::Key_Down, Qt::NoModifier, unchanged, {1}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CBlocksFixture f;
+    f.frame.wizardOpen = c.wizardOpen;
+    f.SelectRow(c.row);
+    f.view->GetGrid().SetFocus();
+    QTest::keyClick(f.view->GetGrid().GetWidget(), c.key, c.modifiers);
+    iotest::DrainPosted();
+    EXPECT_EQ(f.Rows(), c.list);
+    EXPECT_EQ(f.Saved(), c.list);
+    EXPECT_EQ(f.frame.wizard.moves, c.wizardMoves);
+    EXPECT_EQ(f.view->GetGrid().GetFocusCell().row, c.focusRow);
+  }
+
+  // Escape closes the wizard and leaves it without an owner.
+  {
+    CBlocksFixture f;
+    f.frame.wizardOwner = f.view.get();
+    f.frame.wizard.closing = FALSE;
+    f.SelectRow(2);
+    QTest::keyClick(f.view->GetGrid().GetWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(f.frame.wizard.closing);
+    EXPECT_EQ(f.frame.wizardOwner, nullptr);
+  }
+
+  // Delete in a market removes nothing and still goes no further.
+  {
+    CBlocksFixture f;
+    f.frame.wizardOpen = false;
+    T_BlockDesc market;
+    market.m_eType = EBTMarket;
+    market.m_iId = 1;
+    ASSERT_TRUE(f.view->SetBlock(market));
+    f.SelectRow(2);
+    MSG key{};
+    key.hwnd = f.view->GetGrid().GetSafeHwnd();
+    key.message = WM_KEYDOWN;
+    key.wParam = VK_DELETE;
+    EXPECT_TRUE(f.view->PreTranslateMessage(&key));
+    EXPECT_EQ(f.Rows().size(), (size_t)kStocks);
+  }
 }
 
 }  // namespace
