@@ -910,11 +910,11 @@ void CIoViewReport::UpdateCells(BOOL bAll, CMerch* pMerch, BOOL bFlash, const in
     GetCellValue(pMerch, id, row, value);
     const T_CellValue* old = m_CellCache.Find(pMerch, id);
     const bool textChanged = old && old->strText != value.strText;
+    // The prices (columns 3 to 9) flash when a value they showed changed; the first price of a row
+    // replaces a placeholder and does not flash. (The cache entry is overwritten by the update below.)
+    const bool flash = bFlash && textChanged && id >= 3 && id <= 9 && ShowsValue(old->strText);
     if (m_CellCache.Update(pMerch, id, value) || textChanged) {
-      // The prices (columns 3 to 9) flash when a value they showed changed; the first price of a row
-      // replaces a placeholder and does not flash.
-      if (bFlash && textChanged && id >= 3 && id <= 9 && ShowsValue(old->strText))
-        m_mapFlash[{pMerch, id}] = KReportFlashCount;
+      if (flash) m_mapFlash[{pMerch, id}] = KReportFlashCount;
       m_GridCtrl.QueueRedrawCell(row, col);
     }
   }

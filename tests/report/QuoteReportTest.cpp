@@ -490,7 +490,7 @@ TEST(QuoteReport, ConfiguredBlockSortsOnTheServerAndMergesItsReplies)
   f.view->OnVDataBlockSortUpdate(77, ERSAmount, req.m_bDescSort, 0, 4, reply);
   f.view->OnVDataBlockSortUpdate(77, req.m_eSortType, req.m_bDescSort, 1, 4, reply);
   f.view->OnVDataBlockSortUpdate(78, req.m_eSortType, req.m_bDescSort, 0, 4, reply);
-  EXPECT_EQ(f.view->GetRowMerch(1), f.stocks[0]);
+  EXPECT_EQ(f.view->GetSortReplyCount(), 0);
   f.view->OnVDataBlockSortUpdate(77, req.m_eSortType, req.m_bDescSort, 0, 99, reply);
   std::vector<CMerch*> rows;
   for (int r = 1; r <= 8; ++r) rows.push_back(f.view->GetRowMerch(r));
