@@ -258,10 +258,12 @@ void CIoViewReport::OnIoViewFontChanged()
   if (!m_GridCtrl.GetSafeHwnd()) return;
   ApplyCellFont();
   m_GridCtrl.AutoSizeRows();
-  // The appended sort column is no column of the set: it is always fitted.
+  // The appended sort column is no column of the set: it is always fitted. A fitted column keeps a gap of
+  // two digits, so that neighbouring numbers do not run together.
+  const int gap = MeasureFont0(L"00").cx;
   for (int col = 0; col < m_GridCtrl.GetColumnCount(); ++col)
     if (col >= m_HeadInfo.m_aHeadInfos.GetSize() || m_HeadInfo.m_aHeadInfos[col].m_iFlag == 0)
-      m_GridCtrl.AutoSizeColumn(col, GVS_BOTH, FALSE);
+      if (m_GridCtrl.AutoSizeColumn(col, GVS_BOTH, FALSE)) m_GridCtrl.SetColumnWidth(col, m_GridCtrl.GetColumnWidth(col) + gap);
   m_GridCtrl.ResetScrollBars();
   LayoutBoard();
   UpdateRowsPerPage();
