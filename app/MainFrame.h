@@ -252,7 +252,7 @@ public:
   int IsManualReconnect() const { return m_bManualReconnect; }
 
   // ---- what views ask of the frame (registered while the window exists) ----
-  // View ids count up from 1; the pool of random ids comes with view creation.
+  // View ids count up from 1: every view keeps its own id for its life, never shared within the process.
   int NextViewId() override { return ++m_iLastViewId; }
   CWnd* GetMainFrameWnd() override { return this; }
   BOOL IsLockMode() override { return m_bLockMode; }
