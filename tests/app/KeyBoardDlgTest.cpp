@@ -420,12 +420,12 @@ TEST_F(KeyBoardFrameTest, TypingIntoTheFocusedReportGridOpensTheWizardWithTheTex
   // desktop delivers it, to whichever widget has the focus at that moment.
   auto* report = dynamic_cast<CIoViewReport*>(PageWithView(33357));
   ASSERT_NE(report, nullptr);
-  if (CKeyBoardDlg* stale = frame->GetKeyBoardDlg()) stale->RequestClose();
-  iotest::DrainPosted();
-  ASSERT_EQ(frame->GetKeyBoardDlg(), nullptr);
   CEdit* box = frame->GetCodeBox();
   ASSERT_NE(box, nullptr);
   box->SetWindowText(L"OLD");
+  if (CKeyBoardDlg* stale = frame->GetKeyBoardDlg()) stale->RequestClose();
+  iotest::DrainPosted();
+  ASSERT_EQ(frame->GetKeyBoardDlg(), nullptr);
   frame->GetWidget()->activateWindow();
   ASSERT_TRUE(ProcessUntil([&] { return frame->GetWidget()->isActiveWindow(); }, 5000));
   CGridCtrl& grid = report->GetGrid();
