@@ -65,6 +65,7 @@ class CIoViewReport;
 class CBitmap;
 class CGmtTime;
 class CObserverUserBlock;
+struct T_PhaseSortParam;
 struct T_BlockDesc;
 struct CRuntimeClass;
 namespace auth
@@ -149,6 +150,9 @@ struct T_MainFrameEnv
   std::function<CString()> GetWelcomeWord;
   // Opens a web address in the user's browser (default: the desktop's opener); TRUE when it was handed on.
   std::function<BOOL(const CString& address)> OpenAddress;
+  // The period ranking's parameter dialog, prefilled with the initial parameters: 1 and the chosen ones
+  // in out on OK, 0 on Cancel. Empty until the dialog exists: the period ranking then says it is missing.
+  std::function<int(T_PhaseSortParam& out, const T_PhaseSortParam& initial)> RunPhaseSortDialog;
 };
 
 // The environment over the application's document.
@@ -500,6 +504,10 @@ public:
   CMPIChildFrame* CreatePageWithView(const CString& StrName, int iCmdId, BOOL bSave, CMerch* pMerch);
   // The page of a named-page command with its view brought to the top; 1 when a view was shown.
   int OpenNamedPage(int iCmdId);
+  // Period ranking (also view command 33369): the dialog prefilled with pParam, else with the ranking of
+  // the open period-ranking page, else with the defaults; on OK the page of 33369 (made when missing) and
+  // its period-ranking view rank with the chosen parameters. 0 when cancelled, else 1.
+  int RunPeriodRanking(const T_PhaseSortParam* pParam);
   // The chart views (time-sharing first, then K-line) of a page registered with the hub: those of the group
   // (-1: none preferred) first, visible before hidden, then the rest the same way.
   void CollectChartViews(std::vector<CIoViewBase*>& aViews, CMPIChildFrame* pPage, int iGroupId);

@@ -190,8 +190,10 @@ void CMainFrame::OnStyleSetup()
 
 void CMainFrame::OnViewCommand(UINT id)
 {
-  // 33369 runs the period ranking, which this program does not have yet.
-  if (id == 33369 || !CreateIoView((int)id, TRUE, nullptr)) OnCommandNotAvailable(id);
+  if (id == 33369)
+    RunPeriodRanking(nullptr);
+  else if (!CreateIoView((int)id, TRUE, nullptr))
+    OnCommandNotAvailable(id);
 }
 
 void CMainFrame::OnForwardCommand(UINT id)

@@ -17,6 +17,7 @@
 #include "ioview/IoViewChart.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/MPIChildFrame.h"
+#include "ioview/PhaseSortParam.h"
 #include "ioview/TavrinView.h"
 #include "model/Merch.h"
 #include "platform/gui/CmdUI.h"
@@ -226,7 +227,7 @@ int CMainFrame::OpenNamedPage(int iCmdId)
   if (iCmdId == 33354 || iCmdId == 33367) return ShowChartView(iCmdId, 0) ? 1 : 0;
   if (iCmdId == KCmdPeriodRanking)
   {
-    OnCommandNotAvailable(KCmdPeriodRanking);
+    RunPeriodRanking(nullptr);
     return 1;
   }
   const T_NamedPageRecord* record = FindNamedPage(iCmdId);
@@ -251,6 +252,48 @@ int CMainFrame::OpenNamedPage(int iCmdId)
     return 1;
   }
   return 0;
+}
+
+// ---- period ranking ----
+
+namespace {
+
+// The period-ranking view of a page, null without one.
+IPhaseSortView* FindPhaseSortView(CViewData* hub, CMPIChildFrame* pPage)
+{
+  for (CIoViewBase* view : ViewsOfPage(hub, pPage))
+    if (auto* ranking = dynamic_cast<IPhaseSortView*>(view)) return ranking;
+  return nullptr;
+}
+
+}  // namespace
+
+int CMainFrame::RunPeriodRanking(const T_PhaseSortParam* pParam)
+{
+  T_PhaseSortParam initial;
+  if (pParam)
+    initial = *pParam;
+  else if (IPhaseSortView* open = FindPhaseSortView(Hub(), OpenSystemPage(KCmdPeriodRanking, FALSE)))
+    initial = open->GetPhaseSortParam();
+  if (!m_Env.RunPhaseSortDialog)
+  {
+    OnCommandNotAvailable(KCmdPeriodRanking);
+    return 0;
+  }
+  T_PhaseSortParam chosen = initial;
+  if (!m_Env.RunPhaseSortDialog(chosen, initial)) return 0;
+  CMPIChildFrame* page = OpenSystemPage(KCmdPeriodRanking, TRUE);
+  if (!page) return 1;
+  MDIActivate(page);
+  IPhaseSortView* ranking = FindPhaseSortView(Hub(), page);
+  CIoViewBase* view = ranking ? dynamic_cast<CIoViewBase*>(ranking) : CreateIoView(KCmdPeriodRanking, TRUE, nullptr);
+  if (!ranking) ranking = dynamic_cast<IPhaseSortView*>(view);
+  // The view of this command comes with the quote report views: until then the page stays without it.
+  if (!view || !ranking) return 1;
+  view->BringToTop(CString());
+  ranking->StartPhaseSort(chosen, TRUE, FALSE);
+  ranking->SelectBlockTab();
+  return 1;
 }
 
 // ---- chart views ----

@@ -464,9 +464,10 @@ CIoViewBase* CMainFrame::CreateIoView(int iCmdId, BOOL bActivate, CIoViewManager
   target->AddIoView(view);
   target->AddTab(record->m_StrLongName, record->m_StrShortName, record->m_StrDescription);
   target->SetTabImage(target->GetTabCount() - 1, 0);
-  // The new view shows the container's merchandise, else "000001" of market 0.
+  // The new view shows the container's merchandise, else its group's (the first view of the group that
+  // shows one), else "000001" of market 0.
   CViewData* hub = Hub();
-  if (!merch && hub) hub->m_MerchManager.FindMerch(L"000001", 0, merch);
+  if (!merch && !FindGroupMerch(view->GetGroupId(), merch) && hub) hub->m_MerchManager.FindMerch(L"000001", 0, merch);
   if (merch) view->OnVDataMerchChanged(merch->m_iMarketId, merch->m_StrCode, merch);
   if (bActivate)
   {

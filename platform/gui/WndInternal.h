@@ -45,7 +45,8 @@ struct MessageFrame
 struct PropagatingEvent
 {
   const QEvent* event;
-  bool pretranslated;
+  bool pretranslated;               // its key message passed PreTranslateMessage
+  bool charsPretranslated = false;  // its characters passed PreTranslateMessage
 };
 
 // The layer's UI-thread state, one object for the process.

@@ -104,8 +104,23 @@ bool DeliverKey(CWnd* wnd, const KeyMessages& km, const QEvent* e, std::vector<U
     if (!IsWindow(h)) return false;
     DeliverEx(wnd, km.keyMsg, km.vk, km.lParam, &passed);
   }
+  // The characters of a key-down come after it, each through PreTranslateMessage before its window hears
+  // it, as the message loop handles what TranslateMessage posts. An event handed on to parent widgets
+  // does this once.
+  PropagatingEvent* entry = e ? FindPropagating(e) : nullptr;
+  const bool pretranslateChars = !entry || !entry->charsPretranslated;
+  if (entry) entry->charsPretranslated = true;
   for (UINT ch : km.chars) {
     if (!IsWindow(h)) break;
+    if (pretranslateChars) {
+      MSG msg;
+      msg.hwnd = h;
+      msg.message = km.charMsg;
+      msg.wParam = ch;
+      msg.lParam = km.lParam;
+      if (RunPreTranslate(&msg)) continue;
+      if (!IsWindow(h)) break;
+    }
     bool charPassed = false;
     WPARAM passedChar = 0;
     DeliverEx(wnd, km.charMsg, ch, km.lParam, &charPassed, &passedChar, typed != nullptr);

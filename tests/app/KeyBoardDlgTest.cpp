@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 #include <QWidget>
 
 #include <memory>
@@ -18,6 +19,7 @@
 #include "ioview/IoViewBase.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/MPIChildFrame.h"
+#include "ioview/report/IoViewReport.h"
 #include "model/Merch.h"
 #include "platform/gui/Edit.h"
 #include "platform/gui/MessageBox.h"
@@ -410,6 +412,40 @@ TEST_F(KeyBoardFrameTest, TypedCharacterGoesToTheCodeBoxAndEnterSwitchesTheActiv
   view->SetFocus();
   iotest::DrainPosted();
   EXPECT_EQ(frame->GetKeyBoardDlg(), nullptr);
+}
+
+TEST_F(KeyBoardFrameTest, TypingIntoTheFocusedReportGridOpensTheWizardWithTheText)
+{
+  // The start page's case: a row of the quote report clicked, then a code typed. Each key goes the way the
+  // desktop delivers it, to whichever widget has the focus at that moment.
+  auto* report = dynamic_cast<CIoViewReport*>(PageWithView(33357));
+  ASSERT_NE(report, nullptr);
+  CEdit* box = frame->GetCodeBox();
+  ASSERT_NE(box, nullptr);
+  box->SetWindowText(L"OLD");
+  if (CKeyBoardDlg* stale = frame->GetKeyBoardDlg()) stale->RequestClose();
+  iotest::DrainPosted();
+  ASSERT_EQ(frame->GetKeyBoardDlg(), nullptr);
+  frame->GetWidget()->activateWindow();
+  ASSERT_TRUE(ProcessUntil([&] { return frame->GetWidget()->isActiveWindow(); }, 5000));
+  CGridCtrl& grid = report->GetGrid();
+  grid.SetFocus();
+  ASSERT_EQ(CWnd::GetFocus(), &grid);
+
+  for (const char* typed : {"6", "0", "0"})
+  {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << typed;
+    QTest::keyClick(focus, typed[0]);
+  }
+  CKeyBoardDlg* wizard = frame->GetKeyBoardDlg();
+  ASSERT_NE(wizard, nullptr);
+  EXPECT_EQ(wizard->GetInputText(), CString(L"600"));
+  CString text;
+  box->GetWindowText(text);
+  EXPECT_EQ(text, CString(L"600"));
+  EXPECT_EQ(CWnd::GetFocus(), box);
+  EXPECT_FALSE(wizard->GetMatches().empty());
 }
 
 TEST_F(KeyBoardFrameTest, ChoiceInAListViewOpensTheSingleMerchandiseViewOfItsContainer)

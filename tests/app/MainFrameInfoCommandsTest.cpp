@@ -21,6 +21,7 @@
 #include "ioview/IoViewBase.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/MPIChildFrame.h"
+#include "ioview/PhaseSortParam.h"
 #include "ioview/TavrinView.h"
 #include "ioview/report/IoViewReport.h"
 #include "model/BlockDesc.h"
@@ -172,6 +173,66 @@ TEST_F(MainFrameInfoCommandsTest, MultiPeriodPageOpensThenCloses)
   ASSERT_EQ(frame->GetActivePage()->GetCfmName(), CString(L"多周期同列"));
   Command(46071);
   EXPECT_TRUE(ProcessUntil([&] { return pagesNamed() == 0; }, 5000));
+  CCfmManager::Instance().Reset();
+}
+
+TEST_F(MainFrameInfoCommandsTest, PeriodRankingAsksForItsParametersBeforeItOpensItsPage)
+{
+  // The parameters by default: the range ends now and starts 30 days earlier at the start of that day.
+  struct DefaultCase
+  {
+    CGmtTime now, start;
+  };
+  const DefaultCase defaults[] = {
+      {CGmtTime(2024, 3, 31, 12, 34, 56), CGmtTime(2024, 3, 1, 0, 0, 0)},
+      {CGmtTime(2024, 3, 1, 0, 0, 0), CGmtTime(2024, 1, 31, 0, 0, 0)},
+      {CGmtTime(2024, 1, 5, 23, 59, 59), CGmtTime(2023, 12, 6, 0, 0, 0)},
+  };
+  for (const DefaultCase& c : defaults)
+  {
+    const T_PhaseSortParam param(c.now);
+    EXPECT_EQ(param.m_TimeStart.GetTime(), c.start.GetTime()) << c.now.GetTime();
+    EXPECT_EQ(param.m_TimeEnd.GetTime(), c.now.GetTime());
+    EXPECT_EQ(param.m_iBlockId, -1);
+    EXPECT_EQ(param.m_iPreWeight, 1);
+    EXPECT_EQ(param.m_iSortType, 0);
+  }
+
+  CCfmManager::Instance().SetAppName(L"qlnx");
+  CCfmManager::Instance().Initialize(L"li");
+  auto rankingPage = [] { return CCfmManager::Instance().FindCfmFrame(L"阶段排行"); };
+  // Without the dialog the command says it is missing and opens nothing.
+  Command(33369);
+  EXPECT_EQ(frame->GetLastUnavailableCommand(), 33369u);
+  EXPECT_EQ(rankingPage(), nullptr);
+
+  std::vector<T_PhaseSortParam> shown;
+  int answer = 0;
+  T_MainFrameEnv env = frame->GetEnv();
+  env.RunPhaseSortDialog = [&](T_PhaseSortParam& out, const T_PhaseSortParam& initial) {
+    shown.push_back(initial);
+    out = initial;
+    out.m_iSortType = 2;
+    return answer;
+  };
+  frame->SetEnv(env);
+  // Cancel: nothing opened. Given parameters prefill the dialog.
+  EXPECT_EQ(frame->RunPeriodRanking(nullptr), 0);
+  T_PhaseSortParam given(CGmtTime(2024, 3, 31, 12, 0, 0));
+  given.m_iBlockId = 2005;
+  given.m_iSortType = 3;
+  EXPECT_EQ(frame->RunPeriodRanking(&given), 0);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].m_iBlockId, -1);
+  EXPECT_EQ(shown[1].m_iBlockId, 2005);
+  EXPECT_EQ(shown[1].m_iSortType, 3);
+  EXPECT_EQ(shown[1].m_TimeStart.GetTime(), CGmtTime(2024, 3, 1, 0, 0, 0).GetTime());
+  EXPECT_EQ(rankingPage(), nullptr);
+  // OK: the page of the ranking comes up, active.
+  answer = 1;
+  EXPECT_EQ(frame->RunPeriodRanking(nullptr), 1);
+  ASSERT_NE(rankingPage(), nullptr);
+  EXPECT_EQ(frame->GetActivePage(), rankingPage());
   CCfmManager::Instance().Reset();
 }
 

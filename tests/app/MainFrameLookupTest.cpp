@@ -235,6 +235,38 @@ TEST_F(MainFrameLookupTest, GroupMerchandise)
   }
 }
 
+TEST_F(MainFrameLookupTest, ANewViewOfAGroupTakesTheGroupsMerchandise)
+{
+  CMerch* first = nullptr;
+  CMerch* other = nullptr;
+  ASSERT_TRUE(hub->m_MerchManager.FindMerch(L"000001", 0, first));
+  ASSERT_TRUE(hub->m_MerchManager.FindMerch(L"600000", 0, other));
+  CMPIChildFrame* page = Page();
+  Main(page)->GetIoViewManager().SetGroupId(4);
+  CIoViewBase* kline = View(Main(page), KKLine);
+  ASSERT_NE(kline, nullptr);
+  hub->OnViewMerchChanged(kline, other);
+  ASSERT_EQ(kline->GetMerch(), other);
+
+  // Empty containers: one in the group, one of group 0 and one of a group no view shows.
+  struct Case
+  {
+    const char* what;
+    int group;
+    CMerch* expected;
+  };
+  const Case cases[] = {{"same group", 4, other}, {"group 0", 0, first}, {"unused group", 7, first}};
+  for (const Case& c : cases)
+  {
+    CTavrinView* empty = Split(page, c.group);
+    ASSERT_NE(empty, nullptr) << c.what;
+    ASSERT_EQ(empty->GetIoViewManager().GetCurrentMerch(), nullptr) << c.what;
+    CIoViewBase* created = View(empty, KKLine);
+    ASSERT_NE(created, nullptr) << c.what;
+    EXPECT_EQ(created->GetMerch(), c.expected) << c.what;
+  }
+}
+
 TEST_F(MainFrameLookupTest, ShowBlockInReportPicksTheReportThatBelongsWithTheActiveView)
 {
   CMPIChildFrame* page = Page();

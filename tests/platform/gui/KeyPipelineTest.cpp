@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -43,13 +44,20 @@ class KeyWnd : public CWnd
 {
 public:
   std::string name;
+  bool logChars = false;
   BOOL PreTranslateMessage(MSG* pMsg) override
   {
     if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN)
       Log(name + ":" + KeyName("pre", pMsg->wParam, pMsg->lParam));
+    if (pMsg->message == WM_CHAR && logChars) Log(name + ":" + KeyName("pre char", pMsg->wParam));
     return FALSE;
   }
   void OnKeyDown(UINT ch, UINT, UINT) override { Log(name + ":" + KeyName("down", ch)); }
+  void OnChar(UINT ch, UINT rep, UINT flags) override
+  {
+    if (logChars) Log(name + ":" + KeyName("char", ch));
+    CWnd::OnChar(ch, rep, flags);
+  }
   void OnKeyUp(UINT ch, UINT, UINT) override { Log(name + ":" + KeyName("up", ch)); }
 };
 
@@ -61,6 +69,16 @@ public:
     AddCommandHandler(100, &TestFrame::OnNew);
     AddCommandHandler(101, &TestFrame::OnOff);
     AddUpdateHandler(101, 101, [](CCmdUI* ui) { ui->Enable(FALSE); });
+  }
+  // Characters the frame takes before the focus window hears them (as a frame moves typing elsewhere).
+  std::vector<UINT> takeChars;
+  BOOL PreTranslateMessage(MSG* pMsg) override
+  {
+    if (pMsg->message == WM_CHAR && !takeChars.empty()) {
+      Log(KeyName("frame:pre char", pMsg->wParam));
+      if (std::find(takeChars.begin(), takeChars.end(), (UINT)pMsg->wParam) != takeChars.end()) return TRUE;
+    }
+    return CFrameWnd::PreTranslateMessage(pMsg);
   }
   void OnNew() { Log("command 100"); }
   void OnOff() { Log("command 101"); }
@@ -229,4 +247,51 @@ TEST_F(KeyPipelineTest, TypingReachesAQtControlOfADialog)
   }
   EXPECT_EQ(edit->text(), QStringLiteral("demo"));
   dialog.DestroyWindow();
+}
+
+TEST_F(KeyPipelineTest, TypedCharactersPassPreTranslateAfterTheirKeyDown)
+{
+  // As the message loop hands on what TranslateMessage makes of a key-down: the key-down is handled, then
+  // its character passes PreTranslateMessage (the focus window, then its parents) before the focus window
+  // hears it; a character a parent takes never reaches it.
+  view.logChars = true;
+  struct Case
+  {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers mods;
+    QString text;
+    std::vector<UINT> taken;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"a digit", Qt::Key_6, Qt::NoModifier, "6", {}, {"view:pre 54", "view:down 54", "view:pre char 54", "view:char 54"}},
+      {"a digit the frame takes", Qt::Key_6, Qt::NoModifier, "6", {L'6'},
+       {"view:pre 54", "view:down 54", "view:pre char 54", "frame:pre char 54"}},
+      {"another character passes", Qt::Key_A, Qt::NoModifier, "a", {L'6'},
+       {"view:pre 65", "view:down 65", "view:pre char 97", "frame:pre char 97", "view:char 97"}},
+      {"an accelerator makes no character", Qt::Key_N, Qt::ControlModifier, {}, {L'6'}, {"view:pre 78", "command 100"}},
+  };
+  for (const Case& c : cases) {
+    frame.takeChars = c.taken;
+    log.clear();
+    Key(window, QEvent::KeyPress, c.key, c.mods, c.text);
+    EXPECT_EQ(log, c.expected) << c.name;
+    Key(window, QEvent::KeyRelease, c.key, c.mods, c.text);
+  }
+
+  // A Qt control types only what the frame leaves it.
+  auto* edit = new QLineEdit(frame.GetWidget());
+  CWnd field;
+  ASSERT_TRUE(field.AttachWidget(edit, 7));
+  edit->show();
+  edit->setFocus();
+  frame.takeChars = {L'x'};
+  for (const char* c : {"a", "x", "b"}) {
+    const QString text = QString::fromLatin1(c);
+    const int key = Qt::Key_A + (c[0] - 'a');
+    Key(window, QEvent::KeyPress, key, Qt::NoModifier, text);
+    Key(window, QEvent::KeyRelease, key, Qt::NoModifier, text);
+  }
+  EXPECT_EQ(edit->text(), QStringLiteral("ab"));
 }
