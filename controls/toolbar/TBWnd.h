@@ -104,6 +104,8 @@ public:
   void OnColorMenu() override {}
   void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
   bool OnLanguageChanged() override;
+  // The code history, then the base.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
 
   void SetCodeText(LPCTSTR lpszText);
   BOOL GetBold() const { return m_bBold; }
@@ -157,7 +159,6 @@ protected:
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  BOOL PreTranslateMessage(MSG* pMsg) override;
   void OnContextMenu(CWnd* pWnd, CPoint pos) override;
   void PostNcDestroy() override { delete this; }
 
