@@ -396,9 +396,9 @@ void CTBWnd::OnContextMenu(CWnd*, CPoint pos)
 {
   CNewMenu menu;
   CTBWnd2::BuildContextMenu(menu);
-  CMenu* popup = menu.GetSubMenu(0);
+  // The chosen command goes to the frame, which shows or hides the band.
   CWnd* owner = CommandTarget();
-  if (popup) popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_VERTICAL, pos.x, pos.y, owner ? owner : this);
+  menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_VERTICAL, pos.x, pos.y, owner ? owner : this);
   menu.DestroyMenu();
 }
 
