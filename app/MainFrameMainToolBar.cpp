@@ -52,7 +52,13 @@ public:
     return CCfmManager::Instance().OpenCfm(strName, false, 0) != nullptr;
   }
   int ClosePage(const CString& strName) override { return CCfmManager::Instance().CloseCfmFrames(strName, true); }
-  BOOL ShowIoViewPage(int nViewType) override { return m_pFrame->ShowViewInPage(nViewType, nullptr, TRUE) != nullptr; }
+  BOOL ShowIoViewPage(int nViewType) override
+  {
+    CMPIChildFrame* page = m_pFrame->ShowViewInPage(nViewType, nullptr, TRUE);
+    // A view brought to the top in a page that stays behind another is not shown: the page comes forward too.
+    if (page && m_pFrame->GetActivePage() != page) m_pFrame->MDIActivate(page);
+    return page != nullptr;
+  }
   void ActivateNextPage() override
   {
     // The first page window after the active one in the frame's order of its pages.
