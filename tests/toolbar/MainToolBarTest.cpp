@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <fstream>
@@ -15,10 +16,12 @@
 #include <vector>
 
 #include "common/EtcConfig.h"
+#include "controls/toolbar/DlgTBWndColor.h"
 #include "controls/toolbar/TBWnd.h"
 #include "controls/toolbar/TBWndColorSetting.h"
 #include "ioview/IoViewMainFrame.h"
 #include "platform/core/CodePage.h"
+#include "platform/gui/CommonDialogs.h"
 #include "platform/gui/FrameWnd.h"
 #include "platform/gui/Menu.h"
 #include "tests/common/PrintCString.h"
@@ -664,6 +667,39 @@ TEST_F(MainToolBarTest, RendersItsGradientButtonsAndCodeBox)
   for (int y = 6; y < 24 && !drawn; ++y)
     for (int x = 8; x < 24 && !drawn; ++x) drawn = (image.pixelColor(x, y).rgb() & 0xFFFFFF) != (image.pixelColor(gap, y).rgb() & 0xFFFFFF);
   EXPECT_TRUE(drawn);
+}
+
+TEST_F(MainToolBarTest, RightClickRecoloursAButtonOnlyWithTheMarker)
+{
+  platform::SetColorDialogHook([](CHOOSECOLOR& cc) {
+    cc.rgbResult = RGB(0, 0, 160);
+    return (INT_PTR)IDOK;
+  });
+  for (bool marker : {false, true}) {
+    if (marker) std::filesystem::create_directory("TBWnd配色");
+    g_TBWndColorSetting.ResetForTest();
+    CTBWnd* bar = MakeBar(1000);  // the constructor reads the settings, the marker with them
+    CTBWndButton* find = bar->FindFeatureButton(282);
+    int dialogs = 0;
+    // Waits for the colour dialog to be the modal window, picks the first colour, then OK.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* dlg = dynamic_cast<CDlgTBWndColor*>(CWnd::FromWidget(QApplication::activeModalWidget(), true));
+      if (!dlg) return;
+      ++dialogs;
+      dlg->GetItemList().SetCurSel(0);
+      dlg->OnSwatchClicked();
+      dlg->EndDialog(IDOK);
+    });
+    poll.start(5);
+    const CRect rc = find->GetRect();
+    QTest::mouseClick(bar->GetWidget(), Qt::RightButton, {}, QPoint(rc.CenterPoint().x, rc.CenterPoint().y));
+    poll.stop();
+    EXPECT_EQ(dialogs, marker ? 1 : 0) << "marker " << marker;
+    EXPECT_EQ(g_TBWndColorSetting.UserMaps().count(bar->MakeColorSetKey(ETBCL_Button, 282)), marker ? 1u : 0u);
+    bar->DestroyWindow();
+  }
+  platform::SetColorDialogHook(nullptr);
 }
 
 }  // namespace
