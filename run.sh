@@ -32,6 +32,11 @@ mkdir -p "$data/workspace"
 for shipped in app/data/workspace/*; do
   [[ -e "$data/workspace/$(basename "$shipped")" ]] || cp "$shipped" "$data/workspace/"
 done
+# The feature buttons' pictures (tools/feature-pictures draws them), the same way.
+mkdir -p "$data/image"
+for shipped in app/data/image/*.png; do
+  [[ -e "$data/image/$(basename "$shipped")" ]] || cp "$shipped" "$data/image/"
+done
 
 pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }

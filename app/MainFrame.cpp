@@ -26,6 +26,7 @@
 #include "controls/toolbar/TBIoviewTBar.h"
 #include "controls/toolbar/TBKLineBars.h"
 #include "controls/toolbar/TBSelfDrawTBar.h"
+#include "controls/toolbar/TBWnd.h"
 #include "libs/feedhub/NewsManager.h"
 #include "libs/linkhub/CommManager.h"
 #include "hub/FormulaHubLink.h"
@@ -247,16 +248,12 @@ void CMainFrame::CreateToolBarBands()
       m_wndReBar.InsertBand(n++, view, RBBS_NOGRIPPER | (band.newRow ? RBBS_BREAK : 0), 24);
       continue;
     }
+    if (i == KBandMain) {
+      CreateMainToolBar(band.windowName, band.controlId);
+      continue;
+    }
     auto bar = std::make_unique<CStandInToolBar>();
     if (!bar->CreateBar(&m_wndReBar, band.windowName, band.controlId, band.label)) continue;
-    if (i == KBandMain && bar->CreateCodeBox())
-    {
-      bar->m_fnCodeChanged = [this](const CString& text) { OnCodeBoxChanged(text); };
-      // The focus leaving the box closes its wizard (the wizard itself never takes it).
-      bar->m_fnCodeFocusLost = [this] {
-        if (m_pKeyBoardDlg) m_pKeyBoardDlg->PostMessage(WM_CLOSE, 0, 0);
-      };
-    }
     const UINT style = RBBS_NOGRIPPER | (band.newRow ? RBBS_BREAK : 0);
     const int index = m_wndReBar.InsertBand(i == 0 ? 0 : n, bar.get(), style, 24);
     if (i == KBandSpecial) m_iSpecialBarBand = index;
@@ -517,6 +514,8 @@ void CMainFrame::OnDestroy()
   CTBCustomToolsBar::SetFrameLink({});
   CTBWnd2::SetCustomBarListProvider(nullptr);
   m_mapCustomBars.clear();
+  if (m_pMainToolBar) m_pMainToolBar->SetHost(nullptr);
+  m_pMainToolBar = nullptr;
   SaveWindowSize();
   for (auto it = m_mapTimers.begin(); it != m_mapTimers.end();) {
     KillTimer(it->first);

@@ -58,6 +58,9 @@ class CStatusBarEx;
 class CKeyBoardDlg;
 class CEdit;
 class CNewToolBar;
+class CTBWnd;
+class ITBWndHost;
+class CMainFrameTBWndHost;
 class CMPIChildFrame;
 class CMDIClientEx;
 class CTavrinView;
@@ -172,6 +175,8 @@ struct T_NamedPageRecord
 
 class CMainFrame : public CNewMDIFrameWnd, public COptimizeServerNotify, public IUiNotifyMsg, public IIoViewMainFrame
 {
+  friend class CMainFrameTBWndHost;
+
 public:
   // Band indexes of the re-bar.
   enum
@@ -300,8 +305,10 @@ public:
   void ShowKeyboardWizard(const RECT& rcPlacement, const CHotKey* pKeyData, CWnd* pOwner, int iMode) override;
   IKeyboardWizard* GetKeyboardWizard() override;
   CKeyBoardDlg* GetKeyBoardDlg() const { return m_pKeyBoardDlg; }
-  // The main bar's merchandise code box, null without one.
-  CEdit* GetCodeBox() const;
+  // The main bar's merchandise code box (its editable combo), null without one.
+  CWnd* GetCodeBox() const;
+  // The main tool bar of band 0, null without one.
+  CTBWnd* GetMainToolBar() const { return m_pMainToolBar; }
   // The code box's text changed: opens the wizard below it, or hands the text to the open one.
   void OnCodeBoxChanged(const CString& StrText);
   // Enter in the code box with no wizard open: the merchandise of that code (first market) goes to the
@@ -565,6 +572,8 @@ private:
   void RegisterCommandHandlers();
   void RegisterUpdateHandlers();
   void CreateToolBarBands();
+  // Band 0: the main tool bar with its code box.
+  void CreateMainToolBar(LPCTSTR lpszWindowName, UINT nControlId);
   BOOL CreateStatusBar();
   void SetFrameTimer(UINT_PTR id, UINT ms);
   void KillFrameTimer(UINT_PTR id);
@@ -691,6 +700,8 @@ private:
   std::unique_ptr<CMainFrameCaption> m_pCaption;
   CReBar m_wndReBar;
   std::vector<std::unique_ptr<CWnd>> m_aToolBars;        // bands 0..6 (stand-ins until the tool-bar windows)
+  CTBWnd* m_pMainToolBar = nullptr;                      // band 0 (ends itself with its window)
+  std::unique_ptr<ITBWndHost> m_pMainToolBarHost;        // what the main tool bar asks of the frame
   std::map<CString, CTBCustomToolsBar*> m_mapCustomBars;  // custom bars by scheme name (each ends itself)
   std::map<CString, UINT> m_mapCustomBarIds;             // their show/hide command ids
   std::unique_ptr<CMyContainerBar> m_pTradeBar;          // the trading-window bar docked at the bottom

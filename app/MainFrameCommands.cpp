@@ -17,6 +17,7 @@
 #include "app/MainFrameCaption.h"
 #include "app/MainFrameMenu.h"
 #include "common/Language.h"
+#include "controls/toolbar/TBWnd.h"
 #include "hub/ViewData.h"
 #include "libs/feedhub/AbsNewsManager.h"
 #include "libs/linkhub/CommManager.h"
@@ -416,6 +417,16 @@ void CMainFrame::OnTradeWindow()
   // would only take the page area's room.
   CTradeContainerWnd* trade = m_Env.GetTradeContainer ? m_Env.GetTradeContainer() : nullptr;
   if (!m_pTradeWnd || !trade || trade != m_pTradeWnd || !trade->HasPage()) {
+    // The trading program chosen on the main tool bar stands in for the missing window: started directly,
+    // never through a shell.
+    CString program;
+    if (m_pMainToolBar && m_pMainToolBar->GetTradeProgram(program, FALSE, FALSE)) {
+      const int slash = program.ReverseFind(L'/');
+      const CString folder = slash > 0 ? program.Left(slash) : CString();
+      const BOOL started = m_Env.StartProcess ? m_Env.StartProcess(program, {}, folder)
+                                              : platform::StartProcess(program, {}, folder);
+      if (started) return;
+    }
     OnCommandNotAvailable(ID_TRADE_WINDOW);
     return;
   }

@@ -3,7 +3,6 @@
 
 #include "app/KeyBoardDlg.h"
 #include "app/MainFrame.h"
-#include "app/StandInToolBar.h"
 #include "common/HotKey.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewBase.h"
@@ -48,17 +47,9 @@ void CMainFrame::ShowKeyboardWizard(const RECT& rcPlacement, const CHotKey*, CWn
 
 IKeyboardWizard* CMainFrame::GetKeyboardWizard() { return m_pKeyBoardDlg; }
 
-CEdit* CMainFrame::GetCodeBox() const
-{
-  if (m_aToolBars.empty()) return nullptr;
-  auto* bar = dynamic_cast<CStandInToolBar*>(m_aToolBars.front().get());
-  CEdit* box = bar ? bar->GetCodeBox() : nullptr;
-  return box && box->m_hWnd ? box : nullptr;
-}
-
 void CMainFrame::OnCodeBoxChanged(const CString& StrText)
 {
-  CEdit* box = GetCodeBox();
+  CWnd* box = GetCodeBox();
   if (!box) return;
   if (!m_pKeyBoardDlg)
   {
@@ -78,7 +69,7 @@ void CMainFrame::OnCodeBoxChanged(const CString& StrText)
 
 BOOL CMainFrame::OnCodeBoxEnter()
 {
-  CEdit* box = GetCodeBox();
+  CWnd* box = GetCodeBox();
   CWnd* focus = CWnd::GetFocus();
   if (!box || !box->IsWindowVisible() || !focus || (focus != box && focus->GetParent() != box)) return FALSE;
   CViewData* hub = Hub();
@@ -108,7 +99,7 @@ BOOL CMainFrame::RouteCharToCodeEdit(MSG* pMsg)
   if (GetKeyboardWizard()) return FALSE;
   CWnd* target = CWnd::FromHandle(pMsg->hwnd);
   if (!target || (target != this && !IsChild(target))) return FALSE;
-  CEdit* box = GetCodeBox();
+  CWnd* box = GetCodeBox();
   if (!box || !box->IsWindowVisible()) return FALSE;
   CWnd* focus = CWnd::GetFocus();
   if (focus && (focus == box || focus->GetParent() == box)) return FALSE;

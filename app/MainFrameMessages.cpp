@@ -2,6 +2,7 @@
 // and the relays to the hub's view dispatchers.
 
 #include "app/MainFrame.h"
+#include "controls/toolbar/TBWnd.h"
 #include "controls/statusbar/StatusBarEx.h"
 #include "common/CommandIds.h"
 #include "controls/tabs/TabSplitWnd.h"
@@ -300,6 +301,7 @@ void CMainFrame::SetActiveContainerBold(BOOL bBold)
   CIoViewManager* container = active ? active->GetIoViewManager() : nullptr;
   if (!container) return;
   container->SetBoldFont(bBold);
+  if (m_pMainToolBar) m_pMainToolBar->SetBold(bBold);
   // Each view hands its fonts to the store and posts 1284 for itself.
   for (int i = 0; i < container->GetIoViewCount(); ++i)
     if (CIoViewBase* view = container->GetIoViewByIndex(i)) view->SetIoViewFontBold(bBold);

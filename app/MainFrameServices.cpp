@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/Language.h"
+#include "controls/toolbar/TBWnd.h"
 #include "features/userdata/UserBlockManager.h"
 #include "hub/ViewData.h"
 #include "ioview/CfmManager.h"
@@ -117,8 +118,14 @@ void CMainFrame::OnFunctionCommand(UINT id)
     case 46024:
     case 46025:
     case 46029:
-    case 46033:
-    case KCmdTradeProgramSetup: OnCommandNotAvailable(id); return;
+    case 46033: OnCommandNotAvailable(id); return;
+    case KCmdTradeProgramSetup:
+    {
+      // Always asks, even with a program stored; only the choice is kept.
+      CString path;
+      if (m_pMainToolBar) m_pMainToolBar->GetTradeProgram(path, TRUE, TRUE);
+      return;
+    }
     default: return;  // 46023, 46030, 46034..46050: nothing of the frame's own
   }
 }

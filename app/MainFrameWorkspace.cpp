@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/MainFrame.h"
+#include "controls/toolbar/TBWnd.h"
 #include "app/TavrinApp.h"
 #include "app/WorkspaceFile.h"
 #include "common/Language.h"
@@ -150,6 +151,7 @@ BOOL CMainFrame::LoadWorkSpace(const CString& StrPath)
   }
   // The pages' views asked for the wizard while they were made: it answers the frame again.
   SetKeyboardWizardOwner(nullptr, 6);
+  if (m_pMainToolBar) m_pMainToolBar->UpdateCurrentPage();
   RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_NOERASE | RDW_FRAME);
   return TRUE;
 }
@@ -265,6 +267,7 @@ void CMainFrame::OnNewWorkspace()
   // The file of an overwritten workspace is replaced by the write, never deleted first.
   SaveWorkSpace(name, version);
   PrepareUserWorkspaces();
+  if (m_pMainToolBar) m_pMainToolBar->RebuildPageButtons(TRUE);
   PostMessage(WM_COMMAND, KCmdNewPage, 0);
 }
 
@@ -282,6 +285,7 @@ void CMainFrame::OnSaveWorkspaceAs()
   }
   AfxGetTavrinApp()->m_StrCurWsp = AbsoluteWorkspacePath(RenameFileExtension(path, 2));
   PrepareUserWorkspaces();
+  if (m_pMainToolBar) m_pMainToolBar->RebuildPageButtons(TRUE);
 }
 
 void CMainFrame::OnManageWorkspaces()

@@ -77,7 +77,7 @@ public:
   bool OnLanguageChanged() override { return true; }
 
   // The context menu: menu 736 with the program's icons and one item per custom tool bar.
-  void BuildContextMenu(CNewMenu& menu);
+  static void BuildContextMenu(CNewMenu& menu);
 
   int GetBarId() const { return m_nBarId; }
   CWnd* GetNotifyWnd() const { return m_pNotifyWnd; }

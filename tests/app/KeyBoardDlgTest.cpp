@@ -317,7 +317,7 @@ TEST_F(KeyBoardFrameTest, EnterRunsShortcutsAndSeatsOnlyForTheFramesWizard)
 TEST_F(KeyBoardFrameTest, CloseIsIgnoredWhileTheMouseIsOverAndTheFocusNeverMoves)
 {
   ASSERT_NE(PageWithView(33351), nullptr);
-  CEdit* box = frame->GetCodeBox();
+  CWnd* box = frame->GetCodeBox();
   ASSERT_NE(box, nullptr);
   box->SetFocus();
   ASSERT_TRUE(ProcessUntil([&] { return CWnd::GetFocus() == box; }, 5000));
@@ -368,7 +368,7 @@ TEST_F(KeyBoardFrameTest, TypedCharacterGoesToTheCodeBoxAndEnterSwitchesTheActiv
   CIoViewBase* view = PageWithView(33351);
   ASSERT_NE(view, nullptr);
   view->SetFocus();
-  CEdit* box = frame->GetCodeBox();
+  CWnd* box = frame->GetCodeBox();
   ASSERT_NE(box, nullptr);
   box->SetWindowText(L"OLD");
   if (CKeyBoardDlg* stale = frame->GetKeyBoardDlg()) stale->RequestClose();

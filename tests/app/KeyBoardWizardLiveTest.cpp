@@ -73,7 +73,7 @@ TEST(KeyBoardWizardLiveTest, TypedCodeOpensTheWizardByTheCodeBoxAndEnterSwitches
   kline->SetFocus();
   ASSERT_TRUE(ProcessUntil([&] { return CWnd::GetFocus() == kline; }, 5000));
 
-  CEdit* box = frame.GetCodeBox();
+  CWnd* box = frame.GetCodeBox();
   ASSERT_NE(box, nullptr);
   TypeCode(frame, merchs[0]->m_StrCode);
   CKeyBoardDlg* wizard = frame.GetKeyBoardDlg();

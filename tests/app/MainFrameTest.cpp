@@ -5,6 +5,7 @@
 // (TestImages.h).
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 
@@ -26,6 +28,7 @@
 #include "controls/toolbar/CustomToolScheme.h"
 #include "controls/toolbar/DlgCustomToolBar.h"
 #include "controls/toolbar/TBCustomToolsBar.h"
+#include "controls/toolbar/TBWnd.h"
 #include "app/MainFrameCaption.h"
 #include "app/MainFrameMenu.h"
 #include "common/EtcConfig.h"
@@ -699,4 +702,35 @@ TEST_F(MainFrameTest, CustomToolBarsGetBandsAndCommandsThatStayInStep)
   f.ShowWindow(SW_SHOW);
   f.MoveWindow(0, 0, 900, 400);
   ASSERT_TRUE(f.GetWidget()->grab().toImage().save(TestImagePath("frame_custom_bars.png")));
+}
+
+TEST_F(MainFrameTest, MainToolBarHoldsBandZeroAndTheTradeProgramCommandsGoThroughIt)
+{
+  CMainFrame& f = MakeFrame();
+  CTBWnd* bar = f.GetMainToolBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(f.GetReBar().GetBandChild(0), static_cast<CWnd*>(bar));
+  EXPECT_EQ(bar->GetDlgCtrlID(), 4660);
+  ASSERT_NE(f.GetCodeBox(), nullptr);
+  EXPECT_EQ(f.GetCodeBox(), static_cast<CWnd*>(bar->GetCodeBox()));
+
+  const std::string program = (m_folder->Path() / "trade.sh").string();
+  std::ofstream(program) << "#!/bin/sh\n";
+  ::chmod(program.c_str(), 0755);
+  int asked = 0;
+  bar->m_fnChooseFile = [&](CString& path) {
+    ++asked;
+    path = W(program);
+    return TRUE;
+  };
+  // 交易程序设置 asks every time, also with a program stored.
+  f.OnCommand(46076, 0);
+  f.OnCommand(46076, 0);
+  EXPECT_EQ(asked, 2);
+  CString stored;
+  ASSERT_TRUE(CEtcConfig::Instance()->GetValue(L"TBWnd", L"trade", nullptr, stored));
+  EXPECT_EQ(stored, W(program));
+  // Without a trading window, 交易 starts the stored program itself.
+  f.OnCommand(47029, 0);
+  EXPECT_EQ(started, (std::vector<CString>{W(program) + L" "}));
 }

@@ -1,0 +1,13 @@
+#pragma once
+// The pictures of the main tool bar's feature buttons: one 16 x 16 picture per button (and a greyed one for
+// the buttons that show one when disabled), drawn by the program and registered as PNG resources under the
+// numbers the bar loads.
+//
+// UI thread.
+
+namespace controls {
+
+// Registers every picture once per run; calling it again is harmless.
+void RegisterMainToolBarPictures();
+
+}  // namespace controls
