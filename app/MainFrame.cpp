@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/CpuLoadPeriod.h"
+#include "app/FeatureBarServices.h"
 #include "app/MainFrameCaption.h"
 #include "app/MainFrameMenu.h"
 #include "app/TavrinApp.h"
@@ -26,6 +27,7 @@
 #include "controls/toolbar/TBIoviewTBar.h"
 #include "controls/toolbar/TBKLineBars.h"
 #include "controls/toolbar/TBSelfDrawTBar.h"
+#include "controls/toolbar/TBWndSpecial.h"
 #include "libs/feedhub/NewsManager.h"
 #include "libs/linkhub/CommManager.h"
 #include "hub/FormulaHubLink.h"
@@ -247,6 +249,18 @@ void CMainFrame::CreateToolBarBands()
       m_wndReBar.InsertBand(n++, view, RBBS_NOGRIPPER | (band.newRow ? RBBS_BREAK : 0), 24);
       continue;
     }
+    if (i == KBandSpecial) {
+      // The feature buttons: made with new, the bar deletes itself with its window; the frame's services
+      // answer its page, view and screening questions.
+      if (!m_pFeatureBarServices) m_pFeatureBarServices = std::make_unique<CFeatureBarServices>(this);
+      auto* special = new CTBWndSpecial(this, 1343 + i);
+      special->SetHost(m_pFeatureBarServices.get(), m_pFeatureBarServices.get(), &m_pFeatureBarServices->StockSelect());
+      if (!special->CreateEx(0, nullptr, band.windowName, WS_CHILD | WS_VISIBLE, CRect(0, 0, 24, 24), &m_wndReBar,
+                             band.controlId))
+        continue;
+      m_iSpecialBarBand = m_wndReBar.InsertBand(n++, special, RBBS_NOGRIPPER | (band.newRow ? RBBS_BREAK : 0), 24);
+      continue;
+    }
     auto bar = std::make_unique<CStandInToolBar>();
     if (!bar->CreateBar(&m_wndReBar, band.windowName, band.controlId, band.label)) continue;
     if (i == KBandMain && bar->CreateCodeBox())
@@ -258,8 +272,7 @@ void CMainFrame::CreateToolBarBands()
       };
     }
     const UINT style = RBBS_NOGRIPPER | (band.newRow ? RBBS_BREAK : 0);
-    const int index = m_wndReBar.InsertBand(i == 0 ? 0 : n, bar.get(), style, 24);
-    if (i == KBandSpecial) m_iSpecialBarBand = index;
+    m_wndReBar.InsertBand(i == 0 ? 0 : n, bar.get(), style, 24);
     if (i > 0) ++n;
     m_aToolBars.push_back(std::move(bar));
   }
