@@ -33,6 +33,12 @@ for shipped in app/data/workspace/*; do
   [[ -e "$data/workspace/$(basename "$shipped")" ]] || cp "$shipped" "$data/workspace/"
 done
 
+# The feature bar's pictures, each only while the folder has no file of its name.
+mkdir -p "$data/image"
+for shipped in app/data/image/*.png; do
+  [[ -e "$data/image/$(basename "$shipped")" ]] || cp "$shipped" "$data/image/"
+done
+
 pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
 trap cleanup EXIT
