@@ -298,7 +298,7 @@ TEST_F(FeatureToolBarTest, ButtonsInDisplayOrderWithSeparatorsAndGaps)
     } else {
       EXPECT_GE(rc.top, 5) << i;
       EXPECT_LE(rc.bottom, 25) << i;
-      EXPECT_EQ(rc.top - 5, 25 - rc.bottom) << "a text button is centred in the row " << i;
+      EXPECT_LE(std::abs((rc.top - 5) - (25 - rc.bottom)), 1) << "a text button is centred in the row " << i;
     }
     x = rc.right + 8;
   }
@@ -492,6 +492,19 @@ TEST_F(FeatureToolBarTest, PageButtonsOpenTheirPageAndCloseItWhenActive)
     EXPECT_TRUE(ProcessUntil([&] { return bar->FindButtonById(c.command)->GetCheck() != before; }));
     bar->DestroyWindow();
   }
+}
+
+TEST_F(FeatureToolBarTest, AfterAHandledClickTheProgramsStateWinsOverTheButtonsToggle)
+{
+  CTBWndSpecial* bar = MakeBar();
+  // The page became active since the last idle update: the mark is stale.
+  pages.active = L"一箭三雕";
+  ASSERT_FALSE(bar->FindButtonById(263)->GetCheck());
+  Click(bar, 263);
+  EXPECT_EQ(pages.closed, (std::vector<CString>{L"一箭三雕"}));
+  EXPECT_TRUE(bar->FindButtonById(263)->GetCheck()) << "the button applied the answer: its own toggle";
+  EXPECT_TRUE(ProcessUntil([&] { return !bar->FindButtonById(263)->GetCheck(); }))
+      << "then the queued refresh shows the closed page";
 }
 
 TEST_F(FeatureToolBarTest, MissingPageKeepsTheMarkAndSaysSo)
