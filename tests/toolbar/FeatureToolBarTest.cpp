@@ -238,6 +238,24 @@ protected:
     return out;
   }
   static void IdleUpdate(CTBWndSpecial* bar) { bar->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0); }
+  // Every colour dialog the bar opens from now on: its title is noted, its first entry takes the colour, OK.
+  void AnswerColourDialogs(COLORREF colour, std::vector<CString>& titles)
+  {
+    platform::SetColorDialogHook([colour](CHOOSECOLOR& cc) {
+      cc.rgbResult = colour;
+      return (INT_PTR)IDOK;
+    });
+    QObject::connect(&m_colourDialogs, &QTimer::timeout, [&titles] {
+      if (auto* dlg = dynamic_cast<CDlgTBWndColor*>(CWnd::FromWidget(QApplication::activeModalWidget(), true))) {
+        CString title;
+        dlg->GetWindowText(title);
+        titles.push_back(title);
+        dlg->OnSwatchClicked();
+        dlg->EndDialog(IDOK);
+      }
+    });
+    m_colourDialogs.start(5);
+  }
 
   TempWorkDir dir;
   CFrameWnd frame;
@@ -247,6 +265,7 @@ protected:
   std::vector<int> notices;
   std::vector<CString> boxes;
   std::vector<ShownMenu> menus;
+  QTimer m_colourDialogs;
 };
 
 }  // namespace
@@ -691,18 +710,8 @@ TEST_F(FeatureToolBarTest, ColourMenuEntriesRecolourSaveReloadAndEnd)
     bar->ShowColorMenu();
   };
   // Every dialog picks this colour for its first entry and confirms.
-  platform::SetColorDialogHook([](CHOOSECOLOR& cc) {
-    cc.rgbResult = RGB(10, 120, 30);
-    return (INT_PTR)IDOK;
-  });
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [] {
-    if (auto* dlg = dynamic_cast<CDlgTBWndColor*>(CWnd::FromWidget(QApplication::activeModalWidget(), true))) {
-      dlg->OnSwatchClicked();
-      dlg->EndDialog(IDOK);
-    }
-  });
-  poll.start(5);
+  std::vector<CString> titles;
+  AnswerColourDialogs(RGB(10, 120, 30), titles);
   choose(1);  // the background's edge colour (index 0 comes first)
   COLORREF edge = 0;
   ASSERT_TRUE(bar->GetBarColor(0, 0, edge));
@@ -713,7 +722,10 @@ TEST_F(FeatureToolBarTest, ColourMenuEntriesRecolourSaveReloadAndEnd)
   choose(4);  // the screening buttons
   EXPECT_EQ(g_TBWndColorSetting.UserMaps().count(bar->MakeColorSetKey(ETBCL_Group, 3)), 1u);
   EXPECT_EQ(bar->FindButtonById(265)->GetColorMap().begin()->second.clrColor, RGB(10, 120, 30));
-  poll.stop();
+  m_colourDialogs.stop();
+  ASSERT_EQ(titles.size(), 2u);
+  EXPECT_EQ(titles[0], CString(L"TBWnd颜色设置 - 背景颜色")) << "the entry's text is the title";
+  EXPECT_EQ(titles[1], CString(L"TBWnd颜色设置 - 选股按钮颜色"));
   // Back to the saved scheme: the group's unsaved colours go, the saved background stays.
   choose(9);
   EXPECT_EQ(g_TBWndColorSetting.UserMaps().count(bar->MakeColorSetKey(ETBCL_Group, 3)), 0u);
@@ -729,24 +741,13 @@ TEST_F(FeatureToolBarTest, RightClickOnAButtonRecoloursItInTheUserColourMode)
   std::filesystem::create_directory("TBWnd配色");
   CTBWndSpecial* bar = MakeBar();
   CTBWndButton* button = bar->FindButtonById(266);
-  platform::SetColorDialogHook([](CHOOSECOLOR& cc) {
-    cc.rgbResult = RGB(0, 0, 200);
-    return (INT_PTR)IDOK;
-  });
-  CString title;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (auto* dlg = dynamic_cast<CDlgTBWndColor*>(CWnd::FromWidget(QApplication::activeModalWidget(), true))) {
-      dlg->GetWindowText(title);
-      dlg->OnSwatchClicked();
-      dlg->EndDialog(IDOK);
-    }
-  });
-  poll.start(5);
+  std::vector<CString> titles;
+  AnswerColourDialogs(RGB(0, 0, 200), titles);
   const CPoint centre = button->GetRect().CenterPoint();
   QTest::mouseClick(bar->GetWidget(), Qt::RightButton, {}, QPoint(centre.x, centre.y));
-  poll.stop();
-  EXPECT_TRUE(title.Find(L"大单排行") >= 0) << platform::WideToUtf8(title.GetString());
+  m_colourDialogs.stop();
+  ASSERT_EQ(titles.size(), 1u);
+  EXPECT_TRUE(titles[0].Find(L"大单排行") >= 0) << platform::WideToUtf8(titles[0].GetString());
   EXPECT_EQ(g_TBWndColorSetting.UserMaps().count(bar->MakeColorSetKey(ETBCL_Button, 266)), 1u);
 }
 
