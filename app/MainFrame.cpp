@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "app/CpuLoadPeriod.h"
+#include "app/FeatureBarServices.h"
 #include "app/MainFrameCaption.h"
 #include "app/MainFrameMenu.h"
 #include "app/TavrinApp.h"
 #include "ioview/MDIClientEx.h"
 #include "app/KeyBoardDlg.h"
-#include "app/StandInToolBar.h"
 #include "common/DebugLog.h"
 #include "common/EtcConfig.h"
 #include "common/Language.h"
@@ -27,6 +27,7 @@
 #include "controls/toolbar/TBKLineBars.h"
 #include "controls/toolbar/TBSelfDrawTBar.h"
 #include "controls/toolbar/TBWnd.h"
+#include "controls/toolbar/TBWndSpecial.h"
 #include "libs/feedhub/NewsManager.h"
 #include "libs/linkhub/CommManager.h"
 #include "hub/FormulaHubLink.h"
@@ -53,23 +54,22 @@ BOOL CMainFrame::s_bCommonToolBarShown[3] = {TRUE, TRUE, TRUE};
 
 namespace {
 
-// The fixed bands in creation order: window name, control id, new row, and the name the stand-in shows.
+// The fixed bands in creation order: window name, control id, new row.
 struct T_BandLayout
 {
   const wchar_t* windowName;
   UINT controlId;
   BOOL newRow;
-  const wchar_t* label;
 };
 
 const T_BandLayout kBands[] = {
-    {L"tb", 4660, FALSE, L"常规"},
-    {L"tb2", 4662, TRUE, L""},
-    {L"tb2", 4662, FALSE, L"视    图"},
-    {L"tb3", 4693, FALSE, L"Ｋ线周期"},
-    {L"tb4", 4665, FALSE, L"Ｋ线工具"},
-    {L"tbspecial", 4661, TRUE, L"特色功能"},
-    {L"tb5", 4663, TRUE, L"自 画 线"},
+    {L"tb", 4660, FALSE},
+    {L"tb2", 4662, TRUE},
+    {L"tb2", 4662, FALSE},
+    {L"tb3", 4693, FALSE},
+    {L"tb4", 4665, FALSE},
+    {L"tbspecial", 4661, TRUE},
+    {L"tb5", 4663, TRUE},
 };
 
 const wchar_t kToolBarSection[] = L"MainToolBar";
@@ -252,13 +252,18 @@ void CMainFrame::CreateToolBarBands()
       CreateMainToolBar(band.windowName, band.controlId);
       continue;
     }
-    auto bar = std::make_unique<CStandInToolBar>();
-    if (!bar->CreateBar(&m_wndReBar, band.windowName, band.controlId, band.label)) continue;
-    const UINT style = RBBS_NOGRIPPER | (band.newRow ? RBBS_BREAK : 0);
-    const int index = m_wndReBar.InsertBand(i == 0 ? 0 : n, bar.get(), style, 24);
-    if (i == KBandSpecial) m_iSpecialBarBand = index;
-    if (i > 0) ++n;
-    m_aToolBars.push_back(std::move(bar));
+    if (i == KBandSpecial) {
+      // The feature buttons: made with new, the bar deletes itself with its window; the frame's services
+      // answer its page, view and screening questions.
+      if (!m_pFeatureBarServices) m_pFeatureBarServices = std::make_unique<CFeatureBarServices>(this);
+      auto* special = new CTBWndSpecial(this, 1343 + i);
+      special->SetHost(m_pFeatureBarServices.get(), m_pFeatureBarServices.get(), &m_pFeatureBarServices->StockSelect());
+      if (!special->CreateEx(0, nullptr, band.windowName, WS_CHILD | WS_VISIBLE, CRect(0, 0, 24, 24), &m_wndReBar,
+                             band.controlId))
+        continue;
+      m_iSpecialBarBand = m_wndReBar.InsertBand(n++, special, RBBS_NOGRIPPER | (band.newRow ? RBBS_BREAK : 0), 24);
+      continue;
+    }
   }
   // The view, K-line period and K-line tools bars share a row at their own widths.
   m_wndReBar.SetBandPreferredWidth(KBandDragHead, 12);

@@ -39,6 +39,7 @@
 #include "ui/OptimizeServerNotify.h"
 
 class CViewData;
+class CFeatureBarServices;
 struct T_ViewDataHooks;
 class CCommManager;
 class CAbsNewsManager;
@@ -601,6 +602,7 @@ private:
   // 46079-46085: the report tab class (id - 46079) in the active page's quote report.
   void OnReportTabClass(UINT id);
   // "“name”暂未提供" as the message text and in a short balloon at the status bar.
+  friend class CFeatureBarServices;  // says in the status line what the feature bar cannot do yet
   void ShowNotAvailable(const CString& name);
   void ShowNotAvailableText(const CString& text);
   void OnConnect();
@@ -699,7 +701,6 @@ private:
   std::vector<CString> m_aStartUpSteps;
   std::unique_ptr<CMainFrameCaption> m_pCaption;
   CReBar m_wndReBar;
-  std::vector<std::unique_ptr<CWnd>> m_aToolBars;        // bands 0..6 (stand-ins until the tool-bar windows)
   CTBWnd* m_pMainToolBar = nullptr;                      // band 0 (ends itself with its window)
   std::unique_ptr<ITBWndHost> m_pMainToolBarHost;        // what the main tool bar asks of the frame
   std::map<CString, CTBCustomToolsBar*> m_mapCustomBars;  // custom bars by scheme name (each ends itself)
@@ -710,6 +711,7 @@ private:
   int m_iConnectSwitches = 6;
   CWnd* m_pTradeWnd = nullptr;                           // the trade container shown in it (not owned)
   int m_iSpecialBarBand = -1;
+  std::unique_ptr<CFeatureBarServices> m_pFeatureBarServices;  // answers the feature bar of band 5
   int m_bManualReconnect = 0;
   int m_bRankingListener = 0;  // registered with the ranking by the quote-server command
   DWORD m_dwQuoteWatchdog = 0;

@@ -79,6 +79,9 @@ public:
   // The context menu: menu 736 with the program's icons and one item per custom tool bar.
   static void BuildContextMenu(CNewMenu& menu);
 
+  // The bars' background (the feature bar paints it too): a two-band gradient, one pixel row at a time,
+  // edge colour at the top, centre colour in the middle row, back to the edge colour at the bottom.
+  static void PaintGradient(CDC* pDC, const CRect& rc, COLORREF edge, COLORREF centre);
   int GetBarId() const { return m_nBarId; }
   CWnd* GetNotifyWnd() const { return m_pNotifyWnd; }
   // The frame the bar asks for the active view; null: the application's main window when it is one.
@@ -89,9 +92,6 @@ protected:
   BOOL OnEraseBkgnd(CDC* pDC) override;
   // The two-band gradient of the bar's colours over the rectangle.
   void FillBackground(CDC* pDC, const CRect& rc) const;
-  // A two-band gradient, one pixel row at a time: edge colour at the top, centre colour in the middle row,
-  // back to the edge colour at the bottom.
-  static void PaintGradient(CDC* pDC, const CRect& rc, COLORREF edge, COLORREF centre);
   void OnContextMenu(CWnd* pWnd, CPoint pos) override;
   BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

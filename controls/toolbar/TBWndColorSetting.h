@@ -27,6 +27,8 @@ public:
   // Drops every user map of the colour set.
   void ClearUserSet(int nSetId);
   BOOL IsUserConfigEnabled() const { return m_bEnableUserConfig; }
+  // The user ends the colour editing; the next Load enables it again while the marker exists.
+  void SetUserConfigEnabled(BOOL bEnable) { m_bEnableUserConfig = bEnable; }
 
   // Reads the user maps of one colour set from the file; TRUE when at least one item was stored. The
   // enable flag is the marker's presence afterwards, whatever the file says.

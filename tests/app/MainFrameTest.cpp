@@ -29,6 +29,7 @@
 #include "controls/toolbar/DlgCustomToolBar.h"
 #include "controls/toolbar/TBCustomToolsBar.h"
 #include "controls/toolbar/TBWnd.h"
+#include "controls/toolbar/TBWndSpecial.h"
 #include "app/MainFrameCaption.h"
 #include "app/MainFrameMenu.h"
 #include "common/EtcConfig.h"
@@ -136,6 +137,12 @@ TEST_F(MainFrameTest, CreationBuildsMenuBandsTimersAndTheStartMessageRunsItsStep
   EXPECT_EQ(f.GetMenu()->GetMenuItemCount(), 8);  // logo item and seven popups
   EXPECT_EQ(f.GetReBar().GetBandCount(), 7);
   EXPECT_EQ(f.GetSpecialBarBand(), 5);
+  // Band 5 holds the feature buttons, the frame answering for them.
+  auto* special = dynamic_cast<CTBWndSpecial*>(f.GetReBar().GetBandChild(5));
+  ASSERT_NE(special, nullptr);
+  EXPECT_EQ(special->GetDlgCtrlID(), 4661);
+  EXPECT_EQ(special->GetBarId(), 1348);
+  EXPECT_NE(special->FindButtonById(263), nullptr);
   UINT style = 0;
   for (int band : {1, 5, 6}) {
     ASSERT_TRUE(f.GetReBar().GetBandStyle(band, style));
