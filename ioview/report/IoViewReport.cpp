@@ -730,8 +730,8 @@ void CIoViewReport::OnFixedRowClick(CCellID& cell)
     m_GridCtrl.Refresh();
     return;
   }
-  if (type == EBTUserBlock && nameOrCode && m_GridCtrl.GetSortColumn() >= 0) {
-    // A second click on the name or code of a group brings its own order back.
+  if (type == EBTUserBlock && nameOrCode) {
+    // A click on the name or code of a group brings its own order back (the widths stay as they are).
     StopServerSort();
     m_iSortColumn = -1;
     m_GridCtrl.SetSortColumn(-1);

@@ -521,6 +521,46 @@ TEST(QuoteReport, GroupSortsLocallyWithTheInputRowKeptLast)
   EXPECT_TRUE(f.Sent(ECTReqReport).empty());
 }
 
+TEST(QuoteReport, NameOrCodeHeaderOfAGroupRestoresItsOwnOrderAtOnce)
+{
+  // Stocks 0-7 in group order; volume sorts them 7..0 (descending first).
+  struct Case
+  {
+    const char* what;
+    std::vector<int> clicks;  // column ids clicked in turn
+    std::vector<int> rows;    // stock indexes shown afterwards
+  };
+  const std::vector<int> own = {0, 1, 2, 3, 4, 5, 6, 7};
+  const std::vector<int> byVolume = {7, 6, 5, 4, 3, 2, 1, 0};
+  const Case cases[] = {
+      {"a first click on Name keeps the group order", {CReportScheme::ERHName}, own},
+      {"a first click on Code keeps the group order", {CReportScheme::ERHCode}, own},
+      {"Name after a sort restores at once", {11, CReportScheme::ERHName}, own},
+      {"Code after a sort restores at once", {11, CReportScheme::ERHCode}, own},
+      {"a sort after the restore sorts again", {CReportScheme::ERHName, 11}, byVolume},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CReportFixture f;
+    f.Create();
+    ASSERT_TRUE(f.view->SetBlock(f.Group(L"自选", 8)));
+    const int width = f.view->GetGrid().GetColumnWidth(1) + 7;
+    f.view->GetGrid().SetColumnWidth(1, width);
+    for (int id : c.clicks) {
+      CCellID header(0, f.ColumnOf(id));
+      f.view->OnFixedRowClick(header);
+    }
+    std::vector<CMerch*> rows, expected;
+    for (int r = 1; r <= 8; ++r) rows.push_back(f.view->GetRowMerch(r));
+    for (int i : c.rows) expected.push_back(f.stocks[i]);
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(f.view->GetRowMerch(9), nullptr);  // the input row stays last
+    EXPECT_EQ(f.view->GetGrid().GetRowCount(), 10);
+    EXPECT_EQ(f.view->GetGrid().GetColumnWidth(1), width);
+    EXPECT_FALSE(f.view->IsServerSort());
+  }
+}
+
 TEST(QuoteReport, XmlRoundTripKeepsGridWidthsAndEscapesTheGroupName)
 {
   CReportFixture f;
