@@ -190,6 +190,14 @@ public:
   void ApplyEditableColumns();
   // In lock mode a double click outside the editable columns makes the row's merchandise the page's.
   void OnGridDblClick(int iRow, int iCol);
+  // An in-place edit begins: in the Code column of a group the keyboard wizard opens under the cell, owned by
+  // the report, and the edit stays open while the wizard has the focus; elsewhere an open wizard is closed.
+  void OnGridBeginEdit(int iRow, int iCol);
+  // Each change of the edit's text goes to the wizard the report opened; the end of the edit closes that one.
+  int OnEditTextChanged(int iRow, int iCol, CString* pText) override;
+  int OnEndEdit(int iRow, int iCol, CString StrOld, CString StrNew) override;
+  // Also closes the keyboard wizard the report owns and ends an in-place edit.
+  void OnIoViewDeactive() override;
 
   // ---- right-button menu ----
   // The popup of menu 285 filled for the shown block (placeholders removed).

@@ -267,7 +267,11 @@ void CIoViewReport::CloseKeyboardWizard()
       if (CWnd* wnd = wizard->GetWizardWnd(); wnd && wnd->GetSafeHwnd()) wnd->PostMessage(WM_CLOSE, 0, 0);
     }
   }
-  if (m_GridCtrl.GetSafeHwnd()) m_GridCtrl.EndEditing();
+  if (m_GridCtrl.GetSafeHwnd()) {
+    // The edit was kept open for the wizard; with the wizard gone it ends as any edit does.
+    m_GridCtrl.SetEndEditOnKillFocus(TRUE);
+    m_GridCtrl.EndEditing();
+  }
 }
 
 // ---------------------------------------------------------------- notices

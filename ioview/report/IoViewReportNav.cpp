@@ -228,6 +228,60 @@ void CIoViewReport::OnGridDblClick(int iRow, int iCol)
   if (CMerch* merch = GetRowMerch(iRow)) OpenMerchInPage(merch);
 }
 
+void CIoViewReport::OnGridBeginEdit(int iRow, int iCol)
+{
+  CArray<long, long> editable;
+  GetEditableColumns(editable);
+  bool inEditable = false;
+  for (int i = 0; i < editable.GetSize(); ++i)
+    if (editable[i] == iCol) inEditable = true;
+  CloseKeyboardWizard();
+  if (!inEditable || !m_GridCtrl.GetSafeHwnd()) return;
+  IIoViewMainFrame* frame = GetIoViewMainFrame();
+  CRect cell;
+  if (!frame || !m_GridCtrl.GetCellRect(iRow, iCol, &cell)) return;
+  m_GridCtrl.ClientToScreen(&cell);
+  const CRect placement(cell.left, cell.bottom, cell.left + KEYBOARD_WIZARD_MIN_WIDTH,
+                        cell.bottom + KEYBOARD_WIZARD_HEIGHT);
+  frame->ShowKeyboardWizard(placement, nullptr, this, 0);
+  IKeyboardWizard* wizard = frame->GetKeyboardWizard();
+  if (!wizard) return;
+  // The wizard takes the focus now and then: the edit must outlive that, until the wizard answers or closes.
+  m_GridCtrl.SetEndEditOnKillFocus(FALSE);
+  wizard->SetEditBound(FALSE);
+  wizard->SetClosing(FALSE);
+}
+
+int CIoViewReport::OnEditTextChanged(int, int, CString* pText)
+{
+  IIoViewMainFrame* frame = GetIoViewMainFrame();
+  if (!pText || !frame || frame->GetKeyboardWizardOwner() != this) return 0;
+  if (IKeyboardWizard* wizard = frame->GetKeyboardWizard()) wizard->SetInputText(*pText);
+  return 0;
+}
+
+int CIoViewReport::OnEndEdit(int, int, CString, CString)
+{
+  // The code typed is only the wizard's input: the cell keeps its text, the wizard's choice changes the row.
+  // The wizard opened for the edit goes with it; one another window opened stays.
+  IIoViewMainFrame* frame = GetIoViewMainFrame();
+  if (frame && frame->GetKeyboardWizardOwner() == this) CloseKeyboardWizard();
+  return 0;
+}
+
+void CIoViewReport::OnIoViewDeactive()
+{
+  CIoViewBoardFrame::OnIoViewDeactive();
+  IIoViewMainFrame* frame = GetIoViewMainFrame();
+  if (frame && frame->GetKeyboardWizardOwner() == this) {
+    CloseKeyboardWizard();
+  } else if (m_GridCtrl.GetSafeHwnd()) {
+    // A wizard another window opened stays; an in-place edit of the report ends.
+    m_GridCtrl.SetEndEditOnKillFocus(TRUE);
+    m_GridCtrl.EndEditing();
+  }
+}
+
 BOOL CIoViewReport::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
   const auto* header = reinterpret_cast<const NMHDR*>(lParam);
@@ -240,6 +294,10 @@ BOOL CIoViewReport::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
     const auto* notify = reinterpret_cast<const T_GridNotify*>(lParam);
     switch ((int)header->code) {
       case GVN_DBLCLICK: OnGridDblClick(notify->iRow, notify->iColumn); return TRUE;
+      case GVN_BEGINLABELEDIT:
+        OnGridBeginEdit(notify->iRow, notify->iColumn);
+        if (pResult) *pResult = 0;
+        return TRUE;
       case GVN_COLUMNWIDTHCHANGED:
         // A column the user has sized keeps its width when the font changes.
         if (notify->iColumn >= 0 && notify->iColumn < m_GridCtrl.GetColumnCount() &&

@@ -14,6 +14,7 @@
 
 #include "app/ReportUserBlocks.h"
 #include "common/HotKey.h"
+#include "controls/grid/GridCellBase.h"
 #include "features/userdata/UserBlockManager.h"
 #include "hub/ViewData.h"
 #include "ioview/FaceScheme.h"
@@ -39,10 +40,10 @@ class CScriptedWizard : public IKeyboardWizard
 {
 public:
   CWnd* GetWizardWnd() override { return nullptr; }
-  void SetInputText(const CString&) override {}
+  void SetInputText(const CString& StrText) override { inputs.push_back(StrText); }
   void MoveSelection(BOOL bUp) override { moves.push_back(bUp ? -1 : 1); }
   void SetClosing(BOOL bClosing) override { closing = bClosing; }
-  void SetEditBound(BOOL) override {}
+  void SetEditBound(BOOL bBound) override { editBound = bBound; }
   void Answer(CWnd& owner, CMerch* merch, int mode, const wchar_t* code = nullptr)
   {
     auto* key = new CHotKey;
@@ -53,7 +54,9 @@ public:
     iotest::DrainPosted();
   }
   BOOL closing = FALSE;
+  BOOL editBound = TRUE;
   std::vector<int> moves;  // -1 up, 1 down
+  std::vector<CString> inputs;
 };
 
 class CWizardFrame : public iotest::CFakeFrame
@@ -61,7 +64,24 @@ class CWizardFrame : public iotest::CFakeFrame
 public:
   IKeyboardWizard* GetKeyboardWizard() override { return wizardOpen ? &wizard : nullptr; }
   void ShowCommandNotAvailable(UINT nID) override { unavailable.push_back(nID); }
+  // Opens the scripted wizard as the frame opens its own: the owner and mode set, the old wizard gone.
+  void ShowKeyboardWizard(const RECT& rcPlacement, const CHotKey*, CWnd* pOwner, int iMode) override
+  {
+    shown.push_back({CRect(rcPlacement), pOwner, iMode});
+    SetKeyboardWizardOwner(pOwner, iMode);
+    wizard.closing = FALSE;
+    wizard.editBound = TRUE;
+    wizard.inputs.clear();
+    wizardOpen = true;
+  }
+  struct Shown
+  {
+    CRect placement;
+    CWnd* owner;
+    int mode;
+  };
   CScriptedWizard wizard;
+  std::vector<Shown> shown;
   bool wizardOpen = true;
   std::vector<UINT> unavailable;
 };
@@ -69,10 +89,13 @@ public:
 struct CBlocksFixture
 {
   // The store's group holds the stocks of these indexes.
-  explicit CBlocksFixture(const std::vector<int>& members = {0, 1, 2, 3, 4})
+  // fixedColumns: the scheme's fixed columns (the Code column, the first, can take the focus only when none are).
+  explicit CBlocksFixture(const std::vector<int>& members = {0, 1, 2, 3, 4}, int fixedColumns = 2)
       : hub(&manager, nullptr, nullptr, nullptr)
   {
-    scheme.AddScheme(L"默认栏目", reporttest::MakeScheme(4, L"默认栏目", {1, 2, 6, 14}, 70));
+    T_HeadInfoGroup columns = reporttest::MakeScheme(4, L"默认栏目", {1, 2, 6, 14}, 70);
+    columns.m_iFixCol = fixedColumns;
+    scheme.AddScheme(L"默认栏目", columns);
     T_ViewDataHooks hooks;
     hooks.GetServiceId = [](int, int) { return 1; };
     hub.SetHooks(hooks);
@@ -371,6 +394,149 @@ TEST(ReportBlocks, GroupCommandsShowAndSaveGroups)
   // Features not in the program say so.
   f.view->SendMessage(WM_COMMAND, 33541, 0);
   EXPECT_EQ(f.frame.unavailable, (std::vector<UINT>{33541}));
+}
+
+// The column that can be edited: the Code column of the group.
+int CodeColumn(CIoViewReport& view)
+{
+  CArray<long, long> columns;
+  view.GetEditableColumns(columns);
+  return columns.GetSize() == 1 ? (int)columns[0] : -1;
+}
+
+// The in-place edit of a cell, null when none is open.
+CWnd* EditOf(CIoViewReport& view, int row, int col)
+{
+  CGridCellBase* cell = view.GetGrid().GetCell(row, col);
+  CWnd* edit = cell && cell->IsEditing() ? cell->GetEditWnd() : nullptr;
+  return edit && edit->GetSafeHwnd() ? edit : nullptr;
+}
+
+// A click on the focus cell starts its in-place edit (typed keys go to the frame's wizard while routing is on).
+void ClickCell(CIoViewReport& view, int row, int col)
+{
+  CGridCtrl& grid = view.GetGrid();
+  grid.SetFocus();
+  grid.SetFocusCell(row, col);
+  CRect cell;
+  ASSERT_TRUE(grid.GetCellRect(row, col, &cell));
+  QTest::mouseClick(grid.GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(cell.CenterPoint().x, cell.CenterPoint().y));
+  iotest::DrainPosted();
+}
+
+TEST(ReportBlocks, TypingACodeOpensTheWizardUnderTheCell)
+{
+  // Rows 1-5 hold stocks 0-4, row 6 is the input row; a click on the focus cell starts its in-place edit.
+  struct Case
+  {
+    const char* what;
+    int row;
+    bool codeColumn;  // else the column after it
+    bool opens;
+  };
+  const Case cases[] = {
+      {"the input row's code", 6, true, true},
+      {"a row's code", 2, true, true},
+      {"another column only closes a wizard", 2, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CBlocksFixture f({0, 1, 2, 3, 4}, 0);
+    CGridCtrl& grid = f.view->GetGrid();
+    const int code = CodeColumn(*f.view);
+    ASSERT_GE(code, 0);
+    ASSERT_LT(code + 1, grid.GetColumnCount());
+    const int col = c.codeColumn ? code : code + 1;
+    f.frame.wizardOpen = true;  // a wizard someone opened earlier
+    f.frame.wizard.closing = FALSE;
+    const CString before = grid.GetItemText(c.row, col);
+    ClickCell(*f.view, c.row, col);
+    // Any begin-edit closes the wizard that was open.
+    EXPECT_TRUE(f.frame.wizard.closing == !c.opens);
+    if (!c.opens) {
+      EXPECT_TRUE(f.frame.shown.empty());
+      EXPECT_EQ(f.frame.wizardOwner, nullptr);
+      continue;
+    }
+    ASSERT_EQ(f.frame.shown.size(), 1u);
+    CRect cell;
+    ASSERT_TRUE(grid.GetCellRect(c.row, col, &cell));
+    grid.ClientToScreen(&cell);
+    EXPECT_EQ(f.frame.shown[0].placement, CRect(cell.left, cell.bottom, cell.left + 152, cell.bottom + 200));
+    EXPECT_EQ(f.frame.shown[0].owner, f.view.get());
+    EXPECT_EQ(f.frame.shown[0].mode, 0);
+    EXPECT_EQ(f.frame.wizardOwner, f.view.get());
+    EXPECT_FALSE(f.frame.wizard.editBound);
+    EXPECT_FALSE(grid.GetEndEditOnKillFocus());
+
+    // Each change of the text reaches the wizard.
+    CWnd* edit = EditOf(*f.view, c.row, col);
+    ASSERT_NE(edit, nullptr);
+    std::vector<CString> texts;
+    for (Qt::Key key : {Qt::Key_6, Qt::Key_0}) {
+      QTest::keyClick(edit->GetWidget(), key);
+      iotest::DrainPosted();
+      CString text;
+      edit->GetWindowText(text);
+      texts.push_back(text);
+    }
+    EXPECT_EQ(f.frame.wizard.inputs, texts);
+    EXPECT_EQ(texts.back().Right(2), CString(L"60"));
+
+    // Escape ends the edit and closes the wizard; the cell keeps its text.
+    QTest::keyClick(edit->GetWidget(), Qt::Key_Escape);
+    iotest::DrainPosted();
+    EXPECT_EQ(EditOf(*f.view, c.row, col), nullptr);
+    EXPECT_TRUE(f.frame.wizard.closing);
+    EXPECT_EQ(f.frame.wizardOwner, nullptr);
+    EXPECT_TRUE(grid.GetEndEditOnKillFocus());
+    EXPECT_EQ(grid.GetItemText(c.row, col), before);
+    EXPECT_EQ(f.Rows(), (std::vector<int>{0, 1, 2, 3, 4}));
+  }
+}
+
+TEST(ReportBlocks, TheWizardsChoiceForATypedCodeEndsTheEdit)
+{
+  CBlocksFixture f({0, 1, 2, 3, 4}, 0);
+  f.frame.wizardOpen = false;
+  CGridCtrl& grid = f.view->GetGrid();
+  const int code = CodeColumn(*f.view);
+  ClickCell(*f.view, 6, code);
+  ASSERT_NE(EditOf(*f.view, 6, code), nullptr);
+  // The wizard answers in the mode it was opened with: the input row takes the merchandise.
+  f.frame.wizard.Answer(*f.view, f.stocks[20], f.frame.shown.at(0).mode);
+  EXPECT_EQ(EditOf(*f.view, 6, code), nullptr);
+  EXPECT_EQ(f.Rows(), (std::vector<int>{0, 1, 2, 3, 4, 20}));
+  EXPECT_EQ(f.Saved(), (std::vector<int>{0, 1, 2, 3, 4, 20}));
+  EXPECT_TRUE(f.frame.wizard.closing);
+  EXPECT_EQ(f.frame.wizardOwner, nullptr);
+}
+
+TEST(ReportBlocks, DeactivationClosesOnlyTheWizardTheReportOwns)
+{
+  struct Case
+  {
+    const char* what;
+    bool reportOwns;
+  };
+  const Case cases[] = {{"the report's wizard closes", true}, {"another owner's wizard stays", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CBlocksFixture f({0, 1, 2, 3, 4}, 0);
+    f.frame.wizardOpen = false;
+    CGridCtrl& grid = f.view->GetGrid();
+    const int code = CodeColumn(*f.view);
+    ClickCell(*f.view, 6, code);
+    ASSERT_NE(EditOf(*f.view, 6, code), nullptr);
+    CWnd other;
+    if (!c.reportOwns) f.frame.SetKeyboardWizardOwner(&other, 0);
+    f.view->OnIoViewDeactive();
+    iotest::DrainPosted();
+    // The in-place edit ends either way.
+    EXPECT_EQ(EditOf(*f.view, 6, code), nullptr);
+    EXPECT_EQ(f.frame.wizard.closing, c.reportOwns ? TRUE : FALSE);
+    EXPECT_EQ(f.frame.wizardOwner, c.reportOwns ? nullptr : &other);
+  }
 }
 
 TEST(ReportBlocks, KeysOfTheReportReachTheListEditingAndTheWizard)
