@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 
 #include <vector>
@@ -15,6 +16,7 @@
 #include "tests/common/PrintCString.h"
 #include "tests/common/TempWorkDir.h"
 #include "tests/common/TestImages.h"
+#include "tests/platform/gui/GuiTestSupport.h"
 #include "tests/toolbar/ToolBarFakes.h"
 
 namespace {
@@ -192,5 +194,36 @@ TEST_F(SelfDrawToolBarTest, TipsFollowTheLanguageAndTheBackgroundIsFixed)
   const int x = image.width() - 3;  // past the last button
   EXPECT_EQ(image.pixel(x, 0), qRgb(255, 255, 255));
   EXPECT_EQ(image.pixel(x, 15), qRgb(200, 200, 200));
+  bar->DestroyWindow();
+}
+
+TEST_F(SelfDrawToolBarTest, AMouseClickFlipsTheMarkOnlyOnAKLineChartAndTheToolWinsAfterwards)
+{
+  HsiModel model;
+  CTBSelfDrawTBar* bar = MakeBar(900);
+  FakeChartView kline(33351, model.merch);
+  FakeChartView report(33357, model.merch);
+  views.active = &kline;
+  CSelfDrawState::Instance().SetTool(1);  // "直线"
+  bar->OnUpdateCmdUI(&frame, FALSE);
+  CTBWndButton* line = bar->FindButtonById(33498);
+  CTBWndButton* segment = bar->FindButtonById(33497);
+  ASSERT_TRUE(line->GetCheck());
+  auto click = [&](CTBWndButton* b) {
+    QTest::mouseClick(bar->GetWidget(), Qt::LeftButton, {}, QPoint(b->GetRect().CenterPoint().x, b->GetRect().CenterPoint().y));
+  };
+
+  // The current tool's button again: unchecked by the click, checked again by the refresh queued after it.
+  click(line);
+  EXPECT_FALSE(line->GetCheck());
+  EXPECT_TRUE(guitest::ProcessUntil([&] { return line->GetCheck() != FALSE; }));
+  EXPECT_EQ(frame.commands, std::vector<UINT>{33498});
+
+  // Still enabled, but the active view is a report now: the click changes nothing and sends nothing.
+  views.active = &report;
+  click(segment);
+  EXPECT_FALSE(segment->GetCheck());
+  guitest::Drain();
+  EXPECT_EQ(frame.commands, std::vector<UINT>{33498});
   bar->DestroyWindow();
 }

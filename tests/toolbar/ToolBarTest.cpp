@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,10 +22,13 @@
 #include "controls/toolbar/TBMenuButton.h"
 #include "controls/toolbar/TBWnd2.h"
 #include "controls/toolbar/TBWndColorSetting.h"
+#include "platform/gui/Bitmap.h"
 #include "platform/gui/ClientDC.h"
+#include "platform/gui/GdiPlus.h"
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/FrameWnd.h"
 #include "platform/gui/Menu.h"
+#include "platform/gui/WinApp.h"
 #include "tests/common/PrintCString.h"
 #include "tests/common/TempWorkDir.h"
 #include "tests/common/TestImages.h"
@@ -68,9 +72,11 @@ public:
     checkedAtClick.push_back(nm->pButton->GetCheck());
     return answer;
   }
-  void OnUpdateCmdUI(CFrameWnd*, BOOL) override
+  void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override
   {
     ++updates;
+    updateTarget = target;
+    updateFlag = disableIfNoHandler;
     if (onUpdate) onUpdate();
   }
   void OnColorMenu() override { ++colorMenus; }
@@ -92,6 +98,8 @@ public:
   std::vector<DWORD_PTR> data;
   std::vector<BOOL> checkedAtClick;
   int updates = 0;
+  CFrameWnd* updateTarget = nullptr;
+  BOOL updateFlag = -1;
   int colorMenus = 0;
   std::function<void()> onUpdate;
 
@@ -254,6 +262,36 @@ TEST_F(ToolBarTest, ToolTipsComeFromTheButtonUnderTheMouseCutAt79)
   info.hdr.code = TTN_NEEDTEXTW;
   bar->SendMessage(WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&info));
   EXPECT_EQ(std::wstring(info.szText), std::wstring(79, L'x'));
+
+  // the narrow form: at most 79 bytes in the 80-byte buffer, a double-byte character never cut in half
+  bar->At(1)->SetTip(CString(L'x', 78) + L"中文");
+  NMTTDISPINFOA narrow;
+  std::fill(std::begin(narrow.szText), std::end(narrow.szText), 'y');
+  narrow.hdr.hwndFrom = bar->GetSafeHwnd();
+  narrow.hdr.idFrom = 1;
+  narrow.hdr.code = TTN_NEEDTEXTA;
+  bar->SendMessage(WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&narrow));
+  EXPECT_EQ(std::string(narrow.szText), std::string(78, 'x'));
+}
+
+TEST_F(ToolBarTest, IdleUpdateReachesTheBarWithItsFrameAndTheFlag)
+{
+  TestBar* bar = MakeBar(kThree);
+  for (BOOL flag : {TRUE, FALSE}) {
+    EXPECT_EQ(bar->SendMessage(WM_IDLEUPDATECMDUI, (WPARAM)flag, 0), 0);
+    EXPECT_EQ(bar->updateTarget, &frame);
+    EXPECT_EQ(bar->updateFlag, flag);
+  }
+  EXPECT_EQ(bar->updates, 2);
+
+  // a bar whose parent is a plain window still finds the frame above it
+  CWnd holder;
+  ASSERT_TRUE(holder.Create(nullptr, L"", WS_CHILD | WS_VISIBLE, CRect(0, 40, 400, 80), &frame, 7));
+  auto* inner = new TestBar(&frame, {});
+  ASSERT_TRUE(inner->CreateEx(0, nullptr, L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 30), &holder, 4661));
+  inner->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+  EXPECT_EQ(inner->updateTarget, &frame);
+  holder.DestroyWindow();
 }
 
 // Clicks and their answers -----------------------------------------------------------------------
@@ -537,6 +575,7 @@ TEST_F(ToolBarTest, ColourDialogEditsItsCopyInKeyOrderAndOnlyOkHandsItBack)
       }
       dlg.GetWindowText(caption);
       dlg.OnSwatchClicked();  // the first item, preselected
+      if (button == IDOK) dlg.GetWidget()->grab().toImage().save(TestImagePath("tbwnd_color_dialog.png"));
       dlg.EndDialog(button);
     });
     const int result = dlg.EditColors(items, &out, L"所有按钮");
@@ -582,9 +621,44 @@ TEST_F(ToolBarTest, EditingAllButtonsStoresLevelOneAndDropsTheButtonsOwnEntries)
   // a button built later takes the level 1 colours
   CTBWndButton later(bar, &frame, 999, L"z", L"");
   EXPECT_EQ(later.GetColorMapPtr()->at(textKey).clrColor, RGB(0, 0, 160));
+
+  // the bar saves after the OK; a new run starts with empty tables and reads the file back
+  ASSERT_TRUE(g_TBWndColorSetting.Save());
+  bar->DestroyWindow();
+  g_TBWndColorSetting.ResetForTest();
+  TestBar* again = MakeBar(kThree);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(again->At(i)->GetColor(ETBCR_Text, 0, 0), RGB(0, 0, 160)) << "after a restart " << i;
 }
 
 // Looks ------------------------------------------------------------------------------------------
+
+TEST_F(ToolBarTest, ADisabledPictureWithoutItsOwnImageIsGreyOnlyInTheRaisedLook)
+{
+  TestBar* bar = MakeBar({});
+  QImage red(16, 16, QImage::Format_ARGB32);
+  red.fill(QColor(255, 0, 0));
+  CBitmap bmp;
+  bmp.CreateFromImage(red);
+  auto* picture = new Gdiplus::Image(bmp);  // one image in the three slots: the button deletes it
+  auto* button = new CTBWndButton(bar, &frame, 600, picture, picture, picture, nullptr, L"");
+  bar->Adopt(button);
+  bar->RecalcLayout(FALSE);
+  button->EnableButton(FALSE);
+  const CPoint centre = button->GetRect().CenterPoint();
+  struct Case
+  {
+    int drawStyle;
+    QRgb expected;
+  };
+  // grey: 0.299 of red plus 0.37 on every channel
+  for (const Case& c : {Case{0, qRgb(255, 0, 0)}, Case{1, qRgb(170, 170, 170)}}) {
+    button->SetDrawStyle(c.drawStyle);
+    bar->Invalidate(TRUE);
+    const QImage img = bar->GetWidget()->grab().toImage();
+    ASSERT_TRUE(img.save(TestImagePath(c.drawStyle ? "toolbar_disabled_raised.png" : "toolbar_disabled_flat.png")));
+    EXPECT_EQ(img.pixel(centre.x, centre.y) & 0xFFFFFF, c.expected & 0xFFFFFF) << "draw style " << c.drawStyle;
+  }
+}
 
 TEST_F(ToolBarTest, RenderedBarShowsFlatRaisedCheckedAndMenuButtons)
 {
