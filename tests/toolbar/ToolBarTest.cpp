@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -80,6 +81,19 @@ public:
     if (onUpdate) onUpdate();
   }
   void OnColorMenu() override { ++colorMenus; }
+  // Colour groups from the buttons' group ids.
+  void GetGroupIds(CArray<int, int>& arr) override
+  {
+    arr.RemoveAll();
+    for (int id : groupIds) arr.Add(id);
+  }
+  CString GetGroupName(int nGroupId) override
+  {
+    CString name;
+    name.Format(L"组%d", nGroupId);
+    return name;
+  }
+  int GetButtonGroup(CTBWndButton* b) override { return b->GetGroupId(); }
 
   // Adds a button made elsewhere (menu buttons).
   void Adopt(CTBWndButton* b) { m_arrButtons.Add(b); }
@@ -101,6 +115,7 @@ public:
   CFrameWnd* updateTarget = nullptr;
   BOOL updateFlag = -1;
   int colorMenus = 0;
+  std::vector<int> groupIds;
   std::function<void()> onUpdate;
 
 private:
@@ -588,6 +603,42 @@ TEST_F(ToolBarTest, ColourDialogEditsItsCopyInKeyOrderAndOnlyOkHandsItBack)
   }
 }
 
+// Answers every colour dialog a bar opens while it lives: the item of `key` gets `colour` through the
+// colour picker, the caption is noted, and the dialog ends with `result`.
+class ColourDialogAnswer
+{
+public:
+  ColourDialogAnswer(COLORREF colour, int key, int result)
+  {
+    platform::SetColorDialogHook([colour](CHOOSECOLOR& cc) {
+      cc.rgbResult = colour;
+      return (INT_PTR)IDOK;
+    });
+    // Waits for a dialog to be the modal window; one that was answered is left to close.
+    QObject::connect(&m_poll, &QTimer::timeout, [this, key, result] {
+      QWidget* modal = QApplication::activeModalWidget();
+      auto* dlg = dynamic_cast<CDlgTBWndColor*>(CWnd::FromWidget(modal, true));
+      if (!dlg || (m_answered && m_answered == modal)) return;
+      m_answered = modal;
+      dlg->GetWindowText(caption);
+      for (int i = 0; i < dlg->GetItemList().GetCount(); ++i)
+        if ((int)dlg->GetItemList().GetItemData(i) == key) {
+          dlg->GetItemList().SetCurSel(i);
+          dlg->OnSwatchClicked();
+        }
+      dlg->EndDialog(result);
+    });
+    m_poll.start(5);
+  }
+  ~ColourDialogAnswer() { platform::SetColorDialogHook(nullptr); }
+
+  CString caption;
+
+private:
+  QTimer m_poll;
+  QPointer<QWidget> m_answered;
+};
+
 TEST_F(ToolBarTest, EditingAllButtonsStoresLevelOneAndDropsTheButtonsOwnEntries)
 {
   TestBar* bar = MakeBar(kThree);
@@ -595,26 +646,11 @@ TEST_F(ToolBarTest, EditingAllButtonsStoresLevelOneAndDropsTheButtonsOwnEntries)
   bar->SaveButtonColors(bar->At(0));
   const int levelThree = bar->MakeColorSetKey(ETBCL_Button, 101);
   ASSERT_EQ(g_TBWndColorSetting.UserMaps().count(levelThree), 1u);
-  platform::SetColorDialogHook([](CHOOSECOLOR& cc) {
-    cc.rgbResult = RGB(0, 0, 160);
-    return (INT_PTR)IDOK;
-  });
-  // Waits for the bar's dialog to be the modal window, picks the text colour, then OK.
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&poll] {
-    auto* dlg = dynamic_cast<CDlgTBWndColor*>(CWnd::FromWidget(QApplication::activeModalWidget(), true));
-    if (!dlg) return;
-    poll.stop();
-    for (int i = 0; i < dlg->GetItemList().GetCount(); ++i)
-      if ((int)dlg->GetItemList().GetItemData(i) == CTBWndButton::MakeColorKey(ETBCR_Text, 0, 0)) {
-        dlg->GetItemList().SetCurSel(i);
-        dlg->OnSwatchClicked();
-      }
-    dlg->EndDialog(IDOK);
-  });
-  poll.start(5);
-  bar->EditAllButtonsColor();
-  platform::SetColorDialogHook(nullptr);
+  {
+    ColourDialogAnswer answer(RGB(0, 0, 160), textKey, IDOK);
+    bar->EditAllButtonsColor();
+    EXPECT_EQ(answer.caption, CString(L"TBWnd颜色设置 - 所有按钮"));
+  }
   EXPECT_EQ(g_TBWndColorSetting.UserMaps().count(levelThree), 0u);
   ASSERT_EQ(g_TBWndColorSetting.UserMaps().count(bar->MakeColorSetKey(ETBCL_AllButtons, 0)), 1u);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(bar->At(i)->GetColor(ETBCR_Text, 0, 0), RGB(0, 0, 160)) << i;
@@ -628,6 +664,70 @@ TEST_F(ToolBarTest, EditingAllButtonsStoresLevelOneAndDropsTheButtonsOwnEntries)
   g_TBWndColorSetting.ResetForTest();
   TestBar* again = MakeBar(kThree);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(again->At(i)->GetColor(ETBCR_Text, 0, 0), RGB(0, 0, 160)) << "after a restart " << i;
+}
+
+TEST_F(ToolBarTest, GroupAndSingleButtonEditsAndTheOrderStoredColoursAreTakenIn)
+{
+  TestBar* bar = MakeBar(kThree);
+  bar->groupIds = {1, 2};
+  const int textKey = CTBWndButton::MakeColorKey(ETBCR_Text, 0, 0);
+  bar->At(0)->SetGroupId(1);
+  bar->At(1)->SetGroupId(1);
+  bar->At(2)->SetGroupId(2);
+  bar->SaveButtonColors(bar->At(0));
+  const auto userCount = [] { return g_TBWndColorSetting.UserMaps().size(); };
+
+  // a group: stored at level 2, taken by its buttons, whose own entries go
+  {
+    ColourDialogAnswer answer(RGB(0, 160, 0), textKey, IDOK);
+    bar->EditGroupColor(1, L"");
+    EXPECT_EQ(answer.caption, CString(L"TBWnd颜色设置 - 组1")) << "the group's name as the title";
+  }
+  EXPECT_EQ(g_TBWndColorSetting.UserMaps().count(bar->MakeColorSetKey(ETBCL_Group, 1)), 1u);
+  EXPECT_EQ(g_TBWndColorSetting.UserMaps().count(bar->MakeColorSetKey(ETBCL_Button, 101)), 0u);
+  EXPECT_EQ(bar->At(0)->GetColor(ETBCR_Text, 0, 0), RGB(0, 160, 0));
+  EXPECT_EQ(bar->At(1)->GetColor(ETBCR_Text, 0, 0), RGB(0, 160, 0));
+  EXPECT_EQ(bar->At(2)->GetColor(ETBCR_Text, 0, 0), RGB(0, 0, 0));
+
+  // one button: its caption as the title; applied, nothing stored; a Cancel changes nothing
+  const size_t before = userCount();
+  {
+    ColourDialogAnswer answer(RGB(160, 0, 0), textKey, IDOK);
+    EXPECT_TRUE(bar->EditButtonColor(bar->At(2)));
+    EXPECT_EQ(answer.caption, CString(L"TBWnd颜色设置 - C"));
+  }
+  EXPECT_EQ(bar->At(2)->GetColor(ETBCR_Text, 0, 0), RGB(160, 0, 0));
+  {
+    ColourDialogAnswer answer(RGB(1, 1, 1), textKey, IDCANCEL);
+    EXPECT_FALSE(bar->EditButtonColor(bar->At(2)));
+    bar->EditGroupColor(2, L"");
+  }
+  EXPECT_EQ(bar->At(2)->GetColor(ETBCR_Text, 0, 0), RGB(160, 0, 0));
+  EXPECT_EQ(userCount(), before);
+
+  // a new button of group 1 takes the group's colours, and its own saved colours win over them
+  CTBWndButton late(bar, &frame, 104, L"d", L"");
+  late.SetGroupId(1);
+  bar->OnButtonCreated(&late);
+  EXPECT_EQ(late.GetColor(ETBCR_Text, 0, 0), RGB(0, 160, 0));
+  late.SetColor(ETBCR_Text, 0, 0, RGB(0, 0, 99), L"");
+  bar->SaveButtonColors(&late);
+  late.SetColor(ETBCR_Text, 0, 0, RGB(5, 5, 5), L"");
+  bar->OnButtonCreated(&late);
+  EXPECT_EQ(late.GetColor(ETBCR_Text, 0, 0), RGB(0, 0, 99));
+}
+
+TEST_F(ToolBarTest, TheUsersBarColoursReplaceTheBackgroundInTheNextRun)
+{
+  const int barKey = (1 << 28) | (ETBCL_Bar << 24);
+  g_TBWndColorSetting.SetUser(barKey, {{CTBWndBase::MakeBarColorKey(0, 0), {nullptr, L"背景边缘", RGB(0, 0, 255)}},
+                                       {CTBWndBase::MakeBarColorKey(0, 1), {nullptr, L"背景中心", RGB(0, 0, 128)}}});
+  ASSERT_TRUE(g_TBWndColorSetting.Save());
+  g_TBWndColorSetting.ResetForTest();
+  TestBar* bar = MakeBar({});
+  const QImage img = bar->GetWidget()->grab().toImage();
+  EXPECT_EQ(img.pixel(100, 0) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(img.pixel(100, 15) & 0xFFFFFF, 0x000080u);
 }
 
 // Looks ------------------------------------------------------------------------------------------
