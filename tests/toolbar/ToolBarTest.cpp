@@ -380,6 +380,54 @@ TEST_F(ToolBarTest, ButtonColoursFallBackToTheNormalStateThenToIndexZero)
   EXPECT_EQ(fresh.GetSize(nullptr).cx, 2) << "separator";
 }
 
+TEST_F(ToolBarTest, TheFiveConstructorsAndWhichOfThemTakeStoredColours)
+{
+  TestBar* bar = MakeBar({});
+  const int textKey = CTBWndButton::MakeColorKey(ETBCR_Text, 0, 0);
+  CTBColorMap user;
+  user[textKey] = T_TBColorItem{nullptr, L"文字(Normal)", RGB(0, 128, 0)};
+  bar->SetUserColors(ETBCL_AllButtons, 0, &user);
+  QImage dot(8, 8, QImage::Format_ARGB32);
+  dot.fill(Qt::blue);
+  CBitmap bmp;
+  bmp.CreateFromImage(dot);
+  Gdiplus::Image picture(bmp);  // in the normal slot only: the test keeps it
+
+  struct Case
+  {
+    const char* name;
+    std::function<CTBWndButton*()> make;
+    WORD id;
+    const wchar_t* caption;
+    bool image, glyph;
+  };
+  const std::vector<Case> cases = {
+      {"owner only", [&] { return new CTBWndButton(bar); }, 0, L"", false, false},
+      {"caption", [&] { return new CTBWndButton(bar, &frame, 72, L"字", L"t"); }, 72, L"字", false, false},
+      {"images", [&] { return new CTBWndButton(bar, &frame, 73, &picture, nullptr, nullptr, nullptr, L"t"); }, 73, L"",
+       true, false},
+      {"caption and images",
+       [&] { return new CTBWndButton(bar, &frame, 74, L"图", &picture, nullptr, nullptr, nullptr, L"t"); }, 74, L"图",
+       true, false},
+      {"glyph", [&] { return new CTBWndButton(bar, &frame, 75, L'r', L"t"); }, 75, L"r", false, true},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<CTBWndButton> b(c.make());
+    Gdiplus::Image* normal = nullptr;
+    b->GetImages(&normal, nullptr, nullptr, nullptr);
+    EXPECT_EQ(b->GetID(), c.id) << c.name;
+    EXPECT_EQ(b->GetCaption(), CString(c.caption)) << c.name;
+    EXPECT_EQ(normal != nullptr, c.image) << c.name;
+    EXPECT_EQ(b->IsGlyph() != FALSE, c.glyph) << c.name;
+    EXPECT_EQ(b->GetGroupId(), -1) << c.name;
+    EXPECT_EQ(b->GetStyle(), (int)ETBT_Push) << c.name;
+    // every form but the glyph one registers its defaults and takes the stored colours
+    CTBColorMap defaults;
+    EXPECT_EQ(bar->GetStoredColors(ETBCL_Button, c.id, &defaults, TRUE) != FALSE, !c.glyph) << c.name;
+    EXPECT_EQ(b->GetColor(ETBCR_Text, 0, 0), c.glyph ? RGB(0, 0, 0) : RGB(0, 128, 0)) << c.name;
+  }
+}
+
 TEST_F(ToolBarTest, BarColourFallsBackToIndexZeroOnlyForOtherIndices)
 {
   TestBar* bar = MakeBar({});
@@ -429,6 +477,16 @@ TEST_F(ToolBarTest, ColourFileRoundTripsByteForByteAndKeepsSetsApart)
             std::string::npos)
       << first;
   EXPECT_NE(first.find("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\" ?>"), std::string::npos);
+  // one ItemParent per user map in key order, its items in key order with key, desc and colour in decimal
+  const size_t parent1 = first.find("<ItemParent key=\"318767205\">");
+  const size_t parent2 = first.find("<ItemParent key=\"553648128\">");
+  EXPECT_NE(parent1, std::string::npos) << first;
+  EXPECT_LT(parent1, parent2);
+  const size_t item1 = first.find("<Item key=\"131072\" desc=\"文字(Normal)\" color=\"197121\" />");
+  const size_t item2 = first.find("<Item key=\"131329\" desc=\"文字右侧\" color=\"8355711\" />");
+  EXPECT_NE(item1, std::string::npos) << first;
+  EXPECT_LT(item1, item2);
+  EXPECT_LT(item2, parent2);
 
   // set 2's maps stay in memory while set 1 is read again; set 1 reads only its own
   s.SetUser(set2, {{0x10000, {nullptr, L"边框", RGB(0, 0, 200)}}});
