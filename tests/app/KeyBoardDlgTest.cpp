@@ -420,7 +420,7 @@ TEST_F(KeyBoardFrameTest, TypingIntoTheFocusedReportGridOpensTheWizardWithTheTex
   // desktop delivers it, to whichever widget has the focus at that moment.
   auto* report = dynamic_cast<CIoViewReport*>(PageWithView(33357));
   ASSERT_NE(report, nullptr);
-  CEdit* box = frame->GetCodeBox();
+  CWnd* box = frame->GetCodeBox();
   ASSERT_NE(box, nullptr);
   box->SetWindowText(L"OLD");
   if (CKeyBoardDlg* stale = frame->GetKeyBoardDlg()) stale->RequestClose();
