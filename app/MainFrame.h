@@ -310,8 +310,6 @@ public:
   CWnd* GetCodeBox() const;
   // The main tool bar of band 0, null without one.
   CTBWnd* GetMainToolBar() const { return m_pMainToolBar; }
-  // The code box's text changed: opens the wizard below it, or hands the text to the open one.
-  void OnCodeBoxChanged(const CString& StrText);
   // Enter in the code box with no wizard open: the merchandise of that code (first market) goes to the
   // wizard's owner as its choice. FALSE when the focus is not in the box or no merchandise has the code.
   BOOL OnCodeBoxEnter();

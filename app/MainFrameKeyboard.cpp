@@ -47,26 +47,6 @@ void CMainFrame::ShowKeyboardWizard(const RECT& rcPlacement, const CHotKey*, CWn
 
 IKeyboardWizard* CMainFrame::GetKeyboardWizard() { return m_pKeyBoardDlg; }
 
-void CMainFrame::OnCodeBoxChanged(const CString& StrText)
-{
-  CWnd* box = GetCodeBox();
-  if (!box) return;
-  if (!m_pKeyBoardDlg)
-  {
-    // Clearing the box (the character routing does) opens nothing.
-    if (StrText.IsEmpty()) return;
-    CRect rc;
-    box->GetWindowRect(&rc);
-    ShowKeyboardWizard(CRect(rc.left, rc.bottom, rc.right, rc.bottom + 180), nullptr, nullptr, 0);
-    if (m_pKeyBoardDlg)
-    {
-      m_pKeyBoardDlg->SetClosing(FALSE);
-      m_pKeyBoardDlg->SetEditBound(TRUE);
-    }
-  }
-  if (m_pKeyBoardDlg) m_pKeyBoardDlg->SetInputText(StrText);
-}
-
 BOOL CMainFrame::OnCodeBoxEnter()
 {
   CWnd* box = GetCodeBox();

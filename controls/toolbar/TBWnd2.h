@@ -55,6 +55,8 @@ public:
 
   void RecalcLayout(BOOL bRedraw) override;
   void GetButtons(CTBButtonArray& arr) override { arr.Copy(m_arrButtons); }
+  // A derived bar that lists other buttons in GetButtons overrides this too.
+  const CTBButtonArray* GetButtonList() override { return &m_arrButtons; }
   void GetGroupIds(CArray<int, int>& arr) override { arr.RemoveAll(); }
   CString GetGroupName(int) override { return CString(); }
   int GetButtonGroup(CTBWndButton*) override { return 0; }

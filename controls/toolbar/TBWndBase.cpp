@@ -15,11 +15,11 @@
 CTBWndButton* CTBWndBase::FindButton(CTBWndButton* pButton)
 {
   if (!pButton) return nullptr;
-  CTBButtonArray arr;
-  GetButtons(arr);
-  for (INT_PTR i = 0; i < arr.GetSize(); ++i)
-    if (arr[i] == pButton) return pButton;
-  return nullptr;
+  return WithButtons([pButton](const CTBButtonArray& arr) -> CTBWndButton* {
+    for (INT_PTR i = 0; i < arr.GetSize(); ++i)
+      if (arr[i] == pButton) return pButton;
+    return nullptr;
+  });
 }
 
 CTBWndButton* CTBWndBase::GetHoverButton()
@@ -81,9 +81,7 @@ void CTBWndBase::OnButtonDestroyed(CTBWndButton* pButton)
 
 CTBWndButton* CTBWndBase::HitEnabledButton(CPoint point)
 {
-  CTBButtonArray arr;
-  GetButtons(arr);
-  return buttonrules::FirstEnabledAt<CTBWndButton>(arr, point);
+  return WithButtons([point](const CTBButtonArray& arr) { return buttonrules::FirstEnabledAt<CTBWndButton>(arr, point); });
 }
 
 // Colours ----------------------------------------------------------------------------------------
@@ -249,10 +247,10 @@ void CTBWndBase::OnPaint(CDC* pDC)
 
 void CTBWndBase::OnDraw(CDC* pDC)
 {
-  CTBButtonArray arr;
-  GetButtons(arr);
-  for (INT_PTR i = arr.GetSize() - 1; i >= 0; --i)
-    if (arr[i] && arr[i]->GetRect().Width() > 0) arr[i]->Draw(pDC);
+  WithButtons([pDC](const CTBButtonArray& arr) {
+    for (INT_PTR i = arr.GetSize() - 1; i >= 0; --i)
+      if (arr[i] && arr[i]->GetRect().Width() > 0) arr[i]->Draw(pDC);
+  });
 }
 
 void CTBWndBase::OnMouseMove(UINT nFlags, CPoint point)
@@ -331,16 +329,17 @@ INT_PTR CTBWndBase::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
 {
   const INT_PTR base = CWnd::OnToolHitTest(point, pTI);
   if (base != -1 || !pTI) return base;
-  CTBButtonArray arr;
-  const_cast<CTBWndBase*>(this)->GetButtons(arr);
-  return buttonrules::HitButtonTool(arr, point, m_hWnd, pTI, [](CTBWndButton* b) { return b->GetTip(); });
+  return const_cast<CTBWndBase*>(this)->WithButtons([&](const CTBButtonArray& arr) {
+    return buttonrules::HitButtonTool(arr, point, m_hWnd, pTI, [](CTBWndButton* b) { return b->GetTip(); });
+  });
 }
 
 BOOL CTBWndBase::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-  CTBButtonArray arr;
-  GetButtons(arr);
-  if (buttonrules::AnswerButtonTip(arr, reinterpret_cast<NMHDR*>(lParam), [](CTBWndButton* b) { return b->GetTip(); })) {
+  const BOOL tip = WithButtons([lParam](const CTBButtonArray& arr) {
+    return buttonrules::AnswerButtonTip(arr, reinterpret_cast<NMHDR*>(lParam), [](CTBWndButton* b) { return b->GetTip(); });
+  });
+  if (tip) {
     if (pResult) *pResult = 0;
     return TRUE;
   }

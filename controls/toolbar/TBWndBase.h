@@ -35,6 +35,10 @@ public:
   virtual void OnDraw(CDC* pDC);
   // All buttons in hit-test order.
   virtual void GetButtons(CTBButtonArray& arr) = 0;
+  // The same list lent without a copy, for bars that keep their buttons in one array; none (the default)
+  // makes the base ask GetButtons. The base walks a lent list only where no button code runs in between,
+  // so a bar may change its array from a click.
+  virtual const CTBButtonArray* GetButtonList() { return nullptr; }
   // The button when it is in GetButtons' list, else none.
   virtual CTBWndButton* FindButton(CTBWndButton* pButton);
   virtual void CaptureButton(CTBWndButton* pButton);
@@ -98,6 +102,15 @@ protected:
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+  // Runs f over the bar's buttons: the lent list, else a copy from GetButtons.
+  template <class F>
+  auto WithButtons(F f)
+  {
+    if (const CTBButtonArray* lent = GetButtonList()) return f(*lent);
+    CTBButtonArray arr;
+    GetButtons(arr);
+    return f(static_cast<const CTBButtonArray&>(arr));
+  }
   // The first enabled button containing the point.
   CTBWndButton* HitEnabledButton(CPoint point);
   // The union of the buttons' colour maps (a key taken from the first button that has it).

@@ -45,6 +45,7 @@ public:
 
   void RecalcLayout(BOOL bRedraw) override;
   void GetButtons(CTBButtonArray& arr) override { arr.Copy(m_arrButtons); }
+  const CTBButtonArray* GetButtonList() override { return &m_arrButtons; }
   void GetGroupButtons(int nGroupId, CTBButtonArray& arr) override;
   void GetGroupIds(CArray<int, int>& arr) override;
   CString GetGroupName(int nGroupId) override;

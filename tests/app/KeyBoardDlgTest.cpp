@@ -222,6 +222,16 @@ protected:
     if (!frame->OpenNewPage(TRUE)) return nullptr;
     return frame->CreateIoView(cmd, TRUE, nullptr);
   }
+  // The code box holding "OLD" and no wizard open: the state a typed character starts from.
+  CWnd* CodeBoxHoldingOldTextWithoutWizard()
+  {
+    CWnd* box = frame->GetCodeBox();
+    if (!box) return nullptr;
+    box->SetWindowText(L"OLD");
+    if (CKeyBoardDlg* stale = frame->GetKeyBoardDlg()) stale->RequestClose();
+    iotest::DrainPosted();
+    return frame->GetKeyBoardDlg() ? nullptr : box;
+  }
   static int CmdOf(CIoViewBase* view)
   {
     const T_IoViewObject* record = view ? CIoViewManager::GetIoViewObject(view) : nullptr;
@@ -368,12 +378,8 @@ TEST_F(KeyBoardFrameTest, TypedCharacterGoesToTheCodeBoxAndEnterSwitchesTheActiv
   CIoViewBase* view = PageWithView(33351);
   ASSERT_NE(view, nullptr);
   view->SetFocus();
-  CWnd* box = frame->GetCodeBox();
+  CWnd* box = CodeBoxHoldingOldTextWithoutWizard();
   ASSERT_NE(box, nullptr);
-  box->SetWindowText(L"OLD");
-  if (CKeyBoardDlg* stale = frame->GetKeyBoardDlg()) stale->RequestClose();
-  iotest::DrainPosted();
-  ASSERT_EQ(frame->GetKeyBoardDlg(), nullptr);
 
   // Control characters stay with the view; a digit moves to the cleared box and opens the wizard.
   MSG enter{view->m_hWnd, WM_CHAR, VK_RETURN, 0};
@@ -420,12 +426,8 @@ TEST_F(KeyBoardFrameTest, TypingIntoTheFocusedReportGridOpensTheWizardWithTheTex
   // desktop delivers it, to whichever widget has the focus at that moment.
   auto* report = dynamic_cast<CIoViewReport*>(PageWithView(33357));
   ASSERT_NE(report, nullptr);
-  CEdit* box = frame->GetCodeBox();
+  CWnd* box = CodeBoxHoldingOldTextWithoutWizard();
   ASSERT_NE(box, nullptr);
-  box->SetWindowText(L"OLD");
-  if (CKeyBoardDlg* stale = frame->GetKeyBoardDlg()) stale->RequestClose();
-  iotest::DrainPosted();
-  ASSERT_EQ(frame->GetKeyBoardDlg(), nullptr);
   frame->GetWidget()->activateWindow();
   ASSERT_TRUE(ProcessUntil([&] { return frame->GetWidget()->isActiveWindow(); }, 5000));
   CGridCtrl& grid = report->GetGrid();

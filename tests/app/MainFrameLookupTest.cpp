@@ -54,6 +54,19 @@ protected:
     if (added) added->GetIoViewManager().SetGroupId(group);
     return added;
   }
+  // A page whose main view, in group 4, holds a K-line stand-in showing "600000"; *first is "000001".
+  CMPIChildFrame* PageWithGroupFourShowing(CMerch*& first, CMerch*& other)
+  {
+    first = other = nullptr;
+    if (!hub->m_MerchManager.FindMerch(L"000001", 0, first) || !hub->m_MerchManager.FindMerch(L"600000", 0, other))
+      return nullptr;
+    CMPIChildFrame* page = Page();
+    Main(page)->GetIoViewManager().SetGroupId(4);
+    CIoViewBase* kline = View(Main(page), KKLine);
+    if (!kline) return nullptr;
+    hub->OnViewMerchChanged(kline, other);
+    return kline->GetMerch() == other ? page : nullptr;
+  }
   CIoViewBase* View(CTavrinView* main, int cmd)
   {
     return frame->CreateIoView(cmd, TRUE, &main->GetIoViewManager());
@@ -212,13 +225,7 @@ TEST_F(MainFrameLookupTest, GroupMerchandise)
 {
   CMerch* first = nullptr;
   CMerch* other = nullptr;
-  ASSERT_TRUE(hub->m_MerchManager.FindMerch(L"000001", 0, first));
-  ASSERT_TRUE(hub->m_MerchManager.FindMerch(L"600000", 0, other));
-  CMPIChildFrame* page = Page();
-  Main(page)->GetIoViewManager().SetGroupId(4);
-  CIoViewBase* view = View(Main(page), KKLine);
-  ASSERT_NE(view, nullptr);
-  hub->OnViewMerchChanged(view, other);
+  ASSERT_NE(PageWithGroupFourShowing(first, other), nullptr);
 
   struct Case
   {
@@ -239,14 +246,8 @@ TEST_F(MainFrameLookupTest, ANewViewOfAGroupTakesTheGroupsMerchandise)
 {
   CMerch* first = nullptr;
   CMerch* other = nullptr;
-  ASSERT_TRUE(hub->m_MerchManager.FindMerch(L"000001", 0, first));
-  ASSERT_TRUE(hub->m_MerchManager.FindMerch(L"600000", 0, other));
-  CMPIChildFrame* page = Page();
-  Main(page)->GetIoViewManager().SetGroupId(4);
-  CIoViewBase* kline = View(Main(page), KKLine);
-  ASSERT_NE(kline, nullptr);
-  hub->OnViewMerchChanged(kline, other);
-  ASSERT_EQ(kline->GetMerch(), other);
+  CMPIChildFrame* page = PageWithGroupFourShowing(first, other);
+  ASSERT_NE(page, nullptr);
 
   // Empty containers: one in the group, one of group 0 and one of a group no view shows.
   struct Case

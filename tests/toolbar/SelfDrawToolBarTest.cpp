@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 
 #include <vector>
@@ -15,6 +16,7 @@
 #include "tests/common/PrintCString.h"
 #include "tests/common/TempWorkDir.h"
 #include "tests/common/TestImages.h"
+#include "tests/platform/gui/GuiTestSupport.h"
 #include "tests/toolbar/ToolBarFakes.h"
 
 namespace {
@@ -157,7 +159,7 @@ TEST_F(SelfDrawToolBarTest, StatesFollowTheActiveViewAndTheTool)
   bar->DestroyWindow();
 }
 
-TEST_F(SelfDrawToolBarTest, ClicksReachTheFrameOnlyForAKLineChart)
+TEST_F(SelfDrawToolBarTest, ClicksReachTheFrameOnlyForAKLineChartAndTheToolWinsAfterwards)
 {
   HsiModel model;
   CTBSelfDrawTBar* bar = MakeBar(900);
@@ -176,6 +178,29 @@ TEST_F(SelfDrawToolBarTest, ClicksReachTheFrameOnlyForAKLineChart)
   EXPECT_EQ(Click(bar, 4), 0);
   QApplication::processEvents();
   EXPECT_EQ(frame.commands, (std::vector<UINT>{33498, 33523}));
+
+  // By mouse on the current tool's button: unchecked by the click, checked again by the refresh queued
+  // after it, since the engine still has that tool.
+  views.active = &kline;
+  CSelfDrawState::Instance().SetTool(1);  // "直线"
+  bar->OnUpdateCmdUI(&frame, FALSE);
+  CTBWndButton* line = bar->FindButtonById(33498);
+  CTBWndButton* segment = bar->FindButtonById(33497);
+  ASSERT_TRUE(line->GetCheck());
+  auto click = [&](CTBWndButton* b) {
+    const CPoint centre = b->GetRect().CenterPoint();
+    QTest::mouseClick(bar->GetWidget(), Qt::LeftButton, {}, QPoint(centre.x, centre.y));
+  };
+  click(line);
+  EXPECT_FALSE(line->GetCheck());
+  EXPECT_TRUE(guitest::ProcessUntil([&] { return line->GetCheck() != FALSE; }));
+  EXPECT_EQ(frame.commands, (std::vector<UINT>{33498, 33523, 33498}));
+  // Still enabled, but the active view is a report: the click changes no mark and sends nothing.
+  views.active = &report;
+  click(segment);
+  EXPECT_FALSE(segment->GetCheck());
+  guitest::Drain();
+  EXPECT_EQ(frame.commands.size(), 3u);
   bar->DestroyWindow();
 }
 
@@ -194,3 +219,4 @@ TEST_F(SelfDrawToolBarTest, TipsFollowTheLanguageAndTheBackgroundIsFixed)
   EXPECT_EQ(image.pixel(x, 15), qRgb(200, 200, 200));
   bar->DestroyWindow();
 }
+

@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -21,10 +23,13 @@
 #include "controls/toolbar/TBMenuButton.h"
 #include "controls/toolbar/TBWnd2.h"
 #include "controls/toolbar/TBWndColorSetting.h"
+#include "platform/gui/Bitmap.h"
 #include "platform/gui/ClientDC.h"
+#include "platform/gui/GdiPlus.h"
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/FrameWnd.h"
 #include "platform/gui/Menu.h"
+#include "platform/gui/WinApp.h"
 #include "tests/common/PrintCString.h"
 #include "tests/common/TempWorkDir.h"
 #include "tests/common/TestImages.h"
@@ -68,12 +73,27 @@ public:
     checkedAtClick.push_back(nm->pButton->GetCheck());
     return answer;
   }
-  void OnUpdateCmdUI(CFrameWnd*, BOOL) override
+  void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override
   {
     ++updates;
+    updateTarget = target;
+    updateFlag = disableIfNoHandler;
     if (onUpdate) onUpdate();
   }
   void OnColorMenu() override { ++colorMenus; }
+  // Colour groups from the buttons' group ids.
+  void GetGroupIds(CArray<int, int>& arr) override
+  {
+    arr.RemoveAll();
+    for (int id : groupIds) arr.Add(id);
+  }
+  CString GetGroupName(int nGroupId) override
+  {
+    CString name;
+    name.Format(L"组%d", nGroupId);
+    return name;
+  }
+  int GetButtonGroup(CTBWndButton* b) override { return b->GetGroupId(); }
 
   // Adds a button made elsewhere (menu buttons).
   void Adopt(CTBWndButton* b) { m_arrButtons.Add(b); }
@@ -92,7 +112,10 @@ public:
   std::vector<DWORD_PTR> data;
   std::vector<BOOL> checkedAtClick;
   int updates = 0;
+  CFrameWnd* updateTarget = nullptr;
+  BOOL updateFlag = -1;
   int colorMenus = 0;
+  std::vector<int> groupIds;
   std::function<void()> onUpdate;
 
 private:
@@ -254,6 +277,36 @@ TEST_F(ToolBarTest, ToolTipsComeFromTheButtonUnderTheMouseCutAt79)
   info.hdr.code = TTN_NEEDTEXTW;
   bar->SendMessage(WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&info));
   EXPECT_EQ(std::wstring(info.szText), std::wstring(79, L'x'));
+
+  // the narrow form: at most 79 bytes in the 80-byte buffer, a double-byte character never cut in half
+  bar->At(1)->SetTip(CString(L'x', 78) + L"中文");
+  NMTTDISPINFOA narrow;
+  std::fill(std::begin(narrow.szText), std::end(narrow.szText), 'y');
+  narrow.hdr.hwndFrom = bar->GetSafeHwnd();
+  narrow.hdr.idFrom = 1;
+  narrow.hdr.code = TTN_NEEDTEXTA;
+  bar->SendMessage(WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&narrow));
+  EXPECT_EQ(std::string(narrow.szText), std::string(78, 'x'));
+}
+
+TEST_F(ToolBarTest, IdleUpdateReachesTheBarWithItsFrameAndTheFlag)
+{
+  TestBar* bar = MakeBar(kThree);
+  for (BOOL flag : {TRUE, FALSE}) {
+    EXPECT_EQ(bar->SendMessage(WM_IDLEUPDATECMDUI, (WPARAM)flag, 0), 0);
+    EXPECT_EQ(bar->updateTarget, &frame);
+    EXPECT_EQ(bar->updateFlag, flag);
+  }
+  EXPECT_EQ(bar->updates, 2);
+
+  // a bar whose parent is a plain window still finds the frame above it
+  CWnd holder;
+  ASSERT_TRUE(holder.Create(nullptr, L"", WS_CHILD | WS_VISIBLE, CRect(0, 40, 400, 80), &frame, 7));
+  auto* inner = new TestBar(&frame, {});
+  ASSERT_TRUE(inner->CreateEx(0, nullptr, L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 30), &holder, 4661));
+  inner->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+  EXPECT_EQ(inner->updateTarget, &frame);
+  holder.DestroyWindow();
 }
 
 // Clicks and their answers -----------------------------------------------------------------------
@@ -327,6 +380,54 @@ TEST_F(ToolBarTest, ButtonColoursFallBackToTheNormalStateThenToIndexZero)
   EXPECT_EQ(fresh.GetSize(nullptr).cx, 2) << "separator";
 }
 
+TEST_F(ToolBarTest, TheFiveConstructorsAndWhichOfThemTakeStoredColours)
+{
+  TestBar* bar = MakeBar({});
+  const int textKey = CTBWndButton::MakeColorKey(ETBCR_Text, 0, 0);
+  CTBColorMap user;
+  user[textKey] = T_TBColorItem{nullptr, L"文字(Normal)", RGB(0, 128, 0)};
+  bar->SetUserColors(ETBCL_AllButtons, 0, &user);
+  QImage dot(8, 8, QImage::Format_ARGB32);
+  dot.fill(Qt::blue);
+  CBitmap bmp;
+  bmp.CreateFromImage(dot);
+  Gdiplus::Image picture(bmp);  // in the normal slot only: the test keeps it
+
+  struct Case
+  {
+    const char* name;
+    std::function<CTBWndButton*()> make;
+    WORD id;
+    const wchar_t* caption;
+    bool image, glyph;
+  };
+  const std::vector<Case> cases = {
+      {"owner only", [&] { return new CTBWndButton(bar); }, 0, L"", false, false},
+      {"caption", [&] { return new CTBWndButton(bar, &frame, 72, L"字", L"t"); }, 72, L"字", false, false},
+      {"images", [&] { return new CTBWndButton(bar, &frame, 73, &picture, nullptr, nullptr, nullptr, L"t"); }, 73, L"",
+       true, false},
+      {"caption and images",
+       [&] { return new CTBWndButton(bar, &frame, 74, L"图", &picture, nullptr, nullptr, nullptr, L"t"); }, 74, L"图",
+       true, false},
+      {"glyph", [&] { return new CTBWndButton(bar, &frame, 75, L'r', L"t"); }, 75, L"r", false, true},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<CTBWndButton> b(c.make());
+    Gdiplus::Image* normal = nullptr;
+    b->GetImages(&normal, nullptr, nullptr, nullptr);
+    EXPECT_EQ(b->GetID(), c.id) << c.name;
+    EXPECT_EQ(b->GetCaption(), CString(c.caption)) << c.name;
+    EXPECT_EQ(normal != nullptr, c.image) << c.name;
+    EXPECT_EQ(b->IsGlyph() != FALSE, c.glyph) << c.name;
+    EXPECT_EQ(b->GetGroupId(), -1) << c.name;
+    EXPECT_EQ(b->GetStyle(), (int)ETBT_Push) << c.name;
+    // every form but the glyph one registers its defaults and takes the stored colours
+    CTBColorMap defaults;
+    EXPECT_EQ(bar->GetStoredColors(ETBCL_Button, c.id, &defaults, TRUE) != FALSE, !c.glyph) << c.name;
+    EXPECT_EQ(b->GetColor(ETBCR_Text, 0, 0), c.glyph ? RGB(0, 0, 0) : RGB(0, 128, 0)) << c.name;
+  }
+}
+
 TEST_F(ToolBarTest, BarColourFallsBackToIndexZeroOnlyForOtherIndices)
 {
   TestBar* bar = MakeBar({});
@@ -376,6 +477,16 @@ TEST_F(ToolBarTest, ColourFileRoundTripsByteForByteAndKeepsSetsApart)
             std::string::npos)
       << first;
   EXPECT_NE(first.find("<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\" ?>"), std::string::npos);
+  // one ItemParent per user map in key order, its items in key order with key, desc and colour in decimal
+  const size_t parent1 = first.find("<ItemParent key=\"318767205\">");
+  const size_t parent2 = first.find("<ItemParent key=\"553648128\">");
+  EXPECT_NE(parent1, std::string::npos) << first;
+  EXPECT_LT(parent1, parent2);
+  const size_t item1 = first.find("<Item key=\"131072\" desc=\"文字(Normal)\" color=\"197121\" />");
+  const size_t item2 = first.find("<Item key=\"131329\" desc=\"文字右侧\" color=\"8355711\" />");
+  EXPECT_NE(item1, std::string::npos) << first;
+  EXPECT_LT(item1, item2);
+  EXPECT_LT(item2, parent2);
 
   // set 2's maps stay in memory while set 1 is read again; set 1 reads only its own
   s.SetUser(set2, {{0x10000, {nullptr, L"边框", RGB(0, 0, 200)}}});
@@ -537,6 +648,7 @@ TEST_F(ToolBarTest, ColourDialogEditsItsCopyInKeyOrderAndOnlyOkHandsItBack)
       }
       dlg.GetWindowText(caption);
       dlg.OnSwatchClicked();  // the first item, preselected
+      if (button == IDOK) dlg.GetWidget()->grab().toImage().save(TestImagePath("tbwnd_color_dialog.png"));
       dlg.EndDialog(button);
     });
     const int result = dlg.EditColors(items, &out, L"所有按钮");
@@ -549,6 +661,42 @@ TEST_F(ToolBarTest, ColourDialogEditsItsCopyInKeyOrderAndOnlyOkHandsItBack)
   }
 }
 
+// Answers every colour dialog a bar opens while it lives: the item of `key` gets `colour` through the
+// colour picker, the caption is noted, and the dialog ends with `result`.
+class ColourDialogAnswer
+{
+public:
+  ColourDialogAnswer(COLORREF colour, int key, int result)
+  {
+    platform::SetColorDialogHook([colour](CHOOSECOLOR& cc) {
+      cc.rgbResult = colour;
+      return (INT_PTR)IDOK;
+    });
+    // Waits for a dialog to be the modal window; one that was answered is left to close.
+    QObject::connect(&m_poll, &QTimer::timeout, [this, key, result] {
+      QWidget* modal = QApplication::activeModalWidget();
+      auto* dlg = dynamic_cast<CDlgTBWndColor*>(CWnd::FromWidget(modal, true));
+      if (!dlg || (m_answered && m_answered == modal)) return;
+      m_answered = modal;
+      dlg->GetWindowText(caption);
+      for (int i = 0; i < dlg->GetItemList().GetCount(); ++i)
+        if ((int)dlg->GetItemList().GetItemData(i) == key) {
+          dlg->GetItemList().SetCurSel(i);
+          dlg->OnSwatchClicked();
+        }
+      dlg->EndDialog(result);
+    });
+    m_poll.start(5);
+  }
+  ~ColourDialogAnswer() { platform::SetColorDialogHook(nullptr); }
+
+  CString caption;
+
+private:
+  QTimer m_poll;
+  QPointer<QWidget> m_answered;
+};
+
 TEST_F(ToolBarTest, EditingAllButtonsStoresLevelOneAndDropsTheButtonsOwnEntries)
 {
   TestBar* bar = MakeBar(kThree);
@@ -556,35 +704,119 @@ TEST_F(ToolBarTest, EditingAllButtonsStoresLevelOneAndDropsTheButtonsOwnEntries)
   bar->SaveButtonColors(bar->At(0));
   const int levelThree = bar->MakeColorSetKey(ETBCL_Button, 101);
   ASSERT_EQ(g_TBWndColorSetting.UserMaps().count(levelThree), 1u);
-  platform::SetColorDialogHook([](CHOOSECOLOR& cc) {
-    cc.rgbResult = RGB(0, 0, 160);
-    return (INT_PTR)IDOK;
-  });
-  // Waits for the bar's dialog to be the modal window, picks the text colour, then OK.
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&poll] {
-    auto* dlg = dynamic_cast<CDlgTBWndColor*>(CWnd::FromWidget(QApplication::activeModalWidget(), true));
-    if (!dlg) return;
-    poll.stop();
-    for (int i = 0; i < dlg->GetItemList().GetCount(); ++i)
-      if ((int)dlg->GetItemList().GetItemData(i) == CTBWndButton::MakeColorKey(ETBCR_Text, 0, 0)) {
-        dlg->GetItemList().SetCurSel(i);
-        dlg->OnSwatchClicked();
-      }
-    dlg->EndDialog(IDOK);
-  });
-  poll.start(5);
-  bar->EditAllButtonsColor();
-  platform::SetColorDialogHook(nullptr);
+  {
+    ColourDialogAnswer answer(RGB(0, 0, 160), textKey, IDOK);
+    bar->EditAllButtonsColor();
+    EXPECT_EQ(answer.caption, CString(L"TBWnd颜色设置 - 所有按钮"));
+  }
   EXPECT_EQ(g_TBWndColorSetting.UserMaps().count(levelThree), 0u);
   ASSERT_EQ(g_TBWndColorSetting.UserMaps().count(bar->MakeColorSetKey(ETBCL_AllButtons, 0)), 1u);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(bar->At(i)->GetColor(ETBCR_Text, 0, 0), RGB(0, 0, 160)) << i;
   // a button built later takes the level 1 colours
   CTBWndButton later(bar, &frame, 999, L"z", L"");
   EXPECT_EQ(later.GetColorMapPtr()->at(textKey).clrColor, RGB(0, 0, 160));
+
+  // the bar saves after the OK; a new run starts with empty tables and reads the file back
+  ASSERT_TRUE(g_TBWndColorSetting.Save());
+  bar->DestroyWindow();
+  g_TBWndColorSetting.ResetForTest();
+  TestBar* again = MakeBar(kThree);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(again->At(i)->GetColor(ETBCR_Text, 0, 0), RGB(0, 0, 160)) << "after a restart " << i;
+}
+
+TEST_F(ToolBarTest, GroupAndSingleButtonEditsAndTheOrderStoredColoursAreTakenIn)
+{
+  TestBar* bar = MakeBar(kThree);
+  bar->groupIds = {1, 2};
+  const int textKey = CTBWndButton::MakeColorKey(ETBCR_Text, 0, 0);
+  bar->At(0)->SetGroupId(1);
+  bar->At(1)->SetGroupId(1);
+  bar->At(2)->SetGroupId(2);
+  bar->SaveButtonColors(bar->At(0));
+  const auto userCount = [] { return g_TBWndColorSetting.UserMaps().size(); };
+
+  // a group: stored at level 2, taken by its buttons, whose own entries go
+  {
+    ColourDialogAnswer answer(RGB(0, 160, 0), textKey, IDOK);
+    bar->EditGroupColor(1, L"");
+    EXPECT_EQ(answer.caption, CString(L"TBWnd颜色设置 - 组1")) << "the group's name as the title";
+  }
+  EXPECT_EQ(g_TBWndColorSetting.UserMaps().count(bar->MakeColorSetKey(ETBCL_Group, 1)), 1u);
+  EXPECT_EQ(g_TBWndColorSetting.UserMaps().count(bar->MakeColorSetKey(ETBCL_Button, 101)), 0u);
+  EXPECT_EQ(bar->At(0)->GetColor(ETBCR_Text, 0, 0), RGB(0, 160, 0));
+  EXPECT_EQ(bar->At(1)->GetColor(ETBCR_Text, 0, 0), RGB(0, 160, 0));
+  EXPECT_EQ(bar->At(2)->GetColor(ETBCR_Text, 0, 0), RGB(0, 0, 0));
+
+  // one button: its caption as the title; applied, nothing stored; a Cancel changes nothing
+  const size_t before = userCount();
+  {
+    ColourDialogAnswer answer(RGB(160, 0, 0), textKey, IDOK);
+    EXPECT_TRUE(bar->EditButtonColor(bar->At(2)));
+    EXPECT_EQ(answer.caption, CString(L"TBWnd颜色设置 - C"));
+  }
+  EXPECT_EQ(bar->At(2)->GetColor(ETBCR_Text, 0, 0), RGB(160, 0, 0));
+  {
+    ColourDialogAnswer answer(RGB(1, 1, 1), textKey, IDCANCEL);
+    EXPECT_FALSE(bar->EditButtonColor(bar->At(2)));
+    bar->EditGroupColor(2, L"");
+  }
+  EXPECT_EQ(bar->At(2)->GetColor(ETBCR_Text, 0, 0), RGB(160, 0, 0));
+  EXPECT_EQ(userCount(), before);
+
+  // a new button of group 1 takes the group's colours, and its own saved colours win over them
+  CTBWndButton late(bar, &frame, 104, L"d", L"");
+  late.SetGroupId(1);
+  bar->OnButtonCreated(&late);
+  EXPECT_EQ(late.GetColor(ETBCR_Text, 0, 0), RGB(0, 160, 0));
+  late.SetColor(ETBCR_Text, 0, 0, RGB(0, 0, 99), L"");
+  bar->SaveButtonColors(&late);
+  late.SetColor(ETBCR_Text, 0, 0, RGB(5, 5, 5), L"");
+  bar->OnButtonCreated(&late);
+  EXPECT_EQ(late.GetColor(ETBCR_Text, 0, 0), RGB(0, 0, 99));
+}
+
+TEST_F(ToolBarTest, TheUsersBarColoursReplaceTheBackgroundInTheNextRun)
+{
+  const int barKey = (1 << 28) | (ETBCL_Bar << 24);
+  g_TBWndColorSetting.SetUser(barKey, {{CTBWndBase::MakeBarColorKey(0, 0), {nullptr, L"背景边缘", RGB(0, 0, 255)}},
+                                       {CTBWndBase::MakeBarColorKey(0, 1), {nullptr, L"背景中心", RGB(0, 0, 128)}}});
+  ASSERT_TRUE(g_TBWndColorSetting.Save());
+  g_TBWndColorSetting.ResetForTest();
+  TestBar* bar = MakeBar({});
+  const QImage img = bar->GetWidget()->grab().toImage();
+  EXPECT_EQ(img.pixel(100, 0) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(img.pixel(100, 15) & 0xFFFFFF, 0x000080u);
 }
 
 // Looks ------------------------------------------------------------------------------------------
+
+TEST_F(ToolBarTest, ADisabledPictureWithoutItsOwnImageIsGreyOnlyInTheRaisedLook)
+{
+  TestBar* bar = MakeBar({});
+  QImage red(16, 16, QImage::Format_ARGB32);
+  red.fill(QColor(255, 0, 0));
+  CBitmap bmp;
+  bmp.CreateFromImage(red);
+  auto* picture = new Gdiplus::Image(bmp);  // one image in the three slots: the button deletes it
+  auto* button = new CTBWndButton(bar, &frame, 600, picture, picture, picture, nullptr, L"");
+  bar->Adopt(button);
+  bar->RecalcLayout(FALSE);
+  button->EnableButton(FALSE);
+  const CPoint centre = button->GetRect().CenterPoint();
+  struct Case
+  {
+    int drawStyle;
+    QRgb expected;
+  };
+  // grey: 0.299 of red plus 0.37 on every channel
+  for (const Case& c : {Case{0, qRgb(255, 0, 0)}, Case{1, qRgb(170, 170, 170)}}) {
+    button->SetDrawStyle(c.drawStyle);
+    bar->Invalidate(TRUE);
+    const QImage img = bar->GetWidget()->grab().toImage();
+    ASSERT_TRUE(img.save(TestImagePath(c.drawStyle ? "toolbar_disabled_raised.png" : "toolbar_disabled_flat.png")));
+    EXPECT_EQ(img.pixel(centre.x, centre.y) & 0xFFFFFF, c.expected & 0xFFFFFF) << "draw style " << c.drawStyle;
+  }
+}
 
 TEST_F(ToolBarTest, RenderedBarShowsFlatRaisedCheckedAndMenuButtons)
 {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 
 #include <vector>
@@ -16,6 +17,7 @@
 #include "ioview/IoViewStandIn.h"
 #include "tests/hub/ViewDataTestSupport.h"
 #include "controls/toolbar/TBMenuButton.h"
+#include "controls/toolbar/TBSelfDrawTBar.h"
 #include "controls/toolbar/TBWndColorSetting.h"
 #include "ioview/IoViewMainFrame.h"
 #include "platform/gui/FrameWnd.h"
@@ -246,4 +248,36 @@ TEST_F(ViewToolBarTest, DragHeadHasNothingAndGreyingBlendsTowardsTheColour)
   old = dc.SelectObject(&bitmap);
   EXPECT_EQ(dc.GetPixel(1, 0), expected[1]);
   dc.SelectObject(old);
+}
+
+TEST_F(ViewToolBarTest, TheBarsOfTheFrameRenderTheirBackgroundsAndTheHoverBorder)
+{
+  // Three kinds of bar stacked in one frame as the re-bar rows hold them: the business-view bar (caption
+  // buttons), the K-line period bar and the self-draw bar (pictures).
+  CTBIoviewTBar* views2 = MakeBar(600);
+  auto* cycle = new CTBKLineCycleTBar(&frame, 1346);
+  cycle->SetViewFrame(&views);
+  ASSERT_TRUE(cycle->CreateEx(0, nullptr, L"tb3", WS_CHILD | WS_VISIBLE, CRect(0, 30, 600, 60), &frame, 4693));
+  auto* selfDraw = new CTBSelfDrawTBar(&frame, 1349);
+  selfDraw->SetViewFrame(&views);
+  ASSERT_TRUE(selfDraw->CreateEx(0, nullptr, L"tb5", WS_CHILD | WS_VISIBLE, CRect(0, 60, 600, 90), &frame, 4663));
+  frame.MoveWindow(0, 0, 600, 90);
+
+  CTBWndButton* hovered = views2->FindButtonById(257);
+  const CRect rc = hovered->GetRect();
+  QTest::mouseMove(views2->GetWidget(), QPoint(1, 1));  // from off the button: a move onto it is a change
+  QTest::mouseMove(views2->GetWidget(), QPoint(rc.CenterPoint().x, rc.CenterPoint().y));
+  ASSERT_EQ(hovered->GetState(), (int)ETBS_Focus);
+  const QImage img = frame.GetWidget()->grab().toImage();
+  ASSERT_TRUE(img.save(TestImagePath("toolbar_frame_bars.png")));
+
+  // Each bar: white in its top row and 0xC8C8C8 in its middle row, seen in the gap after the first cell.
+  for (int top : {0, 30, 60}) {
+    EXPECT_EQ(img.pixel(30, top) & 0xFFFFFF, 0xFFFFFFu) << "bar at " << top;
+    EXPECT_EQ(img.pixel(30, top + 15) & 0xFFFFFF, 0xC8C8C8u) << "bar at " << top;
+  }
+  // The hover border of a caption button: COLORREF 0x4168CD, red 205, green 104, blue 65.
+  EXPECT_EQ(img.pixel(rc.CenterPoint().x, rc.top) & 0xFFFFFF, 0xCD6841u);
+  EXPECT_EQ(img.pixel(views2->FindButtonById(258)->GetRect().CenterPoint().x, rc.top) & 0xFFFFFF, 0x6E6E6Eu)
+      << "the next button keeps its normal border";
 }
