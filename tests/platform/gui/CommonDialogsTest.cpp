@@ -54,13 +54,14 @@ TEST(CommonDialogsTest, FileDialogTakesTheFilterAndAppendsTheDefaultExtension)
 {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  CFileDialog save(FALSE, L"xml", L"page", OFN_HIDEREADONLY, L"页面文件 (*.xml)|*.xml|所有文件 (*.*)|*.*||");
+  // The name comes in as the dialog's initial file name: a name selected while the dialog still reads its
+  // folder in the background can be put back by that reading, so the test does not type one.
+  CFileDialog save(FALSE, L"xml", L"layout", OFN_HIDEREADONLY, L"页面文件 (*.xml)|*.xml|所有文件 (*.*)|*.*||");
   const CString folder = platform::FromQString(dir.path());
   save.m_ofn.lpstrInitialDir = folder.GetString();
   QStringList filters;
   AnswerWhenOpen<QFileDialog>([&](QFileDialog* d) {
     filters = d->nameFilters();
-    d->selectFile(dir.filePath(QStringLiteral("layout")));
     QMetaObject::invokeMethod(d, "accept");
   });
   ASSERT_EQ(save.DoModal(), IDOK);
