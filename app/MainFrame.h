@@ -174,6 +174,10 @@ struct T_NamedPageRecord
   CString m_StrName;                  // the page name in the current language
 };
 
+// TRUE when the window is the ancestor or lies under it: its parents, and past a window without a parent that
+// window's owner (a dialog the ancestor owns).
+BOOL IsDescendantWindow(const CWnd* pAncestor, CWnd* pWnd);
+
 class CMainFrame : public CNewMDIFrameWnd, public COptimizeServerNotify, public IUiNotifyMsg, public IIoViewMainFrame
 {
   friend class CMainFrameTBWndHost;

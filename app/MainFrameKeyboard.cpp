@@ -70,6 +70,18 @@ BOOL CMainFrame::OnCodeBoxEnter()
   return TRUE;
 }
 
+BOOL IsDescendantWindow(const CWnd* pAncestor, CWnd* pWnd)
+{
+  // A window without a parent goes on through its owner, so a dialog the frame owns counts as the frame's.
+  for (int depth = 0; pWnd && pAncestor && depth < 256; ++depth)
+  {
+    if (pWnd == pAncestor) return TRUE;
+    CWnd* parent = pWnd->GetParent();
+    pWnd = parent ? parent : pWnd->GetOwner();
+  }
+  return FALSE;
+}
+
 BOOL CMainFrame::RouteCharToCodeEdit(MSG* pMsg)
 {
   if (!pMsg || pMsg->message != WM_CHAR || (::GetKeyState(VK_CONTROL) & 0x8000)) return FALSE;
@@ -77,8 +89,7 @@ BOOL CMainFrame::RouteCharToCodeEdit(MSG* pMsg)
   const UINT ch = (UINT)pMsg->wParam;
   if (ch < 0x20 || ch == 0x7F) return FALSE;
   if (GetKeyboardWizard()) return FALSE;
-  CWnd* target = CWnd::FromHandle(pMsg->hwnd);
-  if (!target || (target != this && !IsChild(target))) return FALSE;
+  if (!IsDescendantWindow(this, CWnd::FromHandle(pMsg->hwnd))) return FALSE;
   CWnd* box = GetCodeBox();
   if (!box || !box->IsWindowVisible()) return FALSE;
   CWnd* focus = CWnd::GetFocus();

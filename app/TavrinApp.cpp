@@ -311,6 +311,14 @@ int CTavrinApp::GetWorkspacePaths(CStringArray& out) const
   return (int)out.GetSize();
 }
 
+BOOL CTavrinApp::PreTranslateMessage(MSG* pMsg)
+{
+  if (IsKeyRoutingActive())
+    if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd))
+      if (frame->RouteCharToCodeEdit(pMsg)) return TRUE;
+  return CWinApp::PreTranslateMessage(pMsg);
+}
+
 int CTavrinApp::GetNextFreeViewGroup()
 {
   bool used[17] = {};

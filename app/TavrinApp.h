@@ -97,6 +97,9 @@ public:
   bool IsKeyRoutingActive() const { return m_bKeyRouting && m_iKeyRoutingScopes > 0; }
   // While a key-routing scope is held, the keys of its dialog pass the main frame too.
   BOOL RoutesKeysToMainWnd(const MSG* pMsg) const override { return IsKeyRoutingActive() ? TRUE : FALSE; }
+  // While a key-routing scope is held, a character typed in a window of the main frame's (a block dialog it
+  // owns) goes to the main tool bar's code box first, which opens the keyboard wizard.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
 
   // The page template every page is made from (made before the document, kept to the end).
   std::unique_ptr<CMPIDocTemplate> m_pDocTemplate;

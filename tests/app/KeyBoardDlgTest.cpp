@@ -13,7 +13,9 @@
 #include <tuple>
 
 #include "app/KeyBoardDlg.h"
+#include "app/KeyRoutingScope.h"
 #include "app/MainFrame.h"
+#include "app/TavrinApp.h"
 #include "hub/ViewData.h"
 #include "ioview/FaceScheme.h"
 #include "ioview/IoViewBase.h"
@@ -418,6 +420,43 @@ TEST_F(KeyBoardFrameTest, TypedCharacterGoesToTheCodeBoxAndEnterSwitchesTheActiv
   view->SetFocus();
   iotest::DrainPosted();
   EXPECT_EQ(frame->GetKeyBoardDlg(), nullptr);
+}
+
+TEST_F(KeyBoardFrameTest, ADialogOfTheFrameSendsItsTypingToTheCodeBoxOnlyWhileItHoldsARoutingScope)
+{
+  CWnd* box = CodeBoxHoldingOldTextWithoutWizard();
+  ASSERT_NE(box, nullptr);
+  // A block dialog's stand-in: a pop-up the frame owns, with an edit.
+  CWnd dialog;
+  ASSERT_TRUE(dialog.CreateEx(0, nullptr, L"blocks", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 100), frame.get(), 0));
+  CEdit edit;
+  ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(4, 4, 150, 24), &dialog, 1001));
+  CWnd elsewhere;  // a pop-up of no window of the frame's
+  ASSERT_TRUE(elsewhere.CreateEx(0, nullptr, L"other", WS_POPUP | WS_VISIBLE, CRect(0, 0, 50, 50), nullptr, 0));
+  EXPECT_TRUE(IsDescendantWindow(frame.get(), &edit));
+  EXPECT_FALSE(IsDescendantWindow(frame.get(), &elsewhere));
+
+  CTavrinApp app;
+  app.m_pMainWnd = frame.get();
+  // The user types in the dialog's edit.
+  dialog.GetWidget()->activateWindow();
+  edit.SetFocus();
+  ASSERT_TRUE(ProcessUntil([&] { return CWnd::GetFocus() == &edit; }, 5000));
+  MSG typed{edit.m_hWnd, WM_CHAR, '6', 0};
+  EXPECT_FALSE(app.PreTranslateMessage(&typed));
+  EXPECT_EQ(frame->GetKeyBoardDlg(), nullptr);
+  {
+    CKeyRoutingScope scope;
+    MSG stray{elsewhere.m_hWnd, WM_CHAR, '7', 0};
+    EXPECT_FALSE(app.PreTranslateMessage(&stray));
+    EXPECT_EQ(frame->GetKeyBoardDlg(), nullptr);
+    EXPECT_TRUE(app.PreTranslateMessage(&typed));
+    ASSERT_NE(frame->GetKeyBoardDlg(), nullptr);
+    EXPECT_EQ(frame->GetKeyBoardDlg()->GetInputText(), CString(L"6"));
+  }
+  app.m_pMainWnd = nullptr;
+  elsewhere.DestroyWindow();
+  dialog.DestroyWindow();
 }
 
 TEST_F(KeyBoardFrameTest, TypingIntoTheFocusedReportGridOpensTheWizardWithTheText)
