@@ -30,6 +30,7 @@
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/PrintDialog.h"
 #include "tests/app/AppTestGui.h"
+#include "tests/app/FrameHubFixture.h"
 #include "tests/common/PrintCString.h"
 #include "tests/common/TestImages.h"
 #include "tests/common/TempWorkDir.h"
@@ -41,16 +42,12 @@ namespace {
 
 constexpr int KKLine = 33351;
 
-class MainFrameInfoCommandsTest : public ::testing::Test
+class MainFrameInfoCommandsTest : public CFrameHubFixture
 {
 protected:
   void SetUp() override
   {
-    EnsureGuiApplication();
-    store.Init(nullptr);
-    ASSERT_TRUE(owner.Make());
-    hub = std::make_unique<CViewData>(&manager, nullptr, nullptr, owner.m_hWnd);
-    hubtest::BuildModel(hub->m_MerchManager, {{0, {L"000001", L"600000"}}});
+    ASSERT_TRUE(MakeHub());
     platform::SetMessageBoxHook([this](const platform::MessageBoxRequest& r) {
       boxes.push_back(r);
       return IDOK;
@@ -78,11 +75,6 @@ protected:
   }
 
   TempWorkDir folder;
-  hubtest::FakeDataManager manager;
-  hubtest::OwnerWnd owner;
-  std::unique_ptr<CViewData> hub;
-  CFaceScheme store;
-  std::unique_ptr<CMainFrame> frame;
   std::vector<CString> opened;
   std::vector<platform::MessageBoxRequest> boxes;
 };

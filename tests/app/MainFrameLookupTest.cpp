@@ -18,6 +18,7 @@
 #include "model/Merch.h"
 #include "platform/gui/MessageBox.h"
 #include "tests/common/GuiTestApp.h"
+#include "tests/app/FrameHubFixture.h"
 #include "tests/common/PrintCString.h"
 #include "tests/hub/ViewDataTestSupport.h"
 #include "tests/ioview/FrameTestSupport.h"
@@ -28,16 +29,12 @@ constexpr int KKLine = 33351;
 constexpr int KReport = 33357;
 constexpr int KSingle = 33374;
 
-class MainFrameLookupTest : public ::testing::Test
+class MainFrameLookupTest : public CFrameHubFixture
 {
 protected:
   void SetUp() override
   {
-    EnsureGuiApplication();
-    store.Init(nullptr);
-    ASSERT_TRUE(owner.Make());
-    hub = std::make_unique<CViewData>(&manager, nullptr, nullptr, owner.m_hWnd);
-    hubtest::BuildModel(hub->m_MerchManager, {{0, {L"000001", L"600000"}}});
+    ASSERT_TRUE(MakeHub());
     platform::SetMessageBoxHook([](const platform::MessageBoxRequest&) { return IDOK; });
     frame = frametest::StartFrame(hub.get());
     ASSERT_NE(frame, nullptr);
@@ -87,12 +84,6 @@ protected:
     block.m_StrBlockName = name;
     return block;
   }
-
-  hubtest::FakeDataManager manager;
-  hubtest::OwnerWnd owner;
-  std::unique_ptr<CViewData> hub;
-  CFaceScheme store;
-  std::unique_ptr<CMainFrame> frame;
 };
 
 TEST_F(MainFrameLookupTest, SourceOfGroupZeroWithSameGroupAnswersOnlyForItself)

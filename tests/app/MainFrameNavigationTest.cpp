@@ -17,20 +17,18 @@
 #include "tests/hub/ViewDataTestSupport.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewBase.h"
+#include "tests/app/FrameHubFixture.h"
 #include "tests/common/PrintCString.h"
 #include "tests/ioview/FrameTestSupport.h"
 
 namespace {
 
-class MainFrameNavigationTest : public ::testing::Test
+class MainFrameNavigationTest : public CFrameHubFixture
 {
 protected:
   void SetUp() override
   {
-    EnsureGuiApplication();
-    store.Init(nullptr);
-    ASSERT_TRUE(owner.Make());
-    hub = std::make_unique<CViewData>(&manager, nullptr, nullptr, owner.m_hWnd);
+    ASSERT_TRUE(MakeHub(false));
     platform::SetMessageBoxHook([](const platform::MessageBoxRequest&) { return IDOK; });
     frame = frametest::StartFrame(hub.get());
     ASSERT_NE(frame, nullptr);
@@ -46,12 +44,6 @@ protected:
     page->SetCfmName(name);
     return page;
   }
-
-  hubtest::FakeDataManager manager;
-  hubtest::OwnerWnd owner;
-  std::unique_ptr<CViewData> hub;
-  CFaceScheme store;
-  std::unique_ptr<CMainFrame> frame;
 };
 
 TEST_F(MainFrameNavigationTest, HistoryKeepsOneEntryPerVisitAndGoesBackToLivePagesOnly)
