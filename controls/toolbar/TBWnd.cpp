@@ -240,10 +240,9 @@ void CTBWnd::RecalcLayout(BOOL bRedraw)
 
 BOOL CTBWnd::OnEraseBkgnd(CDC* pDC)
 {
-  COLORREF edge = RGB(255, 255, 255);
-  COLORREF centre = RGB(200, 200, 200);
-  GetBarColor(0, 0, edge);
-  GetBarColor(0, 1, centre);
+  COLORREF edge = 0;
+  COLORREF centre = 0;
+  GetBackgroundColors(edge, centre);
   CRect rc;
   GetClientRect(&rc);
   const int h = rc.Height();

@@ -96,10 +96,9 @@ BOOL CTBWnd2::OnEraseBkgnd(CDC* pDC)
 
 void CTBWnd2::FillBackground(CDC* pDC, const CRect& rc) const
 {
-  COLORREF edge = RGB(255, 255, 255);
-  COLORREF centre = RGB(200, 200, 200);
-  GetBarColor(0, 0, edge);
-  GetBarColor(0, 1, centre);
+  COLORREF edge = 0;
+  COLORREF centre = 0;
+  GetBackgroundColors(edge, centre);
   PaintGradient(pDC, rc, edge, centre);
 }
 

@@ -86,6 +86,14 @@ CTBWndButton* CTBWndBase::HitEnabledButton(CPoint point)
 
 // Colours ----------------------------------------------------------------------------------------
 
+void CTBWndBase::GetBackgroundColors(COLORREF& edge, COLORREF& centre) const
+{
+  edge = RGB(255, 255, 255);
+  centre = RGB(200, 200, 200);
+  GetBarColor(0, 0, edge);
+  GetBarColor(0, 1, centre);
+}
+
 BOOL CTBWndBase::GetBarColor(int nPart, int nIndex, COLORREF& clr) const
 {
   auto it = m_mapBarColor.find(MakeBarColorKey(nPart, nIndex));

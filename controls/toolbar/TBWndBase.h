@@ -67,6 +67,8 @@ public:
 
   // (nPart, nIndex), falling back to (nPart, 0) when nIndex is not 0; FALSE with clr untouched otherwise.
   BOOL GetBarColor(int nPart, int nIndex, COLORREF& clr) const;
+  // The background's edge (0, 0) and centre (0, 1) colours: white and 0xC8C8C8 when not set.
+  void GetBackgroundColors(COLORREF& edge, COLORREF& centre) const;
   void SetBarColor(int nPart, int nIndex, COLORREF clr, const CString& strDesc, BOOL bRedraw);
   const CTBColorMap& GetBarColorMap() const { return m_mapBarColor; }
   static int MakeBarColorKey(int nPart, int nIndex) { return (nPart << 16) | (nIndex & 0xFF); }

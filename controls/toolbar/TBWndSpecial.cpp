@@ -219,10 +219,9 @@ void CTBWndSpecial::RecalcLayout(BOOL)
 
 BOOL CTBWndSpecial::OnEraseBkgnd(CDC* pDC)
 {
-  COLORREF edge = RGB(255, 255, 255);
-  COLORREF centre = RGB(200, 200, 200);
-  GetBarColor(0, 0, edge);
-  GetBarColor(0, 1, centre);
+  COLORREF edge = 0;
+  COLORREF centre = 0;
+  GetBackgroundColors(edge, centre);
   CRect rc;
   GetClientRect(&rc);
   CTBWnd2::PaintGradient(pDC, rc, edge, centre);
