@@ -11,6 +11,9 @@
 # group of its catalogue), when the folder has none; a user's own list is copied from it at the first login.
 # Everything else in
 # the folder (saved accounts, the user's files) is left as it is, so running again is safe.
+#
+# QLNX_SIM_HOST (default 127.0.0.1) is the loopback address marketsim listens on: two people on one machine
+# each run their own servers on the same ports at another address (QLNX_SIM_HOST=127.0.0.7 ./run.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup-deps.sh
@@ -45,13 +48,14 @@ trap cleanup EXIT
 # marketsim first: its port file tells where each server listens.
 ports="$data/marketsim.ports"
 rm -f "$ports"
-"$build/bin/marketsim" --data "$data/marketsim" --port-file "$ports" \
+host="${QLNX_SIM_HOST:-127.0.0.1}"
+"$build/bin/marketsim" --data "$data/marketsim" --host "$host" --port-file "$ports" \
   --demo-blocks "$data/config/user_blocks.xml" &
 pids+=($!)
 for _ in $(seq 1 300); do
   [[ -s "$ports" ]] && break
   if ! kill -0 "${pids[0]}" 2>/dev/null; then
-    echo "run.sh: marketsim did not start (is another one running on port 8008?)" >&2
+    echo "run.sh: marketsim did not start (is another one running on $host port 8008?)" >&2
     exit 1
   fi
   sleep 0.1
@@ -73,7 +77,7 @@ seed "$data/config/server_info.xml" <<XML
 <?xml version="1.0" encoding="utf-8" standalone="yes"?>
 <XMLDATA version="1.0" app="tavrin" data="ServerInfo">
 <ServerInfoQuote>
-<Server ServerName="本地认证服务器" ServerIp="127.0.0.1" ServerPort="$auth_port" ServerNetType="1"/>
+<Server ServerName="本地认证服务器" ServerIp="$host" ServerPort="$auth_port" ServerNetType="1"/>
 </ServerInfoQuote>
 <ServerInfoNews><Server ServerIp="http://127.0.0.1/news/"/></ServerInfoNews>
 </XMLDATA>
@@ -89,7 +93,7 @@ seed "$data/config/sys_config.xml" <<XML
 </ABOUTBOX>
 <LOGINPROMPT prompt=""/>
 <CustomCfg defuser="demo" defpwd="demo123"/>
-<WebService Ip="127.0.0.1" Port="$web_port" Url="http://127.0.0.1:$web_port/AccHandle.aspx"/>
+<WebService Ip="$host" Port="$web_port" Url="http://$host:$web_port/AccHandle.aspx"/>
 <WNDSIZE on="0"/>
 </XMLDATA>
 XML

@@ -14,6 +14,7 @@
 #include "ioview/formula/library/FormularContent.h"
 #include "ioview/formula/library/FormularFile.h"
 #include "ioview/trend/SaneIndex.h"
+#include "tests/common/TestPaths.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ const CFormularContent& SystemFormula()
 {
   static const CFormularContent def = [] {
     CFormularFile file;
-    if (!file.Load(QLNX_SOURCE_DIR "/app/data/sys_index.xml") || !file.Lookup(L"SYSTEM")) {
+    if (!file.Load((std::string(testpaths::SourceDir()) + "/app/data/sys_index.xml").c_str()) || !file.Lookup(L"SYSTEM")) {
       std::fprintf(stderr, "the shipped SYSTEM formula is missing\n");
       std::abort();
     }

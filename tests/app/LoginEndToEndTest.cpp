@@ -45,6 +45,7 @@
 #include "ioview/report/IoViewReport.h"
 #include "ioview/TavrinView.h"
 #include "tests/common/TestImages.h"
+#include "tests/common/TestPaths.h"
 
 namespace {
 
@@ -313,7 +314,7 @@ TEST_F(LoginEndToEndTest, StartPageOpensFromTheShippedPagesAndComesBackAfterAClo
     return IDCANCEL;
   });
   std::filesystem::create_directories("workspace");
-  for (const auto& shipped : std::filesystem::directory_iterator(std::filesystem::path(QLNX_SOURCE_DIR) / "app/data/workspace"))
+  for (const auto& shipped : std::filesystem::directory_iterator(std::filesystem::path(testpaths::SourceDir()) / "app/data/workspace"))
     std::filesystem::copy_file(shipped.path(), std::filesystem::path("workspace") / shipped.path().filename());
   const std::filesystem::path copy = std::filesystem::path("private/demo/workspace") / "报价列表.cfm";
   // A report tab class of the shared configuration, for the frame's class commands.

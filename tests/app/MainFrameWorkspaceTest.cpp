@@ -23,6 +23,7 @@
 #include "hub/ViewData.h"
 #include "ioview/IoViewBase.h"
 #include "tests/common/PrintCString.h"
+#include "tests/common/TestPaths.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ TEST(WorkspaceFileTest, ShippedWorkspaceIsTheWritersText)
   parts.Placement.ptMaxPosition = POINT{-1, -1};
   parts.Placement.rcNormalPosition = RECT{150, 50, 950, 650};
   const CString text = BuildWorkspaceText(parts);
-  const std::filesystem::path shipped(std::string(QLNX_SOURCE_DIR) + "/app/data/workspace/标准.wsp");
+  const std::filesystem::path shipped(std::string(testpaths::SourceDir()) + "/app/data/workspace/标准.wsp");
   if (const char* write = std::getenv("QLNX_WRITE_SHIPPED_WORKSPACE"); write && std::string(write) == "1")
     ASSERT_TRUE(WriteWorkspaceFile(CString(platform::Utf8ToWide(shipped.string()).c_str()), text));
   EXPECT_EQ(CAppTestFolder::Read(shipped.string()), Utf8(text));

@@ -4,6 +4,7 @@
 #include "ioview/formula/library/FormularLib.h"
 #include "tests/chartview/ChartViewTestSupport.h"
 #include "tests/common/TempFolder.h"
+#include "tests/common/TestPaths.h"
 
 namespace charttest {
 
@@ -24,7 +25,7 @@ CShippedFormulas::CShippedFormulas() : m_pImpl(std::make_unique<T_Impl>())
   paths.m_strOrgCloud = (root / "private/u/config/org_index_online.xml").string();
   // The system file as the program ships it.
   std::filesystem::create_directories(root / "config");
-  std::filesystem::copy_file(std::filesystem::path(QLNX_SOURCE_DIR) / "app/data/sys_index.xml", paths.m_strSys,
+  std::filesystem::copy_file(std::filesystem::path(testpaths::SourceDir()) / "app/data/sys_index.xml", paths.m_strSys,
                              std::filesystem::copy_options::overwrite_existing);
   m_pImpl->lib = std::make_unique<CFormularLib>(paths);
   m_pImpl->lib->LoadAll();

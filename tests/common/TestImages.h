@@ -4,7 +4,7 @@
 // at once never write into one folder; the three newest folders of an executable are kept, older ones go
 // once their runs have ended.
 //
-// The build folder comes from the compile definition QLNX_TEST_IMAGE_DIR that qlnx_add_test sets.
+// The build folder comes from testpaths::ImageDir().
 
 #include <errno.h>
 #include <signal.h>
@@ -17,10 +17,7 @@
 #include <vector>
 
 #include <QString>
-
-#ifndef QLNX_TEST_IMAGE_DIR
-#define QLNX_TEST_IMAGE_DIR "test-images"
-#endif
+#include "tests/common/TestPaths.h"
 
 namespace testimages {
 
@@ -63,7 +60,7 @@ inline void RemoveOldRuns(const std::filesystem::path& root, const std::string& 
 inline const std::filesystem::path& RunFolder()
 {
   static const std::filesystem::path folder = [] {
-    const std::filesystem::path root(QLNX_TEST_IMAGE_DIR);
+    const std::filesystem::path root(testpaths::ImageDir());
     std::error_code ec;
     std::filesystem::create_directories(root, ec);
     const std::string prefix = ExecutableName() + "-";

@@ -12,6 +12,7 @@
 
 #include "platform/gui/Wnd.h"
 #include "tests/platform/gui/GuiTestSupport.h"
+#include "tests/common/TestPaths.h"
 
 namespace controlstest {
 
@@ -75,7 +76,7 @@ inline void Move(CWnd* wnd, CPoint pt) { QTest::mouseMove(wnd->GetWidget(), QPoi
 // Where the tests' pictures go (under the build folder), made when missing.
 inline QString RenderPath(const char* name)
 {
-  QDir dir(QStringLiteral(QLNX_TEST_OUTPUT_DIR));
+  QDir dir(QString::fromUtf8(testpaths::RenderDir()));
   dir.mkpath(QStringLiteral("."));
   return dir.filePath(QString::fromUtf8(name));
 }

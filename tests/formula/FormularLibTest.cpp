@@ -16,6 +16,7 @@
 #include "model/KLine.h"
 #include "platform/core/CodePage.h"
 #include "tests/formula/FormulaLibTestSupport.h"
+#include "tests/common/TestPaths.h"
 
 using namespace formula_lib_test;
 
@@ -37,7 +38,7 @@ std::string StoredBody(const std::string& file)
   return file.substr(start, file.rfind("</XMLDATA>") - start);
 }
 
-std::string ShippedSysIndex() { return ReadFile(std::filesystem::path(QLNX_SOURCE_DIR) / "app/data/sys_index.xml"); }
+std::string ShippedSysIndex() { return ReadFile(std::filesystem::path(testpaths::SourceDir()) / "app/data/sys_index.xml"); }
 
 TEST(FormularLib, FirstStartWritesTemplatesInTheStoredForm)
 {

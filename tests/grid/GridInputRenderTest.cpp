@@ -5,6 +5,7 @@
 #include <QDir>
 
 #include "tests/grid/GridInputTestSupport.h"
+#include "tests/common/TestPaths.h"
 
 using gridtest::InputFixture;
 
@@ -36,8 +37,8 @@ TEST(GridInputRenderTest, EditSelectionAndTrackLine)
   ASSERT_NE(f.EditOf(2, 2), nullptr);
 
   const QImage image = f.owner.GetWidget()->grab().toImage();
-  QDir().mkpath(QLNX_TEST_OUTPUT_DIR);
-  image.save(QStringLiteral(QLNX_TEST_OUTPUT_DIR "/grid-input-edit-selection-sizing.png"));
+  QDir().mkpath(QString::fromUtf8(testpaths::RenderDir()));
+  image.save(QString::fromUtf8(testpaths::RenderDir()) + QStringLiteral("/grid-input-edit-selection-sizing.png"));
 
   // The track line inverts what it crosses, also after a repaint: below the cells the grid's background.
   const QImage grid = f.Widget()->grab().toImage();

@@ -14,6 +14,7 @@
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/PrintDialog.h"
 #include "tests/grid/GridInputTestSupport.h"
+#include "tests/common/TestPaths.h"
 
 using gridtest::InputFixture;
 
@@ -116,8 +117,8 @@ TEST(GridPrintTest, PrintedPageShowsHeaderTableAndFooter)
   f.grid.OnPrint(&printer.dc, &printer.info);
   f.grid.OnEndPrinting(&printer.dc, &printer.info);
   const QImage image = printer.Image();
-  QDir().mkpath(QLNX_TEST_OUTPUT_DIR);
-  image.save(QStringLiteral(QLNX_TEST_OUTPUT_DIR "/grid-printed-page.png"));
+  QDir().mkpath(QString::fromUtf8(testpaths::RenderDir()));
+  image.save(QString::fromUtf8(testpaths::RenderDir()) + QStringLiteral("/grid-printed-page.png"));
 
   // Ink in the header band (caption and the line under it), in the table and in the footer band.
   const CGridCtrl::T_PrintLayout layout = f.grid.GetPrintLayout();

@@ -10,6 +10,7 @@
 #include "hub/ViewData.h"
 #include "ioview/IoViewBase.h"
 #include "platform/gui/MessageBox.h"
+#include "tests/common/TestPaths.h"
 
 namespace frametest {
 
@@ -43,7 +44,7 @@ inline void CopyShippedPages(std::initializer_list<const char*> names)
   namespace fs = std::filesystem;
   fs::create_directories("workspace");
   for (const char* name : names)
-    fs::copy_file(fs::path(QLNX_SOURCE_DIR) / "app/data/workspace" / (std::string(name) + ".cfm"),
+    fs::copy_file(fs::path(testpaths::SourceDir()) / "app/data/workspace" / (std::string(name) + ".cfm"),
                   fs::path("workspace") / (std::string(name) + ".cfm"));
 }
 

@@ -21,6 +21,7 @@
 #include "tests/common/TempWorkDir.h"
 #include "tests/ioview/IoViewTestSupport.h"
 #include "tests/ioview/FrameTestSupport.h"
+#include "tests/common/TestPaths.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ std::vector<T_ShippedPage> ShippedPages()
   };
 }
 
-fs::path ShippedFolder() { return fs::path(QLNX_SOURCE_DIR) / "app/data/workspace"; }
+fs::path ShippedFolder() { return fs::path(testpaths::SourceDir()) / "app/data/workspace"; }
 
 CString W(const std::string& utf8) { return CString(platform::Utf8ToWide(utf8).c_str()); }
 

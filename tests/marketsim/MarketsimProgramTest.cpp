@@ -20,6 +20,7 @@
 #include "tests/porthub/WaitFor.h"
 #include "tools/marketsim/AuthCodec.h"
 #include "tools/marketsim/AuthConfig.h"
+#include "tests/common/TestPaths.h"
 
 extern char** environ;
 
@@ -82,7 +83,7 @@ TEST(MarketsimProgramTest, RunsOnFreePortsWithAPortFileServesALoginAndStopsClean
   const std::string data = (folder / "data").string();
   const std::string portFile = (folder / "ports").string();
   CChild child;
-  ASSERT_TRUE(child.Start({MARKETSIM_BINARY, "--data", data, "--free-ports", "--port-file", portFile}));
+  ASSERT_TRUE(child.Start({testpaths::MarketsimBinary(), "--data", data, "--free-ports", "--port-file", portFile}));
   // The port file appears once every server listens (or the program has ended, which fails below).
   ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(portFile) || child.Poll() != -1; }, 60000));
   ASSERT_EQ(child.Poll(), -1) << "marketsim ended at its start";
