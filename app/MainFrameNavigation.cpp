@@ -12,14 +12,13 @@
 #include "ioview/IoViewManager.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/TavrinView.h"
+#include "common/CommandIds.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/Messages.h"
 
 namespace {
 
 constexpr UINT KCmdCloseAllPages = 35167;
-constexpr UINT KCmdClosePaneCommand = 33003;
-constexpr UINT KCmdClosePane = 34012;
 
 // The chart system pages are never recorded: the user goes back from them, not to them.
 const wchar_t* const kChartPageNames[] = {L"分时走势", L"K线分析"};
@@ -39,8 +38,8 @@ void CMainFrame::RegisterNavigationHandlers()
   AddCommandHandler(ID_LOCK_MODE, &CMainFrame::OnLockMode);
   AddCommandHandler(ID_EDIT_COPY, &CMainFrame::OnCopyView);
   AddCommandHandler(ID_EDIT_PASTE, &CMainFrame::OnPasteView);
-  AddCommandHandler(KCmdClosePaneCommand, KCmdClosePaneCommand,
-                    [this](UINT) { PostMessage(WM_COMMAND, KCmdClosePane, 0); });
+  AddCommandHandler(ID_CLOSE_PANE, ID_CLOSE_PANE,
+                    [this](UINT) { PostMessage(WM_COMMAND, ID_VIEW_CLOSE_PANE, 0); });
 }
 
 void CMainFrame::CloseAllPages()

@@ -36,7 +36,6 @@ constexpr UINT KCmdNextView = 34003;
 constexpr UINT KCmdZoomView = 34005;
 constexpr UINT KCmdSplitFirst = 34008;  // 34008..34011: top, bottom, left, right
 constexpr UINT KCmdSplitLast = 34011;
-constexpr UINT KCmdClosePane = 34012;
 constexpr UINT KCmdCloseView = 34013;
 constexpr UINT KCmdFontBigger = 34006;
 constexpr UINT KCmdFontSmaller = 34007;
@@ -192,7 +191,7 @@ void CMainFrame::RegisterPageCommandHandlers()
   AddCommandHandler(KCmdClosePage, &CMainFrame::OnClosePage);
   AddCommandHandler(KCmdNextView, &CMainFrame::OnNextView);
   AddCommandHandler(KCmdZoomView, &CMainFrame::OnZoomView);
-  AddCommandHandler(KCmdClosePane, &CMainFrame::OnClosePane);
+  AddCommandHandler(ID_VIEW_CLOSE_PANE, &CMainFrame::OnClosePane);
   AddCommandHandler(KCmdCloseView, &CMainFrame::OnCloseView);
   AddCommandRangeHandler(KCmdSplitFirst, KCmdSplitLast, &CMainFrame::OnSplitCommand);
   AddCommandRangeHandler(KCmdFontBigger, KCmdFontSmaller, &CMainFrame::OnFontZoomCommand);

@@ -341,6 +341,12 @@ int CTavrinApp::GetNextFreeViewGroup()
 
 CTavrinApp* AfxGetTavrinApp() { return g_pCurrentApp ? g_pCurrentApp : &theApp; }
 
+const wchar_t* AppMessageCaption()
+{
+  CTavrinApp* app = AfxGetTavrinApp();
+  return app && !app->GetAppName().IsEmpty() ? app->GetAppName().GetString() : nullptr;
+}
+
 CTavrinDoc* GetAppDocument() { return AfxGetTavrinApp()->m_pDocument; }
 
 void CopyUserWorkspaceFiles(const CString& user)

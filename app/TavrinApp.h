@@ -136,6 +136,8 @@ private:
 extern CTavrinApp theApp;
 // The application object in charge: theApp, or one that a test made for a while.
 CTavrinApp* AfxGetTavrinApp();
+// The caption of the program's message boxes: the application's name, or null for the default caption.
+const wchar_t* AppMessageCaption();
 
 // The application's one document (null before it exists). The program reaches the hub and the engines
 // through it.

@@ -42,6 +42,7 @@ enum E_CommandId : UINT
   ID_SPLIT_LEFT = 33569,
   ID_SPLIT_RIGHT = 33570,
   ID_CLOSE_PANE = 33003,
+  ID_VIEW_CLOSE_PANE = 34012,     // the view menu's "关闭窗格", which 33003 forwards to
   ID_ZOOM_VIEW = 34005,
   ID_FIND = 35149,
   ID_BAND_MAIN = 46971,           // tool-bar bands shown or hidden
@@ -53,6 +54,7 @@ enum E_CommandId : UINT
   ID_STATUSBAR_SHOW = 46973,
   ID_STATUSBAR_SETUP = 46974,
   ID_DRAW_TOOLBAR = 33495,
+  ID_REPORT_GRID_LINES = 33537,   // the report's "显示网格线" / "隐藏网格线"
   ID_PAGE_SHORTCUTS = 47028,
   ID_CALCULATOR = 33534,
 

@@ -8,12 +8,12 @@ namespace {
 const UINT_PTR kCountdownTimer = 1;
 
 // Dialog 184: 162 x 62 dialog units at the dialog font's base units (6 x 13 pixels per 4 x 8).
-const int kWidth = 162 * 6 / 4;
-const int kHeight = 62 * 13 / 8;
+const int kTimeWaitWidth = 162 * 6 / 4;
+const int kTimeWaitHeight = 62 * 13 / 8;
 
 }  // namespace
 
-CDlgTimeWait::CDlgTimeWait(CWnd* pParent) : CDialog(IDD_DLG_TIME_WAIT, pParent) { SetInitialSize(kWidth, kHeight); }
+CDlgTimeWait::CDlgTimeWait(CWnd* pParent) : CDialog(IDD_DLG_TIME_WAIT, pParent) { SetInitialSize(kTimeWaitWidth, kTimeWaitHeight); }
 
 CDlgTimeWait::~CDlgTimeWait()
 {
@@ -65,9 +65,9 @@ BOOL CDlgTimeWait::OnInitDialog()
 {
   CDialog::OnInitDialog();
   // The dialog's controls: the message across the top, the bar under it, Cancel at the bottom.
-  m_message.Create(L"", WS_CHILD | WS_VISIBLE | SS_CENTER, CRect(8, 8, kWidth - 8, 34), this, IDC_TIMEWAIT_MESSAGE);
-  m_progress.Create(WS_CHILD | WS_VISIBLE, CRect(8, 40, kWidth - 8, 54), this, IDC_TIMEWAIT_PROGRESS);
-  m_cancel.Create(L"取消", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(kWidth / 2 - 50, kHeight - 32, kWidth / 2 + 50, kHeight - 8),
+  m_message.Create(L"", WS_CHILD | WS_VISIBLE | SS_CENTER, CRect(8, 8, kTimeWaitWidth - 8, 34), this, IDC_TIMEWAIT_MESSAGE);
+  m_progress.Create(WS_CHILD | WS_VISIBLE, CRect(8, 40, kTimeWaitWidth - 8, 54), this, IDC_TIMEWAIT_PROGRESS);
+  m_cancel.Create(L"取消", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(kTimeWaitWidth / 2 - 50, kTimeWaitHeight - 32, kTimeWaitWidth / 2 + 50, kTimeWaitHeight - 8),
                   this, IDCANCEL);
   SetWindowText(L"请稍候...");
   CLanguage::Instance()->TranslateWindow(m_hWnd, IDD_DLG_TIME_WAIT);

@@ -11,14 +11,14 @@
 namespace {
 
 // Dialog units of the notice (214 x 116) at the dialog font's base units (6 x 13 pixels per 4 x 8).
-const int kWidth = 214 * 6 / 4;
-const int kHeight = 116 * 13 / 8;
+const int kWaitWidth = 214 * 6 / 4;
+const int kWaitHeight = 116 * 13 / 8;
 
 }  // namespace
 
 CDlgWait::CDlgWait(CWnd* pParent, CDlgWait** ppSlot) : CDialog(IDD_DLG_WAIT, pParent), m_ppSlot(ppSlot)
 {
-  SetInitialSize(kWidth, kHeight);
+  SetInitialSize(kWaitWidth, kWaitHeight);
 }
 
 CDlgWait::~CDlgWait()

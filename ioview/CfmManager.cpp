@@ -35,7 +35,7 @@ QString ToQString(const CString& s) { return QString::fromWCharArray(s.GetString
 
 CString Utf8ToCString(const char* text) { return CString(platform::Utf8ToWide(text ? text : "").c_str()); }
 
-std::string ToUtf8(const CString& s) { return platform::WideToUtf8(s.GetString()); }
+std::string CfmUtf8(const CString& s) { return platform::WideToUtf8(s.GetString()); }
 
 CString Slashed(CString path)
 {
@@ -208,8 +208,8 @@ bool CCfmManager::SaveUserDefaultCfm()
   for (const auto& [user, cfm] : m_mapUserLastCfm)
   {
     TiXmlElement record("record");
-    record.SetAttribute("user", ToUtf8(user).c_str());
-    record.SetAttribute("cfm", ToUtf8(cfm).c_str());
+    record.SetAttribute("user", CfmUtf8(user).c_str());
+    record.SetAttribute("cfm", CfmUtf8(cfm).c_str());
     root->InsertEndChild(record);
   }
   const CString path = GetSysConfigPath() + KRecordsFileName;
@@ -512,7 +512,7 @@ bool CCfmManager::WriteCfmFile(const CString& StrPath, const T_CfmFileInfo& info
   if (!pFrame) return false;
   TiXmlDocument doc;
   TiXmlElement* root = CreateXmlRoot(doc, "ChildFrame",
-                                     info.m_strVersion.IsEmpty() ? "1.0.0.1" : ToUtf8(info.m_strVersion).c_str(),
+                                     info.m_strVersion.IsEmpty() ? "1.0.0.1" : CfmUtf8(info.m_strVersion).c_str(),
                                      nullptr, info.m_bReadOnly ? "1" : "0");
   root->SetAttribute("updateMode", info.m_iUpdateMode);
   root->SetAttribute("lockSplit", info.m_bLockSplit ? "1" : "0");
@@ -521,7 +521,7 @@ bool CCfmManager::WriteCfmFile(const CString& StrPath, const T_CfmFileInfo& info
   root->SetAttribute("fromSystem", info.m_bFromSystem ? "1" : "0");
   root->SetAttribute("shortcutkey", info.m_bShortcutKey ? "1" : "0");
   TiXmlDocument page;
-  page.Parse(ToUtf8(pFrame->ToXml(0)).c_str(), nullptr, TIXML_ENCODING_UTF8);
+  page.Parse(CfmUtf8(pFrame->ToXml(0)).c_str(), nullptr, TIXML_ENCODING_UTF8);
   if (const TiXmlElement* element = page.FirstChildElement()) root->InsertEndChild(*element);
   return WriteXmlDocumentFile(doc, StrPath);
 }

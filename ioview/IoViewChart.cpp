@@ -21,8 +21,6 @@
 
 namespace {
 
-// Redraw flags of the whole tree: axes, background, curves.
-constexpr DWORD KRedrawAll = 0x70000000;
 
 // The keys the limiter holds back: Down, Up and the two wheel pseudo-keys.
 const long KThrottledKeys[] = {40, 38, -2, -1};

@@ -103,6 +103,9 @@ constexpr int KMaxSubRegions = 6;
 class CIoViewChart : public CIoViewBase, public CGridCtrlCB, public CUpdateShowDataChangeListener, public IChartViewHost
 {
 public:
+  // Redraw flags of the whole region tree: axes, background, curves.
+  static constexpr DWORD KRedrawAll = 0x70000000;
+
   // Chart kinds (m_iChartType).
   enum
   {

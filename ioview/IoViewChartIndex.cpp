@@ -17,12 +17,6 @@
 #include "ioview/formula/library/FormularContent.h"
 #include "model/Merch.h"
 
-namespace {
-
-constexpr DWORD KRedrawAll = 0x70000000;
-
-}  // namespace
-
 T_IndexParam* CIoViewChart::AddIndexToRegion(CChartRegion* pRegion, const CString& StrName)
 {
   if (m_aMerchDatas.IsEmpty() || !m_aMerchDatas[0] || !pRegion) return nullptr;

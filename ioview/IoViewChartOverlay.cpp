@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr DWORD KRedrawAll = 0x70000000;
 constexpr UINT KCmpRefreshMs = 50;
 
 }  // namespace

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr DWORD KRedrawAll = 0x70000000;
 constexpr COLORREF KRangeMarkColor = 0x00FFFF;
 
 }  // namespace

@@ -5,23 +5,6 @@
 #include "platform/gui/DataExchange.h"
 #include "platform/gui/MessageBox.h"
 
-namespace {
-
-CString Text(const wchar_t* key, const wchar_t* chinese)
-{
-  CLanguage* language = CLanguage::Instance();
-  return language ? language->GetText(key, chinese) : CString(chinese);
-}
-
-// Message boxes are captioned with the application's name (the default caption without an application).
-const wchar_t* AppCaption()
-{
-  CTavrinApp* app = AfxGetTavrinApp();
-  return app && !app->GetAppName().IsEmpty() ? app->GetAppName().GetString() : nullptr;
-}
-
-}  // namespace
-
 CDlgAddServerIP::CDlgAddServerIP(CWnd* pParent) : CDialogEx(IDD, pParent)
 {
   SetInitialSize(300, 176);
@@ -64,7 +47,7 @@ BOOL CDlgAddServerIP::OnInitDialog()
   if (CLanguage* language = CLanguage::Instance())
     language->TranslateWindow(m_hWnd, IDD);
   if (m_bModifyMode)
-    SetWindowText(Text(L"DlgAddServerIP_61_0", L"修改服务IP"));
+    SetWindowText(GetLanguageText(L"DlgAddServerIP_61_0", L"修改服务IP"));
   UpdateData(FALSE);
   return TRUE;
 }
@@ -83,13 +66,13 @@ void CDlgAddServerIP::DoDataExchange(CDataExchange* pDX)
 CString CDlgAddServerIP::Validate() const
 {
   if (m_StrName.IsEmpty())
-    return Text(L"DlgAddServerIP_80_0", L"服务器名称不能为空！");
+    return GetLanguageText(L"DlgAddServerIP_80_0", L"服务器名称不能为空！");
   if (m_StrAddress.IsEmpty())
-    return Text(L"DlgAddServerIP_86_0", L"服务器地址不能为空！");
+    return GetLanguageText(L"DlgAddServerIP_86_0", L"服务器地址不能为空！");
   if (!m_bModifyMode && m_pHostList) {
     for (const T_HostInfo_Status& entry : *m_pHostList) {
       if (entry.StrAddress.CompareNoCase(m_StrAddress) == 0 && entry.iPort == m_iPort)
-        return Text(L"DlgAddServerIP_97_0", L"服务器地址和端口已经存在！");
+        return GetLanguageText(L"DlgAddServerIP_97_0", L"服务器地址和端口已经存在！");
     }
   }
   return CString();
@@ -101,7 +84,7 @@ void CDlgAddServerIP::OnOK()
     return;
   const CString message = Validate();
   if (!message.IsEmpty()) {
-    MessageBox(message, AppCaption(), MB_OK);
+    MessageBox(message, AppMessageCaption(), MB_OK);
     return;
   }
   CDialogEx::OnOK();

@@ -10,12 +10,6 @@ constexpr int kMargin = 5;
 constexpr int kColumns = 6;
 constexpr int kButtonW = 96, kArrowW = 40, kButtonH = 28;
 
-CString Text(const wchar_t* key, const wchar_t* chinese)
-{
-  CLanguage* language = CLanguage::Instance();
-  return language ? language->GetText(key, chinese) : CString(chinese);
-}
-
 COptimizeServer* Ranking()
 {
   return COptimizeServer::GetInstance();
@@ -59,9 +53,9 @@ BOOL CDlgManual::OnInitDialog()
                     LVS_NOSORTHEADER,
                 CRect(2, 2, 100, 100), this, IDC_GRID);
   m_Grid.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
-  const CString titles[kColumns] = {Text(L"dlgmanual_212_0", L"名称"),     Text(L"dlgmanual_217_0", L"地址"),
-                                    Text(L"dlgmanual_222_0", L"类型"),     Text(L"dlgmanual_227_0", L"最大在线"),
-                                    CString(L"ping"),                       Text(L"dlgmanual_237_0", L"综合得分")};
+  const CString titles[kColumns] = {GetLanguageText(L"dlgmanual_212_0", L"名称"),     GetLanguageText(L"dlgmanual_217_0", L"地址"),
+                                    GetLanguageText(L"dlgmanual_222_0", L"类型"),     GetLanguageText(L"dlgmanual_227_0", L"最大在线"),
+                                    CString(L"ping"),                       GetLanguageText(L"dlgmanual_237_0", L"综合得分")};
   for (int column = 0; column < kColumns; ++column)
     m_Grid.InsertColumn(column, titles[column], LVCFMT_CENTER, 80);
   FillRows();
@@ -107,7 +101,7 @@ void CDlgManual::FillRow(int row, CCommunication* server)
   CString max, ping, score;
   max.Format(L"%d", (int)state.m_iMax);
   if ((int)state.m_uiPingTime == COptimizeServer::GetTimeoutPing())
-    ping = Text(L"dlgmanual_260_0", L"超时");
+    ping = GetLanguageText(L"dlgmanual_260_0", L"超时");
   else
     ping.Format(L"%u", (unsigned)state.m_uiPingTime);
   score.Format(L"%d", (int)state.m_iScore);
@@ -249,7 +243,7 @@ LRESULT CDlgManual::OnOptimizeNotify(WPARAM wParam, LPARAM lParam)
         server->GetServerState(state);
         CString ping, score;
         if ((int)state.m_uiPingTime == COptimizeServer::GetTimeoutPing())
-          ping = Text(L"dlgmanual_260_0", L"超时");
+          ping = GetLanguageText(L"dlgmanual_260_0", L"超时");
         else
           ping.Format(L"%u", (unsigned)state.m_uiPingTime);
         score.Format(L"%d", (int)state.m_iScore);

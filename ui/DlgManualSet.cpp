@@ -11,23 +11,6 @@
 #include "platform/gui/MessageBox.h"
 #include "ui/DlgAddServerIP.h"
 
-namespace {
-
-CString Text(const wchar_t* key, const wchar_t* chinese)
-{
-  CLanguage* language = CLanguage::Instance();
-  return language ? language->GetText(key, chinese) : CString(chinese);
-}
-
-// Message boxes are captioned with the application's name (the default caption without an application).
-const wchar_t* AppCaption()
-{
-  CTavrinApp* app = AfxGetTavrinApp();
-  return app && !app->GetAppName().IsEmpty() ? app->GetAppName().GetString() : nullptr;
-}
-
-}  // namespace
-
 CDlgManualSet::CDlgManualSet(CWnd* pParent) : CDialogEx(IDD, pParent)
 {
   SetInitialSize(520, 430);
@@ -72,7 +55,7 @@ BOOL CDlgManualSet::OnInitDialog()
                     LVS_NOSORTHEADER,
                 CRect(10, 10, 410, 200), this, IDC_GRID);
   m_Grid.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
-  const CString titles[] = {Text(L"dlgmanual_212_0", L"名称"), Text(L"dlgmanual_217_0", L"地址"), CString(L"端口")};
+  const CString titles[] = {GetLanguageText(L"dlgmanual_212_0", L"名称"), GetLanguageText(L"dlgmanual_217_0", L"地址"), CString(L"端口")};
   const int widths[] = {140, 160, 96};
   for (int column = 0; column < 3; ++column)
     m_Grid.InsertColumn(column, titles[column], LVCFMT_CENTER, widths[column]);
@@ -298,8 +281,8 @@ void CDlgManualSet::OnBtnDelete()
   const int row = GetFocusRow();
   if (row < 1 || row > (int)m_aServers.GetSize())
     return;
-  const CString question = Text(L"dlgmanualset_300_0", L"确定要删除这条服务器配置吗？");
-  if (MessageBox(question, AppCaption(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+  const CString question = GetLanguageText(L"dlgmanualset_300_0", L"确定要删除这条服务器配置吗？");
+  if (MessageBox(question, AppMessageCaption(), MB_YESNO | MB_ICONQUESTION) != IDYES)
     return;
   m_aServers.RemoveAt(row - 1);
   m_Grid.DeleteItem(row - 1);
@@ -461,7 +444,7 @@ LRESULT CDlgManualSet::OnProxyTestResult(WPARAM wParam, LPARAM /*lParam*/)
   if (m_pSocketClient)
     m_pSocketClient->DisConnect();
   m_iLastTestResult = (int)wParam;
-  MessageBox(wParam ? L"Connected!" : L"SocketError!", AppCaption(), MB_OK | MB_ICONEXCLAMATION);
+  MessageBox(wParam ? L"Connected!" : L"SocketError!", AppMessageCaption(), MB_OK | MB_ICONEXCLAMATION);
   return 0;
 }
 

@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr COLORREF kRowText = RGB(0, 0, 255);
-constexpr COLORREF kRowBack = RGB(200, 200, 200);
+constexpr COLORREF kNameRowText = RGB(0, 0, 255);
+constexpr COLORREF kNameRowBack = RGB(200, 200, 200);
 
 CString Text(const wchar_t* key, const wchar_t* text) { return GetLanguageText(key, text); }
 
@@ -68,7 +68,7 @@ BOOL CDlgWspName::OnInitDialog()
   for (const T_WspFileInfo& info : m_aListed)
   {
     const int row = m_List.AddString(info.m_StrShowName);
-    m_List.SetItemWithMark(row, kRowText, kRowBack, m_iMark);
+    m_List.SetItemWithMark(row, kNameRowText, kNameRowBack, m_iMark);
     m_aPaths.push_back(info.m_StrFilePath);
   }
   m_List.SetCurSel(-1);

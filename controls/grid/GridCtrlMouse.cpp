@@ -25,7 +25,7 @@
 
 namespace {
 
-bool KeyDown(int vk) { return GetKeyState(vk) < 0; }
+bool IsKeyHeld(int vk) { return GetKeyState(vk) < 0; }
 
 }  // namespace
 
@@ -153,7 +153,7 @@ void CGridCtrl::OnLButtonDown(UINT nFlags, CPoint point)
     return;
   }
   m_nDragRow = m_idLeftClickDown.row;
-  const bool shift = KeyDown(VK_SHIFT), ctrl = KeyDown(VK_CONTROL);
+  const bool shift = IsKeyHeld(VK_SHIFT), ctrl = IsKeyHeld(VK_CONTROL);
   if (!shift)
     m_idSelectionStart = m_idLeftClickDown;
   else if (!IsValid(m_idSelectionStart))

@@ -1,3 +1,4 @@
+#include "common/CommandIds.h"
 #include "controls/toolbar/TBCustomToolsBar.h"
 
 #include <algorithm>
@@ -22,8 +23,6 @@ constexpr int kButtonWidth = 24;
 constexpr int kInputWidth = 152;
 constexpr int kGap = 5;
 
-constexpr UINT kReportGridCommand = 33537;
-constexpr UINT kDrawingBarCommand = 33495;
 constexpr UINT kTradeCommand = 47029;
 
 // The view tools and their view commands.
@@ -439,7 +438,7 @@ LRESULT CTBCustomToolsBar::OnButtonClick(NMHDR* pHeader)
     case 274: PostFrameCommand(kTradeCommand); return 0;
     case 291:
       if (view && viewCommand == kReportView)
-        view->PostMessage(WM_COMMAND, kReportGridCommand, 0);
+        view->PostMessage(WM_COMMAND, ID_REPORT_GRID_LINES, 0);
       else if (chart && (viewCommand == kKLineView || viewCommand == kTickView ||
                          viewCommand == kMerchListView || viewCommand == kSort20View))
         chart->SetGridLines(!chart->IsGridLines());
@@ -466,7 +465,7 @@ LRESULT CTBCustomToolsBar::OnButtonClick(NMHDR* pHeader)
       }
       return 0;
     case 297:
-      if (view) PostFrameCommand(kDrawingBarCommand);
+      if (view) PostFrameCommand(ID_DRAW_TOOLBAR);
       return 1;
     case 287:
     case 288:

@@ -1,3 +1,4 @@
+#include "common/CommandIds.h"
 #include "controls/toolbar/TBKLineBars.h"
 
 #include <algorithm>
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr UINT kReportGridCommand = 33537;
-constexpr UINT kDrawingBarCommand = 33495;
 
 const std::vector<T_ViewBarButton> kCycleButtons = {
     {32790, nullptr, L"1", L"TBWnd2_476_1", L"1分钟K线"},
@@ -122,7 +121,7 @@ LRESULT CTBKLineToolsTBar::OnButtonClick(NMHDR* pHeader)
   switch (id) {
     case 269:
       if (view && command == kReportView)
-        view->PostMessage(WM_COMMAND, kReportGridCommand, 0);
+        view->PostMessage(WM_COMMAND, ID_REPORT_GRID_LINES, 0);
       else if (chart)
         chart->SetGridLines(!chart->IsGridLines());
       return 1;
@@ -144,9 +143,9 @@ LRESULT CTBKLineToolsTBar::OnButtonClick(NMHDR* pHeader)
     case 276:
       if (view) {
         if (PostFrameCommand)
-          PostFrameCommand(kDrawingBarCommand);
+          PostFrameCommand(ID_DRAW_TOOLBAR);
         else if (CWnd* main = AfxGetMainWnd())
-          main->PostMessage(WM_COMMAND, kDrawingBarCommand, 0);
+          main->PostMessage(WM_COMMAND, ID_DRAW_TOOLBAR, 0);
       }
       return 1;
     default:

@@ -19,7 +19,7 @@ struct T_SelfDrawButton
   UINT disabledImage;
 };
 
-const T_SelfDrawButton kButtons[CTBSelfDrawTBar::kButtonCount] = {
+const T_SelfDrawButton kSelfDrawButtons[CTBSelfDrawTBar::kButtonCount] = {
     {33497, L"线段", L"UserBlockManager_838_0", 692, 693},
     {33498, L"直线", L"UserBlockManager_841_0", 694, 695},
     {33499, L"价格通道线", L"UserBlockManager_844_0", 696, 697},
@@ -56,12 +56,12 @@ void RegisterPictures()
   if (registered) return;
   registered = true;
   for (int row = 0; row < CTBSelfDrawTBar::kButtonCount; row++) {
-    controls::RegisterSelfDrawToolPicture(kButtons[row].image, row, false);
-    controls::RegisterSelfDrawToolPicture(kButtons[row].disabledImage, row, true);
+    controls::RegisterSelfDrawToolPicture(kSelfDrawButtons[row].image, row, false);
+    controls::RegisterSelfDrawToolPicture(kSelfDrawButtons[row].disabledImage, row, true);
   }
 }
 
-Gdiplus::Image* LoadPicture(UINT id)
+Gdiplus::Image* LoadSelfDrawPicture(UINT id)
 {
   Gdiplus::Image* image = nullptr;
   if (!LoadImageFromResource(id, L"PNG", &image)) return nullptr;
@@ -81,12 +81,12 @@ CTBSelfDrawTBar::~CTBSelfDrawTBar()
 void CTBSelfDrawTBar::InitButtons()
 {
   RegisterPictures();
-  for (const T_SelfDrawButton& row : kButtons) {
+  for (const T_SelfDrawButton& row : kSelfDrawButtons) {
     const CString text = GetLanguageText(row.key, row.text);
     auto* button = new CTBIoViewButton(this, m_pNotifyWnd, (WORD)row.command, text, text);
     button->SetStyle(ETBT_Check);
-    Gdiplus::Image* image = LoadPicture(row.image);
-    button->SetImages(image, image, image, LoadPicture(row.disabledImage));
+    Gdiplus::Image* image = LoadSelfDrawPicture(row.image);
+    button->SetImages(image, image, image, LoadSelfDrawPicture(row.disabledImage));
     m_arrButtons.Add(button);
   }
   for (INT_PTR i = 0; i < m_arrButtons.GetSize(); i++) {
@@ -140,7 +140,7 @@ void CTBSelfDrawTBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL)
 
 bool CTBSelfDrawTBar::OnLanguageChanged()
 {
-  for (const T_SelfDrawButton& row : kButtons)
+  for (const T_SelfDrawButton& row : kSelfDrawButtons)
     if (CTBWndButton* button = FindButtonById((int)row.command)) button->SetTip(GetLanguageText(row.key, row.text));
   return true;
 }

@@ -21,7 +21,7 @@ struct T_Sources
   int dec;
 };
 
-CString Signed(float value, float reference, int decimals)
+CString SignedText(float value, float reference, int decimals)
 {
   return FloatToSignedString(value, reference, decimals, FALSE, TRUE, FALSE, FALSE);
 }
@@ -83,7 +83,7 @@ void GetReportCellValue(CMerch* pMerch, int iColumnId, const T_ReportValueContex
                      : kReportFormatRight;
 
   auto signedPrice = [&](float v, int key) {
-    item.strText = Signed(v, s.pc, s.dec);
+    item.strText = SignedText(v, s.pc, s.dec);
     SetValue(item, v);
     colour = key;
   };
@@ -99,12 +99,12 @@ void GetReportCellValue(CMerch* pMerch, int iColumnId, const T_ReportValueContex
     case CReportScheme::ERHCode: item.strText = pMerch->m_StrCode; colour = ESCProductCode; break;
     case CReportScheme::ERHName: item.strText = L"  " + pMerch->m_StrName; colour = ESCProductName; break;
     case CReportScheme::ERHPrevClose:
-      item.strText = Signed(s.pc, s.pc, s.dec);
+      item.strText = SignedText(s.pc, s.pc, s.dec);
       SetValue(item, s.pc);
       colour = ESCYesterdayClose;
       break;
     case CReportScheme::ERHPrevBalance:
-      item.strText = Signed(price.m_fPricePrevBalance, price.m_fPricePrevBalance, s.dec);
+      item.strText = SignedText(price.m_fPricePrevBalance, price.m_fPricePrevBalance, s.dec);
       SetValue(item, price.m_fPricePrevBalance);
       colour = ESCYesterdayTotal;
       break;

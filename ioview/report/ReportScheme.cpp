@@ -195,7 +195,7 @@ bool IsColumnId(int id) { return id >= 0 && id < CReportScheme::ERHCount; }
 std::filesystem::path ToPath(const CString& s) { return std::filesystem::path(platform::WideToUtf8(s.Str())); }
 
 // Leading-number reading of an attribute; false when it is absent.
-bool ReadIntAttr(const TiXmlElement* e, const char* name, int& value)
+bool ReadLeadingInt(const TiXmlElement* e, const char* name, int& value)
 {
   const char* text = e->Attribute(name);
   if (!text) return false;
@@ -275,16 +275,16 @@ bool T_HeadInfoGroup::FromXml(const TiXmlElement* pElement)
 {
   if (!pElement || std::string(pElement->Value()) != "HeadInfo") return false;
   int type = 0, fixCol = 0;
-  if (!ReadIntAttr(pElement, "Type", type) || type < 0 || type >= CReportScheme::kReportTypeCount) return false;
-  if (!ReadIntAttr(pElement, "FixCol", fixCol)) return false;
+  if (!ReadLeadingInt(pElement, "Type", type) || type < 0 || type >= CReportScheme::kReportTypeCount) return false;
+  if (!ReadLeadingInt(pElement, "FixCol", fixCol)) return false;
   bool hasName = false;
   const CString name = ReadTextAttr(pElement, "Name", hasName);
   if (!hasName) return false;
   m_iType = type;
   m_iFixCol = fixCol;
   m_StrName = name;
-  ReadIntAttr(pElement, "System", m_iSystem);
-  ReadIntAttr(pElement, "Show", m_iShow);
+  ReadLeadingInt(pElement, "System", m_iSystem);
+  ReadLeadingInt(pElement, "Show", m_iShow);
 
   m_aHeadInfos.RemoveAll();
   for (const TiXmlElement* item = pElement->FirstChildElement(); item; item = item->NextSiblingElement()) {
@@ -293,16 +293,16 @@ bool T_HeadInfoGroup::FromXml(const TiXmlElement* pElement)
     const CString itemName = ReadTextAttr(item, "Name", hasItemName);
     if (!hasItemName) continue;
     int fileId = CReportScheme::ERHCount;
-    ReadIntAttr(item, "HCType", fileId);
+    ReadLeadingInt(item, "HCType", fileId);
     const int id = CReportScheme::ResolveHeadItem(itemName, fileId);
     if (!IsColumnId(id)) continue;
     T_HeadInfo column;
     column.m_StrHeadName = itemName;
     column.m_eReportHeader = id;
     column.m_iHeadWidth = CReportScheme::GetDefaultColumnWidth(id);
-    if (ReadIntAttr(item, "Width", column.m_iHeadWidth))
+    if (ReadLeadingInt(item, "Width", column.m_iHeadWidth))
       column.m_iHeadWidth = std::clamp(column.m_iHeadWidth, 0, CReportScheme::kMaxColumnWidth);
-    ReadIntAttr(item, "Flag", column.m_iFlag);
+    ReadLeadingInt(item, "Flag", column.m_iFlag);
     m_aHeadInfos.Add(column);
   }
   if (m_aHeadInfos.GetSize() == 0) CReportScheme::GetDefaultHeadInfo(m_iType, m_aHeadInfos, m_iFixCol);

@@ -6,7 +6,7 @@
 
 namespace {
 
-std::mutex& Lock()
+std::mutex& TimesLock()
 {
   static std::mutex lock;
   return lock;
@@ -26,7 +26,7 @@ namespace platform {
 
 void SetProcessTimesSource(ProcessTimesSource source)
 {
-  std::lock_guard<std::mutex> lock(Lock());
+  std::lock_guard<std::mutex> lock(TimesLock());
   Source() = std::move(source);
 }
 
@@ -34,7 +34,7 @@ bool GetCurrentProcessTimes(int64_t& kernel, int64_t& user)
 {
   ProcessTimesSource source;
   {
-    std::lock_guard<std::mutex> lock(Lock());
+    std::lock_guard<std::mutex> lock(TimesLock());
     source = Source();
   }
   if (source) return source(kernel, user);

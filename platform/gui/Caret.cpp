@@ -42,7 +42,7 @@ struct CaretState
   QPointer<QTimer> timer;
 };
 
-CaretState& State()
+CaretState& TheCaretState()
 {
   static auto* state = new CaretState;
   return *state;
@@ -50,7 +50,7 @@ CaretState& State()
 
 void Refresh()
 {
-  CaretState& s = State();
+  CaretState& s = TheCaretState();
   if (!s.bar) return;
   s.bar->move(s.pos);
   s.bar->setVisible(s.hidden == 0 && s.blinkOn);
@@ -59,7 +59,7 @@ void Refresh()
 
 void Blink()
 {
-  CaretState& s = State();
+  CaretState& s = TheCaretState();
   if (!s.bar || !IsWindow(s.owner)) return;
   s.blinkOn = !s.blinkOn;
   Refresh();
@@ -69,7 +69,7 @@ BOOL MakeCaret(CWnd* wnd, bool gray, int nWidth, int nHeight)
 {
   if (!wnd || !wnd->GetWidget()) return FALSE;
   DestroyCaret();
-  CaretState& s = State();
+  CaretState& s = TheCaretState();
   s.bar = new CaretBar(wnd->GetWidget(), gray);
   s.bar->resize(std::max(nWidth, 1), std::max(nHeight, 1));
   s.owner = wnd->m_hWnd;
@@ -95,7 +95,7 @@ BOOL CreateCaret(HWND hWnd, void* hBitmap, int nWidth, int nHeight)
 
 BOOL DestroyCaret()
 {
-  CaretState& s = State();
+  CaretState& s = TheCaretState();
   if (!s.bar) return FALSE;
   delete s.bar.data();
   s.owner = nullptr;
@@ -105,7 +105,7 @@ BOOL DestroyCaret()
 
 BOOL ShowCaret(HWND hWnd)
 {
-  CaretState& s = State();
+  CaretState& s = TheCaretState();
   if (!s.bar || (hWnd && hWnd != s.owner) || s.hidden == 0) return FALSE;
   --s.hidden;
   s.blinkOn = true;
@@ -115,7 +115,7 @@ BOOL ShowCaret(HWND hWnd)
 
 BOOL HideCaret(HWND hWnd)
 {
-  CaretState& s = State();
+  CaretState& s = TheCaretState();
   if (!s.bar || (hWnd && hWnd != s.owner)) return FALSE;
   ++s.hidden;
   Refresh();
@@ -124,7 +124,7 @@ BOOL HideCaret(HWND hWnd)
 
 BOOL SetCaretPos(int x, int y)
 {
-  CaretState& s = State();
+  CaretState& s = TheCaretState();
   if (!s.bar) return FALSE;
   s.pos = QPoint(x, y);
   Refresh();
@@ -133,18 +133,18 @@ BOOL SetCaretPos(int x, int y)
 
 BOOL GetCaretPos(LPPOINT lpPoint)
 {
-  CaretState& s = State();
+  CaretState& s = TheCaretState();
   if (!s.bar || !lpPoint) return FALSE;
   lpPoint->x = s.pos.x();
   lpPoint->y = s.pos.y();
   return TRUE;
 }
 
-UINT GetCaretBlinkTime() { return State().blinkTime; }
+UINT GetCaretBlinkTime() { return TheCaretState().blinkTime; }
 
 BOOL SetCaretBlinkTime(UINT uMSeconds)
 {
-  CaretState& s = State();
+  CaretState& s = TheCaretState();
   s.blinkTime = std::max(uMSeconds, 1u);
   if (s.timer && s.timer->isActive()) s.timer->start((int)s.blinkTime);
   return TRUE;
@@ -162,4 +162,4 @@ CPoint CWnd::GetCaretPos()
   return CPoint(p.x, p.y);
 }
 
-QWidget* platform::CaretWidget() { return State().bar; }
+QWidget* platform::CaretWidget() { return TheCaretState().bar; }

@@ -26,7 +26,7 @@ struct ClipboardState
   std::map<UINT, HGLOBAL> handedOut;
 };
 
-ClipboardState& State()
+ClipboardState& TheClipboardState()
 {
   static auto* state = new ClipboardState;
   return *state;
@@ -34,8 +34,8 @@ ClipboardState& State()
 
 void FreeHandedOut()
 {
-  for (auto& [format, h] : State().handedOut) GlobalFree(h);
-  State().handedOut.clear();
+  for (auto& [format, h] : TheClipboardState().handedOut) GlobalFree(h);
+  TheClipboardState().handedOut.clear();
 }
 
 // A block's text up to its NUL (or its end).
@@ -87,7 +87,7 @@ QClipboard* Board() { return qobject_cast<QGuiApplication*>(QCoreApplication::in
 
 BOOL OpenClipboard(HWND)
 {
-  ClipboardState& s = State();
+  ClipboardState& s = TheClipboardState();
   if (s.open || !Board()) return FALSE;
   s.open = true;
   return TRUE;
@@ -95,7 +95,7 @@ BOOL OpenClipboard(HWND)
 
 BOOL CloseClipboard()
 {
-  ClipboardState& s = State();
+  ClipboardState& s = TheClipboardState();
   if (!s.open) return FALSE;
   s.open = false;
   return TRUE;
@@ -103,7 +103,7 @@ BOOL CloseClipboard()
 
 BOOL EmptyClipboard()
 {
-  if (!State().open) return FALSE;
+  if (!TheClipboardState().open) return FALSE;
   FreeHandedOut();
   Board()->clear();
   return TRUE;
@@ -111,7 +111,7 @@ BOOL EmptyClipboard()
 
 HANDLE SetClipboardData(UINT uFormat, HANDLE hMem)
 {
-  if (!State().open || !IsTextFormat(uFormat) || !hMem) {
+  if (!TheClipboardState().open || !IsTextFormat(uFormat) || !hMem) {
     GlobalFree(hMem);
     return nullptr;
   }
@@ -125,7 +125,7 @@ HANDLE SetClipboardData(UINT uFormat, HANDLE hMem)
 
 HANDLE GetClipboardData(UINT uFormat)
 {
-  ClipboardState& s = State();
+  ClipboardState& s = TheClipboardState();
   if (!s.open || !IsClipboardFormatAvailable(uFormat)) return nullptr;
   auto it = s.handedOut.find(uFormat);
   if (it != s.handedOut.end()) GlobalFree(it->second);

@@ -37,7 +37,7 @@ struct CursorState
   std::map<const QWidget*, std::optional<QCursor>> own;  // a widget's cursor before SetCursor (none: unset)
 };
 
-CursorState& State()
+CursorState& TheCursorState()
 {
   static auto* state = new CursorState;
   return *state;
@@ -201,7 +201,7 @@ bool IsStandardId(int id) { return (id >= 32512 && id <= 32516) || (id >= 32642 
 CursorData* Data(HCURSOR h)
 {
   auto* data = static_cast<CursorData*>(h);
-  return data && State().live.count(data) ? data : nullptr;
+  return data && TheCursorState().live.count(data) ? data : nullptr;
 }
 
 }  // namespace
@@ -209,7 +209,7 @@ CursorData* Data(HCURSOR h)
 QWidget* platform::CursorTarget()
 {
   if (QWidget* grabber = QWidget::mouseGrabber()) return grabber;
-  CursorState& s = State();
+  CursorState& s = TheCursorState();
   if (s.target) return s.target;
   return QApplication::widgetAt(QCursor::pos());
 }
@@ -218,7 +218,7 @@ HCURSOR LoadCursor(HINSTANCE, LPCTSTR lpCursorName)
 {
   if (!IS_INTRESOURCE(lpCursorName) || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return nullptr;
   const int id = (int)(uintptr_t)lpCursorName;
-  CursorState& s = State();
+  CursorState& s = TheCursorState();
   if (IsStandardId(id)) {
     auto& slot = s.standard[id];
     if (!slot) {
@@ -256,7 +256,7 @@ HCURSOR CreateCursor(HINSTANCE, int xHotSpot, int yHotSpot, int nWidth, int nHei
   data->hot = QPoint(std::clamp(xHotSpot, 0, nWidth - 1), std::clamp(yHotSpot, 0, nHeight - 1));
   data->cursor = QCursor(QPixmap::fromImage(image), data->hot.x(), data->hot.y());
   data->owned = true;
-  State().live.insert(data);
+  TheCursorState().live.insert(data);
   return data;
 }
 
@@ -264,7 +264,7 @@ BOOL DestroyCursor(HCURSOR hCursor)
 {
   CursorData* data = Data(hCursor);
   if (!data || !data->owned) return FALSE;
-  CursorState& s = State();
+  CursorState& s = TheCursorState();
   s.live.erase(data);
   if (s.current == hCursor) s.current = nullptr;
   for (auto it = s.shown.begin(); it != s.shown.end();) it = it->second == hCursor ? s.shown.erase(it) : std::next(it);
@@ -274,7 +274,7 @@ BOOL DestroyCursor(HCURSOR hCursor)
 
 HCURSOR SetCursor(HCURSOR hCursor)
 {
-  CursorState& s = State();
+  CursorState& s = TheCursorState();
   const HCURSOR old = s.current;
   CursorData* data = Data(hCursor);
   s.current = data ? hCursor : nullptr;
@@ -282,8 +282,8 @@ HCURSOR SetCursor(HCURSOR hCursor)
     if (!s.own.count(target)) {
       s.own[target] = target->testAttribute(Qt::WA_SetCursor) ? std::optional<QCursor>(target->cursor()) : std::nullopt;
       QObject::connect(target, &QObject::destroyed, [target] {
-        State().shown.erase(target);
-        State().own.erase(target);
+        TheCursorState().shown.erase(target);
+        TheCursorState().own.erase(target);
       });
     }
     target->setCursor(data ? data->cursor : QCursor(Qt::BlankCursor));
@@ -292,13 +292,13 @@ HCURSOR SetCursor(HCURSOR hCursor)
   return old;
 }
 
-HCURSOR GetCursor() { return State().current; }
+HCURSOR GetCursor() { return TheCursorState().current; }
 
 namespace platform {
 
 void RegisterCursor(UINT nID, HCURSOR hCursor)
 {
-  CursorState& s = State();
+  CursorState& s = TheCursorState();
   auto it = s.registered.find(nID);
   if (it != s.registered.end()) {
     CursorData* old = it->second;
@@ -334,11 +334,11 @@ QImage CursorImage(HCURSOR hCursor)
   return data ? data->image : QImage();
 }
 
-void SetCursorTarget(QWidget* widget) { State().target = widget; }
+void SetCursorTarget(QWidget* widget) { TheCursorState().target = widget; }
 
 void RestoreWidgetCursor(QWidget* widget)
 {
-  CursorState& s = State();
+  CursorState& s = TheCursorState();
   auto it = widget ? s.own.find(widget) : s.own.end();
   if (it == s.own.end()) return;
   if (it->second)
@@ -350,7 +350,7 @@ void RestoreWidgetCursor(QWidget* widget)
 
 HCURSOR CursorShownOver(const QWidget* widget)
 {
-  const CursorState& s = State();
+  const CursorState& s = TheCursorState();
   auto it = s.shown.find(widget);
   return it == s.shown.end() ? nullptr : it->second;
 }

@@ -72,7 +72,7 @@ public:
     m_titles.insert(m_titles.begin() + at, title);
     m_alignments.insert(m_alignments.begin() + at, alignment);
     if (!first) endInsertColumns();
-    else emit headerDataChanged(Qt::Horizontal, 0, 0);
+    else Q_EMIT headerDataChanged(Qt::Horizontal, 0, 0);
   }
   void RemoveColumn(int at)
   {
@@ -81,13 +81,13 @@ public:
     m_titles.erase(m_titles.begin() + at);
     m_alignments.erase(m_alignments.begin() + at);
     if (!last) endRemoveColumns();
-    else emit headerDataChanged(Qt::Horizontal, 0, 0);
+    else Q_EMIT headerDataChanged(Qt::Horizontal, 0, 0);
   }
   void SetTitle(int at, const QString& title, Qt::Alignment alignment)
   {
     m_titles[(size_t)at] = title;
     m_alignments[(size_t)at] = alignment;
-    emit headerDataChanged(Qt::Horizontal, at, at);
+    Q_EMIT headerDataChanged(Qt::Horizontal, at, at);
   }
 
 private:

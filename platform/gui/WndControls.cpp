@@ -39,7 +39,7 @@ struct ControlsState
   QPointer<QObject> captureWatcher;
 };
 
-ControlsState& State()
+ControlsState& TheControlsState()
 {
   static auto* state = new ControlsState;
   return *state;
@@ -48,7 +48,7 @@ ControlsState& State()
 // Windows that are gone take their tool tips with them.
 void SweepTips()
 {
-  auto& tips = State().tips;
+  auto& tips = TheControlsState().tips;
   for (auto it = tips.begin(); it != tips.end();) it = IsWindow(it->first) ? std::next(it) : tips.erase(it);
 }
 
@@ -99,7 +99,7 @@ void SendSetCursor(CWnd* wnd, QWidget* widget, UINT mouseMessage)
 
 void WatchCapture(CWnd*)
 {
-  ControlsState& s = State();
+  ControlsState& s = TheControlsState();
   if (s.captureWatcher || !qApp) return;
   s.captureWatcher = new CaptureWatcher(qApp);
   qApp->installEventFilter(s.captureWatcher);
@@ -107,12 +107,12 @@ void WatchCapture(CWnd*)
 
 void RememberClassCursor(LPCTSTR className, HCURSOR hCursor)
 {
-  if (className) State().classCursors[className] = hCursor;
+  if (className) TheControlsState().classCursors[className] = hCursor;
 }
 
 HCURSOR ClassCursor(LPCTSTR className)
 {
-  const auto& cursors = State().classCursors;
+  const auto& cursors = TheControlsState().classCursors;
   auto it = className ? cursors.find(className) : cursors.end();
   return it == cursors.end() ? LoadCursor(nullptr, IDC_ARROW) : it->second;
 }
@@ -200,7 +200,7 @@ BOOL CWnd::EnableToolTips(BOOL bEnable)
   const BOOL old = m_bToolTips ? TRUE : FALSE;
   m_bToolTips = bEnable != FALSE;
   SweepTips();
-  if (!m_bToolTips && m_hWnd) State().tips.erase(m_hWnd);
+  if (!m_bToolTips && m_hWnd) TheControlsState().tips.erase(m_hWnd);
   return old;
 }
 
@@ -224,7 +224,7 @@ INT_PTR CWnd::OnToolHitTest(CPoint point, TOOLINFO* pTI) const
 BOOL CWnd::PreTranslateMessage(MSG* pMsg)
 {
   if (!m_bToolTips || !pMsg || !IsMouseMessage(pMsg->message) || !m_hWnd) return FALSE;
-  ControlsState& s = State();
+  ControlsState& s = TheControlsState();
   SweepTips();
   WindowTips& tips = s.tips[m_hWnd];
   if (!tips.tip) {

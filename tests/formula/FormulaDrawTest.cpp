@@ -15,7 +15,7 @@ using namespace formula_test;
 namespace {
 
 // 50 five-minute bars; bar 40 is 2001-03-21 09:30.
-std::vector<T_FormulaBar> FiveMinuteBars()
+std::vector<T_FormulaBar> DrawFiveMinuteBars()
 {
   std::vector<T_FormulaBar> bars(50);
   const int64_t at40 = CGmtTime(2001, 3, 21, 9, 30, 0).GetTime();
@@ -56,7 +56,7 @@ TEST(FormulaDraw, StraightLinesThroughADateAndTime)
     SCOPED_TRACE(zone);
     setenv("TZ", zone, 1);
     tzset();
-    std::vector<T_FormulaBar> bars = FiveMinuteBars();
+    std::vector<T_FormulaBar> bars = DrawFiveMinuteBars();
     // 10 at bar 40, 12 at bar 45, rising 0.4 per bar on both sides.
     const DrawRun beeline = RunOver(bars, L"beeline(200103,210930,10,5,12)", 1);
     EXPECT_EQ(0, beeline.Line().b);

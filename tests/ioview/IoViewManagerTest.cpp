@@ -68,7 +68,7 @@ public:
   UINT shortcutKey = 0;
 };
 
-TiXmlElement* Parse(TiXmlDocument& doc, const CString& xml)
+TiXmlElement* ParseManagerXml(TiXmlDocument& doc, const CString& xml)
 {
   doc.Parse(platform::WideToUtf8(xml.Str()).c_str());
   return doc.RootElement();
@@ -130,7 +130,7 @@ protected:
   BOOL Read(const CString& xml)
   {
     TiXmlDocument doc;
-    return container->FromXml(Parse(doc, xml));
+    return container->FromXml(ParseManagerXml(doc, xml));
   }
 
   CContainerFrame frame;
@@ -292,7 +292,7 @@ TEST_F(IoViewManagerTest, ReadingFailsOnABadViewAndKeepsTheViewsBeforeIt)
     EXPECT_EQ(container->GetTabCount(), 1);
   }
   TiXmlDocument doc;
-  EXPECT_FALSE(container->FromXml(Parse(doc, L"<Other/>")));
+  EXPECT_FALSE(container->FromXml(ParseManagerXml(doc, L"<Other/>")));
   EXPECT_FALSE(container->FromXml(nullptr));
   EXPECT_EQ(container->GetIoViewCount(), 1);
 }

@@ -7,7 +7,7 @@
 namespace {
 
 CGmtTime Date(int day) { return CGmtTime(2015, 6, day, 0, 0, 0); }
-CGmtTime At(int day, int h, int m, int s = 0) { return CGmtTime(2015, 6, day, h, m, s); }
+CGmtTime MerchTimeAt(int day, int h, int m, int s = 0) { return CGmtTime(2015, 6, day, h, m, s); }
 
 struct Fixture
 {
@@ -78,7 +78,7 @@ TEST(MerchTest, NewMerchandise)
 TEST(MerchTest, PublicFilesAreStaleAfterTwoHours)
 {
   Fixture f;
-  const CGmtTime received = At(4, 10, 0);
+  const CGmtTime received = MerchTimeAt(4, 10, 0);
   struct Case { CGmtTime receipt; CGmtTime now; bool stale; };
   const Case cases[] = {
       {CGmtTime(), received, true},
@@ -111,12 +111,12 @@ TEST(MerchTest, LinkedMerchandiseAndAuctions)
 TEST(MerchTest, DayOpenForData)
 {
   Fixture f;
-  EXPECT_TRUE(f.merch->IsDayOpen(At(4, 15, 2, 59)));
-  EXPECT_FALSE(f.merch->IsDayOpen(At(4, 15, 3, 0)));
-  EXPECT_TRUE(f.merch->IsDayOpen(At(1, 15, 3, 0)));  // no trading day
-  EXPECT_TRUE(f.merch->IsDayOpenForQuote(At(4, 15, 3, 0)));
+  EXPECT_TRUE(f.merch->IsDayOpen(MerchTimeAt(4, 15, 2, 59)));
+  EXPECT_FALSE(f.merch->IsDayOpen(MerchTimeAt(4, 15, 3, 0)));
+  EXPECT_TRUE(f.merch->IsDayOpen(MerchTimeAt(1, 15, 3, 0)));  // no trading day
+  EXPECT_TRUE(f.merch->IsDayOpenForQuote(MerchTimeAt(4, 15, 3, 0)));
   f.merch->m_pRealtimePrice = std::make_unique<CRealtimePrice>();
-  EXPECT_FALSE(f.merch->IsDayOpenForQuote(At(4, 15, 3, 0)));
+  EXPECT_FALSE(f.merch->IsDayOpenForQuote(MerchTimeAt(4, 15, 3, 0)));
 }
 
 TEST(MerchTest, TrendIndexUpdates)
@@ -125,28 +125,28 @@ TEST(MerchTest, TrendIndexUpdates)
   auto& held = f.merch->m_aTrendIndexs;
   EXPECT_FALSE(f.merch->UpdateTrendIndex(Points<T_MerchTrendIndex>({})));
   // A batch with an invalid point: the valid ones replace the series.
-  EXPECT_TRUE(f.merch->UpdateTrendIndex(Points({Trend(At(4, 10, 4)), Trend(At(4, 10, 4, 30), 0), Trend(At(4, 10, 5))})));
+  EXPECT_TRUE(f.merch->UpdateTrendIndex(Points({Trend(MerchTimeAt(4, 10, 4)), Trend(MerchTimeAt(4, 10, 4, 30), 0), Trend(MerchTimeAt(4, 10, 5))})));
   ASSERT_EQ(held.GetSize(), 2);
   // Pushed points.
-  EXPECT_TRUE(f.merch->UpdateTrendIndex(Points({Trend(At(4, 10, 5, 40), 7)})));
+  EXPECT_TRUE(f.merch->UpdateTrendIndex(Points({Trend(MerchTimeAt(4, 10, 5, 40), 7)})));
   ASSERT_EQ(held.GetSize(), 2);
   EXPECT_EQ(held[1].m_fVolumeRate, 7);
-  EXPECT_FALSE(f.merch->UpdateTrendIndex(Points({Trend(At(4, 10, 4))})));
-  EXPECT_FALSE(f.merch->UpdateTrendIndex(Points({Trend(At(4, 10, 7), 0)})));
-  EXPECT_TRUE(f.merch->UpdateTrendIndex(Points({Trend(At(4, 10, 6))})));
+  EXPECT_FALSE(f.merch->UpdateTrendIndex(Points({Trend(MerchTimeAt(4, 10, 4))})));
+  EXPECT_FALSE(f.merch->UpdateTrendIndex(Points({Trend(MerchTimeAt(4, 10, 7), 0)})));
+  EXPECT_TRUE(f.merch->UpdateTrendIndex(Points({Trend(MerchTimeAt(4, 10, 6))})));
   EXPECT_EQ(held.GetSize(), 3);
   // A batch of nothing valid keeps the series.
-  EXPECT_TRUE(f.merch->UpdateTrendIndex(Points({Trend(At(4, 11, 0), 0), Trend(CGmtTime())})));
+  EXPECT_TRUE(f.merch->UpdateTrendIndex(Points({Trend(MerchTimeAt(4, 11, 0), 0), Trend(CGmtTime())})));
   EXPECT_EQ(held.GetSize(), 3);
 }
 
 TEST(MerchTest, MinuteBuySellBatchesReplaceAsTheyAre)
 {
   Fixture f;
-  EXPECT_TRUE(f.merch->UpdateMinuteBS(Points<T_MinuteBS>({{0, 1, 1}, {At(4, 10, 0).GetTime(), 2, 2}})));
+  EXPECT_TRUE(f.merch->UpdateMinuteBS(Points<T_MinuteBS>({{0, 1, 1}, {MerchTimeAt(4, 10, 0).GetTime(), 2, 2}})));
   EXPECT_EQ(f.merch->m_aMinuteBS.GetSize(), 2);
-  EXPECT_FALSE(f.merch->UpdateMinuteBS(Points<T_MinuteBS>({{At(4, 10, 1).GetTime(), -1, 2}})));
-  EXPECT_TRUE(f.merch->UpdateMinuteBS(Points<T_MinuteBS>({{At(4, 10, 1).GetTime(), 1, 2}})));
+  EXPECT_FALSE(f.merch->UpdateMinuteBS(Points<T_MinuteBS>({{MerchTimeAt(4, 10, 1).GetTime(), -1, 2}})));
+  EXPECT_TRUE(f.merch->UpdateMinuteBS(Points<T_MinuteBS>({{MerchTimeAt(4, 10, 1).GetTime(), 1, 2}})));
   EXPECT_EQ(f.merch->m_aMinuteBS.GetSize(), 3);
 }
 
@@ -173,37 +173,37 @@ TEST(MerchTest, PreviousReferencePriceAndOpenInterest)
 {
   Fixture f;
   float refer, settle, hold;
-  EXPECT_FALSE(f.merch->GetPrevReferPrice(At(4, 10, 0), refer, settle));
+  EXPECT_FALSE(f.merch->GetPrevReferPrice(MerchTimeAt(4, 10, 0), refer, settle));
   f.DayBars({3, 4, 8});
   // The first bar's date: its open twice.
-  ASSERT_TRUE(f.merch->GetPrevReferPrice(At(3, 10, 0), refer, settle));
+  ASSERT_TRUE(f.merch->GetPrevReferPrice(MerchTimeAt(3, 10, 0), refer, settle));
   EXPECT_EQ(refer, 103);
   EXPECT_EQ(settle, 103);
-  ASSERT_TRUE(f.merch->GetPrevHold(At(3, 10, 0), hold));
+  ASSERT_TRUE(f.merch->GetPrevHold(MerchTimeAt(3, 10, 0), hold));
   EXPECT_EQ(hold, 0);
   // A later bar: the previous bar's close and average.
-  ASSERT_TRUE(f.merch->GetPrevReferPrice(At(4, 10, 0), refer, settle));
+  ASSERT_TRUE(f.merch->GetPrevReferPrice(MerchTimeAt(4, 10, 0), refer, settle));
   EXPECT_EQ(refer, 203);
   EXPECT_EQ(settle, 303);
-  ASSERT_TRUE(f.merch->GetPrevHold(At(4, 10, 0), hold));
+  ASSERT_TRUE(f.merch->GetPrevHold(MerchTimeAt(4, 10, 0), hold));
   EXPECT_EQ(hold, 403);
   // No bar on the 5th: the previous trading day's bar (the 4th), close or average by market kind.
-  ASSERT_TRUE(f.merch->GetPrevReferPrice(At(5, 10, 0), refer, settle));
+  ASSERT_TRUE(f.merch->GetPrevReferPrice(MerchTimeAt(5, 10, 0), refer, settle));
   EXPECT_EQ(refer, 204);
   EXPECT_EQ(settle, 304);
   f.market.m_iMarketKind = 0;
-  ASSERT_TRUE(f.merch->GetPrevReferPrice(At(5, 10, 0), refer, settle));
+  ASSERT_TRUE(f.merch->GetPrevReferPrice(MerchTimeAt(5, 10, 0), refer, settle));
   EXPECT_EQ(refer, 304);
   // A quote of the same trading day wins.
   auto q = std::make_unique<CRealtimePrice>();
-  q->m_TimeCurrent = CMsTime(At(5, 9, 31));
+  q->m_TimeCurrent = CMsTime(MerchTimeAt(5, 9, 31));
   q->m_fPricePrevClose = 1;
   q->m_fPricePrevBalance = 2;
   q->m_fHoldPrev = 3;
   f.merch->m_pRealtimePrice = std::move(q);
-  ASSERT_TRUE(f.merch->GetPrevReferPrice(At(5, 14, 0), refer, settle));
+  ASSERT_TRUE(f.merch->GetPrevReferPrice(MerchTimeAt(5, 14, 0), refer, settle));
   EXPECT_EQ(refer, 1);
   EXPECT_EQ(settle, 2);
-  ASSERT_TRUE(f.merch->GetPrevHold(At(5, 14, 0), hold));
+  ASSERT_TRUE(f.merch->GetPrevHold(MerchTimeAt(5, 14, 0), hold));
   EXPECT_EQ(hold, 3);
 }

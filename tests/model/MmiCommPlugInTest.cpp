@@ -10,8 +10,8 @@
 
 namespace {
 
-CMerch* const kMerchA = reinterpret_cast<CMerch*>(0x1000);
-CMerch* const kMerchB = reinterpret_cast<CMerch*>(0x2000);
+CMerch* const kPlugInMerchA = reinterpret_cast<CMerch*>(0x1000);
+CMerch* const kPlugInMerchB = reinterpret_cast<CMerch*>(0x2000);
 
 template <class T>
 std::unique_ptr<T> CloneOf(const T& src)
@@ -80,7 +80,7 @@ TEST(MmiCommPlugIn, AssignmentKeepsTheTargetsSubTypeExceptForMarketState)
   EXPECT_EQ(state.m_ePlugInType, 4242);
 }
 
-struct SameCase
+struct PlugInSameCase
 {
   const char* what;
   std::unique_ptr<CMmiCommBase> a;
@@ -149,7 +149,7 @@ TEST(MmiCommPlugIn, ComparisonRules)
     });
   };
 
-  std::vector<SameCase> cases;
+  std::vector<PlugInSameCase> cases;
   cases.push_back({"1000: same keys", index(L"600000", L"000001"), index(L"600000", L"000001"), true});
   cases.push_back({"1000: code case counts", index(L"ab", L"cd"), index(L"AB", L"cd"), false});
   cases.push_back({"1000: listed code case counts", index(L"ab", L"cd"), index(L"ab", L"CD"), false});
@@ -163,14 +163,14 @@ TEST(MmiCommPlugIn, ComparisonRules)
   cases.push_back({"1014: differing below", choose(3), choose(4), false});
   cases.push_back({"1016: always", Make<CMmiReqDapanState>([](auto&) {}), Make<CMmiReqDapanState>([](auto&) {}), true});
   cases.push_back({"1022: identical registrations", blockData(), blockData(), false});
-  cases.push_back({"1045: same pointers", bss({kMerchA, kMerchB}), bss({kMerchA, kMerchB}), true});
-  cases.push_back({"1045: other order", bss({kMerchA, kMerchB}), bss({kMerchB, kMerchA}), false});
+  cases.push_back({"1045: same pointers", bss({kPlugInMerchA, kPlugInMerchB}), bss({kPlugInMerchA, kPlugInMerchB}), true});
+  cases.push_back({"1045: other order", bss({kPlugInMerchA, kPlugInMerchB}), bss({kPlugInMerchB, kPlugInMerchA}), false});
   cases.push_back({"1045: empty lists", bss({}), bss({}), true});
   cases.push_back({"1049: same", hl(1), hl(1), true});
   cases.push_back({"1049: other kind", hl(1), hl(2), false});
   cases.push_back({"other sub-types", Make<CMmiReqMerchIndex>([](auto&) {}), Make<CMmiReqTickEx>([](auto&) {}), false});
 
-  for (const SameCase& c : cases) {
+  for (const PlugInSameCase& c : cases) {
     EXPECT_EQ(IsSamePlugIn(c.a.get(), c.b.get()), c.same) << c.what;
     EXPECT_EQ(IsSameCommBase(c.a.get(), c.b.get()), c.same) << c.what;
   }
@@ -183,9 +183,9 @@ TEST(MmiCommPlugIn, IndexValuesRequestCountsOnlyTheMerchandiseItCarries)
   // not sent, so they must not be counted either.
   CMmiReqMerchBss req;
   EXPECT_EQ(req.GetValidMerchCount(), 0);
-  req.m_aMerchList.Add(kMerchA);
+  req.m_aMerchList.Add(kPlugInMerchA);
   req.m_aMerchList.Add(nullptr);
-  req.m_aMerchList.Add(kMerchB);
+  req.m_aMerchList.Add(kPlugInMerchB);
   req.m_aMerchList.Add(nullptr);
   EXPECT_EQ(req.GetValidMerchCount(), 2);
   EXPECT_EQ(req.m_aMerchList.GetSize(), 4);

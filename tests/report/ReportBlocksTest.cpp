@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int kStocks = 210;
+constexpr int kBlockStocks = 210;
 const wchar_t kGroup[] = L"默认组合";
 
 // The wizard as its owners see it; Answer posts its choice as the wizard does (a heap record the receiver
@@ -100,11 +100,11 @@ struct CBlocksFixture
     hooks.GetServiceId = [](int, int) { return 1; };
     hub.SetHooks(hooks);
     std::vector<CString> codes;
-    for (int i = 0; i < kStocks; ++i) codes.push_back(CString::Formatted(L"%06d", 600000 + i));
+    for (int i = 0; i < kBlockStocks; ++i) codes.push_back(CString::Formatted(L"%06d", 600000 + i));
     hubtest::BuildModel(hub.m_MerchManager, {{1, codes}});
     for (const auto& breed : hub.m_MerchManager.m_aBreeds)
       for (const auto& market : breed->m_aMarkets) market->m_StrName = L"上证A股";
-    for (int i = 0; i < kStocks; ++i) {
+    for (int i = 0; i < kBlockStocks; ++i) {
       CMerch* merch = nullptr;
       hub.m_MerchManager.FindMerch(codes[i], 1, merch);
       merch->m_StrName = CString::Formatted(L"股票%03d", i);
@@ -146,7 +146,7 @@ struct CBlocksFixture
   {
     std::vector<int> out;
     for (int i = 0; i < merchs.GetSize(); ++i)
-      for (int k = 0; k < kStocks; ++k)
+      for (int k = 0; k < kBlockStocks; ++k)
         if (stocks[k] == merchs[i]) out.push_back(k);
     return out;
   }
@@ -328,9 +328,9 @@ TEST(ReportBlocks, MarketReportKeepsItsRowsOnGroupNotices)
   market.m_eType = EBTMarket;
   market.m_iId = 1;
   ASSERT_TRUE(f.view->SetBlock(market));
-  ASSERT_EQ(f.Rows().size(), (size_t)kStocks);
+  ASSERT_EQ(f.Rows().size(), (size_t)kBlockStocks);
   ASSERT_EQ(f.store->AddMerchToBlock(f.stocks[10], kGroup, 1), 1);
-  EXPECT_EQ(f.Rows().size(), (size_t)kStocks);
+  EXPECT_EQ(f.Rows().size(), (size_t)kBlockStocks);
   EXPECT_EQ(f.view->GetBlockType(), EBTMarket);
 }
 
@@ -364,7 +364,7 @@ TEST(ReportBlocks, ChooserPicksTheMarketByCommandAndByTabRequest)
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(f.view->GetBlockType(), EBTMarket);
     EXPECT_EQ(f.view->GetBlockDesc().m_StrBlockName, CString(L"上证A股"));
-    EXPECT_EQ(f.Rows().size(), (size_t)kStocks);
+    EXPECT_EQ(f.Rows().size(), (size_t)kBlockStocks);
     // Cancel leaves the market.
     CDialog::SetModalTestHook([](CDialog& dialog) -> INT_PTR {
       dialog.EndDialog(IDCANCEL);
@@ -601,7 +601,7 @@ TEST(ReportBlocks, KeysOfTheReportReachTheListEditingAndTheWizard)
     key.message = WM_KEYDOWN;
     key.wParam = VK_DELETE;
     EXPECT_TRUE(f.view->PreTranslateMessage(&key));
-    EXPECT_EQ(f.Rows().size(), (size_t)kStocks);
+    EXPECT_EQ(f.Rows().size(), (size_t)kBlockStocks);
   }
 }
 

@@ -15,7 +15,7 @@
 namespace {
 
 // Colour key k is RGB(k, 0, 0), so a record's colour names its key.
-class CKeyFace : public IControlFace
+class CColumnKeyFace : public IControlFace
 {
 public:
   COLORREF GetFaceColor(int key) const override { return RGB(key, 0, 0); }
@@ -110,7 +110,7 @@ TEST(ReportColumnValues, TextsValuesAndColours)
       {"street volume", [](CMerch& m, P&) { m.m_pFinanceData->m_afFigures[EFFStreetVolume] = 2500000; }, 117,
        L"2.50", true, 2.5f, -1},
   };
-  CKeyFace face;
+  CColumnKeyFace face;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto merch = MakeMerch(c.setup);

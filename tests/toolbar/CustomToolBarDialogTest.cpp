@@ -27,7 +27,7 @@
 
 namespace {
 
-T_CustomToolBar Bar(const wchar_t* name, std::vector<const wchar_t*> tools, int show = 1)
+T_CustomToolBar DialogBar(const wchar_t* name, std::vector<const wchar_t*> tools, int show = 1)
 {
   return toolbartest::MakeToolBar(name, std::move(tools), show);
 }
@@ -126,7 +126,7 @@ TEST_F(CustomToolBarDialogTest, SetDialogListsFixedAndCustomBarsAndAppliesTheChe
   }
 
   // Custom rows follow, numbered on, with their show flags; a click on a check box recomputes "全选".
-  SetBars({Bar(L"zeta", {L"连线"}, 0), Bar(L"alpha", {L"连线"}, 1)});
+  SetBars({DialogBar(L"zeta", {L"连线"}, 0), DialogBar(L"alpha", {L"连线"}, 1)});
   CDlgCustomToolBarSet dlg;
   dlg.SetReBar(&rebar);
   std::vector<std::pair<int, BOOL>> shown;
@@ -177,7 +177,7 @@ TEST_F(CustomToolBarDialogTest, SetDialogListsFixedAndCustomBarsAndAppliesTheChe
 
 TEST_F(CustomToolBarDialogTest, SetDialogOpensTheEditorAndRefillsAfterItsOk)
 {
-  SetBars({Bar(L"one", {L"连线"})});
+  SetBars({DialogBar(L"one", {L"连线"})});
   CDlgCustomToolBarSet dlg;
   dlg.SetReBar(&rebar);
   int layouts = 0;
@@ -202,7 +202,7 @@ TEST_F(CustomToolBarDialogTest, SetDialogOpensTheEditorAndRefillsAfterItsOk)
 
 TEST_F(CustomToolBarDialogTest, EditorCreatesNamesExactlyAndWarnsOnEmptyOrTaken)
 {
-  SetBars({Bar(L"abc", {L"连线"})});
+  SetBars({DialogBar(L"abc", {L"连线"})});
   CDlgCustomToolBar dlg;
   ASSERT_TRUE(dlg.Create(CDlgCustomToolBar::IDD, &frame));
   struct Case
@@ -240,7 +240,7 @@ TEST_F(CustomToolBarDialogTest, EditorCreatesNamesExactlyAndWarnsOnEmptyOrTaken)
 
 TEST_F(CustomToolBarDialogTest, EditorMovesToolsBetweenTheLists)
 {
-  SetBars({Bar(L"bar", {L"连线", L"结束连线", L"更新屏幕"})});
+  SetBars({DialogBar(L"bar", {L"连线", L"结束连线", L"更新屏幕"})});
   CDlgCustomToolBar dlg;
   ASSERT_TRUE(dlg.Create(CDlgCustomToolBar::IDD, &frame));
   CListBoxEx& left = dlg.GetAvailableList();
@@ -317,7 +317,7 @@ TEST_F(CustomToolBarDialogTest, EditorMovesToolsBetweenTheLists)
 
 TEST_F(CustomToolBarDialogTest, EditorDeletesOnlyAfterYesAndHandsTheCopyOverOnOk)
 {
-  SetBars({Bar(L"a", {L"连线"}), Bar(L"b", {L"连线"}), Bar(L"c", {L"连线"})});
+  SetBars({DialogBar(L"a", {L"连线"}), DialogBar(L"b", {L"连线"}), DialogBar(L"c", {L"连线"})});
   const std::string file = [] {
     std::ifstream in(std::filesystem::path(CCustomToolScheme::GetFilePath().GetString()), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});

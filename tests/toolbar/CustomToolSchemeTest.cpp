@@ -24,7 +24,7 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) { std
 
 CString PathOf(const std::filesystem::path& p) { return CString(p.wstring().c_str()); }
 
-T_CustomToolBar Bar(const wchar_t* name, std::vector<const wchar_t*> tools, int show = 1)
+T_CustomToolBar SchemeBar(const wchar_t* name, std::vector<const wchar_t*> tools, int show = 1)
 {
   return toolbartest::MakeToolBar(name, std::move(tools), show);
 }
@@ -81,8 +81,8 @@ TEST(CustomToolSchemeTest, FileIsWrittenExactlyAndComesBackUnchanged)
   CTempFolder folder("customtool");
   CCustomToolScheme scheme;
   CCustomToolBarMap bars;
-  bars[L"b"] = Bar(L"b", {L"更新屏幕", L"日线"}, 0);
-  bars[L"a \"<&>"] = Bar(L"a \"<&>", {L"输入框"});
+  bars[L"b"] = SchemeBar(L"b", {L"更新屏幕", L"日线"}, 0);
+  bars[L"a \"<&>"] = SchemeBar(L"a \"<&>", {L"输入框"});
   scheme.SetToolBars(bars);  // saves to the configuration folder of the run as well
   ASSERT_EQ(scheme.SaveXmlTo(PathOf(folder / "one.xml")), 1);
   const std::string expected =
@@ -142,11 +142,11 @@ TEST(CustomToolSchemeTest, LoadRules)
   CCustomToolBarMap bars;
   scheme.GetToolBars(bars, 1);
   ASSERT_EQ(bars.size(), 3u);
-  EXPECT_TRUE(bars.at(L"dup") == Bar(L"dup", {L"删除"})) << "the later one wins";
+  EXPECT_TRUE(bars.at(L"dup") == SchemeBar(L"dup", {L"删除"})) << "the later one wins";
   EXPECT_EQ(bars.at(L"dup").m_iShow, 0) << "Show \"abc\" is hidden";
   EXPECT_EQ(bars.at(L"cut").m_iShow, 1) << "without Show: shown";
-  EXPECT_TRUE(bars.at(L"cut") == Bar(L"cut", {L"锁定"})) << "buttons after a foreign child are not read";
-  EXPECT_TRUE(bars.at(L"drop") == Bar(L"drop", {L"交易"})) << "unknown and empty names dropped";
+  EXPECT_TRUE(bars.at(L"cut") == SchemeBar(L"cut", {L"锁定"})) << "buttons after a foreign child are not read";
+  EXPECT_TRUE(bars.at(L"drop") == SchemeBar(L"drop", {L"交易"})) << "unknown and empty names dropped";
   EXPECT_EQ(CCustomToolScheme().LoadXmlFrom(PathOf(folder / "missing.xml")), 0);
 }
 
@@ -155,9 +155,9 @@ TEST(CustomToolSchemeTest, NoticesForRemovedAndChangedBarsOnly)
   TempWorkDir work;  // SetToolBars saves into "./config/" of this run
   CCustomToolScheme scheme;
   CCustomToolBarMap bars;
-  bars[L"keep"] = Bar(L"keep", {L"连线"});
-  bars[L"old"] = Bar(L"old", {L"连线"});
-  bars[L"tools"] = Bar(L"tools", {L"连线", L"删除"});
+  bars[L"keep"] = SchemeBar(L"keep", {L"连线"});
+  bars[L"old"] = SchemeBar(L"old", {L"连线"});
+  bars[L"tools"] = SchemeBar(L"tools", {L"连线", L"删除"});
   scheme.SetToolBars(bars);
 
   std::vector<CString> events;
@@ -168,9 +168,9 @@ TEST(CustomToolSchemeTest, NoticesForRemovedAndChangedBarsOnly)
   scheme.AddNotify(&third);
 
   CCustomToolBarMap next;
-  next[L"keep"] = Bar(L"keep", {L"连线"}, 0);          // Show only: nobody hears of it
-  next[L"new"] = Bar(L"new", {L"连线"});               // the rename: "old" is removed
-  next[L"tools"] = Bar(L"tools", {L"删除", L"连线"});  // another order: changed
+  next[L"keep"] = SchemeBar(L"keep", {L"连线"}, 0);          // Show only: nobody hears of it
+  next[L"new"] = SchemeBar(L"new", {L"连线"});               // the rename: "old" is removed
+  next[L"tools"] = SchemeBar(L"tools", {L"删除", L"连线"});  // another order: changed
   scheme.SetToolBars(next);
   EXPECT_EQ(events, (std::vector<CString>{L"1 removed old", L"2 removed old", L"3 removed old", L"2 changed tools",
                                           L"3 changed tools"}));

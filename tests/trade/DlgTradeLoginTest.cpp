@@ -24,7 +24,7 @@
 
 namespace {
 
-std::string Narrow(const CString& text)
+std::string LoginNarrow(const CString& text)
 {
   return platform::WideToUtf8(text.GetString());
 }
@@ -51,11 +51,11 @@ protected:
   {
     T_TradeHostHooks hooks;
     hooks.GetTradeServers = [this](std::vector<T_TradeServer>& out) { out = servers; };
-    hooks.ShowLoginProgress = [this](const CString& t) { progress.push_back(Narrow(t)); };
+    hooks.ShowLoginProgress = [this](const CString& t) { progress.push_back(LoginNarrow(t)); };
     hooks.OnEmbeddedLoginFailed = [this] { ++failedStates; };
     SetTradeHostHooks(hooks);
     platform::SetMessageBoxHook([this](const platform::MessageBoxRequest& r) {
-      boxes.push_back(Narrow(r.text));
+      boxes.push_back(LoginNarrow(r.text));
       return answer;
     });
     servers = {{L"港股交易一", L"10.0.0.1", 9001, 1}, {L"", L"10.0.0.2", 9002, 2}};
@@ -94,7 +94,7 @@ TEST_F(DlgTradeLoginTest, ServerListAndValidation)
   ASSERT_EQ(combo->count(), 2);
   EXPECT_EQ(combo->itemText(0).toStdString(), "港股交易一");
   EXPECT_EQ(combo->itemText(1).toStdString(), "10.0.0.2");  // no name: listed by its address
-  EXPECT_EQ(Narrow(page.GetStatusText()), "交易登录");
+  EXPECT_EQ(LoginNarrow(page.GetStatusText()), "交易登录");
 
   // Empty account or password.
   page.OnOK();
@@ -115,7 +115,7 @@ TEST_F(DlgTradeLoginTest, ServerListAndValidation)
   EXPECT_EQ(page.GetLoginState(), CDlgTradeLogin::KStateLoggingIn);
   EXPECT_FALSE(combo->isEnabled());
   EXPECT_FALSE(page.GetDlgItem(CDlgTradeLogin::IDC_CHECK_SAVE)->IsWindowEnabled());
-  EXPECT_EQ(Narrow(page.GetStatusText()), "开始登录...");
+  EXPECT_EQ(LoginNarrow(page.GetStatusText()), "开始登录...");
 
   // While logging in, the button and StartLogin do nothing; cancel asks, then logs out.
   page.OnOK();
@@ -131,7 +131,7 @@ TEST_F(DlgTradeLoginTest, ServerListAndValidation)
   // Not embedded: a failure ends in the page's own status line and the page is idle again.
   CString why = L"服务器连接失败.";
   page.OnLoginFailed(why);
-  EXPECT_EQ(Narrow(page.GetStatusText()), "服务器连接失败.");
+  EXPECT_EQ(LoginNarrow(page.GetStatusText()), "服务器连接失败.");
   EXPECT_EQ(failedStates, 0);
 
   // A second attach keeps the chosen server when it is still offered.
@@ -175,7 +175,7 @@ TEST_F(DlgTradeLoginTest, EmbeddedTextsGoToTheLoginDialog)
   EXPECT_EQ(progress, (std::vector<std::string>{"交易登录", "服务器已连接.", "登录超时，请重新尝试."}));
   EXPECT_EQ(failedStates, 1);
   // The page's own line keeps what it showed before the login was embedded.
-  EXPECT_EQ(Narrow(page.GetStatusText()), "交易登录");
+  EXPECT_EQ(LoginNarrow(page.GetStatusText()), "交易登录");
 }
 
 TEST_F(DlgTradeLoginTest, TheSaveCheckBoxIsSkinnedAndKeptAcrossAnAttach)

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string Narrow(const CString& text)
+std::string NarrowText(const CString& text)
 {
   return platform::WideToUtf8(text.GetString());
 }
@@ -63,7 +63,7 @@ TEST(TradeStructHelper, StripMarketSuffix)
     EXPECT_EQ(StripMarketSuffix(c.code, out), (int)std::wcslen(c.wide));
     EXPECT_EQ(out, CString(c.wide));
     char buffer[32];
-    const std::string narrow = Narrow(c.code);
+    const std::string narrow = NarrowText(c.code);
     EXPECT_STREQ(StripMarketSuffixA(narrow.c_str(), buffer, sizeof(buffer)), c.narrow) << narrow;
   }
   // A suffix beyond the buffer's reach is not cut.
@@ -78,7 +78,7 @@ TEST(TradeStructHelper, TextConversionsCutAtTheField)
   char field[32];
   TextToField(field, text);
   EXPECT_EQ(std::strlen(field), 31u);
-  EXPECT_EQ(std::memcmp(field, Narrow(text).data(), 31), 0);
+  EXPECT_EQ(std::memcmp(field, NarrowText(text).data(), 31), 0);
 
   CString back;
   MultiByteToText(CP_UTF8, "demo\0tail", -1, back);
@@ -142,7 +142,7 @@ TEST(TradeStructHelper, EntrustSummaries)
     req.entrust_amount = c.amount;
     CString out;
     FormatEntrustText(req, out);
-    EXPECT_EQ(out, CString(c.expected)) << Narrow(out);
+    EXPECT_EQ(out, CString(c.expected)) << NarrowText(out);
   }
 }
 

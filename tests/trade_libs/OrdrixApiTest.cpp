@@ -30,7 +30,7 @@ void Put(char (&field)[N], const std::string& text)
   std::memcpy(field, text.data(), std::min(text.size(), N - 1));
 }
 
-int64_t ManualClock(void* context)
+int64_t ApiManualClock(void* context)
 {
   return static_cast<std::atomic<int64_t>*>(context)->load();
 }
@@ -63,7 +63,7 @@ protected:
     ASSERT_TRUE(loader.Load()) << platform::WideToUtf8(loader.GetErrorText().GetString());
     api = loader.GetObject();
     ASSERT_EQ(api->SetTradeKey(TestTradeKeyText().c_str()), 0);
-    api->SetClock(ManualClock, &clientMs);
+    api->SetClock(ApiManualClock, &clientMs);
     api->RegisterSpi(&spi);
   }
 

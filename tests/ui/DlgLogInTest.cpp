@@ -57,7 +57,7 @@ void Drain()
   }
 }
 
-CString W(const std::string& utf8) { return CString(platform::Utf8ToWide(utf8)); }
+CString LoginWide(const std::string& utf8) { return CString(platform::Utf8ToWide(utf8)); }
 
 // The reply directory as the dialog reads it: the server list of the last reply.
 class FakeServiceDispose : public auth::iServiceDispose
@@ -225,7 +225,7 @@ protected:
 
   void SetUp() override
   {
-    CPasswordProtect::SetKeyFilePath(W((m_dir.Path() / "key" / "login.key").string()));
+    CPasswordProtect::SetKeyFilePath(LoginWide((m_dir.Path() / "key" / "login.key").string()));
     fs::create_directories(m_dir.Path() / "config");
     platform::SetMessageBoxHook([this](const platform::MessageBoxRequest& box) {
       m_boxes.push_back(box);

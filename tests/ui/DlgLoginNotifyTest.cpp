@@ -126,7 +126,7 @@ TEST_F(DlgLoginNotifyTest, ClicksInTheViewGoThroughTheLinkRule)
   EXPECT_FALSE(view->openLinks());
   EXPECT_FALSE(view->openExternalLinks());
   for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "https://example.com/help", "ftp://example.com/"})
-    emit view->anchorClicked(QUrl(QString::fromLatin1(url)));
+    Q_EMIT view->anchorClicked(QUrl(QString::fromLatin1(url)));
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], CString(L"https://example.com/help"));
   // The view still shows the notice: no click navigated it.

@@ -38,7 +38,7 @@ std::string PageText(const std::string& extra = "")
 
 fs::path UserFile(const std::string& name) { return fs::path("private/trader/workspace") / name; }
 
-std::string U(const CString& s) { return platform::WideToUtf8(s.Str()); }
+std::string PageUtf8(const CString& s) { return platform::WideToUtf8(s.Str()); }
 
 // The open modal dialog of a class (its window may sit inside the frame the dialog draws around it).
 template <class T>
@@ -140,7 +140,7 @@ TEST_F(PageDialogsTest, NameDialogListsOwnPagesThenSystemPagesWithoutSecretOnes)
   for (const wchar_t* system : {L"Board", L"报价列表"})
   {
     const int row = RowOf(list, system);
-    ASSERT_GE(row, 1) << U(system);
+    ASSERT_GE(row, 1) << PageUtf8(system);
     EXPECT_EQ(list.GetItemRecord(row)->iMark, KPageRowSystem);
     EXPECT_EQ(list.GetItemRecord(row)->clrText, RGB(0, 0, 255));
     EXPECT_EQ(list.GetItemRecord(row)->clrBk, RGB(200, 200, 200));
@@ -174,7 +174,7 @@ TEST_F(PageDialogsTest, NameDialogButtonFollowsTheSelectedRow)
   for (const Case& k : {Case{L"Mine", TRUE, L"删除"}, Case{L"Board", TRUE, L"恢复"}, Case{L"报价列表", FALSE, L"删除"}})
   {
     Select(dialog, c.m_List, RowOf(c.m_List, k.row));
-    check(U(k.row).c_str(), k.enabled, k.text);
+    check(PageUtf8(k.row).c_str(), k.enabled, k.text);
   }
   dialog.DestroyWindow();
 }
@@ -190,7 +190,7 @@ TEST_F(PageDialogsTest, NameDialogTrimsAndRefusesReservedNames)
                         Case{L"a默认b", L"[a默认b]"}, Case{L"my qlnx", L"[my qlnx]"}, Case{L"systemic", L"[systemic]"},
                         Case{L" a/b", L"[a/b]"}, Case{L"..", L"[..]"}, Case{L"  New page ", nullptr}})
   {
-    SCOPED_TRACE(U(k.typed));
+    SCOPED_TRACE(PageUtf8(k.typed));
     boxes.clear();
     CDlgCfmName dialog;
     ASSERT_TRUE(dialog.Create(CDlgCfmName::IDD, nullptr));
@@ -216,7 +216,7 @@ TEST_F(PageDialogsTest, NameDialogTrimsAndRefusesReservedNames)
       }
       else
       {
-        EXPECT_NE(boxes[0].text.Find(k.inMessage), -1) << U(boxes[0].text);
+        EXPECT_NE(boxes[0].text.Find(k.inMessage), -1) << PageUtf8(boxes[0].text);
         EXPECT_EQ(boxes[0].type & MB_ICONMASK, (UINT)MB_ICONERROR);
       }
     }

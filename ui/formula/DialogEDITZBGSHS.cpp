@@ -10,12 +10,12 @@
 using formuladlg::DlgRect;
 
 namespace {
-CDialogEDITZBGSHS::AnswerHook g_answerHook;  // UI thread only
+CDialogEDITZBGSHS::AnswerHook g_editAnswerHook;  // UI thread only
 const int kImageGroup = 16;
 const int kImageFunction = 8;
 }  // namespace
 
-void CDialogEDITZBGSHS::SetAnswerHook(AnswerHook hook) { g_answerHook = std::move(hook); }
+void CDialogEDITZBGSHS::SetAnswerHook(AnswerHook hook) { g_editAnswerHook = std::move(hook); }
 
 void CDialogEDITZBGSHS::RefreshFuncCatalogTexts() { RefreshFuncCatalog(); }
 
@@ -32,7 +32,7 @@ CDialogEDITZBGSHS::~CDialogEDITZBGSHS()
 
 INT_PTR CDialogEDITZBGSHS::DoModal()
 {
-  if (g_answerHook) return g_answerHook(*this);
+  if (g_editAnswerHook) return g_editAnswerHook(*this);
   return CDialogEx::DoModal();
 }
 

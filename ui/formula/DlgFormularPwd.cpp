@@ -7,10 +7,10 @@
 using formuladlg::DlgRect;
 
 namespace {
-CDlgFormularPwd::AnswerHook g_answerHook;  // UI thread only
+CDlgFormularPwd::AnswerHook g_pwdAnswerHook;  // UI thread only
 }  // namespace
 
-void CDlgFormularPwd::SetAnswerHook(AnswerHook hook) { g_answerHook = std::move(hook); }
+void CDlgFormularPwd::SetAnswerHook(AnswerHook hook) { g_pwdAnswerHook = std::move(hook); }
 
 CDlgFormularPwd::CDlgFormularPwd(CWnd* pParent) : CDialogEx(IDD, pParent)
 {
@@ -25,8 +25,8 @@ CDlgFormularPwd::~CDlgFormularPwd()
 
 INT_PTR CDlgFormularPwd::DoModal()
 {
-  if (g_answerHook) {
-    const INT_PTR answer = g_answerHook(*this);
+  if (g_pwdAnswerHook) {
+    const INT_PTR answer = g_pwdAnswerHook(*this);
     if (answer == IDOK) m_strPassword = m_strInput;
     return answer;
   }

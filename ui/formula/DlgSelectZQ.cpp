@@ -8,7 +8,7 @@
 using formuladlg::DlgRect;
 
 namespace {
-CDlgSelectZQ::AnswerHook g_answerHook;  // UI thread only
+CDlgSelectZQ::AnswerHook g_selectAnswerHook;  // UI thread only
 }  // namespace
 
 // In the order OnOK adds the bits.
@@ -22,7 +22,7 @@ const CDlgSelectZQ::T_Box CDlgSelectZQ::kBoxes[kBoxCount] = {
     {1020, L"多日", 0x80, 97, 110, true},      {1009, L"多分钟", 0x40, 21, 110, true},
 };
 
-void CDlgSelectZQ::SetAnswerHook(AnswerHook hook) { g_answerHook = std::move(hook); }
+void CDlgSelectZQ::SetAnswerHook(AnswerHook hook) { g_selectAnswerHook = std::move(hook); }
 
 CDlgSelectZQ::CDlgSelectZQ(CWnd* pParent) : CDialogEx(IDD, pParent)
 {
@@ -37,7 +37,7 @@ CDlgSelectZQ::~CDlgSelectZQ()
 
 INT_PTR CDlgSelectZQ::DoModal()
 {
-  if (g_answerHook) return g_answerHook(*this);
+  if (g_selectAnswerHook) return g_selectAnswerHook(*this);
   return CDialogEx::DoModal();
 }
 

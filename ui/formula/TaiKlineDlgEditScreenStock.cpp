@@ -28,14 +28,14 @@ using formuladlg::Text;
 
 namespace {
 
-const COLORREF kNoColour = 0xFF000000;
+const COLORREF kNoLineColour = 0xFF000000;
 
 // Grid rows: name, maximum, minimum, default, description ids; the show box and the colour cell.
 const int kRowIds[4][5] = {
     {1068, 1034, 1038, 1043, 1048}, {1024, 1037, 1039, 1044, 1049}, {1026, 1033, 1040, 1045, 1050}, {1032, 1036, 1042, 1046, 1051}};
 const int kRowY[4] = {72, 87, 102, 117};
-const int kShowIds[4] = {1781, 1782, 1783, 1784};
-const int kColorIds[4] = {1777, 1778, 1779, 1780};
+const int kLineShowIds[4] = {1781, 1782, 1783, 1784};
+const int kLineColorIds[4] = {1777, 1778, 1779, 1780};
 const int kLineIds[7] = {1035, 1041, 1047, 1052, 1053, 1054, 1055};
 const int kExtraYIds[4] = {1056, 1057, 1059, 1061};
 const uint32_t kCycleBits = 0x1 | 0x2 | 0x4 | 0x8 | 0x10 | 0x20 | 0x40 | 0x80 | 0x100 | 0x200 | 0x400 | 0x1000;
@@ -74,11 +74,11 @@ CTaiKlineDlgEditScreenStock::CTaiKlineDlgEditScreenStock(CFormularLib* pLib, con
 {
   m_pOriginal = pFormular ? pFormular->Clone() : std::make_unique<CFormularContent>();
   m_pFormular = m_pOriginal->Clone();
-  for (COLORREF& c : m_crParamColor) c = kNoColour;
+  for (COLORREF& c : m_crParamColor) c = kNoLineColour;
   for (int r = 0; r < kGridRows; ++r) {
     for (int c = 0; c < 5; ++c) m_nRowIds[r][c] = kRowIds[r][c];
-    m_nShowIds[r] = kShowIds[r];
-    m_nColorIds[r] = kColorIds[r];
+    m_nShowIds[r] = kLineShowIds[r];
+    m_nColorIds[r] = kLineColorIds[r];
   }
   for (int i = 0; i < kLines; ++i) m_nLineIds[i] = kLineIds[i];
   for (int i = 0; i < kExtraY; ++i) m_nExtraYIds[i] = kExtraYIds[i];
@@ -169,7 +169,7 @@ COLORREF CTaiKlineDlgEditScreenStock::TokenColour(int kind)
 {
   static const COLORREF kColours[10] = {RGB(0, 0, 255), RGB(0, 150, 0), RGB(120, 0, 0), RGB(255, 0, 0), RGB(0, 255, 255),
                                         RGB(0, 0, 120), 0, 0, 0, 0};
-  return kind >= 0 && kind < 10 ? kColours[kind] : kNoColour;
+  return kind >= 0 && kind < 10 ? kColours[kind] : kNoLineColour;
 }
 
 // ---- opening ----
@@ -368,7 +368,7 @@ void CTaiKlineDlgEditScreenStock::LoadParams(int target)
         for (CEdit* e : {(CEdit*)&m_editParamName[r], (CEdit*)&m_editMax[r], (CEdit*)&m_editMin[r], (CEdit*)&m_editDefault[r]})
           e->SetWindowText(L"");
         m_bShow[r] = 0;
-        m_stColor[r].SetColor(kNoColour);
+        m_stColor[r].SetColor(kNoLineColour);
       }
     }
     return;

@@ -17,14 +17,14 @@
 using guitest::ControlParent;
 
 namespace {
-constexpr UINT kId = 1701;
+constexpr UINT kComboId = 1701;
 }
 
 TEST(ComboBoxTest, ItemsSortFindAndCarryData)
 {
   ControlParent parent;
   CComboBox box;
-  ASSERT_TRUE(box.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_SORT, CRect(10, 10, 200, 200), &parent, kId));
+  ASSERT_TRUE(box.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_SORT, CRect(10, 10, 200, 200), &parent, kComboId));
   EXPECT_LT(box.GetWidget()->height(), 60) << "the closed box keeps its own height";
   for (const wchar_t* s : {L"delta", L"Alpha", L"charlie", L"bravo"}) box.AddString(s);
   CString text;
@@ -63,14 +63,14 @@ TEST(ComboBoxTest, ItemsSortFindAndCarryData)
 
   // The user's choice.
   qobject_cast<QComboBox*>(box.GetWidget())->setCurrentIndex(0);
-  EXPECT_EQ(parent.Codes(kId), std::vector<UINT>{CBN_SELCHANGE});
+  EXPECT_EQ(parent.Codes(kComboId), std::vector<UINT>{CBN_SELCHANGE});
 }
 
 TEST(ComboBoxTest, TypingIntoTheEditFieldNotifies)
 {
   ControlParent parent;
   CComboBox box;
-  ASSERT_TRUE(box.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN | CBS_UPPERCASE, CRect(10, 10, 200, 200), &parent, kId));
+  ASSERT_TRUE(box.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN | CBS_UPPERCASE, CRect(10, 10, 200, 200), &parent, kComboId));
   box.AddString(L"600000");
   QLineEdit* edit = qobject_cast<QComboBox*>(box.GetWidget())->lineEdit();
   ASSERT_NE(edit, nullptr);
@@ -80,7 +80,7 @@ TEST(ComboBoxTest, TypingIntoTheEditFieldNotifies)
   CString text;
   box.GetWindowText(text);
   EXPECT_EQ(text, L"H");
-  EXPECT_EQ(parent.Codes(kId).back(), (UINT)CBN_EDITCHANGE);
+  EXPECT_EQ(parent.Codes(kComboId).back(), (UINT)CBN_EDITCHANGE);
   box.SetEditSel(0, -1);
   EXPECT_EQ(box.GetEditSel(), (DWORD)MAKELONG(0, 1));
   box.SetWindowText(L"free text");
@@ -121,7 +121,7 @@ TEST(ComboBoxTest, OwnerDrawnFieldAndItemsAreMeasuredAndDrawnByTheControl)
   ControlParent parent;
   SwatchCombo box;
   ASSERT_TRUE(box.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, CRect(10, 10, 150, 200), &parent,
-                         kId));
+                         kComboId));
   EXPECT_EQ(box.measured, (std::vector<int>{-1, 0})) << "a fixed box is measured once for the field and the items";
   EXPECT_EQ(box.GetItemHeight(-1), 20);
   EXPECT_EQ(box.GetItemHeight(0), 22);
@@ -154,7 +154,7 @@ TEST(ComboBoxTest, OwnerDrawnFieldAndItemsAreMeasuredAndDrawnByTheControl)
   ControlParent parent2;
   SwatchCombo variable;
   ASSERT_TRUE(variable.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE, CRect(10, 10, 150, 200),
-                              &parent2, kId));
+                              &parent2, kComboId));
   for (COLORREF c : kSwatches) variable.SetItemData(variable.AddString(L""), c);
   auto* view = qobject_cast<QComboBox*>(variable.GetWidget())->view();
   EXPECT_EQ(view->sizeHintForRow(0), 10);

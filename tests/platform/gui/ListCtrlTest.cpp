@@ -20,7 +20,7 @@ using guitest::Viewport;
 
 namespace {
 
-constexpr UINT kId = 1048;
+constexpr UINT kListId = 1048;
 
 // One LVN_ITEMCHANGED as the parent saw it.
 struct Changed
@@ -41,7 +41,7 @@ struct Fixture
 
   explicit Fixture(DWORD style = LVS_REPORT | LVS_SHOWSELALWAYS, DWORD exStyle = LVS_EX_FULLROWSELECT)
   {
-    list.Create(WS_CHILD | WS_VISIBLE | style, CRect(0, 0, 340, 220), &parent, kId);
+    list.Create(WS_CHILD | WS_VISIBLE | style, CRect(0, 0, 340, 220), &parent, kListId);
     list.SetExtendedStyle(exStyle);
     list.InsertColumn(0, L"序号", LVCFMT_LEFT, 50);
     list.InsertColumn(1, L"基金名称", LVCFMT_LEFT, 120);
@@ -192,7 +192,7 @@ TEST(ListCtrlTest, OwnerDataListsAskForTextsAndKeepOnlySelections)
 {
   ControlParent parent(300, 200);
   CListCtrl list;
-  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA, CRect(0, 0, 280, 180), &parent, kId));
+  ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDATA, CRect(0, 0, 280, 180), &parent, kListId));
   list.InsertColumn(0, L"代码", LVCFMT_LEFT, 100);
   list.InsertColumn(1, L"商品名称", LVCFMT_LEFT, 150);
   std::vector<std::pair<int, int>> hints;
@@ -281,7 +281,7 @@ TEST(ListCtrlTest, ClicksSelectCheckAndActivate)
   // A double click: NM_DBLCLK, then LVN_ITEMACTIVATE; a click below the items selects nothing.
   f.parent.notices.clear();
   guitest::SendMouse(viewport, QEvent::MouseButtonDblClick, f.RowPoint(1, 120));
-  EXPECT_EQ(f.parent.Codes(kId, WM_NOTIFY), (std::vector<UINT>{NM_DBLCLK, LVN_ITEMACTIVATE}));
+  EXPECT_EQ(f.parent.Codes(kListId, WM_NOTIFY), (std::vector<UINT>{NM_DBLCLK, LVN_ITEMACTIVATE}));
   guitest::Click(viewport, QPoint(120, 200));
   EXPECT_TRUE(Selected(list).empty());
 

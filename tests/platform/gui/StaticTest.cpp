@@ -12,7 +12,7 @@ using guitest::Click;
 using guitest::ControlParent;
 
 namespace {
-constexpr UINT kId = 1301;
+constexpr UINT kStaticId = 1301;
 }
 
 TEST(StaticTest, PrefixMarksAreHiddenButKeptInTheWindowText)
@@ -33,7 +33,7 @@ TEST(StaticTest, PrefixMarksAreHiddenButKeptInTheWindowText)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
     CStatic label;
-    ASSERT_TRUE(label.Create(c.text, WS_CHILD | WS_VISIBLE | c.style, CRect(10, 10, 200, 30), &parent, kId));
+    ASSERT_TRUE(label.Create(c.text, WS_CHILD | WS_VISIBLE | c.style, CRect(10, 10, 200, 30), &parent, kStaticId));
     EXPECT_EQ(qobject_cast<QLabel*>(label.GetWidget())->text(), QString::fromUtf8(c.shown));
     wchar_t buffer[32];
     EXPECT_EQ(label.SendMessage(WM_GETTEXT, 32, reinterpret_cast<LPARAM>(buffer)), (LRESULT)wcslen(c.text));
@@ -45,13 +45,13 @@ TEST(StaticTest, OnlyNotifyingStaticsReportClicks)
 {
   ControlParent parent;
   CStatic quiet, notifying;
-  ASSERT_TRUE(quiet.Create(L"quiet", WS_CHILD | WS_VISIBLE, CRect(10, 10, 100, 30), &parent, kId));
-  ASSERT_TRUE(notifying.Create(L"loud", WS_CHILD | WS_VISIBLE | SS_NOTIFY, CRect(10, 40, 100, 60), &parent, kId + 1));
+  ASSERT_TRUE(quiet.Create(L"quiet", WS_CHILD | WS_VISIBLE, CRect(10, 10, 100, 30), &parent, kStaticId));
+  ASSERT_TRUE(notifying.Create(L"loud", WS_CHILD | WS_VISIBLE | SS_NOTIFY, CRect(10, 40, 100, 60), &parent, kStaticId + 1));
   Click(quiet.GetWidget());
   Click(notifying.GetWidget());
   guitest::SendMouse(notifying.GetWidget(), QEvent::MouseButtonDblClick, QPoint(3, 3));
-  EXPECT_TRUE(parent.Codes(kId).empty());
-  EXPECT_EQ(parent.Codes(kId + 1), (std::vector<UINT>{STN_CLICKED, STN_DBLCLK}));
+  EXPECT_TRUE(parent.Codes(kStaticId).empty());
+  EXPECT_EQ(parent.Codes(kStaticId + 1), (std::vector<UINT>{STN_CLICKED, STN_DBLCLK}));
 }
 
 namespace {
@@ -86,10 +86,10 @@ TEST(StaticTest, OwnerDrawnFramesAndSelfPaintedStaticsDrawThemselves)
   PaintedStatic owner;
   CStatic black, etched;
   SelfPaintedStatic self;
-  ASSERT_TRUE(owner.Create(L"", WS_CHILD | WS_VISIBLE | SS_OWNERDRAW, CRect(10, 10, 60, 30), &parent, kId));
-  ASSERT_TRUE(black.Create(L"", WS_CHILD | WS_VISIBLE | SS_BLACKRECT, CRect(70, 10, 120, 30), &parent, kId));
-  ASSERT_TRUE(etched.Create(L"", WS_CHILD | WS_VISIBLE | SS_ETCHEDHORZ, CRect(10, 40, 200, 42), &parent, kId));
-  ASSERT_TRUE(self.Create(L"text", WS_CHILD | WS_VISIBLE, CRect(130, 10, 180, 30), &parent, kId));
+  ASSERT_TRUE(owner.Create(L"", WS_CHILD | WS_VISIBLE | SS_OWNERDRAW, CRect(10, 10, 60, 30), &parent, kStaticId));
+  ASSERT_TRUE(black.Create(L"", WS_CHILD | WS_VISIBLE | SS_BLACKRECT, CRect(70, 10, 120, 30), &parent, kStaticId));
+  ASSERT_TRUE(etched.Create(L"", WS_CHILD | WS_VISIBLE | SS_ETCHEDHORZ, CRect(10, 40, 200, 42), &parent, kStaticId));
+  ASSERT_TRUE(self.Create(L"text", WS_CHILD | WS_VISIBLE, CRect(130, 10, 180, 30), &parent, kStaticId));
   EXPECT_EQ(owner.GetWidget()->grab().toImage().pixelColor(4, 4), QColor(10, 20, 30));
   EXPECT_EQ(black.GetWidget()->grab().toImage().pixelColor(4, 4), platform::ToQColor(GetSysColor(COLOR_WINDOWFRAME)));
   EXPECT_EQ(etched.GetWidget()->grab().toImage().pixelColor(50, 0), platform::ToQColor(GetSysColor(COLOR_BTNSHADOW)));
