@@ -9,7 +9,6 @@ cd "$(dirname "$0")"
 san="${QLNX_SANITIZE:-}"
 build="${BUILD_DIR:-build${san:+-$san}}"
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
-export CCACHE_BASEDIR="$PWD"
 jobs="${JOBS:-$(nproc)}"
 
 cmake -S . -B "$build" -G Ninja -DQLNX_SANITIZE="$san" >/dev/null
