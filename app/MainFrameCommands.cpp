@@ -246,7 +246,9 @@ void CMainFrame::OnConnectQuoteServer()
     ranking->AddNotify(this);
     m_bRankingListener = 1;
   }
-  m_bManualReconnect = 1;
+  // Set while the servers are being chosen (the ranking's result clears it); without a ranking there is no
+  // choice to wait for.
+  m_bManualReconnect = ranking ? 1 : 0;
   comm->StartAllService(0);
 
   CArray<CAbsCommunicationShow*, CAbsCommunicationShow*> list;
@@ -472,9 +474,10 @@ void CMainFrame::OnOptimizeServerDone()
   CViewData* hub = Hub();
   if (!m_Env.HasDocument || !m_Env.HasDocument() || !hub) return;
   COptimizeServer* ranking = m_Env.GetRanking ? m_Env.GetRanking() : nullptr;
-  // In manual choice the best-server dialog drives the ranking.
-  if (!ranking || !ranking->IsAutoMode()) return;
+  // In manual choice the best-server dialog drives the ranking, and the hub authenticates the chosen server;
+  // the reconnection is over either way, so time-outs and re-authentication count again.
   m_bManualReconnect = 0;
+  if (!ranking || !ranking->IsAutoMode()) return;
   CCommManager* comm = m_Env.GetCommManager ? m_Env.GetCommManager() : nullptr;
   if (!comm) return;
 

@@ -13,6 +13,8 @@
 #include "app/MainFrame.h"
 #include "app/TavrinApp.h"
 #include "app/TavrinDoc.h"
+#include "common/CommandIds.h"
+#include "controls/statusbar/StatusBarEx.h"
 #include "common/PathTable.h"
 #include "hub/ViewData.h"
 #include "hub/ViewDataMessages.h"
@@ -23,6 +25,7 @@
 #include "model/Market.h"
 #include "model/Merch.h"
 #include "model/MmiCommQuote.h"
+#include "platform/core/CodePage.h"
 #include "platform/gui/MessageBox.h"
 #include "tests/app/AppTestFolder.h"
 #include "tests/app/AppTestGui.h"
@@ -204,6 +207,45 @@ TEST_F(MainFrameLoginTest, AKickOffShowsTheNoticeAndOkLogsInAgainWhileQuitCloses
   ASSERT_TRUE(ProcessUntil([&] { return notices == 2; }, 30000));
   EXPECT_TRUE(ProcessUntil([&] { return frame->GetSafeHwnd() == nullptr; }, 10000));
   EXPECT_EQ(m_iBoxes, boxesBefore);
+}
+
+// The network pane follows the quote links' real state: green with the login's link up, red only while no
+// quote link is up, green again when one is, wherever its server listens.
+TEST_F(MainFrameLoginTest, TheNetworkPaneFollowsTheQuoteLinksAfterALoginAFaultAndARecovery)
+{
+  LogIn(5);
+  if (HasFatalFailure()) return;
+  CViewData* hub = Hub();
+  auto* quote = dynamic_cast<CQuoteServer*>(m_pMarketsim->Sim().Find("quote"));
+  auto* quote2 = dynamic_cast<CQuoteServer*>(m_pMarketsim->Sim().Find("quote2"));
+  ASSERT_TRUE(quote && quote2);
+  CMainFrame frame(MakeAppMainFrameEnv());
+  ASSERT_TRUE(frame.LoadFrame());
+  hub->SetOwnerWindow(frame.GetSafeHwnd());
+  frame.SendMessage(UM_MainFrame_StartUp, 0, 0);
+  CStatusBarEx* bar = frame.GetStatusBar();
+  ASSERT_NE(bar, nullptr);
+  auto authenticated = [&] {
+    bar->BuildConnectionTip();
+    return bar->IsQuoteConnected() && bar->GetNetworkTip().Find(L"认证成功") >= 0;
+  };
+
+  EXPECT_TRUE(ProcessUntil(authenticated, 20000)) << platform::WideToUtf8(bar->GetNetworkTip().Str());
+  EXPECT_GE(bar->GetNetworkTip().Find(L":8008 认证成功"), 0);
+
+  // Both servers drop their links: the failover connects and authenticates again, and the pane follows.
+  quote->InjectFault(ESF_Drop);
+  quote2->InjectFault(ESF_Drop);
+  EXPECT_TRUE(ProcessUntil([&] { return hub->GetAnswersPumped() > 0 && authenticated(); }, 30000))
+      << platform::WideToUtf8(bar->GetNetworkTip().Str());
+
+  // No quote link at all: red, with the outage's text.
+  frame.OnCommand(ID_DISCONNECT_QUOTE, 0);
+  bar->BuildConnectionTip();
+  EXPECT_FALSE(bar->IsQuoteConnected());
+  EXPECT_EQ(bar->GetNetworkTip(), CString(L"所有行情服务器连接已经中断!"));
+  EXPECT_EQ(bar->GetOutageCounter(1), 4);
+  frame.DestroyWindow();
 }
 
 }  // namespace
