@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/MainFrame.h"
 #include "app/TavrinApp.h"
@@ -210,8 +211,9 @@ TEST_F(MainFrameLoginTest, AKickOffShowsTheNoticeAndOkLogsInAgainWhileQuitCloses
 }
 
 // The network pane follows the quote links' real state: green with the login's link up, red only while no
-// quote link is up, green again when one is, wherever its server listens.
-TEST_F(MainFrameLoginTest, TheNetworkPaneFollowsTheQuoteLinksAfterALoginAFaultAndARecovery)
+// quote link is up, green again when one is, wherever its server listens. A link whose session the server
+// ends is reported and replaced.
+TEST_F(MainFrameLoginTest, TheNetworkPaneFollowsTheQuoteLinksThroughFaultsAndRecoveries)
 {
   LogIn(5);
   if (HasFatalFailure()) return;
@@ -238,6 +240,32 @@ TEST_F(MainFrameLoginTest, TheNetworkPaneFollowsTheQuoteLinksAfterALoginAFaultAn
   quote2->InjectFault(ESF_Drop);
   EXPECT_TRUE(ProcessUntil([&] { return hub->GetAnswersPumped() > 0 && authenticated(); }, 30000))
       << platform::WideToUtf8(bar->GetNetworkTip().Str());
+
+  // The server ends the session of the running link: the status bar says so and the next server takes
+  // over, authenticated, with prices flowing again.
+  std::vector<CString> balloons;
+  bar->GetEnv().ShowBalloon = [&](const CString&, const CString& text, int, CPoint) { balloons.push_back(text); };
+  quote->InjectFault(ESF_AuthError);
+  quote2->InjectFault(ESF_AuthError);
+  EXPECT_TRUE(ProcessUntil(
+      [&] {
+        for (const CString& text : balloons)
+          if (text.Find(L"认证已失效") >= 0) return true;
+        return false;
+      },
+      20000));
+  EXPECT_TRUE(ProcessUntil(authenticated, 20000)) << platform::WideToUtf8(bar->GetNetworkTip().Str());
+  CMerch* merch = nullptr;
+  for (const auto& breed : hub->m_MerchManager.m_aBreeds)
+    for (const auto& m : breed->m_aMarkets)
+      if (!merch && !m->m_aMerchs.empty()) merch = m->m_aMerchs.front().get();
+  ASSERT_NE(merch, nullptr);
+  const int pumped = hub->GetAnswersPumped();
+  CMmiReqRealtimePrice price;
+  price.m_iMarketId = merch->m_iMarketId;
+  price.m_StrCode = merch->m_StrCode;
+  hub->RequestViewData(&price, -1);
+  EXPECT_TRUE(ProcessUntil([&] { return hub->GetAnswersPumped() > pumped; }, 20000));
 
   // No quote link at all: red, with the outage's text.
   frame.OnCommand(ID_DISCONNECT_QUOTE, 0);
