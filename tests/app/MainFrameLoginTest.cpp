@@ -235,17 +235,33 @@ TEST_F(MainFrameLoginTest, TheNetworkPaneFollowsTheQuoteLinksThroughFaultsAndRec
   EXPECT_TRUE(ProcessUntil(authenticated, 20000)) << platform::WideToUtf8(bar->GetNetworkTip().Str());
   EXPECT_GE(bar->GetNetworkTip().Find(L":8008 认证成功"), 0);
 
-  // Both servers drop their links: the failover connects and authenticates again, and the pane follows.
+  // The login's server drops the link: the failover connects to the other server, which is authenticated,
+  // and the pane follows it there.
+  auto authenticatedAt = [&](const wchar_t* port) {
+    return [&, port] { return authenticated() && bar->GetNetworkTip().Find(port) >= 0; };
+  };
   quote->InjectFault(ESF_Drop);
-  quote2->InjectFault(ESF_Drop);
-  EXPECT_TRUE(ProcessUntil([&] { return hub->GetAnswersPumped() > 0 && authenticated(); }, 30000))
-      << platform::WideToUtf8(bar->GetNetworkTip().Str());
+  EXPECT_TRUE(ProcessUntil(authenticatedAt(L":8018 认证成功"), 30000)) << platform::WideToUtf8(bar->GetNetworkTip().Str());
 
   // The server ends the session of the running link: the status bar says so and the next server takes
   // over, authenticated, with prices flowing again.
+  // The fault goes to the server of the authenticated link, once a price has come back through it.
+  CMerch* merch = nullptr;
+  for (const auto& breed : hub->m_MerchManager.m_aBreeds)
+    for (const auto& m : breed->m_aMarkets)
+      if (!merch && !m->m_aMerchs.empty()) merch = m->m_aMerchs.front().get();
+  ASSERT_NE(merch, nullptr);
+  CMmiReqRealtimePrice price;
+  price.m_iMarketId = merch->m_iMarketId;
+  price.m_StrCode = merch->m_StrCode;
+  auto priceAnswered = [&] {
+    const int before = hub->GetAnswersPumped();
+    hub->RequestViewData(&price, -1);
+    return ProcessUntil([&] { return hub->GetAnswersPumped() > before; }, 20000);
+  };
+  ASSERT_TRUE(priceAnswered());
   std::vector<CString> balloons;
   bar->GetEnv().ShowBalloon = [&](const CString&, const CString& text, int, CPoint) { balloons.push_back(text); };
-  quote->InjectFault(ESF_AuthError);
   quote2->InjectFault(ESF_AuthError);
   EXPECT_TRUE(ProcessUntil(
       [&] {
@@ -254,18 +270,8 @@ TEST_F(MainFrameLoginTest, TheNetworkPaneFollowsTheQuoteLinksThroughFaultsAndRec
         return false;
       },
       20000));
-  EXPECT_TRUE(ProcessUntil(authenticated, 20000)) << platform::WideToUtf8(bar->GetNetworkTip().Str());
-  CMerch* merch = nullptr;
-  for (const auto& breed : hub->m_MerchManager.m_aBreeds)
-    for (const auto& m : breed->m_aMarkets)
-      if (!merch && !m->m_aMerchs.empty()) merch = m->m_aMerchs.front().get();
-  ASSERT_NE(merch, nullptr);
-  const int pumped = hub->GetAnswersPumped();
-  CMmiReqRealtimePrice price;
-  price.m_iMarketId = merch->m_iMarketId;
-  price.m_StrCode = merch->m_StrCode;
-  hub->RequestViewData(&price, -1);
-  EXPECT_TRUE(ProcessUntil([&] { return hub->GetAnswersPumped() > pumped; }, 20000));
+  EXPECT_TRUE(ProcessUntil(authenticatedAt(L":8008 认证成功"), 20000)) << platform::WideToUtf8(bar->GetNetworkTip().Str());
+  EXPECT_TRUE(priceAnswered());
 
   // No quote link at all: red, with the outage's text.
   frame.OnCommand(ID_DISCONNECT_QUOTE, 0);
