@@ -18,7 +18,7 @@
 // Deletes a value buffer into the current thread's cache (or frees it when the cache is full).
 struct CFormulaBufferDeleter
 {
-  int count = 0;  // floats in the buffer
+  int count = 0;  // floats in the buffer (its capacity)
   void operator()(float* values) const;
 };
 
@@ -31,7 +31,7 @@ public:
   CFormulaBufferPool(const CFormulaBufferPool&) = delete;
   CFormulaBufferPool& operator=(const CFormulaBufferPool&) = delete;
 
-  // The size of every buffer; buffers of another size are let go.
+  // The bar count every buffer holds at least; buffers with less room are let go.
   void SetSize(int count);
   int GetSize() const { return m_count; }
 
@@ -46,8 +46,11 @@ public:
     if (b) m_free.push_back(std::move(b));
   }
 
-  // A buffer of `count` floats, zeroed, owned by the caller (result records).
+  // A buffer of at least `count` floats, the first `count` zeroed, owned by the caller (result records).
+  // Its capacity (the deleter's count) leaves room for a few more bars, so the next run over one bar more
+  // takes it from the thread's cache.
   static Buffer NewBuffer(int count);
+  static int CapacityFor(int count);
 
   // Limits of the per-thread cache.
   static constexpr size_t kCacheBuffers = 64;

@@ -34,16 +34,20 @@ int Extreme(CFormularComputeParent& run, const ARRAY_BE* args, ARRAY_BE& result,
   if (!run.SetResultRange(result, x.b, x.e)) return 999;
   const float* in = x.line;
   float* out = result.line;
+  float constant;
+  const bool causal = run.IsConstantOperand(args[1], constant);
   if (n0 == 0) {  // the extreme since the first valid bar
-    float best = in[x.b];
-    for (int i = result.b; i <= result.e; ++i) {
+    int i = run.StepStart(result, causal, 1);
+    float best = i > result.b ? (float)run.StepState()[0] : in[x.b];
+    for (; i <= result.e; ++i) {
+      if (i == result.e) run.KeepStepState(i - 1, best);
       if (better(in[i], best)) best = in[i];
       out[i] = best;
     }
     return 0;
   }
   const CPerBarParam n = run.PerBarParam(args[1]);
-  for (int i = result.b; i <= result.e; ++i) {
+  for (int i = run.StepStart(result, causal); i <= result.e; ++i) {
     const int s = WindowStart(i, n.At(i), x.b);
     float best = in[s];
     for (int k = s + 1; k <= i; ++k)
@@ -69,7 +73,8 @@ int CFormularComputeParent::FuncREF(const ARRAY_BE* args, ARRAY_BE& result)
     return 999;
   }
   const CPerBarParam n = PerBarParam(args[1]);
-  for (int i = result.b; i <= result.e; ++i) {
+  float constant;
+  for (int i = StepStart(result, IsConstantOperand(args[1], constant)); i <= result.e; ++i) {
     const int shift = std::max(n.At(i), 1);
     result.line[i] = x.line[std::max<int64_t>((int64_t)i - shift, x.b)];
   }
@@ -97,7 +102,13 @@ int CFormularComputeParent::FuncSUM(const ARRAY_BE* args, ARRAY_BE& result)
   const float* in = x.line;
   int previousStart = -1;
   float sum = 0.0f;
-  for (int i = result.b; i <= result.e; ++i) {
+  int i = StepStart(result, true, 1);
+  if (i > result.b) {
+    sum = (float)StepState()[0];
+    previousStart = (int)StepState()[1];
+  }
+  for (; i <= result.e; ++i) {
+    if (i == result.e) KeepStepState(i - 1, sum, previousStart);
     const int p = n.At(i);
     const int s = p > 0 ? WindowStart(i, p, x.b) : x.b;
     if (s == previousStart) {
@@ -122,7 +133,10 @@ int CFormularComputeParent::FuncCOUNT(const ARRAY_BE* args, ARRAY_BE& result)
   if (!SetResultRange(result, x.b, x.e)) return 999;
   const float* in = x.line;
   int64_t count = 0;
-  for (int i = result.b; i <= result.e; ++i) {
+  int i = StepStart(result, true, 1);
+  if (i > result.b) count = (int64_t)StepState()[0];
+  for (; i <= result.e; ++i) {
+    if (i == result.e) KeepStepState(i - 1, (double)count);
     count += in[i] != 0.0f;
     if (n > 0 && (int64_t)i - n >= x.b) count -= in[i - n] != 0.0f;
     result.line[i] = (float)count;
@@ -139,7 +153,7 @@ int CFormularComputeParent::FuncSUMBARS(const ARRAY_BE* args, ARRAY_BE& result)
   if (!SetResultRange(result, x.b, x.e)) return 0;
   const float threshold = (float)PerBarParam(args[1]).ValueAt(x.b);
   const float* in = x.line;
-  for (int i = result.b; i <= result.e; ++i) {
+  for (int i = StepStart(result); i <= result.e; ++i) {
     float sum = 0.0f;
     int j = i;
     for (; j >= x.b; --j) {
@@ -163,7 +177,7 @@ int CFormularComputeParent::FuncCROSS(const ARRAY_BE* args, ARRAY_BE& result)
   }
   const float* a = args[0].line;
   const float* c = args[1].line;
-  for (int i = result.b; i <= e; ++i)
+  for (int i = StepStart(result); i <= e; ++i)
     result.line[i] = (float)(int)((a[i - 1] < c[i - 1]) & (a[i] > c[i]));
   return 0;
 }
