@@ -5,7 +5,9 @@
 // A buffer that is let go (a run ends, a caller deletes a result) goes to a small cache of the thread
 // that lets it go, and the next run of that thread takes it instead of asking the system for fresh pages:
 // a chart recomputing after a new bar, a screening worker going through a market. A buffer from the
-// cache is zeroed before it is handed out, as a new one is, so no run ever sees another run's values.
+// cache is zeroed before it is handed out, as a new one is, unless its owner writes every bar it lets be
+// read (AcquireToOverwrite: a handler's result, read only within its valid range, and handed to a caller
+// only with the bars outside that range overwritten), so no run ever sees another run's values.
 // A buffer taken again within its run holds values of that run outside the range its new owner writes;
 // no reader looks at them (validity is the range).
 //

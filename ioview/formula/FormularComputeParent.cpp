@@ -327,7 +327,9 @@ int CFormularComputeParent::RunHandler(BuiltinHandler handler, int argCount)
     kept = &m_state->steps[(size_t)m_stepIndex];
     result.array.line = kept->column.Reserve(barCount);
   } else {
-    result.buffer = m_pool.Acquire();
+    // A handler writes every bar of the range it sets and nobody reads a bar outside it (the door fills
+    // those with the no-value marker), so the buffer is not zeroed first.
+    result.buffer = m_pool.AcquireToOverwrite();
     result.array.line = result.buffer.get();
   }
   m_stepRewritten = rewritten || m_from <= 0;
