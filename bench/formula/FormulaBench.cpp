@@ -305,27 +305,21 @@ void OnePassKDJ(const CArray<CKLine>& k, Lines& out)
   out.resize(3);
   for (auto& line : out) line.resize((size_t)count);
   const CKLine* bars = k.GetData();
-  // Window extremes over 9 bars by monotonic queues of bar indexes (a ring, no allocation per bar).
-  std::vector<int> hq((size_t)count), lq((size_t)count);
-  int hh = 0, ht = 0, lh = 0, lt = 0;
   double kv = 0.0, dv = 0.0;
-  bool started = false;
   for (int i = 0; i < count; ++i) {
-    while (ht > hh && bars[hq[(size_t)ht - 1]].m_fPriceHigh <= bars[i].m_fPriceHigh) --ht;
-    hq[(size_t)ht++] = i;
-    while (lt > lh && bars[lq[(size_t)lt - 1]].m_fPriceLow >= bars[i].m_fPriceLow) --lt;
-    lq[(size_t)lt++] = i;
-    if (hq[(size_t)hh] <= i - 9) ++hh;
-    if (lq[(size_t)lh] <= i - 9) ++lh;
-    const double high = bars[hq[(size_t)hh]].m_fPriceHigh, low = bars[lq[(size_t)lh]].m_fPriceLow;
-    const double range = high - low;
-    const double rsv = range != 0.0 ? (bars[i].m_fPriceClose - low) / range * 100.0 : 50.0;
-    if (!started) {
+    // The 9-bar extremes by a scan of the window (no branch per bar: faster than a queue at this length).
+    float high = bars[i].m_fPriceHigh, low = bars[i].m_fPriceLow;
+    for (int j = std::max(i - 8, 0); j < i; ++j) {
+      high = std::max(high, bars[j].m_fPriceHigh);
+      low = std::min(low, bars[j].m_fPriceLow);
+    }
+    const double range = (double)high - low;
+    const double rsv = range != 0.0 ? ((double)bars[i].m_fPriceClose - low) / range * 100.0 : 50.0;
+    if (i == 0) {
       kv = dv = rsv;
-      started = true;
     } else {
-      kv = (rsv + 2.0 * kv) / 3.0;
-      dv = (kv + 2.0 * dv) / 3.0;
+      kv = (rsv + 2.0 * kv) * (1.0 / 3.0);
+      dv = (kv + 2.0 * dv) * (1.0 / 3.0);
     }
     out[0][(size_t)i] = (float)kv;
     out[1][(size_t)i] = (float)dv;

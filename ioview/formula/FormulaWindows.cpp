@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "ioview/formula/FormulaParams.h"
 #include "ioview/formula/FormularComputeParent.h"
@@ -22,6 +23,42 @@ inline int WindowStart(int i, int n, int b)
 {
   if (n <= 0) n = 1;
   return (int)std::max<int64_t>((int64_t)i - n + 1, b);
+}
+
+// The extreme of the window of `period` bars ending at each bar from..e (cut at b), kept by a queue of
+// the bar indexes that can still become the extreme: each bar enters once and leaves once. Only a strictly
+// better bar pushes earlier ones out, so the front is the earliest of equal extremes, the bar a scan from
+// the window's first bar keeps (0 and -0 stay apart). A value that is not a number compares false both
+// ways, which a queue cannot follow: false then, and the caller scans (also for short windows).
+template <class Better>
+bool SlidingExtreme(const float* in, int b, int from, int e, int period, float* out, Better better)
+{
+  // Short windows scan faster: their comparisons need no branch, the queue's pops mispredict.
+  if (period < 48) return false;
+  const int first = (int)std::max<int64_t>((int64_t)from - period + 1, b);
+  for (int k = first; k <= e; ++k)
+    if (in[k] != in[k]) return false;
+  // A ring of one window's bars: at most `period` indexes wait at once.
+  const size_t need = (size_t)std::min<int64_t>(period, (int64_t)e - first + 1) + 1;
+  size_t size = 16;
+  while (size < need) size *= 2;
+  const size_t mask = size - 1;
+  int small[16];
+  std::vector<int> large(size > 16 ? size : 0);
+  int* ring = size > 16 ? large.data() : small;
+  size_t head = 0, count = 0;
+  for (int i = first; i <= e; ++i) {
+    const float v = in[i];
+    while (count > 0 && better(v, in[ring[(head + count - 1) & mask]])) --count;
+    ring[(head + count++) & mask] = i;
+    const int s = i - period + 1;  // the window's first bar (the queue holds no bar before b)
+    if (ring[head] < s) {  // one bar leaves the window per bar at most
+      head = (head + 1) & mask;
+      --count;
+    }
+    if (i >= from) out[i] = in[ring[head]];
+  }
+  return true;
 }
 
 // hhv and llv: `better(v, best)` is true when v replaces the extreme so far.
@@ -47,7 +84,9 @@ int Extreme(CFormularComputeParent& run, const ARRAY_BE* args, ARRAY_BE& result,
     return 0;
   }
   const CPerBarParam n = run.PerBarParam(args[1]);
-  for (int i = run.StepStart(result, causal); i <= result.e; ++i) {
+  const int from = run.StepStart(result, causal);
+  if (causal && SlidingExtreme(in, x.b, from, result.e, n.At(from), out, better)) return 0;
+  for (int i = from; i <= result.e; ++i) {
     const int s = WindowStart(i, n.At(i), x.b);
     float best = in[s];
     for (int k = s + 1; k <= i; ++k)

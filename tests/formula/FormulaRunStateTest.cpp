@@ -152,6 +152,7 @@ TEST(FormulaRunState, EveryFunctionAgreesWithAFullRunBarByBar)
       {L"sma(c,5,2);", true},
       {L"ref(c,3);ref(c,0);", true},
       {L"hhv(h,5);llv(l,0);hhv(c,0);llv(c,3);", true},
+      {L"hhv(h,60);llv(l,50);hhv(c-o,64);", true},
       {L"sum(v,5);sum(c,0);sum(c,20);", true},
       {L"count(c>o,5);count(c>ref(c,1),0);", true},
       {L"cross(ma(c,3),ma(c,8));", true},
@@ -206,7 +207,7 @@ TEST(FormulaRunState, ShippedFormulasAgreeWithAFullRunBarByBar)
 
 TEST(FormulaRunState, ANotANumberInTheBarsStillAgrees)
 {
-  CFormularContent def = Definition(L"a:ma(v,5);b:sum(v,0);c:ema(v,3);");
+  CFormularContent def = Definition(L"a:ma(v,5);b:sum(v,0);c:ema(v,3);d:hhv(v,60);e:llv(v,50);");
   CheckGrowth(def, 40, 50, "nan volume", false, true);
 }
 
@@ -251,4 +252,32 @@ TEST(FormulaRunState, FallsBackToAFullRunWhenTheInputsDiffer)
   def.m_strContent = L"c+";
   EXPECT_EQ(ComputeFormulaKept(&def, &bars, nullptr, state), nullptr);
   EXPECT_EQ(state.GetResult(), nullptr);
+}
+
+// Long windows keep their extremes in a queue: ties (0 and -0 among them) give the bar a scan from the
+// window's first bar gives, and a value that is not a number behaves as in the scan.
+TEST(FormulaRunState, LongWindowExtremesMatchAScan)
+{
+  const float choices[] = {-1.0f, 0.0f, -0.0f, 1.0f, 2.0f, 2.0f};
+  RunStateRandom r;
+  for (bool withNaN : {false, true}) {
+    std::vector<float> closes;
+    for (int i = 0; i < 400; ++i) closes.push_back(choices[(int)(r.Next() * 5.999f)]);
+    if (withNaN) closes[150] = std::nanf("");
+    const CArray<CKLine> bars = DayBars(closes);
+    for (int period : {50, 64, 100}) {
+      for (bool highest : {true, false}) {
+        std::vector<float> expected(closes.size());
+        for (int i = 0; i < (int)closes.size(); ++i) {
+          const int s = std::max(i - period + 1, 0);
+          float best = closes[(size_t)s];
+          for (int k = s + 1; k <= i; ++k)
+            if (highest ? closes[(size_t)k] > best : closes[(size_t)k] < best) best = closes[(size_t)k];
+          expected[(size_t)i] = best;
+        }
+        const std::wstring text = std::wstring(highest ? L"hhv(c," : L"llv(c,") + std::to_wstring(period) + L")";
+        ExpectSameBits(expected, LineOf(text, bars), platform::WideToUtf8(text).c_str());
+      }
+    }
+  }
 }
