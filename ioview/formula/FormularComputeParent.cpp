@@ -739,20 +739,60 @@ int CFormularComputeParent::CallExtFunction(int id)
   frame->count = barCount;
   frame->bars = GetBars();
   frame->periodCode = periodCode;
+  const int index = id - kTokExtFirst;
+  // barslast, barssince and dma go on from the previous run's last bar in a run with kept values; the
+  // other extended functions are computed over every bar, and so is whatever reads them.
+  CFormulaRunState::T_Step* kept = nullptr;
+  if (m_state && m_stepIndex >= 0 && m_stepIndex < (int)m_state->steps.size() && (index == 5 || index == 6 || index == 7))
+    kept = &m_state->steps[(size_t)m_stepIndex];
   CFormulaBufferPool::Buffer argBuffers[T_ExtFuncFrame::kMaxArgs];
+  CFormulaBufferPool::Buffer holds[T_ExtFuncFrame::kMaxArgs];
+  bool rewritten = m_from <= 0;
   for (int j = 0; j < n; ++j) {
-    argBuffers[j] = m_pool.AcquireZeroed();
-    frame->args[j].line = argBuffers[j].get();
-    GetDataArray(m_stack.Pop(), frame->args[j]);
+    if (!kept) {
+      argBuffers[j] = m_pool.AcquireZeroed();
+      frame->args[j].line = argBuffers[j].get();
+      GetDataArray(m_stack.Pop(), frame->args[j]);
+      continue;
+    }
+    // An operand valid up to the last bar is read in place; any other is copied into zeros as usual.
+    ARRAY_BE value;
+    bool argRewritten = false;
+    FetchOperand(m_stack.Pop(), value, holds[j], &argRewritten);
+    rewritten = rewritten || argRewritten;
+    if (value.line && value.kind == 0 && value.b >= 0 && value.e == barCount - 1) {
+      frame->args[j] = std::move(value);
+    } else {
+      argBuffers[j] = m_pool.AcquireZeroed();
+      frame->args[j].line = argBuffers[j].get();
+      frame->args[j].Assign(value);
+    }
   }
   CRunValue result;
-  result.buffer = m_pool.AcquireZeroed();
-  frame->result.line = result.buffer.get();
-  const int status = EvalExtFunction(*frame, id - kTokExtFirst);
+  if (kept) {
+    float* column = kept->column.Reserve(barCount);
+    if (m_from <= 0) std::fill(column, column + barCount, 0.0f);
+    frame->result.line = column;
+  } else {
+    result.buffer = m_pool.AcquireZeroed();
+    frame->result.line = result.buffer.get();
+  }
+  m_stepRewritten = rewritten;
+  m_stepStarted = false;
+  m_stepKept = false;
+  const int status = EvalExtFunction(*frame, index);
   for (CFormulaBufferPool::Buffer& b : argBuffers) m_pool.Release(std::move(b));
+  for (CFormulaBufferPool::Buffer& b : holds) m_pool.Release(std::move(b));
   result.array = std::move(frame->result);
-  result.rewritten = true;  // computed over every bar
-  if (!result.array.IsEmpty(barCount)) m_barsComputed += result.array.e - result.array.b + 1;
+  result.rewritten = !kept || !m_stepStarted || m_stepRewritten;
+  if (!kept || !m_stepStarted)  // computed over every bar
+    if (!result.array.IsEmpty(barCount)) m_barsComputed += result.array.e - result.array.b + 1;
+  if (kept) {
+    kept->valid = status == kStatusOk && !result.array.IsEmpty(barCount);
+    kept->b = result.array.b;
+    kept->e = result.array.e;
+    if (!kept->valid || !m_stepKept) kept->savedBar = -1;
+  }
   const int pushed = PushTemp(std::move(result));
   return pushed != kStatusOk ? pushed : status;
 }

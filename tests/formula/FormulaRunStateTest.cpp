@@ -167,7 +167,8 @@ TEST(FormulaRunState, EveryFunctionAgreesWithAFullRunBarByBar)
       // Whole-range and later-bar functions, series periods and the bars-to-the-end count: computed over
       // every bar, and so is what reads them.
       {L"ma(c,v%5+1);ref(c,v%3);hhv(c,v%4);expma(c,v%3+1);", false},
-      {L"barslast(c>o);barssince(c>o);dma(c,0.3);", false},
+      {L"barslast(c>o);barssince(c>o);dma(c,0.3);dma(c,v/5000);barslast(v=0);", true},
+      {L"barslast(c>1000);barssince(ref(c,1)>c+0.3);dma(ma(c,5),0.2);", true},
       {L"zig(3,5);peak(3,5,1);backset(c>o,3);", false},
       {L"currbarscount;ma(c,5)+currbarscount;hhav(c);llav(c);", false},
       {L"sar(4,2,20);sarturn(4,2,20);", false},
