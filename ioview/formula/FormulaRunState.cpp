@@ -22,6 +22,8 @@ void CFormulaRunState::Reset()
   dataColumns.clear();
   constColumns.clear();
   lines.clear();
+  bars.clear();
+  barsFilled = 0;
   ready = false;
   text.clear();
   paramNames.clear();

@@ -17,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "ioview/formula/FormulaTokens.h"
 #include "ioview/formula/IndexOut.h"
 #include "model/KLine.h"
 #include "platform/core/String.h"
@@ -73,6 +74,9 @@ public:
   std::vector<T_Column> dataColumns;
   std::vector<std::pair<uint32_t, T_Column>> constColumns;
   std::vector<T_Line> lines;
+  // The bar records made from the K-lines (for sar and the extended functions), the first barsFilled made.
+  std::vector<T_FormulaBar> bars;
+  int barsFilled = 0;
 
   // The key of the kept values.
   bool ready = false;

@@ -217,6 +217,7 @@ void CFormularComputeParent::PrepareRun()
   m_dataColumns.resize((size_t)kDataCount);
   m_keptData.assign((size_t)kDataCount, nullptr);
   m_keptConsts.clear();
+  m_keptBarsMade = false;
   m_barsComputed = 0;
   if (m_state) {
     if (m_state->steps.size() != m_program->steps.size()) {
@@ -232,6 +233,7 @@ void CFormularComputeParent::PrepareRun()
       }
       for (CFormulaRunState::T_Column& column : m_state->dataColumns) column.filled = 0;
       for (auto& [bits, column] : m_state->constColumns) column.filled = 0;
+      m_state->barsFilled = 0;
     }
   }
 }
@@ -708,11 +710,19 @@ int CFormularComputeParent::GetMaxPeriod(const ARRAY_BE& a) const
 const T_FormulaBar* CFormularComputeParent::GetBars()
 {
   if (m_bars || !m_klines) return m_bars;
-  if (m_ownBars.empty() && barCount > 0) {
-    m_ownBars.resize((size_t)barCount);
-    for (int i = 0; i < barCount; ++i) {
+  // With kept values the records are kept too: a run that goes on makes those from its first bar on.
+  std::vector<T_FormulaBar>& own = m_state ? m_state->bars : m_ownBars;
+  const bool made = m_state ? m_keptBarsMade : !m_ownBars.empty();
+  if (!made && barCount > 0) {
+    const int start = m_state && m_from > 0 && m_state->barsFilled >= m_from ? m_from : 0;
+    own.resize((size_t)barCount);
+    if (m_state) {
+      m_state->barsFilled = barCount;
+      m_keptBarsMade = true;
+    }
+    for (int i = start; i < barCount; ++i) {
       const CKLine& k = m_klines[i];
-      T_FormulaBar& r = m_ownBars[(size_t)i];
+      T_FormulaBar& r = own[(size_t)i];
       r.time = k.m_TimeCurrent.GetTime();
       r.open = k.m_fPriceOpen;
       r.high = k.m_fPriceHigh;
@@ -725,7 +735,7 @@ const T_FormulaBar* CFormularComputeParent::GetBars()
       r.decline = (uint16_t)k.m_sExtra2;
     }
   }
-  return m_ownBars.empty() ? nullptr : m_ownBars.data();
+  return own.empty() ? nullptr : own.data();
 }
 
 // ---- Extended functions ------------------------------------------------------------------------------

@@ -311,6 +311,7 @@ private:
   int m_stepIndex = -1;
   std::vector<float*> m_keptData;
   std::vector<std::pair<uint32_t, float*>> m_keptConsts;
+  bool m_keptBarsMade = false;
   mutable bool m_stepRewritten = false;
   mutable bool m_stepStarted = false;
   mutable bool m_stepKept = false;

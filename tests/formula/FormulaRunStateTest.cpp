@@ -171,7 +171,7 @@ TEST(FormulaRunState, EveryFunctionAgreesWithAFullRunBarByBar)
       {L"barslast(c>1000);barssince(ref(c,1)>c+0.3);dma(ma(c,5),0.2);", true},
       {L"zig(3,5);peak(3,5,1);backset(c>o,3);", false},
       {L"currbarscount;ma(c,5)+currbarscount;hhav(c);llav(c);", false},
-      {L"sar(4,2,20);sarturn(4,2,20);", false},
+      {L"sar(4,2,20);sarturn(4,2,20);sar(10,1,10);", true},
       {L"x:ema(c,5);drawtext(cross(c,x),l,'B');stickline(c>o,c,o,0.8,0);", false},
   };
   for (const Case& c : cases) {
