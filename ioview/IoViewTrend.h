@@ -194,6 +194,8 @@ public:
   int CalcTrendXAxis(CArray<CAxisNode, CAxisNode&>& nodes, CArray<CAxisDivide, CAxisDivide&>& divides);
   void CalcMainYAxis(CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& divides);
   void CalcSubYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& divides);
+  // The Y axes' width from the widest label of the price axis (a layout follows when it changes).
+  void FitYAxisWidths(const CArray<CAxisDivide, CAxisDivide&>& divides);
   bool GetCurveBaseValue(CChartCurve* pCurve, float& fBase) const;
   bool GetLimitPrices(float& fUp, float& fDown) const;
   // The limit prices of a name and previous close (none for a name starting with "N"; 5 % for "ST").

@@ -2,6 +2,7 @@
 // the price axis symmetric around the base price with unsigned percentages on the right, the value axes of the
 // sub-charts, the limit prices and the layout tweak.
 
+#include <algorithm>
 #include <cmath>
 
 #include "chart/ChartCurve.h"
@@ -388,6 +389,7 @@ void CIoViewTrend::CalcMainYAxis(CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& di
       divides.Add(d);
     }
     m_aMainYDivides.Copy(divides);
+    FitYAxisWidths(divides);
     return;
   }
   // No range: the empty grid, only before the market opens.
@@ -414,6 +416,29 @@ void CIoViewTrend::CalcMainYAxis(CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& di
   int gap = std::abs(plot.top - divides[count - 1].m_iPosPixel);
   if (gap > count) gap = count;
   for (int i = 0; i <= gap - i && i < count; i++) divides[count - 1 - i].m_iPosPixel -= gap - i;
+}
+
+void CIoViewTrend::FitYAxisWidths(const CArray<CAxisDivide, CAxisDivide&>& divides)
+{
+  if (!GetSafeHwnd() || !m_pRegionLeftY) return;
+  CClientDC dc(this);
+  CFont* old = dc.SelectObject(GetIoViewFontObject(ESFNormal));
+  // Room for the widest label of either side, and never less than a price of four digits.
+  int w = dc.GetTextExtent(L"8888.88").cx;
+  for (INT_PTR i = 0; i < divides.GetSize(); i++) {
+    w = std::max(w, (int)dc.GetTextExtent(divides[i].m_StrText).cx);
+    w = std::max(w, (int)dc.GetTextExtent(divides[i].m_StrText2).cx);
+  }
+  dc.SelectObject(old);
+  w += 6;
+  if (m_pRegionLeftY->GetYAxisTextWidth() == w) return;
+  for (CChartRegion* r : {m_pRegionLeftY, m_pRegionRightY})
+    if (r) r->SetYAxisTextWidth(w);
+  for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++)
+    for (CChartRegion* r : {m_aSubRegions[i].m_pSubRegionYLeft, m_aSubRegions[i].m_pSubRegionYRight})
+      if (r) r->SetYAxisTextWidth(w);
+  // The axes take their width at the next layout.
+  ScheduleRedraw();
 }
 
 void CIoViewTrend::CalcSubYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& divides)

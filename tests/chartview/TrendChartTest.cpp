@@ -560,6 +560,7 @@ TEST(TrendChartTest, RenderedChart)
   // The first Y axis asks for the axis widths to fit their texts; then the picture is drawn again.
   charttest::Drain();
   f.view.FitAxisSizes();
+  f.view.UpdateAxisLayout(FALSE);
   f.view.SetRedrawFlags(0x70000000);
   f.view.DrawChart();
   const QImage picture = charttest::Snapshot(&f.view);
