@@ -442,6 +442,15 @@ void CUserBlockManager::InitForUser(const CMerchManager* model)
                             CString(platform::Utf8ToWide(GetDefaultUserBlocksXmlPath())));
 }
 
+bool CUserBlockManager::GetMerchBlockColor(const CMerch* pMerch, COLORREF& out)
+{
+  if (!s_pInstance || !pMerch) return false;
+  const T_Block* block = s_pInstance->FindBlockOfMerch(pMerch);
+  if (!block || (unsigned)block->m_iColor == 0xFF000000u) return false;
+  out = (COLORREF)(unsigned)block->m_iColor & 0x00FFFFFFu;
+  return true;
+}
+
 void CUserBlockManager::DetachModel()
 {
   if (!s_pInstance) return;

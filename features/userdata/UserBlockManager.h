@@ -29,6 +29,7 @@
 
 #include "platform/core/Array.h"
 #include "platform/core/String.h"
+#include "platform/core/WinTypes.h"
 
 class CMerch;
 class CMerchManager;
@@ -170,6 +171,9 @@ public:
   static void InitForUser(const CMerchManager* model);
   // Before the model goes: the process's store (when made) forgets the model and its members.
   static void DetachModel();
+  // The colour a merchandise's name takes: that of the first group (file order) of the process's store that
+  // holds it, unless the group's colour is 0xFF000000 (none). False without a store, a group or a colour.
+  static bool GetMerchBlockColor(const CMerch* pMerch, COLORREF& out);
 
   // The user's file from the shipped default when the user has none and the default holds a "block"; then
   // SetFile and Load. Used by InitForUser; tests call it with paths of their own.
