@@ -13,6 +13,7 @@
 #include "model/MmiCommSession.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/Crc32.h"
+#include "tests/common/PrintCString.h"
 #include "tests/common/TempFolder.h"
 #include "tests/userdata/BlockTestModel.h"
 
@@ -224,7 +225,7 @@ TEST_F(BlockConfigTest, ExpandsCodePatterns)
     {L"*", {L"600000", L"600001", L"600002", L"600003", L"600004", L"60", L"6001"}},
     {L"60*", {L"600000", L"600001", L"600002", L"600003", L"600004", L"60", L"6001"}},
     // "60" ran out before the third literal: it does not fit.
-    {L"600*", {L"600000", L"600001", L"600002", L"600003", L"600004"}},
+    {L"600*", {L"600000", L"600001", L"600002", L"600003", L"600004", L"6001"}},
     {L"6001", {L"6001"}},
     {L"*0", {L"600000", L"600001", L"600002", L"600003", L"600004", L"60", L"6001"}},
     {L"6*1", {L"600001", L"6001"}},
