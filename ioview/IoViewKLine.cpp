@@ -149,8 +149,9 @@ const CIoViewTitleButtonInfo* CIoViewKLine::GetTitleButton(int iIndex)
 
 void CIoViewKLine::RestoreRegionIndexes()
 {
-  if (m_aSavedIndexNames.IsEmpty() && m_iSavedSubRegionCount == 0 && !IsCreatedFromXml()) {
-    // A new view: MA in the main chart, RSI in the first sub-chart, VOL in the second.
+  if (m_aSavedIndexNames.IsEmpty() && m_iSavedSubRegionCount == 0) {
+    // A new view (or a page's view that saved no indicators): MA in the main chart, RSI in the first sub-chart,
+    // VOL in the second.
     m_iSavedSubRegionCount = 2;
     m_aSavedIndexNames.Add(L"MA");
     m_aSavedIndexRegions.Add(0);

@@ -138,7 +138,8 @@ void CIoViewKLine::OnCalcXAxis(CChartRegion* pRegion, CDC*, CArray<CAxisNode, CA
   const CRect plot = pRegion->GetPlotRect();
   const int count = pData->m_pKLinesShow->GetSize();
   if (count <= 0 || plot.Width() <= 0) return;
-  const float w = CalcBarWidth(plot.Width(), std::max(count, m_iNodeNumber) + KKLineRightGap);
+  // The shown bars and the gap share the plot (fewer bars than asked for still fill it).
+  const float w = CalcBarWidth(plot.Width(), count + KKLineRightGap);
   if (w <= 0.0f) return;
   const int interval = pData->m_eTimeIntervalFull;
   const CArray<CNodeData, CNodeData&>& shown = pData->m_pKLinesShow->GetNodeArray();
