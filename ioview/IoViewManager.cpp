@@ -11,6 +11,7 @@
 #include "ioview/IoViewBase.h"
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewPageFrame.h"
+#include "ioview/IoViewKLine.h"
 #include "ioview/IoViewStandIn.h"
 #include "ioview/IoViewTrend.h"
 #include "ioview/report/IoViewOptionsReport.h"
@@ -106,6 +107,7 @@ T_Tables& Tables()
       t.records[i].m_pIoViewClass = GetIoViewStandInClass(i);
     }
     // The view types built so far.
+    t.records[0].m_pIoViewClass = RUNTIME_CLASS(CIoViewKLine);
     t.records[4].m_pIoViewClass = RUNTIME_CLASS(CIoViewReport);
     t.records[15].m_pIoViewClass = RUNTIME_CLASS(CIoViewWarrantsReport);
     t.records[16].m_pIoViewClass = RUNTIME_CLASS(CIoViewOptionsReport);

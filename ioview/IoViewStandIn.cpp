@@ -23,7 +23,7 @@ CObject* CreateStandIn()
 #define QLNX_STANDIN(i, name) \
   { name, (int)sizeof(CIoViewStandIn), &CreateStandIn<i>, RUNTIME_CLASS(CIoViewBase), nullptr }
 CRuntimeClass g_aStandInClasses[KIoViewStandInCount] = {
-    QLNX_STANDIN(0, "CIoViewKLine"),
+    QLNX_STANDIN(0, "CIoViewKLineStandIn"),  // the K-line view is built (CIoViewKLine)
     QLNX_STANDIN(1, "CIoViewTick"),
     QLNX_STANDIN(2, "CIoViewTimeSale"),
     QLNX_STANDIN(3, "CIoViewTextNews"),

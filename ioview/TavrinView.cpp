@@ -9,6 +9,7 @@
 #include "common/Language.h"
 #include "controls/menu/MenuIconTable.h"
 #include "controls/menu/NewMenu.h"
+#include "ioview/IoViewKLine.h"
 #include "ioview/IoViewMainFrame.h"
 #include "controls/tabs/TabSplitWnd.h"
 #include "ioview/IoViewBase.h"
@@ -174,8 +175,13 @@ BOOL CTavrinView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
 
 BOOL CTavrinView::PreTranslateMessage(MSG* pMsg)
 {
-  // Enter belongs to the chart views (history trend, chart pages); until they exist it is consumed here.
-  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) return TRUE;
+  // Enter belongs to the chart views: on a day K-line chart with the cross cursor it shows the history trend of
+  // the bar under the cursor; everywhere else it is consumed here.
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN)
+  {
+    if (auto* kline = dynamic_cast<CIoViewKLine*>(m_IoViewManager.GetActiveIoView())) kline->OnEnterKey();
+    return TRUE;
+  }
   if (PreTranslateMouse(pMsg)) return TRUE;
   return CWnd::PreTranslateMessage(pMsg);
 }

@@ -525,6 +525,31 @@ void CMarketCatalog::BuildDerivatives(int tradingDate)
       m.UnderlyingMarket = under->MarketId;
       Add(std::move(m));
     }
+    // The continuous contract: the front month's data under the class code and "C0".
+    const auto& [fy, fmo] = months.front();
+    T_SimMerch c0;
+    c0.MarketId = 2007;
+    c0.Code = cls + "C0";
+    c0.Name = c0.NameTw = (under == &hsi ? std::string("恒指") : std::string("国指")) + "连续";
+    if (under != &hsi)
+      c0.NameTw = "國指連續";
+    else
+      c0.NameTw = "恒指連續";
+    c0.EnName = cls + " Continuous";
+    c0.FullName = c0.Name + "期货";
+    c0.FullNameTw = c0.NameTw + "期貨";
+    c0.FullEnName = c0.EnName + " Futures";
+    c0.Decimals = 0;
+    c0.LotSize = 1;
+    c0.BasePrice = under->BasePrice;
+    c0.Volatility = under->Volatility;
+    c0.Liquidity = 8;
+    c0.ClassCode = cls;
+    c0.TypeCode = "5";
+    c0.Expiry = fy * 10000 + fmo * 100 + 28;
+    c0.Underlying = under->Code;
+    c0.UnderlyingMarket = under->MarketId;
+    Add(std::move(c0));
   }
   // HSI options: two expiries, ten strikes around the index level, calls and puts.
   const char kCallMonths[] = "ABCDEFGHIJKL";

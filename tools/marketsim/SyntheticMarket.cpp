@@ -166,7 +166,11 @@ const std::vector<CSyntheticMarket::T_Event>& CSyntheticMarket::Events(const T_S
       e.Yield = 0.01 + 0.03 * (double)((h >> 16) % 1000) / 1000.0;
       e.Give = ((h >> 28) % 4 == 0) ? (double)(2 + (h >> 32) % 4) : 0;
       e.Transfer = ((h >> 36) % 6 == 0) ? (double)(1 + (h >> 40) % 5) : 0;
-      e.Ratio = (1 - e.Yield) / (1 + (e.Give + e.Transfer) / 10);
+      // Some years bring a rights issue at a discount to the price before the event.
+      e.Rights = ((h >> 44) % 5 == 0) ? (double)(1 + (h >> 48) % 3) : 0;
+      e.RightsFraction = e.Rights > 0 ? 0.6 + 0.05 * (double)((h >> 52) % 5) : 0;
+      // The price after the event: (10 p + R P - 10 y p) / (10 + G + T + R), with P = fraction x p.
+      e.Ratio = (10 + e.Rights * e.RightsFraction - 10 * e.Yield) / (10 + e.Give + e.Transfer + e.Rights);
       events.push_back(e);
     }
   }
@@ -774,6 +778,8 @@ std::vector<T_SimWeight> CSyntheticMarket::Weights(const T_SimMerch& merch, int6
     // The dividend is a share of the price before the event.
     const double before = RawClose(merch, CMarketClock::PrevTradingDay(e.Day));
     w.Cash = (float)(std::round(10 * e.Yield * before * 1000) / 1000);
+    w.Rights = (float)e.Rights;
+    w.RightsPrice = (float)(std::round(e.RightsFraction * before * 1000) / 1000);
     weights.push_back(w);
   }
   return weights;

@@ -68,6 +68,8 @@ struct T_SimWeight
   float Give = 0;      // bonus shares
   float Transfer = 0;  // capitalisation shares
   float Cash = 0;      // cash dividend
+  float Rights = 0;       // rights shares offered
+  float RightsPrice = 0;  // price of one rights share
 };
 
 struct T_SimBrokerNode
@@ -143,6 +145,8 @@ private:
     double Yield;
     double Give;
     double Transfer;
+    double Rights;          // rights shares per 10
+    double RightsFraction;  // rights price as a share of the price before the event
     double Ratio;
   };
 
