@@ -146,7 +146,7 @@ int CDlgUserBlockManager::RunBlockSet(CDlgBlockSet& dialog)
   m_Routing.Release();
   dialog.SetBlockManager(Store());
   if (const CMerchManager* model = Model()) dialog.SetMerchModel(model);
-  const int result = m_fnBlockSetHook ? m_fnBlockSetHook(dialog) : (int)dialog.DoModal();
+  const int result = (int)dialog.DoModal();
   m_Routing.Acquire();
   return result;
 }

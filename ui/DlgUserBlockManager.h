@@ -48,8 +48,6 @@ public:
   CListCtrl& GetList() { return m_List; }
   CButton& GetDeleteBlockButton() { return m_BtnDeleteBlock; }
   const CKeyRoutingHolder& GetRoutingHolder() const { return m_Routing; }
-  // Tests answer the settings dialog instead of running it: the hook fills it and returns IDOK or IDCANCEL.
-  void SetBlockSetHook(std::function<int(CDlgBlockSet&)> hook) { m_fnBlockSetHook = std::move(hook); }
 
   BOOL OnInitDialog() override;
   void OnCancel() override;
@@ -82,7 +80,6 @@ private:
   const CMerchManager* m_pModel = nullptr;
   CKeyRoutingHolder m_Routing;
   bool m_bWizardHeld = false;
-  std::function<int(CDlgBlockSet&)> m_fnBlockSetHook;
   CImageList m_Images;
   CButton m_GroupBlocks;
   CButton m_GroupMerchs;
