@@ -299,7 +299,7 @@ public:
   void SetKeyboardWizardOwner(CWnd* pOwner, int iMode) override;
   CWnd* GetKeyboardWizardOwner() override { return m_pKeyboardWizardOwner ? m_pKeyboardWizardOwner : this; }
   int GetKeyboardWizardMode() const { return m_iKeyboardWizardMode; }
-  void LockKeyboardWizardOwner(BOOL bLock) { m_bWizardOwnerLocked = bLock; }
+  void LockKeyboardWizardOwner(BOOL bLock) override { m_bWizardOwnerLocked = bLock; }
   // A typed character moves to the main tool bar's code box: focused, cleared, the character typed into it.
   BOOL RouteCharToCodeEdit(MSG* pMsg);
   // ---- keyboard wizard ----

@@ -27,6 +27,7 @@
 #include "platform/core/ProcessStart.h"
 #include "platform/gui/MessageBox.h"
 #include "trade/TradeContainerWnd.h"
+#include "ui/DlgUserBlockManager.h"
 #include "ui/DlgSetupSysFaceCheme.h"
 #include "ui/OptimizeServer.h"
 #include "ui/formula/DlgFormularManager.h"
@@ -110,6 +111,11 @@ void CMainFrame::RegisterCommandHandlers()
   AddCommandHandler(ID_APP_EXIT, &CMainFrame::OnAppExit);
   // 设置 → 公式管理 (Alt+F, and Ctrl+F through the accelerators).
   AddCommandHandler(32921, 32921, [this](UINT) { CDlgFormularManager::RunModal(this); });
+  // 自选板块设置 (the report's block menu posts it too).
+  AddCommandHandler(32901, 32901, [this](UINT) {
+    CDlgUserBlockManager dialog(this);
+    dialog.DoModal();
+  });
   // Bands, status line, trading window.
   for (UINT id : {ID_BAND_MAIN, ID_BAND_IOVIEW, ID_BAND_KLINE_CYCLE, ID_BAND_KLINE_TOOLS, ID_BAND_SELF_DRAW}) AddCommandRangeHandler(id, id, &CMainFrame::OnToggleBandCommand);
   AddCommandRangeHandler(ID_CUSTOM_BAR_FIRST, ID_CUSTOM_BAR_LAST, &CMainFrame::OnToggleCustomBar);

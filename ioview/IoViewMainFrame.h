@@ -78,6 +78,8 @@ public:
   // The receiver of the keyboard wizard's choice (null: the frame itself) with its mode.
   virtual void SetKeyboardWizardOwner(CWnd* pOwner, int iMode) {}
   virtual CWnd* GetKeyboardWizardOwner() { return nullptr; }
+  // While locked, the owner stays whoever set it (a dialog that takes merchandise from the wizard).
+  virtual void LockKeyboardWizardOwner(BOOL bLock) {}
   // Closes an open keyboard wizard and opens a new one at a screen rectangle (shown without activation)
   // for an owner (null: the frame) and mode; pKeyData may preset its choice.
   virtual void ShowKeyboardWizard(const RECT& rcPlacement, const CHotKey* pKeyData, CWnd* pOwner, int iMode) {}
