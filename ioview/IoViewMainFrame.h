@@ -127,6 +127,8 @@ public:
   virtual void OpenLayoutDialog(CWnd* pMainView) {}
   // Says in the status line that a command's feature is not part of the program yet.
   virtual void ShowCommandNotAvailable(UINT nID) {}
+  // TRUE while the frame reads a workspace or page layout (views then ignore their activation).
+  virtual BOOL IsLayoutLoading() { return FALSE; }
 };
 
 // The registered frame, or null (before the frame window exists and after it is gone).
