@@ -13,6 +13,7 @@
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewPageFrame.h"
 #include "ioview/IoViewStandIn.h"
+#include "ioview/IoViewTrend.h"
 #include "ioview/report/IoViewOptionsReport.h"
 #include "ioview/report/IoViewReport.h"
 #include "ioview/report/IoViewWarrantsReport.h"
@@ -109,6 +110,7 @@ T_Tables& Tables()
     t.records[4].m_pIoViewClass = RUNTIME_CLASS(CIoViewReport);
     t.records[15].m_pIoViewClass = RUNTIME_CLASS(CIoViewWarrantsReport);
     t.records[16].m_pIoViewClass = RUNTIME_CLASS(CIoViewOptionsReport);
+    t.records[21].m_pIoViewClass = RUNTIME_CLASS(CIoViewTrend);
     for (int g = 0; g < 4; ++g)
       t.groups[g] = {kGroupTexts[g].NameDefault, kGroupTexts[g].ShortDefault, (E_IoViewGroupType)(g + 1)};
     return t;
