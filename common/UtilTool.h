@@ -11,6 +11,7 @@
 
 class CTime;
 class CFile;
+class CMerchInfo;
 
 class CUtilTool
 {
@@ -25,6 +26,17 @@ public:
   CString GetModuleDirectory();
   // Points the program folder elsewhere (tests, and a program run from a build tree); empty restores it.
   void SetModuleDirectory(const CString& folder);
+
+  // The display name of a merchandise in the interface language. Name kind 0 (the only one the views use)
+  // takes the first name group (texts 6, 8, 4), then the second (texts 5, 7, 3), then the plain name; of a
+  // group the simplified field, or the traditional one under language 3076 and the English one under 1033.
+  // Empty for a null merchandise.
+  static CString GetMerchName(const CMerchInfo* pMerch, int iNameKind = 0);
+  static BOOL GetMerchName(CString& out, const CMerchInfo* pMerch, int iNameKind = 0)
+  {
+    out = GetMerchName(pMerch, iNameKind);
+    return pMerch != nullptr;
+  }
 
   // "0%d" below 10, else "%d" of the value modulo 100; buffer holds at least 4 characters.
   void FormatTwoDigits(int value, LPWSTR buffer);

@@ -132,6 +132,8 @@ public:
   virtual void ShowCommandNotAvailable(UINT nID) {}
   // The history trend of a chart view's merchandise on a bar's day; 2 when nothing was shown.
   virtual int ShowHistoryTrend(CIoViewBase* pView, const CGmtTime& Time) { return 2; }
+  // TRUE while the frame reads a workspace or page layout (views then ignore their activation).
+  virtual BOOL IsLayoutLoading() { return FALSE; }
 };
 
 // The registered frame, or null (before the frame window exists and after it is gone).

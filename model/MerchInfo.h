@@ -13,6 +13,12 @@ class CMerchInfo
 public:
   CMerchInfo() = default;
 
+  // Named readers of the numbered members the views use.
+  // Strike price of an option or warrant (float 1), with the merchandise's price decimals.
+  float GetStrikePrice() const { return m_fFloat1; }
+  // Maturity date as yyyymmdd (int 5); 0 when there is none.
+  int GetMaturityDate() const { return m_iInt5; }
+
   int m_iMarketId = 0;
   CString m_StrCode;
   CString m_StrText1;   // alternative code (the text after the code)

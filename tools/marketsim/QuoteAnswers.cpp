@@ -1178,7 +1178,7 @@ std::string CQuoteAnswers::MainMonitorBody(const std::vector<std::pair<T_SimKey,
     marketsim::WriteText(w, merch->Code, cp, 10);
     w.U16((uint16_t)count);
     for (size_t i = big.size() - count; i < big.size(); ++i)
-      w.U32((uint32_t)(big[i].TimeMs / 1000)).F32(big[i].Price).F32(big[i].Volume).U8(big[i].Kind == 1 ? 1 : 0);
+      w.U32((uint32_t)(big[i].TimeMs / 1000)).F32(big[i].Price).F32(big[i].Volume).U8(big[i].Kind == 2 ? 1 : 0);
   }
   return body;
 }
@@ -1497,6 +1497,25 @@ std::string CQuoteAnswers::GeneralNormalBody(int market, bool latestOnly)
   const size_t first = latestOnly && minutes > 0 ? minutes - 1 : 0;
   w.U16((uint16_t)market).U16((uint16_t)(minutes - first)).U16(48);
   const double scale = (double)(m_market.Catalog().MarketMerchs(1).size() + 1) / (double)(stocks.size() + 1);
+  // The waiting order amounts of the exchange: the books of the sampled stocks now (bid level 1, the five
+  // bid levels, ask level 1, the five ask levels), scaled to the whole market; level 1 is part of the five.
+  double buyOne = 0, buyFive = 0, sellOne = 0, sellFive = 0;
+  for (int index : stocks)
+  {
+    const T_SimQuote q = m_market.Quote(m_market.Catalog().Merchs()[index], nowMs);
+    for (int level = 0; level < 5 && level < q.Levels; ++level)
+    {
+      const double bid = (double)q.Bid[(size_t)level].Price * q.Bid[(size_t)level].Volume;
+      const double ask = (double)q.Ask[(size_t)level].Price * q.Ask[(size_t)level].Volume;
+      buyFive += bid;
+      sellFive += ask;
+      if (level == 0)
+      {
+        buyOne += bid;
+        sellOne += ask;
+      }
+    }
+  }
   for (size_t k = first; k < minutes; ++k)
   {
     double sum = 0;
@@ -1526,10 +1545,10 @@ std::string CQuoteAnswers::GeneralNormalBody(int market, bool latestOnly)
       .U16(0)
       .U16((uint16_t)std::lround(up * scale))
       .U16((uint16_t)std::lround(down * scale))
-      .F32((float)(up * 1e6))
-      .F32((float)(down * 1e6))
-      .F32((float)(up * 8e5))
-      .F32((float)(down * 8e5));
+      .F32((float)(buyOne * scale))
+      .F32((float)(buyFive * scale))
+      .F32((float)(sellOne * scale))
+      .F32((float)(sellFive * scale));
   }
   return body;
 }

@@ -437,7 +437,23 @@ std::vector<T_SimTick> CSyntheticMarket::MinuteTicks(const T_SimMerch& merch, co
     t.Volume = (float)(take * lot);
     t.Amount = (float)(t.Volume * t.Price * mult);
     t.Hold = m.Hold;
-    t.Kind = i == 0 ? (k == 0 ? 0 : (prices[i] >= path.Bars[k - 1].C ? 1 : 2)) : (prices[i] >= prices[i - 1] ? 1 : 2);
+    // The trade side as the terminal reads it: 2 buyer-initiated (an uptick), 1 seller-initiated.
+    t.Kind = i == 0 ? (k == 0 ? 0 : (prices[i] >= path.Bars[k - 1].C ? 2 : 1)) : (prices[i] >= prices[i - 1] ? 2 : 1);
+  }
+  if (market.Kind == 0)
+  {
+    // Mainland futures: the open interest moves with each trade (opened on both sides, closed on both
+    // sides, changing hands or one side each), ending at the minute's figure.
+    CSimRandom holds(HashOf(m_catalog.Seed(), (uint64_t)merch.Index, (uint64_t)(path.Day * 2000 + (int64_t)k), 0x484F4C44));
+    float hold = k == 0 ? path.PrevHold : path.Bars[k - 1].Hold;
+    for (int i = 0; i + 1 < n; ++i)
+    {
+      const float v = ticks[i].Volume;
+      const double r = holds.Uniform();
+      const float d = r < 0.15 ? v : r < 0.3 ? -v : r < 0.45 ? 0.0f : (float)std::round((holds.Uniform() * 1.6 - 0.8) * v);
+      hold = std::max(0.0f, hold + d);
+      ticks[i].Hold = hold;
+    }
   }
   return ticks;
 }
