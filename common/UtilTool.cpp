@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/Language.h"
+#include "model/BrokerInfo.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/File.h"
 #include "platform/core/FileSystem.h"
@@ -205,4 +207,23 @@ BOOL CUtilTool::ReadScrambledText(CFile* file, CString& text)
     return FALSE;
   text = CString(platform::GbkToWide(UnscrambleText(letters, kScrambleKey)));
   return TRUE;
+}
+
+CString CUtilTool::GetBrokerName(const T_BrokerInfo& Broker)
+{
+  return GetBrokerName(Broker, CLanguage::Instance()->GetLanguageId());
+}
+
+CString CUtilTool::GetBrokerName(const T_BrokerInfo& Broker, int iLanguageId)
+{
+  CString name;
+  if (iLanguageId == CLanguage::LANGUAGE_SIMPLIFIED_CHINESE)
+    name = Broker.m_StrName;
+  else if (iLanguageId == CLanguage::LANGUAGE_TRADITIONAL_CHINESE)
+    name = Broker.m_StrTwName;
+  else if (iLanguageId == CLanguage::LANGUAGE_ENGLISH)
+    name = Broker.m_StrEnName;
+  for (const CString* full : {&Broker.m_StrFullName, &Broker.m_StrTwFullName, &Broker.m_StrEnFullName})
+    if (name.IsEmpty()) name = *full;
+  return name;
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-CString Text(const wchar_t* key, const wchar_t* defaultText)
+CString ContainerText(const wchar_t* key, const wchar_t* defaultText)
 {
   return GetLanguageText(key, defaultText);
 }
@@ -186,8 +186,8 @@ BOOL CTradeContainerWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult
 
 bool CTradeContainerWnd::OnLanguageChanged()
 {
-  m_pBtnMaximize->SetTipText(Text(L"TradeContainerWnd_176_0", L"最大化"));
-  m_pBtnMinimize->SetTipText(Text(L"TradeContainerWnd_177_0", L"最小化"));
+  m_pBtnMaximize->SetTipText(ContainerText(L"TradeContainerWnd_176_0", L"最大化"));
+  m_pBtnMinimize->SetTipText(ContainerText(L"TradeContainerWnd_177_0", L"最小化"));
   return true;
 }
 
@@ -217,7 +217,7 @@ void CTradeContainerWnd::OnMinimizeButton()
 void CTradeContainerWnd::OnClosePage()
 {
   if (IsLoggedIn() &&
-      MessageBox(Text(L"TradeContainerWnd_381_0", L"是否退出交易？"), Text(L"TradeContainerWnd_382_0", L"提示"),
+      MessageBox(ContainerText(L"TradeContainerWnd_381_0", L"是否退出交易？"), ContainerText(L"TradeContainerWnd_382_0", L"提示"),
                  MB_YESNO) != IDYES)
     return;
   ResetSession();
@@ -329,7 +329,7 @@ bool CTradeContainerWnd::IsLoggedIn() const
 
 void CTradeContainerWnd::WarnInitialPassword()
 {
-  MessageBox(Text(L"TradeContainerWnd_1613_0", L"为保证正常交易，请修改初始密码!"), L"提示", MB_ICONWARNING);
+  MessageBox(ContainerText(L"TradeContainerWnd_1613_0", L"为保证正常交易，请修改初始密码!"), L"提示", MB_ICONWARNING);
   for (iTradeBidNotify* notify : std::vector<iTradeBidNotify*>(m_aNotifies))
     notify->OnInitialPasswordWarning();
 }
@@ -349,7 +349,7 @@ bool CTradeContainerWnd::Login(const T_TradeLoginRecord* record, iTradeLoginNoti
 
   if (!Api() && !m_Loader.Load())
   {
-    NotifyLoginFailed(CString::Formatted(Text(L"TradeContainerWnd_487_0", L"加载交易dll失败: %s").GetString(),
+    NotifyLoginFailed(CString::Formatted(ContainerText(L"TradeContainerWnd_487_0", L"加载交易dll失败: %s").GetString(),
                                          m_Loader.GetErrorText()));
     return false;
   }
@@ -357,7 +357,7 @@ bool CTradeContainerWnd::Login(const T_TradeLoginRecord* record, iTradeLoginNoti
   const std::string key = m_strTradeKey.empty() ? T_TradeSettings::Load().TradeKey : m_strTradeKey;
   if (Api()->SetTradeKey(key.c_str()) != 0)
   {
-    NotifyLoginFailed(Text(L"TradeContainerWnd_TradeKey", L"交易密钥设置无效, 请检查交易配置."));
+    NotifyLoginFailed(ContainerText(L"TradeContainerWnd_TradeKey", L"交易密钥设置无效, 请检查交易配置."));
     ResetSession();
     return false;
   }
@@ -373,11 +373,11 @@ bool CTradeContainerWnd::Login(const T_TradeLoginRecord* record, iTradeLoginNoti
   {
     KillTimer(KTimerLoginTimeout);
     NotifyLoginFailed(
-        CString::Formatted(Text(L"TradeContainerWnd_507_0", L"交易连接: OpenServer Error(%d)").GetString(), result));
+        CString::Formatted(ContainerText(L"TradeContainerWnd_507_0", L"交易连接: OpenServer Error(%d)").GetString(), result));
     ResetSession();
     return false;
   }
-  NotifyStatusText(Text(L"TradeContainerWnd_514_0", L"开始连接..."));
+  NotifyStatusText(ContainerText(L"TradeContainerWnd_514_0", L"开始连接..."));
   SetTradeState(ETSLoggingIn);
   return true;
 }
@@ -724,35 +724,35 @@ void CTradeContainerWnd::DispatchEvent(const T_SpiEvent& event)
   case KEventQueryFund:
     ReplaceRows(m_aFundRows, event);
     if (loggingIn)
-      NotifyStatusText(Text(L"TradeContainerWnd_1365_0", L"返回用户信息."));
+      NotifyStatusText(ContainerText(L"TradeContainerWnd_1365_0", L"返回用户信息."));
     for (iTradeBidNotify* n : notifies)
       n->OnRspQueryFund(status, RowsOf<T_OrdrixFundRow>(event));
     break;
   case KEventQueryFundInfo:
     ReplaceRows(m_aFundInfoRows, event);
     if (loggingIn)
-      NotifyStatusText(Text(L"TradeContainerWnd_1391_0", L"返回资金信息."));
+      NotifyStatusText(ContainerText(L"TradeContainerWnd_1391_0", L"返回资金信息."));
     for (iTradeBidNotify* n : notifies)
       n->OnRspQueryFundInfo(status, RowsOf<T_OrdrixFundInfoRow>(event));
     break;
   case KEventQueryEntrusts:
     ReplaceRows(m_aEntrustRows, event);
     if (loggingIn)
-      NotifyStatusText(Text(L"TradeContainerWnd_1494_0", L"返回买卖信息."));
+      NotifyStatusText(ContainerText(L"TradeContainerWnd_1494_0", L"返回买卖信息."));
     for (iTradeBidNotify* n : notifies)
       n->OnRspQueryEntrusts(status, RowsOf<T_OrdrixEntrustRow>(event));
     break;
   case KEventQueryDeals:
     ReplaceRows(m_aDealRows, event);
     if (loggingIn)
-      NotifyStatusText(Text(L"TradeContainerWnd_1521_0", L"返回成交信息."));
+      NotifyStatusText(ContainerText(L"TradeContainerWnd_1521_0", L"返回成交信息."));
     for (iTradeBidNotify* n : notifies)
       n->OnRspQueryDeals(status, RowsOf<T_OrdrixDealRow>(event));
     break;
   case KEventQueryPositions:
     ReplaceRows(m_aPositionRows, event);
     if (loggingIn)
-      NotifyStatusText(Text(L"TradeContainerWnd_1547_0", L"返回持仓信息."));
+      NotifyStatusText(ContainerText(L"TradeContainerWnd_1547_0", L"返回持仓信息."));
     for (iTradeBidNotify* n : notifies)
       n->OnRspQueryPositions(status, RowsOf<T_OrdrixPositionRow>(event));
     break;
@@ -794,7 +794,7 @@ void CTradeContainerWnd::OnConnectResult(bool ok)
   if (ok)
   {
     SetTimer(KTimerHeartbeat, KTimerPeriodHeartbeat);
-    NotifyStatusText(Text(L"TradeContainerWnd_1187_0", L"服务器已连接."));
+    NotifyStatusText(ContainerText(L"TradeContainerWnd_1187_0", L"服务器已连接."));
     if (!m_LoginRecord.m_strAccount.IsEmpty())
     {
       T_OrdrixLoginReq req{};
@@ -805,10 +805,10 @@ void CTradeContainerWnd::OnConnectResult(bool ok)
       const int sent = ReqLogin(&req);
       std::memset(req.password, 0, sizeof(req.password));
       if (sent >= 0)
-        NotifyStatusText(Text(L"TradeContainerWnd_1199_0", L"发送登录包...成功."));
+        NotifyStatusText(ContainerText(L"TradeContainerWnd_1199_0", L"发送登录包...成功."));
       else
       {
-        NotifyLoginFailed(Text(L"TradeContainerWnd_1206_0", L"发送登录包...失败!"));
+        NotifyLoginFailed(ContainerText(L"TradeContainerWnd_1206_0", L"发送登录包...失败!"));
         ResetSession();
       }
     }
@@ -818,7 +818,7 @@ void CTradeContainerWnd::OnConnectResult(bool ok)
     KillTimer(KTimerHeartbeat);
     if (m_pLoginSink)
     {
-      NotifyLoginFailed(Text(L"TradeContainerWnd_1217_0", L"服务器连接失败."));
+      NotifyLoginFailed(ContainerText(L"TradeContainerWnd_1217_0", L"服务器连接失败."));
       ResetSession();
     }
   }
@@ -948,7 +948,7 @@ void CTradeContainerWnd::OnLoginComplete()
   {
     const T_TradeHostHooks& hooks = GetTradeHostHooks();
     if (hooks.ShowLoginStatus)
-      hooks.ShowLoginStatus(Text(L"TradeLogin_2", L"正在进行webservice认证..."));
+      hooks.ShowLoginStatus(ContainerText(L"TradeLogin_2", L"正在进行webservice认证..."));
     m_pDlgLogin->SetEmbedded(0);
     if (hooks.StartWebServiceLogin)
       hooks.StartWebServiceLogin();
@@ -958,10 +958,10 @@ void CTradeContainerWnd::OnLoginComplete()
 void CTradeContainerWnd::OnChangePasswordReply(const T_OrdrixRspStatus& status, const std::vector<char>& data)
 {
   if (status.errorNo != 0)
-    MessageBox(FieldToText(status.text), Text(L"TradeContainerWnd_1610_0", L"错误"), MB_ICONERROR);
+    MessageBox(FieldToText(status.text), ContainerText(L"TradeContainerWnd_1610_0", L"错误"), MB_ICONERROR);
   else
   {
-    MessageBox(Text(L"TradeContainerWnd_1612_0", L"修改密码成功，请重新登录!"), Text(L"TradeContainerWnd_1611_0", L"提示"),
+    MessageBox(ContainerText(L"TradeContainerWnd_1612_0", L"修改密码成功，请重新登录!"), ContainerText(L"TradeContainerWnd_1611_0", L"提示"),
                MB_ICONWARNING);
     ResetSession();
     PostRestart();
@@ -976,11 +976,11 @@ void CTradeContainerWnd::OnConnectionError(const T_OrdrixRspStatus& status)
 {
   CString text = FieldToText(status.text);
   if (text.IsEmpty())
-    text = Text(L"TradeContainerWnd_1602_0", L"交易连接发生错误，请重新登录！");
+    text = ContainerText(L"TradeContainerWnd_1602_0", L"交易连接发生错误，请重新登录！");
   if (m_pDlgLogin->IsEmbedded() && m_pLoginSink)
     NotifyLoginFailed(text);
   else
-    MessageBox(text, Text(L"TradeContainerWnd_1610_0", L"错误"), MB_ICONERROR);
+    MessageBox(text, ContainerText(L"TradeContainerWnd_1610_0", L"错误"), MB_ICONERROR);
   ResetSession();
   if (!m_pDlgLogin->GetSafeHwnd() || !m_pDlgLogin->IsWindowVisible())
     ShowTradePage();
@@ -993,7 +993,7 @@ void CTradeContainerWnd::OnConnectionClosed()
     n->OnDisconnected();
   if (m_pLoginSink)
   {
-    NotifyLoginFailed(Text(L"TradeContainerWnd_1246_0", L"服务器连接已关闭."));
+    NotifyLoginFailed(ContainerText(L"TradeContainerWnd_1246_0", L"服务器连接已关闭."));
     ResetSession();
   }
   m_bLoggedIn = false;
@@ -1012,7 +1012,7 @@ void CTradeContainerWnd::OnTimer(UINT_PTR nIDEvent)
     KillTimer(KTimerLoginTimeout);
     T_OrdrixRspStatus status = FreshStatus();
     status.errorNo = -1;
-    TextToField(status.text, Text(L"TradeContainerWnd_607_0", L"登录超时，请重新尝试."));
+    TextToField(status.text, ContainerText(L"TradeContainerWnd_607_0", L"登录超时，请重新尝试."));
     OnConnectionError(status);
     break;
   }
