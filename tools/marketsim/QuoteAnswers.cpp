@@ -226,7 +226,9 @@ void CQuoteAnswers::MerchInfo(T_QuoteSessionState& state, const T_QuoteRequest& 
   //   22 u32 presence bits  26 u32 0; then the parts of the set bits in bit order:
   //   bit 1 name (20), 2 full name (20), 3 traditional name (20), 4 traditional full name (20), 5 English
   //   name (20), 6 English full name (20), 7 decimals (u8), 8 lot size (u32), 9 strike x 10000 (u32),
-  //   12 class code (8), 13 type code (8), 16 expiry yyyymmdd (u32), 18 underlying code (16)
+  //   12 class code (8), 13 type code (8), 15 spread-table code (8), 16 expiry yyyymmdd (u32), 18 underlying
+  //   code (16), 20 information flags (u32; 0x100 on the Hong Kong markets 2002 to 2006, whose merchandise the
+  //   single-merchandise quote pages take)
   std::string body;
   ByteWriter w(body);
   const int cp = state.CodePage;
@@ -242,10 +244,17 @@ void CQuoteAnswers::MerchInfo(T_QuoteSessionState& state, const T_QuoteRequest& 
         bits |= 1u << 12;
       if (!m.TypeCode.empty())
         bits |= 1u << 13;
+      const T_SimMarket* market = CMarketCatalog::FindMarketInfo(m.MarketId);
+      const bool hongKong = market && market->IsHongKong();
+      if (hongKong)
+        bits |= 1u << 15;  // the spread table "1" the spread-table answer serves
       if (m.Expiry > 0)
         bits |= 1u << 16;
       if (!m.Underlying.empty())
         bits |= 1u << 18;
+      const uint32_t infoFlags = m.MarketId >= 2002 && m.MarketId <= 2006 ? 0x100u : 0u;
+      if (infoFlags)
+        bits |= 1u << 20;
       std::string parts;
       ByteWriter p(parts);
       marketsim::WriteText(p, m.Name, cp, 20);
@@ -261,10 +270,14 @@ void CQuoteAnswers::MerchInfo(T_QuoteSessionState& state, const T_QuoteRequest& 
         marketsim::WriteText(p, m.ClassCode, cp, 8);
       if (bits & (1u << 13))
         marketsim::WriteText(p, m.TypeCode, cp, 8);
+      if (bits & (1u << 15))
+        marketsim::WriteText(p, "1", cp, 8);
       if (bits & (1u << 16))
         p.U32((uint32_t)m.Expiry);
       if (bits & (1u << 18))
         marketsim::WriteText(p, m.Underlying, cp, 16);
+      if (bits & (1u << 20))
+        p.U32(infoFlags);
       w.U16((uint16_t)(30 + parts.size())).U16(30).U16((uint16_t)m.MarketId);
       marketsim::WriteText(w, m.Code, cp, 16);
       w.U32(bits).U32(0).Bytes(parts);
