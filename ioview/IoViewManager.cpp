@@ -14,6 +14,7 @@
 #include "ioview/IoViewRealTimeClock.h"
 #include "ioview/IoViewStandIn.h"
 #include "ioview/quote/IoViewSimpleReport.h"
+#include "ioview/IoViewTrend.h"
 #include "ioview/report/IoViewOptionsReport.h"
 #include "ioview/report/IoViewReport.h"
 #include "ioview/report/IoViewWarrantsReport.h"
@@ -112,6 +113,7 @@ T_Tables& Tables()
     t.records[16].m_pIoViewClass = RUNTIME_CLASS(CIoViewOptionsReport);
     t.records[9].m_pIoViewClass = RUNTIME_CLASS(CIoViewSimpleReport);
     t.records[19].m_pIoViewClass = RUNTIME_CLASS(CIoViewRealTimeClock);
+    t.records[21].m_pIoViewClass = RUNTIME_CLASS(CIoViewTrend);
     for (int g = 0; g < 4; ++g)
       t.groups[g] = {kGroupTexts[g].NameDefault, kGroupTexts[g].ShortDefault, (E_IoViewGroupType)(g + 1)};
     return t;

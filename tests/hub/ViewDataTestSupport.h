@@ -57,6 +57,7 @@ struct SentRequest
   long commId = -1;
   std::vector<CMerchKey> keys;  // own key first, for the list-carrying requests
   int marketId = -1;
+  std::shared_ptr<CMmiCommBase> req;  // a copy of the request as it was sent
 };
 
 template <class Req>
@@ -92,6 +93,7 @@ public:
       case ECTReqMerchInfo: s.marketId = static_cast<CMmiReqMerchInfo*>(pReq)->m_iMarketId; break;
       default: break;
     }
+    s.req.reset(CopyCommBase(pReq));
     const long taken = route(s);
     requests.push_back(s);
     if (taken < 0)

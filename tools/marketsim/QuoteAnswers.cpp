@@ -1552,7 +1552,7 @@ std::string CQuoteAnswers::SeriesBody(int kind, const T_SimMerch& merch, bool la
   // 0 u16 market  2 text 16 code  18 u16 records  20 u16 0; records per kind:
   //   trend index 16 bytes {u32 time, f32 volume ratio, f32 buy volume, f32 sell volume}
   //   call auction 13 bytes {u32 time, f32 price, f32 volume, u8 kind digit}
-  //   minute buy/sell 12 bytes {u32 time, f32 buy, f32 sell}
+  //   minute buy/sell 12 bytes {u32 time, f32 seller-initiated volume, f32 buyer-initiated volume}
   const int64_t nowMs = m_market.Clock().NowMs();
   const T_SimMarket& market = *CMarketCatalog::FindMarketInfo(merch.MarketId);
   const int64_t day = m_market.CurrentTradingDay(market);
@@ -1593,7 +1593,7 @@ std::string CQuoteAnswers::SeriesBody(int kind, const T_SimMerch& merch, bool la
       if (kind == 2002)
         r.U32((uint32_t)b.Time).F32((float)std::max(0.01, cumV / ((double)(k + 1) * expected))).F32((float)cumBuy).F32((float)cumSell);
       else
-        r.U32((uint32_t)b.Time).F32((float)(b.Volume * buyShare)).F32((float)(b.Volume * (1 - buyShare)));
+        r.U32((uint32_t)b.Time).F32((float)(b.Volume * (1 - buyShare))).F32((float)(b.Volume * buyShare));  // seller-initiated first
       ++count;
     }
   }
