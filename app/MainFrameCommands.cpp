@@ -9,6 +9,7 @@
 #include "ioview/IoViewBase.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/report/IoViewReport.h"
+#include "ioview/quote/QuotePageShared.h"
 
 #include <cstring>
 #include <cwchar>
@@ -131,6 +132,10 @@ void CMainFrame::RegisterCommandHandlers()
   // 检视 → 认股证: the warrants board in the active page, until named pages exist.
   AddCommandHandler(33660, 33660, [this](UINT) { OpenNamedPage(33387); });
   AddCommandRangeHandler(46079, 46085, &CMainFrame::OnReportTabClass);
+  // 显示经纪名称(&K): the broker queues of the active quote page between names and numbers.
+  AddCommandHandler(KQuoteCmdShowBrokerNames, KQuoteCmdShowBrokerNames, [this](UINT) {
+    if (auto* page = dynamic_cast<IBrokerNameView*>(GetActiveIoView())) page->ToggleBrokerNames();
+  });
   for (const T_IdRange& r : kViewForwardRanges) AddCommandRangeHandler(r.first, r.last, &CMainFrame::OnForwardCommand);
   for (const T_IdRange& r : kFeatureRanges) AddCommandRangeHandler(r.first, r.last, &CMainFrame::OnCommandNotAvailable);
   // Every other command of the program's menus and tool bars: dialogs and pages this program does not have yet.
@@ -538,6 +543,11 @@ void CMainFrame::RegisterUpdateHandlers()
   for (const T_IdRange& r : {T_IdRange{33566, 33570}, T_IdRange{34008, 34013}, T_IdRange{32773, 32776}, T_IdRange{32778, 32778}})
     AddUpdateHandler(r.first, r.last, &CMainFrame::OnUpdateSplitCommands);
   AddUpdateHandler(ID_LOCK_MODE, ID_LOCK_MODE, [this](CCmdUI* ui) { ui->SetCheck(m_bLockMode ? 1 : 0); });
+  AddUpdateHandler(KQuoteCmdShowBrokerNames, KQuoteCmdShowBrokerNames, [this](CCmdUI* ui) {
+    auto* page = dynamic_cast<IBrokerNameView*>(GetActiveIoView());
+    ui->Enable(page != nullptr);
+    ui->SetCheck(page && !page->IsShowBrokerNumbers() ? 1 : 0);
+  });
   AddUpdateHandler(ID_MARK_FIRST, ID_MARK_LAST, [](CCmdUI*) {});                       // the active view's rule
   for (UINT id : {46021u, 46024u, 46028u, 46031u, 46071u, 46072u})
     AddUpdateHandler(id, id, [](CCmdUI* ui) { ui->SetCheck(0); });

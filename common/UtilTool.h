@@ -12,6 +12,7 @@
 class CTime;
 class CFile;
 class CMerchInfo;
+struct T_BrokerInfo;
 
 class CUtilTool
 {
@@ -62,6 +63,13 @@ public:
   // The record's scrambling: each byte becomes two capital letters (the first from A to J).
   std::string ScrambleText(std::string plain, WORD key);
   std::string UnscrambleText(std::string letters, WORD key);
+
+  // A broker's name in the interface language: the short name of the language (simplified Chinese, traditional
+  // Chinese under 3076, English under 1033, none under any other language), else the simplified, the
+  // traditional and the English full name, the first that is not empty.
+  static CString GetBrokerName(const T_BrokerInfo& Broker);
+  // The same under a given language id.
+  static CString GetBrokerName(const T_BrokerInfo& Broker, int iLanguageId);
 
   // Initial key of the scrambled records the program writes.
   static constexpr WORD kScrambleKey = 0x5A3C;

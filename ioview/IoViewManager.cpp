@@ -13,7 +13,9 @@
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewPageFrame.h"
 #include "ioview/IoViewKLine.h"
+#include "ioview/IoViewRealTimeClock.h"
 #include "ioview/IoViewStandIn.h"
+#include "ioview/quote/IoViewSimpleReport.h"
 #include "ioview/IoViewTrend.h"
 #include "ioview/report/IoViewOptionsReport.h"
 #include "ioview/report/IoViewReport.h"
@@ -112,6 +114,8 @@ T_Tables& Tables()
     t.records[4].m_pIoViewClass = RUNTIME_CLASS(CIoViewReport);
     t.records[15].m_pIoViewClass = RUNTIME_CLASS(CIoViewWarrantsReport);
     t.records[16].m_pIoViewClass = RUNTIME_CLASS(CIoViewOptionsReport);
+    t.records[9].m_pIoViewClass = RUNTIME_CLASS(CIoViewSimpleReport);
+    t.records[19].m_pIoViewClass = RUNTIME_CLASS(CIoViewRealTimeClock);
     t.records[21].m_pIoViewClass = RUNTIME_CLASS(CIoViewTrend);
     for (int g = 0; g < 4; ++g)
       t.groups[g] = {kGroupTexts[g].NameDefault, kGroupTexts[g].ShortDefault, (E_IoViewGroupType)(g + 1)};

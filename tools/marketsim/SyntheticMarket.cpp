@@ -803,14 +803,19 @@ std::vector<T_SimWeight> CSyntheticMarket::Weights(const T_SimMerch& merch, int6
 
 std::vector<T_SimBrokerNode> CSyntheticMarket::BrokerQueue(const T_SimMerch& merch, int side, int64_t nowMs)
 {
+  // The brokers at the best price, then for each further spread level a separator (its value the number of
+  // spreads from the best price) before the brokers of that level. Busy merchandise queue more brokers: up to
+  // about forty entries, so that all four queue columns of the quote pages fill.
   std::vector<T_SimBrokerNode> nodes;
   CSimRandom rng(HashOf(m_catalog.Seed(), (uint64_t)merch.Index, (uint64_t)(nowMs / 5000), 0x42524B00 + (uint64_t)side));
-  for (int level = 1; level <= 4; ++level)
+  const int perLevel = merch.Liquidity >= 2 ? 8 : merch.Liquidity >= 1 ? 5 : 3;
+  for (int level = 0; level <= 4; ++level)
   {
-    const int brokers = 1 + rng.Below(3);
+    if (level > 0)
+      nodes.push_back({level, 1});
+    const int brokers = 1 + rng.Below(perLevel);
     for (int b = 0; b < brokers; ++b)
       nodes.push_back({BrokerSeat(1 + rng.Below(BrokerCount()), rng.Below(4)), 0});
-    nodes.push_back({level, 1});
   }
   return nodes;
 }
