@@ -127,6 +127,8 @@ public:
   virtual void OpenLayoutDialog(CWnd* pMainView) {}
   // Says in the status line that a command's feature is not part of the program yet.
   virtual void ShowCommandNotAvailable(UINT nID) {}
+  // Enter in a time-sharing chart: the K-line page of the chart's merchandise comes up.
+  virtual void OnTrendEnter(CIoViewBase* pTrendView) {}
 };
 
 // The registered frame, or null (before the frame window exists and after it is gone).

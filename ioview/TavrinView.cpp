@@ -1,5 +1,7 @@
 #include "ioview/TavrinView.h"
 
+#include "ioview/IoViewTrend.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -174,8 +176,11 @@ BOOL CTavrinView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
 
 BOOL CTavrinView::PreTranslateMessage(MSG* pMsg)
 {
-  // Enter belongs to the chart views (history trend, chart pages); until they exist it is consumed here.
-  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) return TRUE;
+  // Enter belongs to the chart views: a time-sharing chart switches to the chart pages of its merchandise.
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) {
+    OnEnterKey();
+    return TRUE;
+  }
   if (PreTranslateMouse(pMsg)) return TRUE;
   return CWnd::PreTranslateMessage(pMsg);
 }
@@ -263,4 +268,13 @@ CString CTavrinView::GetDefaultXml(int iGroupId, BOOL bNoView, CIoViewBase* pVie
 {
   return CString(L"<TavrinView> \n") + CIoViewManager::GetDefaultXml(iGroupId, bNoView, pView) +
          CString(L"</TavrinView> \n");
+}
+
+void CTavrinView::OnEnterKey()
+{
+  const int tab = m_IoViewManager.GetCurTab();
+  if (m_IoViewManager.GetIoViewCount() == 0 || tab < 0) return;
+  CIoViewBase* view = m_IoViewManager.GetIoView(tab);
+  if (!view || !dynamic_cast<CIoViewTrend*>(view)) return;
+  if (IIoViewMainFrame* frame = GetIoViewMainFrame()) frame->OnTrendEnter(view);
 }
