@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 
 #include "controls/toolbar/TBCustomToolsBar.h"
+#include "features/blocks/BlockConfig.h"
 #include "common/CommandIds.h"
 
 #include <algorithm>
@@ -114,6 +115,8 @@ CMainFrame::~CMainFrame()
   // The formula library outlives the frame: it must not reach a hub link that is gone.
   if (m_pFormulaHubLink)
     if (CFormularLib* lib = CFormularLib::Existing()) lib->SetHub(nullptr);
+  // The block configuration ends with the frame; its listeners find none afterwards.
+  CBlockConfig::DeleteInstance();
 }
 
 CString CMainFrame::GetAppName() const

@@ -11,6 +11,7 @@
 
 #include "common/DebugLog.h"
 #include "common/HotKey.h"
+#include "features/blocks/BlockDescs.h"
 #include "common/ShortCutMgr.h"
 #include "common/TraceText.h"
 #include "hub/ViewData.h"
@@ -164,10 +165,11 @@ LRESULT CMainFrame::OnKeyboardWizardResult(WPARAM wParam, LPARAM)
         if (entry->m_pfnAction) entry->m_pfnAction();
       return 0;
     case CHotKey::EHKTBlock:
-    case CHotKey::EHKTLogicBlock:
-      // A block is shown in a quote report once the block look-up and display exist.
-      ShowNotAvailableText(L"板块“" + hotKey.m_StrSummary + L"”的报价显示暂未提供");
+    case CHotKey::EHKTLogicBlock: {
+      T_BlockDesc desc;
+      if (MakeWizardBlockDesc(hotKey, desc)) ShowBlockInReport(desc);
       return 0;
+    }
     case CHotKey::EHKTIndex:
       // An indicator opens in the K-line view, which is still to come.
       ShowNotAvailableText(L"指标“" + hotKey.m_StrSummary + L"”需要K线图，暂未提供");

@@ -22,6 +22,8 @@
 #include "features/userdata/UploadOrgDataCenter.h"
 #include "features/userdata/UploadUserDataCenter.h"
 #include "app/ReportUserBlocks.h"
+#include "features/blocks/BlockConfig.h"
+#include "model/MmiCommSession.h"
 #include "features/userdata/UserBlockManager.h"
 
 CTavrinDoc::CTavrinDoc() = default;
@@ -102,6 +104,7 @@ void CTavrinDoc::ReleaseEngines()
   if (m_pViewData)
   {
     reportblocks::Install(false);
+    if (CBlockConfig* blocks = CBlockConfig::Peek()) blocks->DetachModel();
     CUserBlockManager::DetachModel();
   }
   delete m_pViewData;
@@ -187,12 +190,29 @@ T_ViewDataHooks CTavrinDoc::MakeHubHooks()
     m_StrUserName.Empty();
     m_StrUserPwd.Empty();
   };
-  // There is no block configuration in the program yet, so no block list is asked for: the hub's wait for it
-  // ends at once instead of after its 20-second time-out.
-  hooks.SendBlockListRequest = [this] {
-    if (m_pViewData && m_pViewData->GetOwnerWindow())
-      ::PostMessage(m_pViewData->GetOwnerWindow(), UM_ViewData_BlockListTimeout, 0, 0);
+  // The block configuration: asked for at the end of the market synchronisation (with the CRC of the local
+  // copy), answered or timed out, and loaded from the local file when the answer does not parse.
+  auto blockConfig = [this] {
+    CBlockConfig* config = CBlockConfig::Instance();
+    if (config->GetViewData() != m_pViewData) config->SetViewData(m_pViewData);
+    return config;
   };
+  hooks.SendBlockListRequest = [this, blockConfig] {
+    if (m_pViewData) blockConfig()->RequestLogicBlockFile(m_pViewData);
+  };
+  hooks.IsWaitingBlockList = [] { return CBlockConfig::IsWaitingBlockFile() != 0; };
+  hooks.ParseBlockList = [blockConfig](const CMmiCommBase* answer) {
+    const auto* file = answer && answer->m_eCommType == ECTRespLogicBlockFile
+                           ? static_cast<const CMmiRespLogicBlockFile*>(answer)
+                           : nullptr;
+    return blockConfig()->OnLogicBlockFile(file, 1) != 0;
+  };
+  hooks.EndBlockListWait = [blockConfig] { blockConfig()->OnLogicBlockFile(nullptr, 0); };
+  hooks.LoadLocalBlockFile = [blockConfig] {
+    CBlockConfig* config = blockConfig();
+    config->LoadFromFile(config->GetLocalFilePath());
+  };
+  hooks.IsBlockListOutOfDate = [blockConfig] { return blockConfig()->NeedsServerRefresh() != 0; };
   // A warning box and the web service's retry question, over the login dialog while it runs.
   hooks.ShowWarning = [this](const CString& text) {
     ::MessageBox(m_pDlgLogin ? m_pDlgLogin->GetSafeHwnd() : nullptr, text, AfxGetTavrinApp()->m_StrProgramName,
@@ -206,8 +226,14 @@ T_ViewDataHooks CTavrinDoc::MakeHubHooks()
   COptimizeServerHubLink::InstallHooks(hooks, m_pCommManager, m_pDataManager, [this] { return m_pViewData; });
   // The upload centres take the user and organisation data answers; the rest goes on.
   auto previousAnswer = hooks.HandOnAnswer;
-  hooks.HandOnAnswer = [previousAnswer](const CMmiCommBase* answer, long commId) {
+  hooks.HandOnAnswer = [this, previousAnswer, blockConfig](const CMmiCommBase* answer, long commId) {
     if (CUploadOrgDataCenter::Instance().OnAnswer(answer) || CUploadUserDataCenter::Instance().OnAnswer(answer)) return;
+    // The server's block file changed: ask for it again with the CRC of the local copy.
+    if (answer && answer->m_eCommType == ECTPushBlockFileUpdate && m_pViewData)
+    {
+      blockConfig()->RequestLogicBlockFile(m_pViewData);
+      return;
+    }
     if (previousAnswer) previousAnswer(answer, commId);
   };
   auto previousMarkets = hooks.OnMarketsInitialised;

@@ -3,9 +3,11 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <filesystem>
 
 #include "common/detail/FsPath.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/ReplaceFile.h"
 #include "platform/core/Time.h"
 
 const char* GetXmlRootName() { return "XMLDATA"; }
@@ -57,16 +59,10 @@ bool SaveXmlFileW(const TiXmlDocument& doc, const wchar_t* path)
 {
   if (!path || !*path)
     return false;
-  FILE* file = std::fopen(platform::NativePath(path).c_str(), "w");
-  if (!file)
-    return false;
   TiXmlPrinter printer;
   doc.Accept(&printer);
-  const std::string& text = printer.Str();
-  bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  ok = std::fflush(file) == 0 && ok;
-  ok = std::fclose(file) == 0 && ok;
-  return ok;
+  // Through a sibling file renamed over the target: the old or the new file stays whole.
+  return platform::ReplaceFileContents(std::filesystem::path(platform::NativePath(path)), printer.Str());
 }
 
 char* WideToNewMultiByte(const wchar_t* text, UINT codePage)

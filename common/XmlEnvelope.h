@@ -28,8 +28,8 @@ TiXmlElement* CreateXmlRoot(TiXmlDocument& doc, const char* data, const char* ve
 
 // Loads a file (read in binary) with the given TinyXML encoding; false when it cannot be opened or parsed.
 bool LoadXmlFileW(TiXmlDocument& doc, const wchar_t* path, TiXmlEncoding encoding = TIXML_ENCODING_UTF8);
-// Creates or truncates the file and prints the document into it; false when the file cannot be opened or the
-// text cannot be written completely.
+// Prints the document into a sibling file and renames it over the target, so the old or the new file stays
+// whole; false when the text cannot be written completely or the rename fails.
 bool SaveXmlFileW(const TiXmlDocument& doc, const wchar_t* path);
 
 // '&', '<', '>' and '"' as XML entities, and with apostrophe also '\''; other characters unchanged. For

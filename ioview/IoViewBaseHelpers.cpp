@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "features/userdata/UserBlockManager.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewBase.h"
 #include "libs/storehub/AbsOfflineDataManager.h"
@@ -227,8 +228,10 @@ void CIoViewBase::DrawMerchNameWithMark(CDC* pDC, CMerch* pMerch, const CRect& r
 {
   if (pRcMark) pRcMark->SetRectEmpty();
   if (!pDC || !pMerch || rc.Width() <= 0) return;
-  // Block colours and marks come from the block and mark stores: none yet, so the name takes Volume.
-  const COLORREF colour = GetIoViewColor(ESCVolume);
+  // A name held by a user group takes the group's colour, else Volume. Marks come from the mark store.
+  COLORREF colour = GetIoViewColor(ESCVolume);
+  COLORREF groupColour = 0;
+  if (CUserBlockManager::GetMerchBlockColor(pMerch, groupColour)) colour = groupColour;
   const CString name = pMerch->m_StrName;
   CString code;
   if (bWithCode) code.Format(L"(%s)", pMerch->m_StrCode);

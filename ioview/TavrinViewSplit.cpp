@@ -31,7 +31,7 @@ constexpr UINT KCursorNoRight = 293;
 constexpr UINT KCursorNoLeft = 294;
 constexpr UINT KCursorNoNS = 295;
 
-CString AppName()
+CString SplitAppName()
 {
   IIoViewMainFrame* frame = GetIoViewMainFrame();
   return frame ? frame->GetAppName() : CString();
@@ -77,19 +77,19 @@ CTavrinView* CTavrinView::SplitView(int iType, double dRatio)
   CLanguage* language = CLanguage::Instance();
   if (IsPageZoomed())
   {
-    MessageBox(language->GetText(L"TavrinView_219_0", L"最大化时, 不允许再切分时图"), AppName(), MB_ICONWARNING);
+    MessageBox(language->GetText(L"TavrinView_219_0", L"最大化时, 不允许再切分时图"), SplitAppName(), MB_ICONWARNING);
     return nullptr;
   }
   CRect rc;
   GetClientRect(&rc);
   if ((iType == ELILeft || iType == ELIRight) && rc.Width() <= 100)
   {
-    MessageBox(language->GetText(L"TavrinView_225_0", L"视图尺寸过小,不能切分!"), AppName(), MB_ICONWARNING);
+    MessageBox(language->GetText(L"TavrinView_225_0", L"视图尺寸过小,不能切分!"), SplitAppName(), MB_ICONWARNING);
     return nullptr;
   }
   if ((iType == ELITop || iType == ELIBottom) && rc.Height() <= 100)
   {
-    MessageBox(language->GetText(L"TavrinView_233_0", L"视图尺寸过小,不能切分!"), AppName(), MB_ICONWARNING);
+    MessageBox(language->GetText(L"TavrinView_233_0", L"视图尺寸过小,不能切分!"), SplitAppName(), MB_ICONWARNING);
     return nullptr;
   }
   CMPIChildFrame* page = CMPIChildFrame::FindPageOf(this);
@@ -249,7 +249,7 @@ BOOL CTavrinView::PreTranslateMouse(MSG* pMsg)
   {
     if (IsIoViewManagerEmpty())
     {
-      page->SetChildFrameTitle(AppName(), FALSE);
+      page->SetChildFrameTitle(SplitAppName(), FALSE);
       if (IIoViewMainFrame* frame = GetIoViewMainFrame()) frame->SetTargetMainView(this);
     }
     if (zoomed) return FALSE;

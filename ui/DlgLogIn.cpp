@@ -33,6 +33,9 @@
 #include "platform/gui/Edit.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/Pen.h"
+#include "controls/custom/FontClrLable.h"
+#include "controls/custom/ImageButton.h"
+#include "controls/custom/ProgressCtrlEx.h"
 #include "platform/gui/ProgressCtrl.h"
 #include "platform/gui/QtBridge.h"
 #include "platform/gui/Static.h"
@@ -90,17 +93,17 @@ struct CDlgLogIn::T_Controls : public QObject
   explicit T_Controls(CDlgLogIn* owner) : m_pOwner(owner) {}
 
   CDlgLogIn* m_pOwner;
-  CStatic labels[3];
+  CFontClrLable labels[3];
   CComboBox server;
   CComboBox account;
   CEdit password;
   CDibRadioButton language0;
   CDibRadioButton language1;
   CComboBox languageList;
-  CButton login;
-  CButton cancel;
+  CImageButton login;
+  CImageButton cancel;
   CButton network;
-  CProgressCtrl progress;
+  CProgressCtrlEx progress;
 
   QComboBox* AccountBox() const { return qobject_cast<QComboBox*>(account.GetWidget()); }
 
@@ -283,9 +286,9 @@ void CDlgLogIn::CreateControls()
   for (int i = 0; i < 3; ++i) {
     const int y = row0 + i * rowStep;
     c.labels[i].Create(labelTexts[i], label, CRect(labelX, y, labelX + 70, y + rowH), this, labelIds[i]);
-    QWidget* w = c.labels[i].GetWidget();
-    w->setFont(SkinFont(15));
-    w->setStyleSheet(QStringLiteral("color: rgb(52, 62, 80); background: transparent;"));
+    c.labels[i].SetFontName(L"微软雅黑");
+    c.labels[i].SetFontSize(15);
+    c.labels[i].SetTextColor(RGB(52, 62, 80));
   }
 
   const QString fieldStyle = QStringLiteral(
@@ -350,21 +353,19 @@ void CDlgLogIn::CreateControls()
                   IDC_CANCEL_QUIT);
   c.network.Create(L"网络配置", push | BS_PUSHBUTTON,
                    CRect(m_sizeSkin.cx - 96, m_sizeSkin.cy - 52, m_sizeSkin.cx - 12, m_sizeSkin.cy - 26), this, IDC_NETWORK);
-  const QString primary = QStringLiteral(
-      "QPushButton { color: white; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(56, 128, 214),"
-      " stop:1 rgb(30, 90, 170)); border: 1px solid rgb(24, 72, 140); border-radius: 4px; }"
-      "QPushButton:hover { background: rgb(64, 140, 226); }"
-      "QPushButton:disabled { color: rgb(225, 230, 238); background: rgb(160, 176, 200); border-color: rgb(150, 165, 190); }");
+  // The two main buttons are picture buttons: a light face, and the blue face with white text while they
+  // have the focus or the pointer rests on them.
+  for (CImageButton* b : {&c.login, &c.cancel}) {
+    CString caption;
+    b->GetWindowText(caption);
+    b->SetButtonInfo(m_hWnd, b->GetDlgCtrlID(), caption, IDP_LOGIN_BUTTON, IDP_LOGIN_BUTTON_ACTIVE, IDP_LOGIN_BUTTON_ACTIVE);
+  }
   const QString secondary = QStringLiteral(
       "QPushButton { color: rgb(40, 60, 90); background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 white,"
       " stop:1 rgb(222, 230, 242)); border: 1px solid rgb(150, 170, 200); border-radius: 4px; }"
       "QPushButton:hover { background: rgb(236, 242, 250); }"
       "QPushButton:disabled { color: rgb(160, 165, 175); background: rgb(236, 238, 242); }");
-  c.login.GetWidget()->setStyleSheet(primary);
-  c.cancel.GetWidget()->setStyleSheet(secondary);
   c.network.GetWidget()->setStyleSheet(secondary);
-  c.login.GetWidget()->setFont(SkinFont(15, true));
-  c.cancel.GetWidget()->setFont(SkinFont(15));
   c.network.GetWidget()->setFont(SkinFont(13));
 
   // The two status lines: text only, over the dialog's background.
@@ -385,13 +386,9 @@ void CDlgLogIn::CreateControls()
     status->SetTransparent(TRUE);
   }
   c.progress.Create(WS_CHILD | WS_VISIBLE, CRect(0, m_sizeSkin.cy - 6, m_sizeSkin.cx, m_sizeSkin.cy), this, IDC_PROGRESS);
-  c.progress.SetRange32(0, m_iBarUpper);
+  c.progress.SetImages(IDP_LOGIN_PROGRESS_BACK, IDP_LOGIN_PROGRESS_BAR);
+  c.progress.SetRange(0, m_iBarUpper);
   c.progress.SetPos(0);
-  if (auto* bar = qobject_cast<QProgressBar*>(c.progress.GetWidget())) bar->setTextVisible(false);
-  c.progress.GetWidget()->setStyleSheet(QStringLiteral(
-      "QProgressBar { border: none; background: rgb(210, 220, 234); }"
-      "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 rgb(240, 160, 40),"
-      " stop:1 rgb(250, 200, 80)); }"));
 
   c.AccountBox()->lineEdit()->installEventFilter(&c);
   c.AccountBox()->view()->installEventFilter(&c);
@@ -644,7 +641,7 @@ void CDlgLogIn::SetStatusLine(const CString& text, bool withSuffix)
   }
   m_StrStatus = text + suffix;
   if (!m_pControls) return;
-  m_pControls->progress.SetRange32(0, m_iBarUpper);
+  m_pControls->progress.SetRange(0, m_iBarUpper);
   m_pControls->progress.SetPos(std::min(m_iBarPos, m_iBarUpper));
   SetDlgItemText(IDC_STATUS, m_StrStatus);
 }

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "common/AppAccount.h"
+#include "common/DamagedFile.h"
 #include "common/Language.h"
 #include "common/PathTable.h"
 #include "common/PinyinInitials.h"
@@ -30,11 +31,15 @@ bool IsTraditional()
   return language && language->IsTraditionalChinese();
 }
 
+// Names and hot keys are read up to 1023 characters.
 CString Utf8Attr(const TiXmlElement* e, const char* name, bool& present)
 {
   const char* value = e->Attribute(name);
   present = value != nullptr;
-  return value ? CString(platform::Utf8ToWide(value)) : CString();
+  if (!value) return CString();
+  std::wstring text = platform::Utf8ToWide(value);
+  if (text.size() > 1023) text.resize(1023);
+  return CString(text.c_str());
 }
 
 std::string ToUtf8(const CString& s) { return platform::WideToUtf8(s.Str()); }
@@ -108,7 +113,11 @@ int CBlockManager::Load()
   if (m_StrFile.IsEmpty()) return 0;
   m_pDocument.reset();
   std::string bytes;
-  if (!ReadFileBytes(ToPath(m_StrFile), bytes) || !ParseDocument(bytes)) {
+  bool read = ReadFileBytes(ToPath(m_StrFile), bytes) && ParseDocument(bytes);
+  std::error_code ec;
+  if (!read && std::filesystem::exists(ToPath(m_StrFile), ec) && OnDamagedFile())
+    read = ReadFileBytes(ToPath(m_StrFile), bytes) && ParseDocument(bytes);
+  if (!read) {
     m_pDocument.reset();
     m_aBlocks.RemoveAll();
     if (!CreateDefaultFile()) {
@@ -137,7 +146,7 @@ int CBlockManager::Load()
       CMerch* merch = nullptr;
       if (m_pModel->FindMerch(CString(platform::Utf8ToWide(code)), std::atoi(market), merch) && merch) {
         block.m_aMerchs.Add(merch);
-        block.m_mapMerchElements[merch] = m;
+        block.m_aMerchElements.push_back(m);
       }
     }
     m_aBlocks.Add(block);
@@ -249,11 +258,12 @@ int CBlockManager::AddMerchToBlock(CMerch* pMerch, const CString& StrName, int i
   if (!block || !block->m_pElement || IsMerchInBlock(pMerch, block->m_StrName)) return 0;
   TiXmlElement* element = AppendMerchElement(*block, pMerch);
   if (!element) return 0;
-  block->m_mapMerchElements[pMerch] = element;
+  block->m_aMerchElements.push_back(element);
   block->m_aMerchs.Add(pMerch);
   if (iSaveAndNotify) {
-    SaveFile();
+    const int saved = SaveFile();
     NotifyObservers(1);
+    return saved;
   }
   return 1;
 }
@@ -266,16 +276,16 @@ int CBlockManager::RemoveMerchFromBlock(CMerch* pMerch, const CString& StrName, 
   for (INT_PTR i = 0; i < block->m_aMerchs.GetSize() && index < 0; ++i)
     if (block->m_aMerchs[i] == pMerch) index = i;
   if (index < 0) return 0;
-  auto it = block->m_mapMerchElements.find(pMerch);
-  if (it != block->m_mapMerchElements.end()) {
-    if (block->m_pElement && it->second && it->second->Parent() == block->m_pElement)
-      block->m_pElement->RemoveChild(it->second);
-    block->m_mapMerchElements.erase(it);
+  if ((size_t)index < block->m_aMerchElements.size()) {
+    TiXmlElement* element = block->m_aMerchElements[(size_t)index];
+    if (block->m_pElement && element && element->Parent() == block->m_pElement) block->m_pElement->RemoveChild(element);
+    block->m_aMerchElements.erase(block->m_aMerchElements.begin() + index);
   }
   block->m_aMerchs.RemoveAt(index);
   if (iSaveAndNotify) {
-    SaveFile();
+    const int saved = SaveFile();
     NotifyObservers(1);
+    return saved;
   }
   return 1;
 }
@@ -291,27 +301,30 @@ int CBlockManager::ReplaceBlockMerchs(const CArray<CMerch*>& aMerchs, const CStr
     // Every member element goes, also those the model does not hold.
     while (TiXmlElement* child = block->m_pElement->FirstChildElement()) block->m_pElement->RemoveChild(child);
     block->m_aMerchs.RemoveAll();
-    block->m_mapMerchElements.clear();
+    block->m_aMerchElements.clear();
     for (INT_PTR i = 0; i < aMerchs.GetSize(); ++i) {
       CMerch* merch = aMerchs[i];
       if (!merch) continue;
-      if (TiXmlElement* element = AppendMerchElement(*block, merch)) block->m_mapMerchElements[merch] = element;
+      block->m_aMerchElements.push_back(AppendMerchElement(*block, merch));
       block->m_aMerchs.Add(merch);
     }
   }
-  SaveFile();
+  const int saved = SaveFile();
   NotifyObservers(1);
-  return 1;
+  return saved;
 }
 
 int CBlockManager::MoveMerchInBlock(int iUp, const CString& StrName, CMerch* pMerch)
 {
   T_Block* block = pMerch ? FindBlockByName(StrName) : nullptr;
   if (!block || !block->m_pElement) return 0;
-  auto it = block->m_mapMerchElements.find(pMerch);
-  if (it == block->m_mapMerchElements.end() || !it->second || it->second->Parent() != block->m_pElement) return 0;
+  INT_PTR index = -1;
+  for (INT_PTR i = 0; i < block->m_aMerchs.GetSize() && index < 0; ++i)
+    if (block->m_aMerchs[i] == pMerch) index = i;
+  if (index < 0 || (size_t)index >= block->m_aMerchElements.size()) return 0;
+  TiXmlElement* old = block->m_aMerchElements[(size_t)index];
+  if (!old || old->Parent() != block->m_pElement) return 0;
   if (block->m_aMerchs.GetSize() == 1) return 1;
-  TiXmlElement* old = it->second;
   TiXmlNode* neighbour = iUp ? old->PreviousSibling() : old->NextSibling();
   if (!neighbour) return 0;
   TiXmlElement copy("merch");
@@ -321,10 +334,10 @@ int CBlockManager::MoveMerchInBlock(int iUp, const CString& StrName, CMerch* pMe
                             : block->m_pElement->InsertAfterChild(neighbour, copy);
   if (!inserted) return 0;
   block->m_pElement->RemoveChild(old);
-  SaveFile();
+  const int saved = SaveFile();
   Load();
   NotifyObservers(1);
-  return 1;
+  return saved;
 }
 
 int CBlockManager::AddBlock(T_Block& block)
@@ -342,13 +355,41 @@ int CBlockManager::AddBlock(T_Block& block)
   if (!node) return 0;
   T_Block record = block;
   record.m_aMerchs.RemoveAll();
-  record.m_mapMerchElements.clear();
+  record.m_aMerchElements.clear();
   record.m_pElement = node->ToElement();
   block.m_pElement = record.m_pElement;
   m_aBlocks.Add(record);
-  SaveFile();
+  const int saved = SaveFile();
   NotifyObservers(2);
-  return 1;
+  return saved;
+}
+
+int CBlockManager::RenameBlock(const CString& StrName, const T_Block& values)
+{
+  T_Block* block = FindBlockByName(StrName);
+  // Checked before anything changes.
+  if (!block || !block->m_pElement || values.m_StrName.IsEmpty()) return 0;
+  const CString oldName = block->m_StrName;
+  const CString newName = GetStoredName(values.m_StrName);
+  block->m_StrName = newName;
+  block->m_StrHotKey = values.m_StrHotKey;
+  block->m_iColor = values.m_iColor;
+  block->m_iHeadType = values.m_iHeadType;
+  if (newName != oldName) {
+    block->m_StrOldName = oldName;
+    block->m_iChangeName = 1;
+  }
+  TiXmlElement* e = block->m_pElement;
+  e->SetAttribute("name", CutUtf8(ToUtf8(block->m_StrName), 511).c_str());
+  e->SetAttribute("hotkey", CutUtf8(ToUtf8(block->m_StrHotKey), 511).c_str());
+  e->SetAttribute("color", std::to_string((unsigned)block->m_iColor).c_str());
+  e->SetAttribute("head", block->m_iHeadType);
+  e->SetAttribute("server", block->m_iServer ? "1" : "0");
+  const int saved = SaveFile();
+  NotifyObservers(2);
+  // The record may have moved while observers ran; find it again by its new name.
+  if (T_Block* after = FindBlockByName(newName)) after->m_iChangeName = 0;
+  return saved;
 }
 
 int CBlockManager::DeleteBlock(const CString& StrName)
@@ -362,9 +403,9 @@ int CBlockManager::DeleteBlock(const CString& StrName)
       m_aBlocks.RemoveAt(i);
       break;
     }
-  SaveFile();
+  const int saved = SaveFile();
   NotifyObservers(2);
-  return 1;
+  return saved;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -401,6 +442,15 @@ void CUserBlockManager::InitForUser(const CMerchManager* model)
                             CString(platform::Utf8ToWide(GetDefaultUserBlocksXmlPath())));
 }
 
+bool CUserBlockManager::GetMerchBlockColor(const CMerch* pMerch, COLORREF& out)
+{
+  if (!s_pInstance || !pMerch) return false;
+  const T_Block* block = s_pInstance->FindBlockOfMerch(pMerch);
+  if (!block || (unsigned)block->m_iColor == 0xFF000000u) return false;
+  out = (COLORREF)(unsigned)block->m_iColor & 0x00FFFFFFu;
+  return true;
+}
+
 void CUserBlockManager::DetachModel()
 {
   if (!s_pInstance) return;
@@ -410,12 +460,27 @@ void CUserBlockManager::DetachModel()
 
 int CUserBlockManager::LoadUserFile(const CString& StrUserFile, const CString& StrShippedDefault)
 {
-  const std::filesystem::path user = ToPath(StrUserFile);
+  SetFile(StrUserFile);
+  m_StrShippedDefault = StrShippedDefault;
+  CopyShippedDefault();
+  return Load();
+}
+
+bool CUserBlockManager::OnDamagedFile()
+{
+  if (!KeepDamagedFileAside(ToPath(m_StrFile), nullptr, m_bTellDamaged)) return false;
+  CopyShippedDefault();
+  return true;
+}
+
+void CUserBlockManager::CopyShippedDefault()
+{
+  const std::filesystem::path user = ToPath(m_StrFile);
   std::error_code ec;
-  if (!StrUserFile.IsEmpty() && !std::filesystem::exists(user, ec) && !StrShippedDefault.IsEmpty()) {
+  if (!m_StrFile.IsEmpty() && !std::filesystem::exists(user, ec) && !m_StrShippedDefault.IsEmpty()) {
     std::string bytes;
     TiXmlDocument shipped;
-    if (ReadFileBytes(ToPath(StrShippedDefault), bytes)) {
+    if (ReadFileBytes(ToPath(m_StrShippedDefault), bytes)) {
       shipped.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
       const TiXmlElement* root = shipped.Error() ? nullptr : shipped.RootElement();
       const TiXmlElement* first = root ? root->FirstChildElement() : nullptr;
@@ -426,8 +491,6 @@ int CUserBlockManager::LoadUserFile(const CString& StrUserFile, const CString& S
       }
     }
   }
-  SetFile(StrUserFile);
-  return Load();
 }
 
 int CUserBlockManager::CreateDefaultFile()
@@ -441,6 +504,18 @@ int CUserBlockManager::CreateDefaultFile()
   const std::string text = BuiltInDefaultText();
   platform::ReplaceFileContents(path, text);
   return ParseDocument(text) ? 1 : 0;
+}
+
+std::unique_ptr<CSysBlockManager> CSysBlockManager::s_pSysInstance;
+
+CSysBlockManager* CSysBlockManager::Instance()
+{
+  if (!s_pSysInstance) {
+    s_pSysInstance = std::make_unique<CSysBlockManager>();
+    s_pSysInstance->SetFile(CString(platform::Utf8ToWide(GetSysBlocksXmlPath())));
+    s_pSysInstance->Load();
+  }
+  return s_pSysInstance.get();
 }
 
 int CUserBlockManager::NotifyObservers(int iCode)

@@ -29,6 +29,7 @@
 
 #include "platform/core/Array.h"
 #include "platform/core/String.h"
+#include "platform/core/WinTypes.h"
 
 class CMerch;
 class CMerchManager;
@@ -44,8 +45,10 @@ struct T_Block
   int m_iChangeName = 0;      // 1 only while a rename is announced
   int m_iHeadType = 0;        // the report column set the block shows in
   CArray<CMerch*> m_aMerchs;  // members in file order; pointers into the model, not owned
-  TiXmlElement* m_pElement = nullptr;                   // valid until the store reloads its document
-  std::map<CMerch*, TiXmlElement*> m_mapMerchElements;  // member -> its element
+  TiXmlElement* m_pElement = nullptr;  // valid until the store reloads its document
+  // The element of each member, index for index with m_aMerchs: a repeated member has one element per
+  // occurrence, so removing one occurrence removes its own element.
+  std::vector<TiXmlElement*> m_aMerchElements;
   int m_iServer = 0;          // 1: the block synchronised with the server
 };
 
@@ -101,7 +104,9 @@ public:
   // when CreateDefaultFile allows (never over an existing file).
   int Load();
   virtual int CreateDefaultFile() = 0;
-  // Writes the whole document over the file; 0 without a path or document, or when writing fails.
+  // Writes the whole document over the file (through a temporary file); 0 without a path or document, or
+  // when writing fails. An edit whose save failed returns 0; its change stays in memory and the next save
+  // that succeeds writes it.
   int SaveFile();
 
   // Queries; names compare exactly, and also by the default group's other spelling.
@@ -130,12 +135,19 @@ public:
   int MoveMerchInBlock(int iUp, const CString& StrName, CMerch* pMerch);
   // Appends a block (its members are not written); save and notify 2. 0 for an empty name or no document.
   int AddBlock(T_Block& block);
+  // Name, hot key, colour and header type from values (the server flag stays). While observers hear code 2
+  // of a changed name, the record holds the previous name and the renamed flag. 0 for an unknown block or a
+  // block without element (nothing changed then).
+  int RenameBlock(const CString& StrName, const T_Block& values);
   int DeleteBlock(const CString& StrName);
 
   // Tells every observer; the observer count. The base has none.
   virtual int NotifyObservers(int iCode) { return 0; }
 
 protected:
+  // A file that exists but did not load: the user's store keeps it aside and starts from a default; true
+  // when the file should be read again. The base leaves it alone.
+  virtual bool OnDamagedFile() { return false; }
   // Parses text into a fresh document (the document is kept even when parsing fails, so callers can tell).
   bool ParseDocument(const std::string& utf8);
   TiXmlElement* AppendMerchElement(T_Block& block, CMerch* pMerch);
@@ -159,6 +171,9 @@ public:
   static void InitForUser(const CMerchManager* model);
   // Before the model goes: the process's store (when made) forgets the model and its members.
   static void DetachModel();
+  // The colour a merchandise's name takes: that of the first group (file order) of the process's store that
+  // holds it, unless the group's colour is 0xFF000000 (none). False without a store, a group or a colour.
+  static bool GetMerchBlockColor(const CMerch* pMerch, COLORREF& out);
 
   // The user's file from the shipped default when the user has none and the default holds a "block"; then
   // SetFile and Load. Used by InitForUser; tests call it with paths of their own.
@@ -168,8 +183,32 @@ public:
   int CreateDefaultFile() override;
   int NotifyObservers(int iCode) override;
 
+  // Whether a damaged file is reported in a message box (tests of the store itself turn it off).
+  void SetTellDamagedFile(bool bTell) { m_bTellDamaged = bTell; }
+
   static const char* BuiltInDefaultText();
 
+protected:
+  bool OnDamagedFile() override;
+
 private:
+  // Copies the shipped default to the user's file when the user has none and the default's root holds a
+  // "block" first.
+  void CopyShippedDefault();
+
+  CString m_StrShippedDefault;
+  bool m_bTellDamaged = true;
   static std::unique_ptr<CUserBlockManager> s_pInstance;
+};
+
+// The system blocks of "sys_blocks.xml" in the shared configuration folder; only queried.
+class CSysBlockManager : public CBlockManager
+{
+public:
+  // Made and loaded on first call.
+  static CSysBlockManager* Instance();
+  int CreateDefaultFile() override { return 1; }
+
+private:
+  static std::unique_ptr<CSysBlockManager> s_pSysInstance;
 };

@@ -278,7 +278,12 @@ void CIoViewReport::CloseKeyboardWizard()
 
 void CIoViewReport::OnUserBlockChanged(int iCode)
 {
-  if (m_bWritingUserBlock || m_BlockDesc.m_eType != EBTUserBlock) return;
+  if (m_bWritingUserBlock) return;
+  if (m_BlockDesc.m_eType != EBTUserBlock) {
+    // Names held by a group take its colour: a member or colour change fills the shown cells again.
+    if (iCode == 1 || iCode == 2) UpdateCells(TRUE, nullptr, FALSE, nullptr);
+    return;
+  }
   IReportUserBlocks* blocks = GetUserBlocks();
   if (!blocks) return;
   CArray<CMerch*> members;

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "features/userdata/UserBlockManager.h"
 #include "common/Language.h"
 #include "common/NumberFormat.h"
 #include "controls/FaceInterface.h"
@@ -240,6 +241,9 @@ void FillQuoteReportCell(CMerch* pMerch, int id, const T_ReportFillContext& cont
         cell.mark = T_CellMark();
       }
       w.Plain(L"  " + pMerch->m_StrName, ESCProductName);
+      // A name held by a user group takes the group's colour.
+      if (COLORREF groupColour = 0; CUserBlockManager::GetMerchBlockColor(pMerch, groupColour))
+        cell.crFgClr = groupColour;
       cell.nFormat = kReportCellFormatLeft;  // names read from the left, the two blanks as the gap
       return;
     }

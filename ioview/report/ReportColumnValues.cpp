@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "features/userdata/UserBlockManager.h"
 #include "common/NumberFormat.h"
 #include "controls/FaceInterface.h"
 #include "ioview/SysFace.h"
@@ -289,6 +290,12 @@ void GetReportCellValue(CMerch* pMerch, int iColumnId, const T_ReportValueContex
   }
   if (item.strText == L"-") item.strText = L" -";
   if (colour >= 0 && context.pFace) item.crFgClr = context.pFace->GetFaceColor(colour);
+  // A name held by a user group takes the group's colour.
+  const CMerch* named = iColumnId == CReportScheme::ERHName ? pMerch
+                        : iColumnId == CReportScheme::ERHTargetStockName ? context.pUnderlying
+                                                                         : nullptr;
+  COLORREF groupColour = 0;
+  if (named && CUserBlockManager::GetMerchBlockColor(named, groupColour)) item.crFgClr = groupColour;
 }
 
 BOOL CompareReportCells(const T_CellValue& a, const T_CellValue& b, BOOL bAscending)

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/DamagedFile.h"
 #include "common/Language.h"
 #include "common/PathTable.h"
 #include "common/XmlEnvelope.h"
@@ -208,20 +209,6 @@ CString ReadTextAttr(const TiXmlElement* e, const char* name, bool& present)
   const char* text = e->Attribute(name);
   present = text != nullptr;
   return present ? CString(platform::Utf8ToWide(text)) : CString();
-}
-
-// Moves a damaged copy out of the way under a name no earlier copy took; false when it could not be moved.
-bool SetAside(const std::filesystem::path& path)
-{
-  std::error_code ec;
-  for (int n = 1; n < 1000; ++n) {
-    std::filesystem::path target = path;
-    target += ".broken-" + std::to_string(n);
-    if (std::filesystem::exists(target, ec)) continue;
-    std::filesystem::rename(path, target, ec);
-    return !ec;
-  }
-  return false;
 }
 
 }  // namespace
@@ -580,7 +567,7 @@ bool CReportScheme::LoadGridHeadFrom(const CString& StrUserPath, const CString& 
   if (!parsed) {
     std::error_code ec;
     // A damaged copy of the user's is kept for inspection, never overwritten by the next save.
-    if (!StrUserPath.IsEmpty() && std::filesystem::exists(ToPath(StrUserPath), ec) && !SetAside(ToPath(StrUserPath)))
+    if (!StrUserPath.IsEmpty() && std::filesystem::exists(ToPath(StrUserPath), ec) && !KeepDamagedFileAside(ToPath(StrUserPath)))
       return false;
     doc = TiXmlDocument();
     parsed = !StrSharedPath.IsEmpty() && LoadXmlFileW(doc, StrSharedPath.GetString());

@@ -138,14 +138,15 @@ TEST(TavrinDocTest, TheProgramSetsEveryHubHookWhosePartExists)
       // The started frame's status bar takes the hub's notices and its general index data.
       {"ShowStatusBarNotice", (bool)hooks.ShowStatusBarNotice, true},
       {"OnGeneralNormalStored", (bool)hooks.OnGeneralNormalStored, true},
-      // Empty on purpose: the service directory answers (GetServiceId); the block configuration, the alarm
-      // centre and the F10 dialog are not built yet.
+      // The block configuration takes the block file.
+      {"IsWaitingBlockList", (bool)hooks.IsWaitingBlockList, true},
+      {"ParseBlockList", (bool)hooks.ParseBlockList, true},
+      {"LoadLocalBlockFile", (bool)hooks.LoadLocalBlockFile, true},
+      {"EndBlockListWait", (bool)hooks.EndBlockListWait, true},
+      {"IsBlockListOutOfDate", (bool)hooks.IsBlockListOutOfDate, true},
+      // Empty on purpose: the service directory answers (GetServiceId); the alarm centre and the F10 dialog
+      // are not built yet.
       {"GetServiceId", (bool)hooks.GetServiceId, false},
-      {"IsWaitingBlockList", (bool)hooks.IsWaitingBlockList, false},
-      {"ParseBlockList", (bool)hooks.ParseBlockList, false},
-      {"LoadLocalBlockFile", (bool)hooks.LoadLocalBlockFile, false},
-      {"EndBlockListWait", (bool)hooks.EndBlockListWait, false},
-      {"IsBlockListOutOfDate", (bool)hooks.IsBlockListOutOfDate, false},
       {"GetAlarmMerchs", (bool)hooks.GetAlarmMerchs, false},
       {"F10TakeAnswer", (bool)hooks.F10TakeAnswer, false},
       {"F10Reconnected", (bool)hooks.F10Reconnected, false},

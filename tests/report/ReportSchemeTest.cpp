@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/CodePage.h"
+#include "platform/gui/MessageBox.h"
 #include "tests/common/PrintCString.h"
 #include "tests/common/TempFolder.h"
 #include "tests/common/TempWorkDir.h"
@@ -446,6 +447,11 @@ TEST(ReportSchemeFile, BrokenUserCopyIsKeptAsideAndNeverOverwrittenByANothingLoa
   const std::filesystem::path user = folder / "grid_head.xml";
   const std::filesystem::path shared = folder / "shared.xml";
   WriteAll(user, "<XMLDATA><HeadInfo Type=\"1\"");
+  std::vector<CString> told;
+  platform::SetMessageBoxHook([&](const platform::MessageBoxRequest& box) {
+    told.push_back(box.text);
+    return IDOK;
+  });
   CReportScheme scheme;
   // Nothing to fall back to: the load fails and a save writes nothing.
   EXPECT_FALSE(scheme.LoadGridHeadFrom(W(user), W(shared)));
@@ -459,6 +465,9 @@ TEST(ReportSchemeFile, BrokenUserCopyIsKeptAsideAndNeverOverwrittenByANothingLoa
   WriteAll(shared, platform::WideToUtf8(CReportScheme::MakeShippedGridHeadText().Str()));
   EXPECT_TRUE(scheme.LoadGridHeadFrom(W(user), W(shared)));
   EXPECT_EQ(ReadAll(folder / "grid_head.xml.broken-2"), "not xml <");
+  platform::SetMessageBoxHook(nullptr);
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(told[0], CString(L"“grid_head.xml”无法读取，原文件已保留为“grid_head.xml.broken-1”。"));
   EXPECT_TRUE(scheme.HasScheme(L"认股证"));
   EXPECT_TRUE(scheme.SaveGridHeadTo(W(user)));
   EXPECT_TRUE(std::filesystem::exists(user));

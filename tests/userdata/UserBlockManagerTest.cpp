@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/core/CodePage.h"
+#include "platform/gui/MessageBox.h"
 #include "tests/userdata/BlockTestModel.h"
 #include "tests/common/TempFolder.h"
 #include "tests/common/TempWorkDir.h"
@@ -221,20 +222,133 @@ TEST_F(UserBlockManagerTest, FirstLoadTakesTheShippedDefaultElseTheBuiltInOne)
   EXPECT_EQ(store.GetBlockCount(), 1);
 }
 
-TEST_F(UserBlockManagerTest, ADamagedFileIsKeptAndEditsFail)
+TEST_F(UserBlockManagerTest, ADamagedFileIsKeptAsideAndTheDefaultTakesItsPlace)
 {
+  std::vector<CString> told;
+  platform::SetMessageBoxHook([&](const platform::MessageBoxRequest& box) {
+    told.push_back(box.text);
+    return IDOK;
+  });
+  const std::filesystem::path shipped = folder / "shipped.xml";
   const std::string damaged = "<XMLDATA><block name='a'>";
-  WriteAll(file, damaged);
-  CUserBlockManager store;
-  store.SetMerchModel(&model);
-  store.SetFile(W(file));
-  EXPECT_EQ(store.Load(), 0);
-  EXPECT_EQ(store.GetBlockCount(), 0);
+  // Without a shipped default the built-in one is written; with one, it is copied.
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    WriteAll(file, damaged + std::to_string(round));
+    if (round == 2) WriteAll(shipped, kTwoBlocks);
+    CUserBlockManager store;
+    store.SetMerchModel(&model);
+    EXPECT_EQ(store.LoadUserFile(W(file), W(shipped)), 1);
+    const std::filesystem::path kept = file.string() + ".broken-" + std::to_string(round);
+    EXPECT_EQ(ReadAll(kept), damaged + std::to_string(round));
+    ASSERT_EQ(told.size(), (size_t)round);
+    EXPECT_EQ(told.back(), CString(platform::Utf8ToWide("“user_blocks.xml”无法读取，原文件已保留为“user_blocks.xml.broken-" +
+                                                        std::to_string(round) + "”。")));
+    EXPECT_EQ(store.GetBlockCount(), round == 1 ? 1 : 2);
+    // Groups can be made again.
+    T_Block block;
+    block.m_StrName = L"新组";
+    EXPECT_EQ(store.AddBlock(block), 1);
+  }
+  platform::SetMessageBoxHook(nullptr);
+}
+
+TEST_F(UserBlockManagerTest, ASaveThatFailsReturnsZeroAndLeavesTheOldFile)
+{
+  auto store = Store(kTwoBlocks);
+  CountingObserver observer(store.get());
+  const std::string before = ReadAll(file);
+  std::filesystem::create_directory(file.string() + ".tmp");  // the temporary's name is taken
+  EXPECT_EQ(store->AddMerchToBlock(a[2], L"自选一", 1), 0);
   T_Block block;
   block.m_StrName = L"新组";
-  EXPECT_EQ(store.AddBlock(block), 0);
-  EXPECT_EQ(store.AddMerchToBlock(a[0], L"a", 1), 0);
-  EXPECT_EQ(ReadAll(file), damaged);
+  EXPECT_EQ(store->AddBlock(block), 0);
+  EXPECT_EQ(ReadAll(file), before);
+  // The change stays in memory and the next save that succeeds writes it.
+  EXPECT_TRUE(store->IsMerchInBlock(a[2], L"自选一"));
+  std::filesystem::remove(file.string() + ".tmp");
+  EXPECT_EQ(store->SaveFile(), 1);
+  EXPECT_NE(ReadAll(file).find("新组"), std::string::npos);
+  EXPECT_EQ(observer.codes, (std::vector<int>{1, 2}));
+}
+
+TEST_F(UserBlockManagerTest, RenameIsToldWithThePreviousName)
+{
+  auto store = Store(kTwoBlocks);
+  struct RenameObserver : CObserverUserBlock
+  {
+    RenameObserver(CUserBlockManager* s) : CObserverUserBlock(s), store(s) {}
+    void OnUserBlockUpdate(int iCode) override
+    {
+      CArray<T_Block> blocks;
+      store->GetAllBlocks(blocks);
+      for (INT_PTR i = 0; i < blocks.GetSize(); ++i)
+        if (blocks[i].m_iChangeName) seen.push_back({iCode, blocks[i].m_StrOldName + L">" + blocks[i].m_StrName});
+    }
+    CUserBlockManager* store;
+    std::vector<std::pair<int, CString>> seen;
+  } observer(store.get());
+  T_Block values;
+  values.m_StrName = L"自选B";
+  values.m_StrHotKey = L"zxb";
+  values.m_iColor = 0x0000FF;
+  values.m_iHeadType = 5;
+  ASSERT_EQ(store->RenameBlock(L"自选一", values), 1);
+  ASSERT_EQ(observer.seen.size(), 1u);
+  EXPECT_EQ(observer.seen[0], std::make_pair(2, CString(L"自选一>自选B")));
+  T_Block* block = store->FindBlockByName(L"自选B");
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(block->m_iChangeName, 0);
+  EXPECT_EQ(block->m_iColor, 255);
+  EXPECT_EQ(Codes(*store, L"自选B"), (std::vector<CString>{L"600000", L"00005"}));
+  CUserBlockManager again;
+  again.SetMerchModel(&model);
+  again.SetFile(W(file));
+  ASSERT_EQ(again.Load(), 1);
+  ASSERT_NE(again.FindBlockByName(L"自选B"), nullptr);
+  EXPECT_EQ(again.FindBlockByName(L"自选B")->m_iHeadType, 5);
+  EXPECT_EQ(again.FindBlockByName(L"自选B")->m_StrHotKey, CString(L"zxb"));
+  // Unknown blocks change nothing.
+  EXPECT_EQ(store->RenameBlock(L"无此组", values), 0);
+}
+
+TEST_F(UserBlockManagerTest, EachRepeatedMemberKeepsItsOwnElement)
+{
+  auto store = Store(kTwoBlocks);
+  CArray<CMerch*> list;
+  for (CMerch* m : {a[1], a[2], a[1]}) list.Add(m);
+  ASSERT_EQ(store->ReplaceBlockMerchs(list, L"自选一", 0), 1);
+  ASSERT_EQ(store->RemoveMerchFromBlock(a[1], L"自选一", 1), 1);
+  EXPECT_EQ(Codes(*store, L"自选一"), (std::vector<CString>{L"600002", L"600001"}));
+  CUserBlockManager again;
+  again.SetMerchModel(&model);
+  again.SetFile(W(file));
+  ASSERT_EQ(again.Load(), 1);
+  EXPECT_EQ(Codes(again, L"自选一"), (std::vector<CString>{L"600002", L"600001"}));
+  ASSERT_EQ(store->RemoveMerchFromBlock(a[1], L"自选一", 1), 1);
+  ASSERT_EQ(again.Load(), 1);
+  EXPECT_EQ(Codes(again, L"自选一"), (std::vector<CString>{L"600002"}));
+}
+
+TEST_F(UserBlockManagerTest, HostileFilesAreReadWithinLimits)
+{
+  const std::string longName(2000 * 3, 'x');
+  const std::string text = "<XMLDATA><block name='" + longName + "' hotkey='" + longName +
+                           "'><merch market='1'/><merch code='600001' market='1'/></block>"
+                           "<block><merch code='600000' market='1'/></block></XMLDATA>";
+  auto store = Store(text);
+  ASSERT_EQ(store->GetBlockCount(), 1);
+  CArray<T_Block> blocks;
+  store->GetAllBlocks(blocks);
+  EXPECT_EQ(blocks[0].m_StrName.GetLength(), 1023);
+  EXPECT_EQ(blocks[0].m_StrHotKey.GetLength(), 1023);
+  EXPECT_EQ(blocks[0].m_aMerchs.GetSize(), 1);
+  // Written back at most 511 bytes.
+  T_Block values = blocks[0];
+  ASSERT_EQ(store->RenameBlock(blocks[0].m_StrName, values), 1);
+  const std::string saved = ReadAll(file);
+  EXPECT_EQ(saved.find(std::string(512, 'x')), std::string::npos);
+  EXPECT_NE(saved.find(std::string(511, 'x')), std::string::npos);
 }
 
 TEST_F(UserBlockManagerTest, BlockNamesWithMarkupCharactersRoundTrip)

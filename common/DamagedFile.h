@@ -1,0 +1,16 @@
+#pragma once
+// A user file that exists but does not parse is never overwritten: it is renamed beside itself to
+// "<name>.broken-<n>" (the first n from 1 that no earlier copy took), nothing is deleted, and the user is told
+// once in a message box naming both files (the box takes the program's default caption, the application's
+// name). The store that read it then starts as for a missing file. UI thread.
+
+#include <filesystem>
+
+#include "platform/core/String.h"
+
+// True when the file was moved aside (keptAs, when given, receives the new path); false when it did not
+// exist or could not be moved. bTell: show the message box.
+bool KeepDamagedFileAside(const std::filesystem::path& path, std::filesystem::path* keptAs = nullptr,
+                          bool bTell = true);
+// The message text for a file kept aside: "“a.xml”无法读取，原文件已保留为“a.xml.broken-1”。".
+CString DamagedFileMessage(const std::filesystem::path& path, const std::filesystem::path& keptAs);
