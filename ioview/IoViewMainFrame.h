@@ -134,6 +134,8 @@ public:
   virtual int ShowHistoryTrend(CIoViewBase* pView, const CGmtTime& Time) { return 2; }
   // TRUE while the frame reads a workspace or page layout (views then ignore their activation).
   virtual BOOL IsLayoutLoading() { return FALSE; }
+  // Enter in a time-sharing chart: the K-line page of the chart's merchandise comes up.
+  virtual void OnTrendEnter(CIoViewBase* pTrendView) {}
 };
 
 // The registered frame, or null (before the frame window exists and after it is gone).
