@@ -395,6 +395,28 @@ TEST(QuoteReport, HiddenTabFollowsTheBlockAndAFontChangeKeepsTheWidthsTheUserSet
   image.save(QString::fromStdString(reporttest::PngPath("quote_report_big_font.png")));
 }
 
+// A report that fills for the first time widens the columns the user has not sized to their texts, as a font
+// change does, but never narrows one below the scheme's width.
+TEST(QuoteReport, AReportFillingForTheFirstTimeWidensTheColumnsItsTextsDoNotFit)
+{
+  CReportFixture f;
+  f.Create();
+  ASSERT_TRUE(f.view->SetBlock(f.Market(1)));
+  CGridCtrlNormalSys& grid = f.view->GetGrid();
+  const int name = f.ColumnOf(CReportScheme::ERHName);
+  const int code = f.ColumnOf(CReportScheme::ERHCode);
+  T_HeadInfoGroup heads = f.view->GetHeadInfo();
+  heads.m_aHeadInfos[name].m_iHeadWidth = 12;   // far too narrow for a name
+  heads.m_aHeadInfos[code].m_iHeadWidth = 400;  // wider than any code
+  f.view->SetHeadInfo(heads);
+  EXPECT_GE(grid.GetColumnWidth(name), 40);  // four characters of a name and the gap
+  EXPECT_EQ(grid.GetColumnWidth(code), 400);
+  // A column the user sized keeps the width the scheme gives it.
+  heads.m_aHeadInfos[name].m_iFlag = 1;
+  f.view->SetHeadInfo(heads);
+  EXPECT_EQ(grid.GetColumnWidth(name), 12);
+}
+
 TEST(QuoteReport, MarketHeaderClickSendsTheWholeMarketSortAndAppliesTheMatchingReply)
 {
   CReportFixture f;
