@@ -93,9 +93,10 @@ int ComputeRegionIndex(CIoViewChart* pView, CChartRegionViewParam* pViewParam, C
       pFormula->m_strName.CompareNoCase(L"MA") == 0 || pFormula->m_strName.CompareNoCase(L"VOL") == 0;
 
   const CString StrParams = pFormula->GetParamDefaultsText();
-  // The indicator's kept run goes on from its last bar when the bars only grew or the last one changed.
+  // The indicator's kept run goes on from its last bar when the bars only grew or the last one changed; a
+  // changed formula or parameter, or other bars, make it a full run (whether the drawing caches go or not:
+  // the time-sharing chart drops them at every rebuild of its series).
   if (!pIndex->m_pRunState) pIndex->m_pRunState = std::make_shared<CFormulaRunState>();
-  if (bDropCache) pIndex->m_pRunState->Reset();
   const T_IndexOutArray* result =
       GetChartFormulaEngine()->RunKept(pFormula, &pData->m_aKLinesFull, pData, *pIndex->m_pRunState);
   if (!result) return 0;

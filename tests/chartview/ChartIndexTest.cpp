@@ -640,7 +640,11 @@ TEST(ChartIndexTest, ANewBarComputesOnlyFromTheLastBar)
       for (int i = 0; i < 301; i++) ASSERT_EQ(list.m_aNodesFull[i].m_fClose, full->lines[(size_t)q].values[(size_t)i]) << q << " " << i;
     }
   }
-  // A recomputation that drops the caches (the formula changed) runs over every bar.
+  // A recomputation that drops the drawing caches over the same bars still goes on; another parameter
+  // computes every bar.
+  ASSERT_EQ(f.Compute(macd, 1), 1);
+  EXPECT_TRUE(macd->m_pRunState->LastRunWentOn());
+  macd->m_pContent->m_fParamDefault[0] += 1.0f;
   ASSERT_EQ(f.Compute(macd, 1), 1);
   EXPECT_FALSE(macd->m_pRunState->LastRunWentOn());
   EXPECT_GT(macd->m_pRunState->LastBarsComputed(), 301 * 4);

@@ -11,6 +11,7 @@
 #include "hub/ViewData.h"
 #include "ioview/IndexParam.h"
 #include "ioview/IoViewTrend.h"
+#include "ioview/formula/FormulaRunState.h"
 #include "model/Market.h"
 #include "model/Merch.h"
 #include "model/MmiCommQuote.h"
@@ -635,4 +636,23 @@ TEST(TrendChartTest, KLineToolsBarTogglesGridAndCrossHair)
   for (int y = plot.top + 2; y < plot.bottom - 2; y++)
     if (picture.pixel(x, y) == qRgb(160, 0, 0)) red++;
   EXPECT_LE(red, 2);
+}
+
+TEST(TrendChartTest, ANewMinuteComputesTheIndicatorsFromTheLastBar)
+{
+  CTrendFixture f;
+  f.MorningBars();
+  f.Show();
+  T_IndexParam* volume = f.view.FindIndexByName(L"VOLFS");
+  ASSERT_NE(volume, nullptr);
+  ASSERT_NE(volume->m_pRunState, nullptr);
+  // The same morning with one minute more: the earlier minutes are unchanged, so the run goes on.
+  f.MorningBars(32);
+  f.hub.SetServerTimeForTest(TrendAt(14, 10, 1));
+  f.view.OnVDataMerchKLineUpdate(f.merch);
+  ASSERT_EQ(f.Main()->m_aKLinesFull.GetSize(), 32);
+  EXPECT_TRUE(volume->m_pRunState->LastRunWentOn());
+  EXPECT_LE(volume->m_pRunState->LastBarsComputed(), 2 * 4);
+  ASSERT_GT(volume->m_aIndexLines.GetSize(), 0);
+  EXPECT_EQ(volume->m_aIndexLines[0].m_aNodesFull[31].m_fClose, f.Main()->m_aKLinesFull[31].m_fVolume);
 }
