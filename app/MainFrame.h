@@ -290,6 +290,8 @@ public:
   void SetLayoutDialog(ILayoutDialog* pDialog) override { m_pAdjustViewLayoutDlg = pDialog; }
   void OpenLayoutDialog(CWnd* pMainView) override;
   void ShowCommandNotAvailable(UINT nID) override { OnCommandNotAvailable(nID); }
+  BOOL IsLayoutLoading() override { return IsLoadingLayout() ? TRUE : FALSE; }
+  void OnTrendEnter(CIoViewBase* pTrendView) override;
   // The page area's window: it paints the background behind the pages.
   std::unique_ptr<CMDIClientEx> m_wndMDIClient;
   // Opens a page from the default page text (empty main view with bNoView); null when it cannot be made.
@@ -299,7 +301,7 @@ public:
   void SetKeyboardWizardOwner(CWnd* pOwner, int iMode) override;
   CWnd* GetKeyboardWizardOwner() override { return m_pKeyboardWizardOwner ? m_pKeyboardWizardOwner : this; }
   int GetKeyboardWizardMode() const { return m_iKeyboardWizardMode; }
-  void LockKeyboardWizardOwner(BOOL bLock) { m_bWizardOwnerLocked = bLock; }
+  void LockKeyboardWizardOwner(BOOL bLock) override { m_bWizardOwnerLocked = bLock; }
   // A typed character moves to the main tool bar's code box: focused, cleared, the character typed into it.
   BOOL RouteCharToCodeEdit(MSG* pMsg);
   // ---- keyboard wizard ----

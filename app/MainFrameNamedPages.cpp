@@ -426,3 +426,10 @@ void CMainFrame::OnUpdateLockPage(CCmdUI* pCmdUI)
   pCmdUI->Enable(page && !fixed && !page->IsViewMaximized());
   pCmdUI->SetText(GetLanguageText(L"MainFrm_9157_0", L"锁定页面设置"));
 }
+
+void CMainFrame::OnTrendEnter(CIoViewBase* pTrendView)
+{
+  // From the time-sharing chart to the K-line page of the same merchandise.
+  if (!pTrendView) return;
+  ShowViewInPage(33351, pTrendView->GetMerch(), TRUE);
+}

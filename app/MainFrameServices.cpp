@@ -48,6 +48,8 @@ private:
 void CMainFrame::RegisterUserBlockObserver()
 {
   if (!m_pUserBlockObserver) m_pUserBlockObserver = std::make_unique<CMainFrameUserBlockObserver>(this);
+  // The wizard's group entries from the start, not only after the first change of the groups.
+  OnUserBlockChanged(2);
 }
 
 void CMainFrame::OnUserBlockChanged(int iCode)

@@ -605,3 +605,34 @@ TEST(TrendChartTest, RenderedChart)
     }
   EXPECT_TRUE(found);
 }
+
+TEST(TrendChartTest, KLineToolsBarTogglesGridAndCrossHair)
+{
+  CTrendFixture f;
+  f.MorningBars();
+  f.Show();
+  IChartBarView* bar = dynamic_cast<IChartBarView*>(static_cast<CIoViewBase*>(&f.view));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->GetPeriodIndex(), 13);
+  EXPECT_TRUE(bar->IsGridLines());
+  bar->SetGridLines(FALSE);
+  EXPECT_FALSE(bar->IsGridLines());
+  EXPECT_FALSE(bar->IsActiveCross());
+  bar->SetActiveCross(TRUE);
+  EXPECT_TRUE(bar->IsActiveCross());
+  EXPECT_TRUE(f.view.GetSubRegions()[0].m_pSubRegionMain->IsActiveCross());
+  bar->SetActiveCross(FALSE);
+  EXPECT_FALSE(f.view.GetSubRegions()[0].m_pSubRegionMain->IsActiveCross());
+  // Without grid lines the main region keeps only its base line: the dotted 10:30 line is gone.
+  f.view.SetRedrawFlags(0x70000000);
+  f.view.DrawChart();
+  const QImage picture = charttest::Snapshot(&f.view);
+  const CArray<CAxisNode, CAxisNode&>& nodes = f.view.m_pRegionMain->GetXAxisNodes();
+  ASSERT_EQ(nodes.GetSize(), 240);
+  const int x = nodes[60].m_iCenterPixel;
+  const CRect plot = f.view.m_pRegionMain->GetPlotRect();
+  int red = 0;
+  for (int y = plot.top + 2; y < plot.bottom - 2; y++)
+    if (picture.pixel(x, y) == qRgb(160, 0, 0)) red++;
+  EXPECT_LE(red, 2);
+}

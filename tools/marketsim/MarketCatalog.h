@@ -71,7 +71,7 @@ struct T_SimMarket
   int Decimals = 2;
   int Rights = 63;       // data-service bits the login reply grants
   bool IsIndexMarket() const { return Kind == 3; }
-  bool IsFutures() const { return Kind == 5 || Kind == 12; }
+  bool IsFutures() const { return Kind == 0 || Kind == 5 || Kind == 12; }
   bool IsHongKong() const { return Breed == 2; }
 };
 

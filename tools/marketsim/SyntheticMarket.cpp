@@ -437,7 +437,23 @@ std::vector<T_SimTick> CSyntheticMarket::MinuteTicks(const T_SimMerch& merch, co
     t.Volume = (float)(take * lot);
     t.Amount = (float)(t.Volume * t.Price * mult);
     t.Hold = m.Hold;
-    t.Kind = i == 0 ? (k == 0 ? 0 : (prices[i] >= path.Bars[k - 1].C ? 1 : 2)) : (prices[i] >= prices[i - 1] ? 1 : 2);
+    // The trade side as the terminal reads it: 2 buyer-initiated (an uptick), 1 seller-initiated.
+    t.Kind = i == 0 ? (k == 0 ? 0 : (prices[i] >= path.Bars[k - 1].C ? 2 : 1)) : (prices[i] >= prices[i - 1] ? 2 : 1);
+  }
+  if (market.Kind == 0)
+  {
+    // Mainland futures: the open interest moves with each trade (opened on both sides, closed on both
+    // sides, changing hands or one side each), ending at the minute's figure.
+    CSimRandom holds(HashOf(m_catalog.Seed(), (uint64_t)merch.Index, (uint64_t)(path.Day * 2000 + (int64_t)k), 0x484F4C44));
+    float hold = k == 0 ? path.PrevHold : path.Bars[k - 1].Hold;
+    for (int i = 0; i + 1 < n; ++i)
+    {
+      const float v = ticks[i].Volume;
+      const double r = holds.Uniform();
+      const float d = r < 0.15 ? v : r < 0.3 ? -v : r < 0.45 ? 0.0f : (float)std::round((holds.Uniform() * 1.6 - 0.8) * v);
+      hold = std::max(0.0f, hold + d);
+      ticks[i].Hold = hold;
+    }
   }
   return ticks;
 }
@@ -787,14 +803,19 @@ std::vector<T_SimWeight> CSyntheticMarket::Weights(const T_SimMerch& merch, int6
 
 std::vector<T_SimBrokerNode> CSyntheticMarket::BrokerQueue(const T_SimMerch& merch, int side, int64_t nowMs)
 {
+  // The brokers at the best price, then for each further spread level a separator (its value the number of
+  // spreads from the best price) before the brokers of that level. Busy merchandise queue more brokers: up to
+  // about forty entries, so that all four queue columns of the quote pages fill.
   std::vector<T_SimBrokerNode> nodes;
   CSimRandom rng(HashOf(m_catalog.Seed(), (uint64_t)merch.Index, (uint64_t)(nowMs / 5000), 0x42524B00 + (uint64_t)side));
-  for (int level = 1; level <= 4; ++level)
+  const int perLevel = merch.Liquidity >= 2 ? 8 : merch.Liquidity >= 1 ? 5 : 3;
+  for (int level = 0; level <= 4; ++level)
   {
-    const int brokers = 1 + rng.Below(3);
+    if (level > 0)
+      nodes.push_back({level, 1});
+    const int brokers = 1 + rng.Below(perLevel);
     for (int b = 0; b < brokers; ++b)
       nodes.push_back({BrokerSeat(1 + rng.Below(BrokerCount()), rng.Below(4)), 0});
-    nodes.push_back({level, 1});
   }
   return nodes;
 }

@@ -37,7 +37,7 @@ struct T_SimTick
 {
   int64_t TimeMs = 0;  // market milliseconds
   float Price = 0, Volume = 0, Amount = 0, Hold = 0;
-  int Kind = 0;        // 0 unknown, 1 buy-initiated, 2 sell-initiated
+  int Kind = 0;        // 0 unknown, 2 buyer-initiated, 1 seller-initiated
 };
 
 struct T_SimLevel
