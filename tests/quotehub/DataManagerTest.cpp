@@ -352,3 +352,70 @@ TEST_F(DataManagerFixture, ConcurrentAnswersKeepEachConnectionsOrderAndStopAtRem
 }
 
 }  // namespace
+
+// A K-line request is answered from the store's series at once (an answer queued with its notice) and still goes to
+// the server; kinds the store cannot answer, and an empty store, add nothing.
+TEST_F(DataManagerFixture, KLineRequestsAreAnsweredFromTheStoreFirst)
+{
+  for (int i = 0; i < 5; ++i)
+  {
+    CKLine bar;
+    bar.m_TimeCurrent = CGmtTime(2024, 1, 2 + i, 0, 0, 0);
+    bar.m_fPriceClose = 10.0f + (float)i;
+    store.m_aStoredKLines.Add(bar);
+  }
+  CMmiReqMerchKLine req;
+  req.m_iMarketId = 1;
+  req.m_StrCode = L"600000";
+  req.m_eKLineTypeBase = EKTBDay;
+  req.m_eReqType = ERTCountBefore;
+  req.m_TimeStart = CGmtTime(2024, 1, 5, 0, 0, 0);
+  req.m_iCount = 2;
+  CArray<CMmiReqNode*> nodes;
+  ASSERT_EQ(1, manager.RequestData(&req, nodes, CAbsDataManager::ERMRoute, -1));
+  EXPECT_EQ(1u, comm.m_aCommIds.size());  // the server is asked as before
+  ASSERT_EQ(1, manager.GetRespCount());
+  ASSERT_EQ(1u, store.m_aKLineReads.size());
+  EXPECT_EQ(CAbsOfflineDataManager::EOKTVipData, store.m_aKLineReads[0].eOffType);
+  EXPECT_EQ(-2, store.m_aKLineReads[0].iCount);
+  CMmiRespNode* node = manager.PeekAndRemoveResp();
+  ASSERT_NE(node, nullptr);
+  ASSERT_EQ(ECTRespMerchKLine, node->m_pMmiCommResp->m_eCommType);
+  const CMerchKLineNode& answer = static_cast<CMmiRespMerchKLine*>(node->m_pMmiCommResp)->m_MerchKLineNode;
+  EXPECT_EQ(1, answer.m_iMarketId);
+  EXPECT_EQ(CString(L"600000"), answer.m_StrCode);
+  EXPECT_EQ(EKTBDay, answer.m_eKLineTypeBase);
+  ASSERT_EQ(2, answer.m_aKLines.GetSize());  // the two bars up to the 5th, oldest first
+  EXPECT_EQ(CGmtTime(2024, 1, 4, 0, 0, 0), answer.m_aKLines[0].m_TimeCurrent);
+  EXPECT_EQ(CGmtTime(2024, 1, 5, 0, 0, 0), answer.m_aKLines[1].m_TimeCurrent);
+  delete node;
+  const std::vector<std::string> lines = notify.Lines();
+  EXPECT_EQ(1, std::count(lines.begin(), lines.end(), std::string("response")));
+
+  // A range request.
+  req.m_eReqType = ERTTimeRange;
+  req.m_TimeStart = CGmtTime(2024, 1, 3, 0, 0, 0);
+  req.m_TimeEnd = CGmtTime(2024, 1, 4, 0, 0, 0);
+  ASSERT_EQ(1, manager.RequestData(&req, nodes, CAbsDataManager::ERMRoute, -1));
+  ASSERT_EQ(1, manager.GetRespCount());
+  node = manager.PeekAndRemoveResp();
+  EXPECT_EQ(2, static_cast<CMmiRespMerchKLine*>(node->m_pMmiCommResp)->m_MerchKLineNode.m_aKLines.GetSize());
+  delete node;
+
+  // Bars after a time, and an empty store: nothing from the store.
+  req.m_eReqType = ERTCountAfter;
+  manager.RequestData(&req, nodes, CAbsDataManager::ERMRoute, -1);
+  EXPECT_EQ(0, manager.GetRespCount());
+  store.m_aStoredKLines.RemoveAll();
+  req.m_eReqType = ERTCountBefore;
+  manager.RequestData(&req, nodes, CAbsDataManager::ERMRoute, -1);
+  EXPECT_EQ(0, manager.GetRespCount());
+
+  // Without a link the store still answers.
+  CKLine bar;
+  bar.m_TimeCurrent = CGmtTime(2024, 1, 2, 0, 0, 0);
+  store.m_aStoredKLines.Add(bar);
+  CDataManager offline(nullptr, store);
+  EXPECT_EQ(0, offline.RequestData(&req, nodes, CAbsDataManager::ERMRoute, -1));
+  EXPECT_EQ(1, offline.GetRespCount());
+}

@@ -99,10 +99,29 @@ public:
     std::lock_guard<std::mutex> lock(m_mutex);
     m_aKLineWrites.push_back({iMarketId, StrCode, eType, eOffType, (int)aKLines.GetSize()});
   }
-  void ReadOfflineKLines(long, const CString&, E_KLineTypeBase, E_OffKLineType, const CGmtTime&, long,
-                         CArray<CKLine, CKLine>&) override {}
-  void ReadOfflineKLines(long, const CString&, E_KLineTypeBase, E_OffKLineType, const CGmtTime&, const CGmtTime&,
-                         CArray<CKLine, CKLine>&) override {}
+  // Reads answer from m_aStoredKLines (ascending): the -count bars ending at or before the time, or those of a range.
+  void ReadOfflineKLines(long, const CString&, E_KLineTypeBase eType, E_OffKLineType eOffType, const CGmtTime& TimeFrom,
+                         long lCount, CArray<CKLine, CKLine>& aKLines) override
+  {
+    m_aKLineReads.push_back({0, CString(), eType, eOffType, (int)lCount});
+    aKLines.RemoveAll();
+    std::vector<CKLine> upTo;
+    for (INT_PTR i = 0; i < m_aStoredKLines.GetSize(); ++i)
+      if (m_aStoredKLines[i].m_TimeCurrent <= TimeFrom)
+        upTo.push_back(m_aStoredKLines[i]);
+    const size_t take = lCount < 0 ? std::min(upTo.size(), (size_t)-lCount) : 0;
+    for (size_t i = upTo.size() - take; i < upTo.size(); ++i)
+      aKLines.Add(upTo[i]);
+  }
+  void ReadOfflineKLines(long, const CString&, E_KLineTypeBase eType, E_OffKLineType eOffType, const CGmtTime& TimeFrom,
+                         const CGmtTime& TimeTo, CArray<CKLine, CKLine>& aKLines) override
+  {
+    m_aKLineReads.push_back({0, CString(), eType, eOffType, 0});
+    aKLines.RemoveAll();
+    for (INT_PTR i = 0; i < m_aStoredKLines.GetSize(); ++i)
+      if (m_aStoredKLines[i].m_TimeCurrent >= TimeFrom && m_aStoredKLines[i].m_TimeCurrent <= TimeTo)
+        aKLines.Add(m_aStoredKLines[i]);
+  }
   void ReadOfflineKLines(long, const CString&, E_KLineTypeBase, E_OffKLineType, CArray<CKLine, CKLine>&) override {}
   void RemoveOfflineKLines(long, const CString&, E_KLineTypeBase, E_OffKLineType) override {}
   unsigned long GetOfflineTicksSnapshot(long, const CString&, CGmtTime&, CGmtTime&, long& lCount) override
@@ -130,6 +149,8 @@ public:
   std::mutex m_mutex;
   std::vector<T_KLineWrite> m_aKLineWrites;
   std::vector<T_KLineWrite> m_aTickWrites;
+  std::vector<T_KLineWrite> m_aKLineReads;  // the count read back in iCount (0 for a range)
+  CArray<CKLine, CKLine> m_aStoredKLines;
   std::vector<CString> m_aPriceCodes;
 };
 
