@@ -16,6 +16,8 @@
 #include "controls/custom/PrntScreen.h"
 #include "platform/gui/Bitmap.h"
 #include "platform/gui/DC.h"
+#include "platform/gui/MessageBox.h"
+#include "platform/gui/PrintDialog.h"
 #include "platform/gui/Resources.h"
 #include "platform/gui/SystemInfo.h"
 
@@ -114,6 +116,34 @@ TEST(PrntScreenCapture, ClippedAtTheScreenEdgeAndOffScreen)
   EXPECT_EQ(capture.CopyScreenToBitmap(CRect(w + 10, 0, w + 50, 20)), nullptr);
   EXPECT_EQ(capture.CopyScreenToBitmap(CRect(0, h + 5, 40, h + 20)), nullptr);
   EXPECT_EQ(capture.CopyScreenToBitmap(CRect()), nullptr);
+}
+
+TEST(PrntScreenPrint, TheWholeScreenToAPdfThroughTheDefaultPrinter)
+{
+  const char* dir = std::getenv("TMPDIR");
+  const std::string path = std::string(dir ? dir : "/tmp") + "/ctl58-print-" + std::to_string(getpid()) + ".pdf";
+  std::remove(path.c_str());
+  const CString wide(path.c_str());
+  platform::SetPrintOutputFile(wide.GetString());
+  int boxes = 0;
+  platform::SetMessageBoxHook([&](const platform::MessageBoxRequest&) {
+    ++boxes;
+    return IDOK;
+  });
+  CPrntScreen printer;
+  printer.PrintScreen(0, 2, FALSE);
+  platform::SetMessageBoxHook(nullptr);
+  platform::SetPrintOutputFile(nullptr);
+  FILE* f = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(f, nullptr) << "the PDF was written";
+  char head[5] = {};
+  EXPECT_EQ(std::fread(head, 1, 4, f), 4u);
+  std::fclose(f);
+  std::remove(path.c_str());
+  EXPECT_STREQ(head, "%PDF");
+  EXPECT_EQ(boxes, 0);
+  // An area that names nothing prints nothing.
+  printer.PrintScreen(7, 1, FALSE);
 }
 
 TEST(AlphaImageListForms, DarkAndGreyPixels)
