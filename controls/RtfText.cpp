@@ -30,6 +30,10 @@ CString Document::Text() const
 
 namespace {
 
+// The deepest group the reader keeps a state for.
+const size_t kMaxGroupDepth = 256;
+
+
 const wchar_t kLineSeparator = 0x2028;
 
 void AppendUnicode(std::string* out, unsigned unit)
@@ -184,6 +188,11 @@ public:
       if (c == '{') {
         FlushBytes();
         ++m_pos;
+        // Groups nested deeper than any real document are passed over whole, without a state each.
+        if (m_stack.size() >= kMaxGroupDepth) {
+          SkipGroup();
+          continue;
+        }
         m_stack.push_back(m_stack.back());
         continue;
       }
@@ -233,6 +242,8 @@ private:
         case '\'': {
           const std::string hex(m_text.substr(m_pos, 2));
           m_pos = std::min(m_text.size(), m_pos + 2);
+          // A cut or malformed escape gives no byte.
+          if (hex.size() != 2 || !std::isxdigit((unsigned char)hex[0]) || !std::isxdigit((unsigned char)hex[1])) return;
           if (m_unicodeSkip > 0) {
             --m_unicodeSkip;
             return;
@@ -268,7 +279,28 @@ private:
       param = std::strtol(num.c_str(), nullptr, 10);
     }
     if (m_pos < m_text.size() && m_text[m_pos] == ' ') ++m_pos;
+    if (word == "bin") {
+      // Binary data of the length given: passed over, never read as RTF (at most to the end of the text).
+      if (hasParam && param > 0) m_pos += std::min((size_t)param, m_text.size() - m_pos);
+      return;
+    }
     Word(word, hasParam, param);
+  }
+
+  // Passes over the rest of a group whose "{" was just read, nested groups included.
+  void SkipGroup()
+  {
+    size_t depth = 1;
+    while (m_pos < m_text.size() && depth > 0) {
+      const char c = m_text[m_pos];
+      if (c == '\\') {
+        m_pos = std::min(m_text.size(), m_pos + 2);
+        continue;
+      }
+      if (c == '{') ++depth;
+      if (c == '}') --depth;
+      ++m_pos;
+    }
   }
 
   void Word(const std::string& word, bool hasParam, long param)

@@ -25,7 +25,7 @@ constexpr int kKLineView = 33351;
 constexpr int kCapitalFlowView = 33359;
 constexpr int kRowHeight = 20;
 
-struct T_FeatureButton
+struct T_SpecialBarButton
 {
   int command;
   int featureId;
@@ -34,7 +34,7 @@ struct T_FeatureButton
   bool push;  // a push button whose click opens a menu under it; the others are check buttons
 };
 
-const T_FeatureButton kButtons[CTBWndSpecial::kFeatureCount] = {
+const T_SpecialBarButton kButtons[CTBWndSpecial::kFeatureCount] = {
     {257, 1, L"", 1, false},        {258, 2, L"", 1, false},        {259, 3, L"", 1, false},
     {260, 4, L"", 2, false},        {261, 5, L"", 2, false},        {262, 6, L"", 2, false},
     {263, 7, L"一箭三雕", 2, false}, {264, 8, L"条件选股", 3, true}, {265, 9, L"", 3, true},
@@ -99,7 +99,7 @@ void CTBWndSpecial::CreateButtons(BOOL bRelayout)
 {
   DeleteButtons();
   CFeatureImageTable& table = CFeatureImageTable::Instance();
-  for (const T_FeatureButton& row : kButtons) {
+  for (const T_SpecialBarButton& row : kButtons) {
     T_TBWndWSP wsp;
     wsp.strTarget = row.page;
     wsp.strName = table.GetImageName(row.featureId);

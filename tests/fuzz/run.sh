@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (the packet codecs, the formula engine and the formula file reader) with clang's
+# Builds the fuzz targets (the packet codecs, the formula engine, the formula file reader, the object archive
+# and the RTF reader) with clang's
 # libFuzzer (address and undefined-behaviour sanitizers) straight from the sources, then runs each for a
 # fixed time.
 #
@@ -67,7 +68,8 @@ export flags_str="${flags[*]}"
 all_sources=("${common_sources[@]}" "${linkhub_sources[@]}" "${feedhub_sources[@]}" "${formula_sources[@]}"
              "$root/tests/fuzz/FuzzUnPackOnePack.cpp" "$root/tests/fuzz/FuzzUnPackNewsPack.cpp"
              "$root/tests/fuzz/FuzzFormula.cpp" "$root/ioview/formula/library/FormularDoc.cpp"
-             "$root/tests/fuzz/FuzzFormulaFile.cpp")
+             "$root/tests/fuzz/FuzzFormulaFile.cpp" "$root/controls/RtfText.cpp" "$root/tests/fuzz/FuzzArchive.cpp"
+             "$root/tests/fuzz/FuzzRtf.cpp")
 # An object is rebuilt when its source or any header it included (its .d file) is newer than it. The
 # compiles run in the source root, so the paths of the .d files (relative with ccache) resolve there.
 printf '%s\n' "${all_sources[@]}" | xargs -P "${FUZZ_JOBS:-4}" -I{} bash -c '
@@ -94,6 +96,8 @@ link fuzz_unpack_one_pack "${common_sources[@]}" "${linkhub_sources[@]}" "$root/
 link fuzz_unpack_news_pack "${common_sources[@]}" "${feedhub_sources[@]}" "$root/tests/fuzz/FuzzUnPackNewsPack.cpp"
 link fuzz_formula "${common_sources[@]}" "${formula_sources[@]}" "$root/tests/fuzz/FuzzFormula.cpp"
 link fuzz_formula_file "${common_sources[@]}" "${formula_file_sources[@]}" "$root/tests/fuzz/FuzzFormulaFile.cpp"
+link fuzz_archive "${common_sources[@]}" "$root/tests/fuzz/FuzzArchive.cpp"
+link fuzz_rtf "${common_sources[@]}" "$root/controls/RtfText.cpp" "$root/tests/fuzz/FuzzRtf.cpp"
 
 # The formula target's dictionary: every name of the keyword table, written by the target itself.
 FORMULA_FUZZ_DICT="$out/formula.dict" "$out/fuzz_formula" >/dev/null 2>&1
@@ -101,11 +105,14 @@ declare -A extra_args=([fuzz_formula]="-dict=$out/formula.dict")
 declare -A max_len=([fuzz_formula]=512)
 
 status=0
-for target in fuzz_unpack_one_pack fuzz_unpack_news_pack fuzz_formula fuzz_formula_file; do
+for target in fuzz_unpack_one_pack fuzz_unpack_news_pack fuzz_formula fuzz_formula_file fuzz_archive fuzz_rtf; do
   corpus="$out/corpus-$target"
   mkdir -p "$corpus"
   if [[ $target == fuzz_formula_file && ! -e "$corpus/seed-plain.xml" ]]; then
     printf '%s' '<?xml version="1.0" encoding="utf-8" ?><XMLDATA version="1.0" app="tavrin" data="index"><group1 name="T" type="0"><group2 name="G"><index id="MA" content="ma1:ma(c,n);" password="x"><param name="N" default="5"/><line y="1"/><extraY y="2"/></index></group2></group1><group1 name="S" type="3"><index id="S"/></group1></XMLDATA>' >"$corpus/seed-plain.xml"
+  fi
+  if [[ $target == fuzz_rtf && ! -e "$corpus/seed.rtf" ]]; then
+    printf '%s' '{\rtf1\ansi\ansicpg936\deff0{\fonttbl{\f0 x;}}{\colortbl;\red255\green0\blue0;}\pard\qc\b t\'"'"'d6\'"'"'d0\u25991?\par{\object{\objdata 01}}\bin2 {}x}' >"$corpus/seed.rtf"
   fi
   echo "fuzz: $target for ${seconds}s"
   if ! (cd "$out" && TZ=Asia/Shanghai "./$target" "$corpus" -max_total_time="$seconds" -max_len="${max_len[$target]:-4096}" \
