@@ -290,6 +290,8 @@ public:
   void SetLayoutDialog(ILayoutDialog* pDialog) override { m_pAdjustViewLayoutDlg = pDialog; }
   void OpenLayoutDialog(CWnd* pMainView) override;
   void ShowCommandNotAvailable(UINT nID) override { OnCommandNotAvailable(nID); }
+  BOOL IsLayoutLoading() override { return IsLoadingLayout() ? TRUE : FALSE; }
+  void OnTrendEnter(CIoViewBase* pTrendView) override;
   // The page area's window: it paints the background behind the pages.
   std::unique_ptr<CMDIClientEx> m_wndMDIClient;
   // Opens a page from the default page text (empty main view with bNoView); null when it cannot be made.
@@ -391,7 +393,7 @@ public:
   void OnUserBlockChanged(int iCode);
   // The history-trend dialog's result for a view at a time; 2 (nothing shown) for a dead view, a view
   // without merchandise or a time in 1900 or before.
-  int ShowHistoryTrend(CIoViewBase* pView, const CGmtTime& Time);
+  int ShowHistoryTrend(CIoViewBase* pView, const CGmtTime& Time) override;
   // Shows the view of a chart command for the active view's merchandise: in the active page (page command 0),
   // else any view of the command; the found view's main view fills its page. TRUE when a view was found.
   BOOL ShowChartView(int iViewCmdId, int iPageCmdId);

@@ -1,5 +1,7 @@
 #include "app/TavrinDoc.h"
 
+#include "ioview/formula/FormularComputeParent.h"
+
 #include "app/TavrinApp.h"
 #include "common/PathTable.h"
 #include "common/CommonUtil.h"
@@ -70,6 +72,11 @@ BOOL CTavrinDoc::CreateEngines()
   m_pViewData->SetWebService(config.m_StrWebServiceIp, config.m_iWebServicePort, config.m_StrWebServiceUrl);
   m_pViewData->SetHooks(MakeHubHooks());
   CIoViewBase::SetDocumentViewData(m_pViewData);
+  // The formulas' minutes since the open (fromOpen) count on the hub's server time.
+  CFormularComputeParent::SetServerClock([]() -> int64_t {
+    CViewData* hub = CIoViewBase::GetDocumentViewData();
+    return hub ? hub->GetServerTime().GetTime() : 0;
+  });
   if (!m_pViewData->Init()) return FALSE;
 
   client->InitNetwork();
@@ -90,7 +97,10 @@ void CTavrinDoc::ReleaseEngines()
   {
     if (auth::iPassgate* client = m_pPassgateHelper->GetObject()) client->StopLogin();
   }
-  if (CIoViewBase::GetDocumentViewData() == m_pViewData) CIoViewBase::SetDocumentViewData(nullptr);
+  if (CIoViewBase::GetDocumentViewData() == m_pViewData) {
+    CFormularComputeParent::SetServerClock(nullptr);
+    CIoViewBase::SetDocumentViewData(nullptr);
+  }
   if (m_pViewData)
   {
     reportblocks::Install(false);

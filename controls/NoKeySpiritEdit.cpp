@@ -7,35 +7,39 @@ IMPLEMENT_DYNAMIC(CNoKeySpiritEdit, CWnd)
 
 CNoKeySpiritEdit::~CNoKeySpiritEdit()
 {
-  ReleaseKeySpirit();
+  RestoreKeyRouting();
   if (m_hWnd) DestroyWindow();
 }
 
-void CNoKeySpiritEdit::ReleaseKeySpirit()
+BOOL CNoKeySpiritEdit::SuppressKeyRouting(bool bSuppress)
 {
-  if (!m_bHolding) return;
-  m_bHolding = false;
-  if (IKeyRoutingSwitch* routing = GetKeyRoutingSwitch()) routing->SetKeyRoutingOn(m_bOldRouting);
+  IKeyRoutingSwitch* routing = GetKeyRoutingSwitch();
+  if (!routing) return FALSE;
+  if (bSuppress) m_bSavedRouting = routing->IsKeyRoutingOn() != FALSE;
+  routing->SetKeyRoutingOn(bSuppress ? 0 : 1);
+  return TRUE;
+}
+
+void CNoKeySpiritEdit::RestoreKeyRouting()
+{
+  if (!m_bActive) return;
+  m_bActive = !SuppressKeyRouting(!m_bSavedRouting);
 }
 
 void CNoKeySpiritEdit::OnSetFocus(CWnd* pOldWnd)
 {
+  if (!m_bActive) m_bActive = SuppressKeyRouting(m_bSuppressOnFocus) != FALSE;
   CEdit::OnSetFocus(pOldWnd);
-  IKeyRoutingSwitch* routing = GetKeyRoutingSwitch();
-  if (m_bHolding || !routing) return;
-  m_bOldRouting = routing->IsKeyRoutingOn();
-  routing->SetKeyRoutingOn(FALSE);
-  m_bHolding = true;
 }
 
 void CNoKeySpiritEdit::OnKillFocus(CWnd* pNewWnd)
 {
+  RestoreKeyRouting();
   CEdit::OnKillFocus(pNewWnd);
-  ReleaseKeySpirit();
 }
 
 void CNoKeySpiritEdit::OnDestroy()
 {
-  ReleaseKeySpirit();
+  RestoreKeyRouting();
   CEdit::OnDestroy();
 }

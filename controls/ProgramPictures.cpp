@@ -242,6 +242,33 @@ void PaintSelfDrawMarks(QImage* out)
   *out = image.convertToFormat(QImage::Format_RGB32);
 }
 
+// A rounded button face of the login dialog with a vertical gradient and a one-pixel edge; the corners
+// outside the rounding stay transparent.
+void PaintLoginButton(QImage* out, bool active)
+{
+  QImage image(120, 32, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  QLinearGradient fill(0, 0, 0, 32);
+  if (active) {
+    fill.setColorAt(0, QColor(72, 146, 228));
+    fill.setColorAt(1, QColor(28, 88, 168));
+    p.setPen(QColor(22, 70, 138));
+  } else {
+    fill.setColorAt(0, QColor(255, 255, 255));
+    fill.setColorAt(1, QColor(220, 228, 240));
+    p.setPen(QColor(150, 170, 200));
+  }
+  p.setBrush(fill);
+  p.drawRoundedRect(QRectF(0.5, 0.5, 119, 31), 4, 4);
+  // A lighter line under the top edge.
+  p.setPen(active ? QColor(120, 180, 240) : QColor(255, 255, 255));
+  p.drawLine(QPointF(4, 1.5), QPointF(116, 1.5));
+  p.end();
+  *out = image;
+}
+
 // The block trees' strip: folder closed and open, a block (four tiles), a leaf (a page), a merchandise (a
 // candle on a short rising line).
 void PaintBlockTreeStrip(QImage* out)
@@ -288,6 +315,17 @@ void PaintBlockTreeStrip(QImage* out)
   *out = image;
 }
 
+// The progress bar's track and fill, one colour band per pixel row.
+void PaintLoginProgress(QImage* out, bool bar)
+{
+  QImage image(64, 6, QImage::Format_ARGB32);
+  if (bar)
+    FillRows(&image, QColor(252, 206, 96), QColor(232, 142, 30));
+  else
+    FillRows(&image, QColor(196, 208, 226), QColor(220, 228, 240));
+  *out = image;
+}
+
 }  // namespace
 
 namespace controls {
@@ -318,6 +356,10 @@ void RegisterProgramPictures()
   put(IDP_DIBRADIO_STATES, PaintRadioStates, RT_PNG);
   put(IDP_CHECKBTN_BOX, [](QImage* out) { PaintCheckBox(out, false); }, RT_PNG);
   put(IDP_CHECKBTN_CHECK, [](QImage* out) { PaintCheckBox(out, true); }, RT_PNG);
+  put(IDP_LOGIN_BUTTON_ACTIVE, [](QImage* out) { PaintLoginButton(out, true); }, RT_PNG);
+  put(IDP_LOGIN_BUTTON, [](QImage* out) { PaintLoginButton(out, false); }, RT_PNG);
+  put(IDP_LOGIN_PROGRESS_BACK, [](QImage* out) { PaintLoginProgress(out, false); }, RT_PNG);
+  put(IDP_LOGIN_PROGRESS_BAR, [](QImage* out) { PaintLoginProgress(out, true); }, RT_PNG);
   put(IDB_FONT_TRUETYPE, [](QImage* out) { PaintFontGlyph(out, false); });
   put(IDB_FONT_OPENTYPE, [](QImage* out) { PaintFontGlyph(out, true); });
   put(IDB_PNG_ARROW_UP, [](QImage* out) { PaintChartArrow(out, true); }, RT_PNG);

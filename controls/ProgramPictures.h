@@ -21,6 +21,12 @@
 #define IDP_CHECKBTN_BOX 651     // 19 x 19: an empty check box
 #define IDP_CHECKBTN_CHECK 652   // 19 x 19: the checked box with its green mark
 
+// Login dialog (PNG pictures with alpha, stretched over their controls).
+#define IDP_LOGIN_BUTTON_ACTIVE 654  // 120 x 32: a deep blue rounded button face (focus and hover look)
+#define IDP_LOGIN_BUTTON 655         // 120 x 32: a light rounded button face with a blue-grey edge
+#define IDP_LOGIN_PROGRESS_BACK 658  // 64 x 6: the track of the progress bar
+#define IDP_LOGIN_PROGRESS_BAR 659   // 64 x 6: the filled part of the progress bar
+
 // Font choice glyphs (24-bit bitmaps, pure green 0x00FF00 shows the background).
 #define IDB_FONT_TRUETYPE 559  // 15 x 12: the TrueType mark
 #define IDB_FONT_OPENTYPE 560  // 15 x 12: the OpenType mark

@@ -1,6 +1,7 @@
 #include "ioview/ChartFormulaEngine.h"
 
 #include "ioview/formula/ComputeFormula.h"
+#include "ioview/formula/FormulaRunState.h"
 #include "ioview/formula/library/FormularLib.h"
 
 namespace {
@@ -12,6 +13,11 @@ public:
                                        T_MerchNodeUserData* pData) override
   {
     return ComputeFormula(pFormula, pBars, pData);
+  }
+  const T_IndexOutArray* RunKept(CFormularContent* pFormula, const CArray<CKLine>* pBars, T_MerchNodeUserData* pData,
+                                 CFormulaRunState& state) override
+  {
+    return ComputeFormulaKept(pFormula, pBars, pData, state);
   }
   void GetIndexNames(uint32_t dwFlag, CStringArray& out, int iMerchKind) override
   {
@@ -46,6 +52,14 @@ T_EngineSlot& Slot()
 }
 
 }  // namespace
+
+const T_IndexOutArray* IChartFormulaEngine::RunKept(CFormularContent* pFormula, const CArray<CKLine>* pBars,
+                                                   T_MerchNodeUserData* pData, CFormulaRunState& state)
+{
+  state.Reset();
+  state.m_result = Run(pFormula, pBars, pData);
+  return state.m_result.get();
+}
 
 IChartFormulaEngine* GetChartFormulaEngine()
 {

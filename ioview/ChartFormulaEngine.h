@@ -14,6 +14,7 @@
 #include "platform/core/Array.h"
 #include "platform/core/String.h"
 
+class CFormulaRunState;
 class CFormularContent;
 struct T_MerchNodeUserData;
 
@@ -24,6 +25,11 @@ public:
   // Null when there are no bars or the formula does not run.
   virtual std::unique_ptr<T_IndexOutArray> Run(CFormularContent* pFormula, const CArray<CKLine>* pBars,
                                                T_MerchNodeUserData* pData) = 0;
+  // The same run for an indicator that is computed again as bars come: the records belong to `state` (see
+  // ComputeFormulaKept), which goes on from its previous run where the bars allow. The default makes a full
+  // run through Run.
+  virtual const T_IndexOutArray* RunKept(CFormularContent* pFormula, const CArray<CKLine>* pBars,
+                                         T_MerchNodeUserData* pData, CFormulaRunState& state);
   virtual void GetIndexNames(uint32_t dwFlag, CStringArray& out, int iMerchKind) = 0;
   virtual std::shared_ptr<CFormularContent> FindFormular(const CString& StrName) = 0;
   // The library's private copy under the id (replacing one filed there), null when the name is unknown.

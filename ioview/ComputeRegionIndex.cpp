@@ -18,6 +18,7 @@
 #include "ioview/ChartFormulaEngine.h"
 #include "ioview/IndexParam.h"
 #include "ioview/IoViewChart.h"
+#include "ioview/formula/FormulaRunState.h"
 #include "ioview/formula/library/FormularContent.h"
 #include "model/Market.h"
 #include "model/Merch.h"
@@ -92,7 +93,11 @@ int ComputeRegionIndex(CIoViewChart* pView, CChartRegionViewParam* pViewParam, C
       pFormula->m_strName.CompareNoCase(L"MA") == 0 || pFormula->m_strName.CompareNoCase(L"VOL") == 0;
 
   const CString StrParams = pFormula->GetParamDefaultsText();
-  std::unique_ptr<T_IndexOutArray> result = GetChartFormulaEngine()->Run(pFormula, &pData->m_aKLinesFull, pData);
+  // The indicator's kept run goes on from its last bar when the bars only grew or the last one changed.
+  if (!pIndex->m_pRunState) pIndex->m_pRunState = std::make_shared<CFormulaRunState>();
+  if (bDropCache) pIndex->m_pRunState->Reset();
+  const T_IndexOutArray* result =
+      GetChartFormulaEngine()->RunKept(pFormula, &pData->m_aKLinesFull, pData, *pIndex->m_pRunState);
   if (!result) return 0;
 
   CString StrTitle = pIndex->m_strIndexName + StrParams;

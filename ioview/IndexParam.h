@@ -19,6 +19,7 @@
 class CChartCurve;
 class CChartRegion;
 class CFormularContent;
+class CFormulaRunState;
 class CNodeSequence;
 
 // Gives the process's formula library back the copy it files under an indicator id (nothing without a library).
@@ -77,6 +78,8 @@ struct T_IndexParam
   bool bRegionMainIndex = true;            // the region's own indicator: its first line is the main curve
   bool bFullRecompute = false;             // depends on the whole shown window: recompute on every update
   CArray<CIndexNodeList, CIndexNodeList&> m_aIndexLines;
+  // What the formula's runs keep between them, so a new bar computes only the new bars (made on first use).
+  std::shared_ptr<CFormulaRunState> m_pRunState;
   int m_iShowPosInFullList = 0;
   int m_iShowCountInFullList = 0;
 };

@@ -24,6 +24,7 @@
 #include "chart/ChartViewHost.h"
 #include "chart/NodeData.h"
 #include "controls/XTipWnd.h"
+#include "controls/toolbar/ChartBarView.h"
 #include "controls/grid/GridCtrlCB.h"
 #include "controls/grid/GridCtrlSys.h"
 #include "ioview/IoViewBase.h"
@@ -100,9 +101,26 @@ constexpr UINT KCmdSelfDrawDeleteAll = 33523;
 // The most sub-charts a chart view keeps.
 constexpr int KMaxSubRegions = 6;
 
-class CIoViewChart : public CIoViewBase, public CGridCtrlCB, public CUpdateShowDataChangeListener, public IChartViewHost
+class CIoViewChart : public CIoViewBase,
+                     public CGridCtrlCB,
+                     public CUpdateShowDataChangeListener,
+                     public IChartViewHost,
+                     public IChartBarView
 {
 public:
+  // ---- IChartBarView: what the K-line tool bars do to any chart view; the K-line and tick views answer
+  // the period, zoom and moves themselves ----
+  int GetPeriodIndex() const override { return 13; }
+  void ShowContinuousContract(int periodIndex) override {}
+  BOOL IsGridLines() const override { return m_bGridLine; }
+  void SetGridLines(BOOL bShow) override;
+  BOOL IsActiveCross() const override;
+  void SetActiveCross(BOOL bActive) override;
+  void ZoomIn() override {}
+  void ZoomOut() override {}
+  void MoveLeft() override {}
+  void MoveRight() override {}
+
   // Redraw flags of the whole region tree: axes, background, curves.
   static constexpr DWORD KRedrawAll = 0x70000000;
 

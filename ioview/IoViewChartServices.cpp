@@ -283,3 +283,24 @@ BOOL CIoViewChart::ExportNodesToExcel()
   (void)GetExportNodes();
   return FALSE;
 }
+
+// ---- IChartBarView ------------------------------------------------------------------------------------------
+
+void CIoViewChart::SetGridLines(BOOL bShow)
+{
+  SetGridLine(bShow ? 1 : 0);
+  SetRedrawFlags(KRedrawAll);
+  Invalidate(FALSE);
+}
+
+BOOL CIoViewChart::IsActiveCross() const { return m_pRegionMain && m_pRegionMain->IsActiveCross(); }
+
+void CIoViewChart::SetActiveCross(BOOL bActive)
+{
+  if (!m_pRegionMain) return;
+  m_pRegionMain->SetActiveCross(bActive);
+  for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++) m_aSubRegions[i].m_pSubRegionMain->SetActiveCross(bActive);
+  if (!bActive) m_pRegionMain->BroadcastMessage(5, 0);
+  SetRedrawFlags(KRedrawAll);
+  Invalidate(FALSE);
+}

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "model/GmtTime.h"
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
 
@@ -129,6 +130,12 @@ public:
   virtual void OpenLayoutDialog(CWnd* pMainView) {}
   // Says in the status line that a command's feature is not part of the program yet.
   virtual void ShowCommandNotAvailable(UINT nID) {}
+  // The history trend of a chart view's merchandise on a bar's day; 2 when nothing was shown.
+  virtual int ShowHistoryTrend(CIoViewBase* pView, const CGmtTime& Time) { return 2; }
+  // TRUE while the frame reads a workspace or page layout (views then ignore their activation).
+  virtual BOOL IsLayoutLoading() { return FALSE; }
+  // Enter in a time-sharing chart: the K-line page of the chart's merchandise comes up.
+  virtual void OnTrendEnter(CIoViewBase* pTrendView) {}
 };
 
 // The registered frame, or null (before the frame window exists and after it is gone).

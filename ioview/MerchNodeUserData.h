@@ -7,6 +7,7 @@
 // Owned by its chart view, which deletes the record's indicators with it (the record itself frees nothing);
 // the UI thread fills it, a formula run only reads it.
 
+#include "ioview/TrendTradingDayInfo.h"
 #include "model/KLine.h"
 #include "platform/core/Array.h"
 #include "platform/core/WinTypes.h"
@@ -39,6 +40,7 @@ struct T_MerchNodeUserData
   bool m_bNeedCalcAll = false;               // the next update rebuilds everything
   CViewData* m_pViewData = nullptr;          // the hub it was created with; not owned
   CArray<DWORD> m_aKLinesShowDataFlag;       // node flags of the bars of the shown window
+  T_TrendTradingDayInfo m_TrendTradingDayInfo;  // the trading day a time-sharing chart shows for the record
 
   // Moves the window on screen to count bars from start and rebuilds the shown nodes of the main sequence and
   // of every indicator line from their full lists. 0 with nothing changed when an indicator disagrees with the

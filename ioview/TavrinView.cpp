@@ -1,5 +1,7 @@
 #include "ioview/TavrinView.h"
 
+#include "ioview/IoViewTrend.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -9,6 +11,7 @@
 #include "common/Language.h"
 #include "controls/menu/MenuIconTable.h"
 #include "controls/menu/NewMenu.h"
+#include "ioview/IoViewKLine.h"
 #include "ioview/IoViewMainFrame.h"
 #include "controls/tabs/TabSplitWnd.h"
 #include "ioview/IoViewBase.h"
@@ -174,8 +177,17 @@ BOOL CTavrinView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
 
 BOOL CTavrinView::PreTranslateMessage(MSG* pMsg)
 {
-  // Enter belongs to the chart views (history trend, chart pages); until they exist it is consumed here.
-  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) return TRUE;
+  // Enter belongs to the chart views: on a day K-line chart with the cross cursor it shows the history trend of
+  // the bar under the cursor, a time-sharing chart switches to the chart pages of its merchandise; everywhere
+  // else it is consumed here.
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN)
+  {
+    if (auto* kline = dynamic_cast<CIoViewKLine*>(m_IoViewManager.GetActiveIoView()))
+      kline->OnEnterKey();
+    else
+      OnEnterKey();
+    return TRUE;
+  }
   if (PreTranslateMouse(pMsg)) return TRUE;
   return CWnd::PreTranslateMessage(pMsg);
 }
@@ -263,4 +275,13 @@ CString CTavrinView::GetDefaultXml(int iGroupId, BOOL bNoView, CIoViewBase* pVie
 {
   return CString(L"<TavrinView> \n") + CIoViewManager::GetDefaultXml(iGroupId, bNoView, pView) +
          CString(L"</TavrinView> \n");
+}
+
+void CTavrinView::OnEnterKey()
+{
+  const int tab = m_IoViewManager.GetCurTab();
+  if (m_IoViewManager.GetIoViewCount() == 0 || tab < 0) return;
+  CIoViewBase* view = m_IoViewManager.GetIoView(tab);
+  if (!view || !dynamic_cast<CIoViewTrend*>(view)) return;
+  if (IIoViewMainFrame* frame = GetIoViewMainFrame()) frame->OnTrendEnter(view);
 }

@@ -139,6 +139,8 @@ protected:
   // WM_GETMINMAXINFO: the locked minimum size; Enter is taken here so it goes no further.
   BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
+  // Enter: a time-sharing chart as the current view hands it to the frame's chart-page switch.
+  void OnEnterKey();
   // The view's own commands 32773..32779 (splits, close pane, layout dialog) and 46001.
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 

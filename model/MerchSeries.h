@@ -29,9 +29,9 @@ struct T_MerchTrendIndex
 struct T_MinuteBS
 {
   int64_t m_Time = 0; // CGmtTime seconds
-  float m_fBuy = 0;
-  float m_fSell = 0;
+  float m_fSellInitiated = 0;  // 内盘: the volume of the minute's seller-initiated trades (first on the wire)
+  float m_fBuyInitiated = 0;   // 外盘: the volume of the buyer-initiated trades (second)
 
   // A point counts when its time is above 0 and both values are 0 or more.
-  bool IsValid() const { return m_Time > 0 && m_fBuy >= 0 && m_fSell >= 0; }
+  bool IsValid() const { return m_Time > 0 && m_fSellInitiated >= 0 && m_fBuyInitiated >= 0; }
 };

@@ -16,7 +16,7 @@
 
 namespace {
 
-CString Text(const wchar_t* key, const wchar_t* defaultText)
+CString TradeLoginText(const wchar_t* key, const wchar_t* defaultText)
 {
   return GetLanguageText(key, defaultText);
 }
@@ -30,20 +30,6 @@ CString FromQt(const QString& text)
 {
   const std::wstring w = text.toStdWString();
   return CString(w.c_str(), (int)w.size());
-}
-
-QFont FaceFont(int pixelSize)
-{
-  QFont font;
-  font.setFamilies({QString::fromUtf8("微软雅黑"), QStringLiteral("Microsoft YaHei"), QStringLiteral("WenQuanYi Micro Hei"),
-                    QStringLiteral("Noto Sans CJK SC")});
-  font.setPixelSize(pixelSize);
-  return font;
-}
-
-QString ColorCss(COLORREF color)
-{
-  return QStringLiteral("rgb(%1,%2,%3)").arg(GetRValue(color)).arg(GetGValue(color)).arg(GetBValue(color));
 }
 
 // The page's layout (client pixels): labels left of the inputs, the check box under them, the two buttons
@@ -101,17 +87,19 @@ BOOL CDlgTradeLogin::OnInitDialog()
   QWidget* page = GetWidget();
   const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
 
-  auto label = [&](const wchar_t* text, int row) {
-    QLabel* l = new QLabel(ToQt(text), page);
-    l->setFont(FaceFont(15));
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setStyleSheet(QStringLiteral("color:%1;background:transparent;").arg(ColorCss(ink)));
-    l->setGeometry(kLabelLeft, kFirstRow + row * kRowStep, kLabelWidth, kRowHeight);
+  auto label = [&](const wchar_t* text, int row, UINT id) {
+    auto l = std::make_unique<CFontClrLable>();
+    const int top = kFirstRow + row * kRowStep;
+    l->Create(text, WS_CHILD | WS_VISIBLE | SS_RIGHT | SS_CENTERIMAGE, CRect(kLabelLeft, top, kLabelLeft + kLabelWidth, top + kRowHeight),
+              this, id);
+    l->SetFontName(L"微软雅黑");
+    l->SetFontSize(15);
+    l->SetTextColor(ink);
     return l;
   };
-  m_pLabelServer = label(L"服务器:", 0);
-  m_pLabelAccount = label(L"用户名:", 1);
-  m_pLabelPassword = label(L"密    码:", 2);
+  m_pLabelServer = label(L"服务器:", 0, IDC_LABEL_SERVER);
+  m_pLabelAccount = label(L"用户名:", 1, IDC_LABEL_ACCOUNT);
+  m_pLabelPassword = label(L"密    码:", 2, IDC_LABEL_PASSWORD);
 
   m_pComboServer = new QComboBox(page);
   m_pComboServer->setGeometry(kInputLeft, kFirstRow, kInputWidth, kRowHeight);
@@ -263,7 +251,7 @@ void CDlgTradeLogin::ApplyToControls()
     }
   if (CWnd* save = GetDlgItem(IDC_CHECK_SAVE))
     save->SendMessage(BM_SETCHECK, m_bSaveAccount != 0 ? BST_CHECKED : BST_UNCHECKED);
-  ShowStatus(Text(L"DlgTradeLogin_321_0", L"交易登录"));
+  ShowStatus(TradeLoginText(L"DlgTradeLogin_321_0", L"交易登录"));
 }
 
 bool CDlgTradeLogin::ValidateInput()
@@ -277,7 +265,7 @@ bool CDlgTradeLogin::ValidateInput()
   }
   if (m_LoginRecord.m_strAccount.IsEmpty() || m_LoginRecord.m_strPassword.IsEmpty())
   {
-    AfxMessageBox(Text(L"DlgTradeLogin_441_0", L"用户名和密码不能为空！"));
+    AfxMessageBox(TradeLoginText(L"DlgTradeLogin_441_0", L"用户名和密码不能为空！"));
     return false;
   }
   m_LoginRecord.m_strAccountType = L"0";
@@ -291,7 +279,7 @@ bool CDlgTradeLogin::ValidateInput()
     m_CurrentServer = server;
     return true;
   }
-  AfxMessageBox(Text(L"DlgTradeLogin_456_0", L"请选择有效的交易服务器！"));
+  AfxMessageBox(TradeLoginText(L"DlgTradeLogin_456_0", L"请选择有效的交易服务器！"));
   return false;
 }
 
@@ -302,7 +290,7 @@ void CDlgTradeLogin::OnOK()
   if (!ValidateInput())
     return;
   SetLoginState(KStateLoggingIn);
-  ShowStatus(Text(L"DlgTradeLogin_109_0", L"开始登录..."));
+  ShowStatus(TradeLoginText(L"DlgTradeLogin_109_0", L"开始登录..."));
   if (!m_pTradeLogin->Login(&m_LoginRecord, this))
     SetLoginState(KStateIdle);
 }
@@ -313,7 +301,7 @@ void CDlgTradeLogin::OnCancel()
     return;
   if (m_iLoginState != KStateIdle)
   {
-    if (MessageBox(Text(L"DlgTradeLogin_132_0", L"确定取消登录？"), Text(L"DlgTradeLogin_132_1", L"确认"), MB_YESNO) ==
+    if (MessageBox(TradeLoginText(L"DlgTradeLogin_132_0", L"确定取消登录？"), TradeLoginText(L"DlgTradeLogin_132_1", L"确认"), MB_YESNO) ==
         IDYES)
       m_pTradeLogin->Logout();
   }
@@ -360,7 +348,7 @@ CString CDlgTradeLogin::GetStatusText() const
 
 void CDlgTradeLogin::OnLoginDone()
 {
-  ShowStatus(Text(L"DlgTradeLogin_369_0", L"交易登录完成。"));
+  ShowStatus(TradeLoginText(L"DlgTradeLogin_369_0", L"交易登录完成。"));
   SetLoginState(KStateLoggedIn);
 }
 

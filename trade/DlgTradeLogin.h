@@ -7,8 +7,10 @@
 //
 // Runs on the UI thread. The password is held only in memory (the edit and the login record).
 
+#include <memory>
 #include <vector>
 
+#include "controls/custom/FontClrLable.h"
 #include "platform/gui/Dialog.h"
 #include "trade/TradeHostHooks.h"
 #include "trade/TradeInterface.h"
@@ -102,10 +104,10 @@ private:
   int m_bSaveAccount = 0;
   CPoint m_ptReference{-1, -1};
 
-  // Controls (owned by the dialog's widget).
-  QLabel* m_pLabelServer = nullptr;
-  QLabel* m_pLabelAccount = nullptr;
-  QLabel* m_pLabelPassword = nullptr;
+  // The three coloured labels (1732-1734); the other controls are owned by the dialog's widget.
+  std::unique_ptr<CFontClrLable> m_pLabelServer;
+  std::unique_ptr<CFontClrLable> m_pLabelAccount;
+  std::unique_ptr<CFontClrLable> m_pLabelPassword;
   QComboBox* m_pComboServer = nullptr;
   QLineEdit* m_pEditAccount = nullptr;
   QLineEdit* m_pEditPassword = nullptr;

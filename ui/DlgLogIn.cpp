@@ -33,6 +33,9 @@
 #include "platform/gui/Edit.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/Pen.h"
+#include "controls/custom/FontClrLable.h"
+#include "controls/custom/ImageButton.h"
+#include "controls/custom/ProgressCtrlEx.h"
 #include "platform/gui/ProgressCtrl.h"
 #include "platform/gui/QtBridge.h"
 #include "platform/gui/Static.h"
@@ -90,17 +93,17 @@ struct CDlgLogIn::T_Controls : public QObject
   explicit T_Controls(CDlgLogIn* owner) : m_pOwner(owner) {}
 
   CDlgLogIn* m_pOwner;
-  CStatic labels[3];
+  CFontClrLable labels[3];
   CComboBox server;
   CComboBox account;
   CEdit password;
   CDibRadioButton language0;
   CDibRadioButton language1;
   CComboBox languageList;
-  CButton login;
-  CButton cancel;
+  CImageButton login;
+  CImageButton cancel;
   CButton network;
-  CProgressCtrl progress;
+  CProgressCtrlEx progress;
 
   QComboBox* AccountBox() const { return qobject_cast<QComboBox*>(account.GetWidget()); }
 
@@ -283,9 +286,9 @@ void CDlgLogIn::CreateControls()
   for (int i = 0; i < 3; ++i) {
     const int y = row0 + i * rowStep;
     c.labels[i].Create(labelTexts[i], label, CRect(labelX, y, labelX + 70, y + rowH), this, labelIds[i]);
-    QWidget* w = c.labels[i].GetWidget();
-    w->setFont(SkinFont(15));
-    w->setStyleSheet(QStringLiteral("color: rgb(52, 62, 80); background: transparent;"));
+    c.labels[i].SetFontName(L"微软雅黑");
+    c.labels[i].SetFontSize(15);
+    c.labels[i].SetTextColor(RGB(52, 62, 80));
   }
 
   const QString fieldStyle = QStringLiteral(
@@ -350,21 +353,19 @@ void CDlgLogIn::CreateControls()
                   IDC_CANCEL_QUIT);
   c.network.Create(L"网络配置", push | BS_PUSHBUTTON,
                    CRect(m_sizeSkin.cx - 96, m_sizeSkin.cy - 52, m_sizeSkin.cx - 12, m_sizeSkin.cy - 26), this, IDC_NETWORK);
-  const QString primary = QStringLiteral(
-      "QPushButton { color: white; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(56, 128, 214),"
-      " stop:1 rgb(30, 90, 170)); border: 1px solid rgb(24, 72, 140); border-radius: 4px; }"
-      "QPushButton:hover { background: rgb(64, 140, 226); }"
-      "QPushButton:disabled { color: rgb(225, 230, 238); background: rgb(160, 176, 200); border-color: rgb(150, 165, 190); }");
+  // The two main buttons are picture buttons: a light face, and the blue face with white text while they
+  // have the focus or the pointer rests on them.
+  for (CImageButton* b : {&c.login, &c.cancel}) {
+    CString caption;
+    b->GetWindowText(caption);
+    b->SetButtonInfo(m_hWnd, b->GetDlgCtrlID(), caption, IDP_LOGIN_BUTTON, IDP_LOGIN_BUTTON_ACTIVE, IDP_LOGIN_BUTTON_ACTIVE);
+  }
   const QString secondary = QStringLiteral(
       "QPushButton { color: rgb(40, 60, 90); background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 white,"
       " stop:1 rgb(222, 230, 242)); border: 1px solid rgb(150, 170, 200); border-radius: 4px; }"
       "QPushButton:hover { background: rgb(236, 242, 250); }"
       "QPushButton:disabled { color: rgb(160, 165, 175); background: rgb(236, 238, 242); }");
-  c.login.GetWidget()->setStyleSheet(primary);
-  c.cancel.GetWidget()->setStyleSheet(secondary);
   c.network.GetWidget()->setStyleSheet(secondary);
-  c.login.GetWidget()->setFont(SkinFont(15, true));
-  c.cancel.GetWidget()->setFont(SkinFont(15));
   c.network.GetWidget()->setFont(SkinFont(13));
 
   // The two status lines: text only, over the dialog's background.
@@ -385,13 +386,9 @@ void CDlgLogIn::CreateControls()
     status->SetTransparent(TRUE);
   }
   c.progress.Create(WS_CHILD | WS_VISIBLE, CRect(0, m_sizeSkin.cy - 6, m_sizeSkin.cx, m_sizeSkin.cy), this, IDC_PROGRESS);
-  c.progress.SetRange32(0, m_iBarUpper);
+  c.progress.SetImages(IDP_LOGIN_PROGRESS_BACK, IDP_LOGIN_PROGRESS_BAR);
+  c.progress.SetRange(0, m_iBarUpper);
   c.progress.SetPos(0);
-  if (auto* bar = qobject_cast<QProgressBar*>(c.progress.GetWidget())) bar->setTextVisible(false);
-  c.progress.GetWidget()->setStyleSheet(QStringLiteral(
-      "QProgressBar { border: none; background: rgb(210, 220, 234); }"
-      "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 rgb(240, 160, 40),"
-      " stop:1 rgb(250, 200, 80)); }"));
 
   c.AccountBox()->lineEdit()->installEventFilter(&c);
   c.AccountBox()->view()->installEventFilter(&c);
@@ -459,7 +456,7 @@ int CDlgLogIn::StartAuthentication(int n)
   if (!client) return 0;
 
   m_pServices->SetLoginFlags(m_bAutoLogin, m_bManualChoice);
-  const BOOL proxyRead = LoadProxyInfo();
+  const bool useProxy = TakeSavedProxy();
   SetStatusText(TextStatusAuthenticating());
   SetSecondStatus(CString());
 
@@ -468,15 +465,11 @@ int CDlgLogIn::StartAuthentication(int n)
   m_pServices->SetUserNetType(server.iNetType);
 
   client->SetServer(server.StrAddress.GetString(), (unsigned short)server.iPort);
-  const bool useProxy = proxyRead && m_iUseProxy != 0 && m_Proxy.iProxyType >= 1 && m_Proxy.iProxyType <= 3;
-  if (useProxy) {
+  if (useProxy)
     client->SetProxy(CLoginFiles::MapProxyType(m_Proxy.iProxyType), m_Proxy.StrAddress.GetString(), m_Proxy.iPort,
                      m_Proxy.StrUser.GetString(), m_Proxy.StrPassword.GetString());
-    m_pServices->SetProxyInUse(&m_Proxy);
-  } else {
+  else
     client->SetProxy(0, L"", 0, L"", L"");
-    m_pServices->SetProxyInUse(nullptr);
-  }
 
   CDebugLog* log = CDebugLog::Instance();
   log->Write(L"----------------登录状态跟踪-------------------");
@@ -559,6 +552,8 @@ LRESULT CDlgLogIn::OnAuthResult(WPARAM, LPARAM)
       c.server.SetCurSel(m_iLastServerIndex);
     else
       c.server.SetCurSel(c.server.GetCount() > 0 ? 0 : -1);
+    if (m_bLoginAfterAuth && !m_aTradeServers.empty()) PostMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN, BN_CLICKED), 0);
+    m_bLoginAfterAuth = false;
   } else {
     SaveUserInfo();
     m_pServices->CopyUserWorkspaceFiles(m_StrDefUser);
@@ -577,6 +572,7 @@ LRESULT CDlgLogIn::OnAuthFailed(WPARAM wParam, LPARAM lParam)
 
 void CDlgLogIn::OnAuthenticationFailed(const CString& message, int code)
 {
+  m_bLoginAfterAuth = false;
   CDebugLog::Instance()->Write(L"认证失败 - %d:%s", code, message);
   if (!m_StrLoginError.IsEmpty()) SetSecondStatus(m_StrLoginError);
   SetStatusText(message);
@@ -644,7 +640,7 @@ void CDlgLogIn::SetStatusLine(const CString& text, bool withSuffix)
   }
   m_StrStatus = text + suffix;
   if (!m_pControls) return;
-  m_pControls->progress.SetRange32(0, m_iBarUpper);
+  m_pControls->progress.SetRange(0, m_iBarUpper);
   m_pControls->progress.SetPos(std::min(m_iBarPos, m_iBarUpper));
   SetDlgItemText(IDC_STATUS, m_StrStatus);
 }
@@ -768,12 +764,20 @@ void CDlgLogIn::OnLogin()
     ::MessageBox(m_hWnd, TextEmptyAccount(), TextPrompt(), MB_OK);
     return;
   }
+  if (m_aTradeServers.empty() && m_pServices->GetLoginState() != CViewData::ELSAuthing) {
+    // No authentication has brought the trading servers (it failed, for example through a proxy that was
+    // corrected since): authenticate again with the saved settings, then log in.
+    m_iKeepClient = 0;
+    m_bLoginAfterAuth = StartAuthentication(0) != 0;
+    if (m_bLoginAfterAuth) return;
+  }
   const int server = m_pControls->server.GetCurSel();
   if (server < 0 || server >= (int)m_aTradeServers.size()) {
     ::MessageBox(m_hWnd, TextChooseServer(), TextPrompt(), MB_OK);
     return;
   }
-  LoadProxyInfo();
+  // The links of this login go through the proxy saved now, also when it changed after the authentication.
+  TakeSavedProxy();
   m_pServices->SetLoginFlags(m_bAutoLogin, m_bManualChoice);
   SetProgressRange(0, m_pServices->GetLoginProgressBound());
   m_pServices->SetLoginState(CViewData::ELSLogining);
@@ -1029,6 +1033,14 @@ BOOL CDlgLogIn::LoadProxyInfo()
   m_iUseProxy = 0;
   if (m_StrDefUser.IsEmpty()) return FALSE;
   return CLoginFiles::ReadProxyInfo(CLoginFiles::GetProxyInfoPath(m_StrDefUser), m_Proxy, m_iUseProxy) != 0;
+}
+
+bool CDlgLogIn::TakeSavedProxy()
+{
+  const BOOL read = LoadProxyInfo();
+  const bool useProxy = read && m_iUseProxy != 0 && m_Proxy.iProxyType >= 1 && m_Proxy.iProxyType <= 3;
+  m_pServices->SetProxyInUse(useProxy ? &m_Proxy : nullptr);
+  return useProxy;
 }
 
 void CDlgLogIn::SaveUserInfo()

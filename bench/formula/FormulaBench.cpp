@@ -7,12 +7,21 @@
 //
 // Before anything is timed the set-up checks that engine and floor give the same bits. At the end a table
 // shows every engine time as a ratio to its floor.
+//
+// Beside those floors, a single-pass floor per indicator written the way a C indicator library computes it:
+// one pass over the closes with running sums, recurrences and window extremes kept by monotonic queues,
+// output buffers allocated once (its rounding differs from the engine's, so it is checked only to agree
+// within a small tolerance). And the live chart's case: one new bar appended to 100,000 bars, and the last
+// bar changed, through the kept run of ComputeFormulaKept, for MACD, KDJ, RSI and a five-indicator K-line
+// page, against the engine's own full run over the same bars.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cfloat>
+#include <chrono>
+#include <deque>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +32,7 @@
 
 #include "ioview/formula/ComputeFormula.h"
 #include "ioview/formula/FormulaProgramCache.h"
+#include "ioview/formula/FormulaRunState.h"
 #include "ioview/formula/library/FormularContent.h"
 #include "model/KLine.h"
 
@@ -234,6 +244,109 @@ void FloorCondition(const CArray<CKLine>& k, Lines& out)
   }
 }
 
+// ---- Single-pass floors ----
+// One pass over the bars, each output written once; scratch kept by the caller between iterations.
+
+void OnePassMAs(const CArray<CKLine>& k, Lines& out)
+{
+  const int count = (int)k.GetSize();
+  static const int periods[] = {5, 20, 60};
+  out.resize(3);
+  for (auto& line : out) line.resize((size_t)count);
+  double sums[3] = {0, 0, 0};
+  const CKLine* bars = k.GetData();
+  for (int i = 0; i < count; ++i) {
+    const double c = bars[i].m_fPriceClose;
+    for (int p = 0; p < 3; ++p) {
+      sums[p] += c;
+      if (i >= periods[p]) sums[p] -= bars[i - periods[p]].m_fPriceClose;
+      out[(size_t)p][(size_t)i] = (float)(sums[p] / std::min(i + 1, periods[p]));
+    }
+  }
+}
+
+void OnePassEma(const CArray<CKLine>& k, Lines& out)
+{
+  const int count = (int)k.GetSize();
+  out.resize(1);
+  out[0].resize((size_t)count);
+  const CKLine* bars = k.GetData();
+  const double a = 2.0 / 13.0;
+  double y = bars[0].m_fPriceClose;
+  for (int i = 0; i < count; ++i) {
+    y += a * (bars[i].m_fPriceClose - y);
+    out[0][(size_t)i] = (float)y;
+  }
+}
+
+void OnePassMACD(const CArray<CKLine>& k, Lines& out)
+{
+  const int count = (int)k.GetSize();
+  out.resize(3);
+  for (auto& line : out) line.resize((size_t)count);
+  const CKLine* bars = k.GetData();
+  const double a12 = 2.0 / 13.0, a26 = 2.0 / 27.0, a9 = 2.0 / 10.0;
+  double e12 = bars[0].m_fPriceClose, e26 = e12, dea = 0.0;
+  for (int i = 0; i < count; ++i) {
+    const double c = bars[i].m_fPriceClose;
+    e12 += a12 * (c - e12);
+    e26 += a26 * (c - e26);
+    const double dif = e12 - e26;
+    dea = i == 0 ? dif : dea + a9 * (dif - dea);
+    out[0][(size_t)i] = (float)dif;
+    out[1][(size_t)i] = (float)dea;
+    out[2][(size_t)i] = (float)((dif - dea) * 2.0);
+  }
+}
+
+void OnePassKDJ(const CArray<CKLine>& k, Lines& out)
+{
+  const int count = (int)k.GetSize();
+  out.resize(3);
+  for (auto& line : out) line.resize((size_t)count);
+  const CKLine* bars = k.GetData();
+  double kv = 0.0, dv = 0.0;
+  for (int i = 0; i < count; ++i) {
+    // The 9-bar extremes by a scan of the window (no branch per bar: faster than a queue at this length).
+    float high = bars[i].m_fPriceHigh, low = bars[i].m_fPriceLow;
+    for (int j = std::max(i - 8, 0); j < i; ++j) {
+      high = std::max(high, bars[j].m_fPriceHigh);
+      low = std::min(low, bars[j].m_fPriceLow);
+    }
+    const double range = (double)high - low;
+    const double rsv = range != 0.0 ? ((double)bars[i].m_fPriceClose - low) / range * 100.0 : 50.0;
+    if (i == 0) {
+      kv = dv = rsv;
+    } else {
+      kv = (rsv + 2.0 * kv) * (1.0 / 3.0);
+      dv = (kv + 2.0 * dv) * (1.0 / 3.0);
+    }
+    out[0][(size_t)i] = (float)kv;
+    out[1][(size_t)i] = (float)dv;
+    out[2][(size_t)i] = (float)(3.0 * kv - 2.0 * dv);
+  }
+}
+
+void OnePassRSI(const CArray<CKLine>& k, Lines& out)
+{
+  const int count = (int)k.GetSize();
+  out.resize(1);
+  out[0].assign((size_t)count, FLT_MAX);
+  const CKLine* bars = k.GetData();
+  double up = 0.0, move = 0.0;
+  for (int i = 1; i < count; ++i) {
+    const double d = (double)bars[i].m_fPriceClose - bars[i - 1].m_fPriceClose;
+    if (i == 1) {
+      up = d > 0 ? d : 0.0;
+      move = std::fabs(d);
+    } else {
+      up = ((d > 0 ? d : 0.0) + 5.0 * up) / 6.0;
+      move = (std::fabs(d) + 5.0 * move) / 6.0;
+    }
+    out[0][(size_t)i] = move != 0.0 ? (float)(up / move * 100.0) : 0.0f;
+  }
+}
+
 // ---- Engine ----
 
 const wchar_t kMAs[] = L"ma5:ma(c,5);ma20:ma(c,20);ma60:ma(c,60);";
@@ -273,9 +386,13 @@ struct Indicator
   const char* name;
   const wchar_t* text;
   void (*floor)(const CArray<CKLine>&, Lines&);
+  void (*onePass)(const CArray<CKLine>&, Lines&);
 };
-const Indicator kIndicators[] = {{"MA", kMAs, FloorMAs},    {"EMA", kEma, FloorEma12}, {"MACD", kMACD, FloorMACD},
-                                 {"KDJ", kKDJ, FloorKDJ}, {"RSI", kRSI, FloorRSI}};
+const Indicator kIndicators[] = {{"MA", kMAs, FloorMAs, OnePassMAs},
+                                 {"EMA", kEma, FloorEma12, OnePassEma},
+                                 {"MACD", kMACD, FloorMACD, OnePassMACD},
+                                 {"KDJ", kKDJ, FloorKDJ, OnePassKDJ},
+                                 {"RSI", kRSI, FloorRSI, OnePassRSI}};
 
 const CArray<CKLine>& LongSeries()
 {
@@ -295,6 +412,18 @@ void CheckIndicators()
       std::fprintf(stderr, "%s: engine and floor differ\n", ind.name);
       std::exit(1);
     }
+    // The single-pass floor computes the same lines, rounded its own way (KDJ's first bars and zero ranges
+    // are its own too): checked from bar 100 on within a small tolerance.
+    Lines onePass;
+    ind.onePass(LongSeries(), onePass);
+    for (size_t q = 0; q < onePass.size(); ++q)
+      for (size_t i = 100; i < onePass[q].size(); i += 37) {
+        const double a = engine[q][i], b = onePass[q][i];
+        if (std::fabs(a - b) > 1e-2 * std::max(1.0, std::fabs(a))) {
+          std::fprintf(stderr, "%s: single-pass floor differs at line %zu bar %zu: %g vs %g\n", ind.name, q, i, a, b);
+          std::exit(1);
+        }
+      }
   }
 }
 
@@ -319,6 +448,77 @@ void BM_Floor(benchmark::State& state, const Indicator* ind)
     ind->floor(LongSeries(), out);
     benchmark::DoNotOptimize(out.data());
   }
+}
+
+void BM_OnePass(benchmark::State& state, const Indicator* ind)
+{
+  Lines out;
+  for (auto _ : state) {
+    ind->onePass(LongSeries(), out);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+
+// ---- Live updates ----
+// The shipped texts of MACD, KDJ and RSI (first line set), and a K-line page of five indicators.
+const wchar_t kShippedMACD[] = L"dif:ema(close,12)-ema(close,26);dea:ema(dif,9);macd:(dif-dea)*2,colorstick;";
+const wchar_t kShippedKDJ[] =
+    L"rsv:=(close-llv(low,9))/(hhv(high,9)-llv(low,9))*100;k:sma(rsv,3,1);d:sma(k,3,1);j:3*k-2*d;";
+const wchar_t kShippedRSI[] = L"lc:=ref(close,1);rsi1:sma(max(close-lc,0),6,1)/sma(abs(close-lc),6,1)*100;"
+                              L"rsi2:sma(max(close-lc,0),12,1)/sma(abs(close-lc),12,1)*100;"
+                              L"rsi3:sma(max(close-lc,0),24,1)/sma(abs(close-lc),24,1)*100;";
+const wchar_t kShippedMA[] = L"ma1:ma(close,5);ma2:ma(close,10);ma3:ma(close,20);ma4:ma(close,60);";
+const wchar_t kShippedVOL[] = L"vvol:vol,volstick;mavol1:ma(vol,5);mavol2:ma(vol,10);";
+
+struct LiveSet
+{
+  const char* name;
+  std::vector<const wchar_t*> texts;
+};
+const LiveSet kLiveSets[] = {{"MACD", {kShippedMACD}},
+                             {"KDJ", {kShippedKDJ}},
+                             {"RSI", {kShippedRSI}},
+                             {"KLinePage5", {kShippedMA, kShippedVOL, kShippedMACD, kShippedKDJ, kShippedRSI}}};
+
+// Full runs of the set over 100,000 bars (what every push cost before the kept runs).
+void BM_LiveFull(benchmark::State& state, const LiveSet* set)
+{
+  std::vector<CFormularContent> defs(set->texts.size());
+  for (size_t i = 0; i < defs.size(); ++i) defs[i].m_strContent = set->texts[i];
+  for (auto _ : state)
+    for (CFormularContent& def : defs) benchmark::DoNotOptimize(ComputeFormula(&def, &LongSeries(), nullptr));
+}
+
+// One push per iteration through the kept runs: `append` adds the next bar (from 100,000 bars on),
+// otherwise the last bar's close changes. Only the runs are timed.
+void BM_LivePush(benchmark::State& state, const LiveSet* set, bool append)
+{
+  static const CArray<CKLine> source = MakeBars(100000 + 300000, 7);
+  CArray<CKLine> bars;
+  bars.SetSize(100000, 300000);
+  for (int i = 0; i < 100000; ++i) bars[i] = source[i];
+  std::vector<CFormularContent> defs(set->texts.size());
+  std::vector<std::unique_ptr<CFormulaRunState>> states;
+  for (size_t i = 0; i < defs.size(); ++i) {
+    defs[i].m_strContent = set->texts[i];
+    states.push_back(std::make_unique<CFormulaRunState>());
+    ComputeFormulaKept(&defs[i], &bars, nullptr, *states[i]);
+  }
+  int64_t computed = 0;
+  for (auto _ : state) {
+    if (append && bars.GetSize() < source.GetSize())
+      bars.Add(source[bars.GetSize()]);
+    else
+      bars[bars.GetSize() - 1].m_fPriceClose += (state.iterations() & 1) ? 0.01f : -0.01f;
+    const auto start = std::chrono::steady_clock::now();
+    for (size_t i = 0; i < defs.size(); ++i) benchmark::DoNotOptimize(ComputeFormulaKept(&defs[i], &bars, nullptr, *states[i]));
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    for (const auto& s : states) {
+      if (!s->LastRunWentOn()) state.SkipWithError("the kept run did not go on");
+      computed += s->LastBarsComputed();
+    }
+  }
+  state.counters["bars_per_push"] = benchmark::Counter((double)computed / (double)std::max<int64_t>(1, state.iterations()));
 }
 
 // ---- Screening ----
@@ -431,6 +631,16 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark((std::string("Floor/") + ind.name).c_str(), BM_Floor, &ind)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("OnePass/") + ind.name).c_str(), BM_OnePass, &ind)
+        ->Unit(benchmark::kMillisecond);
+  }
+  for (const LiveSet& set : kLiveSets) {
+    benchmark::RegisterBenchmark((std::string("Live/") + set.name + "/full").c_str(), BM_LiveFull, &set)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((std::string("Live/") + set.name + "/append").c_str(), BM_LivePush, &set, true)
+        ->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark((std::string("Live/") + set.name + "/lastbar").c_str(), BM_LivePush, &set, false)
+        ->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
   }
   const int cores = (int)std::max(1u, std::thread::hardware_concurrency());
   for (int threads : {1, cores}) {
@@ -444,9 +654,24 @@ int main(int argc, char** argv)
   for (const Indicator& ind : kIndicators) {
     const double floor = reporter.Time(std::string("Floor/") + ind.name);
     if (floor <= 0) continue;
-    std::printf("  %-5s first run %5.2fx   repeated %5.2fx   (floor %.3f ms)\n", ind.name,
-                reporter.Time(std::string("Engine/") + ind.name + "/first") / floor,
-                reporter.Time(std::string("Engine/") + ind.name + "/repeated") / floor, floor);
+    const double onePass = reporter.Time(std::string("OnePass/") + ind.name);
+    const double repeated = reporter.Time(std::string("Engine/") + ind.name + "/repeated");
+    std::printf("  %-5s first run %5.2fx   repeated %5.2fx   (floor %.3f ms)   single-pass floor %.3f ms: "
+                "repeated %5.2fx (%.2f ns/bar)\n",
+                ind.name, reporter.Time(std::string("Engine/") + ind.name + "/first") / floor, repeated / floor, floor,
+                onePass, onePass > 0 ? repeated / onePass : 0.0, repeated * 1e6 / 100000.0);
+  }
+  std::printf("\nOne push on 100,000 bars through the kept runs, against a full run of the same set:\n");
+  for (const LiveSet& set : kLiveSets) {
+    const std::string base = std::string("Live/") + set.name;
+    const double full = reporter.Time(base + "/full");
+    const double append = reporter.Time(base + "/append/iterations:20000/manual_time");
+    const double last = reporter.Time(base + "/lastbar/iterations:20000/manual_time");
+    if (full <= 0) continue;
+    std::printf("  %-10s full %9.1f us   new bar %6.2f us (%.3f%%, %.2f us per indicator)   last bar changed "
+                "%6.2f us (%.3f%%)\n",
+                set.name, full, append, append / full * 100.0, append / (double)set.texts.size(), last,
+                last / full * 100.0);
   }
   const double one = reporter.Time("Screen/engine/1/real_time");
   const double all = reporter.Time("Screen/engine/" + std::to_string(cores) + "/real_time");

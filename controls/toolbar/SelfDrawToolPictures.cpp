@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kSize = 24;
+constexpr int kSelfDrawPictureSize = 24;
 
 // A small solid arrow head pointing up (or down) with its tip at (x, y).
 void ArrowHead(QPainter& p, int x, int y, bool up, const QColor& colour)
@@ -124,7 +124,7 @@ void PaintFigure(QPainter& p, int row, const QColor& ink, bool disabled)
       font.setPixelSize(16);
       font.setBold(true);
       p.setFont(font);
-      p.drawText(QRect(0, 0, kSize, kSize), Qt::AlignCenter, QStringLiteral("A"));
+      p.drawText(QRect(0, 0, kSelfDrawPictureSize, kSelfDrawPictureSize), Qt::AlignCenter, QStringLiteral("A"));
       p.drawLine(4, 21, 20, 21);
       break;
     }
@@ -163,7 +163,7 @@ namespace controls {
 
 void RegisterSelfDrawToolPicture(UINT nId, int nRow, bool bDisabled)
 {
-  QImage picture(kSize, kSize, QImage::Format_ARGB32);
+  QImage picture(kSelfDrawPictureSize, kSelfDrawPictureSize, QImage::Format_ARGB32);
   picture.fill(Qt::transparent);
   QPainter p(&picture);
   p.setRenderHint(QPainter::Antialiasing, true);

@@ -51,32 +51,37 @@ bool ARRAY_BE::Elementwise(const ARRAY_BE& A, const ARRAY_BE& B)
   return line && A.line && B.line && b >= 0;
 }
 
-bool ARRAY_BE::Add(const ARRAY_BE& A, const ARRAY_BE& B)
+bool ARRAY_BE::Add(const ARRAY_BE& A, const ARRAY_BE& B, int from)
 {
   if (Elementwise(A, B))
-    for (int i = b; i <= e; ++i) line[i] = (float)((double)A.line[i] + (double)B.line[i]);
+    for (int i = std::max(b, from); i <= e; ++i) line[i] = (float)((double)A.line[i] + (double)B.line[i]);
   return true;
 }
 
-bool ARRAY_BE::Sub(const ARRAY_BE& A, const ARRAY_BE& B)
+bool ARRAY_BE::Sub(const ARRAY_BE& A, const ARRAY_BE& B, int from)
 {
   if (Elementwise(A, B))
-    for (int i = b; i <= e; ++i) line[i] = (float)((double)A.line[i] - (double)B.line[i]);
+    for (int i = std::max(b, from); i <= e; ++i) line[i] = (float)((double)A.line[i] - (double)B.line[i]);
   return true;
 }
 
-bool ARRAY_BE::Mul(const ARRAY_BE& A, const ARRAY_BE& B)
+bool ARRAY_BE::Mul(const ARRAY_BE& A, const ARRAY_BE& B, int from)
 {
   if (Elementwise(A, B))
-    for (int i = b; i <= e; ++i) line[i] = (float)((double)A.line[i] * (double)B.line[i]);
+    for (int i = std::max(b, from); i <= e; ++i) line[i] = (float)((double)A.line[i] * (double)B.line[i]);
   return true;
 }
 
-bool ARRAY_BE::Div(const ARRAY_BE& A, const ARRAY_BE& B)
+bool ARRAY_BE::Div(const ARRAY_BE& A, const ARRAY_BE& B, int from, int keptB)
 {
   if (!Elementwise(A, B)) return true;
   const int last = e;
-  for (int i = b; i <= last; ++i) {
+  int start = b;
+  if (from > b) {  // the leading zero divisors, if any, all lie before `from`
+    b = keptB;
+    start = from;
+  }
+  for (int i = start; i <= last; ++i) {
     const float d = B.line[i];
     if (d != 0.0f && d == d) {
       line[i] = (float)((double)A.line[i] / (double)d);
@@ -98,27 +103,27 @@ void ARRAY_BE::CopyScalarHeader(const ARRAY_BE& A)
   if (!A.text.IsEmpty()) text = A.text;
 }
 
-bool ARRAY_BE::MulScalar(const ARRAY_BE& A, float x)
+bool ARRAY_BE::MulScalar(const ARRAY_BE& A, float x, int from)
 {
   CopyScalarHeader(A);
   if (line && A.line && b >= 0)
-    for (int i = b; i <= e; ++i) line[i] = (float)((double)x * (double)A.line[i]);
+    for (int i = std::max(b, from); i <= e; ++i) line[i] = (float)((double)x * (double)A.line[i]);
   return true;
 }
 
-bool ARRAY_BE::DivScalar(const ARRAY_BE& A, float x)
+bool ARRAY_BE::DivScalar(const ARRAY_BE& A, float x, int from)
 {
   if (x == 0.0f) return false;
   CopyScalarHeader(A);
   if (line && A.line && b >= 0)
-    for (int i = b; i <= e; ++i) line[i] = (float)((double)A.line[i] / (double)x);
+    for (int i = std::max(b, from); i <= e; ++i) line[i] = (float)((double)A.line[i] / (double)x);
   return true;
 }
 
-bool ARRAY_BE::ScalarSub(float x, const ARRAY_BE& A)
+bool ARRAY_BE::ScalarSub(float x, const ARRAY_BE& A, int from)
 {
   CopyScalarHeader(A);
   if (line && A.line && b >= 0)
-    for (int i = b; i <= e; ++i) line[i] = (float)((double)x - (double)A.line[i]);
+    for (int i = std::max(b, from); i <= e; ++i) line[i] = (float)((double)x - (double)A.line[i]);
   return true;
 }

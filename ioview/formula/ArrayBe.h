@@ -40,17 +40,19 @@ public:
   // Elementwise arithmetic into this array (the target): range b = larger b, e = smaller e; text from B,
   // else from A, else unchanged; kind the larger of both. Sums, differences and products are taken in
   // double and rounded to float once per bar.
-  bool Add(const ARRAY_BE& A, const ARRAY_BE& B);
-  bool Sub(const ARRAY_BE& A, const ARRAY_BE& B);
-  bool Mul(const ARRAY_BE& A, const ARRAY_BE& B);
+  // `from`: bars before it keep the values this array holds (a run that goes on computes only from there).
+  bool Add(const ARRAY_BE& A, const ARRAY_BE& B, int from = 0);
+  bool Sub(const ARRAY_BE& A, const ARRAY_BE& B, int from = 0);
+  bool Mul(const ARRAY_BE& A, const ARRAY_BE& B, int from = 0);
   // As Add with A / B and the zero-divisor rule: a bar whose divisor is 0 (or not a number) gets 0 and
   // leaves the valid range when it is the current first valid bar, and otherwise repeats the previous
   // bar's quotient. So leading zero divisors drop out and later ones carry the last quotient on.
-  bool Div(const ARRAY_BE& A, const ARRAY_BE& B);
+  // Going on from `from` above the range's first bar, the first valid bar is keptB (the earlier run's).
+  bool Div(const ARRAY_BE& A, const ARRAY_BE& B, int from = 0, int keptB = 0);
   // x * A, A / x (false and nothing changed when x is 0), x - A; range, kind and text from A.
-  bool MulScalar(const ARRAY_BE& A, float x);
-  bool DivScalar(const ARRAY_BE& A, float x);
-  bool ScalarSub(float x, const ARRAY_BE& A);
+  bool MulScalar(const ARRAY_BE& A, float x, int from = 0);
+  bool DivScalar(const ARRAY_BE& A, float x, int from = 0);
+  bool ScalarSub(float x, const ARRAY_BE& A, int from = 0);
 
   float* line = nullptr;
   int b = 0;

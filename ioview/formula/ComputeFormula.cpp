@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cstring>
 #include <vector>
 
+#include "ioview/MerchNodeUserData.h"
 #include "ioview/formula/FormulaNumber.h"
+#include "ioview/formula/FormulaRunState.h"
+#include "ioview/formula/library/FormularContent.h"
 #include "ioview/formula/FormularCompute.h"
 #include "model/KLine.h"
 
@@ -123,6 +127,142 @@ std::unique_ptr<T_IndexOutArray> ComputeFormula(CFormularContent* formula, const
     result->m_aMapNameToIndex[out.name] = q;
   }
   return result;
+}
+
+namespace {
+
+// How many earlier bars the door compares before it goes on from a previous run.
+constexpr int kSampleBars = 32;
+
+void TakeSamples(const CArray<CKLine>& bars, CFormulaRunState& state)
+{
+  const int n = (int)bars.GetSize();
+  state.samples.clear();
+  if (n < 2) return;
+  const int last = n - 2;  // the last bar may change: every bar before it is compared
+  for (int k = 0; k < kSampleBars; ++k) {
+    const int i = (int)((int64_t)last * k / (kSampleBars - 1));
+    if (!state.samples.empty() && state.samples.back().first == i) continue;
+    state.samples.emplace_back(i, bars[i]);
+  }
+}
+
+bool SamplesHold(const CArray<CKLine>& bars, const CFormulaRunState& state)
+{
+  for (const auto& [i, kline] : state.samples)
+    if (i >= (int)bars.GetSize() || !bars[i].IsEqual(kline)) return false;
+  return !state.samples.empty();
+}
+
+// A plain line into its kept record: values from `from` on (every bar when from is 0), FLT_MAX outside the
+// valid range.
+void KeepPlainLine(const ARRAY_BE& line, int n, int from, T_IndexOut& out, CFormulaRunState::T_Line& kept)
+{
+  if (!out.values || kept.capacity < n) {
+    const int capacity = n + std::max(n / 16, 256);
+    out.values = CFormulaBufferPool::NewBuffer(capacity);
+    kept.capacity = capacity;
+    from = 0;
+  }
+  float* values = out.values.get();
+  const int b = line.b;
+  const int e = line.e;
+  if (from <= 0) std::fill(values, values + b, FLT_MAX);
+  const int start = std::max(from, b);
+  if (e >= start) std::memcpy(values + start, line.line + start, sizeof(float) * (size_t)(e - start + 1));
+  std::fill(values + std::max(e + 1, from), values + n, FLT_MAX);
+  kept.b = b;
+  kept.e = e;
+  kept.plain = true;
+}
+
+}  // namespace
+
+const T_IndexOutArray* ComputeFormulaKept(CFormularContent* formula, const CArray<CKLine>* bars,
+                                          T_MerchNodeUserData* view, CFormulaRunState& state)
+{
+  const int n = bars ? (int)bars->GetSize() : 0;
+  if (n < 1) {
+    state.Reset();
+    return nullptr;
+  }
+  // What the kept values were computed for.
+  std::wstring text = formula ? formula->m_strContent.Str() : std::wstring();
+  std::vector<CString> names;
+  std::vector<float> values;
+  if (formula)
+    for (int i = 0; i < std::clamp(formula->m_iParamCount, 0, (int)CFormularContent::kMaxParams); ++i) {
+      names.push_back(formula->m_strParamName[i]);
+      values.push_back(formula->m_fParamDefault[i]);
+    }
+  const void* merch = view ? (const void*)view->m_pMerchNode : nullptr;
+  // Parameters compare by their bits: a value that is not a number still matches itself.
+  const bool sameKey = state.ready && state.text == text && state.paramNames == names &&
+                       state.paramValues.size() == values.size() &&
+                       (values.empty() ||
+                        std::memcmp(state.paramValues.data(), values.data(), sizeof(float) * values.size()) == 0) &&
+                       state.merch == merch;
+  const bool goOn = sameKey && state.barCount >= 2 && n >= state.barCount && SamplesHold(*bars, state);
+  const int from = goOn ? state.barCount - 1 : 0;
+  if (!goOn) {
+    state.Reset();
+    state.text = std::move(text);
+    state.paramNames = std::move(names);
+    state.paramValues = std::move(values);
+    state.merch = merch;
+  }
+
+  std::unique_ptr<CFormularCompute> compute;
+  if (CFormularCompute::CreateAndRun(compute, *bars, formula, view, &state, from) != 0) {
+    state.Reset();
+    return nullptr;
+  }
+  const int lineCount = compute->GetLineCount();
+  if (!state.m_result || state.m_result->lineCount != lineCount || (int)state.lines.size() != lineCount) {
+    state.m_result = std::make_unique<T_IndexOutArray>();
+    state.m_result->lineCount = lineCount;
+    state.m_result->lines.resize((size_t)lineCount);
+    state.lines.assign((size_t)lineCount, CFormulaRunState::T_Line());
+  }
+  T_IndexOutArray& result = *state.m_result;
+  result.m_aMapNameToIndex.RemoveAll();
+  for (int q = 0; q < lineCount; ++q) {
+    T_IndexOut& out = result.lines[(size_t)q];
+    CFormulaRunState::T_Line& kept = state.lines[(size_t)q];
+    const ARRAY_BE& line = compute->GetLineArray(q);
+    if (line.kind == 0 && !line.IsEmpty(n) && line.line) {
+      const bool partial = goOn && kept.plain && !compute->IsLineRewritten(q) && kept.b == line.b &&
+                           line.b < from && kept.e >= from - 1;
+      out.count = n;
+      out.width = compute->GetLineWidth(q);
+      out.name = compute->GetLineName(q);
+      out.style = compute->GetLineStyle(q);
+      out.colour = compute->GetLineColour(q);
+      out.hide = compute->GetLineHide(q);
+      out.text = line.text;
+      out.drawAttr = 65535;
+      out.values2.reset();
+      out.values3.reset();
+      out.values4.reset();
+      KeepPlainLine(line, n, partial ? from : 0, out, kept);
+    } else {
+      out = T_IndexOut();
+      kept = CFormulaRunState::T_Line();
+      if (!ConvertLine(*compute, q, n, out)) {
+        state.Reset();
+        return nullptr;
+      }
+    }
+    result.m_aMapNameToIndex[out.name] = q;
+  }
+
+  state.ready = true;
+  state.barCount = n;
+  TakeSamples(*bars, state);
+  state.m_lastWentOn = goOn;
+  state.m_lastFirstBar = from;
+  state.m_lastBarsComputed = compute->GetBarsComputed();
+  return state.m_result.get();
 }
 
 void ParseFourValues(const CString& text, float& a, float& b, float& c, float& d)

@@ -12,6 +12,7 @@
 #include "platform/core/String.h"
 
 class CFormularContent;
+class CFormulaRunState;
 class CKLine;
 struct T_MerchNodeUserData;
 
@@ -21,6 +22,15 @@ struct T_MerchNodeUserData;
 // record of the merchandise, or null) gives the visible window and the chart's interval.
 std::unique_ptr<T_IndexOutArray> ComputeFormula(CFormularContent* formula, const CArray<CKLine>* bars,
                                                 T_MerchNodeUserData* view);
+
+// The same door for a caller that runs the formula again as bars come (a live chart, an alarm): the run
+// keeps its values in `state`, and when the bars extend the previous run's bars (same formula, parameters
+// and merchandise, one or more bars appended or the last bar changed, the earlier bars the same) it
+// computes only from the previous run's last bar on. The records belong to the state and stay valid until
+// its next run or Reset; null as above (the state is then reset). The values are those ComputeFormula
+// gives over the same bars, bit for bit.
+const T_IndexOutArray* ComputeFormulaKept(CFormularContent* formula, const CArray<CKLine>* bars,
+                                          T_MerchNodeUserData* view, CFormulaRunState& state);
 
 // Splits "a,b,c,d" into four numbers read in the C locale: all four 0 first; fields after the last comma
 // found keep 0 ("1,2" gives 1, 0, 0, 0); after the third comma the rest of the text is d.

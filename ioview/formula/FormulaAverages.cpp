@@ -38,7 +38,8 @@ int CFormularComputeParent::FuncMA(const ARRAY_BE* args, ARRAY_BE& result)
   const CPerBarParam n = PerBarParam(args[1]);
   const float* in = x.line;
   float* out = result.line;
-  int i = result.b;
+  float constant;
+  int i = StepStart(result, IsConstantOperand(args[1], constant));
   while (i <= result.e) {
     const int s = WindowStart(i, n.At(i), x.b);
     // Four bars at once when their windows have one length (a full window of one period): four
@@ -76,7 +77,8 @@ int CFormularComputeParent::FuncWMA(const ARRAY_BE* args, ARRAY_BE& result)
   if (!SetResultRange(result, x.b, x.e)) return 999;
   const CPerBarParam n = PerBarParam(args[1]);
   const float* in = x.line;
-  for (int i = result.b; i <= result.e; ++i) {
+  float constant;
+  for (int i = StepStart(result, IsConstantOperand(args[1], constant)); i <= result.e; ++i) {
     const int s = WindowStart(i, n.At(i), x.b);
     float sum = 0.0f;
     for (int k = s; k <= i; ++k) sum = (float)((double)sum + (double)(k - s + 1) * (double)in[k]);
@@ -92,9 +94,42 @@ int CFormularComputeParent::FuncEMA(const ARRAY_BE* args, ARRAY_BE& result)
   if (!SetResultRange(result, x.b, x.e)) return 999;
   const CPerBarParam n = PerBarParam(args[1]);
   const float* in = x.line;
-  double y = in[result.b];
-  result.line[result.b] = in[result.b];
-  for (int i = result.b + 1; i <= result.e; ++i) {
+  int i = StepStart(result, true, 1);
+  double y;
+  if (i > result.b) {
+    y = StepState()[0];
+  } else {
+    y = in[result.b];
+    result.line[result.b] = in[result.b];
+    ++i;
+  }
+  float constant;
+  if (IsConstantOperand(args[1], constant)) {
+    // One period for every bar: the divisor is taken once, the recurrence is the same.
+    const int m = TruncToInt(n.ValueAt(result.b) + 1.0);
+    float* out = result.line;
+    if (m > 1) {
+      const double divisor = (double)m;
+      for (; i < result.e; ++i) {
+        y = y + 2.0 * ((double)in[i] - y) / divisor;
+        out[i] = (float)y;
+      }
+      if (i == result.e) {
+        KeepStepState(i - 1, y);
+        y = y + 2.0 * ((double)in[i] - y) / divisor;
+        out[i] = (float)y;
+      }
+    } else {
+      for (; i <= result.e; ++i) {
+        if (i == result.e) KeepStepState(i - 1, y);
+        y = in[i];
+        out[i] = (float)y;
+      }
+    }
+    return 0;
+  }
+  for (; i <= result.e; ++i) {
+    if (i == result.e) KeepStepState(i - 1, y);
     const int m = TruncToInt(n.ValueAt(i) + 1.0);
     if (m > 1)
       y = y + 2.0 * ((double)in[i] - y) / (double)m;
@@ -117,9 +152,18 @@ int CFormularComputeParent::FuncEXPMA(const ARRAY_BE* args, ARRAY_BE& result)
   }
   const CPerBarParam n = PerBarParam(args[1]);
   const float* in = x.line;
-  double y = in[result.b];
-  result.line[result.b] = in[result.b];
-  for (int i = result.b + 1; i <= result.e; ++i) {
+  float constant;
+  int i = StepStart(result, IsConstantOperand(args[1], constant), 1);
+  double y;
+  if (i > result.b) {
+    y = StepState()[0];
+  } else {
+    y = in[result.b];
+    result.line[result.b] = in[result.b];
+    ++i;
+  }
+  for (; i <= result.e; ++i) {
+    if (i == result.e) KeepStepState(i - 1, y);
     int p = n.At(i);
     if (p <= 0) p = 1;
     y = (2.0 * (double)in[i] + (double)(p - 1) * y) / (double)((int64_t)p + 1);
@@ -136,8 +180,9 @@ int CFormularComputeParent::FuncSMA(const ARRAY_BE* args, ARRAY_BE& result)
   if (n < 1 || m < 1 || m >= n) return 46;
   if (!SetResultRange(result, x.b, x.e)) return 999;
   const float* in = x.line;
-  result.line[result.b] = in[result.b];
-  for (int i = result.b + 1; i <= result.e; ++i)
+  int i = StepStart(result);
+  if (i == result.b) result.line[i++] = in[result.b];
+  for (; i <= result.e; ++i)
     result.line[i] = (float)(((double)m * (double)in[i] + (double)(n - m) * (double)result.line[i - 1]) / (double)n);
   return 0;
 }

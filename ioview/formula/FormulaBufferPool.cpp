@@ -23,13 +23,17 @@ public:
     return s_alive ? &cache : nullptr;
   }
 
-  float* Take(int count)
+  // A buffer of at least count floats and not much more (its capacity in `capacity`), newest first.
+  float* Take(int count, int& capacity)
   {
+    const int64_t most = CFormulaBufferPool::CapacityFor(count) + (int64_t)count / 16;
     for (size_t i = m_buffers.size(); i-- > 0;) {
-      if (m_buffers[i].first != count) continue;
+      const int size = m_buffers[i].first;
+      if (size < count || size > most) continue;
       float* values = m_buffers[i].second;
-      m_bytes -= Bytes(count);
+      m_bytes -= Bytes(size);
       m_buffers.erase(m_buffers.begin() + (ptrdiff_t)i);
+      capacity = size;
       return values;
     }
     return nullptr;
@@ -72,22 +76,34 @@ void CFormulaBufferDeleter::operator()(float* values) const
     delete[] values;
 }
 
+int CFormulaBufferPool::CapacityFor(int count)
+{
+  count = std::max(count, 1);
+  return count + std::max(count / 16, 64);
+}
+
 CFormulaBufferPool::Buffer CFormulaBufferPool::NewBuffer(int count)
 {
   count = std::max(count, 1);
+  int capacity = 0;
   if (ThreadBufferCache* cache = ThreadBufferCache::Get())
-    if (float* values = cache->Take(count)) {
+    if (float* values = cache->Take(count, capacity)) {
       std::memset(values, 0, sizeof(float) * (size_t)count);
-      return Buffer(values, CFormulaBufferDeleter{count});
+      return Buffer(values, CFormulaBufferDeleter{capacity});
     }
-  return Buffer(new float[(size_t)count](), CFormulaBufferDeleter{count});
+  capacity = CapacityFor(count);
+  return Buffer(new float[(size_t)capacity](), CFormulaBufferDeleter{capacity});
 }
 
 void CFormulaBufferPool::SetSize(int count)
 {
   count = std::max(count, 1);
   if (count == m_count) return;
-  m_free.clear();  // to the thread's cache
+  // Buffers with room for the new count stay (a run over one bar more reuses the previous run's).
+  std::vector<Buffer> kept;
+  for (Buffer& b : m_free)
+    if (b.get_deleter().count >= count) kept.push_back(std::move(b));
+  m_free = std::move(kept);  // the others to the thread's cache
   m_count = count;
 }
 
@@ -99,9 +115,10 @@ CFormulaBufferPool::Buffer CFormulaBufferPool::Take(bool zero)
     if (zero) std::memset(b.get(), 0, sizeof(float) * (size_t)m_count);
     return b;
   }
+  int capacity = 0;
   if (!zero)
     if (ThreadBufferCache* cache = ThreadBufferCache::Get())
-      if (float* values = cache->Take(m_count)) return Buffer(values, CFormulaBufferDeleter{m_count});
+      if (float* values = cache->Take(m_count, capacity)) return Buffer(values, CFormulaBufferDeleter{capacity});
   return NewBuffer(m_count);
 }
 

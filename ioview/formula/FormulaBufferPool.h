@@ -5,7 +5,9 @@
 // A buffer that is let go (a run ends, a caller deletes a result) goes to a small cache of the thread
 // that lets it go, and the next run of that thread takes it instead of asking the system for fresh pages:
 // a chart recomputing after a new bar, a screening worker going through a market. A buffer from the
-// cache is zeroed before it is handed out, as a new one is, so no run ever sees another run's values.
+// cache is zeroed before it is handed out, as a new one is, unless its owner writes every bar it lets be
+// read (AcquireToOverwrite: a handler's result, read only within its valid range, and handed to a caller
+// only with the bars outside that range overwritten), so no run ever sees another run's values.
 // A buffer taken again within its run holds values of that run outside the range its new owner writes;
 // no reader looks at them (validity is the range).
 //
@@ -18,7 +20,7 @@
 // Deletes a value buffer into the current thread's cache (or frees it when the cache is full).
 struct CFormulaBufferDeleter
 {
-  int count = 0;  // floats in the buffer
+  int count = 0;  // floats in the buffer (its capacity)
   void operator()(float* values) const;
 };
 
@@ -31,7 +33,7 @@ public:
   CFormulaBufferPool(const CFormulaBufferPool&) = delete;
   CFormulaBufferPool& operator=(const CFormulaBufferPool&) = delete;
 
-  // The size of every buffer; buffers of another size are let go.
+  // The bar count every buffer holds at least; buffers with less room are let go.
   void SetSize(int count);
   int GetSize() const { return m_count; }
 
@@ -46,8 +48,11 @@ public:
     if (b) m_free.push_back(std::move(b));
   }
 
-  // A buffer of `count` floats, zeroed, owned by the caller (result records).
+  // A buffer of at least `count` floats, the first `count` zeroed, owned by the caller (result records).
+  // Its capacity (the deleter's count) leaves room for a few more bars, so the next run over one bar more
+  // takes it from the thread's cache.
   static Buffer NewBuffer(int count);
+  static int CapacityFor(int count);
 
   // Limits of the per-thread cache.
   static constexpr size_t kCacheBuffers = 64;

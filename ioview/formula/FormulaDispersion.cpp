@@ -43,7 +43,7 @@ int Moments(const CFormularComputeParent& run, const ARRAY_BE* args, ARRAY_BE& r
   int n = 0;
   const int status = Prepare(run, args, result, least, fault, n);
   if (status != 0) return status;
-  for (int i = result.b; i <= result.e; ++i) {
+  for (int i = run.StepStart(result); i <= result.e; ++i) {
     const float* w = args[0].line + i - n + 1;
     float sx = 0.0f, sxx = 0.0f;
     for (int k = 0; k < n; ++k) {
@@ -64,7 +64,7 @@ int CFormularComputeParent::FuncAVEDEV(const ARRAY_BE* args, ARRAY_BE& result)
   int n = 0;
   const int status = Prepare(*this, args, result, 1, 30, n);
   if (status != 0) return status;
-  for (int i = result.b; i <= result.e; ++i) {
+  for (int i = StepStart(result); i <= result.e; ++i) {
     const float* w = args[0].line + i - n + 1;
     const float mean = WindowMean(w, n);
     float sum = 0.0f;
@@ -80,7 +80,7 @@ int CFormularComputeParent::FuncDEVSQ(const ARRAY_BE* args, ARRAY_BE& result)
   int n = 0;
   const int status = Prepare(*this, args, result, 1, 33, n);
   if (status != 0) return status;
-  for (int i = result.b; i <= result.e; ++i) {
+  for (int i = StepStart(result); i <= result.e; ++i) {
     const float* w = args[0].line + i - n + 1;
     const float mean = WindowMean(w, n);
     float sum = 0.0f;

@@ -21,7 +21,7 @@ int Compare(const CFormularComputeParent& run, const ARRAY_BE* args, ARRAY_BE& r
   if (!ElementwiseRange(run, args, result)) return 999;
   const float* a = args[0].line;
   const float* b = args[1].line;
-  for (int i = result.b; i <= result.e; ++i) result.line[i] = (float)(int)test(a[i], b[i]);
+  for (int i = run.StepStart(result); i <= result.e; ++i) result.line[i] = (float)(int)test(a[i], b[i]);
   return 0;
 }
 
@@ -34,14 +34,23 @@ inline bool IsTrue(float v) { return std::fabs(v) > 0.0f; }
 // "/-". The status comes from the elementwise range before the values: a division whose zero divisors
 // empty the range still returns 0, and whoever reads the result meets the empty range.
 int Arithmetic(const CFormularComputeParent& run, const ARRAY_BE* args, ARRAY_BE& result,
-               bool (ARRAY_BE::*op)(const ARRAY_BE&, const ARRAY_BE&), bool negate = false)
+               bool (ARRAY_BE::*op)(const ARRAY_BE&, const ARRAY_BE&, int), bool negate = false)
 {
   const bool valid = ElementwiseRange(run, args, result);
-  (result.*op)(args[0], args[1]);
-  if (negate && op == &ARRAY_BE::Div)
-    result.DivScalar(result, -1.0f);
+  const bool divide = op == nullptr;  // a division: its range may lose leading bars
+  const int from = valid ? run.StepStart(result, true, 0, divide) : 0;
+  // "/-" going on: a zero divisor repeats the previous quotient before its negation, so the kept bar
+  // before `from` is turned back first and negated again with the new bars (exactly: x / -1 twice is x).
+  const bool turnBack = negate && divide && from > result.b;
+  if (turnBack) result.line[from - 1] = (float)((double)result.line[from - 1] / -1.0);
+  if (divide)
+    result.Div(args[0], args[1], from, run.StepKeptFirstBar());
+  else
+    (result.*op)(args[0], args[1], from);
+  if (negate && divide)
+    result.DivScalar(result, -1.0f, turnBack ? from - 1 : from);
   else if (negate)
-    result.MulScalar(result, -1.0f);
+    result.MulScalar(result, -1.0f, from);
   return valid ? 0 : 999;
 }
 
@@ -96,7 +105,7 @@ int CFormularComputeParent::OpMul(const ARRAY_BE* args, ARRAY_BE& result)
 }
 int CFormularComputeParent::OpDiv(const ARRAY_BE* args, ARRAY_BE& result)
 {
-  return Arithmetic(*this, args, result, &ARRAY_BE::Div);
+  return Arithmetic(*this, args, result, nullptr);
 }
 int CFormularComputeParent::OpMulNeg(const ARRAY_BE* args, ARRAY_BE& result)
 {
@@ -104,5 +113,5 @@ int CFormularComputeParent::OpMulNeg(const ARRAY_BE* args, ARRAY_BE& result)
 }
 int CFormularComputeParent::OpDivNeg(const ARRAY_BE* args, ARRAY_BE& result)
 {
-  return Arithmetic(*this, args, result, &ARRAY_BE::Div, true);
+  return Arithmetic(*this, args, result, nullptr, true);
 }

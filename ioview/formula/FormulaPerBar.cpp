@@ -20,7 +20,7 @@ int Binary(const CFormularComputeParent& run, const ARRAY_BE* args, ARRAY_BE& re
   if (!run.SetResultRange(result, std::max(args[0].b, args[1].b), std::min(args[0].e, args[1].e))) return 999;
   const float* a = args[0].line;
   const float* b = args[1].line;
-  for (int i = result.b; i <= result.e; ++i) result.line[i] = f(a[i], b[i]);
+  for (int i = run.StepStart(result); i <= result.e; ++i) result.line[i] = f(a[i], b[i]);
   return 0;
 }
 
@@ -29,7 +29,7 @@ int Unary(const CFormularComputeParent& run, const ARRAY_BE* args, ARRAY_BE& res
 {
   if (!run.SetResultRange(result, args[0].b, args[0].e)) return 999;
   const float* x = args[0].line;
-  for (int i = result.b; i <= result.e; ++i) result.line[i] = f(x[i]);
+  for (int i = run.StepStart(result); i <= result.e; ++i) result.line[i] = f(x[i]);
   return 0;
 }
 
@@ -40,7 +40,7 @@ int Logarithm(const CFormularComputeParent& run, const ARRAY_BE* args, ARRAY_BE&
 {
   if (!run.SetResultRange(result, args[0].b, args[0].e)) return 999;
   const float* x = args[0].line;
-  for (int i = result.b; i <= result.e; ++i) {
+  for (int i = run.StepStart(result); i <= result.e; ++i) {
     if (!(x[i] > 0.0f)) return fault;
     result.line[i] = (float)f((double)x[i]);
   }
@@ -87,7 +87,9 @@ int CFormularComputeParent::FuncMOD(const ARRAY_BE* args, ARRAY_BE& result)
   const float* a = args[0].line;
   const float* d = args[1].line;
   const int last = result.e;
-  for (int i = result.b; i <= last; ++i) {
+  int i = StepStart(result, true, 0, true);
+  if (i > result.b) result.b = StepKeptFirstBar();  // its leading zero divisors lie before i
+  for (; i <= last; ++i) {
     const int64_t divisor = TruncToInt(d[i]);
     if (divisor != 0) {
       result.line[i] = (float)((int64_t)TruncToInt(a[i]) / divisor);
@@ -104,7 +106,7 @@ int CFormularComputeParent::FuncMOD(const ARRAY_BE* args, ARRAY_BE& result)
 int CFormularComputeParent::FuncREVERSE(const ARRAY_BE* args, ARRAY_BE& result)
 {
   if (!SetResultRange(result, args[0].b, args[0].e)) return 999;
-  result.ScalarSub(0.0f, args[0]);  // takes X's kind and text along
+  result.ScalarSub(0.0f, args[0], StepStart(result));  // takes X's kind and text along
   return 0;
 }
 
@@ -116,7 +118,7 @@ int CFormularComputeParent::FuncIF(const ARRAY_BE* args, ARRAY_BE& result)
   const float* x = args[0].line;
   const float* a = args[1].line;
   const float* other = args[2].line;
-  for (int i = b; i <= e; ++i) result.line[i] = TruncToInt(x[i]) != 0 ? a[i] : other[i];
+  for (int i = StepStart(result); i <= e; ++i) result.line[i] = TruncToInt(x[i]) != 0 ? a[i] : other[i];
   return 0;
 }
 
@@ -159,7 +161,7 @@ int CFormularComputeParent::FuncSQRT(const ARRAY_BE* args, ARRAY_BE& result)
 {
   if (!SetResultRange(result, args[0].b, args[0].e)) return 999;
   const float* x = args[0].line;
-  for (int i = result.b; i <= result.e; ++i) {
+  for (int i = StepStart(result); i <= result.e; ++i) {
     if (x[i] >= 0.0f)
       result.line[i] = (float)std::sqrt((double)x[i]);
     else if (i == result.b)

@@ -83,7 +83,13 @@ int CFormularComputeParent::FuncSAR(const ARRAY_BE* args, ARRAY_BE& result)
   const int g0 = result.b;
   ESarState state = bars[g0].close >= bars[g0 - n + 1].close ? EStartRising : EStartFalling;
   float af = step;
-  for (int g = g0; g <= result.e; ++g) {
+  int g = StepStart(result, true, 1);
+  if (g > g0) {  // going on: the regime and acceleration after the bar before
+    state = (ESarState)(int)StepState()[0];
+    af = (float)StepState()[1];
+  }
+  for (; g <= result.e; ++g) {
+    if (g == result.e) KeepStepState(g - 1, (double)state, af);
     for (bool again = true; again;) {
       again = false;
       switch (state) {
@@ -136,7 +142,14 @@ int CFormularComputeParent::FuncSARTURN(const ARRAY_BE* args, ARRAY_BE& result)
   ESarState state = bars[g0].close > bars[g0 - n + 1].close ? EStartRising : EStartFalling;
   float af = 0.0f;
   float ep = 0.0f;
-  for (int g = g0; g <= result.e; ++g) {
+  int g = StepStart(result, true, 1);
+  if (g > g0) {
+    state = (ESarState)(int)StepState()[0];
+    af = (float)StepState()[1];
+    ep = (float)StepState()[2];
+  }
+  for (; g <= result.e; ++g) {
+    if (g == result.e) KeepStepState(g - 1, (double)state, af, ep);
     switch (state) {
     case EStartRising:
       sar[g] = LowestLow(bars, g, n);

@@ -204,12 +204,21 @@ int ExtBarsCount(const CFormularComputeParent&, T_ExtFuncFrame& f)
 }
 
 // Bars since the latest nonzero X; valid from the first nonzero X.
-int ExtBarsLast(const CFormularComputeParent&, T_ExtFuncFrame& f)
+int ExtBarsLast(const CFormularComputeParent& run, T_ExtFuncFrame& f)
 {
   const ARRAY_BE& x = f.args[0];
   int last = x.b;
   int first = -1;
-  for (int i = x.b; i <= LastBar(f); ++i) {
+  // Going on, the range may have begun (at the first nonzero X) before the run's first bar.
+  f.result.b = x.b;
+  f.result.e = LastBar(f);
+  int i = run.StepStart(f.result, true, 1, true);
+  if (i > x.b) {
+    last = (int)run.StepState()[0];
+    first = (int)run.StepState()[1];
+  }
+  for (; i <= LastBar(f); ++i) {
+    if (i == LastBar(f)) run.KeepStepState(i - 1, last, first);
     f.result.line[i] = (float)(i - last);
     if (x.line[i] != 0.0f) {
       if (first < 0) first = i;
@@ -221,12 +230,20 @@ int ExtBarsLast(const CFormularComputeParent&, T_ExtFuncFrame& f)
 }
 
 // Bars since the first nonzero X.
-int ExtBarsSince(const CFormularComputeParent&, T_ExtFuncFrame& f)
+int ExtBarsSince(const CFormularComputeParent& run, T_ExtFuncFrame& f)
 {
   const ARRAY_BE& x = f.args[0];
   int ref = x.b;
   int first = -1;
-  for (int i = x.b; i <= LastBar(f); ++i) {
+  f.result.b = x.b;
+  f.result.e = LastBar(f);
+  int i = run.StepStart(f.result, true, 1, true);
+  if (i > x.b) {
+    ref = (int)run.StepState()[0];
+    first = (int)run.StepState()[1];
+  }
+  for (; i <= LastBar(f); ++i) {
+    if (i == LastBar(f)) run.KeepStepState(i - 1, ref, first);
     f.result.line[i] = (float)(i - ref);
     if (x.line[i] != 0.0f && first < 0) first = ref = i;
   }
@@ -357,14 +374,17 @@ int ExtSlope(const CFormularComputeParent&, T_ExtFuncFrame& f)
 
 // r = a X + (1 - a) r[i - 1], a = A lowered to 1. When A starts after X the recursion starts from X at
 // A's first valid bar, the first bar with a weight, and the result starts there.
-int ExtDma(const CFormularComputeParent&, T_ExtFuncFrame& f)
+int ExtDma(const CFormularComputeParent& run, T_ExtFuncFrame& f)
 {
   const float* x = f.args[0].line;
   const float* a = f.args[1].line;
   const int s = MaxB(f);
   float* r = f.result.line;
-  r[s] = x[s];
-  for (int i = s + 1; i <= LastBar(f); ++i) {
+  f.result.b = s;
+  f.result.e = LastBar(f);
+  int i = run.StepStart(f.result);
+  if (i == s) r[i++] = x[s];
+  for (; i <= LastBar(f); ++i) {
     const double w = std::min(a[i], 1.0f);
     r[i] = (float)(w * (double)x[i] + (1.0 - w) * (double)r[i - 1]);
   }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "ioview/formula/FormulaParams.h"
 #include "ioview/formula/FormularComputeParent.h"
@@ -24,6 +25,42 @@ inline int WindowStart(int i, int n, int b)
   return (int)std::max<int64_t>((int64_t)i - n + 1, b);
 }
 
+// The extreme of the window of `period` bars ending at each bar from..e (cut at b), kept by a queue of
+// the bar indexes that can still become the extreme: each bar enters once and leaves once. Only a strictly
+// better bar pushes earlier ones out, so the front is the earliest of equal extremes, the bar a scan from
+// the window's first bar keeps (0 and -0 stay apart). A value that is not a number compares false both
+// ways, which a queue cannot follow: false then, and the caller scans (also for short windows).
+template <class Better>
+bool SlidingExtreme(const float* in, int b, int from, int e, int period, float* out, Better better)
+{
+  // Short windows scan faster: their comparisons need no branch, the queue's pops mispredict.
+  if (period < 48) return false;
+  const int first = (int)std::max<int64_t>((int64_t)from - period + 1, b);
+  for (int k = first; k <= e; ++k)
+    if (in[k] != in[k]) return false;
+  // A ring of one window's bars: at most `period` indexes wait at once.
+  const size_t need = (size_t)std::min<int64_t>(period, (int64_t)e - first + 1) + 1;
+  size_t size = 16;
+  while (size < need) size *= 2;
+  const size_t mask = size - 1;
+  int small[16];
+  std::vector<int> large(size > 16 ? size : 0);
+  int* ring = size > 16 ? large.data() : small;
+  size_t head = 0, count = 0;
+  for (int i = first; i <= e; ++i) {
+    const float v = in[i];
+    while (count > 0 && better(v, in[ring[(head + count - 1) & mask]])) --count;
+    ring[(head + count++) & mask] = i;
+    const int s = i - period + 1;  // the window's first bar (the queue holds no bar before b)
+    if (ring[head] < s) {  // one bar leaves the window per bar at most
+      head = (head + 1) & mask;
+      --count;
+    }
+    if (i >= from) out[i] = in[ring[head]];
+  }
+  return true;
+}
+
 // hhv and llv: `better(v, best)` is true when v replaces the extreme so far.
 template <class Better>
 int Extreme(CFormularComputeParent& run, const ARRAY_BE* args, ARRAY_BE& result, int fault, Better better)
@@ -34,16 +71,22 @@ int Extreme(CFormularComputeParent& run, const ARRAY_BE* args, ARRAY_BE& result,
   if (!run.SetResultRange(result, x.b, x.e)) return 999;
   const float* in = x.line;
   float* out = result.line;
+  float constant;
+  const bool causal = run.IsConstantOperand(args[1], constant);
   if (n0 == 0) {  // the extreme since the first valid bar
-    float best = in[x.b];
-    for (int i = result.b; i <= result.e; ++i) {
+    int i = run.StepStart(result, causal, 1);
+    float best = i > result.b ? (float)run.StepState()[0] : in[x.b];
+    for (; i <= result.e; ++i) {
+      if (i == result.e) run.KeepStepState(i - 1, best);
       if (better(in[i], best)) best = in[i];
       out[i] = best;
     }
     return 0;
   }
   const CPerBarParam n = run.PerBarParam(args[1]);
-  for (int i = result.b; i <= result.e; ++i) {
+  const int from = run.StepStart(result, causal);
+  if (causal && SlidingExtreme(in, x.b, from, result.e, n.At(from), out, better)) return 0;
+  for (int i = from; i <= result.e; ++i) {
     const int s = WindowStart(i, n.At(i), x.b);
     float best = in[s];
     for (int k = s + 1; k <= i; ++k)
@@ -69,7 +112,8 @@ int CFormularComputeParent::FuncREF(const ARRAY_BE* args, ARRAY_BE& result)
     return 999;
   }
   const CPerBarParam n = PerBarParam(args[1]);
-  for (int i = result.b; i <= result.e; ++i) {
+  float constant;
+  for (int i = StepStart(result, IsConstantOperand(args[1], constant)); i <= result.e; ++i) {
     const int shift = std::max(n.At(i), 1);
     result.line[i] = x.line[std::max<int64_t>((int64_t)i - shift, x.b)];
   }
@@ -97,7 +141,13 @@ int CFormularComputeParent::FuncSUM(const ARRAY_BE* args, ARRAY_BE& result)
   const float* in = x.line;
   int previousStart = -1;
   float sum = 0.0f;
-  for (int i = result.b; i <= result.e; ++i) {
+  int i = StepStart(result, true, 1);
+  if (i > result.b) {
+    sum = (float)StepState()[0];
+    previousStart = (int)StepState()[1];
+  }
+  for (; i <= result.e; ++i) {
+    if (i == result.e) KeepStepState(i - 1, sum, previousStart);
     const int p = n.At(i);
     const int s = p > 0 ? WindowStart(i, p, x.b) : x.b;
     if (s == previousStart) {
@@ -122,7 +172,10 @@ int CFormularComputeParent::FuncCOUNT(const ARRAY_BE* args, ARRAY_BE& result)
   if (!SetResultRange(result, x.b, x.e)) return 999;
   const float* in = x.line;
   int64_t count = 0;
-  for (int i = result.b; i <= result.e; ++i) {
+  int i = StepStart(result, true, 1);
+  if (i > result.b) count = (int64_t)StepState()[0];
+  for (; i <= result.e; ++i) {
+    if (i == result.e) KeepStepState(i - 1, (double)count);
     count += in[i] != 0.0f;
     if (n > 0 && (int64_t)i - n >= x.b) count -= in[i - n] != 0.0f;
     result.line[i] = (float)count;
@@ -139,7 +192,7 @@ int CFormularComputeParent::FuncSUMBARS(const ARRAY_BE* args, ARRAY_BE& result)
   if (!SetResultRange(result, x.b, x.e)) return 0;
   const float threshold = (float)PerBarParam(args[1]).ValueAt(x.b);
   const float* in = x.line;
-  for (int i = result.b; i <= result.e; ++i) {
+  for (int i = StepStart(result); i <= result.e; ++i) {
     float sum = 0.0f;
     int j = i;
     for (; j >= x.b; --j) {
@@ -163,7 +216,7 @@ int CFormularComputeParent::FuncCROSS(const ARRAY_BE* args, ARRAY_BE& result)
   }
   const float* a = args[0].line;
   const float* c = args[1].line;
-  for (int i = result.b; i <= e; ++i)
+  for (int i = StepStart(result); i <= e; ++i)
     result.line[i] = (float)(int)((a[i - 1] < c[i - 1]) & (a[i] > c[i]));
   return 0;
 }

@@ -62,8 +62,10 @@ int CFormularCompute::CreateAndRun(std::unique_ptr<CFormularCompute>& out, int l
 }
 
 int CFormularCompute::CreateAndRun(std::unique_ptr<CFormularCompute>& out, const CArray<CKLine>& klines,
-                                   CFormularContent* def, T_MerchNodeUserData* view)
+                                   CFormularContent* def, T_MerchNodeUserData* view, CFormulaRunState* state,
+                                   int from)
 {
   out = std::make_unique<CFormularCompute>(0, (int)klines.GetSize() - 1, klines.GetData(), def);
+  out->SetRunState(state, from);
   return SetUpAndRun(*out, def, view);
 }

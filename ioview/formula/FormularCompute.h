@@ -32,9 +32,11 @@ public:
   // definition is not changed), sets the visible window of the view and runs. Returns the status of Run.
   static int CreateAndRun(std::unique_ptr<CFormularCompute>& out, int lastBar, const T_FormulaBar* bars,
                           CFormularContent* formula, T_MerchNodeUserData* view);
-  // The same over K-lines, which the run reads directly.
+  // The same over K-lines, which the run reads directly; with a state, the run keeps its values there and
+  // goes on from bar `from` (SetRunState).
   static int CreateAndRun(std::unique_ptr<CFormularCompute>& out, const CArray<CKLine>& klines,
-                          CFormularContent* formula, T_MerchNodeUserData* view);
+                          CFormularContent* formula, T_MerchNodeUserData* view, CFormulaRunState* state = nullptr,
+                          int from = 0);
 
 private:
   static int SetUpAndRun(CFormularCompute& compute, CFormularContent* formula, T_MerchNodeUserData* view);

@@ -11,6 +11,7 @@
 #include "ioview/formula/FormulaCompiler.h"
 #include "ioview/formula/FormulaNumber.h"
 #include "ioview/formula/FormulaProgramCache.h"
+#include "ioview/formula/FormulaRunState.h"
 #include "ioview/formula/FormulaText.h"
 #include "ioview/formula/KeywordTable.h"
 #include "model/GmtTime.h"
@@ -214,6 +215,33 @@ void CFormularComputeParent::PrepareRun()
   m_variables.resize((size_t)m_program->variableCount);
   m_temps.reserve((size_t)std::max(m_program->maxTemps, 1));
   m_dataColumns.resize((size_t)kDataCount);
+  m_keptData.assign((size_t)kDataCount, nullptr);
+  m_keptConsts.clear();
+  m_keptBarsMade = false;
+  m_barsComputed = 0;
+  if (m_state) {
+    if (m_state->steps.size() != m_program->steps.size()) {
+      m_state->steps.clear();
+      m_state->steps.resize(m_program->steps.size());
+      m_from = 0;
+    }
+    if (m_state->dataColumns.size() != (size_t)kDataCount) m_state->dataColumns.resize((size_t)kDataCount);
+    if (m_from <= 0) {  // a full run fills every kept value afresh
+      for (CFormulaRunState::T_Step& step : m_state->steps) {
+        step.valid = false;
+        step.savedBar = -1;
+      }
+      for (CFormulaRunState::T_Column& column : m_state->dataColumns) column.filled = 0;
+      for (auto& [bits, column] : m_state->constColumns) column.filled = 0;
+      m_state->barsFilled = 0;
+    }
+  }
+}
+
+void CFormularComputeParent::SetRunState(CFormulaRunState* state, int from)
+{
+  m_state = state;
+  m_from = state && from > 0 ? from : 0;
 }
 
 int CFormularComputeParent::Run()
@@ -229,7 +257,9 @@ int CFormularComputeParent::Run()
     if (!m_program) return kStatusOk;  // no bars: nothing to run
     PrepareRun();
     int status = kStatusOk;
+    m_stepIndex = -1;
     for (const T_FormulaStep& step : m_program->steps) {
+      ++m_stepIndex;
       if (status != kStatusOk) {
         errorText = L"运行错误";
         if (status != kStatusNoValidBar) return status;
@@ -273,7 +303,7 @@ int CFormularComputeParent::PushTemp(CRunValue&& value)
     m_pool.Release(std::move(value.buffer));
     return kStatusRunFailed;
   }
-  value.array.line = value.buffer.get();
+  if (value.buffer) value.array.line = value.buffer.get();
   m_temps.push_back(std::move(value));
   m_stack.Push(kTokTempFirst + (int)m_temps.size() - 1);
   return kStatusOk;
@@ -285,13 +315,41 @@ int CFormularComputeParent::RunHandler(BuiltinHandler handler, int argCount)
   argCount = std::clamp(argCount, 0, kMaxBuiltinArgs);
   ARRAY_BE args[kMaxBuiltinArgs];
   CFormulaBufferPool::Buffer holds[kMaxBuiltinArgs];
-  for (int j = 0; j < argCount; ++j) FetchOperand(m_stack.Pop(), args[j], holds[j]);
+  bool rewritten = false;
+  for (int j = 0; j < argCount; ++j) {
+    bool argRewritten = false;
+    FetchOperand(m_stack.Pop(), args[j], holds[j], &argRewritten);
+    rewritten = rewritten || argRewritten;
+  }
 
   CRunValue result;
-  result.buffer = m_pool.Acquire();
-  result.array.line = result.buffer.get();
+  CFormulaRunState::T_Step* kept = nullptr;
+  if (m_state && m_stepIndex >= 0 && m_stepIndex < (int)m_state->steps.size()) {
+    // The step's own kept column: its values before the run's first bar are those of the previous run.
+    kept = &m_state->steps[(size_t)m_stepIndex];
+    result.array.line = kept->column.Reserve(barCount);
+  } else {
+    // A handler writes every bar of the range it sets and nobody reads a bar outside it (the door fills
+    // those with the no-value marker), so the buffer is not zeroed first.
+    result.buffer = m_pool.AcquireToOverwrite();
+    result.array.line = result.buffer.get();
+  }
+  m_stepRewritten = rewritten || m_from <= 0;
+  m_stepStarted = false;
+  m_stepKept = false;
   const int status = (this->*handler)(args, result.array);
   for (int j = 0; j < argCount; ++j) m_pool.Release(std::move(holds[j]));
+  if (!m_stepStarted) {  // a handler that always computes every bar: its readers do too
+    m_stepRewritten = true;
+    if (!result.array.IsEmpty(barCount)) m_barsComputed += result.array.e - result.array.b + 1;
+  }
+  if (kept) {
+    kept->valid = status == kStatusOk && !result.array.IsEmpty(barCount);
+    kept->b = result.array.b;
+    kept->e = result.array.e;
+    if (!kept->valid || !m_stepKept) kept->savedBar = -1;
+  }
+  result.rewritten = m_stepRewritten;
   if (status != kStatusOk && status != kStatusNoValidBar) {
     m_pool.Release(std::move(result.buffer));
     return status;
@@ -314,6 +372,7 @@ int CFormularComputeParent::PushEmptyResult(int argCount)
   result.buffer = m_pool.Acquire();
   result.array.b = barCount;
   result.array.e = barCount - 1;
+  result.rewritten = true;
   const int pushed = PushTemp(std::move(result));
   return pushed != kStatusOk ? pushed : kStatusNoValidBar;
 }
@@ -327,7 +386,8 @@ int CFormularComputeParent::RunStatement(bool line)
   const int valueId = m_stack.Pop();
   ARRAY_BE value;
   CFormulaBufferPool::Buffer hold;
-  FetchOperand(valueId, value, hold);
+  bool rewritten = false;
+  FetchOperand(valueId, value, hold, &rewritten);
 
   const int first = line ? kTokLineFirst : kTokVariableFirst;
   std::vector<CRunValue>& table = line ? m_lines : m_variables;
@@ -336,6 +396,7 @@ int CFormularComputeParent::RunStatement(bool line)
     return kStatusRunFailed;
   }
   CRunValue& t = table[(size_t)(target - first)];
+  t.rewritten = rewritten;
   if (value.IsEmpty(barCount)) {
     t.array.b = value.b;
     t.array.e = value.e;
@@ -348,6 +409,12 @@ int CFormularComputeParent::RunStatement(bool line)
     t.buffer = std::move(hold);
     t.array = std::move(value);
     t.array.line = t.buffer.get();
+  } else if (m_state) {
+    // Kept values (a step's or a column's) live as long as the state: the target reads them in place.
+    m_pool.Release(std::move(t.buffer));
+    t.array = ARRAY_BE();
+    t.array.line = value.line;
+    t.array.Assign(value);
   } else {
     if (!t.buffer) t.buffer = m_pool.AcquireZeroed();
     t.array.line = t.buffer.get();
@@ -358,8 +425,9 @@ int CFormularComputeParent::RunStatement(bool line)
 
 // ---- Operands ----------------------------------------------------------------------------------------
 
-void CFormularComputeParent::BorrowValue(CRunValue& value, ARRAY_BE& out)
+void CFormularComputeParent::BorrowValue(CRunValue& value, ARRAY_BE& out, bool* rewritten)
 {
+  if (rewritten) *rewritten = value.rewritten;
   // A line or variable not stored yet reads as its constructed state: bar 0, value 0.
   if (!value.buffer && !value.array.line) {
     value.buffer = m_pool.AcquireZeroed();
@@ -381,6 +449,24 @@ void CFormularComputeParent::BorrowValue(CRunValue& value, ARRAY_BE& out)
 float* CFormularComputeParent::ConstantColumn(float value)
 {
   const uint32_t bits = FloatBits(value);
+  if (m_state) {
+    for (auto& [key, column] : m_keptConsts)
+      if (key == bits) return column;
+    CFormulaRunState::T_Column* kept = nullptr;
+    for (auto& [key, column] : m_state->constColumns)
+      if (key == bits) kept = &column;
+    if (!kept) {
+      m_state->constColumns.emplace_back(bits, CFormulaRunState::T_Column());
+      kept = &m_state->constColumns.back().second;
+    }
+    float* out = kept->Reserve(barCount);
+    const int start = kept->filled > firstBar ? kept->filled : 0;
+    if (start == 0) std::fill(out, out + firstBar, 0.0f);
+    std::fill(out + std::max(start, firstBar), out + barCount, value);
+    kept->filled = barCount;
+    m_keptConsts.emplace_back(bits, out);
+    return out;
+  }
   for (auto& [key, buffer] : m_constColumns)
     if (key == bits) return buffer.get();
   CFormulaBufferPool::Buffer buffer = m_pool.AcquireToOverwrite();
@@ -398,8 +484,19 @@ int64_t CFormularComputeParent::BarTime(int i) const
 }
 
 template <class Field>
-float* CFormularComputeParent::GatherColumn(int slot, Field field)
+float* CFormularComputeParent::GatherColumn(int slot, Field field, bool whole)
 {
+  if (m_state) {
+    if (float* made = m_keptData[(size_t)slot]) return made;
+    CFormulaRunState::T_Column& kept = m_state->dataColumns[(size_t)slot];
+    float* out = kept.Reserve(barCount);
+    const int start = m_from > 0 && kept.filled >= m_from && !whole ? m_from : 0;
+    if (start == 0) std::fill(out, out + firstBar, 0.0f);
+    for (int i = std::max(start, firstBar); i < barCount; ++i) out[i] = field(i);
+    kept.filled = barCount;
+    m_keptData[(size_t)slot] = out;
+    return out;
+  }
   CFormulaBufferPool::Buffer& column = m_dataColumns[(size_t)slot];
   if (column) return column.get();
   column = m_pool.AcquireToOverwrite();
@@ -484,7 +581,7 @@ float* CFormularComputeParent::DataColumn(int id, bool& available)
     const auto member = kFields[id - kTokIndexOpen];
     return GatherColumn(slot, [&](int i) { return index[i].*member; });
   }
-  case kTokCurrBarsCount: return GatherColumn(slot, [&](int i) { return (float)(barCount - i); });
+  case kTokCurrBarsCount: return GatherColumn(slot, [&](int i) { return (float)(barCount - i); }, true);
   case kTokScreenNum: {
     const int shown = viewContext ? viewContext->m_iShowCountInFullList : 0;
     return ConstantColumn(shown > 0 ? (float)shown : 200.0f);
@@ -506,8 +603,9 @@ float* CFormularComputeParent::DataColumn(int id, bool& available)
   return ConstantColumn(0.0f);
 }
 
-void CFormularComputeParent::FetchOperand(int id, ARRAY_BE& out, CFormulaBufferPool::Buffer& hold)
+void CFormularComputeParent::FetchOperand(int id, ARRAY_BE& out, CFormulaBufferPool::Buffer& hold, bool* rewritten)
 {
+  if (rewritten) *rewritten = false;
   out.b = firstBar;
   out.e = barCount - 1;
   if (id >= kTokTempFirst) {
@@ -516,7 +614,8 @@ void CFormularComputeParent::FetchOperand(int id, ARRAY_BE& out, CFormulaBufferP
       CRunValue& t = m_temps.back();
       out = std::move(t.array);
       hold = std::move(t.buffer);
-      out.line = hold.get();
+      if (hold) out.line = hold.get();
+      if (rewritten) *rewritten = t.rewritten;
       m_temps.pop_back();
       return;
     }
@@ -542,14 +641,18 @@ void CFormularComputeParent::FetchOperand(int id, ARRAY_BE& out, CFormulaBufferP
     }
   } else if (id >= kTokLineFirst) {
     const size_t k = (size_t)(id - kTokLineFirst);
-    if (k < m_lines.size()) return BorrowValue(m_lines[k], out);
+    if (k < m_lines.size()) return BorrowValue(m_lines[k], out, rewritten);
   } else if (id >= kTokVariableFirst) {
     const size_t k = (size_t)(id - kTokVariableFirst);
-    if (k < m_variables.size()) return BorrowValue(m_variables[k], out);
+    if (k < m_variables.size()) return BorrowValue(m_variables[k], out, rewritten);
   } else if (id >= kDataFirst && id < kDataFirst + kDataCount) {
     bool available = true;
     out.line = DataColumn(id, available);
     if (!available) out.b = barCount;  // an empty series
+    // The bars-to-the-end count changes on every bar with each new bar, and the view's values (bars on
+    // screen, period, minutes since the open) may differ from the previous run's.
+    if (rewritten)
+      *rewritten = id == kTokCurrBarsCount || id == kTokScreenNum || id == kTokPeriod || id == kTokFromOpen;
     return;
   } else if (id == kTokSignZero) {
     out.line = ConstantColumn(0.0f);
@@ -579,6 +682,11 @@ bool CFormularComputeParent::SetResultRange(ARRAY_BE& result, int b, int e) cons
 
 bool CFormularComputeParent::IsConstantOperand(const ARRAY_BE& a, float& value) const
 {
+  for (const auto& [bits, column] : m_keptConsts)
+    if (column == a.line && a.b >= firstBar) {
+      std::memcpy(&value, &bits, sizeof value);
+      return true;
+    }
   for (const auto& [bits, buffer] : m_constColumns)
     if (buffer.get() == a.line && a.b >= firstBar) {
       std::memcpy(&value, &bits, sizeof value);
@@ -602,11 +710,19 @@ int CFormularComputeParent::GetMaxPeriod(const ARRAY_BE& a) const
 const T_FormulaBar* CFormularComputeParent::GetBars()
 {
   if (m_bars || !m_klines) return m_bars;
-  if (m_ownBars.empty() && barCount > 0) {
-    m_ownBars.resize((size_t)barCount);
-    for (int i = 0; i < barCount; ++i) {
+  // With kept values the records are kept too: a run that goes on makes those from its first bar on.
+  std::vector<T_FormulaBar>& own = m_state ? m_state->bars : m_ownBars;
+  const bool made = m_state ? m_keptBarsMade : !m_ownBars.empty();
+  if (!made && barCount > 0) {
+    const int start = m_state && m_from > 0 && m_state->barsFilled >= m_from ? m_from : 0;
+    own.resize((size_t)barCount);
+    if (m_state) {
+      m_state->barsFilled = barCount;
+      m_keptBarsMade = true;
+    }
+    for (int i = start; i < barCount; ++i) {
       const CKLine& k = m_klines[i];
-      T_FormulaBar& r = m_ownBars[(size_t)i];
+      T_FormulaBar& r = own[(size_t)i];
       r.time = k.m_TimeCurrent.GetTime();
       r.open = k.m_fPriceOpen;
       r.high = k.m_fPriceHigh;
@@ -619,7 +735,7 @@ const T_FormulaBar* CFormularComputeParent::GetBars()
       r.decline = (uint16_t)k.m_sExtra2;
     }
   }
-  return m_ownBars.empty() ? nullptr : m_ownBars.data();
+  return own.empty() ? nullptr : own.data();
 }
 
 // ---- Extended functions ------------------------------------------------------------------------------
@@ -633,18 +749,60 @@ int CFormularComputeParent::CallExtFunction(int id)
   frame->count = barCount;
   frame->bars = GetBars();
   frame->periodCode = periodCode;
+  const int index = id - kTokExtFirst;
+  // barslast, barssince and dma go on from the previous run's last bar in a run with kept values; the
+  // other extended functions are computed over every bar, and so is whatever reads them.
+  CFormulaRunState::T_Step* kept = nullptr;
+  if (m_state && m_stepIndex >= 0 && m_stepIndex < (int)m_state->steps.size() && (index == 5 || index == 6 || index == 7))
+    kept = &m_state->steps[(size_t)m_stepIndex];
   CFormulaBufferPool::Buffer argBuffers[T_ExtFuncFrame::kMaxArgs];
+  CFormulaBufferPool::Buffer holds[T_ExtFuncFrame::kMaxArgs];
+  bool rewritten = m_from <= 0;
   for (int j = 0; j < n; ++j) {
-    argBuffers[j] = m_pool.AcquireZeroed();
-    frame->args[j].line = argBuffers[j].get();
-    GetDataArray(m_stack.Pop(), frame->args[j]);
+    if (!kept) {
+      argBuffers[j] = m_pool.AcquireZeroed();
+      frame->args[j].line = argBuffers[j].get();
+      GetDataArray(m_stack.Pop(), frame->args[j]);
+      continue;
+    }
+    // An operand valid up to the last bar is read in place; any other is copied into zeros as usual.
+    ARRAY_BE value;
+    bool argRewritten = false;
+    FetchOperand(m_stack.Pop(), value, holds[j], &argRewritten);
+    rewritten = rewritten || argRewritten;
+    if (value.line && value.kind == 0 && value.b >= 0 && value.e == barCount - 1) {
+      frame->args[j] = std::move(value);
+    } else {
+      argBuffers[j] = m_pool.AcquireZeroed();
+      frame->args[j].line = argBuffers[j].get();
+      frame->args[j].Assign(value);
+    }
   }
   CRunValue result;
-  result.buffer = m_pool.AcquireZeroed();
-  frame->result.line = result.buffer.get();
-  const int status = EvalExtFunction(*frame, id - kTokExtFirst);
+  if (kept) {
+    float* column = kept->column.Reserve(barCount);
+    if (m_from <= 0) std::fill(column, column + barCount, 0.0f);
+    frame->result.line = column;
+  } else {
+    result.buffer = m_pool.AcquireZeroed();
+    frame->result.line = result.buffer.get();
+  }
+  m_stepRewritten = rewritten;
+  m_stepStarted = false;
+  m_stepKept = false;
+  const int status = EvalExtFunction(*frame, index);
   for (CFormulaBufferPool::Buffer& b : argBuffers) m_pool.Release(std::move(b));
+  for (CFormulaBufferPool::Buffer& b : holds) m_pool.Release(std::move(b));
   result.array = std::move(frame->result);
+  result.rewritten = !kept || !m_stepStarted || m_stepRewritten;
+  if (!kept || !m_stepStarted)  // computed over every bar
+    if (!result.array.IsEmpty(barCount)) m_barsComputed += result.array.e - result.array.b + 1;
+  if (kept) {
+    kept->valid = status == kStatusOk && !result.array.IsEmpty(barCount);
+    kept->b = result.array.b;
+    kept->e = result.array.e;
+    if (!kept->valid || !m_stepKept) kept->savedBar = -1;
+  }
   const int pushed = PushTemp(std::move(result));
   return pushed != kStatusOk ? pushed : status;
 }
@@ -730,4 +888,54 @@ int CFormularComputeParent::GetLineWidth(int index) const
 int CFormularComputeParent::GetLineHide(int index) const
 {
   return LineAttribute(m_program.get(), &CFormulaProgram::lineHide, index, 0);
+}
+
+// ---- Runs that go on ---------------------------------------------------------------------------------
+
+int CFormularComputeParent::StepStart(const ARRAY_BE& result, bool causal, int stateCount, bool rangeMayGrow) const
+{
+  if (!m_state || m_stepIndex < 0 || m_stepIndex >= (int)m_state->steps.size()) return result.b;
+  m_stepStarted = true;
+  if (!causal) m_stepRewritten = true;
+  const CFormulaRunState::T_Step& kept = m_state->steps[(size_t)m_stepIndex];
+  int start = result.b;
+  const bool sameRange = rangeMayGrow ? kept.b >= result.b && kept.b < m_from : kept.b == result.b;
+  if (!m_stepRewritten && m_from > result.b && kept.valid && sameRange && kept.e >= m_from - 1 &&
+      (stateCount == 0 || kept.savedBar == m_from - 1))
+    start = m_from;
+  else
+    m_stepRewritten = true;  // computed afresh: kept first bars or state gone
+  m_stepStartBar = start;
+  if (result.e >= start) m_barsComputed += result.e - start + 1;
+  return start;
+}
+
+const double* CFormularComputeParent::StepState() const
+{
+  if (!m_state || m_stepIndex < 0 || m_stepIndex >= (int)m_state->steps.size()) return nullptr;
+  return m_state->steps[(size_t)m_stepIndex].saved;
+}
+
+int CFormularComputeParent::StepKeptFirstBar() const
+{
+  if (!m_state || m_stepIndex < 0 || m_stepIndex >= (int)m_state->steps.size()) return 0;
+  return m_state->steps[(size_t)m_stepIndex].b;
+}
+
+void CFormularComputeParent::KeepStepState(int bar, double a, double b, double c, double d) const
+{
+  if (!m_state || m_stepIndex < 0 || m_stepIndex >= (int)m_state->steps.size()) return;
+  CFormulaRunState::T_Step& kept = m_state->steps[(size_t)m_stepIndex];
+  m_stepKept = true;
+  kept.savedBar = bar;
+  kept.saved[0] = a;
+  kept.saved[1] = b;
+  kept.saved[2] = c;
+  kept.saved[3] = d;
+}
+
+bool CFormularComputeParent::IsLineRewritten(int index) const
+{
+  if (index < 0 || index >= (int)m_lines.size()) return true;
+  return m_lines[(size_t)index].rewritten || m_from <= 0;
 }

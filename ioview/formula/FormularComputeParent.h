@@ -26,6 +26,7 @@
 #include "platform/core/String.h"
 
 class CFormulaFinanceData;
+class CFormulaRunState;
 class CFormularContent;
 class CKLine;
 struct T_ExtFuncFrame;
@@ -66,6 +67,11 @@ public:
   void SetViewContext(T_MerchNodeUserData* ctx);
   // Whether Compile may take and keep programs in the process-wide store (on by default).
   void SetKeepProgram(bool keep) { m_keepProgram = keep; }
+  // Runs with the values kept in `state` (not owned; null: a plain run). With `from` above 0 the bars
+  // before `from` are those of the run that filled the state, and the run computes each step from `from`
+  // on where the step's function allows; otherwise every step over all bars (and the state is refilled).
+  // The caller (ComputeFormulaKept) checks the bars; the lines then borrow the state's columns.
+  void SetRunState(CFormulaRunState* state, int from);
 
   // ---- Compile and run ----
   // Compiles the text (without bars: nothing); the outcome is in errorPos (-1: no fault) and errorText.
@@ -133,6 +139,19 @@ public:
   }
   // Sets the result range; false when it holds no valid bar of the run.
   bool SetResultRange(ARRAY_BE& result, int b, int e) const;
+  // The first bar a handler computes, its result range set: result.b in a plain or full run; in a run that
+  // goes on, the run's first bar when the step's values before it are those of the previous run. `causal`
+  // false: the result at a bar depends on later bars or the whole range (a period that is a series), so
+  // the step and its readers are computed over all bars. With stateCount above 0 the handler needs the
+  // running state kept after the bar before the returned one (StepState); without it the step starts over.
+  // `rangeMayGrow`: the handler moves result.b up past leading bars (a division's zero divisors); going on,
+  // it sets result.b to the kept first bar (StepKeptFirstBar).
+  int StepStart(const ARRAY_BE& result, bool causal = true, int stateCount = 0, bool rangeMayGrow = false) const;
+  // The running state kept after bar StepStart() - 1 (valid when StepStart returned more than result.b).
+  const double* StepState() const;
+  int StepKeptFirstBar() const;
+  // Keeps the running state after `bar` for the next run (handlers call it for the bar before the last).
+  void KeepStepState(int bar, double a, double b = 0, double c = 0, double d = 0) const;
   // The run's input records (made from the K-lines on first use when the run reads K-lines).
   const T_FormulaBar* GetBars();
   int GetBarCount() const { return barCount; }
@@ -243,6 +262,7 @@ private:
   {
     ARRAY_BE array;
     CFormulaBufferPool::Buffer buffer;
+    bool rewritten = false;  // in a run that goes on: values before the run's first bar may have changed
   };
 
   void ResetRunState();
@@ -253,11 +273,12 @@ private:
   int PushEmptyResult(int argCount);
   int PushTemp(CRunValue&& value);
   // Takes operand `id` for a handler: borrowed values, or a temporary whose buffer passes to `hold`.
-  void FetchOperand(int id, ARRAY_BE& out, CFormulaBufferPool::Buffer& hold);
-  void BorrowValue(CRunValue& value, ARRAY_BE& out);
+  void FetchOperand(int id, ARRAY_BE& out, CFormulaBufferPool::Buffer& hold, bool* rewritten = nullptr);
+  void BorrowValue(CRunValue& value, ARRAY_BE& out, bool* rewritten = nullptr);
   float* ConstantColumn(float value);
   float* DataColumn(int id, bool& available);
-  template <class Field> float* GatherColumn(int slot, Field field);
+  // `whole`: every bar's value may differ from the previous run's (filled afresh in a run that goes on).
+  template <class Field> float* GatherColumn(int slot, Field field, bool whole = false);
   int64_t BarTime(int i) const;
   static BuiltinHandler OperatorHandler(int id);
   static BuiltinHandler BuiltinHandlerOf(int id);
@@ -282,4 +303,23 @@ private:
   // constants by their bit pattern.
   std::vector<CFormulaBufferPool::Buffer> m_dataColumns;
   std::vector<std::pair<uint32_t, CFormulaBufferPool::Buffer>> m_constColumns;
+
+  // A run with kept values (SetRunState): the state, the first bar of a run that goes on (0: full), the
+  // columns made in this run, and the step being run.
+  CFormulaRunState* m_state = nullptr;
+  int m_from = 0;
+  int m_stepIndex = -1;
+  std::vector<float*> m_keptData;
+  std::vector<std::pair<uint32_t, float*>> m_keptConsts;
+  bool m_keptBarsMade = false;
+  mutable bool m_stepRewritten = false;
+  mutable bool m_stepStarted = false;
+  mutable bool m_stepKept = false;
+  mutable int m_stepStartBar = 0;
+  mutable int64_t m_barsComputed = 0;
+
+public:
+  // Bars computed by the steps of the last run (see CFormulaRunState::LastBarsComputed).
+  int64_t GetBarsComputed() const { return m_barsComputed; }
+  bool IsLineRewritten(int index) const;
 };

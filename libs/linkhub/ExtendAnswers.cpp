@@ -351,8 +351,8 @@ int UnPackMinuteBS(CDataStream& work, CMmiCommBase** ppMsg, long* pSerial)
   auto msg = std::make_unique<CMmiRespMinuteBS>(f.WireType() == kMinuteBS ? ECTRespMinuteBS : ECTPushMinuteBS);
   auto decode = [](ByteReader& r, T_MinuteBS& m) {
     m.m_Time = r.ReadI32();
-    m.m_fBuy = r.ReadF32();
-    m.m_fSell = r.ReadF32();
+    m.m_fSellInitiated = r.ReadF32();
+    m.m_fBuyInitiated = r.ReadF32();
   };
   if (!DecodeMerchSeries(f, *msg, msg->m_aMinuteBS, 12, decode)) return 0;
   return Deliver(std::move(msg), ppMsg);

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <string>
@@ -65,6 +66,21 @@ COLORREF BackgroundOfBrush(void* hbr)
   if (v <= 64) return GetSysColor((int)v - 1);  // (HBRUSH)(COLOR_xxx + 1)
   const CBrush* brush = CBrush::FromHandle(static_cast<HBRUSH>(hbr));
   return brush->Data().lbStyle == BS_SOLID ? brush->Data().lbColor : CLR_NONE;
+}
+
+// The smallest size a new top-level window answers with WM_GETMINMAXINFO becomes its widget's minimum size
+// (less the decoration around the client area); an answer of 0 leaves the widget's own.
+void ApplyMinTrackSizeOf(CWnd* wnd)
+{
+  QWidget* widget = wnd->GetWidget();
+  if (!widget || !widget->isWindow()) return;
+  MINMAXINFO info{};
+  wnd->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  widget = wnd->GetWidget();
+  if (!widget || (info.ptMinTrackSize.x <= 0 && info.ptMinTrackSize.y <= 0)) return;
+  const QMargins frame = platform::detail::FrameMargins(widget);
+  widget->setMinimumSize(std::max(0, (int)info.ptMinTrackSize.x - frame.left() - frame.right()),
+                         std::max(0, (int)info.ptMinTrackSize.y - frame.top() - frame.bottom()));
 }
 
 }  // namespace
@@ -202,6 +218,8 @@ BOOL CWnd::CreateWithWidget(QWidget* widget, bool ownsWidget, LPCTSTR lpszClassN
     if (IsWindow(self)) DestroyWindow();
     return FALSE;
   }
+  if (!IsWindow(self)) return FALSE;
+  ApplyMinTrackSizeOf(this);
   if (!IsWindow(self)) return FALSE;
   ReportGeometry();
   if (dwStyle & WS_MAXIMIZE)

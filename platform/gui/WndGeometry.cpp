@@ -69,12 +69,14 @@ void CWnd::ReportGeometry()
 {
   if (!m_pWidget || !m_hWnd) return;
   const HWND self = m_hWnd;
-  const QSize size = m_pWidget->size();
+  const Qt::WindowStates state = platform::detail::ShowState(m_pWidget);
+  // A minimised window has no client area: it hears 0 x 0 once, and its size again when it comes back.
+  const bool minimized = (state & Qt::WindowMinimized) != 0;
+  const QSize size = minimized ? QSize(0, 0) : m_pWidget->size();
   if (size.width() != m_reportedWidth || size.height() != m_reportedHeight) {
     m_reportedWidth = size.width();
     m_reportedHeight = size.height();
-    const Qt::WindowStates state = platform::detail::ShowState(m_pWidget);
-    const UINT type = (state & Qt::WindowMinimized) ? SIZE_MINIMIZED : (state & Qt::WindowMaximized) ? SIZE_MAXIMIZED : SIZE_RESTORED;
+    const UINT type = minimized ? SIZE_MINIMIZED : (state & Qt::WindowMaximized) ? SIZE_MAXIMIZED : SIZE_RESTORED;
     WndAccess::Deliver(this, WM_SIZE, type, MAKELPARAM((WORD)size.width(), (WORD)size.height()));
   }
   if (!IsWindow(self) || !m_pWidget) return;

@@ -16,6 +16,8 @@
 #include "ioview/DialogSDSetting.h"
 #include "ioview/ComputeRegionIndex.h"
 #include "ioview/IndexParam.h"
+#include "ioview/formula/ComputeFormula.h"
+#include "ioview/formula/FormulaRunState.h"
 #include "ioview/formula/library/FormularContent.h"
 #include "model/Market.h"
 #include "model/Merch.h"
@@ -607,4 +609,39 @@ TEST(ChartIndexTest, CoordinatesCommandMovesTheLineInItsDialog)
   ASSERT_TRUE(main->AxisValueToValue(hi, top));
   EXPECT_FLOAT_EQ(line->m_fVal1, top);
   EXPECT_EQ(line->m_iId2, last.m_iID);
+}
+
+TEST(ChartIndexTest, ANewBarComputesOnlyFromTheLastBar)
+{
+  CIndexFixture f(CIoViewChart::KKLine, 300);
+  ASSERT_TRUE(f.view.AddSubRegion(TRUE, FALSE));
+  T_IndexParam* macd = f.view.AddIndexToRegion(f.Sub(0), L"MACD");
+  ASSERT_NE(macd, nullptr);
+  ASSERT_NE(macd->m_pRunState, nullptr);
+  const int64_t fullRun = macd->m_pRunState->LastBarsComputed();
+  EXPECT_GT(fullRun, 300 * 4);
+
+  // A push: one bar more, then the same bar again with a new close.
+  CKLine bar = f.data->m_aKLinesFull[f.data->m_aKLinesFull.GetSize() - 1];
+  bar.m_TimeCurrent = CGmtTime(bar.m_TimeCurrent.GetTime() + 86400);
+  f.data->m_aKLinesFull.Add(bar);
+  for (int change = 0; change < 2; change++) {
+    if (change) f.data->m_aKLinesFull[f.data->m_aKLinesFull.GetSize() - 1].m_fPriceClose += 0.3f;
+    ASSERT_EQ(f.Compute(macd), 1);
+    EXPECT_TRUE(macd->m_pRunState->LastRunWentOn());
+    EXPECT_LE(macd->m_pRunState->LastBarsComputed(), 2 * 10);  // two bars for each step of MACD
+    // The curves hold what a full run gives.
+    const auto full = ComputeFormula(macd->m_pContent, &f.data->m_aKLinesFull, f.data);
+    ASSERT_NE(full, nullptr);
+    ASSERT_EQ(macd->m_aIndexLines.GetSize(), full->lineCount);
+    for (int q = 0; q < full->lineCount; q++) {
+      const CIndexNodeList& list = macd->m_aIndexLines[q];
+      ASSERT_EQ(list.m_aNodesFull.GetSize(), 301);
+      for (int i = 0; i < 301; i++) ASSERT_EQ(list.m_aNodesFull[i].m_fClose, full->lines[(size_t)q].values[(size_t)i]) << q << " " << i;
+    }
+  }
+  // A recomputation that drops the caches (the formula changed) runs over every bar.
+  ASSERT_EQ(f.Compute(macd, 1), 1);
+  EXPECT_FALSE(macd->m_pRunState->LastRunWentOn());
+  EXPECT_GT(macd->m_pRunState->LastBarsComputed(), 301 * 4);
 }

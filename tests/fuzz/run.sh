@@ -30,7 +30,7 @@ launcher=""
 command -v ccache >/dev/null 2>&1 && launcher="ccache"
 # Shared by every clone of the tree, as the main build's cache is (CMakeLists.txt says how).
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
-flags=(-std=c++20 -O1 -g -ffile-prefix-map="$root"=. -fno-omit-frame-pointer -I"$root" -fsanitize=address,undefined
+flags=(-std=c++20 -O1 -gline-tables-only -ffile-prefix-map="$root"=. -fno-omit-frame-pointer -I"$root" -fsanitize=address,undefined
        -fno-sanitize-recover=all -ffp-contract=off -w)
 
 # The codecs (only their own sources: the link libraries' connections are not needed) and what they are

@@ -20,6 +20,7 @@
 #include "model/Breed.h"
 #include "model/Market.h"
 #include "model/Merch.h"
+#include "model/MmiCommExtend.h"
 #include "model/MmiCommQuote.h"
 #include "model/MmiCommSession.h"
 #include "platform/gui/Wnd.h"
@@ -57,6 +58,7 @@ struct SentRequest
   long commId = -1;
   std::vector<CMerchKey> keys;  // own key first, for the list-carrying requests
   int marketId = -1;
+  std::shared_ptr<CMmiCommBase> req;  // a copy of the request as it was sent
 };
 
 template <class Req>
@@ -90,8 +92,14 @@ public:
       case ECTRegisterPushLevel2: s.keys = KeysOfRequest(static_cast<CMmiRegisterPushLevel2*>(pReq)); break;
       case ECTReqMarketInfo: s.marketId = static_cast<CMmiReqMarketInfo*>(pReq)->m_iMarketId; break;
       case ECTReqMerchInfo: s.marketId = static_cast<CMmiReqMerchInfo*>(pReq)->m_iMarketId; break;
+      case ECTReqMarketSnapshot: s.marketId = static_cast<CMmiReqMarketSnapshot*>(pReq)->m_iMarketId; break;
+      case ECTReqGeneralNormal: s.marketId = static_cast<CMmiReqGeneralNormal*>(pReq)->m_iMarketId; break;
+      case ECTReqAddPushGeneralNormal:
+        s.marketId = static_cast<CMmiReqAddPushGeneralNormal*>(pReq)->m_iMarketId;
+        break;
       default: break;
     }
+    s.req.reset(CopyCommBase(pReq));
     const long taken = route(s);
     requests.push_back(s);
     if (taken < 0)

@@ -262,3 +262,38 @@ TEST_F(NamedPagesTest, SplitLockFollowsThePageAndItsFile)
 }
 
 }  // namespace
+
+TEST_F(NamedPagesTest, EnterInATimeSharingChartBringsUpTheKLinePageOfItsMerchandise)
+{
+  CMerch* merch = hub.Merch(1, L"000001");
+  ASSERT_NE(merch, nullptr);
+  std::string text = TempWorkDir::ReadFile("workspace/K线分析.cfm");
+  text.replace(text.find("MorvexLock=\"0\""), 14, "MorvexLock=\"1\"");
+  TempWorkDir::WriteFile("workspace/K线分析.cfm", text);
+  // The shipped page holds the real chart.
+  CMPIChildFrame* trendPage = frame->ShowViewInPage(33350, merch, TRUE);
+  ASSERT_NE(trendPage, nullptr);
+  CIoViewBase* trend = frame->FindIoViewInPage(33350, trendPage, FALSE, TRUE, -1);
+  ASSERT_NE(trend, nullptr);
+  EXPECT_STREQ(trend->GetRuntimeClass()->m_lpszClassName, "CIoViewTrend");
+  trend->OnVDataMerchChanged(merch->m_iMarketId, merch->m_StrCode, merch);
+  ASSERT_EQ(trend->GetMerch(), merch);
+  CTavrinView* main = trendPage->FindFirstMainView();
+  ASSERT_NE(main, nullptr);
+  // The chart must be the current view of its main view.
+  CIoViewManager& views = main->GetIoViewManager();
+  for (int i = 0; i < views.GetIoViewCount(); ++i)
+    if (views.GetIoView(i) == trend) views.SelectIoView(i);
+  MSG enter{};
+  enter.hwnd = trend->GetSafeHwnd();
+  enter.message = WM_KEYDOWN;
+  enter.wParam = VK_RETURN;
+  EXPECT_TRUE(static_cast<CWnd*>(main)->PreTranslateMessage(&enter));
+  CMPIChildFrame* kline = frame->GetActivePage();
+  ASSERT_NE(kline, nullptr);
+  EXPECT_EQ(kline->GetCfmName(), CString(L"K线分析"));
+  std::vector<CIoViewBase*> charts;
+  frame->CollectChartViews(charts, kline, -1);
+  ASSERT_FALSE(charts.empty());
+  EXPECT_EQ(charts[0]->GetMerch(), merch);
+}

@@ -227,7 +227,8 @@ TEST(ExtendAnswers, MerchandiseSeries)
   EXPECT_EQ(m->m_eCommType, ECTPushMinuteBS);
   EXPECT_EQ(minute.Serial(), -1);
   ASSERT_EQ(m->m_aMinuteBS.GetSize(), 1);
-  EXPECT_EQ(m->m_aMinuteBS[0].m_fSell, 8.0f);
+  EXPECT_EQ(m->m_aMinuteBS[0].m_fSellInitiated, 7.0f);
+  EXPECT_EQ(m->m_aMinuteBS[0].m_fBuyInitiated, 8.0f);
 
   Decoded answer(Answer(2010, Bytes().raw(SeriesHead(1)).i32(60).f32(7).f32(8)));
   ASSERT_NE(answer.As<CMmiRespMinuteBS>(), nullptr);

@@ -1,0 +1,553 @@
+// The time-sharing chart: construction, the region tree, the merchandise change, the requests and the notices
+// of the hub, the timers and the cross-cursor keys.
+
+#include "ioview/IoViewTrend.h"
+
+#include <cwchar>
+
+#include "chart/ChartCurve.h"
+#include "chart/ChartDrawer.h"
+#include "chart/ChartRegion.h"
+#include "chart/NodeSequence.h"
+#include "common/EtcConfig.h"
+#include "common/Language.h"
+#include "hub/ViewData.h"
+#include "ioview/IoViewManager.h"
+#include "ioview/IoViewMainFrame.h"
+#include "ioview/report/ReportCellFill.h"
+#include "model/Market.h"
+#include "model/Merch.h"
+#include "model/MmiCommQuote.h"
+#include "model/KLineSearch.h"
+#include "platform/gui/ClientDC.h"
+#include "platform/gui/Keys.h"
+
+IMPLEMENT_DYNCREATE(CIoViewTrend, CIoViewBase)
+
+namespace {
+
+// Region flags the view passes to the engine.
+constexpr DWORD KTrendMainFlags = 0x8041;
+constexpr DWORD KTrendXAxisFlags = 0x20002;
+constexpr DWORD KTrendSplitFlags = 8;
+constexpr DWORD KTrendLeftYFlags = 0x11204;
+constexpr DWORD KTrendRightYFlags = 0x10204;
+constexpr DWORD KTrendCornerFlags = 0x30008;
+// Curves of the main record: the price line and the average line over the same nodes.
+constexpr uint32_t KTrendPriceCurveFlags = 0x220403;
+constexpr uint32_t KTrendAvgCurveFlags = 0x300400;
+
+const CIoViewTitleButtonInfo& TrendTitleButton(int i)
+{
+  static const CIoViewTitleButtonInfo buttons[2] = {
+      {-5, L"+", GetLanguageText(L"IoViewTrend_109_1", L"增加副图"), {0, 0, 0}},
+      {-6, L"×", GetLanguageText(L"IoViewTrend_110_1", L"删除当前副图"), {0, 0, 0}},
+  };
+  return buttons[i];
+}
+
+}  // namespace
+
+const CString& CIoViewTrend::PriceCurveTitle()
+{
+  static const CString text = GetLanguageText(L"IoViewTrend_88_0", L" 分时走势");
+  return text;
+}
+
+const CString& CIoViewTrend::AvgCurveTitle()
+{
+  static const CString text = GetLanguageText(L"IoViewTrend_89_0", L"均线");
+  return text;
+}
+
+const CString& CIoViewTrend::VolumeCurveTitle()
+{
+  static const CString text = GetLanguageText(L"IoViewTrend_90_0", L"成交量");
+  return text;
+}
+
+CIoViewTrend::CIoViewTrend() : CChartRegionViewParam(nullptr), m_TimeHistory(1971, 1, 1, 1, 1, 1)
+{
+  SetViewWnd(this);
+  m_iAttendDataKinds = 10;
+  m_iChartType = KTrend;
+  m_StrViewName = L"IoViewTrend";
+  m_iAxisYType = 1;
+  m_bEnableRightY = 1;
+  m_bEnableLeftY = 1;
+  m_pViewParam = this;
+  m_pDrawNotify = this;
+}
+
+CIoViewTrend::~CIoViewTrend()
+{
+  if (GetSafeHwnd()) DestroyWindow();
+}
+
+// ---- window -------------------------------------------------------------------------------------------------
+
+int CIoViewTrend::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+  if (CIoViewChart::OnCreate(lpCreateStruct) == -1) return -1;
+  CString value;
+  if (CEtcConfig::Instance()->GetValue(GetXmlTypeName(), L"ShowRiseFallMax", L"", value) && !value.IsEmpty())
+    m_bShowRiseFallMax = std::wcstol(value.GetString(), nullptr, 10) != 0;
+  AddMessageHandler(KMsgChartTitleButton, [this](WPARAM wParam, LPARAM) { return OnRegionButton(wParam); });
+  AddMessageHandler(KMsgChartRedoKLineUpdate, [this](WPARAM, LPARAM) {
+    if (m_pMerchXml) OnVDataMerchKLineUpdate(m_pMerchXml);
+    return (LRESULT)0;
+  });
+  return 0;
+}
+
+void CIoViewTrend::OnDestroy()
+{
+  KillTimer(KTimerKLineRefresh);
+  KillTimer(KTimerTrendButton);
+  CIoViewChart::OnDestroy();
+}
+
+BOOL CIoViewTrend::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+  const UINT id = LOWORD(wParam);
+  const bool mine = (id >= 32781 && id <= 32880) || (id >= 33497 && id <= 33524) || (id >= 35150 && id <= 35160) ||
+                    (id >= 46003 && id <= 46008) || (id >= 34020 && id <= 34421) || id == KCmdInterval ||
+                    id == KCmdTickChart || id == KCmdVolColor;
+  if (mine) {
+    OnTrendMenuCommand(id);
+    return TRUE;
+  }
+  return CIoViewChart::OnCommand(wParam, lParam);
+}
+
+void CIoViewTrend::OnTimer(UINT_PTR nIDEvent)
+{
+  if (!m_pMerchXml) return;
+  switch (nIDEvent) {
+    case KTimerKLineRefresh:
+      if (!m_aMerchDatas.IsEmpty() && m_pViewData && m_aMerchDatas[0] && IsInTradeSession(m_aMerchDatas[0]->m_pMerchNode))
+        OnVDataMerchKLineUpdate(m_aMerchDatas[0]->m_pMerchNode);
+      break;
+    case KTimerTrendButton:
+      KillTimer(nIDEvent);
+      break;
+    case KTimerSidePush:
+    case KTimerLandMine:
+    case KTimerMinuteBS:
+      // The side data of the trend buttons: nothing registered yet, so the renewal stops.
+      KillTimer(nIDEvent);
+      break;
+    default:
+      break;
+  }
+  CIoViewChart::OnTimer(nIDEvent);
+}
+
+// ---- regions ------------------------------------------------------------------------------------------------
+
+void CIoViewTrend::CreateRegions()
+{
+  CIoViewChart::CreateRegions();
+  new CChartRegion(this, m_pRegionMain, L"Trend", KTrendMainFlags);
+  m_pRegionMain->SetTopMargin(18);
+  m_pRegionMain->SetBottomMargin(0);
+  m_pRegionMain->AddDrawNotify(this, CChartRegion::KPhaseBeforeCurves | CChartRegion::KPhaseAfterTitle | 4);
+
+  new CChartRegion(this, m_pRegionXAxis, GetLanguageText(L"IoViewTrend_435_0", L"x轴"), KTrendXAxisFlags);
+  m_pRegionXAxis->AddDrawNotify(this, CChartRegion::KPhaseBeforeCurves);
+
+  new CChartRegion(this, m_pRegionSplit, L"split", KTrendSplitFlags);
+  m_pRegionSplit->AddDrawNotify(this, CChartRegion::KPhaseAfterTitle);
+
+  new CChartRegion(this, m_pRegionLeftY, GetLanguageText(L"IoViewTrend_444_0", L"左y轴"), KTrendLeftYFlags);
+  new CChartRegion(this, m_pRegionRightY, GetLanguageText(L"IoViewTrend_452_0", L"右y轴"), KTrendRightYFlags);
+  for (CChartRegion* axis : {m_pRegionLeftY, m_pRegionRightY}) {
+    axis->SetTopMargin(18);
+    axis->SetBottomMargin(0);
+    m_pRegionMain->AddLinkedRegion(axis);
+    axis->SetDataRegion(m_pRegionMain);
+    axis->AddDrawNotify(this, CChartRegion::KPhaseBeforeCurves);
+  }
+  new CChartRegion(this, m_pRegionLeftBottom, GetLanguageText(L"IoViewTrend_459_0", L"左下角"), KTrendCornerFlags);
+  new CChartRegion(this, m_pRegionRightBottom, GetLanguageText(L"IoViewTrend_463_0", L"右下角"), KTrendCornerFlags);
+  for (CChartRegion* corner : {m_pRegionLeftBottom, m_pRegionRightBottom})
+    corner->AddDrawNotify(this, CChartRegion::KPhaseBeforeCurves | CChartRegion::KPhaseAfterTitle);
+}
+
+BOOL CIoViewTrend::SplitRegions()
+{
+  if (GetParent() && dynamic_cast<CIoViewBase*>(GetParent())) m_bEnableRightY = 0;
+  return CIoViewChart::SplitRegions();
+}
+
+const CIoViewTitleButtonInfo* CIoViewTrend::GetTitleButton(int iIndex)
+{
+  if (iIndex < 0 || iIndex >= 2) return nullptr;
+  return &TrendTitleButton(iIndex);
+}
+
+void CIoViewTrend::OnBeforeToXml()
+{
+  m_iKLineInterval = -1;
+  m_iKLineDrawType = -1;
+  m_iNodeNumber = 0;
+}
+
+// ---- data flow ----------------------------------------------------------------------------------------------
+
+float CIoViewTrend::GetTrendBasePrice() const
+{
+  if (m_aMerchDatas.IsEmpty() || !m_aMerchDatas[0]) return 0.0f;
+  const T_MerchNodeUserData* pData = m_aMerchDatas[0];
+  float base = pData->m_TrendTradingDayInfo.GetPrevReferPrice();
+  if (base == 0.0f && pData->m_pMerchNode && pData->m_pMerchNode->m_pRealtimePrice) {
+    const CRealtimePrice* price = pData->m_pMerchNode->m_pRealtimePrice.get();
+    const bool settles = pData->m_pMerchNode->m_pMarket && pData->m_pMerchNode->m_pMarket->m_iMarketKind == 0;
+    base = settles ? price->m_fPricePrevBalance : price->m_fPricePrevClose;
+  }
+  return base;
+}
+
+void CIoViewTrend::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch)
+{
+  if (pMerch == m_pMerchXml || !pMerch) return;
+  CIoViewChart::OnVDataMerchChanged(iMarketId, StrMerchCode, pMerch);
+  if (!m_pViewData) return;
+
+  int reused = 0;
+  T_MerchNodeUserData* pData = CreateMerchData(pMerch, true, reused);
+  if (!pData) return;
+  pData->m_eTimeIntervalFull = 0;
+
+  CMarketIOCTimeInfo day;
+  bool hasDay = false;
+  if (pMerch->m_pMarket) {
+    hasDay = m_bHistoryTrend ? pMerch->m_pMarket->GetTradeDayTimes(m_TimeHistory, day)
+                             : pMerch->m_pMarket->GetRecentTradeDay(m_pViewData->GetServerTime(), day);
+  }
+  if (hasDay) {
+    pData->m_TrendTradingDayInfo.Set(pMerch, day);
+    pData->m_TrendTradingDayInfo.RecalcPrice(pMerch);
+    pData->m_TrendTradingDayInfo.RecalcHold(pMerch);
+  }
+  if (m_pRegionMain) m_pRegionMain->SetTitle(GetMerchDisplayName(pMerch));
+
+  m_aTrendDayTimes.RemoveAll();
+  if (pData->m_TrendTradingDayInfo.m_bInit) m_aTrendDayTimes.Add(pData->m_TrendTradingDayInfo.m_MarketIOCTime);
+
+  if (m_pCellAmountLabel) {
+    auto* cell = static_cast<CGridCellBase*>(m_pCellAmountLabel);
+    cell->SetText(IsFuturesLikeReportType(GetMerchKind(pMerch)) ? GetLanguageText(L"IoViewTrend_690_0", L" 持仓量")
+                                                                 : GetLanguageText(L"IoViewTrend_694_0", L" 金额"));
+  }
+
+  if (!reused && !pData->m_pKLinesShow && m_pRegionMain) {
+    pData->m_pKLinesShow = CreateNodes();
+    pData->m_pKLinesShow->SetUserData(pData);
+    CChartCurve* price = m_pRegionMain->CreateCurve(KTrendPriceCurveFlags);
+    price->m_StrTitle = PriceCurveTitle();
+    price->SetNodeDrawer(new CChartDrawer(this, CChartDrawer::KPriceLine));
+    price->AttachNodes(pData->m_pKLinesShow);
+    price->SetAsMainCurve();
+    CChartCurve* avg = m_pRegionMain->CreateCurve(KTrendAvgCurveFlags);
+    avg->m_StrTitle = AvgCurveTitle();
+    avg->SetNodeDrawer(new CChartDrawer(this, CChartDrawer::KAvgLine));
+    avg->AttachNodes(pData->m_pKLinesShow);
+  }
+
+  if (m_PendingIndex.m_iRegionNumber >= 0) {
+    m_PendingIndex.m_iRegionNumber = -1;
+    AddIndexToRegion(m_PendingIndex.m_pRegion, m_PendingIndex.m_StrIndexName);
+  }
+
+  OnVDataMerchKLineUpdate(pMerch);
+
+  KillTimer(KTimerKLineRefresh);
+  SetTimer(KTimerKLineRefresh, 60000);
+
+  SetCurveTitle(pData);
+  UpdateAxisLayout(FALSE);
+  SetRedrawFlags(KRedrawAll);
+  Invalidate(FALSE);
+}
+
+void CIoViewTrend::RequestTrendKLines(T_MerchNodeUserData* pData)
+{
+  if (!pData || !pData->m_pMerchNode) return;
+  CGmtTime begin;
+  CGmtTime end;
+  if (!GetTrendTimeRange(begin, end)) return;
+  CMmiReqMerchKLine req;
+  req.m_iMarketId = pData->m_pMerchNode->m_iMarketId;
+  req.m_StrCode = pData->m_pMerchNode->m_StrCode;
+  req.m_eKLineTypeBase = EKTBMinute;
+  req.m_eReqType = ERTTimeRange;
+  req.m_TimeStart = begin;
+  req.m_TimeEnd = end;
+  DoRequestViewData(req);
+}
+
+void CIoViewTrend::RequestViewData()
+{
+  for (INT_PTR i = 0; i < m_aMerchDatas.GetSize(); i++) {
+    T_MerchNodeUserData* pData = m_aMerchDatas[i];
+    if (!pData) continue;
+    CMerch* merch = pData->m_pMerchNode;
+    if (!merch) return;
+    CMmiReqRealtimePrice price;
+    price.m_iMarketId = merch->m_iMarketId;
+    price.m_StrCode = merch->m_StrCode;
+    DoRequestViewData(price);
+
+    if (m_iTrendDayCount < 1) m_iTrendDayCount = 1;
+    CMmiReqMerchKLine days;
+    days.m_iMarketId = merch->m_iMarketId;
+    days.m_StrCode = merch->m_StrCode;
+    days.m_eKLineTypeBase = EKTBDay;
+    days.m_eReqType = ERTCountBefore;
+    CGmtTime dayStart = pData->m_TrendTradingDayInfo.m_MarketIOCTime.m_TimeClose.m_Time;
+    TruncateToDay(dayStart);
+    days.m_TimeStart = dayStart;
+    days.m_iCount = m_iTrendDayCount + 1;
+    DoRequestViewData(days);
+
+    RequestTrendKLines(pData);
+  }
+}
+
+void CIoViewTrend::ForceRequestViewData()
+{
+  if (!m_pRegionMain) return;
+  if (!m_aMerchDatas.IsEmpty() && m_aMerchDatas[0] && m_pViewData) {
+    T_MerchNodeUserData* pData = m_aMerchDatas[0];
+    const CGmtTime init = pData->m_TrendTradingDayInfo.m_MarketIOCTime.m_TimeInit.m_Time;
+    const CGmtTime ref = m_bHistoryTrend ? m_TimeHistory : m_pViewData->GetServerTime();
+    if (ref < init || ref > init + CGmtTimeSpan(0, 23, 59, 59)) {
+      ClearLocalData(true);
+      CMerch* merch = pData->m_pMerchNode;
+      CMarketIOCTimeInfo day;
+      if (merch && merch->m_pMarket &&
+          (m_bHistoryTrend ? merch->m_pMarket->GetTradeDayTimes(m_TimeHistory, day)
+                           : merch->m_pMarket->GetRecentTradeDay(ref, day))) {
+        pData->m_TrendTradingDayInfo.Set(merch, day);
+        pData->m_TrendTradingDayInfo.RecalcPrice(merch);
+      }
+      m_aTrendDayTimes.RemoveAll();
+      if (pData->m_TrendTradingDayInfo.m_bInit) m_aTrendDayTimes.Add(pData->m_TrendTradingDayInfo.m_MarketIOCTime);
+      if (m_pMerchXml) OnVDataMerchKLineUpdate(m_pMerchXml);
+    }
+  }
+  CIoViewChart::ForceRequestViewData();
+  RequestViewData();
+  SetRedrawFlags(KRedrawAll);
+  ScheduleRedraw();
+}
+
+void CIoViewTrend::OnVDataMerchKLineUpdate(CMerch* pMerch)
+{
+  if (!pMerch) return;
+  for (INT_PTR i = 0; i < m_aMerchDatas.GetSize(); i++) {
+    T_MerchNodeUserData* pData = m_aMerchDatas[i];
+    if (!pData || pData->m_pMerchNode != pMerch) continue;
+    SetCurveTitle(pData);
+    if (i == 0) {
+      if (UpdateMainTrendData() == 1) ScheduleRedraw();
+    } else if (UpdateCmpTrendData(pData) == 1) {
+      ScheduleRedraw();
+    }
+  }
+}
+
+void CIoViewTrend::OnVDataRealtimePriceUpdate(CMerch* pMerch)
+{
+  if (!pMerch) return;
+  for (INT_PTR i = 0; i < m_aMerchDatas.GetSize(); i++) {
+    T_MerchNodeUserData* pData = m_aMerchDatas[i];
+    if (!pData || pData->m_pMerchNode != pMerch) continue;
+    T_TrendTradingDayInfo& day = pData->m_TrendTradingDayInfo;
+    if (day.m_fPricePrevClose == 0.0f && day.m_fPricePrevAvg == 0.0f) {
+      const float before = day.GetPrevReferPrice();
+      day.RecalcPrice(pMerch);
+      if (day.GetPrevReferPrice() != before) ScheduleRedraw();
+    }
+    SetCurveTitle(pData);
+  }
+}
+
+void CIoViewTrend::OnVDataFormulaChanged(int iKind, const CString& StrName)
+{
+  CIoViewChart::OnVDataFormulaChanged(iKind, StrName);
+  if (m_pMerchXml) OnVDataMerchKLineUpdate(m_pMerchXml);
+}
+
+CString CIoViewTrend::MakeOverlayTitle(const CString& StrName, int iDecimals, float fLatest, float fPrevRefer)
+{
+  if (fPrevRefer == 0.0f || fLatest == 0.0f)
+    return L"[" + StrName + GetLanguageText(L"IoViewTrend_886_1", L" 叠加] ");
+  const wchar_t* mark = fLatest < fPrevRefer ? L"▼" : fLatest > fPrevRefer ? L"▲" : L"";
+  if (iDecimals < 0 || iDecimals > 5) iDecimals = 2;
+  // The name is data, never a format: only the number is formatted.
+  CString price;
+  price.Format(L"%0.*f", iDecimals, (double)fLatest);
+  return L"[" + StrName + L" " + price + mark + L"]";
+}
+
+void CIoViewTrend::SetCurveTitle(T_MerchNodeUserData* pData)
+{
+  if (!pData || !pData->m_pMerchNode || !pData->m_pKLinesShow) return;
+  CMerch* merch = pData->m_pMerchNode;
+  if (pData->bMainMerch) {
+    pData->m_pKLinesShow->m_StrName = GetMerchDisplayName(merch);
+    return;
+  }
+  const float prev = pData->m_TrendTradingDayInfo.GetPrevReferPrice();
+  const float latest = merch->m_pRealtimePrice ? merch->m_pRealtimePrice->m_fPriceNew : 0.0f;
+  pData->m_pKLinesShow->m_StrName = MakeOverlayTitle(GetMerchDisplayName(merch), merch->m_iSaveDec, latest, prev);
+}
+
+bool CIoViewTrend::IsTimeInSessions(const CMarket* pMarket, int iHour, int iMinute)
+{
+  if (!pMarket) return false;
+  const int now = iHour * 60 + iMinute;
+  for (const T_OpenCloseTime& s : pMarket->m_aOpenCloseTimes)
+    if (now >= s.m_iOpen && now <= s.m_iClose) return true;  // the close is the last trading minute
+  return false;
+}
+
+bool CIoViewTrend::IsInTradeSession(CMerch* pMerch) const
+{
+  if (!pMerch || !m_pViewData) return false;
+  const CGmtTime now = m_pViewData->GetServerTime();
+  return IsTimeInSessions(pMerch->m_pMarket, now.GetHour(), now.GetMinute());
+}
+
+void CIoViewTrend::OnShowDataTimeRangeChanged(T_MerchNodeUserData* pData)
+{
+  if (!m_aMerchDatas.IsEmpty() && pData == m_aMerchDatas[0]) ScheduleCmpMerchRefresh();
+}
+
+// ---- keys ---------------------------------------------------------------------------------------------------
+
+void CIoViewTrend::MoveCross(int iIndex)
+{
+  m_pRegionMain->SetCrossIndex(iIndex);
+  CChartCurve* main = m_pRegionMain->GetMainCurve();
+  int x = 0;
+  if (main && iIndex >= 0 && main->NodeIndexToX(iIndex, x)) {
+    m_pRegionMain->RegionToClientX(x);
+    m_pRegionMain->FlushChartBuffer(TRUE);
+    CClientDC dc(this);
+    m_pRegionMain->DrawCross(&dc, x, -1, 2);
+    m_pRegionMain->FlushScreenBuffer();
+  }
+}
+
+void CIoViewTrend::OnKeyHome()
+{
+  if (!m_pRegionMain || !m_pRegionMain->GetMainCurve()) return;
+  if (!m_pRegionMain->IsActiveCross()) {
+    m_pRegionMain->SetActiveCross(TRUE);
+    for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++) m_aSubRegions[i].m_pSubRegionMain->SetActiveCross(TRUE);
+  }
+  MoveCross(0);
+}
+
+void CIoViewTrend::OnKeyEnd()
+{
+  if (!m_pRegionMain || !m_pRegionMain->GetMainCurve()) return;
+  CNodeSequence* nodes = m_pRegionMain->GetMainCurve()->GetNodes();
+  const int count = nodes ? nodes->GetSize() : 0;
+  if (!m_pRegionMain->IsActiveCross()) {
+    m_pRegionMain->SetActiveCross(TRUE);
+    for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++) m_aSubRegions[i].m_pSubRegionMain->SetActiveCross(TRUE);
+  }
+  MoveCross(count - 1);
+}
+
+void CIoViewTrend::OnKeyLeft()
+{
+  if (!m_pRegionMain || !m_pRegionMain->GetMainCurve()) return;
+  CNodeSequence* nodes = m_pRegionMain->GetMainCurve()->GetNodes();
+  const int count = nodes ? nodes->GetSize() : 0;
+  const bool shown = m_pRegionMain->IsActiveCross();
+  int index = m_pRegionMain->GetCrossIndex();
+  if (!shown) {
+    m_pRegionMain->SetActiveCross(TRUE);
+    for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++) m_aSubRegions[i].m_pSubRegionMain->SetActiveCross(TRUE);
+  }
+  if (shown && index > 0) {
+    if (index > count) index = count;
+    index -= 1;
+  } else {
+    index = count - 1;
+  }
+  MoveCross(index);
+}
+
+void CIoViewTrend::OnKeyRight()
+{
+  if (!m_pRegionMain || !m_pRegionMain->GetMainCurve()) return;
+  CNodeSequence* nodes = m_pRegionMain->GetMainCurve()->GetNodes();
+  const int count = nodes ? nodes->GetSize() : 0;
+  const bool shown = m_pRegionMain->IsActiveCross();
+  int index = m_pRegionMain->GetCrossIndex();
+  if (!shown) {
+    m_pRegionMain->SetActiveCross(TRUE);
+    for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++) m_aSubRegions[i].m_pSubRegionMain->SetActiveCross(TRUE);
+  }
+  index = shown && index < count - 1 ? index + 1 : 0;
+  MoveCross(index);
+}
+
+void CIoViewTrend::OnKeySpace()
+{
+  CIoViewChart::OnKeySpace();
+  if (m_aMerchDatas.IsEmpty() || !m_aMerchDatas[0]) return;
+  const bool begin = m_TimeMarkBegin.GetTime() != -1;
+  const bool end = m_TimeMarkEnd.GetTime() != -1;
+  if (begin && end) {
+    const CArray<CKLine>& lines = m_aMerchDatas[0]->m_aKLinesFull;
+    int first = ::FindKLineIndex(lines.GetData(), (int)lines.GetSize(), m_TimeMarkBegin, false);
+    int last = ::FindKLineIndex(lines.GetData(), (int)lines.GetSize(), m_TimeMarkEnd, false);
+    if (first < 0 || last < 0 || first >= last) {
+      ClearRangeMarks();
+      return;
+    }
+    m_aIntervalKLines.RemoveAll();
+    int showFirst = 0;
+    int showEnd = 0;
+    GetShowRange(showFirst, showEnd);
+    if (first < showFirst) first = showFirst;
+    if (last > showEnd - 1) last = showEnd - 1;
+    const int size = (int)lines.GetSize();
+    if (first < 0 || first >= size) {
+      ClearRangeMarks();
+      return;
+    }
+    if (last < 0 || last >= size) last = size - 1;
+    const int n = last - first + 1;
+    if (n <= 1) {
+      ClearRangeMarks();
+      return;
+    }
+    for (int i = first; i <= last; i++) m_aIntervalKLines.Add(lines[i]);
+    m_fIntervalPrevClose = first > 0 ? lines[first - 1].m_fPriceClose : lines[first].m_fPriceClose;
+    ScheduleRedraw();
+    OpenIntervalAnalysis();
+  }
+  if (m_TimeMarkBegin.GetTime() != -1 || m_TimeMarkEnd.GetTime() != -1) ScheduleRedraw();
+}
+
+void CIoViewTrend::NotifyNotAvailable(UINT nID)
+{
+  if (IIoViewMainFrame* frame = GetIoViewMainFrame()) frame->ShowCommandNotAvailable(nID);
+}
+
+void CIoViewTrend::OpenIntervalAnalysis()
+{
+  if (m_fnIntervalAnalysis) {
+    m_fnIntervalAnalysis(m_aIntervalKLines, m_fIntervalPrevClose);
+    return;
+  }
+  NotifyNotAvailable(KCmdInterval);
+}

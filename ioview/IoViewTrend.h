@@ -1,0 +1,253 @@
+#pragma once
+// CIoViewTrend: the time-sharing (intraday trend) chart of one merchandise. One node per trading minute of the
+// day shown: the price line and the average-price line over a percentage axis symmetric around the previous
+// reference price (prices on the left, unsigned percentages on the right), a volume sub-chart under it, the
+// floating data window under the cross cursor and the region menu 416.
+//
+// The view lives on the minute K-lines the hub keeps in the model. It never paints on a notice: a notice
+// rebuilds the minute series (IoViewTrendSeries.cpp), sets the redraw flags and schedules the base's deferred
+// redraw. The series walk, the day windows and the axis rules are static where they can be, so the expanded
+// trend view shares them instead of copying them.
+//
+// Files: IoViewTrend.cpp (class, regions, data flow, keys), IoViewTrendSeries.cpp (minute series),
+// IoViewTrendAxis.cpp (axes and ranges), IoViewTrendDraw.cpp (grid and labels), IoViewTrendMenu.cpp (menu,
+// commands, title buttons, tips, data window).
+//
+// UI thread only.
+
+#include "chart/ChartRegionViewParam.h"
+#include "chart/Region.h"
+#include "ioview/IoViewChart.h"
+#include "model/KLine.h"
+#include "model/MarketIOCTimeInfo.h"
+
+class CMarket;
+
+// What one walk over the trading minutes needs; the time-sharing views fill it from their state.
+struct T_TrendSeriesWalk
+{
+  // The days walked, element 0 the newest (walked from the last element to the first).
+  const CArray<CMarketIOCTimeInfo, CMarketIOCTimeInfo&>* pDays = nullptr;
+  // Half-session mode: only [m_SessionOpen, m_SessionClose] is walked (nothing when m_bHasSession is false).
+  bool m_bHalfSession = false;
+  bool m_bHasSession = false;
+  CGmtTime m_SessionOpen;
+  CGmtTime m_SessionClose;
+  CGmtTime m_Now;          // no minute after it is written
+  CGmtTime m_FirstOpen;    // the time of the synthetic first record
+  float m_fBase = 0.0f;    // open, close, average, high and low of the synthetic first record
+  float m_fPrevHold = 0.0f;
+  int m_iCapacityHint = 0; // minutes of the record's own day, when the day list holds none
+};
+
+class CIoViewTrend : public CIoViewChart, public CChartRegionViewParam, public CRegionDrawNotify
+{
+  DECLARE_DYNCREATE(CIoViewTrend)
+
+public:
+  // Window timers of the view.
+  enum : UINT_PTR
+  {
+    KTimerKLineRefresh = 10007,   // 60 s: rerun the K-line update inside a session
+    KTimerTrendButton = 10023,    // 20 ms: apply the chosen button once a merchandise is there
+    KTimerSidePush = 10024,
+    KTimerLandMine = 10025,
+    KTimerMinuteBS = 10026,
+  };
+  // Node flags of the minute series.
+  static constexpr DWORD KFlagNoTradeYet = 0x1;
+  static constexpr DWORD KFlagDayEnd = 0x10;
+  // The commands of the region menu the view answers itself.
+  enum : UINT
+  {
+    KCmdExportExcel = 32781,
+    KCmdDeleteCurve = 32784,
+    KCmdEditFormula = 32786,
+    KCmdIndexHelp = 32811,
+    KCmdIndexParams = 32812,
+    KCmdHalfSession = 35150,
+    KCmdDaysFirst = 35151,
+    KCmdDaysLast = 35160,
+    KCmdCmpAdd = 46003,
+    KCmdCmpAuto = 46004,
+    KCmdCmpClear = 46005,
+    KCmdShowLimit = 46006,
+    KCmdLimitAxis = 46007,
+    KCmdPercentAxis = 46008,
+    KCmdInterval = 46051,
+    KCmdTickChart = 46057,
+    KCmdVolColor = 46075,
+    KCmdTrendIndexFirst = 34020,
+    KCmdTrendIndexLast = 34219,
+    KCmdIndexMenuFirst = 34221,
+    KCmdIndexMenuLast = 34420,
+    KCmdSelfDrawToolFirst = 33497,
+    KCmdSelfDrawToolLast = 33522,
+  };
+
+  CIoViewTrend();
+  ~CIoViewTrend() override;
+
+  // ---- window ----
+  int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+  void OnDestroy() override;
+  void OnTimer(UINT_PTR nIDEvent) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+  // ---- CIoViewBase ----
+  void OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) override;
+  void RequestViewData() override;
+  void ForceRequestViewData() override;
+  void OnVDataMerchKLineUpdate(CMerch* pMerch) override;
+  void OnVDataRealtimePriceUpdate(CMerch* pMerch) override;
+  void OnVDataFormulaChanged(int iKind, const CString& StrName) override;
+  bool OnVDataAddCompareMerch(CMerch* pMerch) override { return true; }
+
+  // ---- CIoViewChart ----
+  void CalcLayoutRegions(BOOL bMainOnly) override;
+  void CreateRegions() override;
+  BOOL SplitRegions() override;
+  void UpdateAxisLayout(BOOL bRedraw) override;
+  void RestoreRegionIndexes() override;
+  void OnBeforeToXml() override;
+  void SetCurveTitle(T_MerchNodeUserData* pData) override;
+  void InitNodeInfoGrid(CGridCtrl* pGrid) override;
+  void SetNodeInfoGridPrice(CGridCtrl* pGrid, float fValue, int iDecimals) override;
+  void SetChartRect(CRect* pRect) override;
+  void OnKeyHome() override;
+  void OnKeyEnd() override;
+  void OnKeyLeft() override;
+  void OnKeyRight() override;
+  void OnKeySpace() override;
+  int GetTitleButtonCount() override { return 2; }
+  const CIoViewTitleButtonInfo* GetTitleButton(int iIndex) override;
+  void ClearLocalData(bool bAll) override;
+
+  // ---- CUpdateShowDataChangeListener ----
+  void OnShowDataTimeRangeChanged(T_MerchNodeUserData* pData) override;
+
+  // ---- IChartViewHost ----
+  BOOL GetTitleLimitPrices(float& fUpper, float& fLower) const override;
+
+  // ---- CChartRegionViewParam ----
+  void OnNodesReleased(CChartRegion* pRegion, CChartCurve* pCurve, CNodeSequence* pNodes) override {}
+  void OnCurveHover(CChartRegion* pRegion, CChartCurve* pCurve, CNodeSequence* pNodes, CNodeData* pNode, int x, int y,
+                    int nReserved) override;
+  void OnRegionRButtonDown(CChartRegion* pRegion, CChartCurve* pCurve, CNodeSequence* pNodes, CNodeData* pNode, int x,
+                           int y) override;
+  void OnSelfDrawRButtonDown(CChartRegion* pRegion, CSelfDrawCurve* pLine, int x, int y) override
+  {
+    OnSelfDrawCurveRButton(pRegion, pLine, x, y);
+  }
+  void OnCurveDropped(CChartRegion* pSource, CChartCurve* pCurve, CChartRegion* pTarget) override;
+  void OnCurveCountChanged(CChartRegion* pRegion, int nCount) override {}
+  void OnCrossNode(CChartRegion* pRegion, int nIndex, const CNodeData& node, float fPrevValue, float fCursorValue,
+                   int bShow) override;
+  void OnCrossText(CString strText, int nFlag) override {}
+  void OnCrossNoData(CString strTimeText, int bShow) override;
+  CWnd* GetView() override { return this; }
+  CString GetNodeTimeText(const CNodeData& node) override;
+  CString FormatValue(float fValue, int nAdjust, BOOL bUseViewDecimals) override;
+  void OnCalcXAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisNode, CAxisNode&>& nodes,
+                   CArray<CAxisDivide, CAxisDivide&>& divides) override;
+  void OnCalcYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& divides) override;
+  CString GetRegionKey(CChartRegion* pRegion) override { return GetRegionKeyText(pRegion); }
+
+  // ---- CRegionDrawNotify ----
+  void OnRegionDraw(CDC* pDC, CDC* pPickDC, CRegion* pRegion, DWORD dwPhase) override;
+
+  // ---- data (IoViewTrend.cpp) ----
+  // Whether the hub's server time lies inside a session of the merchandise's market (both ends count).
+  bool IsInTradeSession(CMerch* pMerch) const;
+  static bool IsTimeInSessions(const CMarket* pMarket, int iHour, int iMinute);
+  // The base price of the view: record 0's previous reference price, else the quote's previous close (previous
+  // settlement for markets of kind 0); 0 without a record.
+  float GetTrendBasePrice() const;
+  // Sends the minute K-lines of the days shown for a record.
+  void RequestTrendKLines(T_MerchNodeUserData* pData);
+  // The overlay title of "[name price mark]": built in two steps so that nothing in the name is a format.
+  static CString MakeOverlayTitle(const CString& StrName, int iDecimals, float fLatest, float fPrevRefer);
+
+  // ---- minute series (IoViewTrendSeries.cpp) ----
+  int BuildTrendSeries(T_MerchNodeUserData* pData, CGmtTime now, const CKLine* pSrc, int iCount);
+  // The walk itself; out and flags are sized once and cut to the minutes written. Returns the record count.
+  static int WalkTrendMinutes(const T_TrendSeriesWalk& walk, const CKLine* pSrc, int iCount,
+                              CArray<CKLine>& out, CArray<DWORD>& flags);
+  // Minutes of a day's sessions (each (close - open) / 60 + 1).
+  static int CountDayMinutes(const CMarketIOCTimeInfo& day);
+  // Average repair: a first average of 0 becomes (high + low) / 2, later zeros take the last non-zero one.
+  static void RepairAverages(CArray<CKLine>& lines);
+  int GetTrendTimeRange(CGmtTime& begin, CGmtTime& end) const;
+  int GetCurSessionRange(CGmtTime& open, CGmtTime& close) const;
+  int GetCurSegmentRange(CGmtTime& begin, CGmtTime& end) const;
+  // The segment of the day holding now: segment k runs from session k's open (the day's start for k = 0) to
+  // session k + 1's open (the day's end for the last); the session's open and close through the last two.
+  static bool FindDaySegment(const CMarketIOCTimeInfo& day, CGmtTime now, bool bFromOpen, CGmtTime& segBegin,
+                             CGmtTime& segEnd, CGmtTime& sessionOpen, CGmtTime& sessionClose);
+  int UpdateMainTrendData();
+  int UpdateCmpTrendData(T_MerchNodeUserData* pData);
+  // Colours the "VOLFS" sticks by the minute buy/sell records: seller-initiated above buyer-initiated by more than
+  // 0.1 in the fall colour, the reverse in the rise colour, else the keep colour.
+  void ColourVolumeByMinuteBS(T_MerchNodeUserData* pData);
+
+  // ---- axes and ranges (IoViewTrendAxis.cpp) ----
+  int CalcTrendXAxis(CArray<CAxisNode, CAxisNode&>& nodes, CArray<CAxisDivide, CAxisDivide&>& divides);
+  void CalcMainYAxis(CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& divides);
+  void CalcSubYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& divides);
+  // The Y axes' width from the widest label of the price axis (a layout follows when it changes).
+  void FitYAxisWidths(const CArray<CAxisDivide, CAxisDivide&>& divides);
+  bool GetCurveBaseValue(CChartCurve* pCurve, float& fBase) const;
+  bool GetLimitPrices(float& fUp, float& fDown) const;
+  // The limit prices of a name and previous close (none for a name starting with "N"; 5 % for "ST").
+  static bool LimitPricesFor(const CString& StrName, float fPrevClose, float& fUp, float& fDown);
+  // The axis line height: the height of "测试值" in the normal font plus 12.
+  int GetAxisLineHeight();
+  // Row count of the price axis for a plot height: H / L + 1 when even, else H / L.
+  static int MainAxisRows(int iHeight, int iLineHeight);
+  // Minimum half range of the price axis, in price units (one tick per row on each side).
+  static float MinHalfRange(int iRows, int iDecimals, float fBase);
+
+  // ---- menu and commands (IoViewTrendMenu.cpp) ----
+  void OnTrendMenuCommand(UINT nID);
+  LRESULT OnRegionButton(WPARAM wParam);
+  // Menu 416 as the view shows it now (checks and deletions by state); the caller tracks and destroys it.
+  void BuildRegionMenu(CNewMenu& menu);
+  static void RegisterTrendMenu416();
+  void UpdateNodeInfoGridValues(const CKLine& kline, float fReference, const CString& StrDate,
+                                const CString& StrTime, int iDecimals);
+
+  // ---- accessors ----
+  int GetTrendDayCount() const { return m_iTrendDayCount; }
+  const CArray<CMarketIOCTimeInfo, CMarketIOCTimeInfo&>& GetTrendDayTimes() const { return m_aTrendDayTimes; }
+  BOOL IsShowRiseFallMax() const { return m_bShowRiseFallMax; }
+  BOOL IsLimitPriceAxis() const { return m_bLimitPriceAxis; }
+  BOOL IsHalfSession() const { return m_bHalfSession; }
+  void SetHalfSessionForTest(BOOL bHalf) { m_bHalfSession = bHalf; }
+  void SetTrendDayCountForTest(int n) { m_iTrendDayCount = n; }
+  CArray<CMarketIOCTimeInfo, CMarketIOCTimeInfo&>& TrendDayTimesForTest() { return m_aTrendDayTimes; }
+  const CArray<CKLine>& GetIntervalKLines() const { return m_aIntervalKLines; }
+  // What the interval analysis is handed; until its dialog exists the status line says it is not available.
+  std::function<void(const CArray<CKLine>&, float)> m_fnIntervalAnalysis;
+
+  static const CString& PriceCurveTitle();
+  static const CString& AvgCurveTitle();
+  static const CString& VolumeCurveTitle();
+
+protected:
+  void OpenIntervalAnalysis();
+  void MoveCross(int iIndex);
+  void NotifyNotAvailable(UINT nID);
+
+  int m_bHistoryTrend = 0;
+  CGmtTime m_TimeHistory;
+  int m_iTrendDayCount = 1;
+  CArray<CMarketIOCTimeInfo, CMarketIOCTimeInfo&> m_aTrendDayTimes;
+  int m_bHalfSession = 0;
+  int m_bShowRiseFallMax = 1;
+  int m_bLimitPriceAxis = 0;
+  CArray<CAxisDivide, CAxisDivide&> m_aMainYDivides;
+  CArray<CAxisDivide, CAxisDivide&> m_aSubYDivides;
+  CArray<CKLine> m_aIntervalKLines;
+  float m_fIntervalPrevClose = 0.0f;
+  int m_iAxisLineHeight = 0;
+};

@@ -1,0 +1,638 @@
+// The time-sharing chart: the minute series, the day windows and sessions, the axes and ranges, the requests,
+// the region menu, the data window, the volume colouring, the titles and the picture it draws.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "chart/ChartCurve.h"
+#include "chart/ChartRegion.h"
+#include "chart/NodeSequence.h"
+#include "hub/ViewData.h"
+#include "ioview/IndexParam.h"
+#include "ioview/IoViewTrend.h"
+#include "model/Market.h"
+#include "model/Merch.h"
+#include "model/MmiCommQuote.h"
+#include "platform/gui/Menu.h"
+#include "tests/chartview/ChartViewTestSupport.h"
+#include "tests/hub/ViewDataTestSupport.h"
+
+using charttest::CChartHost;
+
+namespace {
+
+// Market time: the trading day of the tests, Monday 2026-12-14, and its neighbours.
+CGmtTime TrendAt(int day, int hour, int minute, int second = 0) { return CGmtTime(2026, 12, day, hour, minute, second); }
+
+CMarketIOCTimeInfo TrendDay(int day, std::vector<std::pair<int, int>> sessions = {{570, 689}, {780, 899}})
+{
+  CMarketIOCTimeInfo info;
+  const CGmtTime d = TrendAt(day, 0, 0);
+  info.m_TimeInit = CMsTime(d + CGmtTimeSpan(510 * 60), 0);
+  info.m_TimeOpen = CMsTime(d + CGmtTimeSpan((int64_t)sessions.front().first * 60), 0);
+  info.m_TimeClose = CMsTime(d + CGmtTimeSpan((int64_t)sessions.back().second * 60), 999);
+  info.m_TimeEnd = CMsTime(info.m_TimeInit.m_Time + CGmtTimeSpan(0, 23, 59, 59), 999);
+  for (auto [open, close] : sessions) {
+    info.m_aOCTimes.Add(d + CGmtTimeSpan((int64_t)open * 60));
+    info.m_aOCTimes.Add(d + CGmtTimeSpan((int64_t)close * 60));
+  }
+  return info;
+}
+
+CKLine TrendBar(CGmtTime t, float close, float volume = 100.0f, float avg = 0.0f, float hold = 0.0f)
+{
+  CKLine k;
+  k.m_TimeCurrent = t;
+  k.m_fPriceOpen = k.m_fPriceHigh = k.m_fPriceLow = k.m_fPriceClose = close;
+  k.m_fPriceAvg = avg == 0.0f ? close : avg;
+  k.m_fVolume = volume;
+  k.m_fAmount = volume * close;
+  k.m_fHold = hold;
+  return k;
+}
+
+// A time-sharing chart with the face of the base's tests and its protected parts reachable.
+class CTestTrendView : public CIoViewTrend
+{
+public:
+  int OnCreate(LPCREATESTRUCT lpCreateStruct) override
+  {
+    if (CIoViewTrend::OnCreate(lpCreateStruct) == -1) return -1;
+    SetIoViewColor(ESCBackground, RGB(0, 0, 0));
+    SetIoViewColor(ESCText, RGB(192, 192, 192));
+    SetIoViewColor(ESCChartAxisLine, RGB(160, 0, 0));
+    SetIoViewColor(ESCKLineKeep, RGB(250, 250, 250));
+    SetIoViewColor(ESCAmount, RGB(255, 255, 0));
+    SetIoViewColor(ESCRise, RGB(255, 60, 60));
+    SetIoViewColor(ESCFall, RGB(0, 200, 0));
+    SetIoViewColor(ESCKeep, RGB(200, 200, 200));
+    SetIoViewColor(ESCVolume, RGB(200, 200, 0));
+    SetIoViewColor(ESCXCoordinate, RGB(180, 180, 180));
+    return 0;
+  }
+  using CIoViewTrend::m_aMerchDatas;
+  using CIoViewTrend::m_iRegionFlags;
+  using CIoViewTrend::m_pRegionLeftY;
+  using CIoViewTrend::m_pRegionMain;
+  using CIoViewTrend::m_pRegionRightY;
+  using CIoViewTrend::m_pRegionXAxis;
+};
+
+// 600000 of an A-share market (sessions 09:30-11:30 and 13:00-15:00) at 10:00 of the trading day, with a
+// previous close of 10.00 and minute bars from 09:30 on.
+struct CTrendFixture
+{
+  explicit CTrendFixture(int cx = 900, int cy = 600, int marketKind = 1) : hub(&manager, nullptr, nullptr, nullptr)
+  {
+    hubtest::BuildModel(hub.m_MerchManager, {{1, {L"600000"}}, {0, {L"000001"}}});
+    hub.m_MerchManager.FindMerch(L"600000", 1, merch);
+    CMarket* market = merch->m_pMarket;
+    market->m_iMarketKind = marketKind;
+    market->m_iTimeInit = 510;
+    market->m_aOpenCloseTimes.RemoveAll();
+    market->m_aOpenCloseTimes.Add(T_OpenCloseTime{570, 689});
+    market->m_aOpenCloseTimes.Add(T_OpenCloseTime{780, 899});
+    for (int d : {10, 11, 14, 15}) market->m_aRecentTradingDays.Add(TrendAt(d, 0, 0));
+    merch->m_StrName = L"浦发银行";
+    merch->m_iSaveDec = 2;
+    merch->m_pRealtimePrice = std::make_unique<CRealtimePrice>();
+    merch->m_pRealtimePrice->m_fPricePrevClose = 10.0f;
+    merch->m_pRealtimePrice->m_fPriceNew = 10.2f;
+    merch->m_pRealtimePrice->m_TimeCurrent = CMsTime(TrendAt(14, 10, 0), 0);
+    hub.SetServerTimeForTest(TrendAt(14, 10, 0));
+    view.SetViewData(&hub);
+    EXPECT_TRUE(host.Create(view, cx, cy));
+  }
+  ~CTrendFixture() { view.SetViewData(nullptr); }
+
+  // The model's minute bars of 600000 (the cache the hub keeps).
+  void SetMinuteBars(const std::vector<CKLine>& bars)
+  {
+    auto node = std::make_unique<CMerchKLineNode>();
+    node->m_iMarketId = 1;
+    node->m_StrCode = L"600000";
+    node->m_eKLineTypeBase = EKTBMinute;
+    for (const CKLine& k : bars) node->m_aKLines.Add(k);
+    merch->m_aKLineNodes.clear();
+    merch->m_aKLineNodes.push_back(std::move(node));
+  }
+  // A rising morning: 30 bars from 09:30, the price climbing from 10.00 to 10.29.
+  void MorningBars(int count = 31)
+  {
+    std::vector<CKLine> bars;
+    for (int i = 0; i < count; i++)
+      bars.push_back(TrendBar(TrendAt(14, 9, 30) + CGmtTimeSpan((int64_t)i * 60), 10.0f + 0.01f * i, 100.0f + 10 * i,
+                              10.0f + 0.005f * i));
+    SetMinuteBars(bars);
+  }
+  void Show() { view.OnVDataMerchChanged(1, L"600000", merch); }
+  T_MerchNodeUserData* Main() { return view.m_aMerchDatas.IsEmpty() ? nullptr : view.m_aMerchDatas[0]; }
+  std::vector<hubtest::SentRequest> KLineRequests() { return manager.OfType(ECTReqMerchKLine); }
+
+  charttest::CShippedFormulas formulas;
+  hubtest::FakeDataManager manager;
+  CViewData hub;
+  CChartHost host;
+  CTestTrendView view;
+  CMerch* merch = nullptr;
+};
+
+}  // namespace
+
+TEST(TrendChartTest, MinuteSeriesCases)
+{
+  const CMarketIOCTimeInfo morning = TrendDay(14, {{570, 689}});
+  const CMarketIOCTimeInfo fullDay = TrendDay(14);
+  const CMarketIOCTimeInfo friday = TrendDay(11);
+  struct Case
+  {
+    const char* name;
+    std::vector<CMarketIOCTimeInfo> days;  // newest first
+    std::vector<CKLine> bars;
+    CGmtTime now;
+    float prevHold;
+    std::function<void(const CArray<CKLine>&, const CArray<DWORD>&)> check;
+  };
+  const Case cases[] = {
+      {"carry forward over 11 records",
+       {morning},
+       {TrendBar(TrendAt(14, 9, 30), 10.1f), TrendBar(TrendAt(14, 9, 35), 10.3f)},
+       TrendAt(14, 9, 40),
+       0.0f,
+       [](const CArray<CKLine>& out, const CArray<DWORD>&) {
+         ASSERT_EQ(out.GetSize(), 11);
+         for (int i = 0; i < 11; i++) EXPECT_EQ(out[i].m_TimeCurrent, TrendAt(14, 9, 30 + i));
+         EXPECT_EQ(out[3].m_fPriceClose, 10.1f);
+         EXPECT_EQ(out[3].m_fVolume, 0.0f);
+         EXPECT_EQ(out[5].m_fVolume, 100.0f);
+         EXPECT_EQ(out[10].m_fPriceClose, 10.3f);
+         EXPECT_EQ(out[10].m_fAmount, 0.0f);
+       }},
+      {"no trade in the first minute",
+       {morning},
+       {TrendBar(TrendAt(14, 9, 32), 10.2f, 100.0f, 0.0f, 7.0f)},
+       TrendAt(14, 9, 33),
+       0.0f,
+       [](const CArray<CKLine>& out, const CArray<DWORD>&) {
+         ASSERT_EQ(out.GetSize(), 4);
+         EXPECT_EQ(out[0].m_fPriceOpen, 10.0f);
+         EXPECT_EQ(out[0].m_fPriceClose, 10.0f);
+         EXPECT_EQ(out[0].m_fPriceHigh, 10.0f);
+         EXPECT_EQ(out[0].m_fVolume, 0.0f);
+         EXPECT_EQ(out[0].m_fHold, 7.0f);  // no previous open interest: the first bar's
+         EXPECT_EQ(out[2].m_TimeCurrent, TrendAt(14, 9, 32));
+         EXPECT_EQ(out[2].m_fPriceClose, 10.2f);
+       }},
+      {"previous open interest kept",
+       {morning},
+       {TrendBar(TrendAt(14, 9, 31), 10.2f, 100.0f, 0.0f, 7.0f)},
+       TrendAt(14, 9, 31),
+       5.0f,
+       [](const CArray<CKLine>& out, const CArray<DWORD>&) {
+         ASSERT_EQ(out.GetSize(), 2);
+         EXPECT_EQ(out[0].m_fHold, 5.0f);
+       }},
+      {"lunch-break bar skipped, the afternoon carried",
+       {fullDay},
+       {TrendBar(TrendAt(14, 11, 29), 10.1f), TrendBar(TrendAt(14, 12, 0), 11.0f)},
+       TrendAt(14, 13, 1),
+       0.0f,
+       [](const CArray<CKLine>& out, const CArray<DWORD>&) {
+         ASSERT_EQ(out.GetSize(), 122);
+         EXPECT_EQ(out[119].m_TimeCurrent, TrendAt(14, 11, 29));
+         EXPECT_EQ(out[120].m_TimeCurrent, TrendAt(14, 13, 0));
+         EXPECT_EQ(out[120].m_fPriceClose, 10.1f);
+         EXPECT_EQ(out[121].m_fPriceClose, 10.1f);
+       }},
+      {"a bar stamped 11:30 joins 11:29",
+       {fullDay},
+       {TrendBar(TrendAt(14, 11, 29), 10.1f), TrendBar(TrendAt(14, 11, 30), 10.4f, 50.0f)},
+       TrendAt(14, 13, 0),
+       0.0f,
+       [](const CArray<CKLine>& out, const CArray<DWORD>&) {
+         ASSERT_EQ(out.GetSize(), 121);
+         EXPECT_EQ(out[119].m_fPriceClose, 10.4f);
+         EXPECT_EQ(out[119].m_fVolume, 150.0f);
+         EXPECT_EQ(out[120].m_TimeCurrent, TrendAt(14, 13, 0));
+         EXPECT_EQ(out[120].m_fPriceClose, 10.4f);
+       }},
+      {"two days: the day end and the first record of the next day",
+       {TrendDay(14, {{570, 574}}), TrendDay(11, {{570, 574}})},
+       {TrendBar(TrendAt(11, 9, 30), 9.0f), TrendBar(TrendAt(11, 9, 34), 9.5f), TrendBar(TrendAt(14, 9, 32), 9.8f)},
+       TrendAt(14, 9, 34),
+       0.0f,
+       [](const CArray<CKLine>& out, const CArray<DWORD>& flags) {
+         ASSERT_EQ(out.GetSize(), 10);
+         EXPECT_EQ(flags[4], CIoViewTrend::KFlagDayEnd);
+         EXPECT_EQ(out[5].m_TimeCurrent, TrendAt(14, 9, 30));
+         EXPECT_EQ(out[5].m_fPriceClose, 9.5f);
+         EXPECT_EQ(out[5].m_fPriceAvg, 9.5f);
+         EXPECT_EQ(out[5].m_fPriceOpen, 0.0f);
+         EXPECT_EQ(out[5].m_fPriceHigh, 0.0f);
+         EXPECT_EQ(out[5].m_fVolume, 0.0f);
+         EXPECT_EQ(out[6].m_fPriceClose, 9.5f);  // carried from the day-start record
+         EXPECT_EQ(out[7].m_fPriceClose, 9.8f);
+         for (int i = 0; i < 10; i++)
+           if (i != 4) EXPECT_EQ(flags[i], 0u) << i;
+       }},
+      {"two days, trades only from 09:32 of the newer one",
+       {TrendDay(14, {{570, 574}}), TrendDay(11, {{570, 574}})},
+       {TrendBar(TrendAt(14, 9, 32), 9.8f)},
+       TrendAt(14, 9, 34),
+       0.0f,
+       [](const CArray<CKLine>& out, const CArray<DWORD>& flags) {
+         ASSERT_EQ(out.GetSize(), 10);
+         for (int i = 0; i < 7; i++) EXPECT_EQ(flags[i], CIoViewTrend::KFlagNoTradeYet) << i;
+         for (int i = 7; i < 10; i++) EXPECT_EQ(flags[i], 0u) << i;
+       }},
+      {"a day in progress",
+       {fullDay},
+       {TrendBar(TrendAt(14, 9, 30), 10.1f), TrendBar(TrendAt(14, 10, 0), 10.2f)},
+       TrendAt(14, 10, 15, 30),
+       0.0f,
+       [](const CArray<CKLine>& out, const CArray<DWORD>&) {
+         ASSERT_EQ(out.GetSize(), 46);
+         EXPECT_EQ(out[45].m_TimeCurrent, TrendAt(14, 10, 15));
+       }},
+      {"the average repaired",
+       {morning},
+       {TrendBar(TrendAt(14, 9, 30), 10.0f), TrendBar(TrendAt(14, 9, 31), 10.2f), TrendBar(TrendAt(14, 9, 32), 10.4f)},
+       TrendAt(14, 9, 32),
+       0.0f,
+       [](const CArray<CKLine>& out, const CArray<DWORD>&) {
+         ASSERT_EQ(out.GetSize(), 3);
+         EXPECT_FLOAT_EQ(out[0].m_fPriceAvg, 10.0f);
+         EXPECT_FLOAT_EQ(out[2].m_fPriceAvg, 10.4f);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CArray<CMarketIOCTimeInfo, CMarketIOCTimeInfo&> days;
+    for (const CMarketIOCTimeInfo& d : c.days) {
+      CMarketIOCTimeInfo copy = d;
+      days.Add(copy);
+    }
+    T_TrendSeriesWalk walk;
+    walk.pDays = &days;
+    walk.m_Now = c.now;
+    walk.m_FirstOpen = c.days.back().m_TimeOpen.m_Time;
+    walk.m_fBase = 10.0f;
+    walk.m_fPrevHold = c.prevHold;
+    CArray<CKLine> out;
+    CArray<DWORD> flags;
+    std::vector<CKLine> bars = c.bars;
+    CIoViewTrend::WalkTrendMinutes(walk, bars.data(), (int)bars.size(), out, flags);
+    ASSERT_EQ(out.GetSize(), flags.GetSize());
+    c.check(out, flags);
+  }
+  // Averages of 0 (an index): the first from its high and low, the others carried.
+  CArray<CKLine> lines;
+  CKLine a = TrendBar(TrendAt(14, 9, 30), 10.0f);
+  a.m_fPriceHigh = 10.4f;
+  a.m_fPriceLow = 10.0f;
+  a.m_fPriceAvg = 0.0f;
+  CKLine b = TrendBar(TrendAt(14, 9, 31), 10.0f);
+  b.m_fPriceAvg = 0.0f;
+  lines.Add(a);
+  lines.Add(b);
+  CIoViewTrend::RepairAverages(lines);
+  EXPECT_FLOAT_EQ(lines[0].m_fPriceAvg, 10.2f);
+  EXPECT_FLOAT_EQ(lines[1].m_fPriceAvg, 10.2f);
+}
+
+TEST(TrendChartTest, SessionsAndHalfSessionSegments)
+{
+  CMarket market(nullptr);
+  market.m_aOpenCloseTimes.Add(T_OpenCloseTime{570, 689});
+  market.m_aOpenCloseTimes.Add(T_OpenCloseTime{780, 899});
+  const struct
+  {
+    int h;
+    int m;
+    bool inside;
+  } cases[] = {{9, 29, false}, {9, 30, true}, {11, 29, true}, {11, 30, false}, {12, 59, false}, {13, 0, true}, {14, 59, true}, {15, 0, false}};
+  for (const auto& c : cases) EXPECT_EQ(CIoViewTrend::IsTimeInSessions(&market, c.h, c.m), c.inside) << c.h << ":" << c.m;
+
+  // Half-session segments: before the initialisation time none, in the lunch break the morning's.
+  const CMarketIOCTimeInfo day = TrendDay(14);
+  CGmtTime b, e, o, c;
+  EXPECT_FALSE(CIoViewTrend::FindDaySegment(day, TrendAt(14, 8, 29), false, b, e, o, c));
+  ASSERT_TRUE(CIoViewTrend::FindDaySegment(day, TrendAt(14, 12, 0), false, b, e, o, c));
+  EXPECT_EQ(o, TrendAt(14, 9, 30));
+  EXPECT_EQ(c, TrendAt(14, 11, 29));
+  EXPECT_EQ(e, TrendAt(14, 13, 0));
+  ASSERT_TRUE(CIoViewTrend::FindDaySegment(day, TrendAt(14, 16, 0), false, b, e, o, c));
+  EXPECT_EQ(o, TrendAt(14, 13, 0));
+}
+
+TEST(TrendChartTest, AxisRules)
+{
+  EXPECT_EQ(CIoViewTrend::MainAxisRows(240, 24), 10);  // 240 / 24 + 1 = 11 is odd
+  EXPECT_EQ(CIoViewTrend::MainAxisRows(250, 24), 10);
+  EXPECT_EQ(CIoViewTrend::MainAxisRows(270, 24), 12);
+  EXPECT_FLOAT_EQ(CIoViewTrend::MinHalfRange(10, 2, 10.0f), 0.05f);  // a flat day spans 9.95 .. 10.05
+  EXPECT_FLOAT_EQ(CIoViewTrend::MinHalfRange(10, 0, 10.0f), 5.0f);
+  EXPECT_FLOAT_EQ(CIoViewTrend::MinHalfRange(10, 2, 2000.0f), 5.0f);
+  float up = 0.0f, down = 0.0f;
+  ASSERT_TRUE(CIoViewTrend::LimitPricesFor(L"*ST海润", 10.0f, up, down));
+  EXPECT_FLOAT_EQ(up, 10.5f);
+  EXPECT_FLOAT_EQ(down, 9.5f);
+  ASSERT_TRUE(CIoViewTrend::LimitPricesFor(L"浦发银行", 10.0f, up, down));
+  EXPECT_FLOAT_EQ(up, 11.0f);
+  EXPECT_FALSE(CIoViewTrend::LimitPricesFor(L"N新股", 10.0f, up, down));
+  EXPECT_EQ(up, 0.0f);
+}
+
+TEST(TrendChartTest, OverlayTitleNeverFormatsTheName)
+{
+  EXPECT_EQ(CIoViewTrend::MakeOverlayTitle(L"上证指数", 2, 10.0f, 10.0f), CString(L"[上证指数 10.00]"));
+  EXPECT_EQ(CIoViewTrend::MakeOverlayTitle(L"上证指数", 2, 10.5f, 10.0f), CString(L"[上证指数 10.50▲]"));
+  EXPECT_EQ(CIoViewTrend::MakeOverlayTitle(L"上证指数", 3, 9.5f, 10.0f), CString(L"[上证指数 9.500▼]"));
+  EXPECT_EQ(CIoViewTrend::MakeOverlayTitle(L"A%d%s%n", 2, 10.5f, 10.0f), CString(L"[A%d%s%n 10.50▲]"));
+  EXPECT_EQ(CIoViewTrend::MakeOverlayTitle(L"A%d%s", 2, 0.0f, 10.0f), CString(L"[A%d%s 叠加] "));
+}
+
+TEST(TrendChartTest, ChartOfAStockHoldsOneNodePerMinute)
+{
+  CTrendFixture f;
+  f.MorningBars();
+  f.Show();
+  T_MerchNodeUserData* data = f.Main();
+  ASSERT_NE(data, nullptr);
+  ASSERT_EQ(f.view.GetSubRegions().GetSize(), 1);
+  // 09:30 .. 10:00 of the server time.
+  ASSERT_NE(data->m_pKLinesShow, nullptr);
+  EXPECT_EQ(data->m_pKLinesShow->GetSize(), 31);
+  EXPECT_EQ(data->m_aKLinesFull.GetSize(), 31);
+  EXPECT_FLOAT_EQ(f.view.GetTrendBasePrice(), 10.0f);
+  // VOLFS in the first sub-chart, computed over the same minutes.
+  T_IndexParam* volume = f.view.FindIndexByName(L"VOLFS");
+  ASSERT_NE(volume, nullptr);
+  EXPECT_EQ(volume->pRegion, f.view.GetSubRegions()[0].m_pSubRegionMain);
+  ASSERT_GT(volume->m_aIndexLines.GetSize(), 0);
+  EXPECT_EQ(volume->m_aIndexLines[0].m_pNodesShow->GetSize(), 31);
+  // A minute of market time later the series has one more node.
+  std::vector<CKLine> bars;
+  for (int i = 0; i < 32; i++) bars.push_back(TrendBar(TrendAt(14, 9, 30) + CGmtTimeSpan((int64_t)i * 60), 10.0f));
+  f.SetMinuteBars(bars);
+  f.hub.SetServerTimeForTest(TrendAt(14, 10, 1));
+  f.view.OnVDataMerchKLineUpdate(f.merch);
+  EXPECT_EQ(data->m_pKLinesShow->GetSize(), 32);
+}
+
+TEST(TrendChartTest, RequestsAndTheDayChange)
+{
+  CTrendFixture f;
+  f.MorningBars();
+  f.Show();
+  f.manager.requests.clear();
+  f.view.SetTrendDayCountForTest(0);
+  f.view.RequestViewData();
+  const auto klines = f.KLineRequests();
+  ASSERT_EQ(klines.size(), 2u);
+  const auto* day = dynamic_cast<const CMmiReqMerchKLine*>(klines[0].req.get());
+  ASSERT_NE(day, nullptr);
+  EXPECT_EQ(day->m_eKLineTypeBase, EKTBDay);
+  EXPECT_EQ(day->m_eReqType, ERTCountBefore);
+  EXPECT_EQ(day->m_iCount, 2);
+  EXPECT_EQ(day->m_TimeStart, TrendAt(14, 0, 0));
+  const auto* minute = dynamic_cast<const CMmiReqMerchKLine*>(klines[1].req.get());
+  ASSERT_NE(minute, nullptr);
+  EXPECT_EQ(minute->m_eKLineTypeBase, EKTBMinute);
+  EXPECT_EQ(minute->m_TimeStart, TrendAt(14, 9, 30));
+  EXPECT_EQ(f.view.GetTrendDayCount(), 1);
+
+  // 23:59:59 after the initialisation time is still the day; one second later the next day begins.
+  ASSERT_EQ(f.Main()->m_pKLinesShow->GetSize(), 31);
+  f.hub.SetServerTimeForTest(TrendAt(14, 8, 30) + CGmtTimeSpan(0, 23, 59, 59));
+  f.view.ForceRequestViewData();
+  EXPECT_EQ(f.Main()->m_TrendTradingDayInfo.m_MarketIOCTime.m_TimeOpen.m_Time, TrendAt(14, 9, 30));
+  f.hub.SetServerTimeForTest(TrendAt(14, 8, 30) + CGmtTimeSpan(0, 24, 0, 0));
+  f.view.ForceRequestViewData();
+  EXPECT_EQ(f.Main()->m_TrendTradingDayInfo.m_MarketIOCTime.m_TimeOpen.m_Time, TrendAt(15, 9, 30));
+  EXPECT_EQ(f.Main()->m_pKLinesShow->GetSize(), 0);
+}
+
+TEST(TrendChartTest, RegionMenuFollowsTheState)
+{
+  CTrendFixture f;
+  f.MorningBars();
+  f.Show();
+  std::vector<std::vector<UINT>> shown;
+  std::vector<std::vector<std::pair<UINT, bool>>> checks;
+  platform::SetPopupMenuHook([&](const CMenu& menu, int, int) {
+    std::vector<UINT> ids;
+    std::vector<std::pair<UINT, bool>> checked;
+    std::function<void(const CMenu&)> walk = [&](const CMenu& m) {
+      for (int i = 0; i < m.GetMenuItemCount(); i++) {
+        if (CMenu* sub = m.GetSubMenu(i)) {
+          walk(*sub);
+          continue;
+        }
+        const UINT id = m.GetMenuItemID(i);
+        ids.push_back(id);
+        checked.push_back({id, (m.GetMenuState(id, MF_BYCOMMAND) & MF_CHECKED) != 0});
+      }
+    };
+    walk(menu);
+    shown.push_back(ids);
+    checks.push_back(checked);
+    return 0u;
+  });
+  auto has = [](const std::vector<UINT>& ids, UINT id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+  auto isChecked = [](const std::vector<std::pair<UINT, bool>>& c, UINT id) {
+    for (auto& p : c)
+      if (p.first == id) return p.second;
+    return false;
+  };
+  const CPoint in = f.view.m_pRegionMain->GetPlotRect().CenterPoint();
+  // A stock with a quote: the limit-price items are there, 46051 too (one day), today's item checked.
+  f.view.OnRegionRButtonDown(f.view.m_pRegionMain, nullptr, nullptr, nullptr, in.x, in.y);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(has(shown[0], CIoViewTrend::KCmdShowLimit));
+  EXPECT_TRUE(has(shown[0], CIoViewTrend::KCmdLimitAxis));
+  EXPECT_TRUE(has(shown[0], CIoViewTrend::KCmdInterval));
+  EXPECT_TRUE(isChecked(checks[0], CIoViewTrend::KCmdDaysFirst));
+  EXPECT_FALSE(isChecked(checks[0], 35152));
+  EXPECT_TRUE(isChecked(checks[0], CIoViewTrend::KCmdShowLimit));
+  EXPECT_TRUE(isChecked(checks[0], CIoViewTrend::KCmdPercentAxis));
+  // A name starting with "N" has no limit prices; three days have no interval statistics.
+  f.merch->m_StrName = L"N新股";
+  f.view.SetTrendDayCountForTest(3);
+  f.view.OnRegionRButtonDown(f.view.m_pRegionMain, nullptr, nullptr, nullptr, in.x, in.y);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_FALSE(has(shown[1], CIoViewTrend::KCmdShowLimit));
+  EXPECT_FALSE(has(shown[1], CIoViewTrend::KCmdLimitAxis));
+  EXPECT_FALSE(has(shown[1], CIoViewTrend::KCmdInterval));
+  EXPECT_TRUE(isChecked(checks[1], 35153));
+  EXPECT_FALSE(isChecked(checks[1], CIoViewTrend::KCmdDaysFirst));
+  // The X axis and the corners open no menu.
+  f.view.OnRegionRButtonDown(f.view.m_pRegionXAxis, nullptr, nullptr, nullptr, in.x, in.y);
+  EXPECT_EQ(shown.size(), 2u);
+  platform::SetPopupMenuHook(nullptr);
+}
+
+TEST(TrendChartTest, ParameterCommandOpensTheDialogThroughTheHook)
+{
+  CTrendFixture f;
+  f.MorningBars();
+  f.Show();
+  T_IndexParam* volume = f.view.FindIndexByName(L"VOLFS");
+  ASSERT_NE(volume, nullptr);
+  CChartRegion* sub = f.view.GetSubRegions()[0].m_pSubRegionMain;
+  ASSERT_GT(sub->GetCurveCount(), 0);
+  // The region menu is answered with the parameter command.
+  platform::SetPopupMenuHook([](const CMenu&, int, int) { return (UINT)CIoViewTrend::KCmdIndexParams; });
+  int asked = 0;
+  f.view.m_fnEditParams = [&](CFormularContent*) {
+    asked++;
+    return FALSE;
+  };
+  f.view.OnRegionRButtonDown(sub, sub->GetCurve(0), sub->GetCurve(0)->GetNodes(), nullptr, 10, 10);
+  platform::SetPopupMenuHook(nullptr);
+  EXPECT_EQ(asked, 1);
+}
+
+TEST(TrendChartTest, DataWindowTexts)
+{
+  CTrendFixture f(900, 600, 1);
+  f.MorningBars();
+  f.Show();
+  CGridCtrlSys& grid = f.view.GetNodeInfoGrid();
+  CKLine k = TrendBar(TrendAt(14, 9, 45), 10.25f, 1200.0f, 10.1f);
+  f.view.UpdateNodeInfoGridValues(k, 10.0f, L"12/14/一", L"09:45", 2);
+  EXPECT_EQ(grid.GetItemText(1, 0), CString(L"09:45"));
+  EXPECT_EQ(grid.GetItemText(12, 0), CString(L" 金额"));
+  EXPECT_NE(grid.GetItemText(3, 0).Find(L"10.25"), -1);
+  EXPECT_NE(grid.GetItemText(9, 0).Find(L"2.50%"), -1);
+  // A close of 0: no change and no percentage.
+  CKLine zero = TrendBar(TrendAt(14, 9, 46), 0.0f, 0.0f);
+  f.view.UpdateNodeInfoGridValues(zero, 10.0f, L"12/14/一", L"09:46", 2);
+  EXPECT_EQ(grid.GetItemText(7, 0), CString(L" -"));
+  EXPECT_EQ(grid.GetItemText(9, 0), CString(L" -"));
+  // Between nodes the time goes to the time row.
+  f.view.OnCrossNoData(L"10:31", TRUE);
+  EXPECT_EQ(grid.GetItemText(1, 0), CString(L"10:31"));
+}
+
+TEST(TrendChartTest, FuturesShowOpenInterest)
+{
+  CTrendFixture f(900, 600, 0);
+  f.MorningBars();
+  f.Show();
+  f.view.InitNodeInfoGrid(&f.view.GetNodeInfoGrid());
+  EXPECT_EQ(f.view.GetNodeInfoGrid().GetItemText(12, 0), CString(L" 持仓量"));
+}
+
+TEST(TrendChartTest, VolumeSticksColouredByMinuteBuySell)
+{
+  CTrendFixture f;
+  f.MorningBars();
+  T_MinuteBS sellers;
+  sellers.m_Time = TrendAt(14, 9, 31).GetTime();
+  sellers.m_fSellInitiated = 800.0f;
+  sellers.m_fBuyInitiated = 200.0f;
+  T_MinuteBS buyers;
+  buyers.m_Time = TrendAt(14, 9, 32).GetTime();
+  buyers.m_fSellInitiated = 100.0f;
+  buyers.m_fBuyInitiated = 900.0f;
+  f.merch->m_aMinuteBS.Add(sellers);
+  f.merch->m_aMinuteBS.Add(buyers);
+  f.Show();
+  T_IndexParam* volume = f.view.FindIndexByName(L"VOLFS");
+  ASSERT_NE(volume, nullptr);
+  CNodeSequence* sticks = volume->m_aIndexLines[0].m_pNodesShow;
+  ASSERT_GE(sticks->GetSize(), 4);
+  EXPECT_EQ(sticks->m_aNodes[1].m_clrNode, CNodeData::KColorClass3);  // sellers: the fall colour
+  EXPECT_EQ(sticks->m_aNodes[2].m_clrNode, CNodeData::KColorClass1);  // buyers: the rise colour
+  EXPECT_EQ(sticks->m_aNodes[3].m_clrNode, CNodeData::KColorClass2);
+}
+
+TEST(TrendChartTest, RenderedChart)
+{
+  CTrendFixture f(900, 600);
+  f.MorningBars();
+  f.Show();
+  f.view.UpdateAxisLayout(FALSE);
+  f.view.SetRedrawFlags(0x70000000);
+  f.view.DrawChart();
+  // The first Y axis asks for the axis widths to fit their texts; then the picture is drawn again.
+  charttest::Drain();
+  f.view.FitAxisSizes();
+  f.view.UpdateAxisLayout(FALSE);
+  f.view.SetRedrawFlags(0x70000000);
+  f.view.DrawChart();
+  const QImage picture = charttest::Snapshot(&f.view);
+  ASSERT_FALSE(picture.isNull());
+  charttest::SavePng(picture, "TrendChartStock.png");
+
+  CChartRegion* main = f.view.m_pRegionMain;
+  CChartCurve* price = main->GetMainCurve();
+  ASSERT_NE(price, nullptr);
+  const CArray<CAxisNode, CAxisNode&>& nodes = main->GetXAxisNodes();
+  ASSERT_EQ(nodes.GetSize(), 240);
+  // The middle row of the price axis is the base price, drawn double.
+  CArray<CAxisDivide, CAxisDivide&>& yDivides = main->GetYDivides();
+  ASSERT_GT(yDivides.GetSize(), 2);
+  const int middle = (int)yDivides.GetSize() / 2;
+  EXPECT_EQ(yDivides[middle].m_iLineKind, CAxisDivide::ELineDouble);
+  EXPECT_EQ(yDivides[middle].m_clrText, RGB(200, 200, 200));
+  EXPECT_EQ(yDivides[middle + 1].m_clrText, RGB(255, 60, 60));
+  EXPECT_EQ(yDivides[middle - 1].m_clrText, RGB(0, 200, 0));
+  // The price line at 09:50 (node 20, 10.20) in the keep colour (the curve maps values into its plot less the
+  // line's own pixel, so a few pixels of leeway), the average line (10.10) in the amount colour.
+  int y = 0;
+  ASSERT_TRUE(price->ValueToY(10.20f, y, TRUE));
+  main->RegionToClientY(y);
+  const int x = nodes[20].m_iCenterPixel;
+  auto near = [&](int px, int py, QRgb want) {
+    for (int dy = -3; dy <= 3; dy++)
+      if (picture.pixel(px, py + dy) == want) return true;
+    return false;
+  };
+  EXPECT_TRUE(near(x, y, qRgb(250, 250, 250)));
+  ASSERT_TRUE(price->ValueToY(10.10f, y, TRUE));
+  main->RegionToClientY(y);
+  EXPECT_TRUE(near(x, y, qRgb(255, 255, 0)));
+  // The "10:00" label sits in the X-axis strip, centred on its node.
+  bool found = false;
+  for (INT_PTR i = 0; i < main->GetXDivides().GetSize(); i++)
+    if (main->GetXDivides()[i].m_StrText == L"10:00") {
+      found = true;
+      EXPECT_EQ(main->GetXDivides()[i].m_iPosPixel, nodes[30].m_iCenterPixel);
+      EXPECT_EQ(main->GetXDivides()[i].m_iLevel, 7);
+    }
+  EXPECT_TRUE(found);
+}
+
+TEST(TrendChartTest, KLineToolsBarTogglesGridAndCrossHair)
+{
+  CTrendFixture f;
+  f.MorningBars();
+  f.Show();
+  IChartBarView* bar = dynamic_cast<IChartBarView*>(static_cast<CIoViewBase*>(&f.view));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->GetPeriodIndex(), 13);
+  EXPECT_TRUE(bar->IsGridLines());
+  bar->SetGridLines(FALSE);
+  EXPECT_FALSE(bar->IsGridLines());
+  EXPECT_FALSE(bar->IsActiveCross());
+  bar->SetActiveCross(TRUE);
+  EXPECT_TRUE(bar->IsActiveCross());
+  EXPECT_TRUE(f.view.GetSubRegions()[0].m_pSubRegionMain->IsActiveCross());
+  bar->SetActiveCross(FALSE);
+  EXPECT_FALSE(f.view.GetSubRegions()[0].m_pSubRegionMain->IsActiveCross());
+  // Without grid lines the main region keeps only its base line: the dotted 10:30 line is gone.
+  f.view.SetRedrawFlags(0x70000000);
+  f.view.DrawChart();
+  const QImage picture = charttest::Snapshot(&f.view);
+  const CArray<CAxisNode, CAxisNode&>& nodes = f.view.m_pRegionMain->GetXAxisNodes();
+  ASSERT_EQ(nodes.GetSize(), 240);
+  const int x = nodes[60].m_iCenterPixel;
+  const CRect plot = f.view.m_pRegionMain->GetPlotRect();
+  int red = 0;
+  for (int y = plot.top + 2; y < plot.bottom - 2; y++)
+    if (picture.pixel(x, y) == qRgb(160, 0, 0)) red++;
+  EXPECT_LE(red, 2);
+}
