@@ -1,6 +1,7 @@
 #include "app/ReportUserBlocks.h"
 
 
+#include "features/blocks/BlockConfig.h"
 #include "features/userdata/UserBlockManager.h"
 #include "ioview/report/IoViewReport.h"
 
@@ -74,7 +75,19 @@ public:
   void OnUserBlockUpdate(int iCode) override { CIoViewReport::NotifyUserBlockChanged(iCode); }
 };
 
+// Hands the block configuration's notices to the reports showing configured blocks.
+class CReportBlockConfigListener : public CBlockConfigListener
+{
+public:
+  void OnBlockConfigChange(int iBlockId, int iKind) override { CIoViewReport::NotifyBlockConfigChanged(iBlockId, iKind); }
+  void OnBlockConfigReload(int iStage) override
+  {
+    if (iStage == 1) CIoViewReport::NotifyBlockConfigChanged(-2, 1);
+  }
+};
+
 CStoreUserBlocks g_storeBlocks;
+CReportBlockConfigListener* g_pConfigListener = nullptr;
 // Made and deleted by Install only: one left installed at exit is not destroyed after the store it watches.
 CReportBlockObserver* g_pObserver = nullptr;
 
@@ -86,8 +99,13 @@ void Install(bool on)
 {
   delete g_pObserver;
   g_pObserver = nullptr;
+  delete g_pConfigListener;  // leaves the configuration (when there is one) itself
+  g_pConfigListener = nullptr;
   CIoViewReport::SetUserBlocks(on ? &g_storeBlocks : nullptr);
-  if (on) g_pObserver = new CReportBlockObserver(CUserBlockManager::Instance());
+  if (!on) return;
+  g_pObserver = new CReportBlockObserver(CUserBlockManager::Instance());
+  g_pConfigListener = new CReportBlockConfigListener;
+  CBlockConfig::Instance()->AddListener(g_pConfigListener);
 }
 
 }  // namespace reportblocks

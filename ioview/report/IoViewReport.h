@@ -268,6 +268,10 @@ public:
   void OnUserBlockChanged(int iCode);
   // Hands a store notice to every report there is.
   static void NotifyUserBlockChanged(int iCode);
+  // The block configuration changed: a configured block (kind 1 members or name, 2 removed), or every block
+  // after a reload (id -2). Reports showing a configured block take its members again.
+  static void NotifyBlockConfigChanged(int iBlockId, int iKind);
+  void OnBlockConfigChanged(int iBlockId, int iKind);
   // A mark of a merchandise changed: its row is refilled.
   void OnMerchMarkChanged(int iMarketId, const CString& StrCode, const int* pPrevMarkType);
 

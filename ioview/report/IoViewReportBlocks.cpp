@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "features/blocks/BlockDescs.h"
 #include "common/HotKey.h"
 #include "common/Language.h"
 #include "ioview/IoViewMainFrame.h"
@@ -97,6 +98,31 @@ void CIoViewReport::NotifyUserBlockChanged(int iCode)
   for (CIoViewReport* report : reports)
     if (std::find(g_liveReports.reports.begin(), g_liveReports.reports.end(), report) != g_liveReports.reports.end())
       report->OnUserBlockChanged(iCode);
+}
+
+void CIoViewReport::NotifyBlockConfigChanged(int iBlockId, int iKind)
+{
+  const std::vector<CIoViewReport*> reports = g_liveReports.reports;
+  for (CIoViewReport* report : reports)
+    if (std::find(g_liveReports.reports.begin(), g_liveReports.reports.end(), report) != g_liveReports.reports.end())
+      report->OnBlockConfigChanged(iBlockId, iKind);
+}
+
+void CIoViewReport::OnBlockConfigChanged(int iBlockId, int iKind)
+{
+  if (m_BlockDesc.m_eType != EBTLogicBlock || (iBlockId != -2 && iBlockId != m_BlockDesc.m_iId)) return;
+  if (iKind != 1) return;  // a removed block keeps its last rows until another block is chosen
+  T_BlockDesc fresh;
+  if (!MakeLogicBlockDesc(m_BlockDesc.m_iId, fresh)) return;
+  m_BlockDesc.m_StrBlockName = fresh.m_StrBlockName;
+  m_BlockDesc.m_aMerchs.RemoveAll();
+  for (int i = 0; i < fresh.m_aMerchs.GetSize(); ++i) m_BlockDesc.m_aMerchs.Add(fresh.m_aMerchs[i]);
+  const int pos = m_GridCtrl.GetSafeHwnd() ? m_GridCtrl.GetScrollPos32(SB_VERT) : 0;
+  RebuildTabs();
+  if (m_GridCtrl.GetSafeHwnd()) {
+    m_GridCtrl.SetScrollPos32(SB_VERT, pos, TRUE);
+    m_GridCtrl.Invalidate(FALSE);
+  }
 }
 
 // ---------------------------------------------------------------- choosing a block
