@@ -167,6 +167,9 @@ BOOL CTavrinView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
   if (message == WM_GETMINMAXINFO && m_bMinMax && lParam)
   {
     auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+    // The shown view states its own limits first (a panel of fixed height); the locked minimum then applies.
+    if (CIoViewBase* view = m_IoViewManager.GetActiveIoView(); view && view->GetSafeHwnd())
+      view->SendMessage(WM_GETMINMAXINFO, 0, lParam);
     info->ptMinTrackSize.x = std::max<LONG>(info->ptMinTrackSize.x, m_ptMinTrackSize.x);
     info->ptMinTrackSize.y = std::max<LONG>(info->ptMinTrackSize.y, m_ptMinTrackSize.y);
     *pResult = 0;

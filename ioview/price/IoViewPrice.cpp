@@ -18,6 +18,7 @@
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/MPIChildFrame.h"
+#include "ioview/TavrinView.h"
 #include "model/Market.h"
 #include "model/Merch.h"
 #include "model/MmiCommExtend.h"
@@ -155,6 +156,31 @@ BOOL CIoViewPrice::PreTranslateMessage(MSG* pMsg)
 {
   if (m_TipWnd.GetSafeHwnd() && m_TipWnd.IsWindowVisible()) m_TipWnd.PreTranslateMessage(pMsg);
   return CIoViewBase::PreTranslateMessage(pMsg);
+}
+
+BOOL CIoViewPrice::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+  if (message == WM_GETMINMAXINFO && lParam)
+  {
+    OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
+    if (pResult) *pResult = 0;
+    return TRUE;
+  }
+  return CIoViewBase::OnWndMsg(message, wParam, lParam, pResult);
+}
+
+void CIoViewPrice::OnGetMinMaxInfo(MINMAXINFO* pInfo)
+{
+  CTavrinView* main = nullptr;
+  for (CWnd* parent = GetParent(); parent && !main; parent = parent->GetParent())
+    main = dynamic_cast<CTavrinView*>(parent);
+  if (!main || !main->m_bMinMax) return;
+  CSize preferred;
+  GetPreferredSize(preferred, nullptr);
+  if (preferred.cx <= 0 || preferred.cy <= 0) return;
+  pInfo->ptMinTrackSize.x = preferred.cx;
+  pInfo->ptMinTrackSize.y = preferred.cy;
+  pInfo->ptMaxTrackSize.y = preferred.cy;
 }
 
 BOOL CIoViewPrice::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)

@@ -66,6 +66,10 @@ public:
   void OnDestroy() override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
+  BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  // The size limits: while the hosting main view's sizes are locked, at least the preferred size and at
+  // most the preferred height.
+  void OnGetMinMaxInfo(MINMAXINFO* pInfo);
 
   // ---- field table ----
   BOOL BuildFieldTable(int iKind);
