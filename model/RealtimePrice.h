@@ -40,6 +40,10 @@ public:
   // Bid level 1 when it is not 0, else the bid quoted apart from the table.
   float GetBuyPrice1() const;
   float GetSellPrice1() const;
+  // The opening auction's equilibrium price and volume: the two server values that default to -1 (bits 30
+  // and 31 of the price record); -1 or 0 when there is none.
+  float GetAuctionPrice() const { return m_fServerValue2; }
+  float GetAuctionVolume() const { return m_fServerValue3; }
   // Market, code (ignoring case), stamp and every value except status, update mode, average price and
   // m_aiExtra.
   bool IsEqual(const CRealtimePrice& other) const;

@@ -55,6 +55,10 @@ TEST(SimpleReportLive, HongKongStockPageFillsAndFollowsPushes)
              !grid.GetItemText(1, 4).IsEmpty() && !grid.GetItemText(7, 3).IsEmpty();
     }, 30000));
     EXPECT_EQ(grid.GetItemText(1, 0), CString(L"5"));
+    // The price record of a Hong Kong stock carries the opening auction's price and volume.
+    ASSERT_NE(stock->m_pRealtimePrice, nullptr);
+    EXPECT_FLOAT_EQ(stock->m_pRealtimePrice->GetAuctionPrice(), stock->m_pRealtimePrice->m_fPriceOpen);
+    EXPECT_GT(stock->m_pRealtimePrice->GetAuctionVolume(), 0.0f);
     EXPECT_EQ(grid.GetItemText(1, 4), CString(L"HKD"));
     // The trades of the day arrive with the time-and-sales answer.
     ASSERT_TRUE(ProcessUntil([&] { return !grid.GetItemText(13, 0).IsEmpty(); }, 30000));

@@ -215,6 +215,11 @@ void WritePriceRecord(platform::ByteWriter& out, int marketId, std::string_view 
   f(EPF_CapitalFlow, 25, q.CapitalFlow);
   f(EPF_Speed, 26, q.Speed);
   f(EPF_SellAmount, 27, q.SellAmount);
+  if (q.AuctionPrice > 0)
+  {
+    f(EPF_Auction, 30, q.AuctionPrice);
+    f(EPF_Auction, 31, q.AuctionVolume);
+  }
   if ((fields & EPF_Book) && q.Levels > 0)
   {
     values.push_back({32 + 2, 4, q.BuyPrice, 0});

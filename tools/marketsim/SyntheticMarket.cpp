@@ -518,6 +518,13 @@ T_SimQuote CSyntheticMarket::Quote(const T_SimMerch& merch, int64_t nowMs)
   }
   q.New = (float)price;
   q.Open = path->Bars[0].O;
+  if (market.IsHongKong() && !market.IsFutures() && !merch.IsIndex)
+  {
+    // The opening auction matched at the open; its volume is the first minute's first whole lots.
+    const double lot = std::max(1, merch.LotSize);
+    q.AuctionPrice = q.Open;
+    q.AuctionVolume = (float)(lot * std::max(1.0, std::round(path->Bars[0].V / lot * 0.2)));
+  }
   q.High = (float)high;
   q.Low = (float)low;
   q.VolTotal = (float)volume;

@@ -57,6 +57,8 @@ struct T_SimQuote
   std::array<float, 5> PreDone{};
   float PE = 0, Turnover = 0, Speed = 0, CapitalFlow = 0, SellAmount = 0;
   float BuyPrice = 0, SellPrice = 0;
+  // The opening auction's equilibrium price and volume (Hong Kong stocks and warrants; 0 otherwise).
+  float AuctionPrice = 0, AuctionVolume = 0;
   int Levels = 0;  // order-book levels carried (0 for indices)
   std::array<T_SimLevel, 10> Bid{}, Ask{};
 };
