@@ -11,6 +11,7 @@
 #include "hub/ViewData.h"
 #include "ioview/IndexParam.h"
 #include "ioview/IoViewTrend.h"
+#include "ioview/formula/FormularCompute.h"
 #include "model/Market.h"
 #include "model/Merch.h"
 #include "model/MmiCommQuote.h"
@@ -635,4 +636,26 @@ TEST(TrendChartTest, KLineToolsBarTogglesGridAndCrossHair)
   for (int y = plot.top + 2; y < plot.bottom - 2; y++)
     if (picture.pixel(x, y) == qRgb(160, 0, 0)) red++;
   EXPECT_LE(red, 2);
+}
+
+TEST(TrendChartTest, FromOpenCountsTheModelsSessionsOnTheServerClock)
+{
+  // The sessions as the model holds them (11:29 and 14:59 the last trading minutes), the hub's server time at
+  // 13:10 as the application registers it: 120 morning minutes and 11 of the afternoon.
+  CTrendFixture f;
+  f.hub.SetServerTimeForTest(TrendAt(14, 13, 10));
+  CIoViewBase::SetDocumentViewData(&f.hub);
+  CFormularComputeParent::SetServerClock([]() -> int64_t {
+    CViewData* hub = CIoViewBase::GetDocumentViewData();
+    return hub ? hub->GetServerTime().GetTime() : 0;
+  });
+  T_MerchNodeUserData view;
+  view.m_pMerchNode = f.merch;
+  view.m_eTimeIntervalFull = 0;
+  CFormularCompute compute;
+  compute.SetViewContext(&view);
+  EXPECT_EQ(131, compute.fromOpen);
+  CFormularComputeParent::SetServerClock(nullptr);
+  CIoViewBase::SetDocumentViewData(nullptr);
+  compute.SetViewContext(nullptr);
 }
