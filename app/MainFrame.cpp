@@ -307,6 +307,9 @@ LRESULT CMainFrame::OnStartUp(WPARAM, LPARAM)
   T_ViewDataHooks hooks = hub->GetHooks();
   AddHubHooks(hooks);
   hub->SetHooks(std::move(hooks));
+  // The network pane follows every quote link the program keeps, whichever port its server has: after a
+  // failover the data may well come from a server of another port than the login's.
+  hub->m_bAllQuoteServers = 1;
 
   // Block entries of the hot-key list: their owner (block configuration) is not part of this program yet.
   m_aStartUpSteps.push_back(L"hotkeys");
@@ -449,8 +452,10 @@ void CMainFrame::AddHubHooks(T_ViewDataHooks& hooks)
     if (!m_pStatusBar) return;
     if (notice == 0)
       m_pStatusBar->OnConnectionNotSmooth(TRUE);
-    else
+    else if (notice == 1)
       m_pStatusBar->OnLongTimeNoData(TRUE);
+    else
+      m_pStatusBar->OnLinkReplaced(notice == 2 ? CStatusBarEx::ELRQuoteSessionEnded : CStatusBarEx::ELRNewsStalled);
   };
   hooks.OnGeneralNormalStored = [this] {
     if (m_pStatusBar) m_pStatusBar->OnGeneralNormalUpdate();

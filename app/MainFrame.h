@@ -290,6 +290,7 @@ public:
   void SetLayoutDialog(ILayoutDialog* pDialog) override { m_pAdjustViewLayoutDlg = pDialog; }
   void OpenLayoutDialog(CWnd* pMainView) override;
   void ShowCommandNotAvailable(UINT nID) override { OnCommandNotAvailable(nID); }
+  BOOL IsLayoutLoading() override { return IsLoadingLayout() ? TRUE : FALSE; }
   void OnTrendEnter(CIoViewBase* pTrendView) override;
   // The page area's window: it paints the background behind the pages.
   std::unique_ptr<CMDIClientEx> m_wndMDIClient;
@@ -300,7 +301,7 @@ public:
   void SetKeyboardWizardOwner(CWnd* pOwner, int iMode) override;
   CWnd* GetKeyboardWizardOwner() override { return m_pKeyboardWizardOwner ? m_pKeyboardWizardOwner : this; }
   int GetKeyboardWizardMode() const { return m_iKeyboardWizardMode; }
-  void LockKeyboardWizardOwner(BOOL bLock) { m_bWizardOwnerLocked = bLock; }
+  void LockKeyboardWizardOwner(BOOL bLock) override { m_bWizardOwnerLocked = bLock; }
   // A typed character moves to the main tool bar's code box: focused, cleared, the character typed into it.
   BOOL RouteCharToCodeEdit(MSG* pMsg);
   // ---- keyboard wizard ----
@@ -392,7 +393,7 @@ public:
   void OnUserBlockChanged(int iCode);
   // The history-trend dialog's result for a view at a time; 2 (nothing shown) for a dead view, a view
   // without merchandise or a time in 1900 or before.
-  int ShowHistoryTrend(CIoViewBase* pView, const CGmtTime& Time);
+  int ShowHistoryTrend(CIoViewBase* pView, const CGmtTime& Time) override;
   // Shows the view of a chart command for the active view's merchandise: in the active page (page command 0),
   // else any view of the command; the found view's main view fills its page. TRUE when a view was found.
   BOOL ShowChartView(int iViewCmdId, int iPageCmdId);

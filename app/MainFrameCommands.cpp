@@ -9,6 +9,7 @@
 #include "ioview/IoViewBase.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/report/IoViewReport.h"
+#include "ioview/quote/QuotePageShared.h"
 
 #include <cstring>
 #include <cwchar>
@@ -27,6 +28,7 @@
 #include "platform/core/ProcessStart.h"
 #include "platform/gui/MessageBox.h"
 #include "trade/TradeContainerWnd.h"
+#include "ui/DlgUserBlockManager.h"
 #include "ui/DlgSetupSysFaceCheme.h"
 #include "ui/OptimizeServer.h"
 #include "ui/formula/DlgFormularManager.h"
@@ -111,6 +113,11 @@ void CMainFrame::RegisterCommandHandlers()
   AddCommandHandler(ID_APP_EXIT, &CMainFrame::OnAppExit);
   // 设置 → 公式管理 (Alt+F, and Ctrl+F through the accelerators).
   AddCommandHandler(32921, 32921, [this](UINT) { CDlgFormularManager::RunModal(this); });
+  // 自选板块设置 (the report's block menu posts it too).
+  AddCommandHandler(32901, 32901, [this](UINT) {
+    CDlgUserBlockManager dialog(this);
+    dialog.DoModal();
+  });
   // Bands, status line, trading window.
   for (UINT id : {ID_BAND_MAIN, ID_BAND_IOVIEW, ID_BAND_KLINE_CYCLE, ID_BAND_KLINE_TOOLS, ID_BAND_SELF_DRAW}) AddCommandRangeHandler(id, id, &CMainFrame::OnToggleBandCommand);
   AddCommandRangeHandler(ID_CUSTOM_BAR_FIRST, ID_CUSTOM_BAR_LAST, &CMainFrame::OnToggleCustomBar);
@@ -126,6 +133,10 @@ void CMainFrame::RegisterCommandHandlers()
   // 检视 → 认股证: the warrants board in the active page, until named pages exist.
   AddCommandHandler(33660, 33660, [this](UINT) { OpenNamedPage(33387); });
   AddCommandRangeHandler(46079, 46085, &CMainFrame::OnReportTabClass);
+  // 显示经纪名称(&K): the broker queues of the active quote page between names and numbers.
+  AddCommandHandler(KQuoteCmdShowBrokerNames, KQuoteCmdShowBrokerNames, [this](UINT) {
+    if (auto* page = dynamic_cast<IBrokerNameView*>(GetActiveIoView())) page->ToggleBrokerNames();
+  });
   for (const T_IdRange& r : kViewForwardRanges) AddCommandRangeHandler(r.first, r.last, &CMainFrame::OnForwardCommand);
   for (const T_IdRange& r : kFeatureRanges) AddCommandRangeHandler(r.first, r.last, &CMainFrame::OnCommandNotAvailable);
   // Every other command of the program's menus and tool bars: dialogs and pages this program does not have yet.
@@ -247,7 +258,9 @@ void CMainFrame::OnConnectQuoteServer()
     ranking->AddNotify(this);
     m_bRankingListener = 1;
   }
-  m_bManualReconnect = 1;
+  // Set while the servers are being chosen (the ranking's result clears it); without a ranking there is no
+  // choice to wait for.
+  m_bManualReconnect = ranking ? 1 : 0;
   comm->StartAllService(0);
 
   CArray<CAbsCommunicationShow*, CAbsCommunicationShow*> list;
@@ -473,9 +486,12 @@ void CMainFrame::OnOptimizeServerDone()
   CViewData* hub = Hub();
   if (!m_Env.HasDocument || !m_Env.HasDocument() || !hub) return;
   COptimizeServer* ranking = m_Env.GetRanking ? m_Env.GetRanking() : nullptr;
-  // In manual choice the best-server dialog drives the ranking.
-  if (!ranking || !ranking->IsAutoMode()) return;
+  // In manual choice the best-server dialog drives the ranking, and the hub authenticates the chosen server;
+  // the reconnection is over either way, so time-outs and re-authentication count again. A measurement the
+  // open dialog repeats is no choice yet.
+  if (ranking && !ranking->IsAutoMode() && ranking->IsRetesting()) return;
   m_bManualReconnect = 0;
+  if (!ranking || !ranking->IsAutoMode()) return;
   CCommManager* comm = m_Env.GetCommManager ? m_Env.GetCommManager() : nullptr;
   if (!comm) return;
 
@@ -528,6 +544,11 @@ void CMainFrame::RegisterUpdateHandlers()
   for (const T_IdRange& r : {T_IdRange{33566, 33570}, T_IdRange{34008, 34013}, T_IdRange{32773, 32776}, T_IdRange{32778, 32778}})
     AddUpdateHandler(r.first, r.last, &CMainFrame::OnUpdateSplitCommands);
   AddUpdateHandler(ID_LOCK_MODE, ID_LOCK_MODE, [this](CCmdUI* ui) { ui->SetCheck(m_bLockMode ? 1 : 0); });
+  AddUpdateHandler(KQuoteCmdShowBrokerNames, KQuoteCmdShowBrokerNames, [this](CCmdUI* ui) {
+    auto* page = dynamic_cast<IBrokerNameView*>(GetActiveIoView());
+    ui->Enable(page != nullptr);
+    ui->SetCheck(page && !page->IsShowBrokerNumbers() ? 1 : 0);
+  });
   AddUpdateHandler(ID_MARK_FIRST, ID_MARK_LAST, [](CCmdUI*) {});                       // the active view's rule
   for (UINT id : {46021u, 46024u, 46028u, 46031u, 46071u, 46072u})
     AddUpdateHandler(id, id, [](CCmdUI* ui) { ui->SetCheck(0); });

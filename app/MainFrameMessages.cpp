@@ -76,6 +76,7 @@ void CMainFrame::RegisterMessageHandlers()
   forward(UM_ViewData_NewsResponse);
   AddMessageHandler(UM_ViewData_NewsConnected, &CMainFrame::OnNewsConnected);
   forward(UM_ViewData_NewsDisconnected);
+  forward(UM_ViewData_NewsStalled);
   AddMessageHandler(UM_MainFrame_Accept540, [](WPARAM, LPARAM) { return (LRESULT)0; });
   AddMessageHandler(UM_MainFrame_Accept541, [](WPARAM, LPARAM) { return (LRESULT)0; });
   AddMessageHandler(UM_MainFrame_BrokerView, &CMainFrame::OnBrokerView);

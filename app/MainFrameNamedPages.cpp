@@ -15,6 +15,7 @@
 #include "ioview/IndexParam.h"
 #include "ioview/IoViewBase.h"
 #include "ioview/IoViewChart.h"
+#include "ioview/IoViewKLine.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/PhaseSortParam.h"
@@ -403,6 +404,7 @@ void CMainFrame::SwitchKLinePeriod(int)
   // Its periods are the K-line chart's own: a view of the K-line record that is no chart has none.
   CIoViewBase* view = FindIoViewInPage(KCmdKLine, GetActivePage(), FALSE, TRUE, -1);
   if (auto* chart = dynamic_cast<CIoViewChart*>(view)) chart->BringToTop(CString());
+  if (auto* kline = dynamic_cast<CIoViewKLine*>(view)) kline->SwitchToNextInterval();
 }
 
 // ---- page split lock ----

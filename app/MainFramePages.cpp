@@ -17,6 +17,7 @@
 #include "controls/BiSplitterWnd.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewBase.h"
+#include "ioview/IoViewKLine.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/MPIDocTemplate.h"
@@ -452,6 +453,8 @@ CIoViewBase* CMainFrame::CreateIoView(int iCmdId, BOOL bActivate, CIoViewManager
   if (!view) return nullptr;
   view->SetViewData(Hub());
   view->SetIoViewManager(target);
+  // A K-line chart made on the user's command shows as many bars as its host is wide / 15.
+  if (auto* kline = dynamic_cast<CIoViewKLine*>(view)) kline->SetSizeFromWidth(true);
   if (!view->Create(WS_CHILD | WS_VISIBLE | SS_NOTIFY, target, CRect(0, 0, 0, 0), KIoViewControlId))
   {
     view->SetIoViewManager(nullptr);

@@ -48,6 +48,8 @@ private:
 void CMainFrame::RegisterUserBlockObserver()
 {
   if (!m_pUserBlockObserver) m_pUserBlockObserver = std::make_unique<CMainFrameUserBlockObserver>(this);
+  // The wizard's group entries from the start, not only after the first change of the groups.
+  OnUserBlockChanged(2);
 }
 
 void CMainFrame::OnUserBlockChanged(int iCode)
@@ -66,6 +68,7 @@ int CMainFrame::ShowHistoryTrend(CIoViewBase* pView, const CGmtTime& Time)
 {
   // The history-trend dialog comes with its own issue; until then nothing is shown (2, as a cancel).
   if (!pView || !::IsWindow(pView->GetSafeHwnd()) || !pView->GetMerch() || Time.GetYear() <= 1900) return 2;
+  OnCommandNotAvailable(46052);  // the K-line menu's history-trend item
   return 2;
 }
 

@@ -83,6 +83,9 @@ void CMainFrame::OnNewsWatchdog()
 {
   ++m_dwNewsWatchdog;
   const BOOL connected = m_Env.HasDocument && m_Env.HasDocument() && AnyNewsServerConnected();
+  // While the quote servers are still being chosen the box waits: the choice's dialog would open over it
+  // and hide it.
+  if (connected && m_bManualReconnect) return;
   if (connected) {
     m_dwNewsWatchdog = 0;
     KillFrameTimer(KTimerIdNewsWatchdog);

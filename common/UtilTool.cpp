@@ -5,6 +5,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/Language.h"
+#include "model/MerchInfo.h"
+#include "model/BrokerInfo.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/File.h"
 #include "platform/core/FileSystem.h"
@@ -205,4 +208,38 @@ BOOL CUtilTool::ReadScrambledText(CFile* file, CString& text)
     return FALSE;
   text = CString(platform::GbkToWide(UnscrambleText(letters, kScrambleKey)));
   return TRUE;
+}
+
+CString CUtilTool::GetMerchName(const CMerchInfo* pMerch, int /*iNameKind: every kind reads the same groups*/)
+{
+  if (!pMerch) return CString();
+  const int language = CLanguage::Instance()->GetLanguageId();
+  auto pick = [language](const CString& simplified, const CString& traditional, const CString& english) {
+    if (language == CLanguage::LANGUAGE_TRADITIONAL_CHINESE) return traditional;
+    if (language == CLanguage::LANGUAGE_ENGLISH) return english;
+    return simplified;
+  };
+  CString name = pick(pMerch->m_StrText5, pMerch->m_StrText7, pMerch->m_StrText3);
+  if (name.IsEmpty()) name = pick(pMerch->m_StrName, pMerch->m_StrText6, pMerch->m_StrEnName);
+  if (name.IsEmpty()) name = pMerch->m_StrName;
+  return name;
+}
+
+CString CUtilTool::GetBrokerName(const T_BrokerInfo& Broker)
+{
+  return GetBrokerName(Broker, CLanguage::Instance()->GetLanguageId());
+}
+
+CString CUtilTool::GetBrokerName(const T_BrokerInfo& Broker, int iLanguageId)
+{
+  CString name;
+  if (iLanguageId == CLanguage::LANGUAGE_SIMPLIFIED_CHINESE)
+    name = Broker.m_StrName;
+  else if (iLanguageId == CLanguage::LANGUAGE_TRADITIONAL_CHINESE)
+    name = Broker.m_StrTwName;
+  else if (iLanguageId == CLanguage::LANGUAGE_ENGLISH)
+    name = Broker.m_StrEnName;
+  for (const CString* full : {&Broker.m_StrFullName, &Broker.m_StrTwFullName, &Broker.m_StrEnFullName})
+    if (name.IsEmpty()) name = *full;
+  return name;
 }

@@ -11,6 +11,8 @@
 
 class CTime;
 class CFile;
+class CMerchInfo;
+struct T_BrokerInfo;
 
 class CUtilTool
 {
@@ -25,6 +27,17 @@ public:
   CString GetModuleDirectory();
   // Points the program folder elsewhere (tests, and a program run from a build tree); empty restores it.
   void SetModuleDirectory(const CString& folder);
+
+  // The display name of a merchandise in the interface language. Name kind 0 (the only one the views use)
+  // takes the first name group (texts 6, 8, 4), then the second (texts 5, 7, 3), then the plain name; of a
+  // group the simplified field, or the traditional one under language 3076 and the English one under 1033.
+  // Empty for a null merchandise.
+  static CString GetMerchName(const CMerchInfo* pMerch, int iNameKind = 0);
+  static BOOL GetMerchName(CString& out, const CMerchInfo* pMerch, int iNameKind = 0)
+  {
+    out = GetMerchName(pMerch, iNameKind);
+    return pMerch != nullptr;
+  }
 
   // "0%d" below 10, else "%d" of the value modulo 100; buffer holds at least 4 characters.
   void FormatTwoDigits(int value, LPWSTR buffer);
@@ -50,6 +63,13 @@ public:
   // The record's scrambling: each byte becomes two capital letters (the first from A to J).
   std::string ScrambleText(std::string plain, WORD key);
   std::string UnscrambleText(std::string letters, WORD key);
+
+  // A broker's name in the interface language: the short name of the language (simplified Chinese, traditional
+  // Chinese under 3076, English under 1033, none under any other language), else the simplified, the
+  // traditional and the English full name, the first that is not empty.
+  static CString GetBrokerName(const T_BrokerInfo& Broker);
+  // The same under a given language id.
+  static CString GetBrokerName(const T_BrokerInfo& Broker, int iLanguageId);
 
   // Initial key of the scrambled records the program writes.
   static constexpr WORD kScrambleKey = 0x5A3C;

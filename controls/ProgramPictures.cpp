@@ -269,6 +269,52 @@ void PaintLoginButton(QImage* out, bool active)
   *out = image;
 }
 
+// The block trees' strip: folder closed and open, a block (four tiles), a leaf (a page), a merchandise (a
+// candle on a short rising line).
+void PaintBlockTreeStrip(QImage* out)
+{
+  QImage image = NewPicture(80, 16);
+  QPainter p(&image);
+  const QColor folder(0xE0, 0xB0, 0x40), edge(0x90, 0x68, 0x10);
+  for (int i = 0; i < 2; ++i) {
+    const int x = i * 16;
+    p.setPen(edge);
+    p.setBrush(folder);
+    p.drawRect(x + 1, 4, 13, 9);
+    p.drawRect(x + 1, 2, 5, 2);
+    if (i == 1) {
+      p.setBrush(QColor(0xF8, 0xD8, 0x80));
+      const QPoint lid[] = {QPoint(x + 3, 7), QPoint(x + 15, 7), QPoint(x + 13, 13), QPoint(x + 1, 13)};
+      p.drawPolygon(lid, 4);
+    }
+  }
+  // A block: four tiles.
+  p.setPen(QColor(0x20, 0x40, 0xA0));
+  p.setBrush(QColor(0x40, 0x80, 0xE0));
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c) p.drawRect(32 + 2 + c * 6, 2 + r * 6, 5, 5);
+  p.setBrush(QColor(0xE0, 0x60, 0x30));
+  p.drawRect(32 + 8, 8, 5, 5);
+  // A leaf: a page with two lines.
+  p.setPen(QColor(0x50, 0x50, 0x50));
+  p.setBrush(Qt::white);
+  p.drawRect(48 + 3, 1, 9, 13);
+  p.setPen(QColor(0x00, 0x90, 0x00));
+  p.drawLine(48 + 5, 5, 48 + 10, 5);
+  p.drawLine(48 + 5, 8, 48 + 10, 8);
+  p.drawLine(48 + 5, 11, 48 + 8, 11);
+  // A merchandise: a red candle over a rising line.
+  p.setPen(QColor(0x00, 0x80, 0x00));
+  p.drawLine(64 + 1, 14, 64 + 6, 10);
+  p.drawLine(64 + 6, 10, 64 + 14, 12);
+  p.setPen(QColor(0xC0, 0x00, 0x00));
+  p.drawLine(64 + 8, 1, 64 + 8, 12);
+  p.setBrush(QColor(0xE0, 0x20, 0x20));
+  p.drawRect(64 + 6, 3, 4, 6);
+  p.end();
+  *out = image;
+}
+
 // The progress bar's track and fill, one colour band per pixel row.
 void PaintLoginProgress(QImage* out, bool bar)
 {
@@ -319,6 +365,7 @@ void RegisterProgramPictures()
   put(IDB_PNG_ARROW_UP, [](QImage* out) { PaintChartArrow(out, true); }, RT_PNG);
   put(IDB_PNG_ARROW_DOWN, [](QImage* out) { PaintChartArrow(out, false); }, RT_PNG);
   put(IDB_SELFDRAW_MARK_STRIP, PaintSelfDrawMarks);
+  put(IDB_BLOCK_TREE_STRIP, PaintBlockTreeStrip);
 }
 
 QImage LoadProgramBitmap(UINT id)

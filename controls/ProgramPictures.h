@@ -39,6 +39,10 @@
 // (blank, red arrow up, blank, green arrow down, red "B", green "S").
 #define IDB_SELFDRAW_MARK_STRIP 147
 
+// The pictures of the block trees and lists: an 80 x 16 strip of five 16 x 16 images on white, the mask
+// colour (a closed folder, an open folder, a block, a leaf, a merchandise).
+#define IDB_BLOCK_TREE_STRIP 287
+
 class QImage;
 
 namespace controls {

@@ -151,6 +151,9 @@ bool CViewData::OnHubMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case UM_ViewData_ConnectWatchdog:
       OnConnectWatchdog();
       return true;
+    case UM_ViewData_LoginWatch:
+      OnLoginWatch();
+      return true;
     case UM_ViewData_NewsResponse:
       PumpNewsResponses();
       return true;
@@ -159,6 +162,10 @@ bool CViewData::OnHubMessage(UINT msg, WPARAM wParam, LPARAM lParam)
       return true;
     case UM_ViewData_NewsDisconnected:
       OnNewsDisconnectedNotice((long)wParam);
+      return true;
+    case UM_ViewData_NewsStalled:
+      if (m_Hooks.ShowStatusBarNotice && m_eLoginState.load() == ELSLoginSuccess)
+        m_Hooks.ShowStatusBarNotice(3);
       return true;
     case UM_ViewData_F10List:
       ForAllViews([](IHubView* v) { v->OnVDataF10ListUpdate(); });
@@ -306,6 +313,9 @@ void CViewData::OnXTimer(long id)
       break;
     case KTimerIdBlockList:
       PostToOwner(UM_ViewData_BlockListTimeout);
+      break;
+    case KTimerIdLoginWatch:
+      PostToOwner(UM_ViewData_LoginWatch);
       break;
     case KTimerIdConnectWatch:
       // The ticks are counted on the UI thread, which also runs the expiry.

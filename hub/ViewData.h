@@ -186,10 +186,13 @@ struct T_ViewDataHooks
   // The ranked communication ids, best first.
   std::function<void(std::vector<long>& commIds)> RankingGetResult;
   std::function<void(long commId)> RankingOnServerDisconnected;
+  // A quote server connected: a measurement that waits for it pings it now.
+  std::function<void(long commId)> RankingOnServerConnected;
   // The login reset destroys the ranking and creates it again with the hub as its notify.
   std::function<void()> RankingRecreate;
   // Main frame: its manual-reconnect flag (set by the started frame); its status-bar notices (0 link not
-  // smooth, 1 reconnecting), empty until the status bar is built.
+  // smooth, 1 reconnecting, 2 a quote link's session ended and the next server takes over, 3 a news link
+  // stalled and connects again), empty until the status bar is built.
   std::function<bool()> IsManualReconnect;
   std::function<void(int notice)> ShowStatusBarNotice;
   // New general index data (kinds 0 and 1000) was stored; the status bar takes its snapshots.
@@ -250,6 +253,8 @@ public:
     KTimerIdServerClock = 4,
     KTimerIdConnectWatch = 5,
     KTimerIdBlockList = 6,
+    KTimerIdLoginWatch = 7,
+    KTimerPeriodLoginWatch = 1000,
     KTimerPeriodConnectWatch = 500,
     KTimerPeriodTrimMemory = 180000,
     KTimerPeriodRebuildPush = 20000,
@@ -269,6 +274,10 @@ public:
   static constexpr int kFundHoldFileMax = 10485760;
   // Connect watchdog: 20 ticks of timer 5 end the connect phase.
   static constexpr int kConnectWatchTicks = 20;
+  // Once the login's authentication went to a quote server, the login fails when nothing at all comes back
+  // from the quote links for this long (timer 7 looks every second): servers that accept the connection and
+  // then stay silent would otherwise hold the login dialog for ever.
+  static constexpr DWORD kLoginQuietMs = 30000;
   // The quote servers whose communications may carry the first authentication.
   static constexpr unsigned long kPrimaryQuotePort = 8008;
   // Web service defaults.
@@ -328,6 +337,7 @@ public:
   void OnNewsResponse() override;
   void OnNewsServerConnected(long commId) override;
   void OnNewsServerDisconnected(long commId) override;
+  void OnNewsServerStalled(long commId) override;
 
   // iAuthNotify (authentication worker threads: they move the state from 1 and post).
   void OnAuthSuccess() override;
@@ -367,6 +377,8 @@ public:
   bool IsRankingPending() const { return m_bRankingPending; }
   bool IsRankingWait() const { return m_bRankingWait; }
   int GetConnectWatchTicks() const { return m_iConnectWatchTicks.load(); }
+  // Timer 7's look on the UI thread: ends a login whose quote links stayed quiet for kLoginQuietMs.
+  void OnLoginWatch();
 
   // The login reset: state 0, flags re-armed, model and queues emptied, account texts cleared, every quote
   // and news link stopped, a new ranking.
@@ -624,6 +636,9 @@ private:
   bool m_bRankingPending = true;
   bool m_bRankingWait = true;
   std::atomic<int> m_iConnectWatchTicks{0};
+  // The tick of the login's last sign of life from the quote links (its authentication sent, an answer
+  // pumped); timer 7 runs from the authentication to the end of the login.
+  DWORD m_dwLoginLastHeard = 0;
   std::vector<auth::_ServerInfo> m_aUnconnectedServers;
   int m_iQuoteServersStarted = 0;  // quote servers handed to the links by the second pass
   unsigned long m_ulPrimaryQuotePort = kPrimaryQuotePort;

@@ -282,6 +282,8 @@ void CViewData::StartQuoteAndNewsLinks()
 
 void CViewData::OnQuoteServerConnected(long commId)
 {
+  if (m_Hooks.RankingOnServerConnected)
+    m_Hooks.RankingOnServerConnected(commId);
   if (m_bRankingPending)
   {
     PostTraceText(L"ViewData 正式处理服务器 %d 连接成功消息!", (int)commId);
@@ -473,6 +475,11 @@ void CViewData::OnOptimizeServerDone()
   if (sent)
   {
     m_bRankingWait = false;
+    if (m_eLoginState.load() == ELSLogining)
+    {
+      m_dwLoginLastHeard = Ticks();
+      SetTimer(KTimerIdLoginWatch, KTimerPeriodLoginWatch);
+    }
     return;
   }
   if (automatic)
@@ -574,6 +581,22 @@ void CViewData::OnLoginServerLost(long commId)
   PostFailure(L"网络状况异常, 请稍候登陆...");
 }
 
+void CViewData::OnLoginWatch()
+{
+  if (m_eLoginState.load() != ELSLogining)
+  {
+    KillTimer(KTimerIdLoginWatch);
+    return;
+  }
+  if (Ticks() - m_dwLoginLastHeard < kLoginQuietMs)
+    return;
+  KillTimer(KTimerIdLoginWatch);
+  PostTraceText(L"登录过程中 %d 秒没有收到行情服务器的任何应答, 登录失败", (int)(kLoginQuietMs / 1000));
+  m_bSendWholeQueue = false;
+  ResetLogin();
+  PostFailure(L"行情服务器没有应答, 请检查网络, 稍候登录...");
+}
+
 void CViewData::HandleCommTimeout(long commId, int kind)
 {
   if (m_bKickedOff.load())
@@ -635,6 +658,17 @@ void CViewData::OnRespError(const CMmiCommBase* answer, long commId)
     if (m_Hooks.ShowWarning)
       m_Hooks.ShowWarning(L"认证出现错误, 请稍候重新登录!");
   }
+  else if (error->IsSessionInvalid() && commId >= 0 && m_eLoginState.load() == ELSLoginSuccess &&
+           !m_bKickedOff.load() && !(m_Hooks.IsManualReconnect && m_Hooks.IsManualReconnect()))
+  {
+    // The server ended the session of a running link: it would stay connected and carry nothing. The link
+    // goes, its services move on to the next server, which is authenticated when it connects.
+    PostTraceText(L"服务器 %d 会话失效(%d), 改连下一台服务器", (int)commId, error->m_iErrorCode);
+    if (m_pCommManager)
+      m_pCommManager->ReplaceCommunication(commId);
+    if (m_Hooks.ShowStatusBarNotice)
+      m_Hooks.ShowStatusBarNotice(2);
+  }
   if (m_Hooks.HandOnAnswer)
     m_Hooks.HandOnAnswer(answer, commId);
 }
@@ -645,6 +679,7 @@ void CViewData::ResetLogin()
 {
   m_eLoginState.store(ELSNotLogin);
   KillTimer(KTimerIdConnectWatch);
+  KillTimer(KTimerIdLoginWatch);
   m_bRankingPending = true;
   m_bRankingWait = true;
   m_iConnectWatchTicks.store(0);

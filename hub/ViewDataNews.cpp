@@ -13,6 +13,7 @@
 void CViewData::OnNewsResponse() { PostToOwner(UM_ViewData_NewsResponse); }
 void CViewData::OnNewsServerConnected(long commId) { PostToOwner(UM_ViewData_NewsConnected, (WPARAM)commId); }
 void CViewData::OnNewsServerDisconnected(long commId) { PostToOwner(UM_ViewData_NewsDisconnected, (WPARAM)commId); }
+void CViewData::OnNewsServerStalled(long commId) { PostToOwner(UM_ViewData_NewsStalled, (WPARAM)commId); }
 
 void CViewData::RequestNews(CMmiNewsBase* request, long commId)
 {

@@ -72,6 +72,8 @@ void CViewData::PumpDataResponses()
     std::unique_ptr<CMmiRespNode> node(m_pDataManager->PeekAndRemoveResp());
     if (!node)
       break;
+    if (m_eLoginState.load() == ELSLogining)
+      m_dwLoginLastHeard = Ticks();
     DispatchAnswer(node.get());
     ++m_iAnswersPumped;
   }

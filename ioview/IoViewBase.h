@@ -230,6 +230,12 @@ public:
   BOOL EscBack(BOOL bFromKey);
   void OnMerchCommand(UINT nID);
   void OnBlockCommand(UINT nID);
+  // Adds the merchandise to the user group (display names accepted) with one save and one notice.
+  static bool AddMerchToUserBlock(CMerch* pMerch, const CString& StrBlockName);
+  // The merchandise the block commands act on: the last one the view shows, else the view's.
+  CMerch* GetBlockCommandMerch();
+  // The server group's display name, empty without one.
+  static CString ServerBlockDisplayName();
   // The view, page and layout command ranges go on to the frame; the block and mark commands are the view's.
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 

@@ -4,20 +4,23 @@
 // OnViewMerchChangeBeing) and the key-up issues the requests once (OnViewMerchChangeEnd). The key-repeat
 // limiter lets a held PageUp/PageDown step at most once per 100 ms.
 //
-// Blocks and marks: until the block and mark stores exist there are no blocks and no marks, so their menu
-// entries stay disabled and their commands do nothing.
+// Blocks: 32870-32879 add the view's merchandise to the user group of that index, 35146 (Alt+Z) to the server
+// group, 35148 (Ctrl+Z) to the group the user picks; each with one save and one notice. Marks: until the mark
+// store exists there are no marks, so their menu entries stay disabled and their commands do nothing.
 
 #include "common/Language.h"
 #include "common/MenuResources.h"
 #include "controls/menu/MenuIconTable.h"
 #include "controls/menu/NewMenu.h"
 #include "hub/ViewData.h"
+#include "features/userdata/UserBlockManager.h"
 #include "ioview/FaceScheme.h"
 #include "ioview/IoViewBase.h"
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/KeyRepeatLimiter.h"
 #include "platform/gui/CmdUI.h"
+#include "ui/DlgAddToBlock.h"
 #include "platform/gui/Keys.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/SystemInfo.h"
@@ -279,7 +282,13 @@ void CIoViewBase::AppendIoViewMenu(CNewMenu* pMenu)
   {
     pMenu->AppendODMenu(Text(L"IoViewBase_1874_0", L"所属板块     CTRL+R"), MF_STRING, 35141);
     pMenu->AppendODMenu(Text(L"IoViewBase_1876_0", L"重仓持股基金     36"), MF_STRING, 46074);
-    // "加入[%s] ALT+Z" (35146) needs the user-block store's default block: none until blocks exist.
+    const CString serverBlock = ServerBlockDisplayName();
+    if (!serverBlock.IsEmpty())
+    {
+      CString item;
+      item.Format(Text(L"IoViewBase_1883_0", L"加入[%s] ALT+Z").GetString(), serverBlock.GetString());
+      pMenu->AppendODMenu(item, MF_STRING, 35146);
+    }
     pMenu->AppendODMenu(Text(L"IoViewBase_1885_0", L"加入自选板块 CTRL+Z"), MF_STRING, 35148);
     pMenu->AppendODMenu(Text(L"IoViewBase_1886_0", L"从板块删除    ALT+D"), MF_STRING, 35147);
     pMenu->AppendODMenu(L"", MF_SEPARATOR);
@@ -322,28 +331,79 @@ void CIoViewBase::AppendIoViewMenu(CNewMenu* pMenu)
 
 // ---- commands ----
 
+bool CIoViewBase::AddMerchToUserBlock(CMerch* pMerch, const CString& StrBlockName)
+{
+  CUserBlockManager* store = CUserBlockManager::Instance();
+  if (!pMerch || !store || StrBlockName.IsEmpty()) return false;
+  return store->AddMerchToBlock(pMerch, CBlockManager::GetStoredName(StrBlockName), 1) != 0;
+}
+
+CMerch* CIoViewBase::GetBlockCommandMerch()
+{
+  CArray<CMerch*, CMerch*> merchs;
+  GetShowingMerchs(merchs);
+  if (merchs.GetSize() > 0 && merchs[merchs.GetSize() - 1]) return merchs[merchs.GetSize() - 1];
+  return GetMerch();
+}
+
+CString CIoViewBase::ServerBlockDisplayName()
+{
+  CUserBlockManager* store = CUserBlockManager::Instance();
+  const T_Block* block = store ? store->GetServerBlockName() : nullptr;
+  return block ? CBlockManager::GetDisplayName(block->m_StrName) : CString();
+}
+
 void CIoViewBase::OnMerchCommand(UINT nID)
 {
-  // 32870..32879 add to a listed block, 46012..46020 marks, 46074 the fund holdings: all act on the block
-  // and mark stores and their dialogs, which do not exist yet; with no blocks every index is out of range.
-  (void)nID;
+  // 32870..32879: the user group of that index in the store's order.
+  if (InRange(nID, 32870, 32880))
+  {
+    CUserBlockManager* store = CUserBlockManager::Instance();
+    CArray<T_Block> blocks;
+    if (store) store->GetAllBlocks(blocks);
+    const INT_PTR index = (INT_PTR)(nID - 32870);
+    if (index < blocks.GetSize()) AddMerchToUserBlock(GetBlockCommandMerch(), blocks[index].m_StrName);
+    return;
+  }
+  // 46012..46020 marks and 46074 the fund holdings act on stores and dialogs that do not exist yet.
 }
 
 void CIoViewBase::OnBlockCommand(UINT nID)
 {
-  CArray<CMerch*, CMerch*> merchs;
-  GetShowingMerchs(merchs);
-  if (merchs.GetSize() == 0 || !merchs[merchs.GetSize() - 1]) return;
-  // 35146..35148 need the user-block store (its default block, the add-to-block dialog): none yet.
-  (void)nID;
+  CMerch* merch = GetBlockCommandMerch();
+  if (!merch) return;
+  switch (nID)
+  {
+    case 35146:
+    {
+      CUserBlockManager* store = CUserBlockManager::Instance();
+      const T_Block* block = store ? store->GetServerBlockName() : nullptr;
+      if (block) AddMerchToUserBlock(merch, block->m_StrName);
+      return;
+    }
+    case 35148:
+    {
+      T_Block chosen;
+      if (CDlgAddToBlock::ChooseBlock(chosen)) AddMerchToUserBlock(merch, chosen.m_StrName);
+      return;
+    }
+    default:
+      // 35147 (take it out of groups) comes with the group removal dialog.
+      return;
+  }
 }
 
 void CIoViewBase::OnUpdateMerchCmdUI(CCmdUI* pCmdUI)
 {
   if (!pCmdUI) return;
   const UINT id = pCmdUI->m_nID;
-  // Without the block and mark stores nothing can be added, removed or marked.
-  if (InRange(id, 32870, 32880) || InRange(id, 35146, 35148) || InRange(id, 46013, 46019)) pCmdUI->Enable(FALSE);
+  if (InRange(id, 32870, 32880) || id == 35146 || id == 35148)
+  {
+    pCmdUI->Enable(GetMerch() != nullptr);
+    return;
+  }
+  // Without the mark store nothing can be removed from groups here or marked.
+  if (id == 35147 || InRange(id, 46013, 46019)) pCmdUI->Enable(FALSE);
 }
 
 BOOL CIoViewBase::OnCommand(WPARAM wParam, LPARAM lParam)

@@ -7,10 +7,7 @@
 
 bool CIoViewChart::AddToUserBlock(const CString& StrBlockName)
 {
-  CMerch* merch = GetMerch();
-  CUserBlockManager* store = CUserBlockManager::Instance();
-  if (!merch || !store || StrBlockName.IsEmpty()) return false;
-  return store->AddMerchToBlock(merch, CBlockManager::GetStoredName(StrBlockName), 1) != 0;
+  return AddMerchToUserBlock(GetMerch(), StrBlockName);
 }
 
 void CIoViewChart::OnUserBlockCommand(UINT nID)

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "model/GmtTime.h"
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
 
@@ -77,6 +78,8 @@ public:
   // The receiver of the keyboard wizard's choice (null: the frame itself) with its mode.
   virtual void SetKeyboardWizardOwner(CWnd* pOwner, int iMode) {}
   virtual CWnd* GetKeyboardWizardOwner() { return nullptr; }
+  // While locked, the owner stays whoever set it (a dialog that takes merchandise from the wizard).
+  virtual void LockKeyboardWizardOwner(BOOL bLock) {}
   // Closes an open keyboard wizard and opens a new one at a screen rectangle (shown without activation)
   // for an owner (null: the frame) and mode; pKeyData may preset its choice.
   virtual void ShowKeyboardWizard(const RECT& rcPlacement, const CHotKey* pKeyData, CWnd* pOwner, int iMode) {}
@@ -127,6 +130,10 @@ public:
   virtual void OpenLayoutDialog(CWnd* pMainView) {}
   // Says in the status line that a command's feature is not part of the program yet.
   virtual void ShowCommandNotAvailable(UINT nID) {}
+  // The history trend of a chart view's merchandise on a bar's day; 2 when nothing was shown.
+  virtual int ShowHistoryTrend(CIoViewBase* pView, const CGmtTime& Time) { return 2; }
+  // TRUE while the frame reads a workspace or page layout (views then ignore their activation).
+  virtual BOOL IsLayoutLoading() { return FALSE; }
   // Enter in a time-sharing chart: the K-line page of the chart's merchandise comes up.
   virtual void OnTrendEnter(CIoViewBase* pTrendView) {}
 };

@@ -1,6 +1,7 @@
 #include "ioview/IoViewManager.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include <tinyxml.h>
 
@@ -11,7 +12,10 @@
 #include "ioview/IoViewBase.h"
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewPageFrame.h"
+#include "ioview/IoViewKLine.h"
+#include "ioview/IoViewRealTimeClock.h"
 #include "ioview/IoViewStandIn.h"
+#include "ioview/quote/IoViewSimpleReport.h"
 #include "ioview/IoViewTrend.h"
 #include "ioview/report/IoViewOptionsReport.h"
 #include "ioview/report/IoViewReport.h"
@@ -106,9 +110,12 @@ T_Tables& Tables()
       t.records[i].m_pIoViewClass = GetIoViewStandInClass(i);
     }
     // The view types built so far.
+    t.records[0].m_pIoViewClass = RUNTIME_CLASS(CIoViewKLine);
     t.records[4].m_pIoViewClass = RUNTIME_CLASS(CIoViewReport);
     t.records[15].m_pIoViewClass = RUNTIME_CLASS(CIoViewWarrantsReport);
     t.records[16].m_pIoViewClass = RUNTIME_CLASS(CIoViewOptionsReport);
+    t.records[9].m_pIoViewClass = RUNTIME_CLASS(CIoViewSimpleReport);
+    t.records[19].m_pIoViewClass = RUNTIME_CLASS(CIoViewRealTimeClock);
     t.records[21].m_pIoViewClass = RUNTIME_CLASS(CIoViewTrend);
     for (int g = 0; g < 4; ++g)
       t.groups[g] = {kGroupTexts[g].NameDefault, kGroupTexts[g].ShortDefault, (E_IoViewGroupType)(g + 1)};
@@ -135,10 +142,37 @@ T_IoViewObject* CIoViewManager::GetIoViewObject(const CObject* pObject)
   return nullptr;
 }
 
+namespace {
+
+// Views without a record: none of them shows a tab bar in the shipped pages, so their tab texts are empty.
+const T_UnregisteredIoView kUnregisteredIoViews[] = {
+    {"CIoViewPrice", L"", L"", L""},
+};
+
+}  // namespace
+
 CString CIoViewManager::GetIoViewString(const CObject* pObject)
 {
-  const T_IoViewObject* record = GetIoViewObject(pObject);
-  return record ? record->m_StrXmlName : CString();
+  if (const T_IoViewObject* record = GetIoViewObject(pObject)) return record->m_StrXmlName;
+  if (const T_UnregisteredIoView* row = GetUnregisteredIoView(pObject)) return CString(row->m_pszClassName + 1);
+  return CString();
+}
+
+const T_UnregisteredIoView* CIoViewManager::GetUnregisteredIoViewByXmlName(const CString& StrXmlName)
+{
+  if (StrXmlName.IsEmpty()) return nullptr;
+  for (const T_UnregisteredIoView& row : kUnregisteredIoViews)
+    if (CString(row.m_pszClassName + 1) == StrXmlName) return &row;
+  return nullptr;
+}
+
+const T_UnregisteredIoView* CIoViewManager::GetUnregisteredIoView(const CObject* pObject)
+{
+  if (!pObject) return nullptr;
+  const CRuntimeClass* own = pObject->GetRuntimeClass();
+  for (const T_UnregisteredIoView& row : kUnregisteredIoViews)
+    if (own && own->m_lpszClassName && std::strcmp(own->m_lpszClassName, row.m_pszClassName) == 0) return &row;
+  return nullptr;
 }
 
 T_IoViewObject* CIoViewManager::GetIoViewObjectByXmlName(const CString& StrXmlName)
@@ -828,9 +862,17 @@ BOOL CIoViewManager::FromXml(TiXmlElement* pElement)
     if (!child->Value() || std::string(child->Value()) != "IoView") continue;
     const char* type = child->Attribute("IoViewType");
     if (!type) return FALSE;
-    const T_IoViewObject* record = GetIoViewObjectByXmlName(CString(platform::Utf8ToWide(type).c_str()));
-    if (!record || !record->m_pIoViewClass) return FALSE;
-    CObject* object = record->m_pIoViewClass->CreateObject();
+    const CString typeName(platform::Utf8ToWide(type).c_str());
+    const T_IoViewObject* record = GetIoViewObjectByXmlName(typeName);
+    CRuntimeClass* viewClass = record ? record->m_pIoViewClass : nullptr;
+    const T_UnregisteredIoView* unregistered = record ? nullptr : GetUnregisteredIoViewByXmlName(typeName);
+    if (unregistered)
+    {
+      viewClass = CRuntimeClass::FromName(unregistered->m_pszClassName);
+      if (viewClass && !viewClass->IsDerivedFrom(RUNTIME_CLASS(CIoViewBase))) viewClass = nullptr;
+    }
+    if (!viewClass) return FALSE;
+    CObject* object = viewClass->CreateObject();
     auto* view = dynamic_cast<CIoViewBase*>(object);
     if (!view)
     {
@@ -846,7 +888,10 @@ BOOL CIoViewManager::FromXml(TiXmlElement* pElement)
       return FALSE;
     }
     m_IoViewsPtr.Add(view);
-    AddTab(record->m_StrLongName, record->m_StrShortName, record->m_StrDescription);
+    if (record)
+      AddTab(record->m_StrLongName, record->m_StrShortName, record->m_StrDescription);
+    else
+      AddTab(unregistered->m_pszLongName, unregistered->m_pszShortName, unregistered->m_pszDescription);
     SetTabImage(GetTabCount() - 1, 0);
     view->ForceRequestViewData();
   }

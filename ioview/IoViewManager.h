@@ -58,6 +58,15 @@ struct T_IoViewObject
   int m_iMenuMask;            // -1, or 1 for the block list and main-force monitoring types
 };
 
+// One row of the table of views without a registry record.
+struct T_UnregisteredIoView
+{
+  const char* m_pszClassName;  // run-time class name; the type name is it without the leading "C"
+  const wchar_t* m_pszLongName;
+  const wchar_t* m_pszShortName;
+  const wchar_t* m_pszDescription;
+};
+
 // One record of the view-group name table.
 struct T_IoViewGroupObject
 {
@@ -77,8 +86,13 @@ public:
   static T_IoViewObject* GetIoViewObjectByIndex(int index);
   // The record of an object: its own class first, then the first record whose class it derives from.
   static T_IoViewObject* GetIoViewObject(const CObject* pObject);
-  // The record's type name, empty without a record.
+  // The record's type name; for a view without a record in the table of such views, its class name
+  // without the leading "C"; empty otherwise.
   static CString GetIoViewString(const CObject* pObject);
+  // Views without a registry record that pages still hold (the price panel): the class is found by name
+  // from the type name, the tab texts are the row's own. Null when the name or object has no row.
+  static const T_UnregisteredIoView* GetUnregisteredIoViewByXmlName(const CString& StrXmlName);
+  static const T_UnregisteredIoView* GetUnregisteredIoView(const CObject* pObject);
   // Exact, case-sensitive match of the type name; null for none or an empty name.
   static T_IoViewObject* GetIoViewObjectByXmlName(const CString& StrXmlName);
   // The record whose class is this very class (no derivation).

@@ -23,7 +23,7 @@ CObject* CreateStandIn()
 #define QLNX_STANDIN(i, name) \
   { name, (int)sizeof(CIoViewStandIn), &CreateStandIn<i>, RUNTIME_CLASS(CIoViewBase), nullptr }
 CRuntimeClass g_aStandInClasses[KIoViewStandInCount] = {
-    QLNX_STANDIN(0, "CIoViewKLine"),
+    QLNX_STANDIN(0, "CIoViewKLineStandIn"),  // the K-line view is built (CIoViewKLine)
     QLNX_STANDIN(1, "CIoViewTick"),
     QLNX_STANDIN(2, "CIoViewTimeSale"),
     QLNX_STANDIN(3, "CIoViewTextNews"),
@@ -48,12 +48,15 @@ CRuntimeClass g_aStandInClasses[KIoViewStandInCount] = {
 };
 #undef QLNX_STANDIN
 
-// The stand-in classes are found by name like every other class.
+// The stand-in classes are found by name like every other class. A view's own class of the same name wins
+// whichever registers first: a stand-in is not registered under a name taken already, and a class
+// registered later is found first.
 struct T_RegisterStandIns
 {
   T_RegisterStandIns()
   {
-    for (CRuntimeClass& cls : g_aStandInClasses) AFX_CLASSINIT registered(&cls);
+    for (CRuntimeClass& cls : g_aStandInClasses)
+      if (!CRuntimeClass::FromName(cls.m_lpszClassName)) AFX_CLASSINIT registered(&cls);
   }
 };
 const T_RegisterStandIns g_registerStandIns;

@@ -11,6 +11,7 @@
 #include "common/Language.h"
 #include "controls/menu/MenuIconTable.h"
 #include "controls/menu/NewMenu.h"
+#include "ioview/IoViewKLine.h"
 #include "ioview/IoViewMainFrame.h"
 #include "controls/tabs/TabSplitWnd.h"
 #include "ioview/IoViewBase.h"
@@ -176,9 +177,15 @@ BOOL CTavrinView::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* 
 
 BOOL CTavrinView::PreTranslateMessage(MSG* pMsg)
 {
-  // Enter belongs to the chart views: a time-sharing chart switches to the chart pages of its merchandise.
-  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) {
-    OnEnterKey();
+  // Enter belongs to the chart views: on a day K-line chart with the cross cursor it shows the history trend of
+  // the bar under the cursor, a time-sharing chart switches to the chart pages of its merchandise; everywhere
+  // else it is consumed here.
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN)
+  {
+    if (auto* kline = dynamic_cast<CIoViewKLine*>(m_IoViewManager.GetActiveIoView()))
+      kline->OnEnterKey();
+    else
+      OnEnterKey();
     return TRUE;
   }
   if (PreTranslateMouse(pMsg)) return TRUE;

@@ -74,3 +74,23 @@ public:
   CString m_StrText4;      // w0 bit 4
   float m_afFigures[EFFCount] = {};
 };
+
+// The share-capital figures of a finance record that the quote panels show; all 0 without a record.
+struct T_ShareCapital
+{
+  float m_fTotalShares = 0;        // total share capital, in shares
+  float m_fCircShares = 0;         // circulating share capital, in shares
+  float m_fEarningsPerShare = 0;
+  float m_fNetAssetsPerShare = 0;
+};
+
+inline T_ShareCapital ReadShareCapital(const CFinanceData* pFinance)
+{
+  T_ShareCapital out;
+  if (!pFinance) return out;
+  out.m_fTotalShares = pFinance->m_afFigures[EFFAllCapital];
+  out.m_fCircShares = pFinance->m_afFigures[EFFCircAsset];
+  out.m_fEarningsPerShare = pFinance->m_afFigures[EFFPerIncomeYear];
+  out.m_fNetAssetsPerShare = pFinance->m_afFigures[EFFPerPureAsset];
+  return out;
+}

@@ -13,6 +13,19 @@ class CMerchInfo
 public:
   CMerchInfo() = default;
 
+  // Named readers of the numbered members the views use.
+  // Strike price of an option or warrant (float 1), with the merchandise's price decimals.
+  float GetStrikePrice() const { return m_fFloat1; }
+  // Maturity date as yyyymmdd (int 5); 0 when there is none.
+  int GetMaturityDate() const { return m_iInt5; }
+  // Named fields of the numbered members (the bit of the merchandise-list record that carries each):
+  // lot size = int 2 (bit 8), spread-table code = text 11 (bit 15), information flag word = int 8 (bit 20;
+  // 0x100: a single-merchandise quote page takes the merchandise).
+  int GetLotSize() const { return m_iInt2; }
+  const CString& GetSpreadTableCode() const { return m_StrText11; }
+  int GetInfoFlags() const { return m_iInt8; }
+  static constexpr int KInfoFlagQuotePage = 0x100;
+
   int m_iMarketId = 0;
   CString m_StrCode;
   CString m_StrText1;   // alternative code (the text after the code)

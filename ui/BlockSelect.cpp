@@ -1,6 +1,7 @@
 #include "ui/BlockSelect.h"
 
 #include "common/Language.h"
+#include "features/blocks/BlockConfig.h"
 #include "features/userdata/UserBlockManager.h"
 #include "model/Breed.h"
 #include "model/Market.h"
@@ -45,6 +46,7 @@ BOOL CBlockSelect::OnInitDialog()
   FillTree();
   HTREEITEM start = nullptr;
   if (m_BlockDesc.m_eType == EBTMarket) start = FindMarketItem(m_BlockDesc.m_iId);
+  else if (m_BlockDesc.m_eType == EBTLogicBlock) start = FindLogicBlockItem(m_BlockDesc.m_iId);
   else if (m_BlockDesc.m_eType == EBTUserBlock) start = FindUserBlockItem(m_BlockDesc.m_StrBlockName);
   if (start) {
     m_Tree.SelectItem(start);
@@ -77,6 +79,23 @@ void CBlockSelect::FillTree()
       }
     }
   }
+  // The delivered blocks, collection by collection (the user collection is listed below as the groups).
+  if (CBlockConfig* config = CBlockConfig::Peek()) {
+    for (CBlockCollection* collection : config->GetCollections()) {
+      if (!collection->IsValid() || collection->IsUserCollection()) continue;
+      CArray<CBlockLikeMarket*> members;
+      collection->GetBlocks(members);
+      if (members.GetSize() == 0) continue;
+      HTREEITEM group = m_Tree.InsertItem(collection->m_StrName);
+      for (INT_PTR i = 0; i < members.GetSize(); ++i) {
+        T_Entry entry;
+        entry.m_iKind = EBTLogicBlock;
+        entry.m_iMarketId = members[i]->m_blockInfo.m_iBlockId;
+        entry.m_StrName = members[i]->m_blockInfo.m_StrBlockName;
+        add(entry, group);
+      }
+    }
+  }
   CBlockManager* store = m_pStore ? m_pStore : CUserBlockManager::Instance();
   CArray<T_Block> blocks;
   if (store) store->GetAllBlocks(blocks);
@@ -104,6 +123,13 @@ HTREEITEM CBlockSelect::FindMarketItem(int iMarketId) const
 {
   for (const T_Entry& e : m_aEntries)
     if (e.m_iKind == EBTMarket && e.m_iMarketId == iMarketId) return e.m_hItem;
+  return nullptr;
+}
+
+HTREEITEM CBlockSelect::FindLogicBlockItem(int iBlockId) const
+{
+  for (const T_Entry& e : m_aEntries)
+    if (e.m_iKind == EBTLogicBlock && e.m_iMarketId == iBlockId) return e.m_hItem;
   return nullptr;
 }
 
@@ -154,6 +180,17 @@ void CBlockSelect::OnOK()
     desc.m_iId = market->m_iMarketId;
     desc.m_pMarket = market;
     for (const auto& merch : market->m_aMerchs) desc.m_aMerchs.Add(merch.get());
+  } else if (entry->m_iKind == EBTLogicBlock) {
+    // The block may have gone with a reload since the tree was filled.
+    CBlockConfig* config = CBlockConfig::Peek();
+    CBlockLikeMarket* block = config ? config->FindBlock(entry->m_iMarketId) : nullptr;
+    if (!block) {
+      AfxMessageBox(L"请您选择正确板块", MB_OK);
+      return;
+    }
+    desc.m_eType = EBTLogicBlock;
+    desc.m_iId = block->m_blockInfo.m_iBlockId;
+    desc.m_aMerchs.Copy(block->m_blockInfo.m_aSubMerchs);
   } else {
     desc.m_eType = EBTUserBlock;
     desc.m_iId = -1;

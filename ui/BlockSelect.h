@@ -1,6 +1,7 @@
 #pragma once
 // CBlockSelect "选择板块": the block chooser a quote report opens. One tree lists the model's breeds with their
-// markets under them, then "用户板块" with the user's groups. OK on a leaf answers a T_BlockDesc: a market
+// markets under them, the delivered blocks by collection (kind 4, the block id, its members), then "用户板块"
+// with the user's groups. OK on a leaf answers a T_BlockDesc: a market
 // (kind 0, the market id, its name and CMarket, its merchandise in model order) or a group (kind 1, id -1, its
 // stored name and its members); OK without a leaf says so and keeps the dialog open. The dialog opens on the
 // item the given descriptor names.
@@ -37,6 +38,8 @@ public:
   // The leaf of a market or of a group (by its stored name), or null.
   HTREEITEM FindMarketItem(int iMarketId) const;
   HTREEITEM FindUserBlockItem(const CString& StrName) const;
+  // The leaf of a delivered block by id, or null.
+  HTREEITEM FindLogicBlockItem(int iBlockId) const;
 
   BOOL OnInitDialog() override;
   void OnOK() override;
@@ -45,8 +48,8 @@ public:
 private:
   struct T_Entry
   {
-    int m_iKind = EBTNone;  // EBTMarket or EBTUserBlock
-    int m_iMarketId = -1;
+    int m_iKind = EBTNone;  // EBTMarket, EBTLogicBlock or EBTUserBlock
+    int m_iMarketId = -1;   // the market id, or the block id of a delivered block
     CString m_StrName;
     HTREEITEM m_hItem = nullptr;
   };

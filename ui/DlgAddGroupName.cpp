@@ -49,6 +49,14 @@ void CDlgAddGroupName::OnOK()
         return;
       }
   } else {
+    // A group needs a name: an empty or blank one keeps the dialog open, the text selected for typing over.
+    CString trimmed = m_StrName;
+    trimmed.Trim();
+    if (trimmed.IsEmpty()) {
+      m_Edit.SetFocus();
+      m_Edit.SetSel(0, -1);
+      return;
+    }
     CBlockManager* store = m_pStore ? m_pStore : CUserBlockManager::Instance();
     if (store && store->FindBlockByName(m_StrName)) {
       AfxMessageBox(L"与已存在组合重名, 请输入其他名称.", MB_OK | MB_ICONWARNING);

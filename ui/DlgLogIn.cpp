@@ -456,7 +456,7 @@ int CDlgLogIn::StartAuthentication(int n)
   if (!client) return 0;
 
   m_pServices->SetLoginFlags(m_bAutoLogin, m_bManualChoice);
-  const BOOL proxyRead = LoadProxyInfo();
+  const bool useProxy = TakeSavedProxy();
   SetStatusText(TextStatusAuthenticating());
   SetSecondStatus(CString());
 
@@ -465,15 +465,11 @@ int CDlgLogIn::StartAuthentication(int n)
   m_pServices->SetUserNetType(server.iNetType);
 
   client->SetServer(server.StrAddress.GetString(), (unsigned short)server.iPort);
-  const bool useProxy = proxyRead && m_iUseProxy != 0 && m_Proxy.iProxyType >= 1 && m_Proxy.iProxyType <= 3;
-  if (useProxy) {
+  if (useProxy)
     client->SetProxy(CLoginFiles::MapProxyType(m_Proxy.iProxyType), m_Proxy.StrAddress.GetString(), m_Proxy.iPort,
                      m_Proxy.StrUser.GetString(), m_Proxy.StrPassword.GetString());
-    m_pServices->SetProxyInUse(&m_Proxy);
-  } else {
+  else
     client->SetProxy(0, L"", 0, L"", L"");
-    m_pServices->SetProxyInUse(nullptr);
-  }
 
   CDebugLog* log = CDebugLog::Instance();
   log->Write(L"----------------登录状态跟踪-------------------");
@@ -556,6 +552,8 @@ LRESULT CDlgLogIn::OnAuthResult(WPARAM, LPARAM)
       c.server.SetCurSel(m_iLastServerIndex);
     else
       c.server.SetCurSel(c.server.GetCount() > 0 ? 0 : -1);
+    if (m_bLoginAfterAuth && !m_aTradeServers.empty()) PostMessage(WM_COMMAND, MAKEWPARAM(IDC_LOGIN, BN_CLICKED), 0);
+    m_bLoginAfterAuth = false;
   } else {
     SaveUserInfo();
     m_pServices->CopyUserWorkspaceFiles(m_StrDefUser);
@@ -574,6 +572,7 @@ LRESULT CDlgLogIn::OnAuthFailed(WPARAM wParam, LPARAM lParam)
 
 void CDlgLogIn::OnAuthenticationFailed(const CString& message, int code)
 {
+  m_bLoginAfterAuth = false;
   CDebugLog::Instance()->Write(L"认证失败 - %d:%s", code, message);
   if (!m_StrLoginError.IsEmpty()) SetSecondStatus(m_StrLoginError);
   SetStatusText(message);
@@ -765,12 +764,20 @@ void CDlgLogIn::OnLogin()
     ::MessageBox(m_hWnd, TextEmptyAccount(), TextPrompt(), MB_OK);
     return;
   }
+  if (m_aTradeServers.empty() && m_pServices->GetLoginState() != CViewData::ELSAuthing) {
+    // No authentication has brought the trading servers (it failed, for example through a proxy that was
+    // corrected since): authenticate again with the saved settings, then log in.
+    m_iKeepClient = 0;
+    m_bLoginAfterAuth = StartAuthentication(0) != 0;
+    if (m_bLoginAfterAuth) return;
+  }
   const int server = m_pControls->server.GetCurSel();
   if (server < 0 || server >= (int)m_aTradeServers.size()) {
     ::MessageBox(m_hWnd, TextChooseServer(), TextPrompt(), MB_OK);
     return;
   }
-  LoadProxyInfo();
+  // The links of this login go through the proxy saved now, also when it changed after the authentication.
+  TakeSavedProxy();
   m_pServices->SetLoginFlags(m_bAutoLogin, m_bManualChoice);
   SetProgressRange(0, m_pServices->GetLoginProgressBound());
   m_pServices->SetLoginState(CViewData::ELSLogining);
@@ -1026,6 +1033,14 @@ BOOL CDlgLogIn::LoadProxyInfo()
   m_iUseProxy = 0;
   if (m_StrDefUser.IsEmpty()) return FALSE;
   return CLoginFiles::ReadProxyInfo(CLoginFiles::GetProxyInfoPath(m_StrDefUser), m_Proxy, m_iUseProxy) != 0;
+}
+
+bool CDlgLogIn::TakeSavedProxy()
+{
+  const BOOL read = LoadProxyInfo();
+  const bool useProxy = read && m_iUseProxy != 0 && m_Proxy.iProxyType >= 1 && m_Proxy.iProxyType <= 3;
+  m_pServices->SetProxyInUse(useProxy ? &m_Proxy : nullptr);
+  return useProxy;
 }
 
 void CDlgLogIn::SaveUserInfo()

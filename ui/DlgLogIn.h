@@ -179,6 +179,9 @@ private:
   bool LoadServerList();
   bool LoadUserInfo();
   BOOL LoadProxyInfo();
+  // Reads the saved proxy and hands it (or no proxy) to the program for the links of this login; true when
+  // a proxy is to be used.
+  bool TakeSavedProxy();
   void SaveUserInfo();
 
   CAbsLoginDlgObserver* m_pObserver;  // not owned
@@ -192,6 +195,9 @@ private:
   CArray<T_UsersInfo, T_UsersInfo&> m_aUsers;
   T_ProxySettings m_Proxy;
   bool m_bProxyRead = false;
+  // 登录 was pressed while no authentication had succeeded: it authenticated again first and logs in when
+  // the answer has brought the trading servers.
+  bool m_bLoginAfterAuth = false;
 
   int m_iNextAuthServer = 0;
   int m_iLastAuthServer = -1;

@@ -457,6 +457,15 @@ void CDlgManualSet::OnOK()
     m_bModified = FALSE;
   }
   ReadProxyControls();
+  // A proxy in use needs its address and a port the sockets can use: an empty or out-of-range port is not
+  // saved as 0, the dialog stays open and says what is missing.
+  if (m_bUseProxy && (m_StrProxyAddress.Trim().IsEmpty() || m_iProxyPort <= 0 || m_iProxyPort > 65535)) {
+    MessageBox(m_StrProxyAddress.IsEmpty() ? L"请输入代理服务器的地址!" : L"请输入代理服务器的端口(1-65535)!",
+               AppMessageCaption(), MB_OK | MB_ICONEXCLAMATION);
+    CWnd* field = m_StrProxyAddress.IsEmpty() ? (CWnd*)&m_EditAddress : (CWnd*)&m_EditPort;
+    field->SetFocus();
+    return;
+  }
   if (!m_StrProxyInfoPath.IsEmpty())
     CLoginFiles::WriteProxyInfo(m_StrProxyInfoPath, GetProxySettings(), m_bUseProxy);
   EndDialog(IDOK);

@@ -469,24 +469,60 @@ void COptimizeServer::SendPing()
     const long port = entry->GetPort();
     const unsigned long connected = g_commManager->IsServerConneted(address, port);
     const long commId = g_commManager->GetCommunicationID(address, (unsigned long)port);
+    if (!connected && commId != -1 && IsLinkConnecting(commId)) {
+      // Pinged when it connects (OnServerConnected); the round's timer still bounds the wait.
+      record.lCommId = commId;
+      record.dwSendTick = Tick();
+      m_aPings.Add(record);
+      continue;
+    }
     if (!connected || commId == -1) {
       record.dwSendTick = Tick();
       record.bTimedOut = 1;
       m_aPings.Add(record);
       continue;
     }
-    CMmiReqNetTest request;
-    FillNetTestBody(request);
-    int requestId = -1;
-    // Stamped before the request leaves: a quick answer may be stamped on the link's thread before the
-    // send returns, and a later stamp would make its ping wrap round to the largest value.
-    const DWORD sendTick = Tick();
-    if (!SendNetTest(&request, commId, requestId))
+    if (!PingRecord(record, commId))
       continue;
-    record.iRequestId = requestId;
-    record.lCommId = commId;
-    record.dwSendTick = sendTick;
     m_aPings.Add(record);
+  }
+}
+
+bool COptimizeServer::IsLinkConnecting(long commId)
+{
+  CArray<CAbsCommunicationShow*, CAbsCommunicationShow*> links;
+  g_commManager->GetCommnunicaionList(links);
+  for (CAbsCommunicationShow* show : links) {
+    auto* link = dynamic_cast<CCommunication*>(show);
+    if (link && link->GetCommunicationId() == commId) return link->GetSocketState() != 0;
+  }
+  return false;
+}
+
+bool COptimizeServer::PingRecord(T_ServerSortPing& record, long commId)
+{
+  CMmiReqNetTest request;
+  FillNetTestBody(request);
+  int requestId = -1;
+  // Stamped before the request leaves: a quick answer may be stamped on the link's thread before the
+  // send returns, and a later stamp would make its ping wrap round to the largest value.
+  const DWORD sendTick = Tick();
+  if (!SendNetTest(&request, commId, requestId))
+    return false;
+  record.iRequestId = requestId;
+  record.lCommId = commId;
+  record.dwSendTick = sendTick;
+  return true;
+}
+
+void COptimizeServer::OnServerConnected(long commId)
+{
+  if (m_bFinished || commId < 0)
+    return;
+  for (INT_PTR i = 0; i < m_aPings.GetSize(); ++i) {
+    T_ServerSortPing& record = m_aPings[i];
+    if (record.lCommId == commId && record.iRequestId < 0 && !record.bAnswered && !record.bTimedOut)
+      PingRecord(record, commId);
   }
 }
 

@@ -114,6 +114,9 @@ public:
   void OnPingAnswerFromConnection(long commId, const CMmiRespNetTest& answer);
   void OnPingTimeout(UINT_PTR timerId);
   void OnServerDisconnected(long commId);
+  // A server that was still connecting when the measurement started is pinged once it is connected (a
+  // measurement started together with the connections would otherwise time every server out).
+  void OnServerConnected(long commId);
 
   void SaveSortServer();
   void LoadSortServer();
@@ -131,6 +134,10 @@ public:
 
 private:
   COptimizeServer();
+  // Whether the link of commId is connecting (its socket busy, not yet connected).
+  static bool IsLinkConnecting(long commId);
+  // Sends the speed test for record on commId and stamps it; false when it could not be sent.
+  bool PingRecord(T_ServerSortPing& record, long commId);
   COptimizeServer(const COptimizeServer&) = delete;
   COptimizeServer& operator=(const COptimizeServer&) = delete;
 

@@ -67,6 +67,7 @@ std::shared_ptr<COptimizeServerHubLink> COptimizeServerHubLink::InstallHooks(T_V
     }
   };
   hooks.RankingOnServerDisconnected = [ranking](long commId) { ranking()->OnServerDisconnected(commId); };
+  hooks.RankingOnServerConnected = [ranking](long commId) { ranking()->OnServerConnected(commId); };
   hooks.RankingRecreate = [ranking] {
     COptimizeServer::DestroyInstance();
     ranking();

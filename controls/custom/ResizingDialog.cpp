@@ -35,7 +35,9 @@ void CResizingDialog::OnSize(UINT nType, int cx, int cy)
   CDialog::OnSize(nType, cx, cy);
   const int dx = cx - m_iLastWidth;
   const int dy = cy - m_iLastHeight;
-  if (m_iLastWidth != 0) {
+  // Minimising (0 x 0) moves nothing: it only records, and the restore after it records again, so the
+  // controls stay where they were.
+  if (m_iLastWidth != 0 && nType != SIZE_MINIMIZED && (cx != 0 || cy != 0)) {
     m_bResized = TRUE;
     for (INT_PTR i = 0; i < m_aControls.GetSize(); ++i) {
       const DWORD entry = m_aControls[i];

@@ -152,6 +152,17 @@ void CStatusBarEx::OnConnectionNotSmooth(BOOL on)
   }
 }
 
+void CStatusBarEx::OnLinkReplaced(E_LinkReplaced why)
+{
+  const CString text =
+      why == ELRQuoteSessionEnded
+          ? GetLanguageText(L"StatusBarEx_LinkReplaced_0", L"行情服务器的认证已失效, 正在连接下一台行情服务器...")
+          : GetLanguageText(L"StatusBarEx_LinkReplaced_1", L"资讯服务器长时间没有响应, 正在重新连接...");
+  m_StrNetworkTip = text;
+  ShowBalloonAt(GetLanguageText(L"StatusBarEx_1117_0", L"网络状况不稳定"), text, BALLOON_ICON_WARNING,
+                NetworkPaneCorner());
+}
+
 void CStatusBarEx::UpdateClockText()
 {
   m_paneClockHolder.m_aValues[0] = m_paneClockHolder.m_StrName;

@@ -183,6 +183,15 @@ public:
   static CString FormatDuration(unsigned long seconds);
   void OnLongTimeNoData(BOOL on);
   void OnConnectionNotSmooth(BOOL on);
+  // A link the program replaced on its own: a quote link whose session the server ended goes to the next
+  // server, a news link that stalled connects again. A balloon at the network pane says so; the tip keeps
+  // the text until the next connection summary.
+  enum E_LinkReplaced
+  {
+    ELRQuoteSessionEnded = 0,
+    ELRNewsStalled = 1
+  };
+  void OnLinkReplaced(E_LinkReplaced why);
   void UpdateClockText();
   void ShowAlarmWindow(BOOL show);
   void OnFrameTimer() {}

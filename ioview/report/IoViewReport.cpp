@@ -483,6 +483,10 @@ void CIoViewReport::RebuildReport()
   ApplyEditableColumns();
   if (RequestServerSort(true) == 0) StartRequestTimer();
   m_GridCtrl.AutoSizeRows();
+  // A report that fills for the first time fits its columns as a font change does, but only wider: the
+  // scheme's widths are the least, and the prices that come later may need more.
+  FitUndraggedColumns(true);
+  m_bFitOnFirstPrices = m_aRows.GetSize() > 0;
   if (m_GridCtrl.GetRowCount() > 1) {
     m_GridCtrl.SetFocusCell(1, std::min(m_GridCtrl.GetFixedColumnCount(), m_GridCtrl.GetColumnCount() - 1));
     m_GridCtrl.SetSelectedRange(1, 0, 1, m_GridCtrl.GetColumnCount() - 1, FALSE, TRUE);
@@ -980,7 +984,15 @@ void CIoViewReport::ResetBoardCells()
 
 // ---------------------------------------------------------------- notices
 
-void CIoViewReport::OnVDataRealtimePriceUpdate(CMerch* pMerch) { UpdateCells(FALSE, pMerch, TRUE, nullptr); }
+void CIoViewReport::OnVDataRealtimePriceUpdate(CMerch* pMerch)
+{
+  UpdateCells(FALSE, pMerch, TRUE, nullptr);
+  if (m_bFitOnFirstPrices && m_GridCtrl.GetSafeHwnd()) {
+    // The first answer brings the prices of many rows one by one: they are fitted together, once.
+    m_bFitOnFirstPrices = false;
+    SetTimer(KTimerIdReportFitColumns, KTimerPeriodReportFitColumns);
+  }
+}
 
 void CIoViewReport::OnVDataRealtimePriceDetailUpdate(CMerch* pMerch, const CRealtimePrice* pDetail)
 {
@@ -1063,6 +1075,12 @@ void CIoViewReport::OnTimer(UINT_PTR nIDEvent)
       return;
     case KTimerIdReportLatestPrice: RefreshLatestPriceColumn(); return;
     case KTimerIdReportFlash: ExpireFlashes(false); return;
+    case KTimerIdReportFitColumns:
+      KillTimer(KTimerIdReportFitColumns);
+      FitUndraggedColumns(true);
+      m_GridCtrl.ResetScrollBars();
+      m_GridCtrl.Refresh();
+      return;
     case KTimerIdReportAutoPage: {
       if (--m_iAutoPageCountdown < 1) {
         m_iAutoPageCountdown = m_iAutoPagePeriod;

@@ -54,6 +54,9 @@ constexpr UINT KReportTabWndId = 39321;
 constexpr int KReportTabStyle = GUITAB_STYLE_TOP;
 constexpr UINT_PTR KTimerIdReportAutoPage = 5000;
 constexpr UINT KTimerPeriodReportAutoPage = 1000;
+// One-shot: shortly after the first prices of a new report, its columns are widened to their texts.
+constexpr UINT_PTR KTimerIdReportFitColumns = 100011;
+constexpr UINT KTimerPeriodReportFitColumns = 300;
 constexpr UINT KReportCmdToggleAutoPage = 35163;
 constexpr UINT KReportCmdFollowAutoPage = 35164;
 constexpr UINT KReportKeyMinus = 189;
@@ -220,6 +223,9 @@ public:
   // Font 0 to the grid's cells, rows sized again, and every column the user has not sized fitted to its
   // texts (the cells keep their values).
   void OnIoViewFontChanged() override;
+  // Fits every column the user has not sized to its texts (header and rows), keeping a gap of two digits;
+  // growOnly leaves a column that is wide enough as it is.
+  void FitUndraggedColumns(bool growOnly);
   // The hidden tab window that carries the block's tab.
   CGuiTabWnd& GetTabWnd() { return m_GuiTabWnd; }
   void UpdateRowsPerPage();
@@ -316,6 +322,8 @@ private:
   int m_bServerSort = 0;
   int m_iSortReplies = 0;
   int m_bShowGridLine = 0;
+  // Set by a rebuild with rows: the first prices that arrive widen the columns their numbers do not fit.
+  bool m_bFitOnFirstPrices = false;
   int m_iTabClassId = 0;
   int m_iLatestPriceCol = -1;
   int m_iRowsPerPage = 0;

@@ -316,14 +316,24 @@ void CIoViewReport::OnIoViewFontChanged()
   if (!m_GridCtrl.GetSafeHwnd()) return;
   ApplyCellFont();
   m_GridCtrl.AutoSizeRows();
-  // The appended sort column is no column of the set: it is always fitted. A fitted column keeps a gap of
-  // two digits, so that neighbouring numbers do not run together.
-  const int gap = MeasureFont0(L"00").cx;
-  for (int col = 0; col < m_GridCtrl.GetColumnCount(); ++col)
-    if (col >= m_HeadInfo.m_aHeadInfos.GetSize() || m_HeadInfo.m_aHeadInfos[col].m_iFlag == 0)
-      if (m_GridCtrl.AutoSizeColumn(col, GVS_BOTH, FALSE)) m_GridCtrl.SetColumnWidth(col, m_GridCtrl.GetColumnWidth(col) + gap);
+  FitUndraggedColumns(false);
   m_GridCtrl.ResetScrollBars();
   LayoutBoard();
   UpdateRowsPerPage();
   m_GridCtrl.Refresh();
+}
+
+void CIoViewReport::FitUndraggedColumns(bool growOnly)
+{
+  if (!m_GridCtrl.GetSafeHwnd()) return;
+  // The appended sort column is no column of the set: it is always fitted. A fitted column keeps a gap of
+  // two digits, so that neighbouring numbers do not run together.
+  const int gap = MeasureFont0(L"00").cx;
+  for (int col = 0; col < m_GridCtrl.GetColumnCount(); ++col) {
+    if (col < m_HeadInfo.m_aHeadInfos.GetSize() && m_HeadInfo.m_aHeadInfos[col].m_iFlag != 0) continue;
+    const int before = m_GridCtrl.GetColumnWidth(col);
+    if (!m_GridCtrl.AutoSizeColumn(col, GVS_BOTH, FALSE)) continue;
+    const int fitted = m_GridCtrl.GetColumnWidth(col) + gap;
+    m_GridCtrl.SetColumnWidth(col, growOnly ? std::max(before, fitted) : fitted);
+  }
 }

@@ -15,4 +15,7 @@ public:
   virtual void OnNewsResponse() = 0;
   virtual void OnNewsServerConnected(long commId) = 0;
   virtual void OnNewsServerDisconnected(long commId) = 0;
+  // The link had nothing from its server for the manager's stall limit while it was asking: it is being
+  // connected again. Called on the manager's timer thread.
+  virtual void OnNewsServerStalled(long commId) {}
 };

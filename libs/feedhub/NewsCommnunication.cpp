@@ -49,6 +49,25 @@ DWORD CNewsCommnunication::GetTimeLastSend() const
   return HasSocket() ? m_pSocketClient->GetTimeLastSend() : 0;
 }
 
+bool CNewsCommnunication::IsStalled(DWORD now, DWORD stallMs) const
+{
+  if (!IsConnected() || !HasSocket()) return false;
+  DWORD heard = m_pSocketClient->GetTimeLastRecv();
+  const DWORD connected = m_pSocketClient->GetTimeConnected();
+  if (heard == 0 || (int32_t)(connected - heard) > 0) heard = connected;
+  const DWORD sent = m_pSocketClient->GetTimeLastSend();
+  if (heard == 0 || sent == 0 || (int32_t)(sent - heard) <= 0) return false;
+  const int32_t silent = (int32_t)(now - heard);
+  return silent >= 0 && (DWORD)silent >= stallMs;
+}
+
+void CNewsCommnunication::Restart()
+{
+  PostTraceText(L"@@@N %d 长时间没有收到服务器数据, 断开重连", m_iCommunicationId);
+  StopService();
+  OnSocketError();
+}
+
 unsigned long CNewsCommnunication::StartService(DWORD delayMs)
 {
   if (!HasSocket() || m_pSocketClient->GetSocketState() != CSocketClient::kStateIdle) return 0;

@@ -47,6 +47,11 @@ public:
   long GetCommunicationId() const { return m_iCommunicationId; }
   bool HasSocket() const { return m_pSocketClient && m_bSocketUsable; }
   DWORD GetTimeLastSend() const;
+  // True when the link is connected, has sent since it last received (or connected) and has received
+  // nothing for stallMs up to now.
+  bool IsStalled(DWORD now, DWORD stallMs) const;
+  // A stalled link: disconnected and connected again, as after a broken packet.
+  void Restart();
   void SetProxy(const CProxyInfo& proxy);
   // Closes the socket for good and waits for a running slot (the manager's teardown).
   void Shutdown();

@@ -120,7 +120,21 @@ void CNewsManager::GetCommnunicaionList(CArray<CAbsNewsCommnunicationShow*, CAbs
 
 void CNewsManager::OnXTimer(long id)
 {
-  if (id == kHeartTimerId) OnTimerHeart();
+  if (id != kHeartTimerId) return;
+  RestartStalledLinks();
+  OnTimerHeart();
+}
+
+void CNewsManager::RestartStalledLinks()
+{
+  if (GetStage() == ENSLogin || IsTearingDown()) return;
+  CCriticalLockGuard guard(m_LockConnections);
+  const DWORD now = timeGetTime();
+  for (CNewsCommnunication* connection : m_aConnections) {
+    if (!connection->IsStalled(now, kStallMs)) continue;
+    if (CAbsCNewsManagerNotify* notify = m_pNotify.load()) notify->OnNewsServerStalled(connection->GetCommunicationId());
+    connection->Restart();
+  }
 }
 
 void CNewsManager::OnTimerHeart()

@@ -34,6 +34,9 @@ public:
   static constexpr long kHeartTimerId = 1;
   static constexpr int kHeartTimerMs = 8000;
   static constexpr DWORD kHeartIdleMs = 20000;
+  // A connected link that has sent since it last received anything, and received nothing for this long,
+  // has stalled (a healthy server answers every heartbeat): it is connected again.
+  static constexpr DWORD kStallMs = 60000;
 
   explicit CNewsManager(CAbsCNewsManagerNotify* notify);
   virtual ~CNewsManager();
@@ -77,6 +80,8 @@ private:
   void RemoveAllNewsCommunication();
   void TearDown(ConnectionList& connections);
   void OnTimerHeart();
+  // Restarts the links that stalled (kStallMs); runs on the timer thread with the heartbeat.
+  void RestartStalledLinks();
 
   std::atomic<long> m_iSerialNo{1};
   std::atomic<unsigned long> m_bCompressPackage{1};

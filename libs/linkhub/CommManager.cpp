@@ -205,6 +205,20 @@ void CCommManager::StopService(long commId)
   if (connection) connection->StopService();
 }
 
+void CCommManager::ReplaceCommunication(long commId)
+{
+  OperationScope operation(*this);
+  CCommunication* connection = nullptr;
+  {
+    CCriticalLockGuard guard(m_LockCommunication);
+    connection = FindCommunicationById(commId);
+  }
+  if (!connection || !connection->HasSocket()) return;
+  PostTraceText(L"###C %d 会话失效, 断开并改连下一台服务器", commId);
+  connection->StopService();
+  connection->OnSocketError();
+}
+
 void CCommManager::StopServiceAfterSortServer()
 {
   OperationScope operation(*this);

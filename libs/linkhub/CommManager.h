@@ -64,6 +64,9 @@ public:
   void StopAllService() override;
   void StartService(long commId) override;
   void StopService(long commId) override;
+  // Stops the connection and lets every data service it serves go on to its next server, as when the link
+  // breaks: for a link whose session the server ended, which would stay connected but carry nothing.
+  void ReplaceCommunication(long commId);
   void GetActiveServiceList(CArray<T_TinyServiceInfo, T_TinyServiceInfo&>& out) override;
   unsigned long RequestCommData(CMmiCommBase* msg, T_RequestRet& ret, long commId) override;
 

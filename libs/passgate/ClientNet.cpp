@@ -325,8 +325,9 @@ bool CClientNet::Handshake(SessionRun& run)
     case 3: collected.clear(); break;
     case 1: break;
     default:
-      // A refusing proxy ends the session without a report.
+      // The refusal is known now: reported at once instead of leaving the login to its time limit.
       PostTraceText(L"~~~A proxy handshake refused");
+      FailStep(run, proxy.CredentialsRefused() ? L"代理服务器拒绝了代理用户名或密码!" : L"代理服务器拒绝了连接请求!");
       return false;
     }
   }

@@ -28,6 +28,8 @@ public:
   virtual int StartHandshake() { return 0; }
   virtual int OnHandshakeData(const uint8_t* data, int length) { return 0; }
   virtual std::unique_ptr<ProxyBase> Clone() const { return std::unique_ptr<ProxyBase>(new ProxyBase(*this)); }
+  // After a handshake result of -1: whether the proxy refused the user name or password given to it.
+  virtual bool CredentialsRefused() const { return false; }
 
   // Set by the session before each use.
   void SetTarget(const std::string& host, uint16_t port)

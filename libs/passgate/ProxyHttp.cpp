@@ -41,3 +41,12 @@ int ProxyHttp::OnHandshakeData(const uint8_t* data, int length)
   m_state = 1;
   return 2;
 }
+
+bool ProxyHttp::CredentialsRefused() const
+{
+  const size_t lineEnd = m_reply.find('\n');
+  const std::string status = m_reply.substr(0, lineEnd);
+  // "HTTP/1.x 407 ...": the code is the second word of the status line.
+  const size_t space = status.find(' ');
+  return space != std::string::npos && status.compare(space + 1, 3, "407") == 0;
+}

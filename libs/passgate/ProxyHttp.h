@@ -21,6 +21,8 @@ public:
   static std::string EncodeBase64(std::string_view bytes);
   // The reply text kept from the last complete header block (at most 1023 bytes).
   const std::string& GetReplyText() const { return m_reply; }
+  // The proxy answered 407: it wants other (or any) credentials.
+  bool CredentialsRefused() const override;
 
 private:
   ProxyHttp(const ProxyHttp&) = default;

@@ -72,12 +72,18 @@ int ProxySock5::OnHandshakeData(const uint8_t* data, int length)
       return SendCredentials();
     if (data[1] == 0x00)
       return SendConnect();
+    m_bCredentialsRefused = data[1] == 0xFF;
     return -1;
   case 1:
     if (length < 2)
       return 1;
-    if (length > 2 || data[0] != 0x01 || data[1] != 0x00)
+    if (length > 2 || data[0] != 0x01)
       return -1;
+    if (data[1] != 0x00)
+    {
+      m_bCredentialsRefused = true;
+      return -1;
+    }
     return SendConnect();
   case 2:
     // A bound address of another type than IPv4 makes the reply longer than 10 bytes: refused.

@@ -13,6 +13,9 @@ public:
   int StartHandshake() override;
   int OnHandshakeData(const uint8_t* data, int length) override;
   std::unique_ptr<ProxyBase> Clone() const override { return std::unique_ptr<ProxyBase>(new ProxySock5(*this)); }
+  // The proxy answered the credentials with a failure, or accepted none of the methods offered (it wants a
+  // user name and password that were not given).
+  bool CredentialsRefused() const override { return m_bCredentialsRefused; }
 
   static std::string BuildGreeting(bool withCredentials);
   // 01, user length, user, password length, password; false when either is longer than 255 bytes.
@@ -24,4 +27,6 @@ private:
   ProxySock5(const ProxySock5&) = default;
   int SendCredentials();
   int SendConnect();
+
+  bool m_bCredentialsRefused = false;
 };

@@ -83,7 +83,13 @@ void CDataManager::SetClock(MsClock clock)
 int CDataManager::RequestData(CMmiCommBase* pReq, CArray<CMmiReqNode*>& aReqNodes, int iMode, long lCommId)
 {
   CheckSlowLinks();
-  if (pReq == nullptr || m_pCommManager == nullptr)
+  if (pReq == nullptr)
+    return 0;
+  // Bars already on disk show before the server answers, and while there is no link at all; the server's
+  // answer, authoritative for its range, merges over them.
+  if (pReq->m_eCommType == ECTReqMerchKLine)
+    AnswerKLinesFromStore(*pReq);
+  if (m_pCommManager == nullptr)
     return 0;
   // Mode 0 routes by the request's data service (id -1) or writes on the connection given; mode 2 always
   // writes on the connection given, so without one it has nowhere to go.
@@ -209,6 +215,37 @@ void CDataManager::OnServerLongTimeNoRecvData(long lCommId, E_ReConnectType eTyp
 {
   const int iKind = (int)eType;
   Notify([lCommId, iKind](CDataManagerNotify& n) { n.OnCommTimeout(lCommId, iKind); });
+}
+
+bool CDataManager::AnswerKLinesFromStore(const CMmiCommBase& Req)
+{
+  const auto& KLineReq = static_cast<const CMmiReqMerchKLine&>(Req);
+  const CAbsOfflineDataManager::E_KLineTypeBase ePeriod = StorePeriod(KLineReq.m_eKLineTypeBase);
+  if (ePeriod == CAbsOfflineDataManager::EKTBCount)
+    return false;
+  CArray<CKLine, CKLine> aBars;
+  if (KLineReq.m_eReqType == ERTTimeRange)
+    m_OfflineDataManager.ReadOfflineKLines(KLineReq.m_iMarketId, KLineReq.m_StrCode, ePeriod,
+                                           CAbsOfflineDataManager::EOKTVipData, KLineReq.m_TimeStart,
+                                           KLineReq.m_TimeEnd, aBars);
+  else if (KLineReq.m_eReqType == ERTCountBefore && KLineReq.m_iCount > 0)
+    m_OfflineDataManager.ReadOfflineKLines(KLineReq.m_iMarketId, KLineReq.m_StrCode, ePeriod,
+                                           CAbsOfflineDataManager::EOKTVipData, KLineReq.m_TimeStart,
+                                           -(long)KLineReq.m_iCount, aBars);
+  else
+    return false;
+  if (aBars.GetSize() == 0)
+    return false;
+  auto* pResp = new CMmiRespMerchKLine;
+  pResp->m_MerchKLineNode.m_iMarketId = KLineReq.m_iMarketId;
+  pResp->m_MerchKLineNode.m_StrCode = KLineReq.m_StrCode;
+  pResp->m_MerchKLineNode.m_eKLineTypeBase = KLineReq.m_eKLineTypeBase;
+  pResp->m_MerchKLineNode.m_aKLines.SetSize(0, aBars.GetSize());
+  for (INT_PTR i = 0; i < aBars.GetSize(); ++i)
+    pResp->m_MerchKLineNode.m_aKLines.Add(aBars[i]);
+  m_RespQueue.Push(new CMmiRespNode(pResp, -1, -1));
+  Notify([](CDataManagerNotify& n) { n.OnDataResponse(); });
+  return true;
 }
 
 void CDataManager::StoreOffline(const CMmiCommBase& Msg)

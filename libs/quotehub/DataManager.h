@@ -83,6 +83,9 @@ private:
   };
 
   void StoreOffline(const CMmiCommBase& Msg);
+  // A K-line request for a range or a count back from a time is answered at once from the store's series of that
+  // period (queued with its notice, as a server answer is); true when bars were found.
+  bool AnswerKLinesFromStore(const CMmiCommBase& Req);
   // Raises OnServerTime when a price answer or push carries a stamp newer than any reported before.
   void ReportServerTime(const CMmiCommBase& Msg);
   // UI thread: applies the answers and lost connections noted by the library threads and frees the nodes

@@ -9,10 +9,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/MainFrame.h"
 #include "app/TavrinApp.h"
 #include "app/TavrinDoc.h"
+#include "common/CommandIds.h"
+#include "controls/statusbar/StatusBarEx.h"
 #include "common/PathTable.h"
 #include "hub/ViewData.h"
 #include "hub/ViewDataMessages.h"
@@ -23,6 +26,7 @@
 #include "model/Market.h"
 #include "model/Merch.h"
 #include "model/MmiCommQuote.h"
+#include "platform/core/CodePage.h"
 #include "platform/gui/MessageBox.h"
 #include "tests/app/AppTestFolder.h"
 #include "tests/app/AppTestGui.h"
@@ -204,6 +208,78 @@ TEST_F(MainFrameLoginTest, AKickOffShowsTheNoticeAndOkLogsInAgainWhileQuitCloses
   ASSERT_TRUE(ProcessUntil([&] { return notices == 2; }, 30000));
   EXPECT_TRUE(ProcessUntil([&] { return frame->GetSafeHwnd() == nullptr; }, 10000));
   EXPECT_EQ(m_iBoxes, boxesBefore);
+}
+
+// The network pane follows the quote links' real state: green with the login's link up, red only while no
+// quote link is up, green again when one is, wherever its server listens. A link whose session the server
+// ends is reported and replaced.
+TEST_F(MainFrameLoginTest, TheNetworkPaneFollowsTheQuoteLinksThroughFaultsAndRecoveries)
+{
+  LogIn(5);
+  if (HasFatalFailure()) return;
+  CViewData* hub = Hub();
+  auto* quote = dynamic_cast<CQuoteServer*>(m_pMarketsim->Sim().Find("quote"));
+  auto* quote2 = dynamic_cast<CQuoteServer*>(m_pMarketsim->Sim().Find("quote2"));
+  ASSERT_TRUE(quote && quote2);
+  CMainFrame frame(MakeAppMainFrameEnv());
+  ASSERT_TRUE(frame.LoadFrame());
+  hub->SetOwnerWindow(frame.GetSafeHwnd());
+  frame.SendMessage(UM_MainFrame_StartUp, 0, 0);
+  CStatusBarEx* bar = frame.GetStatusBar();
+  ASSERT_NE(bar, nullptr);
+  auto authenticated = [&] {
+    bar->BuildConnectionTip();
+    return bar->IsQuoteConnected() && bar->GetNetworkTip().Find(L"认证成功") >= 0;
+  };
+
+  EXPECT_TRUE(ProcessUntil(authenticated, 20000)) << platform::WideToUtf8(bar->GetNetworkTip().Str());
+  EXPECT_GE(bar->GetNetworkTip().Find(L":8008 认证成功"), 0);
+
+  // The login's server drops the link: the failover connects to the other server, which is authenticated,
+  // and the pane follows it there.
+  auto authenticatedAt = [&](const wchar_t* port) {
+    return [&, port] { return authenticated() && bar->GetNetworkTip().Find(port) >= 0; };
+  };
+  quote->InjectFault(ESF_Drop);
+  EXPECT_TRUE(ProcessUntil(authenticatedAt(L":8018 认证成功"), 30000)) << platform::WideToUtf8(bar->GetNetworkTip().Str());
+
+  // The server ends the session of the running link: the status bar says so and the next server takes
+  // over, authenticated, with prices flowing again.
+  // The fault goes to the server of the authenticated link, once a price has come back through it.
+  CMerch* merch = nullptr;
+  for (const auto& breed : hub->m_MerchManager.m_aBreeds)
+    for (const auto& m : breed->m_aMarkets)
+      if (!merch && !m->m_aMerchs.empty()) merch = m->m_aMerchs.front().get();
+  ASSERT_NE(merch, nullptr);
+  CMmiReqRealtimePrice price;
+  price.m_iMarketId = merch->m_iMarketId;
+  price.m_StrCode = merch->m_StrCode;
+  auto priceAnswered = [&] {
+    const int before = hub->GetAnswersPumped();
+    hub->RequestViewData(&price, -1);
+    return ProcessUntil([&] { return hub->GetAnswersPumped() > before; }, 20000);
+  };
+  ASSERT_TRUE(priceAnswered());
+  std::vector<CString> balloons;
+  bar->GetEnv().ShowBalloon = [&](const CString&, const CString& text, int, CPoint) { balloons.push_back(text); };
+  quote2->InjectFault(ESF_AuthError);
+  EXPECT_TRUE(ProcessUntil(
+      [&] {
+        for (const CString& text : balloons)
+          if (text.Find(L"认证已失效") >= 0) return true;
+        return false;
+      },
+      20000));
+  EXPECT_TRUE(ProcessUntil(authenticatedAt(L":8008 认证成功"), 20000)) << platform::WideToUtf8(bar->GetNetworkTip().Str());
+  EXPECT_TRUE(priceAnswered());
+
+  // No quote link at all: red, with the outage's text.
+  frame.OnCommand(ID_DISCONNECT_QUOTE, 0);
+  bar->BuildConnectionTip();
+  EXPECT_FALSE(bar->IsQuoteConnected());
+  EXPECT_EQ(bar->GetNetworkTip(), CString(L"所有行情服务器连接已经中断!"));
+  EXPECT_EQ(bar->GetOutageCounter(1), 4);
+  frame.DestroyWindow();
 }
 
 }  // namespace

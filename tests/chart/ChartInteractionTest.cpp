@@ -1,10 +1,12 @@
 // What the user does on a chart besides drawing: the texts of the title line, the cross cursor with its reports
 // to the view, and mouse and key input through the region tree (picking, dropping a curve on another region,
 // range drags, Escape, the sub-chart title buttons).
+#include <QDir>
 #include <gtest/gtest.h>
 
 #include <cfloat>
 
+#include "tests/common/TestPaths.h"
 #include "chart/SelfDrawFigures.h"
 #include "platform/gui/SystemInfo.h"
 #include "tests/chart/InputChartView.h"
@@ -355,8 +357,10 @@ TEST(ChartInputTest, TitleButtonsPostTheirIds)
 
   // The picture of the strip, for a look.
   chart.Repaint();
-  chart.Snapshot().save(QString::fromUtf8(std::getenv("QLNX_UI_SNAPSHOT_DIR") ? std::getenv("QLNX_UI_SNAPSHOT_DIR") : ".") +
-                        "/ChartTitleButtons.png");
+  const QString folder =
+      QString::fromUtf8(std::getenv("QLNX_UI_SNAPSHOT_DIR") ? std::getenv("QLNX_UI_SNAPSHOT_DIR") : testpaths::RenderDir());
+  QDir().mkpath(folder);
+  chart.Snapshot().save(folder + "/ChartTitleButtons.png");
 }
 
 TEST(ChartInputTest, ClipCursorHoldsDragsInsideThePlot)

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "tests/common/TestPaths.h"
 #include "chart/ChartDrawer.h"
 #include "chart/IndexDrawer.h"
 #include "chart/SelfDrawCurve.h"
@@ -40,8 +41,10 @@ private:
 
 void SaveSnapshot(const QImage& image, const char* name)
 {
+  // Under the build folder whatever the working folder, unless a folder is asked for.
   const char* dir = std::getenv("QLNX_UI_SNAPSHOT_DIR");
-  const QString folder = dir ? QString::fromUtf8(dir) : QDir::currentPath();
+  const QString folder = QString::fromUtf8(dir ? dir : testpaths::RenderDir());
+  QDir().mkpath(folder);
   image.save(folder + "/" + name);
 }
 

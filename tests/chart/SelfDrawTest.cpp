@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "tests/common/TestPaths.h"
 #include "chart/SelfDrawFigures.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/CommonDialogs.h"
@@ -20,8 +21,11 @@ namespace {
 
 QString SnapshotFolder()
 {
+  // Under the build folder whatever the working folder, unless a folder is asked for.
   const char* dir = std::getenv("QLNX_UI_SNAPSHOT_DIR");
-  return dir ? QString::fromUtf8(dir) : QDir::currentPath();
+  const QString folder = QString::fromUtf8(dir ? dir : testpaths::RenderDir());
+  QDir().mkpath(folder);
+  return folder;
 }
 
 // The answer of the text dialog for the time of a test.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <cwchar>
 #include <memory>
@@ -26,6 +27,13 @@ public:
   void OnNewsResponse() override { ++responses; }
   void OnNewsServerConnected(long commId) override { Add(commId, true); }
   void OnNewsServerDisconnected(long commId) override { Add(commId, false); }
+  void OnNewsServerStalled(long commId) override
+  {
+    lastStalled = commId;
+    ++stalled;
+  }
+  std::atomic<int> stalled{0};
+  std::atomic<long> lastStalled{-1};
 
   int Connected(long commId) { return Count(commId, true); }
   int Disconnected(long commId) { return Count(commId, false); }
@@ -236,6 +244,53 @@ TEST_F(NewsManagerTest, HeartbeatAnswersNeverReachTheQueue)
   const uint32_t sent2 = SentBytes(2);
   clock.Advance(60000);
   ASSERT_TRUE(WaitFor([&] { return SentBytes(1) > sent1 && SentBytes(2) > sent2; }));
+}
+
+// A link that stops delivering (half a packet, then nothing) is noticed by the heartbeat's tick once it has
+// asked and heard nothing for the stall limit, reported, and connected again; it answers again afterwards.
+TEST_F(NewsManagerTest, AStalledLinkIsReportedAndConnectedAgain)
+{
+  StartTwo();
+  const std::wstring stallTrace = L"@@@N 1 长时间没有收到服务器数据";
+  CNewsServerState before;
+  Connection(1)->GetNewsServerState(before);
+  sim->News(0).InjectFault(ESF_Half);
+  ASSERT_TRUE(WaitFor([&] {
+    CNewsServerState now;
+    Connection(1)->GetNewsServerState(now);
+    return now.m_uiRecvBytes > before.m_uiRecvBytes;  // the half packet is in
+  }));
+  clock.Advance(1);
+  CMmiNewsReqInfoList infoList;
+  ASSERT_EQ(manager->RequestNews(&infoList, 1), 1u);  // asked, never answered
+  ASSERT_TRUE(WaitFor([&] { return Connection(1)->GetTimeLastSend() == clock.Now(); }));
+  // The half packet came 1 ms before the request: the limit is reached 1 ms after this tick, which sends
+  // both links a heartbeat; the other link's answer comes back.
+  CNewsServerState other;
+  Connection(2)->GetNewsServerState(other);
+  clock.Advance(CNewsManager::kStallMs - 2);
+  manager->OnXTimer(CNewsManager::kHeartTimerId);
+  EXPECT_EQ(traces.Count(stallTrace), 0);
+  EXPECT_EQ(notify.Disconnected(1), 0);
+  ASSERT_TRUE(WaitFor([&] {
+    CNewsServerState now;
+    Connection(2)->GetNewsServerState(now);
+    return now.m_uiRecvBytes > other.m_uiRecvBytes;
+  }));
+  clock.Advance(1);
+  manager->OnXTimer(CNewsManager::kHeartTimerId);
+  ASSERT_TRUE(WaitFor([&] { return notify.Disconnected(1) == 1 && notify.Connected(1) == 2; }));
+  EXPECT_EQ(traces.Count(stallTrace), 1);
+  EXPECT_EQ(notify.stalled.load(), 1);
+  EXPECT_EQ(notify.lastStalled.load(), 1);
+  // The other link, which kept answering, stays as it was.
+  EXPECT_EQ(notify.Disconnected(2), 0);
+  // The fault was on the old connection: the new one answers.
+  ASSERT_TRUE(WaitFor([&] { return sim->News(0).ConnectionCount() == 1; }));
+  ASSERT_EQ(manager->RequestNews(&infoList, 1), 1u);
+  std::unique_ptr<CMmiNewsRespNode> node = NextAnswer();
+  ASSERT_TRUE(node);
+  EXPECT_EQ(node->m_iCommunicationId, 1);
 }
 
 TEST_F(NewsManagerTest, BrokenLinksReconnectWithGrowingDelays)

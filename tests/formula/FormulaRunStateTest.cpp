@@ -2,6 +2,7 @@
 // the last bar, each line of each function and shipped formula holds the bits of a full run over the same
 // bars; the door falls back to a full run when the formula, its parameters or earlier bars change.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -281,4 +282,28 @@ TEST(FormulaRunState, LongWindowExtremesMatchAScan)
       }
     }
   }
+}
+
+// Buffers let go keep room for a few more bars: a run over one bar more takes them from the thread's cache
+// instead of asking the system for new ones.
+TEST(FormulaRunState, ARunOverOneBarMoreReusesTheBuffersLetGo)
+{
+  CFormularContent def = Definition(L"a:ema(c,5);b:ma(o,3);x:c-o;y:h+l;");
+  CArray<CKLine> bars = Ramp(1000);
+  std::vector<const float*> before;
+  {
+    const auto out = ComputeFormula(&def, &bars, nullptr);
+    ASSERT_NE(out, nullptr);
+    for (const T_IndexOut& line : out->lines) before.push_back(line.values.get());
+  }
+  CKLine next = bars[bars.GetSize() - 1];
+  next.m_TimeCurrent = CGmtTime(next.m_TimeCurrent.GetTime() + 86400);
+  bars.Add(next);
+  const auto out = ComputeFormula(&def, &bars, nullptr);
+  ASSERT_NE(out, nullptr);
+  int reused = 0;
+  for (const T_IndexOut& line : out->lines)
+    reused += (int)std::count(before.begin(), before.end(), line.values.get());
+  EXPECT_GT(reused, 0);
+  EXPECT_EQ(out->lines[0].count, 1001);
 }

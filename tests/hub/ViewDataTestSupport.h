@@ -20,6 +20,7 @@
 #include "model/Breed.h"
 #include "model/Market.h"
 #include "model/Merch.h"
+#include "model/MmiCommExtend.h"
 #include "model/MmiCommQuote.h"
 #include "model/MmiCommSession.h"
 #include "platform/gui/Wnd.h"
@@ -91,6 +92,11 @@ public:
       case ECTRegisterPushLevel2: s.keys = KeysOfRequest(static_cast<CMmiRegisterPushLevel2*>(pReq)); break;
       case ECTReqMarketInfo: s.marketId = static_cast<CMmiReqMarketInfo*>(pReq)->m_iMarketId; break;
       case ECTReqMerchInfo: s.marketId = static_cast<CMmiReqMerchInfo*>(pReq)->m_iMarketId; break;
+      case ECTReqMarketSnapshot: s.marketId = static_cast<CMmiReqMarketSnapshot*>(pReq)->m_iMarketId; break;
+      case ECTReqGeneralNormal: s.marketId = static_cast<CMmiReqGeneralNormal*>(pReq)->m_iMarketId; break;
+      case ECTReqAddPushGeneralNormal:
+        s.marketId = static_cast<CMmiReqAddPushGeneralNormal*>(pReq)->m_iMarketId;
+        break;
       default: break;
     }
     s.req.reset(CopyCommBase(pReq));

@@ -31,6 +31,7 @@
 #include "tools/marketsim/AuthServer.h"
 #include "tools/marketsim/MarketSetup.h"
 #include "tools/marketsim/MarketSim.h"
+#include "tools/marketsim/QuoteServer.h"
 #include "platform/core/CodePage.h"
 #include "tools/marketsim/TradeServer.h"
 #include "tools/marketsim/WebServer.h"
@@ -486,6 +487,29 @@ TEST_F(ViewDataLoginLiveTest, AServerThatNeverConnectsIsDroppedAndTheRankingDeci
   m_hub->OnBlockListTimeout();
   EXPECT_EQ(m_hub->m_eLoginState.load(), CViewData::ELSLoginSuccess);
   EXPECT_TRUE(m_owner.failures.empty()) << Describe();
+}
+
+// Quote servers that accept the connection and then say nothing hold the login only for its quiet limit
+// after the authentication went out: then the login fails with a message and can be started again.
+TEST_F(ViewDataLoginLiveTest, ALoginWhoseQuoteServerStaysSilentFailsAfterTheQuietLimit)
+{
+  DWORD ticks = 1000;
+  m_hub->SetTickSource([&] { return ticks; });
+  Authenticate();
+  dynamic_cast<CQuoteServer*>(m_sim->Find("quote"))->InjectFault(ESF_Silent);
+  m_hub->m_eLoginState = CViewData::ELSLogining;
+  ASSERT_EQ(m_hub->CallWebService(CViewData::KWebCreateAccount), 1);
+  // The connect phase ends (the server accepts) and the authentication is sent, never to be answered.
+  ASSERT_TRUE(ProcessUntil([&] { return !m_hub->IsRankingPending() && !m_hub->IsRankingWait(); })) << Describe();
+  ticks += CViewData::kLoginQuietMs - 1;
+  m_hub->OnLoginWatch();
+  EXPECT_EQ(m_hub->m_eLoginState.load(), CViewData::ELSLogining);
+  ticks += 1;
+  m_hub->OnLoginWatch();
+  EXPECT_EQ(m_hub->m_eLoginState.load(), CViewData::ELSNotLogin);
+  ASSERT_TRUE(ProcessUntil([&] { return !m_owner.failures.empty(); }));
+  EXPECT_EQ(m_owner.failures.back(), CString(L"行情服务器没有应答, 请检查网络, 稍候登录..."));
+  EXPECT_EQ(m_owner.failures.size(), 1u);
 }
 
 TEST_F(ViewDataLoginLiveTest, AKickedOffUserIsReauthenticatedSilently)

@@ -6,6 +6,7 @@
 #include "ioview/FaceChemeMgr.h"
 #include "ioview/FaceScheme.h"
 #include "ioview/IoViewManager.h"
+#include "ioview/IoViewKLine.h"
 #include "ioview/IoViewStandIn.h"
 #include "tests/app/AppTestFolder.h"
 #include "tests/common/PrintCString.h"
@@ -116,7 +117,8 @@ TEST(FaceSchemeTest, ViewTypeSchemesAndPalettes)
   CFaceScheme store;
   store.Init(nullptr);
   const std::vector<COLORREF> start(ESCCount, 0x010203);
-  CIoViewStandIn kline(0), news(3);
+  CIoViewKLine kline;
+  CIoViewStandIn news(3);
 
   std::vector<COLORREF> colours = start;
   store.ApplyViewTypeScheme(&news, colours.data(), -1);

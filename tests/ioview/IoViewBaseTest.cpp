@@ -7,6 +7,7 @@
 #include "ioview/FaceChemeMgr.h"
 #include "ioview/FaceScheme.h"
 #include "ioview/IoViewManager.h"
+#include "ioview/IoViewKLine.h"
 #include "ioview/IoViewStandIn.h"
 #include "model/MmiCommQuote.h"
 #include "tests/ioview/IoViewTestSupport.h"
@@ -278,7 +279,7 @@ TEST(IoViewBaseTest, GlobalActiveListViewIsClearedWhenItGoes)
 {
   CFakeFrame frame;
   auto report = std::make_unique<CIoViewStandIn>(13);  // goods list: a list type
-  auto kline = std::make_unique<CIoViewStandIn>(0);
+  auto kline = std::make_unique<CIoViewStandIn>(2);  // a view of another type
   CTestView unregistered;
   report->OnIoViewActive();
   EXPECT_EQ(CIoViewBase::GetIoViewActive(), report.get());
@@ -376,7 +377,12 @@ TEST(IoViewBaseTest, InitialFaceFollowsTheEffectRange)
     if (c.kind == Unregistered)
       view = std::make_unique<CTestView>();
     else
-      view = std::make_unique<CIoViewStandIn>(c.kind == KLine ? 0 : 3);
+    {
+      if (c.kind == KLine)
+        view = std::make_unique<CIoViewKLine>();
+      else
+        view = std::make_unique<CIoViewStandIn>(3);
+    }
     view->InitialIoViewFace(view.get());
     EXPECT_EQ(view->GetUseFaceCheme(), c.useFaceCheme);
     const bool customFace = c.useFaceCheme != 1;

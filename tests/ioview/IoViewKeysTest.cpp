@@ -239,10 +239,13 @@ TEST_F(IoViewKeysTest, DefaultMenuAndStandardEntries)
   EXPECT_TRUE(has(got, 35148));
   container.DetachIoView(&second);
 
-  // Block and mark entries stay disabled while there is no block store.
+  // Block entries are enabled while the view has a merchandise; the mark entries stay disabled.
   CCmdUI ui(35148, TRUE, FALSE, CString());
   view.OnUpdateMerchCmdUI(&ui);
-  EXPECT_FALSE(ui.m_bEnabled);
+  EXPECT_TRUE(ui.m_bEnabled);
+  CCmdUI mark(46014, TRUE, FALSE, CString());
+  view.OnUpdateMerchCmdUI(&mark);
+  EXPECT_FALSE(mark.m_bEnabled);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@
 namespace {
 
 // Registry indexes of the stand-ins used here.
-constexpr int kKLine = 0;
+constexpr int kSales = 2;
 constexpr int kTick = 1;
 constexpr int kNews = 3;
 
@@ -142,7 +142,7 @@ protected:
 
 TEST_F(IoViewManagerTest, SelectingRanksAndSteppingWalksTheHistoryWithoutRewritingIt)
 {
-  CIoViewBase* a = Add(kKLine);
+  CIoViewBase* a = Add(kSales);
   CIoViewBase* b = Add(kTick);
   CIoViewBase* c = Add(kNews);
   EXPECT_EQ(Ranks(), (std::vector<int>{2, 1, 0}));
@@ -168,7 +168,7 @@ TEST_F(IoViewManagerTest, SelectingRanksAndSteppingWalksTheHistoryWithoutRewriti
 
 TEST_F(IoViewManagerTest, TabBarCommandsWrapSelectByIdZoomAndDelete)
 {
-  CIoViewBase* a = Add(kKLine);
+  CIoViewBase* a = Add(kSales);
   CIoViewBase* b = Add(kTick);
   CIoViewBase* c = Add(kNews);
   const struct
@@ -206,7 +206,7 @@ TEST_F(IoViewManagerTest, TabBarCommandsWrapSelectByIdZoomAndDelete)
 
 TEST_F(IoViewManagerTest, TabBarFollowsPositionAndAutoHide)
 {
-  Add(kKLine);
+  Add(kSales);
   container->SetAutoHide(TRUE);
   container->SetViewTab(4);
   Relayout();
@@ -239,7 +239,7 @@ TEST_F(IoViewManagerTest, TabBarFollowsPositionAndAutoHide)
 
 TEST_F(IoViewManagerTest, ReadingTakesPositionCurrentViewAndGroup)
 {
-  const CString two = L"<IoView IoViewType=\"IoViewKLine\" MakretId=\"-1\" MerchCode=\"\" UseFaceCheme=\"1\" >\n</IoView>\n"
+  const CString two = L"<IoView IoViewType=\"IoViewTimeSale\" MakretId=\"-1\" MerchCode=\"\" UseFaceCheme=\"1\" >\n</IoView>\n"
                       L"<IoView IoViewType=\"IoViewTextNews\" MakretId=\"-1\" MerchCode=\"\" UseFaceCheme=\"1\" >\n</IoView>\n";
   struct Case
   {
@@ -283,12 +283,12 @@ TEST_F(IoViewManagerTest, ReadingFailsOnABadViewAndKeepsTheViewsBeforeIt)
     Add(kTick);
     CString xml;
     xml.Format(L"<IoViewManager ViewTab=\"bottom\" CurView=\"0\" AutoHide=\"0\" GroupId=\"1\" >\n"
-               L"<IoView IoViewType=\"IoViewKLine\" MakretId=\"-1\" MerchCode=\"\" UseFaceCheme=\"1\" >\n</IoView>\n"
+               L"<IoView IoViewType=\"IoViewTimeSale\" MakretId=\"-1\" MerchCode=\"\" UseFaceCheme=\"1\" >\n</IoView>\n"
                L"<IoView IoViewType=\"%s\" >\n</IoView>\n</IoViewManager>\n",
                type);
     EXPECT_FALSE(Read(xml)) << type;
     ASSERT_EQ(container->GetIoViewCount(), 1) << type;  // the views held before went, the first read stays
-    EXPECT_EQ(CIoViewManager::GetIoViewString(container->GetIoView(0)), CString(L"IoViewKLine"));
+    EXPECT_EQ(CIoViewManager::GetIoViewString(container->GetIoView(0)), CString(L"IoViewTimeSale"));
     EXPECT_EQ(container->GetTabCount(), 1);
   }
   TiXmlDocument doc;
@@ -299,7 +299,7 @@ TEST_F(IoViewManagerTest, ReadingFailsOnABadViewAndKeepsTheViewsBeforeIt)
 
 TEST_F(IoViewManagerTest, WritesTheElementAndTheViewGroupDocument)
 {
-  CIoViewBase* a = Add(kKLine);
+  CIoViewBase* a = Add(kSales);
   Add(kNews);
   container->SetViewTab(4);
   container->SetGroupId(2);
@@ -308,7 +308,7 @@ TEST_F(IoViewManagerTest, WritesTheElementAndTheViewGroupDocument)
       "<?xml version =\"1.0\" encoding=\"UTF-8\"?> \n"
       "<XMLDATA version=\"1.0\" app = \"tavrin\" data = \"IoViewManger\">"
       "<IoViewManager ViewTab=\"bottom\" CurView=\"1\" AutoHide=\"0\" GroupId=\"2\" >\n"
-      "<IoView IoViewType=\"IoViewKLine\" MakretId=\"-1\" MerchCode=\"\" UseFaceCheme=\"1\" >\n</IoView>\n"
+      "<IoView IoViewType=\"IoViewTimeSale\" MakretId=\"-1\" MerchCode=\"\" UseFaceCheme=\"1\" >\n</IoView>\n"
       "<IoView IoViewType=\"IoViewTextNews\" MakretId=\"-1\" MerchCode=\"\" UseFaceCheme=\"1\" >\n</IoView>\n"
       "</IoViewManager>\n"
       "</XMLDATA>";
@@ -372,7 +372,7 @@ TEST_F(IoViewManagerTest, GroupFollowsLockModeAndEveryContainerHearsIt)
 
 TEST_F(IoViewManagerTest, LimitNeverRemovesTheCurrentViewTheLeastRecentlyShownGoes)
 {
-  CIoViewBase* a = Add(kKLine);
+  CIoViewBase* a = Add(kSales);
   CIoViewBase* b = Add(kTick);
   Add(kNews);
   container->SelectIoView(0);     // A shown, ranks A 0, C 1, B 2
@@ -469,7 +469,7 @@ TEST_F(IoViewManagerTest, ViewTypeMenuHangsTheBlockListUnderTheReport)
 
 TEST_F(IoViewManagerTest, RenderedWithTheTabBarAtTheBottom)
 {
-  Add(kKLine);
+  Add(kSales);
   Add(kTick);
   CIoViewBase* shown = Add(kNews);
   container->SetViewTab(4);

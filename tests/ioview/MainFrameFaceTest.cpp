@@ -38,12 +38,12 @@ TEST(MainFrameFaceTest, FaceChangeSpreadsByTheEffectRange)
   CFaceScheme store;
   store.Init(nullptr);
 
-  // Two K-line views in group 1, a news view in group 1, a K-line view in group 2.
+  // Two time-and-sales views in group 1, a news view in group 1, a time-and-sales view in group 2.
   CIoViewManager group1, group2;
   group1.SetGroupId(1);
   group2.SetGroupId(2);
-  CIoViewStandIn kline(0), news(3), klineOther(0);
-  CIoViewStandIn klineSecond(0);
+  CIoViewStandIn kline(2), news(3), klineOther(2);
+  CIoViewStandIn klineSecond(2);
   struct Placed
   {
     CIoViewStandIn* view;
@@ -97,7 +97,7 @@ TEST(MainFrameFaceTest, FaceChangeSpreadsByTheEffectRange)
       EXPECT_EQ(v->GetUseFaceCheme(), reached && colours && c.range != EFERSingleIoView ? 3 : 1);
     }
   }
-  // The face of the K-line type took the current colours.
+  // The face of the time-and-sales type took the current colours.
   T_IoViewTypeFaceObject face;
   ASSERT_TRUE(store.GetIoViewTypeFace(&kline, face));
   EXPECT_EQ(face.Colors[ESCTime], 0x335577u);
@@ -155,7 +155,7 @@ TEST(MainFrameFaceTest, TabRangeReachesTheViewsOfTheSameTabIndex)
   ASSERT_TRUE(page.CreateEx(0, nullptr, L"page", WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
   CTabSplitWnd first, second;
   CWnd contents[4];
-  CIoViewStandIn views[4] = {CIoViewStandIn(0), CIoViewStandIn(3), CIoViewStandIn(0), CIoViewStandIn(3)};
+  CIoViewStandIn views[4] = {CIoViewStandIn(2), CIoViewStandIn(3), CIoViewStandIn(2), CIoViewStandIn(3)};
   ASSERT_TRUE(first.Create(&page, 0xE900));
   ASSERT_TRUE(second.Create(&page, 0xE901));
   for (int i = 0; i < 4; ++i)

@@ -45,7 +45,7 @@ public:
 };
 
 // Stand-in view elements as they are written back (the store's face: no colours, no fonts).
-const wchar_t* const kKLine = L"<IoView IoViewType=\"IoViewKLine\" MakretId=\"-1\" MerchCode=\"\" UseFaceCheme=\"1\" >\n</IoView>\n";
+const wchar_t* const kSales = L"<IoView IoViewType=\"IoViewTimeSale\" MakretId=\"-1\" MerchCode=\"\" UseFaceCheme=\"1\" >\n</IoView>\n";
 const wchar_t* const kTick = L"<IoView IoViewType=\"IoViewTextNews\" MakretId=\"-1\" MerchCode=\"\" UseFaceCheme=\"1\" >\n</IoView>\n";
 
 CString Container(const wchar_t* view, int group = 1)
@@ -135,9 +135,9 @@ TEST_F(PageLayoutTest, LayoutsReadAndWrittenBackUnchanged)
     const char* name;
     CString layout;
   } cases[] = {
-      {"single main view", MainView(kKLine, true)},
+      {"single main view", MainView(kSales, true)},
       {"nested splitters in both panes",
-       Dual(0, Dual(1, MainView(kKLine, true), MainView(kTick)), Dual(1, MainView(kTick), MainView(kKLine)))},
+       Dual(0, Dual(1, MainView(kSales, true), MainView(kTick)), Dual(1, MainView(kTick), MainView(kSales)))},
   };
   for (const auto& c : cases)
   {
@@ -156,7 +156,7 @@ TEST_F(PageLayoutTest, TabbedSplitterShowsItsCurrentTabAndKeepsTheOthers)
   {
     CString item;
     item.Format(L"<TabItem  Name=\"%s\"  GroupId =\"%d\" > \n", names[i], i == 1 ? 40 : i + 1);
-    layout += item + MainView(i == 1 ? kTick : kKLine, i == 2) + L"</TabItem> \n";
+    layout += item + MainView(i == 1 ? kTick : kSales, i == 2) + L"</TabItem> \n";
   }
   layout += L"<Other/>\n</TabSplitWnd> \n";
   BOOL ok = FALSE;
@@ -176,11 +176,11 @@ TEST_F(PageLayoutTest, TabbedSplitterShowsItsCurrentTabAndKeepsTheOthers)
 TEST_F(PageLayoutTest, DualSplitterNeedsTwoPanesAndIgnoresAThird)
 {
   BOOL ok = TRUE;
-  CMPIChildFrame* one = Read(Page(L"<DualSplitWnd isH=\"1\" Scale=\"50\">\n" + MainView(kKLine) + L"</DualSplitWnd>\n"), &ok);
+  CMPIChildFrame* one = Read(Page(L"<DualSplitWnd isH=\"1\" Scale=\"50\">\n" + MainView(kSales) + L"</DualSplitWnd>\n"), &ok);
   EXPECT_FALSE(ok);
   EXPECT_EQ(one->GetLayoutRoot(), nullptr);
   CMPIChildFrame* three =
-      Read(Page(L"<DualSplitWnd isH=\"0\" Scale=\"25.0\">\n" + MainView(kKLine) + MainView(kTick) + MainView(kTick) +
+      Read(Page(L"<DualSplitWnd isH=\"0\" Scale=\"25.0\">\n" + MainView(kSales) + MainView(kTick) + MainView(kTick) +
                 L"</DualSplitWnd>\n"),
            &ok);
   EXPECT_TRUE(ok);
@@ -196,16 +196,16 @@ TEST_F(PageLayoutTest, DualSplitterNeedsTwoPanesAndIgnoresAThird)
   split->GetPane(0)->GetWindowRect(&left);
   EXPECT_NEAR((double)left.Width() / whole.Width(), 0.25, 0.02);
   // Elements after the first layout child are ignored.
-  CMPIChildFrame* first = Read(Page(MainView(kKLine, true) + MainView(kTick)), &ok);
+  CMPIChildFrame* first = Read(Page(MainView(kSales, true) + MainView(kTick)), &ok);
   EXPECT_TRUE(ok);
-  EXPECT_EQ(LayoutOf(first->ToXml(0)), MainView(kKLine, true));
+  EXPECT_EQ(LayoutOf(first->ToXml(0)), MainView(kSales, true));
 }
 
 TEST_F(PageLayoutTest, TitleGroupLockAndWindowText)
 {
   BOOL ok = FALSE;
   CMPIChildFrame* page =
-      Read(Page(MainView(kKLine, true), L"name=\"A &amp; &quot;B&quot;\" GroupId=\"40\" MorvexLock=\"5\" showCmd=\"3\""), &ok);
+      Read(Page(MainView(kSales, true), L"name=\"A &amp; &quot;B&quot;\" GroupId=\"40\" MorvexLock=\"5\" showCmd=\"3\""), &ok);
   EXPECT_TRUE(ok);
   EXPECT_EQ(page->GetChildFrameTitle(), CString(L"A & \"B\""));
   EXPECT_EQ(page->GetGroupId(), 0);  // outside 0..16: read as 0
@@ -242,7 +242,7 @@ TEST_F(PageLayoutTest, TitleGroupLockAndWindowText)
 
 TEST_F(PageLayoutTest, CaptionButtonsActWhereTheButtonIsReleased)
 {
-  CMPIChildFrame* page = Read(Page(MainView(kKLine, true)));
+  CMPIChildFrame* page = Read(Page(MainView(kSales, true)));
   page->MoveWindow(10, 10, 500, 300);
   iotest::DrainPosted();
   ASSERT_FALSE(page->IsMaximizedPage());
@@ -288,7 +288,7 @@ TEST_F(PageLayoutTest, DefaultPageTextWithoutAnActivePage)
 
 TEST_F(PageLayoutTest, SplitsTabsAndRemovalEditTheTree)
 {
-  CMPIChildFrame* page = Read(Page(MainView(kKLine, true)));
+  CMPIChildFrame* page = Read(Page(MainView(kSales, true)));
   CTavrinView* root = page->GetActiveMainViewPtr();
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(page->InsertViewToLayout(root, 5, 0.5), nullptr);
@@ -314,7 +314,7 @@ TEST_F(PageLayoutTest, SplitsTabsAndRemovalEditTheTree)
 
 TEST_F(PageLayoutTest, NewTabTurnsASingleViewRootIntoATabbedSplitter)
 {
-  CMPIChildFrame* page = Read(Page(MainView(kKLine, true)));
+  CMPIChildFrame* page = Read(Page(MainView(kSales, true)));
   CTavrinView* root = page->GetActiveMainViewPtr();
   CTavrinView* added = page->InsertViewToLayout(root, ELITab, 0.5);
   ASSERT_NE(added, nullptr);
@@ -328,7 +328,7 @@ TEST_F(PageLayoutTest, NewTabTurnsASingleViewRootIntoATabbedSplitter)
 
 TEST_F(PageLayoutTest, AMaximisedPageShowsNoBandHoweverTheAreaResizes)
 {
-  CMPIChildFrame* page = Read(Page(MainView(kKLine, true)));
+  CMPIChildFrame* page = Read(Page(MainView(kSales, true)));
   frame.MDIMaximize(page);
   iotest::DrainPosted();
   for (const CSize size : {CSize(700, 500), CSize(1000, 760), CSize(900, 700)})
@@ -351,7 +351,7 @@ TEST_F(PageLayoutTest, AMaximisedPageShowsNoBandHoweverTheAreaResizes)
 
 TEST_F(PageLayoutTest, RenderedPageWithTwoPanes)
 {
-  CMPIChildFrame* page = Read(Page(Dual(0, MainView(kKLine, true), MainView(kTick))));
+  CMPIChildFrame* page = Read(Page(Dual(0, MainView(kSales, true), MainView(kTick))));
   page->MoveWindow(0, 0, 600, 400);
   iotest::DrainPosted();
   const QImage picture = page->GetWidget()->grab().toImage();

@@ -6,6 +6,7 @@
 #include <tinyxml.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -15,6 +16,8 @@
 #include "ioview/IoViewManager.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/TavrinView.h"
+#include "ioview/price/IoViewPrice.h"
+#include "model/Market.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/EnumChildWindows.h"
 #include "platform/gui/MessageBox.h"
@@ -38,6 +41,8 @@ struct T_ShippedPage
   std::vector<int> views;
   // Builds the layout into an empty page whose first main view exists.
   std::function<void(CMainFrame&, CMPIChildFrame&)> build;
+  // Views without a registry record the page holds besides, by class name.
+  std::vector<const char*> classes = {};
 };
 
 CIoViewManager& ContainerOf(CTavrinView* view) { return view->GetIoViewManager(); }
@@ -64,8 +69,27 @@ std::vector<T_ShippedPage> ShippedPages()
       page.ActivateFirstView(left);
     };
   };
+  // The time-sharing chart on the left, the price panel (a view without a record, made by class) on the
+  // right; both follow group 1.
+  auto chartWithPrice = [](CMainFrame& frame, CMPIChildFrame& page) {
+    CTavrinView* left = page.GetActiveMainViewPtr();
+    frame.CreateIoView(KTrend, TRUE, &ContainerOf(left));
+    CTavrinView* right = page.InsertViewToLayout(left, ELIRight, 0.72);
+    CIoViewManager& container = ContainerOf(right);
+    auto* panel = new CIoViewPrice;
+    panel->SetViewData(CIoViewBase::GetDocumentViewData());
+    panel->SetIoViewManager(&container);
+    ASSERT_TRUE(panel->Create(WS_CHILD | WS_VISIBLE | SS_NOTIFY, &container, CRect(0, 0, 0, 0), KIoViewControlId));
+    container.AddIoView(panel);
+    container.AddTab(L"", L"", L"");
+    container.SetTabImage(container.GetTabCount() - 1, 0);
+    ContainerOf(left).SetGroupId(1);
+    container.SetGroupId(1);
+    page.ActivateFirstView(left);
+  };
   return {
       {"报价列表", 5, {KReport}, single(KReport)},
+      {"买卖盘", 0, {KTrend}, chartWithPrice, {"CIoViewPrice"}},
       {"K线分析", 4, {KKLine, KQuote, KTimeSale}, chartWithQuote(KKLine, KTimeSale)},
       {"分时走势", 3, {KTrend, KQuote}, chartWithQuote(KTrend, 0)},
       {"汇澜资讯", 2, {KNews}, single(KNews)},
@@ -111,8 +135,19 @@ TEST_F(ShippedPagesTest, PagesAreBuiltWithTheProgramsWriter)
     shipped.build(*frame, *page);
     // Every view opens on the Shanghai composite index (market 0, "000001") until the user chooses another;
     // the test model has no such merchandise, so only its key is set.
+    // The price panel takes only a merchandise the model has, so it gets one of that key.
+    CMerch* index = hub.Merch(0, L"000001");
+    if (!index)
+    {
+      CMerchInfo info;
+      info.m_iMarketId = 0;
+      info.m_StrCode = L"000001";
+      CMarket* market = nullptr;
+      if (hub.hub.m_MerchManager.FindMarket(0, market) && market) index = market->AddMerch(info);
+    }
     platform::ForEachChildWindow(page->GetSafeHwnd(), [&](HWND hwnd) {
-      if (auto* view = dynamic_cast<CIoViewBase*>(CWnd::FromHandle(hwnd))) view->OnVDataMerchChanged(0, L"000001", nullptr);
+      if (auto* view = dynamic_cast<CIoViewBase*>(CWnd::FromHandle(hwnd)))
+        view->OnVDataMerchChanged(0, L"000001", dynamic_cast<CIoViewPrice*>(view) ? index : nullptr);
       return true;
     });
     T_CfmFileInfo info;
@@ -156,8 +191,12 @@ TEST_F(ShippedPagesTest, ShippedFilesOpenIntoTheirViews)
         for (int i = 0; i < main->GetIoViewManager().GetIoViewCount(); ++i)
           if (main->GetIoViewManager().GetIoView(i)->GetRuntimeClass() == record->m_pIoViewClass) ++found;
     }
-    EXPECT_EQ(found, (int)shipped.views.size());
-    EXPECT_EQ((int)mains.size(), (int)shipped.views.size());
+    for (const char* name : shipped.classes)
+      for (CTavrinView* main : mains)
+        for (int i = 0; i < main->GetIoViewManager().GetIoViewCount(); ++i)
+          if (std::strcmp(main->GetIoViewManager().GetIoView(i)->GetRuntimeClass()->m_lpszClassName, name) == 0) ++found;
+    EXPECT_EQ(found, (int)(shipped.views.size() + shipped.classes.size()));
+    EXPECT_EQ((int)mains.size(), (int)(shipped.views.size() + shipped.classes.size()));
     page->DestroyWindow();
   }
 }

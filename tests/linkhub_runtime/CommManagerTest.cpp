@@ -362,6 +362,33 @@ TEST_F(CommManagerTest, FailsOverRoundThreeServersWithGrowingDelays)
   EXPECT_EQ(answer.a, 1);
 }
 
+// A link whose session the server ended (error 31) stays connected and carries nothing; the program
+// replaces it: the link stops and its service goes on to the next server, which is authenticated.
+TEST_F(CommManagerTest, AReplacedLinkHandsItsServiceToTheNextServer)
+{
+  StartSim(2);
+  directory.AddService(kRealtimeService, kMarket, 8, {Quote(0), Quote(1)});
+  MakeManager();
+  manager->InitAllService(CProxyInfo(), L"demo", L"demo123");
+  manager->StartAllService(1);
+  ASSERT_TRUE(WaitCount(T_CommEvent::kServiceConnected, kRealtimeService, 1));
+  sim->Quote(0).InjectFault(ESF_AuthError);
+  ASSERT_TRUE(WaitFor([&] { return Connection(1)->GetAuthState() == EASNotAuth; }));
+
+  manager->ReplaceCommunication(1);
+  EXPECT_EQ(Connection(1)->IsConnected(), 0u);
+  ASSERT_TRUE(WaitCount(T_CommEvent::kServiceConnected, kRealtimeService, 2));
+  EXPECT_EQ(notify.Count(T_CommEvent::kServerConnected, 2), 1);
+  EXPECT_EQ(Connection(1)->GetSocketState(), 0);  // the old one is not started again
+  T_CommEvent answer;
+  const long serial = RequestPrice();
+  ASSERT_TRUE(WaitFor([&] { return notify.FindResponse(serial, answer); }));
+  EXPECT_EQ(answer.a, 2);
+  // Unknown ids change nothing.
+  manager->ReplaceCommunication(99);
+  EXPECT_EQ(Connection(2)->IsAuthSuccessed(), 1u);
+}
+
 TEST_F(CommManagerTest, AllServersDownAreRetriedAtABoundedPace)
 {
   StartSim(2);

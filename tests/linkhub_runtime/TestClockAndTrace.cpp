@@ -1,17 +1,17 @@
 #include "tests/linkhub_runtime/TestClockAndTrace.h"
 
-#include <cstdio>
-#include <filesystem>
-
 #include "common/TraceText.h"
 #include "common/XTimerQueue.h"
+#include "tests/common/TempWorkDir.h"
 
 CTraceCapture::CTraceCapture()
 {
-  std::error_code ignored;
-  if (!std::filesystem::exists("qlnxdebug", ignored)) {
-    FILE* marker = std::fopen("qlnxdebug", "w");
-    if (marker) std::fclose(marker);
+  // The trace is switched on by the marker file in the working folder, once per process: the marker is
+  // shown to it in a folder of this run's own, so that nothing is left in the folder the tests run from.
+  if (!trace_detail::IsTraceOn(false)) {
+    TempWorkDir marked;
+    TempWorkDir::WriteFile("qlnxdebug", "");
+    trace_detail::IsTraceOn(true);
   }
   SetTraceSink([this](const CString& text) {
     std::lock_guard<std::mutex> guard(m_mutex);

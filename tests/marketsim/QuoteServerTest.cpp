@@ -5,6 +5,9 @@
 
 #include "libs/linkhub/PackFrame.h"
 #include "model/MmiCommBase.h"
+#include "model/MmiCommExtend.h"
+#include "model/MerchInfo.h"
+#include "model/MmiCommSession.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/Crc32.h"
 #include "tools/marketsim/MarketSim.h"
@@ -496,6 +499,77 @@ TEST_F(QuoteServerTest, ReportPagesSortTheWholeMarketByEveryReportField)
         EXPECT_GE(a, b) << "row " << i;
       }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(QuoteServerTest, HongKongListsCarrySpreadTableAndQuoteFlagAndBrokerListsTheirLevels)
+{
+  auto client = Login();
+  // The Hong Kong stocks carry the spread table "1" (bit 15) and the information flag 0x100 (bit 20).
+  client->Send(51, CSimTestClient::Key(2002, "-1"));
+  T_TestPacket p = client->Read();
+  ASSERT_EQ(p.Wire, 51);
+  CUnPackItemArray lists;
+  ASSERT_EQ(UnPackOnePack((const BYTE*)p.Raw.data(), (long)p.Raw.size(), lists), (long)p.Raw.size());
+  ASSERT_EQ(lists.GetSize(), 1);
+  auto* merchs = dynamic_cast<CMmiRespMerchInfo*>(lists[0].pMsg);
+  ASSERT_NE(merchs, nullptr);
+  ASSERT_GT(merchs->m_aMerchInfos.GetSize(), 0);
+  for (int i = 0; i < merchs->m_aMerchInfos.GetSize(); ++i) {
+    EXPECT_EQ(merchs->m_aMerchInfos[i]->GetSpreadTableCode(), CString(L"1"));
+    EXPECT_EQ(merchs->m_aMerchInfos[i]->GetInfoFlags(), 0x100);
+  }
+  delete lists[0].pMsg;
+  // A mainland market has neither.
+  client->Send(51, CSimTestClient::Key(1, "-1"));
+  p = client->Read();
+  CUnPackItemArray mainland;
+  ASSERT_EQ(UnPackOnePack((const BYTE*)p.Raw.data(), (long)p.Raw.size(), mainland), (long)p.Raw.size());
+  auto* shenzhen = dynamic_cast<CMmiRespMerchInfo*>(mainland[0].pMsg);
+  ASSERT_NE(shenzhen, nullptr);
+  ASSERT_GT(shenzhen->m_aMerchInfos.GetSize(), 0);
+  EXPECT_EQ(shenzhen->m_aMerchInfos[0]->GetInfoFlags(), 0);
+  EXPECT_TRUE(shenzhen->m_aMerchInfos[0]->GetSpreadTableCode().IsEmpty());
+  delete mainland[0].pMsg;
+
+  // A broker's buy and sell lists decode into merchandise entries and separators between spread levels, whose
+  // code carries the level; some entries count more than one order.
+  bool separator = false, countAboveOne = false;
+  for (int broker = 1; broker <= 12; ++broker) {
+    std::string bs;
+    platform::ByteWriter(bs).Zeros(16).U8(1).U8(1).U16((uint16_t)broker).U16(2002);
+    client->Send(210, bs);
+    p = client->ReadUntil(210);
+    CUnPackItemArray items;
+    ASSERT_EQ(UnPackOnePack((const BYTE*)p.Raw.data(), (long)p.Raw.size(), items), (long)p.Raw.size());
+    auto* answer = dynamic_cast<CMmiRespBrokerBuySell*>(items[0].pMsg);
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer->m_iBrokerId, broker);
+    for (const auto* list : {&answer->m_aBuyItems, &answer->m_aSellItems}) {
+      ASSERT_GT(list->GetSize(), 0);
+      EXPECT_EQ((*list)[0].m_iSeparator, 0);  // the best level first, without a separator before it
+      int level = 0;
+      for (int i = 0; i < list->GetSize(); ++i) {
+        const T_BrokerBSItem& e = (*list)[i];
+        if (e.m_iSeparator) {
+          separator = true;
+          EXPECT_EQ(e.m_StrCode, CString::Formatted(L"%d", ++level));
+        } else {
+          EXPECT_EQ(e.m_iMarketId, 2002);
+          EXPECT_FALSE(e.m_StrCode.IsEmpty());
+          EXPECT_GE(e.m_iCount, 1);
+          countAboveOne = countAboveOne || e.m_iCount > 1;
+        }
+      }
+      EXPECT_EQ((*list)[list->GetSize() - 1].m_iSeparator, 0);
+    }
+    delete items[0].pMsg;
+  }
+  EXPECT_TRUE(separator);
+  EXPECT_TRUE(countAboveOne);
 }
 
 }  // namespace

@@ -277,31 +277,39 @@ TEST_F(PassgateIntegration, LoginThroughEveryKindOfProxy)
   }
 }
 
-TEST_F(PassgateIntegration, RefusingProxyEndsTheLoginWithoutAReport)
+TEST_F(PassgateIntegration, RefusingProxyEndsTheLoginWithAReportAtOnce)
 {
+  const wchar_t* const refused = L"代理服务器拒绝了连接请求!";
+  const wchar_t* const credentials = L"代理服务器拒绝了代理用户名或密码!";
   const struct
   {
     const char* name;
     CTestProxy::Options proxy;
     int type;
     const wchar_t* user;
+    const wchar_t* report;
   } cases[] = {
-    {"socks4 refuses", {CTestProxy::Socks4, "", "", true}, auth::EPT_Socks4, L""},
-    {"socks5 refuses", {CTestProxy::Socks5, "", "", true}, auth::EPT_Socks5, L""},
-    {"socks5 wrong credentials", {CTestProxy::Socks5, "pu", "pp"}, auth::EPT_Socks5, L"other"},
-    {"http 407", {CTestProxy::Http, "hu", "hp"}, auth::EPT_Http, L"other"},
+    {"socks4 refuses", {CTestProxy::Socks4, "", "", true}, auth::EPT_Socks4, L"", refused},
+    {"socks5 refuses", {CTestProxy::Socks5, "", "", true}, auth::EPT_Socks5, L"", refused},
+    {"socks5 wrong credentials", {CTestProxy::Socks5, "pu", "pp"}, auth::EPT_Socks5, L"other", credentials},
+    {"socks5 credentials missing", {CTestProxy::Socks5, "pu", "pp"}, auth::EPT_Socks5, L"", credentials},
+    {"http 407", {CTestProxy::Http, "hu", "hp"}, auth::EPT_Http, L"other", credentials},
   };
   for (const auto& c : cases)
   {
     SCOPED_TRACE(c.name);
+    const size_t before = m_sink->Events().size();
     CTestProxy proxy(c.proxy);
     PrepareLogin(Client(), m_sim->AuthPort(), L"demo", L"demo123");
     ASSERT_TRUE(Client()->SetProxy(c.type, L"127.0.0.1", proxy.Port(), c.user, L"pw"));
     ASSERT_TRUE(Client()->StartLogin());
     // The proxy's session ends once the client has given up and closed its socket.
     ASSERT_TRUE(proxy.WaitConnectionEnded());
+    ASSERT_TRUE(m_sink->WaitFor(before + 1));
     Client()->StopLogin();
-    EXPECT_TRUE(m_sink->Events().empty());
+    EXPECT_EQ(m_sink->Events().size(), before + 1);
+    EXPECT_EQ(m_sink->Last().Kind, CRecordingSink::Error);
+    EXPECT_EQ(m_sink->Last().Text, c.report);
     EXPECT_EQ(proxy.TunnelsOpened(), 0);
   }
 }

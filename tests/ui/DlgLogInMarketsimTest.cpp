@@ -250,10 +250,10 @@ TEST_F(DlgLogInMarketsimNoWebTest, CancelOnTheWebServiceRetryPromptReturnsToAUsa
   EXPECT_NE(m_boxes.back().Find(L"webservice"), -1) << platform::WideToUtf8(m_boxes.back().Str());
 }
 
-// A proxy that refuses the saved password ends the authentication client's login without any report. The
-// dialog's own time limit ends the wait: the failure is shown and the dialog is usable again, the network
-// settings included, so the user can mend the proxy.
-TEST_F(DlgLogInMarketsimTest, AProxyRefusingThePasswordEndsInAUsableDialogAfterTheTimeLimit)
+// A proxy that refuses the saved password ends the authentication at once with the proxy's refusal (the
+// time limit is not waited for): the failure is shown and the dialog is usable again, the network settings
+// included, so the user can mend the proxy.
+TEST_F(DlgLogInMarketsimTest, AProxyRefusingThePasswordEndsTheAuthenticationAtOnceInAUsableDialog)
 {
   CTestProxyServer proxy(CTestProxyServer::kSocks5, "proxyuser", "right-pw");
   T_ProxySettings settings;
@@ -265,6 +265,7 @@ TEST_F(DlgLogInMarketsimTest, AProxyRefusingThePasswordEndsInAUsableDialogAfterT
   std::filesystem::create_directories(m_dir.Path() / "private" / "demo" / "config");
   ASSERT_EQ(CLoginFiles::WriteProxyInfo(CLoginFiles::GetProxyInfoPath(L"demo"), settings, 1), 1);
 
+  const CString kRefusal = L"代理服务器拒绝了代理用户名或密码!";
   bool refused = false, limitRunning = false, timedOut = false;
   int state = -1;
   CString status;
@@ -275,13 +276,11 @@ TEST_F(DlgLogInMarketsimTest, AProxyRefusingThePasswordEndsInAUsableDialogAfterT
     poll.setInterval(20);
     QObject::connect(&poll, &QTimer::timeout, [&] {
       CDlgLogIn* dlg = doc.m_pDlgLogin;
-      // Waits until the proxy has judged the password; the client then waits for a reply that never comes.
-      if (!dlg || proxy.GetLastPassword() != "wrong-pw") return;
+      // Waits until the proxy has judged the password and the refusal has reached the dialog.
+      if (!dlg || proxy.GetLastPassword() != "wrong-pw" || dlg->GetStatusText() != kRefusal) return;
       poll.stop();
       refused = true;
       limitRunning = dlg->IsAuthLimitTimerRunning();
-      // The limit's expiry, run here rather than waited for.
-      dlg->OnTimer(CDlgLogIn::KTimerIdAuthLimit);
       state = doc.m_pViewData ? doc.m_pViewData->m_eLoginState.load() : -1;
       status = dlg->GetStatusText();
       loginEnabled = dlg->GetDlgItem(CDlgLogIn::IDC_LOGIN)->IsWindowEnabled();
@@ -302,10 +301,10 @@ TEST_F(DlgLogInMarketsimTest, AProxyRefusingThePasswordEndsInAUsableDialogAfterT
   }
   EXPECT_FALSE(timedOut);
   ASSERT_TRUE(refused);
-  EXPECT_TRUE(limitRunning);
+  EXPECT_FALSE(limitRunning);
   EXPECT_EQ(proxy.GetTunnelCount(), 0);
   EXPECT_EQ(state, CViewData::ELSAuthFail);
-  EXPECT_EQ(status, L"认证超时, 请检查网络设置!");
+  EXPECT_EQ(status, kRefusal);
   EXPECT_TRUE(loginEnabled);
   EXPECT_TRUE(networkEnabled);
   EXPECT_TRUE(quitEnabled);

@@ -13,6 +13,7 @@
 #include "ioview/FaceChemeMgr.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/FaceScheme.h"
+#include "ioview/IoViewKLine.h"
 #include "ioview/IoViewStandIn.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/MDIChildWnd.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr int KKLineIndex = 0;  // registry record of the K-line view (command 33351, view kind 2)
+constexpr int KKLineIndex = 2;  // a stand-in record: the views of one type whose face spreads by type
 
 // The main window as the dialog sees it: it records what is posted to it.
 class CPostSink : public CWnd
@@ -123,7 +124,7 @@ protected:
   iotest::CTestHub hub;
   CPostSink sink;
   CSinkFrame frame;
-  CIoViewStandIn view{KKLineIndex};
+  CIoViewKLine view;  // view kind 2
   std::unique_ptr<CDlgSetupSysFaceCheme> dlg;
 };
 

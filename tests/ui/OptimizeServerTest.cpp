@@ -369,8 +369,12 @@ TEST_F(OptimizeServerTest, MeasuresTheLiveConnectionsOfTheLogin)
   ASSERT_EQ(ranking->GetPingRecords().GetSize(), 2);
   const int requestId = ranking->GetPingRecords()[0].iRequestId;
   EXPECT_GE(requestId, 0);
-  EXPECT_EQ(ranking->GetPingRecords()[1].iRequestId, -1);  // not connected: no request, a time-out
-  EXPECT_EQ(ranking->GetPingRecords()[1].bTimedOut, 1);
+  // Not connected: no request. While its link is still trying it would be pinged once connected; the
+  // round's timer times it out (at once when its link is not even trying).
+  EXPECT_EQ(ranking->GetPingRecords()[1].iRequestId, -1);
+  EXPECT_EQ(ranking->GetPingRecords()[1].bAnswered, 0);
+  ranking->OnServerConnected(liveId);  // has its request already: nothing is sent again
+  EXPECT_EQ(ranking->GetPingRecords()[0].iRequestId, requestId);
 
   // The hub's answer pump: the network test's answer comes back with the request's serial.
   bool answered = false;

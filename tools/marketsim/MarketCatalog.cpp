@@ -95,6 +95,7 @@ const std::vector<T_SimBreed>& CMarketCatalog::Breeds()
     {1, 1, "深圳证券交易所", "SZSE"},
     {2, 2, "香港交易所", "HKEX"},
     {3, 3, "环球市场", "Global"},
+    {4, 4, "商品期货", "Commodity Futures"},
   };
   return breeds;
 }
@@ -124,12 +125,15 @@ const std::vector<T_SimMarket>& CMarketCatalog::Markets()
       MakeMarket(2007, 2, 5, "港指期货", "香港指数期货", "HK Index Futures", 5, 1, ESPR_Futures, 0, hkFutures),
       MakeMarket(2008, 2, 6, "港指期权", "香港指数期权", "HK Index Options", 12, 1, ESPR_Futures, 0, hkFutures),
       // The global quotes of the status bar's tickers (indices, forex, commodities), a breed of their own.
-      MakeMarket(4000, 3, 0, "外汇", "外汇市场", "Forex", 3, 1, ESPR_Index, 4, hk),
+      MakeMarket(4000, 3, 0, "外汇", "外汇市场", "Forex", 2, 1, ESPR_Index, 4, hk),
       MakeMarket(9000, 3, 1, "伦敦金属", "伦敦金属交易所", "LME", 3, 1, ESPR_Index, 2, hk),
       MakeMarket(23000, 3, 2, "环球指数", "环球指数", "World Indices", 3, 1, ESPR_Index, 2, hk),
       MakeMarket(29000, 3, 3, "纽约期货", "纽约商品期货", "NYMEX", 3, 1, ESPR_Index, 2, hk),
       MakeMarket(30000, 3, 4, "美元指数", "美元指数", "Dollar Index", 3, 1, ESPR_Index, 2, hk),
       MakeMarket(30002, 3, 5, "沪深综指", "沪深综合指数", "Mainland Composite", 3, 1, ESPR_Index, 2, hk),
+      // Mainland commodity futures (report type 0: changes refer to the previous settlement).
+      MakeMarket(5000, 4, 0, "商品期货", "商品期货交易所", "Commodity Futures", 0, 1, ESPR_Futures, 0,
+                 std::vector<T_SimSession>{{540, 690}, {810, 900}}),
     };
   }();
   return markets;
@@ -264,6 +268,11 @@ void CMarketCatalog::BuildGlobal()
     {4000, "USDHKD", "美元港元", "美元港元", "USD/HKD", 7.8, 4},
     {29000, "CLV2", "十月原油", "十月原油", "Crude Oil Oct", 88, 2},
     {9000, "CAD3", "伦敦铜3", "倫敦銅3", "LME Copper 3M", 8200, 2},
+    {4000, "CNY", "美元人民币", "美元人民幣", "USD/CNY", 7.2, 4},
+    {4000, "HKD", "美元港币", "美元港幣", "USD/HKD Spot", 7.8, 4},
+    {5000, "RB2705", "螺纹2705", "螺紋2705", "Rebar 2705", 3600, 0},
+    {5000, "CU2705", "沪铜2705", "滬銅2705", "Copper 2705", 72000, 0},
+    {5000, "M2705", "豆粕2705", "豆粕2705", "Soymeal 2705", 3000, 0},
   };
   for (const auto& d : kGlobal)
   {
@@ -278,7 +287,19 @@ void CMarketCatalog::BuildGlobal()
     m.BasePrice = d.Level;
     m.Volatility = 0.009;
     m.Liquidity = 30;
-    m.IsIndex = true;
+    // The exchange rates of "CNY" and "HKD" carry a level-1 book; the mainland contracts trade in lots.
+    const bool rate = d.Market == 4000 && (m.Code == "CNY" || m.Code == "HKD");
+    const bool contract = d.Market == 5000;
+    m.IsIndex = !rate && !contract;
+    if (rate) m.Volatility = 0.002;
+    if (contract)
+    {
+      m.Volatility = 0.015;
+      m.Liquidity = 8;
+      m.ClassCode = m.Code.substr(0, m.Code.find_first_of("0123456789"));
+      m.TypeCode = "0";
+      m.Expiry = 20270515;
+    }
     Add(std::move(m));
   }
 }
@@ -525,6 +546,31 @@ void CMarketCatalog::BuildDerivatives(int tradingDate)
       m.UnderlyingMarket = under->MarketId;
       Add(std::move(m));
     }
+    // The continuous contract: the front month's data under the class code and "C0".
+    const auto& [fy, fmo] = months.front();
+    T_SimMerch c0;
+    c0.MarketId = 2007;
+    c0.Code = cls + "C0";
+    c0.Name = c0.NameTw = (under == &hsi ? std::string("恒指") : std::string("国指")) + "连续";
+    if (under != &hsi)
+      c0.NameTw = "國指連續";
+    else
+      c0.NameTw = "恒指連續";
+    c0.EnName = cls + " Continuous";
+    c0.FullName = c0.Name + "期货";
+    c0.FullNameTw = c0.NameTw + "期貨";
+    c0.FullEnName = c0.EnName + " Futures";
+    c0.Decimals = 0;
+    c0.LotSize = 1;
+    c0.BasePrice = under->BasePrice;
+    c0.Volatility = under->Volatility;
+    c0.Liquidity = 8;
+    c0.ClassCode = cls;
+    c0.TypeCode = "5";
+    c0.Expiry = fy * 10000 + fmo * 100 + 28;
+    c0.Underlying = under->Code;
+    c0.UnderlyingMarket = under->MarketId;
+    Add(std::move(c0));
   }
   // HSI options: two expiries, ten strikes around the index level, calls and puts.
   const char kCallMonths[] = "ABCDEFGHIJKL";

@@ -9,7 +9,8 @@
 // and price parameters. The index codes the terminal relies on are fixed (000001, 000300 of market 0;
 // 399001, 399101, 399102, 399106 of market 1000; HSI, HSCEI of market 2005); other codes are synthetic
 // but shaped like real ones (600xxx, 000xxx, 002xxx, 300xxx, 5-digit Hong Kong codes, warrant and
-// callable bull/bear codes, HSI futures HSI<month letter><year digit>, options HSI<strike><month letter>).
+// callable bull/bear codes, HSI futures HSI<month letter><year digit> with the continuous contracts HSIC0 and
+// HHIC0, options HSI<strike><month letter>).
 // The global quotes of the terminal's status bar come last, in a breed of their own (3): SHZS and SZZS
 // (30002), IQX (23000), DXY (30000), EURUSD, USDJPY and USDHKD (4000), CLV2 (29000), CAD3 (9000), and the
 // two index-like codes HSIU2 and HSIV2 of market 2006.
@@ -70,7 +71,7 @@ struct T_SimMarket
   int Decimals = 2;
   int Rights = 63;       // data-service bits the login reply grants
   bool IsIndexMarket() const { return Kind == 3; }
-  bool IsFutures() const { return Kind == 5 || Kind == 12; }
+  bool IsFutures() const { return Kind == 0 || Kind == 5 || Kind == 12; }
   bool IsHongKong() const { return Breed == 2; }
 };
 

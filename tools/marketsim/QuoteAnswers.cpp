@@ -226,7 +226,9 @@ void CQuoteAnswers::MerchInfo(T_QuoteSessionState& state, const T_QuoteRequest& 
   //   22 u32 presence bits  26 u32 0; then the parts of the set bits in bit order:
   //   bit 1 name (20), 2 full name (20), 3 traditional name (20), 4 traditional full name (20), 5 English
   //   name (20), 6 English full name (20), 7 decimals (u8), 8 lot size (u32), 9 strike x 10000 (u32),
-  //   12 class code (8), 13 type code (8), 16 expiry yyyymmdd (u32), 18 underlying code (16)
+  //   12 class code (8), 13 type code (8), 15 spread-table code (8), 16 expiry yyyymmdd (u32), 18 underlying
+  //   code (16), 20 information flags (u32; 0x100 on the Hong Kong markets 2002 to 2006, whose merchandise the
+  //   single-merchandise quote pages take)
   std::string body;
   ByteWriter w(body);
   const int cp = state.CodePage;
@@ -242,10 +244,17 @@ void CQuoteAnswers::MerchInfo(T_QuoteSessionState& state, const T_QuoteRequest& 
         bits |= 1u << 12;
       if (!m.TypeCode.empty())
         bits |= 1u << 13;
+      const T_SimMarket* market = CMarketCatalog::FindMarketInfo(m.MarketId);
+      const bool hongKong = market && market->IsHongKong();
+      if (hongKong)
+        bits |= 1u << 15;  // the spread table "1" the spread-table answer serves
       if (m.Expiry > 0)
         bits |= 1u << 16;
       if (!m.Underlying.empty())
         bits |= 1u << 18;
+      const uint32_t infoFlags = m.MarketId >= 2002 && m.MarketId <= 2006 ? 0x100u : 0u;
+      if (infoFlags)
+        bits |= 1u << 20;
       std::string parts;
       ByteWriter p(parts);
       marketsim::WriteText(p, m.Name, cp, 20);
@@ -261,10 +270,14 @@ void CQuoteAnswers::MerchInfo(T_QuoteSessionState& state, const T_QuoteRequest& 
         marketsim::WriteText(p, m.ClassCode, cp, 8);
       if (bits & (1u << 13))
         marketsim::WriteText(p, m.TypeCode, cp, 8);
+      if (bits & (1u << 15))
+        marketsim::WriteText(p, "1", cp, 8);
       if (bits & (1u << 16))
         p.U32((uint32_t)m.Expiry);
       if (bits & (1u << 18))
         marketsim::WriteText(p, m.Underlying, cp, 16);
+      if (bits & (1u << 20))
+        p.U32(infoFlags);
       w.U16((uint16_t)(30 + parts.size())).U16(30).U16((uint16_t)m.MarketId);
       marketsim::WriteText(w, m.Code, cp, 16);
       w.U32(bits).U32(0).Bytes(parts);
@@ -987,8 +1000,9 @@ void CQuoteAnswers::RealtimeTick(T_QuoteSessionState& state, const T_QuoteReques
 void CQuoteAnswers::BrokerBuySell(T_QuoteSessionState& state, const T_QuoteRequest& request, std::vector<T_QuoteOut>& out)
 {
   // Request: 16 zero bytes, u8 brokers n, u8 markets k, n x u16 broker, k x u16 market. Answer: 0 u16
-  // market  2 u16 broker  4 16 zero bytes  20 u16 buys  22 u16 sells; 20-byte entries {u8 level, u8 0,
-  // u16 orders, text 16 code}.
+  // market  2 u16 broker  4 16 zero bytes  20 u16 buys  22 u16 sells; 20-byte entries {u8 separator flag,
+  // u8 count, u16 market, text 16 code}: a merchandise the broker trades (some more than once), or a
+  // separator between spread levels whose code field carries its level ("1", "2", ...).
   ByteReader in(request.Body);
   in.Skip(16);
   const uint8_t brokers = in.ReadU8();
@@ -998,16 +1012,40 @@ void CQuoteAnswers::BrokerBuySell(T_QuoteSessionState& state, const T_QuoteReque
   const uint16_t market = markets > 0 ? in.ReadU16() : 2002;
   const auto& list = m_market.Catalog().MarketMerchs(market);
   CSimRandom rng(HashOf(m_market.Catalog().Seed(), broker, (uint64_t)(m_market.Clock().Now() / 10), 0x425353));
-  const int buys = list.empty() ? 0 : 3 + rng.Below(6), sells = list.empty() ? 0 : 3 + rng.Below(6);
+  struct T_Entry
+  {
+    int separator, count, market;
+    std::string code;
+  };
+  auto side = [&]() {
+    std::vector<T_Entry> entries;
+    if (list.empty())
+      return entries;
+    const int levels = 1 + rng.Below(3);
+    for (int level = 0; level < levels; ++level)
+    {
+      if (level > 0)
+        entries.push_back({1, 0, 0, std::to_string(level)});
+      const int n = 1 + rng.Below(4);
+      for (int i = 0; i < n; ++i)
+      {
+        const T_SimMerch& m =
+            m_market.Catalog().Merchs()[list[(size_t)rng.Below((int)std::min<size_t>(list.size(), 200))]];
+        entries.push_back({0, rng.Below(3) == 0 ? 2 + rng.Below(4) : 1, m.MarketId, m.Code});
+      }
+    }
+    return entries;
+  };
+  const std::vector<T_Entry> buys = side(), sells = side();
   std::string body;
   ByteWriter w(body);
-  w.U16(market).U16(broker).Zeros(16).U16((uint16_t)buys).U16((uint16_t)sells);
-  for (int i = 0; i < buys + sells; ++i)
-  {
-    const T_SimMerch& m = m_market.Catalog().Merchs()[list[(size_t)rng.Below((int)std::min<size_t>(list.size(), 200))]];
-    w.U8((uint8_t)(1 + rng.Below(10))).U8(0).U16((uint16_t)(1 + rng.Below(20)));
-    marketsim::WriteText(w, m.Code, state.CodePage, 16);
-  }
+  w.U16(market).U16(broker).Zeros(16).U16((uint16_t)buys.size()).U16((uint16_t)sells.size());
+  for (const auto* entries : {&buys, &sells})
+    for (const T_Entry& e : *entries)
+    {
+      w.U8((uint8_t)e.separator).U8((uint8_t)e.count).U16((uint16_t)e.market);
+      marketsim::WriteText(w, e.code, state.CodePage, 16);
+    }
   Add(out, linkwire::kBrokerBuySell, body);
 }
 
@@ -1178,7 +1216,7 @@ std::string CQuoteAnswers::MainMonitorBody(const std::vector<std::pair<T_SimKey,
     marketsim::WriteText(w, merch->Code, cp, 10);
     w.U16((uint16_t)count);
     for (size_t i = big.size() - count; i < big.size(); ++i)
-      w.U32((uint32_t)(big[i].TimeMs / 1000)).F32(big[i].Price).F32(big[i].Volume).U8(big[i].Kind == 1 ? 1 : 0);
+      w.U32((uint32_t)(big[i].TimeMs / 1000)).F32(big[i].Price).F32(big[i].Volume).U8(big[i].Kind == 2 ? 1 : 0);
   }
   return body;
 }
@@ -1497,6 +1535,25 @@ std::string CQuoteAnswers::GeneralNormalBody(int market, bool latestOnly)
   const size_t first = latestOnly && minutes > 0 ? minutes - 1 : 0;
   w.U16((uint16_t)market).U16((uint16_t)(minutes - first)).U16(48);
   const double scale = (double)(m_market.Catalog().MarketMerchs(1).size() + 1) / (double)(stocks.size() + 1);
+  // The waiting order amounts of the exchange: the books of the sampled stocks now (bid level 1, the five
+  // bid levels, ask level 1, the five ask levels), scaled to the whole market; level 1 is part of the five.
+  double buyOne = 0, buyFive = 0, sellOne = 0, sellFive = 0;
+  for (int index : stocks)
+  {
+    const T_SimQuote q = m_market.Quote(m_market.Catalog().Merchs()[index], nowMs);
+    for (int level = 0; level < 5 && level < q.Levels; ++level)
+    {
+      const double bid = (double)q.Bid[(size_t)level].Price * q.Bid[(size_t)level].Volume;
+      const double ask = (double)q.Ask[(size_t)level].Price * q.Ask[(size_t)level].Volume;
+      buyFive += bid;
+      sellFive += ask;
+      if (level == 0)
+      {
+        buyOne += bid;
+        sellOne += ask;
+      }
+    }
+  }
   for (size_t k = first; k < minutes; ++k)
   {
     double sum = 0;
@@ -1526,10 +1583,10 @@ std::string CQuoteAnswers::GeneralNormalBody(int market, bool latestOnly)
       .U16(0)
       .U16((uint16_t)std::lround(up * scale))
       .U16((uint16_t)std::lround(down * scale))
-      .F32((float)(up * 1e6))
-      .F32((float)(down * 1e6))
-      .F32((float)(up * 8e5))
-      .F32((float)(down * 8e5));
+      .F32((float)(buyOne * scale))
+      .F32((float)(buyFive * scale))
+      .F32((float)(sellOne * scale))
+      .F32((float)(sellFive * scale));
   }
   return body;
 }

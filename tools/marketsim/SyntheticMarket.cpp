@@ -166,7 +166,11 @@ const std::vector<CSyntheticMarket::T_Event>& CSyntheticMarket::Events(const T_S
       e.Yield = 0.01 + 0.03 * (double)((h >> 16) % 1000) / 1000.0;
       e.Give = ((h >> 28) % 4 == 0) ? (double)(2 + (h >> 32) % 4) : 0;
       e.Transfer = ((h >> 36) % 6 == 0) ? (double)(1 + (h >> 40) % 5) : 0;
-      e.Ratio = (1 - e.Yield) / (1 + (e.Give + e.Transfer) / 10);
+      // Some years bring a rights issue at a discount to the price before the event.
+      e.Rights = ((h >> 44) % 5 == 0) ? (double)(1 + (h >> 48) % 3) : 0;
+      e.RightsFraction = e.Rights > 0 ? 0.6 + 0.05 * (double)((h >> 52) % 5) : 0;
+      // The price after the event: (10 p + R P - 10 y p) / (10 + G + T + R), with P = fraction x p.
+      e.Ratio = (10 + e.Rights * e.RightsFraction - 10 * e.Yield) / (10 + e.Give + e.Transfer + e.Rights);
       events.push_back(e);
     }
   }
@@ -433,7 +437,23 @@ std::vector<T_SimTick> CSyntheticMarket::MinuteTicks(const T_SimMerch& merch, co
     t.Volume = (float)(take * lot);
     t.Amount = (float)(t.Volume * t.Price * mult);
     t.Hold = m.Hold;
-    t.Kind = i == 0 ? (k == 0 ? 0 : (prices[i] >= path.Bars[k - 1].C ? 1 : 2)) : (prices[i] >= prices[i - 1] ? 1 : 2);
+    // The trade side as the terminal reads it: 2 buyer-initiated (an uptick), 1 seller-initiated.
+    t.Kind = i == 0 ? (k == 0 ? 0 : (prices[i] >= path.Bars[k - 1].C ? 2 : 1)) : (prices[i] >= prices[i - 1] ? 2 : 1);
+  }
+  if (market.Kind == 0)
+  {
+    // Mainland futures: the open interest moves with each trade (opened on both sides, closed on both
+    // sides, changing hands or one side each), ending at the minute's figure.
+    CSimRandom holds(HashOf(m_catalog.Seed(), (uint64_t)merch.Index, (uint64_t)(path.Day * 2000 + (int64_t)k), 0x484F4C44));
+    float hold = k == 0 ? path.PrevHold : path.Bars[k - 1].Hold;
+    for (int i = 0; i + 1 < n; ++i)
+    {
+      const float v = ticks[i].Volume;
+      const double r = holds.Uniform();
+      const float d = r < 0.15 ? v : r < 0.3 ? -v : r < 0.45 ? 0.0f : (float)std::round((holds.Uniform() * 1.6 - 0.8) * v);
+      hold = std::max(0.0f, hold + d);
+      ticks[i].Hold = hold;
+    }
   }
   return ticks;
 }
@@ -774,6 +794,8 @@ std::vector<T_SimWeight> CSyntheticMarket::Weights(const T_SimMerch& merch, int6
     // The dividend is a share of the price before the event.
     const double before = RawClose(merch, CMarketClock::PrevTradingDay(e.Day));
     w.Cash = (float)(std::round(10 * e.Yield * before * 1000) / 1000);
+    w.Rights = (float)e.Rights;
+    w.RightsPrice = (float)(std::round(e.RightsFraction * before * 1000) / 1000);
     weights.push_back(w);
   }
   return weights;
@@ -781,14 +803,19 @@ std::vector<T_SimWeight> CSyntheticMarket::Weights(const T_SimMerch& merch, int6
 
 std::vector<T_SimBrokerNode> CSyntheticMarket::BrokerQueue(const T_SimMerch& merch, int side, int64_t nowMs)
 {
+  // The brokers at the best price, then for each further spread level a separator (its value the number of
+  // spreads from the best price) before the brokers of that level. Busy merchandise queue more brokers: up to
+  // about forty entries, so that all four queue columns of the quote pages fill.
   std::vector<T_SimBrokerNode> nodes;
   CSimRandom rng(HashOf(m_catalog.Seed(), (uint64_t)merch.Index, (uint64_t)(nowMs / 5000), 0x42524B00 + (uint64_t)side));
-  for (int level = 1; level <= 4; ++level)
+  const int perLevel = merch.Liquidity >= 2 ? 8 : merch.Liquidity >= 1 ? 5 : 3;
+  for (int level = 0; level <= 4; ++level)
   {
-    const int brokers = 1 + rng.Below(3);
+    if (level > 0)
+      nodes.push_back({level, 1});
+    const int brokers = 1 + rng.Below(perLevel);
     for (int b = 0; b < brokers; ++b)
       nodes.push_back({BrokerSeat(1 + rng.Below(BrokerCount()), rng.Below(4)), 0});
-    nodes.push_back({level, 1});
   }
   return nodes;
 }

@@ -37,7 +37,7 @@ struct T_SimTick
 {
   int64_t TimeMs = 0;  // market milliseconds
   float Price = 0, Volume = 0, Amount = 0, Hold = 0;
-  int Kind = 0;        // 0 unknown, 1 buy-initiated, 2 sell-initiated
+  int Kind = 0;        // 0 unknown, 2 buyer-initiated, 1 seller-initiated
 };
 
 struct T_SimLevel
@@ -68,6 +68,8 @@ struct T_SimWeight
   float Give = 0;      // bonus shares
   float Transfer = 0;  // capitalisation shares
   float Cash = 0;      // cash dividend
+  float Rights = 0;       // rights shares offered
+  float RightsPrice = 0;  // price of one rights share
 };
 
 struct T_SimBrokerNode
@@ -143,6 +145,8 @@ private:
     double Yield;
     double Give;
     double Transfer;
+    double Rights;          // rights shares per 10
+    double RightsFraction;  // rights price as a share of the price before the event
     double Ratio;
   };
 

@@ -1,0 +1,571 @@
+// The K-line view: its regions and title buttons, the merchandise change, the hub's notices, the value strip,
+// the page-file attributes, the period commands and the tool bars' operations.
+
+#include "ioview/IoViewKLine.h"
+
+#include <algorithm>
+
+#include "chart/ChartCurve.h"
+#include "chart/ChartDrawer.h"
+#include "chart/ChartRegion.h"
+#include "chart/NodeSequence.h"
+#include "common/Language.h"
+#include "common/NumberFormat.h"
+#include "common/XmlEnvelope.h"
+#include "controls/grid/GridCtrl.h"
+#include "hub/ViewData.h"
+#include "ioview/IndexParam.h"
+#include "ioview/IoViewShare.h"
+#include "model/Market.h"
+#include "model/Merch.h"
+#include "model/MmiCommSession.h"
+#include "platform/gui/Keys.h"
+#include "platform/core/CodePage.h"
+
+#include <tinyxml.h>
+
+IMPLEMENT_DYNCREATE(CIoViewKLine, CIoViewBase)
+
+namespace {
+
+CString KLineText(const wchar_t* key, const wchar_t* text) { return CLanguage::Instance()->GetText(key, text); }
+
+const CIoViewTitleButtonInfo* KLineTitleButtons()
+{
+  static const CIoViewTitleButtonInfo buttons[2] = {
+      {-9, L"指", L"选择指标", {0, 0, 0}},
+      {-6, L"×", L"删除当前副图", {0, 0, 0}},
+  };
+  return buttons;
+}
+
+}  // namespace
+
+int CIoViewKLine::DrawTypeToDrawerKind(int iDrawType)
+{
+  switch (iDrawType) {
+    case 0: return CChartDrawer::KCandleHollow;
+    case 2: return CChartDrawer::KOHLCBars;
+    case 3: return CChartDrawer::KCloseLine;
+    case 4: return CChartDrawer::KTowerBars;
+    default: return CChartDrawer::KCandleSolid;
+  }
+}
+
+CIoViewKLine::CIoViewKLine() : CChartRegionViewParam(nullptr)
+{
+  SetViewWnd(this);
+  m_iChartType = KKLine;
+  m_pViewParam = this;
+  m_pDrawNotify = this;
+  m_StrViewName = L"IoViewKLine";
+  m_iNodeNumber = KDefaultNodeNumber;
+  m_iKLineInterval = ENTIDay;
+  m_bEnableRightY = 1;
+  m_bEnableLeftY = 0;
+  m_iAttendDataKinds = 0x1 | 0x8;  // prices and K-lines
+}
+
+CIoViewKLine::~CIoViewKLine()
+{
+  if (GetSafeHwnd()) DestroyWindow();
+}
+
+// ---- window -------------------------------------------------------------------------------------------------
+
+int CIoViewKLine::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+  if (CIoViewChart::OnCreate(lpCreateStruct) == -1) return -1;
+  InitNodeInfoGrid(&m_GridNodeInfo);
+  return 0;
+}
+
+void CIoViewKLine::OnDestroy()
+{
+  KillTimer(KTimerIdKLineStep);
+  m_pCurveKLine = nullptr;
+  m_mapMineTime.clear();
+  CIoViewChart::OnDestroy();
+}
+
+void CIoViewKLine::OnTimer(UINT_PTR nIDEvent) { CIoViewChart::OnTimer(nIDEvent); }
+
+void CIoViewKLine::OnKLineTimer() { KillTimer(KTimerIdKLineStep); }
+
+BOOL CIoViewKLine::OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+  if (nChar == VK_F8) {
+    if (IsInContainerButNotActive()) return FALSE;
+    SwitchToNextInterval();
+    return TRUE;
+  }
+  return CIoViewChart::OnTestKeyDown(nChar, nRepCnt, nFlags);
+}
+
+BOOL CIoViewKLine::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+  const UINT id = LOWORD(wParam);
+  if (id >= KCmdIntervalFirst && id <= KCmdIntervalLast) {
+    SetIntervalAll((int)(id - KCmdIntervalFirst));
+    return TRUE;
+  }
+  return CIoViewChart::OnCommand(wParam, lParam);
+}
+
+// ---- regions ----------------------------------------------------------------------------------------------------
+
+void CIoViewKLine::CreateRegions()
+{
+  CIoViewChart::CreateRegions();
+  new CChartRegion(this, m_pRegionMain, KLineText(L"IoViewKLine_652_0", L"k线"), 0x8071);
+  m_pRegionMain->SetTopMargin(50);
+  m_pRegionMain->SetBottomMargin(16);
+  m_pRegionMain->AddDrawNotify(this, 1 | 2 | 4);
+  new CChartRegion(this, m_pRegionXAxis, KLineText(L"IoViewKLine_668_0", L"x轴"), 0x20082);
+  m_pRegionXAxis->AddDrawNotify(this, 1);
+  m_pRegionXAxis->SetDataRegion(m_pRegionMain);
+  new CChartRegion(this, m_pRegionSplit, L"split", 8);
+  m_pRegionSplit->AddDrawNotify(this, 2);
+  new CChartRegion(this, m_pRegionLeftBottom, KLineText(L"IoViewKLine_681_0", L"左下角"), 0x30008);
+  m_pRegionLeftBottom->AddDrawNotify(this, 1 | 2);
+  new CChartRegion(this, m_pRegionRightBottom, KLineText(L"IoViewKLine_688_0", L"右下角"), 0x30008);
+  m_pRegionRightBottom->AddDrawNotify(this, 1 | 2);
+  new CChartRegion(this, m_pRegionLeftY, KLineText(L"IoViewKLine_696_0", L"左y轴"), 0x11004);
+  new CChartRegion(this, m_pRegionRightY, KLineText(L"IoViewKLine_708_0", L"右y轴"), 0x10004);
+  for (CChartRegion* axis : {m_pRegionLeftY, m_pRegionRightY}) {
+    axis->SetTopMargin(18);
+    axis->SetBottomMargin(0);
+    m_pRegionMain->AddLinkedRegion(axis);
+    axis->AddDrawNotify(this, 1 | 2);
+    axis->SetDataRegion(m_pRegionMain);
+  }
+}
+
+const CIoViewTitleButtonInfo* CIoViewKLine::GetTitleButton(int iIndex)
+{
+  if (iIndex < 0 || iIndex >= 2) return nullptr;
+  return &KLineTitleButtons()[iIndex];
+}
+
+void CIoViewKLine::RestoreRegionIndexes()
+{
+  if (m_aSavedIndexNames.IsEmpty() && m_iSavedSubRegionCount == 0) {
+    // A new view (or a page's view that saved no indicators): MA in the main chart, RSI in the first sub-chart,
+    // VOL in the second.
+    m_iSavedSubRegionCount = 2;
+    m_aSavedIndexNames.Add(L"MA");
+    m_aSavedIndexRegions.Add(0);
+    m_aSavedIndexNames.Add(L"RSI");
+    m_aSavedIndexRegions.Add(1);
+    m_aSavedIndexNames.Add(L"VOL");
+    m_aSavedIndexRegions.Add(2);
+  }
+  if (MainData()) {
+    CIoViewChart::RestoreRegionIndexes();
+    return;
+  }
+  // Without a merchandise the sub-charts are made now and the names wait for the first merchandise.
+  UpdateAxisLayout(FALSE);
+  for (int i = 0; i < m_iSavedSubRegionCount; i++) AddSubRegion(TRUE, TRUE);
+  RecalcTree();
+  m_iSavedSubRegionCount = 0;
+}
+
+void CIoViewKLine::OnNodesReleased(CChartRegion*, CChartCurve*, CNodeSequence* pNodes)
+{
+  for (INT_PTR i = 0; i < m_aMerchDatas.GetSize(); i++)
+    if (m_aMerchDatas[i]->m_pKLinesShow == pNodes) m_aMerchDatas[i]->m_pKLinesShow = nullptr;
+  RemoveNodes(pNodes);
+}
+
+void CIoViewKLine::OnRegionRButtonDown(CChartRegion* pRegion, CChartCurve* pCurve, CNodeSequence*, CNodeData*, int, int)
+{
+  m_pRegionPick = pRegion;
+  m_pCurvePick = pCurve;
+}
+
+void CIoViewKLine::OnSelfDrawRButtonDown(CChartRegion* pRegion, CSelfDrawCurve* pLine, int x, int y)
+{
+  OnSelfDrawCurveRButton(pRegion, pLine, x, y);
+}
+
+void CIoViewKLine::OnCurveDropped(CChartRegion*, CChartCurve* pCurve, CChartRegion* pTarget)
+{
+  if (!pCurve) return;
+  if (pTarget)
+    MoveIndexToRegion(pCurve, pTarget);
+  else
+    DeleteCurve(pCurve);
+  ScheduleRedraw();
+}
+
+// ---- merchandise ------------------------------------------------------------------------------------------------
+
+void CIoViewKLine::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch)
+{
+  if (!pMerch || pMerch == m_pMerchXml) return;
+  CIoViewChart::OnVDataMerchChanged(iMarketId, StrMerchCode, pMerch);
+  if (m_pMerchXml != pMerch) return;
+
+  if (m_bSizeFromWidth) {
+    CRect rc;
+    GetClientRect(&rc);
+    if (CWnd* parent = GetParent()) parent->GetClientRect(&rc);
+    m_iNodeNumber = std::clamp((int)rc.Width() / 15, (int)KMinNodeNumber, (int)KMaxNodeNumber);
+    m_bSizeFromWidth = 0;
+  }
+  if (m_iNodeNumber > KMerchChangeNodeCap) m_iNodeNumber = KMerchChangeNodeCap;
+
+  int reused = 0;
+  T_MerchNodeUserData* pData = CreateMerchData(pMerch, true, reused);
+  if (!pData) return;
+  pData->m_pMerchNode = pMerch;
+  if (!reused) {
+    pData->m_eTimeIntervalFull = m_iKLineInterval >= 0 && m_iKLineInterval < ENTICount ? m_iKLineInterval : ENTIDay;
+    pData->m_iTimeUserMultipleMinutes = m_iUserMinutes;
+    pData->m_iTimeUserMultipleDays = m_iUserDays;
+  }
+  int built = ENTIDay;
+  E_KLineTypeBase base = EKTBDay;
+  int multiple = 1;
+  if (GetTimeIntervalInfo(pData->m_iTimeUserMultipleMinutes, pData->m_iTimeUserMultipleDays,
+                          pData->m_eTimeIntervalFull, built, base, multiple))
+    pData->m_eTimeIntervalCompare = built;
+  ClearMerchData(pData);
+  if (!pData->m_pKLinesShow) {
+    pData->m_pKLinesShow = CreateNodes();
+    pData->m_pKLinesShow->SetUserData(pData);
+  }
+  if (!m_pCurveKLine && m_pRegionMain) {
+    m_pCurveKLine = m_pRegionMain->CreateCurve(CChartCurve::KMainCurve | CChartCurve::KValueOHLC |
+                                              CChartCurve::KCrossSnap);
+    m_pCurveKLine->SetNodeDrawer(new CChartDrawer(this, DrawTypeToDrawerKind(m_iDrawType)));
+    m_pCurveKLine->AttachNodes(pData->m_pKLinesShow);
+    m_pRegionMain->SetMainCurve(m_pCurveKLine);
+  }
+  m_bFullRecompute = 1;
+  m_mapMineTime.clear();
+  SetMerchTitle(pData);
+
+  // The pending names of a new view take their places with the first merchandise.
+  if (!m_aSavedIndexNames.IsEmpty() && (m_iRegionFlags & KRegionsLaidOut)) {
+    const CStringArray names(m_aSavedIndexNames);
+    const CArray<long, long> regions(m_aSavedIndexRegions);
+    m_aSavedIndexNames.RemoveAll();
+    m_aSavedIndexRegions.RemoveAll();
+    for (INT_PTR k = 0; k < names.GetSize(); k++)
+      if (CChartRegion* region = GetRegionByNumber(k < regions.GetSize() ? regions[k] : 0)) AddIndexToRegion(region, names[k]);
+  }
+  // What the merchandise already holds shows at once.
+  UpdateMainMerchKLine(pData, true);
+  ScheduleRedraw();
+}
+
+void CIoViewKLine::ClearMerchData(T_MerchNodeUserData* pData)
+{
+  if (!pData) return;
+  pData->m_aKLinesCompare.RemoveAll();
+  pData->m_aKLinesFull.RemoveAll();
+  if (pData->m_pKLinesShow) pData->m_pKLinesShow->RemoveAll();
+  pData->m_iShowPosInFullList = 0;
+  pData->m_iShowCountInFullList = 0;
+  for (INT_PTR i = 0; i < pData->aIndexs.GetSize(); i++) {
+    pData->aIndexs[i]->m_iShowPosInFullList = 0;
+    pData->aIndexs[i]->m_iShowCountInFullList = 0;
+  }
+  ClearIndexNodes(pData);
+}
+
+void CIoViewKLine::SetMerchTitle(T_MerchNodeUserData* pData)
+{
+  if (!pData || !pData->m_pKLinesShow || !pData->m_pMerchNode) return;
+  CNodeSequence* nodes = pData->m_pKLinesShow;
+  CString title = pData->m_pMerchNode->m_StrName;
+  if (title.IsEmpty()) title = pData->m_pMerchNode->m_StrCode;
+  title += L" ";
+  title += TimeInterval2String(pData->m_eTimeIntervalFull, pData->m_iTimeUserMultipleMinutes,
+                               pData->m_iTimeUserMultipleDays);
+  if (pData->bMainMerch && !IsFuturesLike(pData->m_pMerchNode)) {
+    const int mode = GetWeightType();
+    if (mode == 0) title += KLineText(L"IoViewKLine_WeightForward", L"(前复权)");
+    if (mode == 1) title += KLineText(L"IoViewKLine_WeightBackward", L"(后复权)");
+  }
+  nodes->m_StrName = title;
+  nodes->m_StrPrefix.Empty();
+  CString suffix;
+  if (pData->m_pMerchNode->m_pRealtimePrice && pData->m_pMerchNode->m_pRealtimePrice->m_fPriceNew > 0.0f)
+    suffix = L" " + KLineText(L"IoViewKLine_LastPrice", L"最新价: ") +
+             FloatToString(pData->m_pMerchNode->m_pRealtimePrice->m_fPriceNew, pData->m_pMerchNode->m_iSaveDec, FALSE,
+                           TRUE, FALSE);
+  nodes->m_StrSuffix = suffix;
+  if (m_pCurveKLine && m_pCurveKLine->GetNodes() == nodes) m_pCurveKLine->SetTitle(title + suffix);
+}
+
+// ---- the hub's notices --------------------------------------------------------------------------------------------
+
+void CIoViewKLine::ForceRequestViewData()
+{
+  m_bForceRequest = 1;
+  RequestViewData();
+  m_bForceRequest = 0;
+  ScheduleRedraw();
+}
+
+void CIoViewKLine::OnVDataMerchKLineUpdate(CMerch* pMerch)
+{
+  if (!pMerch) return;
+  if (!IsWindowVisible() && GetSafeHwnd()) {
+    // A hidden view catches up when it is shown again.
+    m_iRegionFlags |= KKLinePending;
+  }
+  for (INT_PTR i = 0; i < m_aMerchDatas.GetSize(); i++) {
+    T_MerchNodeUserData* pData = m_aMerchDatas[i];
+    if (pData->m_pMerchNode != pMerch) continue;
+    if (pData->bMainMerch) UpdateMainMerchKLine(pData, false);
+  }
+  ScheduleRedraw();
+}
+
+void CIoViewKLine::OnVDataPublicFileUpdate(CMerch* pMerch, int iFileKind)
+{
+  if (!pMerch || iFileKind != EPFTWeight) return;
+  bool bOurs = false;
+  for (INT_PTR i = 0; i < m_aMerchDatas.GetSize(); i++)
+    if (m_aMerchDatas[i]->m_pMerchNode == pMerch) bOurs = true;
+  if (!bOurs) return;
+  m_bFullRecompute = 1;
+  if (T_MerchNodeUserData* pData = MainData()) UpdateMainMerchKLine(pData, false);
+  ScheduleRedraw();
+}
+
+void CIoViewKLine::OnVDataRealtimePriceUpdate(CMerch* pMerch)
+{
+  // The price moves the last bar through the K-line cache (a K-line notice follows); here only the title.
+  T_MerchNodeUserData* pData = MainData();
+  if (!pData || pData->m_pMerchNode != pMerch) return;
+  SetMerchTitle(pData);
+  ScheduleRedraw();
+}
+
+void CIoViewKLine::OnVDataForceUpdate()
+{
+  if (T_MerchNodeUserData* pData = MainData()) UpdateMainMerchKLine(pData, true);
+  ScheduleRedraw();
+}
+
+void CIoViewKLine::OnIoViewActive()
+{
+  CIoViewChart::OnIoViewActive();
+  ScheduleRedraw();
+}
+
+void CIoViewKLine::OnIoViewDeactive()
+{
+  HideTips();
+  CIoViewChart::OnIoViewDeactive();
+}
+
+// ---- page file -----------------------------------------------------------------------------------------------------
+
+CString CIoViewKLine::GetDefaultXML()
+{
+  CString xml;
+  xml.Format(L"<IoView IoViewType=\"IoViewKLine\" MakretId=\"-1\" MerchCode=\"\" KlineDrawStyle=\"%d\" />", m_iDrawType);
+  return xml;
+}
+
+BOOL CIoViewKLine::FromXmlExtra(TiXmlElement* pElement)
+{
+  if (!pElement) return FALSE;
+  if (const char* value = pElement->Attribute("COLOR_FOMULAR")) m_StrColorFormula = CString(platform::Utf8ToWide(value).c_str());
+  if (const char* value = pElement->Attribute("PickSubRegion")) m_iPickSubRegion = atoi(value);
+  if (const char* value = pElement->Attribute("KlineDrawStyle")) {
+    const int type = atoi(value);
+    m_iDrawType = type >= 0 && type <= 4 ? type : 1;
+  }
+  if (m_iNodeNumber < KMinNodeNumber || m_iNodeNumber > KMaxNodeNumber) m_iNodeNumber = KDefaultNodeNumber;
+  return TRUE;
+}
+
+CString CIoViewKLine::GetXmlExtraAttributes()
+{
+  CString text;
+  text.Format(L" COLOR_FOMULAR=\"%ls\" PickSubRegion=\"%d\" KlineDrawStyle=\"%d\"",
+              EscapeXmlText(m_StrColorFormula).GetString(), m_iPickSubRegion, m_iDrawType);
+  return text;
+}
+
+// ---- value strip ----------------------------------------------------------------------------------------------------
+
+void CIoViewKLine::InitNodeInfoGrid(CGridCtrl* pGrid) { InitValueStrip(pGrid); }
+
+void CIoViewKLine::InitValueStrip(CGridCtrl* pGrid)
+{
+  if (m_bStripSetUp || !pGrid || !pGrid->GetSafeHwnd()) return;
+  m_bStripSetUp = 1;
+  static const wchar_t* const keys[8] = {L"IoViewKLine_439_0", L"IoViewKLine_444_0", L"IoViewKLine_452_0",
+                                         L"IoViewKLine_459_0", L"IoViewKLine_466_0", L"IoViewKLine_473_0",
+                                         L"IoViewKLine_480_0", L"IoViewKLine_481_0"};
+  static const wchar_t* const texts[8] = {L"时间1", L"时间2", L"开: ", L"高: ", L"低: ", L"收: ", L"量: ", L"涨跌: "};
+  pGrid->SetRowCount(1);
+  pGrid->SetColumnCount(8);
+  for (int c = 0; c < 8; c++) {
+    pGrid->SetItemText(0, c, KLineText(keys[c], texts[c]));
+    pGrid->SetItemFormat(0, c, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  }
+}
+
+void CIoViewKLine::ValueStripTexts(const T_StripData& d, CString texts[8])
+{
+  texts[0] = d.StrDate;
+  texts[1] = d.StrTime;
+  static const wchar_t* const keys[5] = {L"IoViewKLine_5836_0", L"IoViewKLine_5847_0", L"IoViewKLine_5858_0",
+                                         L"IoViewKLine_5869_0", L"IoViewKLine_5880_0"};
+  static const wchar_t* const labels[5] = {L"开: ", L"高: ", L"低: ", L"收: ", L"量: "};
+  const float values[4] = {d.kline.m_fPriceOpen, d.kline.m_fPriceHigh, d.kline.m_fPriceLow, d.kline.m_fPriceClose};
+  for (int i = 0; i < 4; i++) {
+    // The sign column stays first; the label goes after it.
+    CString text = FloatToSignedString(values[i], d.fPrevClose, d.iDecimals, FALSE, FALSE, FALSE, FALSE);
+    const CString label = KLineText(keys[i], labels[i]);
+    texts[2 + i] = text.IsEmpty() ? label : text.Left(1) + label + text.Mid(1);
+  }
+  texts[6] = KLineText(keys[4], labels[4]) + FloatToShortString(d.kline.m_fVolume, 0, FALSE, FALSE);
+  const CString change = KLineText(L"IoViewKLine_481_0", L"涨跌: ");
+  if (d.kline.m_fPriceClose == 0.0f) {
+    texts[7] = change + L"-";
+  } else {
+    const int decimals = d.iDecimals > 3 ? d.iDecimals : 3;
+    CString text = FloatToSignedString(d.kline.m_fPriceClose - d.fPrevClose, 0.0f, decimals, FALSE, FALSE, FALSE, FALSE);
+    texts[7] = text.IsEmpty() ? change : text.Left(1) + change + text.Mid(1);
+  }
+}
+
+void CIoViewKLine::FillValueStrip(const T_StripData& data)
+{
+  CGridCtrl* grid = &m_GridNodeInfo;
+  if (!grid->GetSafeHwnd()) return;
+  InitValueStrip(grid);
+  grid->SetGridBkColor(GetIoViewColor(ESCBackground));
+  CString texts[8];
+  ValueStripTexts(data, texts);
+  for (int c = 0; c < 8; c++) {
+    grid->SetItemText(0, c, texts[c]);
+    COLORREF clr = GetIoViewColor(ESCText);
+    if (c >= 2 && c <= 5 && !texts[c].IsEmpty()) {
+      if (texts[c][0] == L'+') clr = GetIoViewColor(ESCRise);
+      if (texts[c][0] == L'-') clr = GetIoViewColor(ESCFall);
+    }
+    grid->SetItemFgColour(0, c, clr);
+    grid->SetItemBkColour(0, c, GetIoViewColor(ESCBackground));
+  }
+  grid->AutoSize();
+  CRect rc;
+  grid->GetWindowRect(&rc);
+  ScreenToClient(&rc);
+  int width = grid->GetVirtualWidth();
+  const int height = grid->GetVirtualHeight();
+  if (m_pRegionMain && width > m_pRegionMain->GetPlotRect().Width()) width = m_pRegionMain->GetPlotRect().Width();
+  const int top = m_pRegionXAxis ? m_pRegionXAxis->GetTextLineHeight() : 18;
+  const int left = m_pRegionMain ? m_pRegionMain->GetPlotRect().left : 0;
+  grid->MoveWindow(left, top, width, height, FALSE);
+  if (!grid->IsWindowVisible()) grid->ShowWindow(SW_SHOWNA);
+  const CRect rcStrip(left, top, left + width, top + height);
+  SetFlushExcludeRect(TRUE, &rcStrip);
+  grid->Invalidate();
+}
+
+void CIoViewKLine::ShowLastBarInStrip()
+{
+  T_MerchNodeUserData* pData = MainData();
+  if (!pData || pData->m_aKLinesFull.IsEmpty() || !pData->m_pMerchNode) return;
+  const int n = (int)pData->m_aKLinesFull.GetSize();
+  T_StripData d;
+  d.kline = pData->m_aKLinesFull[n - 1];
+  d.fPrevClose = n >= 2 ? pData->m_aKLinesFull[n - 2].m_fPriceClose : d.kline.m_fPriceOpen;
+  Time2String(d.kline.m_TimeCurrent, pData->m_eTimeIntervalFull, d.StrDate, d.StrTime, false);
+  d.iDecimals = pData->m_pMerchNode->m_iSaveDec;
+  FillValueStrip(d);
+}
+
+void CIoViewKLine::OnCrossNode(CChartRegion* pRegion, int nIndex, const CNodeData& node, float, float, int bShow)
+{
+  T_MerchNodeUserData* pData = MainData();
+  if (!pData || !pData->m_pMerchNode) return;
+  if (!bShow) {
+    ShowLastBarInStrip();
+    return;
+  }
+  if (pRegion != m_pRegionMain) return;
+  const int full = pData->m_iShowPosInFullList + nIndex;
+  if (full < 0 || full >= pData->m_aKLinesFull.GetSize()) return;
+  T_StripData d;
+  d.kline = pData->m_aKLinesFull[full];
+  d.fPrevClose = full >= 1 ? pData->m_aKLinesFull[full - 1].m_fPriceClose : d.kline.m_fPriceOpen;
+  Time2String(CGmtTime(node.m_iID), pData->m_eTimeIntervalFull, d.StrDate, d.StrTime, false);
+  d.iDecimals = pData->m_pMerchNode->m_iSaveDec;
+  FillValueStrip(d);
+}
+
+// ---- texts --------------------------------------------------------------------------------------------------------
+
+CString CIoViewKLine::GetNodeTimeText(const CNodeData& node)
+{
+  return Time2AxisString(CGmtTime(node.m_iID), GetMainInterval(), true, false);
+}
+
+CString CIoViewKLine::FormatValue(float fValue, int, BOOL)
+{
+  const int decimals = m_pMerchXml ? m_pMerchXml->m_iSaveDec : 2;
+  return FloatToString(fValue, decimals, FALSE, FALSE, FALSE);
+}
+
+void CIoViewKLine::OffsetNodeId(int64_t& id, int nDelta)
+{
+  CGmtTime t(id);
+  T_MerchNodeUserData* pData = MainData();
+  if (!pData || pData->m_aKLinesFull.IsEmpty()) return;
+  int index = FindNearestKLine(pData->m_aKLinesFull, id);
+  if (index < 0) return;
+  index = std::clamp(index + nDelta, 0, (int)pData->m_aKLinesFull.GetSize() - 1);
+  id = pData->m_aKLinesFull[index].m_TimeCurrent.GetTime();
+}
+
+int CIoViewKLine::GetMainInterval() const
+{
+  T_MerchNodeUserData* pData = MainData();
+  return pData ? pData->m_eTimeIntervalFull : m_iKLineInterval;
+}
+
+// ---- tool bars -----------------------------------------------------------------------------------------------------
+
+int CIoViewKLine::GetPeriodIndex() const
+{
+  T_MerchNodeUserData* pData = MainData();
+  if (!pData) return 13;
+  return pData->m_eTimeIntervalFull;
+}
+
+void CIoViewKLine::SetGridLines(BOOL bShow)
+{
+  SetGridLine(bShow ? 1 : 0);
+  ScheduleRedraw();
+}
+
+BOOL CIoViewKLine::IsActiveCross() const { return m_pRegionMain && m_pRegionMain->IsActiveCross(); }
+
+void CIoViewKLine::SetActiveCross(BOOL bActive)
+{
+  if (!m_pRegionMain) return;
+  m_pRegionMain->SetActiveCross(bActive);
+  for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++) m_aSubRegions[i].m_pSubRegionMain->SetActiveCross(bActive);
+  if (!bActive) ShowLastBarInStrip();
+  ScheduleRedraw();
+}
+
+void CIoViewKLine::SetDrawType(int iType)
+{
+  if (iType < 0 || iType > 4) return;
+  m_iDrawType = iType;
+  if (m_pCurveKLine) m_pCurveKLine->SetNodeDrawer(new CChartDrawer(this, DrawTypeToDrawerKind(iType)));
+  ScheduleRedraw();
+}

@@ -1,0 +1,268 @@
+// The rebuild of the K-line view's main record: the merchandise's cached bars of the base kind, adjusted for
+// ex-rights events, combined into the shown period, the window of bars on screen placed, the indicators computed
+// over it and the regions laid out. Also the period and user-cycle changes and the moving of the window.
+
+#include <algorithm>
+
+#include "chart/ChartRegion.h"
+#include "chart/NodeSequence.h"
+#include "ioview/ComputeRegionIndex.h"
+#include "ioview/IndexParam.h"
+#include "ioview/IoViewKLine.h"
+#include "ioview/IoViewShare.h"
+#include "model/KLineCombine.h"
+#include "model/KLineWeight.h"
+#include "model/Market.h"
+#include "model/Merch.h"
+
+bool CIoViewKLine::BuildFinalBars(const CArray<CKLine>& native, int iInterval, int iUserMinutes, int iUserDays,
+                                  const CMerch* pMerch, int iWeightType, bool bAdjustVolume, CArray<CKLine>& out)
+{
+  out.RemoveAll();
+  int built = 0;
+  E_KLineTypeBase base = EKTBDay;
+  int multiple = 1;
+  if (!GetTimeIntervalInfo(iUserMinutes, iUserDays, iInterval, built, base, multiple)) return false;
+
+  // Ex-rights: mode 0 forward, 1 backward, 2 none; a merchandise without events keeps its raw bars.
+  CArray<CKLine> adjusted;
+  const CArray<CKLine>* source = &native;
+  if (pMerch && iWeightType != 2 && !pMerch->m_aWeightDatas.IsEmpty() && !IsFuturesLike(pMerch)) {
+    if (WeightKLines(native, pMerch->m_aWeightDatas, iWeightType == 0, adjusted, bAdjustVolume)) source = &adjusted;
+  }
+
+  switch (iInterval) {
+    case ENTIMinute:
+    case ENTIDay:
+    case ENTIMinute5:
+    case ENTIMinute60:
+    case ENTIMonth:
+      out.Copy(*source);
+      return true;
+    case ENTIMinute10:
+    case ENTIMinute15:
+    case ENTIMinute30:
+    case ENTIMinuteUser: {
+      if (multiple == 1) {
+        out.Copy(*source);
+        return true;
+      }
+      const CMarket* market = pMerch ? pMerch->m_pMarket : nullptr;
+      if (!market || market->m_aOpenCloseTimes.IsEmpty()) return false;
+      const int minutes = iInterval == ENTIMinuteUser ? iUserMinutes : (iInterval == ENTIMinute10 ? 10 : iInterval == ENTIMinute15 ? 15 : 30);
+      // The combiner takes the length in minutes of the bars it builds.
+      return CombineMinuteKLines(market->m_iTimeInit, market->m_aOpenCloseTimes, minutes, *source, out);
+    }
+    case ENTIDayUser: return CombineDayKLines(*source, multiple, out);
+    case ENTIWeek: return CombineWeekKLines(*source, out);
+    case ENTIQuarter: return CombineMonthKLines(*source, 3, out);
+    case ENTIYear: return CombineMonthKLines(*source, 12, out);
+    default: return false;
+  }
+}
+
+bool CIoViewKLine::PlaceWindow(int iBars, int iNodeNumber, bool bAtEnd, int iOldFirstIndex, int& iFirst, int& iCount)
+{
+  iFirst = 0;
+  iCount = 0;
+  if (iBars <= 0) return false;
+  const int W = std::max(iNodeNumber, 1);
+  if (!bAtEnd && iOldFirstIndex >= 0 && iBars - iOldFirstIndex > W) {
+    iFirst = iOldFirstIndex;
+    iCount = W;
+    return true;
+  }
+  if (W < iBars) {
+    iFirst = iBars - W;
+    iCount = W;
+  } else {
+    iFirst = 0;
+    iCount = iBars;
+  }
+  return true;
+}
+
+int CIoViewKLine::GetShownTimeRange(CGmtTime& first, CGmtTime& last) const
+{
+  first = CGmtTime(0);
+  last = CGmtTime(0);
+  T_MerchNodeUserData* pData = MainData();
+  if (!pData) return 1;
+  const int n = (int)pData->m_aKLinesFull.GetSize();
+  const int pos = pData->m_iShowPosInFullList;
+  const int count = pData->m_iShowCountInFullList;
+  if (n == 0 || count <= 0 || pos < 0 || pos + count > n) return 1;
+  first = pData->m_aKLinesFull[pos].m_TimeCurrent;
+  last = pData->m_aKLinesFull[pos + count - 1].m_TimeCurrent;
+  return pos + count == n ? 1 : 0;
+}
+
+void CIoViewKLine::ComputeIndexes(T_MerchNodeUserData* pData)
+{
+  const int first = pData->m_iShowPosInFullList;
+  const int end = first + pData->m_iShowCountInFullList;
+  for (INT_PTR i = 0; i < pData->aIndexs.GetSize(); i++) {
+    T_IndexParam* pIndex = pData->aIndexs[i];
+    if (!pIndex || !pIndex->pRegion) continue;
+    ComputeRegionIndex(this, this, pIndex->pRegion, pData, pIndex, first, end, 0);
+  }
+}
+
+int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
+{
+  if (IsCreatedFromXml() && !IsCreateFinished() && !GetSafeHwnd()) return 1;
+  if (!pData || pData != MainData()) return 0;
+  int built = 0;
+  E_KLineTypeBase base = EKTBDay;
+  int multiple = 1;
+  if (!GetTimeIntervalInfo(pData->m_iTimeUserMultipleMinutes, pData->m_iTimeUserMultipleDays, pData->m_eTimeIntervalFull,
+                           built, base, multiple))
+    return 0;
+  CMerch* pMerch = pData->m_pMerchNode;
+  if (!pMerch) return 0;
+  pData->m_eTimeIntervalCompare = built;
+
+  CGmtTime oldFirst;
+  CGmtTime oldLast;
+  const bool bAtEnd = GetShownTimeRange(oldFirst, oldLast) == 1;
+
+  int index = -1;
+  CMerchKLineNode* node = nullptr;
+  if (!pMerch->FindMerchKLineNode(base, index, node) || !node || node->m_aKLines.IsEmpty()) {
+    ClearMerchData(pData);
+    CalcLayoutRegions(FALSE);
+    return 1;
+  }
+
+  // Skip test: an unchanged cache of more than one bar is not rebuilt.
+  const int L = (int)pData->m_aKLinesCompare.GetSize();
+  const int J = (int)node->m_aKLines.GetSize();
+  if (L > 1 && J == L && !m_bFullRecompute && !bForce) {
+    bool equal = true;
+    for (int i = L - 1; i >= 0 && equal; i--) equal = node->m_aKLines[i].IsEqual(pData->m_aKLinesCompare[i]);
+    if (equal) return 1;
+  }
+
+  const int oldFirstIndexTime = 0;
+  (void)oldFirstIndexTime;
+  ClearMerchData(pData);
+  pData->m_aKLinesCompare.Copy(node->m_aKLines);
+  CArray<CKLine> finalBars;
+  if (!BuildFinalBars(pData->m_aKLinesCompare, pData->m_eTimeIntervalFull, pData->m_iTimeUserMultipleMinutes,
+                      pData->m_iTimeUserMultipleDays, pMerch, GetWeightType(), true, finalBars))
+    finalBars.RemoveAll();
+  pData->m_aKLinesFull.Copy(finalBars);
+  m_bFullRecompute = 0;
+
+  // The window: at the end when it was there, else from the bar of the old first time.
+  int oldFirstIndex = -1;
+  if (!bAtEnd && oldFirst.GetTime() > 0)
+    for (INT_PTR i = 0; i < pData->m_aKLinesFull.GetSize(); i++)
+      if (pData->m_aKLinesFull[i].m_TimeCurrent >= oldFirst) {
+        oldFirstIndex = (int)i;
+        break;
+      }
+  int first = 0;
+  int count = 0;
+  if (!PlaceWindow((int)pData->m_aKLinesFull.GetSize(), m_iNodeNumber, bAtEnd, oldFirstIndex, first, count)) {
+    CalcLayoutRegions(FALSE);
+    return 1;
+  }
+  pData->m_iShowPosInFullList = first;
+  pData->m_iShowCountInFullList = count;
+  for (INT_PTR i = 0; i < pData->aIndexs.GetSize(); i++) {
+    pData->aIndexs[i]->m_iShowPosInFullList = first;
+    pData->aIndexs[i]->m_iShowCountInFullList = count;
+  }
+  ComputeIndexes(pData);
+  const int ok = pData->UpdateShowData(first, count);
+  CalcLayoutRegions(FALSE);
+  if (!ok) return 0;
+  if (m_pRegionMain && !m_pRegionMain->IsActiveCross()) ShowLastBarInStrip();
+  SetRedrawFlags(KRedrawAll);
+  ScheduleRedraw();
+  return 1;
+}
+
+bool CIoViewKLine::SetShowRange(int iFirst, int iCount)
+{
+  T_MerchNodeUserData* pData = MainData();
+  if (!pData) return false;
+  const int n = (int)pData->m_aKLinesFull.GetSize();
+  if (n == 0) return false;
+  iCount = std::clamp(iCount, 1, n);
+  iFirst = std::clamp(iFirst, 0, n - iCount);
+  if (iFirst == pData->m_iShowPosInFullList && iCount == pData->m_iShowCountInFullList) return false;
+  const bool bCountChanged = iCount != pData->m_iShowCountInFullList;
+  if (bCountChanged) {
+    // Indicators that depend on the window are computed for it again.
+    pData->m_iShowPosInFullList = iFirst;
+    pData->m_iShowCountInFullList = iCount;
+    for (INT_PTR i = 0; i < pData->aIndexs.GetSize(); i++) {
+      pData->aIndexs[i]->m_iShowPosInFullList = iFirst;
+      pData->aIndexs[i]->m_iShowCountInFullList = iCount;
+    }
+    ComputeIndexes(pData);
+  }
+  pData->UpdateShowData(iFirst, iCount);
+  CalcLayoutRegions(FALSE);
+  SetRedrawFlags(KRedrawAll);
+  ScheduleRedraw();
+  return true;
+}
+
+int CIoViewKLine::SetInterval(T_MerchNodeUserData* pData, int iInterval)
+{
+  if (!pData) return 0;
+  int built = 0;
+  E_KLineTypeBase base = EKTBDay;
+  int multiple = 1;
+  if (!GetTimeIntervalInfo(pData->m_iTimeUserMultipleMinutes, pData->m_iTimeUserMultipleDays, iInterval, built, base,
+                           multiple))
+    return 0;
+  m_bFullRecompute = 1;
+  pData->m_eTimeIntervalFull = iInterval;
+  if (pData->m_eTimeIntervalCompare != built) pData->m_aKLinesCompare.RemoveAll();
+  pData->m_eTimeIntervalCompare = built;
+  // A new period starts at its newest bars.
+  pData->m_iShowPosInFullList = 0;
+  pData->m_iShowCountInFullList = 0;
+  pData->m_aKLinesFull.RemoveAll();
+  for (INT_PTR i = 0; i < pData->aIndexs.GetSize(); i++) {
+    pData->aIndexs[i]->m_iShowPosInFullList = 0;
+    pData->aIndexs[i]->m_iShowCountInFullList = 0;
+  }
+  if (pData->bMainMerch) UpdateMainMerchKLine(pData, false);
+  return 1;
+}
+
+void CIoViewKLine::SetIntervalAll(int iInterval)
+{
+  bool changed = false;
+  for (INT_PTR i = 0; i < m_aMerchDatas.GetSize(); i++) {
+    if (SetInterval(m_aMerchDatas[i], iInterval)) changed = true;
+    SetMerchTitle(m_aMerchDatas[i]);
+  }
+  if (!changed) return;
+  m_iKLineInterval = iInterval;
+  RequestViewData();
+  SetRedrawFlags(KRedrawAll);
+  ScheduleRedraw();
+}
+
+void CIoViewKLine::SetUserCycle(int iKind, int iValue)
+{
+  for (INT_PTR i = 0; i < m_aMerchDatas.GetSize(); i++) {
+    T_MerchNodeUserData* pData = m_aMerchDatas[i];
+    if (iKind == ENTIMinuteUser && iValue >= 1 && iValue <= 720) pData->m_iTimeUserMultipleMinutes = iValue;
+    if (iKind == ENTIDayUser && iValue >= 1 && iValue <= 364) pData->m_iTimeUserMultipleDays = iValue;
+    if (pData->bMainMerch) {
+      m_bFullRecompute = 1;
+      UpdateMainMerchKLine(pData, false);
+    }
+    SetMerchTitle(pData);
+  }
+  if (iKind == ENTIMinuteUser && iValue >= 1 && iValue <= 720) m_iUserMinutes = iValue;
+  if (iKind == ENTIDayUser && iValue >= 1 && iValue <= 364) m_iUserDays = iValue;
+  ScheduleRedraw();
+}

@@ -1,0 +1,105 @@
+#include "ioview/quote/QuotePageShared.h"
+
+#include <cmath>
+
+#include "common/NumberFormat.h"
+#include "hub/ViewData.h"
+#include "ioview/IoViewBase.h"
+#include "model/Market.h"
+#include "model/MarketIOCTimeInfo.h"
+#include "model/Merch.h"
+#include "model/RealtimePrice.h"
+
+namespace quotepage {
+
+bool IsPrevBalanceMarketKind(int iMarketKind)
+{
+  switch (iMarketKind) {
+    case 0: case 2: case 5: case 8: case 10: case 11: return true;
+    default: return false;
+  }
+}
+
+float ReferencePrice(CMerch* pMerch, const CRealtimePrice& Price)
+{
+  return IsPrevBalanceMarketKind(CIoViewBase::GetMerchKind(pMerch)) ? Price.m_fPricePrevBalance
+                                                                    : Price.m_fPricePrevClose;
+}
+
+CString FormatOrderCount(int iCount, int iWidth)
+{
+  if (iCount < 0) iCount = 0;
+  if (iCount == 0) return CString(L' ', iWidth >= 3 ? 7 : 5);
+  const CString digits = CString::Formatted(L"%d", iCount);
+  const int blanks = 2 * (iWidth - digits.GetLength()) + 1;
+  return CString(L' ', blanks > 0 ? blanks : 0) + digits;
+}
+
+CString GetTradeTypeMark(int iTradeType)
+{
+  switch (iTradeType) {
+    case 1: return L"X";
+    case 2: return L"D";
+    case 3: return L"*";
+    case 4: return L"M";
+    case 6: return L"Y";
+    case 7: return L"P";
+    case 8: return L"U";
+    default: return L" ";
+  }
+}
+
+CString ChangeText(float fLatest, float fReference, int iDecimals)
+{
+  if (fLatest == 0 || fReference == 0) return L"-";
+  return FloatToSignedString(fLatest - fReference, 0, iDecimals, FALSE, TRUE, FALSE, FALSE);
+}
+
+CString ChangePercentText(float fLatest, float fReference, int iDecimals)
+{
+  if (fReference == 0) return CString();
+  if (fLatest == 0) return L"-";
+  return FloatToSignedString((fLatest - fReference) * 100.0f / fReference, 0, iDecimals, FALSE, TRUE, TRUE, FALSE);
+}
+
+CString SpreadText(CViewData* pViewData, CMerch* pMerch, const CRealtimePrice& Price)
+{
+  if (!pViewData || !pMerch) return L"-";
+  const CSpreadTables& tables = pViewData->GetSpreadTables();
+  const float buy = tables.GetSpreadStep(pMerch->m_iMarketId, pMerch->GetSpreadTableCode(), Price.GetBuyPrice1(), 1);
+  const float sell = tables.GetSpreadStep(pMerch->m_iMarketId, pMerch->GetSpreadTableCode(), Price.GetSellPrice1(), 0);
+  if (!(buy > 0) || !(sell > 0)) return L"-";
+  return CString::Formatted(L"%g/%g", (double)buy, (double)sell);
+}
+
+std::vector<int> LatestDayTicks(CMerch* pMerch, CGmtTime tServer, int iMax)
+{
+  std::vector<int> shown;
+  if (!pMerch || !pMerch->m_pTimeSales || !pMerch->m_pMarket || iMax <= 0) return shown;
+  CMarketIOCTimeInfo day;
+  if (!pMerch->m_pMarket->GetRecentTradeDay(tServer, day)) return shown;
+  const auto& ticks = pMerch->m_pTimeSales->m_aTicks;
+  for (int i = (int)ticks.GetSize() - 1; i >= 0 && (int)shown.size() < iMax; --i) {
+    const CMsTime& t = ticks[i].m_TimeCurrent;
+    if (day.m_TimeEnd < t) continue;  // a tick stamped after the day (the next one) is not this day's
+    if (t < day.m_TimeInit) break;    // ticks are in time order: everything before is an earlier day's
+    shown.insert(shown.begin(), i);
+  }
+  return shown;
+}
+
+CString MerchDisplayName(const CMerch* pMerch)
+{
+  if (!pMerch) return CString();
+  if (!pMerch->m_StrText5.IsEmpty()) return pMerch->m_StrText5;
+  return pMerch->m_StrName;
+}
+
+CString CodeWithoutLeadingZeros(const CString& StrCode)
+{
+  int i = 0;
+  while (i < StrCode.GetLength() && StrCode[i] == L'0') ++i;
+  return StrCode.Mid(i);
+}
+
+}  // namespace quotepage

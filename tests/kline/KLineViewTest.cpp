@@ -1,0 +1,667 @@
+// The K-line view: the period table, the bar comparison, request sizing through the hub, the rebuild and its
+// window, navigation, the value strip, the page-file attributes, the tool bars' operations and the picture.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <tinyxml.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "chart/ChartCurve.h"
+#include "chart/ChartRegion.h"
+#include "chart/NodeSequence.h"
+#include "hub/ViewData.h"
+#include "ioview/IndexParam.h"
+#include "ioview/IoViewKLine.h"
+#include "ioview/IoViewManager.h"
+#include "ioview/IoViewShare.h"
+#include "model/Market.h"
+#include "model/Merch.h"
+#include "model/MmiCommQuote.h"
+#include "model/MmiCommSession.h"
+#include "model/WeightData.h"
+#include "platform/core/CodePage.h"
+#include "platform/gui/Keys.h"
+#include "tests/chartview/ChartViewTestSupport.h"
+#include "tests/hub/ViewDataTestSupport.h"
+
+using charttest::CChartHost;
+
+namespace {
+
+CKLine DayBar(int64_t t, float open, float close)
+{
+  CKLine k;
+  k.m_TimeCurrent = CGmtTime(t);
+  k.m_fPriceOpen = open;
+  k.m_fPriceClose = close;
+  k.m_fPriceHigh = std::max(open, close) + 0.2f;
+  k.m_fPriceLow = std::min(open, close) - 0.2f;
+  k.m_fPriceAvg = (open + close) / 2;
+  k.m_fVolume = 1000.0f;
+  k.m_fAmount = 1000.0f * k.m_fPriceAvg;
+  return k;
+}
+
+// Trading days (Monday to Friday) from 2024-01-01, rising and falling in turns.
+CArray<CKLine> DayBars(int n, float base = 10.0f)
+{
+  CArray<CKLine> bars;
+  int64_t t = CGmtTime(2024, 1, 1, 0, 0, 0).GetTime();
+  for (int i = 0; bars.GetSize() < n; i++, t += 86400) {
+    const int weekday = CGmtTime(t).GetDayOfWeek();  // 1 Sunday .. 7 Saturday
+    if (weekday == 1 || weekday == 7) continue;
+    const float open = base + 0.05f * (float)(i % 40);
+    bars.Add(DayBar(t, open, i % 2 ? open + 0.3f : open - 0.3f));
+  }
+  return bars;
+}
+
+void PutCache(CMerch* merch, E_KLineTypeBase kind, const CArray<CKLine>& bars)
+{
+  int index = -1;
+  CMerchKLineNode* node = nullptr;
+  if (!merch->FindMerchKLineNode(kind, index, node)) {
+    merch->m_aKLineNodes.push_back(std::make_unique<CMerchKLineNode>());
+    node = merch->m_aKLineNodes.back().get();
+    node->m_eKLineTypeBase = kind;
+    node->m_iMarketId = merch->m_iMarketId;
+    node->m_StrCode = merch->m_StrCode;
+  }
+  node->m_aKLines.Copy(bars);
+}
+
+// A K-line view bound to a hub over a fake market-data manager: 600000 in market 1 (a stock market), HSIZ6 and HSIC0 in
+// market 5 (a futures market), with a distinct face.
+struct CKLineFixture
+{
+  explicit CKLineFixture(int bars = 300, int width = 1000, int height = 700)
+      : hub(&manager, nullptr, nullptr, nullptr)
+  {
+    hubtest::BuildModel(hub.m_MerchManager, {{1, {L"600000", L"600001"}}, {5, {L"HSIZ6", L"HSIC0"}}});
+    hub.m_MerchManager.FindMerch(L"600000", 1, stock);
+    hub.m_MerchManager.FindMerch(L"HSIZ6", 5, future);
+    stock->m_iSaveDec = 2;
+    stock->m_StrName = L"浦发银行";
+    stock->m_pMarket->m_iMarketKind = 1;
+    future->m_pMarket->m_iMarketKind = 0;
+    hub.SetServerTimeForTest(CGmtTime(2026, 3, 2, 2, 0, 0));
+    if (bars > 0) PutCache(stock, EKTBDay, DayBars(bars));
+    view.SetViewData(&hub);
+    EXPECT_TRUE(host.Create(view, width, height));
+    for (int key = 0; key < ESCCount; key++) view.SetIoViewColor(key, RGB(90, 90, 110));
+    view.SetIoViewColor(ESCBackground, RGB(0, 0, 0));
+    view.SetIoViewColor(ESCText, RGB(192, 192, 192));
+    view.SetIoViewColor(ESCChartAxisLine, RGB(160, 0, 0));
+    view.SetIoViewColor(ESCKLineRise, RGB(255, 60, 60));
+    view.SetIoViewColor(ESCKLineFall, RGB(60, 255, 60));
+  }
+  ~CKLineFixture() { CIoViewBase::SetWeightType(2); }
+
+  void Show(CMerch* merch) { view.OnVDataMerchChanged(merch->m_iMarketId, merch->m_StrCode, merch); }
+  T_MerchNodeUserData* Main() { return view.GetMerchDatas().IsEmpty() ? nullptr : view.GetMerchDatas()[0]; }
+  size_t Sent(int type) { return manager.OfType(type).size(); }
+  QImage Picture()
+  {
+    // The first paint measures the axis texts and posts the fitting of the axis widths.
+    view.SetRedrawFlags(CIoViewChart::KRedrawAll);
+    view.DrawChart();
+    charttest::Drain();
+    view.UpdateAxisLayout(FALSE);
+    view.SetRedrawFlags(CIoViewChart::KRedrawAll);
+    view.DrawChart();
+    QImage picture = charttest::Snapshot(&view);
+    // The value strip is a child window over the chart: its picture goes where it lies.
+    CGridCtrlSys& strip = view.GetNodeInfoGrid();
+    if (strip.GetSafeHwnd() && strip.IsWindowVisible()) {
+      strip.UpdateWindow();
+      strip.RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_INVALIDATE);
+      const QImage cells = charttest::Snapshot(&strip);
+      CRect rc;
+      strip.GetWindowRect(&rc);
+      view.ScreenToClient(&rc);
+      QPainter painter(&picture);
+      painter.drawImage(rc.left, rc.top, cells);
+    }
+    return picture;
+  }
+
+  charttest::CShippedFormulas formulas;
+  hubtest::FakeDataManager manager;
+  CViewData hub;
+  CChartHost host;
+  CIoViewKLine view;
+  CMerch* stock = nullptr;
+  CMerch* future = nullptr;
+};
+
+}  // namespace
+
+// ---- pure rules ----------------------------------------------------------------------------------------------------
+
+TEST(KLineRulesTest, IntervalMapping)
+{
+  struct Case
+  {
+    int kind, minutes, days;
+    bool ok;
+    int built;
+    E_KLineTypeBase base;
+    int multiple;
+  };
+  const Case cases[] = {
+      {0, 10, 10, true, 0, EKTBMinute, 1},    {1, 10, 10, true, 1, EKTBDay, 1},      {2, 10, 10, true, 2, EKTBMinute5, 1},
+      {3, 10, 10, true, 2, EKTBMinute5, 2},   {4, 10, 10, true, 2, EKTBMinute5, 3},  {5, 10, 10, true, 2, EKTBMinute5, 6},
+      {6, 10, 10, true, 6, EKTBHour, 1},      {7, 120, 10, true, 6, EKTBHour, 2},    {7, 25, 10, true, 2, EKTBMinute5, 5},
+      {7, 7, 10, true, 0, EKTBMinute, 7},     {7, 0, 10, false, 0, EKTBMinute, 0},   {8, 10, 364, true, 1, EKTBDay, 364},
+      {8, 10, 0, false, 0, EKTBMinute, 0},    {9, 10, 10, true, 1, EKTBDay, 6},      {10, 10, 10, true, 10, EKTBMonth, 1},
+      {11, 10, 10, true, 10, EKTBMonth, 3},   {12, 10, 10, true, 10, EKTBMonth, 12}, {13, 10, 10, false, 0, EKTBMinute, 0},
+      {-1, 10, 10, false, 0, EKTBMinute, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << " minutes " << c.minutes << " days " << c.days);
+    int built = -1;
+    E_KLineTypeBase base = EKTBCount;
+    int multiple = -1;
+    ASSERT_EQ(GetTimeIntervalInfo(c.minutes, c.days, c.kind, built, base, multiple), c.ok);
+    if (!c.ok) continue;
+    EXPECT_EQ(built, c.built);
+    EXPECT_EQ(base, c.base);
+    EXPECT_EQ(multiple, c.multiple);
+  }
+  // F8's cycle: 1, 5, 10, 15, 30, 60 minutes, N minutes, day, week, month, quarter, year, N days, 1 minute.
+  const int cycle[] = {0, 2, 3, 4, 5, 6, 7, 1, 9, 10, 11, 12, 8, 0};
+  for (int i = 0; i + 1 < 14; i++) EXPECT_EQ(CIoViewKLine::NextIntervalInCycle(cycle[i]), cycle[i + 1]) << cycle[i];
+}
+
+TEST(KLineRulesTest, CompareKLines)
+{
+  const CArray<CKLine> base = DayBars(300);
+  CArray<CKLine> lastChanged(base);
+  lastChanged[299].m_fPriceClose += 0.01f;
+  CArray<CKLine> appended(base);
+  appended.Add(DayBar(base[299].m_TimeCurrent.GetTime() + 86400, 11, 12));
+  CArray<CKLine> shorter(base);
+  shorter.RemoveAt(299);
+  CArray<CKLine> middleChanged(base);
+  middleChanged[100].m_fPriceHigh += 1;
+  const CArray<CKLine> full = DayBars(10000);
+  CArray<CKLine> rolled;
+  for (int i = 1; i < 10000; i++) rolled.Add(full[i]);
+  rolled.Add(DayBar(full[9999].m_TimeCurrent.GetTime() + 86400, 11, 12));
+  CArray<CKLine> fullLastChanged(full);
+  fullLastChanged[9999].m_fPriceClose += 1;
+  const CArray<CKLine> empty;
+  struct Case
+  {
+    const char* name;
+    const CArray<CKLine>& held;
+    const CArray<CKLine>& fresh;
+    int result;
+  };
+  const Case cases[] = {
+      {"empty held", empty, base, 3},       {"empty fresh", base, empty, 3},     {"equal", base, base, 0},
+      {"last changed", base, lastChanged, 1}, {"appended", base, appended, 2},   {"shorter", base, shorter, 3},
+      {"middle changed", base, middleChanged, 3}, {"10000-bar roll", full, rolled, 1},
+      {"10000 bars, last changed only", full, fullLastChanged, 3},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CIoViewKLine::CompareKLines(c.held, c.fresh), c.result) << c.name;
+}
+
+TEST(KLineRulesTest, RequestPlans)
+{
+  struct Case
+  {
+    const char* name;
+    int kind, minutes, nodeNumber, held, shown;
+    bool force;
+    bool request;
+    E_KLineTypeBase base;
+    int count;
+    bool fromOldest;
+  };
+  const Case cases[] = {
+      {"day, 150 held and shown: 300 back from the oldest", 1, 10, 200, 150, 150, false, true, EKTBDay, 300, true},
+      {"15 minutes, nothing held: 1800 of base 2 from the server time", 4, 10, 200, 0, 0, false, true, EKTBMinute5, 1800, false},
+      {"forced: W from the server time", 1, 10, 200, 5000, 200, true, true, EKTBDay, 300, false},
+      {"enough held: nothing", 1, 10, 200, 400, 200, false, false, EKTBDay, 0, false},
+      {"10000 stays", 1, 10, 10000, 0, 0, true, true, EKTBDay, 10000, false},
+      {"10001 becomes 9999", 8, 10, 10001, 0, 0, true, true, EKTBDay, 9999, false},
+      {"held fewer than shown: nothing for this record", 1, 10, 200, 100, 150, false, false, EKTBDay, 0, false},
+      {"user minutes 120: hourly bars, 300 x 2", 7, 120, 200, 0, 0, true, true, EKTBHour, 600, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const T_KLineRequestPlan plan = CIoViewKLine::PlanKLineRequest(c.kind, c.minutes, 10, c.nodeNumber, c.held, c.shown, c.force);
+    EXPECT_TRUE(plan.bMapped);
+    ASSERT_EQ(plan.bRequest, c.request);
+    if (!c.request) continue;
+    EXPECT_EQ(plan.eBase, c.base);
+    EXPECT_EQ(plan.iCount, c.count);
+    EXPECT_EQ(plan.bFromOldest, c.fromOldest);
+  }
+  EXPECT_FALSE(CIoViewKLine::PlanKLineRequest(7, 0, 10, 200, 0, 0, true).bMapped);
+}
+
+TEST(KLineRulesTest, WindowAndAxisGeometry)
+{
+  struct Case
+  {
+    const char* name;
+    int bars, n;
+    bool atEnd;
+    int oldFirst;
+    int first, count;
+  };
+  const Case cases[] = {
+      {"at the end", 1000, 200, true, -1, 800, 200},
+      {"20 bars from the end snaps to the last 200", 1000, 200, false, 980, 800, 200},
+      {"scrolled back keeps its first bar", 1000, 200, false, 500, 500, 200},
+      {"fewer bars than shown", 50, 200, true, -1, 0, 50},
+  };
+  for (const Case& c : cases) {
+    int first = -1;
+    int count = -1;
+    EXPECT_TRUE(CIoViewKLine::PlaceWindow(c.bars, c.n, c.atEnd, c.oldFirst, first, count)) << c.name;
+    EXPECT_EQ(first, c.first) << c.name;
+    EXPECT_EQ(count, c.count) << c.name;
+  }
+  int first = 0;
+  int count = 0;
+  EXPECT_FALSE(CIoViewKLine::PlaceWindow(0, 200, true, -1, first, count));
+
+  EXPECT_FLOAT_EQ(CIoViewKLine::CalcBarWidth(370, 100), 3.0f);  // 3.7 -> 3
+  EXPECT_FLOAT_EQ(CIoViewKLine::CalcBarWidth(290, 100), 2.9f);  // kept below 3
+  EXPECT_FLOAT_EQ(CIoViewKLine::CalcBarWidth(0, 100), 0.0f);
+
+  CArray<float> steps;
+  CIoViewKLine::CalcNiceSteps(0.0f, 3000.0f, 4, steps);
+  ASSERT_EQ(steps.GetSize(), 4);
+  EXPECT_FLOAT_EQ(steps[0], 0.0f);
+  EXPECT_FLOAT_EQ(steps[3], 3000.0f);
+  CIoViewKLine::CalcNiceSteps(9.93f, 12.07f, 5, steps);
+  ASSERT_GE(steps.GetSize(), 3);
+  EXPECT_FLOAT_EQ(steps[0], 10.0f);
+  EXPECT_FLOAT_EQ(steps[1] - steps[0], 0.5f);
+}
+
+TEST(KLineRulesTest, ValueStripTexts)
+{
+  CIoViewKLine::T_StripData d;
+  d.kline = DayBar(CGmtTime(2026, 3, 2, 0, 0, 0).GetTime(), 10.0f, 10.5f);
+  d.fPrevClose = 10.2f;
+  d.StrDate = L"2026/03/02";
+  d.StrTime = L"一";
+  CString texts[8];
+  CIoViewKLine::ValueStripTexts(d, texts);
+  EXPECT_EQ(texts[0], CString(L"2026/03/02"));
+  EXPECT_EQ(texts[2][0], L'-');  // the open is below the previous close
+  EXPECT_NE(texts[2].Find(L"开: "), -1);
+  EXPECT_EQ(texts[5][0], L'+');  // the close above it
+  EXPECT_NE(texts[5].Find(L"10.50"), -1);
+  EXPECT_NE(texts[7].Find(L"0.300"), -1);  // the change with at least three decimals
+  d.kline.m_fPriceClose = 0.0f;
+  CIoViewKLine::ValueStripTexts(d, texts);
+  EXPECT_EQ(texts[7], CString(L"涨跌: -"));
+}
+
+// ---- the view ------------------------------------------------------------------------------------------------------
+
+TEST(KLineViewTest, RegistryMakesTheKLineView)
+{
+  const T_IoViewObject* record = CIoViewManager::GetIoViewObjectByCmd(33351);
+  ASSERT_NE(record, nullptr);
+  std::unique_ptr<CObject> object(record->m_pIoViewClass->CreateObject());
+  EXPECT_NE(dynamic_cast<CIoViewKLine*>(object.get()), nullptr);
+  EXPECT_EQ(CIoViewManager::GetIoViewObject(object.get()), record);
+}
+
+TEST(KLineViewTest, NewViewShowsCachedBarsWithMaRsiVol)
+{
+  CKLineFixture f(300);
+  f.Show(f.stock);
+  T_MerchNodeUserData* main = f.Main();
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(main->m_aKLinesFull.GetSize(), 300);
+  EXPECT_EQ(main->m_iShowCountInFullList, 200);
+  EXPECT_EQ(main->m_iShowPosInFullList, 100);
+  EXPECT_EQ(main->m_pKLinesShow->GetSize(), 200);
+  ASSERT_EQ(f.view.GetSubRegions().GetSize(), 2);
+  T_IndexParam* ma = f.view.FindIndexByName(L"MA");
+  T_IndexParam* rsi = f.view.FindIndexByName(L"RSI");
+  T_IndexParam* vol = f.view.FindIndexByName(L"VOL");
+  ASSERT_NE(ma, nullptr);
+  ASSERT_NE(rsi, nullptr);
+  ASSERT_NE(vol, nullptr);
+  EXPECT_EQ(ma->pRegion, f.view.GetMainRegion());
+  EXPECT_EQ(rsi->pRegion, f.view.GetSubRegions()[0].m_pSubRegionMain);
+  EXPECT_EQ(vol->pRegion, f.view.GetSubRegions()[1].m_pSubRegionMain);
+  ASSERT_GT(ma->m_aIndexLines.GetSize(), 0);
+  EXPECT_EQ(ma->m_aIndexLines[0].m_pNodesShow->GetSize(), 200);
+  EXPECT_EQ(f.view.GetPeriodIndex(), 1);
+}
+
+TEST(KLineViewTest, RequestsThroughTheHub)
+{
+  CKLineFixture f(150);
+  f.Show(f.stock);
+  f.manager.requests.clear();
+  // A forced pass asks W from the server time, the price, the finance file, the mines and the weights.
+  f.view.ForceRequestViewData();
+  ASSERT_NE(f.view.GetLastKLineRequest(), nullptr);
+  EXPECT_EQ(f.view.GetLastKLineRequest()->m_iCount, 300);
+  EXPECT_EQ(f.view.GetLastKLineRequest()->m_eReqType, ERTCountBefore);
+  EXPECT_EQ(f.view.GetLastKLineRequest()->m_TimeStart, f.hub.GetServerTime());
+  EXPECT_EQ(f.view.GetMineRequestCount(), 1);
+  // Not forced: 150 held and shown, so 300 more back from the oldest bar.
+  f.view.RequestViewData();
+  EXPECT_EQ(f.view.GetLastKLineRequest()->m_iCount, 300);
+  EXPECT_EQ(f.view.GetLastKLineRequest()->m_TimeStart, f.Main()->m_aKLinesCompare[0].m_TimeCurrent);
+  // Two passes within five minutes send one mine request.
+  EXPECT_EQ(f.view.GetMineRequestCount(), 1);
+  f.hub.SetServerTimeForTest(CGmtTime(f.hub.GetServerTime().GetTime() + 301));
+  f.view.RequestViewData();
+  EXPECT_EQ(f.view.GetMineRequestCount(), 2);
+
+  // A futures merchandise: K-lines and prices only.
+  CKLineFixture g(0);
+  g.Show(g.future);
+  g.manager.requests.clear();
+  const int before = g.view.GetKLineRequestCount();
+  g.view.ForceRequestViewData();
+  EXPECT_EQ(g.view.GetKLineRequestCount(), before + 1);
+  EXPECT_EQ(g.Sent(ECTReqPublicFile), 0u);
+  EXPECT_EQ(g.view.GetMineRequestCount(), 0);
+}
+
+TEST(KLineViewTest, RecordWithUnmappedPeriodDoesNotStopThePass)
+{
+  CKLineFixture f(300);
+  f.Show(f.stock);
+  T_MerchNodeUserData* main = f.Main();
+  // An overlay record added by hand, then the main record's user minutes made unusable.
+  int reused = 0;
+  T_MerchNodeUserData* overlay = f.view.CreateMerchData(f.future, false, reused);
+  ASSERT_NE(overlay, nullptr);
+  main->m_eTimeIntervalFull = ENTIMinuteUser;
+  main->m_iTimeUserMultipleMinutes = 0;
+  const int before = f.view.GetKLineRequestCount();
+  f.view.ForceRequestViewData();
+  // The main record is skipped; the overlay still asks.
+  EXPECT_EQ(f.view.GetKLineRequestCount(), before + 1);
+  EXPECT_EQ(f.view.GetLastKLineRequest()->m_StrCode, CString(L"HSIZ6"));
+}
+
+TEST(KLineViewTest, RebuildSkipsUnchangedAndFollowsAppends)
+{
+  CKLineFixture f(300);
+  f.Show(f.stock);
+  T_MerchNodeUserData* main = f.Main();
+  CNodeData last;
+  ASSERT_TRUE(main->m_pKLinesShow->GetAt(199, last));
+  // An unchanged cache is skipped: a marker put into the final bars survives.
+  main->m_aKLinesFull[0].m_fHold = 12345.0f;
+  f.view.OnVDataMerchKLineUpdate(f.stock);
+  EXPECT_EQ(main->m_aKLinesFull[0].m_fHold, 12345.0f);
+  // An appended bar is shown at the end and the window follows it.
+  CArray<CKLine> bars = DayBars(300);
+  bars.Add(DayBar(bars[299].m_TimeCurrent.GetTime() + 3 * 86400, 12, 13));
+  PutCache(f.stock, EKTBDay, bars);
+  f.view.OnVDataMerchKLineUpdate(f.stock);
+  EXPECT_EQ(main->m_aKLinesFull.GetSize(), 301);
+  EXPECT_EQ(main->m_iShowPosInFullList, 101);
+  CNodeData newest;
+  ASSERT_TRUE(main->m_pKLinesShow->GetAt(199, newest));
+  EXPECT_EQ(newest.m_iID, bars[300].m_TimeCurrent.GetTime());
+  // A one-bar cache is always rebuilt.
+  PutCache(f.stock, EKTBDay, DayBars(1));
+  f.view.OnVDataMerchKLineUpdate(f.stock);
+  EXPECT_EQ(main->m_aKLinesFull.GetSize(), 1);
+  main->m_aKLinesFull[0].m_fHold = 7.0f;
+  f.view.OnVDataMerchKLineUpdate(f.stock);
+  EXPECT_EQ(main->m_aKLinesFull[0].m_fHold, 0.0f);
+}
+
+TEST(KLineViewTest, ExRightsModes)
+{
+  // One event on the 200th bar's day: 10 bonus shares per 10 and a cash dividend of 1 per 10.
+  CKLineFixture f(300);
+  const CArray<CKLine> raw = DayBars(300);
+  CWeightData event;
+  event.m_Time = raw[200].m_TimeCurrent;
+  event.m_fGiveShares = 100000.0f;  // 10 per 10, x 10000
+  event.m_fCashBonus = 1000.0f;     // 1 per 10, in thousandths
+  f.stock->m_aWeightDatas.Add(event);
+  f.stock->m_TimeWeightData = f.hub.GetServerTime();
+  struct Case
+  {
+    int mode;
+    float before;  // the close of bar 100 after the adjustment
+    float after;   // the close of bar 250
+  };
+  const Case cases[] = {
+      {2, raw[100].m_fPriceClose, raw[250].m_fPriceClose},
+      {0, (10 * raw[100].m_fPriceClose - 1.0f) / 20.0f, raw[250].m_fPriceClose},
+      {1, raw[100].m_fPriceClose, raw[250].m_fPriceClose * 20.0f / 10.0f + 1.0f / 10.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    CIoViewBase::SetWeightType(c.mode);
+    CArray<CKLine> out;
+    ASSERT_TRUE(CIoViewKLine::BuildFinalBars(raw, ENTIDay, 10, 10, f.stock, c.mode, true, out));
+    ASSERT_EQ(out.GetSize(), 300);
+    EXPECT_NEAR(out[100].m_fPriceClose, c.before, 1e-3);
+    EXPECT_NEAR(out[250].m_fPriceClose, c.after, 1e-3);
+  }
+}
+
+TEST(KLineViewTest, PeriodsCombineAndRequestTheirBase)
+{
+  CKLineFixture f(300);
+  f.Show(f.stock);
+  // Weeks from day bars: 300 trading days are 60 weeks.
+  f.view.OnCommand(CIoViewKLine::KCmdIntervalFirst + ENTIWeek, 0);
+  EXPECT_EQ(f.view.GetPeriodIndex(), ENTIWeek);
+  EXPECT_EQ(f.Main()->m_aKLinesFull.GetSize(), 60);
+  EXPECT_EQ(f.view.GetLastKLineRequest()->m_eKLineTypeBase, EKTBDay);
+  // Month: no month bars yet, so an empty chart and a request for base 4.
+  f.view.OnCommand(CIoViewKLine::KCmdIntervalFirst + ENTIMonth, 0);
+  EXPECT_EQ(f.Main()->m_aKLinesFull.GetSize(), 0);
+  EXPECT_EQ(f.view.GetLastKLineRequest()->m_eKLineTypeBase, EKTBMonth);
+  // User days 364 and 365, user minutes 720 and 721.
+  f.view.SetUserCycle(ENTIDayUser, 364);
+  EXPECT_EQ(f.Main()->m_iTimeUserMultipleDays, 364);
+  f.view.SetUserCycle(ENTIDayUser, 365);
+  EXPECT_EQ(f.Main()->m_iTimeUserMultipleDays, 364);
+  f.view.SetUserCycle(ENTIDayUser, 0);
+  EXPECT_EQ(f.Main()->m_iTimeUserMultipleDays, 364);
+  f.view.SetUserCycle(ENTIMinuteUser, 720);
+  EXPECT_EQ(f.Main()->m_iTimeUserMultipleMinutes, 720);
+  f.view.SetUserCycle(ENTIMinuteUser, 721);
+  EXPECT_EQ(f.Main()->m_iTimeUserMultipleMinutes, 720);
+  // F8 from month goes to quarter.
+  EXPECT_TRUE(f.view.OnTestKeyDown(VK_F8, 1, 0));
+  EXPECT_EQ(f.view.GetPeriodIndex(), ENTIQuarter);
+}
+
+TEST(KLineViewTest, Navigation)
+{
+  CKLineFixture f(1000);
+  f.Show(f.stock);
+  T_MerchNodeUserData* main = f.Main();
+  ASSERT_EQ(main->m_iShowCountInFullList, 200);
+  // Zooming out: 200 -> 267 bars, and the next request pages back from the oldest bar.
+  const int requests = f.view.GetKLineRequestCount();
+  f.view.ZoomOut();
+  EXPECT_EQ(f.view.GetNodeNumber(), 267);
+  EXPECT_EQ(main->m_iShowCountInFullList, 267);
+  EXPECT_EQ(main->m_iShowPosInFullList + main->m_iShowCountInFullList, 1000);
+  EXPECT_EQ(f.view.GetKLineRequestCount(), requests);  // 1000 held: enough
+  // The +500 and 10000 caps.
+  f.view.SetNodeNumber(2000);
+  f.view.ShowMoreBars();
+  EXPECT_EQ(f.view.GetNodeNumber(), 2500);
+  f.view.SetNodeNumber(9800);
+  f.view.ShowMoreBars();
+  EXPECT_EQ(f.view.GetNodeNumber(), 10000);
+  EXPECT_EQ(f.view.GetKLineRequestCount(), requests + 2);
+  // Zooming in: 13 -> 10 and 10 kept.
+  f.view.SetNodeNumber(13);
+  f.view.ZoomIn();
+  EXPECT_EQ(f.view.GetNodeNumber(), 10);
+  f.view.ZoomIn();
+  EXPECT_EQ(f.view.GetNodeNumber(), 10);
+  EXPECT_EQ(main->m_iShowCountInFullList, 10);
+  // Scrolling never requests; at either end it does nothing.
+  const int before = f.view.GetKLineRequestCount();
+  f.view.MoveRight();
+  EXPECT_EQ(main->m_iShowPosInFullList, 990);
+  f.view.MoveLeft();
+  EXPECT_EQ(main->m_iShowPosInFullList, 970);
+  f.view.SetNodeNumber(200);
+  f.view.SetShowRange(0, 200);
+  f.view.MoveLeft();
+  EXPECT_EQ(main->m_iShowPosInFullList, 0);
+  EXPECT_EQ(f.view.GetKLineRequestCount(), before);
+  // The cross cursor starts on the newest bar and steps with the arrows.
+  f.view.OnKeyLeft();
+  CKLine bar;
+  ASSERT_TRUE(f.view.GetCrossKLine(bar));
+  EXPECT_EQ(bar.m_TimeCurrent, main->m_aKLinesFull[199].m_TimeCurrent);
+  f.view.OnKeyLeft();
+  ASSERT_TRUE(f.view.GetCrossKLine(bar));
+  EXPECT_EQ(bar.m_TimeCurrent, main->m_aKLinesFull[198].m_TimeCurrent);
+}
+
+TEST(KLineViewTest, NarrowBarsScrollByPixelColumns)
+{
+  CKLineFixture f(3000, 700, 500);
+  f.view.SetNodeNumber(2000);
+  f.Show(f.stock);
+  f.view.SetNodeNumber(2000);
+  f.view.SetShowRange(500, 2000);
+  f.Picture();
+  ASSERT_FALSE(f.view.GetMainRegion()->GetXAxisNodes().IsEmpty());
+  const float w = f.view.GetMainRegion()->GetXAxisNodes()[0].m_fPixelWidth;
+  ASSERT_LT(w, 1.0f);
+  f.view.MoveLeft();
+  EXPECT_EQ(f.Main()->m_iShowPosInFullList, 500 - (int)std::lround(20 / w));
+}
+
+TEST(KLineViewTest, XmlAttributesRoundTrip)
+{
+  CKLineFixture f(0);
+  f.view.SetDrawType(3);
+  TiXmlDocument doc;
+  // A formula name with a quote and an angle bracket stays one attribute.
+  CString xml = L"<IoView IoViewType=\"IoViewKLine\" COLOR_FOMULAR=\"a&quot;b&lt;c\" KlineDrawStyle=\"3\" />";
+  doc.Parse(platform::WideToUtf8(xml.GetString()).c_str());
+  ASSERT_NE(doc.RootElement(), nullptr);
+  EXPECT_TRUE(f.view.FromXmlExtra(doc.RootElement()));
+  const CString extra = f.view.GetXmlExtraAttributes();
+  EXPECT_NE(extra.Find(L"COLOR_FOMULAR=\"a&quot;b&lt;c\""), -1) << platform::WideToUtf8(extra.GetString());
+  EXPECT_NE(extra.Find(L"KlineDrawStyle=\"3\""), -1);
+  CString whole = L"<IoView" + extra + L" />";
+  TiXmlDocument again;
+  again.Parse(platform::WideToUtf8(whole.GetString()).c_str());
+  ASSERT_NE(again.RootElement(), nullptr);
+  EXPECT_STREQ(again.RootElement()->Attribute("COLOR_FOMULAR"), "a\"b<c");
+}
+
+TEST(KLineViewTest, RenderedDayChart)
+{
+  CKLineFixture f(300);
+  f.Show(f.stock);
+  const QImage picture = f.Picture();
+  ASSERT_FALSE(picture.isNull());
+  charttest::SavePng(picture, "KLineDayChart.png");
+  // The newest candle at the last axis node's x; its body in the rise or fall colour.
+  CChartRegion* main = f.view.GetMainRegion();
+  const CArray<CAxisNode, CAxisNode&>& nodes = main->GetXAxisNodes();
+  ASSERT_EQ(nodes.GetSize(), 200);
+  int checked = 0;
+  for (int i = 190; i < 200; i++) {
+    CNodeData node;
+    ASSERT_TRUE(f.Main()->m_pKLinesShow->GetAt(i, node));
+    int yOpen = 0;
+    int yClose = 0;
+    ASSERT_TRUE(f.view.GetKLineCurve()->ValueToY(node.m_fOpen, yOpen, TRUE));
+    ASSERT_TRUE(f.view.GetKLineCurve()->ValueToY(node.m_fClose, yClose, TRUE));
+    // The body's centre column, less the edges: the bar's colour wherever no moving average crosses it.
+    const QRgb want = node.m_fClose > node.m_fOpen ? qRgb(255, 60, 60) : qRgb(60, 255, 60);
+    int inColour = 0;
+    int other = 0;
+    for (int y = std::min(yOpen, yClose) + 2; y <= std::max(yOpen, yClose) - 2; y++) {
+      const QRgb p = picture.pixel(nodes[i].m_iCenterPixel, y);
+      if (p == want) inColour++;
+      else if (p != qRgb(90, 90, 110) && p != qRgb(160, 0, 0)) other++;
+    }
+    EXPECT_GT(inColour, 0) << i;
+    EXPECT_EQ(other, 0) << i;
+    checked++;
+  }
+  EXPECT_EQ(checked, 10);
+  // The right-hand gap after the newest bar holds only background and dotted grid.
+  const CRect plot = main->GetPlotRect();
+  for (int x = nodes[199].m_iEndPixel + 2; x < plot.right - 1; x++)
+    for (int y = plot.top + 40; y < plot.bottom - 1; y++) {
+      const QRgb p = picture.pixel(x, y);
+      ASSERT_TRUE(p == qRgb(0, 0, 0) || p == qRgb(160, 0, 0)) << x << "," << y;
+    }
+  // Each price-axis division has its tick in the axis colour.
+  CArray<CAxisDivide, CAxisDivide&>& divides = main->GetYDivides();
+  ASSERT_GT(divides.GetSize(), 2);
+  const CRect axis = f.view.GetRegionRightY()->GetRect();
+  for (INT_PTR i = 0; i < divides.GetSize(); i++)
+    EXPECT_EQ(picture.pixel(axis.left + 1, divides[i].m_iPosPixel), qRgb(160, 0, 0)) << i;
+}
+
+TEST(KLineViewTest, RenderedPeriods)
+{
+  CKLineFixture f(600);
+  f.Show(f.stock);
+  f.view.OnCommand(CIoViewKLine::KCmdIntervalFirst + ENTIWeek, 0);
+  charttest::SavePng(f.Picture(), "KLineWeekChart.png");
+  f.view.SetDrawType(0);
+  f.view.OnCommand(CIoViewKLine::KCmdIntervalFirst + ENTIDay, 0);
+  const QImage hollow = f.Picture();
+  charttest::SavePng(hollow, "KLineDayHollow.png");
+  // Draw type 0 leaves a rising body's centre in the background colour.
+  const CArray<CAxisNode, CAxisNode&>& nodes = f.view.GetMainRegion()->GetXAxisNodes();
+  for (int i = 190; i < 200; i++) {
+    CNodeData node;
+    ASSERT_TRUE(f.Main()->m_pKLinesShow->GetAt(i, node));
+    if (!(node.m_fClose > node.m_fOpen)) continue;
+    int yOpen = 0;
+    int yClose = 0;
+    f.view.GetKLineCurve()->ValueToY(node.m_fOpen, yOpen, TRUE);
+    f.view.GetKLineCurve()->ValueToY(node.m_fClose, yClose, TRUE);
+    for (int y = std::min(yOpen, yClose) + 2; y <= std::max(yOpen, yClose) - 2; y++)
+      EXPECT_NE(hollow.pixel(nodes[i].m_iCenterPixel, y), qRgb(255, 60, 60)) << i << "," << y;
+  }
+}
+
+TEST(KLineViewTest, ToolBarOperations)
+{
+  CKLineFixture f(300);
+  EXPECT_EQ(f.view.GetPeriodIndex(), 13);  // no merchandise yet
+  f.Show(f.stock);
+  IChartBarView* bar = &f.view;
+  EXPECT_EQ(bar->GetPeriodIndex(), 1);
+  bar->SetActiveCross(TRUE);
+  EXPECT_TRUE(bar->IsActiveCross());
+  bar->SetActiveCross(FALSE);
+  EXPECT_FALSE(bar->IsActiveCross());
+  bar->ShowContinuousContract(ENTIWeek);  // no 600C0 in the market: nothing happens
+  EXPECT_EQ(f.view.GetMerchXml().m_StrCode, CString(L"600000"));
+  // The continuous contract of a futures code.
+  f.Show(f.future);
+  bar->ShowContinuousContract(ENTIWeek);
+  CMerch* c0 = nullptr;
+  f.hub.m_MerchManager.FindMerch(L"HSIC0", 5, c0);
+  EXPECT_EQ(f.view.GetMerch(), c0);
+  EXPECT_EQ(bar->GetPeriodIndex(), ENTIWeek);
+}
