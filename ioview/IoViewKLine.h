@@ -42,7 +42,7 @@ struct T_KLineRequestPlan
   bool bFromOldest = false;  // counted back from the oldest native bar held (else from the server time)
 };
 
-class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public CRegionDrawNotify, public IChartBarView
+class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public CRegionDrawNotify
 {
   DECLARE_DYNCREATE(CIoViewKLine)
 

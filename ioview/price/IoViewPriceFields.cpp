@@ -10,6 +10,7 @@
 #include "ioview/IoViewManager.h"
 #include "ioview/price/IoViewPrice.h"
 #include "model/Merch.h"
+#include "platform/core/CodePage.h"
 
 namespace {
 
