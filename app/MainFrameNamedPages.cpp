@@ -431,5 +431,11 @@ void CMainFrame::OnTrendEnter(CIoViewBase* pTrendView)
 {
   // From the time-sharing chart to the K-line page of the same merchandise.
   if (!pTrendView) return;
-  ShowViewInPage(33351, pTrendView->GetMerch(), TRUE);
+  CMerch* merch = pTrendView->GetMerch();
+  CMPIChildFrame* page = ShowViewInPage(33351, merch, TRUE);
+  // A page outside a group still shows the chart's merchandise in its K-line view.
+  if (!page || !merch) return;
+  CIoViewBase* kline = FindIoViewInPage(33351, page, FALSE, TRUE, -1);
+  if (kline && kline->GetMerch() != merch)
+    if (CViewData* hub = Hub()) hub->OnViewMerchChanged(kline, merch);
 }

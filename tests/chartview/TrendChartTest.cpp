@@ -12,6 +12,7 @@
 #include "ioview/IndexParam.h"
 #include "ioview/IoViewTrend.h"
 #include "ioview/formula/FormulaRunState.h"
+#include "ioview/formula/FormularCompute.h"
 #include "model/Market.h"
 #include "model/Merch.h"
 #include "model/MmiCommQuote.h"
@@ -655,4 +656,26 @@ TEST(TrendChartTest, ANewMinuteComputesTheIndicatorsFromTheLastBar)
   EXPECT_LE(volume->m_pRunState->LastBarsComputed(), 2 * 4);
   ASSERT_GT(volume->m_aIndexLines.GetSize(), 0);
   EXPECT_EQ(volume->m_aIndexLines[0].m_aNodesFull[31].m_fClose, f.Main()->m_aKLinesFull[31].m_fVolume);
+}
+
+TEST(TrendChartTest, FromOpenCountsTheModelsSessionsOnTheServerClock)
+{
+  // The sessions as the model holds them (11:29 and 14:59 the last trading minutes), the hub's server time at
+  // 13:10 as the application registers it: 120 morning minutes and 11 of the afternoon.
+  CTrendFixture f;
+  f.hub.SetServerTimeForTest(TrendAt(14, 13, 10));
+  CIoViewBase::SetDocumentViewData(&f.hub);
+  CFormularComputeParent::SetServerClock([]() -> int64_t {
+    CViewData* hub = CIoViewBase::GetDocumentViewData();
+    return hub ? hub->GetServerTime().GetTime() : 0;
+  });
+  T_MerchNodeUserData view;
+  view.m_pMerchNode = f.merch;
+  view.m_eTimeIntervalFull = 0;
+  CFormularCompute compute;
+  compute.SetViewContext(&view);
+  EXPECT_EQ(131, compute.fromOpen);
+  CFormularComputeParent::SetServerClock(nullptr);
+  CIoViewBase::SetDocumentViewData(nullptr);
+  compute.SetViewContext(nullptr);
 }
