@@ -183,6 +183,7 @@ private:
   // Value cells of the quote update.
   void SetSymbolCell(int iRow, int iCol, const CString& StrText, UINT nSignFlags);
   void SetPlainCell(int iRow, int iCol, const CString& StrText, int iColorKey, BOOL bMakePlain = FALSE);
+  void FillBookAndDayRows(const CRealtimePrice& price, int iDec, float fRefer);
   void FillStock(const CRealtimePrice& price, const float* pCapital, int iDec, float fRefer, int iKind);
   void FillIndex(const CRealtimePrice& price, int iDec, float fRefer);
   void FillWarrant(const CRealtimePrice& price, int iDec, float fRefer);

@@ -178,12 +178,10 @@ float PriceOrderRatio(float sb, float sa) { return sb + sa != 0 ? (sb - sa) / (s
 #define QLNX_INNER(row, col, units) \
   SetSymbolCell(row, col, PriceSignedText(price.m_fBuyVolumn, 3.0e38f, 0, units, TRUE), 0)
 
-void CIoViewPrice::FillStock(const CRealtimePrice& price, const float* pCapital, int iDec, float fRefer, int /*iKind*/)
+// Rows 1-15 of the stock and warrant layouts: the five levels on each side, then the day's prices, volumes and
+// the outer and inner volumes.
+void CIoViewPrice::FillBookAndDayRows(const CRealtimePrice& price, int iDec, float fRefer)
 {
-  float sb = 0, sa = 0;
-  PriceBookSums(price, false, sb, sa);
-  SetSymbolCell(0, 1, PriceSignedText(PriceOrderRatio(sb, sa), 0, 2, FALSE, TRUE) + L"%", GCS_SHOW_MINUS);
-  SetSymbolCell(0, 3, PriceSignedText(sb - sa, 0, 0, FALSE, TRUE), GCS_SHOW_MINUS);
   for (int i = 0; i < 5; ++i)
   {
     QLNX_PRICE(5 - i, 1, price.m_astSellPrices[i].m_fPrice);
@@ -201,6 +199,15 @@ void CIoViewPrice::FillStock(const CRealtimePrice& price, const float* pCapital,
   QLNX_NUMBER(14, 3, price.m_fVolumeRate, 2, FALSE);
   QLNX_OUTER(15, 1, TRUE);
   QLNX_INNER(15, 3, TRUE);
+}
+
+void CIoViewPrice::FillStock(const CRealtimePrice& price, const float* pCapital, int iDec, float fRefer, int /*iKind*/)
+{
+  float sb = 0, sa = 0;
+  PriceBookSums(price, false, sb, sa);
+  SetSymbolCell(0, 1, PriceSignedText(PriceOrderRatio(sb, sa), 0, 2, FALSE, TRUE) + L"%", GCS_SHOW_MINUS);
+  SetSymbolCell(0, 3, PriceSignedText(sb - sa, 0, 0, FALSE, TRUE), GCS_SHOW_MINUS);
+  FillBookAndDayRows(price, iDec, fRefer);
   SetPlainCell(16, 1, FloatToString(price.m_fChangeRate, 2, TRUE, TRUE, FALSE) + L"%", ESCText);
   SetPlainCell(16, 3, PriceFitText(pCapital[0], 0), ESCText);
   QLNX_NUMBER(17, 1, pCapital[3], 2, TRUE);
@@ -253,23 +260,7 @@ void CIoViewPrice::FillWarrant(const CRealtimePrice& price, int iDec, float fRef
   PriceBookSums(price, true, sb, sa);
   SetSymbolCell(0, 1, PriceSignedText(PriceOrderRatio(sb, sa), 0, 2, FALSE, TRUE, TRUE), 0);
   SetSymbolCell(0, 3, L"-", 0);
-  for (int i = 0; i < 5; ++i)
-  {
-    QLNX_PRICE(5 - i, 1, price.m_astSellPrices[i].m_fPrice);
-    QLNX_VOLUME(5 - i, 3, price.m_astSellPrices[i].m_fVolume, FALSE);
-    QLNX_PRICE(6 + i, 1, price.m_astBuyPrices[i].m_fPrice);
-    QLNX_VOLUME(6 + i, 3, price.m_astBuyPrices[i].m_fVolume, FALSE);
-  }
-  QLNX_PRICE(11, 1, price.m_fPriceNew);
-  QLNX_PRICE(11, 3, price.m_fPriceOpen);
-  QLNX_CHANGE(12, 1);
-  QLNX_PRICE(12, 3, price.m_fPriceHigh);
-  QLNX_CHANGE_PCT(13, 1);
-  QLNX_PRICE(13, 3, price.m_fPriceLow);
-  QLNX_VOLUME(14, 1, price.m_fVolumeTotal, TRUE);
-  QLNX_NUMBER(14, 3, price.m_fVolumeRate, 2, FALSE);
-  QLNX_OUTER(15, 1, TRUE);
-  QLNX_INNER(15, 3, TRUE);
+  FillBookAndDayRows(price, iDec, fRefer);
   // No limit price reaches the terminal: both limit cells show a dash.
   SetPlainCell(16, 1, L"-", ESCText);
   SetPlainCell(16, 3, L"-", ESCText);

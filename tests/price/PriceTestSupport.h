@@ -33,14 +33,14 @@ inline CSize Measure(CIoViewPrice*, int, const CString& text)
   return CSize(14 * text.GetLength(), g_iSampleHeight);
 }
 
-struct T_MarketSpec
+struct T_MarketSetup
 {
   int id;
   int kind;
   std::vector<CString> codes;
 };
 
-inline void AddBreed(CMerchManager& model, int breedId, const std::vector<T_MarketSpec>& markets)
+inline void AddBreed(CMerchManager& model, int breedId, const std::vector<T_MarketSetup>& markets)
 {
   auto breed = std::make_unique<CBreed>();
   breed->m_iBreedId = breedId;
@@ -48,16 +48,16 @@ inline void AddBreed(CMerchManager& model, int breedId, const std::vector<T_Mark
   CBreed* owner = breed.get();
   model.AddBreed(std::move(breed));
   int show = 0;
-  for (const T_MarketSpec& spec : markets)
+  for (const T_MarketSetup& setup : markets)
   {
     auto market = std::make_unique<CMarket>(owner);
-    market->m_iMarketId = spec.id;
+    market->m_iMarketId = setup.id;
     market->m_iShowId = show++;
-    market->m_iMarketKind = spec.kind;
-    for (const CString& code : spec.codes)
+    market->m_iMarketKind = setup.kind;
+    for (const CString& code : setup.codes)
     {
       CMerchInfo info;
-      info.m_iMarketId = spec.id;
+      info.m_iMarketId = setup.id;
       info.m_StrCode = code;
       info.m_StrName = L"名" + code;
       info.m_iSaveDec = 2;
