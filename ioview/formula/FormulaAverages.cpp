@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "ioview/formula/FormulaParams.h"
+#include "ioview/formula/FormulaRecurrence.h"
 #include "ioview/formula/FormularComputeParent.h"
 
 using namespace formula;
@@ -109,15 +110,12 @@ int CFormularComputeParent::FuncEMA(const ARRAY_BE* args, ARRAY_BE& result)
     const int m = TruncToInt(n.ValueAt(result.b) + 1.0);
     float* out = result.line;
     if (m > 1) {
-      const double divisor = (double)m;
-      for (; i < result.e; ++i) {
-        y = y + 2.0 * ((double)in[i] - y) / divisor;
-        out[i] = (float)y;
-      }
-      if (i == result.e) {
-        KeepStepState(i - 1, y);
-        y = y + 2.0 * ((double)in[i] - y) / divisor;
-        out[i] = (float)y;
+      // 2 (x - y) / m taken as (x - y) / (m / 2): the same real quotient, so the same rounding.
+      const T_ExactDivisor half((double)m / 2.0);
+      if (i <= result.e) {
+        y = EmaSpan(in, out, i, result.e, y, half);
+        KeepStepState(result.e - 1, y);
+        EmaSpan(in, out, result.e, result.e + 1, y, half);
       }
     } else {
       for (; i <= result.e; ++i) {
@@ -182,8 +180,8 @@ int CFormularComputeParent::FuncSMA(const ARRAY_BE* args, ARRAY_BE& result)
   const float* in = x.line;
   int i = StepStart(result);
   if (i == result.b) result.line[i++] = in[result.b];
-  for (; i <= result.e; ++i)
-    result.line[i] = (float)(((double)m * (double)in[i] + (double)(n - m) * (double)result.line[i - 1]) / (double)n);
+  // out[i] = (m x + (n - m) out[i - 1]) / n in double, rounded to float at every bar.
+  SmaSpan(in, result.line, i, result.e + 1, (double)m, (double)(n - m), T_ExactDivisor((double)n));
   return 0;
 }
 
