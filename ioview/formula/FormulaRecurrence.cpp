@@ -63,7 +63,100 @@ void SmaSpanDivide(const float* in, float* out, int from, int to, double m, doub
   }
 }
 
+__attribute__((target("fma"))) double EmaBlockReciprocal(const float* in, float* out, double y, const T_ExactDivisor& v)
+{
+#pragma GCC unroll 8
+  for (int k = 0; k < kRecurrenceBlock; ++k) {
+    y = y + ReciprocalQuotient((double)in[k] - y, v);
+    out[k] = (float)y;
+  }
+  return y;
+}
+
+__attribute__((target("fma"))) void SmaBlockReciprocal(const float* in, float* out, double m, double nm,
+                                                       const T_ExactDivisor& v)
+{
+  float prev = out[-1];
+#pragma GCC unroll 8
+  for (int k = 0; k < kRecurrenceBlock; ++k) {
+    prev = (float)ReciprocalQuotient(m * (double)in[k] + nm * (double)prev, v);
+    out[k] = prev;
+  }
+}
+
+template <int E, int S>
+__attribute__((target("fma"))) void LanesBlock(T_RecurrenceLane* lanes, int from)
+{
+  double y[E > 0 ? E : 1];
+  double hi[E + S], lo[E + S], h[E + S];
+  float prev[S > 0 ? S : 1];
+  const float* in[E + S];
+  float* out[E + S];
+  for (int l = 0; l < E + S; ++l) {
+    hi[l] = lanes[l].divisor.hi;
+    lo[l] = lanes[l].divisor.lo;
+    h[l] = lanes[l].divisor.h;
+    in[l] = lanes[l].in + from;
+    out[l] = lanes[l].out + from;
+  }
+  for (int l = 0; l < E; ++l) y[l] = lanes[l].y;
+  for (int l = 0; l < S; ++l) prev[l] = out[E + l][-1];
+  const auto quotient = [&](double d, int l) {
+    const double a = std::fabs(d);
+    if (__builtin_expect(a >= kRecurrenceTiny && a <= kRecurrenceHuge, 1)) return __builtin_fma(d, hi[l], d * lo[l]);
+    return d / h[l];
+  };
+#pragma GCC unroll 8
+  for (int k = 0; k < kRecurrenceBlock; ++k) {
+#pragma GCC unroll 4
+    for (int l = 0; l < E; ++l) {
+      y[l] = y[l] + quotient((double)in[l][k] - y[l], l);
+      out[l][k] = (float)y[l];
+    }
+#pragma GCC unroll 4
+    for (int l = 0; l < S; ++l) {
+      const int q = E + l;
+      prev[l] = (float)quotient(lanes[q].m * (double)in[q][k] + lanes[q].nm * (double)prev[l], q);
+      out[q][k] = prev[l];
+    }
+  }
+  for (int l = 0; l < E; ++l) lanes[l].y = y[l];
+}
+
+using LanesKernel = void (*)(T_RecurrenceLane*, int);
+// By ema lanes, then sma lanes.
+constexpr LanesKernel kLanesKernels[kMaxRecurrenceLanes + 1][kMaxRecurrenceLanes + 1] = {
+    {nullptr, LanesBlock<0, 1>, LanesBlock<0, 2>, LanesBlock<0, 3>, LanesBlock<0, 4>},
+    {LanesBlock<1, 0>, LanesBlock<1, 1>, LanesBlock<1, 2>, LanesBlock<1, 3>, nullptr},
+    {LanesBlock<2, 0>, LanesBlock<2, 1>, LanesBlock<2, 2>, nullptr, nullptr},
+    {LanesBlock<3, 0>, LanesBlock<3, 1>, nullptr, nullptr, nullptr},
+    {LanesBlock<4, 0>, nullptr, nullptr, nullptr, nullptr},
+};
+
 }  // namespace
+
+bool RecurrenceLanesBlock(T_RecurrenceLane* lanes, int emaCount, int smaCount, int from)
+{
+  if (emaCount < 0 || smaCount < 0 || emaCount + smaCount > kMaxRecurrenceLanes || emaCount + smaCount == 0) return false;
+  for (int l = 0; l < emaCount + smaCount; ++l)
+    if (!lanes[l].divisor.viaReciprocal) return false;
+  kLanesKernels[emaCount][smaCount](lanes, from);
+  return true;
+}
+
+double EmaBlock(const float* in, float* out, int from, double y, const T_ExactDivisor& half)
+{
+  if (half.viaReciprocal) return EmaBlockReciprocal(in + from, out + from, y, half);
+  return EmaSpanDivide(in, out, from, from + kRecurrenceBlock, y, half.h);
+}
+
+void SmaBlock(const float* in, float* out, int from, double m, double nm, const T_ExactDivisor& divisor)
+{
+  if (divisor.viaReciprocal)
+    SmaBlockReciprocal(in + from, out + from, m, nm, divisor);
+  else
+    SmaSpanDivide(in, out, from, from + kRecurrenceBlock, m, nm, divisor.h);
+}
 
 bool HasFusedMultiplyAdd()
 {

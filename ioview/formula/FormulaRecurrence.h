@@ -38,6 +38,28 @@ double EmaSpan(const float* in, float* out, int from, int to, double y, const T_
 // value): out[i] = (float)((m x + (n - m) out[i - 1]) / n), `divisor` T_ExactDivisor(n).
 void SmaSpan(const float* in, float* out, int from, int to, double m, double nm, const T_ExactDivisor& divisor);
 
+// The same over exactly kRecurrenceBlock bars from `from` (a fixed count: the fused pass's blocks,
+// FormulaFusion.cpp).
+constexpr int kRecurrenceBlock = 128;
+double EmaBlock(const float* in, float* out, int from, double y, const T_ExactDivisor& half);
+void SmaBlock(const float* in, float* out, int from, double m, double nm, const T_ExactDivisor& divisor);
+
+// Several independent recurrences over the same block of kRecurrenceBlock bars in one loop, so that their
+// waits overlap: the ema lanes first, then the sma lanes (every lane's divisor viaReciprocal). An ema lane
+// carries y; an sma lane reads out[from - 1].
+struct T_RecurrenceLane
+{
+  const float* in = nullptr;
+  float* out = nullptr;
+  double y = 0.0;
+  double m = 0.0;   // sma: the weights m and n - m
+  double nm = 0.0;
+  T_ExactDivisor divisor{1.0};
+};
+constexpr int kMaxRecurrenceLanes = 4;
+// False (nothing computed) when the lanes are more than kMaxRecurrenceLanes or a divisor is not viaReciprocal.
+bool RecurrenceLanesBlock(T_RecurrenceLane* lanes, int emaCount, int smaCount, int from);
+
 // Whether the processor has the fused multiply-add (the fast quotient is used only then).
 bool HasFusedMultiplyAdd();
 
