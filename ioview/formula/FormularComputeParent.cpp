@@ -242,6 +242,21 @@ void CFormularComputeParent::PrepareRun()
   }
 }
 
+int CFormularComputeParent::RunAgain(int lastBar, const CKLine* klines, int from)
+{
+  if (!m_hasRun || !m_program || m_program->errorPos != -1 || traceOn || lastBar < 0) return kStatusRunFailed;
+  barCount = lastBar + 1;
+  firstBar = std::clamp(firstBar, 0, barCount);
+  m_bars = nullptr;
+  m_klines = klines;
+  m_ownBars.clear();
+  m_stack.RemoveAll();
+  m_hasRun = false;
+  m_runAgain = true;
+  SetRunState(m_state, from);
+  return Run();
+}
+
 void CFormularComputeParent::SetRunState(CFormulaRunState* state, int from)
 {
   m_state = state;
@@ -256,7 +271,13 @@ int CFormularComputeParent::Run()
   }
   m_hasRun = true;
   try {
-    Compile();
+    if (m_runAgain) {
+      m_runAgain = false;
+      errorText = m_program->errorText;
+      errorPos = m_program->errorPos;
+    } else {
+      Compile();
+    }
     if (errorPos != -1) return kStatusRunFailed;
     if (!m_program) return kStatusOk;  // no bars: nothing to run
     PrepareRun();

@@ -76,6 +76,11 @@ public:
   // Whether long full runs take the fused pass (on; off only to compare with the step-by-step run).
   static void SetFusedPass(bool on);
 
+  // Runs again over `lastBar` + 1 K-lines with the same text, parameters and state, from bar `from` (see
+  // SetRunState): the compiled program and the object's tables are kept. -100 when the object has not
+  // run yet, or its text did not compile.
+  int RunAgain(int lastBar, const CKLine* klines, int from);
+
   // ---- Compile and run ----
   // Compiles the text (without bars: nothing); the outcome is in errorPos (-1: no fault) and errorText.
   void Compile();
@@ -322,6 +327,7 @@ private:
   std::shared_ptr<const CFormulaProgram> m_program;
   bool m_keepProgram = true;
   bool m_hasRun = false;
+  bool m_runAgain = false;  // Run takes the program it has
 
   CFormulaBufferPool m_pool;
   CTokenStack m_stack;
