@@ -122,7 +122,6 @@ void CFormularComputeParent::PlanFusion()
   std::vector<T_FusedStep> fused;
   std::vector<int> inputs;
   int trigger = -1;
-  int recurrences = 0;
   const auto pop = [&] {
     T_FuseSymbol s;
     s.unknown = true;
@@ -227,13 +226,14 @@ void CFormularComputeParent::PlanFusion()
       at[k] = (int)fused.size();
       fused.push_back(std::move(f));
       if (trigger < 0) trigger = (int)k;
-      if (op == EFOEma || op == EFOSma) ++recurrences;
     }
     T_FuseSymbol result;
     result.step = (int)k;
     stack.push_back(result);
   }
-  if (recurrences < 2) return;  // one recurrence alone gains nothing
+  // One step alone gains nothing; chains of per-bar steps keep their values
+  // in the first-level cache block by block instead of streaming whole columns.
+  if (fused.size() < 2) return;
   m_fused = std::move(fused);
   m_fusedAt = std::move(at);
   m_fusedInputs = std::move(inputs);

@@ -599,9 +599,18 @@ void CFormularComputeParent::GatherKLinePrices()
     outs[fields] = out;
     members[fields++] = kMembers[f];
   }
+  // A chunk of K-lines at a time, field by field: the chunk comes from memory once and stays in the
+  // first-level cache for the other fields.
   const CKLine* k = m_klines;
-  for (int i = std::max(start, firstBar); i < barCount; ++i)
-    for (int f = 0; f < fields; ++f) outs[f][i] = k[i].*members[f];
+  constexpr int kChunk = 256;
+  for (int i0 = std::max(start, firstBar); i0 < barCount; i0 += kChunk) {
+    const int i1 = std::min(i0 + kChunk, barCount);
+    for (int f = 0; f < fields; ++f) {
+      float* out = outs[f];
+      const float CKLine::*member = members[f];
+      for (int i = i0; i < i1; ++i) out[i] = k[i].*member;
+    }
+  }
 }
 
 // The values of a data variable over the run, or null with available false when the engine has none.
