@@ -548,3 +548,31 @@ TEST_F(ViewDataTest, EachPrivateMessageReachesTheViewsItIsFor)
 }
 
 }  // namespace
+
+TEST_F(ViewDataTest, SideDataRequestsOfAViewAreRoutedAndAGivenConnectionIsKept)
+{
+  // A view gives no connection: the trend-index, call-auction and minute buy/sell requests are routed by their
+  // data service instead of being dropped; a connection given (a re-send after a reconnect) is written on.
+  CMmiReqMerchTrendIndex index;
+  index.m_StrCode = L"600000";
+  CMmiReqMerchAution auction;
+  auction.m_StrCode = L"600000";
+  CMmiReqAddPushMerchTrendIndex pushIndex;
+  pushIndex.m_StrCode = L"600000";
+  CMmiReqMinuteBS bs;
+  bs.m_StrCode = L"600000";
+  CMmiReqAddPushMinuteBS pushBS;
+  pushBS.m_StrCode = L"600000";
+  for (CMmiCommBase* req : std::initializer_list<CMmiCommBase*>{&index, &auction, &pushIndex, &bs, &pushBS})
+    hub->RequestViewData(req, -1);
+  ASSERT_EQ(manager.requests.size(), 5u);
+  for (const SentRequest& s : manager.requests) {
+    EXPECT_EQ(s.mode, 0) << s.type;
+    EXPECT_EQ(s.commId, -1) << s.type;
+  }
+  manager.requests.clear();
+  hub->RequestViewData(&pushBS, 3);
+  ASSERT_EQ(manager.requests.size(), 1u);
+  EXPECT_EQ(manager.requests[0].mode, 2);
+  EXPECT_EQ(manager.requests[0].commId, 3);
+}
