@@ -64,6 +64,7 @@ CIoViewKLine::CIoViewKLine() : CChartRegionViewParam(nullptr)
   m_bEnableRightY = 1;
   m_bEnableLeftY = 0;
   m_iAttendDataKinds = 0x1 | 0x8;  // prices and K-lines
+  LoadImages();
 }
 
 CIoViewKLine::~CIoViewKLine()
@@ -82,15 +83,13 @@ int CIoViewKLine::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 void CIoViewKLine::OnDestroy()
 {
-  KillTimer(KTimerIdKLineStep);
+  ResetNextBarCheck();
   m_pCurveKLine = nullptr;
   m_mapMineTime.clear();
   CIoViewChart::OnDestroy();
 }
 
 void CIoViewKLine::OnTimer(UINT_PTR nIDEvent) { CIoViewChart::OnTimer(nIDEvent); }
-
-void CIoViewKLine::OnKLineTimer() { KillTimer(KTimerIdKLineStep); }
 
 BOOL CIoViewKLine::OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
@@ -245,6 +244,9 @@ void CIoViewKLine::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
   }
   m_bFullRecompute = 1;
   m_mapMineTime.clear();
+  m_aSaneNodes.RemoveAll();
+  m_pSaneResult.reset();
+  ResetNextBarCheck();
   SetMerchTitle(pData);
 
   // The pending names of a new view take their places with the first merchandise.

@@ -26,6 +26,8 @@
 #include "model/KLine.h"
 #include "model/MerchKLineNode.h"
 #include "model/MmiCommQuote.h"
+#include "ioview/trend/SaneIndex.h"
+#include "platform/gui/GdiPlus.h"
 
 class CChartDrawer;
 class CMerch;
@@ -61,6 +63,13 @@ public:
 
   CIoViewKLine();
   ~CIoViewKLine() override;
+
+  // Messages the view posts to itself: the chip-distribution notice (a T_ChouMaNotify record it owns) and a
+  // rebuild of the main record asked from inside a paint.
+  static constexpr UINT KMsgChouMaNotify = 1466;
+  static constexpr UINT KMsgRebuildMain = WM_USER + 0x7B1;
+  // The next-bar check's period.
+  static constexpr UINT KNextBarCheckMs = 500;
 
   // ---- window ----
   int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
@@ -205,6 +214,38 @@ public:
   // Y divisions between min and max for a plot: whole-number steps of 1, 2, 2.5, 5 x 10^k (at most iMaxCount).
   static void CalcNiceSteps(float fMin, float fMax, int iMaxCount, CArray<float>& out);
 
+  // ---- trend signals and the next-bar check (IoViewKLineSignals.cpp) ----
+  // The notice record of message 1466: 0 activation, 1 plot or transform changed, 3 K-line data rebuilt.
+  struct T_ChouMaNotify
+  {
+    int iKind = 0;
+    CIoViewKLine* pView = nullptr;
+  };
+  struct T_SaneNodeTip
+  {
+    CRect rc;
+    int iBar = -1;
+  };
+  void PostChouMaNotify(int iKind);
+  void OnChouMaNotify(T_ChouMaNotify* pNotify);
+  int GetChouMaNotifyCount() const { return m_iChouMaNotices; }
+  void SetDrawSaneIndex(bool bOn);
+  bool IsDrawSaneIndex() const { return m_bDrawSaneIndex != 0; }
+  // Brings the signal states up to date after a rebuild: c as CompareKLines gives it for the old and new bars.
+  // True when the view is to be redrawn.
+  bool UpdateSaneSignals(T_MerchNodeUserData* pData, int c);
+  void ArmNextBarCheck();
+  void ResetNextBarCheck();
+  void OnNextBarTimer(UINT_PTR id);
+  bool IsNextBarArmed() const { return m_bNextBarArmed != 0; }
+  CGmtTime GetNextBarEnd() const { return m_TimeNextBarEnd; }
+  const CArray<T_SaneIndexNode>& GetSaneNodes() const { return m_aSaneNodes; }
+  const CArray<T_SaneNodeTip>& GetSaneTips() const { return m_aSaneTips; }
+  bool GetSaneNode(int iIndex, T_SaneIndexNode& out) const;
+  bool GetSaneText(CString& out, int iIndex) const;
+  // The pen colour of a trend-signal line kind: 0 red, 1 blue, 2 green, 3 yellow.
+  static COLORREF SaneLineColor(int iKind);
+
   // ---- accessors ----
   int GetNodeNumber() const { return m_iNodeNumber; }
   void SetNodeNumber(int n) { m_iNodeNumber = n; }
@@ -223,6 +264,9 @@ protected:
   T_MerchNodeUserData* MainData() const { return m_aMerchDatas.IsEmpty() ? nullptr : m_aMerchDatas[0]; }
   void ComputeIndexes(T_MerchNodeUserData* pData);
   void DrawGridAndPriceAxis(CDC* pDC, CChartRegion* pRegion);
+  void DrawTrendSignals(CDC* pDC);
+  void LoadImages();
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void DrawTimeAxis(CDC* pDC, CChartRegion* pRegion);
   void DrawSubAxis(CDC* pDC, CChartRegion* pRegion);
   // The region's curves' value range over the shown nodes; false when none.
@@ -242,4 +286,17 @@ protected:
   std::unique_ptr<CMmiReqMerchKLine> m_pLastKLineRequest;
   CString m_StrColorFormula;
   int m_iPickSubRegion = -1;
+
+  // Trend signals and the next-bar check.
+  std::unique_ptr<T_IndexOutArray> m_pSaneResult;
+  CArray<T_SaneIndexNode> m_aSaneNodes;
+  CArray<T_SaneNodeTip> m_aSaneTips;
+  int m_bNextBarArmed = 0;
+  CGmtTime m_TimeNextBarEnd{0};
+  CArray<CMerch*> m_aNotifiedMerchs;
+  int m_bRebuildPosted = 0;
+  // The tip images in the order 380, 381, 376, 377, 423, 422 and the expert-trade mark 518 (null when missing).
+  std::unique_ptr<Gdiplus::Image> m_apTipImages[6];
+  std::unique_ptr<Gdiplus::Image> m_pExpertImage;
+  int m_iChouMaNotices = 0;
 };

@@ -217,6 +217,7 @@ void CIoViewKLine::OnRegionDraw(CDC* pDC, CDC*, CRegion* pRegionBase, DWORD dwPh
   }
   if (dwPhase == CChartRegion::KPhaseAfterTitle) {
     if (pRegion == m_pRegionMain) {
+      DrawTrendSignals(pDC);
       DrawRangeMarks(pDC, pRegion);
       DrawCornerFrames(pDC);
     }
