@@ -15,6 +15,8 @@
 #include "controls/grid/GridCtrl.h"
 #include "hub/ViewData.h"
 #include "ioview/IndexParam.h"
+#include "ioview/formula/ExpertTrade.h"
+#include "ioview/formula/library/FormularContent.h"
 #include "ioview/IoViewShare.h"
 #include "model/Market.h"
 #include "model/Merch.h"
@@ -106,6 +108,10 @@ BOOL CIoViewKLine::OnCommand(WPARAM wParam, LPARAM lParam)
   const UINT id = LOWORD(wParam);
   if (id >= KCmdIntervalFirst && id <= KCmdIntervalLast) {
     SetIntervalAll((int)(id - KCmdIntervalFirst));
+    return TRUE;
+  }
+  if (id == KCmdVolumeAtPrice) {
+    SetVolumeAtPrice(!m_bVolumeAtPrice);
     return TRUE;
   }
   return CIoViewChart::OnCommand(wParam, lParam);
@@ -379,7 +385,12 @@ CString CIoViewKLine::GetDefaultXML()
 BOOL CIoViewKLine::FromXmlExtra(TiXmlElement* pElement)
 {
   if (!pElement) return FALSE;
-  if (const char* value = pElement->Attribute("COLOR_FOMULAR")) m_StrColorFormula = CString(platform::Utf8ToWide(value).c_str());
+  if (const char* value = pElement->Attribute("COLOR_FOMULAR")) {
+    std::wstring name = platform::Utf8ToWide(value);
+    if (name.size() > 2048) name.resize(2048);
+    // The formula of that name becomes the colour-K-line formula when the library has it.
+    if (!SetColorKLineByName(CString(name.c_str()))) m_StrColorFormula.Empty();
+  }
   if (const char* value = pElement->Attribute("PickSubRegion")) m_iPickSubRegion = atoi(value);
   if (const char* value = pElement->Attribute("KlineDrawStyle")) {
     const int type = atoi(value);
@@ -392,8 +403,17 @@ BOOL CIoViewKLine::FromXmlExtra(TiXmlElement* pElement)
 CString CIoViewKLine::GetXmlExtraAttributes()
 {
   CString text;
-  text.Format(L" COLOR_FOMULAR=\"%ls\" PickSubRegion=\"%d\" KlineDrawStyle=\"%d\"",
-              EscapeXmlText(m_StrColorFormula).GetString(), m_iPickSubRegion, m_iDrawType);
+  CString part;
+  if (m_pColorFormula) {
+    part.Format(L" COLOR_FOMULAR=\"%ls\"", EscapeXmlText(GetColorFormulaName()).GetString());
+    text += part;
+  }
+  if (m_iPickSubRegion >= 0 && m_iPickSubRegion < (int)m_aSubRegions.GetSize()) {
+    part.Format(L" PickSubRegion=\"%d\"", m_iPickSubRegion);
+    text += part;
+  }
+  part.Format(L" KlineDrawStyle=\"%d\"", m_iDrawType);
+  text += part;
   return text;
 }
 

@@ -18,6 +18,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "chart/ChartRegionViewParam.h"
 #include "chart/Region.h"
@@ -30,6 +31,8 @@
 #include "platform/gui/GdiPlus.h"
 
 class CChartDrawer;
+class CExpertTrade;
+class CFormularContent;
 class CMerch;
 
 // What one request pass asks of one record (pure rule; see PlanKLineRequest).
@@ -246,6 +249,24 @@ public:
   // The pen colour of a trend-signal line kind: 0 red, 1 blue, 2 green, 3 yellow.
   static COLORREF SaneLineColor(int iKind);
 
+  // ---- tips on the bars (IoViewKLineMarks.cpp) ----
+  static constexpr UINT KCmdVolumeAtPrice = 32788;
+  void SetColorKLineFormula(std::shared_ptr<CFormularContent> pFormula);
+  bool SetColorKLineByName(const CString& StrName);
+  bool HasColorFormula() const;
+  CString GetColorFormulaName() const;
+  void SetTradingSystem(std::shared_ptr<CFormularContent> pFormula);
+  // 1..5 one of the expert systems, 0 none.
+  void SetExpertTrade(int iKind);
+  int GetExpertTradeKind() const;
+  void SetVolumeAtPrice(bool bOn);
+  bool IsVolumeAtPrice() const { return m_bVolumeAtPrice != 0; }
+  // Colours the candles of bars first .. first + count - 1 by the colour-K-line formula.
+  void ApplyColorFormula(T_MerchNodeUserData* pData, int iFirst, int iCount);
+  // The volume-at-price rows (bottom row first) and how often they were computed.
+  const std::vector<float>& GetVolumeAtPriceRows() const { return m_VolumeAtPrice.aRows; }
+  int GetVolumeAtPriceRuns() const { return m_iVolumeAtPriceRuns; }
+
   // ---- accessors ----
   int GetNodeNumber() const { return m_iNodeNumber; }
   void SetNodeNumber(int n) { m_iNodeNumber = n; }
@@ -265,6 +286,13 @@ protected:
   void ComputeIndexes(T_MerchNodeUserData* pData);
   void DrawGridAndPriceAxis(CDC* pDC, CChartRegion* pRegion);
   void DrawTrendSignals(CDC* pDC);
+  void DrawTradeSystemMarks(CDC* pDC);
+  void DrawExpertTradeMarks(CDC* pDC);
+  void DrawVolumeAtPrice(CDC* pDC);
+  bool CalcVolumeAtPrice();
+  void ComputeTipFormulas(T_MerchNodeUserData* pData);
+  bool MarkGeometry(int i, const CArray<CAxisNode, CAxisNode&>& axis, int& x, int& yLow, int& yHigh) const;
+  bool MarksLagBehind();
   void LoadImages();
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void DrawTimeAxis(CDC* pDC, CChartRegion* pRegion);
@@ -298,5 +326,31 @@ protected:
   // The tip images in the order 380, 381, 376, 377, 423, 422 and the expert-trade mark 518 (null when missing).
   std::unique_ptr<Gdiplus::Image> m_apTipImages[6];
   std::unique_ptr<Gdiplus::Image> m_pExpertImage;
+
+  // Tips on the bars.
+  std::shared_ptr<CFormularContent> m_pColorFormula;
+  std::unique_ptr<T_IndexOutArray> m_pColorResult;
+  std::shared_ptr<CFormularContent> m_pTradeFormula;
+  std::unique_ptr<T_IndexOutArray> m_pTradeResult;
+  std::unique_ptr<CExpertTrade> m_pExpertTrade;
+  int m_bVolumeAtPrice = 0;
+  int m_iVolumeAtPriceRuns = 0;
+  // The histogram's rows and what they were computed for.
+  struct T_VolumeAtPrice
+  {
+    bool bValid = false;
+    int iFirst = -1;
+    int iCount = 0;
+    CRect rcPlot;
+    float fLo = 0, fHi = 0, fLastVolume = 0, fLastHigh = 0, fLastLow = 0;
+    float fLargest = 0;
+    std::vector<float> aRows;
+    bool SameKey(const T_VolumeAtPrice& o) const
+    {
+      return iFirst == o.iFirst && iCount == o.iCount && rcPlot == o.rcPlot && fLo == o.fLo && fHi == o.fHi &&
+             fLastVolume == o.fLastVolume && fLastHigh == o.fLastHigh && fLastLow == o.fLastLow;
+    }
+  };
+  T_VolumeAtPrice m_VolumeAtPrice;
   int m_iChouMaNotices = 0;
 };

@@ -207,6 +207,8 @@ void CIoViewKLine::OnRegionDraw(CDC* pDC, CDC*, CRegion* pRegionBase, DWORD dwPh
   for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++)
     if (pRegion == m_aSubRegions[i].m_pSubRegionMain) bChart = true;
   if (dwPhase == CChartRegion::KPhaseBeforeCurves) {
+    // The histogram is computed when its window, range or plot changes and painted once, into the main plot.
+    if (pRegion == m_pRegionMain) DrawVolumeAtPrice(pDC);
     if (bChart) DrawGridAndPriceAxis(pDC, pRegion);
     if (pRegion == m_pRegionXAxis) DrawTimeAxis(pDC, pRegion);
     if (pRegion == m_pRegionLeftY || pRegion == m_pRegionRightY) DrawSubAxis(pDC, pRegion);
@@ -217,7 +219,9 @@ void CIoViewKLine::OnRegionDraw(CDC* pDC, CDC*, CRegion* pRegionBase, DWORD dwPh
   }
   if (dwPhase == CChartRegion::KPhaseAfterTitle) {
     if (pRegion == m_pRegionMain) {
+      DrawExpertTradeMarks(pDC);
       DrawTrendSignals(pDC);
+      DrawTradeSystemMarks(pDC);
       DrawRangeMarks(pDC, pRegion);
       DrawCornerFrames(pDC);
     }

@@ -177,7 +177,9 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
     pData->aIndexs[i]->m_iShowCountInFullList = count;
   }
   ComputeIndexes(pData);
+  ComputeTipFormulas(pData);
   const int ok = pData->UpdateShowData(first, count);
+  ApplyColorFormula(pData, first, count);
   CalcLayoutRegions(FALSE);
   if (!ok) return 0;
   (void)bSignalRedraw;  // the rebuild is redrawn in any case
@@ -209,6 +211,7 @@ bool CIoViewKLine::SetShowRange(int iFirst, int iCount)
     ComputeIndexes(pData);
   }
   pData->UpdateShowData(iFirst, iCount);
+  ApplyColorFormula(pData, iFirst, iCount);
   CalcLayoutRegions(FALSE);
   SetRedrawFlags(KRedrawAll);
   ScheduleRedraw();

@@ -5,6 +5,7 @@
 
 #include "chart/ChartCurve.h"
 #include "chart/NodeSequence.h"
+#include "ioview/ChartFormulaEngine.h"
 #include "ioview/IoViewShare.h"
 #include "ioview/KLineBarEnd.h"
 #include "ioview/KLinePictures.h"
@@ -254,4 +255,140 @@ TEST(KLinePicturesTest, MarksAreThere)
   ASSERT_NE(LoadMarkImage(1), nullptr);
   ASSERT_NE(LoadMarkImage(0), nullptr);
   EXPECT_NE(LoadMarkImage(1), LoadMarkImage(0));
+}
+
+namespace {
+
+// A library with a colour-K-line formula that marks falling bars, and a trading system that enters long and leaves
+// a short position on every rising bar.
+struct CKLineTipsFixture : CKLineFixture
+{
+  explicit CKLineTipsFixture(int bars = 300, int height = 700) : CKLineFixture(bars, 1000, height)
+  {
+    using namespace formula_lib_test;
+    WriteFile(lib.Path(&T_FormularPaths::m_strSys),
+              PlainFile({OneLevel("五彩K线", 1, Index("FALLING", "o>c;")),
+                         OneLevel("交易系统", 3, Index("RISING", "enterlong:c>o;exitshort:c>o;exitlong:c<o;"))}));
+    lib.Load();
+    CFormularLib::SetInstance(lib.m_pLib.get());
+  }
+  formula_lib_test::LibFolder lib;
+};
+
+QRgb KLineRgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+}  // namespace
+
+TEST(KLineTipsTest, ColourFormulaColoursTheCandles)
+{
+  CKLineTipsFixture f;
+  f.view.SetNodeNumber(40);
+  f.Show(f.stock);
+  ASSERT_TRUE(f.view.SetColorKLineByName(L"FALLING"));
+  const QImage picture = f.Picture();
+  charttest::SavePng(picture, "KLineColourFormula.png");
+  const CArray<CAxisNode, CAxisNode&>& axis = f.view.GetMainRegion()->GetXAxisNodes();
+  // The formula is true on falling bars (their line's colour, none: the rise colour) and false on rising ones (the
+  // fall colour): the colours swap.
+  int checked = 0;
+  for (int i = 30; i < 40; i++) {
+    CNodeData node;
+    ASSERT_TRUE(f.Main()->m_pKLinesShow->GetAt(i, node));
+    int yOpen = 0, yClose = 0;
+    ASSERT_TRUE(f.view.GetKLineCurve()->ValueToY(node.m_fOpen, yOpen, TRUE));
+    ASSERT_TRUE(f.view.GetKLineCurve()->ValueToY(node.m_fClose, yClose, TRUE));
+    const QRgb want = node.m_fClose > node.m_fOpen ? qRgb(60, 255, 60) : qRgb(255, 60, 60);
+    EXPECT_EQ(picture.pixel(axis[i].m_iCenterPixel, (yOpen + yClose) / 2), want) << i;
+    checked++;
+  }
+  EXPECT_EQ(checked, 10);
+  f.view.SetColorKLineFormula(nullptr);
+  EXPECT_FALSE(f.view.HasColorFormula());
+}
+
+TEST(KLineTipsTest, TradingSystemMarksStackBelowTheBar)
+{
+  CKLineTipsFixture f;
+  f.view.SetNodeNumber(20);
+  f.Show(f.stock);
+  f.view.SetTradingSystem(GetChartFormulaEngine()->FindFormular(L"RISING"));
+  const QImage picture = f.Picture();
+  charttest::SavePng(picture, "KLineTradingSystem.png");
+  const CArray<CAxisNode, CAxisNode&>& axis = f.view.GetMainRegion()->GetXAxisNodes();
+  const QRgb red = qRgb(0xF0, 0x30, 0x30);
+  const QRgb green = qRgb(0x20, 0xC0, 0x40);
+  int rising = 0, falling = 0;
+  for (int i = 0; i < 20; i++) {
+    CNodeData node;
+    ASSERT_TRUE(f.Main()->m_pKLinesShow->GetAt(i, node));
+    int yLow = 0, yHigh = 0;
+    ASSERT_TRUE(f.view.GetKLineCurve()->ValueToY(node.m_fLow, yLow, FALSE));
+    ASSERT_TRUE(f.view.GetKLineCurve()->ValueToY(node.m_fHigh, yHigh, FALSE));
+    const int x = axis[i].m_iCenterPixel;
+    if (node.m_fClose > node.m_fOpen) {
+      // ENTERLONG right under the bar, EXITSHORT one mark further down.
+      EXPECT_EQ(picture.pixel(x, yLow + 9), red) << i;
+      EXPECT_EQ(picture.pixel(x, yLow + 16 + 9), red) << i;
+      rising++;
+    } else {
+      // EXITLONG over the bar.
+      EXPECT_EQ(picture.pixel(x, yHigh - 16 + 5), green) << i;
+      falling++;
+    }
+  }
+  EXPECT_GT(rising, 0);
+  EXPECT_GT(falling, 0);
+}
+
+TEST(KLineTipsTest, VolumeAtPriceIsComputedOncePerChange)
+{
+  CKLineTipsFixture f;
+  f.Show(f.stock);
+  f.view.OnCommand(CIoViewKLine::KCmdVolumeAtPrice, 0);
+  ASSERT_TRUE(f.view.IsVolumeAtPrice());
+  QImage picture = f.Picture();
+  charttest::SavePng(picture, "KLineVolumeAtPrice.png");
+  // Once per paint at most (the fixture paints twice, the second time with the axis widths fitted), not once for
+  // each of the seven regions.
+  const int runs = f.view.GetVolumeAtPriceRuns();
+  EXPECT_GE(runs, 1);
+  EXPECT_LE(runs, 2);
+  ASSERT_FALSE(f.view.GetVolumeAtPriceRows().empty());
+  const CRect plot = f.view.GetMainRegion()->GetPlotRect();
+  int rows = 0;
+  for (int y = plot.top; y < plot.bottom; y++)
+    if (picture.pixel(plot.right - 1, y) == qRgb(0x80, 0xFF, 0xFF)) rows++;
+  EXPECT_GT(rows, 10);
+  // Painting again without a change computes nothing.
+  picture = f.Picture();
+  EXPECT_EQ(f.view.GetVolumeAtPriceRuns(), runs);
+  // Scrolling changes the window: computed again, once.
+  f.view.ScrollLeft(20);
+  picture = f.Picture();
+  EXPECT_EQ(f.view.GetVolumeAtPriceRuns(), runs + 1);
+  f.view.OnCommand(CIoViewKLine::KCmdVolumeAtPrice, 0);
+  EXPECT_FALSE(f.view.IsVolumeAtPrice());
+}
+
+TEST(KLineTipsTest, NoVolumeAtPriceInATallPlot)
+{
+  CKLineTipsFixture f(300, 1500);
+  f.Show(f.stock);
+  f.view.SetVolumeAtPrice(true);
+  const QImage picture = f.Picture();
+  const CRect plot = f.view.GetMainRegion()->GetPlotRect();
+  ASSERT_GE(plot.Height(), 1024);
+  EXPECT_TRUE(f.view.GetVolumeAtPriceRows().empty());
+  for (int y = plot.top; y < plot.bottom; y++) ASSERT_NE(picture.pixel(plot.right - 1, y), qRgb(0x80, 0xFF, 0xFF));
+}
+
+TEST(KLineTipsTest, ExpertTradeKinds)
+{
+  CKLineTipsFixture f;
+  f.Show(f.stock);
+  f.view.SetExpertTrade(5);
+  EXPECT_EQ(f.view.GetExpertTradeKind(), 5);
+  EXPECT_FALSE(f.Picture().isNull());
+  f.view.SetExpertTrade(0);
+  EXPECT_EQ(f.view.GetExpertTradeKind(), 0);
 }

@@ -27,6 +27,7 @@
 #include "platform/gui/Keys.h"
 #include "tests/chartview/ChartViewTestSupport.h"
 #include "tests/hub/ViewDataTestSupport.h"
+#include "tests/formula/FormulaLibTestSupport.h"
 #include "tests/kline/KLineTestSupport.h"
 
 using namespace klinetest;
@@ -445,21 +446,40 @@ TEST(KLineViewTest, NarrowBarsScrollByPixelColumns)
 TEST(KLineViewTest, XmlAttributesRoundTrip)
 {
   CKLineFixture f(0);
+  // A library holding a colour-K-line formula whose name has a quote and an angle bracket.
+  using namespace formula_lib_test;
+  LibFolder lib;
+  WriteFile(lib.Path(&T_FormularPaths::m_strSys),
+            PlainFile({OneLevel("五彩K线", 1, Index("a&quot;b&lt;c", "c>o;"))}));
+  lib.Load();
+  CFormularLib::SetInstance(lib.m_pLib.get());
   f.view.SetDrawType(3);
   TiXmlDocument doc;
-  // A formula name with a quote and an angle bracket stays one attribute.
-  CString xml = L"<IoView IoViewType=\"IoViewKLine\" COLOR_FOMULAR=\"a&quot;b&lt;c\" KlineDrawStyle=\"3\" />";
+  CString xml = L"<IoView IoViewType=\"IoViewKLine\" COLOR_FOMULAR=\"a&quot;b&lt;c\" PickSubRegion=\"7\" "
+                L"KlineDrawStyle=\"3\" />";
   doc.Parse(platform::WideToUtf8(xml.GetString()).c_str());
   ASSERT_NE(doc.RootElement(), nullptr);
   EXPECT_TRUE(f.view.FromXmlExtra(doc.RootElement()));
+  EXPECT_TRUE(f.view.HasColorFormula());
   const CString extra = f.view.GetXmlExtraAttributes();
   EXPECT_NE(extra.Find(L"COLOR_FOMULAR=\"a&quot;b&lt;c\""), -1) << platform::WideToUtf8(extra.GetString());
   EXPECT_NE(extra.Find(L"KlineDrawStyle=\"3\""), -1);
+  // A sub-chart index outside the sub-charts is not written.
+  EXPECT_EQ(extra.Find(L"PickSubRegion"), -1);
   CString whole = L"<IoView" + extra + L" />";
   TiXmlDocument again;
   again.Parse(platform::WideToUtf8(whole.GetString()).c_str());
   ASSERT_NE(again.RootElement(), nullptr);
   EXPECT_STREQ(again.RootElement()->Attribute("COLOR_FOMULAR"), "a\"b<c");
+
+  // A name the library does not know sets no formula, and nothing is written for it.
+  TiXmlDocument unknown;
+  unknown.Parse("<IoView COLOR_FOMULAR=\"nosuch\" />");
+  f.view.SetColorKLineFormula(nullptr);
+  f.view.FromXmlExtra(unknown.RootElement());
+  EXPECT_FALSE(f.view.HasColorFormula());
+  EXPECT_EQ(f.view.GetXmlExtraAttributes().Find(L"COLOR_FOMULAR"), -1);
+  CFormularLib::SetInstance(nullptr);
 }
 
 TEST(KLineViewTest, RenderedDayChart)
