@@ -467,6 +467,7 @@ void CIoViewKLine::FillValueStrip(const T_StripData& data)
   CGridCtrl* grid = &m_GridNodeInfo;
   if (!grid->GetSafeHwnd()) return;
   InitValueStrip(grid);
+  UpdateValueStripRows();
   grid->SetGridBkColor(GetIoViewColor(ESCBackground));
   CString texts[8];
   ValueStripTexts(data, texts);
@@ -494,6 +495,31 @@ void CIoViewKLine::FillValueStrip(const T_StripData& data)
   const CRect rcStrip(left, top, left + width, top + height);
   SetFlushExcludeRect(TRUE, &rcStrip);
   grid->Invalidate();
+}
+
+void CIoViewKLine::UpdateValueStripRows()
+{
+  // Only a side-panel layout of the grid has the label cell; the one-row strip has none.
+  CMerch* pMerch = MainData() ? MainData()->m_pMerchNode : nullptr;
+  CGridCtrl* grid = &m_GridNodeInfo;
+  if (!m_pCellAmountLabel || !pMerch || !grid->GetSafeHwnd()) return;
+  auto* label = static_cast<CGridCellBase*>(m_pCellAmountLabel);
+  label->SetText(IsFuturesLike(pMerch) ? KLineText(L"IoViewKLine_14031_0", L" 持仓量")
+                                       : KLineText(L"IoViewKLine_14035_0", L" 金额"));
+  if (GetMerchKind(pMerch) == 1) {
+    if (grid->GetRowCount() == 26) return;
+    grid->SetRowCount(26);
+    grid->SetItemFormat(22, 0, 0x824);
+    grid->SetItemText(22, 0, KLineText(L"IoViewKLine_14052_0", L"换手率"));
+    grid->SetItemFormat(24, 0, 0x824);
+    grid->SetItemText(24, 0, KLineText(L"IoViewKLine_14057_0", L"流通股"));
+    grid->SetItemFormat(23, 0, 0x826);
+    grid->SetItemFormat(25, 0, 0x826);
+  } else {
+    if (grid->GetRowCount() == 22) return;
+    grid->SetRowCount(22);
+  }
+  grid->AutoSize();
 }
 
 void CIoViewKLine::ShowLastBarInStrip()

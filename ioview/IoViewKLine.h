@@ -183,6 +183,9 @@ public:
   // Moves the window to count bars from first (clamped), recomputes the indicators and lays out again.
   bool SetShowRange(int iFirst, int iCount);
   void ShowLastBarInStrip();
+  // The rows of the grid's side-panel layout (nothing for the one-row strip, which has no label cell): 26 for a
+  // stock with turnover and circulating shares, 22 otherwise; the amount label reads 持仓量 for futures.
+  void UpdateValueStripRows();
 
   // Enter in the main view: on a day chart with the cross cursor the frame shows the history trend of the bar
   // under it; on any other chart nothing. 1 when the frame was asked.

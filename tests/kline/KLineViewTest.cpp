@@ -576,3 +576,52 @@ TEST(KLineViewTest, ToolBarOperations)
   EXPECT_EQ(f.view.GetMerch(), c0);
   EXPECT_EQ(bar->GetPeriodIndex(), ENTIWeek);
 }
+
+namespace {
+
+// A K-line view whose node-info grid is laid out as a side panel, with its amount label in row 12.
+class CKLinePanelView : public CIoViewKLine
+{
+public:
+  void UseSidePanel()
+  {
+    m_GridNodeInfo.SetRowCount(14);
+    m_GridNodeInfo.SetColumnCount(1);
+    m_pCellAmountLabel = m_GridNodeInfo.GetCell(12, 0);
+  }
+  CGridCtrl& Grid() { return m_GridNodeInfo; }
+};
+
+}  // namespace
+
+TEST(KLineViewTest, ValueStripSidePanelRows)
+{
+  CKLineFixture f(0);
+  PutCache(f.stock, EKTBDay, DayBars(50));
+  PutCache(f.future, EKTBDay, DayBars(50));
+  // The one-row strip has no label cell: its rows stay.
+  f.Show(f.stock);
+  EXPECT_EQ(f.view.GetNodeInfoGrid().GetRowCount(), 1);
+
+  CChartHost host;
+  CKLinePanelView view;
+  view.SetViewData(&f.hub);
+  ASSERT_TRUE(host.Create(view, 900, 600));
+  view.UseSidePanel();
+  struct Case
+  {
+    CMerch* merch;
+    int rows;
+    const wchar_t* label;
+  } cases[] = {{f.stock, 26, L" 金额"}, {f.future, 22, L" 持仓量"}};
+  for (const Case& c : cases) {
+    view.OnVDataMerchChanged(c.merch->m_iMarketId, c.merch->m_StrCode, c.merch);
+    view.UpdateValueStripRows();
+    EXPECT_EQ(view.Grid().GetRowCount(), c.rows);
+    EXPECT_EQ(view.Grid().GetItemText(12, 0).Str(), c.label);
+    if (c.rows == 26) {
+      EXPECT_EQ(view.Grid().GetItemText(22, 0).Str(), L"换手率");
+      EXPECT_EQ(view.Grid().GetItemText(24, 0).Str(), L"流通股");
+    }
+  }
+}
