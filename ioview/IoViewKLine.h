@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "chart/ChartRegionViewParam.h"
+#include "chart/PriceToAxisYObject.h"
 #include "chart/Region.h"
 #include "controls/toolbar/ChartBarView.h"
 #include "ioview/IoViewChart.h"
@@ -217,8 +218,33 @@ public:
   // ---- axes (IoViewKLineAxes.cpp) ----
   // The bar width for a plot width and a bar count: whole pixels from 3 up (3.7 -> 3), fractions kept below 3.
   static float CalcBarWidth(int iPlotWidth, int iBars);
-  // Y divisions between min and max for a plot: whole-number steps of 1, 2, 2.5, 5 x 10^k (at most iMaxCount).
-  static void CalcNiceSteps(float fMin, float fMax, int iMaxCount, CArray<float>& out);
+  // The label mode of the time axis: 1 minutes by the hour, 3 days, 4 months, 5 and 0 none after the first.
+  static int TimeLabelMode(int iInterval, int iUserMinutes);
+  // The X-axis nodes of the bars at times in iSlots columns of the plot (the gap takes the rest), and their
+  // divisions in the label mode.
+  static void LayoutXAxis(const CRect& plot, int iSlots, const CArray<int64_t>& times, int iMode, COLORREF clrText,
+                          CArray<CAxisNode, CAxisNode&>& nodes, CArray<CAxisDivide, CAxisDivide&>& divides);
+  // The whole-number scale of three steps (37 -> 35, 34 -> 30); false for a zero step or a negative bound.
+  static bool WholeNumberScale(float fLo, float fHi, CArray<float>& out);
+  // Percentage divisions: up from the base to the top (then the top), down from one step below the base.
+  static void PercentScale(float fLo, float fHi, float fBase, int n, CArray<float>& out);
+  // Whether division i's label is left out: it sits at the last division's place while the last two lie at
+  // least 1 and less than iLimit pixels apart.
+  static bool LeaveOutAxisLabel(const CArray<int>& positions, int i, int iLimit);
+  struct T_TimeLabel
+  {
+    int x = 0;
+    int iWidth = 0;
+    int iFormat = 0;
+    int iLevel = 0;
+  };
+  // The labels that fit, by level, into the free spans of the band (indices into labels).
+  static void FitTimeLabels(int iBandLeft, int iBandRight, const CArray<T_TimeLabel>& labels, CArray<int>& placed);
+  // The base value of a curve's percentage or ratio axis; true without one on a plain axis.
+  bool GetAxisBaseValue(CChartCurve* pCurve, float& fBase);
+  void CalcRegionYRange(CChartRegion* pRegion, bool bMain);
+  float GetRawMax() const { return m_fRawMax; }
+  float GetRawMin() const { return m_fRawMin; }
 
   // ---- trend signals and the next-bar check (IoViewKLineSignals.cpp) ----
   // The notice record of message 1466: 0 activation, 1 plot or transform changed, 3 K-line data rebuilt.
@@ -287,7 +313,14 @@ public:
 protected:
   T_MerchNodeUserData* MainData() const { return m_aMerchDatas.IsEmpty() ? nullptr : m_aMerchDatas[0]; }
   void ComputeIndexes(T_MerchNodeUserData* pData);
-  void DrawGridAndPriceAxis(CDC* pDC, CChartRegion* pRegion);
+  void DrawGridLines(CDC* pDC, CChartRegion* pRegion);
+  void DrawYAxisLabels(CDC* pDC, CChartRegion* pAxis, CChartRegion* pData, bool bSub);
+  bool IsRightAxisRegion(CChartRegion* pRegion) const;
+  bool HasOverlays() const;
+  int AxisRowHeight(CDC* pDC, bool bMain);
+  void CalcMainYAxis(CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& divides);
+  void CalcSubYAxis(CDC* pDC, CChartRegion* pSub, CArray<CAxisDivide, CAxisDivide&>& divides);
+  void NoticePlotChange();
   void DrawTrendSignals(CDC* pDC);
   void DrawTradeSystemMarks(CDC* pDC);
   void DrawExpertTradeMarks(CDC* pDC);
@@ -356,4 +389,10 @@ protected:
   };
   T_VolumeAtPrice m_VolumeAtPrice;
   int m_iChouMaNotices = 0;
+  // Axes: the main chart's raw value range, the plot and transform last seen, the fixed-step re-layout guard.
+  float m_fRawMax = 0.0f;
+  float m_fRawMin = 0.0f;
+  CRect m_rcLastPlot;
+  CPriceToAxisYObject m_LastTransform;
+  int m_bYClipRelayout = 0;
 };

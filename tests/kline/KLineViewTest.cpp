@@ -169,15 +169,92 @@ TEST(KLineRulesTest, WindowAndAxisGeometry)
   EXPECT_FLOAT_EQ(CIoViewKLine::CalcBarWidth(290, 100), 2.9f);  // kept below 3
   EXPECT_FLOAT_EQ(CIoViewKLine::CalcBarWidth(0, 100), 0.0f);
 
-  CArray<float> steps;
-  CIoViewKLine::CalcNiceSteps(0.0f, 3000.0f, 4, steps);
-  ASSERT_EQ(steps.GetSize(), 4);
-  EXPECT_FLOAT_EQ(steps[0], 0.0f);
-  EXPECT_FLOAT_EQ(steps[3], 3000.0f);
-  CIoViewKLine::CalcNiceSteps(9.93f, 12.07f, 5, steps);
-  ASSERT_GE(steps.GetSize(), 3);
-  EXPECT_FLOAT_EQ(steps[0], 10.0f);
-  EXPECT_FLOAT_EQ(steps[1] - steps[0], 0.5f);
+}
+
+TEST(KLineRulesTest, AxisCases)
+{
+  // Bars at fractional widths are laid out on positions rounded per bar.
+  CArray<int64_t> times;
+  const int64_t t0 = CGmtTime(2026, 3, 3, 1, 31, 0).GetTime();  // 09:31 on the market's clock read as UTC
+  for (int i = 0; i < 100; i++) times.Add(t0 + i * 60);
+  CArray<CAxisNode, CAxisNode&> nodes;
+  CArray<CAxisDivide, CAxisDivide&> divides;
+  CIoViewKLine::LayoutXAxis(CRect(0, 0, 295, 100), 100, times, 1, RGB(1, 2, 3), nodes, divides);
+  ASSERT_EQ(nodes.GetSize(), 100);
+  EXPECT_FLOAT_EQ(nodes[0].m_fPixelWidth, 2.9f);
+  EXPECT_EQ(nodes[0].m_iStartPixel, 2);
+  EXPECT_EQ(nodes[1].m_iStartPixel, nodes[0].m_iEndPixel + 1);
+  EXPECT_EQ(nodes[9].m_iEndPixel, (int)(2 + 10 * 2.9f + 0.5f) - 1);
+  // The first label of a 1-minute chart: the first bar on a multiple of 5 minutes, 09:35.
+  ASSERT_FALSE(divides.IsEmpty());
+  EXPECT_EQ(divides[0].m_iPosPixel, nodes[4].m_iCenterPixel);
+  EXPECT_NE(divides[0].m_StrText.Find(L"01:35"), -1) << platform::WideToUtf8(divides[0].m_StrText.GetString());
+  EXPECT_EQ(divides[0].m_iLevel, 1);
+  // Every further label S = 50 / 2 = 25 bars on, the time alone on the same day.
+  ASSERT_GE(divides.GetSize(), 2);
+  EXPECT_EQ(divides[1].m_iPosPixel, nodes[29].m_iCenterPixel);
+  EXPECT_EQ(divides[1].m_StrText.Str(), L"02:00");
+  EXPECT_EQ(divides[1].m_iLevel, 3);
+
+  // A day chart: the full date first, then the month numbers at month changes.
+  times.RemoveAll();
+  for (int d = 0; d < 70; d++) times.Add(CGmtTime(2026, 1, 20 + d, 0, 0, 0).GetTime());
+  CIoViewKLine::LayoutXAxis(CRect(0, 0, 705, 100), 70, times, CIoViewKLine::TimeLabelMode(ENTIDay, 0), 0, nodes, divides);
+  EXPECT_FLOAT_EQ(nodes[0].m_fPixelWidth, 10.0f);  // 3.7 and up are cut to whole pixels
+  ASSERT_EQ(divides.GetSize(), 3);
+  EXPECT_EQ(divides[0].m_StrText.Left(10).Str(), L"2026/01/20");
+  EXPECT_EQ(divides[1].m_StrText.Str(), L"02");
+  EXPECT_EQ(divides[2].m_StrText.Str(), L"03");
+  EXPECT_EQ(CIoViewKLine::TimeLabelMode(ENTIMinuteUser, 10), 1);
+  EXPECT_EQ(CIoViewKLine::TimeLabelMode(ENTIMinuteUser, 11), 3);
+  EXPECT_EQ(CIoViewKLine::TimeLabelMode(ENTIYear, 0), 0);
+
+  // Whole-number steps: a third of 111 is 37 -> 35; of 102, 34 -> 30.
+  CArray<float> values;
+  ASSERT_TRUE(CIoViewKLine::WholeNumberScale(0.0f, 111.0f, values));
+  ASSERT_GE(values.GetSize(), 2);
+  EXPECT_FLOAT_EQ(values[1] - values[0], 35.0f);
+  ASSERT_TRUE(CIoViewKLine::WholeNumberScale(0.0f, 102.0f, values));
+  EXPECT_FLOAT_EQ(values[1] - values[0], 30.0f);
+  EXPECT_FLOAT_EQ(values[values.GetSize() - 1], 102.0f);
+  EXPECT_FALSE(CIoViewKLine::WholeNumberScale(-5.0f, 102.0f, values));
+  EXPECT_FALSE(CIoViewKLine::WholeNumberScale(1.0f, 2.0f, values));
+
+  // Percentage: a range of 12 % with n = 2 labels 0, 6 and 12 % from the base.
+  CIoViewKLine::PercentScale(0.0f, 0.12f, 0.0f, 2, values);
+  ASSERT_GE(values.GetSize(), 3);
+  EXPECT_NEAR(values[0], 0.0f, 1e-6);
+  EXPECT_NEAR(values[1], 0.06f, 1e-6);
+  EXPECT_NEAR(values[2], 0.12f, 1e-6);
+
+  // The leave-out rule: the last label goes when the last two divisions lie 1 .. h + 2 pixels apart.
+  const int h = 12;
+  struct Leave
+  {
+    int gap;
+    bool out;
+  } leaves[] = {{0, false}, {1, true}, {h + 2, true}, {h + 3, false}};
+  for (const Leave& l : leaves) {
+    CArray<int> positions;
+    positions.Add(100);
+    positions.Add(50);
+    positions.Add(50 - l.gap);
+    EXPECT_EQ(CIoViewKLine::LeaveOutAxisLabel(positions, 2, h + 3), l.out) << l.gap;
+    EXPECT_FALSE(CIoViewKLine::LeaveOutAxisLabel(positions, 0, h + 3));
+  }
+
+  // Free-span fitting: by level, a label that fits no free span is dropped.
+  CArray<CIoViewKLine::T_TimeLabel> labels;
+  labels.Add({100, 60, 0x24, 3});
+  labels.Add({0, 80, 0x24, 1});
+  labels.Add({130, 40, 0x24, 3});  // overlaps the first level-3 label
+  labels.Add({300, 40, 0x24, 3});
+  CArray<int> placed;
+  CIoViewKLine::FitTimeLabels(-5, 400, labels, placed);
+  ASSERT_EQ(placed.GetSize(), 3);
+  EXPECT_EQ(placed[0], 1);
+  EXPECT_EQ(placed[1], 0);
+  EXPECT_EQ(placed[2], 3);
 }
 
 TEST(KLineRulesTest, ValueStripTexts)
@@ -520,14 +597,23 @@ TEST(KLineViewTest, RenderedDayChart)
   for (int x = nodes[199].m_iEndPixel + 2; x < plot.right - 1; x++)
     for (int y = plot.top + 40; y < plot.bottom - 1; y++) {
       const QRgb p = picture.pixel(x, y);
-      ASSERT_TRUE(p == qRgb(0, 0, 0) || p == qRgb(160, 0, 0)) << x << "," << y;
+      ASSERT_TRUE(p == qRgb(0, 0, 0) || p == qRgb(90, 90, 110)) << x << "," << y;
     }
-  // Each price-axis division has its tick in the axis colour.
+  // Each price-axis division has its tick in the axis colour and its dotted grid line in the grid colour.
   CArray<CAxisDivide, CAxisDivide&>& divides = main->GetYDivides();
   ASSERT_GT(divides.GetSize(), 2);
   const CRect axis = f.view.GetRegionRightY()->GetRect();
-  for (INT_PTR i = 0; i < divides.GetSize(); i++)
-    EXPECT_EQ(picture.pixel(axis.left + 1, divides[i].m_iPosPixel), qRgb(160, 0, 0)) << i;
+  const CRect region = main->GetRect();
+  for (INT_PTR i = 0; i < divides.GetSize(); i++) {
+    const int y = divides[i].m_iPosPixel;
+    EXPECT_EQ(picture.pixel(axis.left + 1, y), qRgb(160, 0, 0)) << i;
+    int dots = 0, gaps = 0;
+    for (int x = nodes[199].m_iEndPixel + 4; x < plot.right - 2; x++)
+      (picture.pixel(x, y) == qRgb(90, 90, 110) ? dots : gaps)++;
+    EXPECT_GT(dots, 0) << i;
+    EXPECT_NEAR(dots, gaps, 2) << i;  // every second pixel
+    EXPECT_EQ((nodes[199].m_iEndPixel + 4 - region.left) % 2 == 0, picture.pixel(nodes[199].m_iEndPixel + 4, y) == qRgb(90, 90, 110));
+  }
 }
 
 TEST(KLineViewTest, RenderedPeriods)
