@@ -43,6 +43,10 @@
 // colour (a closed folder, an open folder, a block, a leaf, a merchandise).
 #define IDB_BLOCK_TREE_STRIP 287
 
+// Icons of the older skinned dialog (PNG pictures with alpha).
+#define IDI_DIALOGCLR_APP 128      // 32 x 32: the dialog's own icon (minimised, dragged)
+#define IDI_DIALOGCLR_CAPTION 636  // 16 x 16: the caption icon, a small calculator
+
 class QImage;
 
 namespace controls {
