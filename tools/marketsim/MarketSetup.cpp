@@ -166,11 +166,10 @@ std::string CMarketSetup::Control(CMarketSim& sim, const std::string& line)
   if (verb == "blockfile" && what == "change")
   {
     auto* quote = dynamic_cast<CQuoteServer*>(server);
-    if (!quote || !m_data)
+    if (!quote)
       return "error not a quote server";
     // The file is shared by all quote servers; the push goes out on this one.
-    m_data->Files().ChangeBlockFile();
-    quote->NotifyBlockFileChanged();
+    quote->ChangeBlockFile();
     return "ok";
   }
   if (verb == "fault")
