@@ -401,6 +401,15 @@ void CViewData::CheckMarketsNewDay()
   if (!m_MerchManager.m_bMarketsReady)
     return;
   const CGmtTime now = GetServerTime();
+  // A market synchronised before the servers' clock was known (the first quotes set it) carries a stamp
+  // of no day at all; it was filled from the servers' current data, so it takes the clock's time now
+  // instead of being synchronised again, which would empty every price of the market.
+  constexpr int64_t kKnownClockFloor = 946684800;  // 2000-01-01
+  if (now.GetTime() >= kKnownClockFloor)
+    for (auto& breed : m_MerchManager.m_aBreeds)
+      for (auto& market : breed->m_aMarkets)
+        if (market->m_bInfoReady && market->m_TimeLastInit.GetTime() < kKnownClockFloor)
+          market->m_TimeLastInit = now;
   for (auto& breed : m_MerchManager.m_aBreeds)
     for (auto& market : breed->m_aMarkets)
       if (market->NeedInitialize(now))

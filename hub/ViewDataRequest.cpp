@@ -246,8 +246,10 @@ void CViewData::RequestViewData(CMmiCommBase* request, long commId)
         marketId = static_cast<CMmiReqUpdatePushGeneralNormal*>(request)->m_iMarketId;
       else
         marketId = static_cast<CMmiReqDelPushGeneralNormal*>(request)->m_iMarketId;
+      // Views ask with no connection (-1): the request then goes by its data service, as the
+      // direct mode alone would drop it.
       if (IsIndexMarket(marketId))
-        SendRequest(request, 2, commId);
+        SendRequest(request, commId < 0 ? 0 : 2, commId);
       break;
     }
     case ECTReqFundHold:

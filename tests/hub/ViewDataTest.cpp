@@ -502,6 +502,40 @@ TEST_F(ViewDataTest, StatusBarPricesAlwaysAskForTheTwoIndexes)
   EXPECT_EQ(prices[0].keys.size(), 2u);
 }
 
+TEST_F(ViewDataTest, GeneralIndexRequestsGoByServiceWithoutAConnection)
+{
+  // A view asks with -1 (routed by service); a caller naming a connection writes on it; markets other
+  // than the two index markets are dropped.
+  struct Case
+  {
+    int market;
+    long commId;
+    size_t sent;
+    int mode;
+  };
+  for (const Case& c : {Case{0, -1, 1, 0}, Case{1000, -1, 1, 0}, Case{0, 3, 1, 2}, Case{2002, -1, 0, 0}})
+  {
+    manager.requests.clear();
+    CMmiReqGeneralNormal normal;
+    normal.m_iMarketId = c.market;
+    hub->RequestViewData(&normal, c.commId);
+    CMmiReqAddPushGeneralNormal push;
+    push.m_iMarketId = c.market;
+    hub->RequestViewData(&push, c.commId);
+    for (int type : {(int)ECTReqGeneralNormal, (int)ECTReqAddPushGeneralNormal})
+    {
+      const auto sent = manager.OfType(type);
+      ASSERT_EQ(sent.size(), c.sent) << c.market << " " << type;
+      if (c.sent)
+      {
+        EXPECT_EQ(sent[0].mode, c.mode);
+        EXPECT_EQ(sent[0].commId, c.commId);
+        EXPECT_EQ(sent[0].marketId, c.market);
+      }
+    }
+  }
+}
+
 TEST_F(ViewDataTest, EachPrivateMessageReachesTheViewsItIsFor)
 {
   CMerch* a = Merch(0, L"600000");
