@@ -537,6 +537,8 @@ void CViewData::OnViewMerchChangeEnd(IHubView* view, CMerch* merch)
     return;
   PostTraceText(L"[Client==>] CViewData::OnViewMerchChangeEnd");
   ForGroupOrView(view, [](IHubView* v) { v->ForceRequestViewData(); });
+  // What the views attend changed: the pushes follow now, not at the next 20-second rebuild.
+  RebuildPushRegistrations();
 }
 
 void CViewData::OnGroupMerchChanged(int groupId, CMerch* merch)
@@ -549,6 +551,7 @@ void CViewData::OnGroupMerchChanged(int groupId, CMerch* merch)
   for (int i = 0; i < m_aIoViews.GetSize(); ++i)
     if (m_aIoViews[i]->GetGroupId() == groupId)
       m_aIoViews[i]->ForceRequestViewData();
+  RebuildPushRegistrations();
 }
 
 int CViewData::AddCompareMerch(IHubView* view, CMerch* merch)

@@ -323,6 +323,29 @@ TEST_F(ViewDataTest, AGroupMerchandiseChangeReachesTheGroupThenTheTabContainer)
   EXPECT_EQ(member2.Count(L"force-request"), 1);
 }
 
+TEST_F(ViewDataTest, AMerchandiseChangeRegistersThePushesAtOnce)
+{
+  T_ViewDataHooks hooks;
+  hooks.GetServiceId = [](int, int) { return 5; };
+  hooks.GetActiveServiceList = [](std::vector<T_ActiveService>& out) { out = {{5, {3}}}; };
+  hub->SetHooks(hooks);
+  FakeView view(3);
+  view.Attend(Merch(0, L"600000"), EDSTPrice | EDSTTick);
+  hub->AddIoView(&view);
+  for (int way = 0; way < 2; ++way)
+  {
+    manager.requests.clear();
+    if (way == 0)
+      hub->OnViewMerchChanged(&view, Merch(0, L"600000"));
+    else
+      hub->OnGroupMerchChanged(3, Merch(0, L"600000"));
+    const auto prices = manager.OfType(ECTRegisterPushPrice);
+    ASSERT_EQ(prices.size(), 1u) << way;
+    EXPECT_EQ(prices[0].keys.front(), CMerchKey(0, L"600000"));
+    EXPECT_EQ(manager.OfType(ECTRegisterPushTick).size(), 1u) << way;
+  }
+}
+
 TEST_F(ViewDataTest, PublicFilesAreFetchedAgainAfterTwoHours)
 {
   CMerch* m = Merch(0, L"600000");
