@@ -323,6 +323,29 @@ TEST_F(ViewDataTest, AGroupMerchandiseChangeReachesTheGroupThenTheTabContainer)
   EXPECT_EQ(member2.Count(L"force-request"), 1);
 }
 
+TEST_F(ViewDataTest, AMerchandiseChangeRegistersThePushesAtOnce)
+{
+  T_ViewDataHooks hooks;
+  hooks.GetServiceId = [](int, int) { return 5; };
+  hooks.GetActiveServiceList = [](std::vector<T_ActiveService>& out) { out = {{5, {3}}}; };
+  hub->SetHooks(hooks);
+  FakeView view(3);
+  view.Attend(Merch(0, L"600000"), EDSTPrice | EDSTTick);
+  hub->AddIoView(&view);
+  for (int way = 0; way < 2; ++way)
+  {
+    manager.requests.clear();
+    if (way == 0)
+      hub->OnViewMerchChanged(&view, Merch(0, L"600000"));
+    else
+      hub->OnGroupMerchChanged(3, Merch(0, L"600000"));
+    const auto prices = manager.OfType(ECTRegisterPushPrice);
+    ASSERT_EQ(prices.size(), 1u) << way;
+    EXPECT_EQ(prices[0].keys.front(), CMerchKey(0, L"600000"));
+    EXPECT_EQ(manager.OfType(ECTRegisterPushTick).size(), 1u) << way;
+  }
+}
+
 TEST_F(ViewDataTest, PublicFilesAreFetchedAgainAfterTwoHours)
 {
   CMerch* m = Merch(0, L"600000");
@@ -500,6 +523,40 @@ TEST_F(ViewDataTest, StatusBarPricesAlwaysAskForTheTwoIndexes)
   const auto prices = manager.OfType(ECTReqRealtimePrice);
   ASSERT_EQ(prices.size(), 1u);
   EXPECT_EQ(prices[0].keys.size(), 2u);
+}
+
+TEST_F(ViewDataTest, GeneralIndexRequestsGoByServiceWithoutAConnection)
+{
+  // A view asks with -1 (routed by service); a caller naming a connection writes on it; markets other
+  // than the two index markets are dropped.
+  struct Case
+  {
+    int market;
+    long commId;
+    size_t sent;
+    int mode;
+  };
+  for (const Case& c : {Case{0, -1, 1, 0}, Case{1000, -1, 1, 0}, Case{0, 3, 1, 2}, Case{2002, -1, 0, 0}})
+  {
+    manager.requests.clear();
+    CMmiReqGeneralNormal normal;
+    normal.m_iMarketId = c.market;
+    hub->RequestViewData(&normal, c.commId);
+    CMmiReqAddPushGeneralNormal push;
+    push.m_iMarketId = c.market;
+    hub->RequestViewData(&push, c.commId);
+    for (int type : {(int)ECTReqGeneralNormal, (int)ECTReqAddPushGeneralNormal})
+    {
+      const auto sent = manager.OfType(type);
+      ASSERT_EQ(sent.size(), c.sent) << c.market << " " << type;
+      if (c.sent)
+      {
+        EXPECT_EQ(sent[0].mode, c.mode);
+        EXPECT_EQ(sent[0].commId, c.commId);
+        EXPECT_EQ(sent[0].marketId, c.market);
+      }
+    }
+  }
 }
 
 TEST_F(ViewDataTest, EachPrivateMessageReachesTheViewsItIsFor)
