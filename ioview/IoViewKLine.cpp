@@ -329,7 +329,10 @@ void CIoViewKLine::OnVDataMerchKLineUpdate(CMerch* pMerch)
   for (INT_PTR i = 0; i < m_aMerchDatas.GetSize(); i++) {
     T_MerchNodeUserData* pData = m_aMerchDatas[i];
     if (pData->m_pMerchNode != pMerch) continue;
-    if (pData->bMainMerch) UpdateMainMerchKLine(pData, false);
+    if (pData->bMainMerch)
+      UpdateMainMerchKLine(pData, false);
+    else
+      UpdateSubMerchKLine(pData, false);
   }
   ScheduleRedraw();
 }

@@ -175,6 +175,11 @@ public:
   // its first bar. Returns false for no bars.
   static bool PlaceWindow(int iBars, int iNodeNumber, bool bAtEnd, int iOldFirstIndex, int& iFirst, int& iCount);
   int UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce);
+  // An overlay's bars (ex-rights without volumes, the same period) and its window following the main window in
+  // time. 0 for the main record or nothing to show.
+  int UpdateSubMerchKLine(T_MerchNodeUserData* pData, bool bForce);
+  // Every overlay's window follows the main window again.
+  void RealignOverlays();
   int SetInterval(T_MerchNodeUserData* pData, int iInterval);
   void SetIntervalAll(int iInterval);
   void SetUserCycle(int iKind, int iValue);

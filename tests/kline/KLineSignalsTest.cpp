@@ -392,3 +392,36 @@ TEST(KLineTipsTest, ExpertTradeKinds)
   f.view.SetExpertTrade(0);
   EXPECT_EQ(f.view.GetExpertTradeKind(), 0);
 }
+
+TEST(KLineOverlayTest, OverlayFollowsTheMainWindowInTime)
+{
+  CKLineFixture f(300);
+  CMerch* other = nullptr;
+  f.hub.m_MerchManager.FindMerch(L"600001", 1, other);
+  ASSERT_NE(other, nullptr);
+  // The overlay holds 400 day bars from the same first day, 100 more than the main chart: the main window decides.
+  CArray<CKLine> bars = DayBars(400);
+  PutCache(other, EKTBDay, bars);
+  f.Show(f.stock);
+  int reused = 0;
+  T_MerchNodeUserData* overlay = f.view.CreateMerchData(other, false, reused);
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(f.view.UpdateSubMerchKLine(f.Main(), true), 0);  // not for the main record
+  EXPECT_EQ(f.view.UpdateSubMerchKLine(overlay, true), 1);
+  EXPECT_EQ(overlay->m_aKLinesFull.GetSize(), 400);
+  CGmtTime first, last;
+  f.view.GetShownTimeRange(first, last);
+  ASSERT_GT(overlay->m_iShowCountInFullList, 0);
+  EXPECT_EQ(overlay->m_aKLinesFull[overlay->m_iShowPosInFullList].m_TimeCurrent.GetTime(), first.GetTime());
+  EXPECT_EQ(overlay->m_aKLinesFull[overlay->m_iShowPosInFullList + overlay->m_iShowCountInFullList - 1].m_TimeCurrent.GetTime(),
+            last.GetTime());
+  // Scrolling the main chart moves the overlay's window with it.
+  f.view.ScrollLeft(50);
+  f.view.GetShownTimeRange(first, last);
+  EXPECT_EQ(overlay->m_aKLinesFull[overlay->m_iShowPosInFullList].m_TimeCurrent.GetTime(), first.GetTime());
+  // Unchanged bars compare equal: nothing is rebuilt; an emptied cache empties the record.
+  EXPECT_EQ(f.view.UpdateSubMerchKLine(overlay, false), 1);
+  PutCache(other, EKTBDay, CArray<CKLine>());
+  EXPECT_EQ(f.view.UpdateSubMerchKLine(overlay, false), 1);
+  EXPECT_EQ(overlay->m_aKLinesFull.GetSize(), 0);
+}
