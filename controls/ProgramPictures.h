@@ -53,6 +53,9 @@
 #define IDP_KLINE_EXPERT_MARK 518              // expert-trade mark (an orange diamond)
 #define IDP_KLINE_MARK_BELOW 548               // trading-system mark under a bar (a red triangle up)
 #define IDP_KLINE_MARK_ABOVE 550               // trading-system mark over a bar (a green triangle down)
+// Icons of the older skinned dialog (PNG pictures with alpha).
+#define IDI_DIALOGCLR_APP 128      // 32 x 32: the dialog's own icon (minimised, dragged)
+#define IDI_DIALOGCLR_CAPTION 636  // 16 x 16: the caption icon, a small calculator
 
 class QImage;
 
