@@ -4,6 +4,7 @@
 #include "ioview/IoViewKLine.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "chart/ChartCurve.h"
 #include "chart/ChartDrawer.h"
@@ -367,7 +368,19 @@ void CIoViewKLine::OnVDataForceUpdate()
 void CIoViewKLine::OnIoViewActive()
 {
   CIoViewChart::OnIoViewActive();
+  PostChouMaNotify(0);
   ScheduleRedraw();
+}
+
+bool CIoViewKLine::HasZlmmIndex(T_MerchNodeUserData* pData) const
+{
+  if (!pData) return false;
+  // The marker file in the working folder, which is the data folder.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file("ZLMM", ec)) return false;
+  for (INT_PTR i = 0; i < pData->aIndexs.GetSize(); i++)
+    if (pData->aIndexs[i] && pData->aIndexs[i]->m_strIndexName == L"ZLMM") return true;
+  return false;
 }
 
 void CIoViewKLine::OnIoViewDeactive()

@@ -193,6 +193,9 @@ public:
   // stock with turnover and circulating shares, 22 otherwise; the amount label reads 持仓量 for futures.
   void UpdateValueStripRows();
 
+  // The marker file "ZLMM" in the working folder and the indicator "ZLMM" shown by the record.
+  bool HasZlmmIndex(T_MerchNodeUserData* pData) const;
+
   // Enter in the main view: on a day chart with the cross cursor the frame shows the history trend of the bar
   // under it; on any other chart nothing. 1 when the frame was asked.
   int OnEnterKey();

@@ -28,6 +28,7 @@
 #include "model/MmiCommQuote.h"
 #include "model/MmiCommSession.h"
 #include "model/RealtimeLevel2.h"
+#include "platform/gui/ClientDC.h"
 #include "model/RealtimePrice.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/Menu.h"

@@ -9,6 +9,7 @@
 #include "ioview/IoViewShare.h"
 #include "ioview/KLineBarEnd.h"
 #include "ioview/KLinePictures.h"
+#include "model/WeightData.h"
 #include "tests/formula/FormulaLibTestSupport.h"
 #include "tests/kline/KLineTestSupport.h"
 
@@ -424,4 +425,40 @@ TEST(KLineOverlayTest, OverlayFollowsTheMainWindowInTime)
   PutCache(other, EKTBDay, CArray<CKLine>());
   EXPECT_EQ(f.view.UpdateSubMerchKLine(overlay, false), 1);
   EXPECT_EQ(overlay->m_aKLinesFull.GetSize(), 0);
+}
+
+TEST(KLineExRightsTest, TwoEventsOneWithARightsIssue)
+{
+  // Bar 100's day: 1 bonus share and 0.5 cash per 10; bar 200's day: a rights issue of 2 per 10 at 5.00.
+  CKLineFixture f(0);
+  const CArray<CKLine> raw = DayBars(300);
+  CWeightData bonus;
+  bonus.m_Time = raw[100].m_TimeCurrent;
+  bonus.m_fGiveShares = 10000.0f;
+  bonus.m_fCashBonus = 500.0f;
+  CWeightData rights;
+  rights.m_Time = raw[200].m_TimeCurrent;
+  rights.m_fRightsShares = 20000.0f;
+  rights.m_fRightsPrice = 5000.0f;
+  f.stock->m_aWeightDatas.Add(bonus);
+  f.stock->m_aWeightDatas.Add(rights);
+  const float p50 = raw[50].m_fPriceClose, p150 = raw[150].m_fPriceClose, p250 = raw[250].m_fPriceClose;
+  const float fwd50a = (10 * p50 - 0.5f) / 11.0f;
+  struct Case
+  {
+    int mode;
+    float at50, at150, at250;
+  } cases[] = {
+      {2, p50, p150, p250},
+      {0, (10 * fwd50a + 2 * 5.0f) / 12.0f, (10 * p150 + 2 * 5.0f) / 12.0f, p250},
+      {1, p50, p150 * 11.0f / 10.0f + 0.05f, (p250 * 12.0f / 10.0f - 1.0f) * 11.0f / 10.0f + 0.05f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    CArray<CKLine> out;
+    ASSERT_TRUE(CIoViewKLine::BuildFinalBars(raw, ENTIDay, 10, 10, f.stock, c.mode, true, out));
+    EXPECT_NEAR(out[50].m_fPriceClose, c.at50, 2e-3);
+    EXPECT_NEAR(out[150].m_fPriceClose, c.at150, 2e-3);
+    EXPECT_NEAR(out[250].m_fPriceClose, c.at250, 2e-3);
+  }
 }
