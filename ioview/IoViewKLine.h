@@ -180,6 +180,10 @@ public:
   int UpdateSubMerchKLine(T_MerchNodeUserData* pData, bool bForce);
   // Every overlay's window follows the main window again.
   void RealignOverlays();
+  // The main record's native bars adjusted for ex-rights in the process-wide mode (the native bars themselves
+  // without weights or with mode 2). Kept between rebuilds: cNative (CompareKLines of the old and new native bars)
+  // 1 or 2 adjusts the last bar alone.
+  const CArray<CKLine>& AdjustedNativeBars(T_MerchNodeUserData* pData, int cNative);
   int SetInterval(T_MerchNodeUserData* pData, int iInterval);
   void SetIntervalAll(int iInterval);
   void SetUserCycle(int iKind, int iValue);
@@ -396,6 +400,18 @@ protected:
     }
   };
   T_VolumeAtPrice m_VolumeAtPrice;
+  // The main record's adjusted native bars and the terms they were adjusted with.
+  struct T_WeightCache
+  {
+    CArray<CKLine> aBars;
+    const CMerch* pMerch = nullptr;
+    int iMode = -1;
+    int iWeights = 0;
+    uint32_t uiCrc = 0;
+    CGmtTime TimeWeights{0};
+    int iInterval = -1;
+  };
+  T_WeightCache m_WeightCache;
   int m_iChouMaNotices = 0;
   // Axes: the main chart's raw value range, the plot and transform last seen, the fixed-step re-layout guard.
   float m_fRawMax = 0.0f;

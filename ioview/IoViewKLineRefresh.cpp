@@ -146,11 +146,14 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
   // The old bars of the period, for the trend signals' comparison.
   CArray<CKLine> oldFinal;
   if (m_bDrawSaneIndex) oldFinal.Copy(pData->m_aKLinesFull);
+  const int cNative = CompareKLines(pData->m_aKLinesCompare, node->m_aKLines);
   ClearMerchData(pData);
   pData->m_aKLinesCompare.Copy(node->m_aKLines);
+  // Ex-rights first (kept between rebuilds: a changed or appended last bar adjusts that bar alone), then the period.
+  const CArray<CKLine>& adjusted = AdjustedNativeBars(pData, cNative);
   CArray<CKLine> finalBars;
-  if (!BuildFinalBars(pData->m_aKLinesCompare, pData->m_eTimeIntervalFull, pData->m_iTimeUserMultipleMinutes,
-                      pData->m_iTimeUserMultipleDays, pMerch, GetWeightType(), true, finalBars))
+  if (!BuildFinalBars(adjusted, pData->m_eTimeIntervalFull, pData->m_iTimeUserMultipleMinutes,
+                      pData->m_iTimeUserMultipleDays, pMerch, 2, true, finalBars))
     finalBars.RemoveAll();
   pData->m_aKLinesFull.Copy(finalBars);
   const bool bSignalRedraw =
@@ -363,4 +366,47 @@ void CIoViewKLine::RealignOverlays()
 {
   for (INT_PTR i = 0; i < m_aMerchDatas.GetSize(); i++)
     if (m_aMerchDatas[i] && !m_aMerchDatas[i]->bMainMerch) UpdateSubMerchKLine(m_aMerchDatas[i], false);
+}
+
+const CArray<CKLine>& CIoViewKLine::AdjustedNativeBars(T_MerchNodeUserData* pData, int cNative)
+{
+  CMerch* pMerch = pData->m_pMerchNode;
+  const CArray<CKLine>& native = pData->m_aKLinesCompare;
+  const int mode = GetWeightType();
+  if (!pMerch || mode == 2 || pMerch->m_aWeightDatas.IsEmpty() || IsFuturesLike(pMerch)) {
+    m_WeightCache = T_WeightCache();
+    return native;
+  }
+  const bool forward = mode == 0;
+  T_WeightCache& cache = m_WeightCache;
+  const int n = (int)native.GetSize();
+  const int held = (int)cache.aBars.GetSize();
+  const bool sameTerms = cache.pMerch == pMerch && cache.iMode == mode &&
+                         cache.iWeights == (int)pMerch->m_aWeightDatas.GetSize() &&
+                         cache.uiCrc == pMerch->m_uiWeightCrc && cache.TimeWeights == pMerch->m_TimeWeightData &&
+                         cache.iInterval == pData->m_eTimeIntervalCompare;
+  const bool sameStart = held > 0 && n > 0 && cache.aBars[0].m_TimeCurrent == native[0].m_TimeCurrent;
+  auto adjustOne = [&](const CKLine& bar) {
+    CArray<CKLine> one, out;
+    one.Add(bar);
+    return WeightKLines(one, pMerch->m_aWeightDatas, forward, out, true) && out.GetSize() == 1 ? out[0] : bar;
+  };
+  if (!m_bFullRecompute && sameTerms && sameStart && cNative == 1 && held == n) {
+    cache.aBars[n - 1] = adjustOne(native[n - 1]);
+    return cache.aBars;
+  }
+  if (!m_bFullRecompute && sameTerms && sameStart && cNative == 2 && held == n - 1) {
+    cache.aBars.Add(adjustOne(native[n - 1]));
+    return cache.aBars;
+  }
+  if (!m_bFullRecompute && sameTerms && sameStart && cNative == 0 && held == n) return cache.aBars;
+  cache = T_WeightCache();
+  if (!WeightKLines(native, pMerch->m_aWeightDatas, forward, cache.aBars, true)) cache.aBars.Copy(native);
+  cache.pMerch = pMerch;
+  cache.iMode = mode;
+  cache.iWeights = (int)pMerch->m_aWeightDatas.GetSize();
+  cache.uiCrc = pMerch->m_uiWeightCrc;
+  cache.TimeWeights = pMerch->m_TimeWeightData;
+  cache.iInterval = pData->m_eTimeIntervalCompare;
+  return cache.aBars;
 }

@@ -335,12 +335,14 @@ int main(int argc, char** argv)
     for (const char* path : {"full", "push"}) {
       const bool full = path[0] == 'f';
       const double total = t(std::string(full ? "BM_FullRebuild" : "BM_PushedPrice") + a);
-      // A full rebuild runs the indicators over every bar; a push only over the shown window.
-      const double floor = t("BM_FormulaFloor" + a + (full ? "/1" : "/0"));
+      // The indicators run over every bar of the period in both paths: the floor is the engine's run over them all.
+      const double floor = t("BM_FormulaFloor" + a + "/1");
       if (total <= 0 || floor <= 0) continue;
       std::printf("%-6s %-8s %10.2f %10.2f | %8.2f | %7.1f%% %7.1f%% %7.1f%% %7.1f%% %7.1f%%\n",
-                  interval == ENTIDay ? "day" : "week", path, total, floor, total / floor, 100.0 * exr / total,
-                  100.0 * per / total, full ? 100.0 * sig / total : 0.0, 100.0 * ind / total, 100.0 * lay / total);
+                  interval == ENTIDay ? "day" : "week", path, total, floor, total / floor,
+                  // A push adjusts its last bar alone and moves the signal states by one bar: no full parts.
+                  full ? 100.0 * exr / total : 0.0, 100.0 * per / total, full ? 100.0 * sig / total : 0.0,
+                  100.0 * ind / total, 100.0 * lay / total);
     }
   }
   std::fflush(stdout);

@@ -462,3 +462,36 @@ TEST(KLineExRightsTest, TwoEventsOneWithARightsIssue)
     EXPECT_NEAR(out[250].m_fPriceClose, c.at250, 2e-3);
   }
 }
+
+TEST(KLineExRightsTest, PushedLastBarAdjustsAsAFullRebuildWould)
+{
+  CKLineFixture f(0);
+  CArray<CKLine> raw = DayBars(300);
+  CWeightData bonus;
+  bonus.m_Time = raw[100].m_TimeCurrent;
+  bonus.m_fGiveShares = 10000.0f;
+  bonus.m_fCashBonus = 500.0f;
+  f.stock->m_aWeightDatas.Add(bonus);
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    CIoViewBase::SetWeightType(mode);
+    PutCache(f.stock, EKTBDay, raw);
+    f.Show(f.stock);
+    f.view.OnVDataMerchKLineUpdate(f.stock);
+    // The last bar moves, then a bar is appended: each time the bars equal a full adjustment.
+    CArray<CKLine> bars = raw;
+    bars[299].m_fPriceClose += 0.5f;
+    for (int step = 0; step < 2; step++) {
+      if (step == 1) bars.Add(DayBar(bars[299].m_TimeCurrent.GetTime() + 3 * 86400, 11.0f, 11.4f));
+      PutCache(f.stock, EKTBDay, bars);
+      f.view.OnVDataMerchKLineUpdate(f.stock);
+      CArray<CKLine> want;
+      ASSERT_TRUE(CIoViewKLine::BuildFinalBars(bars, ENTIDay, 10, 10, f.stock, mode, true, want));
+      ASSERT_EQ(f.Main()->m_aKLinesFull.GetSize(), want.GetSize());
+      for (INT_PTR i = 0; i < want.GetSize(); i++)
+        ASSERT_TRUE(f.Main()->m_aKLinesFull[i].IsEqual(want[i])) << step << " bar " << i;
+    }
+    // Another merchandise and back: the stored adjustment is not reused for other bars.
+    f.Show(f.future);
+  }
+}
