@@ -28,8 +28,8 @@
 #include "model/MmiCommQuote.h"
 #include "model/MmiCommSession.h"
 #include "model/RealtimeLevel2.h"
-#include "model/RealtimePrice.h"
 #include "platform/gui/ClientDC.h"
+#include "model/RealtimePrice.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/Menu.h"
 
