@@ -11,6 +11,7 @@
 #include "common/UtilTool.h"
 #include "controls/grid/GridCellComplex.h"
 #include "controls/grid/GridCellSys.h"
+#include "platform/gui/ClientDC.h"
 #include "controls/menu/MenuIconTable.h"
 #include "controls/menu/NewMenu.h"
 #include "hub/ViewData.h"
