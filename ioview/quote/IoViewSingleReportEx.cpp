@@ -31,6 +31,7 @@
 #include "model/RealtimeLevel2.h"
 #include "platform/gui/ClientDC.h"
 #include "model/RealtimePrice.h"
+#include "platform/gui/ClientDC.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/Menu.h"
 
