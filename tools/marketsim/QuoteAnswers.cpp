@@ -803,10 +803,21 @@ void CQuoteAnswers::SingleExtras(T_QuoteSessionState& state, const T_QuoteReques
   case linkwire::kLinkMerch:
   {
     // 0 u16 market  2 text 16 code  18 16 zero bytes  34 u16 count; merchandise keys
+    // A stock or index lists its derivatives; a derivative lists its underlying first, then the underlying's
+    // other derivatives. Every one is listed: the quote pages page long lists.
     std::vector<const T_SimMerch*> linked;
+    const T_SimMerch* base = merch;
+    if (!merch->Underlying.empty())
+    {
+      if (const T_SimMerch* underlying = m_market.Catalog().Find(merch->UnderlyingMarket, merch->Underlying))
+      {
+        linked.push_back(underlying);
+        base = underlying;
+      }
+    }
     for (const T_SimMerch& other : m_market.Catalog().Merchs())
     {
-      if (other.Underlying == merch->Code && other.UnderlyingMarket == merch->MarketId && linked.size() < 30)
+      if (&other != merch && other.Underlying == base->Code && other.UnderlyingMarket == base->MarketId)
         linked.push_back(&other);
     }
     for (const auto& [a, h] : m_market.Catalog().AhPairs())
