@@ -597,6 +597,8 @@ private:
 
   // Request builders.
   int SendRequest(CMmiCommBase* request, int mode, long commId, long* commIdTaken = nullptr);
+  // A request of the extension data (2000 to 2030): on the connection given, else routed by its data service.
+  int SendSideRequest(CMmiCommBase* request, long commId);
   int ServiceIdOf(int marketId, int kind);
   void RequestRealtimePrices(const CMmiCommBase* request);
   void RequestRealtimeTicks(const CMmiCommBase* request);
