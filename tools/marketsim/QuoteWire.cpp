@@ -160,7 +160,7 @@ void WriteTick(platform::ByteWriter& out, const T_SimTick& tick, int sequence)
   const int ms = (int)(tick.TimeMs - seconds * 1000);
   out.U32((uint32_t)seconds)
     .U16((uint16_t)((ms << 6) | (sequence & 0x3F)))
-    .U8(0)
+    .U8((uint8_t)tick.Type)
     .F32(tick.Price)
     .F32(tick.Volume)
     .F32(tick.Amount)

@@ -442,6 +442,15 @@ std::vector<T_SimTick> CSyntheticMarket::MinuteTicks(const T_SimMerch& merch, co
     // The trade side as the terminal reads it: 2 buyer-initiated (an uptick), 1 seller-initiated.
     t.Kind = i == 0 ? (k == 0 ? 0 : (prices[i] >= path.Bars[k - 1].C ? 2 : 1)) : (prices[i] >= prices[i - 1] ? 2 : 1);
   }
+  if (merch.MarketId >= 2000 && merch.MarketId <= 2006)
+  {
+    // Hong Kong trades are automatched (5); now and then one is a special trade (1 off-exchange, 2 odd lot
+    // or special lot, 3 late, 4 manual, 7 previous day).
+    static const int kSpecialTypes[] = {1, 2, 3, 4, 7};
+    CSimRandom types(HashOf(m_catalog.Seed(), (uint64_t)merch.Index, (uint64_t)(path.Day * 2000 + (int64_t)k), 0x54595045));
+    for (T_SimTick& t : ticks)
+      t.Type = types.Uniform() < 0.04 ? kSpecialTypes[types.Below(5)] : 5;
+  }
   if (market.Kind == 0)
   {
     // Mainland futures: the open interest moves with each trade (opened on both sides, closed on both

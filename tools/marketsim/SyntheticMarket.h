@@ -38,6 +38,7 @@ struct T_SimTick
   int64_t TimeMs = 0;  // market milliseconds
   float Price = 0, Volume = 0, Amount = 0, Hold = 0;
   int Kind = 0;        // 0 unknown, 2 buyer-initiated, 1 seller-initiated
+  int Type = 0;        // Hong Kong trade type: 5 automatched, 1/2/3/4/7 special trades; 0 elsewhere
 };
 
 struct T_SimLevel
