@@ -43,6 +43,10 @@
 // colour (a closed folder, an open folder, a block, a leaf, a merchandise).
 #define IDB_BLOCK_TREE_STRIP 287
 
+// The chip distribution's four buttons: a 64 x 16 strip of four 16 x 16 images on white, the mask colour
+// (the whole distribution, the older chips, the recent chips, the settings).
+#define IDB_CHOUMA_BUTTONS 515
+
 class QImage;
 
 namespace controls {

@@ -2,6 +2,7 @@
 // the page-file attributes, the period commands and the tool bars' operations.
 
 #include "ioview/IoViewKLine.h"
+#include "ioview/analysis/IoViewChouMa.h"
 
 #include <algorithm>
 
@@ -64,6 +65,7 @@ CIoViewKLine::CIoViewKLine() : CChartRegionViewParam(nullptr)
   m_bEnableRightY = 1;
   m_bEnableLeftY = 0;
   m_iAttendDataKinds = 0x1 | 0x8;  // prices and K-lines
+  AddMessageHandler(UM_KLineChouMaNotify, &CIoViewKLine::OnChouMaNotify);
 }
 
 CIoViewKLine::~CIoViewKLine()
@@ -357,6 +359,7 @@ void CIoViewKLine::OnIoViewActive()
 {
   CIoViewChart::OnIoViewActive();
   ScheduleRedraw();
+  PostChouMaNotify(0);
 }
 
 void CIoViewKLine::OnIoViewDeactive()
@@ -487,15 +490,18 @@ void CIoViewKLine::ShowLastBarInStrip()
   FillValueStrip(d);
 }
 
-void CIoViewKLine::OnCrossNode(CChartRegion* pRegion, int nIndex, const CNodeData& node, float, float, int bShow)
+void CIoViewKLine::OnCrossNode(CChartRegion* pRegion, int nIndex, const CNodeData& node, float, float fCursorValue,
+                               int bShow)
 {
   T_MerchNodeUserData* pData = MainData();
   if (!pData || !pData->m_pMerchNode) return;
   if (!bShow) {
     ShowLastBarInStrip();
+    PostChouMaNotify(4);
     return;
   }
   if (pRegion != m_pRegionMain) return;
+  PostChouMaNotify(2, fCursorValue, (int32_t)node.m_iID);
   const int full = pData->m_iShowPosInFullList + nIndex;
   if (full < 0 || full >= pData->m_aKLinesFull.GetSize()) return;
   T_StripData d;

@@ -205,6 +205,13 @@ public:
   // Y divisions between min and max for a plot: whole-number steps of 1, 2, 2.5, 5 x 10^k (at most iMaxCount).
   static void CalcNiceSteps(float fMin, float fMax, int iMaxCount, CArray<float>& out);
 
+  // ---- chip views (IoViewKLineChouMa.cpp) ----
+  // Posts notice kind (0 activated, 1 axes, 2 cursor with price and bar time, 3 bars, 4 cursor left) to
+  // this view as message 1466; its handler passes it to NotifyChouMaViews and frees it.
+  void PostChouMaNotify(int iKind, float fPrice = 0.0f, int32_t iTime = 0);
+  LRESULT OnChouMaNotify(WPARAM wParam, LPARAM lParam);
+  int GetChouMaNoticesPosted() const { return m_iChouMaPosted; }
+
   // ---- accessors ----
   int GetNodeNumber() const { return m_iNodeNumber; }
   void SetNodeNumber(int n) { m_iNodeNumber = n; }
@@ -242,4 +249,5 @@ protected:
   std::unique_ptr<CMmiReqMerchKLine> m_pLastKLineRequest;
   CString m_StrColorFormula;
   int m_iPickSubRegion = -1;
+  int m_iChouMaPosted = 0;
 };

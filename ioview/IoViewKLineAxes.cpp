@@ -115,6 +115,7 @@ void CIoViewKLine::CalcLayoutRegions(BOOL)
   };
   fit(m_pRegionMain, true);
   for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++) fit(m_aSubRegions[i].m_pSubRegionMain, false);
+  PostChouMaNotify(1);
 }
 
 CChartRegion* CIoViewKLine::DataRegionOf(CChartRegion* pRegion) const

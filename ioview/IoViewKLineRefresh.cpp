@@ -181,6 +181,7 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
   if (m_pRegionMain && !m_pRegionMain->IsActiveCross()) ShowLastBarInStrip();
   SetRedrawFlags(KRedrawAll);
   ScheduleRedraw();
+  PostChouMaNotify(3);
   return 1;
 }
 

@@ -16,6 +16,7 @@
 #include "ioview/IoViewManager.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/TavrinView.h"
+#include "ioview/analysis/IoViewChouMa.h"
 #include "ioview/price/IoViewPrice.h"
 #include "model/Market.h"
 #include "platform/core/CodePage.h"
@@ -87,6 +88,24 @@ std::vector<T_ShippedPage> ShippedPages()
     container.SetGroupId(1);
     page.ActivateFirstView(left);
   };
+  // The day K-line chart on the left, the chip view (a view without a record, made by class) on the right;
+  // both follow group 1, so the chip view links to the chart at once.
+  auto chartWithChips = [](CMainFrame& frame, CMPIChildFrame& page) {
+    CTavrinView* left = page.GetActiveMainViewPtr();
+    frame.CreateIoView(KKLine, TRUE, &ContainerOf(left));
+    CTavrinView* right = page.InsertViewToLayout(left, ELIRight, 0.72);
+    CIoViewManager& container = ContainerOf(right);
+    auto* chips = new CIoViewChouMa;
+    chips->SetViewData(CIoViewBase::GetDocumentViewData());
+    chips->SetIoViewManager(&container);
+    ASSERT_TRUE(chips->Create(WS_CHILD | WS_VISIBLE | SS_NOTIFY, &container, CRect(0, 0, 0, 0), KIoViewControlId));
+    container.AddIoView(chips);
+    container.AddTab(L"", L"", L"");
+    container.SetTabImage(container.GetTabCount() - 1, 0);
+    ContainerOf(left).SetGroupId(1);
+    container.SetGroupId(1);
+    page.ActivateFirstView(left);
+  };
   return {
       {"报价列表", 5, {KReport}, single(KReport)},
       {"买卖盘", 0, {KTrend}, chartWithPrice, {"CIoViewPrice"}},
@@ -94,6 +113,7 @@ std::vector<T_ShippedPage> ShippedPages()
       {"分时走势", 3, {KTrend, KQuote}, chartWithQuote(KTrend, 0)},
       {"汇澜资讯", 2, {KNews}, single(KNews)},
       {"闪电图", 1, {KTick}, single(KTick)},
+      {"筹码分布", 0, {KKLine}, chartWithChips, {"CIoViewChouMa"}},
   };
 }
 
