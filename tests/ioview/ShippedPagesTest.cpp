@@ -16,6 +16,7 @@
 #include "ioview/IoViewManager.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/TavrinView.h"
+#include "ioview/IoViewKLine.h"
 #include "ioview/analysis/IoViewChouMa.h"
 #include "ioview/price/IoViewPrice.h"
 #include "model/Market.h"
@@ -219,6 +220,48 @@ TEST_F(ShippedPagesTest, ShippedFilesOpenIntoTheirViews)
     EXPECT_EQ((int)mains.size(), (int)(shipped.views.size() + shipped.classes.size()));
     page->DestroyWindow();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The chip page: a K-line view's notices reach the chip view of its page and group, and no other.
+TEST_F(ShippedPagesTest, ChipPageNoticesReachTheChipViewOfTheSameGroupOnly)
+{
+  const fs::path file = ShippedFolder() / "筹码分布.cfm";
+  TiXmlDocument doc;
+  ASSERT_TRUE(doc.LoadFile(file.string().c_str(), TIXML_ENCODING_UTF8));
+  auto* page = new CMPIChildFrame;
+  ASSERT_TRUE(page->Create(nullptr, L"qlnx", 0, CRect(0, 0, 800, 600), frame.get()));
+  ASSERT_TRUE(page->FromXml(doc.RootElement()->FirstChildElement("ChildFrame")));
+  CIoViewKLine* kline = nullptr;
+  CIoViewChouMa* chip = nullptr;
+  platform::ForEachChildWindow(page->GetSafeHwnd(), [&](HWND hwnd) {
+    CWnd* wnd = CWnd::FromHandle(hwnd);
+    if (auto* k = dynamic_cast<CIoViewKLine*>(wnd)) kline = k;
+    if (auto* c = dynamic_cast<CIoViewChouMa*>(wnd)) chip = c;
+    return true;
+  });
+  ASSERT_NE(kline, nullptr);
+  ASSERT_NE(chip, nullptr);
+  T_KLineChouMaNotify notice;
+  notice.m_pKLineView = kline;
+  notice.m_iKind = 5;  // no such kind: nothing
+  NotifyChouMaViews(notice);
+  if (chip->GetKLineView() == nullptr)
+  {
+    notice.m_iKind = 0;
+    NotifyChouMaViews(notice);
+  }
+  EXPECT_EQ(chip->GetKLineView(), kline);
+  // Another group: the chip view is not touched by the chart's notices.
+  chip->AttachKLineView(nullptr);
+  chip->GetIoViewManager()->SetGroupId(2);
+  notice.m_iKind = 0;
+  NotifyChouMaViews(notice);
+  EXPECT_EQ(chip->GetKLineView(), nullptr);
+  page->DestroyWindow();
 }
 
 }  // namespace
