@@ -148,6 +148,7 @@ namespace {
 const T_UnregisteredIoView kUnregisteredIoViews[] = {
     {"CIoViewPrice", L"", L"", L""},
     {"CIoViewChouMa", L"", L"", L""},
+    {"CIoViewDetail", L"", L"", L""},
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "ioview/TavrinView.h"
 #include "ioview/IoViewKLine.h"
 #include "ioview/analysis/IoViewChouMa.h"
+#include "ioview/analysis/IoViewDetail.h"
 #include "ioview/price/IoViewPrice.h"
 #include "model/Market.h"
 #include "platform/core/CodePage.h"
@@ -103,8 +104,18 @@ std::vector<T_ShippedPage> ShippedPages()
     container.AddIoView(chips);
     container.AddTab(L"", L"", L"");
     container.SetTabImage(container.GetTabCount() - 1, 0);
+    CTavrinView* below = page.InsertViewToLayout(right, ELIBottom, 0.62);
+    CIoViewManager& lower = ContainerOf(below);
+    auto* detail = new CIoViewDetail;
+    detail->SetViewData(CIoViewBase::GetDocumentViewData());
+    detail->SetIoViewManager(&lower);
+    ASSERT_TRUE(detail->Create(WS_CHILD | WS_VISIBLE | SS_NOTIFY, &lower, CRect(0, 0, 0, 0), KIoViewControlId));
+    lower.AddIoView(detail);
+    lower.AddTab(L"", L"", L"");
+    lower.SetTabImage(lower.GetTabCount() - 1, 0);
     ContainerOf(left).SetGroupId(1);
     container.SetGroupId(1);
+    lower.SetGroupId(1);
     page.ActivateFirstView(left);
   };
   return {
@@ -114,7 +125,7 @@ std::vector<T_ShippedPage> ShippedPages()
       {"分时走势", 3, {KTrend, KQuote}, chartWithQuote(KTrend, 0)},
       {"汇澜资讯", 2, {KNews}, single(KNews)},
       {"闪电图", 1, {KTick}, single(KTick)},
-      {"筹码分布", 0, {KKLine}, chartWithChips, {"CIoViewChouMa"}},
+      {"筹码分布", 0, {KKLine}, chartWithChips, {"CIoViewChouMa", "CIoViewDetail"}},
   };
 }
 
