@@ -7,6 +7,7 @@
 #include "hub/ViewData.h"
 #include "ioview/IoViewBase.h"
 #include "ioview/IoViewManager.h"
+#include "ioview/quote/IoViewSingleReportEx.h"
 #include "model/Merch.h"
 
 void CMainFrame::ShowKeyboardWizard(const RECT& rcPlacement, const CHotKey*, CWnd* pOwner, int iMode)
@@ -121,8 +122,15 @@ void CMainFrame::ShowWizardMerch(CMerch* pMerch)
 
 LRESULT CMainFrame::OnBrokerView(WPARAM wParam, LPARAM)
 {
-  // The single-merchandise view's broker mode comes with that view: until then it is opened, nothing more.
-  if (!CreateIoView(KIoViewCmdSingleReport, TRUE, nullptr)) OnCommandNotAvailable(ID_VIEW_PRICE);
-  (void)wParam;
+  // The grid quote page of the active page shows the broker's lists, without a merchandise of its own.
+  CIoViewBase* view = CreateIoView(KIoViewCmdSingleReport, TRUE, nullptr);
+  auto* page = dynamic_cast<CIoViewSingleReportEx*>(view);
+  if (!page) {
+    OnCommandNotAvailable(ID_VIEW_PRICE);
+    return 0;
+  }
+  page->SetBrokerMode(1);
+  page->ClearMerchForBrokerView();
+  page->EnterBrokerMode((int)wParam);
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "controls/AutoRichEditCtrl.h"
 
+#include "controls/OleRichEditCtrl.h"
+
 #include <QFontDatabase>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -368,31 +370,7 @@ BOOL CAutoRichEditCtrl::SetRtfText(const CString& rtfText)
   for (int i = 0; i < rtfText.GetLength(); ++i) bytes += (char)(rtfText[i] < 0x80 ? rtfText[i] : '?');
   rtf::Document doc;
   if (!rtf::Read(bytes, &doc)) return FALSE;
-  QTextDocument* document = edit->document();
-  document->clear();
-  QTextCursor cursor(document);
-  for (size_t i = 0; i < doc.paragraphs.size(); ++i) {
-    const rtf::Paragraph& p = doc.paragraphs[i];
-    QTextBlockFormat block;
-    block.setAlignment(p.align == rtf::Align::Center  ? Qt::AlignHCenter
-                       : p.align == rtf::Align::Right ? Qt::AlignRight
-                       : p.align == rtf::Align::Justify ? Qt::AlignJustify
-                                                        : Qt::AlignLeft);
-    if (i == 0)
-      cursor.setBlockFormat(block);
-    else
-      cursor.insertBlock(block);
-    for (const rtf::Run& run : p.runs) {
-      QTextCharFormat f;
-      f.setFontWeight(run.format.bold ? QFont::Bold : QFont::Normal);
-      f.setFontItalic(run.format.italic);
-      f.setFontUnderline(run.format.underline);
-      if (run.format.color != rtf::kAutoColor) f.setForeground(platform::ToQColor(run.format.color));
-      if (!run.format.face.IsEmpty()) f.setFontFamilies({platform::ToQString(run.format.face)});
-      if (run.format.halfPoints > 0) f.setFontPointSize(run.format.halfPoints / 2.0);
-      cursor.insertText(platform::ToQString(run.text), f);
-    }
-  }
+  richedit::ShowRtfDocument(edit, doc);
   return TRUE;
 }
 

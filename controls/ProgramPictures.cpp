@@ -364,6 +364,29 @@ void PaintLoginProgress(QImage* out, bool bar)
   *out = image;
 }
 
+// The skinned dialog's icon: a calculator with a screen and a grid of keys, at 16 or 32 pixels.
+void PaintCalculatorIcon(QImage* out, int size)
+{
+  QImage image(size, size, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  const qreal u = size / 16.0;
+  p.scale(u, u);
+  p.setPen(QPen(QColor(0x3A, 0x4E, 0x7A), 1.0 / u));
+  p.setBrush(QColor(0x6F, 0x8C, 0xC8));
+  p.drawRoundedRect(QRectF(2.5, 0.5, 11, 15), 1.5, 1.5);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0xE8, 0xF4, 0xE0));
+  p.drawRect(QRectF(4, 2, 8, 3));
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 3; ++col) {
+      p.setBrush(row == 2 && col == 2 ? QColor(0xF0, 0x90, 0x30) : QColor(0xF4, 0xF4, 0xF4));
+      p.drawRect(QRectF(4 + col * 3, 7 + row * 2.7, 2, 1.8));
+    }
+  p.end();
+  *out = image;
+}
+
 }  // namespace
 
 namespace controls {
@@ -405,6 +428,8 @@ void RegisterProgramPictures()
   put(IDB_SELFDRAW_MARK_STRIP, PaintSelfDrawMarks);
   put(IDB_BLOCK_TREE_STRIP, PaintBlockTreeStrip);
   put(IDB_CHOUMA_BUTTONS, PaintChouMaButtons);
+  put(IDI_DIALOGCLR_APP, [](QImage* out) { PaintCalculatorIcon(out, 32); }, RT_ICON);
+  put(IDI_DIALOGCLR_CAPTION, [](QImage* out) { PaintCalculatorIcon(out, 16); }, RT_ICON);
 }
 
 QImage LoadProgramBitmap(UINT id)

@@ -46,6 +46,19 @@
 // The chip distribution's four buttons: a 64 x 16 strip of four 16 x 16 images on white, the mask colour
 // (the whole distribution, the older chips, the recent chips, the settings).
 #define IDB_CHOUMA_BUTTONS 515
+// K-line chart marks (PNG pictures, 16 x 16 on a transparent ground; ioview/KLinePictures.cpp draws them).
+#define IDP_KLINE_TIP_LONG_OPEN 380            // trend signal: long opening (a red arrow up)
+#define IDP_KLINE_TIP_LONG_CLOSE 381           // trend signal: long closing (a blue arrow down)
+#define IDP_KLINE_TIP_SHORT_OPEN 376           // trend signal: short opening (a green arrow down)
+#define IDP_KLINE_TIP_SHORT_CLOSE 377          // trend signal: short closing (a blue arrow up)
+#define IDP_KLINE_TIP_SHORT_CLOSE_LONG_OPEN 423  // trend signal: short closed, long opened (red arrow up on a bar)
+#define IDP_KLINE_TIP_LONG_CLOSE_SHORT_OPEN 422  // trend signal: long closed, short opened (green arrow down under a bar)
+#define IDP_KLINE_EXPERT_MARK 518              // expert-trade mark (an orange diamond)
+#define IDP_KLINE_MARK_BELOW 548               // trading-system mark under a bar (a red triangle up)
+#define IDP_KLINE_MARK_ABOVE 550               // trading-system mark over a bar (a green triangle down)
+// Icons of the older skinned dialog (PNG pictures with alpha).
+#define IDI_DIALOGCLR_APP 128      // 32 x 32: the dialog's own icon (minimised, dragged)
+#define IDI_DIALOGCLR_CAPTION 636  // 16 x 16: the caption icon, a small calculator
 
 class QImage;
 

@@ -107,6 +107,18 @@ std::string Write(const Document& doc)
     out += kAlign[(int)p.align];
     out += ' ';
     for (const Run& r : p.runs) {
+      if (r.pictureType != PictureType::None) {
+        static const char kHex[] = "0123456789abcdef";
+        out += r.pictureType == PictureType::Png ? "{\\pict\\pngblip\n" : "{\\pict\\jpegblip\n";
+        for (size_t k = 0; k < r.picture.size(); ++k) {
+          const unsigned char b = (unsigned char)r.picture[k];
+          out += kHex[b >> 4];
+          out += kHex[b & 15];
+          if (k % 64 == 63) out += '\n';
+        }
+        out += "}";
+        continue;
+      }
       if (r.text.IsEmpty()) continue;
       // Each run in a group of its own: nothing of its format leaks into the next.
       out += "{";
@@ -135,6 +147,7 @@ enum class Dest
   Text,
   FontTable,
   ColorTable,
+  Picture,
   Skip,
 };
 
@@ -151,15 +164,28 @@ struct GroupState
   Align align = Align::Left;
 };
 
+// A byte of a single-byte code page: Western (1252) with its own characters at 0x80-0x9F, any other as
+// Latin-1.
+wchar_t LatinChar(unsigned char b, UINT codePage)
+{
+  static const wchar_t kWestern[32] = {
+      0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+      0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
+  };
+  if (codePage == 1252 && b >= 0x80 && b < 0xA0) return kWestern[b - 0x80];
+  return (wchar_t)b;
+}
+
 // Destinations whose content is never text of the document.
 bool IsSkippedDestination(const std::string& word)
 {
   static const char* const kSkipped[] = {
       "info",       "stylesheet", "header",     "headerl",      "headerr",   "headerf",    "footer",
-      "footerl",    "footerr",    "footerf",    "pict",         "object",    "fldinst",    "xe",
+      "footerl",    "footerr",    "footerf",    "object",    "fldinst",    "xe",
       "tc",         "bkmkstart",  "bkmkend",    "themedata",    "datastore", "listtable",  "listoverridetable",
       "rsidtbl",    "generator",  "filetbl",    "revtbl",       "pntext",    "pntxta",     "pntxtb",
-      "latentstyles", "colorschememapping", "mmathPr", "pgdsctbl", "nonshppict", "shp", "shppict", "objdata",
+      "latentstyles", "colorschememapping", "mmathPr", "pgdsctbl", "nonshppict", "shp", "objdata",
       "result",     "footnote",   "annotation", "atnid",        "atnauthor", "comment",    "author",
   };
   for (const char* s : kSkipped)
@@ -194,12 +220,20 @@ public:
           continue;
         }
         m_stack.push_back(m_stack.back());
+        // Groups inside a picture (its properties, its id) are not picture data.
+        if (m_stack.back().dest == Dest::Picture) m_stack.back().dest = Dest::Skip;
         continue;
       }
       if (c == '}') {
         FlushBytes();
         ++m_pos;
         if (m_stack.back().dest == Dest::FontTable) EndFont();
+        if (m_stack.back().dest == Dest::Picture && m_stack.size() > 2) {
+          m_stack.pop_back();
+          EndPicture();
+          m_unicodeSkip = 0;
+          continue;
+        }
         m_unicodeSkip = 0;
         if (m_stack.size() == 2) {
           // The document's own group closes: its last paragraph ends with the group's paragraph state.
@@ -224,7 +258,12 @@ public:
       Char((unsigned char)c);
     }
     FlushBytes();
-    if (!m_ended) EndParagraph();
+    if (!m_ended) {
+      // The text ends inside groups: the paragraph read so far belongs to the text, not to an unfinished
+      // picture or skipped group around the end.
+      while (m_stack.size() > 2 && State().dest != Dest::Text) m_stack.pop_back();
+      EndParagraph();
+    }
     return true;
   }
 
@@ -252,7 +291,8 @@ private:
           return;
         }
         case '*':
-          State().dest = Dest::Skip;
+          // A destination this reader does not know; the shape picture holder is read for its picture.
+          if (m_text.substr(m_pos, 8) != "\\shppict") State().dest = Dest::Skip;
           return;
         case '\\': case '{': case '}':
           FlushBytes();
@@ -281,7 +321,11 @@ private:
     if (m_pos < m_text.size() && m_text[m_pos] == ' ') ++m_pos;
     if (word == "bin") {
       // Binary data of the length given: passed over, never read as RTF (at most to the end of the text).
-      if (hasParam && param > 0) m_pos += std::min((size_t)param, m_text.size() - m_pos);
+      if (hasParam && param > 0) {
+        const size_t length = std::min((size_t)param, m_text.size() - m_pos);
+        if (State().dest == Dest::Picture) m_pictureBytes.append(m_text.substr(m_pos, length));
+        m_pos += length;
+      }
       return;
     }
     Word(word, hasParam, param);
@@ -314,6 +358,22 @@ private:
     if (word == "u" && hasParam) {
       Unicode((unsigned)(param < 0 ? param + 65536 : param));
       m_unicodeSkip = s.skipAfterUnicode;
+      return;
+    }
+    if (s.dest == Dest::Picture) {
+      if (word == "pngblip") m_pictureType = PictureType::Png;
+      if (word == "jpegblip") m_pictureType = PictureType::Jpeg;
+      // Other picture forms (metafiles, bitmaps) are left out.
+      if (word == "wmetafile" || word == "emfblip" || word == "macpict" || word == "dibitmap" || word == "wbitmap")
+        m_pictureOther = true;
+      return;
+    }
+    if (word == "pict") {
+      s.dest = Dest::Picture;
+      m_pictureType = PictureType::None;
+      m_pictureOther = false;
+      m_pictureBytes.clear();
+      m_pictureNibble = -1;
       return;
     }
     if (IsSkippedDestination(word)) {
@@ -433,6 +493,21 @@ private:
     GroupState& s = State();
     switch (s.dest) {
       case Dest::Skip: return;
+      case Dest::Picture: {
+        // Hex digits of the picture's bytes; blanks and anything else between them are passed over.
+        int v = -1;
+        if (c >= '0' && c <= '9') v = (int)(c - '0');
+        if (c >= 'a' && c <= 'f') v = (int)(c - 'a' + 10);
+        if (c >= 'A' && c <= 'F') v = (int)(c - 'A' + 10);
+        if (v < 0) return;
+        if (m_pictureNibble < 0) {
+          m_pictureNibble = v;
+        } else {
+          m_pictureBytes += (char)((m_pictureNibble << 4) | v);
+          m_pictureNibble = -1;
+        }
+        return;
+      }
       case Dest::ColorTable:
         if (c == ';') {
           m_colors.push_back(m_colorSet ? RGB(m_red, m_green, m_blue) : kAutoColor);
@@ -457,8 +532,30 @@ private:
     if (font != m_fonts.end()) f.face = CString(font->second);
     f.halfPoints = s.halfPoints;
     m_paragraph.align = s.align;
-    if (m_paragraph.runs.empty() || m_paragraph.runs.back().format != f) m_paragraph.runs.push_back(rtf::Run{CString(), f});
+    if (m_paragraph.runs.empty() || m_paragraph.runs.back().format != f ||
+        m_paragraph.runs.back().pictureType != PictureType::None) {
+      rtf::Run run;
+      run.format = f;
+      m_paragraph.runs.push_back(std::move(run));
+    }
     m_paragraph.runs.back().text += (wchar_t)c;
+  }
+
+  // The picture group closed: a PNG or JPEG picture becomes a run of the enclosing text.
+  void EndPicture()
+  {
+    const PictureType type = m_pictureOther ? PictureType::None : m_pictureType;
+    std::string bytes;
+    bytes.swap(m_pictureBytes);
+    m_pictureType = PictureType::None;
+    m_pictureOther = false;
+    m_pictureNibble = -1;
+    if (type == PictureType::None || bytes.empty() || State().dest != Dest::Text) return;
+    m_paragraph.align = State().align;
+    rtf::Run run;
+    run.pictureType = type;
+    run.picture = std::move(bytes);
+    m_paragraph.runs.push_back(std::move(run));
   }
 
   void EndFont()
@@ -486,7 +583,7 @@ private:
     if (m_codePage == CP_GBK || m_codePage == CP_UTF8)
       text = platform::BytesToWide(m_bytes, m_codePage);
     else
-      for (char b : m_bytes) text += (wchar_t)(unsigned char)b;  // a Latin code page
+      for (char b : m_bytes) text += LatinChar((unsigned char)b, m_codePage);
     m_bytes.clear();
     for (wchar_t c : text) Emit((unsigned)c);
   }
@@ -498,7 +595,7 @@ private:
   bool m_ended = false;
   Paragraph m_paragraph;
   std::string m_bytes;
-  UINT m_codePage = 1252;
+  UINT m_codePage = CP_GBK;  // when the text names none
   int m_unicodeSkip = 0;
   unsigned m_highSurrogate = 0;
   std::vector<COLORREF> m_colors{kAutoColor};
@@ -507,6 +604,10 @@ private:
   std::map<int, std::wstring> m_fonts;
   int m_fontNumber = -1;
   std::wstring m_fontName;
+  PictureType m_pictureType = PictureType::None;
+  bool m_pictureOther = false;
+  std::string m_pictureBytes;
+  int m_pictureNibble = -1;
 };
 
 }  // namespace

@@ -7,9 +7,10 @@
 // 7-bit RTF: characters outside ASCII as \uN with a "?" fallback, characters above U+FFFF as two
 // surrogate \uN. The reader understands what the writer produces and the common forms of other
 // writers (\'hh bytes in the document's ANSI code page, \ucN, \line, \tab, \plain, \pard); it skips
-// every group it does not know (\* destinations, pictures, objects, style sheets, document
-// information, headers and footers, field instructions). It never creates embedded objects and never
-// follows links: a field yields only its shown result text.
+// every group it does not know (\* destinations, objects, style sheets, document information, headers
+// and footers, field instructions). PNG and JPEG pictures (\pngblip, \jpegblip, in hex or \binN) become
+// picture runs, other pictures are skipped. Without \ansicpg the document's code page is 936 (GBK). It
+// never creates embedded objects and never follows links: a field yields only its shown result text.
 //
 // Plain values; any thread.
 
@@ -50,10 +51,21 @@ enum class Align
   Justify,
 };
 
+// The kind of an embedded picture: only PNG and JPEG pictures are kept, others are skipped.
+enum class PictureType
+{
+  None,
+  Png,
+  Jpeg,
+};
+
+// A run holds text, or (with a picture type) one embedded picture's encoded bytes and no text.
 struct Run
 {
   CString text;
   CharFormat format;
+  PictureType pictureType = PictureType::None;
+  std::string picture;
 };
 
 struct Paragraph

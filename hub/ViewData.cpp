@@ -401,6 +401,15 @@ void CViewData::CheckMarketsNewDay()
   if (!m_MerchManager.m_bMarketsReady)
     return;
   const CGmtTime now = GetServerTime();
+  // A market synchronised before the servers' clock was known (the first quotes set it) carries a stamp
+  // of no day at all; it was filled from the servers' current data, so it takes the clock's time now
+  // instead of being synchronised again, which would empty every price of the market.
+  constexpr int64_t kKnownClockFloor = 946684800;  // 2000-01-01
+  if (now.GetTime() >= kKnownClockFloor)
+    for (auto& breed : m_MerchManager.m_aBreeds)
+      for (auto& market : breed->m_aMarkets)
+        if (market->m_bInfoReady && market->m_TimeLastInit.GetTime() < kKnownClockFloor)
+          market->m_TimeLastInit = now;
   for (auto& breed : m_MerchManager.m_aBreeds)
     for (auto& market : breed->m_aMarkets)
       if (market->NeedInitialize(now))
@@ -528,6 +537,8 @@ void CViewData::OnViewMerchChangeEnd(IHubView* view, CMerch* merch)
     return;
   PostTraceText(L"[Client==>] CViewData::OnViewMerchChangeEnd");
   ForGroupOrView(view, [](IHubView* v) { v->ForceRequestViewData(); });
+  // What the views attend changed: the pushes follow now, not at the next 20-second rebuild.
+  RebuildPushRegistrations();
 }
 
 void CViewData::OnGroupMerchChanged(int groupId, CMerch* merch)
@@ -540,6 +551,7 @@ void CViewData::OnGroupMerchChanged(int groupId, CMerch* merch)
   for (int i = 0; i < m_aIoViews.GetSize(); ++i)
     if (m_aIoViews[i]->GetGroupId() == groupId)
       m_aIoViews[i]->ForceRequestViewData();
+  RebuildPushRegistrations();
 }
 
 int CViewData::AddCompareMerch(IHubView* view, CMerch* merch)

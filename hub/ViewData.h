@@ -522,6 +522,15 @@ public:
 
   // Broker and spread tables, filled from their answers.
   CBrokerTable& GetBrokerTable() { return m_BrokerTable; }
+  // A copy of the record of the broker that holds the seat number (the numbers of the broker queues and of
+  // the broker buy/sell answers); 0 with Out unchanged for an unknown seat.
+  int GetBrokerRecord(int iSeat, T_BrokerInfo& Out) const { return m_BrokerTable.GetBrokerBySeat(iSeat, Out); }
+  // The main frame is re-connecting by hand and the markets are not synchronised again yet: pushed prices
+  // and queues of that moment are not shown.
+  bool IsReconnectingNotReady() const
+  {
+    return m_Hooks.IsManualReconnect && m_Hooks.IsManualReconnect() && !m_MerchManager.m_bMarketsReady;
+  }
   CSpreadTables& GetSpreadTables() { return m_SpreadTables; }
 
   // Plug-in stores.
@@ -588,6 +597,8 @@ private:
 
   // Request builders.
   int SendRequest(CMmiCommBase* request, int mode, long commId, long* commIdTaken = nullptr);
+  // A request of the extension data (2000 to 2030): on the connection given, else routed by its data service.
+  int SendSideRequest(CMmiCommBase* request, long commId);
   int ServiceIdOf(int marketId, int kind);
   void RequestRealtimePrices(const CMmiCommBase* request);
   void RequestRealtimeTicks(const CMmiCommBase* request);

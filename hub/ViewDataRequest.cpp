@@ -58,6 +58,13 @@ int CViewData::SendRequest(CMmiCommBase* request, int mode, long commId, long* c
   return count;
 }
 
+int CViewData::SendSideRequest(CMmiCommBase* request, long commId)
+{
+  // The extension data go on the connection given; a view gives none (-1), so its request is routed by the
+  // request's data service like every other view request instead of going nowhere.
+  return commId >= 0 ? SendRequest(request, 2, commId) : SendRequest(request, 0, -1);
+}
+
 int CViewData::ServiceIdOf(int marketId, int kind)
 {
   if (m_Hooks.GetServiceId)
@@ -247,12 +254,12 @@ void CViewData::RequestViewData(CMmiCommBase* request, long commId)
       else
         marketId = static_cast<CMmiReqDelPushGeneralNormal*>(request)->m_iMarketId;
       if (IsIndexMarket(marketId))
-        SendRequest(request, 2, commId);
+        SendSideRequest(request, commId);
       break;
     }
     case ECTReqFundHold:
       RequestFundHold(request);
-      SendRequest(request, 2, commId);
+      SendSideRequest(request, commId);
       break;
     case ECTReqMinuteBS:
       SendRequest(request, 0, commId);
@@ -266,7 +273,7 @@ void CViewData::RequestViewData(CMmiCommBase* request, long commId)
     case ECTReqUpdatePushMinuteBS:
     case ECTReqDelPushMinuteBS:
     case ECTReqMonitor:
-      SendRequest(request, 2, commId);
+      SendSideRequest(request, commId);
       break;
     default:
       break;

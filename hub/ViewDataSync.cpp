@@ -62,6 +62,9 @@ void CViewData::RequestMarketInit(CMarket* market)
     if (!merch->m_pRealtimePrice)
       continue;
     merch->m_pRealtimePrice->InitMerchPrice();
+    // The emptied record is no longer current: the next request asks the server for a whole record
+    // instead of handing the empty one out.
+    m_mapPushPrice.erase(merch);
     if (merch->m_pBrokerQueue)
       merch->m_pBrokerQueue->Clear();
     if (mainWnd)

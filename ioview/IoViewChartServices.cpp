@@ -199,7 +199,8 @@ void CIoViewChart::FitAxisSizes()
   if (m_pRegionXAxis && m_pRegionMain->GetXDivides().GetSize() > 0)
     hx = dc.GetTextExtent(m_pRegionMain->GetXDivides()[0].m_StrText).cy;
   dc.SelectObject(old);
-  FitAxisSizesTo(w, hx, TRUE);
+  // The axes take the widest text plus 3, and 3 more: their labels keep 3 pixels from either edge.
+  FitAxisSizesTo(w > 0 ? w + 3 : w, hx, TRUE);
 }
 
 BOOL CIoViewChart::IsShowVolBuySellColor() const

@@ -16,6 +16,8 @@
 #include "controls/grid/GridCtrl.h"
 #include "hub/ViewData.h"
 #include "ioview/IndexParam.h"
+#include "ioview/formula/ExpertTrade.h"
+#include "ioview/formula/library/FormularContent.h"
 #include "ioview/IoViewShare.h"
 #include "model/Market.h"
 #include "model/Merch.h"
@@ -65,7 +67,7 @@ CIoViewKLine::CIoViewKLine() : CChartRegionViewParam(nullptr)
   m_bEnableRightY = 1;
   m_bEnableLeftY = 0;
   m_iAttendDataKinds = 0x1 | 0x8;  // prices and K-lines
-  AddMessageHandler(UM_KLineChouMaNotify, &CIoViewKLine::OnChouMaNotify);
+  LoadImages();
 }
 
 CIoViewKLine::~CIoViewKLine()
@@ -84,15 +86,13 @@ int CIoViewKLine::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 void CIoViewKLine::OnDestroy()
 {
-  KillTimer(KTimerIdKLineStep);
+  ResetNextBarCheck();
   m_pCurveKLine = nullptr;
   m_mapMineTime.clear();
   CIoViewChart::OnDestroy();
 }
 
 void CIoViewKLine::OnTimer(UINT_PTR nIDEvent) { CIoViewChart::OnTimer(nIDEvent); }
-
-void CIoViewKLine::OnKLineTimer() { KillTimer(KTimerIdKLineStep); }
 
 BOOL CIoViewKLine::OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
@@ -109,6 +109,10 @@ BOOL CIoViewKLine::OnCommand(WPARAM wParam, LPARAM lParam)
   const UINT id = LOWORD(wParam);
   if (id >= KCmdIntervalFirst && id <= KCmdIntervalLast) {
     SetIntervalAll((int)(id - KCmdIntervalFirst));
+    return TRUE;
+  }
+  if (id == KCmdVolumeAtPrice) {
+    SetVolumeAtPrice(!m_bVolumeAtPrice);
     return TRUE;
   }
   return CIoViewChart::OnCommand(wParam, lParam);
@@ -247,6 +251,9 @@ void CIoViewKLine::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
   }
   m_bFullRecompute = 1;
   m_mapMineTime.clear();
+  m_aSaneNodes.RemoveAll();
+  m_pSaneResult.reset();
+  ResetNextBarCheck();
   SetMerchTitle(pData);
 
   // The pending names of a new view take their places with the first merchandise.
@@ -380,7 +387,12 @@ CString CIoViewKLine::GetDefaultXML()
 BOOL CIoViewKLine::FromXmlExtra(TiXmlElement* pElement)
 {
   if (!pElement) return FALSE;
-  if (const char* value = pElement->Attribute("COLOR_FOMULAR")) m_StrColorFormula = CString(platform::Utf8ToWide(value).c_str());
+  if (const char* value = pElement->Attribute("COLOR_FOMULAR")) {
+    std::wstring name = platform::Utf8ToWide(value);
+    if (name.size() > 2048) name.resize(2048);
+    // The formula of that name becomes the colour-K-line formula when the library has it.
+    if (!SetColorKLineByName(CString(name.c_str()))) m_StrColorFormula.Empty();
+  }
   if (const char* value = pElement->Attribute("PickSubRegion")) m_iPickSubRegion = atoi(value);
   if (const char* value = pElement->Attribute("KlineDrawStyle")) {
     const int type = atoi(value);
@@ -393,8 +405,17 @@ BOOL CIoViewKLine::FromXmlExtra(TiXmlElement* pElement)
 CString CIoViewKLine::GetXmlExtraAttributes()
 {
   CString text;
-  text.Format(L" COLOR_FOMULAR=\"%ls\" PickSubRegion=\"%d\" KlineDrawStyle=\"%d\"",
-              EscapeXmlText(m_StrColorFormula).GetString(), m_iPickSubRegion, m_iDrawType);
+  CString part;
+  if (m_pColorFormula) {
+    part.Format(L" COLOR_FOMULAR=\"%ls\"", EscapeXmlText(GetColorFormulaName()).GetString());
+    text += part;
+  }
+  if (m_iPickSubRegion >= 0 && m_iPickSubRegion < (int)m_aSubRegions.GetSize()) {
+    part.Format(L" PickSubRegion=\"%d\"", m_iPickSubRegion);
+    text += part;
+  }
+  part.Format(L" KlineDrawStyle=\"%d\"", m_iDrawType);
+  text += part;
   return text;
 }
 
@@ -448,6 +469,7 @@ void CIoViewKLine::FillValueStrip(const T_StripData& data)
   CGridCtrl* grid = &m_GridNodeInfo;
   if (!grid->GetSafeHwnd()) return;
   InitValueStrip(grid);
+  UpdateValueStripRows();
   grid->SetGridBkColor(GetIoViewColor(ESCBackground));
   CString texts[8];
   ValueStripTexts(data, texts);
@@ -475,6 +497,31 @@ void CIoViewKLine::FillValueStrip(const T_StripData& data)
   const CRect rcStrip(left, top, left + width, top + height);
   SetFlushExcludeRect(TRUE, &rcStrip);
   grid->Invalidate();
+}
+
+void CIoViewKLine::UpdateValueStripRows()
+{
+  // Only a side-panel layout of the grid has the label cell; the one-row strip has none.
+  CMerch* pMerch = MainData() ? MainData()->m_pMerchNode : nullptr;
+  CGridCtrl* grid = &m_GridNodeInfo;
+  if (!m_pCellAmountLabel || !pMerch || !grid->GetSafeHwnd()) return;
+  auto* label = static_cast<CGridCellBase*>(m_pCellAmountLabel);
+  label->SetText(IsFuturesLike(pMerch) ? KLineText(L"IoViewKLine_14031_0", L" 持仓量")
+                                       : KLineText(L"IoViewKLine_14035_0", L" 金额"));
+  if (GetMerchKind(pMerch) == 1) {
+    if (grid->GetRowCount() == 26) return;
+    grid->SetRowCount(26);
+    grid->SetItemFormat(22, 0, 0x824);
+    grid->SetItemText(22, 0, KLineText(L"IoViewKLine_14052_0", L"换手率"));
+    grid->SetItemFormat(24, 0, 0x824);
+    grid->SetItemText(24, 0, KLineText(L"IoViewKLine_14057_0", L"流通股"));
+    grid->SetItemFormat(23, 0, 0x826);
+    grid->SetItemFormat(25, 0, 0x826);
+  } else {
+    if (grid->GetRowCount() == 22) return;
+    grid->SetRowCount(22);
+  }
+  grid->AutoSize();
 }
 
 void CIoViewKLine::ShowLastBarInStrip()

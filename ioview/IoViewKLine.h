@@ -18,16 +18,22 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "chart/ChartRegionViewParam.h"
+#include "chart/PriceToAxisYObject.h"
 #include "chart/Region.h"
 #include "controls/toolbar/ChartBarView.h"
 #include "ioview/IoViewChart.h"
 #include "model/KLine.h"
 #include "model/MerchKLineNode.h"
 #include "model/MmiCommQuote.h"
+#include "ioview/trend/SaneIndex.h"
+#include "platform/gui/GdiPlus.h"
 
 class CChartDrawer;
+class CExpertTrade;
+class CFormularContent;
 class CMerch;
 
 // What one request pass asks of one record (pure rule; see PlanKLineRequest).
@@ -61,6 +67,13 @@ public:
 
   CIoViewKLine();
   ~CIoViewKLine() override;
+
+  // Messages the view posts to itself: the chip-distribution notice (a T_ChouMaNotify record it owns) and a
+  // rebuild of the main record asked from inside a paint.
+  static constexpr UINT KMsgChouMaNotify = 1466;
+  static constexpr UINT KMsgRebuildMain = WM_USER + 0x7B1;
+  // The next-bar check's period.
+  static constexpr UINT KNextBarCheckMs = 500;
 
   // ---- window ----
   int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
@@ -171,6 +184,9 @@ public:
   // Moves the window to count bars from first (clamped), recomputes the indicators and lays out again.
   bool SetShowRange(int iFirst, int iCount);
   void ShowLastBarInStrip();
+  // The rows of the grid's side-panel layout (nothing for the one-row strip, which has no label cell): 26 for a
+  // stock with turnover and circulating shares, 22 otherwise; the amount label reads 持仓量 for futures.
+  void UpdateValueStripRows();
 
   // Enter in the main view: on a day chart with the cross cursor the frame shows the history trend of the bar
   // under it; on any other chart nothing. 1 when the frame was asked.
@@ -202,15 +218,85 @@ public:
   // ---- axes (IoViewKLineAxes.cpp) ----
   // The bar width for a plot width and a bar count: whole pixels from 3 up (3.7 -> 3), fractions kept below 3.
   static float CalcBarWidth(int iPlotWidth, int iBars);
-  // Y divisions between min and max for a plot: whole-number steps of 1, 2, 2.5, 5 x 10^k (at most iMaxCount).
-  static void CalcNiceSteps(float fMin, float fMax, int iMaxCount, CArray<float>& out);
+  // The label mode of the time axis: 1 minutes by the hour, 3 days, 4 months, 5 and 0 none after the first.
+  static int TimeLabelMode(int iInterval, int iUserMinutes);
+  // The X-axis nodes of the bars at times in iSlots columns of the plot (the gap takes the rest), and their
+  // divisions in the label mode.
+  static void LayoutXAxis(const CRect& plot, int iSlots, const CArray<int64_t>& times, int iMode, COLORREF clrText,
+                          CArray<CAxisNode, CAxisNode&>& nodes, CArray<CAxisDivide, CAxisDivide&>& divides);
+  // The whole-number scale of three steps (37 -> 35, 34 -> 30); false for a zero step or a negative bound.
+  static bool WholeNumberScale(float fLo, float fHi, CArray<float>& out);
+  // Percentage divisions: up from the base to the top (then the top), down from one step below the base.
+  static void PercentScale(float fLo, float fHi, float fBase, int n, CArray<float>& out);
+  // Whether division i's label is left out: it sits at the last division's place while the last two lie at
+  // least 1 and less than iLimit pixels apart.
+  static bool LeaveOutAxisLabel(const CArray<int>& positions, int i, int iLimit);
+  struct T_TimeLabel
+  {
+    int x = 0;
+    int iWidth = 0;
+    int iFormat = 0;
+    int iLevel = 0;
+  };
+  // The labels that fit, by level, into the free spans of the band (indices into labels).
+  static void FitTimeLabels(int iBandLeft, int iBandRight, const CArray<T_TimeLabel>& labels, CArray<int>& placed);
+  // The base value of a curve's percentage or ratio axis; true without one on a plain axis.
+  bool GetAxisBaseValue(CChartCurve* pCurve, float& fBase);
+  void CalcRegionYRange(CChartRegion* pRegion, bool bMain);
+  float GetRawMax() const { return m_fRawMax; }
+  float GetRawMin() const { return m_fRawMin; }
 
-  // ---- chip views (IoViewKLineChouMa.cpp) ----
-  // Posts notice kind (0 activated, 1 axes, 2 cursor with price and bar time, 3 bars, 4 cursor left) to
-  // this view as message 1466; its handler passes it to NotifyChouMaViews and frees it.
+  // ---- trend signals and the next-bar check (IoViewKLineSignals.cpp) ----
+  // The notice record of message 1466: 0 activation, 1 plot or transform changed, 3 K-line data rebuilt.
+  struct T_ChouMaNotify
+  {
+    int iKind = 0;
+    CIoViewKLine* pView = nullptr;
+    float fPrice = 0.0f;  // kind 2: the price at the cursor
+    int32_t iTime = 0;    // kind 2: the time of the bar under the cursor
+  };
+  struct T_SaneNodeTip
+  {
+    CRect rc;
+    int iBar = -1;
+  };
   void PostChouMaNotify(int iKind, float fPrice = 0.0f, int32_t iTime = 0);
-  LRESULT OnChouMaNotify(WPARAM wParam, LPARAM lParam);
-  int GetChouMaNoticesPosted() const { return m_iChouMaPosted; }
+  void OnChouMaNotify(T_ChouMaNotify* pNotify);
+  int GetChouMaNotifyCount() const { return m_iChouMaNotices; }
+  void SetDrawSaneIndex(bool bOn);
+  bool IsDrawSaneIndex() const { return m_bDrawSaneIndex != 0; }
+  // Brings the signal states up to date after a rebuild: c as CompareKLines gives it for the old and new bars.
+  // True when the view is to be redrawn.
+  bool UpdateSaneSignals(T_MerchNodeUserData* pData, int c);
+  void ArmNextBarCheck();
+  void ResetNextBarCheck();
+  void OnNextBarTimer(UINT_PTR id);
+  bool IsNextBarArmed() const { return m_bNextBarArmed != 0; }
+  CGmtTime GetNextBarEnd() const { return m_TimeNextBarEnd; }
+  const CArray<T_SaneIndexNode>& GetSaneNodes() const { return m_aSaneNodes; }
+  const CArray<T_SaneNodeTip>& GetSaneTips() const { return m_aSaneTips; }
+  bool GetSaneNode(int iIndex, T_SaneIndexNode& out) const;
+  bool GetSaneText(CString& out, int iIndex) const;
+  // The pen colour of a trend-signal line kind: 0 red, 1 blue, 2 green, 3 yellow.
+  static COLORREF SaneLineColor(int iKind);
+
+  // ---- tips on the bars (IoViewKLineMarks.cpp) ----
+  static constexpr UINT KCmdVolumeAtPrice = 32788;
+  void SetColorKLineFormula(std::shared_ptr<CFormularContent> pFormula);
+  bool SetColorKLineByName(const CString& StrName);
+  bool HasColorFormula() const;
+  CString GetColorFormulaName() const;
+  void SetTradingSystem(std::shared_ptr<CFormularContent> pFormula);
+  // 1..5 one of the expert systems, 0 none.
+  void SetExpertTrade(int iKind);
+  int GetExpertTradeKind() const;
+  void SetVolumeAtPrice(bool bOn);
+  bool IsVolumeAtPrice() const { return m_bVolumeAtPrice != 0; }
+  // Colours the candles of bars first .. first + count - 1 by the colour-K-line formula.
+  void ApplyColorFormula(T_MerchNodeUserData* pData, int iFirst, int iCount);
+  // The volume-at-price rows (bottom row first) and how often they were computed.
+  const std::vector<float>& GetVolumeAtPriceRows() const { return m_VolumeAtPrice.aRows; }
+  int GetVolumeAtPriceRuns() const { return m_iVolumeAtPriceRuns; }
 
   // ---- accessors ----
   int GetNodeNumber() const { return m_iNodeNumber; }
@@ -229,7 +315,24 @@ public:
 protected:
   T_MerchNodeUserData* MainData() const { return m_aMerchDatas.IsEmpty() ? nullptr : m_aMerchDatas[0]; }
   void ComputeIndexes(T_MerchNodeUserData* pData);
-  void DrawGridAndPriceAxis(CDC* pDC, CChartRegion* pRegion);
+  void DrawGridLines(CDC* pDC, CChartRegion* pRegion);
+  void DrawYAxisLabels(CDC* pDC, CChartRegion* pAxis, CChartRegion* pData, bool bSub);
+  bool IsRightAxisRegion(CChartRegion* pRegion) const;
+  bool HasOverlays() const;
+  int AxisRowHeight(CDC* pDC, bool bMain);
+  void CalcMainYAxis(CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& divides);
+  void CalcSubYAxis(CDC* pDC, CChartRegion* pSub, CArray<CAxisDivide, CAxisDivide&>& divides);
+  void NoticePlotChange();
+  void DrawTrendSignals(CDC* pDC);
+  void DrawTradeSystemMarks(CDC* pDC);
+  void DrawExpertTradeMarks(CDC* pDC);
+  void DrawVolumeAtPrice(CDC* pDC);
+  bool CalcVolumeAtPrice();
+  void ComputeTipFormulas(T_MerchNodeUserData* pData);
+  bool MarkGeometry(int i, const CArray<CAxisNode, CAxisNode&>& axis, int& x, int& yLow, int& yHigh) const;
+  bool MarksLagBehind();
+  void LoadImages();
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void DrawTimeAxis(CDC* pDC, CChartRegion* pRegion);
   void DrawSubAxis(CDC* pDC, CChartRegion* pRegion);
   // The region's curves' value range over the shown nodes; false when none.
@@ -249,5 +352,49 @@ protected:
   std::unique_ptr<CMmiReqMerchKLine> m_pLastKLineRequest;
   CString m_StrColorFormula;
   int m_iPickSubRegion = -1;
-  int m_iChouMaPosted = 0;
+
+  // Trend signals and the next-bar check.
+  std::unique_ptr<T_IndexOutArray> m_pSaneResult;
+  CArray<T_SaneIndexNode> m_aSaneNodes;
+  CArray<T_SaneNodeTip> m_aSaneTips;
+  int m_bNextBarArmed = 0;
+  CGmtTime m_TimeNextBarEnd{0};
+  CArray<CMerch*> m_aNotifiedMerchs;
+  int m_bRebuildPosted = 0;
+  // The tip images in the order 380, 381, 376, 377, 423, 422 and the expert-trade mark 518 (null when missing).
+  std::unique_ptr<Gdiplus::Image> m_apTipImages[6];
+  std::unique_ptr<Gdiplus::Image> m_pExpertImage;
+
+  // Tips on the bars.
+  std::shared_ptr<CFormularContent> m_pColorFormula;
+  std::unique_ptr<T_IndexOutArray> m_pColorResult;
+  std::shared_ptr<CFormularContent> m_pTradeFormula;
+  std::unique_ptr<T_IndexOutArray> m_pTradeResult;
+  std::unique_ptr<CExpertTrade> m_pExpertTrade;
+  int m_bVolumeAtPrice = 0;
+  int m_iVolumeAtPriceRuns = 0;
+  // The histogram's rows and what they were computed for.
+  struct T_VolumeAtPrice
+  {
+    bool bValid = false;
+    int iFirst = -1;
+    int iCount = 0;
+    CRect rcPlot;
+    float fLo = 0, fHi = 0, fLastVolume = 0, fLastHigh = 0, fLastLow = 0;
+    float fLargest = 0;
+    std::vector<float> aRows;
+    bool SameKey(const T_VolumeAtPrice& o) const
+    {
+      return iFirst == o.iFirst && iCount == o.iCount && rcPlot == o.rcPlot && fLo == o.fLo && fHi == o.fHi &&
+             fLastVolume == o.fLastVolume && fLastHigh == o.fLastHigh && fLastLow == o.fLastLow;
+    }
+  };
+  T_VolumeAtPrice m_VolumeAtPrice;
+  int m_iChouMaNotices = 0;
+  // Axes: the main chart's raw value range, the plot and transform last seen, the fixed-step re-layout guard.
+  float m_fRawMax = 0.0f;
+  float m_fRawMin = 0.0f;
+  CRect m_rcLastPlot;
+  CPriceToAxisYObject m_LastTransform;
+  int m_bYClipRelayout = 0;
 };

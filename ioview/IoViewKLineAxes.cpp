@@ -8,7 +8,10 @@
 #include "chart/ChartCurve.h"
 #include "chart/ChartRegion.h"
 #include "chart/NodeSequence.h"
+#include "common/Language.h"
 #include "common/NumberFormat.h"
+#include "ioview/formula/library/FormularContent.h"
+#include "ioview/IndexParam.h"
 #include "ioview/IoViewKLine.h"
 #include "ioview/IoViewShare.h"
 #include "model/Merch.h"
@@ -16,46 +19,30 @@
 
 namespace {
 
-// The gap at the right of the newest bar, in bars.
-constexpr int KKLineRightGap = 5;
-
-bool SameLabelSpan(CGmtTime a, CGmtTime b, int iInterval)
-{
-  switch (iInterval) {
-    case ENTIMonth:
-    case ENTIQuarter:
-    case ENTIYear: return a.GetYear() == b.GetYear();
-    case ENTIDay:
-    case ENTIDayUser:
-    case ENTIWeek: return a.GetYear() == b.GetYear() && a.GetMonth() == b.GetMonth();
-    default: return a.GetYear() == b.GetYear() && a.GetMonth() == b.GetMonth() && a.GetDay() == b.GetDay();
-  }
-}
-
-CString KLineAxisLabel(CGmtTime t, CGmtTime prev, int iInterval, bool bFirst)
+// The time-axis label texts.
+CString KLineDateLabel(CGmtTime t)
 {
   CString text;
-  switch (iInterval) {
-    case ENTIMonth:
-    case ENTIQuarter:
-    case ENTIYear: text.Format(L"%04d", t.GetYear()); break;
-    case ENTIDay:
-    case ENTIDayUser:
-    case ENTIWeek:
-      if (bFirst || t.GetYear() != prev.GetYear())
-        text.Format(L"%04d/%02d", t.GetYear(), t.GetMonth());
-      else
-        text.Format(L"%02d", t.GetMonth());
-      break;
-    default:
-      if (bFirst)
-        text.Format(L"%02d/%02d %02d:%02d", t.GetMonth(), t.GetDay(), t.GetHour(), t.GetMinute());
-      else
-        text.Format(L"%02d/%02d", t.GetMonth(), t.GetDay());
-      break;
-  }
+  text.Format(L"%04d/%02d/%02d(%ls)", t.GetYear(), t.GetMonth(), t.GetDay(), GetWeekDayString(t).GetString());
   return text;
 }
+
+CString KLineDateTimeLabel(CGmtTime t)
+{
+  CString text;
+  text.Format(L"%04d/%02d/%02d(%ls)%02d:%02d", t.GetYear(), t.GetMonth(), t.GetDay(), GetWeekDayString(t).GetString(),
+              t.GetHour(), t.GetMinute());
+  return text;
+}
+
+CString KLineFit(float value, int decimals)
+{
+  CString text;
+  FloatToStringFit(text, value, decimals, 6, TRUE, TRUE, FALSE, FALSE);
+  return text;
+}
+
+int64_t KLineDayOf(CGmtTime t) { return t.GetTime() >= 0 ? t.GetTime() / 86400 : (t.GetTime() - 86399) / 86400; }
 
 }  // namespace
 
@@ -66,27 +53,219 @@ float CIoViewKLine::CalcBarWidth(int iPlotWidth, int iBars)
   return w >= 3.0f ? std::floor(w) : w;
 }
 
-void CIoViewKLine::CalcNiceSteps(float fMin, float fMax, int iMaxCount, CArray<float>& out)
+int CIoViewKLine::TimeLabelMode(int iInterval, int iUserMinutes)
+{
+  switch (iInterval) {
+    case ENTIMinute:
+    case ENTIMinute5:
+    case ENTIMinute10: return 1;
+    case ENTIMinuteUser: return iUserMinutes <= 10 ? 1 : 3;
+    case ENTIMinute15:
+    case ENTIMinute30:
+    case ENTIMinute60: return 3;
+    case ENTIDay:
+    case ENTIDayUser:
+    case ENTIWeek: return 4;
+    case ENTIMonth:
+    case ENTIQuarter: return 5;
+    case ENTIYear: return 0;
+    default: return -1;
+  }
+}
+
+void CIoViewKLine::LayoutXAxis(const CRect& plotRect, int iSlots, const CArray<int64_t>& times, int iMode,
+                               COLORREF clrText, CArray<CAxisNode, CAxisNode&>& nodes,
+                               CArray<CAxisDivide, CAxisDivide&>& divides)
+{
+  nodes.RemoveAll();
+  divides.RemoveAll();
+  const int count = (int)times.GetSize();
+  if (iSlots < count) iSlots = count;
+  if (iSlots <= 0) return;
+  const CRect plot(plotRect.left + 2, plotRect.top + 1, plotRect.right - 1, plotRect.bottom - 1);
+  const float u = CalcBarWidth(plot.Width() - 2, iSlots);
+  int prevRight = plot.left - 1;
+  for (int i = 0; i < count; i++) {
+    CAxisNode node;
+    node.m_iStartPixel = i == 0 ? plot.left : prevRight + 1;
+    node.m_iEndPixel = (int)((float)plot.left + (float)(i + 1) * u + 0.5f) - 1;
+    if (node.m_iEndPixel < node.m_iStartPixel) node.m_iStartPixel = node.m_iEndPixel;
+    node.m_iCenterPixel = (node.m_iStartPixel + node.m_iEndPixel) / 2;
+    node.m_fPixelWidth = u;
+    node.m_iTime = times[i];
+    prevRight = node.m_iEndPixel;
+    nodes.Add(node);
+  }
+  auto add = [&](int i, int level, const CString& text) {
+    CAxisDivide d;
+    d.m_iPosPixel = nodes[i].m_iCenterPixel;
+    d.m_iLevel = level;
+    d.m_iLineLevel = level;
+    d.m_iLineKind = CAxisDivide::ELineDotted;
+    d.m_StrText = text;
+    d.m_StrText2 = text;
+    d.m_iTextFormat = 0x24;
+    d.m_iTextFormat2 = 0x24;
+    d.m_clrText = clrText;
+    d.m_clrText2 = clrText;
+    divides.Add(d);
+  };
+  if (count == 0) return;
+  if (iMode == 1) {
+    int first = -1;
+    for (int i = 0; i < count && first < 0; i++)
+      if (CGmtTime(times[i]).GetMinute() % 5 == 0) first = i;
+    if (first < 0) return;
+    add(first, 1, KLineDateTimeLabel(CGmtTime(times[first])));
+    const int whole = (int)u;
+    const int step = std::max(1, whole > 0 ? 50 / whole : 60);
+    int64_t lastDay = KLineDayOf(CGmtTime(times[first]));
+    for (int i = first + step; i < count; i += step) {
+      const CGmtTime t(times[i]);
+      CString text;
+      if (KLineDayOf(t) == lastDay)
+        text.Format(L"%02d:%02d", t.GetHour(), t.GetMinute());
+      else
+        text.Format(L"%02d(%ls)%02d:%02d", t.GetDay(), GetWeekDayString(t).GetString(), t.GetHour(), t.GetMinute());
+      lastDay = KLineDayOf(t);
+      add(i, 3, text);
+    }
+    return;
+  }
+  add(0, 1, KLineDateLabel(CGmtTime(times[0])));
+  for (int i = 1; i < count; i++) {
+    const CGmtTime t(times[i]);
+    const CGmtTime p(times[i - 1]);
+    CString text;
+    if (iMode == 3 && KLineDayOf(t) != KLineDayOf(p)) {
+      text.Format(L"%02d", t.GetDay());
+      add(i, 3, text);
+    } else if (iMode == 4 && (t.GetMonth() != p.GetMonth() || t.GetYear() != p.GetYear())) {
+      text.Format(L"%02d", t.GetMonth());
+      add(i, 3, text);
+    }
+  }
+}
+
+bool CIoViewKLine::WholeNumberScale(float fLo, float fHi, CArray<float>& out)
 {
   out.RemoveAll();
-  if (!(fMax > fMin) || iMaxCount < 1) return;
-  const double raw = (fMax - fMin) / iMaxCount;
-  const double power = std::pow(10.0, std::floor(std::log10(raw)));
-  double step = power * 10.0;
-  for (double m : {1.0, 2.0, 2.5, 5.0, 10.0})
-    if (power * m >= raw) {
-      step = power * m;
+  if (fLo < 0.0f || fHi < 0.0f) return false;
+  const int lo = (int)fLo;
+  const int hi = (int)fHi;
+  const int t = RoundDownToHalfStep((hi - lo) / 3);
+  if (t <= 0) return false;
+  int first = RoundUpToStep(lo, t);
+  if (first < 0 || (float)first < fLo) {
+    first = (int)std::lround(fLo);
+    while ((float)first < fLo) first += t;
+  }
+  for (int k = 0; k < 4; k++) {
+    int v = first + k * t;
+    if (v >= hi) {
+      v = hi;
+      out.Add((float)v);
+      return true;
+    }
+    out.Add((float)v);
+  }
+  if (out[out.GetSize() - 1] != (float)hi) out.Add((float)hi);
+  return true;
+}
+
+void CIoViewKLine::PercentScale(float fLo, float fHi, float fBase, int n, CArray<float>& out)
+{
+  out.RemoveAll();
+  if (n < 1 || !(fHi > fLo)) return;
+  const int p = std::max(1, (int)std::lround((fHi - fLo) / (float)n * 100.0f));
+  const float step = (float)p / 100.0f;
+  for (float v = fBase; v <= fHi + step * 1e-4f; v += step) out.Add(v);
+  out.Add(fHi);
+  for (float v = fBase - step; v >= fLo - step * 1e-4f; v -= step) out.Add(v);
+}
+
+bool CIoViewKLine::LeaveOutAxisLabel(const CArray<int>& positions, int i, int iLimit)
+{
+  const int n = (int)positions.GetSize();
+  if (n < 2 || i < 0 || i >= n) return false;
+  const int last = positions[n - 1];
+  const int gap = std::abs(last - positions[n - 2]);
+  return positions[i] == last && gap >= 1 && gap < iLimit;
+}
+
+void CIoViewKLine::FitTimeLabels(int iBandLeft, int iBandRight, const CArray<T_TimeLabel>& labels, CArray<int>& placed)
+{
+  placed.RemoveAll();
+  std::vector<std::pair<int, int>> spans{{iBandLeft, iBandRight}};
+  std::vector<int> order((size_t)labels.GetSize());
+  for (size_t i = 0; i < order.size(); i++) order[i] = (int)i;
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return labels[a].iLevel < labels[b].iLevel; });
+  for (int index : order) {
+    const T_TimeLabel& l = labels[index];
+    int left, right;
+    if (l.iFormat & DT_CENTER) {
+      left = l.x - l.iWidth / 2 - 5;
+      right = l.x + l.iWidth / 2 + 5;
+    } else if (l.iFormat & DT_RIGHT) {
+      left = l.x - l.iWidth - 5;
+      right = l.x + 5;
+    } else {
+      left = l.x - 5;
+      right = l.x + l.iWidth + 5;
+    }
+    for (size_t s = 0; s < spans.size(); s++) {
+      if (spans[s].first > left || spans[s].second < right) continue;
+      placed.Add(index);
+      const std::pair<int, int> span = spans[s];
+      spans.erase(spans.begin() + (long)s);
+      if (l.x - span.first > 10) spans.push_back({span.first, l.x});
+      if (span.second - right > 10) spans.push_back({right, span.second});
       break;
     }
-  const double start = std::ceil(fMin / step) * step;
-  for (double v = start; v <= fMax + step * 1e-6; v += step) out.Add((float)(std::fabs(v) < step * 1e-6 ? 0.0 : v));
+  }
+}
+
+bool CIoViewKLine::GetAxisBaseValue(CChartCurve* pCurve, float& fBase)
+{
+  fBase = CPriceToAxisYObject::KNoValue;
+  if (!pCurve) return false;
+  const int type = GetAxisYType();
+  if (type == 0) return true;
+  if (type != 1 && type != 2) return false;
+  if (pCurve->m_iFlag & 512) {
+    pCurve = m_pRegionMain ? m_pRegionMain->GetMainCurve() : nullptr;
+    if (!pCurve) return false;
+  }
+  CNodeSequence* pNodes = pCurve->GetNodes();
+  if (!pNodes) return false;
+  if (type == 1) {
+    const T_KLineBParam::T_OverlaySlot& slot0 = m_KLineBParam.m_aOverlays[0];
+    if (slot0.m_bUsed && slot0.m_fBaseOpen > 0.0f) {
+      fBase = slot0.m_fBaseOpen;
+      return true;
+    }
+    CNodeData node;
+    if (!pCurve->GetNthValidNode(0, node)) return false;
+    fBase = node.m_fOpen;
+    return true;
+  }
+  CNodeData last, before;
+  if (!pCurve->GetNthValidNodeFromEnd(0, last)) return false;
+  if (pCurve->GetNthValidNodeFromEnd(1, before))
+    fBase = before.m_fClose;
+  else
+    fBase = last.m_fOpen;
+  return true;
 }
 
 bool CIoViewKLine::RegionValueRange(CChartRegion* pRegion, float& fMin, float& fMax)
 {
-  fMin = 3.0e38f;
-  fMax = -3.0e38f;
+  // The first curve's range sets both ends and later ones widen them, so a range of negative values keeps a
+  // negative top.
+  fMin = 3.4028235e38f;
+  fMax = -3.4028235e38f;
   if (!pRegion) return false;
+  bool found = false;
   for (int i = 0; i < pRegion->GetCurveCount(); i++) {
     CChartCurve* curve = pRegion->GetCurve(i);
     if (!curve || (curve->m_iFlag & CChartCurve::KHidden) || curve->IsExcludeFromAxis()) continue;
@@ -95,27 +274,70 @@ bool CIoViewKLine::RegionValueRange(CChartRegion* pRegion, float& fMin, float& f
     if (!curve->GetValueRange(a, b)) continue;
     fMin = std::min(fMin, a);
     fMax = std::max(fMax, b);
+    found = true;
   }
-  return fMin <= fMax;
+  return found;
 }
 
-void CIoViewKLine::CalcLayoutRegions(BOOL)
+void CIoViewKLine::CalcRegionYRange(CChartRegion* pRegion, bool bMain)
 {
-  if (!m_pRegionMain) return;
-  auto fit = [](CChartRegion* r, bool bMain) {
-    float lo = 0.0f;
-    float hi = 0.0f;
-    if (!RegionValueRange(r, lo, hi)) return;
-    float pad = (hi - lo) / 20.0f;
-    if (pad <= 0.0f) pad = std::max(std::fabs(hi) / 20.0f, 0.01f);
-    if (!bMain && lo >= 0.0f) lo = std::max(0.0f, lo - pad);
-    else lo -= pad;
-    hi += pad;
-    for (int i = 0; i < r->GetCurveCount(); i++) r->GetCurve(i)->SetAxisRange(lo, hi, TRUE);
-  };
-  fit(m_pRegionMain, true);
-  for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++) fit(m_aSubRegions[i].m_pSubRegionMain, false);
-  PostChouMaNotify(1);
+  if (!pRegion) return;
+  float lo = 0.0f, hi = 0.0f;
+  const bool found = RegionValueRange(pRegion, lo, hi);
+  if (bMain && found) {
+    m_fRawMax = hi;
+    m_fRawMin = lo;
+  }
+  float axisLo = lo, axisHi = hi;
+  if (found && !bMain && lo == hi) {
+    // A flat indicator: around its value.
+    const float half = lo != 0.0f ? std::fabs(lo) / 2.0f : 1.0f;
+    axisLo = lo - half;
+    axisHi = hi + half;
+  }
+  for (int i = 0; i < pRegion->GetCurveCount(); i++) {
+    CChartCurve* curve = pRegion->GetCurve(i);
+    if (!curve || (curve->m_iFlag & CChartCurve::KHidden)) continue;
+    if (!found) {
+      curve->SetAxisRange(0.0f, 0.0f, FALSE);
+      continue;
+    }
+    float top = axisHi, bottom = axisLo;
+    if (bMain && curve->GetAxisMode() == 0 && !HasOverlays()) {
+      // The user's top and bottom change the axis, not the value range.
+      if (m_KLineBParam.m_bUseMaxTop) top = m_KLineBParam.m_fUseDefYMaxTop;
+      if (m_KLineBParam.m_bUseMinLow) bottom = m_KLineBParam.m_fUseDefYMinLow;
+    }
+    if (bMain && curve->GetAxisMode() == 0 && m_KLineBParam.m_fTopValue > top &&
+        (!m_KLineBParam.m_bUseMaxTop || HasOverlays()))
+      top = m_KLineBParam.m_fTopValue;
+    curve->SetAxisRange(bottom, top, TRUE);
+  }
+}
+
+bool CIoViewKLine::HasOverlays() const { return m_aMerchDatas.GetSize() > 1; }
+
+void CIoViewKLine::CalcLayoutRegions(BOOL bMainOnly)
+{
+  if (!m_pRegionMain || !MainData()) return;
+  if (m_pCurveKLine) {
+    const int type = GetAxisYType();
+    m_pCurveKLine->SetAxisMode(type);
+    float base = CPriceToAxisYObject::KNoValue;
+    if (GetAxisBaseValue(m_pCurveKLine, base) && (type == 0 || base != CPriceToAxisYObject::KNoValue)) {
+      for (int i = 0; i < m_pRegionMain->GetCurveCount(); i++) {
+        CChartCurve* curve = m_pRegionMain->GetCurve(i);
+        if (!curve) continue;
+        float own = base;
+        if (curve->m_iFlag & 0x1000) GetAxisBaseValue(curve, own);
+        curve->SetAxisMode(type);
+        curve->SetAxisBase(own, TRUE);
+      }
+    }
+  }
+  CalcRegionYRange(m_pRegionMain, true);
+  if (bMainOnly) return;
+  for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++) CalcRegionYRange(m_aSubRegions[i].m_pSubRegionMain, false);
 }
 
 CChartRegion* CIoViewKLine::DataRegionOf(CChartRegion* pRegion) const
@@ -134,67 +356,219 @@ void CIoViewKLine::OnCalcXAxis(CChartRegion* pRegion, CDC*, CArray<CAxisNode, CA
 {
   nodes.RemoveAll();
   divides.RemoveAll();
-  T_MerchNodeUserData* pData = MainData();
-  if (!pRegion || !pData || !pData->m_pKLinesShow) return;
-  const CRect plot = pRegion->GetPlotRect();
-  const int count = pData->m_pKLinesShow->GetSize();
-  if (count <= 0 || plot.Width() <= 0) return;
-  // The shown bars and the gap share the plot (fewer bars than asked for still fill it).
-  const float w = CalcBarWidth(plot.Width(), count + KKLineRightGap);
-  if (w <= 0.0f) return;
-  const int interval = pData->m_eTimeIntervalFull;
-  const CArray<CNodeData, CNodeData&>& shown = pData->m_pKLinesShow->GetNodeArray();
-  CGmtTime prev(0);
-  for (int i = 0; i < count; i++) {
-    CAxisNode node;
-    node.m_fPixelWidth = w;
-    node.m_iStartPixel = plot.left + (int)std::floor(w * i);
-    node.m_iEndPixel = plot.left + (int)std::floor(w * (i + 1)) - 1;
-    if (node.m_iEndPixel < node.m_iStartPixel) node.m_iEndPixel = node.m_iStartPixel;
-    node.m_iCenterPixel = (node.m_iStartPixel + node.m_iEndPixel) / 2;
-    node.m_iTime = shown[i].m_iID;
-    nodes.Add(node);
-    const CGmtTime t(shown[i].m_iID);
-    if (i == 0 || !SameLabelSpan(t, prev, interval)) {
-      CAxisDivide divide;
-      divide.m_iPosPixel = node.m_iCenterPixel;
-      divide.m_iLevel = i == 0 ? 0 : (t.GetYear() != prev.GetYear() ? 1 : 2);
-      divide.m_StrText = KLineAxisLabel(t, prev, interval, i == 0);
-      divide.m_iLineKind = CAxisDivide::ELineDotted;
-      divides.Add(divide);
-    }
-    prev = t;
+  if (!pRegion || !m_pRegionMain) return;
+  if (pRegion != m_pRegionMain) {
+    nodes.Copy(m_pRegionMain->GetXAxisNodes());
+    divides.Copy(m_pRegionMain->GetXDivides());
+    return;
   }
+  T_MerchNodeUserData* pData = MainData();
+  if (!pData || !pData->m_pKLinesShow) return;
+  const int mode = TimeLabelMode(pData->m_eTimeIntervalFull, pData->m_iTimeUserMultipleMinutes);
+  const int count = pData->m_pKLinesShow->GetSize();
+  if (mode < 0 || count <= 0) return;
+  // The shown bars and the right-hand gap share the plot.
+  const int gap = (int)std::lround(m_KLineBParam.GetRightSpace());
+  const CArray<CNodeData, CNodeData&>& shown = pData->m_pKLinesShow->GetNodeArray();
+  CArray<int64_t> times;
+  times.SetSize(count);
+  for (int i = 0; i < count; i++) times[i] = shown[i].m_iID;
+  LayoutXAxis(m_pRegionMain->GetPlotRect(), count + gap, times, mode, GetIoViewColor(ESCChartAxisLine), nodes, divides);
+  m_KLineBParam.m_fBarPixelWidth = nodes.IsEmpty() ? 0.0f : nodes[0].m_fPixelWidth;
 }
 
-void CIoViewKLine::OnCalcYAxis(CChartRegion* pRegion, CDC*, CArray<CAxisDivide, CAxisDivide&>& divides)
+int CIoViewKLine::AxisRowHeight(CDC* pDC, bool bMain)
+{
+  int h = 14;
+  if (pDC) {
+    CFont* old = pDC->SelectObject(GetIoViewFontObject(ESFSmall));
+    h = pDC->GetTextExtent(bMain ? CLanguage::Instance()->GetText(L"IoViewKLine_7774_0", L"测试值")
+                                 : CLanguage::Instance()->GetText(L"IoViewKLine_8159_0", L"测试值"))
+            .cy;
+    pDC->SelectObject(old);
+  }
+  return h + 12;
+}
+
+void CIoViewKLine::OnCalcYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& divides)
 {
   divides.RemoveAll();
   if (!pRegion) return;
-  CChartCurve* curve = pRegion->GetMainCurve();
-  if (!curve && pRegion->GetCurveCount() > 0) curve = pRegion->GetCurve(0);
-  if (!curve) return;
-  float lo = 0.0f;
-  float hi = 0.0f;
-  if (!curve->GetAxisRange(lo, hi) || !(hi > lo)) return;
-  const CRect plot = pRegion->GetPlotRect();
-  const int lineHeight = 24;
-  const int maxCount = std::max(1, (int)plot.Height() / lineHeight);
-  CArray<float> values;
-  CalcNiceSteps(lo, hi, maxCount, values);
-  const bool bMain = pRegion == m_pRegionMain;
-  const int decimals = m_pMerchXml ? m_pMerchXml->m_iSaveDec : 2;
-  for (INT_PTR i = 0; i < values.GetSize(); i++) {
+  if (pRegion == m_pRegionMain) {
+    CalcMainYAxis(pDC, divides);
+    return;
+  }
+  for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++)
+    if (m_aSubRegions[i].m_pSubRegionMain == pRegion) CalcSubYAxis(pDC, pRegion, divides);
+}
+
+void CIoViewKLine::CalcMainYAxis(CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& divides)
+{
+  if (!m_pCurveKLine || !m_pRegionMain) return;
+  float lo = 0.0f, hi = 0.0f;
+  if (!m_pCurveKLine->GetAxisRange(lo, hi)) return;
+  const int D = m_pMerchXml ? std::max(0, m_pMerchXml->m_iSaveDec) : 0;
+  const CRect plot = m_pRegionMain->GetPlotRect();
+  const int R = AxisRowHeight(pDC, true);
+  const COLORREF clr = GetIoViewColor(ESCChartAxisLine);
+  const int top = m_pRegionMain->GetRect().top;
+  auto add = [&](float axisValue, const CString& text, int format, int format2) -> bool {
     int y = 0;
-    if (!curve->ValueToY(values[i], y, TRUE)) continue;
-    y += pRegion->GetRect().top;  // the curve maps into its region's own coordinates
-    if (y < plot.top || y > plot.bottom) continue;
-    CAxisDivide divide;
-    divide.m_iPosPixel = y;
-    divide.m_iLineKind = CAxisDivide::ELineDotted;
-    divide.m_StrText = bMain ? FloatToString(values[i], decimals, FALSE, FALSE, FALSE)
-                             : FloatToShortString(values[i], std::fabs(hi) >= 100.0f ? 0 : 2, FALSE, FALSE);
-    divides.Add(divide);
+    if (!m_pCurveKLine->AxisValueToY(axisValue, y)) return false;
+    y += top;
+    if (y < plot.top || y > plot.bottom) return false;
+    CAxisDivide d;
+    d.m_iPosPixel = y;
+    d.m_iLevel = 1;
+    d.m_iLineLevel = 1;
+    d.m_iLineKind = CAxisDivide::ELineDotted;
+    d.m_StrText = text;
+    d.m_StrText2 = text;
+    d.m_iTextFormat = format;
+    d.m_iTextFormat2 = format2;
+    d.m_clrText = clr;
+    d.m_clrText2 = clr;
+    divides.Add(d);
+    return true;
+  };
+  const int type = m_pCurveKLine->GetAxisMode();
+  if (type == 1 || type == 2) {
+    float b = 0.0f;
+    if (!m_pCurveKLine->GetBaseAxisValue(b)) return;
+    if (type == 1) {
+      const int n = (int)plot.Height() / 2 / R + 1;
+      CArray<float> values;
+      PercentScale(lo, hi, b, n, values);
+      CArray<int> used;
+      for (INT_PTR i = 0; i < values.GetSize(); i++) {
+        int y = 0;
+        if (values[i] == hi && i > 0 && m_pCurveKLine->AxisValueToY(hi, y) &&
+            std::find(used.GetData(), used.GetData() + used.GetSize(), y) != used.GetData() + used.GetSize())
+          continue;
+        CString text;
+        text.Format(L"%0.0f%%", (values[i] - b) * 100.0f);
+        if (add(values[i], text, 0x26, 0x24)) used.Add(divides[divides.GetSize() - 1].m_iPosPixel - top);
+      }
+    } else {
+      const int n = (int)((float)plot.Height() / 2.5f / (float)R + 1.0f);
+      const float step = std::max(1.0f, std::round((hi - lo) / (float)std::max(n, 1)));
+      auto label = [&](float v, bool atBase) {
+        float price = 0.0f;
+        m_pCurveKLine->AxisValueToValue(v, price);
+        const CString p = KLineFit(price, D);
+        if (atBase) return p;
+        CString text;
+        text.Format(L"%0.0f%%\r\n", v * 10.0f);
+        return text + p;
+      };
+      for (float v = b; v <= hi; v += step) add(v, label(v, v == b), v == b ? 0x26 : 0x06, v == b ? 0x24 : 0x04);
+      for (float v = b - step; v >= lo; v -= step) add(v, label(v, false), 0x06, 0x04);
+    }
+    NoticePlotChange();
+    return;
+  }
+  CArray<float> values;
+  bool whole = false;
+  if (m_KLineBParam.m_bUseYClip && m_KLineBParam.m_fUseDefYClip > 0.0f) {
+    const float oldTop = m_KLineBParam.m_fTopValue;
+    CalcUserAxisScales(lo, hi, values);
+    // A new extended top lays the main chart out again, once per layout.
+    if (m_KLineBParam.m_fTopValue != oldTop && m_KLineBParam.m_fTopValue != hi && !m_bYClipRelayout) {
+      m_bYClipRelayout = 1;
+      CalcLayoutRegions(TRUE);
+      m_pCurveKLine->GetAxisRange(lo, hi);
+      m_bYClipRelayout = 0;
+    }
+  } else {
+    CalcAxisScales(lo, hi, values, TRUE);
+  }
+  if (values.IsEmpty()) {
+    const int n = std::clamp((int)plot.Height() / R + 1, 2, 3);
+    if (D == 0 && n == 3 && WholeNumberScale(lo, hi, values)) whole = true;
+    if (!whole)
+      for (int i = 0; i <= n; i++) values.Add(i == n ? hi : lo + (hi - lo) * (float)i / (float)n);
+  }
+  for (INT_PTR i = 0; i < values.GetSize(); i++) {
+    const CString text = whole ? FloatToString(values[i], D, FALSE, FALSE, FALSE) : KLineFit(values[i], D);
+    if (!add(values[i], text, 0x26, 0x24)) {
+      if (whole || values.GetSize() <= 4) break;
+    }
+  }
+  NoticePlotChange();
+}
+
+void CIoViewKLine::NoticePlotChange()
+{
+  if (!m_pRegionMain || !m_pCurveKLine) return;
+  CPriceToAxisYObject transform;
+  m_pCurveKLine->GetAxisY(transform);
+  const CRect plot = m_pRegionMain->GetPlotRect();
+  if (plot == m_rcLastPlot && transform == m_LastTransform) return;
+  m_rcLastPlot = plot;
+  m_LastTransform = transform;
+  PostChouMaNotify(1);
+}
+
+void CIoViewKLine::CalcSubYAxis(CDC* pDC, CChartRegion* pSub, CArray<CAxisDivide, CAxisDivide&>& divides)
+{
+  CChartCurve* curve = pSub->GetMainCurve();
+  if (!curve && pSub->GetCurveCount() > 0) curve = pSub->GetCurve(0);
+  if (!curve) return;
+  float lo = 0.0f, hi = 0.0f;
+  if (!curve->GetAxisRange(lo, hi)) return;
+  const CRect plot = pSub->GetPlotRect();
+  const int R = AxisRowHeight(pDC, false);
+  const int n = std::clamp((int)plot.Height() / R + 1, 2, 3);
+  int D = m_pMerchXml ? std::max(0, m_pMerchXml->m_iSaveDec) : 0;
+  const COLORREF clr = GetIoViewColor(ESCChartAxisLine);
+  const int top = pSub->GetRect().top;
+  auto add = [&](float v, const CString& text, int lift) -> bool {
+    int y = 0;
+    if (!curve->ValueToY(v, y, FALSE)) return false;
+    y += top - lift;
+    if (y < plot.top - lift || y > plot.bottom) return false;
+    CAxisDivide d;
+    d.m_iPosPixel = y;
+    d.m_iLevel = 1;
+    d.m_iLineLevel = 1;
+    d.m_iLineKind = CAxisDivide::ELineDotted;
+    d.m_StrText = text;
+    d.m_StrText2 = text;
+    d.m_iTextFormat = 0x25;
+    d.m_iTextFormat2 = 0x24;
+    d.m_clrText = clr;
+    d.m_clrText2 = clr;
+    divides.Add(d);
+    return true;
+  };
+  // The indicator of this sub-chart and its formula's reference lines.
+  const CFormularContent* formula = nullptr;
+  if (T_MerchNodeUserData* pData = MainData())
+    for (INT_PTR i = 0; i < pData->aIndexs.GetSize() && !formula; i++)
+      if (pData->aIndexs[i] && pData->aIndexs[i]->pRegion == pSub) formula = pData->aIndexs[i]->m_pContent;
+  if (formula && formula->m_iLineCount > 0) {
+    const bool vol = formula->m_strName.Find(L"VOL") >= 0;
+    auto text = [&](float v) { return vol ? FloatToShortString(v, D, FALSE, FALSE) : FloatToString(v, D, FALSE, FALSE, FALSE); };
+    for (int i = 0; i < formula->m_iLineCount && i < CFormularContent::kMaxLines; i++) {
+      const float v = formula->m_fLines[i];
+      if (v >= lo && v <= hi) add(v, text(v), 0);
+    }
+    add(hi, text(hi), 0);
+    return;
+  }
+  CArray<float> values;
+  if (D == 0 && n == 3 && WholeNumberScale(lo, hi, values)) {
+    const int last = (int)hi;
+    for (INT_PTR i = 0; i < values.GetSize(); i++)
+      if (!add(values[i], FloatToShortString(values[i], D, FALSE, FALSE), values[i] == (float)last ? 2 : 0)) break;
+    return;
+  }
+  const bool vol = curve->GetTitle().Find(L"VOL") >= 0 || curve->GetLabel().Find(L"VOL") >= 0;
+  for (int i = 0; i <= n; i++) {
+    const float v = i == n ? hi : lo + (hi - lo) * (float)i / (float)n;
+    if (std::fabs(v) >= 1000.0f) D = 0;
+    const CString text = vol ? FloatToShortString(v, D, FALSE, FALSE) : FloatToString(v, D, FALSE, FALSE, FALSE);
+    if (!add(v, text, 0)) break;
   }
 }
 
@@ -204,112 +578,205 @@ void CIoViewKLine::OnRegionDraw(CDC* pDC, CDC*, CRegion* pRegionBase, DWORD dwPh
 {
   auto* pRegion = dynamic_cast<CChartRegion*>(pRegionBase);
   if (!pDC || !pRegion) return;
+  // The view's normal font, the one the axis widths are measured in; it stays for the engine's own texts after
+  // phase 4.
+  CFont* oldFont = pDC->SelectObject(GetIoViewFontObject(ESFNormal));
+  if (dwPhase != CChartRegion::KPhaseBeforeCurves && dwPhase != CChartRegion::KPhaseAfterTitle) return;
   bool bChart = pRegion == m_pRegionMain;
   for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++)
     if (pRegion == m_aSubRegions[i].m_pSubRegionMain) bChart = true;
   if (dwPhase == CChartRegion::KPhaseBeforeCurves) {
-    if (bChart) DrawGridAndPriceAxis(pDC, pRegion);
+    // The histogram is computed when its window, range or plot changes and painted once, into the main plot.
+    if (pRegion == m_pRegionMain) DrawVolumeAtPrice(pDC);
+    if (bChart) DrawGridLines(pDC, pRegion);
     if (pRegion == m_pRegionXAxis) DrawTimeAxis(pDC, pRegion);
     if (pRegion == m_pRegionLeftY || pRegion == m_pRegionRightY) DrawSubAxis(pDC, pRegion);
     for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++)
       if (pRegion == m_aSubRegions[i].m_pSubRegionYLeft || pRegion == m_aSubRegions[i].m_pSubRegionYRight)
         DrawSubAxis(pDC, pRegion);
-    return;
-  }
-  if (dwPhase == CChartRegion::KPhaseAfterTitle) {
+  } else {
     if (pRegion == m_pRegionMain) {
+      DrawExpertTradeMarks(pDC);
+      DrawTrendSignals(pDC);
+      DrawTradeSystemMarks(pDC);
       DrawRangeMarks(pDC, pRegion);
-      DrawCornerFrames(pDC);
     }
+    if (pRegion == m_pRegionLeftBottom || pRegion == m_pRegionRightBottom) DrawCornerFrames(pDC);
     if (bChart) DrawIndexExtraForRegion(pDC, pRegion);
+  }
+  pDC->SelectObject(oldFont);
+}
+
+void CIoViewKLine::DrawGridLines(CDC* pDC, CChartRegion* pRegion)
+{
+  if (!m_bGridLine || !pRegion) return;
+  const CRect rc = pRegion->GetRect();
+  CArray<CAxisDivide, CAxisDivide&>& ydiv = pRegion->GetYDivides();
+  auto hline = [&](int y, bool dotted, COLORREF clr) {
+    if (dotted)
+      for (int x = rc.left; x < rc.right; x += 2) pDC->SetPixel(x, y, clr);
+    else
+      pDC->FillSolidRect(CRect(rc.left, y, rc.right, y + 1), clr);
+  };
+  auto vline = [&](int x, int top, bool dotted, COLORREF clr) {
+    if (dotted)
+      for (int y = top; y < rc.bottom; y += 2) pDC->SetPixel(x, y, clr);
+    else
+      pDC->FillSolidRect(CRect(x, top, x + 1, rc.bottom), clr);
+  };
+  const COLORREF clrY = GetIoViewColor(ESCYCoordinate);
+  for (INT_PTR i = 0; i < ydiv.GetSize(); i++) {
+    const int y = ydiv[i].m_iPosPixel;
+    switch (ydiv[i].m_iLineKind) {
+      case CAxisDivide::ELineSolid: hline(y, false, clrY); break;
+      case CAxisDivide::ELineTriple:
+        hline(y - 1, false, clrY);
+        hline(y + 1, false, clrY);
+        hline(y, false, clrY);
+        break;
+      case CAxisDivide::ELineDotted: hline(y, true, clrY); break;
+      default: break;
+    }
+  }
+  if (!m_pRegionMain) return;
+  const int top = ydiv.IsEmpty() ? rc.top : ydiv[0].m_iPosPixel;
+  int topmost = top;
+  for (INT_PTR i = 0; i < ydiv.GetSize(); i++) topmost = std::min(topmost, ydiv[i].m_iPosPixel);
+  const COLORREF clrX = GetIoViewColor(ESCXCoordinate);
+  CArray<CAxisDivide, CAxisDivide&>& xdiv = m_pRegionMain->GetXDivides();
+  for (INT_PTR i = 0; i < xdiv.GetSize(); i++) {
+    const int x = xdiv[i].m_iPosPixel;
+    switch (xdiv[i].m_iLineKind) {
+      case CAxisDivide::ELineSolid: vline(x, topmost, false, clrX); break;
+      case CAxisDivide::ELineTriple:
+        vline(x - 1, topmost, false, clrX);
+        vline(x + 1, topmost, false, clrX);
+        vline(x, topmost, false, clrX);
+        break;
+      case CAxisDivide::ELineDouble:
+        vline(x - 1, topmost, false, clrX);
+        vline(x, topmost, false, clrX);
+        break;
+      case CAxisDivide::ELineDotted: vline(x, topmost, true, clrX); break;
+      default: break;
+    }
   }
 }
 
-void CIoViewKLine::DrawGridAndPriceAxis(CDC* pDC, CChartRegion* pRegion)
+void CIoViewKLine::DrawYAxisLabels(CDC* pDC, CChartRegion* pAxis, CChartRegion* pData, bool bSub)
 {
-  if (!m_bGridLine) return;
-  const CRect plot = pRegion->GetPlotRect();
-  const COLORREF clrGrid = GetIoViewColor(ESCChartAxisLine);
-  // Dotted lines: every third pixel.
-  CArray<CAxisDivide, CAxisDivide&>& ydiv = pRegion->GetYDivides();
+  if (!pAxis || !pData) return;
+  const CRect plot = pData->GetPlotRect();
+  if (plot.Height() <= 7) return;
+  CRect axis = pAxis->GetRect();
+  axis.DeflateRect(3, 3);
+  const bool bRight = IsRightAxisRegion(pAxis);
+  const int H = pDC->GetTextExtent(L"123").cy;
+  const COLORREF clrLine = GetIoViewColor(ESCChartAxisLine);
+  pDC->SetBkMode(TRANSPARENT);
+  CArray<CAxisDivide, CAxisDivide&>& ydiv = pData->GetYDivides();
+  CArray<int> positions;
+  for (INT_PTR i = 0; i < ydiv.GetSize(); i++) positions.Add(ydiv[i].m_iPosPixel);
   for (INT_PTR i = 0; i < ydiv.GetSize(); i++) {
-    const int y = ydiv[i].m_iPosPixel;
-    for (int x = plot.left; x < plot.right; x += 3) pDC->SetPixel(x, y, clrGrid);
-  }
-  if (m_pRegionMain) {
-    CArray<CAxisDivide, CAxisDivide&>& xdiv = m_pRegionMain->GetXDivides();
-    for (INT_PTR i = 0; i < xdiv.GetSize(); i++) {
-      if (xdiv[i].m_iLevel == 0) continue;
-      const int x = xdiv[i].m_iPosPixel;
-      for (int y = plot.top; y < plot.bottom; y += 3) pDC->SetPixel(x, y, clrGrid);
+    const CAxisDivide& d = ydiv[i];
+    CRect measure(0, 0, axis.Width(), 0);
+    pDC->DrawText(d.m_StrText, &measure, (UINT)d.m_iTextFormat | DT_CALCRECT);
+    const int h = bSub ? H : measure.Height();
+    const int limit = bSub ? H / 2 * 2 + 3 : h + 3;
+    const bool leaveOut = LeaveOutAxisLabel(positions, (int)i, limit);
+    // The tick.
+    const int y = d.m_iPosPixel;
+    if (bRight)
+      pDC->FillSolidRect(CRect(pAxis->GetRect().left, y, pAxis->GetRect().left + 5, y + 1), clrLine);
+    else
+      pDC->FillSolidRect(CRect(plot.left, y, axis.right - 1, y + 1), clrLine);
+    if (leaveOut) continue;
+    const int half = bSub ? H / 2 : std::max(h / 2, H / 2);
+    const int height = bSub ? H : std::max(h, H);
+    CRect box;
+    if (d.m_iTextFormat & DT_VCENTER)
+      box = CRect(axis.left, y - half, axis.right, y + half);
+    else if (d.m_iTextFormat & DT_BOTTOM)
+      box = CRect(axis.left, y - height, axis.right, y);
+    else
+      box = CRect(axis.left, y, axis.right, y + height);
+    if (box.bottom > axis.bottom) {
+      if (bSub) continue;
+      box.OffsetRect(0, axis.bottom - box.bottom);
     }
+    pDC->SetTextColor(d.m_clrText);
+    pDC->DrawText(d.m_StrText, &box, (UINT)d.m_iTextFormat);
   }
+}
+
+bool CIoViewKLine::IsRightAxisRegion(CChartRegion* pRegion) const
+{
+  if (pRegion == m_pRegionRightY) return true;
+  for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++)
+    if (m_aSubRegions[i].m_pSubRegionYRight == pRegion) return true;
+  return false;
 }
 
 void CIoViewKLine::DrawSubAxis(CDC* pDC, CChartRegion* pRegion)
 {
   CChartRegion* data = DataRegionOf(pRegion);
   if (!data || data == pRegion) return;
-  const CRect rc = pRegion->GetRect();
-  const COLORREF clrLine = GetIoViewColor(ESCChartAxisLine);
-  const bool bRight = pRegion == m_pRegionRightY ||
-                      std::any_of(m_aSubRegions.GetData(), m_aSubRegions.GetData() + m_aSubRegions.GetSize(),
-                                  [pRegion](const T_SubRegionParam& b) { return b.m_pSubRegionYRight == pRegion; });
-  CFont* old = pDC->SelectObject(GetIoViewFontObject(ESFSmall));
-  pDC->SetBkMode(TRANSPARENT);
-  pDC->SetTextColor(GetIoViewColor(ESCText));
-  const CRect dataPlot = data->GetPlotRect();
-  CArray<CAxisDivide, CAxisDivide&>& ydiv = data->GetYDivides();
-  int lastTextY = -1000;
-  for (INT_PTR i = 0; i < ydiv.GetSize(); i++) {
-    const int y = ydiv[i].m_iPosPixel;
-    const int x0 = bRight ? rc.left : rc.right - 4;
-    pDC->FillSolidRect(CRect(x0, y, x0 + 4, y + 1), clrLine);
-    const CSize size = pDC->GetTextExtent(ydiv[i].m_StrText);
-    int top = y - size.cy / 2;
-    if (top < dataPlot.top) top = dataPlot.top;
-    if (top + size.cy > rc.bottom) top = rc.bottom - size.cy;
-    // A label that would overlap the one before is left out.
-    if (std::abs(top - lastTextY) < size.cy) continue;
-    lastTextY = top;
-    CRect text(rc.left + (bRight ? 5 : 0), top, rc.right - (bRight ? 0 : 5), top + size.cy);
-    pDC->DrawText(ydiv[i].m_StrText, &text, (bRight ? DT_LEFT : DT_RIGHT) | DT_SINGLELINE | DT_NOPREFIX);
+  const bool bMain = data == m_pRegionMain;
+  DrawYAxisLabels(pDC, pRegion, data, !bMain);
+  if (bMain) return;
+  // The current sub-chart's axes are framed.
+  for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++) {
+    if (m_aSubRegions[i].m_pSubRegionMain != data || (int)i != m_iPickSubRegion) continue;
+    CRect rc = pRegion->GetRect();
+    if (IsRightAxisRegion(pRegion))
+      rc.DeflateRect(1, 1);
+    else
+      rc = CRect(rc.left - 1, rc.top + 1, rc.right - 1, rc.bottom - 1);
+    CPen pen(PS_SOLID, 1, GetIoViewColor(ESCChartAxisLine));
+    CPen* old = pDC->SelectObject(&pen);
+    CBrush* oldBrush = (CBrush*)pDC->SelectStockObject(NULL_BRUSH);
+    pDC->Rectangle(&rc);
+    pDC->SelectObject(oldBrush);
+    pDC->SelectObject(old);
   }
-  pDC->SelectObject(old);
 }
 
 void CIoViewKLine::DrawTimeAxis(CDC* pDC, CChartRegion* pRegion)
 {
   if (!m_pRegionMain) return;
   const CRect rc = pRegion->GetRect();
+  const CRect mainPlot = m_pRegionMain->GetPlotRect();
   CArray<CAxisDivide, CAxisDivide&>& xdiv = m_pRegionMain->GetXDivides();
   if (xdiv.IsEmpty()) return;
-  CFont* old = pDC->SelectObject(GetIoViewFontObject(ESFSmall));
   pDC->SetBkMode(TRANSPARENT);
-  pDC->SetTextColor(GetIoViewColor(ESCText));
   const COLORREF clrLine = GetIoViewColor(ESCChartAxisLine);
-  // Labels by level: the first, then year changes, then the rest, each only into free room.
-  struct T_Span
-  {
-    int left;
-    int right;
-  };
-  std::vector<T_Span> taken;
-  for (int level = 0; level <= 2; level++)
-    for (INT_PTR i = 0; i < xdiv.GetSize(); i++) {
-      if (xdiv[i].m_iLevel != level) continue;
-      const CSize size = pDC->GetTextExtent(xdiv[i].m_StrText);
-      int left = xdiv[i].m_iPosPixel;
-      if (left + size.cx > rc.right) left = rc.right - size.cx;
-      const T_Span span{left - 4, left + size.cx + 4};
-      bool free = true;
-      for (const T_Span& t : taken)
-        if (span.left < t.right && t.left < span.right) free = false;
-      if (!free) continue;
-      taken.push_back(span);
-      pDC->FillSolidRect(CRect(xdiv[i].m_iPosPixel, rc.top, xdiv[i].m_iPosPixel + 1, rc.top + 4), clrLine);
-      CRect text(left + 2, rc.top + 1, left + 2 + size.cx, rc.bottom);
-      pDC->DrawText(xdiv[i].m_StrText, &text, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+  CArray<T_TimeLabel> labels;
+  for (INT_PTR i = 0; i < xdiv.GetSize(); i++) {
+    T_TimeLabel l;
+    l.x = xdiv[i].m_iPosPixel;
+    l.iWidth = pDC->GetTextExtent(xdiv[i].m_StrText).cx;
+    l.iFormat = xdiv[i].m_iTextFormat;
+    l.iLevel = xdiv[i].m_iLevel;
+    labels.Add(l);
+  }
+  CArray<int> placed;
+  FitTimeLabels(mainPlot.left - 5, mainPlot.right + 5, labels, placed);
+  bool firstLeading = true;
+  for (INT_PTR k = 0; k < placed.GetSize(); k++) {
+    const CAxisDivide& d = xdiv[placed[k]];
+    const int x = d.m_iPosPixel;
+    int bottom = rc.top + rc.Height() / 2;
+    if (d.m_iLevel == 1) {
+      bottom = firstLeading ? rc.top : rc.bottom;
+      firstLeading = false;
     }
-  pDC->SelectObject(old);
+    if (bottom > rc.top) pDC->FillSolidRect(CRect(x, rc.top, x + 1, bottom), clrLine);
+    const T_TimeLabel& l = labels[placed[k]];
+    int right = x + l.iWidth + 5;
+    if (l.iFormat & DT_CENTER) right = x + l.iWidth / 2 + 5;
+    if (l.iFormat & DT_RIGHT) right = x + 5;
+    CRect text(x + 1, rc.top, right, rc.bottom);
+    pDC->SetTextColor(d.m_clrText);
+    pDC->DrawText(d.m_StrText, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  }
 }

@@ -143,8 +143,9 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
     if (equal) return 1;
   }
 
-  const int oldFirstIndexTime = 0;
-  (void)oldFirstIndexTime;
+  // The old bars of the period, for the trend signals' comparison.
+  CArray<CKLine> oldFinal;
+  if (m_bDrawSaneIndex) oldFinal.Copy(pData->m_aKLinesFull);
   ClearMerchData(pData);
   pData->m_aKLinesCompare.Copy(node->m_aKLines);
   CArray<CKLine> finalBars;
@@ -152,7 +153,8 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
                       pData->m_iTimeUserMultipleDays, pMerch, GetWeightType(), true, finalBars))
     finalBars.RemoveAll();
   pData->m_aKLinesFull.Copy(finalBars);
-  m_bFullRecompute = 0;
+  const bool bSignalRedraw =
+      UpdateSaneSignals(pData, m_bDrawSaneIndex ? CompareKLines(oldFinal, pData->m_aKLinesFull) : 0);
 
   // The window: at the end when it was there, else from the bar of the old first time.
   int oldFirstIndex = -1;
@@ -166,7 +168,7 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
   int count = 0;
   if (!PlaceWindow((int)pData->m_aKLinesFull.GetSize(), m_iNodeNumber, bAtEnd, oldFirstIndex, first, count)) {
     CalcLayoutRegions(FALSE);
-    return 1;
+    return 0;
   }
   pData->m_iShowPosInFullList = first;
   pData->m_iShowCountInFullList = count;
@@ -175,13 +177,16 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
     pData->aIndexs[i]->m_iShowCountInFullList = count;
   }
   ComputeIndexes(pData);
+  ComputeTipFormulas(pData);
   const int ok = pData->UpdateShowData(first, count);
+  ApplyColorFormula(pData, first, count);
   CalcLayoutRegions(FALSE);
   if (!ok) return 0;
+  (void)bSignalRedraw;  // the rebuild is redrawn in any case
+  PostChouMaNotify(3);
   if (m_pRegionMain && !m_pRegionMain->IsActiveCross()) ShowLastBarInStrip();
   SetRedrawFlags(KRedrawAll);
   ScheduleRedraw();
-  PostChouMaNotify(3);
   return 1;
 }
 
@@ -206,6 +211,7 @@ bool CIoViewKLine::SetShowRange(int iFirst, int iCount)
     ComputeIndexes(pData);
   }
   pData->UpdateShowData(iFirst, iCount);
+  ApplyColorFormula(pData, iFirst, iCount);
   CalcLayoutRegions(FALSE);
   SetRedrawFlags(KRedrawAll);
   ScheduleRedraw();
@@ -225,6 +231,11 @@ int CIoViewKLine::SetInterval(T_MerchNodeUserData* pData, int iInterval)
   pData->m_eTimeIntervalFull = iInterval;
   if (pData->m_eTimeIntervalCompare != built) pData->m_aKLinesCompare.RemoveAll();
   pData->m_eTimeIntervalCompare = built;
+  m_aNotifiedMerchs.RemoveAll();
+  if (pData->bMainMerch) {
+    ResetNextBarCheck();
+    m_aSaneNodes.RemoveAll();
+  }
   // A new period starts at its newest bars.
   pData->m_iShowPosInFullList = 0;
   pData->m_iShowCountInFullList = 0;
@@ -233,7 +244,11 @@ int CIoViewKLine::SetInterval(T_MerchNodeUserData* pData, int iInterval)
     pData->aIndexs[i]->m_iShowPosInFullList = 0;
     pData->aIndexs[i]->m_iShowCountInFullList = 0;
   }
-  if (pData->bMainMerch) UpdateMainMerchKLine(pData, false);
+  if (pData->bMainMerch) {
+    UpdateMainMerchKLine(pData, false);
+    ArmNextBarCheck();
+  }
+  if (!m_bDrawSaneIndex) m_bFullRecompute = 0;
   return 1;
 }
 

@@ -16,6 +16,7 @@
 #include "ioview/IoViewRealTimeClock.h"
 #include "ioview/IoViewStandIn.h"
 #include "ioview/quote/IoViewSimpleReport.h"
+#include "ioview/quote/IoViewSingleReportEx.h"
 #include "ioview/IoViewTrend.h"
 #include "ioview/report/IoViewOptionsReport.h"
 #include "ioview/report/IoViewReport.h"
@@ -114,6 +115,7 @@ T_Tables& Tables()
     t.records[4].m_pIoViewClass = RUNTIME_CLASS(CIoViewReport);
     t.records[15].m_pIoViewClass = RUNTIME_CLASS(CIoViewWarrantsReport);
     t.records[16].m_pIoViewClass = RUNTIME_CLASS(CIoViewOptionsReport);
+    t.records[8].m_pIoViewClass = RUNTIME_CLASS(CIoViewSingleReportEx);
     t.records[9].m_pIoViewClass = RUNTIME_CLASS(CIoViewSimpleReport);
     t.records[19].m_pIoViewClass = RUNTIME_CLASS(CIoViewRealTimeClock);
     t.records[21].m_pIoViewClass = RUNTIME_CLASS(CIoViewTrend);

@@ -17,7 +17,9 @@
 #include "ioview/report/ReportCellFill.h"
 #include "model/Market.h"
 #include "model/Merch.h"
+#include "model/MmiCommExtend.h"
 #include "model/MmiCommQuote.h"
+#include "model/MmiNews.h"
 #include "model/KLineSearch.h"
 #include "platform/gui/ClientDC.h"
 #include "platform/gui/Keys.h"
@@ -94,7 +96,9 @@ int CIoViewTrend::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_bShowRiseFallMax = std::wcstol(value.GetString(), nullptr, 10) != 0;
   AddMessageHandler(KMsgChartTitleButton, [this](WPARAM wParam, LPARAM) { return OnRegionButton(wParam); });
   AddMessageHandler(KMsgChartRedoKLineUpdate, [this](WPARAM, LPARAM) {
+    // The buy/sell colouring was switched somewhere: rebuild the volume and ask for the records.
     if (m_pMerchXml) OnVDataMerchKLineUpdate(m_pMerchXml);
+    RequestMinuteBS();
     return (LRESULT)0;
   });
   return 0;
@@ -102,8 +106,8 @@ int CIoViewTrend::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 void CIoViewTrend::OnDestroy()
 {
-  KillTimer(KTimerKLineRefresh);
-  KillTimer(KTimerTrendButton);
+  for (UINT_PTR id : {KTimerKLineRefresh, KTimerTrendButton, KTimerSidePush, KTimerLandMine, KTimerMinuteBS})
+    KillTimer(id);
   CIoViewChart::OnDestroy();
 }
 
@@ -132,10 +136,22 @@ void CIoViewTrend::OnTimer(UINT_PTR nIDEvent)
       KillTimer(nIDEvent);
       break;
     case KTimerSidePush:
+      // Renews the side-data push registrations while the merchandise trades; with nothing to register it stops.
+      if (m_pMerchXml && IsInTradeTime(m_pMerchXml, TRUE) && !RenewSidePushes()) KillTimer(nIDEvent);
+      break;
     case KTimerLandMine:
+      if (!m_bHistoryTrend && !m_aMerchDatas.IsEmpty() && m_aMerchDatas[0] && m_aMerchDatas[0]->m_pMerchNode &&
+          m_aMerchDatas[0]->m_TrendTradingDayInfo.m_bInit && IsInTradeTime(m_aMerchDatas[0]->m_pMerchNode, TRUE))
+        RequestLandMine(m_aMerchDatas[0]);
+      break;
     case KTimerMinuteBS:
-      // The side data of the trend buttons: nothing registered yet, so the renewal stops.
-      KillTimer(nIDEvent);
+      if (!m_aMerchDatas.IsEmpty() && m_aMerchDatas[0] && m_aMerchDatas[0]->m_pMerchNode && IsShowVolBuySellColor() &&
+          IsInTradeTime(m_aMerchDatas[0]->m_pMerchNode, TRUE)) {
+        CMmiReqAddPushMinuteBS push;
+        push.m_iMarketId = m_aMerchDatas[0]->m_pMerchNode->m_iMarketId;
+        push.m_StrCode = m_aMerchDatas[0]->m_pMerchNode->m_StrCode;
+        DoRequestViewData(push);
+      }
       break;
     default:
       break;
@@ -264,6 +280,8 @@ void CIoViewTrend::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
 
   KillTimer(KTimerKLineRefresh);
   SetTimer(KTimerKLineRefresh, 60000);
+  SetTimer(KTimerSidePush, 120000);
+  if (!m_bHistoryTrend) SetTimer(KTimerLandMine, 600000);
 
   SetCurveTitle(pData);
   UpdateAxisLayout(FALSE);
@@ -312,7 +330,54 @@ void CIoViewTrend::RequestViewData()
     DoRequestViewData(days);
 
     RequestTrendKLines(pData);
+    if (i == 0 && pData->m_TrendTradingDayInfo.m_bInit) RequestLandMine(pData);
   }
+  RequestMinuteBS();
+}
+
+void CIoViewTrend::RequestLandMine(T_MerchNodeUserData* pData)
+{
+  if (!pData || !pData->m_pMerchNode || !m_pViewData) return;
+  CMmiNewsReqLandMine mine;
+  mine.m_iMarketId = pData->m_pMerchNode->m_iMarketId;
+  mine.m_StrCode = pData->m_pMerchNode->m_StrCode;
+  mine.m_iInfoIndex = 5;
+  mine.m_iCount = 200;
+  mine.m_iTimeType = 2;
+  // Up to the start of the day after the trading day.
+  const CGmtTime next(pData->m_TrendTradingDayInfo.m_MarketIOCTime.m_TimeEnd.m_Time.GetTime() + 86400);
+  mine.m_StrTime1.Format(L"%04d-%02d-%02d 00:00:00", next.GetYear(), next.GetMonth(), next.GetDay());
+  m_pViewData->RequestNews(&mine, -1);
+}
+
+void CIoViewTrend::RequestMinuteBS()
+{
+  if (m_aMerchDatas.IsEmpty() || !m_aMerchDatas[0] || !m_aMerchDatas[0]->m_pMerchNode || !IsShowVolBuySellColor())
+    return;
+  CMerch* merch = m_aMerchDatas[0]->m_pMerchNode;
+  CMmiReqMinuteBS req;
+  req.m_iMarketId = merch->m_iMarketId;
+  req.m_StrCode = merch->m_StrCode;
+  DoRequestViewData(req);
+  if (!IsInTradeTime(merch, TRUE)) return;
+  CMmiReqAddPushMinuteBS push;
+  push.m_iMarketId = merch->m_iMarketId;
+  push.m_StrCode = merch->m_StrCode;
+  DoRequestViewData(push);
+  SetTimer(KTimerMinuteBS, 180000);
+}
+
+void CIoViewTrend::OnVDataMinuteBSUpdate(CMerch* pMerch)
+{
+  if (!pMerch || pMerch != m_pMerchXml || m_aMerchDatas.IsEmpty() || !m_aMerchDatas[0]) return;
+  OnVDataMerchKLineUpdate(pMerch);
+  ScheduleRedraw();
+}
+
+bool CIoViewTrend::RenewSidePushes()
+{
+  // The trend-index buttons register nothing yet.
+  return false;
 }
 
 void CIoViewTrend::ForceRequestViewData()

@@ -15,6 +15,9 @@
 //
 // UI thread only.
 
+#include <utility>
+#include <vector>
+
 #include "chart/ChartRegionViewParam.h"
 #include "chart/Region.h"
 #include "ioview/IoViewChart.h"
@@ -22,6 +25,14 @@
 #include "model/MarketIOCTimeInfo.h"
 
 class CMarket;
+
+// One session of the time axis; day 0 is the oldest day shown.
+struct T_TrendAxisSession
+{
+  CGmtTime open;
+  CGmtTime close;  // the session's last trading minute
+  int day = 0;
+};
 
 // What one walk over the trading minutes needs; the time-sharing views fill it from their state.
 struct T_TrendSeriesWalk
@@ -101,6 +112,7 @@ public:
   void OnVDataMerchKLineUpdate(CMerch* pMerch) override;
   void OnVDataRealtimePriceUpdate(CMerch* pMerch) override;
   void OnVDataFormulaChanged(int iKind, const CString& StrName) override;
+  void OnVDataMinuteBSUpdate(CMerch* pMerch) override;
   bool OnVDataAddCompareMerch(CMerch* pMerch) override { return true; }
 
   // ---- CIoViewChart ----
@@ -163,6 +175,13 @@ public:
   // The base price of the view: record 0's previous reference price, else the quote's previous close (previous
   // settlement for markets of kind 0); 0 without a record.
   float GetTrendBasePrice() const;
+  // The day's information-mine list of a record's merchandise (through the hub's news entry).
+  void RequestLandMine(T_MerchNodeUserData* pData);
+  // The minute buy/sell records of the main merchandise and, while it trades, their push (renewed by timer
+  // 10026); nothing while the buy/sell colouring is off.
+  void RequestMinuteBS();
+  // Renews the side-data push registrations; false when there is nothing to register.
+  bool RenewSidePushes();
   // Sends the minute K-lines of the days shown for a record.
   void RequestTrendKLines(T_MerchNodeUserData* pData);
   // The overlay title of "[name price mark]": built in two steps so that nothing in the name is a format.
@@ -192,6 +211,14 @@ public:
 
   // ---- axes and ranges (IoViewTrendAxis.cpp) ----
   int CalcTrendXAxis(CArray<CAxisNode, CAxisNode&>& nodes, CArray<CAxisDivide, CAxisDivide&>& divides);
+  // The time axis over the sessions walked (oldest first) between the pixels left and right: one node per
+  // minute, divisions by level; a free column of one step at the left when asked (the call-auction area).
+  static int LayoutTrendXAxis(const std::vector<T_TrendAxisSession>& sessions, int days, bool bHalfSession, int iLeft,
+                              int iRight, bool bFreeColumn, COLORREF clrText, CArray<CAxisNode, CAxisNode&>& nodes,
+                              CArray<CAxisDivide, CAxisDivide&>& divides);
+  // The call-auction column is shown: one day, not history, not half-session, a mainland stock or one of the two
+  // breadth index codes.
+  bool IsAuctionAreaShown() const;
   void CalcMainYAxis(CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& divides);
   void CalcSubYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& divides);
   // The Y axes' width from the widest label of the price axis (a layout follows when it changes).
@@ -204,6 +231,11 @@ public:
   int GetAxisLineHeight();
   // Row count of the price axis for a plot height: H / L + 1 when even, else H / L.
   static int MainAxisRows(int iHeight, int iLineHeight);
+  // Rows of a sub-chart's value axis: H / L + 1, between 2 and 3.
+  static int SubAxisRows(int iHeight, int iLineHeight);
+  // The values of a sub-chart's axis from min to max in rows equal steps with their labels.
+  static void SubAxisValues(float fMin, float fMax, int iRows, int iDecimals,
+                            std::vector<std::pair<float, CString>>& out);
   // Minimum half range of the price axis, in price units (one tick per row on each side).
   static float MinHalfRange(int iRows, int iDecimals, float fBase);
 

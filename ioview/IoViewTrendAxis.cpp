@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "chart/ChartCurve.h"
 #include "chart/ChartRegion.h"
@@ -224,6 +225,16 @@ void CIoViewTrend::UpdateAxisLayout(BOOL bRedraw)
   for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++) m_aSubRegions[i].m_pSubRegionMain->SetLeftMargin(0);
 }
 
+bool CIoViewTrend::IsAuctionAreaShown() const
+{
+  if (m_bHistoryTrend || m_iTrendDayCount != 1 || m_bHalfSession) return false;
+  CMerch* merch = m_pMerchXml;
+  if (!merch) return false;
+  if (GetMerchKind(merch) == 1) return true;
+  return (merch->m_iMarketId == 0 && merch->m_StrCode == L"000001") ||
+         (merch->m_iMarketId == 1000 && merch->m_StrCode == L"399001");
+}
+
 int CIoViewTrend::CalcTrendXAxis(CArray<CAxisNode, CAxisNode&>& nodes, CArray<CAxisDivide, CAxisDivide&>& divides)
 {
   nodes.RemoveAll();
@@ -233,62 +244,64 @@ int CIoViewTrend::CalcTrendXAxis(CArray<CAxisNode, CAxisNode&>& nodes, CArray<CA
   const CMarketIOCTimeInfo& ownDay = m_aMerchDatas[0]->m_TrendTradingDayInfo.m_MarketIOCTime;
   CRect plot = m_pRegionMain->GetPlotRect();
   plot.DeflateRect(1, 1);
-  const int W = plot.Width();
 
-  // The sessions walked, as (open, close, day index, session index) in walking order.
-  struct T_Session
-  {
-    CGmtTime open;
-    CGmtTime close;
-    int day;
-    int session;
-  };
-  CArray<T_Session, T_Session&> sessions;
+  std::vector<T_TrendAxisSession> sessions;
   int days = 1;
   CGmtTime open;
   CGmtTime close;
-  if (m_bHalfSession && GetCurSessionRange(open, close)) {
-    T_Session s{open, close, 0, 0};
-    sessions.Add(s);
+  const bool half = m_bHalfSession && GetCurSessionRange(open, close);
+  if (half) {
+    sessions.push_back(T_TrendAxisSession{open, close, 0});
   } else if (m_aTrendDayTimes.GetSize() < 2) {
     const CMarketIOCTimeInfo& day = m_aTrendDayTimes.IsEmpty() ? ownDay : m_aTrendDayTimes[0];
-    for (INT_PTR k = 0; k + 1 < day.m_aOCTimes.GetSize(); k += 2) {
-      T_Session s{day.m_aOCTimes[k], day.m_aOCTimes[k + 1], 0, (int)(k / 2)};
-      sessions.Add(s);
-    }
+    for (INT_PTR k = 0; k + 1 < day.m_aOCTimes.GetSize(); k += 2)
+      sessions.push_back(T_TrendAxisSession{day.m_aOCTimes[k], day.m_aOCTimes[k + 1], 0});
   } else {
     days = (int)m_aTrendDayTimes.GetSize();
     for (int d = days - 1; d >= 0; d--) {
       const CMarketIOCTimeInfo& day = m_aTrendDayTimes[d];
-      for (INT_PTR k = 0; k + 1 < day.m_aOCTimes.GetSize(); k += 2) {
-        T_Session s{day.m_aOCTimes[k], day.m_aOCTimes[k + 1], days - 1 - d, (int)(k / 2)};
-        sessions.Add(s);
-      }
+      for (INT_PTR k = 0; k + 1 < day.m_aOCTimes.GetSize(); k += 2)
+        sessions.push_back(T_TrendAxisSession{day.m_aOCTimes[k], day.m_aOCTimes[k + 1], days - 1 - d});
     }
   }
+  const bool freeColumn = days <= 1 && IsAuctionAreaShown();
+  return LayoutTrendXAxis(sessions, days, half, plot.left, plot.right, freeColumn, GetIoViewColor(ESCXCoordinate),
+                          nodes, divides);
+}
+
+int CIoViewTrend::LayoutTrendXAxis(const std::vector<T_TrendAxisSession>& sessions, int days, bool bHalfSession,
+                                   int iLeft, int iRight, bool bFreeColumn, COLORREF clrText,
+                                   CArray<CAxisNode, CAxisNode&>& nodes, CArray<CAxisDivide, CAxisDivide&>& divides)
+{
+  nodes.RemoveAll();
+  divides.RemoveAll();
   int N = 0;
-  for (INT_PTR k = 0; k < sessions.GetSize(); k++)
-    N += (int)((sessions[k].close.GetTime() - sessions[k].open.GetTime()) / 60) + 1;
+  for (const T_TrendAxisSession& s : sessions) N += (int)((s.close.GetTime() - s.open.GetTime()) / 60) + 1;
   const int walked = N;
   if (N < 2) N = 2;
-  const float S = (float)W / (float)(N - 1);
-  const int left = plot.left;
-  const int right = plot.right;
+  const int W = iRight - iLeft;
+  float S = (float)W / (float)(N - 1);
+  int left = iLeft;
+  const int right = iRight;
+  if (bFreeColumn) {
+    // One step at the left stays free for the call-auction column.
+    S = (float)W / (float)N;
+    left += (int)S;
+  }
   nodes.SetSize(walked);
   divides.SetSize(0, walked / 20 > 20 ? walked / 20 : 20);
 
-  const int P = (int)sessions.GetSize();
-  const COLORREF textColour = GetIoViewColor(ESCXCoordinate);
+  const int P = (int)sessions.size();
   auto addDivide = [&](int x, int level, int line, const CString& text, int format) {
     CAxisDivide d;
     d.m_iPosPixel = x;
     d.m_iLevel = level;
     d.m_StrText = text;
     d.m_iTextFormat = format;
-    d.m_clrText = textColour;
+    d.m_clrText = clrText;
     d.m_StrText2 = text;
     d.m_iTextFormat2 = 0x24;
-    d.m_clrText2 = textColour;
+    d.m_clrText2 = clrText;
     d.m_iLineLevel = 1;
     d.m_iLineKind = line;
     divides.Add(d);
@@ -296,10 +309,10 @@ int CIoViewTrend::CalcTrendXAxis(CArray<CAxisNode, CAxisNode&>& nodes, CArray<CA
   auto hhmm = [](CGmtTime t) { return CString::Formatted(L"%02d:%02d", t.GetHour(), t.GetMinute()); };
 
   int k = 0;
-  for (INT_PTR si = 0; si < sessions.GetSize(); si++) {
-    const T_Session& s = sessions[si];
+  for (size_t si = 0; si < sessions.size(); si++) {
+    const T_TrendAxisSession& s = sessions[si];
     const bool firstOfDay = si == 0 || sessions[si - 1].day != s.day;
-    const bool lastSession = si + 1 == sessions.GetSize();
+    const bool lastSession = si + 1 == sessions.size();
     for (int64_t t = s.open.GetTime(); t <= s.close.GetTime() && k < walked; t += 60, k++) {
       CAxisNode& node = nodes[k];
       node.m_iStartPixel = k == 0 ? left : nodes[k - 1].m_iEndPixel + 1;
@@ -316,11 +329,11 @@ int CIoViewTrend::CalcTrendXAxis(CArray<CAxisNode, CAxisNode&>& nodes, CArray<CA
       const bool isClose = t == s.close.GetTime();
       if (days <= 1) {
         if (isOpen) {
-          if (m_bHalfSession)
+          if (bHalfSession)
             addDivide(x, 1, 1, node.m_StrText, 0x24);
           else if (t % 1800 == 0)
             addDivide(x, si == 0 ? 1 : 3, 1, node.m_StrText, si == 0 ? 0x24 : 0x25);
-        } else if (isClose && lastSession) {
+        } else if (isClose && (lastSession || bHalfSession)) {
           // The last minute is labelled with the session's close as received: one minute after it.
           addDivide(x, 1, 1, hhmm(CGmtTime(t + 60)), 0x26);
         } else if (t % 3600 == 0) {
@@ -441,6 +454,25 @@ void CIoViewTrend::FitYAxisWidths(const CArray<CAxisDivide, CAxisDivide&>& divid
   ScheduleRedraw();
 }
 
+int CIoViewTrend::SubAxisRows(int iHeight, int iLineHeight)
+{
+  int rows = iLineHeight > 0 ? iHeight / iLineHeight + 1 : 2;
+  return std::clamp(rows, 2, 3);
+}
+
+void CIoViewTrend::SubAxisValues(float fMin, float fMax, int iRows, int iDecimals,
+                                 std::vector<std::pair<float, CString>>& out)
+{
+  out.clear();
+  if (iRows <= 0) return;
+  for (int k = 0; k <= iRows; k++) {
+    const float v = k == iRows ? fMax : fMin + k * (fMax - fMin) / iRows;
+    // From the first value of 1,000 on, the labels carry no decimals.
+    if (std::fabs(v) >= 1000.0f) iDecimals = 0;
+    out.emplace_back(v, TrendAxisNumber(v, iDecimals, 6, true, false));
+  }
+}
+
 void CIoViewTrend::CalcSubYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& divides)
 {
   divides.RemoveAll();
@@ -448,29 +480,24 @@ void CIoViewTrend::CalcSubYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDiv
   const CRect plot = pRegion->GetPlotRect();
   const int H = plot.Height();
   const int L = GetAxisLineHeight();
-  int R = L > 0 ? H / L + 1 : 2;
-  if (R < 2) R = 2;
-  if (R > 3) R = 3;
+  const int R = SubAxisRows(H, L);
   CChartCurve* main = pRegion->GetMainCurve();
   CPriceToAxisYObject axis;
   if (!main || !main->GetAxisY(axis) || !axis.IsValid()) {
     m_aSubYDivides.RemoveAll();
     return;
   }
-  int decimals = m_pMerchXml ? m_pMerchXml->m_iSaveDec : 2;
-  const float lo = axis.GetMin();
-  const float hi = axis.GetMax();
-  for (int k = 0; k <= R; k++) {
-    const float v = k == R ? hi : lo + k * (hi - lo) / R;
+  std::vector<std::pair<float, CString>> values;
+  SubAxisValues(axis.GetMin(), axis.GetMax(), R, m_pMerchXml ? m_pMerchXml->m_iSaveDec : 2, values);
+  for (size_t k = 0; k < values.size(); k++) {
     int y = 0;
-    if (!axis.PriceToY(plot, v, y)) continue;
-    if (std::fabs(v) >= 1000.0f) decimals = 0;
+    if (!axis.PriceToY(plot, values[k].first, y)) continue;
     CAxisDivide d;
     d.m_iPosPixel = y;
     d.m_iLevel = 1;
-    d.m_StrText = d.m_StrText2 = TrendAxisNumber(v, decimals, 6, true, false);
+    d.m_StrText = d.m_StrText2 = values[k].second;
     d.m_clrText = d.m_clrText2 = GetIoViewColor(ESCVolume);
-    const bool below = k == R && pRegion->GetTopMargin() < L / 2;
+    const bool below = (int)k == R && pRegion->GetTopMargin() < L / 2;
     d.m_iTextFormat = below ? 0x22 : 0x26;
     d.m_iTextFormat2 = below ? 0x20 : 0x24;
     d.m_iLineLevel = 1;

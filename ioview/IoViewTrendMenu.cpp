@@ -17,6 +17,7 @@
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewShare.h"
 #include "ioview/IoViewTrend.h"
+#include "ioview/MPIChildFrame.h"
 #include "ioview/formula/library/FormularLib.h"
 #include "ioview/report/ReportCellFill.h"
 #include "model/Market.h"
@@ -156,14 +157,18 @@ void CIoViewTrend::BuildRegionMenu(CNewMenu& menu)
   popup->CheckMenuItem(KCmdPercentAxis, MF_BYCOMMAND | (m_bEnableRightY ? MF_CHECKED : MF_UNCHECKED));
   if (m_iTrendDayCount != 1) popup->DeleteMenu(KCmdInterval, MF_BYCOMMAND);
   m_aUserBlockNames.RemoveAll();
-  // The view-type popup is the one whose only item is its separator; it gets the view types.
+  // The view-type popup is the one whose only item is its separator; it gets the view types. On a page whose
+  // split is locked the layout entries go.
+  const CMPIChildFrame* page = dynamic_cast<const CMPIChildFrame*>(GetParentFrame());
+  const BOOL locked = page && page->IsLockSplit();
   for (int i = 0; i < popup->GetMenuItemCount(); i++) {
     CMenu* sub = popup->GetSubMenu(i);
     if (!sub || sub->GetMenuItemCount() != 1 || sub->GetMenuItemID(0) != 0) continue;
     if (TrendPopupHolding(sub, 46003) || TrendPopupHolding(sub, 35151)) continue;
-    AppendIoViewTypeMenu(dynamic_cast<CNewMenu*>(sub), FALSE);
+    AppendIoViewTypeMenu(dynamic_cast<CNewMenu*>(sub), locked);
     break;
   }
+  if (locked) CMPIChildFrame::RemoveLayoutMenuItems(popup);
 }
 
 void CIoViewTrend::OnRegionRButtonDown(CChartRegion* pRegion, CChartCurve* pCurve, CNodeSequence* pNodes,

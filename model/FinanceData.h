@@ -46,6 +46,7 @@ enum EFinanceFigure
   EFFPremium = 75,          // 溢价
   EFFStreetVolume = 76,     // 街货量
   EFFStreetRatio = 77,      // 街货%
+  EFFIssuedAmount = 78,     // 已发行金额 (warrants)
   EFFCostIncome = 79,       // 成本/收入
   EFFCount = 100,
 };

@@ -1,6 +1,7 @@
 #include "ui/BlockSelect.h"
 
 #include "common/Language.h"
+#include "controls/ProgramPictures.h"
 #include "features/blocks/BlockConfig.h"
 #include "features/userdata/UserBlockManager.h"
 #include "model/Breed.h"
@@ -12,20 +13,150 @@
 
 namespace {
 
-CString MarketName(const CMarket& market)
+// Picture indexes of the block tree strip.
+const int kChooserGroupImage = 2;
+const int kChooserLeafImage = 3;
+// Pixels the OK and Cancel buttons move right into the room of the hidden Apply button.
+const int kChooserButtonShift = 50;
+
+CString ChooserMarketName(const CMarket& market)
 {
   return market.m_StrShortName.IsEmpty() ? market.m_StrName : market.m_StrShortName;
 }
 
+CString ChooserText(const wchar_t* key, const wchar_t* text) { return GetLanguageText(key, text); }
+
 }  // namespace
 
+// ---------------------------------------------------------------- CDlgBlockSelect
+
+CDlgBlockSelect::CDlgBlockSelect(int iKind, CBlockSelect* pSheet)
+    : CPropertyPage(IDD), m_iKind(iKind), m_pSheet(pSheet)
+{
+  SetInitialSize(300, 372);
+}
+
+CDlgBlockSelect::~CDlgBlockSelect()
+{
+  if (m_hWnd) DestroyWindow();
+}
+
+BOOL CDlgBlockSelect::OnInitDialog()
+{
+  CPropertyPage::OnInitDialog();
+  m_Tree.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
+                  TVS_SHOWSELALWAYS,
+                CRect(6, 6, 294, 366), this, IDC_BLOCK_TREE);
+  m_Images.Create(IDB_BLOCK_TREE_STRIP, 16, 1, RGB(255, 255, 255));
+  m_Tree.SetImageList(&m_Images, TVSIL_NORMAL);
+  FillTree();
+  return TRUE;
+}
+
+void CDlgBlockSelect::AddEntry(T_Entry entry, HTREEITEM parent, int iImage)
+{
+  entry.m_hItem = m_Tree.InsertItem(entry.m_StrName, iImage, iImage, parent, TVI_LAST);
+  m_aEntries.push_back(entry);
+  m_Tree.SetItemData(entry.m_hItem, (DWORD_PTR)m_aEntries.size());
+}
+
+void CDlgBlockSelect::FillTree()
+{
+  m_Tree.DeleteAllItems();
+  m_aEntries.clear();
+  if (m_iKind == EBTMarket) {
+    const CMerchManager* model = m_pSheet ? m_pSheet->GetModel() : nullptr;
+    if (!model) return;
+    for (const auto& breed : model->m_aBreeds) {
+      HTREEITEM group = m_Tree.InsertItem(breed->m_StrName, kChooserGroupImage, kChooserGroupImage);
+      for (const auto& market : breed->m_aMarkets) {
+        T_Entry entry;
+        entry.m_iKind = EBTMarket;
+        entry.m_iId = market->m_iMarketId;
+        entry.m_StrName = ChooserMarketName(*market);
+        AddEntry(entry, group, kChooserLeafImage);
+      }
+    }
+  } else if (m_iKind == EBTLogicBlock) {
+    // The delivered blocks, collection by collection (the user collection is the groups' page).
+    CBlockConfig* config = CBlockConfig::Peek();
+    if (!config) return;
+    CArray<long> ids;
+    config->GetCollectionIds(ids);
+    for (INT_PTR c = 0; c < ids.GetSize(); ++c) {
+      CBlockCollection* collection = config->FindCollection((int)ids[c]);
+      if (!collection || collection->IsUserCollection()) continue;
+      CArray<CBlockLikeMarket*> blocks;
+      collection->GetBlocks(blocks);
+      HTREEITEM group = m_Tree.InsertItem(collection->m_StrName, kChooserGroupImage, kChooserGroupImage);
+      for (INT_PTR i = 0; i < blocks.GetSize() && blocks[i]; ++i) {
+        T_Entry entry;
+        entry.m_iKind = EBTLogicBlock;
+        entry.m_iId = blocks[i]->m_blockInfo.m_iBlockId;
+        entry.m_StrName = blocks[i]->m_blockInfo.m_StrBlockName;
+        AddEntry(entry, group, kChooserLeafImage);
+      }
+    }
+  } else {
+    CBlockManager* store = m_pSheet ? m_pSheet->GetStore() : nullptr;
+    CArray<T_Block> blocks;
+    if (store) store->GetAllBlocks(blocks);
+    for (INT_PTR i = 0; i < blocks.GetSize(); ++i) {
+      T_Entry entry;
+      entry.m_iKind = EBTUserBlock;
+      entry.m_StrName = blocks[i].m_StrName;
+      AddEntry(entry, TVI_ROOT, kChooserGroupImage);
+      m_Tree.SetItemText(m_aEntries.back().m_hItem, CBlockManager::GetDisplayName(blocks[i].m_StrName));
+    }
+  }
+}
+
+const CDlgBlockSelect::T_Entry* CDlgBlockSelect::EntryOf(HTREEITEM item) const
+{
+  if (!item || !m_Tree.GetSafeHwnd()) return nullptr;
+  const DWORD_PTR data = m_Tree.GetItemData(item);
+  return data >= 1 && data <= m_aEntries.size() && m_aEntries[data - 1].m_hItem == item ? &m_aEntries[data - 1]
+                                                                                          : nullptr;
+}
+
+BOOL CDlgBlockSelect::OnSetActive()
+{
+  const BOOL result = CPropertyPage::OnSetActive();
+  if (m_pSheet) m_pSheet->UpdateOk();
+  return result;
+}
+
+BOOL CDlgBlockSelect::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+  const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+  if (header && header->idFrom == IDC_BLOCK_TREE && m_pSheet) {
+    if (header->code == TVN_SELCHANGED) m_pSheet->UpdateOk();
+    if (header->code == NM_DBLCLK && EntryOf(m_Tree.GetSelectedItem())) m_pSheet->OnOK();
+  }
+  return CPropertyPage::OnNotify(wParam, lParam, pResult);
+}
+
+// ---------------------------------------------------------------- CBlockSelect
+
 CBlockSelect::CBlockSelect(const T_BlockDesc& desc, const CMerchManager* model, CWnd* pParent, CBlockManager* store)
-    : CDialogEx(IDD, pParent), m_pModel(model), m_pStore(store)
+    : CPropertySheetEX(L"选择板块", pParent),
+      m_pModel(model),
+      m_pStore(store),
+      m_PageMarkets(EBTMarket, this),
+      m_PageLogicBlocks(EBTLogicBlock, this),
+      m_PageUserBlocks(EBTUserBlock, this)
 {
   m_BlockDesc.m_eType = desc.m_eType;
   m_BlockDesc.m_iId = desc.m_iId;
   m_BlockDesc.m_StrBlockName = desc.m_StrBlockName;
-  SetInitialSize(300, 420);
+  m_PageMarkets.SetTitle(ChooserText(L"dlgblockselect_1_0", L"物理板块"));
+  m_PageLogicBlocks.SetTitle(ChooserText(L"dlgblockselect_2_0", L"股票板块"));
+  m_PageUserBlocks.SetTitle(ChooserText(L"dlgblockselect_3_0", L"用户板块"));
+  AddPage(&m_PageMarkets);
+  AddPage(&m_PageLogicBlocks);
+  AddPage(&m_PageUserBlocks);
+  if (m_BlockDesc.m_eType == EBTLogicBlock) m_psh.nStartPage = 1;
+  else if (m_BlockDesc.m_eType == EBTUserBlock) m_psh.nStartPage = 2;
 }
 
 CBlockSelect::~CBlockSelect()
@@ -33,147 +164,104 @@ CBlockSelect::~CBlockSelect()
   if (m_hWnd) DestroyWindow();
 }
 
+CBlockManager* CBlockSelect::GetStore() const { return m_pStore ? m_pStore : CUserBlockManager::Instance(); }
+
+CDlgBlockSelect* CBlockSelect::GetKindPage(int iKind)
+{
+  if (iKind == EBTMarket) return &m_PageMarkets;
+  if (iKind == EBTLogicBlock) return &m_PageLogicBlocks;
+  if (iKind == EBTUserBlock) return &m_PageUserBlocks;
+  return nullptr;
+}
+
+CTreeCtrl& CBlockSelect::GetTree()
+{
+  auto* page = dynamic_cast<CDlgBlockSelect*>(GetActivePage());
+  return page ? page->GetTree() : m_PageMarkets.GetTree();
+}
+
 BOOL CBlockSelect::OnInitDialog()
 {
-  CDialogEx::OnInitDialog();
-  SetWindowText(L"选择板块");
-  m_Tree.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
-                  TVS_SHOWSELALWAYS,
-                CRect(12, 12, 288, 360), this, IDC_BLOCK_TREE);
-  m_Ok.Create(L"确定", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, CRect(60, 372, 140, 398), this, IDOK);
-  m_Cancel.Create(L"取消", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, CRect(160, 372, 240, 398), this, IDCANCEL);
+  const BOOL result = CPropertySheetEX::OnInitDialog();
+  if (CWnd* apply = GetDlgItem(ID_APPLY_NOW)) {
+    apply->ShowWindow(SW_HIDE);
+    apply->EnableWindow(FALSE);
+  }
+  for (const int id : {IDCANCEL, IDOK}) {
+    if (CWnd* button = GetDlgItem(id)) {
+      CRect rc;
+      button->GetWindowRect(&rc);
+      ScreenToClient(&rc);
+      rc.OffsetRect(kChooserButtonShift, 0);
+      button->MoveWindow(&rc);
+    }
+  }
   CLanguage::Instance()->TranslateWindow(m_hWnd, IDD);
-  FillTree();
   HTREEITEM start = nullptr;
   if (m_BlockDesc.m_eType == EBTMarket) start = FindMarketItem(m_BlockDesc.m_iId);
   else if (m_BlockDesc.m_eType == EBTLogicBlock) start = FindLogicBlockItem(m_BlockDesc.m_iId);
   else if (m_BlockDesc.m_eType == EBTUserBlock) start = FindUserBlockItem(m_BlockDesc.m_StrBlockName);
   if (start) {
-    m_Tree.SelectItem(start);
-    m_Tree.EnsureVisible(start);
+    GetTree().SelectItem(start);
+    GetTree().EnsureVisible(start);
   }
   UpdateOk();
-  m_Tree.SetFocus();
-  return FALSE;
+  GetTree().SetFocus();
+  return result;
 }
 
-void CBlockSelect::FillTree()
+HTREEITEM CBlockSelect::FindItem(int iKind, int iId, const CString& StrName)
 {
-  m_Tree.DeleteAllItems();
-  m_aEntries.clear();
-  auto add = [this](T_Entry entry, HTREEITEM parent) {
-    entry.m_hItem = m_Tree.InsertItem(entry.m_StrName, parent);
-    m_aEntries.push_back(entry);
-    m_Tree.SetItemData(entry.m_hItem, (DWORD_PTR)m_aEntries.size());
-  };
-  if (m_pModel) {
-    for (const auto& breed : m_pModel->m_aBreeds) {
-      if (breed->m_aMarkets.empty()) continue;
-      HTREEITEM group = m_Tree.InsertItem(breed->m_StrName);
-      for (const auto& market : breed->m_aMarkets) {
-        T_Entry entry;
-        entry.m_iKind = EBTMarket;
-        entry.m_iMarketId = market->m_iMarketId;
-        entry.m_StrName = MarketName(*market);
-        add(entry, group);
-      }
-    }
+  CDlgBlockSelect* page = GetKindPage(iKind);
+  if (!page || !m_hWnd) return nullptr;
+  if (GetActivePage() != page && !SetActivePage(page)) return nullptr;
+  for (const CDlgBlockSelect::T_Entry& e : page->GetEntries()) {
+    if (iKind == EBTUserBlock ? e.m_StrName == StrName : e.m_iId == iId) return e.m_hItem;
   }
-  // The delivered blocks, collection by collection (the user collection is listed below as the groups).
-  if (CBlockConfig* config = CBlockConfig::Peek()) {
-    for (CBlockCollection* collection : config->GetCollections()) {
-      if (!collection->IsValid() || collection->IsUserCollection()) continue;
-      CArray<CBlockLikeMarket*> members;
-      collection->GetBlocks(members);
-      if (members.GetSize() == 0) continue;
-      HTREEITEM group = m_Tree.InsertItem(collection->m_StrName);
-      for (INT_PTR i = 0; i < members.GetSize(); ++i) {
-        T_Entry entry;
-        entry.m_iKind = EBTLogicBlock;
-        entry.m_iMarketId = members[i]->m_blockInfo.m_iBlockId;
-        entry.m_StrName = members[i]->m_blockInfo.m_StrBlockName;
-        add(entry, group);
-      }
-    }
-  }
-  CBlockManager* store = m_pStore ? m_pStore : CUserBlockManager::Instance();
-  CArray<T_Block> blocks;
-  if (store) store->GetAllBlocks(blocks);
-  if (blocks.GetSize() > 0) {
-    HTREEITEM group = m_Tree.InsertItem(L"用户板块");
-    for (INT_PTR i = 0; i < blocks.GetSize(); ++i) {
-      T_Entry entry;
-      entry.m_iKind = EBTUserBlock;
-      entry.m_StrName = blocks[i].m_StrName;
-      add(entry, group);
-      m_Tree.SetItemText(m_aEntries.back().m_hItem, CBlockManager::GetDisplayName(blocks[i].m_StrName));
-    }
-  }
-}
-
-const CBlockSelect::T_Entry* CBlockSelect::EntryOf(HTREEITEM item) const
-{
-  if (!item) return nullptr;
-  const DWORD_PTR data = m_Tree.GetItemData(item);
-  return data >= 1 && data <= m_aEntries.size() && m_aEntries[data - 1].m_hItem == item ? &m_aEntries[data - 1]
-                                                                                          : nullptr;
-}
-
-HTREEITEM CBlockSelect::FindMarketItem(int iMarketId) const
-{
-  for (const T_Entry& e : m_aEntries)
-    if (e.m_iKind == EBTMarket && e.m_iMarketId == iMarketId) return e.m_hItem;
   return nullptr;
 }
 
-HTREEITEM CBlockSelect::FindLogicBlockItem(int iBlockId) const
-{
-  for (const T_Entry& e : m_aEntries)
-    if (e.m_iKind == EBTLogicBlock && e.m_iMarketId == iBlockId) return e.m_hItem;
-  return nullptr;
-}
+HTREEITEM CBlockSelect::FindMarketItem(int iMarketId) { return FindItem(EBTMarket, iMarketId, CString()); }
 
-HTREEITEM CBlockSelect::FindUserBlockItem(const CString& StrName) const
+HTREEITEM CBlockSelect::FindLogicBlockItem(int iBlockId) { return FindItem(EBTLogicBlock, iBlockId, CString()); }
+
+HTREEITEM CBlockSelect::FindUserBlockItem(const CString& StrName)
 {
-  const CString stored = CBlockManager::GetStoredName(StrName);
-  for (const T_Entry& e : m_aEntries)
-    if (e.m_iKind == EBTUserBlock && e.m_StrName == stored) return e.m_hItem;
-  return nullptr;
+  return FindItem(EBTUserBlock, -1, CBlockManager::GetStoredName(StrName));
 }
 
 void CBlockSelect::UpdateOk()
 {
-  if (m_Ok.m_hWnd) m_Ok.EnableWindow(EntryOf(m_Tree.GetSelectedItem()) != nullptr);
+  CWnd* ok = m_hWnd ? GetDlgItem(IDOK) : nullptr;
+  auto* page = dynamic_cast<CDlgBlockSelect*>(GetActivePage());
+  if (!ok || !page || !page->GetTree().GetSafeHwnd()) return;
+  // A breed or a collection is no block; with nothing selected OK says what to do.
+  HTREEITEM item = page->GetTree().GetSelectedItem();
+  ok->EnableWindow(!item || !page->GetTree().ItemHasChildren(item));
 }
 
-BOOL CBlockSelect::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
-{
-  const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
-  if (header && header->idFrom == IDC_BLOCK_TREE) {
-    if (header->code == TVN_SELCHANGED) UpdateOk();
-    if (header->code == NM_DBLCLK && EntryOf(m_Tree.GetSelectedItem())) OnOK();
-  }
-  return CDialogEx::OnNotify(wParam, lParam, pResult);
-}
+void CBlockSelect::OnSheetOK() { OnOK(); }
 
 void CBlockSelect::OnOK()
 {
-  HTREEITEM item = m_Tree.GetSelectedItem();
+  auto* page = dynamic_cast<CDlgBlockSelect*>(GetActivePage());
+  HTREEITEM item = page ? page->GetTree().GetSelectedItem() : nullptr;
   if (!item) {
-    AfxMessageBox(L"请您先选中板块", MB_OK);
+    AfxMessageBox(ChooserText(L"dlgblockselect_4_0", L"请您先选中板块"), MB_OK);
     return;
   }
-  const T_Entry* entry = EntryOf(item);
+  const CDlgBlockSelect::T_Entry* entry = page->EntryOf(item);
+  const CString wrong = ChooserText(L"dlgblockselect_5_0", L"请您选择正确板块");
   if (!entry) {
-    AfxMessageBox(L"请您选择正确板块", MB_OK);
+    AfxMessageBox(wrong, MB_OK);
     return;
   }
   T_BlockDesc desc;
   desc.m_StrBlockName = entry->m_StrName;
   if (entry->m_iKind == EBTMarket) {
     CMarket* market = nullptr;
-    if (!m_pModel || !m_pModel->FindMarket(entry->m_iMarketId, market) || !market) {
-      AfxMessageBox(L"请您选择正确板块", MB_OK);
+    if (!m_pModel || !m_pModel->FindMarket(entry->m_iId, market) || !market) {
+      AfxMessageBox(wrong, MB_OK);
       return;
     }
     desc.m_eType = EBTMarket;
@@ -183,9 +271,9 @@ void CBlockSelect::OnOK()
   } else if (entry->m_iKind == EBTLogicBlock) {
     // The block may have gone with a reload since the tree was filled.
     CBlockConfig* config = CBlockConfig::Peek();
-    CBlockLikeMarket* block = config ? config->FindBlock(entry->m_iMarketId) : nullptr;
+    CBlockLikeMarket* block = config ? config->FindBlock(entry->m_iId) : nullptr;
     if (!block) {
-      AfxMessageBox(L"请您选择正确板块", MB_OK);
+      AfxMessageBox(wrong, MB_OK);
       return;
     }
     desc.m_eType = EBTLogicBlock;
@@ -194,9 +282,8 @@ void CBlockSelect::OnOK()
   } else {
     desc.m_eType = EBTUserBlock;
     desc.m_iId = -1;
-    CBlockManager* store = m_pStore ? m_pStore : CUserBlockManager::Instance();
-    if (store) store->GetBlockMerchs(entry->m_StrName, desc.m_aMerchs);
+    if (CBlockManager* store = GetStore()) store->GetBlockMerchs(entry->m_StrName, desc.m_aMerchs);
   }
   m_BlockDesc = desc;
-  CDialogEx::OnOK();
+  CPropertySheetEX::OnSheetOK();
 }

@@ -5,6 +5,7 @@
 #include "platform/gui/Brush.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/Pen.h"
+#include "platform/gui/QtBridge.h"
 #include "platform/gui/SystemInfo.h"
 
 CDrawButton::CDrawButton()
@@ -138,20 +139,48 @@ BOOL CDrawButton::DrawBitmap(CDC* pDC, CBitmap* pBitmap, const CRect& rc)
   return done;
 }
 
+namespace {
+
+// The key-colour copy: the bitmap's picture at the target size (nearest pixels), its pixels of the key
+// colour made transparent in one pass, then blended over the destination.
+BOOL DrawKeyedPicture(CDC* pDC, CBitmap* pBitmap, const CRect& rc, COLORREF clrKey)
+{
+  if (!pDC || !pBitmap || !pBitmap->GetImage() || pBitmap->GetImage()->isNull()) return FALSE;
+  if (rc.Width() <= 0 || rc.Height() <= 0) return FALSE;
+  QImage picture = pBitmap->GetImage()->convertToFormat(QImage::Format_ARGB32);
+  picture.setDevicePixelRatio(1.0);
+  if (picture.width() != rc.Width() || picture.height() != rc.Height())
+    picture = picture.scaled(rc.Width(), rc.Height(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  const QRgb key = platform::ToQColor(clrKey).rgb() & 0xFFFFFFu;
+  for (int y = 0; y < picture.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+    for (int x = 0; x < picture.width(); ++x)
+      row[x] = (row[x] & 0xFFFFFFu) == key ? 0u : (row[x] | 0xFF000000u);
+  }
+  CBitmap masked;
+  if (!masked.CreateFromImage(picture)) return FALSE;
+  CDC memory;
+  if (!memory.CreateCompatibleDC(pDC)) return FALSE;
+  CBitmap* old = memory.SelectObject(&masked);
+  BLENDFUNCTION blend;
+  blend.BlendOp = AC_SRC_OVER;
+  blend.SourceConstantAlpha = 255;
+  blend.AlphaFormat = AC_SRC_ALPHA;
+  const BOOL done = pDC->AlphaBlend(rc.left, rc.top, rc.Width(), rc.Height(), &memory, 0, 0, rc.Width(), rc.Height(), blend);
+  memory.SelectObject(old);
+  return done;
+}
+
+}  // namespace
+
 BOOL CDrawButton::DrawTransparentBitmap(CDC* pDC, CBitmap* pBitmap, int x, int y, COLORREF clrKey)
 {
-  T_DrawButtonSource src(pDC, pBitmap);
-  if (!src.ok) return FALSE;
-  return pDC->TransparentBlt(x, y, src.size.cx, src.size.cy, &src.dc, 0, 0, src.size.cx, src.size.cy, clrKey);
+  if (!pBitmap || !pBitmap->GetImage()) return FALSE;
+  const QImage* image = pBitmap->GetImage();
+  return DrawKeyedPicture(pDC, pBitmap, CRect(x, y, x + image->width(), y + image->height()), clrKey);
 }
 
 BOOL CDrawButton::DrawTransparentBitmap(CDC* pDC, CBitmap* pBitmap, const CRect& rc, COLORREF clrKey)
 {
-  T_DrawButtonSource src(pDC, pBitmap);
-  if (!src.ok) return FALSE;
-  const int mode = pDC->SetStretchBltMode(COLORONCOLOR);
-  const BOOL done =
-      pDC->TransparentBlt(rc.left, rc.top, rc.Width(), rc.Height(), &src.dc, 0, 0, src.size.cx, src.size.cy, clrKey);
-  pDC->SetStretchBltMode(mode);
-  return done;
+  return DrawKeyedPicture(pDC, pBitmap, rc, clrKey);
 }

@@ -931,13 +931,14 @@ void CBlockConfig::EnsureMerchIndex()
   if (!m_bMerchIndexDirty) return;
   m_mapMerchBlocks.clear();
   for (const auto& [id, b] : m_mapBlocks) {
+    // Every entry of the id map counts, so the default block is met under -1 and under its own id.
     if (!b || !b->IsValid()) continue;
     const CArray<CMerch*>& members = b->m_blockInfo.m_aSubMerchs;
     for (INT_PTR i = 0; i < members.GetSize(); ++i) {
       if (!members[i]) continue;
-      std::vector<long>& ids = m_mapMerchBlocks[members[i]];
+      std::vector<std::pair<long, CBlockLikeMarket*>>& holders = m_mapMerchBlocks[members[i]];
       // Ids arrive ascending; a repeated member is listed once.
-      if (ids.empty() || ids.back() != id) ids.push_back(id);
+      if (holders.empty() || holders.back().first != id) holders.emplace_back(id, b);
     }
   }
   m_bMerchIndexDirty = false;
@@ -945,13 +946,24 @@ void CBlockConfig::EnsureMerchIndex()
 
 void CBlockConfig::FindBlocksOfMerch(const CMerch* pMerch, CArray<CBlockLikeMarket*>& aOut)
 {
-  aOut.RemoveAll();
-  if (!pMerch) return;
+  if (!pMerch) {
+    aOut.RemoveAll();
+    return;
+  }
   EnsureMerchIndex();
   auto it = m_mapMerchBlocks.find(pMerch);
-  if (it == m_mapMerchBlocks.end()) return;
-  for (long id : it->second)
-    if (CBlockLikeMarket* b = FindBlock(id)) aOut.Add(b);
+  if (it == m_mapMerchBlocks.end()) {
+    aOut.RemoveAll();
+    return;
+  }
+  // Asked every 300 ms by the owning-blocks window and often by views: the caller's array is reused and no
+  // id is looked up (the index is rebuilt whenever a block is added, changed or removed).
+  const auto& holders = it->second;
+  aOut.SetSize((INT_PTR)holders.size());
+  INT_PTR count = 0;
+  for (const auto& [id, b] : holders)
+    if (b->IsValid()) aOut[count++] = b;
+  aOut.SetSize(count);
 }
 
 void CBlockConfig::FindBlocksOfMerch(int iMarketId, const CString& StrCode, CArray<CBlockLikeMarket*>& aOut)

@@ -301,8 +301,8 @@ private:
   CBlockCollection m_MarketBlocks{-201, 0, L"沪深A特殊子板块集合"};
   CGmtTime m_TimeLastServerLoad{-1};
 
-  // merchandise -> ids of the blocks holding it, ascending; rebuilt when the table changed.
-  std::unordered_map<const CMerch*, std::vector<long>> m_mapMerchBlocks;
+  // merchandise -> (id, block) of the id-map entries holding it, ascending; rebuilt when the table changed.
+  std::unordered_map<const CMerch*, std::vector<std::pair<long, CBlockLikeMarket*>>> m_mapMerchBlocks;
   bool m_bMerchIndexDirty = true;
 
   CViewData* m_pHub = nullptr;

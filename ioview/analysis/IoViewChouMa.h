@@ -44,8 +44,6 @@ struct T_KLineChouMaNotify
   int32_t m_iTime = 0;    // kind 2: the time of the bar under the cursor (CGmtTime seconds)
 };
 
-constexpr UINT UM_KLineChouMaNotify = 1466;
-
 // Applies a K-line view's notice to every chip view of the same page frame and group.
 void NotifyChouMaViews(const T_KLineChouMaNotify& notice);
 

@@ -212,11 +212,19 @@ const T_IndexOutArray* ComputeFormulaKept(CFormularContent* formula, const CArra
     state.merch = merch;
   }
 
-  std::unique_ptr<CFormularCompute> compute;
-  if (CFormularCompute::CreateAndRun(compute, *bars, formula, view, &state, from) != 0) {
+  int status;
+  if (goOn && state.m_compute) {
+    status = CFormularCompute::RunAgain(*state.m_compute, *bars, formula, view, from);
+  } else {
+    std::unique_ptr<CFormularCompute> fresh;
+    status = CFormularCompute::CreateAndRun(fresh, *bars, formula, view, &state, from);
+    state.m_compute = std::move(fresh);
+  }
+  if (status != 0) {
     state.Reset();
     return nullptr;
   }
+  CFormularCompute* compute = state.m_compute.get();
   const int lineCount = compute->GetLineCount();
   if (!state.m_result || state.m_result->lineCount != lineCount || (int)state.lines.size() != lineCount) {
     state.m_result = std::make_unique<T_IndexOutArray>();

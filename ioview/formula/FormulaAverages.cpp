@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <immintrin.h>
 
 #include "ioview/formula/FormulaParams.h"
+#include "ioview/formula/FormulaRecurrence.h"
 #include "ioview/formula/FormularComputeParent.h"
 
 using namespace formula;
@@ -18,6 +20,26 @@ inline int WindowStart(int i, int n, int b)
 {
   if (n <= 0) n = 1;
   return (int)std::max<int64_t>((int64_t)i - n + 1, b);
+}
+
+// ma over full windows of `len` bars for the 32 bars from i (windows starting at i - len + 1): eight
+// vectors of four sums, each lane summing its own window in ascending order from 0 as WindowMean does, so
+// every bit is the same; the eight sums in flight keep the adder busy instead of waiting on one chain.
+inline void WindowMeans32(const float* in, float* out, int i, int len)
+{
+  const float* w = in + i - len + 1;
+  __m128 acc[8];
+  for (__m128& a : acc) a = _mm_setzero_ps();
+  for (int k = 0; k < len; ++k, ++w) {
+#pragma GCC unroll 8
+    for (int v = 0; v < 8; ++v) acc[v] = _mm_add_ps(acc[v], _mm_loadu_ps(w + 4 * v));
+  }
+  const __m128d divisor = _mm_set1_pd((double)len);
+  for (int v = 0; v < 8; ++v) {
+    const __m128 low = _mm_cvtpd_ps(_mm_div_pd(_mm_cvtps_pd(acc[v]), divisor));
+    const __m128 high = _mm_cvtpd_ps(_mm_div_pd(_mm_cvtps_pd(_mm_movehl_ps(acc[v], acc[v])), divisor));
+    _mm_storeu_ps(out + i + 4 * v, _mm_movelh_ps(low, high));
+  }
 }
 
 // The average of x[s..i], summed in ascending order in single precision.
@@ -39,7 +61,20 @@ int CFormularComputeParent::FuncMA(const ARRAY_BE* args, ARRAY_BE& result)
   const float* in = x.line;
   float* out = result.line;
   float constant;
-  int i = StepStart(result, IsConstantOperand(args[1], constant));
+  const bool fixed = IsConstantOperand(args[1], constant);
+  int i = StepStart(result, fixed);
+  // One period: from the first full window on, 32 bars at a time.
+  const int64_t full = (int64_t)x.b + std::max(n.At(i), 1) - 1;
+  while (fixed && i <= result.e) {
+    if (i >= full && i + 31 <= result.e) {
+      WindowMeans32(in, out, i, std::max(n.At(i), 1));
+      i += 32;
+      continue;
+    }
+    if (i >= full) break;  // the last bars go on below
+    out[i] = WindowMean(in, WindowStart(i, n.At(i), x.b), i);
+    ++i;
+  }
   while (i <= result.e) {
     const int s = WindowStart(i, n.At(i), x.b);
     // Four bars at once when their windows have one length (a full window of one period): four
@@ -109,15 +144,12 @@ int CFormularComputeParent::FuncEMA(const ARRAY_BE* args, ARRAY_BE& result)
     const int m = TruncToInt(n.ValueAt(result.b) + 1.0);
     float* out = result.line;
     if (m > 1) {
-      const double divisor = (double)m;
-      for (; i < result.e; ++i) {
-        y = y + 2.0 * ((double)in[i] - y) / divisor;
-        out[i] = (float)y;
-      }
-      if (i == result.e) {
-        KeepStepState(i - 1, y);
-        y = y + 2.0 * ((double)in[i] - y) / divisor;
-        out[i] = (float)y;
+      // 2 (x - y) / m taken as (x - y) / (m / 2): the same real quotient, so the same rounding.
+      const T_ExactDivisor half((double)m / 2.0);
+      if (i <= result.e) {
+        y = EmaSpan(in, out, i, result.e, y, half);
+        KeepStepState(result.e - 1, y);
+        EmaSpan(in, out, result.e, result.e + 1, y, half);
       }
     } else {
       for (; i <= result.e; ++i) {
@@ -182,8 +214,8 @@ int CFormularComputeParent::FuncSMA(const ARRAY_BE* args, ARRAY_BE& result)
   const float* in = x.line;
   int i = StepStart(result);
   if (i == result.b) result.line[i++] = in[result.b];
-  for (; i <= result.e; ++i)
-    result.line[i] = (float)(((double)m * (double)in[i] + (double)(n - m) * (double)result.line[i - 1]) / (double)n);
+  // out[i] = (m x + (n - m) out[i - 1]) / n in double, rounded to float at every bar.
+  SmaSpan(in, result.line, i, result.e + 1, (double)m, (double)(n - m), T_ExactDivisor((double)n));
   return 0;
 }
 

@@ -32,6 +32,7 @@ void CFormulaRunState::Reset()
   barCount = 0;
   samples.clear();
   m_result.reset();
+  m_compute.reset();
   m_lastWentOn = false;
   m_lastFirstBar = 0;
   m_lastBarsComputed = 0;

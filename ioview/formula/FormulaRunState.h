@@ -22,6 +22,8 @@
 #include "model/KLine.h"
 #include "platform/core/String.h"
 
+class CFormularCompute;
+
 class CFormulaRunState
 {
 public:
@@ -90,6 +92,8 @@ public:
   std::vector<std::pair<int, CKLine>> samples;
 
   std::unique_ptr<T_IndexOutArray> m_result;
+  // The compute object of the previous run: a run that goes on runs it again (no set-up, no compile).
+  std::shared_ptr<CFormularCompute> m_compute;
   bool m_lastWentOn = false;
   int m_lastFirstBar = 0;
   int64_t m_lastBarsComputed = 0;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <immintrin.h>
 #include <vector>
 
 #include "ioview/formula/FormulaParams.h"
@@ -61,7 +62,25 @@ bool SlidingExtreme(const float* in, int b, int from, int e, int period, float* 
   return true;
 }
 
-// hhv and llv: `better(v, best)` is true when v replaces the extreme so far.
+// The extremes of the full windows of `len` bars ending at the 16 bars from i, four lanes to a vector,
+// each lane going through its own window from its first bar as the scan does: max(v, best) is
+// "v > best ? v : best" and min(v, best) "v < best ? v : best" lane by lane (a not-a-number or an equal
+// value, 0 against -0 too, keeps best), so every bit is the scan's.
+inline void WindowExtremes16(const float* in, float* out, int i, int len, bool highest)
+{
+  const float* w = in + i - len + 1;
+  __m128 best[4];
+  for (int v = 0; v < 4; ++v) best[v] = _mm_loadu_ps(w + 4 * v);
+  for (int k = 1; k < len; ++k)
+#pragma GCC unroll 4
+    for (int v = 0; v < 4; ++v) {
+      const __m128 x = _mm_loadu_ps(w + k + 4 * v);
+      best[v] = highest ? _mm_max_ps(x, best[v]) : _mm_min_ps(x, best[v]);
+    }
+  for (int v = 0; v < 4; ++v) _mm_storeu_ps(out + i + 4 * v, best[v]);
+}
+
+// hhv and llv: `better(v, best)` is true when v replaces the extreme so far (v > best for hhv).
 template <class Better>
 int Extreme(CFormularComputeParent& run, const ARRAY_BE* args, ARRAY_BE& result, int fault, Better better)
 {
@@ -86,7 +105,23 @@ int Extreme(CFormularComputeParent& run, const ARRAY_BE* args, ARRAY_BE& result,
   const CPerBarParam n = run.PerBarParam(args[1]);
   const int from = run.StepStart(result, causal);
   if (causal && SlidingExtreme(in, x.b, from, result.e, n.At(from), out, better)) return 0;
-  for (int i = from; i <= result.e; ++i) {
+  int i = from;
+  if (causal) {  // one period: the full windows 16 bars at a time
+    const int len = std::max(n.At(from), 1);
+    const bool highest = better(1.0f, 0.0f);
+    for (; i <= result.e; ++i) {
+      if ((int64_t)i - len + 1 >= x.b) {
+        for (; i + 15 <= result.e; i += 16) WindowExtremes16(in, out, i, len, highest);
+        break;
+      }
+      const int s = WindowStart(i, len, x.b);
+      float best = in[s];
+      for (int k = s + 1; k <= i; ++k)
+        if (better(in[k], best)) best = in[k];
+      out[i] = best;
+    }
+  }
+  for (; i <= result.e; ++i) {
     const int s = WindowStart(i, n.At(i), x.b);
     float best = in[s];
     for (int k = s + 1; k <= i; ++k)

@@ -69,3 +69,15 @@ int CFormularCompute::CreateAndRun(std::unique_ptr<CFormularCompute>& out, const
   out->SetRunState(state, from);
   return SetUpAndRun(*out, def, view);
 }
+
+int CFormularCompute::RunAgain(CFormularCompute& compute, const CArray<CKLine>& klines, CFormularContent* def,
+                               T_MerchNodeUserData* view, int from)
+{
+  compute.formula = def;
+  compute.SetViewContext(view);
+  compute.visibleFirst = compute.visibleLast = -1;
+  if (view)
+    compute.SetVisibleRange(view->m_iShowPosInFullList,
+                            view->m_iShowPosInFullList + view->m_iShowCountInFullList - 1);
+  return compute.CFormularComputeParent::RunAgain((int)klines.GetSize() - 1, klines.GetData(), from);
+}

@@ -38,6 +38,12 @@ public:
                           CFormularContent* formula, T_MerchNodeUserData* view, CFormulaRunState* state = nullptr,
                           int from = 0);
 
+  // Runs a compute object that ran before (with a state) again over the K-lines, going on from `from`:
+  // the same formula and parameters, so its compiled program and its set-up stay; only the bars, the view
+  // and the definition's address are taken anew. Returns the status of the run.
+  static int RunAgain(CFormularCompute& compute, const CArray<CKLine>& klines, CFormularContent* formula,
+                      T_MerchNodeUserData* view, int from);
+
 private:
   static int SetUpAndRun(CFormularCompute& compute, CFormularContent* formula, T_MerchNodeUserData* view);
 };

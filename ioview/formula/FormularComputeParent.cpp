@@ -79,6 +79,10 @@ void CFormularComputeParent::ReleaseRunBuffers()
   m_temps.clear();
   m_dataColumns.clear();
   m_constColumns.clear();
+  for (T_FusedStep& f : m_fused) m_pool.Release(std::move(f.buffer));
+  m_fused.clear();
+  m_fusedAt.clear();
+  m_fuseTrigger = -1;
 }
 
 void CFormularComputeParent::ResetRunState()
@@ -238,6 +242,21 @@ void CFormularComputeParent::PrepareRun()
   }
 }
 
+int CFormularComputeParent::RunAgain(int lastBar, const CKLine* klines, int from)
+{
+  if (!m_hasRun || !m_program || m_program->errorPos != -1 || traceOn || lastBar < 0) return kStatusRunFailed;
+  barCount = lastBar + 1;
+  firstBar = std::clamp(firstBar, 0, barCount);
+  m_bars = nullptr;
+  m_klines = klines;
+  m_ownBars.clear();
+  m_stack.RemoveAll();
+  m_hasRun = false;
+  m_runAgain = true;
+  SetRunState(m_state, from);
+  return Run();
+}
+
 void CFormularComputeParent::SetRunState(CFormulaRunState* state, int from)
 {
   m_state = state;
@@ -252,10 +271,17 @@ int CFormularComputeParent::Run()
   }
   m_hasRun = true;
   try {
-    Compile();
+    if (m_runAgain) {
+      m_runAgain = false;
+      errorText = m_program->errorText;
+      errorPos = m_program->errorPos;
+    } else {
+      Compile();
+    }
     if (errorPos != -1) return kStatusRunFailed;
     if (!m_program) return kStatusOk;  // no bars: nothing to run
     PrepareRun();
+    PlanFusion();
     int status = kStatusOk;
     m_stepIndex = -1;
     for (const T_FormulaStep& step : m_program->steps) {
@@ -313,12 +339,18 @@ int CFormularComputeParent::RunHandler(BuiltinHandler handler, int argCount)
 {
   constexpr int kMaxBuiltinArgs = 3;
   argCount = std::clamp(argCount, 0, kMaxBuiltinArgs);
+  if (m_stepIndex == m_fuseTrigger && !m_fused.empty()) RunFusion();
+  T_FusedStep* fused = nullptr;
+  if (m_stepIndex >= 0 && m_stepIndex < (int)m_fusedAt.size() && m_fusedAt[(size_t)m_stepIndex] >= 0)
+    fused = &m_fused[(size_t)m_fusedAt[(size_t)m_stepIndex]];
   ARRAY_BE args[kMaxBuiltinArgs];
   CFormulaBufferPool::Buffer holds[kMaxBuiltinArgs];
   bool rewritten = false;
   for (int j = 0; j < argCount; ++j) {
     bool argRewritten = false;
-    FetchOperand(m_stack.Pop(), args[j], holds[j], &argRewritten);
+    const int id = m_stack.Pop();
+    if (fused && id < kTokTempFirst) continue;  // the fused pass read it; temporaries give their buffers back
+    FetchOperand(id, args[j], holds[j], &argRewritten);
     rewritten = rewritten || argRewritten;
   }
 
@@ -328,6 +360,9 @@ int CFormularComputeParent::RunHandler(BuiltinHandler handler, int argCount)
     // The step's own kept column: its values before the run's first bar are those of the previous run.
     kept = &m_state->steps[(size_t)m_stepIndex];
     result.array.line = kept->column.Reserve(barCount);
+  } else if (fused) {
+    result.buffer = std::move(fused->buffer);
+    result.array.line = result.buffer.get();
   } else {
     // A handler writes every bar of the range it sets and nobody reads a bar outside it (the door fills
     // those with the no-value marker), so the buffer is not zeroed first.
@@ -337,7 +372,17 @@ int CFormularComputeParent::RunHandler(BuiltinHandler handler, int argCount)
   m_stepRewritten = rewritten || m_from <= 0;
   m_stepStarted = false;
   m_stepKept = false;
-  const int status = (this->*handler)(args, result.array);
+  int status = kStatusOk;
+  if (fused) {
+    // Computed by the fused pass (into this very column when the values are kept).
+    result.array.b = fused->b;
+    result.array.e = fused->e;
+    m_stepStarted = true;
+    m_barsComputed += fused->e - fused->b + 1;
+    if (fused->keep) KeepStepState(fused->e - 1, fused->y);
+  } else {
+    status = (this->*handler)(args, result.array);
+  }
   for (int j = 0; j < argCount; ++j) m_pool.Release(std::move(holds[j]));
   if (!m_stepStarted) {  // a handler that always computes every bar: its readers do too
     m_stepRewritten = true;

@@ -73,6 +73,14 @@ public:
   // The caller (ComputeFormulaKept) checks the bars; the lines then borrow the state's columns.
   void SetRunState(CFormulaRunState* state, int from);
 
+  // Whether long full runs take the fused pass (on; off only to compare with the step-by-step run).
+  static void SetFusedPass(bool on);
+
+  // Runs again over `lastBar` + 1 K-lines with the same text, parameters and state, from bar `from` (see
+  // SetRunState): the compiled program and the object's tables are kept. -100 when the object has not
+  // run yet, or its text did not compile.
+  int RunAgain(int lastBar, const CKLine* klines, int from);
+
   // ---- Compile and run ----
   // Compiles the text (without bars: nothing); the outcome is in errorPos (-1: no fault) and errorText.
   void Compile();
@@ -284,6 +292,32 @@ private:
   static BuiltinHandler BuiltinHandlerOf(int id);
   static ExtHandler ExtHandlerOf(int index);
 
+  // ---- The fused pass (FormulaFusion.cpp) ----
+  // A long full run computes the ema and sma steps of its program, with the per-bar steps between and
+  // around them, in one pass over the bars instead of one pass per step: the recurrences then wait on
+  // their divisions side by side rather than one after the other. The pass runs when the run reaches the
+  // first of those steps; each step then takes its values as its handler would have computed them.
+  struct T_FusedStep
+  {
+    int op = 0;
+    int step = -1;            // index in the program
+    int in[2] = {-1, -1};     // operands: a fused step (>= 0), or -2 - k for the k-th outside operand
+    int param[2] = {0, 0};    // the ids of constant parameters (period; sma's weight; ref's shift)
+    CFormulaBufferPool::Buffer buffer;
+    float* line = nullptr;
+    int b = 0;
+    int e = -1;
+    double y = 0.0;           // ema: its value after bar e - 1, kept for the next run
+    bool keep = false;
+  };
+  void PlanFusion();
+  void RunFusion();
+  bool FusedConstant(int id, float& value) const;
+  std::vector<T_FusedStep> m_fused;
+  std::vector<int> m_fusedAt;     // per program step: its entry in m_fused, or -1
+  std::vector<int> m_fusedInputs; // ids of the operands the fused steps read from outside
+  int m_fuseTrigger = -1;
+
   const T_FormulaBar* m_bars = nullptr;
   const CKLine* m_klines = nullptr;
   std::vector<T_FormulaBar> m_ownBars;  // made from the K-lines for the extended functions
@@ -293,6 +327,7 @@ private:
   std::shared_ptr<const CFormulaProgram> m_program;
   bool m_keepProgram = true;
   bool m_hasRun = false;
+  bool m_runAgain = false;  // Run takes the program it has
 
   CFormulaBufferPool m_pool;
   CTokenStack m_stack;

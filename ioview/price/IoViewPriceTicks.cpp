@@ -9,6 +9,7 @@
 #include "controls/grid/GridCellSys.h"
 #include "hub/ViewData.h"
 #include "ioview/price/IoViewPrice.h"
+#include "model/MerchTimeSales.h"
 #include "model/KLineSearch.h"
 #include "model/Market.h"
 #include "model/Merch.h"
@@ -259,8 +260,13 @@ BOOL CIoViewPrice::UpdateTickStats()
   const CTick& latest = t[n - 1];
   m_strLastTickKind = GetFuturesTickKindText(ClassifyTick(latest, before));
   m_iLastTickKindColor = latest.m_iTradeKind == 1 ? ESCFall : (latest.m_iTradeKind == 2 ? ESCRise : ESCKeep);
-  m_aTicks.SetSize(n);
-  for (int i = 0; i < n; ++i) m_aTicks[i] = t[i];
+  // The stored copy becomes the day's ticks. A found overlap is already in it (its last `counted` ticks):
+  // the ticks before it go and the new ones are appended. It grows by a quarter ahead (the cache holds at
+  // most kMaxTicks), so that the next ticks of the day do not move a buffer of up to a megabyte each time.
+  const int keepFrom = counted > 0 ? stored - counted : stored;
+  if (keepFrom > 0) m_aTicks.RemoveAt(0, keepFrom);
+  m_aTicks.SetSize(n, std::min<INT_PTR>(CMerchTimeSales::kMaxTicks, n + n / 4 + 16));
+  for (int i = counted; i < n; ++i) m_aTicks[i] = t[i];
   return TRUE;
 }
 

@@ -178,6 +178,8 @@ void FillQuoteReportCell(CMerch* pMerch, int id, const T_ReportFillContext& cont
                 type == 0 ? price.m_fPricePrevBalance : price.m_fPricePrevClose, pMerch->m_iSaveDec};
   const BOOL U = futures ? FALSE : TRUE;
   const float* fig = finance.m_afFigures;
+  // The share-capital figures the quote panels show too, through their one reader.
+  const T_ShareCapital capital = ReadShareCapital(hasFinance ? &finance : nullptr);
   const int d = r.d;
   const float ref = r.ref;
   CCellWriter w(context, cell);
@@ -374,9 +376,9 @@ void FillQuoteReportCell(CMerch* pMerch, int id, const T_ReportFillContext& cont
       w.Sign(FloatToSignedString(price.m_fCapitalFlow, 0, 2, TRUE, TRUE, FALSE, FALSE), 4);
       w.Value(price.m_fCapitalFlow);
       return;
-    case 77: tenThousands(fig[EFFAllCapital] / 10000.0f); return;
+    case 77: tenThousands(capital.m_fTotalShares / 10000.0f); return;
     case 78: {
-      const float v = hasFinance ? fig[EFFCircAsset] : 0.0f;
+      const float v = capital.m_fCircShares;
       w.Plain(FloatToShortString(v, 2, FALSE, FALSE), ESCText);
       w.Value(v);
       return;
@@ -386,8 +388,8 @@ void FillQuoteReportCell(CMerch* pMerch, int id, const T_ReportFillContext& cont
     case 81: perShare(fig[EFFPerFund]); return;
     case 82: tenThousands(fig[EFFBusinessProfit] / 10000.0f); return;
     case 83: perShare(fig[EFFPerNoDistribute]); return;
-    case 84: perShare(fig[EFFPerIncomeYear]); return;
-    case 85: perShare(fig[EFFPerPureAsset]); return;
+    case 84: perShare(capital.m_fEarningsPerShare); return;
+    case 85: perShare(capital.m_fNetAssetsPerShare); return;
     case 86:
       w.Plain(FloatToString(fig[EFFChPerPureAsset], 2, FALSE, FALSE, FALSE), ESCText);
       w.Value(fig[EFFChPerPureAsset]);
@@ -396,8 +398,8 @@ void FillQuoteReportCell(CMerch* pMerch, int id, const T_ReportFillContext& cont
       w.Plain(FloatToString(fig[EFFDorRightRate], 2, FALSE, TRUE, FALSE), ESCText);
       w.Value(fig[EFFDorRightRate]);
       return;
-    case 88: tenThousands(fig[EFFCircAsset] * shownPrice / 10000.0f); return;
-    case 89: tenThousands(fig[EFFAllCapital] * shownPrice / 10000.0f); return;
+    case 88: tenThousands(capital.m_fCircShares * shownPrice / 10000.0f); return;
+    case 89: tenThousands(capital.m_fTotalShares * shownPrice / 10000.0f); return;
     case 90: {
       const float v = price.m_fSellVolumn != 0 ? price.m_fBuyVolumn / price.m_fSellVolumn : 0.0f;
       w.Plain(FloatToString(v, 2, U, TRUE, FALSE), ESCText);

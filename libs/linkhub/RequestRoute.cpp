@@ -107,6 +107,9 @@ bool GetRequestRoute(const CMmiCommBase* msg, T_RequestRoute& route)
     case ECTReqUserData:
     case ECTReqOrgExData:
     case ECTReqGeneralNormal:
+    case ECTReqAddPushGeneralNormal:
+    case ECTReqUpdatePushGeneralNormal:
+    case ECTReqDelPushGeneralNormal:
     case ECTReqGeneralFinance:
     case ECTReqMerchTrendIndex:
     case ECTReqMerchAution:

@@ -68,6 +68,7 @@ BOOL CImageList::DeleteImageList()
 {
   if (!m_hImageList) return FALSE;
   m_images.clear();
+  m_infoBitmaps.clear();
   m_hImageList = nullptr;
   m_cx = m_cy = 0;
   return TRUE;
@@ -242,6 +243,12 @@ BOOL CImageList::GetImageInfo(int nImage, IMAGEINFO* pImageInfo) const
   if (!pImageInfo || nImage < 0 || nImage >= GetImageCount()) return FALSE;
   *pImageInfo = IMAGEINFO();
   pImageInfo->rcImage = CRect(0, 0, m_cx, m_cy);
+  if (m_infoBitmaps.size() < m_images.size()) m_infoBitmaps.resize(m_images.size());
+  auto bitmap = std::make_unique<CBitmap>();
+  if (bitmap->CreateFromImage(*m_images[(size_t)nImage])) {
+    m_infoBitmaps[(size_t)nImage] = std::move(bitmap);
+    pImageInfo->hbmImage = *m_infoBitmaps[(size_t)nImage];
+  }
   return TRUE;
 }
 

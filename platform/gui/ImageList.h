@@ -88,6 +88,8 @@ public:
   // At sz (0 x 0: the image size); clrBk CLR_DEFAULT is the list's background colour, clrFg the blend
   // colour (CLR_DEFAULT: the highlight colour).
   BOOL DrawEx(CDC* pDC, int nImage, POINT pt, SIZE sz, COLORREF clrBk, COLORREF clrFg, UINT nStyle);
+  // hbmImage is a copy of the image, owned by the list and kept until the next call for that image or
+  // until the list goes; rcImage is its whole rectangle. No mask bitmap.
   BOOL GetImageInfo(int nImage, IMAGEINFO* pImageInfo) const;
 
   HIMAGELIST m_hImageList = nullptr;
@@ -101,6 +103,7 @@ private:
   UINT m_flags = 0;
   COLORREF m_bkColor = CLR_NONE;
   std::vector<std::shared_ptr<QImage>> m_images;  // ARGB32 premultiplied, m_cx x m_cy
+  mutable std::vector<std::unique_ptr<CBitmap>> m_infoBitmaps;  // handed out by GetImageInfo
 };
 
 BOOL ImageList_GetIconSize(HIMAGELIST himl, int* cx, int* cy);

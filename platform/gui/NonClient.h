@@ -30,12 +30,15 @@
 #endif
 
 // WM_NCHITTEST results.
+// (platform/gui/Cursor.h defines the first five too.)
 #ifndef HTCAPTION
 #define HTERROR (-2)
 #define HTTRANSPARENT (-1)
 #define HTNOWHERE 0
 #define HTCLIENT 1
 #define HTCAPTION 2
+#endif
+#ifndef HTSYSMENU
 #define HTSYSMENU 3
 #define HTMINBUTTON 8
 #define HTMAXBUTTON 9

@@ -2,12 +2,14 @@
 // statistics, user cycles, XML, the header's colours, the event list and its times, the menus.
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <tinyxml.h>
 
 #include <memory>
 
 #include "hub/ViewData.h"
 #include "ioview/IoViewShare.h"
+#include "ioview/SysFace.h"
 #include "ioview/analysis/IoViewDetail.h"
 #include "model/Market.h"
 #include "model/Merch.h"
@@ -314,6 +316,60 @@ TEST(DetailView, MenusAndCycleCommands)
   CIoViewDetail::SetUserCycleDialog([](CIoViewDetail*, int, int) { return IDCANCEL; });
   f.view->OnCycleCommand(32797);
   EXPECT_EQ(f.view->GetCycle(0).m_iInterval, ENTIDayUser);
+}
+
+TEST(DetailView, PicturesWithALongStateAndAShortOne)
+{
+  CDetailFixture f;
+  f.view->SetIoViewColor(ESCBackground, RGB(0, 0, 0));
+  f.view->SetIoViewColor(ESCText, RGB(200, 200, 200));
+  f.view->SetIoViewColor(ESCRise, RGB(255, 60, 60));
+  f.view->SetIoViewColor(ESCFall, RGB(0, 220, 0));
+  f.view->SetIoViewColor(ESCKeep, RGB(230, 230, 230));
+  f.view->SetIoViewColor(ESCVolume, RGB(255, 255, 0));
+  f.view->SetIoViewColor(ESCChartAxisLine, RGB(120, 0, 0));
+  f.Show();
+  for (int phase : {0, 2})
+  {
+    std::vector<std::pair<int, float>> states(30, {phase == 0 ? 3 : 7, 10.0f});
+    states[12] = {phase == 0 ? 2 : 6, 10.5f};
+    states[20] = {phase == 0 ? 4 : 8, 11.0f};
+    states[25] = {phase == 0 ? 2 : 6, 10.8f};
+    for (int k = 0; k < 3; ++k)
+    {
+      T_DetailCycle& c = f.view->Cycle(k);
+      SetStates(c, states, 10.9f);
+      for (INT_PTR i = 0; i < c.m_aStates.GetSize(); ++i)
+      {
+        c.m_aStates[i].m_iMarketPhase = phase;
+        c.m_aStates[i].m_fQsqd = 35.0f;
+        c.m_aStates[i].m_bStable = 1;
+      }
+      f.view->RecalcStatistics(k);
+    }
+    f.view->RebuildSignalList(3);
+    f.view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    charttest::Drain();
+    QImage picture = charttest::Snapshot(f.view.get());
+    CGridCtrlSys& list = f.view->GetList();
+    list.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const QImage cells = charttest::Snapshot(&list);
+    CRect rc;
+    list.GetWindowRect(&rc);
+    f.view->ScreenToClient(&rc);
+    QPainter painter(&picture);
+    painter.drawImage(rc.left, rc.top, cells);
+    painter.end();
+    charttest::SavePng(picture, phase == 0 ? "detail-long.png" : "detail-short.png");
+    // The state texts of a long state in Rise, of a short one in Fall, in the header's cycle rows.
+    const COLORREF want = phase == 0 ? RGB(255, 60, 60) : RGB(0, 220, 0);
+    const CRect H = f.view->GetHeaderRect();
+    int n = 0;
+    for (int y = H.top + H.Height() / 6; y < H.top + H.Height() * 4 / 6; ++y)
+      for (int x = H.left + H.Width() / 3; x < H.right; ++x)
+        if ((picture.pixel(x, y) & 0xFFFFFF) == (qRgb(GetRValue(want), GetGValue(want), GetBValue(want)) & 0xFFFFFF)) ++n;
+    EXPECT_GT(n, 0) << phase;
+  }
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "app/KeyRoutingScope.h"
 #include "app/MainFrame.h"
 #include "app/TavrinApp.h"
+#include "controls/KeyRoutingHook.h"
+#include "controls/NoKeySpiritEdit.h"
 #include "hub/ViewData.h"
 #include "ioview/FaceScheme.h"
 #include "ioview/IoViewBase.h"
@@ -559,3 +561,61 @@ TEST_F(KeyBoardFrameTest, WizardOverAPageRendersBlueMerchandiseAndTheSelectedLin
 }
 
 }  // namespace
+
+namespace {
+
+// Types one character where the focus is, the application's routing first, as its message loop runs it.
+bool TypeAtFocus(CTavrinApp& app, wchar_t c)
+{
+  CWnd* focus = CWnd::GetFocus();
+  if (!focus) return false;
+  MSG typed{focus->m_hWnd, WM_CHAR, (WPARAM)c, 1};
+  if (app.PreTranslateMessage(&typed)) return true;
+  focus->SendMessage(WM_CHAR, typed.wParam, typed.lParam);
+  return false;
+}
+
+}  // namespace
+
+TEST_F(KeyBoardFrameTest, DigitsStayInAnEditWithoutRoutingAndALetterOpensTheWizardOnceTheFocusMovedOn)
+{
+  CIoViewBase* view = PageWithView(33351);
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(CodeBoxHoldingOldTextWithoutWizard(), nullptr);
+  CTavrinApp app;
+  app.m_pMainWnd = frame.get();
+  IKeyRoutingSwitch* before = GetKeyRoutingSwitch();
+  InstallKeyRoutingSwitch();
+
+  // An edit of the frame's view that keeps the wizard away while it has the focus, and a plain one beside it.
+  CNoKeySpiritEdit amount;
+  ASSERT_TRUE(amount.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(4, 4, 120, 24), view, 1001));
+  CEdit next;
+  ASSERT_TRUE(next.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(4, 30, 120, 50), view, 1002));
+  frame->GetWidget()->activateWindow();
+  amount.SetFocus();
+  ASSERT_TRUE(ProcessUntil([&] { return CWnd::GetFocus() == &amount; }, 5000));
+  EXPECT_FALSE(app.m_bKeyRouting);
+  for (wchar_t c : std::wstring(L"600036")) EXPECT_FALSE(TypeAtFocus(app, c));
+  CString text;
+  amount.GetWindowText(text);
+  EXPECT_EQ(text, CString(L"600036"));
+  EXPECT_EQ(frame->GetKeyBoardDlg(), nullptr);
+
+  // The focus moves on to the next edit and then to the view: routing is back once the edit lost the
+  // focus, and a letter typed in the view opens the wizard.
+  next.SetFocus();
+  ASSERT_TRUE(ProcessUntil([&] { return CWnd::GetFocus() == &next; }, 5000));
+  EXPECT_TRUE(app.m_bKeyRouting);
+  view->SetFocus();
+  ASSERT_TRUE(ProcessUntil([&] { return CWnd::GetFocus() == view; }, 5000));
+  EXPECT_TRUE(TypeAtFocus(app, L'z'));
+  ASSERT_NE(frame->GetKeyBoardDlg(), nullptr);
+  CString typed = frame->GetKeyBoardDlg()->GetInputText();
+  EXPECT_EQ(typed.MakeUpper(), CString(L"Z"));
+  frame->GetKeyBoardDlg()->RequestClose();
+  iotest::DrainPosted();
+
+  SetKeyRoutingSwitch(before);
+  app.m_pMainWnd = nullptr;
+}

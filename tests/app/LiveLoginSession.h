@@ -57,6 +57,7 @@ public:
 
   CTavrinDoc& Doc() { return m_Doc; }
   CViewData* Hub() { return m_Doc.m_pViewData; }
+  CMarketsimLogin& Marketsim() { return m_Marketsim; }
 
 private:
   CAppTestFolder m_Folder;

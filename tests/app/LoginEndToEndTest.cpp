@@ -388,7 +388,8 @@ TEST_F(LoginEndToEndTest, StartPageOpensFromTheShippedPagesAndComesBackAfterAClo
         return IDCANCEL;
       }
       chosen = market->m_iMarketId;
-      chooser->GetTree().SelectItem(chooser->FindMarketItem(chosen));
+      HTREEITEM item = chooser->FindMarketItem(chosen);  // turns the sheet to the markets' page
+      chooser->GetTree().SelectItem(item);
       chooser->OnOK();
       return IDOK;
     });

@@ -26,6 +26,8 @@ public:
   bool Start(std::string& error);
 
   CMarketSim& Sim() { return *m_pSim; }
+  // The market's data and control lines (CMarketSetup::Control).
+  CMarketSetup& Market() { return m_Market; }
   const std::string& Host() const { return m_strHost; }
 
   // config/sys_config.xml (relative to the current folder): default account demo / demo123 and the web

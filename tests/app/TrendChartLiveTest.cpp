@@ -1,52 +1,187 @@
-// The time-sharing chart against marketsim after a login in this process: the chart of a stock made by command
-// 33350 holds one node per trading minute since 09:30 of the demo clock, with the volume sub-chart under it.
+// The time-sharing chart against marketsim after a login in this process, its market clock running a market
+// minute per second: the chart of a stock made by command 33350 holds one node per trading minute since 09:30
+// and gains one as the market's minutes pass; the shipped page "分时走势" opens with a real chart; the chart's
+// side-data requests reach marketsim and their answers and pushes land in the model.
 #include <gtest/gtest.h>
 
 #include "app/MainFrame.h"
 #include "chart/NodeSequence.h"
 #include "hub/ViewData.h"
+#include "ioview/CfmManager.h"
 #include "ioview/IoViewTrend.h"
+#include "ioview/MPIChildFrame.h"
+#include "ioview/MPIChildFrame.h"
+#include "platform/core/CodePage.h"
 #include "model/Breed.h"
 #include "model/Market.h"
 #include "model/Merch.h"
+#include "model/MmiCommExtend.h"
+#include "tests/app/AppTestFolder.h"
 #include "tests/app/AppTestGui.h"
 #include "tests/app/LiveLoginSession.h"
 #include "tests/common/PrintCString.h"
+#include "tests/common/TestPaths.h"
 
-TEST(TrendChartLiveTest, StockChartHoldsOneNodePerMinuteOfTheDemoDay)
+namespace {
+
+CNodeSequence* TrendNodes(CIoViewTrend* trend)
+{
+  const auto& datas = trend->GetMerchDatas();
+  return datas.IsEmpty() || !datas[0] ? nullptr : datas[0]->m_pKLinesShow;
+}
+
+int TrendNodeCount(CIoViewTrend* trend)
+{
+  CNodeSequence* seq = TrendNodes(trend);
+  return seq ? seq->GetSize() : 0;
+}
+
+// A logged-in session with a shown main frame; marketsim's market runs a minute per second.
+struct CTrendLive
+{
+  explicit CTrendLive(const char* name, unsigned octet) : session(name, octet)
+  {
+    CAppTestFolder::Write("sim/market.json", "{\"demo_speed\": 60}\n");
+  }
+  ~CTrendLive()
+  {
+    if (frame.GetSafeHwnd()) frame.DestroyWindow();
+  }
+  bool Start(std::string& error)
+  {
+    error = session.Start();
+    if (!error.empty()) return false;
+    hub = session.Hub();
+    if (!ProcessUntil([&] { return hub->m_MerchManager.FindMerch(L"600000", 1, merch) && merch; }, 30000)) {
+      error = "600000 never arrived";
+      return false;
+    }
+    if (!frame.LoadFrame()) {
+      error = "the main frame did not load";
+      return false;
+    }
+    hub->SetOwnerWindow(frame.GetSafeHwnd());
+    frame.SendMessage(UM_MainFrame_StartUp, 0, 0);
+    frame.MoveWindow(0, 0, 1000, 700);
+    frame.ShowWindow(SW_SHOW);
+    return true;
+  }
+
+  CLiveLoginSession session;
+  CMainFrame frame{MakeAppMainFrameEnv()};
+  CViewData* hub = nullptr;
+  CMerch* merch = nullptr;
+};
+
+}  // namespace
+
+TEST(TrendChartLiveTest, StockChartHoldsOneNodePerMinuteAndGainsOneAsTheMarketMoves)
 {
   EnsureGuiApplication();
-  CLiveLoginSession session("trend_chart_live", 21);
-  ASSERT_EQ(session.Start(), "");
-  CViewData* hub = session.Hub();
-  CMerch* merch = nullptr;
-  ASSERT_TRUE(ProcessUntil([&] { return hub->m_MerchManager.FindMerch(L"600000", 1, merch) && merch; }, 30000));
-
-  CMainFrame frame(MakeAppMainFrameEnv());
-  ASSERT_TRUE(frame.LoadFrame());
-  hub->SetOwnerWindow(frame.GetSafeHwnd());
-  frame.SendMessage(UM_MainFrame_StartUp, 0, 0);
-  frame.MoveWindow(0, 0, 1000, 700);
-  frame.ShowWindow(SW_SHOW);
-  ASSERT_NE(frame.OpenNewPage(TRUE), nullptr);
-  auto* trend = dynamic_cast<CIoViewTrend*>(frame.CreateIoView(33350, TRUE, nullptr));
+  CTrendLive live("trend_chart_live", 21);
+  std::string error;
+  ASSERT_TRUE(live.Start(error)) << error;
+  ASSERT_NE(live.frame.OpenNewPage(TRUE), nullptr);
+  auto* trend = dynamic_cast<CIoViewTrend*>(live.frame.CreateIoView(33350, TRUE, nullptr));
   ASSERT_NE(trend, nullptr);
-  hub->OnViewMerchChanged(trend, merch);
+  live.hub->OnViewMerchChanged(trend, live.merch);
   trend->ForceRequestViewData();
 
-  // The demo clock starts at 10:00 and runs on: at least 09:30 .. 10:00, every node one minute after the last.
-  auto nodes = [&]() -> CNodeSequence* {
-    const auto& datas = trend->GetMerchDatas();
-    return datas.IsEmpty() || !datas[0] ? nullptr : datas[0]->m_pKLinesShow;
-  };
-  ASSERT_TRUE(ProcessUntil([&] { return nodes() && nodes()->GetSize() >= 31; }, 30000));
-  const CNodeSequence* seq = nodes();
+  // The demo clock started at 10:00: at least 09:30 .. 10:00, every node one minute after the last.
+  ASSERT_TRUE(ProcessUntil([&] { return TrendNodeCount(trend) >= 31; }, 30000));
+  CNodeSequence* seq = TrendNodes(trend);
   CNodeData first;
   ASSERT_TRUE(seq->GetAt(0, first));
   EXPECT_EQ(CGmtTime(first.m_iID).GetHour(), 9);
   EXPECT_EQ(CGmtTime(first.m_iID).GetMinute(), 30);
-  for (int i = 1; i < seq->GetSize(); i++) EXPECT_EQ(seq->m_aNodes[i].m_iID - seq->m_aNodes[i - 1].m_iID, 60) << i;
-  // The volume sub-chart is there (its indicator needs the formula library, which this program does not load).
+  for (int i = 1; i < seq->GetSize(); i++) {
+    const int64_t step = seq->m_aNodes[i].m_iID - seq->m_aNodes[i - 1].m_iID;
+    // The lunch break is the one longer step.
+    if (CGmtTime(seq->m_aNodes[i].m_iID).GetHour() == 13 && CGmtTime(seq->m_aNodes[i].m_iID).GetMinute() == 0)
+      EXPECT_EQ(step, 91 * 60) << i;
+    else
+      EXPECT_EQ(step, 60) << i;
+  }
+  // The volume sub-chart is there.
   EXPECT_EQ(trend->GetSubRegions().GetSize(), 1);
-  frame.DestroyWindow();
+
+  // Once 600000's prices are pushed (the hub renews its registrations now rather than at its next round), a
+  // minute of market time later (a second here) the pushed prices have opened a new node.
+  live.hub->RebuildPushRegistrations();
+  const int64_t answered = live.merch->m_pRealtimePrice->m_TimeCurrent.m_Time.GetTime();
+  ASSERT_TRUE(ProcessUntil([&] { return live.merch->m_pRealtimePrice->m_TimeCurrent.m_Time.GetTime() > answered; }, 20000));
+  ASSERT_TRUE(ProcessUntil([&] { return TrendNodeCount(trend) > 0; }, 5000));
+  const int before = TrendNodeCount(trend);
+  EXPECT_TRUE(ProcessUntil([&] { return TrendNodeCount(trend) > before; }, 10000)) << before;
+  // The last node follows the minute of the latest push.
+  auto lastNodeMinute = [&]() -> int64_t {
+    CNodeSequence* nodes = TrendNodes(trend);
+    CNodeData last;
+    return nodes && nodes->GetAt(nodes->GetSize() - 1, last) ? last.m_iID / 60 : -1;
+  };
+  EXPECT_TRUE(ProcessUntil(
+      [&] { return lastNodeMinute() == live.merch->m_pRealtimePrice->m_TimeCurrent.m_Time.GetTime() / 60; }, 5000));
+}
+
+TEST(TrendChartLiveTest, ShippedPageOpensWithTheChartAndSideDataLandInTheModel)
+{
+  EnsureGuiApplication();
+  CTrendLive live("trend_chart_page_live", 23);
+  std::error_code ec;
+  std::filesystem::create_directories("workspace", ec);
+  std::filesystem::copy_file(std::filesystem::path(testpaths::SourceDir()) / "app/data/workspace/分时走势.cfm",
+                             "workspace/分时走势.cfm", ec);
+  ASSERT_FALSE(ec) << ec.message();
+  std::string error;
+  ASSERT_TRUE(live.Start(error)) << error;
+  CCfmManager& pages = CCfmManager::Instance();
+  pages.SetAppName(L"qlnx");
+  pages.Initialize(L"demo");
+
+  // The page "分时走势": its chart is the real time-sharing chart; given 600000 (as the keyboard wizard gives the
+  // active view a code), it fills with the day's minutes.
+  CMPIChildFrame* page = live.frame.ShowViewInPage(33350, nullptr, TRUE);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->GetCfmName(), CString(L"分时走势"));
+  auto* trend = dynamic_cast<CIoViewTrend*>(live.frame.FindFirstChartView(page, nullptr));
+  ASSERT_NE(trend, nullptr);
+  live.hub->OnViewMerchChanged(trend, live.merch);
+  ASSERT_NE(trend->GetMerch(), nullptr);
+  EXPECT_EQ(trend->GetMerch(), live.merch) << trend->GetMerch()->m_iMarketId << " " << platform::WideToUtf8(trend->GetMerch()->m_StrCode.GetString());
+  EXPECT_TRUE(ProcessUntil([&] { return TrendNodeCount(trend) >= 31; }, 30000));
+
+  // The side data: the push registrations first (their pushes fill the model), then the one-shot requests.
+  CMerch* other = nullptr;
+  ASSERT_TRUE(live.hub->m_MerchManager.FindMerch(L"600001", 1, other) && other);
+  CMmiReqAddPushMinuteBS pushBS;
+  pushBS.m_iMarketId = other->m_iMarketId;
+  pushBS.m_StrCode = other->m_StrCode;
+  CMmiReqAddPushMerchTrendIndex pushIndex;
+  pushIndex.m_iMarketId = other->m_iMarketId;
+  pushIndex.m_StrCode = other->m_StrCode;
+  trend->DoRequestViewData(pushBS);
+  trend->DoRequestViewData(pushIndex);
+  EXPECT_TRUE(ProcessUntil([&] { return !other->m_aMinuteBS.IsEmpty() && !other->m_aTrendIndexs.IsEmpty(); }, 20000));
+
+  CMmiReqMinuteBS bs;
+  bs.m_iMarketId = live.merch->m_iMarketId;
+  bs.m_StrCode = live.merch->m_StrCode;
+  CMmiReqMerchTrendIndex index;
+  index.m_iMarketId = live.merch->m_iMarketId;
+  index.m_StrCode = live.merch->m_StrCode;
+  CMmiReqMerchAution auction;
+  auction.m_iMarketId = live.merch->m_iMarketId;
+  auction.m_StrCode = live.merch->m_StrCode;
+  trend->DoRequestViewData(bs);
+  trend->DoRequestViewData(index);
+  trend->DoRequestViewData(auction);
+  EXPECT_TRUE(ProcessUntil(
+      [&] {
+        return live.merch->m_aMinuteBS.GetSize() >= 30 && live.merch->m_aTrendIndexs.GetSize() >= 30 &&
+               !live.merch->m_aAuctions.IsEmpty();
+      },
+      20000))
+      << live.merch->m_aMinuteBS.GetSize() << " " << live.merch->m_aTrendIndexs.GetSize() << " "
+      << live.merch->m_aAuctions.GetSize();
+  pages.Reset();
 }

@@ -15,6 +15,8 @@
 #include "ioview/formula/FormularCompute.h"
 #include "model/Market.h"
 #include "model/Merch.h"
+#include "common/EtcConfig.h"
+#include "model/MmiCommExtend.h"
 #include "model/MmiCommQuote.h"
 #include "platform/gui/Menu.h"
 #include "tests/chartview/ChartViewTestSupport.h"
@@ -678,4 +680,235 @@ TEST(TrendChartTest, FromOpenCountsTheModelsSessionsOnTheServerClock)
   CFormularComputeParent::SetServerClock(nullptr);
   CIoViewBase::SetDocumentViewData(nullptr);
   compute.SetViewContext(nullptr);
+}
+
+namespace {
+
+// Sessions of consecutive trading days (10, 11, 14, ...) for the time axis, oldest first.
+std::vector<T_TrendAxisSession> AxisSessions(int days, std::vector<std::pair<int, int>> sessions)
+{
+  static const int kDays[] = {3, 4, 7, 8, 9, 10, 11, 14};
+  std::vector<T_TrendAxisSession> out;
+  for (int d = 0; d < days; d++)
+    for (auto [open, close] : sessions)
+      out.push_back(T_TrendAxisSession{TrendAt(kDays[8 - days + d], 0, 0) + CGmtTimeSpan((int64_t)open * 60),
+                                       TrendAt(kDays[8 - days + d], 0, 0) + CGmtTimeSpan((int64_t)close * 60), d});
+  return out;
+}
+
+struct AxisDivideWant
+{
+  const wchar_t* text;
+  int level;
+  int line;
+  int format;
+};
+
+}  // namespace
+
+TEST(TrendChartTest, TimeAxisCases)
+{
+  const std::pair<int, int> morning{570, 689};     // 09:30 .. 11:29
+  const std::pair<int, int> afternoon{780, 899};   // 13:00 .. 14:59
+  struct Case
+  {
+    const char* name;
+    std::vector<T_TrendAxisSession> sessions;
+    int days;
+    bool freeColumn;
+    int nodes;
+    std::vector<AxisDivideWant> divides;  // all of them, in order
+  };
+  const std::vector<Case> cases = {
+    {"one session on 240 pixels", AxisSessions(1, {morning}), 1, false, 120,
+     {{L"09:30", 1, 1, 0x24}, {L"10:00", 7, 1, 0x25}, {L"10:30", 15, 4, 0x25}, {L"11:00", 7, 1, 0x25},
+      {L"11:30", 1, 1, 0x26}}},
+    {"a 09:15 open has no division", AxisSessions(1, {{555, 689}}), 1, false, 135,
+     {{L"09:30", 15, 4, 0x25}, {L"10:00", 7, 1, 0x25}, {L"10:30", 15, 4, 0x25}, {L"11:00", 7, 1, 0x25},
+      {L"11:30", 1, 1, 0x26}}},
+    {"three days, hourly dotted rows", AxisSessions(3, {morning, afternoon}), 3, false, 720,
+     {{L"12/10", 1, 1, 0x24}, {L"", 15, 4, 0x25}, {L"13:00", 15, 1, 0x25}, {L"", 15, 4, 0x25},
+      {L"12/11", 3, 1, 0x25}, {L"", 15, 4, 0x25}, {L"13:00", 15, 1, 0x25}, {L"", 15, 4, 0x25},
+      {L"12/14", 3, 1, 0x25}, {L"", 15, 4, 0x25}, {L"13:00", 15, 1, 0x25}, {L"", 15, 4, 0x25},
+      {L"15:00", 1, 1, 0x26}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CArray<CAxisNode, CAxisNode&> nodes;
+    CArray<CAxisDivide, CAxisDivide&> divides;
+    ASSERT_EQ(CIoViewTrend::LayoutTrendXAxis(c.sessions, c.days, false, 0, 240, c.freeColumn, RGB(1, 2, 3), nodes,
+                                             divides), 1);
+    ASSERT_EQ(nodes.GetSize(), c.nodes);
+    EXPECT_EQ(nodes[0].m_iCenterPixel, 0);
+    EXPECT_EQ(nodes[c.nodes - 1].m_iCenterPixel, 240);
+    ASSERT_EQ((size_t)divides.GetSize(), c.divides.size());
+    for (size_t i = 0; i < c.divides.size(); i++) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(divides[i].m_StrText, CString(c.divides[i].text));
+      EXPECT_EQ(divides[i].m_iLevel, c.divides[i].level);
+      EXPECT_EQ(divides[i].m_iLineKind, c.divides[i].line);
+      EXPECT_EQ(divides[i].m_iTextFormat, c.divides[i].format);
+      EXPECT_EQ(divides[i].m_clrText, RGB(1, 2, 3));
+    }
+  }
+
+  // 120 minutes on 240 pixels step 240 / 119 apart; 10:00 (node 30) centred between its edges.
+  CArray<CAxisNode, CAxisNode&> nodes;
+  CArray<CAxisDivide, CAxisDivide&> divides;
+  CIoViewTrend::LayoutTrendXAxis(AxisSessions(1, {morning}), 1, false, 0, 240, false, 0, nodes, divides);
+  EXPECT_EQ(divides[1].m_iPosPixel, nodes[30].m_iCenterPixel);
+  EXPECT_NEAR(nodes[30].m_iCenterPixel, 30 * 240.0 / 119, 1.0);
+  // With the call-auction column the minutes start one step (240 / 120 = 2 pixels) to the right.
+  CIoViewTrend::LayoutTrendXAxis(AxisSessions(1, {morning}), 1, false, 0, 240, true, 0, nodes, divides);
+  EXPECT_EQ(nodes[0].m_iStartPixel, 2);
+  EXPECT_EQ(nodes[0].m_iCenterPixel, 2);
+  EXPECT_EQ(nodes[119].m_iCenterPixel, 240);
+  EXPECT_FLOAT_EQ(nodes[60].m_fPixelWidth, 2.0f);
+
+  // Eight days: no hourly rows, the later sessions' opens dotted and without text.
+  CIoViewTrend::LayoutTrendXAxis(AxisSessions(8, {morning, afternoon}), 8, false, 0, 1600, false, 0, nodes, divides);
+  ASSERT_EQ(nodes.GetSize(), 8 * 240);
+  ASSERT_EQ(divides.GetSize(), 8 + 8 + 1);
+  for (INT_PTR i = 0; i < divides.GetSize(); i++) {
+    const CAxisDivide& d = divides[i];
+    if (d.m_iLevel == 15) {
+      EXPECT_TRUE(d.m_StrText.IsEmpty()) << i;
+      EXPECT_EQ(d.m_iLineKind, 4) << i;
+    }
+  }
+  EXPECT_EQ(divides[0].m_StrText, CString(L"12/03"));
+  EXPECT_EQ(divides[divides.GetSize() - 1].m_StrText, CString(L"15:00"));
+}
+
+TEST(TrendChartTest, SubChartAxisRowsAndLabels)
+{
+  // A sub-chart of 40 pixels with a line height of 24: 2 rows, 3 labels.
+  EXPECT_EQ(CIoViewTrend::SubAxisRows(40, 24), 2);
+  EXPECT_EQ(CIoViewTrend::SubAxisRows(10, 24), 2);
+  EXPECT_EQ(CIoViewTrend::SubAxisRows(200, 24), 3);
+  std::vector<std::pair<float, CString>> values;
+  CIoViewTrend::SubAxisValues(0.0f, 600.0f, 2, 2, values);
+  ASSERT_EQ(values.size(), 3u);
+  EXPECT_EQ(values[0].second, CString(L"0.00"));
+  EXPECT_EQ(values[1].second, CString(L"300.00"));
+  EXPECT_EQ(values[2].second, CString(L"600.00"));
+  // From 1,000 on the labels lose their decimals.
+  CIoViewTrend::SubAxisValues(0.0f, 3000.0f, 2, 2, values);
+  EXPECT_EQ(values[0].second, CString(L"0.00"));
+  EXPECT_EQ(values[1].second, CString(L"1500"));
+  EXPECT_EQ(values[2].second, CString(L"3000"));
+}
+
+TEST(TrendChartTest, PriceRangeIsSymmetricAroundTheBase)
+{
+  // +3 % and -1 % of a previous close of 10.00: the range runs from 9.70 to 10.30.
+  CTrendFixture f;
+  std::vector<CKLine> bars;
+  for (int i = 0; i < 31; i++)
+    bars.push_back(TrendBar(TrendAt(14, 9, 30) + CGmtTimeSpan((int64_t)i * 60), i == 5 ? 10.3f : i == 20 ? 9.9f : 10.1f,
+                            100.0f, 10.1f));
+  f.SetMinuteBars(bars);
+  f.Show();
+  f.view.CalcLayoutRegions(FALSE);
+  CChartCurve* price = f.view.m_pRegionMain->GetMainCurve();
+  ASSERT_NE(price, nullptr);
+  float lo = 0.0f, hi = 0.0f;
+  ASSERT_TRUE(price->GetAxisRange(lo, hi));
+  EXPECT_FLOAT_EQ(lo, -hi);
+  float top = 0.0f, bottom = 0.0f;
+  ASSERT_TRUE(price->AxisValueToValue(hi, top));
+  ASSERT_TRUE(price->AxisValueToValue(lo, bottom));
+  EXPECT_NEAR(top, 10.30f, 1e-4);
+  EXPECT_NEAR(bottom, 9.70f, 1e-4);
+  // Every curve of the main region shares the range.
+  float avgLo = 0.0f, avgHi = 0.0f;
+  ASSERT_TRUE(f.view.m_pRegionMain->GetCurve(1)->GetAxisRange(avgLo, avgHi));
+  EXPECT_FLOAT_EQ(avgHi, hi);
+}
+
+TEST(TrendChartTest, MinuteBuySellRequestsFollowTheOptionAndTheSession)
+{
+  struct Case
+  {
+    const char* name;
+    const wchar_t* option;
+    int hour;
+    size_t minuteBS;
+    size_t pushes;
+  };
+  const Case cases[] = {
+    {"option off", L"0", 10, 0, 0},
+    {"option on, in session", L"1", 10, 1, 1},
+    {"option on, after the close", L"1", 16, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CEtcConfig::Instance()->SetValue(L"IoViewTrend", L"ShowVolBuySellColor", c.option);
+    CTrendFixture f;
+    f.MorningBars();
+    f.Show();
+    f.hub.SetServerTimeForTest(TrendAt(14, c.hour, 0));
+    f.manager.requests.clear();
+    f.view.RequestViewData();
+    EXPECT_EQ(f.manager.OfType(ECTReqMinuteBS).size(), c.minuteBS);
+    const auto pushes = f.manager.OfType(ECTReqAddPushMinuteBS);
+    ASSERT_EQ(pushes.size(), c.pushes);
+    if (!pushes.empty()) {
+      const auto* push = dynamic_cast<const CMmiReqAddPushMinuteBS*>(pushes[0].req.get());
+      ASSERT_NE(push, nullptr);
+      EXPECT_EQ(push->m_iMarketId, 1);
+      EXPECT_EQ(push->m_StrCode, CString(L"600000"));
+    }
+  }
+  CEtcConfig::Instance()->SetValue(L"IoViewTrend", L"ShowVolBuySellColor", L"0");
+}
+
+TEST(TrendChartTest, RenderedIndexChart)
+{
+  // The Shanghai composite (market 0) on the same day: a four-digit price axis and the call-auction column.
+  CTrendFixture f(900, 600);
+  CMerch* index = nullptr;
+  ASSERT_TRUE(f.hub.m_MerchManager.FindMerch(L"000001", 0, index));
+  CMarket* market = index->m_pMarket;
+  market->m_iMarketKind = 2;
+  market->m_iTimeInit = 510;
+  market->m_aOpenCloseTimes.RemoveAll();
+  market->m_aOpenCloseTimes.Add(T_OpenCloseTime{570, 689});
+  market->m_aOpenCloseTimes.Add(T_OpenCloseTime{780, 899});
+  for (int d : {10, 11, 14, 15}) market->m_aRecentTradingDays.Add(TrendAt(d, 0, 0));
+  index->m_StrName = L"上证指数";
+  index->m_iSaveDec = 2;
+  index->m_pRealtimePrice = std::make_unique<CRealtimePrice>();
+  index->m_pRealtimePrice->m_fPricePrevClose = 3200.0f;
+  index->m_pRealtimePrice->m_TimeCurrent = CMsTime(TrendAt(14, 10, 0), 0);
+  f.hub.SetServerTimeForTest(TrendAt(14, 14, 0));
+  auto node = std::make_unique<CMerchKLineNode>();
+  node->m_iMarketId = 0;
+  node->m_StrCode = L"000001";
+  node->m_eKLineTypeBase = EKTBMinute;
+  float price = 3200.0f;
+  for (int i = 0; i < 180; i++) {
+    const int minute = i < 120 ? 570 + i : 780 + (i - 120);
+    price += (float)(((i * 37) % 11) - 5) * 0.9f;
+    node->m_aKLines.Add(TrendBar(TrendAt(14, 0, 0) + CGmtTimeSpan((int64_t)minute * 60), price,
+                                 2.0e6f + (float)((i * 53) % 17) * 1.0e5f, 3200.0f + (price - 3200.0f) * 0.6f));
+  }
+  index->m_aKLineNodes.push_back(std::move(node));
+  f.view.OnVDataMerchChanged(0, L"000001", index);
+  EXPECT_TRUE(f.view.IsAuctionAreaShown());
+  for (int pass = 0; pass < 2; pass++) {
+    f.view.UpdateAxisLayout(FALSE);
+    f.view.SetRedrawFlags(0x70000000);
+    f.view.DrawChart();
+    charttest::Drain();
+    f.view.FitAxisSizes();
+  }
+  const QImage picture = charttest::Snapshot(&f.view);
+  ASSERT_FALSE(picture.isNull());
+  charttest::SavePng(picture, "TrendChartIndex.png");
+  ASSERT_EQ(f.Main()->m_pKLinesShow->GetSize(), 181);
+  // The first minute starts one step right of the plot's left edge.
+  const CArray<CAxisNode, CAxisNode&>& nodes = f.view.m_pRegionMain->GetXAxisNodes();
+  ASSERT_EQ(nodes.GetSize(), 240);
+  EXPECT_GT(nodes[0].m_iStartPixel, f.view.m_pRegionMain->GetPlotRect().left + 1);
 }

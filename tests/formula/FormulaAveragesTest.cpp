@@ -169,3 +169,36 @@ TEST(FormulaAverages, LongWindowsMatchTheDefinitionBitForBit)
     ExpectSameBits(expected, LineOf(L"ma(c," + std::to_wstring(n) + L")", bars), "ma");
   }
 }
+
+// Long series go through ma, hhv and llv many bars at a time; each bar still holds the bits of its own
+// window taken in order: sums from 0 in ascending order, extremes keeping the earliest of equal values
+// (0 before -0 and the other way round) and passing over a not-a-number after the window's first bar.
+TEST(FormulaAverages, WideBlocksOfWindowsMatchTheScalarDefinitions)
+{
+  std::vector<float> values;
+  for (int i = 0; i < 400; ++i) values.push_back(1e4f * (float)((i * 7919) % 23) + 1e-3f * (float)(i % 7) - 3e4f);
+  for (int i = 100; i < 140; i += 3) values[(size_t)i] = (i % 2) ? 0.0f : -0.0f;
+  values[200] = std::nanf("");
+  values[260] = INFINITY;
+  CArray<CKLine> bars = DayBars(values);
+  for (int period : {2, 5, 9, 20, 47, 60}) {
+    std::vector<float> mean, highest, lowest;
+    for (int i = 0; i < (int)values.size(); ++i) {
+      const int s = std::max(0, i - period + 1);
+      float sum = 0.0f, high = values[(size_t)s], low = values[(size_t)s];
+      for (int k = s; k <= i; ++k) {
+        sum += values[(size_t)k];
+        if (k > s && values[(size_t)k] > high) high = values[(size_t)k];
+        if (k > s && values[(size_t)k] < low) low = values[(size_t)k];
+      }
+      mean.push_back((float)((double)sum / (double)(i - s + 1)));
+      highest.push_back(high);
+      lowest.push_back(low);
+    }
+    SCOPED_TRACE(period);
+    const std::wstring n = std::to_wstring(period);
+    ExpectSameBits(mean, LineOf(L"ma(c," + n + L")", bars), "ma");
+    ExpectSameBits(highest, LineOf(L"hhv(c," + n + L")", bars), "hhv");
+    ExpectSameBits(lowest, LineOf(L"llv(c," + n + L")", bars), "llv");
+  }
+}

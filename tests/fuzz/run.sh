@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets (the packet codecs, the formula engine, the formula file reader, the object archive
-# and the RTF reader) with clang's
+# Builds the fuzz targets (the packet codecs, the formula engine, the formula file reader, the object archive,
+# the RTF reader and the block file readers) with clang's
 # libFuzzer (address and undefined-behaviour sanitizers) straight from the sources, then runs each for a
 # fixed time.
 #
 #   tests/fuzz/run.sh [output folder] [seconds per target]
 #
+# FUZZ_TARGETS (names separated by blanks) runs only those targets.
 # Exits 77 (ctest: skipped) when clang++ or libFuzzer is missing, so builds with g++ alone still pass.
 # A crash, leak or sanitizer report fails the run; the reproducer is left in the output folder.
 set -euo pipefail
@@ -61,6 +62,11 @@ done
 formula_sources+=("$root"/ioview/formula/library/{FormularContent,FormulaFinanceData,XmlText}.cpp "${model_rest[@]}")
 # The formula file reader: the stored and plain forms, the cloud text and the download check.
 formula_file_sources=("$root"/ioview/formula/library/{FormularDoc,FormularContent,XmlText}.cpp)
+# The block file readers: the delivered block configuration and the user's block store over the model, with
+# the few common services they use; the hub's time and requests, texts and message boxes come from a stub.
+block_file_sources=("$root"/features/blocks/BlockConfig.cpp "$root"/features/userdata/UserBlockManager.cpp
+                    "$root"/common/{DebugLog,PathTable,PinyinInitials,PinyinLevel2Table,AppAccount,DamagedFile,HotKey}.cpp
+                    "$root"/hub/HotKeyList.cpp "$root"/tests/fuzz/BlockFileStubs.cpp "${model_rest[@]}")
 
 export out cxx launcher root
 export flags_str="${flags[*]}"
@@ -69,10 +75,10 @@ all_sources=("${common_sources[@]}" "${linkhub_sources[@]}" "${feedhub_sources[@
              "$root/tests/fuzz/FuzzUnPackOnePack.cpp" "$root/tests/fuzz/FuzzUnPackNewsPack.cpp"
              "$root/tests/fuzz/FuzzFormula.cpp" "$root/ioview/formula/library/FormularDoc.cpp"
              "$root/tests/fuzz/FuzzFormulaFile.cpp" "$root/controls/RtfText.cpp" "$root/tests/fuzz/FuzzArchive.cpp"
-             "$root/tests/fuzz/FuzzRtf.cpp")
+             "$root/tests/fuzz/FuzzRtf.cpp" "${block_file_sources[@]}" "$root/tests/fuzz/FuzzBlockFiles.cpp")
 # An object is rebuilt when its source or any header it included (its .d file) is newer than it. The
 # compiles run in the source root, so the paths of the .d files (relative with ccache) resolve there.
-printf '%s\n' "${all_sources[@]}" | xargs -P "${FUZZ_JOBS:-4}" -I{} bash -c '
+printf '%s\n' "${all_sources[@]}" | sort -u | xargs -P "${FUZZ_JOBS:-4}" -I{} bash -c '
   cd "$root"
   flags=($flags_str); src="{}"; obj="$out/obj/$(echo "${src#$root/}" | tr "/" "_").o"
   stale=0
@@ -83,8 +89,13 @@ printf '%s\n' "${all_sources[@]}" | xargs -P "${FUZZ_JOBS:-4}" -I{} bash -c '
       if [[ "$dep" -nt "$obj" ]]; then stale=1; break; fi
     done
   fi
+  # The block readers use the hub and the language table, which the target stands in for without their
+  # type information: the dynamic-type check is left out of those sources.
+  extra=()
+  case "$src" in */features/*|*/common/*|*/hub/HotKeyList.cpp|*/tests/fuzz/BlockFileStubs.cpp|*/tests/fuzz/FuzzBlockFiles.cpp)
+    extra=(-fno-sanitize=vptr) ;; esac
   if [[ $stale == 1 ]]; then
-    $launcher "$cxx" "${flags[@]}" -fsanitize=fuzzer-no-link -MMD -MF "$obj.d" -c "$src" -o "$obj"
+    $launcher "$cxx" "${flags[@]}" "${extra[@]}" -fsanitize=fuzzer-no-link -MMD -MF "$obj.d" -c "$src" -o "$obj"
   fi'
 
 objects() { for s in "$@"; do echo "$out/obj/$(echo "${s#$root/}" | tr '/' '_').o"; done; }
@@ -98,6 +109,7 @@ link fuzz_formula "${common_sources[@]}" "${formula_sources[@]}" "$root/tests/fu
 link fuzz_formula_file "${common_sources[@]}" "${formula_file_sources[@]}" "$root/tests/fuzz/FuzzFormulaFile.cpp"
 link fuzz_archive "${common_sources[@]}" "$root/tests/fuzz/FuzzArchive.cpp"
 link fuzz_rtf "${common_sources[@]}" "$root/controls/RtfText.cpp" "$root/tests/fuzz/FuzzRtf.cpp"
+link fuzz_block_files "${common_sources[@]}" "${block_file_sources[@]}" "$root/tests/fuzz/FuzzBlockFiles.cpp"
 
 # The formula target's dictionary: every name of the keyword table, written by the target itself.
 FORMULA_FUZZ_DICT="$out/formula.dict" "$out/fuzz_formula" >/dev/null 2>&1
@@ -105,11 +117,14 @@ declare -A extra_args=([fuzz_formula]="-dict=$out/formula.dict")
 declare -A max_len=([fuzz_formula]=512)
 
 status=0
-for target in fuzz_unpack_one_pack fuzz_unpack_news_pack fuzz_formula fuzz_formula_file fuzz_archive fuzz_rtf; do
+for target in ${FUZZ_TARGETS:-fuzz_unpack_one_pack fuzz_unpack_news_pack fuzz_formula fuzz_formula_file fuzz_archive fuzz_rtf fuzz_block_files}; do
   corpus="$out/corpus-$target"
   mkdir -p "$corpus"
   if [[ $target == fuzz_formula_file && ! -e "$corpus/seed-plain.xml" ]]; then
     printf '%s' '<?xml version="1.0" encoding="utf-8" ?><XMLDATA version="1.0" app="tavrin" data="index"><group1 name="T" type="0"><group2 name="G"><index id="MA" content="ma1:ma(c,n);" password="x"><param name="N" default="5"/><line y="1"/><extraY y="2"/></index></group2></group1><group1 name="S" type="3"><index id="S"/></group1></XMLDATA>' >"$corpus/seed-plain.xml"
+  fi
+  if [[ $target == fuzz_block_files && ! -e "$corpus/seed-blocks.xml" ]]; then
+    printf '%s' '<?xml version="1.0" encoding="gb2312"?><XMLDATA version="1.0"><b0 name="C" id="1" s="0"><b1 n="A" id="7000" s="0" t="1"><m c="*" m="1"/></b1><b1 n="P" id="7008" s="1" t="0" py="p"><m c="6000*" m="1"/><m c="00001" m="2002"/></b1></b0><b0 name="D" id="2" s="1"><b1 n="E" id="100" t="7"/></b0><block name="G" hotkey="g" color="255" head="3" server="1"><merch code="600007" market="1"/><merch code="600007" market="1"/><merch code="X" market="9"/></block></XMLDATA>' >"$corpus/seed-blocks.xml"
   fi
   if [[ $target == fuzz_rtf && ! -e "$corpus/seed.rtf" ]]; then
     printf '%s' '{\rtf1\ansi\ansicpg936\deff0{\fonttbl{\f0 x;}}{\colortbl;\red255\green0\blue0;}\pard\qc\b t\'"'"'d6\'"'"'d0\u25991?\par{\object{\objdata 01}}\bin2 {}x}' >"$corpus/seed.rtf"

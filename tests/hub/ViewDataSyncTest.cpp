@@ -217,4 +217,61 @@ TEST_F(ViewDataSyncTest, ANewTradingDayResynchronisesAndViewsRequestAgain)
   EXPECT_TRUE(hub->GetMarketsInFlight().empty());
 }
 
+TEST_F(ViewDataSyncTest, MarketsSynchronisedBeforeTheClockWasKnownAreNotSynchronisedAgain)
+{
+  QueueAll();
+  hub->SendQueuedMarketRequests();
+  for (int id : {0, 1000, 2002})
+    Answer(id);
+  manager.Queue(new CMmiRespLogicBlockFile());
+  hub->PumpDataResponses();
+  ASSERT_EQ(hub->m_MerchManager.m_bMarketsReady, 1);
+  // Every market trades on 3, 4 and 7 June 2015 from 09:30, initialised at 09:00.
+  for (int id : {0, 1000, 2002})
+  {
+    CMarket* m = Market(id);
+    m->m_iTimeInit = 540;
+    m->m_aOpenCloseTimes.RemoveAll();
+    m->m_aOpenCloseTimes.Add(T_OpenCloseTime{570, 689});
+    m->m_aOpenCloseTimes.Add(T_OpenCloseTime{780, 899});
+    for (int d : {3, 4, 7})
+      m->m_aRecentTradingDays.Add(CGmtTime(2015, 6, d, 0, 0, 0));
+  }
+  ASSERT_LT(Market(0)->m_TimeLastInit.GetTime(), 946684800);  // stamped before the first quote
+
+  // A priced merchandise of market 0, its price request recorded as current.
+  T_ViewDataHooks hooks;
+  hooks.GetServiceId = [](int, int) { return 1; };
+  hub->SetHooks(hooks);
+  CMerch* merch = nullptr;
+  hub->m_MerchManager.FindMerch(L"NEW", 0, merch);
+  ASSERT_NE(merch, nullptr);
+  merch->m_pRealtimePrice = std::make_unique<CRealtimePrice>();
+  merch->m_pRealtimePrice->m_fPriceNew = 10;
+  CMmiReqRealtimePrice price;
+  price.m_iMarketId = 0;
+  price.m_StrCode = L"NEW";
+  hub->RequestViewData(&price, -1);
+  ASSERT_EQ(hub->GetPricePushMap().count(merch), 1u);
+
+  // The first quotes bring the clock: the markets keep their data and take the new stamp.
+  const CGmtTime now(2015, 6, 4, 10, 0, 0);
+  hub->SetServerTimeForTest(now);
+  manager.requests.clear();
+  hub->CheckMarketsNewDay();
+  for (int id : {0, 1000, 2002})
+  {
+    EXPECT_EQ(MarketRequestsFor(id), 0) << id;
+    EXPECT_EQ(Market(id)->m_TimeLastInit, now) << id;
+  }
+  EXPECT_EQ(merch->m_pRealtimePrice->m_fPriceNew, 10);
+
+  // The next trading day's initialisation empties the prices; the emptied record is asked for again.
+  hub->SetServerTimeForTest(CGmtTime(2015, 6, 7, 9, 0, 5));
+  hub->CheckMarketsNewDay();
+  EXPECT_EQ(MarketRequestsFor(0), 2);
+  EXPECT_EQ(merch->m_pRealtimePrice->m_fPriceNew, 0);
+  EXPECT_EQ(hub->GetPricePushMap().count(merch), 0u);
+}
+
 }  // namespace

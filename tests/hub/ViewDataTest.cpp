@@ -323,6 +323,29 @@ TEST_F(ViewDataTest, AGroupMerchandiseChangeReachesTheGroupThenTheTabContainer)
   EXPECT_EQ(member2.Count(L"force-request"), 1);
 }
 
+TEST_F(ViewDataTest, AMerchandiseChangeRegistersThePushesAtOnce)
+{
+  T_ViewDataHooks hooks;
+  hooks.GetServiceId = [](int, int) { return 5; };
+  hooks.GetActiveServiceList = [](std::vector<T_ActiveService>& out) { out = {{5, {3}}}; };
+  hub->SetHooks(hooks);
+  FakeView view(3);
+  view.Attend(Merch(0, L"600000"), EDSTPrice | EDSTTick);
+  hub->AddIoView(&view);
+  for (int way = 0; way < 2; ++way)
+  {
+    manager.requests.clear();
+    if (way == 0)
+      hub->OnViewMerchChanged(&view, Merch(0, L"600000"));
+    else
+      hub->OnGroupMerchChanged(3, Merch(0, L"600000"));
+    const auto prices = manager.OfType(ECTRegisterPushPrice);
+    ASSERT_EQ(prices.size(), 1u) << way;
+    EXPECT_EQ(prices[0].keys.front(), CMerchKey(0, L"600000"));
+    EXPECT_EQ(manager.OfType(ECTRegisterPushTick).size(), 1u) << way;
+  }
+}
+
 TEST_F(ViewDataTest, PublicFilesAreFetchedAgainAfterTwoHours)
 {
   CMerch* m = Merch(0, L"600000");
@@ -502,6 +525,40 @@ TEST_F(ViewDataTest, StatusBarPricesAlwaysAskForTheTwoIndexes)
   EXPECT_EQ(prices[0].keys.size(), 2u);
 }
 
+TEST_F(ViewDataTest, GeneralIndexRequestsGoByServiceWithoutAConnection)
+{
+  // A view asks with -1 (routed by service); a caller naming a connection writes on it; markets other
+  // than the two index markets are dropped.
+  struct Case
+  {
+    int market;
+    long commId;
+    size_t sent;
+    int mode;
+  };
+  for (const Case& c : {Case{0, -1, 1, 0}, Case{1000, -1, 1, 0}, Case{0, 3, 1, 2}, Case{2002, -1, 0, 0}})
+  {
+    manager.requests.clear();
+    CMmiReqGeneralNormal normal;
+    normal.m_iMarketId = c.market;
+    hub->RequestViewData(&normal, c.commId);
+    CMmiReqAddPushGeneralNormal push;
+    push.m_iMarketId = c.market;
+    hub->RequestViewData(&push, c.commId);
+    for (int type : {(int)ECTReqGeneralNormal, (int)ECTReqAddPushGeneralNormal})
+    {
+      const auto sent = manager.OfType(type);
+      ASSERT_EQ(sent.size(), c.sent) << c.market << " " << type;
+      if (c.sent)
+      {
+        EXPECT_EQ(sent[0].mode, c.mode);
+        EXPECT_EQ(sent[0].commId, c.commId);
+        EXPECT_EQ(sent[0].marketId, c.market);
+      }
+    }
+  }
+}
+
 TEST_F(ViewDataTest, EachPrivateMessageReachesTheViewsItIsFor)
 {
   CMerch* a = Merch(0, L"600000");
@@ -548,3 +605,31 @@ TEST_F(ViewDataTest, EachPrivateMessageReachesTheViewsItIsFor)
 }
 
 }  // namespace
+
+TEST_F(ViewDataTest, SideDataRequestsOfAViewAreRoutedAndAGivenConnectionIsKept)
+{
+  // A view gives no connection: the trend-index, call-auction and minute buy/sell requests are routed by their
+  // data service instead of being dropped; a connection given (a re-send after a reconnect) is written on.
+  CMmiReqMerchTrendIndex index;
+  index.m_StrCode = L"600000";
+  CMmiReqMerchAution auction;
+  auction.m_StrCode = L"600000";
+  CMmiReqAddPushMerchTrendIndex pushIndex;
+  pushIndex.m_StrCode = L"600000";
+  CMmiReqMinuteBS bs;
+  bs.m_StrCode = L"600000";
+  CMmiReqAddPushMinuteBS pushBS;
+  pushBS.m_StrCode = L"600000";
+  for (CMmiCommBase* req : std::initializer_list<CMmiCommBase*>{&index, &auction, &pushIndex, &bs, &pushBS})
+    hub->RequestViewData(req, -1);
+  ASSERT_EQ(manager.requests.size(), 5u);
+  for (const SentRequest& s : manager.requests) {
+    EXPECT_EQ(s.mode, 0) << s.type;
+    EXPECT_EQ(s.commId, -1) << s.type;
+  }
+  manager.requests.clear();
+  hub->RequestViewData(&pushBS, 3);
+  ASSERT_EQ(manager.requests.size(), 1u);
+  EXPECT_EQ(manager.requests[0].mode, 2);
+  EXPECT_EQ(manager.requests[0].commId, 3);
+}

@@ -27,118 +27,10 @@
 #include "platform/gui/Keys.h"
 #include "tests/chartview/ChartViewTestSupport.h"
 #include "tests/hub/ViewDataTestSupport.h"
+#include "tests/formula/FormulaLibTestSupport.h"
+#include "tests/kline/KLineTestSupport.h"
 
-using charttest::CChartHost;
-
-namespace {
-
-CKLine DayBar(int64_t t, float open, float close)
-{
-  CKLine k;
-  k.m_TimeCurrent = CGmtTime(t);
-  k.m_fPriceOpen = open;
-  k.m_fPriceClose = close;
-  k.m_fPriceHigh = std::max(open, close) + 0.2f;
-  k.m_fPriceLow = std::min(open, close) - 0.2f;
-  k.m_fPriceAvg = (open + close) / 2;
-  k.m_fVolume = 1000.0f;
-  k.m_fAmount = 1000.0f * k.m_fPriceAvg;
-  return k;
-}
-
-// Trading days (Monday to Friday) from 2024-01-01, rising and falling in turns.
-CArray<CKLine> DayBars(int n, float base = 10.0f)
-{
-  CArray<CKLine> bars;
-  int64_t t = CGmtTime(2024, 1, 1, 0, 0, 0).GetTime();
-  for (int i = 0; bars.GetSize() < n; i++, t += 86400) {
-    const int weekday = CGmtTime(t).GetDayOfWeek();  // 1 Sunday .. 7 Saturday
-    if (weekday == 1 || weekday == 7) continue;
-    const float open = base + 0.05f * (float)(i % 40);
-    bars.Add(DayBar(t, open, i % 2 ? open + 0.3f : open - 0.3f));
-  }
-  return bars;
-}
-
-void PutCache(CMerch* merch, E_KLineTypeBase kind, const CArray<CKLine>& bars)
-{
-  int index = -1;
-  CMerchKLineNode* node = nullptr;
-  if (!merch->FindMerchKLineNode(kind, index, node)) {
-    merch->m_aKLineNodes.push_back(std::make_unique<CMerchKLineNode>());
-    node = merch->m_aKLineNodes.back().get();
-    node->m_eKLineTypeBase = kind;
-    node->m_iMarketId = merch->m_iMarketId;
-    node->m_StrCode = merch->m_StrCode;
-  }
-  node->m_aKLines.Copy(bars);
-}
-
-// A K-line view bound to a hub over a fake market-data manager: 600000 in market 1 (a stock market), HSIZ6 and HSIC0 in
-// market 5 (a futures market), with a distinct face.
-struct CKLineFixture
-{
-  explicit CKLineFixture(int bars = 300, int width = 1000, int height = 700)
-      : hub(&manager, nullptr, nullptr, nullptr)
-  {
-    hubtest::BuildModel(hub.m_MerchManager, {{1, {L"600000", L"600001"}}, {5, {L"HSIZ6", L"HSIC0"}}});
-    hub.m_MerchManager.FindMerch(L"600000", 1, stock);
-    hub.m_MerchManager.FindMerch(L"HSIZ6", 5, future);
-    stock->m_iSaveDec = 2;
-    stock->m_StrName = L"浦发银行";
-    stock->m_pMarket->m_iMarketKind = 1;
-    future->m_pMarket->m_iMarketKind = 0;
-    hub.SetServerTimeForTest(CGmtTime(2026, 3, 2, 2, 0, 0));
-    if (bars > 0) PutCache(stock, EKTBDay, DayBars(bars));
-    view.SetViewData(&hub);
-    EXPECT_TRUE(host.Create(view, width, height));
-    for (int key = 0; key < ESCCount; key++) view.SetIoViewColor(key, RGB(90, 90, 110));
-    view.SetIoViewColor(ESCBackground, RGB(0, 0, 0));
-    view.SetIoViewColor(ESCText, RGB(192, 192, 192));
-    view.SetIoViewColor(ESCChartAxisLine, RGB(160, 0, 0));
-    view.SetIoViewColor(ESCKLineRise, RGB(255, 60, 60));
-    view.SetIoViewColor(ESCKLineFall, RGB(60, 255, 60));
-  }
-  ~CKLineFixture() { CIoViewBase::SetWeightType(2); }
-
-  void Show(CMerch* merch) { view.OnVDataMerchChanged(merch->m_iMarketId, merch->m_StrCode, merch); }
-  T_MerchNodeUserData* Main() { return view.GetMerchDatas().IsEmpty() ? nullptr : view.GetMerchDatas()[0]; }
-  size_t Sent(int type) { return manager.OfType(type).size(); }
-  QImage Picture()
-  {
-    // The first paint measures the axis texts and posts the fitting of the axis widths.
-    view.SetRedrawFlags(CIoViewChart::KRedrawAll);
-    view.DrawChart();
-    charttest::Drain();
-    view.UpdateAxisLayout(FALSE);
-    view.SetRedrawFlags(CIoViewChart::KRedrawAll);
-    view.DrawChart();
-    QImage picture = charttest::Snapshot(&view);
-    // The value strip is a child window over the chart: its picture goes where it lies.
-    CGridCtrlSys& strip = view.GetNodeInfoGrid();
-    if (strip.GetSafeHwnd() && strip.IsWindowVisible()) {
-      strip.UpdateWindow();
-      strip.RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_INVALIDATE);
-      const QImage cells = charttest::Snapshot(&strip);
-      CRect rc;
-      strip.GetWindowRect(&rc);
-      view.ScreenToClient(&rc);
-      QPainter painter(&picture);
-      painter.drawImage(rc.left, rc.top, cells);
-    }
-    return picture;
-  }
-
-  charttest::CShippedFormulas formulas;
-  hubtest::FakeDataManager manager;
-  CViewData hub;
-  CChartHost host;
-  CIoViewKLine view;
-  CMerch* stock = nullptr;
-  CMerch* future = nullptr;
-};
-
-}  // namespace
+using namespace klinetest;
 
 // ---- pure rules ----------------------------------------------------------------------------------------------------
 
@@ -277,15 +169,92 @@ TEST(KLineRulesTest, WindowAndAxisGeometry)
   EXPECT_FLOAT_EQ(CIoViewKLine::CalcBarWidth(290, 100), 2.9f);  // kept below 3
   EXPECT_FLOAT_EQ(CIoViewKLine::CalcBarWidth(0, 100), 0.0f);
 
-  CArray<float> steps;
-  CIoViewKLine::CalcNiceSteps(0.0f, 3000.0f, 4, steps);
-  ASSERT_EQ(steps.GetSize(), 4);
-  EXPECT_FLOAT_EQ(steps[0], 0.0f);
-  EXPECT_FLOAT_EQ(steps[3], 3000.0f);
-  CIoViewKLine::CalcNiceSteps(9.93f, 12.07f, 5, steps);
-  ASSERT_GE(steps.GetSize(), 3);
-  EXPECT_FLOAT_EQ(steps[0], 10.0f);
-  EXPECT_FLOAT_EQ(steps[1] - steps[0], 0.5f);
+}
+
+TEST(KLineRulesTest, AxisCases)
+{
+  // Bars at fractional widths are laid out on positions rounded per bar.
+  CArray<int64_t> times;
+  const int64_t t0 = CGmtTime(2026, 3, 3, 1, 31, 0).GetTime();  // 09:31 on the market's clock read as UTC
+  for (int i = 0; i < 100; i++) times.Add(t0 + i * 60);
+  CArray<CAxisNode, CAxisNode&> nodes;
+  CArray<CAxisDivide, CAxisDivide&> divides;
+  CIoViewKLine::LayoutXAxis(CRect(0, 0, 295, 100), 100, times, 1, RGB(1, 2, 3), nodes, divides);
+  ASSERT_EQ(nodes.GetSize(), 100);
+  EXPECT_FLOAT_EQ(nodes[0].m_fPixelWidth, 2.9f);
+  EXPECT_EQ(nodes[0].m_iStartPixel, 2);
+  EXPECT_EQ(nodes[1].m_iStartPixel, nodes[0].m_iEndPixel + 1);
+  EXPECT_EQ(nodes[9].m_iEndPixel, (int)(2 + 10 * 2.9f + 0.5f) - 1);
+  // The first label of a 1-minute chart: the first bar on a multiple of 5 minutes, 09:35.
+  ASSERT_FALSE(divides.IsEmpty());
+  EXPECT_EQ(divides[0].m_iPosPixel, nodes[4].m_iCenterPixel);
+  EXPECT_NE(divides[0].m_StrText.Find(L"01:35"), -1) << platform::WideToUtf8(divides[0].m_StrText.GetString());
+  EXPECT_EQ(divides[0].m_iLevel, 1);
+  // Every further label S = 50 / 2 = 25 bars on, the time alone on the same day.
+  ASSERT_GE(divides.GetSize(), 2);
+  EXPECT_EQ(divides[1].m_iPosPixel, nodes[29].m_iCenterPixel);
+  EXPECT_EQ(divides[1].m_StrText.Str(), L"02:00");
+  EXPECT_EQ(divides[1].m_iLevel, 3);
+
+  // A day chart: the full date first, then the month numbers at month changes.
+  times.RemoveAll();
+  for (int d = 0; d < 70; d++) times.Add(CGmtTime(2026, 1, 20 + d, 0, 0, 0).GetTime());
+  CIoViewKLine::LayoutXAxis(CRect(0, 0, 705, 100), 70, times, CIoViewKLine::TimeLabelMode(ENTIDay, 0), 0, nodes, divides);
+  EXPECT_FLOAT_EQ(nodes[0].m_fPixelWidth, 10.0f);  // 3.7 and up are cut to whole pixels
+  ASSERT_EQ(divides.GetSize(), 3);
+  EXPECT_EQ(divides[0].m_StrText.Left(10).Str(), L"2026/01/20");
+  EXPECT_EQ(divides[1].m_StrText.Str(), L"02");
+  EXPECT_EQ(divides[2].m_StrText.Str(), L"03");
+  EXPECT_EQ(CIoViewKLine::TimeLabelMode(ENTIMinuteUser, 10), 1);
+  EXPECT_EQ(CIoViewKLine::TimeLabelMode(ENTIMinuteUser, 11), 3);
+  EXPECT_EQ(CIoViewKLine::TimeLabelMode(ENTIYear, 0), 0);
+
+  // Whole-number steps: a third of 111 is 37 -> 35; of 102, 34 -> 30.
+  CArray<float> values;
+  ASSERT_TRUE(CIoViewKLine::WholeNumberScale(0.0f, 111.0f, values));
+  ASSERT_GE(values.GetSize(), 2);
+  EXPECT_FLOAT_EQ(values[1] - values[0], 35.0f);
+  ASSERT_TRUE(CIoViewKLine::WholeNumberScale(0.0f, 102.0f, values));
+  EXPECT_FLOAT_EQ(values[1] - values[0], 30.0f);
+  EXPECT_FLOAT_EQ(values[values.GetSize() - 1], 102.0f);
+  EXPECT_FALSE(CIoViewKLine::WholeNumberScale(-5.0f, 102.0f, values));
+  EXPECT_FALSE(CIoViewKLine::WholeNumberScale(1.0f, 2.0f, values));
+
+  // Percentage: a range of 12 % with n = 2 labels 0, 6 and 12 % from the base.
+  CIoViewKLine::PercentScale(0.0f, 0.12f, 0.0f, 2, values);
+  ASSERT_GE(values.GetSize(), 3);
+  EXPECT_NEAR(values[0], 0.0f, 1e-6);
+  EXPECT_NEAR(values[1], 0.06f, 1e-6);
+  EXPECT_NEAR(values[2], 0.12f, 1e-6);
+
+  // The leave-out rule: the last label goes when the last two divisions lie 1 .. h + 2 pixels apart.
+  const int h = 12;
+  struct Leave
+  {
+    int gap;
+    bool out;
+  } leaves[] = {{0, false}, {1, true}, {h + 2, true}, {h + 3, false}};
+  for (const Leave& l : leaves) {
+    CArray<int> positions;
+    positions.Add(100);
+    positions.Add(50);
+    positions.Add(50 - l.gap);
+    EXPECT_EQ(CIoViewKLine::LeaveOutAxisLabel(positions, 2, h + 3), l.out) << l.gap;
+    EXPECT_FALSE(CIoViewKLine::LeaveOutAxisLabel(positions, 0, h + 3));
+  }
+
+  // Free-span fitting: by level, a label that fits no free span is dropped.
+  CArray<CIoViewKLine::T_TimeLabel> labels;
+  labels.Add({100, 60, 0x24, 3});
+  labels.Add({0, 80, 0x24, 1});
+  labels.Add({130, 40, 0x24, 3});  // overlaps the first level-3 label
+  labels.Add({300, 40, 0x24, 3});
+  CArray<int> placed;
+  CIoViewKLine::FitTimeLabels(-5, 400, labels, placed);
+  ASSERT_EQ(placed.GetSize(), 3);
+  EXPECT_EQ(placed[0], 1);
+  EXPECT_EQ(placed[1], 0);
+  EXPECT_EQ(placed[2], 3);
 }
 
 TEST(KLineRulesTest, ValueStripTexts)
@@ -554,21 +523,40 @@ TEST(KLineViewTest, NarrowBarsScrollByPixelColumns)
 TEST(KLineViewTest, XmlAttributesRoundTrip)
 {
   CKLineFixture f(0);
+  // A library holding a colour-K-line formula whose name has a quote and an angle bracket.
+  using namespace formula_lib_test;
+  LibFolder lib;
+  WriteFile(lib.Path(&T_FormularPaths::m_strSys),
+            PlainFile({OneLevel("五彩K线", 1, Index("a&quot;b&lt;c", "c>o;"))}));
+  lib.Load();
+  CFormularLib::SetInstance(lib.m_pLib.get());
   f.view.SetDrawType(3);
   TiXmlDocument doc;
-  // A formula name with a quote and an angle bracket stays one attribute.
-  CString xml = L"<IoView IoViewType=\"IoViewKLine\" COLOR_FOMULAR=\"a&quot;b&lt;c\" KlineDrawStyle=\"3\" />";
+  CString xml = L"<IoView IoViewType=\"IoViewKLine\" COLOR_FOMULAR=\"a&quot;b&lt;c\" PickSubRegion=\"7\" "
+                L"KlineDrawStyle=\"3\" />";
   doc.Parse(platform::WideToUtf8(xml.GetString()).c_str());
   ASSERT_NE(doc.RootElement(), nullptr);
   EXPECT_TRUE(f.view.FromXmlExtra(doc.RootElement()));
+  EXPECT_TRUE(f.view.HasColorFormula());
   const CString extra = f.view.GetXmlExtraAttributes();
   EXPECT_NE(extra.Find(L"COLOR_FOMULAR=\"a&quot;b&lt;c\""), -1) << platform::WideToUtf8(extra.GetString());
   EXPECT_NE(extra.Find(L"KlineDrawStyle=\"3\""), -1);
+  // A sub-chart index outside the sub-charts is not written.
+  EXPECT_EQ(extra.Find(L"PickSubRegion"), -1);
   CString whole = L"<IoView" + extra + L" />";
   TiXmlDocument again;
   again.Parse(platform::WideToUtf8(whole.GetString()).c_str());
   ASSERT_NE(again.RootElement(), nullptr);
   EXPECT_STREQ(again.RootElement()->Attribute("COLOR_FOMULAR"), "a\"b<c");
+
+  // A name the library does not know sets no formula, and nothing is written for it.
+  TiXmlDocument unknown;
+  unknown.Parse("<IoView COLOR_FOMULAR=\"nosuch\" />");
+  f.view.SetColorKLineFormula(nullptr);
+  f.view.FromXmlExtra(unknown.RootElement());
+  EXPECT_FALSE(f.view.HasColorFormula());
+  EXPECT_EQ(f.view.GetXmlExtraAttributes().Find(L"COLOR_FOMULAR"), -1);
+  CFormularLib::SetInstance(nullptr);
 }
 
 TEST(KLineViewTest, RenderedDayChart)
@@ -609,14 +597,23 @@ TEST(KLineViewTest, RenderedDayChart)
   for (int x = nodes[199].m_iEndPixel + 2; x < plot.right - 1; x++)
     for (int y = plot.top + 40; y < plot.bottom - 1; y++) {
       const QRgb p = picture.pixel(x, y);
-      ASSERT_TRUE(p == qRgb(0, 0, 0) || p == qRgb(160, 0, 0)) << x << "," << y;
+      ASSERT_TRUE(p == qRgb(0, 0, 0) || p == qRgb(90, 90, 110)) << x << "," << y;
     }
-  // Each price-axis division has its tick in the axis colour.
+  // Each price-axis division has its tick in the axis colour and its dotted grid line in the grid colour.
   CArray<CAxisDivide, CAxisDivide&>& divides = main->GetYDivides();
   ASSERT_GT(divides.GetSize(), 2);
   const CRect axis = f.view.GetRegionRightY()->GetRect();
-  for (INT_PTR i = 0; i < divides.GetSize(); i++)
-    EXPECT_EQ(picture.pixel(axis.left + 1, divides[i].m_iPosPixel), qRgb(160, 0, 0)) << i;
+  const CRect region = main->GetRect();
+  for (INT_PTR i = 0; i < divides.GetSize(); i++) {
+    const int y = divides[i].m_iPosPixel;
+    EXPECT_EQ(picture.pixel(axis.left + 1, y), qRgb(160, 0, 0)) << i;
+    int dots = 0, gaps = 0;
+    for (int x = nodes[199].m_iEndPixel + 4; x < plot.right - 2; x++)
+      (picture.pixel(x, y) == qRgb(90, 90, 110) ? dots : gaps)++;
+    EXPECT_GT(dots, 0) << i;
+    EXPECT_NEAR(dots, gaps, 2) << i;  // every second pixel
+    EXPECT_EQ((nodes[199].m_iEndPixel + 4 - region.left) % 2 == 0, picture.pixel(nodes[199].m_iEndPixel + 4, y) == qRgb(90, 90, 110));
+  }
 }
 
 TEST(KLineViewTest, RenderedPeriods)
@@ -664,4 +661,53 @@ TEST(KLineViewTest, ToolBarOperations)
   f.hub.m_MerchManager.FindMerch(L"HSIC0", 5, c0);
   EXPECT_EQ(f.view.GetMerch(), c0);
   EXPECT_EQ(bar->GetPeriodIndex(), ENTIWeek);
+}
+
+namespace {
+
+// A K-line view whose node-info grid is laid out as a side panel, with its amount label in row 12.
+class CKLinePanelView : public CIoViewKLine
+{
+public:
+  void UseSidePanel()
+  {
+    m_GridNodeInfo.SetRowCount(14);
+    m_GridNodeInfo.SetColumnCount(1);
+    m_pCellAmountLabel = m_GridNodeInfo.GetCell(12, 0);
+  }
+  CGridCtrl& Grid() { return m_GridNodeInfo; }
+};
+
+}  // namespace
+
+TEST(KLineViewTest, ValueStripSidePanelRows)
+{
+  CKLineFixture f(0);
+  PutCache(f.stock, EKTBDay, DayBars(50));
+  PutCache(f.future, EKTBDay, DayBars(50));
+  // The one-row strip has no label cell: its rows stay.
+  f.Show(f.stock);
+  EXPECT_EQ(f.view.GetNodeInfoGrid().GetRowCount(), 1);
+
+  CChartHost host;
+  CKLinePanelView view;
+  view.SetViewData(&f.hub);
+  ASSERT_TRUE(host.Create(view, 900, 600));
+  view.UseSidePanel();
+  struct Case
+  {
+    CMerch* merch;
+    int rows;
+    const wchar_t* label;
+  } cases[] = {{f.stock, 26, L" 金额"}, {f.future, 22, L" 持仓量"}};
+  for (const Case& c : cases) {
+    view.OnVDataMerchChanged(c.merch->m_iMarketId, c.merch->m_StrCode, c.merch);
+    view.UpdateValueStripRows();
+    EXPECT_EQ(view.Grid().GetRowCount(), c.rows);
+    EXPECT_EQ(view.Grid().GetItemText(12, 0).Str(), c.label);
+    if (c.rows == 26) {
+      EXPECT_EQ(view.Grid().GetItemText(22, 0).Str(), L"换手率");
+      EXPECT_EQ(view.Grid().GetItemText(24, 0).Str(), L"流通股");
+    }
+  }
 }

@@ -297,6 +297,41 @@ TEST_F(QuoteServerTest, FilesAreSentUnlessCurrent)
   }
 }
 
+TEST_F(QuoteServerTest, BlockFileChangesWithANewCrcAndAPush)
+{
+  auto client = Login();
+  auto fetch = [&](uint32_t crc) {
+    std::string request;
+    platform::ByteWriter(request).U32(crc);
+    client->Send(54, request);
+    const T_TestPacket p = client->ReadUntil(54);
+    EXPECT_EQ(p.Wire, 54);
+    platform::ByteReader r(p.Body);
+    r.Skip(4);
+    const uint32_t length = r.ReadU32();
+    return length >= 2 ? p.Body.substr(8, length - 2) : std::string();
+  };
+  const std::string first = fetch(0);
+  // The prefix block is written as its pattern, the whole markets as "*".
+  EXPECT_NE(first.find("<m c=\"6000*\" m=\"1\"/>"), std::string::npos);
+  EXPECT_NE(first.find("<m c=\"*\" m=\"1\"/>"), std::string::npos);
+  const T_SimBlock* prefix = m_data->Files().FindBlock(7008);
+  ASSERT_NE(prefix, nullptr);
+  EXPECT_EQ(prefix->Members.size(), 100u);
+  const size_t redChips = m_data->Files().FindBlock(7900)->Members.size();
+
+  m_server->ChangeBlockFile();
+  EXPECT_EQ(client->ReadUntil(255).Wire, 255);
+  EXPECT_EQ(m_data->Files().FindBlock(7900)->Members.size(), redChips + 1);
+  const std::string second = fetch(platform::Crc32(first));
+  ASSERT_FALSE(second.empty());
+  EXPECT_NE(platform::Crc32(second), platform::Crc32(first));
+  EXPECT_EQ(m_data->Answers().LastBlockFileCrc(), platform::Crc32(first));
+  EXPECT_TRUE(fetch(platform::Crc32(second)).empty());
+  EXPECT_EQ(m_data->Answers().BlockFileRequests(), 3);
+  EXPECT_EQ(m_data->Answers().BlockFileCurrentAnswers(), 1);
+}
+
 TEST_F(QuoteServerTest, RegisteredMerchandiseIsPushed)
 {
   auto client = Login();

@@ -616,3 +616,31 @@ TEST(MmiCommRegistry, CopyKeepsTheReplyTag)
 }
 
 }  // namespace
+
+TEST(MmiCommRegistry, TrendSideDataSummaries)
+{
+  CMmiReqMerchTrendIndex index;
+  index.m_iMarketId = 1;
+  index.m_StrCode = L"600000";
+  EXPECT_EQ(index.GetSummary(), CString(L"ASK 商品分时指标数据, 市场号: 1 代码: 600000"));
+  CMmiReqMerchAution auction;
+  auction.m_iMarketId = 1;
+  auction.m_StrCode = L"600000";
+  EXPECT_EQ(auction.GetSummary(), CString(L"ASK 商品集合竟价数据, 市场号: 1 代码: 600000"));
+  // The trend-index push registration names only the market.
+  CMmiReqAddPushMerchTrendIndex push;
+  push.m_iMarketId = 1;
+  push.m_StrCode = L"600000";
+  EXPECT_EQ(push.GetSummary(), CString(L"ASK 请求增加推送商品分时指标数据, 市场号1"));
+  CMmiReqMinuteBS bs;
+  bs.m_StrCode = L"600000";
+  EXPECT_EQ(bs.GetSummary(), CString(L"请求0 600000 分钟内外盘数据"));
+  CMmiReqAddPushMinuteBS pushBS;
+  pushBS.m_iMarketId = 1;
+  pushBS.m_StrCode = L"600000";
+  EXPECT_EQ(pushBS.GetSummary(), CString(L"ASK 请求增加推送商品分钟内外盘数据, 市场号1 代码 600000"));
+  // A fresh message: empty code, its own type id.
+  CMmiReqMinuteBS fresh;
+  EXPECT_TRUE(fresh.m_StrCode.IsEmpty());
+  EXPECT_EQ((int)fresh.m_eCommType, 2022);
+}

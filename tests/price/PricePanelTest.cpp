@@ -10,8 +10,10 @@
 
 #include "common/Language.h"
 #include "common/MenuResources.h"
+#include "controls/BiSplitterWnd.h"
 #include "controls/grid/GridCellSymbol.h"
 #include "ioview/IoViewManager.h"
+#include "ioview/TavrinView.h"
 #include "model/FinanceData.h"
 #include "model/MmiCommExtend.h"
 #include "model/MmiCommQuote.h"
@@ -659,6 +661,64 @@ TEST_F(PricePanel, ContainerMakesThePanelBackByItsTypeName)
     EXPECT_FALSE(container.FromXml(d.RootElement())) << bad;
   }
   container.DestroyWindow();
+  CIoViewBase::SetDocumentViewData(nullptr);
+}
+
+TEST_F(PricePanel, SizeLimitsReachATwoPaneSplitterOnlyWhileTheMainViewIsLocked)
+{
+  CIoViewBase::SetDocumentViewData(&hub);
+  Create();
+  CBiSplitterWnd split;
+  ASSERT_TRUE(split.Create(&host, WS_CHILD | WS_VISIBLE | BSW_SIDE_BY_SIDE, 1300));
+  split.MoveWindow(0, 0, 600, 700);
+  auto* left = dynamic_cast<CTavrinView*>(split.CreatePaneWnd(RUNTIME_CLASS(CTavrinView), 1301));
+  auto* right = dynamic_cast<CTavrinView*>(split.CreatePaneWnd(RUNTIME_CLASS(CTavrinView), 1302));
+  ASSERT_NE(left, nullptr);
+  ASSERT_NE(right, nullptr);
+  TiXmlDocument doc;
+  doc.Parse("<TavrinView bMinMax=\"0\"><IoViewManager ViewTab=\"none\" CurView=\"0\" GroupId=\"1\">"
+            "<IoView IoViewType=\"IoViewPrice\" MerchCode=\"600000\" MakretId=\"1\" /></IoViewManager></TavrinView>");
+  ASSERT_TRUE(right->FromXml(&split, doc.RootElement()));
+  ASSERT_TRUE(split.SetPane(0, 0, L"", left));
+  ASSERT_TRUE(split.SetPane(1, 0, L"", right));
+  auto* panel = dynamic_cast<CIoViewPrice*>(right->GetIoViewManager().GetActiveIoView());
+  ASSERT_NE(panel, nullptr);
+  CSize preferred;
+  panel->GetPreferredSize(preferred, nullptr);
+  ASSERT_GT(preferred.cx, 0);
+  ASSERT_LT(preferred.cy, 700);
+  auto rightWidth = [&] {
+    CRect rc;
+    right->GetWindowRect(&rc);
+    return rc.Width();
+  };
+  auto splitterLimits = [&] {
+    MINMAXINFO info = {};
+    info.ptMaxTrackSize = CPoint(10000, 10000);
+    split.SendMessage(WM_GETMINMAXINFO, 0, (LPARAM)&info);
+    return info;
+  };
+
+  // Unlocked: the panel states nothing and the bar goes where it is put.
+  split.SetSplitPos(580);
+  EXPECT_LT(rightWidth(), preferred.cx);
+  EXPECT_GT(splitterLimits().ptMaxTrackSize.y, preferred.cy);
+
+  // Locked (with no recorded size of its own): the panel's preferred size is the least the pane gets and its
+  // preferred height the most.
+  right->m_bMinMax = TRUE;
+  right->m_ptMinTrackSize = CPoint(0, 0);
+  split.SetSplitPos(580);
+  EXPECT_EQ(rightWidth(), preferred.cx);
+  const MINMAXINFO locked = splitterLimits();
+  EXPECT_EQ(locked.ptMinTrackSize.y, preferred.cy);
+  EXPECT_EQ(locked.ptMaxTrackSize.y, preferred.cy);
+  // A recorded size larger than the panel's wins.
+  right->m_ptMinTrackSize = CPoint(preferred.cx + 40, 0);
+  split.SetSplitPos(580);
+  EXPECT_EQ(rightWidth(), preferred.cx + 40);
+
+  split.DestroyWindow();
   CIoViewBase::SetDocumentViewData(nullptr);
 }
 

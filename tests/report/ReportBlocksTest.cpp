@@ -355,7 +355,9 @@ TEST(ReportBlocks, ChooserPicksTheMarketByCommandAndByTabRequest)
       auto& chooser = dynamic_cast<CBlockSelect&>(dialog);
       // It opens on the shown group.
       EXPECT_EQ(chooser.GetTree().GetSelectedItem(), chooser.FindUserBlockItem(kGroup));
-      chooser.GetTree().SelectItem(chooser.FindMarketItem(1));
+      // Finding the market turns the sheet to the markets' page.
+      HTREEITEM market = chooser.FindMarketItem(1);
+      chooser.GetTree().SelectItem(market);
       chooser.OnOK();
       return IDOK;
     });

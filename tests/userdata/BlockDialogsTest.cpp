@@ -91,7 +91,10 @@ TEST_F(BlockDialogsTest, ChooserOpensOnTheShownGroupAndAnswersItsMembers)
   HTREEITEM selected = dialog.GetTree().GetSelectedItem();
   ASSERT_NE(selected, nullptr);
   EXPECT_EQ(selected, dialog.FindUserBlockItem(L"默认组合"));
-  EXPECT_EQ(dialog.GetTree().GetItemText(dialog.GetTree().GetParentItem(selected)), CString(L"用户板块"));
+  // The groups' page, its items all leaves.
+  EXPECT_EQ(dialog.GetActivePage(), dialog.GetKindPage(EBTUserBlock));
+  EXPECT_EQ(dialog.GetActivePage()->GetTitle(), CString(L"用户板块"));
+  EXPECT_EQ(dialog.GetTree().GetParentItem(selected), nullptr);
   dialog.OnOK();
   const T_BlockDesc& desc = dialog.GetBlockDesc();
   EXPECT_EQ(desc.m_eType, EBTUserBlock);

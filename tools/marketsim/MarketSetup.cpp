@@ -163,6 +163,15 @@ std::string CMarketSetup::Control(CMarketSim& sim, const std::string& line)
     }
     return "error not a quote server";
   }
+  if (verb == "blockfile" && what == "change")
+  {
+    auto* quote = dynamic_cast<CQuoteServer*>(server);
+    if (!quote)
+      return "error not a quote server";
+    // The file is shared by all quote servers; the push goes out on this one.
+    quote->ChangeBlockFile();
+    return "ok";
+  }
   if (verb == "fault")
   {
     E_SimFault fault;

@@ -339,11 +339,16 @@ void CQuoteAnswers::BlockFile(T_QuoteSessionState&, const T_QuoteRequest& reques
   ByteReader in(request.Body);
   const uint32_t crc = in.ReadU32();
   const std::string& file = m_files.BlockFile();
+  m_lastBlockFileCrc = crc;
+  ++m_blockFileRequests;
   std::string body;
   ByteWriter w(body);
   w.U32(0);
   if (crc != 0 && crc == platform::Crc32(file))
+  {
     w.U32(0);
+    ++m_blockFileCurrent;
+  }
   else
     w.U32((uint32_t)file.size() + 2).Bytes(file).U16(0);
   Add(out, linkwire::kLogicBlockFile, body);

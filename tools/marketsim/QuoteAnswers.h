@@ -16,6 +16,7 @@
 #include "tools/marketsim/QuoteWire.h"
 #include "tools/marketsim/SyntheticMarket.h"
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <set>
@@ -72,6 +73,14 @@ public:
   void PushExtensions(T_QuoteSessionState& state, std::vector<T_QuoteOut>& out);
   // Load mode: count synthetic quote updates of one merchandise (prices moving by one step).
   void LoadQuotes(const T_SimKey& key, int count, uint32_t& sequence, int codePage, std::string& body);
+
+  // The block file: rebuilt with one block's members changed (io thread). What the block-file requests
+  // carried, readable from any thread: how many came, the CRC-32 of the last one, how many were answered
+  // "current".
+  void ChangeBlockFile() { m_files.ChangeBlockFile(); }
+  int BlockFileRequests() const { return m_blockFileRequests.load(); }
+  uint32_t LastBlockFileCrc() const { return m_lastBlockFileCrc.load(); }
+  int BlockFileCurrentAnswers() const { return m_blockFileCurrent.load(); }
 
   // Bodies used by the fault injection and the notices.
   static std::string ErrorBody(uint32_t code, const std::string& text, int codePage);
@@ -135,6 +144,9 @@ private:
 
   CSyntheticMarket& m_market;
   CQuoteFiles& m_files;
+  std::atomic<int> m_blockFileRequests{0};
+  std::atomic<uint32_t> m_lastBlockFileCrc{0};
+  std::atomic<int> m_blockFileCurrent{0};
   std::map<uint16_t, Handler> m_handlers;
   std::function<bool(uint32_t, uint32_t)> m_sessionCheck;
   bool m_requireAuth = true;

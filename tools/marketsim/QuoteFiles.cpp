@@ -47,6 +47,24 @@ const T_SimBlock* CQuoteFiles::FindBlock(int id) const
   return nullptr;
 }
 
+int CQuoteFiles::ChangeBlockFile()
+{
+  const auto& hk = m_market.Catalog().MarketMerchs(2002);
+  for (auto& b : m_blocks)
+  {
+    if (b.Id != 7900)
+      continue;
+    const size_t next = 80 + (size_t)m_blockChanges;
+    if (next < hk.size())
+      b.Members.push_back(hk[next]);
+    else if (!b.Members.empty())
+      b.Members.pop_back();
+  }
+  ++m_blockChanges;
+  BuildBlockFile();
+  return m_blockChanges;
+}
+
 void CQuoteFiles::BuildBlocks()
 {
   const CMarketCatalog& catalog = m_market.Catalog();
@@ -68,6 +86,16 @@ void CQuoteFiles::BuildBlocks()
   m_blocks.push_back({7005, "沪深B股", 1, market({2, 1002})});
   m_blocks.push_back({7006, "沪深基金", 1, market({3, 1003})});
   m_blocks.push_back({7007, "沪深指数", 1, market({0, 1000})});
+  // A block given by a code prefix: the Shanghai A shares 600000 to 600099.
+  T_SimBlock prefix{7008, "上证6000段", 1, {}};
+  prefix.Pattern = "6000*";
+  prefix.PatternMarket = 1;
+  for (int m : catalog.MarketMerchs(1))
+  {
+    if (catalog.Merchs()[m].Code.rfind("6000", 0) == 0)
+      prefix.Members.push_back(m);
+  }
+  m_blocks.push_back(prefix);
   m_blocks.push_back({7800, "港股主板", 1, market({2002})});
   m_blocks.push_back({7801, "港股创业板", 1, market({2006})});
   // Hong Kong lists named by their market ids, and the index constituents.
@@ -94,7 +122,11 @@ void CQuoteFiles::BuildBlockFile()
            "\" t=\"" + std::to_string(b.Type) + "\">\r\n";
     // Whole markets are written as patterns; other blocks list their members.
     bool whole = b.Type == 1;
-    if (whole)
+    if (!b.Pattern.empty())
+    {
+      xml += "    <m c=\"" + XmlEscape(b.Pattern) + "\" m=\"" + std::to_string(b.PatternMarket) + "\"/>\r\n";
+    }
+    else if (whole)
     {
       std::vector<int> markets;
       for (int m : b.Members)

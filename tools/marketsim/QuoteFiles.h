@@ -18,6 +18,9 @@ struct T_SimBlock
   std::string Name;  // UTF-8
   int Type = 0;
   std::vector<int> Members;  // catalogue indices
+  // A block written as a code pattern ("6000*") on one market instead of its members.
+  std::string Pattern;
+  int PatternMarket = 0;
 };
 
 class CQuoteFiles
@@ -31,6 +34,9 @@ public:
   const std::string& AhList() const { return m_ahList; }
   const std::vector<T_SimBlock>& Blocks() const { return m_blocks; }
   const T_SimBlock* FindBlock(int id) const;
+  // Changes one block's members (the red-chip list gains the next Hong Kong stock) and rebuilds the block
+  // file, so its CRC differs; returns the number of changes made so far.
+  int ChangeBlockFile();
 
   // Weight file (kind 0): 36-byte records, oldest first:
   //   0 u32 packed date (year << 20 | month << 16 | day << 11 | hour << 6 | minute)  4 u32 bonus shares
@@ -52,4 +58,5 @@ private:
   std::string m_blockFile;
   std::string m_brokerList;
   std::string m_ahList;
+  int m_blockChanges = 0;
 };

@@ -317,6 +317,12 @@ void CQuoteServer::NotifyBlockFileChanged()
   });
 }
 
+void CQuoteServer::ChangeBlockFile()
+{
+  RunOnIo([this] { m_answers.ChangeBlockFile(); });
+  NotifyBlockFileChanged();
+}
+
 void CQuoteServer::Stop()
 {
   m_stopped = true;

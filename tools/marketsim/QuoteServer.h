@@ -44,6 +44,8 @@ public:
   int ConnectionCount();
   // Any thread: sends the block-file-changed notice (push 255) to every connection.
   void NotifyBlockFileChanged();
+  // Rebuilds the block file with one block's members changed and sends the push (from any thread).
+  void ChangeBlockFile();
   // Requests answered so far (any thread).
   long RequestCount() const { return m_requests.load(); }
 

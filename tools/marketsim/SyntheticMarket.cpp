@@ -107,6 +107,8 @@ double CSyntheticMarket::DailyVolume(const T_SimMarket& market, const T_SimMerch
     return 60000 * merch.Liquidity / 8;
   if (market.Id == 2008)
     return 800 * merch.Liquidity;
+  if (market.Id == 5000)
+    return 50000 * merch.Liquidity;  // lots: a few times the open interest a day
   if (market.IsHongKong())
     return 4e6 * merch.Liquidity * (merch.MarketId == 2003 || merch.MarketId == 2004 ? 10 : 1);
   return 6e6 * merch.Liquidity;
@@ -314,7 +316,7 @@ void CSyntheticMarket::BuildPath(const T_SimMerch& merch, int64_t day, T_DayPath
     m.V = (float)v;
     m.A = (float)(v * (o + h + l + c) / 4 * mult);
     if (market.IsFutures())
-      hold += std::round((rng.Uniform() - 0.5) * v * 0.2);
+      hold = std::max(0.0, hold + std::round((rng.Uniform() - 0.5) * v * 0.2));
     m.Hold = (float)hold;
     cumV += v;
     cumA += m.A;

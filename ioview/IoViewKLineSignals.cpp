@@ -1,0 +1,388 @@
+// The K-line view's trend signals: the "SYSTEM" formula's states kept up to date with the bars, the next-bar check
+// that lets a completed bar be evaluated at its end (timer 489667), the signal line and tips of the main chart,
+// and the chip-distribution notice the view posts itself (message 1466).
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "chart/ChartCurve.h"
+#include "chart/ChartRegion.h"
+#include "chart/NodeSequence.h"
+#include "controls/ProgramPictures.h"
+#include "hub/ViewData.h"
+#include "ioview/IoViewKLine.h"
+#include "ioview/analysis/IoViewChouMa.h"
+#include "ioview/IoViewShare.h"
+#include "ioview/KLineBarEnd.h"
+#include "ioview/KLinePictures.h"
+#include "model/Market.h"
+#include "model/Merch.h"
+#include "platform/gui/Messages.h"
+
+namespace {
+
+// Frees the record of a notice dropped with its window.
+void DropKLineChouMaNotify(UINT, WPARAM, LPARAM lParam) { delete reinterpret_cast<CIoViewKLine::T_ChouMaNotify*>(lParam); }
+
+bool KLineOpensPosition(int state)
+{
+  return state == ESS_LongOpen || state == ESS_ShortOpen || state == ESS_ShortCloseLongOpen ||
+         state == ESS_LongCloseShortOpen;
+}
+
+// A line value that was set: not the never-set marker, not a missing line's FLT_MAX, finite.
+bool KLineSaneValueOk(float v)
+{
+  return std::isfinite(v) && std::fabs(v) < 1.0e37f && v != SaneInvalidFloat();
+}
+
+}  // namespace
+
+// ---- images ----------------------------------------------------------------------------------------------------
+
+void CIoViewKLine::LoadImages()
+{
+  static const UINT tipIds[6] = {IDP_KLINE_TIP_LONG_OPEN,  IDP_KLINE_TIP_LONG_CLOSE,
+                                 IDP_KLINE_TIP_SHORT_OPEN, IDP_KLINE_TIP_SHORT_CLOSE,
+                                 IDP_KLINE_TIP_SHORT_CLOSE_LONG_OPEN, IDP_KLINE_TIP_LONG_CLOSE_SHORT_OPEN};
+  for (int i = 0; i < 6; i++) m_apTipImages[i] = ioview::LoadKLinePicture(tipIds[i]);
+  m_pExpertImage = ioview::LoadKLinePicture(IDP_KLINE_EXPERT_MARK);
+}
+
+// ---- message 1466 ----------------------------------------------------------------------------------------------
+
+void CIoViewKLine::PostChouMaNotify(int iKind, float fPrice, int32_t iTime)
+{
+  if (!GetSafeHwnd()) return;
+  static const bool registered = (platform::SetPostedPayloadDeleter(KMsgChouMaNotify, &DropKLineChouMaNotify), true);
+  (void)registered;
+  auto* pNotify = new T_ChouMaNotify;
+  pNotify->iKind = iKind;
+  pNotify->pView = this;
+  pNotify->fPrice = fPrice;
+  pNotify->iTime = iTime;
+  if (!PostMessage(KMsgChouMaNotify, 0, reinterpret_cast<LPARAM>(pNotify))) delete pNotify;
+}
+
+void CIoViewKLine::OnChouMaNotify(T_ChouMaNotify* pNotify)
+{
+  // The chip-distribution views of the page and group take the notice.
+  if (pNotify && pNotify->pView == this)
+  {
+    m_iChouMaNotices++;
+    T_KLineChouMaNotify notice;
+    notice.m_pKLineView = this;
+    notice.m_iKind = pNotify->iKind;
+    notice.m_fPrice = pNotify->fPrice;
+    notice.m_iTime = pNotify->iTime;
+    NotifyChouMaViews(notice);
+  }
+  delete pNotify;
+}
+
+LRESULT CIoViewKLine::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+  if (message == KMsgChouMaNotify) {
+    OnChouMaNotify(reinterpret_cast<T_ChouMaNotify*>(lParam));
+    return 0;
+  }
+  if (message == KMsgRebuildMain) {
+    m_bRebuildPosted = 0;
+    if (T_MerchNodeUserData* pData = MainData()) {
+      m_bFullRecompute = 1;
+      UpdateMainMerchKLine(pData, true);
+    }
+    return 0;
+  }
+  return CIoViewChart::WindowProc(message, wParam, lParam);
+}
+
+// ---- states ----------------------------------------------------------------------------------------------------
+
+void CIoViewKLine::SetDrawSaneIndex(bool bOn)
+{
+  if ((m_bDrawSaneIndex != 0) == bOn) return;
+  m_bDrawSaneIndex = bOn ? 1 : 0;
+  m_aSaneNodes.RemoveAll();
+  m_pSaneResult.reset();
+  ResetNextBarCheck();
+  if (T_MerchNodeUserData* pData = MainData()) {
+    m_bFullRecompute = 1;
+    UpdateMainMerchKLine(pData, true);
+  }
+  SetRedrawFlags(KRedrawAll);
+  ScheduleRedraw();
+}
+
+bool CIoViewKLine::UpdateSaneSignals(T_MerchNodeUserData* pData, int c)
+{
+  if (!m_bDrawSaneIndex || !pData) {
+    m_bFullRecompute = 0;
+    return false;
+  }
+  if (m_aSaneNodes.IsEmpty() || m_bFullRecompute) c = 3;
+  if (c == 0) return false;
+  const CArray<CKLine>& bars = pData->m_aKLinesFull;
+  CMerch* pMerch = pData->m_pMerchNode;
+  const int allowShort = IsFuturesLike(pMerch) ? 1 : 0;
+  m_pSaneResult = CalcSaneIndexFormula(bars);
+  if (!m_pSaneResult) {
+    // Without the formula there is nothing to bring up to date.
+    m_aSaneNodes.RemoveAll();
+    m_bFullRecompute = 0;
+    return false;
+  }
+  bool redraw = false;
+  if (c == 1) {
+    redraw = UpdateSaneIndexLastQsma(m_pSaneResult.get(), m_aSaneNodes);
+  } else if (c == 2) {
+    const CGmtTime now = GetViewData() ? GetViewData()->GetServerTime() : CGmtTime::GetCurrentTime();
+    CArray<CKLine> completed;
+    completed.Copy(bars);
+    completed.RemoveAt(completed.GetSize() - 1);
+    int changed = 0;
+    UpdateSaneIndexStates(0, allowShort, m_pSaneResult.get(), completed, m_aSaneNodes, &now, changed);
+    if (UpdateSaneIndexStates(1, allowShort, m_pSaneResult.get(), bars, m_aSaneNodes, &now, changed)) {
+      m_aNotifiedMerchs.RemoveAll();
+      redraw = true;
+    } else {
+      // The states lost step with the bars: build them again.
+      c = 3;
+    }
+    ArmNextBarCheck();
+  }
+  if (c == 3) {
+    bool checkToday = true;
+    bool passed = false;
+    CGmtTime end;
+    const int last = (int)bars.GetSize() - 1;
+    const bool complete = last >= 0 &&
+                          GetBarEndTime(pMerch, GetViewData(), bars[last].m_TimeCurrent, pData->m_eTimeIntervalFull,
+                                        pData->m_iTimeUserMultipleMinutes, checkToday, end, passed, false) &&
+                          passed;
+    if (CalcSaneIndexStates(allowShort, complete ? 1 : 0, m_pSaneResult.get(), bars, m_aSaneNodes)) {
+      redraw = redraw || m_bFullRecompute;
+      m_bFullRecompute = 0;
+    } else {
+      m_aSaneNodes.RemoveAll();
+      m_bFullRecompute = 0;
+    }
+  }
+  return redraw;
+}
+
+bool CIoViewKLine::GetSaneNode(int iIndex, T_SaneIndexNode& out) const
+{
+  if (iIndex < 0 || iIndex >= m_aSaneNodes.GetSize()) return false;
+  out = m_aSaneNodes[iIndex];
+  return true;
+}
+
+bool CIoViewKLine::GetSaneText(CString& out, int iIndex) const
+{
+  T_SaneIndexNode node;
+  if (!GetSaneNode(iIndex, node)) return false;
+  T_MerchNodeUserData* pData = MainData();
+  const CMerch* pMerch = pData ? pData->m_pMerchNode : nullptr;
+  out = GetSaneTipText(IsFuturesLike(pMerch) ? 1 : 0, pMerch ? std::max(0, pMerch->m_iSaveDec) : 2, node);
+  return !out.IsEmpty();
+}
+
+// ---- next-bar check --------------------------------------------------------------------------------------------
+
+void CIoViewKLine::ResetNextBarCheck()
+{
+  if (GetSafeHwnd()) KillTimer(KTimerIdKLineStep);
+  m_bNextBarArmed = 0;
+  m_TimeNextBarEnd = CGmtTime(0);
+}
+
+void CIoViewKLine::ArmNextBarCheck()
+{
+  if (!m_bDrawSaneIndex) return;
+  T_MerchNodeUserData* pData = MainData();
+  if (!pData || !pData->m_pMerchNode || pData->m_aKLinesFull.IsEmpty()) return;
+  const CGmtTime t = pData->m_aKLinesFull[pData->m_aKLinesFull.GetSize() - 1].m_TimeCurrent;
+  if (t.GetTime() <= 0) return;
+  if (GetSafeHwnd()) KillTimer(KTimerIdKLineStep);
+  CMerch* pMerch = pData->m_pMerchNode;
+  CViewData* pHub = GetViewData();
+  if (pHub && pMerch->m_pMarket && IsTradeDayOver(*pMerch->m_pMarket, pHub->GetServerTime())) {
+    m_bNextBarArmed = 0;
+    m_TimeNextBarEnd = CGmtTime(0);
+    return;
+  }
+  bool checkToday = true;
+  bool passed = false;
+  CGmtTime end;
+  if (!GetBarEndTime(pMerch, pHub, t, pData->m_eTimeIntervalFull, pData->m_iTimeUserMultipleMinutes, checkToday, end,
+                     passed, false))
+    return;
+  m_TimeNextBarEnd = end;
+  if (checkToday) {
+    m_bNextBarArmed = 1;
+    if (GetSafeHwnd()) SetTimer(KTimerIdKLineStep, KNextBarCheckMs, nullptr);
+  } else {
+    m_bNextBarArmed = 0;
+  }
+}
+
+void CIoViewKLine::OnKLineTimer() { OnNextBarTimer(KTimerIdKLineStep); }
+
+void CIoViewKLine::OnNextBarTimer(UINT_PTR id)
+{
+  if (id != KTimerIdKLineStep) return;
+  T_MerchNodeUserData* pData = MainData();
+  CViewData* pHub = GetViewData();
+  if (!pData || !pData->m_pMerchNode || !pHub) return;
+  CMerch* pMerch = pData->m_pMerchNode;
+  const CGmtTime now = pHub->GetServerTime();
+  const CGmtTime end = m_TimeNextBarEnd;
+  const int allowShort = IsFuturesLike(pMerch) ? 1 : 0;
+  auto evaluate = [&]() {
+    int changed = 0;
+    return UpdateSaneIndexStates(0, allowShort, m_pSaneResult.get(), pData->m_aKLinesFull, m_aSaneNodes, &now,
+                                 changed) &&
+           changed;
+  };
+  if (pMerch->m_pMarket && IsTradeDayOver(*pMerch->m_pMarket, now)) {
+    // The day is over: the last bar is evaluated once and the check ends, whatever the evaluation says.
+    evaluate();
+    SetRedrawFlags(KRedrawAll);
+    ScheduleRedraw();
+    m_bNextBarArmed = 0;
+    KillTimer(KTimerIdKLineStep);
+    return;
+  }
+  if (now == end) return;
+  if (now > end && now < end + CGmtTimeSpan(10)) {
+    bool notified = false;
+    for (INT_PTR i = 0; i < m_aNotifiedMerchs.GetSize() && !notified; i++) notified = m_aNotifiedMerchs[i] == pMerch;
+    if (!notified && evaluate()) {
+      KillTimer(KTimerIdKLineStep);
+      m_aNotifiedMerchs.Add(pMerch);
+      SetRedrawFlags(KRedrawAll);
+      ScheduleRedraw();
+    }
+  } else if (now >= end + CGmtTimeSpan(10)) {
+    KillTimer(KTimerIdKLineStep);
+    ArmNextBarCheck();
+  }
+}
+
+// ---- drawing ---------------------------------------------------------------------------------------------------
+
+COLORREF CIoViewKLine::SaneLineColor(int iKind)
+{
+  switch (iKind) {
+    case 0: return RGB(255, 0, 0);
+    case 1: return RGB(0, 0, 255);
+    case 2: return RGB(0, 255, 0);
+    default: return RGB(255, 255, 0);
+  }
+}
+
+void CIoViewKLine::DrawTrendSignals(CDC* pDC)
+{
+  m_aSaneTips.RemoveAll();
+  if (!m_bDrawSaneIndex || !m_pRegionMain || !m_pCurveKLine || !m_pCurveKLine->GetNodes()) return;
+  T_MerchNodeUserData* pData = MainData();
+  if (!pData) return;
+  CNodeSequence* pNodes = m_pCurveKLine->GetNodes();
+  const int n = pNodes->GetSize();
+  if (n <= 0) return;
+  const int first = pData->m_iShowPosInFullList;
+  const CArray<CAxisNode, CAxisNode&>& axis = m_pRegionMain->GetXAxisNodes();
+  if (m_aSaneNodes.IsEmpty() || m_aSaneNodes.GetSize() < first + n || axis.GetSize() < n) {
+    // The states or the axis lag behind the bars: nothing this time, a rebuild after the paint.
+    if (!m_bRebuildPosted && GetSafeHwnd() && PostMessage(KMsgRebuildMain)) m_bRebuildPosted = 1;
+    return;
+  }
+
+  // The line, one polyline per run of one line kind.
+  std::vector<POINT> points;
+  int kind = -1;
+  auto flush = [&](bool keepLast) {
+    if (points.size() >= 2 && kind >= 0) {
+      CPen pen(PS_SOLID, 2, SaneLineColor(kind));
+      CPen* old = pDC->SelectObject(&pen);
+      pDC->Polyline(points.data(), (int)points.size());
+      pDC->SelectObject(old);
+    }
+    if (keepLast && !points.empty()) {
+      const POINT last = points.back();
+      points.clear();
+      points.push_back(last);
+    } else {
+      points.clear();
+    }
+  };
+  const CRect plot = m_pRegionMain->GetPlotRect();
+  for (int i = first < 13 ? 13 - first : 0; i < n; i++) {
+    const T_SaneIndexNode& state = m_aSaneNodes[first + i];
+    if (kind < 0) kind = state.m_iMarketPhase;
+    int y = 0;
+    if (KLineSaneValueOk(state.m_fQsma) && m_pCurveKLine->ValueToYNoClip(state.m_fQsma, y) &&
+        y >= plot.top && y <= plot.bottom)
+      points.push_back(POINT{axis[i].m_iCenterPixel, y});
+    const int nextKind = first + i + 1 < m_aSaneNodes.GetSize() ? m_aSaneNodes[first + i + 1].m_iMarketPhase : kind;
+    if (i + 1 < n && nextKind != kind) {
+      flush(true);
+      kind = nextKind;
+    }
+  }
+  flush(false);
+
+  // The tips: composed once into a strip of six and copied per bar.
+  int stripHeight = 0;
+  int offsets[7] = {0};
+  for (int k = 0; k < 6; k++) {
+    const int w = m_apTipImages[k] ? (int)m_apTipImages[k]->GetWidth() : 0;
+    offsets[k + 1] = offsets[k] + w;
+    if (m_apTipImages[k]) stripHeight = std::max(stripHeight, (int)m_apTipImages[k]->GetHeight());
+  }
+  if (offsets[6] <= 0 || stripHeight <= 0) return;
+  CDC memDC;
+  CBitmap strip;
+  if (!memDC.CreateCompatibleDC(pDC) || !strip.CreateCompatibleBitmap(pDC, offsets[6], stripHeight)) return;
+  CBitmap* oldBitmap = memDC.SelectObject(&strip);
+  const CRect stripRect(0, 0, offsets[6], stripHeight);
+  memDC.FillSolidRect(&stripRect, GetIoViewColor(ESCBackground));
+  {
+    Gdiplus::Graphics graphics(&memDC);
+    for (int k = 0; k < 6; k++)
+      if (m_apTipImages[k])
+        graphics.DrawImage(m_apTipImages[k].get(), offsets[k], 0, (int)m_apTipImages[k]->GetWidth(),
+                           (int)m_apTipImages[k]->GetHeight());
+  }
+  for (int i = 0; i < n && first + i < m_aSaneNodes.GetSize(); i++) {
+    const int state = m_aSaneNodes[first + i].m_iState;
+    int image = -1;
+    bool below = true;
+    switch (state) {
+      case ESS_LongOpen: image = 0; break;
+      case ESS_ShortClose: image = 3; break;
+      case ESS_ShortCloseLongOpen: image = 4; break;
+      case ESS_LongClose: image = 1; below = false; break;
+      case ESS_ShortOpen: image = 2; below = false; break;
+      case ESS_LongCloseShortOpen: image = 5; below = false; break;
+      default: break;
+    }
+    if (image < 0 || !m_apTipImages[image]) continue;
+    CNodeData node;
+    if (!pNodes->GetAt(i, node)) continue;
+    int yLow = 0, yHigh = 0;
+    if (!m_pCurveKLine->ValueToYNoClip(node.m_fLow, yLow) || !m_pCurveKLine->ValueToYNoClip(node.m_fHigh, yHigh)) continue;
+    const int w = offsets[image + 1] - offsets[image];
+    const int h = (int)m_apTipImages[image]->GetHeight();
+    const int x = axis[i].m_iCenterPixel - w / 2;
+    const int top = below ? yLow + 3 : yHigh - 3 - h;
+    pDC->BitBlt(x, top, w, h, &memDC, offsets[image], 0, SRCCOPY);
+    T_SaneNodeTip tip;
+    tip.rc = CRect(x, top, x + w, top + h);
+    tip.iBar = first + i;
+    m_aSaneTips.Add(tip);
+  }
+  memDC.SelectObject(oldBitmap);
+}

@@ -1,0 +1,394 @@
+// The K-line view's bar ends, next-bar check, trend signals and the notice it posts itself.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "chart/ChartCurve.h"
+#include "chart/NodeSequence.h"
+#include "ioview/ChartFormulaEngine.h"
+#include "ioview/IoViewShare.h"
+#include "ioview/KLineBarEnd.h"
+#include "ioview/KLinePictures.h"
+#include "tests/formula/FormulaLibTestSupport.h"
+#include "tests/kline/KLineTestSupport.h"
+
+using namespace klinetest;
+
+namespace {
+
+// A stock market's calendar: 09:30-11:30 and 13:00-15:00, initialised at 08:30; trading days around March 2026 with
+// Friday 6 March a holiday, and the turn of March into April.
+void KLineSetCalendar(CMarket& market)
+{
+  market.m_iTimeInit = 510;
+  market.m_aOpenCloseTimes.RemoveAll();
+  market.m_aOpenCloseTimes.Add(T_OpenCloseTime{570, 689});
+  market.m_aOpenCloseTimes.Add(T_OpenCloseTime{780, 899});
+  market.m_aRecentTradingDays.RemoveAll();
+  for (int day : {2, 3, 4, 5, 9, 10, 30, 31}) market.m_aRecentTradingDays.Add(CGmtTime(2026, 3, day, 0, 0, 0));
+  market.m_aRecentTradingDays.Add(CGmtTime(2026, 4, 1, 0, 0, 0));
+}
+
+CGmtTime At(int month, int day, int hour, int minute, int second = 0) { return CGmtTime(2026, month, day, hour, minute, second); }
+
+}  // namespace
+
+TEST(KLineBarEndTest, EndsOfEachPeriodKind)
+{
+  CMarket market(nullptr);
+  KLineSetCalendar(market);
+  struct Case
+  {
+    const char* what;
+    CGmtTime bar;
+    int kind, minutes;
+    bool ok, checkToday;
+    CGmtTime end;
+    CGmtTime now;
+  };
+  const CGmtTime none(0);
+  const CGmtTime now = At(3, 3, 10, 0);
+  const Case cases[] = {
+      {"15 minutes 10:15-10:29", At(3, 3, 10, 15), ENTIMinute15, 0, true, true, At(3, 3, 10, 29, 50), now},
+      {"1 minute", At(3, 3, 10, 15), ENTIMinute, 0, true, true, At(3, 3, 10, 15, 50), now},
+      {"60 minutes filling the morning", At(3, 3, 10, 30), ENTIMinute60, 0, true, true, At(3, 3, 11, 29, 50), now},
+      {"25 user minutes", At(3, 3, 9, 30), ENTIMinuteUser, 25, true, true, At(3, 3, 9, 54, 50), now},
+      // A minute in the break belongs to the morning's last bar.
+      {"5 minutes in the lunch break", At(3, 3, 12, 0), ENTIMinute5, 0, true, true, At(3, 3, 11, 29, 50), now},
+      {"a minute before the open", At(3, 3, 9, 0), ENTIMinute5, 0, false, true, none, now},
+      {"day", At(3, 3, 0, 0), ENTIDay, 0, true, true, At(3, 3, 14, 59, 50), now},
+      {"user days", At(3, 3, 0, 0), ENTIDayUser, 0, false, true, none, now},
+      // Friday 6 March is a holiday: the week of 2 March ends on Thursday.
+      {"week on its Thursday", At(3, 2, 0, 0), ENTIWeek, 0, true, true, At(3, 5, 14, 59, 50), At(3, 5, 10, 0)},
+      {"week on its Wednesday", At(3, 2, 0, 0), ENTIWeek, 0, true, false, At(3, 5, 14, 59, 50), At(3, 4, 10, 0)},
+      {"month on its last trading day", At(3, 2, 0, 0), ENTIMonth, 0, true, true, At(3, 31, 14, 59, 50), At(3, 31, 9, 0)},
+      {"month a day before", At(3, 2, 0, 0), ENTIMonth, 0, true, false, At(3, 31, 14, 59, 50), At(3, 30, 9, 0)},
+      {"quarter on its last trading day", At(3, 2, 0, 0), ENTIQuarter, 0, true, true, At(3, 31, 14, 59, 50),
+       At(3, 31, 9, 0)},
+      {"a day without a trading day before it", At(2, 27, 0, 0), ENTIDay, 0, false, true, none, now},
+  };
+  for (const Case& c : cases) {
+    bool checkToday = false, passed = true;
+    CGmtTime end(-1);
+    const bool ok = GetBarEndTimeAt(market, c.now, c.bar, c.kind, c.minutes, checkToday, end, passed, false);
+    EXPECT_EQ(ok, c.ok) << c.what;
+    if (!ok) continue;
+    EXPECT_EQ(checkToday, c.checkToday) << c.what;
+    EXPECT_EQ(end.GetTime(), c.end.GetTime()) << c.what;
+  }
+  // Exact ends, and whether the server time lies past the end.
+  bool checkToday = false, passed = false;
+  CGmtTime end;
+  ASSERT_TRUE(GetBarEndTimeAt(market, At(3, 3, 10, 29, 55), At(3, 3, 10, 15), ENTIMinute15, 0, checkToday, end, passed, true));
+  EXPECT_EQ(end.GetTime(), At(3, 3, 10, 30).GetTime());
+  EXPECT_FALSE(passed);
+  ASSERT_TRUE(GetBarEndTimeAt(market, At(3, 3, 10, 29, 55), At(3, 3, 10, 15), ENTIMinute15, 0, checkToday, end, passed, false));
+  EXPECT_TRUE(passed);
+  // Without merchandise or hub: false.
+  EXPECT_FALSE(GetBarEndTime(nullptr, nullptr, At(3, 3, 10, 15), ENTIMinute15, 0, checkToday, end, passed, false));
+}
+
+TEST(KLineBarEndTest, TradeDayOverAndNextDate)
+{
+  CMarket market(nullptr);
+  KLineSetCalendar(market);
+  EXPECT_FALSE(IsTradeDayOver(market, At(3, 3, 14, 0)));
+  EXPECT_FALSE(IsTradeDayOver(market, At(3, 3, 15, 0, 30)));
+  EXPECT_TRUE(IsTradeDayOver(market, At(3, 3, 15, 1)));
+  EXPECT_EQ(NextTradeDate(market, At(3, 5, 0, 0)).GetTime(), At(3, 9, 0, 0).GetTime());
+  // Past the listed days: the next weekday.
+  EXPECT_EQ(NextTradeDate(market, At(4, 3, 0, 0)).GetTime(), At(4, 6, 0, 0).GetTime());
+}
+
+namespace {
+
+// The fixture with a formula library whose "SYSTEM" formula gives the trend-signal lines from the bars, and the
+// stock market's calendar.
+struct CKLineSignalFixture : CKLineFixture
+{
+  explicit CKLineSignalFixture(int bars = 300) : CKLineFixture(bars)
+  {
+    using namespace formula_lib_test;
+    WriteFile(lib.Path(&T_FormularPaths::m_strSys),
+              PlainFile({Technical("T", "G",
+                                   Index("SYSTEM", "dif21:c-ma(c,3);dif89:c-ma(c,40);qsma:ma(c,5);qsqd:h;qsqdc:l-h;"
+                                                   "zhisun:l-1;") +
+                                       Index("MA", "ma5:ma(c,5);"))}));
+    lib.Load();
+    CFormularLib::SetInstance(lib.m_pLib.get());
+    KLineSetCalendar(*stock->m_pMarket);
+  }
+  formula_lib_test::LibFolder lib;
+};
+
+}  // namespace
+
+TEST(KLineSignalsTest, StatesFollowTheBarsIncrementally)
+{
+  CKLineSignalFixture f(300);
+  f.Show(f.stock);
+  f.view.SetDrawSaneIndex(true);
+  ASSERT_EQ(f.view.GetSaneNodes().GetSize(), 300);
+  // An unchanged cache keeps the states; an appended bar adds one state.
+  f.view.OnVDataMerchKLineUpdate(f.stock);
+  EXPECT_EQ(f.view.GetSaneNodes().GetSize(), 300);
+  CArray<CKLine> more = DayBars(301);
+  PutCache(f.stock, EKTBDay, more);
+  f.view.OnVDataMerchKLineUpdate(f.stock);
+  EXPECT_EQ(f.view.GetSaneNodes().GetSize(), 301);
+  // A changed last bar keeps the count and takes the bar's new line value.
+  more[300].m_fPriceClose += 1.0f;
+  PutCache(f.stock, EKTBDay, more);
+  f.view.OnVDataMerchKLineUpdate(f.stock);
+  ASSERT_EQ(f.view.GetSaneNodes().GetSize(), 301);
+  T_SaneIndexNode last;
+  ASSERT_TRUE(f.view.GetSaneNode(300, last));
+  float sum = 0;
+  for (int i = 296; i <= 300; i++) sum += more[i].m_fPriceClose;
+  EXPECT_NEAR(last.m_fQsma, sum / 5, 1e-3);
+  // A period change builds them again; switching the signals off drops them.
+  f.view.SetIntervalAll(ENTIWeek);
+  EXPECT_EQ(f.view.GetSaneNodes().GetSize(), f.Main()->m_aKLinesFull.GetSize());
+  f.view.SetDrawSaneIndex(false);
+  EXPECT_EQ(f.view.GetSaneNodes().GetSize(), 0);
+}
+
+TEST(KLineSignalsTest, NextBarCheckArmsForTheBarEndAndStopsAfterTheDay)
+{
+  CKLineSignalFixture f(0);
+  // 15-minute bars of 3 March up to the one of 10:15 (five-minute native bars).
+  CArray<CKLine> bars;
+  for (CGmtTime t = At(3, 3, 9, 30); t <= At(3, 3, 10, 25); t += CGmtTimeSpan(300)) bars.Add(DayBar(t.GetTime(), 10, 10.2f));
+  PutCache(f.stock, EKTBMinute5, bars);
+  f.hub.SetServerTimeForTest(At(3, 3, 10, 20));
+  f.view.SetDrawSaneIndex(true);
+  f.Show(f.stock);
+  f.view.SetIntervalAll(ENTIMinute15);
+  ASSERT_GT(f.Main()->m_aKLinesFull.GetSize(), 0);
+  EXPECT_TRUE(f.view.IsNextBarArmed());
+  EXPECT_EQ(f.view.GetNextBarEnd().GetTime(), At(3, 3, 10, 29, 50).GetTime());
+
+  // Past the end's ten-second window the check is armed again for the newest bar.
+  f.hub.SetServerTimeForTest(At(3, 3, 10, 31));
+  f.view.OnNextBarTimer(KTimerIdKLineStep);
+  EXPECT_TRUE(f.view.IsNextBarArmed());
+
+  // Once the day is over: one evaluation, then the check stops even when it evaluated nothing.
+  f.hub.SetServerTimeForTest(At(3, 3, 15, 30));
+  f.view.OnNextBarTimer(KTimerIdKLineStep);
+  EXPECT_FALSE(f.view.IsNextBarArmed());
+  // And it is not armed again on a day that is over.
+  f.view.ArmNextBarCheck();
+  EXPECT_FALSE(f.view.IsNextBarArmed());
+  EXPECT_EQ(f.view.GetNextBarEnd().GetTime(), 0);
+}
+
+TEST(KLineSignalsTest, WeeklyCheckArmsOnTheWeeksLastTradingDay)
+{
+  CKLineSignalFixture f(0);
+  CArray<CKLine> days;
+  for (int d : {2, 3, 4, 5}) days.Add(DayBar(At(3, d, 0, 0).GetTime(), 10, 10.2f));
+  PutCache(f.stock, EKTBDay, days);
+  f.hub.SetServerTimeForTest(At(3, 5, 10, 0));  // Thursday; Friday is a holiday
+  f.view.SetDrawSaneIndex(true);
+  f.Show(f.stock);
+  f.view.SetIntervalAll(ENTIWeek);
+  EXPECT_TRUE(f.view.IsNextBarArmed());
+  EXPECT_EQ(f.view.GetNextBarEnd().GetTime(), At(3, 5, 14, 59, 50).GetTime());
+}
+
+TEST(KLineSignalsTest, ChouMaNoticeIsFreedWhenItsViewGoes)
+{
+  CKLineFixture f(300);
+  f.Show(f.stock);
+  charttest::Drain();
+  const int handled = f.view.GetChouMaNotifyCount();
+  EXPECT_GT(handled, 0);
+  // Posted and never handled: destroying the view drops the message and its deleter frees the record (the
+  // sanitizer build checks that nothing leaks).
+  f.view.PostChouMaNotify(3);
+  f.view.DestroyWindow();
+  charttest::Drain();
+  EXPECT_EQ(f.view.GetChouMaNotifyCount(), handled);
+}
+
+TEST(KLineSignalsTest, RenderedSignalLineAndTips)
+{
+  CKLineSignalFixture f(300);
+  f.Show(f.stock);
+  f.view.SetDrawSaneIndex(true);
+  QImage picture = f.Picture();
+  // The first paint may ask for a rebuild; the second draws.
+  charttest::Drain();
+  picture = f.Picture();
+  charttest::SavePng(picture, "KLineTrendSignals.png");
+  const T_MerchNodeUserData* data = f.Main();
+  const CArray<CAxisNode, CAxisNode&>& axis = f.view.GetMainRegion()->GetXAxisNodes();
+  const CArray<T_SaneIndexNode>& states = f.view.GetSaneNodes();
+  ASSERT_EQ(states.GetSize(), data->m_aKLinesFull.GetSize());
+  const int first = data->m_iShowPosInFullList;
+  int checked = 0;
+  for (int i = 1; i + 1 < data->m_iShowCountInFullList; i++) {
+    const int kind = states[first + i].m_iMarketPhase;
+    if (kind > 3 || states[first + i - 1].m_iMarketPhase != kind || states[first + i + 1].m_iMarketPhase != kind) continue;
+    int y = 0;
+    if (!f.view.GetKLineCurve()->ValueToY(states[first + i].m_fQsma, y, TRUE)) continue;
+    bool underTip = false;
+    for (const auto& tip : f.view.GetSaneTips()) underTip = underTip || tip.rc.PtInRect(CPoint(axis[i].m_iCenterPixel, y));
+    if (underTip) continue;
+    const COLORREF want = CIoViewKLine::SaneLineColor(kind);
+    EXPECT_EQ(picture.pixel(axis[i].m_iCenterPixel, y), qRgb(GetRValue(want), GetGValue(want), GetBValue(want)))
+        << "bar " << i << " kind " << kind;
+    checked++;
+  }
+  EXPECT_GE(checked, 5);
+}
+
+TEST(KLinePicturesTest, MarksAreThere)
+{
+  for (UINT id : {380u, 381u, 376u, 377u, 423u, 422u, 518u}) {
+    auto image = ioview::LoadKLinePicture(id);
+    ASSERT_NE(image, nullptr) << id;
+    EXPECT_EQ(image->GetWidth(), 16u);
+  }
+  EXPECT_EQ(ioview::LoadKLinePicture(379), nullptr);
+  ASSERT_NE(LoadMarkImage(1), nullptr);
+  ASSERT_NE(LoadMarkImage(0), nullptr);
+  EXPECT_NE(LoadMarkImage(1), LoadMarkImage(0));
+}
+
+namespace {
+
+// A library with a colour-K-line formula that marks falling bars, and a trading system that enters long and leaves
+// a short position on every rising bar.
+struct CKLineTipsFixture : CKLineFixture
+{
+  explicit CKLineTipsFixture(int bars = 300, int height = 700) : CKLineFixture(bars, 1000, height)
+  {
+    using namespace formula_lib_test;
+    WriteFile(lib.Path(&T_FormularPaths::m_strSys),
+              PlainFile({OneLevel("五彩K线", 1, Index("FALLING", "o>c;")),
+                         OneLevel("交易系统", 3, Index("RISING", "enterlong:c>o;exitshort:c>o;exitlong:c<o;"))}));
+    lib.Load();
+    CFormularLib::SetInstance(lib.m_pLib.get());
+  }
+  formula_lib_test::LibFolder lib;
+};
+
+QRgb KLineRgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+}  // namespace
+
+TEST(KLineTipsTest, ColourFormulaColoursTheCandles)
+{
+  CKLineTipsFixture f;
+  f.view.SetNodeNumber(40);
+  f.Show(f.stock);
+  ASSERT_TRUE(f.view.SetColorKLineByName(L"FALLING"));
+  const QImage picture = f.Picture();
+  charttest::SavePng(picture, "KLineColourFormula.png");
+  const CArray<CAxisNode, CAxisNode&>& axis = f.view.GetMainRegion()->GetXAxisNodes();
+  // The formula is true on falling bars (their line's colour, none: the rise colour) and false on rising ones (the
+  // fall colour): the colours swap.
+  int checked = 0;
+  for (int i = 30; i < 40; i++) {
+    CNodeData node;
+    ASSERT_TRUE(f.Main()->m_pKLinesShow->GetAt(i, node));
+    int yOpen = 0, yClose = 0;
+    ASSERT_TRUE(f.view.GetKLineCurve()->ValueToY(node.m_fOpen, yOpen, TRUE));
+    ASSERT_TRUE(f.view.GetKLineCurve()->ValueToY(node.m_fClose, yClose, TRUE));
+    const QRgb want = node.m_fClose > node.m_fOpen ? qRgb(60, 255, 60) : qRgb(255, 60, 60);
+    EXPECT_EQ(picture.pixel(axis[i].m_iCenterPixel, (yOpen + yClose) / 2), want) << i;
+    checked++;
+  }
+  EXPECT_EQ(checked, 10);
+  f.view.SetColorKLineFormula(nullptr);
+  EXPECT_FALSE(f.view.HasColorFormula());
+}
+
+TEST(KLineTipsTest, TradingSystemMarksStackBelowTheBar)
+{
+  CKLineTipsFixture f;
+  f.view.SetNodeNumber(20);
+  f.Show(f.stock);
+  f.view.SetTradingSystem(GetChartFormulaEngine()->FindFormular(L"RISING"));
+  const QImage picture = f.Picture();
+  charttest::SavePng(picture, "KLineTradingSystem.png");
+  const CArray<CAxisNode, CAxisNode&>& axis = f.view.GetMainRegion()->GetXAxisNodes();
+  const QRgb red = qRgb(0xF0, 0x30, 0x30);
+  const QRgb green = qRgb(0x20, 0xC0, 0x40);
+  int rising = 0, falling = 0;
+  for (int i = 0; i < 20; i++) {
+    CNodeData node;
+    ASSERT_TRUE(f.Main()->m_pKLinesShow->GetAt(i, node));
+    int yLow = 0, yHigh = 0;
+    ASSERT_TRUE(f.view.GetKLineCurve()->ValueToY(node.m_fLow, yLow, FALSE));
+    ASSERT_TRUE(f.view.GetKLineCurve()->ValueToY(node.m_fHigh, yHigh, FALSE));
+    const int x = axis[i].m_iCenterPixel;
+    if (node.m_fClose > node.m_fOpen) {
+      // ENTERLONG right under the bar, EXITSHORT one mark further down.
+      EXPECT_EQ(picture.pixel(x, yLow + 9), red) << i;
+      EXPECT_EQ(picture.pixel(x, yLow + 16 + 9), red) << i;
+      rising++;
+    } else {
+      // EXITLONG over the bar.
+      EXPECT_EQ(picture.pixel(x, yHigh - 16 + 5), green) << i;
+      falling++;
+    }
+  }
+  EXPECT_GT(rising, 0);
+  EXPECT_GT(falling, 0);
+}
+
+TEST(KLineTipsTest, VolumeAtPriceIsComputedOncePerChange)
+{
+  CKLineTipsFixture f;
+  f.Show(f.stock);
+  f.view.OnCommand(CIoViewKLine::KCmdVolumeAtPrice, 0);
+  ASSERT_TRUE(f.view.IsVolumeAtPrice());
+  QImage picture = f.Picture();
+  charttest::SavePng(picture, "KLineVolumeAtPrice.png");
+  // Once per paint at most (the fixture paints twice, the second time with the axis widths fitted), not once for
+  // each of the seven regions.
+  const int runs = f.view.GetVolumeAtPriceRuns();
+  EXPECT_GE(runs, 1);
+  EXPECT_LE(runs, 2);
+  ASSERT_FALSE(f.view.GetVolumeAtPriceRows().empty());
+  const CRect plot = f.view.GetMainRegion()->GetPlotRect();
+  int rows = 0;
+  for (int y = plot.top; y < plot.bottom; y++)
+    if (picture.pixel(plot.right - 1, y) == qRgb(0x80, 0xFF, 0xFF)) rows++;
+  EXPECT_GT(rows, 10);
+  // Painting again without a change computes nothing.
+  picture = f.Picture();
+  EXPECT_EQ(f.view.GetVolumeAtPriceRuns(), runs);
+  // Scrolling changes the window: computed again, once.
+  f.view.ScrollLeft(20);
+  picture = f.Picture();
+  EXPECT_EQ(f.view.GetVolumeAtPriceRuns(), runs + 1);
+  f.view.OnCommand(CIoViewKLine::KCmdVolumeAtPrice, 0);
+  EXPECT_FALSE(f.view.IsVolumeAtPrice());
+}
+
+TEST(KLineTipsTest, NoVolumeAtPriceInATallPlot)
+{
+  CKLineTipsFixture f(300, 1500);
+  f.Show(f.stock);
+  f.view.SetVolumeAtPrice(true);
+  const QImage picture = f.Picture();
+  const CRect plot = f.view.GetMainRegion()->GetPlotRect();
+  ASSERT_GE(plot.Height(), 1024);
+  EXPECT_TRUE(f.view.GetVolumeAtPriceRows().empty());
+  for (int y = plot.top; y < plot.bottom; y++) ASSERT_NE(picture.pixel(plot.right - 1, y), qRgb(0x80, 0xFF, 0xFF));
+}
+
+TEST(KLineTipsTest, ExpertTradeKinds)
+{
+  CKLineTipsFixture f;
+  f.Show(f.stock);
+  f.view.SetExpertTrade(5);
+  EXPECT_EQ(f.view.GetExpertTradeKind(), 5);
+  EXPECT_FALSE(f.Picture().isNull());
+  f.view.SetExpertTrade(0);
+  EXPECT_EQ(f.view.GetExpertTradeKind(), 0);
+}
