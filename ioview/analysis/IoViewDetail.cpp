@@ -138,6 +138,8 @@ void CIoViewDetail::CreateControls()
   if (!m_GridList.Create(CRect(0, 0, 0, 0), this, 20205, WS_CHILD | WS_VISIBLE | WS_TABSTOP)) return;
   m_GridList.DeleteAllItems();
   m_GridList.EnableSelection(FALSE);
+  // Below the last row the list shows the view's background.
+  m_GridList.SetGridBkColor(GetIoViewColor(ESCBackground));
   m_GridList.SetColumnCount(3);
   m_GridList.SetRowCount(100);
   if (CGridCellBase* cell = m_GridList.GetDefaultCell(FALSE, FALSE))
@@ -551,7 +553,11 @@ void CIoViewDetail::OnIoViewColorChanged()
 {
   CIoViewBase::OnIoViewColorChanged();
   RedrawHeader();
-  if (m_GridList.GetSafeHwnd()) m_GridList.Invalidate(TRUE);
+  if (m_GridList.GetSafeHwnd())
+  {
+    m_GridList.SetGridBkColor(GetIoViewColor(ESCBackground));
+    m_GridList.Invalidate(TRUE);
+  }
 }
 
 BOOL CIoViewDetail::FromXml(TiXmlElement* pElement)

@@ -328,6 +328,7 @@ TEST(DetailView, PicturesWithALongStateAndAShortOne)
   f.view->SetIoViewColor(ESCKeep, RGB(230, 230, 230));
   f.view->SetIoViewColor(ESCVolume, RGB(255, 255, 0));
   f.view->SetIoViewColor(ESCChartAxisLine, RGB(120, 0, 0));
+  f.view->GetList().SetGridBkColor(RGB(0, 0, 0));
   f.Show();
   for (int phase : {0, 2})
   {
