@@ -21,6 +21,8 @@
 #include "ioview/analysis/IoViewDetail.h"
 #include "ioview/price/IoViewPrice.h"
 #include "model/Market.h"
+#include "model/Merch.h"
+#include "model/MerchKLineNode.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/EnumChildWindows.h"
 #include "platform/gui/MessageBox.h"
@@ -272,6 +274,64 @@ TEST_F(ShippedPagesTest, ChipPageNoticesReachTheChipViewOfTheSameGroupOnly)
   notice.m_iKind = 0;
   NotifyChouMaViews(notice);
   EXPECT_EQ(chip->GetKLineView(), nullptr);
+  page->DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// The chip page's chip view follows the bars of its chart as they arrive.
+TEST_F(ShippedPagesTest, ChipPageFollowsTheChartsBars)
+{
+  CMarket* market = nullptr;
+  ASSERT_TRUE(hub.hub.m_MerchManager.FindMarket(1, market) && market);
+  CMerchInfo info;
+  info.m_iMarketId = 1;
+  info.m_StrCode = L"600000";
+  CMerch* merch = market->AddMerch(info);
+  const fs::path file = ShippedFolder() / "筹码分布.cfm";
+  TiXmlDocument doc;
+  ASSERT_TRUE(doc.LoadFile(file.string().c_str(), TIXML_ENCODING_UTF8));
+  auto* page = new CMPIChildFrame;
+  ASSERT_TRUE(page->Create(nullptr, L"qlnx", 0, CRect(0, 0, 800, 600), frame.get()));
+  ASSERT_TRUE(page->FromXml(doc.RootElement()->FirstChildElement("ChildFrame")));
+  CIoViewKLine* kline = nullptr;
+  CIoViewChouMa* chip = nullptr;
+  platform::ForEachChildWindow(page->GetSafeHwnd(), [&](HWND hwnd) {
+    CWnd* wnd = CWnd::FromHandle(hwnd);
+    if (auto* k = dynamic_cast<CIoViewKLine*>(wnd)) kline = k;
+    if (auto* c = dynamic_cast<CIoViewChouMa*>(wnd)) chip = c;
+    return true;
+  });
+  ASSERT_NE(kline, nullptr);
+  ASSERT_NE(chip, nullptr);
+  ASSERT_EQ(kline->GetMerch(), merch);
+  auto put = [&](int n) {
+    merch->m_aKLineNodes.clear();
+    merch->m_aKLineNodes.push_back(std::make_unique<CMerchKLineNode>());
+    CMerchKLineNode* node = merch->m_aKLineNodes.back().get();
+    node->m_eKLineTypeBase = EKTBDay;
+    node->m_iMarketId = 1;
+    node->m_StrCode = L"600000";
+    for (int i = 0; i < n; ++i)
+    {
+      CKLine k;
+      k.m_TimeCurrent = CGmtTime(2026, 1, 1, 0, 0, 0).GetTime() + (int64_t)i * 86400;
+      k.m_fPriceOpen = k.m_fPriceClose = 10.0f + 0.01f * (float)(i % 50);
+      k.m_fPriceHigh = k.m_fPriceClose + 0.2f;
+      k.m_fPriceLow = k.m_fPriceClose - 0.2f;
+      k.m_fVolume = 1000.0f;
+      node->m_aKLines.Add(k);
+    }
+    kline->OnVDataMerchKLineUpdate(merch);
+    iotest::DrainPosted();
+  };
+  put(3);
+  EXPECT_EQ(chip->GetKLineView(), kline);
+  EXPECT_EQ(chip->GetKLines().GetSize(), 3);
+  put(300);
+  EXPECT_EQ(chip->GetKLines().GetSize(), 300);
   page->DestroyWindow();
 }
 
