@@ -373,4 +373,39 @@ TEST(DetailView, PicturesWithALongStateAndAShortOne)
   }
 }
 
+TEST(DetailView, BarEndTimersConfirmOncePerBarAndRearmWhenLate)
+{
+  charttest::CShippedFormulas formulas;
+  CDetailFixture f;
+  CMarket* market = f.stock->m_pMarket;
+  market->m_aRecentTradingDays.Add(CGmtTime(2026, 3, 2, 0, 0, 0));
+  market->m_aRecentTradingDays.Add(CGmtTime(2026, 3, 3, 0, 0, 0));
+  CArray<CKLine> bars = FiveMinuteDay(2);
+  CArray<CKLine> today = FiveMinuteDay(3);
+  for (int i = 0; i < 12; ++i) bars.Add(today[i]);  // 09:30 .. 10:25
+  PutCache(f.stock, EKTBMinute5, bars);
+  f.hub.SetServerTimeForTest(At(3, 10, 26));
+  f.Show();
+  f.view->OnVDataMerchKLineUpdate(f.stock);
+  const T_DetailCycle& c = f.view->GetCycle(0);
+  ASSERT_EQ(c.m_aKLines.GetSize(), 60);
+  ASSERT_EQ(c.m_aStates.GetSize(), 60);
+  EXPECT_EQ(c.m_TimeBarEnd, At(3, 10, 30));
+  // Before the end: nothing.
+  platform::FireWindowTimer(f.view->GetSafeHwnd(), 504);
+  EXPECT_EQ(c.m_aConfirmed.GetSize(), 0);
+  // Within 10 s of the end: one confirmation; a second tick does nothing more.
+  f.hub.SetServerTimeForTest(CGmtTime(At(3, 10, 30).GetTime() + 4));
+  platform::FireWindowTimer(f.view->GetSafeHwnd(), 504);
+  EXPECT_EQ(c.m_aConfirmed.GetSize(), 1);
+  platform::FireWindowTimer(f.view->GetSafeHwnd(), 504);
+  EXPECT_EQ(c.m_aConfirmed.GetSize(), 1);
+  // A late tick re-arms for the bar that holds the last bar now.
+  f.hub.SetServerTimeForTest(At(3, 10, 31));
+  f.view->StartBarEndTimer(0);
+  f.view->Cycle(0).m_TimeBarEnd = At(3, 10, 20);
+  platform::FireWindowTimer(f.view->GetSafeHwnd(), 504);
+  EXPECT_EQ(c.m_TimeBarEnd, At(3, 10, 30));
+}
+
 }  // namespace
