@@ -52,6 +52,8 @@ T_BoardOptions ReportBoardOptions()
   options.iFixedCols = 1;
   options.bGridLines = FALSE;
   options.uMenuId = 0;
+  // The grid's right button posts 1623; the report builds its own menu then (ShowBoardMenu).
+  options.bMenuOnMessage = TRUE;
   options.bRefreshOnTimer = FALSE;
   return options;
 }

@@ -1,7 +1,7 @@
 // The quote report's right-button menu: the first popup of menu 285 with its placeholders removed, filled
 // with the page commands, the list commands of the block (every block but a configured one), the groups,
-// the column schemes and the font commands. The main frame owns the menu, so its commands reach the
-// active view through the frame.
+// the column schemes, the font commands and the block commands (choose a block, block settings). The main
+// frame owns the menu, so its commands reach the active view through the frame.
 
 #include "common/Language.h"
 #include "controls/menu/MenuIconTable.h"
@@ -145,6 +145,10 @@ void CIoViewReport::BuildReportMenu(CNewMenu& menu)
   add(popup, sep);
   add(popup, {L"IoViewReport_1929_0", L"字体放大(&↑)\tCtrl+↑", 34006});
   add(popup, {L"IoViewReport_1932_0", L"字体缩小(&↓)\tCtrl+↓", 34007});
+  // The block commands of the block menu: another block in this report, the block settings.
+  add(popup, sep);
+  add(popup, {nullptr, L"插入报价板块", 32911});
+  add(popup, {nullptr, L"自选板块设置", 32912});
 }
 
 void CIoViewReport::ShowBoardMenu(CPoint ptScreen)

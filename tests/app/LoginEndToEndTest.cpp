@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 
 #include <filesystem>
@@ -29,6 +30,7 @@
 #include "model/Merch.h"
 #include "model/RealtimePrice.h"
 #include "platform/gui/Dialog.h"
+#include "platform/gui/Menu.h"
 #include "ui/BlockSelect.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/FileSystem.h"
@@ -393,8 +395,19 @@ TEST_F(LoginEndToEndTest, StartPageOpensFromTheShippedPagesAndComesBackAfterAClo
       chooser->OnOK();
       return IDOK;
     });
-    frame->SendMessage(WM_COMMAND, 32911, 0);
+    // The user reaches it with the right button on the report's grid: the report's menu offers 32911,
+    // and the frame, the menu's owner, hands the choice to the report.
+    bool offered = false;
+    platform::SetPopupMenuHook([&](const CMenu& menu, int, int) -> UINT {
+      offered = menu.GetMenuState(32911, MF_BYCOMMAND) != (UINT)-1 && menu.GetMenuState(32912, MF_BYCOMMAND) != (UINT)-1;
+      return offered ? 32911u : 0u;
+    });
+    QWidget* grid = report->GetGrid().GetWidget();
+    ASSERT_NE(grid, nullptr);
+    QTest::mouseClick(grid, Qt::RightButton, Qt::NoModifier, QPoint(40, 30));
     EXPECT_TRUE(ProcessUntil([&] { return report->GetBlockType() == EBTMarket; }, 10000));
+    platform::SetPopupMenuHook(nullptr);
+    EXPECT_TRUE(offered) << "the report's right-button menu offers the block chooser";
     CDialog::SetModalTestHook(nullptr);
     EXPECT_EQ(report->GetBlockDesc().m_iId, chosen);
     EXPECT_GT(report->GetRowMerchs().GetSize(), 40);
