@@ -15,6 +15,8 @@
 #include "ioview/MPIChildFrame.h"
 #include "ioview/analysis/IoViewChouMa.h"
 #include "ioview/analysis/IoViewDetail.h"
+#include "model/Merch.h"
+#include "model/MerchKLineNode.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/EnumChildWindows.h"
 #include "tests/app/AppTestFolder.h"
@@ -95,6 +97,19 @@ TEST(AnalysisLiveTest, ChipPageFollowsTheChartAndTheBackTestShowsItsCycles)
   ASSERT_TRUE(states);
   detail->RebuildSignalList(3);
   EXPECT_GT(detail->GetList().GetRowCount(), 0);
+
+  // A 30-minute cycle asks for 1,800 five-minute bars counted back from the server time: they come back whole.
+  detail->SetCurIndex(0);
+  detail->OnCycleCommand(CIoViewDetail::KCmdCycleFirst + 5);
+  EXPECT_EQ(detail->GetCycle(0).m_iInterval, 5);
+  CMerch* merch = kline->GetMerch();
+  auto fiveMinuteBars = [&] {
+    int index = -1;
+    CMerchKLineNode* node = nullptr;
+    return merch->FindMerchKLineNode(EKTBMinute5, index, node) && node ? (int)node->m_aKLines.GetSize() : 0;
+  };
+  EXPECT_TRUE(ProcessUntil([&] { return fiveMinuteBars() >= 1800; }, 30000)) << fiveMinuteBars();
+  EXPECT_TRUE(ProcessUntil([&] { return !detail->GetCycle(0).m_aStates.IsEmpty(); }, 30000));
   page->DestroyWindow();
   iotest::DrainPosted();
 }
