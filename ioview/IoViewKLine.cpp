@@ -5,6 +5,7 @@
 #include "ioview/analysis/IoViewChouMa.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "chart/ChartCurve.h"
 #include "chart/ChartDrawer.h"
@@ -330,7 +331,10 @@ void CIoViewKLine::OnVDataMerchKLineUpdate(CMerch* pMerch)
   for (INT_PTR i = 0; i < m_aMerchDatas.GetSize(); i++) {
     T_MerchNodeUserData* pData = m_aMerchDatas[i];
     if (pData->m_pMerchNode != pMerch) continue;
-    if (pData->bMainMerch) UpdateMainMerchKLine(pData, false);
+    if (pData->bMainMerch)
+      UpdateMainMerchKLine(pData, false);
+    else
+      UpdateSubMerchKLine(pData, false);
   }
   ScheduleRedraw();
 }
@@ -365,8 +369,20 @@ void CIoViewKLine::OnVDataForceUpdate()
 void CIoViewKLine::OnIoViewActive()
 {
   CIoViewChart::OnIoViewActive();
+  PostChouMaNotify(0);
   ScheduleRedraw();
   PostChouMaNotify(0);
+}
+
+bool CIoViewKLine::HasZlmmIndex(T_MerchNodeUserData* pData) const
+{
+  if (!pData) return false;
+  // The marker file in the working folder, which is the data folder.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file("ZLMM", ec)) return false;
+  for (INT_PTR i = 0; i < pData->aIndexs.GetSize(); i++)
+    if (pData->aIndexs[i] && pData->aIndexs[i]->m_strIndexName == L"ZLMM") return true;
+  return false;
 }
 
 void CIoViewKLine::OnIoViewDeactive()

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "app/MainFrame.h"
+#include "common/CommandIds.h"
 #include "ioview/CfmManager.h"
 #include "ioview/FaceScheme.h"
 #include "ioview/IoViewManager.h"
@@ -48,6 +49,9 @@ struct T_ShippedPage
   std::function<void(CMainFrame&, CMPIChildFrame&)> build;
   // Views without a registry record the page holds besides, by class name.
   std::vector<const char*> classes = {};
+  // The page turns the main frame's lock mode on when it opens, so that its views of one group follow one
+  // merchandise.
+  bool lock = false;
 };
 
 CIoViewManager& ContainerOf(CTavrinView* view) { return view->GetIoViewManager(); }
@@ -122,7 +126,7 @@ std::vector<T_ShippedPage> ShippedPages()
   };
   return {
       {"报价列表", 5, {KReport}, single(KReport)},
-      {"买卖盘", 0, {KTrend}, chartWithPrice, {"CIoViewPrice"}},
+      {"买卖盘", 0, {KTrend}, chartWithPrice, {"CIoViewPrice"}, true},
       {"K线分析", 4, {KKLine, KQuote, KTimeSale}, chartWithQuote(KKLine, KTimeSale)},
       {"分时走势", 3, {KTrend, KQuote}, chartWithQuote(KTrend, 0)},
       {"汇澜资讯", 2, {KNews}, single(KNews)},
@@ -188,7 +192,9 @@ TEST_F(ShippedPagesTest, PagesAreBuiltWithTheProgramsWriter)
     info.m_strVersion = L"1.0.0.1";
     info.m_iSystem = shipped.system;
     const fs::path file = out / (std::string(shipped.name) + ".cfm");
+    if (shipped.lock) frame->SendMessage(WM_COMMAND, ID_LOCK_MODE, 0);
     ASSERT_TRUE(CCfmManager::WriteCfmFile(W(file.string()), info, page)) << file;
+    if (shipped.lock) frame->SendMessage(WM_COMMAND, ID_LOCK_MODE, 0);
     page->DestroyWindow();
   }
 }
@@ -209,7 +215,9 @@ TEST_F(ShippedPagesTest, ShippedFilesOpenIntoTheirViews)
     ASSERT_TRUE(doc.LoadFile(file.string().c_str(), TIXML_ENCODING_UTF8));
     auto* page = new CMPIChildFrame;
     ASSERT_TRUE(page->Create(nullptr, L"qlnx", 0, CRect(0, 0, 800, 600), frame.get()));
+    frame->SetLockMode(FALSE);
     ASSERT_TRUE(page->FromXml(doc.RootElement()->FirstChildElement("ChildFrame")));
+    EXPECT_EQ(frame->IsLockMode(), shipped.lock ? TRUE : FALSE);
     // Every view the page is meant to hold is there, by its registry class.
     std::vector<CTavrinView*> mains;
     platform::ForEachChildWindow(page->GetSafeHwnd(), [&](HWND hwnd) {
