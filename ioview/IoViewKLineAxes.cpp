@@ -11,6 +11,7 @@
 #include "common/Language.h"
 #include "common/NumberFormat.h"
 #include "ioview/formula/library/FormularContent.h"
+#include "ioview/IndexParam.h"
 #include "ioview/IoViewKLine.h"
 #include "ioview/IoViewShare.h"
 #include "model/Merch.h"

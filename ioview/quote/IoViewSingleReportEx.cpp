@@ -29,6 +29,7 @@
 #include "model/MmiCommSession.h"
 #include "model/RealtimeLevel2.h"
 #include "model/RealtimePrice.h"
+#include "platform/gui/ClientDC.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/Menu.h"
 
