@@ -2,6 +2,7 @@
 // the page-file attributes, the period commands and the tool bars' operations.
 
 #include "ioview/IoViewKLine.h"
+#include "ioview/analysis/IoViewChouMa.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -370,6 +371,7 @@ void CIoViewKLine::OnIoViewActive()
   CIoViewChart::OnIoViewActive();
   PostChouMaNotify(0);
   ScheduleRedraw();
+  PostChouMaNotify(0);
 }
 
 bool CIoViewKLine::HasZlmmIndex(T_MerchNodeUserData* pData) const
@@ -551,15 +553,18 @@ void CIoViewKLine::ShowLastBarInStrip()
   FillValueStrip(d);
 }
 
-void CIoViewKLine::OnCrossNode(CChartRegion* pRegion, int nIndex, const CNodeData& node, float, float, int bShow)
+void CIoViewKLine::OnCrossNode(CChartRegion* pRegion, int nIndex, const CNodeData& node, float, float fCursorValue,
+                               int bShow)
 {
   T_MerchNodeUserData* pData = MainData();
   if (!pData || !pData->m_pMerchNode) return;
   if (!bShow) {
     ShowLastBarInStrip();
+    PostChouMaNotify(4);
     return;
   }
   if (pRegion != m_pRegionMain) return;
+  PostChouMaNotify(2, fCursorValue, (int32_t)node.m_iID);
   const int full = pData->m_iShowPosInFullList + nIndex;
   if (full < 0 || full >= pData->m_aKLinesFull.GetSize()) return;
   T_StripData d;

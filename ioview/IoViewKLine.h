@@ -264,13 +264,15 @@ public:
   {
     int iKind = 0;
     CIoViewKLine* pView = nullptr;
+    float fPrice = 0.0f;  // kind 2: the price at the cursor
+    int32_t iTime = 0;    // kind 2: the time of the bar under the cursor
   };
   struct T_SaneNodeTip
   {
     CRect rc;
     int iBar = -1;
   };
-  void PostChouMaNotify(int iKind);
+  void PostChouMaNotify(int iKind, float fPrice = 0.0f, int32_t iTime = 0);
   void OnChouMaNotify(T_ChouMaNotify* pNotify);
   int GetChouMaNotifyCount() const { return m_iChouMaNotices; }
   void SetDrawSaneIndex(bool bOn);

@@ -12,6 +12,7 @@
 #include "common/NumberFormat.h"
 #include "ioview/IndexParam.h"
 #include "ioview/formula/library/FormularContent.h"
+#include "ioview/IndexParam.h"
 #include "ioview/IoViewKLine.h"
 #include "ioview/IoViewShare.h"
 #include "model/Merch.h"
