@@ -106,6 +106,8 @@ public:
   void SetText4(CString s) { m_strTexts[3] = s; }
   void SetText5(CString s) { m_strTexts[4] = s; }
   void SetText6(CString s) { m_strTexts[5] = s; }
+  // Text i (0 to 5: name, value and change of the first index, then of the second).
+  CString GetIndexText(int i) const { return i >= 0 && i < 6 ? m_strTexts[i] : CString(); }
   BOOL Draw(CDC* pDC, int nRow, int nCol, CRect rect, BOOL bEraseBkgnd = TRUE) override;
 
 private:

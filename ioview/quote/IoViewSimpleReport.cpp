@@ -7,6 +7,7 @@
 
 #include "common/Language.h"
 #include "common/NumberFormat.h"
+#include "common/UtilTool.h"
 #include "controls/grid/GridCellComplex.h"
 #include "controls/grid/GridCellSys.h"
 #include "controls/menu/MenuIconTable.h"
@@ -247,7 +248,7 @@ void CIoViewSimpleReport::UpdateQuoteCells()
   if (m_GridCtrl.GetRowCount() < KRows || m_GridCtrl.GetColumnCount() < KCols || !m_pMerchXml) return;
   CMerch* merch = m_pMerchXml;
   const int d = merch->m_iSaveDec;
-  CString name = quotepage::MerchDisplayName(merch);
+  CString name = CUtilTool::GetMerchName(merch, 0);
   name.Trim();
   if (CLanguage::Instance()->IsEnglish()) name.Empty();
   SetValue(0, 0, name, kSimpleLeft, ESCStock_Name, FALSE);

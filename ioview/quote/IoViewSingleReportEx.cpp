@@ -29,7 +29,9 @@
 #include "model/MmiCommQuote.h"
 #include "model/MmiCommSession.h"
 #include "model/RealtimeLevel2.h"
+#include "platform/gui/ClientDC.h"
 #include "model/RealtimePrice.h"
+#include "platform/gui/ClientDC.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/Menu.h"
 
@@ -92,26 +94,6 @@ const std::vector<T_SrxBlock>& SrxWarrantBlocks()
 }
 
 }  // namespace
-
-CString TradeKindText(const CTick* pTick)
-{
-  if (!pTick) return CString();
-  switch (pTick->m_iFlag) {
-    case 1: return L"X";
-    case 2: return L"D";
-    case 3: return L"*";
-    case 4: return L"M";
-    case 6: return L"Y";
-    case 7: return L"P";
-    case 8: return L"U";
-    default: break;
-  }
-  switch (pTick->m_iTradeKind) {
-    case 1: return L"B";
-    case 2: return L"A";
-    default: return L" ";
-  }
-}
 
 CIoViewSingleReportEx::CIoViewSingleReportEx()
     : m_GridCtrl(0, 0, 0, 0), m_GridBrokerBuy(0, 0, 0, 0), m_GridBrokerSell(0, 0, 0, 0)
@@ -760,7 +742,13 @@ void CIoViewSingleReportEx::OnVDataRealtimeLevel2Update(CMerch* pMerch)
 void CIoViewSingleReportEx::OnVDataPublicFileUpdate(CMerch* pMerch, int iFileKind)
 {
   (void)iFileKind;
-  if (pMerch && (pMerch == m_pMerchXml || pMerch == m_pUnderlying)) UpdateFinanceCells(TRUE);
+  if (!pMerch || (pMerch != m_pMerchXml && pMerch != m_pUnderlying)) return;
+  // The currency of the header comes with the finance record too.
+  if (pMerch == m_pMerchXml) {
+    UpdateHeader();
+    m_GridCtrl.RedrawCellRange(CCellID(0, 0), CCellID(1, 12));
+  }
+  UpdateFinanceCells(TRUE);
 }
 
 void CIoViewSingleReportEx::OnVDataMerchTimeSalesUpdate(CMerch* pMerch)
@@ -929,8 +917,8 @@ int CIoViewSingleReportEx::UpdateQuoteCells(BOOL bRedraw)
   SetValue(3, 2, FloatToChineseUnitString(price.m_fPriceLow, d, FALSE, TRUE, FALSE), kSrxRight, pf, FALSE);
   SetValue(4, 2, FloatToChineseUnitString(ref, d, FALSE, TRUE, FALSE), kSrxRight, pf, FALSE);
   SetValue(5, 2, FloatToChineseUnitString(price.m_fPriceNew, d, FALSE, TRUE, FALSE), kSrxRight, pf, TRUE);
-  SetValue(6, 2, FloatToShortString(price.m_fVolumeTotal, d, TRUE, TRUE), kSrxRight, pf, TRUE);
-  SetValue(7, 2, FloatToShortString(price.m_fAmount, d, TRUE, TRUE), kSrxRight, pf, TRUE);
+  SetValue(6, 2, FloatToShortString(price.m_fVolumeTotal, d, TRUE, FALSE), kSrxRight, pf, TRUE);
+  SetValue(7, 2, FloatToShortString(price.m_fAmount, d, TRUE, FALSE), kSrxRight, pf, TRUE);
   // 3. The average price.
   SetValue(stock ? 11 : 8, 2, FloatToString(price.m_fPriceAvg, d, FALSE, TRUE, FALSE), kSrxRight,
            GetIoViewColor(ESCSpreadsTrading), FALSE);
@@ -1422,6 +1410,17 @@ void CIoViewSingleReportEx::UpdateBrokerList(BOOL bBuySide)
     }
 }
 
+CString CIoViewSingleReportEx::GetBrokerTitle() const
+{
+  CString name = L" ";
+  if (m_pViewData) {
+    T_BrokerInfo broker;
+    m_pViewData->GetBrokerRecord(m_iBrokerNumber, broker);
+    name = CUtilTool::GetBrokerName(broker);
+  }
+  return CString::Formatted(L"[%04d - %s]", m_iBrokerNumber, name.GetString());
+}
+
 void CIoViewSingleReportEx::DrawBrokerTitle(CDC* pDC)
 {
   if (m_RectBrokerTitle.IsRectEmpty()) return;
@@ -1446,16 +1445,9 @@ void CIoViewSingleReportEx::DrawBrokerTitle(CDC* pDC)
   dc->MoveTo(m_RectBrokerBuy.right, m_RectBrokerBuy.top);
   dc->LineTo(m_RectBrokerBuy.right, m_RectBrokerBuy.bottom);
   dc->SelectObject(oldPen);
-  CString name = L" ";
-  if (m_pViewData) {
-    T_BrokerInfo broker;
-    m_pViewData->GetBrokerRecord(m_iBrokerNumber, broker);
-    name = CUtilTool::GetBrokerName(broker);
-  }
   CRect line(m_RectBrokerTitle.left, m_RectBrokerTitle.top, m_RectBrokerTitle.right,
              m_RectBrokerTitle.top + m_iTitleHeight);
-  const CString title = CString::Formatted(L"[%04d - %s]", m_iBrokerNumber, name.GetString());
-  dc->DrawText(title, &line, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  dc->DrawText(GetBrokerTitle(), &line, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   if (oldFont) dc->SelectObject(oldFont);
   pDC->BitBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, SRCCOPY);
   memory.SelectObject(oldBitmap);

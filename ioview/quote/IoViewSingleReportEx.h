@@ -13,13 +13,6 @@
 #include "ioview/IoViewBase.h"
 #include "ioview/quote/QuotePageShared.h"
 
-class CTick;
-
-// The mark after a latest trade's time: by the trade type 1 "X", 2 "D", 3 "*", 4 "M", 6 "Y", 7 "P", 8 "U";
-// any other type by the direction, 1 (active sell) "B", 2 (active buy) "A", else a blank; empty without a
-// tick.
-CString TradeKindText(const CTick* pTick);
-
 class CIoViewSingleReportEx : public CIoViewBase, public CGridCtrlCB, public IBrokerNameView
 {
   DECLARE_DYNCREATE(CIoViewSingleReportEx)
@@ -94,6 +87,8 @@ public:
   void LeaveBrokerMode(int iMarketId, const CString& StrCode, BOOL bNotify);
   void UpdateBrokerList(BOOL bBuySide);
   void DrawBrokerTitle(CDC* pDC);
+  // The broker view's title: "[number - name]", the name in the interface language.
+  CString GetBrokerTitle() const;
 
   // IBrokerNameView
   BOOL IsShowBrokerNumbers() const override { return m_bShowBrokerNumbers; }

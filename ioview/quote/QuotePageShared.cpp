@@ -8,6 +8,7 @@
 #include "model/Market.h"
 #include "model/MarketIOCTimeInfo.h"
 #include "model/Merch.h"
+#include "model/MerchTimeSales.h"
 #include "model/RealtimePrice.h"
 
 namespace quotepage {
@@ -88,13 +89,6 @@ std::vector<int> LatestDayTicks(CMerch* pMerch, CGmtTime tServer, int iMax)
   return shown;
 }
 
-CString MerchDisplayName(const CMerch* pMerch)
-{
-  if (!pMerch) return CString();
-  if (!pMerch->m_StrText5.IsEmpty()) return pMerch->m_StrText5;
-  return pMerch->m_StrName;
-}
-
 CString CodeWithoutLeadingZeros(const CString& StrCode)
 {
   int i = 0;
@@ -103,3 +97,15 @@ CString CodeWithoutLeadingZeros(const CString& StrCode)
 }
 
 }  // namespace quotepage
+
+CString TradeKindText(const CTick* pTick)
+{
+  if (!pTick) return CString();
+  const CString mark = quotepage::GetTradeTypeMark(pTick->m_iFlag);
+  if (mark != L" ") return mark;
+  switch (pTick->m_iTradeKind) {
+    case 1: return L"B";
+    case 2: return L"A";
+    default: return L" ";
+  }
+}

@@ -42,12 +42,16 @@ CString SpreadText(CViewData* pViewData, CMerch* pMerch, const CRealtimePrice& P
 // without a market or without trading days.
 std::vector<int> LatestDayTicks(CMerch* pMerch, CGmtTime tServer, int iMax);
 
-// The merchandise's name for titles and rows: the first name group's simplified name, else the second's.
-CString MerchDisplayName(const CMerch* pMerch);
 // The code as the compact page shows it: leading "0" characters removed.
 CString CodeWithoutLeadingZeros(const CString& StrCode);
 
 }  // namespace quotepage
+
+class CTick;
+// The mark after a latest trade's time on the grid quote page: by the trade type 1 "X", 2 "D", 3 "*", 4 "M",
+// 6 "Y", 7 "P", 8 "U"; any other type by the direction, 1 (active sell) "B", 2 (active buy) "A", else a
+// blank; empty without a tick.
+CString TradeKindText(const CTick* pTick);
 
 // The quote pages' command that switches the broker queues between names and numbers (the main frame
 // handles it).

@@ -23,7 +23,9 @@
 #include "ioview/IoViewBase.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/MPIChildFrame.h"
+#include "ioview/quote/IoViewSingleReportEx.h"
 #include "ioview/report/IoViewReport.h"
+#include "model/MmiCommExtend.h"
 #include "model/Merch.h"
 #include "platform/gui/Edit.h"
 #include "platform/gui/MessageBox.h"
@@ -199,6 +201,7 @@ protected:
     for (const auto& [market, code, name] : {std::tuple{1, L"600000", L"浦发银行"}, std::tuple{1, L"600036", L"招商银行"},
                                              std::tuple{2, L"00700", L"腾讯控股"}})
       Merch(market, code)->m_StrName = name;
+    Merch(2, L"00700")->m_iInt8 = CMerchInfo::KInfoFlagQuotePage;  // a quote page takes it
     hub->m_HotKeyList.BuildMerchHotKeys(hub->m_MerchManager);
     ASSERT_EQ(hub->GetBrokerTable().LoadBrokerList("<r><l><b c=\"1\" s=\"3,12\"/></l></r>"), 1);
     platform::SetMessageBoxHook([](const platform::MessageBoxRequest&) { return IDOK; });
@@ -509,6 +512,34 @@ TEST_F(KeyBoardFrameTest, ChoiceInAListViewOpensTheSingleMerchandiseViewOfItsCon
   auto* wrong = new CHotKey(CHotKeyList::MakeMerchHotKey(L"000001", L"", 2));
   frame->SendMessage(UM_KEYBOARD_WIZARD_CHOICE, reinterpret_cast<WPARAM>(wrong), 0);
   EXPECT_EQ(single->GetMerch(), Merch(2, L"00700"));
+}
+
+TEST_F(KeyBoardFrameTest, BrokerSeatOpensTheGridQuotePageInItsBrokerView)
+{
+  ASSERT_NE(PageWithView(33351), nullptr);
+  manager.requests.clear();
+  // The wizard's ".12" posts the seat to the frame.
+  frame->SendMessage(UM_MainFrame_BrokerView, 12, 0);
+  iotest::DrainPosted();
+  auto* page = dynamic_cast<CIoViewSingleReportEx*>(frame->GetActiveIoView());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->GetBrokerMode(), 1);
+  EXPECT_EQ(page->GetBrokerNumber(), 12);
+  EXPECT_EQ(page->GetMerch(), nullptr);
+  EXPECT_TRUE(page->GetBrokerGrid(TRUE).IsWindowVisible());
+  EXPECT_FALSE(page->GetGrid().IsWindowVisible());
+  const CMmiReqBrokerBuySell* request = nullptr;
+  for (const auto& r : manager.requests)
+    if (r.type == ECTReqBrokerBuySell) request = dynamic_cast<const CMmiReqBrokerBuySell*>(r.req.get());
+  ASSERT_NE(request, nullptr);
+  ASSERT_EQ(request->m_aMarketIds.GetSize(), 1);
+  EXPECT_EQ(request->m_aMarketIds[0], 2002);
+  EXPECT_EQ(request->m_aBrokerIds[0], 12);
+
+  // The names command reaches the active grid page and is checked from its flag.
+  EXPECT_TRUE(page->IsShowBrokerNumbers());
+  frame->SendMessage(WM_COMMAND, KQuoteCmdShowBrokerNames, 0);
+  EXPECT_FALSE(page->IsShowBrokerNumbers());
 }
 
 TEST_F(KeyBoardFrameTest, WizardOverAPageRendersBlueMerchandiseAndTheSelectedLine)

@@ -51,13 +51,17 @@ TEST(KeyBoardWizardLiveTest, TypedCodeOpensTheWizardByTheCodeBoxAndEnterSwitches
   CViewData* hub = session.Hub();
   ASSERT_TRUE(ProcessUntil([&] { return hub->m_HotKeyList.GetCount() > 100; }, 30000));
 
-  // Two merchandise of a stock market of the synthetic market.
+  // A mainland stock of the synthetic market, and a Hong Kong stock for the grid quote page (which takes
+  // only merchandise flagged for the quote pages).
   std::vector<CMerch*> merchs;
   for (const auto& breed : hub->m_MerchManager.m_aBreeds)
     for (const auto& market : breed->m_aMarkets)
       for (const auto& merch : market->m_aMerchs)
-        if (merchs.size() < 2 && merch->m_StrCode.GetLength() == 6 && merch->m_StrCode.Left(3) == L"600")
+        if (merchs.size() < 1 && merch->m_StrCode.GetLength() == 6 && merch->m_StrCode.Left(3) == L"600")
           merchs.push_back(merch.get());
+  CMerch* hongKong = nullptr;
+  ASSERT_TRUE(hub->m_MerchManager.FindMerch(L"00005", 2002, hongKong));
+  merchs.push_back(hongKong);
   ASSERT_EQ(merchs.size(), 2u);
 
   CMainFrame frame(MakeAppMainFrameEnv());

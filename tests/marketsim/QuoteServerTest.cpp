@@ -6,6 +6,7 @@
 #include "libs/linkhub/PackFrame.h"
 #include "model/MmiCommBase.h"
 #include "model/MmiCommExtend.h"
+#include "model/MmiCommQuote.h"
 #include "model/MerchInfo.h"
 #include "model/MmiCommSession.h"
 #include "platform/core/CodePage.h"
@@ -605,6 +606,75 @@ TEST_F(QuoteServerTest, HongKongListsCarrySpreadTableAndQuoteFlagAndBrokerListsT
   }
   EXPECT_TRUE(separator);
   EXPECT_TRUE(countAboveOne);
+}
+
+TEST_F(QuoteServerTest, HongKongTicksCarryTradeTypesAndWarrantsListTheirUnderlyingFirst)
+{
+  // A whole trading day of a Hong Kong stock: automatched trades (5) and now and then a special one; a
+  // mainland stock's trades carry no type.
+  CSyntheticMarket& market = m_data->Market();
+  const T_SimMerch* hk = market.Catalog().Find(2002, "00005");
+  const T_SimMerch* mainland = market.Catalog().Find(1, "600000");
+  ASSERT_NE(hk, nullptr);
+  ASSERT_NE(mainland, nullptr);
+  const int64_t day = market.CurrentTradingDay(*CMarketCatalog::FindMarketInfo(2002)) - 1;
+  const std::vector<T_SimTick> ticks = market.Ticks(*hk, day, day * 86400000, (day + 1) * 86400000, INT64_MAX);
+  ASSERT_GT(ticks.size(), 100u);
+  int automatched = 0, special = 0;
+  for (const T_SimTick& t : ticks) {
+    if (t.Type == 5) ++automatched;
+    else if (t.Type == 1 || t.Type == 2 || t.Type == 3 || t.Type == 4 || t.Type == 7) ++special;
+    else ADD_FAILURE() << t.Type;
+  }
+  EXPECT_GT(special, 0);
+  EXPECT_GT(automatched, 10 * special);
+  const int64_t mainlandDay = market.CurrentTradingDay(*CMarketCatalog::FindMarketInfo(1)) - 1;
+  for (const T_SimTick& t : market.Ticks(*mainland, mainlandDay, mainlandDay * 86400000, (mainlandDay + 1) * 86400000, INT64_MAX))
+    ASSERT_EQ(t.Type, 0);
+
+  // The type travels in the tick's flag byte, which the client reads as the trade type.
+  auto client = Login();
+  std::string request;
+  platform::ByteWriter(request).U8(7).U16(2002).FixedText("00005", 16).U8(2).U32((uint32_t)m_data->Clock().Now()).U32(400);
+  client->Send(151, request);
+  T_TestPacket p = client->ReadUntil(151);
+  CUnPackItemArray items;
+  ASSERT_EQ(UnPackOnePack((const BYTE*)p.Raw.data(), (long)p.Raw.size(), items), (long)p.Raw.size());
+  auto* sales = dynamic_cast<CMmiRespMerchTimeSales*>(items[0].pMsg);
+  ASSERT_NE(sales, nullptr);
+  ASSERT_GT(sales->m_MerchTimeSales.m_aTicks.GetSize(), 0);
+  for (int i = 0; i < sales->m_MerchTimeSales.m_aTicks.GetSize(); ++i) {
+    const int type = sales->m_MerchTimeSales.m_aTicks[i].m_iFlag;
+    EXPECT_TRUE(type == 5 || type == 1 || type == 2 || type == 3 || type == 4 || type == 7) << type;
+  }
+  delete items[0].pMsg;
+
+  // A warrant's linked list starts with its underlying, then the underlying's other derivatives, uncapped.
+  const T_SimMerch* warrant = nullptr;
+  int derivatives = 0;
+  for (const T_SimMerch& m : market.Catalog().Merchs())
+    if (m.MarketId == 2003 && !m.Underlying.empty()) {
+      int n = 0;
+      for (const T_SimMerch& o : market.Catalog().Merchs())
+        n += o.Underlying == m.Underlying && o.UnderlyingMarket == m.UnderlyingMarket;
+      if (n > derivatives) {
+        derivatives = n;
+        warrant = &m;
+      }
+    }
+  ASSERT_NE(warrant, nullptr);
+  client->Send(155, CSimTestClient::Key(2003, warrant->Code));
+  p = client->ReadUntil(155);
+  CUnPackItemArray links;
+  ASSERT_EQ(UnPackOnePack((const BYTE*)p.Raw.data(), (long)p.Raw.size(), links), (long)p.Raw.size());
+  auto* answer = dynamic_cast<CMmiRespLinkMerch*>(links[0].pMsg);
+  ASSERT_NE(answer, nullptr);
+  ASSERT_EQ(answer->m_aMerchs.GetSize(), derivatives);
+  EXPECT_EQ(answer->m_aMerchs[0].m_iMarketId, warrant->UnderlyingMarket);
+  EXPECT_EQ(answer->m_aMerchs[0].m_StrCode, CString(warrant->Underlying.c_str()));
+  for (int i = 1; i < answer->m_aMerchs.GetSize(); ++i)
+    EXPECT_NE(answer->m_aMerchs[i].m_StrCode, CString(warrant->Code.c_str()));
+  delete links[0].pMsg;
 }
 
 }  // namespace

@@ -248,7 +248,12 @@ void CQuoteAnswers::MerchInfo(T_QuoteSessionState& state, const T_QuoteRequest& 
       const bool hongKong = market && market->IsHongKong();
       if (hongKong)
         bits |= 1u << 15;  // the spread table "1" the spread-table answer serves
-      if (m.Expiry > 0)
+      // Warrants and bull/bear contracts carry no expiry of their own (it would move their listing day): the
+      // list gives each an expiry date one to two years ahead, for the quote pages.
+      int expiry = m.Expiry;
+      if (expiry <= 0 && (m.MarketId == 2003 || m.MarketId == 2004))
+        expiry = (2027 + m.Index % 2) * 10000 + (1 + m.Index % 12) * 100 + 28;
+      if (expiry > 0)
         bits |= 1u << 16;
       if (!m.Underlying.empty())
         bits |= 1u << 18;
@@ -273,7 +278,7 @@ void CQuoteAnswers::MerchInfo(T_QuoteSessionState& state, const T_QuoteRequest& 
       if (bits & (1u << 15))
         marketsim::WriteText(p, "1", cp, 8);
       if (bits & (1u << 16))
-        p.U32((uint32_t)m.Expiry);
+        p.U32((uint32_t)expiry);
       if (bits & (1u << 18))
         marketsim::WriteText(p, m.Underlying, cp, 16);
       if (bits & (1u << 20))
@@ -808,10 +813,21 @@ void CQuoteAnswers::SingleExtras(T_QuoteSessionState& state, const T_QuoteReques
   case linkwire::kLinkMerch:
   {
     // 0 u16 market  2 text 16 code  18 16 zero bytes  34 u16 count; merchandise keys
+    // A stock or index lists its derivatives; a derivative lists its underlying first, then the underlying's
+    // other derivatives. Every one is listed: the quote pages page long lists.
     std::vector<const T_SimMerch*> linked;
+    const T_SimMerch* base = merch;
+    if (!merch->Underlying.empty())
+    {
+      if (const T_SimMerch* underlying = m_market.Catalog().Find(merch->UnderlyingMarket, merch->Underlying))
+      {
+        linked.push_back(underlying);
+        base = underlying;
+      }
+    }
     for (const T_SimMerch& other : m_market.Catalog().Merchs())
     {
-      if (other.Underlying == merch->Code && other.UnderlyingMarket == merch->MarketId && linked.size() < 30)
+      if (&other != merch && other.Underlying == base->Code && other.UnderlyingMarket == base->MarketId)
         linked.push_back(&other);
     }
     for (const auto& [a, h] : m_market.Catalog().AhPairs())

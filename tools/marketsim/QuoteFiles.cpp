@@ -297,6 +297,7 @@ std::string CQuoteFiles::FinanceFile(const T_SimMerch& merch)
     set(2, 15, (double)(h % 300) / 10);
     set(2, 16, 1e6 + (double)(h % 5000) * 1000);
     set(2, 17, (double)(h % 800) / 10);
+    set(2, 18, 5e7 + (double)(h % 400) * 1e6);  // issued amount
   }
   uint32_t masks[4] = {1u << 0 | 1u << 2 | 1u << 3 | 1u << 4, 0, 0, 0};
   for (const auto& [bit, value] : floats)

@@ -160,7 +160,7 @@ void WriteTick(platform::ByteWriter& out, const T_SimTick& tick, int sequence)
   const int ms = (int)(tick.TimeMs - seconds * 1000);
   out.U32((uint32_t)seconds)
     .U16((uint16_t)((ms << 6) | (sequence & 0x3F)))
-    .U8(0)
+    .U8((uint8_t)tick.Type)
     .F32(tick.Price)
     .F32(tick.Volume)
     .F32(tick.Amount)
@@ -215,6 +215,8 @@ void WritePriceRecord(platform::ByteWriter& out, int marketId, std::string_view 
   f(EPF_CapitalFlow, 25, q.CapitalFlow);
   f(EPF_Speed, 26, q.Speed);
   f(EPF_SellAmount, 27, q.SellAmount);
+  if ((fields & EPF_Quarter) && q.Quarter >= 0)
+    values.push_back({28, 1, 0, q.Quarter});
   if (q.AuctionPrice > 0)
   {
     f(EPF_Auction, 30, q.AuctionPrice);

@@ -69,7 +69,7 @@ void WriteMerchKey(platform::ByteWriter& out, int marketId, std::string_view cod
 void WriteKLine(platform::ByteWriter& out, const T_SimBar& bar);
 
 // Tick record, 24 bytes:
-//   0 u32 seconds  4 u16 (milliseconds << 6 | sequence)  6 u8 flag  7 f32 price  11 f32 volume
+//   0 u32 seconds  4 u16 (milliseconds << 6 | sequence)  6 u8 flag (trade type)  7 f32 price  11 f32 volume
 //   15 f32 amount  19 f32 open interest  23 u8 trade kind
 void WriteTick(platform::ByteWriter& out, const T_SimTick& tick, int sequence = 0);
 
@@ -103,6 +103,7 @@ enum E_PriceField : uint64_t
   EPF_CapitalFlow = 1ull << 25,
   EPF_Speed = 1ull << 26,
   EPF_SellAmount = 1ull << 27,
+  EPF_Quarter = 1ull << 28,  // the quarter of the latest earnings report (mainland stocks)
   EPF_Auction = 1ull << 30,  // the opening auction's price and volume (bits 30 and 31), when there is one
   EPF_Book = 1ull << 32,     // buy and sell price and the order-book levels
   EPF_All = ~0ull,

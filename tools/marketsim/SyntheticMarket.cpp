@@ -442,6 +442,15 @@ std::vector<T_SimTick> CSyntheticMarket::MinuteTicks(const T_SimMerch& merch, co
     // The trade side as the terminal reads it: 2 buyer-initiated (an uptick), 1 seller-initiated.
     t.Kind = i == 0 ? (k == 0 ? 0 : (prices[i] >= path.Bars[k - 1].C ? 2 : 1)) : (prices[i] >= prices[i - 1] ? 2 : 1);
   }
+  if (merch.MarketId >= 2000 && merch.MarketId <= 2006)
+  {
+    // Hong Kong trades are automatched (5); now and then one is a special trade (1 off-exchange, 2 odd lot
+    // or special lot, 3 late, 4 manual, 7 previous day).
+    static const int kSpecialTypes[] = {1, 2, 3, 4, 7};
+    CSimRandom types(HashOf(m_catalog.Seed(), (uint64_t)merch.Index, (uint64_t)(path.Day * 2000 + (int64_t)k), 0x54595045));
+    for (T_SimTick& t : ticks)
+      t.Type = types.Uniform() < 0.04 ? kSpecialTypes[types.Below(5)] : 5;
+  }
   if (market.Kind == 0)
   {
     // Mainland futures: the open interest moves with each trade (opened on both sides, closed on both
@@ -544,6 +553,12 @@ T_SimQuote CSyntheticMarket::Quote(const T_SimMerch& merch, int64_t nowMs)
   const double elapsed = (double)(done + (partial.empty() ? 0 : 1)) / (double)path->Minutes.size();
   const double expected = DailyVolume(market, merch) * std::max(elapsed, 0.01);
   q.VolRate = (float)(std::round(volume / expected * 100) / 100);
+  if (!merch.IsIndex && !market.IsFutures() && !market.IsHongKong())
+  {
+    // The latest report is that of the quarter before the present one (January to March: the fourth).
+    const int month = CMarketClock::DateOf(day) / 100 % 100;
+    q.Quarter = ((month - 1) / 3 + 3) % 4;
+  }
   if (!merch.IsIndex && !market.IsFutures())
   {
     q.PE = (float)(std::round(price / Eps(merch) * 100) / 100);

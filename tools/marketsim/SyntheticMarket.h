@@ -38,6 +38,7 @@ struct T_SimTick
   int64_t TimeMs = 0;  // market milliseconds
   float Price = 0, Volume = 0, Amount = 0, Hold = 0;
   int Kind = 0;        // 0 unknown, 2 buyer-initiated, 1 seller-initiated
+  int Type = 0;        // Hong Kong trade type: 5 automatched, 1/2/3/4/7 special trades; 0 elsewhere
 };
 
 struct T_SimLevel
@@ -59,6 +60,8 @@ struct T_SimQuote
   float BuyPrice = 0, SellPrice = 0;
   // The opening auction's equilibrium price and volume (Hong Kong stocks and warrants; 0 otherwise).
   float AuctionPrice = 0, AuctionVolume = 0;
+  // The quarter of the latest earnings report, 0..3 (mainland stocks; -1: not sent).
+  int Quarter = -1;
   int Levels = 0;  // order-book levels carried (0 for indices)
   std::array<T_SimLevel, 10> Bid{}, Ask{};
 };
