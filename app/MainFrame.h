@@ -618,6 +618,8 @@ private:
   void OnAutoLogin();
   void OnUpdater();
   void OnAppAbout();
+  // 帮助 → 免责声明: the disclaimer, modally.
+  void OnResponsibility();
   void OnAppExit();
   void OnToggleBandCommand(UINT id);
   void OnToggleCustomBar(UINT id);

@@ -26,8 +26,10 @@
 #include "model/MmiCommSession.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/ProcessStart.h"
+#include "app/TavrinApp.h"
 #include "platform/gui/MessageBox.h"
 #include "trade/TradeContainerWnd.h"
+#include "ui/DlgResponsibility.h"
 #include "ui/DlgUserBlockManager.h"
 #include "ui/DlgSetupSysFaceCheme.h"
 #include "ui/OptimizeServer.h"
@@ -111,6 +113,8 @@ void CMainFrame::RegisterCommandHandlers()
   AddCommandHandler(ID_UPDATER, &CMainFrame::OnUpdater);
   AddCommandHandler(ID_APP_ABOUT, &CMainFrame::OnAppAbout);
   AddCommandHandler(ID_APP_EXIT, &CMainFrame::OnAppExit);
+  // 帮助 → 免责声明.
+  AddCommandHandler(34812, 34812, [this](UINT) { OnResponsibility(); });
   // 设置 → 公式管理 (Alt+F, and Ctrl+F through the accelerators).
   AddCommandHandler(32921, 32921, [this](UINT) { CDlgFormularManager::RunModal(this); });
   // 自选板块设置 (the report's block menu posts it too).
@@ -400,6 +404,14 @@ void CMainFrame::OnAppAbout()
 {
   CAboutDlg dlg(this);
   dlg.SetAppName(GetAppName());
+  dlg.DoModal();
+}
+
+void CMainFrame::OnResponsibility()
+{
+  CString clauses;
+  if (CTavrinApp* app = AfxGetTavrinApp()) clauses = app->m_SysConfig.m_StrDisclaimer;
+  CDlgResponsibility dlg(GetAppName(), clauses, this);
   dlg.DoModal();
 }
 

@@ -214,6 +214,7 @@ void BuildMainFrameMenu(CMenu& menu)
       {ID_NET_FLOW, L"通讯质量(&M)\tShift+F6", {}},
       kSep,
       {ID_APP_ABOUT, L"关于 本系统(&A)...", {}},
+      {34812, L"免责声明", {}},
       {47073, L"操作说明书下载", {}},
     }},
   });

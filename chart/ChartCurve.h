@@ -100,6 +100,8 @@ public:
 
   int GetAxisMode() const { return m_iAxisMode; }
   BOOL GetAxisY(CPriceToAxisYObject& out) const;
+  // The curve's Y-axis conversion copied out; the curve's axis-ready flag (0 before its range is set).
+  int GetAxisYObject(CPriceToAxisYObject& out) const { return GetAxisY(out) ? 1 : 0; }
   void SetAxisMode(int mode);
   void SetAxisBase(float base, BOOL bApply);
   float GetAxisBase() const { return m_fAxisBase; }

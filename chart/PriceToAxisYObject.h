@@ -30,6 +30,9 @@ public:
   int GetType() const { return m_eType; }
   float GetMin() const { return m_fMin; }
   float GetMax() const { return m_fMax; }
+  // The lower and upper end of the axis range, in axis units.
+  float GetMinAxisValue() const { return m_fMin; }
+  float GetMaxAxisValue() const { return m_fMax; }
   float GetBase() const { return m_fBase; }
   // Where a flat range (min = max) puts every value: the rectangle's top (1) or its bottom (0).
   void SetFlatAtTop(int flatAtTop) { m_bFlatAtTop = flatAtTop; }

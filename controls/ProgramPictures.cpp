@@ -315,6 +315,44 @@ void PaintBlockTreeStrip(QImage* out)
   *out = image;
 }
 
+// The chip view's buttons: bars of a horizontal profile (whole: red and blue halves; older chips: yellow to
+// red bands; recent chips: green to blue bands), and a gear for the settings.
+void PaintChouMaButtons(QImage* out)
+{
+  QImage image = NewPicture(64, 16);
+  QPainter p(&image);
+  const int widths[7] = {4, 8, 12, 10, 6, 11, 5};
+  const QColor whole[2] = {QColor(0x20, 0x50, 0xD0), QColor(0xD0, 0x20, 0x20)};
+  const QColor far[3] = {QColor(0xE0, 0x10, 0x00), QColor(0xF0, 0x80, 0x00), QColor(0xE8, 0xD0, 0x00)};
+  const QColor near[3] = {QColor(0x30, 0xC0, 0x00), QColor(0x10, 0x90, 0x90), QColor(0x10, 0x30, 0xE0)};
+  for (int b = 0; b < 3; ++b) {
+    const int x0 = b * 16 + 1;
+    for (int r = 0; r < 7; ++r) {
+      const QColor c = b == 0 ? whole[r < 3 ? 0 : 1] : (b == 1 ? far[r / 3] : near[r / 3]);
+      p.fillRect(x0, 1 + r * 2, widths[r], 1, c);
+    }
+    p.setPen(QColor(0x40, 0x40, 0x40));
+    p.drawLine(x0 - 1, 0, x0 - 1, 15);
+  }
+  // A gear: a ring with eight teeth.
+  p.setRenderHint(QPainter::Antialiasing, true);
+  const QPointF c(48 + 7.5, 7.5);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0x50, 0x60, 0x70));
+  for (int t = 0; t < 8; ++t) {
+    p.save();
+    p.translate(c);
+    p.rotate(t * 45.0);
+    p.drawRect(QRectF(-1.5, -7.5, 3.0, 4.0));
+    p.restore();
+  }
+  p.drawEllipse(c, 5.0, 5.0);
+  p.setBrush(Qt::white);
+  p.drawEllipse(c, 2.0, 2.0);
+  p.end();
+  *out = image;
+}
+
 // The progress bar's track and fill, one colour band per pixel row.
 void PaintLoginProgress(QImage* out, bool bar)
 {
@@ -389,6 +427,7 @@ void RegisterProgramPictures()
   put(IDB_PNG_ARROW_DOWN, [](QImage* out) { PaintChartArrow(out, false); }, RT_PNG);
   put(IDB_SELFDRAW_MARK_STRIP, PaintSelfDrawMarks);
   put(IDB_BLOCK_TREE_STRIP, PaintBlockTreeStrip);
+  put(IDB_CHOUMA_BUTTONS, PaintChouMaButtons);
   put(IDI_DIALOGCLR_APP, [](QImage* out) { PaintCalculatorIcon(out, 32); }, RT_ICON);
   put(IDI_DIALOGCLR_CAPTION, [](QImage* out) { PaintCalculatorIcon(out, 16); }, RT_ICON);
 }

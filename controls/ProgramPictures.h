@@ -43,6 +43,9 @@
 // colour (a closed folder, an open folder, a block, a leaf, a merchandise).
 #define IDB_BLOCK_TREE_STRIP 287
 
+// The chip distribution's four buttons: a 64 x 16 strip of four 16 x 16 images on white, the mask colour
+// (the whole distribution, the older chips, the recent chips, the settings).
+#define IDB_CHOUMA_BUTTONS 515
 // K-line chart marks (PNG pictures, 16 x 16 on a transparent ground; ioview/KLinePictures.cpp draws them).
 #define IDP_KLINE_TIP_LONG_OPEN 380            // trend signal: long opening (a red arrow up)
 #define IDP_KLINE_TIP_LONG_CLOSE 381           // trend signal: long closing (a blue arrow down)

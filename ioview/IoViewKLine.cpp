@@ -2,8 +2,10 @@
 // the page-file attributes, the period commands and the tool bars' operations.
 
 #include "ioview/IoViewKLine.h"
+#include "ioview/analysis/IoViewChouMa.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "chart/ChartCurve.h"
 #include "chart/ChartDrawer.h"
@@ -329,7 +331,10 @@ void CIoViewKLine::OnVDataMerchKLineUpdate(CMerch* pMerch)
   for (INT_PTR i = 0; i < m_aMerchDatas.GetSize(); i++) {
     T_MerchNodeUserData* pData = m_aMerchDatas[i];
     if (pData->m_pMerchNode != pMerch) continue;
-    if (pData->bMainMerch) UpdateMainMerchKLine(pData, false);
+    if (pData->bMainMerch)
+      UpdateMainMerchKLine(pData, false);
+    else
+      UpdateSubMerchKLine(pData, false);
   }
   ScheduleRedraw();
 }
@@ -364,7 +369,20 @@ void CIoViewKLine::OnVDataForceUpdate()
 void CIoViewKLine::OnIoViewActive()
 {
   CIoViewChart::OnIoViewActive();
+  PostChouMaNotify(0);
   ScheduleRedraw();
+  PostChouMaNotify(0);
+}
+
+bool CIoViewKLine::HasZlmmIndex(T_MerchNodeUserData* pData) const
+{
+  if (!pData) return false;
+  // The marker file in the working folder, which is the data folder.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file("ZLMM", ec)) return false;
+  for (INT_PTR i = 0; i < pData->aIndexs.GetSize(); i++)
+    if (pData->aIndexs[i] && pData->aIndexs[i]->m_strIndexName == L"ZLMM") return true;
+  return false;
 }
 
 void CIoViewKLine::OnIoViewDeactive()
@@ -535,15 +553,18 @@ void CIoViewKLine::ShowLastBarInStrip()
   FillValueStrip(d);
 }
 
-void CIoViewKLine::OnCrossNode(CChartRegion* pRegion, int nIndex, const CNodeData& node, float, float, int bShow)
+void CIoViewKLine::OnCrossNode(CChartRegion* pRegion, int nIndex, const CNodeData& node, float, float fCursorValue,
+                               int bShow)
 {
   T_MerchNodeUserData* pData = MainData();
   if (!pData || !pData->m_pMerchNode) return;
   if (!bShow) {
     ShowLastBarInStrip();
+    PostChouMaNotify(4);
     return;
   }
   if (pRegion != m_pRegionMain) return;
+  PostChouMaNotify(2, fCursorValue, (int32_t)node.m_iID);
   const int full = pData->m_iShowPosInFullList + nIndex;
   if (full < 0 || full >= pData->m_aKLinesFull.GetSize()) return;
   T_StripData d;

@@ -175,6 +175,15 @@ public:
   // its first bar. Returns false for no bars.
   static bool PlaceWindow(int iBars, int iNodeNumber, bool bAtEnd, int iOldFirstIndex, int& iFirst, int& iCount);
   int UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce);
+  // An overlay's bars (ex-rights without volumes, the same period) and its window following the main window in
+  // time. 0 for the main record or nothing to show.
+  int UpdateSubMerchKLine(T_MerchNodeUserData* pData, bool bForce);
+  // Every overlay's window follows the main window again.
+  void RealignOverlays();
+  // The main record's native bars adjusted for ex-rights in the process-wide mode (the native bars themselves
+  // without weights or with mode 2). Kept between rebuilds: cNative (CompareKLines of the old and new native bars)
+  // 1 or 2 adjusts the last bar alone.
+  const CArray<CKLine>& AdjustedNativeBars(T_MerchNodeUserData* pData, int cNative);
   int SetInterval(T_MerchNodeUserData* pData, int iInterval);
   void SetIntervalAll(int iInterval);
   void SetUserCycle(int iKind, int iValue);
@@ -187,6 +196,9 @@ public:
   // The rows of the grid's side-panel layout (nothing for the one-row strip, which has no label cell): 26 for a
   // stock with turnover and circulating shares, 22 otherwise; the amount label reads 持仓量 for futures.
   void UpdateValueStripRows();
+
+  // The marker file "ZLMM" in the working folder and the indicator "ZLMM" shown by the record.
+  bool HasZlmmIndex(T_MerchNodeUserData* pData) const;
 
   // Enter in the main view: on a day chart with the cross cursor the frame shows the history trend of the bar
   // under it; on any other chart nothing. 1 when the frame was asked.
@@ -252,13 +264,15 @@ public:
   {
     int iKind = 0;
     CIoViewKLine* pView = nullptr;
+    float fPrice = 0.0f;  // kind 2: the price at the cursor
+    int32_t iTime = 0;    // kind 2: the time of the bar under the cursor
   };
   struct T_SaneNodeTip
   {
     CRect rc;
     int iBar = -1;
   };
-  void PostChouMaNotify(int iKind);
+  void PostChouMaNotify(int iKind, float fPrice = 0.0f, int32_t iTime = 0);
   void OnChouMaNotify(T_ChouMaNotify* pNotify);
   int GetChouMaNotifyCount() const { return m_iChouMaNotices; }
   void SetDrawSaneIndex(bool bOn);
@@ -388,6 +402,18 @@ protected:
     }
   };
   T_VolumeAtPrice m_VolumeAtPrice;
+  // The main record's adjusted native bars and the terms they were adjusted with.
+  struct T_WeightCache
+  {
+    CArray<CKLine> aBars;
+    const CMerch* pMerch = nullptr;
+    int iMode = -1;
+    int iWeights = 0;
+    uint32_t uiCrc = 0;
+    CGmtTime TimeWeights{0};
+    int iInterval = -1;
+  };
+  T_WeightCache m_WeightCache;
   int m_iChouMaNotices = 0;
   // Axes: the main chart's raw value range, the plot and transform last seen, the fixed-step re-layout guard.
   float m_fRawMax = 0.0f;

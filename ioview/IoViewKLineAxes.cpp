@@ -10,6 +10,7 @@
 #include "chart/NodeSequence.h"
 #include "common/Language.h"
 #include "common/NumberFormat.h"
+#include "ioview/IndexParam.h"
 #include "ioview/formula/library/FormularContent.h"
 #include "ioview/IndexParam.h"
 #include "ioview/IoViewKLine.h"

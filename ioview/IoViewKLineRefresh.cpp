@@ -146,11 +146,14 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
   // The old bars of the period, for the trend signals' comparison.
   CArray<CKLine> oldFinal;
   if (m_bDrawSaneIndex) oldFinal.Copy(pData->m_aKLinesFull);
+  const int cNative = CompareKLines(pData->m_aKLinesCompare, node->m_aKLines);
   ClearMerchData(pData);
   pData->m_aKLinesCompare.Copy(node->m_aKLines);
+  // Ex-rights first (kept between rebuilds: a changed or appended last bar adjusts that bar alone), then the period.
+  const CArray<CKLine>& adjusted = AdjustedNativeBars(pData, cNative);
   CArray<CKLine> finalBars;
-  if (!BuildFinalBars(pData->m_aKLinesCompare, pData->m_eTimeIntervalFull, pData->m_iTimeUserMultipleMinutes,
-                      pData->m_iTimeUserMultipleDays, pMerch, GetWeightType(), true, finalBars))
+  if (!BuildFinalBars(adjusted, pData->m_eTimeIntervalFull, pData->m_iTimeUserMultipleMinutes,
+                      pData->m_iTimeUserMultipleDays, pMerch, 2, true, finalBars))
     finalBars.RemoveAll();
   pData->m_aKLinesFull.Copy(finalBars);
   const bool bSignalRedraw =
@@ -183,6 +186,7 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
   CalcLayoutRegions(FALSE);
   if (!ok) return 0;
   (void)bSignalRedraw;  // the rebuild is redrawn in any case
+  RealignOverlays();
   PostChouMaNotify(3);
   if (m_pRegionMain && !m_pRegionMain->IsActiveCross()) ShowLastBarInStrip();
   SetRedrawFlags(KRedrawAll);
@@ -212,6 +216,7 @@ bool CIoViewKLine::SetShowRange(int iFirst, int iCount)
   }
   pData->UpdateShowData(iFirst, iCount);
   ApplyColorFormula(pData, iFirst, iCount);
+  RealignOverlays();
   CalcLayoutRegions(FALSE);
   SetRedrawFlags(KRedrawAll);
   ScheduleRedraw();
@@ -247,6 +252,8 @@ int CIoViewKLine::SetInterval(T_MerchNodeUserData* pData, int iInterval)
   if (pData->bMainMerch) {
     UpdateMainMerchKLine(pData, false);
     ArmNextBarCheck();
+  } else {
+    UpdateSubMerchKLine(pData, true);
   }
   if (!m_bDrawSaneIndex) m_bFullRecompute = 0;
   return 1;
@@ -275,10 +282,131 @@ void CIoViewKLine::SetUserCycle(int iKind, int iValue)
     if (pData->bMainMerch) {
       m_bFullRecompute = 1;
       UpdateMainMerchKLine(pData, false);
+    } else {
+      UpdateSubMerchKLine(pData, true);
     }
     SetMerchTitle(pData);
   }
   if (iKind == ENTIMinuteUser && iValue >= 1 && iValue <= 720) m_iUserMinutes = iValue;
   if (iKind == ENTIDayUser && iValue >= 1 && iValue <= 364) m_iUserDays = iValue;
   ScheduleRedraw();
+}
+
+int CIoViewKLine::UpdateSubMerchKLine(T_MerchNodeUserData* pData, bool bForce)
+{
+  if (!pData || pData == MainData() || !pData->m_pMerchNode) return 0;
+  CMerch* pMerch = pData->m_pMerchNode;
+  // It no longer waits for the deferred update of the overlays.
+  RemovePendingCmpMerch(pMerch);
+  int built = 0;
+  E_KLineTypeBase base = EKTBDay;
+  int multiple = 1;
+  if (!GetTimeIntervalInfo(pData->m_iTimeUserMultipleMinutes, pData->m_iTimeUserMultipleDays, pData->m_eTimeIntervalFull,
+                           built, base, multiple))
+    return 0;
+  int index = -1;
+  CMerchKLineNode* node = nullptr;
+  if (!pMerch->FindMerchKLineNode(base, index, node) || !node || node->m_aKLines.IsEmpty()) {
+    pData->m_aKLinesCompare.RemoveAll();
+    pData->m_aKLinesFull.RemoveAll();
+    if (pData->m_pKLinesShow) pData->m_pKLinesShow->RemoveAll();
+    return 1;
+  }
+  bool changed = false;
+  const int c = bForce ? 1 : CompareKLines(node->m_aKLines, pData->m_aKLinesCompare);
+  if (c != 0) {
+    pData->m_aKLinesCompare.Copy(node->m_aKLines);
+    // An overlay keeps its volumes as they are.
+    CArray<CKLine> fresh;
+    if (!BuildFinalBars(pData->m_aKLinesCompare, pData->m_eTimeIntervalFull, pData->m_iTimeUserMultipleMinutes,
+                        pData->m_iTimeUserMultipleDays, pMerch, GetWeightType(), false, fresh))
+      fresh.RemoveAll();
+    if (CompareKLines(fresh, pData->m_aKLinesFull) != 0) {
+      pData->m_aKLinesFull.Copy(fresh);
+      changed = true;
+    }
+  }
+  // The overlay slots take the bar 500 places before the last as their reference bar.
+  for (int i = 0; i < T_KLineBParam::KOverlaySlots; i++) {
+    T_KLineBParam::T_OverlaySlot& slot = m_KLineBParam.m_aOverlays[i];
+    if (!slot.m_bUsed || i >= m_aMerchDatas.GetSize()) continue;
+    const CArray<CKLine>& bars = m_aMerchDatas[i]->m_aKLinesFull;
+    if (bars.GetSize() < 500) continue;
+    const CKLine& ref = bars[bars.GetSize() - 500];
+    slot.m_iBaseTime = ref.m_TimeCurrent.GetTime();
+    slot.m_fBaseOpen = ref.m_fPriceOpen;
+  }
+  // The window follows the main window in time.
+  CGmtTime firstTime, lastTime;
+  GetShownTimeRange(firstTime, lastTime);
+  const CArray<CKLine>& bars = pData->m_aKLinesFull;
+  int first = -1, last = -1;
+  for (INT_PTR i = 0; i < bars.GetSize() && first < 0; i++)
+    if (bars[i].m_TimeCurrent >= firstTime) first = (int)i;
+  for (INT_PTR i = bars.GetSize() - 1; i >= 0 && last < 0; i--)
+    if (bars[i].m_TimeCurrent <= lastTime) last = (int)i;
+  if (firstTime.GetTime() > 0 && first >= 0 && last >= first && last < bars.GetSize()) {
+    const int count = last - first + 1;
+    if (!pData->m_pKLinesShow) {
+      pData->m_pKLinesShow = CreateNodes();
+      pData->m_pKLinesShow->SetUserData(pData);
+    }
+    if (changed || first != pData->m_iShowPosInFullList || count != pData->m_iShowCountInFullList) {
+      pData->m_iShowPosInFullList = first;
+      pData->m_iShowCountInFullList = count;
+      pData->UpdateShowData(first, count);
+    }
+    return 1;
+  }
+  if (pData->m_pKLinesShow) pData->m_pKLinesShow->RemoveAll();
+  return 0;
+}
+
+void CIoViewKLine::RealignOverlays()
+{
+  for (INT_PTR i = 0; i < m_aMerchDatas.GetSize(); i++)
+    if (m_aMerchDatas[i] && !m_aMerchDatas[i]->bMainMerch) UpdateSubMerchKLine(m_aMerchDatas[i], false);
+}
+
+const CArray<CKLine>& CIoViewKLine::AdjustedNativeBars(T_MerchNodeUserData* pData, int cNative)
+{
+  CMerch* pMerch = pData->m_pMerchNode;
+  const CArray<CKLine>& native = pData->m_aKLinesCompare;
+  const int mode = GetWeightType();
+  if (!pMerch || mode == 2 || pMerch->m_aWeightDatas.IsEmpty() || IsFuturesLike(pMerch)) {
+    m_WeightCache = T_WeightCache();
+    return native;
+  }
+  const bool forward = mode == 0;
+  T_WeightCache& cache = m_WeightCache;
+  const int n = (int)native.GetSize();
+  const int held = (int)cache.aBars.GetSize();
+  const bool sameTerms = cache.pMerch == pMerch && cache.iMode == mode &&
+                         cache.iWeights == (int)pMerch->m_aWeightDatas.GetSize() &&
+                         cache.uiCrc == pMerch->m_uiWeightCrc && cache.TimeWeights == pMerch->m_TimeWeightData &&
+                         cache.iInterval == pData->m_eTimeIntervalCompare;
+  const bool sameStart = held > 0 && n > 0 && cache.aBars[0].m_TimeCurrent == native[0].m_TimeCurrent;
+  auto adjustOne = [&](const CKLine& bar) {
+    CArray<CKLine> one, out;
+    one.Add(bar);
+    return WeightKLines(one, pMerch->m_aWeightDatas, forward, out, true) && out.GetSize() == 1 ? out[0] : bar;
+  };
+  if (!m_bFullRecompute && sameTerms && sameStart && cNative == 1 && held == n) {
+    cache.aBars[n - 1] = adjustOne(native[n - 1]);
+    return cache.aBars;
+  }
+  if (!m_bFullRecompute && sameTerms && sameStart && cNative == 2 && held == n - 1) {
+    cache.aBars.Add(adjustOne(native[n - 1]));
+    return cache.aBars;
+  }
+  if (!m_bFullRecompute && sameTerms && sameStart && cNative == 0 && held == n) return cache.aBars;
+  cache = T_WeightCache();
+  if (!WeightKLines(native, pMerch->m_aWeightDatas, forward, cache.aBars, true)) cache.aBars.Copy(native);
+  cache.pMerch = pMerch;
+  cache.iMode = mode;
+  cache.iWeights = (int)pMerch->m_aWeightDatas.GetSize();
+  cache.uiCrc = pMerch->m_uiWeightCrc;
+  cache.TimeWeights = pMerch->m_TimeWeightData;
+  cache.iInterval = pData->m_eTimeIntervalCompare;
+  return cache.aBars;
 }

@@ -12,6 +12,7 @@
 #include "controls/ProgramPictures.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewKLine.h"
+#include "ioview/analysis/IoViewChouMa.h"
 #include "ioview/IoViewShare.h"
 #include "ioview/KLineBarEnd.h"
 #include "ioview/KLinePictures.h"
@@ -51,7 +52,7 @@ void CIoViewKLine::LoadImages()
 
 // ---- message 1466 ----------------------------------------------------------------------------------------------
 
-void CIoViewKLine::PostChouMaNotify(int iKind)
+void CIoViewKLine::PostChouMaNotify(int iKind, float fPrice, int32_t iTime)
 {
   if (!GetSafeHwnd()) return;
   static const bool registered = (platform::SetPostedPayloadDeleter(KMsgChouMaNotify, &DropKLineChouMaNotify), true);
@@ -59,13 +60,24 @@ void CIoViewKLine::PostChouMaNotify(int iKind)
   auto* pNotify = new T_ChouMaNotify;
   pNotify->iKind = iKind;
   pNotify->pView = this;
+  pNotify->fPrice = fPrice;
+  pNotify->iTime = iTime;
   if (!PostMessage(KMsgChouMaNotify, 0, reinterpret_cast<LPARAM>(pNotify))) delete pNotify;
 }
 
 void CIoViewKLine::OnChouMaNotify(T_ChouMaNotify* pNotify)
 {
-  // The chip-distribution views of the page take the notice once they exist; until then it is only counted.
-  if (pNotify && pNotify->pView == this) m_iChouMaNotices++;
+  // The chip-distribution views of the page and group take the notice.
+  if (pNotify && pNotify->pView == this)
+  {
+    m_iChouMaNotices++;
+    T_KLineChouMaNotify notice;
+    notice.m_pKLineView = this;
+    notice.m_iKind = pNotify->iKind;
+    notice.m_fPrice = pNotify->fPrice;
+    notice.m_iTime = pNotify->iTime;
+    NotifyChouMaViews(notice);
+  }
   delete pNotify;
 }
 

@@ -149,6 +149,8 @@ namespace {
 // Views without a record: none of them shows a tab bar in the shipped pages, so their tab texts are empty.
 const T_UnregisteredIoView kUnregisteredIoViews[] = {
     {"CIoViewPrice", L"", L"", L""},
+    {"CIoViewChouMa", L"", L"", L""},
+    {"CIoViewDetail", L"", L"", L""},
 };
 
 }  // namespace

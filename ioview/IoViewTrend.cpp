@@ -289,22 +289,6 @@ void CIoViewTrend::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
   Invalidate(FALSE);
 }
 
-void CIoViewTrend::RequestTrendKLines(T_MerchNodeUserData* pData)
-{
-  if (!pData || !pData->m_pMerchNode) return;
-  CGmtTime begin;
-  CGmtTime end;
-  if (!GetTrendTimeRange(begin, end)) return;
-  CMmiReqMerchKLine req;
-  req.m_iMarketId = pData->m_pMerchNode->m_iMarketId;
-  req.m_StrCode = pData->m_pMerchNode->m_StrCode;
-  req.m_eKLineTypeBase = EKTBMinute;
-  req.m_eReqType = ERTTimeRange;
-  req.m_TimeStart = begin;
-  req.m_TimeEnd = end;
-  DoRequestViewData(req);
-}
-
 void CIoViewTrend::RequestViewData()
 {
   for (INT_PTR i = 0; i < m_aMerchDatas.GetSize(); i++) {

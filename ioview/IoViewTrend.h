@@ -25,6 +25,7 @@
 #include "model/MarketIOCTimeInfo.h"
 
 class CMarket;
+class CMerchKLineNode;
 
 // One session of the time axis; day 0 is the oldest day shown.
 struct T_TrendAxisSession
@@ -182,8 +183,24 @@ public:
   void RequestMinuteBS();
   // Renews the side-data push registrations; false when there is nothing to register.
   bool RenewSidePushes();
-  // Sends the minute K-lines of the days shown for a record.
+  // Sends the minute K-lines of the days shown for a record; for the main record the day list is rebuilt from
+  // the day K-lines the model holds.
   void RequestTrendKLines(T_MerchNodeUserData* pData);
+
+  // ---- days (IoViewTrendDays.cpp) ----
+  // A past day; the caller then requests the data.
+  void SetHistoryDay(CGmtTime day);
+  CString GetHistoryTrendTitle(CGmtTime day) const;
+  // 1..20 trading days; reset starts the day list again from the day shown; request asks for the data.
+  void SetTrendDays(int iDays, bool bReset, bool bRequest);
+  // Adds the older days the day K-lines now give and requests their minute K-lines.
+  void ExtendTrendDays();
+  bool CanHalfSession() const;
+  void SetHalfSession(bool bOn);
+  // The main region's title: the name, the days shown or the session of the half-session mode.
+  void UpdateTrendTitle();
+  void SetChildFrameTitle() override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
   // The overlay title of "[name price mark]": built in two steps so that nothing in the name is a format.
   static CString MakeOverlayTitle(const CString& StrName, int iDecimals, float fLatest, float fPrevRefer);
 
@@ -256,6 +273,7 @@ public:
   BOOL IsHalfSession() const { return m_bHalfSession; }
   void SetHalfSessionForTest(BOOL bHalf) { m_bHalfSession = bHalf; }
   void SetTrendDayCountForTest(int n) { m_iTrendDayCount = n; }
+  CString GetMainRegionTitleForTest() const;
   CArray<CMarketIOCTimeInfo, CMarketIOCTimeInfo&>& TrendDayTimesForTest() { return m_aTrendDayTimes; }
   const CArray<CKLine>& GetIntervalKLines() const { return m_aIntervalKLines; }
   // What the interval analysis is handed; until its dialog exists the status line says it is not available.
@@ -266,6 +284,10 @@ public:
   static const CString& VolumeCurveTitle();
 
 protected:
+  // The index of the newest day K-line before the day shown (-1 without one) and the day K-lines.
+  int NewestEarlierDayKLine(const CMerchKLineNode*& pDays) const;
+  // Appends the day of a day K-line when it is older than the oldest day listed; begin takes its start.
+  bool AppendOlderDay(const CKLine& dayKLine, CGmtTime& begin);
   void OpenIntervalAnalysis();
   void MoveCross(int iIndex);
   void NotifyNotAvailable(UINT nID);

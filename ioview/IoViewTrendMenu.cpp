@@ -5,6 +5,7 @@
 #include "chart/ChartCurve.h"
 #include "chart/ChartRegion.h"
 #include "chart/NodeSequence.h"
+#include "chart/SelfDrawTool.h"
 #include "common/EtcConfig.h"
 #include "common/Language.h"
 #include "common/MenuResources.h"
@@ -228,12 +229,16 @@ void CIoViewTrend::OnTrendMenuCommand(UINT nID)
   } else if (nID >= KCmdIndexMenuFirst && nID <= KCmdIndexMenuLast) {
     // The index menu of a region; its lists come with the trend buttons.
   } else if (nID >= KCmdSelfDrawToolFirst && nID <= KCmdSelfDrawToolLast) {
-    NotifyNotAvailable(nID);
+    SelectSelfDrawTool((int)(nID - KCmdSelfDrawToolFirst), this);
   } else if (nID == KCmdSelfDrawDeleteAll) {
     RemoveSelfDrawCurves();
-  } else if (nID == KCmdHalfSession || (nID >= KCmdDaysFirst && nID <= KCmdDaysLast) ||
-             (nID >= KCmdCmpAdd && nID <= KCmdCmpAdd) || (nID >= KCmdTrendIndexFirst && nID <= KCmdTrendIndexLast)) {
-    // Days, half sessions, chosen overlays and the trend indicators come with the chart's extras.
+  } else if (nID == KCmdHalfSession) {
+    SetHalfSession(!m_bHalfSession);
+  } else if (nID >= KCmdDaysFirst && nID <= KCmdDaysLast) {
+    SetHalfSession(false);
+    SetTrendDays((int)(nID - KCmdHalfSession), true, true);
+  } else if (nID == KCmdCmpAdd || (nID >= KCmdTrendIndexFirst && nID <= KCmdTrendIndexLast)) {
+    // Chosen overlays and the trend indicators come with the chart's extras.
     NotifyNotAvailable(nID);
   } else if (nID == KCmdCmpAuto) {
     SetAutoCmpExp(!m_bAutoCmpExp, FALSE);

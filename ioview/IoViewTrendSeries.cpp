@@ -241,6 +241,8 @@ int CIoViewTrend::UpdateMainTrendData()
   T_TrendTradingDayInfo& info = pData->m_TrendTradingDayInfo;
   if (info.m_fPricePrevClose == 0.0f && info.m_fPricePrevAvg == 0.0f) info.RecalcPrice(merch);
   if (info.m_fHoldPrev == 0.0f) info.RecalcHold(merch);
+  // Days still missing from a multi-day chart come as the day K-lines arrive.
+  if (m_aTrendDayTimes.GetSize() < m_iTrendDayCount) ExtendTrendDays();
 
   auto emptyAll = [&]() {
     pData->m_aKLinesCompare.RemoveAll();

@@ -602,13 +602,17 @@ public:
   void ReportRuns(const std::vector<Run>& runs) override
   {
     for (const Run& r : runs)
-      if ((r.run_type == Run::RT_Iteration && r.iterations > 0) || r.aggregate_name == "median")
+      if ((r.run_type == Run::RT_Iteration && r.iterations > 0) || r.aggregate_name == "median" ||
+          r.aggregate_name == "min")
         m_times[r.benchmark_name()] = r.GetAdjustedRealTime();
     ConsoleReporter::ReportRuns(runs);
   }
   double Time(const std::string& name) const
   {
-    auto it = m_times.find(name + "_median");
+    // With repetitions the fastest one: on a machine shared with other work the slower repetitions
+    // measure the other work.
+    auto it = m_times.find(name + "_min");
+    if (it == m_times.end()) it = m_times.find(name + "_median");
     if (it == m_times.end()) it = m_times.find(name);
     return it == m_times.end() ? 0.0 : it->second;
   }
@@ -619,33 +623,39 @@ private:
 
 }  // namespace
 
+// The fastest repetition, beside the mean and the median.
+benchmark::internal::Benchmark* WithMin(benchmark::internal::Benchmark* b)
+{
+  return b->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+}
+
 int main(int argc, char** argv)
 {
   benchmark::Initialize(&argc, argv);
   CheckIndicators();
   CheckCondition();
   for (const Indicator& ind : kIndicators) {
-    benchmark::RegisterBenchmark((std::string("Engine/") + ind.name + "/first").c_str(), BM_Engine, &ind, true)
+    WithMin(benchmark::RegisterBenchmark((std::string("Engine/") + ind.name + "/first").c_str(), BM_Engine, &ind, true))
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((std::string("Engine/") + ind.name + "/repeated").c_str(), BM_Engine, &ind, false)
+    WithMin(benchmark::RegisterBenchmark((std::string("Engine/") + ind.name + "/repeated").c_str(), BM_Engine, &ind, false))
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((std::string("Floor/") + ind.name).c_str(), BM_Floor, &ind)
+    WithMin(benchmark::RegisterBenchmark((std::string("Floor/") + ind.name).c_str(), BM_Floor, &ind))
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((std::string("OnePass/") + ind.name).c_str(), BM_OnePass, &ind)
+    WithMin(benchmark::RegisterBenchmark((std::string("OnePass/") + ind.name).c_str(), BM_OnePass, &ind))
         ->Unit(benchmark::kMillisecond);
   }
   for (const LiveSet& set : kLiveSets) {
-    benchmark::RegisterBenchmark((std::string("Live/") + set.name + "/full").c_str(), BM_LiveFull, &set)
+    WithMin(benchmark::RegisterBenchmark((std::string("Live/") + set.name + "/full").c_str(), BM_LiveFull, &set))
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark((std::string("Live/") + set.name + "/append").c_str(), BM_LivePush, &set, true)
+    WithMin(benchmark::RegisterBenchmark((std::string("Live/") + set.name + "/append").c_str(), BM_LivePush, &set, true))
         ->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark((std::string("Live/") + set.name + "/lastbar").c_str(), BM_LivePush, &set, false)
+    WithMin(benchmark::RegisterBenchmark((std::string("Live/") + set.name + "/lastbar").c_str(), BM_LivePush, &set, false))
         ->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
   }
   const int cores = (int)std::max(1u, std::thread::hardware_concurrency());
   for (int threads : {1, cores}) {
-    benchmark::RegisterBenchmark("Screen/engine", BM_ScreenEngine)->Arg(threads)->UseRealTime()->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("Screen/floor", BM_ScreenFloor)->Arg(threads)->UseRealTime()->Unit(benchmark::kMillisecond);
+    WithMin(benchmark::RegisterBenchmark("Screen/engine", BM_ScreenEngine))->Arg(threads)->UseRealTime()->Unit(benchmark::kMillisecond);
+    WithMin(benchmark::RegisterBenchmark("Screen/floor", BM_ScreenFloor))->Arg(threads)->UseRealTime()->Unit(benchmark::kMillisecond);
   }
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

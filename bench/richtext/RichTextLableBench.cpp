@@ -1,6 +1,6 @@
 // The rich text label on a 20,000-character article (Chinese text with Latin words and punctuation, three
 // fonts, two rules), side by side with Qt in the same run:
-//   (1) Recalc at a usable width of 600 pixels against QTextLayout laying out the same paragraphs at 600;
+//   (1) the whole layout (Recalc forced from the first paragraph) at a usable width of 600 pixels against QTextLayout laying out the same paragraphs at 600;
 //   (2) PlaceText of one 800 x 600 screen against QPainter::drawText of the same rows (the label's own
 //       rows, run by run of one font).
 // The "ratio" counter of each label case is its time over the Qt case's time of the same run.
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "controls/richtext/NewTextLable.h"
+#include "platform/gui/ClientDC.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/GuiApplication.h"
 #include "platform/gui/QtBridge.h"
@@ -100,21 +101,33 @@ struct LaidArticle
     article = Article();
     for (int i = 0; i < 3; ++i) fonts.push_back(BenchFont(i));
     lable.SetLayoutRect(CRect(0, 0, kUsableWidth + 20, 600), CSize(10, 10), CSize(10, 10));
-    int index = 0;
+    // A new label holds one break at 0. Each later paragraph is a break appended after the last index, with
+    // its text put before that break; a rule is appended after the last index the same way.
+    int last = 0;
+    bool first = true;
     for (const BenchParagraph& p : article) {
-      lable.AddText(CString(p.text), index, &fonts[(size_t)p.font], p.font == 1 ? EGTACenter : EGTALeft);
-      index += (int)p.text.size() + 1;
+      const CGraphTextFont* font = &fonts[(size_t)p.font];
+      const int align = p.font == 1 ? EGTACenter : EGTALeft;
+      if (!first) {
+        lable.AddText(L"\n", last, font, align);
+        ++last;
+      }
+      first = false;
+      lable.AddText(CString(p.text), last, font, align);
+      last += (int)p.text.size();
       if (p.ruleAfter) {
-        lable.InsertRule(index, &fonts[0], ELFPMiddle);
-        index += 1;
+        lable.InsertRule(last, &fonts[0], ELFPMiddle);
+        ++last;
       }
     }
+    lastIndex = last;
     lable.Recalc();
   }
 
   std::vector<BenchParagraph> article;
   std::vector<CGraphTextFont> fonts;
   CNewTextLable lable;
+  int lastIndex = 0;
 };
 
 double g_qtLayoutSeconds = 0;
@@ -149,15 +162,19 @@ void BM_QtTextLayout(benchmark::State& state)
   g_qtLayoutSeconds = total / (double)state.iterations();
 }
 
+// Recalc stops at the first paragraph already in place; the whole article laid out again (what a new
+// article costs, character widths measured afresh) is the forced relayout.
 void BM_LableRecalc(benchmark::State& state)
 {
   LaidArticle laid;
+  CClientDC screen(nullptr);
   double total = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    laid.lable.Recalc();
+    laid.lable.Relayout(&screen, 0, TRUE);
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
+  state.counters["chars"] = laid.lable.FindChar(laid.lastIndex) ? laid.lastIndex + 1 : 0;
   const double mean = total / (double)state.iterations();
   if (g_qtLayoutSeconds > 0) state.counters["ratio"] = mean / g_qtLayoutSeconds;
 }
@@ -167,6 +184,7 @@ struct BenchRun
 {
   QString text;
   int font = 0;
+  int row = 0;
   QPoint at;
 };
 
@@ -179,8 +197,8 @@ std::vector<BenchRun> FirstScreenRuns(const LaidArticle& laid)
     for (POSITION cp = line->GetChars().GetHeadPosition(); cp;) {
       const CGraphTextChar* c = line->GetChars().GetNext(cp);
       if (c->GetY() >= 600 || c->GetText() == CString(L"\n")) continue;
-      if (runs.empty() || runs.back().at.y() != c->GetTextTop() || runs.back().font != c->GetFontIndex())
-        runs.push_back(BenchRun{QString(), c->GetFontIndex(), QPoint(10 + c->GetTextLeft(), c->GetTextTop())});
+      if (runs.empty() || runs.back().row != c->GetRow() || runs.back().font != c->GetFontIndex())
+        runs.push_back(BenchRun{QString(), c->GetFontIndex(), c->GetRow(), QPoint(c->GetX(), c->GetY())});
       runs.back().text += platform::ToQString(c->GetText());
     }
   }

@@ -1,5 +1,7 @@
 #include "controls/custom/CheckBtn.h"
 
+#include <QWidget>
+
 #include "platform/gui/DC.h"
 #include "platform/gui/SystemInfo.h"
 #include "platform/gui/TrackMouseEvent.h"
@@ -29,6 +31,8 @@ void CCheckBtn::PreSubclassWindow()
 {
   CButton::PreSubclassWindow();
   ModifyStyle(0, BS_OWNERDRAW);
+  // The pointer moving over the box without a pressed button starts the hover tracking.
+  if (QWidget* widget = GetWidget()) widget->setMouseTracking(true);
 }
 
 int CCheckBtn::SetCheck(BOOL bCheck, BOOL bRedraw)

@@ -1,5 +1,7 @@
 #include "controls/custom/ImageButton.h"
 
+#include <QWidget>
+
 #include <QPushButton>
 
 #include "controls/ControlFont.h"
@@ -33,6 +35,8 @@ void CImageButton::PreSubclassWindow()
   m_bDefault = (GetStyle() & kImageButtonTypeBits) == BS_DEFPUSHBUTTON;
   ModifyStyle(0, BS_OWNERDRAW);
   CButton::PreSubclassWindow();
+  // The pointer moving over the button without a pressed button starts the hover tracking.
+  if (QWidget* widget = GetWidget()) widget->setMouseTracking(true);
 }
 
 void CImageButton::SetButtonInfo(HWND hParent, UINT nID, const CString& caption, UINT uNormalId, UINT uFocusId,

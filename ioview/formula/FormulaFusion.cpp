@@ -48,7 +48,7 @@ constexpr int kFuseBlock = kRecurrenceBlock;
 
 std::atomic<bool> g_fusedPassOn{true};
 
-// Bars s..t-1 of one step: a whole block without a loop branch (see FormulaRecurrence.h).
+// Bars s..t-1 of one step; a whole block with its fixed count, which the compiler unrolls.
 template <class Body>
 inline void ForBars(int s, int t, Body body)
 {
@@ -83,8 +83,8 @@ inline void FusedBinary(const float* a, float av, const float* c, float cv, floa
     ForBars(s, t, [&](int i) { out[i] = op(av, c[i]); });
 }
 
-bool IsConstantId(int id) { return id >= kTokFloatFirst && id < kTokLiteralFirst; }
-bool IsDataId(int id) { return id >= kTokOpen && id <= kTokFromOpen; }
+bool IsFusedConstantId(int id) { return id >= kTokFloatFirst && id < kTokLiteralFirst; }
+bool IsFusedDataId(int id) { return id >= kTokOpen && id <= kTokFromOpen; }
 
 }  // namespace
 
@@ -122,7 +122,6 @@ void CFormularComputeParent::PlanFusion()
   std::vector<T_FusedStep> fused;
   std::vector<int> inputs;
   int trigger = -1;
-  int recurrences = 0;
   const auto pop = [&] {
     T_FuseSymbol s;
     s.unknown = true;
@@ -141,7 +140,7 @@ void CFormularComputeParent::PlanFusion()
       // A variable or line stored before the pass runs; a temporary of a step outside it is not read.
       if (s.via < 0 || s.step >= (trigger >= 0 ? trigger : k)) return -1;
       id = s.via;
-    } else if (!IsConstantId(id) && !IsDataId(id)) {
+    } else if (!IsFusedConstantId(id) && !IsFusedDataId(id)) {
       return -1;
     }
     const auto it = std::find(inputs.begin(), inputs.end(), id);
@@ -150,7 +149,7 @@ void CFormularComputeParent::PlanFusion()
     return -2 - ((int)inputs.size() - 1);
   };
   const auto constant = [](const T_FuseSymbol& s) {
-    return !s.unknown && s.step < 0 && s.via < 0 && IsConstantId(s.leaf) ? s.leaf : -1;
+    return !s.unknown && s.step < 0 && s.via < 0 && IsFusedConstantId(s.leaf) ? s.leaf : -1;
   };
 
   for (size_t k = 0; k < steps.size(); ++k) {
@@ -227,13 +226,15 @@ void CFormularComputeParent::PlanFusion()
       at[k] = (int)fused.size();
       fused.push_back(std::move(f));
       if (trigger < 0) trigger = (int)k;
-      if (op == EFOEma || op == EFOSma) ++recurrences;
     }
     T_FuseSymbol result;
     result.step = (int)k;
     stack.push_back(result);
   }
-  if (recurrences < 2) return;  // one recurrence alone gains nothing
+  // One per-bar step alone gains nothing; chains of per-bar steps keep their values in the first-level
+  // cache block by block instead of streaming whole columns, and a recurrence reads its constant
+  // parameters without a column of them.
+  if (fused.empty() || (fused.size() == 1 && fused[0].op != EFOEma && fused[0].op != EFOSma)) return;
   m_fused = std::move(fused);
   m_fusedAt = std::move(at);
   m_fusedInputs = std::move(inputs);

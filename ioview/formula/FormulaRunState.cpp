@@ -7,10 +7,13 @@ float* CFormulaRunState::T_Column::Reserve(int count)
 {
   count = std::max(count, 1);
   if (count <= capacity) return values.get();
-  // Room for a sixteenth more and at least 256 bars: the next bars of a live chart fit without a copy.
-  const int grown = count + std::max(count / 16, 256);
-  std::unique_ptr<float[]> larger(new float[(size_t)grown]());
-  if (values) std::memcpy(larger.get(), values.get(), sizeof(float) * (size_t)capacity);
+  // Room for an eighth more and at least 256 bars: the next bars of a live chart fit without a copy. The
+  // kept values are copied and only the new room is zeroed.
+  const int grown = count + std::max(count / 8, 256);
+  std::unique_ptr<float[]> larger(new float[(size_t)grown]);
+  const int kept = values ? capacity : 0;
+  if (kept > 0) std::memcpy(larger.get(), values.get(), sizeof(float) * (size_t)kept);
+  std::fill(larger.get() + kept, larger.get() + grown, 0.0f);
   values = std::move(larger);
   capacity = grown;
   return values.get();

@@ -222,6 +222,7 @@ void CFormularComputeParent::PrepareRun()
   m_keptData.assign((size_t)kDataCount, nullptr);
   m_keptConsts.clear();
   m_keptBarsMade = false;
+  m_pricesGathered = false;
   m_barsComputed = 0;
   if (m_state) {
     if (m_state->steps.size() != m_program->steps.size()) {
@@ -551,6 +552,67 @@ float* CFormularComputeParent::GatherColumn(int slot, Field field, bool whole)
   return out;
 }
 
+// The prices and volumes the program reads from the K-lines, gathered in one pass over the K-lines when it
+// reads two or more of them (each column made as GatherColumn makes it, which then finds it made).
+void CFormularComputeParent::GatherKLinePrices()
+{
+  m_pricesGathered = true;
+  static constexpr int kIds[] = {kTokOpen, kTokClose, kTokHigh, kTokLow, kTokVolume, kTokAmount};
+  static constexpr float CKLine::*kMembers[] = {&CKLine::m_fPriceOpen, &CKLine::m_fPriceClose, &CKLine::m_fPriceHigh,
+                                                &CKLine::m_fPriceLow,  &CKLine::m_fVolume,     &CKLine::m_fAmount};
+  bool used[6] = {};
+  int usedCount = 0;
+  for (const T_FormulaStep& step : m_program->steps)
+    if (step.kind == EFSOperand)
+      for (int f = 0; f < 6; ++f)
+        if (step.id == kIds[f] && !used[f]) {
+          used[f] = true;
+          ++usedCount;
+        }
+  if (usedCount < 2 || !m_klines) return;
+  float* outs[6];
+  float CKLine::*members[6];
+  int fields = 0;
+  int start = -1;
+  for (int f = 0; f < 6; ++f) {
+    if (!used[f]) continue;
+    const int slot = kIds[f] - kDataFirst;
+    if (m_state ? m_keptData[(size_t)slot] != nullptr : (bool)m_dataColumns[(size_t)slot]) return;
+    const int from = m_state && m_from > 0 && m_state->dataColumns[(size_t)slot].filled >= m_from ? m_from : 0;
+    if (start >= 0 && from != start) return;  // columns kept to different bars: one by one
+    start = from;
+  }
+  for (int f = 0; f < 6; ++f) {
+    if (!used[f]) continue;
+    const int slot = kIds[f] - kDataFirst;
+    float* out;
+    if (m_state) {
+      CFormulaRunState::T_Column& kept = m_state->dataColumns[(size_t)slot];
+      out = kept.Reserve(barCount);
+      kept.filled = barCount;
+      m_keptData[(size_t)slot] = out;
+    } else {
+      m_dataColumns[(size_t)slot] = m_pool.AcquireToOverwrite();
+      out = m_dataColumns[(size_t)slot].get();
+    }
+    if (start == 0) std::fill(out, out + firstBar, 0.0f);
+    outs[fields] = out;
+    members[fields++] = kMembers[f];
+  }
+  // A chunk of K-lines at a time, field by field: the chunk comes from memory once and stays in the
+  // first-level cache for the other fields.
+  const CKLine* k = m_klines;
+  constexpr int kChunk = 256;
+  for (int i0 = std::max(start, firstBar); i0 < barCount; i0 += kChunk) {
+    const int i1 = std::min(i0 + kChunk, barCount);
+    for (int f = 0; f < fields; ++f) {
+      float* out = outs[f];
+      const float CKLine::*member = members[f];
+      for (int i = i0; i < i1; ++i) out[i] = k[i].*member;
+    }
+  }
+}
+
 // The values of a data variable over the run, or null with available false when the engine has none.
 float* CFormularComputeParent::DataColumn(int id, bool& available)
 {
@@ -561,6 +623,7 @@ float* CFormularComputeParent::DataColumn(int id, bool& available)
   // A bar field, read from the records or straight from the K-lines.
   const auto field = [&](float T_FormulaBar::*bar, float CKLine::*kline) {
     if (records) return GatherColumn(slot, [&](int i) { return records[i].*bar; });
+    if (k && !m_pricesGathered) GatherKLinePrices();
     if (k) return GatherColumn(slot, [&](int i) { return k[i].*kline; });
     return ConstantColumn(0.0f);
   };

@@ -287,6 +287,8 @@ private:
   float* DataColumn(int id, bool& available);
   // `whole`: every bar's value may differ from the previous run's (filled afresh in a run that goes on).
   template <class Field> float* GatherColumn(int slot, Field field, bool whole = false);
+  void GatherKLinePrices();
+  bool m_pricesGathered = false;
   int64_t BarTime(int i) const;
   static BuiltinHandler OperatorHandler(int id);
   static BuiltinHandler BuiltinHandlerOf(int id);

@@ -838,6 +838,12 @@ BOOL CDC::LineTo(int x, int y)
   const QPoint from = m_impl->st.pos;
   const QPoint to(x, y);
   m_impl->st.pos = to;
+  if (m_impl->inPath) {
+    if (m_impl->path->elementCount() == 0 || m_impl->path->currentPosition() != QPointF(from))
+      m_impl->path->moveTo(from);
+    m_impl->path->lineTo(to);
+    return TRUE;
+  }
   if (from == to) return TRUE;
   if (m_impl->st.pen.lopnWidth.x <= 1)
     m_impl->Stroke([&](QPainter& p) { DrawThinLine(p, from, to); });
@@ -993,6 +999,11 @@ BOOL CDC::Polygon(const POINT* lpPoints, int nCount)
   if (!lpPoints || nCount < 2) return FALSE;
   QPolygon poly;
   for (int i = 0; i < nCount; ++i) poly << QPoint(lpPoints[i].x, lpPoints[i].y);
+  if (m_impl->inPath) {
+    m_impl->path->addPolygon(poly);
+    m_impl->path->closeSubpath();
+    return TRUE;
+  }
   const Qt::FillRule rule = m_impl->st.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill;
   m_impl->FillInterior([&](QPainter& p) { p.drawPolygon(poly, rule); });
   m_impl->Stroke([&](QPainter& p) { p.drawPolygon(poly, rule); });
@@ -1021,6 +1032,59 @@ BOOL CDC::PolyPolygon(const POINT* lpPoints, const INT* lpPolyCounts, int nCount
   m_impl->Stroke([&](QPainter& p) {
     for (const QPolygon& poly : outlines) p.drawPolygon(poly);
   });
+  return TRUE;
+}
+
+// Path bracket -----------------------------------------------------------------------------------------
+
+BOOL CDC::BeginPath()
+{
+  m_impl->inPath = true;
+  m_impl->path.emplace();
+  return TRUE;
+}
+
+BOOL CDC::EndPath()
+{
+  if (!m_impl->inPath) return FALSE;
+  m_impl->inPath = false;
+  return TRUE;
+}
+
+BOOL CDC::AbortPath()
+{
+  m_impl->inPath = false;
+  m_impl->path.reset();
+  return TRUE;
+}
+
+BOOL CDC::FillPath()
+{
+  if (m_impl->inPath || !m_impl->path) return FALSE;
+  QPainterPath area = std::move(*m_impl->path);
+  m_impl->path.reset();
+  area.setFillRule(m_impl->st.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+  m_impl->FillInterior([&](QPainter& p) { p.drawPath(area); });
+  return TRUE;
+}
+
+BOOL CDC::StrokePath()
+{
+  if (m_impl->inPath || !m_impl->path) return FALSE;
+  const QPainterPath area = std::move(*m_impl->path);
+  m_impl->path.reset();
+  m_impl->Stroke([&](QPainter& p) { p.drawPath(area); });
+  return TRUE;
+}
+
+BOOL CDC::StrokeAndFillPath()
+{
+  if (m_impl->inPath || !m_impl->path) return FALSE;
+  QPainterPath area = std::move(*m_impl->path);
+  m_impl->path.reset();
+  area.setFillRule(m_impl->st.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+  m_impl->FillInterior([&](QPainter& p) { p.drawPath(area); });
+  m_impl->Stroke([&](QPainter& p) { p.drawPath(area); });
   return TRUE;
 }
 

@@ -426,6 +426,15 @@ public:
   BOOL Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
   BOOL Arc(LPCRECT lpRect, POINT ptStart, POINT ptEnd);
   BOOL Polygon(const POINT* lpPoints, int nCount);
+  // The path bracket: polygons and lines drawn between BeginPath and EndPath form one path (logical
+  // coordinates), which FillPath fills with the brush, StrokePath outlines with the pen and
+  // StrokeAndFillPath does both; each of the three discards the path. FALSE without a closed path.
+  BOOL BeginPath();
+  BOOL EndPath();
+  BOOL AbortPath();
+  BOOL FillPath();
+  BOOL StrokePath();
+  BOOL StrokeAndFillPath();
   BOOL PolyPolygon(const POINT* lpPoints, const INT* lpPolyCounts, int nCount);
 
   // Fills and frames (not affected by ROP2).

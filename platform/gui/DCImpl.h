@@ -11,6 +11,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRegion>
 #include <QTransform>
 
@@ -90,6 +91,10 @@ struct CDC::Impl
   QRect clipBox;  // bounding rectangle of EffectiveClip, device coordinates
   DcState st;
   std::vector<DcState> saved;
+  // The path bracket: between BeginPath and EndPath, polygons and lines are collected here instead of drawn;
+  // FillPath, StrokePath and StrokeAndFillPath draw the closed path and discard it.
+  bool inPath = false;
+  std::optional<QPainterPath> path;
 
   ~Impl();
 

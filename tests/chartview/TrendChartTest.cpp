@@ -18,7 +18,10 @@
 #include "common/EtcConfig.h"
 #include "model/MmiCommExtend.h"
 #include "model/MmiCommQuote.h"
+#include "chart/SelfDrawTool.h"
+#include "platform/gui/Keys.h"
 #include "platform/gui/Menu.h"
+#include "platform/gui/WndInternal.h"
 #include "tests/chartview/ChartViewTestSupport.h"
 #include "tests/hub/ViewDataTestSupport.h"
 
@@ -404,7 +407,7 @@ TEST(TrendChartTest, RequestsAndTheDayChange)
   const auto* minute = dynamic_cast<const CMmiReqMerchKLine*>(klines[1].req.get());
   ASSERT_NE(minute, nullptr);
   EXPECT_EQ(minute->m_eKLineTypeBase, EKTBMinute);
-  EXPECT_EQ(minute->m_TimeStart, TrendAt(14, 9, 30));
+  EXPECT_EQ(minute->m_TimeStart, TrendAt(14, 8, 30));  // from the initialisation time
   EXPECT_EQ(f.view.GetTrendDayCount(), 1);
 
   // 23:59:59 after the initialisation time is still the day; one second later the next day begins.
@@ -911,4 +914,212 @@ TEST(TrendChartTest, RenderedIndexChart)
   const CArray<CAxisNode, CAxisNode&>& nodes = f.view.m_pRegionMain->GetXAxisNodes();
   ASSERT_EQ(nodes.GetSize(), 240);
   EXPECT_GT(nodes[0].m_iStartPixel, f.view.m_pRegionMain->GetPlotRect().left + 1);
+}
+
+namespace {
+
+// The model's day K-lines of 600000, one per listed day (stamped at the day's start).
+void SetDayBars(CTrendFixture& f, std::vector<int> days)
+{
+  auto node = std::make_unique<CMerchKLineNode>();
+  node->m_iMarketId = 1;
+  node->m_StrCode = L"600000";
+  node->m_eKLineTypeBase = EKTBDay;
+  for (int d : days) node->m_aKLines.Add(TrendBar(TrendAt(d, 0, 0), 10.0f));
+  for (auto it = f.merch->m_aKLineNodes.begin(); it != f.merch->m_aKLineNodes.end(); ++it)
+    if ((*it)->m_eKLineTypeBase == EKTBDay) {
+      f.merch->m_aKLineNodes.erase(it);
+      break;
+    }
+  f.merch->m_aKLineNodes.push_back(std::move(node));
+}
+
+// The days listed by the chart, newest first, as days of the month.
+std::vector<int> ListedDays(CIoViewTrend& view)
+{
+  std::vector<int> out;
+  for (INT_PTR i = 0; i < view.GetTrendDayTimes().GetSize(); i++)
+    out.push_back(view.GetTrendDayTimes()[i].m_TimeOpen.m_Time.GetDay());
+  return out;
+}
+
+bool SendKey(CIoViewTrend& view, UINT message, UINT key)
+{
+  MSG msg{view.GetSafeHwnd(), message, (WPARAM)key, 0};
+  return view.PreTranslateMessage(&msg) != FALSE;
+}
+
+}  // namespace
+
+TEST(TrendChartTest, DaysChainBackThroughTheDayKLines)
+{
+  struct Case
+  {
+    const char* name;
+    std::vector<int> dayBars;
+    int days;
+    std::vector<int> listed;
+    CGmtTime requestFrom;
+  };
+  const Case cases[] = {
+    {"today's day K-line present", {10, 11, 14}, 3, {14, 11, 10}, TrendAt(10, 8, 30)},
+    {"today's day K-line missing", {10, 11}, 3, {14, 11, 10}, TrendAt(10, 8, 30)},
+    {"fewer day K-lines than days", {11}, 5, {14, 11}, TrendAt(11, 8, 30)},
+    {"no day K-lines yet", {}, 5, {14}, TrendAt(14, 8, 30)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CTrendFixture f;
+    f.MorningBars();
+    SetDayBars(f, c.dayBars);
+    f.Show();
+    f.manager.requests.clear();
+    f.view.SetTrendDays(c.days, true, true);
+    EXPECT_EQ(f.view.GetTrendDayCount(), c.days);
+    EXPECT_EQ(ListedDays(f.view), c.listed);
+    const auto klines = f.KLineRequests();
+    ASSERT_EQ(klines.size(), 2u);
+    const auto* minute = dynamic_cast<const CMmiReqMerchKLine*>(klines[1].req.get());
+    ASSERT_NE(minute, nullptr);
+    EXPECT_EQ(minute->m_eKLineTypeBase, EKTBMinute);
+    EXPECT_EQ(minute->m_TimeStart, c.requestFrom);
+    EXPECT_EQ(minute->m_TimeEnd, TrendAt(14, 8, 30) + CGmtTimeSpan(0, 23, 59, 59));
+    const CString title = f.view.GetMainRegionTitleForTest();
+    if (c.listed.size() > 1)
+      EXPECT_EQ(title, CString::Formatted(L"浦发银行【最近%d日分时】", (int)c.listed.size()));
+    else
+      EXPECT_EQ(title, CString(L"浦发银行"));
+  }
+
+  // The day K-lines arrive later: the next K-line update extends the list and asks for the older minutes.
+  CTrendFixture f;
+  f.MorningBars();
+  f.Show();
+  f.view.SetTrendDays(3, true, true);
+  EXPECT_EQ(ListedDays(f.view), std::vector<int>{14});
+  f.manager.requests.clear();
+  SetDayBars(f, {10, 11});
+  f.view.OnVDataMerchKLineUpdate(f.merch);
+  EXPECT_EQ(ListedDays(f.view), (std::vector<int>{14, 11, 10}));
+  const auto klines = f.KLineRequests();
+  ASSERT_EQ(klines.size(), 1u);
+  EXPECT_EQ(dynamic_cast<const CMmiReqMerchKLine*>(klines[0].req.get())->m_TimeStart, TrendAt(10, 8, 30));
+  // The series spans the three days' minutes.
+  EXPECT_EQ(f.view.GetMainRegionTitleForTest(), CString(L"浦发银行【最近3日分时】"));
+}
+
+TEST(TrendChartTest, DayKeysAndMenuCommands)
+{
+  CTrendFixture f;
+  f.MorningBars();
+  SetDayBars(f, {3, 4, 7, 8, 9, 10, 11});
+  f.Show();
+  // Alt+0 asks for ten days; Ctrl+Up at ten and Ctrl+Down at one change nothing and are consumed.
+  EXPECT_TRUE(SendKey(f.view, WM_SYSCHAR, '0'));
+  EXPECT_EQ(f.view.GetTrendDayCount(), 10);
+  {
+    platform::detail::KeyModifiersScope ctrl(Qt::ControlModifier);
+    EXPECT_TRUE(SendKey(f.view, WM_KEYDOWN, VK_UP));
+    EXPECT_EQ(f.view.GetTrendDayCount(), 10);
+    EXPECT_TRUE(SendKey(f.view, WM_KEYDOWN, VK_DOWN));
+    EXPECT_EQ(f.view.GetTrendDayCount(), 9);
+  }
+  EXPECT_TRUE(SendKey(f.view, WM_SYSCHAR, '1'));
+  EXPECT_EQ(f.view.GetTrendDayCount(), 1);
+  {
+    platform::detail::KeyModifiersScope ctrl(Qt::ControlModifier);
+    EXPECT_TRUE(SendKey(f.view, WM_KEYDOWN, VK_DOWN));
+    EXPECT_EQ(f.view.GetTrendDayCount(), 1);
+  }
+  // Without Ctrl the arrows are the cross cursor's, not the days'.
+  SendKey(f.view, WM_KEYDOWN, VK_UP);
+  EXPECT_EQ(f.view.GetTrendDayCount(), 1);
+  // F8 is the chart's (the tick chart), ';' only with limit prices.
+  EXPECT_TRUE(SendKey(f.view, WM_KEYDOWN, VK_F8));
+  EXPECT_TRUE(SendKey(f.view, WM_KEYDOWN, VK_OEM_1));
+  f.merch->m_StrName = L"N新股";
+  EXPECT_FALSE(SendKey(f.view, WM_KEYDOWN, VK_OEM_1));
+  f.merch->m_StrName = L"浦发银行";
+
+  // The menu: 5日分时, then 半场分时 at 10:00 names the morning session; 今日分时 leaves it.
+  f.view.OnTrendMenuCommand(35155);
+  EXPECT_EQ(f.view.GetTrendDayCount(), 5);
+  EXPECT_EQ(f.view.GetTrendDayTimes().GetSize(), 5);
+  f.view.OnTrendMenuCommand(35150);
+  EXPECT_TRUE(f.view.IsHalfSession());
+  EXPECT_EQ(f.view.GetTrendDayCount(), 1);
+  EXPECT_EQ(f.view.GetMainRegionTitleForTest(), CString(L"浦发银行 【时间段 09:30--11:30】"));
+  EXPECT_TRUE(SendKey(f.view, WM_SYSCHAR, '-'));
+  EXPECT_FALSE(f.view.IsHalfSession());
+  EXPECT_EQ(f.view.GetMainRegionTitleForTest(), CString(L"浦发银行"));
+  // The self-draw tools of the menu choose the program's drawing tool.
+  f.view.OnTrendMenuCommand(33498);
+  EXPECT_EQ(CSelfDrawState::Instance().GetTool(), 1);
+  SelectSelfDrawTool(-1, nullptr);
+
+  // Half-session mode before the day's initialisation time: no session, the title stays.
+  f.hub.SetServerTimeForTest(TrendAt(14, 8, 0));
+  f.view.SetHalfSession(true);
+  EXPECT_EQ(f.view.GetMainRegionTitleForTest(), CString(L"浦发银行"));
+}
+
+TEST(TrendChartTest, HistoryDayTitle)
+{
+  CTrendFixture f;
+  f.MorningBars();
+  f.Show();
+  // 13 December 2026 is a Sunday.
+  EXPECT_EQ(f.view.GetHistoryTrendTitle(TrendAt(13, 0, 0)),
+            CString(L"历史分时: 浦发银行(600000) 2026年12月13日 星期日  PageUp/Down键查看前后一天分时"));
+  f.view.SetHistoryDay(TrendAt(11, 0, 0));
+  EXPECT_EQ(f.Main()->m_TrendTradingDayInfo.m_MarketIOCTime.m_TimeOpen.m_Time, TrendAt(11, 9, 30));
+  // In history mode the half-session key is not the chart's.
+  EXPECT_FALSE(SendKey(f.view, WM_SYSCHAR, '-'));
+}
+
+TEST(TrendChartTest, RenderedThreeDayChart)
+{
+  CTrendFixture f(900, 600);
+  std::vector<CKLine> bars;
+  float price = 10.0f;
+  for (int d : {10, 11, 14})
+    for (int m = 0; m < 240; m++) {
+      if (d == 14 && m > 30) break;
+      const int minute = m < 120 ? 570 + m : 780 + (m - 120);
+      price += (float)(((m * 7 + d) % 13) - 6) * 0.002f;
+      bars.push_back(TrendBar(TrendAt(d, 0, 0) + CGmtTimeSpan((int64_t)minute * 60), price, 100.0f + (m * 37) % 400,
+                              10.0f + (price - 10.0f) * 0.5f));
+    }
+  f.SetMinuteBars(bars);
+  SetDayBars(f, {10, 11});
+  f.Show();
+  f.view.SetTrendDays(3, true, false);
+  for (int pass = 0; pass < 2; pass++) {
+    f.view.UpdateAxisLayout(FALSE);
+    f.view.SetRedrawFlags(0x70000000);
+    f.view.DrawChart();
+    charttest::Drain();
+    f.view.FitAxisSizes();
+  }
+  const QImage picture = charttest::Snapshot(&f.view);
+  charttest::SavePng(picture, "TrendChartThreeDays.png");
+  const CArray<CAxisNode, CAxisNode&>& nodes = f.view.m_pRegionMain->GetXAxisNodes();
+  ASSERT_EQ(nodes.GetSize(), 720);
+  EXPECT_EQ(f.Main()->m_pKLinesShow->GetSize(), 240 * 2 + 31);
+  // The day separators: the second and third days start with a solid division labelled with their date.
+  int separators = 0;
+  for (INT_PTR i = 0; i < f.view.m_pRegionMain->GetXDivides().GetSize(); i++) {
+    const CAxisDivide& d = f.view.m_pRegionMain->GetXDivides()[i];
+    if (d.m_StrText == L"12/11" || d.m_StrText == L"12/14") {
+      separators++;
+      EXPECT_EQ(d.m_iLineKind, 1);
+      const int x = d.m_iPosPixel;
+      const CRect plot = f.view.m_pRegionMain->GetPlotRect();
+      int red = 0;
+      for (int y = plot.top + 2; y < plot.bottom - 2; y++)
+        if (picture.pixel(x, y) == qRgb(160, 0, 0)) red++;
+      EXPECT_GT(red, plot.Height() / 2) << "no separator line at " << x;
+    }
+  }
+  EXPECT_EQ(separators, 2);
 }

@@ -362,6 +362,21 @@ TEST_F(OwnerDrawnControlsTest, ImageButtonHoverComesFromTracking)
   EXPECT_TRUE(guitest::ProcessUntil([&] { return button.IsHover() != FALSE; }));
 }
 
+TEST_F(OwnerDrawnControlsTest, PointerMovingOverTheButtonsWithoutPressingStartsTheirHover)
+{
+  // The desktop's own mouse moves (no button down), not messages sent by hand.
+  CImageButton button;
+  ASSERT_TRUE(button.Create(L"登录", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(20, 20, 140, 52), &m_parent, 1109));
+  button.SetButtonInfo(m_parent.m_hWnd, 1109, L"登录", IDP_LOGIN_BUTTON, IDP_LOGIN_BUTTON_ACTIVE, IDP_LOGIN_BUTTON_ACTIVE);
+  CCheckBtn check;
+  ASSERT_TRUE(check.Create(L"主力", WS_CHILD | WS_VISIBLE | BS_CHECKBOX, CRect(20, 60, 120, 80), &m_parent, 1200));
+  guitest::Drain();
+  QTest::mouseMove(button.GetWidget(), QPoint(30, 10));
+  EXPECT_TRUE(guitest::ProcessUntil([&] { return button.IsHover() != FALSE; }));
+  QTest::mouseMove(check.GetWidget(), QPoint(5, 8));
+  EXPECT_TRUE(guitest::ProcessUntil([&] { return check.IsHover() != FALSE; }));
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // CFontClrLable
 

@@ -120,6 +120,8 @@ TEST(FormulaFusion, TextsGiveTheStepByStepBits)
       {L"a:ema(ref(c,0),3)+ema(ref(c,40),2);b:ema(c,1)+ema(c,2.5)-sma(c,2,1);", {}},
       // Five recurrences at one level, then more on top of them.
       {L"a:ema(c,2)+ema(c,3)+ema(c,4)+ema(c,5)+ema(c,6);b:sma(a,3,1)+sma(a,5,2)+sma(a,7,3)+ema(a,4)+sma(a,9,1);", {}},
+      // Chains of per-bar steps alone.
+      {L"x:(c-o)*(h-l)+abs(c-ref(c,1))*2;y:max(x,c)-min(o,l);z:ref(y,2)-ref(x,0)*vol;", {}},
       // Periods the handlers refuse or that leave nothing: the run gives what the handlers give.
       {L"a:ema(c,0)+ema(c,3);", {}},
       {L"a:sma(c,3,3)+ema(c,3);", {}},

@@ -285,10 +285,11 @@ TEST(FormulaRunState, LongWindowExtremesMatchAScan)
 }
 
 // Buffers let go keep room for a few more bars: a run over one bar more takes them from the thread's cache
-// instead of asking the system for new ones.
+// instead of asking the system for new ones. (One bar field: several are gathered together first, which
+// hands the previous lines' buffers to the columns, out of sight of this test.)
 TEST(FormulaRunState, ARunOverOneBarMoreReusesTheBuffersLetGo)
 {
-  CFormularContent def = Definition(L"a:ema(c,5);b:ma(o,3);x:c-o;y:h+l;");
+  CFormularContent def = Definition(L"a:ema(c,5);b:ma(c,3);x:c-1;y:c*2;");
   CArray<CKLine> bars = Ramp(1000);
   std::vector<const float*> before;
   {

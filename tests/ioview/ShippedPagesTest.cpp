@@ -11,13 +11,19 @@
 #include <functional>
 
 #include "app/MainFrame.h"
+#include "common/CommandIds.h"
 #include "ioview/CfmManager.h"
 #include "ioview/FaceScheme.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/TavrinView.h"
+#include "ioview/IoViewKLine.h"
+#include "ioview/analysis/IoViewChouMa.h"
+#include "ioview/analysis/IoViewDetail.h"
 #include "ioview/price/IoViewPrice.h"
 #include "model/Market.h"
+#include "model/Merch.h"
+#include "model/MerchKLineNode.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/EnumChildWindows.h"
 #include "platform/gui/MessageBox.h"
@@ -43,6 +49,9 @@ struct T_ShippedPage
   std::function<void(CMainFrame&, CMPIChildFrame&)> build;
   // Views without a registry record the page holds besides, by class name.
   std::vector<const char*> classes = {};
+  // The page turns the main frame's lock mode on when it opens, so that its views of one group follow one
+  // merchandise.
+  bool lock = false;
 };
 
 CIoViewManager& ContainerOf(CTavrinView* view) { return view->GetIoViewManager(); }
@@ -87,13 +96,42 @@ std::vector<T_ShippedPage> ShippedPages()
     container.SetGroupId(1);
     page.ActivateFirstView(left);
   };
+  // The day K-line chart on the left, the chip view (a view without a record, made by class) on the right;
+  // both follow group 1, so the chip view links to the chart at once.
+  auto chartWithChips = [](CMainFrame& frame, CMPIChildFrame& page) {
+    CTavrinView* left = page.GetActiveMainViewPtr();
+    frame.CreateIoView(KKLine, TRUE, &ContainerOf(left));
+    CTavrinView* right = page.InsertViewToLayout(left, ELIRight, 0.72);
+    CIoViewManager& container = ContainerOf(right);
+    auto* chips = new CIoViewChouMa;
+    chips->SetViewData(CIoViewBase::GetDocumentViewData());
+    chips->SetIoViewManager(&container);
+    ASSERT_TRUE(chips->Create(WS_CHILD | WS_VISIBLE | SS_NOTIFY, &container, CRect(0, 0, 0, 0), KIoViewControlId));
+    container.AddIoView(chips);
+    container.AddTab(L"", L"", L"");
+    container.SetTabImage(container.GetTabCount() - 1, 0);
+    CTavrinView* below = page.InsertViewToLayout(right, ELIBottom, 0.62);
+    CIoViewManager& lower = ContainerOf(below);
+    auto* detail = new CIoViewDetail;
+    detail->SetViewData(CIoViewBase::GetDocumentViewData());
+    detail->SetIoViewManager(&lower);
+    ASSERT_TRUE(detail->Create(WS_CHILD | WS_VISIBLE | SS_NOTIFY, &lower, CRect(0, 0, 0, 0), KIoViewControlId));
+    lower.AddIoView(detail);
+    lower.AddTab(L"", L"", L"");
+    lower.SetTabImage(lower.GetTabCount() - 1, 0);
+    ContainerOf(left).SetGroupId(1);
+    container.SetGroupId(1);
+    lower.SetGroupId(1);
+    page.ActivateFirstView(left);
+  };
   return {
       {"报价列表", 5, {KReport}, single(KReport)},
-      {"买卖盘", 0, {KTrend}, chartWithPrice, {"CIoViewPrice"}},
+      {"买卖盘", 0, {KTrend}, chartWithPrice, {"CIoViewPrice"}, true},
       {"K线分析", 4, {KKLine, KQuote, KTimeSale}, chartWithQuote(KKLine, KTimeSale)},
       {"分时走势", 3, {KTrend, KQuote}, chartWithQuote(KTrend, 0)},
       {"汇澜资讯", 2, {KNews}, single(KNews)},
       {"闪电图", 1, {KTick}, single(KTick)},
+      {"筹码分布", 0, {KKLine}, chartWithChips, {"CIoViewChouMa", "CIoViewDetail"}},
   };
 }
 
@@ -154,7 +192,9 @@ TEST_F(ShippedPagesTest, PagesAreBuiltWithTheProgramsWriter)
     info.m_strVersion = L"1.0.0.1";
     info.m_iSystem = shipped.system;
     const fs::path file = out / (std::string(shipped.name) + ".cfm");
+    if (shipped.lock) frame->SendMessage(WM_COMMAND, ID_LOCK_MODE, 0);
     ASSERT_TRUE(CCfmManager::WriteCfmFile(W(file.string()), info, page)) << file;
+    if (shipped.lock) frame->SendMessage(WM_COMMAND, ID_LOCK_MODE, 0);
     page->DestroyWindow();
   }
 }
@@ -175,7 +215,9 @@ TEST_F(ShippedPagesTest, ShippedFilesOpenIntoTheirViews)
     ASSERT_TRUE(doc.LoadFile(file.string().c_str(), TIXML_ENCODING_UTF8));
     auto* page = new CMPIChildFrame;
     ASSERT_TRUE(page->Create(nullptr, L"qlnx", 0, CRect(0, 0, 800, 600), frame.get()));
+    frame->SetLockMode(FALSE);
     ASSERT_TRUE(page->FromXml(doc.RootElement()->FirstChildElement("ChildFrame")));
+    EXPECT_EQ(frame->IsLockMode(), shipped.lock ? TRUE : FALSE);
     // Every view the page is meant to hold is there, by its registry class.
     std::vector<CTavrinView*> mains;
     platform::ForEachChildWindow(page->GetSafeHwnd(), [&](HWND hwnd) {
@@ -199,6 +241,106 @@ TEST_F(ShippedPagesTest, ShippedFilesOpenIntoTheirViews)
     EXPECT_EQ((int)mains.size(), (int)(shipped.views.size() + shipped.classes.size()));
     page->DestroyWindow();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The chip page: a K-line view's notices reach the chip view of its page and group, and no other.
+TEST_F(ShippedPagesTest, ChipPageNoticesReachTheChipViewOfTheSameGroupOnly)
+{
+  const fs::path file = ShippedFolder() / "筹码分布.cfm";
+  TiXmlDocument doc;
+  ASSERT_TRUE(doc.LoadFile(file.string().c_str(), TIXML_ENCODING_UTF8));
+  auto* page = new CMPIChildFrame;
+  ASSERT_TRUE(page->Create(nullptr, L"qlnx", 0, CRect(0, 0, 800, 600), frame.get()));
+  ASSERT_TRUE(page->FromXml(doc.RootElement()->FirstChildElement("ChildFrame")));
+  CIoViewKLine* kline = nullptr;
+  CIoViewChouMa* chip = nullptr;
+  platform::ForEachChildWindow(page->GetSafeHwnd(), [&](HWND hwnd) {
+    CWnd* wnd = CWnd::FromHandle(hwnd);
+    if (auto* k = dynamic_cast<CIoViewKLine*>(wnd)) kline = k;
+    if (auto* c = dynamic_cast<CIoViewChouMa*>(wnd)) chip = c;
+    return true;
+  });
+  ASSERT_NE(kline, nullptr);
+  ASSERT_NE(chip, nullptr);
+  T_KLineChouMaNotify notice;
+  notice.m_pKLineView = kline;
+  notice.m_iKind = 5;  // no such kind: nothing
+  NotifyChouMaViews(notice);
+  if (chip->GetKLineView() == nullptr)
+  {
+    notice.m_iKind = 0;
+    NotifyChouMaViews(notice);
+  }
+  EXPECT_EQ(chip->GetKLineView(), kline);
+  // Another group: the chip view is not touched by the chart's notices.
+  chip->AttachKLineView(nullptr);
+  chip->GetIoViewManager()->SetGroupId(2);
+  notice.m_iKind = 0;
+  NotifyChouMaViews(notice);
+  EXPECT_EQ(chip->GetKLineView(), nullptr);
+  page->DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// The chip page's chip view follows the bars of its chart as they arrive.
+TEST_F(ShippedPagesTest, ChipPageFollowsTheChartsBars)
+{
+  CMarket* market = nullptr;
+  ASSERT_TRUE(hub.hub.m_MerchManager.FindMarket(1, market) && market);
+  CMerchInfo info;
+  info.m_iMarketId = 1;
+  info.m_StrCode = L"600000";
+  CMerch* merch = market->AddMerch(info);
+  const fs::path file = ShippedFolder() / "筹码分布.cfm";
+  TiXmlDocument doc;
+  ASSERT_TRUE(doc.LoadFile(file.string().c_str(), TIXML_ENCODING_UTF8));
+  auto* page = new CMPIChildFrame;
+  ASSERT_TRUE(page->Create(nullptr, L"qlnx", 0, CRect(0, 0, 800, 600), frame.get()));
+  ASSERT_TRUE(page->FromXml(doc.RootElement()->FirstChildElement("ChildFrame")));
+  CIoViewKLine* kline = nullptr;
+  CIoViewChouMa* chip = nullptr;
+  platform::ForEachChildWindow(page->GetSafeHwnd(), [&](HWND hwnd) {
+    CWnd* wnd = CWnd::FromHandle(hwnd);
+    if (auto* k = dynamic_cast<CIoViewKLine*>(wnd)) kline = k;
+    if (auto* c = dynamic_cast<CIoViewChouMa*>(wnd)) chip = c;
+    return true;
+  });
+  ASSERT_NE(kline, nullptr);
+  ASSERT_NE(chip, nullptr);
+  ASSERT_EQ(kline->GetMerch(), merch);
+  auto put = [&](int n) {
+    merch->m_aKLineNodes.clear();
+    merch->m_aKLineNodes.push_back(std::make_unique<CMerchKLineNode>());
+    CMerchKLineNode* node = merch->m_aKLineNodes.back().get();
+    node->m_eKLineTypeBase = EKTBDay;
+    node->m_iMarketId = 1;
+    node->m_StrCode = L"600000";
+    for (int i = 0; i < n; ++i)
+    {
+      CKLine k;
+      k.m_TimeCurrent = CGmtTime(2026, 1, 1, 0, 0, 0).GetTime() + (int64_t)i * 86400;
+      k.m_fPriceOpen = k.m_fPriceClose = 10.0f + 0.01f * (float)(i % 50);
+      k.m_fPriceHigh = k.m_fPriceClose + 0.2f;
+      k.m_fPriceLow = k.m_fPriceClose - 0.2f;
+      k.m_fVolume = 1000.0f;
+      node->m_aKLines.Add(k);
+    }
+    kline->OnVDataMerchKLineUpdate(merch);
+    iotest::DrainPosted();
+  };
+  put(3);
+  EXPECT_EQ(chip->GetKLineView(), kline);
+  EXPECT_EQ(chip->GetKLines().GetSize(), 3);
+  put(300);
+  EXPECT_EQ(chip->GetKLines().GetSize(), 300);
+  page->DestroyWindow();
 }
 
 }  // namespace

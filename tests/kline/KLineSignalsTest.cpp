@@ -9,6 +9,7 @@
 #include "ioview/IoViewShare.h"
 #include "ioview/KLineBarEnd.h"
 #include "ioview/KLinePictures.h"
+#include "model/WeightData.h"
 #include "tests/formula/FormulaLibTestSupport.h"
 #include "tests/kline/KLineTestSupport.h"
 
@@ -391,4 +392,106 @@ TEST(KLineTipsTest, ExpertTradeKinds)
   EXPECT_FALSE(f.Picture().isNull());
   f.view.SetExpertTrade(0);
   EXPECT_EQ(f.view.GetExpertTradeKind(), 0);
+}
+
+TEST(KLineOverlayTest, OverlayFollowsTheMainWindowInTime)
+{
+  CKLineFixture f(300);
+  CMerch* other = nullptr;
+  f.hub.m_MerchManager.FindMerch(L"600001", 1, other);
+  ASSERT_NE(other, nullptr);
+  // The overlay holds 400 day bars from the same first day, 100 more than the main chart: the main window decides.
+  CArray<CKLine> bars = DayBars(400);
+  PutCache(other, EKTBDay, bars);
+  f.Show(f.stock);
+  int reused = 0;
+  T_MerchNodeUserData* overlay = f.view.CreateMerchData(other, false, reused);
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(f.view.UpdateSubMerchKLine(f.Main(), true), 0);  // not for the main record
+  EXPECT_EQ(f.view.UpdateSubMerchKLine(overlay, true), 1);
+  EXPECT_EQ(overlay->m_aKLinesFull.GetSize(), 400);
+  CGmtTime first, last;
+  f.view.GetShownTimeRange(first, last);
+  ASSERT_GT(overlay->m_iShowCountInFullList, 0);
+  EXPECT_EQ(overlay->m_aKLinesFull[overlay->m_iShowPosInFullList].m_TimeCurrent.GetTime(), first.GetTime());
+  EXPECT_EQ(overlay->m_aKLinesFull[overlay->m_iShowPosInFullList + overlay->m_iShowCountInFullList - 1].m_TimeCurrent.GetTime(),
+            last.GetTime());
+  // Scrolling the main chart moves the overlay's window with it.
+  f.view.ScrollLeft(50);
+  f.view.GetShownTimeRange(first, last);
+  EXPECT_EQ(overlay->m_aKLinesFull[overlay->m_iShowPosInFullList].m_TimeCurrent.GetTime(), first.GetTime());
+  // Unchanged bars compare equal: nothing is rebuilt; an emptied cache empties the record.
+  EXPECT_EQ(f.view.UpdateSubMerchKLine(overlay, false), 1);
+  PutCache(other, EKTBDay, CArray<CKLine>());
+  EXPECT_EQ(f.view.UpdateSubMerchKLine(overlay, false), 1);
+  EXPECT_EQ(overlay->m_aKLinesFull.GetSize(), 0);
+}
+
+TEST(KLineExRightsTest, TwoEventsOneWithARightsIssue)
+{
+  // Bar 100's day: 1 bonus share and 0.5 cash per 10; bar 200's day: a rights issue of 2 per 10 at 5.00.
+  CKLineFixture f(0);
+  const CArray<CKLine> raw = DayBars(300);
+  CWeightData bonus;
+  bonus.m_Time = raw[100].m_TimeCurrent;
+  bonus.m_fGiveShares = 10000.0f;
+  bonus.m_fCashBonus = 500.0f;
+  CWeightData rights;
+  rights.m_Time = raw[200].m_TimeCurrent;
+  rights.m_fRightsShares = 20000.0f;
+  rights.m_fRightsPrice = 5000.0f;
+  f.stock->m_aWeightDatas.Add(bonus);
+  f.stock->m_aWeightDatas.Add(rights);
+  const float p50 = raw[50].m_fPriceClose, p150 = raw[150].m_fPriceClose, p250 = raw[250].m_fPriceClose;
+  const float fwd50a = (10 * p50 - 0.5f) / 11.0f;
+  struct Case
+  {
+    int mode;
+    float at50, at150, at250;
+  } cases[] = {
+      {2, p50, p150, p250},
+      {0, (10 * fwd50a + 2 * 5.0f) / 12.0f, (10 * p150 + 2 * 5.0f) / 12.0f, p250},
+      {1, p50, p150 * 11.0f / 10.0f + 0.05f, (p250 * 12.0f / 10.0f - 1.0f) * 11.0f / 10.0f + 0.05f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    CArray<CKLine> out;
+    ASSERT_TRUE(CIoViewKLine::BuildFinalBars(raw, ENTIDay, 10, 10, f.stock, c.mode, true, out));
+    EXPECT_NEAR(out[50].m_fPriceClose, c.at50, 2e-3);
+    EXPECT_NEAR(out[150].m_fPriceClose, c.at150, 2e-3);
+    EXPECT_NEAR(out[250].m_fPriceClose, c.at250, 2e-3);
+  }
+}
+
+TEST(KLineExRightsTest, PushedLastBarAdjustsAsAFullRebuildWould)
+{
+  CKLineFixture f(0);
+  CArray<CKLine> raw = DayBars(300);
+  CWeightData bonus;
+  bonus.m_Time = raw[100].m_TimeCurrent;
+  bonus.m_fGiveShares = 10000.0f;
+  bonus.m_fCashBonus = 500.0f;
+  f.stock->m_aWeightDatas.Add(bonus);
+  for (int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    CIoViewBase::SetWeightType(mode);
+    PutCache(f.stock, EKTBDay, raw);
+    f.Show(f.stock);
+    f.view.OnVDataMerchKLineUpdate(f.stock);
+    // The last bar moves, then a bar is appended: each time the bars equal a full adjustment.
+    CArray<CKLine> bars = raw;
+    bars[299].m_fPriceClose += 0.5f;
+    for (int step = 0; step < 2; step++) {
+      if (step == 1) bars.Add(DayBar(bars[299].m_TimeCurrent.GetTime() + 3 * 86400, 11.0f, 11.4f));
+      PutCache(f.stock, EKTBDay, bars);
+      f.view.OnVDataMerchKLineUpdate(f.stock);
+      CArray<CKLine> want;
+      ASSERT_TRUE(CIoViewKLine::BuildFinalBars(bars, ENTIDay, 10, 10, f.stock, mode, true, want));
+      ASSERT_EQ(f.Main()->m_aKLinesFull.GetSize(), want.GetSize());
+      for (INT_PTR i = 0; i < want.GetSize(); i++)
+        ASSERT_TRUE(f.Main()->m_aKLinesFull[i].IsEqual(want[i])) << step << " bar " << i;
+    }
+    // Another merchandise and back: the stored adjustment is not reused for other bars.
+    f.Show(f.future);
+  }
 }

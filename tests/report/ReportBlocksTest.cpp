@@ -334,6 +334,66 @@ TEST(ReportBlocks, MarketReportKeepsItsRowsOnGroupNotices)
   EXPECT_EQ(f.view->GetBlockType(), EBTMarket);
 }
 
+// The name of a group's member takes the group's colour (the default 16776960, cyan) in a market report; a
+// group colour of 0xFF000000 gives the face's colour back, refilled on the store's notice.
+TEST(ReportBlocks, GroupMembersAreNamedInTheGroupsColour)
+{
+  CBlocksFixture f({1});
+  T_BlockDesc market;
+  market.m_eType = EBTMarket;
+  market.m_iId = 1;
+  ASSERT_TRUE(f.view->SetBlock(market));
+  CGridCtrlNormalSys& grid = f.view->GetGrid();
+  int nameCol = -1;
+  for (int c = 0; c < grid.GetColumnCount(); ++c)
+    if (f.view->GetHeadInfo().m_aHeadInfos[c].m_eReportHeader == CReportScheme::ERHName) nameCol = c;
+  ASSERT_GE(nameCol, 0);
+  auto rowOf = [&](CMerch* merch) {
+    for (int row = 1; row < grid.GetRowCount(); ++row)
+      if (f.view->GetRowMerch(row) == merch) return row;
+    return -1;
+  };
+  const int memberRow = rowOf(f.stocks[1]);
+  const int otherRow = rowOf(f.stocks[0]);
+  ASSERT_GT(memberRow, 0);
+  ASSERT_GT(otherRow, 0);
+  const COLORREF cyan = 16776960;
+  EXPECT_EQ(grid.GetItemFgColour(memberRow, nameCol), cyan);
+  const COLORREF face = grid.GetItemFgColour(otherRow, nameCol);
+  EXPECT_NE(face, cyan);
+
+  // Pixels: the member's name cell holds the group's colour, the other name cell none of it.
+  auto inkOf = [&](int row, COLORREF colour) {
+    const QImage image = f.view->GetWidget()->grab().toImage();
+    CRect cell;
+    grid.GetCellRect(row, nameCol, &cell);
+    CRect gridRect;
+    grid.GetWindowRect(&gridRect);
+    f.view->ScreenToClient(&gridRect);
+    int ink = 0;
+    for (int y = cell.top; y < cell.bottom; ++y)
+      for (int x = cell.left; x < cell.right; ++x) {
+        const QColor c = image.pixelColor(gridRect.left + x, gridRect.top + y);
+        if (std::abs(c.red() - GetRValue(colour)) < 40 && std::abs(c.green() - GetGValue(colour)) < 40 &&
+            std::abs(c.blue() - GetBValue(colour)) < 40)
+          ++ink;
+      }
+    return ink;
+  };
+  f.view->GetWidget()->grab().toImage().save(QString::fromStdString(reporttest::PngPath("report_group_colour.png")));
+  EXPECT_GT(inkOf(memberRow, cyan), 3);
+  EXPECT_EQ(inkOf(otherRow, cyan), 0);
+
+  // No colour for the group: the member's name is drawn in the face's colour again.
+  T_Block values = *f.store->FindBlockByName(kGroup);
+  values.m_iColor = (int)0xFF000000u;
+  ASSERT_EQ(f.store->RenameBlock(kGroup, values), 1);
+  iotest::DrainPosted();
+  EXPECT_EQ(grid.GetItemFgColour(memberRow, nameCol), face);
+  EXPECT_EQ(inkOf(memberRow, cyan), 0);
+  EXPECT_GT(inkOf(memberRow, face), 3);
+}
+
 TEST(ReportBlocks, ChooserPicksTheMarketByCommandAndByTabRequest)
 {
   struct Case

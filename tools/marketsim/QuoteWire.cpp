@@ -215,6 +215,8 @@ void WritePriceRecord(platform::ByteWriter& out, int marketId, std::string_view 
   f(EPF_CapitalFlow, 25, q.CapitalFlow);
   f(EPF_Speed, 26, q.Speed);
   f(EPF_SellAmount, 27, q.SellAmount);
+  if ((fields & EPF_Quarter) && q.Quarter >= 0)
+    values.push_back({28, 1, 0, q.Quarter});
   if (q.AuctionPrice > 0)
   {
     f(EPF_Auction, 30, q.AuctionPrice);

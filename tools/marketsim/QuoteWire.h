@@ -103,6 +103,7 @@ enum E_PriceField : uint64_t
   EPF_CapitalFlow = 1ull << 25,
   EPF_Speed = 1ull << 26,
   EPF_SellAmount = 1ull << 27,
+  EPF_Quarter = 1ull << 28,  // the quarter of the latest earnings report (mainland stocks)
   EPF_Auction = 1ull << 30,  // the opening auction's price and volume (bits 30 and 31), when there is one
   EPF_Book = 1ull << 32,     // buy and sell price and the order-book levels
   EPF_All = ~0ull,

@@ -553,6 +553,12 @@ T_SimQuote CSyntheticMarket::Quote(const T_SimMerch& merch, int64_t nowMs)
   const double elapsed = (double)(done + (partial.empty() ? 0 : 1)) / (double)path->Minutes.size();
   const double expected = DailyVolume(market, merch) * std::max(elapsed, 0.01);
   q.VolRate = (float)(std::round(volume / expected * 100) / 100);
+  if (!merch.IsIndex && !market.IsFutures() && !market.IsHongKong())
+  {
+    // The latest report is that of the quarter before the present one (January to March: the fourth).
+    const int month = CMarketClock::DateOf(day) / 100 % 100;
+    q.Quarter = ((month - 1) / 3 + 3) % 4;
+  }
   if (!merch.IsIndex && !market.IsFutures())
   {
     q.PE = (float)(std::round(price / Eps(merch) * 100) / 100);

@@ -60,6 +60,8 @@ struct T_SimQuote
   float BuyPrice = 0, SellPrice = 0;
   // The opening auction's equilibrium price and volume (Hong Kong stocks and warrants; 0 otherwise).
   float AuctionPrice = 0, AuctionVolume = 0;
+  // The quarter of the latest earnings report, 0..3 (mainland stocks; -1: not sent).
+  int Quarter = -1;
   int Levels = 0;  // order-book levels carried (0 for indices)
   std::array<T_SimLevel, 10> Bid{}, Ask{};
 };
