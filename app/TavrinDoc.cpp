@@ -242,10 +242,12 @@ T_ViewDataHooks CTavrinDoc::MakeHubHooks()
     CUploadOrgDataCenter::Instance().Init(m_pViewData);
     CUploadUserDataCenter::Instance().Init(m_pViewData);
   };
-  // After the login's data is complete: the keyboard wizard's merchandise entries and the market list file.
+  // After the login's data is complete: the keyboard wizard's merchandise entries, the related-merchandise lists
+  // of the shared configuration folder and the market list file.
   hooks.OnLoginDataReady = [this] {
     if (!m_pViewData) return;
     m_pViewData->m_HotKeyList.BuildMerchHotKeys(m_pViewData->m_MerchManager);
+    m_pViewData->LoadRelativeMerchLists(L"./config/");
     const CString path(platform::Utf8ToWide(GetMarketInfoXmlPath()));
     if (!path.IsEmpty()) CMarketInfoFile::Save(path, m_pViewData->m_MerchManager);
   };

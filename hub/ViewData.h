@@ -39,6 +39,7 @@
 #include "libs/passgate/Passgate.h"
 #include "libs/porthub/ProxyInfo.h"
 #include "libs/quotehub/AbsDataManager.h"
+#include "hub/RelativeMerch.h"
 #include "libs/quotehub/DataManagerNotify.h"
 #include "model/GmtTime.h"
 #include "model/MerchManager.h"
@@ -153,7 +154,7 @@ struct T_ViewDataHooks
   std::function<void()> OnMarketsInitialised;
   // The login's data is complete (after OnAllMarketsSynchronised): hot-key entries, relation files and the
   // market list file are rebuilt from the model. The document rebuilds the merchandise entries and the
-  // market list file; the relation files wait for the relation store.
+  // market list file and loads the relation files (LoadRelativeMerchLists).
   std::function<void()> OnLoginDataReady;
   // The block configuration says its lists are out of date (checked with the new-day test).
   std::function<bool()> IsBlockListOutOfDate;
@@ -482,6 +483,15 @@ public:
   int GetGeneralNormalTrendSz(int& first, int& second) { return GeneralNormalTrend(m_aGeneralNormalSz, m_GeneralNormalPrevSz, first, second); }
   // The merchandise's change against its market's index; 0 when it cannot be told.
   int GetRelativeStrength(CMerch* merch, float& out);
+  // The related-merchandise lists: both files of the folder (ending with a separator) loaded again, the lists
+  // replaced; the number of files loaded.
+  int LoadRelativeMerchLists(const CString& folder) { return m_RelativeMerchLists.Load(folder); }
+  // The entries that relate the merchandise (every relation), the general list's first.
+  void FindRelativeMerchs(const CMerch* merch, std::vector<CRelativeMerch>& out)
+  {
+    m_RelativeMerchLists.FindRelativeMerchs(merch, m_MerchManager, CRelativeMerch::KRelationAll, out);
+  }
+  CRelativeMerchLists m_RelativeMerchLists;
   CMerch* GetGroupMerch(int groupId);
   int IsOfflineKLineCurrent(int klineType);
   int GetUserInfo(auth::_UserInfo* out);

@@ -421,4 +421,5 @@ protected:
   CRect m_rcLastPlot;
   CPriceToAxisYObject m_LastTransform;
   int m_bYClipRelayout = 0;
+  int m_iFitAskedWidth = 0;
 };

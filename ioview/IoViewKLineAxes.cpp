@@ -678,6 +678,13 @@ void CIoViewKLine::DrawYAxisLabels(CDC* pDC, CChartRegion* pAxis, CChartRegion* 
   CArray<CAxisDivide, CAxisDivide&>& ydiv = pData->GetYDivides();
   CArray<int> positions;
   for (INT_PTR i = 0; i < ydiv.GetSize(); i++) positions.Add(ydiv[i].m_iPosPixel);
+  // Labels wider than the axis ask the chart base to fit the axis widths again (once per width).
+  int widest = 0;
+  for (INT_PTR i = 0; i < ydiv.GetSize(); i++) widest = std::max(widest, (int)pDC->GetTextExtent(ydiv[i].m_StrText).cx);
+  if (bRight && widest + 6 > pAxis->GetRect().Width() && widest != m_iFitAskedWidth && GetSafeHwnd()) {
+    m_iFitAskedWidth = widest;
+    PostMessage(KMsgChartFitAxisSizes);
+  }
   for (INT_PTR i = 0; i < ydiv.GetSize(); i++) {
     const CAxisDivide& d = ydiv[i];
     CRect measure(0, 0, axis.Width(), 0);

@@ -225,16 +225,22 @@ void CIoViewTrend::SetChildFrameTitle()
 BOOL CIoViewTrend::PreTranslateMessage(MSG* pMsg)
 {
   const UINT key = (UINT)pMsg->wParam;
-  if (pMsg->message == WM_SYSCHAR) {
-    if (key >= '0' && key <= '9') {
+  // Alt+digit and Alt+- act on their key press, before the frame's accelerators and the menu mnemonics see them;
+  // the character that follows is swallowed.
+  const bool altDigit = key >= '0' && key <= '9';
+  const bool altMinus = (key == VK_OEM_MINUS || key == VK_SUBTRACT) && !m_bHistoryTrend;
+  if (pMsg->message == WM_SYSKEYDOWN && (altDigit || altMinus)) {
+    if (altDigit) {
       SetHalfSession(false);
       SetTrendDays(key == '0' ? 10 : (int)(key - '0'), false, true);
-      return TRUE;
-    }
-    if (key == '-' && !m_bHistoryTrend) {
+    } else {
       SetHalfSession(!m_bHalfSession);
-      return TRUE;
     }
+    return TRUE;
+  }
+  if (pMsg->message == WM_SYSCHAR) {
+    if (key >= '0' && key <= '9') return TRUE;
+    if (key == '-' && !m_bHistoryTrend) return TRUE;
   } else if (pMsg->message == WM_KEYDOWN) {
     if ((key == VK_UP || key == VK_DOWN) && TrendKeyDown(VK_CONTROL)) {
       const int days = m_iTrendDayCount + (key == VK_UP ? 1 : -1);

@@ -505,6 +505,8 @@ void BM_LivePush(benchmark::State& state, const LiveSet* set, bool append)
     ComputeFormulaKept(&defs[i], &bars, nullptr, *states[i]);
   }
   int64_t computed = 0;
+  std::vector<double> pushes;
+  pushes.reserve(20000);
   for (auto _ : state) {
     if (append && bars.GetSize() < source.GetSize())
       bars.Add(source[bars.GetSize()]);
@@ -512,13 +514,20 @@ void BM_LivePush(benchmark::State& state, const LiveSet* set, bool append)
       bars[bars.GetSize() - 1].m_fPriceClose += (state.iterations() & 1) ? 0.01f : -0.01f;
     const auto start = std::chrono::steady_clock::now();
     for (size_t i = 0; i < defs.size(); ++i) benchmark::DoNotOptimize(ComputeFormulaKept(&defs[i], &bars, nullptr, *states[i]));
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    pushes.push_back(seconds * 1e6);
     for (const auto& s : states) {
       if (!s->LastRunWentOn()) state.SkipWithError("the kept run did not go on");
       computed += s->LastBarsComputed();
     }
   }
   state.counters["bars_per_push"] = benchmark::Counter((double)computed / (double)std::max<int64_t>(1, state.iterations()));
+  // The median push: the mean carries every preemption of a machine shared with other work.
+  if (!pushes.empty()) {
+    std::nth_element(pushes.begin(), pushes.begin() + (ptrdiff_t)(pushes.size() / 2), pushes.end());
+    state.counters["median_us"] = pushes[pushes.size() / 2];
+  }
 }
 
 // ---- Screening ----
@@ -603,8 +612,11 @@ public:
   {
     for (const Run& r : runs)
       if ((r.run_type == Run::RT_Iteration && r.iterations > 0) || r.aggregate_name == "median" ||
-          r.aggregate_name == "min")
+          r.aggregate_name == "min") {
         m_times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        const auto median = r.counters.find("median_us");
+        if (median != r.counters.end()) m_medians[r.benchmark_name()] = median->second.value;
+      }
     ConsoleReporter::ReportRuns(runs);
   }
   double Time(const std::string& name) const
@@ -617,8 +629,17 @@ public:
     return it == m_times.end() ? 0.0 : it->second;
   }
 
+  // A push's median time (microseconds) of a live benchmark, the fastest repetition's.
+  double Median(const std::string& name) const
+  {
+    auto it = m_medians.find(name + "_min");
+    if (it == m_medians.end()) it = m_medians.find(name);
+    return it == m_medians.end() ? 0.0 : it->second;
+  }
+
 private:
   std::map<std::string, double> m_times;
+  std::map<std::string, double> m_medians;
 };
 
 }  // namespace
@@ -682,6 +703,10 @@ int main(int argc, char** argv)
                 "%6.2f us (%.3f%%)\n",
                 set.name, full, append, append / full * 100.0, append / (double)set.texts.size(), last,
                 last / full * 100.0);
+    const double appendMedian = reporter.Median(base + "/append/iterations:20000/manual_time");
+    const double lastMedian = reporter.Median(base + "/lastbar/iterations:20000/manual_time");
+    std::printf("  %-10s median push: new bar %6.2f us (%.2f us per indicator)   last bar changed %6.2f us\n", "",
+                appendMedian, appendMedian / (double)set.texts.size(), lastMedian);
   }
   const double one = reporter.Time("Screen/engine/1/real_time");
   const double all = reporter.Time("Screen/engine/" + std::to_string(cores) + "/real_time");

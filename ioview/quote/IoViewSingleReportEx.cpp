@@ -1236,6 +1236,8 @@ void CIoViewSingleReportEx::ToggleBrokerNames()
   SetColumnWidths(!m_bShowBrokerNumbers);
   UpdateBrokerQueue(TRUE, FALSE);
   UpdateBrokerQueue(FALSE, FALSE);
+  // Wider or narrower queue columns: the scroll bars follow the grid's new width.
+  if (!m_iBrokerMode) RecalcLayout(FALSE);
   m_GridCtrl.Refresh();
 }
 
@@ -1345,6 +1347,8 @@ void CIoViewSingleReportEx::EnterBrokerMode(int iBrokerNumber)
   UpdateBrokerList(FALSE);
   RecalcLayout(FALSE);
   RedrawWindow();
+  // The hidden quote grid may have had the focus: the page keeps it, for Esc.
+  if (GetSafeHwnd() && IsWindowVisible()) m_GridBrokerBuy.SetFocus();
   SetTimer(KTimerIdSingleReportBroker, KTimerPeriodSingleReportBroker);
 }
 
@@ -1532,24 +1536,35 @@ BOOL CIoViewSingleReportEx::PreTranslateMessage(MSG* pMsg)
       ShowQuoteMenu(pt);
       return TRUE;
     }
-    case WM_KEYDOWN:
-      if (pMsg->wParam == VK_ESCAPE && m_iBrokerMode) {
-        if (m_pMerchXml) {
-          LeaveBrokerMode(m_pMerchXml->m_iMarketId, m_pMerchXml->m_StrCode, TRUE);
-          return TRUE;
-        }
-        CGridCellBase* first = m_GridBrokerBuy.GetCell(0, 0);
-        if (first && first->GetData() != -1) {
-          CString code = first->GetText();
-          const int dash = code.Find(L'-');
-          if (dash > 0) code = code.Left(dash);
-          LeaveBrokerMode((int)first->GetData(), code, TRUE);
-          return TRUE;
-        }
-      }
-      return FALSE;
+    case WM_KEYDOWN: return pMsg->wParam == VK_ESCAPE && LeaveBrokerModeByKey();
     default: return FALSE;
   }
+}
+
+BOOL CIoViewSingleReportEx::LeaveBrokerModeByKey()
+{
+  if (!m_iBrokerMode) return FALSE;
+  if (m_pMerchXml) {
+    LeaveBrokerMode(m_pMerchXml->m_iMarketId, m_pMerchXml->m_StrCode, TRUE);
+    return TRUE;
+  }
+  // Opened from the frame without a merchandise: the first entry of the buy list.
+  CGridCellBase* first = m_GridBrokerBuy.GetCell(0, 0);
+  if (!first || first->GetData() == -1) return FALSE;
+  CString code = first->GetText();
+  const int dash = code.Find(L'-');
+  if (dash > 0) code = code.Left(dash);
+  LeaveBrokerMode((int)first->GetData(), code, TRUE);
+  return TRUE;
+}
+
+BOOL CIoViewSingleReportEx::OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+  (void)nRepCnt;
+  (void)nFlags;
+  // Keys reach the page through its container too when the focus is elsewhere (the broker view hides the
+  // quote grid that had it).
+  return nChar == VK_ESCAPE && LeaveBrokerModeByKey();
 }
 
 void CIoViewSingleReportEx::ShowQuoteMenu(CPoint ptScreen)

@@ -112,7 +112,9 @@ public:
   void OnDestroy() override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
-  BOOL OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override { return FALSE; }
+  BOOL OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  // Esc in the broker view: back to the page's merchandise, or to the first listed one; FALSE when it stays.
+  BOOL LeaveBrokerModeByKey();
   bool OnLanguageChanged() override;
 
   // CGridCtrlCB

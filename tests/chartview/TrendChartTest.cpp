@@ -1015,7 +1015,8 @@ TEST(TrendChartTest, DayKeysAndMenuCommands)
   SetDayBars(f, {3, 4, 7, 8, 9, 10, 11});
   f.Show();
   // Alt+0 asks for ten days; Ctrl+Up at ten and Ctrl+Down at one change nothing and are consumed.
-  EXPECT_TRUE(SendKey(f.view, WM_SYSCHAR, '0'));
+  EXPECT_TRUE(SendKey(f.view, WM_SYSKEYDOWN, '0'));
+  EXPECT_TRUE(SendKey(f.view, WM_SYSCHAR, '0'));  // the character that follows is swallowed
   EXPECT_EQ(f.view.GetTrendDayCount(), 10);
   {
     platform::detail::KeyModifiersScope ctrl(Qt::ControlModifier);
@@ -1024,7 +1025,7 @@ TEST(TrendChartTest, DayKeysAndMenuCommands)
     EXPECT_TRUE(SendKey(f.view, WM_KEYDOWN, VK_DOWN));
     EXPECT_EQ(f.view.GetTrendDayCount(), 9);
   }
-  EXPECT_TRUE(SendKey(f.view, WM_SYSCHAR, '1'));
+  EXPECT_TRUE(SendKey(f.view, WM_SYSKEYDOWN, '1'));
   EXPECT_EQ(f.view.GetTrendDayCount(), 1);
   {
     platform::detail::KeyModifiersScope ctrl(Qt::ControlModifier);
@@ -1049,7 +1050,7 @@ TEST(TrendChartTest, DayKeysAndMenuCommands)
   EXPECT_TRUE(f.view.IsHalfSession());
   EXPECT_EQ(f.view.GetTrendDayCount(), 1);
   EXPECT_EQ(f.view.GetMainRegionTitleForTest(), CString(L"浦发银行 【时间段 09:30--11:30】"));
-  EXPECT_TRUE(SendKey(f.view, WM_SYSCHAR, '-'));
+  EXPECT_TRUE(SendKey(f.view, WM_SYSKEYDOWN, VK_OEM_MINUS));
   EXPECT_FALSE(f.view.IsHalfSession());
   EXPECT_EQ(f.view.GetMainRegionTitleForTest(), CString(L"浦发银行"));
   // The self-draw tools of the menu choose the program's drawing tool.
@@ -1074,7 +1075,7 @@ TEST(TrendChartTest, HistoryDayTitle)
   f.view.SetHistoryDay(TrendAt(11, 0, 0));
   EXPECT_EQ(f.Main()->m_TrendTradingDayInfo.m_MarketIOCTime.m_TimeOpen.m_Time, TrendAt(11, 9, 30));
   // In history mode the half-session key is not the chart's.
-  EXPECT_FALSE(SendKey(f.view, WM_SYSCHAR, '-'));
+  EXPECT_FALSE(SendKey(f.view, WM_SYSKEYDOWN, VK_OEM_MINUS));
 }
 
 TEST(TrendChartTest, RenderedThreeDayChart)

@@ -207,6 +207,20 @@ TEST(FormulaRunState, ShippedFormulasAgreeWithAFullRunBarByBar)
   }
 }
 
+// Over 600 bars the first run of each formula is a fused pass (FormulaFusion.cpp); the runs that go on
+// from it keep the bits too.
+TEST(FormulaRunState, ShippedFormulasGoOnFromAFusedFirstRun)
+{
+  LibFolder f;
+  WriteFile(f.Path(&T_FormularPaths::m_strSys), ShippedFormulaFile());
+  CFormularLib& lib = f.Load();
+  auto lock = lib.LockShared();
+  for (const auto& [name, entry] : lib.GetSysFile().GetNameMap().Entries()) {
+    CheckGrowth(*entry->m_pContent, 600, 604, platform::WideToUtf8(name.Str()), false);
+    if (::testing::Test::HasFailure()) return;
+  }
+}
+
 TEST(FormulaRunState, ANotANumberInTheBarsStillAgrees)
 {
   CFormularContent def = Definition(L"a:ma(v,5);b:sum(v,0);c:ema(v,3);d:hhv(v,60);e:llv(v,50);");

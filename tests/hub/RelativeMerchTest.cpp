@@ -206,4 +206,28 @@ TEST(RelativeMerch, FileEnvelope)
   EXPECT_TRUE(list.empty());
 }
 
+TEST(RelativeMerch, ListsLoadBothFilesOfAFolder)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string envelope = "<XMLDATA app=\"tavrin\" data=\"relative list\">";
+  std::ofstream(dir.filePath(QStringLiteral("relative_merchs.xml")).toStdString(), std::ios::binary)
+      << envelope << "<Relative type=\"A/H\" src_code=\"600000\" src_market=\"1\" dst_code=\"0700\" dst_market=\"2\"/></XMLDATA>";
+  std::ofstream(dir.filePath(QStringLiteral("hk_warrants.xml")).toStdString(), std::ios::binary)
+      << envelope << "<Relative type=\"warrant\" src_code=\"0700\" src_market=\"2\" dst_code=\"12345\" dst_market=\"2\"/></XMLDATA>";
+  CMerchManager model;
+  BuildRelModel(model);
+  CRelativeMerchLists lists;
+  EXPECT_EQ(lists.Load(CString(dir.path().toStdWString()) + L"/"), 2);
+  std::vector<CRelativeMerch> found;
+  lists.FindRelativeMerchs(Merch(model, L"00700", 2002), model, CRelativeMerch::KRelationAll, found);
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_EQ(found[0].m_iRelation, CRelativeMerch::KRelationAH);
+  EXPECT_EQ(found[1].m_iRelation, CRelativeMerch::KRelationWarrant);
+  // Loading again replaces the lists (a folder without the files empties them).
+  EXPECT_EQ(lists.Load(CString(dir.path().toStdWString()) + L"/none/"), 0);
+  EXPECT_TRUE(lists.m_aRelatives.empty());
+  EXPECT_TRUE(lists.m_aHkWarrants.empty());
+}
+
 }  // namespace

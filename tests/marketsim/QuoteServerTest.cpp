@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -205,6 +206,45 @@ TEST_F(QuoteServerTest, KLinesOfEveryPeriod)
       previous = time;
     }
   }
+}
+
+// A count back from a time, for each base kind: oldest first and nothing after that time. A 60-minute request for
+// 9,999 bars gives what the server's scan of 400 trading days holds (four bars a day), and the client pages on from
+// its oldest bar.
+TEST_F(QuoteServerTest, KLineCountBackEndsAtItsTime)
+{
+  auto client = Login();
+  const uint32_t at = (uint32_t)(m_data->Clock().Now()) - 10 * 86400;
+  auto ask = [&](uint16_t period, uint32_t time, uint32_t count) {
+    std::string body;
+    platform::ByteWriter w(body);
+    w.U16(period).U16(1).FixedText("600000", 16).U8(2).U32(time).U32(count);
+    client->Send(152, body);
+    const T_TestPacket p = client->Read();
+    EXPECT_EQ(p.Wire, 152) << period;
+    std::vector<uint32_t> times;
+    platform::ByteReader r(p.Body);
+    r.Seek(34);
+    while (r.Remaining() >= 40) {
+      times.push_back(r.ReadU32());
+      r.Skip(36);
+    }
+    return times;
+  };
+  for (uint16_t period : {1, 2, 3, 10, 20}) {
+    const std::vector<uint32_t> times = ask(period, at, 200);
+    ASSERT_FALSE(times.empty()) << period;
+    for (size_t i = 0; i < times.size(); ++i) {
+      EXPECT_LE(times[i], at) << period;
+      if (i > 0) EXPECT_GT(times[i], times[i - 1]) << period;
+    }
+  }
+  const std::vector<uint32_t> hours = ask(3, at, 9999);
+  EXPECT_GT(hours.size(), 1000u);
+  EXPECT_LE(hours.size(), 400u * 4u);
+  // The next page, counted back from the oldest bar held, goes further back in time.
+  const std::vector<uint32_t> older = ask(3, hours.front() - 1, 9999);
+  if (!older.empty()) EXPECT_LT(older.back(), hours.front());
 }
 
 TEST_F(QuoteServerTest, PricesTicksLevel2AndReports)

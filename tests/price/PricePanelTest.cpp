@@ -10,6 +10,7 @@
 
 #include "common/Language.h"
 #include "common/MenuResources.h"
+#include "controls/BalloonMsg.h"
 #include "controls/BiSplitterWnd.h"
 #include "controls/grid/GridCellSymbol.h"
 #include "ioview/IoViewManager.h"
@@ -571,7 +572,7 @@ TEST_F(PricePanel, BattleLineBarsFromTheLatestRecord)
 
 // ---- handlers ----
 
-TEST_F(PricePanel, RedrawLockIsOneFlagAndActivationWaitsForTheLayout)
+TEST_F(PricePanel, RedrawLockIsOneFlag)
 {
   Create();
   view->LockRedraw();
@@ -579,6 +580,58 @@ TEST_F(PricePanel, RedrawLockIsOneFlagAndActivationWaitsForTheLayout)
   view->UnLockRedraw();
   EXPECT_FALSE(view->IsRedrawLocked());
   EXPECT_FALSE(view->OnVDataAddCompareMerch(Merch(1, L"600001")));
+}
+
+// The panel with its activation flag in reach.
+class CPriceActivationProbe : public CIoViewPrice
+{
+public:
+  void SetActiveFlag(BOOL active) { m_bActive = active; }
+  BOOL GetActiveFlag() const { return m_bActive; }
+};
+
+class CLayoutLoadingFrame : public iotest::CFakeFrame
+{
+public:
+  BOOL IsLayoutLoading() override { return loading; }
+  BOOL loading = TRUE;
+};
+
+TEST_F(PricePanel, ActivationWhileTheFrameLoadsALayoutChangesNothing)
+{
+  CLayoutLoadingFrame loadingFrame;
+  CWnd probeHost;
+  CPriceActivationProbe probe;
+  probe.SetViewData(&hub);
+  ASSERT_TRUE(iotest::CreateIn(probeHost, probe, CRect(0, 0, 201, 400)));
+  probe.SetActiveFlag(TRUE);
+  probe.OnIoViewActive();
+  EXPECT_TRUE(probe.GetActiveFlag());  // left as it was
+  loadingFrame.loading = FALSE;
+  probe.OnIoViewActive();
+  EXPECT_FALSE(probe.GetActiveFlag());  // taken from the view's state once the layout is in
+  probe.DestroyWindow();
+  probeHost.DestroyWindow();
+}
+
+TEST_F(PricePanel, AClickOnTheBandClosesOpenBalloonsBeforeShowingTheLegend)
+{
+  Create();
+  Show(0, L"000001");
+  iotest::DrainPosted();
+  const CRect band = view->GetBattleLineRect();
+  ASSERT_FALSE(band.IsRectEmpty());
+  CPoint somewhere(5, 5);
+  ShowBalloonMsg(L"旧提示", L"text", BALLOON_ICON_INFO, &somewhere);
+  ASSERT_EQ(CBalloonMsgWnd::GetOpenBalloons().size(), 1u);
+  view->OnLButtonDown(0, CPoint(band.left + 10, band.top + 10));
+  iotest::DrainPosted();
+  const auto open = CBalloonMsgWnd::GetOpenBalloons();
+  ASSERT_EQ(open.size(), 1u);
+  EXPECT_EQ(open[0]->GetTitle(), CString(L"大盘多空阵线"));
+  EXPECT_EQ(open[0]->GetIconKind(), BALLOON_ICON_INFO);
+  CloseAllBalloonMsg();
+  iotest::DrainPosted();
 }
 
 TEST_F(PricePanel, MenuFiveHundredHoldsItsItemsAndTheViewTypes)

@@ -379,6 +379,13 @@ TEST(SingleReportEx, WidthsBarsAndLabels)
   f.view.GetVertBar().GetWindowRect(&bar);
   f.view.ScreenToClient(&bar);
   EXPECT_EQ(bar.bottom, fullH - 40);
+  // Names widen the queue columns past the view: the horizontal bar appears at once.
+  f.view.MoveWindow(CRect(0, 0, fullW + 60, fullH + 60));
+  EXPECT_FALSE(f.view.GetHorzBar().IsWindowVisible());
+  f.view.ToggleBrokerNames();
+  EXPECT_TRUE(f.view.GetHorzBar().IsWindowVisible());
+  f.view.ToggleBrokerNames();
+  EXPECT_FALSE(f.view.GetHorzBar().IsWindowVisible());
   f.view.MoveWindow(CRect(0, 0, 200, 150));
   EXPECT_TRUE(f.view.GetVertBar().IsWindowVisible());
   EXPECT_TRUE(f.view.GetHorzBar().IsWindowVisible());
