@@ -21,6 +21,7 @@
 #include "ioview/TavrinView.h"
 #include "platform/gui/Bitmap.h"
 #include "platform/gui/CommCtrl.h"
+#include "platform/gui/Dialog.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/PrintDialog.h"
 #include "platform/gui/MessageBox.h"
@@ -467,7 +468,9 @@ TEST_F(MainViewLayoutTest, FindMainViewStopsAtOtherMainViews)
 
 TEST_F(MainViewLayoutTest, AcceleratorsMakeViewsAndViewsKeepTheirOwnKeys)
 {
-  // Alt+5 is the K-line view's menu key.
+  // Alt+5 is the K-line view's menu key, except in the time-sharing chart, where Alt+digit picks its days:
+  // a quote report takes the key here.
+  Command(33357);
   CIoViewBase* view = main->GetIoViewManager().GetActiveIoView();
   ASSERT_NE(view, nullptr);
   view->SetFocus();
@@ -489,9 +492,17 @@ TEST_F(MainViewLayoutTest, AcceleratorsMakeViewsAndViewsKeepTheirOwnKeys)
   ASSERT_NE(current, nullptr);
   current->OnVDataMerchChanged(0, L"600001", hub.Merch(0, L"600001"));
   current->SetFocus();
+  // The view's Ctrl+Z asks for a group to add to: the dialog is answered with Cancel.
+  int dialogs = 0;
+  CDialog::SetModalTestHook([&](CDialog&) -> INT_PTR {
+    ++dialogs;
+    return IDCANCEL;
+  });
   QTest::keyClick(current->GetWidget(), Qt::Key_Z, Qt::ControlModifier);
   iotest::DrainPosted();
+  CDialog::SetModalTestHook(nullptr);
   EXPECT_FALSE(page->IsViewMaximized());
+  EXPECT_EQ(dialogs, 1);
 }
 
 TEST_F(MainViewLayoutTest, MerchandiseChangesReachTheActiveView)
