@@ -1677,6 +1677,13 @@ BOOL CIoViewSingleReportEx::FromXml(TiXmlElement* pElement)
   };
   clampTo(m_XSBHorz, m_iSavedScrollX);
   clampTo(m_XSBVert, m_iSavedScrollY);
+  // A page file may name a merchandise this page does not show (an index, a mainland stock): the page then
+  // stays empty, as it does when a group hands it one.
+  if (merch && !(merch->GetInfoFlags() & CMerchInfo::KInfoFlagQuotePage)) {
+    merch = nullptr;
+    marketId = -1;
+    code.Empty();
+  }
   SetMerchXml(marketId, code, merch);
   RebuildAttendList();
   SetColumnWidths(!m_bShowBrokerNumbers);

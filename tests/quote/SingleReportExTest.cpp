@@ -658,6 +658,14 @@ TEST(SingleReportEx, ElementsAndDefault)
   back.Parse(platform::WideToUtf8(g.view.ToXml().GetString()).c_str());
   ASSERT_FALSE(back.Error());
   EXPECT_STREQ(back.RootElement()->Attribute("MerchCode"), "A\"&B");
+  // A page file naming a merchandise without flag 0x100 leaves the page empty rather than showing it.
+  g.q.underlying->m_iInt8 = 0;
+  TiXmlElement foreign("IoView");
+  foreign.SetAttribute("IoViewType", "IoViewSingleReportEx");
+  foreign.SetAttribute("MerchCode", "00005");
+  foreign.SetAttribute("MakretId", "2002");
+  EXPECT_TRUE(g.view.FromXml(&foreign));
+  EXPECT_EQ(g.view.GetMerch(), nullptr);
   // Another type is refused.
   e->SetAttribute("IoViewType", "IoViewSimpleReport");
   EXPECT_FALSE(g.view.FromXml(e));
