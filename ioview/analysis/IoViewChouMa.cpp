@@ -18,6 +18,7 @@
 #include "hub/ViewData.h"
 #include "ioview/IoViewKLine.h"
 #include "ioview/IoViewManager.h"
+#include "ioview/analysis/AnalysisPageTitle.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/MerchNodeUserData.h"
 #include "ioview/SysFace.h"
@@ -397,17 +398,7 @@ void CIoViewChouMa::OnIoViewDeactive()
   if (GetSafeHwnd()) RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
-void CIoViewChouMa::SetChildFrameTitle()
-{
-  CString title;
-  if (const T_IoViewObject* record = CIoViewManager::GetIoViewObject(this)) title = record->m_StrLongName;
-  if (m_pMerchXml)
-  {
-    const CString name = CUtilTool::GetMerchName(m_pMerchXml, 0);
-    title = title.IsEmpty() ? name : title + L" " + name;
-  }
-  if (CMPIChildFrame* page = CMPIChildFrame::FindPageOf(this)) page->SetChildFrameTitle(title, FALSE);
-}
+void CIoViewChouMa::SetChildFrameTitle() { SetAnalysisPageTitle(this, m_pMerchXml); }
 
 void CIoViewChouMa::LockRedraw()
 {

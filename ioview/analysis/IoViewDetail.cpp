@@ -14,6 +14,7 @@
 #include "ioview/IoViewKLine.h"
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewManager.h"
+#include "ioview/analysis/AnalysisPageTitle.h"
 #include "ioview/IoViewShare.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/SysFace.h"
@@ -514,17 +515,7 @@ void CIoViewDetail::OnIoViewDeactive()
   if (GetSafeHwnd()) RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
-void CIoViewDetail::SetChildFrameTitle()
-{
-  CString title;
-  if (const T_IoViewObject* record = CIoViewManager::GetIoViewObject(this)) title = record->m_StrLongName;
-  if (m_pMerchXml)
-  {
-    const CString name = CUtilTool::GetMerchName(m_pMerchXml, 0);
-    title = title.IsEmpty() ? name : title + L" " + name;
-  }
-  if (CMPIChildFrame* page = CMPIChildFrame::FindPageOf(this)) page->SetChildFrameTitle(title, FALSE);
-}
+void CIoViewDetail::SetChildFrameTitle() { SetAnalysisPageTitle(this, m_pMerchXml); }
 
 void CIoViewDetail::LockRedraw()
 {
