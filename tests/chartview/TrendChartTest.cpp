@@ -1276,7 +1276,7 @@ TEST(TrendChartTest, ChosenOverlayIsAddedAndRequested)
     return 1;
   });
   f.manager.requests.clear();
-  f.view.OnTrendMenuCommand(46003);
+  f.view.SendMessage(WM_COMMAND, 46003, 0);
   CDlgChooseStockVar::SetChooseHook(nullptr);
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(current, f.merch);
