@@ -613,6 +613,37 @@ void CFormularComputeParent::GatherKLinePrices()
   }
 }
 
+// The column of a K-line price for a full run's fused pass to fill itself, block by block beside its
+// recurrences: made as GatherColumn makes it, with the bars before the first zeroed and the rest left to
+// the caller (which must fill every bar from firstBar on). Null where the column is made already, comes
+// from bar records, or is not one of the four prices.
+float* CFormularComputeParent::KLineColumnToFill(int id, float CKLine::*& member)
+{
+  if (!m_klines || m_bars || m_from > 0) return nullptr;
+  switch (id) {
+  case kTokOpen: member = &CKLine::m_fPriceOpen; break;
+  case kTokClose: member = &CKLine::m_fPriceClose; break;
+  case kTokHigh: member = &CKLine::m_fPriceHigh; break;
+  case kTokLow: member = &CKLine::m_fPriceLow; break;
+  default: return nullptr;
+  }
+  const int slot = id - kDataFirst;
+  float* out;
+  if (m_state) {
+    if (m_keptData[(size_t)slot]) return nullptr;
+    CFormulaRunState::T_Column& kept = m_state->dataColumns[(size_t)slot];
+    out = kept.Reserve(barCount);
+    kept.filled = barCount;
+    m_keptData[(size_t)slot] = out;
+  } else {
+    if (m_dataColumns[(size_t)slot]) return nullptr;
+    m_dataColumns[(size_t)slot] = m_pool.AcquireToOverwrite();
+    out = m_dataColumns[(size_t)slot].get();
+  }
+  std::fill(out, out + firstBar, 0.0f);
+  return out;
+}
+
 // The values of a data variable over the run, or null with available false when the engine has none.
 float* CFormularComputeParent::DataColumn(int id, bool& available)
 {

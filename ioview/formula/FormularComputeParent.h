@@ -288,6 +288,7 @@ private:
   // `whole`: every bar's value may differ from the previous run's (filled afresh in a run that goes on).
   template <class Field> float* GatherColumn(int slot, Field field, bool whole = false);
   void GatherKLinePrices();
+  float* KLineColumnToFill(int id, float CKLine::*& member);
   bool m_pricesGathered = false;
   int64_t BarTime(int i) const;
   static BuiltinHandler OperatorHandler(int id);
