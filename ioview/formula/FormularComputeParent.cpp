@@ -91,6 +91,7 @@ void CFormularComputeParent::ResetRunState()
   m_paramNames.clear();
   m_paramValues.clear();
   m_program.reset();
+  m_priceFieldsOf = nullptr;
   m_hasRun = false;
   m_ownBars.clear();
   m_stack.RemoveAll();
@@ -207,6 +208,7 @@ void CFormularComputeParent::Compile()
   } else {
     m_program = CFormulaProgramCache::CompileFresh(formulaText.Str(), m_paramNames);
   }
+  m_priceFieldsOf = nullptr;
   errorText = m_program->errorText;
   errorPos = m_program->errorPos;
 }
@@ -560,15 +562,21 @@ void CFormularComputeParent::GatherKLinePrices()
   static constexpr int kIds[] = {kTokOpen, kTokClose, kTokHigh, kTokLow, kTokVolume, kTokAmount};
   static constexpr float CKLine::*kMembers[] = {&CKLine::m_fPriceOpen, &CKLine::m_fPriceClose, &CKLine::m_fPriceHigh,
                                                 &CKLine::m_fPriceLow,  &CKLine::m_fVolume,     &CKLine::m_fAmount};
+  if (m_priceFieldsOf != m_program.get()) {
+    m_priceFields = 0;
+    for (const T_FormulaStep& step : m_program->steps)
+      if (step.kind == EFSOperand)
+        for (int f = 0; f < 6; ++f)
+          if (step.id == kIds[f]) m_priceFields |= 1u << f;
+    m_priceFieldsOf = m_program.get();
+  }
   bool used[6] = {};
   int usedCount = 0;
-  for (const T_FormulaStep& step : m_program->steps)
-    if (step.kind == EFSOperand)
-      for (int f = 0; f < 6; ++f)
-        if (step.id == kIds[f] && !used[f]) {
-          used[f] = true;
-          ++usedCount;
-        }
+  for (int f = 0; f < 6; ++f)
+    if (m_priceFields & (1u << f)) {
+      used[f] = true;
+      ++usedCount;
+    }
   if (usedCount < 2 || !m_klines) return;
   float* outs[6];
   float CKLine::*members[6];

@@ -290,6 +290,9 @@ private:
   void GatherKLinePrices();
   float* KLineColumnToFill(int id, float CKLine::*& member);
   bool m_pricesGathered = false;
+  // The K-line fields the program reads (bits by GatherKLinePrices' order), found once per program.
+  const void* m_priceFieldsOf = nullptr;
+  unsigned m_priceFields = 0;
   int64_t BarTime(int i) const;
   static BuiltinHandler OperatorHandler(int id);
   static BuiltinHandler BuiltinHandlerOf(int id);
