@@ -49,6 +49,11 @@ DWORD CNewsCommnunication::GetTimeLastSend() const
   return HasSocket() ? m_pSocketClient->GetTimeLastSend() : 0;
 }
 
+DWORD CNewsCommnunication::GetTimeLastRecv() const
+{
+  return HasSocket() ? m_pSocketClient->GetTimeLastRecv() : 0;
+}
+
 bool CNewsCommnunication::IsStalled(DWORD now, DWORD stallMs) const
 {
   if (!IsConnected() || !HasSocket()) return false;

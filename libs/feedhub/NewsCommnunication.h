@@ -47,6 +47,7 @@ public:
   long GetCommunicationId() const { return m_iCommunicationId; }
   bool HasSocket() const { return m_pSocketClient && m_bSocketUsable; }
   DWORD GetTimeLastSend() const;
+  DWORD GetTimeLastRecv() const;
   // True when the link is connected, has sent since it last received (or connected) and has received
   // nothing for stallMs up to now.
   bool IsStalled(DWORD now, DWORD stallMs) const;

@@ -31,7 +31,9 @@ CCommManager::CCommManager(CCommManagerNotify& notify, auth::iServiceDispose* di
 CCommManager::~CCommManager()
 {
   KillTimer(kHeartTimerId);
+  KillTimer(kFailoverTimerId);
   RemoveAllService();
+  KillTimer(kFailoverTimerId);  // a failover that was under way while the services went down
 }
 
 void CCommManager::SetServiceDispose(auth::iServiceDispose* dispose)
@@ -173,6 +175,7 @@ void CCommManager::StartAllService(unsigned long firstOnly)
 void CCommManager::StopAllService()
 {
   OperationScope operation(*this);
+  DropPendingFailovers();  // a stop by the program is not a failure to recover from
   CommunicationList connections;
   {
     CCriticalLockGuard guard(m_LockCommunication);
@@ -369,6 +372,41 @@ unsigned long CCommManager::RequestCommData(CMmiCommBase* msg, T_RequestRet& ret
 void CCommManager::OnXTimer(long id)
 {
   if (id == kHeartTimerId) OnTimerHeart();
+  if (id == kFailoverTimerId) OnTimerFailover();
+}
+
+void CCommManager::ScheduleFailoverRetry()
+{
+  if (!m_bFailoverTimer.exchange(true)) SetTimer(kFailoverTimerId, kFailoverRetryMs);
+}
+
+void CCommManager::OnTimerFailover()
+{
+  OperationScope operation(*this);
+  DataServiceList services;
+  {
+    CCriticalLockGuard guard(m_LockService);
+    services = m_aDataServices;
+  }
+  bool pending = false;
+  for (CDataService* service : services)
+    if (service->RetryPendingFailover()) pending = true;
+  if (pending) return;
+  // Stopped before a service asks again: a request between the two finds the flag clear and sets it anew.
+  m_bFailoverTimer = false;
+  KillTimer(kFailoverTimerId);
+  for (CDataService* service : services) {
+    if (service->HasPendingFailover()) {
+      ScheduleFailoverRetry();
+      break;
+    }
+  }
+}
+
+void CCommManager::DropPendingFailovers()
+{
+  CCriticalLockGuard guard(m_LockService);
+  for (CDataService* service : m_aDataServices) service->DropPendingFailover();
 }
 
 void CCommManager::OnTimerHeart()

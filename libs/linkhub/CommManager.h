@@ -47,6 +47,8 @@ public:
   static constexpr long kHeartTimerId = 1;
   static constexpr int kHeartTimerMs = 8000;
   static constexpr DWORD kHeartIdleMs = 20000;
+  static constexpr long kFailoverTimerId = 2;
+  static constexpr int kFailoverRetryMs = 1000;
 
   CCommManager(CCommManagerNotify& notify, auth::iServiceDispose* dispose);
   ~CCommManager() override;
@@ -73,7 +75,7 @@ public:
   // CAbsCommManagerShow
   void GetCommnunicaionList(CArray<CAbsCommunicationShow*, CAbsCommunicationShow*>& out) override;
 
-  // CXTimerAgent: id 1 runs the heartbeat.
+  // CXTimerAgent: id 1 runs the heartbeat, id 2 the pending failovers of the data services.
   void OnXTimer(long id) override;
 
   // Server ranking support (the data hub, after measuring the servers itself).
@@ -100,6 +102,8 @@ protected:
   void OnServerConnected(long commId);
   void OnServerDisconnected(long commId);
   void OnServerLongTimeNoRecvData(long commId, E_ReConnectType type);
+  // A data service found no idle server to go on to: its failover is retried from the timer thread.
+  void ScheduleFailoverRetry();
 
 private:
   typedef CArray<CCommunication*, CCommunication*> CommunicationList;
@@ -114,6 +118,8 @@ private:
   // The market of the user's first market right; 1 when there is none.
   int GetUserFirstMarket();
   void OnTimerHeart();
+  void OnTimerFailover();
+  void DropPendingFailovers();
 
   // Operations in flight on connections picked from the lists (see the class notes).
   void BeginOperation();
@@ -134,6 +140,7 @@ private:
   std::atomic<int> m_eStage{ECSRunning};
 
   std::atomic<int> m_iTearingDown{0};
+  std::atomic<bool> m_bFailoverTimer{false};  // the retry timer of pending failovers runs
   std::mutex m_opMutex;
   std::condition_variable m_opDone;
   int m_iOperations = 0;

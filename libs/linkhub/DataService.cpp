@@ -124,19 +124,68 @@ void CDataService::OnCommnicationError(long commId)
       m_bProvidingService = 0;
     }
   }
-  if (anyAuthenticated) return;
+  if (anyAuthenticated) {
+    m_lPendingFailover = -1;
+    return;
+  }
 
   if (m_pCommManager->GetStage() == 0) {
     PostTraceText(L"###C 数据服务 %d 收到当前服务器 %d 网络错误通知, 由于处在登录过程中, 忽略自动重连下一台提供服务的服务器: %d",
                   m_iServiceId, commId, nextId);
     return;
   }
+  if (m_pCommManager->IsTearingDown()) return;
   // The list lock is released: starting the next server stops it first, which waits for its unpack
   // thread, whose deliveries may need this service's locks.
-  if (m_pCommManager->IsTearingDown() || next->GetSocketState() != 0) return;
+  if (next->GetSocketState() != 0) {
+    // The next server is still busy (connecting, or closing after a failure of its own): try again once
+    // every server is idle, nothing else would.
+    m_lPendingFailover = commId;
+    m_pCommManager->ScheduleFailoverRetry();
+    return;
+  }
+  m_lPendingFailover = -1;
   const DWORD delay = m_Backoff.Next();
   if (next->StartService(delay)) {
     PostTraceText(L"###C 数据服务 %d 收到当前服务器 %d 网络错误通知, 已经没有一台服务器能够提供此数据服务, 自动重连下一台提供服务的服务器: %d",
                   m_iServiceId, commId, nextId);
   }
+}
+
+bool CDataService::RetryPendingFailover()
+{
+  const long failedId = m_lPendingFailover.load();
+  if (failedId < 0) return false;
+  if (m_pCommManager->GetStage() == 0 || m_pCommManager->IsTearingDown()) {
+    m_lPendingFailover = -1;
+    return false;
+  }
+  CCommunication* next = nullptr;
+  {
+    CCriticalLockGuard guard(m_LockList);
+    const INT_PTR count = m_aCommunications.GetSize();
+    INT_PTR index = -1;
+    for (INT_PTR i = 0; i < count; ++i) {
+      CCommunication* connection = m_aCommunications[i];
+      if (connection->IsConnected() && connection->IsAuthSuccessed()) {
+        m_lPendingFailover = -1;  // provided again
+        return false;
+      }
+      if (connection->GetSocketState() != 0) return true;  // still busy: the next tick looks again
+      if (connection->GetCommunicationId() == failedId) index = i;
+    }
+    if (count == 0) {
+      m_lPendingFailover = -1;
+      return false;
+    }
+    next = m_aCommunications[(index + 1) % count];
+  }
+  long expected = failedId;
+  if (!m_lPendingFailover.compare_exchange_strong(expected, -1)) return m_lPendingFailover.load() >= 0;
+  const DWORD delay = m_Backoff.Next();
+  if (next->StartService(delay)) {
+    PostTraceText(L"###C 数据服务 %d 收到当前服务器 %d 网络错误通知, 已经没有一台服务器能够提供此数据服务, 自动重连下一台提供服务的服务器: %d",
+                  m_iServiceId, failedId, next->GetCommunicationId());
+  }
+  return false;
 }

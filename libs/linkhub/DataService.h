@@ -4,8 +4,11 @@
 // server. It tells the manager when the service gains its first authenticated server and when it loses
 // its last one, and when its working server fails it starts the next server of its list, going round to
 // the first after the last; failovers in a row without an authenticated server back off (a growing delay
-// with a cap, ReconnectBackoff.h). The manager creates and owns the services; connections and services
-// point at each other without owning.
+// with a cap, ReconnectBackoff.h). When the next server is still busy at that moment (two links that fail
+// together may each see the other one still open), the failover is kept pending and retried by the
+// manager's retry timer until one server is authenticated, or every socket is idle and the next one is
+// started; a stop of all services by the program drops it. The manager creates and owns the services;
+// connections and services point at each other without owning.
 //
 // Threads: the manager's callers (ranking, StopServiceAfterSortServer, lookups), unpack threads
 // (OnCommnicationConnected) and socket threads (OnCommnicationError).
@@ -46,6 +49,13 @@ public:
   // not authenticated.
   void OnCommnicationError(long commId);
 
+  // A failover that found no idle server: starts the next server once every socket of the list is idle
+  // and none is authenticated, drops it once one is authenticated. Returns true while it stays pending
+  // (timer thread).
+  bool RetryPendingFailover();
+  void DropPendingFailover() { m_lPendingFailover = -1; }
+  bool HasPendingFailover() const { return m_lPendingFailover.load() >= 0; }
+
   // A copy of the list, in order of preference.
   CArray<CCommunication*, CCommunication*> GetCommunications();
 
@@ -65,4 +75,5 @@ private:
   std::atomic<unsigned long> m_bProvidingService{0};
   CCriticalLock m_LockProviding;
   CReconnectBackoff m_Backoff;
+  std::atomic<long> m_lPendingFailover{-1};  // the id of the failed connection, -1 for none
 };

@@ -240,6 +240,10 @@ TEST_F(NewsManagerTest, HeartbeatAnswersNeverReachTheQueue)
   ASSERT_TRUE(WaitFor([&] {
     return Connection(1)->GetTimeLastSend() == clock.Now() && Connection(2)->GetTimeLastSend() == clock.Now();
   }));
+  // Their answers come back first: a link that asked and heard nothing for a minute would be restarted.
+  ASSERT_TRUE(WaitFor([&] {
+    return Connection(1)->GetTimeLastRecv() == clock.Now() && Connection(2)->GetTimeLastRecv() == clock.Now();
+  }));
   const uint32_t sent1 = SentBytes(1);
   const uint32_t sent2 = SentBytes(2);
   clock.Advance(60000);

@@ -415,6 +415,39 @@ TEST_F(CommManagerTest, AllServersDownAreRetriedAtABoundedPace)
   }
 }
 
+// A failed link whose other servers are all busy (connecting, or closing after a failure of their own) keeps
+// its failover pending: once every socket is idle and none is authenticated, the retry timer starts the
+// next server; before, nothing started it again and the service stayed without a link.
+TEST_F(CommManagerTest, AFailoverThatFindsEveryServerBusyIsRetried)
+{
+  StartSim(2);
+  directory.AddService(kRealtimeService, kMarket, 8, {Quote(0), Quote(1)});
+  MakeManager();
+  manager->InitAllService(CProxyInfo(), L"demo", L"demo123");
+  manager->StartAllService(1);
+  ASSERT_TRUE(WaitCount(T_CommEvent::kServiceConnected, kRealtimeService, 1));
+  // B is connected with its authentication held, A drops: B is busy, nothing is started.
+  sim->Quote(1).InjectFault(ESF_Hold);
+  manager->StartService(2);
+  ASSERT_TRUE(WaitFor([&] { return Connection(2)->GetAuthState() == EASAuthSending; }));
+  sim->Quote(0).InjectFault(ESF_Drop);
+  ASSERT_TRUE(WaitCount(T_CommEvent::kServiceDisconnected, kRealtimeService, 1));
+  EXPECT_EQ(Connection(1)->GetSocketState(), 0);
+  const std::wstring started = L"数据服务 100 收到当前服务器 1 网络错误通知, 已经没有一台服务器能够提供此数据服务, 自动重连下一台提供服务的服务器: 2";
+  EXPECT_FALSE(traces.Contains(started));
+
+  // B goes down without a failure of its own (its held answer goes with it): every socket is idle, the
+  // next tick of the retry starts B.
+  Connection(2)->StopService();
+  sim->Quote(1).InjectFault(ESF_None);
+  EXPECT_EQ(notify.Count(T_CommEvent::kServiceConnected, kRealtimeService), 1);
+  clock.Advance(CCommManager::kFailoverRetryMs);
+  ASSERT_TRUE(WaitFor([&] { return traces.Contains(started); }));
+  ASSERT_TRUE(WaitCount(T_CommEvent::kServiceConnected, kRealtimeService, 2));
+  ASSERT_TRUE(WaitFor([&] { return Connection(2)->IsAuthSuccessed() == 1u; }));
+  EXPECT_TRUE(PriceAnswered());
+}
+
 TEST_F(CommManagerTest, NoFailoverWhileTheLoginRuns)
 {
   StartSim(2);
