@@ -71,6 +71,7 @@ class CGmtTime;
 class CObserverUserBlock;
 struct T_PhaseSortParam;
 struct T_BlockDesc;
+class CDlgBelongBlock;
 struct CRuntimeClass;
 namespace auth
 {
@@ -688,6 +689,10 @@ private:
   void OnUpdateLanguage(CCmdUI* pCmdUI);
   void OnUpdateLockPage(CCmdUI* pCmdUI);
   void RegisterNamedPageHandlers();
+  // The block dialogs: 组合设置 (47011), 所属板块 (35141) and the recent merchandise window
+  // (MainFrameBlockDialogs.cpp).
+  void RegisterBlockDialogHandlers();
+  void OnBelongBlock();
   // A new hidden, empty page from the application's page template (null when it could not be made).
   CMPIChildFrame* CreatePageFrame();
   BOOL AreServersConnected(BOOL& quote, BOOL& news) const;
@@ -739,6 +744,7 @@ private:
   int m_iKeyboardWizardMode = 6;
   BOOL m_bWizardOwnerLocked = FALSE;  // not owned: the dialog deletes itself
   std::vector<CMerch*> m_aRecentMerchs;      // not owned (the hub's model), latest first
+  CDlgBelongBlock* m_pDlgBelongBlock = nullptr;  // the open owning-blocks window (it deletes itself)
   std::unique_ptr<IShortCutFrame> m_pShortCutFrame;  // what the shortcut table calls, registered with the window
   BOOL m_bLockMode = FALSE;                              // off at start
   CIoViewBase* m_pActiveIoView = nullptr;                // not owned; checked against the hub's views

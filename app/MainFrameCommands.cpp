@@ -102,6 +102,7 @@ void CMainFrame::RegisterCommandHandlers()
   RegisterInfoCommandHandlers();
   RegisterFunctionCommandHandlers();
   RegisterNamedPageHandlers();
+  RegisterBlockDialogHandlers();
   // Connection and update commands.
   AddCommandHandler(ID_CONNECT, &CMainFrame::OnConnect);
   AddCommandHandler(ID_DISCONNECT, &CMainFrame::OnDisconnect);

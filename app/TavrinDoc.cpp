@@ -113,6 +113,7 @@ void CTavrinDoc::ReleaseEngines()
   m_pCommManager = nullptr;
   delete m_pNewsManager;
   m_pNewsManager = nullptr;
+  CUploadUserDataCenter::Instance().SetDataManager(nullptr);
   delete m_pDataManager;
   m_pDataManager = nullptr;
   m_OfflineStore.reset();
@@ -226,20 +227,22 @@ T_ViewDataHooks CTavrinDoc::MakeHubHooks()
   COptimizeServerHubLink::InstallHooks(hooks, m_pCommManager, m_pDataManager, [this] { return m_pViewData; });
   // The upload centres take the user and organisation data answers; the rest goes on.
   auto previousAnswer = hooks.HandOnAnswer;
-  hooks.HandOnAnswer = [this, previousAnswer, blockConfig](const CMmiCommBase* answer, long commId) {
-    if (CUploadOrgDataCenter::Instance().OnAnswer(answer) || CUploadUserDataCenter::Instance().OnAnswer(answer)) return;
+  hooks.HandOnAnswer = [this, previousAnswer, blockConfig](const CMmiCommBase* answer, long commId, long serial) {
+    if (CUploadOrgDataCenter::Instance().OnAnswer(answer) || CUploadUserDataCenter::Instance().OnAnswer(answer, serial))
+      return;
     // The server's block file changed: ask for it again with the CRC of the local copy.
     if (answer && answer->m_eCommType == ECTPushBlockFileUpdate && m_pViewData)
     {
       blockConfig()->RequestLogicBlockFile(m_pViewData);
       return;
     }
-    if (previousAnswer) previousAnswer(answer, commId);
+    if (previousAnswer) previousAnswer(answer, commId, serial);
   };
   auto previousMarkets = hooks.OnMarketsInitialised;
   hooks.OnMarketsInitialised = [this, previousMarkets] {
     if (previousMarkets) previousMarkets();
     CUploadOrgDataCenter::Instance().Init(m_pViewData);
+    CUploadUserDataCenter::Instance().SetDataManager(m_pDataManager);
     CUploadUserDataCenter::Instance().Init(m_pViewData);
   };
   // After the login's data is complete: the keyboard wizard's merchandise entries, the related-merchandise lists

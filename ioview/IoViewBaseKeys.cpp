@@ -21,6 +21,7 @@
 #include "ioview/KeyRepeatLimiter.h"
 #include "platform/gui/CmdUI.h"
 #include "ui/DlgAddToBlock.h"
+#include "ui/DlgRemoveFromBlock.h"
 #include "platform/gui/Keys.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/SystemInfo.h"
@@ -387,8 +388,17 @@ void CIoViewBase::OnBlockCommand(UINT nID)
       if (CDlgAddToBlock::ChooseBlock(chosen)) AddMerchToUserBlock(merch, chosen.m_StrName);
       return;
     }
+    case 35147:
+    {
+      // Out of the groups the user ticks; the others keep it.
+      CStringArray names;
+      if (!CDlgRemoveFromBlock::ChooseBlocks(merch, names)) return;
+      CUserBlockManager* store = CUserBlockManager::Instance();
+      for (INT_PTR i = 0; store && i < names.GetSize(); ++i)
+        store->RemoveMerchFromBlock(merch, CBlockManager::GetStoredName(names[i]), 1);
+      return;
+    }
     default:
-      // 35147 (take it out of groups) comes with the group removal dialog.
       return;
   }
 }
@@ -397,13 +407,13 @@ void CIoViewBase::OnUpdateMerchCmdUI(CCmdUI* pCmdUI)
 {
   if (!pCmdUI) return;
   const UINT id = pCmdUI->m_nID;
-  if (InRange(id, 32870, 32880) || id == 35146 || id == 35148)
+  if (InRange(id, 32870, 32880) || id == 35146 || id == 35147 || id == 35148)
   {
     pCmdUI->Enable(GetMerch() != nullptr);
     return;
   }
-  // Without the mark store nothing can be removed from groups here or marked.
-  if (id == 35147 || InRange(id, 46013, 46019)) pCmdUI->Enable(FALSE);
+  // Without the mark store nothing can be marked.
+  if (InRange(id, 46013, 46019)) pCmdUI->Enable(FALSE);
 }
 
 BOOL CIoViewBase::OnCommand(WPARAM wParam, LPARAM lParam)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "features/blocks/BlockDescs.h"
+#include "features/userdata/UploadUserDataCenter.h"
 #include "common/HotKey.h"
 #include "common/Language.h"
 #include "ioview/IoViewMainFrame.h"
@@ -401,10 +402,15 @@ BOOL CIoViewReport::OnBlockCommand(UINT nID)
     case 33536: return TRUE;
     case kCmdExportExcel:
     case kCmdSyncExcel:
-    case kCmdDownloadGroup:
-    case kCmdUploadGroup:
-      // Excel and the groups' upload centre are not part of the program yet.
+      // Excel is not part of the program yet.
       if (frame) frame->ShowCommandNotAvailable(nID);
+      return TRUE;
+    case kCmdUploadGroup:
+      // The shown group becomes the user's stock list on the quote server.
+      CUploadUserDataCenter::Instance().UploadBlock(m_BlockDesc.m_StrBlockName);
+      return TRUE;
+    case kCmdDownloadGroup:
+      CUploadUserDataCenter::Instance().DownloadToBlock(m_BlockDesc.m_StrBlockName);
       return TRUE;
     case kCmdToggleGridLines:
       m_bShowGridLine = m_bShowGridLine ? 0 : 1;
