@@ -113,6 +113,7 @@ BOOL CIoViewKLine::OnCommand(WPARAM wParam, LPARAM lParam)
     OnIntervalCommand(id);
     return TRUE;
   }
+  if (OnKLineCommandId(id)) return TRUE;
   if (id == KCmdVolumeAtPrice) {
     SetVolumeAtPrice(!m_bVolumeAtPrice);
     return TRUE;

@@ -17,6 +17,7 @@
 // UI thread only.
 
 #include "ioview/UserCycleOwner.h"
+#include "ui/DlgKLineInteval.h"
 #include <map>
 #include <memory>
 #include <vector>
@@ -52,7 +53,8 @@ struct T_KLineRequestPlan
 class CIoViewKLine : public CIoViewChart,
                      public CChartRegionViewParam,
                      public CRegionDrawNotify,
-                     public IUserCycleOwner
+                     public IUserCycleOwner,
+                     public IKLineIntervalOwner
 {
   DECLARE_DYNCREATE(CIoViewKLine)
 
@@ -192,6 +194,26 @@ public:
   void SetIntervalAll(int iInterval);
   // A period command (32790 + period) of the menu or the period bar; the user periods ask their count first.
   void OnIntervalCommand(UINT nID);
+
+  // ---- commands (IoViewKLineCommands.cpp) ----
+  static constexpr UINT KCmdIntervalStatistics = 46051;
+  static constexpr UINT KCmdStatisticsAgain = 9999;
+  static constexpr UINT KCmdWeightForward = 34807;
+  static constexpr UINT KCmdWeightBackward = 34808;
+  static constexpr UINT KCmdWeightNone = 34809;
+  // TRUE when the id is one of these commands (and it ran).
+  BOOL OnKLineCommandId(UINT nID);
+  // 46051: the statistics of the bars in the window.
+  void OnIntervalStatistics();
+  // 9999: the last statistics again, marked on the chart.
+  void OnIntervalStatisticsAgain();
+  // 34807..34809: the process-wide ex-rights mode (forward, backward, none); a change rebuilds every K-line view.
+  void OnWeightCommand(UINT nID);
+  void OnKeySpace() override;
+  void ShowTimeRange(CGmtTime first, CGmtTime last) override;
+  void ClearIntervalMarks() override;
+  const CArray<CKLine>& GetStatisticsKLines() const { return m_aStatisticsKLines; }
+  float GetStatisticsPrevClose() const { return m_fStatisticsPrevClose; }
   void SetUserCycle(int iKind, int iValue) override;
   int GetShownTimeRange(CGmtTime& first, CGmtTime& last) const;
   void SetMerchTitle(T_MerchNodeUserData* pData);
@@ -428,4 +450,9 @@ protected:
   CPriceToAxisYObject m_LastTransform;
   int m_bYClipRelayout = 0;
   int m_iFitAskedWidth = 0;
+
+  // The bars of the last interval statistics and the close before them.
+  CArray<CKLine> m_aStatisticsKLines;
+  float m_fStatisticsPrevClose = 0.0f;
+  void ShowIntervalDialog();
 };
