@@ -68,7 +68,7 @@ CIoViewKLine::CIoViewKLine() : CChartRegionViewParam(nullptr)
   m_iKLineInterval = ENTIDay;
   m_bEnableRightY = 1;
   m_bEnableLeftY = 0;
-  m_iAttendDataKinds = 0x1 | 0x8;  // prices and K-lines
+  m_iAttendDataKinds = 0x1 | 0x2 | 0x8;  // server files, K-lines and prices
   LoadImages();
 }
 

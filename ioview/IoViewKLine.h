@@ -189,7 +189,9 @@ public:
   // The main record's native bars adjusted for ex-rights in the process-wide mode (the native bars themselves
   // without weights or with mode 2). Kept between rebuilds: cNative (CompareKLines of the old and new native bars)
   // 1 or 2 adjusts the last bar alone.
-  const CArray<CKLine>& AdjustedNativeBars(T_MerchNodeUserData* pData, int cNative);
+  const CArray<CKLine>& AdjustedNativeBars(T_MerchNodeUserData* pData);
+  // Bars put through the ex-rights adjustment so far (a kept bar is not counted again).
+  int64_t GetBarsAdjusted() const { return m_iBarsAdjusted; }
   int SetInterval(T_MerchNodeUserData* pData, int iInterval);
   void SetIntervalAll(int iInterval);
   // A period command (32790 + period) of the menu or the period bar; the user periods ask their count first.
@@ -433,7 +435,8 @@ protected:
   // The main record's adjusted native bars and the terms they were adjusted with.
   struct T_WeightCache
   {
-    CArray<CKLine> aBars;
+    CArray<CKLine> aBars;  // adjusted
+    CArray<CKLine> aRaw;   // the native bars they were adjusted from
     const CMerch* pMerch = nullptr;
     int iMode = -1;
     int iWeights = 0;
@@ -442,6 +445,7 @@ protected:
     int iInterval = -1;
   };
   T_WeightCache m_WeightCache;
+  int64_t m_iBarsAdjusted = 0;
   int m_iChouMaNotices = 0;
   // Axes: the main chart's raw value range, the plot and transform last seen, the fixed-step re-layout guard.
   float m_fRawMax = 0.0f;
