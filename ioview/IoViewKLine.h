@@ -22,6 +22,8 @@
 #include <memory>
 #include <vector>
 
+class CCmdUI;
+
 #include "chart/ChartRegionViewParam.h"
 #include "chart/PriceToAxisYObject.h"
 #include "chart/Region.h"
@@ -215,6 +217,30 @@ public:
   void ShowTimeRange(CGmtTime first, CGmtTime last) override;
   void ClearIntervalMarks() override;
   const CArray<CKLine>& GetStatisticsKLines() const { return m_aStatisticsKLines; }
+
+  // ---- axis menu 740 (IoViewKLineMenu.cpp) ----
+  static constexpr UINT KCmdAxisDefaultY = 47043;
+  static constexpr UINT KCmdAxisHigh = 47044;
+  static constexpr UINT KCmdAxisLow = 47045;
+  static constexpr UINT KCmdAxisStep = 47046;
+  static constexpr UINT KCmdAxisDefaultStep = 47047;
+  static constexpr UINT KCmdAxisDefaultGap = 47048;
+  static constexpr UINT KCmdAxisGap = 47049;
+  // The parameters' bar width that turns a gap in bars into pixels.
+  static constexpr int KGapBarWidth = 8;
+  static void RegisterAxisMenu740();
+  // A right click on a price axis: menu 740 with its checks (nothing while overlays are shown). False when none.
+  bool ShowAxisMenu(int x, int y);
+  void OnAxisMenuCommand(UINT nID);
+  void OnUpdateAxisMenuCommand(CCmdUI* pCmdUI);
+  // The right-hand gap in bars (the default 5 when not in use); the shown bar count follows.
+  void SetRightSpace(BOOL bUse, float fBars);
+  // Grows (direction 0) or shrinks (1) the shown bar count by a width in pixels; 1 when the window changed.
+  int ShiftRightSpace(int iPixels, int iDirection);
+  const T_KLineBParam& GetKLineBParam() const { return m_KLineBParam; }
+  T_KLineBParam& KLineBParam() { return m_KLineBParam; }
+  // Every ShiftRightSpace call (pixels, direction), for tests.
+  std::vector<std::pair<int, int>> m_aShiftRightSpaceCalls;
   float GetStatisticsPrevClose() const { return m_fStatisticsPrevClose; }
   void SetUserCycle(int iKind, int iValue) override;
   int GetShownTimeRange(CGmtTime& first, CGmtTime& last) const;
@@ -459,4 +485,7 @@ protected:
   CArray<CKLine> m_aStatisticsKLines;
   float m_fStatisticsPrevClose = 0.0f;
   void ShowIntervalDialog();
+  bool AskAxisValue(const wchar_t* titleKey, const wchar_t* title, const wchar_t* descKey, const wchar_t* desc,
+                    const wchar_t* rangeKey, const wchar_t* range, float fBound, int bBoundIsMin, int& bUse,
+                    float& fValue);
 };
