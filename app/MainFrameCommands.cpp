@@ -2,6 +2,7 @@
 // frame carries itself (connections, updater, bands, status line, trading window, language, About box, exit),
 // the update rules of menu items and tool-bar buttons, and the notifications of the ranking and the language.
 
+#include "ioview/IoViewKLine.h"
 #include "app/MainFrame.h"
 #include "controls/BalloonMsg.h"
 #include "controls/statusbar/StatusBarEx.h"
@@ -576,7 +577,10 @@ void CMainFrame::RegisterUpdateHandlers()
   AddUpdateHandler(ID_STATUSBAR_SHOW, ID_STATUSBAR_SHOW, &CMainFrame::OnUpdateStatusBar);
   AddUpdateHandler(ID_AUTO_LOGIN, ID_AUTO_LOGIN, &CMainFrame::OnUpdateAutoLogin);
   AddUpdateHandler(ID_TRADE_WINDOW, ID_TRADE_WINDOW, &CMainFrame::OnUpdateTradeWindow);
-  AddUpdateHandler(47043, 47049, [](CCmdUI*) {});
+  // The axis menu's items follow the active K-line view.
+  AddUpdateHandler(47043, 47049, [this](CCmdUI* pCmdUI) {
+    if (auto* kline = dynamic_cast<CIoViewKLine*>(GetActiveIoView())) kline->OnUpdateAxisMenuCommand(pCmdUI);
+  });
   for (UINT id : {32921u, 32797u, 32798u, 33491u, 33492u, 35101u, 33543u, 46010u, 32781u})
     AddUpdateHandler(id, id, &CMainFrame::OnUpdateEnable);
   AddUpdateHandler(47012, 47012, &CMainFrame::OnUpdateDisable);
