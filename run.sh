@@ -9,6 +9,8 @@
 # config/sys_index.xml, the shipped system formulas, and the system pages of workspace/ are copied in when the
 # folder has none of them, and marketsim writes config/user_blocks.xml, the shipped watch list (a demo default
 # group of its catalogue), when the folder has none; a user's own list is copied from it at the first login.
+# The relation lists marketsim writes into its own folder (relative_merchs.xml, hk_warrants.xml) are copied
+# into config/ when missing.
 # Everything else in
 # the folder (saved accounts, the user's files) is left as it is, so running again is safe.
 #
@@ -60,6 +62,10 @@ for _ in $(seq 1 300); do
   sleep 0.1
 done
 [[ -s "$ports" ]] || { echo "run.sh: marketsim wrote no port file" >&2; exit 1; }
+# The relation lists of marketsim's catalogue (A/H and A/B pairs, Hong Kong warrants), when the folder has none.
+for relation in relative_merchs.xml hk_warrants.xml; do
+  [[ -e "$data/config/$relation" ]] || cp "$data/marketsim/$relation" "$data/config/$relation"
+done
 port_of() { awk -v name="$1" '$1 == name { print $2 }' "$ports"; }
 auth_port="$(port_of auth)"
 web_port="$(port_of web)"

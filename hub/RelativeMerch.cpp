@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "common/Language.h"
 #include "common/PathTable.h"
 #include "common/XmlEnvelope.h"
 #include "model/Breed.h"
@@ -154,6 +155,53 @@ void CRelativeMerchLists::FindRelativeMerchs(const CMerch* pMerch, const CMerchM
     if (entry.IsRelatedTo(pMerch, model, relationMask)) out.push_back(entry);
   for (CRelativeMerch& entry : m_aHkWarrants)
     if (entry.IsRelatedTo(pMerch, model, relationMask)) out.push_back(entry);
+}
+
+void CRelativeMerchLists::GetRelativeMerchs(const CMerch* pMerch, const CMerchManager& model,
+                                            std::vector<CRelativeMerchNode>& out)
+{
+  out.clear();
+  std::vector<CRelativeMerch> related;
+  FindRelativeMerchs(pMerch, model, CRelativeMerch::KRelationAll, related);
+  if (related.empty()) return;
+
+  CRelativeMerchNode node;
+  node.m_StrTitle = GetLanguageText(L"viewdata_7112_0", L"相关商品");
+  for (const CRelativeMerch& entry : related) {
+    if (entry.m_iState != CRelativeMerch::KStateSourceFirst && entry.m_iState != CRelativeMerch::KStateDestinationFirst)
+      continue;
+    if (!entry.m_pSrcMerch || !entry.m_pDstMerch) continue;
+    // Side 1: the other merchandise holds the first role (the underlying stock, the A share).
+    CMerch* other = nullptr;
+    int side = 0;
+    if (entry.m_pSrcMerch == pMerch) {
+      other = entry.m_pDstMerch;
+      side = 0;
+    } else if (entry.m_pDstMerch == pMerch) {
+      other = entry.m_pSrcMerch;
+      side = 1;
+    } else {
+      continue;
+    }
+    if (entry.m_iState == CRelativeMerch::KStateDestinationFirst) side = 1 - side;
+
+    CString label;
+    switch (entry.m_iRelation) {
+      case CRelativeMerch::KRelationWarrant:
+        label = side ? GetLanguageText(L"viewdata_7159_0", L"标的股") : GetLanguageText(L"viewdata_7161_0", L"权证");
+        break;
+      case CRelativeMerch::KRelationAB:
+        label = side ? GetLanguageText(L"viewdata_7166_0", L"A股") : GetLanguageText(L"viewdata_7168_0", L"B股");
+        break;
+      case CRelativeMerch::KRelationAH:
+        label = side ? GetLanguageText(L"viewdata_7173_0", L"A股") : GetLanguageText(L"viewdata_7175_0", L"H股");
+        break;
+      default:
+        continue;
+    }
+    node.m_aSiblings.push_back(CSiblingMerch{other, label});
+  }
+  if (!node.m_aSiblings.empty()) out.push_back(std::move(node));
 }
 
 int CRelativeMerchLists::Load(const CString& folder)

@@ -68,9 +68,26 @@ public:
 // document order, and 1.
 int LoadRelativeMerchFile(const CString& path, std::vector<CRelativeMerch>& list);
 
+// One merchandise related to another, with what it is to that one ("权证", "标的股", "A股", ...).
+struct CSiblingMerch
+{
+  CMerch* m_pMerch = nullptr;
+  CString m_StrLabel;
+};
+
+// A titled group of related merchandise, as the related-merchandise table shows it.
+struct CRelativeMerchNode
+{
+  CString m_StrTitle;
+  std::vector<CSiblingMerch> m_aSiblings;
+};
+
 class CRelativeMerchLists
 {
 public:
+  // The groups of merchandise related to the merchandise: empty when nothing relates it, else one node
+  // "相关商品" whose entries name the other side of every relation (general list first, file order).
+  void GetRelativeMerchs(const CMerch* pMerch, const CMerchManager& model, std::vector<CRelativeMerchNode>& out);
   // Copies of the entries that relate the merchandise (mask of relations), the general list's first.
   void FindRelativeMerchs(const CMerch* pMerch, const CMerchManager& model, int relationMask,
                           std::vector<CRelativeMerch>& out);

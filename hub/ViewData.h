@@ -492,6 +492,11 @@ public:
   {
     m_RelativeMerchLists.FindRelativeMerchs(merch, m_MerchManager, CRelativeMerch::KRelationAll, out);
   }
+  // The related-merchandise groups of the merchandise (empty, or one node "相关商品"), for the related table.
+  void GetRelativeMerchs(CMerch* merch, std::vector<CRelativeMerchNode>& out)
+  {
+    m_RelativeMerchLists.GetRelativeMerchs(merch, m_MerchManager, out);
+  }
   CRelativeMerchLists m_RelativeMerchLists;
   CMerch* GetGroupMerch(int groupId);
   int IsOfflineKLineCurrent(int klineType);

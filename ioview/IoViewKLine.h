@@ -16,6 +16,7 @@
 //
 // UI thread only.
 
+#include "ioview/UserCycleOwner.h"
 #include <map>
 #include <memory>
 #include <vector>
@@ -49,7 +50,10 @@ struct T_KLineRequestPlan
   bool bFromOldest = false;  // counted back from the oldest native bar held (else from the server time)
 };
 
-class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public CRegionDrawNotify
+class CIoViewKLine : public CIoViewChart,
+                     public CChartRegionViewParam,
+                     public CRegionDrawNotify,
+                     public IUserCycleOwner
 {
   DECLARE_DYNCREATE(CIoViewKLine)
 
@@ -189,7 +193,9 @@ public:
   int64_t GetBarsAdjusted() const { return m_iBarsAdjusted; }
   int SetInterval(T_MerchNodeUserData* pData, int iInterval);
   void SetIntervalAll(int iInterval);
-  void SetUserCycle(int iKind, int iValue);
+  // A period command (32790 + period) of the menu or the period bar; the user periods ask their count first.
+  void OnIntervalCommand(UINT nID);
+  void SetUserCycle(int iKind, int iValue) override;
   int GetShownTimeRange(CGmtTime& first, CGmtTime& last) const;
   void SetMerchTitle(T_MerchNodeUserData* pData);
   void ClearMerchData(T_MerchNodeUserData* pData);

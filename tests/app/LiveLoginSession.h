@@ -5,6 +5,7 @@
 //
 // Threads: the GUI thread only.
 
+#include <functional>
 #include <string>
 
 #include "app/TavrinApp.h"
@@ -43,6 +44,7 @@ public:
     std::string error;
     if (!m_Marketsim.Start(error)) return error;
     m_Marketsim.WriteSysConfig(8081);
+    if (m_BeforeLogin) m_BeforeLogin(m_Marketsim);
     CTavrinApp& app = theApp;
     m_SavedConfig = app.m_SysConfig;
     m_bConfigSaved = true;
@@ -55,6 +57,9 @@ public:
     return {};
   }
 
+  // Runs once marketsim listens, before the login (to put files into the data folder from its catalogue).
+  void SetBeforeLogin(std::function<void(CMarketsimLogin&)> before) { m_BeforeLogin = std::move(before); }
+
   CTavrinDoc& Doc() { return m_Doc; }
   CViewData* Hub() { return m_Doc.m_pViewData; }
   CMarketsimLogin& Marketsim() { return m_Marketsim; }
@@ -66,4 +71,5 @@ private:
   CLoginStandIn m_Login;
   CSysConfig m_SavedConfig;
   bool m_bConfigSaved = false;
+  std::function<void(CMarketsimLogin&)> m_BeforeLogin;
 };

@@ -33,7 +33,7 @@ void BuildRelModel(CMerchManager& model)
 {
   const std::vector<std::pair<int, std::vector<RelMarket>>> breeds = {
       {1, {{1000, 1, {L"600000", L"900901"}}, {1001, 1, {L"000002", L"200002", L"600001"}}, {1002, 6, {L"580001"}}}},
-      {2, {{2002, 4, {L"00700", L"00939"}}, {2003, 7, {L"12345"}}}},
+      {2, {{2002, 4, {L"00700", L"00939"}}, {2003, 7, {L"12345", L"12346", L"12347"}}}},
       {3, {{3000, 1, {L"700001"}}}},
   };
   int breedShow = 0;
@@ -228,6 +228,64 @@ TEST(RelativeMerch, ListsLoadBothFilesOfAFolder)
   EXPECT_EQ(lists.Load(CString(dir.path().toStdWString()) + L"/none/"), 0);
   EXPECT_TRUE(lists.m_aRelatives.empty());
   EXPECT_TRUE(lists.m_aHkWarrants.empty());
+}
+
+TEST(RelativeMerch, GroupsWithTheirLabels)
+{
+  CMerchManager model;
+  BuildRelModel(model);
+  CRelativeMerchLists lists;
+  const char* kHkWarrants[] = {
+      "<Relative type=\"warrant\" src_code=\"0700\" src_market=\"2\" dst_code=\"12345\" dst_market=\"2\"/>",
+      "<Relative type=\"warrant\" src_code=\"12346\" src_market=\"2\" dst_code=\"00700\" dst_market=\"2\"/>",
+      "<Relative type=\"warrant\" src_code=\"00700\" src_market=\"2\" dst_code=\"12347\" dst_market=\"2\"/>",
+      "<Relative type=\"warrant\" src_code=\"00939\" src_market=\"2\" dst_code=\"12347\" dst_market=\"2\"/>",
+  };
+  for (const char* xml : kHkWarrants) lists.m_aHkWarrants.push_back(Entry(xml));
+  const char* kRelatives[] = {
+      "<Relative type=\"A/H\" src_code=\"0700\" src_market=\"2\" dst_code=\"600000\" dst_market=\"1\"/>",
+      "<Relative type=\"A/B\" src_code=\"200002\" src_market=\"1\" dst_code=\"600000\" dst_market=\"1\"/>",
+      "<Relative type=\"A/B\" src_code=\"900901\" src_market=\"1\" dst_code=\"200002\" dst_market=\"1\"/>",
+      "<Relative type=\"A/H\" src_code=\"580001\" src_market=\"1\" dst_code=\"0939\" dst_market=\"9\"/>",
+      "<Relative type=\"warrant\" src_code=\"580001\" src_market=\"1\" dst_code=\"580001\" dst_market=\"1\"/>",
+  };
+  for (const char* xml : kRelatives) lists.m_aRelatives.push_back(Entry(xml));
+
+  using Sibling = std::pair<const wchar_t*, const wchar_t*>;  // code, label
+  const struct
+  {
+    const wchar_t* code;
+    int market;
+    std::vector<Sibling> siblings;
+  } cases[] = {
+      // The general list's A/H pair first, then the three warrants named either way round.
+      {L"00700", 2002, {{L"600000", L"A股"}, {L"12345", L"权证"}, {L"12346", L"权证"}, {L"12347", L"权证"}}},
+      {L"12346", 2003, {{L"00700", L"标的股"}}},
+      // One warrant on two stocks names both.
+      {L"12347", 2003, {{L"00700", L"标的股"}, {L"00939", L"标的股"}}},
+      {L"600000", 1000, {{L"00700", L"H股"}, {L"200002", L"B股"}}},
+      // The same B share listed for two A shares gives two entries.
+      {L"200002", 1001, {{L"600000", L"A股"}, {L"900901", L"A股"}}},
+      // Every relation of it invalid (a warrant on itself, A/H towards a breed that does not exist).
+      {L"580001", 1002, {}},
+      {L"000002", 1001, {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<CRelativeMerchNode> out(2);
+    lists.GetRelativeMerchs(Merch(model, c.code, c.market), model, out);
+    if (c.siblings.empty()) {
+      EXPECT_TRUE(out.empty()) << c.code;
+      continue;
+    }
+    ASSERT_EQ(out.size(), 1u) << c.code;
+    EXPECT_EQ(out[0].m_StrTitle, CString(L"相关商品"));
+    ASSERT_EQ(out[0].m_aSiblings.size(), c.siblings.size()) << c.code;
+    for (size_t i = 0; i < c.siblings.size(); ++i) {
+      ASSERT_NE(out[0].m_aSiblings[i].m_pMerch, nullptr) << c.code << " " << i;
+      EXPECT_EQ(out[0].m_aSiblings[i].m_pMerch->m_StrCode, CString(c.siblings[i].first)) << c.code << " " << i;
+      EXPECT_EQ(out[0].m_aSiblings[i].m_StrLabel, CString(c.siblings[i].second)) << c.code << " " << i;
+    }
+  }
 }
 
 }  // namespace

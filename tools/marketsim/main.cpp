@@ -7,7 +7,8 @@
 // a free port. The program prints one line "<server> listening on <host>:<port>" per server and, with
 // --port-file, writes the same pairs as "<server> <port>" lines to that file once all listen. It runs
 // until interrupted. With --demo-blocks it first writes the terminal's demo watch list there, when that file
-// does not exist yet (DemoUserBlocks.h).
+// does not exist yet (DemoUserBlocks.h). It writes the relation lists "relative_merchs.xml" and "hk_warrants.xml"
+// into its data folder at every start (RelationFiles.h).
 //
 // The synthetic market's servers (quote servers, news, control) and their flags: CMarketSetup.
 
@@ -15,6 +16,7 @@
 #include "tools/marketsim/DemoUserBlocks.h"
 #include "tools/marketsim/MarketSetup.h"
 #include "tools/marketsim/MarketSim.h"
+#include "tools/marketsim/RelationFiles.h"
 #include "tools/marketsim/TradeServer.h"
 #include "tools/marketsim/WebServer.h"
 
@@ -130,6 +132,9 @@ int main(int argc, char** argv)
   // Before the port file, so whoever waits for that file finds the demo group too.
   if (!demoBlocks.empty() && !WriteDemoUserBlocks(market.Data()->Catalog(), demoBlocks))
     std::cerr << "marketsim: cannot write " << demoBlocks << "\n";
+  // The relation lists of the catalogue (RelationFiles.h), rewritten at every start.
+  if (!WriteRelationFiles(market.Data()->Catalog(), data))
+    std::cerr << "marketsim: cannot write the relation files into " << data << "\n";
   std::string lines;
   for (const auto& server : sim.Servers())
   {
