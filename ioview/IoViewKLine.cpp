@@ -251,6 +251,7 @@ void CIoViewKLine::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
     m_bSizeFromWidth = 0;
   }
   if (m_iNodeNumber > KMerchChangeNodeCap) m_iNodeNumber = KMerchChangeNodeCap;
+  m_mapMines.clear();
 
   int reused = 0;
   T_MerchNodeUserData* pData = CreateMerchData(pMerch, true, reused);
@@ -297,6 +298,11 @@ void CIoViewKLine::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
   }
   // What the merchandise already holds shows at once.
   UpdateMainMerchKLine(pData, true);
+  if (m_pViewData)
+    if (const CViewData::CLandMineMap* pMines = m_pViewData->GetLandMines(pMerch)) m_mapMines = *pMines;
+  // Overlays belong to the merchandise shown before.
+  SetAutoCmpExp(FALSE, FALSE);
+  RemoveAllOverlayMerchs();
   ScheduleRedraw();
 }
 

@@ -25,6 +25,7 @@
 class CCmdUI;
 
 #include "chart/ChartRegionViewParam.h"
+#include "hub/LandMineStruct.h"
 #include "chart/PriceToAxisYObject.h"
 #include "chart/Region.h"
 #include "controls/toolbar/ChartBarView.h"
@@ -366,6 +367,38 @@ public:
   const std::vector<float>& GetVolumeAtPriceRows() const { return m_VolumeAtPrice.aRows; }
   int GetVolumeAtPriceRuns() const { return m_iVolumeAtPriceRuns; }
 
+  // ---- overlays and marks (IoViewKLineOverlay.cpp) ----
+  // Curve flags of an overlay: OHLC values, a K-line curve placed by id, title rebuilt, cross snap.
+  static constexpr DWORD KOverlayCurveFlags = 0x11182;
+  // The colour of an overlay added after iRecordsBefore records (the main one included).
+  static COLORREF OverlayColor(int iRecordsBefore);
+  // 1 when added; with bAsk the refusals are told and the percentage axis offered.
+  int AddOverlayMerch(CMerch* pMerch, BOOL bAsk, BOOL bRequest);
+  void RemoveOverlayMerch(CMerch* pMerch);
+  void RemoveAllOverlayMerchs();
+  void RequestOverlayKLine(CMerch* pMerch, BOOL bAtLeast500);
+  bool AddCmpMerch(CMerch* pMerch, bool bPrompt, bool bAuto) override;
+  void RemoveCmpMerch(CMerch* pMerch) override;
+  void ClearCmpMerchs() override;
+  const CMmiReqMerchKLine* GetLastOverlayRequest() const { return m_pLastOverlayRequest.get(); }
+  void DrawWeightMarks(CDC* pDC);
+  void DrawLandMineMarks(CDC* pDC);
+  void OnVDataLandMineUpdate(CMerch* pMerch) override;
+  // One rectangle per ex-rights record of the last draw (empty for a record without a mark).
+  const CArray<CRect>& GetWeightMarkRects() const { return m_aWeightMarkRects; }
+  struct T_MineMark
+  {
+    CString key;
+    CRect rect;
+  };
+  const std::vector<T_MineMark>& GetMineMarks() const { return m_aMineMarks; }
+  const std::multimap<CString, T_LandMineTitle>& GetMineCopy() const { return m_mapMines; }
+  // The time of the mine whose mark holds the point; false when none, or its key is no valid time.
+  bool FindMineMarkTime(int x, int y, CGmtTime& time) const;
+  // Reads a mine key "%d-%d-%d %d:%d:%d": fields it lacks count as 0; false for fewer than three fields or a date
+  // or time out of range.
+  static bool ParseMineKey(const CString& key, CGmtTime& time);
+
   // ---- accessors ----
   int GetNodeNumber() const { return m_iNodeNumber; }
   void SetNodeNumber(int n) { m_iNodeNumber = n; }
@@ -394,6 +427,9 @@ protected:
   void DrawTrendSignals(CDC* pDC);
   void DrawTradeSystemMarks(CDC* pDC);
   void DrawExpertTradeMarks(CDC* pDC);
+  bool MarkPreconditions() const;
+  CRect LowerMarkRect(int iAxisNode) const;
+  void RemoveOverlayRecord(int iIndex);
   void DrawVolumeAtPrice(CDC* pDC);
   bool CalcVolumeAtPrice();
   void ComputeTipFormulas(T_MerchNodeUserData* pData);
@@ -418,6 +454,10 @@ protected:
   CChartCurve* m_pCurveKLine = nullptr;
   std::map<const T_MerchNodeUserData*, CGmtTime> m_mapMineTime;
   std::unique_ptr<CMmiReqMerchKLine> m_pLastKLineRequest;
+  std::unique_ptr<CMmiReqMerchKLine> m_pLastOverlayRequest;
+  CArray<CRect> m_aWeightMarkRects;
+  std::vector<T_MineMark> m_aMineMarks;
+  std::multimap<CString, T_LandMineTitle> m_mapMines;  // the view's copy of its merchandise's information mines
   CString m_StrColorFormula;
   int m_iPickSubRegion = -1;
 
