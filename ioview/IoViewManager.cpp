@@ -153,6 +153,7 @@ const T_UnregisteredIoView kUnregisteredIoViews[] = {
     {"CIoViewPrice", L"", L"", L""},
     {"CIoViewChouMa", L"", L"", L""},
     {"CIoViewDetail", L"", L"", L""},
+    {"CIoViewReportRank", L"", L"", L""},
 };
 
 }  // namespace
