@@ -290,6 +290,9 @@ public:
 
   // Merchandise of the view.
   virtual CMerch* GetNextMerch(CMerch* pMerch, BOOL bPrev);
+  // The merchandise PageUp/PageDown step from: the one shown, unless the view shows another merchandise for its
+  // group's (the expanded trend view shows the index of the group's stock).
+  virtual CMerch* GetPageStepMerch() const { return m_pMerchXml; }
   CMerch* GetMerch() override { return m_pMerchXml; }
   virtual void GetShowingMerchs(CArray<CMerch*, CMerch*>& aMerchs);
   void GetAttendMarketDataArray(CArray<T_AttendMarketData, const T_AttendMarketData&>& aAttends) override;

@@ -66,7 +66,7 @@ BOOL CIoViewBase::StepMerchByKey(UINT nKey, BOOL& bDropped)
     bDropped = TRUE;
     return FALSE;
   }
-  CMerch* merch = m_pMerchXml;
+  CMerch* merch = GetPageStepMerch();
   if (!merch || !m_pViewData) return FALSE;
   CIoViewBase* stepper = s_pIoViewActive ? s_pIoViewActive : this;
   CMerch* next = stepper->GetNextMerch(merch, nKey == VK_PRIOR);

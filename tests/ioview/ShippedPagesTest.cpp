@@ -23,6 +23,7 @@
 #include "ioview/IoViewKLine.h"
 #include "ioview/analysis/IoViewChouMa.h"
 #include "ioview/analysis/IoViewDetail.h"
+#include "ioview/IoViewExpTrend.h"
 #include "ioview/price/IoViewPrice.h"
 #include "model/Market.h"
 #include "model/Merch.h"
@@ -150,6 +151,24 @@ std::vector<T_ShippedPage> ShippedPages()
     }
     page.ActivateFirstView(topLeft);
   };
+  // The time-sharing chart above, the expanded trend view (a view without a record, made by class) below: both
+  // follow group 1, so the merchandise typed in shows beside its market's index.
+  auto chartOverIndex = [](CMainFrame& frame, CMPIChildFrame& page) {
+    CTavrinView* top = page.GetActiveMainViewPtr();
+    frame.CreateIoView(KTrend, TRUE, &ContainerOf(top));
+    CTavrinView* bottom = page.InsertViewToLayout(top, ELIBottom, 0.6);
+    CIoViewManager& container = ContainerOf(bottom);
+    auto* index = new CIoViewExpTrend;
+    index->SetViewData(CIoViewBase::GetDocumentViewData());
+    index->SetIoViewManager(&container);
+    ASSERT_TRUE(index->Create(WS_CHILD | WS_VISIBLE | SS_NOTIFY, &container, CRect(0, 0, 0, 0), KIoViewControlId));
+    container.AddIoView(index);
+    container.AddTab(L"", L"", L"");
+    container.SetTabImage(container.GetTabCount() - 1, 0);
+    ContainerOf(top).SetGroupId(1);
+    container.SetGroupId(1);
+    page.ActivateFirstView(top);
+  };
   return {
       {"板块排名", 0, {}, rankings, {"CIoViewReportRank", "CIoViewReportRank", "CIoViewReportRank", "CIoViewReportRank"}},
       {"报价列表", 5, {KReport}, single(KReport)},
@@ -159,6 +178,7 @@ std::vector<T_ShippedPage> ShippedPages()
       {"汇澜资讯", 2, {KNews}, single(KNews)},
       {"闪电图", 1, {KTick}, single(KTick)},
       {"筹码分布", 0, {KKLine}, chartWithChips, {"CIoViewChouMa", "CIoViewDetail"}},
+      {"分时大盘", 0, {KTrend}, chartOverIndex, {"CIoViewExpTrend"}},
   };
 }
 
