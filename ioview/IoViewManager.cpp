@@ -153,6 +153,7 @@ const T_UnregisteredIoView kUnregisteredIoViews[] = {
     {"CIoViewPrice", L"", L"", L""},
     {"CIoViewChouMa", L"", L"", L""},
     {"CIoViewDetail", L"", L"", L""},
+    {"CIoViewReportRank", L"", L"", L""},
     {"CIoViewExpTrend", L"大盘走势", L"大盘", L"所选品种所属市场的大盘分时走势"},
 };
 
