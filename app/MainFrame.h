@@ -395,6 +395,7 @@ public:
   // The history-trend dialog's result for a view at a time; 2 (nothing shown) for a dead view, a view
   // without merchandise or a time in 1900 or before.
   int ShowHistoryTrend(CIoViewBase* pView, const CGmtTime& Time) override;
+  void ShowBlockRanking() override;
   // Shows the view of a chart command for the active view's merchandise: in the active page (page command 0),
   // else any view of the command; the found view's main view fills its page. TRUE when a view was found.
   BOOL ShowChartView(int iViewCmdId, int iPageCmdId);
@@ -520,7 +521,7 @@ public:
   // Period ranking (also view command 33369): the dialog prefilled with pParam, else with the ranking of
   // the open period-ranking page, else with the defaults; on OK the page of 33369 (made when missing) and
   // its period-ranking view rank with the chosen parameters. 0 when cancelled, else 1.
-  int RunPeriodRanking(const T_PhaseSortParam* pParam);
+  int RunPeriodRanking(const T_PhaseSortParam* pParam) override;
   // The chart views (time-sharing first, then K-line) of a page registered with the hub: those of the group
   // (-1: none preferred) first, visible before hidden, then the rest the same way.
   void CollectChartViews(std::vector<CIoViewBase*>& aViews, CMPIChildFrame* pPage, int iGroupId);

@@ -24,6 +24,8 @@
 #include "app/ReportUserBlocks.h"
 #include "features/blocks/BlockConfig.h"
 #include "model/MmiCommSession.h"
+#include "features/userdata/MerchMarkManager.h"
+#include "ioview/report/ReportCellFill.h"
 #include "features/userdata/UserBlockManager.h"
 
 CTavrinDoc::CTavrinDoc() = default;
@@ -109,6 +111,7 @@ void CTavrinDoc::ReleaseEngines()
     reportblocks::Install(false);
     if (CBlockConfig* blocks = CBlockConfig::Peek()) blocks->DetachModel();
     CUserBlockManager::DetachModel();
+    CMerchMarkManager::AttachModel(nullptr);
   }
   delete m_pViewData;
   m_pViewData = nullptr;
@@ -137,6 +140,8 @@ void CTavrinDoc::InitUserSchemes()
   if (m_pViewData)
   {
     CUserBlockManager::InitForUser(&m_pViewData->m_MerchManager);
+    CMerchMarkManager::AttachModel(&m_pViewData->m_MerchManager);
+    SetReportMarkSource(GetMarkStoreReportSource());
     reportblocks::Install(true);
   }
   if (m_pCustomToolScheme) m_pCustomToolScheme->Initialize(this);

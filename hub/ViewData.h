@@ -437,6 +437,7 @@ public:
   // The information-mine table of a merchandise: update-time text -> title; null when there is none.
   typedef std::multimap<CString, T_LandMineTitle> CLandMineMap;
   const CLandMineMap* GetLandMines(CMerch* merch) const;
+  void SetLandMinesForTest(CMerch* merch, const CLandMineMap& mines) { m_mapLandMines[merch] = mines; }
 
   // Answer pump.
   void PumpDataResponses();

@@ -13,6 +13,7 @@
 #include "controls/menu/MenuIconTable.h"
 #include "controls/menu/NewMenu.h"
 #include "hub/ViewData.h"
+#include "features/userdata/MerchMarkManager.h"
 #include "features/userdata/UserBlockManager.h"
 #include "ioview/FaceScheme.h"
 #include "ioview/IoViewBase.h"
@@ -21,6 +22,8 @@
 #include "ioview/KeyRepeatLimiter.h"
 #include "platform/gui/CmdUI.h"
 #include "ui/DlgAddToBlock.h"
+#include "ui/DlgMarkManager.h"
+#include "ui/DlgMarkText.h"
 #include "ui/DlgRemoveFromBlock.h"
 #include "platform/gui/Keys.h"
 #include "platform/gui/Menu.h"
@@ -63,7 +66,7 @@ BOOL CIoViewBase::StepMerchByKey(UINT nKey, BOOL& bDropped)
     bDropped = TRUE;
     return FALSE;
   }
-  CMerch* merch = m_pMerchXml;
+  CMerch* merch = GetPageStepMerch();
   if (!merch || !m_pViewData) return FALSE;
   CIoViewBase* stepper = s_pIoViewActive ? s_pIoViewActive : this;
   CMerch* next = stepper->GetNextMerch(merch, nKey == VK_PRIOR);
@@ -366,7 +369,38 @@ void CIoViewBase::OnMerchCommand(UINT nID)
     if (index < blocks.GetSize()) AddMerchToUserBlock(GetBlockCommandMerch(), blocks[index].m_StrName);
     return;
   }
-  // 46012..46020 marks and 46074 the fund holdings act on stores and dialogs that do not exist yet.
+  if (InRange(nID, 46012, 46020))
+  {
+    OnMarkCommand(nID);
+    return;
+  }
+  // 46074, the fund holdings, acts on a store that does not exist yet.
+}
+
+void CIoViewBase::OnMarkCommand(UINT nID)
+{
+  CMerch* merch = GetMerch();
+  if (!merch) return;
+  CMerchMarkManager* marks = CMerchMarkManager::Instance();
+  if (nID == 46012)
+  {
+    if (marks) marks->RemoveMark(merch);
+  }
+  else if (nID == 46013)
+  {
+    CDlgMarkText dialog(this);
+    dialog.SetMerch(merch);
+    dialog.DoModal();
+  }
+  else if (InRange(nID, 46014, 46019))
+  {
+    if (marks) marks->SetMark(merch, (int)(nID - 46013));
+  }
+  else if (nID == 46020)
+  {
+    CDlgMarkManager dialog(this);
+    dialog.DoModal();
+  }
 }
 
 void CIoViewBase::OnBlockCommand(UINT nID)
@@ -412,8 +446,16 @@ void CIoViewBase::OnUpdateMerchCmdUI(CCmdUI* pCmdUI)
     pCmdUI->Enable(GetMerch() != nullptr);
     return;
   }
-  // Without the mark store nothing can be marked.
-  if (InRange(id, 46013, 46019)) pCmdUI->Enable(FALSE);
+  // The mark commands: a check mark on the merchandise's own mark (the text mark checks 46013).
+  if (InRange(id, 46013, 46019))
+  {
+    CMerch* merch = GetMerch();
+    pCmdUI->Enable(merch != nullptr);
+    T_MarkData mark;
+    CMerchMarkManager* marks = merch ? CMerchMarkManager::Instance() : nullptr;
+    pCmdUI->SetCheck(marks && marks->GetMark(merch, mark) && 46013 + mark.m_iMarkType == (int)id ? 1 : 0);
+    return;
+  }
 }
 
 BOOL CIoViewBase::OnCommand(WPARAM wParam, LPARAM lParam)

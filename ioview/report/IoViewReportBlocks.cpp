@@ -333,11 +333,15 @@ void CIoViewReport::OnUserBlockChanged(int iCode)
   }
 }
 
-void CIoViewReport::OnMerchMarkChanged(int iMarketId, const CString& StrCode, const int* pPrevMarkType)
+void CIoViewReport::OnMerchMarkChanged(int iMarketId, const CString& StrCode, const T_MarkData& oldMark)
 {
-  // Marks are not kept yet: every mark counts as none, so the row is refilled.
-  (void)pPrevMarkType;
-  if (CMerch* merch = FindMerch(iMarketId, StrCode)) UpdateCells(FALSE, merch, FALSE, nullptr);
+  CMerch* merch = FindMerch(iMarketId, StrCode);
+  if (!merch) return;
+  T_MarkData now;
+  CMerchMarkManager* marks = CMerchMarkManager::Peek();
+  const bool has = marks && marks->GetMark(merch, now);
+  if (has && now.m_iMarkType == oldMark.m_iMarkType && now.m_iMarkType != T_MarkData::kText) return;
+  UpdateCells(FALSE, merch, FALSE, nullptr);
 }
 
 // ---------------------------------------------------------------- messages
