@@ -134,7 +134,9 @@ BOOL CIoViewBase::PreTranslateMessage(MSG* pMsg)
       case 'Q':
         if (ctrl)
         {
-          PostMessage(WM_COMMAND, 46013, 0);
+          // Opened at once: a key typed right after Ctrl+Q must find the dialog's edit, not reach this view
+          // (and the keyboard wizard) while a posted command still waits behind the input.
+          SendMessage(WM_COMMAND, 46013, 0);
           return TRUE;
         }
         break;

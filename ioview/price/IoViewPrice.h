@@ -157,6 +157,7 @@ public:
   CGridCtrlSys& GetQuoteGrid() { return m_GridQuote; }
   CGridCtrlSys& GetBreadthGrid() { return m_GridBreadth; }
   CStaticSD& GetTitleStatic() { return m_TitleStatic; }
+  CXTipWnd& GetTipWnd() { return m_TipWnd; }
   int GetRowHeight() const { return m_iRowHeight; }
   int GetTitleHeight() const { return m_iTitleHeight; }
   int GetTableKind() const { return m_iTableKind; }

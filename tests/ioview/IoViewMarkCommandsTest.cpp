@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTest>
 
 #include "features/userdata/MerchMarkManager.h"
 #include "ioview/FaceScheme.h"
@@ -111,6 +112,26 @@ TEST_F(IoViewMarkCommandsTest, CommandsSetAndRemoveTheMarkAndTheUpdateRuleChecks
   EXPECT_EQ(text.m_nCheck, 1);
   view.SendMessage(WM_COMMAND, 46020, 0);
   EXPECT_EQ(dialogs, 2);
+}
+
+TEST_F(IoViewMarkCommandsTest, CtrlQOpensTheTextDialogBeforeTheNextKeyIsHandled)
+{
+  CMerch* merch = hub.Merch(0, L"600000");
+  view.OnVDataMerchChanged(0, L"600000", merch);
+  int dialogs = 0;
+  CDialog::SetModalTestHook([&](CDialog& dialog) -> INT_PTR {
+    ++dialogs;
+    EXPECT_NE(dynamic_cast<CDlgMarkText*>(&dialog), nullptr);
+    dialog.EndDialog(IDCANCEL);
+    return IDCANCEL;
+  });
+  // The dialog is up by the time the key press returns: nothing waits in the queue for input to overtake.
+  QTest::keyPress(view.GetWidget(), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_EQ(dialogs, 1);
+  QTest::keyRelease(view.GetWidget(), Qt::Key_Q, Qt::ControlModifier);
+  iotest::DrainPosted();
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(MarkType(merch), T_MarkData::kNone);
 }
 
 TEST_F(IoViewMarkCommandsTest, ADrawnNameCarriesItsMarkInTheMarksColour)

@@ -667,7 +667,36 @@ TEST_F(PricePanel, TheTitleStripFollowsTheMerchandisesMark)
   EXPECT_EQ(strip.GetMark().strText, CString(L"T"));
   const QImage marked = Render();
   marked.save(TestImagePath("price-title-text-mark.png"));
-  EXPECT_FALSE(strip.GetMarkRect().IsRectEmpty());
+  CRect markRect = strip.GetMarkRect();
+  ASSERT_FALSE(markRect.IsRectEmpty());
+  strip.ClientToScreen(&markRect);
+  view->ScreenToClient(&markRect);
+  // The "T" stands out from the strip's background, whatever the face gives the mark.
+  const QColor ground = marked.pixelColor(markRect.left - 2, markRect.top + 1);
+  int lit = 0;
+  for (int y = markRect.top; y < markRect.bottom; ++y)
+    for (int x = markRect.left; x < markRect.right; ++x) {
+      const QColor c = marked.pixelColor(x, y);
+      if (std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) + std::abs(c.blue() - ground.blue()) > 96)
+        ++lit;
+    }
+  EXPECT_GT(lit, 3);
+  // The mouse over the "T" shows the mark's text under the merchandise's title; off it the tip goes.
+  const CPoint over = markRect.CenterPoint();
+  view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(over.x, over.y));
+  CXTipWnd& tip = view->GetTipWnd();
+  ASSERT_TRUE(tip.GetSafeHwnd());
+  EXPECT_TRUE(tip.IsWindowVisible());
+  ASSERT_EQ(tip.GetLines().size(), 1u);
+  EXPECT_EQ(tip.GetLines()[0], CString(L"看"));
+  EXPECT_NE(tip.GetTitle().Find(L"(600000)  CTRL+Q修改标记文本"), -1);
+  view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(over.x, markRect.bottom + 20));
+  EXPECT_FALSE(tip.IsWindowVisible());
+  // A numbered mark shows no tip.
+  ASSERT_EQ(marks->SetMark(1, L"600000", 4), 1);
+  Render();
+  view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(over.x, over.y));
+  EXPECT_FALSE(tip.IsWindowVisible());
   marks->RemoveMark(1, L"600000");
   EXPECT_EQ(strip.GetMark().iKind, 0);
   EXPECT_TRUE(strip.GetMark().strText.IsEmpty());
