@@ -7,7 +7,13 @@
 #include "platform/gui/Dialog.h"
 #include "tests/kline/KLineTestSupport.h"
 #include "ui/DlgKLineInteval.h"
+#include <QDir>
+#include <QMenu>
+#include <QPixmap>
+#include <memory>
+
 #include "platform/gui/Menu.h"
+#include "tests/common/TestPaths.h"
 #include "ui/DlgSetDateTime.h"
 #include "ui/DlgSetValue.h"
 #include "ui/DlgUserCycleSet.h"
@@ -261,6 +267,13 @@ TEST(KLineCommandsTest, KLineMenuOnTheChartAndItsCommands)
   static UINT s_choice = 0;
   s_items.clear();
   platform::SetPopupMenuHook([](const CMenu& menu, int, int) {
+    if (s_items.empty() && s_choice == 0) {
+      // The picture of the menu as the user sees it.
+      std::unique_ptr<QMenu> shown(platform::BuildQMenu(menu, nullptr));
+      shown->adjustSize();
+      QDir().mkpath(QString::fromUtf8(testpaths::RenderDir()));
+      shown->grab().save(QString::fromUtf8(testpaths::RenderDir()) + QStringLiteral("/kline-menu-149.png"));
+    }
     CollectKLineMenuItems(menu, s_items);
     return s_choice;
   });
