@@ -12,6 +12,7 @@
 #include "ioview/IoViewBase.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/report/IoViewReport.h"
+#include "ioview/report/IoViewSort20.h"
 #include "platform/core/Ini.h"
 #include "platform/core/ProcessStart.h"
 #include "platform/gui/DesktopOpener.h"
@@ -112,7 +113,13 @@ void CMainFrame::RegisterInfoCommandHandlers()
   for (UINT id : kMerchListCommands)
     AddCommandHandler(id, id, [this](UINT) { CreateIoView(KViewMerchList, TRUE, nullptr); });
   for (UINT id : kCodeIndexCommands) AddCommandHandler(id, id, [this](UINT) { ActiveOrNewView(KViewCodeIndex); });
-  AddCommandHandler(KCmdBoardFirst, KCmdBoardLast, [this](UINT) { ActiveOrNewView(KViewTopBoard); });
+  AddCommandHandler(KCmdBoardFirst, KCmdBoardLast, [this](UINT id) {
+    if (auto* board = dynamic_cast<CIoViewSort20*>(ActiveOrNewView(KViewTopBoard)))
+    {
+      board->SetBoardKind((int)(id - KCmdBoardFirst));
+      if (board->GetSafeHwnd()) board->ShowWindow(SW_SHOW);
+    }
+  });
   AddCommandHandler(KCmdWeek52First, KCmdWeek52Last, [this](UINT) { ActiveOrNewView(KViewWeek52); });
   AddCommandHandler(KCmdWarrantsOthersFirst, KCmdWarrantsOthersLast, [](UINT) {});
   AddCommandHandler(KCmdKLineAxisFirst, KCmdKLineAxisLast, [this](UINT id) {

@@ -59,6 +59,12 @@ uint32_t Le32(const uint8_t* p)
   return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
 }
 
+// The market's volume unit (shares per trading unit); 1 when the merchandise has no market or the unit is not set.
+int MarketVolumeUnit(const CMerch* merch)
+{
+  return merch->m_pMarket != nullptr && merch->m_pMarket->m_iVolScale > 1 ? merch->m_pMarket->m_iVolScale : 1;
+}
+
 }  // namespace
 
 void CViewData::PumpDataResponses()
@@ -318,11 +324,16 @@ void CViewData::OnPushTick(long commId, const CMmiCommBase* answer)
     return;
   if (!merch->m_pLatestTick)
     merch->m_pLatestTick = std::make_unique<CTick>();
+  const int volUnit = MarketVolumeUnit(merch);
+  CTickArray ticks;
+  ticks.Copy(a->m_aTicks);
+  for (INT_PTR i = 0; i < ticks.GetSize(); ++i)
+    ticks[i].DivideVolume(volUnit);
   bool latestTaken = false;
-  for (int i = 0; i < a->m_aTicks.GetSize(); ++i)
-    if (!(a->m_aTicks[i].m_TimeCurrent == merch->m_pLatestTick->m_TimeCurrent))
+  for (int i = 0; i < ticks.GetSize(); ++i)
+    if (!(ticks[i].m_TimeCurrent == merch->m_pLatestTick->m_TimeCurrent))
     {
-      *merch->m_pLatestTick = a->m_aTicks[i];
+      *merch->m_pLatestTick = ticks[i];
       latestTaken = true;
     }
   if (latestTaken)
@@ -334,8 +345,8 @@ void CViewData::OnPushTick(long commId, const CMmiCommBase* answer)
     merch->m_pTimeSales->m_StrCode = merch->m_StrCode;
   }
   bool added = false;
-  for (int i = 0; i < a->m_aTicks.GetSize(); ++i)
-    added = merch->m_pTimeSales->AddTick(a->m_aTicks[i]) || added;
+  for (int i = 0; i < ticks.GetSize(); ++i)
+    added = merch->m_pTimeSales->AddTick(ticks[i]) || added;
   if (added)
     PostToOwner(UM_ViewData_TimeSalesUpdate, (WPARAM)merch);
   for (int i = 0; i < m_aListeners.GetSize(); ++i)
@@ -355,7 +366,12 @@ void CViewData::OnRespTimeSales(long commId, const CMmiCommBase* answer)
     merch->m_pTimeSales->m_iMarketId = merch->m_iMarketId;
     merch->m_pTimeSales->m_StrCode = merch->m_StrCode;
   }
-  if (merch->m_pTimeSales->MergeTicks(a->m_MerchTimeSales.m_aTicks, a->m_MerchTimeSales.m_iRespFlag))
+  CTickArray ticks;
+  ticks.Copy(a->m_MerchTimeSales.m_aTicks);
+  const int volUnit = MarketVolumeUnit(merch);
+  for (INT_PTR i = 0; i < ticks.GetSize(); ++i)
+    ticks[i].DivideVolume(volUnit);
+  if (merch->m_pTimeSales->MergeTicks(ticks, a->m_MerchTimeSales.m_iRespFlag))
     PostToOwner(UM_ViewData_TimeSalesUpdate, (WPARAM)merch);
   for (int i = 0; i < m_aListeners.GetSize(); ++i)
     if (m_aListeners[i]->IsAttendType(ECTReqMerchTimeSales))
@@ -381,7 +397,18 @@ void CViewData::OnRespKLine(long commId, const CMmiCommBase* answer)
     node = created.get();
     merch->m_aKLineNodes.push_back(std::move(created));
   }
-  const bool changed = node->MergeKLines(received);
+  // Servers send volumes in shares; the model keeps them in the market's trading units, as the quotes.
+  CMerchKLineNode scaled;
+  const CMerchKLineNode* bars = &received;
+  const int volUnit = MarketVolumeUnit(merch);
+  if (volUnit > 1)
+  {
+    scaled = received;
+    for (INT_PTR i = 0; i < scaled.m_aKLines.GetSize(); ++i)
+      scaled.m_aKLines[i].DivideVolume(volUnit);
+    bars = &scaled;
+  }
+  const bool changed = node->MergeKLines(*bars);
   CIndexScreeningCore* core = m_pScreeningCore.load();
   if (core && core->IsMyRequest(commId))
   {
@@ -396,7 +423,7 @@ void CViewData::OnRespKLine(long commId, const CMmiCommBase* answer)
     record.m_StrCode = merch->m_StrCode;
     record.m_eKLineTypeBase = received.m_eKLineTypeBase;
     if (changed)
-      record.m_aKLines.Copy(received.m_aKLines);
+      record.m_aKLines.Copy(bars->m_aKLines);
     m_aScreeningAnswers.Add(record);
   }
   else if (changed)

@@ -25,6 +25,7 @@
 #include "model/MmiCommSession.h"
 #include "platform/gui/Keys.h"
 #include "platform/core/CodePage.h"
+#include "ui/DlgUserCycleSet.h"
 
 #include <tinyxml.h>
 
@@ -67,7 +68,7 @@ CIoViewKLine::CIoViewKLine() : CChartRegionViewParam(nullptr)
   m_iKLineInterval = ENTIDay;
   m_bEnableRightY = 1;
   m_bEnableLeftY = 0;
-  m_iAttendDataKinds = 0x1 | 0x8;  // prices and K-lines
+  m_iAttendDataKinds = 0x1 | 0x2 | 0x8;  // server files, K-lines and prices
   LoadImages();
 }
 
@@ -109,7 +110,7 @@ BOOL CIoViewKLine::OnCommand(WPARAM wParam, LPARAM lParam)
 {
   const UINT id = LOWORD(wParam);
   if (id >= KCmdIntervalFirst && id <= KCmdIntervalLast) {
-    SetIntervalAll((int)(id - KCmdIntervalFirst));
+    OnIntervalCommand(id);
     return TRUE;
   }
   if (id == KCmdVolumeAtPrice) {
@@ -117,6 +118,26 @@ BOOL CIoViewKLine::OnCommand(WPARAM wParam, LPARAM lParam)
     return TRUE;
   }
   return CIoViewChart::OnCommand(wParam, lParam);
+}
+
+void CIoViewKLine::OnIntervalCommand(UINT nID)
+{
+  const int interval = (int)(nID - KCmdIntervalFirst);
+  if (interval == ENTIDayUser || interval == ENTIMinuteUser) {
+    // The user period is asked first, with the main record's count; Cancel leaves every record as it was.
+    const T_MerchNodeUserData* pMain = MainData();
+    int start = interval == ENTIDayUser ? m_iUserDays : m_iUserMinutes;
+    if (pMain) start = interval == ENTIDayUser ? pMain->m_iTimeUserMultipleDays : pMain->m_iTimeUserMultipleMinutes;
+    if (RunUserCycleDialog(this, interval, start) != IDOK) return;
+    if (m_iKLineInterval == interval) {
+      // Same period, maybe a new count (already applied): the count may need more bars.
+      RequestViewData();
+      SetRedrawFlags(KRedrawAll);
+      ScheduleRedraw();
+      return;
+    }
+  }
+  SetIntervalAll(interval);
 }
 
 // ---- regions ----------------------------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 //
 // UI thread only.
 
+#include "ioview/UserCycleOwner.h"
 #include <map>
 #include <memory>
 #include <vector>
@@ -48,7 +49,10 @@ struct T_KLineRequestPlan
   bool bFromOldest = false;  // counted back from the oldest native bar held (else from the server time)
 };
 
-class CIoViewKLine : public CIoViewChart, public CChartRegionViewParam, public CRegionDrawNotify
+class CIoViewKLine : public CIoViewChart,
+                     public CChartRegionViewParam,
+                     public CRegionDrawNotify,
+                     public IUserCycleOwner
 {
   DECLARE_DYNCREATE(CIoViewKLine)
 
@@ -183,10 +187,14 @@ public:
   // The main record's native bars adjusted for ex-rights in the process-wide mode (the native bars themselves
   // without weights or with mode 2). Kept between rebuilds: cNative (CompareKLines of the old and new native bars)
   // 1 or 2 adjusts the last bar alone.
-  const CArray<CKLine>& AdjustedNativeBars(T_MerchNodeUserData* pData, int cNative);
+  const CArray<CKLine>& AdjustedNativeBars(T_MerchNodeUserData* pData);
+  // Bars put through the ex-rights adjustment so far (a kept bar is not counted again).
+  int64_t GetBarsAdjusted() const { return m_iBarsAdjusted; }
   int SetInterval(T_MerchNodeUserData* pData, int iInterval);
   void SetIntervalAll(int iInterval);
-  void SetUserCycle(int iKind, int iValue);
+  // A period command (32790 + period) of the menu or the period bar; the user periods ask their count first.
+  void OnIntervalCommand(UINT nID);
+  void SetUserCycle(int iKind, int iValue) override;
   int GetShownTimeRange(CGmtTime& first, CGmtTime& last) const;
   void SetMerchTitle(T_MerchNodeUserData* pData);
   void ClearMerchData(T_MerchNodeUserData* pData);
@@ -405,7 +413,8 @@ protected:
   // The main record's adjusted native bars and the terms they were adjusted with.
   struct T_WeightCache
   {
-    CArray<CKLine> aBars;
+    CArray<CKLine> aBars;  // adjusted
+    CArray<CKLine> aRaw;   // the native bars they were adjusted from
     const CMerch* pMerch = nullptr;
     int iMode = -1;
     int iWeights = 0;
@@ -414,6 +423,7 @@ protected:
     int iInterval = -1;
   };
   T_WeightCache m_WeightCache;
+  int64_t m_iBarsAdjusted = 0;
   int m_iChouMaNotices = 0;
   // Axes: the main chart's raw value range, the plot and transform last seen, the fixed-step re-layout guard.
   float m_fRawMax = 0.0f;

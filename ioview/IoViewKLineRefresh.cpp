@@ -3,6 +3,7 @@
 // over it and the regions laid out. Also the period and user-cycle changes and the moving of the window.
 
 #include <algorithm>
+#include <utility>
 
 #include "chart/ChartRegion.h"
 #include "chart/NodeSequence.h"
@@ -146,11 +147,11 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
   // The old bars of the period, for the trend signals' comparison.
   CArray<CKLine> oldFinal;
   if (m_bDrawSaneIndex) oldFinal.Copy(pData->m_aKLinesFull);
-  const int cNative = CompareKLines(pData->m_aKLinesCompare, node->m_aKLines);
   ClearMerchData(pData);
   pData->m_aKLinesCompare.Copy(node->m_aKLines);
-  // Ex-rights first (kept between rebuilds: a changed or appended last bar adjusts that bar alone), then the period.
-  const CArray<CKLine>& adjusted = AdjustedNativeBars(pData, cNative);
+  // Ex-rights first (kept between rebuilds: only appended, changed or older bars put in front are adjusted), then
+  // the period.
+  const CArray<CKLine>& adjusted = AdjustedNativeBars(pData);
   CArray<CKLine> finalBars;
   if (!BuildFinalBars(adjusted, pData->m_eTimeIntervalFull, pData->m_iTimeUserMultipleMinutes,
                       pData->m_iTimeUserMultipleDays, pMerch, 2, true, finalBars))
@@ -368,7 +369,7 @@ void CIoViewKLine::RealignOverlays()
     if (m_aMerchDatas[i] && !m_aMerchDatas[i]->bMainMerch) UpdateSubMerchKLine(m_aMerchDatas[i], false);
 }
 
-const CArray<CKLine>& CIoViewKLine::AdjustedNativeBars(T_MerchNodeUserData* pData, int cNative)
+const CArray<CKLine>& CIoViewKLine::AdjustedNativeBars(T_MerchNodeUserData* pData)
 {
   CMerch* pMerch = pData->m_pMerchNode;
   const CArray<CKLine>& native = pData->m_aKLinesCompare;
@@ -380,28 +381,53 @@ const CArray<CKLine>& CIoViewKLine::AdjustedNativeBars(T_MerchNodeUserData* pDat
   const bool forward = mode == 0;
   T_WeightCache& cache = m_WeightCache;
   const int n = (int)native.GetSize();
-  const int held = (int)cache.aBars.GetSize();
+  const int held = (int)cache.aRaw.GetSize();
   const bool sameTerms = cache.pMerch == pMerch && cache.iMode == mode &&
                          cache.iWeights == (int)pMerch->m_aWeightDatas.GetSize() &&
                          cache.uiCrc == pMerch->m_uiWeightCrc && cache.TimeWeights == pMerch->m_TimeWeightData &&
-                         cache.iInterval == pData->m_eTimeIntervalCompare;
-  const bool sameStart = held > 0 && n > 0 && cache.aBars[0].m_TimeCurrent == native[0].m_TimeCurrent;
-  auto adjustOne = [&](const CKLine& bar) {
-    CArray<CKLine> one, out;
-    one.Add(bar);
-    return WeightKLines(one, pMerch->m_aWeightDatas, forward, out, true) && out.GetSize() == 1 ? out[0] : bar;
+                         cache.iInterval == pData->m_eTimeIntervalCompare && held == (int)cache.aBars.GetSize();
+  // Each bar is adjusted by the events after (forward) or up to (backward) its own day, whatever its neighbours: the
+  // bars adjusted before are kept and only new or changed ones are worked out again.
+  auto adjustRun = [&](int from, int count, CKLine* out) {
+    if (count <= 0) return;
+    CArray<CKLine> part, adjusted;
+    part.SetSize(count);
+    for (int i = 0; i < count; i++) part[i] = native[from + i];
+    const bool done = WeightKLines(part, pMerch->m_aWeightDatas, forward, adjusted, true);
+    for (int i = 0; i < count; i++) out[i] = done ? adjusted[i] : part[i];
+    m_iBarsAdjusted += count;
   };
-  if (!m_bFullRecompute && sameTerms && sameStart && cNative == 1 && held == n) {
-    cache.aBars[n - 1] = adjustOne(native[n - 1]);
+  auto sameRaw = [&](int nativeFrom, int rawFrom, int count) {
+    for (int i = count - 1; i >= 0; i--)
+      if (!native[nativeFrom + i].IsEqual(cache.aRaw[rawFrom + i])) return false;
+    return true;
+  };
+  if (sameTerms && held > 0 && n == held + 1 && sameRaw(0, 0, held)) {
+    // A bar appended.
+    cache.aBars.SetSize(n);
+    adjustRun(n - 1, 1, &cache.aBars[n - 1]);
+    cache.aRaw.Add(native[n - 1]);
     return cache.aBars;
   }
-  if (!m_bFullRecompute && sameTerms && sameStart && cNative == 2 && held == n - 1) {
-    cache.aBars.Add(adjustOne(native[n - 1]));
+  if (sameTerms && held > 0 && n >= held && sameRaw(n - held, 0, held - 1)) {
+    // Older history put in front (zooming out), or nothing new; the newest bar may have changed.
+    const int older = n - held;
+    const bool lastSame = native[n - 1].IsEqual(cache.aRaw[held - 1]);
+    if (older > 0) {
+      CArray<CKLine> bars;
+      bars.SetSize(n);
+      adjustRun(0, older, &bars[0]);
+      for (int i = 0; i < held; i++) bars[older + i] = cache.aBars[i];
+      cache.aBars = std::move(bars);
+    }
+    if (!lastSame) adjustRun(n - 1, 1, &cache.aBars[n - 1]);
+    if (older > 0 || !lastSame) cache.aRaw.Copy(native);
     return cache.aBars;
   }
-  if (!m_bFullRecompute && sameTerms && sameStart && cNative == 0 && held == n) return cache.aBars;
   cache = T_WeightCache();
-  if (!WeightKLines(native, pMerch->m_aWeightDatas, forward, cache.aBars, true)) cache.aBars.Copy(native);
+  cache.aBars.SetSize(n);
+  if (n > 0) adjustRun(0, n, &cache.aBars[0]);
+  cache.aRaw.Copy(native);
   cache.pMerch = pMerch;
   cache.iMode = mode;
   cache.iWeights = (int)pMerch->m_aWeightDatas.GetSize();

@@ -20,6 +20,7 @@
 #include "ioview/IoViewTrend.h"
 #include "ioview/report/IoViewOptionsReport.h"
 #include "ioview/report/IoViewReport.h"
+#include "ioview/report/IoViewSort20.h"
 #include "ioview/report/IoViewWarrantsReport.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/CommCtrl.h"
@@ -118,6 +119,7 @@ T_Tables& Tables()
     t.records[8].m_pIoViewClass = RUNTIME_CLASS(CIoViewSingleReportEx);
     t.records[9].m_pIoViewClass = RUNTIME_CLASS(CIoViewSimpleReport);
     t.records[19].m_pIoViewClass = RUNTIME_CLASS(CIoViewRealTimeClock);
+    t.records[11].m_pIoViewClass = RUNTIME_CLASS(CIoViewSort20);
     t.records[21].m_pIoViewClass = RUNTIME_CLASS(CIoViewTrend);
     for (int g = 0; g < 4; ++g)
       t.groups[g] = {kGroupTexts[g].NameDefault, kGroupTexts[g].ShortDefault, (E_IoViewGroupType)(g + 1)};

@@ -204,6 +204,19 @@ public:
   // The overlay title of "[name price mark]": built in two steps so that nothing in the name is a format.
   static CString MakeOverlayTitle(const CString& StrName, int iDecimals, float fLatest, float fPrevRefer);
 
+  // ---- overlays (IoViewTrendOverlay.cpp) ----
+  // Up to three overlays, each in the colour of (records before it - 1) mod 3; a duplicate or a fourth is
+  // refused (with a message box when prompted).
+  bool AddCmpMerch(CMerch* pMerch, bool bPrompt, bool bRequest) override;
+  void RemoveCmpMerch(CMerch* pMerch) override;
+  void ClearCmpMerchs() override;
+  // The price, the day K-lines and the minute K-lines of the days shown of an overlay.
+  void RequestCmpData(CMerch* pMerch);
+  // Command 46003: the automatic index overlay off (asking), then one merchandise from the choice dialog.
+  void ChooseAndAddCmpMerch();
+  // Green, brown and grey.
+  static COLORREF OverlayColor(int iIndex);
+
   // ---- minute series (IoViewTrendSeries.cpp) ----
   int BuildTrendSeries(T_MerchNodeUserData* pData, CGmtTime now, const CKLine* pSrc, int iCount);
   // The walk itself; out and flags are sized once and cut to the minutes written. Returns the record count.

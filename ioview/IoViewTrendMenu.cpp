@@ -237,8 +237,10 @@ void CIoViewTrend::OnTrendMenuCommand(UINT nID)
   } else if (nID >= KCmdDaysFirst && nID <= KCmdDaysLast) {
     SetHalfSession(false);
     SetTrendDays((int)(nID - KCmdHalfSession), true, true);
-  } else if (nID == KCmdCmpAdd || (nID >= KCmdTrendIndexFirst && nID <= KCmdTrendIndexLast)) {
-    // Chosen overlays and the trend indicators come with the chart's extras.
+  } else if (nID == KCmdCmpAdd) {
+    ChooseAndAddCmpMerch();
+  } else if (nID >= KCmdTrendIndexFirst && nID <= KCmdTrendIndexLast) {
+    // The trend indicators come with the chart's buttons.
     NotifyNotAvailable(nID);
   } else if (nID == KCmdCmpAuto) {
     SetAutoCmpExp(!m_bAutoCmpExp, FALSE);

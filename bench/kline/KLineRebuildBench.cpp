@@ -83,6 +83,7 @@ public:
   using CIoViewKLine::ComputeIndexes;
   using CIoViewKLine::m_aMerchDatas;
   using CIoViewKLine::m_bFullRecompute;
+  using CIoViewKLine::m_WeightCache;
 };
 
 // 600000 with 100,000 weekday bars and an ex-rights event every 250 bars, shown at the period.
@@ -165,6 +166,8 @@ struct T_KLineBenchChart
   // What a merchandise change rebuilds: everything, the signal states from scratch.
   void Rebuild()
   {
+    // A new merchandise has no adjusted bars to keep.
+    view.m_WeightCache = decltype(view.m_WeightCache)();
     view.m_bFullRecompute = 1;
     view.UpdateMainMerchKLine(Main(), true);
   }
@@ -251,6 +254,24 @@ void BM_PartExRights(benchmark::State& state)
   for (auto _ : state) benchmark::DoNotOptimize(WeightKLines(c.bars->m_aKLines, c.merch->m_aWeightDatas, true, out, true));
 }
 
+// Zooming out at day: the view holds the newest 90,000 bars and the 10,000 before them arrive; only those are adjusted.
+void BM_PagedBack(benchmark::State& state)
+{
+  T_KLineBenchChart& c = Chart((int)state.range(0));
+  CArray<CKLine> all;
+  all.Copy(c.bars->m_aKLines);
+  CArray<CKLine> newest;
+  for (INT_PTR i = all.GetSize() / 10; i < all.GetSize(); i++) newest.Add(all[i]);
+  for (auto _ : state) {
+    state.PauseTiming();
+    c.bars->m_aKLines.Copy(newest);
+    c.Rebuild();
+    c.bars->m_aKLines.Copy(all);
+    state.ResumeTiming();
+    c.view.OnVDataMerchKLineUpdate(c.merch);
+  }
+}
+
 void BM_PartPeriod(benchmark::State& state)
 {
   T_KLineBenchChart& c = Chart((int)state.range(0));
@@ -292,6 +313,7 @@ BENCHMARK(BM_FullRebuild)->Arg(ENTIDay)->Arg(ENTIWeek)->Unit(benchmark::kMillise
 BENCHMARK(BM_PushedPrice)->Arg(ENTIDay)->Arg(ENTIWeek)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormulaFloor)->Args({ENTIDay, 1})->Args({ENTIWeek, 1})->Args({ENTIDay, 0})->Args({ENTIWeek, 0})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PagedBack)->Arg(ENTIDay)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PartExRights)->Arg(ENTIDay)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PartPeriod)->Arg(ENTIDay)->Arg(ENTIWeek)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PartSignalsFull)->Arg(ENTIDay)->Arg(ENTIWeek)->Unit(benchmark::kMillisecond);

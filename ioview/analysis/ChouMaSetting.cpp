@@ -222,18 +222,3 @@ CString GetCheckedFormatText(const CString& StrKey, const CString& StrDefault)
   return SameFormatConversions(text, StrDefault) ? text : StrDefault;
 }
 
-namespace {
-ChouMaSettingDialogOpener s_pChouMaDialogOpener = nullptr;
-}
-
-void SetChouMaSettingDialogOpener(ChouMaSettingDialogOpener opener) { s_pChouMaDialogOpener = opener; }
-
-int ShowChouMaSettingDialog()
-{
-  if (s_pChouMaDialogOpener) return s_pChouMaDialogOpener();
-  if (IIoViewMainFrame* frame = GetIoViewMainFrame())
-    if (auto* wnd = dynamic_cast<CFrameWnd*>(frame->GetMainFrameWnd()))
-      wnd->SetMessageText(CLanguage::Instance()->GetText(L"IoViewChouMa_NoDialog", L"筹码分布设置对话框尚不可用.")
-                              .GetString());
-  return 0;
-}

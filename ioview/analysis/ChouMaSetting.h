@@ -53,10 +53,6 @@ void InsertChouMaCycle(std::vector<int32_t>& list, int32_t cycle);
 CString GetCheckedFormatText(const CString& StrKey, const CString& StrDefault);
 bool SameFormatConversions(const CString& a, const CString& b);
 
-// The chip settings dialog ("筹码分布设置") is the K-line dialogs' own; it installs its opener here. The opener
-// runs the dialog modally and, on OK, hands its record to SetChouMaSetting; 1 then, else 0. Without an
-// opener ShowChouMaSettingDialog says in the main frame's status line that the dialog is not there and
-// answers 0.
-using ChouMaSettingDialogOpener = int (*)();
-void SetChouMaSettingDialogOpener(ChouMaSettingDialogOpener opener);
+// Runs the chip settings dialog ("筹码分布设置", ui/DlgChouMaSetting.cpp) modally over the main window; on OK its
+// record goes to SetChouMaSetting and the answer is 1, else 0.
 int ShowChouMaSettingDialog();

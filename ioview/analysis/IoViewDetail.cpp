@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "ui/DlgUserCycleSet.h"
 #include "common/Language.h"
 #include "common/UtilTool.h"
 #include "common/XmlEnvelope.h"
@@ -31,7 +32,6 @@ IMPLEMENT_DYNCREATE(CIoViewDetail, CIoViewBase)
 
 namespace {
 
-CIoViewDetail::UserCycleDialog s_pUserCycleDialog = nullptr;
 
 bool IsSaneEntry(int s) { return s == 2 || s == 9 || s == 6 || s == 5; }
 
@@ -114,7 +114,6 @@ CIoViewDetail::~CIoViewDetail()
   if (GetSafeHwnd()) DestroyWindow();
 }
 
-void CIoViewDetail::SetUserCycleDialog(UserCycleDialog dialog) { s_pUserCycleDialog = dialog; }
 
 CGmtTime CIoViewDetail::ServerTime() const
 {
@@ -463,12 +462,7 @@ void CIoViewDetail::OnCycleCommand(UINT nID)
   {
     const T_DetailCycle& c = m_aCycles[m_iCurIndex];
     const int start = interval == ENTIDayUser ? c.m_iUserDays : c.m_iUserMinutes;
-    if (!s_pUserCycleDialog)
-    {
-      if (IIoViewMainFrame* frame = GetIoViewMainFrame()) frame->ShowCommandNotAvailable(nID);
-      return;
-    }
-    if (s_pUserCycleDialog(this, interval, start) != IDOK) return;
+    if (RunUserCycleDialog(this, interval, start) != IDOK) return;
   }
   if (SetCycleInterval(interval))
   {

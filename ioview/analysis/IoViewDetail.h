@@ -11,6 +11,7 @@
 //
 // The view has no registry record; pages hold it by the type name "IoViewDetail". UI thread only.
 
+#include "ioview/UserCycleOwner.h"
 #include <memory>
 
 #include "controls/grid/GridCtrlSys.h"
@@ -48,7 +49,7 @@ struct T_DetailCycle
 bool GetBarEndTime(const CMerch* pMerch, CGmtTime now, CGmtTime t, int iInterval, int iUserMinutes, bool& bTimer,
                    CGmtTime& end, bool& bOver, bool bExact);
 
-class CIoViewDetail : public CIoViewBase
+class CIoViewDetail : public CIoViewBase, public IUserCycleOwner
 {
   DECLARE_DYNCREATE(CIoViewDetail)
 
@@ -65,7 +66,7 @@ public:
   static constexpr UINT UM_ChooseMenu = 1339;
 
   // ---- data ----
-  void SetUserCycle(int iKind, int iValue);
+  void SetUserCycle(int iKind, int iValue) override;
   int SetCycleInterval(int iInterval);
   void StartBarEndTimer(int k);
   void OnBarEndTimer(UINT_PTR id);
@@ -98,11 +99,7 @@ public:
   LRESULT OnChooseMenu(WPARAM wParam, LPARAM lParam);
   void OnCycleCommand(UINT nID);
   void OnIndicatorCommand(UINT nID);
-  // The user-cycle dialog of the K-line dialogs installs itself here: (owner, kind 7 or 8, start value) ->
-  // IDOK or IDCANCEL; it reports a changed value through the owner's SetUserCycle. Without one the command
-  // says in the status line that the dialog is not there.
-  using UserCycleDialog = int (*)(CIoViewDetail* pOwner, int iKind, int iValue);
-  static void SetUserCycleDialog(UserCycleDialog dialog);
+
 
   // ---- window ----
   int OnCreate(LPCREATESTRUCT lpCreateStruct) override;

@@ -134,16 +134,27 @@ namespace {
 // How many earlier bars the door compares before it goes on from a previous run.
 constexpr int kSampleBars = 32;
 
-void TakeSamples(const CArray<CKLine>& bars, CFormulaRunState& state)
+// `verified`: the samples held (SamplesHold) on these bars, so a sample taken at the same bar again is
+// kept as it is instead of copied anew.
+void TakeSamples(const CArray<CKLine>& bars, CFormulaRunState& state, bool verified)
 {
   const int n = (int)bars.GetSize();
-  state.samples.clear();
+  // The previous samples move to a scratch of the thread, whose room the new ones take (no allocation).
+  thread_local std::vector<std::pair<int, CKLine>> old;
+  old.clear();
+  old.swap(state.samples);
   if (n < 2) return;
+  state.samples.reserve(kSampleBars);
   const int last = n - 2;  // the last bar may change: every bar before it is compared
+  size_t o = 0;
   for (int k = 0; k < kSampleBars; ++k) {
     const int i = (int)((int64_t)last * k / (kSampleBars - 1));
     if (!state.samples.empty() && state.samples.back().first == i) continue;
-    state.samples.emplace_back(i, bars[i]);
+    while (verified && o < old.size() && old[o].first < i) ++o;
+    if (verified && o < old.size() && old[o].first == i)
+      state.samples.push_back(std::move(old[o]));
+    else
+      state.samples.emplace_back(i, bars[i]);
   }
 }
 
@@ -266,7 +277,7 @@ const T_IndexOutArray* ComputeFormulaKept(CFormularContent* formula, const CArra
 
   state.ready = true;
   state.barCount = n;
-  TakeSamples(*bars, state);
+  TakeSamples(*bars, state, goOn);
   state.m_lastWentOn = goOn;
   state.m_lastFirstBar = from;
   state.m_lastBarsComputed = compute->GetBarsComputed();

@@ -60,6 +60,20 @@ inline void ForBars(int s, int t, Body body)
   }
 }
 
+// The same for a step whose output line is none of its operand lines (every fused step has a line of its
+// own) and whose bars do not depend on each other: the compiler may take several bars at a time.
+template <class Body>
+inline void ForBarsApart(int s, int t, Body body)
+{
+  if (t - s == kFuseBlock) {
+#pragma GCC ivdep
+    for (int k = 0; k < kFuseBlock; ++k) body(s + k);
+  } else {
+#pragma GCC ivdep
+    for (int i = s; i < t; ++i) body(i);
+  }
+}
+
 // What the planner knows of a stack entry: the step that produced it (through variable or line `via`,
 // -1 for a temporary), or a constant or data id.
 struct T_FuseSymbol
@@ -76,11 +90,11 @@ template <class Op>
 inline void FusedBinary(const float* a, float av, const float* c, float cv, float* out, int s, int t, Op op)
 {
   if (a && c)
-    ForBars(s, t, [&](int i) { out[i] = op(a[i], c[i]); });
+    ForBarsApart(s, t, [&](int i) { out[i] = op(a[i], c[i]); });
   else if (a)
-    ForBars(s, t, [&](int i) { out[i] = op(a[i], cv); });
+    ForBarsApart(s, t, [&](int i) { out[i] = op(a[i], cv); });
   else
-    ForBars(s, t, [&](int i) { out[i] = op(av, c[i]); });
+    ForBarsApart(s, t, [&](int i) { out[i] = op(av, c[i]); });
 }
 
 bool IsFusedConstantId(int id) { return id >= kTokFloatFirst && id < kTokLiteralFirst; }
@@ -251,7 +265,18 @@ void CFormularComputeParent::RunFusion()
     int e;
     float value;
   };
+  // A K-line price read by the pass alone is copied into its column block by block, beside the
+  // recurrences (the K-lines are read once, while the lanes wait on their chains); bars [copied, barCount)
+  // are still to copy.
+  float* copyTo = nullptr;
+  float CKLine::*copyMember = nullptr;
+  int copied = 0;
+  const auto copyBars = [&](int s, int t) {
+    const CKLine* k = m_klines;
+    for (int i = s; i < t; ++i) copyTo[i] = k[i].*copyMember;
+  };
   const auto abandon = [&] {
+    if (copyTo) copyBars(copied, barCount);
     for (T_FusedStep& f : m_fused) m_pool.Release(std::move(f.buffer));
     m_fused.clear();
     std::fill(m_fusedAt.begin(), m_fusedAt.end(), -1);
@@ -265,6 +290,16 @@ void CFormularComputeParent::RunFusion()
       if (firstBar >= barCount) return abandon();
       outside.push_back(T_Source{nullptr, firstBar, barCount - 1, value});
       continue;
+    }
+    if (!copyTo) {
+      float CKLine::*member = nullptr;
+      if (float* line = KLineColumnToFill(id, member)) {
+        copyTo = line;
+        copyMember = member;
+        copied = firstBar;
+        outside.push_back(T_Source{line, firstBar, barCount - 1, 0.0f});
+        continue;
+      }
     }
     ARRAY_BE a;
     CFormulaBufferPool::Buffer hold;
@@ -395,9 +430,21 @@ void CFormularComputeParent::RunFusion()
     // one loop, a few at a time.
     int emas = 0;
     int smas = 0;
+    // The K-line price's block of this round: copied by the first lanes of the round when it is a whole
+    // one, else before the per-bar steps below.
+    const int copyFrom = from + round * kFuseBlock;
+    const int copyEnd = round < blocks ? std::min(copyFrom + kFuseBlock, to) : copied;
     const auto flush = [&] {
       if (emas + smas == 0) return;
-      RecurrenceLanesBlock(lanes, emas, smas, 0);
+      T_LaneCopy copy;
+      const bool copying = copyTo && copied == copyFrom && copyEnd == copyFrom + kFuseBlock;
+      if (copying) {
+        copy.from = reinterpret_cast<const char*>(&(m_klines[copyFrom].*copyMember));
+        copy.stride = (std::ptrdiff_t)sizeof(CKLine);
+        copy.to = copyTo + copyFrom;
+        copied = copyEnd;
+      }
+      if (!RecurrenceLanesBlock(lanes, emas, smas, 0, copying ? &copy : nullptr) && copying) copied = copyFrom;
       for (int l = 0; l < emas; ++l) state[laneStep[l]] = lanes[l].y;
       emas = smas = 0;
     };
@@ -424,6 +471,10 @@ void CFormularComputeParent::RunFusion()
       inLanes[q] = 1;
     }
     flush();
+    if (copyTo && copied < copyEnd) {
+      copyBars(copied, copyEnd);
+      copied = copyEnd;
+    }
     for (size_t q = 0; q < count; ++q) {
       const int block = round - lag[q];
       if (block < 0 || block >= blocks || inLanes[q]) continue;
@@ -456,7 +507,7 @@ void CFormularComputeParent::RunFusion()
         FusedBinary(a, firstValue[q], c, secondValue[q], out, s, t, [](float x, float y) { return y > x ? x : y; });
         break;
       case EFOAbs:
-        ForBars(s, t, [&](int i) { out[i] = std::fabs(a[i]); });
+        ForBarsApart(s, t, [&](int i) { out[i] = std::fabs(a[i]); });
         break;
       case EFORef: {
         const int shift = shifts[q];
@@ -499,4 +550,6 @@ void CFormularComputeParent::RunFusion()
       }
     }
   }
+  // The bars after the pass's last block (the pass's steps may end before the last bar).
+  if (copyTo) copyBars(copied, barCount);
 }

@@ -84,9 +84,12 @@ __attribute__((target("fma"))) void SmaBlockReciprocal(const float* in, float* o
   }
 }
 
-template <int E, int S>
-__attribute__((target("fma"))) void LanesBlock(T_RecurrenceLane* lanes, int from)
+template <int E, int S, bool C>
+__attribute__((target("fma"))) void LanesBlock(T_RecurrenceLane* lanes, int from, const T_LaneCopy* copy)
 {
+  const char* copyFrom = C ? copy->from : nullptr;
+  const std::ptrdiff_t copyStride = C ? copy->stride : 0;
+  float* copyTo = C ? copy->to : nullptr;
   double y[E > 0 ? E : 1];
   double hi[E + S], lo[E + S], h[E + S];
   float prev[S > 0 ? S : 1];
@@ -108,6 +111,7 @@ __attribute__((target("fma"))) void LanesBlock(T_RecurrenceLane* lanes, int from
   };
 #pragma GCC unroll 8
   for (int k = 0; k < kRecurrenceBlock; ++k) {
+    if constexpr (C) copyTo[k] = *reinterpret_cast<const float*>(copyFrom + k * copyStride);
 #pragma GCC unroll 4
     for (int l = 0; l < E; ++l) {
       y[l] = y[l] + quotient((double)in[l][k] - y[l], l);
@@ -123,24 +127,28 @@ __attribute__((target("fma"))) void LanesBlock(T_RecurrenceLane* lanes, int from
   for (int l = 0; l < E; ++l) lanes[l].y = y[l];
 }
 
-using LanesKernel = void (*)(T_RecurrenceLane*, int);
-// By ema lanes, then sma lanes.
+using LanesKernel = void (*)(T_RecurrenceLane*, int, const T_LaneCopy*);
+// By copy or not, ema lanes, then sma lanes.
+template <bool C>
 constexpr LanesKernel kLanesKernels[kMaxRecurrenceLanes + 1][kMaxRecurrenceLanes + 1] = {
-    {nullptr, LanesBlock<0, 1>, LanesBlock<0, 2>, LanesBlock<0, 3>, LanesBlock<0, 4>},
-    {LanesBlock<1, 0>, LanesBlock<1, 1>, LanesBlock<1, 2>, LanesBlock<1, 3>, nullptr},
-    {LanesBlock<2, 0>, LanesBlock<2, 1>, LanesBlock<2, 2>, nullptr, nullptr},
-    {LanesBlock<3, 0>, LanesBlock<3, 1>, nullptr, nullptr, nullptr},
-    {LanesBlock<4, 0>, nullptr, nullptr, nullptr, nullptr},
+    {nullptr, LanesBlock<0, 1, C>, LanesBlock<0, 2, C>, LanesBlock<0, 3, C>, LanesBlock<0, 4, C>},
+    {LanesBlock<1, 0, C>, LanesBlock<1, 1, C>, LanesBlock<1, 2, C>, LanesBlock<1, 3, C>, nullptr},
+    {LanesBlock<2, 0, C>, LanesBlock<2, 1, C>, LanesBlock<2, 2, C>, nullptr, nullptr},
+    {LanesBlock<3, 0, C>, LanesBlock<3, 1, C>, nullptr, nullptr, nullptr},
+    {LanesBlock<4, 0, C>, nullptr, nullptr, nullptr, nullptr},
 };
 
 }  // namespace
 
-bool RecurrenceLanesBlock(T_RecurrenceLane* lanes, int emaCount, int smaCount, int from)
+bool RecurrenceLanesBlock(T_RecurrenceLane* lanes, int emaCount, int smaCount, int from, const T_LaneCopy* copy)
 {
   if (emaCount < 0 || smaCount < 0 || emaCount + smaCount > kMaxRecurrenceLanes || emaCount + smaCount == 0) return false;
   for (int l = 0; l < emaCount + smaCount; ++l)
     if (!lanes[l].divisor.viaReciprocal) return false;
-  kLanesKernels[emaCount][smaCount](lanes, from);
+  if (copy)
+    kLanesKernels<true>[emaCount][smaCount](lanes, from, copy);
+  else
+    kLanesKernels<false>[emaCount][smaCount](lanes, from, nullptr);
   return true;
 }
 

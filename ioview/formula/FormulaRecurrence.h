@@ -12,6 +12,7 @@
 //
 // Stateless apart from the processor check made once; any thread.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace formula {
@@ -57,8 +58,18 @@ struct T_RecurrenceLane
   T_ExactDivisor divisor{1.0};
 };
 constexpr int kMaxRecurrenceLanes = 4;
-// False (nothing computed) when the lanes are more than kMaxRecurrenceLanes or a divisor is not viaReciprocal.
-bool RecurrenceLanesBlock(T_RecurrenceLane* lanes, int emaCount, int smaCount, int from);
+// A copy made in the same loop: kRecurrenceBlock floats, one every `stride` bytes from `from`, to `to`. The
+// lanes wait on their own chains most of the time; a copy beside them costs nearly nothing.
+struct T_LaneCopy
+{
+  const char* from = nullptr;
+  std::ptrdiff_t stride = 0;
+  float* to = nullptr;
+};
+// False (nothing computed, nothing copied) when the lanes are more than kMaxRecurrenceLanes or a divisor
+// is not viaReciprocal. `copy` (may be null) must not overlap a lane's values.
+bool RecurrenceLanesBlock(T_RecurrenceLane* lanes, int emaCount, int smaCount, int from,
+                          const T_LaneCopy* copy = nullptr);
 
 // Whether the processor has the fused multiply-add (the fast quotient is used only then).
 bool HasFusedMultiplyAdd();

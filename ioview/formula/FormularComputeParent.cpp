@@ -91,6 +91,7 @@ void CFormularComputeParent::ResetRunState()
   m_paramNames.clear();
   m_paramValues.clear();
   m_program.reset();
+  m_priceFieldsOf = nullptr;
   m_hasRun = false;
   m_ownBars.clear();
   m_stack.RemoveAll();
@@ -207,6 +208,7 @@ void CFormularComputeParent::Compile()
   } else {
     m_program = CFormulaProgramCache::CompileFresh(formulaText.Str(), m_paramNames);
   }
+  m_priceFieldsOf = nullptr;
   errorText = m_program->errorText;
   errorPos = m_program->errorPos;
 }
@@ -560,15 +562,21 @@ void CFormularComputeParent::GatherKLinePrices()
   static constexpr int kIds[] = {kTokOpen, kTokClose, kTokHigh, kTokLow, kTokVolume, kTokAmount};
   static constexpr float CKLine::*kMembers[] = {&CKLine::m_fPriceOpen, &CKLine::m_fPriceClose, &CKLine::m_fPriceHigh,
                                                 &CKLine::m_fPriceLow,  &CKLine::m_fVolume,     &CKLine::m_fAmount};
+  if (m_priceFieldsOf != m_program.get()) {
+    m_priceFields = 0;
+    for (const T_FormulaStep& step : m_program->steps)
+      if (step.kind == EFSOperand)
+        for (int f = 0; f < 6; ++f)
+          if (step.id == kIds[f]) m_priceFields |= 1u << f;
+    m_priceFieldsOf = m_program.get();
+  }
   bool used[6] = {};
   int usedCount = 0;
-  for (const T_FormulaStep& step : m_program->steps)
-    if (step.kind == EFSOperand)
-      for (int f = 0; f < 6; ++f)
-        if (step.id == kIds[f] && !used[f]) {
-          used[f] = true;
-          ++usedCount;
-        }
+  for (int f = 0; f < 6; ++f)
+    if (m_priceFields & (1u << f)) {
+      used[f] = true;
+      ++usedCount;
+    }
   if (usedCount < 2 || !m_klines) return;
   float* outs[6];
   float CKLine::*members[6];
@@ -611,6 +619,37 @@ void CFormularComputeParent::GatherKLinePrices()
       for (int i = i0; i < i1; ++i) out[i] = k[i].*member;
     }
   }
+}
+
+// The column of a K-line price for a full run's fused pass to fill itself, block by block beside its
+// recurrences: made as GatherColumn makes it, with the bars before the first zeroed and the rest left to
+// the caller (which must fill every bar from firstBar on). Null where the column is made already, comes
+// from bar records, or is not one of the four prices.
+float* CFormularComputeParent::KLineColumnToFill(int id, float CKLine::*& member)
+{
+  if (!m_klines || m_bars || m_from > 0) return nullptr;
+  switch (id) {
+  case kTokOpen: member = &CKLine::m_fPriceOpen; break;
+  case kTokClose: member = &CKLine::m_fPriceClose; break;
+  case kTokHigh: member = &CKLine::m_fPriceHigh; break;
+  case kTokLow: member = &CKLine::m_fPriceLow; break;
+  default: return nullptr;
+  }
+  const int slot = id - kDataFirst;
+  float* out;
+  if (m_state) {
+    if (m_keptData[(size_t)slot]) return nullptr;
+    CFormulaRunState::T_Column& kept = m_state->dataColumns[(size_t)slot];
+    out = kept.Reserve(barCount);
+    kept.filled = barCount;
+    m_keptData[(size_t)slot] = out;
+  } else {
+    if (m_dataColumns[(size_t)slot]) return nullptr;
+    m_dataColumns[(size_t)slot] = m_pool.AcquireToOverwrite();
+    out = m_dataColumns[(size_t)slot].get();
+  }
+  std::fill(out, out + firstBar, 0.0f);
+  return out;
 }
 
 // The values of a data variable over the run, or null with available false when the engine has none.

@@ -288,7 +288,11 @@ private:
   // `whole`: every bar's value may differ from the previous run's (filled afresh in a run that goes on).
   template <class Field> float* GatherColumn(int slot, Field field, bool whole = false);
   void GatherKLinePrices();
+  float* KLineColumnToFill(int id, float CKLine::*& member);
   bool m_pricesGathered = false;
+  // The K-line fields the program reads (bits by GatherKLinePrices' order), found once per program.
+  const void* m_priceFieldsOf = nullptr;
+  unsigned m_priceFields = 0;
   int64_t BarTime(int i) const;
   static BuiltinHandler OperatorHandler(int id);
   static BuiltinHandler BuiltinHandlerOf(int id);

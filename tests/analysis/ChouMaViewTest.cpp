@@ -19,6 +19,7 @@
 #include "tests/analysis/AnalysisFixtures.h"
 #include "tests/chartview/ChartViewTestSupport.h"
 #include "tests/common/PrintCString.h"
+#include "platform/gui/Dialog.h"
 #include "tests/common/TempWorkDir.h"
 #include "tests/hub/ViewDataTestSupport.h"
 
@@ -202,7 +203,16 @@ TEST(ChouMaView, ButtonsSwitchModesAndLayout)
   EXPECT_EQ(f.chip->GetMode(), 0);
   f.chip->OnButton(2);
   EXPECT_EQ(f.chip->GetMode(), 2);
-  f.chip->OnButton(3);  // the settings dialog: the mode stays
+  // The fourth button opens the settings dialog; the mode stays.
+  static UINT s_dialogId = 0;
+  CDialog::SetModalTestHook([](CDialog& d) -> INT_PTR {
+    s_dialogId = d.GetTemplateID();
+    d.EndDialog(IDCANCEL);
+    return IDCANCEL;
+  });
+  f.chip->OnButton(3);
+  CDialog::SetModalTestHook(nullptr);
+  EXPECT_EQ(s_dialogId, 516u);
   EXPECT_EQ(f.chip->GetMode(), 2);
   // Four 16 x 16 buttons, the last 16 pixels from the right edge, 17 apart.
   CRect client;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "hub/ViewData.h"
+#include "ui/DlgUserCycleSet.h"
 #include "ioview/IoViewShare.h"
 #include "ioview/SysFace.h"
 #include "ioview/analysis/IoViewDetail.h"
@@ -86,7 +87,7 @@ struct CDetailFixture
   {
     view.reset();
     platform::SetPopupMenuHook(nullptr);
-    CIoViewDetail::SetUserCycleDialog(nullptr);
+    CDialog::SetModalTestHook(nullptr);
   }
   void Show() { view->OnVDataMerchChanged(1, L"600000", stock); }
   std::vector<std::pair<int, int>> KLineRequests()
@@ -304,16 +305,21 @@ TEST(DetailView, MenusAndCycleCommands)
   EXPECT_EQ(seen, (std::vector<UINT>{33573u, 33574u}));
   // 32798 opens the user-days dialog with the cycle's days; its answer decides.
   static int s_start = 0;
-  CIoViewDetail::SetUserCycleDialog([](CIoViewDetail* owner, int kind, int value) {
-    s_start = value;
-    owner->SetUserCycle(kind, 30);
+  CDialog::SetModalTestHook([](CDialog& dialog) -> INT_PTR {
+    auto& d = dynamic_cast<CDlgUserCycleSet&>(dialog);
+    s_start = d.m_iValue;
+    d.m_Edit.SetWindowText(L"30");
+    d.OnOK();
     return IDOK;
   });
   f.view->OnCycleCommand(32798);
   EXPECT_EQ(s_start, 10);
   EXPECT_EQ(f.view->GetCycle(0).m_iInterval, ENTIDayUser);
   EXPECT_EQ(f.view->GetCycle(0).m_iUserDays, 30);
-  CIoViewDetail::SetUserCycleDialog([](CIoViewDetail*, int, int) { return IDCANCEL; });
+  CDialog::SetModalTestHook([](CDialog& dialog) -> INT_PTR {
+    dialog.EndDialog(IDCANCEL);
+    return IDCANCEL;
+  });
   f.view->OnCycleCommand(32797);
   EXPECT_EQ(f.view->GetCycle(0).m_iInterval, ENTIDayUser);
 }

@@ -25,6 +25,7 @@
 #include "ioview/MPIChildFrame.h"
 #include "ioview/quote/IoViewSingleReportEx.h"
 #include "ioview/report/IoViewReport.h"
+#include "ioview/report/IoViewSort20.h"
 #include "model/MmiCommExtend.h"
 #include "model/Merch.h"
 #include "platform/gui/Edit.h"
@@ -540,6 +541,24 @@ TEST_F(KeyBoardFrameTest, BrokerSeatOpensTheGridQuotePageInItsBrokerView)
   EXPECT_TRUE(page->IsShowBrokerNumbers());
   frame->SendMessage(WM_COMMAND, KQuoteCmdShowBrokerNames, 0);
   EXPECT_FALSE(page->IsShowBrokerNumbers());
+}
+
+TEST_F(KeyBoardFrameTest, TopFiftyCommandsChooseTheBoardOfTheActiveOneOrOfANewOne)
+{
+  ASSERT_NE(PageWithView(33351), nullptr);
+  // No board is active: one is made, showing the board of the command.
+  frame->SendMessage(WM_COMMAND, 46993, 0);
+  iotest::DrainPosted();
+  auto* board = dynamic_cast<CIoViewSort20*>(frame->GetActiveIoView());
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(board->GetBoardKind(), 4);
+  EXPECT_TRUE(board->IsWindowVisible());
+  // The active board takes the next one.
+  frame->SendMessage(WM_COMMAND, 47002, 0);
+  iotest::DrainPosted();
+  EXPECT_EQ(frame->GetActiveIoView(), board);
+  EXPECT_EQ(board->GetBoardKind(), 13);
+  EXPECT_EQ(board->GetRequest().m_iMarketId, 2004);
 }
 
 TEST_F(KeyBoardFrameTest, WizardOverAPageRendersBlueMerchandiseAndTheSelectedLine)

@@ -185,3 +185,32 @@ TEST(TrendChartLiveTest, ShippedPageOpensWithTheChartAndSideDataLandInTheModel)
       << live.merch->m_aAuctions.GetSize();
   pages.Reset();
 }
+
+// A futures contract's amount holds the contract size: the minute K-lines' average price is still a price,
+// so the average line stays among the prices (it was drawn fifty times too high, squeezing the price line
+// into one flat row at the base).
+TEST(TrendChartLiveTest, FuturesAverageLineStaysAmongThePrices)
+{
+  EnsureGuiApplication();
+  CTrendLive live("trend_chart_futures_live", 25);
+  std::string error;
+  ASSERT_TRUE(live.Start(error)) << error;
+  CMerch* rebar = nullptr;
+  ASSERT_TRUE(ProcessUntil([&] { return live.hub->m_MerchManager.FindMerch(L"RB2705", 5000, rebar) && rebar; }, 20000));
+  ASSERT_NE(live.frame.OpenNewPage(TRUE), nullptr);
+  auto* trend = dynamic_cast<CIoViewTrend*>(live.frame.CreateIoView(33350, TRUE, nullptr));
+  ASSERT_NE(trend, nullptr);
+  live.hub->OnViewMerchChanged(trend, rebar);
+  trend->ForceRequestViewData();
+  // The demo clock started at 10:00; the contract trades from 09:00.
+  ASSERT_TRUE(ProcessUntil([&] { return TrendNodeCount(trend) >= 61; }, 30000));
+  CNodeSequence* seq = TrendNodes(trend);
+  float low = seq->m_aNodes[0].m_fLow, high = seq->m_aNodes[0].m_fHigh;
+  for (int i = 0; i < seq->GetSize(); i++) {
+    low = std::min(low, seq->m_aNodes[i].m_fLow);
+    high = std::max(high, seq->m_aNodes[i].m_fHigh);
+  }
+  for (int i = 0; i < seq->GetSize(); i++)
+    EXPECT_TRUE(seq->m_aNodes[i].m_fAvg >= low && seq->m_aNodes[i].m_fAvg <= high)
+        << i << ": " << seq->m_aNodes[i].m_fAvg << " outside " << low << " .. " << high;
+}

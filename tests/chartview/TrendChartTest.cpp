@@ -11,6 +11,8 @@
 #include "hub/ViewData.h"
 #include "ioview/IndexParam.h"
 #include "ioview/IoViewTrend.h"
+#include "ioview/DlgChooseStockVar.h"
+#include "platform/gui/MessageBox.h"
 #include "ioview/formula/FormulaRunState.h"
 #include "ioview/formula/FormularCompute.h"
 #include "model/Market.h"
@@ -92,7 +94,7 @@ struct CTrendFixture
 {
   explicit CTrendFixture(int cx = 900, int cy = 600, int marketKind = 1) : hub(&manager, nullptr, nullptr, nullptr)
   {
-    hubtest::BuildModel(hub.m_MerchManager, {{1, {L"600000"}}, {0, {L"000001"}}});
+    hubtest::BuildModel(hub.m_MerchManager, {{1, {L"600000", L"600001", L"600002", L"600003"}}, {0, {L"000001"}}});
     hub.m_MerchManager.FindMerch(L"600000", 1, merch);
     CMarket* market = merch->m_pMarket;
     market->m_iMarketKind = marketKind;
@@ -114,15 +116,30 @@ struct CTrendFixture
   ~CTrendFixture() { view.SetViewData(nullptr); }
 
   // The model's minute bars of 600000 (the cache the hub keeps).
-  void SetMinuteBars(const std::vector<CKLine>& bars)
+  void SetMinuteBars(const std::vector<CKLine>& bars) { SetMinuteBarsOf(merch, bars); }
+  void SetMinuteBarsOf(CMerch* m, const std::vector<CKLine>& bars)
   {
     auto node = std::make_unique<CMerchKLineNode>();
-    node->m_iMarketId = 1;
-    node->m_StrCode = L"600000";
+    node->m_iMarketId = m->m_iMarketId;
+    node->m_StrCode = m->m_StrCode;
     node->m_eKLineTypeBase = EKTBMinute;
     for (const CKLine& k : bars) node->m_aKLines.Add(k);
-    merch->m_aKLineNodes.clear();
-    merch->m_aKLineNodes.push_back(std::move(node));
+    m->m_aKLineNodes.clear();
+    m->m_aKLineNodes.push_back(std::move(node));
+  }
+  // Another merchandise of the model with a previous close and a price.
+  CMerch* Other(const wchar_t* code, int marketId = 1, float prevClose = 10.0f)
+  {
+    CMerch* m = nullptr;
+    hub.m_MerchManager.FindMerch(code, marketId, m);
+    if (m && !m->m_pRealtimePrice) {
+      m->m_pRealtimePrice = std::make_unique<CRealtimePrice>();
+      m->m_pRealtimePrice->m_fPricePrevClose = prevClose;
+      m->m_pRealtimePrice->m_fPriceNew = prevClose;
+      m->m_pRealtimePrice->m_TimeCurrent = CMsTime(TrendAt(14, 10, 0), 0);
+      m->m_iSaveDec = 2;
+    }
+    return m;
   }
   // A rising morning: 30 bars from 09:30, the price climbing from 10.00 to 10.29.
   void MorningBars(int count = 31)
@@ -1123,4 +1140,226 @@ TEST(TrendChartTest, RenderedThreeDayChart)
     }
   }
   EXPECT_EQ(separators, 2);
+}
+
+// ---- overlays ----
+
+namespace {
+
+// Minute bars from 09:30 of the 14th moving linearly from the previous close to close * (1 + change).
+std::vector<CKLine> TrendRamp(float prevClose, float change, int count = 31)
+{
+  std::vector<CKLine> bars;
+  for (int i = 0; i < count; i++) {
+    const float price = prevClose * (1.0f + change * (float)i / (float)(count - 1));
+    bars.push_back(TrendBar(TrendAt(14, 9, 30) + CGmtTimeSpan((int64_t)i * 60), price, 100.0f, price));
+  }
+  return bars;
+}
+
+struct CTrendBoxes
+{
+  CTrendBoxes()
+  {
+    platform::SetMessageBoxHook([this](const platform::MessageBoxRequest& r) {
+      shown.push_back({r.text, r.caption});
+      return IDOK;
+    });
+  }
+  ~CTrendBoxes() { platform::SetMessageBoxHook(nullptr); }
+  std::vector<std::pair<CString, CString>> shown;
+};
+
+COLORREF TrendOverlayCurveColour(CTestTrendView& view, CMerch* m)
+{
+  for (int i = 0; i < view.m_pRegionMain->GetCurveCount(); i++) {
+    CChartCurve* c = view.m_pRegionMain->GetCurve(i);
+    const auto* data = c->GetNodes() ? static_cast<T_MerchNodeUserData*>(c->GetNodes()->GetUserData()) : nullptr;
+    if (data && !data->bMainMerch && data->m_pMerchNode == m) return c->m_clrCurve;
+  }
+  return (COLORREF)-1;
+}
+
+}  // namespace
+
+TEST(TrendChartTest, OverlaysTakeTheirColoursInTurnAndAreLimitedToThree)
+{
+  CTrendFixture f;
+  f.MorningBars();
+  f.Show();
+  CTrendBoxes boxes;
+  CMerch* a = f.Other(L"600001");
+  CMerch* b = f.Other(L"600002");
+  CMerch* c = f.Other(L"600003");
+  CMerch* index = f.Other(L"000001", 0, 3000.0f);
+
+  // The main merchandise is no overlay.
+  EXPECT_FALSE(f.view.AddCmpMerch(f.merch, true, false));
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].first, CString(L"叠加品种已经存在"));
+  EXPECT_EQ(boxes.shown[0].second, CString(L"提示"));
+
+  EXPECT_TRUE(f.view.AddCmpMerch(a, true, false));
+  EXPECT_TRUE(f.view.AddCmpMerch(b, true, false));
+  EXPECT_TRUE(f.view.AddCmpMerch(c, true, false));
+  EXPECT_EQ(TrendOverlayCurveColour(f.view, a), RGB(0, 150, 84));
+  EXPECT_EQ(TrendOverlayCurveColour(f.view, b), RGB(128, 64, 0));
+  EXPECT_EQ(TrendOverlayCurveColour(f.view, c), RGB(127, 127, 127));
+  EXPECT_EQ(f.view.m_aMerchDatas.GetSize(), 4);
+  // Each overlay is attended with the view's kinds and carries its own trading day.
+  for (CMerch* m : {a, b, c}) {
+    bool attended = false;
+    for (INT_PTR i = 0; i < f.view.GetSmartAttendMerchs().GetSize(); i++)
+      if (f.view.GetSmartAttendMerchs()[i].m_pMerch == m) attended = true;
+    EXPECT_TRUE(attended);
+  }
+  EXPECT_TRUE(f.view.m_aMerchDatas[1]->m_TrendTradingDayInfo.m_bInit);
+
+  // A fourth is refused, silently without prompt.
+  EXPECT_FALSE(f.view.AddCmpMerch(index, true, false));
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[1].first, CString(L"已经超过允许的最大叠加商品数!"));
+  EXPECT_EQ(boxes.shown[1].second, CString(L"叠加提示"));
+  EXPECT_FALSE(f.view.AddCmpMerch(index, false, false));
+  EXPECT_EQ(boxes.shown.size(), 2u);
+
+  // After the second is removed, the next takes entry (3 - 1) mod 3: grey like the third.
+  f.view.RemoveCmpMerch(b);
+  EXPECT_EQ(f.view.m_aMerchDatas.GetSize(), 3);
+  EXPECT_EQ(TrendOverlayCurveColour(f.view, b), (COLORREF)-1);
+  EXPECT_TRUE(f.view.AddCmpMerch(index, false, false));
+  EXPECT_EQ(TrendOverlayCurveColour(f.view, index), RGB(127, 127, 127));
+
+  // Clearing leaves the main record and the main merchandise's attend entry only.
+  f.view.ClearCmpMerchs();
+  EXPECT_EQ(f.view.m_aMerchDatas.GetSize(), 1);
+  EXPECT_EQ(f.view.m_pRegionMain->GetCurveCount(), 2);
+  ASSERT_EQ(f.view.GetSmartAttendMerchs().GetSize(), 1);
+  EXPECT_EQ(f.view.GetSmartAttendMerchs()[0].m_pMerch, f.merch);
+}
+
+TEST(TrendChartTest, OverlayIsScaledOnItsOwnBase)
+{
+  // The main merchandise 1 % down, the overlay (of another price level) 2 % up: -2 % .. +2 %.
+  CTrendFixture f;
+  f.SetMinuteBars(TrendRamp(10.0f, -0.01f));
+  f.Show();
+  CMerch* index = f.Other(L"600001", 1, 30.0f);
+  f.SetMinuteBarsOf(index, TrendRamp(30.0f, 0.02f));
+  ASSERT_TRUE(f.view.AddCmpMerch(index, false, false));
+  f.view.OnVDataMerchKLineUpdate(index);
+  T_MerchNodeUserData* overlay = f.view.m_aMerchDatas[1];
+  ASSERT_EQ(overlay->m_pKLinesShow->GetSize(), 31);
+  f.view.CalcLayoutRegions(FALSE);
+  CChartCurve* price = f.view.m_pRegionMain->GetMainCurve();
+  float lo = 0.0f, hi = 0.0f;
+  ASSERT_TRUE(price->GetAxisRange(lo, hi));
+  float top = 0.0f, bottom = 0.0f;
+  ASSERT_TRUE(price->AxisValueToValue(hi, top));
+  ASSERT_TRUE(price->AxisValueToValue(lo, bottom));
+  EXPECT_NEAR(top, 10.20f, 1e-3);
+  EXPECT_NEAR(bottom, 9.80f, 1e-3);
+}
+
+TEST(TrendChartTest, ChosenOverlayIsAddedAndRequested)
+{
+  CTrendFixture f;
+  f.MorningBars();
+  f.Show();
+  CMerch* a = f.Other(L"600001");
+  int asked = 0;
+  CMerch* current = nullptr;
+  CDlgChooseStockVar::SetChooseHook([&](CArray<CMerch*, CMerch*>& out, int, CMerch* shown, CWnd*) {
+    asked++;
+    current = shown;
+    out.Add(a);
+    return 1;
+  });
+  f.manager.requests.clear();
+  f.view.OnTrendMenuCommand(46003);
+  CDlgChooseStockVar::SetChooseHook(nullptr);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(current, f.merch);
+  ASSERT_EQ(f.view.m_aMerchDatas.GetSize(), 2);
+  EXPECT_EQ(f.view.m_aMerchDatas[1]->m_pMerchNode, a);
+  // Its day K-lines (two for one day) and its minute K-lines.
+  int days = 0, minutes = 0;
+  for (const hubtest::SentRequest& s : f.manager.requests) {
+    if (s.type != ECTReqMerchKLine) continue;
+    auto* k = static_cast<CMmiReqMerchKLine*>(s.req.get());
+    if (k->m_StrCode != L"600001") continue;
+    if (k->m_eKLineTypeBase == EKTBDay) {
+      days++;
+      EXPECT_EQ(k->m_iCount, 2);
+    } else {
+      minutes++;
+    }
+  }
+  EXPECT_EQ(days, 1);
+  EXPECT_GE(minutes, 1);
+
+  // A cancelled choice adds nothing.
+  CDlgChooseStockVar::SetChooseHook([&](CArray<CMerch*, CMerch*>&, int, CMerch*, CWnd*) { return 0; });
+  f.view.OnTrendMenuCommand(46003);
+  CDlgChooseStockVar::SetChooseHook(nullptr);
+  EXPECT_EQ(f.view.m_aMerchDatas.GetSize(), 2);
+}
+
+TEST(TrendChartTest, OverlayOfAHistoryTrendShowsTheSamePastDay)
+{
+  CTrendFixture f;
+  f.MorningBars();
+  f.view.SetHistoryDay(TrendAt(11, 0, 0));
+  f.Show();
+  CMerch* a = f.Other(L"600001");
+  ASSERT_TRUE(f.view.AddCmpMerch(a, false, false));
+  const CGmtTime day = f.view.m_aMerchDatas[1]->m_TrendTradingDayInfo.m_MarketIOCTime.m_TimeOpen.m_Time;
+  EXPECT_EQ(day.GetDay(), 11);
+  EXPECT_EQ(day.GetHour(), 9);
+  EXPECT_EQ(day.GetMinute(), 30);
+}
+
+TEST(TrendChartTest, RenderedThreeOverlays)
+{
+  CTrendFixture f(900, 600);
+  f.SetMinuteBars(TrendRamp(10.0f, 0.0f));
+  f.Show();
+  const float changes[3] = {0.02f, -0.02f, 0.01f};
+  const wchar_t* codes[3] = {L"600001", L"600002", L"600003"};
+  for (int i = 0; i < 3; i++) {
+    CMerch* m = f.Other(codes[i]);
+    f.SetMinuteBarsOf(m, TrendRamp(10.0f, changes[i]));
+    ASSERT_TRUE(f.view.AddCmpMerch(m, false, false));
+    f.view.OnVDataMerchKLineUpdate(m);
+  }
+  for (int pass = 0; pass < 2; pass++) {
+    f.view.UpdateAxisLayout(FALSE);
+    f.view.SetRedrawFlags(0x70000000);
+    f.view.DrawChart();
+    charttest::Drain();
+    f.view.FitAxisSizes();
+  }
+  const QImage picture = charttest::Snapshot(&f.view);
+  charttest::SavePng(picture, "TrendChartOverlays.png");
+  // Each line in its colour near its last node.
+  const COLORREF colours[3] = {RGB(0, 150, 84), RGB(128, 64, 0), RGB(127, 127, 127)};
+  for (int i = 0; i < 3; i++) {
+    CNodeSequence* nodes = f.view.m_aMerchDatas[i + 1]->m_pKLinesShow;
+    ASSERT_EQ(nodes->GetSize(), 31);
+    const CNodeData& last = nodes->m_aNodes[29];
+    CChartCurve* curve = nullptr;
+    for (int c = 0; c < f.view.m_pRegionMain->GetCurveCount(); c++)
+      if (f.view.m_pRegionMain->GetCurve(c)->GetNodes() == nodes) curve = f.view.m_pRegionMain->GetCurve(c);
+    ASSERT_NE(curve, nullptr);
+    int y = 0;
+    ASSERT_TRUE(curve->ValueToY(last.m_fClose, y, TRUE)) << i;
+    f.view.m_pRegionMain->RegionToClientY(y);
+    const int x = f.view.m_pRegionMain->GetXAxisNodes()[29].m_iCenterPixel;
+    const QRgb want = qRgb(GetRValue(colours[i]), GetGValue(colours[i]), GetBValue(colours[i]));
+    int hits = 0;
+    for (int dx = -1; dx <= 1; dx++)
+      for (int dy = -3; dy <= 3; dy++)
+        if (picture.pixel(x + dx, y + dy) == want) hits++;
+    EXPECT_GT(hits, 0) << "overlay " << i << " at " << x << "," << y;
+  }
 }

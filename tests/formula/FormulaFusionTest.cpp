@@ -128,6 +128,10 @@ TEST(FormulaFusion, TextsGiveTheStepByStepBits)
       {L"a:ema(ref(c,5000),3)+ema(c,4);", {}},
       {L"a:ema(c,-2)+ema(c,5);b:ema(c,5)*ema(c,6)*0;", {}},
       {L"a:ema(3,4)+ema(c,5);b:max(1,2)+ema(c,4);", {}},
+      // The close column read by other steps before the pass, after it, and after a pass given up.
+      {L"x:hhv(c,5)+ema(c,5)+ema(c,7);y:c;", {}},
+      {L"x:ema(c,4)+ema(c,6);y:hhv(c,3);z:l;", {}},
+      {L"x:ema(c,0)+ema(c,3);y:c;", {}},
   };
   for (const bool notANumber : {false, true}) {
     const CArray<CKLine> bars = FusionBars(1500, notANumber);

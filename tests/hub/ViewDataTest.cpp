@@ -471,6 +471,70 @@ TEST_F(ViewDataTest, PushedTicksAndLevel2ReachTheirViews)
   EXPECT_EQ(view.Count(L"timesales 600000"), a->m_pTimeSales && a->m_pTimeSales->m_aTicks.GetSize() ? 1 : 0);
 }
 
+TEST_F(ViewDataTest, BarAndTickVolumesAreKeptInTheMarketsTradingUnits)
+{
+  hub->m_eLoginState = CViewData::ELSLoginSuccess;
+  CMarket* lots = nullptr;
+  ASSERT_TRUE(hub->m_MerchManager.FindMarket(0, lots));
+  lots->m_iVolScale = 100;  // market 1000 keeps 0: volumes as sent
+  const CGmtTime day(86400 * 19000);
+  for (const auto& [market, code] : {std::pair{0, CString(L"600000")}, std::pair{1000, CString(L"000002")}})
+  {
+    auto* kline = new CMmiRespMerchKLine();
+    kline->m_MerchKLineNode.m_iMarketId = market;
+    kline->m_MerchKLineNode.m_StrCode = code;
+    kline->m_MerchKLineNode.m_eKLineTypeBase = EKTBDay;
+    CKLine bar;
+    bar.m_TimeCurrent = day;
+    bar.m_fPriceClose = 10;
+    bar.m_fVolume = 123400;
+    bar.m_fAmount = 1234000;
+    kline->m_MerchKLineNode.m_aKLines.Add(bar);
+    manager.Queue(kline);
+    CTick tick;
+    tick.m_TimeCurrent = CMsTime(day, 10, 1);
+    tick.m_fPrice = 10;
+    tick.m_fVolume = 500;
+    auto* pushed = new CMmiPushTick();
+    pushed->m_iMarketId = market;
+    pushed->m_StrCode = code;
+    pushed->m_aTicks.Add(tick);
+    manager.Queue(pushed);
+    auto* sales = new CMmiRespMerchTimeSales();
+    sales->m_MerchTimeSales.m_iMarketId = market;
+    sales->m_MerchTimeSales.m_StrCode = code;
+    tick.m_TimeCurrent = CMsTime(day, 20, 1);
+    tick.m_fVolume = 700;
+    sales->m_MerchTimeSales.m_aTicks.Add(tick);
+    manager.Queue(sales);
+  }
+  hub->PumpDataResponses();
+  struct Expected
+  {
+    int market;
+    const wchar_t* code;
+    float barVolume, pushedVolume, answeredVolume;
+  };
+  for (const Expected& e : {Expected{0, L"600000", 1234, 5, 7}, Expected{1000, L"000002", 123400, 500, 700}})
+  {
+    SCOPED_TRACE(e.code);
+    CMerch* merch = Merch(e.market, e.code);
+    ASSERT_EQ(merch->m_aKLineNodes.size(), 1u);
+    ASSERT_EQ(merch->m_aKLineNodes[0]->m_aKLines.GetSize(), 1);
+    EXPECT_FLOAT_EQ(merch->m_aKLineNodes[0]->m_aKLines[0].m_fVolume, e.barVolume);
+    EXPECT_FLOAT_EQ(merch->m_aKLineNodes[0]->m_aKLines[0].m_fAmount, 1234000);  // amounts stay
+    ASSERT_NE(merch->m_pLatestTick, nullptr);
+    EXPECT_FLOAT_EQ(merch->m_pLatestTick->m_fVolume, e.pushedVolume);
+    ASSERT_NE(merch->m_pTimeSales, nullptr);
+    float pushed = -1, answered = -1;
+    for (INT_PTR i = 0; i < merch->m_pTimeSales->m_aTicks.GetSize(); ++i)
+      (merch->m_pTimeSales->m_aTicks[i].m_TimeCurrent.m_uiMs == 10 ? pushed : answered) =
+          merch->m_pTimeSales->m_aTicks[i].m_fVolume;
+    EXPECT_FLOAT_EQ(pushed, e.pushedVolume);
+    EXPECT_FLOAT_EQ(answered, e.answeredVolume);
+  }
+}
+
 TEST_F(ViewDataTest, RelativeStrengthAgainstTheMarketsIndex)
 {
   CMerch* stock = Merch(0, L"600000");

@@ -22,6 +22,7 @@
 #include "model/Merch.h"
 #include "model/MmiCommQuote.h"
 #include "model/MmiCommSession.h"
+#include "model/KLineWeight.h"
 #include "model/WeightData.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/Keys.h"
@@ -709,5 +710,57 @@ TEST(KLineViewTest, ValueStripSidePanelRows)
       EXPECT_EQ(view.Grid().GetItemText(22, 0).Str(), L"换手率");
       EXPECT_EQ(view.Grid().GetItemText(24, 0).Str(), L"流通股");
     }
+  }
+}
+
+TEST(KLineViewTest, ExRightsAdjustsOnlyBarsItHasNotAdjustedYet)
+{
+  // Forward adjustment over the newest 300 of 400 days, with an event on the 350th day.
+  const CArray<CKLine> all = DayBars(400);
+  CArray<CKLine> newest;
+  for (int i = 100; i < 400; i++) newest.Add(all[i]);
+  CKLineFixture f(0);
+  PutCache(f.stock, EKTBDay, newest);
+  CWeightData event;
+  event.m_Time = all[350].m_TimeCurrent;
+  event.m_fGiveShares = 50000.0f;
+  event.m_fCashBonus = 2000.0f;
+  f.stock->m_aWeightDatas.Add(event);
+  f.stock->m_TimeWeightData = f.hub.GetServerTime();
+  CIoViewBase::SetWeightType(0);
+  f.Show(f.stock);
+  T_MerchNodeUserData* main = f.Main();
+  ASSERT_EQ(main->m_aKLinesFull.GetSize(), 300);
+  const int64_t first = f.view.GetBarsAdjusted();
+  EXPECT_EQ(first, 300);
+  auto expectFull = [&](const CArray<CKLine>& raw) {
+    CArray<CKLine> whole;
+    ASSERT_TRUE(WeightKLines(raw, f.stock->m_aWeightDatas, true, whole, true));
+    ASSERT_EQ(main->m_aKLinesFull.GetSize(), whole.GetSize());
+    for (INT_PTR i = 0; i < whole.GetSize(); i++)
+      ASSERT_TRUE(main->m_aKLinesFull[i].IsEqual(whole[i])) << i;
+  };
+
+  struct Step
+  {
+    const char* what;
+    std::function<void()> act;
+    int64_t adjusted;  // bars worked out by the step
+  };
+  CArray<CKLine> raw;
+  raw.Copy(newest);
+  const Step steps[] = {
+      {"older history in front", [&] { raw.Copy(all); PutCache(f.stock, EKTBDay, raw); f.view.OnVDataMerchKLineUpdate(f.stock); }, 100},
+      {"the newest bar moves", [&] { raw[399].m_fPriceClose += 0.1f; PutCache(f.stock, EKTBDay, raw); f.view.OnVDataMerchKLineUpdate(f.stock); }, 1},
+      {"a bar appended", [&] { raw.Add(DayBar(raw[399].m_TimeCurrent.GetTime() + 86400, 12, 12.5f)); PutCache(f.stock, EKTBDay, raw); f.view.OnVDataMerchKLineUpdate(f.stock); }, 1},
+      {"a period of the same base", [&] { f.view.SetIntervalAll(ENTIWeek); f.view.SetIntervalAll(ENTIDay); }, 0},
+      {"a bar in the middle corrected", [&] { raw[200].m_fPriceHigh += 1; PutCache(f.stock, EKTBDay, raw); f.view.OnVDataMerchKLineUpdate(f.stock); }, 401},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const int64_t before = f.view.GetBarsAdjusted();
+    step.act();
+    EXPECT_EQ(f.view.GetBarsAdjusted() - before, step.adjusted);
+    expectFull(raw);
   }
 }

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <filesystem>
 #include <vector>
 
@@ -575,6 +577,42 @@ TEST_F(QuoteServerTest, ReportPagesSortTheWholeMarketByEveryReportField)
         EXPECT_GE(a, b) << "row " << i;
       }
   }
+}
+
+TEST_F(QuoteServerTest, WarrantPagesSortByLeverageAndPremiumOfTheFinanceFiles)
+{
+  auto client = Login();
+  const std::vector<int> members = m_data->Catalog().MarketMerchs(2003);
+  ASSERT_GT(members.size(), 50u);
+  for (int field : {70, 71})
+    for (int desc : {0, 1})
+    {
+      SCOPED_TRACE(std::to_string(field) + (desc ? " descending" : " ascending"));
+      std::string report;
+      platform::ByteWriter(report).U16(2003).U8((uint8_t)field).U8((uint8_t)desc).U32(0).U32(50);
+      client->Send(150, report);
+      const T_TestPacket p = client->ReadUntil(150);
+      ASSERT_EQ(p.Body.size(), 12u + 50 * 18);
+      platform::ByteReader r(p.Body);
+      r.Seek(12);
+      double previous = desc ? 1e30 : -1e30;
+      std::set<double> values;
+      for (int i = 0; i < 50; ++i)
+      {
+        const uint16_t market = r.ReadU16();
+        const std::string_view code = r.View(16);
+        const T_SimMerch* m = m_data->Catalog().Find(market, std::string(code.data(), strnlen(code.data(), 16)));
+        ASSERT_NE(m, nullptr);
+        const double v = m_data->Answers().SortValue(*m, m_data->Market().Quote(*m), field);
+        values.insert(v);
+        if (desc)
+          EXPECT_LE(v, previous) << "row " << i;
+        else
+          EXPECT_GE(v, previous) << "row " << i;
+        previous = v;
+      }
+      EXPECT_GT(values.size(), 5u);  // the figures of the finance files, not one constant
+    }
 }
 
 }  // namespace

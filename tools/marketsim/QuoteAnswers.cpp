@@ -389,6 +389,15 @@ double CQuoteAnswers::SortValue(const T_SimMerch& merch, const T_SimQuote& q, in
 {
   if (sort >= 32 && sort <= 44)
     return FinanceSortValue(merch, q, sort);
+  if (sort == 70 || sort == 71)
+  {
+    // Leverage and premium of the warrant finance files (word 2, bits 14 and 15), which do not wait for a
+    // trade.
+    if (merch.MarketId != 2003 && merch.MarketId != 2004)
+      return 0;
+    const uint64_t h = HashOf(m_market.Catalog().Seed(), (uint64_t)merch.Index, 0x464E43);
+    return sort == 70 ? 5 + (double)(h % 100) / 10 : (double)(h % 300) / 10;
+  }
   const double ref = q.PrevClose > 0 ? q.PrevClose : 1;
   const double bidVol = q.Levels > 0 ? q.Bid[0].Volume + q.Bid[1].Volume + q.Bid[2].Volume + q.Bid[3].Volume + q.Bid[4].Volume : 0;
   const double askVol = q.Levels > 0 ? q.Ask[0].Volume + q.Ask[1].Volume + q.Ask[2].Volume + q.Ask[3].Volume + q.Ask[4].Volume : 0;

@@ -140,7 +140,7 @@ void WriteMerchKey(platform::ByteWriter& out, int marketId, std::string_view cod
 
 void WriteKLine(platform::ByteWriter& out, const T_SimBar& bar)
 {
-  const float avg = bar.Volume > 0 ? bar.Amount / bar.Volume : bar.Close;
+  const float avg = bar.Avg > 0 ? bar.Avg : bar.Volume > 0 ? bar.Amount / bar.Volume : bar.Close;
   out.U32((uint32_t)bar.Time)
     .F32(bar.Open)
     .F32(bar.High)

@@ -598,7 +598,7 @@ T_SimQuote CSyntheticMarket::Quote(const T_SimMerch& merch, int64_t nowMs)
   return q;
 }
 
-T_SimBar CSyntheticMarket::DayBarOf(const T_DayPath& path, size_t minutes, int64_t day)
+T_SimBar CSyntheticMarket::DayBarOf(const T_DayPath& path, size_t minutes, int64_t day, double multiplier)
 {
   T_SimBar bar;
   bar.Time = day * 86400;
@@ -612,6 +612,7 @@ T_SimBar CSyntheticMarket::DayBarOf(const T_DayPath& path, size_t minutes, int64
   bar.Volume = last.CumV;
   bar.Amount = last.CumA;
   bar.Hold = last.Hold;
+  bar.Avg = last.CumV > 0 ? (float)(last.CumA / last.CumV / multiplier) : last.C;
   return bar;
 }
 
@@ -627,6 +628,8 @@ std::vector<T_SimBar> CSyntheticMarket::MinuteBars(const T_SimMerch& merch, int6
     return bars;
   const auto path = DayPath(merch, day);
   const int64_t dayStart = day * 86400;
+  const double mult = Multiplier(market);
+  double dayVolume = 0, dayAmount = 0;
   // A bar of N trading minutes spans N consecutive trading minutes, across a session break when a
   // session does not fill it; it is timed at its first minute.
   for (size_t k = 0; k < path->Minutes.size(); ++k)
@@ -660,6 +663,9 @@ std::vector<T_SimBar> CSyntheticMarket::MinuteBars(const T_SimMerch& merch, int6
       if (!any)
         break;
     }
+    dayVolume += v;
+    dayAmount += a;
+    const float avg = dayVolume > 0 ? (float)(dayAmount / dayVolume / mult) : c;
     if (k % (size_t)minutes == 0)
     {
       T_SimBar bar;
@@ -671,6 +677,7 @@ std::vector<T_SimBar> CSyntheticMarket::MinuteBars(const T_SimMerch& merch, int6
       bar.Volume = v;
       bar.Amount = a;
       bar.Hold = m.Hold;
+      bar.Avg = avg;
       bars.push_back(bar);
     }
     else
@@ -682,6 +689,7 @@ std::vector<T_SimBar> CSyntheticMarket::MinuteBars(const T_SimMerch& merch, int6
       bar.Volume += v;
       bar.Amount += a;
       bar.Hold = m.Hold;
+      bar.Avg = avg;
     }
   }
   return bars;
@@ -712,12 +720,12 @@ std::vector<T_SimBar> CSyntheticMarket::DayBars(const T_SimMerch& merch, int64_t
       if (&PriceSource(merch) != &merch)
       {
         const auto p = DayPath(merch, d);
-        cache.push_back(DayBarOf(*p, p->Bars.size(), d));
+        cache.push_back(DayBarOf(*p, p->Bars.size(), d, Multiplier(market)));
       }
       else
       {
         BuildPath(merch, d, *path);
-        cache.push_back(DayBarOf(*path, path->Bars.size(), d));
+        cache.push_back(DayBarOf(*path, path->Bars.size(), d, Multiplier(market)));
       }
     }
   }
@@ -741,6 +749,7 @@ std::vector<T_SimBar> CSyntheticMarket::DayBars(const T_SimMerch& merch, int64_t
       bar.Volume = q.VolTotal;
       bar.Amount = q.Amount;
       bar.Hold = q.Hold;
+      bar.Avg = q.Avg;
       bars.push_back(bar);
     }
   }
@@ -755,6 +764,7 @@ std::vector<T_SimBar> CSyntheticMarket::DayBars(const T_SimMerch& merch, int64_t
 std::vector<T_SimBar> CSyntheticMarket::MonthBars(const T_SimMerch& merch, int64_t fromDay, int64_t toDay, int64_t nowMs)
 {
   std::vector<T_SimBar> months;
+  const double mult = Multiplier(MarketOf(merch));
   int current = -1;
   for (const T_SimBar& d : DayBars(merch, fromDay, toDay, nowMs))
   {
@@ -772,6 +782,7 @@ std::vector<T_SimBar> CSyntheticMarket::MonthBars(const T_SimMerch& merch, int64
     m.Volume += d.Volume;
     m.Amount += d.Amount;
     m.Hold = d.Hold;
+    m.Avg = m.Volume > 0 ? (float)(m.Amount / m.Volume / mult) : m.Close;
   }
   return months;
 }

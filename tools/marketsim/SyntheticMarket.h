@@ -31,6 +31,9 @@ struct T_SimBar
 {
   int64_t Time = 0;  // market seconds: the bar's first minute, or 00:00 of the (first) day
   float Open = 0, High = 0, Low = 0, Close = 0, Volume = 0, Amount = 0, Hold = 0;
+  // The average price: of the day up to the bar's end for minute bars, of the bar's days otherwise (a price,
+  // the futures' contract size taken out of the amount); 0 leaves it to amount / volume.
+  float Avg = 0;
 };
 
 struct T_SimTick
@@ -167,7 +170,7 @@ private:
   void BuildDerivedPath(const T_SimMerch& merch, int64_t day, T_DayPath& path);
   double DerivedPrice(const T_SimMerch& merch, double underlying, int64_t day) const;
   std::vector<T_SimTick> MinuteTicks(const T_SimMerch& merch, const T_DayPath& path, size_t k, int64_t dayStartMs);
-  static T_SimBar DayBarOf(const T_DayPath& path, size_t minutes, int64_t day);
+  static T_SimBar DayBarOf(const T_DayPath& path, size_t minutes, int64_t day, double multiplier);
   int64_t ListingDay(const T_SimMerch& merch) const;
 
   const CMarketCatalog& m_catalog;

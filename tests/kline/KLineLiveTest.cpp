@@ -1,0 +1,314 @@
+// The K-line view against marketsim's quote server over loopback: the link manager, the market-data manager with
+// its offline store and the hub feed a real chart, from the market synchronisation to the bars on screen.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "hub/ViewData.h"
+#include "ioview/IoViewKLine.h"
+#include "ioview/IoViewShare.h"
+#include "libs/linkhub/CommManager.h"
+#include "libs/porthub/ProxyInfo.h"
+#include "libs/quotehub/DataManager.h"
+#include "libs/storehub/OfflineDataManager.h"
+#include "model/Market.h"
+#include "model/Merch.h"
+#include "model/MmiCommSession.h"
+#include "tests/chartview/ChartViewTestSupport.h"
+#include "tests/hub/ViewDataTestSupport.h"
+#include "tests/linkhub_runtime/SimHarness.h"
+#include "tests/linkhub_runtime/TestDirectory.h"
+
+namespace {
+
+constexpr int kLiveMarketService = 201;  // market data, data bit 1
+constexpr int kLiveKLineService = 202;   // K-lines, data bit 2
+constexpr int kLiveSalesService = 203;   // time and sales, data bit 4
+constexpr int kLivePriceService = 204;   // prices, data bit 8
+
+// Authenticates each connected quote server through the hub, as the login flow does.
+class CKLineLiveOwner : public hubtest::OwnerWnd
+{
+public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+  {
+    if (message == UM_ViewData_ServerConnected && hub)
+    {
+      CMmiReqAuth auth;
+      auth.m_uiUserId = 7;
+      auth.m_uiSession = 1234;
+      auth.m_StrUserName = L"demo";
+      auth.m_StrUserPwd = L"demo123";
+      hub->RequestViewData(&auth, (long)wParam);
+    }
+    return OwnerWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+class KLineLiveTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    m_previous = std::filesystem::current_path();
+    m_folder = std::filesystem::temp_directory_path() / ("kline_live_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(m_folder);
+    std::filesystem::current_path(m_folder);
+
+    CSimHarness::Options options;
+    options.quoteServers = 1;
+    sim = std::make_unique<CSimHarness>(options);
+    for (int market : {0, 1})
+    {
+      const auto server = CTestDirectory::Server(sim->QuotePort(0));
+      directory.AddService(kLiveMarketService, market, 1, {server});
+      directory.AddService(kLiveKLineService, market, 2, {server});
+      directory.AddService(kLiveSalesService, market, 4, {server});
+      directory.AddService(kLivePriceService, market, 8, {server});
+      directory.AddMarketRight(market);
+    }
+    offline = std::make_unique<COfflineDataManager>();
+    dataManager = std::make_unique<CDataManager>(nullptr, *offline);
+    ASSERT_NE(dataManager->Construct(), 0);
+    commManager = std::make_unique<CCommManager>(*dataManager, &directory);
+    dataManager->SetCommManager(commManager.get());
+    ASSERT_TRUE(owner.Make());
+    hub = std::make_unique<CViewData>(dataManager.get(), offline.get(), &directory, owner.m_hWnd);
+    owner.hub = hub.get();
+    hubtest::BuildModel(hub->m_MerchManager, {{0, {}}, {1, {}}});
+    T_ViewDataHooks hooks;
+    hooks.SendBlockListRequest = [this] { m_bBlockListAsked = true; };
+    hooks.GetActiveServiceList = [this](std::vector<T_ActiveService>& out) {
+      CArray<T_TinyServiceInfo, T_TinyServiceInfo&> active;
+      commManager->GetActiveServiceList(active);
+      out.clear();
+      for (int i = 0; i < active.GetSize(); ++i)
+      {
+        T_ActiveService s;
+        s.m_iServiceId = active[i].iServiceId;
+        for (int j = 0; j < active[i].aCommunicationIds.GetSize(); ++j)
+          s.m_aCommIds.push_back(active[i].aCommunicationIds[j]);
+        out.push_back(s);
+      }
+    };
+    hub->SetHooks(hooks);
+    hub->m_eLoginState = CViewData::ELSLogining;
+    commManager->InitAllService(CProxyInfo(), L"demo", L"demo123");
+    commManager->StartAllService(0);
+    ASSERT_TRUE(hubtest::ProcessUntil([&] { return owner.Count(UM_ViewData_ServiceConnected) >= 4; }));
+    for (int market : {0, 1})
+    {
+      CMarket* m = nullptr;
+      hub->m_MerchManager.FindMarket(market, m);
+      hub->QueueMarketRequest(m);
+    }
+    hub->SendQueuedMarketRequests();
+    ASSERT_TRUE(hubtest::ProcessUntil([&] { return m_bBlockListAsked; }));
+    hub->OnBlockListTimeout();
+    ASSERT_EQ(hub->m_eLoginState.load(), CViewData::ELSLoginSuccess);
+    ASSERT_TRUE(hub->m_MerchManager.FindMerch(L"600000", 1, stock));
+    ASSERT_NE(stock, nullptr);
+  }
+  void TearDown() override
+  {
+    for (auto& view : views)
+      if (view->GetSafeHwnd())
+        view->DestroyWindow();
+    views.clear();
+    if (hub)
+      hub->SetHooks(T_ViewDataHooks());
+    owner.hub = nullptr;
+    if (commManager)
+      commManager->StopAllService();
+    hubtest::Drain();
+    hub.reset();
+    commManager.reset();
+    dataManager.reset();
+    offline.reset();
+    sim.reset();
+    if (owner.GetSafeHwnd())
+      owner.DestroyWindow();
+    std::filesystem::current_path(m_previous);
+    std::filesystem::remove_all(m_folder);
+  }
+
+  // A K-line view in a host window, bound to the hub, showing the merchandise as a user's choice does.
+  CIoViewKLine& OpenView(CMerch* merch)
+  {
+    views.push_back(std::make_unique<CIoViewKLine>());
+    CIoViewKLine& view = *views.back();
+    view.SetViewData(hub.get());
+    EXPECT_TRUE(host.Create(view, 1000, 700));
+    hub->OnViewMerchChanged(&view, merch);
+    return view;
+  }
+  static T_MerchNodeUserData* Main(CIoViewKLine& view)
+  {
+    return view.GetMerchDatas().IsEmpty() ? nullptr : view.GetMerchDatas()[0];
+  }
+  static CMerchKLineNode* Cache(CMerch* merch, E_KLineTypeBase kind)
+  {
+    int index = -1;
+    CMerchKLineNode* node = nullptr;
+    return merch->FindMerchKLineNode(kind, index, node) ? node : nullptr;
+  }
+  static int Shown(CIoViewKLine& view)
+  {
+    T_MerchNodeUserData* data = Main(view);
+    return data && data->m_pKLinesShow ? (int)data->m_pKLinesShow->GetSize() : 0;
+  }
+
+  std::filesystem::path m_previous, m_folder;
+  std::unique_ptr<CSimHarness> sim;
+  CTestDirectory directory;
+  std::unique_ptr<COfflineDataManager> offline;  // made in the run's folder, gone before it is left
+  std::unique_ptr<CDataManager> dataManager;
+  std::unique_ptr<CCommManager> commManager;
+  CKLineLiveOwner owner;
+  std::unique_ptr<CViewData> hub;
+  bool m_bBlockListAsked = false;
+  charttest::CChartHost host;
+  std::vector<std::unique_ptr<CIoViewKLine>> views;
+  CMerch* stock = nullptr;
+};
+
+TEST_F(KLineLiveTest, DayBarsArriveAdjustedForwardAndInTradingUnits)
+{
+  CIoViewBase::SetWeightType(0);
+  CIoViewKLine& view = OpenView(stock);
+  ASSERT_TRUE(hubtest::ProcessUntil([&] {
+    T_MerchNodeUserData* data = Main(view);
+    return data && data->m_aKLinesCompare.GetSize() >= 300 && !stock->m_aWeightDatas.IsEmpty() &&
+           stock->m_pRealtimePrice && data->m_aKLinesFull.GetSize() == data->m_aKLinesCompare.GetSize() &&
+           Shown(view) > 0;
+  }, 15000));
+  T_MerchNodeUserData* data = Main(view);
+  // Zooming out pages history back until the bars reach over the latest event.
+  const CWeightDataArray& latest = stock->m_aWeightDatas;
+  for (int i = 0; i < 30 && data->m_aKLinesCompare[0].m_TimeCurrent >= latest[latest.GetSize() - 1].m_Time; ++i)
+  {
+    const INT_PTR held = data->m_aKLinesCompare.GetSize();
+    const int asked = view.GetKLineRequestCount();
+    view.ShowMoreBars();
+    if (view.GetKLineRequestCount() > asked)
+      ASSERT_TRUE(hubtest::ProcessUntil([&] { return data->m_aKLinesCompare.GetSize() > held; }, 15000));
+  }
+  ASSERT_TRUE(hubtest::ProcessUntil([&] { return data->m_aKLinesFull.GetSize() == data->m_aKLinesCompare.GetSize(); }));
+  // Forward ex-rights: the bar before the latest event within the bars held is restated by that event's terms.
+  const CArray<CKLine>& raw = data->m_aKLinesCompare;
+  const CWeightDataArray& events = stock->m_aWeightDatas;
+  int tested = 0;
+  for (INT_PTR e = events.GetSize() - 1; e >= 0 && tested == 0; --e)
+  {
+    const int64_t eventDay = events[e].m_Time.GetTime() / 86400;
+    // The last bar before the event and, for it, only this event may lie ahead.
+    INT_PTR before = -1;
+    for (INT_PTR i = 0; i < raw.GetSize(); ++i)
+      if (raw[i].m_TimeCurrent.GetTime() / 86400 < eventDay)
+        before = i;
+    if (before < 0 || e != events.GetSize() - 1)
+      continue;
+    const CWeightData& w = events[e];
+    const double g = w.m_fGiveShares / 10000.0, r = w.m_fRightsShares / 10000.0, s = w.m_fTransferShares / 10000.0;
+    const double close = raw[before].m_fPriceClose;
+    const double expected = (10 * close + r * w.m_fRightsPrice / 1000.0 - w.m_fCashBonus / 1000.0) / (g + 10 + r + s);
+    EXPECT_NEAR(data->m_aKLinesFull[before].m_fPriceClose, expected, 0.0015 + expected * 1e-5)
+        << "event " << w.m_Time.GetTime() << " bar " << raw[before].m_TimeCurrent.GetTime();
+    EXPECT_FLOAT_EQ(data->m_aKLinesFull[raw.GetSize() - 1].m_fPriceClose, raw[raw.GetSize() - 1].m_fPriceClose);
+    ++tested;
+  }
+  EXPECT_EQ(tested, 1) << events.GetSize() << " events, first bar " << raw[0].m_TimeCurrent.GetTime() << " last event "
+                       << events[events.GetSize() - 1].m_Time.GetTime() << " last bar " << raw[raw.GetSize() - 1].m_TimeCurrent.GetTime();
+  // The day bars and the live quote count the same units: the newest bar (extended by the quote) is of the size
+  // of the bars before it, not a hundred times smaller.
+  const INT_PTR n = raw.GetSize();
+  double average = 0;
+  for (INT_PTR i = n - 6; i < n - 1; ++i)
+    average += raw[i].m_fVolume / 5.0;
+  EXPECT_GT(average, 0);
+  EXPECT_LT(average, 20.0 * std::max(1.0f, stock->m_pRealtimePrice->m_fVolumeTotal));
+  CIoViewBase::SetWeightType(2);
+}
+
+TEST_F(KLineLiveTest, EveryPeriodAsksItsBaseKindAndShowsBars)
+{
+  CIoViewKLine& view = OpenView(stock);
+  ASSERT_TRUE(hubtest::ProcessUntil([&] { return Shown(view) > 0; }, 15000));
+  struct Period
+  {
+    int interval;
+    E_KLineTypeBase base;
+  };
+  const Period periods[] = {{ENTIMinute, EKTBMinute},     {ENTIMinute5, EKTBMinute5},  {ENTIMinute10, EKTBMinute5},
+                            {ENTIMinute15, EKTBMinute5},  {ENTIMinute30, EKTBMinute5}, {ENTIMinute60, EKTBHour},
+                            {ENTIMinuteUser, EKTBMinute}, {ENTIDay, EKTBDay},          {ENTIDayUser, EKTBDay},
+                            {ENTIWeek, EKTBDay},          {ENTIMonth, EKTBMonth},      {ENTIQuarter, EKTBMonth},
+                            {ENTIYear, EKTBMonth}};
+  for (const Period& p : periods)
+  {
+    SCOPED_TRACE(p.interval);
+    const int asked = view.GetKLineRequestCount();
+    view.SetIntervalAll(p.interval);
+    EXPECT_EQ(Main(view)->m_eTimeIntervalFull, p.interval);
+    if (view.GetKLineRequestCount() > asked)
+    {
+      ASSERT_NE(view.GetLastKLineRequest(), nullptr);
+      EXPECT_EQ(view.GetLastKLineRequest()->m_eKLineTypeBase, p.base);
+    }
+    ASSERT_TRUE(hubtest::ProcessUntil([&] {
+      CMerchKLineNode* cache = Cache(stock, p.base);
+      return cache && cache->m_aKLines.GetSize() > 0 && Shown(view) > 0;
+    }, 15000)) << "cache " << (Cache(stock, p.base) ? Cache(stock, p.base)->m_aKLines.GetSize() : -1) << " shown "
+               << Shown(view) << " attends " << view.IsAttendData(stock, EDSTKLine);
+  }
+}
+
+TEST_F(KLineLiveTest, ZoomingOutPagesHistoryBackwards)
+{
+  CIoViewKLine& view = OpenView(stock);
+  ASSERT_TRUE(hubtest::ProcessUntil([&] { return Main(view) && Shown(view) > 0; }, 15000));
+  CMerchKLineNode* cache = Cache(stock, EKTBDay);
+  ASSERT_NE(cache, nullptr);
+  const INT_PTR before = cache->m_aKLines.GetSize();
+  const CGmtTime oldest = cache->m_aKLines[0].m_TimeCurrent;
+  for (int i = 0; i < 8 && view.GetKLineRequestCount() == 0; ++i)
+    view.ShowMoreBars();
+  const int asked = view.GetKLineRequestCount();
+  // Zoom out until the view wants more than it holds.
+  for (int i = 0; i < 12 && view.GetKLineRequestCount() == asked; ++i)
+    view.ShowMoreBars();
+  ASSERT_GT(view.GetKLineRequestCount(), asked);
+  const CMmiReqMerchKLine* req = view.GetLastKLineRequest();
+  ASSERT_NE(req, nullptr);
+  EXPECT_EQ(req->m_eKLineTypeBase, EKTBDay);
+  EXPECT_EQ(req->m_eReqType, ERTCountBefore);
+  EXPECT_EQ(req->m_TimeStart, oldest);
+  ASSERT_TRUE(hubtest::ProcessUntil([&] { return cache->m_aKLines.GetSize() > before; }, 15000));
+  EXPECT_LT(cache->m_aKLines[0].m_TimeCurrent, oldest);
+}
+
+TEST_F(KLineLiveTest, ASecondViewShowsStoredBarsWhileTheServerHoldsItsAnswers)
+{
+  CIoViewKLine& first = OpenView(stock);
+  ASSERT_TRUE(hubtest::ProcessUntil([&] { return Shown(first) > 0; }, 15000));
+  const INT_PTR held = Cache(stock, EKTBDay)->m_aKLines.GetSize();
+  // The answer went to the store as it came in, in shares.
+  CArray<CKLine, CKLine> stored;
+  offline->ReadOfflineKLines(1, L"600000", CAbsOfflineDataManager::EKTBDay, CAbsOfflineDataManager::EOKTVipData, stored);
+  ASSERT_GE(stored.GetSize(), 300);
+  const CKLineArray& cached = Cache(stock, EKTBDay)->m_aKLines;
+  for (INT_PTR i = 0; i < cached.GetSize(); ++i)
+    if (cached[i].m_TimeCurrent == stored[0].m_TimeCurrent)
+      EXPECT_NEAR(stored[0].m_fVolume, cached[i].m_fVolume * 100, stored[0].m_fVolume * 1e-5);
+  first.DestroyWindow();
+  // The memory is given back: the bars now live only in the store.
+  stock->m_aKLineNodes.clear();
+  sim->Quote(0).InjectFault(ESF_Hold);
+  CIoViewKLine& second = OpenView(stock);
+  ASSERT_TRUE(hubtest::ProcessUntil([&] { return Shown(second) > 0; }, 5000));
+  EXPECT_GE(Cache(stock, EKTBDay)->m_aKLines.GetSize(), std::min<INT_PTR>(held, 300));
+  sim->Quote(0).InjectFault(ESF_None);
+}
+
+}  // namespace
