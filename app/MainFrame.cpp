@@ -1,5 +1,6 @@
 #include "app/MainFrame.h"
 #include "ui/DlgNetFlow.h"
+#include "ui/DlgBelongBlock.h"
 
 #include "controls/toolbar/TBCustomToolsBar.h"
 #include "features/blocks/BlockConfig.h"
@@ -108,6 +109,8 @@ void CMainFrame::Construct()
 
 CMainFrame::~CMainFrame()
 {
+  // The owning-blocks window reaches the frame from its timer: it goes first.
+  if (m_pDlgBelongBlock) m_pDlgBelongBlock->OnClose();
   // Destroyed here, while the object is still the main frame (OnDestroy saves the placement).
   if (m_hWnd) DestroyWindow();
   // The ranking must not call a frame that is gone.

@@ -72,6 +72,7 @@ class CGmtTime;
 class CObserverUserBlock;
 struct T_PhaseSortParam;
 struct T_BlockDesc;
+class CDlgBelongBlock;
 struct CRuntimeClass;
 namespace auth
 {
@@ -397,6 +398,7 @@ public:
   // The history-trend dialog's result for a view at a time; 2 (nothing shown) for a dead view, a view
   // without merchandise or a time in 1900 or before.
   int ShowHistoryTrend(CIoViewBase* pView, const CGmtTime& Time) override;
+  void ShowBlockRanking() override;
   // Shows the view of a chart command for the active view's merchandise: in the active page (page command 0),
   // else any view of the command; the found view's main view fills its page. TRUE when a view was found.
   BOOL ShowChartView(int iViewCmdId, int iPageCmdId);
@@ -522,7 +524,7 @@ public:
   // Period ranking (also view command 33369): the dialog prefilled with pParam, else with the ranking of
   // the open period-ranking page, else with the defaults; on OK the page of 33369 (made when missing) and
   // its period-ranking view rank with the chosen parameters. 0 when cancelled, else 1.
-  int RunPeriodRanking(const T_PhaseSortParam* pParam);
+  int RunPeriodRanking(const T_PhaseSortParam* pParam) override;
   // The chart views (time-sharing first, then K-line) of a page registered with the hub: those of the group
   // (-1: none preferred) first, visible before hidden, then the rest the same way.
   void CollectChartViews(std::vector<CIoViewBase*>& aViews, CMPIChildFrame* pPage, int iGroupId);
@@ -693,6 +695,10 @@ private:
   void OnUpdateLanguage(CCmdUI* pCmdUI);
   void OnUpdateLockPage(CCmdUI* pCmdUI);
   void RegisterNamedPageHandlers();
+  // The block dialogs: 组合设置 (47011), 所属板块 (35141) and the recent merchandise window
+  // (MainFrameBlockDialogs.cpp).
+  void RegisterBlockDialogHandlers();
+  void OnBelongBlock();
   // A new hidden, empty page from the application's page template (null when it could not be made).
   CMPIChildFrame* CreatePageFrame();
   BOOL AreServersConnected(BOOL& quote, BOOL& news) const;
@@ -745,6 +751,7 @@ private:
   int m_iKeyboardWizardMode = 6;
   BOOL m_bWizardOwnerLocked = FALSE;  // not owned: the dialog deletes itself
   std::vector<CMerch*> m_aRecentMerchs;      // not owned (the hub's model), latest first
+  CDlgBelongBlock* m_pDlgBelongBlock = nullptr;  // the open owning-blocks window (it deletes itself)
   std::unique_ptr<IShortCutFrame> m_pShortCutFrame;  // what the shortcut table calls, registered with the window
   BOOL m_bLockMode = FALSE;                              // off at start
   CIoViewBase* m_pActiveIoView = nullptr;                // not owned; checked against the hub's views

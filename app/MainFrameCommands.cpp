@@ -2,6 +2,7 @@
 // frame carries itself (connections, updater, bands, status line, trading window, language, About box, exit),
 // the update rules of menu items and tool-bar buttons, and the notifications of the ranking and the language.
 
+#include "ioview/IoViewKLine.h"
 #include "app/MainFrame.h"
 #include "controls/BalloonMsg.h"
 #include "controls/statusbar/StatusBarEx.h"
@@ -32,6 +33,7 @@
 #include "platform/gui/MessageBox.h"
 #include "trade/TradeContainerWnd.h"
 #include "ui/DlgNetFlow.h"
+#include "ui/DlgMarkManager.h"
 #include "ui/DlgResponsibility.h"
 #include "ui/DlgUserBlockManager.h"
 #include "ui/DlgSetupSysFaceCheme.h"
@@ -63,7 +65,7 @@ const T_IdRange kViewForwardRanges[] = {
 const T_IdRange kFeatureRanges[] = {
     {35107, 35140},                                                     // special tools
     {32923, 33020}, {46086, 46786},                                     // block commands
-    {33302, 33349}, {34000, 34018}, {35146, 35148}, {ID_MARK_FIRST, ID_MARK_LAST},     // view actions
+    {33302, 33349}, {34000, 34018}, {35146, 35148},     // view actions
     {46053, 46053}, {46074, 46074}, {46796, 46800}, {46803, 46803},
 };
 
@@ -105,6 +107,7 @@ void CMainFrame::RegisterCommandHandlers()
   RegisterInfoCommandHandlers();
   RegisterFunctionCommandHandlers();
   RegisterNamedPageHandlers();
+  RegisterBlockDialogHandlers();
   // Connection and update commands.
   AddCommandHandler(ID_CONNECT, &CMainFrame::OnConnect);
   AddCommandHandler(ID_DISCONNECT, &CMainFrame::OnDisconnect);
@@ -147,6 +150,16 @@ void CMainFrame::RegisterCommandHandlers()
     if (auto* page = dynamic_cast<IBrokerNameView*>(GetActiveIoView())) page->ToggleBrokerNames();
   });
   for (const T_IdRange& r : kViewForwardRanges) AddCommandRangeHandler(r.first, r.last, &CMainFrame::OnForwardCommand);
+  // Marks act on the active view's merchandise; without a view only the mark manager opens.
+  AddCommandHandler(ID_MARK_FIRST, ID_MARK_LAST, [this](UINT id) {
+    CIoViewBase* view = GetActiveIoView();
+    if (view && view->GetSafeHwnd())
+      view->SendMessage(WM_COMMAND, MAKEWPARAM((WORD)id, 0), 0);
+    else if (id == ID_MARK_LAST) {
+      CDlgMarkManager dialog(this);
+      dialog.DoModal();
+    }
+  });
   for (const T_IdRange& r : kFeatureRanges) AddCommandRangeHandler(r.first, r.last, &CMainFrame::OnCommandNotAvailable);
   // Every other command of the program's menus and tool bars: dialogs and pages this program does not have yet.
   AddCommandRangeHandler(32768, 59999, &CMainFrame::OnCommandNotAvailable);
@@ -598,7 +611,9 @@ void CMainFrame::RegisterUpdateHandlers()
     ui->Enable(page != nullptr);
     ui->SetCheck(page && !page->IsShowBrokerNumbers() ? 1 : 0);
   });
-  AddUpdateHandler(ID_MARK_FIRST, ID_MARK_LAST, [](CCmdUI*) {});                       // the active view's rule
+  AddUpdateHandler(ID_MARK_FIRST, ID_MARK_LAST, [this](CCmdUI* ui) {                   // the active view's rule
+    if (CIoViewBase* view = GetActiveIoView()) view->OnUpdateMerchCmdUI(ui);
+  });
   for (UINT id : {46021u, 46024u, 46028u, 46031u, 46071u, 46072u})
     AddUpdateHandler(id, id, [](CCmdUI* ui) { ui->SetCheck(0); });
   AddUpdateHandler(46023, 46050, [](CCmdUI*) {});
@@ -612,7 +627,10 @@ void CMainFrame::RegisterUpdateHandlers()
   AddUpdateHandler(ID_STATUSBAR_SHOW, ID_STATUSBAR_SHOW, &CMainFrame::OnUpdateStatusBar);
   AddUpdateHandler(ID_AUTO_LOGIN, ID_AUTO_LOGIN, &CMainFrame::OnUpdateAutoLogin);
   AddUpdateHandler(ID_TRADE_WINDOW, ID_TRADE_WINDOW, &CMainFrame::OnUpdateTradeWindow);
-  AddUpdateHandler(47043, 47049, [](CCmdUI*) {});
+  // The axis menu's items follow the active K-line view.
+  AddUpdateHandler(47043, 47049, [this](CCmdUI* pCmdUI) {
+    if (auto* kline = dynamic_cast<CIoViewKLine*>(GetActiveIoView())) kline->OnUpdateAxisMenuCommand(pCmdUI);
+  });
   for (UINT id : {32921u, 32797u, 32798u, 33491u, 33492u, 35101u, 33543u, 46010u, 32781u})
     AddUpdateHandler(id, id, &CMainFrame::OnUpdateEnable);
   AddUpdateHandler(47012, 47012, &CMainFrame::OnUpdateDisable);

@@ -72,6 +72,12 @@ int CMainFrame::ShowHistoryTrend(CIoViewBase* pView, const CGmtTime& Time)
   return 2;
 }
 
+void CMainFrame::ShowBlockRanking()
+{
+  // The block ranking report (view command 33360) in the active page; a stand-in until the block report comes.
+  if (!CreateIoView(33360, TRUE, nullptr)) OnCommandNotAvailable(33360);
+}
+
 void CMainFrame::RegisterFunctionCommandHandlers()
 {
   AddCommandHandler(KCmdFunctionFirst, KCmdFunctionLast, [this](UINT id) { OnFunctionCommand(id); });

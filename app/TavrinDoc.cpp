@@ -24,6 +24,8 @@
 #include "app/ReportUserBlocks.h"
 #include "features/blocks/BlockConfig.h"
 #include "model/MmiCommSession.h"
+#include "features/userdata/MerchMarkManager.h"
+#include "ioview/report/ReportCellFill.h"
 #include "features/userdata/UserBlockManager.h"
 
 CTavrinDoc::CTavrinDoc() = default;
@@ -106,6 +108,7 @@ void CTavrinDoc::ReleaseEngines()
     reportblocks::Install(false);
     if (CBlockConfig* blocks = CBlockConfig::Peek()) blocks->DetachModel();
     CUserBlockManager::DetachModel();
+    CMerchMarkManager::AttachModel(nullptr);
   }
   delete m_pViewData;
   m_pViewData = nullptr;
@@ -113,6 +116,7 @@ void CTavrinDoc::ReleaseEngines()
   m_pCommManager = nullptr;
   delete m_pNewsManager;
   m_pNewsManager = nullptr;
+  CUploadUserDataCenter::Instance().SetDataManager(nullptr);
   delete m_pDataManager;
   m_pDataManager = nullptr;
   m_OfflineStore.reset();
@@ -133,6 +137,8 @@ void CTavrinDoc::InitUserSchemes()
   if (m_pViewData)
   {
     CUserBlockManager::InitForUser(&m_pViewData->m_MerchManager);
+    CMerchMarkManager::AttachModel(&m_pViewData->m_MerchManager);
+    SetReportMarkSource(GetMarkStoreReportSource());
     reportblocks::Install(true);
   }
   if (m_pCustomToolScheme) m_pCustomToolScheme->Initialize(this);
@@ -226,20 +232,22 @@ T_ViewDataHooks CTavrinDoc::MakeHubHooks()
   COptimizeServerHubLink::InstallHooks(hooks, m_pCommManager, m_pDataManager, [this] { return m_pViewData; });
   // The upload centres take the user and organisation data answers; the rest goes on.
   auto previousAnswer = hooks.HandOnAnswer;
-  hooks.HandOnAnswer = [this, previousAnswer, blockConfig](const CMmiCommBase* answer, long commId) {
-    if (CUploadOrgDataCenter::Instance().OnAnswer(answer) || CUploadUserDataCenter::Instance().OnAnswer(answer)) return;
+  hooks.HandOnAnswer = [this, previousAnswer, blockConfig](const CMmiCommBase* answer, long commId, long serial) {
+    if (CUploadOrgDataCenter::Instance().OnAnswer(answer) || CUploadUserDataCenter::Instance().OnAnswer(answer, serial))
+      return;
     // The server's block file changed: ask for it again with the CRC of the local copy.
     if (answer && answer->m_eCommType == ECTPushBlockFileUpdate && m_pViewData)
     {
       blockConfig()->RequestLogicBlockFile(m_pViewData);
       return;
     }
-    if (previousAnswer) previousAnswer(answer, commId);
+    if (previousAnswer) previousAnswer(answer, commId, serial);
   };
   auto previousMarkets = hooks.OnMarketsInitialised;
   hooks.OnMarketsInitialised = [this, previousMarkets] {
     if (previousMarkets) previousMarkets();
     CUploadOrgDataCenter::Instance().Init(m_pViewData);
+    CUploadUserDataCenter::Instance().SetDataManager(m_pDataManager);
     CUploadUserDataCenter::Instance().Init(m_pViewData);
   };
   // After the login's data is complete: the keyboard wizard's merchandise entries, the related-merchandise lists

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "common/Language.h"
+#include "model/GmtTime.h"
 #include "model/MerchInfo.h"
 #include "model/BrokerInfo.h"
 #include "platform/core/CodePage.h"
@@ -111,6 +112,74 @@ void CUtilTool::ParseDateTime(CString text, CTime& out)
   int minute = ToInt(cut(L':'), 0);
   int second = ToInt(text, 0);
   out = CTime(year, month, day, hour, minute, second);
+}
+
+bool CUtilTool::ParseTimeText(const CString& text, CGmtTime& out)
+{
+  const std::wstring& s = text.Str();
+  if (s.empty())
+    return false;
+  // The six fields and the separator that ends each of the first five.
+  static const wchar_t kEnds[] = {L'-', L'-', L' ', L':', L':'};
+  int fields[6] = {};
+  size_t from = 0;
+  for (int f = 0; f < 6; ++f)
+  {
+    const size_t end = f < 5 ? s.find(kEnds[f], from) : s.size();
+    if (end == std::wstring::npos || end == from || end - from > 9)
+      return false;
+    int value = 0;
+    for (size_t i = from; i < end; ++i)
+    {
+      if (s[i] < L'0' || s[i] > L'9')
+        return false;
+      value = value * 10 + (s[i] - L'0');
+    }
+    fields[f] = value;
+    from = end + 1;
+  }
+  out = CGmtTime(fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]);
+  return true;
+}
+
+namespace {
+
+CString FormatNewsFields(const CGmtTime& t, bool withYear)
+{
+  wchar_t buffer[32];
+  if (withYear)
+    std::swprintf(buffer, 32, L"%02d/%02d/%04d %02d:%02d", t.GetMonth(), t.GetDay(), t.GetYear(), t.GetHour(),
+                  t.GetMinute());
+  else
+    std::swprintf(buffer, 32, L"%02d/%02d %02d:%02d", t.GetMonth(), t.GetDay(), t.GetHour(), t.GetMinute());
+  return CString(buffer);
+}
+
+}  // namespace
+
+CString CUtilTool::NewsListTimeText(const CString& text)
+{
+  CGmtTime t;
+  if (text.GetLength() != 19 || !ParseTimeText(text, t))
+    return text;
+  return FormatNewsFields(t, false);
+}
+
+CString CUtilTool::NewsArticleTimeText(const CString& text)
+{
+  CGmtTime t;
+  if (!ParseTimeText(text, t))
+    return text;
+  return FormatNewsFields(t, true);
+}
+
+void CUtilTool::NewsDayRange(const CGmtTime& day, CString& start, CString& end)
+{
+  wchar_t buffer[32];
+  std::swprintf(buffer, 32, L"%04d-%02d-%02d 00:00:00", day.GetYear(), day.GetMonth(), day.GetDay());
+  start = buffer;
+  std::swprintf(buffer, 32, L"%04d-%02d-%02d 23:59:59", day.GetYear(), day.GetMonth(), day.GetDay());
+  end = buffer;
 }
 
 int CUtilTool::DetectTextEncoding(const std::string& path)

@@ -10,6 +10,7 @@
 #include "platform/core/WinTypes.h"
 
 class CTime;
+class CGmtTime;
 class CFile;
 class CMerchInfo;
 struct T_BrokerInfo;
@@ -47,6 +48,20 @@ public:
   int ToInt(LPCWSTR text, int width);
   // Reads back the text of FormatDateTime as that local time; an empty text leaves out unchanged.
   void ParseDateTime(CString text, CTime& out);
+
+  // News times ("2010-05-06 09:30:00": titles, articles and information mines) are readings of the
+  // exchange clock, as every time on the market wire. They are read and shown by their own fields, on the
+  // market scale: out gets a CGmtTime whose fields are the text's (none depends on the machine's time
+  // zone). The text is cut at the first "-", the next "-", the first " ", the first ":" and the next ":";
+  // fields out of their range carry over. An empty text, or one whose six fields are not all decimal
+  // numbers, leaves out unchanged and gives false.
+  static bool ParseTimeText(const CString& text, CGmtTime& out);
+  // A news list's time cell: "05/06 09:30" of a 19-character time text; any other text unchanged.
+  static CString NewsListTimeText(const CString& text);
+  // An article's time: "05/06/2010 09:30" of the text's fields; the text unchanged when it does not read.
+  static CString NewsArticleTimeText(const CString& text);
+  // The news day of a time on the market scale: its day's 00:00:00 to 23:59:59, as time texts.
+  static void NewsDayRange(const CGmtTime& day, CString& start, CString& end);
 
   // 0 (GBK, also for a missing or empty file), 1 (FF FE: UTF-16LE) or 2 (EF BB BF: UTF-8). path is UTF-8.
   int DetectTextEncoding(const std::string& path);

@@ -271,6 +271,21 @@ void PaintLoginButton(QImage* out, bool active)
 
 // The block trees' strip: folder closed and open, a block (four tiles), a leaf (a page), a merchandise (a
 // candle on a short rising line).
+void PaintBelongBlockIcon(QImage* out)
+{
+  QImage image(16, 16, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setPen(QColor(0x20, 0x40, 0xA0));
+  p.setBrush(QColor(0x40, 0x80, 0xE0));
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c) p.drawRect(1 + c * 7, 1 + r * 7, 6, 6);
+  p.setBrush(QColor(0xE0, 0x60, 0x30));
+  p.drawRect(8, 8, 6, 6);
+  p.end();
+  *out = image;
+}
+
 void PaintBlockTreeStrip(QImage* out)
 {
   QImage image = NewPicture(80, 16);
@@ -428,6 +443,7 @@ void RegisterProgramPictures()
   put(IDB_SELFDRAW_MARK_STRIP, PaintSelfDrawMarks);
   put(IDB_BLOCK_TREE_STRIP, PaintBlockTreeStrip);
   put(IDB_CHOUMA_BUTTONS, PaintChouMaButtons);
+  put(IDI_BELONG_BLOCK, PaintBelongBlockIcon, RT_ICON);
   put(IDI_DIALOGCLR_APP, [](QImage* out) { PaintCalculatorIcon(out, 32); }, RT_ICON);
   put(IDI_DIALOGCLR_CAPTION, [](QImage* out) { PaintCalculatorIcon(out, 16); }, RT_ICON);
 }

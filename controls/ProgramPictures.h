@@ -42,6 +42,8 @@
 // The pictures of the block trees and lists: an 80 x 16 strip of five 16 x 16 images on white, the mask
 // colour (a closed folder, an open folder, a block, a leaf, a merchandise).
 #define IDB_BLOCK_TREE_STRIP 287
+// The rows of the owning-blocks window: a 16 x 16 icon (a blue block of four tiles with an orange corner).
+#define IDI_BELONG_BLOCK 502
 
 // The chip distribution's four buttons: a 64 x 16 strip of four 16 x 16 images on white, the mask colour
 // (the whole distribution, the older chips, the recent chips, the settings).

@@ -25,6 +25,7 @@ public:
   void SetMark(const T_CellMark& mark) { m_mark = mark; }
   // The mark's rectangle as last drawn (empty when none was).
   CRect GetMarkRect() const { return m_rectMark; }
+  const T_CellMark& GetMark() const { return m_mark; }
 
   // The mark font's height for a DC font of height h: -max(2 |h| / 3, 12).
   static int MarkFontHeight(int h);

@@ -131,7 +131,7 @@ int ParseNewsContent(const CString& StrText, CString& StrKey, CString& StrConten
   return 1;
 }
 
-int ParseNewsInfoList(const CString& StrText, CArray<T_NewsInfo, T_NewsInfo&>& aList)
+int ParseNewsInfoList(const CString& StrText, CArray<T_NewsInfo, T_NewsInfo&>& aList, bool bArticle)
 {
   aList.RemoveAll();
   if (StrText.IsEmpty())
@@ -167,10 +167,9 @@ int ParseNewsInfoList(const CString& StrText, CArray<T_NewsInfo, T_NewsInfo&>& a
     T_NewsInfo Info;
     if (iIndexCol >= 0)
       Info.m_iIndexID = ParseDigits(aRow[(size_t)iIndexCol]);
-    if (iTitleCol >= 0)
-      Info.m_StrContent = aRow[(size_t)iTitleCol];
-    else if (iContentCol >= 0)
-      Info.m_StrContent = aRow[(size_t)iContentCol];
+    const int iTextCol = bArticle && iContentCol >= 0 ? iContentCol : iTitleCol >= 0 ? iTitleCol : iContentCol;
+    if (iTextCol >= 0)
+      Info.m_StrContent = aRow[(size_t)iTextCol];
     if (iTimeCol >= 0)
       Info.m_StrTimeUpdate = aRow[(size_t)iTimeCol];
     aList.Add(Info);

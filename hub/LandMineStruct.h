@@ -43,7 +43,9 @@ int ParseDigits(const CString& StrText);
 
 // key := the last special value, content := column 4 of the last row; neither is cleared first.
 int ParseNewsContent(const CString& StrText, CString& StrKey, CString& StrContent);
-int ParseNewsInfoList(const CString& StrText, CArray<T_NewsInfo, T_NewsInfo&>& aList);
+// bArticle: the answer carries an article (type 16), whose text is its "Content" column whenever it has one
+// (a server may name the title beside it); a title list's text is its "Title" column, else "Content".
+int ParseNewsInfoList(const CString& StrText, CArray<T_NewsInfo, T_NewsInfo&>& aList, bool bArticle = false);
 int ParseLandMine(const CString& StrText, int& iMarketId, CString& StrCode, std::vector<T_LandMineTitle>& aTitles,
                   T_LandMineContent& Content, CString& StrError);
 

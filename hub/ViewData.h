@@ -146,9 +146,9 @@ struct T_ViewDataHooks
   std::function<bool(const CMmiCommBase* answer)> ParseBlockList;
   std::function<void()> LoadLocalBlockFile;
   std::function<void()> EndBlockListWait;
-  // Answers handed on (alarm centre, upload centres, server ranking). Only the server ranking takes them
-  // so far; the alarm and upload centres join when they are built.
-  std::function<void(const CMmiCommBase* answer, long commId)> HandOnAnswer;
+  // Answers handed on (alarm centre, upload centres, server ranking), with the connection they came on and
+  // the serial of the request they answer (-1 for pushes and answers without one).
+  std::function<void(const CMmiCommBase* answer, long commId, long serial)> HandOnAnswer;
   // All markets are initialised for the first time: the upload centres start their own synchronisation.
   // Empty until the upload centres are built.
   std::function<void()> OnMarketsInitialised;
@@ -438,6 +438,7 @@ public:
   // The information-mine table of a merchandise: update-time text -> title; null when there is none.
   typedef std::multimap<CString, T_LandMineTitle> CLandMineMap;
   const CLandMineMap* GetLandMines(CMerch* merch) const;
+  void SetLandMinesForTest(CMerch* merch, const CLandMineMap& mines) { m_mapLandMines[merch] = mines; }
 
   // Answer pump.
   void PumpDataResponses();

@@ -670,7 +670,7 @@ void CViewData::OnRespError(const CMmiCommBase* answer, long commId)
       m_Hooks.ShowStatusBarNotice(2);
   }
   if (m_Hooks.HandOnAnswer)
-    m_Hooks.HandOnAnswer(answer, commId);
+    m_Hooks.HandOnAnswer(answer, commId, -1);
 }
 
 // ---- Login reset ----

@@ -100,7 +100,7 @@ void CViewData::DispatchNewsAnswer(long commId, const CMmiNewsBase* msg)
         if (text)
         {
           CArray<T_NewsInfo, T_NewsInfo&> one;
-          ParseNewsInfoList(text->m_StrContent, one);
+          ParseNewsInfoList(text->m_StrContent, one, msg->m_eNewsType == ENTRespNewsContent);
           if (one.GetSize() != 1)
             break;
           if (msg->m_eNewsType == ENTRespNewsContent)

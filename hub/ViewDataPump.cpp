@@ -179,7 +179,7 @@ void CViewData::DispatchAnswer(CMmiRespNode* node)
       // Answers that belong to the upload centres, the server ranking, the alarm centre, the broker
       // table and the login flow.
       if (m_Hooks.HandOnAnswer)
-        m_Hooks.HandOnAnswer(answer, commId);
+        m_Hooks.HandOnAnswer(answer, commId, serial);
       break;
     case ECTRespError:
       OnRespError(answer, commId);
@@ -712,7 +712,7 @@ void CViewData::OnRespPlugIn(long commId, const CMmiCommBase* answer)
     }
     default:
       if (m_Hooks.HandOnAnswer)
-        m_Hooks.HandOnAnswer(answer, commId);
+        m_Hooks.HandOnAnswer(answer, commId, -1);
       break;
   }
   for (int i = 0; i < m_aIoViews.GetSize(); ++i)
@@ -835,7 +835,7 @@ void CViewData::OnRespExtendAnswer(long commId, const CMmiCommBase* answer)
     case ECTRespAHsym:
       // The A/H configuration file belongs to the application's configuration.
       if (m_Hooks.HandOnAnswer)
-        m_Hooks.HandOnAnswer(answer, commId);
+        m_Hooks.HandOnAnswer(answer, commId, -1);
       break;
     default:
       // Types without a handler (19, 33 to 39, 46 ...) are dropped.

@@ -36,6 +36,8 @@
 #include "platform/gui/Font.h"
 
 class CCmdUI;
+struct T_CellMark;
+struct T_MarkData;
 class CDC;
 class CWeightData;
 class CNewMenu;
@@ -200,9 +202,12 @@ public:
   static void GetMainIndexMerchs(CArray<CMerch*, CMerch*>& aMerchs);
   // The kind of the merchandise's market; 4 for none.
   static int GetMerchKind(CMerch* pMerch);
-  // The name (and code) centred in rc in the block colour or Volume, with the user's mark after it once
-  // marks exist. pRcMark receives the mark's rectangle (empty without one).
+  // The name (and code) centred in rc in the block colour or Volume, with the user's mark after it in a
+  // smaller font. pRcMark receives the mark's rectangle (empty without one).
   void DrawMerchNameWithMark(CDC* pDC, CMerch* pMerch, const CRect& rc, BOOL bWithCode, CRect* pRcMark);
+  // A mark as a cell shows it: kinds 0..6 valid, coloured GuideLine16 (kind 0) down to GuideLine10 (kind 6),
+  // text "T" for a text mark, else its circled digit. FALSE (the cell mark untouched) for any other kind.
+  BOOL MarkToCellMark(const T_MarkData& mark, T_CellMark& cellMark) const;
   // Set by the frame only while it applies a merchandise chosen in the keyboard wizard to the active view.
   static void SetWizardLink(BOOL b) { s_bWizardLink = b; }
   static BOOL IsWizardLink() { return s_bWizardLink; }
@@ -229,6 +234,9 @@ public:
   // Esc: back to the previous page; TRUE when the key is consumed.
   BOOL EscBack(BOOL bFromKey);
   void OnMerchCommand(UINT nID);
+  // 46012 removes the merchandise's mark, 46013 edits its text mark, 46014..46019 set ① to ⑥, 46020 opens
+  // the mark manager.
+  void OnMarkCommand(UINT nID);
   void OnBlockCommand(UINT nID);
   // Adds the merchandise to the user group (display names accepted) with one save and one notice.
   static bool AddMerchToUserBlock(CMerch* pMerch, const CString& StrBlockName);
@@ -282,6 +290,9 @@ public:
 
   // Merchandise of the view.
   virtual CMerch* GetNextMerch(CMerch* pMerch, BOOL bPrev);
+  // The merchandise PageUp/PageDown step from: the one shown, unless the view shows another merchandise for its
+  // group's (the expanded trend view shows the index of the group's stock).
+  virtual CMerch* GetPageStepMerch() const { return m_pMerchXml; }
   CMerch* GetMerch() override { return m_pMerchXml; }
   virtual void GetShowingMerchs(CArray<CMerch*, CMerch*>& aMerchs);
   void GetAttendMarketDataArray(CArray<T_AttendMarketData, const T_AttendMarketData&>& aAttends) override;

@@ -6,6 +6,8 @@
 #include <set>
 #include <string>
 
+#include "controls/grid/GridTypes.h"
+#include "features/userdata/MerchMarkManager.h"
 #include "features/userdata/UserBlockManager.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewBase.h"
@@ -224,17 +226,27 @@ int CIoViewBase::GetMerchKind(CMerch* pMerch)
 
 // ---- name and mark ----
 
+BOOL CIoViewBase::MarkToCellMark(const T_MarkData& mark, T_CellMark& cellMark) const
+{
+  if (mark.m_iMarkType < 0 || mark.m_iMarkType > 6) return FALSE;
+  cellMark.iKind = 1;
+  cellMark.clr = GetIoViewColor(ESCGuideLine16 - mark.m_iMarkType);
+  cellMark.strText = mark.m_iMarkType == T_MarkData::kText ? CString(L"T") : mark.m_StrTip;
+  return TRUE;
+}
+
 void CIoViewBase::DrawMerchNameWithMark(CDC* pDC, CMerch* pMerch, const CRect& rc, BOOL bWithCode, CRect* pRcMark)
 {
   if (pRcMark) pRcMark->SetRectEmpty();
   if (!pDC || !pMerch || rc.Width() <= 0) return;
-  // A name held by a user group takes the group's colour, else Volume. Marks come from the mark store.
-  COLORREF colour = GetIoViewColor(ESCVolume);
+  // A name held by a user group takes the group's colour, else Volume.
+  const COLORREF volume = GetIoViewColor(ESCVolume);
+  COLORREF colour = volume;
   COLORREF groupColour = 0;
   if (CUserBlockManager::GetMerchBlockColor(pMerch, groupColour)) colour = groupColour;
   const CString name = pMerch->m_StrName;
   CString code;
-  if (bWithCode) code.Format(L"(%s)", pMerch->m_StrCode);
+  if (bWithCode) code.Format(L"(%s)", pMerch->m_StrCode.GetString());
   const CSize nameSize = pDC->GetTextExtent(name);
   const CSize codeSize = bWithCode ? pDC->GetTextExtent(code) : CSize(0, 0);
   const int width = nameSize.cx + codeSize.cx;
@@ -243,10 +255,36 @@ void CIoViewBase::DrawMerchNameWithMark(CDC* pDC, CMerch* pMerch, const CRect& r
   const COLORREF oldColour = pDC->SetTextColor(colour);
   CRect text(left, rc.top, left + nameSize.cx, rc.bottom);
   pDC->DrawText(name, name.GetLength(), &text, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOCLIP);
+  int right = text.right;
   if (bWithCode)
   {
+    pDC->SetTextColor(volume);
     CRect codeRect(text.right, rc.top, text.right + codeSize.cx, rc.bottom);
     pDC->DrawText(code, code.GetLength(), &codeRect, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOCLIP);
+    right = codeRect.right;
+  }
+  // The user's mark after the text, in a smaller font, where there is room.
+  T_MarkData mark;
+  T_CellMark cellMark;
+  CMerchMarkManager* marks = CMerchMarkManager::Peek();
+  if (right < rc.right && marks && marks->GetMark(pMerch, mark) && MarkToCellMark(mark, cellMark))
+  {
+    LOGFONT lf = {};
+    if (CFont* current = pDC->GetCurrentFont()) current->GetLogFont(&lf);
+    const int height = std::abs((int)lf.lfHeight) > 0 ? std::abs((int)lf.lfHeight) : 18;
+    lf.lfHeight = -std::max(12, height * 2 / 3);
+    lf.lfWidth = 0;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    wcsncpy(lf.lfFaceName, L"Tahoma", LF_FACESIZE - 1);
+    CFont small;
+    small.CreateFontIndirect(&lf);
+    CFont* oldFont = pDC->SelectObject(&small);
+    pDC->SetTextColor(cellMark.clr == 0xFF000000 ? GetIoViewColor(ESCAmount) : cellMark.clr);
+    const CSize markSize = pDC->GetTextExtent(cellMark.strText);
+    CRect markRect(right, rc.top, std::min((int)rc.right, right + (int)markSize.cx), rc.bottom);
+    pDC->DrawText(cellMark.strText, cellMark.strText.GetLength(), &markRect, DT_LEFT | DT_SINGLELINE | DT_VCENTER);
+    pDC->SelectObject(oldFont);
+    if (pRcMark) *pRcMark = markRect;
   }
   pDC->SetTextColor(oldColour);
   pDC->SetBkMode(oldMode);

@@ -13,6 +13,7 @@
 #include "controls/menu/MenuIconTable.h"
 #include "controls/menu/NewMenu.h"
 #include "hub/ViewData.h"
+#include "features/userdata/MerchMarkManager.h"
 #include "features/userdata/UserBlockManager.h"
 #include "ioview/FaceScheme.h"
 #include "ioview/IoViewBase.h"
@@ -21,6 +22,9 @@
 #include "ioview/KeyRepeatLimiter.h"
 #include "platform/gui/CmdUI.h"
 #include "ui/DlgAddToBlock.h"
+#include "ui/DlgMarkManager.h"
+#include "ui/DlgMarkText.h"
+#include "ui/DlgRemoveFromBlock.h"
 #include "platform/gui/Keys.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/SystemInfo.h"
@@ -62,7 +66,7 @@ BOOL CIoViewBase::StepMerchByKey(UINT nKey, BOOL& bDropped)
     bDropped = TRUE;
     return FALSE;
   }
-  CMerch* merch = m_pMerchXml;
+  CMerch* merch = GetPageStepMerch();
   if (!merch || !m_pViewData) return FALSE;
   CIoViewBase* stepper = s_pIoViewActive ? s_pIoViewActive : this;
   CMerch* next = stepper->GetNextMerch(merch, nKey == VK_PRIOR);
@@ -365,7 +369,38 @@ void CIoViewBase::OnMerchCommand(UINT nID)
     if (index < blocks.GetSize()) AddMerchToUserBlock(GetBlockCommandMerch(), blocks[index].m_StrName);
     return;
   }
-  // 46012..46020 marks and 46074 the fund holdings act on stores and dialogs that do not exist yet.
+  if (InRange(nID, 46012, 46020))
+  {
+    OnMarkCommand(nID);
+    return;
+  }
+  // 46074, the fund holdings, acts on a store that does not exist yet.
+}
+
+void CIoViewBase::OnMarkCommand(UINT nID)
+{
+  CMerch* merch = GetMerch();
+  if (!merch) return;
+  CMerchMarkManager* marks = CMerchMarkManager::Instance();
+  if (nID == 46012)
+  {
+    if (marks) marks->RemoveMark(merch);
+  }
+  else if (nID == 46013)
+  {
+    CDlgMarkText dialog(this);
+    dialog.SetMerch(merch);
+    dialog.DoModal();
+  }
+  else if (InRange(nID, 46014, 46019))
+  {
+    if (marks) marks->SetMark(merch, (int)(nID - 46013));
+  }
+  else if (nID == 46020)
+  {
+    CDlgMarkManager dialog(this);
+    dialog.DoModal();
+  }
 }
 
 void CIoViewBase::OnBlockCommand(UINT nID)
@@ -387,8 +422,17 @@ void CIoViewBase::OnBlockCommand(UINT nID)
       if (CDlgAddToBlock::ChooseBlock(chosen)) AddMerchToUserBlock(merch, chosen.m_StrName);
       return;
     }
+    case 35147:
+    {
+      // Out of the groups the user ticks; the others keep it.
+      CStringArray names;
+      if (!CDlgRemoveFromBlock::ChooseBlocks(merch, names)) return;
+      CUserBlockManager* store = CUserBlockManager::Instance();
+      for (INT_PTR i = 0; store && i < names.GetSize(); ++i)
+        store->RemoveMerchFromBlock(merch, CBlockManager::GetStoredName(names[i]), 1);
+      return;
+    }
     default:
-      // 35147 (take it out of groups) comes with the group removal dialog.
       return;
   }
 }
@@ -397,13 +441,21 @@ void CIoViewBase::OnUpdateMerchCmdUI(CCmdUI* pCmdUI)
 {
   if (!pCmdUI) return;
   const UINT id = pCmdUI->m_nID;
-  if (InRange(id, 32870, 32880) || id == 35146 || id == 35148)
+  if (InRange(id, 32870, 32880) || id == 35146 || id == 35147 || id == 35148)
   {
     pCmdUI->Enable(GetMerch() != nullptr);
     return;
   }
-  // Without the mark store nothing can be removed from groups here or marked.
-  if (id == 35147 || InRange(id, 46013, 46019)) pCmdUI->Enable(FALSE);
+  // The mark commands: a check mark on the merchandise's own mark (the text mark checks 46013).
+  if (InRange(id, 46013, 46019))
+  {
+    CMerch* merch = GetMerch();
+    pCmdUI->Enable(merch != nullptr);
+    T_MarkData mark;
+    CMerchMarkManager* marks = merch ? CMerchMarkManager::Instance() : nullptr;
+    pCmdUI->SetCheck(marks && marks->GetMark(merch, mark) && 46013 + mark.m_iMarkType == (int)id ? 1 : 0);
+    return;
+  }
 }
 
 BOOL CIoViewBase::OnCommand(WPARAM wParam, LPARAM lParam)

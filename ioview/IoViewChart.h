@@ -442,6 +442,7 @@ public:
       int m_bUsed = 0;
       int64_t m_iBaseTime = 0;
       float m_fBaseOpen = 0.0f;
+      CChartCurve* m_pCurve = nullptr;  // the curve that draws the slot's record; not saved
     };
     static constexpr int KOverlaySlots = 10;
     static constexpr float KDefaultRightSpace = 5.0f;

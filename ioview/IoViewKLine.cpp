@@ -113,6 +113,11 @@ BOOL CIoViewKLine::OnCommand(WPARAM wParam, LPARAM lParam)
     OnIntervalCommand(id);
     return TRUE;
   }
+  if (OnKLineCommandId(id)) return TRUE;
+  if (id >= KCmdAxisDefaultY && id <= KCmdAxisGap) {
+    OnAxisMenuCommand(id);
+    return TRUE;
+  }
   if (id == KCmdVolumeAtPrice) {
     SetVolumeAtPrice(!m_bVolumeAtPrice);
     return TRUE;
@@ -206,10 +211,13 @@ void CIoViewKLine::OnNodesReleased(CChartRegion*, CChartCurve*, CNodeSequence* p
   RemoveNodes(pNodes);
 }
 
-void CIoViewKLine::OnRegionRButtonDown(CChartRegion* pRegion, CChartCurve* pCurve, CNodeSequence*, CNodeData*, int, int)
+void CIoViewKLine::OnRegionRButtonDown(CChartRegion* pRegion, CChartCurve* pCurve, CNodeSequence*, CNodeData*, int x,
+                                       int y)
 {
   m_pRegionPick = pRegion;
   m_pCurvePick = pCurve;
+  if (!MainData() || !MainData()->m_pMerchNode) return;
+  if (pRegion && (pRegion == m_pRegionLeftY || pRegion == m_pRegionRightY)) ShowAxisMenu(x, y);
 }
 
 void CIoViewKLine::OnSelfDrawRButtonDown(CChartRegion* pRegion, CSelfDrawCurve* pLine, int x, int y)
@@ -243,6 +251,7 @@ void CIoViewKLine::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
     m_bSizeFromWidth = 0;
   }
   if (m_iNodeNumber > KMerchChangeNodeCap) m_iNodeNumber = KMerchChangeNodeCap;
+  m_mapMines.clear();
 
   int reused = 0;
   T_MerchNodeUserData* pData = CreateMerchData(pMerch, true, reused);
@@ -289,6 +298,11 @@ void CIoViewKLine::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
   }
   // What the merchandise already holds shows at once.
   UpdateMainMerchKLine(pData, true);
+  if (m_pViewData)
+    if (const CViewData::CLandMineMap* pMines = m_pViewData->GetLandMines(pMerch)) m_mapMines = *pMines;
+  // Overlays belong to the merchandise shown before.
+  SetAutoCmpExp(FALSE, FALSE);
+  RemoveAllOverlayMerchs();
   ScheduleRedraw();
 }
 

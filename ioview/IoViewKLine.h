@@ -17,11 +17,15 @@
 // UI thread only.
 
 #include "ioview/UserCycleOwner.h"
+#include "ui/DlgKLineInteval.h"
 #include <map>
 #include <memory>
 #include <vector>
 
+class CCmdUI;
+
 #include "chart/ChartRegionViewParam.h"
+#include "hub/LandMineStruct.h"
 #include "chart/PriceToAxisYObject.h"
 #include "chart/Region.h"
 #include "controls/toolbar/ChartBarView.h"
@@ -52,7 +56,8 @@ struct T_KLineRequestPlan
 class CIoViewKLine : public CIoViewChart,
                      public CChartRegionViewParam,
                      public CRegionDrawNotify,
-                     public IUserCycleOwner
+                     public IUserCycleOwner,
+                     public IKLineIntervalOwner
 {
   DECLARE_DYNCREATE(CIoViewKLine)
 
@@ -194,6 +199,50 @@ public:
   void SetIntervalAll(int iInterval);
   // A period command (32790 + period) of the menu or the period bar; the user periods ask their count first.
   void OnIntervalCommand(UINT nID);
+
+  // ---- commands (IoViewKLineCommands.cpp) ----
+  static constexpr UINT KCmdIntervalStatistics = 46051;
+  static constexpr UINT KCmdStatisticsAgain = 9999;
+  static constexpr UINT KCmdWeightForward = 34807;
+  static constexpr UINT KCmdWeightBackward = 34808;
+  static constexpr UINT KCmdWeightNone = 34809;
+  // TRUE when the id is one of these commands (and it ran).
+  BOOL OnKLineCommandId(UINT nID);
+  // 46051: the statistics of the bars in the window.
+  void OnIntervalStatistics();
+  // 9999: the last statistics again, marked on the chart.
+  void OnIntervalStatisticsAgain();
+  // 34807..34809: the process-wide ex-rights mode (forward, backward, none); a change rebuilds every K-line view.
+  void OnWeightCommand(UINT nID);
+  void OnKeySpace() override;
+  void ShowTimeRange(CGmtTime first, CGmtTime last) override;
+  void ClearIntervalMarks() override;
+  const CArray<CKLine>& GetStatisticsKLines() const { return m_aStatisticsKLines; }
+
+  // ---- axis menu 740 (IoViewKLineMenu.cpp) ----
+  static constexpr UINT KCmdAxisDefaultY = 47043;
+  static constexpr UINT KCmdAxisHigh = 47044;
+  static constexpr UINT KCmdAxisLow = 47045;
+  static constexpr UINT KCmdAxisStep = 47046;
+  static constexpr UINT KCmdAxisDefaultStep = 47047;
+  static constexpr UINT KCmdAxisDefaultGap = 47048;
+  static constexpr UINT KCmdAxisGap = 47049;
+  // The parameters' bar width that turns a gap in bars into pixels.
+  static constexpr int KGapBarWidth = 8;
+  static void RegisterAxisMenu740();
+  // A right click on a price axis: menu 740 with its checks (nothing while overlays are shown). False when none.
+  bool ShowAxisMenu(int x, int y);
+  void OnAxisMenuCommand(UINT nID);
+  void OnUpdateAxisMenuCommand(CCmdUI* pCmdUI);
+  // The right-hand gap in bars (the default 5 when not in use); the shown bar count follows.
+  void SetRightSpace(BOOL bUse, float fBars);
+  // Grows (direction 0) or shrinks (1) the shown bar count by a width in pixels; 1 when the window changed.
+  int ShiftRightSpace(int iPixels, int iDirection);
+  const T_KLineBParam& GetKLineBParam() const { return m_KLineBParam; }
+  T_KLineBParam& KLineBParam() { return m_KLineBParam; }
+  // Every ShiftRightSpace call (pixels, direction), for tests.
+  std::vector<std::pair<int, int>> m_aShiftRightSpaceCalls;
+  float GetStatisticsPrevClose() const { return m_fStatisticsPrevClose; }
   void SetUserCycle(int iKind, int iValue) override;
   int GetShownTimeRange(CGmtTime& first, CGmtTime& last) const;
   void SetMerchTitle(T_MerchNodeUserData* pData);
@@ -318,6 +367,38 @@ public:
   const std::vector<float>& GetVolumeAtPriceRows() const { return m_VolumeAtPrice.aRows; }
   int GetVolumeAtPriceRuns() const { return m_iVolumeAtPriceRuns; }
 
+  // ---- overlays and marks (IoViewKLineOverlay.cpp) ----
+  // Curve flags of an overlay: OHLC values, a K-line curve placed by id, title rebuilt, cross snap.
+  static constexpr DWORD KOverlayCurveFlags = 0x11182;
+  // The colour of an overlay added after iRecordsBefore records (the main one included).
+  static COLORREF OverlayColor(int iRecordsBefore);
+  // 1 when added; with bAsk the refusals are told and the percentage axis offered.
+  int AddOverlayMerch(CMerch* pMerch, BOOL bAsk, BOOL bRequest);
+  void RemoveOverlayMerch(CMerch* pMerch);
+  void RemoveAllOverlayMerchs();
+  void RequestOverlayKLine(CMerch* pMerch, BOOL bAtLeast500);
+  bool AddCmpMerch(CMerch* pMerch, bool bPrompt, bool bAuto) override;
+  void RemoveCmpMerch(CMerch* pMerch) override;
+  void ClearCmpMerchs() override;
+  const CMmiReqMerchKLine* GetLastOverlayRequest() const { return m_pLastOverlayRequest.get(); }
+  void DrawWeightMarks(CDC* pDC);
+  void DrawLandMineMarks(CDC* pDC);
+  void OnVDataLandMineUpdate(CMerch* pMerch) override;
+  // One rectangle per ex-rights record of the last draw (empty for a record without a mark).
+  const CArray<CRect>& GetWeightMarkRects() const { return m_aWeightMarkRects; }
+  struct T_MineMark
+  {
+    CString key;
+    CRect rect;
+  };
+  const std::vector<T_MineMark>& GetMineMarks() const { return m_aMineMarks; }
+  const std::multimap<CString, T_LandMineTitle>& GetMineCopy() const { return m_mapMines; }
+  // The time of the mine whose mark holds the point; false when none, or its key is no valid time.
+  bool FindMineMarkTime(int x, int y, CGmtTime& time) const;
+  // Reads a mine key "%d-%d-%d %d:%d:%d": fields it lacks count as 0; false for fewer than three fields or a date
+  // or time out of range.
+  static bool ParseMineKey(const CString& key, CGmtTime& time);
+
   // ---- accessors ----
   int GetNodeNumber() const { return m_iNodeNumber; }
   void SetNodeNumber(int n) { m_iNodeNumber = n; }
@@ -346,6 +427,9 @@ protected:
   void DrawTrendSignals(CDC* pDC);
   void DrawTradeSystemMarks(CDC* pDC);
   void DrawExpertTradeMarks(CDC* pDC);
+  bool MarkPreconditions() const;
+  CRect LowerMarkRect(int iAxisNode) const;
+  void RemoveOverlayRecord(int iIndex);
   void DrawVolumeAtPrice(CDC* pDC);
   bool CalcVolumeAtPrice();
   void ComputeTipFormulas(T_MerchNodeUserData* pData);
@@ -370,6 +454,10 @@ protected:
   CChartCurve* m_pCurveKLine = nullptr;
   std::map<const T_MerchNodeUserData*, CGmtTime> m_mapMineTime;
   std::unique_ptr<CMmiReqMerchKLine> m_pLastKLineRequest;
+  std::unique_ptr<CMmiReqMerchKLine> m_pLastOverlayRequest;
+  CArray<CRect> m_aWeightMarkRects;
+  std::vector<T_MineMark> m_aMineMarks;
+  std::multimap<CString, T_LandMineTitle> m_mapMines;  // the view's copy of its merchandise's information mines
   CString m_StrColorFormula;
   int m_iPickSubRegion = -1;
 
@@ -432,4 +520,12 @@ protected:
   CPriceToAxisYObject m_LastTransform;
   int m_bYClipRelayout = 0;
   int m_iFitAskedWidth = 0;
+
+  // The bars of the last interval statistics and the close before them.
+  CArray<CKLine> m_aStatisticsKLines;
+  float m_fStatisticsPrevClose = 0.0f;
+  void ShowIntervalDialog();
+  bool AskAxisValue(const wchar_t* titleKey, const wchar_t* title, const wchar_t* descKey, const wchar_t* desc,
+                    const wchar_t* rangeKey, const wchar_t* range, float fBound, int bBoundIsMin, int& bUse,
+                    float& fValue);
 };

@@ -240,6 +240,11 @@ bool CIoViewKLine::GetAxisBaseValue(CChartCurve* pCurve, float& fBase)
   CNodeSequence* pNodes = pCurve->GetNodes();
   if (!pNodes) return false;
   if (type == 1) {
+    for (const T_KLineBParam::T_OverlaySlot& slot : m_KLineBParam.m_aOverlays)
+      if (slot.m_bUsed && slot.m_pCurve == pCurve) {
+        fBase = slot.m_fBaseOpen;
+        if (fBase > 0.0f) return true;
+      }
     const T_KLineBParam::T_OverlaySlot& slot0 = m_KLineBParam.m_aOverlays[0];
     if (slot0.m_bUsed && slot0.m_fBaseOpen > 0.0f) {
       fBase = slot0.m_fBaseOpen;
@@ -601,6 +606,8 @@ void CIoViewKLine::OnRegionDraw(CDC* pDC, CDC*, CRegion* pRegionBase, DWORD dwPh
       DrawTrendSignals(pDC);
       DrawTradeSystemMarks(pDC);
       DrawRangeMarks(pDC, pRegion);
+      DrawWeightMarks(pDC);
+      DrawLandMineMarks(pDC);
     }
     if (pRegion == m_pRegionLeftBottom || pRegion == m_pRegionRightBottom) DrawCornerFrames(pDC);
     if (bChart) DrawIndexExtraForRegion(pDC, pRegion);

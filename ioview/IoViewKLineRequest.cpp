@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "chart/NodeSequence.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewKLine.h"
 #include "ioview/IoViewShare.h"

@@ -63,6 +63,8 @@ struct T_BlockMenuInfo
   int iBlockMenuIDs = 0;
 };
 
+struct T_PhaseSortParam;
+
 class IIoViewMainFrame
 {
 public:
@@ -132,6 +134,10 @@ public:
   virtual void ShowCommandNotAvailable(UINT nID) {}
   // The history trend of a chart view's merchandise on a bar's day; 2 when nothing was shown.
   virtual int ShowHistoryTrend(CIoViewBase* pView, const CGmtTime& Time) { return 2; }
+  // The period ranking dialog, prefilled with the parameters when given; 1 when a ranking was started.
+  virtual int RunPeriodRanking(const T_PhaseSortParam* pParam) { return 0; }
+  // The block ranking report ("热门板块") in the active page.
+  virtual void ShowBlockRanking() {}
   // TRUE while the frame reads a workspace or page layout (views then ignore their activation).
   virtual BOOL IsLayoutLoading() { return FALSE; }
   // Enter in a time-sharing chart: the K-line page of the chart's merchandise comes up.

@@ -153,14 +153,18 @@ const T_UnregisteredIoView kUnregisteredIoViews[] = {
     {"CIoViewPrice", L"", L"", L""},
     {"CIoViewChouMa", L"", L"", L""},
     {"CIoViewDetail", L"", L"", L""},
+    {"CIoViewReportRank", L"", L"", L""},
+    {"CIoViewExpTrend", L"大盘走势", L"大盘", L"所选品种所属市场的大盘分时走势"},
 };
 
 }  // namespace
 
 CString CIoViewManager::GetIoViewString(const CObject* pObject)
 {
-  if (const T_IoViewObject* record = GetIoViewObject(pObject)) return record->m_StrXmlName;
+  // A view of the table keeps its own name even when it derives from a registered view (the expanded trend view
+  // is a time-sharing chart, but a page must bring it back as itself).
   if (const T_UnregisteredIoView* row = GetUnregisteredIoView(pObject)) return CString(row->m_pszClassName + 1);
+  if (const T_IoViewObject* record = GetIoViewObject(pObject)) return record->m_StrXmlName;
   return CString();
 }
 

@@ -73,13 +73,13 @@ std::shared_ptr<COptimizeServerHubLink> COptimizeServerHubLink::InstallHooks(T_V
     ranking();
   };
   auto previous = hooks.HandOnAnswer;
-  hooks.HandOnAnswer = [ranking, previous](const CMmiCommBase* answer, long commId) {
+  hooks.HandOnAnswer = [ranking, previous](const CMmiCommBase* answer, long commId, long serial) {
     if (answer && answer->m_eCommType == ECTRespNetTest) {
       ranking()->OnPingAnswerFromConnection(commId, *static_cast<const CMmiRespNetTest*>(answer));
       return;
     }
     if (previous)
-      previous(answer, commId);
+      previous(answer, commId, serial);
   };
   return link;
 }

@@ -8,6 +8,7 @@
 //
 // Runs on the UI thread.
 
+#include "platform/core/Geometry.h"
 #include "platform/core/Object.h"
 #include "platform/core/String.h"
 #include "platform/gui/Bitmap.h"

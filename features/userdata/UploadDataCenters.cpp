@@ -68,11 +68,13 @@ void CUploadOrgDataCenter::RemoveListener(CUploadOrgDataListener* listener) { Re
 
 CFormularLib* CUploadOrgDataCenter::Lib() const { return m_pLib ? m_pLib : CFormularLib::Existing(); }
 
-uint32_t CUploadOrgDataCenter::OrgId() const
+bool CUploadOrgDataCenter::OrgId(uint32_t& id) const
 {
+  // Without the user record the organisation is unknown: nothing goes out under organisation 0.
   auth::_UserInfo info{};
-  if (!m_pHub || !m_pHub->GetServiceDispose() || !m_pHub->GetUserInfo(&info)) return 0;
-  return (uint32_t)info.Org;
+  if (!m_pHub || !m_pHub->GetServiceDispose() || !m_pHub->GetUserInfo(&info)) return false;
+  id = (uint32_t)info.Org;
+  return true;
 }
 
 int CUploadOrgDataCenter::Init(CViewData* hub)
@@ -86,14 +88,15 @@ int CUploadOrgDataCenter::Init(CViewData* hub)
 
 int CUploadOrgDataCenter::UploadOrgFormulas()
 {
-  if (!m_pHub) return 0;
+  uint32_t orgId = 0;
+  if (!m_pHub || !OrgId(orgId)) return 0;
   std::string payload;
   CFormularLib* lib = Lib();
   if (!ExportPayload(lib, &CFormularLib::GetOrgCloudFile, payload)) return 0;
   // The copy of what was sent, beside the file it came from.
   std::ofstream(lib->GetPaths().m_strOrgCloud + ".test", std::ios::binary | std::ios::trunc).write(payload.data(), (std::streamsize)payload.size());
   CMmiReqUploadOrgExData request;
-  request.m_uiOrgId = OrgId();
+  request.m_uiOrgId = orgId;
   request.m_uiDataType = kFormulaDataType;
   request.m_uiDataLen = (uint32_t)payload.size();
   request.m_pData.Assign(reinterpret_cast<const uint8_t*>(payload.data()), payload.size());
@@ -103,9 +106,10 @@ int CUploadOrgDataCenter::UploadOrgFormulas()
 
 int CUploadOrgDataCenter::RequestOrgData(int type)
 {
-  if (!m_pHub) return 0;
+  uint32_t orgId = 0;
+  if (!m_pHub || !OrgId(orgId)) return 0;
   CMmiReqOrgExData request;
-  request.m_uiOrgId = OrgId();
+  request.m_uiOrgId = orgId;
   request.m_uiDataType = (uint32_t)type;
   m_pHub->RequestViewData(&request, -1);
   return 1;
@@ -175,20 +179,35 @@ int CUploadUserDataCenter::RequestUserData(int type)
   return 1;
 }
 
-bool CUploadUserDataCenter::OnAnswer(const CMmiCommBase* answer)
+bool CUploadUserDataCenter::OnAnswer(const CMmiCommBase* answer, long serial)
 {
   if (!answer) return false;
   if (answer->m_eCommType == ECTRespUploadData) {
-    const auto& a = *static_cast<const CMmiRespUploadData*>(answer);
-    for (CUploadUserDataListener* l : std::vector<CUploadUserDataListener*>(m_aListeners)) l->OnUserDataUploaded(a);
+    OnUploadAnswer(serial, answer);
     return true;
   }
   if (answer->m_eCommType == ECTRespUserData) {
-    const auto& a = *static_cast<const CMmiRespUserData*>(answer);
-    if (a.m_uiDataType == kFormulaDataType)
-      TakeDownload(Lib(), a.m_pData, a.m_uiDataLen, &CFormularLib::WriteUserCloudFile, &CFormularLib::ReloadUserCloud);
-    for (CUploadUserDataListener* l : std::vector<CUploadUserDataListener*>(m_aListeners)) l->OnUserDataReceived(a);
+    OnUserData(answer);
     return true;
   }
   return false;
+}
+
+void CUploadUserDataCenter::TellUploaded(const CMmiRespUploadData& answer)
+{
+  for (CUploadUserDataListener* l : std::vector<CUploadUserDataListener*>(m_aListeners)) l->OnUserDataUploaded(answer);
+}
+
+void CUploadUserDataCenter::OnUserData(const CMmiCommBase* answer)
+{
+  if (!answer || answer->m_eCommType != ECTRespUserData) return;
+  const auto& a = *static_cast<const CMmiRespUserData*>(answer);
+  if (a.m_uiDataType == kFormulaDataType)
+    TakeDownload(Lib(), a.m_pData, a.m_uiDataLen, &CFormularLib::WriteUserCloudFile, &CFormularLib::ReloadUserCloud);
+  // A stock list replaces a group's members only when this centre asked for it.
+  if (a.m_uiDataType == 1 && m_bDownloadPending) {
+    m_bDownloadPending = false;
+    if (a.m_pData.get()) OnStockListText(reinterpret_cast<const char*>(a.m_pData.get()), (int)a.m_uiDataLen);
+  }
+  for (CUploadUserDataListener* l : std::vector<CUploadUserDataListener*>(m_aListeners)) l->OnUserDataReceived(a);
 }

@@ -2,8 +2,8 @@
 // CUploadOrgDataCenter: keeps the organisation's formula package (the organisation cloud file of the formula
 // library) in step with the server: uploads it (message 70, data type 5, with the user's organisation id),
 // asks for it (message 74) and writes what arrives (75) through the library, which checks a download before
-// it replaces the local file. Every answer (71, 75) then goes to the listeners. The stock-list side of the
-// user data joins later in the twin centre.
+// it replaces the local file. Every answer (71, 75) then goes to the listeners. Without the user record of the
+// login (no organisation id) nothing is sent.
 //
 // Runs on the UI thread; the hub hands the answers over from its answer pump.
 
@@ -38,9 +38,10 @@ public:
   // Keeps the hub and asks for the package when the organisation cloud file is missing. 0 for a null hub,
   // which also forgets the hub kept before.
   int Init(CViewData* hub);
-  // Sends the organisation cloud file; 0 when there is no hub or the library cannot produce the text.
+  // Sends the organisation cloud file; 0 when there is no hub or user record, or the library cannot produce
+  // the text.
   int UploadOrgFormulas();
-  // Sends a request for the organisation's data of a type; 0 without a hub.
+  // Sends a request for the organisation's data of a type; 0 without a hub or user record.
   int RequestOrgData(int type);
   // Answers 71 and 75; true when the answer was one of them.
   bool OnAnswer(const CMmiCommBase* answer);
@@ -52,7 +53,7 @@ public:
 private:
   CUploadOrgDataCenter() = default;
   CFormularLib* Lib() const;
-  uint32_t OrgId() const;
+  bool OrgId(uint32_t& id) const;
 
   CViewData* m_pHub = nullptr;
   CFormularLib* m_pLib = nullptr;

@@ -290,7 +290,8 @@ int CBlockManager::RemoveMerchFromBlock(CMerch* pMerch, const CString& StrName, 
   return 1;
 }
 
-int CBlockManager::ReplaceBlockMerchs(const CArray<CMerch*>& aMerchs, const CString& StrName, int iAppend)
+int CBlockManager::ReplaceBlockMerchs(const CArray<CMerch*>& aMerchs, const CString& StrName, int iAppend,
+                                      int iSaveAndNotify)
 {
   T_Block* block = FindBlockByName(StrName);
   if (!block || !block->m_pElement) return 0;
@@ -309,6 +310,7 @@ int CBlockManager::ReplaceBlockMerchs(const CArray<CMerch*>& aMerchs, const CStr
       block->m_aMerchs.Add(merch);
     }
   }
+  if (!iSaveAndNotify) return 1;
   const int saved = SaveFile();
   NotifyObservers(1);
   return saved;

@@ -129,8 +129,9 @@ public:
   // Appends a member; 0 for null, an unknown block or a member already there. Saves and notifies 1 when asked.
   int AddMerchToBlock(CMerch* pMerch, const CString& StrName, int iSaveAndNotify);
   int RemoveMerchFromBlock(CMerch* pMerch, const CString& StrName, int iSaveAndNotify);
-  // Append set: adds the missing ones; clear: the block holds exactly these (nulls skipped). Save and notify 1.
-  int ReplaceBlockMerchs(const CArray<CMerch*>& aMerchs, const CString& StrName, int iAppend);
+  // Append set: adds the missing ones; clear: the block holds exactly these (nulls skipped). Save and notify 1
+  // unless iSaveAndNotify is 0 (the caller saves and tells once after several groups; 1 is returned then).
+  int ReplaceBlockMerchs(const CArray<CMerch*>& aMerchs, const CString& StrName, int iAppend, int iSaveAndNotify = 1);
   // One place up or down; 0 at the end it moves towards. Save, reload and notify 1.
   int MoveMerchInBlock(int iUp, const CString& StrName, CMerch* pMerch);
   // Appends a block (its members are not written); save and notify 2. 0 for an empty name or no document.

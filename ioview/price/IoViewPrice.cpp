@@ -66,6 +66,7 @@ int CIoViewPrice::OnCreate(LPCREATESTRUCT lpCreateStruct)
   if (CIoViewBase::OnCreate(lpCreateStruct) == -1) return -1;
   InitialIoViewFace(this);
   m_TipWnd.Create(this);
+  if (CMerchMarkManager* marks = CMerchMarkManager::Instance()) marks->AddListener(this);
   const int kind = GetMerchKind(m_pMerchXml);
   if (BuildFieldTable(kind)) m_iTableKind = kind;
   OnVDataRealtimePriceUpdate(m_pMerchXml);
@@ -135,9 +136,32 @@ void CIoViewPrice::OnLButtonDown(UINT nFlags, CPoint point)
 
 void CIoViewPrice::OnMouseMove(UINT nFlags, CPoint point)
 {
-  // The mark tip shows a text mark's text; without a mark store no merchandise carries one, so the tip
-  // only ever hides here.
-  if (m_TipWnd.GetSafeHwnd() && m_TipWnd.IsWindowVisible()) m_TipWnd.HideTip();
+  // Over the title strip's mark of a text mark the tip shows the mark's text.
+  CRect markRect = m_TitleStatic.GetSafeHwnd() ? m_TitleStatic.GetMarkRect() : CRect();
+  if (!markRect.IsRectEmpty())
+  {
+    m_TitleStatic.ClientToScreen(&markRect);
+    ScreenToClient(&markRect);
+  }
+  T_MarkData mark;
+  CMerchMarkManager* marks = CMerchMarkManager::Peek();
+  if (m_pMerchXml && markRect.PtInRect(point) && marks && marks->GetMark(m_pMerchXml, mark) &&
+      mark.m_iMarkType == T_MarkData::kText)
+  {
+    CString title;
+    title.Format(PriceLangText(L"IoViewPrice_459_0", L"%s(%s)  CTRL+Q修改标记文本").GetString(),
+                 CUtilTool::GetMerchName(m_pMerchXml, 0).GetString(), m_pMerchXml->m_StrCode.GetString());
+    T_TipInfo info;
+    info.pt = point;
+    info.pszText = mark.m_StrTip.GetString();
+    info.pszTitle = title.GetString();
+    info.iMode = 0;
+    if (m_TipWnd.GetSafeHwnd()) m_TipWnd.ShowTip(info);
+  }
+  else if (m_TipWnd.GetSafeHwnd() && m_TipWnd.IsWindowVisible())
+  {
+    m_TipWnd.HideTip();
+  }
   CIoViewBase::OnMouseMove(nFlags, point);
 }
 
@@ -149,7 +173,22 @@ void CIoViewPrice::OnDestroy()
     m_bBreadthTimer = FALSE;
   }
   if (m_TipWnd.GetSafeHwnd()) m_TipWnd.DestroyWindow();
+  if (CMerchMarkManager* marks = CMerchMarkManager::Peek()) marks->RemoveListener(this);
   CIoViewBase::OnDestroy();
+}
+
+void CIoViewPrice::OnMerchMarkChanged(int iMarketId, const CString& StrCode, const T_MarkData& oldMark)
+{
+  if (!m_pMerchXml || m_pMerchXml->m_iMarketId != iMarketId || m_pMerchXml->m_StrCode != StrCode) return;
+  T_MarkData now;
+  CMerchMarkManager* marks = CMerchMarkManager::Peek();
+  const bool has = marks && marks->GetMarkByKey(iMarketId, StrCode, now);
+  // The same numbered mark again leaves the strip as it is.
+  if (has && now.m_iMarkType == oldMark.m_iMarkType && now.m_iMarkType != T_MarkData::kText) return;
+  T_CellMark cellMark;
+  if (has) MarkToCellMark(now, cellMark);
+  m_TitleStatic.SetMark(cellMark);
+  if (m_TitleStatic.GetSafeHwnd()) m_TitleStatic.Invalidate();
 }
 
 BOOL CIoViewPrice::PreTranslateMessage(MSG* pMsg)
@@ -289,8 +328,12 @@ void CIoViewPrice::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
         if (member) attends.Add(CSmartAttendMerch(member, EDSTPrice));
   SetAttendMerchs(attends);
 
-  // The user's mark: the title strip shows none until a mark store exists.
-  m_TitleStatic.SetMark(T_CellMark());
+  // The user's mark beside the title.
+  T_CellMark cellMark;
+  T_MarkData mark;
+  if (CMerchMarkManager* marks = CMerchMarkManager::Peek(); marks && marks->GetMarkByKey(iMarketId, StrMerchCode, mark))
+    MarkToCellMark(mark, cellMark);
+  m_TitleStatic.SetMark(cellMark);
   if (m_TitleStatic.GetSafeHwnd()) m_TitleStatic.Invalidate();
 
   CString title;

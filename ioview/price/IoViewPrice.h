@@ -20,6 +20,7 @@
 #include "controls/StaticSD.h"
 #include "controls/XTipWnd.h"
 #include "controls/grid/GridCtrlSys.h"
+#include "features/userdata/MerchMarkManager.h"
 #include "ioview/IoViewBase.h"
 #include "ioview/TrendTradingDayInfo.h"
 #include "model/Tick.h"
@@ -41,7 +42,7 @@ struct T_BreadthList
   std::vector<CMerch*> m_aMerchs;  // into the hub's model, not owned
 };
 
-class CIoViewPrice : public CIoViewBase
+class CIoViewPrice : public CIoViewBase, public CMerchMarkChangeListener
 {
   DECLARE_DYNCREATE(CIoViewPrice)
 
@@ -64,6 +65,8 @@ public:
   void OnLButtonDown(UINT nFlags, CPoint point) override;
   void OnMouseMove(UINT nFlags, CPoint point) override;
   void OnDestroy() override;
+  // The title strip follows the merchandise's mark (a numbered mark stored again changes nothing).
+  void OnMerchMarkChanged(int iMarketId, const CString& StrCode, const T_MarkData& oldMark) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
   BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;

@@ -227,6 +227,7 @@ int CIoViewReport::OnCreate(LPCREATESTRUCT lpCreateStruct)
   SetReportColours();
   m_GridCtrl.SetSingleRowSelection(TRUE);
   SetTimer(KTimerIdReportLatestPrice, KTimerPeriodReportLatestPrice);
+  if (CMerchMarkManager* marks = CMerchMarkManager::Instance()) marks->AddListener(this);
   if (m_arrTabs.empty()) LoadTabClass();
   PostMessage(UM_Report_DeferredSetup, 0, 0);
   return 0;
@@ -801,7 +802,11 @@ void CIoViewReport::MakeFillContext(CMerch* pMerch, int iColumnId, int iRow, T_R
       break;
     }
     case CReportScheme::ERHName:
-      if (IReportMarkSource* marks = GetReportMarkSource(); marks && marks->GetMark(pMerch, mark)) context.pMark = &mark;
+      if (IReportMarkSource* marks = GetReportMarkSource(); marks && marks->GetMark(pMerch, mark)) {
+        // A source that leaves the cell mark empty gets the view's mark colours.
+        if (mark.cellMark.iKind == 0) MarkToCellMark(T_MarkData(mark.iType, mark.StrTip), mark.cellMark);
+        context.pMark = &mark;
+      }
       break;
     case 122:
       if (m_pViewData && !pMerch->m_StrText12.IsEmpty())

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "controls/tabs/GuiTabWnd.h"
+#include "features/userdata/MerchMarkManager.h"
 #include "ioview/report/CellValueCache.h"
 #include "ioview/report/IoViewBoardFrame.h"
 #include "ioview/report/ReportBlock.h"
@@ -70,7 +71,8 @@ constexpr UINT UM_Report_VScrollPos = 1704;
 constexpr int KReportInsertMode = 0x8888;  // keyboard result: insert before the focused row (else replace)
 constexpr int KReportMaxUserMerchs = 200;
 
-class CIoViewReport : public CIoViewBoardFrame, public CGuiTabWndCB, public CReportSchemeNotify
+class CIoViewReport : public CIoViewBoardFrame, public CGuiTabWndCB, public CReportSchemeNotify,
+                      public CMerchMarkChangeListener
 {
   DECLARE_DYNCREATE(CIoViewReport)
 
@@ -272,8 +274,8 @@ public:
   // after a reload (id -2). Reports showing a configured block take its members again.
   static void NotifyBlockConfigChanged(int iBlockId, int iKind);
   void OnBlockConfigChanged(int iBlockId, int iKind);
-  // A mark of a merchandise changed: its row is refilled.
-  void OnMerchMarkChanged(int iMarketId, const CString& StrCode, const int* pPrevMarkType);
+  // A mark of a merchandise changed: its row is refilled unless it still has a numbered mark of the same type.
+  void OnMerchMarkChanged(int iMarketId, const CString& StrCode, const T_MarkData& oldMark) override;
 
   // The XML text of a block element (attribute values escaped).
   static CString MakeBlockXml(const T_BlockDesc& desc);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "features/blocks/BlockDescs.h"
+#include "features/userdata/UploadUserDataCenter.h"
 #include "common/HotKey.h"
 #include "common/Language.h"
 #include "ioview/IoViewMainFrame.h"
@@ -332,11 +333,15 @@ void CIoViewReport::OnUserBlockChanged(int iCode)
   }
 }
 
-void CIoViewReport::OnMerchMarkChanged(int iMarketId, const CString& StrCode, const int* pPrevMarkType)
+void CIoViewReport::OnMerchMarkChanged(int iMarketId, const CString& StrCode, const T_MarkData& oldMark)
 {
-  // Marks are not kept yet: every mark counts as none, so the row is refilled.
-  (void)pPrevMarkType;
-  if (CMerch* merch = FindMerch(iMarketId, StrCode)) UpdateCells(FALSE, merch, FALSE, nullptr);
+  CMerch* merch = FindMerch(iMarketId, StrCode);
+  if (!merch) return;
+  T_MarkData now;
+  CMerchMarkManager* marks = CMerchMarkManager::Peek();
+  const bool has = marks && marks->GetMark(merch, now);
+  if (has && now.m_iMarkType == oldMark.m_iMarkType && now.m_iMarkType != T_MarkData::kText) return;
+  UpdateCells(FALSE, merch, FALSE, nullptr);
 }
 
 // ---------------------------------------------------------------- messages
@@ -401,10 +406,15 @@ BOOL CIoViewReport::OnBlockCommand(UINT nID)
     case 33536: return TRUE;
     case kCmdExportExcel:
     case kCmdSyncExcel:
-    case kCmdDownloadGroup:
-    case kCmdUploadGroup:
-      // Excel and the groups' upload centre are not part of the program yet.
+      // Excel is not part of the program yet.
       if (frame) frame->ShowCommandNotAvailable(nID);
+      return TRUE;
+    case kCmdUploadGroup:
+      // The shown group becomes the user's stock list on the quote server.
+      CUploadUserDataCenter::Instance().UploadBlock(m_BlockDesc.m_StrBlockName);
+      return TRUE;
+    case kCmdDownloadGroup:
+      CUploadUserDataCenter::Instance().DownloadToBlock(m_BlockDesc.m_StrBlockName);
       return TRUE;
     case kCmdToggleGridLines:
       m_bShowGridLine = m_bShowGridLine ? 0 : 1;

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "features/userdata/MerchMarkManager.h"
 #include "features/userdata/UserBlockManager.h"
 #include "common/Language.h"
 #include "common/NumberFormat.h"
@@ -452,5 +453,26 @@ namespace {
 IReportMarkSource* g_pMarkSource = nullptr;
 }
 
+class CMarkStoreReportSource : public IReportMarkSource
+{
+public:
+  bool GetMark(CMerch* pMerch, T_ReportNameMark& mark) override
+  {
+    CMerchMarkManager* store = CMerchMarkManager::Instance();
+    T_MarkData data;
+    if (!store || !store->GetMark(pMerch, data)) return false;
+    mark.iType = data.m_iMarkType;
+    mark.StrTip = data.m_StrTip;
+    mark.cellMark = T_CellMark();
+    return true;
+  }
+};
+
 void SetReportMarkSource(IReportMarkSource* pSource) { g_pMarkSource = pSource; }
+
+IReportMarkSource* GetMarkStoreReportSource()
+{
+  static CMarkStoreReportSource source;
+  return &source;
+}
 IReportMarkSource* GetReportMarkSource() { return g_pMarkSource; }

@@ -69,3 +69,6 @@ public:
 };
 void SetReportMarkSource(IReportMarkSource* pSource);
 IReportMarkSource* GetReportMarkSource();
+// The program's mark store as a source: type and tip of the merchandise's mark; the cell mark is left for
+// the view to colour.
+IReportMarkSource* GetMarkStoreReportSource();

@@ -131,6 +131,8 @@ int UnPackReport(CDataStream& work, CMmiCommBase** ppMsg, long* pSerial)
   }
   auto msg = std::make_unique<CMmiRespBlockReport>();
   if (!DecodeReportPage(f.body, f.CodePage(), *msg, msg->m_iBlockId)) return 0;
+  // Block ids are signed on the wire: the default block -1 comes back as 0xFFFF.
+  msg->m_iBlockId = (int16_t)msg->m_iBlockId;
   return Deliver(std::move(msg), ppMsg);
 }
 

@@ -1,30 +1,39 @@
 #pragma once
-// CDateTimeCtrl: a date picker over QDateEdit with its calendar pop-up (ControlWnd.h). DTS_SHORTDATEFORMAT
-// (the default) shows "yyyy-MM-dd", DTS_LONGDATEFORMAT "yyyy年M月d日"; DTS_RIGHTALIGN right-aligns the date in the
-// field (the calendar opens below it); DTS_UPDOWN shows arrows instead of the calendar. The control keeps a whole time: the date is what the user picks, the time of day is that
-// of the last SetTime (midnight at first). Every change of the date by the user or by SetTime notifies the parent
-// with DTN_DATETIMECHANGE (WM_NOTIFY, NMDATETIMECHANGE) when the date differs from the one shown before.
+// CDateTimeCtrl: a date or time picker over QDateEdit / QTimeEdit. DTS_TIMEFORMAT makes a time picker, any other
+// style a date picker: "yyyy-MM-dd", or "yyyy年M月d日" with DTS_LONGDATEFORMAT; its calendar pops up below the field
+// unless DTS_UPDOWN asks for arrows. DTS_RIGHTALIGN right-aligns the value in the field. DTS_SHOWNONE adds a check
+// box before the field: cleared, the picker holds no value (GetTime answers GDT_NONE) and its field is disabled. A
+// change of the value or of the box by the user sends DTN_DATETIMECHANGE (an NMDATETIMECHANGE) to the parent;
+// SetTime and SetChecked send nothing. Times are local times.
 //
 // Runs on the UI thread.
 
 #include "platform/core/Time.h"
 #include "platform/gui/ControlWnd.h"
 
-#define DTS_SHORTDATEFORMAT 0x0000
-#define DTS_UPDOWN 0x0001
-#define DTS_LONGDATEFORMAT 0x0004
-#define DTS_RIGHTALIGN 0x0020
-#define GDT_ERROR -1
+#define DTS_SHORTDATEFORMAT 0x0000L
+#define DTS_UPDOWN 0x0001L
+#define DTS_SHOWNONE 0x0002L
+#define DTS_LONGDATEFORMAT 0x0004L
+#define DTS_TIMEFORMAT 0x0009L
+#define DTS_RIGHTALIGN 0x0020L
+
+#define DTN_FIRST ((UINT)-740)
+#define DTN_DATETIMECHANGE ((UINT)-759)
+
+#define GDT_ERROR (-1)
 #define GDT_VALID 0
 #define GDT_NONE 1
-#define DTN_DATETIMECHANGE (0U - 760U + 1)
 
 struct NMDATETIMECHANGE
 {
   NMHDR nmhdr;
   DWORD dwFlags = GDT_VALID;
-  SYSTEMTIME st{};
+  SYSTEMTIME st;
 };
+
+class QCheckBox;
+class QDateTimeEdit;
 
 class CDateTimeCtrl : public CControlWnd
 {
@@ -34,19 +43,30 @@ public:
 
   virtual BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
-  // GDT_VALID with the time shown (the picked date at the kept time of day).
+  // GDT_VALID with the value, or GDT_NONE while the check box is cleared.
   DWORD GetTime(CTime& timeDest) const;
   DWORD GetTime(SYSTEMTIME* pTimeDest) const;
-  // A null time is refused (FALSE); dates outside 1601..9999 too.
+  // A value (and the box checked), or nullptr to clear the box (DTS_SHOWNONE only). A date that does not exist
+  // (30 February, month 13) is refused and changes nothing.
   BOOL SetTime(const CTime* pTimeNew);
   BOOL SetTime(const CTime& timeNew) { return SetTime(&timeNew); }
   BOOL SetTime(const SYSTEMTIME* pTimeNew);
-  // The displayed text.
+  // Whether the box is checked (always TRUE without DTS_SHOWNONE).
+  BOOL IsChecked() const;
+  void SetChecked(BOOL bChecked);
+  BOOL IsTimePicker() const { return (m_dwPickerStyle & DTS_TIMEFORMAT) == DTS_TIMEFORMAT; }
+
+  // The value as the field shows it.
   CString GetDateText() const;
 
-private:
-  void OnDateChanged();
+  // For tests and the dialogs: the Qt field.
+  QDateTimeEdit* GetEditor() const { return m_pEditor; }
 
-  SYSTEMTIME m_Time{1970, 1, 4, 1, 0, 0, 0, 0};
-  BOOL m_bSetting = FALSE;
+private:
+  void SendChange();
+
+  DWORD m_dwPickerStyle = 0;
+  QCheckBox* m_pCheck = nullptr;
+  QDateTimeEdit* m_pEditor = nullptr;
+  bool m_bQuiet = false;
 };

@@ -8,6 +8,7 @@
 #include "chart/NodeSequence.h"
 #include "hub/ViewData.h"
 #include "ioview/CfmManager.h"
+#include "ioview/DlgChooseStockVar.h"
 #include "ioview/IoViewTrend.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/MPIChildFrame.h"
@@ -149,6 +150,25 @@ TEST(TrendChartLiveTest, ShippedPageOpensWithTheChartAndSideDataLandInTheModel)
   ASSERT_NE(trend->GetMerch(), nullptr);
   EXPECT_EQ(trend->GetMerch(), live.merch) << trend->GetMerch()->m_iMarketId << " " << platform::WideToUtf8(trend->GetMerch()->m_StrCode.GetString());
   EXPECT_TRUE(ProcessUntil([&] { return TrendNodeCount(trend) >= 31; }, 30000));
+
+  // Shift+O (46003 through the frame) asks for an overlay; 600001's minutes fill its line.
+  CMerch* overlay = nullptr;
+  ASSERT_TRUE(live.hub->m_MerchManager.FindMerch(L"600001", 1, overlay) && overlay);
+  int asked = 0;
+  CDlgChooseStockVar::SetChooseHook([&](CArray<CMerch*, CMerch*>& out, int, CMerch*, CWnd*) {
+    asked++;
+    out.Add(overlay);
+    return 1;
+  });
+  live.frame.SendMessage(WM_COMMAND, 46003, 0);
+  EXPECT_TRUE(ProcessUntil([&] { return asked > 0; }, 5000));
+  CDlgChooseStockVar::SetChooseHook(nullptr);
+  EXPECT_TRUE(ProcessUntil(
+      [&] {
+        const auto& datas = trend->GetMerchDatas();
+        return datas.GetSize() == 2 && datas[1]->m_pKLinesShow && datas[1]->m_pKLinesShow->GetSize() >= 31;
+      },
+      20000));
 
   // The side data: the push registrations first (their pushes fill the model), then the one-shot requests.
   CMerch* other = nullptr;

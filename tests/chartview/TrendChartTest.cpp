@@ -12,6 +12,8 @@
 #include "ioview/IndexParam.h"
 #include "ioview/IoViewTrend.h"
 #include "ioview/DlgChooseStockVar.h"
+#include "ioview/IoViewExpTrend.h"
+#include "ioview/IoViewManager.h"
 #include "platform/gui/MessageBox.h"
 #include "ioview/formula/FormulaRunState.h"
 #include "ioview/formula/FormularCompute.h"
@@ -1276,7 +1278,7 @@ TEST(TrendChartTest, ChosenOverlayIsAddedAndRequested)
     return 1;
   });
   f.manager.requests.clear();
-  f.view.OnTrendMenuCommand(46003);
+  f.view.SendMessage(WM_COMMAND, 46003, 0);
   CDlgChooseStockVar::SetChooseHook(nullptr);
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(current, f.merch);
@@ -1362,4 +1364,125 @@ TEST(TrendChartTest, RenderedThreeOverlays)
         if (picture.pixel(x + dx, y + dy) == want) hits++;
     EXPECT_GT(hits, 0) << "overlay " << i << " at " << x << "," << y;
   }
+}
+
+// ---- the expanded trend view ----
+
+namespace {
+
+class CTestExpTrendView : public CIoViewExpTrend
+{
+public:
+  using CIoViewExpTrend::m_aMerchDatas;
+};
+
+// Stocks of markets 1 and 1004, the indices 000001 (market 0) and, when asked, 399001 and 399101 (market 1000),
+// at 10:00 of the trading day.
+struct CExpTrendFixture
+{
+  explicit CExpTrendFixture(bool withShenzhenIndices) : hub(&manager, nullptr, nullptr, nullptr)
+  {
+    std::map<int, std::vector<CString>> markets = {{1, {L"600000", L"600001"}}, {0, {L"000001"}}, {1004, {L"300001"}}};
+    if (withShenzhenIndices) markets[1000] = {L"399001", L"399101"};
+    hubtest::BuildModel(hub.m_MerchManager, markets);
+    for (int id : {0, 1, 1000, 1004}) {
+      CMarket* market = nullptr;
+      if (!hub.m_MerchManager.FindMarket(id, market) || !market) continue;
+      market->m_iMarketKind = 1;
+      market->m_iTimeInit = 510;
+      market->m_aOpenCloseTimes.Add(T_OpenCloseTime{570, 689});
+      market->m_aOpenCloseTimes.Add(T_OpenCloseTime{780, 899});
+      for (int d : {10, 11, 14, 15}) market->m_aRecentTradingDays.Add(TrendAt(d, 0, 0));
+    }
+    hub.SetServerTimeForTest(TrendAt(14, 10, 0));
+    view.SetViewData(&hub);
+    EXPECT_TRUE(host.Create(view, 800, 400));
+  }
+  ~CExpTrendFixture() { view.SetViewData(nullptr); }
+  CMerch* Find(const wchar_t* code, int market)
+  {
+    CMerch* m = nullptr;
+    hub.m_MerchManager.FindMerch(code, market, m);
+    return m;
+  }
+
+  charttest::CShippedFormulas formulas;
+  hubtest::FakeDataManager manager;
+  CViewData hub;
+  CChartHost host;
+  CTestExpTrendView view;
+};
+
+}  // namespace
+
+TEST(TrendChartTest, ExpandedViewShowsTheIndexOfTheGroupsMerchandise)
+{
+  struct Case
+  {
+    const char* name;
+    bool shenzhen;
+    const wchar_t* code;
+    int market;
+    const wchar_t* index;
+    int indexMarket;
+  };
+  const Case cases[] = {
+      {"a Shanghai stock", true, L"600000", 1, L"399001", 1000},
+      {"a stock of market 1004", true, L"300001", 1004, L"399101", 1000},
+      {"without the Shenzhen indices", false, L"600000", 1, L"000001", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CExpTrendFixture f(c.shenzhen);
+    CMerch* stock = f.Find(c.code, c.market);
+    ASSERT_NE(stock, nullptr);
+    f.view.OnVDataMerchChanged(c.market, c.code, stock);
+    EXPECT_EQ(f.view.GetSrcMerch(), stock);
+    ASSERT_NE(f.view.GetMerch(), nullptr);
+    EXPECT_EQ(f.view.GetMerch()->m_StrCode, CString(c.index));
+    EXPECT_EQ(f.view.GetMerch()->m_iMarketId, c.indexMarket);
+    ASSERT_EQ(f.view.GetSmartAttendMerchs().GetSize(), 1);
+    EXPECT_EQ(f.view.GetSmartAttendMerchs()[0].m_pMerch, f.view.GetMerch());
+    // The page writes the view under its own name.
+    EXPECT_EQ(CIoViewManager::GetIoViewString(&f.view), CString(L"IoViewExpTrend"));
+  }
+}
+
+TEST(TrendChartTest, ExpandedViewRequestsFollowsItsGroupAndRefusesOverlays)
+{
+  CExpTrendFixture f(true);
+  CMerch* a = f.Find(L"600000", 1);
+  CMerch* b = f.Find(L"600001", 1);
+  f.view.OnVDataMerchChanged(1, L"600000", a);
+  CMerch* index = f.view.GetMerch();
+  ASSERT_NE(index, nullptr);
+
+  // Its three requests: two day K-lines, the price and the day's minutes (from the initialisation to the end).
+  f.manager.requests.clear();
+  f.view.RequestViewData();
+  const std::vector<hubtest::SentRequest> klines = f.manager.OfType(ECTReqMerchKLine);
+  ASSERT_EQ(klines.size(), 2u);
+  auto* days = static_cast<CMmiReqMerchKLine*>(klines[0].req.get());
+  EXPECT_EQ(days->m_eKLineTypeBase, EKTBDay);
+  EXPECT_EQ(days->m_iCount, 2);
+  EXPECT_EQ(days->m_StrCode, CString(L"399001"));
+  auto* minutes = static_cast<CMmiReqMerchKLine*>(klines[1].req.get());
+  EXPECT_EQ(minutes->m_eKLineTypeBase, EKTBMinute);
+  EXPECT_EQ(minutes->m_eReqType, ERTTimeRange);
+  EXPECT_EQ(minutes->m_TimeStart, TrendAt(14, 8, 30));
+
+  // A second stock of the same market changes the group's merchandise only.
+  f.view.OnVDataMerchChanged(1, L"600001", b);
+  EXPECT_EQ(f.view.GetSrcMerch(), b);
+  EXPECT_EQ(f.view.GetMerch(), index);
+
+  // No overlays, also not the automatic index overlay.
+  EXPECT_FALSE(f.view.AddCmpMerch(a, false, true));
+  f.view.SetAutoCmpExp(TRUE, FALSE);
+  EXPECT_EQ(f.view.m_aMerchDatas.GetSize(), 1);
+
+  // PageDown steps from the group's merchandise: after 600000 comes 600001.
+  f.view.OnVDataMerchChanged(1, L"600000", a);
+  EXPECT_EQ(f.view.GetPageStepMerch(), a);
+  EXPECT_EQ(f.view.GetNextMerch(f.view.GetPageStepMerch(), FALSE), b);
 }

@@ -1,9 +1,14 @@
 #include "common/UtilTool.h"
 
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "PrintCString.h"
 #include "TempWorkDir.h"
+#include "model/GmtTime.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/File.h"
 #include "platform/core/Time.h"
@@ -41,6 +46,56 @@ TEST_F(UtilToolTest, DateTimeTextsRoundTrip)
   EXPECT_STREQ(buffer, L"23");
   EXPECT_EQ(m_tool->ToInt(L"  -42x", 0), -42);
   EXPECT_EQ(m_tool->ToInt(L"abc", 0), 0);
+}
+
+// News times are exchange-clock readings shown by their own fields: the same texts under any time zone.
+TEST_F(UtilToolTest, NewsTimeTextsKeepTheirFieldsInEveryTimeZone)
+{
+  const char* saved = std::getenv("TZ");
+  const std::string before = saved ? saved : "";
+  for (const char* zone : {"Asia/Shanghai", "UTC", "America/New_York"}) {
+    setenv("TZ", zone, 1);
+    tzset();
+    SCOPED_TRACE(zone);
+    const struct
+    {
+      const wchar_t* text;
+      const wchar_t* list;     // the list's time cell
+      const wchar_t* article;  // the pop-up's time
+      bool reads;
+    } kCases[] = {
+        {L"2010-05-06 09:30:00", L"05/06 09:30", L"05/06/2010 09:30", true},
+        {L"2010-05-06 21:45:59", L"05/06 21:45", L"05/06/2010 21:45", true},  // evening: same day
+        {L"2010-12-31 23:59:59", L"12/31 23:59", L"12/31/2010 23:59", true},
+        {L"2010-5-6 9:30:00", L"2010-5-6 9:30:00", L"05/06/2010 09:30", true},  // another length: list unchanged
+        {L"", L"", L"", false},
+        {L"2010-05-06", L"2010-05-06", L"2010-05-06", false},
+        {L"2010-05-06 09:3x:00", L"2010-05-06 09:3x:00", L"2010-05-06 09:3x:00", false},
+        {L"abcd-ef-gh ij:kl:mn", L"abcd-ef-gh ij:kl:mn", L"abcd-ef-gh ij:kl:mn", false},
+    };
+    for (const auto& c : kCases) {
+      CGmtTime t(12345);
+      EXPECT_EQ(CUtilTool::ParseTimeText(c.text, t), c.reads) << platform::WideToUtf8(c.text);
+      if (!c.reads) EXPECT_EQ(t.GetTime(), 12345);  // left untouched
+      EXPECT_EQ(CUtilTool::NewsListTimeText(c.text), CString(c.list));
+      EXPECT_EQ(CUtilTool::NewsArticleTimeText(c.text), CString(c.article));
+    }
+    CGmtTime t;
+    ASSERT_TRUE(CUtilTool::ParseTimeText(L"2010-05-06 09:30:07", t));
+    EXPECT_EQ(t.GetTime(), CGmtTime(2010, 5, 6, 9, 30, 7).GetTime());
+    // The day range of a morning and of an evening time: that day, whatever the machine's zone.
+    for (const int hour : {0, 7, 21, 23}) {
+      CString start, end;
+      CUtilTool::NewsDayRange(CGmtTime(2010, 5, 6, hour, 30, 0), start, end);
+      EXPECT_EQ(start, CString(L"2010-05-06 00:00:00")) << hour;
+      EXPECT_EQ(end, CString(L"2010-05-06 23:59:59")) << hour;
+    }
+  }
+  if (saved)
+    setenv("TZ", before.c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
 }
 
 TEST_F(UtilToolTest, TextFilesByTheirByteOrderMarks)

@@ -89,8 +89,8 @@ TEST(ManagerCloudLive, DownloadUploadAndTheTimeOut)
   CViewData hub(&dataManager, &offline, &directory, owner.m_hWnd);
   owner.hub = &hub;
   T_ViewDataHooks hooks;
-  hooks.HandOnAnswer = [](const CMmiCommBase* answer, long) {
-    CUploadOrgDataCenter::Instance().OnAnswer(answer) || CUploadUserDataCenter::Instance().OnAnswer(answer);
+  hooks.HandOnAnswer = [](const CMmiCommBase* answer, long, long serial) {
+    CUploadOrgDataCenter::Instance().OnAnswer(answer) || CUploadUserDataCenter::Instance().OnAnswer(answer, serial);
   };
   hub.SetHooks(hooks);
   commManager.InitAllService(CProxyInfo(), L"demo", L"demo123");

@@ -64,6 +64,24 @@ TEST(LandMineStructTest, NewsInfoListUsesContentWithoutTitleAndParsesIndex)
   EXPECT_EQ(aList[2].m_iIndexID, -1);
 }
 
+// An article answer naming its title beside its text gives the text; a title list with both gives the title.
+TEST(LandMineStructTest, ArticleAnswersTakeTheirContentEvenBesideATitle)
+{
+  const CString StrText = Table({L"0", L"1", L"4", L"InfoIndex", L"Title", L"Content", L"UpdateTime", L"9", L"标题",
+                                 L"正文第一段\r\n第二段", L"2024-01-02 09:30:00"});
+  CArray<T_NewsInfo, T_NewsInfo&> aList;
+  ASSERT_EQ(ParseNewsInfoList(StrText, aList, true), 1);
+  ASSERT_EQ(aList.GetSize(), 1);
+  EXPECT_EQ(aList[0].m_iIndexID, 9);
+  EXPECT_EQ(aList[0].m_StrContent, CString(L"正文第一段\r\n第二段"));
+  EXPECT_EQ(aList[0].m_StrTimeUpdate, CString(L"2024-01-02 09:30:00"));
+  ASSERT_EQ(ParseNewsInfoList(StrText, aList), 1);
+  EXPECT_EQ(aList[0].m_StrContent, CString(L"标题"));
+  // An article answer without a content column still gives its title.
+  ASSERT_EQ(ParseNewsInfoList(Table({L"0", L"1", L"2", L"InfoIndex", L"Title", L"9", L"标题"}), aList, true), 1);
+  EXPECT_EQ(aList[0].m_StrContent, CString(L"标题"));
+}
+
 TEST(LandMineStructTest, LandMineListAndContent)
 {
   int iMarket = 0;

@@ -377,7 +377,7 @@ TEST_F(ViewDataLoginTest, KickOffAndAuthenticationErrorAnswers)
   hooks.ConfirmKickedOff = [&](const CString& text) { return kickText = text, false; };
   hooks.QuitAfterKick = [&] { ++quits; };
   hooks.ShowWarning = [&](const CString&) { ++warnings; };
-  hooks.HandOnAnswer = [&](const CMmiCommBase*, long) { ++handedOn; };
+  hooks.HandOnAnswer = [&](const CMmiCommBase*, long, long) { ++handedOn; };
   hub->SetHooks(hooks);
 
   auto* kick = new CMmiRespKick;

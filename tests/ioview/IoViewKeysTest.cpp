@@ -239,13 +239,14 @@ TEST_F(IoViewKeysTest, DefaultMenuAndStandardEntries)
   EXPECT_TRUE(has(got, 35148));
   container.DetachIoView(&second);
 
-  // Block entries are enabled while the view has a merchandise; the mark entries stay disabled.
+  // Block and mark entries are enabled while the view has a merchandise; no mark, no check.
   CCmdUI ui(35148, TRUE, FALSE, CString());
   view.OnUpdateMerchCmdUI(&ui);
   EXPECT_TRUE(ui.m_bEnabled);
   CCmdUI mark(46014, TRUE, FALSE, CString());
   view.OnUpdateMerchCmdUI(&mark);
-  EXPECT_FALSE(mark.m_bEnabled);
+  EXPECT_TRUE(mark.m_bEnabled);
+  EXPECT_EQ(mark.m_nCheck, 0);
 }
 
 }  // namespace

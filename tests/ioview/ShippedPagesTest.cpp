@@ -5,21 +5,25 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <string>
 
 #include "app/MainFrame.h"
 #include "common/CommandIds.h"
 #include "ioview/CfmManager.h"
 #include "ioview/FaceScheme.h"
 #include "ioview/IoViewManager.h"
+#include "ioview/report/IoViewReportRank.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/TavrinView.h"
 #include "ioview/IoViewKLine.h"
 #include "ioview/analysis/IoViewChouMa.h"
 #include "ioview/analysis/IoViewDetail.h"
+#include "ioview/IoViewExpTrend.h"
 #include "ioview/price/IoViewPrice.h"
 #include "model/Market.h"
 #include "model/Merch.h"
@@ -124,7 +128,49 @@ std::vector<T_ShippedPage> ShippedPages()
     lower.SetGroupId(1);
     page.ActivateFirstView(left);
   };
+  // Four ranking boards of block -1 in two rows: rise and fall, amount and volume ratio.
+  auto rankings = [](CMainFrame& frame, CMPIChildFrame& page) {
+    (void)frame;
+    CTavrinView* topLeft = page.GetActiveMainViewPtr();
+    CTavrinView* bottomLeft = page.InsertViewToLayout(topLeft, ELIBottom, 0.5);
+    CTavrinView* topRight = page.InsertViewToLayout(topLeft, ELIRight, 0.5);
+    CTavrinView* bottomRight = page.InsertViewToLayout(bottomLeft, ELIRight, 0.5);
+    const int ranks[4] = {0, 1, 8, 5};
+    CTavrinView* mains[4] = {topLeft, topRight, bottomLeft, bottomRight};
+    for (int i = 0; i < 4; ++i)
+    {
+      CIoViewManager& container = ContainerOf(mains[i]);
+      auto* board = new CIoViewReportRank;
+      board->SetViewData(CIoViewBase::GetDocumentViewData());
+      board->SetIoViewManager(&container);
+      board->SelectRankByIndex(ranks[i]);
+      ASSERT_TRUE(board->Create(WS_CHILD | WS_VISIBLE | SS_NOTIFY, &container, CRect(0, 0, 0, 0), KIoViewControlId));
+      container.AddIoView(board);
+      container.AddTab(L"", L"", L"");
+      container.SetTabImage(container.GetTabCount() - 1, 0);
+    }
+    page.ActivateFirstView(topLeft);
+  };
+  // The time-sharing chart above, the expanded trend view (a view without a record, made by class) below: both
+  // follow group 1, so the merchandise typed in shows beside its market's index.
+  auto chartOverIndex = [](CMainFrame& frame, CMPIChildFrame& page) {
+    CTavrinView* top = page.GetActiveMainViewPtr();
+    frame.CreateIoView(KTrend, TRUE, &ContainerOf(top));
+    CTavrinView* bottom = page.InsertViewToLayout(top, ELIBottom, 0.6);
+    CIoViewManager& container = ContainerOf(bottom);
+    auto* index = new CIoViewExpTrend;
+    index->SetViewData(CIoViewBase::GetDocumentViewData());
+    index->SetIoViewManager(&container);
+    ASSERT_TRUE(index->Create(WS_CHILD | WS_VISIBLE | SS_NOTIFY, &container, CRect(0, 0, 0, 0), KIoViewControlId));
+    container.AddIoView(index);
+    container.AddTab(L"", L"", L"");
+    container.SetTabImage(container.GetTabCount() - 1, 0);
+    ContainerOf(top).SetGroupId(1);
+    container.SetGroupId(1);
+    page.ActivateFirstView(top);
+  };
   return {
+      {"板块排名", 0, {}, rankings, {"CIoViewReportRank", "CIoViewReportRank", "CIoViewReportRank", "CIoViewReportRank"}},
       {"报价列表", 5, {KReport}, single(KReport)},
       {"买卖盘", 0, {KTrend}, chartWithPrice, {"CIoViewPrice"}, true},
       {"K线分析", 4, {KKLine, KQuote, KTimeSale}, chartWithQuote(KKLine, KTimeSale)},
@@ -132,6 +178,7 @@ std::vector<T_ShippedPage> ShippedPages()
       {"汇澜资讯", 2, {KNews}, single(KNews)},
       {"闪电图", 1, {KTick}, single(KTick)},
       {"筹码分布", 0, {KKLine}, chartWithChips, {"CIoViewChouMa", "CIoViewDetail"}},
+      {"分时大盘", 0, {KTrend}, chartOverIndex, {"CIoViewExpTrend"}},
   };
 }
 
@@ -233,10 +280,14 @@ TEST_F(ShippedPagesTest, ShippedFilesOpenIntoTheirViews)
         for (int i = 0; i < main->GetIoViewManager().GetIoViewCount(); ++i)
           if (main->GetIoViewManager().GetIoView(i)->GetRuntimeClass() == record->m_pIoViewClass) ++found;
     }
-    for (const char* name : shipped.classes)
+    // Each class name is counted once, however many of its views the page holds.
+    std::vector<std::string> names(shipped.classes.begin(), shipped.classes.end());
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    for (const std::string& name : names)
       for (CTavrinView* main : mains)
         for (int i = 0; i < main->GetIoViewManager().GetIoViewCount(); ++i)
-          if (std::strcmp(main->GetIoViewManager().GetIoView(i)->GetRuntimeClass()->m_lpszClassName, name) == 0) ++found;
+          if (std::strcmp(main->GetIoViewManager().GetIoView(i)->GetRuntimeClass()->m_lpszClassName, name.c_str()) == 0) ++found;
     EXPECT_EQ(found, (int)(shipped.views.size() + shipped.classes.size()));
     EXPECT_EQ((int)mains.size(), (int)(shipped.views.size() + shipped.classes.size()));
     page->DestroyWindow();

@@ -54,6 +54,10 @@ TEST(SeriesAnswers, ReportPages)
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->m_iBlockId, 900);
   ASSERT_EQ(b->m_aMerchs.GetSize(), 1);
+  // The default block -1 is signed on the wire.
+  Decoded defaultBlock(Answer(154, Bytes().u16(0xFFFF).u8(0).u8(1).u32(0).u32(0).key(1, "600000")));
+  ASSERT_NE(defaultBlock.As<CMmiRespBlockReport>(), nullptr);
+  EXPECT_EQ(defaultBlock.As<CMmiRespBlockReport>()->m_iBlockId, -1);
 
   EXPECT_EQ(Decoded(Answer(150, Bytes().zeros(11))).rc, -2);
   Header h;

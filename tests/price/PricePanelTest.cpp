@@ -634,6 +634,51 @@ TEST_F(PricePanel, AClickOnTheBandClosesOpenBalloonsBeforeShowingTheLegend)
   iotest::DrainPosted();
 }
 
+TEST_F(PricePanel, TheTitleStripFollowsTheMerchandisesMark)
+{
+  CMerchMarkManager* marks = CMerchMarkManager::Instance();
+  marks->SetMerchModel(&hub.m_MerchManager);
+  marks->LoadFile(CString((folder.Path() / "marks.xml").wstring().c_str()));
+  ASSERT_EQ(marks->SetMark(1, L"600000", 1), 1);
+  Create();
+  Show(1, L"600000");
+  CStaticSD& strip = view->GetTitleStatic();
+  EXPECT_EQ(strip.GetMark().strText, CString(L"①"));
+  EXPECT_EQ(strip.GetMark().clr, view->GetIoViewColor(ESCGuideLine16 - 1));
+
+  // 1 -> 2 through the store: the strip shows ②.
+  ASSERT_EQ(marks->SetMark(1, L"600000", 2), 1);
+  EXPECT_EQ(strip.GetMark().strText, CString(L"②"));
+  // 2 told as 2 again: the strip is left alone.
+  T_CellMark sentinel;
+  sentinel.iKind = 1;
+  sentinel.strText = L"x";
+  strip.SetMark(sentinel);
+  view->OnMerchMarkChanged(1, L"600000", T_MarkData(2));
+  EXPECT_EQ(strip.GetMark().strText, CString(L"x"));
+  // Another merchandise's change does not reach this strip.
+  ASSERT_EQ(marks->SetMark(1, L"600001", 5), 1);
+  EXPECT_EQ(strip.GetMark().strText, CString(L"x"));
+  // A text mark always updates it, as "T"; a removal clears it.
+  ASSERT_EQ(marks->SetMark(1, L"600000", T_MarkData(0, L"看")), 1);
+  EXPECT_EQ(strip.GetMark().strText, CString(L"T"));
+  strip.SetMark(sentinel);
+  view->OnMerchMarkChanged(1, L"600000", T_MarkData(0, L"看"));
+  EXPECT_EQ(strip.GetMark().strText, CString(L"T"));
+  const QImage marked = Render();
+  marked.save(TestImagePath("price-title-text-mark.png"));
+  EXPECT_FALSE(strip.GetMarkRect().IsRectEmpty());
+  marks->RemoveMark(1, L"600000");
+  EXPECT_EQ(strip.GetMark().iKind, 0);
+  EXPECT_TRUE(strip.GetMark().strText.IsEmpty());
+
+  // A destroyed panel has left the listeners.
+  view->DestroyWindow();
+  ASSERT_EQ(marks->SetMark(1, L"600000", 3), 1);
+  marks->SetMerchModel(nullptr);
+  marks->LoadFile(CString());
+}
+
 TEST_F(PricePanel, MenuFiveHundredHoldsItsItemsAndTheViewTypes)
 {
   CIoViewPrice::RegisterPriceMenu();

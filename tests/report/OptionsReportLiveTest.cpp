@@ -68,8 +68,11 @@ TEST(OptionsReportLive, HsiOfTheServerMonthShowsItsChainWithLivePrices)
         if (!chain.m_aLines[i].m_pCall->m_pRealtimePrice || !chain.m_aLines[i].m_pPut->m_pRealtimePrice) return false;
       return chain.m_pSpot->m_pRealtimePrice && chain.m_pFutures->m_pRealtimePrice;
     }, 30000));
-    ASSERT_TRUE(ProcessUntil([&] { return !view.GetSpotGrid().GetItemText(1, 6).IsEmpty(); }, 30000));
-    EXPECT_NE(view.GetSpotGrid().GetItemText(1, 6), CString(L"-"));
+    // The row shows "-" until the view has taken the spot's first price.
+    ASSERT_TRUE(ProcessUntil([&] {
+      const CString text = view.GetSpotGrid().GetItemText(1, 6);
+      return !text.IsEmpty() && text != CString(L"-");
+    }, 30000));
     // Some line has traded; every cell the board holds is what the line's prices give now (an untraded
     // option shows a blank latest price).
     auto traded = [&] {

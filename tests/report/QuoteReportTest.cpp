@@ -16,7 +16,9 @@
 #include "hub/ViewData.h"
 #include "ioview/FaceScheme.h"
 #include "controls/menu/NewMenu.h"
+#include "features/userdata/MerchMarkManager.h"
 #include "ioview/report/ReportCellFill.h"
+#include "tests/common/TempFolder.h"
 #include "ioview/report/ReportColumnValues.h"
 #include "model/Market.h"
 #include "model/Merch.h"
@@ -944,6 +946,37 @@ TEST(QuoteReport, ConfiguredBlockShowsItsNameInAStripAboveTheGrid)
   f.view->GetGrid().GetWindowRect(&grid);
   f.view->ScreenToClient(&grid);
   EXPECT_EQ(grid.top, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(QuoteReport, AMarkChangeRefillsTheRowWithTheMarkBesideTheName)
+{
+  CTempFolder markFolder("qlnx_reportmarks");
+  CMerchMarkManager* marks = CMerchMarkManager::Instance();
+  marks->LoadFile(CString((markFolder.Path() / "marks.xml").wstring().c_str()));
+  SetReportMarkSource(GetMarkStoreReportSource());
+  {
+    CReportFixture f;
+    marks->SetMerchModel(&f.hub.m_MerchManager);
+    f.Create();
+    ASSERT_TRUE(f.view->SetBlock(f.Market(1)));
+    const int name = f.ColumnOf(CReportScheme::ERHName);
+    CGridCellBase* cell = f.view->GetGrid().GetCell(3, name);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(cell->GetCellMark()->strText.IsEmpty());
+    ASSERT_EQ(marks->SetMark(f.stocks[2], 3), 1);
+    cell = f.view->GetGrid().GetCell(3, name);
+    EXPECT_EQ(cell->GetCellMark()->strText, CString(L"③"));
+    EXPECT_EQ(cell->GetCellMark()->clr, f.view->GetIoViewColor(ESCGuideLine16 - 3));
+    marks->RemoveMark(f.stocks[2]);
+    EXPECT_TRUE(f.view->GetGrid().GetCell(3, name)->GetCellMark()->strText.IsEmpty());
+    marks->SetMerchModel(nullptr);
+  }
+  SetReportMarkSource(nullptr);
+  marks->LoadFile(CString());
 }
 
 }  // namespace

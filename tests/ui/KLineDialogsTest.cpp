@@ -3,6 +3,7 @@
 // (ranges per kind, the same count closing with nothing applied, Esc cancelling).
 #include <gtest/gtest.h>
 
+#include <QDateTimeEdit>
 #include <QImage>
 #include <QTest>
 #include <QWidget>
@@ -18,7 +19,14 @@
 #include "tests/common/PrintCString.h"
 #include "tests/common/TempWorkDir.h"
 #include "tests/common/TestImages.h"
+#include "model/Market.h"
+#include "model/Merch.h"
+#include "model/MerchKLineNode.h"
+#include "platform/gui/DateTimeCtrl.h"
 #include "ui/DlgChouMaSetting.h"
+#include "ui/DlgKLineInteval.h"
+#include "ui/DlgSetDateTime.h"
+#include "ui/DlgSetValue.h"
 #include "ui/DlgUserCycleSet.h"
 
 namespace {
@@ -328,4 +336,296 @@ TEST_F(KLineDialogTest, UserCycleLabelsAndEscape)
   });
   EXPECT_EQ(RunUserCycleDialog(&owner, 8, 10), IDCANCEL);
   EXPECT_TRUE(owner.calls.empty());
+}
+
+// ---- the value dialog, the start date dialog and the date picker ------------------------------------------------
+
+TEST_F(KLineDialogTest, SetValueChecksItsBoundWhateverTheBoxShows)
+{
+  struct Case
+  {
+    int isMin;
+    float bound;
+    int use;
+    const wchar_t* typed;
+    bool ok;
+    const wchar_t* message;
+  };
+  const Case cases[] = {
+    {1, 0.0f, 1, L"0", true, nullptr},
+    {1, 0.0f, 1, L"-0.001", false, L"请输入大于等于0.000的值"},
+    {1, 0.0f, 0, L"-0.001", false, L"请输入大于等于0.000的值"},
+    {0, 12.5f, 1, L"12.5", true, nullptr},
+    {0, 12.5f, 0, L"12.51", false, L"请输入小于等于12.500的值"},
+    {1, 0.0f, 1, L"abc", false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    CDlgSetValue d;
+    d.m_StrTitle = L"设置最高点";
+    d.m_fBound = c.bound;
+    d.m_bBoundIsMin = c.isMin;
+    d.m_bUse = c.use;
+    d.m_fValue = 1.0f;
+    ASSERT_TRUE(d.Create(CDlgSetValue::IDD, nullptr));
+    EXPECT_EQ(Text(d), CString(L"设置最高点"));
+    EXPECT_EQ(d.m_Edit.IsWindowEnabled() != FALSE, c.use != 0);
+    EXPECT_EQ(d.m_Range.IsWindowEnabled() != FALSE, c.use != 0);
+    boxes.clear();
+    types.clear();
+    d.m_Edit.SetWindowText(c.typed);
+    d.OnOK();
+    EXPECT_EQ(boxes.empty(), c.ok);
+    if (c.message) {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0], CString(c.message));
+      EXPECT_TRUE(types[0] & MB_ICONQUESTION);
+      EXPECT_TRUE(WholeTextSelected(d.m_Edit));
+    }
+    if (c.ok) EXPECT_FLOAT_EQ(d.m_fValue, (float)std::wcstod(c.typed, nullptr));
+    if (c.use == 1 && c.isMin == 1 && c.ok) {
+      // The box switches the edit and the range text.
+      d.m_Check.SetCheck(BST_UNCHECKED);
+      d.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgSetValue::IDC_USE, BN_CLICKED), 0);
+      EXPECT_FALSE(d.m_Edit.IsWindowEnabled());
+      EXPECT_EQ(d.m_bUse, 0);
+      d.ShowWindow(SW_SHOW);
+      platform::FrameWidget(&d)->grab().toImage().save(TestImagePath("DlgSetValue.png"));
+    }
+    d.DestroyWindow();
+  }
+}
+
+namespace {
+
+struct CDateNotices : CDialogEx
+{
+  CDateNotices() : CDialogEx(1, nullptr) {}
+  BOOL OnNotify(WPARAM, LPARAM lParam, LRESULT*) override
+  {
+    const auto* change = reinterpret_cast<const NMDATETIMECHANGE*>(lParam);
+    if (change->nmhdr.code == DTN_DATETIMECHANGE) flags.push_back(change->dwFlags);
+    return TRUE;
+  }
+  std::vector<DWORD> flags;
+};
+
+}  // namespace
+
+TEST_F(KLineDialogTest, DateTimePickerBoxValueAndNotice)
+{
+  CDateNotices parent;
+  ASSERT_TRUE(parent.Create(1, nullptr));
+  CDateTimeCtrl date;
+  CDateTimeCtrl time;
+  ASSERT_TRUE(date.Create(WS_CHILD | WS_VISIBLE | DTS_SHOWNONE, CRect(0, 0, 160, 24), &parent, 10));
+  ASSERT_TRUE(time.Create(WS_CHILD | WS_VISIBLE | DTS_TIMEFORMAT, CRect(0, 30, 160, 54), &parent, 11));
+  struct Case
+  {
+    int y, m, d, hh, mm;
+  };
+  for (const Case& c : {Case{2016, 3, 1, 9, 30}, Case{2015, 1, 5, 0, 0}, Case{2026, 12, 31, 23, 59}}) {
+    const CTime t(c.y, c.m, c.d, c.hh, c.mm, 0);
+    date.SetTime(&t);
+    time.SetTime(&t);
+    CTime got;
+    ASSERT_EQ(date.GetTime(got), (DWORD)GDT_VALID);
+    EXPECT_EQ(got.GetYear(), c.y);
+    EXPECT_EQ(got.GetMonth(), c.m);
+    EXPECT_EQ(got.GetDay(), c.d);
+    ASSERT_EQ(time.GetTime(got), (DWORD)GDT_VALID);
+    EXPECT_EQ(got.GetHour(), c.hh);
+    EXPECT_EQ(got.GetMinute(), c.mm);
+  }
+  // Setting by program sends nothing; the user's change and the box do.
+  EXPECT_TRUE(parent.flags.empty());
+  date.GetEditor()->setDate(QDate(2016, 3, 2));
+  ASSERT_EQ(parent.flags.size(), 1u);
+  EXPECT_EQ(parent.flags[0], (DWORD)GDT_VALID);
+  date.SetTime((const CTime*)nullptr);
+  CTime none;
+  EXPECT_EQ(date.GetTime(none), (DWORD)GDT_NONE);
+  EXPECT_FALSE(date.IsChecked());
+  EXPECT_FALSE(date.GetEditor()->isEnabled());
+  EXPECT_EQ(time.SetTime((const CTime*)nullptr), FALSE);  // no box to clear
+  date.DestroyWindow();
+  time.DestroyWindow();
+  parent.DestroyWindow();
+}
+
+TEST_F(KLineDialogTest, StartDateDialogEnablesByItsBoxes)
+{
+  CDlgSetDateTime d;
+  d.m_bUseDate = 1;
+  d.m_Date = CTime(2016, 3, 1, 12, 0, 0);
+  d.m_Time = CTime(2016, 3, 1, 9, 30, 0);
+  ASSERT_TRUE(d.Create(CDlgSetDateTime::IDD, nullptr));
+  EXPECT_EQ(Text(d), CString(L"设置k线开始时间"));
+  EXPECT_TRUE(d.m_DatePicker.IsWindowEnabled());
+  EXPECT_FALSE(d.m_TimePicker.IsWindowEnabled());
+  d.m_CheckTime.SetCheck(BST_CHECKED);
+  d.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgSetDateTime::IDC_USE_TIME, BN_CLICKED), 0);
+  EXPECT_TRUE(d.m_TimePicker.IsWindowEnabled());
+  d.ShowWindow(SW_SHOW);
+  platform::FrameWidget(&d)->grab().toImage().save(TestImagePath("DlgSetDateTime.png"));
+  d.OnOK();
+  EXPECT_EQ(d.m_bUseDate, 1);
+  EXPECT_EQ(d.m_bUseTime, 1);
+  EXPECT_EQ(d.m_Date.GetDay(), 1);
+  EXPECT_EQ(d.m_Time.GetHour(), 9);
+  EXPECT_EQ(d.m_Time.GetMinute(), 30);
+  d.DestroyWindow();
+}
+
+// ---- interval statistics ------------------------------------------------------------------------------------------
+
+namespace {
+
+struct CRecordingIntervalOwner : IKLineIntervalOwner
+{
+  void ShowTimeRange(CGmtTime first, CGmtTime last) override { ranges.emplace_back(first.GetTime(), last.GetTime()); }
+  void ClearIntervalMarks() override { cleared++; }
+  std::vector<std::pair<int64_t, int64_t>> ranges;
+  int cleared = 0;
+};
+
+CKLine DayBar(int y, int m, int d, float open, float high, float low, float close, float volume, float amount)
+{
+  CKLine k;
+  k.m_TimeCurrent = CGmtTime(y, m, d, 0, 0, 0);
+  k.m_fPriceOpen = open;
+  k.m_fPriceHigh = high;
+  k.m_fPriceLow = low;
+  k.m_fPriceClose = close;
+  k.m_fVolume = volume;
+  k.m_fAmount = amount;
+  return k;
+}
+
+class IntervalDialogTest : public KLineDialogTest
+{
+protected:
+  IntervalDialogTest() : market(nullptr), merch(&market)
+  {
+    market.m_iVolScale = 100;
+    merch.m_iSaveDec = 2;
+    auto node = std::make_unique<CMerchKLineNode>();
+    node->m_eKLineTypeBase = EKTBDay;
+    // 2016-02-01 .. 2016-02-05, then a holiday week, then 2016-02-15 .. 2016-02-19.
+    int i = 0;
+    for (int d : {1, 2, 3, 4, 5, 15, 16, 17, 18, 19}) {
+      const float c = 10.0f + i++;
+      node->m_aKLines.Add(DayBar(2016, 2, d, c - 0.5f, c + 1.0f, c - 1.0f, c, 1000.0f, 1000.0f * 100.0f * c));
+    }
+    merch.m_aKLineNodes.push_back(std::move(node));
+  }
+  const CKLineArray& Days() const { return merch.m_aKLineNodes[0]->m_aKLines; }
+  CArray<CKLine> Slice(int first, int last) const
+  {
+    CArray<CKLine> out;
+    for (int i = first; i <= last; i++) out.Add(Days()[i]);
+    return out;
+  }
+  void MovePicker(CDlgKLineInteval& d, bool start, int y, int m, int day)
+  {
+    CDateTimeCtrl& picker = start ? d.m_StartPicker : d.m_EndPicker;
+    picker.GetEditor()->setDate(QDate(y, m, day));
+  }
+
+  CMarket market;
+  CMerch merch;
+  CRecordingIntervalOwner owner;
+};
+
+}  // namespace
+
+TEST_F(IntervalDialogTest, OneBarAgainstThePreviousCloseAndUnits)
+{
+  CDlgKLineInteval d;
+  d.SetData(&owner, &merch, 1, 1, 2.0e6f, 10.0f, Slice(1, 1));
+  ASSERT_TRUE(d.Create(CDlgKLineInteval::IDD, nullptr));
+  EXPECT_EQ(d.GetField(CDlgKLineInteval::KFieldOpen), CString(L"10.50"));
+  EXPECT_EQ(d.GetField(CDlgKLineInteval::KFieldHigh), CString(L"12.00"));
+  EXPECT_EQ(d.GetField(CDlgKLineInteval::KFieldLow), CString(L"10.00"));
+  EXPECT_EQ(d.GetField(CDlgKLineInteval::KFieldClose), CString(L"11.00"));
+  EXPECT_EQ(d.GetField(CDlgKLineInteval::KFieldChange), CString(L"1.00(10.00%)"));
+  EXPECT_EQ(d.GetField(CDlgKLineInteval::KFieldAmplitude), CString(L"2.00(20.00%)"));
+  // 1000 lots of 100 shares for 1.1M: 11.00 a share; 100,000 shares of 2M circulating: 5 %.
+  EXPECT_EQ(d.GetField(CDlgKLineInteval::KFieldAverage), CString(L"11.00"));
+  EXPECT_EQ(d.GetField(CDlgKLineInteval::KFieldTurnover), CString(L"5.00%"));
+  EXPECT_EQ(d.GetField(CDlgKLineInteval::KFieldCount), CString(L"1"));
+  // Day bars: pickers, no time texts.
+  EXPECT_TRUE(d.m_StartPicker.IsWindowVisible() || !d.IsWindowVisible());
+  EXPECT_FALSE(d.m_aEdits[CDlgKLineInteval::KFieldFirst].GetStyle() & WS_VISIBLE);
+  d.ShowWindow(SW_SHOW);
+  platform::FrameWidget(&d)->grab().toImage().save(TestImagePath("DlgKLineInteval.png"));
+  d.DestroyWindow();
+  EXPECT_EQ(owner.cleared, 1);
+
+  // A previous close of 0 takes the first close as the base; no finance data leaves the turnover empty.
+  CDlgKLineInteval z;
+  z.SetData(&owner, &merch, 1, 1, 0.0f, 0.0f, Slice(1, 1));
+  ASSERT_TRUE(z.Create(CDlgKLineInteval::IDD, nullptr));
+  EXPECT_EQ(z.GetField(CDlgKLineInteval::KFieldChange), CString(L"0.00(0.00%)"));
+  EXPECT_TRUE(z.GetField(CDlgKLineInteval::KFieldTurnover).IsEmpty());
+  z.DestroyWindow();
+}
+
+TEST_F(IntervalDialogTest, IntradayShowsTimesAndNoPickers)
+{
+  CArray<CKLine> bars;
+  CKLine k = DayBar(2016, 2, 1, 10, 11, 9, 10.5f, 10, 10000);
+  k.m_TimeCurrent = CGmtTime(2016, 2, 1, 9, 35, 0);
+  bars.Add(k);
+  CDlgKLineInteval d;
+  d.SetData(&owner, &merch, 2, 1, 0.0f, 10.0f, bars);
+  ASSERT_TRUE(d.Create(CDlgKLineInteval::IDD, nullptr));
+  EXPECT_FALSE(d.m_StartPicker.GetStyle() & WS_VISIBLE);
+  EXPECT_FALSE(d.m_EndPicker.GetStyle() & WS_VISIBLE);
+  EXPECT_TRUE(d.m_aEdits[CDlgKLineInteval::KFieldFirst].GetStyle() & WS_VISIBLE);
+  EXPECT_FALSE(d.GetField(CDlgKLineInteval::KFieldFirst).IsEmpty());
+  d.DestroyWindow();
+}
+
+TEST_F(IntervalDialogTest, PickersRebuildTheRange)
+{
+  CDlgKLineInteval d;
+  d.SetData(&owner, &merch, 1, 1, 0.0f, 10.0f, Slice(1, 3));
+  ASSERT_TRUE(d.Create(CDlgKLineInteval::IDD, nullptr));
+  // The start moved past the end goes back to the end's date: the single bar of that date.
+  MovePicker(d, true, 2016, 2, 10);
+  ASSERT_EQ(d.GetBars().GetSize(), 1);
+  EXPECT_EQ(d.GetBars()[0].m_TimeCurrent.GetDay(), 4);
+  EXPECT_FLOAT_EQ(d.GetPrevClose(), Days()[2].m_fPriceClose);
+  ASSERT_EQ(owner.ranges.size(), 1u);
+  // The end moved later: the first bar at or after it.
+  MovePicker(d, false, 2016, 2, 10);
+  EXPECT_EQ(d.GetBars()[d.GetBars().GetSize() - 1].m_TimeCurrent.GetDay(), 15);
+  EXPECT_EQ(owner.ranges.size(), 2u);
+  // Start moved back to a date before every bar: the first bar; previous close its own.
+  MovePicker(d, true, 2015, 1, 1);
+  EXPECT_EQ(d.GetBars()[0].m_TimeCurrent.GetDay(), 1);
+  EXPECT_FLOAT_EQ(d.GetPrevClose(), Days()[0].m_fPriceClose);
+  d.DestroyWindow();
+}
+
+TEST_F(IntervalDialogTest, ARangeInsideAGapChangesNothing)
+{
+  CDlgKLineInteval d;
+  d.SetData(&owner, &merch, 1, 1, 0.0f, 10.0f, Slice(4, 5));  // 02-05 .. 02-15
+  ASSERT_TRUE(d.Create(CDlgKLineInteval::IDD, nullptr));
+  // Both dates inside the holiday: the start's first bar (02-15) lies after the end's last bar (02-05).
+  const CTime inGap(2016, 2, 9, 12, 0, 0);
+  d.m_EndPicker.SetTime(&inGap);
+  MovePicker(d, true, 2016, 2, 8);
+  EXPECT_TRUE(owner.ranges.empty());
+  EXPECT_EQ(d.GetBars().GetSize(), 2);
+  EXPECT_EQ(d.GetField(CDlgKLineInteval::KFieldCount), CString(L"2"));
+  CTime start;
+  CTime end;
+  d.m_StartPicker.GetTime(start);
+  d.m_EndPicker.GetTime(end);
+  EXPECT_EQ(start.GetDay(), 5);
+  EXPECT_EQ(end.GetDay(), 15);
+  d.DestroyWindow();
 }

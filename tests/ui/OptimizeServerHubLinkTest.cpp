@@ -22,7 +22,7 @@ TEST(OptimizeServerHubLinkTest, HooksDriveTheRanking)
   COptimizeServer::SetSortServerPath(CString(platform::Utf8ToWide((dir.Path() / "sort_server.xml").string())));
   T_ViewDataHooks hooks;
   std::vector<long> handedOn;
-  hooks.HandOnAnswer = [&handedOn](const CMmiCommBase*, long commId) { handedOn.push_back(commId); };
+  hooks.HandOnAnswer = [&handedOn](const CMmiCommBase*, long commId, long) { handedOn.push_back(commId); };
   auto link = COptimizeServerHubLink::InstallHooks(hooks, nullptr, nullptr, [] { return (CViewData*)nullptr; });
   ASSERT_TRUE(hooks.RankingStart && hooks.RankingSetServers && hooks.RankingGetResult && hooks.RankingRecreate);
 
@@ -46,8 +46,8 @@ TEST(OptimizeServerHubLinkTest, HooksDriveTheRanking)
   EXPECT_TRUE(ids.empty());
   CMmiRespNetTest netTest;
   CMmiRespKick kick;
-  hooks.HandOnAnswer(&netTest, 3);
-  hooks.HandOnAnswer(&kick, 4);
+  hooks.HandOnAnswer(&netTest, 3, -1);
+  hooks.HandOnAnswer(&kick, 4, -1);
   EXPECT_EQ(handedOn, std::vector<long>{4});
 
   link.reset();

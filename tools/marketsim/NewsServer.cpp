@@ -156,8 +156,19 @@ CNewsServer::T_Article CNewsServer::MakeArticle(int id, int64_t timeSeconds) con
   a.MerchIndex = (int)(20 + rng.Below((int)merchs.size() - 20));
   const T_SimMerch& m = merchs[(size_t)a.MerchIndex];
   a.Title = Format(kTitleForms[rng.Below(8)], m.Name + "(" + m.Code + ")");
-  a.Content = a.Title + "。\r\n" + m.FullName + "今日发布公告, 公司经营情况正常, 各项业务稳步推进。" +
-              "本文由本地模拟资讯服务生成, 仅供测试。";
+  // Several paragraphs; about one article in three is long enough to scroll in the article window.
+  static const char* const kParagraphs[] = {
+      "公司董事会审议通过了本季度经营报告, 主营业务收入与上年同期相比保持增长, 毛利率基本稳定。",
+      "报告期内, 公司继续加大研发投入, 新产品线已进入试产阶段, 预计下半年开始贡献收入。",
+      "公司表示, 将继续优化资产结构, 控制经营成本, 并按照相关规定及时履行信息披露义务。",
+      "分析人士认为, 行业景气度仍处于回升通道, 公司在细分领域的市场份额有望进一步提升。",
+      "截至公告日, 公司生产经营活动正常, 不存在应披露而未披露的重大事项。",
+      "公司提醒广大投资者理性投资, 注意投资风险。"};
+  a.Content = m.FullName + "今日发布公告, 公司经营情况正常, 各项业务稳步推进。";
+  const int paragraphs = rng.Below(3) == 0 ? 14 : 2 + (int)rng.Below(3);
+  for (int p = 0; p < paragraphs; ++p)
+    a.Content += std::string("\r\n") + kParagraphs[(p + id) % 6];
+  a.Content += "\r\n本文由本地模拟资讯服务生成, 仅供测试。";
   a.Time = TimeText(timeSeconds);
   return a;
 }
@@ -218,8 +229,10 @@ bool CNewsServer::AnswerTable(const marketsim::T_NewsRequest& request, uint16_t&
     }
     const T_Article* a = FindArticle(index);
     table.Head = {{"InfoIndex", std::to_string(index)}};
-    table.Columns = {"InfoIndex", "InfoType", "DataType", "Content", "UpdateTime"};
-    table.Rows.push_back({std::to_string(index), "6", "2", a ? a->Content : "该资讯不存在", a ? a->Time : ""});
+    // The article answer names its title beside its text, as a server may.
+    table.Columns = {"InfoIndex", "InfoType", "DataType", "Title", "Content", "UpdateTime"};
+    table.Rows.push_back(
+        {std::to_string(index), "6", "2", a ? a->Title : "", a ? a->Content : "该资讯不存在", a ? a->Time : ""});
     return true;
   }
   if (index == 11 && market == "2000")

@@ -391,8 +391,10 @@ double CQuoteAnswers::SortValue(const T_SimMerch& merch, const T_SimQuote& q, in
     return FinanceSortValue(merch, q, sort);
   if (sort == 70 || sort == 71)
   {
-    // Leverage and premium of the warrant finance files (word 2, bits 14 and 15), which do not wait for a
-    // trade.
+    // Leverage and premium of the warrant finance files (word 2, bits 14 and 15); untraded rows go last as
+    // for the other fields.
+    if (!q.Traded)
+      return -1e30;
     if (merch.MarketId != 2003 && merch.MarketId != 2004)
       return 0;
     const uint64_t h = HashOf(m_market.Catalog().Seed(), (uint64_t)merch.Index, 0x464E43);
@@ -519,7 +521,8 @@ void CQuoteAnswers::Report(T_QuoteSessionState& state, const T_QuoteRequest& req
   std::vector<int> members;
   if (request.WireType == linkwire::kBlockReport)
   {
-    const T_SimBlock* block = m_files.FindBlock((int16_t)id);
+    // Block -1 is the terminal's default block, the A shares of both exchanges.
+    const T_SimBlock* block = (int16_t)id == -1 ? m_files.FindBlock(7000) : m_files.FindBlock((int16_t)id);
     if (block)
       members = block->Members;
   }

@@ -1,0 +1,46 @@
+// The main frame's block dialogs: 组合设置 (47011, Alt+G), 所属板块 (35141, Ctrl+R in the views).
+#include "app/MainFrame.h"
+#include "features/blocks/BlockDescs.h"
+#include "ioview/IoViewBase.h"
+#include "ioview/report/IoViewReport.h"
+#include "ui/DlgBelongBlock.h"
+#include "ui/DlgGroupManager.h"
+
+void CMainFrame::RegisterBlockDialogHandlers()
+{
+  AddCommandHandler(35141, 35141, [this](UINT) { OnBelongBlock(); });
+  AddCommandHandler(47011, 47011, [this](UINT) {
+    CDlgGroupManager dialog(this);
+    if (dialog.DoModal() != IDOK) return;
+    // The chosen group goes into the active quote report.
+    auto* report = dynamic_cast<CIoViewReport*>(GetActiveIoView());
+    T_BlockDesc block;
+    if (report && MakeUserBlockDesc(dialog.GetSelectedGroupName(), block)) report->SetBlock(block);
+  });
+}
+
+void CMainFrame::OnBelongBlock()
+{
+  CIoViewBase* view = GetActiveIoView();
+  if (!view) return;
+  if (!m_pDlgBelongBlock) {
+    T_BelongBlockHost host;
+    host.GetActiveMerch = [this]() -> CMerch* {
+      CIoViewBase* active = GetActiveIoView();
+      return active ? active->GetMerch() : nullptr;
+    };
+    host.ShowBlockInReport = [this](const T_BlockDesc& block) { return ShowBlockInReport(block); };
+    host.IsHeld = [this](const CWnd* dialog) { return m_pDlgBelongBlock == dialog; };
+    host.Release = [this](const CWnd* dialog) {
+      if (m_pDlgBelongBlock == dialog) m_pDlgBelongBlock = nullptr;
+    };
+    auto* dialog = new CDlgBelongBlock(view->GetMerch(), this, std::move(host));
+    if (!dialog->Create(CDlgBelongBlock::IDD, this)) {
+      delete dialog;
+      return;
+    }
+    m_pDlgBelongBlock = dialog;
+    dialog->CenterWindow(this);
+  }
+  m_pDlgBelongBlock->ShowWindow(SW_SHOW);
+}

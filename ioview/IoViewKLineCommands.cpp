@@ -1,0 +1,128 @@
+// The K-line view's commands beyond the periods: interval statistics (46051, 9999 and Space over a marked
+// stretch) with the range marks the statistics dialog asks for, and the process-wide ex-rights modes.
+
+#include <algorithm>
+
+#include "hub/ViewData.h"
+#include "ioview/IoViewKLine.h"
+#include "model/FinanceData.h"
+#include "model/Merch.h"
+#include "model/KLineSearch.h"
+#include "ui/DlgKLineInteval.h"
+
+BOOL CIoViewKLine::OnKLineCommandId(UINT nID)
+{
+  switch (nID) {
+    case KCmdIntervalStatistics:
+      OnIntervalStatistics();
+      return TRUE;
+    case KCmdStatisticsAgain:
+      OnIntervalStatisticsAgain();
+      return TRUE;
+    case KCmdWeightForward:
+    case KCmdWeightBackward:
+    case KCmdWeightNone:
+      OnWeightCommand(nID);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+void CIoViewKLine::OnIntervalStatistics()
+{
+  T_MerchNodeUserData* pMain = MainData();
+  if (!pMain || !pMain->m_pMerchNode) return;
+  const CArray<CKLine>& full = pMain->m_aKLinesFull;
+  const int size = (int)full.GetSize();
+  const int first = std::clamp(pMain->m_iShowPosInFullList, 0, size);
+  const int end = std::clamp(first + pMain->m_iShowCountInFullList, first, size);
+  m_aStatisticsKLines.RemoveAll();
+  for (int i = first; i < end; i++) m_aStatisticsKLines.Add(full[i]);
+  m_fStatisticsPrevClose = first > 0 ? full[first - 1].m_fPriceClose : (size > 0 ? full[0].m_fPriceClose : 0.0f);
+  ShowIntervalDialog();
+}
+
+void CIoViewKLine::OnIntervalStatisticsAgain()
+{
+  T_MerchNodeUserData* pMain = MainData();
+  if (!pMain || !pMain->m_pMerchNode || m_aStatisticsKLines.IsEmpty()) return;
+  m_TimeMarkBegin = m_aStatisticsKLines[0].m_TimeCurrent;
+  m_TimeMarkEnd = m_aStatisticsKLines[m_aStatisticsKLines.GetSize() - 1].m_TimeCurrent;
+  ScheduleRedraw();
+  ShowIntervalDialog();
+}
+
+void CIoViewKLine::OnKeySpace()
+{
+  CIoViewChart::OnKeySpace();
+  T_MerchNodeUserData* pMain = MainData();
+  if (!pMain || !pMain->m_pMerchNode) return;
+  if (m_TimeMarkBegin.GetTime() == -1 || m_TimeMarkEnd.GetTime() == -1) {
+    ScheduleRedraw();
+    return;
+  }
+  // Both ends marked: the statistics of the bars between them.
+  const CArray<CKLine>& full = pMain->m_aKLinesFull;
+  const int first = FindKLineAtOrAfter(full.GetData(), (int)full.GetSize(), m_TimeMarkBegin);
+  const int last = FindKLineAtOrBefore(full.GetData(), (int)full.GetSize(), m_TimeMarkEnd);
+  if (first < 0 || last < first) {
+    ClearIntervalMarks();
+    return;
+  }
+  m_aStatisticsKLines.RemoveAll();
+  for (int i = first; i <= last; i++) m_aStatisticsKLines.Add(full[i]);
+  m_fStatisticsPrevClose = first > 0 ? full[first - 1].m_fPriceClose : full[0].m_fPriceClose;
+  ScheduleRedraw();
+  ShowIntervalDialog();
+}
+
+void CIoViewKLine::ShowIntervalDialog()
+{
+  T_MerchNodeUserData* pMain = MainData();
+  if (!pMain || !pMain->m_pMerchNode) return;
+  CMerch* pMerch = pMain->m_pMerchNode;
+  const float shares = pMerch->m_pFinanceData ? pMerch->m_pFinanceData->m_afFigures[EFFCircAsset] : 0.0f;
+  const int interval = pMain->m_eTimeIntervalFull;
+  const int userPeriod =
+      interval == ENTIMinuteUser ? pMain->m_iTimeUserMultipleMinutes : pMain->m_iTimeUserMultipleDays;
+  CDlgKLineInteval dialog;
+  dialog.SetData(this, pMerch, interval, userPeriod, shares, m_fStatisticsPrevClose, m_aStatisticsKLines);
+  dialog.DoModal();
+}
+
+void CIoViewKLine::ShowTimeRange(CGmtTime first, CGmtTime last)
+{
+  T_MerchNodeUserData* pMain = MainData();
+  if (!pMain) return;
+  const CArray<CKLine>& full = pMain->m_aKLinesFull;
+  const int size = (int)full.GetSize();
+  const int a = FindKLineAtOrAfter(full.GetData(), size, first);
+  const int b = FindKLineAtOrBefore(full.GetData(), size, last);
+  if (a >= 0 && b >= a) {
+    // The window widens until both bars show.
+    const int from = std::min(a, pMain->m_iShowPosInFullList);
+    const int to = std::max(b + 1, pMain->m_iShowPosInFullList + pMain->m_iShowCountInFullList);
+    if (from != pMain->m_iShowPosInFullList || to - from != pMain->m_iShowCountInFullList) SetShowRange(from, to - from);
+  }
+  m_TimeMarkBegin = first;
+  m_TimeMarkEnd = last;
+  SetRedrawFlags(KRedrawAll);
+  ScheduleRedraw();
+}
+
+void CIoViewKLine::ClearIntervalMarks()
+{
+  ClearTimeMarks();
+  SetRedrawFlags(KRedrawAll);
+  ScheduleRedraw();
+}
+
+void CIoViewKLine::OnWeightCommand(UINT nID)
+{
+  const int mode = (int)(nID - KCmdWeightForward);
+  if (mode < 0 || mode > 2 || mode == GetWeightType()) return;
+  SetWeightType(mode);
+  // Every K-line view rebuilds with the new mode.
+  if (CViewData* hub = GetViewData()) hub->BroadcastPublicFileDataUpdate();
+}

@@ -1,0 +1,213 @@
+// The K-line view's axis menu 740 ("坐标线菜单") and its commands: the price axis's high and low points, its fixed
+// increment and the right-hand gap, each kept in the view's K-line parameters for its merchandise.
+
+#include <algorithm>
+#include <cmath>
+
+#include "chart/ChartCurve.h"
+#include "chart/ChartRegion.h"
+#include "common/Language.h"
+#include "common/MenuResources.h"
+#include "controls/menu/NewMenu.h"
+#include "ioview/IoViewKLine.h"
+#include "platform/gui/CmdUI.h"
+#include "platform/gui/Menu.h"
+#include "platform/gui/WinApp.h"
+#include "ui/DlgSetValue.h"
+
+namespace {
+
+CString AxisMenuText(const wchar_t* key, const wchar_t* text) { return CLanguage::Instance()->GetText(key, text); }
+
+}  // namespace
+
+void CIoViewKLine::RegisterAxisMenu740()
+{
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  RegisterMenuResource(L"740", [](CMenu& menu) {
+    menu.CreateMenu();
+    CMenu popup;
+    popup.CreatePopupMenu();
+    popup.AppendMenu(MF_STRING, 47043, AxisMenuText(L"IoViewKLine_menu_47043", L"恢复默认Y轴坐标"));
+    popup.AppendMenu(MF_STRING, 47044, AxisMenuText(L"IoViewKLine_menu_47044", L"调整Y轴高点"));
+    popup.AppendMenu(MF_STRING, 47045, AxisMenuText(L"IoViewKLine_menu_47045", L"调整Y轴低点"));
+    popup.AppendMenu(MF_SEPARATOR, 0, L"");
+    popup.AppendMenu(MF_STRING, 47046, AxisMenuText(L"IoViewKLine_menu_47046", L"设置坐标增量"));
+    popup.AppendMenu(MF_STRING, 47047, AxisMenuText(L"IoViewKLine_menu_47047", L"恢复默认坐标增量"));
+    popup.AppendMenu(MF_SEPARATOR, 0, L"");
+    popup.AppendMenu(MF_STRING, 47048, AxisMenuText(L"IoViewKLine_menu_47048", L"恢复默认右侧空隙"));
+    popup.AppendMenu(MF_STRING, 47049, AxisMenuText(L"IoViewKLine_menu_47049", L"调整右侧空隙"));
+    menu.AppendMenu(MF_POPUP, (UINT_PTR)popup.m_hMenu, L"坐标线菜单");
+  });
+}
+
+bool CIoViewKLine::ShowAxisMenu(int x, int y)
+{
+  // Not while overlays share the axis.
+  if (HasOverlays()) return false;
+  RegisterAxisMenu740();
+  CNewMenu menu;
+  if (!menu.LoadMenu(L"740")) return false;
+  CMenu* popup = menu.GetSubMenuAt(0);
+  if (!popup) return false;
+  const bool defaultY = !m_KLineBParam.m_bUseMaxTop && !m_KLineBParam.m_bUseMinLow;
+  popup->CheckMenuItem(KCmdAxisDefaultY, MF_BYCOMMAND | (defaultY ? MF_CHECKED : MF_UNCHECKED));
+  popup->CheckMenuItem(KCmdAxisDefaultGap,
+                       MF_BYCOMMAND | (!m_KLineBParam.m_bUseRightSpace ? MF_CHECKED : MF_UNCHECKED));
+  CPoint pt(x, y);
+  ClientToScreen(&pt);
+  CWnd* owner = AfxGetMainWnd() ? AfxGetMainWnd() : this;
+  const UINT chosen =
+      popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_VERTICAL | TPM_RETURNCMD, pt.x, pt.y, owner);
+  menu.DestroyMenu();
+  if (chosen) SendMessage(WM_COMMAND, chosen, 0);
+  return true;
+}
+
+void CIoViewKLine::OnUpdateAxisMenuCommand(CCmdUI* pCmdUI)
+{
+  if (pCmdUI) pCmdUI->Enable(TRUE);
+}
+
+bool CIoViewKLine::AskAxisValue(const wchar_t* titleKey, const wchar_t* title, const wchar_t* descKey,
+                                const wchar_t* desc, const wchar_t* rangeKey, const wchar_t* range, float fBound,
+                                int bBoundIsMin, int& bUse, float& fValue)
+{
+  CDlgSetValue dialog(AfxGetMainWnd());
+  dialog.m_StrTitle = AxisMenuText(titleKey, title);
+  dialog.m_StrDescription = AxisMenuText(descKey, desc);
+  dialog.m_StrRange = AxisMenuText(rangeKey, range);
+  dialog.m_fBound = fBound;
+  dialog.m_bBoundIsMin = bBoundIsMin;
+  dialog.m_bUse = bUse;
+  dialog.m_fValue = fValue;
+  if (dialog.DoModal() != IDOK) return false;
+  bUse = dialog.m_bUse;
+  fValue = dialog.m_fValue;
+  return true;
+}
+
+void CIoViewKLine::OnAxisMenuCommand(UINT nID)
+{
+  T_KLineBParam& p = m_KLineBParam;
+  float lo = 0.0f;
+  float hi = 0.0f;
+  if (m_pCurveKLine) m_pCurveKLine->GetAxisRange(lo, hi);
+  switch (nID) {
+    case KCmdAxisDefaultY:
+      p.m_bUseMaxTop = 0;
+      p.m_bUseMinLow = 0;
+      break;
+    case KCmdAxisHigh: {
+      // Bounded by the low point only while that point is in use.
+      int use = p.m_bUseMaxTop;
+      float value = p.m_bUseMaxTop ? p.m_fUseDefYMaxTop : hi;
+      const float bound = p.m_bUseMinLow ? p.m_fUseDefYMinLow : 0.0f;
+      if (!AskAxisValue(L"IoViewKLine_15410_0", L"调整Y轴高点", L"IoViewKLine_15411_0", L"请输入Y轴高点",
+                        L"IoViewKLine_15412_0", L"(大于0的数)", bound, 1, use, value))
+        return;
+      p.m_bUseMaxTop = use;
+      if (use) p.m_fUseDefYMaxTop = value;
+      break;
+    }
+    case KCmdAxisLow: {
+      // Bounded by the high point only while that point is in use, else by 0 from below.
+      int use = p.m_bUseMinLow;
+      float value = p.m_bUseMinLow ? p.m_fUseDefYMinLow : lo;
+      const bool byHigh = p.m_bUseMaxTop != 0;
+      if (!AskAxisValue(L"IoViewKLine_15444_0", L"调整Y轴低点", L"IoViewKLine_15445_0", L"请输入Y轴低点",
+                        L"IoViewKLine_15446_0", L"(大于0的数)", byHigh ? p.m_fUseDefYMaxTop : 0.0f, byHigh ? 0 : 1,
+                        use, value))
+        return;
+      p.m_bUseMinLow = use;
+      if (use) p.m_fUseDefYMinLow = value;
+      break;
+    }
+    case KCmdAxisStep: {
+      int use = p.m_bUseYClip;
+      float value = p.m_fUseDefYClip;
+      if (!AskAxisValue(L"IoViewKLine_15485_0", L"调整坐标增量", L"IoViewKLine_15486_0", L"请输入坐标增量值",
+                        L"IoViewKLine_15446_0", L"(大于0的数)", 0.0f, 1, use, value))
+        return;
+      // The box decides, as it does for the high and low points.
+      p.m_bUseYClip = use && value > 0.0f ? 1 : 0;
+      if (use) p.m_fUseDefYClip = value;
+      p.m_fTopValue = 0.0f;
+      break;
+    }
+    case KCmdAxisDefaultStep:
+      p.m_bUseYClip = 0;
+      p.m_fUseDefYClip = 0.0f;
+      p.m_fTopValue = 0.0f;
+      break;
+    case KCmdAxisDefaultGap:
+      p.m_bUseRightSpace = 0;
+      SetRightSpace(FALSE, 0.0f);
+      return;
+    case KCmdAxisGap: {
+      int use = p.m_bUseRightSpace;
+      float value = p.m_fUseDefXRightSpace;
+      if (!AskAxisValue(L"IoViewKLine_15482_0", L"调整右侧空隙", L"IoViewKLine_15483_0", L"请输入右侧空隙值",
+                        L"IoViewKLine_15484_0", L"(默认5根k线宽度)", 0.0f, 1, use, value))
+        return;
+      SetRightSpace(use, value);
+      return;
+    }
+    default:
+      return;
+  }
+  SetRedrawFlags(KRedrawAll);
+  ScheduleRedraw();
+}
+
+void CIoViewKLine::SetRightSpace(BOOL bUse, float fBars)
+{
+  T_KLineBParam& p = m_KLineBParam;
+  p.m_bUseRightSpace = bUse ? 1 : 0;
+  const float old = p.m_fUseDefXRightSpace;
+  const float now = bUse ? fBars : T_KLineBParam::KDefaultRightSpace;
+  p.m_fUseDefXRightSpace = now;
+  if (!bUse && old == T_KLineBParam::KDefaultRightSpace) return;
+  UpdateAxisLayout(FALSE);
+  if (old > now)
+    ShiftRightSpace((int)(KGapBarWidth * (old - now)), 0);
+  else if (old < now)
+    ShiftRightSpace((int)(KGapBarWidth * (now - old)), 1);
+  SetRedrawFlags(KRedrawAll);
+  ScheduleRedraw();
+}
+
+int CIoViewKLine::ShiftRightSpace(int iPixels, int iDirection)
+{
+  m_aShiftRightSpaceCalls.emplace_back(iPixels, iDirection);
+  T_MerchNodeUserData* pMain = MainData();
+  if (!pMain || !m_pRegionMain) return 0;
+  const int total = (int)pMain->m_aKLinesFull.GetSize();
+  const int n = pMain->m_iShowCountInFullList;
+  if (n <= 0 || n >= total) return 0;
+  CRect plot = m_pRegionMain->GetPlotRect();
+  plot.DeflateRect(2, 1, 1, 1);
+  const int w = plot.Width() - 2;
+  if (w <= 0) return 0;
+  float unit = (float)w / (float)n;
+  if (unit >= 3.0f) unit = std::floor(unit);
+  int next = iDirection == 0 ? (int)(n + iPixels / unit + 0.5f) : (int)(n - (iPixels / unit + 0.5f));
+  next = std::min({next, n + 500, (int)KMaxNodeNumber});
+  if (next < 1) next = 1;
+  if (next == n) return 0;
+  const bool atNewest = pMain->m_iShowPosInFullList + n >= total;
+  int first = 0;
+  int count = next;
+  if (!atNewest && pMain->m_iShowPosInFullList + next < total) {
+    first = pMain->m_iShowPosInFullList;
+  } else if (count < total) {
+    first = total - count;
+  } else {
+    first = 0;
+    count = total;
+  }
+  m_iNodeNumber = next;
+  return SetShowRange(first, count) ? 1 : 0;
+}

@@ -1,0 +1,510 @@
+// The group dialogs over a store and a block configuration of the test: the removal choice, the owning-blocks
+// window and the group manager with a scripted keyboard wizard.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QWidget>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/HotKey.h"
+#include "features/blocks/BlockConfig.h"
+#include "features/userdata/UserBlockManager.h"
+#include "ioview/IoViewMainFrame.h"
+#include "platform/core/CodePage.h"
+#include "platform/gui/CommCtrl.h"
+#include "platform/gui/Keys.h"
+#include "platform/gui/MessageBox.h"
+#include "platform/gui/TestHooks.h"
+#include "tests/common/GuiTestApp.h"
+#include "tests/common/PrintCString.h"
+#include "tests/common/TempFolder.h"
+#include "tests/common/TestImages.h"
+#include "tests/userdata/BlockTestModel.h"
+#include "ui/DlgAddGroupName.h"
+#include "ui/DlgBelongBlock.h"
+#include "ui/DlgGroupManager.h"
+#include "ui/DlgRemoveFromBlock.h"
+
+namespace {
+
+const auto* const g_blockDialogsEnvironment = ::testing::AddGlobalTestEnvironment(new CGuiTestEnvironment);
+
+std::string DialogsGbk(const char* utf8) { return platform::WideToGbk(platform::Utf8ToWide(utf8)); }
+CString DialogsPath(const std::filesystem::path& p) { return CString(platform::Utf8ToWide(p.string())); }
+
+std::string DialogsSlurp(const std::filesystem::path& p)
+{
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A keyboard wizard that records what the dialog asks of it; Enter sends the scripted choice to its owner.
+class ScriptedWizard : public IKeyboardWizard
+{
+public:
+  CWnd* GetWizardWnd() override { return open ? &window : nullptr; }
+  void SetInputText(const CString& StrText) override { inputs.push_back(StrText); }
+  void MoveSelection(BOOL bUp) override { moves.push_back(bUp); }
+  void SetClosing(BOOL bClosing) override { closing = bClosing; }
+  void SetEditBound(BOOL bBound) override { bound = bBound; }
+  void OnEnterKey() override
+  {
+    ++enters;
+    if (owner && choice) {
+      auto* record = new CHotKey(*choice);
+      open = false;
+      owner->SendMessage(0x500, (WPARAM)record, 0);
+    }
+  }
+
+  CWnd window;
+  bool open = false;
+  CWnd* owner = nullptr;
+  std::unique_ptr<CHotKey> choice;
+  std::vector<CString> inputs;
+  std::vector<BOOL> moves;
+  BOOL closing = -1, bound = -1;
+  int enters = 0;
+};
+
+class WizardFrame : public IIoViewMainFrame
+{
+public:
+  int NextViewId() override { return ++ids; }
+  void ShowKeyboardWizard(const RECT& rc, const CHotKey*, CWnd* pOwner, int iMode) override
+  {
+    if (!wizard.window.GetSafeHwnd()) wizard.window.CreateEx(0, nullptr, L"wizard", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0);
+    placements.push_back(CRect(rc));
+    modes.push_back(iMode);
+    wizard.owner = pOwner;
+    wizard.open = true;
+  }
+  IKeyboardWizard* GetKeyboardWizard() override { return wizard.open ? &wizard : nullptr; }
+  void SetKeyboardWizardOwner(CWnd* pOwner, int) override { wizard.owner = pOwner; }
+  CWnd* GetKeyboardWizardOwner() override { return wizard.owner; }
+  CString GetAppName() override { return L"测试程序"; }
+
+  ScriptedWizard wizard;
+  std::vector<CRect> placements;
+  std::vector<int> modes;
+  int ids = 0;
+};
+
+class BlockDialogsIITest : public ::testing::Test, public CBlockTestModel
+{
+protected:
+  void SetUp() override
+  {
+    EnsureGuiApplication();
+    platform::SetMessageBoxHook([this](const platform::MessageBoxRequest& box) {
+      boxes.push_back(box.text);
+      return boxAnswer;
+    });
+    a[0]->m_StrName = L"浦发银行";
+    hk->m_StrName = L"汇丰控股";
+    std::ofstream(userFile, std::ios::binary | std::ios::trunc)
+      << "<?xml version='1.0' encoding='utf-8' ?>\n<XMLDATA>\n"
+         "<block name='自选一' hotkey='zxy'><merch code='600000' market='1'/><merch code='00005' market='2002'/>"
+         "<merch code='777777' market='1'/></block>\n"
+         "<block name='自选二' hotkey='zxe'><merch code='600000' market='1'/></block>\n"
+         "<block name='自选三' hotkey='zxs' server='1'><merch code='600000' market='1'/></block>\n"
+         "<block name='空组' hotkey='kz'></block>\n</XMLDATA>\n";
+    users.SetMerchModel(&model);
+    users.SetFile(DialogsPath(userFile));
+    ASSERT_EQ(users.Load(), 1);
+    config = std::make_unique<CBlockConfig>(&users);
+    config->SetMerchModel(&model);
+    ASSERT_EQ(config->LoadFromBytes(DialogsGbk(
+                "<XMLDATA><b0 name=\"行业板块\" id=\"2\"><b1 n=\"银行\" id=\"100\"><m c=\"600000\" m=\"1\"/>"
+                "<m c=\"600001\" m=\"1\"/></b1><b1 n=\"地产\" id=\"101\" s=\"1\"><m c=\"00005\" m=\"2002\"/></b1>"
+                "</b0><b0 name=\"概念板块\" id=\"3\" s=\"1\"><b1 n=\"银行\" id=\"200\"><m c=\"600000\" m=\"1\"/></b1>"
+                "<b1 n=\"分类\" id=\"201\" t=\"1\"><m c=\"600000\" m=\"1\"/></b1></b0></XMLDATA>")),
+              1);
+    SetIoViewMainFrame(&frame);
+  }
+  void TearDown() override
+  {
+    SetIoViewMainFrame(nullptr);
+    CDialog::SetModalTestHook(nullptr);
+    platform::SetMessageBoxHook(nullptr);
+  }
+
+  std::vector<CString> Codes(const CString& name)
+  {
+    std::vector<CString> codes;
+    if (T_Block* block = users.FindBlockByName(name))
+      for (INT_PTR i = 0; i < block->m_aMerchs.GetSize(); ++i) codes.push_back(block->m_aMerchs[i]->m_StrCode);
+    return codes;
+  }
+
+  CTempFolder folder{"qlnx_blockdialogs"};
+  std::filesystem::path userFile = folder / "user_blocks.xml";
+  CUserBlockManager users;
+  std::unique_ptr<CBlockConfig> config;
+  WizardFrame frame;
+  std::vector<CString> boxes;
+  int boxAnswer = IDOK;
+};
+
+// ---- removal ----
+
+TEST_F(BlockDialogsIITest, RemovalListsTheGroupsHoldingTheMerchandise)
+{
+  CDlgRemoveFromBlock dialog(nullptr, config.get());
+  dialog.SetMerch(a[0]);
+  ASSERT_TRUE(dialog.Create(CDlgRemoveFromBlock::IDD, nullptr));
+  CListCtrl& list = dialog.GetList();
+  ASSERT_EQ(list.GetItemCount(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(list.GetCheck(i));
+  EXPECT_EQ(list.GetItemText(0, 0), CString(L"zxy"));
+  EXPECT_EQ(list.GetItemText(2, 1), CString(L"自选三"));
+  CString caption;
+  dialog.GetWindowText(caption);
+  EXPECT_EQ(caption, CString(L"从自选股/板块中删除 [浦发银行]"));
+
+  // OK with nothing ticked stays with its message.
+  dialog.OnOK();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], CString(L"您需要先选择要从哪些板块中移出！"));
+  EXPECT_TRUE(dialog.IsWindowVisible() || dialog.GetSafeHwnd());
+
+  dialog.SendMessage(WM_COMMAND, CDlgRemoveFromBlock::IDC_TICK_ALL, 0);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(list.GetCheck(i));
+  dialog.SendMessage(WM_COMMAND, CDlgRemoveFromBlock::IDC_TICK_NONE, 0);
+  EXPECT_FALSE(list.GetCheck(1));
+  list.SetCheck(0);
+  list.SetCheck(2);
+  const QImage image = dialog.GetWidget()->grab().toImage();
+  image.save(TestImagePath("remove_from_block.png"));
+  dialog.OnOK();
+  ASSERT_EQ(dialog.GetChosenNames().GetSize(), 2);
+  EXPECT_EQ(dialog.GetChosenNames()[0], CString(L"自选一"));
+  EXPECT_EQ(dialog.GetChosenNames()[1], CString(L"自选三"));
+}
+
+TEST_F(BlockDialogsIITest, RemovalOfAMerchandiseInNoGroupIsRefused)
+{
+  CDlgRemoveFromBlock dialog(nullptr, config.get());
+  dialog.SetMerch(a[3]);
+  const bool made = dialog.Create(CDlgRemoveFromBlock::IDD, nullptr);
+  (void)made;
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], CString(L"该商品不属于任何自选板块！"));
+  CStringArray names;
+  EXPECT_EQ(CDlgRemoveFromBlock::ChooseBlocks(nullptr, names), 0);
+}
+
+// ---- owning blocks ----
+
+struct BelongHost
+{
+  T_BelongBlockHost Make()
+  {
+    T_BelongBlockHost host;
+    host.GetActiveMerch = [this] { return active; };
+    host.ShowBlockInReport = [this](const T_BlockDesc& block) -> CIoViewReport* {
+      shown.push_back(block);
+      return nullptr;
+    };
+    host.IsHeld = [this](const CWnd* dialog) { return held == dialog; };
+    host.Release = [this](const CWnd* dialog) {
+      if (held == dialog) held = nullptr;
+    };
+    return host;
+  }
+  CMerch* active = nullptr;
+  const CWnd* held = nullptr;
+  std::vector<T_BlockDesc> shown;
+};
+
+TEST_F(BlockDialogsIITest, OwningBlocksFollowTheActiveView)
+{
+  BelongHost host;
+  host.active = a[0];
+  auto* dialog = new CDlgBelongBlock(a[0], nullptr, host.Make(), config.get());
+  ASSERT_TRUE(dialog->Create(CDlgBelongBlock::IDD, nullptr));
+  host.held = dialog;
+  CListCtrl& list = dialog->GetList();
+  // By ascending id: the three groups' mirrors (from -2000 down), then 银行 once (ids 100 and 200: the lower);
+  // the classification block is left out.
+  std::vector<CString> names;
+  for (int i = 0; i < list.GetItemCount(); ++i) names.push_back(list.GetItemText(i, 0));
+  EXPECT_EQ(names, (std::vector<CString>{L"自选三", L"自选二", L"自选一", L"银行"}));
+  ASSERT_EQ(list.GetItemCount(), 4);
+  EXPECT_EQ((int)list.GetItemData(3), 100);
+  EXPECT_EQ(list.GetItemText(3, 1), CString(L"行业板块"));
+  EXPECT_EQ(list.GetItemText(3, 2), CString(L"2"));
+  CString caption;
+  dialog->GetWindowText(caption);
+  EXPECT_EQ(caption, CString(L"浦发银行(600000)所属板块"));
+  dialog->GetWidget()->grab().toImage().save(TestImagePath("belong_block.png"));
+
+  // The view changes: one tick later the list follows.
+  host.active = hk;
+  ASSERT_TRUE(platform::FireWindowTimer(dialog->m_hWnd, CDlgBelongBlock::KFollowTimer));
+  names.clear();
+  for (int i = 0; i < list.GetItemCount(); ++i) names.push_back(list.GetItemText(i, 0));
+  EXPECT_EQ(names, (std::vector<CString>{L"自选一", L"地产"}));
+  // No merchandise: the empty list under its own caption.
+  host.active = nullptr;
+  platform::FireWindowTimer(dialog->m_hWnd, CDlgBelongBlock::KFollowTimer);
+  EXPECT_EQ(list.GetItemCount(), 0);
+  dialog->GetWindowText(caption);
+  EXPECT_EQ(caption, CString(L"该视图还没有关注商品"));
+  // Unticked: nothing followed.
+  host.active = a[1];
+  dialog->GetFollowBox().SetCheck(BST_UNCHECKED);
+  dialog->SendMessage(WM_COMMAND, CDlgBelongBlock::IDC_FOLLOW, 0);
+  platform::FireWindowTimer(dialog->m_hWnd, CDlgBelongBlock::KFollowTimer);
+  EXPECT_EQ(list.GetItemCount(), 0);
+  dialog->GetFollowBox().SetCheck(BST_CHECKED);
+  dialog->SendMessage(WM_COMMAND, CDlgBelongBlock::IDC_FOLLOW, 0);
+  platform::FireWindowTimer(dialog->m_hWnd, CDlgBelongBlock::KFollowTimer);
+  ASSERT_EQ(list.GetItemCount(), 1);
+  EXPECT_EQ(list.GetItemText(0, 0), CString(L"银行"));
+
+  // Double click: a delivered block by id, a group by name.
+  dialog->OpenRow(0);
+  host.active = a[0];
+  platform::FireWindowTimer(dialog->m_hWnd, CDlgBelongBlock::KFollowTimer);
+  dialog->OpenRow(2);
+  ASSERT_EQ(host.shown.size(), 2u);
+  EXPECT_EQ(host.shown[0].m_eType, EBTLogicBlock);
+  EXPECT_EQ(host.shown[0].m_iId, 100);
+  EXPECT_EQ(host.shown[1].m_eType, EBTUserBlock);
+  EXPECT_EQ(host.shown[1].m_StrBlockName, CString(L"自选一"));
+  EXPECT_EQ(host.shown[1].m_aMerchs.GetSize(), 2);
+
+  // Esc closes: the frame lets go at once, the window goes.
+  MSG esc{dialog->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0};
+  EXPECT_TRUE(dialog->PreTranslateMessage(&esc));
+  ASSERT_TRUE(ProcessUntil([&] { return host.held == nullptr; }, 5000));
+}
+
+TEST_F(BlockDialogsIITest, OwningBlocksCloseByEnterAndTheButton)
+{
+  for (UINT how : {(UINT)VK_RETURN, (UINT)IDCANCEL}) {
+    BelongHost host;
+    auto* dialog = new CDlgBelongBlock(nullptr, nullptr, host.Make(), config.get());
+    ASSERT_TRUE(dialog->Create(CDlgBelongBlock::IDD, nullptr));
+    host.held = dialog;
+    if (how == VK_RETURN) {
+      MSG enter{dialog->m_hWnd, WM_KEYDOWN, VK_RETURN, 0};
+      dialog->PreTranslateMessage(&enter);
+    } else {
+      dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    }
+    ASSERT_TRUE(ProcessUntil([&] { return host.held == nullptr; }, 5000)) << how;
+  }
+}
+
+// ---- group manager ----
+
+class GroupManagerTest : public BlockDialogsIITest
+{
+protected:
+  // Selects rows of a list (only these).
+  static void Select(CListCtrl& list, std::initializer_list<int> rows)
+  {
+    for (int i = 0; i < list.GetItemCount(); ++i) list.SetItemState(i, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    for (int r : rows) list.SetItemState(r, LVIS_SELECTED, LVIS_SELECTED);
+  }
+  static std::vector<CString> ListCodes(CListCtrl& list)
+  {
+    std::vector<CString> codes;
+    for (int i = 0; i < list.GetItemCount(); ++i) codes.push_back(list.GetItemText(i, 0));
+    return codes;
+  }
+  // The source entry of a text.
+  static int SourceEntry(CComboBox& combo, const CString& text)
+  {
+    for (int i = 0; i < combo.GetCount(); ++i) {
+      CString t;
+      combo.GetLBText(i, t);
+      if (t == text) return i;
+    }
+    return -1;
+  }
+  void ChooseSource(CDlgGroupManager& dialog, const CString& text)
+  {
+    const int entry = SourceEntry(dialog.GetSourceCombo(), text);
+    ASSERT_GE(entry, 0) << platform::WideToUtf8(text.GetString());
+    dialog.GetSourceCombo().SetCurSel(entry);
+    dialog.OnSourceSelChange();
+  }
+  void ChooseGroup(CDlgGroupManager& dialog, int i)
+  {
+    dialog.GetGroupCombo().SetCurSel(i);
+    dialog.OnGroupSelChange();
+  }
+};
+
+TEST_F(GroupManagerTest, SourcesGroupsAndTheLimit)
+{
+  CDlgGroupManager dialog(nullptr, &users, &model, config.get());
+  ASSERT_TRUE(dialog.Create(CDlgGroupManager::IDD, nullptr));
+  // Markets first, then the delivered blocks as "collection-block".
+  CComboBox& sources = dialog.GetSourceCombo();
+  CString text;
+  sources.GetLBText(0, text);
+  EXPECT_EQ(text, CString(L"上证A股"));
+  EXPECT_GE(SourceEntry(sources, L"行业板块-银行"), 3);
+  EXPECT_GE(SourceEntry(sources, L"概念板块-银行"), 3);
+  EXPECT_EQ(dialog.GetGroupCombo().GetCount(), 4);
+  EXPECT_EQ(ListCodes(dialog.GetGroupList()), (std::vector<CString>{L"600000", L"00005"}));
+  // Not the first group, nor the server group.
+  EXPECT_FALSE(dialog.GetDeleteButton().IsWindowEnabled());
+  ChooseGroup(dialog, 2);
+  EXPECT_FALSE(dialog.GetDeleteButton().IsWindowEnabled());
+  ChooseGroup(dialog, 1);
+  EXPECT_TRUE(dialog.GetDeleteButton().IsWindowEnabled());
+
+  // Insertion below the selected row, in source order; what the group holds is not added again.
+  ChooseGroup(dialog, 0);
+  ChooseSource(dialog, L"上证A股");
+  Select(dialog.GetSourceList(), {3, 0, 2});
+  Select(dialog.GetGroupList(), {0});
+  dialog.OnAddMerchs();
+  EXPECT_EQ(ListCodes(dialog.GetGroupList()), (std::vector<CString>{L"600000", L"600002", L"600003", L"00005"}));
+
+  // Moves stop at the ends.
+  Select(dialog.GetGroupList(), {0});
+  dialog.OnMoveUp();
+  EXPECT_EQ(ListCodes(dialog.GetGroupList())[0], CString(L"600000"));
+  dialog.OnMoveDown();
+  EXPECT_EQ(ListCodes(dialog.GetGroupList()), (std::vector<CString>{L"600002", L"600000", L"600003", L"00005"}));
+  Select(dialog.GetGroupList(), {3});
+  dialog.OnMoveDown();
+  EXPECT_EQ(ListCodes(dialog.GetGroupList())[3], CString(L"00005"));
+
+  // The limit: 199 + 1 accepted, 200 + 1 refused, a multiple add past 200 refused whole.
+  for (int i = 0; i < 205; ++i) Add(2006, CString(std::to_wstring(10000 + i).c_str()));
+  ChooseGroup(dialog, 3);  // 空组
+  ChooseSource(dialog, L"创业板");
+  Select(dialog.GetSourceList(), {});
+  for (int r = 1; r <= 199; ++r) dialog.GetSourceList().SetItemState(r, LVIS_SELECTED, LVIS_SELECTED);
+  dialog.OnAddMerchs();
+  ASSERT_EQ(dialog.GetLocalMembers(3)->GetSize(), 199);
+  Select(dialog.GetSourceList(), {200});
+  dialog.OnAddMerchs();
+  EXPECT_EQ(dialog.GetLocalMembers(3)->GetSize(), 200);
+  EXPECT_TRUE(boxes.empty());
+  Select(dialog.GetSourceList(), {201});
+  dialog.OnAddMerchs();
+  EXPECT_EQ(dialog.GetLocalMembers(3)->GetSize(), 200);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], CString(L"超过最大商品限制, 操作不成功!"));
+  Select(dialog.GetGroupList(), {199});
+  dialog.OnRemoveMerchs();
+  dialog.OnRemoveMerchs();  // the refilled list has no selection: nothing more goes
+  ASSERT_EQ(dialog.GetLocalMembers(3)->GetSize(), 199);
+  Select(dialog.GetSourceList(), {202, 203});
+  dialog.OnAddMerchs();
+  EXPECT_EQ(dialog.GetLocalMembers(3)->GetSize(), 199);
+  EXPECT_EQ(boxes.size(), 2u);
+  dialog.GetWidget()->grab().toImage().save(TestImagePath("group_manager.png"));
+}
+
+TEST_F(GroupManagerTest, RemovalTakesTheLaterRepeat)
+{
+  users.AddMerchToBlock(a[1], L"自选二", 0);
+  users.FindBlockByName(L"自选二")->m_aMerchs.Add(a[0]);  // 600000, 600001, 600000
+  CDlgGroupManager dialog(nullptr, &users, &model, config.get());
+  ASSERT_TRUE(dialog.Create(CDlgGroupManager::IDD, nullptr));
+  ChooseGroup(dialog, 1);
+  ASSERT_EQ(ListCodes(dialog.GetGroupList()), (std::vector<CString>{L"600000", L"600001", L"600000"}));
+  Select(dialog.GetGroupList(), {0});
+  dialog.OnRemoveMerchs();
+  EXPECT_EQ(ListCodes(dialog.GetGroupList()), (std::vector<CString>{L"600000", L"600001"}));
+}
+
+TEST_F(GroupManagerTest, OkStoresOnlyChangedGroupsOnceAndCancelNothing)
+{
+  struct Observer : CObserverUserBlock
+  {
+    using CObserverUserBlock::CObserverUserBlock;
+    void OnUserBlockUpdate(int iCode) override { codes.push_back(iCode); }
+    std::vector<int> codes;
+  } observer(&users);
+  {
+    // Cancel after a move stores nothing; a new group made meanwhile stays.
+    CDlgGroupManager dialog(nullptr, &users, &model, config.get());
+    ASSERT_TRUE(dialog.Create(CDlgGroupManager::IDD, nullptr));
+    Select(dialog.GetGroupList(), {0});
+    dialog.OnMoveDown();
+    CDialog::SetModalTestHook([](CDialog& d) -> INT_PTR {
+      auto* name = dynamic_cast<CDlgAddGroupName*>(&d);
+      if (!name) return IDCANCEL;
+      name->GetNameEdit().SetWindowText(L"新组");
+      name->OnOK();
+      return IDOK;
+    });
+    dialog.OnNewGroup();
+    CDialog::SetModalTestHook(nullptr);
+    EXPECT_EQ(dialog.GetGroupCombo().GetCount(), 5);
+    EXPECT_EQ(dialog.GetGroupCombo().GetCurSel(), 4);
+    dialog.OnCancel();
+  }
+  EXPECT_EQ(Codes(L"自选一"), (std::vector<CString>{L"600000", L"00005"}));
+  ASSERT_NE(users.FindBlockByName(L"新组"), nullptr);
+  EXPECT_EQ(users.FindBlockByName(L"新组")->m_iHeadType, 14);
+  observer.codes.clear();
+
+  // OK: only 自选二 changed; one write, one notice; 自选一's unknown member stays in the file.
+  CDlgGroupManager dialog(nullptr, &users, &model, config.get());
+  ASSERT_TRUE(dialog.Create(CDlgGroupManager::IDD, nullptr));
+  ChooseGroup(dialog, 1);
+  ChooseSource(dialog, L"港股");
+  Select(dialog.GetSourceList(), {0});
+  dialog.OnAddMerchs();
+  dialog.OnOK();
+  EXPECT_EQ(dialog.GetSelectedGroupName(), CString(L"自选二"));
+  EXPECT_EQ(observer.codes, (std::vector<int>{1}));
+  EXPECT_EQ(Codes(L"自选二"), (std::vector<CString>{L"600000", L"00005"}));
+  const std::string file = DialogsSlurp(userFile);
+  EXPECT_NE(file.find("777777"), std::string::npos);
+}
+
+TEST_F(GroupManagerTest, CodesGoThroughTheWizard)
+{
+  CDlgGroupManager dialog(nullptr, &users, &model, config.get());
+  ASSERT_TRUE(dialog.Create(CDlgGroupManager::IDD, nullptr));
+  ChooseGroup(dialog, 3);
+  dialog.GetCodeEdit().SetWindowText(L"60000");
+  ASSERT_EQ(frame.modes, (std::vector<int>{0}));
+  EXPECT_EQ(frame.wizard.owner, &dialog);
+  EXPECT_FALSE(frame.wizard.closing);
+  EXPECT_TRUE(frame.wizard.bound);
+  ASSERT_FALSE(frame.wizard.inputs.empty());
+  EXPECT_EQ(frame.wizard.inputs.back(), CString(L"60000"));
+  CRect edit;
+  dialog.GetCodeEdit().GetWindowRect(&edit);
+  EXPECT_EQ(frame.placements[0].bottom, edit.top);
+  EXPECT_EQ(frame.placements[0].top, edit.bottom - 200);
+
+  // Up and Down go to the open wizard; Enter picks and the dialog stays open.
+  MSG up{dialog.m_hWnd, WM_KEYDOWN, VK_UP, 0};
+  EXPECT_TRUE(dialog.PreTranslateMessage(&up));
+  EXPECT_EQ(frame.wizard.moves, (std::vector<BOOL>{TRUE}));
+  frame.wizard.choice = std::make_unique<CHotKey>();
+  frame.wizard.choice->m_eHotKeyType = CHotKey::EHKTMerch;
+  frame.wizard.choice->m_StrParam1 = L"600004";
+  frame.wizard.choice->m_iParam1 = 1;
+  dialog.OnOK();
+  EXPECT_EQ(frame.wizard.enters, 1);
+  EXPECT_TRUE(dialog.IsWindowVisible() || dialog.GetSafeHwnd());
+  EXPECT_EQ(ListCodes(dialog.GetGroupList()), (std::vector<CString>{L"600004"}));
+  CString code;
+  dialog.GetCodeEdit().GetWindowText(code);
+  EXPECT_TRUE(code.IsEmpty());
+  EXPECT_TRUE(Codes(L"空组").empty());  // stored only on OK
+  dialog.OnOK();
+  EXPECT_EQ(Codes(L"空组"), (std::vector<CString>{L"600004"}));
+}
+
+}  // namespace

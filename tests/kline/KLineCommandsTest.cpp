@@ -1,0 +1,207 @@
+// The K-line view's commands that open its dialogs: the user periods asked before the period changes (Cancel
+// keeps every record), the statistics of the window (46051) and again (9999), the range the statistics dialog
+// marks and clears, and the ex-rights modes (the mode in force sends nothing).
+#include <gtest/gtest.h>
+
+#include "ioview/IoViewShare.h"
+#include "platform/gui/Dialog.h"
+#include "tests/kline/KLineTestSupport.h"
+#include "ui/DlgKLineInteval.h"
+#include "ui/DlgSetValue.h"
+#include "ui/DlgUserCycleSet.h"
+
+using namespace klinetest;
+
+namespace {
+
+struct CModalHookReset
+{
+  ~CModalHookReset() { CDialog::SetModalTestHook(nullptr); }
+};
+
+}  // namespace
+
+TEST(KLineCommandsTest, UserPeriodsAskFirstAndCancelKeepsEveryRecord)
+{
+  CKLineFixture f(300);
+  CModalHookReset reset;
+  f.Show(f.stock);
+  ASSERT_NE(f.Main(), nullptr);
+  const int daysBefore = f.Main()->m_iTimeUserMultipleDays;
+  static int s_asked = -1;
+  CDialog::SetModalTestHook([](CDialog& d) -> INT_PTR {
+    auto& u = dynamic_cast<CDlgUserCycleSet&>(d);
+    s_asked = u.m_iValue;
+    u.OnCancel();
+    return IDCANCEL;
+  });
+  f.view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdIntervalFirst + ENTIDayUser, 0);
+  EXPECT_EQ(s_asked, daysBefore);
+  EXPECT_EQ(f.Main()->m_eTimeIntervalFull, ENTIDay);
+
+  CDialog::SetModalTestHook([](CDialog& d) -> INT_PTR {
+    auto& u = dynamic_cast<CDlgUserCycleSet&>(d);
+    u.m_Edit.SetWindowText(L"3");
+    u.OnOK();
+    return IDOK;
+  });
+  f.view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdIntervalFirst + ENTIDayUser, 0);
+  EXPECT_EQ(f.Main()->m_eTimeIntervalFull, ENTIDayUser);
+  EXPECT_EQ(f.Main()->m_iTimeUserMultipleDays, 3);
+}
+
+TEST(KLineCommandsTest, StatisticsOfTheWindowAndAgain)
+{
+  CKLineFixture f(300);
+  CModalHookReset reset;
+  f.Show(f.stock);
+  T_MerchNodeUserData* main = f.Main();
+  ASSERT_NE(main, nullptr);
+  static int s_bars = 0;
+  static CString s_count;
+  CDialog::SetModalTestHook([](CDialog& d) -> INT_PTR {
+    auto& s = dynamic_cast<CDlgKLineInteval&>(d);
+    s_bars = (int)s.GetBars().GetSize();
+    s_count = s.GetField(CDlgKLineInteval::KFieldCount);
+    s.EndDialog(IDCANCEL);
+    return IDCANCEL;
+  });
+  f.view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdIntervalStatistics, 0);
+  EXPECT_EQ(s_bars, main->m_iShowCountInFullList);
+  EXPECT_EQ(s_count, CString::Formatted(L"%d", main->m_iShowCountInFullList));
+  ASSERT_EQ(f.view.GetStatisticsKLines().GetSize(), main->m_iShowCountInFullList);
+  EXPECT_FLOAT_EQ(f.view.GetStatisticsPrevClose(), main->m_aKLinesFull[main->m_iShowPosInFullList - 1].m_fPriceClose);
+
+  // Again: the same bars, marked on the chart while the dialog is open; closing it clears the marks.
+  s_bars = 0;
+  static CIoViewKLine* s_view = &f.view;
+  static int64_t s_mark = 0;
+  CDialog::SetModalTestHook([](CDialog& d) -> INT_PTR {
+    s_bars = (int)dynamic_cast<CDlgKLineInteval&>(d).GetBars().GetSize();
+    s_mark = s_view->GetTimeMarkBegin().GetTime();
+    d.EndDialog(IDCANCEL);
+    return IDCANCEL;
+  });
+  f.view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdStatisticsAgain, 0);
+  EXPECT_EQ(s_bars, main->m_iShowCountInFullList);
+  EXPECT_EQ(s_mark, main->m_aKLinesFull[main->m_iShowPosInFullList].m_TimeCurrent.GetTime());
+  EXPECT_EQ(f.view.GetTimeMarkBegin().GetTime(), -1);
+
+  // The dialog's range: the window widens to show it; the marks clear when asked.
+  const CGmtTime older = main->m_aKLinesFull[10].m_TimeCurrent;
+  const CGmtTime newer = main->m_aKLinesFull[20].m_TimeCurrent;
+  f.view.ShowTimeRange(older, newer);
+  EXPECT_LE(main->m_iShowPosInFullList, 10);
+  EXPECT_EQ(f.view.GetTimeMarkBegin().GetTime(), older.GetTime());
+  f.view.ClearIntervalMarks();
+  EXPECT_EQ(f.view.GetTimeMarkBegin().GetTime(), -1);
+}
+
+TEST(KLineCommandsTest, ExRightsModeCommands)
+{
+  CKLineFixture f(300);
+  f.Show(f.stock);
+  CIoViewBase::SetWeightType(2);
+  f.view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdWeightNone, 0);
+  EXPECT_EQ(CIoViewBase::GetWeightType(), 2);
+  f.view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdWeightForward, 0);
+  EXPECT_EQ(CIoViewBase::GetWeightType(), 0);
+  f.view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdWeightBackward, 0);
+  EXPECT_EQ(CIoViewBase::GetWeightType(), 1);
+}
+
+namespace {
+
+// Answers the value dialog: the box and the typed value, then OK (or Cancel).
+struct T_ValueAnswer
+{
+  int use = 1;
+  const wchar_t* typed = L"0";
+  bool ok = true;
+  CString title;
+  float bound = 0;
+  int boundIsMin = 0;
+};
+T_ValueAnswer g_valueAnswer;
+
+void AnswerValueDialog()
+{
+  CDialog::SetModalTestHook([](CDialog& d) -> INT_PTR {
+    auto& v = dynamic_cast<CDlgSetValue&>(d);
+    g_valueAnswer.title = v.m_StrTitle;
+    g_valueAnswer.bound = v.m_fBound;
+    g_valueAnswer.boundIsMin = v.m_bBoundIsMin;
+    if (!g_valueAnswer.ok) {
+      v.OnCancel();
+      return IDCANCEL;
+    }
+    v.m_Check.SetCheck(g_valueAnswer.use ? BST_CHECKED : BST_UNCHECKED);
+    v.m_Edit.SetWindowText(g_valueAnswer.typed);
+    v.OnOK();
+    return IDOK;
+  });
+}
+
+}  // namespace
+
+TEST(KLineCommandsTest, AxisMenuCommands)
+{
+  CKLineFixture f(300);
+  CModalHookReset reset;
+  f.Show(f.stock);
+  f.Picture();
+  auto& p = f.view.KLineBParam();
+  AnswerValueDialog();
+
+  // 47048 with the gap at 5: only the flag.
+  p.m_bUseRightSpace = 1;
+  f.view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdAxisDefaultGap, 0);
+  EXPECT_EQ(p.m_bUseRightSpace, 0);
+  EXPECT_TRUE(f.view.m_aShiftRightSpaceCalls.empty());
+  // From 8 to 5: 3 bars of 8 pixels, growing the shown count.
+  p.m_bUseRightSpace = 1;
+  p.m_fUseDefXRightSpace = 8.0f;
+  f.view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdAxisDefaultGap, 0);
+  ASSERT_EQ(f.view.m_aShiftRightSpaceCalls.size(), 1u);
+  EXPECT_EQ(f.view.m_aShiftRightSpaceCalls[0], std::make_pair(24, 0));
+  EXPECT_FLOAT_EQ(p.m_fUseDefXRightSpace, 5.0f);
+
+  // 47044: a high below an unused low is accepted; with its box the value is kept.
+  p.m_bUseMinLow = 0;
+  p.m_fUseDefYMinLow = 50.0f;
+  g_valueAnswer = T_ValueAnswer{1, L"12.5"};
+  f.view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdAxisHigh, 0);
+  EXPECT_EQ(g_valueAnswer.title, CString(L"调整Y轴高点"));
+  EXPECT_FLOAT_EQ(g_valueAnswer.bound, 0.0f);
+  EXPECT_EQ(p.m_bUseMaxTop, 1);
+  EXPECT_FLOAT_EQ(p.m_fUseDefYMaxTop, 12.5f);
+  // 47045 with the high in use: bounded by it from above.
+  g_valueAnswer = T_ValueAnswer{1, L"11"};
+  f.view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdAxisLow, 0);
+  EXPECT_FLOAT_EQ(g_valueAnswer.bound, 12.5f);
+  EXPECT_EQ(g_valueAnswer.boundIsMin, 0);
+  EXPECT_EQ(p.m_bUseMinLow, 1);
+  EXPECT_FLOAT_EQ(p.m_fUseDefYMinLow, 11.0f);
+  // 47043 back to the default axis.
+  f.view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdAxisDefaultY, 0);
+  EXPECT_EQ(p.m_bUseMaxTop, 0);
+  EXPECT_EQ(p.m_bUseMinLow, 0);
+
+  // 47046 with its box cleared leaves the increment off; checked, it is on.
+  g_valueAnswer = T_ValueAnswer{0, L"0.5"};
+  f.view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdAxisStep, 0);
+  EXPECT_EQ(p.m_bUseYClip, 0);
+  g_valueAnswer = T_ValueAnswer{1, L"0.5"};
+  f.view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdAxisStep, 0);
+  EXPECT_EQ(p.m_bUseYClip, 1);
+  EXPECT_FLOAT_EQ(p.m_fUseDefYClip, 0.5f);
+  f.view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdAxisDefaultStep, 0);
+  EXPECT_EQ(p.m_bUseYClip, 0);
+
+  // Cancel changes no parameter.
+  const float gap = p.m_fUseDefXRightSpace;
+  g_valueAnswer = T_ValueAnswer{1, L"9", false};
+  f.view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdAxisGap, 0);
+  EXPECT_FLOAT_EQ(p.m_fUseDefXRightSpace, gap);
+  EXPECT_EQ(p.m_bUseRightSpace, 0);
+}
