@@ -105,6 +105,9 @@ void CTavrinDoc::ReleaseEngines()
   }
   if (m_pViewData)
   {
+    // The upload centres outlive the document: they must not keep a hub that goes now.
+    if (CUploadUserDataCenter::Instance().GetHub() == m_pViewData) CUploadUserDataCenter::Instance().Init(nullptr);
+    if (CUploadOrgDataCenter::Instance().GetHub() == m_pViewData) CUploadOrgDataCenter::Instance().Init(nullptr);
     reportblocks::Install(false);
     if (CBlockConfig* blocks = CBlockConfig::Peek()) blocks->DetachModel();
     CUserBlockManager::DetachModel();

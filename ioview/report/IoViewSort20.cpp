@@ -34,7 +34,8 @@ namespace {
 constexpr UINT kSort20Centre = 0x825, kSort20Right = 0x826;
 constexpr int kSort20BarSize = 18;
 constexpr int kSort20FixedColumns = 4;
-constexpr int kSort20PriceKind = 8;
+// Prices, and the finance files whose premium and leverage the warrant columns show.
+constexpr int kSort20AttendKinds = 8 | 1;
 
 using RH = CReportScheme;
 
@@ -375,7 +376,7 @@ void CIoViewSort20::OnVDataReportSortUpdate(int iMarketId, int iSortType, int iD
   m_aRows.assign(aMerchs.GetData(), aMerchs.GetData() + aMerchs.GetSize());
   CSmartAttendMerchArray attends;
   for (CMerch* merch : m_aRows)
-    if (merch) attends.Add(CSmartAttendMerch(merch, kSort20PriceKind));
+    if (merch) attends.Add(CSmartAttendMerch(merch, kSort20AttendKinds));
   SetAttendMerchs(attends);
   if (m_pViewData) {
     m_DataTime = m_pViewData->GetServerTime();

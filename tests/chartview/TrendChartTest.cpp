@@ -13,6 +13,7 @@
 #include "ioview/IoViewTrend.h"
 #include "ioview/DlgChooseStockVar.h"
 #include "ioview/IoViewExpTrend.h"
+#include "ioview/AlignTipLine.h"
 #include "ioview/IoViewManager.h"
 #include "platform/gui/MessageBox.h"
 #include "ioview/formula/FormulaRunState.h"
@@ -1485,4 +1486,36 @@ TEST(TrendChartTest, ExpandedViewRequestsFollowsItsGroupAndRefusesOverlays)
   f.view.OnVDataMerchChanged(1, L"600000", a);
   EXPECT_EQ(f.view.GetPageStepMerch(), a);
   EXPECT_EQ(f.view.GetNextMerch(f.view.GetPageStepMerch(), FALSE), b);
+}
+
+TEST(TrendChartTest, AlignTipLineCases)
+{
+  struct Case
+  {
+    const wchar_t* label;
+    const wchar_t* value;
+    bool pad;
+    int spaces;  // -1: one space after a wide label
+  };
+  const Case cases[] = {
+      {L"MA", L"均线", true, 22},                  // 2 + 22 + 4 = 28 columns
+      {L"MACD", L"", true, 24},                   // an empty value still padded
+      {L"MACD", L"", false, 0},                   // ... but not without pad
+      {L"KDJ", L"ABCDEFGHIJKLMNOPQRSTUVWXYZ", true, 0},  // together wider than 28: no spaces
+      {L"ABCDEFGHIJKLMN", L"x", true, -1},        // a label of 14 columns
+      {L"七个宽字符标签", L"x", true, -1},          // seven wide characters are 14 columns
+  };
+  for (const Case& c : cases) {
+    const CString out = AlignTipLine(c.label, c.value, c.pad);
+    const CString label(c.label);
+    const CString value(c.value);
+    CString expected = label;
+    if (c.spaces < 0)
+      expected += L" ";
+    else
+      for (int i = 0; i < c.spaces; i++) expected += L" ";
+    expected += value;
+    EXPECT_EQ(out, expected) << c.spaces;
+  }
+  EXPECT_EQ(TipTextColumns(L"MA均线"), 6);
 }

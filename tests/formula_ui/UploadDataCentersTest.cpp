@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "features/userdata/UploadOrgDataCenter.h"
 #include "features/userdata/UploadUserDataCenter.h"
+#include "hub/ViewData.h"
 #include "ioview/formula/library/FormularContent.h"
 #include "ioview/formula/library/FormularLib.h"
 #include "model/MmiCommUserData.h"
@@ -123,6 +125,22 @@ TEST(UploadDataCenters, TheSimulatorsOrganisationPackageIsAccepted)
   EXPECT_EQ(lib.FindFormular(L"JGQS")->m_iKind, 0);
   EXPECT_EQ(lib.FindFormular(L"JGXG")->m_iKind, 2);
   EXPECT_EQ(lib.FindFormular(L"JGQS")->m_iParamCount, 1);
+}
+
+TEST(UploadDataCenters, WithoutTheUserRecordNothingGoesToAnOrganisation)
+{
+  LibFolder folder;
+  CFormularLib& lib = folder.Load();
+  CUploadOrgDataCenter& org = CUploadOrgDataCenter::Instance();
+  org.SetFormularLib(&lib);
+  // A hub without a service directory knows no organisation: no request, no upload, no ".test" copy.
+  CViewData hub(nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(org.Init(&hub), 1);
+  EXPECT_EQ(org.RequestOrgData(5), 0);
+  EXPECT_EQ(org.UploadOrgFormulas(), 0);
+  EXPECT_FALSE(std::filesystem::exists(lib.GetPaths().m_strOrgCloud + ".test"));
+  org.Init(nullptr);
+  org.SetFormularLib(nullptr);
 }
 
 }  // namespace

@@ -453,9 +453,11 @@ TEST(ReportBlocks, GroupCommandsShowAndSaveGroups)
   // An index past the groups does nothing.
   f.view->SendMessage(WM_COMMAND, 35175, 0);
   EXPECT_EQ(f.view->GetBlockDesc().m_StrBlockName, CString(L"自选二"));
-  // Features not in the program say so.
+  // The groups' upload and download go to the user-data centre (without a hub nothing is sent); features
+  // not in the program say so.
   f.view->SendMessage(WM_COMMAND, 33541, 0);
-  EXPECT_EQ(f.frame.unavailable, (std::vector<UINT>{33541}));
+  f.view->SendMessage(WM_COMMAND, 33491, 0);
+  EXPECT_EQ(f.frame.unavailable, (std::vector<UINT>{33491}));
 }
 
 // The column that can be edited: the Code column of the group.

@@ -197,6 +197,9 @@ TEST(Sort20, AShorterAnswerLeavesTheRemainingRowsEmpty)
   ASSERT_EQ(prices.size(), 1u);
   EXPECT_EQ(prices[0].keys.size(), 50u);
   EXPECT_EQ(f.view->GetDataTime().GetTime(), CGmtTime(2026, 12, 18, 10, 31, 0).GetTime());
+  // The rows' prices and finance files reach the board.
+  EXPECT_TRUE(f.view->IsAttendData(f.rows[0], 8));
+  EXPECT_TRUE(f.view->IsAttendData(f.rows[0], 1));
 
   f.Answer(30);
   EXPECT_EQ(f.Text(30, 2), f.rows[29]->m_StrCode);
