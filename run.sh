@@ -6,7 +6,8 @@
 #   config/server_info.xml  the authentication server (marketsim's "auth")
 #   config/sys_config.xml   the application's settings, the default account demo/demo123 and the web service
 #   config/trade.xml        the trading gateway's key (marketsim draws it at its first start, trade.json)
-# config/sys_index.xml, the shipped system formulas, and the system pages of workspace/ are copied in when the
+# config/sys_index.xml, the shipped system formulas, the login notice's templates (config/notifyfiletemp_*.rtf),
+# and the system pages of workspace/ are copied in when the
 # folder has none of them, and marketsim writes config/user_blocks.xml, the shipped watch list (a demo default
 # group of its catalogue), when the folder has none; a user's own list is copied from it at the first login.
 # The relation lists marketsim writes into its own folder (relative_merchs.xml, hk_warrants.xml) are copied
@@ -30,6 +31,10 @@ mkdir -p "$data/config"
 # The system formulas (indicators, screening, trading systems and the trend signals' hidden formula), once:
 # the terminal rewrites the file itself afterwards.
 [[ -e "$data/config/sys_index.xml" ]] || cp app/data/sys_index.xml "$data/config/sys_index.xml"
+# The login notice's templates, each only while the folder has none of its name.
+for shipped in app/data/notifyfiletemp_ch.rtf app/data/notifyfiletemp_zh.rtf; do
+  [[ -e "$data/config/$(basename "$shipped")" ]] || cp "$shipped" "$data/config/"
+done
 # The shipped system pages and workspaces, each only while the folder has no file of its name: the user's
 # changes go to the user's own folder, and a file put here by hand is never overwritten.
 mkdir -p "$data/workspace"

@@ -1,4 +1,5 @@
 #include "app/MainFrame.h"
+#include "ui/DlgNetFlow.h"
 #include "ui/DlgBelongBlock.h"
 
 #include "controls/toolbar/TBCustomToolsBar.h"
@@ -519,6 +520,7 @@ void CMainFrame::OnDestroy()
 {
   // The layout dialog and the keyboard wizard go with the frame.
   if (ILayoutDialog* dialog = m_pAdjustViewLayoutDlg) dialog->SetCurrentView(nullptr);
+  if (CDlgNetFlow* traffic = m_pNetFlowDlg) traffic->CloseWindow();
   if (CKeyBoardDlg* wizard = m_pKeyBoardDlg)
   {
     m_pKeyBoardDlg = nullptr;

@@ -49,6 +49,7 @@ class CAbsCommunicationShow;
 class CCpuLoadPeriod;
 class CMainFrameCaption;
 class CFormulaHubLink;
+class CDlgNetFlow;
 class CDlgWait;
 class CTBCustomToolsBar;
 class CTradeContainerWnd;
@@ -289,6 +290,8 @@ public:
   // The layout dialog (at most one; it clears itself when it closes).
   ILayoutDialog* GetLayoutDialog() override { return m_pAdjustViewLayoutDlg; }
   void SetLayoutDialog(ILayoutDialog* pDialog) override { m_pAdjustViewLayoutDlg = pDialog; }
+  // The open traffic window (command 35142), null without one.
+  CDlgNetFlow* GetNetFlowDialog() const { return m_pNetFlowDlg; }
   void OpenLayoutDialog(CWnd* pMainView) override;
   void ShowCommandNotAvailable(UINT nID) override { OnCommandNotAvailable(nID); }
   BOOL IsLayoutLoading() override { return IsLoadingLayout() ? TRUE : FALSE; }
@@ -622,6 +625,8 @@ private:
   void OnAppAbout();
   // 帮助 → 免责声明: the disclaimer, modally.
   void OnResponsibility();
+  // 帮助 → 通讯质量 (Shift+F6): the traffic window, made once, shown every time.
+  void OnNetFlow();
   void OnAppExit();
   void OnToggleBandCommand(UINT id);
   void OnToggleCustomBar(UINT id);
@@ -740,6 +745,7 @@ private:
   int m_iLastViewId = 0;
   CTavrinView* m_pTargetMainView = nullptr;  // not owned; cleared when its window goes
   ILayoutDialog* m_pAdjustViewLayoutDlg = nullptr;
+  CDlgNetFlow* m_pNetFlowDlg = nullptr;  // the traffic window, not owned: it deletes itself
   CKeyBoardDlg* m_pKeyBoardDlg = nullptr;  // the open wizard, not owned: it deletes itself
   CWnd* m_pKeyboardWizardOwner = nullptr;  // null: the frame
   int m_iKeyboardWizardMode = 6;

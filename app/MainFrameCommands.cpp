@@ -28,8 +28,11 @@
 #include "platform/core/FileSystem.h"
 #include "platform/core/ProcessStart.h"
 #include "app/TavrinApp.h"
+#include "app/TavrinDoc.h"
+#include "libs/feedhub/NewsManager.h"
 #include "platform/gui/MessageBox.h"
 #include "trade/TradeContainerWnd.h"
+#include "ui/DlgNetFlow.h"
 #include "ui/DlgMarkManager.h"
 #include "ui/DlgResponsibility.h"
 #include "ui/DlgUserBlockManager.h"
@@ -118,6 +121,8 @@ void CMainFrame::RegisterCommandHandlers()
   AddCommandHandler(ID_APP_EXIT, &CMainFrame::OnAppExit);
   // 帮助 → 免责声明.
   AddCommandHandler(34812, 34812, [this](UINT) { OnResponsibility(); });
+  // 帮助 → 通讯质量.
+  AddCommandHandler(ID_NET_FLOW, ID_NET_FLOW, [this](UINT) { OnNetFlow(); });
   // 设置 → 公式管理 (Alt+F, and Ctrl+F through the accelerators).
   AddCommandHandler(32921, 32921, [this](UINT) { CDlgFormularManager::RunModal(this); });
   // 自选板块设置 (the report's block menu posts it too).
@@ -426,6 +431,38 @@ void CMainFrame::OnResponsibility()
   if (CTavrinApp* app = AfxGetTavrinApp()) clauses = app->m_SysConfig.m_StrDisclaimer;
   CDlgResponsibility dlg(GetAppName(), clauses, this);
   dlg.DoModal();
+}
+
+void CMainFrame::OnNetFlow()
+{
+  if (!m_pNetFlowDlg) {
+    auto* dialog = new CDlgNetFlow(nullptr);
+    T_NetFlowSources sources;
+    sources.m_QuoteConnections = [](CArray<CAbsCommunicationShow*, CAbsCommunicationShow*>& out) {
+      out.RemoveAll();
+      if (CTavrinDoc* doc = GetAppDocument())
+        if (doc->m_pCommManager) doc->m_pCommManager->GetCommnunicaionList(out);
+    };
+    sources.m_NewsConnections = [](CArray<CAbsNewsCommnunicationShow*, CAbsNewsCommnunicationShow*>& out) {
+      out.RemoveAll();
+      if (CTavrinDoc* doc = GetAppDocument())
+        if (doc->m_pNewsManager) static_cast<CAbsNewsManager*>(doc->m_pNewsManager)->GetCommnunicaionList(out);
+    };
+    if (CViewData* hub = Hub()) sources.m_ulPrimaryQuotePort = hub->GetPrimaryQuotePort();
+    dialog->SetSources(std::move(sources));
+    dialog->SetOnClosed([this, dialog] {
+      if (m_pNetFlowDlg == dialog) m_pNetFlowDlg = nullptr;
+    });
+    m_pNetFlowDlg = dialog;
+    if (!dialog->CreateOver(this)) {
+      m_pNetFlowDlg = nullptr;
+      dialog->SetOnClosed(nullptr);
+      dialog->SetAutoDelete(FALSE);
+      delete dialog;
+      return;
+    }
+  }
+  m_pNetFlowDlg->ShowWindow(SW_SHOW);
 }
 
 void CMainFrame::OnAppExit() { ExitApplication(FALSE); }

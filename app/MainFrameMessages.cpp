@@ -2,6 +2,7 @@
 // and the relays to the hub's view dispatchers.
 
 #include "app/MainFrame.h"
+#include "ui/DlgNetFlow.h"
 #include "controls/toolbar/TBWnd.h"
 #include "controls/statusbar/StatusBarEx.h"
 #include "common/CommandIds.h"
@@ -112,13 +113,14 @@ LRESULT CMainFrame::OnServerConnected(WPARAM wParam, LPARAM lParam)
 {
   CDebugLog::Instance()->Write(L"MainFrame收到ViewData 发送的服务器 %d 连接成功消息, 转回ViewData处理:", (int)wParam);
   ForwardToHub(UM_ViewData_ServerConnected, wParam, lParam);
-  // The network traffic dialog (command 35142) is not part of this program yet.
+  if (m_pNetFlowDlg) m_pNetFlowDlg->OnQuoteServerConnected((int)wParam);
   return 0;
 }
 
 LRESULT CMainFrame::OnNewsConnected(WPARAM wParam, LPARAM lParam)
 {
   ForwardToHub(UM_ViewData_NewsConnected, wParam, lParam);
+  if (m_pNetFlowDlg) m_pNetFlowDlg->OnNewsServerConnected((int)wParam);
   return 0;
 }
 

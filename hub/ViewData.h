@@ -375,6 +375,7 @@ public:
   const std::vector<auth::_ServerInfo>& GetUnconnectedServers() const { return m_aUnconnectedServers; }
   // The port of the quote servers that carry the first authentication (default kPrimaryQuotePort).
   void SetPrimaryQuotePort(unsigned long port) { m_ulPrimaryQuotePort = port; }
+  unsigned long GetPrimaryQuotePort() const { return m_ulPrimaryQuotePort; }
   bool IsRankingPending() const { return m_bRankingPending; }
   bool IsRankingWait() const { return m_bRankingWait; }
   int GetConnectWatchTicks() const { return m_iConnectWatchTicks.load(); }

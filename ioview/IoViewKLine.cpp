@@ -118,6 +118,10 @@ BOOL CIoViewKLine::OnCommand(WPARAM wParam, LPARAM lParam)
     OnAxisMenuCommand(id);
     return TRUE;
   }
+  if (id == KCmdStartDate) {
+    OnStartDateCommand();
+    return TRUE;
+  }
   if (id == KCmdVolumeAtPrice) {
     SetVolumeAtPrice(!m_bVolumeAtPrice);
     return TRUE;
@@ -217,7 +221,11 @@ void CIoViewKLine::OnRegionRButtonDown(CChartRegion* pRegion, CChartCurve* pCurv
   m_pRegionPick = pRegion;
   m_pCurvePick = pCurve;
   if (!MainData() || !MainData()->m_pMerchNode) return;
-  if (pRegion && (pRegion == m_pRegionLeftY || pRegion == m_pRegionRightY)) ShowAxisMenu(x, y);
+  if (pRegion && (pRegion == m_pRegionLeftY || pRegion == m_pRegionRightY)) {
+    ShowAxisMenu(x, y);
+    return;
+  }
+  ShowKLineMenu(pRegion, pCurve, x, y);
 }
 
 void CIoViewKLine::OnSelfDrawRButtonDown(CChartRegion* pRegion, CSelfDrawCurve* pLine, int x, int y)

@@ -232,6 +232,15 @@ public:
   static void RegisterAxisMenu740();
   // A right click on a price axis: menu 740 with its checks (nothing while overlays are shown). False when none.
   bool ShowAxisMenu(int x, int y);
+  // Menu 149 ("KLine菜单"): a right click in the main region or a sub-region. Items whose commands this view does not
+  // carry out yet are greyed. False when nothing was shown.
+  static constexpr UINT KCmdStartDate = 34219;
+  static void RegisterKLineMenu149();
+  bool ShowKLineMenu(CChartRegion* pRegion, CChartCurve* pCurve, int x, int y);
+  // Command 34219 "设定初始K线": the start date/time dialog over the K-line parameters' start flags and texts.
+  void OnStartDateCommand();
+  // The sub-region last clicked (-1: none); the menu's "删除副图" is offered only for a valid one.
+  int m_iCurSubRegionIndex = -1;
   void OnAxisMenuCommand(UINT nID);
   void OnUpdateAxisMenuCommand(CCmdUI* pCmdUI);
   // The right-hand gap in bars (the default 5 when not in use); the shown bar count follows.

@@ -10,6 +10,7 @@
 #include "common/MenuResources.h"
 #include "controls/menu/NewMenu.h"
 #include "ioview/IoViewKLine.h"
+#include "ioview/IoViewShare.h"
 #include "platform/gui/CmdUI.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/WinApp.h"
@@ -210,4 +211,151 @@ int CIoViewKLine::ShiftRightSpace(int iPixels, int iDirection)
   }
   m_iNodeNumber = next;
   return SetShowRange(first, count) ? 1 : 0;
+}
+
+// ---- the K-line menu 149 ------------------------------------------------------------------------------------------
+
+namespace {
+
+CString KLineMenuText(UINT id, const wchar_t* text)
+{
+  CString key;
+  key.Format(L"IoViewKLine_menu_%u", id);
+  return CLanguage::Instance()->GetText(key, text);
+}
+
+// The commands of menu 149 that the K-line view carries out; every other command item is shown greyed.
+bool KLineMenuCommandBuilt(UINT id)
+{
+  if (id >= CIoViewKLine::KCmdIntervalFirst && id <= CIoViewKLine::KCmdIntervalLast) return true;
+  return id == CIoViewKLine::KCmdIntervalStatistics || id == CIoViewKLine::KCmdStartDate;
+}
+
+void GreyUnbuiltKLineItems(CMenu* popup)
+{
+  if (!popup) return;
+  for (int i = 0; i < popup->GetMenuItemCount(); ++i) {
+    if (CMenu* sub = popup->GetSubMenu(i)) {
+      GreyUnbuiltKLineItems(sub);
+      continue;
+    }
+    const UINT id = popup->GetMenuItemID(i);
+    if (id == 0 || id == (UINT)-1) continue;
+    if (!KLineMenuCommandBuilt(id)) popup->EnableMenuItem(i, MF_BYPOSITION | MF_GRAYED);
+  }
+}
+
+// The position of the sub-menu titled `title`, or -1.
+int FindKLineSubMenu(CMenu* popup, const CString& title)
+{
+  if (!popup) return -1;
+  for (int i = 0; i < popup->GetMenuItemCount(); ++i) {
+    if (!popup->GetSubMenu(i)) continue;
+    CString text;
+    popup->GetMenuString(i, text, MF_BYPOSITION);
+    if (text == title) return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
+void CIoViewKLine::RegisterKLineMenu149()
+{
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  RegisterMenuResource(L"149", [](CMenu& menu) {
+    menu.CreateMenu();
+    CMenu popup;
+    popup.CreatePopupMenu();
+    popup.AppendMenu(MF_STRING, 32781, KLineMenuText(32781, L"输出数据"));
+    popup.AppendMenu(MF_SEPARATOR, 0, L"");
+    CMenu cycles;
+    cycles.CreatePopupMenu();
+    static const wchar_t* const kCycleNames[] = {L"1分钟", L"日线",   L"5分钟", L"10分钟", L"15分钟",
+                                                 L"30分钟", L"60分钟", L"多分钟", L"多日线", L"周线",
+                                                 L"月线",  L"季度线", L"年线"};
+    for (UINT i = 0; i <= KCmdIntervalLast - KCmdIntervalFirst; ++i)
+      cycles.AppendMenu(MF_STRING, KCmdIntervalFirst + i, KLineMenuText(KCmdIntervalFirst + i, kCycleNames[i]));
+    popup.AppendMenu(MF_POPUP, (UINT_PTR)cycles.m_hMenu,
+                     CLanguage::Instance()->GetText(L"IoViewKLine_3651_0", L"绘图档案"));
+    popup.AppendMenu(MF_STRING, 46051, KLineMenuText(46051, L"区间统计"));
+    popup.AppendMenu(MF_STRING, 46052, KLineMenuText(46052, L"历史同步回忆"));
+    popup.AppendMenu(MF_STRING, KCmdStartDate, KLineMenuText(KCmdStartDate, L"设定初始K线"));
+    popup.AppendMenu(MF_SEPARATOR, 0, L"");
+    popup.AppendMenu(MF_STRING, 32782, KLineMenuText(32782, L"增加副图"));
+    popup.AppendMenu(MF_STRING, 32783, KLineMenuText(32783, L"删除副图"));
+    popup.AppendMenu(MF_STRING, 32784, KLineMenuText(32784, L"删除当前指标"));
+    popup.AppendMenu(MF_STRING, 32813, KLineMenuText(32813, L"清除指标"));
+    popup.AppendMenu(MF_STRING, 32816, KLineMenuText(32816, L"叠加指标"));
+    CMenu current;
+    current.CreatePopupMenu();
+    current.AppendMenu(MF_STRING, 32786, KLineMenuText(32786, L"编辑指标公式"));
+    current.AppendMenu(MF_STRING, 32811, KLineMenuText(32811, L"指标用法注释"));
+    current.AppendMenu(MF_STRING, 32812, KLineMenuText(32812, L"调整指标参数"));
+    popup.AppendMenu(MF_POPUP, (UINT_PTR)current.m_hMenu,
+                     CLanguage::Instance()->GetText(L"IoViewKLine_3723_0", L"当前指标"));
+    popup.AppendMenu(MF_SEPARATOR, 0, L"");
+    popup.AppendMenu(MF_STRING, 32814, KLineMenuText(32814, L"加大\t↓"));
+    popup.AppendMenu(MF_STRING, 32815, KLineMenuText(32815, L"缩少\t↑"));
+    popup.AppendMenu(MF_SEPARATOR, 0, L"");
+    popup.AppendMenu(MF_STRING, 46003, KLineMenuText(46003, L"添加指定品种(&O)\tCtrl+O"));
+    popup.AppendMenu(MF_STRING, 46005, KLineMenuText(46005, L"删除所有叠加(&G)\tCtrl+G"));
+    CMenu draw;
+    draw.CreatePopupMenu();
+    draw.AppendMenu(MF_STRING, 33523, KLineMenuText(33523, L"删除全部"));
+    popup.AppendMenu(MF_POPUP, (UINT_PTR)draw.m_hMenu,
+                     CLanguage::Instance()->GetText(L"IoViewKLine_3733_0", L"自画线"));
+    menu.AppendMenu(MF_POPUP, (UINT_PTR)popup.m_hMenu, L"KLine菜单");
+  });
+}
+
+bool CIoViewKLine::ShowKLineMenu(CChartRegion* pRegion, CChartCurve* pCurve, int x, int y)
+{
+  // Main region or a sub-region only.
+  int sub = -1;
+  for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); ++i)
+    if (m_aSubRegions[i].m_pSubRegionMain == pRegion) sub = (int)i;
+  const bool isMain = pRegion && pRegion == m_pRegionMain;
+  if (!isMain && sub < 0) return false;
+  if (sub >= 0 && sub != m_iCurSubRegionIndex) {
+    m_iCurSubRegionIndex = sub;
+    SetRedrawFlags(KRedrawAll);
+    ScheduleRedraw();
+  }
+  m_pRegionPick = pRegion;
+  m_pCurvePick = pCurve;
+
+  RegisterKLineMenu149();
+  CNewMenu menu;
+  if (!menu.LoadMenu(L"149")) return false;
+  CMenu* popup = menu.GetSubMenu(0);
+  if (!popup) {
+    menu.DestroyMenu();
+    return false;
+  }
+  const T_MerchNodeUserData* pMain = MainData();
+  const int interval = pMain ? pMain->m_eTimeIntervalFull : 13;
+  // The historical recall is offered for day bars only.
+  if (interval != ENTIDay) popup->RemoveMenu(46052, MF_BYCOMMAND);
+  const int cycles = FindKLineSubMenu(popup, CLanguage::Instance()->GetText(L"IoViewKLine_3651_0", L"绘图档案"));
+  if (cycles >= 0 && interval >= 0 && interval <= (int)(KCmdIntervalLast - KCmdIntervalFirst))
+    popup->GetSubMenu(cycles)->CheckMenuItem(KCmdIntervalFirst + interval, MF_BYCOMMAND | MF_CHECKED);
+  if (m_aSubRegions.GetSize() > 5) popup->RemoveMenu(32782, MF_BYCOMMAND);
+  if (isMain && (m_iCurSubRegionIndex < 0 || m_iCurSubRegionIndex >= (int)m_aSubRegions.GetSize()))
+    popup->RemoveMenu(32783, MF_BYCOMMAND);
+  // The current indicator's items only over an indicator curve (none is told apart here yet).
+  const int current = FindKLineSubMenu(popup, CLanguage::Instance()->GetText(L"IoViewKLine_3723_0", L"当前指标"));
+  if (current >= 0) popup->RemoveMenu(current, MF_BYPOSITION);
+  GreyUnbuiltKLineItems(popup);
+
+  CPoint pt(x, y);
+  ClientToScreen(&pt);
+  CWnd* owner = AfxGetMainWnd() ? AfxGetMainWnd() : this;
+  const UINT chosen =
+      popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_VERTICAL | TPM_RETURNCMD, pt.x, pt.y, owner);
+  menu.DestroyMenu();
+  if (chosen && KLineMenuCommandBuilt(chosen)) SendMessage(WM_COMMAND, chosen, 0);
+  return true;
 }

@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QRegularExpression>
-#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextFrame>
 #include <QUrl>
 
 #include <cstdlib>
@@ -19,7 +21,7 @@
 #include "hub/ViewData.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/QtBridge.h"
-#include "ui/AttachControl.h"
+#include "ui/NoticeTemplate.h"
 
 namespace {
 
@@ -54,31 +56,6 @@ CString UserFilePath()
   return CreateDirectoryPath(folder) ? folder + kFileName : CString(kFileName);
 }
 
-// Plain text as HTML with the web addresses in it made links: http and https addresses and "www." names (which
-// become http addresses). Other schemes stay plain text. Whether a link opens is decided again at the click.
-QString LinkifiedHtml(const QString& text)
-{
-  static const QRegularExpression address(
-      QStringLiteral("(?<![A-Za-z0-9])(?:https?://|www\\.)[A-Za-z0-9\\-._~:/?#\\[\\]@!$&*+,;=%()]+"),
-      QRegularExpression::CaseInsensitiveOption);
-  QString html;
-  qsizetype done = 0;
-  auto plain = [&html](const QString& part) { html += part.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")); };
-  for (auto it = address.globalMatch(text); it.hasNext();) {
-    const QRegularExpressionMatch m = it.next();
-    QString link = m.captured(0);
-    // Punctuation that ends a sentence is not part of the address.
-    while (!link.isEmpty() && QStringLiteral(".,;:!?)").contains(link.back())) link.chop(1);
-    if (link.isEmpty()) continue;
-    plain(text.mid(done, m.capturedStart(0) - done));
-    const QString href = link.startsWith(QStringLiteral("www."), Qt::CaseInsensitive) ? QStringLiteral("http://") + link : link;
-    html += QStringLiteral("<a href=\"%1\">%2</a>").arg(href.toHtmlEscaped(), link.toHtmlEscaped());
-    done = m.capturedStart(0) + link.size();
-  }
-  plain(text.mid(done));
-  return html;
-}
-
 }  // namespace
 
 CDlgLoginNotify::CDlgLoginNotify() : CDlgLoginNotify(UserFilePath()) {}
@@ -109,32 +86,16 @@ bool CDlgLoginNotify::OnLinkClicked(const CString& url)
   return Opener()(url);
 }
 
-CString CDlgLoginNotify::BuildNoticeHtml(const CString& title, const CString& text)
-{
-  // The title bold, 16 points, black; the text under it. Both are the server's plain text: nothing in them is
-  // taken as markup.
-  QString html = QStringLiteral("<div style=\"margin-left:20px; margin-right:20px;\">");
-  if (!title.IsEmpty())
-    html += QStringLiteral("<p style=\"font-size:16pt; font-weight:bold; color:#000000;\">%1</p>")
-                .arg(platform::ToQString(title).toHtmlEscaped());
-  html += QStringLiteral("<p style=\"font-size:11pt; color:#000000;\">%1</p></div>").arg(LinkifiedHtml(platform::ToQString(text)));
-  return platform::FromQString(html);
-}
-
 BOOL CDlgLoginNotify::OnInitDialog()
 {
   CDialogEx::OnInitDialog();
-  m_aControls.clear();
   SetWindowText(L"系统消息:");
-  QWidget* parent = GetWidget();
-  auto* view = AttachControl(m_aControls, new QTextBrowser(parent), IDC_RICHTEXT, QRect(10, 10, 600, 356));
-  view->setReadOnly(true);
-  // Links never navigate the view nor reach the desktop on their own: every click goes through the link rule.
-  view->setOpenLinks(false);
-  view->setOpenExternalLinks(false);
-  view->setStyleSheet(QStringLiteral("QTextBrowser { background: #ffffff; color: #000000; }"));
-  QObject::connect(view, &QTextBrowser::anchorClicked,
-                   [this](const QUrl& url) { OnLinkClicked(platform::FromQString(url.toString(QUrl::FullyEncoded))); });
+  // Links never reach the desktop on their own: every click goes through the link rule (OnNotify).
+  m_RichEdit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
+                    CRect(10, 10, 610, 366), this, IDC_RICHTEXT);
+  m_RichEdit.SetBackgroundColor(FALSE, RGB(255, 255, 255));
+  m_RichEdit.SetEventMask(m_RichEdit.GetEventMask() | ENM_LINK | ENM_MOUSEEVENTS | ENM_KEYEVENTS | ENM_SCROLLEVENTS);
+  m_RichEdit.SendMessage(EM_AUTOURLDETECT, TRUE, 0);
   m_NotToday.Create(L"今日不再提示", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, CRect(12, 380, 212, 406), this,
                     IDC_NOT_TODAY);
   m_NotToday.SetCheck(BST_CHECKED);
@@ -142,6 +103,23 @@ BOOL CDlgLoginNotify::OnInitDialog()
   m_Close.Create(L"关闭", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, CRect(520, 378, 610, 408), this, IDC_CLOSE);
   CLanguage::Instance()->TranslateWindow(m_hWnd, IDD);
   return TRUE;
+}
+
+BOOL CDlgLoginNotify::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+  if (header && header->idFrom == IDC_RICHTEXT && header->code == EN_LINK) {
+    const auto* link = reinterpret_cast<const ENLINK*>(lParam);
+    if (link->msg != WM_LBUTTONDOWN) return FALSE;
+    CString url = m_RichEdit.GetTextRange(link->chrg.cpMin, link->chrg.cpMax);
+    url.Trim();
+    // A "www." name is a web address.
+    if (url.GetLength() > 4 && url.Left(4).CompareNoCase(L"www.") == 0) url = L"http://" + url;
+    OnLinkClicked(url);
+    if (pResult) *pResult = 1;
+    return TRUE;
+  }
+  return CDialogEx::OnNotify(wParam, lParam, pResult);
 }
 
 BOOL CDlgLoginNotify::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -164,7 +142,6 @@ void CDlgLoginNotify::CloseNotice()
     ShowWindow(SW_HIDE);
     DestroyWindow();
   }
-  m_aControls.clear();
   m_StrTitle.Empty();
   m_StrText.Empty();
 }
@@ -190,11 +167,18 @@ void CDlgLoginNotify::ShowNotice(const CString& title, const CString& text, int 
 
 void CDlgLoginNotify::FillFromTemplate()
 {
-  // The notice is laid out here rather than from the rich-text template files of the configuration folder.
-  CWnd* viewWnd = GetDlgItem(IDC_RICHTEXT);
-  if (auto* view = viewWnd ? qobject_cast<QTextBrowser*>(viewWnd->GetWidget()) : nullptr) {
-    view->setHtml(platform::ToQString(BuildNoticeHtml(m_StrTitle, m_StrText)));
-    view->moveCursor(QTextCursor::Start);
+  if (m_RichEdit.m_hWnd) {
+    const CString path = m_iTemplateLanguage >= 0 ? GetNotifyTemplatePathFor(m_iTemplateLanguage) : GetNotifyTemplatePath();
+    T_NoticeFill fill;
+    FillNoticeFromTemplate(m_RichEdit, path, m_StrTitle, m_StrText, &fill);
+    m_TitleRange = fill.m_TitleRange;
+    // The text keeps 20 pixels from either side.
+    if (auto* edit = qobject_cast<QTextEdit*>(m_RichEdit.GetWidget())) {
+      QTextFrameFormat frame = edit->document()->rootFrame()->frameFormat();
+      frame.setLeftMargin(20);
+      frame.setRightMargin(20);
+      edit->document()->rootFrame()->setFrameFormat(frame);
+    }
   }
   if (m_NotToday.m_hWnd) {
     m_NotToday.ShowWindow(SW_SHOW);

@@ -1,7 +1,9 @@
 #pragma once
 // CDlgLoginNotify: the modeless notice "系统消息:" that shows the message the authentication service sent with
-// its login reply (a title and a text) once the main frame is up. The title is shown bold over the text in a
-// read-only rich text view; addresses in the text become links. A link opens only when it is an http or https
+// its login reply (a title and a text) once the main frame is up. The message is laid out from the rich-text
+// template of the configuration folder ("notifyfiletemp_zh.rtf" under the traditional Chinese UI, else
+// "notifyfiletemp_ch.rtf"; NoticeTemplate.h): its "title" becomes the title (bold, 16 points), its "context" the
+// text; without a usable template a line with the title over the text. Web addresses in it become links. A link opens only when it is an http or https
 // address with a host (CViewData::IsOpenableLink); file:, javascript:, ftp:, program paths and anything else are
 // ignored, whatever the server sent. The opener is replaceable (SetLinkOpener) so tests see what would open.
 //
@@ -27,6 +29,7 @@
 #include <vector>
 
 #include "controls/DialogEx.h"
+#include "controls/OleRichEditCtrl.h"
 #include "platform/gui/Button.h"
 #include "platform/core/String.h"
 
@@ -69,16 +72,20 @@ public:
   // opener restores the default.
   static LinkOpener SetLinkOpener(LinkOpener opener);
   void SetClock(Clock clock) { m_Clock = std::move(clock); }
+  // The language whose template is used (default -1: the UI's).
+  void SetTemplateLanguage(int languageId) { m_iTemplateLanguage = languageId; }
+  COleRichEditCtrl& GetRichEdit() { return m_RichEdit; }
+  // Where the title went in the last fill ((-1, -1) without).
+  const CHARRANGE& GetTitleRange() const { return m_TitleRange; }
 
   const CString& GetTitle() const { return m_StrTitle; }
   const CString& GetText() const { return m_StrText; }
   const CString& GetFilePath() const { return m_StrFilePath; }
   int GetDoNotRemindToday() const { return m_bDoNotRemindToday; }
-  // The view's contents as HTML (what the rich text view was given).
-  static CString BuildNoticeHtml(const CString& title, const CString& text);
 
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   void OnOK() override;
   void OnCancel() override;
 
@@ -92,7 +99,7 @@ public:
   void SaveSuppression();
 
 private:
-  // Fills the rich text view with the title (bold, 16 points) and the text, and ticks the check box again.
+  // Lays the title and text into the template, and ticks the check box again.
   void FillFromTemplate();
   // Saves what the box asks for, hides and destroys the window; title and text are emptied.
   void CloseNotice();
@@ -103,8 +110,10 @@ private:
   int m_bDoNotRemindToday = 1;
   CString m_StrFilePath;
   Clock m_Clock;
-  // The rich text view: a read-only HTML browser whose link clicks go through the link rule.
-  std::vector<std::unique_ptr<CWnd>> m_aControls;
+  int m_iTemplateLanguage = -1;
+  CHARRANGE m_TitleRange{-1, -1};
+  // The message: read-only, web addresses as links whose clicks go through the link rule.
+  COleRichEditCtrl m_RichEdit;
   CButton m_NotToday;
   CButton m_Close;
 };

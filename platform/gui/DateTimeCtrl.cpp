@@ -6,6 +6,7 @@
 #include <QTimeEdit>
 
 #include "platform/gui/ControlHost.h"
+#include "platform/gui/QtBridge.h"
 
 namespace {
 
@@ -53,9 +54,11 @@ BOOL CDateTimeCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UI
     m_pEditor->setDisplayFormat(QStringLiteral("HH:mm:ss"));
   } else {
     m_pEditor = new QDateEdit(host);
-    m_pEditor->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    m_pEditor->setCalendarPopup(true);
+    m_pEditor->setDisplayFormat((m_dwPickerStyle & DTS_LONGDATEFORMAT) ? QStringLiteral("yyyy'年'M'月'd'日'")
+                                                                         : QStringLiteral("yyyy-MM-dd"));
+    m_pEditor->setCalendarPopup(!(m_dwPickerStyle & DTS_UPDOWN));
   }
+  m_pEditor->setAlignment(((m_dwPickerStyle & DTS_RIGHTALIGN) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
   PutPickerTime(m_pEditor, CTime::GetCurrentTime());
   layout->addWidget(m_pEditor, 1);
   if (!CreateControl(host, nullptr, dwStyle, 0, rect, pParentWnd, nID)) {
@@ -131,6 +134,11 @@ BOOL CDateTimeCtrl::SetTime(const CTime* pTimeNew)
 BOOL CDateTimeCtrl::SetTime(const SYSTEMTIME* pTimeNew)
 {
   if (!pTimeNew) return SetTime((const CTime*)nullptr);
+  if (!QDate(pTimeNew->wYear, pTimeNew->wMonth, pTimeNew->wDay).isValid() || pTimeNew->wHour > 23 ||
+      pTimeNew->wMinute > 59 || pTimeNew->wSecond > 59)
+    return FALSE;
   const CTime t(*pTimeNew);
   return SetTime(&t);
 }
+
+CString CDateTimeCtrl::GetDateText() const { return m_pEditor ? platform::FromQString(m_pEditor->text()) : CString(); }

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -158,6 +159,7 @@ void CRichEditCtrl::Connect()
     const CString text = platform::FromQString(Plain(Edit(this)));
     if (text == m_strLastText) return;  // a change of formats only
     m_strLastText = text;
+    if (m_bAutoUrl) DetectUrls();
     if (m_dwEventMask & ENM_CHANGE) NotifyCommand(EN_CHANGE);
   });
   platform::ConnectControl(this, edit, &QTextEdit::cursorPositionChanged, [this] {
@@ -171,6 +173,60 @@ void CRichEditCtrl::Connect()
     change.seltyp = sel.cpMin == sel.cpMax ? 0 : 1;
     NotifyParent(&change.nmhdr, EN_SELCHANGE);
   });
+}
+
+// Marks the web addresses of the text as link runs (and takes the mark from text that is no longer one).
+void CRichEditCtrl::DetectUrls()
+{
+  QTextEdit* edit = Edit(this);
+  if (!edit || m_bDetecting) return;
+  m_bDetecting = TRUE;
+  QTextDocument* doc = edit->document();
+  const int kAutoLink = QTextFormat::UserProperty + 17;
+  QTextCursor cursor(doc);
+  cursor.beginEditBlock();
+  // Earlier marks first.
+  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!fragment.charFormat().property(kAutoLink).toBool()) continue;
+      QTextCursor c(doc);
+      c.setPosition(fragment.position());
+      c.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+      QTextCharFormat plain;
+      plain.setAnchor(false);
+      plain.setAnchorHref(QString());
+      plain.setProperty(kAutoLink, false);
+      plain.setFontUnderline(false);
+      plain.setForeground(edit->palette().text());
+      c.mergeCharFormat(plain);
+    }
+  if (m_bAutoUrl) {
+    static const QRegularExpression address(
+        QStringLiteral("(?<![A-Za-z0-9])(?:https?://|www\\.)[A-Za-z0-9\\-._~:/?#\\[\\]@!$&*+,;=%()]+"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString plain = doc->toPlainText();
+    for (auto it = address.globalMatch(plain); it.hasNext();) {
+      const QRegularExpressionMatch m = it.next();
+      QString link = m.captured(0);
+      // Punctuation that ends a sentence is not part of the address.
+      while (!link.isEmpty() && QStringLiteral(".,;:!?)").contains(link.back())) link.chop(1);
+      if (link.isEmpty() || link.endsWith(QStringLiteral("//")) || link.compare(QStringLiteral("www."), Qt::CaseInsensitive) == 0)
+        continue;
+      QTextCursor c(doc);
+      c.setPosition((int)m.capturedStart(0));
+      c.setPosition((int)(m.capturedStart(0) + link.size()), QTextCursor::KeepAnchor);
+      QTextCharFormat format;
+      format.setAnchor(true);
+      format.setAnchorHref(link);
+      format.setProperty(kAutoLink, true);
+      format.setFontUnderline(true);
+      format.setForeground(QColor(0, 0, 255));
+      c.mergeCharFormat(format);
+    }
+  }
+  cursor.endEditBlock();
+  m_bDetecting = FALSE;
 }
 
 // Text and selection ----------------------------------------------------------------------------------
@@ -548,6 +604,10 @@ LRESULT CRichEditCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
       return TRUE;
     case EM_GETEVENTMASK: return (LRESULT)m_dwEventMask;
     case EM_SETEVENTMASK: return (LRESULT)std::exchange(m_dwEventMask, (DWORD)lParam);
+    case EM_AUTOURLDETECT:
+      m_bAutoUrl = wParam != 0;
+      DetectUrls();
+      return 0;
     case EM_GETMODIFY: return doc->isModified() ? TRUE : FALSE;
     case EM_SETMODIFY: doc->setModified(wParam != 0); return 0;
     case EM_LIMITTEXT: m_nLimit = (long)wParam; return 0;

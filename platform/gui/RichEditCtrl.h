@@ -11,7 +11,9 @@
 //
 // Notifications follow the event mask (SetEventMask): EN_CHANGE with ENM_CHANGE, EN_SELCHANGE (WM_NOTIFY,
 // SELCHANGE record) with ENM_SELCHANGE, EN_LINK (WM_NOTIFY, ENLINK) for mouse messages over CFE_LINK text
-// with ENM_LINK; EN_SETFOCUS and EN_KILLFOCUS always. Streams (EM_STREAMIN, EM_STREAMOUT) carry text
+// with ENM_LINK; EN_SETFOCUS and EN_KILLFOCUS always. EM_AUTOURLDETECT (wParam non-zero) turns on the detection
+// of web addresses: every "http://", "https://" and "www." text becomes a link run (CFE_LINK, blue, underlined),
+// found again whenever the text changes. Streams (EM_STREAMIN, EM_STREAMOUT) carry text
 // (SF_TEXT) in the ANSI code page, or UTF-16LE with SF_UNICODE; RTF is not read or written.
 //
 // Runs on the UI thread.
@@ -98,6 +100,7 @@ protected:
 
 private:
   void Connect();
+  void DetectUrls();
 
   DWORD m_dwEventMask = 0;
   long m_nLimit = 0;
@@ -105,4 +108,6 @@ private:
   CHARFORMAT m_defaultFormat;
   CString m_strLastText;            // for EN_CHANGE: only changes of the text count, not of formats
   CHARRANGE m_lastSel;              // for EN_SELCHANGE
+  BOOL m_bAutoUrl = FALSE;
+  BOOL m_bDetecting = FALSE;
 };

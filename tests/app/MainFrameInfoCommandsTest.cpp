@@ -36,7 +36,10 @@
 #include "tests/common/TempWorkDir.h"
 #include "tests/hub/ViewDataTestSupport.h"
 #include "tests/ioview/FrameTestSupport.h"
+#include "ui/DlgNetFlow.h"
 #include "ui/DlgSetMerchCycle.h"
+#include "hub/ViewDataMessages.h"
+#include "platform/gui/TestHooks.h"
 
 namespace {
 
@@ -123,6 +126,60 @@ TEST_F(MainFrameInfoCommandsTest, StatusLineToggledTwiceIsUnchangedAndTheCalcula
   // 33661 lies in the warrants range and does nothing.
   Command(33661);
   EXPECT_EQ(frame->GetLastUnavailableCommand(), 0u);
+}
+
+class CFrameFakeQuoteLink : public CAbsCommunicationShow
+{
+public:
+  void GetServerSummary(CString&, unsigned long&, CString&, CProxyInfo&) override {}
+  void GetServerState(CServerState& out) override { out = m_State; }
+  unsigned long IsSupportService(long, auth::E_DataServiceType) override { return 0; }
+  CServerState m_State;
+};
+
+TEST_F(MainFrameInfoCommandsTest, TrafficWindowIsMadeOnceAndHearsOfReconnections)
+{
+  Command(ID_NET_FLOW);
+  CDlgNetFlow* traffic = frame->GetNetFlowDialog();
+  ASSERT_NE(traffic, nullptr);
+  EXPECT_TRUE(traffic->IsWindowVisible());
+  EXPECT_EQ(frame->GetLastUnavailableCommand(), 0u);
+  traffic->OnHide();
+  Command(ID_NET_FLOW);
+  EXPECT_EQ(frame->GetNetFlowDialog(), traffic);
+  EXPECT_TRUE(traffic->IsWindowVisible());
+
+  // A quote connection of id 4 with traffic; its reconnection, as the hub reports it to the frame, zeroes the
+  // statistics' reference.
+  CFrameFakeQuoteLink link;
+  link.m_State.m_StrName = L"quote";
+  link.m_State.m_StrAddress = L"127.0.0.1";
+  link.m_State.m_iPort = 8008;
+  link.m_State.m_iCommunicationId = 4;
+  link.m_State.m_uiSendBytes = 1000;
+  link.m_State.m_uiConnectSeconds = 10;
+  T_NetFlowSources sources;
+  sources.m_QuoteConnections = [&](CArray<CAbsCommunicationShow*, CAbsCommunicationShow*>& out) {
+    out.RemoveAll();
+    out.Add(&link);
+  };
+  traffic->SetSources(sources);
+  ASSERT_TRUE(platform::FireWindowTimer(traffic->m_hWnd, CDlgNetFlow::KRefreshTimer));
+  traffic->OnReset();
+  ASSERT_EQ(traffic->GetReference().size(), 1u);
+  EXPECT_EQ(traffic->GetReference().begin()->second.m_uiSendBytes, 1000u);
+  frame->SendMessage(UM_ViewData_ServerConnected, 4, 0);
+  EXPECT_EQ(traffic->GetReference().begin()->second.m_uiSendBytes, 0u);
+  link.m_State.m_uiSendBytes = 30;
+  ASSERT_TRUE(platform::FireWindowTimer(traffic->m_hWnd, CDlgNetFlow::KRefreshTimer));
+  EXPECT_EQ(traffic->GetStatisticsList().GetItemText(0, 2).Left(4), CString(L"30B "));
+
+  // Closing it clears the frame's pointer; the next command makes a new one.
+  traffic->SendMessage(WM_CLOSE, 0, 0);
+  EXPECT_EQ(frame->GetNetFlowDialog(), nullptr);
+  Command(ID_NET_FLOW);
+  ASSERT_NE(frame->GetNetFlowDialog(), nullptr);
+  EXPECT_TRUE(frame->GetNetFlowDialog()->GetReference().empty());
 }
 
 TEST_F(MainFrameInfoCommandsTest, BlockCommandsSayWhatIsMissing)

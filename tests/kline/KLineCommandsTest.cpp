@@ -7,6 +7,14 @@
 #include "platform/gui/Dialog.h"
 #include "tests/kline/KLineTestSupport.h"
 #include "ui/DlgKLineInteval.h"
+#include <QDir>
+#include <QMenu>
+#include <QPixmap>
+#include <memory>
+
+#include "platform/gui/Menu.h"
+#include "tests/common/TestPaths.h"
+#include "ui/DlgSetDateTime.h"
 #include "ui/DlgSetValue.h"
 #include "ui/DlgUserCycleSet.h"
 
@@ -204,4 +212,162 @@ TEST(KLineCommandsTest, AxisMenuCommands)
   f.view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdAxisGap, 0);
   EXPECT_FLOAT_EQ(p.m_fUseDefXRightSpace, gap);
   EXPECT_EQ(p.m_bUseRightSpace, 0);
+}
+
+namespace {
+
+struct CPopupHookReset
+{
+  ~CPopupHookReset() { platform::SetPopupMenuHook(nullptr); }
+};
+
+// The items of a tracked menu, its sub-menus flattened: id -> greyed, checked.
+struct T_SeenItem
+{
+  UINT id;
+  bool greyed;
+  bool checked;
+};
+
+void CollectKLineMenuItems(const CMenu& menu, std::vector<T_SeenItem>& out)
+{
+  for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+    if (CMenu* sub = menu.GetSubMenu(i)) {
+      CollectKLineMenuItems(*sub, out);
+      continue;
+    }
+    const UINT id = menu.GetMenuItemID(i);
+    if (id == 0 || id == (UINT)-1) continue;
+    const UINT state = menu.GetMenuState(i, MF_BYPOSITION);
+    out.push_back({id, (state & MF_GRAYED) != 0, (state & MF_CHECKED) != 0});
+  }
+}
+
+const T_SeenItem* FindSeenItem(const std::vector<T_SeenItem>& items, UINT id)
+{
+  for (const T_SeenItem& item : items)
+    if (item.id == id) return &item;
+  return nullptr;
+}
+
+}  // namespace
+
+TEST(KLineCommandsTest, KLineMenuOnTheChartAndItsCommands)
+{
+  CKLineFixture f(300);
+  CPopupHookReset popupReset;
+  CModalHookReset modalReset;
+  f.Show(f.stock);
+  ASSERT_NE(f.Main(), nullptr);
+  CChartRegion* mainRegion = f.view.GetMainRegion();
+  ASSERT_NE(mainRegion, nullptr);
+  const CRect plot = mainRegion->GetPlotRect();
+
+  static std::vector<T_SeenItem> s_items;
+  static UINT s_choice = 0;
+  s_items.clear();
+  platform::SetPopupMenuHook([](const CMenu& menu, int, int) {
+    if (s_items.empty() && s_choice == 0) {
+      // The picture of the menu as the user sees it.
+      std::unique_ptr<QMenu> shown(platform::BuildQMenu(menu, nullptr));
+      shown->adjustSize();
+      QDir().mkpath(QString::fromUtf8(testpaths::RenderDir()));
+      shown->grab().save(QString::fromUtf8(testpaths::RenderDir()) + QStringLiteral("/kline-menu-149.png"));
+    }
+    CollectKLineMenuItems(menu, s_items);
+    return s_choice;
+  });
+  f.view.OnRegionRButtonDown(mainRegion, nullptr, nullptr, nullptr, plot.CenterPoint().x, plot.CenterPoint().y);
+  ASSERT_FALSE(s_items.empty());
+  // Built commands enabled, the day period checked; the others greyed; the recall offered on day bars.
+  struct
+  {
+    UINT id;
+    bool greyed;
+  } const cases[] = {{32790, false}, {32791, false}, {32802, false}, {46051, false}, {34219, false},
+                     {32781, true},  {32782, true},  {32814, true},  {46003, true},  {46052, true}};
+  for (const auto& c : cases) {
+    const T_SeenItem* item = FindSeenItem(s_items, c.id);
+    ASSERT_NE(item, nullptr) << c.id;
+    EXPECT_EQ(item->greyed, c.greyed) << c.id;
+  }
+  EXPECT_TRUE(FindSeenItem(s_items, 32791)->checked);
+  EXPECT_FALSE(FindSeenItem(s_items, 32792)->checked);
+  // No sub-region clicked yet: nothing to delete; the current indicator's items only over an indicator.
+  EXPECT_EQ(FindSeenItem(s_items, 32783), nullptr);
+  EXPECT_EQ(FindSeenItem(s_items, 32786), nullptr);
+
+  // A period chosen from the menu is carried out; the recall goes away off day bars.
+  s_items.clear();
+  s_choice = CIoViewKLine::KCmdIntervalFirst + ENTIMinute5;
+  f.view.OnRegionRButtonDown(mainRegion, nullptr, nullptr, nullptr, plot.CenterPoint().x, plot.CenterPoint().y);
+  EXPECT_EQ(f.Main()->m_eTimeIntervalFull, ENTIMinute5);
+  s_items.clear();
+  s_choice = 0;
+  f.view.OnRegionRButtonDown(mainRegion, nullptr, nullptr, nullptr, plot.CenterPoint().x, plot.CenterPoint().y);
+  EXPECT_EQ(FindSeenItem(s_items, 46052), nullptr);
+  EXPECT_TRUE(FindSeenItem(s_items, 32792)->checked);
+
+  // A sub-region click makes it current: "删除副图" is listed (greyed until the sub-chart commands are there).
+  if (f.view.GetSubRegions().GetSize() > 0) {
+    s_items.clear();
+    f.view.OnRegionRButtonDown(f.view.GetSubRegions()[0].m_pSubRegionMain, nullptr, nullptr, nullptr, 10, 10);
+    EXPECT_EQ(f.view.m_iCurSubRegionIndex, 0);
+    ASSERT_NE(FindSeenItem(s_items, 32783), nullptr);
+  }
+  // A greyed command is never carried out even when returned.
+  s_choice = 32781;
+  f.view.OnRegionRButtonDown(mainRegion, nullptr, nullptr, nullptr, 10, 10);
+}
+
+TEST(KLineCommandsTest, StartDateCommandStoresTheDialogsChoice)
+{
+  CKLineFixture f(300);
+  CModalHookReset reset;
+  f.Show(f.stock);
+  auto& p = f.view.m_KLineBParam;
+  p.m_bUseDay = 1;
+  p.m_StrUseDay = L"2016-03-01";
+  p.m_bUseTime = 0;
+  p.m_StrUseTime = L"10:30:00";
+  static int s_useDate = -1, s_useTime = -1, s_year = 0, s_month = 0, s_day = 0;
+  CDialog::SetModalTestHook([](CDialog& d) -> INT_PTR {
+    auto& dt = dynamic_cast<CDlgSetDateTime&>(d);
+    s_useDate = dt.m_bUseDate;
+    s_useTime = dt.m_bUseTime;
+    s_year = dt.m_Date.GetYear();
+    s_month = dt.m_Date.GetMonth();
+    s_day = dt.m_Date.GetDay();
+    return IDCANCEL;
+  });
+  f.view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdStartDate, 0);
+  EXPECT_EQ(s_useDate, 1);
+  EXPECT_EQ(s_useTime, 0);
+  EXPECT_EQ(s_year * 10000 + s_month * 100 + s_day, 20160301);
+  EXPECT_EQ(p.m_StrUseDay, CString(L"2016-03-01"));
+
+  // OK: the flags stored, each text only while its box is on.
+  CDialog::SetModalTestHook([](CDialog& d) -> INT_PTR {
+    auto& dt = dynamic_cast<CDlgSetDateTime&>(d);
+    dt.m_bUseDate = 1;
+    dt.m_Date = CTime(2015, 1, 5, 0, 0, 0);
+    dt.m_bUseTime = 0;
+    dt.m_Time = CTime(2015, 1, 5, 9, 45, 0);
+    return IDOK;
+  });
+  f.view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdStartDate, 0);
+  EXPECT_EQ(p.m_bUseDay, 1);
+  EXPECT_EQ(p.m_StrUseDay, CString(L"2015-01-05"));
+  EXPECT_EQ(p.m_bUseTime, 0);
+  EXPECT_EQ(p.m_StrUseTime, CString(L"10:30:00"));
+
+  // An unreadable stored text leaves the picker at today rather than failing.
+  p.m_StrUseDay = L"abc";
+  s_year = 0;
+  CDialog::SetModalTestHook([](CDialog& d) -> INT_PTR {
+    s_year = dynamic_cast<CDlgSetDateTime&>(d).m_Date.GetYear();
+    return IDCANCEL;
+  });
+  f.view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdStartDate, 0);
+  EXPECT_EQ(s_year, CTime::GetCurrentTime().GetYear());
 }

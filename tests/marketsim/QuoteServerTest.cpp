@@ -210,6 +210,44 @@ TEST_F(QuoteServerTest, KLinesOfEveryPeriod)
   }
 }
 
+// A time range from 1970 (what a download shows without local data): minute bars are walked back from the range's
+// end, so they arrive, the newest of the range and no more than an answer carries; day bars begin at the history.
+TEST_F(QuoteServerTest, KLineTimeRangeFrom1970BringsTheNewestBars)
+{
+  auto client = Login();
+  const uint32_t now = (uint32_t)(m_data->Clock().Now());
+  auto ask = [&](uint16_t period, uint32_t from, uint32_t to) {
+    std::string body;
+    platform::ByteWriter w(body);
+    w.U16(period).U16(1).FixedText("600000", 16).U8(0).U32(from).U32(to);
+    client->Send(152, body);
+    const T_TestPacket p = client->Read();
+    EXPECT_EQ(p.Wire, 152) << period;
+    std::vector<uint32_t> times;
+    platform::ByteReader r(p.Body);
+    r.Seek(34);
+    while (r.Remaining() >= 40) {
+      times.push_back(r.ReadU32());
+      r.Skip(36);
+    }
+    return times;
+  };
+  const std::vector<uint32_t> minutes = ask(1, 0, now);
+  ASSERT_FALSE(minutes.empty());
+  EXPECT_LE(minutes.size(), 20000u);
+  EXPECT_GT(minutes.back(), now - 10 * 86400);  // the newest days
+  for (size_t i = 1; i < minutes.size(); ++i) EXPECT_GT(minutes[i], minutes[i - 1]);
+  // Within a short range, every bar of it.
+  const std::vector<uint32_t> week = ask(1, now - 7 * 86400, now);
+  ASSERT_FALSE(week.empty());
+  EXPECT_GE(week.front(), now - 7 * 86400);
+
+  const std::vector<uint32_t> days = ask(10, 0, now);
+  ASSERT_FALSE(days.empty());
+  EXPECT_EQ(days, ask(10, (uint32_t)(days.front() - 86400 * 30), now));  // nothing before the history start
+  EXPECT_GT(days.back(), now - 10 * 86400);
+}
+
 // A count back from a time, for each base kind: oldest first and nothing after that time. A 60-minute request for
 // 9,999 bars gives what the server's scan of 400 trading days holds (four bars a day), and the client pages on from
 // its oldest bar.

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QImage>
 #include <QPushButton>
-#include <QTextBrowser>
 #include <QUrl>
 
 #include <cstdlib>
@@ -21,7 +20,9 @@
 #include "tests/app/AppTestFolder.h"
 #include "tests/ui/LoginDlgTestApp.h"
 #include "ui/DlgLoginNotify.h"
+#include "ui/NoticeTemplate.h"
 #include "tests/common/TestImages.h"
+#include "tests/common/TestPaths.h"
 
 namespace {
 
@@ -61,10 +62,42 @@ protected:
   {
     return qobject_cast<QCheckBox*>(n.GetDlgItem(CDlgLoginNotify::IDC_NOT_TODAY)->GetWidget());
   }
-  static QTextBrowser* View(CDlgLoginNotify& n)
+  static CString Shown(CDlgLoginNotify& n)
   {
-    return qobject_cast<QTextBrowser*>(n.GetDlgItem(CDlgLoginNotify::IDC_RICHTEXT)->GetWidget());
+    CString text;
+    n.GetRichEdit().GetWindowText(text);
+    return text;
   }
+  // The rich edit's range of the first occurrence of a text (-1, -1 without).
+  static CHARRANGE RangeOf(CDlgLoginNotify& n, const CString& part)
+  {
+    const CString text = Shown(n);
+    const int at = text.Find(part.GetString());
+    if (at < 0) return {-1, -1};
+    const long start = NoticeRichLength(text.Left(at));
+    return {start, start + NoticeRichLength(part)};
+  }
+  // The format over a range (the mask keeps what is the same all over it).
+  static CHARFORMAT FormatOf(CDlgLoginNotify& n, CHARRANGE range)
+  {
+    CHARFORMAT cf;
+    n.GetRichEdit().SetSel(range.cpMin, range.cpMax);
+    n.GetRichEdit().GetSelectionCharFormat(cf);
+    n.GetRichEdit().SetSel(0, 0);
+    return cf;
+  }
+  // A left click on a link range, as the rich edit reports it.
+  static void ClickLink(CDlgLoginNotify& n, CHARRANGE range)
+  {
+    ENLINK link;
+    link.nmhdr.hwndFrom = n.GetRichEdit().m_hWnd;
+    link.nmhdr.idFrom = CDlgLoginNotify::IDC_RICHTEXT;
+    link.nmhdr.code = EN_LINK;
+    link.msg = WM_LBUTTONDOWN;
+    link.chrg = range;
+    n.SendMessage(WM_NOTIFY, CDlgLoginNotify::IDC_RICHTEXT, reinterpret_cast<LPARAM>(&link));
+  }
+  static void WriteTemplate(const char* name, const std::string& rtf) { CAppTestFolder::Write(std::string("config/") + name, rtf); }
   static void Close(CDlgLoginNotify& n)
   {
     qobject_cast<QPushButton*>(n.GetDlgItem(CDlgLoginNotify::IDC_CLOSE)->GetWidget())->click();
@@ -117,33 +150,122 @@ TEST_F(DlgLoginNotifyTest, OnlyHttpAndHttpsAddressesOpen)
   }
 }
 
-TEST_F(DlgLoginNotifyTest, ClicksInTheViewGoThroughTheLinkRule)
+TEST_F(DlgLoginNotifyTest, WebAddressesBecomeLinksThatOpenOnlyAsHttpOrHttps)
 {
   auto notice = MakeNotice();
-  ASSERT_TRUE(Shows(*notice, L"欢迎", L"说明 https://example.com/help"));
-  QTextBrowser* view = View(*notice);
-  ASSERT_NE(view, nullptr);
-  EXPECT_FALSE(view->openLinks());
-  EXPECT_FALSE(view->openExternalLinks());
-  for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "https://example.com/help", "ftp://example.com/"})
-    Q_EMIT view->anchorClicked(QUrl(QString::fromLatin1(url)));
-  ASSERT_EQ(opened.size(), 1u);
+  ASSERT_TRUE(Shows(*notice, L"欢迎", L"说明 https://example.com/help. 或 www.example.com 与 file:///etc/passwd"));
+  const CHARRANGE https = RangeOf(*notice, L"https://example.com/help");
+  const CHARRANGE www = RangeOf(*notice, L"www.example.com");
+  const CHARRANGE file = RangeOf(*notice, L"file:///etc/passwd");
+  ASSERT_GE(https.cpMin, 0);
+  for (CHARRANGE link : {https, www}) {
+    const CHARFORMAT cf = FormatOf(*notice, link);
+    EXPECT_TRUE((cf.dwMask & CFM_LINK) && (cf.dwEffects & CFE_LINK)) << link.cpMin;
+  }
+  // The full stop after the address is not part of it, nor is another scheme a link.
+  EXPECT_FALSE(FormatOf(*notice, {https.cpMax, https.cpMax + 1}).dwEffects & CFE_LINK);
+  EXPECT_FALSE(FormatOf(*notice, file).dwEffects & CFE_LINK);
+  for (CHARRANGE link : {https, www, file}) ClickLink(*notice, link);
+  ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(opened[0], CString(L"https://example.com/help"));
-  // The view still shows the notice: no click navigated it.
-  EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("说明")));
+  EXPECT_EQ(opened[1], CString(L"http://www.example.com"));
   Close(*notice);
 }
 
-TEST_F(DlgLoginNotifyTest, TheServersTextIsPlainTextWithWebAddressesAsLinks)
+TEST_F(DlgLoginNotifyTest, TheServersTextIsShownAsPlainText)
 {
-  const QString html = platform::ToQString(CDlgLoginNotify::BuildNoticeHtml(
-      L"<b>通知</b>", L"见 https://example.com/help. 或 www.example.com\n<img src=\"file:///etc/x.png\"> file:///etc/passwd"));
-  EXPECT_TRUE(html.contains(QStringLiteral("&lt;b&gt;通知&lt;/b&gt;")));
-  EXPECT_FALSE(html.contains(QStringLiteral("<img")));
-  EXPECT_FALSE(html.contains(QStringLiteral("<b>")));
-  EXPECT_TRUE(html.contains(QStringLiteral("<a href=\"https://example.com/help\">https://example.com/help</a>.")));
-  EXPECT_TRUE(html.contains(QStringLiteral("<a href=\"http://www.example.com\">www.example.com</a><br>")));
-  EXPECT_FALSE(html.contains(QStringLiteral("href=\"file:")));
+  auto notice = MakeNotice();
+  ASSERT_TRUE(Shows(*notice, L"<b>通知</b>", L"{\\rtf1 x}\n<img src=\"file:///etc/x.png\">"));
+  EXPECT_EQ(Shown(*notice), CString(L"<b>通知</b>\r\n{\\rtf1 x}\r\n<img src=\"file:///etc/x.png\">"));
+  Close(*notice);
+}
+
+// A template in the project's way: the title line over the text line, with a line of its own between.
+std::string NoticeRtf(const char* body)
+{
+  return std::string("{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 Sans;}}\\f0\\fs20 ") + body + "\\par}";
+}
+
+TEST_F(DlgLoginNotifyTest, TheNoticeIsLaidOutFromItsTemplate)
+{
+  const struct
+  {
+    const char* name;
+    const char* body;  // RTF of the template's paragraphs
+    const wchar_t* title;
+    const wchar_t* text;
+    const wchar_t* shown;
+    const wchar_t* bold;  // the title's text as formatted (empty: no title range)
+  } cases[] = {
+      {"title first", "== title ==\\par context\\par end", L"维护通知", L"今晚维护", L"== 维护通知 ==\r\n今晚维护\r\nend\r\n", L"维护通知"},
+      {"context first", "context\\par -- title", L"Notice", L"第一行\n第二行", L"第一行\r\n第二行\r\n-- Notice\r\n", L"Notice"},
+      {"a text holding the word", "title\\par context", L"标题", L"see the title of this", L"标题\r\nsee the title of this\r\n", L"标题"},
+      {"the text first holding the word", "context\\par title", L"标题", L"a title here", L"a title here\r\n标题\r\n", L"标题"},
+      {"each replaced once", "title title\\par context context", L"T", L"X", L"T title\r\nX context\r\n", L"T"},
+      {"no title in it", "Hello\\par context", L"标题", L"正文", L"Hello\r\n正文\r\n", L""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteTemplate("notifyfiletemp_ch.rtf", NoticeRtf(c.body));
+    auto notice = MakeNotice();
+    notice->SetTemplateLanguage(2052);
+    ASSERT_TRUE(Shows(*notice, c.title, c.text));
+    EXPECT_EQ(Shown(*notice), CString(c.shown));
+    const CHARRANGE range = notice->GetTitleRange();
+    if (!*c.bold) {
+      EXPECT_EQ(range.cpMin, -1);
+    } else {
+      EXPECT_EQ(notice->GetRichEdit().GetTextRange(range.cpMin, range.cpMax), CString(c.bold));
+      const CHARFORMAT cf = FormatOf(*notice, range);
+      EXPECT_TRUE((cf.dwMask & CFM_BOLD) && (cf.dwEffects & CFE_BOLD));
+      EXPECT_TRUE((cf.dwMask & CFM_SIZE) && cf.yHeight == 320);
+      EXPECT_TRUE((cf.dwMask & CFM_COLOR) && cf.crTextColor == RGB(0, 0, 0));
+      // Exactly the title: the characters on either side (other than line breaks) keep the template's format.
+      const CString all = Shown(*notice);
+      const int at = all.Find(c.bold);
+      const int after = at + (int)wcslen(c.bold);
+      if (at > 0 && all[at - 1] != L'\n')
+        EXPECT_FALSE(FormatOf(*notice, {range.cpMin - 1, range.cpMin}).dwEffects & CFE_BOLD);
+      if (after < all.GetLength() && all[after] != L'\r')
+        EXPECT_FALSE(FormatOf(*notice, {range.cpMax, range.cpMax + 1}).dwEffects & CFE_BOLD);
+    }
+    long start = -1, end = -1;
+    notice->GetRichEdit().GetSel(start, end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 0);
+    Close(*notice);
+  }
+}
+
+TEST_F(DlgLoginNotifyTest, TheTraditionalTemplateUnder3076AndTheBuiltInLayoutWithoutOne)
+{
+  WriteTemplate("notifyfiletemp_ch.rtf", NoticeRtf("CH title\\par context"));
+  WriteTemplate("notifyfiletemp_zh.rtf", NoticeRtf("ZH title\\par context"));
+  auto notice = MakeNotice();
+  notice->SetTemplateLanguage(3076);
+  notice->ShowNotice(L"公告", L"內容", 1);
+    ASSERT_TRUE(notice->IsWindowVisible());
+  EXPECT_EQ(Shown(*notice), CString(L"ZH 公告\r\n內容\r\n"));
+  Close(*notice);
+  notice->SetTemplateLanguage(1033);
+  notice->ShowNotice(L"公告", L"內容", 1);
+    ASSERT_TRUE(notice->IsWindowVisible());
+  EXPECT_EQ(Shown(*notice), CString(L"CH 公告\r\n內容\r\n"));
+  Close(*notice);
+
+  // A template without "context", and no template at all: the title over the text, the title bold.
+  for (bool present : {true, false}) {
+    if (present) WriteTemplate("notifyfiletemp_ch.rtf", NoticeRtf("only title"));
+    else std::filesystem::remove("config/notifyfiletemp_ch.rtf");
+    notice->ShowNotice(L"公告", L"內容", 1);
+    ASSERT_TRUE(notice->IsWindowVisible());
+    EXPECT_EQ(Shown(*notice), CString(L"公告\r\n內容")) << present;
+    const CHARRANGE range = notice->GetTitleRange();
+    EXPECT_EQ(range.cpMin, 0);
+    EXPECT_EQ(range.cpMax, 4);
+    EXPECT_TRUE(FormatOf(*notice, range).dwEffects & CFE_BOLD);
+    Close(*notice);
+  }
 }
 
 TEST_F(DlgLoginNotifyTest, BothTextsEmptyShowNothing)
@@ -227,9 +349,13 @@ TEST_F(DlgLoginNotifyTest, ShowLoginNotifyKeepsOneInstanceInTheUsersFolder)
   EXPECT_EQ(GetLoginNotify(), nullptr);
 }
 
-TEST_F(DlgLoginNotifyTest, RendersTheNotice)
+TEST_F(DlgLoginNotifyTest, RendersTheNoticeFromTheShippedTemplate)
 {
+  std::filesystem::create_directories("config");
+  std::filesystem::copy_file(std::string(testpaths::SourceDir()) + "/app/data/notifyfiletemp_ch.rtf",
+                             "config/notifyfiletemp_ch.rtf", std::filesystem::copy_options::overwrite_existing);
   auto notice = MakeNotice();
+  notice->SetTemplateLanguage(2052);
   ASSERT_TRUE(Shows(*notice, L"欢迎使用模拟行情服务",
                     L"本地模拟服务器已为您准备好沪深和香港市场的行情、资讯与模拟交易。\n使用说明: "
                     L"https://example.com/marketsim/help"));
@@ -239,6 +365,9 @@ TEST_F(DlgLoginNotifyTest, RendersTheNotice)
   const QImage image = platform::FrameWidget(notice.get())->grab().toImage();
   ASSERT_FALSE(image.isNull());
   image.save(TestImagePath("DlgLoginNotify.png"));
+  const CHARRANGE range = notice->GetTitleRange();
+  EXPECT_EQ(range.cpMin, 0);
+  EXPECT_TRUE(FormatOf(*notice, range).dwEffects & CFE_BOLD);
   Close(*notice);
 }
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-std::string PageText(const std::string& extra = "")
+std::string ShortCutPageText(const std::string& extra = "")
 {
   return "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA version=\"1.0.0.1\" app=\"tavrin\" "
          "data=\"ChildFrame\"" + extra + "><ChildFrame name=\"p\" GroupId=\"1\"><TavrinView bActive=\"1\">"
@@ -34,13 +34,13 @@ protected:
       return true;
     });
     std::filesystem::create_directories("private/li/config");
-    TempWorkDir::WriteFile("workspace/X.cfm", PageText());
-    TempWorkDir::WriteFile("workspace/Y.cfm", PageText());
+    TempWorkDir::WriteFile("workspace/X.cfm", ShortCutPageText());
+    TempWorkDir::WriteFile("workspace/Y.cfm", ShortCutPageText());
     // The program's own quote page is a system page too; here it allows no key.
-    TempWorkDir::WriteFile("workspace/报价列表.cfm", PageText(" shortcutkey=\"0\""));
-    TempWorkDir::WriteFile("private/li/workspace/A.cfu", PageText());
-    TempWorkDir::WriteFile("private/li/workspace/B.cfu", PageText());
-    TempWorkDir::WriteFile("private/li/workspace/NoKey.cfu", PageText(" shortcutkey=\"0\""));
+    TempWorkDir::WriteFile("workspace/报价列表.cfm", ShortCutPageText(" shortcutkey=\"0\""));
+    TempWorkDir::WriteFile("private/li/workspace/A.cfu", ShortCutPageText());
+    TempWorkDir::WriteFile("private/li/workspace/B.cfu", ShortCutPageText());
+    TempWorkDir::WriteFile("private/li/workspace/NoKey.cfu", ShortCutPageText(" shortcutkey=\"0\""));
     CCfmManager::Instance().Initialize(L"li");
     CShortCutMgr::Instance()->Load();
   }

@@ -579,11 +579,16 @@ void CQuoteAnswers::KLine(T_QuoteSessionState& state, const T_QuoteRequest& requ
     };
     if (range == kRangeTime)
     {
-      for (const T_SimBar& b : series(CMarketClock::DayOf(start), CMarketClock::DayOf((int64_t)last)))
+      // A range that begins before the history begins at the history start; more bars than an answer carries
+      // keeps the newest of the range.
+      const int64_t firstDay = std::max(CMarketClock::DayOf(start), m_market.HistoryStartDay());
+      for (const T_SimBar& b : series(firstDay, CMarketClock::DayOf((int64_t)last)))
       {
         if (b.Time >= (start / 86400) * 86400 && b.Time <= (int64_t)last)
           bars.push_back(b);
       }
+      if (bars.size() > kMaxKLines)
+        bars.erase(bars.begin(), bars.begin() + (long)(bars.size() - kMaxKLines));
     }
     else if (range == kRangeBackward)
     {
@@ -610,16 +615,28 @@ void CQuoteAnswers::KLine(T_QuoteSessionState& state, const T_QuoteRequest& requ
     const int minutes = period == kPeriodMinute ? 1 : (period == kPeriodFive ? 5 : 60);
     if (range == kRangeTime)
     {
-      int64_t day = CMarketClock::DayOf(start);
-      const int64_t end = std::min(CMarketClock::DayOf((int64_t)last), today);
-      for (int days = 0; day <= end && days < 400 && bars.size() < kMaxKLines; ++day, ++days)
+      // Walked back from the range's end (a range from 1970 still brings the newest bars), never before the
+      // history start, until an answer's worth of bars is held; the newest of them are kept.
+      const int64_t firstDay = std::max(CMarketClock::DayOf(start), m_market.HistoryStartDay());
+      std::vector<std::vector<T_SimBar>> days;
+      size_t have = 0;
+      for (int64_t day = std::min(CMarketClock::DayOf((int64_t)last), today); day >= firstDay && have < kMaxKLines; --day)
       {
+        if (!CMarketClock::IsTradingDay(day))
+          continue;
+        std::vector<T_SimBar> list;
         for (const T_SimBar& b : m_market.MinuteBars(*merch, day, minutes, nowMs))
         {
           if (b.Time >= start && b.Time <= (int64_t)last)
-            bars.push_back(b);
+            list.push_back(b);
         }
+        have += list.size();
+        days.push_back(std::move(list));
       }
+      for (auto it = days.rbegin(); it != days.rend(); ++it)
+        bars.insert(bars.end(), it->begin(), it->end());
+      if (bars.size() > kMaxKLines)
+        bars.erase(bars.begin(), bars.begin() + (long)(bars.size() - kMaxKLines));
     }
     else if (range == kRangeBackward)
     {

@@ -201,3 +201,26 @@ TEST_F(RichEditFixture, TextStreamsUseTheAnsiCodePage)
   EXPECT_EQ(edit.StreamOut(SF_RTF, es), 0);
   EXPECT_NE(es.dwError, 0u);
 }
+
+TEST_F(RichEditFixture, AutomaticUrlDetectionMarksAddressesAndFollowsTheText)
+{
+  auto isLink = [this](long first, long last) {
+    CHARFORMAT cf;
+    edit.SetSel(first, last);
+    edit.GetSelectionCharFormat(cf);
+    return (cf.dwMask & CFM_LINK) && (cf.dwEffects & CFE_LINK);
+  };
+  edit.SetWindowText(L"看 www.example.com 与 ftp://x");
+  // Off by default.
+  EXPECT_FALSE(isLink(3, 18));
+  edit.SendMessage(EM_AUTOURLDETECT, TRUE, 0);
+  EXPECT_TRUE(isLink(3, 18));   // "www.example.com" after "看 " (two positions and a space)
+  EXPECT_FALSE(isLink(22, 30));  // another scheme
+  // A new text is looked at again: the old address is gone, the new one is a link.
+  edit.SetWindowText(L"plain https://a.example/b, end");
+  EXPECT_TRUE(isLink(6, 25));
+  EXPECT_FALSE(isLink(25, 26));  // the comma after it
+  EXPECT_FALSE(isLink(0, 5));
+  edit.SendMessage(EM_AUTOURLDETECT, FALSE, 0);
+  EXPECT_FALSE(isLink(6, 25));
+}
