@@ -3,6 +3,7 @@
 
 #include "app/KeyBoardDlg.h"
 #include "app/MainFrame.h"
+#include "app/TavrinApp.h"
 #include "common/HotKey.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewBase.h"
@@ -90,7 +91,17 @@ BOOL CMainFrame::RouteCharToCodeEdit(MSG* pMsg)
   const UINT ch = (UINT)pMsg->wParam;
   if (ch < 0x20 || ch == 0x7F) return FALSE;
   if (GetKeyboardWizard()) return FALSE;
-  if (!IsDescendantWindow(this, CWnd::FromHandle(pMsg->hwnd))) return FALSE;
+  CWnd* target = CWnd::FromHandle(pMsg->hwnd);
+  if (!IsDescendantWindow(this, target)) return FALSE;
+  // A window of its own (a dialog the frame owns) gives its typing to the code box only while it holds a
+  // key-routing scope: the text typed into the mark-text dialog, say, is that dialog's.
+  QWidget* frameTop = GetWidget() ? GetWidget()->window() : nullptr;
+  QWidget* targetTop = target && target->GetWidget() ? target->GetWidget()->window() : nullptr;
+  if (targetTop != frameTop)
+  {
+    CTavrinApp* app = AfxGetTavrinApp();
+    if (!app || !app->IsKeyRoutingActive()) return FALSE;
+  }
   CWnd* box = GetCodeBox();
   if (!box || !box->IsWindowVisible()) return FALSE;
   CWnd* focus = CWnd::GetFocus();

@@ -451,6 +451,9 @@ TEST_F(KeyBoardFrameTest, ADialogOfTheFrameSendsItsTypingToTheCodeBoxOnlyWhileIt
   MSG typed{edit.m_hWnd, WM_CHAR, '6', 0};
   EXPECT_FALSE(app.PreTranslateMessage(&typed));
   EXPECT_EQ(frame->GetKeyBoardDlg(), nullptr);
+  // The frame's own filter, which a dialog's keys may pass too, leaves them to the dialog without a scope.
+  EXPECT_FALSE(frame->PreTranslateMessage(&typed));
+  EXPECT_EQ(frame->GetKeyBoardDlg(), nullptr);
   {
     CKeyRoutingScope scope;
     MSG stray{elsewhere.m_hWnd, WM_CHAR, '7', 0};
