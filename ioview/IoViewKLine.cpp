@@ -118,6 +118,13 @@ BOOL CIoViewKLine::OnCommand(WPARAM wParam, LPARAM lParam)
     OnAxisMenuCommand(id);
     return TRUE;
   }
+  switch (id) {
+    case KCmdAddSubRegion: AddSubRegionWithDefault(); return TRUE;
+    case KCmdDeleteSubRegion: DeleteSubRegion(); return TRUE;
+    case KCmdDeleteCurrentIndex: DeleteCurrentIndex(); return TRUE;
+    case KCmdClearIndexes: ClearActiveRegionIndexes(); return TRUE;
+    default: break;
+  }
   if (id == KCmdVolumeAtPrice) {
     SetVolumeAtPrice(!m_bVolumeAtPrice);
     return TRUE;
