@@ -70,6 +70,7 @@ CIoViewKLine::CIoViewKLine() : CChartRegionViewParam(nullptr)
   m_bEnableLeftY = 0;
   m_iAttendDataKinds = 0x1 | 0x2 | 0x8;  // server files, K-lines and prices
   LoadImages();
+  AddMessageHandler(KMsgChartTitleButton, [this](WPARAM wParam, LPARAM) { return OnKLineTitleButton(wParam); });
 }
 
 CIoViewKLine::~CIoViewKLine()

@@ -368,6 +368,8 @@ public:
   void ClearColorKLine() { SetColorKLineFormula(nullptr); }
   void ClearTradingSystem() { SetTradingSystem(nullptr); }
   void ClearAllTips();
+  // A sub-chart title button's request: -5 a new sub-chart, -6 the active sub-chart deleted.
+  LRESULT OnKLineTitleButton(WPARAM wParam);
   int GetCurrentSubRegion() const { return m_iPickSubRegion; }
   void SetCurrentSubRegion(int iIndex) { m_iPickSubRegion = iIndex; }
 

@@ -3,6 +3,7 @@
 
 #include "chart/ChartCurve.h"
 #include "chart/ChartRegion.h"
+#include "chart/ChartViewHost.h"
 #include "ioview/ChartFormulaEngine.h"
 #include "ioview/IndexParam.h"
 #include "ioview/IoViewKLine.h"
@@ -216,4 +217,17 @@ int CIoViewKLine::DeleteSubRegion()
   SetRedrawFlags(KRedrawAll);
   ScheduleRedraw();
   return 1;
+}
+
+LRESULT CIoViewKLine::OnKLineTitleButton(WPARAM wParam)
+{
+  if (!MainData()) return 0;
+  switch ((int)(INT_PTR)wParam) {
+    case -5: AddSubRegionWithDefault(); break;
+    case -6:
+      if (m_pRegionPick) DeleteSubRegion();
+      break;
+    default: break;  // the period and indicator pop-ups come with the K-line menu
+  }
+  return 0;
 }

@@ -3,8 +3,10 @@
 
 #include "chart/ChartCurve.h"
 #include "chart/ChartRegion.h"
+#include "chart/ChartViewHost.h"
 #include "ioview/IndexParam.h"
 #include "platform/gui/MessageBox.h"
+#include "tests/common/TestImages.h"
 #include "tests/kline/KLineTestSupport.h"
 
 using namespace klinetest;
@@ -151,5 +153,17 @@ TEST(KLineIndexTest, MenuCommandsReachTheOperations)
   f.view.OnCommand(CIoViewKLine::KCmdClearIndexes, 0);
   EXPECT_TRUE(NamesIn(f, Sub(f, 2)).empty());
   f.view.OnCommand(CIoViewKLine::KCmdDeleteSubRegion, 0);
+  EXPECT_EQ(f.view.GetSubRegions().GetSize(), 2);
+  // The title buttons' requests.
+  f.view.SendMessage(KMsgChartTitleButton, (WPARAM)(INT_PTR)-5, 0);
+  ASSERT_EQ(f.view.GetSubRegions().GetSize(), 3);
+  EXPECT_EQ(NamesIn(f, Sub(f, 2)), (Names{L"MACD"}));
+  f.view.PutIndexInSubRegion(L"KDJ", false, 0);
+  charttest::SavePng(f.Picture(), "kline_index_placed.png");
+  f.view.SetPickedRegion(Sub(f, 0));
+  f.view.SendMessage(KMsgChartTitleButton, (WPARAM)(INT_PTR)-6, 0);
+  ASSERT_EQ(f.view.GetSubRegions().GetSize(), 2);
+  EXPECT_EQ(NamesIn(f, Sub(f, 0)), (Names{L"VOL"}));
+  f.view.SendMessage(KMsgChartTitleButton, (WPARAM)(INT_PTR)-7, 0);
   EXPECT_EQ(f.view.GetSubRegions().GetSize(), 2);
 }
