@@ -77,6 +77,7 @@ struct T_IndexParam
   CChartRegion* pRegion = nullptr;         // the region its lines are drawn in; not owned
   bool bRegionMainIndex = true;            // the region's own indicator: its first line is the main curve
   bool bFullRecompute = false;             // depends on the whole shown window: recompute on every update
+  bool m_bRemovable = true;                // false: stays when its region's indicators are cleared
   CArray<CIndexNodeList, CIndexNodeList&> m_aIndexLines;
   // What the formula's runs keep between them, so a new bar computes only the new bars (made on first use).
   std::shared_ptr<CFormulaRunState> m_pRunState;

@@ -70,6 +70,7 @@ CIoViewKLine::CIoViewKLine() : CChartRegionViewParam(nullptr)
   m_bEnableLeftY = 0;
   m_iAttendDataKinds = 0x1 | 0x2 | 0x8;  // server files, K-lines and prices
   LoadImages();
+  AddMessageHandler(KMsgChartTitleButton, [this](WPARAM wParam, LPARAM) { return OnKLineTitleButton(wParam); });
 }
 
 CIoViewKLine::~CIoViewKLine()
@@ -121,6 +122,13 @@ BOOL CIoViewKLine::OnCommand(WPARAM wParam, LPARAM lParam)
   if (id == KCmdStartDate) {
     OnStartDateCommand();
     return TRUE;
+  }
+  switch (id) {
+    case KCmdAddSubRegion: AddSubRegionWithDefault(); return TRUE;
+    case KCmdDeleteSubRegion: DeleteSubRegion(); return TRUE;
+    case KCmdDeleteCurrentIndex: DeleteCurrentIndex(); return TRUE;
+    case KCmdClearIndexes: ClearActiveRegionIndexes(); return TRUE;
+    default: break;
   }
   if (id == KCmdVolumeAtPrice) {
     SetVolumeAtPrice(!m_bVolumeAtPrice);

@@ -358,6 +358,30 @@ public:
   // The pen colour of a trend-signal line kind: 0 red, 1 blue, 2 green, 3 yellow.
   static COLORREF SaneLineColor(int iKind);
 
+  // ---- placing and removing indicators (IoViewKLineIndex.cpp) ----
+  static constexpr UINT KCmdAddSubRegion = 32782;
+  static constexpr UINT KCmdDeleteSubRegion = 32783;
+  static constexpr UINT KCmdDeleteCurrentIndex = 32784;
+  static constexpr UINT KCmdClearIndexes = 32813;
+  static constexpr uint32_t KFormulaMainChart = 0x100000;
+  static constexpr uint32_t KFormulaSubChart = 0x200000;
+  int PutIndexInMainRegion(const CString& StrName);
+  int PutIndexInSubRegion(const CString& StrName, bool bAllowDuplicate, int iSubIndex);
+  int PutIndexInRegion(const CString& StrName, CChartRegion* pRegion);
+  int AddSubRegionWithDefault();
+  void RemoveIndexByName(const CString& StrName);
+  void ClearRegionIndexes(CChartRegion* pRegion, bool bWithTips, bool bAll);
+  void ClearActiveRegionIndexes();
+  int DeleteCurrentIndex();
+  int DeleteSubRegion();
+  void ClearColorKLine() { SetColorKLineFormula(nullptr); }
+  void ClearTradingSystem() { SetTradingSystem(nullptr); }
+  void ClearAllTips();
+  // A sub-chart title button's request: -5 a new sub-chart, -6 the active sub-chart deleted.
+  LRESULT OnKLineTitleButton(WPARAM wParam);
+  int GetCurrentSubRegion() const { return m_iPickSubRegion; }
+  void SetCurrentSubRegion(int iIndex) { m_iPickSubRegion = iIndex; }
+
   // ---- tips on the bars (IoViewKLineMarks.cpp) ----
   static constexpr UINT KCmdVolumeAtPrice = 32788;
   void SetColorKLineFormula(std::shared_ptr<CFormularContent> pFormula);

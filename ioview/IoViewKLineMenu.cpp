@@ -228,7 +228,15 @@ CString KLineMenuText(UINT id, const wchar_t* text)
 bool KLineMenuCommandBuilt(UINT id)
 {
   if (id >= CIoViewKLine::KCmdIntervalFirst && id <= CIoViewKLine::KCmdIntervalLast) return true;
-  return id == CIoViewKLine::KCmdIntervalStatistics || id == CIoViewKLine::KCmdStartDate;
+  switch (id) {
+    case CIoViewKLine::KCmdIntervalStatistics:
+    case CIoViewKLine::KCmdStartDate:
+    case CIoViewKLine::KCmdAddSubRegion:
+    case CIoViewKLine::KCmdDeleteSubRegion:
+    case CIoViewKLine::KCmdDeleteCurrentIndex:
+    case CIoViewKLine::KCmdClearIndexes: return true;
+    default: return false;
+  }
 }
 
 void GreyUnbuiltKLineItems(CMenu* popup)

@@ -284,8 +284,8 @@ TEST(KLineCommandsTest, KLineMenuOnTheChartAndItsCommands)
   {
     UINT id;
     bool greyed;
-  } const cases[] = {{32790, false}, {32791, false}, {32802, false}, {46051, false}, {34219, false},
-                     {32781, true},  {32782, true},  {32814, true},  {46003, true},  {46052, true}};
+  } const cases[] = {{32790, false}, {32791, false}, {32802, false}, {46051, false}, {34219, false}, {32782, false},
+                     {32813, false}, {32781, true},  {32814, true},  {46003, true},  {46052, true}};
   for (const auto& c : cases) {
     const T_SeenItem* item = FindSeenItem(s_items, c.id);
     ASSERT_NE(item, nullptr) << c.id;
@@ -308,12 +308,13 @@ TEST(KLineCommandsTest, KLineMenuOnTheChartAndItsCommands)
   EXPECT_EQ(FindSeenItem(s_items, 46052), nullptr);
   EXPECT_TRUE(FindSeenItem(s_items, 32792)->checked);
 
-  // A sub-region click makes it current: "删除副图" is listed (greyed until the sub-chart commands are there).
+  // A sub-region click makes it current: "删除副图" is listed and enabled.
   if (f.view.GetSubRegions().GetSize() > 0) {
     s_items.clear();
     f.view.OnRegionRButtonDown(f.view.GetSubRegions()[0].m_pSubRegionMain, nullptr, nullptr, nullptr, 10, 10);
     EXPECT_EQ(f.view.m_iCurSubRegionIndex, 0);
     ASSERT_NE(FindSeenItem(s_items, 32783), nullptr);
+    EXPECT_FALSE(FindSeenItem(s_items, 32783)->greyed);
   }
   // A greyed command is never carried out even when returned.
   s_choice = 32781;
