@@ -328,6 +328,8 @@ public:
   void ShowWizardMerch(CMerch* pMerch);
   // The frame's keyboard handling is on (the application's routing switch, no routing scope open).
   BOOL IsFrameKeyRoutingOn() const;
+  // True when the window lies in a top-level window other than the frame's (a dialog or pop-up it owns).
+  BOOL IsInOwnTopWindow(HWND hWnd);
   // Zooms the active main view of a page (null: the active page); FALSE without one.
   BOOL ToggleMaximizeActivePage(CMPIChildFrame* pPage);
   // The first main view in a window's tree (depth first), or pView only when it is met there.

@@ -93,6 +93,14 @@ BOOL CMainFrame::IsFrameKeyRoutingOn() const
   return app && app->m_bKeyRouting && app->m_iKeyRoutingScopes <= 0;
 }
 
+BOOL CMainFrame::IsInOwnTopWindow(HWND hWnd)
+{
+  CWnd* target = CWnd::FromHandle(hWnd);
+  QWidget* frameTop = GetWidget() ? GetWidget()->window() : nullptr;
+  QWidget* targetTop = target && target->GetWidget() ? target->GetWidget()->window() : nullptr;
+  return targetTop && targetTop != frameTop;
+}
+
 BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
 {
   // Switched off (a cell or text editor takes the keys) or a dialog with its own typing open: the frame
@@ -120,7 +128,9 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
       SendMessage(WM_COMMAND, MAKEWPARAM(KCmdFormulaManager, 0), 0);
       return TRUE;
     }
-    // Esc that no view took goes back through the page history.
+    // Esc that no view took goes back through the page history; in a window of its own (a dialog the frame
+    // owns) it is the dialog's: it closes the dialog.
+    if (vk == VK_ESCAPE && !wizard && IsInOwnTopWindow(pMsg->hwnd)) return CNewMDIFrameWnd::PreTranslateMessage(pMsg);
     if (vk == VK_ESCAPE && !wizard)
     {
       GoBackPage();

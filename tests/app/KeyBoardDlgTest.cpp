@@ -454,6 +454,9 @@ TEST_F(KeyBoardFrameTest, ADialogOfTheFrameSendsItsTypingToTheCodeBoxOnlyWhileIt
   // The frame's own filter, which a dialog's keys may pass too, leaves them to the dialog without a scope.
   EXPECT_FALSE(frame->PreTranslateMessage(&typed));
   EXPECT_EQ(frame->GetKeyBoardDlg(), nullptr);
+  // Esc in the dialog is the dialog's (it closes it), not the page history's.
+  MSG escape{edit.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0};
+  EXPECT_FALSE(frame->PreTranslateMessage(&escape));
   {
     CKeyRoutingScope scope;
     MSG stray{elsewhere.m_hWnd, WM_CHAR, '7', 0};

@@ -3,7 +3,10 @@
 // own handlers. Popup menus and nested dialogs are answered by hooks.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QWidget>
 
 #include <fstream>
@@ -269,3 +272,27 @@ TEST_F(MarkDialogsTest, RenderedDialogs)
 }
 
 }  // namespace
+
+// Escape typed into the text edit closes the dialog as "取消" and changes nothing.
+TEST_F(MarkDialogsTest, EscapeInTheTextEditCancels)
+{
+  CDlgMarkText dialog(nullptr, &marks);
+  dialog.SetMerch(hk);
+  bool sent = false;
+  QTimer::singleShot(0, [&] {
+    dialog.GetEdit().SetFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(dialog.GetEdit().GetWidget(), &press);
+    sent = true;
+  });
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [&] { dialog.EndDialog(999); });
+  guard.start(5000);
+  const INT_PTR result = dialog.DoModal();
+  EXPECT_TRUE(sent);
+  EXPECT_EQ(result, (INT_PTR)IDCANCEL);
+  T_MarkData mark;
+  ASSERT_EQ(marks.GetMark(hk, mark), 1);
+  EXPECT_EQ(mark, T_MarkData(0, L"港股观察"));
+}
