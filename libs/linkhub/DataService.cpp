@@ -145,10 +145,15 @@ void CDataService::OnCommnicationError(long commId)
     return;
   }
   m_lPendingFailover = -1;
+  StartNextServer(next, commId);
+}
+
+void CDataService::StartNextServer(CCommunication* next, long failedId)
+{
   const DWORD delay = m_Backoff.Next();
   if (next->StartService(delay)) {
     PostTraceText(L"###C 数据服务 %d 收到当前服务器 %d 网络错误通知, 已经没有一台服务器能够提供此数据服务, 自动重连下一台提供服务的服务器: %d",
-                  m_iServiceId, commId, nextId);
+                  m_iServiceId, failedId, next->GetCommunicationId());
   }
 }
 
@@ -182,10 +187,6 @@ bool CDataService::RetryPendingFailover()
   }
   long expected = failedId;
   if (!m_lPendingFailover.compare_exchange_strong(expected, -1)) return m_lPendingFailover.load() >= 0;
-  const DWORD delay = m_Backoff.Next();
-  if (next->StartService(delay)) {
-    PostTraceText(L"###C 数据服务 %d 收到当前服务器 %d 网络错误通知, 已经没有一台服务器能够提供此数据服务, 自动重连下一台提供服务的服务器: %d",
-                  m_iServiceId, failedId, next->GetCommunicationId());
-  }
+  StartNextServer(next, failedId);
   return false;
 }

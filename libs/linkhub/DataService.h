@@ -68,6 +68,9 @@ protected:
   void StopServiceAfterSortServer();
 
 private:
+  // Starts the next server after the backoff's delay (no lock held) and traces the failover.
+  void StartNextServer(CCommunication* next, long failedId);
+
   const long m_iServiceId;
   CArray<CCommunication*, CCommunication*> m_aCommunications;  // not owned
   CCriticalLock m_LockList;

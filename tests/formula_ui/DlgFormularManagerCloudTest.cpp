@@ -51,23 +51,6 @@ struct CAnswerCounter : CUploadOrgDataListener, CUploadUserDataListener
   int orgReceived = 0, userReceived = 0;
 };
 
-class CAuthOwner : public OwnerWnd
-{
-public:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-  {
-    if (message == UM_ViewData_ServerConnected && hub) {
-      CMmiReqAuth auth;
-      auth.m_uiUserId = 7;
-      auth.m_uiSession = 1234;
-      auth.m_StrUserName = L"demo";
-      auth.m_StrUserPwd = L"demo123";
-      hub->RequestViewData(&auth, (long)wParam);
-    }
-    return OwnerWnd::WindowProc(message, wParam, lParam);
-  }
-};
-
 TEST(ManagerCloudLive, DownloadUploadAndTheTimeOut)
 {
   EnsureGuiApplication();
@@ -84,7 +67,7 @@ TEST(ManagerCloudLive, DownloadUploadAndTheTimeOut)
   ASSERT_NE(dataManager.Construct(), 0);
   CCommManager commManager(dataManager, &directory);
   dataManager.SetCommManager(&commManager);
-  CAuthOwner owner;
+  hubtest::AuthOwnerWnd owner;
   ASSERT_TRUE(owner.Make());
   CViewData hub(&dataManager, &offline, &directory, owner.m_hWnd);
   owner.hub = &hub;

@@ -269,6 +269,25 @@ public:
   int Count(UINT msg) const { return (int)std::count(received.begin(), received.end(), msg); }
 };
 
+// An owner window that authenticates each connected quote server through the hub, as the login flow does.
+class AuthOwnerWnd : public OwnerWnd
+{
+public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+  {
+    if (message == UM_ViewData_ServerConnected && hub)
+    {
+      CMmiReqAuth auth;
+      auth.m_uiUserId = 7;
+      auth.m_uiSession = 1234;
+      auth.m_StrUserName = L"demo";
+      auth.m_StrUserPwd = L"demo123";
+      hub->RequestViewData(&auth, (long)wParam);
+    }
+    return OwnerWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
 // Adds a breed with markets of the given ids, each with the given codes.
 inline void BuildModel(CMerchManager& model, const std::map<int, std::vector<CString>>& markets)
 {

@@ -20,25 +20,6 @@ namespace {
 constexpr int kPriceService = 100;   // data bit 8
 constexpr int kMarketService = 101;  // data bit 1
 
-// The owner window authenticates each connected quote server through the hub, as the login flow does.
-class LoginOwner : public OwnerWnd
-{
-public:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-  {
-    if (message == UM_ViewData_ServerConnected && hub)
-    {
-      CMmiReqAuth auth;
-      auth.m_uiUserId = 7;
-      auth.m_uiSession = 1234;
-      auth.m_StrUserName = L"demo";
-      auth.m_StrUserPwd = L"demo123";
-      hub->RequestViewData(&auth, (long)wParam);
-    }
-    return OwnerWnd::WindowProc(message, wParam, lParam);
-  }
-};
-
 class ViewDataLiveTest : public ::testing::Test
 {
 protected:
@@ -76,7 +57,7 @@ TEST_F(ViewDataLiveTest, SynchronisesTheMarketsAndKeepsLivePrices)
   CCommManager commManager(dataManager, &directory);
   dataManager.SetCommManager(&commManager);
 
-  LoginOwner owner;
+  hubtest::AuthOwnerWnd owner;
   ASSERT_TRUE(owner.Make());
   CViewData hub(&dataManager, &offline, &directory, owner.m_hWnd);
   owner.hub = &hub;

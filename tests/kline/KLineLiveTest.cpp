@@ -27,25 +27,6 @@ constexpr int kLiveKLineService = 202;   // K-lines, data bit 2
 constexpr int kLiveSalesService = 203;   // time and sales, data bit 4
 constexpr int kLivePriceService = 204;   // prices, data bit 8
 
-// Authenticates each connected quote server through the hub, as the login flow does.
-class CKLineLiveOwner : public hubtest::OwnerWnd
-{
-public:
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-  {
-    if (message == UM_ViewData_ServerConnected && hub)
-    {
-      CMmiReqAuth auth;
-      auth.m_uiUserId = 7;
-      auth.m_uiSession = 1234;
-      auth.m_StrUserName = L"demo";
-      auth.m_StrUserPwd = L"demo123";
-      hub->RequestViewData(&auth, (long)wParam);
-    }
-    return OwnerWnd::WindowProc(message, wParam, lParam);
-  }
-};
-
 class KLineLiveTest : public ::testing::Test
 {
 protected:
@@ -165,7 +146,7 @@ protected:
   std::unique_ptr<COfflineDataManager> offline;  // made in the run's folder, gone before it is left
   std::unique_ptr<CDataManager> dataManager;
   std::unique_ptr<CCommManager> commManager;
-  CKLineLiveOwner owner;
+  hubtest::AuthOwnerWnd owner;
   std::unique_ptr<CViewData> hub;
   bool m_bBlockListAsked = false;
   charttest::CChartHost host;
