@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "platform/gui/Keys.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/TestHooks.h"
+#include "platform/gui/WindowFrame.h"
 #include "tests/common/GuiTestApp.h"
 #include "tests/common/PrintCString.h"
 #include "tests/common/TempFolder.h"
@@ -27,6 +29,7 @@
 #include "ui/DlgBelongBlock.h"
 #include "ui/DlgGroupManager.h"
 #include "ui/DlgRemoveFromBlock.h"
+#include "ui/DlgSelectPlate.h"
 
 namespace {
 
@@ -505,6 +508,111 @@ TEST_F(GroupManagerTest, CodesGoThroughTheWizard)
   EXPECT_TRUE(Codes(L"空组").empty());  // stored only on OK
   dialog.OnOK();
   EXPECT_EQ(Codes(L"空组"), (std::vector<CString>{L"600004"}));
+}
+
+// ---- plate selection ----
+
+std::vector<CString> PlateRows(CDlgSelectPlate& dialog)
+{
+  std::vector<CString> rows;
+  for (int i = 0; i < dialog.GetList().GetItemCount(); ++i) rows.push_back(dialog.GetList().GetItemText(i, 0));
+  return rows;
+}
+
+void PlateSelect(CDlgSelectPlate& dialog, int row)
+{
+  dialog.GetList().SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
+// A click on a tab as the control reports it.
+void PlateTab(CDlgSelectPlate& dialog, int tab)
+{
+  dialog.GetTab().SetCurSel(tab);
+  NMHDR change{dialog.GetTab().m_hWnd, CDlgSelectPlate::IDC_PLATE_TAB, TCN_SELCHANGE};
+  dialog.SendMessage(WM_NOTIFY, CDlgSelectPlate::IDC_PLATE_TAB, (LPARAM)&change);
+}
+
+TEST_F(BlockDialogsIITest, PlateChoiceListsTheFirstCollectionAndTheMarkets)
+{
+  CDlgSelectPlate dialog(nullptr, config.get(), &model);
+  ASSERT_TRUE(dialog.Create(CDlgSelectPlate::IDD, nullptr));
+  dialog.ShowWindow(SW_SHOW);
+  ASSERT_EQ(dialog.GetTab().GetItemCount(), 2);
+  EXPECT_EQ(dialog.GetTab().GetCurSel(), 1);
+  EXPECT_EQ(dialog.m_iMarketFlag, 0);
+  EXPECT_EQ(PlateRows(dialog), (std::vector<CString>{L"银行", L"地产"}));
+  LVITEM item{};
+  item.mask = LVIF_IMAGE;
+  item.iItem = 1;
+  ASSERT_TRUE(dialog.GetList().GetItem(&item));
+  EXPECT_EQ(item.iImage, 2);
+  platform::FrameWidget(&dialog)->grab().toImage().save(TestImagePath("select_plate.png"));
+
+  // OK without a choice warns and stays; Enter and Esc close nothing.
+  dialog.OnOK();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], CString(L"请选择一个物理板块或者市场!"));
+  EXPECT_TRUE(dialog.IsWindowVisible());
+  for (int key : {Qt::Key_Return, Qt::Key_Escape}) {
+    QTest::keyClick(dialog.GetList().GetWidget(), (Qt::Key)key);
+    QTest::keyClick(dialog.GetList().GetWidget(), (Qt::Key)key, Qt::AltModifier);
+    EXPECT_TRUE(dialog.IsWindowVisible()) << key;
+  }
+  EXPECT_EQ(boxes.size(), 1u);
+
+  // The market tab lists every market of the model in model order.
+  PlateTab(dialog, 0);
+  EXPECT_EQ(dialog.m_iMarketFlag, 1);
+  EXPECT_EQ(PlateRows(dialog), (std::vector<CString>{L"上证A股", L"港股", L"创业板"}));
+  PlateSelect(dialog, 0);
+  dialog.OnOK();
+  EXPECT_FALSE(dialog.IsWindowVisible());
+  EXPECT_EQ(dialog.m_iId, 1);
+  EXPECT_EQ(dialog.m_StrName, CString(L"上证A股"));
+  EXPECT_EQ(dialog.m_aMerchs.GetSize(), 5);
+}
+
+TEST_F(BlockDialogsIITest, PlateChoiceByDoubleClickAndTheMembersLater)
+{
+  CDialog::SetModalTestHook([](CDialog& d) -> INT_PTR {
+    auto& plate = dynamic_cast<CDlgSelectPlate&>(d);
+    PlateSelect(plate, 1);
+    NMITEMACTIVATE click{};
+    click.hdr = {plate.GetList().m_hWnd, CDlgSelectPlate::IDC_PLATE_LIST, NM_DBLCLK};
+    click.iItem = 1;
+    plate.SendMessage(WM_NOTIFY, CDlgSelectPlate::IDC_PLATE_LIST, (LPARAM)&click);
+    return IDOK;
+  });
+  CDlgSelectPlate dialog(nullptr, config.get(), &model);
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(dialog.m_iMarketFlag, 0);
+  EXPECT_EQ(dialog.m_iId, 101);
+  EXPECT_EQ(dialog.m_StrName, CString(L"地产"));
+  ASSERT_EQ(dialog.m_aMerchs.GetSize(), 1);
+  EXPECT_EQ(dialog.m_aMerchs[0], hk);
+
+  // Refreshing the members later by kind and id.
+  const struct
+  {
+    int id, marketFlag, found, count;
+  } cases[] = {{100, 0, 1, 2}, {101, 0, 1, 1}, {999, 0, 0, -1}, {2006, 1, 1, 1}, {1, 1, 1, 5}, {7, 1, 0, -1}};
+  for (const auto& c : cases) {
+    CArray<CMerch*> out;
+    out.Add(nullptr);
+    EXPECT_EQ(CDlgSelectPlate::GetPlateMerchs(c.id, c.marketFlag, out, config.get(), &model), c.found) << c.id;
+    EXPECT_EQ(out.GetSize(), c.found ? c.count : 1) << c.id;  // untouched when not found
+  }
+}
+
+TEST_F(BlockDialogsIITest, PlateChoiceWithoutCollectionsHasOnlyTheMarketTab)
+{
+  CBlockConfig empty(&users);
+  empty.SetMerchModel(&model);
+  CDlgSelectPlate dialog(nullptr, &empty, &model);
+  ASSERT_TRUE(dialog.Create(CDlgSelectPlate::IDD, nullptr));
+  EXPECT_EQ(dialog.GetTab().GetItemCount(), 1);
+  EXPECT_EQ(dialog.m_iMarketFlag, 1);
+  EXPECT_EQ(PlateRows(dialog).size(), 3u);
 }
 
 }  // namespace
