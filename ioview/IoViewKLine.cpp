@@ -90,12 +90,17 @@ int CIoViewKLine::OnCreate(LPCREATESTRUCT lpCreateStruct)
 void CIoViewKLine::OnDestroy()
 {
   ResetNextBarCheck();
+  StopLocateTimer();
   m_pCurveKLine = nullptr;
   m_mapMineTime.clear();
   CIoViewChart::OnDestroy();
 }
 
-void CIoViewKLine::OnTimer(UINT_PTR nIDEvent) { CIoViewChart::OnTimer(nIDEvent); }
+void CIoViewKLine::OnTimer(UINT_PTR nIDEvent)
+{
+  if (nIDEvent == KTimerLocate) OnLocateTimer();
+  CIoViewChart::OnTimer(nIDEvent);
+}
 
 BOOL CIoViewKLine::OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
@@ -110,6 +115,8 @@ BOOL CIoViewKLine::OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 BOOL CIoViewKLine::OnCommand(WPARAM wParam, LPARAM lParam)
 {
   const UINT id = LOWORD(wParam);
+  // A self-draw tool chosen (from the menu or the self-draw bar) ends pointer mode B.
+  if (id >= 33497 && id <= 33522) SetPointerModeB(FALSE);
   if (id >= KCmdIntervalFirst && id <= KCmdIntervalLast) {
     OnIntervalCommand(id);
     return TRUE;
@@ -382,10 +389,15 @@ void CIoViewKLine::OnVDataMerchKLineUpdate(CMerch* pMerch)
   for (INT_PTR i = 0; i < m_aMerchDatas.GetSize(); i++) {
     T_MerchNodeUserData* pData = m_aMerchDatas[i];
     if (pData->m_pMerchNode != pMerch) continue;
-    if (pData->bMainMerch)
+    if (pData->bMainMerch) {
       UpdateMainMerchKLine(pData, false);
-    else
+      // The start-date locate: an answer came; the next tick shows the start bar once it is held.
+      m_bLocateAwaiting = 0;
+      if (m_KLineBParam.m_iLocateState == 2 && HasStartPosition() && FindStartIndex() >= 0)
+        m_KLineBParam.m_iLocateState = 3;
+    } else {
       UpdateSubMerchKLine(pData, false);
+    }
   }
   ScheduleRedraw();
 }

@@ -173,6 +173,21 @@ void CIoViewKLine::OnStartDateCommand()
   // Each text only while its box is on.
   if (p.m_bUseDay) p.m_StrUseDay = dialog.m_Date.Format(L"%Y-%m-%d");
   if (p.m_bUseTime) p.m_StrUseTime = dialog.m_Time.Format(L"%H:%M:%S");
+  // The start belongs to the merchandise shown now.
+  if (T_MerchNodeUserData* pData = MainData(); pData && pData->m_pMerchNode) {
+    p.m_iMarketId = pData->m_pMerchNode->m_iMarketId;
+    p.m_StrMerchCode = pData->m_pMerchNode->m_StrCode;
+  }
+  if (p.m_bUseDay || p.m_bUseTime) {
+    if (FindStartIndex() < 0) {
+      StartLocateTimer();
+      RequestFromStart(0);
+    }
+    LocateStart();
+  } else {
+    p.m_iLocateState = 0;
+    StopLocateTimer();
+  }
   SetRedrawFlags(KRedrawAll);
   ScheduleRedraw();
 }
