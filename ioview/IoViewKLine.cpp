@@ -240,6 +240,8 @@ void CIoViewKLine::OnRegionRButtonDown(CChartRegion* pRegion, CChartCurve* pCurv
     ShowAxisMenu(x, y);
     return;
   }
+  // A curve other than the bars: its own short menu.
+  if (pCurve && pCurve != m_pCurveKLine && ShowCurveMenu(pRegion, pCurve, x, y)) return;
   ShowKLineMenu(pRegion, pCurve, x, y);
 }
 
@@ -698,6 +700,18 @@ void CIoViewKLine::SetDrawType(int iType)
 {
   if (iType < 0 || iType > 4) return;
   m_iDrawType = iType;
-  if (m_pCurveKLine) m_pCurveKLine->SetNodeDrawer(new CChartDrawer(this, DrawTypeToDrawerKind(iType)));
+  const int kind = DrawTypeToDrawerKind(iType);
+  if (m_pCurveKLine) m_pCurveKLine->SetNodeDrawer(new CChartDrawer(this, kind));
+  // The overlays' bars are drawn the same way, each in its own colour.
+  for (const T_KLineBParam::T_OverlaySlot& slot : m_KLineBParam.m_aOverlays) {
+    if (!slot.m_pCurve || slot.m_pCurve == m_pCurveKLine || !m_pRegionMain) continue;
+    bool held = false;
+    for (int c = 0; c < m_pRegionMain->GetCurveCount() && !held; c++) held = m_pRegionMain->GetCurve(c) == slot.m_pCurve;
+    if (!held) continue;
+    auto* pDrawer = new CChartDrawer(this, kind);
+    pDrawer->SetCustomColor(slot.m_pCurve->m_clrCurve);
+    slot.m_pCurve->SetNodeDrawer(pDrawer);
+  }
+  SetRedrawFlags(KRedrawAll);
   ScheduleRedraw();
 }

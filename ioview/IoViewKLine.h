@@ -204,8 +204,31 @@ public:
   static constexpr UINT KCmdWeightForward = 34807;
   static constexpr UINT KCmdWeightBackward = 34808;
   static constexpr UINT KCmdWeightNone = 34809;
+  // Commands of the K-line menu: export, the draw types, the zooms, the current indicator's formula, help and
+  // parameters, overlays, the history recall of a day bar, the axis types and the self-draw tools.
+  static constexpr UINT KCmdExport = 32781;
+  static constexpr UINT KCmdEditFormula = 32786;
+  static constexpr UINT KCmdDrawTypeFirst = 32805;
+  static constexpr UINT KCmdDrawTypeLast = 32809;
+  static constexpr UINT KCmdIndexHelp = 32811;
+  static constexpr UINT KCmdIndexParams = 32812;
+  static constexpr UINT KCmdZoomOut = 32814;
+  static constexpr UINT KCmdZoomIn = 32815;
+  static constexpr UINT KCmdSelfDrawFirst = 33497;
+  static constexpr UINT KCmdSelfDrawAll = 33523;
+  static constexpr UINT KCmdAddOverlay = 46003;
+  static constexpr UINT KCmdRemoveOverlays = 46005;
+  static constexpr UINT KCmdHistoryRecall = 46052;
+  static constexpr UINT KCmdAxisTypeFirst = 46054;
+  static constexpr UINT KCmdAxisTypeLast = 46056;
   // TRUE when the id is one of these commands (and it ran).
   BOOL OnKLineCommandId(UINT nID);
+  void OnKLineMenuCommand(UINT nID);
+  // A draw type command (out of range: 0): the process-wide draw type and this chart's.
+  void SetDrawTypeCommand(int iType);
+  void SetDefaultDrawType(int iType);
+  // The final bar picked by the last K-line menu in the main region (-1 none).
+  int m_iMenuBarIndex = -1;
   // 46051: the statistics of the bars in the window.
   void OnIntervalStatistics();
   // 9999: the last statistics again, marked on the chart.
@@ -235,6 +258,8 @@ public:
   static constexpr UINT KCmdStartDate = 34219;
   static void RegisterKLineMenu149();
   bool ShowKLineMenu(CChartRegion* pRegion, CChartCurve* pCurve, int x, int y);
+  // The short menu of a curve (edit formula, usage notes, parameters, delete). False when nothing was shown.
+  bool ShowCurveMenu(CChartRegion* pRegion, CChartCurve* pCurve, int x, int y);
   // Command 34219 "设定初始K线": the start date/time dialog over the K-line parameters' start flags and texts.
   void OnStartDateCommand();
   // ---- the start date and the zooms that keep it (IoViewKLineStart.cpp) ----
