@@ -133,7 +133,10 @@ void CIoViewTrend::OnTimer(UINT_PTR nIDEvent)
         OnVDataMerchKLineUpdate(m_aMerchDatas[0]->m_pMerchNode);
       break;
     case KTimerTrendButton:
-      KillTimer(nIDEvent);
+      if (!m_aMerchDatas.IsEmpty() && m_aMerchDatas[0] && m_pRegionMain) {
+        OnTrendBtnChanged(true);
+        KillTimer(nIDEvent);
+      }
       break;
     case KTimerSidePush:
       // Renews the side-data push registrations while the merchandise trades; with nothing to register it stops.
@@ -276,6 +279,12 @@ void CIoViewTrend::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
     AddIndexToRegion(m_PendingIndex.m_pRegion, m_PendingIndex.m_StrIndexName);
   }
 
+  InitTrendBtns();
+  RecalcTrendBtnRects(true);
+  if (m_iRegionFlags & KRegionsLaidOut) OnTrendBtnChanged(false);
+  UpdateTrendTitle();
+  UpdateMainBreadthCurves();
+
   OnVDataMerchKLineUpdate(pMerch);
 
   KillTimer(KTimerKLineRefresh);
@@ -316,6 +325,7 @@ void CIoViewTrend::RequestViewData()
     RequestTrendKLines(pData);
     if (i == 0 && pData->m_TrendTradingDayInfo.m_bInit) RequestLandMine(pData);
   }
+  RequestTrendBtnData();
   RequestMinuteBS();
 }
 
@@ -358,11 +368,6 @@ void CIoViewTrend::OnVDataMinuteBSUpdate(CMerch* pMerch)
   ScheduleRedraw();
 }
 
-bool CIoViewTrend::RenewSidePushes()
-{
-  // The trend-index buttons register nothing yet.
-  return false;
-}
 
 void CIoViewTrend::ForceRequestViewData()
 {
@@ -401,6 +406,7 @@ void CIoViewTrend::OnVDataMerchKLineUpdate(CMerch* pMerch)
     SetCurveTitle(pData);
     if (i == 0) {
       if (UpdateMainTrendData() == 1) ScheduleRedraw();
+      UpdateTrendSideData();
     } else if (UpdateCmpTrendData(pData) == 1) {
       ScheduleRedraw();
     }
@@ -419,6 +425,10 @@ void CIoViewTrend::OnVDataRealtimePriceUpdate(CMerch* pMerch)
       day.RecalcPrice(pMerch);
       if (day.GetPrevReferPrice() != before) ScheduleRedraw();
     }
+    // The auction has no push: every quote inside its window asks again.
+    if (i == 0 && pMerch->m_pRealtimePrice && GetCurTrendBtnType() == ETBAuction &&
+        IsInAuctionWindow(pMerch->m_pRealtimePrice->m_TimeCurrent.m_Time))
+      RequestTrendBtnData();
     SetCurveTitle(pData);
   }
 }
@@ -427,6 +437,7 @@ void CIoViewTrend::OnVDataFormulaChanged(int iKind, const CString& StrName)
 {
   CIoViewChart::OnVDataFormulaChanged(iKind, StrName);
   if (m_pMerchXml) OnVDataMerchKLineUpdate(m_pMerchXml);
+  if (iKind == 1 || StrName == m_StrTrendIndexName) CheckTrendIndexName();
 }
 
 CString CIoViewTrend::MakeOverlayTitle(const CString& StrName, int iDecimals, float fLatest, float fPrevRefer)

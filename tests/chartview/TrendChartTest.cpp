@@ -81,6 +81,9 @@ public:
     SetIoViewColor(ESCKeep, RGB(200, 200, 200));
     SetIoViewColor(ESCVolume, RGB(200, 200, 0));
     SetIoViewColor(ESCXCoordinate, RGB(180, 180, 180));
+    SetIoViewColor(ESCGuideLine1, RGB(240, 240, 240));
+    SetIoViewColor(ESCGuideLine2, RGB(255, 200, 0));
+    SetIoViewColor(ESCGuideLine3, RGB(255, 0, 255));
     return 0;
   }
   using CIoViewTrend::m_aMerchDatas;
@@ -1518,4 +1521,374 @@ TEST(TrendChartTest, AlignTipLineCases)
     EXPECT_EQ(out, expected) << c.spaces;
   }
   EXPECT_EQ(TipTextColumns(L"MA均线"), 6);
+}
+
+// ---- trend buttons and side data ------------------------------------------------------------------------------
+
+namespace {
+
+std::vector<E_TrendBtnType> ShownButtonTypes(const CIoViewTrend& view)
+{
+  std::vector<E_TrendBtnType> out;
+  for (INT_PTR i = 0; i < view.GetTrendBtns().GetSize(); i++) out.push_back(view.GetTrendBtns()[i].m_eType);
+  return out;
+}
+
+// Clicks the centre of a button of the bar.
+void ClickTrendButton(CIoViewTrend& view, int index)
+{
+  const CRect rc = view.GetTrendBtns()[index].m_rcBtn;
+  view.OnLButtonDown(0, rc.CenterPoint());
+}
+
+}  // namespace
+
+TEST(TrendChartTest, ButtonsFollowTheMerchandiseKind)
+{
+  struct Case
+  {
+    const char* name;
+    int kind;
+    std::vector<E_TrendBtnType> buttons;
+  };
+  const Case cases[] = {
+      {"mainland stock", 1, {ETBVolume, ETBIndex, ETBVolRatio, ETBBuySellForce, ETBAuction}},
+      {"index", 3, {ETBVolume, ETBIndex, ETBLongShort, ETBRiseFall}},
+      {"kind 0", 0, {ETBVolume, ETBIndex}},
+      {"kind 2 takes the catalogue of 15", 2, {ETBVolume, ETBIndex}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CTrendFixture f(900, 600, c.kind);
+    f.MorningBars();
+    f.Show();
+    EXPECT_EQ(ShownButtonTypes(f.view), c.buttons);
+    // The bar: 17 pixels at the bottom, the regions above it, the first button 11 pixels wider than its text.
+    CRect client;
+    f.view.GetClientRect(&client);
+    const CRect first = f.view.GetTrendBtns()[0].m_rcBtn;
+    EXPECT_EQ(first.bottom, client.bottom);
+    EXPECT_EQ(first.Height(), 17);
+    EXPECT_EQ(first.left, 0);
+    EXPECT_EQ(f.view.GetTrendBtns()[1].m_rcBtn.left, first.right);
+    CRect view;
+    f.view.GetViewRect(&view);
+    EXPECT_EQ(view.bottom, client.bottom - 17);
+    // The second button is chosen and remembered under the real kind.
+    ClickTrendButton(f.view, 1);
+    EXPECT_EQ(f.view.GetTrendBtnCur(), 1);
+    ASSERT_EQ(f.view.GetTrendBtnCurMap().count(c.kind), 1u);
+    EXPECT_EQ(f.view.GetTrendBtnCurMap().at(c.kind), 1);
+  }
+  EXPECT_EQ(GetTrendBtnName(9), CString());
+  EXPECT_EQ(GetTrendBtnName(-1), CString());
+  EXPECT_EQ(GetTrendBtnName(8), CString(L"价格模型"));
+}
+
+TEST(TrendChartTest, ButtonClicksChangeTheSecondSubChart)
+{
+  CTrendFixture f;
+  f.MorningBars();
+  f.Show();
+  ASSERT_EQ(f.view.GetSubRegions().GetSize(), 1);
+  f.manager.requests.clear();
+
+  // 量比: a second sub-chart with its one side curve, the trend-index request and its push.
+  ClickTrendButton(f.view, 2);
+  ASSERT_EQ(f.view.GetSubRegions().GetSize(), 2);
+  CChartRegion* second = f.view.GetSubRegions()[1].m_pSubRegionMain;
+  ASSERT_EQ(second->GetCurveCount(), 1);
+  EXPECT_EQ(second->GetCurve(0)->GetNodes()->m_StrName, CString(L"量比"));
+  EXPECT_EQ(f.manager.OfType(ECTReqMerchTrendIndex).size(), 1u);
+  EXPECT_EQ(f.manager.OfType(ECTReqAddPushMerchTrendIndex).size(), 1u);
+  CString leading;
+  EXPECT_TRUE(f.view.GetRegionLeadingTitle(second, leading));
+  EXPECT_EQ(leading, CString(L"量比"));
+
+  // Clicking the chosen button again asks nothing.
+  f.manager.requests.clear();
+  ClickTrendButton(f.view, 2);
+  EXPECT_TRUE(f.manager.requests.empty());
+
+  // 买卖力道: three curves, the third the sticks without a name.
+  ClickTrendButton(f.view, 3);
+  ASSERT_EQ(f.view.GetSubRegions().GetSize(), 2);
+  second = f.view.GetSubRegions()[1].m_pSubRegionMain;
+  ASSERT_EQ(second->GetCurveCount(), 3);
+  EXPECT_EQ(second->GetCurve(2)->GetNodes()->m_StrName, CString());
+  EXPECT_NE(f.view.FindTrendSideCurve(6), nullptr);
+  EXPECT_EQ(f.view.FindTrendSideCurve(5), nullptr);
+
+  // 指标: the chosen sub-chart formula of the library in the second sub-chart.
+  ClickTrendButton(f.view, 1);
+  ASSERT_FALSE(f.view.GetTrendIndexName().IsEmpty());
+  ASSERT_EQ(f.view.GetSubRegions().GetSize(), 2);
+  CStringArray names;
+  second = f.view.GetSubRegions()[1].m_pSubRegionMain;
+  ASSERT_GT(second->GetCurveCount(), 0);
+  EXPECT_EQ(f.view.GetTrendIndexNameMap().at(1), f.view.GetTrendIndexName());
+
+  // 成交量: the second sub-chart goes, with its indicator, and the trend-index push is no longer renewed.
+  const INT_PTR indexCount = f.Main()->aIndexs.GetSize();
+  ClickTrendButton(f.view, 0);
+  EXPECT_EQ(f.view.GetSubRegions().GetSize(), 1);
+  EXPECT_EQ(f.Main()->aIndexs.GetSize(), indexCount - 1);
+  EXPECT_FALSE(f.view.RequestTrendBtnPush());
+
+  // A click right of the last button is the chart's.
+  const CRect last = f.view.GetTrendBtns()[f.view.GetTrendBtns().GetSize() - 1].m_rcBtn;
+  f.view.OnLButtonDown(0, CPoint(last.right + 20, last.CenterPoint().y));
+  EXPECT_EQ(f.view.GetTrendBtnCur(), 0);
+}
+
+TEST(TrendChartTest, AuctionButtonIsAOneDayPicture)
+{
+  CTrendFixture f;
+  f.MorningBars();
+  f.Show();
+  f.view.SetTrendDays(3, true, false);
+  ClickTrendButton(f.view, 4);
+  EXPECT_EQ(f.view.GetTrendDayCount(), 1);
+  EXPECT_EQ(f.view.GetCurTrendBtnType(), ETBAuction);
+  // The caption shows even with the volume sub-chart alone.
+  EXPECT_EQ(f.view.GetCurTrendBtnName(), CString(L"竞价图"));
+  f.view.SetTrendDays(3, true, false);
+  EXPECT_EQ(f.view.GetTrendBtnCur(), 0);
+}
+
+TEST(TrendChartTest, HistoryModeHidesTheBarButKeepsTheButtons)
+{
+  CTrendFixture f;
+  f.MorningBars();
+  f.view.SetHistoryDay(TrendAt(11, 0, 0));
+  f.Show();
+  ASSERT_EQ(f.view.GetTrendBtns().GetSize(), 5);
+  EXPECT_EQ(f.view.GetTrendBtns()[0].m_rcBtn.Height(), 0);
+  CRect client;
+  CRect view;
+  f.view.GetClientRect(&client);
+  f.view.GetViewRect(&view);
+  EXPECT_EQ(view, client);
+}
+
+TEST(TrendChartTest, ButtonXmlLines)
+{
+  const char* xml =
+      "<IoView>"
+      "<TrendMerchType type=\"1\" BtnIndex=\"3\" />"
+      "<TrendMerchType type=\"3\" IndexName=\"A&amp;B\" />"
+      "<TrendMerchType BtnIndex=\"2\" />"
+      "<TrendRegions>"
+      "<TrendRegion region=\"1\" regionHeightRadio=\"0.25\" />"
+      "<TrendRegion region=\"2\" regionHeightRadio=\"1\" />"
+      "<TrendRegion region=\"3\" regionHeightRadio=\"-0.2\" />"
+      "<TrendRegion region=\"4\" regionHeightRadio=\"0\" />"
+      "</TrendRegions>"
+      "</IoView>";
+  TiXmlDocument doc;
+  doc.Parse(xml);
+  CTrendFixture f;
+  EXPECT_TRUE(f.view.FromXmlExtra(doc.RootElement()));
+  EXPECT_EQ(f.view.GetTrendBtnCurMap(), (std::map<long, long>{{1, 3}}));
+  ASSERT_EQ(f.view.GetTrendIndexNameMap().size(), 1u);
+  EXPECT_EQ(f.view.GetTrendIndexNameMap().at(3), CString(L"A&B"));
+  ASSERT_EQ(f.view.GetSubRegionHeightRatios().GetSize(), 2);
+  EXPECT_EQ(f.view.GetSubRegionHeightRatios()[0], 0.25);
+  EXPECT_EQ(f.view.GetSubRegionHeightRatios()[1], 0.0);
+  EXPECT_TRUE(f.view.FromXmlExtra(nullptr));
+
+  // Written back: the name escaped, one line per sub-chart with its part of the height.
+  f.MorningBars();
+  f.Show();
+  const CString out = f.view.GetXmlExtraElements();
+  EXPECT_GE(out.Find(L"    <TrendMerchType type=\"1\" BtnIndex=\""), 0);
+  EXPECT_GE(out.Find(L"IndexName=\"A&amp;B\""), 0);
+  EXPECT_EQ(out.Find(L"A&B"), -1);
+  EXPECT_GE(out.Find(L"<TrendRegions>\n   <TrendRegion region=\"1\" regionHeightRadio=\"0."), 0);
+  EXPECT_EQ(f.view.GetXmlExtraAttributes(), CString());
+  // The line reads back as the same kind map.
+  const std::string utf8 = "<IoView>" + std::string(platform::WideToUtf8(out.GetString())) + "</IoView>";
+  TiXmlDocument back;
+  back.Parse(utf8.c_str());
+  CTrendFixture g;
+  g.view.FromXmlExtra(back.RootElement());
+  EXPECT_EQ(g.view.GetTrendIndexNameMap().at(3), CString(L"A&B"));
+}
+
+namespace {
+
+// 000001 of market 0 as an index (kind 3) with the test day's sessions and a few minutes of prices.
+CMerch* ShowBreadthIndex(CTrendFixture& f)
+{
+  CMerch* index = nullptr;
+  f.hub.m_MerchManager.FindMerch(L"000001", 0, index);
+  CMarket* market = index->m_pMarket;
+  market->m_iMarketKind = 3;
+  market->m_iTimeInit = 510;
+  market->m_aOpenCloseTimes.RemoveAll();
+  market->m_aOpenCloseTimes.Add(T_OpenCloseTime{570, 689});
+  market->m_aOpenCloseTimes.Add(T_OpenCloseTime{780, 899});
+  for (int d : {10, 11, 14, 15}) market->m_aRecentTradingDays.Add(TrendAt(d, 0, 0));
+  index->m_StrName = L"上证指数";
+  index->m_pRealtimePrice = std::make_unique<CRealtimePrice>();
+  index->m_pRealtimePrice->m_fPricePrevClose = 3200.0f;
+  index->m_pRealtimePrice->m_TimeCurrent = CMsTime(TrendAt(14, 10, 0), 0);
+  std::vector<CKLine> bars;
+  for (int i = 0; i < 31; i++) bars.push_back(TrendBar(TrendAt(14, 9, 30) + CGmtTimeSpan((int64_t)i * 60), 3200.0f + i));
+  f.SetMinuteBarsOf(index, bars);
+  f.view.OnVDataMerchChanged(0, L"000001", index);
+  return index;
+}
+
+T_GeneralNormal Breadth(CGmtTime t, float a, float b, uint32_t rise, uint32_t fall, float line = 0.0f)
+{
+  T_GeneralNormal g;
+  g.m_iTime = (int)t.GetTime();
+  g.m_fLongShortA = a;
+  g.m_fLongShortB = b;
+  g.m_uiRiseCount = rise;
+  g.m_uiFallCount = fall;
+  g.m_fIndexLine = line;
+  return g;
+}
+
+}  // namespace
+
+TEST(TrendChartTest, BreadthCodes)
+{
+  CTrendFixture f;
+  CMerch* sh = nullptr;
+  f.hub.m_MerchManager.FindMerch(L"000001", 0, sh);
+  EXPECT_TRUE(CIoViewTrend::IsBreadthIndexMerch(sh));
+  EXPECT_FALSE(CIoViewTrend::IsBreadthIndexMerch(f.merch));
+  EXPECT_FALSE(CIoViewTrend::IsBreadthIndexMerch(nullptr));
+  // The code 399001 counts only under market 1000.
+  CMerch* other = f.Other(L"600001");
+  ASSERT_NE(other, nullptr);
+  other->m_StrCode = L"399001";
+  other->m_iMarketId = 0;
+  EXPECT_FALSE(CIoViewTrend::IsBreadthIndexMerch(other));
+  other->m_iMarketId = 1000;
+  EXPECT_TRUE(CIoViewTrend::IsBreadthIndexMerch(other));
+  other->m_iMarketId = 1;
+  other->m_StrCode = L"600001";
+}
+
+TEST(TrendChartTest, RiseFallAndLongShortCurves)
+{
+  CTrendFixture f;
+  CMerch* index = ShowBreadthIndex(f);
+  CArray<T_GeneralNormal>* records = f.hub.GetGeneralNormalArray(index);
+  ASSERT_NE(records, nullptr);
+  records->RemoveAll();
+  // Before the open (dropped by the segment), one minute inside.
+  records->Add(Breadth(TrendAt(14, 9, 0), 5.0f, 1.0f, 10, 10));
+  records->Add(Breadth(TrendAt(14, 9, 31, 20), 0.0f, 0.0f, 800, 200, 0.01f));
+  ASSERT_EQ(ShownButtonTypes(f.view)[3], ETBRiseFall);
+  f.manager.requests.clear();
+  ClickTrendButton(f.view, 3);
+  EXPECT_EQ(f.manager.OfType(ECTReqGeneralNormal).size(), 1u);
+  EXPECT_EQ(f.manager.OfType(ECTReqAddPushGeneralNormal).size(), 1u);
+  CChartCurve* rise = f.view.FindTrendSideCurve(2);
+  CChartCurve* fall = f.view.FindTrendSideCurve(3);
+  CChartCurve* sticks = f.view.FindTrendSideCurve(4);
+  ASSERT_TRUE(rise && fall && sticks);
+  ASSERT_EQ(rise->GetNodes()->GetSize(), 1);
+  EXPECT_EQ(rise->GetNodes()->m_aNodes[0].m_iID, TrendAt(14, 9, 31).GetTime());
+  EXPECT_EQ(rise->GetNodes()->m_aNodes[0].m_fClose, 800.0f);
+  EXPECT_EQ(fall->GetNodes()->m_aNodes[0].m_fClose, 200.0f);
+  ASSERT_EQ(sticks->GetNodes()->GetSize(), 1);
+  EXPECT_EQ(sticks->GetNodes()->m_aNodes[0].m_fClose, 700.0f);
+  EXPECT_EQ(rise->GetNodes()->m_StrSuffix, CString(L":800"));
+  EXPECT_EQ(fall->GetNodes()->m_StrSuffix, CString(L":200"));
+  CString text;
+  EXPECT_TRUE(f.view.GetCurveValueText(rise, 0, 0, TRUE, text));
+  EXPECT_EQ(text, CString(L":800"));
+  EXPECT_FALSE(f.view.GetCurveValueText(sticks, 0, 0, TRUE, text));
+
+  // 多空指标: A + B = 0 gives 0, not a division fault.
+  ClickTrendButton(f.view, 2);
+  CChartCurve* longShort = f.view.FindTrendSideCurve(1);
+  ASSERT_NE(longShort, nullptr);
+  ASSERT_EQ(longShort->GetNodes()->GetSize(), 1);
+  EXPECT_EQ(longShort->GetNodes()->m_aNodes[0].m_fClose, 0.0f);
+  EXPECT_EQ(longShort->GetNodes()->m_StrSuffix, CString(L":0.00"));
+  EXPECT_EQ(f.view.FindTrendSideCurve(2), nullptr);
+
+  // The second index line takes the average line's place: base + fraction x base.
+  ASSERT_NE(f.view.GetGeneralNormalCurve(), nullptr);
+  ASSERT_EQ(f.view.GetGeneralNormalCurve()->GetNodes()->GetSize(), 1);
+  EXPECT_FLOAT_EQ(f.view.GetGeneralNormalCurve()->GetNodes()->m_aNodes[0].m_fClose, 3232.0f);
+
+  // A segment that misses every record leaves the curves empty.
+  records->RemoveAll();
+  records->Add(Breadth(TrendAt(14, 16, 0), 2.0f, 1.0f, 1, 1));
+  f.view.OnVDataGeneralNormalUpdate(index);
+  EXPECT_EQ(longShort->GetNodes()->GetSize(), 0);
+}
+
+TEST(TrendChartTest, VolumeRatioAndBuySellForceCurves)
+{
+  CTrendFixture f;
+  f.MorningBars();
+  f.merch->m_pMarket->m_iVolScale = 0;  // a unit of 0 divides by 1
+  f.Show();
+  T_MerchTrendIndex t;
+  t.m_Time = TrendAt(14, 9, 40).GetTime();
+  t.m_fVolumeRate = 1.25f;
+  t.m_fBuyVolumeSum = 3000.0f;
+  t.m_fSellVolumeSum = 1000.0f;
+  f.merch->m_aTrendIndexs.Add(t);
+  ClickTrendButton(f.view, 2);
+  CChartCurve* ratio = f.view.FindTrendSideCurve(5);
+  ASSERT_NE(ratio, nullptr);
+  ASSERT_EQ(ratio->GetNodes()->GetSize(), 1);
+  EXPECT_EQ(ratio->GetNodes()->m_StrSuffix, CString(L":1.25"));
+  ClickTrendButton(f.view, 3);
+  CChartCurve* bid = f.view.FindTrendSideCurve(6);
+  CChartCurve* sticks = f.view.FindTrendSideCurve(8);
+  ASSERT_TRUE(bid && sticks);
+  EXPECT_EQ(bid->GetNodes()->m_aNodes[0].m_fClose, 3000.0f);
+  // H = 3000, L = 0, M = 1500: (3000 - 1000) / 2 + 1500.
+  EXPECT_EQ(sticks->GetNodes()->m_aNodes[0].m_fClose, 2500.0f);
+  // A notice of another merchandise changes nothing; one of the view's merchandise rebuilds.
+  f.merch->m_aTrendIndexs[0].m_fBuyVolumeSum = 5000.0f;
+  f.view.OnVDataMerchTrendIndexUpdate(f.Other(L"600001"));
+  EXPECT_EQ(bid->GetNodes()->m_aNodes[0].m_fClose, 3000.0f);
+  f.view.OnVDataMerchTrendIndexUpdate(f.merch);
+  EXPECT_EQ(bid->GetNodes()->m_aNodes[0].m_fClose, 5000.0f);
+}
+
+TEST(TrendChartTest, RenderedButtonBarWithRiseFall)
+{
+  CTrendFixture f(900, 600);
+  CMerch* index = ShowBreadthIndex(f);
+  CArray<T_GeneralNormal>* records = f.hub.GetGeneralNormalArray(index);
+  records->RemoveAll();
+  for (int i = 0; i < 31; i++)
+    records->Add(Breadth(TrendAt(14, 9, 30) + CGmtTimeSpan((int64_t)i * 60), 1.0f + (i % 7), 4.0f, 300 + 15 * i,
+                         700 - 12 * i, 0.0005f * i));
+  ClickTrendButton(f.view, 3);
+  for (int pass = 0; pass < 2; pass++) {
+    f.view.UpdateAxisLayout(FALSE);
+    f.view.SetRedrawFlags(0x70000000);
+    f.view.DrawChart();
+    charttest::Drain();
+    f.view.FitAxisSizes();
+  }
+  const QImage picture = charttest::Snapshot(&f.view);
+  ASSERT_FALSE(picture.isNull());
+  charttest::SavePng(picture, "TrendChartRiseFall.png");
+  // The bar: its background right of the last button, the top line in the axis-line colour.
+  const CRect last = f.view.GetTrendBtns()[3].m_rcBtn;
+  EXPECT_EQ(picture.pixel(last.right + 30, last.CenterPoint().y), qRgb(32, 32, 32));
+  EXPECT_EQ(picture.pixel(last.right + 30, last.top), qRgb(160, 0, 0));
+  // The chosen caption in the amount colour somewhere inside its button.
+  bool yellow = false;
+  for (int x = last.left + 2; x < last.right - 1 && !yellow; x++)
+    for (int y = last.top + 2; y < last.bottom - 1 && !yellow; y++) yellow = picture.pixel(x, y) == qRgb(255, 255, 0);
+  EXPECT_TRUE(yellow);
+  // The second sub-chart ends above the bar.
+  ASSERT_EQ(f.view.GetSubRegions().GetSize(), 2);
+  EXPECT_LE(f.view.GetSubRegions()[1].m_pSubRegionMain->GetRect().bottom, last.top);
 }
