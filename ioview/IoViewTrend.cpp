@@ -430,6 +430,7 @@ void CIoViewTrend::OnVDataRealtimePriceUpdate(CMerch* pMerch)
         IsInAuctionWindow(pMerch->m_pRealtimePrice->m_TimeCurrent.m_Time))
       RequestTrendBtnData();
     SetCurveTitle(pData);
+    if (i == 0 && IsNoTradeYet()) OnVDataMerchKLineUpdate(pMerch);
   }
 }
 

@@ -337,6 +337,20 @@ public:
   // The day is over (59 s after its end) and the merchandise did not trade in it.
   bool IsNoTradeYet() const;
   void BlankIndexNodesFromDayEnd();
+  // The minutes of a day without trades at the previous close (up to the server time and the window shown);
+  // nothing when a later day's minute is there.
+  void FillNoTradeMinutes();
+  void UpdateNoTradeYet();
+  // Widens the Y ranges while the auction strip shows: prices as percent values around the base for the main
+  // region, volumes from 0 for the others.
+  bool GetAuctionPriceRange(CChartCurve* pCurve, float& low, float& high) const;
+  bool GetAuctionVolumeRange(bool bUse, float& low, float& high) const;
+  // The auction strip left of the main region (price line with dots) and of the volume sub-chart (sticks by
+  // direction).
+  void DrawAuction(CDC* pDC, CChartRegion* pRegion);
+  // The line from the first minute's open to its close across the free column.
+  void DrawOpenPriceLink(CDC* pDC);
+  COLORREF TrendStripBackground() const;
 
   // ---- minute series (IoViewTrendSeries.cpp) ----
   int BuildTrendSeries(T_MerchNodeUserData* pData, CGmtTime now, const CKLine* pSrc, int iCount);

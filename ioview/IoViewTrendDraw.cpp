@@ -45,6 +45,8 @@ void CIoViewTrend::OnRegionDraw(CDC* pDC, CDC* pPickDC, CRegion* pRegionBase, DW
     } else if (pRegion == m_pRegionLeftBottom || pRegion == m_pRegionRightBottom) {
       DrawCornerFrames(pDC);
     }
+    if (GetCurTrendBtnType() == ETBAuction) DrawAuction(pDC, pRegion);
+    if (pRegion == m_pRegionMain && IsAuctionAreaShown()) DrawOpenPriceLink(pDC);
     return;
   }
   if (dwPhase != CChartRegion::KPhaseBeforeCurves) return;

@@ -1892,3 +1892,220 @@ TEST(TrendChartTest, RenderedButtonBarWithRiseFall)
   ASSERT_EQ(f.view.GetSubRegions().GetSize(), 2);
   EXPECT_LE(f.view.GetSubRegions()[1].m_pSubRegionMain->GetRect().bottom, last.top);
 }
+
+TEST(TrendChartTest, IndicatorMenuOfTheSecondSubChart)
+{
+  CTrendFixture f;
+  f.MorningBars();
+  f.Show();
+  ClickTrendButton(f.view, 1);
+  ASSERT_EQ(f.view.GetSubRegions().GetSize(), 2);
+  CChartRegion* second = f.view.GetSubRegions()[1].m_pSubRegionMain;
+  const CString first = f.view.GetTrendIndexName();
+  // The menu the right click shows: grouped commands from 34020 on, the three indicator items, the flat list.
+  std::vector<std::pair<UINT, CString>> items;
+  UINT pick = 0;
+  platform::SetPopupMenuHook([&](const CMenu& menu, int, int) {
+    std::function<void(const CMenu&)> walk = [&](const CMenu& m) {
+      for (int i = 0; i < m.GetMenuItemCount(); i++) {
+        if (CMenu* sub = m.GetSubMenu(i)) {
+          walk(*sub);
+          continue;
+        }
+        CString text;
+        m.GetMenuString(i, text, MF_BYPOSITION);
+        items.push_back({m.GetMenuItemID(i), text});
+      }
+    };
+    walk(menu);
+    return pick;
+  });
+  const CPoint in = second->GetPlotRect().CenterPoint();
+  f.view.OnRegionRButtonDown(second, second->GetCurve(0), nullptr, nullptr, in.x, in.y);
+  auto has = [&](UINT id) {
+    for (auto& it : items)
+      if (it.first == id) return true;
+    return false;
+  };
+  EXPECT_TRUE(has(CIoViewTrend::KCmdTrendIndexFirst));
+  EXPECT_TRUE(has(CIoViewTrend::KCmdIndexHelp));
+  EXPECT_TRUE(has(CIoViewTrend::KCmdIndexParams));
+  EXPECT_TRUE(has(CIoViewTrend::KCmdEditFormula));
+  EXPECT_FALSE(has(CIoViewTrend::KCmdHalfSession));  // not menu 416
+  ASSERT_GT(f.view.GetTrendIndexMenuNames().GetSize(), 1);
+  // Each grouped item: the name, then the description from the 15th column on.
+  for (auto& it : items)
+    if (it.first == CIoViewTrend::KCmdTrendIndexFirst) EXPECT_EQ(it.second.Find(f.view.GetTrendIndexMenuNames()[0]), 0);
+
+  // Choosing another grouped formula shows it there and remembers it for the kind.
+  INT_PTR other = -1;
+  for (INT_PTR i = 0; i < f.view.GetTrendIndexMenuNames().GetSize() && other < 0; i++)
+    if (f.view.GetTrendIndexMenuNames()[i] != first) other = i;
+  ASSERT_GE(other, 0);
+  const CString chosen = f.view.GetTrendIndexMenuNames()[other];
+  pick = CIoViewTrend::KCmdTrendIndexFirst + (UINT)other;
+  f.view.OnRegionRButtonDown(second, second->GetCurve(0), nullptr, nullptr, in.x, in.y);
+  platform::SetPopupMenuHook(nullptr);
+  EXPECT_EQ(f.view.GetTrendIndexNameMap().at(1), chosen);
+  int inSecond = 0;
+  for (INT_PTR i = 0; i < f.Main()->aIndexs.GetSize(); i++)
+    if (f.Main()->aIndexs[i]->pRegion == second) {
+      inSecond++;
+      EXPECT_EQ(f.Main()->aIndexs[i]->m_strIndexName, chosen);
+    }
+  EXPECT_EQ(inSecond, 1);
+}
+
+TEST(TrendChartTest, IndicatorButtonWithoutFormulasRemovesTheSubChart)
+{
+  CTrendFixture f;
+  f.MorningBars();
+  f.Show();
+  ClickTrendButton(f.view, 1);
+  ASSERT_EQ(f.view.GetSubRegions().GetSize(), 2);
+  // A library without formulas: the next apply finds no sub-chart formula.
+  CFormularLib* shipped = CFormularLib::Existing();
+  T_FormularPaths none;
+  CFormularLib empty(none);
+  CFormularLib::SetInstance(&empty);
+  f.view.OnTrendBtnChanged(false);
+  CFormularLib::SetInstance(shipped);
+  EXPECT_EQ(f.view.GetSubRegions().GetSize(), 1);
+  EXPECT_TRUE(f.view.GetTrendIndexName().IsEmpty());
+}
+
+namespace {
+
+T_MerchAuction Auction(CGmtTime t, float price, float volume, char kind)
+{
+  T_MerchAuction a;
+  a.m_Time = t.GetTime();
+  a.m_fPrice = price;
+  a.m_fVolume = volume;
+  a.m_cKind = kind;
+  return a;
+}
+
+}  // namespace
+
+TEST(TrendChartTest, AuctionNodesInsideTheWindow)
+{
+  CTrendFixture f;
+  f.MorningBars();
+  f.merch->m_pMarket->m_iVolScale = 0;
+  f.Show();
+  f.merch->m_aAuctions.Add(Auction(TrendAt(14, 9, 14, 59), 9.9f, 100.0f, '1'));
+  f.merch->m_aAuctions.Add(Auction(TrendAt(14, 9, 15, 0), 10.05f, 200.0f, '2'));
+  f.merch->m_aAuctions.Add(Auction(TrendAt(14, 9, 25, 30), 10.1f, 300.0f, '0'));
+  f.merch->m_aAuctions.Add(Auction(TrendAt(14, 9, 25, 31), 10.2f, 400.0f, '1'));
+  // Without the button the notice changes nothing.
+  f.view.OnVDataMerchAuctionUpdate(f.merch);
+  EXPECT_EQ(f.view.GetAuctionNodes(), nullptr);
+  f.manager.requests.clear();
+  ClickTrendButton(f.view, 4);
+  EXPECT_EQ(f.manager.OfType(ECTReqMerchAution).size(), 1u);
+  const CNodeSequence* nodes = f.view.GetAuctionNodes();
+  ASSERT_NE(nodes, nullptr);
+  ASSERT_EQ(nodes->GetSize(), 2);
+  EXPECT_EQ(nodes->m_aNodes[0].m_iID, TrendAt(14, 9, 15).GetTime());
+  EXPECT_EQ(nodes->m_aNodes[0].m_fOpen, 2.0f);
+  EXPECT_EQ(nodes->m_aNodes[1].m_fVolume, 300.0f);  // a unit of 0 divides by 1
+  // The strip's room on the left of every region.
+  f.view.UpdateAxisLayout(FALSE);
+  EXPECT_EQ(f.view.m_pRegionMain->GetLeftMargin(), 100);
+  // A quote inside the window asks again (the auction has no push); one after it does not.
+  f.manager.requests.clear();
+  f.merch->m_pRealtimePrice->m_TimeCurrent = CMsTime(TrendAt(14, 9, 20), 0);
+  f.view.OnVDataRealtimePriceUpdate(f.merch);
+  EXPECT_EQ(f.manager.OfType(ECTReqMerchAution).size(), 1u);
+  f.merch->m_pRealtimePrice->m_TimeCurrent = CMsTime(TrendAt(14, 9, 26), 0);
+  f.view.OnVDataRealtimePriceUpdate(f.merch);
+  EXPECT_EQ(f.manager.OfType(ECTReqMerchAution).size(), 1u);
+  // Another button gives the room back.
+  ClickTrendButton(f.view, 0);
+  f.view.UpdateAxisLayout(FALSE);
+  EXPECT_EQ(f.view.m_pRegionMain->GetLeftMargin(), 0);
+}
+
+TEST(TrendChartTest, RenderedAuctionStrip)
+{
+  CTrendFixture f(900, 600);
+  f.MorningBars();
+  f.Show();
+  const char kinds[3] = {'2', '1', '0'};
+  for (int i = 0; i < 21; i++)
+    f.merch->m_aAuctions.Add(Auction(TrendAt(14, 9, 15, 0) + CGmtTimeSpan((int64_t)i * 30), 9.95f + 0.01f * (i % 9),
+                                     1000.0f + 700.0f * (i % 5), kinds[i % 3]));
+  ClickTrendButton(f.view, 4);
+  for (int pass = 0; pass < 2; pass++) {
+    f.view.UpdateAxisLayout(FALSE);
+    f.view.SetRedrawFlags(0x70000000);
+    f.view.DrawChart();
+    charttest::Drain();
+    f.view.FitAxisSizes();
+  }
+  const QImage picture = charttest::Snapshot(&f.view);
+  ASSERT_FALSE(picture.isNull());
+  charttest::SavePng(picture, "TrendChartAuction.png");
+  // The strip's background left of the main plot, a dot of the price line in GuideLine1.
+  const CRect plot = f.view.m_pRegionMain->GetPlotRect();
+  int background = 0;
+  for (int y = plot.top + 5; y < plot.bottom - 5; y++)
+    if (picture.pixel(plot.left - 20, y) == qRgb(32, 32, 32)) background++;
+  EXPECT_GT(background, plot.Height() / 2);
+  CChartCurve* price = f.view.m_pRegionMain->GetMainCurve();
+  int y = 0;
+  ASSERT_TRUE(price->ValueToY(9.95f, y, TRUE));
+  f.view.m_pRegionMain->RegionToClientY(y);
+  EXPECT_EQ(picture.pixel(plot.left - 100, y), qRgb(240, 240, 240));
+  // Sticks in the volume strip: rise, fall and keep colours.
+  const CRect vol = f.view.GetSubRegions()[0].m_pSubRegionMain->GetPlotRect();
+  bool rise = false, fall = false, keep = false;
+  for (int x = vol.left - 100; x < vol.left; x++) {
+    const QRgb p = picture.pixel(x, vol.bottom - 3);
+    rise |= p == qRgb(255, 60, 60);
+    fall |= p == qRgb(0, 200, 0);
+    keep |= p == qRgb(200, 200, 200);
+  }
+  EXPECT_TRUE(rise && fall && keep);
+}
+
+TEST(TrendChartTest, ADayWithoutTradesShowsThePreviousClose)
+{
+  struct Case
+  {
+    const char* name;
+    float latest;
+    int serverDay, serverHour, serverMinute;
+    int nodes;
+  };
+  // The 14th is the last trading day listed; its end is 08:29:59 of the 15th.
+  const Case cases[] = {
+      {"suspended, day over", 0.0f, 16, 9, 0, 240},
+      {"suspended, 59 seconds after the end", 0.0f, 15, 8, 30, 0},
+      {"traded", 10.2f, 16, 9, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CTrendFixture f;
+    f.merch->m_pMarket->m_aRecentTradingDays.RemoveAll();
+    for (int d : {10, 11, 14}) f.merch->m_pMarket->m_aRecentTradingDays.Add(TrendAt(d, 0, 0));
+    f.merch->m_pRealtimePrice->m_fPriceNew = c.latest;
+    f.merch->m_pRealtimePrice->m_fPriceHigh = c.latest;
+    f.hub.SetServerTimeForTest(TrendAt(c.serverDay, c.serverHour, c.serverMinute, 58));
+    f.Show();
+    ASSERT_NE(f.Main(), nullptr);
+    ASSERT_EQ(f.Main()->m_pKLinesShow->GetSize(), c.nodes);
+    if (c.nodes == 0) continue;
+    EXPECT_EQ(f.Main()->m_pKLinesShow->m_aNodes[0].m_fClose, 10.0f);
+    EXPECT_EQ(f.Main()->m_pKLinesShow->m_aNodes[239].m_fClose, 10.0f);
+    EXPECT_EQ(f.Main()->m_pKLinesShow->m_aNodes[239].m_iID, TrendAt(14, 14, 59).GetTime());
+    // The indicators stay blank over the placeholders.
+    ASSERT_FALSE(f.Main()->aIndexs.IsEmpty());
+    const CIndexNodeList& line = f.Main()->aIndexs[0]->m_aIndexLines[0];
+    ASSERT_NE(line.m_pNodesShow, nullptr);
+    ASSERT_GT(line.m_pNodesShow->GetSize(), 0);
+    for (int n = 0; n < line.m_pNodesShow->GetSize(); n++)
+      EXPECT_TRUE(line.m_pNodesShow->m_aNodes[n].m_iFlag & CNodeData::KEmpty);
+  }
+}
