@@ -229,7 +229,9 @@ float CIoViewTrend::GetTrendBasePrice() const
 
 void CIoViewTrend::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch)
 {
-  if (pMerch == m_pMerchXml || !pMerch) return;
+  if (pMerch == m_pMerchXml) return;
+  m_mapLandMine.clear();
+  if (!pMerch) return;
   CIoViewChart::OnVDataMerchChanged(iMarketId, StrMerchCode, pMerch);
   if (!m_pViewData) return;
 
@@ -286,6 +288,7 @@ void CIoViewTrend::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
   UpdateMainBreadthCurves();
 
   OnVDataMerchKLineUpdate(pMerch);
+  CopyLandMines(pMerch);
 
   KillTimer(KTimerKLineRefresh);
   SetTimer(KTimerKLineRefresh, 60000);

@@ -22,6 +22,7 @@
 
 #include "chart/ChartRegionViewParam.h"
 #include "chart/Region.h"
+#include "hub/LandMineStruct.h"
 #include "ioview/IoViewChart.h"
 #include "model/KLine.h"
 #include "model/MarketIOCTimeInfo.h"
@@ -154,6 +155,7 @@ public:
   void OnVDataGeneralFinanceUpdate(CMerch* pMerch) override {}
   void OnVDataMerchTrendIndexUpdate(CMerch* pMerch) override;
   void OnVDataMerchAuctionUpdate(CMerch* pMerch) override;
+  void OnVDataLandMineUpdate(CMerch* pMerch) override;
   bool OnVDataAddCompareMerch(CMerch* pMerch) override { return true; }
 
   // ---- CIoViewChart ----
@@ -216,6 +218,10 @@ public:
   CString GetRegionKey(CChartRegion* pRegion) override { return GetRegionKeyText(pRegion); }
   // The value text of a side curve of the second sub-chart.
   BOOL GetCurveValueText(CChartCurve* pCurve, int x, int y, BOOL bAtLast, CString& text) override;
+  // The titles of the information mines under the point.
+  BOOL GetTipText(int x, int y, CString& title, CString& text) override;
+  // A double click on a mine mark opens the list of its minute.
+  void OnRegionDblClk(int x, int y, int nNodeIndex) override;
 
   // ---- CRegionDrawNotify ----
   void OnRegionDraw(CDC* pDC, CDC* pPickDC, CRegion* pRegion, DWORD dwPhase) override;
@@ -325,6 +331,16 @@ public:
   void UpdateMainBreadthCurves();
   CChartCurve* GetLongShortCurve() const { return m_pLongShortCurve; }
   CChartCurve* GetGeneralNormalCurve() const { return m_pGeneralNormalCurve; }
+
+  // ---- information mines (IoViewTrendMines.cpp) ----
+  using CLandMineList = std::multimap<CString, T_LandMineTitle>;
+  // The key form of the mine list: "%04d-%02d-%02d %02d:%02d:%02d" of a market time.
+  static CString MineTimeText(CGmtTime t);
+  void CopyLandMines(CMerch* pMerch);
+  // The magenta marks above the main region, one per X-axis node that has items.
+  void DrawInfoMineMarks(CDC* pDC);
+  const CLandMineList& GetLandMines() const { return m_mapLandMine; }
+  const std::map<CString, CRect>& GetMineMarkRects() const { return m_mapMineMarkRects; }
 
   // ---- opening (IoViewTrendAuction.cpp) ----
   // 09:15:00 to 09:25:30 (market time) of the trading day shown, for a merchandise of kind 1 with a day.
@@ -474,4 +490,6 @@ protected:
   CChartCurve* m_pLongShortCurve = nullptr;      // main region; owned by it
   CChartCurve* m_pGeneralNormalCurve = nullptr;  // main region; owned by it
   std::unique_ptr<CNodeSequence> m_pAuctionNodes;
+  CLandMineList m_mapLandMine;                  // the merchandise's information mines by time text
+  std::map<CString, CRect> m_mapMineMarkRects;  // time text -> hit rectangle of its mark, as last drawn
 };

@@ -14,6 +14,7 @@
 #include "ioview/ComputeRegionIndex.h"
 #include "ioview/FaceScheme.h"
 #include "ioview/IndexParam.h"
+#include "ioview/IoViewShare.h"
 #include "ioview/IoViewTrend.h"
 #include "ioview/MerchNodeUserData.h"
 #include "ioview/formula/library/FormularContent.h"

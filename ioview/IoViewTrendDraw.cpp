@@ -41,6 +41,7 @@ void CIoViewTrend::OnRegionDraw(CDC* pDC, CDC* pPickDC, CRegion* pRegionBase, DW
   if (dwPhase == CChartRegion::KPhaseAfterTitle) {
     if (pRegion == m_pRegionMain) {
       DrawMainRegionExtra(pDC);
+      DrawInfoMineMarks(pDC);
       DrawRangeMarks(pDC, pRegion);
     } else if (pRegion == m_pRegionLeftBottom || pRegion == m_pRegionRightBottom) {
       DrawCornerFrames(pDC);

@@ -11,6 +11,7 @@
 #include "hub/ViewData.h"
 #include "ioview/IndexParam.h"
 #include "ioview/IoViewTrend.h"
+#include "ioview/DlgNotePad.h"
 #include "ioview/DlgChooseStockVar.h"
 #include "ioview/IoViewExpTrend.h"
 #include "ioview/AlignTipLine.h"
@@ -2108,4 +2109,119 @@ TEST(TrendChartTest, ADayWithoutTradesShowsThePreviousClose)
     for (int n = 0; n < line.m_pNodesShow->GetSize(); n++)
       EXPECT_TRUE(line.m_pNodesShow->m_aNodes[n].m_iFlag & CNodeData::KEmpty);
   }
+}
+
+namespace {
+
+T_LandMineTitle Mine(const wchar_t* time, const wchar_t* title, int index)
+{
+  T_LandMineTitle m;
+  m.m_iInfoIndex = index;
+  m.m_StrContent = title;
+  m.m_StrUpdateTime = time;
+  m.m_StrCrc32 = CString::Formatted(L"%d", index);
+  return m;
+}
+
+void DrawTwice(CTrendFixture& f)
+{
+  for (int pass = 0; pass < 2; pass++) {
+    f.view.UpdateAxisLayout(FALSE);
+    f.view.SetRedrawFlags(0x70000000);
+    f.view.DrawChart();
+    charttest::Drain();
+    f.view.FitAxisSizes();
+  }
+}
+
+}  // namespace
+
+TEST(TrendChartTest, InformationMineMarks)
+{
+  CTrendFixture f(900, 600);
+  f.MorningBars();
+  CViewData::CLandMineMap mines;
+  for (const T_LandMineTitle& m : {Mine(L"2026-12-13 20:00:00", L"前一日", 1), Mine(L"2026-12-14 09:31:20", L"早盘公告", 2),
+                                   Mine(L"2026-12-14 09:45:00", L"第一条", 3), Mine(L"2026-12-14 09:45:30", L"第二条", 4),
+                                   Mine(L"2026-12-14 14:59:58", L"收盘前", 5), Mine(L"2026-12-14 14:59:59", L"太晚", 6),
+                                   Mine(L"bad time", L"坏", 7)})
+    mines.emplace(m.m_StrUpdateTime, m);
+  f.hub.SetLandMinesForTest(f.merch, mines);
+  f.Show();
+  ASSERT_EQ(f.view.GetLandMines().size(), 7u);
+  DrawTwice(f);
+  const QImage picture = charttest::Snapshot(&f.view);
+  charttest::SavePng(picture, "TrendChartMines.png");
+  const auto& rects = f.view.GetMineMarkRects();
+  const CArray<CAxisNode, CAxisNode&>& nodes = f.view.m_pRegionMain->GetXAxisNodes();
+  ASSERT_EQ(nodes.GetSize(), 240);
+  auto centreOf = [&](const wchar_t* time) { return rects.count(time) ? rects.at(time).CenterPoint().x : -1; };
+  // Before the day and 59 seconds after the last minute: no mark; the rest on their minutes.
+  EXPECT_EQ(rects.count(L"2026-12-13 20:00:00"), 0u);
+  EXPECT_EQ(rects.count(L"2026-12-14 14:59:59"), 0u);
+  EXPECT_EQ(centreOf(L"2026-12-14 09:31:20"), nodes[1].m_iCenterPixel);
+  EXPECT_EQ(centreOf(L"2026-12-14 09:45:00"), nodes[15].m_iCenterPixel);
+  EXPECT_EQ(centreOf(L"2026-12-14 09:45:30"), nodes[15].m_iCenterPixel);
+  EXPECT_EQ(centreOf(L"2026-12-14 14:59:58"), nodes[239].m_iCenterPixel);
+  // The marks: magenta above the plot.
+  const CRect hit = rects.at(L"2026-12-14 09:45:00");
+  EXPECT_LT(hit.bottom, f.view.m_pRegionMain->GetPlotRect().top);
+  EXPECT_EQ(picture.pixel(hit.CenterPoint().x, (hit.top + hit.bottom) / 2), qRgb(255, 0, 255));
+
+  // The tip of a mark with two items: both titles, the one met last on top.
+  CString title;
+  CString text;
+  ASSERT_TRUE(f.view.GetTipText(hit.CenterPoint().x, hit.CenterPoint().y, title, text));
+  EXPECT_EQ(title, CString(L"实时信息地雷(双击查看)"));
+  EXPECT_EQ(text, CString(L"第二条\r\n第一条\r\n"));
+  EXPECT_FALSE(f.view.GetTipText(hit.CenterPoint().x, hit.bottom + 40, title, text));
+
+  // A double click on the mark opens the minute's list.
+  std::vector<std::pair<CString, CString>> opened;
+  SetNotePadHook([&](int mode, const CString& t, const CString& body) {
+    EXPECT_EQ(mode, 0);
+    opened.push_back({t, body});
+  });
+  f.view.OnRegionDblClk(hit.CenterPoint().x, hit.CenterPoint().y, 15);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_GE(opened[0].first.Find(L"2026-12-14 09:45"), 0);
+  EXPECT_GE(opened[0].second.Find(L"第一条"), 0);
+  EXPECT_GE(opened[0].second.Find(L"第二条"), 0);
+  EXPECT_EQ(opened[0].second.Find(L"早盘公告"), -1);
+  // Outside any mark, or a node index beyond the axis: nothing.
+  f.view.OnRegionDblClk(hit.CenterPoint().x, hit.bottom + 40, 15);
+  f.view.OnRegionDblClk(hit.CenterPoint().x, hit.CenterPoint().y, 400);
+  EXPECT_EQ(opened.size(), 1u);
+  SetNotePadHook(nullptr);
+
+  // A notice whose list differs only in a title keeps the view's copy.
+  CViewData::CLandMineMap retitled = mines;
+  retitled.find(L"2026-12-14 09:31:20")->second.m_StrContent = L"改了标题";
+  f.hub.SetLandMinesForTest(f.merch, retitled);
+  f.view.OnVDataLandMineUpdate(f.merch);
+  EXPECT_EQ(f.view.GetLandMines().find(L"2026-12-14 09:31:20")->second.m_StrContent, CString(L"早盘公告"));
+  // One more item is taken.
+  retitled.emplace(L"2026-12-14 10:00:00", Mine(L"2026-12-14 10:00:00", L"新的", 8));
+  f.hub.SetLandMinesForTest(f.merch, retitled);
+  f.view.OnVDataLandMineUpdate(f.merch);
+  EXPECT_EQ(f.view.GetLandMines().size(), 8u);
+}
+
+TEST(TrendChartTest, MineWithAnUnreadableTimeOpensNothing)
+{
+  CTrendFixture f(900, 600);
+  f.MorningBars();
+  CViewData::CLandMineMap mines;
+  // Sorted between 09:59 and 10:00, so it lands on the 09:59 mark.
+  mines.emplace(L"2026-12-14 09:xx", Mine(L"2026-12-14 09:xx", L"坏", 1));
+  f.hub.SetLandMinesForTest(f.merch, mines);
+  f.Show();
+  DrawTwice(f);
+  ASSERT_EQ(f.view.GetMineMarkRects().size(), 1u);
+  int opened = 0;
+  SetNotePadHook([&](int, const CString&, const CString&) { opened++; });
+  for (const auto& [time, rect] : f.view.GetMineMarkRects())
+    f.view.OnRegionDblClk(rect.CenterPoint().x, rect.CenterPoint().y, 239);
+  SetNotePadHook(nullptr);
+  EXPECT_EQ(opened, 0);
 }
