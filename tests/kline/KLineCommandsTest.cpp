@@ -422,3 +422,50 @@ TEST(KLineCommandsTest, StartDateCommandStoresTheDialogsChoice)
   f.view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdStartDate, 0);
   EXPECT_EQ(s_year, CTime::GetCurrentTime().GetYear());
 }
+
+TEST(KLineCommandsTest, AxisMenuOnThePriceAxes)
+{
+  CKLineFixture f(300);
+  CPopupHookReset popupReset;
+  f.Show(f.stock);
+  f.Picture();
+  static std::vector<T_SeenItem> s_axisItems;
+  static int s_shown = 0;
+  platform::SetPopupMenuHook([](const CMenu& menu, int, int) {
+    if (s_shown++ == 0) {
+      std::unique_ptr<QMenu> shown(platform::BuildQMenu(menu, nullptr));
+      shown->adjustSize();
+      QDir().mkpath(QString::fromUtf8(testpaths::RenderDir()));
+      shown->grab().save(QString::fromUtf8(testpaths::RenderDir()) + QStringLiteral("/kline-axis-menu-740.png"));
+    }
+    s_axisItems.clear();
+    CollectKLineMenuItems(menu, s_axisItems);
+    return 0u;
+  });
+  CChartRegion* axes[] = {f.view.GetRegionLeftY(), f.view.GetRegionRightY()};
+  for (CChartRegion* axis : axes) {
+    ASSERT_NE(axis, nullptr);
+    const CPoint at = axis->GetRect().CenterPoint();
+    f.view.OnRegionRButtonDown(axis, nullptr, nullptr, nullptr, at.x, at.y);
+  }
+  ASSERT_EQ(s_shown, 2);
+  ASSERT_EQ(s_axisItems.size(), 7u);
+  EXPECT_TRUE(FindSeenItem(s_axisItems, CIoViewKLine::KCmdAxisDefaultY)->checked);
+  EXPECT_TRUE(FindSeenItem(s_axisItems, CIoViewKLine::KCmdAxisDefaultGap)->checked);
+  // A high point in use and a gap of the user's: neither first item checked.
+  f.view.KLineBParam().m_bUseMaxTop = 1;
+  f.view.KLineBParam().m_bUseRightSpace = 1;
+  f.view.OnRegionRButtonDown(axes[1], nullptr, nullptr, nullptr, axes[1]->GetRect().CenterPoint().x,
+                             axes[1]->GetRect().CenterPoint().y);
+  EXPECT_FALSE(FindSeenItem(s_axisItems, CIoViewKLine::KCmdAxisDefaultY)->checked);
+  EXPECT_FALSE(FindSeenItem(s_axisItems, CIoViewKLine::KCmdAxisDefaultGap)->checked);
+
+  // With an overlay shown the axes open nothing.
+  CMerch* other = nullptr;
+  ASSERT_TRUE(f.hub.m_MerchManager.FindMerch(L"600001", 1, other));
+  ASSERT_EQ(f.view.AddOverlayMerch(other, FALSE, FALSE), 1);
+  const int before = s_shown;
+  f.view.OnRegionRButtonDown(axes[0], nullptr, nullptr, nullptr, axes[0]->GetRect().CenterPoint().x,
+                             axes[0]->GetRect().CenterPoint().y);
+  EXPECT_EQ(s_shown, before);
+}
