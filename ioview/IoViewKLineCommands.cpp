@@ -10,6 +10,7 @@
 #include "ioview/DlgChooseStockVar.h"
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewKLine.h"
+#include "ioview/IoViewShare.h"
 #include "model/FinanceData.h"
 #include "model/Merch.h"
 #include "model/KLineSearch.h"
