@@ -500,6 +500,29 @@ CString CIoViewKLine::GetXmlExtraAttributes()
   return text;
 }
 
+bool CIoViewKLine::OnLanguageChanged()
+{
+  const struct
+  {
+    CChartRegion* region;
+    const wchar_t* key;
+    const wchar_t* text;
+  } fixed[] = {{m_pRegionMain, L"IoViewKLine_652_0", L"k线"},         {m_pRegionXAxis, L"IoViewKLine_668_0", L"x轴"},
+               {m_pRegionLeftBottom, L"IoViewKLine_681_0", L"左下角"}, {m_pRegionRightBottom, L"IoViewKLine_688_0", L"右下角"},
+               {m_pRegionLeftY, L"IoViewKLine_696_0", L"左y轴"},       {m_pRegionRightY, L"IoViewKLine_708_0", L"右y轴"}};
+  for (const auto& f : fixed)
+    if (f.region) f.region->SetName(KLineText(f.key, f.text));
+  m_bStripSetUp = 0;
+  if (m_GridNodeInfo.GetSafeHwnd()) {
+    InitValueStrip(&m_GridNodeInfo);
+    ShowLastBarInStrip();
+  }
+  SetRedrawFlags(KRedrawAll);
+  ScheduleRedraw();
+  if (GetSafeHwnd()) Invalidate(FALSE);
+  return true;
+}
+
 // ---- value strip ----------------------------------------------------------------------------------------------------
 
 void CIoViewKLine::InitNodeInfoGrid(CGridCtrl* pGrid) { InitValueStrip(pGrid); }

@@ -301,6 +301,8 @@ public:
   int ZoomInFromStart();
 
   // ---- Home / End, pointer modes, language ----
+  // After a language change: the six fixed regions' names again and the value strip set up anew.
+  bool OnLanguageChanged() override;
   // The current sub-chart's indicator steps to the previous or next formula of its list, wrapping.
   void CycleRegionIndex(BOOL bPrevious);
   void OnKeyHome() override { OnHomeEnd(true); }

@@ -87,7 +87,9 @@ void CIoViewKLine::OnKLineMenuCommand(UINT nID)
           chosen.IsEmpty() || !chosen[0])
         return;
       if (!AddOverlayMerch(chosen[0], TRUE, FALSE)) return;
+      // At least 500 bars of both, so the two line up over the whole window.
       RequestOverlayKLine(chosen[0], TRUE);
+      if (pMain && pMain->m_pMerchNode) RequestOverlayKLine(pMain->m_pMerchNode, TRUE);
       ScheduleRedraw();
       return;
     }
