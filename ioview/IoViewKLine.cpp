@@ -94,6 +94,7 @@ int CIoViewKLine::OnCreate(LPCREATESTRUCT lpCreateStruct)
 void CIoViewKLine::OnDestroy()
 {
   ResetNextBarCheck();
+  StopLocateTimer();
   m_pCurveKLine = nullptr;
   m_mapMineTime.clear();
   CKLineBParamMgr* params = CKLineBParamMgr::Instance();
@@ -101,7 +102,11 @@ void CIoViewKLine::OnDestroy()
   CIoViewChart::OnDestroy();
 }
 
-void CIoViewKLine::OnTimer(UINT_PTR nIDEvent) { CIoViewChart::OnTimer(nIDEvent); }
+void CIoViewKLine::OnTimer(UINT_PTR nIDEvent)
+{
+  if (nIDEvent == KTimerLocate) OnLocateTimer();
+  CIoViewChart::OnTimer(nIDEvent);
+}
 
 BOOL CIoViewKLine::OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
@@ -116,6 +121,8 @@ BOOL CIoViewKLine::OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 BOOL CIoViewKLine::OnCommand(WPARAM wParam, LPARAM lParam)
 {
   const UINT id = LOWORD(wParam);
+  // A self-draw tool chosen (from the menu or the self-draw bar) ends pointer mode B.
+  if (id >= 33497 && id <= 33522) SetPointerModeB(FALSE);
   if (id >= KCmdIntervalFirst && id <= KCmdIntervalLast) {
     OnIntervalCommand(id);
     return TRUE;
@@ -239,6 +246,8 @@ void CIoViewKLine::OnRegionRButtonDown(CChartRegion* pRegion, CChartCurve* pCurv
     ShowAxisMenu(x, y);
     return;
   }
+  // A curve other than the bars: its own short menu.
+  if (pCurve && pCurve != m_pCurveKLine && ShowCurveMenu(pRegion, pCurve, x, y)) return;
   ShowKLineMenu(pRegion, pCurve, x, y);
 }
 
@@ -271,9 +280,11 @@ void CIoViewKLine::TakeKLineBParam(int iMarketId, const CString& StrMerchCode)
 
 void CIoViewKLine::StoreKLineBParam()
 {
-  if (!m_pMerchXml) return;
-  m_KLineBParam.m_iMarketId = m_MerchXml.m_iMarketId;
-  m_KLineBParam.m_StrMerchCode = m_MerchXml.m_StrCode;
+  const T_MerchNodeUserData* pData = MainData();
+  const CMerch* pMerch = pData && pData->m_pMerchNode ? pData->m_pMerchNode : m_pMerchXml;
+  if (!pMerch) return;
+  m_KLineBParam.m_iMarketId = pMerch->m_iMarketId;
+  m_KLineBParam.m_StrMerchCode = pMerch->m_StrCode;
   CKLineBParamMgr::Instance()->Set(m_KLineBParam);
 }
 
@@ -407,10 +418,15 @@ void CIoViewKLine::OnVDataMerchKLineUpdate(CMerch* pMerch)
   for (INT_PTR i = 0; i < m_aMerchDatas.GetSize(); i++) {
     T_MerchNodeUserData* pData = m_aMerchDatas[i];
     if (pData->m_pMerchNode != pMerch) continue;
-    if (pData->bMainMerch)
+    if (pData->bMainMerch) {
       UpdateMainMerchKLine(pData, false);
-    else
+      // The start-date locate: an answer came; the next tick shows the start bar once it is held.
+      m_bLocateAwaiting = 0;
+      if (m_KLineBParam.m_iLocateState == 2 && HasStartPosition() && FindStartIndex() >= 0)
+        m_KLineBParam.m_iLocateState = 3;
+    } else {
       UpdateSubMerchKLine(pData, false);
+    }
   }
   ScheduleRedraw();
 }
@@ -711,6 +727,18 @@ void CIoViewKLine::SetDrawType(int iType)
 {
   if (iType < 0 || iType > 4) return;
   m_iDrawType = iType;
-  if (m_pCurveKLine) m_pCurveKLine->SetNodeDrawer(new CChartDrawer(this, DrawTypeToDrawerKind(iType)));
+  const int kind = DrawTypeToDrawerKind(iType);
+  if (m_pCurveKLine) m_pCurveKLine->SetNodeDrawer(new CChartDrawer(this, kind));
+  // The overlays' bars are drawn the same way, each in its own colour.
+  for (const T_KLineBParam::T_OverlaySlot& slot : m_KLineBParam.m_aOverlays) {
+    if (!slot.m_pCurve || slot.m_pCurve == m_pCurveKLine || !m_pRegionMain) continue;
+    bool held = false;
+    for (int c = 0; c < m_pRegionMain->GetCurveCount() && !held; c++) held = m_pRegionMain->GetCurve(c) == slot.m_pCurve;
+    if (!held) continue;
+    auto* pDrawer = new CChartDrawer(this, kind);
+    pDrawer->SetCustomColor(slot.m_pCurve->m_clrCurve);
+    slot.m_pCurve->SetNodeDrawer(pDrawer);
+  }
+  SetRedrawFlags(KRedrawAll);
   ScheduleRedraw();
 }

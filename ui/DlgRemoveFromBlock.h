@@ -7,6 +7,7 @@
 
 #include "platform/core/Array.h"
 #include "controls/DialogEx.h"
+#include "platform/core/Array.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/ListCtrl.h"
 #include "platform/gui/Static.h"
