@@ -381,9 +381,9 @@ TEST(KLineCommandsTest, StartDateCommandStoresTheDialogsChoice)
   f.Show(f.stock);
   auto& p = f.view.m_KLineBParam;
   p.m_bUseDay = 1;
-  p.m_StrUseDay = L"2016-03-01";
+  p.m_UseDayStr = CTime(2016, 3, 1, 0, 0, 0);
   p.m_bUseTime = 0;
-  p.m_StrUseTime = L"10:30:00";
+  p.m_UseTimeStr = CTime(2016, 3, 1, 10, 30, 0);
   static int s_useDate = -1, s_useTime = -1, s_year = 0, s_month = 0, s_day = 0;
   CDialog::SetModalTestHook([](CDialog& d) -> INT_PTR {
     auto& dt = dynamic_cast<CDlgSetDateTime&>(d);
@@ -398,9 +398,9 @@ TEST(KLineCommandsTest, StartDateCommandStoresTheDialogsChoice)
   EXPECT_EQ(s_useDate, 1);
   EXPECT_EQ(s_useTime, 0);
   EXPECT_EQ(s_year * 10000 + s_month * 100 + s_day, 20160301);
-  EXPECT_EQ(p.m_StrUseDay, CString(L"2016-03-01"));
+  EXPECT_EQ(p.m_UseDayStr.GetTime(), CTime(2016, 3, 1, 0, 0, 0).GetTime());
 
-  // OK: the flags stored, each text only while its box is on.
+  // OK: the flags stored, each value only while its box is on.
   CDialog::SetModalTestHook([](CDialog& d) -> INT_PTR {
     auto& dt = dynamic_cast<CDlgSetDateTime&>(d);
     dt.m_bUseDate = 1;
@@ -411,19 +411,9 @@ TEST(KLineCommandsTest, StartDateCommandStoresTheDialogsChoice)
   });
   f.view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdStartDate, 0);
   EXPECT_EQ(p.m_bUseDay, 1);
-  EXPECT_EQ(p.m_StrUseDay, CString(L"2015-01-05"));
+  EXPECT_EQ(p.m_UseDayStr.GetTime(), CTime(2015, 1, 5, 0, 0, 0).GetTime());
   EXPECT_EQ(p.m_bUseTime, 0);
-  EXPECT_EQ(p.m_StrUseTime, CString(L"10:30:00"));
-
-  // An unreadable stored text leaves the picker at today rather than failing.
-  p.m_StrUseDay = L"abc";
-  s_year = 0;
-  CDialog::SetModalTestHook([](CDialog& d) -> INT_PTR {
-    s_year = dynamic_cast<CDlgSetDateTime&>(d).m_Date.GetYear();
-    return IDCANCEL;
-  });
-  f.view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdStartDate, 0);
-  EXPECT_EQ(s_year, CTime::GetCurrentTime().GetYear());
+  EXPECT_EQ(p.m_UseTimeStr.GetTime(), CTime(2016, 3, 1, 10, 30, 0).GetTime());
 }
 
 TEST(KLineCommandsTest, AxisMenuOnThePriceAxes)
