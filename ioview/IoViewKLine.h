@@ -18,6 +18,7 @@
 
 #include "ioview/UserCycleOwner.h"
 #include "ui/DlgKLineInteval.h"
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -240,7 +241,7 @@ public:
   // Command 34219 "设定初始K线": the start date/time dialog over the K-line parameters' start flags and texts.
   void OnStartDateCommand();
   // The sub-region last clicked (-1: none); the menu's "删除副图" is offered only for a valid one.
-  int m_iCurSubRegionIndex = -1;
+  int m_iCurSubRegionIndex = 0;
   void OnAxisMenuCommand(UINT nID);
   void OnUpdateAxisMenuCommand(CCmdUI* pCmdUI);
   // The right-hand gap in bars (the default 5 when not in use); the shown bar count follows.
@@ -379,8 +380,60 @@ public:
   void ClearAllTips();
   // A sub-chart title button's request: -5 a new sub-chart, -6 the active sub-chart deleted.
   LRESULT OnKLineTitleButton(WPARAM wParam);
-  int GetCurrentSubRegion() const { return m_iPickSubRegion; }
-  void SetCurrentSubRegion(int iIndex) { m_iPickSubRegion = iIndex; }
+  int GetCurrentSubRegion() const { return m_iCurSubRegionIndex; }
+  void SetCurrentSubRegion(int iIndex) { m_iCurSubRegionIndex = iIndex; }
+
+  // ---- indicator menus and choice (IoViewKLineIndexMenu.cpp) ----
+  static constexpr UINT KCmdAllIndexFirst = 34020;
+  static constexpr UINT KCmdAllIndexLast = 34218;  // 34219 is the start date
+  static constexpr UINT KCmdCommonIndexFirst = 34221;
+  static constexpr int KMaxCommonIndexItems = 200;
+  static constexpr UINT KCmdTrendFirst = 34422;
+  static constexpr UINT KCmdTrendSignals = 34424;
+  static constexpr UINT KCmdTrendLast = 34425;
+  static constexpr UINT KCmdExpertBase = 34426;  // 34426 + system (1..5)
+  static constexpr UINT KCmdExpertLast = 34500;
+  static constexpr UINT KCmdOverlayIndex = 32816;
+  static constexpr UINT KCmdChooseColorKLine = 35103;
+  static constexpr UINT KCmdChooseTradingSystem = 35104;
+  static constexpr UINT KCmdClearAllTips = 35105;
+  // True for the commands of this section (the K-line menu offers them).
+  static bool IsIndexChoiceCommand(UINT nID);
+  // The kind the formulas' restriction is tested with: 1 an index, 2 any other merchandise, 0 none.
+  int FormulaMerchKind() const;
+  // Item texts: the name and the description in 28 columns.
+  static CString IndexMenuItemText(const CString& StrName, const CString& StrDesc);
+  // Items 34020 + n from the library's system sub-groups, then the user's, one pop-up per sub-group; 1.
+  int BuildAllIndexMenu(CMenu* pPopup);
+  // At most 200 items 34221 + n from the names for the active region; -1 without main record or merchandise.
+  int BuildCommonIndexMenu(CMenu* pPopup);
+  // The same from the library's feature group, less the names shown in the main region.
+  int BuildLibraryCommonIndexMenu(CMenu* pPopup);
+  using CIoViewChart::GetRegionIndexNames;
+  // The library's names fitting the region, the interval and the merchandise (with those shown there when asked),
+  // the volume group moved to the end; iSplit: the first moved name, -1 when none.
+  void GetRegionIndexNames(CChartRegion* pRegion, CStringArray& names, int& iSplit, bool bMergeShown);
+  // Shows the formula where its flags put it; 0 when it cannot be shown.
+  int ShowIndexByName(const CString& StrName, bool bClearFirst, bool bSwitchMerch, int iContext = 0);
+  void ReplaceIndex(const CString& StrOld, const CString& StrNew, bool bClearFirst, bool bSwitchMerch, bool bSameType);
+  // 32816: a formula chosen in the formula manager drawn in the active region beside its indicators; 1 when added.
+  int AddOverlayIndex();
+  // Ctrl+K / 35103 and Ctrl+E / 35104: the colour-K-line or trading-system formula chosen by the user.
+  void ChooseColorKLine();
+  void ChooseTradingSystem();
+  // The names of the indicators shown (every record, each once), then the colour-K-line and trading formulas.
+  void GetShownIndexNames(CStringArray& out) const;
+  // After a merchandise change: formulas that do not fit the new merchandise give way to "MA" or "MACD".
+  void ReplaceUnfitFormulas();
+  // Fills the indicator and expert pop-ups of menu 149 (added when the menu lacks them).
+  void FillKLineIndexPopups(CMenu* pPopup);
+  // The five expert systems as items 34427..34431, the shown one checked.
+  void BuildExpertMenu(CMenu* pPopup);
+  BOOL OnIndexChoiceCommand(UINT nID);
+  const CStringArray& GetAllIndexNames() const { return m_aAllIndexNames; }
+  const CStringArray& GetCommonIndexNames() const { return m_aCommonIndexNames; }
+  // The formula manager in its selection mode for 32816; tests answer through the hook.
+  std::function<std::shared_ptr<CFormularContent>()> m_fnChooseOverlayFormula;
 
   // ---- tips on the bars (IoViewKLineMarks.cpp) ----
   static constexpr UINT KCmdVolumeAtPrice = 32788;
@@ -492,7 +545,10 @@ protected:
   std::vector<T_MineMark> m_aMineMarks;
   std::multimap<CString, T_LandMineTitle> m_mapMines;  // the view's copy of its merchandise's information mines
   CString m_StrColorFormula;
-  int m_iPickSubRegion = -1;
+  CStringArray m_aAllIndexNames;
+  CStringArray m_aCommonIndexNames;
+  LRESULT OnIndexMenuRequest(int iRequest);
+  UINT TrackIndexPopup(CMenu* pPopup);
 
   // Trend signals and the next-bar check.
   std::unique_ptr<T_IndexOutArray> m_pSaneResult;

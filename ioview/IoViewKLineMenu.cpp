@@ -228,6 +228,7 @@ CString KLineMenuText(UINT id, const wchar_t* text)
 bool KLineMenuCommandBuilt(UINT id)
 {
   if (id >= CIoViewKLine::KCmdIntervalFirst && id <= CIoViewKLine::KCmdIntervalLast) return true;
+  if (CIoViewKLine::IsIndexChoiceCommand(id)) return true;
   switch (id) {
     case CIoViewKLine::KCmdIntervalStatistics:
     case CIoViewKLine::KCmdStartDate:
@@ -356,6 +357,7 @@ bool CIoViewKLine::ShowKLineMenu(CChartRegion* pRegion, CChartCurve* pCurve, int
   // The current indicator's items only over an indicator curve (none is told apart here yet).
   const int current = FindKLineSubMenu(popup, CLanguage::Instance()->GetText(L"IoViewKLine_3723_0", L"当前指标"));
   if (current >= 0) popup->RemoveMenu(current, MF_BYPOSITION);
+  FillKLineIndexPopups(popup);
   GreyUnbuiltKLineItems(popup);
 
   CPoint pt(x, y);
