@@ -400,6 +400,7 @@ public:
   // The history-trend dialog's result for a view at a time; 2 (nothing shown) for a dead view, a view
   // without merchandise or a time in 1900 or before.
   int ShowHistoryTrend(CIoViewBase* pView, const CGmtTime& Time) override;
+  int ShowNotePadDialog(CIoViewBase* pView, int iMode, const CGmtTime& Time) override;
   void ShowBlockRanking() override;
   // Shows the view of a chart command for the active view's merchandise: in the active page (page command 0),
   // else any view of the command; the found view's main view fills its page. TRUE when a view was found.

@@ -249,15 +249,6 @@ void CIoViewKLine::OnSelfDrawRButtonDown(CChartRegion* pRegion, CSelfDrawCurve* 
   OnSelfDrawCurveRButton(pRegion, pLine, x, y);
 }
 
-void CIoViewKLine::OnCurveDropped(CChartRegion*, CChartCurve* pCurve, CChartRegion* pTarget)
-{
-  if (!pCurve) return;
-  if (pTarget)
-    MoveIndexToRegion(pCurve, pTarget);
-  else
-    DeleteCurve(pCurve);
-  ScheduleRedraw();
-}
 
 // ---- merchandise ------------------------------------------------------------------------------------------------
 
@@ -640,7 +631,8 @@ void CIoViewKLine::OnCrossNode(CChartRegion* pRegion, int nIndex, const CNodeDat
 
 CString CIoViewKLine::GetNodeTimeText(const CNodeData& node)
 {
-  return Time2AxisString(CGmtTime(node.m_iID), GetMainInterval(), true, false);
+  // Without a record the time reads as for 1-minute bars.
+  return Time2AxisString(CGmtTime(node.m_iID), MainData() ? GetMainInterval() : 0, true, false);
 }
 
 CString CIoViewKLine::FormatValue(float fValue, int, BOOL)
@@ -697,5 +689,6 @@ void CIoViewKLine::SetDrawType(int iType)
   if (iType < 0 || iType > 4) return;
   m_iDrawType = iType;
   if (m_pCurveKLine) m_pCurveKLine->SetNodeDrawer(new CChartDrawer(this, DrawTypeToDrawerKind(iType)));
+  ShareMainCurveDrawerKind();
   ScheduleRedraw();
 }

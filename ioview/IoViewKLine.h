@@ -41,6 +41,7 @@ class CChartDrawer;
 class CExpertTrade;
 class CFormularContent;
 class CMerch;
+class CWeightData;
 
 // What one request pass asks of one record (pure rule; see PlanKLineRequest).
 struct T_KLineRequestPlan
@@ -127,7 +128,10 @@ public:
 
   // ---- CChartRegionViewParam ----
   void OnNodesReleased(CChartRegion* pRegion, CChartCurve* pCurve, CNodeSequence* pNodes) override;
-  void OnCurveHover(CChartRegion*, CChartCurve*, CNodeSequence*, CNodeData*, int, int, int) override {}
+  void OnCurveHover(CChartRegion* pRegion, CChartCurve* pCurve, CNodeSequence* pNodes, CNodeData* pNode, int x, int y,
+                    int nReserved) override;
+  BOOL GetTipText(int x, int y, CString& title, CString& text) override { return GetMarkTip(x, y, text, title); }
+  void OnRegionDblClk(int x, int y, int nNodeIndex) override;
   void OnRegionRButtonDown(CChartRegion* pRegion, CChartCurve* pCurve, CNodeSequence*, CNodeData*, int, int) override;
   void OnSelfDrawRButtonDown(CChartRegion* pRegion, CSelfDrawCurve* pLine, int x, int y) override;
   void OnCurveDropped(CChartRegion* pSource, CChartCurve* pCurve, CChartRegion* pTarget) override;
@@ -453,6 +457,27 @@ public:
   const std::vector<float>& GetVolumeAtPriceRows() const { return m_VolumeAtPrice.aRows; }
   int GetVolumeAtPriceRuns() const { return m_iVolumeAtPriceRuns; }
 
+  // ---- tips and marks' questions (IoViewKLineTips.cpp) ----
+  // The tip of the mark under the point: trend signal, ex-rights event, diary notes, information mines; false when
+  // none.
+  bool GetMarkTip(int x, int y, CString& text, CString& title);
+  // The date line and a line per positive figure of an ex-rights event.
+  static CString WeightTipText(const CWeightData& w);
+  // The bar or indicator tip last made (for the tip window and tests).
+  const CString& GetNodeTipText() const { return m_StrNodeTipText; }
+  const CString& GetNodeTipTitle() const { return m_StrNodeTipTitle; }
+  // "●" under the bars of the merchandise's diary notes (day interval only).
+  void DrawNoteMarks(CDC* pDC);
+  const std::map<int, CRect>& GetNoteMarks() const { return m_mapNoteMarks; }
+  // A double click on a diary or mine mark opens the note pad (mode 1 or 0) at the mark's time; 1 when it did.
+  int OnNodeDblClk(int x, int y, int iBar);
+  // The note pad of the merchandise; tests answer through the hook.
+  int ShowNotePad(int iMode, const CGmtTime& time);
+  std::function<int(int, const CGmtTime&)> m_fnShowNotePad;
+  std::vector<std::pair<int, CGmtTime>> m_aNotePadCalls;
+  // Every K-line curve of the main region draws as the main curve does.
+  void ShareMainCurveDrawerKind();
+
   // ---- overlays and marks (IoViewKLineOverlay.cpp) ----
   // Curve flags of an overlay: OHLC values, a K-line curve placed by id, title rebuilt, cross snap.
   static constexpr DWORD KOverlayCurveFlags = 0x11182;
@@ -546,6 +571,9 @@ protected:
   std::multimap<CString, T_LandMineTitle> m_mapMines;  // the view's copy of its merchandise's information mines
   CString m_StrColorFormula;
   CStringArray m_aAllIndexNames;
+  CString m_StrNodeTipText;
+  CString m_StrNodeTipTitle;
+  std::map<int, CRect> m_mapNoteMarks;
   CStringArray m_aCommonIndexNames;
   LRESULT OnIndexMenuRequest(int iRequest);
   UINT TrackIndexPopup(CMenu* pPopup);

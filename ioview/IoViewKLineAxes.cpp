@@ -607,6 +607,7 @@ void CIoViewKLine::OnRegionDraw(CDC* pDC, CDC*, CRegion* pRegionBase, DWORD dwPh
       DrawTradeSystemMarks(pDC);
       DrawRangeMarks(pDC, pRegion);
       DrawWeightMarks(pDC);
+      DrawNoteMarks(pDC);
       DrawLandMineMarks(pDC);
     }
     if (pRegion == m_pRegionLeftBottom || pRegion == m_pRegionRightBottom) DrawCornerFrames(pDC);
