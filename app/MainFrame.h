@@ -544,6 +544,11 @@ public:
   void SendToKLineView(int iCmd);
   // Switches the K-line view of the active page (or the K-line page) to its next period (the F8 key).
   void SwitchKLinePeriod(int iPeriod);
+  // The K-line view's indicators reached from the frame (app/MainFrameKLineIndex.cpp): the keyboard wizard's
+  // indicator, the special indicator tools 35107-35124 with their check marks.
+  void ShowWizardIndex(const CString& StrName);
+  void OnSpecialIndexTool(UINT nID);
+  void OnUpdateSpecialIndexTool(CCmdUI* pCmdUI);
   // 35166: the active page's split lock inverted unless its page file fixes it.
   void OnLockPageSplit();
 

@@ -6,6 +6,7 @@
 
 #include "hub/ViewData.h"
 #include "ioview/IoViewKLine.h"
+#include "ioview/IoViewShare.h"
 #include "model/FinanceData.h"
 #include "model/Merch.h"
 #include "model/KLineSearch.h"
