@@ -404,6 +404,7 @@ public:
   // The history-trend dialog's result for a view at a time; 2 (nothing shown) for a dead view, a view
   // without merchandise or a time in 1900 or before.
   int ShowHistoryTrend(CIoViewBase* pView, const CGmtTime& Time) override;
+  int ShowNotePadDialog(CIoViewBase* pView, int iMode, const CGmtTime& Time) override;
   void ShowBlockRanking() override;
   // Shows the view of a chart command for the active view's merchandise: in the active page (page command 0),
   // else any view of the command; the found view's main view fills its page. TRUE when a view was found.
@@ -547,6 +548,11 @@ public:
   void SendToKLineView(int iCmd);
   // Switches the K-line view of the active page (or the K-line page) to its next period (the F8 key).
   void SwitchKLinePeriod(int iPeriod);
+  // The K-line view's indicators reached from the frame (app/MainFrameKLineIndex.cpp): the keyboard wizard's
+  // indicator, the special indicator tools 35107-35124 with their check marks.
+  void ShowWizardIndex(const CString& StrName);
+  void OnSpecialIndexTool(UINT nID);
+  void OnUpdateSpecialIndexTool(CCmdUI* pCmdUI);
   // 35166: the active page's split lock inverted unless its page file fixes it.
   void OnLockPageSplit();
 

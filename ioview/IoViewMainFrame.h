@@ -134,6 +134,9 @@ public:
   virtual void ShowCommandNotAvailable(UINT nID) {}
   // The history trend of a chart view's merchandise on a bar's day; 2 when nothing was shown.
   virtual int ShowHistoryTrend(CIoViewBase* pView, const CGmtTime& Time) { return 2; }
+  // The note pad of a view's merchandise: mode 0 its information mines, 1 its diary, at a time; 0 when nothing
+  // was shown.
+  virtual int ShowNotePadDialog(CIoViewBase* pView, int iMode, const CGmtTime& Time) { return 0; }
   // The period ranking dialog, prefilled with the parameters when given; 1 when a ranking was started.
   virtual int RunPeriodRanking(const T_PhaseSortParam* pParam) { return 0; }
   // The block ranking report ("热门板块") in the active page.
