@@ -281,6 +281,8 @@ public:
   CIoViewBase* GetActiveIoView() override;
   CIoViewBase* CreateIoView(int iCmdId, BOOL bActivate, CIoViewManager* pTarget) override;
   BOOL ToggleMaximizeView(CWnd* pViewOrMainView) override;
+  void SetNewsInputActive(BOOL bActive) override { m_bNewsInputActive = bActive; }
+  BOOL IsNewsInputActive() const { return m_bNewsInputActive; }
   void SetTargetMainView(CWnd* pMainView) override;
   void OnMainViewGone(CWnd* pMainView) override;
   CString GetAppName() override;
@@ -775,4 +777,6 @@ private:
   std::unique_ptr<CObserverUserBlock> m_pUserBlockObserver;  // registered while the frame lives
   int m_iCopiedViewCmd = -1;
   CString m_StrCopiedViewXml;
+  // A news list view is active: typed characters stay with the focused window (its search edit).
+  BOOL m_bNewsInputActive = FALSE;
 };

@@ -89,6 +89,9 @@ public:
   virtual IKeyboardWizard* GetKeyboardWizard() { return nullptr; }
   // Zooms or restores the pane of a view or main view (null: the active one).
   virtual BOOL ToggleMaximizeView(CWnd* pViewOrMainView) { return FALSE; }
+  // A news list view is active (TRUE) or no longer (FALSE): while it is, typed characters stay with the
+  // focused window (its search edit) instead of going to the code box.
+  virtual void SetNewsInputActive(BOOL bActive) {}
   // Lock mode (off at start): views of one group id above 0 follow one merchandise only while it is on.
   virtual BOOL IsLockMode() { return FALSE; }
   // Sets the mode and tells every lock observer.
