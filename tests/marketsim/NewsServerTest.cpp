@@ -98,8 +98,9 @@ TEST(NewsServerTest, MinesOfTheDayAppearAsTheDayGoesOn)
   for (int i : data.Catalog().MarketMerchs(1)) {
     const T_SimMerch& m = data.Catalog().Merchs()[i];
     if (m.IsIndex) continue;
-    if (m.Index % 3 == 2 && without.empty()) without = m.Code;
-    if (m.Index % 3 != 2 && withNews.empty()) withNews = m.Code;
+    const bool none = (m.Code.back() - '0') % 3 == 2;
+    if (none && without.empty()) without = m.Code;
+    if (!none && withNews.empty()) withNews = m.Code;
   }
   ASSERT_FALSE(withNews.empty());
   ASSERT_FALSE(without.empty());

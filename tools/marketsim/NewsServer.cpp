@@ -138,10 +138,10 @@ CNewsServer::~CNewsServer() = default;
 
 std::vector<CNewsServer::T_TodayMine> CNewsServer::TodayMines(const T_SimMerch* merch, int64_t now) const
 {
-  // Two merchandise in three have news during the day: six items at fixed trading minutes of the current
-  // trading day (the third and fourth in one minute), each given once its minute has begun.
+  // Merchandise whose code does not end in 2, 5 or 8 have news during the day: six items at fixed trading
+  // minutes of the current trading day (the third and fourth in one minute), each given once its minute has begun.
   std::vector<T_TodayMine> out;
-  if (!merch || merch->Index % 3 == 2)
+  if (!merch || merch->Code.empty() || (merch->Code.back() - '0') % 3 == 2)
     return out;
   const T_SimMarket* market = CMarketCatalog::FindMarketInfo(merch->MarketId);
   if (!market)
@@ -153,7 +153,7 @@ std::vector<CNewsServer::T_TodayMine> CNewsServer::TodayMines(const T_SimMerch* 
   const int picks[6] = {1, 17, 58, 58, 131, 203};
   for (int k = 0; k < 6; ++k)
   {
-    const size_t at = (size_t)((picks[k] + merch->Index * 7) % (int)minutes.size());
+    const size_t at = (size_t)((picks[k] + merch->Index % 5) % (int)minutes.size());
     const int64_t time = day * 86400 + (int64_t)minutes[at] * 60 + (k == 3 ? 40 : 10 * k);
     if (time > now)
       continue;
