@@ -1,6 +1,7 @@
 #include "app/MainFrame.h"
 #include "ui/DlgNetFlow.h"
 #include "ui/DlgBelongBlock.h"
+#include "ui/DlgRecentMerch.h"
 
 #include "controls/toolbar/TBCustomToolsBar.h"
 #include "features/blocks/BlockConfig.h"
@@ -111,6 +112,8 @@ CMainFrame::~CMainFrame()
 {
   // The owning-blocks window reaches the frame from its timer: it goes first.
   if (m_pDlgBelongBlock) m_pDlgBelongBlock->OnClose();
+  // The recent window listens to the hub: it goes before the frame and the hub.
+  if (m_pDlgRecentMerch) m_pDlgRecentMerch->OnClose();
   // Destroyed here, while the object is still the main frame (OnDestroy saves the placement).
   if (m_hWnd) DestroyWindow();
   // The ranking must not call a frame that is gone.
@@ -423,7 +426,7 @@ BOOL CMainFrame::CreateStatusBar()
     hub->OnViewMerchChanged(view, merch);
     return TRUE;
   };
-  env.ShowRecentMerchWindow = [this] { ShowNotAvailable(GetLanguageText(L"StatusBarEx_163_0", L"最近")); };
+  env.ShowRecentMerchWindow = [this] { ShowRecentMerchWindow(); };
   env.ShowAlarmWindow = [this](BOOL) { OnCommandNotAvailable(46024); };
   env.ShowBrowser = [this](const CString& title, const CString& url, const CString& text) {
     ShowAdvertisement(this, title, url, text);

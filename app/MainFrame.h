@@ -73,6 +73,7 @@ class CObserverUserBlock;
 struct T_PhaseSortParam;
 struct T_BlockDesc;
 class CDlgBelongBlock;
+class CDlgRecentMerch;
 struct CRuntimeClass;
 namespace auth
 {
@@ -342,6 +343,9 @@ public:
   int ChangeViewMerch(CMerch* pMerch, CIoViewBase* pView = nullptr);
   void ChangeViewMerchByCode(int iMarketId, const CString& StrCode);
   const std::vector<CMerch*>& GetRecentMerchs() const { return m_aRecentMerchs; }
+  // The status bar's recent pane: opens the recent-merchandise window, or nothing when one is open.
+  void ShowRecentMerchWindow();
+  CDlgRecentMerch* GetRecentMerchWindow() const { return m_pDlgRecentMerch; }
   // Keys the windows inside did not take: Ctrl+F4 closes the active page, the fixed shortcut keys run.
   BOOL PreTranslateMessage(MSG* pMsg) override;
   void WriteUtf8File(const char* pszPath, const CString& StrText) override;
@@ -754,6 +758,7 @@ private:
   BOOL m_bWizardOwnerLocked = FALSE;  // not owned: the dialog deletes itself
   std::vector<CMerch*> m_aRecentMerchs;      // not owned (the hub's model), latest first
   CDlgBelongBlock* m_pDlgBelongBlock = nullptr;  // the open owning-blocks window (it deletes itself)
+  CDlgRecentMerch* m_pDlgRecentMerch = nullptr;  // the open recent-merchandise window (it deletes itself)
   std::unique_ptr<IShortCutFrame> m_pShortCutFrame;  // what the shortcut table calls, registered with the window
   BOOL m_bLockMode = FALSE;                              // off at start
   CIoViewBase* m_pActiveIoView = nullptr;                // not owned; checked against the hub's views

@@ -1,10 +1,12 @@
-// The main frame's block dialogs: 组合设置 (47011, Alt+G), 所属板块 (35141, Ctrl+R in the views).
+// The main frame's block dialogs: 组合设置 (47011, Alt+G), 所属板块 (35141, Ctrl+R in the views), and the
+// recent-merchandise window of the status bar's 最近 pane.
 #include "app/MainFrame.h"
 #include "features/blocks/BlockDescs.h"
 #include "ioview/IoViewBase.h"
 #include "ioview/report/IoViewReport.h"
 #include "ui/DlgBelongBlock.h"
 #include "ui/DlgGroupManager.h"
+#include "ui/DlgRecentMerch.h"
 
 void CMainFrame::RegisterBlockDialogHandlers()
 {
@@ -43,4 +45,24 @@ void CMainFrame::OnBelongBlock()
     dialog->CenterWindow(this);
   }
   m_pDlgBelongBlock->ShowWindow(SW_SHOW);
+}
+
+void CMainFrame::ShowRecentMerchWindow()
+{
+  if (m_pDlgRecentMerch) return;
+  T_RecentMerchHost host;
+  host.GetRecentMerchs = [this] { return m_aRecentMerchs; };
+  host.GetHub = [this] { return Hub(); };
+  host.OpenMerch = [this](CMerch* merch) { ShowWizardMerch(merch); };
+  host.Release = [this](const CWnd* dialog) {
+    if (m_pDlgRecentMerch == dialog) m_pDlgRecentMerch = nullptr;
+  };
+  auto* dialog = new CDlgRecentMerch(this, std::move(host));
+  m_pDlgRecentMerch = dialog;
+  if (!dialog->Create(CDlgRecentMerch::IDD, this)) {
+    m_pDlgRecentMerch = nullptr;
+    delete dialog;
+    return;
+  }
+  dialog->ShowWindow(SW_SHOW);
 }

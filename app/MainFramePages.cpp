@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "app/MainFrame.h"
+#include "ui/DlgRecentMerch.h"
 #include "app/TavrinApp.h"
 #include "common/CommandIds.h"
 #include "common/ShortCutMgr.h"
@@ -529,4 +530,5 @@ void CMainFrame::AddRecentMerch(CMerch* pMerch)
   std::erase(m_aRecentMerchs, pMerch);
   m_aRecentMerchs.insert(m_aRecentMerchs.begin(), pMerch);
   if ((int)m_aRecentMerchs.size() > KRecentMerchCount) m_aRecentMerchs.resize(KRecentMerchCount);
+  if (m_pDlgRecentMerch) m_pDlgRecentMerch->Refresh();
 }

@@ -206,6 +206,7 @@ public:
   void DetachModel();
   CViewData* GetViewData() const { return m_pHub; }
   void SetMerchModel(const CMerchManager* pModel) { m_pModel = pModel; }
+  const CMerchManager* GetMerchModel() const { return Model(); }
   void SetHotKeyList(CHotKeyList* pHotKeys) { m_pHotKeys = pHotKeys; }
   void SetServerTimeSource(std::function<CGmtTime()> fn) { m_fnServerTime = std::move(fn); }
   // Where the request goes (the hub's request entry by default).

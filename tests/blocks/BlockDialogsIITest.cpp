@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 
 #include <filesystem>
@@ -16,8 +17,10 @@
 #include "platform/core/CodePage.h"
 #include "platform/gui/CommCtrl.h"
 #include "platform/gui/Keys.h"
+#include "platform/gui/Menu.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/TestHooks.h"
+#include "platform/gui/WindowFrame.h"
 #include "tests/common/GuiTestApp.h"
 #include "tests/common/PrintCString.h"
 #include "tests/common/TempFolder.h"
@@ -27,6 +30,8 @@
 #include "ui/DlgBelongBlock.h"
 #include "ui/DlgGroupManager.h"
 #include "ui/DlgRemoveFromBlock.h"
+#include "ui/DlgSelectPlate.h"
+#include "ui/DlgSyncExcel.h"
 
 namespace {
 
@@ -505,6 +510,277 @@ TEST_F(GroupManagerTest, CodesGoThroughTheWizard)
   EXPECT_TRUE(Codes(L"空组").empty());  // stored only on OK
   dialog.OnOK();
   EXPECT_EQ(Codes(L"空组"), (std::vector<CString>{L"600004"}));
+}
+
+// ---- plate selection ----
+
+std::vector<CString> PlateRows(CDlgSelectPlate& dialog)
+{
+  std::vector<CString> rows;
+  for (int i = 0; i < dialog.GetList().GetItemCount(); ++i) rows.push_back(dialog.GetList().GetItemText(i, 0));
+  return rows;
+}
+
+void PlateSelect(CDlgSelectPlate& dialog, int row)
+{
+  dialog.GetList().SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
+// A click on a tab as the control reports it.
+void PlateTab(CDlgSelectPlate& dialog, int tab)
+{
+  dialog.GetTab().SetCurSel(tab);
+  NMHDR change{dialog.GetTab().m_hWnd, CDlgSelectPlate::IDC_PLATE_TAB, TCN_SELCHANGE};
+  dialog.SendMessage(WM_NOTIFY, CDlgSelectPlate::IDC_PLATE_TAB, (LPARAM)&change);
+}
+
+TEST_F(BlockDialogsIITest, PlateChoiceListsTheFirstCollectionAndTheMarkets)
+{
+  CDlgSelectPlate dialog(nullptr, config.get(), &model);
+  ASSERT_TRUE(dialog.Create(CDlgSelectPlate::IDD, nullptr));
+  dialog.ShowWindow(SW_SHOW);
+  ASSERT_EQ(dialog.GetTab().GetItemCount(), 2);
+  EXPECT_EQ(dialog.GetTab().GetCurSel(), 1);
+  EXPECT_EQ(dialog.m_iMarketFlag, 0);
+  EXPECT_EQ(PlateRows(dialog), (std::vector<CString>{L"银行", L"地产"}));
+  LVITEM item{};
+  item.mask = LVIF_IMAGE;
+  item.iItem = 1;
+  ASSERT_TRUE(dialog.GetList().GetItem(&item));
+  EXPECT_EQ(item.iImage, 2);
+  platform::FrameWidget(&dialog)->grab().toImage().save(TestImagePath("select_plate.png"));
+
+  // OK without a choice warns and stays; Enter and Esc close nothing.
+  dialog.OnOK();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], CString(L"请选择一个物理板块或者市场!"));
+  EXPECT_TRUE(dialog.IsWindowVisible());
+  for (int key : {Qt::Key_Return, Qt::Key_Escape}) {
+    QTest::keyClick(dialog.GetList().GetWidget(), (Qt::Key)key);
+    QTest::keyClick(dialog.GetList().GetWidget(), (Qt::Key)key, Qt::AltModifier);
+    EXPECT_TRUE(dialog.IsWindowVisible()) << key;
+  }
+  EXPECT_EQ(boxes.size(), 1u);
+
+  // The market tab lists every market of the model in model order.
+  PlateTab(dialog, 0);
+  EXPECT_EQ(dialog.m_iMarketFlag, 1);
+  EXPECT_EQ(PlateRows(dialog), (std::vector<CString>{L"上证A股", L"港股", L"创业板"}));
+  PlateSelect(dialog, 0);
+  dialog.OnOK();
+  EXPECT_FALSE(dialog.IsWindowVisible());
+  EXPECT_EQ(dialog.m_iId, 1);
+  EXPECT_EQ(dialog.m_StrName, CString(L"上证A股"));
+  EXPECT_EQ(dialog.m_aMerchs.GetSize(), 5);
+}
+
+TEST_F(BlockDialogsIITest, PlateChoiceByDoubleClickAndTheMembersLater)
+{
+  CDialog::SetModalTestHook([](CDialog& d) -> INT_PTR {
+    auto& plate = dynamic_cast<CDlgSelectPlate&>(d);
+    PlateSelect(plate, 1);
+    NMITEMACTIVATE click{};
+    click.hdr = {plate.GetList().m_hWnd, CDlgSelectPlate::IDC_PLATE_LIST, NM_DBLCLK};
+    click.iItem = 1;
+    plate.SendMessage(WM_NOTIFY, CDlgSelectPlate::IDC_PLATE_LIST, (LPARAM)&click);
+    return IDOK;
+  });
+  CDlgSelectPlate dialog(nullptr, config.get(), &model);
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(dialog.m_iMarketFlag, 0);
+  EXPECT_EQ(dialog.m_iId, 101);
+  EXPECT_EQ(dialog.m_StrName, CString(L"地产"));
+  ASSERT_EQ(dialog.m_aMerchs.GetSize(), 1);
+  EXPECT_EQ(dialog.m_aMerchs[0], hk);
+
+  // Refreshing the members later by kind and id.
+  const struct
+  {
+    int id, marketFlag, found, count;
+  } cases[] = {{100, 0, 1, 2}, {101, 0, 1, 1}, {999, 0, 0, -1}, {2006, 1, 1, 1}, {1, 1, 1, 5}, {7, 1, 0, -1}};
+  for (const auto& c : cases) {
+    CArray<CMerch*> out;
+    out.Add(nullptr);
+    EXPECT_EQ(CDlgSelectPlate::GetPlateMerchs(c.id, c.marketFlag, out, config.get(), &model), c.found) << c.id;
+    EXPECT_EQ(out.GetSize(), c.found ? c.count : 1) << c.id;  // untouched when not found
+  }
+}
+
+TEST_F(BlockDialogsIITest, PlateChoiceWithoutCollectionsHasOnlyTheMarketTab)
+{
+  CBlockConfig empty(&users);
+  empty.SetMerchModel(&model);
+  CDlgSelectPlate dialog(nullptr, &empty, &model);
+  ASSERT_TRUE(dialog.Create(CDlgSelectPlate::IDD, nullptr));
+  EXPECT_EQ(dialog.GetTab().GetItemCount(), 1);
+  EXPECT_EQ(dialog.m_iMarketFlag, 1);
+  EXPECT_EQ(PlateRows(dialog).size(), 3u);
+}
+
+// ---- Excel synchronisation ----
+
+bool SyncHolds(const T_SyncExcelBlock& block, const CMerch* merch)
+{
+  for (INT_PTR i = 0; i < block.m_Block.m_aMerchs.GetSize(); ++i)
+    if (block.m_Block.m_aMerchs[i] == merch) return true;
+  return false;
+}
+
+class SyncExcelTest : public BlockDialogsIITest
+{
+protected:
+  void SetUp() override
+  {
+    BlockDialogsIITest::SetUp();
+    for (int i = 0; i < 5; ++i) more[i] = Add(1, CString(L"60001") + CString(std::to_wstring(i).c_str()));
+    for (int i = 1; i < 5; ++i) a[i]->m_StrName = CString(L"股票") + CString(std::to_wstring(i).c_str());
+    T_SyncExcelBlock first, second;
+    first.m_Block.m_StrName = L"同步一";
+    for (CMerch* m : a) first.m_Block.m_aMerchs.Add(m);
+    second.m_Block.m_StrName = L"同步二";
+    for (CMerch* m : a) second.m_Block.m_aMerchs.Add(m);
+    for (CMerch* m : more) second.m_Block.m_aMerchs.Add(m);
+    second.m_aHeads.Add(T_HeadInfo(L"名称", 80));
+    current.Add(first);
+    current.Add(second);
+  }
+  void TearDown() override
+  {
+    platform::SetPopupMenuHook(nullptr);
+    BlockDialogsIITest::TearDown();
+  }
+  static CString Caption(CDialog& d)
+  {
+    CString text;
+    d.GetWindowText(text);
+    return text;
+  }
+  // The right button on an item, the menu answering with the removal (or nothing).
+  static void RightClick(CDlgSyncExcel& d, HTREEITEM item, bool choose = true)
+  {
+    platform::SetPopupMenuHook([choose](const CMenu&, int, int) -> UINT { return choose ? CDlgSyncExcel::ID_SYNC_REMOVE : 0; });
+    if (HTREEITEM parent = d.GetTree().GetParentItem(item)) d.GetTree().Expand(parent, TVE_EXPAND);
+    CRect rc;
+    d.GetTree().GetItemRect(item, &rc, TRUE);
+    CPoint at = rc.CenterPoint();
+    d.GetTree().ClientToScreen(&at);
+    d.OnTreeRightClick(at);
+  }
+  // The member item of a block (by position) or the block item itself (member -1).
+  static HTREEITEM Item(CDlgSyncExcel& d, int block, int member)
+  {
+    HTREEITEM item = d.GetTree().GetRootItem();
+    for (int i = 0; i < block && item; ++i) item = d.GetTree().GetNextSiblingItem(item);
+    if (member < 0 || !item) return item;
+    item = d.GetTree().GetChildItem(item);
+    for (int i = 0; i < member && item; ++i) item = d.GetTree().GetNextSiblingItem(item);
+    return item;
+  }
+
+  CMerch* more[5] = {};
+  CArray<T_SyncExcelBlock> current;
+};
+
+TEST_F(SyncExcelTest, CaptionCountsAndRemovalsFollowTheTree)
+{
+  CDlgSyncExcel dialog;
+  dialog.SetEditedBlocks(current);
+  ASSERT_TRUE(dialog.Create(CDlgSyncExcel::IDD, nullptr));
+  dialog.ShowWindow(SW_SHOW);
+  EXPECT_EQ(Caption(dialog), CString(L"Excel同步管理(2-15)"));
+  EXPECT_EQ(dialog.GetTree().GetItemText(Item(dialog, 1, -1)), CString(L"同步二"));
+  EXPECT_EQ(dialog.GetTree().GetItemText(Item(dialog, 0, 0)), CString(L"浦发银行"));
+  EXPECT_TRUE(dialog.GetTree().GetStyle() & TVS_HASLINES);
+  dialog.GetTree().Expand(Item(dialog, 0, -1), TVE_EXPAND);
+  dialog.GetWidget()->grab().toImage().save(TestImagePath("sync_excel.png"));
+
+  // The menu left without a choice removes nothing.
+  RightClick(dialog, Item(dialog, 1, 2), false);
+  EXPECT_EQ(Caption(dialog), CString(L"Excel同步管理(2-15)"));
+  // A member: out of its block only.
+  RightClick(dialog, Item(dialog, 1, 2));
+  EXPECT_EQ(Caption(dialog), CString(L"Excel同步管理(2-14)"));
+  ASSERT_EQ(dialog.GetEditedBlocks()[1].m_Block.m_aMerchs.GetSize(), 9);
+  EXPECT_EQ(dialog.GetEditedBlocks()[1].m_Block.m_aMerchs[2], a[3]);
+  EXPECT_EQ(dialog.GetEditedBlocks()[0].m_Block.m_aMerchs.GetSize(), 5);
+  // The last member of a block takes the block with it.
+  for (int i = 0; i < 4; ++i) RightClick(dialog, Item(dialog, 0, 0));
+  EXPECT_EQ(Caption(dialog), CString(L"Excel同步管理(2-10)"));
+  RightClick(dialog, Item(dialog, 0, 0));
+  EXPECT_EQ(Caption(dialog), CString(L"Excel同步管理(1-9)"));
+  EXPECT_EQ(dialog.GetTree().GetItemText(Item(dialog, 0, -1)), CString(L"同步二"));
+  EXPECT_EQ(Item(dialog, 1, -1), nullptr);
+  // A whole block.
+  RightClick(dialog, Item(dialog, 0, -1));
+  EXPECT_EQ(Caption(dialog), CString(L"Excel同步管理(0-0)"));
+  EXPECT_EQ(dialog.GetEditedBlocks().GetSize(), 0);
+}
+
+TEST_F(SyncExcelTest, EditBlocksHandsBackOnlyAConfirmedChange)
+{
+  const struct
+  {
+    bool remove;
+    INT_PTR answer;
+    int result;
+  } cases[] = {{false, IDOK, 0}, {true, IDOK, 1}, {true, IDCANCEL, 0}};
+  for (const auto& c : cases) {
+    CDialog::SetModalTestHook([&c](CDialog& d) -> INT_PTR {
+      auto& sync = dynamic_cast<CDlgSyncExcel&>(d);
+      if (c.remove) RightClick(sync, Item(sync, 1, 0));
+      if (c.answer == IDOK) sync.OnOK(); else sync.OnCancel();
+      return c.answer;
+    });
+    CArray<T_SyncExcelBlock> result;
+    T_SyncExcelBlock marker;
+    marker.m_Block.m_StrName = L"原样";
+    result.Add(marker);
+    CDlgSyncExcel dialog;
+    EXPECT_EQ(dialog.EditBlocks(current, result), c.result) << c.remove << c.answer;
+    if (c.result) {
+      ASSERT_EQ(result.GetSize(), 2);
+      EXPECT_EQ(result[1].m_Block.m_aMerchs.GetSize(), 9);
+      EXPECT_EQ(result[1].m_aHeads.GetSize(), 1);
+      EXPECT_FALSE(SyncHolds(result[1], a[0]));
+    } else {
+      ASSERT_EQ(result.GetSize(), 1);
+      EXPECT_EQ(result[0].m_Block.m_StrName, CString(L"原样"));
+    }
+  }
+  // Members compare as sets, by market and code when the pointers differ.
+  CArray<T_SyncExcelBlock> reordered;
+  reordered.Copy(current);
+  std::swap(reordered[1].m_Block.m_aMerchs[0], reordered[1].m_Block.m_aMerchs[9]);
+  EXPECT_FALSE(CDlgSyncExcel::IsChanged(reordered, current));
+  CMerch twin(markets[1]);
+  twin.m_iMarketId = a[0]->m_iMarketId;
+  twin.m_StrCode = a[0]->m_StrCode;
+  reordered[0].m_Block.m_aMerchs[0] = &twin;
+  EXPECT_FALSE(CDlgSyncExcel::IsChanged(reordered, current));
+  reordered[0].m_Block.m_StrName = L"别名";
+  EXPECT_TRUE(CDlgSyncExcel::IsChanged(reordered, current));
+}
+
+TEST_F(SyncExcelTest, MovesToTheFrameCornerUnlessTheFrameHasNoSize)
+{
+  CWnd frameWnd;
+  ASSERT_TRUE(frameWnd.CreateEx(0, nullptr, L"frame", WS_POPUP | WS_VISIBLE, CRect(100, 80, 900, 700), nullptr, 0));
+  {
+    CDlgSyncExcel dialog(&frameWnd);
+    dialog.SetEditedBlocks(current);
+    ASSERT_TRUE(dialog.Create(CDlgSyncExcel::IDD, &frameWnd));
+    CRect own;
+    dialog.GetWindowRect(&own);
+    EXPECT_EQ(own.right, 900);
+    EXPECT_EQ(own.bottom, 700);
+  }
+  frameWnd.MoveWindow(0, 0, 0, 0);
+  CDlgSyncExcel dialog(&frameWnd);
+  ASSERT_TRUE(dialog.Create(CDlgSyncExcel::IDD, &frameWnd));
+  CRect own;
+  dialog.GetWindowRect(&own);
+  EXPECT_NE(own.right, 0);
+  frameWnd.DestroyWindow();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The block commands of a view that is no chart, against the process's user-block store in a folder of the run:
 // 35146 (Alt+Z) adds the view's merchandise to the server group, 35148 (Ctrl+Z) to the group picked in the
-// add-to-group dialog, 32870-32879 to the group of that index; each with one save and one notice. A drawn
+// add-to-group dialog, 32870-32879 to the group of that index; each with one save and one notice; 35147 (Alt+D)
+// takes it out of the groups ticked in the removal dialog only. A drawn
 // merchandise name takes its group's colour, and the face's colour when the group has none (0xFF000000).
 #include <gtest/gtest.h>
 
@@ -23,6 +24,8 @@
 #include "tests/common/TempFolder.h"
 #include "tests/ioview/IoViewTestSupport.h"
 #include "ui/DlgAddToBlock.h"
+#include "ui/DlgRemoveFromBlock.h"
+#include "features/blocks/BlockConfig.h"
 
 namespace {
 
@@ -57,6 +60,7 @@ protected:
   void TearDown() override
   {
     CDialog::SetModalTestHook(nullptr);
+    CBlockConfig::DeleteInstance();
     container.DetachIoView(&view);
     if (view.GetSafeHwnd()) view.DestroyWindow();
     store->SetMerchModel(nullptr);
@@ -172,6 +176,43 @@ TEST_F(IoViewBlockCommandsTest, DrawnNamesTakeTheGroupsColourUnlessItHasNone)
   EXPECT_EQ(count(inFace, RGB(255, 0, 0)), 0);
   EXPECT_GT(count(inFace, faceColour), 10);
   EXPECT_GT(count(draw(plain, "view_name_plain.png"), faceColour), 10);
+}
+
+TEST_F(IoViewBlockCommandsTest, AltDTakesTheMerchandiseOutOfTheTickedGroupsOnly)
+{
+  // 600001 in three groups; the block configuration mirrors them for the removal dialog.
+  for (const wchar_t* group : {L"自选二", L"自选三"}) ASSERT_TRUE(store->AddMerchToBlock(hub.Merch(0, L"600001"), group, 1));
+  CBlockConfig* config = CBlockConfig::Instance();
+  config->SetMerchModel(&hub.hub.m_MerchManager);
+  ASSERT_EQ(config->LoadFromBytes("<XMLDATA></XMLDATA>"), 1);
+  view.OnVDataMerchChanged(0, L"600001", hub.Merch(0, L"600001"));
+  CBlockNoticeCounter notices(store);
+  std::vector<CString> rows;
+  CDialog::SetModalTestHook([&](CDialog& dialog) -> INT_PTR {
+    auto* removal = dynamic_cast<CDlgRemoveFromBlock*>(&dialog);
+    if (!removal) return IDCANCEL;
+    CListCtrl& list = removal->GetList();
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+      rows.push_back(list.GetItemText(row, 1));
+      list.SetCheck(row, list.GetItemText(row, 1) != CString(L"自选二"));
+    }
+    removal->OnOK();
+    return IDOK;
+  });
+  view.SendMessage(WM_COMMAND, 35147, 0);
+  EXPECT_EQ(rows, (std::vector<CString>{L"默认组合", L"自选二", L"自选三"}));
+  EXPECT_TRUE(Saved(L"默认组合").empty());
+  EXPECT_EQ(Saved(L"自选二"), (std::vector<CString>{L"600002", L"600001"}));
+  EXPECT_TRUE(Saved(L"自选三").empty());
+  EXPECT_EQ(notices.codes.size(), 2u);
+
+  // Cancel takes it out of nothing.
+  CDialog::SetModalTestHook([](CDialog& dialog) -> INT_PTR {
+    dialog.EndDialog(IDCANCEL);
+    return IDCANCEL;
+  });
+  view.SendMessage(WM_COMMAND, 35147, 0);
+  EXPECT_EQ(Saved(L"自选二"), (std::vector<CString>{L"600002", L"600001"}));
 }
 
 }  // namespace

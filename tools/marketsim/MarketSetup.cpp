@@ -1,4 +1,5 @@
 #include "tools/marketsim/MarketSetup.h"
+#include "tools/marketsim/DemoUserBlocks.h"
 
 #include "tools/marketsim/AuthServer.h"
 #include "tools/marketsim/ControlServer.h"
@@ -63,6 +64,11 @@ bool CMarketSetup::AddServers(CMarketSim& sim, std::map<std::string, uint16_t>& 
   // Uploads survive a restart in the data folder (in memory when the simulator runs without one).
   m_userData = std::make_unique<marketsim::CUserDataStore>(sim.DataFolder().empty() ? std::string() : sim.DataPath("userdata"));
   m_data->Answers().SetUserDataStore(m_userData.get());
+  // The demo account's server watch list, for a 下载组合 on a fresh data folder (never over an upload).
+  using marketsim::CUserDataStore;
+  if (m_userData->Get(CUserDataStore::User, CUserDataStore::kDemoUserId, CUserDataStore::kStockListType).empty())
+    m_userData->Put(CUserDataStore::User, CUserDataStore::kDemoUserId, CUserDataStore::kStockListType,
+                    CUserDataStore::Package(DemoServerStockRecords(m_data->Catalog())));
   for (int k = 1; k <= settings.QuoteServers; ++k)
   {
     const std::string name = k == 1 ? "quote" : "quote" + std::to_string(k);

@@ -89,7 +89,12 @@ std::string CUserDataStore::SeedOrgFormulaPackage()
       "<index id=\"JGXG\" desc=\"放量上涨\" flag=\"2\" content=\"CLOSE&gt;REF(CLOSE,1) AND VOL&gt;MA(VOL,5)*2;\" />"
       "</group2></group1>\r\n"
       "</XMLDATA>\r\n";
-  std::string package = Base64(xml);
+  return Package(xml);
+}
+
+std::string CUserDataStore::Package(const std::string& bytes)
+{
+  std::string package = Base64(bytes);
   package.push_back('\0');
   return package;
 }

@@ -1,0 +1,12 @@
+#pragma once
+// T_SyncExcelBlock: one block kept in step with an Excel worksheet: the block (its name and members) and the
+// column set of its worksheet. Blocks of a synchronised set are told apart by their names, compared exactly.
+
+#include "features/userdata/UserBlockManager.h"
+#include "ioview/report/ReportScheme.h"
+
+struct T_SyncExcelBlock
+{
+  T_Block m_Block;
+  CArray<T_HeadInfo, const T_HeadInfo&> m_aHeads;
+};
