@@ -179,10 +179,7 @@ void CIoViewTrend::DrawTrendBtns()
   CRect bar = client;
   bar.top = bar.bottom - height;
 
-  const COLORREF viewBack = GetIoViewColor(ESCBackground);
-  const CFaceScheme* face = CFaceScheme::Instance();
-  COLORREF back = TrendBtnShade(viewBack, 32);
-  if (face && viewBack == face->GetSysColor(ESCBackground)) back = RGB(0x1C, 0x1C, 0x1C);
+  const COLORREF back = TrendStripBackground();
   const COLORREF line = GetIoViewColor(ESCChartAxisLine);
   const COLORREF text = GetIoViewColor(ESCText);
   COLORREF selected = GetIoViewColor(ESCAmount);
