@@ -58,6 +58,7 @@ bool CIoViewTrend::IsBreadthIndexMerch(const CMerch* pMerch)
 
 bool CIoViewTrend::RequestTrendBtnData()
 {
+  if (!HasTrendExtras()) return false;
   if (m_aMerchDatas.IsEmpty() || !m_aMerchDatas[0] || !m_aMerchDatas[0]->m_pMerchNode) return false;
   CMerch* merch = m_aMerchDatas[0]->m_pMerchNode;
   const int kind = GetMerchKind(merch);
@@ -84,6 +85,7 @@ bool CIoViewTrend::RequestTrendBtnData()
 
 bool CIoViewTrend::RequestTrendBtnPush()
 {
+  if (!HasTrendExtras()) return false;
   if (m_aMerchDatas.IsEmpty() || !m_aMerchDatas[0] || !m_aMerchDatas[0]->m_pMerchNode) return false;
   CMerch* merch = m_aMerchDatas[0]->m_pMerchNode;
   const E_TrendBtnType type = GetCurTrendBtnType();
@@ -110,6 +112,7 @@ bool CIoViewTrend::RenewSidePushes() { return RequestTrendBtnPush(); }
 
 void CIoViewTrend::OnVDataGeneralNormalUpdate(CMerch* pMerch)
 {
+  if (!HasTrendExtras()) return;
   if (!pMerch || pMerch != m_pMerchXml || !IsBreadthIndexMerch(pMerch)) return;
   UpdateLongShortCurve();
   if (GetCurTrendBtnType() == ETBLongShort)
@@ -121,6 +124,7 @@ void CIoViewTrend::OnVDataGeneralNormalUpdate(CMerch* pMerch)
 
 void CIoViewTrend::OnVDataMerchTrendIndexUpdate(CMerch* pMerch)
 {
+  if (!HasTrendExtras()) return;
   if (!pMerch || pMerch != m_pMerchXml || GetMerchKind(pMerch) != 1) return;
   if (GetCurTrendBtnType() == ETBVolRatio)
     UpdateVolRatioData();
@@ -233,6 +237,7 @@ void CIoViewTrend::TrimToCurSegment(CNodeSequence* pNodes) const
 
 void CIoViewTrend::UpdateTrendSideData()
 {
+  if (!HasTrendExtras()) return;
   if (m_aMerchDatas.IsEmpty() || !m_aMerchDatas[0] || !m_aMerchDatas[0]->m_pMerchNode) return;
   if (IsBreadthIndexMerch(m_aMerchDatas[0]->m_pMerchNode))
     UpdateLongShortCurve();
@@ -482,6 +487,7 @@ void CIoViewTrend::ShowGeneralNormalCurve()
 
 void CIoViewTrend::UpdateMainBreadthCurves()
 {
+  if (!HasTrendExtras()) return;
   ShowGeneralNormalCurve();
   if (!m_pLongShortCurve) return;
   const bool breadth = !m_aMerchDatas.IsEmpty() && m_aMerchDatas[0] && IsBreadthIndexMerch(m_aMerchDatas[0]->m_pMerchNode);
@@ -495,6 +501,7 @@ void CIoViewTrend::UpdateMainBreadthCurves()
 
 BOOL CIoViewTrend::GetCurveValueText(CChartCurve* pCurve, int x, int y, BOOL bAtLast, CString& text)
 {
+  if (!HasTrendExtras()) return FALSE;
   const E_TrendBtnType type = GetCurTrendBtnType();
   if (type != ETBVolRatio && type != ETBBuySellForce && type != ETBLongShort && type != ETBRiseFall) return FALSE;
   if (!pCurve || m_aSubRegions.GetSize() != 2 || pCurve->GetParentRegion() != m_aSubRegions[1].m_pSubRegionMain) return FALSE;
