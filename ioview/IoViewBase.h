@@ -127,6 +127,9 @@ public:
   BOOL IsParentInSplitDrag() const;
   BOOL IsLockSplit() const;
   BOOL IsActiveIoView() const;
+  // The drawn active state, set by a multi-view on the cell that answers for it.
+  void SetActiveFlag(BOOL b) { m_bActive = b; }
+  BOOL GetActiveFlag() const { return m_bActive; }
   BOOL IsChildOfIoView() const;
   int GetViewId() const { return m_iViewId; }
   BOOL IsCreatedFromXml() const { return m_bCreatedFromXml; }

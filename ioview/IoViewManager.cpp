@@ -10,6 +10,7 @@
 #include "controls/tabs/TabSplitWnd.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewBase.h"
+#include "ioview/IoViewDuoGuTongLie.h"
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewPageFrame.h"
 #include "ioview/IoViewKLine.h"
@@ -66,7 +67,8 @@ const T_GroupTextKey kGroupTexts[] = {
     {L"IoViewManager_114_0", L"其他", L"IoViewManager_114_1", L"资"},
 };
 
-constexpr int kRecordCount = KIoViewStandInCount;
+// The stand-in records, then the multi-merchandise view (command 33370), which has no stand-in.
+constexpr int kRecordCount = KIoViewStandInCount + 1;
 
 // Built once, on first use; the records never move afterwards.
 struct T_Tables
@@ -105,6 +107,7 @@ T_Tables& Tables()
         {33391, 0, 1, L"实时时钟", L"钟", L"实时时钟", L"IoViewRealTimeClock", report, nullptr, -1},
         {33392, 0, 1, L"市场统计", L"统", L"市场统计", L"CIoViewBlockOverView", report, nullptr, -1},
         {33350, 0, 0, L"分时走势", L"分", L"分时走势", L"IoViewTrend", chart, nullptr, -1},
+        {33370, 0, 0, L"多股同列", L"多", L"九个商品同列的分时走势或K线图", L"IoViewDuoGuTongLie", chart, nullptr, -1},
     };
     for (int i = 0; i < kRecordCount; ++i)
     {
@@ -122,6 +125,7 @@ T_Tables& Tables()
     t.records[19].m_pIoViewClass = RUNTIME_CLASS(CIoViewRealTimeClock);
     t.records[11].m_pIoViewClass = RUNTIME_CLASS(CIoViewSort20);
     t.records[21].m_pIoViewClass = RUNTIME_CLASS(CIoViewTrend);
+    t.records[22].m_pIoViewClass = RUNTIME_CLASS(CIoViewDuoGuTongLie);
     t.records[3].m_pIoViewClass = RUNTIME_CLASS(CIoViewTextNews);
     for (int g = 0; g < 4; ++g)
       t.groups[g] = {kGroupTexts[g].NameDefault, kGroupTexts[g].ShortDefault, (E_IoViewGroupType)(g + 1)};

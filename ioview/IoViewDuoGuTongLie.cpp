@@ -1,0 +1,420 @@
+#include "ioview/IoViewDuoGuTongLie.h"
+
+#include <tinyxml.h>
+
+#include <cstring>
+
+#include "ioview/IoViewKLine.h"
+#include "ioview/IoViewManager.h"
+#include "ioview/IoViewTrend.h"
+#include "ioview/MPIChildFrame.h"
+#include "common/UtilTool.h"
+#include "model/Merch.h"
+#include "platform/gui/DC.h"
+#include "platform/gui/Keys.h"
+
+IMPLEMENT_DYNCREATE(CIoViewDuoGuTongLie, CIoViewBase)
+
+CIoViewDuoGuTongLie::CIoViewDuoGuTongLie() = default;
+
+CIoViewDuoGuTongLie::~CIoViewDuoGuTongLie() { DestroyChildren(); }
+
+void CIoViewDuoGuTongLie::LayoutCells(const CRect& rc, CRect aCells[KCellCount])
+{
+  const int h = rc.Height() / 3, w = rc.Width() / 3;
+  int top = rc.top;
+  for (int r = 0; r < 3; r++) {
+    const int bottom = r == 2 ? rc.bottom : top + h - 1;
+    int left = rc.left;
+    for (int c = 0; c < 3; c++) {
+      const int right = c == 2 ? rc.right - 1 : left + w - 1;
+      aCells[r * 3 + c] = CRect(left, top, right, bottom);
+      left = right + 1;
+    }
+    top = bottom + 1;
+  }
+}
+
+CIoViewKLine* CIoViewDuoGuTongLie::GetKLineCell(int i) const
+{
+  return i >= 0 && i < m_aKLines.GetSize() ? m_aKLines[i] : nullptr;
+}
+
+CIoViewTrend* CIoViewDuoGuTongLie::GetTrendCell(int i) const
+{
+  return i >= 0 && i < m_aTrends.GetSize() ? m_aTrends[i] : nullptr;
+}
+
+CIoViewBase* CIoViewDuoGuTongLie::CellAt(int i) const
+{
+  if (m_iChildType == KChildKLine) return GetKLineCell(i);
+  return GetTrendCell(i);
+}
+
+void CIoViewDuoGuTongLie::GetCurrentChildren(CArray<CIoViewBase*, CIoViewBase*>& aViews) const
+{
+  aViews.RemoveAll();
+  const int n = m_iChildType == KChildKLine ? (int)m_aKLines.GetSize() : (int)m_aTrends.GetSize();
+  for (int i = 0; i < n; i++) aViews.Add(CellAt(i));
+}
+
+int CIoViewDuoGuTongLie::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+  if (CIoViewBase::OnCreate(lpCreateStruct) == -1) return -1;
+  InitialIoViewFace(this);
+  const CRect empty(0, 0, 0, 0);
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 3; j++) {
+      auto* kline = new CIoViewKLine;
+      kline->SetViewData(GetViewData());
+      kline->Create(WS_CHILD, this, empty, 768 + i * 3 + j);
+      m_aKLines.Add(kline);
+      auto* trend = new CIoViewTrend;
+      trend->SetViewData(GetViewData());
+      trend->Create(WS_CHILD, this, empty, 1024 + i * 3 + j);
+      m_aTrends.Add(trend);
+    }
+  CopyFaceToChildren();
+  SetChildType(m_iChildType, FALSE);
+  SetActiveChild(m_iActiveChild);
+  return 0;
+}
+
+void CIoViewDuoGuTongLie::OnDestroy()
+{
+  DestroyChildren();
+  CIoViewBase::OnDestroy();
+}
+
+void CIoViewDuoGuTongLie::DestroyChildren()
+{
+  for (int i = 0; i < m_aKLines.GetSize(); i++) {
+    if (m_aKLines[i]->GetSafeHwnd()) m_aKLines[i]->DestroyWindow();
+    delete m_aKLines[i];
+  }
+  m_aKLines.RemoveAll();
+  for (int i = 0; i < m_aTrends.GetSize(); i++) {
+    if (m_aTrends[i]->GetSafeHwnd()) m_aTrends[i]->DestroyWindow();
+    delete m_aTrends[i];
+  }
+  m_aTrends.RemoveAll();
+}
+
+void CIoViewDuoGuTongLie::CopyFaceToChildren()
+{
+  auto copy = [this](CIoViewBase* cell) {
+    for (int key = 0; key < ESCCount; key++) cell->SetIoViewColor(key, GetIoViewColor(key));
+    for (int f = 0; f < ESFCount; f++)
+      if (const LOGFONT* lf = GetIoViewFont(f)) cell->SetIoViewFont(f, *lf);
+  };
+  for (int i = 0; i < m_aKLines.GetSize(); i++) copy(m_aKLines[i]);
+  for (int i = 0; i < m_aTrends.GetSize(); i++) copy(m_aTrends[i]);
+}
+
+void CIoViewDuoGuTongLie::OnSize(UINT nType, int cx, int cy)
+{
+  CIoViewBase::OnSize(nType, cx, cy);
+  CRect rc;
+  GetClientRect(&rc);
+  CRect cells[KCellCount];
+  LayoutCells(rc, cells);
+  for (int i = 0; i < KCellCount; i++) {
+    if (CIoViewKLine* k = GetKLineCell(i)) k->MoveWindow(&cells[i]);
+    if (CIoViewTrend* t = GetTrendCell(i)) t->MoveWindow(&cells[i]);
+  }
+  RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+void CIoViewDuoGuTongLie::OnPaint(CDC* pDC)
+{
+  if (IsParentInSplitDrag()) {
+    LockRedraw();
+    return;
+  }
+  UnLockRedraw();
+  CRect rc;
+  GetClientRect(&rc);
+  const int h = rc.Height() / 3, w = rc.Width() / 3;
+  const COLORREF line = GetIoViewColor(ESCChartAxisLine);
+  pDC->FillSolidRect(rc.left, rc.top + h - 1, rc.Width(), 1, line);
+  pDC->FillSolidRect(rc.left, rc.top + 2 * h - 1, rc.Width(), 1, line);
+  pDC->FillSolidRect(rc.left + w - 1, rc.top, 1, rc.Height(), line);
+  pDC->FillSolidRect(rc.left + 2 * w - 1, rc.top, 1, rc.Height(), line);
+  pDC->FillSolidRect(rc.right - 1, rc.top, 1, rc.Height(), line);
+}
+
+void CIoViewDuoGuTongLie::SetChildType(int iViewCmd, BOOL bCarryMerchs)
+{
+  const int old = m_iChildType;
+  m_iChildType = iViewCmd == KChildKLine ? KChildKLine : KChildTrend;
+  CMerch* carried[KCellCount] = {};
+  for (int i = 0; i < KCellCount; i++) {
+    CIoViewBase* out = old == KChildKLine ? (CIoViewBase*)GetKLineCell(i) : (CIoViewBase*)GetTrendCell(i);
+    if (!out) continue;
+    if (bCarryMerchs && out->GetSafeHwnd() && out->IsWindowVisible()) carried[i] = out->GetMerch();
+    if (out->GetSafeHwnd()) out->ShowWindow(SW_HIDE);
+  }
+  for (int i = 0; i < KCellCount; i++) {
+    CIoViewBase* in = CellAt(i);
+    if (!in) continue;
+    if (bCarryMerchs && carried[i]) FillCell(in, carried[i]);
+  }
+  for (int i = 0; i < KCellCount; i++)
+    if (CIoViewBase* in = CellAt(i); in && in->GetSafeHwnd()) in->ShowWindow(SW_SHOW);
+  SetActiveChild(m_iActiveChild);
+  if (GetSafeHwnd()) SetTimer(KTimerSubRegion, 10);
+}
+
+void CIoViewDuoGuTongLie::SetActiveChild(int iIndex)
+{
+  CIoViewBase* cell = CellAt(iIndex);
+  if (!cell) return;
+  auto redraw = [](CIoViewBase* v) {
+    if (auto* chart = dynamic_cast<CIoViewChart*>(v))
+      chart->ScheduleRedraw();
+    else if (v->GetSafeHwnd())
+      v->Invalidate();
+  };
+  if (CIoViewBase* old = CellAt(m_iActiveChild); old && old != cell) {
+    old->SetActiveFlag(FALSE);
+    redraw(old);
+  }
+  cell->SetActiveFlag(IsActiveIoView());
+  m_iActiveChild = iIndex;
+  redraw(cell);
+}
+
+void CIoViewDuoGuTongLie::FillCell(CIoViewBase* pCell, CMerch* pMerch)
+{
+  if (!pCell || !pMerch) return;
+  pCell->OnVDataMerchChanged(pMerch->m_iMarketId, pMerch->m_StrCode, pMerch);
+  pCell->ForceRequestViewData();
+}
+
+void CIoViewDuoGuTongLie::ShowMerchList(CMerch* pMerch)
+{
+  if (!pMerch) return;
+  m_pFirstMerch = pMerch;
+  int target = m_iActiveChild;
+  if (GetSafeHwnd() && CellAt(0)) {
+    CIoViewBase* active = CellAt(m_iActiveChild);
+    if (!active || active->GetMerch() != pMerch) {
+      int found = -1;
+      for (int i = 0; i < KCellCount && found < 0; i++)
+        if (CellAt(i) && CellAt(i)->GetMerch() == pMerch) found = i;
+      if (found >= 0)
+        target = found;
+      else {
+        CMerch* p = pMerch;
+        for (int i = 0; i < KCellCount; i++) {
+          FillCell(CellAt(i), p);
+          p = GetNextMerch(p, FALSE);
+          if (!p) p = pMerch;
+        }
+        target = 0;
+      }
+    }
+  }
+  SetActiveChild(target);
+}
+
+void CIoViewDuoGuTongLie::PageMerchs(int iPages)
+{
+  if (iPages == 0 || !CellAt(0) || !CellAt(KCellCount - 1)) return;
+  const BOOL bBack = iPages > 0;
+  const int steps = 9 * (bBack ? iPages : -iPages);
+  CMerch* p = (bBack ? CellAt(0) : CellAt(KCellCount - 1))->GetMerch();
+  for (int s = 0; s < steps && p; s++) p = GetNextMerch(p, bBack);
+  if (!p) return;
+  // Where the order ends inside a page the remaining cells go on from the order's other end.
+  for (int k = 0; k < KCellCount && p; k++) {
+    const int cell = bBack ? k : KCellCount - 1 - k;
+    FillCell(CellAt(cell), p);
+    p = GetNextMerch(p, !bBack);
+  }
+}
+
+void CIoViewDuoGuTongLie::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+  const int row = m_iActiveChild / 3, col = m_iActiveChild % 3;
+  switch (nChar) {
+    case VK_PRIOR: PageMerchs(1); break;
+    case VK_NEXT: PageMerchs(-1); break;
+    case VK_LEFT: SetActiveChild(col > 0 ? m_iActiveChild - 1 : ((row + 2) % 3) * 3 + 2); break;
+    case VK_RIGHT: SetActiveChild(col < 2 ? m_iActiveChild + 1 : ((row + 1) % 3) * 3); break;
+    case VK_UP:
+    case VK_DOWN:
+      if (m_iChildType == KChildKLine)
+        for (int i = 0; i < m_aKLines.GetSize(); i++) {
+          if (nChar == VK_UP)
+            m_aKLines[i]->OnKeyUpArrow();
+          else
+            m_aKLines[i]->OnKeyDownArrow();
+        }
+      break;
+    default: break;
+  }
+  CIoViewBase::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CIoViewDuoGuTongLie::OnLButtonDown(UINT nFlags, CPoint point)
+{
+  for (int i = 0; i < KCellCount; i++) {
+    CIoViewBase* cell = CellAt(i);
+    if (!cell || !cell->GetSafeHwnd()) continue;
+    CRect rc;
+    cell->GetWindowRect(&rc);
+    ScreenToClient(&rc);
+    if (rc.PtInRect(point)) {
+      if (i != m_iActiveChild) SetActiveChild(i);
+      break;
+    }
+  }
+  CIoViewBase::OnLButtonDown(nFlags, point);
+}
+
+BOOL CIoViewDuoGuTongLie::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
+{
+  PageMerchs(zDelta / 120);
+  return TRUE;
+}
+
+BOOL CIoViewDuoGuTongLie::PreTranslateMessage(MSG* pMsg)
+{
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F5) {
+    SetChildType(m_iChildType == KChildTrend ? KChildKLine : KChildTrend, TRUE);
+    return TRUE;
+  }
+  return CIoViewBase::PreTranslateMessage(pMsg);
+}
+
+void CIoViewDuoGuTongLie::OnTimer(UINT_PTR nIDEvent)
+{
+  if (nIDEvent == KTimerFirstFill) {
+    KillTimer(nIDEvent);
+    if (!m_pFirstMerch)
+      if (CMerch* merch = GetMerch()) ShowMerchList(merch);
+  } else if (nIDEvent == KTimerSubRegion) {
+    KillTimer(nIDEvent);
+  }
+  CIoViewBase::OnTimer(nIDEvent);
+}
+
+BOOL CIoViewDuoGuTongLie::FromXml(TiXmlElement* pElement)
+{
+  if (!pElement || std::strcmp(pElement->Value(), GetXmlElmValue()) != 0) return FALSE;
+  const char* type = pElement->Attribute(GetXmlAttrIoViewType());
+  if (!type || CString(type) != CIoViewManager::GetIoViewString(this)) return FALSE;
+  SetFontsFromXml(pElement);
+  SetColorsFromXml(pElement);
+  CopyFaceToChildren();
+  return TRUE;
+}
+
+CString CIoViewDuoGuTongLie::ToXml()
+{
+  return BeginXmlElement() + L" " + SaveColorsToXml() + SaveFontsToXml() + L">\n</IoView>\n";
+}
+
+CString CIoViewDuoGuTongLie::GetDefaultXML() { return MakeDefaultXml(CIoViewManager::GetIoViewString(this)); }
+
+void CIoViewDuoGuTongLie::OnIoViewActive()
+{
+  m_bActive = IsActiveIoView();
+  if (CIoViewBase* cell = CellAt(m_iActiveChild)) {
+    cell->SetActiveFlag(m_bActive);
+    if (auto* chart = dynamic_cast<CIoViewChart*>(cell)) chart->ScheduleRedraw();
+  }
+  CIoViewBase::OnIoViewActive();
+  RequestLastIgnoredReqData();
+  if (GetSafeHwnd()) {
+    Invalidate();
+    SetFocus();
+  }
+}
+
+void CIoViewDuoGuTongLie::OnIoViewDeactive()
+{
+  m_bActive = FALSE;
+  if (CIoViewBase* cell = CellAt(m_iActiveChild)) cell->SetActiveFlag(FALSE);
+  CIoViewBase::OnIoViewDeactive();
+  if (GetSafeHwnd()) Invalidate();
+}
+
+CMerch* CIoViewDuoGuTongLie::GetMerch()
+{
+  if (CIoViewBase* cell = CellAt(m_iActiveChild))
+    if (CMerch* merch = cell->GetMerch()) return merch;
+  return m_pMerchXml;
+}
+
+CIoViewBase* CIoViewDuoGuTongLie::GetActiveSubIoView() { return CellAt(m_iActiveChild); }
+
+void CIoViewDuoGuTongLie::LocateMerch(CMerch* pMerch)
+{
+  for (int i = 0; i < KCellCount; i++)
+    if (CellAt(i) && pMerch && CellAt(i)->GetMerch() == pMerch) {
+      SetActiveChild(i);
+      return;
+    }
+}
+
+void CIoViewDuoGuTongLie::LockRedraw()
+{
+  if (m_bLockRedraw) return;
+  if (GetSafeHwnd() && IsWindowVisible()) {
+    CArray<CIoViewBase*, CIoViewBase*> cells;
+    GetCurrentChildren(cells);
+    for (int i = 0; i < cells.GetSize(); i++)
+      if (cells[i]->GetSafeHwnd() && cells[i]->IsWindowVisible()) cells[i]->LockRedraw();
+  }
+  m_bLockRedraw = TRUE;
+}
+
+void CIoViewDuoGuTongLie::UnLockRedraw()
+{
+  if (!m_bLockRedraw) return;
+  if (GetSafeHwnd() && IsWindowVisible()) {
+    Invalidate();
+    CArray<CIoViewBase*, CIoViewBase*> cells;
+    GetCurrentChildren(cells);
+    for (int i = 0; i < cells.GetSize(); i++)
+      if (cells[i]->GetSafeHwnd() && cells[i]->IsWindowVisible()) cells[i]->UnLockRedraw();
+  }
+  m_bLockRedraw = FALSE;
+}
+
+void CIoViewDuoGuTongLie::OnIoViewFontChanged()
+{
+  CIoViewBase::OnIoViewFontChanged();
+  CopyFaceToChildren();
+  if (GetSafeHwnd()) Invalidate();
+}
+
+void CIoViewDuoGuTongLie::OnIoViewColorChanged()
+{
+  CIoViewBase::OnIoViewColorChanged();
+  CopyFaceToChildren();
+  if (GetSafeHwnd()) Invalidate();
+}
+
+void CIoViewDuoGuTongLie::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch)
+{
+  if (!pMerch || pMerch == m_pMerchXml) return;
+  SetMerchXml(iMarketId, StrMerchCode, pMerch);
+  SetChildFrameTitle();
+  if (!m_pFirstMerch && GetSafeHwnd()) SetTimer(KTimerFirstFill, 50);
+}
+
+void CIoViewDuoGuTongLie::SetChildFrameTitle()
+{
+  const T_IoViewObject* record = CIoViewManager::GetIoViewObject(this);
+  if (!record) return;
+  CString title = record->m_StrLongName;
+  if (m_pMerchXml) title += L" " + CUtilTool::GetMerchName(m_pMerchXml, 0);
+  for (CWnd* parent = GetParent(); parent; parent = parent->GetParent())
+    if (auto* page = dynamic_cast<CMPIChildFrame*>(parent)) {
+      page->SetChildFrameTitle(title, FALSE);
+      return;
+    }
+}
