@@ -15,6 +15,7 @@
 #include "common/NumberFormat.h"
 #include "ioview/IndexParam.h"
 #include "hub/ViewData.h"
+#include "ioview/IndexParam.h"
 #include "ioview/IoViewTrend.h"
 #include "ioview/MerchNodeUserData.h"
 #include "model/Market.h"
