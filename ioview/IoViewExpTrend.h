@@ -35,6 +35,7 @@ public:
   BOOL PreTranslateMessage(MSG* pMsg) override;
   void OnTimer(UINT_PTR nIDEvent) override;
   CMerch* GetPageStepMerch() const override { return m_pSrcMerch ? m_pSrcMerch : m_pMerchXml; }
+  bool HasTrendExtras() const override { return false; }
 
   CMerch* GetSrcMerch() const { return m_pSrcMerch; }
 

@@ -18,6 +18,7 @@
 #include "ioview/quote/IoViewSimpleReport.h"
 #include "ioview/quote/IoViewSingleReportEx.h"
 #include "ioview/IoViewTrend.h"
+#include "ioview/news/IoViewTextNews.h"
 #include "ioview/report/IoViewOptionsReport.h"
 #include "ioview/report/IoViewReport.h"
 #include "ioview/boards/IoView52Weeks.h"
@@ -125,6 +126,7 @@ T_Tables& Tables()
     t.records[11].m_pIoViewClass = RUNTIME_CLASS(CIoViewSort20);
     t.records[21].m_pIoViewClass = RUNTIME_CLASS(CIoViewTrend);
     t.records[22].m_pIoViewClass = RUNTIME_CLASS(CIoView52Weeks);
+    t.records[3].m_pIoViewClass = RUNTIME_CLASS(CIoViewTextNews);
     for (int g = 0; g < 4; ++g)
       t.groups[g] = {kGroupTexts[g].NameDefault, kGroupTexts[g].ShortDefault, (E_IoViewGroupType)(g + 1)};
     return t;

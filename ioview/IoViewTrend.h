@@ -274,6 +274,10 @@ public:
   // Green, brown and grey.
   static COLORREF OverlayColor(int iIndex);
 
+  // The button bar, the side data, the auction, the placeholder minutes and the mine marks; the expanded trend
+  // view has none of them.
+  virtual bool HasTrendExtras() const { return true; }
+
   // ---- trend buttons (IoViewTrendButtons.cpp) ----
   // The buttons of a merchandise kind, left to right (kinds other than 0, 1 and 3 take kind 15's).
   static std::vector<E_TrendBtnType> TrendBtnTypesOfKind(int iMerchKind);

@@ -74,6 +74,7 @@ void CIoViewTrend::RebuildAuctionNodes()
 
 void CIoViewTrend::OnVDataMerchAuctionUpdate(CMerch* pMerch)
 {
+  if (!HasTrendExtras()) return;
   if (!pMerch || pMerch != m_pMerchXml || GetMerchKind(pMerch) != 1 || GetCurTrendBtnType() != ETBAuction) return;
   RebuildAuctionNodes();
   ScheduleRedraw();
@@ -88,6 +89,7 @@ int CIoViewTrend::GetMainTradingDay(CMarketIOCTimeInfo& out) const
 
 bool CIoViewTrend::IsNoTradeYet() const
 {
+  if (!HasTrendExtras()) return false;
   if (m_aMerchDatas.IsEmpty() || !m_aMerchDatas[0] || !m_aMerchDatas[0]->m_pMerchNode || m_bHistoryTrend) return false;
   const T_MerchNodeUserData* pData = m_aMerchDatas[0];
   const CRealtimePrice* price = pData->m_pMerchNode->m_pRealtimePrice.get();
@@ -193,13 +195,16 @@ COLORREF CIoViewTrend::TrendStripBackground() const
 {
   const COLORREF viewBack = GetIoViewColor(ESCBackground);
   const CFaceScheme* face = CFaceScheme::Instance();
-  if (face && viewBack == face->GetSysColor(ESCBackground)) return RGB(0x1C, 0x1C, 0x1C);
+  // The near-black strip belongs to a dark scheme; on a light one it would hide the dark texts.
+  const int luma = (GetRValue(viewBack) * 299 + GetGValue(viewBack) * 587 + GetBValue(viewBack) * 114) / 1000;
+  if (face && viewBack == face->GetSysColor(ESCBackground) && luma < 128) return RGB(0x1C, 0x1C, 0x1C);
   auto channel = [](int x) { return x + 32 > 255 ? 511 - (x + 32) : x + 32; };
   return RGB(channel(GetRValue(viewBack)), channel(GetGValue(viewBack)), channel(GetBValue(viewBack)));
 }
 
 void CIoViewTrend::DrawAuction(CDC* pDC, CChartRegion* pRegion)
 {
+  if (!HasTrendExtras()) return;
   if (!pDC || !pRegion || !m_pAuctionNodes || m_aMerchDatas.IsEmpty() || !m_aMerchDatas[0]) return;
   const bool isMain = pRegion == m_pRegionMain;
   const bool isVolume = !m_aSubRegions.IsEmpty() && pRegion == m_aSubRegions[0].m_pSubRegionMain;
@@ -318,6 +323,7 @@ void CIoViewTrend::DrawAuction(CDC* pDC, CChartRegion* pRegion)
 
 void CIoViewTrend::DrawOpenPriceLink(CDC* pDC)
 {
+  if (!HasTrendExtras()) return;
   if (!pDC || !m_pRegionMain) return;
   CChartCurve* main = m_pRegionMain->GetMainCurve();
   const CArray<CAxisNode, CAxisNode&>& axis = m_pRegionMain->GetXAxisNodes();

@@ -84,6 +84,10 @@ std::vector<E_TrendBtnType> CIoViewTrend::TrendBtnTypesOfKind(int iMerchKind)
 
 void CIoViewTrend::InitTrendBtns()
 {
+  if (!HasTrendExtras()) {
+    m_aTrendBtns.RemoveAll();
+    return;
+  }
   int kind = 15;
   if (m_pMerchXml) {
     kind = GetMerchKind(m_pMerchXml);
@@ -112,6 +116,7 @@ CString CIoViewTrend::GetCurTrendBtnName() const
 
 BOOL CIoViewTrend::GetRegionLeadingTitle(const CChartRegion* pRegion, CString& text) const
 {
+  if (!HasTrendExtras()) return FALSE;
   if (m_aSubRegions.GetSize() < 2 || pRegion != m_aSubRegions[1].m_pSubRegionMain) return FALSE;
   text = GetCurTrendBtnName();
   return !text.IsEmpty();
@@ -179,10 +184,7 @@ void CIoViewTrend::DrawTrendBtns()
   CRect bar = client;
   bar.top = bar.bottom - height;
 
-  const COLORREF viewBack = GetIoViewColor(ESCBackground);
-  const CFaceScheme* face = CFaceScheme::Instance();
-  COLORREF back = TrendBtnShade(viewBack, 32);
-  if (face && viewBack == face->GetSysColor(ESCBackground)) back = RGB(0x1C, 0x1C, 0x1C);
+  const COLORREF back = TrendStripBackground();
   const COLORREF line = GetIoViewColor(ESCChartAxisLine);
   const COLORREF text = GetIoViewColor(ESCText);
   COLORREF selected = GetIoViewColor(ESCAmount);
@@ -212,6 +214,10 @@ void CIoViewTrend::DrawTrendBtns()
 
 void CIoViewTrend::OnLButtonDown(UINT nFlags, CPoint point)
 {
+  if (!HasTrendExtras()) {
+    CIoViewChart::OnLButtonDown(nFlags, point);
+    return;
+  }
   for (INT_PTR i = 0; i < m_aTrendBtns.GetSize(); i++) {
     if (!m_aTrendBtns[i].m_rcBtn.PtInRect(point)) continue;
     if (i == m_iTrendBtnCur) return;
@@ -227,6 +233,7 @@ void CIoViewTrend::OnLButtonDown(UINT nFlags, CPoint point)
 
 void CIoViewTrend::OnTrendBtnChanged(bool bRequest)
 {
+  if (!HasTrendExtras()) return;
   if (!m_pMerchXml) return;
   const int kind = GetMerchKind(m_pMerchXml);
   m_mapTrendBtnCur[kind] = m_iTrendBtnCur;
@@ -409,6 +416,7 @@ int CIoViewTrend::AppendTrendIndexMenu(CMenu* pMenu)
 
 BOOL CIoViewTrend::FromXmlExtra(TiXmlElement* pElement)
 {
+  if (!HasTrendExtras()) return TRUE;
   if (!pElement) return TRUE;
   m_mapTrendBtnCur.clear();
   m_mapTrendIndexName.clear();
@@ -433,6 +441,7 @@ BOOL CIoViewTrend::FromXmlExtra(TiXmlElement* pElement)
 
 CString CIoViewTrend::GetXmlExtraElements()
 {
+  if (!HasTrendExtras()) return CString();
   CString text;
   for (const auto& [kind, index] : m_mapTrendBtnCur)
     text += CString::Formatted(L"    <TrendMerchType type=\"%ld\" BtnIndex=\"%ld\" />\n", kind, index);

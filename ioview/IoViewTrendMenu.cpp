@@ -583,7 +583,7 @@ void CIoViewTrend::RestoreRegionIndexes()
   }
   if (merch && !m_aMerchDatas.IsEmpty())
     OnTrendBtnChanged(true);
-  else
+  else if (HasTrendExtras())
     SetTimer(KTimerTrendButton, 20);
   ForceRequestViewData();
 }

@@ -35,6 +35,10 @@ CString CIoViewTrend::MineTimeText(CGmtTime t)
 
 void CIoViewTrend::CopyLandMines(CMerch* pMerch)
 {
+  if (!HasTrendExtras()) {
+    m_mapLandMine.clear();
+    return;
+  }
   m_mapLandMine.clear();
   if (!m_pViewData || !pMerch) return;
   if (const CViewData::CLandMineMap* mines = m_pViewData->GetLandMines(pMerch)) m_mapLandMine = *mines;
@@ -42,6 +46,7 @@ void CIoViewTrend::CopyLandMines(CMerch* pMerch)
 
 void CIoViewTrend::OnVDataLandMineUpdate(CMerch* pMerch)
 {
+  if (!HasTrendExtras()) return;
   if (!pMerch || pMerch != m_pMerchXml || !m_pViewData) return;
   const CViewData::CLandMineMap* mines = m_pViewData->GetLandMines(pMerch);
   static const CViewData::CLandMineMap none;
@@ -61,6 +66,10 @@ void CIoViewTrend::OnVDataLandMineUpdate(CMerch* pMerch)
 
 void CIoViewTrend::DrawInfoMineMarks(CDC* pDC)
 {
+  if (!HasTrendExtras()) {
+    m_mapMineMarkRects.clear();
+    return;
+  }
   m_mapMineMarkRects.clear();
   if (!pDC || m_aMerchDatas.IsEmpty() || !m_aMerchDatas[0] || !m_aMerchDatas[0]->m_pMerchNode ||
       m_mapLandMine.empty() || !m_pRegionMain)
@@ -129,6 +138,7 @@ void CIoViewTrend::DrawInfoMineMarks(CDC* pDC)
 
 BOOL CIoViewTrend::GetTipText(int x, int y, CString& title, CString& text)
 {
+  if (!HasTrendExtras()) return FALSE;
   text.Empty();
   title.Empty();
   if (m_bHistoryTrend) {
@@ -150,6 +160,7 @@ BOOL CIoViewTrend::GetTipText(int x, int y, CString& title, CString& text)
 
 void CIoViewTrend::OnRegionDblClk(int x, int y, int nNodeIndex)
 {
+  if (!HasTrendExtras()) return;
   if (m_aMerchDatas.IsEmpty() || !m_aMerchDatas[0] || !m_aMerchDatas[0]->m_pMerchNode || !m_pRegionMain) return;
   if (nNodeIndex < 0 || nNodeIndex >= m_pRegionMain->GetXAxisNodes().GetSize()) return;
   for (const auto& [time, rect] : m_mapMineMarkRects) {

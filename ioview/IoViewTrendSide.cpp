@@ -59,6 +59,7 @@ bool CIoViewTrend::IsBreadthIndexMerch(const CMerch* pMerch)
 
 bool CIoViewTrend::RequestTrendBtnData()
 {
+  if (!HasTrendExtras()) return false;
   if (m_aMerchDatas.IsEmpty() || !m_aMerchDatas[0] || !m_aMerchDatas[0]->m_pMerchNode) return false;
   CMerch* merch = m_aMerchDatas[0]->m_pMerchNode;
   const int kind = GetMerchKind(merch);
@@ -85,6 +86,7 @@ bool CIoViewTrend::RequestTrendBtnData()
 
 bool CIoViewTrend::RequestTrendBtnPush()
 {
+  if (!HasTrendExtras()) return false;
   if (m_aMerchDatas.IsEmpty() || !m_aMerchDatas[0] || !m_aMerchDatas[0]->m_pMerchNode) return false;
   CMerch* merch = m_aMerchDatas[0]->m_pMerchNode;
   const E_TrendBtnType type = GetCurTrendBtnType();
@@ -111,6 +113,7 @@ bool CIoViewTrend::RenewSidePushes() { return RequestTrendBtnPush(); }
 
 void CIoViewTrend::OnVDataGeneralNormalUpdate(CMerch* pMerch)
 {
+  if (!HasTrendExtras()) return;
   if (!pMerch || pMerch != m_pMerchXml || !IsBreadthIndexMerch(pMerch)) return;
   UpdateLongShortCurve();
   if (GetCurTrendBtnType() == ETBLongShort)
@@ -122,6 +125,7 @@ void CIoViewTrend::OnVDataGeneralNormalUpdate(CMerch* pMerch)
 
 void CIoViewTrend::OnVDataMerchTrendIndexUpdate(CMerch* pMerch)
 {
+  if (!HasTrendExtras()) return;
   if (!pMerch || pMerch != m_pMerchXml || GetMerchKind(pMerch) != 1) return;
   if (GetCurTrendBtnType() == ETBVolRatio)
     UpdateVolRatioData();
@@ -234,6 +238,7 @@ void CIoViewTrend::TrimToCurSegment(CNodeSequence* pNodes) const
 
 void CIoViewTrend::UpdateTrendSideData()
 {
+  if (!HasTrendExtras()) return;
   if (m_aMerchDatas.IsEmpty() || !m_aMerchDatas[0] || !m_aMerchDatas[0]->m_pMerchNode) return;
   if (IsBreadthIndexMerch(m_aMerchDatas[0]->m_pMerchNode))
     UpdateLongShortCurve();
@@ -483,6 +488,7 @@ void CIoViewTrend::ShowGeneralNormalCurve()
 
 void CIoViewTrend::UpdateMainBreadthCurves()
 {
+  if (!HasTrendExtras()) return;
   ShowGeneralNormalCurve();
   if (!m_pLongShortCurve) return;
   const bool breadth = !m_aMerchDatas.IsEmpty() && m_aMerchDatas[0] && IsBreadthIndexMerch(m_aMerchDatas[0]->m_pMerchNode);
@@ -496,6 +502,7 @@ void CIoViewTrend::UpdateMainBreadthCurves()
 
 BOOL CIoViewTrend::GetCurveValueText(CChartCurve* pCurve, int x, int y, BOOL bAtLast, CString& text)
 {
+  if (!HasTrendExtras()) return FALSE;
   const E_TrendBtnType type = GetCurTrendBtnType();
   if (type != ETBVolRatio && type != ETBBuySellForce && type != ETBLongShort && type != ETBRiseFall) return FALSE;
   if (!pCurve || m_aSubRegions.GetSize() != 2 || pCurve->GetParentRegion() != m_aSubRegions[1].m_pSubRegionMain) return FALSE;

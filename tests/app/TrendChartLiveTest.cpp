@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/MainFrame.h"
+#include "chart/ChartCurve.h"
 #include "chart/NodeSequence.h"
 #include "hub/ViewData.h"
 #include "ioview/CfmManager.h"
@@ -233,4 +234,54 @@ TEST(TrendChartLiveTest, FuturesAverageLineStaysAmongThePrices)
   for (int i = 0; i < seq->GetSize(); i++)
     EXPECT_TRUE(seq->m_aNodes[i].m_fAvg >= low && seq->m_aNodes[i].m_fAvg <= high)
         << i << ": " << seq->m_aNodes[i].m_fAvg << " outside " << low << " .. " << high;
+}
+
+// The button bar against marketsim: 量比 fills its curve from the trend-index answer, 竞价图 the auction strip's
+// nodes from the auction answer; the day's information mines of 600000 reach the chart and give marks.
+TEST(TrendChartLiveTest, ButtonsAndMinesFillFromTheServers)
+{
+  EnsureGuiApplication();
+  CTrendLive live("trend_chart_buttons_live", 24);
+  std::string error;
+  ASSERT_TRUE(live.Start(error)) << error;
+  ASSERT_NE(live.frame.OpenNewPage(TRUE), nullptr);
+  auto* trend = dynamic_cast<CIoViewTrend*>(live.frame.CreateIoView(33350, TRUE, nullptr));
+  ASSERT_NE(trend, nullptr);
+  live.hub->OnViewMerchChanged(trend, live.merch);
+  trend->ForceRequestViewData();
+  ASSERT_TRUE(ProcessUntil([&] { return TrendNodeCount(trend) >= 31; }, 30000));
+  ASSERT_EQ(trend->GetTrendBtns().GetSize(), 5);
+
+  // 量比.
+  trend->OnLButtonDown(0, trend->GetTrendBtns()[2].m_rcBtn.CenterPoint());
+  EXPECT_TRUE(ProcessUntil(
+      [&] {
+        CChartCurve* curve = trend->FindTrendSideCurve(5);
+        return curve && curve->GetNodes() && curve->GetNodes()->GetSize() >= 30;
+      },
+      20000));
+
+  // 竞价图: marketsim's records from 09:15 lie in the window.
+  trend->OnLButtonDown(0, trend->GetTrendBtns()[4].m_rcBtn.CenterPoint());
+  EXPECT_TRUE(ProcessUntil([&] { return trend->GetAuctionNodes() && trend->GetAuctionNodes()->GetSize() > 5; }, 20000));
+
+  // The day's mines: some of today's among the list, marks once drawn.
+  const CString today = CIoViewTrend::MineTimeText(live.hub->GetServerTime()).Left(10);
+  EXPECT_TRUE(ProcessUntil(
+      [&] {
+        for (const auto& [time, mine] : trend->GetLandMines())
+          if (time.Left(10) == today) return true;
+        return false;
+      },
+      20000))
+      << trend->GetLandMines().size() << " "
+      << (live.hub->GetLandMines(live.merch) ? (int)live.hub->GetLandMines(live.merch)->size() : -1) << " "
+      << platform::WideToUtf8(today.GetString());
+  EXPECT_TRUE(ProcessUntil(
+      [&] {
+        trend->SetRedrawFlags(0x70000000);
+        trend->DrawChart();
+        return !trend->GetMineMarkRects().empty();
+      },
+      10000));
 }

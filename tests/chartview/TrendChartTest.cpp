@@ -1450,6 +1450,16 @@ TEST(TrendChartTest, ExpandedViewShowsTheIndexOfTheGroupsMerchandise)
     EXPECT_EQ(f.view.GetSmartAttendMerchs()[0].m_pMerch, f.view.GetMerch());
     // The page writes the view under its own name.
     EXPECT_EQ(CIoViewManager::GetIoViewString(&f.view), CString(L"IoViewExpTrend"));
+    // No button bar, no page lines of its own, no breadth curves: the chart fills the client area.
+    EXPECT_EQ(f.view.GetTrendBtns().GetSize(), 0);
+    CRect client;
+    CRect view;
+    f.view.GetClientRect(&client);
+    f.view.GetViewRect(&view);
+    EXPECT_EQ(view, client);
+    EXPECT_EQ(f.view.GetXmlExtraElements(), CString());
+    EXPECT_EQ(f.view.GetGeneralNormalCurve(), nullptr);
+    EXPECT_FALSE(f.view.RequestTrendBtnData());
   }
 }
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 marketsim::T_NewsRequest Request(uint16_t wire, const marketsim::T_NewsTable& table, std::string& body)
@@ -66,3 +68,88 @@ TEST(NewsServerTest, AnswersEveryKindAsTheClientClassifiesIt)
 }
 
 }  // namespace
+
+TEST(NewsServerTest, MinesOfTheDayAppearAsTheDayGoesOn)
+{
+  T_SimMarketSettings settings;
+  CSimMarketData data(settings);
+  CTempFolder folder("marketsim_mines");
+  CMarketSim sim((folder / "sim").string());
+  CNewsServer server(sim, data.Market(), settings.News);
+  // A Wednesday, trading.
+  const int64_t day = CMarketClock::DayFromDate(2025, 1, 15);
+  auto minesAt = [&](const std::string& code, int hour, int minute) {
+    data.Clock().SetFixed(day * 86400 + hour * 3600 + minute * 60);
+    marketsim::T_NewsTable in;
+    in.Head = {{"InfoIndex", "5"}, {"Count", "200"}, {"Market", "1"}, {"Code", code}, {"TimeType", "2"}};
+    std::string body;
+    uint16_t wire = 0;
+    marketsim::T_NewsTable answer;
+    EXPECT_TRUE(server.AnswerTable(Request(51, in, body), wire, answer));
+    std::vector<std::string> today;
+    const std::string prefix = "2025-01-15 ";
+    for (const auto& row : answer.Rows)
+      if (row.size() > 4 && row[4].compare(0, prefix.size(), prefix) == 0) today.push_back(row[4]);
+    return today;
+  };
+  // Find a merchandise with news and one without among the first stocks of the market.
+  std::string withNews;
+  std::string without;
+  for (int i : data.Catalog().MarketMerchs(1)) {
+    const T_SimMerch& m = data.Catalog().Merchs()[i];
+    if (m.IsIndex) continue;
+    const bool none = (m.Code.back() - '0') % 3 == 2;
+    if (none && without.empty()) without = m.Code;
+    if (!none && withNews.empty()) withNews = m.Code;
+  }
+  ASSERT_FALSE(withNews.empty());
+  ASSERT_FALSE(without.empty());
+  const auto morning = minesAt(withNews, 9, 45);
+  const auto close = minesAt(withNews, 15, 0);
+  EXPECT_LT(morning.size(), close.size());
+  EXPECT_EQ(close.size(), 6u);
+  // Two items share one minute.
+  std::set<std::string> minutes;
+  for (const auto& t : close) minutes.insert(t.substr(0, 16));
+  EXPECT_EQ(minutes.size(), 5u);
+  // Every item lies in a trading minute already begun.
+  for (const auto& t : close) {
+    const int hm = std::stoi(t.substr(11, 2)) * 60 + std::stoi(t.substr(14, 2));
+    EXPECT_TRUE((hm >= 570 && hm < 690) || (hm >= 780 && hm < 900)) << t;
+  }
+  EXPECT_TRUE(minesAt(without, 15, 0).empty());
+}
+
+TEST(NewsServerTest, AFewStocksDoNotTradeOnTheCurrentDay)
+{
+  T_SimMarketSettings settings;
+  CSimMarketData data(settings);
+  const int64_t day = CMarketClock::DayFromDate(2025, 1, 15);
+  data.Clock().SetFixed(day * 86400 + 10 * 3600);
+  CSyntheticMarket& market = data.Market();
+  int suspended = 0;
+  int trading = 0;
+  for (int i : data.Catalog().MarketMerchs(1)) {
+    const T_SimMerch& m = data.Catalog().Merchs()[i];
+    if (m.IsIndex) continue;
+    const T_SimQuote q = market.Quote(m);
+    const auto bars = market.MinuteBars(m, day, 1, data.Clock().NowMs());
+    if (market.IsSuspended(m, day)) {
+      suspended++;
+      EXPECT_FALSE(q.Traded) << m.Code;
+      EXPECT_EQ(q.New, 0.0f);
+      EXPECT_GT(q.PrevClose, 0.0f);
+      EXPECT_TRUE(bars.empty());
+      EXPECT_TRUE(market.Ticks(m, day, day * 86400000, (day + 1) * 86400000, data.Clock().NowMs()).empty());
+      // The day before it traded.
+      EXPECT_FALSE(market.IsSuspended(m, CMarketClock::PrevTradingDay(day)));
+      EXPECT_FALSE(market.MinuteBars(m, CMarketClock::PrevTradingDay(day), 1, data.Clock().NowMs()).empty());
+    } else {
+      trading++;
+      EXPECT_TRUE(q.Traded) << m.Code;
+    }
+  }
+  EXPECT_GT(suspended, 0);
+  EXPECT_GT(trading, 100 * suspended);
+  EXPECT_TRUE(market.IsSuspended(*data.Catalog().Find(1, "600115"), day));
+}

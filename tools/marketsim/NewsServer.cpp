@@ -136,6 +136,36 @@ CNewsServer::CNewsServer(CMarketSim& sim, CSyntheticMarket& market, T_NewsServer
 
 CNewsServer::~CNewsServer() = default;
 
+std::vector<CNewsServer::T_TodayMine> CNewsServer::TodayMines(const T_SimMerch* merch, int64_t now) const
+{
+  // Merchandise whose code does not end in 2, 5 or 8 have news during the day: six items at fixed trading
+  // minutes of the current trading day (the third and fourth in one minute), each given once its minute has begun.
+  std::vector<T_TodayMine> out;
+  if (!merch || merch->Code.empty() || (merch->Code.back() - '0') % 3 == 2)
+    return out;
+  const T_SimMarket* market = CMarketCatalog::FindMarketInfo(merch->MarketId);
+  if (!market)
+    return out;
+  const std::vector<int> minutes = CSyntheticMarket::TradingMinutes(*market);
+  if (minutes.empty())
+    return out;
+  const int64_t day = m_market.TradingDayOf(*market, now);
+  const int picks[6] = {1, 17, 58, 58, 131, 203};
+  for (int k = 0; k < 6; ++k)
+  {
+    const size_t at = (size_t)((picks[k] + merch->Index % 5) % (int)minutes.size());
+    const int64_t time = day * 86400 + (int64_t)minutes[at] * 60 + (k == 3 ? 40 : 10 * k);
+    if (time > now)
+      continue;
+    T_TodayMine mine;
+    mine.Index = 60001 + merch->Index * 10 + k;
+    mine.Time = time;
+    mine.Title = merch->Name + "快讯" + std::to_string(k + 1) + ": 盘中公告";
+    out.push_back(mine);
+  }
+  return out;
+}
+
 std::string CNewsServer::TimeText(int64_t seconds)
 {
   const int64_t day = CMarketClock::DayOf(seconds);
@@ -257,6 +287,8 @@ bool CNewsServer::AnswerTable(const marketsim::T_NewsRequest& request, uint16_t&
         table.Rows.push_back({std::to_string(50001 + i), "5", "1", title, TimeText(now - (int64_t)(i + 1) * 86400 * 7),
                               CrcText(title), "0"});
       }
+      for (const T_TodayMine& mine : TodayMines(merch, now))
+        table.Rows.push_back({std::to_string(mine.Index), "5", "1", mine.Title, TimeText(mine.Time), CrcText(mine.Title), "0"});
       return true;
     }
     const std::string text = merchName + "公告全文: 公司经营情况正常, 本公告由本地模拟资讯服务生成。";

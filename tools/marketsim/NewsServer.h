@@ -84,6 +84,14 @@ private:
   void ApplyFault(E_SimFault fault, int arg);
   std::string Packet(uint16_t wire, uint32_t serial, const std::string& body, bool compress) const;
   static std::string TimeText(int64_t seconds);
+  // The merchandise's information mines of the current trading day that have appeared by now.
+  struct T_TodayMine
+  {
+    int Index = 0;
+    int64_t Time = 0;
+    std::string Title;
+  };
+  std::vector<T_TodayMine> TodayMines(const T_SimMerch* merch, int64_t now) const;
 
   CSyntheticMarket& m_market;
   T_NewsServerConfig m_config;

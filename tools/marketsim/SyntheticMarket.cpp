@@ -469,6 +469,12 @@ std::vector<T_SimTick> CSyntheticMarket::MinuteTicks(const T_SimMerch& merch, co
   return ticks;
 }
 
+bool CSyntheticMarket::IsSuspended(const T_SimMerch& merch, int64_t day) const
+{
+  const T_SimMarket& market = MarketOf(merch);
+  return market.Kind == 1 && !merch.IsIndex && merch.Index % 211 == 137 && day == CurrentTradingDay(market);
+}
+
 T_SimQuote CSyntheticMarket::Quote(const T_SimMerch& merch, int64_t nowMs)
 {
   const T_SimMarket& market = MarketOf(merch);
@@ -504,7 +510,7 @@ T_SimQuote CSyntheticMarket::Quote(const T_SimMerch& merch, int64_t nowMs)
     std::vector<T_SimTick> before = MinuteTicks(merch, *path, done - 1, dayStartMs);
     recent.insert(recent.begin(), before.begin(), before.end());
   }
-  if (done == 0 && partial.empty())
+  if ((done == 0 && partial.empty()) || IsSuspended(merch, day))
   {
     q.Traded = false;
     q.New = 0;
@@ -624,7 +630,7 @@ std::vector<T_SimBar> CSyntheticMarket::MinuteBars(const T_SimMerch& merch, int6
   const T_SimMarket& market = MarketOf(merch);
   const int64_t now = CMarketClock::FloorDiv(nowMs, 1000);
   const int64_t today = TradingDayOf(market, now);
-  if (day > today)
+  if (day > today || IsSuspended(merch, day))
     return bars;
   const auto path = DayPath(merch, day);
   const int64_t dayStart = day * 86400;
@@ -814,7 +820,7 @@ std::vector<T_SimTick> CSyntheticMarket::Ticks(const T_SimMerch& merch, int64_t 
   if (!CMarketClock::IsTradingDay(day) || day < ListingDay(merch))
     return ticks;
   const T_SimMarket& market = MarketOf(merch);
-  if (day > TradingDayOf(market, CMarketClock::FloorDiv(nowMs, 1000)))
+  if (day > TradingDayOf(market, CMarketClock::FloorDiv(nowMs, 1000)) || IsSuspended(merch, day))
     return ticks;
   const auto path = DayPath(merch, day);
   const int64_t dayStartMs = day * 86400000;

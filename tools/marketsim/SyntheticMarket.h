@@ -104,6 +104,10 @@ public:
   // The trading minutes of a market (minutes from 00:00), in time order.
   static std::vector<int> TradingMinutes(const T_SimMarket& market);
 
+  // A few mainland stocks do not trade at all on the current trading day (no trade, no latest price, no bars):
+  // every 211th of the catalogue from the 138th on.
+  bool IsSuspended(const T_SimMerch& merch, int64_t day) const;
+
   // The quote of a merchandise at a market time (milliseconds).
   T_SimQuote Quote(const T_SimMerch& merch, int64_t nowMs);
   T_SimQuote Quote(const T_SimMerch& merch) { return Quote(merch, m_clock.NowMs()); }
