@@ -7,6 +7,7 @@
 #include "platform/gui/DC.h"
 #include "platform/gui/Font.h"
 #include "platform/gui/SystemInfo.h"
+#include "ui/NewsShowView.h"
 
 namespace {
 
@@ -73,8 +74,38 @@ BOOL CAboutDlg::OnInitDialog()
   m_Texts.disclaimer = GetLanguageText(L"About_DisclaimerContent", m_Texts.disclaimer);
   m_strDisclaimerTitle = m_Texts.disclaimerTitle;
   m_strDisclaimer = m_Texts.disclaimer;
+  // The disclaimer: a news text view inside the sunken frame (it deletes itself with its window).
+  if (!m_pDisclaimerView) {
+    auto* view = new CNewsShowView;
+    CRect inside = DisclaimerFrame();
+    inside.DeflateRect(2, 2);
+    if (view->Create(this, inside, IDC_DISCLAIMER_FRAME)) {
+      m_pDisclaimerView = view;
+      view->OnInitialUpdate();
+      view->ShowAboutText(m_strDisclaimerTitle, m_strDisclaimer);
+    } else {
+      delete view;
+    }
+  }
   Invalidate();
   return TRUE;
+}
+
+CRect CAboutDlg::DisclaimerFrame() const
+{
+  CRect client;
+  GetClientRect(&client);
+  CRect frame = DluRect(1, 43, 308, 141);
+  frame.right = std::min(frame.right, client.right - 1);
+  frame.bottom = std::min(frame.bottom, client.bottom - 1);
+  return frame;
+}
+
+void CAboutDlg::OnDestroy()
+{
+  if (m_pDisclaimerView && m_pDisclaimerView->m_hWnd) m_pDisclaimerView->DestroyWindow();
+  m_pDisclaimerView = nullptr;
+  CDialogEx::OnDestroy();
 }
 
 void CAboutDlg::OnPaint(CDC* pDC)
@@ -109,23 +140,10 @@ void CAboutDlg::OnPaint(CDC* pDC)
   r = m_rcCopyright;
   pDC->DrawText(m_strCopyright, &r, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
 
-  // The disclaimer in its sunken frame.
-  CRect frame = DluRect(1, 43, 308, 141);
-  frame.right = std::min(frame.right, client.right - 1);
-  frame.bottom = std::min(frame.bottom, client.bottom - 1);
+  // The sunken frame of the disclaimer (the text is the view inside it).
+  const CRect frame = DisclaimerFrame();
   // On the white page a highlight edge would vanish: the sunken edge is shadow above and left, a lighter
   // grey below and right.
   pDC->Draw3dRect(&frame, GetSysColor(COLOR_3DSHADOW), RGB(200, 200, 200));
-  CRect text = frame;
-  text.DeflateRect(2, 2);
-  text.DeflateRect(6, 6);
-  CFont heading;
-  heading.CreateFont(-15, 0, 0, 0, 700, 0, 0, 0, 134, 0, 0, 0, 0, L"宋体");
-  pDC->SelectObject(&heading);
-  CRect title(text.left, text.top, text.right, text.top + 22);
-  pDC->DrawText(m_strDisclaimerTitle, &title, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
-  pDC->SelectObject(&font);
-  CRect body(text.left, title.bottom + 4, text.right, text.bottom);
-  pDC->DrawText(m_strDisclaimer, &body, DT_LEFT | DT_WORDBREAK);
   pDC->SelectObject(old);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // CAboutDlg: the About box (dialog 100, 311 x 185 dialog units): the application's name in the caption, three
 // lines and a copyright line from the system configuration (each translatable), and below them, in a sunken
-// frame, the disclaimer: its title as a heading and its text wrapped below. Without a third line the
+// frame, the disclaimer: a news text view (CNewsShowView::ShowAboutText) with its title as a red heading and
+// its text wrapped below, scrolling when it is long. Without a third line the
 // copyright line moves up to the first line, from the left edge of line 1 to the right edge of line 3.
 //
 // UI thread.
@@ -10,6 +11,7 @@
 #include "platform/core/Geometry.h"
 #include "platform/core/String.h"
 
+class CNewsShowView;
 // The configured texts of the box (defaults: the application's system configuration).
 struct T_AboutTexts
 {
@@ -50,15 +52,19 @@ public:
   // Rectangles in client pixels.
   const CRect& GetCopyrightRect() const { return m_rcCopyright; }
   const CRect& GetDisclaimerRect() const { return m_rcDisclaimer; }
+  // The disclaimer's view (null before OnInitDialog and after the window went).
+  CNewsShowView* GetDisclaimerView() const { return m_pDisclaimerView; }
 
   BOOL OnInitDialog() override;
 
 protected:
   void OnPaint(CDC* pDC) override;
+  void OnDestroy() override;
 
 private:
   // Dialog units to client pixels (the box's 9-point font).
   static CRect DluRect(int x, int y, int cx, int cy);
+  CRect DisclaimerFrame() const;
 
   T_AboutTexts m_Texts;
   CString m_strCaption;
@@ -74,4 +80,5 @@ private:
   CRect m_rcLine3;
   CRect m_rcCopyright;
   CRect m_rcDisclaimer;
+  CNewsShowView* m_pDisclaimerView = nullptr;
 };

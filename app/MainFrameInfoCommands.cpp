@@ -10,6 +10,7 @@
 #include "common/Language.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewBase.h"
+#include "ioview/IoViewKLine.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/report/IoViewReport.h"
 #include "ioview/report/IoViewSort20.h"
@@ -99,7 +100,14 @@ void CMainFrame::RegisterInfoCommandHandlers()
   AddCommandHandler(KCmdCalculator, KCmdCalculator, [this](UINT) { OnCalculator(); });
 
   // Bands and the status line.
-  AddCommandHandler(ID_DRAW_TOOLBAR, ID_DRAW_TOOLBAR, [this](UINT) { ToggleBand(KBandSelfDraw); });
+  AddCommandHandler(ID_DRAW_TOOLBAR, ID_DRAW_TOOLBAR, [this](UINT) {
+    // The active K-line chart's pointer modes end before the self-draw band turns.
+    if (auto* kline = dynamic_cast<CIoViewKLine*>(GetActiveIoView())) {
+      kline->SetPointerModeA(FALSE);
+      kline->SetPointerModeB(FALSE);
+    }
+    ToggleBand(KBandSelfDraw);
+  });
   AddCommandHandler(KCmdStatusBar, KCmdStatusBar, [this](UINT) { OnToggleStatusBar(); });
   AddUpdateHandler(KCmdStatusBar, KCmdStatusBar, &CMainFrame::OnUpdateStatusBar);
   AddCommandHandler(KCmdSpecialBar, KCmdSpecialBar, [this](UINT) {

@@ -368,6 +368,39 @@ void PaintChouMaButtons(QImage* out)
   *out = image;
 }
 
+void PaintFormulaKindStrip(QImage* out)
+{
+  QImage image = NewPicture(16 * 22, 16);
+  QPainter p(&image);
+  // Images 2..6 indicators, 7..11 colour K-lines, 12..17 screening, 18..21 trading systems.
+  auto colourOf = [](int i) {
+    if (i >= 18) return QColor(0xA0, 0x00, 0xA0);
+    if (i >= 12) return QColor(0x00, 0x8C, 0x00);
+    if (i >= 7) return QColor(0xC8, 0x00, 0x00);
+    return QColor(0x00, 0x00, 0xC8);
+  };
+  auto isUser = [](int i) { return i == 8 || i == 10 || i == 19; };
+  auto isOften = [](int i) { return i == 9 || i == 10 || i == 20; };
+  for (int i = 2; i < 22; ++i) {
+    const int x = i * 16;
+    p.setPen(QColor(0x50, 0x50, 0x50));
+    p.setBrush(QColor(0xFA, 0xFA, 0xFA));
+    p.drawRect(x + 2, 1, 10, 13);
+    p.setPen(colourOf(i));
+    for (int y = 4; y <= 10; y += 3) p.drawLine(x + 4, y, x + 10, y);
+    if (isUser(i)) p.fillRect(x + 10, 11, 5, 5, QColor(0x20, 0xA0, 0x40));
+    if (isOften(i)) {
+      p.setPen(QColor(0xA0, 0x70, 0x00));
+      p.setBrush(QColor(0xF0, 0xC0, 0x20));
+      const QPoint star[10] = {{x + 12, 0}, {x + 13, 3}, {x + 15, 3}, {x + 13, 5}, {x + 14, 8},
+                               {x + 12, 6}, {x + 10, 8}, {x + 11, 5}, {x + 9, 3},  {x + 11, 3}};
+      p.drawPolygon(star, 10);
+    }
+  }
+  p.end();
+  *out = image;
+}
+
 // The progress bar's track and fill, one colour band per pixel row.
 void PaintLoginProgress(QImage* out, bool bar)
 {
@@ -443,6 +476,7 @@ void RegisterProgramPictures()
   put(IDB_SELFDRAW_MARK_STRIP, PaintSelfDrawMarks);
   put(IDB_BLOCK_TREE_STRIP, PaintBlockTreeStrip);
   put(IDB_CHOUMA_BUTTONS, PaintChouMaButtons);
+  put(IDB_FORMULA_KIND_STRIP, PaintFormulaKindStrip);
   put(IDI_BELONG_BLOCK, PaintBelongBlockIcon, RT_ICON);
   put(IDI_DIALOGCLR_APP, [](QImage* out) { PaintCalculatorIcon(out, 32); }, RT_ICON);
   put(IDI_DIALOGCLR_CAPTION, [](QImage* out) { PaintCalculatorIcon(out, 16); }, RT_ICON);

@@ -48,6 +48,10 @@
 // The chip distribution's four buttons: a 64 x 16 strip of four 16 x 16 images on white, the mask colour
 // (the whole distribution, the older chips, the recent chips, the settings).
 #define IDB_CHOUMA_BUTTONS 515
+// The formula pictures of the colour-K-line choice: a 352 x 16 strip of twenty-two 16 x 16 images on white, the
+// mask colour; formula sheets in the kind's colour (7 colour K-line, 8 user's, 9 often used, 10 user's often used;
+// 18 trading system, 19 user's, 20 often used), the user's with a green corner, the often used with a gold star.
+#define IDB_FORMULA_KIND_STRIP 472
 // K-line chart marks (PNG pictures, 16 x 16 on a transparent ground; ioview/KLinePictures.cpp draws them).
 #define IDP_KLINE_TIP_LONG_OPEN 380            // trend signal: long opening (a red arrow up)
 #define IDP_KLINE_TIP_LONG_CLOSE 381           // trend signal: long closing (a blue arrow down)

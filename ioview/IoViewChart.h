@@ -459,6 +459,8 @@ public:
     CString m_StrUseDay;          // "UseDayStr"
     int m_bUseTime = 0;           // "UseTime": and a time of day
     CString m_StrUseTime;         // "UseTimeStr"
+    int m_iMarketId = -1;         // "iMarketId": the merchandise the record belongs to (-1 none)
+    CString m_StrMerchCode;       // "MerchCode"
     T_OverlaySlot m_aOverlays[KOverlaySlots];
     // Not saved.
     float m_fTopValue = 0.0f;     // the computed top of the axis after a fixed step

@@ -90,12 +90,17 @@ int CIoViewKLine::OnCreate(LPCREATESTRUCT lpCreateStruct)
 void CIoViewKLine::OnDestroy()
 {
   ResetNextBarCheck();
+  StopLocateTimer();
   m_pCurveKLine = nullptr;
   m_mapMineTime.clear();
   CIoViewChart::OnDestroy();
 }
 
-void CIoViewKLine::OnTimer(UINT_PTR nIDEvent) { CIoViewChart::OnTimer(nIDEvent); }
+void CIoViewKLine::OnTimer(UINT_PTR nIDEvent)
+{
+  if (nIDEvent == KTimerLocate) OnLocateTimer();
+  CIoViewChart::OnTimer(nIDEvent);
+}
 
 BOOL CIoViewKLine::OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
@@ -110,6 +115,8 @@ BOOL CIoViewKLine::OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 BOOL CIoViewKLine::OnCommand(WPARAM wParam, LPARAM lParam)
 {
   const UINT id = LOWORD(wParam);
+  // A self-draw tool chosen (from the menu or the self-draw bar) ends pointer mode B.
+  if (id >= 33497 && id <= 33522) SetPointerModeB(FALSE);
   if (id >= KCmdIntervalFirst && id <= KCmdIntervalLast) {
     OnIntervalCommand(id);
     return TRUE;
@@ -233,6 +240,8 @@ void CIoViewKLine::OnRegionRButtonDown(CChartRegion* pRegion, CChartCurve* pCurv
     ShowAxisMenu(x, y);
     return;
   }
+  // A curve other than the bars: its own short menu.
+  if (pCurve && pCurve != m_pCurveKLine && ShowCurveMenu(pRegion, pCurve, x, y)) return;
   ShowKLineMenu(pRegion, pCurve, x, y);
 }
 
@@ -382,10 +391,15 @@ void CIoViewKLine::OnVDataMerchKLineUpdate(CMerch* pMerch)
   for (INT_PTR i = 0; i < m_aMerchDatas.GetSize(); i++) {
     T_MerchNodeUserData* pData = m_aMerchDatas[i];
     if (pData->m_pMerchNode != pMerch) continue;
-    if (pData->bMainMerch)
+    if (pData->bMainMerch) {
       UpdateMainMerchKLine(pData, false);
-    else
+      // The start-date locate: an answer came; the next tick shows the start bar once it is held.
+      m_bLocateAwaiting = 0;
+      if (m_KLineBParam.m_iLocateState == 2 && HasStartPosition() && FindStartIndex() >= 0)
+        m_KLineBParam.m_iLocateState = 3;
+    } else {
       UpdateSubMerchKLine(pData, false);
+    }
   }
   ScheduleRedraw();
 }
@@ -686,6 +700,18 @@ void CIoViewKLine::SetDrawType(int iType)
 {
   if (iType < 0 || iType > 4) return;
   m_iDrawType = iType;
-  if (m_pCurveKLine) m_pCurveKLine->SetNodeDrawer(new CChartDrawer(this, DrawTypeToDrawerKind(iType)));
+  const int kind = DrawTypeToDrawerKind(iType);
+  if (m_pCurveKLine) m_pCurveKLine->SetNodeDrawer(new CChartDrawer(this, kind));
+  // The overlays' bars are drawn the same way, each in its own colour.
+  for (const T_KLineBParam::T_OverlaySlot& slot : m_KLineBParam.m_aOverlays) {
+    if (!slot.m_pCurve || slot.m_pCurve == m_pCurveKLine || !m_pRegionMain) continue;
+    bool held = false;
+    for (int c = 0; c < m_pRegionMain->GetCurveCount() && !held; c++) held = m_pRegionMain->GetCurve(c) == slot.m_pCurve;
+    if (!held) continue;
+    auto* pDrawer = new CChartDrawer(this, kind);
+    pDrawer->SetCustomColor(slot.m_pCurve->m_clrCurve);
+    slot.m_pCurve->SetNodeDrawer(pDrawer);
+  }
+  SetRedrawFlags(KRedrawAll);
   ScheduleRedraw();
 }

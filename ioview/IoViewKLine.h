@@ -114,8 +114,6 @@ public:
   int GetTitleButtonCount() override { return 2; }
   const CIoViewTitleButtonInfo* GetTitleButton(int iIndex) override;
   void InitNodeInfoGrid(CGridCtrl* pGrid) override;
-  void OnKeyHome() override {}
-  void OnKeyEnd() override {}
   void OnKeyUpArrow() override { ShowFewerBars(); }
   void OnKeyDownArrow() override { ShowMoreBars(); }
   void OnKeyLeft() override { MoveCross(-1); }
@@ -206,8 +204,31 @@ public:
   static constexpr UINT KCmdWeightForward = 34807;
   static constexpr UINT KCmdWeightBackward = 34808;
   static constexpr UINT KCmdWeightNone = 34809;
+  // Commands of the K-line menu: export, the draw types, the zooms, the current indicator's formula, help and
+  // parameters, overlays, the history recall of a day bar, the axis types and the self-draw tools.
+  static constexpr UINT KCmdExport = 32781;
+  static constexpr UINT KCmdEditFormula = 32786;
+  static constexpr UINT KCmdDrawTypeFirst = 32805;
+  static constexpr UINT KCmdDrawTypeLast = 32809;
+  static constexpr UINT KCmdIndexHelp = 32811;
+  static constexpr UINT KCmdIndexParams = 32812;
+  static constexpr UINT KCmdZoomOut = 32814;
+  static constexpr UINT KCmdZoomIn = 32815;
+  static constexpr UINT KCmdSelfDrawFirst = 33497;
+  static constexpr UINT KCmdSelfDrawAll = 33523;
+  static constexpr UINT KCmdAddOverlay = 46003;
+  static constexpr UINT KCmdRemoveOverlays = 46005;
+  static constexpr UINT KCmdHistoryRecall = 46052;
+  static constexpr UINT KCmdAxisTypeFirst = 46054;
+  static constexpr UINT KCmdAxisTypeLast = 46056;
   // TRUE when the id is one of these commands (and it ran).
   BOOL OnKLineCommandId(UINT nID);
+  void OnKLineMenuCommand(UINT nID);
+  // A draw type command (out of range: 0): the process-wide draw type and this chart's.
+  void SetDrawTypeCommand(int iType);
+  void SetDefaultDrawType(int iType);
+  // The final bar picked by the last K-line menu in the main region (-1 none).
+  int m_iMenuBarIndex = -1;
   // 46051: the statistics of the bars in the window.
   void OnIntervalStatistics();
   // 9999: the last statistics again, marked on the chart.
@@ -237,8 +258,63 @@ public:
   static constexpr UINT KCmdStartDate = 34219;
   static void RegisterKLineMenu149();
   bool ShowKLineMenu(CChartRegion* pRegion, CChartCurve* pCurve, int x, int y);
+  // The short menu of a curve (edit formula, usage notes, parameters, delete). False when nothing was shown.
+  bool ShowCurveMenu(CChartRegion* pRegion, CChartCurve* pCurve, int x, int y);
   // Command 34219 "设定初始K线": the start date/time dialog over the K-line parameters' start flags and texts.
   void OnStartDateCommand();
+  // ---- the start date and the zooms that keep it (IoViewKLineStart.cpp) ----
+  // The start is kept in the parameters as typed ("YYYY-MM-DD", "HH:MM:SS"), on the bars' own clock.
+  static constexpr UINT KTimerLocate = 10976;
+  static constexpr UINT KLocateMs = 200;
+  // Start-bar requests after the first one, and the ticks a request waits for its answer before the next.
+  static constexpr int KMaxLocateRetries = 12;
+  static constexpr int KLocateAnswerTicks = 15;
+  // The bar time the start names: date and time as typed; a date alone the market's first open of that day
+  // (iOpenMinute); a time alone on today's date. False when neither is set or a text does not read.
+  static bool StartTargetTime(int bUseDay, const CString& StrDay, int bUseTime, const CString& StrTime,
+                              int iOpenMinute, CGmtTime today, CGmtTime& out);
+  // The first time of a start request iDaysBack days before the start date (a day below 1 is the 28th of the
+  // month before); a date alone from 00:00.
+  static bool StartRequestTime(int bUseDay, const CString& StrDay, int bUseTime, const CString& StrTime,
+                               int iDaysBack, CGmtTime today, CGmtTime& out);
+  // True when the parameters hold a start for the view's main merchandise.
+  bool HasStartPosition() const;
+  // The index of the last final bar at or before the start, -1 when none.
+  int FindStartIndex() const;
+  // Range requests from the start (moved iDaysBack days back) to the oldest bar held; 1 when sent.
+  int RequestFromStart(int iDaysBack);
+  // 1 (state 3) when the start bar is held, else the retry count grows.
+  int CheckStartLoaded();
+  // The window from the start bar to the newest; 1 when shown.
+  int LocateStart();
+  void LocateStartBar() { LocateStart(); }
+  void StartLocateTimer();
+  void StopLocateTimer();
+  bool IsLocateTimerOn() const { return m_uLocateTimer != 0; }
+  int GetLocateRetries() const { return m_iLocateRetries; }
+  bool IsLocateAwaitingAnswer() const { return m_bLocateAwaiting != 0; }
+  // One step of the locate (the timer's tick).
+  void OnLocateTimer();
+  // More (out) or fewer (in) bars while a start is set: no window begins before the start bar; with the cross
+  // cursor the bar under it stays in the middle. 1 when the window changed.
+  int ZoomOutFromStart();
+  int ZoomInFromStart();
+
+  // ---- Home / End, pointer modes, language ----
+  // The current sub-chart's indicator steps to the previous or next formula of its list, wrapping.
+  void CycleRegionIndex(BOOL bPrevious);
+  void OnKeyHome() override { OnHomeEnd(true); }
+  void OnKeyEnd() override { OnHomeEnd(false); }
+  void OnHomeEnd(bool bHome);
+  // Two exclusive pointer modes, each with its cursor (292 and 293).
+  static constexpr UINT KCursorPointerA = 292;
+  static constexpr UINT KCursorPointerB = 293;
+  void SetPointerModeA(BOOL bOn);
+  void SetPointerModeB(BOOL bOn);
+  bool IsPointerModeA() const { return m_bPointerModeA != 0; }
+  bool IsPointerModeB() const { return m_bPointerModeB != 0; }
+  UINT GetPointerCursorId() const { return m_uPointerCursor; }
+
   // The sub-region last clicked (-1: none); the menu's "删除副图" is offered only for a valid one.
   int m_iCurSubRegionIndex = -1;
   void OnAxisMenuCommand(UINT nID);
@@ -553,6 +629,16 @@ protected:
   CPriceToAxisYObject m_LastTransform;
   int m_bYClipRelayout = 0;
   int m_iFitAskedWidth = 0;
+
+  // The start-date locate.
+  UINT_PTR m_uLocateTimer = 0;
+  int m_iLocateRetries = 0;
+  int m_bLocateAwaiting = 0;
+  int m_iLocateWaitTicks = 0;
+  // Pointer modes.
+  int m_bPointerModeA = 0;
+  int m_bPointerModeB = 0;
+  UINT m_uPointerCursor = 0;
 
   // The bars of the last interval statistics and the close before them.
   CArray<CKLine> m_aStatisticsKLines;

@@ -4,8 +4,13 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "chart/IndexDrawer.h"
+#include "chart/SelfDrawTool.h"
 #include "hub/ViewData.h"
+#include "ioview/DlgChooseStockVar.h"
+#include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewKLine.h"
+#include "ioview/IoViewShare.h"
 #include "model/FinanceData.h"
 #include "model/Merch.h"
 #include "model/KLineSearch.h"
@@ -28,8 +33,95 @@ BOOL CIoViewKLine::OnKLineCommandId(UINT nID)
       OnWeightCommand(nID);
       return TRUE;
     default:
-      return FALSE;
+      break;
   }
+  if ((nID >= KCmdDrawTypeFirst && nID <= KCmdDrawTypeLast) || nID == KCmdExport || nID == KCmdZoomOut ||
+      nID == KCmdZoomIn || nID == KCmdEditFormula || nID == KCmdIndexHelp || nID == KCmdIndexParams ||
+      nID == KCmdAddOverlay || nID == KCmdRemoveOverlays || nID == KCmdHistoryRecall ||
+      (nID >= KCmdAxisTypeFirst && nID <= KCmdAxisTypeLast) || (nID >= KCmdSelfDrawFirst && nID <= KCmdSelfDrawAll)) {
+    OnKLineMenuCommand(nID);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+void CIoViewKLine::OnKLineMenuCommand(UINT nID)
+{
+  if (nID >= KCmdDrawTypeFirst && nID <= KCmdDrawTypeLast) {
+    SetDrawTypeCommand((int)(nID - KCmdDrawTypeFirst));
+    SetRedrawFlags(KRedrawAll);
+    Invalidate(FALSE);
+    return;
+  }
+  if (nID >= KCmdAxisTypeFirst && nID <= KCmdAxisTypeLast) {
+    const int type = (int)(nID - KCmdAxisTypeFirst);
+    if (type != GetAxisYType()) {
+      SetAxisYType(type);
+      SetRedrawFlags(KRedrawAll);
+      Invalidate(FALSE);
+    }
+    return;
+  }
+  if (nID >= KCmdSelfDrawFirst && nID < KCmdSelfDrawAll) {
+    SelectSelfDrawTool((int)(nID - KCmdSelfDrawFirst), this);
+    return;
+  }
+  switch (nID) {
+    case KCmdSelfDrawAll: RemoveSelfDrawCurves(); return;
+    case KCmdExport:
+      // The export to a spreadsheet is not there yet: the status line says so.
+      if (!ExportNodesToExcel())
+        if (IIoViewMainFrame* frame = GetIoViewMainFrame()) frame->ShowCommandNotAvailable(nID);
+      return;
+    case KCmdZoomOut: ShowMoreBars(); return;
+    case KCmdZoomIn: ShowFewerBars(); return;
+    case KCmdEditFormula: EditIndexFormula(); return;
+    case KCmdIndexHelp: ShowIndexHelp(); return;
+    case KCmdIndexParams: ModifyIndexParams(); return;
+    case KCmdAddOverlay: {
+      // The automatic index overlay goes first (the user may keep it, and then nothing is added).
+      if (IsAutoCmpExp() && !SetAutoCmpExp(FALSE, TRUE)) return;
+      T_MerchNodeUserData* pMain = MainData();
+      CArray<CMerch*, CMerch*> chosen;
+      if (!CDlgChooseStockVar::ChooseMerchs(chosen, 0, pMain ? pMain->m_pMerchNode : nullptr, this) ||
+          chosen.IsEmpty() || !chosen[0])
+        return;
+      if (!AddOverlayMerch(chosen[0], TRUE, FALSE)) return;
+      RequestOverlayKLine(chosen[0], TRUE);
+      ScheduleRedraw();
+      return;
+    }
+    case KCmdRemoveOverlays:
+      SetAutoCmpExp(FALSE, FALSE);
+      RemoveAllOverlayMerchs();
+      return;
+    case KCmdHistoryRecall: {
+      // Day bars only: the bar picked with the menu (else the one under the cross cursor) to the frame.
+      T_MerchNodeUserData* pMain = MainData();
+      if (!pMain || GetMainInterval() != ENTIDay) return;
+      CKLine bar;
+      if (m_iMenuBarIndex >= 0 && m_iMenuBarIndex < pMain->m_aKLinesFull.GetSize())
+        bar = pMain->m_aKLinesFull[m_iMenuBarIndex];
+      else if (!GetCrossKLine(bar))
+        return;
+      if (IIoViewMainFrame* frame = GetIoViewMainFrame()) frame->ShowHistoryTrend(this, bar.m_TimeCurrent);
+      return;
+    }
+    default: return;
+  }
+}
+
+void CIoViewKLine::SetDrawTypeCommand(int iType)
+{
+  if (iType < 0 || iType > 4) iType = 0;
+  SetDefaultDrawType(iType);
+}
+
+void CIoViewKLine::SetDefaultDrawType(int iType)
+{
+  // The indicator drawer reads the last draw type chosen in any K-line chart.
+  CIndexDrawer::SetKLineDrawType(iType);
+  if (GetViewData()) SetDrawType(iType);
 }
 
 void CIoViewKLine::OnIntervalStatistics()
@@ -173,6 +265,21 @@ void CIoViewKLine::OnStartDateCommand()
   // Each text only while its box is on.
   if (p.m_bUseDay) p.m_StrUseDay = dialog.m_Date.Format(L"%Y-%m-%d");
   if (p.m_bUseTime) p.m_StrUseTime = dialog.m_Time.Format(L"%H:%M:%S");
+  // The start belongs to the merchandise shown now.
+  if (T_MerchNodeUserData* pData = MainData(); pData && pData->m_pMerchNode) {
+    p.m_iMarketId = pData->m_pMerchNode->m_iMarketId;
+    p.m_StrMerchCode = pData->m_pMerchNode->m_StrCode;
+  }
+  if (p.m_bUseDay || p.m_bUseTime) {
+    if (FindStartIndex() < 0) {
+      StartLocateTimer();
+      RequestFromStart(0);
+    }
+    LocateStart();
+  } else {
+    p.m_iLocateState = 0;
+    StopLocateTimer();
+  }
   SetRedrawFlags(KRedrawAll);
   ScheduleRedraw();
 }

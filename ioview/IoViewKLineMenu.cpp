@@ -234,10 +234,24 @@ bool KLineMenuCommandBuilt(UINT id)
     case CIoViewKLine::KCmdAddSubRegion:
     case CIoViewKLine::KCmdDeleteSubRegion:
     case CIoViewKLine::KCmdDeleteCurrentIndex:
-    case CIoViewKLine::KCmdClearIndexes: return true;
-    default: return false;
+    case CIoViewKLine::KCmdClearIndexes:
+    case CIoViewKLine::KCmdExport:
+    case CIoViewKLine::KCmdEditFormula:
+    case CIoViewKLine::KCmdIndexHelp:
+    case CIoViewKLine::KCmdIndexParams:
+    case CIoViewKLine::KCmdZoomOut:
+    case CIoViewKLine::KCmdZoomIn:
+    case CIoViewKLine::KCmdAddOverlay:
+    case CIoViewKLine::KCmdRemoveOverlays:
+    case CIoViewKLine::KCmdHistoryRecall:
+    case CIoViewKLine::KCmdSelfDrawAll: return true;
+    default:
+      return id >= CIoViewKLine::KCmdDrawTypeFirst && id <= CIoViewKLine::KCmdDrawTypeLast;
   }
 }
+
+// Items shown greyed although the command answers: the export to a spreadsheet is not there yet.
+bool KLineMenuItemGreyed(UINT id) { return id == CIoViewKLine::KCmdExport || !KLineMenuCommandBuilt(id); }
 
 void GreyUnbuiltKLineItems(CMenu* popup)
 {
@@ -249,7 +263,7 @@ void GreyUnbuiltKLineItems(CMenu* popup)
     }
     const UINT id = popup->GetMenuItemID(i);
     if (id == 0 || id == (UINT)-1) continue;
-    if (!KLineMenuCommandBuilt(id)) popup->EnableMenuItem(i, MF_BYPOSITION | MF_GRAYED);
+    if (KLineMenuItemGreyed(id)) popup->EnableMenuItem(i, MF_BYPOSITION | MF_GRAYED);
   }
 }
 
@@ -305,6 +319,13 @@ void CIoViewKLine::RegisterKLineMenu149()
     popup.AppendMenu(MF_POPUP, (UINT_PTR)current.m_hMenu,
                      CLanguage::Instance()->GetText(L"IoViewKLine_3723_0", L"当前指标"));
     popup.AppendMenu(MF_SEPARATOR, 0, L"");
+    CMenu drawTypes;
+    drawTypes.CreatePopupMenu();
+    static const wchar_t* const kDrawTypeNames[] = {L"K线(空心阳线)", L"K线(实心阳线)", L"竹线图", L"收盘线", L"宝塔线"};
+    for (UINT i = 0; i <= KCmdDrawTypeLast - KCmdDrawTypeFirst; ++i)
+      drawTypes.AppendMenu(MF_STRING, KCmdDrawTypeFirst + i, KLineMenuText(KCmdDrawTypeFirst + i, kDrawTypeNames[i]));
+    popup.AppendMenu(MF_POPUP, (UINT_PTR)drawTypes.m_hMenu,
+                     CLanguage::Instance()->GetText(L"IoViewKLine_3624_0", L"主图类型"));
     popup.AppendMenu(MF_STRING, 32814, KLineMenuText(32814, L"加大\t↓"));
     popup.AppendMenu(MF_STRING, 32815, KLineMenuText(32815, L"缩少\t↑"));
     popup.AppendMenu(MF_SEPARATOR, 0, L"");
@@ -317,6 +338,39 @@ void CIoViewKLine::RegisterKLineMenu149()
                      CLanguage::Instance()->GetText(L"IoViewKLine_3733_0", L"自画线"));
     menu.AppendMenu(MF_POPUP, (UINT_PTR)popup.m_hMenu, L"KLine菜单");
   });
+}
+
+bool CIoViewKLine::ShowCurveMenu(CChartRegion* pRegion, CChartCurve* pCurve, int x, int y)
+{
+  if (!pRegion || !pCurve) return false;
+  m_pRegionPick = pRegion;
+  m_pCurvePick = pCurve;
+  for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); ++i)
+    if (m_aSubRegions[i].m_pSubRegionMain == pRegion && m_iCurSubRegionIndex != (int)i) {
+      m_iCurSubRegionIndex = (int)i;
+      SetRedrawFlags(KRedrawAll);
+      Invalidate(FALSE);
+    }
+  CMenu menu;
+  menu.CreatePopupMenu();
+  static const struct
+  {
+    UINT id;
+    const wchar_t* text;
+  } kItems[] = {{KCmdEditFormula, L"编辑指标公式"}, {KCmdIndexHelp, L"指标用法注释"},
+                {KCmdIndexParams, L"调整指标参数"}, {KCmdDeleteCurrentIndex, L"删除当前指标"}};
+  for (const auto& item : kItems) {
+    CString text = CLanguage::Instance()->LoadString(item.id);
+    if (text.IsEmpty()) text = KLineMenuText(item.id, item.text);
+    menu.AppendMenu(MF_STRING, item.id, text);
+  }
+  CPoint pt(x, y);
+  ClientToScreen(&pt);
+  CWnd* owner = AfxGetMainWnd() ? AfxGetMainWnd() : this;
+  const UINT chosen = menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, pt.x, pt.y, owner);
+  menu.DestroyMenu();
+  if (chosen) SendMessage(WM_COMMAND, chosen, 0);
+  return true;
 }
 
 bool CIoViewKLine::ShowKLineMenu(CChartRegion* pRegion, CChartCurve* pCurve, int x, int y)
@@ -353,9 +407,37 @@ bool CIoViewKLine::ShowKLineMenu(CChartRegion* pRegion, CChartCurve* pCurve, int
   if (m_aSubRegions.GetSize() > 5) popup->RemoveMenu(32782, MF_BYCOMMAND);
   if (isMain && (m_iCurSubRegionIndex < 0 || m_iCurSubRegionIndex >= (int)m_aSubRegions.GetSize()))
     popup->RemoveMenu(32783, MF_BYCOMMAND);
-  // The current indicator's items only over an indicator curve (none is told apart here yet).
+  // The current indicator's items only over an indicator curve.
   const int current = FindKLineSubMenu(popup, CLanguage::Instance()->GetText(L"IoViewKLine_3723_0", L"当前指标"));
-  if (current >= 0) popup->RemoveMenu(current, MF_BYPOSITION);
+  if (current >= 0 && !(pCurve && GetCurveIndex(pCurve))) popup->RemoveMenu(current, MF_BYPOSITION);
+  // The draw types for the main region, the current one checked.
+  const int drawTypes = FindKLineSubMenu(popup, CLanguage::Instance()->GetText(L"IoViewKLine_3624_0", L"主图类型"));
+  if (drawTypes >= 0) {
+    if (isMain)
+      popup->GetSubMenu(drawTypes)->CheckMenuItem(KCmdDrawTypeFirst + (UINT)m_iDrawType, MF_BYCOMMAND | MF_CHECKED);
+    else
+      popup->RemoveMenu(drawTypes, MF_BYPOSITION);
+  }
+  // The export names the merchandise of the picked bars (an overlay's) or the main one.
+  {
+    CString name;
+    const T_MerchNodeUserData* pOwner = pMain;
+    if (pCurve && pCurve != m_pCurveKLine)
+      for (INT_PTR i = 1; i < m_aMerchDatas.GetSize(); i++)
+        if (m_aMerchDatas[i]->m_pKLinesShow && pCurve->GetNodes() == m_aMerchDatas[i]->m_pKLinesShow) pOwner = m_aMerchDatas[i];
+    if (pOwner && pOwner->m_pMerchNode) name = pOwner->m_pMerchNode->m_StrName;
+    const CString text = CLanguage::Instance()->GetText(L"IoViewKLine_3673_0", L"导出[") + name +
+                         CLanguage::Instance()->GetText(L"IoViewKLine_3673_1", L"]到Excel");
+    popup->ModifyMenu(KCmdExport, MF_BYCOMMAND | MF_STRING, KCmdExport, text);
+  }
+  // The bar under the click in the main region (the history recall's day).
+  m_iMenuBarIndex = -1;
+  if (isMain && pMain) {
+    const CArray<CAxisNode, CAxisNode&>& nodes = m_pRegionMain->GetXAxisNodes();
+    const int rx = x - m_pRegionMain->GetRect().left;
+    for (INT_PTR i = 0; i < nodes.GetSize(); i++)
+      if (rx >= nodes[i].m_iStartPixel && rx <= nodes[i].m_iEndPixel) m_iMenuBarIndex = pMain->m_iShowPosInFullList + (int)i;
+  }
   GreyUnbuiltKLineItems(popup);
 
   CPoint pt(x, y);

@@ -40,6 +40,14 @@ void CIoViewKLine::ScrollRight(int iBars)
 
 void CIoViewKLine::ShowMoreBars()
 {
+  if (HasStartPosition()) {
+    if (ZoomOutFromStart()) {
+      RequestViewData();
+      SetRedrawFlags(KRedrawAll);
+      ScheduleRedraw();
+    }
+    return;
+  }
   T_MerchNodeUserData* pData = MainData();
   int n = (int)std::lround(m_iNodeNumber / 0.75);
   if (n > m_iNodeNumber + KMaxZoomStep) n = m_iNodeNumber + KMaxZoomStep;
@@ -60,6 +68,10 @@ void CIoViewKLine::ShowMoreBars()
 
 void CIoViewKLine::ShowFewerBars()
 {
+  if (HasStartPosition()) {
+    ZoomInFromStart();
+    return;
+  }
   T_MerchNodeUserData* pData = MainData();
   int n = (int)(m_iNodeNumber * 0.75);
   if (n < KMinNodeNumber) n = KMinNodeNumber;

@@ -12,6 +12,8 @@
 #include "controls/ProgramPictures.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewKLine.h"
+#include "ioview/TavrinView.h"
+#include "platform/gui/Cursor.h"
 #include "ioview/analysis/IoViewChouMa.h"
 #include "ioview/IoViewShare.h"
 #include "ioview/KLineBarEnd.h"
@@ -86,6 +88,13 @@ LRESULT CIoViewKLine::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
   if (message == KMsgChouMaNotify) {
     OnChouMaNotify(reinterpret_cast<T_ChouMaNotify*>(lParam));
     return 0;
+  }
+  if (message == WM_SETCURSOR && m_uPointerCursor != 0) {
+    // A pointer mode keeps its cursor over the chart.
+    if (HCURSOR cursor = CTavrinView::LoadSplitCursor(m_uPointerCursor)) {
+      ::SetCursor(cursor);
+      return TRUE;
+    }
   }
   if (message == KMsgRebuildMain) {
     m_bRebuildPosted = 0;

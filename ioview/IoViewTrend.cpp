@@ -133,7 +133,10 @@ void CIoViewTrend::OnTimer(UINT_PTR nIDEvent)
         OnVDataMerchKLineUpdate(m_aMerchDatas[0]->m_pMerchNode);
       break;
     case KTimerTrendButton:
-      KillTimer(nIDEvent);
+      if (!m_aMerchDatas.IsEmpty() && m_aMerchDatas[0] && m_pRegionMain) {
+        OnTrendBtnChanged(true);
+        KillTimer(nIDEvent);
+      }
       break;
     case KTimerSidePush:
       // Renews the side-data push registrations while the merchandise trades; with nothing to register it stops.
@@ -226,7 +229,9 @@ float CIoViewTrend::GetTrendBasePrice() const
 
 void CIoViewTrend::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch)
 {
-  if (pMerch == m_pMerchXml || !pMerch) return;
+  if (pMerch == m_pMerchXml) return;
+  m_mapLandMine.clear();
+  if (!pMerch) return;
   CIoViewChart::OnVDataMerchChanged(iMarketId, StrMerchCode, pMerch);
   if (!m_pViewData) return;
 
@@ -276,7 +281,14 @@ void CIoViewTrend::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
     AddIndexToRegion(m_PendingIndex.m_pRegion, m_PendingIndex.m_StrIndexName);
   }
 
+  InitTrendBtns();
+  RecalcTrendBtnRects(true);
+  if (m_iRegionFlags & KRegionsLaidOut) OnTrendBtnChanged(false);
+  UpdateTrendTitle();
+  UpdateMainBreadthCurves();
+
   OnVDataMerchKLineUpdate(pMerch);
+  CopyLandMines(pMerch);
 
   KillTimer(KTimerKLineRefresh);
   SetTimer(KTimerKLineRefresh, 60000);
@@ -316,6 +328,7 @@ void CIoViewTrend::RequestViewData()
     RequestTrendKLines(pData);
     if (i == 0 && pData->m_TrendTradingDayInfo.m_bInit) RequestLandMine(pData);
   }
+  RequestTrendBtnData();
   RequestMinuteBS();
 }
 
@@ -358,11 +371,6 @@ void CIoViewTrend::OnVDataMinuteBSUpdate(CMerch* pMerch)
   ScheduleRedraw();
 }
 
-bool CIoViewTrend::RenewSidePushes()
-{
-  // The trend-index buttons register nothing yet.
-  return false;
-}
 
 void CIoViewTrend::ForceRequestViewData()
 {
@@ -401,6 +409,7 @@ void CIoViewTrend::OnVDataMerchKLineUpdate(CMerch* pMerch)
     SetCurveTitle(pData);
     if (i == 0) {
       if (UpdateMainTrendData() == 1) ScheduleRedraw();
+      UpdateTrendSideData();
     } else if (UpdateCmpTrendData(pData) == 1) {
       ScheduleRedraw();
     }
@@ -419,7 +428,12 @@ void CIoViewTrend::OnVDataRealtimePriceUpdate(CMerch* pMerch)
       day.RecalcPrice(pMerch);
       if (day.GetPrevReferPrice() != before) ScheduleRedraw();
     }
+    // The auction has no push: every quote inside its window asks again.
+    if (i == 0 && pMerch->m_pRealtimePrice && GetCurTrendBtnType() == ETBAuction &&
+        IsInAuctionWindow(pMerch->m_pRealtimePrice->m_TimeCurrent.m_Time))
+      RequestTrendBtnData();
     SetCurveTitle(pData);
+    if (i == 0 && IsNoTradeYet()) OnVDataMerchKLineUpdate(pMerch);
   }
 }
 
@@ -427,6 +441,7 @@ void CIoViewTrend::OnVDataFormulaChanged(int iKind, const CString& StrName)
 {
   CIoViewChart::OnVDataFormulaChanged(iKind, StrName);
   if (m_pMerchXml) OnVDataMerchKLineUpdate(m_pMerchXml);
+  if (iKind == 1 || StrName == m_StrTrendIndexName) CheckTrendIndexName();
 }
 
 CString CIoViewTrend::MakeOverlayTitle(const CString& StrName, int iDecimals, float fLatest, float fPrevRefer)

@@ -15,16 +15,21 @@
 //
 // UI thread only.
 
+#include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "chart/ChartRegionViewParam.h"
 #include "chart/Region.h"
+#include "hub/LandMineStruct.h"
 #include "ioview/IoViewChart.h"
 #include "model/KLine.h"
 #include "model/MarketIOCTimeInfo.h"
 
 class CMarket;
+class CNodeSequence;
+struct T_GeneralNormal;
 class CMerchKLineNode;
 
 // One session of the time axis; day 0 is the oldest day shown.
@@ -50,6 +55,36 @@ struct T_TrendSeriesWalk
   float m_fBase = 0.0f;    // open, close, average, high and low of the synthetic first record
   float m_fPrevHold = 0.0f;
   int m_iCapacityHint = 0; // minutes of the record's own day, when the day list holds none
+};
+
+// What a trend button puts into the second sub-chart.
+enum E_TrendBtnType : int32_t
+{
+  ETBVolume = 0,
+  ETBAmount,
+  ETBIndex,
+  ETBVolRatio,
+  ETBBuySellForce,
+  ETBAuction,
+  ETBLongShort,
+  ETBRiseFall,
+  ETBPriceModel,
+  ETBNone,
+};
+
+// The caption of a button type ("" outside 0..8).
+CString GetTrendBtnName(int iType);
+
+// One button of the bar under the chart.
+struct T_TrendBtn
+{
+  T_TrendBtn() = default;
+  T_TrendBtn(E_TrendBtnType eType, int iMerchKind);
+
+  CRect m_rcBtn;  // client coordinates; empty until the bar is laid out
+  CString m_StrName;
+  E_TrendBtnType m_eType = ETBNone;
+  int m_iMerchKind = 15;
 };
 
 class CIoViewTrend : public CIoViewChart, public CChartRegionViewParam, public CRegionDrawNotify
@@ -105,6 +140,8 @@ public:
   void OnDestroy() override;
   void OnTimer(UINT_PTR nIDEvent) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void OnSize(UINT nType, int cx, int cy) override;
+  void OnLButtonDown(UINT nFlags, CPoint point) override;
 
   // ---- CIoViewBase ----
   void OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) override;
@@ -114,6 +151,11 @@ public:
   void OnVDataRealtimePriceUpdate(CMerch* pMerch) override;
   void OnVDataFormulaChanged(int iKind, const CString& StrName) override;
   void OnVDataMinuteBSUpdate(CMerch* pMerch) override;
+  void OnVDataGeneralNormalUpdate(CMerch* pMerch) override;
+  void OnVDataGeneralFinanceUpdate(CMerch* pMerch) override {}
+  void OnVDataMerchTrendIndexUpdate(CMerch* pMerch) override;
+  void OnVDataMerchAuctionUpdate(CMerch* pMerch) override;
+  void OnVDataLandMineUpdate(CMerch* pMerch) override;
   bool OnVDataAddCompareMerch(CMerch* pMerch) override { return true; }
 
   // ---- CIoViewChart ----
@@ -135,12 +177,21 @@ public:
   int GetTitleButtonCount() override { return 2; }
   const CIoViewTitleButtonInfo* GetTitleButton(int iIndex) override;
   void ClearLocalData(bool bAll) override;
+  void DrawChart() override;
+  BOOL FromXmlExtra(TiXmlElement* pElement) override;
+  CString GetXmlExtraAttributes() override { return CString(); }
+  CString GetXmlExtraElements() override;
 
   // ---- CUpdateShowDataChangeListener ----
   void OnShowDataTimeRangeChanged(T_MerchNodeUserData* pData) override;
 
   // ---- IChartViewHost ----
   BOOL GetTitleLimitPrices(float& fUpper, float& fLower) const override;
+  BOOL GetRegionLeadingTitle(const CChartRegion* pRegion, CString& text) const override;
+
+  // ---- CRegionViewParam ----
+  // The client rectangle less the button bar.
+  BOOL GetViewRect(CRect* pRect) override;
 
   // ---- CChartRegionViewParam ----
   void OnNodesReleased(CChartRegion* pRegion, CChartCurve* pCurve, CNodeSequence* pNodes) override {}
@@ -165,6 +216,12 @@ public:
                    CArray<CAxisDivide, CAxisDivide&>& divides) override;
   void OnCalcYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& divides) override;
   CString GetRegionKey(CChartRegion* pRegion) override { return GetRegionKeyText(pRegion); }
+  // The value text of a side curve of the second sub-chart.
+  BOOL GetCurveValueText(CChartCurve* pCurve, int x, int y, BOOL bAtLast, CString& text) override;
+  // The titles of the information mines under the point.
+  BOOL GetTipText(int x, int y, CString& title, CString& text) override;
+  // A double click on a mine mark opens the list of its minute.
+  void OnRegionDblClk(int x, int y, int nNodeIndex) override;
 
   // ---- CRegionDrawNotify ----
   void OnRegionDraw(CDC* pDC, CDC* pPickDC, CRegion* pRegion, DWORD dwPhase) override;
@@ -216,6 +273,100 @@ public:
   void ChooseAndAddCmpMerch();
   // Green, brown and grey.
   static COLORREF OverlayColor(int iIndex);
+
+  // ---- trend buttons (IoViewTrendButtons.cpp) ----
+  // The buttons of a merchandise kind, left to right (kinds other than 0, 1 and 3 take kind 15's).
+  static std::vector<E_TrendBtnType> TrendBtnTypesOfKind(int iMerchKind);
+  void InitTrendBtns();
+  E_TrendBtnType GetCurTrendBtnType() const;
+  CString GetCurTrendBtnName() const;
+  // The 17-pixel bar at the bottom (none in history mode, without buttons or inside another view); relayout
+  // fits the regions to what is left when the bar's height changed.
+  void RecalcTrendBtnRects(bool bRelayout);
+  void DrawTrendBtns();
+  // Applies the chosen button to the second sub-chart; request also asks for the button's data.
+  void OnTrendBtnChanged(bool bRequest);
+  // Keeps m_StrTrendIndexName a sub-chart formula of the library for the merchandise (else the first one);
+  // false when the library has none.
+  bool CheckTrendIndexName();
+  void ShowTrendIndex(const CString& StrName);
+  // Removes the second sub-chart with its indicators.
+  void ClearTrendSubRegion();
+  // The region menu's indicator lists: the library's groups (commands 34020 on) and the flat list (34221 on).
+  bool AppendTrendIndexGroupMenus(CMenu* pMenu);
+  int AppendTrendIndexMenu(CMenu* pMenu);
+  // The side curves of the chosen button in the second sub-chart.
+  void CreateTrendSideCurves();
+  CChartCurve* FindTrendSideCurve(int iId) const;
+  // Recomputes the side data of the chosen button and the main region's breadth curves.
+  void UpdateTrendSideData();
+  // The side curves a button shows (ids 1..8) and their names.
+  static std::vector<int> TrendSideCurveIds(E_TrendBtnType eType);
+  static CString TrendSideCurveName(int iId);
+
+  const CArray<T_TrendBtn, const T_TrendBtn&>& GetTrendBtns() const { return m_aTrendBtns; }
+  int GetTrendBtnCur() const { return m_iTrendBtnCur; }
+  void SetTrendBtnCur(int iIndex) { m_iTrendBtnCur = iIndex; }
+  const CString& GetTrendIndexName() const { return m_StrTrendIndexName; }
+  const CStringArray& GetTrendIndexMenuNames() const { return m_aTrendIndexMenuNames; }
+  const std::map<long, long>& GetTrendBtnCurMap() const { return m_mapTrendBtnCur; }
+  const std::map<long, CString>& GetTrendIndexNameMap() const { return m_mapTrendIndexName; }
+  const CArray<double, double>& GetSubRegionHeightRatios() const { return m_aSubRegionHeightRatios; }
+
+  // ---- side data (IoViewTrendSide.cpp) ----
+  // 000001 of market 0 and 399001 of market 1000.
+  static bool IsBreadthIndexMerch(const CMerch* pMerch);
+  bool RequestTrendBtnData();
+  bool RequestTrendBtnPush();
+  // Keeps only the nodes inside the current segment of the day.
+  void TrimToCurSegment(CNodeSequence* pNodes) const;
+  void UpdateLongShortData();
+  void UpdateRiseFallData();
+  void UpdateVolRatioData();
+  void UpdateBuySellForceData();
+  bool EnsureLongShortCurve();
+  void UpdateLongShortCurve();
+  void UpdateGeneralNormalCurve();
+  void ShowGeneralNormalCurve();
+  void UpdateMainBreadthCurves();
+  CChartCurve* GetLongShortCurve() const { return m_pLongShortCurve; }
+  CChartCurve* GetGeneralNormalCurve() const { return m_pGeneralNormalCurve; }
+
+  // ---- information mines (IoViewTrendMines.cpp) ----
+  using CLandMineList = std::multimap<CString, T_LandMineTitle>;
+  // The key form of the mine list: "%04d-%02d-%02d %02d:%02d:%02d" of a market time.
+  static CString MineTimeText(CGmtTime t);
+  void CopyLandMines(CMerch* pMerch);
+  // The magenta marks above the main region, one per X-axis node that has items.
+  void DrawInfoMineMarks(CDC* pDC);
+  const CLandMineList& GetLandMines() const { return m_mapLandMine; }
+  const std::map<CString, CRect>& GetMineMarkRects() const { return m_mapMineMarkRects; }
+
+  // ---- opening (IoViewTrendAuction.cpp) ----
+  // 09:15:00 to 09:25:30 (market time) of the trading day shown, for a merchandise of kind 1 with a day.
+  bool GetAuctionWindow(CGmtTime& start, CGmtTime& end) const;
+  bool IsInAuctionWindow(CGmtTime time) const;
+  bool EnsureAuctionNodes();
+  void RebuildAuctionNodes();
+  const CNodeSequence* GetAuctionNodes() const { return m_pAuctionNodes.get(); }
+  int GetMainTradingDay(CMarketIOCTimeInfo& out) const;
+  // The day is over (59 s after its end) and the merchandise did not trade in it.
+  bool IsNoTradeYet() const;
+  void BlankIndexNodesFromDayEnd();
+  // The minutes of a day without trades at the previous close (up to the server time and the window shown);
+  // nothing when a later day's minute is there.
+  void FillNoTradeMinutes();
+  void UpdateNoTradeYet();
+  // Widens the Y ranges while the auction strip shows: prices as percent values around the base for the main
+  // region, volumes from 0 for the others.
+  bool GetAuctionPriceRange(CChartCurve* pCurve, float& low, float& high) const;
+  bool GetAuctionVolumeRange(bool bUse, float& low, float& high) const;
+  // The auction strip left of the main region (price line with dots) and of the volume sub-chart (sticks by
+  // direction).
+  void DrawAuction(CDC* pDC, CChartRegion* pRegion);
+  // The line from the first minute's open to its close across the free column.
+  void DrawOpenPriceLink(CDC* pDC);
+  COLORREF TrendStripBackground() const;
 
   // ---- minute series (IoViewTrendSeries.cpp) ----
   int BuildTrendSeries(T_MerchNodeUserData* pData, CGmtTime now, const CKLine* pSrc, int iCount);
@@ -274,6 +425,8 @@ public:
   LRESULT OnRegionButton(WPARAM wParam);
   // Menu 416 as the view shows it now (checks and deletions by state); the caller tracks and destroys it.
   void BuildRegionMenu(CNewMenu& menu);
+  // The short indicator menu of the second sub-chart while 指标 is chosen.
+  void BuildTrendIndexMenu(CNewMenu& menu);
   static void RegisterTrendMenu416();
   void UpdateNodeInfoGridValues(const CKLine& kline, float fReference, const CString& StrDate,
                                 const CString& StrTime, int iDecimals);
@@ -304,6 +457,13 @@ protected:
   void OpenIntervalAnalysis();
   void MoveCross(int iIndex);
   void NotifyNotAvailable(UINT nID);
+  CArray<T_GeneralNormal>* BreadthRecords() const;
+  CChartCurve* FindAvgCurve() const;
+  // Two side curves and the sticks of their half difference around the middle of their common range.
+  void FillPairWithMiddle(CNodeSequence* pFirst, CNodeSequence* pSecond, CChartCurve* pSticks,
+                          const std::vector<std::pair<int64_t, std::pair<float, float>>>& values) const;
+  // The first K-line of the main record at or after the trading day's end, -1 without one.
+  int FirstKLineFromDayEnd() const;
 
   int m_bHistoryTrend = 0;
   CGmtTime m_TimeHistory;
@@ -317,4 +477,19 @@ protected:
   CArray<CKLine> m_aIntervalKLines;
   float m_fIntervalPrevClose = 0.0f;
   int m_iAxisLineHeight = 0;
+
+  // Trend buttons.
+  CArray<T_TrendBtn, const T_TrendBtn&> m_aTrendBtns;
+  int m_iTrendBtnCur = 0;
+  std::map<long, long> m_mapTrendBtnCur;      // merchandise kind -> button chosen last
+  std::map<long, CString> m_mapTrendIndexName;  // merchandise kind -> indicator chosen last
+  CString m_StrTrendIndexName;
+  CStringArray m_aTrendIndexMenuNames;
+  CArray<double, double> m_aSubRegionHeightRatios;
+  std::map<int, int> m_mapTrendCurveNo;  // side-curve id -> the engine id of its curve
+  CChartCurve* m_pLongShortCurve = nullptr;      // main region; owned by it
+  CChartCurve* m_pGeneralNormalCurve = nullptr;  // main region; owned by it
+  std::unique_ptr<CNodeSequence> m_pAuctionNodes;
+  CLandMineList m_mapLandMine;                  // the merchandise's information mines by time text
+  std::map<CString, CRect> m_mapMineMarkRects;  // time text -> hit rectangle of its mark, as last drawn
 };

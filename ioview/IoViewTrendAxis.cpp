@@ -186,6 +186,12 @@ void CIoViewTrend::CalcLayoutRegions(BOOL bMainOnly)
       widenPrice(b0 + m);
       widenPrice(b0 - m);
     }
+    float auctionLo = 0.0f;
+    float auctionHi = 0.0f;
+    if (GetCurTrendBtnType() == ETBAuction && GetAuctionPriceRange(main, auctionLo, auctionHi)) {
+      WidenRange(has, lo, hi, auctionLo);
+      WidenRange(has, lo, hi, auctionHi);
+    }
     if (has) {
       const float c = 0.0f;  // the axis value of the base itself
       if (hi - c > c - lo)
@@ -209,6 +215,14 @@ void CIoViewTrend::CalcLayoutRegions(BOOL bMainOnly)
       WidenRange(subHas, subLo, subHi, a);
       WidenRange(subHas, subLo, subHi, z);
     }
+    float auctionLo = 0.0f;
+    float auctionHi = 0.0f;
+    if (s == 0 && GetCurTrendBtnType() == ETBAuction &&
+        (sub->GetMainCurve() ? GetAuctionPriceRange(sub->GetMainCurve(), auctionLo, auctionHi)
+                             : GetAuctionVolumeRange(true, auctionLo, auctionHi))) {
+      WidenRange(subHas, subLo, subHi, auctionLo);
+      WidenRange(subHas, subLo, subHi, auctionHi);
+    }
     for (int i = 0; i < sub->GetCurveCount(); i++) sub->GetCurve(i)->SetAxisRange(subLo, subHi, subHas);
   }
 }
@@ -221,8 +235,10 @@ void CIoViewTrend::UpdateAxisLayout(BOOL bRedraw)
     for (CChartRegion* r : {first.m_pSubRegionMain, first.m_pSubRegionYLeft, first.m_pSubRegionYRight})
       if (r) r->SetTopMargin(3);
   }
-  if (m_pRegionMain) m_pRegionMain->SetLeftMargin(0);
-  for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++) m_aSubRegions[i].m_pSubRegionMain->SetLeftMargin(0);
+  // Room for the auction strip.
+  const int strip = GetCurTrendBtnType() == ETBAuction && m_pMerchXml ? 100 : 0;
+  if (m_pRegionMain) m_pRegionMain->SetLeftMargin(strip);
+  for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++) m_aSubRegions[i].m_pSubRegionMain->SetLeftMargin(strip);
 }
 
 bool CIoViewTrend::IsAuctionAreaShown() const

@@ -64,6 +64,13 @@ void CIoViewTrend::SetTrendDays(int iDays, bool bReset, bool bRequest)
     if (m_aTrendDayTimes.GetSize() > iDays) m_aTrendDayTimes.SetSize(iDays);
     if (m_aTrendDayTimes.IsEmpty() && hasDay) m_aTrendDayTimes.Add(main->m_TrendTradingDayInfo.m_MarketIOCTime);
   }
+  // The auction strip is a one-day picture: more days go back to the first button.
+  if (iDays != 1 && GetCurTrendBtnType() == ETBAuction) {
+    m_iTrendBtnCur = 0;
+    SendMessage(WM_SETREDRAW, FALSE, 0);
+    OnTrendBtnChanged(true);
+    SendMessage(WM_SETREDRAW, TRUE, 0);
+  }
   if (bRequest) RequestViewData();
   UpdateTrendTitle();
   // The series follows the new day list at once with what the model holds.

@@ -41,10 +41,13 @@ void CIoViewTrend::OnRegionDraw(CDC* pDC, CDC* pPickDC, CRegion* pRegionBase, DW
   if (dwPhase == CChartRegion::KPhaseAfterTitle) {
     if (pRegion == m_pRegionMain) {
       DrawMainRegionExtra(pDC);
+      DrawInfoMineMarks(pDC);
       DrawRangeMarks(pDC, pRegion);
     } else if (pRegion == m_pRegionLeftBottom || pRegion == m_pRegionRightBottom) {
       DrawCornerFrames(pDC);
     }
+    if (GetCurTrendBtnType() == ETBAuction) DrawAuction(pDC, pRegion);
+    if (pRegion == m_pRegionMain && IsAuctionAreaShown()) DrawOpenPriceLink(pDC);
     return;
   }
   if (dwPhase != CChartRegion::KPhaseBeforeCurves) return;

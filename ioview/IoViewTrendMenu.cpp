@@ -20,6 +20,7 @@
 #include "ioview/IoViewTrend.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/formula/library/FormularLib.h"
+#include "ioview/formula/library/IndexParamData.h"
 #include "ioview/report/ReportCellFill.h"
 #include "model/Market.h"
 #include "model/Merch.h"
@@ -172,6 +173,21 @@ void CIoViewTrend::BuildRegionMenu(CNewMenu& menu)
   if (locked) CMPIChildFrame::RemoveLayoutMenuItems(popup);
 }
 
+void CIoViewTrend::BuildTrendIndexMenu(CNewMenu& menu)
+{
+  auto t = [](const wchar_t* key, const wchar_t* text) { return GetLanguageText(key, text); };
+  menu.CreatePopupMenu();
+  if (CNewMenu* groups = menu.AppendODPopupMenu(t(L"IoViewTrend_1502_0", L"所有分时指标"))) {
+    if (!AppendTrendIndexGroupMenus(groups) || groups->GetMenuItemCount() == 0)
+      menu.DeleteMenu(menu.GetMenuItemCount() - 1, MF_BYPOSITION);
+  }
+  menu.AppendMenu(MF_STRING, KCmdIndexHelp, t(L"IoViewTrend_1510_0", L"指标用法注释"));
+  menu.AppendMenu(MF_STRING, KCmdIndexParams, t(L"IoViewTrend_1511_0", L"调整指标参数"));
+  menu.AppendMenu(MF_STRING, KCmdEditFormula, t(L"IoViewTrend_1512_0", L"编辑指标公式"));
+  menu.AppendMenu(MF_SEPARATOR, 0, L"");
+  if (AppendTrendIndexMenu(&menu) <= 0) menu.DeleteMenu(menu.GetMenuItemCount() - 1, MF_BYPOSITION);
+}
+
 void CIoViewTrend::OnRegionRButtonDown(CChartRegion* pRegion, CChartCurve* pCurve, CNodeSequence* pNodes,
                                        CNodeData* pNode, int x, int y)
 {
@@ -193,6 +209,18 @@ void CIoViewTrend::OnRegionRButtonDown(CChartRegion* pRegion, CChartCurve* pCurv
   if (pNode) m_NodeCross = *pNode;
   CPoint pt(x, y);
   ClientToScreen(&pt);
+  CWnd* indexOwner = AfxGetMainWnd() ? AfxGetMainWnd() : this;
+  if (number == 2 && GetCurTrendBtnType() == ETBIndex && pRegion->GetCurveCount() > 0 &&
+      GetIndexOfCurve(pRegion->GetCurve(0))) {
+    m_pCurvePick = pRegion->GetCurve(0);
+    CNewMenu indexMenu;
+    BuildTrendIndexMenu(indexMenu);
+    const UINT chosen = indexMenu.TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_VERTICAL | TPM_RETURNCMD, pt.x, pt.y,
+                                                 indexOwner);
+    indexMenu.DestroyMenu();
+    if (chosen) SendMessage(WM_COMMAND, chosen, 0);
+    return;
+  }
   CNewMenu menu;
   BuildRegionMenu(menu);
   CWnd* owner = AfxGetMainWnd() ? AfxGetMainWnd() : this;
@@ -227,7 +255,8 @@ void CIoViewTrend::OnTrendMenuCommand(UINT nID)
   } else if (nID >= KCmdUserBlockFirst && nID <= KCmdUserBlockLast) {
     OnUserBlockCommand(nID);
   } else if (nID >= KCmdIndexMenuFirst && nID <= KCmdIndexMenuLast) {
-    // The index menu of a region; its lists come with the trend buttons.
+    const INT_PTR at = nID - KCmdIndexMenuFirst;
+    if (at < m_aIndexMenuNames.GetSize() && GetCurTrendBtnType() == ETBIndex) ShowTrendIndex(m_aIndexMenuNames[at]);
   } else if (nID >= KCmdSelfDrawToolFirst && nID <= KCmdSelfDrawToolLast) {
     SelectSelfDrawTool((int)(nID - KCmdSelfDrawToolFirst), this);
   } else if (nID == KCmdSelfDrawDeleteAll) {
@@ -240,8 +269,9 @@ void CIoViewTrend::OnTrendMenuCommand(UINT nID)
   } else if (nID == KCmdCmpAdd) {
     ChooseAndAddCmpMerch();
   } else if (nID >= KCmdTrendIndexFirst && nID <= KCmdTrendIndexLast) {
-    // The trend indicators come with the chart's buttons.
-    NotifyNotAvailable(nID);
+    const INT_PTR at = nID - KCmdTrendIndexFirst;
+    if (at < m_aTrendIndexMenuNames.GetSize() && GetCurTrendBtnType() == ETBIndex)
+      ShowTrendIndex(m_aTrendIndexMenuNames[at]);
   } else if (nID == KCmdCmpAuto) {
     SetAutoCmpExp(!m_bAutoCmpExp, FALSE);
   } else if (nID == KCmdCmpClear) {
@@ -514,7 +544,24 @@ CString CIoViewTrend::FormatValue(float fValue, int nAdjust, BOOL bUseViewDecima
 
 void CIoViewTrend::RestoreRegionIndexes()
 {
-  if (m_bFirstLayout) CIoViewChart::RestoreRegionIndexes();
+  if (m_bFirstLayout) {
+    // The page's sub-chart heights come back as parts of the view's height; their indicators are the buttons'.
+    m_aSavedIndexNames.RemoveAll();
+    m_aSavedIndexRegions.RemoveAll();
+    m_aSavedRegionHeights.RemoveAll();
+    m_aSavedRegionRatios.RemoveAll();
+    m_aSavedIndexParams.clear();
+    m_iSavedSubRegionCount = (int)m_aSubRegionHeightRatios.GetSize();
+    CRect client;
+    GetClientRect(&client);
+    for (INT_PTR i = 0; i < m_aSubRegionHeightRatios.GetSize(); i++) {
+      m_aSavedRegionHeights.Add((long)(client.Height() * m_aSubRegionHeightRatios[i]));
+      m_aSavedRegionRatios.Add(m_aSubRegionHeightRatios[i]);
+    }
+    m_aSubRegionHeightRatios.RemoveAll();
+    CIoViewChart::RestoreRegionIndexes();
+    m_iSavedSubRegionCount = 0;
+  }
   CMerch* merch = m_pMerchXml;
   if (m_aSubRegions.IsEmpty()) AddSubRegion(TRUE, TRUE);
   RecalcTree();
@@ -534,6 +581,9 @@ void CIoViewTrend::RestoreRegionIndexes()
       }
     }
   }
-  if (!merch) SetTimer(KTimerTrendButton, 20);
+  if (merch && !m_aMerchDatas.IsEmpty())
+    OnTrendBtnChanged(true);
+  else
+    SetTimer(KTimerTrendButton, 20);
   ForceRequestViewData();
 }

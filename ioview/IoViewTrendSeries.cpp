@@ -2,6 +2,7 @@
 // minute K-lines of the model with one forward cursor, the day windows, and the volume colouring by the minute
 // buy/sell records.
 
+#include "chart/ChartCurve.h"
 #include "chart/NodeSequence.h"
 #include "ioview/ComputeRegionIndex.h"
 #include "ioview/IndexParam.h"
@@ -231,6 +232,9 @@ void CIoViewTrend::ClearLocalData(bool bAll)
     if (pData->m_pKLinesShow) pData->m_pKLinesShow->RemoveAll();
     ClearIndexNodes(pData);
   }
+  for (CChartCurve* curve : {m_pLongShortCurve, m_pGeneralNormalCurve})
+    if (curve && curve->GetNodes()) curve->GetNodes()->RemoveAll();
+  if (bAll && m_pAuctionNodes) m_pAuctionNodes->RemoveAll();
 }
 
 int CIoViewTrend::UpdateMainTrendData()
@@ -256,6 +260,7 @@ int CIoViewTrend::UpdateMainTrendData()
   if (!node || node->m_aKLines.IsEmpty()) {
     emptyAll();
     ClearIndexNodes(pData);
+    UpdateNoTradeYet();
     return 1;
   }
   CGmtTime begin;
@@ -268,6 +273,7 @@ int CIoViewTrend::UpdateMainTrendData()
   if (first < 0 || last < first) {
     emptyAll();
     ClearLocalData(false);
+    UpdateNoTradeYet();
     return 1;
   }
   ClearLocalData(false);

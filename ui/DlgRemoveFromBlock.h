@@ -6,6 +6,7 @@
 // Runs on the UI thread.
 
 #include "controls/DialogEx.h"
+#include "platform/core/Array.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/ListCtrl.h"
 #include "platform/gui/Static.h"

@@ -18,7 +18,9 @@
 class ARRAY_BE
 {
 public:
-  ARRAY_BE() = default;
+  // Every member has its initializer; a user-provided constructor spares value-initialization (ARRAY_BE())
+  // zeroing the whole object first.
+  ARRAY_BE() {}
   ARRAY_BE(ARRAY_BE&&) noexcept = default;
   ARRAY_BE& operator=(ARRAY_BE&&) noexcept = default;
   ARRAY_BE(const ARRAY_BE&) = delete;             // copies go through Assign, which never

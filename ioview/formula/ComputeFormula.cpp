@@ -197,29 +197,26 @@ const T_IndexOutArray* ComputeFormulaKept(CFormularContent* formula, const CArra
     state.Reset();
     return nullptr;
   }
-  // What the kept values were computed for.
-  std::wstring text = formula ? formula->m_strContent.Str() : std::wstring();
-  std::vector<CString> names;
-  std::vector<float> values;
-  if (formula)
-    for (int i = 0; i < std::clamp(formula->m_iParamCount, 0, (int)CFormularContent::kMaxParams); ++i) {
-      names.push_back(formula->m_strParamName[i]);
-      values.push_back(formula->m_fParamDefault[i]);
-    }
+  // What the kept values were computed for, compared in place (a push copies nothing of it).
+  static const std::wstring kNoText;
+  const std::wstring& text = formula ? formula->m_strContent.Str() : kNoText;
+  const int paramCount = formula ? std::clamp(formula->m_iParamCount, 0, (int)CFormularContent::kMaxParams) : 0;
   const void* merch = view ? (const void*)view->m_pMerchNode : nullptr;
+  bool sameKey = state.ready && state.merch == merch && (int)state.paramNames.size() == paramCount &&
+                 state.paramValues.size() == (size_t)paramCount && state.text == text;
   // Parameters compare by their bits: a value that is not a number still matches itself.
-  const bool sameKey = state.ready && state.text == text && state.paramNames == names &&
-                       state.paramValues.size() == values.size() &&
-                       (values.empty() ||
-                        std::memcmp(state.paramValues.data(), values.data(), sizeof(float) * values.size()) == 0) &&
-                       state.merch == merch;
+  for (int i = 0; sameKey && i < paramCount; ++i)
+    sameKey = state.paramNames[(size_t)i] == formula->m_strParamName[i] &&
+              std::memcmp(&state.paramValues[(size_t)i], &formula->m_fParamDefault[i], sizeof(float)) == 0;
   const bool goOn = sameKey && state.barCount >= 2 && n >= state.barCount && SamplesHold(*bars, state);
   const int from = goOn ? state.barCount - 1 : 0;
   if (!goOn) {
     state.Reset();
-    state.text = std::move(text);
-    state.paramNames = std::move(names);
-    state.paramValues = std::move(values);
+    state.text = text;
+    for (int i = 0; i < paramCount; ++i) {
+      state.paramNames.push_back(formula->m_strParamName[i]);
+      state.paramValues.push_back(formula->m_fParamDefault[i]);
+    }
     state.merch = merch;
   }
 
@@ -244,7 +241,9 @@ const T_IndexOutArray* ComputeFormulaKept(CFormularContent* formula, const CArra
     state.lines.assign((size_t)lineCount, CFormulaRunState::T_Line());
   }
   T_IndexOutArray& result = *state.m_result;
-  result.m_aMapNameToIndex.RemoveAll();
+  // Going on, the compute object and so the line names are the previous run's: the name map stands.
+  const bool namesKept = goOn && result.m_aMapNameToIndex.GetCount() > 0;
+  if (!namesKept) result.m_aMapNameToIndex.RemoveAll();
   for (int q = 0; q < lineCount; ++q) {
     T_IndexOut& out = result.lines[(size_t)q];
     CFormulaRunState::T_Line& kept = state.lines[(size_t)q];
@@ -254,7 +253,7 @@ const T_IndexOutArray* ComputeFormulaKept(CFormularContent* formula, const CArra
                            line.b < from && kept.e >= from - 1;
       out.count = n;
       out.width = compute->GetLineWidth(q);
-      out.name = compute->GetLineName(q);
+      if (!namesKept) out.name = compute->GetLineName(q);
       out.style = compute->GetLineStyle(q);
       out.colour = compute->GetLineColour(q);
       out.hide = compute->GetLineHide(q);
@@ -272,7 +271,7 @@ const T_IndexOutArray* ComputeFormulaKept(CFormularContent* formula, const CArra
         return nullptr;
       }
     }
-    result.m_aMapNameToIndex[out.name] = q;
+    if (!namesKept) result.m_aMapNameToIndex[out.name] = q;
   }
 
   state.ready = true;

@@ -145,8 +145,12 @@ int CFormularComputeParent::FuncEMA(const ARRAY_BE* args, ARRAY_BE& result)
     float* out = result.line;
     if (m > 1) {
       // 2 (x - y) / m taken as (x - y) / (m / 2): the same real quotient, so the same rounding.
-      const T_ExactDivisor half((double)m / 2.0);
-      if (i <= result.e) {
+      if (i <= result.e && result.e + 1 - i <= kShortRecurrenceSpan) {
+        y = EmaSpanDivide(in, out, i, result.e, y, (double)m / 2.0);
+        KeepStepState(result.e - 1, y);
+        EmaSpanDivide(in, out, result.e, result.e + 1, y, (double)m / 2.0);
+      } else if (i <= result.e) {
+        const T_ExactDivisor half((double)m / 2.0);
         y = EmaSpan(in, out, i, result.e, y, half);
         KeepStepState(result.e - 1, y);
         EmaSpan(in, out, result.e, result.e + 1, y, half);
@@ -215,7 +219,10 @@ int CFormularComputeParent::FuncSMA(const ARRAY_BE* args, ARRAY_BE& result)
   int i = StepStart(result);
   if (i == result.b) result.line[i++] = in[result.b];
   // out[i] = (m x + (n - m) out[i - 1]) / n in double, rounded to float at every bar.
-  SmaSpan(in, result.line, i, result.e + 1, (double)m, (double)(n - m), T_ExactDivisor((double)n));
+  if (result.e + 1 - i <= kShortRecurrenceSpan)
+    SmaSpanDivide(in, result.line, i, result.e + 1, (double)m, (double)(n - m), (double)n);
+  else
+    SmaSpan(in, result.line, i, result.e + 1, (double)m, (double)(n - m), T_ExactDivisor((double)n));
   return 0;
 }
 

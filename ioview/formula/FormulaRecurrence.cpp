@@ -34,15 +34,6 @@ __attribute__((target("fma"))) double EmaSpanReciprocal(const float* in, float* 
   return y;
 }
 
-double EmaSpanDivide(const float* in, float* out, int from, int to, double y, double h)
-{
-  for (int i = from; i < to; ++i) {
-    y = y + ((double)in[i] - y) / h;
-    out[i] = (float)y;
-  }
-  return y;
-}
-
 __attribute__((target("fma"))) void SmaSpanReciprocal(const float* in, float* out, int from, int to, double m,
                                                       double nm, const T_ExactDivisor& divisor)
 {
@@ -54,14 +45,6 @@ __attribute__((target("fma"))) void SmaSpanReciprocal(const float* in, float* ou
   }
 }
 
-void SmaSpanDivide(const float* in, float* out, int from, int to, double m, double nm, double n)
-{
-  float prev = out[from - 1];
-  for (int i = from; i < to; ++i) {
-    prev = (float)((m * (double)in[i] + nm * (double)prev) / n);
-    out[i] = prev;
-  }
-}
 
 __attribute__((target("fma"))) double EmaBlockReciprocal(const float* in, float* out, double y, const T_ExactDivisor& v)
 {
@@ -139,6 +122,24 @@ constexpr LanesKernel kLanesKernels[kMaxRecurrenceLanes + 1][kMaxRecurrenceLanes
 };
 
 }  // namespace
+
+double EmaSpanDivide(const float* in, float* out, int from, int to, double y, double h)
+{
+  for (int i = from; i < to; ++i) {
+    y = y + ((double)in[i] - y) / h;
+    out[i] = (float)y;
+  }
+  return y;
+}
+
+void SmaSpanDivide(const float* in, float* out, int from, int to, double m, double nm, double n)
+{
+  float prev = out[from - 1];
+  for (int i = from; i < to; ++i) {
+    prev = (float)((m * (double)in[i] + nm * (double)prev) / n);
+    out[i] = prev;
+  }
+}
 
 bool RecurrenceLanesBlock(T_RecurrenceLane* lanes, int emaCount, int smaCount, int from, const T_LaneCopy* copy)
 {

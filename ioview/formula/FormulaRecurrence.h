@@ -39,6 +39,13 @@ double EmaSpan(const float* in, float* out, int from, int to, double y, const T_
 // value): out[i] = (float)((m x + (n - m) out[i - 1]) / n), `divisor` T_ExactDivisor(n).
 void SmaSpan(const float* in, float* out, int from, int to, double m, double nm, const T_ExactDivisor& divisor);
 
+// The same by plain division, for the few bars of a push (no divisor set-up; the same bits: the fast form
+// above is the correctly rounded quotient).
+double EmaSpanDivide(const float* in, float* out, int from, int to, double y, double h);
+void SmaSpanDivide(const float* in, float* out, int from, int to, double m, double nm, double n);
+// Spans up to this many bars take the division rather than set up the reciprocal.
+constexpr int kShortRecurrenceSpan = 16;
+
 // The same over exactly kRecurrenceBlock bars from `from` (a fixed count: the fused pass's blocks,
 // FormulaFusion.cpp).
 constexpr int kRecurrenceBlock = 128;

@@ -346,7 +346,21 @@ int CFormularComputeParent::RunHandler(BuiltinHandler handler, int argCount)
   T_FusedStep* fused = nullptr;
   if (m_stepIndex >= 0 && m_stepIndex < (int)m_fusedAt.size() && m_fusedAt[(size_t)m_stepIndex] >= 0)
     fused = &m_fused[(size_t)m_fusedAt[(size_t)m_stepIndex]];
-  ARRAY_BE args[kMaxBuiltinArgs];
+  // Only the operands the handler takes are constructed (a value array is not small).
+  struct T_ArgSlots
+  {
+    union {
+      ARRAY_BE a[kMaxBuiltinArgs];
+    };
+    int made = 0;
+    T_ArgSlots() {}
+    ~T_ArgSlots()
+    {
+      for (int k = 0; k < made; ++k) a[k].~ARRAY_BE();
+    }
+  } slots;
+  for (; slots.made < argCount; ++slots.made) new (&slots.a[slots.made]) ARRAY_BE;
+  ARRAY_BE* const args = slots.a;
   CFormulaBufferPool::Buffer holds[kMaxBuiltinArgs];
   bool rewritten = false;
   for (int j = 0; j < argCount; ++j) {
@@ -357,7 +371,12 @@ int CFormularComputeParent::RunHandler(BuiltinHandler handler, int argCount)
     rewritten = rewritten || argRewritten;
   }
 
-  CRunValue result;
+  // The result is made where it is pushed: no value array moved or destroyed on the way.
+  if ((int)m_temps.size() >= kMaxTemps) {  // the compiler refuses such programs
+    for (int j = 0; j < argCount; ++j) m_pool.Release(std::move(holds[j]));
+    return kStatusRunFailed;
+  }
+  CRunValue& result = m_temps.emplace_back();
   CFormulaRunState::T_Step* kept = nullptr;
   if (m_state && m_stepIndex >= 0 && m_stepIndex < (int)m_state->steps.size()) {
     // The step's own kept column: its values before the run's first bar are those of the previous run.
@@ -400,10 +419,12 @@ int CFormularComputeParent::RunHandler(BuiltinHandler handler, int argCount)
   result.rewritten = m_stepRewritten;
   if (status != kStatusOk && status != kStatusNoValidBar) {
     m_pool.Release(std::move(result.buffer));
+    m_temps.pop_back();
     return status;
   }
-  const int pushed = PushTemp(std::move(result));
-  return pushed != kStatusOk ? pushed : status;
+  if (result.buffer) result.array.line = result.buffer.get();
+  m_stack.Push(kTokTempFirst + (int)m_temps.size() - 1);
+  return status;
 }
 
 int CFormularComputeParent::PushEmptyResult(int argCount)

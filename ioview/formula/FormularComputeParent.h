@@ -268,6 +268,9 @@ private:
   // A value array of the run with the buffer it owns (null while it only borrows).
   struct CRunValue
   {
+    CRunValue() {}  // no zeroing before the members' own initializers (value-initialization)
+    CRunValue(CRunValue&&) noexcept = default;
+    CRunValue& operator=(CRunValue&&) noexcept = default;
     ARRAY_BE array;
     CFormulaBufferPool::Buffer buffer;
     bool rewritten = false;  // in a run that goes on: values before the run's first bar may have changed

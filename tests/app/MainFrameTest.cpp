@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "app/AboutDlg.h"
+#include "ui/NewsShowView.h"
 #include "common/CommandIds.h"
 #include "app/CpuLoadPeriod.h"
 #include "app/MainFrame.h"
@@ -530,6 +531,17 @@ TEST_F(MainFrameTest, AboutBoxTexts)
     EXPECT_EQ(dlg.GetCaption(), CString(L"关于 远帆"));
     EXPECT_EQ(dlg.GetLine2(), CString(L"  第二行"));
     EXPECT_EQ(dlg.IsLine3Shown() ? true : false, c.line3Shown);
+    // The disclaimer is a news text view inside the frame: its title, then its text.
+    ASSERT_NE(dlg.GetDisclaimerView(), nullptr);
+    CString shown;
+    for (POSITION lp = dlg.GetDisclaimerView()->GetText().GetLines().GetHeadPosition(); lp;) {
+      const CGraphTextLine* line = dlg.GetDisclaimerView()->GetText().GetLines().GetNext(lp);
+      for (POSITION cp = line->GetChars().GetHeadPosition(); cp;) {
+        const CString ch = line->GetChars().GetNext(cp)->GetText();
+        if (ch != L"\n" && ch != L"\r") shown += ch;
+      }
+    }
+    EXPECT_EQ(shown, CString(L"免责声明本系统提供的资料仅供参考。"));
     if (!c.line3Shown) {
       EXPECT_EQ(dlg.GetCopyrightRect().top, 11 * 3 / 2);
       EXPECT_EQ(dlg.GetCopyrightRect().left, 43 * 3 / 2);

@@ -11,6 +11,7 @@
 #include "hub/ViewData.h"
 #include "ioview/IndexParam.h"
 #include "ioview/IoViewTrend.h"
+#include "ioview/DlgNotePad.h"
 #include "ioview/DlgChooseStockVar.h"
 #include "ioview/IoViewExpTrend.h"
 #include "ioview/AlignTipLine.h"
@@ -81,6 +82,9 @@ public:
     SetIoViewColor(ESCKeep, RGB(200, 200, 200));
     SetIoViewColor(ESCVolume, RGB(200, 200, 0));
     SetIoViewColor(ESCXCoordinate, RGB(180, 180, 180));
+    SetIoViewColor(ESCGuideLine1, RGB(240, 240, 240));
+    SetIoViewColor(ESCGuideLine2, RGB(255, 200, 0));
+    SetIoViewColor(ESCGuideLine3, RGB(255, 0, 255));
     return 0;
   }
   using CIoViewTrend::m_aMerchDatas;
@@ -1518,4 +1522,706 @@ TEST(TrendChartTest, AlignTipLineCases)
     EXPECT_EQ(out, expected) << c.spaces;
   }
   EXPECT_EQ(TipTextColumns(L"MA均线"), 6);
+}
+
+// ---- trend buttons and side data ------------------------------------------------------------------------------
+
+namespace {
+
+std::vector<E_TrendBtnType> ShownButtonTypes(const CIoViewTrend& view)
+{
+  std::vector<E_TrendBtnType> out;
+  for (INT_PTR i = 0; i < view.GetTrendBtns().GetSize(); i++) out.push_back(view.GetTrendBtns()[i].m_eType);
+  return out;
+}
+
+// Clicks the centre of a button of the bar.
+void ClickTrendButton(CIoViewTrend& view, int index)
+{
+  const CRect rc = view.GetTrendBtns()[index].m_rcBtn;
+  view.OnLButtonDown(0, rc.CenterPoint());
+}
+
+}  // namespace
+
+TEST(TrendChartTest, ButtonsFollowTheMerchandiseKind)
+{
+  struct Case
+  {
+    const char* name;
+    int kind;
+    std::vector<E_TrendBtnType> buttons;
+  };
+  const Case cases[] = {
+      {"mainland stock", 1, {ETBVolume, ETBIndex, ETBVolRatio, ETBBuySellForce, ETBAuction}},
+      {"index", 3, {ETBVolume, ETBIndex, ETBLongShort, ETBRiseFall}},
+      {"kind 0", 0, {ETBVolume, ETBIndex}},
+      {"kind 2 takes the catalogue of 15", 2, {ETBVolume, ETBIndex}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CTrendFixture f(900, 600, c.kind);
+    f.MorningBars();
+    f.Show();
+    EXPECT_EQ(ShownButtonTypes(f.view), c.buttons);
+    // The bar: 17 pixels at the bottom, the regions above it, the first button 11 pixels wider than its text.
+    CRect client;
+    f.view.GetClientRect(&client);
+    const CRect first = f.view.GetTrendBtns()[0].m_rcBtn;
+    EXPECT_EQ(first.bottom, client.bottom);
+    EXPECT_EQ(first.Height(), 17);
+    EXPECT_EQ(first.left, 0);
+    EXPECT_EQ(f.view.GetTrendBtns()[1].m_rcBtn.left, first.right);
+    CRect view;
+    f.view.GetViewRect(&view);
+    EXPECT_EQ(view.bottom, client.bottom - 17);
+    // The second button is chosen and remembered under the real kind.
+    ClickTrendButton(f.view, 1);
+    EXPECT_EQ(f.view.GetTrendBtnCur(), 1);
+    ASSERT_EQ(f.view.GetTrendBtnCurMap().count(c.kind), 1u);
+    EXPECT_EQ(f.view.GetTrendBtnCurMap().at(c.kind), 1);
+  }
+  EXPECT_EQ(GetTrendBtnName(9), CString());
+  EXPECT_EQ(GetTrendBtnName(-1), CString());
+  EXPECT_EQ(GetTrendBtnName(8), CString(L"价格模型"));
+}
+
+TEST(TrendChartTest, ButtonClicksChangeTheSecondSubChart)
+{
+  CTrendFixture f;
+  f.MorningBars();
+  f.Show();
+  ASSERT_EQ(f.view.GetSubRegions().GetSize(), 1);
+  f.manager.requests.clear();
+
+  // 量比: a second sub-chart with its one side curve, the trend-index request and its push.
+  ClickTrendButton(f.view, 2);
+  ASSERT_EQ(f.view.GetSubRegions().GetSize(), 2);
+  CChartRegion* second = f.view.GetSubRegions()[1].m_pSubRegionMain;
+  ASSERT_EQ(second->GetCurveCount(), 1);
+  EXPECT_EQ(second->GetCurve(0)->GetNodes()->m_StrName, CString(L"量比"));
+  EXPECT_EQ(f.manager.OfType(ECTReqMerchTrendIndex).size(), 1u);
+  EXPECT_EQ(f.manager.OfType(ECTReqAddPushMerchTrendIndex).size(), 1u);
+  CString leading;
+  EXPECT_TRUE(f.view.GetRegionLeadingTitle(second, leading));
+  EXPECT_EQ(leading, CString(L"量比"));
+
+  // Clicking the chosen button again asks nothing.
+  f.manager.requests.clear();
+  ClickTrendButton(f.view, 2);
+  EXPECT_TRUE(f.manager.requests.empty());
+
+  // 买卖力道: three curves, the third the sticks without a name.
+  ClickTrendButton(f.view, 3);
+  ASSERT_EQ(f.view.GetSubRegions().GetSize(), 2);
+  second = f.view.GetSubRegions()[1].m_pSubRegionMain;
+  ASSERT_EQ(second->GetCurveCount(), 3);
+  EXPECT_EQ(second->GetCurve(2)->GetNodes()->m_StrName, CString());
+  EXPECT_NE(f.view.FindTrendSideCurve(6), nullptr);
+  EXPECT_EQ(f.view.FindTrendSideCurve(5), nullptr);
+
+  // 指标: the chosen sub-chart formula of the library in the second sub-chart.
+  ClickTrendButton(f.view, 1);
+  ASSERT_FALSE(f.view.GetTrendIndexName().IsEmpty());
+  ASSERT_EQ(f.view.GetSubRegions().GetSize(), 2);
+  CStringArray names;
+  second = f.view.GetSubRegions()[1].m_pSubRegionMain;
+  ASSERT_GT(second->GetCurveCount(), 0);
+  EXPECT_EQ(f.view.GetTrendIndexNameMap().at(1), f.view.GetTrendIndexName());
+
+  // 成交量: the second sub-chart goes, with its indicator, and the trend-index push is no longer renewed.
+  const INT_PTR indexCount = f.Main()->aIndexs.GetSize();
+  ClickTrendButton(f.view, 0);
+  EXPECT_EQ(f.view.GetSubRegions().GetSize(), 1);
+  EXPECT_EQ(f.Main()->aIndexs.GetSize(), indexCount - 1);
+  EXPECT_FALSE(f.view.RequestTrendBtnPush());
+
+  // A click right of the last button is the chart's.
+  const CRect last = f.view.GetTrendBtns()[f.view.GetTrendBtns().GetSize() - 1].m_rcBtn;
+  f.view.OnLButtonDown(0, CPoint(last.right + 20, last.CenterPoint().y));
+  EXPECT_EQ(f.view.GetTrendBtnCur(), 0);
+}
+
+TEST(TrendChartTest, AuctionButtonIsAOneDayPicture)
+{
+  CTrendFixture f;
+  f.MorningBars();
+  f.Show();
+  f.view.SetTrendDays(3, true, false);
+  ClickTrendButton(f.view, 4);
+  EXPECT_EQ(f.view.GetTrendDayCount(), 1);
+  EXPECT_EQ(f.view.GetCurTrendBtnType(), ETBAuction);
+  // The caption shows even with the volume sub-chart alone.
+  EXPECT_EQ(f.view.GetCurTrendBtnName(), CString(L"竞价图"));
+  f.view.SetTrendDays(3, true, false);
+  EXPECT_EQ(f.view.GetTrendBtnCur(), 0);
+}
+
+TEST(TrendChartTest, HistoryModeHidesTheBarButKeepsTheButtons)
+{
+  CTrendFixture f;
+  f.MorningBars();
+  f.view.SetHistoryDay(TrendAt(11, 0, 0));
+  f.Show();
+  ASSERT_EQ(f.view.GetTrendBtns().GetSize(), 5);
+  EXPECT_EQ(f.view.GetTrendBtns()[0].m_rcBtn.Height(), 0);
+  CRect client;
+  CRect view;
+  f.view.GetClientRect(&client);
+  f.view.GetViewRect(&view);
+  EXPECT_EQ(view, client);
+}
+
+TEST(TrendChartTest, ButtonXmlLines)
+{
+  const char* xml =
+      "<IoView>"
+      "<TrendMerchType type=\"1\" BtnIndex=\"3\" />"
+      "<TrendMerchType type=\"3\" IndexName=\"A&amp;B\" />"
+      "<TrendMerchType BtnIndex=\"2\" />"
+      "<TrendRegions>"
+      "<TrendRegion region=\"1\" regionHeightRadio=\"0.25\" />"
+      "<TrendRegion region=\"2\" regionHeightRadio=\"1\" />"
+      "<TrendRegion region=\"3\" regionHeightRadio=\"-0.2\" />"
+      "<TrendRegion region=\"4\" regionHeightRadio=\"0\" />"
+      "</TrendRegions>"
+      "</IoView>";
+  TiXmlDocument doc;
+  doc.Parse(xml);
+  CTrendFixture f;
+  EXPECT_TRUE(f.view.FromXmlExtra(doc.RootElement()));
+  EXPECT_EQ(f.view.GetTrendBtnCurMap(), (std::map<long, long>{{1, 3}}));
+  ASSERT_EQ(f.view.GetTrendIndexNameMap().size(), 1u);
+  EXPECT_EQ(f.view.GetTrendIndexNameMap().at(3), CString(L"A&B"));
+  ASSERT_EQ(f.view.GetSubRegionHeightRatios().GetSize(), 2);
+  EXPECT_EQ(f.view.GetSubRegionHeightRatios()[0], 0.25);
+  EXPECT_EQ(f.view.GetSubRegionHeightRatios()[1], 0.0);
+  EXPECT_TRUE(f.view.FromXmlExtra(nullptr));
+
+  // Written back: the name escaped, one line per sub-chart with its part of the height.
+  f.MorningBars();
+  f.Show();
+  const CString out = f.view.GetXmlExtraElements();
+  EXPECT_GE(out.Find(L"    <TrendMerchType type=\"1\" BtnIndex=\""), 0);
+  EXPECT_GE(out.Find(L"IndexName=\"A&amp;B\""), 0);
+  EXPECT_EQ(out.Find(L"A&B"), -1);
+  EXPECT_GE(out.Find(L"<TrendRegions>\n   <TrendRegion region=\"1\" regionHeightRadio=\"0."), 0);
+  EXPECT_EQ(f.view.GetXmlExtraAttributes(), CString());
+  // The line reads back as the same kind map.
+  const std::string utf8 = "<IoView>" + std::string(platform::WideToUtf8(out.GetString())) + "</IoView>";
+  TiXmlDocument back;
+  back.Parse(utf8.c_str());
+  CTrendFixture g;
+  g.view.FromXmlExtra(back.RootElement());
+  EXPECT_EQ(g.view.GetTrendIndexNameMap().at(3), CString(L"A&B"));
+}
+
+namespace {
+
+// 000001 of market 0 as an index (kind 3) with the test day's sessions and a few minutes of prices.
+CMerch* ShowBreadthIndex(CTrendFixture& f)
+{
+  CMerch* index = nullptr;
+  f.hub.m_MerchManager.FindMerch(L"000001", 0, index);
+  CMarket* market = index->m_pMarket;
+  market->m_iMarketKind = 3;
+  market->m_iTimeInit = 510;
+  market->m_aOpenCloseTimes.RemoveAll();
+  market->m_aOpenCloseTimes.Add(T_OpenCloseTime{570, 689});
+  market->m_aOpenCloseTimes.Add(T_OpenCloseTime{780, 899});
+  for (int d : {10, 11, 14, 15}) market->m_aRecentTradingDays.Add(TrendAt(d, 0, 0));
+  index->m_StrName = L"上证指数";
+  index->m_pRealtimePrice = std::make_unique<CRealtimePrice>();
+  index->m_pRealtimePrice->m_fPricePrevClose = 3200.0f;
+  index->m_pRealtimePrice->m_TimeCurrent = CMsTime(TrendAt(14, 10, 0), 0);
+  std::vector<CKLine> bars;
+  for (int i = 0; i < 31; i++) bars.push_back(TrendBar(TrendAt(14, 9, 30) + CGmtTimeSpan((int64_t)i * 60), 3200.0f + i));
+  f.SetMinuteBarsOf(index, bars);
+  f.view.OnVDataMerchChanged(0, L"000001", index);
+  return index;
+}
+
+T_GeneralNormal Breadth(CGmtTime t, float a, float b, uint32_t rise, uint32_t fall, float line = 0.0f)
+{
+  T_GeneralNormal g;
+  g.m_iTime = (int)t.GetTime();
+  g.m_fLongShortA = a;
+  g.m_fLongShortB = b;
+  g.m_uiRiseCount = rise;
+  g.m_uiFallCount = fall;
+  g.m_fIndexLine = line;
+  return g;
+}
+
+}  // namespace
+
+TEST(TrendChartTest, BreadthCodes)
+{
+  CTrendFixture f;
+  CMerch* sh = nullptr;
+  f.hub.m_MerchManager.FindMerch(L"000001", 0, sh);
+  EXPECT_TRUE(CIoViewTrend::IsBreadthIndexMerch(sh));
+  EXPECT_FALSE(CIoViewTrend::IsBreadthIndexMerch(f.merch));
+  EXPECT_FALSE(CIoViewTrend::IsBreadthIndexMerch(nullptr));
+  // The code 399001 counts only under market 1000.
+  CMerch* other = f.Other(L"600001");
+  ASSERT_NE(other, nullptr);
+  other->m_StrCode = L"399001";
+  other->m_iMarketId = 0;
+  EXPECT_FALSE(CIoViewTrend::IsBreadthIndexMerch(other));
+  other->m_iMarketId = 1000;
+  EXPECT_TRUE(CIoViewTrend::IsBreadthIndexMerch(other));
+  other->m_iMarketId = 1;
+  other->m_StrCode = L"600001";
+}
+
+TEST(TrendChartTest, RiseFallAndLongShortCurves)
+{
+  CTrendFixture f;
+  CMerch* index = ShowBreadthIndex(f);
+  CArray<T_GeneralNormal>* records = f.hub.GetGeneralNormalArray(index);
+  ASSERT_NE(records, nullptr);
+  records->RemoveAll();
+  // Before the open (dropped by the segment), one minute inside.
+  records->Add(Breadth(TrendAt(14, 9, 0), 5.0f, 1.0f, 10, 10));
+  records->Add(Breadth(TrendAt(14, 9, 31, 20), 0.0f, 0.0f, 800, 200, 0.01f));
+  ASSERT_EQ(ShownButtonTypes(f.view)[3], ETBRiseFall);
+  f.manager.requests.clear();
+  ClickTrendButton(f.view, 3);
+  EXPECT_EQ(f.manager.OfType(ECTReqGeneralNormal).size(), 1u);
+  EXPECT_EQ(f.manager.OfType(ECTReqAddPushGeneralNormal).size(), 1u);
+  CChartCurve* rise = f.view.FindTrendSideCurve(2);
+  CChartCurve* fall = f.view.FindTrendSideCurve(3);
+  CChartCurve* sticks = f.view.FindTrendSideCurve(4);
+  ASSERT_TRUE(rise && fall && sticks);
+  ASSERT_EQ(rise->GetNodes()->GetSize(), 1);
+  EXPECT_EQ(rise->GetNodes()->m_aNodes[0].m_iID, TrendAt(14, 9, 31).GetTime());
+  EXPECT_EQ(rise->GetNodes()->m_aNodes[0].m_fClose, 800.0f);
+  EXPECT_EQ(fall->GetNodes()->m_aNodes[0].m_fClose, 200.0f);
+  ASSERT_EQ(sticks->GetNodes()->GetSize(), 1);
+  EXPECT_EQ(sticks->GetNodes()->m_aNodes[0].m_fClose, 700.0f);
+  EXPECT_EQ(rise->GetNodes()->m_StrSuffix, CString(L":800"));
+  EXPECT_EQ(fall->GetNodes()->m_StrSuffix, CString(L":200"));
+  CString text;
+  EXPECT_TRUE(f.view.GetCurveValueText(rise, 0, 0, TRUE, text));
+  EXPECT_EQ(text, CString(L":800"));
+  EXPECT_FALSE(f.view.GetCurveValueText(sticks, 0, 0, TRUE, text));
+
+  // 多空指标: A + B = 0 gives 0, not a division fault.
+  ClickTrendButton(f.view, 2);
+  CChartCurve* longShort = f.view.FindTrendSideCurve(1);
+  ASSERT_NE(longShort, nullptr);
+  ASSERT_EQ(longShort->GetNodes()->GetSize(), 1);
+  EXPECT_EQ(longShort->GetNodes()->m_aNodes[0].m_fClose, 0.0f);
+  EXPECT_EQ(longShort->GetNodes()->m_StrSuffix, CString(L":0.00"));
+  EXPECT_EQ(f.view.FindTrendSideCurve(2), nullptr);
+
+  // The second index line takes the average line's place: base + fraction x base.
+  ASSERT_NE(f.view.GetGeneralNormalCurve(), nullptr);
+  ASSERT_EQ(f.view.GetGeneralNormalCurve()->GetNodes()->GetSize(), 1);
+  EXPECT_FLOAT_EQ(f.view.GetGeneralNormalCurve()->GetNodes()->m_aNodes[0].m_fClose, 3232.0f);
+
+  // A segment that misses every record leaves the curves empty.
+  records->RemoveAll();
+  records->Add(Breadth(TrendAt(14, 16, 0), 2.0f, 1.0f, 1, 1));
+  f.view.OnVDataGeneralNormalUpdate(index);
+  EXPECT_EQ(longShort->GetNodes()->GetSize(), 0);
+}
+
+TEST(TrendChartTest, VolumeRatioAndBuySellForceCurves)
+{
+  CTrendFixture f;
+  f.MorningBars();
+  f.merch->m_pMarket->m_iVolScale = 0;  // a unit of 0 divides by 1
+  f.Show();
+  T_MerchTrendIndex t;
+  t.m_Time = TrendAt(14, 9, 40).GetTime();
+  t.m_fVolumeRate = 1.25f;
+  t.m_fBuyVolumeSum = 3000.0f;
+  t.m_fSellVolumeSum = 1000.0f;
+  f.merch->m_aTrendIndexs.Add(t);
+  ClickTrendButton(f.view, 2);
+  CChartCurve* ratio = f.view.FindTrendSideCurve(5);
+  ASSERT_NE(ratio, nullptr);
+  ASSERT_EQ(ratio->GetNodes()->GetSize(), 1);
+  EXPECT_EQ(ratio->GetNodes()->m_StrSuffix, CString(L":1.25"));
+  ClickTrendButton(f.view, 3);
+  CChartCurve* bid = f.view.FindTrendSideCurve(6);
+  CChartCurve* sticks = f.view.FindTrendSideCurve(8);
+  ASSERT_TRUE(bid && sticks);
+  EXPECT_EQ(bid->GetNodes()->m_aNodes[0].m_fClose, 3000.0f);
+  // H = 3000, L = 0, M = 1500: (3000 - 1000) / 2 + 1500.
+  EXPECT_EQ(sticks->GetNodes()->m_aNodes[0].m_fClose, 2500.0f);
+  // A notice of another merchandise changes nothing; one of the view's merchandise rebuilds.
+  f.merch->m_aTrendIndexs[0].m_fBuyVolumeSum = 5000.0f;
+  f.view.OnVDataMerchTrendIndexUpdate(f.Other(L"600001"));
+  EXPECT_EQ(bid->GetNodes()->m_aNodes[0].m_fClose, 3000.0f);
+  f.view.OnVDataMerchTrendIndexUpdate(f.merch);
+  EXPECT_EQ(bid->GetNodes()->m_aNodes[0].m_fClose, 5000.0f);
+}
+
+TEST(TrendChartTest, RenderedButtonBarWithRiseFall)
+{
+  CTrendFixture f(900, 600);
+  CMerch* index = ShowBreadthIndex(f);
+  CArray<T_GeneralNormal>* records = f.hub.GetGeneralNormalArray(index);
+  records->RemoveAll();
+  for (int i = 0; i < 31; i++)
+    records->Add(Breadth(TrendAt(14, 9, 30) + CGmtTimeSpan((int64_t)i * 60), 1.0f + (i % 7), 4.0f, 300 + 15 * i,
+                         700 - 12 * i, 0.0005f * i));
+  ClickTrendButton(f.view, 3);
+  for (int pass = 0; pass < 2; pass++) {
+    f.view.UpdateAxisLayout(FALSE);
+    f.view.SetRedrawFlags(0x70000000);
+    f.view.DrawChart();
+    charttest::Drain();
+    f.view.FitAxisSizes();
+  }
+  const QImage picture = charttest::Snapshot(&f.view);
+  ASSERT_FALSE(picture.isNull());
+  charttest::SavePng(picture, "TrendChartRiseFall.png");
+  // The bar: its background right of the last button, the top line in the axis-line colour.
+  const CRect last = f.view.GetTrendBtns()[3].m_rcBtn;
+  EXPECT_EQ(picture.pixel(last.right + 30, last.CenterPoint().y), qRgb(32, 32, 32));
+  EXPECT_EQ(picture.pixel(last.right + 30, last.top), qRgb(160, 0, 0));
+  // The chosen caption in the amount colour somewhere inside its button.
+  bool yellow = false;
+  for (int x = last.left + 2; x < last.right - 1 && !yellow; x++)
+    for (int y = last.top + 2; y < last.bottom - 1 && !yellow; y++) yellow = picture.pixel(x, y) == qRgb(255, 255, 0);
+  EXPECT_TRUE(yellow);
+  // The second sub-chart ends above the bar.
+  ASSERT_EQ(f.view.GetSubRegions().GetSize(), 2);
+  EXPECT_LE(f.view.GetSubRegions()[1].m_pSubRegionMain->GetRect().bottom, last.top);
+}
+
+TEST(TrendChartTest, IndicatorMenuOfTheSecondSubChart)
+{
+  CTrendFixture f;
+  f.MorningBars();
+  f.Show();
+  ClickTrendButton(f.view, 1);
+  ASSERT_EQ(f.view.GetSubRegions().GetSize(), 2);
+  CChartRegion* second = f.view.GetSubRegions()[1].m_pSubRegionMain;
+  const CString first = f.view.GetTrendIndexName();
+  // The menu the right click shows: grouped commands from 34020 on, the three indicator items, the flat list.
+  std::vector<std::pair<UINT, CString>> items;
+  UINT pick = 0;
+  platform::SetPopupMenuHook([&](const CMenu& menu, int, int) {
+    std::function<void(const CMenu&)> walk = [&](const CMenu& m) {
+      for (int i = 0; i < m.GetMenuItemCount(); i++) {
+        if (CMenu* sub = m.GetSubMenu(i)) {
+          walk(*sub);
+          continue;
+        }
+        CString text;
+        m.GetMenuString(i, text, MF_BYPOSITION);
+        items.push_back({m.GetMenuItemID(i), text});
+      }
+    };
+    walk(menu);
+    return pick;
+  });
+  const CPoint in = second->GetPlotRect().CenterPoint();
+  f.view.OnRegionRButtonDown(second, second->GetCurve(0), nullptr, nullptr, in.x, in.y);
+  auto has = [&](UINT id) {
+    for (auto& it : items)
+      if (it.first == id) return true;
+    return false;
+  };
+  EXPECT_TRUE(has(CIoViewTrend::KCmdTrendIndexFirst));
+  EXPECT_TRUE(has(CIoViewTrend::KCmdIndexHelp));
+  EXPECT_TRUE(has(CIoViewTrend::KCmdIndexParams));
+  EXPECT_TRUE(has(CIoViewTrend::KCmdEditFormula));
+  EXPECT_FALSE(has(CIoViewTrend::KCmdHalfSession));  // not menu 416
+  ASSERT_GT(f.view.GetTrendIndexMenuNames().GetSize(), 1);
+  // Each grouped item: the name, then the description from the 15th column on.
+  for (auto& it : items)
+    if (it.first == CIoViewTrend::KCmdTrendIndexFirst) EXPECT_EQ(it.second.Find(f.view.GetTrendIndexMenuNames()[0]), 0);
+
+  // Choosing another grouped formula shows it there and remembers it for the kind.
+  INT_PTR other = -1;
+  for (INT_PTR i = 0; i < f.view.GetTrendIndexMenuNames().GetSize() && other < 0; i++)
+    if (f.view.GetTrendIndexMenuNames()[i] != first) other = i;
+  ASSERT_GE(other, 0);
+  const CString chosen = f.view.GetTrendIndexMenuNames()[other];
+  pick = CIoViewTrend::KCmdTrendIndexFirst + (UINT)other;
+  f.view.OnRegionRButtonDown(second, second->GetCurve(0), nullptr, nullptr, in.x, in.y);
+  platform::SetPopupMenuHook(nullptr);
+  EXPECT_EQ(f.view.GetTrendIndexNameMap().at(1), chosen);
+  int inSecond = 0;
+  for (INT_PTR i = 0; i < f.Main()->aIndexs.GetSize(); i++)
+    if (f.Main()->aIndexs[i]->pRegion == second) {
+      inSecond++;
+      EXPECT_EQ(f.Main()->aIndexs[i]->m_strIndexName, chosen);
+    }
+  EXPECT_EQ(inSecond, 1);
+}
+
+TEST(TrendChartTest, IndicatorButtonWithoutFormulasRemovesTheSubChart)
+{
+  CTrendFixture f;
+  f.MorningBars();
+  f.Show();
+  ClickTrendButton(f.view, 1);
+  ASSERT_EQ(f.view.GetSubRegions().GetSize(), 2);
+  // A library without formulas: the next apply finds no sub-chart formula.
+  CFormularLib* shipped = CFormularLib::Existing();
+  T_FormularPaths none;
+  CFormularLib empty(none);
+  CFormularLib::SetInstance(&empty);
+  f.view.OnTrendBtnChanged(false);
+  CFormularLib::SetInstance(shipped);
+  EXPECT_EQ(f.view.GetSubRegions().GetSize(), 1);
+  EXPECT_TRUE(f.view.GetTrendIndexName().IsEmpty());
+}
+
+namespace {
+
+T_MerchAuction Auction(CGmtTime t, float price, float volume, char kind)
+{
+  T_MerchAuction a;
+  a.m_Time = t.GetTime();
+  a.m_fPrice = price;
+  a.m_fVolume = volume;
+  a.m_cKind = kind;
+  return a;
+}
+
+}  // namespace
+
+TEST(TrendChartTest, AuctionNodesInsideTheWindow)
+{
+  CTrendFixture f;
+  f.MorningBars();
+  f.merch->m_pMarket->m_iVolScale = 0;
+  f.Show();
+  f.merch->m_aAuctions.Add(Auction(TrendAt(14, 9, 14, 59), 9.9f, 100.0f, '1'));
+  f.merch->m_aAuctions.Add(Auction(TrendAt(14, 9, 15, 0), 10.05f, 200.0f, '2'));
+  f.merch->m_aAuctions.Add(Auction(TrendAt(14, 9, 25, 30), 10.1f, 300.0f, '0'));
+  f.merch->m_aAuctions.Add(Auction(TrendAt(14, 9, 25, 31), 10.2f, 400.0f, '1'));
+  // Without the button the notice changes nothing.
+  f.view.OnVDataMerchAuctionUpdate(f.merch);
+  EXPECT_EQ(f.view.GetAuctionNodes(), nullptr);
+  f.manager.requests.clear();
+  ClickTrendButton(f.view, 4);
+  EXPECT_EQ(f.manager.OfType(ECTReqMerchAution).size(), 1u);
+  const CNodeSequence* nodes = f.view.GetAuctionNodes();
+  ASSERT_NE(nodes, nullptr);
+  ASSERT_EQ(nodes->GetSize(), 2);
+  EXPECT_EQ(nodes->m_aNodes[0].m_iID, TrendAt(14, 9, 15).GetTime());
+  EXPECT_EQ(nodes->m_aNodes[0].m_fOpen, 2.0f);
+  EXPECT_EQ(nodes->m_aNodes[1].m_fVolume, 300.0f);  // a unit of 0 divides by 1
+  // The strip's room on the left of every region.
+  f.view.UpdateAxisLayout(FALSE);
+  EXPECT_EQ(f.view.m_pRegionMain->GetLeftMargin(), 100);
+  // A quote inside the window asks again (the auction has no push); one after it does not.
+  f.manager.requests.clear();
+  f.merch->m_pRealtimePrice->m_TimeCurrent = CMsTime(TrendAt(14, 9, 20), 0);
+  f.view.OnVDataRealtimePriceUpdate(f.merch);
+  EXPECT_EQ(f.manager.OfType(ECTReqMerchAution).size(), 1u);
+  f.merch->m_pRealtimePrice->m_TimeCurrent = CMsTime(TrendAt(14, 9, 26), 0);
+  f.view.OnVDataRealtimePriceUpdate(f.merch);
+  EXPECT_EQ(f.manager.OfType(ECTReqMerchAution).size(), 1u);
+  // Another button gives the room back.
+  ClickTrendButton(f.view, 0);
+  f.view.UpdateAxisLayout(FALSE);
+  EXPECT_EQ(f.view.m_pRegionMain->GetLeftMargin(), 0);
+}
+
+TEST(TrendChartTest, RenderedAuctionStrip)
+{
+  CTrendFixture f(900, 600);
+  f.MorningBars();
+  f.Show();
+  const char kinds[3] = {'2', '1', '0'};
+  for (int i = 0; i < 21; i++)
+    f.merch->m_aAuctions.Add(Auction(TrendAt(14, 9, 15, 0) + CGmtTimeSpan((int64_t)i * 30), 9.95f + 0.01f * (i % 9),
+                                     1000.0f + 700.0f * (i % 5), kinds[i % 3]));
+  ClickTrendButton(f.view, 4);
+  for (int pass = 0; pass < 2; pass++) {
+    f.view.UpdateAxisLayout(FALSE);
+    f.view.SetRedrawFlags(0x70000000);
+    f.view.DrawChart();
+    charttest::Drain();
+    f.view.FitAxisSizes();
+  }
+  const QImage picture = charttest::Snapshot(&f.view);
+  ASSERT_FALSE(picture.isNull());
+  charttest::SavePng(picture, "TrendChartAuction.png");
+  // The strip's background left of the main plot, a dot of the price line in GuideLine1.
+  const CRect plot = f.view.m_pRegionMain->GetPlotRect();
+  int background = 0;
+  for (int y = plot.top + 5; y < plot.bottom - 5; y++)
+    if (picture.pixel(plot.left - 20, y) == qRgb(32, 32, 32)) background++;
+  EXPECT_GT(background, plot.Height() / 2);
+  CChartCurve* price = f.view.m_pRegionMain->GetMainCurve();
+  int y = 0;
+  ASSERT_TRUE(price->ValueToY(9.95f, y, TRUE));
+  f.view.m_pRegionMain->RegionToClientY(y);
+  EXPECT_EQ(picture.pixel(plot.left - 100, y), qRgb(240, 240, 240));
+  // Sticks in the volume strip: rise, fall and keep colours.
+  const CRect vol = f.view.GetSubRegions()[0].m_pSubRegionMain->GetPlotRect();
+  bool rise = false, fall = false, keep = false;
+  for (int x = vol.left - 100; x < vol.left; x++) {
+    const QRgb p = picture.pixel(x, vol.bottom - 3);
+    rise |= p == qRgb(255, 60, 60);
+    fall |= p == qRgb(0, 200, 0);
+    keep |= p == qRgb(200, 200, 200);
+  }
+  EXPECT_TRUE(rise && fall && keep);
+}
+
+TEST(TrendChartTest, ADayWithoutTradesShowsThePreviousClose)
+{
+  struct Case
+  {
+    const char* name;
+    float latest;
+    int serverDay, serverHour, serverMinute;
+    int nodes;
+  };
+  // The 14th is the last trading day listed; its end is 08:29:59 of the 15th.
+  const Case cases[] = {
+      {"suspended, day over", 0.0f, 16, 9, 0, 240},
+      {"suspended, 59 seconds after the end", 0.0f, 15, 8, 30, 0},
+      {"traded", 10.2f, 16, 9, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CTrendFixture f;
+    f.merch->m_pMarket->m_aRecentTradingDays.RemoveAll();
+    for (int d : {10, 11, 14}) f.merch->m_pMarket->m_aRecentTradingDays.Add(TrendAt(d, 0, 0));
+    f.merch->m_pRealtimePrice->m_fPriceNew = c.latest;
+    f.merch->m_pRealtimePrice->m_fPriceHigh = c.latest;
+    f.hub.SetServerTimeForTest(TrendAt(c.serverDay, c.serverHour, c.serverMinute, 58));
+    f.Show();
+    ASSERT_NE(f.Main(), nullptr);
+    ASSERT_EQ(f.Main()->m_pKLinesShow->GetSize(), c.nodes);
+    if (c.nodes == 0) continue;
+    EXPECT_EQ(f.Main()->m_pKLinesShow->m_aNodes[0].m_fClose, 10.0f);
+    EXPECT_EQ(f.Main()->m_pKLinesShow->m_aNodes[239].m_fClose, 10.0f);
+    EXPECT_EQ(f.Main()->m_pKLinesShow->m_aNodes[239].m_iID, TrendAt(14, 14, 59).GetTime());
+    // The indicators stay blank over the placeholders.
+    ASSERT_FALSE(f.Main()->aIndexs.IsEmpty());
+    const CIndexNodeList& line = f.Main()->aIndexs[0]->m_aIndexLines[0];
+    ASSERT_NE(line.m_pNodesShow, nullptr);
+    ASSERT_GT(line.m_pNodesShow->GetSize(), 0);
+    for (int n = 0; n < line.m_pNodesShow->GetSize(); n++)
+      EXPECT_TRUE(line.m_pNodesShow->m_aNodes[n].m_iFlag & CNodeData::KEmpty);
+  }
+}
+
+namespace {
+
+T_LandMineTitle Mine(const wchar_t* time, const wchar_t* title, int index)
+{
+  T_LandMineTitle m;
+  m.m_iInfoIndex = index;
+  m.m_StrContent = title;
+  m.m_StrUpdateTime = time;
+  m.m_StrCrc32 = CString::Formatted(L"%d", index);
+  return m;
+}
+
+void DrawTwice(CTrendFixture& f)
+{
+  for (int pass = 0; pass < 2; pass++) {
+    f.view.UpdateAxisLayout(FALSE);
+    f.view.SetRedrawFlags(0x70000000);
+    f.view.DrawChart();
+    charttest::Drain();
+    f.view.FitAxisSizes();
+  }
+}
+
+}  // namespace
+
+TEST(TrendChartTest, InformationMineMarks)
+{
+  CTrendFixture f(900, 600);
+  f.MorningBars();
+  CViewData::CLandMineMap mines;
+  for (const T_LandMineTitle& m : {Mine(L"2026-12-13 20:00:00", L"前一日", 1), Mine(L"2026-12-14 09:31:20", L"早盘公告", 2),
+                                   Mine(L"2026-12-14 09:45:00", L"第一条", 3), Mine(L"2026-12-14 09:45:30", L"第二条", 4),
+                                   Mine(L"2026-12-14 14:59:58", L"收盘前", 5), Mine(L"2026-12-14 14:59:59", L"太晚", 6),
+                                   Mine(L"bad time", L"坏", 7)})
+    mines.emplace(m.m_StrUpdateTime, m);
+  f.hub.SetLandMinesForTest(f.merch, mines);
+  f.Show();
+  ASSERT_EQ(f.view.GetLandMines().size(), 7u);
+  DrawTwice(f);
+  const QImage picture = charttest::Snapshot(&f.view);
+  charttest::SavePng(picture, "TrendChartMines.png");
+  const auto& rects = f.view.GetMineMarkRects();
+  const CArray<CAxisNode, CAxisNode&>& nodes = f.view.m_pRegionMain->GetXAxisNodes();
+  ASSERT_EQ(nodes.GetSize(), 240);
+  auto centreOf = [&](const wchar_t* time) { return rects.count(time) ? rects.at(time).CenterPoint().x : -1; };
+  // Before the day and 59 seconds after the last minute: no mark; the rest on their minutes.
+  EXPECT_EQ(rects.count(L"2026-12-13 20:00:00"), 0u);
+  EXPECT_EQ(rects.count(L"2026-12-14 14:59:59"), 0u);
+  EXPECT_EQ(centreOf(L"2026-12-14 09:31:20"), nodes[1].m_iCenterPixel);
+  EXPECT_EQ(centreOf(L"2026-12-14 09:45:00"), nodes[15].m_iCenterPixel);
+  EXPECT_EQ(centreOf(L"2026-12-14 09:45:30"), nodes[15].m_iCenterPixel);
+  EXPECT_EQ(centreOf(L"2026-12-14 14:59:58"), nodes[239].m_iCenterPixel);
+  // The marks: magenta above the plot.
+  const CRect hit = rects.at(L"2026-12-14 09:45:00");
+  EXPECT_LT(hit.bottom, f.view.m_pRegionMain->GetPlotRect().top);
+  EXPECT_EQ(picture.pixel(hit.CenterPoint().x, (hit.top + hit.bottom) / 2), qRgb(255, 0, 255));
+
+  // The tip of a mark with two items: both titles, the one met last on top.
+  CString title;
+  CString text;
+  ASSERT_TRUE(f.view.GetTipText(hit.CenterPoint().x, hit.CenterPoint().y, title, text));
+  EXPECT_EQ(title, CString(L"实时信息地雷(双击查看)"));
+  EXPECT_EQ(text, CString(L"第二条\r\n第一条\r\n"));
+  EXPECT_FALSE(f.view.GetTipText(hit.CenterPoint().x, hit.bottom + 40, title, text));
+
+  // A double click on the mark opens the minute's list.
+  std::vector<std::pair<CString, CString>> opened;
+  SetNotePadHook([&](int mode, const CString& t, const CString& body) {
+    EXPECT_EQ(mode, 0);
+    opened.push_back({t, body});
+  });
+  f.view.OnRegionDblClk(hit.CenterPoint().x, hit.CenterPoint().y, 15);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_GE(opened[0].first.Find(L"2026-12-14 09:45"), 0);
+  EXPECT_GE(opened[0].second.Find(L"第一条"), 0);
+  EXPECT_GE(opened[0].second.Find(L"第二条"), 0);
+  EXPECT_EQ(opened[0].second.Find(L"早盘公告"), -1);
+  // Outside any mark, or a node index beyond the axis: nothing.
+  f.view.OnRegionDblClk(hit.CenterPoint().x, hit.bottom + 40, 15);
+  f.view.OnRegionDblClk(hit.CenterPoint().x, hit.CenterPoint().y, 400);
+  EXPECT_EQ(opened.size(), 1u);
+  SetNotePadHook(nullptr);
+
+  // A notice whose list differs only in a title keeps the view's copy.
+  CViewData::CLandMineMap retitled = mines;
+  retitled.find(L"2026-12-14 09:31:20")->second.m_StrContent = L"改了标题";
+  f.hub.SetLandMinesForTest(f.merch, retitled);
+  f.view.OnVDataLandMineUpdate(f.merch);
+  EXPECT_EQ(f.view.GetLandMines().find(L"2026-12-14 09:31:20")->second.m_StrContent, CString(L"早盘公告"));
+  // One more item is taken.
+  retitled.emplace(L"2026-12-14 10:00:00", Mine(L"2026-12-14 10:00:00", L"新的", 8));
+  f.hub.SetLandMinesForTest(f.merch, retitled);
+  f.view.OnVDataLandMineUpdate(f.merch);
+  EXPECT_EQ(f.view.GetLandMines().size(), 8u);
+}
+
+TEST(TrendChartTest, MineWithAnUnreadableTimeOpensNothing)
+{
+  CTrendFixture f(900, 600);
+  f.MorningBars();
+  CViewData::CLandMineMap mines;
+  // Sorted between 09:59 and 10:00, so it lands on the 09:59 mark.
+  mines.emplace(L"2026-12-14 09:xx", Mine(L"2026-12-14 09:xx", L"坏", 1));
+  f.hub.SetLandMinesForTest(f.merch, mines);
+  f.Show();
+  DrawTwice(f);
+  ASSERT_EQ(f.view.GetMineMarkRects().size(), 1u);
+  int opened = 0;
+  SetNotePadHook([&](int, const CString&, const CString&) { opened++; });
+  for (const auto& [time, rect] : f.view.GetMineMarkRects())
+    f.view.OnRegionDblClk(rect.CenterPoint().x, rect.CenterPoint().y, 239);
+  SetNotePadHook(nullptr);
+  EXPECT_EQ(opened, 0);
 }

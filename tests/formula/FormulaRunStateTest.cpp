@@ -59,6 +59,14 @@ void ExpectSameResult(const T_IndexOutArray* expected, const T_IndexOutArray* ac
   ASSERT_EQ(expected == nullptr, actual == nullptr) << what;
   if (!expected) return;
   ASSERT_EQ(expected->lineCount, actual->lineCount) << what;
+  // The name map (a kept run keeps the previous run's).
+  ASSERT_EQ(expected->m_aMapNameToIndex.GetCount(), actual->m_aMapNameToIndex.GetCount()) << what;
+  for (int q = 0; q < expected->lineCount; ++q) {
+    int a = -1, b = -1;
+    const CString& name = expected->lines[(size_t)q].name;
+    EXPECT_TRUE(expected->m_aMapNameToIndex.Lookup(name, a) && actual->m_aMapNameToIndex.Lookup(name, b) && a == b)
+        << what << " name " << name.Str().size();
+  }
   for (int q = 0; q < expected->lineCount; ++q) {
     const T_IndexOut& a = expected->lines[(size_t)q];
     const T_IndexOut& b = actual->lines[(size_t)q];

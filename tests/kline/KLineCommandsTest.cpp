@@ -3,6 +3,8 @@
 // marks and clears, and the ex-rights modes (the mode in force sends nothing).
 #include <gtest/gtest.h>
 
+#include "chart/IndexDrawer.h"
+#include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewShare.h"
 #include "platform/gui/Dialog.h"
 #include "tests/kline/KLineTestSupport.h"
@@ -243,6 +245,24 @@ void CollectKLineMenuItems(const CMenu& menu, std::vector<T_SeenItem>& out)
   }
 }
 
+// Records what the K-line view asks of the main frame.
+struct CRecordingKLineFrame : public IIoViewMainFrame
+{
+  CRecordingKLineFrame() : before(GetIoViewMainFrame()) { SetIoViewMainFrame(this); }
+  ~CRecordingKLineFrame() override { SetIoViewMainFrame(before); }
+  int NextViewId() override { return ++lastId; }
+  int lastId = 900;
+  void ShowCommandNotAvailable(UINT nID) override { notAvailable.push_back(nID); }
+  int ShowHistoryTrend(CIoViewBase*, const CGmtTime& Time) override
+  {
+    recalls.push_back(Time.GetTime());
+    return 1;
+  }
+  IIoViewMainFrame* before;
+  std::vector<UINT> notAvailable;
+  std::vector<int64_t> recalls;
+};
+
 const T_SeenItem* FindSeenItem(const std::vector<T_SeenItem>& items, UINT id)
 {
   for (const T_SeenItem& item : items)
@@ -265,9 +285,12 @@ TEST(KLineCommandsTest, KLineMenuOnTheChartAndItsCommands)
 
   static std::vector<T_SeenItem> s_items;
   static UINT s_choice = 0;
+  static CString s_exportText;
   s_items.clear();
   platform::SetPopupMenuHook([](const CMenu& menu, int, int) {
-    if (s_items.empty() && s_choice == 0) {
+    static bool s_saved = false;
+    if (!s_saved) {
+      s_saved = true;
       // The picture of the menu as the user sees it.
       std::unique_ptr<QMenu> shown(platform::BuildQMenu(menu, nullptr));
       shown->adjustSize();
@@ -275,6 +298,7 @@ TEST(KLineCommandsTest, KLineMenuOnTheChartAndItsCommands)
       shown->grab().save(QString::fromUtf8(testpaths::RenderDir()) + QStringLiteral("/kline-menu-149.png"));
     }
     CollectKLineMenuItems(menu, s_items);
+    menu.GetMenuString(32781, s_exportText, MF_BYCOMMAND);
     return s_choice;
   });
   f.view.OnRegionRButtonDown(mainRegion, nullptr, nullptr, nullptr, plot.CenterPoint().x, plot.CenterPoint().y);
@@ -285,7 +309,8 @@ TEST(KLineCommandsTest, KLineMenuOnTheChartAndItsCommands)
     UINT id;
     bool greyed;
   } const cases[] = {{32790, false}, {32791, false}, {32802, false}, {46051, false}, {34219, false}, {32782, false},
-                     {32813, false}, {32781, true},  {32814, true},  {46003, true},  {46052, true}};
+                     {32813, false}, {32781, true},  {32814, false}, {32815, false}, {46003, false}, {46005, false},
+                     {46052, false}, {32805, false}, {32809, false}, {33523, false}};
   for (const auto& c : cases) {
     const T_SeenItem* item = FindSeenItem(s_items, c.id);
     ASSERT_NE(item, nullptr) << c.id;
@@ -293,6 +318,10 @@ TEST(KLineCommandsTest, KLineMenuOnTheChartAndItsCommands)
   }
   EXPECT_TRUE(FindSeenItem(s_items, 32791)->checked);
   EXPECT_FALSE(FindSeenItem(s_items, 32792)->checked);
+  // The draw type in force is checked; the export names the merchandise.
+  EXPECT_TRUE(FindSeenItem(s_items, CIoViewKLine::KCmdDrawTypeFirst + f.view.GetDrawType())->checked);
+  EXPECT_FALSE(FindSeenItem(s_items, CIoViewKLine::KCmdDrawTypeFirst)->checked);
+  EXPECT_EQ(s_exportText, CString(L"导出[浦发银行]到Excel"));
   // No sub-region clicked yet: nothing to delete; the current indicator's items only over an indicator.
   EXPECT_EQ(FindSeenItem(s_items, 32783), nullptr);
   EXPECT_EQ(FindSeenItem(s_items, 32786), nullptr);
@@ -316,9 +345,30 @@ TEST(KLineCommandsTest, KLineMenuOnTheChartAndItsCommands)
     ASSERT_NE(FindSeenItem(s_items, 32783), nullptr);
     EXPECT_FALSE(FindSeenItem(s_items, 32783)->greyed);
   }
-  // A greyed command is never carried out even when returned.
+  // The export returned anyway says in the status line that it is not there; a draw type chosen from the menu
+  // reaches the chart and becomes the program's draw type.
+  CRecordingKLineFrame frame;
   s_choice = 32781;
-  f.view.OnRegionRButtonDown(mainRegion, nullptr, nullptr, nullptr, 10, 10);
+  f.view.OnRegionRButtonDown(mainRegion, nullptr, nullptr, nullptr, plot.CenterPoint().x, plot.CenterPoint().y);
+  EXPECT_EQ(frame.notAvailable, std::vector<UINT>{32781});
+  s_choice = CIoViewKLine::KCmdDrawTypeFirst + 3;
+  f.view.OnRegionRButtonDown(mainRegion, nullptr, nullptr, nullptr, plot.CenterPoint().x, plot.CenterPoint().y);
+  EXPECT_EQ(f.view.GetDrawType(), 3);
+  EXPECT_EQ(CIndexDrawer::GetKLineDrawType(), 3);
+
+  // The history recall of the bar under the click (day bars).
+  s_choice = CIoViewKLine::KCmdIntervalFirst + ENTIDay;
+  f.view.OnRegionRButtonDown(mainRegion, nullptr, nullptr, nullptr, plot.CenterPoint().x, plot.CenterPoint().y);
+  ASSERT_EQ(f.Main()->m_eTimeIntervalFull, ENTIDay);
+  f.Picture();
+  const CArray<CAxisNode, CAxisNode&>& nodes = mainRegion->GetXAxisNodes();
+  ASSERT_GT(nodes.GetSize(), 5);
+  s_choice = CIoViewKLine::KCmdHistoryRecall;
+  f.view.OnRegionRButtonDown(mainRegion, nullptr, nullptr, nullptr, mainRegion->GetRect().left + nodes[5].m_iCenterPixel,
+                             plot.CenterPoint().y);
+  ASSERT_EQ(frame.recalls.size(), 1u);
+  EXPECT_EQ(frame.recalls[0], f.Main()->m_aKLinesFull[f.Main()->m_iShowPosInFullList + 5].m_TimeCurrent.GetTime());
+  CIndexDrawer::SetKLineDrawType(1);
 }
 
 TEST(KLineCommandsTest, StartDateCommandStoresTheDialogsChoice)

@@ -7,6 +7,7 @@
 #include "model/MmiCommBase.h"
 #include "model/MmiCommExtend.h"
 #include "model/MmiCommQuote.h"
+#include "model/FinanceData.h"
 #include "model/MerchInfo.h"
 #include "model/MmiCommSession.h"
 #include "platform/core/CodePage.h"
@@ -617,6 +618,78 @@ TEST_F(QuoteServerTest, ReportPagesSortTheWholeMarketByEveryReportField)
   }
 }
 
+TEST_F(QuoteServerTest, DayBarsAreTheSameWhicheverRangeWasAskedFirst)
+{
+  // The day-bar cache starts at the first range asked and grows at either end; the bars must not depend on
+  // the order of the requests. A stock and a warrant (whose bars follow its underlying).
+  CSyntheticMarket& market = m_data->Market();
+  const int64_t nowMs = market.Clock().NowMs();
+  for (int marketId : {2002, 2003})
+  {
+    SCOPED_TRACE(marketId);
+    const T_SimMerch& m = m_data->Catalog().Merchs()[m_data->Catalog().MarketMerchs(marketId).front()];
+    const int64_t today = market.CurrentTradingDay(*CMarketCatalog::FindMarketInfo(marketId));
+    market.SetHistoryStart(market.HistoryStartDay());  // empties the caches
+    const auto recent = market.DayBars(m, today - 40, today, nowMs);
+    const auto longer = market.DayBars(m, today - 400, today - 20, nowMs);  // grows at the front
+    const auto all = market.DayBars(m, today - 400, today, nowMs);
+    market.SetHistoryStart(market.HistoryStartDay());
+    const auto once = market.DayBars(m, today - 400, today, nowMs);
+    ASSERT_GT(recent.size(), 20u);
+    ASSERT_EQ(all.size(), once.size());
+    for (size_t i = 0; i < once.size(); ++i)
+    {
+      EXPECT_EQ(all[i].Time, once[i].Time) << i;
+      EXPECT_EQ(all[i].Close, once[i].Close) << i;
+    }
+    ASSERT_LE(recent.size(), once.size());
+    const size_t offset = once.size() - recent.size();
+    for (size_t i = 0; i < recent.size(); ++i)
+      EXPECT_EQ(recent[i].Close, once[offset + i].Close) << i;
+    ASSERT_FALSE(longer.empty());
+    EXPECT_EQ(longer.front().Time, once.front().Time);
+  }
+}
+
+TEST_F(QuoteServerTest, WarrantFinanceFilesCarryTheFiguresTheServerRanksBy)
+{
+  // The premium and leverage a client reads from a warrant's finance file are the ones the report pages sort
+  // by (fields 71 and 70).
+  int checked = 0;
+  for (int index : m_data->Catalog().MarketMerchs(2003))
+  {
+    const T_SimMerch& m = m_data->Catalog().Merchs()[index];
+    const T_SimQuote q = m_data->Market().Quote(m);
+    if (!q.Traded)
+      continue;
+    const std::string file = m_data->Files().FinanceFile(m);
+    CFinanceData finance;
+    ASSERT_GT(finance.Parse((const uint8_t*)file.data(), (int)file.size()), 0) << m.Code;
+    EXPECT_NEAR(finance.m_afFigures[EFFPremium], m_data->Answers().SortValue(m, q, 71), 0.001) << m.Code;
+    EXPECT_NEAR(finance.m_afFigures[EFFLeverage], m_data->Answers().SortValue(m, q, 70), 0.001) << m.Code;
+    if (++checked == 20)
+      break;
+  }
+  EXPECT_EQ(checked, 20);
+
+  // Over the wire: the answer decodes into the file of the merchandise asked for.
+  auto client = Login();
+  const T_SimMerch& warrant = m_data->Catalog().Merchs()[m_data->Catalog().MarketMerchs(2003).front()];
+  std::string body = CSimTestClient::Key(2003, warrant.Code);
+  platform::ByteWriter(body).U8(1).U32(0);
+  client->Send(53, body);
+  const T_TestPacket p = client->ReadUntil(53);
+  CUnPackItemArray answers;
+  ASSERT_EQ(UnPackOnePack((const BYTE*)p.Raw.data(), (long)p.Raw.size(), answers), (long)p.Raw.size());
+  ASSERT_EQ(answers.GetSize(), 1);
+  auto* file = dynamic_cast<CMmiRespPublicFile*>(answers[0].pMsg);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->m_iMarketId, 2003);
+  EXPECT_EQ(file->m_StrCode, CString(std::wstring(warrant.Code.begin(), warrant.Code.end()).c_str()));
+  EXPECT_EQ(file->m_iDataLen, (int)m_data->Files().FinanceFile(warrant).size());
+  delete answers[0].pMsg;
+}
+
 TEST_F(QuoteServerTest, BlockPagesOfTheDefaultBlockAreTheAShares)
 {
   auto client = Login();
@@ -698,6 +771,13 @@ TEST_F(QuoteServerTest, HongKongListsCarrySpreadTableAndQuoteFlagAndBrokerListsT
   for (int i = 0; i < merchs->m_aMerchInfos.GetSize(); ++i) {
     EXPECT_EQ(merchs->m_aMerchInfos[i]->GetSpreadTableCode(), CString(L"1"));
     EXPECT_EQ(merchs->m_aMerchInfos[i]->GetInfoFlags(), 0x100);
+    // The display-name group the boards read first (texts 5, 7, 3) holds the short names, not the company's
+    // full name.
+    const CMerchInfo& info = *merchs->m_aMerchInfos[i];
+    EXPECT_FALSE(info.m_StrName.IsEmpty());
+    EXPECT_EQ(info.m_StrText5, info.m_StrName) << i;
+    EXPECT_EQ(info.m_StrText7, info.m_StrText6) << i;
+    EXPECT_EQ(info.m_StrText3, info.m_StrEnName) << i;
   }
   delete lists[0].pMsg;
   // A mainland market has neither.

@@ -87,9 +87,19 @@ TEST(RankBoardsLive, RankingAndTopFiftyBoardsShowTheServersLists)
       ASSERT_TRUE(ProcessUntil([&] { return board.GetRows().size() == 50u && board.GetRows()[0]->m_iMarketId == 2003; }, 30000));
       ASSERT_TRUE(ProcessUntil([&] {
         for (CMerch* m : board.GetRows())
-          if (!m->m_pFinanceData) return false;
+          if (m->m_TimeFinanceData.GetTime() == 0) return false;
         return true;
       }, 30000));
+      // The premiums of the finance files are the ones the server ranked by: lowest first, and real figures.
+      int withPremium = 0;
+      float previousPremium = -1e30f;
+      for (CMerch* m : board.GetRows()) {
+        const float premium = m->m_pFinanceData->m_afFigures[EFFPremium];
+        if (premium != 0) ++withPremium;
+        EXPECT_GE(premium, previousPremium - 0.01f) << m->m_StrCode.GetString();
+        previousPremium = premium;
+      }
+      EXPECT_GE(withPremium, 45);
       iotest::DrainPosted();
       board.GetWidget()->grab().toImage().save(QString::fromStdString(reporttest::PngPath("sort20-warrants-live.png")));
       board.DestroyWindow();

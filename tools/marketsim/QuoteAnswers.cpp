@@ -262,12 +262,15 @@ void CQuoteAnswers::MerchInfo(T_QuoteSessionState& state, const T_QuoteRequest& 
         bits |= 1u << 20;
       std::string parts;
       ByteWriter p(parts);
-      marketsim::WriteText(p, m.Name, cp, 20);
-      marketsim::WriteText(p, m.FullName, cp, 20);
-      marketsim::WriteText(p, m.NameTw, cp, 20);
-      marketsim::WriteText(p, m.FullNameTw, cp, 20);
-      marketsim::WriteText(p, m.EnName, cp, 20);
-      marketsim::WriteText(p, m.FullEnName, cp, 20);
+      // Two name groups: the display names (bits 2, 4, 6: simplified, traditional, English) that boards and
+      // titles show first, and the plain names (bits 1, 3, 5). Both carry the short names: full company names
+      // are far wider than a name column and belong to the summary and F10 texts.
+      marketsim::WriteText(p, m.Name, cp, 20);      // bit 1: the plain name
+      marketsim::WriteText(p, m.Name, cp, 20);      // bit 2: display name, simplified
+      marketsim::WriteText(p, m.NameTw, cp, 20);    // bit 3
+      marketsim::WriteText(p, m.NameTw, cp, 20);    // bit 4: display name, traditional
+      marketsim::WriteText(p, m.EnName, cp, 20);    // bit 5: English name
+      marketsim::WriteText(p, m.EnName, cp, 20);    // bit 6: display name, English
       p.U8((uint8_t)m.Decimals).U32((uint32_t)m.LotSize);
       if (bits & (1u << 9))
         p.U32((uint32_t)std::lround((double)m.Strike * 10000));

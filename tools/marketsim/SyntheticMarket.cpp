@@ -704,30 +704,49 @@ std::vector<T_SimBar> CSyntheticMarket::DayBars(const T_SimMerch& merch, int64_t
   const int64_t last = std::min(toDay, today);
   if (first > last)
     return bars;
-  // Finished days come from the merchandise's cache (built from the history start up to yesterday).
+  // Finished days come from the merchandise's cache: the days from the earliest day asked so far up to
+  // yesterday. A day's bar does not depend on the days before it, so a cache may start late and grow at
+  // either end: a request for the last year builds one year, not the whole history.
   std::vector<T_SimBar>& cache = m_dayBarCache[merch.Index];
   m_dayBarOrder.remove(merch.Index);
   m_dayBarOrder.push_back(merch.Index);
-  int64_t next = cache.empty() ? ListingDay(merch) : CMarketClock::DayOf(cache.back().Time) + 1;
   const int64_t wanted = std::min(last, CMarketClock::PrevTradingDay(today));
-  if (next <= wanted)
-  {
-    auto path = std::make_shared<T_DayPath>();
-    for (int64_t d = next; d <= wanted; ++d)
+  auto path = std::make_shared<T_DayPath>();
+  auto buildDays = [&](int64_t from, int64_t to, std::vector<T_SimBar>& into) {
+    for (int64_t d = from; d <= to; ++d)
     {
       if (!CMarketClock::IsTradingDay(d))
         continue;
       if (&PriceSource(merch) != &merch)
       {
         const auto p = DayPath(merch, d);
-        cache.push_back(DayBarOf(*p, p->Bars.size(), d, Multiplier(market)));
+        into.push_back(DayBarOf(*p, p->Bars.size(), d, Multiplier(market)));
       }
       else
       {
         BuildPath(merch, d, *path);
-        cache.push_back(DayBarOf(*path, path->Bars.size(), d, Multiplier(market)));
+        into.push_back(DayBarOf(*path, path->Bars.size(), d, Multiplier(market)));
       }
     }
+  };
+  auto fromIt = m_dayBarFrom.find(merch.Index);
+  if (cache.empty() || fromIt == m_dayBarFrom.end())
+  {
+    cache.clear();
+    m_dayBarFrom[merch.Index] = first;
+    buildDays(first, wanted, cache);
+  }
+  else
+  {
+    if (first < fromIt->second)
+    {
+      std::vector<T_SimBar> earlier;
+      buildDays(first, std::min(wanted, fromIt->second - 1), earlier);
+      cache.insert(cache.begin(), earlier.begin(), earlier.end());
+      fromIt->second = first;
+    }
+    const int64_t next = cache.empty() ? fromIt->second : CMarketClock::DayOf(cache.back().Time) + 1;
+    buildDays(next, wanted, cache);
   }
   for (const T_SimBar& bar : cache)
   {
@@ -756,6 +775,7 @@ std::vector<T_SimBar> CSyntheticMarket::DayBars(const T_SimMerch& merch, int64_t
   while (m_dayBarOrder.size() > kMaxDayBarMerchs)
   {
     m_dayBarCache.erase(m_dayBarOrder.front());
+    m_dayBarFrom.erase(m_dayBarOrder.front());
     m_dayBarOrder.pop_front();
   }
   return bars;

@@ -95,7 +95,7 @@ public:
   const CMarketClock& Clock() const { return m_clock; }
   int64_t HistoryStartDay() const { return m_historyStart; }
   // Day bars go back to this day (default 2015-01-05).
-  void SetHistoryStart(int64_t day) { m_historyStart = day; m_dayBarCache.clear(); }
+  void SetHistoryStart(int64_t day) { m_historyStart = day; m_dayBarCache.clear(); m_dayBarFrom.clear(); }
 
   // The trading day a market time belongs to: the latest trading day whose initialisation minute has
   // passed.
@@ -180,6 +180,7 @@ private:
   std::map<std::pair<int, int64_t>, std::shared_ptr<const T_DayPath>> m_paths;
   std::list<std::pair<int, int64_t>> m_pathOrder;
   std::map<int, std::vector<T_Event>> m_events;
-  std::map<int, std::vector<T_SimBar>> m_dayBarCache;  // finished days from the history start
+  std::map<int, std::vector<T_SimBar>> m_dayBarCache;  // finished days from the earliest day asked so far
+  std::map<int, int64_t> m_dayBarFrom;                 // that earliest day, per merchandise
   std::list<int> m_dayBarOrder;
 };
