@@ -14,6 +14,7 @@
 #include "common/Language.h"
 #include "common/NumberFormat.h"
 #include "hub/ViewData.h"
+#include "ioview/IndexParam.h"
 #include "ioview/IoViewTrend.h"
 #include "ioview/MerchNodeUserData.h"
 #include "model/Market.h"
