@@ -32,6 +32,7 @@
 #include "libs/feedhub/NewsManager.h"
 #include "platform/gui/MessageBox.h"
 #include "trade/TradeContainerWnd.h"
+#include "ui/DlgDownLoad.h"
 #include "ui/DlgNetFlow.h"
 #include "ui/DlgMarkManager.h"
 #include "ui/DlgResponsibility.h"
@@ -123,6 +124,11 @@ void CMainFrame::RegisterCommandHandlers()
   AddCommandHandler(34812, 34812, [this](UINT) { OnResponsibility(); });
   // 帮助 → 通讯质量.
   AddCommandHandler(ID_NET_FLOW, ID_NET_FLOW, [this](UINT) { OnNetFlow(); });
+  // 盘后数据下载: modal, without a parent, stays open when the download is done.
+  AddCommandHandler(ID_OFFLINE_DOWNLOAD, ID_OFFLINE_DOWNLOAD, [](UINT) {
+    CDlgDownLoad dialog(0, nullptr);
+    dialog.DoModal();
+  });
   // 设置 → 公式管理 (Alt+F, and Ctrl+F through the accelerators).
   AddCommandHandler(32921, 32921, [this](UINT) { CDlgFormularManager::RunModal(this); });
   // 自选板块设置 (the report's block menu posts it too).

@@ -325,7 +325,8 @@ void CChartRegion::PlaceThirdPoint(int x, int y)
   CString text;
   if (tool == SDT_TextNote) {
     CDlgSetText dialog(GetView());
-    if (dialog.DoModal() != IDOK) return;
+    // A note without text would be an invisible line.
+    if (dialog.DoModal() != IDOK || dialog.m_StrText.IsEmpty()) return;
     text = dialog.m_StrText;
   }
   if (CMemDCEx* screen = m_pViewParam->GetScreenBufferDC()) {

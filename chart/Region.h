@@ -150,6 +150,7 @@ public:
   const CRect& GetRect() const { return m_rect; }
   void SetRect(const CRect& rect) { m_rect = rect; }
   const CString& GetName() const { return m_StrName; }
+  void SetName(const CString& StrName) { m_StrName = StrName; }
   DWORD GetFlags() const { return m_dwFlags; }
   void SetFlags(DWORD dwFlags) { m_dwFlags = dwFlags; }
   void AddFlags(DWORD dwFlags) { m_dwFlags |= dwFlags; }

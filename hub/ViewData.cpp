@@ -478,6 +478,14 @@ void CViewData::RemoveViewDataListner(CViewDataListner* listener)
       m_aListeners.RemoveAt(i);
 }
 
+bool CViewData::HasViewDataListner(const CViewDataListner* listener) const
+{
+  for (int i = 0; i < m_aListeners.GetSize(); ++i)
+    if (m_aListeners[i] == listener)
+      return true;
+  return false;
+}
+
 void CViewData::ForGroupOrView(IHubView* view, const std::function<void(IHubView*)>& f)
 {
   const int group = view->GetGroupId();

@@ -322,6 +322,8 @@ public:
   void SetServerTimeForTest(CGmtTime t);
   // The offline store the hub was made with (null without one).
   CAbsOfflineDataManager* GetOfflineDataManager() const { return m_pOffline; }
+  // The market-data manager the hub sends through (null in a hub made without one).
+  CAbsDataManager* GetDataManager() const { return m_pDataManager; }
   void CheckMarketsNewDay();
 
   // CDataManagerNotify (library threads: they only post).
@@ -450,6 +452,7 @@ public:
   const CArray<IHubView*, IHubView*>& GetIoViews() const { return m_aIoViews; }
   void AddViewDataListner(CViewDataListner* listener);
   void RemoveViewDataListner(CViewDataListner* listener);
+  bool HasViewDataListner(const CViewDataListner* listener) const;
   // A merchandise change in two halves: Being shows it at once (the view, its group when above 0, its
   // container's views; then OnMerchChangeBeing), End issues the requests once (the view or its group).
   // OnViewMerchChanged is both in one.
@@ -590,7 +593,7 @@ private:
   void OnRespLevel2(const CRealtimeLevel2& level2, bool merge);
   void OnPushTick(long commId, const CMmiCommBase* answer);
   void OnRespTimeSales(long commId, const CMmiCommBase* answer);
-  void OnRespKLine(long commId, const CMmiCommBase* answer);
+  void OnRespKLine(long commId, long serial, const CMmiCommBase* answer);
   void OnRespReport(const CMmiCommBase* answer, bool block);
   void OnRespMarketSnapshot(const CMmiCommBase* answer);
   void OnRespGeneralNormal(const CMmiCommBase* answer);

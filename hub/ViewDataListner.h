@@ -22,8 +22,10 @@ public:
   virtual ~CViewDataListner() = default;
 
   virtual void OnRealtimePriceUpdate(const CRealtimePrice* price, int serial, int commId) {}
+  // Once per price answer, after all its prices were applied; merchs: those found in the model.
   virtual void OnRealtimePriceAnswer(int serial, int commId, const CArray<CMerch*, CMerch*>& merchs) {}
-  virtual void OnMerchKLineAnswer(int commId, const CMmiRespMerchKLine* answer) {}
+  // serial: of the request the answer belongs to (-1 when it came without one).
+  virtual void OnMerchKLineAnswer(int serial, int commId, const CMmiRespMerchKLine* answer) {}
   virtual void OnMerchTimeSalesAnswer(int commId, const CMmiRespMerchTimeSales* answer) {}
   virtual void OnRealtimeTickPush(const CMmiPushTick* answer, int commId) {}
   virtual void OnPublicFileAnswer(int commId, CMerch* merch, int kind) {}

@@ -142,7 +142,7 @@ void CViewData::DispatchAnswer(CMmiRespNode* node)
       OnPushTick(commId, answer);
       break;
     case ECTRespMerchKLine:
-      OnRespKLine(commId, answer);
+      OnRespKLine(commId, serial, answer);
       break;
     case ECTRespMerchTimeSales:
       OnRespTimeSales(commId, answer);
@@ -378,7 +378,7 @@ void CViewData::OnRespTimeSales(long commId, const CMmiCommBase* answer)
       m_aListeners[i]->OnMerchTimeSalesAnswer((int)commId, a);
 }
 
-void CViewData::OnRespKLine(long commId, const CMmiCommBase* answer)
+void CViewData::OnRespKLine(long commId, long serial, const CMmiCommBase* answer)
 {
   PostTraceText(L"[==>Client] CViewData::收到历史 K 线回包");
   const auto* a = static_cast<const CMmiRespMerchKLine*>(answer);
@@ -433,7 +433,7 @@ void CViewData::OnRespKLine(long commId, const CMmiCommBase* answer)
   }
   for (int i = 0; i < m_aListeners.GetSize(); ++i)
     if (m_aListeners[i]->IsAttendType(ECTReqMerchKLine))
-      m_aListeners[i]->OnMerchKLineAnswer((int)commId, a);
+      m_aListeners[i]->OnMerchKLineAnswer((int)serial, (int)commId, a);
 }
 
 // ---- Reports, snapshots, index data ----

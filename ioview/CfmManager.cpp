@@ -33,7 +33,7 @@ const size_t KMaxVersionLength = 1024;
 
 QString ToQString(const CString& s) { return QString::fromWCharArray(s.GetString(), s.GetLength()); }
 
-CString Utf8ToCString(const char* text) { return CString(platform::Utf8ToWide(text ? text : "").c_str()); }
+CString CfmUtf8ToCString(const char* text) { return CString(platform::Utf8ToWide(text ? text : "").c_str()); }
 
 std::string CfmUtf8(const CString& s) { return platform::WideToUtf8(s.GetString()); }
 
@@ -196,7 +196,7 @@ void CCfmManager::LoadUserDefaultCfm()
   {
     const char* user = e->Attribute("user");
     const char* cfm = e->Attribute("cfm");
-    if (user && cfm) m_mapUserLastCfm[Utf8ToCString(user)] = Utf8ToCString(cfm);
+    if (user && cfm) m_mapUserLastCfm[CfmUtf8ToCString(user)] = CfmUtf8ToCString(cfm);
   }
 }
 
@@ -261,7 +261,7 @@ bool CCfmManager::ReadCfmFileInfo(const CString& StrPath, T_CfmFileInfo& info, b
     info.m_bSystemPage = info.m_bFromSystem = true;
   const char* version = root->Attribute("version");
   if (!version) return false;
-  info.m_strVersion = Utf8ToCString(version);
+  info.m_strVersion = CfmUtf8ToCString(version);
   if ((size_t)info.m_strVersion.GetLength() > KMaxVersionLength) info.m_strVersion = info.m_strVersion.Left(KMaxVersionLength);
   IsAttrTrue(root, "readonly", info.m_bReadOnly);
   if (const char* mode = root->Attribute("updateMode")) info.m_iUpdateMode = std::atoi(mode);

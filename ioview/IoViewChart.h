@@ -27,6 +27,7 @@
 #include "controls/toolbar/ChartBarView.h"
 #include "controls/grid/GridCtrlCB.h"
 #include "controls/grid/GridCtrlSys.h"
+#include "features/userdata/KLineBParam.h"
 #include "ioview/IoViewBase.h"
 #include "ioview/MerchNodeUserData.h"
 #include "ioview/UpdateShowDataChangeGuard.h"
@@ -432,50 +433,8 @@ public:
   static int RoundDownToHalfStep(int n);
   static int RoundUpToStep(int n, int ref);
 
-  // The per-merchandise K-line parameters. Each merchandise starts from these defaults; their store, the user's
-  // "UseKLineConfig.xml", comes with the blocks' user data.
-  struct T_KLineBParam
-  {
-    // One overlay slot: its reference bar (time and open) and whether it is in use.
-    struct T_OverlaySlot
-    {
-      int m_bUsed = 0;
-      int64_t m_iBaseTime = 0;
-      float m_fBaseOpen = 0.0f;
-      CChartCurve* m_pCurve = nullptr;  // the curve that draws the slot's record; not saved
-    };
-    static constexpr int KOverlaySlots = 10;
-    static constexpr float KDefaultRightSpace = 5.0f;
-
-    int m_bUseMaxTop = 0;         // "UseMaxTop": the axis top is the user's value
-    float m_fUseDefYMaxTop = 0.0f;  // "UseDefYMaxTop"
-    int m_bUseMinLow = 0;         // "UseMinLow": the axis bottom is the user's value
-    float m_fUseDefYMinLow = 0.0f;  // "UseDefYMinLow"
-    int m_bUseYClip = 0;          // "UseYClip": the fixed step is on
-    float m_fUseDefYClip = 0.0f;  // "UseDefYClip": the step
-    int m_bUseRightSpace = 0;     // "UseRightSpace": the user's right-hand gap
-    float m_fUseDefXRightSpace = KDefaultRightSpace;  // "UseDefXRightSpace", bars
-    int m_bUseDay = 0;            // "UseDay": the chart starts at a day
-    CString m_StrUseDay;          // "UseDayStr"
-    int m_bUseTime = 0;           // "UseTime": and a time of day
-    CString m_StrUseTime;         // "UseTimeStr"
-    int m_iMarketId = -1;         // "iMarketId": the merchandise the record belongs to (-1 none)
-    CString m_StrMerchCode;       // "MerchCode"
-    T_OverlaySlot m_aOverlays[KOverlaySlots];
-    // Not saved.
-    float m_fTopValue = 0.0f;     // the computed top of the axis after a fixed step
-    int m_bEnable = 0;            // right-margin parameters
-    float m_fDefaultRightSpace = KDefaultRightSpace;  // the default right-hand gap, bars
-    int m_bRightSpaceOn = 1;      // the right-hand gap is kept
-    int m_iLocateState = 0;       // 0, 2 or 3
-    float m_fBarPixelWidth = 0.0f;
-    // The right-hand gap in bars: the user's when set, else the default; none when switched off.
-    float GetRightSpace() const
-    {
-      if (!m_bRightSpaceOn) return 0.0f;
-      return m_bUseRightSpace ? m_fUseDefXRightSpace : m_fDefaultRightSpace;
-    }
-  };
+  // The K-line axis parameters of the shown merchandise (features/userdata/KLineBParam.h).
+  using T_KLineBParam = CKLineBParam;
   T_KLineBParam m_KLineBParam;
 
   // The view's type name in its element: the registry's, else the name the derived constructor set.

@@ -101,7 +101,8 @@ void CIoViewChart::UpdateAxisLayout(BOOL bRedraw)
     if (m_pRegionLeftY) m_pRegionLeftY->SetTopMargin(top);
     if (m_pRegionRightY) m_pRegionRightY->SetTopMargin(top);
   }
-  // The K-line axis parameters of the merchandise are off until the blocks' user data bring them.
+  // No right margin in pixels: the K-line view keeps its right-hand space in bars (CKLineBParam::GetRightSpace)
+  // inside the plot.
   m_pRegionMain->SetRightMargin(0);
   for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++) {
     const T_SubRegionParam& band = m_aSubRegions[i];

@@ -62,6 +62,9 @@ CString CIoViewChart::ToXml()
   const int userMinutes = m_aMerchDatas.IsEmpty() ? 10 : m_aMerchDatas[0]->m_iTimeUserMultipleMinutes;
   const int userDays = m_aMerchDatas.IsEmpty() ? 10 : m_aMerchDatas[0]->m_iTimeUserMultipleDays;
   OnBeforeToXml();
+  // Writing the page is a save point of the K-line axis parameters.
+  CKLineBParamMgr* params = CKLineBParamMgr::Instance();
+  if (params->IsModified()) params->Save();
 
   CString text;
   text.Format(L"<%s %s=\"%s\" %s=\"%s\" %s=\"%d\" ", L"IoView", L"IoViewType",

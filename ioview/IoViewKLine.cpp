@@ -69,6 +69,8 @@ CIoViewKLine::CIoViewKLine() : CChartRegionViewParam(nullptr)
   m_bEnableRightY = 1;
   m_bEnableLeftY = 0;
   m_iAttendDataKinds = 0x1 | 0x2 | 0x8;  // server files, K-lines and prices
+  m_KLineBParam.m_fDefaultRightSpace = CKLineBParam::KDefaultRightSpace;
+  m_KLineBParam.m_bRightSpaceOn = 1;
   LoadImages();
   AddMessageHandler(KMsgChartTitleButton, [this](WPARAM wParam, LPARAM) { return OnKLineTitleButton(wParam); });
 }
@@ -83,6 +85,8 @@ CIoViewKLine::~CIoViewKLine()
 int CIoViewKLine::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
   if (CIoViewChart::OnCreate(lpCreateStruct) == -1) return -1;
+  CKLineBParamMgr* params = CKLineBParamMgr::Instance();
+  if (!params->IsLoaded()) params->Load();
   InitNodeInfoGrid(&m_GridNodeInfo);
   return 0;
 }
@@ -93,6 +97,8 @@ void CIoViewKLine::OnDestroy()
   StopLocateTimer();
   m_pCurveKLine = nullptr;
   m_mapMineTime.clear();
+  CKLineBParamMgr* params = CKLineBParamMgr::Instance();
+  if (params->IsModified()) params->Save();
   CIoViewChart::OnDestroy();
 }
 
@@ -262,9 +268,30 @@ void CIoViewKLine::OnCurveDropped(CChartRegion*, CChartCurve* pCurve, CChartRegi
 
 // ---- merchandise ------------------------------------------------------------------------------------------------
 
+void CIoViewKLine::TakeKLineBParam(int iMarketId, const CString& StrMerchCode)
+{
+  m_KLineBParam.m_iMarketId = iMarketId;
+  m_KLineBParam.m_StrMerchCode = StrMerchCode;
+  if (!CKLineBParamMgr::Instance()->Get(iMarketId, StrMerchCode, m_KLineBParam))
+    m_KLineBParam.m_fDefaultRightSpace = CKLineBParam::KDefaultRightSpace;
+  m_KLineBParam.m_iMarketId = iMarketId;
+  m_KLineBParam.m_StrMerchCode = StrMerchCode;
+}
+
+void CIoViewKLine::StoreKLineBParam()
+{
+  const T_MerchNodeUserData* pData = MainData();
+  const CMerch* pMerch = pData && pData->m_pMerchNode ? pData->m_pMerchNode : m_pMerchXml;
+  if (!pMerch) return;
+  m_KLineBParam.m_iMarketId = pMerch->m_iMarketId;
+  m_KLineBParam.m_StrMerchCode = pMerch->m_StrCode;
+  CKLineBParamMgr::Instance()->Set(m_KLineBParam);
+}
+
 void CIoViewKLine::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch)
 {
   if (!pMerch || pMerch == m_pMerchXml) return;
+  TakeKLineBParam(iMarketId, StrMerchCode);
   CIoViewChart::OnVDataMerchChanged(iMarketId, StrMerchCode, pMerch);
   if (m_pMerchXml != pMerch) return;
 
@@ -498,6 +525,29 @@ CString CIoViewKLine::GetXmlExtraAttributes()
   part.Format(L" KlineDrawStyle=\"%d\"", m_iDrawType);
   text += part;
   return text;
+}
+
+bool CIoViewKLine::OnLanguageChanged()
+{
+  const struct
+  {
+    CChartRegion* region;
+    const wchar_t* key;
+    const wchar_t* text;
+  } fixed[] = {{m_pRegionMain, L"IoViewKLine_652_0", L"k线"},         {m_pRegionXAxis, L"IoViewKLine_668_0", L"x轴"},
+               {m_pRegionLeftBottom, L"IoViewKLine_681_0", L"左下角"}, {m_pRegionRightBottom, L"IoViewKLine_688_0", L"右下角"},
+               {m_pRegionLeftY, L"IoViewKLine_696_0", L"左y轴"},       {m_pRegionRightY, L"IoViewKLine_708_0", L"右y轴"}};
+  for (const auto& f : fixed)
+    if (f.region) f.region->SetName(KLineText(f.key, f.text));
+  m_bStripSetUp = 0;
+  if (m_GridNodeInfo.GetSafeHwnd()) {
+    InitValueStrip(&m_GridNodeInfo);
+    ShowLastBarInStrip();
+  }
+  SetRedrawFlags(KRedrawAll);
+  ScheduleRedraw();
+  if (GetSafeHwnd()) Invalidate(FALSE);
+  return true;
 }
 
 // ---- value strip ----------------------------------------------------------------------------------------------------

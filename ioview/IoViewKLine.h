@@ -301,6 +301,8 @@ public:
   int ZoomInFromStart();
 
   // ---- Home / End, pointer modes, language ----
+  // After a language change: the six fixed regions' names again and the value strip set up anew.
+  bool OnLanguageChanged() override;
   // The current sub-chart's indicator steps to the previous or next formula of its list, wrapping.
   void CycleRegionIndex(BOOL bPrevious);
   void OnKeyHome() override { OnHomeEnd(true); }
@@ -318,6 +320,10 @@ public:
   // The sub-region last clicked (-1: none); the menu's "删除副图" is offered only for a valid one.
   int m_iCurSubRegionIndex = -1;
   void OnAxisMenuCommand(UINT nID);
+  // The stored axis parameters of a merchandise into m_KLineBParam (defaults without any), and back to the
+  // parameter manager for the shown merchandise.
+  void TakeKLineBParam(int iMarketId, const CString& StrMerchCode);
+  void StoreKLineBParam();
   void OnUpdateAxisMenuCommand(CCmdUI* pCmdUI);
   // The right-hand gap in bars (the default 5 when not in use); the shown bar count follows.
   void SetRightSpace(BOOL bUse, float fBars);

@@ -242,12 +242,12 @@ bool CIoViewKLine::GetAxisBaseValue(CChartCurve* pCurve, float& fBase)
   if (type == 1) {
     for (const T_KLineBParam::T_OverlaySlot& slot : m_KLineBParam.m_aOverlays)
       if (slot.m_bUsed && slot.m_pCurve == pCurve) {
-        fBase = slot.m_fBaseOpen;
+        fBase = slot.m_NodeData.m_fOpen;
         if (fBase > 0.0f) return true;
       }
     const T_KLineBParam::T_OverlaySlot& slot0 = m_KLineBParam.m_aOverlays[0];
-    if (slot0.m_bUsed && slot0.m_fBaseOpen > 0.0f) {
-      fBase = slot0.m_fBaseOpen;
+    if (slot0.m_bUsed && slot0.m_NodeData.m_fOpen > 0.0f) {
+      fBase = slot0.m_NodeData.m_fOpen;
       return true;
     }
     CNodeData node;

@@ -87,7 +87,9 @@ void CIoViewKLine::OnKLineMenuCommand(UINT nID)
           chosen.IsEmpty() || !chosen[0])
         return;
       if (!AddOverlayMerch(chosen[0], TRUE, FALSE)) return;
+      // At least 500 bars of both, so the two line up over the whole window.
       RequestOverlayKLine(chosen[0], TRUE);
+      if (pMain && pMain->m_pMerchNode) RequestOverlayKLine(pMain->m_pMerchNode, TRUE);
       ScheduleRedraw();
       return;
     }
@@ -223,30 +225,7 @@ void CIoViewKLine::OnWeightCommand(UINT nID)
 }
 
 // ---- the start date (34219) ---------------------------------------------------------------------------------------
-// The parameters keep the start as local texts: the date "YYYY-MM-DD" and the time of day "HH:MM:SS".
-
-namespace {
-
-bool ParseStartDate(const CString& text, CTime& out)
-{
-  int y = 0, m = 0, d = 0;
-  if (std::swscanf(text.GetString(), L"%d-%d-%d", &y, &m, &d) != 3) return false;
-  if (y < 1971 || y > 3000 || m < 1 || m > 12 || d < 1 || d > 31) return false;
-  out = CTime(y, m, d, 0, 0, 0);
-  return true;
-}
-
-bool ParseStartTime(const CString& text, CTime& out)
-{
-  int h = 0, mi = 0, se = 0;
-  if (std::swscanf(text.GetString(), L"%d:%d:%d", &h, &mi, &se) != 3) return false;
-  if (h < 0 || h > 23 || mi < 0 || mi > 59 || se < 0 || se > 59) return false;
-  const CTime now = CTime::GetCurrentTime();
-  out = CTime(now.GetYear(), now.GetMonth(), now.GetDay(), h, mi, se);
-  return true;
-}
-
-}  // namespace
+// The parameters keep the start day (its date counts) and the start time (its time of day counts) as local times.
 
 void CIoViewKLine::OnStartDateCommand()
 {
@@ -254,22 +233,17 @@ void CIoViewKLine::OnStartDateCommand()
   CDlgSetDateTime dialog(AfxGetMainWnd());
   dialog.m_bUseDate = p.m_bUseDay;
   dialog.m_bUseTime = p.m_bUseTime;
-  dialog.m_Date = CTime::GetCurrentTime();
-  dialog.m_Time = dialog.m_Date;
-  // A text that does not read back leaves the picker at today.
-  if (p.m_bUseDay) ParseStartDate(p.m_StrUseDay, dialog.m_Date);
-  if (p.m_bUseTime) ParseStartTime(p.m_StrUseTime, dialog.m_Time);
+  const CTime now = CTime::GetCurrentTime();
+  dialog.m_Date = p.m_bUseDay ? p.m_UseDayStr : now;
+  dialog.m_Time = p.m_bUseTime ? p.m_UseTimeStr : now;
   if (dialog.DoModal() != IDOK) return;
   p.m_bUseDay = dialog.m_bUseDate ? 1 : 0;
   p.m_bUseTime = dialog.m_bUseTime ? 1 : 0;
-  // Each text only while its box is on.
-  if (p.m_bUseDay) p.m_StrUseDay = dialog.m_Date.Format(L"%Y-%m-%d");
-  if (p.m_bUseTime) p.m_StrUseTime = dialog.m_Time.Format(L"%H:%M:%S");
-  // The start belongs to the merchandise shown now.
-  if (T_MerchNodeUserData* pData = MainData(); pData && pData->m_pMerchNode) {
-    p.m_iMarketId = pData->m_pMerchNode->m_iMarketId;
-    p.m_StrMerchCode = pData->m_pMerchNode->m_StrCode;
-  }
+  // Each value only while its box is on.
+  if (p.m_bUseDay) p.m_UseDayStr = dialog.m_Date;
+  if (p.m_bUseTime) p.m_UseTimeStr = dialog.m_Time;
+  // The start belongs to the merchandise shown now, and is stored for it.
+  StoreKLineBParam();
   if (p.m_bUseDay || p.m_bUseTime) {
     if (FindStartIndex() < 0) {
       StartLocateTimer();

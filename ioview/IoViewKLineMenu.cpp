@@ -146,6 +146,7 @@ void CIoViewKLine::OnAxisMenuCommand(UINT nID)
     case KCmdAxisDefaultGap:
       p.m_bUseRightSpace = 0;
       SetRightSpace(FALSE, 0.0f);
+      StoreKLineBParam();
       return;
     case KCmdAxisGap: {
       int use = p.m_bUseRightSpace;
@@ -154,11 +155,13 @@ void CIoViewKLine::OnAxisMenuCommand(UINT nID)
                         L"IoViewKLine_15484_0", L"(默认5根k线宽度)", 0.0f, 1, use, value))
         return;
       SetRightSpace(use, value);
+      StoreKLineBParam();
       return;
     }
     default:
       return;
   }
+  StoreKLineBParam();
   SetRedrawFlags(KRedrawAll);
   ScheduleRedraw();
 }

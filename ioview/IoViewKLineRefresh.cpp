@@ -334,8 +334,8 @@ int CIoViewKLine::UpdateSubMerchKLine(T_MerchNodeUserData* pData, bool bForce)
     const CArray<CKLine>& bars = m_aMerchDatas[i]->m_aKLinesFull;
     if (bars.GetSize() < 500) continue;
     const CKLine& ref = bars[bars.GetSize() - 500];
-    slot.m_iBaseTime = ref.m_TimeCurrent.GetTime();
-    slot.m_fBaseOpen = ref.m_fPriceOpen;
+    slot.m_NodeData.m_iID = ref.m_TimeCurrent.GetTime();
+    slot.m_NodeData.m_fOpen = ref.m_fPriceOpen;
   }
   // The window follows the main window in time.
   CGmtTime firstTime, lastTime;

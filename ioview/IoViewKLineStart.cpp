@@ -115,7 +115,7 @@ int CIoViewKLine::FindStartIndex() const
   CGmtTime today;
   GetViewDataServerTime(today);
   CGmtTime target;
-  if (!StartTargetTime(p.m_bUseDay, p.m_StrUseDay, p.m_bUseTime, p.m_StrUseTime, KLineMarketOpenMinute(pData->m_pMerchNode),
+  if (!StartTargetTime(p.m_bUseDay, p.m_UseDayStr.Format(L"%Y-%m-%d"), p.m_bUseTime, p.m_UseTimeStr.Format(L"%H:%M:%S"), KLineMarketOpenMinute(pData->m_pMerchNode),
                        today, target))
     return -1;
   int found = -1;
@@ -133,7 +133,7 @@ int CIoViewKLine::RequestFromStart(int iDaysBack)
   CGmtTime serverTime;
   GetViewDataServerTime(serverTime);
   CGmtTime start;
-  if (!StartRequestTime(p.m_bUseDay, p.m_StrUseDay, p.m_bUseTime, p.m_StrUseTime, iDaysBack, serverTime, start)) return 0;
+  if (!StartRequestTime(p.m_bUseDay, p.m_UseDayStr.Format(L"%Y-%m-%d"), p.m_bUseTime, p.m_UseTimeStr.Format(L"%H:%M:%S"), iDaysBack, serverTime, start)) return 0;
   const int userMinutes = m_aMerchDatas[0]->m_iTimeUserMultipleMinutes;
   const int userDays = m_aMerchDatas[0]->m_iTimeUserMultipleDays;
   int sent = 0;

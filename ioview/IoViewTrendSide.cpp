@@ -13,6 +13,7 @@
 #include "chart/NodeSequence.h"
 #include "common/Language.h"
 #include "common/NumberFormat.h"
+#include "ioview/IndexParam.h"
 #include "hub/ViewData.h"
 #include "ioview/IndexParam.h"
 #include "ioview/IoViewTrend.h"

@@ -5,6 +5,7 @@
 //
 // Runs on the UI thread.
 
+#include "platform/core/Array.h"
 #include "controls/DialogEx.h"
 #include "platform/core/Array.h"
 #include "platform/gui/Button.h"

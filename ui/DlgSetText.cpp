@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "common/Language.h"
 #include "platform/gui/QtBridge.h"
 
 namespace {
@@ -11,7 +12,8 @@ CDlgSetText::AnswerHook g_answerHook;  // UI thread only
 
 void CDlgSetText::SetAnswerHook(AnswerHook hook) { g_answerHook = std::move(hook); }
 
-CDlgSetText::CDlgSetText(CWnd* pParent) : CDialogEx(IDD, pParent) { SetInitialSize(300, 96); }
+// 169 x 68 dialog units.
+CDlgSetText::CDlgSetText(CWnd* pParent) : CDialogEx(IDD, pParent) { SetInitialSize(254, 110); }
 
 CDlgSetText::~CDlgSetText()
 {
@@ -20,41 +22,43 @@ CDlgSetText::~CDlgSetText()
 
 INT_PTR CDlgSetText::DoModal()
 {
-  if (g_answerHook) {
-    const INT_PTR answer = g_answerHook(*this);
-    return answer == IDOK && !m_StrText.IsEmpty() ? IDOK : IDCANCEL;
-  }
+  if (g_answerHook) return g_answerHook(*this);
   return CDialogEx::DoModal();
 }
 
 BOOL CDlgSetText::OnInitDialog()
 {
   CDialogEx::OnInitDialog();
-  SetWindowText(L"文字注释");
+  SetWindowText(CLanguage::Instance()->GetText(L"UserBlockManager_297_0", L"输入内容"));
   QWidget* parent = GetWidget();
   m_pEdit = new QLineEdit(parent);
-  m_pEdit->setGeometry(16, 16, 268, 24);
+  m_pEdit->setGeometry(12, 14, 230, 24);
   m_pEdit->setText(platform::ToQString(m_StrText));
   m_pEditWnd = std::make_unique<CWnd>();
-  m_pEditWnd->AttachWidget(m_pEdit, 1000);
-  auto* ok = new QPushButton(QStringLiteral("确定"), parent);
-  ok->setGeometry(60, 56, 80, 28);
+  m_pEditWnd->AttachWidget(m_pEdit, IDC_EDIT_TEXT);
+  auto* ok = new QPushButton(platform::ToQString(CLanguage::Instance()->GetText(L"UserBlockManager_297_1", L"确定")),
+                             parent);
+  ok->setGeometry(87, 62, 80, 28);
   ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("取消"), parent);
-  cancel->setGeometry(160, 56, 80, 28);
   QObject::connect(ok, &QPushButton::clicked, [this] { SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); });
-  QObject::connect(cancel, &QPushButton::clicked,
-                   [this] { SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); });
+  CLanguage::Instance()->TranslateWindow(m_hWnd, IDD);
   m_pEdit->setFocus();
   return FALSE;
 }
 
-void CDlgSetText::OnOK()
+void CDlgSetText::TakeText()
 {
   if (m_pEdit) m_StrText = platform::FromQString(m_pEdit->text());
-  if (m_StrText.IsEmpty()) {
-    EndDialog(IDCANCEL);
-    return;
-  }
+}
+
+void CDlgSetText::OnOK()
+{
+  TakeText();
   CDialogEx::OnOK();
+}
+
+void CDlgSetText::OnCancel()
+{
+  TakeText();
+  CDialogEx::OnCancel();
 }

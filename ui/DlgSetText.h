@@ -1,6 +1,7 @@
 #pragma once
-// CDlgSetText: the modal one-line text entry the chart opens for a text note ("文字注释"). After IDOK m_StrText
-// holds the text; an empty text counts as Cancel. Tests answer it through SetAnswerHook instead of showing it.
+// CDlgSetText: the modal dialog "输入内容" (297) in which the user types the text of a text note on a chart.
+// OK and Esc both copy the edit's text into m_StrText; the caller uses it only after IDOK. Tests answer it
+// through SetAnswerHook instead of showing it.
 //
 // Runs on the UI thread.
 
@@ -14,7 +15,7 @@ class QLineEdit;
 class CDlgSetText : public CDialogEx
 {
 public:
-  enum { IDD = 4120 };
+  enum { IDD = 297, IDC_EDIT_TEXT = 1209 };
 
   explicit CDlgSetText(CWnd* pParent = nullptr);
   ~CDlgSetText() override;
@@ -22,6 +23,7 @@ public:
   INT_PTR DoModal() override;
   BOOL OnInitDialog() override;
   void OnOK() override;
+  void OnCancel() override;
 
   // While set, DoModal asks the hook (which may fill m_StrText) and shows nothing.
   typedef std::function<INT_PTR(CDlgSetText&)> AnswerHook;
@@ -30,6 +32,8 @@ public:
   CString m_StrText;
 
 private:
+  void TakeText();
+
   std::unique_ptr<CWnd> m_pEditWnd;
   QLineEdit* m_pEdit = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <QPolygon>
 
 #include "controls/ProgramPictures.h"
+#include "platform/gui/ToolBar.h"
 
 namespace {
 
@@ -171,6 +172,29 @@ void RegisterSelfDrawToolPicture(UINT nId, int nRow, bool bDisabled)
   PaintFigure(p, nRow, ink, bDisabled);
   p.end();
   RegisterProgramPicture(nId, L"PNG", picture);
+}
+
+void RegisterSelfDrawToolStrip(UINT nId, UINT nFirstCommand)
+{
+  constexpr int kTools = 27;
+  constexpr int kSide = 16;
+  QImage strip(kSide * kTools, kSide, QImage::Format_ARGB32);
+  strip.fill(Qt::transparent);
+  QPainter p(&strip);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  const QColor ink(0x1E, 0x3C, 0x78);
+  std::vector<UINT> commands;
+  for (int row = 0; row < kTools; row++) {
+    p.save();
+    p.translate(row * kSide, 0);
+    p.scale((double)kSide / kSelfDrawPictureSize, (double)kSide / kSelfDrawPictureSize);
+    PaintFigure(p, row, ink, false);
+    p.restore();
+    commands.push_back(nFirstCommand + (UINT)row);
+  }
+  p.end();
+  RegisterProgramPicture(nId, L"PNG", strip);
+  platform::RegisterToolBarResource(nId, commands, kSide, kSide);
 }
 
 }  // namespace controls

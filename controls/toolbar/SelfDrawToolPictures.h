@@ -12,4 +12,8 @@ namespace controls {
 // resource nId of type "PNG". Registering again replaces the picture.
 void RegisterSelfDrawToolPicture(UINT nId, int nRow, bool bDisabled);
 
+// The 16 x 16 pictures of the 27 rows side by side, registered as PNG resource nId together with the tool-bar
+// resource of the same id (commands nFirstCommand, nFirstCommand + 1, ... in row order).
+void RegisterSelfDrawToolStrip(UINT nId, UINT nFirstCommand);
+
 }  // namespace controls

@@ -9,6 +9,7 @@
 #include "controls/toolbar/ViewBarButtons.h"
 #include "ioview/IoViewBase.h"
 #include "ioview/IoViewMainFrame.h"
+#include "ui/DlgSDBar.h"
 #include "ioview/IoViewManager.h"
 #include "platform/gui/WinApp.h"
 
@@ -40,6 +41,8 @@ const std::vector<T_ViewBarButton> kToolButtons = {
     {274, L"TBWnd2_600_1", L"左移", L"TBWnd2_601_1", L"往左边移动"},
     {275, L"TBWnd2_602_1", L"右移", L"TBWnd2_603_1", L"往右边移动"},
     {276, L"TBWnd2_606_0", L"画", L"TBWnd2_606_1", L"自画线"},
+    {277, L"TBWnd2_277_0", L"高", L"TBWnd2_277_1", L"最高价标记"},
+    {278, L"TBWnd2_278_0", L"低", L"TBWnd2_278_1", L"最低价标记"},
 };
 
 // The clicked button of a notification when it is on the bar and enabled.
@@ -148,6 +151,13 @@ LRESULT CTBKLineToolsTBar::OnButtonClick(NMHDR* pHeader)
           main->PostMessage(WM_COMMAND, ID_DRAW_TOOLBAR, 0);
       }
       return 1;
+    case 277:
+    case 278:
+      // The floating drawing bar, then its highest- or lowest-price mark tool.
+      if (!kline) return 0;
+      ToggleSelfDrawBar();
+      PostSelfDrawTool(id == 277 ? 1 : 0);
+      return 1;
     default:
       return 0;
   }
@@ -161,6 +171,7 @@ void CTBKLineToolsTBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL)
   if (!view || command == 0) return;  // the buttons keep their states
   std::vector<UINT> enabled{276}, checked;
   if (IsDrawingBarShown && IsDrawingBarShown()) checked.push_back(276);
+  if (command == kKLineView) enabled.insert(enabled.end(), {277, 278});
   if (!AddChartToolStates(view, command, 269, {269, 271, 272, 273, 274, 275}, enabled, checked)) return;
   UpdateKLineButtons(enabled, checked);
 }

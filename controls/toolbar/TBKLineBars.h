@@ -6,8 +6,9 @@
 // A period click posts the period command to the active K-line chart; the idle refresh enables the buttons
 // only for a K-line chart with a merchandise and checks its period.
 //
-// CTBKLineToolsTBar ("tb4", 4665): grid lines, cross-hair, zoom in and out, move left and right, and the
-// drawing tool bar; 207 pixels wide (g_TBarStautsKLineTool). The idle refresh enables what the active view
+// CTBKLineToolsTBar ("tb4", 4665): grid lines, cross-hair, zoom in and out, move left and right, the
+// drawing tool bar, and the floating drawing bar's highest- and lowest-price marks (277, 278: enabled for a
+// K-line view); 265 pixels wide (g_TBarStautsKLineTool). The idle refresh enables what the active view
 // supports and checks the grid-line and drawing buttons from their state.
 //
 // The active view comes from the frame's IIoViewMainFrame (SetViewFrame for tests); its type from the view

@@ -1,4 +1,5 @@
 #include "ioview/analysis/IoViewDetail.h"
+#include "ioview/KLineBarEnd.h"
 
 #include <tinyxml.h>
 
@@ -52,8 +53,6 @@ bool GetBarEndTime(const CMerch* pMerch, CGmtTime now, CGmtTime t, int iInterval
   bTimer = false;
   bOver = false;
   if (!pMerch || !pMerch->m_pMarket || iInterval == ENTIDayUser) return false;
-  CMarketIOCTimeInfo day;
-  if (!pMerch->m_pMarket->GetRecentTradeDay(t, day)) return false;
   int minutes = 0;
   switch (iInterval)
   {
@@ -66,8 +65,10 @@ bool GetBarEndTime(const CMerch* pMerch, CGmtTime now, CGmtTime t, int iInterval
     case ENTIMinuteUser: minutes = iUserMinutes; break;
     default: break;
   }
+  CMarketIOCTimeInfo day;
   if (minutes > 0)
   {
+    if (!pMerch->m_pMarket->GetRecentTradeDay(t, day)) return false;
     // The bar starts at t and ends n minutes later, or at the close of the session that holds t.
     int64_t e = t.GetTime() + (int64_t)minutes * 60;
     bool found = false;
@@ -87,10 +88,14 @@ bool GetBarEndTime(const CMerch* pMerch, CGmtTime now, CGmtTime t, int iInterval
   }
   else
   {
-    end = day.m_TimeClose.m_Time;
-    // Week and longer bars end with the last trading day of their period, which the calendar of recent
-    // trading days cannot always tell: their last bar is confirmed by the next update instead.
-    bTimer = iInterval == ENTIDay;
+    // A day bar (stamped 00:00 of its date) ends at that day's close; a week or longer bar at the close of its
+    // period's last trading day, and its timer is armed only on that day.
+    bool bToday = false, bPassed = false;
+    CGmtTime last;
+    if (!GetBarEndTimeAt(*pMerch->m_pMarket, now, t, iInterval, iUserMinutes, bToday, last, bPassed, true))
+      return false;
+    end = last;
+    bTimer = iInterval == ENTIDay || bToday;
   }
   if (!bExact) end = CGmtTime(end.GetTime() + 10);
   bOver = now >= end;

@@ -415,3 +415,38 @@ TEST(DetailView, BarEndTimersConfirmOncePerBarAndRearmWhenLate)
 }
 
 }  // namespace
+
+TEST(DetailBarEndTest, WeekAndLongerBarsArmTheirTimerOnTheLastTradingDay)
+{
+  // 09:30-11:30 and 13:00-15:00; Friday 6 March 2026 a holiday, so the week of 2 March ends on Thursday the 5th.
+  CMarket market(nullptr);
+  market.m_iTimeInit = 510;
+  market.m_aOpenCloseTimes.Add(T_OpenCloseTime{570, 689});
+  market.m_aOpenCloseTimes.Add(T_OpenCloseTime{780, 899});
+  for (int day : {2, 3, 4, 5, 9, 10, 30, 31}) market.m_aRecentTradingDays.Add(CGmtTime(2026, 3, day, 0, 0, 0));
+  market.m_aRecentTradingDays.Add(CGmtTime(2026, 4, 1, 0, 0, 0));
+  CMerch merch(&market);
+  merch.m_pMarket = &market;
+  struct Case
+  {
+    int interval;
+    CGmtTime now;
+    bool timer;
+    CGmtTime end;
+  } cases[] = {
+      {ENTIWeek, CGmtTime(2026, 3, 5, 10, 0, 0), true, CGmtTime(2026, 3, 5, 15, 0, 0)},
+      {ENTIWeek, CGmtTime(2026, 3, 4, 10, 0, 0), false, CGmtTime(2026, 3, 5, 15, 0, 0)},
+      {ENTIMonth, CGmtTime(2026, 3, 31, 9, 0, 0), true, CGmtTime(2026, 3, 31, 15, 0, 0)},
+      {ENTIMonth, CGmtTime(2026, 3, 30, 9, 0, 0), false, CGmtTime(2026, 3, 31, 15, 0, 0)},
+      {ENTIDay, CGmtTime(2026, 3, 2, 10, 0, 0), true, CGmtTime(2026, 3, 2, 15, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.interval * 100 + c.now.GetDay());
+    bool timer = !c.timer, over = true;
+    CGmtTime end;
+    ASSERT_TRUE(GetBarEndTime(&merch, c.now, CGmtTime(2026, 3, 2, 0, 0, 0), c.interval, 0, timer, end, over, true));
+    EXPECT_EQ(timer, c.timer);
+    EXPECT_EQ(end.GetTime(), c.end.GetTime());
+    EXPECT_EQ(over, c.now >= end);
+  }
+}

@@ -266,6 +266,7 @@ TEST_F(MainFrameTest, EveryMenuCommandReachesAHandler)
   }
   EXPECT_NE(std::find(dialogs.begin(), dialogs.end(), 646u), dialogs.end()) << "the status-bar settings";
   EXPECT_NE(std::find(dialogs.begin(), dialogs.end(), 764u), dialogs.end()) << "the tool-bar dialog";
+  EXPECT_NE(std::find(dialogs.begin(), dialogs.end(), 520u), dialogs.end()) << "the after-hours download";
   CDialog::SetModalTestHook(nullptr);
 
   // Commands of views and dialogs that do not exist yet say so in the status line.
@@ -276,7 +277,6 @@ TEST_F(MainFrameTest, EveryMenuCommandReachesAHandler)
   };
   const Case unavailable[] = {
       {33351, L"“K 线图(5)”暂未提供"},
-      {ID_OFFLINE_DOWNLOAD, L"“盘后数据下载(I)”暂未提供"},
       {32791, L"此功能(32791)暂未提供"},  // a chart command without an active view
       {35107, L"此功能(35107)暂未提供"},
   };

@@ -5,12 +5,14 @@
 #include <memory>
 
 #include "chart/SelfDrawCurve.h"
+#include "chart/SelfDrawTool.h"
 #include "controls/menu/NewMenu.h"
 #include "hub/ViewData.h"
 #include "model/Merch.h"
 #include "platform/gui/CommonDialogs.h"
 #include "tests/chartview/ChartViewTestSupport.h"
 #include "tests/hub/ViewDataTestSupport.h"
+#include "ui/DlgSDBar.h"
 
 using charttest::CChartHost;
 using charttest::CTestChartView;
@@ -153,4 +155,27 @@ TEST(ChartSelfDrawTest, RestoreGivesEachLineItsMerchandise)
   EXPECT_EQ(main[1]->GetDrawData()->m_pMerch, f.a);
   EXPECT_EQ(f.Sub()->GetSelfDrawCurves().GetSize(), 0);
   EXPECT_TRUE(f.view.m_mapSavedSelfDraws.empty());
+}
+
+TEST(ChartSelfDrawTest, TheFloatingBarsDeleteAllTakesTheActiveViewsLines)
+{
+  CLineFixture f;
+  f.AddLine(f.view.m_pRegionMain, 0, f.a);
+  f.AddLine(f.Sub(), 2, f.a);
+  CSelfDrawCurve* keep = f.AddLine(f.Sub(), 3, f.b);
+  CDlgSDBar::SetActiveViewSource([&f] { return (CIoViewBase*)&f.view; });
+  ToggleSelfDrawBar();
+  CDlgSDBar* bar = CDlgSDBar::Current();
+  ASSERT_NE(bar, nullptr);
+  bar->SendMessage(WM_COMMAND, CDlgSDBar::KDeleteAllCommand, 0);
+  EXPECT_EQ(f.view.m_pRegionMain->GetSelfDrawCurves().GetSize(), 0);
+  ASSERT_EQ(f.Sub()->GetSelfDrawCurves().GetSize(), 1);
+  EXPECT_EQ(f.Sub()->GetSelfDrawCurves()[0], keep);
+  // A tool goes to the selection with the active chart view.
+  bar->SendMessage(WM_COMMAND, CDlgSDBar::KFirstToolCommand + 1, 0);
+  EXPECT_EQ(CSelfDrawState::Instance().GetTool(), 1);
+  bar->DestroyWindow();
+  CDlgSDBar::SetActiveViewSource(nullptr);
+  SelectSelfDrawTool(-1, nullptr);
+  CSelfDrawState::Instance().m_releaseBarButtons = nullptr;
 }

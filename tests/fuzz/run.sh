@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (the packet codecs, the formula engine, the formula file reader, the object archive,
-# the RTF reader and the block file readers) with clang's
+# the RTF reader, the block file readers and the diary's index reader) with clang's
 # libFuzzer (address and undefined-behaviour sanitizers) straight from the sources, then runs each for a
 # fixed time.
 #
@@ -68,6 +68,9 @@ block_file_sources=("$root"/features/blocks/BlockConfig.cpp "$root"/features/use
                     "$root"/common/{DebugLog,PathTable,PinyinInitials,PinyinLevel2Table,AppAccount,DamagedFile,HotKey}.cpp
                     "$root"/hub/HotKeyList.cpp "$root"/tests/fuzz/BlockFileStubs.cpp "${model_rest[@]}")
 
+# The investment diary's index and content codecs.
+note_sources=("$root"/features/userdata/UserNoteCodec.cpp)
+
 export out cxx launcher root
 export flags_str="${flags[*]}"
 
@@ -75,7 +78,8 @@ all_sources=("${common_sources[@]}" "${linkhub_sources[@]}" "${feedhub_sources[@
              "$root/tests/fuzz/FuzzUnPackOnePack.cpp" "$root/tests/fuzz/FuzzUnPackNewsPack.cpp"
              "$root/tests/fuzz/FuzzFormula.cpp" "$root/ioview/formula/library/FormularDoc.cpp"
              "$root/tests/fuzz/FuzzFormulaFile.cpp" "$root/controls/RtfText.cpp" "$root/tests/fuzz/FuzzArchive.cpp"
-             "$root/tests/fuzz/FuzzRtf.cpp" "${block_file_sources[@]}" "$root/tests/fuzz/FuzzBlockFiles.cpp")
+             "$root/tests/fuzz/FuzzRtf.cpp" "${block_file_sources[@]}" "$root/tests/fuzz/FuzzBlockFiles.cpp"
+             "${note_sources[@]}" "$root/tests/fuzz/FuzzNoteIndex.cpp")
 # An object is rebuilt when its source or any header it included (its .d file) is newer than it. The
 # compiles run in the source root, so the paths of the .d files (relative with ccache) resolve there.
 printf '%s\n' "${all_sources[@]}" | sort -u | xargs -P "${FUZZ_JOBS:-4}" -I{} bash -c '
@@ -110,6 +114,7 @@ link fuzz_formula_file "${common_sources[@]}" "${formula_file_sources[@]}" "$roo
 link fuzz_archive "${common_sources[@]}" "$root/tests/fuzz/FuzzArchive.cpp"
 link fuzz_rtf "${common_sources[@]}" "$root/controls/RtfText.cpp" "$root/tests/fuzz/FuzzRtf.cpp"
 link fuzz_block_files "${common_sources[@]}" "${block_file_sources[@]}" "$root/tests/fuzz/FuzzBlockFiles.cpp"
+link fuzz_note_index "${common_sources[@]}" "${note_sources[@]}" "$root/tests/fuzz/FuzzNoteIndex.cpp"
 
 # The formula target's dictionary: every name of the keyword table, written by the target itself.
 FORMULA_FUZZ_DICT="$out/formula.dict" "$out/fuzz_formula" >/dev/null 2>&1
@@ -117,7 +122,7 @@ declare -A extra_args=([fuzz_formula]="-dict=$out/formula.dict")
 declare -A max_len=([fuzz_formula]=512)
 
 status=0
-for target in ${FUZZ_TARGETS:-fuzz_unpack_one_pack fuzz_unpack_news_pack fuzz_formula fuzz_formula_file fuzz_archive fuzz_rtf fuzz_block_files}; do
+for target in ${FUZZ_TARGETS:-fuzz_unpack_one_pack fuzz_unpack_news_pack fuzz_formula fuzz_formula_file fuzz_archive fuzz_rtf fuzz_block_files fuzz_note_index}; do
   corpus="$out/corpus-$target"
   mkdir -p "$corpus"
   if [[ $target == fuzz_formula_file && ! -e "$corpus/seed-plain.xml" ]]; then
@@ -128,6 +133,11 @@ for target in ${FUZZ_TARGETS:-fuzz_unpack_one_pack fuzz_unpack_news_pack fuzz_fo
   fi
   if [[ $target == fuzz_rtf && ! -e "$corpus/seed.rtf" ]]; then
     printf '%s' '{\rtf1\ansi\ansicpg936\deff0{\fonttbl{\f0 x;}}{\colortbl;\red255\green0\blue0;}\pard\qc\b t\'"'"'d6\'"'"'d0\u25991?\par{\object{\objdata 01}}\bin2 {}x}' >"$corpus/seed.rtf"
+  fi
+  if [[ $target == fuzz_note_index && ! -e "$corpus/seed.nhd" ]]; then
+    printf 'note\x02\x00\x00\x00\x8c\x00\x00\x00' >"$corpus/seed.nhd"
+    for i in 1 2; do printf "\\x0$i\\x00\\x00\\x00\\x10\\x00\\x00\\x00\\x01\\x00\\x00\\x00t\\x00" >>"$corpus/seed.nhd"
+      head -c 126 /dev/zero >>"$corpus/seed.nhd"; done
   fi
   echo "fuzz: $target for ${seconds}s"
   if ! (cd "$out" && TZ=Asia/Shanghai "./$target" "$corpus" -max_total_time="$seconds" -max_len="${max_len[$target]:-4096}" \

@@ -68,7 +68,7 @@ TEST_F(ViewDataTest, AnswersFromALibraryThreadReachTheViewsThroughTheOwnerWindow
     bar.m_TimeCurrent = CGmtTime(86400 * 100);
     bar.m_fPriceClose = 10;
     kline->m_MerchKLineNode.m_aKLines.Add(bar);
-    manager.Deliver(kline, 3);
+    manager.Deliver(kline, 3, 78);
   });
   library.join();
   ASSERT_TRUE(ProcessUntil([&] { return priceView.Count(L"price 600000") == 1 && klineView.Count(L"kline 600000") == 1; }));
@@ -78,6 +78,7 @@ TEST_F(ViewDataTest, AnswersFromALibraryThreadReachTheViewsThroughTheOwnerWindow
   EXPECT_EQ(listener.priceAnswerMerchs, 1);
   EXPECT_EQ(klineOnly.priceUpdates, 0);
   EXPECT_EQ(klineOnly.klines, 1);
+  EXPECT_EQ(klineOnly.lastKLineSerial, 78);  // the answer's serial reaches the listener
   EXPECT_EQ(listener.klines, 0);
   ASSERT_NE(a->m_pRealtimePrice, nullptr);
   EXPECT_FLOAT_EQ(a->m_pRealtimePrice->m_fPriceNew, 10.5f);

@@ -106,6 +106,8 @@ public:
       return 0;
     auto node = std::make_unique<CMmiReqNode>();
     node->m_lCommId = taken;
+    if (nextSerial >= 0)
+      node->m_lSerial = nextSerial++;
     node->m_eReqType = pReq->m_eCommType;
     aReqNodes.Add(node.get());
     nodes.push_back(std::move(node));
@@ -166,6 +168,8 @@ public:
   }
 
   std::vector<SentRequest> requests;
+  // From 0 up, the serial each request node gets in turn (its default -1 leaves them at -1).
+  long nextSerial = -1;
   std::vector<std::unique_ptr<CMmiReqNode>> nodes;
   CDataManagerNotify* notify = nullptr;
   std::mutex mutex;
@@ -238,11 +242,16 @@ public:
     priceAnswerMerchs = (int)merchs.GetSize();
   }
   void OnPublicFileAnswer(int, CMerch*, int) override { ++publicFiles; }
-  void OnMerchKLineAnswer(int, const CMmiRespMerchKLine*) override { ++klines; }
+  void OnMerchKLineAnswer(int serial, int, const CMmiRespMerchKLine*) override
+  {
+    ++klines;
+    lastKLineSerial = serial;
+  }
   int priceUpdates = 0;
   int priceAnswerMerchs = -1;
   int publicFiles = 0;
   int klines = 0;
+  int lastKLineSerial = -2;
 };
 
 // The owner window: hands the hub's messages to it, as the login dialog and the main frame do.

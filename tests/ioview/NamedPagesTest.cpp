@@ -127,7 +127,7 @@ TEST_F(NamedPagesTest, ShowViewInPageCarriesTheMerchandiseAndRecordsThePageLeft)
   ASSERT_NE(merch, nullptr);
   // Views follow their group only in lock mode, which the page turns on as it is read.
   std::string text = TempWorkDir::ReadFile("workspace/K线分析.cfm");
-  text.replace(text.find("MorvexLock=\"0\""), 14, "MorvexLock=\"1\"");
+  if (const size_t at = text.find("MorvexLock=\"0\""); at != std::string::npos) text.replace(at, 14, "MorvexLock=\"1\"");
   TempWorkDir::WriteFile("workspace/K线分析.cfm", text);
   CMPIChildFrame* kline = frame->ShowViewInPage(33351, merch, TRUE);
   ASSERT_NE(kline, nullptr);
@@ -268,7 +268,7 @@ TEST_F(NamedPagesTest, EnterInATimeSharingChartBringsUpTheKLinePageOfItsMerchand
   CMerch* merch = hub.Merch(1, L"000001");
   ASSERT_NE(merch, nullptr);
   std::string text = TempWorkDir::ReadFile("workspace/K线分析.cfm");
-  text.replace(text.find("MorvexLock=\"0\""), 14, "MorvexLock=\"1\"");
+  if (const size_t at = text.find("MorvexLock=\"0\""); at != std::string::npos) text.replace(at, 14, "MorvexLock=\"1\"");
   TempWorkDir::WriteFile("workspace/K线分析.cfm", text);
   // The shipped page holds the real chart.
   CMPIChildFrame* trendPage = frame->ShowViewInPage(33350, merch, TRUE);

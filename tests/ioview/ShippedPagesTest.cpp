@@ -40,8 +40,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// View commands: K-line, tick chart, time-and-sales, news, report, single-merchandise quote, time-sharing.
-constexpr int KKLine = 33351, KTick = 33352, KTimeSale = 33354, KNews = 33355, KReport = 33357, KQuote = 33374,
+// View commands: K-line, tick chart, time-and-sales, news, report, time-sharing.
+constexpr int KKLine = 33351, KTick = 33352, KTimeSale = 33354, KNews = 33355, KReport = 33357,
               KTrend = 33350;
 
 struct T_ShippedPage
@@ -67,38 +67,31 @@ std::vector<T_ShippedPage> ShippedPages()
       frame.CreateIoView(cmd, TRUE, &ContainerOf(page.GetActiveMainViewPtr()));
     };
   };
-  // A chart on the left, the single-merchandise quote on the right (over time-and-sales when given).
-  auto chartWithQuote = [](int chart, int below) {
+  // A chart on the left, the price panel (a view without a record, made by class) on the right, over
+  // time-and-sales when given; all follow group 1, and the page turns lock mode on so they follow one code.
+  auto chartWithPrice = [](int chart, int below) {
     return [chart, below](CMainFrame& frame, CMPIChildFrame& page) {
       CTavrinView* left = page.GetActiveMainViewPtr();
       frame.CreateIoView(chart, TRUE, &ContainerOf(left));
-      CTavrinView* right = page.InsertViewToLayout(left, ELIRight, 0.75);
-      frame.CreateIoView(KQuote, TRUE, &ContainerOf(right));
+      CTavrinView* right = page.InsertViewToLayout(left, ELIRight, 0.72);
+      CIoViewManager& container = ContainerOf(right);
+      auto* panel = new CIoViewPrice;
+      panel->SetViewData(CIoViewBase::GetDocumentViewData());
+      panel->SetIoViewManager(&container);
+      ASSERT_TRUE(panel->Create(WS_CHILD | WS_VISIBLE | SS_NOTIFY, &container, CRect(0, 0, 0, 0), KIoViewControlId));
+      container.AddIoView(panel);
+      container.AddTab(L"", L"", L"");
+      container.SetTabImage(container.GetTabCount() - 1, 0);
+      ContainerOf(left).SetGroupId(1);
+      container.SetGroupId(1);
       if (below)
       {
-        CTavrinView* bottom = page.InsertViewToLayout(right, ELIBottom, 0.55);
+        CTavrinView* bottom = page.InsertViewToLayout(right, ELIBottom, 0.6);
         frame.CreateIoView(below, TRUE, &ContainerOf(bottom));
+        ContainerOf(bottom).SetGroupId(1);
       }
       page.ActivateFirstView(left);
     };
-  };
-  // The time-sharing chart on the left, the price panel (a view without a record, made by class) on the
-  // right; both follow group 1.
-  auto chartWithPrice = [](CMainFrame& frame, CMPIChildFrame& page) {
-    CTavrinView* left = page.GetActiveMainViewPtr();
-    frame.CreateIoView(KTrend, TRUE, &ContainerOf(left));
-    CTavrinView* right = page.InsertViewToLayout(left, ELIRight, 0.72);
-    CIoViewManager& container = ContainerOf(right);
-    auto* panel = new CIoViewPrice;
-    panel->SetViewData(CIoViewBase::GetDocumentViewData());
-    panel->SetIoViewManager(&container);
-    ASSERT_TRUE(panel->Create(WS_CHILD | WS_VISIBLE | SS_NOTIFY, &container, CRect(0, 0, 0, 0), KIoViewControlId));
-    container.AddIoView(panel);
-    container.AddTab(L"", L"", L"");
-    container.SetTabImage(container.GetTabCount() - 1, 0);
-    ContainerOf(left).SetGroupId(1);
-    container.SetGroupId(1);
-    page.ActivateFirstView(left);
   };
   // The day K-line chart on the left, the chip view (a view without a record, made by class) on the right;
   // both follow group 1, so the chip view links to the chart at once.
@@ -172,9 +165,9 @@ std::vector<T_ShippedPage> ShippedPages()
   return {
       {"板块排名", 0, {}, rankings, {"CIoViewReportRank", "CIoViewReportRank", "CIoViewReportRank", "CIoViewReportRank"}},
       {"报价列表", 5, {KReport}, single(KReport)},
-      {"买卖盘", 0, {KTrend}, chartWithPrice, {"CIoViewPrice"}, true},
-      {"K线分析", 4, {KKLine, KQuote, KTimeSale}, chartWithQuote(KKLine, KTimeSale)},
-      {"分时走势", 3, {KTrend, KQuote}, chartWithQuote(KTrend, 0)},
+      {"买卖盘", 0, {KTrend}, chartWithPrice(KTrend, 0), {"CIoViewPrice"}, true},
+      {"K线分析", 4, {KKLine, KTimeSale}, chartWithPrice(KKLine, KTimeSale), {"CIoViewPrice"}, true},
+      {"分时走势", 3, {KTrend}, chartWithPrice(KTrend, 0), {"CIoViewPrice"}, true},
       {"汇澜资讯", 2, {KNews}, single(KNews)},
       {"闪电图", 1, {KTick}, single(KTick)},
       {"筹码分布", 0, {KKLine}, chartWithChips, {"CIoViewChouMa", "CIoViewDetail"}},

@@ -19,6 +19,9 @@
 #include "ui/DlgSetDateTime.h"
 #include "ui/DlgSetValue.h"
 #include "ui/DlgUserCycleSet.h"
+#include "chart/SelfDrawData.h"
+#include "chart/SelfDrawCurve.h"
+#include "ioview/DialogSDSetting.h"
 
 using namespace klinetest;
 
@@ -378,9 +381,9 @@ TEST(KLineCommandsTest, StartDateCommandStoresTheDialogsChoice)
   f.Show(f.stock);
   auto& p = f.view.m_KLineBParam;
   p.m_bUseDay = 1;
-  p.m_StrUseDay = L"2016-03-01";
+  p.m_UseDayStr = CTime(2016, 3, 1, 0, 0, 0);
   p.m_bUseTime = 0;
-  p.m_StrUseTime = L"10:30:00";
+  p.m_UseTimeStr = CTime(2016, 3, 1, 10, 30, 0);
   static int s_useDate = -1, s_useTime = -1, s_year = 0, s_month = 0, s_day = 0;
   CDialog::SetModalTestHook([](CDialog& d) -> INT_PTR {
     auto& dt = dynamic_cast<CDlgSetDateTime&>(d);
@@ -395,9 +398,9 @@ TEST(KLineCommandsTest, StartDateCommandStoresTheDialogsChoice)
   EXPECT_EQ(s_useDate, 1);
   EXPECT_EQ(s_useTime, 0);
   EXPECT_EQ(s_year * 10000 + s_month * 100 + s_day, 20160301);
-  EXPECT_EQ(p.m_StrUseDay, CString(L"2016-03-01"));
+  EXPECT_EQ(p.m_UseDayStr.GetTime(), CTime(2016, 3, 1, 0, 0, 0).GetTime());
 
-  // OK: the flags stored, each text only while its box is on.
+  // OK: the flags stored, each value only while its box is on.
   CDialog::SetModalTestHook([](CDialog& d) -> INT_PTR {
     auto& dt = dynamic_cast<CDlgSetDateTime&>(d);
     dt.m_bUseDate = 1;
@@ -408,17 +411,93 @@ TEST(KLineCommandsTest, StartDateCommandStoresTheDialogsChoice)
   });
   f.view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdStartDate, 0);
   EXPECT_EQ(p.m_bUseDay, 1);
-  EXPECT_EQ(p.m_StrUseDay, CString(L"2015-01-05"));
+  EXPECT_EQ(p.m_UseDayStr.GetTime(), CTime(2015, 1, 5, 0, 0, 0).GetTime());
   EXPECT_EQ(p.m_bUseTime, 0);
-  EXPECT_EQ(p.m_StrUseTime, CString(L"10:30:00"));
+  EXPECT_EQ(p.m_UseTimeStr.GetTime(), CTime(2016, 3, 1, 10, 30, 0).GetTime());
+}
 
-  // An unreadable stored text leaves the picker at today rather than failing.
-  p.m_StrUseDay = L"abc";
-  s_year = 0;
+TEST(KLineCommandsTest, AxisMenuOnThePriceAxes)
+{
+  CKLineFixture f(300);
+  CPopupHookReset popupReset;
+  f.Show(f.stock);
+  f.Picture();
+  static std::vector<T_SeenItem> s_axisItems;
+  static int s_shown = 0;
+  platform::SetPopupMenuHook([](const CMenu& menu, int, int) {
+    if (s_shown++ == 0) {
+      std::unique_ptr<QMenu> shown(platform::BuildQMenu(menu, nullptr));
+      shown->adjustSize();
+      QDir().mkpath(QString::fromUtf8(testpaths::RenderDir()));
+      shown->grab().save(QString::fromUtf8(testpaths::RenderDir()) + QStringLiteral("/kline-axis-menu-740.png"));
+    }
+    s_axisItems.clear();
+    CollectKLineMenuItems(menu, s_axisItems);
+    return 0u;
+  });
+  CChartRegion* axes[] = {f.view.GetRegionLeftY(), f.view.GetRegionRightY()};
+  for (CChartRegion* axis : axes) {
+    ASSERT_NE(axis, nullptr);
+    const CPoint at = axis->GetRect().CenterPoint();
+    f.view.OnRegionRButtonDown(axis, nullptr, nullptr, nullptr, at.x, at.y);
+  }
+  ASSERT_EQ(s_shown, 2);
+  ASSERT_EQ(s_axisItems.size(), 7u);
+  EXPECT_TRUE(FindSeenItem(s_axisItems, CIoViewKLine::KCmdAxisDefaultY)->checked);
+  EXPECT_TRUE(FindSeenItem(s_axisItems, CIoViewKLine::KCmdAxisDefaultGap)->checked);
+  // A high point in use and a gap of the user's: neither first item checked.
+  f.view.KLineBParam().m_bUseMaxTop = 1;
+  f.view.KLineBParam().m_bUseRightSpace = 1;
+  f.view.OnRegionRButtonDown(axes[1], nullptr, nullptr, nullptr, axes[1]->GetRect().CenterPoint().x,
+                             axes[1]->GetRect().CenterPoint().y);
+  EXPECT_FALSE(FindSeenItem(s_axisItems, CIoViewKLine::KCmdAxisDefaultY)->checked);
+  EXPECT_FALSE(FindSeenItem(s_axisItems, CIoViewKLine::KCmdAxisDefaultGap)->checked);
+
+  // With an overlay shown the axes open nothing.
+  CMerch* other = nullptr;
+  ASSERT_TRUE(f.hub.m_MerchManager.FindMerch(L"600001", 1, other));
+  ASSERT_EQ(f.view.AddOverlayMerch(other, FALSE, FALSE), 1);
+  const int before = s_shown;
+  f.view.OnRegionRButtonDown(axes[0], nullptr, nullptr, nullptr, axes[0]->GetRect().CenterPoint().x,
+                             axes[0]->GetRect().CenterPoint().y);
+  EXPECT_EQ(s_shown, before);
+}
+
+TEST(KLineCommandsTest, LineSettingsFromALineOnTheKLineChart)
+{
+  CKLineFixture f(300);
+  CPopupHookReset popupReset;
+  CModalHookReset modalReset;
+  f.Show(f.stock);
+  f.Picture();
+  CChartRegion* region = f.view.GetMainRegion();
+  auto* line = new CSelfDrawCurve(region);
+  auto* drawn = new T_SelfDrawData;
+  drawn->m_eTool = SDT_Segment;
+  line->SetDrawData(drawn);
+  region->GetSelfDrawCurves().Add(line);
+  T_MerchNodeUserData* main = f.Main();
+  const int first = main->m_iShowPosInFullList;
+  line->GetDrawData()->m_iId1 = main->m_aKLinesFull[first + 2].m_TimeCurrent.GetTime();
+  line->GetDrawData()->m_fVal1 = 10.0f;
+  line->GetDrawData()->m_iId2 = main->m_aKLinesFull[first + 8].m_TimeCurrent.GetTime();
+  line->GetDrawData()->m_fVal2 = 11.0f;
+  platform::SetPopupMenuHook([](const CMenu&, int, int) { return (UINT)KCmdSelfDrawCoords; });
+  static int s_count = -1, s_selected = -1;
+  static CString s_text;
   CDialog::SetModalTestHook([](CDialog& d) -> INT_PTR {
-    s_year = dynamic_cast<CDlgSetDateTime&>(d).m_Date.GetYear();
+    auto& s = dynamic_cast<CDialogSDSetting&>(d);
+    s_count = s.GetTimeCombo(0).GetCount();
+    s_selected = s.GetTimeCombo(0).GetCurSel();
+    if (s_selected >= 0) s.GetTimeCombo(0).GetLBText(s_selected, s_text);
     return IDCANCEL;
   });
-  f.view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdStartDate, 0);
-  EXPECT_EQ(s_year, CTime::GetCurrentTime().GetYear());
+  ASSERT_EQ(line->m_iCurveType, 1);
+  f.view.OnSelfDrawRButtonDown(region, line, region->GetRect().CenterPoint().x, region->GetRect().CenterPoint().y);
+  charttest::Drain();
+  // The chart's bars in the boxes, the line's own bar chosen, in the long date form.
+  EXPECT_EQ(s_count, main->m_iShowCountInFullList);
+  EXPECT_EQ(s_selected, 2);
+  const CGmtTime bar = main->m_aKLinesFull[first + 2].m_TimeCurrent;
+  EXPECT_NE(s_text.Find(CString::Formatted(L"%04d", bar.GetYear())), -1) << s_text.GetString();
 }

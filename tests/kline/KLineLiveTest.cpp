@@ -19,6 +19,8 @@
 #include "tests/hub/ViewDataTestSupport.h"
 #include "tests/linkhub_runtime/SimHarness.h"
 #include "tests/linkhub_runtime/TestDirectory.h"
+#include "platform/gui/Dialog.h"
+#include "ui/DlgSetDateTime.h"
 
 namespace {
 
@@ -293,3 +295,63 @@ TEST_F(KLineLiveTest, ASecondViewShowsStoredBarsWhileTheServerHoldsItsAnswers)
 }
 
 }  // namespace
+
+namespace {
+
+// Command 34219 answered with a start date alone.
+void SetLiveStartDay(CIoViewKLine& view, int y, int m, int d)
+{
+  static CTime s_day;
+  s_day = CTime(y, m, d, 0, 0, 0);
+  CDialog::SetModalTestHook([](CDialog& dialog) -> INT_PTR {
+    auto& dt = dynamic_cast<CDlgSetDateTime&>(dialog);
+    dt.m_bUseDate = 1;
+    dt.m_Date = s_day;
+    dt.m_bUseTime = 0;
+    return IDOK;
+  });
+  view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdStartDate, 0);
+  CDialog::SetModalTestHook(nullptr);
+}
+
+}  // namespace
+
+TEST_F(KLineLiveTest, StartDateLoadsHistoryBackToItAndTheChartStartsThere)
+{
+  CIoViewKLine& view = OpenView(stock);
+  ASSERT_TRUE(hubtest::ProcessUntil([&] { return Shown(view) > 0; }, 15000));
+  T_MerchNodeUserData* data = Main(view);
+  ASSERT_GT(data->m_aKLinesFull[0].m_TimeCurrent.GetTime(), CGmtTime(2016, 3, 1, 0, 0, 0).GetTime());
+
+  // A range request from 2016-03-01; the answer brings the start bar and the window starts there.
+  SetLiveStartDay(view, 2016, 3, 1);
+  const CMmiReqMerchKLine* asked = view.GetLastKLineRequest();
+  ASSERT_NE(asked, nullptr);
+  EXPECT_EQ(asked->m_eReqType, ERTTimeRange);
+  EXPECT_EQ(asked->m_TimeStart.GetTime(), CGmtTime(2016, 3, 1, 0, 0, 0).GetTime());
+  ASSERT_TRUE(hubtest::ProcessUntil([&] { return !view.IsLocateTimerOn(); }, 20000));
+  const CGmtTime first = data->m_aKLinesFull[data->m_iShowPosInFullList].m_TimeCurrent;
+  EXPECT_EQ(first.GetYear() * 10000 + first.GetMonth() * 100 + first.GetDay(), 20160301);
+  EXPECT_EQ(data->m_iShowPosInFullList + data->m_iShowCountInFullList, (int)data->m_aKLinesFull.GetSize());
+  // No zoom moves the first bar before the start.
+  for (int i = 0; i < 3; i++) {
+    view.ShowMoreBars();
+    hubtest::Drain();
+    EXPECT_GE(data->m_aKLinesFull[data->m_iShowPosInFullList].m_TimeCurrent.GetTime(), first.GetTime());
+  }
+}
+
+TEST_F(KLineLiveTest, StartBeforeTheFirstBarEndsAtTheFirstBar)
+{
+  CIoViewKLine& view = OpenView(stock);
+  ASSERT_TRUE(hubtest::ProcessUntil([&] { return Shown(view) > 0; }, 15000));
+  T_MerchNodeUserData* data = Main(view);
+  const int before = view.GetKLineRequestCount();
+  SetLiveStartDay(view, 2014, 6, 2);
+  ASSERT_TRUE(hubtest::ProcessUntil([&] { return !view.IsLocateTimerOn(); }, 60000));
+  // Bounded: the first request and at most the retries.
+  EXPECT_LE(view.GetKLineRequestCount() - before, 1 + CIoViewKLine::KMaxLocateRetries);
+  EXPECT_EQ(data->m_iShowPosInFullList, 0);
+  const CGmtTime oldest = data->m_aKLinesFull[0].m_TimeCurrent;
+  EXPECT_EQ(oldest.GetYear() * 10000 + oldest.GetMonth() * 100 + oldest.GetDay(), 20150105);
+}

@@ -3,9 +3,16 @@
 // End over the sub-chart's indicators and the two pointer modes.
 #include <gtest/gtest.h>
 
+#include "chart/ChartCurve.h"
+#include "chart/ChartDrawer.h"
 #include "chart/ChartRegion.h"
+#include "chart/IndexDrawer.h"
+#include "ioview/ChartFormulaEngine.h"
+#include "ioview/DlgChooseStockVar.h"
 #include "ioview/IndexParam.h"
+#include "ioview/IoViewShare.h"
 #include "platform/gui/Dialog.h"
+#include "platform/gui/MessageBox.h"
 #include "tests/kline/KLineTestSupport.h"
 #include "ui/DlgSetDateTime.h"
 
@@ -334,4 +341,65 @@ TEST(KLineStartTest, PointerModesExcludeEachOther)
     EXPECT_EQ(f.view.IsPointerModeB(), s.b);
     EXPECT_EQ(f.view.GetPointerCursorId(), s.cursor);
   }
+}
+
+TEST(KLineStartTest, LanguageChangeRetextsTheFixedRegions)
+{
+  CKLineFixture f(300);
+  f.Show(f.stock);
+  f.Picture();
+  CChartRegion* regions[] = {f.view.GetMainRegion(), f.view.GetRegionXAxis(), f.view.GetRegionLeftY(),
+                             f.view.GetRegionRightY()};
+  for (CChartRegion* r : regions) {
+    ASSERT_NE(r, nullptr);
+    r->SetName(L"stale");
+  }
+  ASSERT_TRUE(f.view.IsStripSetUp() || !f.view.GetNodeInfoGrid().GetSafeHwnd());
+  EXPECT_TRUE(f.view.OnLanguageChanged());
+  EXPECT_EQ(regions[0]->GetName(), CString(L"k线"));
+  EXPECT_EQ(regions[1]->GetName(), CString(L"x轴"));
+  EXPECT_EQ(regions[2]->GetName(), CString(L"左y轴"));
+  EXPECT_EQ(regions[3]->GetName(), CString(L"右y轴"));
+}
+
+TEST(KLineStartTest, AddedOverlayAsksFiveHundredBarsForBoth)
+{
+  CKLineFixture f(300);
+  f.Show(f.stock);
+  CMerch* other = nullptr;
+  ASSERT_TRUE(f.hub.m_MerchManager.FindMerch(L"600001", 1, other));
+  static CMerch* s_other = other;
+  CDlgChooseStockVar::SetChooseHook([](CArray<CMerch*, CMerch*>& out, int, CMerch*, CWnd*) {
+    out.Add(s_other);
+    return 1;
+  });
+  platform::SetMessageBoxHook([](const platform::MessageBoxRequest&) { return IDNO; });
+  const size_t before = KLineRequests(f).size();
+  f.view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdAddOverlay, 0);
+  CDlgChooseStockVar::SetChooseHook(nullptr);
+  platform::SetMessageBoxHook(nullptr);
+  ASSERT_EQ(f.view.GetMerchDatas().GetSize(), 2);
+  EXPECT_EQ(f.view.GetMerchDatas()[1]->m_pMerchNode, other);
+  auto sent = KLineRequests(f);
+  ASSERT_EQ(sent.size(), before + 2);
+  EXPECT_EQ(sent[before]->m_StrCode, CString(L"600001"));
+  EXPECT_EQ(sent[before + 1]->m_StrCode, CString(L"600000"));
+  for (size_t i = before; i < sent.size(); i++) EXPECT_GE(sent[i]->m_iCount, 500);
+
+  // A draw type reaches the overlay's bars too.
+  f.view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdDrawTypeFirst + 4, 0);
+  EXPECT_EQ(f.view.GetDrawType(), 4);
+  EXPECT_EQ(CIndexDrawer::GetKLineDrawType(), 4);
+  CChartCurve* overlay = nullptr;
+  for (const auto& slot : f.view.GetKLineBParam().m_aOverlays)
+    if (slot.m_pCurve) overlay = slot.m_pCurve;
+  ASSERT_NE(overlay, nullptr);
+  CNodeDrawer* drawer = overlay->GetNodeDrawer();
+  ASSERT_NE(drawer, nullptr);
+  EXPECT_EQ(drawer->GetKind(), CIoViewKLine::DrawTypeToDrawerKind(4));
+  CIndexDrawer::SetKLineDrawType(1);
+
+  // 46005 removes it again.
+  f.view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdRemoveOverlays, 0);
+  EXPECT_EQ(f.view.GetMerchDatas().GetSize(), 1);
 }

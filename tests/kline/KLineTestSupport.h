@@ -70,6 +70,8 @@ struct CKLineFixture
   explicit CKLineFixture(int bars = 300, int width = 1000, int height = 700)
       : hub(&manager, nullptr, nullptr, nullptr)
   {
+    // Each test starts without stored axis parameters (the manager lives as long as the process).
+    CKLineBParamMgr::Instance()->Reset();
     hubtest::BuildModel(hub.m_MerchManager, {{1, {L"600000", L"600001"}}, {5, {L"HSIZ6", L"HSIC0"}}});
     hub.m_MerchManager.FindMerch(L"600000", 1, stock);
     hub.m_MerchManager.FindMerch(L"HSIZ6", 5, future);
@@ -88,7 +90,13 @@ struct CKLineFixture
     view.SetIoViewColor(ESCKLineRise, RGB(255, 60, 60));
     view.SetIoViewColor(ESCKLineFall, RGB(60, 255, 60));
   }
-  ~CKLineFixture() { CIoViewBase::SetWeightType(2); }
+  ~CKLineFixture()
+  {
+    CIoViewBase::SetWeightType(2);
+    if (view.GetSafeHwnd()) view.DestroyWindow();
+    CKLineBParamMgr::Instance()->Reset();
+    CKLineBParamMgr::Instance()->SetFile(CString());
+  }
 
   void Show(CMerch* merch) { view.OnVDataMerchChanged(merch->m_iMarketId, merch->m_StrCode, merch); }
   T_MerchNodeUserData* Main() { return view.GetMerchDatas().IsEmpty() ? nullptr : view.GetMerchDatas()[0]; }

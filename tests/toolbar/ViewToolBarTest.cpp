@@ -157,14 +157,14 @@ TEST_F(ViewToolBarTest, KLineBarsFollowTheActiveView)
   tools->IsDrawingBarShown = [&] { return drawing; };
   tools->CreateEx(0, nullptr, L"tb4", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 30), &frame, 4665);
   EXPECT_EQ(g_TBarStautsKLineCycle.m_size.cx, 387);
-  EXPECT_EQ(g_TBarStautsKLineTool.m_size.cx, 207);
+  EXPECT_EQ(g_TBarStautsKLineTool.m_size.cx, 4 + 9 * 29);
 
   FakeChartView kline(33351, merch);
   FakeChartView report(33357, merch);
   FakeChartView tick(33352, merch);
   FakeChartView news(33355, merch);
   const auto periods = {32790u, 32791u, 32792u, 32793u, 32794u, 32795u, 32796u, 32797u, 32799u, 32800u, 266u, 267u, 268u};
-  const auto toolIds = {269u, 271u, 272u, 273u, 274u, 275u, 276u};
+  const auto toolIds = {269u, 271u, 272u, 273u, 274u, 275u, 276u, 277u, 278u};
 
   struct Case
   {
@@ -174,7 +174,7 @@ TEST_F(ViewToolBarTest, KLineBarsFollowTheActiveView)
   };
   const std::vector<UINT> allPeriods = {32790, 32791, 32792, 32793, 32794, 32795, 32796, 32797, 32799, 32800, 266, 267, 268};
   const Case cases[] = {
-      {"K-line on day bars", &kline, allPeriods, {32791}, {269, 271, 272, 273, 274, 275, 276}, {269}},
+      {"K-line on day bars", &kline, allPeriods, {32791}, {269, 271, 272, 273, 274, 275, 276, 277, 278}, {269}},
       {"report", &report, {}, {}, {269, 276}, {269}},
       {"tick chart", &tick, {}, {}, {276}, {269}},
       {"news", &news, {}, {}, {276}, {}},

@@ -1,16 +1,23 @@
 <?xml version="1.0" encoding="utf-8" standalone="yes" ?>
 <XMLDATA version="1.0.0.1" app="tavrin" data="ChildFrame" readonly="0" updateMode="0" lockSplit="0" secret="0" system="4" fromSystem="0" shortcutkey="1">
-    <ChildFrame name="K线分析" GroupId="1" zindex="0" flag="0" showCmd="3" ptMinPosition.x="-1" ptMinPosition.y="-1" ptMaxPosition.x="-4" ptMaxPosition.y="-30" NormalPosition.left="0" NormalPosition.right="800" NormalPosition.top="0" NormalPosition.bottom="600" lockSplit="0" MorvexLock="0">
-        <DualSplitWnd isH="0" Scale="75.000000000000000">
+    <ChildFrame name="K线分析" GroupId="1" zindex="0" flag="0" showCmd="3" ptMinPosition.x="-1" ptMinPosition.y="-1" ptMaxPosition.x="-4" ptMaxPosition.y="-30" NormalPosition.left="0" NormalPosition.right="800" NormalPosition.top="0" NormalPosition.bottom="600" lockSplit="0" MorvexLock="1">
+        <DualSplitWnd isH="0" Scale="72.000000000000000">
             <TavrinView bActive="1" bActiveOnly="1" bF7Max="0" bMinMax="0" MinX="0" MinY="0">
                 <IoViewManager ViewTab="none" CurView="0" AutoHide="0" GroupId="1">
-                    <IoView IoViewType="IoViewKLine" MakretId="0" MerchCode="000001" UseFaceCheme="1" />
+                    <IoView IoViewType="IoViewKLine" MerchCode="000001" MakretId="0" UserMinutes="10" UserDays="10" SubRegionNumber="2" VolRegion="0" KLineInterval="1" KLineDrawType="-1" NodeNumber="79" DrawTrendIndex="0" DrawSaneIndex="0" AxisYType="0" EnableRightY="1" EnableLeftY="0" AutoCmpExp="0" GridLine="1" WeightType="2" KlineDrawStyle="1" UseFaceCheme="1">
+                        <Indexs />
+                        <SelfDraws>
+                            <region id="0" selfdrawcount="0" />
+                            <region id="1" selfdrawcount="0" />
+                            <region id="2" selfdrawcount="0" />
+                        </SelfDraws>
+                    </IoView>
                 </IoViewManager>
             </TavrinView>
-            <DualSplitWnd isH="1" Scale="54.946727549467276">
+            <DualSplitWnd isH="1" Scale="59.969558599695581">
                 <TavrinView bActive="0" bActiveOnly="0" bF7Max="0" bMinMax="0" MinX="0" MinY="0">
                     <IoViewManager ViewTab="none" CurView="0" AutoHide="0" GroupId="1">
-                        <IoView IoViewType="IoViewSingleReportEx" MakretId="0" MerchCode="000001" UseFaceCheme="1" />
+                        <IoView IoViewType="IoViewPrice" MerchCode="000001" MakretId="0" UseFaceCheme="1" />
                     </IoViewManager>
                 </TavrinView>
                 <TavrinView bActive="0" bActiveOnly="0" bF7Max="0" bMinMax="0" MinX="0" MinY="0">

@@ -1,15 +1,25 @@
 <?xml version="1.0" encoding="utf-8" standalone="yes" ?>
 <XMLDATA version="1.0.0.1" app="tavrin" data="ChildFrame" readonly="0" updateMode="0" lockSplit="0" secret="0" system="3" fromSystem="0" shortcutkey="1">
-    <ChildFrame name="分时走势" GroupId="1" zindex="0" flag="0" showCmd="3" ptMinPosition.x="-1" ptMinPosition.y="-1" ptMaxPosition.x="-4" ptMaxPosition.y="-30" NormalPosition.left="0" NormalPosition.right="800" NormalPosition.top="0" NormalPosition.bottom="600" lockSplit="0" MorvexLock="0">
-        <DualSplitWnd isH="0" Scale="75.000000000000000">
+    <ChildFrame name="分时走势" GroupId="1" zindex="0" flag="0" showCmd="3" ptMinPosition.x="-1" ptMinPosition.y="-1" ptMaxPosition.x="-4" ptMaxPosition.y="-30" NormalPosition.left="0" NormalPosition.right="800" NormalPosition.top="0" NormalPosition.bottom="600" lockSplit="0" MorvexLock="1">
+        <DualSplitWnd isH="0" Scale="72.000000000000000">
             <TavrinView bActive="1" bActiveOnly="1" bF7Max="0" bMinMax="0" MinX="0" MinY="0">
                 <IoViewManager ViewTab="none" CurView="0" AutoHide="0" GroupId="1">
-                    <IoView IoViewType="IoViewTrend" MakretId="0" MerchCode="000001" UseFaceCheme="1" />
+                    <IoView IoViewType="IoViewTrend" MerchCode="000001" MakretId="0" UserMinutes="8" UserDays="10" SubRegionNumber="1" VolRegion="0" KLineInterval="-1" KLineDrawType="-1" NodeNumber="0" DrawTrendIndex="0" DrawSaneIndex="0" AxisYType="1" EnableRightY="1" EnableLeftY="1" AutoCmpExp="0" GridLine="1" UseFaceCheme="1">
+                        <Indexs />
+                        <SelfDraws>
+                            <region id="0" selfdrawcount="0" />
+                            <region id="1" selfdrawcount="0" />
+                        </SelfDraws>
+                        <TrendMerchType type="0" BtnIndex="0" />
+                        <TrendRegions>
+                            <TrendRegion region="1" regionHeightRadio="0.305343511450382" />
+                        </TrendRegions>
+                    </IoView>
                 </IoViewManager>
             </TavrinView>
             <TavrinView bActive="0" bActiveOnly="0" bF7Max="0" bMinMax="0" MinX="0" MinY="0">
                 <IoViewManager ViewTab="none" CurView="0" AutoHide="0" GroupId="1">
-                    <IoView IoViewType="IoViewSingleReportEx" MakretId="0" MerchCode="000001" UseFaceCheme="1" />
+                    <IoView IoViewType="IoViewPrice" MerchCode="000001" MakretId="0" UseFaceCheme="1" />
                 </IoViewManager>
             </TavrinView>
         </DualSplitWnd>

@@ -1,0 +1,274 @@
+#include "platform/gui/ToolBar.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+
+#include "platform/gui/Bitmap.h"
+#include "platform/gui/DC.h"
+#include "platform/gui/Picture.h"
+#include "platform/gui/Resources.h"
+#include "platform/gui/SystemInfo.h"
+
+IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
+
+namespace {
+
+struct T_ToolBarResource
+{
+  std::vector<UINT> commands;
+  int cx = 16;
+  int cy = 16;
+};
+
+std::mutex g_toolBarResourcesLock;
+std::map<UINT, T_ToolBarResource>& ToolBarResources()
+{
+  static std::map<UINT, T_ToolBarResource> s_resources;
+  return s_resources;
+}
+
+void DrawToolBarImage(CDC* pDC, const QImage& image, int x, int y)
+{
+  CBitmap bitmap;
+  const QImage premultiplied = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  if (!bitmap.CreateFromImage(premultiplied)) return;
+  CDC source;
+  source.CreateCompatibleDC(nullptr);
+  source.SelectObject(&bitmap);
+  BLENDFUNCTION over;
+  over.AlphaFormat = AC_SRC_ALPHA;
+  pDC->AlphaBlend(x, y, image.width(), image.height(), &source, 0, 0, image.width(), image.height(), over);
+  source.DeleteDC();
+}
+
+}  // namespace
+
+namespace platform {
+
+void RegisterToolBarResource(UINT nID, const std::vector<UINT>& commands, int cx, int cy)
+{
+  std::lock_guard<std::mutex> lock(g_toolBarResourcesLock);
+  ToolBarResources()[nID] = T_ToolBarResource{commands, cx, cy};
+}
+
+}  // namespace platform
+
+CToolBar::CToolBar() = default;
+CToolBar::~CToolBar() = default;
+
+BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD /*dwCtrlStyle*/, DWORD dwStyle, CRect rcBorders, UINT nID)
+{
+  m_rcBorders = rcBorders;
+  // A bar of fixed size: its rows decide its size.
+  m_dwStyle = ((dwStyle & CBRS_ALL) & ~CBRS_SIZE_DYNAMIC) | CBRS_SIZE_FIXED;
+  if (!CWnd::CreateEx(0, nullptr, nullptr, WS_CHILD | WS_CLIPSIBLINGS | (dwStyle & WS_VISIBLE), CRect(0, 0, 0, 0),
+                      pParentWnd, nID))
+    return FALSE;
+  // Moves without a button reach OnMouseMove (the owners' tips follow them).
+  if (QWidget* w = GetWidget()) w->setMouseTracking(true);
+  return TRUE;
+}
+
+BOOL CToolBar::LoadToolBar(UINT nIDResource)
+{
+  T_ToolBarResource resource;
+  {
+    std::lock_guard<std::mutex> lock(g_toolBarResourcesLock);
+    auto it = ToolBarResources().find(nIDResource);
+    if (it == ToolBarResources().end()) return FALSE;
+    resource = it->second;
+  }
+  const QImage strip = platform::LoadResourceImage(nIDResource, RT_PNG);
+  if (strip.isNull()) return FALSE;
+  m_aButtons.clear();
+  m_aImages.clear();
+  for (size_t i = 0; i < resource.commands.size(); i++) {
+    m_aImages.push_back(std::make_shared<QImage>(strip.copy((int)i * resource.cx, 0, resource.cx, resource.cy)));
+    T_Button button;
+    button.nID = resource.commands[i];
+    button.iImage = (int)i;
+    m_aButtons.push_back(button);
+  }
+  Relayout();
+  return TRUE;
+}
+
+UINT CToolBar::GetItemID(int nIndex) const
+{
+  return nIndex >= 0 && nIndex < GetCount() ? m_aButtons[(size_t)nIndex].nID : 0;
+}
+
+int CToolBar::CommandToIndex(UINT nIDFind) const
+{
+  for (int i = 0; i < GetCount(); i++)
+    if (m_aButtons[(size_t)i].nID == nIDFind) return i;
+  return -1;
+}
+
+void CToolBar::GetButtonInfo(int nIndex, UINT& nID, UINT& nStyle, int& iImage) const
+{
+  if (nIndex < 0 || nIndex >= GetCount()) {
+    nID = 0;
+    nStyle = 0;
+    iImage = -1;
+    return;
+  }
+  const T_Button& b = m_aButtons[(size_t)nIndex];
+  nID = b.nID;
+  nStyle = (b.nStyle & 0xFFFF) | (b.nState << 16);
+  iImage = b.iImage;
+}
+
+void CToolBar::SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int iImage)
+{
+  if (nIndex < 0 || nIndex >= GetCount()) return;
+  T_Button& b = m_aButtons[(size_t)nIndex];
+  b.nID = nID;
+  b.nStyle = nStyle & 0xFFFF;
+  if (nStyle >> 16) b.nState = nStyle >> 16;
+  b.iImage = iImage;
+  Relayout();
+}
+
+UINT CToolBar::GetButtonState(int nIndex) const
+{
+  return nIndex >= 0 && nIndex < GetCount() ? m_aButtons[(size_t)nIndex].nState : 0;
+}
+
+void CToolBar::SetButtonState(int nIndex, UINT nState)
+{
+  if (nIndex < 0 || nIndex >= GetCount()) return;
+  const bool wrapChanged = ((m_aButtons[(size_t)nIndex].nState ^ nState) & TBSTATE_WRAP) != 0;
+  m_aButtons[(size_t)nIndex].nState = nState;
+  if (wrapChanged)
+    Relayout();
+  else if (GetSafeHwnd())
+    Invalidate();
+}
+
+void CToolBar::GetItemRect(int nIndex, LPRECT lpRect) const
+{
+  *lpRect = nIndex >= 0 && nIndex < GetCount() ? m_aButtons[(size_t)nIndex].rc : CRect();
+}
+
+int CToolBar::HitTest(CPoint point) const
+{
+  for (int i = 0; i < GetCount(); i++) {
+    const T_Button& b = m_aButtons[(size_t)i];
+    if (!(b.nState & TBSTATE_HIDDEN) && b.rc.PtInRect(point)) return i;
+  }
+  return -1;
+}
+
+void CToolBar::Relayout()
+{
+  int x = m_rcBorders.left, y = m_rcBorders.top, right = x, bottom = y;
+  for (T_Button& b : m_aButtons) {
+    if (b.nState & TBSTATE_HIDDEN) {
+      b.rc = CRect();
+      continue;
+    }
+    b.rc = CRect(x, y, x + KButtonWidth, y + KButtonHeight);
+    right = std::max(right, (int)b.rc.right);
+    bottom = std::max(bottom, (int)b.rc.bottom);
+    x += KButtonWidth;
+    if (b.nState & TBSTATE_WRAP) {
+      x = m_rcBorders.left;
+      y += KButtonHeight;
+    }
+  }
+  if (GetSafeHwnd()) {
+    CRect rc;
+    GetWindowRect(&rc);
+    if (GetParent()) GetParent()->ScreenToClient(&rc);
+    const CSize size = CalcFixedLayout(FALSE, TRUE);
+    MoveWindow(rc.left, rc.top, size.cx, size.cy);
+    Invalidate();
+  }
+}
+
+CSize CToolBar::CalcFixedLayout(BOOL /*bStretch*/, BOOL /*bHorz*/)
+{
+  int right = 0, bottom = 0;
+  for (const T_Button& b : m_aButtons) {
+    right = std::max(right, (int)b.rc.right);
+    bottom = std::max(bottom, (int)b.rc.bottom);
+  }
+  return CSize(right + m_rcBorders.right, bottom + m_rcBorders.bottom);
+}
+
+void CToolBar::OnPaint(CDC* pDC)
+{
+  CRect client;
+  GetClientRect(&client);
+  pDC->FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
+  const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), dark = GetSysColor(COLOR_BTNSHADOW);
+  for (int i = 0; i < GetCount(); i++) {
+    const T_Button& b = m_aButtons[(size_t)i];
+    if (b.rc.IsRectEmpty()) continue;
+    const bool pushed = (b.nState & (TBSTATE_INDETERMINATE | TBSTATE_CHECKED)) != 0 || i == m_iPressed;
+    if (pushed) {
+      // The marked button: sunken, on a lighter face.
+      CRect face = b.rc;
+      face.DeflateRect(1, 1);
+      pDC->FillSolidRect(&face, RGB(0xF4, 0xF4, 0xF4));
+      pDC->Draw3dRect(&b.rc, dark, light);
+    }
+    if (b.iImage >= 0 && b.iImage < (int)m_aImages.size()) {
+      const QImage& image = *m_aImages[(size_t)b.iImage];
+      const int ox = pushed ? 1 : 0;
+      DrawToolBarImage(pDC, image, b.rc.left + (b.rc.Width() - image.width()) / 2 + ox,
+                       b.rc.top + (b.rc.Height() - image.height()) / 2 + ox);
+    }
+  }
+}
+
+void CToolBar::OnLButtonDown(UINT nFlags, CPoint point)
+{
+  const int i = HitTest(point);
+  if (i >= 0 && (m_aButtons[(size_t)i].nState & TBSTATE_ENABLED) &&
+      !(m_aButtons[(size_t)i].nState & TBSTATE_INDETERMINATE)) {
+    m_iPressed = i;
+    SetCapture();
+    Invalidate();
+    return;
+  }
+  CControlBar::OnLButtonDown(nFlags, point);
+}
+
+void CToolBar::OnLButtonUp(UINT nFlags, CPoint point)
+{
+  const int pressed = m_iPressed;
+  if (pressed < 0) {
+    CControlBar::OnLButtonUp(nFlags, point);
+    return;
+  }
+  m_iPressed = -1;
+  ReleaseCapture();
+  Invalidate();
+  if (HitTest(point) != pressed) return;
+  const UINT id = m_aButtons[(size_t)pressed].nID;
+  CWnd* target = GetOwner() ? GetOwner() : GetParent();
+  if (target) target->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)m_hWnd);
+}
+
+void RepositionBars(CWnd* pWnd, UINT nIDFirst, UINT nIDLast)
+{
+  if (!pWnd || !pWnd->GetSafeHwnd()) return;
+  CRect client;
+  pWnd->GetClientRect(&client);
+  int top = client.top;
+  for (UINT id = nIDFirst; id <= nIDLast; id++) {
+    CWnd* child = pWnd->GetDlgItem((int)id);
+    auto* bar = dynamic_cast<CControlBar*>(child);
+    if (!bar) continue;
+    const CSize size = bar->CalcFixedLayout(FALSE, TRUE);
+    bar->MoveWindow(client.left, top, std::max((int)size.cx, (int)client.Width()), size.cy);
+    top += size.cy;
+  }
+}
