@@ -1,6 +1,7 @@
 #include "ioview/excel/SyncExcelThread.h"
 
 #include "platform/core/Clock.h"
+#include "platform/core/CodePage.h"
 
 #include <thread>
 
@@ -158,6 +159,11 @@ void CSyncExcelThread::RequestClearArea(const CString& StrSheet, int iRows, int 
   m_thread.PostThreadMessage(KSyncMsgClearArea, (WPARAM)id, (LPARAM)(((iRows & 0xFFFF) << 16) | (iCols & 0xFFFF)));
 }
 
+void CSyncExcelThread::RequestCheck()
+{
+  m_thread.PostThreadMessage(KSyncMsgCheck, 0, 0);
+}
+
 bool CSyncExcelThread::CopyWorkbook(CXlsxWorkbook& out) const
 {
   std::lock_guard<std::mutex> lock(m_workbookLock);
@@ -176,6 +182,13 @@ void CSyncExcelThread::OnMessage(const platform::ThreadMessage& msg)
     {
       const CString& StrName = *(const CString*)msg.wParam;
       int iResult = msg.message == KSyncMsgAddSheet ? OnAddSheet(StrName) : (FindSheet(StrName, false) >= 0 ? 1 : 0);
+      if (msg.lParam)
+        *(int*)msg.lParam = iResult;
+      break;
+    }
+    case KSyncMsgCheck:
+    {
+      int iResult = CheckSheets();
       if (msg.lParam)
         *(int*)msg.lParam = iResult;
       break;
@@ -385,6 +398,58 @@ void CSyncExcelThread::InitExcel(LPARAM lParam)
     m_notify(KSyncMsgInitResult, (WPARAM)iResult, 0);
 }
 
+bool CSyncExcelThread::FileIsOurs() const
+{
+  if (!m_bEverSaved)
+    return true;
+  platform::FileIdentity now;
+  return platform::GetFileIdentity(platform::WideToUtf8(m_StrPath.Str()), now) && now == m_fileId;
+}
+
+int CSyncExcelThread::CheckSheets()
+{
+  if (!m_pWorkbook)
+    return 0;
+  // A file removed, replaced or changed by another program ends the synchronisation: it is never overwritten.
+  if (!FileIsOurs())
+  {
+    DropExcel();
+    return 0;
+  }
+  bool bQueued;
+  {
+    std::lock_guard<std::mutex> lock(m_queueLock);
+    bQueued = !m_mapPending.empty();
+  }
+  if (bQueued && !m_bPassWaiting.exchange(true))
+    if (!m_thread.PostThreadMessage(KSyncMsgWriteCells, 0, 0))
+      m_bPassWaiting.store(false);
+  return 1;
+}
+
+void CSyncExcelThread::DropExcel()
+{
+  {
+    std::lock_guard<std::mutex> lock(m_queueLock);
+    m_mapPending.clear();
+  }
+  {
+    std::lock_guard<std::mutex> lock(m_cacheLock);
+    m_mapWritten.clear();
+  }
+  {
+    std::lock_guard<std::mutex> lock(m_workbookLock);
+    m_pWorkbook.reset();
+  }
+  m_thread.CancelDelayedMessages(KSyncMsgSaveDue);
+  m_bSaveScheduled = false;
+  m_bDirty.store(false);
+  m_bEverSaved = false;
+  std::lock_guard<std::mutex> lock(m_notifyLock);
+  if (m_notify)
+    m_notify(KSyncMsgExcelGone, 0, 0);
+}
+
 void CSyncExcelThread::SaveNowOrLater()
 {
   if (!m_pWorkbook || !m_bDirty.load())
@@ -408,6 +473,14 @@ void CSyncExcelThread::SaveNowOrLater()
 
 bool CSyncExcelThread::SaveWorkbook()
 {
+  // A file someone else wrote in place of ours is never overwritten. A file that cannot be found (its folder
+  // gone) is tried as a failing write, and the 20-second check ends the synchronisation if it stays gone.
+  platform::FileIdentity now;
+  if (m_bEverSaved && platform::GetFileIdentity(platform::WideToUtf8(m_StrPath.Str()), now) && now != m_fileId)
+  {
+    DropExcel();
+    return true;  // nothing left to write
+  }
   CString StrError;
   bool bOk;
   {
@@ -417,7 +490,7 @@ bool CSyncExcelThread::SaveWorkbook()
   if (bOk)
   {
     m_uLastSaveTick = platform::TickMilliseconds();
-    m_bEverSaved = true;
+    m_bEverSaved = platform::GetFileIdentity(platform::WideToUtf8(m_StrPath.Str()), m_fileId);
     m_bDirty.store(false);
     ++m_iSaveCount;
   }

@@ -9,6 +9,7 @@
 // the view goes through the notify function, which posts.
 
 #include "ioview/excel/XlsxWorkbook.h"
+#include "platform/core/FileIdentity.h"
 #include "platform/core/MessageThread.h"
 #include "platform/core/String.h"
 #include "platform/core/Sync.h"
@@ -82,6 +83,8 @@ public:
   void SetCell(const CString& StrSheet, int iRow, int iCol, const CString& StrText, int bHasColor, COLORREF clr,
                int bForce);
   void RequestClearArea(const CString& StrSheet, int iRows, int iCols);
+  // The view's 20-second check (1317): the file must still be the one the worker wrote last.
+  void RequestCheck();
 
   // For tests: the worker's workbook is read on the worker only; these copy under the worker's lock.
   bool CopyWorkbook(CXlsxWorkbook& out) const;
@@ -108,6 +111,11 @@ private:
   void MarkWritten(const T_SyncCell& cell);
   void ClearSheetArea(WPARAM id, LPARAM lParam);
   void InitExcel(LPARAM lParam);
+  int CheckSheets();
+  // Forgets every sheet, the queue and the workbook, and tells the view (1323).
+  void DropExcel();
+  // True while the file on disk is the one written last (or none was written yet).
+  bool FileIsOurs() const;
   void SaveNowOrLater();
   bool SaveWorkbook();
   // Synchronous send: one at a time; the caller wakes after the handler has stored its result.
@@ -140,6 +148,7 @@ private:
   CString m_StrRequestedPath;
   uint64_t m_uLastSaveTick = 0;
   bool m_bEverSaved = false;
+  platform::FileIdentity m_fileId;  // of the last successful write
   bool m_bSaveScheduled = false;
   std::atomic<bool> m_bDirty{false};
   std::atomic<int> m_iSaveCount{0};

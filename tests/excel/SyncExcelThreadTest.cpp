@@ -10,6 +10,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
 #include <mutex>
 #include <thread>
 
@@ -242,4 +245,62 @@ TEST(SyncExcelThread, AFailedRewriteKeepsTheWorkbookDirtyUntilItSucceeds)
   CXlsxTestReader reader;
   ASSERT_TRUE(reader.Load(f.path.string())) << reader.Error();
   EXPECT_EQ(reader.Cell(0, "A1")->m_text, "v");
+}
+
+TEST(SyncExcelThread, AFileChangedOrRemovedByAnotherProgramEndsTheSynchronisation)
+{
+  struct Case { const char* name; std::function<void(const std::filesystem::path&)> change; };
+  const std::vector<Case> cases = {
+      {"rewritten", [](const std::filesystem::path& p) { std::ofstream(p, std::ios::binary) << "someone else's"; }},
+      {"removed", [](const std::filesystem::path& p) { std::filesystem::remove(p); }},
+  };
+  for (const Case& c : cases)
+  {
+    SyncWorkerFixture f;
+    ASSERT_TRUE(f.StartAndInit()) << c.name;
+    ASSERT_EQ(f.worker.AddSheet(L"s"), 1);
+    f.worker.SetCell(L"s", 1, 1, L"v", 0, 0, 0);
+    f.Barrier();
+    c.change(f.path);
+    f.worker.RequestCheck();
+    ASSERT_TRUE(SyncTestWaitUntil([&] {
+      std::lock_guard<std::mutex> lock(f.mutex);
+      return f.notices.back().first == KSyncMsgExcelGone;
+    })) << c.name;
+    EXPECT_EQ(f.worker.HasSheet(L"s"), 0) << c.name;
+    // Later cells and the pending rewrite leave the other program's file alone.
+    f.worker.SetCell(L"s", 1, 1, L"w", 0, 0, 0);
+    f.clock.Advance(2000);
+    f.Barrier();
+    if (std::string(c.name) == "rewritten")
+    {
+      std::ifstream in(f.path, std::ios::binary);
+      std::stringstream ss;
+      ss << in.rdbuf();
+      EXPECT_EQ(ss.str(), "someone else's");
+    }
+    else
+      EXPECT_FALSE(std::filesystem::exists(f.path));
+  }
+}
+
+TEST(SyncExcelThread, AChangeBeforeTheCheckIsNotOverwrittenByTheNextRewrite)
+{
+  SyncWorkerFixture f;
+  ASSERT_TRUE(f.StartAndInit());
+  ASSERT_EQ(f.worker.AddSheet(L"s"), 1);
+  f.clock.Advance(1000);
+  ASSERT_TRUE(SyncTestWaitUntil([&] { return f.worker.GetSaveCount() == 2; }));
+  std::ofstream(f.path, std::ios::binary) << "edited";
+  f.clock.Advance(1000);
+  f.worker.SetCell(L"s", 1, 1, L"v", 0, 0, 0);
+  f.Barrier();
+  {
+    std::lock_guard<std::mutex> lock(f.mutex);
+    EXPECT_EQ(f.notices.back().first, KSyncMsgExcelGone);
+  }
+  EXPECT_EQ(f.worker.GetSaveCount(), 2);
+  std::ifstream in(f.path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes, "edited");
 }
