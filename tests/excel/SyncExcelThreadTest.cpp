@@ -304,3 +304,25 @@ TEST(SyncExcelThread, AChangeBeforeTheCheckIsNotOverwrittenByTheNextRewrite)
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(bytes, "edited");
 }
+
+TEST(SyncExcelThread, SynchronousCallsReturnWhileTheWorkerTellsTheViewExcelIsGone)
+{
+  SyncWorkerFixture f;
+  ASSERT_TRUE(f.StartAndInit());
+  ASSERT_EQ(f.worker.AddSheet(L"s"), 1);
+  std::filesystem::remove(f.path);
+  f.worker.RequestCheck();  // the worker posts 1323 while the calls below wait for it
+  std::atomic<int> done{0};
+  std::vector<std::thread> callers;
+  for (int i = 0; i < 3; ++i)
+    callers.emplace_back([&f, &done] {
+      f.worker.HasSheet(L"s");
+      ++done;
+    });
+  EXPECT_TRUE(SyncTestWaitUntil([&] { return done.load() == 3; }));
+  for (auto& t : callers)
+    t.join();
+  EXPECT_EQ(f.worker.HasSheet(L"s"), 0);
+  std::lock_guard<std::mutex> lock(f.mutex);
+  EXPECT_EQ(f.notices.back().first, KSyncMsgExcelGone);
+}
