@@ -5,6 +5,7 @@
 #include "ioview/IndexParam.h"
 #include "ioview/IoViewBase.h"
 #include "ioview/IoViewChart.h"
+#include "ioview/IoViewKLine.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/MPIChildFrame.h"
 
@@ -25,16 +26,31 @@ CIoViewBase* CFeatureBarServices::FindIoViewInActivePage(int iViewCmdId, BOOL bV
   return m_pFrame->FindIoViewInPage(iViewCmdId, nullptr, bVisibleOnly, TRUE, -1);
 }
 
-void CFeatureBarServices::ShowIndexByName(CIoViewBase*, const CString& StrName) { m_pFrame->ShowNotAvailable(StrName); }
-
-void CFeatureBarServices::ReplaceIndexByName(CIoViewBase*, const CString& StrOld, const CString&)
+void CFeatureBarServices::ShowIndexByName(CIoViewBase* pView, const CString& StrName)
 {
-  m_pFrame->ShowNotAvailable(StrOld);
+  if (auto* kline = dynamic_cast<CIoViewKLine*>(pView))
+    kline->ShowIndexByName(StrName, false, false);
+  else
+    m_pFrame->ShowNotAvailable(StrName);
+}
+
+void CFeatureBarServices::ReplaceIndexByName(CIoViewBase* pView, const CString& StrOld, const CString& StrNew)
+{
+  if (auto* kline = dynamic_cast<CIoViewKLine*>(pView))
+    kline->ReplaceIndex(StrOld, StrNew, false, false, false);
+  else
+    m_pFrame->ShowNotAvailable(StrOld);
 }
 
 void CFeatureBarServices::GetShownIndexNames(CIoViewBase* pView, std::vector<CString>& aNames)
 {
   aNames.clear();
+  if (auto* kline = dynamic_cast<CIoViewKLine*>(pView)) {
+    CStringArray names;
+    kline->GetShownIndexNames(names);
+    for (INT_PTR i = 0; i < names.GetSize(); ++i) aNames.push_back(names[i]);
+    return;
+  }
   auto* chart = dynamic_cast<CIoViewChart*>(pView);
   if (!chart) return;
   const auto& datas = chart->GetMerchDatas();

@@ -281,6 +281,8 @@ public:
   CIoViewBase* GetActiveIoView() override;
   CIoViewBase* CreateIoView(int iCmdId, BOOL bActivate, CIoViewManager* pTarget) override;
   BOOL ToggleMaximizeView(CWnd* pViewOrMainView) override;
+  void SetNewsInputActive(BOOL bActive) override { m_bNewsInputActive = bActive; }
+  BOOL IsNewsInputActive() const { return m_bNewsInputActive; }
   void SetTargetMainView(CWnd* pMainView) override;
   void OnMainViewGone(CWnd* pMainView) override;
   CString GetAppName() override;
@@ -404,6 +406,7 @@ public:
   // The history-trend dialog's result for a view at a time; 2 (nothing shown) for a dead view, a view
   // without merchandise or a time in 1900 or before.
   int ShowHistoryTrend(CIoViewBase* pView, const CGmtTime& Time) override;
+  int ShowNotePadDialog(CIoViewBase* pView, int iMode, const CGmtTime& Time) override;
   void ShowBlockRanking() override;
   // Shows the view of a chart command for the active view's merchandise: in the active page (page command 0),
   // else any view of the command; the found view's main view fills its page. TRUE when a view was found.
@@ -547,6 +550,11 @@ public:
   void SendToKLineView(int iCmd);
   // Switches the K-line view of the active page (or the K-line page) to its next period (the F8 key).
   void SwitchKLinePeriod(int iPeriod);
+  // The K-line view's indicators reached from the frame (app/MainFrameKLineIndex.cpp): the keyboard wizard's
+  // indicator, the special indicator tools 35107-35124 with their check marks.
+  void ShowWizardIndex(const CString& StrName);
+  void OnSpecialIndexTool(UINT nID);
+  void OnUpdateSpecialIndexTool(CCmdUI* pCmdUI);
   // 35166: the active page's split lock inverted unless its page file fixes it.
   void OnLockPageSplit();
 
@@ -769,4 +777,6 @@ private:
   std::unique_ptr<CObserverUserBlock> m_pUserBlockObserver;  // registered while the frame lives
   int m_iCopiedViewCmd = -1;
   CString m_StrCopiedViewXml;
+  // A news list view is active: typed characters stay with the focused window (its search edit).
+  BOOL m_bNewsInputActive = FALSE;
 };

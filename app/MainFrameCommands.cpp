@@ -58,13 +58,14 @@ const T_IdRange kViewForwardRanges[] = {
     {32781, 32880}, {33497, 33524}, {34020, 34500}, {34807, 34809}, {35150, 35160}, {46003, 46008}, {46051, 46052},
     {46054, 46070},
     {46075, 46075}, {46787, 46787}, {46789, 46795}, {46801, 46801},
+    {35103, 35105},  // the K-line view's tips: colour K-line, trading system, all removed
     // detail and scatter views
     {33573, 33574}, {33600, 33650},
 };
 
 // Special tools, block menus and view actions: their features are not part of this program yet.
 const T_IdRange kFeatureRanges[] = {
-    {35107, 35140},                                                     // special tools
+    {35125, 35140},                                                     // special screening tools
     {32923, 33020}, {46086, 46786},                                     // block commands
     {33302, 33349}, {34000, 34018}, {35146, 35148},     // view actions
     {46053, 46053}, {46074, 46074}, {46796, 46800}, {46803, 46803},
@@ -166,6 +167,7 @@ void CMainFrame::RegisterCommandHandlers()
       dialog.DoModal();
     }
   });
+  AddCommandRangeHandler(35107, 35124, &CMainFrame::OnSpecialIndexTool);
   for (const T_IdRange& r : kFeatureRanges) AddCommandRangeHandler(r.first, r.last, &CMainFrame::OnCommandNotAvailable);
   // Every other command of the program's menus and tool bars: dialogs and pages this program does not have yet.
   AddCommandRangeHandler(32768, 59999, &CMainFrame::OnCommandNotAvailable);
@@ -623,6 +625,7 @@ void CMainFrame::RegisterUpdateHandlers()
   for (UINT id : {46021u, 46024u, 46028u, 46031u, 46071u, 46072u})
     AddUpdateHandler(id, id, [](CCmdUI* ui) { ui->SetCheck(0); });
   AddUpdateHandler(46023, 46050, [](CCmdUI*) {});
+  AddUpdateHandler(35107, 35124, &CMainFrame::OnUpdateSpecialIndexTool);
   AddUpdateHandler(ID_CONNECT, ID_CONNECT, &CMainFrame::OnUpdateConnect);
   AddUpdateHandler(ID_DISCONNECT, ID_DISCONNECT, &CMainFrame::OnUpdateDisconnect);
   for (UINT id : {34503u, 34504u, 35143u, 35144u}) AddUpdateHandler(id, id, &CMainFrame::OnUpdateConnect);

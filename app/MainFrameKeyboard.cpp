@@ -91,6 +91,8 @@ BOOL CMainFrame::RouteCharToCodeEdit(MSG* pMsg)
   const UINT ch = (UINT)pMsg->wParam;
   if (ch < 0x20 || ch == 0x7F) return FALSE;
   if (GetKeyboardWizard()) return FALSE;
+  // An active news list keeps the typing in its search edit.
+  if (m_bNewsInputActive) return FALSE;
   CWnd* target = CWnd::FromHandle(pMsg->hwnd);
   if (!IsDescendantWindow(this, target)) return FALSE;
   // A window of its own (a dialog the frame owns) gives its typing to the code box only while it holds a

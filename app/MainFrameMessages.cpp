@@ -174,8 +174,7 @@ LRESULT CMainFrame::OnKeyboardWizardResult(WPARAM wParam, LPARAM)
       return 0;
     }
     case CHotKey::EHKTIndex:
-      // An indicator opens in the K-line view, which is still to come.
-      ShowNotAvailableText(L"指标“" + hotKey.m_StrSummary + L"”需要K线图，暂未提供");
+      ShowWizardIndex(hotKey.m_StrParam1.IsEmpty() ? hotKey.m_StrSummary : hotKey.m_StrParam1);
       return 0;
     default:
       return 0;

@@ -106,7 +106,7 @@ std::vector<CIoViewBase*> ViewsOfPage(CViewData* hub, CMPIChildFrame* pPage)
 
 // The merchandise kind that the K-line indicator check tells apart; the model does not carry it yet, so no
 // merchandise is of kind 3.
-int MerchKind(CMerch*) { return 0; }
+int MerchKind(CMerch* pMerch) { return CIoViewBase::GetMerchKind(pMerch); }
 
 }  // namespace
 
@@ -378,13 +378,11 @@ BOOL CMainFrame::IsIndicatorShownInKLine(const CString& StrName, int iKindFilter
   if (!merch) return FALSE;
   const int kind = MerchKind(merch);
   if (!(iKindFilter == 0 || (iKindFilter < 0 && kind != 3) || (iKindFilter > 0 && kind == 3))) return FALSE;
-  auto* chart = dynamic_cast<CIoViewChart*>(view);
-  if (!chart) return FALSE;
-  const auto& datas = chart->GetMerchDatas();
-  for (INT_PTR d = 0; d < datas.GetSize(); ++d)
-    for (INT_PTR i = 0; datas[d] && i < datas[d]->aIndexs.GetSize(); ++i)
-      if (datas[d]->aIndexs[i] && datas[d]->aIndexs[i]->m_strIndexName == StrName) return TRUE;
-  return FALSE;
+  auto* kline = dynamic_cast<CIoViewKLine*>(view);
+  if (!kline) return FALSE;
+  CStringArray names;
+  kline->GetShownIndexNames(names);
+  return CIoViewChart::ContainsName(StrName, names);
 }
 
 void CMainFrame::SendToKLineView(int iCmd)

@@ -72,6 +72,14 @@ int CMainFrame::ShowHistoryTrend(CIoViewBase* pView, const CGmtTime& Time)
   return 2;
 }
 
+int CMainFrame::ShowNotePadDialog(CIoViewBase* pView, int iMode, const CGmtTime& Time)
+{
+  // The note pad comes with the news and diary views; until then the status line says so.
+  if (!pView || !pView->GetMerch() || Time.GetTime() <= 0) return 0;
+  ShowNotAvailable(iMode == 0 ? CString(L"信息地雷") : CString(L"投资日记"));
+  return 0;
+}
+
 void CMainFrame::ShowBlockRanking()
 {
   // The block ranking report (view command 33360) in the active page; a stand-in until the block report comes.

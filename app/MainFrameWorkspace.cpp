@@ -206,7 +206,7 @@ constexpr UINT KCmdManageWorkspaces = 32902;
 constexpr UINT KCmdNewWorkspace = 32903;
 constexpr UINT KCmdSaveWorkspaceAs = 32904;
 constexpr UINT KCmdSaveWorkspace = 33477;
-constexpr UINT KCmdNewPage = 57648;
+constexpr UINT KWorkspaceCmdNewPage = 57648;
 
 // A path beginning with "./" made absolute: the current folder in place of the dot.
 CString AbsoluteWorkspacePath(const CString& StrPath)
@@ -268,7 +268,7 @@ void CMainFrame::OnNewWorkspace()
   SaveWorkSpace(name, version);
   PrepareUserWorkspaces();
   if (m_pMainToolBar) m_pMainToolBar->RebuildPageButtons(TRUE);
-  PostMessage(WM_COMMAND, KCmdNewPage, 0);
+  PostMessage(WM_COMMAND, KWorkspaceCmdNewPage, 0);
 }
 
 void CMainFrame::OnSaveWorkspaceAs()

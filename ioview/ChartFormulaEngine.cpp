@@ -2,6 +2,7 @@
 
 #include "ioview/formula/ComputeFormula.h"
 #include "ioview/formula/FormulaRunState.h"
+#include "ioview/formula/library/FormularFile.h"
 #include "ioview/formula/library/FormularLib.h"
 
 namespace {
@@ -36,6 +37,33 @@ public:
     if (CFormularLib* lib = CFormularLib::Existing()) lib->ReleaseClone(lId);
   }
   void GetVolumeIndexNames(CStringArray& out) override { CFormularLib::Instance()->GetVolumeIndexNames(out); }
+  void GetIndexGroups(bool bUser, std::vector<T_ChartFormulaGroup>& out) override
+  {
+    out.clear();
+    CFormularLib* lib = CFormularLib::Instance();
+    auto lock = lib->LockShared();
+    auto addGroups = [&out](const CFormularFile& file, int type) {
+      CIndexGroup1* group = file.GetGroup(type);
+      if (!group || !group->SubGroups()) return;
+      for (const auto& sub : *group->SubGroups()) {
+        T_ChartFormulaGroup g;
+        g.StrName = sub->m_strName;
+        g.aFormulars.assign(sub->m_aFormulars.begin(), sub->m_aFormulars.end());
+        out.push_back(std::move(g));
+      }
+    };
+    if (!bUser) {
+      addGroups(lib->GetSysFile(), 0);
+      return;
+    }
+    addGroups(lib->GetUserFile(), 0);
+    addGroups(lib->GetUserFile(), 2);
+  }
+  void GetFeatureIndexNames(CStringArray& out) override { CFormularLib::Instance()->GetFeatureIndexNames(out); }
+  void GetFormulars(int iKind, std::vector<std::shared_ptr<CFormularContent>>& out) override
+  {
+    CFormularLib::Instance()->GetFormulars(iKind, true, out);
+  }
 };
 
 // The process's engine: one object, chosen once per test or program run.

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "ioview/formula/IndexOut.h"
 #include "model/KLine.h"
@@ -17,6 +18,13 @@
 class CFormulaRunState;
 class CFormularContent;
 struct T_MerchNodeUserData;
+
+// One second-level group of technical or screening formulas, as the indicator menus list it.
+struct T_ChartFormulaGroup
+{
+  CString StrName;
+  std::vector<std::shared_ptr<CFormularContent>> aFormulars;
+};
 
 class IChartFormulaEngine
 {
@@ -36,6 +44,13 @@ public:
   virtual CFormularContent* CloneFormular(long lId, const CString& StrName) = 0;
   virtual void ReleaseClone(long lId) = 0;
   virtual void GetVolumeIndexNames(CStringArray& out) = 0;
+  // The second-level groups of the system file's technical formulas (bUser false), or of the user's own files'
+  // technical and screening formulas (bUser true), in the library's order. None by default.
+  virtual void GetIndexGroups(bool bUser, std::vector<T_ChartFormulaGroup>& out) { out.clear(); }
+  // The names of the system sub-group "砚汀特色型" (reserved names left out). None by default.
+  virtual void GetFeatureIndexNames(CStringArray& out) { out.RemoveAll(); }
+  // Every formula of a kind (0 technical, 1 colour K-line, 2 screening, 3 trading system). None by default.
+  virtual void GetFormulars(int iKind, std::vector<std::shared_ptr<CFormularContent>>& out) { out.clear(); }
 };
 
 // The engine the chart views use; never null.

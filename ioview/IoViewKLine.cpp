@@ -115,6 +115,13 @@ BOOL CIoViewKLine::OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     SwitchToNextInterval();
     return TRUE;
   }
+  // Ctrl+K the colour K-line, Ctrl+E the trading system, Ctrl+H every tip removed.
+  if ((GetKeyState(VK_CONTROL) & 0x8000) && (nChar == 'K' || nChar == 'E' || nChar == 'H')) {
+    if (nChar == 'K') ChooseColorKLine();
+    if (nChar == 'E') ChooseTradingSystem();
+    if (nChar == 'H') ClearAllTips();
+    return TRUE;
+  }
   return CIoViewChart::OnTestKeyDown(nChar, nRepCnt, nFlags);
 }
 
@@ -128,6 +135,7 @@ BOOL CIoViewKLine::OnCommand(WPARAM wParam, LPARAM lParam)
     return TRUE;
   }
   if (OnKLineCommandId(id)) return TRUE;
+  if (IsIndexChoiceCommand(id) && OnIndexChoiceCommand(id)) return TRUE;
   if (id >= KCmdAxisDefaultY && id <= KCmdAxisGap) {
     OnAxisMenuCommand(id);
     return TRUE;
@@ -256,15 +264,6 @@ void CIoViewKLine::OnSelfDrawRButtonDown(CChartRegion* pRegion, CSelfDrawCurve* 
   OnSelfDrawCurveRButton(pRegion, pLine, x, y);
 }
 
-void CIoViewKLine::OnCurveDropped(CChartRegion*, CChartCurve* pCurve, CChartRegion* pTarget)
-{
-  if (!pCurve) return;
-  if (pTarget)
-    MoveIndexToRegion(pCurve, pTarget);
-  else
-    DeleteCurve(pCurve);
-  ScheduleRedraw();
-}
 
 // ---- merchandise ------------------------------------------------------------------------------------------------
 
@@ -348,6 +347,8 @@ void CIoViewKLine::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
     for (INT_PTR k = 0; k < names.GetSize(); k++)
       if (CChartRegion* region = GetRegionByNumber(k < regions.GetSize() ? regions[k] : 0)) AddIndexToRegion(region, names[k]);
   }
+  // Formulas that do not fit this merchandise give way to the general ones.
+  ReplaceUnfitFormulas();
   // What the merchandise already holds shows at once.
   UpdateMainMerchKLine(pData, true);
   if (m_pViewData)
@@ -501,7 +502,7 @@ BOOL CIoViewKLine::FromXmlExtra(TiXmlElement* pElement)
     // The formula of that name becomes the colour-K-line formula when the library has it.
     if (!SetColorKLineByName(CString(name.c_str()))) m_StrColorFormula.Empty();
   }
-  if (const char* value = pElement->Attribute("PickSubRegion")) m_iPickSubRegion = atoi(value);
+  if (const char* value = pElement->Attribute("PickSubRegion")) m_iCurSubRegionIndex = atoi(value);
   if (const char* value = pElement->Attribute("KlineDrawStyle")) {
     const int type = atoi(value);
     m_iDrawType = type >= 0 && type <= 4 ? type : 1;
@@ -518,8 +519,8 @@ CString CIoViewKLine::GetXmlExtraAttributes()
     part.Format(L" COLOR_FOMULAR=\"%ls\"", EscapeXmlText(GetColorFormulaName()).GetString());
     text += part;
   }
-  if (m_iPickSubRegion >= 0 && m_iPickSubRegion < (int)m_aSubRegions.GetSize()) {
-    part.Format(L" PickSubRegion=\"%d\"", m_iPickSubRegion);
+  if (m_iCurSubRegionIndex >= 0 && m_iCurSubRegionIndex < (int)m_aSubRegions.GetSize()) {
+    part.Format(L" PickSubRegion=\"%d\"", m_iCurSubRegionIndex);
     text += part;
   }
   part.Format(L" KlineDrawStyle=\"%d\"", m_iDrawType);
@@ -694,7 +695,8 @@ void CIoViewKLine::OnCrossNode(CChartRegion* pRegion, int nIndex, const CNodeDat
 
 CString CIoViewKLine::GetNodeTimeText(const CNodeData& node)
 {
-  return Time2AxisString(CGmtTime(node.m_iID), GetMainInterval(), true, false);
+  // Without a record the time reads as for 1-minute bars.
+  return Time2AxisString(CGmtTime(node.m_iID), MainData() ? GetMainInterval() : 0, true, false);
 }
 
 CString CIoViewKLine::FormatValue(float fValue, int, BOOL)
@@ -762,6 +764,7 @@ void CIoViewKLine::SetDrawType(int iType)
     pDrawer->SetCustomColor(slot.m_pCurve->m_clrCurve);
     slot.m_pCurve->SetNodeDrawer(pDrawer);
   }
+  ShareMainCurveDrawerKind();
   SetRedrawFlags(KRedrawAll);
   ScheduleRedraw();
 }

@@ -18,6 +18,7 @@
 
 #include "ioview/UserCycleOwner.h"
 #include "ui/DlgKLineInteval.h"
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -40,6 +41,7 @@ class CChartDrawer;
 class CExpertTrade;
 class CFormularContent;
 class CMerch;
+class CWeightData;
 
 // What one request pass asks of one record (pure rule; see PlanKLineRequest).
 struct T_KLineRequestPlan
@@ -124,7 +126,10 @@ public:
 
   // ---- CChartRegionViewParam ----
   void OnNodesReleased(CChartRegion* pRegion, CChartCurve* pCurve, CNodeSequence* pNodes) override;
-  void OnCurveHover(CChartRegion*, CChartCurve*, CNodeSequence*, CNodeData*, int, int, int) override {}
+  void OnCurveHover(CChartRegion* pRegion, CChartCurve* pCurve, CNodeSequence* pNodes, CNodeData* pNode, int x, int y,
+                    int nReserved) override;
+  BOOL GetTipText(int x, int y, CString& title, CString& text) override { return GetMarkTip(x, y, text, title); }
+  void OnRegionDblClk(int x, int y, int nNodeIndex) override;
   void OnRegionRButtonDown(CChartRegion* pRegion, CChartCurve* pCurve, CNodeSequence*, CNodeData*, int, int) override;
   void OnSelfDrawRButtonDown(CChartRegion* pRegion, CSelfDrawCurve* pLine, int x, int y) override;
   void OnCurveDropped(CChartRegion* pSource, CChartCurve* pCurve, CChartRegion* pTarget) override;
@@ -318,7 +323,7 @@ public:
   UINT GetPointerCursorId() const { return m_uPointerCursor; }
 
   // The sub-region last clicked (-1: none); the menu's "删除副图" is offered only for a valid one.
-  int m_iCurSubRegionIndex = -1;
+  int m_iCurSubRegionIndex = 0;
   void OnAxisMenuCommand(UINT nID);
   // The stored axis parameters of a merchandise into m_KLineBParam (defaults without any), and back to the
   // parameter manager for the shown merchandise.
@@ -461,8 +466,60 @@ public:
   void ClearAllTips();
   // A sub-chart title button's request: -5 a new sub-chart, -6 the active sub-chart deleted.
   LRESULT OnKLineTitleButton(WPARAM wParam);
-  int GetCurrentSubRegion() const { return m_iPickSubRegion; }
-  void SetCurrentSubRegion(int iIndex) { m_iPickSubRegion = iIndex; }
+  int GetCurrentSubRegion() const { return m_iCurSubRegionIndex; }
+  void SetCurrentSubRegion(int iIndex) { m_iCurSubRegionIndex = iIndex; }
+
+  // ---- indicator menus and choice (IoViewKLineIndexMenu.cpp) ----
+  static constexpr UINT KCmdAllIndexFirst = 34020;
+  static constexpr UINT KCmdAllIndexLast = 34218;  // 34219 is the start date
+  static constexpr UINT KCmdCommonIndexFirst = 34221;
+  static constexpr int KMaxCommonIndexItems = 200;
+  static constexpr UINT KCmdTrendFirst = 34422;
+  static constexpr UINT KCmdTrendSignals = 34424;
+  static constexpr UINT KCmdTrendLast = 34425;
+  static constexpr UINT KCmdExpertBase = 34426;  // 34426 + system (1..5)
+  static constexpr UINT KCmdExpertLast = 34500;
+  static constexpr UINT KCmdOverlayIndex = 32816;
+  static constexpr UINT KCmdChooseColorKLine = 35103;
+  static constexpr UINT KCmdChooseTradingSystem = 35104;
+  static constexpr UINT KCmdClearAllTips = 35105;
+  // True for the commands of this section (the K-line menu offers them).
+  static bool IsIndexChoiceCommand(UINT nID);
+  // The kind the formulas' restriction is tested with: 1 an index, 2 any other merchandise, 0 none.
+  int FormulaMerchKind() const;
+  // Item texts: the name and the description in 28 columns.
+  static CString IndexMenuItemText(const CString& StrName, const CString& StrDesc);
+  // Items 34020 + n from the library's system sub-groups, then the user's, one pop-up per sub-group; 1.
+  int BuildAllIndexMenu(CMenu* pPopup);
+  // At most 200 items 34221 + n from the names for the active region; -1 without main record or merchandise.
+  int BuildCommonIndexMenu(CMenu* pPopup);
+  // The same from the library's feature group, less the names shown in the main region.
+  int BuildLibraryCommonIndexMenu(CMenu* pPopup);
+  using CIoViewChart::GetRegionIndexNames;
+  // The library's names fitting the region, the interval and the merchandise (with those shown there when asked),
+  // the volume group moved to the end; iSplit: the first moved name, -1 when none.
+  void GetRegionIndexNames(CChartRegion* pRegion, CStringArray& names, int& iSplit, bool bMergeShown);
+  // Shows the formula where its flags put it; 0 when it cannot be shown.
+  int ShowIndexByName(const CString& StrName, bool bClearFirst, bool bSwitchMerch, int iContext = 0);
+  void ReplaceIndex(const CString& StrOld, const CString& StrNew, bool bClearFirst, bool bSwitchMerch, bool bSameType);
+  // 32816: a formula chosen in the formula manager drawn in the active region beside its indicators; 1 when added.
+  int AddOverlayIndex();
+  // Ctrl+K / 35103 and Ctrl+E / 35104: the colour-K-line or trading-system formula chosen by the user.
+  void ChooseColorKLine();
+  void ChooseTradingSystem();
+  // The names of the indicators shown (every record, each once), then the colour-K-line and trading formulas.
+  void GetShownIndexNames(CStringArray& out) const;
+  // After a merchandise change: formulas that do not fit the new merchandise give way to "MA" or "MACD".
+  void ReplaceUnfitFormulas();
+  // Fills the indicator and expert pop-ups of menu 149 (added when the menu lacks them).
+  void FillKLineIndexPopups(CMenu* pPopup);
+  // The five expert systems as items 34427..34431, the shown one checked.
+  void BuildExpertMenu(CMenu* pPopup);
+  BOOL OnIndexChoiceCommand(UINT nID);
+  const CStringArray& GetAllIndexNames() const { return m_aAllIndexNames; }
+  const CStringArray& GetCommonIndexNames() const { return m_aCommonIndexNames; }
+  // The formula manager in its selection mode for 32816; tests answer through the hook.
+  std::function<std::shared_ptr<CFormularContent>()> m_fnChooseOverlayFormula;
 
   // ---- tips on the bars (IoViewKLineMarks.cpp) ----
   static constexpr UINT KCmdVolumeAtPrice = 32788;
@@ -481,6 +538,27 @@ public:
   // The volume-at-price rows (bottom row first) and how often they were computed.
   const std::vector<float>& GetVolumeAtPriceRows() const { return m_VolumeAtPrice.aRows; }
   int GetVolumeAtPriceRuns() const { return m_iVolumeAtPriceRuns; }
+
+  // ---- tips and marks' questions (IoViewKLineTips.cpp) ----
+  // The tip of the mark under the point: trend signal, ex-rights event, diary notes, information mines; false when
+  // none.
+  bool GetMarkTip(int x, int y, CString& text, CString& title);
+  // The date line and a line per positive figure of an ex-rights event.
+  static CString WeightTipText(const CWeightData& w);
+  // The bar or indicator tip last made (for the tip window and tests).
+  const CString& GetNodeTipText() const { return m_StrNodeTipText; }
+  const CString& GetNodeTipTitle() const { return m_StrNodeTipTitle; }
+  // "●" under the bars of the merchandise's diary notes (day interval only).
+  void DrawNoteMarks(CDC* pDC);
+  const std::map<int, CRect>& GetNoteMarks() const { return m_mapNoteMarks; }
+  // A double click on a diary or mine mark opens the note pad (mode 1 or 0) at the mark's time; 1 when it did.
+  int OnNodeDblClk(int x, int y, int iBar);
+  // The note pad of the merchandise; tests answer through the hook.
+  int ShowNotePad(int iMode, const CGmtTime& time);
+  std::function<int(int, const CGmtTime&)> m_fnShowNotePad;
+  std::vector<std::pair<int, CGmtTime>> m_aNotePadCalls;
+  // Every K-line curve of the main region draws as the main curve does.
+  void ShareMainCurveDrawerKind();
 
   // ---- overlays and marks (IoViewKLineOverlay.cpp) ----
   // Curve flags of an overlay: OHLC values, a K-line curve placed by id, title rebuilt, cross snap.
@@ -574,7 +652,13 @@ protected:
   std::vector<T_MineMark> m_aMineMarks;
   std::multimap<CString, T_LandMineTitle> m_mapMines;  // the view's copy of its merchandise's information mines
   CString m_StrColorFormula;
-  int m_iPickSubRegion = -1;
+  CStringArray m_aAllIndexNames;
+  CString m_StrNodeTipText;
+  CString m_StrNodeTipTitle;
+  std::map<int, CRect> m_mapNoteMarks;
+  CStringArray m_aCommonIndexNames;
+  LRESULT OnIndexMenuRequest(int iRequest);
+  UINT TrackIndexPopup(CMenu* pPopup);
 
   // Trend signals and the next-bar check.
   std::unique_ptr<T_IndexOutArray> m_pSaneResult;

@@ -607,6 +607,7 @@ void CIoViewKLine::OnRegionDraw(CDC* pDC, CDC*, CRegion* pRegionBase, DWORD dwPh
       DrawTradeSystemMarks(pDC);
       DrawRangeMarks(pDC, pRegion);
       DrawWeightMarks(pDC);
+      DrawNoteMarks(pDC);
       DrawLandMineMarks(pDC);
     }
     if (pRegion == m_pRegionLeftBottom || pRegion == m_pRegionRightBottom) DrawCornerFrames(pDC);
@@ -741,7 +742,7 @@ void CIoViewKLine::DrawSubAxis(CDC* pDC, CChartRegion* pRegion)
   if (bMain) return;
   // The current sub-chart's axes are framed.
   for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++) {
-    if (m_aSubRegions[i].m_pSubRegionMain != data || (int)i != m_iPickSubRegion) continue;
+    if (m_aSubRegions[i].m_pSubRegionMain != data || (int)i != m_iCurSubRegionIndex) continue;
     CRect rc = pRegion->GetRect();
     if (IsRightAxisRegion(pRegion))
       rc.DeflateRect(1, 1);

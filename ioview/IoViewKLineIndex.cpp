@@ -79,13 +79,13 @@ int CIoViewKLine::AddSubRegionWithDefault()
   T_MerchNodeUserData* pData = MainData();
   if (!pData) return 0;
   if (!AddSubRegion(FALSE, TRUE)) return 0;
-  m_iPickSubRegion = (int)m_aSubRegions.GetSize() - 1;
-  CChartRegion* pRegion = m_aSubRegions[m_iPickSubRegion].m_pSubRegionMain;
+  m_iCurSubRegionIndex = (int)m_aSubRegions.GetSize() - 1;
+  CChartRegion* pRegion = m_aSubRegions[m_iCurSubRegionIndex].m_pSubRegionMain;
   m_pRegionPick = pRegion;
 
   CStringArray all;
   GetChartFormulaEngine()->GetIndexNames((uint32_t)GetTimeIntervalFlag(pData->m_eTimeIntervalFull) | KFormulaSubChart,
-                                         all, GetMerchKind(pData->m_pMerchNode));
+                                         all, FormulaMerchKind());
   CStringArray shown;
   for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++) {
     if (m_aSubRegions[i].m_pSubRegionMain == pRegion) continue;
@@ -179,7 +179,7 @@ int CIoViewKLine::DeleteCurrentIndex()
   // A sub-chart left without any curve goes with it.
   if (GetRegionNumber(pRegion) >= 1 && pRegion->GetCurveCount() == 0) {
     const int iSub = GetRegionNumber(pRegion) - 1;
-    m_iPickSubRegion = iSub;
+    m_iCurSubRegionIndex = iSub;
     if (m_pRegionPick != pRegion) m_pRegionPick = nullptr;
     DeleteSubRegion();
     return 1;
@@ -194,8 +194,8 @@ int CIoViewKLine::DeleteSubRegion()
   CChartRegion* pRegion = nullptr;
   if (GetRegionNumber(m_pRegionPick) >= 1)
     pRegion = m_pRegionPick;
-  else if (m_iPickSubRegion >= 0 && m_iPickSubRegion < (int)m_aSubRegions.GetSize())
-    pRegion = m_aSubRegions[m_iPickSubRegion].m_pSubRegionMain;
+  else if (m_iCurSubRegionIndex >= 0 && m_iCurSubRegionIndex < (int)m_aSubRegions.GetSize())
+    pRegion = m_aSubRegions[m_iCurSubRegionIndex].m_pSubRegionMain;
   if (!pRegion) return 0;
 
   ClearRegionIndexes(pRegion, false, true);
@@ -206,11 +206,11 @@ int CIoViewKLine::DeleteSubRegion()
     m_PendingIndex.m_iRegionNumber = -1;
   }
   const int n = (int)m_aSubRegions.GetSize();
-  if (m_iPickSubRegion < 0 || n == 0)
-    m_iPickSubRegion = 0;
-  else if (m_iPickSubRegion >= n)
-    m_iPickSubRegion = n - 1;
-  m_pRegionPick = m_iPickSubRegion < n ? m_aSubRegions[m_iPickSubRegion].m_pSubRegionMain : nullptr;
+  if (m_iCurSubRegionIndex < 0 || n == 0)
+    m_iCurSubRegionIndex = 0;
+  else if (m_iCurSubRegionIndex >= n)
+    m_iCurSubRegionIndex = n - 1;
+  m_pRegionPick = m_iCurSubRegionIndex < n ? m_aSubRegions[m_iCurSubRegionIndex].m_pSubRegionMain : nullptr;
 
   if (T_MerchNodeUserData* pData = MainData())
     if (HasZlmmIndex(pData)) UpdateMainMerchKLine(pData, false);
@@ -227,7 +227,12 @@ LRESULT CIoViewKLine::OnKLineTitleButton(WPARAM wParam)
     case -6:
       if (m_pRegionPick) DeleteSubRegion();
       break;
-    default: break;  // the period and indicator pop-ups come with the K-line menu
+    case 0:
+    case 1: OnIndexMenuRequest((int)(INT_PTR)wParam); break;
+    case -9:
+      if (m_pRegionPick) OnIndexMenuRequest(-9);
+      break;
+    default: break;  // -7 and -8: nothing
   }
   return 0;
 }

@@ -231,6 +231,7 @@ CString KLineMenuText(UINT id, const wchar_t* text)
 bool KLineMenuCommandBuilt(UINT id)
 {
   if (id >= CIoViewKLine::KCmdIntervalFirst && id <= CIoViewKLine::KCmdIntervalLast) return true;
+  if (CIoViewKLine::IsIndexChoiceCommand(id)) return true;
   switch (id) {
     case CIoViewKLine::KCmdIntervalStatistics:
     case CIoViewKLine::KCmdStartDate:
@@ -441,6 +442,7 @@ bool CIoViewKLine::ShowKLineMenu(CChartRegion* pRegion, CChartCurve* pCurve, int
     for (INT_PTR i = 0; i < nodes.GetSize(); i++)
       if (rx >= nodes[i].m_iStartPixel && rx <= nodes[i].m_iEndPixel) m_iMenuBarIndex = pMain->m_iShowPosInFullList + (int)i;
   }
+  FillKLineIndexPopups(popup);
   GreyUnbuiltKLineItems(popup);
 
   CPoint pt(x, y);

@@ -385,10 +385,10 @@ void CIoViewKLine::OnHomeEnd(bool bHome)
 
 void CIoViewKLine::CycleRegionIndex(BOOL bPrevious)
 {
-  if (m_iPickSubRegion < 0 || m_iPickSubRegion >= (int)m_aSubRegions.GetSize()) m_iPickSubRegion = 0;
+  if (m_iCurSubRegionIndex < 0 || m_iCurSubRegionIndex >= (int)m_aSubRegions.GetSize()) m_iCurSubRegionIndex = 0;
   T_MerchNodeUserData* pData = MainData();
   if (!pData || m_aSubRegions.IsEmpty()) return;
-  CChartRegion* pRegion = m_aSubRegions[m_iPickSubRegion].m_pSubRegionMain;
+  CChartRegion* pRegion = m_aSubRegions[m_iCurSubRegionIndex].m_pSubRegionMain;
   if (!pRegion) return;
   CStringArray names;
   GetChartFormulaEngine()->GetIndexNames((uint32_t)GetTimeIntervalFlag(pData->m_eTimeIntervalFull) | KFormulaSubChart,

@@ -89,6 +89,9 @@ public:
   virtual IKeyboardWizard* GetKeyboardWizard() { return nullptr; }
   // Zooms or restores the pane of a view or main view (null: the active one).
   virtual BOOL ToggleMaximizeView(CWnd* pViewOrMainView) { return FALSE; }
+  // A news list view is active (TRUE) or no longer (FALSE): while it is, typed characters stay with the
+  // focused window (its search edit) instead of going to the code box.
+  virtual void SetNewsInputActive(BOOL bActive) {}
   // Lock mode (off at start): views of one group id above 0 follow one merchandise only while it is on.
   virtual BOOL IsLockMode() { return FALSE; }
   // Sets the mode and tells every lock observer.
@@ -134,6 +137,9 @@ public:
   virtual void ShowCommandNotAvailable(UINT nID) {}
   // The history trend of a chart view's merchandise on a bar's day; 2 when nothing was shown.
   virtual int ShowHistoryTrend(CIoViewBase* pView, const CGmtTime& Time) { return 2; }
+  // The note pad of a view's merchandise: mode 0 its information mines, 1 its diary, at a time; 0 when nothing
+  // was shown.
+  virtual int ShowNotePadDialog(CIoViewBase* pView, int iMode, const CGmtTime& Time) { return 0; }
   // The period ranking dialog, prefilled with the parameters when given; 1 when a ranking was started.
   virtual int RunPeriodRanking(const T_PhaseSortParam* pParam) { return 0; }
   // The block ranking report ("热门板块") in the active page.

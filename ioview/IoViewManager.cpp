@@ -18,6 +18,7 @@
 #include "ioview/quote/IoViewSimpleReport.h"
 #include "ioview/quote/IoViewSingleReportEx.h"
 #include "ioview/IoViewTrend.h"
+#include "ioview/news/IoViewTextNews.h"
 #include "ioview/report/IoViewOptionsReport.h"
 #include "ioview/report/IoViewReport.h"
 #include "ioview/report/IoViewSort20.h"
@@ -121,6 +122,7 @@ T_Tables& Tables()
     t.records[19].m_pIoViewClass = RUNTIME_CLASS(CIoViewRealTimeClock);
     t.records[11].m_pIoViewClass = RUNTIME_CLASS(CIoViewSort20);
     t.records[21].m_pIoViewClass = RUNTIME_CLASS(CIoViewTrend);
+    t.records[3].m_pIoViewClass = RUNTIME_CLASS(CIoViewTextNews);
     for (int g = 0; g < 4; ++g)
       t.groups[g] = {kGroupTexts[g].NameDefault, kGroupTexts[g].ShortDefault, (E_IoViewGroupType)(g + 1)};
     return t;

@@ -111,5 +111,8 @@ namespace platform {
 // The virtual-key code of a Qt key (Qt::Key); keypad tells a key of the numeric keypad. 0 when the key
 // has no virtual-key code.
 UINT VirtualKeyFromQtKey(int qtKey, bool keypad);
+// The input event (key, mouse, wheel) being handled, by a number of its own (0 outside one): a handler
+// that several routes offer the same key press recognises it as one.
+unsigned long CurrentInputEventSerial();
 
 }  // namespace platform

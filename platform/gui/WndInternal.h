@@ -47,6 +47,7 @@ struct PropagatingEvent
   const QEvent* event;
   bool pretranslated;               // its key message passed PreTranslateMessage
   bool charsPretranslated = false;  // its characters passed PreTranslateMessage
+  unsigned long serial = 0;         // which input event this is (CurrentInputEventSerial)
 };
 
 // The layer's UI-thread state, one object for the process.
@@ -61,6 +62,7 @@ struct WndLayerState
   HWND lastFocusLost = nullptr;
   HWND lastActivated = nullptr;  // the top-level window that gained the activation last
   std::vector<PropagatingEvent> propagating;  // innermost last
+  unsigned long inputEventSerial = 0;         // the serial of the last input event taken in
   bool idlePending = false;
   bool inIdle = false;
   // A key or input-method event that a control's Qt class is to handle as it stands (the characters

@@ -238,7 +238,7 @@ InputScope::InputScope(QObject* receiver, QEvent* e) : m_event(e)
     m_event = nullptr;
     return;
   }
-  g_layer.propagating.push_back(PropagatingEvent{e, false});
+  g_layer.propagating.push_back(PropagatingEvent{e, false, false, ++g_layer.inputEventSerial});
   if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return;
 
   auto* widget = static_cast<QWidget*>(receiver);
@@ -295,4 +295,10 @@ BOOL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg)
     w = w->GetParent();
   }
   return FALSE;
+}
+
+unsigned long platform::CurrentInputEventSerial()
+{
+  using platform::detail::g_layer;
+  return g_layer.propagating.empty() ? 0 : g_layer.propagating.back().serial;
 }

@@ -62,7 +62,7 @@ TEST_F(MainFramePagesTest, ViewsMadeByCommandGoIntoTheActivePage)
   CMerch* merch = hub.Merch(0, L"600001");
   kline->OnVDataMerchChanged(0, L"600001", merch);
   kline->SetIoViewColor(ESCBackground, RGB(1, 2, 3));
-  Command(33355);
+  Command(33352);
   CIoViewManager& container = ActiveContainer();
   ASSERT_EQ(container.GetIoViewCount(), 2);
   CIoViewBase* news = container.GetActiveIoView();
@@ -156,7 +156,7 @@ TEST_F(MainFramePagesTest, KeysZoomWithF7AndCloseThePageWithCtrlF4)
   CIoViewBase* view = frame->GetActiveIoView();
   if (!view)
   {
-    Command(33355);
+    Command(33352);
     view = frame->GetActiveIoView();
   }
   ASSERT_NE(view, nullptr);
@@ -192,7 +192,7 @@ TEST_F(MainFramePagesTest, PageRangeSpreadsToOnePageAndNewViewsTakeThePageFace)
   frame->MDIActivate(first);
   iotest::DrainPosted();
   ASSERT_EQ(frame->GetActivePage(), first);
-  CIoViewBase* added = frame->CreateIoView(33355, TRUE, nullptr);
+  CIoViewBase* added = frame->CreateIoView(33352, TRUE, nullptr);
   ASSERT_NE(added, nullptr);
   EXPECT_EQ(CMPIChildFrame::FindPageOf(added), first);
   EXPECT_EQ(added->GetIoViewColor(ESCBackground), RGB(9, 8, 7));
@@ -264,7 +264,7 @@ TEST_F(MainFramePagesTest, RenderedFrameWithASplitPageAndATabbedPage)
   CMPIChildFrame* page = frame->GetActivePage();
   ASSERT_NE(page, tabbed);
   Command(34010);  // a pane on the left
-  Command(33355);
+  Command(33352);
   iotest::DrainPosted();
   const QImage picture = frame->GetWidget()->grab().toImage();
   picture.save(QString::fromStdString(iotest::PngPath("ioview_frame_pages.png")));

@@ -325,8 +325,9 @@ TEST(KLineCommandsTest, KLineMenuOnTheChartAndItsCommands)
   EXPECT_TRUE(FindSeenItem(s_items, CIoViewKLine::KCmdDrawTypeFirst + f.view.GetDrawType())->checked);
   EXPECT_FALSE(FindSeenItem(s_items, CIoViewKLine::KCmdDrawTypeFirst)->checked);
   EXPECT_EQ(s_exportText, CString(L"导出[浦发银行]到Excel"));
-  // No sub-region clicked yet: nothing to delete; the current indicator's items only over an indicator.
-  EXPECT_EQ(FindSeenItem(s_items, 32783), nullptr);
+  // The current sub-chart starts as the first one, which can be deleted; the current indicator's items only over an
+  // indicator.
+  EXPECT_NE(FindSeenItem(s_items, 32783), nullptr);
   EXPECT_EQ(FindSeenItem(s_items, 32786), nullptr);
 
   // A period chosen from the menu is carried out; the recall goes away off day bars.

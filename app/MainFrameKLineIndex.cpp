@@ -1,0 +1,67 @@
+// The frame's ways to the K-line view's indicators: the keyboard wizard's indicator choice and the special
+// indicator tools 35107-35124 (a feature-table name each) with their check marks.
+
+#include "app/MainFrame.h"
+#include "controls/toolbar/TBWndSpecial.h"
+#include "hub/ViewData.h"
+#include "ioview/ChartFormulaEngine.h"
+#include "ioview/IoViewKLine.h"
+#include "ioview/formula/library/FormularContent.h"
+#include "model/Breed.h"
+#include "model/Market.h"
+#include "model/Merch.h"
+#include "platform/gui/CmdUI.h"
+
+namespace {
+
+constexpr int KIndexCmdKLine = 33351;
+
+}  // namespace
+
+void CMainFrame::ShowWizardIndex(const CString& StrName)
+{
+  if (StrName.IsEmpty()) return;
+  // The K-line view of the active view's group in its page, else the K-line page's.
+  CIoViewBase* view = FindOrCreateIoView(KIndexCmdKLine, FALSE, TRUE, FALSE, TRUE, TRUE, TRUE);
+  if (!view && ShowViewInPageOk(KIndexCmdKLine, nullptr, TRUE))
+    view = FindIoViewInPage(KIndexCmdKLine, GetActivePage(), FALSE, FALSE, -1);
+  auto* kline = dynamic_cast<CIoViewKLine*>(view);
+  if (!kline) return;
+  CViewData* hub = kline->GetViewData();
+  if (!kline->GetMerch() && hub && !hub->m_MerchManager.m_aBreeds.empty()) {
+    const auto& breed = hub->m_MerchManager.m_aBreeds.front();
+    if (!breed->m_aMarkets.empty() && !breed->m_aMarkets.front()->m_aMerchs.empty())
+      hub->OnViewMerchChanged(kline, breed->m_aMarkets.front()->m_aMerchs.front().get());
+  }
+  if (!kline->GetMerch()) return;
+  kline->ShowIndexByName(StrName, true, false);
+  kline->BringToTop(CString());
+}
+
+void CMainFrame::OnSpecialIndexTool(UINT nID)
+{
+  const CString name = GetFeatureString((int)nID);
+  if (name.IsEmpty()) return;
+  const BOOL shown = IsIndicatorShownInKLine(name, 0);
+  ShowViewInPageOk(KIndexCmdKLine, nullptr, FALSE);
+  auto* kline = dynamic_cast<CIoViewKLine*>(FindOrCreateIoView(KIndexCmdKLine, FALSE, TRUE, FALSE, TRUE, FALSE, TRUE));
+  if (!kline) kline = dynamic_cast<CIoViewKLine*>(FindIoViewInPage(KIndexCmdKLine, GetActivePage(), FALSE, TRUE, -1));
+  if (!kline) return;
+  if (shown) {
+    // Pressed again: the general indicator of its place takes over.
+    std::shared_ptr<CFormularContent> formula = GetChartFormulaEngine()->FindFormular(name);
+    const bool main = formula && (formula->m_dwFlag & CIoViewKLine::KFormulaMainChart);
+    kline->ReplaceIndex(name, main ? CString(L"MA") : CString(L"MACD"), false, false, false);
+  } else {
+    kline->ShowIndexByName(name, false, false);
+  }
+  kline->BringToTop(CString());
+}
+
+void CMainFrame::OnUpdateSpecialIndexTool(CCmdUI* pCmdUI)
+{
+  if (!pCmdUI) return;
+  pCmdUI->Enable(TRUE);
+  const CString name = GetFeatureString((int)pCmdUI->m_nID);
+  pCmdUI->SetCheck(!name.IsEmpty() && IsIndicatorShownInKLine(name, 0) ? 1 : 0);
+}

@@ -1,0 +1,383 @@
+// The news title list offscreen with a hub whose news link records the requests; answers are handed to the
+// view as the hub hands them: pages, the 30-second rule, pushes and their flashing, search, the layout rule
+// of the search band and the push removal of the last view.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <memory>
+#include <vector>
+
+#include "hub/ViewData.h"
+#include "ioview/SysFace.h"
+#include "ioview/news/IoViewTextNews.h"
+#include "libs/feedhub/NewsManager.h"
+#include "model/MmiNews.h"
+#include "platform/core/Clock.h"
+#include "platform/gui/Dialog.h"
+#include "platform/gui/TestHooks.h"
+#include "tests/ioview/IoViewTestSupport.h"
+
+namespace {
+
+// A news link that keeps what it is asked.
+class CRecordingNews : public CNewsManager
+{
+public:
+  CRecordingNews() : CNewsManager(nullptr) {}
+  struct T_Request
+  {
+    int type;
+    int beginPos;
+    int count;
+    int infoIndex;
+  };
+  unsigned long RequestNews(CMmiNewsBase* msg, long) override
+  {
+    T_Request r{msg->m_eNewsType, -1, -1, -1};
+    if (auto* titles = dynamic_cast<CMmiNewsReqTitleList*>(msg)) {
+      r.beginPos = titles->m_iBeginPos;
+      r.count = titles->m_iCount;
+    }
+    if (auto* content = dynamic_cast<CMmiNewsReqNewsContent*>(msg)) r.infoIndex = content->m_iInfoIndex;
+    requests.push_back(r);
+    return 1;
+  }
+  int Count(int type) const
+  {
+    int n = 0;
+    for (const T_Request& r : requests) n += r.type == type;
+    return n;
+  }
+  std::vector<T_Request> requests;
+};
+
+CArray<T_NewsInfo, T_NewsInfo&> Titles(int first, int count, const wchar_t* word = L"新闻")
+{
+  CArray<T_NewsInfo, T_NewsInfo&> list;
+  for (int i = 0; i < count; ++i) {
+    T_NewsInfo info;
+    info.m_iIndexID = first + i;
+    info.m_StrContent = CString::Formatted(L"%s %d", word, first + i);
+    info.m_StrTimeUpdate = L"2010-05-06 09:30:00";
+    list.Add(info);
+  }
+  return list;
+}
+
+T_NewsInfo Push(int id, const wchar_t* title, const wchar_t* time = L"2010-05-06 10:00:00")
+{
+  T_NewsInfo info;
+  info.m_iIndexID = id;
+  info.m_StrContent = title;
+  info.m_StrTimeUpdate = time;
+  return info;
+}
+
+class IoViewTextNewsTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    clock.InstallAsTickSource();
+    clock.Set(1000000);
+  }
+  void TearDown() override
+  {
+    views.clear();
+    host.DestroyWindow();
+    platform::ManualClock::RestoreRealTicks();
+  }
+  CIoViewTextNews& MakeView(const CRect& rect = CRect(0, 0, 600, 400))
+  {
+    views.push_back(std::make_unique<CIoViewTextNews>());
+    CIoViewTextNews& view = *views.back();
+    view.SetViewData(&hub);
+    EXPECT_TRUE(iotest::CreateIn(host, view, rect));
+    return view;
+  }
+  COLORREF TextColourOf(CIoViewTextNews& view, int row) { return view.GetGrid().GetCell(row, 1)->GetTextClr(); }
+
+  platform::ManualClock clock;
+  CRecordingNews news;
+  hubtest::FakeDataManager data;
+  CViewData hub{nullptr, &news, &data, nullptr, nullptr, nullptr};
+  CWnd host;
+  std::vector<std::unique_ptr<CIoViewTextNews>> views;
+};
+
+TEST_F(IoViewTextNewsTest, AFirstListFillsItsRowsAndTheNextPageAsksFromThere)
+{
+  CIoViewTextNews& view = MakeView();
+  view.RequestViewData();
+  ASSERT_EQ(news.requests.size(), 2u);
+  EXPECT_EQ(news.requests[0].type, ENTReqTitleList);
+  EXPECT_EQ(news.requests[0].beginPos, 0);
+  EXPECT_EQ(news.requests[0].count, 100);
+  EXPECT_EQ(news.requests[1].type, ENTReqAddPush);
+
+  view.OnVDataNewsListUpdate(Titles(1, 100));
+  EXPECT_EQ(view.GetGrid().GetRowCount(), 100);
+  EXPECT_EQ(view.GetLoadedRowCount(), 100);
+  EXPECT_EQ(view.GetGrid().GetCell(0, 0)->GetText(), CString(L"05/06 09:30")) << "the exchange's time as it stands";
+  EXPECT_EQ(view.GetGrid().GetCell(0, 1)->GetText(), CString(L"新闻 1"));
+
+  view.CheckLoadNextPage(0, true);
+  EXPECT_EQ(news.requests.back().beginPos, 100);
+  EXPECT_TRUE(view.IsPagePending());
+  EXPECT_EQ(view.GetLoadedRowCount(), 0);
+  const size_t asked = news.requests.size();
+  view.CheckLoadNextPage(0, true);
+  EXPECT_EQ(news.requests.size(), asked) << "one page request at a time";
+
+  // An empty answer changes nothing, the pending page included; the page then appends.
+  view.OnVDataNewsListUpdate(Titles(0, 0));
+  EXPECT_TRUE(view.IsPagePending());
+  view.OnVDataNewsListUpdate(Titles(101, 50));
+  EXPECT_FALSE(view.IsPagePending());
+  EXPECT_EQ(view.GetGrid().GetRowCount(), 150);
+  EXPECT_EQ(view.GetGrid().GetCell(100, 1)->GetText(), CString(L"新闻 101"));
+}
+
+TEST_F(IoViewTextNewsTest, AFullListWithin30SecondsIsIgnoredAndLaterReplacesAll)
+{
+  CIoViewTextNews& view = MakeView();
+  view.OnVDataNewsListUpdate(Titles(1, 100));
+  struct Step
+  {
+    const char* what;
+    uint64_t advanceMs;
+    int first;
+    int count;
+    const wchar_t* firstTitle;
+  };
+  const Step steps[] = {
+      {"10 s later", 10000, 500, 20, L"新闻 1"},
+      {"31 s after the first", 21000, 500, 20, L"新闻 500"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    clock.Advance(s.advanceMs);
+    view.OnVDataNewsListUpdate(Titles(s.first, s.count));
+    EXPECT_EQ(view.GetGrid().GetCell(0, 1)->GetText(), CString(s.firstTitle));
+  }
+  EXPECT_EQ(view.GetHeldNews().size(), 20u);
+  EXPECT_EQ(view.GetGrid().GetRowCount(), 20);
+}
+
+TEST_F(IoViewTextNewsTest, ThePageThresholdIsTwiceTheHeightNotTheWidth)
+{
+  // A wide, short view: its width would ask for a page far too early.
+  CIoViewTextNews& view = MakeView(CRect(0, 0, 1200, 200));
+  view.OnVDataNewsListUpdate(Titles(1, 100));
+  int rows = 0;
+  for (int r = 0; r < view.GetGrid().GetRowCount(); ++r) rows += view.GetGrid().GetRowHeight(r);
+  CRect client;
+  view.GetClientRect(&client);
+  const int h = client.Height();
+  struct Case
+  {
+    int below;  // rows' height below the position
+    bool asks;
+  };
+  for (const Case& c : {Case{2 * h, false}, Case{2 * h - 1, true}}) {
+    SCOPED_TRACE(c.below);
+    if (!view.IsPagePending() && view.GetLoadedRowCount() == 0) view.OnVDataNewsListUpdate(Titles(1, 100));
+    const size_t before = news.requests.size();
+    view.CheckLoadNextPage(rows - c.below, false);
+    EXPECT_EQ(news.requests.size() > before, c.asks);
+  }
+}
+
+TEST_F(IoViewTextNewsTest, PushesGoOnTopAndFlashByTheirOwnCountdown)
+{
+  CIoViewTextNews& view = MakeView();
+  view.SetIoViewColor(ESCText, RGB(200, 200, 200));
+  view.SetIoViewColor(ESCRealtimeUpdates, RGB(255, 255, 0));
+  view.OnVDataNewsListUpdate(Titles(1, 5));
+
+  view.OnVDataNewsPushUpdate(Push(900, L"快讯一"));
+  ASSERT_EQ(view.GetGrid().GetRowCount(), 6);
+  EXPECT_EQ(view.GetGrid().GetCell(0, 1)->GetText(), CString(L"快讯一"));
+  view.OnFlashTick();  // 900: 6
+  EXPECT_EQ(TextColourOf(view, 0), RGB(255, 255, 0));
+
+  // Dropped pushes: no id, no time; the first keeps flashing.
+  for (const T_NewsInfo& bad : {Push(0, L"无编号"), Push(901, L"无时间", L"")}) view.OnVDataNewsPushUpdate(bad);
+  EXPECT_EQ(view.GetHeldNews().size(), 6u);
+  EXPECT_EQ(view.GetGrid().GetRowCount(), 6);
+
+  view.OnVDataNewsPushUpdate(Push(902, L"快讯二"));
+  EXPECT_EQ(view.FindNewsRow(900), 1);
+  EXPECT_EQ(view.FindNewsRow(902), 0);
+  view.OnFlashTick();  // 900: 5, 902: 6
+  EXPECT_EQ(TextColourOf(view, 1), RGB(200, 200, 200));
+  EXPECT_EQ(TextColourOf(view, 0), RGB(255, 255, 0));
+
+  // A search refill moves the rows: each record still finds its own.
+  view.GetSearchEdit()->SetWindowText(L"快讯");
+  view.OnSearch();
+  ASSERT_EQ(view.GetGrid().GetRowCount(), 2);
+  view.OnFlashTick();  // 900: 4, 902: 5
+  EXPECT_EQ(TextColourOf(view, view.FindNewsRow(900)), RGB(255, 255, 0));
+  EXPECT_EQ(TextColourOf(view, view.FindNewsRow(902)), RGB(200, 200, 200));
+  for (int i = 0; i < 10; ++i) platform::FireWindowTimer(view.m_hWnd, CIoViewTextNews::KTimerFlash);
+  EXPECT_TRUE(view.GetFlashRecords().empty()) << "every finished record goes";
+  EXPECT_EQ(TextColourOf(view, 0), RGB(200, 200, 200));
+  EXPECT_EQ(TextColourOf(view, 1), RGB(200, 200, 200));
+}
+
+TEST_F(IoViewTextNewsTest, TheHighlightIsTheComplementWhenItEqualsTheText)
+{
+  CIoViewTextNews& view = MakeView();
+  view.SetIoViewColor(ESCText, RGB(0, 128, 255));
+  view.SetIoViewColor(ESCRealtimeUpdates, RGB(0, 128, 255));
+  struct Case
+  {
+    int countdown;
+    COLORREF colour;
+  };
+  for (const Case& c : {Case{6, 0xFFFFFF - RGB(0, 128, 255)}, Case{5, RGB(0, 128, 255)}, Case{2, 0xFFFFFF - RGB(0, 128, 255)}})
+    EXPECT_EQ(view.GetFlashTextColor(RGB(0, 128, 255), c.countdown), c.colour) << c.countdown;
+}
+
+TEST_F(IoViewTextNewsTest, OneRowDoesNotFlash)
+{
+  CIoViewTextNews& view = MakeView();
+  view.OnVDataNewsPushUpdate(Push(5, L"唯一"));
+  ASSERT_EQ(view.GetGrid().GetRowCount(), 1);
+  view.OnFlashTick();
+  ASSERT_EQ(view.GetFlashRecords().size(), 1u);
+  EXPECT_EQ(view.GetFlashRecords()[0].iCountdown, (int)CIoViewTextNews::KFlashTicks);
+}
+
+TEST_F(IoViewTextNewsTest, SearchNoMatchBackAndEmptySearch)
+{
+  CIoViewTextNews& view = MakeView();
+  CArray<T_NewsInfo, T_NewsInfo&> list = Titles(1, 3, L"新闻");
+  CArray<T_NewsInfo, T_NewsInfo&> more = Titles(10, 2, L"公告");
+  for (int i = 0; i < more.GetSize(); ++i) list.Add(more[i]);
+  view.OnVDataNewsListUpdate(list);
+  struct Step
+  {
+    const char* what;
+    const wchar_t* text;  // null: "返回"
+    int rows;
+    bool search;
+  };
+  const Step steps[] = {
+      {"a word", L"公告", 2, true},
+      {"no match", L"停牌", 0, true},
+      {"back", nullptr, 5, false},
+      {"back again outside search", nullptr, 5, false},
+      {"a word", L"新闻", 3, true},
+      {"empty search", L"", 5, false},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    if (s.text) {
+      view.GetSearchEdit()->SetWindowText(s.text);
+      view.SendMessage(WM_COMMAND, MAKEWPARAM(CIoViewTextNews::KSearchButtonId, BN_CLICKED), 0);
+    } else {
+      view.SendMessage(WM_COMMAND, MAKEWPARAM(CIoViewTextNews::KBackButtonId, BN_CLICKED), 0);
+    }
+    EXPECT_EQ(view.GetGrid().GetRowCount(), s.rows);
+    EXPECT_EQ(view.IsSearchActive(), s.search);
+  }
+  // In search mode a list answer is ignored and nothing is requested.
+  view.GetSearchEdit()->SetWindowText(L"公告");
+  view.OnSearch();
+  const size_t before = news.requests.size();
+  view.RequestViewData();
+  EXPECT_EQ(news.requests.size(), before);
+}
+
+TEST_F(IoViewTextNewsTest, TheSearchBandLayoutRule)
+{
+  struct Case
+  {
+    int extra;  // client width less 3w + 390
+    int gap;
+    int button;
+  };
+  const int w = 12;
+  for (const Case& c : {Case{-10, 0, 50}, Case{0, 0, 50}, Case{1, 0, 48}, Case{4, 1, 48}, Case{41, 10, 48},
+                        Case{80, 20, 48}, Case{500, 20, 48}}) {
+    int gap = -1, button = -1;
+    CIoViewTextNews::SearchBandLayout(3 * w + 390 + c.extra, w, gap, button);
+    EXPECT_EQ(gap, c.gap) << c.extra;
+    EXPECT_EQ(button, c.button) << c.extra;
+  }
+}
+
+TEST_F(IoViewTextNewsTest, OnlyTheLastViewRemovesThePushes)
+{
+  const int before = CIoViewTextNews::GetViewCount();
+  CIoViewTextNews& first = MakeView();
+  CIoViewTextNews& second = MakeView();
+  EXPECT_EQ(CIoViewTextNews::GetViewCount(), before + 2);
+  first.DestroyWindow();
+  EXPECT_EQ(news.Count(ENTReqDelPush), 0);
+  second.DestroyWindow();
+  EXPECT_EQ(CIoViewTextNews::GetViewCount(), before);
+  if (before == 0) EXPECT_EQ(news.Count(ENTReqDelPush), 1);
+}
+
+TEST_F(IoViewTextNewsTest, ADoubleClickAsksForTheArticleOfItsRow)
+{
+  CIoViewTextNews& view = MakeView();
+  view.OnVDataNewsListUpdate(Titles(40, 3));
+  view.OnVDataNewsPushUpdate(Push(77, L"快讯"));
+  struct Case
+  {
+    int row;
+    int asked;  // the InfoIndex asked, 0 for nothing
+  };
+  for (const Case& c : {Case{0, 77}, Case{2, 41}, Case{-1, 0}, Case{4, 0}}) {
+    const size_t before = news.requests.size();
+    view.OnGridDblClick(c.row);
+    if (c.asked == 0) {
+      EXPECT_EQ(news.requests.size(), before) << c.row;
+    } else {
+      ASSERT_EQ(news.requests.size(), before + 1) << c.row;
+      EXPECT_EQ(news.requests.back().type, ENTReqNewsContent);
+      EXPECT_EQ(news.requests.back().infoIndex, c.asked);
+    }
+  }
+}
+
+// The article answer opens the pop-up from the view's own message, not inside the hub's notice: a view
+// destroyed before it is handled opens nothing and nothing faults.
+TEST_F(IoViewTextNewsTest, AViewDestroyedDuringTheArticleDispatchOpensNothing)
+{
+  int opened = 0;
+  CDialog::SetModalTestHook([&](CDialog& dialog) {
+    ++opened;
+    return (INT_PTR)IDOK;
+  });
+  {
+    CIoViewTextNews& view = MakeView();
+    view.OnVDataNewsListUpdate(Titles(40, 3));
+    view.OnIoViewActive();
+    view.OnGridDblClick(1);
+    view.OnVDataNewsContentUpdate(Push(41, L"正文", L"2010-05-06 09:30:00"));
+    EXPECT_EQ(opened, 0) << "not inside the notice";
+    iotest::DrainPosted();
+    EXPECT_EQ(opened, 1);
+    // Another id, or an inactive view: nothing.
+    view.OnVDataNewsContentUpdate(Push(42, L"正文"));
+    view.OnIoViewDeactive();
+    view.OnVDataNewsContentUpdate(Push(41, L"正文"));
+    iotest::DrainPosted();
+    EXPECT_EQ(opened, 1);
+    view.OnIoViewActive();
+    view.OnVDataNewsContentUpdate(Push(41, L"正文"));
+    views.clear();  // the view goes before its message is handled
+  }
+  iotest::DrainPosted();
+  EXPECT_EQ(opened, 1);
+  CDialog::SetModalTestHook(nullptr);
+}
+
+}  // namespace

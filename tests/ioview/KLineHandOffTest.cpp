@@ -1,0 +1,135 @@
+// The frame's ways to the K-line view's indicators, through a real frame with the shipped K-line page: the
+// keyboard wizard's indicator choice, the feature bar's indicator services and the tips commands.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "app/FeatureBarServices.h"
+#include "app/MainFrame.h"
+#include "common/HotKey.h"
+#include "ioview/CfmManager.h"
+#include "ioview/ChartFormulaEngine.h"
+#include "ioview/FaceScheme.h"
+#include "ioview/IoViewKLine.h"
+#include "ioview/KLineFormulaChooser.h"
+#include "ioview/MPIChildFrame.h"
+#include "tests/common/TempWorkDir.h"
+#include "tests/formula/FormulaLibTestSupport.h"
+#include "tests/ioview/FrameTestSupport.h"
+#include "tests/ioview/IoViewTestSupport.h"
+
+namespace {
+
+void HandOffDrain()
+{
+  for (int i = 0; i < 4; ++i) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+}
+
+std::string HandOffIndex(const std::string& name, unsigned flag)
+{
+  return "<index id=\"" + name + "\" content=\"a:c;\" often=\"1\" flag=\"" + std::to_string(flag) + "\" />";
+}
+
+class KLineHandOffTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    using namespace formula_lib_test;
+    CIoViewBase::SetIoViewActive(nullptr);
+    WriteFile(lib.Path(&T_FormularPaths::m_strSys),
+              PlainFile({Technical("技术指标公式", "趋势型",
+                                   HandOffIndex("MA", 0x10FFFF) + HandOffIndex("BOLL", 0x10FFFF) +
+                                       HandOffIndex("MACD", 0x20FFFF) + HandOffIndex("KDJ", 0x20FFFF) +
+                                       HandOffIndex("RSI", 0x20FFFF) + HandOffIndex("VOL", 0x20FFFF)),
+                         OneLevel("交易系统", 3, Index("TRDSYS", "enterlong:c>o;"))}));
+    lib.Load();
+    CFormularLib::SetInstance(lib.m_pLib.get());
+    store.Init(nullptr);
+    platform::SetMessageBoxHook([](const platform::MessageBoxRequest&) { return IDOK; });
+    frametest::CopyShippedPages({"K线分析"});
+    frame = frametest::StartFrame(&hub.hub, 1200, 800);
+    ASSERT_NE(frame, nullptr);
+    CCfmManager::Instance().SetAppName(L"qlnx");
+    CCfmManager::Instance().Initialize(L"trader");
+  }
+  void TearDown() override
+  {
+    SetKLineFormulaChooser(nullptr);
+    frametest::StopFrame(frame);
+    CCfmManager::Instance().Reset();
+    CIoViewBase::SetIoViewActive(nullptr);
+    CFormularLib::SetInstance(nullptr);
+  }
+  CIoViewKLine* KLineOfActivePage()
+  {
+    return dynamic_cast<CIoViewKLine*>(frame->FindIoViewInPage(33351, frame->GetActivePage(), FALSE, FALSE, -1));
+  }
+
+  formula_lib_test::LibFolder lib;
+  TempWorkDir folder;
+  iotest::CTestHub hub;
+  CFaceScheme store;
+  std::unique_ptr<CMainFrame> frame;
+};
+
+TEST_F(KLineHandOffTest, WizardIndicatorOpensTheKLinePageAndShowsIt)
+{
+  auto* key = new CHotKey;
+  key->m_eHotKeyType = CHotKey::EHKTIndex;
+  key->m_StrParam1 = L"MACD";
+  key->m_StrSummary = L"MACD";
+  frame->SendMessage(UM_MainFrame_KeyboardWizard, reinterpret_cast<WPARAM>(key), 0);
+  CIoViewKLine* kline = KLineOfActivePage();
+  ASSERT_NE(kline, nullptr);
+  // A merchandise was given to the empty chart, and the indicator shows in it.
+  EXPECT_NE(kline->GetMerch(), nullptr);
+  EXPECT_NE(kline->FindIndexByName(L"MACD"), nullptr);
+}
+
+TEST_F(KLineHandOffTest, FeatureServicesAndTipsCommandsReachTheView)
+{
+  auto* key = new CHotKey;
+  key->m_eHotKeyType = CHotKey::EHKTIndex;
+  key->m_StrParam1 = L"KDJ";
+  frame->SendMessage(UM_MainFrame_KeyboardWizard, reinterpret_cast<WPARAM>(key), 0);
+  CIoViewKLine* kline = KLineOfActivePage();
+  ASSERT_NE(kline, nullptr);
+  ASSERT_NE(kline->GetMerch(), nullptr);
+
+  // The feature bar's services: on, listed, then replaced by the general one.
+  CFeatureBarServices services(frame.get());
+  services.ShowIndexByName(kline, L"BOLL");
+  std::vector<CString> shown;
+  services.GetShownIndexNames(kline, shown);
+  EXPECT_NE(std::find(shown.begin(), shown.end(), CString(L"BOLL")), shown.end());
+  EXPECT_TRUE(frame->IsIndicatorShownInKLine(L"BOLL", 0));
+  services.ReplaceIndexByName(kline, L"BOLL", L"MA");
+  EXPECT_EQ(kline->FindIndexByName(L"BOLL"), nullptr);
+  EXPECT_NE(kline->FindIndexByName(L"MA"), nullptr);
+  EXPECT_FALSE(frame->IsIndicatorShownInKLine(L"BOLL", 0));
+
+  // 35104 through the frame reaches the trading-system chooser of the active K-line view; 35105 clears it.
+  static int s_modes = 0;
+  s_modes = 0;
+  SetKLineFormulaChooser([](CWnd*, int mode) {
+    s_modes = mode;
+    return GetChartFormulaEngine()->FindFormular(L"TRDSYS");
+  });
+  ASSERT_EQ(frame->GetActiveIoView(), kline);
+  frame->SendMessage(WM_COMMAND, 35104, 0);
+  HandOffDrain();
+  EXPECT_EQ(s_modes, 3);
+  CStringArray names;
+  kline->GetShownIndexNames(names);
+  EXPECT_TRUE(CIoViewChart::ContainsName(L"TRDSYS", names));
+  frame->SendMessage(WM_COMMAND, 35105, 0);
+  HandOffDrain();
+  kline->GetShownIndexNames(names);
+  EXPECT_FALSE(CIoViewChart::ContainsName(L"TRDSYS", names));
+}
+
+}  // namespace
