@@ -296,7 +296,7 @@ TEST_F(MainViewLayoutTest, LayoutDialogListsEveryTypeButTheMerchandiseList)
   Command(32779);  // one at a time
   EXPECT_EQ(Dialog(), dialog);
   CListCtrl& list = dialog->GetViewList();
-  ASSERT_EQ(list.GetItemCount(), 21);
+  ASSERT_EQ(list.GetItemCount(), 22);
   int row = 0;
   for (int i = 0; i < CIoViewManager::GetIoViewObjectCount(); ++i)
   {
