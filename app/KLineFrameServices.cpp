@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "features/userdata/UserNoteMap.h"
+#include "ioview/DlgNotePad.h"
 #include "ioview/KLineFormulaChooser.h"
 #include "ioview/KLineNotes.h"
 #include "ui/DlgColorKLine.h"
@@ -30,6 +31,8 @@ public:
     }
   }
 
+  CUserNoteMap& Diary() { return m_Diary; }
+
 private:
   CUserNoteMap m_Diary;
 };
@@ -46,6 +49,7 @@ void InstallKLineFrameServices()
 {
   if (!DiaryNoteSource()) DiaryNoteSource() = std::make_unique<CDiaryNoteSource>();
   SetKLineNoteSource(DiaryNoteSource().get());
+  SetNotePadDiary(&DiaryNoteSource()->Diary());
   SetKLineFormulaChooser(&ChooseFormulaInColorKLineDialog);
 }
 
@@ -53,5 +57,6 @@ void RemoveKLineFrameServices()
 {
   SetKLineFormulaChooser(nullptr);
   SetKLineNoteSource(nullptr);
+  SetNotePadDiary(nullptr);
   DiaryNoteSource().reset();
 }
