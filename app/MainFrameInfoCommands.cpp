@@ -13,6 +13,7 @@
 #include "ioview/IoViewKLine.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/report/IoViewReport.h"
+#include "ioview/boards/IoView52Weeks.h"
 #include "ioview/report/IoViewSort20.h"
 #include "platform/core/Ini.h"
 #include "platform/core/ProcessStart.h"
@@ -128,7 +129,9 @@ void CMainFrame::RegisterInfoCommandHandlers()
       if (board->GetSafeHwnd()) board->ShowWindow(SW_SHOW);
     }
   });
-  AddCommandHandler(KCmdWeek52First, KCmdWeek52Last, [this](UINT) { ActiveOrNewView(KViewWeek52); });
+  AddCommandHandler(KCmdWeek52First, KCmdWeek52Last, [this](UINT id) {
+    if (auto* board = dynamic_cast<CIoView52Weeks*>(ActiveOrNewView(KViewWeek52))) board->SwitchList(id);
+  });
   AddCommandHandler(KCmdWarrantsOthersFirst, KCmdWarrantsOthersLast, [](UINT) {});
   AddCommandHandler(KCmdKLineAxisFirst, KCmdKLineAxisLast, [this](UINT id) {
     const T_IoViewObject* record = CIoViewManager::GetIoViewObjectByCmd(KViewKLine);

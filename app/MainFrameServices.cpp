@@ -10,6 +10,7 @@
 #include "features/userdata/UserBlockManager.h"
 #include "hub/ViewData.h"
 #include "ioview/CfmManager.h"
+#include "ioview/DlgNotePad.h"
 #include "ioview/IoViewBase.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/MPIChildFrame.h"
@@ -89,6 +90,8 @@ void CMainFrame::ShowBlockRanking()
 void CMainFrame::RegisterFunctionCommandHandlers()
 {
   AddCommandHandler(KCmdFunctionFirst, KCmdFunctionLast, [this](UINT id) { OnFunctionCommand(id); });
+  // The investment diary: a new entry on the active view's merchandise.
+  AddCommandHandler(46009, 46009, [](UINT) { ::ShowNotePadDialog(1, CGmtTime::GetCurrentTime(), nullptr); });
   for (UINT id : {KCmdMultiPeriodPage, KCmdMultiStockPage, KCmdTradeProgramSetup})
     AddCommandHandler(id, id, [this](UINT command) { OnFunctionCommand(command); });
 }

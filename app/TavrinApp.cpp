@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "app/KLineFrameServices.h"
 #include "app/KeyRoutingScope.h"
 #include "app/MainFrame.h"
 #include "app/SingleInstanceGuard.h"
@@ -108,6 +109,7 @@ void CTavrinApp::ReleaseFrameAndDocument()
   // The main frame goes before the document whose hub it owns; the document releases the engine chain in its
   // order; the per-user paths stop asking this object. The login notice goes with the windows.
   DestroyLoginNotify();
+  RemoveKLineFrameServices();
   if (m_OwnedMainWnd && m_OwnedMainWnd->GetSafeHwnd()) m_OwnedMainWnd->DestroyWindow();
   m_OwnedMainWnd.reset();
   m_pMainWnd = nullptr;
@@ -189,6 +191,7 @@ BOOL CTavrinApp::CreateMainFrame()
   m_pMainWnd = frame.get();
   m_OwnedMainWnd = std::move(frame);
   CMainFrame* main = static_cast<CMainFrame*>(m_pMainWnd);
+  InstallKLineFrameServices();
   if (m_pDocument && m_pDocument->m_pViewData) m_pDocument->m_pViewData->SetOwnerWindow(main->GetSafeHwnd());
   COptimizeServer::GetInstance()->SetOwnerWnd(main->GetSafeHwnd());
   main->SendMessage(UM_MainFrame_StartUp, 0, 0);

@@ -86,7 +86,8 @@ public:
   virtual void OnVDataMarketSnapshotUpdate(int key) {}
   virtual void OnVDataPluginMerchUpdate(CMerch* merch) {}
   virtual void OnVDataBlockOverViewUpdate(int blockId) {}
-  virtual void OnVDataBlockHLMerchsUpdate(int blockId, int count, const CArray<CMerch*, CMerch*>& merchs) {}
+  // The 52-week list of a block: the answer's new-high flag (1 new highs, 0 new lows) and its merchandise.
+  virtual void OnVDataBlockHLMerchsUpdate(int blockId, int newHigh, const CArray<CMerch*, CMerch*>& merchs) {}
   virtual void OnVDataPluginPushUpdate(const CMmiCommBase* answer) {}
   // News notices.
   virtual void OnVDataNewsServerNotify() {}

@@ -281,7 +281,7 @@ bool CViewData::OnHubMessage(UINT msg, WPARAM wParam, LPARAM lParam)
       const T_BlockHLMerchs* block = GetBlockHLMerchs((int)wParam);
       if (block)
         ForAllViews([&](IHubView* v) {
-          v->OnVDataBlockHLMerchsUpdate((int)wParam, (int)block->m_aMerchs.GetSize(), block->m_aMerchs);
+          v->OnVDataBlockHLMerchsUpdate((int)wParam, block->m_iValue, block->m_aMerchs);
         });
       return true;
     }

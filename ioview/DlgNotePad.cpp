@@ -2,12 +2,14 @@
 
 #include "common/Language.h"
 #include "controls/DialogEx.h"
+#include "features/userdata/UserNoteMap.h"
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewTrend.h"
 #include "model/Merch.h"
 #include "platform/gui/CommCtrl.h"
 #include "platform/gui/Edit.h"
 #include "platform/gui/WinApp.h"
+#include "ui/DlgNewNote.h"
 
 namespace {
 
@@ -15,6 +17,12 @@ NotePadHook& NotePadHookSlot()
 {
   static NotePadHook hook;
   return hook;
+}
+
+CUserNoteMap*& NotePadDiarySlot()
+{
+  static CUserNoteMap* diary = nullptr;
+  return diary;
 }
 
 // The one window; it clears this when it goes.
@@ -75,9 +83,20 @@ private:
 
 void SetNotePadHook(NotePadHook hook) { NotePadHookSlot() = std::move(hook); }
 
+void SetNotePadDiary(CUserNoteMap* diary) { NotePadDiarySlot() = diary; }
+
 void ShowNotePadDialog(int iMode, CGmtTime time, CIoViewBase* pView)
 {
   if (iMode != 0) {
+    CIoViewBase* view = pView ? pView : CIoViewBase::GetIoViewActive();
+    CMerch* merch = view ? view->GetMerch() : nullptr;
+    if (NotePadDiarySlot() && merch) {
+      T_UserNoteInfo note;
+      ResetNoteInfo(note);
+      note.m_MerchKey = CMerchKey(merch->m_iMarketId, merch->m_StrCode);
+      if (EditUserNote(note)) NotePadDiarySlot()->AddNote(note);
+      return;
+    }
     if (IIoViewMainFrame* frame = GetIoViewMainFrame())
       frame->ShowCommandNotAvailable(46009);
     if (NotePadHookSlot()) NotePadHookSlot()(iMode, CString(), CString());

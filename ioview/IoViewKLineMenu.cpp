@@ -11,6 +11,7 @@
 #include "controls/menu/NewMenu.h"
 #include "ioview/IoViewKLine.h"
 #include "ioview/IoViewShare.h"
+#include "model/Merch.h"
 #include "platform/gui/CmdUI.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/WinApp.h"

@@ -22,6 +22,7 @@
 #include "ioview/news/IoViewTextNews.h"
 #include "ioview/report/IoViewOptionsReport.h"
 #include "ioview/report/IoViewReport.h"
+#include "ioview/boards/IoView52Weeks.h"
 #include "ioview/report/IoViewSort20.h"
 #include "ioview/report/IoViewWarrantsReport.h"
 #include "platform/core/CodePage.h"
@@ -67,8 +68,9 @@ const T_GroupTextKey kGroupTexts[] = {
     {L"IoViewManager_114_0", L"其他", L"IoViewManager_114_1", L"资"},
 };
 
-// The stand-in records, then the multi-merchandise view (command 33370), which has no stand-in.
-constexpr int kRecordCount = KIoViewStandInCount + 1;
+// The stand-in records, then the 52-week board's record (33397) and the multi-merchandise view (33370), which
+// have no stand-in.
+constexpr int kRecordCount = KIoViewStandInCount + 2;
 
 // Built once, on first use; the records never move afterwards.
 struct T_Tables
@@ -107,13 +109,14 @@ T_Tables& Tables()
         {33391, 0, 1, L"实时时钟", L"钟", L"实时时钟", L"IoViewRealTimeClock", report, nullptr, -1},
         {33392, 0, 1, L"市场统计", L"统", L"市场统计", L"CIoViewBlockOverView", report, nullptr, -1},
         {33350, 0, 0, L"分时走势", L"分", L"分时走势", L"IoViewTrend", chart, nullptr, -1},
+        {33397, 0, 0, L"52周新高/低", L"周", L"52周新高/低", L"IoView52Weeks", report, nullptr, -1},
         {33370, 0, 0, L"多股同列", L"多", L"九个商品同列的分时走势或K线图", L"IoViewDuoGuTongLie", chart, nullptr, -1},
     };
     for (int i = 0; i < kRecordCount; ++i)
     {
       t.records[i] = rows[i];
       // Until a view type's own class is built, its record makes the stand-in view.
-      t.records[i].m_pIoViewClass = GetIoViewStandInClass(i);
+      t.records[i].m_pIoViewClass = i < KIoViewStandInCount ? GetIoViewStandInClass(i) : nullptr;
     }
     // The view types built so far.
     t.records[0].m_pIoViewClass = RUNTIME_CLASS(CIoViewKLine);
@@ -125,7 +128,8 @@ T_Tables& Tables()
     t.records[19].m_pIoViewClass = RUNTIME_CLASS(CIoViewRealTimeClock);
     t.records[11].m_pIoViewClass = RUNTIME_CLASS(CIoViewSort20);
     t.records[21].m_pIoViewClass = RUNTIME_CLASS(CIoViewTrend);
-    t.records[22].m_pIoViewClass = RUNTIME_CLASS(CIoViewDuoGuTongLie);
+    t.records[22].m_pIoViewClass = RUNTIME_CLASS(CIoView52Weeks);
+    t.records[23].m_pIoViewClass = RUNTIME_CLASS(CIoViewDuoGuTongLie);
     t.records[3].m_pIoViewClass = RUNTIME_CLASS(CIoViewTextNews);
     for (int g = 0; g < 4; ++g)
       t.groups[g] = {kGroupTexts[g].NameDefault, kGroupTexts[g].ShortDefault, (E_IoViewGroupType)(g + 1)};

@@ -11,6 +11,7 @@
 
 #include "controls/DialogEx.h"
 #include "model/MerchKey.h"
+#include "platform/core/Array.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/ImageList.h"
 #include "platform/gui/ListCtrl.h"

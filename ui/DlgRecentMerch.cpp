@@ -1,5 +1,7 @@
 #include "ui/DlgRecentMerch.h"
 
+#include <algorithm>
+
 #include "common/Language.h"
 #include "common/NumberFormat.h"
 #include "common/UtilTool.h"
@@ -19,6 +21,7 @@ namespace {
 const UINT kRecentCellFormat = 2085;
 const int kRecentRowHeight = 22;
 const int kRecentBarSize = 12;
+const int kRecentCellMargin = 6;
 
 CString RecentMerchText(const wchar_t* key, const wchar_t* text) { return GetLanguageText(key, text); }
 
@@ -27,7 +30,7 @@ CString RecentMerchText(const wchar_t* key, const wchar_t* text) { return GetLan
 CDlgRecentMerch::CDlgRecentMerch(CWnd* pParent, T_RecentMerchHost host) : CDialogEx(IDD, pParent), m_Host(std::move(host))
 {
   SetDialogFont(L"宋体", 10);
-  SetInitialSize(340, KRows * kRecentRowHeight + 6);
+  SetInitialSize(400, KRows * kRecentRowHeight + 6);
   m_iAttendType = ECTReqRealtimePrice;
 }
 
@@ -70,6 +73,9 @@ BOOL CDlgRecentMerch::OnInitDialog()
       for (int row = 1; row < KRows; ++row) {
         m_Grid.SetCellType(row, 1, RUNTIME_CLASS(CGridCellSymbol));
         m_Grid.SetCellType(row, 3, RUNTIME_CLASS(CGridCellSymbol));
+        // A fall shows its minus beside the fall colour, as the reports' change columns do.
+        if (auto* change = dynamic_cast<CGridCellSymbol*>(m_Grid.GetCell(row, 3)))
+          change->SetSignFlags(GCS_SHOW_PLUS | GCS_SHOW_MINUS);
       }
       m_XSBVert.SetOwner(&m_Grid);
       m_XSBHorz.SetOwner(&m_Grid);
@@ -105,7 +111,7 @@ void CDlgRecentMerch::Layout()
   GetClientRect(&c);
   CRect grid = c;
   m_Grid.MoveWindow(&grid);
-  m_Grid.ExpandToFit();
+  FitColumns();
   // A bar shows only when the rows or the columns no longer fit the window.
   const bool showVert = c.Height() < m_Grid.GetVirtualHeight();
   const bool showHorz = c.Width() < m_Grid.GetVirtualWidth();
@@ -113,7 +119,10 @@ void CDlgRecentMerch::Layout()
   CRect horz(c.left, c.bottom - kRecentBarSize, c.right - (showVert ? kRecentBarSize : 0), c.bottom);
   if (showVert) grid.right = vert.left;
   if (showHorz) grid.bottom = horz.top;
-  if (showVert || showHorz) m_Grid.MoveWindow(&grid);
+  if (showVert || showHorz) {
+    m_Grid.MoveWindow(&grid);
+    FitColumns();
+  }
   m_XSBVert.MoveBar(showVert ? vert : CRect());
   m_XSBHorz.MoveBar(showHorz ? horz : CRect());
   m_XSBVert.ShowWindow(showVert ? SW_SHOW : SW_HIDE);
@@ -142,7 +151,29 @@ void CDlgRecentMerch::Refresh()
   }
   if (!m_Grid.GetSafeHwnd() || m_Grid.GetRowCount() < KRows) return;
   for (int i = 0; i < KRows - 1; ++i) FillRow(i);
+  FitColumns();
   m_Grid.Invalidate();
+}
+
+void CDlgRecentMerch::FitColumns()
+{
+  if (!m_Grid.GetSafeHwnd() || m_Grid.GetColumnCount() < KCols) return;
+  m_Grid.ExpandToFit();
+  // Names are longer than numbers: the name column takes the room its longest name needs, the three numbers
+  // share the rest.
+  CRect c;
+  m_Grid.GetClientRect(&c);
+  int need = 0;
+  for (int row = 0; row < m_Grid.GetRowCount(); ++row) {
+    const CString text = m_Grid.GetItemText(row, 0);
+    if (!text.IsEmpty()) need = std::max(need, (int)m_Grid.GetTextExtent(row, 0, text).cx + 2 * kRecentCellMargin);
+  }
+  const int width = c.Width();
+  if (need <= width / KCols) return;
+  need = std::min(need, width / 2);
+  const int rest = width - need;
+  m_Grid.SetColumnWidth(0, need);
+  for (int col = 1; col < KCols; ++col) m_Grid.SetColumnWidth(col, rest / (KCols - 1) + (col <= rest % (KCols - 1) ? 1 : 0));
 }
 
 void CDlgRecentMerch::FillRow(int iEntry)
@@ -210,7 +241,7 @@ bool CDlgRecentMerch::OnLanguageChanged()
 {
   if (!m_hWnd || !m_Grid.GetSafeHwnd()) return true;
   SetHeaderTexts();
-  m_Grid.ExpandColumnsToFit();
+  FitColumns();
   m_Grid.Invalidate();
   return true;
 }

@@ -76,6 +76,7 @@ private:
   void SetHeaderTexts();
   void FillRow(int iEntry);
   void Layout();
+  void FitColumns();
 
   T_RecentMerchHost m_Host;
   CViewData* m_pListenedHub = nullptr;

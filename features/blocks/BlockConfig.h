@@ -114,6 +114,7 @@ struct T_BlockDataPseudo
   int m_iFallCount = 0;
   float m_fMarketRate = 0;
   float m_fCapitalFlow = 0;
+  int m_bHasStats = 0;  // 1 once a statistics record for the block has arrived
 
   // 0 when out is null or the column has no number.
   int GetValue(E_Header eHeader, CViewData* pHub, float* pOut) const;

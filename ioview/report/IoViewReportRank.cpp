@@ -87,7 +87,23 @@ void CIoViewReportRank::ReloadCatalogueNames()
 
 // ---- construction ----
 
-CIoViewReportRank::CIoViewReportRank() : m_GridCtrl(0, 0, 0, 0)
+namespace {
+
+// Hands the user-group store's notices to one ranking board.
+class CRankUserBlockObserver : public CObserverUserBlock
+{
+public:
+  explicit CRankUserBlockObserver(CIoViewReportRank* board) : m_board(board) {}
+  void OnUserBlockUpdate(int iCode) override { m_board->OnUserBlockChanged(iCode); }
+
+private:
+  CIoViewReportRank* m_board;
+};
+
+}  // namespace
+
+CIoViewReportRank::CIoViewReportRank()
+    : m_GridCtrl(0, 0, 0, 0), m_pUserBlockObserver(std::make_unique<CRankUserBlockObserver>(this))
 {
   m_Rank = GetCatalogue()[0];
   m_iBlockId = CBlockConfig::GetDefaultBlockId();
@@ -107,6 +123,12 @@ CIoViewReportRank::~CIoViewReportRank()
 }
 
 CBlockConfig* CIoViewReportRank::Config() { return CBlockConfig::Peek(); }
+
+void CIoViewReportRank::OnUserBlockChanged(int iCode)
+{
+  if (iCode != 1 && iCode != 2) return;
+  if (m_GridCtrl.GetSafeHwnd()) m_GridCtrl.Invalidate(FALSE);
+}
 
 LRESULT CIoViewReportRank::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -6,6 +6,7 @@
 //
 // Runs on the UI thread.
 
+#include <memory>
 #include <vector>
 
 #include "controls/grid/GridCtrlNormalSys.h"
@@ -19,6 +20,8 @@ constexpr UINT KTimerPeriodRankRefresh = 5000;
 constexpr UINT KTimerPeriodRankGrow = 50;
 constexpr UINT UM_RankDeferredStart = 1622;
 constexpr UINT KRankGridId = 0x20205;
+
+class CObserverUserBlock;
 
 class CIoViewReportRank : public CIoViewBase, public CBlockConfigListener
 {
@@ -113,6 +116,10 @@ public:
   // CBlockConfigListener
   void OnBlockConfigChange(int iBlockId, int iKind) override;
 
+  // A user-group notice (1: members, 2: groups or their colours changed): the name cells take the colour of
+  // the group that holds the merchandise, so the shown rows are drawn again.
+  void OnUserBlockChanged(int iCode);
+
 private:
   static CBlockConfig* Config();
   void RebuildGrid();
@@ -127,4 +134,5 @@ private:
   int m_iVisibleRows = 0;
   int m_bShowBlockName = 1;
   bool m_bListening = false;
+  std::unique_ptr<CObserverUserBlock> m_pUserBlockObserver;  // registered while the board lives
 };

@@ -12,6 +12,11 @@
 #include "ioview/IndexParam.h"
 #include "ioview/IoViewTrend.h"
 #include "ioview/DlgNotePad.h"
+#include "features/userdata/UserNoteMap.h"
+#include "platform/core/CodePage.h"
+#include "platform/gui/Dialog.h"
+#include "tests/common/TempFolder.h"
+#include "ui/DlgNewNote.h"
 #include "ioview/DlgChooseStockVar.h"
 #include "ioview/IoViewExpTrend.h"
 #include "ioview/AlignTipLine.h"
@@ -2234,4 +2239,60 @@ TEST(TrendChartTest, MineWithAnUnreadableTimeOpensNothing)
     f.view.OnRegionDblClk(rect.CenterPoint().x, rect.CenterPoint().y, 239);
   SetNotePadHook(nullptr);
   EXPECT_EQ(opened, 0);
+}
+
+// The diary command writes a new entry on the view's merchandise into the program's diary; a cancelled entry
+// and a missing diary store nothing.
+TEST(TrendChartTest, DiaryCommandWritesANewEntryOnTheViewsMerchandise)
+{
+  CTrendFixture f(900, 600);
+  f.MorningBars();
+  f.Show();
+  CTempFolder folder("trend-diary");
+  CUserNoteMap diary;
+  diary.SetNoteRoot(CString(platform::Utf8ToWide((folder.Path() / "note/").string())));
+  const CMerchKey key(f.merch->m_iMarketId, f.merch->m_StrCode);
+  int opened = 0;
+  const struct
+  {
+    const char* name;
+    bool withDiary;
+    INT_PTR answer;
+    size_t notes;  // in the diary afterwards
+    int dialogs;   // entry dialogs opened so far
+  } steps[] = {
+      {"no diary", false, IDOK, 0, 0},
+      {"cancelled", true, IDCANCEL, 0, 1},
+      {"written", true, IDOK, 1, 2},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    SetNotePadDiary(step.withDiary ? &diary : nullptr);
+    SetNotePadHook([](int, const CString&, const CString&) {});
+    CDialog::SetModalTestHook([&](CDialog& d) -> INT_PTR {
+      ++opened;
+      auto& dialog = dynamic_cast<CDlgNewNote&>(d);
+      EXPECT_EQ(dialog.m_Note.m_uiId, 0u);
+      EXPECT_EQ(dialog.m_Note.m_MerchKey.m_StrCode, key.m_StrCode);
+      dialog.m_Title.SetWindowText(L"午后加仓");
+      dialog.m_Content.SetWindowText(L"量能放大");
+      if (step.answer != IDOK) return step.answer;
+      dialog.OnOK();
+      return IDOK;
+    });
+    ShowNotePadDialog(1, CGmtTime::GetCurrentTime(), &f.view);
+    CDialog::SetModalTestHook(nullptr);
+    SetNotePadHook(nullptr);
+    EXPECT_EQ(opened, step.dialogs);
+    diary.ClearCache();
+    std::vector<T_UserNoteInfo> notes;
+    diary.LoadNotes(key, notes);
+    ASSERT_EQ(notes.size(), step.notes);
+    if (step.notes == 0) continue;
+    EXPECT_EQ(notes[0].m_StrTitle, CString(L"午后加仓"));
+    EXPECT_NE(notes[0].m_uiId, 0u);
+    ASSERT_EQ(diary.LoadNoteContent(notes[0]), 1);
+    EXPECT_EQ(notes[0].m_StrContent, CString(L"量能放大"));
+  }
+  SetNotePadDiary(nullptr);
 }

@@ -67,6 +67,7 @@ TEST(IoViewRegistryTest, RecordsInTableOrderWithTheirQuirks)
       {33391, L"钟", L"IoViewRealTimeClock", EIVGTReport, 1, -1, "CIoViewRealTimeClock"},
       {33392, L"统", L"CIoViewBlockOverView", EIVGTReport, 1, -1, "CIoViewBlockOverView"},
       {33350, L"分", L"IoViewTrend", EIVGTChart, 0, -1, "CIoViewTrend"},
+      {33397, L"周", L"IoView52Weeks", EIVGTReport, 0, -1, "CIoView52Weeks"},
       {33370, L"多", L"IoViewDuoGuTongLie", EIVGTChart, 0, -1, "CIoViewDuoGuTongLie"},
   };
   ASSERT_EQ(CIoViewManager::GetIoViewObjectCount(), (int)(sizeof(rows) / sizeof(rows[0])));

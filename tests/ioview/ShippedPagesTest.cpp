@@ -251,6 +251,19 @@ TEST_F(ShippedPagesTest, ShippedFilesOpenIntoTheirViews)
     EXPECT_EQ(info.m_iSystem, shipped.system);
     EXPECT_FALSE(info.m_bReadOnly || info.m_bSecret);
 
+    // A K-line view stored with an empty indicator list opens without its volume and indicator sub-charts;
+    // shipped K-line views carry no list and take the chart's defaults.
+    const std::string text = TempWorkDir::ReadFile(file);
+    for (size_t at = text.find("IoViewType=\"IoViewKLine\""); at != std::string::npos;
+         at = text.find("IoViewType=\"IoViewKLine\"", at + 1))
+    {
+      const size_t close = text.find('>', at);
+      ASSERT_NE(close, std::string::npos);
+      if (text[close - 1] == '/') continue;
+      const size_t end = text.find("</IoView>", close);
+      EXPECT_EQ(text.substr(close, end - close).find("<Indexs />"), std::string::npos);
+    }
+
     TiXmlDocument doc;
     ASSERT_TRUE(doc.LoadFile(file.string().c_str(), TIXML_ENCODING_UTF8));
     auto* page = new CMPIChildFrame;

@@ -11,6 +11,7 @@
 #include "platform/gui/Keys.h"
 #include "tests/chartview/ChartViewTestSupport.h"
 #include "tests/hub/ViewDataTestSupport.h"
+#include "tests/kline/KLineTestSupport.h"
 
 namespace {
 
@@ -202,4 +203,23 @@ TEST(DuoGuTongLieTest, PagesNineAtATimeThroughTheOrder)
   EXPECT_EQ(f.Shown(), CDuoGuFixture::Run(12));
   f.view.OnMouseWheel(0, 60, CPoint(0, 0));
   EXPECT_EQ(f.Shown(), CDuoGuFixture::Run(12));
+}
+
+TEST(DuoGuTongLieTest, GridLinesLieInTheGapsBetweenTheCells)
+{
+  CDuoGuFixture f;
+  for (int i = 0; i < 9; i++) klinetest::PutCache(f.Merch(i), EKTBDay, klinetest::DayBars(120, 5.0f + i));
+  f.view.SetIoViewColor(ESCChartAxisLine, RGB(200, 0, 0));
+  f.view.ShowMerchList(f.Merch(0));
+  f.view.SetChildType(CIoViewDuoGuTongLie::KChildKLine, TRUE);
+  for (int i = 0; i < 9; i++) {
+    f.view.GetKLineCell(i)->SetRedrawFlags(CIoViewChart::KRedrawAll);
+    f.view.GetKLineCell(i)->DrawChart();
+  }
+  charttest::Drain();
+  const QImage picture = f.view.GetWidget()->grab().toImage();
+  charttest::SavePng(picture, "duogutonglie_kline.png");
+  // The grid lines lie in the one-pixel gaps between the cells.
+  EXPECT_EQ(picture.pixelColor(299, 100).red(), 200);
+  EXPECT_EQ(picture.pixelColor(450, 199).red(), 200);
 }

@@ -651,6 +651,40 @@ TEST_F(QuoteServerTest, DayBarsAreTheSameWhicheverRangeWasAskedFirst)
   }
 }
 
+TEST_F(QuoteServerTest, FiftyTwoWeekListsEchoTheFlagAndRunPastFifty)
+{
+  auto client = Login();
+  std::set<int> highs;
+  for (int newHigh : {1, 0})
+  {
+    SCOPED_TRACE(newHigh ? "highs" : "lows");
+    std::string body;
+    platform::ByteWriter(body).U16(2002).U8((uint8_t)newHigh);
+    client->Send(4002, body);
+    const T_TestPacket p = client->ReadUntil(4002);
+    platform::ByteReader r(p.Body);
+    EXPECT_EQ(r.ReadU16(), 2002);
+    EXPECT_EQ(r.ReadU8(), newHigh);  // the flag asked for is echoed
+    const int32_t count = r.ReadI32();
+    EXPECT_GT(count, 50);  // no cap: the board pages
+    ASSERT_EQ(p.Body.size(), 7u + (size_t)count * 18);
+    std::set<int> seen;
+    for (int i = 0; i < count; ++i)
+    {
+      const uint16_t market = r.ReadU16();
+      const std::string_view code = r.View(16);
+      const T_SimMerch* m = m_data->Catalog().Find(market, std::string(code.data(), strnlen(code.data(), 16)));
+      ASSERT_NE(m, nullptr);
+      EXPECT_EQ(m->MarketId, 2002);
+      seen.insert(m->Index);
+    }
+    if (newHigh)
+      highs = seen;
+    else
+      EXPECT_NE(seen, highs);  // the two directions are different lists
+  }
+}
+
 TEST_F(QuoteServerTest, WarrantFinanceFilesCarryTheFiguresTheServerRanksBy)
 {
   // The premium and leverage a client reads from a warrant's finance file are the ones the report pages sort

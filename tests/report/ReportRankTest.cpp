@@ -9,6 +9,11 @@
 #include <QImage>
 #include <QWidget>
 
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +28,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/TestHooks.h"
+#include "tests/common/TempFolder.h"
 #include "tests/ioview/IoViewTestSupport.h"
 #include "tests/report/ReportTestSupport.h"
 
@@ -325,6 +331,78 @@ TEST(ReportRank, PictureWithTheActiveMark)
   image.save(QString::fromStdString(reporttest::PngPath("report-rank.png")));
   EXPECT_EQ(image.pixelColor(3, 3), QColor(255, 255, 0));
   EXPECT_EQ(image.pixelColor(4, 4), QColor(255, 255, 0));
+}
+
+}  // namespace
+
+namespace {
+
+// Counts the paint events of one widget.
+class CRankPaintCounter : public QObject
+{
+public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override
+  {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+TEST(ReportRank, NamesTakeTheColourOfTheirUserGroupAndAGroupEditRepaintsTheRows)
+{
+  CRankFixture f;
+  CTempFolder folder{"qlnx_rankgroups"};
+  const std::filesystem::path file = folder / "user_blocks.xml";
+  std::ofstream(file, std::ios::binary)
+      << "<?xml version='1.0' encoding='utf-8' ?>\n<XMLDATA version='1.0' app='tavrin' data='workspace'>\n"
+         "<block name='默认组合' server='1' color='65535'><merch code='600001' market='0'/></block>\n"
+         "<block name='无色组' color='4278190080'><merch code='600002' market='0'/></block>\n"
+         "<block name='自选二'/>\n</XMLDATA>\n";
+  CUserBlockManager* store = CUserBlockManager::Instance();
+  store->SetMerchModel(&f.hub.m_MerchManager);
+  store->SetFile(CString(platform::Utf8ToWide(file.string()).c_str()));
+  ASSERT_EQ(store->Load(), 1);
+  f.Create();
+  f.Answer({f.merchs[0], f.merchs[1], f.merchs[2]});
+  iotest::DrainPosted();
+
+  auto colourOf = [&](int row) {
+    T_GridItem item;
+    item.row = row;
+    item.col = 0;
+    f.view->GetCellItem(item);
+    return item.crFgClr;
+  };
+  const COLORREF face = f.view->GetIoViewColor(ESCProductName);
+  struct Case { const char* what; int row; COLORREF colour; };
+  const Case cases[] = {
+      {"in a group with a colour", 1, RGB(255, 255, 0)},
+      {"in a group without a colour (0xFF000000)", 2, face},
+      {"in no group", 0, face},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(colourOf(c.row), c.colour);
+  }
+
+  // A member added to the coloured group: the board repaints its rows and the name takes the colour.
+  CRankPaintCounter counter;
+  QWidget* grid = f.view->GetGrid().GetWidget();
+  ASSERT_NE(grid, nullptr);
+  grid->installEventFilter(&counter);
+  iotest::DrainPosted();
+  counter.paints = 0;
+  ASSERT_EQ(store->AddMerchToBlock(f.merchs[0], L"默认组合", 1), 1);
+  for (int i = 0; i < 500 && counter.paints == 0; ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    iotest::DrainPosted();
+  }
+  EXPECT_GT(counter.paints, 0);
+  EXPECT_EQ(colourOf(0), RGB(255, 255, 0));
+  grid->removeEventFilter(&counter);
+  store->SetMerchModel(nullptr);
+  store->SetFile(CString());
 }
 
 }  // namespace

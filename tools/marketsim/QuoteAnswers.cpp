@@ -1529,22 +1529,16 @@ void CQuoteAnswers::PlugIn(T_QuoteSessionState& state, const T_QuoteRequest& req
   case 4002:
   {
     // Request: 0 u16 block  2 u8 kind. Answer: 0 u16 block  2 u8 kind  3 i32 count; keys.
+    // The flag asked for is echoed: 1 new highs, 0 new lows.
     const uint16_t id = in.ReadU16();
     const uint8_t kind = in.ReadU8();
-    const T_SimBlock* block = m_files.FindBlock((int16_t)id);
-    std::vector<const T_SimMerch*> hits;
-    if (block)
-    {
-      for (int index : block->Members)
-      {
-        const T_SimMerch& m = m_market.Catalog().Merchs()[index];
-        if (HashOf(m_market.Catalog().Seed(), (uint64_t)index, kind, 0x484C) % 12 == 0 && hits.size() < 50)
-          hits.push_back(&m);
-      }
-    }
+    const std::vector<int> hits = WeekExtremes((int16_t)id, kind != 0);
     w.U16(id).U8(kind).I32((int32_t)hits.size());
-    for (const T_SimMerch* m : hits)
-      marketsim::WriteMerchKey(w, m->MarketId, m->Code, cp);
+    for (int index : hits)
+    {
+      const T_SimMerch& m = m_market.Catalog().Merchs()[index];
+      marketsim::WriteMerchKey(w, m.MarketId, m.Code, cp);
+    }
     break;
   }
   default:
@@ -1962,4 +1956,18 @@ void CQuoteAnswers::LoadQuotes(const T_SimKey& key, int count, uint32_t& sequenc
     marketsim::WritePriceRecord(w, merch->MarketId, merch->Code, q, EPF_New | EPF_VolCur | EPF_VolTotal | EPF_Amount,
                                 false, codePage);
   }
+}
+
+std::vector<int> CQuoteAnswers::WeekExtremes(int blockId, bool newHigh)
+{
+  // A fixed pick of about one member in twelve per direction (the day paths of a whole market over a year
+  // would take the server tens of seconds), with no cap, so a long list pages on the board.
+  std::vector<int> hits;
+  const T_SimBlock* block = m_files.FindBlock(blockId);
+  if (!block)
+    return hits;
+  for (int index : block->Members)
+    if (HashOf(m_market.Catalog().Seed(), (uint64_t)index, newHigh ? 1u : 0u, 0x484C) % 12 == 0)
+      hits.push_back(index);
+  return hits;
 }

@@ -90,6 +90,8 @@ public:
   // the report's finance columns; -1e30 for a quote without a trade today (except the previous close and
   // the finance values), which sorts last in both directions.
   double SortValue(const T_SimMerch& merch, const T_SimQuote& q, int sort);
+  // The 52-week list of a block (catalogue indices, in block order) for new highs or new lows.
+  std::vector<int> WeekExtremes(int blockId, bool newHigh);
 
   // Limits of one answer.
   static constexpr size_t kMaxKLines = 20000;

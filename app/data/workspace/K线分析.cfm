@@ -4,14 +4,7 @@
         <DualSplitWnd isH="0" Scale="72.000000000000000">
             <TavrinView bActive="1" bActiveOnly="1" bF7Max="0" bMinMax="0" MinX="0" MinY="0">
                 <IoViewManager ViewTab="none" CurView="0" AutoHide="0" GroupId="1">
-                    <IoView IoViewType="IoViewKLine" MerchCode="000001" MakretId="0" UserMinutes="10" UserDays="10" SubRegionNumber="2" VolRegion="0" KLineInterval="1" KLineDrawType="-1" NodeNumber="79" DrawTrendIndex="0" DrawSaneIndex="0" AxisYType="0" EnableRightY="1" EnableLeftY="0" AutoCmpExp="0" GridLine="1" WeightType="2" KlineDrawStyle="1" UseFaceCheme="1">
-                        <Indexs />
-                        <SelfDraws>
-                            <region id="0" selfdrawcount="0" />
-                            <region id="1" selfdrawcount="0" />
-                            <region id="2" selfdrawcount="0" />
-                        </SelfDraws>
-                    </IoView>
+                    <IoView IoViewType="IoViewKLine" MakretId="0" MerchCode="000001" UseFaceCheme="1" />
                 </IoViewManager>
             </TavrinView>
             <DualSplitWnd isH="1" Scale="59.969558599695581">

@@ -4,17 +4,7 @@
         <DualSplitWnd isH="0" Scale="72.000000000000000">
             <TavrinView bActive="1" bActiveOnly="1" bF7Max="0" bMinMax="0" MinX="0" MinY="0">
                 <IoViewManager ViewTab="none" CurView="0" AutoHide="0" GroupId="1">
-                    <IoView IoViewType="IoViewTrend" MerchCode="000001" MakretId="0" UserMinutes="8" UserDays="10" SubRegionNumber="1" VolRegion="0" KLineInterval="-1" KLineDrawType="-1" NodeNumber="0" DrawTrendIndex="0" DrawSaneIndex="0" AxisYType="1" EnableRightY="1" EnableLeftY="1" AutoCmpExp="0" GridLine="1" UseFaceCheme="1">
-                        <Indexs />
-                        <SelfDraws>
-                            <region id="0" selfdrawcount="0" />
-                            <region id="1" selfdrawcount="0" />
-                        </SelfDraws>
-                        <TrendMerchType type="0" BtnIndex="0" />
-                        <TrendRegions>
-                            <TrendRegion region="1" regionHeightRadio="0.305343511450382" />
-                        </TrendRegions>
-                    </IoView>
+                    <IoView IoViewType="IoViewTrend" MakretId="0" MerchCode="000001" UseFaceCheme="1" />
                 </IoViewManager>
             </TavrinView>
             <TavrinView bActive="0" bActiveOnly="0" bF7Max="0" bMinMax="0" MinX="0" MinY="0">
