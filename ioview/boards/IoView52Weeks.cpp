@@ -17,6 +17,7 @@
 #include "hub/ViewData.h"
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewManager.h"
+#include "ioview/report/IoViewSort20.h"
 #include "model/Market.h"
 #include "model/Merch.h"
 #include "model/MmiCommPlugIn.h"
@@ -603,23 +604,7 @@ void RegisterMenuResource745()
     CMenu popup;
     popup.CreatePopupMenu();
     // Positions 0..10: the view items every board menu starts with.
-    CMenu split;
-    split.CreatePopupMenu();
-    split.AppendMenu(MF_STRING, 34008, L"水平(上)");
-    split.AppendMenu(MF_STRING, 34009, L"水平(下)");
-    split.AppendMenu(MF_STRING, 34010, L"垂直(左)");
-    split.AppendMenu(MF_STRING, 34011, L"垂直(右)");
-    popup.AppendMenu(MF_POPUP, (UINT_PTR)split.m_hMenu, L"切割");
-    popup.AppendMenu(MF_STRING, 34013, L"删除");
-    popup.AppendMenu(MF_SEPARATOR, 0, L"");
-    popup.AppendMenu(MF_STRING, 46969, L"复制(&C)\tCtrl+C");
-    popup.AppendMenu(MF_STRING, 46988, L"贴上(&P)\tCtrl+V");
-    popup.AppendMenu(MF_SEPARATOR, 0, L"");
-    popup.AppendMenu(MF_STRING, 34005, L"放大 CTRL+Z");
-    popup.AppendMenu(MF_SEPARATOR, 0, L"");
-    popup.AppendMenu(MF_STRING, 34015, L"寻找   CTRL+F");
-    popup.AppendMenu(MF_STRING, 32780, L"选项");
-    popup.AppendMenu(MF_SEPARATOR, 0, L"");
+    AppendBoardViewMenuItems(popup);
     // Position 11: the six lists in list order.
     CMenu lists;
     lists.CreatePopupMenu();

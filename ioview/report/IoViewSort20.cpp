@@ -604,6 +604,27 @@ void CIoViewSort20::ShowBoardMenu(CPoint ptScreen)
   menu.DestroyMenu();
 }
 
+void AppendBoardViewMenuItems(CMenu& popup)
+{
+  CMenu split;
+  split.CreatePopupMenu();
+  split.AppendMenu(MF_STRING, 34008, L"水平(上)");
+  split.AppendMenu(MF_STRING, 34009, L"水平(下)");
+  split.AppendMenu(MF_STRING, 34010, L"垂直(左)");
+  split.AppendMenu(MF_STRING, 34011, L"垂直(右)");
+  popup.AppendMenu(MF_POPUP, (UINT_PTR)split.m_hMenu, L"切割");
+  popup.AppendMenu(MF_STRING, 34013, L"删除");
+  popup.AppendMenu(MF_SEPARATOR, 0, L"");
+  popup.AppendMenu(MF_STRING, 46969, L"复制(&C)\tCtrl+C");
+  popup.AppendMenu(MF_STRING, 46988, L"贴上(&P)\tCtrl+V");
+  popup.AppendMenu(MF_SEPARATOR, 0, L"");
+  popup.AppendMenu(MF_STRING, 34005, L"放大 CTRL+Z");
+  popup.AppendMenu(MF_SEPARATOR, 0, L"");
+  popup.AppendMenu(MF_STRING, 34015, L"寻找   CTRL+F");
+  popup.AppendMenu(MF_STRING, 32780, L"选项");
+  popup.AppendMenu(MF_SEPARATOR, 0, L"");
+}
+
 void RegisterMenuResource638()
 {
   CMenu probe;
@@ -615,23 +636,7 @@ void RegisterMenuResource638()
     menu.CreateMenu();
     CMenu popup;
     popup.CreatePopupMenu();
-    CMenu split;
-    split.CreatePopupMenu();
-    split.AppendMenu(MF_STRING, 34008, L"水平(上)");
-    split.AppendMenu(MF_STRING, 34009, L"水平(下)");
-    split.AppendMenu(MF_STRING, 34010, L"垂直(左)");
-    split.AppendMenu(MF_STRING, 34011, L"垂直(右)");
-    popup.AppendMenu(MF_POPUP, (UINT_PTR)split.m_hMenu, L"切割");
-    popup.AppendMenu(MF_STRING, 34013, L"删除");
-    popup.AppendMenu(MF_SEPARATOR, 0, L"");
-    popup.AppendMenu(MF_STRING, 46969, L"复制(&C)\tCtrl+C");
-    popup.AppendMenu(MF_STRING, 46988, L"贴上(&P)\tCtrl+V");
-    popup.AppendMenu(MF_SEPARATOR, 0, L"");
-    popup.AppendMenu(MF_STRING, 34005, L"放大 CTRL+Z");
-    popup.AppendMenu(MF_SEPARATOR, 0, L"");
-    popup.AppendMenu(MF_STRING, 34015, L"寻找   CTRL+F");
-    popup.AppendMenu(MF_STRING, 32780, L"选项");
-    popup.AppendMenu(MF_SEPARATOR, 0, L"");
+    AppendBoardViewMenuItems(popup);
     CMenu boards;
     boards.CreatePopupMenu();
     static const wchar_t* const kItems[KSort20BoardCount] = {

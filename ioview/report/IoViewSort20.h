@@ -36,8 +36,12 @@ struct T_Sort20Board
   int iRankedColumn;  // CReportScheme::E_ReportHeader; ERHCount for none
 };
 
+class CMenu;
+
 // Menu 638, the top-50 board's popup "排行榜" (registered once per process).
 void RegisterMenuResource638();
+// The view items every board menu starts with (split, delete, copy, paste, zoom, find, options), positions 0..10.
+void AppendBoardViewMenuItems(CMenu& popup);
 
 class CIoViewSort20 : public CIoViewBase
 {
