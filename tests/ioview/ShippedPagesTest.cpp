@@ -60,6 +60,17 @@ struct T_ShippedPage
 
 CIoViewManager& ContainerOf(CTavrinView* view) { return view->GetIoViewManager(); }
 
+// A view without a registry record, made by class, as the only tab of its container.
+void AddViewByClass(CIoViewManager& container, CIoViewBase* view)
+{
+  view->SetViewData(CIoViewBase::GetDocumentViewData());
+  view->SetIoViewManager(&container);
+  ASSERT_TRUE(view->Create(WS_CHILD | WS_VISIBLE | SS_NOTIFY, &container, CRect(0, 0, 0, 0), KIoViewControlId));
+  container.AddIoView(view);
+  container.AddTab(L"", L"", L"");
+  container.SetTabImage(container.GetTabCount() - 1, 0);
+}
+
 std::vector<T_ShippedPage> ShippedPages()
 {
   auto single = [](int cmd) {
@@ -75,13 +86,7 @@ std::vector<T_ShippedPage> ShippedPages()
       frame.CreateIoView(chart, TRUE, &ContainerOf(left));
       CTavrinView* right = page.InsertViewToLayout(left, ELIRight, 0.72);
       CIoViewManager& container = ContainerOf(right);
-      auto* panel = new CIoViewPrice;
-      panel->SetViewData(CIoViewBase::GetDocumentViewData());
-      panel->SetIoViewManager(&container);
-      ASSERT_TRUE(panel->Create(WS_CHILD | WS_VISIBLE | SS_NOTIFY, &container, CRect(0, 0, 0, 0), KIoViewControlId));
-      container.AddIoView(panel);
-      container.AddTab(L"", L"", L"");
-      container.SetTabImage(container.GetTabCount() - 1, 0);
+      AddViewByClass(container, new CIoViewPrice);
       ContainerOf(left).SetGroupId(1);
       container.SetGroupId(1);
       if (below)
@@ -100,22 +105,10 @@ std::vector<T_ShippedPage> ShippedPages()
     frame.CreateIoView(KKLine, TRUE, &ContainerOf(left));
     CTavrinView* right = page.InsertViewToLayout(left, ELIRight, 0.72);
     CIoViewManager& container = ContainerOf(right);
-    auto* chips = new CIoViewChouMa;
-    chips->SetViewData(CIoViewBase::GetDocumentViewData());
-    chips->SetIoViewManager(&container);
-    ASSERT_TRUE(chips->Create(WS_CHILD | WS_VISIBLE | SS_NOTIFY, &container, CRect(0, 0, 0, 0), KIoViewControlId));
-    container.AddIoView(chips);
-    container.AddTab(L"", L"", L"");
-    container.SetTabImage(container.GetTabCount() - 1, 0);
+    AddViewByClass(container, new CIoViewChouMa);
     CTavrinView* below = page.InsertViewToLayout(right, ELIBottom, 0.62);
     CIoViewManager& lower = ContainerOf(below);
-    auto* detail = new CIoViewDetail;
-    detail->SetViewData(CIoViewBase::GetDocumentViewData());
-    detail->SetIoViewManager(&lower);
-    ASSERT_TRUE(detail->Create(WS_CHILD | WS_VISIBLE | SS_NOTIFY, &lower, CRect(0, 0, 0, 0), KIoViewControlId));
-    lower.AddIoView(detail);
-    lower.AddTab(L"", L"", L"");
-    lower.SetTabImage(lower.GetTabCount() - 1, 0);
+    AddViewByClass(lower, new CIoViewDetail);
     ContainerOf(left).SetGroupId(1);
     container.SetGroupId(1);
     lower.SetGroupId(1);
@@ -136,11 +129,8 @@ std::vector<T_ShippedPage> ShippedPages()
       auto* board = new CIoViewReportRank;
       board->SetViewData(CIoViewBase::GetDocumentViewData());
       board->SetIoViewManager(&container);
-      board->SelectRankByIndex(ranks[i]);
-      ASSERT_TRUE(board->Create(WS_CHILD | WS_VISIBLE | SS_NOTIFY, &container, CRect(0, 0, 0, 0), KIoViewControlId));
-      container.AddIoView(board);
-      container.AddTab(L"", L"", L"");
-      container.SetTabImage(container.GetTabCount() - 1, 0);
+      board->SelectRankByIndex(ranks[i]);  // before its window exists: the first request names the rank
+      AddViewByClass(container, board);
     }
     page.ActivateFirstView(topLeft);
   };
@@ -151,13 +141,7 @@ std::vector<T_ShippedPage> ShippedPages()
     frame.CreateIoView(KTrend, TRUE, &ContainerOf(top));
     CTavrinView* bottom = page.InsertViewToLayout(top, ELIBottom, 0.6);
     CIoViewManager& container = ContainerOf(bottom);
-    auto* index = new CIoViewExpTrend;
-    index->SetViewData(CIoViewBase::GetDocumentViewData());
-    index->SetIoViewManager(&container);
-    ASSERT_TRUE(index->Create(WS_CHILD | WS_VISIBLE | SS_NOTIFY, &container, CRect(0, 0, 0, 0), KIoViewControlId));
-    container.AddIoView(index);
-    container.AddTab(L"", L"", L"");
-    container.SetTabImage(container.GetTabCount() - 1, 0);
+    AddViewByClass(container, new CIoViewExpTrend);
     ContainerOf(top).SetGroupId(1);
     container.SetGroupId(1);
     page.ActivateFirstView(top);
