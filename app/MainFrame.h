@@ -299,6 +299,7 @@ public:
   void ShowCommandNotAvailable(UINT nID) override { OnCommandNotAvailable(nID); }
   BOOL IsLayoutLoading() override { return IsLoadingLayout() ? TRUE : FALSE; }
   void OnTrendEnter(CIoViewBase* pTrendView) override;
+  CIoViewBase* ShowMerchInView(int iCmdId, CMerch* pMerch) override;
   // The page area's window: it paints the background behind the pages.
   std::unique_ptr<CMDIClientEx> m_wndMDIClient;
   // Opens a page from the default page text (empty main view with bNoView); null when it cannot be made.

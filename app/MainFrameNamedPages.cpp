@@ -425,6 +425,15 @@ void CMainFrame::OnUpdateLockPage(CCmdUI* pCmdUI)
   pCmdUI->SetText(GetLanguageText(L"MainFrm_9157_0", L"锁定页面设置"));
 }
 
+CIoViewBase* CMainFrame::ShowMerchInView(int iCmdId, CMerch* pMerch)
+{
+  // The view of the command in the active main view (made, or the one there), then the merchandise.
+  CIoViewBase* view = CreateIoView(iCmdId, TRUE, nullptr);
+  if (view && pMerch && view->GetMerch() != pMerch)
+    if (CViewData* hub = Hub()) hub->OnViewMerchChanged(view, pMerch);
+  return view;
+}
+
 void CMainFrame::OnTrendEnter(CIoViewBase* pTrendView)
 {
   // From the time-sharing chart to the K-line page of the same merchandise.

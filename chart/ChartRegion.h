@@ -137,6 +137,7 @@ public:
   void SetDrawColor(int nIndex, COLORREF clr);
   COLORREF GetDrawColor(int nIndex) const;
   COLORREF GetTitleColor() const { return m_clrTitle; }
+  void SetTitleColor(COLORREF clr) { m_clrTitle = clr; }
   COLORREF GetLabelTextColor() const { return m_clrLabelText; }
   COLORREF GetMarkerFrameColor() const { return m_clrMarkerFrame; }
   COLORREF GetMarkerFillColor() const { return m_clrMarkerFill; }

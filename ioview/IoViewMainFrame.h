@@ -15,6 +15,7 @@
 class CHotKey;
 class CIoViewBase;
 class CIoViewManager;
+class CMerch;
 class CMPIChildFrame;
 class CObserverMorvexLock;
 class CWnd;
@@ -148,6 +149,8 @@ public:
   virtual BOOL IsLayoutLoading() { return FALSE; }
   // Enter in a time-sharing chart: the K-line page of the chart's merchandise comes up.
   virtual void OnTrendEnter(CIoViewBase* pTrendView) {}
+  // Makes a view of a command in the active main view and gives it the merchandise; the view, or null.
+  virtual CIoViewBase* ShowMerchInView(int iCmdId, CMerch* pMerch) { return nullptr; }
 };
 
 // The registered frame, or null (before the frame window exists and after it is gone).

@@ -19,6 +19,7 @@
 #include "ioview/quote/IoViewSimpleReport.h"
 #include "ioview/quote/IoViewSingleReportEx.h"
 #include "ioview/IoViewTrend.h"
+#include "ioview/IoViewTick.h"
 #include "ioview/news/IoViewTextNews.h"
 #include "ioview/report/IoViewOptionsReport.h"
 #include "ioview/report/IoViewReport.h"
@@ -128,6 +129,7 @@ T_Tables& Tables()
     t.records[19].m_pIoViewClass = RUNTIME_CLASS(CIoViewRealTimeClock);
     t.records[11].m_pIoViewClass = RUNTIME_CLASS(CIoViewSort20);
     t.records[21].m_pIoViewClass = RUNTIME_CLASS(CIoViewTrend);
+    t.records[1].m_pIoViewClass = RUNTIME_CLASS(CIoViewTick);
     t.records[22].m_pIoViewClass = RUNTIME_CLASS(CIoView52Weeks);
     t.records[23].m_pIoViewClass = RUNTIME_CLASS(CIoViewDuoGuTongLie);
     t.records[3].m_pIoViewClass = RUNTIME_CLASS(CIoViewTextNews);

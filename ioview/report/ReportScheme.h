@@ -26,6 +26,9 @@
 #include "platform/core/Array.h"
 #include "platform/core/String.h"
 
+// Report types 0, 2, 5, 8, 10 and 11 (ioview/report/ReportCellFill.cpp).
+bool IsFuturesLikeReportType(int iReportType);
+
 class TiXmlElement;
 
 // One column of a scheme.
@@ -82,6 +85,8 @@ public:
 class CReportScheme
 {
 public:
+  // Whether a report type is futures-like (0, 2, 5, 8, 10 and 11): prices against the previous settlement.
+  static bool IsFuture(int iReportType) { return IsFuturesLikeReportType(iReportType); }
   enum E_ReportHeader
   {
     ERHRowNo = 0, ERHCode, ERHName, ERHPrevClose, ERHPrevBalance, ERHPriceOpen, ERHPriceNew, ERHPriceBalance,

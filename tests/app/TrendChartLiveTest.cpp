@@ -13,6 +13,11 @@
 #include "ioview/CfmManager.h"
 #include "ioview/DlgChooseStockVar.h"
 #include "ioview/IoViewTrend.h"
+#include "ioview/IoViewTick.h"
+#include "chart/ChartRegion.h"
+#include "ioview/IndexParam.h"
+#include "ioview/MerchNodeUserData.h"
+#include "model/MerchTimeSales.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/MPIChildFrame.h"
 #include "platform/core/CodePage.h"
@@ -316,4 +321,110 @@ TEST(TrendChartLiveTest, ThreeDaysChainBackThroughTheServersDayKLines)
     return perDay.size() == 3 && perDay.begin()->second == 240 && std::next(perDay.begin())->second == 240;
   }, 30000)) << dates().size();
   EXPECT_NE(trend->GetMainRegionTitleForTest().Find(L"最近3日分时"), -1) << platform::WideToUtf8(trend->GetMainRegionTitleForTest().GetString());
+}
+
+TEST(TrendChartLiveTest, TickChartPagesBackThroughBothSessionsAndFollowsThePushes)
+{
+  EnsureGuiApplication();
+  CTrendLive live("tick_chart_live", 29);
+  // The afternoon session is running: the first page is the afternoon, the next one the morning.
+  CAppTestFolder::Write("sim/market.json", "{\"demo_speed\": 60, \"demo_start\": \"13:30\"}\n");
+  std::string error;
+  ASSERT_TRUE(live.Start(error)) << error;
+  ASSERT_NE(live.frame.OpenNewPage(TRUE), nullptr);
+  auto* tick = dynamic_cast<CIoViewTick*>(live.frame.CreateIoView(33352, TRUE, nullptr));
+  ASSERT_NE(tick, nullptr);
+  live.hub->OnViewMerchChanged(tick, live.merch);
+  tick->ForceRequestViewData();
+
+  auto ticksIn = [&](int fromMinute, int toMinute) {
+    int n = 0;
+    const CArray<CTick>& ticks = tick->GetMainTicks();
+    for (INT_PTR i = 0; i < ticks.GetSize(); i++) {
+      const CGmtTime t = ticks[i].m_TimeCurrent.m_Time;
+      const int m = t.GetHour() * 60 + t.GetMinute();
+      if (m >= fromMinute && m < toMinute) n++;
+    }
+    return n;
+  };
+  // Both sessions arrive, and the chart holds every trade the model holds.
+  ASSERT_TRUE(ProcessUntil([&] { return ticksIn(570, 690) > 0 && ticksIn(780, 900) > 0; }, 30000))
+      << ticksIn(570, 690) << " " << ticksIn(780, 900);
+  ASSERT_TRUE(ProcessUntil([&] {
+    return live.merch->m_pTimeSales && tick->GetMainTicks().GetSize() == live.merch->m_pTimeSales->m_aTicks.GetSize();
+  }, 10000));
+  // The morning is complete from its first minute.
+  EXPECT_GT(ticksIn(570, 571), 0);
+
+  // The trade side arrives with each trade: buyers (2) and sellers (1) both (the sticks' colours follow it, see
+  // TickChartTest.RenderedOneDayChart).
+  int buyers = 0;
+  int sellers = 0;
+  for (INT_PTR i = 0; i < tick->GetMainTicks().GetSize(); i++) {
+    if (tick->GetMainTicks()[i].m_iTradeKind == 2) buyers++;
+    if (tick->GetMainTicks()[i].m_iTradeKind == 1) sellers++;
+  }
+  EXPECT_GT(buyers, 0);
+  EXPECT_GT(sellers, 0);
+
+  // A pushed trade adds a node.
+  live.hub->RebuildPushRegistrations();
+  const INT_PTR before = tick->GetMainTicks().GetSize();
+  EXPECT_TRUE(ProcessUntil([&] { return tick->GetMainTicks().GetSize() > before; }, 20000)) << before;
+}
+
+TEST(TrendChartLiveTest, HongKongTicksAreDrawnAtStandardPrices)
+{
+  EnsureGuiApplication();
+  CTrendLive live("tick_chart_hk_live", 31);
+  std::string error;
+  ASSERT_TRUE(live.Start(error)) << error;
+  CMerch* hk = nullptr;
+  ASSERT_TRUE(ProcessUntil([&] { return live.hub->m_MerchManager.FindMerch(L"00005", 2002, hk) && hk; }, 30000));
+  ASSERT_NE(live.frame.OpenNewPage(TRUE), nullptr);
+  auto* tick = dynamic_cast<CIoViewTick*>(live.frame.CreateIoView(33352, TRUE, nullptr));
+  ASSERT_NE(tick, nullptr);
+  live.hub->OnViewMerchChanged(tick, hk);
+  tick->ForceRequestViewData();
+  // Some special trades arrive; each is drawn at the price of the standard trade before it (or after it).
+  auto specials = [&] {
+    int n = 0;
+    for (INT_PTR i = 0; i < tick->GetMainTicks().GetSize(); i++)
+      if (IsNonStandardTrade(tick->GetMainTicks()[i].m_iFlag, 2002)) n++;
+    return n;
+  };
+  ASSERT_TRUE(ProcessUntil([&] { return specials() > 0 && tick->GetMerchDatas()[0]->m_aKLinesFull.GetSize() > 0; }, 30000));
+  ASSERT_TRUE(ProcessUntil([&] { return tick->GetMainTicks().GetSize() == hk->m_pTimeSales->m_aTicks.GetSize(); }, 10000));
+  const CArray<CTick>& ticks = tick->GetMainTicks();
+  CArray<CKLine> bars;
+  CIoViewTick::TicksToBars(ticks, true, 2002, bars);
+  int substituted = 0;
+  for (INT_PTR i = 0; i < ticks.GetSize(); i++) {
+    if (!IsNonStandardTrade(ticks[i].m_iFlag, 2002)) {
+      EXPECT_FLOAT_EQ(bars[i].m_fPriceClose, ticks[i].m_fPrice);
+      continue;
+    }
+    float nearest = -1.0f;
+    for (INT_PTR j = i - 1; j >= 0 && nearest < 0; j--)
+      if (!IsNonStandardTrade(ticks[j].m_iFlag, 2002)) nearest = ticks[j].m_fPrice;
+    for (INT_PTR j = i + 1; j < ticks.GetSize() && nearest < 0; j++)
+      if (!IsNonStandardTrade(ticks[j].m_iFlag, 2002)) nearest = ticks[j].m_fPrice;
+    ASSERT_GT(nearest, 0.0f);
+    EXPECT_FLOAT_EQ(bars[i].m_fPriceClose, nearest);
+    if (nearest != ticks[i].m_fPrice) substituted++;
+  }
+  EXPECT_GT(substituted, 0);
+  // The chart's series holds those prices: no bar of a trade lies at a special trade's own price.
+  float lo = 1e30f;
+  float hi = -1e30f;
+  for (INT_PTR i = 0; i < bars.GetSize(); i++) {
+    lo = std::min(lo, bars[i].m_fPriceClose);
+    hi = std::max(hi, bars[i].m_fPriceClose);
+  }
+  const CArray<CKLine>& series = tick->GetMerchDatas()[0]->m_aKLinesFull;
+  for (INT_PTR i = 0; i < series.GetSize(); i++) {
+    if (series[i].m_fVolume == 0.0f) continue;
+    EXPECT_GE(series[i].m_fPriceClose, lo);
+    EXPECT_LE(series[i].m_fPriceClose, hi);
+  }
 }

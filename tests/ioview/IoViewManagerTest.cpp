@@ -28,8 +28,8 @@ namespace {
 
 // Registry indexes of the stand-ins used here.
 constexpr int kSales = 2;
-constexpr int kTick = 1;
-constexpr int kNews = 1;  // a stand-in view (the news list writes no merchandise)
+constexpr int kTick = 7;  // 分价表, still a stand-in
+constexpr int kNews = 7;  // a stand-in view (the news list writes no merchandise)
 
 // The frame as containers see it: lock mode with its observers, the view limit, the notices.
 class CContainerFrame : public iotest::CFakeFrame
@@ -240,7 +240,7 @@ TEST_F(IoViewManagerTest, TabBarFollowsPositionAndAutoHide)
 TEST_F(IoViewManagerTest, ReadingTakesPositionCurrentViewAndGroup)
 {
   const CString two = L"<IoView IoViewType=\"IoViewTimeSale\" MakretId=\"-1\" MerchCode=\"\" UseFaceCheme=\"1\" >\n</IoView>\n"
-                      L"<IoView IoViewType=\"IoViewTick\" MakretId=\"-1\" MerchCode=\"\" UseFaceCheme=\"1\" >\n</IoView>\n";
+                      L"<IoView IoViewType=\"IoViewFenJiaBiao\" MakretId=\"-1\" MerchCode=\"\" UseFaceCheme=\"1\" >\n</IoView>\n";
   struct Case
   {
     const wchar_t* attributes;
@@ -309,7 +309,7 @@ TEST_F(IoViewManagerTest, WritesTheElementAndTheViewGroupDocument)
       "<XMLDATA version=\"1.0\" app = \"tavrin\" data = \"IoViewManger\">"
       "<IoViewManager ViewTab=\"bottom\" CurView=\"1\" AutoHide=\"0\" GroupId=\"2\" >\n"
       "<IoView IoViewType=\"IoViewTimeSale\" MakretId=\"-1\" MerchCode=\"\" UseFaceCheme=\"1\" >\n</IoView>\n"
-      "<IoView IoViewType=\"IoViewTick\" MakretId=\"-1\" MerchCode=\"\" UseFaceCheme=\"1\" >\n</IoView>\n"
+      "<IoView IoViewType=\"IoViewFenJiaBiao\" MakretId=\"-1\" MerchCode=\"\" UseFaceCheme=\"1\" >\n</IoView>\n"
       "</IoViewManager>\n"
       "</XMLDATA>";
   // The stand-ins start with the store's face, so they write no colours or fonts.

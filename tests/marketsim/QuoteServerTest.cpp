@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <set>
 
 #include <filesystem>
@@ -876,10 +878,22 @@ TEST_F(QuoteServerTest, HongKongTicksCarryTradeTypesAndWarrantsListTheirUnderlyi
   const std::vector<T_SimTick> ticks = market.Ticks(*hk, day, day * 86400000, (day + 1) * 86400000, INT64_MAX);
   ASSERT_GT(ticks.size(), 100u);
   int automatched = 0, special = 0;
+  float lastAutomatched = 0.0f;
   for (const T_SimTick& t : ticks) {
-    if (t.Type == 5) ++automatched;
-    else if (t.Type == 1 || t.Type == 2 || t.Type == 3 || t.Type == 4 || t.Type == 7) ++special;
-    else ADD_FAILURE() << t.Type;
+    if (t.Type == 5) {
+      ++automatched;
+      lastAutomatched = t.Price;
+    } else if (t.Type == 1 || t.Type == 2 || t.Type == 3 || t.Type == 4 || t.Type == 7) {
+      ++special;
+      // A special trade is done away from the market's price (2 to 4 % off the automatched trade before it).
+      if (lastAutomatched > 0.0f) {
+        const float away = std::fabs(t.Price / lastAutomatched - 1.0f);
+        EXPECT_GT(away, 0.012f) << t.Price << " " << lastAutomatched;
+        EXPECT_LT(away, 0.05f) << t.Price << " " << lastAutomatched;
+      }
+    } else {
+      ADD_FAILURE() << t.Type;
+    }
   }
   EXPECT_GT(special, 0);
   EXPECT_GT(automatched, 10 * special);

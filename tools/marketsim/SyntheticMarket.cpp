@@ -449,7 +449,16 @@ std::vector<T_SimTick> CSyntheticMarket::MinuteTicks(const T_SimMerch& merch, co
     static const int kSpecialTypes[] = {1, 2, 3, 4, 7};
     CSimRandom types(HashOf(m_catalog.Seed(), (uint64_t)merch.Index, (uint64_t)(path.Day * 2000 + (int64_t)k), 0x54595045));
     for (T_SimTick& t : ticks)
+    {
       t.Type = types.Uniform() < 0.04 ? kSpecialTypes[types.Below(5)] : 5;
+      // A special trade is done off the market's price: 2 to 4 % away, so that the chart's substitution shows.
+      if (t.Type != 5)
+      {
+        const double away = (0.02 + 0.02 * types.Uniform()) * (types.Below(2) ? 1.0 : -1.0);
+        t.Price = (float)(std::round(t.Price * (1.0 + away) * 1000.0) / 1000.0);
+        t.Amount = (float)(t.Volume * t.Price * mult);
+      }
+    }
   }
   if (market.Kind == 0)
   {
