@@ -277,10 +277,7 @@ bool IsKLineMenuOwnCommand(UINT id)
 }
 
 // Items shown greyed although the command answers: the export to a spreadsheet is not there yet.
-bool KLineMenuItemGreyed(UINT id)
-{
-  return id == CIoViewKLine::KCmdExport || (IsKLineMenuOwnCommand(id) && !KLineMenuCommandBuilt(id));
-}
+bool KLineMenuItemGreyed(UINT id) { return id == CIoViewKLine::KCmdExport || !KLineMenuCommandBuilt(id); }
 
 void GreyUnbuiltKLineItems(CMenu* popup)
 {
@@ -292,7 +289,7 @@ void GreyUnbuiltKLineItems(CMenu* popup)
     }
     const UINT id = popup->GetMenuItemID(i);
     if (id == 0 || id == (UINT)-1) continue;
-    if (KLineMenuItemGreyed(id)) popup->EnableMenuItem(i, MF_BYPOSITION | MF_GRAYED);
+    if (IsKLineMenuOwnCommand(id) && KLineMenuItemGreyed(id)) popup->EnableMenuItem(i, MF_BYPOSITION | MF_GRAYED);
   }
 }
 

@@ -313,8 +313,7 @@ TEST(KLineCommandsTest, KLineMenuOnTheChartAndItsCommands)
     bool greyed;
   } const cases[] = {{32790, false}, {32791, false}, {32802, false}, {46051, false}, {34219, false}, {32782, false},
                      {32813, false}, {32781, true},  {32814, false}, {32815, false}, {46003, false}, {46005, false},
-                     {46052, false}, {32805, false}, {32809, false}, {33523, false}, {46054, false},
-                     {46056, false}, {33497, false}, {33519, false}, {34012, false}, {32780, false}};
+                     {46052, false}, {32805, false}, {32809, false}, {33523, false}};
   for (const auto& c : cases) {
     const T_SeenItem* item = FindSeenItem(s_items, c.id);
     ASSERT_NE(item, nullptr) << c.id;
@@ -322,6 +321,12 @@ TEST(KLineCommandsTest, KLineMenuOnTheChartAndItsCommands)
   }
   EXPECT_TRUE(FindSeenItem(s_items, 32791)->checked);
   EXPECT_FALSE(FindSeenItem(s_items, 32792)->checked);
+  // The axis types, the self-draw tools and the page's and frame's items (closing the window, the style).
+  for (UINT id : {46054u, 46056u, 33497u, 33519u, 34012u, 32780u}) {
+    const T_SeenItem* item = FindSeenItem(s_items, id);
+    ASSERT_NE(item, nullptr) << id;
+    EXPECT_FALSE(item->greyed) << id;
+  }
   // The draw type in force is checked; the export names the merchandise.
   EXPECT_TRUE(FindSeenItem(s_items, CIoViewKLine::KCmdDrawTypeFirst + f.view.GetDrawType())->checked);
   EXPECT_FALSE(FindSeenItem(s_items, CIoViewKLine::KCmdDrawTypeFirst)->checked);
