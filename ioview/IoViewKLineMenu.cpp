@@ -239,6 +239,13 @@ CString KLineMenuText(UINT id, const wchar_t* text)
   return CLanguage::Instance()->GetText(key, text);
 }
 
+// The K-line view's own command ranges in menu 149; the other items are the page's and the frame's.
+bool IsKLineMenuOwnCommand(UINT id)
+{
+  return (id >= 32781 && id <= 32880) || (id >= 46003 && id <= 46005) || (id >= 46051 && id <= 46056) ||
+         (id >= 33497 && id <= 33524) || id == CIoViewKLine::KCmdStartDate;
+}
+
 // The commands of menu 149 that the K-line view carries out; every other command item is shown greyed.
 bool KLineMenuCommandBuilt(UINT id)
 {
@@ -267,13 +274,6 @@ bool KLineMenuCommandBuilt(UINT id)
     default:
       return id >= CIoViewKLine::KCmdDrawTypeFirst && id <= CIoViewKLine::KCmdDrawTypeLast;
   }
-}
-
-// The K-line view's own command ranges in menu 149; the other items are the page's and the frame's.
-bool IsKLineMenuOwnCommand(UINT id)
-{
-  return (id >= 32781 && id <= 32880) || (id >= 46003 && id <= 46005) || (id >= 46051 && id <= 46056) ||
-         (id >= 33497 && id <= 33524) || id == CIoViewKLine::KCmdStartDate;
 }
 
 // Items shown greyed although the command answers: the export to a spreadsheet is not there yet.
