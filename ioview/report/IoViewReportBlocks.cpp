@@ -19,6 +19,7 @@
 #include "model/Merch.h"
 #include "model/MerchManager.h"
 #include "hub/ViewData.h"
+#include "ioview/excel/ExcelExport.h"
 #include "platform/gui/MessageBox.h"
 #include "ui/BlockSelect.h"
 
@@ -404,7 +405,7 @@ BOOL CIoViewReport::OnBlockCommand(UINT nID)
     case 33493:
     case 33494:
     case 33536: return TRUE;
-    case kCmdExportExcel:
+    case kCmdExportExcel: ExportGridToExcel(&m_GridCtrl, m_BlockDesc.m_StrBlockName); return TRUE;
     case kCmdSyncExcel:
       // Excel is not part of the program yet.
       if (frame) frame->ShowCommandNotAvailable(nID);
