@@ -58,6 +58,52 @@ CString CSyncExcelThread::MakeCellName(int iRow, int iCol)
   return CString(letters + std::to_wstring(iRow));
 }
 
+namespace {
+std::mutex g_syncWorkerLock;
+std::unique_ptr<CSyncExcelThread> g_syncWorker;
+}  // namespace
+
+CSyncExcelThread* CSyncExcelThread::Instance()
+{
+  std::lock_guard<std::mutex> lock(g_syncWorkerLock);
+  if (!g_syncWorker) {
+    auto worker = std::make_unique<CSyncExcelThread>();
+    if (!worker->Start()) return nullptr;
+    g_syncWorker = std::move(worker);
+  }
+  return g_syncWorker.get();
+}
+
+CSyncExcelThread* CSyncExcelThread::Peek()
+{
+  std::lock_guard<std::mutex> lock(g_syncWorkerLock);
+  return g_syncWorker.get();
+}
+
+void CSyncExcelThread::Delete()
+{
+  std::unique_ptr<CSyncExcelThread> worker;
+  {
+    std::lock_guard<std::mutex> lock(g_syncWorkerLock);
+    worker = std::move(g_syncWorker);
+  }
+  worker.reset();  // joins the thread outside the lock
+}
+
+void CSyncExcelThread::RequestShowExcel() { m_thread.PostThreadMessage(KSyncMsgShowExcel, 0, 0); }
+
+void CSyncExcelThread::ShowExcel()
+{
+  if (!m_pWorkbook || m_bShown) return;
+  // The file a program opens must hold what was queued so far.
+  WriteDirtyCells();
+  if (m_bDirty.load() && !SaveWorkbook()) return;
+  if (!m_pWorkbook || !m_bEverSaved) return;
+  m_bShown = true;
+  std::lock_guard<std::mutex> lock(m_notifyLock);
+  if (m_notify) m_notify(KSyncMsgShowExcel, (WPARAM) new CString(m_StrPath), 0);
+}
+
 void CSyncExcelThread::SetNotify(NotifyFunc notify)
 {
   std::lock_guard<std::mutex> lock(m_notifyLock);
@@ -201,6 +247,9 @@ void CSyncExcelThread::OnMessage(const platform::ThreadMessage& msg)
       break;
     case KSyncMsgClearArea:
       ClearSheetArea(msg.wParam, msg.lParam);
+      break;
+    case KSyncMsgShowExcel:
+      ShowExcel();
       break;
     case KSyncMsgSaveDue:
       m_bSaveScheduled = false;
@@ -493,6 +542,13 @@ bool CSyncExcelThread::SaveWorkbook()
     m_bEverSaved = platform::GetFileIdentity(platform::WideToUtf8(m_StrPath.Str()), m_fileId);
     m_bDirty.store(false);
     ++m_iSaveCount;
+  }
+  else if (!m_bFailureReported && m_bEverSaved)
+  {
+    // Shown once per run; the workbook stays dirty and the write is tried again.
+    m_bFailureReported = true;
+    std::lock_guard<std::mutex> lock(m_notifyLock);
+    if (m_notify) m_notify(KSyncMsgWriteFailed, (WPARAM) new CString(m_StrPath + L"\n" + StrError), 0);
   }
   return bOk;
 }

@@ -33,6 +33,9 @@ constexpr UINT KSyncMsgShowExcel = 1321;
 constexpr UINT KSyncMsgSheetLost = 1322;
 constexpr UINT KSyncMsgExcelGone = 1323;
 constexpr UINT KSyncMsgInitResult = 1324;
+// A rewrite of the file failed (first failure of a run): the view shows the path and the reason, which travel
+// as a heap CString* "path\nreason" the receiver owns.
+constexpr UINT KSyncMsgWriteFailed = 1325;
 
 // One cell write. Valid when row and column are both non-zero.
 struct T_SyncCell
@@ -85,6 +88,17 @@ public:
   void RequestClearArea(const CString& StrSheet, int iRows, int iCols);
   // The view's 20-second check (1317): the file must still be the one the worker wrote last.
   void RequestCheck();
+  // Asks to show the workbook (1321): the first time in a run the worker writes what is pending and hands the
+  // file's path to the view (KSyncMsgShowExcel, heap CString* the receiver owns), which opens it.
+  void RequestShowExcel();
+
+  // The process's worker: made and started on first use (without a workbook until one is asked for).
+  static CSyncExcelThread* Instance();
+  // The worker if one runs, else null; never starts one.
+  static CSyncExcelThread* Peek();
+  // Stops and deletes the process's worker (a dirty workbook is written a last time). The next Instance makes a
+  // new one.
+  static void Delete();
 
   // For tests: the worker's workbook is read on the worker only; these copy under the worker's lock.
   bool CopyWorkbook(CXlsxWorkbook& out) const;
@@ -111,6 +125,7 @@ private:
   void MarkWritten(const T_SyncCell& cell);
   void ClearSheetArea(WPARAM id, LPARAM lParam);
   void InitExcel(LPARAM lParam);
+  void ShowExcel();
   int CheckSheets();
   // Forgets every sheet, the queue and the workbook, and tells the view (1323).
   void DropExcel();
@@ -150,6 +165,8 @@ private:
   bool m_bEverSaved = false;
   platform::FileIdentity m_fileId;  // of the last successful write
   bool m_bSaveScheduled = false;
+  bool m_bShown = false;           // the view was given the file to open in this run
+  bool m_bFailureReported = false; // a failing rewrite was reported in this run
   std::atomic<bool> m_bDirty{false};
   std::atomic<int> m_iSaveCount{0};
   std::atomic<int> m_iPassCount{0};
