@@ -90,6 +90,32 @@ void CSyncExcelThread::Delete()
   worker.reset();  // joins the thread outside the lock
 }
 
+namespace {
+ISyncExcelWorker* g_testSyncWorker = nullptr;
+std::function<void()> g_testSyncWorkerStop;
+}  // namespace
+
+ISyncExcelWorker* GetSyncWorker()
+{
+  if (g_testSyncWorker) return g_testSyncWorker;
+  return CSyncExcelThread::Instance();
+}
+
+void StopSyncWorker()
+{
+  if (g_testSyncWorker) {
+    if (g_testSyncWorkerStop) g_testSyncWorkerStop();
+    return;
+  }
+  CSyncExcelThread::Delete();
+}
+
+void SetSyncWorkerForTests(ISyncExcelWorker* pWorker, std::function<void()> onStop)
+{
+  g_testSyncWorker = pWorker;
+  g_testSyncWorkerStop = std::move(onStop);
+}
+
 void CSyncExcelThread::RequestShowExcel() { m_thread.PostThreadMessage(KSyncMsgShowExcel, 0, 0); }
 
 void CSyncExcelThread::ShowExcel()
@@ -436,6 +462,12 @@ void CSyncExcelThread::InitExcel(LPARAM lParam)
     iResult = SaveWorkbook() ? 1 : 0;
     if (!iResult)
     {
+      // The first write of the run failed: the view shows the path and why.
+      m_bFailureReported = true;
+      {
+        std::lock_guard<std::mutex> lock(m_notifyLock);
+        if (m_notify) m_notify(KSyncMsgWriteFailed, (WPARAM) new CString(m_StrPath + L"\n" + m_StrLastError), 0);
+      }
       std::lock_guard<std::mutex> lock(m_workbookLock);
       m_pWorkbook.reset();
     }
@@ -536,6 +568,7 @@ bool CSyncExcelThread::SaveWorkbook()
     std::lock_guard<std::mutex> lock(m_workbookLock);
     bOk = m_pWorkbook && m_pWorkbook->Save(m_StrPath, StrError);
   }
+  m_StrLastError = StrError;
   if (bOk)
   {
     m_uLastSaveTick = platform::TickMilliseconds();

@@ -59,12 +59,35 @@ struct T_SyncCell
   }
 };
 
-class CSyncExcelThread
+// What the synchronisation view asks of its worker (the view's tests give it a fake).
+class ISyncExcelWorker
 {
 public:
   // (message, wParam, lParam) to the view; posts, never waits. A name travels as a heap CString* the
   // receiver owns.
   using NotifyFunc = std::function<void(UINT, WPARAM, LPARAM)>;
+  virtual ~ISyncExcelWorker() = default;
+  virtual void SetNotify(NotifyFunc notify) = 0;
+  virtual void RequestInit(const CString& StrPath) = 0;
+  virtual int AddSheet(const CString& StrName) = 0;
+  virtual int HasSheet(const CString& StrName) = 0;
+  virtual void SetCell(const CString& StrSheet, int iRow, int iCol, const CString& StrText, int bHasColor,
+                       COLORREF clr, int bForce) = 0;
+  virtual void RequestClearArea(const CString& StrSheet, int iRows, int iCols) = 0;
+  virtual void RequestCheck() = 0;
+  virtual void RequestShowExcel() = 0;
+};
+
+// The view's worker: the test's one when set, else the process's CSyncExcelThread (started on first use).
+ISyncExcelWorker* GetSyncWorker();
+// Ends the synchronisation's worker (the process's is stopped and deleted; a test's is told through its hook).
+void StopSyncWorker();
+// Tests: the worker the view uses and what StopSyncWorker does with it; null restores the real one.
+void SetSyncWorkerForTests(ISyncExcelWorker* pWorker, std::function<void()> onStop = {});
+
+class CSyncExcelThread : public ISyncExcelWorker
+{
+public:
 
   CSyncExcelThread();
   ~CSyncExcelThread();  // quits the worker and waits for it; a dirty workbook is written a last time
@@ -77,20 +100,20 @@ public:
   // A1 name of a cell: column letters then the row; row or column 0 gives an empty name.
   static CString MakeCellName(int iRow, int iCol);
 
-  void SetNotify(NotifyFunc notify);
+  void SetNotify(NotifyFunc notify) override;
   // The workbook's path for the next InitExcel (message 1318).
-  void RequestInit(const CString& StrPath);
+  void RequestInit(const CString& StrPath) override;
 
-  int AddSheet(const CString& StrName);
-  int HasSheet(const CString& StrName);
+  int AddSheet(const CString& StrName) override;
+  int HasSheet(const CString& StrName) override;
   void SetCell(const CString& StrSheet, int iRow, int iCol, const CString& StrText, int bHasColor, COLORREF clr,
-               int bForce);
-  void RequestClearArea(const CString& StrSheet, int iRows, int iCols);
+               int bForce) override;
+  void RequestClearArea(const CString& StrSheet, int iRows, int iCols) override;
   // The view's 20-second check (1317): the file must still be the one the worker wrote last.
-  void RequestCheck();
+  void RequestCheck() override;
   // Asks to show the workbook (1321): the first time in a run the worker writes what is pending and hands the
   // file's path to the view (KSyncMsgShowExcel, heap CString* the receiver owns), which opens it.
-  void RequestShowExcel();
+  void RequestShowExcel() override;
 
   // The process's worker: made and started on first use (without a workbook until one is asked for).
   static CSyncExcelThread* Instance();
@@ -165,6 +188,7 @@ private:
   bool m_bEverSaved = false;
   platform::FileIdentity m_fileId;  // of the last successful write
   bool m_bSaveScheduled = false;
+  CString m_StrLastError;          // reason of the last failed write
   bool m_bShown = false;           // the view was given the file to open in this run
   bool m_bFailureReported = false; // a failing rewrite was reported in this run
   std::atomic<bool> m_bDirty{false};
