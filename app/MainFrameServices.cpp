@@ -92,8 +92,9 @@ void CMainFrame::ShowBlockRanking()
 void CMainFrame::RegisterFunctionCommandHandlers()
 {
   AddCommandHandler(KCmdFunctionFirst, KCmdFunctionLast, [this](UINT id) { OnFunctionCommand(id); });
-  // The investment diary: a new entry on the active view's merchandise.
-  AddCommandHandler(46009, 46009, [](UINT) { ::ShowNotePadDialog(1, CGmtTime::GetCurrentTime(), nullptr); });
+  // The investment diary: a new entry on the active view's merchandise (the page's active view, chart or list).
+  AddCommandHandler(46009, 46009,
+                    [this](UINT) { ::ShowNotePadDialog(1, CGmtTime::GetCurrentTime(), GetActiveIoView()); });
   for (UINT id : {KCmdMultiPeriodPage, KCmdMultiStockPage, KCmdTradeProgramSetup})
     AddCommandHandler(id, id, [this](UINT command) { OnFunctionCommand(command); });
 }
