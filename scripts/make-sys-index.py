@@ -179,15 +179,26 @@ groups = [
     group1("条件选股公式", 2,
            group2("条件选股",
                   index("MA金叉", "5日均线上穿10日均线", DAY, "cross(ma(close,n1),ma(close,n2));",
-                        "短期均线上穿长期均线的当日选出。", [("N1", 1, 100, 5), ("N2", 1, 250, 10)], often=0))),
+                        "短期均线上穿长期均线的当日选出。", [("N1", 1, 100, 5), ("N2", 1, 250, 10)], often=0),
+                  index("MACD金叉", "DIF上穿DEA", DAY,
+                        "dif:=ema(close,short)-ema(close,long);dea:=ema(dif,mid);cross(dif,dea);",
+                        "MACD 的 DIF 线上穿 DEA 线的当日选出。",
+                        [("SHORT", 2, 200, 12), ("LONG", 2, 200, 26), ("MID", 2, 200, 9)], often=0))),
     group1("交易系统公式", 3,
            index("MA_SYS", "均线交易系统", DAY,
                  "enterlong:cross(ma(close,n1),ma(close,n2));exitlong:cross(ma(close,n2),ma(close,n1));"
                  "entershort:cross(ma(close,n2),ma(close,n1));exitshort:cross(ma(close,n1),ma(close,n2));",
-                 "短期均线上穿长期均线买入, 下穿卖出。", [("N1", 1, 100, 5), ("N2", 1, 250, 20)], often=0)),
+                 "短期均线上穿长期均线买入, 下穿卖出。", [("N1", 1, 100, 5), ("N2", 1, 250, 20)], often=0),
+           index("MACD_SYS", "MACD交易系统", DAY,
+                 "dif:=ema(close,short)-ema(close,long);dea:=ema(dif,mid);"
+                 "enterlong:cross(dif,dea);exitlong:cross(dea,dif);entershort:cross(dea,dif);exitshort:cross(dif,dea);",
+                 "DIF 上穿 DEA 买入, 下穿卖出。",
+                 [("SHORT", 2, 200, 12), ("LONG", 2, 200, 26), ("MID", 2, 200, 9)], often=0)),
     group1("五彩K线", 1,
            index("十字星", "十字星", DAY, "abs(close-open)<=close*0.002 and high>low;",
-                 "开盘价与收盘价几乎相等的K线。", often=0)),
+                 "开盘价与收盘价几乎相等的K线。", often=0),
+           index("光头阳线", "光头阳线", DAY, "close>open and high<=close;",
+                 "收盘价即最高价的阳线。", often=0)),
 ]
 
 

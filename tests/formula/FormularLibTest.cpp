@@ -86,7 +86,7 @@ TEST(FormularLib, ShippedSystemFileServesTheChartViews)
   std::vector<std::shared_ptr<CFormularContent>> kinds;
   for (int kind = 1; kind <= 3; ++kind) {
     lib.GetFormulars(kind, false, kinds);
-    EXPECT_EQ(kinds.size(), 1u) << kind;
+    EXPECT_EQ(kinds.size(), 2u) << kind;
   }
 
   // Every shipped formula compiles and runs.
