@@ -400,7 +400,11 @@ LRESULT CIoViewDuoGuTongLie::OnKeyboardWizardChoice(WPARAM wParam, LPARAM lParam
     CViewData* hub = GetViewData();
     CMerch* merch = nullptr;
     if (!hub || !hub->m_MerchManager.FindMerch(hotKey.m_StrParam1, hotKey.m_iParam1, merch) || !merch) return 0;
-    FillCell(CellAt(m_iActiveChild), merch);
+    // An empty grid starts from the chosen merchandise; a filled one shows it in the active cell.
+    if (!m_pFirstMerch)
+      ShowMerchList(merch);
+    else
+      FillCell(CellAt(m_iActiveChild), merch);
   } else {
     const CString name = hotKey.m_StrParam1.IsEmpty() ? hotKey.m_StrSummary : hotKey.m_StrParam1;
     for (int i = 0; i < m_aKLines.GetSize(); i++) m_aKLines[i]->ShowIndexByName(name, true, false);

@@ -455,7 +455,7 @@ void CIoViewKLine::TakeTipsFrom(const CIoViewKLine& source)
   if (source.m_bDrawSaneIndex) SetDrawSaneIndex(true);
   if (source.m_bDrawTrendIndex) m_bDrawTrendIndex = source.m_bDrawTrendIndex;
   if (const int expert = source.GetExpertTradeKind()) SetExpertTrade(expert);
-  if (source.m_pColorFormula) SetColorKLineByName(source.m_pColorFormula->m_strName);
+  if (source.HasColorFormula()) SetColorKLineByName(source.GetColorFormulaName());
 }
 
 void CIoViewKLine::GetMainAndFirstSubIndexNames(CStringArray& out) const

@@ -78,15 +78,15 @@ TEST(FormularLib, ShippedSystemFileServesTheChartViews)
   EXPECT_TRUE(Contains(Names(names), L"FSMACD"));
   EXPECT_FALSE(Contains(Names(names), L"SYSTEM"));
   lib.GetIndexNames(0x100000, names, 0);
-  EXPECT_EQ(Names(names), (std::vector<std::wstring>{L"MA", L"BOLL"}));
+  EXPECT_EQ(Names(names), (std::vector<std::wstring>{L"MA", L"BOLL", L"EXPMA", L"SAR"}));
   lib.GetVolumeIndexNames(names);
-  EXPECT_EQ(Names(names), (std::vector<std::wstring>{L"VOL", L"VOLFS"}));
+  EXPECT_EQ(Names(names), (std::vector<std::wstring>{L"VOL", L"OBV", L"VR", L"EMV", L"WVAD", L"VOLFS"}));
   lib.GetFeatureIndexNames(names);
   EXPECT_TRUE(names.IsEmpty());  // only the reserved SYSTEM there
   std::vector<std::shared_ptr<CFormularContent>> kinds;
   for (int kind = 1; kind <= 3; ++kind) {
     lib.GetFormulars(kind, false, kinds);
-    EXPECT_EQ(kinds.size(), 1u) << kind;
+    EXPECT_EQ(kinds.size(), 2u) << kind;
   }
 
   // Every shipped formula compiles and runs.

@@ -294,3 +294,29 @@ TEST(KLineOverlayTest, MineKeysAreReadSafely)
     if (c.ok) EXPECT_EQ(t.GetTime(), c.time);
   }
 }
+
+TEST(KLineOverlayTest, OverlaysAreDrawnInTheirThreeColours)
+{
+  CKLineFixture f(300);
+  f.Show(f.stock);
+  CMerch* a = nullptr;
+  f.hub.m_MerchManager.FindMerch(L"600001", 1, a);
+  CMerch* b = AddStock(f, L"600002");
+  CMerch* c = AddStock(f, L"600003");
+  // Apart on the percentage axis: each overlay drifts its own way.
+  PutCache(a, EKTBDay, DayBars(300, 14.0f));
+  PutCache(b, EKTBDay, DayBars(300, 30.0f));
+  PutCache(c, EKTBDay, DayBars(300, 50.0f));
+  CBoxAnswers boxes(IDYES);
+  for (CMerch* m : {a, b, c}) ASSERT_EQ(f.view.AddOverlayMerch(m, TRUE, FALSE), 1);
+  const QImage picture = f.Picture();
+  charttest::SavePng(picture, "kline_three_overlays.png");
+  const CRect main = f.view.GetMainRegion()->GetPlotRect();
+  for (const QColor colour : {QColor(0x7F, 0x7F, 0x7F), QColor(0x80, 0x40, 0x00), QColor(0x00, 0x96, 0x54)}) {
+    int count = 0;
+    for (int y = main.top; y < main.bottom; y++)
+      for (int x = main.left; x < main.right; x++)
+        if (picture.pixelColor(x, y) == colour) count++;
+    EXPECT_GT(count, 100) << colour.name().toStdString();
+  }
+}

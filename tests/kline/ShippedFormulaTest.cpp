@@ -1,0 +1,150 @@
+// The shipped technical formulas (app/data/sys_index.xml) computed on a bar fixture: each runs, and the last value
+// of each line equals the figure worked out independently from the indicator's definition
+// (tests/kline/data/shipped_formula_values.py prints the table).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "ioview/ChartFormulaEngine.h"
+#include "ioview/MerchNodeUserData.h"
+#include "ioview/formula/IndexOut.h"
+#include "model/KLine.h"
+#include "platform/core/CodePage.h"
+#include "tests/chartview/ChartViewTestSupport.h"
+
+namespace {
+
+// The same 240 day bars as the script's.
+CArray<CKLine> ShippedFormulaBars()
+{
+  CArray<CKLine> bars;
+  for (int i = 0; i < 240; i++) {
+    const double c = 10 + 3 * std::sin(i * 0.17) + 0.02 * i + ((i * 37) % 11) * 0.05;
+    const double o = c - 0.3 * std::cos(i * 0.29);
+    CKLine bar;
+    bar.m_TimeCurrent = CGmtTime(2025, 1, 1, 0, 0, 0) + CGmtTimeSpan(i, 0, 0, 0);
+    bar.m_fPriceClose = (float)c;
+    bar.m_fPriceOpen = (float)o;
+    bar.m_fPriceHigh = (float)(std::max(o, c) + 0.2 + ((i * 13) % 7) * 0.03);
+    bar.m_fPriceLow = (float)(std::min(o, c) - 0.2 - ((i * 17) % 5) * 0.04);
+    bar.m_fPriceAvg = bar.m_fPriceClose;
+    bar.m_fVolume = (float)(1000 + (i * 73) % 500);
+    bar.m_fAmount = bar.m_fVolume * bar.m_fPriceClose;
+    bars.Add(bar);
+  }
+  return bars;
+}
+
+struct T_ShippedValue
+{
+  const wchar_t* formula;
+  const wchar_t* line;
+  double value;
+};
+
+const T_ShippedValue kShippedValues[] = {
+    {L"BIAS", L"bias1", -4.81462},
+    {L"BIAS", L"bias2", -7.65838},
+    {L"BIAS", L"bias3", 0.0460437},
+    {L"BRAR", L"br", 173.331},
+    {L"BRAR", L"ar", 113.859},
+    {L"CCI", L"cci", -158.94},
+    {L"CR", L"cr", 194.071},
+    {L"DMA", L"dif", 2.0084},
+    {L"DMA", L"difma", 2.20778},
+    {L"DMI", L"pdi", 13.583},
+    {L"DMI", L"mdi", 23.4501},
+    {L"DMI", L"adx", 32.5688},
+    {L"DMI", L"adxr", 60.3223},
+    {L"DPO", L"dpo", 2.20938},
+    {L"DPO", L"madpo", 3.54077},
+    {L"EMV", L"emv", -0.364933},
+    {L"EMV", L"maemv", 1.2339},
+    {L"EXPMA", L"exp1", 16.6337},
+    {L"EXPMA", L"exp2", 15.2325},
+    {L"KD", L"k", 29.2111},
+    {L"KD", L"d", 42.1153},
+    {L"KDJ", L"k", 29.2111},
+    {L"KDJ", L"d", 42.1153},
+    {L"KDJ", L"j", 3.40282},
+    {L"MA", L"ma1", 16.5849},
+    {L"MA", L"ma2", 17.1484},
+    {L"MA", L"ma3", 16.5355},
+    {L"MA", L"ma4", 14.9208},
+    {L"MACD", L"dif", 0.653545},
+    {L"MACD", L"dea", 0.863024},
+    {L"MACD", L"macd", -0.418957},
+    {L"MFI", L"mfi", 43.2956},
+    {L"MTM", L"mtm", -1.26544},
+    {L"MTM", L"mtmma", 0.672198},
+    {L"OBV", L"obv", 8430},
+    {L"OBV", L"maobv", 7578.23},
+    {L"PSY", L"psy", 33.3333},
+    {L"PSY", L"psyma", 54.1667},
+    {L"ROC", L"roc", -7.36885},
+    {L"ROC", L"maroc", 4.62367},
+    {L"RSI", L"rsi1", 26.2718},
+    {L"RSI", L"rsi2", 47.1992},
+    {L"RSI", L"rsi3", 53.7184},
+    {L"TRIX", L"trix", 1.00686},
+    {L"TRIX", L"matrix", 1.23373},
+    {L"VOL", L"vvol", 1447},
+    {L"VOL", L"mavol1", 1301},
+    {L"VOL", L"mavol2", 1268.5},
+    {L"VR", L"vr", 189.535},
+    {L"VR", L"mavr", 243.152},
+    {L"WR", L"wr1", 79.9761},
+    {L"WR", L"wr2", 74.1337},
+    {L"WVAD", L"wvad", 0.101326},
+    {L"WVAD", L"mawvad", 0.0606299},
+};
+
+std::unique_ptr<T_IndexOutArray> RunShipped(const wchar_t* name, const CArray<CKLine>& bars)
+{
+  std::shared_ptr<CFormularContent> formula = GetChartFormulaEngine()->FindFormular(name);
+  if (!formula) return nullptr;
+  T_MerchNodeUserData data;
+  return GetChartFormulaEngine()->Run(formula.get(), &bars, &data);
+}
+
+float LastOf(const T_IndexOutArray& out, const CString& line)
+{
+  for (const T_IndexOut& record : out.lines)
+    if (record.name == line && record.count > 0) return record.values[record.count - 1];
+  return FLT_MAX;
+}
+
+}  // namespace
+
+TEST(ShippedFormulaTest, TechnicalFormulasGiveTheirDefinitionsLastValues)
+{
+  charttest::CShippedFormulas formulas;
+  const CArray<CKLine> bars = ShippedFormulaBars();
+  for (const T_ShippedValue& row : kShippedValues) {
+    SCOPED_TRACE(platform::WideToUtf8(row.formula) + "." + platform::WideToUtf8(row.line));
+    std::unique_ptr<T_IndexOutArray> out = RunShipped(row.formula, bars);
+    ASSERT_NE(out, nullptr);
+    const float got = LastOf(*out, row.line);
+    ASSERT_NE(got, FLT_MAX);
+    EXPECT_NEAR(got, row.value, 1e-3 * std::max(1.0, std::fabs(row.value)));
+  }
+}
+
+TEST(ShippedFormulaTest, TheStopAndReverseLineStaysWithinTheRecentRange)
+{
+  charttest::CShippedFormulas formulas;
+  const CArray<CKLine> bars = ShippedFormulaBars();
+  std::unique_ptr<T_IndexOutArray> out = RunShipped(L"SAR", bars);
+  ASSERT_NE(out, nullptr);
+  const float sar = LastOf(*out, L"stop");
+  float low = FLT_MAX, high = -FLT_MAX;
+  for (int i = 200; i < 240; i++) {
+    low = std::min(low, bars[i].m_fPriceLow);
+    high = std::max(high, bars[i].m_fPriceHigh);
+  }
+  EXPECT_GE(sar, low);
+  EXPECT_LE(sar, high);
+}
