@@ -139,8 +139,8 @@ void BM_CursorToPaintedChipView(benchmark::State& state)
   if (page.chip.GetKLineView() != &page.kline || page.chip.GetUsedBarCount() != 600 ||
       page.chip.GetCursorTime() != ChipBenchBar(799 + ((i - 1) & 1)).m_TimeCurrent)
     state.SkipWithError("the chip view did not take the cursor move");
-  // Every move painted the whole view.
-  else if (page.chip.GetFullPaints() - paintsBefore != i)
+  // Every move painted the whole view (a paint the window system asked for besides may add to the count).
+  else if (page.chip.GetFullPaints() - paintsBefore < i)
     state.SkipWithError("the chip view was not painted after each move");
 }
 BENCHMARK(BM_CursorToPaintedChipView)->Unit(benchmark::kMicrosecond);
