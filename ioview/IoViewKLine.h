@@ -604,6 +604,16 @@ public:
   int GetMainInterval() const;
   void SetSizeFromWidth(bool b) { m_bSizeFromWidth = b; }
   int GetDrawType() const { return m_iDrawType; }
+  // The user counts of periods 7 and 8.
+  int GetUserMinutes() const { return m_iUserMinutes; }
+  int GetUserDays() const { return m_iUserDays; }
+  // Takes another K-line view's period (with its user minutes for period 7, its user days for period 8) when
+  // it differs from this view's, and asks for the bars.
+  void TakePeriodFrom(const CIoViewKLine& source);
+  // Takes the trend switches, the expert system and the colour-K-line formula another view has set.
+  void TakeTipsFrom(const CIoViewKLine& source);
+  // The indicator names of the main region and of the first sub-chart, last added first.
+  void GetMainAndFirstSubIndexNames(CStringArray& out) const;
   void SetDrawType(int iType);
   CChartCurve* GetKLineCurve() const { return m_pCurveKLine; }
   int GetRequestPasses() const { return m_iRequestPasses; }

@@ -276,8 +276,7 @@ bool KLineMenuCommandBuilt(UINT id)
   }
 }
 
-// Items shown greyed although the command answers: the export to a spreadsheet is not there yet.
-bool KLineMenuItemGreyed(UINT id) { return id == CIoViewKLine::KCmdExport || !KLineMenuCommandBuilt(id); }
+bool KLineMenuItemGreyed(UINT id) { return !KLineMenuCommandBuilt(id); }
 
 void GreyUnbuiltKLineItems(CMenu* popup)
 {

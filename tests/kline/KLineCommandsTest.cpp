@@ -3,6 +3,8 @@
 // marks and clears, and the ex-rights modes (the mode in force sends nothing).
 #include <gtest/gtest.h>
 
+#include "platform/gui/CommonDialogs.h"
+
 #include "chart/IndexDrawer.h"
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewShare.h"
@@ -312,7 +314,7 @@ TEST(KLineCommandsTest, KLineMenuOnTheChartAndItsCommands)
     UINT id;
     bool greyed;
   } const cases[] = {{32790, false}, {32791, false}, {32802, false}, {46051, false}, {34219, false}, {32782, false},
-                     {32813, false}, {32781, true},  {32814, false}, {32815, false}, {46003, false}, {46005, false},
+                     {32813, false}, {32781, false}, {32814, false}, {32815, false}, {46003, false}, {46005, false},
                      {46052, false}, {32805, false}, {32809, false}, {33523, false}};
   for (const auto& c : cases) {
     const T_SeenItem* item = FindSeenItem(s_items, c.id);
@@ -361,12 +363,19 @@ TEST(KLineCommandsTest, KLineMenuOnTheChartAndItsCommands)
     EXPECT_EQ(FindSeenItem(s_items, 32805), nullptr);
     EXPECT_EQ(FindSeenItem(s_items, 46054), nullptr);
   }
-  // The export returned anyway says in the status line that it is not there; a draw type chosen from the menu
-  // reaches the chart and becomes the program's draw type.
+  // The export asks for the workbook's name (cancelled here); a draw type chosen from the menu reaches the chart
+  // and becomes the program's draw type.
   CRecordingKLineFrame frame;
   s_choice = 32781;
+  CString exportName;
+  platform::SetFileDialogHook([&](const platform::FileDialogRequest& r, std::vector<CString>&) -> INT_PTR {
+    exportName = r.fileName;
+    return IDCANCEL;
+  });
   f.view.OnRegionRButtonDown(mainRegion, nullptr, nullptr, nullptr, plot.CenterPoint().x, plot.CenterPoint().y);
-  EXPECT_EQ(frame.notAvailable, std::vector<UINT>{32781});
+  platform::SetFileDialogHook({});
+  EXPECT_EQ(exportName.Left(12), CString(L"浦发银行(600000)"));
+  EXPECT_TRUE(frame.notAvailable.empty());
   s_choice = CIoViewKLine::KCmdDrawTypeFirst + 3;
   f.view.OnRegionRButtonDown(mainRegion, nullptr, nullptr, nullptr, plot.CenterPoint().x, plot.CenterPoint().y);
   EXPECT_EQ(f.view.GetDrawType(), 3);
