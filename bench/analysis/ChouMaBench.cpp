@@ -40,7 +40,7 @@ void BM_CalcChouMa(benchmark::State& state)
 }
 BENCHMARK(BM_CalcChouMa)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// The floor: main decay + uniform addition per bar, snapshots decayed as they accumulate.
+// The floor: main decay + uniform addition per bar, each snapshot scaled once by the decay it had after it was taken.
 void BM_ChouMaFloor(benchmark::State& state)
 {
   const std::vector<CKLine> bars = Bars();
@@ -58,6 +58,7 @@ void BM_ChouMaFloor(benchmark::State& state)
   for (auto _ : state)
   {
     std::fill(main.begin(), main.end(), 0.0f);
+    double factors[6] = {1.0, 1.0, 1.0, 1.0, 1.0, 1.0};
     int taken = 0;
     for (int b = 0; b < n; ++b)
     {
@@ -68,9 +69,11 @@ void BM_ChouMaFloor(benchmark::State& state)
       const int h = std::min(levels - 1, (int)((k.m_fPriceHigh - lo) / w)), d = (int)((k.m_fPriceLow - lo) / w);
       const float per = k.m_fVolume / (float)(h - d + 1);
       for (int l = d; l <= h; ++l) main[l] += per;
-      for (int s = 0; s < taken; ++s)
-        for (int l = 0; l < levels; ++l) snaps[s][l] *= keep;
+      for (int s = 0; s < taken; ++s) factors[s] *= keep;
     }
+    // A snapshot only decays after it is taken: scaled once.
+    for (int s = 0; s < taken; ++s)
+      for (int l = 0; l < levels; ++l) snaps[s][l] *= (float)factors[s];
     benchmark::DoNotOptimize(main.data());
     benchmark::DoNotOptimize(snaps.data());
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <utility>
 
 bool T_ChouMaCalcParam::IsValid() const
 {
@@ -12,6 +13,19 @@ bool T_ChouMaCalcParam::IsValid() const
 }
 
 namespace {
+
+// v[0..n) *= keep, eight at a time so the compiler can keep the block in vector registers.
+void DecayChouMaLevels(float* __restrict v, int n, float keep)
+{
+  int i = 0;
+  for (; i + 8 <= n; i += 8)
+  {
+    float block[8];
+    for (int j = 0; j < 8; ++j) block[j] = v[i + j] * keep;
+    for (int j = 0; j < 8; ++j) v[i + j] = block[j];
+  }
+  for (; i < n; ++i) v[i] *= keep;
+}
 
 // One bar's walk step over plain float arrays: decay of the held chips, the bar's volume spread over its
 // levels, decay of the snapshots already taken.
@@ -25,7 +39,9 @@ struct T_ChouMaWalk
   float fWidth = 0.0f;
   int iLevels = 0;
   std::vector<float> main;
-  std::vector<std::vector<float>*> taken;  // snapshots already passed in the walk
+  // Snapshots already passed in the walk and the decay each has had since: a snapshot only decays, so its
+  // levels are scaled once at the end instead of at every bar.
+  std::vector<std::pair<std::vector<float>*, double>> taken;
 
   // The level of a price; false when it cannot be formed (no width, a value that is not a number).
   bool LevelOf(float fPrice, int& iLevel) const
@@ -58,7 +74,7 @@ struct T_ChouMaWalk
     const float keep = 1.0f - t;
 
     float* v = main.data();
-    for (int i = 0; i < iLevels; ++i) v[i] *= keep;
+    DecayChouMaLevels(v, iLevels, keep);
 
     if (iAlgorithm == 1)
     {
@@ -81,10 +97,16 @@ struct T_ChouMaWalk
       for (int l = lo; l <= hi; ++l) v[l] += fPerLevel;
     }
 
-    for (std::vector<float>* snapshot : taken)
+    for (auto& snapshot : taken) snapshot.second *= keep;
+  }
+
+  // Scales every snapshot by the decay it had after it was taken.
+  void FinishSnapshots()
+  {
+    for (auto& [snapshot, factor] : taken)
     {
-      float* s = snapshot->data();
-      for (int i = 0; i < iLevels; ++i) s[i] *= keep;
+      const float f = (float)factor;
+      for (float& v : *snapshot) v *= f;
     }
   }
 };
@@ -163,9 +185,10 @@ bool CalcChouMa(const CKLine* pKLines, int iCount, float fShareBase, const std::
     {
       std::vector<float>& snapshot = snapshots[N];
       std::copy(walk.main.begin(), walk.main.end(), snapshot.begin());
-      walk.taken.push_back(&snapshot);
+      walk.taken.emplace_back(&snapshot, 1.0);
     }
   }
+  walk.FinishSnapshots();
 
   out[0] = ToLevels(walk.main, fLowest, walk.fWidth);
   for (auto& [N, volumes] : snapshots) out[N] = ToLevels(volumes, fLowest, walk.fWidth);
