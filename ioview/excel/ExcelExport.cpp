@@ -19,6 +19,7 @@
 #include "ioview/excel/XlsxWorkbook.h"
 #include "model/GmtTime.h"
 #include "model/Merch.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/Time.h"
 #include "platform/gui/CommonDialogs.h"
@@ -61,6 +62,16 @@ private:
   CString m_StrPath;
 };
 
+// A path made absolute from the current directory. Paths go through UTF-8 explicitly: the process's locale
+// may not convert wide texts (a Chinese name would throw).
+CString ExportAbsolutePath(const CString& StrPath)
+{
+  std::error_code ec;
+  const std::filesystem::path p =
+      std::filesystem::absolute(std::filesystem::path(platform::WideToUtf8(StrPath.GetString())), ec);
+  return ec ? StrPath : CString(platform::Utf8ToWide(p.lexically_normal().string()));
+}
+
 // The save dialog: true with the chosen absolute path.
 bool ChooseExportPath(const CString& StrDefaultName, const wchar_t* filterKey, const CString& StrInitialDir,
                       CString& StrPath)
@@ -72,9 +83,7 @@ bool ChooseExportPath(const CString& StrDefaultName, const wchar_t* filterKey, c
   if (dialog.DoModal() != IDOK) return false;
   StrPath = dialog.GetPathName();
   if (StrPath.IsEmpty()) return false;
-  std::error_code ec;
-  const std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(StrPath.GetString()), ec);
-  if (!ec) StrPath = absolute.wstring().c_str();
+  StrPath = ExportAbsolutePath(StrPath);
   return true;
 }
 
@@ -181,9 +190,7 @@ void ExportGridToExcel(CGridCtrl* pGrid, const CString& StrBlockName)
   const CString defaultName = MakeSafeExportFileName(StrBlockName + ExportDateText(L"IoViewShare_1675_0")) + L".xlsx";
   CString folder = GetUserExcelPath();
   CreateDirectoryPath(folder);
-  std::error_code ec;
-  const std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(folder.GetString()), ec);
-  if (!ec) folder = absolute.lexically_normal().wstring().c_str();
+  folder = ExportAbsolutePath(folder);
   CString path;
   if (!ChooseExportPath(defaultName, L"IoViewShare_1680_1", folder, path)) return;
 

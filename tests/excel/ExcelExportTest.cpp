@@ -8,6 +8,8 @@
 #include <fstream>
 #include <optional>
 
+#include <clocale>
+
 #include "chart/NodeData.h"
 #include "chart/NodeSequence.h"
 #include "controls/FaceInterface.h"
@@ -217,6 +219,20 @@ TEST(ExcelExport, ChartEdgeCases)
     EXPECT_TRUE(hooks.boxes.empty());
     EXPECT_EQ(std::filesystem::current_path(), before);
     EXPECT_TRUE(std::filesystem::is_empty(elsewhere.Path()));
+  }
+  // Chinese names in a process whose locale converts no wide text (as the program may run).
+  {
+    CTempFolder folder("excel_export");
+    const std::string saved = setlocale(LC_ALL, nullptr);
+    setlocale(LC_ALL, "C");
+    CExportHooks hooks;
+    hooks.answer = folder / "浦发导出.xlsx";
+    CChartExportFixture f;
+    ExportChartDataToExcel(&f.data, &f.nodes, 1);
+    setlocale(LC_ALL, saved.c_str());
+    ASSERT_EQ(hooks.boxes.size(), 1u);
+    EXPECT_EQ(hooks.boxes[0].text, CString(L"导出EXCEL成功."));
+    EXPECT_TRUE(std::filesystem::exists(folder / "浦发导出.xlsx"));
   }
   // A server name with path characters never leads the proposed name out of the folder.
   {
