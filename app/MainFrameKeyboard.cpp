@@ -10,6 +10,7 @@
 #include "ioview/IoViewManager.h"
 #include "ioview/quote/IoViewSingleReportEx.h"
 #include "model/Merch.h"
+#include "platform/gui/Dialog.h"
 
 void CMainFrame::ShowKeyboardWizard(const RECT& rcPlacement, const CHotKey*, CWnd* pOwner, int iMode)
 {
@@ -95,6 +96,10 @@ BOOL CMainFrame::RouteCharToCodeEdit(MSG* pMsg)
   if (m_bNewsInputActive) return FALSE;
   CWnd* target = CWnd::FromHandle(pMsg->hwnd);
   if (!IsDescendantWindow(this, target)) return FALSE;
+  // A child dialog inside the frame (the trading window's order form, say) keeps its typing, as a dialog
+  // keeps the keys of its own controls.
+  for (CWnd* w = target; w && w != this; w = w->GetParent())
+    if (dynamic_cast<CDialog*>(w)) return FALSE;
   // A window of its own (a dialog the frame owns) gives its typing to the code box only while it holds a
   // key-routing scope: the text typed into the mark-text dialog, say, is that dialog's.
   QWidget* frameTop = GetWidget() ? GetWidget()->window() : nullptr;

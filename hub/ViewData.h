@@ -475,6 +475,7 @@ public:
   void RequestStatusBarPrices();
   void AddExtraAttend(const CSmartAttendMerch& entry);
   void RemoveExtraAttend(const CSmartAttendMerch& entry);
+  const CSmartAttendMerchArray& GetExtraAttends() const { return m_aExtraAttends; }
   void SetFeatureAttends(const CSmartAttendMerchArray& entries);
   void SetFeatureAttends2(const CSmartAttendMerchArray& entries);
   void BroadcastKLineUpdate(CMerch* merch);

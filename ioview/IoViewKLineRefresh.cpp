@@ -9,6 +9,7 @@
 #include "chart/NodeSequence.h"
 #include "ioview/ComputeRegionIndex.h"
 #include "ioview/IndexParam.h"
+#include "ioview/formula/library/FormularContent.h"
 #include "ioview/IoViewKLine.h"
 #include "ioview/IoViewShare.h"
 #include "ioview/formula/library/FormularContent.h"

@@ -22,6 +22,12 @@ public:
   // lot size = int 2 (bit 8), spread-table code = text 11 (bit 15), information flag word = int 8 (bit 20;
   // 0x100: a single-merchandise quote page takes the merchandise).
   int GetLotSize() const { return m_iInt2; }
+  // The trading window's names: the second code is the alternative code (text 1, bit 0), the code the
+  // trading gateway knows the merchandise by; the trading unit is the lot size. The spread-table code is
+  // the one the quote pages read (text 11, bit 15), which the quote server fills for the merchandise
+  // it serves a spread table to.
+  const CString& GetSecondCode() const { return m_StrText1; }
+  int GetTradingUnit() const { return m_iInt2; }
   const CString& GetSpreadTableCode() const { return m_StrText11; }
   int GetInfoFlags() const { return m_iInt8; }
   static constexpr int KInfoFlagQuotePage = 0x100;

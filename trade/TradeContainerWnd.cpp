@@ -12,6 +12,7 @@
 #include "trade/DlgTradeLogin.h"
 #include "trade/TradeHostHooks.h"
 #include "trade/TradeSettings.h"
+#include "trade/DlgTradeBidHosts.h"
 #include "trade/TradeStructHelper.h"
 
 namespace {
@@ -71,6 +72,8 @@ CTradeContainerWnd::~CTradeContainerWnd()
   m_Loader.Unload();
   if (m_pDlgLogin && m_pDlgLogin->GetSafeHwnd())
     m_pDlgLogin->DestroyWindow();
+  if (m_pBidContainer && m_pBidContainer->GetSafeHwnd())
+    m_pBidContainer->DestroyWindow();
   if (GetSafeHwnd())
     DestroyWindow();
 }
@@ -89,7 +92,10 @@ int CTradeContainerWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
   OnLanguageChanged();
   m_pDlgLogin->Create(CDlgTradeLogin::IDD, this);
   m_pDlgLogin->ShowWindow(SW_HIDE);
-  // The order entry and query pages bind to the container here once they exist.
+  m_pBidContainer = std::make_unique<CDlgTradeBidContainer>(nullptr);
+  m_pBidContainer->GetBidDialog()->SetTradeBid(this);
+  m_pBidContainer->Create(CDlgTradeBidContainer::IDD, this);
+  m_pBidContainer->ShowWindow(SW_HIDE);
   return 0;
 }
 
@@ -145,6 +151,8 @@ void CTradeContainerWnd::RecalcLayout(BOOL bRedraw)
     page.right -= kFrameStrip;
     if (m_pDlgLogin->GetSafeHwnd())
       m_pDlgLogin->MoveWindow(&page);
+    if (m_pBidContainer && m_pBidContainer->GetSafeHwnd())
+      m_pBidContainer->MoveWindow(&page);
   }
   if (bRedraw)
     Invalidate();
@@ -188,6 +196,8 @@ bool CTradeContainerWnd::OnLanguageChanged()
 {
   m_pBtnMaximize->SetTipText(ContainerText(L"TradeContainerWnd_176_0", L"最大化"));
   m_pBtnMinimize->SetTipText(ContainerText(L"TradeContainerWnd_177_0", L"最小化"));
+  if (m_pBidContainer && m_pBidContainer->GetSafeHwnd())
+    m_pBidContainer->ReloadTexts();
   return true;
 }
 
@@ -296,11 +306,17 @@ void CTradeContainerWnd::SwitchPage()
   const bool hasLoginWindow = m_pDlgLogin->GetSafeHwnd() != nullptr;
   if (IsLoggedIn())
   {
-    // The order entry and query pages take the place of the login page here once they exist.
     if (hasLoginWindow)
       m_pDlgLogin->ShowWindow(SW_HIDE);
+    if (m_pBidContainer && m_pBidContainer->GetSafeHwnd())
+    {
+      RecalcLayout(FALSE);
+      m_pBidContainer->ShowWindow(SW_SHOW);
+    }
     return;
   }
+  if (m_pBidContainer && m_pBidContainer->GetSafeHwnd())
+    m_pBidContainer->ShowWindow(SW_HIDE);
   if (m_pDlgLogin->IsEmbedded())
   {
     if (hasLoginWindow)
@@ -320,6 +336,16 @@ void CTradeContainerWnd::PostRestart()
   const bool mainVisible = hooks.RequestRestart ? hooks.RequestRestart() : true;
   if (!mainVisible && GetSafeHwnd())
     Minimize();
+}
+
+bool CTradeContainerWnd::HasPage() const
+{
+  return !IsLoggedIn() || (m_pBidContainer && m_pBidContainer->GetSafeHwnd());
+}
+
+CDlgTradeBid* CTradeContainerWnd::GetBidDialog()
+{
+  return m_pBidContainer ? m_pBidContainer->GetBidDialog() : nullptr;
 }
 
 bool CTradeContainerWnd::IsLoggedIn() const
@@ -426,6 +452,9 @@ void CTradeContainerWnd::ResetSession()
     CSingleLock lock(&m_EventsLock, TRUE);
     m_Events.clear();
   }
+  // No orders without a session: the trading page goes with it.
+  if (m_pBidContainer && m_pBidContainer->GetSafeHwnd())
+    m_pBidContainer->ShowWindow(SW_HIDE);
   SetTradeState(ETSNone);
 }
 
@@ -944,6 +973,8 @@ void CTradeContainerWnd::OnLoginComplete()
     m_pLoginSink->OnLoginDone();
   SetTradeState(ETSLoggedIn);
   SwitchPage();
+  if (CDlgTradeBid* bid = GetBidDialog())
+    bid->OnTradeLoggedIn();
   if (m_pDlgLogin->IsEmbedded())
   {
     const T_TradeHostHooks& hooks = GetTradeHostHooks();

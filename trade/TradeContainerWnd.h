@@ -1,6 +1,6 @@
 #pragma once
 // CTradeContainerWnd: the trading window's engine and frame. One child window that holds the trading login
-// dialog (and, later, the order entry and query pages), and owns the one trading session of the program:
+// dialog and the trading page (the bid container: order entry form and query window), and owns the one trading session of the program:
 // it loads the trading API library OrdrixApi afresh for every login, connects to the trading gateway, logs
 // in, runs the heartbeat (timer 110, 10 s) and the login time-out (timer 111, 45 s), replays the library's
 // callbacks on the UI thread, keeps the session's login information and the last rows of each query, and
@@ -31,6 +31,7 @@
 #include "trade/TradeInterface.h"
 
 class CDlgTradeLogin;
+class CDlgTradeBidContainer;
 
 typedef CTempldateHelperCheck<iOrdrixApi> COrdrixApiLoader;
 
@@ -91,9 +92,10 @@ public:
   void ShowLoginPage() { ShowTradePage(); }
   CDlgTradeLogin* GetLoginDialog() const { return m_pDlgLogin.get(); }
   bool IsLoggedIn() const;
-  // Whether the container has a page to show: the login page while no account is logged in. The order entry
-  // and query pages will count here once they exist; until then a logged-in container shows nothing.
-  bool HasPage() const { return !IsLoggedIn(); }
+  // Whether the container has a page to show: the login page while no account is logged in, else the
+  // trading page (the order entry form and the query window).
+  bool HasPage() const;
+  CDlgTradeBidContainer* GetBidContainer() const { return m_pBidContainer.get(); }
   int GetTradeState() const { return m_iTradeState; }
   // The login reply's modify_password value (1: the initial password must be changed).
   int MustChangePassword() const { return m_iMustChangePassword; }
@@ -163,7 +165,7 @@ public:
   std::vector<T_OrdrixDealRow>* GetDealRows() override { return &m_aDealRows; }
   std::vector<T_OrdrixHistoryDealRow>* GetHistoryDealRows() override { return &m_aHistoryDealRows; }
   std::vector<T_OrdrixPositionRow>* GetPositionRows() override { return &m_aPositionRows; }
-  CDlgTradeBid* GetBidDialog() override { return nullptr; }
+  CDlgTradeBid* GetBidDialog() override;
 
   // iOrdrixSpi: library worker threads; queue and post only.
   void OnConnected(bool ok) override;
@@ -238,6 +240,7 @@ private:
   void MakeButtons();
 
   std::unique_ptr<CDlgTradeLogin> m_pDlgLogin;
+  std::unique_ptr<CDlgTradeBidContainer> m_pBidContainer;
   // The window the library threads post 0x545 to (null before creation and after destruction).
   std::atomic<HWND> m_hWndEvents{nullptr};
   int m_iMustChangePassword = 0;

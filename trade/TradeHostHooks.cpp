@@ -1,8 +1,12 @@
 #include "trade/TradeHostHooks.h"
 
+#include "app/MainFrame.h"
 #include "app/TavrinApp.h"
 #include "app/TavrinDoc.h"
 #include "hub/ViewData.h"
+#include "ioview/FaceScheme.h"
+#include "ioview/IoViewBase.h"
+#include "ioview/MPIChildFrame.h"
 #include "libs/passgate/ServiceDispose.h"
 #include "ui/DlgLogIn.h"
 
@@ -84,6 +88,26 @@ T_TradeHostHooks AppHooks()
       return false;
     main->PostMessage(WM_CLOSE);
     return main->IsWindowVisible() != FALSE;
+  };
+  hooks.GetViewData = []() -> CViewData* { return Hub(); };
+  hooks.GetActiveViewMerch = [](bool requireFocus) -> CMerch* {
+    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    if (!frame)
+      return nullptr;
+    if (requireFocus)
+    {
+      CWnd* focus = CWnd::GetFocus();
+      CFrameWnd* parentFrame = focus ? focus->GetParentFrame() : nullptr;
+      if (!parentFrame || parentFrame != frame->MDIGetActive() || !dynamic_cast<CMPIChildFrame*>(parentFrame))
+        return nullptr;
+    }
+    CIoViewBase* view = frame->GetActiveIoView();
+    return view ? view->GetMerch() : nullptr;
+  };
+  hooks.IsMainFrameMainWindow = [] { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()) != nullptr; };
+  hooks.GetFaceColor = [](int item) -> COLORREF {
+    CFaceScheme* scheme = CFaceScheme::Instance();
+    return scheme ? scheme->GetSysColor(item) : GetSysColor(COLOR_WINDOWTEXT);
   };
   return hooks;
 }

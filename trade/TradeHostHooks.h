@@ -11,6 +11,7 @@
 #include "platform/core/String.h"
 
 class CMerch;
+class CViewData;
 
 // A trade server offered by the trading login dialog (from the authentication reply's server list).
 struct T_TradeServer
@@ -39,6 +40,17 @@ struct T_TradeHostHooks
   // The trading session ended inside the running program: set the restart-on-exit flag and post WM_CLOSE
   // to the main window. Returns whether the main window is visible.
   std::function<bool()> RequestRestart;
+
+  // What the order entry form asks of the program:
+  // the data hub (null when there is none);
+  std::function<CViewData*()> GetViewData;
+  // the merchandise of the main frame's active business view; with requireFocus only while the window with
+  // the focus lies in the main frame's active page (a child frame of the page area); null otherwise;
+  std::function<CMerch*(bool requireFocus)> GetActiveViewMerch;
+  // whether the main window is the main frame;
+  std::function<bool()> IsMainFrameMainWindow;
+  // the face scheme's colour of an item (8 rise, 9 keep, 10 fall).
+  std::function<COLORREF(int item)> GetFaceColor;
 };
 
 void SetTradeHostHooks(T_TradeHostHooks hooks);

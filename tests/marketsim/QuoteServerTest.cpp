@@ -807,6 +807,8 @@ TEST_F(QuoteServerTest, HongKongListsCarrySpreadTableAndQuoteFlagAndBrokerListsT
   for (int i = 0; i < merchs->m_aMerchInfos.GetSize(); ++i) {
     EXPECT_EQ(merchs->m_aMerchInfos[i]->GetSpreadTableCode(), CString(L"1"));
     EXPECT_EQ(merchs->m_aMerchInfos[i]->GetInfoFlags(), 0x100);
+    // The second code, by which the trading gateway knows the stock, is the same five digits.
+    EXPECT_EQ(merchs->m_aMerchInfos[i]->GetSecondCode(), merchs->m_aMerchInfos[i]->m_StrCode) << i;
     // The display-name group the boards read first (texts 5, 7, 3) holds the short names, not the company's
     // full name.
     const CMerchInfo& info = *merchs->m_aMerchInfos[i];
@@ -826,7 +828,21 @@ TEST_F(QuoteServerTest, HongKongListsCarrySpreadTableAndQuoteFlagAndBrokerListsT
   ASSERT_GT(shenzhen->m_aMerchInfos.GetSize(), 0);
   EXPECT_EQ(shenzhen->m_aMerchInfos[0]->GetInfoFlags(), 0);
   EXPECT_TRUE(shenzhen->m_aMerchInfos[0]->GetSpreadTableCode().IsEmpty());
+  EXPECT_TRUE(shenzhen->m_aMerchInfos[0]->GetSecondCode().IsEmpty());
   delete mainland[0].pMsg;
+  // Warrants carry a second code, the Hong Kong indices none.
+  for (const auto& [marketId, second] : {std::pair{2003, true}, std::pair{2005, false}}) {
+    client->Send(51, CSimTestClient::Key(marketId, "-1"));
+    p = client->Read();
+    CUnPackItemArray answer;
+    ASSERT_EQ(UnPackOnePack((const BYTE*)p.Raw.data(), (long)p.Raw.size(), answer), (long)p.Raw.size());
+    auto* list = dynamic_cast<CMmiRespMerchInfo*>(answer[0].pMsg);
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->m_aMerchInfos.GetSize(), 0);
+    for (int i = 0; i < list->m_aMerchInfos.GetSize(); ++i)
+      EXPECT_EQ(list->m_aMerchInfos[i]->GetSecondCode().IsEmpty(), !second) << marketId << " " << i;
+    delete answer[0].pMsg;
+  }
 
   // A broker's buy and sell lists decode into merchandise entries and separators between spread levels, whose
   // code carries the level; some entries count more than one order.

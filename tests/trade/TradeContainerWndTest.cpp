@@ -23,6 +23,8 @@
 #include "platform/gui/Wnd.h"
 #include "tools/marketsim/MarketSim.h"
 #include "tools/marketsim/TradeServer.h"
+#include "trade/DlgTradeBid.h"
+#include "trade/DlgTradeBidHosts.h"
 #include "trade/DlgTradeLogin.h"
 #include "trade/TradeContainerWnd.h"
 #include "trade/TradeHostHooks.h"
@@ -208,7 +210,13 @@ TEST_F(TradeContainerTest, LoginCompletesAfterTheFiveQueries)
   ASSERT_TRUE(sink.failures.empty()) << sink.failures[0];
   EXPECT_EQ(sink.done, 1);
   EXPECT_TRUE(container->IsLoggedIn());
-  EXPECT_FALSE(container->HasPage());  // no order pages yet: nothing to show
+  // The trading page takes the login page's place: the bid container shown, its form bound.
+  EXPECT_TRUE(container->HasPage());
+  ASSERT_NE(container->GetBidContainer(), nullptr);
+  EXPECT_TRUE(container->GetBidContainer()->IsWindowVisible());
+  EXPECT_FALSE(container->GetLoginDialog()->IsWindowVisible());
+  ASSERT_NE(container->GetBidDialog(), nullptr);
+  EXPECT_EQ(container->GetBidDialog()->GetTradeBid(), container.get());
   EXPECT_EQ(container->GetTradeState(), ETSLoggedIn);
 
   // Progress texts in order, then one text per query reply (in the order they came).
@@ -238,6 +246,7 @@ TEST_F(TradeContainerTest, LoginCompletesAfterTheFiveQueries)
   EXPECT_EQ(sink.resets, 1);
   EXPECT_FALSE(container->IsLoggedIn());
   EXPECT_TRUE(container->HasPage());  // the login page
+  EXPECT_FALSE(container->GetBidContainer()->IsWindowVisible());
   EXPECT_TRUE(container->GetPositionRows()->empty());
   T_OrdrixEntrustReq req{};
   EXPECT_EQ(container->ReqEntrust(&req), -1);

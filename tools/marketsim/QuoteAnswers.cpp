@@ -224,7 +224,7 @@ void CQuoteAnswers::MerchInfo(T_QuoteSessionState& state, const T_QuoteRequest& 
   // Request: 18-byte records {u16 market, text 16 "-1"}. Answer: one record per merchandise:
   //   0 u16 record length  2 u16 offset of the optional parts (30)  4 u16 market  6 16 bytes code
   //   22 u32 presence bits  26 u32 0; then the parts of the set bits in bit order:
-  //   bit 1 name (20), 2 full name (20), 3 traditional name (20), 4 traditional full name (20), 5 English
+  //   bit 0 second code (16; Hong Kong stocks and warrants), bit 1 name (20), 2 full name (20), 3 traditional name (20), 4 traditional full name (20), 5 English
   //   name (20), 6 English full name (20), 7 decimals (u8), 8 lot size (u32), 9 strike x 10000 (u32),
   //   12 class code (8), 13 type code (8), 15 spread-table code (8), 16 expiry yyyymmdd (u32), 18 underlying
   //   code (16), 20 information flags (u32; 0x100 on the Hong Kong markets 2002 to 2006, whose merchandise the
@@ -248,6 +248,12 @@ void CQuoteAnswers::MerchInfo(T_QuoteSessionState& state, const T_QuoteRequest& 
       const bool hongKong = market && market->IsHongKong();
       if (hongKong)
         bits |= 1u << 15;  // the spread table "1" the spread-table answer serves
+      // Hong Kong stocks and warrants carry their gateway code (bit 0): the trading gateway knows them by the
+      // same five digits. Indices and the other markets carry none, so the order entry form does not take them.
+      const bool tradable = hongKong && m.MarketId != 2005 && !m.Code.empty() &&
+                            m.Code.find_first_not_of("0123456789") == std::string::npos;
+      if (tradable)
+        bits |= 1u;
       // Warrants and bull/bear contracts carry no expiry of their own (it would move their listing day): the
       // list gives each an expiry date one to two years ahead, for the quote pages.
       int expiry = m.Expiry;
@@ -265,6 +271,8 @@ void CQuoteAnswers::MerchInfo(T_QuoteSessionState& state, const T_QuoteRequest& 
       // Two name groups: the display names (bits 2, 4, 6: simplified, traditional, English) that boards and
       // titles show first, and the plain names (bits 1, 3, 5). Both carry the short names: full company names
       // are far wider than a name column and belong to the summary and F10 texts.
+      if (bits & 1u)
+        marketsim::WriteText(p, m.Code, cp, 16);    // bit 0: the second code
       marketsim::WriteText(p, m.Name, cp, 20);      // bit 1: the plain name
       marketsim::WriteText(p, m.Name, cp, 20);      // bit 2: display name, simplified
       marketsim::WriteText(p, m.NameTw, cp, 20);    // bit 3
