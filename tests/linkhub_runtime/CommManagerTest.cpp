@@ -161,6 +161,9 @@ TEST_F(CommManagerTest, HeartbeatsGoOnlyToIdleAuthenticatedLinks)
   // The silence check runs on the timer thread against the same clock the steps move about; a jump it happens to
   // see would report the link silent and drop it in the middle of a step, so it stays off here.
   Connection(1)->KillTimer(CCommunication::kSilenceTimerId);
+  // The steps call the heartbeat themselves: the timer thread would send one of its own whenever a step moves
+  // the clock past its next tick, between the step's reading of the counts and its call.
+  manager->KillTimer(CCommManager::kHeartTimerId);
 
   struct Step
   {
@@ -192,6 +195,7 @@ TEST_F(CommManagerTest, HeartbeatsGoOnlyToIdleAuthenticatedLinks)
   // The timer runs the heartbeat: its next tick after 20 s without a send (the clock jumps past both).
   clock.Set(Connection(1)->GetTimeLastSend());
   const uint32_t before = State(1).m_uiSendBytes;
+  manager->SetTimer(CCommManager::kHeartTimerId, CCommManager::kHeartTimerMs);
   clock.Advance(60000);
   ASSERT_TRUE(WaitFor([&] { return State(1).m_uiSendBytes > before; }));
 

@@ -47,6 +47,7 @@ CSimHarness::CSimHarness(const Options& options) : m_folder(NewFolder())
       for (int i = 0; i < options.quoteServers; ++i) {
         const std::string name = i == 0 ? "quote" : "quote" + std::to_string(i + 1);
         auto server = std::make_unique<CQuoteServer>(*sim, name, m_data->Answers(), settings.Quote);
+        server->SetHoldPortWhenStopped(true);
         m_quotes.push_back(server.get());
         sim->Add(std::move(server));
       }

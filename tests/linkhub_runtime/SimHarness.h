@@ -35,7 +35,8 @@ public:
   uint16_t QuotePort(size_t index) { return m_quotes.at(index)->Port(); }
   CNewsServer& News(size_t index = 0) { return *m_news.at(index); }
   uint16_t NewsPort(size_t index = 0) { return m_news.at(index)->Port(); }
-  // Stops a server for good: its connections close and new ones are refused.
+  // Stops a server for good: its connections close and new ones are reset at once (the port stays held, so
+  // that nothing else answers there).
   void StopQuote(size_t index);
   void StopNews(size_t index);
 

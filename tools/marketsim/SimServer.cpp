@@ -34,6 +34,10 @@ bool CSimServer::Listen(const asio::ip::tcp::endpoint& at, std::string& error)
 
 void CSimServer::Stop()
 {
+  if (m_holdPort && m_acceptor.is_open()) {
+    m_refusing = true;
+    return;
+  }
   asio::error_code ignored;
   m_acceptor.close(ignored);
   m_port = 0;
@@ -45,8 +49,13 @@ void CSimServer::AcceptNext()
   m_acceptor.async_accept([this](const asio::error_code& ec, asio::ip::tcp::socket socket) {
     if (ec == asio::error::operation_aborted || !m_acceptor.is_open())
       return;
-    if (!ec)
+    if (!ec && m_refusing) {
+      asio::error_code ignored;
+      socket.set_option(asio::socket_base::linger(true, 0), ignored);
+      socket.close(ignored);
+    } else if (!ec) {
       OnAccept(std::move(socket));
+    }
     AcceptNext();
   });
 }

@@ -31,6 +31,10 @@ public:
   const std::string& Address() const { return m_address; }
   // Stops accepting; sessions end when their connections close.
   virtual void Stop();
+  // Keeps the port after Stop: a new connection is then reset at once instead of refused by the system, so
+  // that no other program can take the freed port and answer peers that still try it (tests that run side
+  // by side, or a link that connects to itself on a free loopback port).
+  void SetHoldPortWhenStopped(bool hold) { m_holdPort = hold; }
 
 protected:
   virtual void OnAccept(asio::ip::tcp::socket socket) = 0;
@@ -44,4 +48,6 @@ private:
   asio::ip::tcp::acceptor m_acceptor;
   uint16_t m_port = 0;
   std::string m_address;
+  bool m_holdPort = false;
+  bool m_refusing = false;  // stopped with the port held
 };
