@@ -4,7 +4,8 @@
 # The terminal's data folder (run-data/, or $QLNX_DATA) is seeded at every start with the two files that
 # point it at marketsim, from the ports marketsim reports:
 #   config/server_info.xml  the authentication server (marketsim's "auth")
-#   config/sys_config.xml   the application's settings, the default account demo/demo123 and the web service
+#   config/sys_config.xml   the application's settings, the default account demo/demo123, the web service and
+#                           the hot-block page (HOTBLOCKCFM, the shipped page "热门板块")
 #   config/trade.xml        the trading gateway's key (marketsim draws it at its first start, trade.json)
 # config/sys_index.xml, the shipped system formulas, the login notice's templates (config/notifyfiletemp_*.rtf),
 # and the system pages of workspace/ are copied in when the
@@ -97,6 +98,7 @@ seed "$data/config/sys_config.xml" <<XML
 <?xml version="1.0" encoding="utf-8" standalone="yes"?>
 <XMLDATA version="1.0" app="tavrin" data="sys_config">
 <APP appname="qlnx" cfmenu="1" promptnet="0" loginError="认证失败，请检查网络设置后重试"/>
+<HOTBLOCKCFM>热门板块</HOTBLOCKCFM>
 <WELCOMEWORD></WELCOMEWORD>
 <ABOUTBOX str1="qlnx 行情交易终端" str2="本地模拟环境" str3="" CopyRight="">
 <Disclaimer DisclaimerTitle="免责声明">本终端连接本地模拟服务器 marketsim，行情、资讯与成交均为模拟数据，不构成任何投资建议。</Disclaimer>

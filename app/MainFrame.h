@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "common/CommandIds.h"
+#include "model/BlockDesc.h"
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
 #include "controls/menu/NewMDIFrameWnd.h"
@@ -96,6 +97,7 @@ enum E_MainFrameMessage : UINT
   UM_MainFrame_WebServiceReply = 0x555,
   UM_MainFrame_ShowPage = 0x567,
   UM_MainFrame_QuitAfterKick = 0x568,   // the kicked-off user chose to quit: close without asking
+  UM_MainFrame_ShowHotBlock = 0x569,    // the hot-block page just opened: its report shows the pending block
 };
 
 
@@ -401,6 +403,8 @@ public:
   void ShowBlockInHotBlockPage(const T_BlockDesc& block);
   // The page name ShowBlockInHotBlockPage uses.
   CString GetHotBlockPageName() const;
+  // Shows the block in the hot-block page's report; FALSE when the page holds no report (yet).
+  BOOL ShowBlockInHotBlockReport(CMPIChildFrame* pPage, const T_BlockDesc& block);
   // The main view into which the next view made by command goes (null: none).
   CTavrinView* GetRememberedMainView() const { return m_pTargetMainView; }
 
@@ -416,6 +420,7 @@ public:
   int ShowHistoryTrend(CIoViewBase* pView, const CGmtTime& Time) override;
   int ShowNotePadDialog(CIoViewBase* pView, int iMode, const CGmtTime& Time) override;
   void ShowBlockRanking() override;
+  void ShowHotBlock(const T_BlockDesc& block) override { ShowBlockInHotBlockPage(block); }
   // Shows the view of a chart command for the active view's merchandise: in the active page (page command 0),
   // else any view of the command; the found view's main view fills its page. TRUE when a view was found.
   BOOL ShowChartView(int iViewCmdId, int iPageCmdId);
@@ -788,4 +793,6 @@ private:
   CString m_StrCopiedViewXml;
   // A news list view is active: typed characters stay with the focused window (its search edit).
   BOOL m_bNewsInputActive = FALSE;
+  // The block waiting for the report of a hot-block page that was just opened.
+  std::unique_ptr<T_BlockDesc> m_pPendingHotBlock;
 };

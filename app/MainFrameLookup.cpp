@@ -337,13 +337,20 @@ void CMainFrame::ShowBlockInHotBlockPage(const T_BlockDesc& block)
     MDIActivate(page);
   else
     page = manager.OpenCfm(name, true, 1);
-  if (page)
-    if (CIoViewReport* report = FindReportInActivePage())
-    {
-      RaisePage(CMPIChildFrame::FindPageOf(report));
-      report->BringToTop(block.m_StrBlockName);
-      report->SetBlock(block);
-    }
+  if (!page || ShowBlockInHotBlockReport(page, block)) return;
+  // A page just opened registers its views once its messages have run: the report takes the block then.
+  m_pPendingHotBlock = std::make_unique<T_BlockDesc>(block);
+  PostMessage(UM_MainFrame_ShowHotBlock, 0, 0);
   // The block's own merchandise goes to the page's single-merchandise and K-line views once configured
   // blocks carry one; until then those views keep theirs.
+}
+
+BOOL CMainFrame::ShowBlockInHotBlockReport(CMPIChildFrame* pPage, const T_BlockDesc& block)
+{
+  auto* report = dynamic_cast<CIoViewReport*>(pPage ? FindIoViewInPage(33357, pPage, FALSE, TRUE, -1) : nullptr);
+  if (!report) return FALSE;
+  RaisePage(CMPIChildFrame::FindPageOf(report));
+  report->BringToTop(block.m_StrBlockName);
+  report->SetBlock(block);
+  return TRUE;
 }

@@ -13,6 +13,7 @@
 #include "common/DebugLog.h"
 #include "common/HotKey.h"
 #include "features/blocks/BlockDescs.h"
+#include "ioview/CfmManager.h"
 #include "common/ShortCutMgr.h"
 #include "common/TraceText.h"
 #include "hub/ViewData.h"
@@ -44,6 +45,11 @@ void CMainFrame::RegisterMessageHandlers()
   AddMessageHandler(UM_ViewData_StatusBarPrice, &CMainFrame::OnStatusBarPrice);
   AddMessageHandler(UM_MainFrame_ToggleMaximize, &CMainFrame::OnToggleMaximize);
   AddMessageHandler(UM_MainFrame_QuitAfterKick, &CMainFrame::OnQuitAfterKick);
+  AddMessageHandler(UM_MainFrame_ShowHotBlock, [this](WPARAM, LPARAM) {
+    std::unique_ptr<T_BlockDesc> block = std::move(m_pPendingHotBlock);
+    if (block) ShowBlockInHotBlockReport(CCfmManager::Instance().FindCfmFrame(GetHotBlockPageName()), *block);
+    return (LRESULT)0;
+  });
   forward(UM_ViewData_GridHeaderChanged);
   AddMessageHandler(UM_MainFrame_FontChanged, [this](WPARAM w, LPARAM l) { return OnFaceChanged(UM_MainFrame_FontChanged, w, l); });
   AddMessageHandler(UM_MainFrame_ColorChanged, [this](WPARAM w, LPARAM l) { return OnFaceChanged(UM_MainFrame_ColorChanged, w, l); });

@@ -16,6 +16,7 @@
 #include "ioview/IoViewManager.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/TavrinView.h"
+#include "ioview/boards/IoViewBlockReport.h"
 #include "ioview/report/IoViewReport.h"
 #include "model/GmtTime.h"
 #include "platform/gui/MessageBox.h"
@@ -85,7 +86,7 @@ int CMainFrame::ShowNotePadDialog(CIoViewBase* pView, int iMode, const CGmtTime&
 
 void CMainFrame::ShowBlockRanking()
 {
-  // The block ranking report (view command 33360) in the active page; a stand-in until the block report comes.
+  // The block report (view command 33360) in the active page.
   if (!CreateIoView(33360, TRUE, nullptr)) OnCommandNotAvailable(33360);
 }
 
@@ -229,8 +230,11 @@ void CMainFrame::OnUserBlockCommand(BOOL bAdd)
 
 void CMainFrame::OpenHotBlockPage()
 {
-  // The hot-block view's block lists come with that view; the page opens now.
+  // The page, then its block report shows its third block list.
   OpenPageByName(CLanguage::Instance()->GetText(L"MainFrm_10854_0", L"热门板块"), FALSE);
+  CMPIChildFrame* page = GetActivePage();
+  if (auto* board = dynamic_cast<CIoViewBlockReport*>(page ? FindIoViewInPage(33360, page, FALSE, TRUE, -1) : nullptr))
+    board->ShowBlockList(2);
 }
 
 BOOL CMainFrame::ShowChartView(int iViewCmdId, int iPageCmdId)

@@ -8,6 +8,7 @@
 #include "chart/ChartRegion.h"
 #include "chart/NodeSequence.h"
 #include "ioview/ComputeRegionIndex.h"
+#include "ioview/formula/library/FormularContent.h"
 #include "ioview/IndexParam.h"
 #include "ioview/formula/library/FormularContent.h"
 #include "ioview/IoViewKLine.h"

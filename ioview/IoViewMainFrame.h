@@ -19,6 +19,7 @@ class CMerch;
 class CMPIChildFrame;
 class CObserverMorvexLock;
 class CWnd;
+struct T_BlockDesc;
 
 // The open keyboard wizard as its owners steer it (the wizard dialog implements it).
 class IKeyboardWizard
@@ -145,6 +146,8 @@ public:
   virtual int RunPeriodRanking(const T_PhaseSortParam* pParam) { return 0; }
   // The block ranking report ("热门板块") in the active page.
   virtual void ShowBlockRanking() {}
+  // Shows a block in the hot-block page (the block report's double click).
+  virtual void ShowHotBlock(const T_BlockDesc& block) {}
   // TRUE while the frame reads a workspace or page layout (views then ignore their activation).
   virtual BOOL IsLayoutLoading() { return FALSE; }
   // Enter in a time-sharing chart: the K-line page of the chart's merchandise comes up.

@@ -24,6 +24,7 @@
 #include "ioview/report/IoViewOptionsReport.h"
 #include "ioview/report/IoViewReport.h"
 #include "ioview/boards/IoView52Weeks.h"
+#include "ioview/boards/IoViewBlockReport.h"
 #include "ioview/report/IoViewSort20.h"
 #include "ioview/report/IoViewWarrantsReport.h"
 #include "platform/core/CodePage.h"
@@ -133,6 +134,7 @@ T_Tables& Tables()
     t.records[22].m_pIoViewClass = RUNTIME_CLASS(CIoView52Weeks);
     t.records[23].m_pIoViewClass = RUNTIME_CLASS(CIoViewDuoGuTongLie);
     t.records[3].m_pIoViewClass = RUNTIME_CLASS(CIoViewTextNews);
+    t.records[5].m_pIoViewClass = RUNTIME_CLASS(CIoViewBlockReport);
     for (int g = 0; g < 4; ++g)
       t.groups[g] = {kGroupTexts[g].NameDefault, kGroupTexts[g].ShortDefault, (E_IoViewGroupType)(g + 1)};
     return t;

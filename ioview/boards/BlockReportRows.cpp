@@ -1,7 +1,12 @@
 #include "ioview/boards/BlockReportRows.h"
 
+#include <QCollator>
+#include <QLocale>
+
 #include <cfloat>
 #include <unordered_set>
+
+#include "platform/gui/QtBridge.h"
 
 namespace blockreport {
 
@@ -54,6 +59,13 @@ float RiseFallRatio(const CBlockLikeMarket* pBlock)
   return (float)pBlock->m_iRiseCount * 10000.0f;
 }
 
+// Block names and leading-stock codes sort as Chinese text (pinyin order for the names).
+static bool BlockTextBefore(const CString& a, const CString& b)
+{
+  static const QCollator collator{QLocale(QLocale::Chinese, QLocale::China)};
+  return collator.compare(platform::ToQString(a), platform::ToQString(b)) < 0;
+}
+
 static float BlockRowValue(const CBlockLikeMarket* pBlock, int iHeader)
 {
   float fValue = FLT_MIN;
@@ -67,8 +79,8 @@ int CompareBlocks(const CBlockLikeMarket* pA, const CBlockLikeMarket* pB, int iH
   if (!pB) return 1;
   switch (iHeader) {
     case T_BlockDataPseudo::EHName:
-      return pA->m_blockInfo.m_StrBlockName.Compare(pB->m_blockInfo.m_StrBlockName) < 0 ? 1 : 0;
-    case T_BlockDataPseudo::EHLeadMerch: return pA->m_StrLeadMerch.Compare(pB->m_StrLeadMerch) < 0 ? 1 : 0;
+      return BlockTextBefore(pA->m_blockInfo.m_StrBlockName, pB->m_blockInfo.m_StrBlockName) ? 1 : 0;
+    case T_BlockDataPseudo::EHLeadMerch: return BlockTextBefore(pA->m_StrLeadMerch, pB->m_StrLeadMerch) ? 1 : 0;
     case T_BlockDataPseudo::EHRiseFallRate: {
       const float fA = RiseFallRatio(pA), fB = RiseFallRatio(pB);
       if (fA == 0 && fB == 0)

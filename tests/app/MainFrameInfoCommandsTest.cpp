@@ -23,6 +23,10 @@
 #include "ioview/MPIChildFrame.h"
 #include "ioview/PhaseSortParam.h"
 #include "ioview/TavrinView.h"
+#include "ioview/boards/IoViewBlockReport.h"
+#include "features/blocks/BlockConfig.h"
+#include "platform/core/CodePage.h"
+#include "tests/common/TestPaths.h"
 #include "ioview/report/IoViewReport.h"
 #include "model/BlockDesc.h"
 #include "model/GmtTime.h"
@@ -406,6 +410,57 @@ TEST_F(MainFrameInfoCommandsTest, HotBlockPageWithoutASettingIsHotblock)
   ASSERT_NE(frame->GetActivePage(), nullptr);
   EXPECT_EQ(frame->GetActivePage()->GetCfmName(), CString(L"hotblock"));
   CCfmManager::Instance().Reset();
+}
+
+}  // namespace
+
+namespace {
+
+// 46031 opens the shipped hot-block page; a double click on a block of its board shows the block's members in
+// the report of the hot-block page (named "hotblock" without a setting).
+TEST_F(MainFrameInfoCommandsTest, HotBlockCommandOpensTheBoardAndABlockReachesTheHotBlockPagesReport)
+{
+  const std::string shipped =
+      TempWorkDir::ReadFile(std::filesystem::path(testpaths::SourceDir()) / "app/data/workspace/热门板块.cfm");
+  ASSERT_FALSE(shipped.empty());
+  TempWorkDir::WriteFile("workspace/热门板块.cfm", shipped);
+  TempWorkDir::WriteFile("workspace/hotblock.cfm", shipped);
+  CCfmManager::Instance().SetAppName(L"qlnx");
+  CCfmManager::Instance().Initialize(L"li");
+  Command(46031);
+  CMPIChildFrame* page = frame->GetActivePage();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->GetCfmName(), CString(L"热门板块"));
+  auto* board = dynamic_cast<CIoViewBlockReport*>(frame->FindIoViewInPage(33360, page, FALSE, TRUE, -1));
+  ASSERT_NE(board, nullptr);
+  ASSERT_TRUE(ProcessUntil([&] { return board->IsCreated() != 0; }, 5000));
+  iotest::DrainPosted();
+  // The block table arrives (or is read again): the board rebuilds its tabs and rows.
+  hubtest::BuildModel(hub->m_MerchManager, {{1, {L"600000", L"600001"}}});
+  CBlockConfig* config = CBlockConfig::Instance();
+  config->SetMerchModel(&hub->m_MerchManager);
+  const std::string xml = "<XMLDATA><b0 name=\"行业板块\" id=\"2\"><b1 n=\"银行\" id=\"100\" t=\"0\">"
+                          "<m c=\"600000\" m=\"1\"/></b1><b1 n=\"保险\" id=\"101\" s=\"1\" t=\"0\">"
+                          "<m c=\"600000\" m=\"1\"/><m c=\"600001\" m=\"1\"/></b1></b0></XMLDATA>";
+  ASSERT_EQ(config->LoadFromBytes(platform::WideToGbk(platform::Utf8ToWide(xml.c_str()))), 1);
+
+  EXPECT_EQ(board->GetCurrentTab(), 0);
+  EXPECT_EQ(board->GetRows().GetSize(), 2);
+
+  board->OpenBlock(101);
+  CMPIChildFrame* hot = frame->GetActivePage();  // the 热门板块 page is closed: another user page opened
+  ASSERT_NE(hot, nullptr);
+  EXPECT_EQ(hot->GetCfmName(), CString(L"hotblock"));
+  auto* report = dynamic_cast<CIoViewReport*>(frame->FindIoViewInPage(33357, hot, FALSE, TRUE, -1));
+  ASSERT_NE(report, nullptr);
+  // The page just opened: its report takes the block once the page's messages have run.
+  ASSERT_TRUE(ProcessUntil([&] { return report->GetBlockDesc().m_iId == 101; }, 5000));
+  EXPECT_EQ(report->GetBlockDesc().m_eType, EBTLogicBlock);
+  EXPECT_EQ(report->GetBlockDesc().m_iId, 101);
+  EXPECT_EQ(report->GetBlockDesc().m_StrBlockName, CString(L"保险"));
+  EXPECT_EQ(report->GetBlockDesc().m_aMerchs.GetSize(), 2);
+  CCfmManager::Instance().Reset();
+  CBlockConfig::DeleteInstance();
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ namespace fs = std::filesystem;
 
 // View commands: K-line, tick chart, time-and-sales, news, report, time-sharing.
 constexpr int KKLine = 33351, KTick = 33352, KTimeSale = 33354, KNews = 33355, KReport = 33357,
-              KTrend = 33350;
+              KTrend = 33350, KBlockReport = 33360;
 
 struct T_ShippedPage
 {
@@ -149,7 +149,16 @@ std::vector<T_ShippedPage> ShippedPages()
     container.SetGroupId(1);
     page.ActivateFirstView(top);
   };
+  // The block report above, the quote report below: a double click on a block shows its members there.
+  auto blocksOverReport = [](CMainFrame& frame, CMPIChildFrame& page) {
+    CTavrinView* top = page.GetActiveMainViewPtr();
+    frame.CreateIoView(KBlockReport, TRUE, &ContainerOf(top));
+    CTavrinView* bottom = page.InsertViewToLayout(top, ELIBottom, 0.55);
+    frame.CreateIoView(KReport, TRUE, &ContainerOf(bottom));
+    page.ActivateFirstView(top);
+  };
   return {
+      {"热门板块", 0, {KBlockReport, KReport}, blocksOverReport},
       {"板块排名", 0, {}, rankings, {"CIoViewReportRank", "CIoViewReportRank", "CIoViewReportRank", "CIoViewReportRank"}},
       {"报价列表", 5, {KReport}, single(KReport)},
       {"买卖盘", 0, {KTrend}, chartWithPrice(KTrend, 0), {"CIoViewPrice"}, true},

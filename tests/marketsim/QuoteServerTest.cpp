@@ -7,6 +7,7 @@
 #include "model/MmiCommBase.h"
 #include "model/MmiCommExtend.h"
 #include "model/MmiCommQuote.h"
+#include "model/MmiCommPlugIn.h"
 #include "model/FinanceData.h"
 #include "model/MerchInfo.h"
 #include "model/MmiCommSession.h"
@@ -20,7 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
+#include <map>
 #include <set>
 
 #include <filesystem>
@@ -963,3 +964,76 @@ TEST_F(QuoteServerTest, HongKongTicksCarryTradeTypesAndWarrantsListTheirUnderlyi
 }
 
 }  // namespace
+
+TEST_F(QuoteServerTest, BlockStatisticsOfEveryBlockAndBlockRankings)
+{
+  auto client = Login();
+  // Statistics without ids: every block, with its leading stock by code among its members.
+  std::string ask;
+  platform::ByteWriter(ask).U16(0xFFFF);
+  client->Send(1001, ask);
+  const T_TestPacket stats = client->ReadUntil(1001);
+  CUnPackItemArray answers;
+  ASSERT_EQ(UnPackOnePack((const BYTE*)stats.Raw.data(), (long)stats.Raw.size(), answers), (long)stats.Raw.size());
+  ASSERT_EQ(answers.GetSize(), 1);
+  std::unique_ptr<CMmiCommBase> owned(answers[0].pMsg);
+  auto* logic = dynamic_cast<CMmiRespLogicBlock*>(owned.get());
+  ASSERT_NE(logic, nullptr);
+  EXPECT_EQ(logic->m_aBlockStats.GetSize(), (int)m_data->Files().Blocks().size());
+  std::map<int, T_BlockStatItem> byId;
+  int withLead = 0;
+  for (int i = 0; i < logic->m_aBlockStats.GetSize(); ++i)
+  {
+    const T_BlockStatItem& item = logic->m_aBlockStats[i];
+    byId[item.m_iBlockId] = item;
+    const T_SimBlock* block = m_data->Files().FindBlock(item.m_iBlockId);
+    ASSERT_NE(block, nullptr) << item.m_iBlockId;
+    EXPECT_LT(std::abs(item.m_fAvgRise), 0.25f) << "a fraction, not percent";
+    EXPECT_GE(item.m_fMarketRatio, 0.0f);
+    EXPECT_LE(item.m_fMarketRatio, 1.0f);
+    if (item.m_StrLeadMerch.IsEmpty())
+      continue;
+    ++withLead;
+    const std::string code = platform::WideToUtf8(item.m_StrLeadMerch.GetString());
+    bool member = false;
+    for (int m : block->Members)
+      member = member || m_data->Catalog().Merchs()[m].Code == code;
+    EXPECT_TRUE(member) << code << " in block " << item.m_iBlockId;
+  }
+  EXPECT_GT(withLead, 10);
+
+  // Rankings of the type-0 blocks by turnover (descending) and by P/E (ascending), all of them (count -1).
+  for (const auto& [kind, desc] : std::vector<std::pair<int, int>>{{203, 1}, {204, 0}, {201, 1}})
+  {
+    SCOPED_TRACE(kind);
+    std::string body;
+    platform::ByteWriter(body).U16(0xFFFF).U8((uint8_t)kind).U8((uint8_t)desc).U32(0).U32(0xFFFFFFFFu);
+    client->Send(1003, body);
+    const T_TestPacket p = client->ReadUntil(1003);
+    CUnPackItemArray sorted;
+    ASSERT_EQ(UnPackOnePack((const BYTE*)p.Raw.data(), (long)p.Raw.size(), sorted), (long)p.Raw.size());
+    ASSERT_EQ(sorted.GetSize(), 1);
+    std::unique_ptr<CMmiCommBase> keep(sorted[0].pMsg);
+    auto* answer = dynamic_cast<CMmiRespBlockSort*>(keep.get());
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer->m_eSortType, kind);
+    EXPECT_EQ(answer->m_bDescSort, desc);
+    EXPECT_EQ(answer->m_iStart, 0);
+    int typeZero = 0;
+    for (const T_SimBlock& b : m_data->Files().Blocks())
+      typeZero += b.Type == 0;
+    ASSERT_EQ(answer->m_aBlockIds.GetSize(), typeZero);
+    std::vector<float> values;
+    for (int i = 0; i < answer->m_aBlockIds.GetSize(); ++i)
+    {
+      const T_BlockStatItem& item = byId[answer->m_aBlockIds[i]];
+      values.push_back(kind == 203 ? item.m_fTurnoverRate : kind == 204 ? item.m_fPE : item.m_fAvgRise);
+    }
+    // The market moves between the two answers: compare loosely, on the whole order.
+    int outOfOrder = 0;
+    for (size_t i = 1; i < values.size(); ++i)
+      outOfOrder += desc ? values[i] > values[i - 1] + 0.01f : values[i] < values[i - 1] - 0.01f;
+    EXPECT_LE(outOfOrder, (int)values.size() / 10);
+    EXPECT_NE(values.front(), values.back());  // the figures differ between blocks
+  }
+}

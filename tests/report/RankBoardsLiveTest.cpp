@@ -6,12 +6,15 @@
 #include <QImage>
 #include <QWidget>
 
+#include <set>
+
 #include "app/MainFrame.h"
 #include "app/TavrinApp.h"
 #include "app/TavrinDoc.h"
 #include "features/blocks/BlockConfig.h"
 #include "hub/ViewData.h"
 #include "hub/ViewDataMessages.h"
+#include "ioview/boards/IoViewBlockReport.h"
 #include "ioview/report/IoViewReportRank.h"
 #include "ioview/report/IoViewSort20.h"
 #include "model/FinanceData.h"
@@ -105,6 +108,68 @@ TEST(RankBoardsLive, RankingAndTopFiftyBoardsShowTheServersLists)
       board.DestroyWindow();
       host.DestroyWindow();
     }
+    frame.DestroyWindow();
+  }
+  CBlockConfig::DeleteInstance();
+}
+
+TEST(RankBoardsLive, BlockReportRanksTheConfiguredBlocksWithTheirStatistics)
+{
+  EnsureGuiApplication();
+  CBlockConfig::DeleteInstance();
+  {
+    CLiveLoginSession session("block_report_live", 78);
+    ASSERT_EQ(session.Start(), "");
+    CViewData* hub = session.Hub();
+    CMainFrame frame(MakeAppMainFrameEnv());
+    ASSERT_TRUE(frame.LoadFrame());
+    hub->SetOwnerWindow(frame.GetSafeHwnd());
+    frame.SendMessage(UM_MainFrame_StartUp, 0, 0);
+    ASSERT_TRUE(ProcessUntil([] { return CBlockConfig::Peek() && CBlockConfig::Peek()->FindBlock(100); }, 30000));
+    CBlockConfig* config = CBlockConfig::Peek();
+    CWnd host;
+    CIoViewBlockReport board;
+    board.SetViewData(hub);
+    ASSERT_TRUE(iotest::CreateIn(host, board, CRect(0, 0, 1000, 500)));
+    // Server-ranked by average rise, descending, and every shown block with its statistics.
+    auto ranked = [&] {
+      if (board.GetRows().GetSize() == 0) return false;
+      for (int i = 0; i < board.GetRows().GetSize(); ++i) {
+        CBlockLikeMarket* block = config->FindBlock((int)board.GetRows()[i]);
+        if (!block || !block->m_bHasStats) return false;
+      }
+      return true;
+    };
+    ASSERT_TRUE(ProcessUntil(ranked, 30000));
+    EXPECT_TRUE(board.IsServerSorted());
+    EXPECT_EQ(board.GetSortHeader(), 2);
+    // The tabs: all blocks, the two collections of type-0 blocks (industries, Hong Kong) and, once the user's
+    // groups are read, theirs.
+    std::set<int> classes;
+    for (const auto& tab : board.GetTabs()) classes.insert(tab.m_iClassId);
+    EXPECT_TRUE(classes.count(-2) && classes.count(2) && classes.count(3));
+    EXPECT_FALSE(classes.count(1));  // the classification collection is no tab
+    int outOfOrder = 0;
+    for (int i = 1; i < board.GetRows().GetSize(); ++i)
+      outOfOrder += config->FindBlock((int)board.GetRows()[i])->m_fAvgRise >
+                    config->FindBlock((int)board.GetRows()[i - 1])->m_fAvgRise + 0.001f;
+    EXPECT_LE(outOfOrder, (int)board.GetRows().GetSize() / 10);
+    // The title shows the trading day of the server's clock.
+    EXPECT_GT(board.GetTodayDate().tm_year, 100);
+    // The leading stock is shown by name.
+    CGridCtrlNormalSys& grid = board.GetGrid();
+    EXPECT_FALSE(grid.GetItemText(1, 10).IsEmpty());
+    EXPECT_NE(grid.GetItemText(1, 2), CString(L" -"));
+
+    // A click on 换手% asks the server again; its answer reorders by turnover.
+    CCellID turnover(0, 7);
+    board.OnFixedRowClick(turnover);
+    ASSERT_TRUE(ProcessUntil([&] { return board.GetRows().GetSize() > 0 && board.GetRows()[0] != -2; }, 30000));
+    EXPECT_EQ(board.GetSortRequest().m_eSortType, 203);
+    iotest::DrainPosted();
+    board.GetWidget()->grab().toImage().save(QString::fromStdString(reporttest::PngPath("block-report-live.png")));
+    board.DestroyWindow();
+    host.DestroyWindow();
     frame.DestroyWindow();
   }
   CBlockConfig::DeleteInstance();

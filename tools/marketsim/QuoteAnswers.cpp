@@ -1214,7 +1214,7 @@ std::string CQuoteAnswers::BlockStatsBody(const std::vector<int>& ids, int cp)
     const T_SimBlock* block = m_files.FindBlock(id);
     if (!block)
       continue;
-    double rise = 0, weighted = 0, weight = 0, volume = 0, flow = 0, best = -1e9;
+    double rise = 0, weighted = 0, weight = 0, volume = 0, flow = 0, best = -1e9, shares = 0, value = 0, base = 0;
     int up = 0, down = 0;
     std::string lead;
     const size_t n = std::min<size_t>(block->Members.size(), 400);
@@ -1224,30 +1224,38 @@ std::string CQuoteAnswers::BlockStatsBody(const std::vector<int>& ids, int cp)
       const T_SimQuote q = m_market.Quote(m);
       if (!q.Traded || q.PrevClose <= 0)
         continue;
-      const double r = (q.New - q.PrevClose) / q.PrevClose * 100;
+      const double r = (q.New - q.PrevClose) / q.PrevClose;  // a fraction: the client shows it × 100
       rise += r;
       weighted += r * q.Amount;
       weight += q.Amount;
       volume += q.VolTotal;
       flow += q.CapitalFlow;
+      shares += m.Shares;
+      value += q.New * m.Shares;
+      base += m.BasePrice * m.Shares;
       up += r > 0;
       down += r < 0;
       if (r > best)
       {
         best = r;
-        lead = m.Name;
+        lead = m.Code;  // the client finds the leading stock in the block by its code
       }
     }
+    // Turnover in percent of the members' shares; the dynamic P/E from the value against a per-block
+    // earnings base, so that the blocks rank differently on each.
+    const double turnover = shares > 0 ? volume / shares * 100 : 0;
+    const double earnings = base > 0 ? base / (12.0 + (id * 7919 % 37)) : 0;
+    const double pe = earnings > 0 ? value / earnings : 0;
     w.U16(60).I16((int16_t)id);
     marketsim::WriteText(w, lead, cp, 20);
     w.F32(n ? (float)(rise / (double)n) : 0)
       .F32(weight > 0 ? (float)(weighted / weight) : 0)
       .F32((float)volume)
-      .F32(1.5f)
-      .F32(18.5f)
+      .F32((float)turnover)
+      .F32((float)pe)
       .I32(up)
       .I32(down)
-      .F32((float)n / 50.0f)
+      .F32((float)n / (float)std::max<size_t>(1, m_market.Catalog().Merchs().size()))  // share of the market's merchandise
       .F32((float)flow);
   }
   return body;
@@ -1354,6 +1362,10 @@ void CQuoteAnswers::PlugIn(T_QuoteSessionState& state, const T_QuoteRequest& req
     std::vector<int> ids;
     while (in.Remaining() >= 2)
       ids.push_back((int16_t)in.ReadU16());
+    // No ids: the statistics of every block.
+    if (ids.empty())
+      for (const T_SimBlock& b : m_files.Blocks())
+        ids.push_back(b.Id);
     Add(out, 1001, BlockStatsBody(ids, cp));
     return;
   }
@@ -1392,10 +1404,10 @@ void CQuoteAnswers::PlugIn(T_QuoteSessionState& state, const T_QuoteRequest& req
       const std::string stats = BlockStatsBody({b.Id}, cp);
       ByteReader s(stats);
       s.Skip(24);
-      const float avg = s.ReadF32(), weighted = s.ReadF32(), volume = s.ReadF32();
-      s.Skip(20);
-      const float flow = s.ReadF32();
-      const double value = sort == 201 ? avg : sort == 202 ? weighted : sort == 203 ? volume : flow;
+      const float avg = s.ReadF32(), weighted = s.ReadF32();
+      s.Skip(4);
+      const float turnover = s.ReadF32(), pe = s.ReadF32();
+      const double value = sort == 201 ? avg : sort == 202 ? weighted : sort == 203 ? turnover : pe;
       rows.push_back({value, b.Id});
     }
     std::stable_sort(rows.begin(), rows.end(), [desc](const auto& a, const auto& b) { return desc ? a.first > b.first : a.first < b.first; });
