@@ -11,6 +11,7 @@
 #include "ioview/IndexParam.h"
 #include "ioview/IoViewKLine.h"
 #include "ioview/IoViewShare.h"
+#include "ioview/formula/library/FormularContent.h"
 #include "model/KLineCombine.h"
 #include "model/KLineWeight.h"
 #include "model/Market.h"
