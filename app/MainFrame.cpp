@@ -212,7 +212,13 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
       {FVIRTKEY | FCONTROL, VK_SUBTRACT, 32783}, // delete the current region
       {FVIRTKEY | FCONTROL, 'F', 32921},         // the formula manager (before the find command's Ctrl+F)
   };
-  LoadAccelTable(&m_DefaultMenu, extraKeys);
+  // 投资日记's menu text shows Ctrl+N, but that key is 新设屏幕's: the diary item's label binds nothing.
+  const UINT labelOnly[] = {46009};
+  std::vector<ACCEL> keys = extraKeys;
+  for (const ACCEL& entry : platform::AcceleratorsFromMenu(m_DefaultMenu))
+    if (std::find(std::begin(labelOnly), std::end(labelOnly), (UINT)entry.cmd) == std::end(labelOnly))
+      keys.push_back(entry);
+  LoadAccelTable(nullptr, keys);
   SetMenuBarCornerWnd(m_pCaption.get());
   RecalcLayout();
 

@@ -110,6 +110,9 @@ void CMainFrame::RegisterCommandHandlers()
   RegisterFunctionCommandHandlers();
   RegisterNamedPageHandlers();
   RegisterBlockDialogHandlers();
+  // The logo on the menu bar is a picture, not a command: a click on it does nothing (its item text is only a
+  // placeholder the picture covers, so it names nothing a notice could show).
+  AddCommandHandler(ID_MENU_LOGO, ID_MENU_LOGO, [](UINT) {});
   // Connection and update commands.
   AddCommandHandler(ID_CONNECT, &CMainFrame::OnConnect);
   AddCommandHandler(ID_DISCONNECT, &CMainFrame::OnDisconnect);

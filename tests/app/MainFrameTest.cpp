@@ -753,3 +753,47 @@ TEST_F(MainFrameTest, MainToolBarHoldsBandZeroAndTheTradeProgramCommandsGoThroug
   f.OnCommand(47029, 0);
   EXPECT_EQ(started, (std::vector<CString>{W(program) + L" "}));
 }
+
+// Each key of the frame's table runs one command: Ctrl+N is 新设屏幕's, although 投资日记's menu text shows it too.
+TEST_F(MainFrameTest, EachKeyOfTheMenusBindsOneCommand)
+{
+  CMainFrame& f = MakeFrame();
+  const HACCEL table = f.GetDefaultAccelerator();
+  ASSERT_NE(table, nullptr);
+  std::vector<ACCEL> entries((size_t)CopyAcceleratorTable(table, nullptr, 0));
+  CopyAcceleratorTable(table, entries.data(), (int)entries.size());
+  struct Case
+  {
+    BYTE fVirt;
+    WORD key;
+    UINT command;
+  };
+  const Case cases[] = {
+      {FVIRTKEY | FCONTROL, 'N', ID_PAGE_NEW},
+      {FVIRTKEY | FCONTROL, 'O', ID_PAGE_OPEN},
+      {FVIRTKEY | FCONTROL, 'S', ID_PAGE_SAVE},
+      {FVIRTKEY | FCONTROL, 'W', 46024},
+      {FVIRTKEY | FSHIFT, VK_F3, ID_PROFIT_LOSS},
+  };
+  for (const Case& c : cases) {
+    std::vector<UINT> commands;
+    for (const ACCEL& e : entries)
+      if (e.key == c.key && (e.fVirt & (FSHIFT | FCONTROL | FALT)) == (c.fVirt & (FSHIFT | FCONTROL | FALT)))
+        commands.push_back(e.cmd);
+    EXPECT_EQ(commands, std::vector<UINT>{c.command}) << c.key;
+  }
+  for (const ACCEL& e : entries) EXPECT_NE(e.cmd, 46009) << "投资日记 has no key of its own";
+  CString diary;
+  f.GetMenu()->GetMenuString(46009, diary, MF_BYCOMMAND);
+  EXPECT_EQ(diary, CString(L"投资日记(&N)\tCtrl+N"));
+}
+
+// A click on the logo of the menu bar shows no notice.
+TEST_F(MainFrameTest, TheLogoClickShowsNoNotice)
+{
+  CMainFrame& f = MakeFrame();
+  const CString before = f.GetMessageText();
+  EXPECT_TRUE(f.OnCommand(MAKEWPARAM((WORD)ID_MENU_LOGO, 0), 0));
+  EXPECT_NE(f.GetLastUnavailableCommand(), (UINT)ID_MENU_LOGO);
+  EXPECT_EQ(f.GetMessageText(), before);
+}

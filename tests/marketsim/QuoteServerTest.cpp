@@ -1037,3 +1037,62 @@ TEST_F(QuoteServerTest, BlockStatisticsOfEveryBlockAndBlockRankings)
     EXPECT_NE(values.front(), values.back());  // the figures differ between blocks
   }
 }
+
+TEST_F(QuoteServerTest, BlockOverviewCountsTheHongKongBlocksFromTheirQuotes)
+{
+  auto client = Login();
+  std::string body;
+  platform::ByteWriter(body).U32(0);
+  client->Send(4001, body);
+  const T_TestPacket p = client->ReadUntil(4001);
+  ASSERT_GE(p.Body.size(), 1u);
+  ASSERT_EQ((p.Body.size() - 1) % 30, 0u);
+  platform::ByteReader r(p.Body);
+  r.ReadU8();
+  struct Record
+  {
+    int id, count, rising, falling;
+    float volume, amount, buy, sell;
+  };
+  std::vector<Record> records;
+  while (r.Remaining() >= 30)
+  {
+    Record x;
+    x.id = r.ReadU16();
+    x.count = r.ReadI32();
+    x.rising = r.ReadI32();
+    x.falling = r.ReadI32();
+    x.volume = r.ReadF32();
+    x.amount = r.ReadF32();
+    x.buy = r.ReadF32();
+    x.sell = r.ReadF32();
+    records.push_back(x);
+  }
+  std::vector<int> ids;
+  for (const Record& x : records) ids.push_back(x.id);
+  EXPECT_EQ(ids, (std::vector<int>{1, 2002, 7777, 2003, 2004, 7900, 7700, 7702, 7618, 7619, 2, 3, 4, 5, 6, 7}));
+  auto of = [&](int id) {
+    for (const Record& x : records)
+      if (x.id == id) return x;
+    return Record{};
+  };
+  std::set<int> hShares;
+  for (const auto& pair : m_data->Catalog().AhPairs()) hShares.insert(pair.second);
+  EXPECT_EQ(of(7900).count, (int)hShares.size());
+  EXPECT_EQ(of(2002).count, (int)m_data->Catalog().MarketMerchs(2002).size());
+  EXPECT_EQ(of(1).count, of(2002).count + of(7777).count + of(2003).count + of(2004).count);
+  int bands = 0;
+  for (int id = 2; id <= 7; ++id) bands += of(id).count;
+  EXPECT_EQ(bands, of(2002).count);  // every main-board stock falls in one price band
+  for (const Record& x : records)
+  {
+    SCOPED_TRACE(x.id);
+    if (x.id >= 2 && x.id <= 7) continue;  // a band may be empty
+    EXPECT_GT(x.count, 0);
+    EXPECT_LE(x.rising + x.falling, x.count);
+    EXPECT_GE(x.buy, 0);
+    EXPECT_GE(x.sell, 0);
+    EXPECT_NEAR(x.buy + x.sell, x.amount, x.amount * 1e-4 + 1);
+  }
+  EXPECT_GT(of(1).amount, 0);
+}

@@ -1535,14 +1535,28 @@ void CQuoteAnswers::PlugIn(T_QuoteSessionState& state, const T_QuoteRequest& req
   }
   case 4001:
   {
-    // Head u8 0; 30-byte records {u16 category, 7 x f32}.
+    // Head u8 0; 30-byte records: u16 block id, i32 count, i32 rising, i32 falling, f32 volume, amount, buy amount,
+    // sell amount, computed from the quotes of the block's members.
     w.U8(0);
-    for (int category = 1; category <= 6; ++category)
+    for (const auto& [id, members] : OverviewBlocks())
     {
-      CSimRandom rng(HashOf(m_market.Catalog().Seed(), (uint64_t)category, (uint64_t)(m_market.Clock().Now() / 60), 0x4F56));
-      w.U16((uint16_t)category);
-      for (int i = 0; i < 7; ++i)
-        w.F32((float)(rng.Uniform() * 1000));
+      int rising = 0, falling = 0;
+      double volume = 0, amount = 0, buy = 0, sell = 0;
+      for (int index : members)
+      {
+        const T_SimQuote q = m_market.Quote(m_market.Catalog().Merchs()[index]);
+        if (q.Traded && q.PrevClose > 0 && q.New > q.PrevClose) ++rising;
+        if (q.Traded && q.PrevClose > 0 && q.New > 0 && q.New < q.PrevClose) ++falling;
+        volume += q.VolTotal;
+        amount += q.Amount;
+        // The amount split by the buyer-initiated (SellVol, 外盘) and seller-initiated (BuyVol, 内盘) volumes.
+        const double both = (double)q.BuyVol + q.SellVol;
+        const double buyShare = both > 0 ? q.SellVol / both : 0.5;
+        buy += q.Amount * buyShare;
+        sell += q.Amount - q.Amount * buyShare;
+      }
+      w.U16((uint16_t)id).I32((int32_t)members.size()).I32(rising).I32(falling);
+      w.F32((float)volume).F32((float)amount).F32((float)buy).F32((float)sell);
     }
     break;
   }
@@ -1990,4 +2004,35 @@ std::vector<int> CQuoteAnswers::WeekExtremes(int blockId, bool newHigh)
     if (HashOf(m_market.Catalog().Seed(), (uint64_t)index, newHigh ? 1u : 0u, 0x484C) % 12 == 0)
       hits.push_back(index);
   return hits;
+}
+
+std::vector<std::pair<int, std::vector<int>>> CQuoteAnswers::OverviewBlocks() const
+{
+  // The blocks of the Hong Kong overview, in its row order: the whole market, main board, growth board,
+  // warrants, callable bull/bear contracts, H shares, four index constituent sets and six price bands of the
+  // main board.
+  const CMarketCatalog& catalog = m_market.Catalog();
+  auto members = [&](int id) {
+    const T_SimBlock* b = m_files.FindBlock(id);
+    return b ? b->Members : std::vector<int>();
+  };
+  std::vector<int> all;
+  for (int market : {2002, 2006, 2003, 2004})
+    for (int m : catalog.MarketMerchs(market))
+      if (!catalog.Merchs()[m].IsIndex) all.push_back(m);
+  std::vector<std::pair<int, std::vector<int>>> blocks = {
+      {1, all},           {2002, members(2002)}, {7777, members(7777)}, {2003, members(2003)},
+      {2004, members(2004)}, {7900, members(7900)}, {7700, members(7700)}, {7702, members(7702)},
+      {7618, members(7618)}, {7619, members(7619)}};
+  static const double kBands[] = {0, 0.5, 1, 5, 10, 50};
+  std::vector<int> bands[6];
+  for (int m : catalog.MarketMerchs(2002)) {
+    const T_SimQuote q = m_market.Quote(catalog.Merchs()[m]);
+    const double price = q.New > 0 ? q.New : q.PrevClose;
+    int band = 0;
+    while (band < 5 && price >= kBands[band + 1]) ++band;
+    bands[band].push_back(m);
+  }
+  for (int band = 0; band < 6; ++band) blocks.push_back({2 + band, bands[band]});
+  return blocks;
 }

@@ -92,6 +92,8 @@ public:
   double SortValue(const T_SimMerch& merch, const T_SimQuote& q, int sort);
   // The 52-week list of a block (catalogue indices, in block order) for new highs or new lows.
   std::vector<int> WeekExtremes(int blockId, bool newHigh);
+  // The Hong Kong overview's blocks with their members (indices into the catalogue), in row order.
+  std::vector<std::pair<int, std::vector<int>>> OverviewBlocks() const;
 
   // Limits of one answer.
   static constexpr size_t kMaxKLines = 20000;

@@ -54,9 +54,12 @@ int CQuoteFiles::ChangeBlockFile()
   {
     if (b.Id != 7900)
       continue;
-    const size_t next = 80 + (size_t)m_blockChanges;
-    if (next < hk.size())
-      b.Members.push_back(hk[next]);
+    // One more Hong Kong stock that is not a member yet (or one fewer when every one is).
+    auto next = std::find_if(hk.begin() + std::min<size_t>(hk.size(), (size_t)m_blockChanges), hk.end(), [&](int m) {
+      return std::find(b.Members.begin(), b.Members.end(), m) == b.Members.end();
+    });
+    if (next != hk.end())
+      b.Members.push_back(*next);
     else if (!b.Members.empty())
       b.Members.pop_back();
   }
@@ -106,7 +109,18 @@ void CQuoteFiles::BuildBlocks()
   m_blocks.push_back({7700, "恒生指数成份股", 0, std::vector<int>(hk.begin(), hk.begin() + 50)});
   m_blocks.push_back({7701, "恒生综合指数成份股", 0, std::vector<int>(hk.begin(), hk.begin() + 200)});
   m_blocks.push_back({7702, "国企指数成份股", 0, std::vector<int>(hk.begin(), hk.begin() + 40)});
-  m_blocks.push_back({7900, "红筹股", 0, std::vector<int>(hk.begin() + 40, hk.begin() + 80)});
+  m_blocks.push_back({7618, "红筹股", 0, std::vector<int>(hk.begin() + 40, hk.begin() + 80)});
+  // The H shares of the A/H pairs, and the growth board (its stocks, not the foreign indices listed there).
+  std::vector<int> hShares;
+  for (const auto& [a, h] : catalog.AhPairs())
+    if (std::find(hShares.begin(), hShares.end(), h) == hShares.end()) hShares.push_back(h);
+  m_blocks.push_back({7900, "H股", 0, hShares});
+  std::vector<int> growth;
+  for (int m : catalog.MarketMerchs(2006))
+    if (!catalog.Merchs()[m].IsIndex) growth.push_back(m);
+  m_blocks.push_back({7777, "创业板", 0, growth});
+  m_blocks.push_back({7619, "创业板指数成份股", 0,
+                      std::vector<int>(growth.begin(), growth.begin() + std::min<size_t>(20, growth.size()))});
   // Industry blocks (type 0), one per industry, over the mainland and Hong Kong stocks.
   int id = 100;
   for (const auto& [name, members] : catalog.Industries())
