@@ -17,6 +17,7 @@ bool SameProduct(const CString& a, const CString& b)
   return a.CompareNoCase(b) == 0;
 }
 
+
 }  // namespace
 
 CGridCtrlHoldings::CGridCtrlHoldings()
@@ -100,16 +101,26 @@ double CGridCtrlHoldings::MarketPriceOf(const CModleTransaction& t) const
   return q > 0 ? q : t.GetBuyValue();
 }
 
+const std::vector<const CModleTransaction*>& CGridCtrlHoldings::TradesOf(const CString& product)
+{
+  static const std::vector<const CModleTransaction*> kNone;
+  return m_pTransactions ? m_pTransactions->TradesOf(product) : kNone;
+}
+
+double CGridCtrlHoldings::AverageTradePrice(const CModleTransaction& t, bool sells)
+{
+  return TradePrice(t, sells);
+}
+
 // Average price of one side over the merchandise's trades: sells (n p x - f) / (n x), buys (f + n p x) / (n x).
 // The scan stops after the trade of that side with t's key; trades of the other side never stop it.
-double CGridCtrlHoldings::AverageTradePrice(const CModleTransaction& t, bool sells)
+double CGridCtrlHoldings::TradePrice(const CModleTransaction& t, bool sells)
 {
   m_iBoughtUnits = 0;
   if (!m_pTransactions) return 0;
   double amount = 0, units = 0;
-  for (int i = 0; i < m_pTransactions->GetCount(); ++i) {
-    const CModleTransaction* s = m_pTransactions->GetAt(i);
-    if (!SameProduct(s->GetProductCode(), t.GetProductCode()) || s->GetBuyOrSell() != sells) continue;
+  for (const CModleTransaction* s : TradesOf(t.GetProductCode())) {
+    if (s->GetBuyOrSell() != sells) continue;
     const double n = s->GetStickNums(), p = s->GetBuyValue(), x = s->GetExchangeRate(), f = s->GetHandValue();
     if (sells) {
       amount += n * p * x - f;
@@ -123,13 +134,11 @@ double CGridCtrlHoldings::AverageTradePrice(const CModleTransaction& t, bool sel
   return units > 0 ? amount / units : 0;
 }
 
-CGridCtrlHoldings::T_Sums CGridCtrlHoldings::SumsUpTo(const CModleTransaction& t) const
+CGridCtrlHoldings::T_Sums CGridCtrlHoldings::SumsUpTo(const CModleTransaction& t)
 {
   T_Sums sums;
   if (!m_pTransactions) return sums;
-  for (int i = 0; i < m_pTransactions->GetCount(); ++i) {
-    const CModleTransaction* s = m_pTransactions->GetAt(i);
-    if (!SameProduct(s->GetProductCode(), t.GetProductCode())) continue;
+  for (const CModleTransaction* s : TradesOf(t.GetProductCode())) {
     const double n = s->GetStickNums(), p = s->GetBuyValue(), x = s->GetExchangeRate(), f = s->GetHandValue();
     if (s->GetBuyOrSell()) {
       sums.sellAmount += n * p * x - f;
@@ -145,24 +154,39 @@ CGridCtrlHoldings::T_Sums CGridCtrlHoldings::SumsUpTo(const CModleTransaction& t
   return sums;
 }
 
-double CGridCtrlHoldings::AverageLongCost(const CModleTransaction& t) const
+double CGridCtrlHoldings::LongCost(const CModleTransaction& t)
 {
   const T_Sums s = SumsUpTo(t);
   const double units = s.buyUnits - s.sellUnits;
   return units != 0 ? (s.buyAmount - s.sellAmount) / units : 0;
 }
 
-double CGridCtrlHoldings::AverageShortPrice(const CModleTransaction& t) const
+double CGridCtrlHoldings::ShortPrice(const CModleTransaction& t)
 {
   const T_Sums s = SumsUpTo(t);
   const double units = s.sellUnits - s.buyUnits;
   return units != 0 ? (s.sellAmount - s.buyAmount) / units : 0;
 }
 
-double CGridCtrlHoldings::NetCashInvested(const CModleTransaction& t) const
+double CGridCtrlHoldings::NetCash(const CModleTransaction& t)
 {
   const T_Sums s = SumsUpTo(t);
   return s.paid - s.received;
+}
+
+double CGridCtrlHoldings::AverageLongCost(const CModleTransaction& t)
+{
+  return LongCost(t);
+}
+
+double CGridCtrlHoldings::AverageShortPrice(const CModleTransaction& t)
+{
+  return ShortPrice(t);
+}
+
+double CGridCtrlHoldings::NetCashInvested(const CModleTransaction& t)
+{
+  return NetCash(t);
 }
 
 void CGridCtrlHoldings::ResetHolding(CModleHoldings& holding)
@@ -175,13 +199,18 @@ void CGridCtrlHoldings::ResetHolding(CModleHoldings& holding)
 
 CModleHoldings* CGridCtrlHoldings::ApplyTransaction(CModleTransaction t, int& row, bool create, bool refresh)
 {
+  return Apply(t, row, create, refresh);
+}
+
+CModleHoldings* CGridCtrlHoldings::Apply(const CModleTransaction& t, int& row, bool create, bool refresh)
+{
   const int n = t.GetStickNums();
   const double x = t.GetExchangeRate();
   const bool sell = t.GetBuyOrSell();
   // K: what the sells brought over what the buys cost, for the units bought; the buys call last, so that
   // the bought units are its.
-  const double sellAverage = AverageTradePrice(t, true);
-  const double buyAverage = AverageTradePrice(t, false);
+  const double sellAverage = TradePrice(t, true);
+  const double buyAverage = TradePrice(t, false);
   const double k = (sellAverage - buyAverage) * m_iBoughtUnits;
 
   int index = -1;
@@ -211,11 +240,11 @@ CModleHoldings* CGridCtrlHoldings::ApplyTransaction(CModleTransaction t, int& ro
   const int c = h->GetStickNums();
 
   if (perUnit)
-    h->SetBlanValue(c > 0 ? AverageLongCost(t) : c < 0 ? AverageShortPrice(t) : 0);
+    h->SetBlanValue(c > 0 ? LongCost(t) : c < 0 ? ShortPrice(t) : 0);
   else if (isNew)
-    h->SetBlanValue(sell ? AverageTradePrice(t, true) : AverageTradePrice(t, false));
+    h->SetBlanValue(sell ? TradePrice(t, true) : TradePrice(t, false));
   else
-    h->SetBlanValue(c > 0 ? AverageTradePrice(t, false) : c < 0 ? AverageTradePrice(t, true) : 0);
+    h->SetBlanValue(c > 0 ? TradePrice(t, false) : c < 0 ? TradePrice(t, true) : 0);
 
   const double m = MarketPriceOf(t);
   h->SetBuyValue(m);
@@ -234,13 +263,13 @@ CModleHoldings* CGridCtrlHoldings::ApplyTransaction(CModleTransaction t, int& ro
   } else if (isNew) {
     h->SetWinValue(sell ? k : 0);
   } else if (sell) {
-    h->SetWinValue(c > 0 ? c * AverageTradePrice(t, false) - NetCashInvested(t) : k);
+    h->SetWinValue(c > 0 ? c * TradePrice(t, false) - NetCash(t) : k);
   } else if (c <= 0) {
     h->SetWinValue(k);
   }
 
   if (perUnit) {
-    const double a = c > 0 ? AverageLongCost(t) : AverageShortPrice(t);
+    const double a = c > 0 ? LongCost(t) : ShortPrice(t);
     h->SetBadValue((h->GetBuyValue() - a) * c * x);
   } else {
     h->SetBadValue((h->GetBuyValue() - h->GetBlanValue()) * c);
@@ -269,10 +298,8 @@ CModleHoldings* CGridCtrlHoldings::RebuildHolding(CModleTransaction /*before*/, 
   if (CModleHoldings* holding = FindHolding(after.GetProductCode(), index)) ResetHolding(*holding);
   CModleHoldings* last = nullptr;
   int row = 0;
-  for (int i = 0; i < m_pTransactions->GetCount(); ++i) {
-    const CModleTransaction* s = m_pTransactions->GetAt(i);
-    if (SameProduct(s->GetProductCode(), after.GetProductCode())) last = ApplyTransaction(*s, row, true, false);
-  }
+  const std::vector<const CModleTransaction*> trades = TradesOf(after.GetProductCode());
+  for (const CModleTransaction* s : trades) last = Apply(*s, row, true, false);
   RefreshRows(row, row);
   return last;
 }
@@ -285,11 +312,9 @@ CModleHoldings* CGridCtrlHoldings::RemoveTransaction(CModleTransaction t)
   if (holding) ResetHolding(*holding);
   CModleHoldings* last = nullptr;
   int row = 0;
-  for (int i = 0; i < m_pTransactions->GetCount(); ++i) {
-    const CModleTransaction* s = m_pTransactions->GetAt(i);
-    if (SameProduct(s->GetProductCode(), t.GetProductCode()) && s->GetTradeKey() != t.GetTradeKey())
-      last = ApplyTransaction(*s, row, true, false);
-  }
+  const std::vector<const CModleTransaction*> trades = TradesOf(t.GetProductCode());
+  for (const CModleTransaction* s : trades)
+    if (s->GetTradeKey() != t.GetTradeKey()) last = Apply(*s, row, true, false);
   if (last) {
     RefreshRows(-1, -1);
     return last;

@@ -5,6 +5,7 @@
 // A display surface: it reads nothing back from its cells. UI thread only.
 
 #include <memory>
+#include <vector>
 
 #include "controls/grid/GridCtrl.h"
 #include "features/profitloss/TableHoldings.h"
@@ -44,9 +45,9 @@ public:
 
   // Running figures of t's merchandise over the book (see the .cpp).
   double AverageTradePrice(const CModleTransaction& t, bool sells);
-  double AverageLongCost(const CModleTransaction& t) const;
-  double AverageShortPrice(const CModleTransaction& t) const;
-  double NetCashInvested(const CModleTransaction& t) const;
+  double AverageLongCost(const CModleTransaction& t);
+  double AverageShortPrice(const CModleTransaction& t);
+  double NetCashInvested(const CModleTransaction& t);
 
   // Revalues every holding at the latest prices; refills the rows that changed.
   void UpdatePrices();
@@ -65,7 +66,14 @@ private:
     double buyAmount = 0, buyUnits = 0, sellAmount = 0, sellUnits = 0, paid = 0, received = 0;
   };
   // The sums of t's merchandise up to and including the trade with t's key.
-  T_Sums SumsUpTo(const CModleTransaction& t) const;
+  T_Sums SumsUpTo(const CModleTransaction& t);
+  double TradePrice(const CModleTransaction& t, bool sells);
+  double LongCost(const CModleTransaction& t);
+  double ShortPrice(const CModleTransaction& t);
+  double NetCash(const CModleTransaction& t);
+  CModleHoldings* Apply(const CModleTransaction& t, int& row, bool create, bool refresh);
+  // The trades of a product in book order (the book's index).
+  const std::vector<const CModleTransaction*>& TradesOf(const CString& product);
 
   std::unique_ptr<CTableHoldings> m_pTable;
   CTableTransaction* m_pTransactions = nullptr;  // the transaction grid's, borrowed

@@ -1,5 +1,7 @@
 #include "features/profitloss/GridCtrlProfitLoss.h"
 
+#include <vector>
+
 #include "features/profitloss/ProfitLossGridLayout.h"
 
 CGridCtrlProfitLoss::CGridCtrlProfitLoss()
@@ -86,14 +88,11 @@ bool CGridCtrlProfitLoss::RemoveForTransaction(CModleTransaction t)
 
 void CGridCtrlProfitLoss::RebuildRecords(const CString& product)
 {
-  for (int i = m_pTable->GetCount() - 1; i >= 0; --i)
-    if (m_pTable->GetAt(i)->GetProductCode().CompareNoCase(product) == 0) m_pTable->RemoveAt(i);
+  std::vector<CModleProfitLoss> made;
   if (m_pTransactions) {
     // The long holding as the book builds it up: units, their cost without fees and their buy fees.
     double units = 0, cost = 0, fees = 0;
-    for (int i = 0; i < m_pTransactions->GetCount(); ++i) {
-      const CModleTransaction* t = m_pTransactions->GetAt(i);
-      if (t->GetProductCode().CompareNoCase(product) != 0) continue;
+    for (const CModleTransaction* t : m_pTransactions->TradesOf(product)) {
       const double n = t->GetStickNums();
       if (!t->GetBuyOrSell()) {
         units += n;
@@ -106,24 +105,37 @@ void CGridCtrlProfitLoss::RebuildRecords(const CString& product)
       const double averagePrice = cost / units;
       const double feeShare = fees * closed / units;
       if (t->GetID() != -1) {
-        auto record = std::make_unique<CModleProfitLoss>();
+        CModleProfitLoss record;
         const double profit = (t->GetBuyValue() - averagePrice) * closed;
-        record->SetProductCode(t->GetProductCode());
-        record->SetStickNums((int)closed);
-        record->SetPayValue((float)((cost + fees) / units));
-        record->SetSellValue((float)t->GetBuyValue());
-        record->SetProfitlossValue((float)profit);
-        record->SetBuyHandValue((float)feeShare);
-        record->SetSellHandValue((float)t->GetHandValue());
-        record->SetFlValue((float)(profit - feeShare - t->GetHandValue()));
-        record->SetStrDateTime(t->GetStrDateTime());
-        record->SetTrnsID(t->GetID());
-        m_pTable->Add(record.release());  // the table owns it from here on
+        record.SetProductCode(t->GetProductCode());
+        record.SetStickNums((int)closed);
+        record.SetPayValue((float)((cost + fees) / units));
+        record.SetSellValue((float)t->GetBuyValue());
+        record.SetProfitlossValue((float)profit);
+        record.SetBuyHandValue((float)feeShare);
+        record.SetSellHandValue((float)t->GetHandValue());
+        record.SetFlValue((float)(profit - feeShare - t->GetHandValue()));
+        record.SetStrDateTime(t->GetStrDateTime());
+        record.SetTrnsID(t->GetID());
+        made.push_back(record);
       }
       cost -= averagePrice * closed;
       fees -= feeShare;
       units -= closed;
     }
   }
+  std::vector<int> held;
+  for (int i = 0; i < m_pTable->GetCount(); ++i)
+    if (m_pTable->GetAt(i)->GetProductCode().CompareNoCase(product) == 0) held.push_back(i);
+  if (held.size() == made.size()) {
+    // As many records as before: they keep their places and only their rows are filled again.
+    for (size_t k = 0; k < held.size(); ++k) {
+      *m_pTable->GetAt(held[k]) = made[k];
+      RefreshRows(held[k] + 1, held[k] + 1);
+    }
+    return;
+  }
+  for (auto it = held.rbegin(); it != held.rend(); ++it) m_pTable->RemoveAt(*it);
+  for (const CModleProfitLoss& record : made) m_pTable->Add(new CModleProfitLoss(record));  // owned by the table
   RefreshRows(-1, -1);
 }

@@ -19,7 +19,7 @@ public:
   // transactions before it, or its own marker byte when there were none). A cut record sets the damage flag.
   bool Load(CFile* file) override;
 
-  CString GetProductCode() const { return m_StrProductCode; }
+  const CString& GetProductCode() const { return m_StrProductCode; }
   void SetProductCode(CString value) { m_StrProductCode = value; }
   int GetStickNums() const { return m_iStickNums; }
   void SetStickNums(int value) { m_iStickNums = value; }
@@ -35,7 +35,7 @@ public:
   void SetWinValue(double value) { m_dWinValue = value; }
   double GetBadValue() const { return m_dBadValue; }
   void SetBadValue(double value) { m_dBadValue = value; }
-  CString GetGroupTag() const { return m_StrGroupTag; }
+  const CString& GetGroupTag() const { return m_StrGroupTag; }
   void SetGroupTag(CString value) { m_StrGroupTag = value; }
   bool GetPerUnitFeeMode() const { return m_bPerUnitFeeMode; }
   void SetPerUnitFeeMode(bool value) { m_bPerUnitFeeMode = value; }

@@ -17,7 +17,7 @@ public:
   // One layout: true. A cut record sets the damage flag.
   bool Load(CFile* file) override;
 
-  CString GetProductCode() const { return m_StrProductCode; }
+  const CString& GetProductCode() const { return m_StrProductCode; }
   void SetProductCode(CString value) { m_StrProductCode = value; }
   int GetStickNums() const { return m_iStickNums; }
   void SetStickNums(int value) { m_iStickNums = value; }
@@ -33,7 +33,7 @@ public:
   void SetSellHandValue(float value) { m_fSellHandValue = value; }
   float GetFlValue() const { return m_fFlValue; }
   void SetFlValue(float value) { m_fFlValue = value; }
-  CString GetStrDateTime() const { return m_StrDateTime; }
+  const CString& GetStrDateTime() const { return m_StrDateTime; }
   void SetStrDateTime(CString value) { m_StrDateTime = value; }
   int GetTrnsID() const { return m_iTrnsID; }
   void SetTrnsID(int value) { m_iTrnsID = value; }

@@ -19,9 +19,9 @@ public:
   // state's old-format flag). A record cut by the file's end sets the damage flag and must be dropped.
   bool Load(CFile* file) override;
 
-  CString GetProductCode() const { return m_StrProductCode; }
+  const CString& GetProductCode() const { return m_StrProductCode; }
   void SetProductCode(CString value) { m_StrProductCode = value; }
-  CString GetStrDateTime() const { return m_StrDateTime; }
+  const CString& GetStrDateTime() const { return m_StrDateTime; }
   void SetStrDateTime(CString value) { m_StrDateTime = value; }
   bool GetBuyOrSell() const { return m_bBuyOrSell; }
   void SetBuyOrSell(bool value) { m_bBuyOrSell = value; }
@@ -37,7 +37,7 @@ public:
   void SetPayValue(double value) { m_dPayValue = value; }
   double GetGetValue() const { return m_dGetValue; }
   void SetGetValue(double value) { m_dGetValue = value; }
-  CString GetDesText() const { return m_StrDesText; }
+  const CString& GetDesText() const { return m_StrDesText; }
   void SetDesText(CString value) { m_StrDesText = value; }
   double GetExchangeRate() const { return m_dExchangeRate; }
   void SetExchangeRate(double value) { m_dExchangeRate = value; }
@@ -51,7 +51,7 @@ public:
   void SetStampDutyRate(double value) { m_dStampDutyRate = value; }
   int GetID() const { return m_iID; }
   void SetID(int value) { m_iID = value; }
-  CString GetTradeKey() const { return m_StrTradeKey; }
+  const CString& GetTradeKey() const { return m_StrTradeKey; }
   void SetTradeKey(CString value) { m_StrTradeKey = value; }
 
 private:

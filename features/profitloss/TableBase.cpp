@@ -25,6 +25,7 @@ int CTableBase::AddRecord(CModleBase* record)
 {
   if (!record) return -1;
   m_aRecords.emplace_back(record);  // the table owns it from here on
+  ++m_nVersion;
   return GetCount();
 }
 
@@ -32,12 +33,14 @@ bool CTableBase::RemoveAt(int index)
 {
   if (index < 0 || index >= GetCount()) return false;
   m_aRecords.erase(m_aRecords.begin() + index);
+  ++m_nVersion;
   return true;
 }
 
 void CTableBase::RemoveAll()
 {
   m_aRecords.clear();
+  ++m_nVersion;
 }
 
 float CTableBase::GetCurrentPrice(const CString& product) const
@@ -63,6 +66,7 @@ bool CTableBase::LoadFrom(CFile* file)
     record->Load(file);
     if (g_PlfFileState.m_bDamaged) return false;
     m_aRecords.push_back(std::move(record));
+    ++m_nVersion;
   }
   return true;
 }

@@ -22,6 +22,8 @@ public:
   void OnRealtimePrice(CMerch*) override {}
 
   int GetCount() const { return (int)m_aRecords.size(); }
+  // Counts every change of the record list (not of the records' fields).
+  unsigned GetVersion() const { return m_nVersion; }
   // Null outside 0 .. count - 1; the table keeps the record.
   CModleBase* GetRecord(int index) const;
   // Takes ownership and returns the new count; -1 (nothing taken) for null.
@@ -49,4 +51,5 @@ protected:
 private:
   std::vector<std::unique_ptr<CModleBase>> m_aRecords;
   CModleBase m_Head;
+  unsigned m_nVersion = 0;
 };

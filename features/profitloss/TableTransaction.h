@@ -1,5 +1,12 @@
 #pragma once
-// CTableTransaction: the calculator's table of CModleTransaction records (see CTableBase). UI thread only.
+// CTableTransaction: the calculator's trade book (see CTableBase), with an index of the trades of each
+// merchandise in book order, so that the running figures of one merchandise do not scan the whole book. The
+// index follows additions and removals; a trade's product text is never changed in place (the trade dialog
+// keeps it when editing). UI thread only.
+
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "features/profitloss/ModleTransaction.h"
 #include "features/profitloss/TableBase.h"
@@ -12,6 +19,13 @@ public:
   CModleTransaction* GetAt(int index) const { return static_cast<CModleTransaction*>(GetRecord(index)); }
   int Add(CModleTransaction* record) { return AddRecord(record); }
 
+  // The trades whose product text equals the given one ignoring case, in book order.
+  const std::vector<const CModleTransaction*>& TradesOf(const CString& product);
+
 protected:
   std::unique_ptr<CModleBase> NewRecord() const override { return std::make_unique<CModleTransaction>(); }
+
+private:
+  std::unordered_map<std::wstring, std::vector<const CModleTransaction*>> m_mapTrades;  // product in upper case
+  unsigned m_nIndexVersion = ~0u;  // the list version the index was made of
 };

@@ -1,0 +1,27 @@
+#include "features/profitloss/TableTransaction.h"
+
+namespace {
+
+std::wstring TradeProductKey(const CString& product)
+{
+  CString key = product;
+  key.MakeUpper();
+  return key.GetString();
+}
+
+}  // namespace
+
+const std::vector<const CModleTransaction*>& CTableTransaction::TradesOf(const CString& product)
+{
+  if (m_nIndexVersion != GetVersion()) {
+    m_mapTrades.clear();
+    for (int i = 0; i < GetCount(); ++i) {
+      const CModleTransaction* trade = GetAt(i);
+      m_mapTrades[TradeProductKey(trade->GetProductCode())].push_back(trade);
+    }
+    m_nIndexVersion = GetVersion();
+  }
+  static const std::vector<const CModleTransaction*> kNoTrades;
+  const auto it = m_mapTrades.find(TradeProductKey(product));
+  return it == m_mapTrades.end() ? kNoTrades : it->second;
+}
