@@ -1,4 +1,5 @@
 #include "app/MainFrame.h"
+#include "ioview/excel/IoViewSyncExcel.h"
 #include "ui/DlgNetFlow.h"
 #include "ui/DlgBelongBlock.h"
 #include "ui/DlgRecentMerch.h"
@@ -565,6 +566,8 @@ void CMainFrame::OnDestroy()
   SetMenu(nullptr);
   if (GetIoViewMainFrame() == this) SetIoViewMainFrame(nullptr);
   RegisterShortCutFrame(FALSE);
+  // The synchronised workbook's view and worker go with the frame (a dirty workbook is written a last time).
+  CIoViewSyncExcel::Shutdown();
   CNewMDIFrameWnd::OnDestroy();
 }
 

@@ -299,6 +299,12 @@ public:
   void ShowCommandNotAvailable(UINT nID) override { OnCommandNotAvailable(nID); }
   BOOL IsLayoutLoading() override { return IsLoadingLayout() ? TRUE : FALSE; }
   void OnTrendEnter(CIoViewBase* pTrendView) override;
+  BOOL ChangeActiveViewMerch(int iMarketId, const CString& StrCode, int iViewCmd) override;
+  void RegisterActiveMultiView(CIoViewBase* pView, BOOL bOn) override;
+  CIoViewBase* GetActiveMultiView() override { return m_pActiveMultiView; }
+  // The multi-merchandise page (46072): on that page the view shows its active cell's merchandise in the chart
+  // page, else the page opens and its view takes over the view that was active before.
+  void OpenMultiStockPage();
   // The page area's window: it paints the background behind the pages.
   std::unique_ptr<CMDIClientEx> m_wndMDIClient;
   // Opens a page from the default page text (empty main view with bNoView); null when it cannot be made.
@@ -306,7 +312,8 @@ public:
   BOOL RunShortcutKey(UINT nChar) override;
   // The receiver of the keyboard wizard's choice: null makes it the frame with mode 6; nothing while locked.
   void SetKeyboardWizardOwner(CWnd* pOwner, int iMode) override;
-  CWnd* GetKeyboardWizardOwner() override { return m_pKeyboardWizardOwner ? m_pKeyboardWizardOwner : this; }
+  // Null owner: the active multi-merchandise view while it is the active business view, else the frame.
+  CWnd* GetKeyboardWizardOwner() override;
   int GetKeyboardWizardMode() const { return m_iKeyboardWizardMode; }
   void LockKeyboardWizardOwner(BOOL bLock) override { m_bWizardOwnerLocked = bLock; }
   // A typed character moves to the main tool bar's code box: focused, cleared, the character typed into it.
@@ -762,6 +769,7 @@ private:
   CDlgNetFlow* m_pNetFlowDlg = nullptr;  // the traffic window, not owned: it deletes itself
   CKeyBoardDlg* m_pKeyBoardDlg = nullptr;  // the open wizard, not owned: it deletes itself
   CWnd* m_pKeyboardWizardOwner = nullptr;  // null: the frame
+  CIoViewBase* m_pActiveMultiView = nullptr;  // not owned; the view clears it when it goes
   int m_iKeyboardWizardMode = 6;
   BOOL m_bWizardOwnerLocked = FALSE;  // not owned: the dialog deletes itself
   std::vector<CMerch*> m_aRecentMerchs;      // not owned (the hub's model), latest first

@@ -1,8 +1,9 @@
 // The main frame's block dialogs: 组合设置 (47011, Alt+G), 所属板块 (35141, Ctrl+R in the views), and the
-// recent-merchandise window of the status bar's 最近 pane.
+// recent-merchandise window of the status bar's 最近 pane, and the synchronised blocks' dialog (35101).
 #include "app/MainFrame.h"
 #include "features/blocks/BlockDescs.h"
 #include "ioview/IoViewBase.h"
+#include "ioview/excel/IoViewSyncExcel.h"
 #include "ioview/report/IoViewReport.h"
 #include "ui/DlgBelongBlock.h"
 #include "ui/DlgGroupManager.h"
@@ -11,6 +12,9 @@
 void CMainFrame::RegisterBlockDialogHandlers()
 {
   AddCommandHandler(35141, 35141, [this](UINT) { OnBelongBlock(); });
+  AddCommandHandler(35101, 35101, [this](UINT) {
+    if (CIoViewSyncExcel* sync = CIoViewSyncExcel::Instance(Hub())) sync->ShowSyncDialog();
+  });
   AddCommandHandler(47011, 47011, [this](UINT) {
     CDlgGroupManager dialog(this);
     if (dialog.DoModal() != IDOK) return;

@@ -622,8 +622,13 @@ void CMainFrame::RegisterUpdateHandlers()
   AddUpdateHandler(ID_MARK_FIRST, ID_MARK_LAST, [this](CCmdUI* ui) {                   // the active view's rule
     if (CIoViewBase* view = GetActiveIoView()) view->OnUpdateMerchCmdUI(ui);
   });
-  for (UINT id : {46021u, 46024u, 46028u, 46031u, 46071u, 46072u})
+  for (UINT id : {46021u, 46024u, 46028u, 46031u, 46071u})
     AddUpdateHandler(id, id, [](CCmdUI* ui) { ui->SetCheck(0); });
+  AddUpdateHandler(46072, 46072, [this](CCmdUI* ui) {  // checked on the multi-merchandise page
+    CMPIChildFrame* page = GetActivePage();
+    const CString name = CLanguage::Instance()->GetText(L"MainFrm_10622_0", L"多股同列");
+    ui->SetCheck(page && page->GetCfmName().CompareNoCase(name) == 0 ? 1 : 0);
+  });
   AddUpdateHandler(46023, 46050, [](CCmdUI*) {});
   AddUpdateHandler(35107, 35124, &CMainFrame::OnUpdateSpecialIndexTool);
   AddUpdateHandler(ID_CONNECT, ID_CONNECT, &CMainFrame::OnUpdateConnect);

@@ -12,6 +12,7 @@
 #include "ioview/CfmManager.h"
 #include "ui/DlgNotePad.h"
 #include "ioview/IoViewBase.h"
+#include "ioview/IoViewDuoGuTongLie.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/TavrinView.h"
@@ -31,6 +32,7 @@ constexpr UINT KCmdTradeProgramSetup = 46076;
 constexpr UINT KCmdViewAddToBlock = 35148;
 constexpr UINT KCmdViewRemoveFromBlock = 35147;
 constexpr int KViewTrend = 33350;
+constexpr int KViewMultiStock = 33370;
 
 }  // namespace
 
@@ -88,8 +90,9 @@ void CMainFrame::ShowBlockRanking()
 void CMainFrame::RegisterFunctionCommandHandlers()
 {
   AddCommandHandler(KCmdFunctionFirst, KCmdFunctionLast, [this](UINT id) { OnFunctionCommand(id); });
-  // The investment diary (46009) and the information mines (46033) of the active view's merchandise.
-  AddCommandHandler(46009, 46009, [](UINT) { ::ShowNotePadDialog(1, nullptr, nullptr); });
+  // The investment diary (46009) and the information mines (46033) of the active view's merchandise (the page's
+  // active view, chart or list).
+  AddCommandHandler(46009, 46009, [this](UINT) { ::ShowNotePadDialog(1, nullptr, GetActiveIoView()); });
   for (UINT id : {KCmdMultiPeriodPage, KCmdMultiStockPage, KCmdTradeProgramSetup})
     AddCommandHandler(id, id, [this](UINT command) { OnFunctionCommand(command); });
 }
@@ -125,13 +128,7 @@ void CMainFrame::OnFunctionCommand(UINT id)
         OpenPageByName(name, FALSE);
       return;
     }
-    case KCmdMultiStockPage:
-    {
-      const CString name = language->GetText(L"MainFrm_10759_0", L"多股同列");
-      CMPIChildFrame* page = GetActivePage();
-      if (!page || page->GetCfmName().CompareNoCase(name) != 0) OpenPageByName(name, FALSE);
-      return;
-    }
+    case KCmdMultiStockPage: OpenMultiStockPage(); return;
     // The alarm, main-force, ranking-report and trading-program windows come with their features.
     case 46024:
     case 46025:
@@ -146,6 +143,60 @@ void CMainFrame::OnFunctionCommand(UINT id)
     }
     default: return;  // 46023, 46030, 46034..46050: nothing of the frame's own
   }
+}
+
+void CMainFrame::OpenMultiStockPage()
+{
+  const CString name = CLanguage::Instance()->GetText(L"MainFrm_10759_0", L"多股同列");
+  CMPIChildFrame* page = GetActivePage();
+  if (page && page->GetCfmName().CompareNoCase(name) == 0)
+  {
+    if (auto* view = dynamic_cast<CIoViewDuoGuTongLie*>(FindIoViewInPage(KViewMultiStock, page, FALSE, FALSE, -1)))
+      view->OpenActiveChild();
+    return;
+  }
+  CIoViewBase* before = GetActiveIoView();
+  page = OpenPageWithMerch(name);
+  if (!page) return;
+  // The view that was active may have gone with its page (a system page of the same kind closes).
+  if (before && !::IsWindow(before->GetSafeHwnd())) before = nullptr;
+  if (auto* view = dynamic_cast<CIoViewDuoGuTongLie*>(FindIoViewInPage(KViewMultiStock, page, FALSE, FALSE, -1)))
+    if (before && before != view) view->SyncFromView(before);
+}
+
+BOOL CMainFrame::ChangeActiveViewMerch(int iMarketId, const CString& StrCode, int iViewCmd)
+{
+  CViewData* hub = Hub();
+  CMerch* merch = nullptr;
+  if (!hub || !hub->m_MerchManager.FindMerch(StrCode, iMarketId, merch) || !merch) return FALSE;
+  CIoViewBase* active = GetActiveIoView();
+  if (!active) return TRUE;
+  // From the nine cells the merchandise goes to the chart page of the cells' kind.
+  if (active->IsMultiIoView() && (iViewCmd == KCmdTrendView || iViewCmd == KCmdKLineView))
+  {
+    CMPIChildFrame* page = ShowViewInPage(iViewCmd, merch, FALSE);
+    CIoViewBase* view = page ? FindIoViewInPage(iViewCmd, page, FALSE, TRUE, -1) : nullptr;
+    if (view && view->GetMerch() != merch) hub->OnViewMerchChanged(view, merch);
+    return TRUE;
+  }
+  hub->OnViewMerchChanged(active, merch);
+  return TRUE;
+}
+
+void CMainFrame::RegisterActiveMultiView(CIoViewBase* pView, BOOL bOn)
+{
+  if (bOn)
+    m_pActiveMultiView = pView;
+  else if (m_pActiveMultiView == pView)
+    m_pActiveMultiView = nullptr;
+}
+
+CWnd* CMainFrame::GetKeyboardWizardOwner()
+{
+  if (m_pKeyboardWizardOwner) return m_pKeyboardWizardOwner;
+  if (m_pActiveMultiView && ::IsWindow(m_pActiveMultiView->GetSafeHwnd()) && GetActiveIoView() == m_pActiveMultiView)
+    return m_pActiveMultiView;
+  return this;
 }
 
 void CMainFrame::OnUserBlockCommand(BOOL bAdd)

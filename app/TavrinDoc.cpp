@@ -22,6 +22,8 @@
 #include "features/userdata/UploadOrgDataCenter.h"
 #include "features/userdata/UploadUserDataCenter.h"
 #include "app/ReportUserBlocks.h"
+#include "app/AHConfigFile.h"
+#include "model/MmiCommExtend.h"
 #include "features/blocks/BlockConfig.h"
 #include "model/MmiCommSession.h"
 #include "features/userdata/MerchMarkManager.h"
@@ -238,6 +240,15 @@ T_ViewDataHooks CTavrinDoc::MakeHubHooks()
   hooks.HandOnAnswer = [this, previousAnswer, blockConfig](const CMmiCommBase* answer, long commId, long serial) {
     if (CUploadOrgDataCenter::Instance().OnAnswer(answer) || CUploadUserDataCenter::Instance().OnAnswer(answer, serial))
       return;
+    // The A/H pair list: checked, written over the shared file, and the views told to read it again.
+    if (answer && answer->m_eCommType == ECTRespAHsym) {
+      const auto* ah = static_cast<const CMmiRespAHsym*>(answer);
+      HandleAHConfigAnswer(ah->m_strAHData, GetAHConfigXmlPath(), [this] {
+        if (m_pViewData && m_pViewData->GetOwnerWindow())
+          ::PostMessage(m_pViewData->GetOwnerWindow(), UM_ViewData_AHConfig, 0, 0);
+      });
+      return;
+    }
     // The server's block file changed: ask for it again with the CRC of the local copy.
     if (answer && answer->m_eCommType == ECTPushBlockFileUpdate && m_pViewData)
     {

@@ -286,6 +286,52 @@ void PaintBelongBlockIcon(QImage* out)
   *out = image;
 }
 
+// Three candles with their wicks: red rising, green falling, red rising.
+void PaintKLineMenuPeriods(QImage* out)
+{
+  QImage image = NewPicture(16, 16);
+  QPainter p(&image);
+  const QColor red(0xE0, 0x20, 0x20);
+  const QColor green(0x10, 0x90, 0x30);
+  const struct
+  {
+    int x, top, bodyTop, bodyBottom, bottom;
+    bool rise;
+  } candles[3] = {{1, 5, 7, 12, 14, true}, {6, 2, 4, 9, 12, false}, {11, 1, 3, 8, 10, true}};
+  for (const auto& c : candles) {
+    const QColor colour = c.rise ? red : green;
+    p.fillRect(c.x + 1, c.top, 1, c.bottom - c.top + 1, colour);
+    if (c.rise) {
+      p.setPen(colour);
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(c.x, c.bodyTop, 2, c.bodyBottom - c.bodyTop);
+    } else {
+      p.fillRect(c.x, c.bodyTop, 3, c.bodyBottom - c.bodyTop + 1, colour);
+    }
+  }
+  p.end();
+  *out = image;
+}
+
+// A yellow pencil with a dark tip, drawn over a thin blue rising line.
+void PaintKLineMenuSelfDraw(QImage* out)
+{
+  QImage image = NewPicture(16, 16);
+  QPainter p(&image);
+  p.setPen(QPen(QColor(0x20, 0x60, 0xD0), 1));
+  p.drawLine(1, 14, 9, 10);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  const QPointF body[4] = {QPointF(5.0, 11.0), QPointF(12.5, 3.5), QPointF(14.5, 5.5), QPointF(7.0, 13.0)};
+  p.setPen(QPen(QColor(0x80, 0x60, 0x10), 1));
+  p.setBrush(QColor(0xF0, 0xC0, 0x30));
+  p.drawPolygon(body, 4);
+  const QPointF tip[3] = {QPointF(5.0, 11.0), QPointF(7.0, 13.0), QPointF(3.5, 14.5)};
+  p.setBrush(QColor(0x40, 0x30, 0x20));
+  p.drawPolygon(tip, 3);
+  p.end();
+  *out = image;
+}
+
 void PaintBlockTreeStrip(QImage* out)
 {
   QImage image = NewPicture(80, 16);
@@ -477,6 +523,8 @@ void RegisterProgramPictures()
   put(IDB_BLOCK_TREE_STRIP, PaintBlockTreeStrip);
   put(IDB_CHOUMA_BUTTONS, PaintChouMaButtons);
   put(IDB_FORMULA_KIND_STRIP, PaintFormulaKindStrip);
+  put(IDB_KLINE_MENU_PERIODS, PaintKLineMenuPeriods);
+  put(IDB_KLINE_MENU_SELFDRAW, PaintKLineMenuSelfDraw);
   put(IDI_BELONG_BLOCK, PaintBelongBlockIcon, RT_ICON);
   put(IDI_DIALOGCLR_APP, [](QImage* out) { PaintCalculatorIcon(out, 32); }, RT_ICON);
   put(IDI_DIALOGCLR_CAPTION, [](QImage* out) { PaintCalculatorIcon(out, 16); }, RT_ICON);

@@ -52,6 +52,10 @@
 // mask colour; formula sheets in the kind's colour (7 colour K-line, 8 user's, 9 often used, 10 user's often used;
 // 18 trading system, 19 user's, 20 often used), the user's with a green corner, the often used with a gold star.
 #define IDB_FORMULA_KIND_STRIP 472
+// The K-line menu's pop-up icons, 16 x 16 on white, the mask colour: the periods (three candles, red, green,
+// red) and the self-drawn lines (a pencil over a rising line).
+#define IDB_KLINE_MENU_PERIODS 441
+#define IDB_KLINE_MENU_SELFDRAW 442
 // K-line chart marks (PNG pictures, 16 x 16 on a transparent ground; ioview/KLinePictures.cpp draws them).
 #define IDP_KLINE_TIP_LONG_OPEN 380            // trend signal: long opening (a red arrow up)
 #define IDP_KLINE_TIP_LONG_CLOSE 381           // trend signal: long closing (a blue arrow down)

@@ -10,6 +10,7 @@
 #include "ioview/IndexParam.h"
 #include "ioview/IoViewChart.h"
 #include "ioview/IoViewMainFrame.h"
+#include "ioview/excel/ExcelExport.h"
 #include "model/Merch.h"
 #include "platform/gui/ClientDC.h"
 #include "platform/gui/DC.h"
@@ -280,9 +281,13 @@ CNodeSequence* CIoViewChart::GetExportNodes() const
 
 BOOL CIoViewChart::ExportNodesToExcel()
 {
-  // The Excel export of the information views is not part of the program yet: the command stays disabled.
-  (void)GetExportNodes();
-  return FALSE;
+  // The bars go with the record they belong to (an overlay's own merchandise), else with the main record.
+  CNodeSequence* nodes = GetExportNodes();
+  T_MerchNodeUserData* data = nodes ? static_cast<T_MerchNodeUserData*>(nodes->GetUserData()) : nullptr;
+  if (!data) data = GetMainMerchData();
+  if (!data || !data->m_pMerchNode) return FALSE;
+  ExportChartDataToExcel(data, nodes, m_iChartType);
+  return TRUE;
 }
 
 // ---- IChartBarView ------------------------------------------------------------------------------------------

@@ -4,7 +4,11 @@
 
 #include <cstring>
 
+#include "common/HotKey.h"
+#include "controls/toolbar/TBWndSpecial.h"
+#include "hub/ViewData.h"
 #include "ioview/IoViewKLine.h"
+#include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/IoViewTrend.h"
 #include "ioview/MPIChildFrame.h"
@@ -15,7 +19,26 @@
 
 IMPLEMENT_DYNCREATE(CIoViewDuoGuTongLie, CIoViewBase)
 
-CIoViewDuoGuTongLie::CIoViewDuoGuTongLie() = default;
+namespace {
+
+// The command whose indicator a new sub-chart of the K-line cells shows ("个股操盘" of the feature bar).
+constexpr int KDuoGuSubChartFeature = 35111;
+
+// hWnd is pAncestor's window or lies inside it.
+bool DuoGuWindowWithin(HWND hWnd, const CWnd* pAncestor)
+{
+  if (!pAncestor || !pAncestor->GetSafeHwnd()) return false;
+  for (CWnd* w = CWnd::FromHandle(hWnd); w; w = w->GetParent())
+    if (w == pAncestor) return true;
+  return false;
+}
+
+}  // namespace
+
+CIoViewDuoGuTongLie::CIoViewDuoGuTongLie()
+{
+  AddMessageHandler(UM_KEYBOARD_WIZARD_CHOICE, [this](WPARAM w, LPARAM l) { return OnKeyboardWizardChoice(w, l); });
+}
 
 CIoViewDuoGuTongLie::~CIoViewDuoGuTongLie() { DestroyChildren(); }
 
@@ -88,6 +111,7 @@ void CIoViewDuoGuTongLie::OnDestroy()
 
 void CIoViewDuoGuTongLie::DestroyChildren()
 {
+  RegisterAsActiveMultiView(FALSE);
   for (int i = 0; i < m_aKLines.GetSize(); i++) {
     if (m_aKLines[i]->GetSafeHwnd()) m_aKLines[i]->DestroyWindow();
     delete m_aKLines[i];
@@ -179,7 +203,7 @@ void CIoViewDuoGuTongLie::SetActiveChild(int iIndex)
     old->SetActiveFlag(FALSE);
     redraw(old);
   }
-  cell->SetActiveFlag(IsActiveIoView());
+  cell->SetActiveFlag(m_bActive);
   m_iActiveChild = iIndex;
   redraw(cell);
 }
@@ -205,11 +229,11 @@ void CIoViewDuoGuTongLie::ShowMerchList(CMerch* pMerch)
       if (found >= 0)
         target = found;
       else {
+        CIoViewBase* order = OrderView();
         CMerch* p = pMerch;
         for (int i = 0; i < KCellCount; i++) {
           FillCell(CellAt(i), p);
-          p = GetNextMerch(p, FALSE);
-          if (!p) p = pMerch;
+          p = StepThroughOrder(order, p, FALSE);
         }
         target = 0;
       }
@@ -218,19 +242,33 @@ void CIoViewDuoGuTongLie::ShowMerchList(CMerch* pMerch)
   SetActiveChild(target);
 }
 
+CMerch* CIoViewDuoGuTongLie::StepThroughOrder(CIoViewBase* pOrder, CMerch* pMerch, BOOL bPrev)
+{
+  if (CMerch* next = pOrder->GetNextMerch(pMerch, bPrev)) return next;
+  // Where the order ends inside a page the remaining cells go on from its other end: its start going
+  // forwards, its end going backwards.
+  CMerch* end = pMerch;
+  for (int guard = 0; guard < KOrderWalkLimit; guard++) {
+    CMerch* other = pOrder->GetNextMerch(end, !bPrev);
+    if (!other || other == pMerch) break;
+    end = other;
+  }
+  return end;
+}
+
 void CIoViewDuoGuTongLie::PageMerchs(int iPages)
 {
   if (iPages == 0 || !CellAt(0) || !CellAt(KCellCount - 1)) return;
   const BOOL bBack = iPages > 0;
   const int steps = 9 * (bBack ? iPages : -iPages);
+  CIoViewBase* order = OrderView();
   CMerch* p = (bBack ? CellAt(0) : CellAt(KCellCount - 1))->GetMerch();
-  for (int s = 0; s < steps && p; s++) p = GetNextMerch(p, bBack);
+  for (int s = 0; s < steps && p; s++) p = order->GetNextMerch(p, bBack);
   if (!p) return;
-  // Where the order ends inside a page the remaining cells go on from the order's other end.
   for (int k = 0; k < KCellCount && p; k++) {
     const int cell = bBack ? k : KCellCount - 1 - k;
     FillCell(CellAt(cell), p);
-    p = GetNextMerch(p, !bBack);
+    p = StepThroughOrder(order, p, !bBack);
   }
 }
 
@@ -279,13 +317,141 @@ BOOL CIoViewDuoGuTongLie::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
   return TRUE;
 }
 
+void CIoViewDuoGuTongLie::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+  OpenActiveChild();
+  CIoViewBase::OnLButtonDblClk(nFlags, point);
+}
+
+int CIoViewDuoGuTongLie::CellOfWindow(HWND hWnd) const
+{
+  for (int i = 0; i < KCellCount; i++) {
+    CIoViewBase* cell = CellAt(i);
+    if (!cell || !cell->GetSafeHwnd()) continue;
+    if (DuoGuWindowWithin(hWnd, cell)) return i;
+  }
+  return -1;
+}
+
 BOOL CIoViewDuoGuTongLie::PreTranslateMessage(MSG* pMsg)
 {
-  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F5) {
-    SetChildType(m_iChildType == KChildTrend ? KChildKLine : KChildTrend, TRUE);
-    return TRUE;
+  const bool own = DuoGuWindowWithin(pMsg->hwnd, this);
+  if (own && pMsg->message == WM_KEYDOWN) {
+    switch (pMsg->wParam) {
+      case VK_F5: SetChildType(m_iChildType == KChildTrend ? KChildKLine : KChildTrend, TRUE); return TRUE;
+      case VK_RETURN: OpenActiveChild(); return TRUE;
+      // The paging and cell keys are the grid's also while a cell has the focus.
+      case VK_PRIOR:
+      case VK_NEXT:
+      case VK_LEFT:
+      case VK_RIGHT:
+      case VK_UP:
+      case VK_DOWN:
+        if (pMsg->hwnd != GetSafeHwnd()) {
+          OnKeyDown((UINT)pMsg->wParam, 1, 0);
+          return TRUE;
+        }
+        break;
+      default: break;
+    }
+  }
+  // The cells cover the view: a click in one makes it the active cell, a double click opens it.
+  if (own && pMsg->hwnd != GetSafeHwnd()) {
+    const int cell = CellOfWindow(pMsg->hwnd);
+    if (cell >= 0 && pMsg->message == WM_LBUTTONDOWN && cell != m_iActiveChild) SetActiveChild(cell);
+    if (cell >= 0 && pMsg->message == WM_LBUTTONDBLCLK) {
+      if (cell != m_iActiveChild) SetActiveChild(cell);
+      OpenActiveChild();
+      return TRUE;
+    }
   }
   return CIoViewBase::PreTranslateMessage(pMsg);
+}
+
+CIoViewBase* CIoViewDuoGuTongLie::OrderView()
+{
+  CIoViewBase* list = GetIoViewActive();
+  if (list && list != this && ::IsWindow(list->GetSafeHwnd())) return list;
+  return this;
+}
+
+void CIoViewDuoGuTongLie::RegisterAsActiveMultiView(BOOL bOn)
+{
+  if (IIoViewMainFrame* frame = GetIoViewMainFrame()) frame->RegisterActiveMultiView(this, bOn);
+}
+
+LRESULT CIoViewDuoGuTongLie::OnKeyboardWizardChoice(WPARAM wParam, LPARAM lParam)
+{
+  auto* posted = reinterpret_cast<CHotKey*>(wParam);
+  if (!posted) return 0;
+  const bool here = posted->m_eHotKeyType == CHotKey::EHKTMerch ||
+                    (posted->m_eHotKeyType == CHotKey::EHKTIndex && m_iChildType == KChildKLine);
+  if (!here) {
+    // The frame takes the record over (and frees it); when it cannot be posted it is freed here.
+    IIoViewMainFrame* frame = GetIoViewMainFrame();
+    CWnd* wnd = frame ? frame->GetMainFrameWnd() : nullptr;
+    if (!wnd || !wnd->PostMessage(UM_KEYBOARD_WIZARD_CHOICE, wParam, lParam)) delete posted;
+    return 0;
+  }
+  const CHotKey hotKey = *posted;
+  delete posted;
+  RegisterAsActiveMultiView(TRUE);
+  if (hotKey.m_eHotKeyType == CHotKey::EHKTMerch) {
+    CViewData* hub = GetViewData();
+    CMerch* merch = nullptr;
+    if (!hub || !hub->m_MerchManager.FindMerch(hotKey.m_StrParam1, hotKey.m_iParam1, merch) || !merch) return 0;
+    FillCell(CellAt(m_iActiveChild), merch);
+  } else {
+    const CString name = hotKey.m_StrParam1.IsEmpty() ? hotKey.m_StrSummary : hotKey.m_StrParam1;
+    for (int i = 0; i < m_aKLines.GetSize(); i++) m_aKLines[i]->ShowIndexByName(name, true, false);
+  }
+  return 1;
+}
+
+void CIoViewDuoGuTongLie::SyncFromView(CIoViewBase* pSource)
+{
+  if (!pSource)
+    if (IIoViewMainFrame* frame = GetIoViewMainFrame()) pSource = frame->GetActiveIoView();
+  if (pSource == this) pSource = nullptr;
+  int type = KChildTrend;
+  auto* multi = dynamic_cast<CIoViewDuoGuTongLie*>(pSource);
+  auto* kline = dynamic_cast<CIoViewKLine*>(pSource);
+  if (multi)
+    type = multi->GetChildType() == KChildKLine ? KChildTrend : KChildKLine;
+  else if (kline)
+    type = KChildKLine;
+  SetChildType(type, FALSE);
+  CMerch* merch = pSource ? pSource->GetMerch() : nullptr;
+  if (!merch) return;
+  ShowMerchList(merch);
+  if (!kline) return;
+  CStringArray names;
+  kline->GetMainAndFirstSubIndexNames(names);
+  for (int i = 0; i < m_aKLines.GetSize(); i++) {
+    CIoViewKLine* cell = m_aKLines[i];
+    cell->TakePeriodFrom(*kline);
+    cell->TakeTipsFrom(*kline);
+    for (int n = 0; n < names.GetSize(); n++) cell->ShowIndexByName(names[n], false, false);
+  }
+  for (int i = 0; i < m_aKLines.GetSize(); i++)
+    if (m_aKLines[i]->GetSafeHwnd()) m_aKLines[i]->ShowWindow(SW_SHOW);
+}
+
+void CIoViewDuoGuTongLie::OpenActiveChild()
+{
+  CIoViewBase* cell = CellAt(m_iActiveChild);
+  CMerch* merch = cell ? cell->GetMerch() : nullptr;
+  IIoViewMainFrame* frame = GetIoViewMainFrame();
+  if (!merch || !frame) return;
+  frame->ChangeActiveViewMerch(merch->m_iMarketId, merch->m_StrCode, m_iChildType);
+  auto* source = dynamic_cast<CIoViewKLine*>(cell);
+  auto* target = dynamic_cast<CIoViewKLine*>(frame->GetActiveIoView());
+  if (m_iChildType != KChildKLine || !source || !target || target == source) return;
+  target->TakePeriodFrom(*source);
+  target->ScheduleRedraw();
+  CStringArray names;
+  source->GetShownIndexNames(names);
+  for (int n = 0; n < names.GetSize(); n++) target->ShowIndexByName(names[n], false, false);
 }
 
 void CIoViewDuoGuTongLie::OnTimer(UINT_PTR nIDEvent)
@@ -296,8 +462,22 @@ void CIoViewDuoGuTongLie::OnTimer(UINT_PTR nIDEvent)
       if (CMerch* merch = GetMerch()) ShowMerchList(merch);
   } else if (nIDEvent == KTimerSubRegion) {
     KillTimer(nIDEvent);
+    OnSubRegionTimer();
   }
   CIoViewBase::OnTimer(nIDEvent);
+}
+
+void CIoViewDuoGuTongLie::OnSubRegionTimer()
+{
+  if (m_iChildType != KChildKLine || !m_pFirstMerch || m_aKLines.IsEmpty()) return;
+  const CIoViewKLine* first = m_aKLines[0];
+  const auto& subs = first->GetSubRegions();
+  if (!subs.IsEmpty() && subs[0].m_pSubRegionMain && subs[0].m_pSubRegionMain->GetCurveCount() > 0) return;
+  const CString name = GetFeatureString(KDuoGuSubChartFeature);
+  for (int i = 0; i < m_aKLines.GetSize(); i++) {
+    if (!m_aKLines[i]->AddSubRegion(TRUE, TRUE)) break;
+    if (!name.IsEmpty()) m_aKLines[i]->ShowIndexByName(name, true, false);
+  }
 }
 
 BOOL CIoViewDuoGuTongLie::FromXml(TiXmlElement* pElement)
@@ -305,9 +485,13 @@ BOOL CIoViewDuoGuTongLie::FromXml(TiXmlElement* pElement)
   if (!pElement || std::strcmp(pElement->Value(), GetXmlElmValue()) != 0) return FALSE;
   const char* type = pElement->Attribute(GetXmlAttrIoViewType());
   if (!type || CString(type) != CIoViewManager::GetIoViewString(this)) return FALSE;
-  SetFontsFromXml(pElement);
-  SetColorsFromXml(pElement);
+  int market = -1;
+  CString code;
+  CMerch* merch = nullptr;
+  if (!ReadCommonXml(pElement, market, code, merch)) return FALSE;
   CopyFaceToChildren();
+  // The saved merchandise does not change a filled grid; an empty one starts from it.
+  if (merch) OnVDataMerchChanged(market, code, merch);
   return TRUE;
 }
 
@@ -320,13 +504,16 @@ CString CIoViewDuoGuTongLie::GetDefaultXML() { return MakeDefaultXml(CIoViewMana
 
 void CIoViewDuoGuTongLie::OnIoViewActive()
 {
-  m_bActive = IsActiveIoView();
+  CIoViewBase::OnIoViewActive();
+  // Called on the view being activated: it and its active cell are the active ones now.
+  m_bActive = TRUE;
   if (CIoViewBase* cell = CellAt(m_iActiveChild)) {
-    cell->SetActiveFlag(m_bActive);
+    cell->SetActiveFlag(TRUE);
     if (auto* chart = dynamic_cast<CIoViewChart*>(cell)) chart->ScheduleRedraw();
   }
-  CIoViewBase::OnIoViewActive();
+  RegisterAsActiveMultiView(TRUE);
   RequestLastIgnoredReqData();
+  SetChildFrameTitle();
   if (GetSafeHwnd()) {
     Invalidate();
     SetFocus();
@@ -337,6 +524,7 @@ void CIoViewDuoGuTongLie::OnIoViewDeactive()
 {
   m_bActive = FALSE;
   if (CIoViewBase* cell = CellAt(m_iActiveChild)) cell->SetActiveFlag(FALSE);
+  RegisterAsActiveMultiView(FALSE);
   CIoViewBase::OnIoViewDeactive();
   if (GetSafeHwnd()) Invalidate();
 }

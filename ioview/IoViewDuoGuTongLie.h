@@ -35,6 +35,14 @@ public:
   CIoViewKLine* GetKLineCell(int i) const;
   CIoViewTrend* GetTrendCell(int i) const;
   void ShowMerchList(CMerch* pMerch);
+  // Takes over another view (null: the frame's active business view): its merchandise, and from a K-line view
+  // its period, tips and indicators.
+  void SyncFromView(CIoViewBase* pSource);
+  // Hands the active cell's merchandise to the frame (the chart page of the cell's kind); a K-line view that is
+  // then active takes the cell's period and indicators.
+  void OpenActiveChild();
+  // Message 1280: a keyboard wizard's choice (heap record, freed here or by the frame it is passed on to).
+  LRESULT OnKeyboardWizardChoice(WPARAM wParam, LPARAM lParam);
   // Positive: backwards through the order, negative: forwards.
   void PageMerchs(int iPages);
   CMerch* GetFirstMerch() const { return m_pFirstMerch; }
@@ -49,6 +57,7 @@ public:
   void OnTimer(UINT_PTR nIDEvent) override;
   void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
   void OnLButtonDown(UINT nFlags, CPoint point) override;
+  void OnLButtonDblClk(UINT nFlags, CPoint point) override;
   BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
@@ -86,7 +95,16 @@ public:
 
 private:
   CIoViewBase* CellAt(int i) const;
+  // The cell whose window is or holds hWnd, -1 for none.
+  int CellOfWindow(HWND hWnd) const;
   void FillCell(CIoViewBase* pCell, CMerch* pMerch);
+  // The view whose merchandise order the grid follows: the global active list view, else this view.
+  CIoViewBase* OrderView();
+  void RegisterAsActiveMultiView(BOOL bOn);
+  // The merchandise after (bPrev: before) one in the order; at an end of the order, the other end.
+  static CMerch* StepThroughOrder(CIoViewBase* pOrder, CMerch* pMerch, BOOL bPrev);
+  static constexpr int KOrderWalkLimit = 100000;
+  void OnSubRegionTimer();
 
   CArray<CIoViewKLine*, CIoViewKLine*> m_aKLines;
   CArray<CIoViewTrend*, CIoViewTrend*> m_aTrends;

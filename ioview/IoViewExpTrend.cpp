@@ -82,6 +82,18 @@ BOOL CIoViewExpTrend::PreTranslateMessage(MSG* pMsg)
   return CIoViewChart::PreTranslateMessage(pMsg);
 }
 
+BOOL CIoViewExpTrend::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+  const UINT id = LOWORD(wParam);
+  if ((id >= 32781 && id <= 32880) || (id >= 33497 && id <= 33524)) {
+    const bool kept = id == 32781 || id == 32784 || id == 32786 || id == 32811 || id == 32812 ||
+                      (id >= 32870 && id <= 32879) || (id >= 33497 && id <= 33523);
+    if (kept) OnTrendMenuCommand(id);
+    return TRUE;
+  }
+  return CIoViewChart::OnCommand(wParam, lParam);
+}
+
 void CIoViewExpTrend::OnTimer(UINT_PTR nIDEvent)
 {
   if (!m_pMerchXml) return;

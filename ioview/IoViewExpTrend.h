@@ -33,6 +33,8 @@ public:
   void ClearCmpMerchs() override {}
   // The chart-view base's keys only (no days, no half session).
   BOOL PreTranslateMessage(MSG* pMsg) override;
+  // The region-menu commands it keeps: grid, indicator and self-drawing commands; no days, overlays or buttons.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnTimer(UINT_PTR nIDEvent) override;
   CMerch* GetPageStepMerch() const override { return m_pSrcMerch ? m_pSrcMerch : m_pMerchXml; }
   bool HasTrendExtras() const override { return false; }

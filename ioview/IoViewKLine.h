@@ -131,6 +131,8 @@ public:
   BOOL GetTipText(int x, int y, CString& title, CString& text) override { return GetMarkTip(x, y, text, title); }
   void OnRegionDblClk(int x, int y, int nNodeIndex) override;
   void OnRegionRButtonDown(CChartRegion* pRegion, CChartCurve* pCurve, CNodeSequence*, CNodeData*, int, int) override;
+  // A left button in a region (the engine's activation call): a sub-chart or its left axis becomes current.
+  void OnRegionLButtonDown(CChartRegion* pRegion, int x, int y, int nReserved) override;
   void OnSelfDrawRButtonDown(CChartRegion* pRegion, CSelfDrawCurve* pLine, int x, int y) override;
   void OnCurveDropped(CChartRegion* pSource, CChartCurve* pCurve, CChartRegion* pTarget) override;
   void OnCurveCountChanged(CChartRegion*, int) override {}
@@ -426,6 +428,10 @@ public:
     int iBar = -1;
   };
   void PostChouMaNotify(int iKind, float fPrice = 0.0f, int32_t iTime = 0);
+  // With each X-axis computation of the main region: kind 2 with the price and bar under the pointer when the
+  // pointer is over this view's chart, else kind 4. Nothing while the cross cursor is shown (its own notices
+  // tell the chip views where it is).
+  void NotifyChouMaAtCursor();
   void OnChouMaNotify(T_ChouMaNotify* pNotify);
   int GetChouMaNotifyCount() const { return m_iChouMaNotices; }
   void SetDrawSaneIndex(bool bOn);
@@ -598,6 +604,16 @@ public:
   int GetMainInterval() const;
   void SetSizeFromWidth(bool b) { m_bSizeFromWidth = b; }
   int GetDrawType() const { return m_iDrawType; }
+  // The user counts of periods 7 and 8.
+  int GetUserMinutes() const { return m_iUserMinutes; }
+  int GetUserDays() const { return m_iUserDays; }
+  // Takes another K-line view's period (with its user minutes for period 7, its user days for period 8) when
+  // it differs from this view's, and asks for the bars.
+  void TakePeriodFrom(const CIoViewKLine& source);
+  // Takes the trend switches, the expert system and the colour-K-line formula another view has set.
+  void TakeTipsFrom(const CIoViewKLine& source);
+  // The indicator names of the main region and of the first sub-chart, last added first.
+  void GetMainAndFirstSubIndexNames(CStringArray& out) const;
   void SetDrawType(int iType);
   CChartCurve* GetKLineCurve() const { return m_pCurveKLine; }
   int GetRequestPasses() const { return m_iRequestPasses; }

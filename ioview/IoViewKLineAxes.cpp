@@ -381,6 +381,7 @@ void CIoViewKLine::OnCalcXAxis(CChartRegion* pRegion, CDC*, CArray<CAxisNode, CA
   for (int i = 0; i < count; i++) times[i] = shown[i].m_iID;
   LayoutXAxis(m_pRegionMain->GetPlotRect(), count + gap, times, mode, GetIoViewColor(ESCChartAxisLine), nodes, divides);
   m_KLineBParam.m_fBarPixelWidth = nodes.IsEmpty() ? 0.0f : nodes[0].m_fPixelWidth;
+  NotifyChouMaAtCursor();
 }
 
 int CIoViewKLine::AxisRowHeight(CDC* pDC, bool bMain)

@@ -68,11 +68,7 @@ void CIoViewKLine::OnKLineMenuCommand(UINT nID)
   }
   switch (nID) {
     case KCmdSelfDrawAll: RemoveSelfDrawCurves(); return;
-    case KCmdExport:
-      // The export to a spreadsheet is not there yet: the status line says so.
-      if (!ExportNodesToExcel())
-        if (IIoViewMainFrame* frame = GetIoViewMainFrame()) frame->ShowCommandNotAvailable(nID);
-      return;
+    case KCmdExport: ExportNodesToExcel(); return;
     case KCmdZoomOut: ShowMoreBars(); return;
     case KCmdZoomIn: ShowFewerBars(); return;
     case KCmdEditFormula: EditIndexFormula(); return;

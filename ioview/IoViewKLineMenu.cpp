@@ -8,9 +8,13 @@
 #include "chart/ChartRegion.h"
 #include "common/Language.h"
 #include "common/MenuResources.h"
+#include "chart/SelfDrawData.h"
+#include "controls/ProgramPictures.h"
 #include "controls/menu/NewMenu.h"
+#include "features/userdata/UserBlockManager.h"
 #include "ioview/IoViewKLine.h"
 #include "ioview/IoViewShare.h"
+#include "ioview/MPIChildFrame.h"
 #include "model/Merch.h"
 #include "platform/gui/CmdUI.h"
 #include "platform/gui/Menu.h"
@@ -203,10 +207,17 @@ int CIoViewKLine::ShiftRightSpace(int iPixels, int iDirection)
   if (next < 1) next = 1;
   if (next == n) return 0;
   const bool atNewest = pMain->m_iShowPosInFullList + n >= total;
+  // The window keeps its left edge: the first bar at or after the old first bar's time.
+  int keep = -1;
+  if (!atNewest && pMain->m_iShowPosInFullList >= 0 && pMain->m_iShowPosInFullList < total) {
+    const int64_t oldFirst = pMain->m_aKLinesFull[pMain->m_iShowPosInFullList].m_TimeCurrent.GetTime();
+    for (int i = 0; i < total && keep < 0; i++)
+      if (pMain->m_aKLinesFull[i].m_TimeCurrent.GetTime() >= oldFirst) keep = i;
+  }
   int first = 0;
   int count = next;
-  if (!atNewest && pMain->m_iShowPosInFullList + next < total) {
-    first = pMain->m_iShowPosInFullList;
+  if (keep >= 0 && next < total - keep) {
+    first = keep;
   } else if (count < total) {
     first = total - count;
   } else {
@@ -228,10 +239,20 @@ CString KLineMenuText(UINT id, const wchar_t* text)
   return CLanguage::Instance()->GetText(key, text);
 }
 
+// The K-line view's own command ranges in menu 149; the other items are the page's and the frame's.
+bool IsKLineMenuOwnCommand(UINT id)
+{
+  return (id >= 32781 && id <= 32880) || (id >= 46003 && id <= 46005) || (id >= 46051 && id <= 46056) ||
+         (id >= 33497 && id <= 33524) || id == CIoViewKLine::KCmdStartDate;
+}
+
 // The commands of menu 149 that the K-line view carries out; every other command item is shown greyed.
 bool KLineMenuCommandBuilt(UINT id)
 {
   if (id >= CIoViewKLine::KCmdIntervalFirst && id <= CIoViewKLine::KCmdIntervalLast) return true;
+  if (id >= KCmdUserBlockFirst && id <= KCmdUserBlockLast) return true;
+  if (id >= CIoViewKLine::KCmdSelfDrawFirst && id <= CIoViewKLine::KCmdSelfDrawAll) return true;
+  if (id >= CIoViewKLine::KCmdAxisTypeFirst && id <= CIoViewKLine::KCmdAxisTypeLast) return true;
   if (CIoViewKLine::IsIndexChoiceCommand(id)) return true;
   switch (id) {
     case CIoViewKLine::KCmdIntervalStatistics:
@@ -255,8 +276,7 @@ bool KLineMenuCommandBuilt(UINT id)
   }
 }
 
-// Items shown greyed although the command answers: the export to a spreadsheet is not there yet.
-bool KLineMenuItemGreyed(UINT id) { return id == CIoViewKLine::KCmdExport || !KLineMenuCommandBuilt(id); }
+bool KLineMenuItemGreyed(UINT id) { return !KLineMenuCommandBuilt(id); }
 
 void GreyUnbuiltKLineItems(CMenu* popup)
 {
@@ -268,7 +288,7 @@ void GreyUnbuiltKLineItems(CMenu* popup)
     }
     const UINT id = popup->GetMenuItemID(i);
     if (id == 0 || id == (UINT)-1) continue;
-    if (KLineMenuItemGreyed(id)) popup->EnableMenuItem(i, MF_BYPOSITION | MF_GRAYED);
+    if (IsKLineMenuOwnCommand(id) && KLineMenuItemGreyed(id)) popup->EnableMenuItem(i, MF_BYPOSITION | MF_GRAYED);
   }
 }
 
@@ -331,6 +351,13 @@ void CIoViewKLine::RegisterKLineMenu149()
       drawTypes.AppendMenu(MF_STRING, KCmdDrawTypeFirst + i, KLineMenuText(KCmdDrawTypeFirst + i, kDrawTypeNames[i]));
     popup.AppendMenu(MF_POPUP, (UINT_PTR)drawTypes.m_hMenu,
                      CLanguage::Instance()->GetText(L"IoViewKLine_3624_0", L"主图类型"));
+    CMenu axisTypes;
+    axisTypes.CreatePopupMenu();
+    static const wchar_t* const kAxisTypeNames[] = {L"普通坐标", L"百分比坐标", L"对数坐标"};
+    for (UINT i = 0; i <= KCmdAxisTypeLast - KCmdAxisTypeFirst; ++i)
+      axisTypes.AppendMenu(MF_STRING, KCmdAxisTypeFirst + i, KLineMenuText(KCmdAxisTypeFirst + i, kAxisTypeNames[i]));
+    popup.AppendMenu(MF_POPUP, (UINT_PTR)axisTypes.m_hMenu,
+                     CLanguage::Instance()->GetText(L"IoViewKLine_3600_0", L"主图坐标"));
     popup.AppendMenu(MF_STRING, 32814, KLineMenuText(32814, L"加大\t↓"));
     popup.AppendMenu(MF_STRING, 32815, KLineMenuText(32815, L"缩少\t↑"));
     popup.AppendMenu(MF_SEPARATOR, 0, L"");
@@ -338,6 +365,10 @@ void CIoViewKLine::RegisterKLineMenu149()
     popup.AppendMenu(MF_STRING, 46005, KLineMenuText(46005, L"删除所有叠加(&G)\tCtrl+G"));
     CMenu draw;
     draw.CreatePopupMenu();
+    // The tools from "线段" to "文字注释", then the removal of every line.
+    for (int tool = 0; tool <= SDT_TextNote; ++tool)
+      draw.AppendMenu(MF_STRING, KCmdSelfDrawFirst + (UINT)tool, GetSelfDrawToolLabel(tool));
+    draw.AppendMenu(MF_SEPARATOR, 0, L"");
     draw.AppendMenu(MF_STRING, 33523, KLineMenuText(33523, L"删除全部"));
     popup.AppendMenu(MF_POPUP, (UINT_PTR)draw.m_hMenu,
                      CLanguage::Instance()->GetText(L"IoViewKLine_3733_0", L"自画线"));
@@ -376,6 +407,21 @@ bool CIoViewKLine::ShowCurveMenu(CChartRegion* pRegion, CChartCurve* pCurve, int
   menu.DestroyMenu();
   if (chosen) SendMessage(WM_COMMAND, chosen, 0);
   return true;
+}
+
+void CIoViewKLine::OnRegionLButtonDown(CChartRegion* pRegion, int, int, int)
+{
+  if (!pRegion) return;
+  for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); ++i) {
+    if (m_aSubRegions[i].m_pSubRegionMain != pRegion && m_aSubRegions[i].m_pSubRegionYLeft != pRegion) continue;
+    m_pRegionPick = pRegion;
+    if (m_iCurSubRegionIndex != (int)i) {
+      m_iCurSubRegionIndex = (int)i;
+      SetRedrawFlags(KRedrawAll);
+      Invalidate(FALSE);
+    }
+    return;
+  }
 }
 
 bool CIoViewKLine::ShowKLineMenu(CChartRegion* pRegion, CChartCurve* pCurve, int x, int y)
@@ -423,6 +469,33 @@ bool CIoViewKLine::ShowKLineMenu(CChartRegion* pRegion, CChartCurve* pCurve, int
     else
       popup->RemoveMenu(drawTypes, MF_BYPOSITION);
   }
+  // The axis types likewise, the current one checked.
+  const int axisTypes = FindKLineSubMenu(popup, CLanguage::Instance()->GetText(L"IoViewKLine_3600_0", L"主图坐标"));
+  if (axisTypes >= 0) {
+    if (isMain)
+      popup->GetSubMenu(axisTypes)->CheckMenuItem(KCmdAxisTypeFirst + (UINT)GetAxisYType(), MF_BYCOMMAND | MF_CHECKED);
+    else
+      popup->RemoveMenu(axisTypes, MF_BYPOSITION);
+  }
+  // The user blocks the merchandise can go to (32870 onwards, in the block list's order).
+  m_aUserBlockNames.RemoveAll();
+  if (CUserBlockManager* store = CUserBlockManager::Instance()) {
+    CArray<T_Block> blocks;
+    store->GetAllBlocks(blocks);
+    for (INT_PTR i = 0; i < blocks.GetSize() && i <= (INT_PTR)(KCmdUserBlockLast - KCmdUserBlockFirst); ++i)
+      m_aUserBlockNames.Add(blocks[i].m_StrName);
+  }
+  if (m_aUserBlockNames.GetSize() > 0) {
+    CMenu blocks;
+    blocks.CreatePopupMenu();
+    for (INT_PTR i = 0; i < m_aUserBlockNames.GetSize(); ++i)
+      blocks.AppendMenu(MF_STRING, KCmdUserBlockFirst + (UINT)i, m_aUserBlockNames[i]);
+    int at = popup->GetMenuItemCount();
+    for (int i = 0; i < popup->GetMenuItemCount(); ++i)
+      if (popup->GetMenuItemID(i) == 46005) at = i + 1;
+    popup->InsertMenu(at, MF_BYPOSITION | MF_POPUP, (UINT_PTR)blocks.m_hMenu,
+                      CLanguage::Instance()->GetText(L"IoViewKLine_menu_blocks", L"添加到自选板块"));
+  }
   // The export names the merchandise of the picked bars (an overlay's) or the main one.
   {
     CString name;
@@ -439,12 +512,21 @@ bool CIoViewKLine::ShowKLineMenu(CChartRegion* pRegion, CChartCurve* pCurve, int
   m_iMenuBarIndex = -1;
   if (isMain && pMain) {
     const CArray<CAxisNode, CAxisNode&>& nodes = m_pRegionMain->GetXAxisNodes();
-    const int rx = x - m_pRegionMain->GetRect().left;
+    // The nodes are in client coordinates, as the click is.
     for (INT_PTR i = 0; i < nodes.GetSize(); i++)
-      if (rx >= nodes[i].m_iStartPixel && rx <= nodes[i].m_iEndPixel) m_iMenuBarIndex = pMain->m_iShowPosInFullList + (int)i;
+      if (x >= nodes[i].m_iStartPixel && x <= nodes[i].m_iEndPixel) m_iMenuBarIndex = pMain->m_iShowPosInFullList + (int)i;
   }
   FillKLineIndexPopups(popup);
+  // The page's and the frame's items (blocks, marks, contents, splitting, style); a page whose split is locked
+  // keeps none of its layout items.
+  if (auto* own = dynamic_cast<CNewMenu*>(popup)) AppendIoViewMenu(own);
+  if (IsLockSplit()) CMPIChildFrame::RemoveLayoutMenuItems(popup);
   GreyUnbuiltKLineItems(popup);
+  // The periods' and the self-drawn lines' pop-ups with their icons.
+  menu.ModifyODMenu(CLanguage::Instance()->GetText(L"IoViewKLine_3732_0", L"绘图档案"),
+                    CLanguage::Instance()->GetText(L"IoViewKLine_3732_1", L"绘图档案"), IDB_KLINE_MENU_PERIODS);
+  menu.ModifyODMenu(CLanguage::Instance()->GetText(L"IoViewKLine_3733_0", L"自画线"),
+                    CLanguage::Instance()->GetText(L"IoViewKLine_3733_1", L"自画线"), IDB_KLINE_MENU_SELFDRAW);
 
   CPoint pt(x, y);
   ClientToScreen(&pt);
@@ -452,6 +534,11 @@ bool CIoViewKLine::ShowKLineMenu(CChartRegion* pRegion, CChartCurve* pCurve, int
   const UINT chosen =
       popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_VERTICAL | TPM_RETURNCMD, pt.x, pt.y, owner);
   menu.DestroyMenu();
-  if (chosen && KLineMenuCommandBuilt(chosen)) SendMessage(WM_COMMAND, chosen, 0);
+  if (!chosen || (IsKLineMenuOwnCommand(chosen) && !KLineMenuCommandBuilt(chosen))) return true;
+  // The view's own commands and the base's (blocks, marks, contents) here; the rest goes to the frame.
+  if (KLineMenuCommandBuilt(chosen))
+    SendMessage(WM_COMMAND, chosen, 0);
+  else if (!OnCommand(chosen, 0) && owner != this)
+    owner->PostMessage(WM_COMMAND, chosen, 0);
   return true;
 }

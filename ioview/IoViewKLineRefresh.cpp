@@ -8,6 +8,7 @@
 #include "chart/ChartRegion.h"
 #include "chart/NodeSequence.h"
 #include "ioview/ComputeRegionIndex.h"
+#include "ioview/formula/library/FormularContent.h"
 #include "ioview/IndexParam.h"
 #include "ioview/IoViewKLine.h"
 #include "ioview/IoViewShare.h"
@@ -435,4 +436,36 @@ const CArray<CKLine>& CIoViewKLine::AdjustedNativeBars(T_MerchNodeUserData* pDat
   cache.TimeWeights = pMerch->m_TimeWeightData;
   cache.iInterval = pData->m_eTimeIntervalCompare;
   return cache.aBars;
+}
+
+// ---- taking over another K-line view (the multi-merchandise view's cells) --------------------------------------
+
+void CIoViewKLine::TakePeriodFrom(const CIoViewKLine& source)
+{
+  const int interval = source.GetMainInterval();
+  if (interval < 0) return;
+  if (interval == ENTIMinuteUser) SetUserCycle(ENTIMinuteUser, source.m_iUserMinutes);
+  if (interval == ENTIDayUser) SetUserCycle(ENTIDayUser, source.m_iUserDays);
+  if (GetMainInterval() == interval) return;
+  SetIntervalAll(interval);
+}
+
+void CIoViewKLine::TakeTipsFrom(const CIoViewKLine& source)
+{
+  if (source.m_bDrawSaneIndex) SetDrawSaneIndex(true);
+  if (source.m_bDrawTrendIndex) m_bDrawTrendIndex = source.m_bDrawTrendIndex;
+  if (const int expert = source.GetExpertTradeKind()) SetExpertTrade(expert);
+  if (source.m_pColorFormula) SetColorKLineByName(source.m_pColorFormula->m_strName);
+}
+
+void CIoViewKLine::GetMainAndFirstSubIndexNames(CStringArray& out) const
+{
+  out.RemoveAll();
+  const T_MerchNodeUserData* pData = MainData();
+  if (!pData) return;
+  CChartRegion* firstSub = m_aSubRegions.IsEmpty() ? nullptr : m_aSubRegions[0].m_pSubRegionMain;
+  for (INT_PTR i = pData->aIndexs.GetSize() - 1; i >= 0; i--) {
+    const T_IndexParam* pIndex = pData->aIndexs[i];
+    if (pIndex->pRegion == m_pRegionMain || (firstSub && pIndex->pRegion == firstSub)) out.Add(pIndex->m_strIndexName);
+  }
 }

@@ -20,7 +20,9 @@
 #include "ioview/KLinePictures.h"
 #include "model/Market.h"
 #include "model/Merch.h"
+#include "platform/gui/Desktop.h"
 #include "platform/gui/Messages.h"
+#include "platform/gui/SystemInfo.h"
 
 namespace {
 
@@ -65,6 +67,30 @@ void CIoViewKLine::PostChouMaNotify(int iKind, float fPrice, int32_t iTime)
   pNotify->fPrice = fPrice;
   pNotify->iTime = iTime;
   if (!PostMessage(KMsgChouMaNotify, 0, reinterpret_cast<LPARAM>(pNotify))) delete pNotify;
+}
+
+void CIoViewKLine::NotifyChouMaAtCursor()
+{
+  if (!GetSafeHwnd() || !m_pRegionMain || !m_pCurveKLine) return;
+  if (m_pRegionMain->IsActiveCross()) return;
+  POINT screen = {0, 0};
+  if (!GetCursorPos(&screen)) return;
+  CPoint pt(screen.x, screen.y);
+  ScreenToClient(&pt);
+  CRect client;
+  GetClientRect(&client);
+  bool posted = false;
+  if (client.PtInRect(pt) && WindowFromPoint(screen) == this) {
+    const CArray<CAxisNode, CAxisNode&>& nodes = m_pRegionMain->GetXAxisNodes();
+    for (INT_PTR i = 0; i < nodes.GetSize() && !posted; i++) {
+      if (pt.x < nodes[i].m_iStartPixel || pt.x > nodes[i].m_iEndPixel) continue;
+      float price = 0.0f;
+      if (!m_pCurveKLine->YToValue(pt.y, price, FALSE)) break;
+      PostChouMaNotify(2, price, (int32_t)nodes[i].m_iTime);
+      posted = true;
+    }
+  }
+  if (!posted) PostChouMaNotify(4);
 }
 
 void CIoViewKLine::OnChouMaNotify(T_ChouMaNotify* pNotify)

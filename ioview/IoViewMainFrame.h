@@ -148,6 +148,13 @@ public:
   virtual BOOL IsLayoutLoading() { return FALSE; }
   // Enter in a time-sharing chart: the K-line page of the chart's merchandise comes up.
   virtual void OnTrendEnter(CIoViewBase* pTrendView) {}
+  // Shows the merchandise of a market and code in the active business view (from a multi-merchandise view:
+  // in the chart page of the view command, 33350 or 33351); FALSE when the merchandise is not found.
+  virtual BOOL ChangeActiveViewMerch(int iMarketId, const CString& StrCode, int iViewCmd) { return FALSE; }
+  // The frame's active multi-merchandise view: TRUE records the view, FALSE clears the record when it is this
+  // view. While it is the active business view it receives the keyboard wizard's choices.
+  virtual void RegisterActiveMultiView(CIoViewBase* pView, BOOL bOn) {}
+  virtual CIoViewBase* GetActiveMultiView() { return nullptr; }
 };
 
 // The registered frame, or null (before the frame window exists and after it is gone).

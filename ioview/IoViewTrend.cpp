@@ -39,33 +39,39 @@ constexpr DWORD KTrendCornerFlags = 0x30008;
 constexpr uint32_t KTrendPriceCurveFlags = 0x220403;
 constexpr uint32_t KTrendAvgCurveFlags = 0x300400;
 
-const CIoViewTitleButtonInfo& TrendTitleButton(int i)
+const CIoViewTitleButtonInfo& TrendTitleButton(int i, bool bExpanded)
 {
   static const CIoViewTitleButtonInfo buttons[2] = {
       {-5, L"+", GetLanguageText(L"IoViewTrend_109_1", L"增加副图"), {0, 0, 0}},
       {-6, L"×", GetLanguageText(L"IoViewTrend_110_1", L"删除当前副图"), {0, 0, 0}},
   };
-  return buttons[i];
+  static const CIoViewTitleButtonInfo expButtons[2] = {
+      {-5, L"+", GetLanguageText(L"IoViewExpTrend_51_1", L"增加副图"), {0, 0, 0}},
+      {-6, L"×", GetLanguageText(L"IoViewExpTrend_52_1", L"删除当前副图"), {0, 0, 0}},
+  };
+  return bExpanded ? expButtons[i] : buttons[i];
 }
 
 }  // namespace
 
-const CString& CIoViewTrend::PriceCurveTitle()
+CString CIoViewTrend::TrendText(const wchar_t* key, const wchar_t* expKey, const wchar_t* text) const
 {
-  static const CString text = GetLanguageText(L"IoViewTrend_88_0", L" 分时走势");
-  return text;
+  return GetLanguageText(HasTrendExtras() ? key : expKey, text);
 }
 
-const CString& CIoViewTrend::AvgCurveTitle()
+CString CIoViewTrend::PriceCurveTitle() const
 {
-  static const CString text = GetLanguageText(L"IoViewTrend_89_0", L"均线");
-  return text;
+  return TrendText(L"IoViewTrend_88_0", L"IoViewExpTrend_42_0", L" 分时走势");
 }
 
-const CString& CIoViewTrend::VolumeCurveTitle()
+CString CIoViewTrend::AvgCurveTitle() const
 {
-  static const CString text = GetLanguageText(L"IoViewTrend_90_0", L"成交量");
-  return text;
+  return TrendText(L"IoViewTrend_89_0", L"IoViewExpTrend_43_0", L"均线");
+}
+
+CString CIoViewTrend::VolumeCurveTitle() const
+{
+  return TrendText(L"IoViewTrend_90_0", L"IoViewExpTrend_44_0", L"成交量");
 }
 
 CIoViewTrend::CIoViewTrend() : CChartRegionViewParam(nullptr), m_TimeHistory(1971, 1, 1, 1, 1, 1)
@@ -167,19 +173,20 @@ void CIoViewTrend::OnTimer(UINT_PTR nIDEvent)
 void CIoViewTrend::CreateRegions()
 {
   CIoViewChart::CreateRegions();
-  new CChartRegion(this, m_pRegionMain, L"Trend", KTrendMainFlags);
+  // The expanded view's main region takes no range drag (no interval statistics).
+  new CChartRegion(this, m_pRegionMain, L"Trend", HasTrendExtras() ? KTrendMainFlags : KTrendMainFlags & ~0x8000u);
   m_pRegionMain->SetTopMargin(18);
   m_pRegionMain->SetBottomMargin(0);
   m_pRegionMain->AddDrawNotify(this, CChartRegion::KPhaseBeforeCurves | CChartRegion::KPhaseAfterTitle | 4);
 
-  new CChartRegion(this, m_pRegionXAxis, GetLanguageText(L"IoViewTrend_435_0", L"x轴"), KTrendXAxisFlags);
+  new CChartRegion(this, m_pRegionXAxis, TrendText(L"IoViewTrend_435_0", L"IoViewExpTrend_269_0", L"x轴"), KTrendXAxisFlags);
   m_pRegionXAxis->AddDrawNotify(this, CChartRegion::KPhaseBeforeCurves);
 
   new CChartRegion(this, m_pRegionSplit, L"split", KTrendSplitFlags);
   m_pRegionSplit->AddDrawNotify(this, CChartRegion::KPhaseAfterTitle);
 
-  new CChartRegion(this, m_pRegionLeftY, GetLanguageText(L"IoViewTrend_444_0", L"左y轴"), KTrendLeftYFlags);
-  new CChartRegion(this, m_pRegionRightY, GetLanguageText(L"IoViewTrend_452_0", L"右y轴"), KTrendRightYFlags);
+  new CChartRegion(this, m_pRegionLeftY, TrendText(L"IoViewTrend_444_0", L"IoViewExpTrend_278_0", L"左y轴"), KTrendLeftYFlags);
+  new CChartRegion(this, m_pRegionRightY, TrendText(L"IoViewTrend_452_0", L"IoViewExpTrend_286_0", L"右y轴"), KTrendRightYFlags);
   for (CChartRegion* axis : {m_pRegionLeftY, m_pRegionRightY}) {
     axis->SetTopMargin(18);
     axis->SetBottomMargin(0);
@@ -187,8 +194,8 @@ void CIoViewTrend::CreateRegions()
     axis->SetDataRegion(m_pRegionMain);
     axis->AddDrawNotify(this, CChartRegion::KPhaseBeforeCurves);
   }
-  new CChartRegion(this, m_pRegionLeftBottom, GetLanguageText(L"IoViewTrend_459_0", L"左下角"), KTrendCornerFlags);
-  new CChartRegion(this, m_pRegionRightBottom, GetLanguageText(L"IoViewTrend_463_0", L"右下角"), KTrendCornerFlags);
+  new CChartRegion(this, m_pRegionLeftBottom, TrendText(L"IoViewTrend_459_0", L"IoViewExpTrend_293_0", L"左下角"), KTrendCornerFlags);
+  new CChartRegion(this, m_pRegionRightBottom, TrendText(L"IoViewTrend_463_0", L"IoViewExpTrend_297_0", L"右下角"), KTrendCornerFlags);
   for (CChartRegion* corner : {m_pRegionLeftBottom, m_pRegionRightBottom})
     corner->AddDrawNotify(this, CChartRegion::KPhaseBeforeCurves | CChartRegion::KPhaseAfterTitle);
 }
@@ -202,7 +209,7 @@ BOOL CIoViewTrend::SplitRegions()
 const CIoViewTitleButtonInfo* CIoViewTrend::GetTitleButton(int iIndex)
 {
   if (iIndex < 0 || iIndex >= 2) return nullptr;
-  return &TrendTitleButton(iIndex);
+  return &TrendTitleButton(iIndex, !HasTrendExtras());
 }
 
 void CIoViewTrend::OnBeforeToXml()
@@ -258,19 +265,21 @@ void CIoViewTrend::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCod
 
   if (m_pCellAmountLabel) {
     auto* cell = static_cast<CGridCellBase*>(m_pCellAmountLabel);
-    cell->SetText(IsFuturesLikeReportType(GetMerchKind(pMerch)) ? GetLanguageText(L"IoViewTrend_690_0", L" 持仓量")
-                                                                 : GetLanguageText(L"IoViewTrend_694_0", L" 金额"));
+    cell->SetText(IsFuturesLikeReportType(GetMerchKind(pMerch)) ? TrendText(L"IoViewTrend_690_0", L"IoViewExpTrend_495_0", L" 持仓量")
+                                                                 : TrendText(L"IoViewTrend_694_0", L"IoViewExpTrend_499_0", L" 金额"));
   }
 
   if (!reused && !pData->m_pKLinesShow && m_pRegionMain) {
     pData->m_pKLinesShow = CreateNodes();
     pData->m_pKLinesShow->SetUserData(pData);
-    CChartCurve* price = m_pRegionMain->CreateCurve(KTrendPriceCurveFlags);
+    // The expanded view's curves can be picked.
+    const uint32_t pickMask = HasTrendExtras() ? ~0u : ~(uint32_t)CChartCurve::KNeverPicked;
+    CChartCurve* price = m_pRegionMain->CreateCurve(KTrendPriceCurveFlags & pickMask);
     price->m_StrTitle = PriceCurveTitle();
     price->SetNodeDrawer(new CChartDrawer(this, CChartDrawer::KPriceLine));
     price->AttachNodes(pData->m_pKLinesShow);
     price->SetAsMainCurve();
-    CChartCurve* avg = m_pRegionMain->CreateCurve(KTrendAvgCurveFlags);
+    CChartCurve* avg = m_pRegionMain->CreateCurve(KTrendAvgCurveFlags & pickMask);
     avg->m_StrTitle = AvgCurveTitle();
     avg->SetNodeDrawer(new CChartDrawer(this, CChartDrawer::KAvgLine));
     avg->AttachNodes(pData->m_pKLinesShow);

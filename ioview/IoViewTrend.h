@@ -449,9 +449,12 @@ public:
   // What the interval analysis is handed; until its dialog exists the status line says it is not available.
   std::function<void(const CArray<CKLine>&, float)> m_fnIntervalAnalysis;
 
-  static const CString& PriceCurveTitle();
-  static const CString& AvgCurveTitle();
-  static const CString& VolumeCurveTitle();
+  // Curve titles; the expanded view reads the same texts under its own keys.
+  CString PriceCurveTitle() const;
+  CString AvgCurveTitle() const;
+  CString VolumeCurveTitle() const;
+  // A text of the chart's language table: the time-sharing chart's key, or the expanded view's own.
+  CString TrendText(const wchar_t* key, const wchar_t* expKey, const wchar_t* text) const;
 
 protected:
   // The index of the newest day K-line before the day shown (-1 without one) and the day K-lines.

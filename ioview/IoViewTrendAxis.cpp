@@ -3,6 +3,7 @@
 // sub-charts, the limit prices and the layout tweak.
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "common/Language.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewTrend.h"
+
+#include <climits>
 #include "model/Market.h"
 #include "model/Merch.h"
 #include "platform/gui/ClientDC.h"
@@ -407,7 +410,9 @@ void CIoViewTrend::CalcMainYAxis(CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& di
       d.m_iLevel = 1;
       d.m_StrText = TrendAxisNumber(price, decimals, maxChars, true, false);
       CString pct = TrendAxisNumber((v - b) * 100.0f, 2, maxChars, false, true);
-      if (pct.GetLength() > 0 && pct[0] == L'-') pct = pct.Mid(1);
+      // The time-sharing chart's percentages are unsigned (the colour tells the side); the expanded view keeps
+      // the sign.
+      if (HasTrendExtras() && pct.GetLength() > 0 && pct[0] == L'-') pct = pct.Mid(1);
       d.m_StrText2 = pct;
       d.m_iTextFormat = 0x26;
       d.m_iTextFormat2 = 0x24;
@@ -519,6 +524,21 @@ void CIoViewTrend::CalcSubYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDiv
     d.m_iLineLevel = 1;
     d.m_iLineKind = CAxisDivide::ELineDotted;
     divides.Add(d);
+  }
+  // In a low sub-chart the top label, written below its line, can run into the next one: from the top down a
+  // label whose text would touch the one kept above it keeps its line but loses its text.
+  const int textHeight = std::max(1, L - 12);
+  int keptBottom = INT_MIN;
+  for (INT_PTR i = divides.GetSize() - 1; i >= 0; i--) {
+    CAxisDivide& d = divides[i];
+    const bool below = (d.m_iTextFormat & 0x04) == 0;  // not vertically centred: the text hangs below the line
+    const int top = below ? d.m_iPosPixel : d.m_iPosPixel - textHeight / 2;
+    if (top <= keptBottom) {
+      d.m_StrText.Empty();
+      d.m_StrText2.Empty();
+      continue;
+    }
+    keptBottom = top + textHeight;
   }
   m_aSubYDivides.Copy(divides);
 }

@@ -207,6 +207,11 @@ void CIoViewTrend::OnRegionRButtonDown(CChartRegion* pRegion, CChartCurve* pCurv
   m_pCurvePick = pCurve;
   m_pNodesPick = pNodes;
   if (pNode) m_NodeCross = *pNode;
+  // The expanded view shows the view framework's default menu; it has no menu of its own.
+  if (!HasTrendExtras()) {
+    ShowDefaultMenu();
+    return;
+  }
   CPoint pt(x, y);
   ClientToScreen(&pt);
   CWnd* indexOwner = AfxGetMainWnd() ? AfxGetMainWnd() : this;
@@ -396,13 +401,13 @@ void CIoViewTrend::OnCurveHover(CChartRegion* pRegion, CChartCurve* pCurve, CNod
   CString text;
   if (pCurve->m_iFlag & 0x400) {
     if (pCurve->m_StrTitle == AvgCurveTitle()) {
-      text.Format(LanguageFormat(L"IoViewTrend_2136_0", L"时: %s \n收: %s\n"), time.GetString(), number(pNode->m_fClose).GetString());
+      text.Format(LanguageFormat(HasTrendExtras() ? L"IoViewTrend_2136_0" : L"IoViewExpTrend_1427_0", L"时: %s \n收: %s\n"), time.GetString(), number(pNode->m_fClose).GetString());
     } else {
-      text.Format(LanguageFormat(L"IoViewTrend_2130_0", L"时: %s \n量: %s\n"), time.GetString(), number(pNode->m_fVolume).GetString());
+      text.Format(LanguageFormat(HasTrendExtras() ? L"IoViewTrend_2130_0" : L"IoViewExpTrend_1421_0", L"时: %s \n量: %s\n"), time.GetString(), number(pNode->m_fVolume).GetString());
       if (pCurve->m_StrTitle != PriceCurveTitle() && pCurve->m_StrTitle != VolumeCurveTitle()) title = pCurve->m_StrTitle;
     }
   } else if (pCurve->m_iFlag & 0x200) {
-    text.Format(LanguageFormat(L"IoViewTrend_2156_0", L"时: %s\n%s: %s\n"), time.GetString(), pNodes->GetName().GetString(),
+    text.Format(LanguageFormat(HasTrendExtras() ? L"IoViewTrend_2156_0" : L"IoViewExpTrend_1447_0", L"时: %s\n%s: %s\n"), time.GetString(), pNodes->GetName().GetString(),
                 number(pNode->m_fClose).GetString());
   }
   if (!m_TipWnd.GetSafeHwnd()) return;
@@ -429,19 +434,24 @@ void CIoViewTrend::InitNodeInfoGrid(CGridCtrl* pGrid)
     int row;
     const wchar_t* key;
     const wchar_t* text;
-  } labels[] = {{2, L"IoViewTrend_248_0", L" 价格"}, {4, L"IoViewTrend_253_0", L" 均价"}, {6, L"IoViewTrend_258_0", L" 涨跌"},
-                {8, L"IoViewTrend_263_0", L" 涨幅"}, {10, L"IoViewTrend_268_0", L"成交量"}, {12, L"IoViewTrend_273_0", L" 金额"}};
+    const wchar_t* expKey;
+  } labels[] = {{2, L"IoViewTrend_248_0", L" 价格", L"IoViewExpTrend_141_0"},
+                {4, L"IoViewTrend_253_0", L" 均价", L"IoViewExpTrend_146_0"},
+                {6, L"IoViewTrend_258_0", L" 涨跌", L"IoViewExpTrend_151_0"},
+                {8, L"IoViewTrend_263_0", L" 涨幅", L"IoViewExpTrend_156_0"},
+                {10, L"IoViewTrend_268_0", L"成交量", L"IoViewExpTrend_161_0"},
+                {12, L"IoViewTrend_273_0", L" 金额", L"IoViewExpTrend_166_0"}};
   for (int row : {0, 1, 3, 5, 7, 9}) {
     pGrid->SetCellType(row, 0, RUNTIME_CLASS(CGridCellSymbol));
     if (auto* cell = dynamic_cast<CGridCellSymbol*>(pGrid->GetCell(row, 0))) cell->SetSignFlags(row == 7 || row == 9 ? 4 : 0);
   }
   for (int row = 0; row < KTrendGridRows; row++) pGrid->SetItemFormat(row, 0, (row % 2 == 0 && row >= 2) ? 0x824 : 0x826);
-  for (const auto& l : labels) pGrid->SetItemText(l.row, 0, GetLanguageText(l.key, l.text));
+  for (const auto& l : labels) pGrid->SetItemText(l.row, 0, TrendText(l.key, l.expKey, l.text));
   pGrid->SetItemFgColour(11, 0, GetIoViewColor(ESCVolume));
   pGrid->SetItemFgColour(13, 0, GetIoViewColor(ESCAmount));
   m_pCellAmountLabel = pGrid->GetCell(12, 0);
   if (m_pMerchXml && IsFuturesLikeReportType(GetMerchKind(m_pMerchXml)))
-    pGrid->SetItemText(12, 0, GetLanguageText(L"IoViewTrend_279_0", L" 持仓量"));
+    pGrid->SetItemText(12, 0, TrendText(L"IoViewTrend_279_0", L"IoViewExpTrend_172_0", L" 持仓量"));
   pGrid->ShowWindow(SW_SHOW);
   ResizeNodeInfoGrid();
 }

@@ -193,9 +193,11 @@ void CDlgMarkManager::OnChangeMark()
   for (int i = 0; i < 6; ++i) menu.AppendMenu(MF_STRING, 46014 + i, MarkManagerText(kKeys[i], kTexts[i]));
   CRect button;
   m_BtnChange.GetWindowRect(&button);
+  // The items act on the ticked rows, not on the active view: no update pass of the frame may check or gray them
+  // by the view's merchandise.
   CWnd* owner = AfxGetMainWnd() ? AfxGetMainWnd() : this;
-  const UINT chosen =
-    (UINT)menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, button.left, button.bottom + 1, owner);
+  const UINT chosen = (UINT)menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY,
+                                                button.left, button.bottom + 1, owner);
   if (chosen) ApplyMarkCommand(chosen);
 }
 

@@ -296,6 +296,8 @@ public:
   int GetOptionE() const { return m_nOptionE; }
   void SetOptionF(int n);
   int GetOptionF() const { return m_nOptionF; }
+  void SetOptionI(int n) { m_nOptionI = n; }
+  int GetOptionI() const { return m_nOptionI; }
   void SetOptionG(BYTE n);
   void SetOptionH(int n);
   void SetCompareFunction(PFNLVCOMPARE pfnCompare);
@@ -668,6 +670,7 @@ protected:
   COLORREF m_crFrameColour = GRID_NO_FRAME_COLOUR;
   int m_nOptionE = 0;  // stored only
   int m_nOptionF = 0;  // stored only
+  int m_nOptionI = 0;  // stored only
 
   // ---- structure ----
   int m_nRowCount = 0;

@@ -8,5 +8,10 @@
 struct T_SyncExcelBlock
 {
   T_Block m_Block;
+  // The column set: its own columns, or (m_iSystem set) the current columns of report type m_iType; the scheme
+  // name tells which scheme changes rebuild the block.
   CArray<T_HeadInfo, const T_HeadInfo&> m_aHeads;
+  int m_iSystem = 0;
+  int m_iType = 0;
+  CString m_StrSchemeName;
 };

@@ -50,8 +50,24 @@ CIoViewKLine* CChouMaKLineLink::Get() const
 
 // ---- the notifier --------------------------------------------------------------------------------------------
 
+namespace {
+
+std::function<void(const T_KLineChouMaNotify&)>& ChouMaNoticeObserver()
+{
+  static std::function<void(const T_KLineChouMaNotify&)> observer;
+  return observer;
+}
+
+}  // namespace
+
+void SetChouMaNoticeObserver(std::function<void(const T_KLineChouMaNotify&)> observer)
+{
+  ChouMaNoticeObserver() = std::move(observer);
+}
+
 void NotifyChouMaViews(const T_KLineChouMaNotify& notice)
 {
+  if (ChouMaNoticeObserver()) ChouMaNoticeObserver()(notice);
   CIoViewKLine* kline = notice.m_pKLineView;
   if (!kline || !kline->GetSafeHwnd() || !::IsWindow(kline->GetSafeHwnd())) return;
   CMPIChildFrame* page = CMPIChildFrame::FindPageOf(kline);

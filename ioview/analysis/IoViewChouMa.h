@@ -11,6 +11,7 @@
 // The view has no registry record; pages hold it by the type name "IoViewChouMa". UI thread only.
 
 #include <cfloat>
+#include <functional>
 
 #include "chart/PriceToAxisYObject.h"
 #include "ioview/IoViewBase.h"
@@ -46,6 +47,8 @@ struct T_KLineChouMaNotify
 
 // Applies a K-line view's notice to every chip view of the same page frame and group.
 void NotifyChouMaViews(const T_KLineChouMaNotify& notice);
+// Tests: sees every notice before the chip views get it (an empty function: none).
+void SetChouMaNoticeObserver(std::function<void(const T_KLineChouMaNotify&)> observer);
 
 class CIoViewChouMa : public CIoViewBase
 {

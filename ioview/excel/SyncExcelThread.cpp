@@ -58,6 +58,78 @@ CString CSyncExcelThread::MakeCellName(int iRow, int iCol)
   return CString(letters + std::to_wstring(iRow));
 }
 
+namespace {
+std::mutex g_syncWorkerLock;
+std::unique_ptr<CSyncExcelThread> g_syncWorker;
+}  // namespace
+
+CSyncExcelThread* CSyncExcelThread::Instance()
+{
+  std::lock_guard<std::mutex> lock(g_syncWorkerLock);
+  if (!g_syncWorker) {
+    auto worker = std::make_unique<CSyncExcelThread>();
+    if (!worker->Start()) return nullptr;
+    g_syncWorker = std::move(worker);
+  }
+  return g_syncWorker.get();
+}
+
+CSyncExcelThread* CSyncExcelThread::Peek()
+{
+  std::lock_guard<std::mutex> lock(g_syncWorkerLock);
+  return g_syncWorker.get();
+}
+
+void CSyncExcelThread::Delete()
+{
+  std::unique_ptr<CSyncExcelThread> worker;
+  {
+    std::lock_guard<std::mutex> lock(g_syncWorkerLock);
+    worker = std::move(g_syncWorker);
+  }
+  worker.reset();  // joins the thread outside the lock
+}
+
+namespace {
+ISyncExcelWorker* g_testSyncWorker = nullptr;
+std::function<void()> g_testSyncWorkerStop;
+}  // namespace
+
+ISyncExcelWorker* GetSyncWorker()
+{
+  if (g_testSyncWorker) return g_testSyncWorker;
+  return CSyncExcelThread::Instance();
+}
+
+void StopSyncWorker()
+{
+  if (g_testSyncWorker) {
+    if (g_testSyncWorkerStop) g_testSyncWorkerStop();
+    return;
+  }
+  CSyncExcelThread::Delete();
+}
+
+void SetSyncWorkerForTests(ISyncExcelWorker* pWorker, std::function<void()> onStop)
+{
+  g_testSyncWorker = pWorker;
+  g_testSyncWorkerStop = std::move(onStop);
+}
+
+void CSyncExcelThread::RequestShowExcel() { m_thread.PostThreadMessage(KSyncMsgShowExcel, 0, 0); }
+
+void CSyncExcelThread::ShowExcel()
+{
+  if (!m_pWorkbook || m_bShown) return;
+  // The file a program opens must hold what was queued so far.
+  WriteDirtyCells();
+  if (m_bDirty.load() && !SaveWorkbook()) return;
+  if (!m_pWorkbook || !m_bEverSaved) return;
+  m_bShown = true;
+  std::lock_guard<std::mutex> lock(m_notifyLock);
+  if (m_notify) m_notify(KSyncMsgShowExcel, (WPARAM) new CString(m_StrPath), 0);
+}
+
 void CSyncExcelThread::SetNotify(NotifyFunc notify)
 {
   std::lock_guard<std::mutex> lock(m_notifyLock);
@@ -201,6 +273,9 @@ void CSyncExcelThread::OnMessage(const platform::ThreadMessage& msg)
       break;
     case KSyncMsgClearArea:
       ClearSheetArea(msg.wParam, msg.lParam);
+      break;
+    case KSyncMsgShowExcel:
+      ShowExcel();
       break;
     case KSyncMsgSaveDue:
       m_bSaveScheduled = false;
@@ -387,6 +462,12 @@ void CSyncExcelThread::InitExcel(LPARAM lParam)
     iResult = SaveWorkbook() ? 1 : 0;
     if (!iResult)
     {
+      // The first write of the run failed: the view shows the path and why.
+      m_bFailureReported = true;
+      {
+        std::lock_guard<std::mutex> lock(m_notifyLock);
+        if (m_notify) m_notify(KSyncMsgWriteFailed, (WPARAM) new CString(m_StrPath + L"\n" + m_StrLastError), 0);
+      }
       std::lock_guard<std::mutex> lock(m_workbookLock);
       m_pWorkbook.reset();
     }
@@ -487,12 +568,20 @@ bool CSyncExcelThread::SaveWorkbook()
     std::lock_guard<std::mutex> lock(m_workbookLock);
     bOk = m_pWorkbook && m_pWorkbook->Save(m_StrPath, StrError);
   }
+  m_StrLastError = StrError;
   if (bOk)
   {
     m_uLastSaveTick = platform::TickMilliseconds();
     m_bEverSaved = platform::GetFileIdentity(platform::WideToUtf8(m_StrPath.Str()), m_fileId);
     m_bDirty.store(false);
     ++m_iSaveCount;
+  }
+  else if (!m_bFailureReported && m_bEverSaved)
+  {
+    // Shown once per run; the workbook stays dirty and the write is tried again.
+    m_bFailureReported = true;
+    std::lock_guard<std::mutex> lock(m_notifyLock);
+    if (m_notify) m_notify(KSyncMsgWriteFailed, (WPARAM) new CString(m_StrPath + L"\n" + StrError), 0);
   }
   return bOk;
 }

@@ -33,6 +33,9 @@ constexpr UINT KSyncMsgShowExcel = 1321;
 constexpr UINT KSyncMsgSheetLost = 1322;
 constexpr UINT KSyncMsgExcelGone = 1323;
 constexpr UINT KSyncMsgInitResult = 1324;
+// A rewrite of the file failed (first failure of a run): the view shows the path and the reason, which travel
+// as a heap CString* "path\nreason" the receiver owns.
+constexpr UINT KSyncMsgWriteFailed = 1325;
 
 // One cell write. Valid when row and column are both non-zero.
 struct T_SyncCell
@@ -56,12 +59,35 @@ struct T_SyncCell
   }
 };
 
-class CSyncExcelThread
+// What the synchronisation view asks of its worker (the view's tests give it a fake).
+class ISyncExcelWorker
 {
 public:
   // (message, wParam, lParam) to the view; posts, never waits. A name travels as a heap CString* the
   // receiver owns.
   using NotifyFunc = std::function<void(UINT, WPARAM, LPARAM)>;
+  virtual ~ISyncExcelWorker() = default;
+  virtual void SetNotify(NotifyFunc notify) = 0;
+  virtual void RequestInit(const CString& StrPath) = 0;
+  virtual int AddSheet(const CString& StrName) = 0;
+  virtual int HasSheet(const CString& StrName) = 0;
+  virtual void SetCell(const CString& StrSheet, int iRow, int iCol, const CString& StrText, int bHasColor,
+                       COLORREF clr, int bForce) = 0;
+  virtual void RequestClearArea(const CString& StrSheet, int iRows, int iCols) = 0;
+  virtual void RequestCheck() = 0;
+  virtual void RequestShowExcel() = 0;
+};
+
+// The view's worker: the test's one when set, else the process's CSyncExcelThread (started on first use).
+ISyncExcelWorker* GetSyncWorker();
+// Ends the synchronisation's worker (the process's is stopped and deleted; a test's is told through its hook).
+void StopSyncWorker();
+// Tests: the worker the view uses and what StopSyncWorker does with it; null restores the real one.
+void SetSyncWorkerForTests(ISyncExcelWorker* pWorker, std::function<void()> onStop = {});
+
+class CSyncExcelThread : public ISyncExcelWorker
+{
+public:
 
   CSyncExcelThread();
   ~CSyncExcelThread();  // quits the worker and waits for it; a dirty workbook is written a last time
@@ -74,17 +100,28 @@ public:
   // A1 name of a cell: column letters then the row; row or column 0 gives an empty name.
   static CString MakeCellName(int iRow, int iCol);
 
-  void SetNotify(NotifyFunc notify);
+  void SetNotify(NotifyFunc notify) override;
   // The workbook's path for the next InitExcel (message 1318).
-  void RequestInit(const CString& StrPath);
+  void RequestInit(const CString& StrPath) override;
 
-  int AddSheet(const CString& StrName);
-  int HasSheet(const CString& StrName);
+  int AddSheet(const CString& StrName) override;
+  int HasSheet(const CString& StrName) override;
   void SetCell(const CString& StrSheet, int iRow, int iCol, const CString& StrText, int bHasColor, COLORREF clr,
-               int bForce);
-  void RequestClearArea(const CString& StrSheet, int iRows, int iCols);
+               int bForce) override;
+  void RequestClearArea(const CString& StrSheet, int iRows, int iCols) override;
   // The view's 20-second check (1317): the file must still be the one the worker wrote last.
-  void RequestCheck();
+  void RequestCheck() override;
+  // Asks to show the workbook (1321): the first time in a run the worker writes what is pending and hands the
+  // file's path to the view (KSyncMsgShowExcel, heap CString* the receiver owns), which opens it.
+  void RequestShowExcel() override;
+
+  // The process's worker: made and started on first use (without a workbook until one is asked for).
+  static CSyncExcelThread* Instance();
+  // The worker if one runs, else null; never starts one.
+  static CSyncExcelThread* Peek();
+  // Stops and deletes the process's worker (a dirty workbook is written a last time). The next Instance makes a
+  // new one.
+  static void Delete();
 
   // For tests: the worker's workbook is read on the worker only; these copy under the worker's lock.
   bool CopyWorkbook(CXlsxWorkbook& out) const;
@@ -111,6 +148,7 @@ private:
   void MarkWritten(const T_SyncCell& cell);
   void ClearSheetArea(WPARAM id, LPARAM lParam);
   void InitExcel(LPARAM lParam);
+  void ShowExcel();
   int CheckSheets();
   // Forgets every sheet, the queue and the workbook, and tells the view (1323).
   void DropExcel();
@@ -150,6 +188,9 @@ private:
   bool m_bEverSaved = false;
   platform::FileIdentity m_fileId;  // of the last successful write
   bool m_bSaveScheduled = false;
+  CString m_StrLastError;          // reason of the last failed write
+  bool m_bShown = false;           // the view was given the file to open in this run
+  bool m_bFailureReported = false; // a failing rewrite was reported in this run
   std::atomic<bool> m_bDirty{false};
   std::atomic<int> m_iSaveCount{0};
   std::atomic<int> m_iPassCount{0};

@@ -1,30 +1,71 @@
 #include "ioview/report/CellValueCache.h"
 
-bool CCellValueCache::Update(CMerch* pMerch, int iColumnId, const T_CellValue& value)
+#include <vector>
+
+void CFlashCache::SetFlashColumn(int iColumnId, int iTicks)
 {
-  auto& row = m_mapCells[pMerch];
-  auto it = row.find(iColumnId);
-  if (it == row.end()) {
-    row.emplace(iColumnId, value);
-    return true;
+  if (iTicks <= 0) {
+    if (!m_mapColumns.erase(iColumnId)) return;
+    for (auto& [merch, cells] : m_mapCells) cells.erase(iColumnId);
+    for (auto it = m_setFlashing.begin(); it != m_setFlashing.end();)
+      it = it->second == iColumnId ? m_setFlashing.erase(it) : std::next(it);
+    return;
   }
-  const bool changed = it->second.LooksDifferent(value);
-  it->second = value;
-  return changed;
+  m_mapColumns[iColumnId] = iTicks;
+  for (auto& [merch, cells] : m_mapCells) {
+    auto it = cells.find(iColumnId);
+    if (it != cells.end()) it->second.iLimit = it->second.iCount = iTicks;
+  }
 }
 
-const T_CellValue* CCellValueCache::Find(CMerch* pMerch, int iColumnId) const
+bool CFlashCache::Update(CMerch* pMerch, int iColumnId, const CString& strText, int iRow, T_FlashCell* pOut)
 {
-  auto row = m_mapCells.find(pMerch);
-  if (row == m_mapCells.end()) return nullptr;
-  auto it = row->second.find(iColumnId);
-  return it == row->second.end() ? nullptr : &it->second;
+  auto column = m_mapColumns.find(iColumnId);
+  if (column == m_mapColumns.end()) return false;
+  auto& cells = m_mapCells[pMerch];
+  auto it = cells.find(iColumnId);
+  bool changed;
+  if (it == cells.end()) {
+    T_FlashCell cell;
+    cell.iColumnId = iColumnId;
+    cell.iLimit = cell.iCount = column->second;
+    it = cells.emplace(iColumnId, cell).first;
+    changed = m_bFlashOnFirst != 0;
+  } else {
+    changed = it->second.strText != strText;
+  }
+  T_FlashCell& cell = it->second;
+  cell.strText = strText;
+  cell.iRow = iRow;
+  if (changed) cell.iCount = 0;
+  if (pOut) *pOut = cell;
+  const bool flashing = cell.iCount < cell.iLimit;
+  if (flashing) m_setFlashing.emplace(pMerch, iColumnId);
+  return flashing;
 }
 
-bool CCellValueCache::Erase(CMerch* pMerch, int iColumnId)
+void CFlashCache::Tick(TickCallback callback, void* pUser)
 {
-  auto row = m_mapCells.find(pMerch);
-  if (row == m_mapCells.end() || !row->second.erase(iColumnId)) return false;
-  if (row->second.empty()) m_mapCells.erase(row);
-  return true;
+  std::vector<std::pair<CMerch*, int>> done;
+  for (const auto& key : m_setFlashing) {
+    T_FlashCell* cell = nullptr;
+    auto cells = m_mapCells.find(key.first);
+    if (cells != m_mapCells.end()) {
+      auto it = cells->second.find(key.second);
+      if (it != cells->second.end()) cell = &it->second;
+    }
+    if (cell && cell->iCount < cell->iLimit) {
+      ++cell->iCount;
+      if (callback) callback(key.first, *cell, pUser);
+    } else {
+      done.push_back(key);
+    }
+  }
+  for (const auto& key : done) m_setFlashing.erase(key);
+}
+
+void CFlashCache::Clear()
+{
+  m_mapCells.clear();
+  m_setFlashing.clear();
 }

@@ -7,6 +7,8 @@
 // Runs on the UI thread.
 
 #include <map>
+#include <set>
+#include <utility>
 
 #include "controls/grid/GridTypes.h"
 #include "platform/core/String.h"
@@ -43,18 +45,93 @@ struct T_CellValue
   }
 };
 
-class CCellValueCache
+// The cache over any outer key: the warrants board, the quote report and the futures board key it by
+// merchandise (CCellValueCache), the A/H board by its line index (CLineCellValueCache). A cell updated with
+// its mark set also enters the marked set, which only Clear empties.
+template <class TKey>
+class CCellValueCacheT
 {
 public:
   // Stores the record; true when the cell is new or its text, format or a colour changed.
-  bool Update(CMerch* pMerch, int iColumnId, const T_CellValue& value);
+  bool Update(TKey key, int iColumnId, const T_CellValue& value, bool bMark = false)
+  {
+    if (bMark) m_setMarked.emplace(key, iColumnId);
+    auto& row = m_mapCells[key];
+    auto it = row.find(iColumnId);
+    if (it == row.end()) {
+      row.emplace(iColumnId, value);
+      return true;
+    }
+    const bool changed = it->second.LooksDifferent(value);
+    it->second = value;
+    return changed;
+  }
   // The stored record, or null.
-  const T_CellValue* Find(CMerch* pMerch, int iColumnId) const;
+  const T_CellValue* Find(TKey key, int iColumnId) const
+  {
+    auto row = m_mapCells.find(key);
+    if (row == m_mapCells.end()) return nullptr;
+    auto it = row->second.find(iColumnId);
+    return it == row->second.end() ? nullptr : &it->second;
+  }
   // True when a record was removed.
-  bool Erase(CMerch* pMerch, int iColumnId);
-  void Clear() { m_mapCells.clear(); }
+  bool Erase(TKey key, int iColumnId)
+  {
+    auto row = m_mapCells.find(key);
+    if (row == m_mapCells.end() || !row->second.erase(iColumnId)) return false;
+    if (row->second.empty()) m_mapCells.erase(row);
+    return true;
+  }
+  void Clear()
+  {
+    m_mapCells.clear();
+    m_setMarked.clear();
+  }
   bool IsEmpty() const { return m_mapCells.empty(); }
+  bool IsMarked(TKey key, int iColumnId) const { return m_setMarked.count({key, iColumnId}) != 0; }
 
 private:
-  std::map<CMerch*, std::map<int, T_CellValue>> m_mapCells;
+  std::map<TKey, std::map<int, T_CellValue>> m_mapCells;
+  std::set<std::pair<TKey, int>> m_setMarked;
+};
+
+using CCellValueCache = CCellValueCacheT<CMerch*>;
+using CLineCellValueCache = CCellValueCacheT<int>;
+
+// One tracked cell of a flashing column: its last text, how many ticks a flash lasts and how many are done
+// (flashing while iCount < iLimit), and the grid row it was last shown in.
+struct T_FlashCell
+{
+  int iColumnId = 0;
+  CString strText;
+  int iLimit = 0;
+  int iCount = 0;
+  int iRow = 0;
+};
+
+// CFlashCache: cells of a few registered columns show in the flash colour for a number of one-second ticks
+// after their text changed. A cell seen for the first time never flashes.
+class CFlashCache
+{
+public:
+  using TickCallback = void (*)(CMerch* pMerch, const T_FlashCell& cell, void* pUser);
+
+  // ticks > 0 registers the column (or gives it new ticks, ending its flashes); ticks <= 0 forgets the column
+  // and its cells.
+  void SetFlashColumn(int iColumnId, int iTicks);
+  // Records the cell's text and row; true while the cell flashes. An unregistered column answers false.
+  bool Update(CMerch* pMerch, int iColumnId, const CString& strText, int iRow, T_FlashCell* pOut = nullptr);
+  // One tick: each flashing cell counts on and is told to the callback; cells done leave the flashing set.
+  void Tick(TickCallback callback, void* pUser);
+  // Forgets the cells and the flashes; the registered columns stay.
+  void Clear();
+
+  bool IsFlashing(CMerch* pMerch, int iColumnId) const { return m_setFlashing.count({pMerch, iColumnId}) != 0; }
+  size_t FlashingCount() const { return m_setFlashing.size(); }
+
+private:
+  int m_bFlashOnFirst = 0;
+  std::map<CMerch*, std::map<int, T_FlashCell>> m_mapCells;
+  std::map<int, int> m_mapColumns;
+  std::set<std::pair<CMerch*, int>> m_setFlashing;
 };

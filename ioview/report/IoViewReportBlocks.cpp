@@ -19,6 +19,8 @@
 #include "model/Merch.h"
 #include "model/MerchManager.h"
 #include "hub/ViewData.h"
+#include "ioview/excel/ExcelExport.h"
+#include "ioview/excel/IoViewSyncExcel.h"
 #include "platform/gui/MessageBox.h"
 #include "ui/BlockSelect.h"
 
@@ -404,11 +406,20 @@ BOOL CIoViewReport::OnBlockCommand(UINT nID)
     case 33493:
     case 33494:
     case 33536: return TRUE;
-    case kCmdExportExcel:
-    case kCmdSyncExcel:
-      // Excel is not part of the program yet.
-      if (frame) frame->ShowCommandNotAvailable(nID);
+    case kCmdExportExcel: ExportGridToExcel(&m_GridCtrl, m_BlockDesc.m_StrBlockName); return TRUE;
+    case kCmdSyncExcel: {
+      // The shown block, with the report's columns, is kept in step in the synchronised workbook.
+      T_SyncExcelBlock block;
+      block.m_Block.m_StrName = m_BlockDesc.m_StrBlockName;
+      block.m_Block.m_iHeadType = m_HeadInfo.m_iType;
+      for (INT_PTR i = 0; i < m_aRows.GetSize(); i++) block.m_Block.m_aMerchs.Add(m_aRows[i]);
+      block.m_aHeads.Copy(m_HeadInfo.m_aHeadInfos);
+      block.m_iSystem = m_HeadInfo.m_iSystem;
+      block.m_iType = m_HeadInfo.m_iType;
+      block.m_StrSchemeName = m_HeadInfo.m_StrName;
+      if (CIoViewSyncExcel* sync = CIoViewSyncExcel::Instance(GetViewData())) sync->AddSyncBlock(block);
       return TRUE;
+    }
     case kCmdUploadGroup:
       // The shown group becomes the user's stock list on the quote server.
       CUploadUserDataCenter::Instance().UploadBlock(m_BlockDesc.m_StrBlockName);

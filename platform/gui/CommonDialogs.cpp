@@ -14,6 +14,12 @@ platform::ColorDialogHook g_colorDialogHook;  // UI thread only
 
 void platform::SetColorDialogHook(ColorDialogHook hook) { g_colorDialogHook = std::move(hook); }
 
+namespace {
+platform::FileDialogHook g_fileDialogHook;  // UI thread only
+}  // namespace
+
+void platform::SetFileDialogHook(FileDialogHook hook) { g_fileDialogHook = std::move(hook); }
+
 CColorDialog::CColorDialog(COLORREF clrInit, DWORD dwFlags, CWnd* pParentWnd) : m_pParentWnd(pParentWnd)
 {
   m_cc.rgbResult = clrInit;
@@ -79,6 +85,21 @@ CString CFileDialog::WithDefaultExt(const CString& path) const
 
 INT_PTR CFileDialog::DoModal()
 {
+  if (g_fileDialogHook) {
+    platform::FileDialogRequest request;
+    request.open = m_bOpen != FALSE;
+    request.defExt = m_strDefExt;
+    request.fileName = m_strFileName;
+    request.filter = m_strFilter;
+    request.initialDir = m_ofn.lpstrInitialDir ? CString(m_ofn.lpstrInitialDir) : CString();
+    request.flags = m_ofn.Flags;
+    std::vector<CString> paths;
+    const INT_PTR answer = g_fileDialogHook(request, paths);
+    if (answer != IDOK || paths.empty()) return IDCANCEL;
+    m_paths.clear();
+    for (const CString& path : paths) m_paths.push_back(WithDefaultExt(path));
+    return IDOK;
+  }
   QWidget* parent = m_pParentWnd ? m_pParentWnd->GetWidget() : nullptr;
   QFileDialog dialog(parent);
   dialog.setOption(QFileDialog::DontUseNativeDialog);

@@ -103,3 +103,23 @@ private:
   CWnd* m_pParentWnd;
   std::vector<CString> m_paths;
 };
+
+namespace platform {
+
+// What a CFileDialog was opened with, for a hook.
+struct FileDialogRequest
+{
+  bool open = true;
+  CString defExt;
+  CString fileName;
+  CString filter;
+  CString initialDir;
+  DWORD flags = 0;
+};
+
+// While set, every CFileDialog::DoModal is answered by the hook (tests): it fills the chosen paths and returns
+// IDOK or IDCANCEL; nothing is shown. An empty hook shows the dialog again.
+typedef std::function<INT_PTR(const FileDialogRequest&, std::vector<CString>& paths)> FileDialogHook;
+void SetFileDialogHook(FileDialogHook hook);
+
+}  // namespace platform

@@ -62,10 +62,19 @@ QWidget* DeepestAt(QWidget* widget, const QPoint& local, const QWidget* except)
   return widget;
 }
 
+std::function<CWnd*(POINT)>& WindowFromPointHook()
+{
+  static std::function<CWnd*(POINT)> hook;
+  return hook;
+}
+
 }  // namespace
+
+void SetWindowFromPointTestHook(std::function<CWnd*(POINT ptScreen)> hook) { WindowFromPointHook() = std::move(hook); }
 
 CWnd* WindowFromPoint(POINT ptScreen, const CWnd* pExcept)
 {
+  if (WindowFromPointHook()) return WindowFromPointHook()(ptScreen);
   if (!qApp) return nullptr;
   const QPoint global(ptScreen.x, ptScreen.y);
   const QWidget* except = pExcept ? pExcept->GetWidget() : nullptr;

@@ -4,6 +4,8 @@
 //
 // Runs on the UI thread.
 
+#include <functional>
+
 #include "platform/core/WinTypes.h"
 #include "platform/core/String.h"
 #include "platform/gui/Font.h"
@@ -55,6 +57,9 @@ BOOL SystemParametersInfo(UINT uiAction, UINT uiParam, void* pvParam, UINT fWinI
 // The innermost visible window of the program at the screen point, or nullptr (no window there, or a
 // widget that hosts none). pExcept, when given, is looked through as if it were not there.
 CWnd* WindowFromPoint(POINT ptScreen, const CWnd* pExcept = nullptr);
+// Tests: answers WindowFromPoint in place of the desktop (offscreen no window lies under a point); an empty
+// function restores the desktop's answer.
+void SetWindowFromPointTestHook(std::function<CWnd*(POINT ptScreen)> hook);
 
 // Opens a web address in the desktop's browser; FALSE when the desktop could not start it.
 BOOL OpenWebAddressInBrowser(const CString& url);

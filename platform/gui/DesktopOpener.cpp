@@ -4,6 +4,10 @@
 #include <QString>
 #include <QUrl>
 
+#include <filesystem>
+
+#include "platform/core/CodePage.h"
+
 namespace platform {
 
 namespace {
@@ -18,7 +22,26 @@ QUrl ParseWebAddress(const CString& address)
   return url;
 }
 
+LocalFileOpener g_localFileOpener;  // UI thread only
+
 }  // namespace
+
+void SetLocalFileOpener(LocalFileOpener opener) { g_localFileOpener = std::move(opener); }
+
+bool OpenLocalFile(const CString& path, const CString& folder)
+{
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path file = fs::canonical(fs::path(WideToUtf8(path.GetString())), ec);
+  if (ec || !fs::is_regular_file(file, ec)) return false;
+  const fs::path root = fs::canonical(fs::path(WideToUtf8(folder.GetString())), ec);
+  if (ec || !fs::is_directory(root, ec)) return false;
+  const fs::path relative = file.lexically_relative(root);
+  if (relative.empty() || *relative.begin() == "..") return false;
+  const CString checked(Utf8ToWide(file.string()));
+  if (g_localFileOpener) return g_localFileOpener(checked);
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+}
 
 bool IsWebAddress(const CString& address) { return ParseWebAddress(address).isValid(); }
 

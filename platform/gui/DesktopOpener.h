@@ -4,6 +4,8 @@
 //
 // UI thread.
 
+#include <functional>
+
 #include "platform/core/String.h"
 
 namespace platform {
@@ -12,5 +14,13 @@ namespace platform {
 bool IsWebAddress(const CString& address);
 // Hands a web address to the desktop; FALSE (nothing opened) for any other value or when the desktop refused.
 bool OpenWebAddress(const CString& address);
+
+// Opens a file the program wrote itself with the desktop's program for its type. Only a regular file inside
+// folder (both resolved, links followed) is handed on, as a file address, never as a command line; FALSE
+// (nothing opened) otherwise or when the desktop refused.
+bool OpenLocalFile(const CString& path, const CString& folder);
+// While set, OpenLocalFile hands the checked absolute path to the opener instead of the desktop (tests).
+typedef std::function<bool(const CString& path)> LocalFileOpener;
+void SetLocalFileOpener(LocalFileOpener opener);
 
 }  // namespace platform

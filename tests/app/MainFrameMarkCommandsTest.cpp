@@ -4,16 +4,20 @@
 
 #include "app/MainFrame.h"
 #include "features/userdata/MerchMarkManager.h"
+#include "features/userdata/UserNoteMap.h"
+#include "ui/DlgNotePad.h"
 #include "ioview/IoViewBase.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/TavrinView.h"
 #include "model/Merch.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/CmdUI.h"
+#include "platform/gui/Dialog.h"
 #include "platform/gui/MessageBox.h"
 #include "tests/app/FrameHubFixture.h"
 #include "tests/common/TempFolder.h"
 #include "tests/ioview/FrameTestSupport.h"
+#include "ui/DlgNewNote.h"
 
 namespace {
 
@@ -88,4 +92,52 @@ TEST_F(MainFrameMarkCommandsTest, MarkCommandsActOnTheActiveViewAndCheckItsMark)
   ASSERT_EQ(marks->SetMark(merch, T_MarkData(0, L"watch")), 1);
   EXPECT_EQ(State(46013).second, 1);
   EXPECT_EQ(State(46014).second, 0);
+}
+
+// 功能 → 投资日记 (46009) opens the diary window on the active page's view, here a K-line chart (which is no list
+// view, so the views' own notion of the active list view stays empty), and "撰写" writes an entry there.
+TEST_F(MainFrameMarkCommandsTest, TheDiaryCommandWritesAnEntryOnTheActiveChartsMerchandise)
+{
+  CMPIChildFrame* page = frame->OpenNewPage(TRUE);
+  ASSERT_NE(page, nullptr);
+  CIoViewBase* view = frame->CreateIoView(KMarkKLineCmd, TRUE, &page->GetActiveMainViewPtr()->GetIoViewManager());
+  ASSERT_NE(view, nullptr);
+  CMerch* merch = nullptr;
+  ASSERT_TRUE(hub->m_MerchManager.FindMerch(L"600000", 0, merch));
+  view->OnVDataMerchChanged(0, L"600000", merch);
+  CIoViewBase::SetIoViewActive(nullptr);
+
+  CUserNoteMap diary;
+  diary.SetNoteRoot(CString(platform::Utf8ToWide((folder / "note/").string())));
+  SetNotePadDiary(&diary);
+  int opened = 0;
+  CDialog::SetModalTestHook([&](CDialog& d) -> INT_PTR {
+    ++opened;
+    auto& dialog = dynamic_cast<CDlgNewNote&>(d);
+    dialog.m_Title.SetWindowText(L"观察");
+    dialog.OnOK();
+    return IDOK;
+  });
+  std::vector<CString> boxes;
+  platform::SetMessageBoxHook([&](const platform::MessageBoxRequest& box) {
+    boxes.push_back(box.text);
+    return IDOK;
+  });
+  frame->SendMessage(WM_COMMAND, 46009, 0);
+  CDlgNotePad* pad = GetNotePadDialog();
+  ASSERT_NE(pad, nullptr);
+  EXPECT_EQ(pad->GetMode(), 1);
+  EXPECT_EQ(pad->GetCode(), CString(L"600000"));
+  pad->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgNotePad::IDC_WRITE, BN_CLICKED), 0);
+  CloseNotePadDialog();
+  platform::SetMessageBoxHook(nullptr);
+  CDialog::SetModalTestHook(nullptr);
+  SetNotePadDiary(nullptr);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(boxes, std::vector<CString>{L"添加投资日记成功"});
+  diary.ClearCache();
+  std::vector<T_UserNoteInfo> notes;
+  diary.LoadNotes(CMerchKey(0, L"600000"), notes);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].m_StrTitle, CString(L"观察"));
 }

@@ -4,6 +4,8 @@
 // side-data requests reach marketsim and their answers and pushes land in the model.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "app/MainFrame.h"
 #include "chart/ChartCurve.h"
 #include "chart/NodeSequence.h"
@@ -284,4 +286,34 @@ TEST(TrendChartLiveTest, ButtonsAndMinesFillFromTheServers)
         return !trend->GetMineMarkRects().empty();
       },
       10000));
+}
+
+TEST(TrendChartLiveTest, ThreeDaysChainBackThroughTheServersDayKLines)
+{
+  EnsureGuiApplication();
+  CTrendLive live("trend_chart_days_live", 27);
+  std::string error;
+  ASSERT_TRUE(live.Start(error)) << error;
+  ASSERT_NE(live.frame.OpenNewPage(TRUE), nullptr);
+  auto* trend = dynamic_cast<CIoViewTrend*>(live.frame.CreateIoView(33350, TRUE, nullptr));
+  ASSERT_NE(trend, nullptr);
+  live.hub->OnViewMerchChanged(trend, live.merch);
+  trend->ForceRequestViewData();
+  ASSERT_TRUE(ProcessUntil([&] { return TrendNodeCount(trend) >= 31; }, 30000));
+
+  // Three days: the day K-lines from marketsim give the two older days, their minute K-lines follow, and the
+  // series then holds the minutes of three different dates, the older two complete (240 minutes each).
+  trend->SetTrendDays(3, false, true);
+  ASSERT_TRUE(ProcessUntil([&] { return trend->GetTrendDayTimes().GetSize() == 3; }, 30000));
+  auto dates = [&] {
+    std::map<int64_t, int> perDay;
+    if (CNodeSequence* seq = TrendNodes(trend))
+      for (int i = 0; i < seq->GetSize(); i++) perDay[seq->m_aNodes[i].m_iID / 86400]++;
+    return perDay;
+  };
+  ASSERT_TRUE(ProcessUntil([&] {
+    const auto perDay = dates();
+    return perDay.size() == 3 && perDay.begin()->second == 240 && std::next(perDay.begin())->second == 240;
+  }, 30000)) << dates().size();
+  EXPECT_NE(trend->GetMainRegionTitleForTest().Find(L"最近3日分时"), -1) << platform::WideToUtf8(trend->GetMainRegionTitleForTest().GetString());
 }

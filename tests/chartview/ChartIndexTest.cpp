@@ -2,6 +2,8 @@
 // with the hand-over of a sub-chart's main curve, the formula-change notices and the per-region parameters.
 #include <gtest/gtest.h>
 
+#include "platform/gui/CommonDialogs.h"
+
 #include <unistd.h>
 
 #include <cmath>
@@ -501,7 +503,15 @@ TEST(ChartIndexTest, BaseServices)
   EXPECT_EQ(f.view.GetExportNodes(), f.data->m_pKLinesShow);
   f.view.SetHotCurve(macd->m_aIndexLines[0].m_pCurve);
   EXPECT_EQ(f.view.GetExportNodes(), macd->m_aIndexLines[0].m_pNodesShow);
-  EXPECT_FALSE(f.view.ExportNodesToExcel());
+  // The export runs with the record of the picked line (its merchandise names the workbook).
+  CString exportName;
+  platform::SetFileDialogHook([&](const platform::FileDialogRequest& r, std::vector<CString>&) -> INT_PTR {
+    exportName = r.fileName;
+    return IDCANCEL;
+  });
+  EXPECT_TRUE(f.view.ExportNodesToExcel());
+  platform::SetFileDialogHook({});
+  EXPECT_NE(exportName.Find(L"(600000)"), -1);
 
   // Name lists of the menus.
   CStringArray names;

@@ -1386,14 +1386,30 @@ namespace {
 class CTestExpTrendView : public CIoViewExpTrend
 {
 public:
+  int OnCreate(LPCREATESTRUCT lpCreateStruct) override
+  {
+    if (CIoViewExpTrend::OnCreate(lpCreateStruct) == -1) return -1;
+    SetIoViewColor(ESCBackground, RGB(0, 0, 0));
+    SetIoViewColor(ESCText, RGB(192, 192, 192));
+    SetIoViewColor(ESCChartAxisLine, RGB(160, 0, 0));
+    SetIoViewColor(ESCKLineKeep, RGB(250, 250, 250));
+    SetIoViewColor(ESCAmount, RGB(255, 255, 0));
+    SetIoViewColor(ESCRise, RGB(255, 60, 60));
+    SetIoViewColor(ESCFall, RGB(0, 200, 0));
+    SetIoViewColor(ESCKeep, RGB(200, 200, 200));
+    SetIoViewColor(ESCVolume, RGB(200, 200, 0));
+    SetIoViewColor(ESCXCoordinate, RGB(180, 180, 180));
+    return 0;
+  }
   using CIoViewExpTrend::m_aMerchDatas;
+  int IsRightYEnabledForTest() const { return m_bEnableRightY; }
 };
 
 // Stocks of markets 1 and 1004, the indices 000001 (market 0) and, when asked, 399001 and 399101 (market 1000),
 // at 10:00 of the trading day.
 struct CExpTrendFixture
 {
-  explicit CExpTrendFixture(bool withShenzhenIndices) : hub(&manager, nullptr, nullptr, nullptr)
+  explicit CExpTrendFixture(bool withShenzhenIndices, int cy = 400) : hub(&manager, nullptr, nullptr, nullptr)
   {
     std::map<int, std::vector<CString>> markets = {{1, {L"600000", L"600001"}}, {0, {L"000001"}}, {1004, {L"300001"}}};
     if (withShenzhenIndices) markets[1000] = {L"399001", L"399101"};
@@ -1409,7 +1425,7 @@ struct CExpTrendFixture
     }
     hub.SetServerTimeForTest(TrendAt(14, 10, 0));
     view.SetViewData(&hub);
-    EXPECT_TRUE(host.Create(view, 800, 400));
+    EXPECT_TRUE(host.Create(view, 800, cy));
   }
   ~CExpTrendFixture() { view.SetViewData(nullptr); }
   CMerch* Find(const wchar_t* code, int market)
@@ -1508,6 +1524,96 @@ TEST(TrendChartTest, ExpandedViewRequestsFollowsItsGroupAndRefusesOverlays)
   f.view.OnVDataMerchChanged(1, L"600000", a);
   EXPECT_EQ(f.view.GetPageStepMerch(), a);
   EXPECT_EQ(f.view.GetNextMerch(f.view.GetPageStepMerch(), FALSE), b);
+}
+
+TEST(TrendChartTest, ExpandedViewKeepsItsOwnMenuCommandsAndFlags)
+{
+  CExpTrendFixture f(true);
+  CMerch* a = f.Find(L"600000", 1);
+  f.view.OnVDataMerchChanged(1, L"600000", a);
+  ASSERT_NE(f.view.GetMainRegion(), nullptr);
+  // No range drag on its main region (no interval statistics); its curves can be picked.
+  EXPECT_EQ(f.view.GetMainRegion()->GetFlags() & 0x8000, 0u);
+  ASSERT_NE(f.view.GetMainRegion()->GetMainCurve(), nullptr);
+  EXPECT_EQ(f.view.GetMainRegion()->GetMainCurve()->m_iFlag & CChartCurve::KNeverPicked, 0u);
+  // The region menu is not the time-sharing chart's menu 416.
+  std::vector<UINT> ids;
+  platform::SetPopupMenuHook([&](const CMenu& menu, int, int) {
+    std::function<void(const CMenu&)> walk = [&](const CMenu& m) {
+      for (int i = 0; i < m.GetMenuItemCount(); i++) {
+        if (CMenu* sub = m.GetSubMenu(i)) walk(*sub);
+        else ids.push_back(m.GetMenuItemID(i));
+      }
+    };
+    walk(menu);
+    return 0u;
+  });
+  const CPoint in = f.view.GetMainRegion()->GetPlotRect().CenterPoint();
+  f.view.OnRegionRButtonDown(f.view.GetMainRegion(), nullptr, nullptr, nullptr, in.x, in.y);
+  platform::SetPopupMenuHook(nullptr);
+  for (UINT id : {35151u, 46003u, 46008u, 46051u}) EXPECT_EQ(std::count(ids.begin(), ids.end(), id), 0) << id;
+  // The commands of the time-sharing chart it does not keep change nothing: 百分比坐标, 显示涨跌停价.
+  const int rightY = f.view.IsRightYEnabledForTest();
+  const BOOL limits = f.view.IsShowRiseFallMax();
+  f.view.SendMessage(WM_COMMAND, CIoViewTrend::KCmdPercentAxis, 0);
+  f.view.SendMessage(WM_COMMAND, CIoViewTrend::KCmdShowLimit, 0);
+  EXPECT_EQ(f.view.IsRightYEnabledForTest(), rightY);
+  EXPECT_EQ(f.view.IsShowRiseFallMax(), limits);
+}
+
+TEST(TrendChartTest, RenderedExpandedViewWithASmallVolumeChart)
+{
+  CExpTrendFixture f(true, 190);
+  CMerch* index = f.Find(L"399001", 1000);
+  index->m_iSaveDec = 2;
+  index->m_pRealtimePrice = std::make_unique<CRealtimePrice>();
+  index->m_pRealtimePrice->m_fPricePrevClose = 10000.0f;
+  index->m_pRealtimePrice->m_fPriceNew = 10040.0f;
+  auto node = std::make_unique<CMerchKLineNode>();
+  node->m_iMarketId = 1000;
+  node->m_StrCode = L"399001";
+  node->m_eKLineTypeBase = EKTBMinute;
+  for (int i = 0; i < 31; i++)
+    node->m_aKLines.Add(TrendBar(TrendAt(14, 9, 30) + CGmtTimeSpan((int64_t)i * 60), 10000.0f + 2.0f * i,
+                                 2.0e7f + 1.0e6f * (i % 7)));
+  index->m_aKLineNodes.push_back(std::move(node));
+  f.view.OnVDataMerchChanged(1, L"600000", f.Find(L"600000", 1));
+  ASSERT_EQ(f.view.GetMerch(), index);
+  f.view.UpdateAxisLayout(FALSE);
+  f.view.SetRedrawFlags(0x70000000);
+  f.view.DrawChart();
+  charttest::Drain();
+  f.view.FitAxisSizes();
+  f.view.UpdateAxisLayout(FALSE);
+  f.view.SetRedrawFlags(0x70000000);
+  f.view.DrawChart();
+  const QImage picture = charttest::Snapshot(&f.view);
+  ASSERT_FALSE(picture.isNull());
+  charttest::SavePng(picture, "ExpTrendSmallVolume.png");
+  ASSERT_EQ(f.view.GetSubRegions().GetSize(), 1);
+  CChartRegion* sub = f.view.GetSubRegions()[0].m_pSubRegionMain;
+  const int height = sub->GetPlotRect().Height();
+  EXPECT_LT(height, 80);
+  // The volume labels of the small sub-chart never touch: the top one hangs below its line, the others are
+  // centred on theirs; a label that would run into the one above keeps its line without its text.
+  CArray<CAxisDivide, CAxisDivide&>& divides = sub->GetYDivides();
+  ASSERT_GE(divides.GetSize(), 3);
+  const int textHeight = f.view.GetAxisLineHeight() - 12;
+  int labels = 0;
+  int aboveBottom = INT_MIN;
+  for (INT_PTR i = divides.GetSize() - 1; i >= 0; i--) {
+    if (divides[i].m_StrText.IsEmpty()) continue;
+    labels++;
+    const bool hangs = (divides[i].m_iTextFormat & 0x04) == 0;
+    const int top = hangs ? divides[i].m_iPosPixel : divides[i].m_iPosPixel - textHeight / 2;
+    EXPECT_GT(top, aboveBottom) << divides[i].m_StrText.GetString();
+    aboveBottom = top + textHeight;
+  }
+  EXPECT_GE(labels, 2);
+  // The right axis of the expanded view keeps the sign of its percentages.
+  CArray<CAxisDivide, CAxisDivide&>& prices = f.view.GetMainRegion()->GetYDivides();
+  ASSERT_GT(prices.GetSize(), 2);
+  EXPECT_EQ(prices[0].m_StrText2.Left(1), CString(L"-"));
 }
 
 TEST(TrendChartTest, AlignTipLineCases)

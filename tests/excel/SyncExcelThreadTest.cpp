@@ -40,6 +40,7 @@ struct SyncWorkerFixture
   std::filesystem::path path = folder / "excel" / "同步到Excel数据.xlsx";
   std::mutex mutex;
   std::vector<std::pair<UINT, WPARAM>> notices;
+  std::vector<CString> payloads;  // texts of the notices that carry one, in order
   CSyncExcelThread worker;
 
   SyncWorkerFixture()
@@ -48,8 +49,10 @@ struct SyncWorkerFixture
     std::filesystem::create_directories(path.parent_path());
     worker.SetNotify([this](UINT msg, WPARAM w, LPARAM) {
       std::lock_guard<std::mutex> lock(mutex);
-      if (msg == KSyncMsgSheetLost)
+      if (msg == KSyncMsgSheetLost || msg == KSyncMsgShowExcel || msg == KSyncMsgWriteFailed) {
+        payloads.push_back(*(CString*)w);
         delete (CString*)w;
+      }
       notices.push_back({msg, w});
     });
   }
@@ -245,6 +248,61 @@ TEST(SyncExcelThread, AFailedRewriteKeepsTheWorkbookDirtyUntilItSucceeds)
   CXlsxTestReader reader;
   ASSERT_TRUE(reader.Load(f.path.string())) << reader.Error();
   EXPECT_EQ(reader.Cell(0, "A1")->m_text, "v");
+  // The view was told once, with the path and the reason, however often the write failed.
+  std::lock_guard<std::mutex> lock(f.mutex);
+  int failures = 0;
+  for (const auto& n : f.notices) failures += n.first == KSyncMsgWriteFailed;
+  EXPECT_EQ(failures, 1);
+  ASSERT_EQ(f.payloads.size(), 1u);
+  const CString prefix = CString(platform::Utf8ToWide(f.path.string())) + L"\n";
+  EXPECT_EQ(f.payloads[0].Left(prefix.GetLength()), prefix);
+  EXPECT_GT(f.payloads[0].GetLength(), prefix.GetLength());
+}
+
+TEST(SyncExcelThread, ShowsTheWorkbookOncePerRunWithWhatWasQueued)
+{
+  SyncWorkerFixture f;
+  ASSERT_TRUE(f.StartAndInit());
+  ASSERT_EQ(f.worker.AddSheet(L"s"), 1);
+  f.worker.SetCell(L"s", 2, 1, L"queued", 0, 0, 0);
+  f.worker.RequestShowExcel();
+  f.worker.RequestShowExcel();
+  f.Barrier();
+  std::lock_guard<std::mutex> lock(f.mutex);
+  ASSERT_EQ(f.payloads.size(), 1u);
+  EXPECT_EQ(f.payloads[0], CString(platform::Utf8ToWide(f.path.string())));
+  EXPECT_EQ(f.notices.back().first, KSyncMsgShowExcel);
+  CXlsxTestReader reader;
+  ASSERT_TRUE(reader.Load(f.path.string())) << reader.Error();
+  ASSERT_NE(reader.Cell(0, "A2"), nullptr);
+  EXPECT_EQ(reader.Cell(0, "A2")->m_text, "queued");
+}
+
+TEST(SyncExcelThread, TwoSynchronousCallsWaitForABusyWorkerAndBothReturn)
+{
+  SyncWorkerFixture f;
+  std::mutex gate;
+  std::unique_lock<std::mutex> held(gate);
+  std::atomic<bool> inPass{false};
+  f.worker.SetBeforePassHook([&] {
+    inPass = true;
+    std::lock_guard<std::mutex> wait(gate);  // the worker is busy until the test lets go
+  });
+  ASSERT_TRUE(f.StartAndInit());
+  ASSERT_EQ(f.worker.AddSheet(L"s"), 1);
+  f.worker.SetCell(L"s", 1, 1, L"x", 0, 0, 0);
+  ASSERT_TRUE(SyncTestWaitUntil([&] { return inPass.load(); }));
+  std::atomic<int> added{-1}, found{-1};
+  std::thread first([&] { added = f.worker.AddSheet(L"new"); });
+  std::thread second([&] { found = f.worker.HasSheet(L"new"); });
+  EXPECT_EQ(added.load(), -1);
+  EXPECT_EQ(found.load(), -1);
+  held.unlock();
+  first.join();
+  second.join();
+  EXPECT_EQ(added.load(), 1);
+  EXPECT_NE(found.load(), -1);  // its own answer, not one the other call's handler stored
+  EXPECT_EQ(f.worker.HasSheet(L"new"), 1);
 }
 
 TEST(SyncExcelThread, AFileChangedOrRemovedByAnotherProgramEndsTheSynchronisation)

@@ -10,7 +10,9 @@
 #include "ioview/CfmManager.h"
 #include "ioview/ChartFormulaEngine.h"
 #include "ioview/FaceScheme.h"
+#include "ioview/IoViewDuoGuTongLie.h"
 #include "ioview/IoViewKLine.h"
+#include "ioview/IoViewShare.h"
 #include "ioview/KLineFormulaChooser.h"
 #include "ioview/MPIChildFrame.h"
 #include "tests/common/TempWorkDir.h"
@@ -50,7 +52,7 @@ protected:
     CFormularLib::SetInstance(lib.m_pLib.get());
     store.Init(nullptr);
     platform::SetMessageBoxHook([](const platform::MessageBoxRequest&) { return IDOK; });
-    frametest::CopyShippedPages({"K线分析"});
+    frametest::CopyShippedPages({"K线分析", "分时走势", "多股同列"});
     frame = frametest::StartFrame(&hub.hub, 1200, 800);
     ASSERT_NE(frame, nullptr);
     CCfmManager::Instance().SetAppName(L"qlnx");
@@ -130,6 +132,48 @@ TEST_F(KLineHandOffTest, FeatureServicesAndTipsCommandsReachTheView)
   HandOffDrain();
   kline->GetShownIndexNames(names);
   EXPECT_FALSE(CIoViewChart::ContainsName(L"TRDSYS", names));
+}
+
+TEST_F(KLineHandOffTest, MultiStockPageTakesOverTheKLineAndOpensItsActiveCell)
+{
+  auto* key = new CHotKey;
+  key->m_eHotKeyType = CHotKey::EHKTIndex;
+  key->m_StrParam1 = L"MACD";
+  frame->SendMessage(UM_MainFrame_KeyboardWizard, reinterpret_cast<WPARAM>(key), 0);
+  CIoViewKLine* kline = KLineOfActivePage();
+  ASSERT_NE(kline, nullptr);
+  CMerch* first = kline->GetMerch();
+  ASSERT_NE(first, nullptr);
+  kline->SetIntervalAll(ENTIWeek);
+
+  // 46072 from the K-line page: the page opens and its grid takes the K-line view over.
+  frame->SendMessage(WM_COMMAND, 46072, 0);
+  HandOffDrain();
+  CMPIChildFrame* page = frame->GetActivePage();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->GetCfmName(), CString(L"多股同列"));
+  auto* grid = dynamic_cast<CIoViewDuoGuTongLie*>(frame->FindIoViewInPage(33370, page, FALSE, FALSE, -1));
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->GetChildType(), CIoViewDuoGuTongLie::KChildKLine);
+  EXPECT_EQ(grid->GetKLineCell(0)->GetMerch(), first);
+  EXPECT_EQ(grid->GetKLineCell(0)->GetMainInterval(), ENTIWeek);
+  EXPECT_NE(grid->GetKLineCell(0)->FindIndexByName(L"MACD"), nullptr);
+  // While the grid is the active view it receives the keyboard wizard's choices.
+  ASSERT_EQ(frame->GetActiveIoView(), grid);
+  EXPECT_EQ(frame->GetKeyboardWizardOwner(), grid);
+
+  // 46072 on the open page: the active cell's merchandise goes to the K-line page.
+  CMerch* second = grid->GetKLineCell(1)->GetMerch();
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(second, first);
+  grid->SetActiveChild(1);
+  frame->SendMessage(WM_COMMAND, 46072, 0);
+  HandOffDrain();
+  CIoViewKLine* shown = KLineOfActivePage();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(frame->GetActivePage()->GetCfmName(), CString(L"K线分析"));
+  EXPECT_EQ(shown->GetMerch(), second);
+  EXPECT_NE(frame->GetKeyboardWizardOwner(), grid);
 }
 
 }  // namespace

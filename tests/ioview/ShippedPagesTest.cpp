@@ -56,6 +56,9 @@ struct T_ShippedPage
   // The page turns the main frame's lock mode on when it opens, so that its views of one group follow one
   // merchandise.
   bool lock = false;
+  // The merchandise every view of the page opens on until the user chooses another.
+  int market = 0;
+  const wchar_t* code = L"000001";
 };
 
 CIoViewManager& ContainerOf(CTavrinView* view) { return view->GetIoViewManager(); }
@@ -154,7 +157,7 @@ std::vector<T_ShippedPage> ShippedPages()
       {"分时走势", 3, {KTrend}, chartWithPrice(KTrend, 0), {"CIoViewPrice"}, true},
       {"汇澜资讯", 2, {KNews}, single(KNews)},
       {"闪电图", 1, {KTick}, single(KTick)},
-      {"筹码分布", 0, {KKLine}, chartWithChips, {"CIoViewChouMa", "CIoViewDetail"}},
+      {"筹码分布", 0, {KKLine}, chartWithChips, {"CIoViewChouMa", "CIoViewDetail"}, false, 1, L"600000"},
       {"分时大盘", 0, {KTrend}, chartOverIndex, {"CIoViewExpTrend"}},
   };
 }
@@ -195,21 +198,21 @@ TEST_F(ShippedPagesTest, PagesAreBuiltWithTheProgramsWriter)
     ASSERT_NE(page, nullptr);
     page->SetChildFrameTitle(W(shipped.name), TRUE);
     shipped.build(*frame, *page);
-    // Every view opens on the Shanghai composite index (market 0, "000001") until the user chooses another;
-    // the test model has no such merchandise, so only its key is set.
-    // The price panel takes only a merchandise the model has, so it gets one of that key.
-    CMerch* index = hub.Merch(0, L"000001");
+    // Every view opens on the page's merchandise (the Shanghai composite index, market 0, "000001", unless the
+    // page names another) until the user chooses another; the test model may not have it, so one of that key is
+    // added.
+    CMerch* index = hub.Merch(shipped.market, shipped.code);
     if (!index)
     {
       CMerchInfo info;
-      info.m_iMarketId = 0;
-      info.m_StrCode = L"000001";
+      info.m_iMarketId = shipped.market;
+      info.m_StrCode = shipped.code;
       CMarket* market = nullptr;
-      if (hub.hub.m_MerchManager.FindMarket(0, market) && market) index = market->AddMerch(info);
+      if (hub.hub.m_MerchManager.FindMarket(shipped.market, market) && market) index = market->AddMerch(info);
     }
     platform::ForEachChildWindow(page->GetSafeHwnd(), [&](HWND hwnd) {
       if (auto* view = dynamic_cast<CIoViewBase*>(CWnd::FromHandle(hwnd)))
-        view->OnVDataMerchChanged(0, L"000001", dynamic_cast<CIoViewPrice*>(view) ? index : nullptr);
+        view->OnVDataMerchChanged(shipped.market, shipped.code, index);
       return true;
     });
     T_CfmFileInfo info;

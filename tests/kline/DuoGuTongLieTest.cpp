@@ -3,14 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include "common/HotKey.h"
 #include "hub/ViewData.h"
+#include "ioview/IoViewMainFrame.h"
+#include "ioview/IoViewShare.h"
 #include "ioview/IoViewDuoGuTongLie.h"
 #include "ioview/IoViewKLine.h"
 #include "ioview/IoViewTrend.h"
 #include "model/Merch.h"
+#include "platform/core/CodePage.h"
+
+#include <tinyxml.h>
 #include "platform/gui/Keys.h"
 #include "tests/chartview/ChartViewTestSupport.h"
 #include "tests/hub/ViewDataTestSupport.h"
+#include "tests/ioview/IoViewTestSupport.h"
 #include "tests/kline/KLineTestSupport.h"
 
 namespace {
@@ -74,6 +81,128 @@ struct CDuoGuFixture
   charttest::CChartHost host;
   CIoViewDuoGuTongLie view;
 };
+
+// The frame as the multi-merchandise view sees it: a window that takes the wizard choices passed on (and frees
+// them), the active views and the merchandise handed to it.
+class CDuoGuFrameSink : public CWnd
+{
+public:
+  CDuoGuFrameSink()
+  {
+    AddMessageHandler(UM_KEYBOARD_WIZARD_CHOICE, [this](WPARAM w, LPARAM) {
+      std::unique_ptr<CHotKey> key(reinterpret_cast<CHotKey*>(w));
+      received.push_back(key ? key->m_eHotKeyType : -1);
+      return (LRESULT)0;
+    });
+  }
+  std::vector<int> received;
+};
+
+struct CDuoGuFrame : public IIoViewMainFrame
+{
+  explicit CDuoGuFrame(CWnd& host) : before(GetIoViewMainFrame())
+  {
+    SetIoViewMainFrame(this);
+    CRect rc(0, 0, 10, 10);
+    host.ClientToScreen(&rc);
+    sink.Create(&host, rc, 10399, WS_CHILD);
+  }
+  ~CDuoGuFrame() override
+  {
+    SetIoViewMainFrame(before);
+    if (sink.GetSafeHwnd()) sink.DestroyWindow();
+  }
+  int NextViewId() override { return ++lastId; }
+  CWnd* GetMainFrameWnd() override { return &sink; }
+  CIoViewBase* GetActiveIoView() override { return active; }
+  BOOL ChangeActiveViewMerch(int iMarketId, const CString& StrCode, int iViewCmd) override
+  {
+    handed.push_back({iMarketId, StrCode, iViewCmd});
+    return TRUE;
+  }
+  void RegisterActiveMultiView(CIoViewBase* pView, BOOL bOn) override
+  {
+    if (bOn)
+      multi = pView;
+    else if (multi == pView)
+      multi = nullptr;
+  }
+  struct T_Handed
+  {
+    int market;
+    CString code;
+    int cmd;
+  };
+  IIoViewMainFrame* before;
+  int lastId = 700;
+  CDuoGuFrameSink sink;
+  CIoViewBase* active = nullptr;
+  CIoViewBase* multi = nullptr;
+  std::vector<T_Handed> handed;
+};
+
+CHotKey* DuoGuKey(int type, const wchar_t* param, int market = 1)
+{
+  auto* key = new CHotKey;
+  key->m_eHotKeyType = type;
+  key->m_StrParam1 = param;
+  key->m_iParam1 = market;
+  return key;
+}
+
+// A K-line view beside the grid, bound to the same hub.
+struct CDuoGuSourceKLine
+{
+  CDuoGuSourceKLine(CDuoGuFixture& f, CMerch* merch)
+  {
+    view.SetViewData(&f.hub);
+    CRect rc(0, 0, 600, 400);
+    f.host.Host().ClientToScreen(&rc);
+    EXPECT_TRUE(view.Create(WS_CHILD | WS_VISIBLE, &f.host.Host(), rc, 10302));
+    view.OnVDataMerchChanged(merch->m_iMarketId, merch->m_StrCode, merch);
+  }
+  ~CDuoGuSourceKLine()
+  {
+    if (view.GetSafeHwnd()) view.DestroyWindow();
+  }
+  CIoViewKLine view;
+};
+
+// A list view whose order is a plain list of merchandise (no ring): the global active list view while it lives.
+class CDuoGuOrder : public iotest::CTestView
+{
+public:
+  CDuoGuOrder(CDuoGuFixture& f, int count)
+  {
+    for (int i = 0; i < count; i++) order.push_back(f.Merch(i));
+    CRect rc(0, 0, 50, 50);
+    f.host.Host().ClientToScreen(&rc);
+    EXPECT_TRUE(Create(WS_CHILD, &f.host.Host(), rc, 10303));
+    SetIoViewActive(this);
+  }
+  ~CDuoGuOrder() override
+  {
+    SetIoViewActive(nullptr);
+    if (GetSafeHwnd()) DestroyWindow();
+  }
+  CMerch* GetNextMerch(CMerch* pMerch, BOOL bPrev) override
+  {
+    const auto it = std::find(order.begin(), order.end(), pMerch);
+    if (it == order.end()) return nullptr;
+    if (bPrev) return it == order.begin() ? nullptr : *(it - 1);
+    return it + 1 == order.end() ? nullptr : *(it + 1);
+  }
+  std::vector<CMerch*> order;
+};
+
+bool DuoGuShows(const CIoViewKLine* view, const wchar_t* name)
+{
+  CStringArray names;
+  view->GetShownIndexNames(names);
+  for (int i = 0; i < names.GetSize(); i++)
+    if (names[i] == name) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -205,6 +334,32 @@ TEST(DuoGuTongLieTest, PagesNineAtATimeThroughTheOrder)
   EXPECT_EQ(f.Shown(), CDuoGuFixture::Run(12));
 }
 
+TEST(DuoGuTongLieTest, FollowsTheActiveListsOrderAndWrapsWhereItEndsInsideAPage)
+{
+  CDuoGuFixture f;
+  CDuoGuOrder list(f, 20);
+  f.view.ShowMerchList(f.Merch(0));
+  f.view.OnKeyDown(VK_NEXT, 1, 0);
+  EXPECT_EQ(f.Shown(), CDuoGuFixture::Run(9));
+  // Nine further would pass the end (and nine back the start): nothing changes.
+  f.view.OnKeyDown(VK_NEXT, 1, 0);
+  EXPECT_EQ(f.Shown(), CDuoGuFixture::Run(9));
+  // The list ends inside the page: the rest goes on from its start.
+  f.view.ShowMerchList(f.Merch(19));
+  EXPECT_EQ(f.Shown(), (std::vector<int>{19, 0, 1, 2, 3, 4, 5, 6, 7}));
+  f.view.OnKeyDown(VK_PRIOR, 1, 0);
+  EXPECT_EQ(f.Shown(), CDuoGuFixture::Run(10));
+  f.view.OnKeyDown(VK_PRIOR, 1, 0);
+  EXPECT_EQ(f.Shown(), CDuoGuFixture::Run(1));
+  f.view.OnKeyDown(VK_PRIOR, 1, 0);
+  EXPECT_EQ(f.Shown(), CDuoGuFixture::Run(1));
+  // A list shorter than a page repeats from its start.
+  CDuoGuFixture g;
+  CDuoGuOrder shortList(g, 4);
+  g.view.ShowMerchList(g.Merch(2));
+  EXPECT_EQ(g.Shown(), (std::vector<int>{2, 3, 0, 1, 2, 3, 0, 1, 2}));
+}
+
 TEST(DuoGuTongLieTest, GridLinesLieInTheGapsBetweenTheCells)
 {
   CDuoGuFixture f;
@@ -222,4 +377,190 @@ TEST(DuoGuTongLieTest, GridLinesLieInTheGapsBetweenTheCells)
   // The grid lines lie in the one-pixel gaps between the cells.
   EXPECT_EQ(picture.pixelColor(299, 100).red(), 200);
   EXPECT_EQ(picture.pixelColor(450, 199).red(), 200);
+}
+
+TEST(DuoGuTongLieTest, WizardChoicesAreTakenOrPassedOnToTheFrame)
+{
+  struct T_Case
+  {
+    const char* what;
+    bool klineCells;
+    int type;
+    const wchar_t* param;
+    LRESULT result;
+    bool passedOn;
+  };
+  const T_Case cases[] = {
+      {"merchandise", false, CHotKey::EHKTMerch, L"600020", 1, false},
+      {"unknown merchandise", false, CHotKey::EHKTMerch, L"999999", 0, false},
+      {"block", false, CHotKey::EHKTBlock, L"自选股", 0, true},
+      {"shortcut", true, CHotKey::EHKTShortCut, L"61", 0, true},
+      {"indicator on time-sharing cells", false, CHotKey::EHKTIndex, L"KDJ", 0, true},
+      {"indicator on K-line cells", true, CHotKey::EHKTIndex, L"KDJ", 1, false},
+  };
+  for (const T_Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CDuoGuFixture f;
+    CDuoGuFrame frame(f.host.Host());
+    f.view.ShowMerchList(f.Merch(0));
+    if (c.klineCells) f.view.SetChildType(CIoViewDuoGuTongLie::KChildKLine, TRUE);
+    f.view.SetActiveChild(4);
+    const std::vector<int> before = f.Shown();
+    const LRESULT result =
+        f.view.SendMessage(UM_KEYBOARD_WIZARD_CHOICE, reinterpret_cast<WPARAM>(DuoGuKey(c.type, c.param)), 0);
+    charttest::Drain();
+    EXPECT_EQ(result, c.result);
+    // A record passed on reaches the frame whole (which frees it); one taken here never does.
+    EXPECT_EQ(frame.sink.received, c.passedOn ? std::vector<int>{c.type} : std::vector<int>{});
+    EXPECT_EQ(frame.multi, c.passedOn ? nullptr : &f.view);
+    std::vector<int> expected = before;
+    if (c.type == CHotKey::EHKTMerch && c.result == 1) expected[4] = 20;
+    EXPECT_EQ(f.Shown(), expected);
+    if (c.type == CHotKey::EHKTIndex && c.klineCells)
+      for (int i = 0; i < 9; i++) EXPECT_TRUE(DuoGuShows(f.view.GetKLineCell(i), L"KDJ")) << i;
+  }
+  // No record: nothing.
+  CDuoGuFixture f;
+  EXPECT_EQ(f.view.SendMessage(UM_KEYBOARD_WIZARD_CHOICE, 0, 0), 0);
+}
+
+TEST(DuoGuTongLieTest, TakesOverAKLineViewsMerchPeriodAndIndicators)
+{
+  CDuoGuFixture f;
+  for (int i = 0; i < 12; i++) klinetest::PutCache(f.Merch(i), EKTBDay, klinetest::DayBars(200, 5.0f + i));
+  CDuoGuSourceKLine source(f, f.Merch(3));
+  source.view.SetIntervalAll(ENTIWeek);
+  ASSERT_EQ(source.view.ShowIndexByName(L"MACD", false, false), 1);
+  f.view.SyncFromView(&source.view);
+  EXPECT_EQ(f.view.GetChildType(), CIoViewDuoGuTongLie::KChildKLine);
+  EXPECT_EQ(f.Shown(), CDuoGuFixture::Run(3));
+  for (int i = 0; i < 9; i++) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(f.view.GetKLineCell(i)->GetMainInterval(), ENTIWeek);
+    EXPECT_TRUE(DuoGuShows(f.view.GetKLineCell(i), L"MACD"));
+    EXPECT_TRUE(f.view.GetKLineCell(i)->IsWindowVisible());
+    EXPECT_FALSE(f.view.GetTrendCell(i)->IsWindowVisible());
+  }
+  // From another grid the cells take the other kind; from nothing, time-sharing cells and no change.
+  CDuoGuFixture other;
+  other.view.SyncFromView(&f.view);
+  EXPECT_EQ(other.view.GetChildType(), CIoViewDuoGuTongLie::KChildTrend);
+  other.view.SyncFromView(nullptr);
+  EXPECT_EQ(other.view.GetChildType(), CIoViewDuoGuTongLie::KChildTrend);
+}
+
+TEST(DuoGuTongLieTest, OpeningTheActiveCellHandsItsMerchAndSettingsToTheFrame)
+{
+  CDuoGuFixture f;
+  CDuoGuFrame frame(f.host.Host());
+  for (int i = 0; i < 12; i++) klinetest::PutCache(f.Merch(i), EKTBDay, klinetest::DayBars(200, 5.0f + i));
+  f.view.ShowMerchList(f.Merch(0));
+  // Time-sharing cells: the merchandise goes to the time-sharing chart.
+  f.view.SetActiveChild(2);
+  f.view.OpenActiveChild();
+  ASSERT_EQ(frame.handed.size(), 1u);
+  EXPECT_EQ(frame.handed[0].code, CString(L"600002"));
+  EXPECT_EQ(frame.handed[0].market, 1);
+  EXPECT_EQ(frame.handed[0].cmd, CIoViewDuoGuTongLie::KChildTrend);
+
+  // K-line cells at the week with KDJ: the active K-line view takes both.
+  f.view.SetChildType(CIoViewDuoGuTongLie::KChildKLine, TRUE);
+  CIoViewKLine* cell = f.view.GetKLineCell(2);
+  cell->SetIntervalAll(ENTIWeek);
+  ASSERT_EQ(cell->ShowIndexByName(L"KDJ", false, false), 1);
+  CDuoGuSourceKLine target(f, f.Merch(7));
+  frame.active = &target.view;
+  // Enter in the grid is the same as the call.
+  MSG msg{};
+  msg.hwnd = f.view.GetSafeHwnd();
+  msg.message = WM_KEYDOWN;
+  msg.wParam = VK_RETURN;
+  EXPECT_TRUE(f.view.PreTranslateMessage(&msg));
+  ASSERT_EQ(frame.handed.size(), 2u);
+  EXPECT_EQ(frame.handed[1].cmd, CIoViewDuoGuTongLie::KChildKLine);
+  EXPECT_EQ(target.view.GetMainInterval(), ENTIWeek);
+  EXPECT_TRUE(DuoGuShows(&target.view, L"KDJ"));
+
+  // A double click on another cell makes it active and opens it.
+  msg.hwnd = f.view.GetKLineCell(6)->GetSafeHwnd();
+  msg.message = WM_LBUTTONDBLCLK;
+  EXPECT_TRUE(f.view.PreTranslateMessage(&msg));
+  EXPECT_EQ(f.view.GetActiveChild(), 6);
+  ASSERT_EQ(frame.handed.size(), 3u);
+  EXPECT_EQ(frame.handed[2].code, CString(L"600006"));
+}
+
+TEST(DuoGuTongLieTest, KeysReachTheGridWhileACellHasTheFocus)
+{
+  CDuoGuFixture f;
+  f.view.ShowMerchList(f.Merch(0));
+  MSG msg{};
+  msg.hwnd = f.view.GetTrendCell(0)->GetSafeHwnd();
+  msg.message = WM_KEYDOWN;
+  msg.wParam = VK_NEXT;
+  EXPECT_TRUE(f.view.PreTranslateMessage(&msg));
+  EXPECT_EQ(f.Shown(), CDuoGuFixture::Run(9));
+  msg.wParam = VK_LEFT;
+  EXPECT_TRUE(f.view.PreTranslateMessage(&msg));
+  EXPECT_EQ(f.view.GetActiveChild(), 8);
+  // A click in a cell activates it and goes on to the cell.
+  msg.hwnd = f.view.GetTrendCell(3)->GetSafeHwnd();
+  msg.message = WM_LBUTTONDOWN;
+  msg.wParam = 0;
+  EXPECT_FALSE(f.view.PreTranslateMessage(&msg));
+  EXPECT_EQ(f.view.GetActiveChild(), 3);
+}
+
+TEST(DuoGuTongLieTest, PageElementWritesTheCodeEscapedAndReadsBackOnlyAsThisView)
+{
+  CDuoGuFixture f;
+  CMerch* odd = f.Merch(5);
+  odd->m_StrCode = L"60<\"05";
+  f.view.ShowMerchList(odd);
+  f.view.OnVDataMerchChanged(odd->m_iMarketId, odd->m_StrCode, odd);
+  const CString xml = f.view.ToXml();
+  EXPECT_NE(xml.Find(L"MerchCode=\"60&lt;&quot;05\""), -1) << platform::WideToUtf8(xml.GetString());
+  TiXmlDocument doc;
+  doc.Parse(platform::WideToUtf8(xml.GetString()).c_str());
+  ASSERT_NE(doc.RootElement(), nullptr);
+  EXPECT_STREQ(doc.RootElement()->Attribute("MerchCode"), "60<\"05");
+  EXPECT_TRUE(f.view.FromXml(doc.RootElement()));
+  doc.RootElement()->SetAttribute("IoViewType", "IoViewKLine");
+  EXPECT_FALSE(f.view.FromXml(doc.RootElement()));
+}
+
+TEST(DuoGuTongLieTest, RendersNineKLineCharts)
+{
+  CDuoGuFixture f;
+  for (int key = 0; key < ESCCount; key++) f.view.SetIoViewColor(key, RGB(90, 90, 110));
+  f.view.SetIoViewColor(ESCBackground, RGB(0, 0, 0));
+  f.view.SetIoViewColor(ESCText, RGB(192, 192, 192));
+  f.view.SetIoViewColor(ESCChartAxisLine, RGB(160, 0, 0));
+  f.view.SetIoViewColor(ESCKLineRise, RGB(255, 60, 60));
+  f.view.SetIoViewColor(ESCKLineFall, RGB(60, 255, 60));
+  f.view.CopyFaceToChildren();
+  for (int i = 0; i < 9; i++) klinetest::PutCache(f.Merch(i), EKTBDay, klinetest::DayBars(120, 5.0f + i));
+  f.view.ShowMerchList(f.Merch(0));
+  f.view.SetChildType(CIoViewDuoGuTongLie::KChildKLine, TRUE);
+  for (int i = 0; i < 9; i++) {
+    f.view.GetKLineCell(i)->SetRedrawFlags(CIoViewChart::KRedrawAll);
+    f.view.GetKLineCell(i)->DrawChart();
+  }
+  charttest::Drain();
+  const QImage klines = f.view.GetWidget()->grab().toImage();
+  charttest::SavePng(klines, "duogutonglie_kline_cells.png");
+  // Every cell holds candles in the rise or fall colour.
+  CRect cells[9];
+  CRect rc;
+  f.view.GetClientRect(&rc);
+  CIoViewDuoGuTongLie::LayoutCells(rc, cells);
+  for (int i = 0; i < 9; i++) {
+    int coloured = 0;
+    for (int y = cells[i].top; y < cells[i].bottom; y++)
+      for (int x = cells[i].left; x < cells[i].right; x++) {
+        const QColor c = klines.pixelColor(x, y);
+        if ((c.red() == 255 && c.green() == 60) || (c.red() == 60 && c.green() == 255)) coloured++;
+      }
+    EXPECT_GT(coloured, 50) << i;
+  }
 }

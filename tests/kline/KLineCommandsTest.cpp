@@ -3,6 +3,8 @@
 // marks and clears, and the ex-rights modes (the mode in force sends nothing).
 #include <gtest/gtest.h>
 
+#include "platform/gui/CommonDialogs.h"
+
 #include "chart/IndexDrawer.h"
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewShare.h"
@@ -312,7 +314,7 @@ TEST(KLineCommandsTest, KLineMenuOnTheChartAndItsCommands)
     UINT id;
     bool greyed;
   } const cases[] = {{32790, false}, {32791, false}, {32802, false}, {46051, false}, {34219, false}, {32782, false},
-                     {32813, false}, {32781, true},  {32814, false}, {32815, false}, {46003, false}, {46005, false},
+                     {32813, false}, {32781, false}, {32814, false}, {32815, false}, {46003, false}, {46005, false},
                      {46052, false}, {32805, false}, {32809, false}, {33523, false}};
   for (const auto& c : cases) {
     const T_SeenItem* item = FindSeenItem(s_items, c.id);
@@ -321,10 +323,19 @@ TEST(KLineCommandsTest, KLineMenuOnTheChartAndItsCommands)
   }
   EXPECT_TRUE(FindSeenItem(s_items, 32791)->checked);
   EXPECT_FALSE(FindSeenItem(s_items, 32792)->checked);
+  // The axis types, the self-draw tools and the page's and frame's items (closing the window, the style).
+  for (UINT id : {46054u, 46056u, 33497u, 33519u, 34012u, 32780u}) {
+    const T_SeenItem* item = FindSeenItem(s_items, id);
+    ASSERT_NE(item, nullptr) << id;
+    EXPECT_FALSE(item->greyed) << id;
+  }
   // The draw type in force is checked; the export names the merchandise.
   EXPECT_TRUE(FindSeenItem(s_items, CIoViewKLine::KCmdDrawTypeFirst + f.view.GetDrawType())->checked);
   EXPECT_FALSE(FindSeenItem(s_items, CIoViewKLine::KCmdDrawTypeFirst)->checked);
   EXPECT_EQ(s_exportText, CString(L"导出[浦发银行]到Excel"));
+  // The axis type in force is checked; the self-draw tools end at "文字注释" (no marks or colour tool).
+  EXPECT_TRUE(FindSeenItem(s_items, CIoViewKLine::KCmdAxisTypeFirst + f.view.GetAxisYType())->checked);
+  EXPECT_EQ(FindSeenItem(s_items, 33520), nullptr);
   // The current sub-chart starts as the first one, which can be deleted; the current indicator's items only over an
   // indicator.
   EXPECT_NE(FindSeenItem(s_items, 32783), nullptr);
@@ -348,17 +359,38 @@ TEST(KLineCommandsTest, KLineMenuOnTheChartAndItsCommands)
     EXPECT_EQ(f.view.m_iCurSubRegionIndex, 0);
     ASSERT_NE(FindSeenItem(s_items, 32783), nullptr);
     EXPECT_FALSE(FindSeenItem(s_items, 32783)->greyed);
+    // Draw and axis types belong to the main chart.
+    EXPECT_EQ(FindSeenItem(s_items, 32805), nullptr);
+    EXPECT_EQ(FindSeenItem(s_items, 46054), nullptr);
   }
-  // The export returned anyway says in the status line that it is not there; a draw type chosen from the menu
-  // reaches the chart and becomes the program's draw type.
+  // The export asks for the workbook's name (cancelled here); a draw type chosen from the menu reaches the chart
+  // and becomes the program's draw type.
   CRecordingKLineFrame frame;
   s_choice = 32781;
+  CString exportName;
+  platform::SetFileDialogHook([&](const platform::FileDialogRequest& r, std::vector<CString>&) -> INT_PTR {
+    exportName = r.fileName;
+    return IDCANCEL;
+  });
   f.view.OnRegionRButtonDown(mainRegion, nullptr, nullptr, nullptr, plot.CenterPoint().x, plot.CenterPoint().y);
-  EXPECT_EQ(frame.notAvailable, std::vector<UINT>{32781});
+  platform::SetFileDialogHook({});
+  EXPECT_EQ(exportName.Left(12), CString(L"浦发银行(600000)"));
+  EXPECT_TRUE(frame.notAvailable.empty());
   s_choice = CIoViewKLine::KCmdDrawTypeFirst + 3;
   f.view.OnRegionRButtonDown(mainRegion, nullptr, nullptr, nullptr, plot.CenterPoint().x, plot.CenterPoint().y);
   EXPECT_EQ(f.view.GetDrawType(), 3);
   EXPECT_EQ(CIndexDrawer::GetKLineDrawType(), 3);
+  // An axis type chosen from the menu is checked the next time.
+  s_choice = CIoViewKLine::KCmdAxisTypeFirst + 1;
+  f.view.OnRegionRButtonDown(mainRegion, nullptr, nullptr, nullptr, plot.CenterPoint().x, plot.CenterPoint().y);
+  EXPECT_EQ(f.view.GetAxisYType(), 1);
+  s_items.clear();
+  s_choice = 0;
+  f.view.OnRegionRButtonDown(mainRegion, nullptr, nullptr, nullptr, plot.CenterPoint().x, plot.CenterPoint().y);
+  EXPECT_TRUE(FindSeenItem(s_items, CIoViewKLine::KCmdAxisTypeFirst + 1)->checked);
+  EXPECT_FALSE(FindSeenItem(s_items, CIoViewKLine::KCmdAxisTypeFirst)->checked);
+  s_choice = CIoViewKLine::KCmdAxisTypeFirst;
+  f.view.OnRegionRButtonDown(mainRegion, nullptr, nullptr, nullptr, plot.CenterPoint().x, plot.CenterPoint().y);
 
   // The history recall of the bar under the click (day bars).
   s_choice = CIoViewKLine::KCmdIntervalFirst + ENTIDay;
@@ -368,11 +400,38 @@ TEST(KLineCommandsTest, KLineMenuOnTheChartAndItsCommands)
   const CArray<CAxisNode, CAxisNode&>& nodes = mainRegion->GetXAxisNodes();
   ASSERT_GT(nodes.GetSize(), 5);
   s_choice = CIoViewKLine::KCmdHistoryRecall;
-  f.view.OnRegionRButtonDown(mainRegion, nullptr, nullptr, nullptr, mainRegion->GetRect().left + nodes[5].m_iCenterPixel,
+  f.view.OnRegionRButtonDown(mainRegion, nullptr, nullptr, nullptr, nodes[5].m_iCenterPixel,
                              plot.CenterPoint().y);
   ASSERT_EQ(frame.recalls.size(), 1u);
   EXPECT_EQ(frame.recalls[0], f.Main()->m_aKLinesFull[f.Main()->m_iShowPosInFullList + 5].m_TimeCurrent.GetTime());
   CIndexDrawer::SetKLineDrawType(1);
+}
+
+TEST(KLineCommandsTest, LeftButtonInASubChartMakesItCurrent)
+{
+  CKLineFixture f(300);
+  f.Show(f.stock);
+  f.Picture();
+  f.view.AddSubRegionWithDefault();
+  f.Picture();
+  const auto& subs = f.view.GetSubRegions();
+  ASSERT_GE(subs.GetSize(), 2);
+  f.view.m_iCurSubRegionIndex = 0;
+  struct
+  {
+    const char* what;
+    CChartRegion* region;
+    int current;  // the current sub-chart afterwards
+  } const cases[] = {{"the second sub-chart", subs[1].m_pSubRegionMain, 1},
+                     {"the first one's left axis", subs[0].m_pSubRegionYLeft, 0},
+                     {"the main chart", f.view.GetMainRegion(), 0},
+                     {"the second one's right axis", subs[1].m_pSubRegionYRight, 0}};
+  for (const auto& c : cases) {
+    if (!c.region) continue;
+    f.view.OnRegionLButtonDown(c.region, 5, 5, 0);
+    EXPECT_EQ(f.view.m_iCurSubRegionIndex, c.current) << c.what;
+  }
+  EXPECT_EQ(f.view.GetRegionPick(), subs[0].m_pSubRegionYLeft);
 }
 
 TEST(KLineCommandsTest, StartDateCommandStoresTheDialogsChoice)

@@ -5,7 +5,11 @@
 
 #include "chart/ChartCurve.h"
 #include "chart/NodeSequence.h"
+#include "chart/ChartRegion.h"
 #include "ioview/ChartFormulaEngine.h"
+#include "ioview/analysis/IoViewChouMa.h"
+#include "platform/gui/Desktop.h"
+#include "platform/gui/SystemInfo.h"
 #include "ioview/IoViewShare.h"
 #include "ioview/KLineBarEnd.h"
 #include "ioview/KLinePictures.h"
@@ -211,6 +215,89 @@ TEST(KLineSignalsTest, ChouMaNoticeIsFreedWhenItsViewGoes)
   f.view.DestroyWindow();
   charttest::Drain();
   EXPECT_EQ(f.view.GetChouMaNotifyCount(), handled);
+}
+
+// Every chip notice the K-line view sends, in order, and the desktop's answer under the pointer.
+struct CChouMaNoticeRecorder
+{
+  CChouMaNoticeRecorder()
+  {
+    SetChouMaNoticeObserver([this](const T_KLineChouMaNotify& n) { notices.push_back(n); });
+    SetWindowFromPointTestHook([this](POINT) { return under; });
+  }
+  ~CChouMaNoticeRecorder()
+  {
+    SetChouMaNoticeObserver(nullptr);
+    SetWindowFromPointTestHook(nullptr);
+  }
+  bool Saw(int kind) const
+  {
+    for (const auto& n : notices)
+      if (n.m_iKind == kind) return true;
+    return false;
+  }
+  std::vector<T_KLineChouMaNotify> notices;
+  CWnd* under = nullptr;
+};
+
+TEST(KLineSignalsTest, ChouMaNoticesOfEveryKind)
+{
+  CKLineFixture f(300);
+  CChouMaNoticeRecorder recorder;
+  f.Show(f.stock);
+  f.Picture();
+  charttest::Drain();
+  // The rebuild (3) and the plot or transform change (1) of the first pictures.
+  EXPECT_TRUE(recorder.Saw(1));
+  EXPECT_TRUE(recorder.Saw(3));
+  for (const auto& n : recorder.notices) EXPECT_EQ(n.m_pKLineView, &f.view);
+
+  CChartRegion* main = f.view.GetMainRegion();
+  ASSERT_NE(main, nullptr);
+  const CArray<CAxisNode, CAxisNode&>& nodes = main->GetXAxisNodes();
+  ASSERT_GT(nodes.GetSize(), 10);
+  const CRect plot = main->GetPlotRect();
+  CPoint pt(nodes[7].m_iCenterPixel, plot.top + plot.Height() / 3);
+  f.view.ClientToScreen(&pt);
+  SetCursorPos(pt.x, pt.y);
+  POINT at = {0, 0};
+  ASSERT_TRUE(GetCursorPos(&at));
+  ASSERT_EQ(at.x, pt.x);
+
+  struct
+  {
+    const char* what;
+    bool overView;  // the desktop names the view under the pointer
+    int kind;
+  } const cases[] = {{"pointer over the chart", true, 2}, {"another window on top", false, 4}};
+  for (const auto& c : cases) {
+    recorder.notices.clear();
+    recorder.under = c.overView ? static_cast<CWnd*>(&f.view) : nullptr;
+    f.view.SetRedrawFlags(CIoViewChart::KRedrawAll);
+    f.view.DrawChart();
+    charttest::Drain();
+    ASSERT_FALSE(recorder.notices.empty()) << c.what;
+    const T_KLineChouMaNotify& last = recorder.notices.back();
+    EXPECT_EQ(last.m_iKind, c.kind) << c.what;
+    if (c.kind == 2) {
+      // The bar under the pointer and the price at its height.
+      EXPECT_EQ(last.m_iTime, (int32_t)nodes[7].m_iTime);
+      float price = 0.0f;
+      ASSERT_TRUE(f.view.GetKLineCurve()->YToValue(plot.top + plot.Height() / 3, price, FALSE));
+      EXPECT_FLOAT_EQ(last.m_fPrice, price);
+    }
+  }
+  // The pointer outside the view: kind 4 whatever the desktop says.
+  recorder.notices.clear();
+  recorder.under = &f.view;
+  CPoint outside(-50, -50);
+  f.view.ClientToScreen(&outside);
+  SetCursorPos(outside.x, outside.y);
+  f.view.SetRedrawFlags(CIoViewChart::KRedrawAll);
+  f.view.DrawChart();
+  charttest::Drain();
+  ASSERT_FALSE(recorder.notices.empty());
+  EXPECT_EQ(recorder.notices.back().m_iKind, 4);
 }
 
 TEST(KLineSignalsTest, RenderedSignalLineAndTips)

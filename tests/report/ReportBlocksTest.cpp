@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gui/CommonDialogs.h"
+
 #include <QTest>
 
 #include <filesystem>
@@ -456,8 +458,16 @@ TEST(ReportBlocks, GroupCommandsShowAndSaveGroups)
   // The groups' upload and download go to the user-data centre (without a hub nothing is sent); features
   // not in the program say so.
   f.view->SendMessage(WM_COMMAND, 33541, 0);
+  // The export of the visible rows asks for the workbook's name, the block's name first.
+  CString exportName;
+  platform::SetFileDialogHook([&](const platform::FileDialogRequest& r, std::vector<CString>&) -> INT_PTR {
+    exportName = r.fileName;
+    return IDCANCEL;
+  });
   f.view->SendMessage(WM_COMMAND, 33491, 0);
-  EXPECT_EQ(f.frame.unavailable, (std::vector<UINT>{33491}));
+  platform::SetFileDialogHook({});
+  EXPECT_EQ(exportName.Left(3), CString(L"自选二"));
+  EXPECT_TRUE(f.frame.unavailable.empty());
 }
 
 // The column that can be edited: the Code column of the group.

@@ -15,8 +15,10 @@
 #include "features/userdata/UserBlockManager.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/Dialog.h"
+#include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/WinApp.h"
 #include "tests/common/GuiTestApp.h"
 #include "tests/common/PrintCString.h"
 #include "tests/common/TempFolder.h"
@@ -152,6 +154,35 @@ TEST_F(MarkDialogsTest, ChangeMenuKeepsRowsRemovesAndWarns)
   dialog.OnChangeMark();
   EXPECT_EQ(dialog.GetList().GetItemCount(), 0);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(MarkType(a[i]), T_MarkData::kNone) << i;
+}
+
+// The change menu acts on the ticked rows: the main window's update rules (which follow the active view's
+// merchandise) neither check nor gray its items.
+TEST_F(MarkDialogsTest, ChangeMenuIgnoresTheMainWindowsUpdateRules)
+{
+  CMDIFrameWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, L"main", WS_POPUP, CRect(0, 0, 200, 100), nullptr, 0));
+  frame.AddUpdateHandler(46012, 46019, [](CCmdUI* ui) {
+    ui->Enable(ui->m_nID != 46015);
+    ui->SetCheck(ui->m_nID == 46014);
+  });
+  CWinApp app;
+  app.m_pMainWnd = &frame;
+  CDlgMarkManager dialog(nullptr, &marks);
+  ASSERT_TRUE(dialog.Create(CDlgMarkManager::IDD, nullptr));
+  Tick(dialog, 2, true);
+  dialog.OnCheckAll(TRUE);
+  std::vector<UINT> states;
+  platform::SetPopupMenuHook([&](const CMenu& menu, int, int) {
+    for (UINT id = 46012; id <= 46019; ++id) states.push_back(menu.GetMenuState(id, MF_BYCOMMAND));
+    return UINT(46016);
+  });
+  dialog.OnChangeMark();
+  EXPECT_EQ(states, std::vector<UINT>(8, UINT(0)));
+  EXPECT_EQ(MarkType(a[3]), 3);
+  app.m_pMainWnd = nullptr;
+  dialog.DestroyWindow();
+  frame.DestroyWindow();
 }
 
 TEST_F(MarkDialogsTest, TextCommandServesEveryTickedRowInTurn)

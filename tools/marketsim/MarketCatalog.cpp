@@ -275,6 +275,9 @@ void CMarketCatalog::BuildGlobal()
     {5000, "RB2705", "螺纹2705", "螺紋2705", "Rebar 2705", 3600, 0},
     {5000, "CU2705", "沪铜2705", "滬銅2705", "Copper 2705", 72000, 0},
     {5000, "M2705", "豆粕2705", "豆粕2705", "Soymeal 2705", 3000, 0},
+    // The Hong Kong overview's index strip: red-chip composite and growth-board index beside HSI and HSCEI.
+    {2005, "HSCACI", "红筹综合", "紅籌綜合", "HS China Affiliated Composite", 4100, 2},
+    {2005, "GEM", "标普创业", "標普創業", "Growth Enterprise Index", 720, 2},
   };
   for (const auto& d : kGlobal)
   {
@@ -528,7 +531,8 @@ void CMarketCatalog::BuildDerivatives(int tradingDate)
     {
       T_SimMerch m;
       m.MarketId = 2007;
-      m.Code = cls + kFuturesMonths[mo - 1] + std::to_string(y % 10);
+      // Class code and month letter ("HSIF"): the four months of the window have distinct letters.
+      m.Code = cls + kFuturesMonths[mo - 1];
       m.Name = m.NameTw = (under == &hsi ? std::string("恒指") : std::string("国指")) + std::to_string(mo) + "月";
       if (under != &hsi)
         m.NameTw = "國指" + std::to_string(mo) + "月";
@@ -542,7 +546,7 @@ void CMarketCatalog::BuildDerivatives(int tradingDate)
       m.Volatility = under->Volatility;
       m.Liquidity = 8;
       m.ClassCode = cls;
-      m.TypeCode = "5";
+      m.TypeCode = "4";  // kind number of an index future
       m.Expiry = y * 10000 + mo * 100 + 28;
       m.Underlying = under->Code;
       m.UnderlyingMarket = under->MarketId;
@@ -568,7 +572,7 @@ void CMarketCatalog::BuildDerivatives(int tradingDate)
     c0.Volatility = under->Volatility;
     c0.Liquidity = 8;
     c0.ClassCode = cls;
-    c0.TypeCode = "5";
+    c0.TypeCode = "4";
     c0.Expiry = fy * 10000 + fmo * 100 + 28;
     c0.Underlying = under->Code;
     c0.UnderlyingMarket = under->MarketId;

@@ -7,22 +7,21 @@
                     <IoView IoViewType="IoViewKLine" MakretId="1" MerchCode="600000" UseFaceCheme="1" />
                 </IoViewManager>
             </TavrinView>
-            <DualSplitWnd isH="1" Scale="62.000000000000000">
+            <DualSplitWnd isH="1" Scale="61.948249619482496">
                 <TavrinView bActive="0" bActiveOnly="0" bF7Max="0" bMinMax="0" MinX="0" MinY="0">
                     <IoViewManager ViewTab="none" CurView="0" AutoHide="0" GroupId="1">
-                        <IoView IoViewType="IoViewChouMa" MerchCode="600000" MakretId="1" UseFaceCheme="1" >
-</IoView>
+                        <IoView IoViewType="IoViewChouMa" MerchCode="600000" MakretId="1" UseFaceCheme="1" />
                     </IoViewManager>
                 </TavrinView>
                 <TavrinView bActive="0" bActiveOnly="0" bF7Max="0" bMinMax="0" MinX="0" MinY="0">
                     <IoViewManager ViewTab="none" CurView="0" AutoHide="0" GroupId="1">
-                        <IoView IoViewType="IoViewDetail" MerchCode="600000" MakretId="1" CurIndex="0" WeightType = "2" UseFaceCheme="1" >
-<Kline>
-<Kline Interval="2" UserMins="10" UserDays="10" />
-<Kline Interval="6" UserMins="10" UserDays="10" />
-<Kline Interval="1" UserMins="10" UserDays="10" />
-</Kline>
-</IoView>
+                        <IoView IoViewType="IoViewDetail" MerchCode="600000" MakretId="1" CurIndex="0" WeightType="2" UseFaceCheme="1">
+                            <Kline>
+                                <Kline Interval="2" UserMins="10" UserDays="10" />
+                                <Kline Interval="6" UserMins="10" UserDays="10" />
+                                <Kline Interval="1" UserMins="10" UserDays="10" />
+                            </Kline>
+                        </IoView>
                     </IoViewManager>
                 </TavrinView>
             </DualSplitWnd>
