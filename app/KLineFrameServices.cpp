@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "features/userdata/UserNoteMap.h"
-#include "ioview/DlgNotePad.h"
+#include "ui/DlgNotePad.h"
 #include "ioview/KLineFormulaChooser.h"
 #include "ioview/KLineNotes.h"
 #include "ui/DlgColorKLine.h"
@@ -55,6 +55,7 @@ void InstallKLineFrameServices()
 
 void RemoveKLineFrameServices()
 {
+  CloseNotePadDialog();
   SetKLineFormulaChooser(nullptr);
   SetKLineNoteSource(nullptr);
   SetNotePadDiary(nullptr);

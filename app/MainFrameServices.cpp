@@ -10,7 +10,7 @@
 #include "features/userdata/UserBlockManager.h"
 #include "hub/ViewData.h"
 #include "ioview/CfmManager.h"
-#include "ioview/DlgNotePad.h"
+#include "ui/DlgNotePad.h"
 #include "ioview/IoViewBase.h"
 #include "ioview/IoViewDuoGuTongLie.h"
 #include "ioview/IoViewManager.h"
@@ -78,10 +78,8 @@ int CMainFrame::ShowHistoryTrend(CIoViewBase* pView, const CGmtTime& Time)
 
 int CMainFrame::ShowNotePadDialog(CIoViewBase* pView, int iMode, const CGmtTime& Time)
 {
-  // The note pad comes with the news and diary views; until then the status line says so.
-  if (!pView || !pView->GetMerch() || Time.GetTime() <= 0) return 0;
-  ShowNotAvailable(iMode == 0 ? CString(L"信息地雷") : CString(L"投资日记"));
-  return 0;
+  // A chart's diary or mine mark: the diary window at the mark's time, on the active view.
+  return ::ShowNotePadDialog(iMode, &Time, nullptr);
 }
 
 void CMainFrame::ShowBlockRanking()
@@ -93,9 +91,9 @@ void CMainFrame::ShowBlockRanking()
 void CMainFrame::RegisterFunctionCommandHandlers()
 {
   AddCommandHandler(KCmdFunctionFirst, KCmdFunctionLast, [this](UINT id) { OnFunctionCommand(id); });
-  // The investment diary: a new entry on the active view's merchandise (the page's active view, chart or list).
-  AddCommandHandler(46009, 46009,
-                    [this](UINT) { ::ShowNotePadDialog(1, CGmtTime::GetCurrentTime(), GetActiveIoView()); });
+  // The investment diary (46009) and the information mines (46033) of the active view's merchandise (the page's
+  // active view, chart or list).
+  AddCommandHandler(46009, 46009, [this](UINT) { ::ShowNotePadDialog(1, nullptr, GetActiveIoView()); });
   for (UINT id : {KCmdMultiPeriodPage, KCmdMultiStockPage, KCmdTradeProgramSetup})
     AddCommandHandler(id, id, [this](UINT command) { OnFunctionCommand(command); });
 }
@@ -132,11 +130,11 @@ void CMainFrame::OnFunctionCommand(UINT id)
       return;
     }
     case KCmdMultiStockPage: OpenMultiStockPage(); return;
-    // The alarm, main-force, ranking-report, diary and trading-program windows come with their features.
+    // The alarm, main-force, ranking-report and trading-program windows come with their features.
     case 46024:
     case 46025:
-    case 46029:
-    case 46033: OnCommandNotAvailable(id); return;
+    case 46029: OnCommandNotAvailable(id); return;
+    case 46033: ::ShowNotePadDialog(0, nullptr, nullptr); return;
     case KCmdTradeProgramSetup:
     {
       // Always asks, even with a program stored; only the choice is kept.

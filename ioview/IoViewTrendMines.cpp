@@ -11,8 +11,9 @@
 #include "chart/ChartRegion.h"
 #include "chart/NodeSequence.h"
 #include "common/Language.h"
+#include "common/UtilTool.h"
 #include "hub/ViewData.h"
-#include "ioview/DlgNotePad.h"
+#include "ui/DlgNotePad.h"
 #include "ioview/IoViewTrend.h"
 #include "ioview/MerchNodeUserData.h"
 #include "model/Merch.h"
@@ -166,10 +167,10 @@ void CIoViewTrend::OnRegionDblClk(int x, int y, int nNodeIndex)
   for (const auto& [time, rect] : m_mapMineMarkRects) {
     if (!rect.PtInRect(CPoint(x, y))) continue;
     if (m_mapLandMine.find(time) == m_mapLandMine.end()) return;
-    int f[6] = {};
-    const std::string utf8 = platform::WideToUtf8(time.GetString());
-    if (std::sscanf(utf8.c_str(), "%d-%d-%d %d:%d:%d", &f[0], &f[1], &f[2], &f[3], &f[4], &f[5]) != 6) return;
-    ShowNotePadDialog(0, CGmtTime(f[0], f[1], f[2], f[3], f[4], f[5]), this);
+    // The mine list of the mark's moment (the exchange clock's fields).
+    CGmtTime moment;
+    if (!CUtilTool::ParseTimeText(time, moment)) return;
+    ShowNotePadDialog(0, &moment, this);
     return;
   }
 }

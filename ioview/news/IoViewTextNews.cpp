@@ -612,9 +612,9 @@ BOOL CIoViewTextNews::OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
   if (serial != 0 && serial == shared.lastKeySerial) return shared.lastKeyAnswer;
   BOOL answer = FALSE;
   if (nChar == VK_F1 && IsWindowVisible()) {
+    // The frame climbs from the view to its page's main view.
     IIoViewMainFrame* frame = GetIoViewMainFrame();
-    CWnd* mainView = GetParentTavrinView();
-    answer = frame && mainView ? (frame->ToggleMaximizeView(mainView), TRUE) : FALSE;
+    answer = frame && frame->ToggleMaximizeView(this) ? TRUE : FALSE;
   } else if (nChar == VK_HOME || nChar == VK_END) {
     answer = TRUE;
   }

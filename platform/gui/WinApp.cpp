@@ -5,8 +5,10 @@
 
 #include <vector>
 
+#include "platform/gui/Dialog.h"
 #include "platform/gui/FrameWnd.h"
 #include "platform/gui/Wnd.h"
+#include "platform/gui/WindowFrame.h"
 #include "platform/gui/WndInternal.h"
 
 using namespace platform::detail;
@@ -21,7 +23,8 @@ std::vector<HWND> TopLevelWindows()
 {
   std::vector<HWND> out;
   for (const auto& [widget, wnd] : g_layer.byWidget)
-    if (widget->isWindow() && wnd->m_hWnd) out.push_back(wnd->m_hWnd);
+    // A dialog that draws its own frame is top-level through that frame.
+    if (wnd->m_hWnd && (widget->isWindow() || platform::IsFramed(wnd))) out.push_back(wnd->m_hWnd);
   return out;
 }
 
@@ -65,8 +68,11 @@ BOOL CWinApp::OnIdle(LONG lCount)
   if (main && mainHandle && main->IsWindowVisible()) SendIdleUpdate(main);
   for (HWND h : TopLevelWindows()) {
     CWnd* wnd = CWnd::FromHandle(h);
-    if (!wnd || h == mainHandle || !wnd->IsFrameWnd() || !wnd->IsWindowVisible()) continue;
-    SendIdleUpdate(wnd);
+    if (!wnd || h == mainHandle || !wnd->IsWindowVisible()) continue;
+    if (wnd->IsFrameWnd())
+      SendIdleUpdate(wnd);
+    else if (dynamic_cast<CDialog*>(wnd))
+      wnd->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);  // a modeless window that follows the program's state
   }
   return TRUE;
 }

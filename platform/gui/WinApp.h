@@ -41,7 +41,8 @@ public:
   // Steps 1 to 3 above; TRUE eats the message.
   virtual BOOL PreTranslateMessage(MSG* pMsg);
   // Idle work; lCount counts the passes since the last message. The first pass (0) sends
-  // WM_IDLEUPDATECMDUI to the main window, its descendants and every other visible frame window. TRUE asks
+  // WM_IDLEUPDATECMDUI to the main window, its descendants, every other visible frame window (and its
+  // descendants) and every visible top-level dialog (itself only). TRUE asks
   // for another pass.
   virtual BOOL OnIdle(LONG lCount);
   // Whether a message starts idle processing again: not timers, not WM_USER and above, not text queries.

@@ -23,6 +23,7 @@
 #include "ioview/IoViewBase.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/MPIChildFrame.h"
+#include "ioview/news/IoViewTextNews.h"
 #include "ioview/quote/IoViewSingleReportEx.h"
 #include "ioview/report/IoViewReport.h"
 #include "ioview/report/IoViewSort20.h"
@@ -674,4 +675,51 @@ TEST_F(KeyBoardFrameTest, DigitsStayInAnEditWithoutRoutingAndALetterOpensTheWiza
 
   SetKeyRoutingSwitch(before);
   app.m_pMainWnd = nullptr;
+}
+
+// The news view through the real key path: letters typed while it is active stay in its search edit (the code
+// box keeps its text, no wizard), F1 zooms and restores its main view on every press, and once another view is
+// active typing goes to the code box again.
+TEST_F(KeyBoardFrameTest, NewsViewKeepsItsTypingAndF1ZoomsOnEveryPress)
+{
+  auto* news = dynamic_cast<CIoViewTextNews*>(PageWithView(33355));
+  ASSERT_NE(news, nullptr);
+  CWnd* box = CodeBoxHoldingOldTextWithoutWizard();
+  ASSERT_NE(box, nullptr);
+  frame->GetWidget()->activateWindow();
+  ASSERT_TRUE(ProcessUntil([&] { return frame->GetWidget()->isActiveWindow(); }, 5000));
+  EXPECT_TRUE(frame->IsNewsInputActive());
+  CEdit* edit = news->GetSearchEdit();
+  ASSERT_NE(edit, nullptr);
+  edit->SetFocus();
+  ASSERT_EQ(CWnd::GetFocus(), edit);
+  for (char typed : {'a', 'b', '6'}) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, typed);
+  }
+  CString text;
+  edit->GetWindowText(text);
+  EXPECT_EQ(text, CString(L"ab6"));
+  EXPECT_EQ(frame->GetKeyBoardDlg(), nullptr);
+  box->GetWindowText(text);
+  EXPECT_EQ(text, CString(L"OLD"));
+
+  CMPIChildFrame* page = CMPIChildFrame::FindPageOf(news);
+  ASSERT_NE(page, nullptr);
+  news->GetGrid().SetFocus();
+  for (bool zoomed : {true, false, true, false}) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, Qt::Key_F1);
+    EXPECT_EQ(page->IsViewMaximized() != FALSE, zoomed);
+  }
+
+  CIoViewBase* kline = PageWithView(33351);
+  ASSERT_NE(kline, nullptr);
+  EXPECT_FALSE(frame->IsNewsInputActive());
+  kline->SetFocus();
+  QTest::keyClick(QApplication::focusWidget(), '6');
+  ASSERT_NE(frame->GetKeyBoardDlg(), nullptr);
+  EXPECT_EQ(frame->GetKeyBoardDlg()->GetInputText(), CString(L"6"));
 }

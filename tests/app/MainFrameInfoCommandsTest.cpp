@@ -7,6 +7,7 @@
 #include <QImage>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,7 @@
 #include "tests/hub/ViewDataTestSupport.h"
 #include "tests/ioview/FrameTestSupport.h"
 #include "ui/DlgNetFlow.h"
+#include "ui/DlgNotePad.h"
 #include "ui/DlgSetMerchCycle.h"
 #include "hub/ViewDataMessages.h"
 #include "platform/gui/TestHooks.h"
@@ -311,6 +313,39 @@ TEST_F(MainFrameInfoCommandsTest, HistoryTrendShowsNothingYet)
   CIoViewBase* view = ActiveKLine();
   EXPECT_EQ(frame->ShowHistoryTrend(view, CGmtTime(1900, 6, 1, 0, 0, 0)), 2);
   EXPECT_EQ(frame->ShowHistoryTrend(nullptr, CGmtTime(2024, 6, 1, 0, 0, 0)), 2);
+}
+
+// The diary command (46009), the information-mine command (46033) and a chart mark's seam open the one diary
+// window on the active view's merchandise, in their modes.
+TEST_F(MainFrameInfoCommandsTest, DiaryAndMineCommandsOpenTheDiaryWindow)
+{
+  CIoViewBase* view = ActiveKLine();
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->GetMerch(), nullptr);
+  struct Case
+  {
+    const char* what;
+    std::function<void()> open;
+    int mode;
+  };
+  const Case cases[] = {
+      {"46009", [this] { Command(46009); }, 1},
+      {"46033", [this] { Command(46033); }, 0},
+      {"diary mark", [&] { frame->ShowNotePadDialog(view, 1, CGmtTime(2024, 6, 1, 0, 0, 0)); }, 1},
+      {"mine mark", [&] { frame->ShowNotePadDialog(view, 0, CGmtTime(2024, 6, 1, 0, 0, 0)); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.open();
+    CDlgNotePad* pad = GetNotePadDialog();
+    ASSERT_NE(pad, nullptr);
+    ASSERT_TRUE(pad->GetSafeHwnd());
+    EXPECT_TRUE(pad->IsWindowVisible());
+    EXPECT_EQ(pad->GetMode(), c.mode);
+    EXPECT_EQ(pad->GetCode(), view->GetMerch()->m_StrCode);
+  }
+  EXPECT_TRUE(boxes.empty());
+  CloseNotePadDialog();
 }
 
 TEST_F(MainFrameInfoCommandsTest, PrintCapturesTheClientAreaWithoutBarsAndPreviewsOnPaper)

@@ -5,7 +5,7 @@
 #include "app/MainFrame.h"
 #include "features/userdata/MerchMarkManager.h"
 #include "features/userdata/UserNoteMap.h"
-#include "ioview/DlgNotePad.h"
+#include "ui/DlgNotePad.h"
 #include "ioview/IoViewBase.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/TavrinView.h"
@@ -94,8 +94,8 @@ TEST_F(MainFrameMarkCommandsTest, MarkCommandsActOnTheActiveViewAndCheckItsMark)
   EXPECT_EQ(State(46014).second, 0);
 }
 
-// 功能 → 投资日记 (46009) writes an entry on the active page's view, here a K-line chart (which is no list view,
-// so the views' own notion of the active list view stays empty).
+// 功能 → 投资日记 (46009) opens the diary window on the active page's view, here a K-line chart (which is no list
+// view, so the views' own notion of the active list view stays empty), and "撰写" writes an entry there.
 TEST_F(MainFrameMarkCommandsTest, TheDiaryCommandWritesAnEntryOnTheActiveChartsMerchandise)
 {
   CMPIChildFrame* page = frame->OpenNewPage(TRUE);
@@ -118,10 +118,23 @@ TEST_F(MainFrameMarkCommandsTest, TheDiaryCommandWritesAnEntryOnTheActiveChartsM
     dialog.OnOK();
     return IDOK;
   });
+  std::vector<CString> boxes;
+  platform::SetMessageBoxHook([&](const platform::MessageBoxRequest& box) {
+    boxes.push_back(box.text);
+    return IDOK;
+  });
   frame->SendMessage(WM_COMMAND, 46009, 0);
+  CDlgNotePad* pad = GetNotePadDialog();
+  ASSERT_NE(pad, nullptr);
+  EXPECT_EQ(pad->GetMode(), 1);
+  EXPECT_EQ(pad->GetCode(), CString(L"600000"));
+  pad->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgNotePad::IDC_WRITE, BN_CLICKED), 0);
+  CloseNotePadDialog();
+  platform::SetMessageBoxHook(nullptr);
   CDialog::SetModalTestHook(nullptr);
   SetNotePadDiary(nullptr);
   EXPECT_EQ(opened, 1);
+  EXPECT_EQ(boxes, std::vector<CString>{L"添加投资日记成功"});
   diary.ClearCache();
   std::vector<T_UserNoteInfo> notes;
   diary.LoadNotes(CMerchKey(0, L"600000"), notes);

@@ -11,7 +11,10 @@
 #include "hub/ViewData.h"
 #include "ioview/IndexParam.h"
 #include "ioview/IoViewTrend.h"
-#include "ioview/DlgNotePad.h"
+#include "ui/DlgNotePad.h"
+#include "platform/gui/TestHooks.h"
+#include "platform/gui/WinApp.h"
+#include "tests/ioview/IoViewTestSupport.h"
 #include "features/userdata/UserNoteMap.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/Dialog.h"
@@ -2297,23 +2300,62 @@ TEST(TrendChartTest, InformationMineMarks)
   EXPECT_EQ(text, CString(L"第二条\r\n第一条\r\n"));
   EXPECT_FALSE(f.view.GetTipText(hit.CenterPoint().x, hit.bottom + 40, title, text));
 
-  // A double click on the mark opens the minute's list.
-  std::vector<std::pair<CString, CString>> opened;
-  SetNotePadHook([&](int mode, const CString& t, const CString& body) {
-    EXPECT_EQ(mode, 0);
-    opened.push_back({t, body});
-  });
+  // A double click on the mark opens the diary window's real-time mine list of the chart's day, at the mark.
+  CIoViewBase::SetDocumentViewData(&f.hub);
+  CIoViewBase::SetIoViewActive(&f.view);
+  CloseNotePadDialog();
   f.view.OnRegionDblClk(hit.CenterPoint().x, hit.CenterPoint().y, 15);
-  ASSERT_EQ(opened.size(), 1u);
-  EXPECT_GE(opened[0].first.Find(L"2026-12-14 09:45"), 0);
-  EXPECT_GE(opened[0].second.Find(L"第一条"), 0);
-  EXPECT_GE(opened[0].second.Find(L"第二条"), 0);
-  EXPECT_EQ(opened[0].second.Find(L"早盘公告"), -1);
+  CDlgNotePad* pad = GetNotePadDialog();
+  ASSERT_NE(pad, nullptr);
+  ASSERT_TRUE(pad->GetSafeHwnd());
+  EXPECT_EQ(pad->GetMode(), 0);
+  EXPECT_FALSE(pad->IsDated());
+  std::vector<CString> lines;
+  for (int i = 0; i < pad->m_List.GetCount(); ++i) {
+    CString line;
+    pad->m_List.GetText(i, line);
+    lines.push_back(line);
+  }
+  // The day's items only, by their own clock times; the item of the day before and the unreadable one stay out.
+  const std::vector<CString> dayLines = {L"09:31:20  早盘公告 (0B)", L"09:45:00  第一条 (0B)", L"09:45:30  第二条 (0B)",
+                                         L"14:59:58  收盘前 (0B)", L"14:59:59  太晚 (0B)"};
+  EXPECT_EQ(lines, dayLines);
+  EXPECT_EQ(pad->m_List.GetCurSel(), 1) << "the first line of the mark's time";
+  CString caption;
+  pad->GetWindowText(caption);
+  EXPECT_EQ(caption, CString(L"实时信息地雷 [浦发银行-600000]"));
   // Outside any mark, or a node index beyond the axis: nothing.
+  CloseNotePadDialog();
   f.view.OnRegionDblClk(hit.CenterPoint().x, hit.bottom + 40, 15);
   f.view.OnRegionDblClk(hit.CenterPoint().x, hit.CenterPoint().y, 400);
-  EXPECT_EQ(opened.size(), 1u);
-  SetNotePadHook(nullptr);
+  EXPECT_FALSE(pad->GetSafeHwnd());
+
+  // The flavour follows the active view's kind on the idle update: another view lists every item by date,
+  // the time-sharing chart again the items of its trading day.
+  {
+    CWinApp app;
+    pad = nullptr;
+    ShowNotePadDialog(0, nullptr, nullptr);
+    pad = GetNotePadDialog();
+    EXPECT_FALSE(pad->IsDated());
+    EXPECT_EQ(pad->m_List.GetCount(), 5);
+    iotest::CTestView other;  // a view of another kind on the same merchandise
+    other.OnVDataMerchChanged(f.merch->m_iMarketId, f.merch->m_StrCode, f.merch);
+    CIoViewBase::SetIoViewActive(&other);
+    platform::RunIdlePass();
+    charttest::Drain();
+    EXPECT_TRUE(pad->IsDated());
+    EXPECT_EQ(pad->m_List.GetCount(), 7);
+    CIoViewBase::SetIoViewActive(&f.view);
+    platform::RunIdlePass();
+    charttest::Drain();
+    EXPECT_FALSE(pad->IsDated());
+    EXPECT_EQ(pad->GetMineDay().GetDay(), 14);
+    EXPECT_EQ(pad->m_List.GetCount(), 5);
+    CloseNotePadDialog();
+  }
+  CIoViewBase::SetIoViewActive(nullptr);
+  CIoViewBase::SetDocumentViewData(nullptr);
 
   // A notice whose list differs only in a title keeps the view's copy.
   CViewData::CLandMineMap retitled = mines;
@@ -2339,25 +2381,30 @@ TEST(TrendChartTest, MineWithAnUnreadableTimeOpensNothing)
   f.Show();
   DrawTwice(f);
   ASSERT_EQ(f.view.GetMineMarkRects().size(), 1u);
-  int opened = 0;
-  SetNotePadHook([&](int, const CString&, const CString&) { opened++; });
+  CloseNotePadDialog();
   for (const auto& [time, rect] : f.view.GetMineMarkRects())
     f.view.OnRegionDblClk(rect.CenterPoint().x, rect.CenterPoint().y, 239);
-  SetNotePadHook(nullptr);
-  EXPECT_EQ(opened, 0);
+  EXPECT_TRUE(!GetNotePadDialog() || !GetNotePadDialog()->GetSafeHwnd());
 }
 
-// The diary command writes a new entry on the view's merchandise into the program's diary; a cancelled entry
-// and a missing diary store nothing.
-TEST(TrendChartTest, DiaryCommandWritesANewEntryOnTheViewsMerchandise)
+// The diary window writes a new entry on the chart's merchandise into the program's diary, where the K-line
+// marks read it; a cancelled entry and a missing diary store nothing.
+TEST(TrendChartTest, DiaryWindowWritesANewEntryOnTheViewsMerchandise)
 {
   CTrendFixture f(900, 600);
   f.MorningBars();
   f.Show();
+  CIoViewBase::SetDocumentViewData(&f.hub);
+  CIoViewBase::SetIoViewActive(&f.view);
   CTempFolder folder("trend-diary");
   CUserNoteMap diary;
   diary.SetNoteRoot(CString(platform::Utf8ToWide((folder.Path() / "note/").string())));
   const CMerchKey key(f.merch->m_iMarketId, f.merch->m_StrCode);
+  std::vector<CString> boxes;
+  platform::SetMessageBoxHook([&](const platform::MessageBoxRequest& box) {
+    boxes.push_back(box.text);
+    return IDOK;
+  });
   int opened = 0;
   const struct
   {
@@ -2366,15 +2413,16 @@ TEST(TrendChartTest, DiaryCommandWritesANewEntryOnTheViewsMerchandise)
     INT_PTR answer;
     size_t notes;  // in the diary afterwards
     int dialogs;   // entry dialogs opened so far
+    const wchar_t* box;
   } steps[] = {
-      {"no diary", false, IDOK, 0, 0},
-      {"cancelled", true, IDCANCEL, 0, 1},
-      {"written", true, IDOK, 1, 2},
+      {"no diary", false, IDOK, 0, 1, L"添加投资日记失败！"},
+      {"cancelled", true, IDCANCEL, 0, 2, nullptr},
+      {"written", true, IDOK, 1, 3, L"添加投资日记成功"},
   };
   for (const auto& step : steps) {
     SCOPED_TRACE(step.name);
     SetNotePadDiary(step.withDiary ? &diary : nullptr);
-    SetNotePadHook([](int, const CString&, const CString&) {});
+    boxes.clear();
     CDialog::SetModalTestHook([&](CDialog& d) -> INT_PTR {
       ++opened;
       auto& dialog = dynamic_cast<CDlgNewNote&>(d);
@@ -2386,10 +2434,13 @@ TEST(TrendChartTest, DiaryCommandWritesANewEntryOnTheViewsMerchandise)
       dialog.OnOK();
       return IDOK;
     });
-    ShowNotePadDialog(1, CGmtTime::GetCurrentTime(), &f.view);
+    ShowNotePadDialog(1, nullptr, nullptr);
+    ASSERT_NE(GetNotePadDialog(), nullptr);
+    GetNotePadDialog()->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgNotePad::IDC_WRITE, BN_CLICKED), 0);
     CDialog::SetModalTestHook(nullptr);
-    SetNotePadHook(nullptr);
     EXPECT_EQ(opened, step.dialogs);
+    EXPECT_EQ(boxes.size(), step.box ? 1u : 0u);
+    if (step.box && !boxes.empty()) EXPECT_EQ(boxes[0], CString(step.box));
     diary.ClearCache();
     std::vector<T_UserNoteInfo> notes;
     diary.LoadNotes(key, notes);
@@ -2399,6 +2450,11 @@ TEST(TrendChartTest, DiaryCommandWritesANewEntryOnTheViewsMerchandise)
     EXPECT_NE(notes[0].m_uiId, 0u);
     ASSERT_EQ(diary.LoadNoteContent(notes[0]), 1);
     EXPECT_EQ(notes[0].m_StrContent, CString(L"量能放大"));
+    EXPECT_EQ(GetNotePadDialog()->m_List.GetCount(), 1);
   }
+  CloseNotePadDialog();
+  platform::SetMessageBoxHook(nullptr);
   SetNotePadDiary(nullptr);
+  CIoViewBase::SetIoViewActive(nullptr);
+  CIoViewBase::SetDocumentViewData(nullptr);
 }
