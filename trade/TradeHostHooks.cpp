@@ -8,6 +8,7 @@
 #include "ioview/IoViewBase.h"
 #include "ioview/MPIChildFrame.h"
 #include "libs/passgate/ServiceDispose.h"
+#include "platform/gui/SystemInfo.h"
 #include "ui/DlgLogIn.h"
 
 namespace {
