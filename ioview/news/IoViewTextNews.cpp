@@ -645,6 +645,9 @@ void CIoViewTextNews::OnIoViewActive()
   SetChildFrameTitle();
   SetBarColours();
   if (IIoViewMainFrame* frame = GetIoViewMainFrame()) frame->SetNewsInputActive(TRUE);
+  // A list put into a page by a view command was never asked for (only a page read from its file asks):
+  // an empty list asks for its first page when it becomes active.
+  if (m_aNews.empty() && !m_bSearch && !m_bPagePending) RequestViewData();
 }
 
 void CIoViewTextNews::OnIoViewDeactive()

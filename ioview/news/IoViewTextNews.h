@@ -131,6 +131,9 @@ public:
   void OnIoViewFontChanged() override;
   void OnIoViewColorChanged() override;
   void ForceRequestViewData() override { RequestViewData(); }
+  // A page opened before the news link was up asked nobody (the library sends nothing without a connection):
+  // the first page and the push registration go out again whenever a news server connects.
+  void OnVDataNewsServerNotify() override { RequestViewData(); }
 
   void OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) override {}
   bool OnVDataAddCompareMerch(CMerch* pMerch) override { return true; }

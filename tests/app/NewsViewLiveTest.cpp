@@ -1,8 +1,7 @@
 // The news title list over a live login against marketsim: the first page of titles arrives.
 //
-// Disabled: with the shared live session (and in ./run.sh) the news link connects, but no title-list answer
-// reaches the hub, not even for a request of 20 titles made straight through CViewData::RequestNews; the
-// hub's own login test, on its marketsim set-up, gets one. Enable once the news link answers here.
+// Disabled: the shared live session has no main frame, and the main frame's window is what hands the hub's news
+// answer notice back to the hub, so no answer reaches the list here. Enable once the session forwards it.
 
 #include <gtest/gtest.h>
 

@@ -381,3 +381,49 @@ TEST_F(IoViewTextNewsTest, AViewDestroyedDuringTheArticleDispatchOpensNothing)
 }
 
 }  // namespace
+
+// A page opened before the news link was up asked nobody: a news server connecting asks for the first page again.
+TEST(IoViewTextNewsReconnectTest, ANewsServerConnectingAsksForTheFirstPageAgain)
+{
+  CRecordingNews news;
+  hubtest::FakeDataManager data;
+  CViewData hub{nullptr, &news, &data, nullptr, nullptr, nullptr};
+  CWnd host;
+  {
+    CIoViewTextNews view;
+    view.SetViewData(&hub);
+    ASSERT_TRUE(iotest::CreateIn(host, view, CRect(0, 0, 600, 400)));
+    news.requests.clear();
+    hub.OnHubMessage(UM_ViewData_NewsConnected, 1, 0);
+    ASSERT_EQ(news.requests.size(), 2u);
+    EXPECT_EQ(news.requests[0].type, ENTReqTitleList);
+    EXPECT_EQ(news.requests[0].beginPos, 0);
+    EXPECT_EQ(news.requests[1].type, ENTReqAddPush);
+    view.SetViewData(nullptr);
+  }
+  host.DestroyWindow();
+}
+
+// A list put into a page by a view command asks for its first page when it becomes active, once it has none.
+TEST(IoViewTextNewsReconnectTest, AnEmptyListBecomingActiveAsksForItsFirstPage)
+{
+  CRecordingNews news;
+  hubtest::FakeDataManager data;
+  CViewData hub{nullptr, &news, &data, nullptr, nullptr, nullptr};
+  CWnd host;
+  {
+    CIoViewTextNews view;
+    view.SetViewData(&hub);
+    ASSERT_TRUE(iotest::CreateIn(host, view, CRect(0, 0, 600, 400)));
+    news.requests.clear();
+    view.OnIoViewActive();
+    ASSERT_EQ(news.requests.size(), 2u);
+    EXPECT_EQ(news.requests[0].type, ENTReqTitleList);
+    view.OnVDataNewsListUpdate(Titles(1, 10));
+    view.OnIoViewDeactive();
+    view.OnIoViewActive();
+    EXPECT_EQ(news.requests.size(), 2u) << "a list that has titles does not ask again";
+    view.SetViewData(nullptr);
+  }
+  host.DestroyWindow();
+}
