@@ -1135,26 +1135,32 @@ void CDlgTradeBid::AskForOrderList()
   m_pTradeBid->ReqQueryEntrusts(&req);
 }
 
+// A time-out or a dropped link leaves the order's outcome unknown, never failed: the form is freed, the order list
+// is asked for, and one box says so. True when the answer was such a one.
+bool CDlgTradeBid::ReportUnknownOutcome(const T_OrdrixRspStatus& status, const CString& disconnected,
+                                        const CString& timedOut, const CString& summary)
+{
+  if (status.status == 0 || (status.errorNo != kOrdrixErrorTimeout && status.errorNo != kOrdrixErrorDisconnected))
+    return false;
+  if (m_iBusy == 1)
+    SetBusy(0);
+  AskForOrderList();
+  const CString& text = status.errorNo == kOrdrixErrorDisconnected ? disconnected : timedOut;
+  ::MessageBox(m_hWnd, text + L"\r\n\r\n" + summary, BidText(L"DlgTradeBid_1242_1", L"错误"), MB_ICONWARNING);
+  return true;
+}
+
 void CDlgTradeBid::OnRspEntrust(const T_OrdrixRspStatus* status, const T_OrdrixEntrustNo* entrust)
 {
   if (!status || m_iPendingSeq == 0 || status->sequence != m_iPendingSeq)
     return;
   // One outcome, one box: the order is no longer pending before the box's own loop replays more events.
   m_iPendingSeq = 0;
-  const bool libraryAnswer = status->errorNo == kOrdrixErrorTimeout || status->errorNo == kOrdrixErrorDisconnected;
   CString summary;
   FormatEntrustText(m_EntrustReq, summary);
-  if (status->status != 0 && libraryAnswer)
-  {
-    if (m_iBusy == 1)
-      SetBusy(0);
-    AskForOrderList();
-    const CString text = status->errorNo == kOrdrixErrorDisconnected
-                             ? BidText(L"DlgTradeBid_1526_0", L"服务器断开连接，下单结果未知！")
-                             : BidText(L"DlgTradeBid_Timeout_0", L"服务器应答超时，下单结果未知！");
-    ::MessageBox(m_hWnd, text + L"\r\n\r\n" + summary, BidText(L"DlgTradeBid_1242_1", L"错误"), MB_ICONWARNING);
+  if (ReportUnknownOutcome(*status, BidText(L"DlgTradeBid_1526_0", L"服务器断开连接，下单结果未知！"),
+                           BidText(L"DlgTradeBid_Timeout_0", L"服务器应答超时，下单结果未知！"), summary))
     return;
-  }
   if (m_iBusy == 1)
     SetBusy(0);
   if (status->status != 0)
@@ -1177,20 +1183,11 @@ void CDlgTradeBid::OnRspCancelEntrust(const T_OrdrixRspStatus* status, const T_O
   if (!status || m_iPendingSeq == 0 || status->sequence != m_iPendingSeq)
     return;
   m_iPendingSeq = 0;
-  const bool libraryAnswer = status->errorNo == kOrdrixErrorTimeout || status->errorNo == kOrdrixErrorDisconnected;
   CString summary;
   FormatCancelEntrustText(m_ModifyReq, summary);
-  if (status->status != 0 && libraryAnswer)
-  {
-    if (m_iBusy == 1)
-      SetBusy(0);
-    AskForOrderList();
-    const CString text = status->errorNo == kOrdrixErrorDisconnected
-                             ? BidText(L"DlgTradeBid_1526_1", L"服务器断开连接，改单结果未知！")
-                             : BidText(L"DlgTradeBid_Timeout_1", L"服务器应答超时，改单结果未知！");
-    ::MessageBox(m_hWnd, text + L"\r\n\r\n" + summary, BidText(L"DlgTradeBid_1242_1", L"错误"), MB_ICONWARNING);
+  if (ReportUnknownOutcome(*status, BidText(L"DlgTradeBid_1526_1", L"服务器断开连接，改单结果未知！"),
+                           BidText(L"DlgTradeBid_Timeout_1", L"服务器应答超时，改单结果未知！"), summary))
     return;
-  }
   if (m_iBusy == 1)
     SetBusy(0);
   if (status->status != 0)

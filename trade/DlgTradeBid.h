@@ -205,6 +205,8 @@ private:
   bool ReadQuantity(int& out) const;
   void SendOrder(bool buy);
   void AskForOrderList();
+  bool ReportUnknownOutcome(const T_OrdrixRspStatus& status, const CString& disconnected, const CString& timedOut,
+                            const CString& summary);
   void ShowReplyBox(const CString& text, UINT icon);
   CString EntrustProp() const;
   CString FormatPrice(float value) const;

@@ -107,14 +107,9 @@ const std::vector<const CModleTransaction*>& CGridCtrlHoldings::TradesOf(const C
   return m_pTransactions ? m_pTransactions->TradesOf(product) : kNone;
 }
 
-double CGridCtrlHoldings::AverageTradePrice(const CModleTransaction& t, bool sells)
-{
-  return TradePrice(t, sells);
-}
-
 // Average price of one side over the merchandise's trades: sells (n p x - f) / (n x), buys (f + n p x) / (n x).
 // The scan stops after the trade of that side with t's key; trades of the other side never stop it.
-double CGridCtrlHoldings::TradePrice(const CModleTransaction& t, bool sells)
+double CGridCtrlHoldings::AverageTradePrice(const CModleTransaction& t, bool sells)
 {
   m_iBoughtUnits = 0;
   if (!m_pTransactions) return 0;
@@ -154,39 +149,24 @@ CGridCtrlHoldings::T_Sums CGridCtrlHoldings::SumsUpTo(const CModleTransaction& t
   return sums;
 }
 
-double CGridCtrlHoldings::LongCost(const CModleTransaction& t)
+double CGridCtrlHoldings::AverageLongCost(const CModleTransaction& t)
 {
   const T_Sums s = SumsUpTo(t);
   const double units = s.buyUnits - s.sellUnits;
   return units != 0 ? (s.buyAmount - s.sellAmount) / units : 0;
 }
 
-double CGridCtrlHoldings::ShortPrice(const CModleTransaction& t)
+double CGridCtrlHoldings::AverageShortPrice(const CModleTransaction& t)
 {
   const T_Sums s = SumsUpTo(t);
   const double units = s.sellUnits - s.buyUnits;
   return units != 0 ? (s.sellAmount - s.buyAmount) / units : 0;
 }
 
-double CGridCtrlHoldings::NetCash(const CModleTransaction& t)
+double CGridCtrlHoldings::NetCashInvested(const CModleTransaction& t)
 {
   const T_Sums s = SumsUpTo(t);
   return s.paid - s.received;
-}
-
-double CGridCtrlHoldings::AverageLongCost(const CModleTransaction& t)
-{
-  return LongCost(t);
-}
-
-double CGridCtrlHoldings::AverageShortPrice(const CModleTransaction& t)
-{
-  return ShortPrice(t);
-}
-
-double CGridCtrlHoldings::NetCashInvested(const CModleTransaction& t)
-{
-  return NetCash(t);
 }
 
 void CGridCtrlHoldings::ResetHolding(CModleHoldings& holding)
@@ -209,8 +189,8 @@ CModleHoldings* CGridCtrlHoldings::Apply(const CModleTransaction& t, int& row, b
   const bool sell = t.GetBuyOrSell();
   // K: what the sells brought over what the buys cost, for the units bought; the buys call last, so that
   // the bought units are its.
-  const double sellAverage = TradePrice(t, true);
-  const double buyAverage = TradePrice(t, false);
+  const double sellAverage = AverageTradePrice(t, true);
+  const double buyAverage = AverageTradePrice(t, false);
   const double k = (sellAverage - buyAverage) * m_iBoughtUnits;
 
   int index = -1;
@@ -240,11 +220,11 @@ CModleHoldings* CGridCtrlHoldings::Apply(const CModleTransaction& t, int& row, b
   const int c = h->GetStickNums();
 
   if (perUnit)
-    h->SetBlanValue(c > 0 ? LongCost(t) : c < 0 ? ShortPrice(t) : 0);
+    h->SetBlanValue(c > 0 ? AverageLongCost(t) : c < 0 ? AverageShortPrice(t) : 0);
   else if (isNew)
-    h->SetBlanValue(sell ? TradePrice(t, true) : TradePrice(t, false));
+    h->SetBlanValue(sell ? AverageTradePrice(t, true) : AverageTradePrice(t, false));
   else
-    h->SetBlanValue(c > 0 ? TradePrice(t, false) : c < 0 ? TradePrice(t, true) : 0);
+    h->SetBlanValue(c > 0 ? AverageTradePrice(t, false) : c < 0 ? AverageTradePrice(t, true) : 0);
 
   const double m = MarketPriceOf(t);
   h->SetBuyValue(m);
@@ -263,13 +243,13 @@ CModleHoldings* CGridCtrlHoldings::Apply(const CModleTransaction& t, int& row, b
   } else if (isNew) {
     h->SetWinValue(sell ? k : 0);
   } else if (sell) {
-    h->SetWinValue(c > 0 ? c * TradePrice(t, false) - NetCash(t) : k);
+    h->SetWinValue(c > 0 ? c * AverageTradePrice(t, false) - NetCashInvested(t) : k);
   } else if (c <= 0) {
     h->SetWinValue(k);
   }
 
   if (perUnit) {
-    const double a = c > 0 ? LongCost(t) : ShortPrice(t);
+    const double a = c > 0 ? AverageLongCost(t) : AverageShortPrice(t);
     h->SetBadValue((h->GetBuyValue() - a) * c * x);
   } else {
     h->SetBadValue((h->GetBuyValue() - h->GetBlanValue()) * c);

@@ -67,10 +67,7 @@ private:
   };
   // The sums of t's merchandise up to and including the trade with t's key.
   T_Sums SumsUpTo(const CModleTransaction& t);
-  double TradePrice(const CModleTransaction& t, bool sells);
-  double LongCost(const CModleTransaction& t);
-  double ShortPrice(const CModleTransaction& t);
-  double NetCash(const CModleTransaction& t);
+  // ApplyTransaction on a trade of the book itself, without copying it (rebuilds apply every trade again).
   CModleHoldings* Apply(const CModleTransaction& t, int& row, bool create, bool refresh);
   // The trades of a product in book order (the book's index).
   const std::vector<const CModleTransaction*>& TradesOf(const CString& product);

@@ -13,9 +13,7 @@ int ApplyBookAgain(CGridCtrlTransaction& trades, CGridCtrlHoldings& holdings, CG
   CTableTransaction* book = trades.GetTable();
   for (int i = 0; i < book->GetCount(); ++i) {
     const CModleTransaction* trade = book->GetAt(i);
-    CString key = trade->GetProductCode();
-    key.MakeUpper();
-    if (!done.insert(key.GetString()).second) continue;
+    if (!done.insert(CTableTransaction::ProductKey(trade->GetProductCode())).second) continue;
     const CModleTransaction copy = *trade;
     holdings.RebuildHolding(copy, copy);
     losses.UpdateFromTransaction(copy, copy);

@@ -1,15 +1,11 @@
 #include "features/profitloss/TableTransaction.h"
 
-namespace {
-
-std::wstring TradeProductKey(const CString& product)
+std::wstring CTableTransaction::ProductKey(const CString& product)
 {
   CString key = product;
   key.MakeUpper();
   return key.GetString();
 }
-
-}  // namespace
 
 const std::vector<const CModleTransaction*>& CTableTransaction::TradesOf(const CString& product)
 {
@@ -17,11 +13,11 @@ const std::vector<const CModleTransaction*>& CTableTransaction::TradesOf(const C
     m_mapTrades.clear();
     for (int i = 0; i < GetCount(); ++i) {
       const CModleTransaction* trade = GetAt(i);
-      m_mapTrades[TradeProductKey(trade->GetProductCode())].push_back(trade);
+      m_mapTrades[ProductKey(trade->GetProductCode())].push_back(trade);
     }
     m_nIndexVersion = GetVersion();
   }
   static const std::vector<const CModleTransaction*> kNoTrades;
-  const auto it = m_mapTrades.find(TradeProductKey(product));
+  const auto it = m_mapTrades.find(ProductKey(product));
   return it == m_mapTrades.end() ? kNoTrades : it->second;
 }

@@ -19,6 +19,8 @@ public:
   CModleTransaction* GetAt(int index) const { return static_cast<CModleTransaction*>(GetRecord(index)); }
   int Add(CModleTransaction* record) { return AddRecord(record); }
 
+  // The key under which the index keeps a product's trades: products compare ignoring case.
+  static std::wstring ProductKey(const CString& product);
   // The trades whose product text equals the given one ignoring case, in book order.
   const std::vector<const CModleTransaction*>& TradesOf(const CString& product);
 
