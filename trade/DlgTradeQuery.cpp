@@ -665,33 +665,32 @@ void CDlgTradeQuery::SendSelectedCodeToOrderEntry(bool lock)
     bid->SetLock(true);
 }
 
+// The modal order window with its form in the mode of the row. The row is a copy: the stored rows are
+// replaced by replies while the window is open.
+template <class Row>
+static void RunModelWindow(iTradeBid* trade, const Row row, void (CDlgTradeBid::*setMode)(const Row&))
+{
+  CDlgTradeBidModel model(nullptr);
+  model.GetBidDialog()->SetTradeBid(trade);
+  (model.GetBidDialog()->*setMode)(row);
+  model.DoModal();
+}
+
 void CDlgTradeQuery::CloseSelectedPosition()
 {
   if (!m_pTradeBid || !GridsReady())
     return;
   const T_OrdrixPositionRow* found = QueryRowAt(m_pTradeBid->GetPositionRows(), SelectedRow(KPagePositions));
-  if (!found || !PositionHasEnableAmount(*found))
-    return;
-  // A copy: the stored rows are replaced by replies while the window is open.
-  const T_OrdrixPositionRow row = *found;
-  CDlgTradeBidModel model(nullptr);
-  model.GetBidDialog()->SetTradeBid(m_pTradeBid);
-  model.GetBidDialog()->SetClosePosition(row);
-  model.DoModal();
+  if (found && PositionHasEnableAmount(*found))
+    RunModelWindow(m_pTradeBid, *found, &CDlgTradeBid::SetClosePosition);
 }
 
 void CDlgTradeQuery::ModifySelectedOrder()
 {
   if (!m_pTradeBid || !GridsReady())
     return;
-  const T_OrdrixEntrustRow* found = QueryRowAt(m_pTradeBid->GetEntrustRows(), SelectedRow(KPageEntrusts));
-  if (!found)
-    return;
-  const T_OrdrixEntrustRow row = *found;
-  CDlgTradeBidModel model(nullptr);
-  model.GetBidDialog()->SetTradeBid(m_pTradeBid);
-  model.GetBidDialog()->SetModifyOrder(row);
-  model.DoModal();
+  if (const T_OrdrixEntrustRow* found = QueryRowAt(m_pTradeBid->GetEntrustRows(), SelectedRow(KPageEntrusts)))
+    RunModelWindow(m_pTradeBid, *found, &CDlgTradeBid::SetModifyOrder);
 }
 
 void CDlgTradeQuery::CancelSelectedOrder()

@@ -110,6 +110,25 @@ protected:
     return *frame;
   }
 
+  // The frame with the trading window as the login dialog hands it over: made under a login window,
+  // hidden, without a parent.
+  CMainFrame& MakeFrameWithTradingWindow(CTradeContainerWnd& container)
+  {
+    CWnd login;
+    EXPECT_TRUE(login.CreateEx(0, nullptr, L"login", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+    EXPECT_TRUE(container.Create(L"trade", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), &login, 4696));
+    container.ShowWindow(SW_HIDE);  // the login dialog's end
+    container.SetParent(nullptr);
+    login.DestroyWindow();
+    tradeContainer = &container;
+    CMainFrame& f = MakeFrame();
+    f.ShowWindow(SW_RESTORE);
+    f.MoveWindow(0, 0, 1100, 700);
+    f.RecalcLayout();
+    hubtest::Drain();
+    return f;
+  }
+
   CMerch* Merch()
   {
     CMerch* merch = nullptr;
@@ -571,20 +590,8 @@ TEST_F(MainFrameTest, TheTradingWindowLivesInTheBottomBarAndShowsThroughItsComma
     frame.reset();
   }
 
-  CWnd login;
-  ASSERT_TRUE(login.CreateEx(0, nullptr, L"login", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
   CTradeContainerWnd container;
-  ASSERT_TRUE(container.Create(L"trade", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), &login, 4696));
-  container.ShowWindow(SW_HIDE);  // the login dialog's end
-  container.SetParent(nullptr);
-  login.DestroyWindow();
-
-  tradeContainer = &container;
-  CMainFrame& f = MakeFrame();
-  f.ShowWindow(SW_RESTORE);
-  f.MoveWindow(0, 0, 1100, 700);
-  f.RecalcLayout();
-  hubtest::Drain();
+  CMainFrame& f = MakeFrameWithTradingWindow(container);
   EXPECT_TRUE(f.IsTradeWindowShown());
   EXPECT_FALSE(container.GetWidget()->isWindow());
   EXPECT_EQ(container.GetWidget()->window(), f.GetWidget());
@@ -805,19 +812,8 @@ TEST_F(MainFrameTest, TheLogoClickShowsNoNotice)
 // still goes to the code box.
 TEST_F(MainFrameTest, TypingIntoTheDockedOrderFormStaysInTheForm)
 {
-  CWnd login;
-  ASSERT_TRUE(login.CreateEx(0, nullptr, L"login", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
   CTradeContainerWnd container;
-  ASSERT_TRUE(container.Create(L"trade", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), &login, 4696));
-  container.ShowWindow(SW_HIDE);
-  container.SetParent(nullptr);
-  login.DestroyWindow();
-  tradeContainer = &container;
-  CMainFrame& f = MakeFrame();
-  f.ShowWindow(SW_RESTORE);
-  f.MoveWindow(0, 0, 1100, 700);
-  f.RecalcLayout();
-  hubtest::Drain();
+  CMainFrame& f = MakeFrameWithTradingWindow(container);
   // The trading page as after a login.
   container.GetBidContainer()->ShowWindow(SW_SHOW);
   container.RecalcLayout(FALSE);

@@ -4,13 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-
 #include <atomic>
 #include <filesystem>
 #include <string>
 
+#include "common/NumberFormat.h"
 #include "controls/grid/GridCtrlNormal.h"
 #include "platform/gui/Menu.h"
 #include "tests/common/TempFolder.h"
@@ -28,20 +26,8 @@ namespace {
 
 std::string Text8(const CString& text) { return platform::WideToUtf8(text.GetString()); }
 
-// Runs the UI thread's messages until the condition holds (the gateway answers within milliseconds; the
-// bound only keeps a broken run from hanging).
-bool PumpFor(const std::function<bool()>& done, int boundMs = 10000)
-{
-  QElapsedTimer timer;
-  timer.start();
-  while (!done())
-  {
-    if (timer.elapsed() > boundMs)
-      return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
+// The gateway answers within milliseconds; the bound only keeps a broken run from hanging.
+bool PumpFor(const std::function<bool()>& done, int boundMs = 10000) { return hubtest::ProcessUntil(done, boundMs); }
 
 int64_t ManualClock(void* context) { return static_cast<std::atomic<int64_t>*>(context)->load(); }
 
@@ -132,30 +118,36 @@ protected:
     form->PriceEdit().SetWindowText(price);
     form->QuantityEdit().SetWindowText(quantity);
     const size_t before = boxes.size();
-    const size_t queries = container->GetEntrustRows()->size();
-    (void)queries;
     form->OnBuy();
     ASSERT_TRUE(PumpFor([&] { return boxes.size() > before && form->IsBusy() == 0; }));
     WaitForLists();
   }
 
-  // The follow-up queries answered: nothing left in the container's queue for a while of pumping.
-  void WaitForLists()
+  // The 买卖 page shows the gateway's book as it stands: every order with its status and price.
+  bool ListsMatchBook()
   {
-    int quiet = 0;
-    PumpFor([&] {
-      quiet = container->GetQueuedEventCount() == 0 ? quiet + 1 : 0;
-      return quiet > 10;
-    });
+    const std::vector<T_SimOrder> book = server->OrdersOf("demo");
+    CGridCtrlNormal* grid = query->GetGrid(CDlgTradeQuery::KPageEntrusts);
+    if (grid->GetRowCount() != (int)book.size() + 1)
+      return false;
+    for (size_t i = 0; i < book.size(); ++i)
+    {
+      const CString status = CDlgTradeQuery::GetEntrustStatusText(CString(platform::Utf8ToWide(book[i].Status).c_str()));
+      if (grid->GetItemText((int)i + 1, 8) != status ||
+          grid->GetItemText((int)i + 1, 7) != FloatToString((float)book[i].Price, 3, FALSE, TRUE, FALSE))
+        return false;
+    }
+    return true;
   }
+
+  // The follow-up queries answered: the lists show the book.
+  void WaitForLists() { ASSERT_TRUE(PumpFor([&] { return ListsMatchBook(); })); }
 
   // The order page refreshed through its menu, after a matching round of the gateway.
   void RoundAndRefresh()
   {
     server->RunMatchingRound();
     query->SelectPage(CDlgTradeQuery::KPageEntrusts);
-    const size_t before = container->GetEntrustRows()->size();
-    (void)before;
     menuChoice = CDlgTradeQuery::KCmdRefresh;
     query->OnGridRightClick(CDlgTradeQuery::KPageEntrusts);
     WaitForLists();
@@ -227,7 +219,7 @@ TEST_F(TradePageLiveTest, OrdersAndTheirLivesOnTheOrderPage)
   ASSERT_FALSE(boxes.empty());
   EXPECT_NE(Text8(boxes.back().text).find("指令#: 1"), std::string::npos) << Text8(boxes.back().text);
   EXPECT_EQ(OrderStatuses(), (std::vector<std::string>{"已成"}));
-  EXPECT_EQ(query->GetGrid(CDlgTradeQuery::KPageDeals)->GetRowCount(), 2);
+  EXPECT_TRUE(PumpFor([&] { return query->GetGrid(CDlgTradeQuery::KPageDeals)->GetRowCount() == 2; }));
 
   // Above the gateway's part size: a part now, the rest at the next round.
   Buy(L"25.00", L"1500");
@@ -319,8 +311,9 @@ TEST_F(TradePageLiveTest, AConnectionDroppedAfterTheOrderLosesNothingAndDuplicat
   form->SetMerch(Merch(2002, L"00700"));
   form->QuantityEdit().SetWindowText(L"100");
   form->OnBuy();
-  ASSERT_TRUE(PumpFor([&] { return restarts > 0 && !container->IsLoggedIn(); }));
-  PumpFor([] { return false; }, 200);
+  ASSERT_TRUE(PumpFor([&] {
+    return restarts > 0 && !container->IsLoggedIn() && container->GetQueuedEventCount() == 0 && form->IsBusy() == 0;
+  }));
   int unknown = 0;
   for (const tradeform::ShownBox& box : boxes)
     unknown += Text8(box.text).find("下单结果未知") != std::string::npos ? 1 : 0;
