@@ -117,13 +117,12 @@ float RoundToThousandths(double value) { return (float)(std::round(value * 1000.
 
 }  // namespace
 
-CDlgTradeBid::CDlgTradeBid(CWnd* pParent) : CDialog(IDD, pParent)
+CDlgTradeBid::CDlgTradeBid(CWnd* pParent) : CTradeChildDialog(IDD, pParent, KTemplateWidth, KTemplateHeight)
 {
   InitEntrustRequest(m_EntrustReq);
   InitCancelEntrustRequest(m_ModifyReq);
   InitPositionRow(m_PositionRow);
   InitEntrustRow(m_EntrustRow);
-  SetDialogFont(L"Tahoma", 10);
   m_iAttendType = ECTReqRealtimePrice;
 }
 
@@ -137,33 +136,6 @@ CDlgTradeBid::~CDlgTradeBid()
   m_pTradeBid = nullptr;
   if (m_hWnd)
     DestroyWindow();
-}
-
-BOOL CDlgTradeBid::Create(UINT nIDTemplate, CWnd* pParentWnd)
-{
-  if (m_hWnd)
-    return TRUE;
-  if (pParentWnd)
-    m_pParentWnd = pParentWnd;
-  CRect size(0, 0, KTemplateWidth, KTemplateHeight);
-  MapDialogRect(&size);
-  if (!m_pParentWnd || !m_pParentWnd->GetSafeHwnd())
-  {
-    SetInitialSize(size.Width(), size.Height());
-    return CDialog::Create(nIDTemplate ? nIDTemplate : (UINT)IDD, pParentWnd);
-  }
-  if (!CreateEx(0, nullptr, nullptr, WS_CHILD | WS_CLIPCHILDREN, size, m_pParentWnd, nIDTemplate ? nIDTemplate : (UINT)IDD))
-    return FALSE;
-  SendMessage(WM_INITDIALOG, 0, 0);
-  return TRUE;
-}
-
-QWidget* CDlgTradeBid::CreateHostWidget(QWidget* parent, DWORD dwStyle, DWORD dwExStyle)
-{
-  QWidget* widget = CDialog::CreateHostWidget(parent, dwStyle, dwExStyle);
-  if (dwStyle & WS_CHILD)
-    widget->setWindowFlags(Qt::Widget);
-  return widget;
 }
 
 void CDlgTradeBid::SetTradeBid(iTradeBid* trade)

@@ -22,6 +22,7 @@
 #include "platform/gui/ComboBox.h"
 #include "platform/gui/Dialog.h"
 #include "platform/gui/SpinButtonCtrl.h"
+#include "trade/TradeChildDialog.h"
 #include "trade/TradeControls.h"
 #include "trade/TradeInterface.h"
 
@@ -31,7 +32,7 @@ class CMerch;
 class CRealtimePrice;
 class CViewData;
 
-class CDlgTradeBid : public CDialog, public CViewDataListner, public iTradeBidNotify
+class CDlgTradeBid : public CTradeChildDialog, public CViewDataListner, public iTradeBidNotify
 {
 public:
   enum
@@ -90,10 +91,6 @@ public:
 
   explicit CDlgTradeBid(CWnd* pParent = nullptr);
   ~CDlgTradeBid() override;
-
-  // Creates the form as a child window of the parent (a top-level dialog without one).
-  BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr) override;
-  using CDialog::Create;
 
   // Binding to the trade container (null unbinds).
   void SetTradeBid(iTradeBid* trade);
@@ -181,9 +178,6 @@ public:
   CTradeBuySellButton& SellButton() { return m_SellButton; }
   CComboBox& OrderTypeList() { return m_OrderTypeList; }
   CString GetItemText(UINT id) const;
-
-protected:
-  QWidget* CreateHostWidget(QWidget* parent, DWORD dwStyle, DWORD dwExStyle) override;
 
 private:
   void RequestMerchData();

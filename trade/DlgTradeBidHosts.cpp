@@ -1,6 +1,5 @@
 #include "trade/DlgTradeBidHosts.h"
 
-#include <QWidget>
 #include <algorithm>
 
 #include "common/Language.h"
@@ -9,42 +8,15 @@
 // ---------------------------------------------------------------------------------------------------
 // CDlgTradeBidContainer
 
-CDlgTradeBidContainer::CDlgTradeBidContainer(CWnd* pParent) : CDialog(IDD, pParent), m_DlgBid(nullptr)
+CDlgTradeBidContainer::CDlgTradeBidContainer(CWnd* pParent)
+  : CTradeChildDialog(IDD, pParent, KTemplateWidth, KTemplateHeight), m_DlgBid(nullptr), m_DlgQuery(nullptr)
 {
-  SetDialogFont(L"Tahoma", 10);
 }
 
 CDlgTradeBidContainer::~CDlgTradeBidContainer()
 {
   if (m_hWnd)
     DestroyWindow();
-}
-
-BOOL CDlgTradeBidContainer::Create(UINT nIDTemplate, CWnd* pParentWnd)
-{
-  if (m_hWnd)
-    return TRUE;
-  if (pParentWnd)
-    m_pParentWnd = pParentWnd;
-  CRect size(0, 0, 187, 94);
-  MapDialogRect(&size);
-  if (!m_pParentWnd || !m_pParentWnd->GetSafeHwnd())
-  {
-    SetInitialSize(size.Width(), size.Height());
-    return CDialog::Create(nIDTemplate ? nIDTemplate : (UINT)IDD, pParentWnd);
-  }
-  if (!CreateEx(0, nullptr, nullptr, WS_CHILD | WS_CLIPCHILDREN, size, m_pParentWnd, nIDTemplate ? nIDTemplate : (UINT)IDD))
-    return FALSE;
-  SendMessage(WM_INITDIALOG, 0, 0);
-  return TRUE;
-}
-
-QWidget* CDlgTradeBidContainer::CreateHostWidget(QWidget* parent, DWORD dwStyle, DWORD dwExStyle)
-{
-  QWidget* widget = CDialog::CreateHostWidget(parent, dwStyle, dwExStyle);
-  if (dwStyle & WS_CHILD)
-    widget->setWindowFlags(Qt::Widget);
-  return widget;
 }
 
 BOOL CDlgTradeBidContainer::OnInitDialog()
@@ -56,22 +28,24 @@ BOOL CDlgTradeBidContainer::OnInitDialog()
   m_Separator.Create(L"", WS_CHILD | WS_VISIBLE | SS_ETCHEDVERT, line, this, IDC_SEPARATOR);
   m_DlgBid.Create(CDlgTradeBid::IDD, this);
   m_DlgBid.ShowWindow(SW_SHOW);
-  if (m_pQuery && m_pQuery->GetSafeHwnd())
-    m_pQuery->ShowWindow(SW_SHOW);
+  m_DlgQuery.Create(CDlgTradeQuery::IDD, this);
+  m_DlgQuery.ShowWindow(SW_SHOW);
   Layout();
   return TRUE;
 }
 
-void CDlgTradeBidContainer::SetQueryWindow(CWnd* query)
+void CDlgTradeBidContainer::SetTradeBid(iTradeBid* trade)
 {
-  m_pQuery = query;
-  Layout();
+  m_DlgBid.SetTradeBid(trade);
+  m_DlgQuery.SetTradeBid(trade);
 }
 
 bool CDlgTradeBidContainer::ReloadTexts()
 {
   if (m_DlgBid.GetSafeHwnd())
     m_DlgBid.ReloadTexts();
+  if (m_DlgQuery.GetSafeHwnd())
+    m_DlgQuery.ReloadTexts();
   return true;
 }
 
@@ -95,8 +69,8 @@ void CDlgTradeBidContainer::Layout()
     b = sep.Width();
     m_Separator.MoveWindow(w, 0, b, client.Height());
   }
-  if (m_pQuery && m_pQuery->GetSafeHwnd())
-    m_pQuery->MoveWindow(w + b, 0, std::max<int>(0, client.Width() - w - b), client.Height());
+  if (m_DlgQuery.GetSafeHwnd())
+    m_DlgQuery.MoveWindow(w + b, 0, std::max<int>(0, client.Width() - w - b), client.Height());
 }
 
 BOOL CDlgTradeBidContainer::OnEraseBkgnd(CDC* pDC)

@@ -16,24 +16,26 @@
 #include "platform/gui/Dialog.h"
 #include "platform/gui/Static.h"
 #include "trade/DlgTradeBid.h"
+#include "trade/DlgTradeQuery.h"
+#include "trade/TradeChildDialog.h"
 
-class CDlgTradeBidContainer : public CDialog
+class CDlgTradeBidContainer : public CTradeChildDialog
 {
 public:
   enum
   {
     IDD = 683,
     IDC_SEPARATOR = 1338,
+    KTemplateWidth = 187,
+    KTemplateHeight = 94,
   };
   explicit CDlgTradeBidContainer(CWnd* pParent = nullptr);
   ~CDlgTradeBidContainer() override;
 
-  BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr) override;
-  using CDialog::Create;
-
   CDlgTradeBid* GetBidDialog() { return &m_DlgBid; }
-  // The window that takes the width right of the separator (the query window); null leaves it empty.
-  void SetQueryWindow(CWnd* query);
+  CDlgTradeQuery* GetQueryDialog() { return &m_DlgQuery; }
+  // Binds the form and the query window to the trade container (null unbinds).
+  void SetTradeBid(iTradeBid* trade);
   bool ReloadTexts();
   void Layout();
 
@@ -43,13 +45,10 @@ public:
   BOOL OnEraseBkgnd(CDC* pDC) override;
   void OnSize(UINT nType, int cx, int cy) override;
 
-protected:
-  QWidget* CreateHostWidget(QWidget* parent, DWORD dwStyle, DWORD dwExStyle) override;
-
 private:
   CDlgTradeBid m_DlgBid;
+  CDlgTradeQuery m_DlgQuery;
   CStatic m_Separator;
-  CWnd* m_pQuery = nullptr;
 };
 
 class CDlgTradeBidModel : public CDialogEx

@@ -74,6 +74,8 @@ CTradeContainerWnd::~CTradeContainerWnd()
     m_pDlgLogin->DestroyWindow();
   if (m_pBidContainer && m_pBidContainer->GetSafeHwnd())
     m_pBidContainer->DestroyWindow();
+  // The trade dialogs unregister from this container's sink list, which must still be there.
+  m_pBidContainer.reset();
   if (GetSafeHwnd())
     DestroyWindow();
 }
@@ -93,7 +95,7 @@ int CTradeContainerWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
   m_pDlgLogin->Create(CDlgTradeLogin::IDD, this);
   m_pDlgLogin->ShowWindow(SW_HIDE);
   m_pBidContainer = std::make_unique<CDlgTradeBidContainer>(nullptr);
-  m_pBidContainer->GetBidDialog()->SetTradeBid(this);
+  m_pBidContainer->SetTradeBid(this);
   m_pBidContainer->Create(CDlgTradeBidContainer::IDD, this);
   m_pBidContainer->ShowWindow(SW_HIDE);
   return 0;

@@ -110,6 +110,13 @@ T_TradeHostHooks AppHooks()
     CFaceScheme* scheme = CFaceScheme::Instance();
     return scheme ? scheme->GetSysColor(item) : GetSysColor(COLOR_WINDOWTEXT);
   };
+  hooks.GetLoginPassword = [](CString& password) -> bool {
+    CTavrinDoc* doc = GetAppDocument();
+    if (!doc)
+      return false;
+    password = doc->m_StrUserPwd;
+    return true;
+  };
   return hooks;
 }
 

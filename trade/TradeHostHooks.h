@@ -51,6 +51,10 @@ struct T_TradeHostHooks
   std::function<bool()> IsMainFrameMainWindow;
   // the face scheme's colour of an item (8 rise, 9 keep, 10 fall).
   std::function<COLORREF(int item)> GetFaceColor;
+
+  // What the password page asks: the password the user typed in the program's login dialog; false when
+  // there is no document. A secret: the caller wipes its copy after the comparison.
+  std::function<bool(CString& password)> GetLoginPassword;
 };
 
 void SetTradeHostHooks(T_TradeHostHooks hooks);

@@ -108,6 +108,7 @@ public:
     m_sim = std::make_unique<CMarketSim>(m_folder.string());
     CTradeConfig config;
     config.SetDefaults();
+    config.SetOrdersAtOnce();
     config.KeyText = kKeyText;
     ordrix::ParseTradeKey(config.KeyText, &config.Key);
     config.Accounts[0].Cash = 1e12;

@@ -43,6 +43,8 @@
 #include "platform/gui/GuiApplication.h"
 #include "platform/gui/MessageBox.h"
 #include "trade/TradeContainerWnd.h"
+#include "trade/DlgTradeBid.h"
+#include "trade/DlgTradeBidHosts.h"
 #include "tests/app/AppTestFolder.h"
 #include "tests/app/AppTestGui.h"
 #include "tests/hub/ViewDataTestSupport.h"
@@ -106,6 +108,25 @@ protected:
     EXPECT_TRUE(frame->LoadFrame());
     hub->SetOwnerWindow(frame->m_hWnd);
     return *frame;
+  }
+
+  // The frame with the trading window as the login dialog hands it over: made under a login window,
+  // hidden, without a parent.
+  CMainFrame& MakeFrameWithTradingWindow(CTradeContainerWnd& container)
+  {
+    CWnd login;
+    EXPECT_TRUE(login.CreateEx(0, nullptr, L"login", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+    EXPECT_TRUE(container.Create(L"trade", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), &login, 4696));
+    container.ShowWindow(SW_HIDE);  // the login dialog's end
+    container.SetParent(nullptr);
+    login.DestroyWindow();
+    tradeContainer = &container;
+    CMainFrame& f = MakeFrame();
+    f.ShowWindow(SW_RESTORE);
+    f.MoveWindow(0, 0, 1100, 700);
+    f.RecalcLayout();
+    hubtest::Drain();
+    return f;
   }
 
   CMerch* Merch()
@@ -569,20 +590,8 @@ TEST_F(MainFrameTest, TheTradingWindowLivesInTheBottomBarAndShowsThroughItsComma
     frame.reset();
   }
 
-  CWnd login;
-  ASSERT_TRUE(login.CreateEx(0, nullptr, L"login", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
   CTradeContainerWnd container;
-  ASSERT_TRUE(container.Create(L"trade", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), &login, 4696));
-  container.ShowWindow(SW_HIDE);  // the login dialog's end
-  container.SetParent(nullptr);
-  login.DestroyWindow();
-
-  tradeContainer = &container;
-  CMainFrame& f = MakeFrame();
-  f.ShowWindow(SW_RESTORE);
-  f.MoveWindow(0, 0, 1100, 700);
-  f.RecalcLayout();
-  hubtest::Drain();
+  CMainFrame& f = MakeFrameWithTradingWindow(container);
   EXPECT_TRUE(f.IsTradeWindowShown());
   EXPECT_FALSE(container.GetWidget()->isWindow());
   EXPECT_EQ(container.GetWidget()->window(), f.GetWidget());
@@ -796,4 +805,57 @@ TEST_F(MainFrameTest, TheLogoClickShowsNoNotice)
   EXPECT_TRUE(f.OnCommand(MAKEWPARAM((WORD)ID_MENU_LOGO, 0), 0));
   EXPECT_NE(f.GetLastUnavailableCommand(), (UINT)ID_MENU_LOGO);
   EXPECT_EQ(f.GetMessageText(), before);
+}
+
+// Digits typed into the price and quantity boxes of the docked trading window's order form stay there and
+// open no keyboard wizard, as a dialog keeps its controls' keys; a letter typed over a window of the pages
+// still goes to the code box.
+TEST_F(MainFrameTest, TypingIntoTheDockedOrderFormStaysInTheForm)
+{
+  CTradeContainerWnd container;
+  CMainFrame& f = MakeFrameWithTradingWindow(container);
+  // The trading page as after a login.
+  container.GetBidContainer()->ShowWindow(SW_SHOW);
+  container.RecalcLayout(FALSE);
+  CDlgTradeBid* form = container.GetBidDialog();
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(form->IsWindowVisible());
+  CWnd* codeBox = f.GetCodeBox();
+  ASSERT_NE(codeBox, nullptr);
+
+  auto type = [&f](CWnd& target, const wchar_t* text) {
+    target.SetFocus();
+    for (const wchar_t* c = text; *c; ++c)
+    {
+      MSG msg{target.m_hWnd, WM_CHAR, (WPARAM)*c, 1};
+      if (!f.PreTranslateMessage(&msg))
+        target.SendMessage(WM_CHAR, msg.wParam, msg.lParam);
+    }
+  };
+  const struct
+  {
+    CEdit* edit;
+    const wchar_t* typed;
+  } cases[] = {{&form->PriceEdit(), L"25.05"}, {&form->QuantityEdit(), L"1500"}};
+  for (const auto& c : cases)
+  {
+    type(*c.edit, c.typed);
+    CString text;
+    c.edit->GetWindowText(text);
+    EXPECT_EQ(text, CString(c.typed));
+    EXPECT_EQ(f.GetKeyboardWizard(), nullptr);
+    EXPECT_EQ(codeBox->GetWindowTextLength(), 0);
+  }
+
+  // A window of the pages (not a dialog) gives its typing to the code box.
+  CWnd page;
+  ASSERT_TRUE(page.Create(nullptr, L"page", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), &f, 4711));
+  MSG letter{page.m_hWnd, WM_CHAR, (WPARAM)L'a', 1};
+  EXPECT_TRUE(f.PreTranslateMessage(&letter));
+  CString typed;
+  codeBox->GetWindowText(typed);
+  EXPECT_EQ(typed.CompareNoCase(L"a"), 0) << platform::WideToUtf8(typed.GetString());
+  page.DestroyWindow();
+  frame.reset();
+  tradeContainer = nullptr;
 }

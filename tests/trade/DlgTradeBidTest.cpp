@@ -702,4 +702,51 @@ TEST_F(DlgTradeBidTest, RendersIdleBusyAndWithoutMerchandise)
   grab("TradeBidPriceFocused.png");
 }
 
+// The 平仓 and 改单 modes in the modal window, rendered and looked at: the mode's caption, only the button of
+// the row's side usable.
+TEST_F(DlgTradeBidTest, RendersTheCloseAndModifyModes)
+{
+  T_OrdrixPositionRow position;
+  InitPositionRow(position);
+  CopyField(position.stock_code, "00700.HK");
+  position.enable_amount = 300;
+  T_OrdrixEntrustRow order;
+  InitEntrustRow(order);
+  CopyField(order.stock_code, "00700");
+  CopyField(order.entrust_no, "12");
+  CopyField(order.entrust_bs, "B");
+  order.entrust_amount = 500;
+  order.entrust_price = 10.02;
+  const struct
+  {
+    const char* name;
+    bool close;
+    const char* caption;
+    bool buyOn, sellOn;
+  } cases[] = {{"TradeBidModeClose.png", true, "平仓", false, true}, {"TradeBidModeModify.png", false, "改单", true, false}};
+  for (const auto& c : cases)
+  {
+    CDlgTradeBidModel model;
+    model.GetBidDialog()->SetTradeBid(&trade);
+    if (c.close)
+      model.GetBidDialog()->SetClosePosition(position);
+    else
+      model.GetBidDialog()->SetModifyOrder(order);
+    onModal = [&](CDialog& dialog) -> INT_PTR {
+      auto& m = static_cast<CDlgTradeBidModel&>(dialog);
+      m.MoveWindow(0, 0, 420, 300);
+      hubtest::Drain();
+      m.GetWidget()->grab().toImage().save(TestImagePath(c.name));
+      CString caption;
+      m.GetWindowText(caption);
+      EXPECT_EQ(platform::WideToUtf8(caption.GetString()), c.caption);
+      EXPECT_EQ(m.GetBidDialog()->BuyButton().IsWindowEnabled() != FALSE, c.buyOn) << c.name;
+      EXPECT_EQ(m.GetBidDialog()->SellButton().IsWindowEnabled() != FALSE, c.sellOn) << c.name;
+      EXPECT_EQ(m.GetBidDialog()->GetMerch(), Tencent()) << c.name;
+      return IDCANCEL;
+    };
+    model.DoModal();
+  }
+}
+
 }  // namespace

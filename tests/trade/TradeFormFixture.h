@@ -45,9 +45,21 @@ public:
   int Disconnect() override { return 0; }
   int ReqHeartbeat() override { return Next(); }
   int ReqLogin(const T_OrdrixLoginReq*) override { return Next(); }
-  int ReqChangePassword(const T_OrdrixChangePasswordReq*) override { return Next(); }
-  int ReqQueryFund(const T_OrdrixQueryFundReq*) override { return Next(); }
-  int ReqQueryFundInfo(const T_OrdrixQueryFundInfoReq*) override { return Next(); }
+  int ReqChangePassword(const T_OrdrixChangePasswordReq* req) override
+  {
+    passwordChanges.push_back(*req);
+    return Record(202);
+  }
+  int ReqQueryFund(const T_OrdrixQueryFundReq* req) override
+  {
+    fundQueries.push_back(*req);
+    return Record(401);
+  }
+  int ReqQueryFundInfo(const T_OrdrixQueryFundInfoReq* req) override
+  {
+    fundInfoQueries.push_back(*req);
+    return Record(402);
+  }
   int ReqEntrust(const T_OrdrixEntrustReq* req) override
   {
     entrusts.push_back(*req);
@@ -56,16 +68,25 @@ public:
   int ReqCancelEntrust(const T_OrdrixCancelEntrustReq* req) override
   {
     cancels.push_back(*req);
+    functions.push_back(302);
     return refuse ? -1 : Next();
   }
   int ReqQueryEntrusts(const T_OrdrixQueryEntrustsReq* req) override
   {
     entrustQueries.push_back(*req);
-    return Next();
+    return Record(501);
   }
-  int ReqQueryDeals(const T_OrdrixQueryDealsReq*) override { return Next(); }
+  int ReqQueryDeals(const T_OrdrixQueryDealsReq* req) override
+  {
+    dealQueries.push_back(*req);
+    return Record(502);
+  }
   int ReqQueryHistoryDeals(const T_OrdrixQueryHistoryDealsReq*) override { return Next(); }
-  int ReqQueryPositions(const T_OrdrixQueryPositionsReq*) override { return Next(); }
+  int ReqQueryPositions(const T_OrdrixQueryPositionsReq* req) override
+  {
+    positionQueries.push_back(*req);
+    return Record(504);
+  }
   int ReqQueryOrderPasswordFlag(const T_OrdrixOrderPasswordFlagReq*) override { return Next(); }
   int ReqLogout(const T_OrdrixLogoutReq*) override { return Next(); }
   void Release() override {}
@@ -105,7 +126,7 @@ public:
   std::vector<T_OrdrixDealRow>* GetDealRows() override { return &dealRows; }
   std::vector<T_OrdrixHistoryDealRow>* GetHistoryDealRows() override { return &historyRows; }
   std::vector<T_OrdrixPositionRow>* GetPositionRows() override { return &positionRows; }
-  CDlgTradeBid* GetBidDialog() override { return nullptr; }
+  CDlgTradeBid* GetBidDialog() override { return bidDialog; }
 
   // A reply of the gateway (or of the libraries) to every registered dialog.
   void ReplyEntrust(int sequence, int status, const char* entrustNo, int errorNo = 0, const char* text = "")
@@ -143,6 +164,12 @@ public:
   }
 
   int Next() { return ++sequence; }
+  // A query or request of the given function: listed in order of sending.
+  int Record(int function)
+  {
+    functions.push_back(function);
+    return Next();
+  }
 
   T_OrdrixLoginInfo login;
   int sequence = 0;
@@ -152,6 +179,13 @@ public:
   std::vector<T_OrdrixEntrustReq> entrusts;
   std::vector<T_OrdrixCancelEntrustReq> cancels;
   std::vector<T_OrdrixQueryEntrustsReq> entrustQueries;
+  std::vector<T_OrdrixQueryDealsReq> dealQueries;
+  std::vector<T_OrdrixQueryPositionsReq> positionQueries;
+  std::vector<T_OrdrixQueryFundInfoReq> fundInfoQueries;
+  std::vector<T_OrdrixQueryFundReq> fundQueries;
+  std::vector<T_OrdrixChangePasswordReq> passwordChanges;
+  std::vector<int> functions;  // function numbers of the queries, cancels and password changes sent
+  CDlgTradeBid* bidDialog = nullptr;
   std::vector<T_OrdrixFundInfoRow> fundInfoRows;
   std::vector<T_OrdrixFundRow> fundRows;
   std::vector<T_OrdrixEntrustRow> entrustRows;

@@ -42,6 +42,8 @@ CTradeConfig TestConfig()
   config.KeyText = TestTradeKeyText();
   config.Key = TestTradeKey();
   config.MaxRowsPerReply = 20;
+  // These tests read the at-once gateway; the order rounds have tests of their own.
+  config.SetOrdersAtOnce();
   return config;
 }
 

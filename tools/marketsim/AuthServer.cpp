@@ -6,6 +6,7 @@
 #include "platform/core/CodePage.h"
 #include "tools/marketsim/MarketSim.h"
 #include "tools/marketsim/SimRequestConnection.h"
+#include "tools/marketsim/TradeServer.h"
 
 #include <tinyxml.h>
 
@@ -307,6 +308,15 @@ std::string CAuthServer::UserData(const std::string& xml)
   return Reply(kUserData, Print(root), false);
 }
 
+void CAuthServer::SetAccountPassword(const std::string& name, const std::string& password)
+{
+  if (CAuthConfig::Account* account = m_config.FindAccount(name))
+  {
+    account->Password = password;
+    m_config.Save();
+  }
+}
+
 std::string CAuthServer::ChangePassword(const std::string& xml)
 {
   TiXmlDocument doc;
@@ -326,6 +336,9 @@ std::string CAuthServer::ChangePassword(const std::string& xml)
     account->Password = previous;
     return ErrorReply(EAE_SaveFailed, "密码保存失败");
   }
+  // The trading account of the same name follows, so the trading login takes the new password too.
+  if (auto* trade = dynamic_cast<CTradeServer*>(Sim().Find("trade")))
+    trade->SetAccountPassword(account->Name, newPassword);
   TiXmlElement root = MakeRoot();
   TiXmlElement result("ChPass");
   result.SetAttribute("Result", 0);

@@ -29,6 +29,8 @@ public:
   std::string Answer(const std::string& packet);
   // Whether the session number was handed to that user at its last login (for the quote server).
   bool CheckSession(int userId, int session) const;
+  // io thread: a password changed elsewhere (the trading gateway); written to the configuration file.
+  void SetAccountPassword(const std::string& name, const std::string& password);
 
   // Error codes of the error reply.
   enum E_AuthError

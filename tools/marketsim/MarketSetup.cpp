@@ -112,14 +112,12 @@ void CMarketSetup::Wire(CMarketSim& sim)
     const size_t eq = fault.find('=');
     if (eq == std::string::npos)
       continue;
-    std::string mode = fault.substr(eq + 1), arg;
-    const size_t colon = mode.find(':');
-    if (colon != std::string::npos)
-    {
-      arg = mode.substr(colon + 1);
-      mode = mode.substr(0, colon);
-    }
-    Control(sim, "fault " + fault.substr(0, eq) + " " + mode + " " + arg);
+    // mode[:arg[:function]]
+    std::string mode = fault.substr(eq + 1);
+    for (char& c : mode)
+      if (c == ':')
+        c = ' ';
+    Control(sim, "fault " + fault.substr(0, eq) + " " + mode);
   }
 }
 
@@ -132,8 +130,8 @@ void CMarketSetup::Unwire()
 std::string CMarketSetup::Control(CMarketSim& sim, const std::string& line)
 {
   std::istringstream in(line);
-  std::string verb, name, what, arg;
-  in >> verb >> name >> what >> arg;
+  std::string verb, name, what, arg, extra;
+  in >> verb >> name >> what >> arg >> extra;
   CSimServer* server = sim.Find(name);
   if (verb == "publish" && name == "news")
   {
@@ -188,8 +186,14 @@ std::string CMarketSetup::Control(CMarketSim& sim, const std::string& line)
       quote->InjectFault(fault, value);
     else if (auto* news = dynamic_cast<CNewsServer*>(server))
       news->InjectFault(fault, value);
+    else if (auto* trade = dynamic_cast<CTradeServer*>(server))
+    {
+      // The trading gateway's argument is the delay of slow, else the function the fault is limited to.
+      const int function = fault == ESF_Slow ? std::atoi(extra.c_str()) : value;
+      trade->InjectFault(fault, fault == ESF_Slow ? value : 0, function);
+    }
     else
-      return "error not a quote or news server";
+      return "error not a quote, news or trading server";
     return "ok";
   }
   return "error unknown command";

@@ -18,6 +18,8 @@
 //   noupload  keep what messages 48 and 70 upload but leave their answers out, answering everything else
 //             (quote server only; the terminal's upload time-out, without the link's silence watch)
 //   none      clear silent, slow and noupload, and send what hold kept back
+//   noreply   act on a request and send no reply (trading gateway only: a lost reply)
+//   dropafter act on a request, then close the connection before replying (trading gateway only)
 //
 // Header only; the values are plain data.
 
@@ -38,6 +40,8 @@ enum E_SimFault
   ESF_AuthError,
   ESF_Hold,
   ESF_NoUpload,
+  ESF_NoReply,
+  ESF_DropAfter,
 };
 
 inline bool ParseSimFault(const std::string& text, E_SimFault& fault)
@@ -50,6 +54,7 @@ inline bool ParseSimFault(const std::string& text, E_SimFault& fault)
     {"none", ESF_None},       {"silent", ESF_Silent}, {"half", ESF_Half},   {"badmark", ESF_BadMark},
     {"unknown", ESF_UnknownType}, {"malformed", ESF_Malformed}, {"corrupt", ESF_Corrupt}, {"kick", ESF_Kick},
     {"drop", ESF_Drop},       {"slow", ESF_Slow},     {"autherror", ESF_AuthError}, {"hold", ESF_Hold}, {"noupload", ESF_NoUpload},
+    {"noreply", ESF_NoReply}, {"dropafter", ESF_DropAfter},
   };
   for (const auto& n : kNames)
   {

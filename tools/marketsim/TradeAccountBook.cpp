@@ -1,5 +1,6 @@
 #include "tools/marketsim/TradeAccountBook.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -48,8 +49,8 @@ const char* TradeErrorText(int error)
   }
 }
 
-CTradeAccountBook::CTradeAccountBook(const CTradeConfig::Account& account, int historyDate)
-  : m_account(account), m_cash(account.Cash)
+CTradeAccountBook::CTradeAccountBook(const CTradeConfig::Account& account, int historyDate, const T_OrderRules& rules)
+  : m_account(account), m_rules(rules), m_cash(account.Cash)
 {
   for (const CTradeConfig::Position& p : account.Positions)
   {
@@ -134,16 +135,46 @@ int CTradeAccountBook::Entrust(const T_EntrustArgs& args, CTradePriceSource& pri
   }
   order.EntrustNo = m_nextEntrustNo++;
   order.Status = "2";
+  order.OffGrid = m_rules.CheckTickGrid && order.ExchangeType == "K" && order.Price > 0 &&
+                  !IsOnHongKongTickGrid(order.Price);
   m_orders.push_back(order);
-  TryFill(m_orders.back(), prices, date, time);
-  if (m_orders.back().Status == "2")
+  if (!m_orders.back().OffGrid)
+    TryFill(m_orders.back(), prices, date, time);
+  if (IsWorking(m_orders.back()))
     m_waiting.push_back(m_orders.size() - 1);
   return m_orders.back().EntrustNo;
 }
 
+bool CTradeAccountBook::IsOnHongKongTickGrid(double price)
+{
+  // Upper bound of each band and its step, in thousandths.
+  static const long long kBands[][2] = {{250, 1},       {500, 5},       {10000, 10},     {20000, 20},
+                                        {100000, 50},   {200000, 100},  {500000, 200},   {1000000, 500},
+                                        {2000000, 1000}, {5000000, 2000}, {9995000, 5000}};
+  const double thousandths = price * 1000.0;
+  const long long whole = std::llround(thousandths);
+  if (std::fabs(thousandths - (double)whole) > 1e-6 * std::max(1.0, thousandths))
+    return false;
+  for (const auto& band : kBands)
+    if (whole <= band[0])
+      return whole % band[1] == 0;
+  return false;
+}
+
+void CTradeAccountBook::Release(T_SimOrder& order)
+{
+  m_frozenCash -= order.FrozenCash;
+  order.FrozenCash = 0;
+  if (order.FrozenShares > 0)
+  {
+    m_positions[PositionKey(order.ExchangeType, order.StockCode)].FrozenSell -= order.FrozenShares;
+    order.FrozenShares = 0;
+  }
+}
+
 void CTradeAccountBook::TryFill(T_SimOrder& order, CTradePriceSource& prices, int date, int time)
 {
-  if (order.Status != "2")
+  if (!IsWorking(order))
     return;
   double last = 0;
   if (!prices.GetLastPrice(order.ExchangeType, order.StockCode, last) || !(last > 0))
@@ -152,32 +183,46 @@ void CTradeAccountBook::TryFill(T_SimOrder& order, CTradePriceSource& prices, in
   const bool crosses = TakesMarketPrice(order) || (buy ? order.Price >= last : order.Price <= last);
   if (!crosses)
     return;
-  const double cost = order.Amount * last;
-  if (buy && cost > m_cash - (m_frozenCash - order.FrozenCash) + 1e-6)
+  const double rest = order.Amount - order.DealAmount;
+  const double lot = m_rules.FillAmount > 0 ? std::min(rest, m_rules.FillAmount) : rest;
+  if (!(lot > 0))
+    return;
+  const double cost = lot * last;
+  // The part's share of what the order holds frozen.
+  const double releasedCash = rest > 0 ? order.FrozenCash * lot / rest : order.FrozenCash;
+  if (buy && cost > m_cash - (m_frozenCash - releasedCash) + 1e-6)
     return;  // a market buy whose price rose beyond the cash: it keeps waiting
   T_SimPosition& position = m_positions[PositionKey(order.ExchangeType, order.StockCode)];
   position.ExchangeType = order.ExchangeType;
   position.StockCode = order.StockCode;
   if (buy)
   {
-    m_frozenCash -= order.FrozenCash;
-    order.FrozenCash = 0;
+    m_frozenCash -= releasedCash;
+    order.FrozenCash -= releasedCash;
     m_cash -= cost;
-    const double total = position.Amount + order.Amount;
+    const double total = position.Amount + lot;
     position.CostPrice = total > 0 ? (position.CostPrice * position.Amount + cost) / total : 0;
     position.Amount = total;
   }
   else
   {
-    position.FrozenSell -= order.FrozenShares;
-    order.FrozenShares = 0;
-    position.Amount -= order.Amount;
+    position.FrozenSell -= lot;
+    order.FrozenShares -= lot;
+    position.Amount -= lot;
     m_cash += cost;
   }
-  order.DealAmount = order.Amount;
-  order.DealPrice = last;
+  order.DealPrice = (order.DealPrice * order.DealAmount + last * lot) / (order.DealAmount + lot);
+  order.DealAmount += lot;
   order.DealTime = time;
-  order.Status = "8";
+  if (order.DealAmount >= order.Amount - 1e-9)
+  {
+    Release(order);  // what rounding left frozen
+    order.Status = "8";
+  }
+  else
+  {
+    order.Status = "7";
+  }
 
   T_SimDeal deal;
   deal.BusinessNo = m_nextBusinessNo++;
@@ -186,7 +231,7 @@ void CTradeAccountBook::TryFill(T_SimOrder& order, CTradePriceSource& prices, in
   deal.StockCode = order.StockCode;
   deal.Bs = order.Bs;
   deal.Prop = order.Prop;
-  deal.Amount = order.Amount;
+  deal.Amount = lot;
   deal.Price = last;
   deal.Date = date;
   deal.Time = time;
@@ -198,16 +243,16 @@ int CTradeAccountBook::Cancel(int entrustNo)
   T_SimOrder* order = FindOrder(entrustNo);
   if (!order)
     return ETE_NoOrder;
-  if (order->Status != "2")
+  if (!IsWorking(*order))
     return ETE_NotCancellable;
-  m_frozenCash -= order->FrozenCash;
-  order->FrozenCash = 0;
-  if (order->FrozenShares > 0)
+  const bool part = order->DealAmount > 0;
+  if (m_rules.DeferCancels)
   {
-    m_positions[PositionKey(order->ExchangeType, order->StockCode)].FrozenSell -= order->FrozenShares;
-    order->FrozenShares = 0;
+    order->Status = part ? "4" : "3";
+    return 0;
   }
-  order->Status = "6";
+  Release(*order);
+  order->Status = part ? "5" : "6";
   return 0;
 }
 
@@ -216,13 +261,14 @@ int CTradeAccountBook::Modify(int entrustNo, double amount, double price, CTrade
   T_SimOrder* order = FindOrder(entrustNo);
   if (!order)
     return ETE_NoOrder;
-  if (order->Status != "2")
+  if (!IsWorking(*order))
     return ETE_NotCancellable;
-  if (!(amount > 0) || !(price > 0) || !std::isfinite(amount) || !std::isfinite(price))
+  if (!(amount > order->DealAmount) || !(price > 0) || !std::isfinite(amount) || !std::isfinite(price))
     return ETE_BadRequest;
+  const double rest = amount - order->DealAmount;
   if (IsBuy(order->Bs))
   {
-    const double freeze = amount * price;
+    const double freeze = rest * price;
     if (freeze - order->FrozenCash > m_cash - m_frozenCash + 1e-6)
       return ETE_NoCash;
     m_frozenCash += freeze - order->FrozenCash;
@@ -231,17 +277,33 @@ int CTradeAccountBook::Modify(int entrustNo, double amount, double price, CTrade
   else
   {
     T_SimPosition& position = m_positions[PositionKey(order->ExchangeType, order->StockCode)];
-    if (amount - order->FrozenShares > position.Amount - position.FrozenSell + 1e-9)
+    if (rest - order->FrozenShares > position.Amount - position.FrozenSell + 1e-9)
       return ETE_NoStock;
-    position.FrozenSell += amount - order->FrozenShares;
-    order->FrozenShares = amount;
+    position.FrozenSell += rest - order->FrozenShares;
+    order->FrozenShares = rest;
   }
-  order->Amount = amount;
-  order->Price = price;
-  if (order->Prop == "g")
-    order->Prop = "e";  // a priced order from now on
-  TryFill(*order, prices, date, time);
+  order->NewAmount = amount;
+  order->NewPrice = price;
+  order->ModifyPending = true;
+  if (!m_rules.DeferCancels)
+  {
+    ApplyModification(*order);
+    if (!order->OffGrid)
+      TryFill(*order, prices, date, time);
+  }
   return 0;
+}
+
+void CTradeAccountBook::ApplyModification(T_SimOrder& order)
+{
+  if (!order.ModifyPending)
+    return;
+  order.ModifyPending = false;
+  order.Amount = order.NewAmount;
+  order.Price = order.NewPrice;
+  if (order.Prop == "g")
+    order.Prop = "e";  // a priced order from now on
+  order.OffGrid = m_rules.CheckTickGrid && order.ExchangeType == "K" && !IsOnHongKongTickGrid(order.Price);
 }
 
 void CTradeAccountBook::MatchPending(CTradePriceSource& prices, int date, int time)
@@ -249,8 +311,22 @@ void CTradeAccountBook::MatchPending(CTradePriceSource& prices, int date, int ti
   std::vector<size_t> still;
   for (size_t index : m_waiting)
   {
-    TryFill(m_orders[index], prices, date, time);
-    if (m_orders[index].Status == "2")
+    T_SimOrder& order = m_orders[index];
+    if (order.Status == "3" || order.Status == "4")
+    {
+      Release(order);
+      order.Status = order.Status == "4" ? "5" : "6";
+      continue;
+    }
+    ApplyModification(order);
+    if (order.OffGrid)
+    {
+      Release(order);
+      order.Status = "9";
+      continue;
+    }
+    TryFill(order, prices, date, time);
+    if (IsWorking(order))
       still.push_back(index);
   }
   m_waiting.swap(still);

@@ -3,13 +3,23 @@
 // kept in memory for the run of the simulator and shared by every session logged in to the account.
 //
 // Orders are matched against the price source: a buy at or above the last price, a sell at or below it,
-// or an auction order without a price ("g", price 0) fills whole at the last price at once; any other
-// order waits ("2" 已报) and is matched again whenever MatchPending runs (the gateway runs it every second
-// and when the prices change). A buy freezes amount x price of cash (at the last price for an auction
-// order without a price), a sell freezes the shares; a fill or a cancellation gives the rest back.
-// No fees, no partial fills, no lot sizes.
+// or an auction order without a price ("g", price 0) fills at the last price at once; any other order
+// waits ("2" 已报) and is matched again at every matching round (MatchPending; the gateway runs one every
+// second and when the prices change). A buy freezes amount x price of cash (at the last price for an
+// auction order without a price), a sell freezes the shares; a fill or a cancellation gives the rest back.
+// No fees, no lot sizes.
 //
-// Status codes of entrust_status: "2" 已报 (waiting), "6" 已撤 (cancelled), "8" 已成 (filled).
+// The order rules (T_OrderRules, from trade.json) make the order's life take rounds, as a test peer of the
+// terminal needs (not a model of any exchange's matching):
+//   - an order above FillAmount shares fills FillAmount shares at a time, one part at once and one per
+//     round ("7" 部成, then "8" 已成);
+//   - with DeferCancels a cancel of a working order is taken at once ("3" 已报待撤 or "4" 部成待撤) and
+//     done at the next round ("6" 已撤 or "5" 部撤), and a modification is checked at once and applied
+//     at the next round;
+//   - with CheckTickGrid a Hong Kong limit price off the tick grid is accepted and rejected at the next
+//     round ("9" 废单, the frozen cash or shares given back).
+// All off: every order fills whole at once when it can, cancels and modifications act at once.
+//
 // Used on the simulator's io thread only.
 
 #include <map>
@@ -54,6 +64,19 @@ struct T_SimOrder
   int DealTime = 0;
   double FrozenCash = 0;
   double FrozenShares = 0;
+  bool OffGrid = false;        // rejected at the next round
+  bool ModifyPending = false;  // NewAmount and NewPrice apply at the next round
+  double NewAmount = 0;
+  double NewPrice = 0;
+};
+
+// How orders live (see the class comment).
+struct T_OrderRules
+{
+  double FillAmount = 0;  // orders above fill in parts of this many shares; 0: whole
+  bool DeferCancels = false;
+  bool CheckTickGrid = false;
+  bool Active() const { return FillAmount > 0 || DeferCancels || CheckTickGrid; }
 };
 
 struct T_SimDeal
@@ -93,17 +116,24 @@ class CTradeAccountBook
 {
 public:
   // historyDate: the date (YYYYMMDD) of the deals that built the configured positions.
-  CTradeAccountBook(const CTradeConfig::Account& account, int historyDate);
+  CTradeAccountBook(const CTradeConfig::Account& account, int historyDate, const T_OrderRules& rules = T_OrderRules());
 
   const CTradeConfig::Account& Account() const { return m_account; }
   bool CheckPassword(const std::string& password) const { return password == m_account.Password; }
-  void SetPassword(const std::string& password) { m_account.Password = password; }
+  void SetPassword(const std::string& password)
+  {
+    m_account.Password = password;
+    m_account.InitialPassword = false;
+  }
+  // A Hong Kong price lies on the tick grid of the spread table "1".
+  static bool IsOnHongKongTickGrid(double price);
 
   // The new entrust number, or an E_TradeError.
   int Entrust(const T_EntrustArgs& args, CTradePriceSource& prices, int date, int time);
   // 0 or an E_TradeError.
   int Cancel(int entrustNo);
   int Modify(int entrustNo, double amount, double price, CTradePriceSource& prices, int date, int time);
+  // One matching round.
   void MatchPending(CTradePriceSource& prices, int date, int time);
 
   double Cash() const { return m_cash; }
@@ -117,11 +147,16 @@ public:
 
 private:
   T_SimOrder* FindOrder(int entrustNo);
-  // Fills a waiting order when the price allows it.
+  // Fills a working order (or a part of it) when the price allows it.
   void TryFill(T_SimOrder& order, CTradePriceSource& prices, int date, int time);
+  void ApplyModification(T_SimOrder& order);
+  // Gives back what the rest of an order holds frozen.
+  void Release(T_SimOrder& order);
+  static bool IsWorking(const T_SimOrder& order) { return order.Status == "2" || order.Status == "7"; }
   static std::string PositionKey(const std::string& exchangeType, const std::string& code);
 
   CTradeConfig::Account m_account;
+  T_OrderRules m_rules;
   double m_cash = 0;
   double m_frozenCash = 0;
   std::map<std::string, T_SimPosition> m_positions;

@@ -2,6 +2,7 @@
 
 #include <json/json.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +31,10 @@ void CTradeConfig::SetDefaults()
   ordrix::ParseTradeKey(KeyText, &Key);
   SessionIdleSeconds = 60;
   MaxRowsPerReply = 200;
+  FillRoundAmount = 1000;
+  DeferCancels = true;
+  CheckTickGrid = true;
+  MatchEverySecond = true;
   Account demo;
   demo.Name = "demo";
   demo.Password = "demo123";
@@ -76,6 +81,10 @@ bool CTradeConfig::Load(const std::string& path, std::string& error)
   MaxRowsPerReply = root.get("max_rows_per_reply", 200).asInt();
   if (MaxRowsPerReply < 1)
     MaxRowsPerReply = 200;
+  FillRoundAmount = std::max(0.0, root.get("fill_round_amount", FillRoundAmount).asDouble());
+  DeferCancels = root.get("defer_cancels", DeferCancels).asBool();
+  CheckTickGrid = root.get("check_tick_grid", CheckTickGrid).asBool();
+  MatchEverySecond = root.get("match_every_second", MatchEverySecond).asBool();
   if (root.isMember("accounts"))
   {
     Accounts.clear();
@@ -84,6 +93,7 @@ bool CTradeConfig::Load(const std::string& path, std::string& error)
       Account a;
       a.Name = v.get("account", "").asString();
       a.Password = v.get("password", "").asString();
+      a.InitialPassword = v.get("initial_password", false).asBool();
       a.ClientName = v.get("client_name", "").asString();
       a.BranchNo = v.get("branch_no", "8888").asString();
       a.FundAccount = v.get("fund_account", a.Name).asString();
@@ -100,18 +110,34 @@ bool CTradeConfig::Load(const std::string& path, std::string& error)
   return true;
 }
 
+CTradeConfig::Account* CTradeConfig::FindAccount(const std::string& name)
+{
+  for (Account& account : Accounts)
+    if (account.Name == name)
+      return &account;
+  return nullptr;
+}
+
 bool CTradeConfig::Save() const
 {
+  if (m_path.empty())
+    return false;
   Json::Value root;
   root["trade_key"] = KeyText;
   root["session_idle_seconds"] = SessionIdleSeconds;
   root["max_rows_per_reply"] = MaxRowsPerReply;
+  root["fill_round_amount"] = FillRoundAmount;
+  root["defer_cancels"] = DeferCancels;
+  root["check_tick_grid"] = CheckTickGrid;
+  root["match_every_second"] = MatchEverySecond;
   Json::Value accounts(Json::arrayValue);
   for (const Account& a : Accounts)
   {
     Json::Value v;
     v["account"] = a.Name;
     v["password"] = a.Password;
+    if (a.InitialPassword)
+      v["initial_password"] = true;
     v["client_name"] = a.ClientName;
     v["branch_no"] = a.BranchNo;
     v["fund_account"] = a.FundAccount;
@@ -133,16 +159,27 @@ bool CTradeConfig::Save() const
     accounts.append(v);
   }
   root["accounts"] = accounts;
-  std::ofstream out(m_path, std::ios::binary | std::ios::trunc);
-  if (!out)
-    return false;
+  // Written beside and renamed over the file, so a password change never leaves it half written; the file
+  // holds the key and the passwords: for its owner only, from its creation.
+  const std::string temporary = m_path + ".tmp";
+  {
+    std::ofstream create(temporary, std::ios::binary | std::ios::trunc);
+    if (!create)
+      return false;
+  }
+  std::error_code ec;
+  std::filesystem::permissions(temporary, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::replace, ec);
+  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
   Json::StreamWriterBuilder writer;
   writer["indentation"] = "  ";
   out << Json::writeString(writer, root) << "\n";
   out.close();
-  // The file holds the key and the passwords: for its owner only.
-  std::error_code ec;
-  std::filesystem::permissions(m_path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                               std::filesystem::perm_options::replace, ec);
-  return !out.fail();
+  if (out.fail())
+  {
+    std::filesystem::remove(temporary, ec);
+    return false;
+  }
+  std::filesystem::rename(temporary, m_path, ec);
+  return !ec;
 }

@@ -12,6 +12,7 @@
 #include "libs/ordrixapi/detail/TradeReplyTable.h"
 #include "libs/ordrixapi/detail/TradeRequestTable.h"
 #include "platform/core/Time.h"
+#include "tools/marketsim/AuthServer.h"
 #include "tools/marketsim/MarketSim.h"
 
 using ordrix::CTradeReplyTable;
@@ -60,12 +61,9 @@ std::string BsText(const std::string& bs)
 
 std::string StatusText(const std::string& status)
 {
-  if (status == "2")
-    return "已报";
-  if (status == "6")
-    return "已撤";
-  if (status == "8")
-    return "已成";
+  static const char* const kTexts[] = {"未报", "待报", "已报", "已报待撤", "部成待撤", "部撤", "已撤", "部成", "已成", "废单"};
+  if (status.size() == 1 && status[0] >= '0' && status[0] <= '9')
+    return kTexts[status[0] - '0'];
   return status;
 }
 
@@ -169,9 +167,44 @@ private:
       if (header.flags & 1)
         ordrix::UnscrambleBody(body.data(), (int)body.size(), m_server.m_config.Key);
       LastRequestMs = m_server.NowMs();
-      Write(m_server.Answer(*this, header, body.data(), (int)body.size()));
+      const E_SimFault fault = m_server.FaultFor((int)header.function);
+      if (fault == ESF_Silent)
+        continue;
+      if (fault == ESF_Drop)
+      {
+        Close();
+        return;
+      }
+      std::string reply = m_server.Answer(*this, header, body.data(), (int)body.size());
+      if (fault == ESF_NoReply)
+        continue;
+      if (fault == ESF_DropAfter)
+      {
+        Close();
+        return;
+      }
+      if (fault == ESF_Slow && m_server.m_faultArg > 0)
+        WriteLater(std::move(reply), m_server.m_faultArg);
+      else
+        Write(std::move(reply));
     }
     m_input.erase(0, position);
+  }
+
+  // A reply held back for a while; replies keep their order (each waits for the one before).
+  void WriteLater(std::string bytes, int delayMs)
+  {
+    auto self = shared_from_this();
+    auto timer = std::make_shared<asio::steady_timer>(m_socket.get_executor());
+    timer->expires_after(std::chrono::milliseconds(delayMs));
+    m_delayed.push_back(std::move(bytes));
+    timer->async_wait([self, timer](const asio::error_code&) {
+      if (self->m_delayed.empty())
+        return;
+      std::string next = std::move(self->m_delayed.front());
+      self->m_delayed.pop_front();
+      self->Write(std::move(next));
+    });
   }
 
   void WriteNext()
@@ -199,6 +232,7 @@ private:
   char m_buffer[16384];
   std::string m_input;
   std::deque<std::string> m_output;
+  std::deque<std::string> m_delayed;
   bool m_writing = false;
   bool m_closed = false;
 };
@@ -224,7 +258,82 @@ void CTradeServer::CreateBooks()
   const CTime historyDay(CTime::GetCurrentTime().GetTime() - 30 * 86400);
   const int historyDate = historyDay.GetYear() * 10000 + historyDay.GetMonth() * 100 + historyDay.GetDay();
   for (const CTradeConfig::Account& account : m_config.Accounts)
-    m_books[account.Name] = std::make_unique<CTradeAccountBook>(account, historyDate);
+    m_books[account.Name] = std::make_unique<CTradeAccountBook>(account, historyDate, Rules());
+}
+
+T_OrderRules CTradeServer::Rules() const
+{
+  T_OrderRules rules;
+  rules.FillAmount = m_config.FillRoundAmount;
+  rules.DeferCancels = m_config.DeferCancels;
+  rules.CheckTickGrid = m_config.CheckTickGrid;
+  return rules;
+}
+
+void CTradeServer::MatchAll()
+{
+  int date = 0;
+  int time = 0;
+  LocalDateTime(date, time);
+  for (auto& entry : m_books)
+    entry.second->MatchPending(Prices(), date, time);
+}
+
+void CTradeServer::RunMatchingRound()
+{
+  RunOnIo([this] { MatchAll(); });
+}
+
+std::vector<T_SimOrder> CTradeServer::OrdersOf(const std::string& account)
+{
+  std::vector<T_SimOrder> orders;
+  RunOnIo([&] {
+    if (CTradeAccountBook* book = FindBook(account))
+      orders = book->Orders();
+  });
+  return orders;
+}
+
+void CTradeServer::InjectFault(E_SimFault fault, int arg, int function)
+{
+  RunOnIo([this, fault, arg, function] {
+    if (fault == ESF_Drop && function == 0)
+    {
+      const std::vector<std::shared_ptr<Connection>> all(m_connections.begin(), m_connections.end());
+      for (const auto& connection : all)
+        connection->Close();
+      return;
+    }
+    m_fault = fault;
+    m_faultArg = arg;
+    m_faultFunction = function;
+  });
+}
+
+E_SimFault CTradeServer::FaultFor(int function) const
+{
+  if (m_faultFunction != 0 && m_faultFunction != function)
+    return ESF_None;
+  return m_fault;
+}
+
+void CTradeServer::SetAccountPassword(const std::string& account, const std::string& password)
+{
+  if (CTradeAccountBook* book = FindBook(account))
+    book->SetPassword(password);
+  StorePassword(account, password);
+}
+
+// The new password in trade.json (when the gateway has its file), the initial one no longer asked to change.
+void CTradeServer::StorePassword(const std::string& account, const std::string& password)
+{
+  if (CTradeConfig::Account* stored = m_config.FindAccount(account))
+  {
+    stored->Password = password;
+    stored->InitialPassword = false;
+    if (m_config.HasPath())
+      m_config.Save();
+  }
 }
 
 CTradeServer::~CTradeServer() = default;
@@ -272,13 +381,7 @@ void CTradeServer::SetClock(std::function<int64_t()> nowMs)
 
 void CTradeServer::OnPricesChanged()
 {
-  asio::post(Sim().Io(), [this] {
-    int date = 0;
-    int time = 0;
-    LocalDateTime(date, time);
-    for (auto& entry : m_books)
-      entry.second->MatchPending(Prices(), date, time);
-  });
+  asio::post(Sim().Io(), [this] { MatchAll(); });
 }
 
 void CTradeServer::CheckSessions()
@@ -317,7 +420,7 @@ void CTradeServer::SendRaw(const std::string& bytes)
 
 void CTradeServer::SetSilent(bool silent)
 {
-  RunOnIo([this, silent] { m_silent = silent; });
+  InjectFault(silent ? ESF_Silent : ESF_None);
 }
 
 int CTradeServer::ConnectionCount()
@@ -335,11 +438,8 @@ void CTradeServer::StartTimer()
     if (ec || m_stopped)
       return;
     CheckSessionsOnIo();
-    int date = 0;
-    int time = 0;
-    LocalDateTime(date, time);
-    for (auto& entry : m_books)
-      entry.second->MatchPending(Prices(), date, time);
+    if (m_config.MatchEverySecond)
+      MatchAll();
     StartTimer();
   });
 }
@@ -463,8 +563,6 @@ std::vector<CTradeServer::Row> CTradeServer::Page(std::vector<Row> rows, const C
 
 std::string CTradeServer::Answer(Connection& connection, const T_TradePacketHeader& header, const char* body, int length)
 {
-  if (m_silent)
-    return std::string();
   CTradeRequestTable out;
   CTradeReplyTable request;
   if (length <= 0 || !request.Parse(body, length))
@@ -487,10 +585,14 @@ std::string CTradeServer::Answer(Connection& connection, const T_TradePacketHead
       WriteError(out, ETE_WrongAccount);
       return Reply(connection, header, out);
     }
-    int date = 0;
-    int time = 0;
-    LocalDateTime(date, time);
-    book->MatchPending(Prices(), date, time);
+    // An at-once gateway matches at every request; with order rules only the rounds do.
+    if (!Rules().Active())
+    {
+      int date = 0;
+      int time = 0;
+      LocalDateTime(date, time);
+      book->MatchPending(Prices(), date, time);
+    }
   }
   switch (function)
   {
@@ -571,7 +673,7 @@ void CTradeServer::Login(Connection& connection, const CTradeReplyTable& request
     {"sys_status", "0"},
     {"sys_status_description", "正常"},
     {"thread_id", FormatTradeInt(connection.ThreadId)},
-    {"modify_password", "0"},
+    {"modify_password", account.InitialPassword ? "1" : "0"},
   };
   WriteRows(out, ordrix::kFunctionLogin, {row});
 }
@@ -591,6 +693,10 @@ void CTradeServer::ChangePassword(Connection& connection, const CTradeReplyTable
     return;
   }
   book->SetPassword(newPassword);
+  StorePassword(connection.Account, newPassword);
+  // The authentication account of the same name follows, so the next start logs in with it.
+  if (auto* auth = dynamic_cast<CAuthServer*>(Sim().Find("auth")))
+    auth->SetAccountPassword(connection.Account, newPassword);
   WriteError(out, 0);
 }
 

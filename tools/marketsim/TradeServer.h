@@ -23,6 +23,19 @@
 // max_rows_per_reply) following the row whose position_str is given (from the first row when it is
 // empty). query_direction "1" lists newest first, anything else oldest first.
 //
+// Order rules (TradeAccountBook.h) come from trade.json; every second a matching round runs unless
+// match_every_second is off, and RunMatchingRound runs one at once. A password change is written to
+// trade.json and given to the authentication account of the same name (the authentication server gives
+// its changes here in turn); an account with initial_password is told at login that it must change it.
+//
+// Faults (SimFault.h; --fault trade=<mode>[:<arg>[:<function>]], control "fault trade <mode> [arg]
+// [function]"), each limited to requests of one function number when one is given (0: all):
+//   silent     read and drop requests          drop       close the connection instead of acting
+//   slow N     delay every reply by N ms       noreply    act on the request and send no reply
+//   dropafter  act, then close the connection before replying
+//   none       clear the fault
+// drop without a function closes every connection at once, as a dropped network.
+//
 // Threads: everything on the simulator's io thread. The operations marked "any thread" post there and
 // wait, so they must not be called before the io_context runs.
 
@@ -32,8 +45,10 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "libs/ordrixapi/detail/TradePacket.h"
+#include "tools/marketsim/SimFault.h"
 #include "tools/marketsim/SimServer.h"
 #include "tools/marketsim/TradeAccountBook.h"
 #include "tools/marketsim/TradeConfig.h"
@@ -70,10 +85,18 @@ public:
   void DropConnections();
   // Any thread: writes bytes as they stand to every connection (malformed replies, for the tests).
   void SendRaw(const std::string& bytes);
-  // Any thread: while set, requests are read and dropped without a reply (a lost reply, for the tests).
+  // Any thread: while set, requests are read and dropped without a reply (fault silent).
   void SetSilent(bool silent);
   // Any thread.
   int ConnectionCount();
+  // Any thread: a fault as described above (arg: the delay of slow).
+  void InjectFault(E_SimFault fault, int arg = 0, int function = 0);
+  // Any thread: one matching round of every account now; returns when it ran.
+  void RunMatchingRound();
+  // Any thread: the orders of an account's book as they stand (for the tests).
+  std::vector<T_SimOrder> OrdersOf(const std::string& account);
+  // io thread: a password changed elsewhere (the authentication server); written to trade.json.
+  void SetAccountPassword(const std::string& account, const std::string& password);
 
   void Stop() override;
 
@@ -88,6 +111,11 @@ private:
   typedef std::map<std::string, std::string> Row;
 
   void CreateBooks();
+  T_OrderRules Rules() const;
+  void MatchAll();
+  // What the fault does to a request of the function.
+  E_SimFault FaultFor(int function) const;
+  void StorePassword(const std::string& account, const std::string& password);
   void RunOnIo(const std::function<void()>& work);
   void StartTimer();
   void CheckSessionsOnIo();
@@ -139,5 +167,7 @@ private:
   int m_nextThread = 1;
   std::unique_ptr<asio::steady_timer> m_timer;
   bool m_stopped = false;
-  bool m_silent = false;
+  E_SimFault m_fault = ESF_None;
+  int m_faultArg = 0;
+  int m_faultFunction = 0;
 };
