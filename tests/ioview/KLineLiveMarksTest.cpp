@@ -19,6 +19,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/gui/MessageBox.h"
 #include "tests/app/AppTestGui.h"
+#include "tests/app/LiveFrame.h"
 #include "tests/app/LiveLoginSession.h"
 
 namespace {
@@ -46,17 +47,15 @@ TEST(KLineLiveMarksTest, ExRightsAndMineMarksAndAnOverlayThatScrollsWithTheChart
   ASSERT_EQ(session.Start(), "");
   CViewData* hub = session.Hub();
   CMainFrame frame(MakeAppMainFrameEnv());
-  ASSERT_TRUE(frame.LoadFrame());
-  hub->SetOwnerWindow(frame.GetSafeHwnd());
-  frame.SendMessage(UM_MainFrame_StartUp, 0, 0);
-  frame.MoveWindow(0, 0, 1200, 800);
-  frame.ShowWindow(SW_SHOW);
+  ASSERT_TRUE(StartLiveFrame(frame, hub, 1200, 800));
   CMerch* stock = nullptr;
   CMerch* index = nullptr;
-  ASSERT_TRUE(ProcessUntil([&] {
-    return hub->m_MerchManager.FindMerch(L"600000", 1, stock) && stock &&
-           hub->m_MerchManager.FindMerch(L"000001", 0, index) && index;
-  }, 30000));
+  ASSERT_TRUE(ProcessUntil(
+      [&] {
+        return hub->m_MerchManager.FindMerch(L"600000", 1, stock) && stock &&
+               hub->m_MerchManager.FindMerch(L"000001", 0, index) && index;
+      },
+      30000));
   ASSERT_NE(frame.OpenNewPage(TRUE), nullptr);
   auto* view = dynamic_cast<CIoViewKLine*>(frame.CreateIoView(33351, TRUE, nullptr));
   ASSERT_NE(view, nullptr);

@@ -146,6 +146,17 @@ float LastOf(const T_IndexOutArray& out, const CString& line)
   return FLT_MAX;
 }
 
+// The bars from 30 on where the run's icons of the given number stand; {-1} when the formula did not run.
+std::vector<int> IconBars(const T_IndexOutArray* out, const CString& icon)
+{
+  if (!out) return {-1};
+  std::vector<int> bars;
+  for (const T_IndexOut& record : out->lines)
+    for (int i = 30; record.style == 12 && record.text == icon && i < record.count; i++)
+      if (record.values[i] != FLT_MAX) bars.push_back(i);
+  return bars;
+}
+
 }  // namespace
 
 TEST(ShippedFormulaTest, TechnicalFormulasGiveTheirDefinitionsLastValues)
@@ -166,18 +177,9 @@ TEST(ShippedFormulaTest, FeatureIndicatorsSignalAtTheirDefinitionsBars)
 {
   charttest::CShippedFormulas formulas;
   const CArray<CKLine> bars = ShippedFormulaBars();
-  for (const T_ShippedSignals& row : kShippedSignals) {
-    SCOPED_TRACE(platform::WideToUtf8(row.formula) + " icon " + platform::WideToUtf8(row.icon));
-    std::unique_ptr<T_IndexOutArray> out = RunShipped(row.formula, bars);
-    ASSERT_NE(out, nullptr);
-    std::vector<int> got;
-    for (const T_IndexOut& record : out->lines) {
-      if (record.style != 12 || record.text != row.icon) continue;
-      for (int i = 30; i < record.count; i++)
-        if (record.values[i] != FLT_MAX) got.push_back(i);
-    }
-    EXPECT_EQ(got, row.bars);
-  }
+  for (const T_ShippedSignals& row : kShippedSignals)
+    EXPECT_EQ(IconBars(RunShipped(row.formula, bars).get(), row.icon), row.bars)
+        << platform::WideToUtf8(row.formula) << " icon " << platform::WideToUtf8(row.icon);
 }
 
 TEST(ShippedFormulaTest, TheStopAndReverseLineStaysWithinTheRecentRange)
