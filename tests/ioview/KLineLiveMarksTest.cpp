@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <QImage>
 #include <QWidget>
 
@@ -161,6 +163,11 @@ TEST(KLineLiveMarksTest, ExRightsAndMineMarksAndAnOverlayThatScrollsWithTheChart
 
   // The news server's mines of the shown days: magenta dots over their bars.
   ASSERT_FALSE(view->GetMineMarks().empty());
+  // The past weeks' mines too, each over a bar of its own: one mark per mine, on more than one bar.
+  EXPECT_EQ(view->GetMineMarks().size(), view->GetMineCopy().size());
+  std::set<int> columns;
+  for (const CIoViewKLine::T_MineMark& mine : view->GetMineMarks()) columns.insert(mine.rect.left);
+  EXPECT_GT(columns.size(), 1u);
   for (const CIoViewKLine::T_MineMark& mine : view->GetMineMarks()) {
     const CPoint c = mine.rect.CenterPoint();
     const QColor p = picture.pixelColor(c.x, c.y);
