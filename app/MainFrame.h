@@ -274,6 +274,8 @@ public:
   // View ids count up from 1: every view keeps its own id for its life, never shared within the process.
   int NextViewId() override { return ++m_iLastViewId; }
   CWnd* GetMainFrameWnd() override { return this; }
+  // The page that holds the window (a page, a main view or a view inside one) becomes the active page.
+  void ActivatePage(CWnd* pPage) override;
   BOOL IsLockMode() override { return m_bLockMode; }
   void SetLockMode(BOOL bLock) override;
   void AddMorvexLockObserver(CObserverMorvexLock* pObserver) override;

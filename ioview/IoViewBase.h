@@ -122,10 +122,11 @@ public:
   int GetGroupId() override;
   // The views of the view's container (the view among them); empty without a container.
   void GetIoViewManagerViews(CArray<IHubView*, IHubView*>& out) override;
-  // The page main view and page frame come with the pages; until then a view is in no page.
+  // The page main view (CTavrinView) above the view, or null outside a page.
   CWnd* GetParentTavrinView() const;
   BOOL IsParentInSplitDrag() const;
   BOOL IsLockSplit() const;
+  // Whether the view is its container's current view inside the page's active main view.
   BOOL IsActiveIoView() const;
   // The drawn active state, set by a multi-view on the cell that answers for it.
   void SetActiveFlag(BOOL b) { m_bActive = b; }
@@ -138,6 +139,9 @@ public:
   void SetIndexPreNext(int i);
   int GetIndexPreNext() const { return m_iIndexPreNext; }
   void SetKeyboardWizardOwner(BOOL bSet);
+  // Makes the view visible and current: its tab in a tabbed pane, a zoomed other pane restored, its tab in the
+  // container, a quote report's block (when named) and merchandise, then its page and main view activated.
+  // Nothing outside a page or without the main frame.
   void BringToTop(const CString& StrBlockName = CString());
 
   // ---- face ----
