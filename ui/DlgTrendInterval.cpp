@@ -133,26 +133,27 @@ CViewData* CDlgTrendInterval::Hub() const { return m_pHub; }
 void CDlgTrendInterval::SetData(CIoViewChart* pView, CMerch* pMerch, float fPrevPrice, const CArray<CTick>& aTicks)
 {
   if (!pView || !pMerch) return;
-  m_pTrendView = nullptr;
-  m_pTickView = pView;
-  m_pMerch = pMerch;
-  m_fPrevPrice = fPrevPrice;
+  SetSource(pView, true, pMerch, fPrevPrice);
   m_aTicks.Copy(aTicks);
-  m_aKLines.RemoveAll();
-  m_bTickMode = 1;
 }
 
 void CDlgTrendInterval::SetTrendData(CIoViewChart* pView, CMerch* pMerch, float fPrevPrice,
                                      const CArray<CKLine>& aMinutes)
 {
   if (!pView || !pMerch) return;
-  m_pTickView = nullptr;
-  m_pTrendView = pView;
+  SetSource(pView, false, pMerch, fPrevPrice);
+  m_aKLines.Copy(aMinutes);
+}
+
+void CDlgTrendInterval::SetSource(CIoViewChart* pView, bool bTick, CMerch* pMerch, float fPrevPrice)
+{
+  m_pTickView = bTick ? pView : nullptr;
+  m_pTrendView = bTick ? nullptr : pView;
   m_pMerch = pMerch;
   m_fPrevPrice = fPrevPrice;
-  m_aKLines.Copy(aMinutes);
   m_aTicks.RemoveAll();
-  m_bTickMode = 0;
+  m_aKLines.RemoveAll();
+  m_bTickMode = bTick ? 1 : 0;
 }
 
 // ---- controls --------------------------------------------------------------------------------------------------

@@ -201,6 +201,8 @@ public:
 
 private:
   CViewData* Hub() const;
+  // The chart that opened the dialog (a tick chart or a time-sharing chart), its merchandise and base price.
+  void SetSource(CIoViewChart* pView, bool bTick, CMerch* pMerch, float fPrevPrice);
   void CreateControls();
   void BuildImageList();
   void ShowStatisticsPage();

@@ -4,9 +4,13 @@
 
 #include <unistd.h>
 
+#include <benchmark/benchmark.h>
+
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ioview/formula/library/FormularLib.h"
 #include "platform/gui/GuiApplication.h"
@@ -57,5 +61,25 @@ inline T_BenchFormulas& Formulas()
   static auto* formulas = (App(), new T_BenchFormulas());
   return *formulas;
 }
+
+// Keeps each run's mean real time (microseconds) by name, for the table of ratios a benchmark prints at the end.
+class CRatioReporter : public benchmark::ConsoleReporter
+{
+public:
+  void ReportRuns(const std::vector<Run>& runs) override
+  {
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+        times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  // The time of a benchmark with one argument; 0 when it did not run.
+  double Time(const char* name, int arg) const
+  {
+    const auto it = times.find(std::string(name) + "/" + std::to_string(arg));
+    return it == times.end() ? 0.0 : it->second;
+  }
+  std::map<std::string, double> times;
+};
 
 }  // namespace chartbench

@@ -230,31 +230,15 @@ BENCHMARK(BM_TickSeries)->Arg(10)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TickPaintOnly)->Arg(10)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TickFormulaEngine)->Arg(10)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's mean real time (microseconds) by name, for the table at the end.
-class CTickRatioReporter : public benchmark::ConsoleReporter
-{
-public:
-  void ReportRuns(const std::vector<Run>& runs) override
-  {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
   benchmark::Initialize(&argc, argv);
-  CTickRatioReporter reporter;
+  chartbench::CRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto t = [&](const char* name, int days) {
-    const auto it = reporter.times.find(std::string(name) + "/" + std::to_string(days));
-    return it == reporter.times.end() ? 0.0 : it->second;
-  };
+  auto t = [&](const char* name, int days) { return reporter.Time(name, days); };
   // The split of the push path: the substitution and the series measured alone, VOLFS and the rest of the notice
   // (copies, the day average, the show window) as what the notice costs beyond them, the paint as what the push
   // costs beyond the notice.

@@ -226,31 +226,15 @@ BENCHMARK(BM_SeriesOnly)->Arg(10)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintOnly)->Arg(10)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FormulaEngine)->Arg(10)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's mean real time (microseconds) by name, for the table at the end.
-class CRatioReporter : public benchmark::ConsoleReporter
-{
-public:
-  void ReportRuns(const std::vector<Run>& runs) override
-  {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
   benchmark::Initialize(&argc, argv);
-  CRatioReporter reporter;
+  chartbench::CRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto t = [&](const char* name, int days) {
-    const auto it = reporter.times.find(std::string(name) + "/" + std::to_string(days));
-    return it == reporter.times.end() ? 0.0 : it->second;
-  };
+  auto t = [&](const char* name, int days) { return reporter.Time(name, days); };
   std::printf("\n%-6s %10s %10s %10s %10s %10s | %8s %8s %8s\n", "days", "push us", "series", "indicat.", "paint",
               "formula", "push/pnt", "ind/form", "series%");
   for (int days : {10, 1}) {

@@ -84,6 +84,17 @@ struct CTrendLive
     return true;
   }
 
+  // A new page with a time-sharing chart of 600000 that has asked for its data; null when it could not be made.
+  CIoViewTrend* NewTrendChart()
+  {
+    if (!frame.OpenNewPage(TRUE)) return nullptr;
+    auto* trend = dynamic_cast<CIoViewTrend*>(frame.CreateIoView(33350, TRUE, nullptr));
+    if (!trend) return nullptr;
+    hub->OnViewMerchChanged(trend, merch);
+    trend->ForceRequestViewData();
+    return trend;
+  }
+
   CLiveLoginSession session;
   CMainFrame frame{MakeAppMainFrameEnv()};
   CViewData* hub = nullptr;
@@ -98,11 +109,8 @@ TEST(TrendChartLiveTest, StockChartHoldsOneNodePerMinuteAndGainsOneAsTheMarketMo
   CTrendLive live("trend_chart_live", 21);
   std::string error;
   ASSERT_TRUE(live.Start(error)) << error;
-  ASSERT_NE(live.frame.OpenNewPage(TRUE), nullptr);
-  auto* trend = dynamic_cast<CIoViewTrend*>(live.frame.CreateIoView(33350, TRUE, nullptr));
+  CIoViewTrend* trend = live.NewTrendChart();
   ASSERT_NE(trend, nullptr);
-  live.hub->OnViewMerchChanged(trend, live.merch);
-  trend->ForceRequestViewData();
 
   // The demo clock started at 10:00: at least 09:30 .. 10:00, every node one minute after the last.
   ASSERT_TRUE(ProcessUntil([&] { return TrendNodeCount(trend) >= 31; }, 30000));
@@ -530,11 +538,8 @@ TEST(TrendChartLiveTest, IntervalAnalysisOfTheTimeSharingChartTakesTheServersTra
   CTrendLive live("trend_interval_live", 53);
   std::string error;
   ASSERT_TRUE(live.Start(error)) << error;
-  ASSERT_NE(live.frame.OpenNewPage(TRUE), nullptr);
-  auto* trend = dynamic_cast<CIoViewTrend*>(live.frame.CreateIoView(33350, TRUE, nullptr));
+  CIoViewTrend* trend = live.NewTrendChart();
   ASSERT_NE(trend, nullptr);
-  live.hub->OnViewMerchChanged(trend, live.merch);
-  trend->ForceRequestViewData();
   ASSERT_TRUE(ProcessUntil([&] { return TrendNodeCount(trend) >= 31; }, 30000));
   static int s_ticks = 0;
   static int64_t s_first = 0;
