@@ -169,6 +169,7 @@ const T_UnregisteredIoView kUnregisteredIoViews[] = {
     {"CIoViewDetail", L"", L"", L""},
     {"CIoViewReportRank", L"", L"", L""},
     {"CIoViewExpTrend", L"大盘走势", L"大盘", L"所选品种所属市场的大盘分时走势"},
+    {"CIoViewStarry", L"星空图", L"星", L"星空图"},
 };
 
 }  // namespace
