@@ -180,8 +180,8 @@ int CIoViewStarry::ShowCustomAxisMenu(CPoint pt, T_XYAxisType& custom)
   }
   BreakMenuColumns(&xMenu);
   BreakMenuColumns(&yMenu);
-  popup.AppendMenu(MF_POPUP, (UINT_PTR)xMenu.Detach(), StarryBlockText(L"IoViewStarry_4452_0", L"设定X轴"));
-  popup.AppendMenu(MF_POPUP, (UINT_PTR)yMenu.Detach(), StarryBlockText(L"IoViewStarry_4453_0", L"设定Y轴"));
+  popup.AppendMenu(MF_POPUP, (UINT_PTR)xMenu.m_hMenu, StarryBlockText(L"IoViewStarry_4452_0", L"设定X轴"));
+  popup.AppendMenu(MF_POPUP, (UINT_PTR)yMenu.m_hMenu, StarryBlockText(L"IoViewStarry_4453_0", L"设定Y轴"));
   const UINT chosen = StarryTrackForCommand(popup, pt, StarryMenuOwner(this));
   popup.DestroyMenu();
   if (chosen == 0) return 0;
