@@ -352,8 +352,12 @@ TEST(StarryBlocks, ThePageElementRoundTrip)
     EXPECT_EQ(f.view->GetAxisTypeName(), c.typeName);
     EXPECT_EQ(f.view->GetStarRadius(), c.radius);
     EXPECT_EQ(f.view->GetBlockId(), c.blockId);
-    if (c.blockId == 7700) EXPECT_EQ(f.view->GetBlockTabs().GetTabText(f.view->GetBlockTabs().GetCurtab()), L"港股▲");
-    if (c.blockId == 0) EXPECT_EQ(f.view->GetMerchList().GetSize(), 0);
+    if (c.blockId == 7700) {
+      EXPECT_EQ(f.view->GetBlockTabs().GetTabText(f.view->GetBlockTabs().GetCurtab()), L"港股▲");
+    }
+    if (c.blockId == 0) {
+      EXPECT_EQ(f.view->GetMerchList().GetSize(), 0);
+    }
   }
   // Another type and another element are refused.
   CStarryFixture f;

@@ -170,7 +170,9 @@ TEST(StarryDraw, AMouseMoveRepaintsOnlyTheDecorations)
   CPoint old(chart.CenterPoint().x, chart.top + 3);
   bool starThere = false;
   for (const auto& [merch, rc] : f.view->GetStarMap()) starThere = starThere || rc.PtInRect(old);
-  if (!starThere) EXPECT_NE(PixelAt(image, old), Rgb(RGB(200, 200, 200)) & 0xFFFFFF);
+  if (!starThere) {
+    EXPECT_NE(PixelAt(image, old), Rgb(RGB(200, 200, 200)) & 0xFFFFFF);
+  }
 }
 
 TEST(StarryDraw, Renders)
