@@ -138,16 +138,14 @@ void CIoViewBrokerIO::LockRedraw()
 {
   if (m_bLockRedraw) return;
   m_bLockRedraw = TRUE;
-  if (GetSafeHwnd()) SendMessage(WM_SETREDRAW, FALSE, 0);
-  if (m_GridCtrl.GetSafeHwnd()) m_GridCtrl.SendMessage(WM_SETREDRAW, FALSE, 0);
+  tradeflow::SetRedraw(this, &m_GridCtrl, FALSE);
 }
 
 void CIoViewBrokerIO::UnLockRedraw()
 {
   if (!m_bLockRedraw) return;
   m_bLockRedraw = FALSE;
-  if (GetSafeHwnd()) SendMessage(WM_SETREDRAW, TRUE, 0);
-  if (m_GridCtrl.GetSafeHwnd()) m_GridCtrl.SendMessage(WM_SETREDRAW, TRUE, 0);
+  tradeflow::SetRedraw(this, &m_GridCtrl, TRUE);
 }
 
 // ---- requests and answers ----

@@ -5,6 +5,7 @@
 
 #include "hub/ViewData.h"
 #include "ioview/tradeflow/TimeSaleTick.h"
+#include "ioview/tradeflow/TradeFlowShared.h"
 #include "model/Merch.h"
 #include "model/MmiCommQuote.h"
 
@@ -47,19 +48,7 @@ void CIoViewFenJiaBiao::RequestViewData()
   CGmtTime now;
   GetViewDataServerTime(now);
   if (m_Day.CheckDayChange(merch, now)) ClearData(true);
-  CMmiReqMerchKLine kline;
-  kline.m_iMarketId = merch->m_iMarketId;
-  kline.m_StrCode = merch->m_StrCode;
-  kline.m_eKLineTypeBase = EKTBDay;
-  kline.m_eReqType = ERTCountBefore;
-  kline.m_TimeStart = m_Day.m_Day.m_MarketIOCTime.m_TimeClose.m_Time;
-  TruncateToDay(kline.m_TimeStart);
-  kline.m_iCount = 2;
-  DoRequestViewData(kline);
-  CMmiReqRealtimePrice price;
-  price.m_iMarketId = merch->m_iMarketId;
-  price.m_StrCode = merch->m_StrCode;
-  DoRequestViewData(price);
+  tradeflow::SendReferenceRequests(this, merch, m_Day.m_Day.m_MarketIOCTime.m_TimeClose.m_Time);
   // The whole trading day at once: the levels need every trade.
   CMmiReqMerchTimeSales ticks;
   ticks.m_iMarketId = merch->m_iMarketId;
@@ -68,10 +57,7 @@ void CIoViewFenJiaBiao::RequestViewData()
   ticks.m_TimeStart = start;
   ticks.m_TimeEnd = end;
   DoRequestViewData(ticks);
-  CMmiReqRealtimeTick tick;
-  tick.m_iMarketId = merch->m_iMarketId;
-  tick.m_StrCode = merch->m_StrCode;
-  DoRequestViewData(tick);
+  tradeflow::SendRealtimeTickRequest(this, merch);
 }
 
 // ---- updates ----

@@ -81,15 +81,7 @@ bool CIoViewFenJiaBiao::GetGroupWidth(int& width)
 
 bool CIoViewFenJiaBiao::IsMultiGroup() const { return m_Grid.GetColumnCount() / 4 > 1; }
 
-CSize CIoViewFenJiaBiao::MeasureText(const CString& StrText)
-{
-  if (!GetSafeHwnd()) return CSize(0, 0);
-  CClientDC dc(this);
-  CFont* old = dc.SelectObject(GetIoViewFontObject(0));
-  const CSize size = dc.GetTextExtent(StrText);
-  dc.SelectObject(old);
-  return size;
-}
+CSize CIoViewFenJiaBiao::MeasureText(const CString& StrText) { return tradeflow::MeasureText(this, 0, StrText); }
 
 int CIoViewFenJiaBiao::GroupsForWidth()
 {
@@ -311,19 +303,15 @@ void CIoViewFenJiaBiao::LockRedraw()
 {
   if (m_bLockRedraw) return;
   m_bLockRedraw = TRUE;
-  if (GetSafeHwnd()) SendMessage(WM_SETREDRAW, FALSE, 0);
-  if (m_Grid.GetSafeHwnd()) m_Grid.SendMessage(WM_SETREDRAW, FALSE, 0);
+  tradeflow::SetRedraw(this, &m_Grid, FALSE);
 }
 
 void CIoViewFenJiaBiao::UnLockRedraw()
 {
   if (!m_bLockRedraw) return;
   m_bLockRedraw = FALSE;
-  if (GetSafeHwnd()) SendMessage(WM_SETREDRAW, TRUE, 0);
-  if (m_Grid.GetSafeHwnd()) {
-    m_Grid.SendMessage(WM_SETREDRAW, TRUE, 0);
-    m_Grid.Invalidate();
-  }
+  tradeflow::SetRedraw(this, &m_Grid, TRUE);
+  if (m_Grid.GetSafeHwnd()) m_Grid.Invalidate();
 }
 
 void CIoViewFenJiaBiao::OnPaint(CDC* pDC)

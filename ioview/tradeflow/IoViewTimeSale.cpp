@@ -2,6 +2,7 @@
 #include "ioview/tradeflow/IoViewTimeSale.h"
 
 #include "hub/ViewData.h"
+#include "ioview/tradeflow/TradeFlowShared.h"
 #include "model/Merch.h"
 #include "model/MmiCommQuote.h"
 
@@ -91,27 +92,12 @@ void CIoViewTimeSale::RequestViewData()
       m_Day.m_aTicks.RemoveAll();
     }
   }
-  CMmiReqMerchKLine kline;
-  kline.m_iMarketId = merch->m_iMarketId;
-  kline.m_StrCode = merch->m_StrCode;
-  kline.m_eKLineTypeBase = EKTBDay;
-  kline.m_eReqType = ERTCountBefore;
-  kline.m_TimeStart = m_Day.m_Day.m_MarketIOCTime.m_TimeClose.m_Time;
-  TruncateToDay(kline.m_TimeStart);
-  kline.m_iCount = 2;
-  DoRequestViewData(kline);
-  CMmiReqRealtimePrice price;
-  price.m_iMarketId = merch->m_iMarketId;
-  price.m_StrCode = merch->m_StrCode;
-  DoRequestViewData(price);
+  tradeflow::SendReferenceRequests(this, merch, m_Day.m_Day.m_MarketIOCTime.m_TimeClose.m_Time);
   if (m_bMultiColumn)
     PageTimeSales(KPageFill);
   else
     SendTickRequest(ERTCountBefore, end, CGmtTime(), KSingleRows);
-  CMmiReqRealtimeTick tick;
-  tick.m_iMarketId = merch->m_iMarketId;
-  tick.m_StrCode = merch->m_StrCode;
-  DoRequestViewData(tick);
+  tradeflow::SendRealtimeTickRequest(this, merch);
 }
 
 // ---- updates ----

@@ -68,15 +68,7 @@ void CIoViewTimeSale::SetGridCellsFont(CGridCtrl& grid)
     for (BOOL fixedCol : {FALSE, TRUE}) grid.GetDefaultCell(fixedRow, fixedCol)->SetFont(GetIoViewFont(0));
 }
 
-CSize CIoViewTimeSale::MeasureText(const CString& StrText)
-{
-  if (!GetSafeHwnd()) return CSize(0, 0);
-  CClientDC dc(this);
-  CFont* old = dc.SelectObject(GetIoViewFontObject(0));
-  const CSize size = dc.GetTextExtent(StrText);
-  dc.SelectObject(old);
-  return size;
-}
+CSize CIoViewTimeSale::MeasureText(const CString& StrText) { return tradeflow::MeasureText(this, 0, StrText); }
 
 // ---- geometry ----
 
@@ -548,16 +540,14 @@ void CIoViewTimeSale::LockRedraw()
 {
   if (m_bLockRedraw) return;
   m_bLockRedraw = TRUE;
-  if (GetSafeHwnd()) SendMessage(WM_SETREDRAW, FALSE, 0);
-  if (m_GridSingle.GetSafeHwnd()) m_GridSingle.SendMessage(WM_SETREDRAW, FALSE, 0);
+  tradeflow::SetRedraw(this, &m_GridSingle, FALSE);
 }
 
 void CIoViewTimeSale::UnLockRedraw()
 {
   if (!m_bLockRedraw) return;
   m_bLockRedraw = FALSE;
-  if (GetSafeHwnd()) SendMessage(WM_SETREDRAW, TRUE, 0);
-  if (m_GridSingle.GetSafeHwnd()) m_GridSingle.SendMessage(WM_SETREDRAW, TRUE, 0);
+  tradeflow::SetRedraw(this, &m_GridSingle, TRUE);
 }
 
 void CIoViewTimeSale::OnPaint(CDC* pDC)

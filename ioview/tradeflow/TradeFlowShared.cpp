@@ -9,6 +9,9 @@
 #include "ioview/MPIChildFrame.h"
 #include "ioview/TavrinView.h"
 #include "model/Merch.h"
+#include "model/MmiCommQuote.h"
+#include "platform/gui/ClientDC.h"
+#include "platform/gui/DC.h"
 #include "platform/gui/Menu.h"
 
 namespace tradeflow {
@@ -40,9 +43,50 @@ void SetPageTitle(CIoViewBase* pView)
   if (CMPIChildFrame* page = CMPIChildFrame::FindPageOf(pView)) page->SetChildFrameTitle(title, FALSE);
 }
 
+CSize MeasureText(CIoViewBase* pView, int iFont, const CString& StrText)
+{
+  if (!pView || !pView->GetSafeHwnd()) return CSize(0, 0);
+  CClientDC dc(pView);
+  CFont* old = dc.SelectObject(pView->GetIoViewFontObject(iFont));
+  const CSize size = dc.GetTextExtent(StrText);
+  dc.SelectObject(old);
+  return size;
+}
+
+void SetRedraw(CWnd* pView, CWnd* pGrid, BOOL bRedraw)
+{
+  for (CWnd* wnd : {pView, pGrid})
+    if (wnd && wnd->GetSafeHwnd()) wnd->SendMessage(WM_SETREDRAW, bRedraw, 0);
+}
+
+void SendReferenceRequests(CIoViewBase* pView, CMerch* pMerch, CGmtTime tLastClose)
+{
+  CMmiReqMerchKLine kline;
+  kline.m_iMarketId = pMerch->m_iMarketId;
+  kline.m_StrCode = pMerch->m_StrCode;
+  kline.m_eKLineTypeBase = EKTBDay;
+  kline.m_eReqType = ERTCountBefore;
+  kline.m_TimeStart = tLastClose;
+  TruncateToDay(kline.m_TimeStart);
+  kline.m_iCount = 2;
+  pView->DoRequestViewData(kline);
+  CMmiReqRealtimePrice price;
+  price.m_iMarketId = pMerch->m_iMarketId;
+  price.m_StrCode = pMerch->m_StrCode;
+  pView->DoRequestViewData(price);
+}
+
+void SendRealtimeTickRequest(CIoViewBase* pView, CMerch* pMerch)
+{
+  CMmiReqRealtimeTick tick;
+  tick.m_iMarketId = pMerch->m_iMarketId;
+  tick.m_StrCode = pMerch->m_StrCode;
+  pView->DoRequestViewData(tick);
+}
+
 CString MakeViewXml(CIoViewBase* pView)
 {
-  return pView->BeginXmlElement() + L" " + pView->SaveColorsToXml() + pView->SaveFontsToXml() + L">\n</IoView>\n";
+  return pView->BeginXmlElement() + pView->SaveColorsToXml() + pView->SaveFontsToXml() + L">\n</IoView>\n";
 }
 
 }  // namespace tradeflow

@@ -4,10 +4,13 @@
 //
 // UI thread.
 
+#include "model/GmtTime.h"
+#include "platform/core/Geometry.h"
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
 
 class CIoViewBase;
+class CMerch;
 class CWnd;
 
 namespace tradeflow {
@@ -21,6 +24,14 @@ BOOL ToggleMaximizeOwnMainView(const CWnd* pView);
 // The registry's display name of the view's type, then " " and the merchandise name when it has one, as the
 // title of the page frame that holds the view (without the force flag).
 void SetPageTitle(CIoViewBase* pView);
+// The extent of a text in a font of the view.
+CSize MeasureText(CIoViewBase* pView, int iFont, const CString& StrText);
+// WM_SETREDRAW to the view and to its grid.
+void SetRedraw(CWnd* pView, CWnd* pGrid, BOOL bRedraw);
+// The requests of a view of one trading day besides its ticks: the two day bars before the day's last close (the
+// reference values) and the real-time price; then, by SendRealtimeTickRequest, the merchandise's current ticks.
+void SendReferenceRequests(CIoViewBase* pView, CMerch* pMerch, CGmtTime tLastClose);
+void SendRealtimeTickRequest(CIoViewBase* pView, CMerch* pMerch);
 // The element of the view: type, market id, code (escaped), then the colours and fonts that differ from the
 // store, with no attribute of the view's own.
 CString MakeViewXml(CIoViewBase* pView);
