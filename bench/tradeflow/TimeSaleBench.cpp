@@ -99,14 +99,30 @@ struct T_SaleBenchHub
   CWnd host;
 };
 
+// Both views beside each other in the host window.
+struct T_SaleBenchViews
+{
+  explicit T_SaleBenchViews(T_SaleBenchHub& b)
+  {
+    b.Create(sale, CRect(0, 0, 260, 600));
+    b.Create(levels, CRect(300, 0, 600, 600));
+  }
+  ~T_SaleBenchViews()
+  {
+    sale.DestroyWindow();
+    levels.DestroyWindow();
+  }
+  CIoViewTimeSale sale;
+  CIoViewFenJiaBiao levels;
+};
+
 // (1) Both views switched to the merchandise afresh: each merges the whole day from the cache.
 void BM_FreshViewsTakeTheDay(benchmark::State& state)
 {
   T_SaleBenchHub b;
-  CIoViewTimeSale sale;
-  CIoViewFenJiaBiao levels;
-  b.Create(sale, CRect(0, 0, 260, 600));
-  b.Create(levels, CRect(300, 0, 600, 600));
+  T_SaleBenchViews v(b);
+  CIoViewTimeSale& sale = v.sale;
+  CIoViewFenJiaBiao& levels = v.levels;
   for (auto _ : state) {
     for (CIoViewBase* view : std::initializer_list<CIoViewBase*>{&sale, &levels}) {
       view->OnVDataMerchChanged(1, L"600001", b.other);
@@ -116,8 +132,6 @@ void BM_FreshViewsTakeTheDay(benchmark::State& state)
   }
   if (levels.GetLevels().GetSize() != kLevelCount || sale.GetSingleGrid().GetRowCount() != 101)
     state.SkipWithError("the views did not take the day");
-  sale.DestroyWindow();
-  levels.DestroyWindow();
 }
 BENCHMARK(BM_FreshViewsTakeTheDay)->Unit(benchmark::kMillisecond);
 
@@ -155,10 +169,9 @@ BENCHMARK(BM_FreshViewsFloor)->Unit(benchmark::kMillisecond);
 void BM_ThreeNewTicks(benchmark::State& state)
 {
   T_SaleBenchHub b;
-  CIoViewTimeSale sale;
-  CIoViewFenJiaBiao levels;
-  b.Create(sale, CRect(0, 0, 260, 600));
-  b.Create(levels, CRect(300, 0, 600, 600));
+  T_SaleBenchViews v(b);
+  CIoViewTimeSale& sale = v.sale;
+  CIoViewFenJiaBiao& levels = v.levels;
   for (CIoViewBase* view : std::initializer_list<CIoViewBase*>{&sale, &levels}) view->OnVDataMerchChanged(1, L"600000", b.merch);
   CTickArray& cache = b.merch->m_pTimeSales->m_aTicks;
   int next = kDayTicks;
@@ -169,8 +182,6 @@ void BM_ThreeNewTicks(benchmark::State& state)
   }
   if (sale.GetHeldTicks().GetSize() != next || levels.GetHeldTicks().GetSize() != next)
     state.SkipWithError("the new ticks were not appended");
-  sale.DestroyWindow();
-  levels.DestroyWindow();
 }
 BENCHMARK(BM_ThreeNewTicks)->Unit(benchmark::kMicrosecond);
 

@@ -24,7 +24,7 @@
 #include "platform/gui/Menu.h"
 #include "platform/gui/SystemInfo.h"
 
-IMPLEMENT_DYNCREATE(CIoViewBrokerIO, CIoViewBase)
+IMPLEMENT_DYNCREATE(CIoViewBrokerIO, CIoViewTradeFlow)
 
 namespace {
 
@@ -403,8 +403,6 @@ BOOL CIoViewBrokerIO::PreTranslateMessage(MSG* pMsg)
 
 // ---- activation, title, faces ----
 
-void CIoViewBrokerIO::SetChildFrameTitle() { tradeflow::SetPageTitle(this); }
-
 void CIoViewBrokerIO::OnIoViewActive()
 {
   CIoViewBase::OnIoViewActive();
@@ -449,20 +447,8 @@ bool CIoViewBrokerIO::OnLanguageChanged()
   return false;
 }
 
-// ---- element ----
-
-BOOL CIoViewBrokerIO::FromXml(TiXmlElement* pElement)
+void CIoViewBrokerIO::OnElementRead()
 {
-  int marketId = -1;
-  CString code;
-  CMerch* merch = nullptr;
-  if (!ReadCommonXml(pElement, marketId, code, merch)) return FALSE;
   if (m_GridCtrl.GetSafeHwnd()) m_GridCtrl.AutoSizeRows();
-  OnVDataMerchChanged(marketId, code, merch);
   SetBarColours();
-  return TRUE;
 }
-
-CString CIoViewBrokerIO::ToXml() { return tradeflow::MakeViewXml(this); }
-
-CString CIoViewBrokerIO::GetDefaultXML() { return MakeDefaultXml(CIoViewManager::GetIoViewString(this)); }

@@ -9,10 +9,10 @@
 
 #include "controls/XScrollBar.h"
 #include "controls/grid/GridCtrlSys.h"
-#include "ioview/IoViewBase.h"
+#include "ioview/tradeflow/IoViewTradeFlow.h"
 #include "model/MmiCommExtend.h"
 
-class CIoViewBrokerIO : public CIoViewBase
+class CIoViewBrokerIO : public CIoViewTradeFlow
 {
   DECLARE_DYNCREATE(CIoViewBrokerIO)
 
@@ -51,36 +51,20 @@ public:
   bool OnLanguageChanged() override;
 
   // ---- the view contract ----
-  BOOL FromXml(TiXmlElement* pElement) override;
-  CString ToXml() override;
-  CString GetDefaultXML() override;
-  void SetChildFrameTitle() override;
   void OnIoViewActive() override;
   void OnIoViewDeactive() override;
-  BOOL IsEnableRightMenu(MSG* pMsg) override { return FALSE; }
   void LockRedraw() override;
   void UnLockRedraw() override;
-  void ForceRequestViewData() override { RequestViewData(); }
   void RequestViewData() override;
   void OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) override;
   bool OnVDataAddCompareMerch(CMerch* pMerch) override { return true; }
-  void OnVDataRemoveCompareMerch(CMerch* pMerch) override {}
-  void OnVDataClearCompareMerchs() override {}
-  void OnVDataGridHeaderChanged(int iReportType) override {}
   void OnVDataFormulaChanged(int iKind, const CString& StrName) override {}
   void OnIoViewFontChanged() override;
   void OnIoViewColorChanged() override;
-  void OnVDataMarketInfoUpdate(int iMarketId) override {}
-  void OnVDataPublicFileUpdate(CMerch* pMerch, int iFileKind) override {}
-  void OnVDataRealtimePriceUpdate(CMerch* pMerch) override {}
-  void OnVDataRealtimeLevel2Update(CMerch* pMerch) override {}
-  void OnVDataRealtimeTickUpdate(CMerch* pMerch) override {}
-  void OnVDataMerchKLineUpdate(CMerch* pMerch) override {}
-  void OnVDataMerchTimeSalesUpdate(CMerch* pMerch) override {}
-  void OnVDataReportSortUpdate(int iMarketId, int iSortType, int iDesc, int iStart, int iKeyCount,
-                               const CArray<CMerch*, CMerch*>& aMerchs) override {}
-  void OnVDataConfigReloaded() override {}
   void OnVDataBrokerUpdate(CMerch* pMerch) override;
+
+protected:
+  void OnElementRead() override;
 
 private:
   void SetBarColours();

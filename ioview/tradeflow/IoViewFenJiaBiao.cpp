@@ -9,7 +9,7 @@
 #include "model/Merch.h"
 #include "model/MmiCommQuote.h"
 
-IMPLEMENT_DYNCREATE(CIoViewFenJiaBiao, CIoViewBase)
+IMPLEMENT_DYNCREATE(CIoViewFenJiaBiao, CIoViewTradeFlow)
 
 namespace {
 

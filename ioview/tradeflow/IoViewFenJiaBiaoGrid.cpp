@@ -41,11 +41,7 @@ int CIoViewFenJiaBiao::OnCreate(LPCREATESTRUCT lpCreateStruct)
   if (!m_pViewData) SetViewData(GetDocumentViewData());
   if (CIoViewBase::OnCreate(lpCreateStruct) == -1) return -1;
   InitialIoViewFace(this);
-  m_XSBVert.Create(WS_CHILD | WS_VISIBLE | SS_NOTIFY | XSB_VERT, this, CRect(0, 0, 0, 0), 10203);
-  m_XSBVert.SetScrollRange(0, 10, TRUE);
-  m_XSBHorz.Create(WS_CHILD | WS_VISIBLE | SS_NOTIFY, this, CRect(0, 0, 0, 0), 10204);
-  m_XSBHorz.SetScrollRange(0, 0, TRUE);
-  m_XSBHorz.ShowWindow(SW_HIDE);
+  tradeflow::CreateScrollBars(this, m_XSBVert, m_XSBHorz);
   m_Grid.Create(CRect(0, 0, 0, 0), this, KIdFenJiaBiaoGrid, WS_CHILD | WS_VISIBLE | WS_TABSTOP);
   m_Grid.SetTextColor(CLR_DEFAULT);
   m_Grid.SetFixedTextColor(CLR_DEFAULT);
@@ -432,8 +428,6 @@ BOOL CIoViewFenJiaBiao::PreTranslateMessage(MSG* pMsg)
 
 // ---- activation, title, faces ----
 
-void CIoViewFenJiaBiao::SetChildFrameTitle() { tradeflow::SetPageTitle(this); }
-
 void CIoViewFenJiaBiao::OnIoViewActive()
 {
   m_bActive = IsActiveIoView();
@@ -470,19 +464,3 @@ bool CIoViewFenJiaBiao::OnLanguageChanged()
   if (GetSafeHwnd()) Invalidate();
   return true;
 }
-
-// ---- element ----
-
-BOOL CIoViewFenJiaBiao::FromXml(TiXmlElement* pElement)
-{
-  int marketId = -1;
-  CString code;
-  CMerch* merch = nullptr;
-  if (!ReadCommonXml(pElement, marketId, code, merch)) return FALSE;
-  OnVDataMerchChanged(marketId, code, merch);
-  return TRUE;
-}
-
-CString CIoViewFenJiaBiao::ToXml() { return tradeflow::MakeViewXml(this); }
-
-CString CIoViewFenJiaBiao::GetDefaultXML() { return MakeDefaultXml(CIoViewManager::GetIoViewString(this)); }

@@ -6,7 +6,7 @@
 #include "model/Merch.h"
 #include "model/MmiCommQuote.h"
 
-IMPLEMENT_DYNCREATE(CIoViewTimeSale, CIoViewBase)
+IMPLEMENT_DYNCREATE(CIoViewTimeSale, CIoViewTradeFlow)
 
 namespace {
 

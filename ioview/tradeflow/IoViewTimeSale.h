@@ -14,13 +14,13 @@
 
 #include "controls/XScrollBar.h"
 #include "controls/grid/GridCtrlNormalSys.h"
-#include "ioview/IoViewBase.h"
+#include "ioview/tradeflow/IoViewTradeFlow.h"
 #include "ioview/tradeflow/TimeSaleTick.h"
 #include "ioview/tradeflow/TradeDayTicks.h"
 #include "model/MmiCommQuote.h"
 #include "platform/gui/ImageList.h"
 
-class CIoViewTimeSale : public CIoViewBase
+class CIoViewTimeSale : public CIoViewTradeFlow
 {
   DECLARE_DYNCREATE(CIoViewTimeSale)
 
@@ -102,35 +102,21 @@ public:
   void ShowTimeSaleMenu(CPoint ptScreen);
 
   // ---- the view contract ----
-  BOOL FromXml(TiXmlElement* pElement) override;
-  CString ToXml() override;
-  CString GetDefaultXML() override;
   void OnVDataForceUpdate() override;
-  void SetChildFrameTitle() override;
   void OnIoViewActive() override;
   void OnIoViewDeactive() override;
-  BOOL IsEnableRightMenu(MSG* pMsg) override { return FALSE; }
   void LockRedraw() override;
   void UnLockRedraw() override;
-  void ForceRequestViewData() override { RequestViewData(); }
   void RequestViewData() override;
   void OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) override;
-  bool OnVDataAddCompareMerch(CMerch* pMerch) override { return false; }
-  void OnVDataRemoveCompareMerch(CMerch* pMerch) override {}
-  void OnVDataClearCompareMerchs() override {}
-  void OnVDataGridHeaderChanged(int iReportType) override {}
   void OnIoViewFontChanged() override;
   void OnIoViewColorChanged() override;
-  void OnVDataMarketInfoUpdate(int iMarketId) override {}
-  void OnVDataPublicFileUpdate(CMerch* pMerch, int iFileKind) override {}
   void OnVDataRealtimePriceUpdate(CMerch* pMerch) override { ReloadReference(pMerch); }
-  void OnVDataRealtimeLevel2Update(CMerch* pMerch) override {}
-  void OnVDataRealtimeTickUpdate(CMerch* pMerch) override {}
   void OnVDataMerchKLineUpdate(CMerch* pMerch) override { ReloadReference(pMerch); }
   void OnVDataMerchTimeSalesUpdate(CMerch* pMerch) override;
-  void OnVDataReportSortUpdate(int iMarketId, int iSortType, int iDesc, int iStart, int iKeyCount,
-                               const CArray<CMerch*, CMerch*>& aMerchs) override {}
-  void OnVDataConfigReloaded() override {}
+
+protected:
+  void OnElementRead() override { SetRowHeights(); }
 
 private:
   bool IsRedrawSuspended() const;

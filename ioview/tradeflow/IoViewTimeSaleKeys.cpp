@@ -93,8 +93,6 @@ void CIoViewTimeSale::ShowTimeSaleMenu(CPoint ptScreen)
 
 // ---- activation, title, faces ----
 
-void CIoViewTimeSale::SetChildFrameTitle() { tradeflow::SetPageTitle(this); }
-
 void CIoViewTimeSale::OnIoViewActive()
 {
   m_bActive = IsActiveIoView();
@@ -150,20 +148,3 @@ bool CIoViewTimeSale::OnLanguageChanged()
   if (shown.GetSafeHwnd()) shown.Invalidate();
   return false;
 }
-
-// ---- element ----
-
-BOOL CIoViewTimeSale::FromXml(TiXmlElement* pElement)
-{
-  int marketId = -1;
-  CString code;
-  CMerch* merch = nullptr;
-  if (!ReadCommonXml(pElement, marketId, code, merch)) return FALSE;
-  SetRowHeights();
-  OnVDataMerchChanged(marketId, code, merch);
-  return TRUE;
-}
-
-CString CIoViewTimeSale::ToXml() { return tradeflow::MakeViewXml(this); }
-
-CString CIoViewTimeSale::GetDefaultXML() { return MakeDefaultXml(CIoViewManager::GetIoViewString(this)); }

@@ -28,11 +28,7 @@ int CIoViewTimeSale::OnCreate(LPCREATESTRUCT lpCreateStruct)
   if (!m_pViewData) SetViewData(GetDocumentViewData());
   if (CIoViewBase::OnCreate(lpCreateStruct) == -1) return -1;
   InitialIoViewFace(this);
-  m_XSBVert.Create(WS_CHILD | WS_VISIBLE | SS_NOTIFY | XSB_VERT, this, CRect(0, 0, 0, 0), 10203);
-  m_XSBVert.SetScrollRange(0, 10, TRUE);
-  m_XSBHorz.Create(WS_CHILD | WS_VISIBLE | SS_NOTIFY, this, CRect(0, 0, 0, 0), 10204);
-  m_XSBHorz.SetScrollRange(0, 0, TRUE);
-  m_XSBHorz.ShowWindow(SW_HIDE);
+  tradeflow::CreateScrollBars(this, m_XSBVert, m_XSBHorz);
   // The cells of these tables draw no picture: the grids get an empty image list of 16-pixel images.
   m_ImageList.Create(16, 16, ILC_COLOR | ILC_MASK, 0, 1);
   for (CGridCtrlNormalSys* grid : {&m_GridSingle, &m_GridMulti}) {

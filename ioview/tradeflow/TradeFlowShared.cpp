@@ -2,12 +2,11 @@
 
 #include "common/Language.h"
 #include "common/MenuResources.h"
-#include "common/UtilTool.h"
+#include "controls/XScrollBar.h"
 #include "ioview/IoViewBase.h"
 #include "ioview/IoViewMainFrame.h"
-#include "ioview/IoViewManager.h"
-#include "ioview/MPIChildFrame.h"
 #include "ioview/TavrinView.h"
+#include "ioview/quote/QuotePageShared.h"
 #include "model/Merch.h"
 #include "model/MmiCommQuote.h"
 #include "platform/gui/ClientDC.h"
@@ -32,15 +31,6 @@ BOOL ToggleMaximizeOwnMainView(const CWnd* pView)
   if (!frame || !main) return FALSE;
   frame->ToggleMaximizeView(main);
   return TRUE;
-}
-
-void SetPageTitle(CIoViewBase* pView)
-{
-  const T_IoViewObject* record = CIoViewManager::GetIoViewObject(pView);
-  if (!record) return;
-  CString title = record->m_StrLongName;
-  if (CMerch* merch = pView->GetMerch()) title += L" " + CUtilTool::GetMerchName(merch, 0);
-  if (CMPIChildFrame* page = CMPIChildFrame::FindPageOf(pView)) page->SetChildFrameTitle(title, FALSE);
 }
 
 CSize MeasureText(CIoViewBase* pView, int iFont, const CString& StrText)
@@ -84,9 +74,13 @@ void SendRealtimeTickRequest(CIoViewBase* pView, CMerch* pMerch)
   pView->DoRequestViewData(tick);
 }
 
-CString MakeViewXml(CIoViewBase* pView)
+void CreateScrollBars(CWnd* pView, CXScrollBar& vert, CXScrollBar& horz)
 {
-  return pView->BeginXmlElement() + pView->SaveColorsToXml() + pView->SaveFontsToXml() + L">\n</IoView>\n";
+  vert.Create(WS_CHILD | WS_VISIBLE | SS_NOTIFY | XSB_VERT, pView, CRect(0, 0, 0, 0), 10203);
+  vert.SetScrollRange(0, 10, TRUE);
+  horz.Create(WS_CHILD | WS_VISIBLE | SS_NOTIFY, pView, CRect(0, 0, 0, 0), 10204);
+  horz.SetScrollRange(0, 0, TRUE);
+  horz.ShowWindow(SW_HIDE);
 }
 
 }  // namespace tradeflow
@@ -102,31 +96,8 @@ void RegisterMenuResource563()
     menu.CreateMenu();
     CMenu popup;
     popup.CreatePopupMenu();
-    CMenu split;
-    split.CreatePopupMenu();
-    split.AppendMenu(MF_STRING, 34008, L"水平(上)");
-    split.AppendMenu(MF_STRING, 34009, L"水平(下)");
-    split.AppendMenu(MF_STRING, 34010, L"垂直(左)");
-    split.AppendMenu(MF_STRING, 34011, L"垂直(右)");
-    popup.AppendMenu(MF_POPUP, (UINT_PTR)split.m_hMenu, L"切割(&S)");
-    popup.AppendMenu(MF_STRING, 34013, L"删除(&D)");
-    popup.AppendMenu(MF_SEPARATOR, 0, L"");
-    popup.AppendMenu(MF_STRING, 46969, L"复制(&C)\tCtrl+C");
-    popup.AppendMenu(MF_STRING, 46988, L"贴上(&P)\tCtrl+V");
-    popup.AppendMenu(MF_SEPARATOR, 0, L"");
-    popup.AppendMenu(MF_STRING, 34005, L"放大(&Z)\tCtrl+Z");
-    popup.AppendMenu(MF_SEPARATOR, 0, L"");
-    popup.AppendMenu(MF_STRING, 34015, L"寻找(&F)\tCtrl+F");
-    CMenu marks;
-    marks.CreatePopupMenu();
-    marks.AppendMenu(MF_STRING, 46012, L"取消标记");
-    marks.AppendMenu(MF_SEPARATOR, 0, L"");
-    marks.AppendMenu(MF_STRING, 46013, L"标记文字    CTRL+Q");
-    static const wchar_t* const kMarkItems[] = {L"标记①", L"标记②", L"标记③", L"标记④", L"标记⑤", L"标记⑥"};
-    for (int i = 0; i < 6; ++i) marks.AppendMenu(MF_STRING, 46014 + i, kMarkItems[i]);
-    marks.AppendMenu(MF_SEPARATOR, 0, L"");
-    marks.AppendMenu(MF_STRING, 46020, L"标记管理");
-    popup.AppendMenu(MF_POPUP, (UINT_PTR)marks.m_hMenu, L"标记当前商品");
+    AppendQuoteMenuHead(popup);
+    CIoViewBase::AppendMarkSubMenu(popup);
     popup.AppendMenu(MF_STRING, 32780, L"风格设置(&O)\tAlt+O");
     menu.AppendMenu(MF_POPUP, (UINT_PTR)popup.m_hMenu, L"分笔成交");
   });

@@ -11,6 +11,7 @@
 
 class CIoViewBase;
 class CMerch;
+class CXScrollBar;
 class CWnd;
 
 namespace tradeflow {
@@ -21,9 +22,6 @@ CWnd* FindPageMainView(const CWnd* pView);
 // The main frame zooms or restores the page main view that holds the view; FALSE (nothing done) without a
 // main frame or such a main view.
 BOOL ToggleMaximizeOwnMainView(const CWnd* pView);
-// The registry's display name of the view's type, then " " and the merchandise name when it has one, as the
-// title of the page frame that holds the view (without the force flag).
-void SetPageTitle(CIoViewBase* pView);
 // The extent of a text in a font of the view.
 CSize MeasureText(CIoViewBase* pView, int iFont, const CString& StrText);
 // WM_SETREDRAW to the view and to its grid.
@@ -32,9 +30,9 @@ void SetRedraw(CWnd* pView, CWnd* pGrid, BOOL bRedraw);
 // reference values) and the real-time price; then, by SendRealtimeTickRequest, the merchandise's current ticks.
 void SendReferenceRequests(CIoViewBase* pView, CMerch* pMerch, CGmtTime tLastClose);
 void SendRealtimeTickRequest(CIoViewBase* pView, CMerch* pMerch);
-// The element of the view: type, market id, code (escaped), then the colours and fonts that differ from the
-// store, with no attribute of the view's own.
-CString MakeViewXml(CIoViewBase* pView);
+// The two scroll bars of a view whose grid scrolls only vertically: the vertical one (range 0..10) and a hidden
+// horizontal one (range 0..0).
+void CreateScrollBars(CWnd* pView, CXScrollBar& vert, CXScrollBar& horz);
 
 }  // namespace tradeflow
 

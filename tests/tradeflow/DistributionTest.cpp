@@ -19,26 +19,9 @@ namespace {
 using flowtest::At;
 using flowtest::MakeTick;
 
-struct CLevelFixture
+struct CLevelFixture : flowtest::CViewFixture<CIoViewFenJiaBiao>
 {
-  CLevelFixture() { view.SetViewData(&f.hub); }
-  ~CLevelFixture()
-  {
-    if (view.GetSafeHwnd()) view.DestroyWindow();
-    if (host.GetSafeHwnd()) host.DestroyWindow();
-  }
-  void Create(const CRect& rc = CRect(0, 0, 300, 400))
-  {
-    ASSERT_TRUE(iotest::CreateIn(host, view, rc));
-    flowtest::SetFlowFace(view);
-    iotest::DrainPosted();
-  }
-  void Show(CMerch* merch, const std::vector<CTick>& ticks)
-  {
-    f.SetTicks(merch, ticks);
-    view.OnVDataMerchChanged(merch->m_iMarketId, merch->m_StrCode, merch);
-    view.OnVDataMerchTimeSalesUpdate(merch);
-  }
+  void Create(const CRect& rc = CRect(0, 0, 300, 400)) { CViewFixture::Create(rc); }
   // The display answer of a cell.
   T_GridItem Cell(int row, int col)
   {
@@ -51,9 +34,6 @@ struct CLevelFixture
   }
   int DrawMode() { return dynamic_cast<CGridCellNormalSys*>(view.GetGrid().GetSharedCell())->GetDrawMode(); }
 
-  flowtest::CFlowHub f;
-  CWnd host;
-  CIoViewFenJiaBiao view;
 };
 
 TEST(Distribution, LevelsFromTheHighestPriceDown)

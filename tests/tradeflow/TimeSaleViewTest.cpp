@@ -25,26 +25,9 @@ namespace {
 using flowtest::At;
 using flowtest::MakeTick;
 
-struct CSaleFixture
+struct CSaleFixture : flowtest::CViewFixture<CIoViewTimeSale>
 {
-  CSaleFixture() { view.SetViewData(&f.hub); }
-  ~CSaleFixture()
-  {
-    if (view.GetSafeHwnd()) view.DestroyWindow();
-    if (host.GetSafeHwnd()) host.DestroyWindow();
-  }
-  void Create(const CRect& rc = CRect(0, 0, 260, 400))
-  {
-    ASSERT_TRUE(iotest::CreateIn(host, view, rc));
-    flowtest::SetFlowFace(view);
-    iotest::DrainPosted();
-  }
-  void Show(CMerch* merch, const std::vector<CTick>& ticks)
-  {
-    f.SetTicks(merch, ticks);
-    view.OnVDataMerchChanged(merch->m_iMarketId, merch->m_StrCode, merch);
-    view.OnVDataMerchTimeSalesUpdate(merch);
-  }
+  void Create(const CRect& rc = CRect(0, 0, 260, 400)) { CViewFixture::Create(rc); }
   CString Text(int row, int col) { return Grid().GetItemText(row, col); }
   CGridCtrlNormalSys& Grid() { return view.IsMultiColumn() ? view.GetMultiGrid() : view.GetSingleGrid(); }
   // The time text of tick i of a DayTicks row as the list writes it (hours and minutes).
@@ -53,9 +36,6 @@ struct CSaleFixture
     return CString::Formatted(L"%02d%02d", t.m_TimeCurrent.m_Time.GetHour(), t.m_TimeCurrent.m_Time.GetMinute());
   }
 
-  flowtest::CFlowHub f;
-  CWnd host;
-  CIoViewTimeSale view;
 };
 
 TEST(TimeSaleView, RowsOfTheStockLayout)

@@ -119,8 +119,8 @@ struct CFlowHub
 
   void SetTicks(CMerch* merch, const std::vector<CTick>& ticks)
   {
-    merch->m_pTimeSales = std::make_unique<CMerchTimeSales>();
-    for (const CTick& t : ticks) merch->m_pTimeSales->m_aTicks.Add(t);
+    merch->m_pTimeSales.reset();
+    AddTicks(merch, ticks);
   }
   void AddTicks(CMerch* merch, const std::vector<CTick>& ticks)
   {
@@ -183,5 +183,34 @@ inline void SetFlowFace(CIoViewBase& view)
   view.SetIoViewColor(ESCSellVolume, kSellVolume);
   view.SetIoViewColor(ESCRealtimeUpdates, kUpdates);
 }
+
+// A view of the given class in a host window, bound to the hub, with the plain face.
+template <class View>
+struct CViewFixture
+{
+  CViewFixture() { view.SetViewData(&f.hub); }
+  ~CViewFixture()
+  {
+    if (view.GetSafeHwnd()) view.DestroyWindow();
+    if (host.GetSafeHwnd()) host.DestroyWindow();
+  }
+  void Create(const CRect& rc)
+  {
+    ASSERT_TRUE(iotest::CreateIn(host, view, rc));
+    SetFlowFace(view);
+    iotest::DrainPosted();
+  }
+  // The merchandise with these ticks in its cache, as the hub's notices bring it.
+  void Show(CMerch* merch, const std::vector<CTick>& ticks)
+  {
+    f.SetTicks(merch, ticks);
+    view.OnVDataMerchChanged(merch->m_iMarketId, merch->m_StrCode, merch);
+    view.OnVDataMerchTimeSalesUpdate(merch);
+  }
+
+  CFlowHub f;
+  CWnd host;
+  View view;
+};
 
 }  // namespace flowtest
