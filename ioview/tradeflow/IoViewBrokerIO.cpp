@@ -56,10 +56,8 @@ CIoViewBrokerIO::~CIoViewBrokerIO() = default;
 
 int CIoViewBrokerIO::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
-  if (!m_pViewData) SetViewData(GetDocumentViewData());
   // The base view's creation (view id, key limiter, deferred notice) is still needed by the framework.
-  if (CIoViewBase::OnCreate(lpCreateStruct) == -1) return -1;
-  InitialIoViewFace(this);
+  if (CreateTradeFlowView(lpCreateStruct) == -1) return -1;
   if (!m_GridCtrl.GetSafeHwnd()) {
     m_GridCtrl.Create(CRect(0, 0, 0, 0), this, 1, WS_CHILD | WS_VISIBLE | WS_TABSTOP);
     m_GridCtrl.SetTextColor(CLR_DEFAULT);
@@ -130,8 +128,8 @@ void CIoViewBrokerIO::OnPaint(CDC* pDC)
     LockRedraw();
     return;
   }
+  // The grid paints itself after the view, in the same pass.
   UnLockRedraw();
-  if (m_GridCtrl.GetSafeHwnd()) m_GridCtrl.RedrawWindow();
 }
 
 void CIoViewBrokerIO::LockRedraw()

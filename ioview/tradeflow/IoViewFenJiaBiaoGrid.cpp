@@ -38,9 +38,7 @@ constexpr int kLevelTitleGap = 16;
 
 int CIoViewFenJiaBiao::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
-  if (!m_pViewData) SetViewData(GetDocumentViewData());
-  if (CIoViewBase::OnCreate(lpCreateStruct) == -1) return -1;
-  InitialIoViewFace(this);
+  if (CreateTradeFlowView(lpCreateStruct) == -1) return -1;
   tradeflow::CreateScrollBars(this, m_XSBVert, m_XSBHorz);
   m_Grid.Create(CRect(0, 0, 0, 0), this, KIdFenJiaBiaoGrid, WS_CHILD | WS_VISIBLE | WS_TABSTOP);
   m_Grid.SetTextColor(CLR_DEFAULT);
@@ -312,17 +310,7 @@ void CIoViewFenJiaBiao::UnLockRedraw()
 
 void CIoViewFenJiaBiao::OnPaint(CDC* pDC)
 {
-  if (!IsWindowVisible()) return;
-  if (IsHideInCollapsedPane() || IsParentInSplitDrag()) {
-    LockRedraw();
-    return;
-  }
-  UnLockRedraw();
-  CRect client;
-  GetClientRect(&client);
-  const COLORREF back = GetIoViewColor(ESCBackground);
-  pDC->FillSolidRect(CRect(client.left, client.top, client.left + m_ptInsetLeftTop.x, client.bottom), back);
-  pDC->FillSolidRect(CRect(client.right - m_ptInsetRightBottom.x, client.top, client.right, client.bottom), back);
+  if (!BeginTradeFlowPaint(pDC)) return;
   if (m_rcTitle.Height() > 0) DrawTitle(pDC);
 }
 

@@ -25,9 +25,7 @@ constexpr int kSaleTrimAbove = 200;
 
 int CIoViewTimeSale::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
-  if (!m_pViewData) SetViewData(GetDocumentViewData());
-  if (CIoViewBase::OnCreate(lpCreateStruct) == -1) return -1;
-  InitialIoViewFace(this);
+  if (CreateTradeFlowView(lpCreateStruct) == -1) return -1;
   tradeflow::CreateScrollBars(this, m_XSBVert, m_XSBHorz);
   // The cells of these tables draw no picture: the grids get an empty image list of 16-pixel images.
   m_ImageList.Create(16, 16, ILC_COLOR | ILC_MASK, 0, 1);
@@ -548,24 +546,13 @@ void CIoViewTimeSale::UnLockRedraw()
 
 void CIoViewTimeSale::OnPaint(CDC* pDC)
 {
-  if (!IsWindowVisible()) return;
-  if (IsRedrawSuspended()) {
-    LockRedraw();
-    return;
-  }
-  UnLockRedraw();
-  CRect client;
-  GetClientRect(&client);
-  const COLORREF back = GetIoViewColor(ESCBackground);
-  pDC->FillSolidRect(CRect(client.left, client.top, client.left + m_ptInsetLeftTop.x, client.bottom), back);
-  pDC->FillSolidRect(CRect(client.right - m_ptInsetRightBottom.x, client.top, client.right, client.bottom), back);
+  if (!BeginTradeFlowPaint(pDC)) return;
+  // The grid of the table shown is shown (it paints itself after the view, in the same pass), the other hidden.
   if (!m_bMultiColumn && m_GridSingle.GetSafeHwnd()) {
     if (!m_GridSingle.IsWindowVisible()) m_GridSingle.ShowWindow(SW_SHOW);
     if (m_GridMulti.IsWindowVisible()) m_GridMulti.ShowWindow(SW_HIDE);
-    m_GridSingle.RedrawWindow();
   } else if (m_bMultiColumn && m_GridMulti.GetSafeHwnd()) {
     if (!m_GridMulti.IsWindowVisible()) m_GridMulti.ShowWindow(SW_SHOW);
     if (m_GridSingle.IsWindowVisible()) m_GridSingle.ShowWindow(SW_HIDE);
-    m_GridMulti.RedrawWindow();
   }
 }

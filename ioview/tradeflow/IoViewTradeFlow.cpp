@@ -6,6 +6,7 @@
 #include "ioview/IoViewManager.h"
 #include "ioview/MPIChildFrame.h"
 #include "model/Merch.h"
+#include "platform/gui/DC.h"
 
 IMPLEMENT_DYNAMIC(CIoViewTradeFlow, CIoViewBase)
 
@@ -31,4 +32,28 @@ void CIoViewTradeFlow::SetChildFrameTitle()
   CString title = record->m_StrLongName;
   if (m_pMerchXml) title += L" " + CUtilTool::GetMerchName(m_pMerchXml, 0);
   if (CMPIChildFrame* page = CMPIChildFrame::FindPageOf(this)) page->SetChildFrameTitle(title, FALSE);
+}
+
+int CIoViewTradeFlow::CreateTradeFlowView(LPCREATESTRUCT lpCreateStruct)
+{
+  if (!m_pViewData) SetViewData(GetDocumentViewData());
+  if (CIoViewBase::OnCreate(lpCreateStruct) == -1) return -1;
+  InitialIoViewFace(this);
+  return 0;
+}
+
+bool CIoViewTradeFlow::BeginTradeFlowPaint(CDC* pDC)
+{
+  if (!IsWindowVisible()) return false;
+  if (IsHideInCollapsedPane() || IsParentInSplitDrag()) {
+    LockRedraw();
+    return false;
+  }
+  UnLockRedraw();
+  CRect client;
+  GetClientRect(&client);
+  const COLORREF back = GetIoViewColor(ESCBackground);
+  pDC->FillSolidRect(CRect(client.left, client.top, client.left + m_ptInsetLeftTop.x, client.bottom), back);
+  pDC->FillSolidRect(CRect(client.right - m_ptInsetRightBottom.x, client.top, client.right, client.bottom), back);
+  return true;
 }

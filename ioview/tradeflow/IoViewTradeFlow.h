@@ -40,4 +40,10 @@ public:
 protected:
   // After an element was read and its merchandise shown.
   virtual void OnElementRead() {}
+  // The start of WM_CREATE: the document's hub when none is bound, the base view's creation, the face. -1 when the
+  // base refuses.
+  int CreateTradeFlowView(LPCREATESTRUCT lpCreateStruct);
+  // The start of WM_PAINT: false (nothing more to draw) while hidden or while a split is dragged (the redraw then
+  // locked); else the redraw unlocked and the left and right margin strips filled with the background.
+  bool BeginTradeFlowPaint(CDC* pDC);
 };
