@@ -60,6 +60,9 @@ public:
   int LevelOfCell(int iRow, int iCol);
   // The context menu (565 as this view edits it) at a screen point.
   void ShowDistributionMenu(CPoint ptScreen);
+  // The title strip's first text from the language table's format of it: a translation whose conversions differ
+  // from the default format's is not used (the default is).
+  static CString MakeTitleText(const CString& StrTranslated, const CString& StrCode, const CString& StrName);
   // Menu 565 as this view shows it.
   static void EditMenu565(CMenu& popup, BOOL bRatio);
 

@@ -29,6 +29,8 @@ namespace {
 constexpr UINT kLevelFmtLeft = 36, kLevelFmtRight = 38, kLevelFmtDefault = 2086;
 // The volume column's colour.
 constexpr COLORREF kLevelVolumeColour = RGB(191, 191, 0);
+// The default format of the title strip's first text.
+constexpr const wchar_t* kLevelTitleFormat = L"    [%s] %s  量价图";
 // Gap between the parts of the title strip.
 constexpr int kLevelTitleGap = 16;
 
@@ -314,6 +316,16 @@ void CIoViewFenJiaBiao::OnPaint(CDC* pDC)
   if (m_rcTitle.Height() > 0) DrawTitle(pDC);
 }
 
+CString CIoViewFenJiaBiao::MakeTitleText(const CString& StrTranslated, const CString& StrCode, const CString& StrName)
+{
+  // The format is the language table's: it is used only with the conversions of the default, and formatted by
+  // the layer's type-checked Format.
+  CString title;
+  title.Format(SameFormatConversions(StrTranslated, kLevelTitleFormat) ? StrTranslated : CString(kLevelTitleFormat), StrCode,
+               StrName);
+  return title;
+}
+
 void CIoViewFenJiaBiao::DrawTitle(CDC* pDC)
 {
   const int w = m_rcTitle.Width(), h = m_rcTitle.Height();
@@ -327,10 +339,8 @@ void CIoViewFenJiaBiao::DrawTitle(CDC* pDC)
   if (m_pMerchXml) {
     CFont* oldFont = mem.SelectObject(GetIoViewFontObject(0));
     mem.SetBkMode(TRANSPARENT);
-    // The format comes from the language table: a translation with other conversions is not used.
-    CString title;
-    title.Format(GetCheckedFormatText(L"IoViewFenJiaBiao_154_0", L"    [%s] %s  量价图"), m_pMerchXml->m_StrCode,
-                 CUtilTool::GetMerchName(m_pMerchXml, 0));
+    const CString title = MakeTitleText(tradeflow::Text(L"IoViewFenJiaBiao_154_0", kLevelTitleFormat), m_pMerchXml->m_StrCode,
+                                        CUtilTool::GetMerchName(m_pMerchXml, 0));
     struct T_Part
     {
       CString text;

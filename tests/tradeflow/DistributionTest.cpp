@@ -270,4 +270,23 @@ TEST(Distribution, PictureWithTwoGroupsAndBars)
   EXPECT_FALSE(l.view.GetTitleRect().IsRectEmpty());
 }
 
+TEST(Distribution, ATitleTranslationWithOtherConversionsIsNotUsed)
+{
+  struct Case
+  {
+    const wchar_t* translated;
+    const wchar_t* title;
+  };
+  const Case cases[] = {
+      {L"    [%s] %s  量价图", L"    [600000] 浦发银行  量价图"},
+      {L"[%s] %s Price/Volume", L"[600000] 浦发银行 Price/Volume"},
+      {L"[%d] %s", L"    [600000] 浦发银行  量价图"},
+      {L"[%s] %s %s", L"    [600000] 浦发银行  量价图"},
+      {L"[%s] %n", L"    [600000] 浦发银行  量价图"},
+      {L"no conversions", L"    [600000] 浦发银行  量价图"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CIoViewFenJiaBiao::MakeTitleText(c.translated, L"600000", L"浦发银行"), CString(c.title)) << c.translated;
+}
+
 }  // namespace
