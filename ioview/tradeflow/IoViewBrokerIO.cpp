@@ -132,20 +132,6 @@ void CIoViewBrokerIO::OnPaint(CDC* pDC)
   UnLockRedraw();
 }
 
-void CIoViewBrokerIO::LockRedraw()
-{
-  if (m_bLockRedraw) return;
-  m_bLockRedraw = TRUE;
-  tradeflow::SetRedraw(this, &m_GridCtrl, FALSE);
-}
-
-void CIoViewBrokerIO::UnLockRedraw()
-{
-  if (!m_bLockRedraw) return;
-  m_bLockRedraw = FALSE;
-  tradeflow::SetRedraw(this, &m_GridCtrl, TRUE);
-}
-
 // ---- requests and answers ----
 
 void CIoViewBrokerIO::OnTimer(UINT_PTR nIDEvent)

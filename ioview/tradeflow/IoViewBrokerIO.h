@@ -53,8 +53,6 @@ public:
   // ---- the view contract ----
   void OnIoViewActive() override;
   void OnIoViewDeactive() override;
-  void LockRedraw() override;
-  void UnLockRedraw() override;
   void RequestViewData() override;
   void OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) override;
   bool OnVDataAddCompareMerch(CMerch* pMerch) override { return true; }
@@ -64,6 +62,7 @@ public:
   void OnVDataBrokerUpdate(CMerch* pMerch) override;
 
 protected:
+  CWnd* RedrawGrid() override { return &m_GridCtrl; }
   void OnElementRead() override;
 
 private:

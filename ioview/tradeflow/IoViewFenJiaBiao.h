@@ -93,14 +93,15 @@ public:
   void OnVDataForceUpdate() override;
   void OnIoViewActive() override;
   void OnIoViewDeactive() override;
-  void LockRedraw() override;
-  void UnLockRedraw() override;
   void RequestViewData() override;
   void OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) override;
   void OnIoViewFontChanged() override;
   void OnVDataRealtimePriceUpdate(CMerch* pMerch) override { ReloadReference(pMerch); }
   void OnVDataMerchKLineUpdate(CMerch* pMerch) override { ReloadReference(pMerch); }
   void OnVDataMerchTimeSalesUpdate(CMerch* pMerch) override;
+
+protected:
+  CWnd* RedrawGrid() override { return &m_Grid; }
 
 private:
   void ReloadReference(CMerch* pMerch);

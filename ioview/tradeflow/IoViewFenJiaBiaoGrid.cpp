@@ -295,21 +295,6 @@ BOOL CIoViewFenJiaBiao::OnCommand(WPARAM wParam, LPARAM lParam)
 
 // ---- painting ----
 
-void CIoViewFenJiaBiao::LockRedraw()
-{
-  if (m_bLockRedraw) return;
-  m_bLockRedraw = TRUE;
-  tradeflow::SetRedraw(this, &m_Grid, FALSE);
-}
-
-void CIoViewFenJiaBiao::UnLockRedraw()
-{
-  if (!m_bLockRedraw) return;
-  m_bLockRedraw = FALSE;
-  tradeflow::SetRedraw(this, &m_Grid, TRUE);
-  if (m_Grid.GetSafeHwnd()) m_Grid.Invalidate();
-}
-
 void CIoViewFenJiaBiao::OnPaint(CDC* pDC)
 {
   if (!BeginTradeFlowPaint(pDC)) return;

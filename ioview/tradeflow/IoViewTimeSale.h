@@ -105,8 +105,6 @@ public:
   void OnVDataForceUpdate() override;
   void OnIoViewActive() override;
   void OnIoViewDeactive() override;
-  void LockRedraw() override;
-  void UnLockRedraw() override;
   void RequestViewData() override;
   void OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) override;
   void OnIoViewFontChanged() override;
@@ -116,6 +114,7 @@ public:
   void OnVDataMerchTimeSalesUpdate(CMerch* pMerch) override;
 
 protected:
+  CWnd* RedrawGrid() override { return &m_GridSingle; }
   void OnElementRead() override { SetRowHeights(); }
 
 private:

@@ -530,20 +530,6 @@ int CIoViewTimeSale::EstimatePageSize()
 
 // ---- painting ----
 
-void CIoViewTimeSale::LockRedraw()
-{
-  if (m_bLockRedraw) return;
-  m_bLockRedraw = TRUE;
-  tradeflow::SetRedraw(this, &m_GridSingle, FALSE);
-}
-
-void CIoViewTimeSale::UnLockRedraw()
-{
-  if (!m_bLockRedraw) return;
-  m_bLockRedraw = FALSE;
-  tradeflow::SetRedraw(this, &m_GridSingle, TRUE);
-}
-
 void CIoViewTimeSale::OnPaint(CDC* pDC)
 {
   if (!BeginTradeFlowPaint(pDC)) return;

@@ -5,6 +5,7 @@
 #include "common/UtilTool.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/MPIChildFrame.h"
+#include "ioview/tradeflow/TradeFlowShared.h"
 #include "model/Merch.h"
 #include "platform/gui/DC.h"
 
@@ -56,4 +57,20 @@ bool CIoViewTradeFlow::BeginTradeFlowPaint(CDC* pDC)
   pDC->FillSolidRect(CRect(client.left, client.top, client.left + m_ptInsetLeftTop.x, client.bottom), back);
   pDC->FillSolidRect(CRect(client.right - m_ptInsetRightBottom.x, client.top, client.right, client.bottom), back);
   return true;
+}
+
+void CIoViewTradeFlow::LockRedraw()
+{
+  if (m_bLockRedraw) return;
+  m_bLockRedraw = TRUE;
+  tradeflow::SetRedraw(this, RedrawGrid(), FALSE);
+}
+
+void CIoViewTradeFlow::UnLockRedraw()
+{
+  if (!m_bLockRedraw) return;
+  m_bLockRedraw = FALSE;
+  CWnd* grid = RedrawGrid();
+  tradeflow::SetRedraw(this, grid, TRUE);
+  if (grid && grid->GetSafeHwnd()) grid->Invalidate();
 }

@@ -20,6 +20,10 @@ public:
   CString GetDefaultXML() override;
   void SetChildFrameTitle() override;
   BOOL IsEnableRightMenu(MSG* pMsg) override { return FALSE; }
+  // While a split is dragged: WM_SETREDRAW off to the view and its grid (RedrawGrid), on again after it (the grid
+  // then repainted).
+  void LockRedraw() override;
+  void UnLockRedraw() override;
   void ForceRequestViewData() override { RequestViewData(); }
 
   bool OnVDataAddCompareMerch(CMerch* pMerch) override { return false; }
@@ -38,6 +42,8 @@ public:
   void OnVDataConfigReloaded() override {}
 
 protected:
+  // The grid whose redraw goes with the view's.
+  virtual CWnd* RedrawGrid() = 0;
   // After an element was read and its merchandise shown.
   virtual void OnElementRead() {}
   // The start of WM_CREATE: the document's hub when none is bound, the base view's creation, the face. -1 when the
