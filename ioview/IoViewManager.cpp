@@ -27,6 +27,9 @@
 #include "ioview/boards/IoViewBlockReport.h"
 #include "ioview/report/IoViewSort20.h"
 #include "ioview/report/IoViewWarrantsReport.h"
+#include "ioview/tradeflow/IoViewBrokerIO.h"
+#include "ioview/tradeflow/IoViewFenJiaBiao.h"
+#include "ioview/tradeflow/IoViewTimeSale.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/CommCtrl.h"
 #include "platform/gui/DC.h"
@@ -135,6 +138,9 @@ T_Tables& Tables()
     t.records[23].m_pIoViewClass = RUNTIME_CLASS(CIoViewDuoGuTongLie);
     t.records[3].m_pIoViewClass = RUNTIME_CLASS(CIoViewTextNews);
     t.records[5].m_pIoViewClass = RUNTIME_CLASS(CIoViewBlockReport);
+    t.records[2].m_pIoViewClass = RUNTIME_CLASS(CIoViewTimeSale);
+    t.records[7].m_pIoViewClass = RUNTIME_CLASS(CIoViewFenJiaBiao);
+    t.records[10].m_pIoViewClass = RUNTIME_CLASS(CIoViewBrokerIO);
     for (int g = 0; g < 4; ++g)
       t.groups[g] = {kGroupTexts[g].NameDefault, kGroupTexts[g].ShortDefault, (E_IoViewGroupType)(g + 1)};
     return t;

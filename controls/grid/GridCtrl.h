@@ -300,6 +300,8 @@ public:
   int GetOptionI() const { return m_nOptionI; }
   void SetOptionG(BYTE n);
   void SetOptionH(int n);
+  void SetColumnResize(BOOL b);
+  BOOL GetColumnResize() const { return m_bAllowColResize; }
   void SetCompareFunction(PFNLVCOMPARE pfnCompare);
   void SetCompareFunction(GridVirtualCompare pfnCompare);
 

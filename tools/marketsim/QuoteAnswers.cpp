@@ -812,6 +812,67 @@ void CQuoteAnswers::Snapshot(T_QuoteSessionState&, const T_QuoteRequest& request
   Add(out, linkwire::kMarketSnapshot, body);
 }
 
+std::vector<CQuoteAnswers::T_SimBrokerPeriod> CQuoteAnswers::BrokerInOutPeriods(const T_SimMerch& merch)
+{
+  // The merchandise trades with brokers of its own, drawn once per merchandise, each named by one of its seats
+  // (the numbers queues and the broker list use). Every trade of the day so far gives one buy to one of them and
+  // one sell to another, so the day's counts grow as trades come; the days before the current one add fixed
+  // counts of their own to the five- and twenty-day periods.
+  constexpr int kBrokers = 12;
+  CSimRandom pick(HashOf(m_market.Catalog().Seed(), (uint64_t)merch.Index, 0x42494F));
+  std::vector<int> seats;
+  while ((int)seats.size() < kBrokers)
+  {
+    const int broker = 1 + (int)pick.Below(CSyntheticMarket::BrokerCount());
+    const int seat = CSyntheticMarket::BrokerSeat(broker, (int)pick.Below(4));
+    bool taken = false;
+    for (int s : seats)
+      taken = taken || s / 10 == seat / 10;
+    if (!taken)
+      seats.push_back(seat);
+  }
+  const T_SimMarket& m = *CMarketCatalog::FindMarketInfo(merch.MarketId);
+  const int64_t nowMs = m_market.Clock().NowMs();
+  const int64_t today = m_market.TradingDayOf(m, CMarketClock::FloorDiv(nowMs, 1000));
+  std::vector<uint32_t> buys(kBrokers), sells(kBrokers);
+  const auto ticks = m_market.Ticks(merch, today, today * 86400000, nowMs, nowMs);
+  for (size_t j = 0; j < ticks.size(); ++j)
+  {
+    const uint64_t h = HashOf((uint64_t)merch.Index, (uint64_t)ticks[j].TimeMs, j, 0x545244);
+    buys[h % kBrokers]++;
+    sells[(h >> 16) % kBrokers]++;
+  }
+  std::vector<T_SimBrokerPeriod> periods;
+  int64_t day = today;
+  for (int kind = 1, days = 1; kind <= 3; ++kind)
+  {
+    const int until = kind == 1 ? 1 : kind == 2 ? 5 : 20;
+    for (; days < until; ++days)
+    {
+      day = CMarketClock::PrevTradingDay(day);
+      CSimRandom past(HashOf(m_market.Catalog().Seed(), (uint64_t)merch.Index, (uint64_t)day, 0x504153));
+      for (int b = 0; b < kBrokers; ++b)
+      {
+        buys[b] += (uint32_t)past.Below(60);
+        sells[b] += (uint32_t)past.Below(60);
+      }
+    }
+    T_SimBrokerPeriod period;
+    period.Kind = kind;
+    for (int b = 0; b < kBrokers; ++b)
+      if (buys[b] + sells[b] > 0)
+        period.Brokers.push_back({seats[b], buys[b], sells[b]});
+    // The server's ranking: most trades first.
+    std::stable_sort(period.Brokers.begin(), period.Brokers.end(), [](const T_SimBrokerCount& a, const T_SimBrokerCount& b) {
+      return a.Buys + a.Sells > b.Buys + b.Sells;
+    });
+    if (period.Brokers.size() > 10)
+      period.Brokers.resize(10);
+    periods.push_back(std::move(period));
+  }
+  return periods;
+}
+
 void CQuoteAnswers::SingleExtras(T_QuoteSessionState& state, const T_QuoteRequest& request, std::vector<T_QuoteOut>& out)
 {
   // Requests of 34 bytes: 0 u16 market  2 text 16 code  18 16 zero bytes.
@@ -906,18 +967,15 @@ void CQuoteAnswers::SingleExtras(T_QuoteSessionState& state, const T_QuoteReques
   case linkwire::kBrokerInOut:
   {
     // 0 u16 market  2 text 16 code  18 16 zero bytes  34 u8 groups; per group: 0 u16 unused  2 u8 kind
-    // 3 u16 items  5 16 zero bytes; items of 10 bytes {u16 broker, u32 buys, u32 sells}
+    // 3 u16 items  5 16 zero bytes; items of 10 bytes {u16 broker seat, u32 buys, u32 sells}
     w.U16((uint16_t)market);
     marketsim::WriteText(w, merch->Code, cp, 16);
     w.Zeros(16).U8(3);
-    for (int kind = 1; kind <= 3; ++kind)
+    for (const auto& period : BrokerInOutPeriods(*merch))
     {
-      const int items = 5 + rng.Below(6);
-      w.U16(0).U8((uint8_t)kind).U16((uint16_t)items).Zeros(16);
-      for (int i = 0; i < items; ++i)
-        w.U16((uint16_t)(1 + rng.Below(CSyntheticMarket::BrokerCount())))
-          .U32((uint32_t)(kind * 10 + rng.Below(100 * kind)))
-          .U32((uint32_t)(kind * 10 + rng.Below(100 * kind)));
+      w.U16(0).U8((uint8_t)period.Kind).U16((uint16_t)period.Brokers.size()).Zeros(16);
+      for (const T_SimBrokerCount& b : period.Brokers)
+        w.U16((uint16_t)b.Seat).U32(b.Buys).U32(b.Sells);
     }
     break;
   }

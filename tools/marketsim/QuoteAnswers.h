@@ -126,6 +126,20 @@ private:
   void KLine(T_QuoteSessionState&, const marketsim::T_QuoteRequest&, std::vector<T_QuoteOut>&);
   void Snapshot(T_QuoteSessionState&, const marketsim::T_QuoteRequest&, std::vector<T_QuoteOut>&);
   void SingleExtras(T_QuoteSessionState&, const marketsim::T_QuoteRequest&, std::vector<T_QuoteOut>&);
+  // One broker's counts of a period of the broker in/out answer, and one period (1 the day, 2 five days, 3 twenty
+  // days) with its brokers in ranking order.
+  struct T_SimBrokerCount
+  {
+    int Seat = 0;
+    uint32_t Buys = 0;
+    uint32_t Sells = 0;
+  };
+  struct T_SimBrokerPeriod
+  {
+    int Kind = 0;
+    std::vector<T_SimBrokerCount> Brokers;
+  };
+  std::vector<T_SimBrokerPeriod> BrokerInOutPeriods(const T_SimMerch& merch);
   void Level2(T_QuoteSessionState&, const marketsim::T_QuoteRequest&, std::vector<T_QuoteOut>&);
   void Register(T_QuoteSessionState&, const marketsim::T_QuoteRequest&, std::vector<T_QuoteOut>&);
   void Cancel(T_QuoteSessionState&, const marketsim::T_QuoteRequest&, std::vector<T_QuoteOut>&);
