@@ -233,15 +233,22 @@ BOOL CDlgProfitLossAdd::ReadControls()
 void CDlgProfitLossAdd::WriteControls()
 {
   DateTextToPicker();
+  // The decimals of the chosen merchandise (by code and market; without a market, the one the text names).
   int decimals = 2;
   CMerch* merch = nullptr;
-  if (CMerchManager* model = CProfitLossMarket::Model(); model && model->FindMerch(m_StrCode, m_iMarketId, merch) && merch)
-    decimals = merch->m_iSaveDec;
+  CMerchManager* model = CProfitLossMarket::Model();
+  if (!(model && m_iMarketId > 0 && model->FindMerch(m_StrCode, m_iMarketId, merch)))
+    merch = m_iMarketId > 0 ? nullptr : CProfitLossMarket::FindProductMerch(m_StrMerch);
+  if (merch) decimals = merch->m_iSaveDec;
   const CString format = CString::Formatted(L"%%.%df", decimals);
   // Writing the merchandise text is no typing: the wizard stays closed (see OnMerchTextChanged).
+  m_bWritingControls = true;
   m_EditPrice.SetWindowText(CString::Formatted(format.GetString(), m_dPrice));
   m_EditTotal.SetWindowText(CString::Formatted(format.GetString(), m_dTotal));
   UpdateData(FALSE);
+  // The spin shows the rate with its three decimals.
+  if (m_SpinFeeRate.GetSafeHwnd()) m_SpinFeeRate.SetPos(m_dFeeRate);
+  m_bWritingControls = false;
 }
 
 void CDlgProfitLossAdd::ComputeFeeAndTotal()
@@ -307,7 +314,7 @@ BOOL CDlgProfitLossAdd::OnCommand(WPARAM wParam, LPARAM lParam)
 void CDlgProfitLossAdd::OnMerchTextChanged()
 {
   // Only what the user types opens the wizard, not the dialog writing the text.
-  if (CWnd::GetFocus() != &m_EditMerch) return;
+  if (m_bWritingControls || !m_EditMerch.IsWindowEnabled()) return;
   if (!ReadControls()) return;
   IIoViewMainFrame* frame = GetIoViewMainFrame();
   if (!frame) return;

@@ -139,6 +139,7 @@ private:
   void Warn(const wchar_t* key, const wchar_t* text);
 
   CViewData* m_pViewDataOverride = nullptr;
+  bool m_bWritingControls = false;  // the dialog fills the controls: their notices are no typing
   CViewData* m_pAttendHub = nullptr;  // the hub that holds the attend entry
   CSmartAttendMerch m_AttendMerch;
   CBitmap m_Bitmap;

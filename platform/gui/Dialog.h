@@ -58,6 +58,8 @@ public:
   // The two base units in pixels (average character width, character height).
   CSize GetDialogBaseUnits() const;
   BOOL IsModal() const { return m_modal; }
+  // EndDialog was called since the dialog was made (a dialog run by the modal test hook).
+  BOOL HasEnded() const { return m_ended; }
 
   // A menu bar (a framed dialog only, platform/gui/WindowFrame.h: it lies in the frame between the caption and
   // the client area, so client coordinates stay as they were). The dialog shares the menu, which must outlive
