@@ -46,6 +46,7 @@ const T_AddLabel kAddLabels[] = {
     {CDlgProfitLossAdd::IDC_RATE_LABEL, L"兑换率", {150, 128, 196, 138}},
     {CDlgProfitLossAdd::IDC_NOTES_LABEL, L"附注(&M)", {10, 182, 56, 192}},
     {0xFFFF, L"费率(%)", {16, 110, 62, 120}},
+    {0xFFFF, L"每张费用", {150, 110, 196, 120}},
 };
 
 CRect DuRect(const CDialog& dialog, int left, int top, int right, int bottom)

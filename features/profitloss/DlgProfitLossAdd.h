@@ -151,5 +151,5 @@ private:
   CNumSpinCtrl m_SpinFeeRate;
   CButton m_BtnOk, m_BtnCancel, m_BtnPrice, m_RadioBuy, m_RadioSell, m_RadioRate, m_RadioPerUnit, m_FrameRate,
       m_FramePerUnit;
-  CStatic m_Labels[11];
+  CStatic m_Labels[12];
 };

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QWidget>
 
 #include <fstream>
 #include <string>
@@ -19,7 +21,10 @@
 #include "platform/gui/DesktopOpener.h"
 #include "platform/gui/TestHooks.h"
 #include "platform/gui/ToolTipCtrl.h"
+#include "platform/gui/SystemInfo.h"
+#include "platform/gui/WindowFrame.h"
 #include "tests/common/PrintCString.h"
+#include "tests/common/TestImages.h"
 #include "tests/profitloss/ProfitLossTestWindow.h"
 
 namespace {
@@ -363,6 +368,111 @@ TEST_F(DlgProfitLossTest, AFileThatCannotBeWrittenSaysSoAndKeepsTheOldOne)
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].Find(L"TradeLoacate.plf"), -1);
   EXPECT_EQ(TempWorkDir::ReadFile(StatePath()), before);
+}
+
+}  // namespace
+
+namespace {
+
+bool SameColour(const QColor& c, COLORREF ref)
+{
+  return c.red() == GetRValue(ref) && c.green() == GetGValue(ref) && c.blue() == GetBValue(ref);
+}
+
+// A child's client rectangle in the window's client coordinates.
+CRect InWindow(CWnd& child, CRect rc, CWnd& window)
+{
+  child.ClientToScreen(&rc);
+  window.ScreenToClient(&rc);
+  return rc;
+}
+
+// The pixels of a rectangle of a window's picture (client coordinates of the widget grabbed).
+int CountPixels(const QImage& image, const CRect& rc, const std::function<bool(const QColor&)>& test)
+{
+  const double ratio = image.devicePixelRatio();
+  int count = 0;
+  for (int y = rc.top; y < rc.bottom; ++y)
+    for (int x = rc.left; x < rc.right; ++x) count += test(image.pixelColor(int(x * ratio), int(y * ratio))) ? 1 : 0;
+  return count;
+}
+
+TEST_F(DlgProfitLossTest, RendersWhiteCellsWithBlackTextTheHeaderInTheFaceColourAndTheGreyStatusBar)
+{
+  CProfitLossTestModel::SetPrice(model->hk, 55);
+  RunWindow(
+      [&](CDlgProfitLoss& w) {
+        for (int i = 0; i < 2; ++i) Command(w, CDlgProfitLoss::ID_INSERT);
+        ASSERT_TRUE(platform::FireWindowTimer(w.m_hWnd, CDlgProfitLoss::KRevalueTimer));
+        w.GetWidget()->resize(w.GetInitialSize().cx, w.GetInitialSize().cy);
+        w.RedrawWindow();
+        QWidget* frame = platform::FrameWidget(&w);
+        ASSERT_NE(frame, nullptr);
+        frame->grab().save(TestImagePath("profitloss-window.png"));
+        const QImage image = w.GetWidget()->grab().toImage();
+        // A data cell of the trade grid: white, with black text.
+        CGridCtrl& grid = w.GetTransactionGrid();
+        CRect cell;
+        ASSERT_TRUE(grid.GetCellRect(1, 0, &cell));
+        cell = InWindow(grid, cell, w);
+        cell.DeflateRect(2, 2);
+        EXPECT_GT(CountPixels(image, cell, [](const QColor& c) { return SameColour(c, RGB(255, 255, 255)); }), cell.Width() * cell.Height() / 2);
+        EXPECT_GT(CountPixels(image, cell, [](const QColor& c) { return c.red() < 80 && c.green() < 80 && c.blue() < 80; }), 5);
+        // The header row in the button face colour.
+        CRect header;
+        ASSERT_TRUE(grid.GetCellRect(0, 2, &header));
+        header = InWindow(grid, header, w);
+        header.DeflateRect(3, 3);
+        EXPECT_GT(CountPixels(image, header, [](const QColor& c) { return SameColour(c, GetSysColor(COLOR_BTNFACE)); }),
+                  header.Width() * header.Height() / 3);
+        // The status bar's grey, its three panes with the totals.
+        CRect pane;
+        w.GetStatusBar().GetItemRect(1, &pane);
+        pane = InWindow(w.GetStatusBar(), pane, w);
+        EXPECT_GT(pane.Width(), 150);
+        CRect bar;
+        w.GetStatusBar().GetWindowRect(&bar);
+        w.ScreenToClient(&bar);
+        EXPECT_EQ(bar.bottom, w.GetInitialSize().cy);
+        EXPECT_GT(CountPixels(image, bar, [](const QColor& c) { return SameColour(c, CDlgProfitLoss::KStatusColor); }),
+                  bar.Width() * bar.Height() / 3);
+        // The tool bar at the top, the grid below it; the vertical bar on the grid's right strip.
+        CRect tools;
+        w.GetToolBar().GetWindowRect(&tools);
+        w.ScreenToClient(&tools);
+        EXPECT_EQ(tools.top, 0);
+        EXPECT_EQ(w.GetToolBar().GetButtonSize(), CSize(31, 30));
+        CRect strip, gridRect;
+        w.GetScrollBar(0).GetWindowRect(&strip);
+        grid.GetWindowRect(&gridRect);
+        EXPECT_EQ(strip.right, gridRect.right);
+        EXPECT_EQ(strip.Width(), CDlgProfitLoss::KScrollBarWidth);
+        EXPECT_EQ(strip.top, gridRect.top);
+        // The menu bar above the client area.
+        ASSERT_NE(w.GetMenuBarWidget(), nullptr);
+        auto* bar2 = static_cast<QMenuBar*>(w.GetMenuBarWidget());
+        EXPECT_EQ(bar2->actions().size(), 3);
+      },
+      Enter(L"00005(汇丰控股)", 100, 50, false));
+}
+
+TEST_F(DlgProfitLossTest, TheTradeDialogRenders)
+{
+  CDialog::SetModalTestHook([&](CDialog& dialog) -> INT_PTR {
+    auto& d = static_cast<CDlgProfitLossAdd&>(dialog);
+    d.GetDlgItem(CDlgProfitLossAdd::IDC_MERCH)->SetWindowText(L"00005(汇丰控股)");
+    d.GetDlgItem(CDlgProfitLossAdd::IDC_QUANTITY)->SetWindowText(L"1000");
+    d.GetPriceEdit().SetWindowText(L"10.00");
+    d.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgProfitLossAdd::IDC_PRICE, EN_KILLFOCUS), 0);
+    d.RedrawWindow();
+    QWidget* frame = platform::FrameWidget(&d);
+    EXPECT_NE(frame, nullptr);
+    if (frame) frame->grab().save(TestImagePath("profitloss-trade.png"));
+    return IDCANCEL;
+  });
+  CDlgProfitLossAdd dialog;
+  dialog.SetViewData(hub.get());
+  dialog.DoModal();
 }
 
 }  // namespace
