@@ -4,7 +4,7 @@
 // run: a hash-set membership test of the same merchandise. "ratio" is the mean cost over the floor's.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include "bench/profitloss/ProfitLossBenchApp.h"
 
 #include <chrono>
 #include <filesystem>
@@ -34,17 +34,6 @@ constexpr int kHeld = 50;
 constexpr int kTrades = 2000;
 constexpr int kPerSecond = 5000;
 constexpr int kTicksPerSecond = 5;
-
-void EnsurePriceBenchApp()
-{
-  static int argc = 1;
-  static char name[] = "profitloss_bench";
-  static char* argv[] = {name, nullptr};
-  if (!QApplication::instance()) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QApplication(argc, argv);
-  }
-}
 
 // 5,000 priced merchandise in one market, the first 50 held; the book written into a working folder of the run.
 struct CPriceBenchMarket
@@ -125,7 +114,7 @@ struct CPriceBenchMarket
 
 CPriceBenchMarket& PriceBenchMarket()
 {
-  EnsurePriceBenchApp();
+  EnsureProfitLossBenchApp();
   static CPriceBenchMarket* market = new CPriceBenchMarket;
   return *market;
 }

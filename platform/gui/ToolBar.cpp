@@ -70,13 +70,17 @@ public:
   {
     CCmdUI::Enable(bOn);
     const UINT state = m_pBar->GetButtonState((int)m_nIndex);
-    m_pBar->SetButtonState((int)m_nIndex, bOn ? (state | TBSTATE_ENABLED) : (state & ~TBSTATE_ENABLED));
+    const UINT next = bOn ? (state | TBSTATE_ENABLED) : (state & ~TBSTATE_ENABLED);
+    // An update that changes nothing paints nothing (the owners update often).
+    if (next != state) m_pBar->SetButtonState((int)m_nIndex, next);
   }
   void SetCheck(int nCheck) override
   {
     CCmdUI::SetCheck(nCheck);
-    const UINT state = m_pBar->GetButtonState((int)m_nIndex) & ~(TBSTATE_CHECKED | TBSTATE_INDETERMINATE);
-    m_pBar->SetButtonState((int)m_nIndex, state | (nCheck == 1 ? TBSTATE_CHECKED : nCheck == 2 ? TBSTATE_INDETERMINATE : 0));
+    const UINT state = m_pBar->GetButtonState((int)m_nIndex);
+    const UINT next = (state & ~(TBSTATE_CHECKED | TBSTATE_INDETERMINATE)) |
+                      (nCheck == 1 ? TBSTATE_CHECKED : nCheck == 2 ? TBSTATE_INDETERMINATE : 0);
+    if (next != state) m_pBar->SetButtonState((int)m_nIndex, next);
   }
 
 private:

@@ -19,12 +19,15 @@
 #include "platform/gui/CmdUI.h"
 #include "platform/gui/CommCtrl.h"
 #include "platform/gui/DesktopOpener.h"
+#include "platform/gui/Keys.h"
 #include "platform/gui/TestHooks.h"
 #include "platform/gui/ToolTipCtrl.h"
 #include "platform/gui/SystemInfo.h"
 #include "platform/gui/WindowFrame.h"
 #include "tests/common/PrintCString.h"
 #include "tests/common/TestImages.h"
+#include "features/profitloss/PlfCodec.h"
+#include "tests/profitloss/PlfTestBytes.h"
 #include "tests/profitloss/ProfitLossTestWindow.h"
 
 namespace {
@@ -82,6 +85,12 @@ TEST_F(DlgProfitLossTest, AnAbsentFileOpensEmptyAndClosingWritesNothing)
     EXPECT_EQ(w.GetHoldingsGrid().GetRowCount(), 1);
     EXPECT_FALSE(w.IsModified());
     EXPECT_FALSE(w.GetProfitLossGrid().IsWindowVisible());
+    // Exit ends the window as OK does; Enter alone does not.
+    MSG enter{w.GetTransactionGrid().m_hWnd, WM_KEYDOWN, VK_RETURN, 0};
+    w.PreTranslateMessage(&enter);
+    EXPECT_FALSE(w.HasEnded());
+    Command(w, CDlgProfitLoss::ID_EXIT);
+    EXPECT_TRUE(w.HasEnded());
   });
   EXPECT_FALSE(StateExists());
   EXPECT_TRUE(messages.empty());
@@ -127,9 +136,14 @@ TEST_F(DlgProfitLossTest, ReopenedTheRowsComeBackAndAHeldPriceFillsTheStatusAtTh
     ASSERT_EQ(w.GetTransactionGrid().GetRowCount(), 2);
     ASSERT_EQ(w.GetHoldingsGrid().GetRowCount(), 2);
     EXPECT_FALSE(w.IsModified());
-    std::vector<UINT_PTR> timers;
+    // The revaluation timer runs every 200 ms.
+    bool timer = false;
     for (const platform::T_WindowTimer& t : platform::GetWindowTimers(w.m_hWnd))
-      if (t.id == CDlgProfitLoss::KRevalueTimer) EXPECT_EQ(t.elapse, CDlgProfitLoss::KRevalueMs);
+      if (t.id == CDlgProfitLoss::KRevalueTimer) {
+        timer = true;
+        EXPECT_EQ(t.elapse, CDlgProfitLoss::KRevalueMs);
+      }
+    EXPECT_TRUE(timer);
     // A price of a merchandise the window does not hold marks nothing.
     CProfitLossTestModel::SetPrice(model->stock, 9);
     CRealtimePriceNotifyCenter::Instance()->NotifyRealtimePrice(model->stock);
@@ -355,6 +369,35 @@ TEST_F(DlgProfitLossTest, ADamagedFileKeepsItsWholeRecordsABakCopyAndSaysSoOnce)
   EXPECT_EQ(TempWorkDir::ReadFile(StatePath().string() + ".bak"), bytes);
   // Nothing changed: the damaged file itself stays as it was.
   EXPECT_EQ(TempWorkDir::ReadFile(StatePath()), bytes);
+}
+
+TEST_F(DlgProfitLossTest, AnOldFileIsAppliedAgainAtOpeningAndWrittenInTheCurrentLayoutAtClose)
+{
+  CPlfBytes b;
+  b.Int32(2);
+  OldTrade(b, L"00005", false, 100, 10.0f, 0.5f, 0.25f);  // fee 0.5 x 10 = 5
+  OldTrade(b, L"00005", true, 40, 12.0f, 0.3f, 0.25f);
+  b.Int32(1);
+  OldHolding(b, L"00005", 999);  // stale: the trades decide
+  b.Int32(0);
+  TempWorkDir::WriteFile(StatePath(), b.bytes);
+  RunWindow([&](CDlgProfitLoss& w) {
+    EXPECT_TRUE(w.IsModified());
+    EXPECT_FALSE(g_PlfFileState.m_bOldFormat);
+    ASSERT_EQ(w.GetHoldingsGrid().GetTable()->GetCount(), 1);
+    EXPECT_EQ(w.GetHoldingsGrid().GetTable()->GetAt(0)->GetStickNums(), 60);
+    EXPECT_EQ(Cell(w.GetTransactionGrid(), 2, 0), CString(L"00005(汇丰控股)"));
+  });
+  // Written again with no change by the user, now in the current layout.
+  EXPECT_NE(TempWorkDir::ReadFile(StatePath()), b.bytes);
+  const T_SavedCounts counts = SavedCounts();
+  EXPECT_FALSE(g_PlfFileState.m_bOldFormat);
+  EXPECT_EQ(counts.trades, 2);
+  EXPECT_EQ(counts.holdings, 1);
+  // Opened once more: nothing to apply again, nothing to write.
+  const std::string current = TempWorkDir::ReadFile(StatePath());
+  RunWindow([&](CDlgProfitLoss& w) { EXPECT_FALSE(w.IsModified()); });
+  EXPECT_EQ(TempWorkDir::ReadFile(StatePath()), current);
 }
 
 TEST_F(DlgProfitLossTest, AFileThatCannotBeWrittenSaysSoAndKeepsTheOldOne)
