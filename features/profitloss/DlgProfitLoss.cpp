@@ -20,7 +20,9 @@
 #include "platform/gui/CommCtrl.h"
 #include "platform/gui/DesktopOpener.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/SystemInfo.h"
 #include "platform/gui/ToolTipCtrl.h"
+#include "platform/gui/WindowFrame.h"
 
 namespace {
 
@@ -186,6 +188,10 @@ BOOL CDlgProfitLoss::OnInitDialog()
   MarkForRevalue();
   RefreshTotals();
   SetTimer(KRevalueTimer, KRevalueMs);
+  // In the middle of the screen, as a modal window of the frame opens.
+  const CRect outer = platform::GetOuterWindowRect(this);
+  platform::MoveOuterWindow(this, std::max(0, (int)(GetSystemMetrics(SM_CXFULLSCREEN) - outer.Width()) / 2),
+                            std::max(0, (int)(GetSystemMetrics(SM_CYFULLSCREEN) - outer.Height()) / 2));
   return TRUE;
 }
 

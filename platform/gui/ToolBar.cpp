@@ -49,6 +49,20 @@ void DrawToolBarImage(CDC* pDC, const QImage& image, int x, int y)
   source.DeleteDC();
 }
 
+// A picture's disabled look: its grey levels lifted towards white, the alpha kept.
+QImage DisabledLook(const QImage& image)
+{
+  QImage grey = image.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < grey.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(grey.scanLine(y));
+    for (int x = 0; x < grey.width(); ++x) {
+      const int level = 128 + qGray(row[x]) / 2;
+      row[x] = qRgba(level, level, level, qAlpha(row[x]));
+    }
+  }
+  return grey;
+}
+
 }  // namespace
 
 namespace platform {
@@ -120,6 +134,7 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource)
   if (strip.isNull()) return FALSE;
   m_aButtons.clear();
   m_aImages.clear();
+  m_aDisabledImages.clear();
   m_sizeButton = CSize(std::max(KButtonWidth, resource.cx + 7), std::max(KButtonHeight, resource.cy + 6));
   for (UINT command : resource.commands) {
     T_Button button;
@@ -130,6 +145,7 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource)
       button.iImage = (int)m_aImages.size();
       m_aImages.push_back(
           std::make_shared<QImage>(strip.copy(button.iImage * resource.cx, 0, resource.cx, resource.cy)));
+      m_aDisabledImages.push_back(std::make_shared<QImage>(DisabledLook(*m_aImages.back())));
     }
     m_aButtons.push_back(button);
   }
@@ -314,7 +330,9 @@ void CToolBar::OnPaint(CDC* pDC)
       pDC->Draw3dRect(&b.rc, dark, light);
     }
     if (b.iImage >= 0 && b.iImage < (int)m_aImages.size()) {
-      const QImage& image = *m_aImages[(size_t)b.iImage];
+      // A disabled button shows its picture greyed.
+      const bool enabled = (b.nState & TBSTATE_ENABLED) != 0;
+      const QImage& image = enabled ? *m_aImages[(size_t)b.iImage] : *m_aDisabledImages[(size_t)b.iImage];
       const int ox = pushed ? 1 : 0;
       DrawToolBarImage(pDC, image, b.rc.left + (b.rc.Width() - image.width()) / 2 + ox,
                        b.rc.top + (b.rc.Height() - image.height()) / 2 + ox);

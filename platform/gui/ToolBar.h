@@ -12,6 +12,8 @@
 // a callback): the tip's TTN_NEEDTEXT is passed on to the bar's owner (else its parent), which writes the
 // text, as a frame or a dialog answers for its tool bar.
 //
+// A disabled button (no TBSTATE_ENABLED) shows its picture greyed and takes no click.
+//
 // Enabling: UpdateButtons asks an update function with a CCmdUI for each button (separators skipped) whose
 // Enable and SetCheck set the button's state.
 //
@@ -121,6 +123,7 @@ private:
 
   std::vector<T_Button> m_aButtons;
   std::vector<std::shared_ptr<QImage>> m_aImages;
+  std::vector<std::shared_ptr<QImage>> m_aDisabledImages;  // the same pictures greyed
   CRect m_rcBorders;
   CSize m_sizeButton{KButtonWidth, KButtonHeight};
   int m_iPressed = -1;
