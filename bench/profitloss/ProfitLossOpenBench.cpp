@@ -111,9 +111,7 @@ void BM_OpenOldBookAndInsert(benchmark::State& state)
     CGridCtrlTransaction trades;
     CGridCtrlHoldings holdingGrid;
     CGridCtrlProfitLoss losses;
-    trades.Create(CRect(0, 0, 800, 200), &owner, 1654, WS_CHILD);
-    holdingGrid.Create(CRect(0, 200, 800, 400), &owner, 1656, WS_CHILD);
-    losses.Create(CRect(0, 400, 800, 500), &owner, 1657, WS_CHILD);
+    CreateProfitLossBenchGrids(owner, trades, holdingGrid, losses);
     const auto start = std::chrono::steady_clock::now();
     g_PlfFileState.Reset();
     CFile file;

@@ -80,9 +80,7 @@ struct CPriceBenchMarket
     CGridCtrlTransaction trades;
     CGridCtrlHoldings holdings;
     CGridCtrlProfitLoss losses;
-    trades.Create(CRect(0, 0, 800, 200), &owner, 1654, WS_CHILD);
-    holdings.Create(CRect(0, 200, 800, 400), &owner, 1656, WS_CHILD);
-    losses.Create(CRect(0, 400, 800, 500), &owner, 1657, WS_CHILD);
+    CreateProfitLossBenchGrids(owner, trades, holdings, losses);
     trades.InitGrid();
     trades.InitHeader();
     holdings.InitGrid();
