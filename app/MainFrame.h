@@ -636,6 +636,8 @@ private:
   bool ConfirmKickedOff();
 
   // Commands.
+  // 46959: the profit and loss calculator, modal.
+  static void RunProfitLossCalculator();
   void OnCommandNotAvailable(UINT id);
   // 46079-46085: the report tab class (id - 46079) in the active page's quote report.
   void OnReportTabClass(UINT id);
