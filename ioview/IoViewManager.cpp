@@ -24,7 +24,11 @@
 #include "ioview/report/IoViewOptionsReport.h"
 #include "ioview/report/IoViewReport.h"
 #include "ioview/boards/IoView52Weeks.h"
+#include "ioview/boards/IoViewAHReport.h"
+#include "ioview/boards/IoViewBlockOverView.h"
 #include "ioview/boards/IoViewBlockReport.h"
+#include "ioview/boards/IoViewHKFuturesReport.h"
+#include "ioview/boards/IoViewMainMonitoring.h"
 #include "ioview/report/IoViewSort20.h"
 #include "ioview/report/IoViewWarrantsReport.h"
 #include "platform/core/CodePage.h"
@@ -135,6 +139,10 @@ T_Tables& Tables()
     t.records[23].m_pIoViewClass = RUNTIME_CLASS(CIoViewDuoGuTongLie);
     t.records[3].m_pIoViewClass = RUNTIME_CLASS(CIoViewTextNews);
     t.records[5].m_pIoViewClass = RUNTIME_CLASS(CIoViewBlockReport);
+    t.records[6].m_pIoViewClass = RUNTIME_CLASS(CIoViewMainMonitoring);
+    t.records[17].m_pIoViewClass = RUNTIME_CLASS(CIoViewHKFuturesReport);
+    t.records[18].m_pIoViewClass = RUNTIME_CLASS(CIoViewAHReport);
+    t.records[20].m_pIoViewClass = RUNTIME_CLASS(CIoViewBlockOverView);
     for (int g = 0; g < 4; ++g)
       t.groups[g] = {kGroupTexts[g].NameDefault, kGroupTexts[g].ShortDefault, (E_IoViewGroupType)(g + 1)};
     return t;

@@ -23,13 +23,17 @@ namespace {
 constexpr UINT kCellFormatLeft = 0x824;   // left, vertically centred, single line, no prefix
 constexpr UINT kHeaderFormat = 0x814;     // left, vertically centred, word break, no prefix
 
-// The board menus share one item list: split, delete, copy, paste, zoom, find, styles, font size.
+// The board menus share one item list: split, delete, copy, paste, zoom, find, styles, font size. A menu a
+// board registered with items of its own (642) keeps them: the shared list goes only to an id nobody holds.
 void RegisterBoardMenu(UINT id)
 {
-  static std::vector<UINT> registered;  // one registration per id and process
-  if (std::find(registered.begin(), registered.end(), id) != registered.end()) return;
-  registered.push_back(id);
-  RegisterMenuResource(CString::Formatted(L"%u", id), [](CMenu& menu) {
+  const CString key = CString::Formatted(L"%u", id);
+  CMenu probe;
+  if (LoadMenuResource(key, probe)) {
+    probe.DestroyMenu();
+    return;
+  }
+  RegisterMenuResource(key, [](CMenu& menu) {
     menu.CreateMenu();
     CMenu popup;
     popup.CreatePopupMenu();
