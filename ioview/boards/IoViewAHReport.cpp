@@ -312,8 +312,10 @@ void CIoViewAHReport::GetCellValue(int iLine, int iColumnId, T_CellValue& value)
   if (iLine < 0 || iLine >= (int)m_aLines.size()) return;
   const CMerch* h = m_aLines[(size_t)iLine].m_pMerchH;
   const CMerch* a = m_aLines[(size_t)iLine].m_pMerchA;
-  value.crFgClr = GetIoViewColor(ESCText);
+  // Signed texts take the rise, keep or fall colour from their first character: they carry no colour of their
+  // own. The codes and the name are in the text colour.
   value.nFormat = kFormatRight;
+  if (iColumnId == 0 || iColumnId == 1 || iColumnId == 6) value.crFgClr = GetIoViewColor(ESCText);
   switch (iColumnId) {
     case 0:
       value.nFormat = kFormatLeft;

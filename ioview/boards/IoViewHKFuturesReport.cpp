@@ -933,7 +933,8 @@ void CIoViewHKFuturesReport::OnPaint(CDC* pDC)
     // A longer text starts under the label (until the next layout).
     if (appended) m_RectSpotText.left = 4;
     CRect r = m_RectSpotText;
-    memory.DrawText(text, -1, &r, kFormatCenter);
+    // A text wider than its area starts at the area's left edge instead of losing both ends.
+    memory.DrawText(text, -1, &r, memory.GetTextExtent(text).cx > r.Width() ? kFormatLeft : kFormatCenter);
     memory.SelectObject(&m_FontEdit);
   }
   if (m_RectTotals.Height() > 0 && m_RectTotals.Width() > 0) {
