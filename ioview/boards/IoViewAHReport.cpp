@@ -21,19 +21,6 @@ IMPLEMENT_DYNCREATE(CIoViewAHReport, CIoViewBoardFrame)
 
 namespace {
 
-T_BoardOptions AHBoardOptions()
-{
-  T_BoardOptions options;
-  options.iFixedRows = 2;
-  options.iFixedCols = 2;
-  options.bGridLines = TRUE;
-  options.bManageBothBars = TRUE;
-  options.uMenuId = KAHReportMenuId;
-  options.bMenuOnMessage = TRUE;
-  options.bRefreshOnTimer = TRUE;
-  return options;
-}
-
 constexpr UINT kFormatLeft = 0x824;
 constexpr UINT kFormatCenter = 0x825;
 constexpr UINT kFormatRight = 0x826;
@@ -121,7 +108,9 @@ bool MakePriceRequest(const CArray<CMerch*, CMerch*>& aMerchs, CMmiReqRealtimePr
 
 }  // namespace
 
-CIoViewAHReport::CIoViewAHReport() : CIoViewBoardFrame(AHBoardOptions())
+CIoViewAHReport::CIoViewAHReport()
+    : CIoViewBoardFrame({.iFixedRows = 2, .iFixedCols = 2, .bGridLines = TRUE, .bManageBothBars = TRUE,
+                         .uMenuId = KAHReportMenuId, .bMenuOnMessage = TRUE})
 {
   m_bNoMerchOnCreate = TRUE;
   AddMessageHandler(UM_Board_Created, &CIoViewAHReport::OnDeferredInit);

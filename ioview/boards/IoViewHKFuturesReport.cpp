@@ -34,19 +34,6 @@ IMPLEMENT_DYNCREATE(CIoViewHKFuturesReport, CIoViewBoardFrame)
 
 namespace {
 
-T_BoardOptions FuturesBoardOptions()
-{
-  T_BoardOptions options;
-  options.iFixedRows = 1;
-  options.iFixedCols = 2;
-  options.bGridLines = TRUE;
-  options.bManageBothBars = TRUE;
-  options.uMenuId = KHKFuturesMenuId;
-  options.bMenuOnMessage = FALSE;
-  options.bRefreshOnTimer = TRUE;
-  return options;
-}
-
 // DrawText flag sets: single line, vertically centred, no prefix, left / centred / right; word-break left and
 // centred.
 constexpr UINT kFormatLeft = 2084;
@@ -104,45 +91,10 @@ void SetCellValue(T_CellValue& item, float v)
   item.bValue = TRUE;
 }
 
-void RegisterFuturesMenu()
-{
-  const CString key = CString::Formatted(L"%u", KHKFuturesMenuId);
-  CMenu probe;
-  if (LoadMenuResource(key, probe)) {
-    probe.DestroyMenu();
-    return;
-  }
-  RegisterMenuResource(key, [](CMenu& menu) {
-    menu.CreateMenu();
-    CMenu popup;
-    popup.CreatePopupMenu();
-    CMenu split;
-    split.CreatePopupMenu();
-    split.AppendMenu(MF_STRING, 34008, L"水平(上)");
-    split.AppendMenu(MF_STRING, 34009, L"水平(下)");
-    split.AppendMenu(MF_STRING, 34010, L"垂直(左)");
-    split.AppendMenu(MF_STRING, 34011, L"垂直(右)");
-    popup.AppendMenu(MF_POPUP, (UINT_PTR)split.m_hMenu, L"切割");
-    popup.AppendMenu(MF_STRING, 34013, L"删除");
-    popup.AppendMenu(MF_SEPARATOR, 0, L"");
-    popup.AppendMenu(MF_STRING, 46969, L"复制(&C)\tCtrl+C");
-    popup.AppendMenu(MF_STRING, 46988, L"贴上(&P)\tCtrl+V");
-    popup.AppendMenu(MF_SEPARATOR, 0, L"");
-    popup.AppendMenu(MF_STRING, 34005, L"放大 CTRL+Z");
-    popup.AppendMenu(MF_SEPARATOR, 0, L"");
-    popup.AppendMenu(MF_STRING, 34015, L"寻找   CTRL+F");
-    popup.AppendMenu(MF_STRING, 32881, L"风格设置(&O)\tAlt+O");
-    popup.AppendMenu(MF_STRING, 32780, L"风格设置");
-    popup.AppendMenu(MF_SEPARATOR, 0, L"");
-    popup.AppendMenu(MF_STRING, 34006, L"字体放大");
-    popup.AppendMenu(MF_STRING, 34007, L"字体缩小");
-    menu.AppendMenu(MF_POPUP, (UINT_PTR)popup.m_hMenu, L"期货");
-  });
-}
-
 }  // namespace
 
-CIoViewHKFuturesReport::CIoViewHKFuturesReport() : CIoViewBoardFrame(FuturesBoardOptions())
+CIoViewHKFuturesReport::CIoViewHKFuturesReport()
+    : CIoViewBoardFrame({.iFixedRows = 1, .iFixedCols = 2, .bGridLines = TRUE, .bManageBothBars = TRUE, .uMenuId = KHKFuturesMenuId})
 {
   m_bNoMerchOnCreate = TRUE;
   AddMessageHandler(UM_Board_Created, &CIoViewHKFuturesReport::OnDeferredInit);
@@ -177,32 +129,11 @@ int CIoViewHKFuturesReport::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 void CIoViewHKFuturesReport::CreateSpotGrid()
 {
-  m_XSBSpotHorz.Create(WS_CHILD | WS_VISIBLE, this, CRect(0, 0, 0, 0), KHKFuturesSpotBarId);
-  m_XSBSpotHorz.SetScrollRange(0, 10, TRUE);
-  m_GridSpot.Create(CRect(0, 0, 0, 0), this, KHKFuturesSpotGridId, WS_CHILD | WS_VISIBLE | WS_TABSTOP);
-  m_GridSpot.SetDefaultCellType(RUNTIME_CLASS(CGridCellNormalSys));
-  m_GridSpot.SetDefCellWidth(50);
-  m_GridSpot.SetVirtualMode(FALSE);
+  CreateSpotGridOf(m_GridSpot, m_XSBSpotHorz, KHKFuturesSpotGridId, KHKFuturesSpotBarId);
+  // No colours of its own: the face's apply. Both bars managed, a partly visible column counted as visible.
   m_GridSpot.SetDoubleBufferCellRedraw(1);
-  m_GridSpot.SetChangedCellTimer(0);
   m_GridSpot.SetTextColor(CLR_DEFAULT);
-  m_GridSpot.SetFixedTextColor(CLR_DEFAULT);
-  m_GridSpot.SetTextBkColor(CLR_DEFAULT);
   m_GridSpot.SetGridBkColor(CLR_DEFAULT);
-  m_GridSpot.SetFixedBkColor(CLR_DEFAULT);
-  m_GridSpot.GetDefaultCell(FALSE, FALSE)->SetFormat(kFormatRight);
-  m_GridSpot.GetDefaultCell(TRUE, FALSE)->SetFormat(kFormatCenterWrap);
-  m_GridSpot.GetDefaultCell(FALSE, TRUE)->SetFormat(kFormatCenter);
-  m_GridSpot.GetDefaultCell(TRUE, TRUE)->SetFormat(kFormatCenterWrap);
-  m_XSBSpotHorz.SetOwner(&m_GridSpot);
-  m_GridSpot.SetScrollBarCtrls(&m_XSBSpotHorz, nullptr);
-  m_GridSpot.SetRowNumbering(FALSE);
-  m_GridSpot.SetCallBack(this);
-  m_GridSpot.EnableGridLines(1);
-  m_GridSpot.SetSingleRowSelection(FALSE);
-  m_GridSpot.SetListMode(FALSE);
-  m_GridSpot.SetOptionE(1);
-  m_GridSpot.SetOptionD(0);
   m_GridSpot.SetFirstSortAscending(FALSE);
   m_GridSpot.SetScrollBarState(3);
   m_GridSpot.SetOptionH(0);
@@ -990,12 +921,6 @@ BOOL CIoViewHKFuturesReport::OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags
   return CIoViewBoardFrame::OnTestKeyDown(nChar, nRepCnt, nFlags);
 }
 
-void CIoViewHKFuturesReport::ShowBoardMenu(CPoint ptScreen)
-{
-  RegisterFuturesMenu();
-  TrackBoardMenu(KHKFuturesMenuId, ptScreen);
-}
-
 LRESULT CIoViewHKFuturesReport::OnWizardChoice(WPARAM wParam, LPARAM)
 {
   // The final receiver of the wizard's record: it goes when this handler returns, whatever the path.
@@ -1060,18 +985,14 @@ void CIoViewHKFuturesReport::LockRedraw()
 {
   const BOOL wasLocked = m_bLockRedraw;
   CIoViewBoardFrame::LockRedraw();
-  if (wasLocked || !IsWindowVisible()) return;
-  for (CWnd* child : {(CWnd*)&m_GridSpot, (CWnd*)&m_EditInput, (CWnd*)&m_XSBSpotHorz})
-    if (child->GetSafeHwnd() && child->IsWindowVisible()) child->SendMessage(WM_SETREDRAW, FALSE, 0);
+  if (!wasLocked) SetChildrenRedraw({&m_GridSpot, &m_EditInput, &m_XSBSpotHorz}, FALSE);
 }
 
 void CIoViewHKFuturesReport::UnLockRedraw()
 {
   const BOOL wasLocked = m_bLockRedraw;
   CIoViewBoardFrame::UnLockRedraw();
-  if (!wasLocked || !IsWindowVisible()) return;
-  for (CWnd* child : {(CWnd*)&m_GridSpot, (CWnd*)&m_EditInput, (CWnd*)&m_XSBSpotHorz})
-    if (child->GetSafeHwnd() && child->IsWindowVisible()) child->SendMessage(WM_SETREDRAW, TRUE, 0);
+  if (wasLocked) SetChildrenRedraw({&m_GridSpot, &m_EditInput, &m_XSBSpotHorz}, TRUE);
 }
 
 bool CIoViewHKFuturesReport::OnLanguageChanged()

@@ -156,7 +156,6 @@ protected:
   void InitColumns() override {}
   void OnGetDisplayInfo(T_GridItem& item) override;
   void GetRefreshMerchs(CArray<CMerch*, CMerch*>& aMerchs) override { CollectListedMerchs(aMerchs); }
-  void ShowBoardMenu(CPoint ptScreen) override;
   CMerch* GetRowMerch(int iRow) override;
 
 private:

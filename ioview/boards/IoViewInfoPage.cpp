@@ -1,17 +1,13 @@
 #include "ioview/boards/IoViewInfoPage.h"
 
 #include "common/Language.h"
-#include "controls/menu/MenuIconTable.h"
-#include "controls/menu/NewMenu.h"
-#include "ioview/IoViewMainFrame.h"
+#include "ioview/boards/PageMenu565.h"
 #include "platform/gui/Bitmap.h"
 #include "platform/gui/ImageList.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/Pen.h"
 
 IMPLEMENT_DYNAMIC(CIoViewInfoPage, CIoViewBase)
-
-void RegisterMenuResource565();
 
 namespace {
 
@@ -138,17 +134,4 @@ BOOL CIoViewInfoPage::PreTranslateMessage(MSG* pMsg)
   return TRUE;
 }
 
-void CIoViewInfoPage::ShowPageMenu()
-{
-  RegisterMenuResource565();
-  CNewMenu menu;
-  if (!menu.LoadMenu(L"565")) return;
-  menu.LoadToolBar(kMenuIconTable);
-  CMenu* popup = menu.GetSubMenu(0);
-  IIoViewMainFrame* frame = GetIoViewMainFrame();
-  CWnd* owner = frame ? frame->GetMainFrameWnd() : nullptr;
-  CPoint at;
-  GetCursorPos(&at);
-  if (popup && owner) popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_VERTICAL, at.x, at.y, owner);
-  menu.DestroyMenu();
-}
+void CIoViewInfoPage::ShowPageMenu() { TrackPageMenu565(); }

@@ -4,11 +4,11 @@
 
 #include "common/UtilTool.h"
 #include "common/XmlEnvelope.h"
-#include "controls/menu/MenuIconTable.h"
-#include "controls/menu/NewMenu.h"
+#include "platform/gui/Menu.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewManager.h"
+#include "ioview/boards/PageMenu565.h"
 #include "ioview/MPIChildFrame.h"
 #include "model/MmiCommBasePlugIn.h"
 #include "platform/gui/Bitmap.h"
@@ -16,8 +16,6 @@
 #include "platform/gui/Keys.h"
 
 IMPLEMENT_DYNCREATE(CIoViewMainMonitoring, CIoViewBase)
-
-void RegisterMenuResource565();
 
 CIoViewMainMonitoring::CIoViewMainMonitoring() { m_bNoMerchOnCreate = TRUE; }
 
@@ -101,22 +99,11 @@ BOOL CIoViewMainMonitoring::PreTranslateMessage(MSG* pMsg)
 
 void CIoViewMainMonitoring::ShowMonitorMenu()
 {
-  RegisterMenuResource565();
-  CNewMenu menu;
-  if (!menu.LoadMenu(L"565")) return;
-  menu.LoadToolBar(kMenuIconTable);
-  CMenu* popup = menu.GetSubMenu(0);
-  IIoViewMainFrame* frame = GetIoViewMainFrame();
-  CWnd* owner = frame ? frame->GetMainFrameWnd() : nullptr;
-  if (popup) {
-    popup->RemoveMenu(34015, MF_BYCOMMAND);
-    popup->RemoveMenu(46963, MF_BYCOMMAND);
-    popup->RemoveMenu(10, MF_BYPOSITION);
-    CPoint at;
-    GetCursorPos(&at);
-    if (owner) popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_VERTICAL, at.x, at.y, owner);
-  }
-  menu.DestroyMenu();
+  TrackPageMenu565([](CMenu& popup) {
+    popup.RemoveMenu(34015, MF_BYCOMMAND);
+    popup.RemoveMenu(46963, MF_BYCOMMAND);
+    popup.RemoveMenu(10, MF_BYPOSITION);  // the separator that stood before the broker names
+  });
 }
 
 // ---------------------------------------------------------------- the dialog's host

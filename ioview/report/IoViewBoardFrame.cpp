@@ -243,6 +243,41 @@ void CIoViewBoardFrame::TrackBoardMenu(UINT uMenuId, CPoint ptScreen)
   menu.DestroyMenu();
 }
 
+void CIoViewBoardFrame::CreateSpotGridOf(CGridCtrlNormalSys& grid, CXScrollBar& bar, UINT uGridId, UINT uBarId)
+{
+  constexpr UINT kRight = 2086, kCenter = 2085, kCenterWrap = 2069;
+  grid.Create(CRect(0, 0, 0, 0), this, uGridId, WS_CHILD | WS_VISIBLE | WS_TABSTOP);
+  grid.SetDefaultCellType(RUNTIME_CLASS(CGridCellNormalSys));
+  grid.SetDefCellWidth(50);
+  grid.SetVirtualMode(FALSE);
+  grid.SetChangedCellTimer(0);
+  grid.SetFixedTextColor(CLR_DEFAULT);
+  grid.SetTextBkColor(CLR_DEFAULT);
+  grid.SetFixedBkColor(CLR_DEFAULT);
+  grid.GetDefaultCell(FALSE, FALSE)->SetFormat(kRight);
+  grid.GetDefaultCell(TRUE, FALSE)->SetFormat(kCenterWrap);
+  grid.GetDefaultCell(FALSE, TRUE)->SetFormat(kCenter);
+  grid.GetDefaultCell(TRUE, TRUE)->SetFormat(kCenterWrap);
+  bar.Create(WS_CHILD | WS_VISIBLE, this, CRect(0, 0, 0, 0), uBarId);
+  bar.SetScrollRange(0, 10, TRUE);
+  bar.SetOwner(&grid);
+  grid.SetScrollBarCtrls(&bar, nullptr);
+  grid.EnableGridLines(1);
+  grid.SetRowNumbering(FALSE);
+  grid.SetCallBack(this);
+  grid.SetSingleRowSelection(FALSE);
+  grid.SetListMode(FALSE);
+  grid.SetOptionD(0);
+  grid.SetOptionE(1);
+}
+
+void CIoViewBoardFrame::SetChildrenRedraw(std::initializer_list<CWnd*> children, BOOL bRedraw)
+{
+  if (!IsWindowVisible()) return;
+  for (CWnd* child : children)
+    if (child->GetSafeHwnd() && child->IsWindowVisible()) child->SendMessage(WM_SETREDRAW, bRedraw, 0);
+}
+
 CSize CIoViewBoardFrame::MeasureFont0(const CString& text)
 {
   CClientDC dc(this);

@@ -15,6 +15,8 @@
 //
 // Runs on the UI thread.
 
+#include <initializer_list>
+
 #include "controls/XScrollBar.h"
 #include "controls/grid/GridCtrlCB.h"
 #include "controls/grid/GridCtrlNormalSys.h"
@@ -141,6 +143,12 @@ protected:
   void SetBarColours();
   // The view's cell font (the big one) to the grid's four default cells.
   void ApplyCellFont();
+  // The one-row grid of a spot (and futures) quote beside a board's code box: a plain grid with grid lines,
+  // right-aligned values under centred, wrapping headers, the given horizontal bar and no vertical one, the
+  // board as callback. Colours, counts and further options are the board's.
+  void CreateSpotGridOf(CGridCtrlNormalSys& grid, CXScrollBar& bar, UINT uGridId, UINT uBarId);
+  // WM_SETREDRAW to each visible child window of a board beyond the frame's own, when the board is visible.
+  void SetChildrenRedraw(std::initializer_list<CWnd*> children, BOOL bRedraw);
   // The width of a sample text in font 0.
   CSize MeasureFont0(const CString& text);
 

@@ -175,31 +175,9 @@ int CIoViewOptionsReport::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 void CIoViewOptionsReport::CreateSpotGrid()
 {
-  m_GridSpot.Create(CRect(0, 0, 0, 0), this, KOptionsSpotGridId, WS_CHILD | WS_VISIBLE | WS_TABSTOP);
-  m_GridSpot.SetDefaultCellType(RUNTIME_CLASS(CGridCellNormalSys));
-  m_GridSpot.SetDefCellWidth(50);
-  m_GridSpot.SetVirtualMode(FALSE);
-  m_GridSpot.SetChangedCellTimer(0);
+  CreateSpotGridOf(m_GridSpot, m_XSBSpot, KOptionsSpotGridId, KOptionsSpotBarId);
   m_GridSpot.SetTextColor(GetIoViewColor(ESCText));
   m_GridSpot.SetGridBkColor(GetIoViewColor(ESCBackground));
-  m_GridSpot.SetFixedTextColor(CLR_DEFAULT);
-  m_GridSpot.SetTextBkColor(CLR_DEFAULT);
-  m_GridSpot.SetFixedBkColor(CLR_DEFAULT);
-  m_GridSpot.GetDefaultCell(FALSE, FALSE)->SetFormat(EOBFormatRight);
-  m_GridSpot.GetDefaultCell(TRUE, FALSE)->SetFormat(kFormatCenterWrap);
-  m_GridSpot.GetDefaultCell(FALSE, TRUE)->SetFormat(EOBFormatCenter);
-  m_GridSpot.GetDefaultCell(TRUE, TRUE)->SetFormat(kFormatCenterWrap);
-  m_XSBSpot.Create(WS_CHILD | WS_VISIBLE, this, CRect(0, 0, 0, 0), KOptionsSpotBarId);
-  m_XSBSpot.SetScrollRange(0, 10, TRUE);
-  m_XSBSpot.SetOwner(&m_GridSpot);
-  m_GridSpot.SetScrollBarCtrls(&m_XSBSpot, nullptr);
-  m_GridSpot.EnableGridLines(1);
-  m_GridSpot.SetRowNumbering(FALSE);
-  m_GridSpot.SetCallBack(this);
-  m_GridSpot.SetSingleRowSelection(FALSE);
-  m_GridSpot.SetListMode(FALSE);
-  m_GridSpot.SetOptionD(0);
-  m_GridSpot.SetOptionE(1);
   m_GridSpot.SetColumnCount(KOptionsSpotColumns);
   m_GridSpot.SetRowCount(3);
   m_GridSpot.SetFixedColumnCount(1);
@@ -957,18 +935,14 @@ void CIoViewOptionsReport::LockRedraw()
 {
   const BOOL wasLocked = m_bLockRedraw;
   CIoViewBoardFrame::LockRedraw();
-  if (wasLocked || !IsWindowVisible()) return;
-  for (CWnd* child : {(CWnd*)&m_GridSpot, (CWnd*)&m_EditCode, (CWnd*)&m_Spin, (CWnd*)&m_ComboMode})
-    if (child->GetSafeHwnd() && child->IsWindowVisible()) child->SendMessage(WM_SETREDRAW, FALSE, 0);
+  if (!wasLocked) SetChildrenRedraw({&m_GridSpot, &m_EditCode, &m_Spin, &m_ComboMode}, FALSE);
 }
 
 void CIoViewOptionsReport::UnLockRedraw()
 {
   const BOOL wasLocked = m_bLockRedraw;
   CIoViewBoardFrame::UnLockRedraw();
-  if (!wasLocked || !IsWindowVisible()) return;
-  for (CWnd* child : {(CWnd*)&m_GridSpot, (CWnd*)&m_EditCode, (CWnd*)&m_Spin, (CWnd*)&m_ComboMode})
-    if (child->GetSafeHwnd() && child->IsWindowVisible()) child->SendMessage(WM_SETREDRAW, TRUE, 0);
+  if (wasLocked) SetChildrenRedraw({&m_GridSpot, &m_EditCode, &m_Spin, &m_ComboMode}, TRUE);
 }
 
 bool CIoViewOptionsReport::OnLanguageChanged()
