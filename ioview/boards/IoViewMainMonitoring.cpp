@@ -44,6 +44,9 @@ int CIoViewMainMonitoring::OnCreate(LPCREATESTRUCT)
       m_pDlgMonitor->GetWnd()->ShowWindow(SW_SHOW);
     }
   }
+  // The base creation, which is skipped, would queue the deferred start: the dialog's first request comes
+  // from it (OnVDataForceUpdate).
+  PostMessage(UM_IoView_DeferredInit, 0, 0);
   return 0;
 }
 

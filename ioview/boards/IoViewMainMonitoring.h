@@ -52,6 +52,8 @@ public:
   void UnLockRedraw() override;
   void ForceRequestViewData() override;
   void RequestViewData() override;
+  // The deferred start, and after a reconnect: the dialog asks for its records.
+  void OnVDataForceUpdate() override { RequestViewData(); }
   void OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) override;
   void OnIoViewFontChanged() override;
   void OnIoViewColorChanged() override;

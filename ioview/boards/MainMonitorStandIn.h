@@ -2,8 +2,8 @@
 // CDlgMainMonitorStandIn: the main-force monitor dialog until the full one exists. It keeps the nine settings
 // of a page's monitor (read and written back unchanged), monitors the first 50 merchandise of the market its
 // "MM_MarketId" names (market 1 when there is none), asks for their main-force records with one request (and
-// registers their pushes) when the host asks it to request, and lists the records of the answers and pushes
-// it is given, newest first, at most 200 rows: time, name, price, volume, 买 or 卖.
+// registers their pushes) when the host asks it to request or forces a request, and lists the records of the
+// answers and pushes it is given, newest first, at most 200 rows: time, name, price, volume, 买 or 卖.
 //
 // Runs on the UI thread.
 
@@ -51,7 +51,8 @@ public:
   CString ToXml() override;
   void FromXml(const TiXmlElement* pElement) override;
   void RequestViewData() override;
-  void ForceRequestViewData() override {}
+  // The stand-in has no timers of its own: a forced request (a page shown, a reconnect) asks again.
+  void ForceRequestViewData() override { RequestViewData(); }
   void OnPluginData(const CMmiCommBase* pAnswer) override;
   void OnFontChanged() override;
   void OnColorChanged() override;
