@@ -97,15 +97,6 @@ CString VolumeText(const CMerch* merch)
   return !merch || IsZero(q.fVolume) ? CString() : FloatToShortString(q.fVolume, 0, TRUE, FALSE);
 }
 
-bool MakePriceRequest(const CArray<CMerch*, CMerch*>& aMerchs, CMmiReqRealtimePrice& req)
-{
-  if (aMerchs.GetSize() == 0) return false;
-  req.m_iMarketId = aMerchs[0]->m_iMarketId;
-  req.m_StrCode = aMerchs[0]->m_StrCode;
-  for (int i = 1; i < aMerchs.GetSize(); ++i) req.m_aMerchMore.Add(CMerchKey(aMerchs[i]->m_iMarketId, aMerchs[i]->m_StrCode));
-  return !req.m_StrCode.IsEmpty();
-}
-
 }  // namespace
 
 CIoViewAHReport::CIoViewAHReport()
@@ -240,12 +231,7 @@ void CIoViewAHReport::RequestVisibleData()
 {
   CArray<CMerch*, CMerch*> merchs;
   CollectVisibleMerchs(merchs);
-  ClearAttendMerchs();
-  for (int i = 0; i < merchs.GetSize(); ++i) AddAttendMerch(CSmartAttendMerch(merchs[i], 8, 0));
-  CMmiReqRealtimePrice req;
-  if (!MakePriceRequest(merchs, req)) return;
-  DoRequestViewData(req);
-  if (m_pViewData) m_pViewData->RebuildPushRegistrations();
+  RequestAndAttendPrices(merchs);
 }
 
 void CIoViewAHReport::RequestMissingData(bool bAll)
@@ -383,18 +369,8 @@ void CIoViewAHReport::OnGetDisplayInfo(T_GridItem& item)
     GetCellValue(line, column.m_iId, value);
     m_CellCache.Update(line, column.m_iId, value);
   }
-  item.strText = value.strText;
-  item.crFgClr = value.crFgClr;
-  item.crBkClr = value.crBkClr;
-  item.nFormat = value.nFormat;
-  int position = item.row;
-  m_GridCtrl.FindRowInOrder(item.row, &position);
-  if (position % 2 == 0) {
-    CColorGradient gradient;
-    gradient.SetIncrements(GetIoViewColor(ESCBackground), 2.0f, 12.0f, 22.0f, TRUE);
-    gradient.Next();
-    item.crBkClr = gradient.Next();
-  }
+  CopyCellToItem(value, item);
+  ShadeEvenRow(item);
   if (KeepsMinusSign(column.m_iId))
     if (auto* shared = dynamic_cast<CGridCellSymbol*>(m_GridCtrl.GetSharedCell())) shared->SetSignFlags(4);
 }

@@ -155,11 +155,7 @@ void CIoViewHKFuturesReport::SetupListGrid()
 
 void CIoViewHKFuturesReport::ApplyFontToGrids()
 {
-  const LOGFONT* font = GetIoViewFont(ESFBig);
-  for (CGridCtrlNormalSys* grid : {&m_GridCtrl, &m_GridSpot})
-    if (grid->GetSafeHwnd())
-      for (BOOL fixedRow : {FALSE, TRUE})
-        for (BOOL fixedCol : {FALSE, TRUE}) grid->GetDefaultCell(fixedRow, fixedCol)->SetFont(font);
+  for (CGridCtrlNormalSys* grid : {&m_GridCtrl, &m_GridSpot}) SetDefaultCellsFont(*grid, GetIoViewFont(ESFBig));
 }
 
 void CIoViewHKFuturesReport::UpdateEditFont()
@@ -184,19 +180,9 @@ LRESULT CIoViewHKFuturesReport::OnDeferredInit(WPARAM wParam, LPARAM lParam)
 
 // ---------------------------------------------------------------- search
 
-CString CIoViewHKFuturesReport::GetInputText() const
-{
-  CString text;
-  if (m_EditInput.GetSafeHwnd()) m_EditInput.GetWindowText(text);
-  return text;
-}
+CString CIoViewHKFuturesReport::GetInputText() const { return GetEditText(m_EditInput); }
 
-void CIoViewHKFuturesReport::SetInputText(const CString& StrText)
-{
-  if (!m_EditInput.GetSafeHwnd()) return;
-  m_EditInput.SetWindowText(StrText);
-  m_EditInput.SetSel(0, -1);
-}
+void CIoViewHKFuturesReport::SetInputText(const CString& StrText) { SetEditTextSelected(m_EditInput, StrText); }
 
 void CIoViewHKFuturesReport::ApplyInputText()
 {
@@ -390,12 +376,7 @@ void CIoViewHKFuturesReport::ReloadColumns()
 
 void CIoViewHKFuturesReport::SaveColumnWidths()
 {
-  CReportScheme* scheme = CReportScheme::Instance();
-  if (!scheme || !m_GridCtrl.GetSafeHwnd() || m_GridCtrl.GetRowCount() == 0 || m_GridCtrl.GetColumnCount() == 0) return;
-  for (int col = 0; col < m_GridCtrl.GetColumnCount(); ++col) {
-    const int width = m_GridCtrl.GetColumnWidth(col);
-    if (width > 0) scheme->SetColumnWidth(m_iReportType, col, width);
-  }
+  if (m_GridCtrl.GetSafeHwnd() && m_GridCtrl.GetColumnCount() > 0) SaveSchemeColumnWidths(m_iReportType);
 }
 
 void CIoViewHKFuturesReport::OnSchemeChanged(int iReportType, const CString&)
@@ -609,18 +590,9 @@ void CIoViewHKFuturesReport::OnGetDisplayInfo(T_GridItem& item)
       GetCellValue(contract, id, value);
       m_ValueCache.Update(contract, id, value);
     }
-    item.strText = value.strText;
-    item.nFormat = value.nFormat;
-    item.crBkClr = value.crBkClr;
-    item.crFgClr = value.crFgClr;
+    CopyCellToItem(value, item);
   }
-  int position = item.row;
-  m_GridCtrl.FindRowInOrder(item.row, &position);
-  if (position % 2 == 0) {
-    CColorGradient gradient;
-    gradient.SetIncrements(GetIoViewColor(ESCBackground), 2.0f, 12.0f, 22.0f, TRUE);
-    item.crBkClr = gradient.GetColor(1);
-  }
+  ShadeEvenRow(item);
   if (KeepsMinusSign(id)) shared->SetSignFlags(4);
   if (!contract) {
     item.strText = L" ";

@@ -3,6 +3,12 @@
 #include <algorithm>
 
 #include "common/Language.h"
+#include "controls/ColorGradient.h"
+#include "ioview/report/CellValueCache.h"
+#include "ioview/report/ReportScheme.h"
+#include "model/Merch.h"
+#include "model/MmiCommQuote.h"
+#include "platform/gui/Edit.h"
 #include "common/XmlEnvelope.h"
 #include "common/MenuResources.h"
 #include "controls/grid/GridCellNormalSys.h"
@@ -271,6 +277,74 @@ void CIoViewBoardFrame::CreateSpotGridOf(CGridCtrlNormalSys& grid, CXScrollBar& 
   grid.SetOptionE(1);
 }
 
+void CIoViewBoardFrame::CopyCellToItem(const T_CellValue& value, T_GridItem& item)
+{
+  item.strText = value.strText;
+  item.nFormat = value.nFormat;
+  item.crBkClr = value.crBkClr;
+  item.crFgClr = value.crFgClr;
+}
+
+void CIoViewBoardFrame::ShadeEvenRow(T_GridItem& item)
+{
+  int position = item.row;
+  m_GridCtrl.FindRowInOrder(item.row, &position);
+  if (position % 2 != 0) return;
+  CColorGradient gradient;
+  gradient.SetIncrements(GetIoViewColor(ESCBackground), 2.0f, 12.0f, 22.0f, TRUE);
+  item.crBkClr = gradient.GetColor(1);
+}
+
+bool CIoViewBoardFrame::MakePriceRequest(const CArray<CMerch*, CMerch*>& aMerchs, CMmiReqRealtimePrice& req)
+{
+  if (aMerchs.GetSize() == 0) return false;
+  req.m_iMarketId = aMerchs[0]->m_iMarketId;
+  req.m_StrCode = aMerchs[0]->m_StrCode;
+  for (int i = 1; i < aMerchs.GetSize(); ++i) req.m_aMerchMore.Add(CMerchKey(aMerchs[i]->m_iMarketId, aMerchs[i]->m_StrCode));
+  return !req.m_StrCode.IsEmpty();
+}
+
+void CIoViewBoardFrame::RequestAndAttendPrices(const CArray<CMerch*, CMerch*>& aMerchs)
+{
+  ClearAttendMerchs();
+  for (int i = 0; i < aMerchs.GetSize(); ++i) AddAttendMerch(CSmartAttendMerch(aMerchs[i], 8, 0));
+  CMmiReqRealtimePrice req;
+  if (!MakePriceRequest(aMerchs, req)) return;
+  DoRequestViewData(req);
+  if (m_pViewData) m_pViewData->RebuildPushRegistrations();
+}
+
+void CIoViewBoardFrame::SaveSchemeColumnWidths(int iReportType)
+{
+  CReportScheme* scheme = CReportScheme::Instance();
+  if (!scheme || !m_GridCtrl.GetSafeHwnd() || m_GridCtrl.GetRowCount() == 0) return;
+  for (int col = 0; col < m_GridCtrl.GetColumnCount(); ++col) {
+    const int width = m_GridCtrl.GetColumnWidth(col);
+    if (width > 0) scheme->SetColumnWidth(iReportType, col, width);
+  }
+}
+
+void CIoViewBoardFrame::SetDefaultCellsFont(CGridCtrl& grid, const LOGFONT* pFont)
+{
+  if (!grid.GetSafeHwnd()) return;
+  for (BOOL fixedRow : {FALSE, TRUE})
+    for (BOOL fixedCol : {FALSE, TRUE}) grid.GetDefaultCell(fixedRow, fixedCol)->SetFont(pFont);
+}
+
+CString CIoViewBoardFrame::GetEditText(const CEdit& edit)
+{
+  CString text;
+  if (edit.GetSafeHwnd()) edit.GetWindowText(text);
+  return text;
+}
+
+void CIoViewBoardFrame::SetEditTextSelected(CEdit& edit, const CString& StrText)
+{
+  if (!edit.GetSafeHwnd()) return;
+  edit.SetWindowText(StrText);
+  edit.SetSel(0, -1);
+}
+
 void CIoViewBoardFrame::SetChildrenRedraw(std::initializer_list<CWnd*> children, BOOL bRedraw)
 {
   if (!IsWindowVisible()) return;
@@ -379,12 +453,7 @@ void CIoViewBoardFrame::OnIoViewFontChanged()
   Invalidate();
 }
 
-void CIoViewBoardFrame::ApplyCellFont()
-{
-  const LOGFONT* font = GetIoViewFont(ESFBig);
-  for (BOOL fixedRow : {FALSE, TRUE})
-    for (BOOL fixedCol : {FALSE, TRUE}) m_GridCtrl.GetDefaultCell(fixedRow, fixedCol)->SetFont(font);
-}
+void CIoViewBoardFrame::ApplyCellFont() { SetDefaultCellsFont(m_GridCtrl, GetIoViewFont(ESFBig)); }
 
 void CIoViewBoardFrame::LockRedraw()
 {

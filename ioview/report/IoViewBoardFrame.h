@@ -23,6 +23,9 @@
 #include "ioview/IoViewBase.h"
 
 struct T_GridItem;
+struct T_CellValue;
+class CEdit;
+class CMmiReqRealtimePrice;
 
 constexpr UINT UM_Board_Created = 1622;
 constexpr UINT UM_Board_Menu = 1623;
@@ -147,6 +150,21 @@ protected:
   // right-aligned values under centred, wrapping headers, the given horizontal bar and no vertical one, the
   // board as callback. Colours, counts and further options are the board's.
   void CreateSpotGridOf(CGridCtrlNormalSys& grid, CXScrollBar& bar, UINT uGridId, UINT uBarId);
+  // A board's cached cell into the grid's display record.
+  static void CopyCellToItem(const T_CellValue& value, T_GridItem& item);
+  // Rows at even positions of the grid's row order: Background plus (2, 12, 22), mirrored at 0 and 255.
+  void ShadeEvenRow(T_GridItem& item);
+  // Every merchandise attended for prices and asked for in one request (the first as the request's own key),
+  // then the hub's pushes rebuilt; nothing when the list is empty.
+  void RequestAndAttendPrices(const CArray<CMerch*, CMerch*>& aMerchs);
+  // One price request for the list; false when it is empty.
+  static bool MakePriceRequest(const CArray<CMerch*, CMerch*>& aMerchs, CMmiReqRealtimePrice& req);
+  // The grid's shown column widths into the report type's scheme.
+  void SaveSchemeColumnWidths(int iReportType);
+  static void SetDefaultCellsFont(CGridCtrl& grid, const LOGFONT* pFont);
+  // A code box's text, and a text put into it all selected.
+  static CString GetEditText(const CEdit& edit);
+  static void SetEditTextSelected(CEdit& edit, const CString& StrText);
   // WM_SETREDRAW to each visible child window of a board beyond the frame's own, when the board is visible.
   void SetChildrenRedraw(std::initializer_list<CWnd*> children, BOOL bRedraw);
   // The width of a sample text in font 0.

@@ -198,11 +198,7 @@ void CIoViewOptionsReport::SetupBoardGrid()
 
 void CIoViewOptionsReport::ApplyFontToGrids()
 {
-  const LOGFONT* font = GetIoViewFont(ESFNormal);
-  for (CGridCtrlNormalSys* grid : {&m_GridCtrl, &m_GridSpot})
-    if (grid->GetSafeHwnd())
-      for (BOOL fixedRow : {FALSE, TRUE})
-        for (BOOL fixedCol : {FALSE, TRUE}) grid->GetDefaultCell(fixedRow, fixedCol)->SetFont(font);
+  for (CGridCtrlNormalSys* grid : {&m_GridCtrl, &m_GridSpot}) SetDefaultCellsFont(*grid, GetIoViewFont(ESFNormal));
 }
 
 void CIoViewOptionsReport::UpdateOwnFont()
@@ -472,19 +468,9 @@ void CIoViewOptionsReport::OnGetDisplayInfo(T_GridItem& item)
 
 // ---------------------------------------------------------------- chain
 
-CString CIoViewOptionsReport::GetInputText() const
-{
-  CString text;
-  if (m_EditCode.GetSafeHwnd()) m_EditCode.GetWindowText(text);
-  return text;
-}
+CString CIoViewOptionsReport::GetInputText() const { return GetEditText(m_EditCode); }
 
-void CIoViewOptionsReport::SetInputText(const CString& StrText)
-{
-  if (!m_EditCode.GetSafeHwnd()) return;
-  m_EditCode.SetWindowText(StrText);
-  m_EditCode.SetSel(0, -1);
-}
+void CIoViewOptionsReport::SetInputText(const CString& StrText) { SetEditTextSelected(m_EditCode, StrText); }
 
 void CIoViewOptionsReport::ClearOptionChain()
 {
@@ -569,19 +555,6 @@ void CIoViewOptionsReport::CollectLineMerchs(const CArray<int, int>& aLines, boo
   add(m_Chain.m_pSpot);
 }
 
-namespace {
-
-// One price request for every merchandise of the list: the first is the request's own, the rest go along.
-bool MakePriceRequest(const CArray<CMerch*, CMerch*>& aMerchs, CMmiReqRealtimePrice& req)
-{
-  if (aMerchs.GetSize() == 0) return false;
-  req.m_iMarketId = aMerchs[0]->m_iMarketId;
-  req.m_StrCode = aMerchs[0]->m_StrCode;
-  for (int i = 1; i < aMerchs.GetSize(); ++i) req.m_aMerchMore.Add(CMerchKey(aMerchs[i]->m_iMarketId, aMerchs[i]->m_StrCode));
-  return true;
-}
-
-}  // namespace
 
 void CIoViewOptionsReport::RequestVisiblePrices()
 {
@@ -589,12 +562,7 @@ void CIoViewOptionsReport::RequestVisiblePrices()
   GetVisibleLines(lines);
   CArray<CMerch*, CMerch*> merchs;
   CollectLineMerchs(lines, false, merchs);
-  ClearAttendMerchs();
-  for (int i = 0; i < merchs.GetSize(); ++i) AddAttendMerch(CSmartAttendMerch(merchs[i], 8, 0));
-  CMmiReqRealtimePrice req;
-  if (!MakePriceRequest(merchs, req)) return;
-  DoRequestViewData(req);
-  if (m_pViewData) m_pViewData->RebuildPushRegistrations();
+  RequestAndAttendPrices(merchs);
 }
 
 void CIoViewOptionsReport::RequestMissingPrices(bool bAll)
