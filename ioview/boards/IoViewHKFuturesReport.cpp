@@ -806,55 +806,34 @@ CString CIoViewHKFuturesReport::GetSpotText(bool& bAppended) const
 
 void CIoViewHKFuturesReport::OnPaint(CDC* pDC)
 {
-  if (!IsWindowVisible() || !pDC) return;
-  if (IsParentInSplitDrag()) {
-    LockRedraw();
-    return;
-  }
-  UnLockRedraw();
-  CRect rc;
-  GetClientRect(&rc);
-  if (rc.IsRectEmpty()) return;
-  CDC memory;
-  if (!memory.CreateCompatibleDC(pDC)) return;
-  CBitmap bitmap;
-  bitmap.CreateCompatibleBitmap(pDC, rc.Width(), rc.Height());
-  CBitmap* oldBitmap = memory.SelectObject(&bitmap);
-  memory.FillSolidRect(&rc, GetIoViewColor(ESCBackground));
-  CFont* oldFont = memory.SelectObject(&m_FontEdit);
-  memory.SetTextColor(GetIoViewColor(ESCText));
-  memory.SetBkMode(TRANSPARENT);
-
-  if (!m_RectLabel.IsRectEmpty()) {
-    CRect r = m_RectLabel;
-    memory.DrawText(GetLanguageText(L"IoViewHKFuturesReport_311_0", L"期货"), -1, &r, kFormatRight);
-  }
-  if (!m_RectSpotText.IsRectEmpty()) {
-    memory.SelectObject(GetIoViewFontObject(ESFNormal));
-    bool appended = false;
-    const CString text = GetSpotText(appended);
-    // A longer text starts under the label (until the next layout).
-    if (appended) m_RectSpotText.left = 4;
-    CRect r = m_RectSpotText;
-    // A text wider than its area starts at the area's left edge instead of losing both ends.
-    memory.DrawText(text, -1, &r, memory.GetTextExtent(text).cx > r.Width() ? kFormatLeft : kFormatCenter);
-    memory.SelectObject(&m_FontEdit);
-  }
-  if (m_RectTotals.Height() > 0 && m_RectTotals.Width() > 0) {
-    const CRect& t = m_RectTotals;
-    const int middle = t.top + t.Height() / 2;
-    const CString volume = GetLanguageText(L"IoViewHKFuturesReport_331_0", L"总成交量") + L": " +
-                           FloatToShortString(GetTotalVolume(), 0, TRUE, FALSE);
-    const CString hold = GetLanguageText(L"IoViewHKFuturesReport_332_0", L"总未平仓") + L": " +
-                         FloatToShortString(GetTotalHold(), 0, TRUE, FALSE);
-    CRect upper(t.left, t.top, t.right, middle), lower(t.left, middle, t.right, t.bottom);
-    memory.DrawText(volume, -1, &upper, kFormatLeft);
-    memory.DrawText(hold, -1, &lower, kFormatLeft);
-  }
-
-  pDC->BitBlt(0, 0, rc.Width(), rc.Height(), &memory, 0, 0, SRCCOPY);
-  memory.SelectObject(oldFont);
-  memory.SelectObject(oldBitmap);
+  PaintThroughMemoryDC(pDC, &m_FontEdit, [&](CDC& memory) {
+    if (!m_RectLabel.IsRectEmpty()) {
+      CRect r = m_RectLabel;
+      memory.DrawText(GetLanguageText(L"IoViewHKFuturesReport_311_0", L"期货"), -1, &r, kFormatRight);
+    }
+    if (!m_RectSpotText.IsRectEmpty()) {
+      memory.SelectObject(GetIoViewFontObject(ESFNormal));
+      bool appended = false;
+      const CString text = GetSpotText(appended);
+      // A longer text starts under the label (until the next layout).
+      if (appended) m_RectSpotText.left = 4;
+      CRect r = m_RectSpotText;
+      // A text wider than its area starts at the area's left edge instead of losing both ends.
+      memory.DrawText(text, -1, &r, memory.GetTextExtent(text).cx > r.Width() ? kFormatLeft : kFormatCenter);
+      memory.SelectObject(&m_FontEdit);
+    }
+    if (m_RectTotals.Height() > 0 && m_RectTotals.Width() > 0) {
+      const CRect& t = m_RectTotals;
+      const int middle = t.top + t.Height() / 2;
+      const CString volume = GetLanguageText(L"IoViewHKFuturesReport_331_0", L"总成交量") + L": " +
+                             FloatToShortString(GetTotalVolume(), 0, TRUE, FALSE);
+      const CString hold = GetLanguageText(L"IoViewHKFuturesReport_332_0", L"总未平仓") + L": " +
+                           FloatToShortString(GetTotalHold(), 0, TRUE, FALSE);
+      CRect upper(t.left, t.top, t.right, middle), lower(t.left, middle, t.right, t.bottom);
+      memory.DrawText(volume, -1, &upper, kFormatLeft);
+      memory.DrawText(hold, -1, &lower, kFormatLeft);
+    }
+  });
 }
 
 // ---------------------------------------------------------------- timers and keys

@@ -17,6 +17,7 @@
 #include "hub/ViewData.h"
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewManager.h"
+#include "platform/gui/Bitmap.h"
 #include "platform/gui/CommCtrl.h"
 #include "platform/gui/ClientDC.h"
 #include "platform/gui/DC.h"
@@ -343,6 +344,32 @@ void CIoViewBoardFrame::SetEditTextSelected(CEdit& edit, const CString& StrText)
   if (!edit.GetSafeHwnd()) return;
   edit.SetWindowText(StrText);
   edit.SetSel(0, -1);
+}
+
+void CIoViewBoardFrame::PaintThroughMemoryDC(CDC* pDC, CFont* pFont, const std::function<void(CDC& dc)>& draw)
+{
+  if (!IsWindowVisible() || !pDC) return;
+  if (IsParentInSplitDrag()) {
+    LockRedraw();
+    return;
+  }
+  UnLockRedraw();
+  CRect rc;
+  GetClientRect(&rc);
+  if (rc.IsRectEmpty()) return;
+  CDC memory;
+  if (!memory.CreateCompatibleDC(pDC)) return;
+  CBitmap bitmap;
+  bitmap.CreateCompatibleBitmap(pDC, rc.Width(), rc.Height());
+  CBitmap* oldBitmap = memory.SelectObject(&bitmap);
+  memory.FillSolidRect(&rc, GetIoViewColor(ESCBackground));
+  CFont* oldFont = memory.SelectObject(pFont);
+  memory.SetTextColor(GetIoViewColor(ESCText));
+  memory.SetBkMode(TRANSPARENT);
+  draw(memory);
+  pDC->BitBlt(0, 0, rc.Width(), rc.Height(), &memory, 0, 0, SRCCOPY);
+  memory.SelectObject(oldFont);
+  memory.SelectObject(oldBitmap);
 }
 
 void CIoViewBoardFrame::SetChildrenRedraw(std::initializer_list<CWnd*> children, BOOL bRedraw)

@@ -15,6 +15,7 @@
 //
 // Runs on the UI thread.
 
+#include <functional>
 #include <initializer_list>
 
 #include "controls/XScrollBar.h"
@@ -165,6 +166,10 @@ protected:
   // A code box's text, and a text put into it all selected.
   static CString GetEditText(const CEdit& edit);
   static void SetEditTextSelected(CEdit& edit, const CString& StrText);
+  // The paint of a board with a header of its own (futures, options): nothing while hidden, the redraw lock
+  // while the page's splitter is dragged; else the client area filled with Background in a memory DC with
+  // the font, the text colour Text and a transparent background, the board's drawing, one copy to the window.
+  void PaintThroughMemoryDC(CDC* pDC, CFont* pFont, const std::function<void(CDC& dc)>& draw);
   // WM_SETREDRAW to each visible child window of a board beyond the frame's own, when the board is visible.
   void SetChildrenRedraw(std::initializer_list<CWnd*> children, BOOL bRedraw);
   // The width of a sample text in font 0.

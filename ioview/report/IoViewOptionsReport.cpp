@@ -727,40 +727,19 @@ void CIoViewOptionsReport::RedrawAll()
 
 void CIoViewOptionsReport::OnPaint(CDC* pDC)
 {
-  if (!IsWindowVisible() || !pDC) return;
-  if (IsParentInSplitDrag()) {
-    LockRedraw();
-    return;
-  }
-  UnLockRedraw();
-  CRect rc;
-  GetClientRect(&rc);
-  if (rc.IsRectEmpty()) return;
-  CDC memory;
-  if (!memory.CreateCompatibleDC(pDC)) return;
-  CBitmap bitmap;
-  bitmap.CreateCompatibleBitmap(pDC, rc.Width(), rc.Height());
-  CBitmap* oldBitmap = memory.SelectObject(&bitmap);
-  memory.FillSolidRect(&rc, GetIoViewColor(ESCBackground));
-  CFont* oldFont = memory.SelectObject(&m_FontOwn);
-  memory.SetTextColor(GetIoViewColor(ESCText));
-  memory.SetBkMode(TRANSPARENT);
-
-  if (!m_RectTitle.IsRectEmpty()) {
-    CRect r = m_RectTitle;
-    memory.DrawText(GetLanguageText(L"IoViewOptionsReport_338_0", L"期权"), -1, &r, EOBFormatRight);
-  }
-  if (!m_RectName.IsRectEmpty()) {
-    CString name = m_Chain.m_StrUnderlyingName;
-    if (name.IsEmpty() && m_Chain.m_pFutures) name = m_Chain.m_pFutures->m_StrName;
-    CRect r = m_RectName;
-    memory.DrawText(name, -1, &r, EOBFormatLeft);
-  }
-  if (!m_RectTotals.IsRectEmpty()) PaintTotals(memory);
-
-  pDC->BitBlt(0, 0, rc.Width(), rc.Height(), &memory, 0, 0, SRCCOPY);
-  memory.SelectObject(oldFont);
-  memory.SelectObject(oldBitmap);
+  PaintThroughMemoryDC(pDC, &m_FontOwn, [&](CDC& memory) {
+    if (!m_RectTitle.IsRectEmpty()) {
+      CRect r = m_RectTitle;
+      memory.DrawText(GetLanguageText(L"IoViewOptionsReport_338_0", L"期权"), -1, &r, EOBFormatRight);
+    }
+    if (!m_RectName.IsRectEmpty()) {
+      CString name = m_Chain.m_StrUnderlyingName;
+      if (name.IsEmpty() && m_Chain.m_pFutures) name = m_Chain.m_pFutures->m_StrName;
+      CRect r = m_RectName;
+      memory.DrawText(name, -1, &r, EOBFormatLeft);
+    }
+    if (!m_RectTotals.IsRectEmpty()) PaintTotals(memory);
+  });
 }
 
 void CIoViewOptionsReport::PaintTotals(CDC& dc)
