@@ -485,9 +485,7 @@ BOOL CIoViewAHReport::FromXml(TiXmlElement* pElement)
   int marketId = -1;
   CString code;
   CMerch* merch = nullptr;
-  const BOOL ok = ReadCommonXml(pElement, marketId, code, merch);
-  if (m_GridCtrl.GetSafeHwnd()) m_GridCtrl.AutoSizeRows();
-  if (!ok) return FALSE;
+  if (!ReadBoardXml(pElement, marketId, code, merch)) return FALSE;
   OnVDataMerchChanged(marketId, code, merch);
   SetBarColours();
   return TRUE;

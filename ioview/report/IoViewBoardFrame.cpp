@@ -533,6 +533,13 @@ void CIoViewBoardFrame::OnFixedRowClick(CCellID& cell)
   if (!m_GridCtrl.IsValid(cell)) return;
 }
 
+BOOL CIoViewBoardFrame::ReadBoardXml(TiXmlElement* pElement, int& iMarketId, CString& StrCode, CMerch*& pMerch)
+{
+  const BOOL ok = ReadCommonXml(pElement, iMarketId, StrCode, pMerch);
+  if (m_GridCtrl.GetSafeHwnd()) m_GridCtrl.AutoSizeRows();
+  return ok;
+}
+
 CString CIoViewBoardFrame::BoardToXml(const CString& StrExtraAttributes)
 {
   CString text;

@@ -122,6 +122,9 @@ protected:
   // The board's page element: type, merchandise code and market, the board's extra attributes (written and
   // escaped by the board, each followed by a blank), then the colours and fonts.
   CString BoardToXml(const CString& StrExtraAttributes);
+  // The board's element read back: fonts, colours, the merchandise key (the rows fitted to the fonts either
+  // way); FALSE for an element of another view type.
+  BOOL ReadBoardXml(TiXmlElement* pElement, int& iMarketId, CString& StrCode, CMerch*& pMerch);
   // What each board adds.
   virtual void InitColumns() = 0;
   virtual void RequestVisibleData() = 0;

@@ -928,9 +928,7 @@ BOOL CIoViewOptionsReport::FromXml(TiXmlElement* pElement)
   int marketId = -1;
   CString code;
   CMerch* merch = nullptr;
-  const BOOL ok = ReadCommonXml(pElement, marketId, code, merch);
-  if (m_GridCtrl.GetSafeHwnd()) m_GridCtrl.AutoSizeRows();
-  if (!ok) return FALSE;
+  if (!ReadBoardXml(pElement, marketId, code, merch)) return FALSE;
   if (const char* last = pElement->Attribute("lastInput")) m_Chain.m_StrInput = CString(platform::Utf8ToWide(last).c_str());
   SetBarColours();
   return TRUE;

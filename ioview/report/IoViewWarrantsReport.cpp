@@ -502,9 +502,7 @@ BOOL CIoViewWarrantsReport::FromXml(TiXmlElement* pElement)
   int marketId = -1;
   CString code;
   CMerch* merch = nullptr;
-  const BOOL ok = ReadCommonXml(pElement, marketId, code, merch);
-  if (m_GridCtrl.GetSafeHwnd()) m_GridCtrl.AutoSizeRows();
-  if (!ok) return FALSE;
+  if (!ReadBoardXml(pElement, marketId, code, merch)) return FALSE;
   if (merch) OnVDataMerchChanged(marketId, code, merch);
   else SetMerchXml(marketId, code, nullptr);
   SetBarColours();
