@@ -274,6 +274,8 @@ public:
   // View ids count up from 1: every view keeps its own id for its life, never shared within the process.
   int NextViewId() override { return ++m_iLastViewId; }
   CWnd* GetMainFrameWnd() override { return this; }
+  // Brings forward the page that is pPage or holds it (a view's main view, say).
+  void ActivatePage(CWnd* pPage) override;
   BOOL IsLockMode() override { return m_bLockMode; }
   void SetLockMode(BOOL bLock) override;
   void AddMorvexLockObserver(CObserverMorvexLock* pObserver) override;
@@ -305,6 +307,8 @@ public:
   BOOL ChangeActiveViewMerch(int iMarketId, const CString& StrCode, int iViewCmd) override;
   void RegisterActiveMultiView(CIoViewBase* pView, BOOL bOn) override;
   CIoViewBase* GetActiveMultiView() override { return m_pActiveMultiView; }
+  // The feature bar's screening keeper (made with the frame's feature-bar services when the bar is not there).
+  CStockSelectTypes* GetStockSelectManager() override;
   // The multi-merchandise page (46072): on that page the view shows its active cell's merchandise in the chart
   // page, else the page opens and its view takes over the view that was active before.
   void OpenMultiStockPage();

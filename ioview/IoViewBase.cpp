@@ -6,6 +6,7 @@
 #include "ioview/IoViewManager.h"
 #include "ioview/KeyRepeatLimiter.h"
 #include "ioview/MPIChildFrame.h"
+#include "ioview/TavrinView.h"
 #include "model/Merch.h"
 #include "platform/gui/DC.h"
 
@@ -241,7 +242,12 @@ void CIoViewBase::GetIoViewManagerViews(CArray<IHubView*, IHubView*>& out)
   for (int i = 0; i < m_pIoViewManager->GetIoViewCount(); ++i) out.Add(m_pIoViewManager->GetIoViewByIndex(i));
 }
 
-CWnd* CIoViewBase::GetParentTavrinView() const { return nullptr; }
+CWnd* CIoViewBase::GetParentTavrinView() const
+{
+  for (CWnd* wnd = GetParent(); wnd; wnd = wnd->GetParent())
+    if (dynamic_cast<CTavrinView*>(wnd)) return wnd;
+  return nullptr;
+}
 
 BOOL CIoViewBase::IsParentInSplitDrag() const { return FALSE; }
 

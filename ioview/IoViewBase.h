@@ -122,7 +122,8 @@ public:
   int GetGroupId() override;
   // The views of the view's container (the view among them); empty without a container.
   void GetIoViewManagerViews(CArray<IHubView*, IHubView*>& out) override;
-  // The page main view and page frame come with the pages; until then a view is in no page.
+  // The page main view (CTavrinView) the view sits in: the nearest such ancestor window; null outside a page
+  // (a view in a dialog, a cell of another view, a test host).
   CWnd* GetParentTavrinView() const;
   BOOL IsParentInSplitDrag() const;
   BOOL IsLockSplit() const;

@@ -1,11 +1,13 @@
 // The server-ranked boards bound to the live hub after a login against marketsim in this process: the
-// ranking board on the default block and the Hong Kong top-50 boards.
+// ranking board on the default block, the Hong Kong top-50 boards, the block report, the screening result
+// report and the 52-week board.
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QWidget>
 
+#include <algorithm>
 #include <set>
 
 #include "app/MainFrame.h"
@@ -14,12 +16,16 @@
 #include "features/blocks/BlockConfig.h"
 #include "hub/ViewData.h"
 #include "hub/ViewDataMessages.h"
+#include "controls/toolbar/StockSelectTypes.h"
+#include "ioview/boards/IoView52Weeks.h"
 #include "ioview/boards/IoViewBlockReport.h"
 #include "ioview/report/IoViewReportRank.h"
+#include "ioview/report/IoViewReportSelect.h"
 #include "ioview/report/IoViewSort20.h"
 #include "model/FinanceData.h"
 #include "model/Merch.h"
 #include "model/MmiCommQuote.h"
+#include "model/RealtimePrice.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/TestHooks.h"
 #include "tests/app/AppTestGui.h"
@@ -173,6 +179,102 @@ TEST(RankBoardsLive, BlockReportRanksTheConfiguredBlocksWithTheirStatistics)
     frame.DestroyWindow();
   }
   CBlockConfig::DeleteInstance();
+}
+
+TEST(RankBoardsLive, ScreeningReportShowsTheServersScreeningAndFollowsItsPushes)
+{
+  EnsureGuiApplication();
+  CLiveLoginSession session("select_report_live", 79);
+  ASSERT_EQ(session.Start(), "");
+  CViewData* hub = session.Hub();
+  CMainFrame frame(MakeAppMainFrameEnv());
+  ASSERT_TRUE(frame.LoadFrame());
+  hub->SetOwnerWindow(frame.GetSafeHwnd());
+  frame.SendMessage(UM_MainFrame_StartUp, 0, 0);
+  CStockSelectTypes* keeper = frame.GetStockSelectManager();
+  ASSERT_NE(keeper, nullptr);
+  keeper->SetSelectType(1, FALSE, FALSE);
+  keeper->SetCurrentKind(0, FALSE, FALSE);
+  {
+    CWnd host;
+    CIoViewReportSelect report;
+    report.SetViewData(hub);
+    ASSERT_TRUE(iotest::CreateIn(host, report, CRect(0, 0, 900, 500)));
+    // Select type 1 asks for flag value 8; the answer lists Shanghai shares, and the pushes that follow
+    // replace the rows with the server's current screening.
+    EXPECT_EQ(report.GetRequestedFlags(), (std::vector<int>{8}));
+    ASSERT_TRUE(ProcessUntil([&] { return report.GetRowMerchs().GetSize() > 0; }, 30000));
+    for (int i = 0; i < report.GetRowMerchs().GetSize(); ++i) EXPECT_EQ(report.GetRowMerchs()[i]->m_iMarketId, 1);
+    const int answers = report.GetChooseAnswerCount();
+    ASSERT_TRUE(ProcessUntil([&] { return report.GetChooseAnswerCount() > answers; }, 30000)) << "a push";
+    EXPECT_GT(report.GetRowMerchs().GetSize(), 0);
+    ASSERT_TRUE(ProcessUntil([&] { return report.GetRowMerchs()[0]->m_pRealtimePrice != nullptr; }, 30000));
+    iotest::DrainPosted();
+    report.GetWidget()->grab().toImage().save(QString::fromStdString(reporttest::PngPath("report-select-live.png")));
+
+    // The ranked screening: three top-15 lists of all merchandise, the rows rising and in all of them.
+    keeper->SetSelectType2(7, FALSE, FALSE);
+    keeper->SetCurrentKind(1, FALSE, FALSE);
+    EXPECT_EQ(report.GetRequestedSortKinds(), (std::vector<int>{125, 126, 127}));
+    ASSERT_TRUE(ProcessUntil([&] { return report.GetSortResults().size() == 3u; }, 30000));
+    // Once the lists' prices are in, each keeps its rising four and the rows are the ones in all of them.
+    auto inAllLists = [&] {
+      if (report.GetRowMerchs().GetSize() == 0 || report.GetRowMerchs().GetSize() > 4) return false;
+      for (const auto& entry : report.GetSortResults())
+        for (int i = 0; i < report.GetRowMerchs().GetSize(); ++i)
+          if (std::find(entry.second.begin(), entry.second.end(), report.GetRowMerchs()[i]) == entry.second.end())
+            return false;
+      return true;
+    };
+    ASSERT_TRUE(ProcessUntil(inAllLists, 30000));
+    for (int i = 0; i < report.GetRowMerchs().GetSize(); ++i) {
+      const CRealtimePrice* price = report.GetRowMerchs()[i]->m_pRealtimePrice.get();
+      ASSERT_NE(price, nullptr);
+      EXPECT_GT(price->m_fPriceNew, price->m_fPricePrevClose);
+    }
+    report.DestroyWindow();
+    host.DestroyWindow();
+  }
+  frame.DestroyWindow();
+}
+
+TEST(RankBoardsLive, FiftyTwoWeekBoardShowsTheServersListsPageByPage)
+{
+  EnsureGuiApplication();
+  CLiveLoginSession session("weeks52_live", 80);
+  ASSERT_EQ(session.Start(), "");
+  CViewData* hub = session.Hub();
+  CMainFrame frame(MakeAppMainFrameEnv());
+  ASSERT_TRUE(frame.LoadFrame());
+  hub->SetOwnerWindow(frame.GetSafeHwnd());
+  frame.SendMessage(UM_MainFrame_StartUp, 0, 0);
+  CWnd host;
+  CIoView52Weeks board;
+  board.SetViewData(hub);
+  ASSERT_TRUE(iotest::CreateIn(host, board, CRect(0, 0, 700, 420)));
+  // New highs of Hong Kong stocks, the list the board shows first: the server's whole list (however long), its
+  // first page made, more made as the grid scrolls to the end, and prices for the rows.
+  ASSERT_TRUE(ProcessUntil([&] { return !board.IsWaiting(); }, 60000));
+  const size_t listed = board.GetListMerchs().size();
+  ASSERT_GT(listed, 0u);
+  for (CMerch* m : board.GetListMerchs()) EXPECT_EQ(m->m_iMarketId, 2002);
+  EXPECT_EQ(board.GetGrid().GetRowCount(), 1 + (int)std::min<size_t>(listed, 50));
+  board.GetGrid().EnsureVisible(board.GetGrid().GetRowCount() - 1, 0);
+  board.OnVScrolled();
+  EXPECT_EQ(board.GetGrid().GetRowCount(), 1 + (int)std::min<size_t>(listed, 100));
+  ASSERT_TRUE(ProcessUntil([&] { return !board.GetGrid().GetItemText(1, 2).IsEmpty(); }, 30000));
+  iotest::DrainPosted();
+  board.GetWidget()->grab().toImage().save(QString::fromStdString(reporttest::PngPath("weeks52-live.png")));
+  // New lows of the warrants: another list, asked once.
+  board.SwitchList(KCmd52WeeksFirst + 3);
+  EXPECT_TRUE(board.IsWaiting());
+  ASSERT_TRUE(ProcessUntil([&] { return !board.IsWaiting(); }, 60000));
+  EXPECT_EQ(board.GetBlockId(), 2003);
+  EXPECT_EQ(board.GetNewHigh(), 0);
+  for (CMerch* m : board.GetListMerchs()) EXPECT_EQ(m->m_iMarketId, 2003);
+  board.DestroyWindow();
+  host.DestroyWindow();
+  frame.DestroyWindow();
 }
 
 }  // namespace
