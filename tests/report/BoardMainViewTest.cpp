@@ -21,6 +21,7 @@
 #include "tests/common/TempWorkDir.h"
 #include "tests/ioview/FrameTestSupport.h"
 #include "tests/ioview/IoViewTestSupport.h"
+#include "tests/report/ReportTestSupport.h"
 
 namespace {
 
@@ -32,14 +33,8 @@ protected:
     ASSERT_TRUE(MakeHub());
     hubtest::BuildModel(hub->m_MerchManager, {{0, {L"600000", L"600001"}}, {2002, {L"00005", L"00700"}}});
     platform::SetMessageBoxHook([](const platform::MessageBoxRequest&) { return IDOK; });
-    CIoViewBase::SetDocumentViewData(hub.get());
-    T_MainFrameEnv env;
-    env.GetViewData = [this] { return hub.get(); };
-    env.GetAppName = [] { return CString(L"qlnx"); };
-    frame = std::make_unique<CMainFrame>(env);
-    ASSERT_TRUE(frame->LoadFrame());
-    frame->MoveWindow(0, 0, 1000, 700);
-    frame->ShowWindow(SW_SHOW);
+    frame = frametest::StartFrame(hub.get(), 1000, 700);
+    ASSERT_NE(frame, nullptr);
   }
   void TearDown() override
   {
@@ -63,12 +58,7 @@ protected:
     iotest::DrainPosted();
     return main;
   }
-  CMerch* Merch(int market, const CString& code)
-  {
-    CMerch* merch = nullptr;
-    hub->m_MerchManager.FindMerch(code, market, merch);
-    return merch;
-  }
+  CMerch* Merch(int market, const CString& code) { return reporttest::FindMerch(*hub, market, code); }
 
   TempWorkDir folder;
 };

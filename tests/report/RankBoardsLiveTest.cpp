@@ -8,7 +8,9 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
 #include <set>
+#include <string>
 
 #include "app/MainFrame.h"
 #include "app/TavrinApp.h"
@@ -35,19 +37,39 @@
 
 namespace {
 
+// A live session and the program's frame over it, started as the program starts them.
+struct CLiveFrame
+{
+  CLiveFrame(const char* pszFolder, unsigned lastOctetBase) : session(pszFolder, lastOctetBase) {}
+  ~CLiveFrame()
+  {
+    if (frame && frame->GetSafeHwnd()) frame->DestroyWindow();
+  }
+  // Empty on success, else what went wrong.
+  std::string Start()
+  {
+    const std::string error = session.Start();
+    if (!error.empty()) return error;
+    frame = std::make_unique<CMainFrame>(MakeAppMainFrameEnv());
+    if (!frame->LoadFrame()) return "the frame did not load";
+    session.Hub()->SetOwnerWindow(frame->GetSafeHwnd());
+    frame->SendMessage(UM_MainFrame_StartUp, 0, 0);
+    return {};
+  }
+  CViewData* Hub() { return session.Hub(); }
+
+  CLiveLoginSession session;
+  std::unique_ptr<CMainFrame> frame;
+};
 
 TEST(RankBoardsLive, RankingAndTopFiftyBoardsShowTheServersLists)
 {
   EnsureGuiApplication();
   CBlockConfig::DeleteInstance();
   {
-    CLiveLoginSession session("rank_boards_live", 77);
-    ASSERT_EQ(session.Start(), "");
-    CViewData* hub = session.Hub();
-    CMainFrame frame(MakeAppMainFrameEnv());
-    ASSERT_TRUE(frame.LoadFrame());
-    hub->SetOwnerWindow(frame.GetSafeHwnd());
-    frame.SendMessage(UM_MainFrame_StartUp, 0, 0);
+    CLiveFrame live("rank_boards_live", 77);
+    ASSERT_EQ(live.Start(), "");
+    CViewData* hub = live.Hub();
     ASSERT_TRUE(ProcessUntil([] { return CBlockConfig::Peek() && CBlockConfig::Peek()->FindBlock(-1); }, 30000));
     CBlockLikeMarket* ashares = CBlockConfig::Peek()->FindBlock(-1);
     // The ranking board on block -1: as many A shares as fit, in the server's order, with prices.
@@ -114,7 +136,6 @@ TEST(RankBoardsLive, RankingAndTopFiftyBoardsShowTheServersLists)
       board.DestroyWindow();
       host.DestroyWindow();
     }
-    frame.DestroyWindow();
   }
   CBlockConfig::DeleteInstance();
 }
@@ -124,13 +145,9 @@ TEST(RankBoardsLive, BlockReportRanksTheConfiguredBlocksWithTheirStatistics)
   EnsureGuiApplication();
   CBlockConfig::DeleteInstance();
   {
-    CLiveLoginSession session("block_report_live", 78);
-    ASSERT_EQ(session.Start(), "");
-    CViewData* hub = session.Hub();
-    CMainFrame frame(MakeAppMainFrameEnv());
-    ASSERT_TRUE(frame.LoadFrame());
-    hub->SetOwnerWindow(frame.GetSafeHwnd());
-    frame.SendMessage(UM_MainFrame_StartUp, 0, 0);
+    CLiveFrame live("block_report_live", 78);
+    ASSERT_EQ(live.Start(), "");
+    CViewData* hub = live.Hub();
     ASSERT_TRUE(ProcessUntil([] { return CBlockConfig::Peek() && CBlockConfig::Peek()->FindBlock(100); }, 30000));
     CBlockConfig* config = CBlockConfig::Peek();
     CWnd host;
@@ -176,7 +193,6 @@ TEST(RankBoardsLive, BlockReportRanksTheConfiguredBlocksWithTheirStatistics)
     board.GetWidget()->grab().toImage().save(QString::fromStdString(reporttest::PngPath("block-report-live.png")));
     board.DestroyWindow();
     host.DestroyWindow();
-    frame.DestroyWindow();
   }
   CBlockConfig::DeleteInstance();
 }
@@ -184,14 +200,10 @@ TEST(RankBoardsLive, BlockReportRanksTheConfiguredBlocksWithTheirStatistics)
 TEST(RankBoardsLive, ScreeningReportShowsTheServersScreeningAndFollowsItsPushes)
 {
   EnsureGuiApplication();
-  CLiveLoginSession session("select_report_live", 79);
-  ASSERT_EQ(session.Start(), "");
-  CViewData* hub = session.Hub();
-  CMainFrame frame(MakeAppMainFrameEnv());
-  ASSERT_TRUE(frame.LoadFrame());
-  hub->SetOwnerWindow(frame.GetSafeHwnd());
-  frame.SendMessage(UM_MainFrame_StartUp, 0, 0);
-  CStockSelectTypes* keeper = frame.GetStockSelectManager();
+  CLiveFrame live("select_report_live", 79);
+  ASSERT_EQ(live.Start(), "");
+  CViewData* hub = live.Hub();
+  CStockSelectTypes* keeper = live.frame->GetStockSelectManager();
   ASSERT_NE(keeper, nullptr);
   keeper->SetSelectType(1, FALSE, FALSE);
   keeper->SetCurrentKind(0, FALSE, FALSE);
@@ -235,19 +247,14 @@ TEST(RankBoardsLive, ScreeningReportShowsTheServersScreeningAndFollowsItsPushes)
     report.DestroyWindow();
     host.DestroyWindow();
   }
-  frame.DestroyWindow();
 }
 
 TEST(RankBoardsLive, FiftyTwoWeekBoardShowsTheServersListsPageByPage)
 {
   EnsureGuiApplication();
-  CLiveLoginSession session("weeks52_live", 80);
-  ASSERT_EQ(session.Start(), "");
-  CViewData* hub = session.Hub();
-  CMainFrame frame(MakeAppMainFrameEnv());
-  ASSERT_TRUE(frame.LoadFrame());
-  hub->SetOwnerWindow(frame.GetSafeHwnd());
-  frame.SendMessage(UM_MainFrame_StartUp, 0, 0);
+  CLiveFrame live("weeks52_live", 80);
+  ASSERT_EQ(live.Start(), "");
+  CViewData* hub = live.Hub();
   CWnd host;
   CIoView52Weeks board;
   board.SetViewData(hub);
@@ -274,7 +281,6 @@ TEST(RankBoardsLive, FiftyTwoWeekBoardShowsTheServersListsPageByPage)
   for (CMerch* m : board.GetListMerchs()) EXPECT_EQ(m->m_iMarketId, 2003);
   board.DestroyWindow();
   host.DestroyWindow();
-  frame.DestroyWindow();
 }
 
 }  // namespace

@@ -78,12 +78,7 @@ struct CSelectFixture
     view.reset();
     if (host.GetSafeHwnd()) host.DestroyWindow();
   }
-  CMerch* Merch(int market, const CString& code)
-  {
-    CMerch* merch = nullptr;
-    hub.m_MerchManager.FindMerch(code, market, merch);
-    return merch;
-  }
+  CMerch* Merch(int market, const CString& code) { return reporttest::FindMerch(hub, market, code); }
   void Create()
   {
     ASSERT_TRUE(iotest::CreateIn(host, *view, CRect(0, 0, 520, 300)));
@@ -459,14 +454,8 @@ protected:
       boxes.push_back(r.text);
       return IDOK;
     });
-    CIoViewBase::SetDocumentViewData(hub.get());
-    T_MainFrameEnv env;
-    env.GetViewData = [this] { return hub.get(); };
-    env.GetAppName = [] { return CString(L"qlnx"); };
-    frame = std::make_unique<CMainFrame>(env);
-    ASSERT_TRUE(frame->LoadFrame());
-    frame->MoveWindow(0, 0, 1200, 760);
-    frame->ShowWindow(SW_SHOW);
+    frame = frametest::StartFrame(hub.get(), 1200, 760);
+    ASSERT_NE(frame, nullptr);
     frametest::CopyShippedPages({"条件选股"});
     CCfmManager::Instance().SetAppName(L"qlnx");
     CCfmManager::Instance().Initialize(L"li");
