@@ -790,20 +790,24 @@ TEST_F(QuoteServerTest, MerchandiseRankingOfAllMerchandiseByTheBigOrderTurnover)
     EXPECT_EQ(r.ReadU32(), 0u);
     EXPECT_GT(r.ReadU32(), 1000u) << "every merchandise is ranked";
     ASSERT_EQ(p.Body.size(), 12u + 15 * 18);
-    std::set<int> markets;
-    double previous = 1e30;
+    std::vector<const T_SimMerch*> ranked;
     for (int i = 0; i < 15; ++i)
     {
       const uint16_t market = r.ReadU16();
       const std::string_view code = r.View(16);
       const T_SimMerch* m = m_data->Catalog().Find(market, std::string(code.data(), strnlen(code.data(), 16)));
       ASSERT_NE(m, nullptr);
-      markets.insert(m->MarketId);
-      double value = 0;
-      OnIo([&] { value = CQuoteAnswers::TickExTurnover(m_data->Market().Quote(*m), kind); });
-      EXPECT_GT(value, 0);
-      EXPECT_LE(value, previous * 1.01) << m->Code;  // largest first
-      previous = value;
+      ranked.push_back(m);
+    }
+    // Largest first, read at once after the answer (the figures grow while the market trades: a little slack).
+    std::vector<double> values;
+    OnIo([&] {
+      for (const T_SimMerch* m : ranked) values.push_back(CQuoteAnswers::TickExTurnover(m_data->Market().Quote(*m), kind));
+    });
+    for (size_t i = 0; i < values.size(); ++i)
+    {
+      EXPECT_GT(values[i], 0) << ranked[i]->Code;
+      if (i > 0) EXPECT_LE(values[i], values[i - 1] * 1.03) << ranked[i]->Code;
     }
   }
 }
