@@ -266,12 +266,13 @@ TEST(RankBoardsLive, FiftyTwoWeekBoardShowsTheServersListsPageByPage)
   ASSERT_GT(listed, 0u);
   for (CMerch* m : board.GetListMerchs()) EXPECT_EQ(m->m_iMarketId, 2002);
   EXPECT_EQ(board.GetGrid().GetRowCount(), 1 + (int)std::min<size_t>(listed, 50));
-  board.GetGrid().EnsureVisible(board.GetGrid().GetRowCount() - 1, 0);
-  board.OnVScrolled();
-  EXPECT_EQ(board.GetGrid().GetRowCount(), 1 + (int)std::min<size_t>(listed, 100));
+  // The rows on screen get their prices (before the grid scrolls away from them).
   ASSERT_TRUE(ProcessUntil([&] { return !board.GetGrid().GetItemText(1, 2).IsEmpty(); }, 30000));
   iotest::DrainPosted();
   board.GetWidget()->grab().toImage().save(QString::fromStdString(reporttest::PngPath("weeks52-live.png")));
+  board.GetGrid().EnsureVisible(board.GetGrid().GetRowCount() - 1, 0);
+  board.OnVScrolled();
+  EXPECT_EQ(board.GetGrid().GetRowCount(), 1 + (int)std::min<size_t>(listed, 100));
   // New lows of the warrants: another list, asked once.
   board.SwitchList(KCmd52WeeksFirst + 3);
   EXPECT_TRUE(board.IsWaiting());
