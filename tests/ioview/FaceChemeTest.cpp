@@ -5,6 +5,8 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "common/PathTable.h"
@@ -255,3 +257,44 @@ TEST(FaceChemeTest, DefaultsFileRefillsOnlyTheBuiltInPalettes)
 }
 
 }  // namespace
+
+namespace {
+
+// WCAG contrast ratio of two COLORREF colours (1 the same, 21 black on white).
+double FaceContrast(COLORREF a, COLORREF b)
+{
+  auto luminance = [](COLORREF c) {
+    auto channel = [](int v) {
+      const double s = v / 255.0;
+      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
+
+// Volumes are drawn as text on the page background (the price panel's title and volumes, the boards' volume
+// columns): they stay readable in every palette.
+TEST(FaceChemeTest, VolumesAreReadableOnTheBackgroundOfEveryPalette)
+{
+  struct Case
+  {
+    const char* palette;
+    void (CViewFaceCheme::*init)();
+  };
+  const Case cases[] = {{"white", &CViewFaceCheme::InitWhiteCheme},
+                        {"light yellow", &CViewFaceCheme::InitLightYellowCheme},
+                        {"dark blue", &CViewFaceCheme::InitDarkBlueCheme},
+                        {"black", &CViewFaceCheme::InitBlackCheme}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.palette);
+    auto scheme = Make(EFCKConventional);
+    ((*scheme).*c.init)();
+    const COLORREF background = scheme->GetColor(0).Color;
+    const COLORREF volume = scheme->GetColor(scheme->GetItemIndex(L"Volume", true)).Color;
+    EXPECT_GE(FaceContrast(volume, background), 3.0) << std::hex << volume << " on " << background;
+  }
+}
