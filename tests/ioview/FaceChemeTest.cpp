@@ -276,9 +276,10 @@ double FaceContrast(COLORREF a, COLORREF b)
 
 }  // namespace
 
-// Volumes are drawn as text on the page background (the price panel's title and volumes, the boards' volume
-// columns): they stay readable in every palette.
-TEST(FaceChemeTest, VolumesAreReadableOnTheBackgroundOfEveryPalette)
+// Volumes and amounts are drawn as text and lines on the page background (the price panel's title, volumes and
+// amount, the boards' volume columns, the time-sharing chart's average line): they stay readable in every
+// palette.
+TEST(FaceChemeTest, VolumesAndAmountsAreReadableOnTheBackgroundOfEveryPalette)
 {
   struct Case
   {
@@ -294,7 +295,10 @@ TEST(FaceChemeTest, VolumesAreReadableOnTheBackgroundOfEveryPalette)
     auto scheme = Make(EFCKConventional);
     ((*scheme).*c.init)();
     const COLORREF background = scheme->GetColor(0).Color;
-    const COLORREF volume = scheme->GetColor(scheme->GetItemIndex(L"Volume", true)).Color;
-    EXPECT_GE(FaceContrast(volume, background), 3.0) << std::hex << volume << " on " << background;
+    for (const wchar_t* key : {L"Volume", L"Amount"}) {
+      const COLORREF colour = scheme->GetColor(scheme->GetItemIndex(key, true)).Color;
+      EXPECT_GE(FaceContrast(colour, background), 3.0)
+          << platform::WideToUtf8(key) << " " << std::hex << colour << " on " << background;
+    }
   }
 }
