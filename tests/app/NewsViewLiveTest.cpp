@@ -10,7 +10,6 @@
 #include "app/MainFrame.h"
 #include "app/TavrinApp.h"
 #include "hub/ViewData.h"
-#include "hub/ViewDataMessages.h"
 #include "ioview/CfmManager.h"
 #include "ioview/IoViewKLine.h"
 #include "ioview/MPIChildFrame.h"
@@ -20,6 +19,7 @@
 #include "platform/gui/Dialog.h"
 #include "tests/app/AppTestGui.h"
 #include "tests/app/LiveLoginSession.h"
+#include "tests/app/LiveMainFrame.h"
 #include "tests/common/PrintCString.h"
 #include "tests/common/TestPaths.h"
 #include "tools/marketsim/NewsServer.h"
@@ -67,11 +67,7 @@ TEST(NewsViewLiveTest, TitlesPagesPushesArticlesAndMinesThroughTheFrame)
   pages.Initialize(L"demo");
 
   CMainFrame frame(MakeAppMainFrameEnv());
-  ASSERT_TRUE(frame.LoadFrame());
-  hub->SetOwnerWindow(frame.GetSafeHwnd());
-  frame.SendMessage(UM_MainFrame_StartUp, 0, 0);
-  frame.MoveWindow(0, 0, 1000, 700);
-  frame.ShowWindow(SW_SHOW);
+  ASSERT_EQ(ShowLiveMainFrame(frame, hub), "");
 
   // The view of 33355 shown in its page, as the main tool bar's view buttons show theirs: the shipped page with the
   // news list, filled with the first page of titles, newest first.

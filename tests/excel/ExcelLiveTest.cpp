@@ -30,6 +30,7 @@
 #include "platform/gui/TestHooks.h"
 #include "tests/app/AppTestGui.h"
 #include "tests/app/LiveLoginSession.h"
+#include "tests/app/LiveMainFrame.h"
 #include "tests/excel/XlsxTestReader.h"
 #include "tests/platform/gui/GuiTestSupport.h"
 #include "tests/report/ReportTestSupport.h"
@@ -64,11 +65,8 @@ struct CExcelLive
     if (!error.empty()) return error;
     hub = session.Hub();
     frame = std::make_unique<CMainFrame>(MakeAppMainFrameEnv());
-    if (!frame->LoadFrame()) return "the main frame did not load";
-    hub->SetOwnerWindow(frame->GetSafeHwnd());
-    frame->SendMessage(UM_MainFrame_StartUp, 0, 0);
-    frame->MoveWindow(0, 0, 1000, 700);
-    frame->ShowWindow(SW_SHOW);
+    error = ShowLiveMainFrame(*frame, hub);
+    if (!error.empty()) return error;
     theApp.m_pMainWnd = frame.get();
     platform::SetLocalFileOpener([this](const CString& path) {
       opened.push_back(path);
@@ -97,6 +95,20 @@ struct CExcelLive
       if (out.size() == 5) break;
     }
     return out;
+  }
+  // Sends a command that exports through the save dialog (answered with the file in the data folder) and
+  // reads the workbook back: empty on success, else what went wrong.
+  std::string Export(UINT id, const char* file, CXlsxTestReader& book)
+  {
+    answer = std::filesystem::current_path() / file;
+    boxes.clear();
+    const int before = dialogs;
+    frame->SendMessage(WM_COMMAND, id, 0);  // the frame posts it on to the active view
+    if (!ProcessUntil([&] { return !boxes.empty(); }, 10000)) return "no message box";
+    if (dialogs != before + 1) return "the save dialog did not open once";
+    if (boxes.size() != 1 || boxes[0] != CString(L"导出EXCEL成功.")) return "the box said " + LiveU8(boxes[0]);
+    if (!book.Load(answer.string())) return book.Error();
+    return {};
   }
   BOOL Enabled(UINT id)
   {
@@ -178,6 +190,9 @@ TEST(ExcelLiveTest, SyncExportAndChartDataThroughTheFrame)
 
   // A push that moves a listed stock's latest price reaches the file at the next rewrite: the latest column of
   // its row shows a price the stock took after the first write.
+  // The count first, then the file: a rewrite in between is in what the test compares against.
+  const int savesBefore = worker->GetSaveCount();
+  ASSERT_TRUE(book.Load(workbook.string())) << book.Error();
   std::vector<std::string> first(stocks.size());
   for (size_t i = 0; i < stocks.size(); ++i) first[i] = CellText(book, "C" + std::to_string(i + 2));
   std::vector<std::set<std::string>> later(stocks.size());
@@ -187,7 +202,6 @@ TEST(ExcelLiveTest, SyncExportAndChartDataThroughTheFrame)
     input.m_Price = *merch->m_pRealtimePrice;
     return LiveU8(MakeSyncExcelCellText(input, CReportScheme::ERHPriceNew).m_StrText);
   };
-  const int savesBefore = worker->GetSaveCount();
   live.hub->RebuildPushRegistrations();
   size_t moved = stocks.size();
   ASSERT_TRUE(ProcessUntil([&] {
@@ -215,16 +229,9 @@ TEST(ExcelLiveTest, SyncExportAndChartDataThroughTheFrame)
   EXPECT_NE(CSyncExcelThread::Peek(), nullptr);
 
   // 33491: the report's visible rows under the block's name.
-  live.answer = std::filesystem::current_path() / "report.xlsx";
-  live.boxes.clear();
   EXPECT_EQ(live.frame->GetActiveIoView(), report) << "the synchronisation's view never becomes the active view";
-  live.frame->SendMessage(WM_COMMAND, 33491, 0);  // the frame posts it on to the active view
-  ASSERT_TRUE(ProcessUntil([&] { return !live.boxes.empty(); }, 10000));
-  EXPECT_EQ(live.dialogs, 1);
-  ASSERT_EQ(live.boxes.size(), 1u);
-  EXPECT_EQ(live.boxes[0], CString(L"导出EXCEL成功."));
   CXlsxTestReader exported;
-  ASSERT_TRUE(exported.Load(live.answer.string())) << exported.Error();
+  ASSERT_EQ(live.Export(33491, "report.xlsx", exported), "");
   EXPECT_EQ(CellText(exported, "A1"), "测试板块");
   // Row 2 the grid's header, then one row per stock on the screen.
   char codeColumn = 0;
@@ -254,16 +261,9 @@ TEST(ExcelLiveTest, SyncExportAndChartDataThroughTheFrame)
   const int bars = nodes->GetSize();
   CNodeData firstBar;
   ASSERT_TRUE(nodes->GetAt(0, firstBar));
-  live.answer = std::filesystem::current_path() / "kline.xlsx";
-  live.boxes.clear();
-  live.frame->SendMessage(WM_COMMAND, 32781, 0);
-  ASSERT_TRUE(ProcessUntil([&] { return !live.boxes.empty(); }, 10000));
-  EXPECT_EQ(live.dialogs, 2);
-  ASSERT_EQ(live.boxes.size(), 1u);
-  EXPECT_EQ(live.boxes[0], CString(L"导出EXCEL成功."));
   // Rows 1 and 2 the title and the header, then one row per bar; the first bar's close in column E.
   CXlsxTestReader chart;
-  ASSERT_TRUE(chart.Load(live.answer.string())) << chart.Error();
+  ASSERT_EQ(live.Export(32781, "kline.xlsx", chart), "");
   EXPECT_EQ(CellText(chart, "A1"), "代码" + LiveU8(stocks[0]->m_StrCode));
   EXPECT_EQ(CellText(chart, "E2"), "收盘价");
   const std::string lastRow = std::to_string(bars + 2);
