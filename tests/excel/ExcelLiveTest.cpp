@@ -216,7 +216,8 @@ TEST(ExcelLiveTest, SyncExportAndChartDataThroughTheFrame)
     }
     return false;
   }, 60000)) << "no pushed price reached the workbook";
-  EXPECT_GT(worker->GetSaveCount(), savesBefore);
+  // The worker counts a rewrite just after the file took its place.
+  EXPECT_TRUE(ProcessUntil([&] { return worker->GetSaveCount() > savesBefore; }, 5000));
   EXPECT_EQ(CellText(book, "A" + std::to_string(moved + 2)), LiveU8(stocks[moved]->m_StrCode));
 
   // The 20-second check finds the file as the worker wrote it: the block stays synchronised.
