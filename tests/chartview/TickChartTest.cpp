@@ -2,6 +2,7 @@
 // zoom by keys, drags and the tools bar, the day keys, the price axis rows and the picture it draws.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "chart/ChartCurve.h"
@@ -535,10 +536,13 @@ TEST(TickChartTest, RenderedOneDayChart)
   EXPECT_EQ(xs[0].m_iTextFormat, 0x24);
   for (const char* want : {"10:00", "13:00", "15:00"})
     EXPECT_NE(std::find(labels.begin(), labels.end(), CString(platform::Utf8ToWide(want).c_str())), labels.end()) << want;
-  // The price axis has an even number of rows, the middle one doubled.
+  // The price axis: round values, each label once, rising up the axis.
   CArray<CAxisDivide, CAxisDivide&>& ys = main->GetYDivides();
   ASSERT_GT(ys.GetSize(), 2);
-  EXPECT_EQ((ys.GetSize() - 1) % 2, 0);
+  for (INT_PTR i = 1; i < ys.GetSize(); i++) {
+    EXPECT_NE(ys[i].m_StrText, ys[i - 1].m_StrText) << i;
+    EXPECT_LT(ys[i].m_iPosPixel, ys[i - 1].m_iPosPixel) << i;
+  }
   // The last trade's price on the line: the tick line in the rise colour near its node.
   CChartCurve* price = main->GetMainCurve();
   const CArray<CAxisNode, CAxisNode&>& nodes = main->GetXAxisNodes();
@@ -559,6 +563,22 @@ TEST(TickChartTest, RenderedOneDayChart)
   for (int yy = plot.bottom - 1; yy > plot.bottom - 6 && !rise; yy--)
     if (picture.pixel(nodes[178].m_iCenterPixel, yy) == qRgb(255, 60, 60)) rise = true;
   EXPECT_TRUE(rise);
+}
+
+// Trades within three cents: the axis labels round values, none of them twice.
+TEST(TickChartTest, NarrowPriceRangeLabelsEachValueOnce)
+{
+  CTickFixture f(900, 600);
+  std::vector<CTick> ticks;
+  for (int i = 0; i < 90; i++)
+    ticks.push_back(MakeTick(TickAt(14, 9, 30) + CGmtTimeSpan((int64_t)i * 20), 10.0f + 0.01f * (i % 3), 100.0f, 0, 2));
+  f.SetTicks(ticks);
+  f.Show();
+  f.Draw();
+  const CArray<CAxisDivide, CAxisDivide&>& ys = f.view.m_pRegionMain->GetYDivides();
+  ASSERT_GE(ys.GetSize(), 3);
+  std::set<CString> seen;
+  for (INT_PTR i = 0; i < ys.GetSize(); i++) EXPECT_TRUE(seen.insert(ys[i].m_StrText).second) << ys[i].m_StrText.GetString();
 }
 
 TEST(TickChartTest, RenderedThreeDayAndZoomedCharts)
