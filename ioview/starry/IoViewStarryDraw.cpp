@@ -12,6 +12,20 @@
 
 namespace {
 
+// What is left of a rectangle with another cut out of it: up to four rectangles, appended.
+void StarrySubtractRect(const CRect& rc, const CRect& cut, std::vector<CRect>& out)
+{
+  CRect inside;
+  if (!inside.IntersectRect(&rc, &cut)) {
+    out.push_back(rc);
+    return;
+  }
+  if (rc.top < inside.top) out.push_back(CRect(rc.left, rc.top, rc.right, inside.top));
+  if (inside.bottom < rc.bottom) out.push_back(CRect(rc.left, inside.bottom, rc.right, rc.bottom));
+  if (rc.left < inside.left) out.push_back(CRect(rc.left, inside.top, inside.left, inside.bottom));
+  if (inside.right < rc.right) out.push_back(CRect(inside.right, inside.top, rc.right, inside.bottom));
+}
+
 constexpr COLORREF kStarryPanelText = RGB(160, 160, 160);
 constexpr COLORREF kStarryOwnStock = RGB(255, 255, 0);
 constexpr COLORREF kStarryEdgeLine = RGB(0, 255, 255);
@@ -295,24 +309,37 @@ void CIoViewStarry::DropBuffers()
 void CIoViewStarry::BlitExcluding(CDC* pTarget, CDC* pSource, const std::vector<CRect>* pAreas)
 {
   if (!pTarget || !pSource || !pSource->GetSafeHdc()) return;
-  const int saved = pTarget->SaveDC();
+  std::vector<CRect> excluded;
   for (CWnd* bar : {(CWnd*)&m_TabBlocks, (CWnd*)&m_TabAxes}) {
     if (!bar->GetSafeHwnd() || !bar->IsWindowVisible()) continue;
     CRect rc;
     bar->GetWindowRect(&rc);
     ScreenToClient(&rc);
-    pTarget->ExcludeClipRect(&rc);
+    excluded.push_back(rc);
   }
-  pTarget->ExcludeClipRect(&m_rcPanel);
-  if (pAreas) {
-    for (const CRect& rc : *pAreas)
-      if (!rc.IsRectEmpty()) pTarget->BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), pSource, rc.left, rc.top, SRCCOPY);
-  } else {
+  excluded.push_back(m_rcPanel);
+  if (!pAreas) {
+    // The whole picture: one blit through a clip that leaves out the tab bars and the panel.
+    const int saved = pTarget->SaveDC();
+    for (const CRect& rc : excluded) pTarget->ExcludeClipRect(&rc);
     CRect client;
     GetClientRect(&client);
     pTarget->BitBlt(0, 0, client.Width(), client.Height(), pSource, 0, 0, SRCCOPY);
+    pTarget->RestoreDC(saved);
+    return;
   }
-  pTarget->RestoreDC(saved);
+  // The cursor decorations: thin strips and small boxes, each blitted without a clip region (a region clip
+  // makes the painter walk a strip one row at a time), the tab bars and the panel cut out of them first.
+  std::vector<CRect> pieces;
+  for (const CRect& area : *pAreas)
+    if (!area.IsRectEmpty()) pieces.push_back(area);
+  for (const CRect& cut : excluded) {
+    if (cut.IsRectEmpty()) continue;
+    std::vector<CRect> kept;
+    for (const CRect& rc : pieces) StarrySubtractRect(rc, cut, kept);
+    pieces.swap(kept);
+  }
+  for (const CRect& rc : pieces) pTarget->BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), pSource, rc.left, rc.top, SRCCOPY);
 }
 
 // ---- painting ----

@@ -362,6 +362,10 @@ BOOL CIoViewStarry::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 
 BOOL CIoViewStarry::PreTranslateMessage(MSG* pMsg)
 {
+  // A move over one of the child windows (the tab bars, the panel) is the pointer leaving the chart: the
+  // layer tells a window of the leave only when the pointer leaves the window with its children.
+  if (pMsg->message == WM_MOUSEMOVE && pMsg->hwnd != m_hWnd && m_ptCursor.x >= 0 && m_ptCursor.y >= 0)
+    DrawCursorOverlay(-1, -1);
   if (pMsg->message == WM_KEYDOWN) {
     const bool ctrl = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
     switch (pMsg->wParam) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QMenu>
+#include <QTest>
 #include <QWidget>
 
 #include "tests/chartview/ChartViewTestSupport.h"
@@ -173,6 +174,37 @@ TEST(StarryDraw, AMouseMoveRepaintsOnlyTheDecorations)
   if (!starThere) {
     EXPECT_NE(PixelAt(image, old), Rgb(RGB(200, 200, 200)) & 0xFFFFFF);
   }
+}
+
+// Pixels of the cross-hair's vertical line (the text colour) down the chart at x.
+int CrossHairPixels(CStarryFixture& f, int x)
+{
+  const QImage image = charttest::Snapshot(f.view.get());
+  const CRect chart = f.view->GetChartRect();
+  int n = 0;
+  for (int y = chart.top + 1; y < chart.bottom; ++y) n += PixelAt(image, CPoint(x, y)) == (Rgb(RGB(200, 200, 200)) & 0xFFFFFF);
+  return n;
+}
+
+TEST(StarryDraw, ThePointerOverATabBarTakesTheCrossHairAway)
+{
+  CStarryFixture f;
+  f.Create(CRect(0, 0, 800, 500));
+  FillStars(f, 60);
+  f.Picture();
+  const CRect chart = f.view->GetChartRect();
+  const CPoint p(chart.left + chart.Width() / 3, chart.CenterPoint().y);
+  QTest::mouseMove(f.view->GetWidget(), QPoint(p.x, p.y));
+  EXPECT_GT(CrossHairPixels(f, p.x), chart.Height() / 2);
+  // Straight onto the axis tabs (a child window): the view hears no leave of its own, the lines go all the same.
+  QWidget* tabs = f.view->GetAxisTabs().GetWidget();
+  QTest::mouseMove(tabs, QPoint(5, tabs->height() / 2));
+  EXPECT_LT(CrossHairPixels(f, p.x), 3);
+  // A full repaint brings no cross-hair back either.
+  f.Picture();
+  EXPECT_LT(CrossHairPixels(f, p.x), 3);
+  QTest::mouseMove(f.view->GetWidget(), QPoint(p.x, p.y));
+  EXPECT_GT(CrossHairPixels(f, p.x), chart.Height() / 2);
 }
 
 TEST(StarryDraw, Renders)

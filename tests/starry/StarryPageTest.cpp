@@ -15,7 +15,6 @@
 #include "ioview/IoViewManager.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/TavrinView.h"
-#include "platform/gui/EnumChildWindows.h"
 #include "tests/common/TestPaths.h"
 #include "tests/ioview/FrameTestSupport.h"
 #include "tests/starry/StarryTestSupport.h"
@@ -24,18 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using starrytest::CStarryFixture;
-
-CIoViewStarry* FindChart(CWnd* page, CIoViewManager** container = nullptr)
-{
-  CIoViewStarry* chart = nullptr;
-  platform::ForEachChildWindow(page->GetSafeHwnd(), [&](HWND hwnd) {
-    CWnd* wnd = CWnd::FromHandle(hwnd);
-    if (auto* c = dynamic_cast<CIoViewStarry*>(wnd)) chart = c;
-    if (auto* m = dynamic_cast<CIoViewManager*>(wnd); m && container) *container = m;
-    return chart == nullptr;
-  });
-  return chart;
-}
+using starrytest::FindChart;
 
 class StarryPage : public ::testing::Test
 {

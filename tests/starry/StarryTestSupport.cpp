@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "platform/gui/EnumChildWindows.h"
 #include "platform/gui/TestHooks.h"
 #include "tests/chartview/ChartViewTestSupport.h"
 
@@ -28,6 +29,18 @@ void SetSessions(CMarket& market, bool hongKong)
 
 }  // namespace
 
+CIoViewStarry* FindChart(CWnd* page, CIoViewManager** container)
+{
+  CIoViewStarry* chart = nullptr;
+  platform::ForEachChildWindow(page->GetSafeHwnd(), [&](HWND hwnd) {
+    CWnd* wnd = CWnd::FromHandle(hwnd);
+    if (auto* c = dynamic_cast<CIoViewStarry*>(wnd)) chart = c;
+    if (auto* m = dynamic_cast<CIoViewManager*>(wnd); m && container) *container = m;
+    return chart == nullptr;
+  });
+  return chart;
+}
+
 std::vector<std::string> ShanghaiMembers(int first, int count)
 {
   std::vector<std::string> out;
@@ -38,7 +51,7 @@ std::vector<std::string> ShanghaiMembers(int first, int count)
 std::vector<std::string> HongKongMembers(int first, int count)
 {
   std::vector<std::string> out;
-  char code[8];
+  char code[16];
   for (int i = first; i < first + count; ++i) {
     std::snprintf(code, sizeof code, "%05d", i + 1);
     out.push_back(std::string(code) + "@2002");

@@ -19,6 +19,7 @@
 #include "features/userdata/UserBlockManager.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewMainFrame.h"
+#include "ioview/IoViewManager.h"
 #include "ioview/starry/IoViewStarry.h"
 #include "model/BlockDesc.h"
 #include "model/FinanceData.h"
@@ -74,6 +75,9 @@ struct T_TestCollection
   std::string name;
   std::vector<T_TestBlock> blocks;
 };
+
+// The scatter chart in a page (and the container holding it), or null.
+CIoViewStarry* FindChart(CWnd* page, CIoViewManager** container = nullptr);
 
 // Members code@market of the Shanghai codes first..first+count-1 and the Hong Kong ones.
 std::vector<std::string> ShanghaiMembers(int first, int count);
