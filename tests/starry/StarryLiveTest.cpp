@@ -6,18 +6,17 @@
 #include <QTest>
 #include <QWidget>
 
-#include <filesystem>
 #include <set>
 
 #include "app/MainFrame.h"
 #include "features/blocks/BlockConfig.h"
-#include "ioview/CfmManager.h"
 #include "ioview/MPIChildFrame.h"
 #include "model/Merch.h"
 #include "tests/app/AppTestGui.h"
 #include "tests/app/LiveLoginSession.h"
+#include "tests/app/LiveMainFrame.h"
+#include "tests/app/ShippedPages.h"
 #include "tests/chartview/ChartViewTestSupport.h"
-#include "tests/common/TestPaths.h"
 #include "tests/starry/StarryTestSupport.h"
 
 namespace {
@@ -35,31 +34,16 @@ TEST(StarryLive, TheShippedPageFillsItsStarsBatchByBatchAndShowsAHoveredStar)
   EnsureGuiApplication();
   CBlockConfig::DeleteInstance();
   CLiveLoginSession session("starry_live", 74);
-  std::error_code ec;
-  std::filesystem::create_directories("workspace", ec);
-  std::filesystem::copy_file(std::filesystem::path(testpaths::SourceDir()) / "app/data/workspace/星空图.cfm",
-                             "workspace/星空图.cfm", ec);
-  ASSERT_FALSE(ec) << ec.message();
+  ASSERT_EQ(CopyShippedPage("星空图.cfm"), "");
   ASSERT_EQ(session.Start(), "");
   CViewData* hub = session.Hub();
   // The block file comes with the login; the page is opened once it is read, as a user would.
   ASSERT_TRUE(ProcessUntil([] { return CBlockConfig::Peek() && CBlockConfig::Peek()->FindBlock(7700); }, 30000));
   CMainFrame frame(MakeAppMainFrameEnv());
-  ASSERT_TRUE(frame.LoadFrame());
-  hub->SetOwnerWindow(frame.GetSafeHwnd());
-  frame.SendMessage(UM_MainFrame_StartUp, 0, 0);
-  frame.MoveWindow(0, 0, 1100, 760);
-  frame.ShowWindow(SW_SHOW);
-  CCfmManager& pages = CCfmManager::Instance();
-  pages.SetAppName(L"qlnx");
-  pages.Initialize(L"demo");
-  struct CPagesReset
-  {
-    CCfmManager& pages;
-    ~CPagesReset() { pages.Reset(); }
-  } reset{pages};
+  ASSERT_EQ(ShowLiveMainFrame(frame, hub), "");
+  CDemoPages pages;
 
-  CMPIChildFrame* page = pages.OpenCfm(L"星空图", false, 0);
+  CMPIChildFrame* page = pages.Pages().OpenCfm(L"星空图", false, 0);
   ASSERT_NE(page, nullptr);
   CIoViewStarry* chart = starrytest::FindChart(page);
   ASSERT_NE(chart, nullptr);
@@ -101,6 +85,7 @@ TEST(StarryLive, TheShippedPageFillsItsStarsBatchByBatchAndShowsAHoveredStar)
   charttest::SavePng(charttest::Snapshot(chart), "starry-live.png");
   page->DestroyWindow();
   frame.DestroyWindow();
+  CBlockConfig::DeleteInstance();
 }
 
 }  // namespace
