@@ -1249,3 +1249,23 @@ TEST_F(QuoteServerTest, BlockOverviewCountsTheHongKongBlocksFromTheirQuotes)
   }
   EXPECT_GT(of(1).amount, 0);
 }
+
+namespace {
+
+// The trade gateway values holdings at the last price: it must be the exact tick price, not the float the quote
+// keeps (20.96f times 1000 shares would be worth 20959.999).
+TEST_F(QuoteServerTest, TradePricesAreExactTickPrices)
+{
+  OnIo([&] {
+    for (const char* code : {"600000", "600493", "000001", "00005", "00700"}) {
+      for (const char* exchange : {"1", "2", "K"}) {
+        double price = 0;
+        if (!m_data->GetLastPrice(exchange, code, price)) continue;
+        const double thousandths = price * 1000.0;
+        EXPECT_NEAR(thousandths, std::round(thousandths), 1e-6) << exchange << "." << code << " " << price;
+      }
+    }
+  });
+}
+
+}  // namespace
