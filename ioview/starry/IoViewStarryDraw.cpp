@@ -385,17 +385,24 @@ void CIoViewStarry::DrawXAxisLabels(CDC* pDC)
   GetXLabelCells(count, step);
   CFont* old = pDC->SelectObject(GetIoViewFontObject(ESFNormal));
   pDC->SetBkMode(TRANSPARENT);
+  // The caption at the right end is given the room it needs: a value label it would cover is left out,
+  // rather than the caption cut to the last cell.
+  const CString caption = AxisCaption(m_AxisType.m_iXAxis, m_dXUnit);
+  const int captionLeft = std::max<int>(S.left, S.right - pDC->GetTextExtent(caption).cx);
   for (int i = 0; i < count; ++i) {
     CRect cell(S.left + i * step, S.top + 5, S.left + (i + 1) * step, S.bottom);
     if (i + 1 < count) {
       double x = 0;
       PointToAxisValue(cell.left, m_rcYAxis.bottom, &x, nullptr);
+      const CString text = CString::Formatted(L"%0.2f", x);
+      if (cell.left + pDC->GetTextExtent(text).cx + 4 > captionLeft) continue;
       pDC->SetTextColor(GetIoViewColor(ESCText));
-      pDC->DrawText(CString::Formatted(L"%0.2f", x), &cell, DT_SINGLELINE | DT_LEFT | DT_TOP);
+      pDC->DrawText(text, &cell, DT_SINGLELINE | DT_LEFT | DT_TOP);
     } else {
+      cell.left = std::min<int>(cell.left, captionLeft);
       cell.right = S.right;
       pDC->SetTextColor(GetIoViewColor(ESCVolume));
-      pDC->DrawText(AxisCaption(m_AxisType.m_iXAxis, m_dXUnit), &cell, DT_SINGLELINE | DT_RIGHT);
+      pDC->DrawText(caption, &cell, DT_SINGLELINE | DT_RIGHT);
     }
   }
   pDC->SelectObject(old);

@@ -207,6 +207,39 @@ TEST(StarryDraw, ThePointerOverATabBarTakesTheCrossHairAway)
   EXPECT_GT(CrossHairPixels(f, p.x), chart.Height() / 2);
 }
 
+TEST(StarryDraw, TheHorizontalCaptionIsNeverCut)
+{
+  // Wide enough for every label, and so narrow that the caption needs more than the last label cell.
+  for (const int width : {900, 480}) {
+    SCOPED_TRACE(width);
+    CStarryFixture f;
+    f.Create(CRect(0, 0, width, 400));
+    FillStars(f, 60);
+    const QImage image = f.Picture();
+    const CRect strip = f.view->GetXStripRect();
+    int count = 0, step = 0;
+    f.view->GetXLabelCells(count, step);
+    // Smoothed glyphs: the caption's pixels are shades of magenta, the labels' shades of grey.
+    auto isCaption = [](QRgb c) { return qRed(c) > 60 && std::abs(qRed(c) - qBlue(c)) < 30 && qGreen(c) * 3 < qRed(c); };
+    auto isLabel = [](QRgb c) { return qRed(c) > 60 && qRed(c) == qGreen(c) && qGreen(c) == qBlue(c); };
+    int captionLeft = strip.right, labelRight = strip.left - 1;
+    for (int y = strip.top; y < strip.bottom; ++y)
+      for (int x = strip.left; x < strip.right; ++x) {
+        const QRgb c = PixelAt(image, CPoint(x, y));
+        if (isCaption(c)) captionLeft = std::min(captionLeft, x);
+        if (isLabel(c)) labelRight = std::max(labelRight, x);
+      }
+    ASSERT_LT(captionLeft, strip.right);
+    // The caption starts no later than its cell and no value label runs into it.
+    EXPECT_GE(captionLeft, strip.left);
+    EXPECT_LT(labelRight, captionLeft);
+    EXPECT_GT(labelRight, strip.left);  // the first label is always there
+    if (width == 480) {
+      EXPECT_LT(captionLeft, strip.left + (count - 1) * step);
+    }
+  }
+}
+
 TEST(StarryDraw, Renders)
 {
   CStarryFixture f(600);
