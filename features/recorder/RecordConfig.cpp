@@ -11,14 +11,14 @@
 
 namespace {
 
-CString AttributeText(const TiXmlElement* e, const char* name)
+CString ConfigAttributeText(const TiXmlElement* e, const char* name)
 {
   const char* value = e ? e->Attribute(name) : nullptr;
   return value ? CString(platform::Utf8ToWide(value).c_str()) : CString();
 }
 
 // A decimal number of the whole text (optional sign); false otherwise.
-bool ParseInteger(const CString& text, long long& out)
+bool ParseConfigInteger(const CString& text, long long& out)
 {
   const std::wstring s = text.GetString();
   if (s.empty()) return false;
@@ -33,12 +33,12 @@ bool ParseInteger(const CString& text, long long& out)
   return true;
 }
 
-bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsConfigLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
-int DaysInMonth(int y, int m)
+int ConfigDaysInMonth(int y, int m)
 {
   static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return m == 2 && IsLeapYear(y) ? 29 : days[m - 1];
+  return m == 2 && IsConfigLeapYear(y) ? 29 : days[m - 1];
 }
 
 }  // namespace
@@ -68,7 +68,7 @@ bool ParseRequestTime(const CString& text, CGmtTime serverTime, CGmtTime& out)
   }
   const int year = parts[0], month = parts[1], day = parts[2];
   if (year < 1 || year > 2999 || month < 1 || month > 12) return false;
-  if (day < 1 || day > DaysInMonth(year, month)) return false;
+  if (day < 1 || day > ConfigDaysInMonth(year, month)) return false;
   if (parts[3] > 23 || parts[4] > 59 || parts[5] > 59) return false;
   // The market's clock as it is (CGmtTime holds market time).
   const CGmtTime t(year, month, day, parts[3], parts[4], parts[5]);
@@ -87,12 +87,12 @@ bool ReadRecordConfig(const char* path, CGmtTime serverTime, CRecordLog& log, T_
     return false;
   }
   const TiXmlElement* db = doc.RootElement()->FirstChildElement();
-  out.m_StrAddress = AttributeText(db, "address");
-  out.m_StrDatabase = AttributeText(db, "dbname");
-  out.m_StrUser = AttributeText(db, "username");
-  out.m_StrPassword = AttributeText(db, "password");
-  out.m_StrDriver = AttributeText(db, "driver");
-  const CString port = AttributeText(db, "dbport");
+  out.m_StrAddress = ConfigAttributeText(db, "address");
+  out.m_StrDatabase = ConfigAttributeText(db, "dbname");
+  out.m_StrUser = ConfigAttributeText(db, "username");
+  out.m_StrPassword = ConfigAttributeText(db, "password");
+  out.m_StrDriver = ConfigAttributeText(db, "driver");
+  const CString port = ConfigAttributeText(db, "dbport");
   if (out.m_StrAddress.IsEmpty() || out.m_StrDatabase.IsEmpty() || out.m_StrUser.IsEmpty() ||
       out.m_StrPassword.IsEmpty()) {
     log.Write(L"读取配置文件失败: 数据库连接信息不完整");
@@ -101,7 +101,7 @@ bool ReadRecordConfig(const char* path, CGmtTime serverTime, CRecordLog& log, T_
   log.SetSecret(out.m_StrPassword);
   if (!port.IsEmpty()) {
     long long value = 0;
-    if (!ParseInteger(port, value) || value < 1 || value > 65535) {
+    if (!ParseConfigInteger(port, value) || value < 1 || value > 65535) {
       log.Write(L"读取配置文件失败: 端口非法 " + port);
       return false;
     }
@@ -115,9 +115,9 @@ bool ReadRecordConfig(const char* path, CGmtTime serverTime, CRecordLog& log, T_
   }
   for (const TiXmlElement* e = merchs->FirstChildElement(); e; e = e->NextSiblingElement()) {
     T_RecordConfigMerch m;
-    m.m_StrCode = AttributeText(e, "code");
+    m.m_StrCode = ConfigAttributeText(e, "code");
     long long id = 0;
-    if (m.m_StrCode.IsEmpty() || !ParseInteger(AttributeText(e, "id"), id)) continue;
+    if (m.m_StrCode.IsEmpty() || !ParseConfigInteger(ConfigAttributeText(e, "id"), id)) continue;
     m.m_iMarketId = (int)id;
     out.m_aMerchs.push_back(m);
   }
@@ -128,13 +128,13 @@ bool ReadRecordConfig(const char* path, CGmtTime serverTime, CRecordLog& log, T_
     return false;
   }
   for (TiXmlElement* e = circles->FirstChildElement(); e; e = e->NextSiblingElement()) {
-    const CString valueText = AttributeText(e, "value");
-    const CString reqText = AttributeText(e, "reqtime");
+    const CString valueText = ConfigAttributeText(e, "value");
+    const CString reqText = ConfigAttributeText(e, "reqtime");
     long long value = 0;
     if (valueText.IsEmpty() || reqText.IsEmpty()) continue;
     T_RecordPeriod period;
     E_KLineTypeBase base = EKTBCount;
-    if (!ParseInteger(valueText, value) || value < 1 || value > 4000 ||
+    if (!ParseConfigInteger(valueText, value) || value < 1 || value > 4000 ||
         !GetRecordPeriodInfo((int)value, period.m_iIntervalKind, base, period.m_iMultiple)) {
       log.Write(L"周期非法: " + valueText);
       continue;
@@ -163,7 +163,7 @@ bool ReadRecordConfig(const char* path, CGmtTime serverTime, CRecordLog& log, T_
   int index = 0;
   for (const TiXmlElement* e = ma->FirstChildElement(); e && index < 3; e = e->NextSiblingElement(), ++index) {
     long long value = 0;
-    if (!ParseInteger(AttributeText(e, "value"), value)) continue;
+    if (!ParseConfigInteger(ConfigAttributeText(e, "value"), value)) continue;
     out.m_aiMaParams[index] = (int)std::clamp<long long>(value, 0, 200);
   }
 

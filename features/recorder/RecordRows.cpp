@@ -94,16 +94,16 @@ T_DbValue NumericValue(float value, int decimals)
 
 namespace {
 
-T_DbValue TextValue(const CString& text) { return T_DbValue::Text(text.GetString()); }
-T_DbValue TimeValue(CGmtTime time) { return T_DbValue::Timestamp(FormatMarketTime(time).GetString()); }
+T_DbValue RecordTextValue(const CString& text) { return T_DbValue::Text(text.GetString()); }
+T_DbValue RecordTimeValue(CGmtTime time) { return T_DbValue::Timestamp(FormatMarketTime(time).GetString()); }
 
 }  // namespace
 
 T_DbRow MakeQuoteRow(const T_RecordMerch& merch, const CRealtimePrice& price)
 {
   const int d = merch.m_iDecimals;
-  return T_DbRow{TextValue(merch.m_StrName),
-                 TextValue(merch.m_StrCode),
+  return T_DbRow{RecordTextValue(merch.m_StrName),
+                 RecordTextValue(merch.m_StrCode),
                  NumericValue(price.m_fPriceOpen, d),
                  NumericValue(price.m_fPriceHigh, d),
                  NumericValue(price.m_fPriceLow, d),
@@ -119,7 +119,7 @@ T_DbRow MakeQuoteRow(const T_RecordMerch& merch, const CRealtimePrice& price)
                  NumericValue(price.m_astSellPrices[0].m_fPrice, d),
                  NumericValue(price.m_astBuyPrices[0].m_fVolume, d),
                  NumericValue(price.m_astSellPrices[0].m_fVolume, d),
-                 TimeValue(price.m_TimeCurrent.m_Time)};
+                 RecordTimeValue(price.m_TimeCurrent.m_Time)};
 }
 
 T_DbRow MakeTickRow(const T_RecordMerch& merch, const T_TimeSaleTick& tick, const CRealtimePrice* price)
@@ -128,21 +128,21 @@ T_DbRow MakeTickRow(const T_RecordMerch& merch, const T_TimeSaleTick& tick, cons
   const float holdDif = tick.m_Tick.m_fHold - tick.m_fHoldPrev;
   CString holdText = L"-";
   if (holdDif != 0) holdText = FloatToString(holdDif, 0, FALSE, TRUE, FALSE);
-  return T_DbRow{TextValue(merch.m_StrName),
-                 TextValue(merch.m_StrCode),
+  return T_DbRow{RecordTextValue(merch.m_StrName),
+                 RecordTextValue(merch.m_StrCode),
                  NumericValue(tick.m_Tick.m_fPrice, d),
                  price ? NumericValue(price->m_fPriceAvg, d) : T_DbValue::Null(ParamType::Numeric),
                  NumericValue(tick.m_Tick.m_fVolume, d),
-                 TextValue(holdText),
-                 TextValue(tick.m_StrNature),
-                 TimeValue(tick.m_Tick.m_TimeCurrent.m_Time)};
+                 RecordTextValue(holdText),
+                 RecordTextValue(tick.m_StrNature),
+                 RecordTimeValue(tick.m_Tick.m_TimeCurrent.m_Time)};
 }
 
 T_DbRow MakeKLineRow(const T_RecordMerch& merch, const CKLine& bar, float ma1, float ma2, float ma3)
 {
   const int d = merch.m_iDecimals;
-  return T_DbRow{TextValue(merch.m_StrCode),         TextValue(merch.m_StrName),
-                 TimeValue(bar.m_TimeCurrent),        NumericValue(bar.m_fPriceOpen, d),
+  return T_DbRow{RecordTextValue(merch.m_StrCode),         RecordTextValue(merch.m_StrName),
+                 RecordTimeValue(bar.m_TimeCurrent),        NumericValue(bar.m_fPriceOpen, d),
                  NumericValue(bar.m_fPriceHigh, d),   NumericValue(bar.m_fPriceLow, d),
                  NumericValue(bar.m_fPriceClose, d),  NumericValue(bar.m_fPriceAvg, d),
                  NumericValue(bar.m_fVolume, d),      NumericValue(bar.m_fHold, d),

@@ -10,7 +10,7 @@ namespace {
 // How long one wait slice lasts, so that the tick clock (which tests drive) is read often enough.
 constexpr auto kWaitSlice = std::chrono::milliseconds(20);
 
-CString ColumnList(const T_TableWrite& w)
+CString RecordColumnList(const T_TableWrite& w)
 {
   CString list;
   for (int i = 0; i < w.m_iColumns; ++i) {
@@ -20,7 +20,7 @@ CString ColumnList(const T_TableWrite& w)
   return list;
 }
 
-CString IdentityCondition(const T_TableWrite& w)
+CString RecordIdentityCondition(const T_TableWrite& w)
 {
   CString condition;
   for (size_t i = 0; i < w.m_aIdentity.size(); ++i) {
@@ -31,12 +31,12 @@ CString IdentityCondition(const T_TableWrite& w)
   return condition;
 }
 
-bool IsIdentity(const T_TableWrite& w, int column)
+bool IsRecordIdentity(const T_TableWrite& w, int column)
 {
   return std::find(w.m_aIdentity.begin(), w.m_aIdentity.end(), column) != w.m_aIdentity.end();
 }
 
-CString RowText(const T_DbRow& row, int column)
+CString RecordRowText(const T_DbRow& row, int column)
 {
   if (column < 0 || column >= (int)row.size() || row[(size_t)column].isNull) return CString();
   return CString(row[(size_t)column].text.c_str());
@@ -44,36 +44,40 @@ CString RowText(const T_DbRow& row, int column)
 
 }  // namespace
 
-std::unique_ptr<T_RecordJob> MakeQuoteJob(const T_RecordMerch& merch, const CRealtimePrice& price)
+namespace {
+
+// A job of rows made on the UI thread, for one table.
+std::unique_ptr<T_RecordJob> RecordRowsJob(const T_RecordMerch& merch, T_TableWrite::E_Mode mode, const wchar_t* table,
+                                     const wchar_t* const* columns, int columnCount)
 {
   auto job = std::make_unique<T_RecordJob>();
   job->m_eKind = T_RecordJob::EKRows;
-  job->m_bQuote = true;
   job->m_Merch = merch;
   T_TableWrite w;
-  w.m_eMode = T_TableWrite::EMUpsert;
-  w.m_StrTable = L"Report";
-  w.m_pColumns = kReportColumns;
-  w.m_iColumns = 18;
-  w.m_aIdentity = {0, 1};
-  w.m_aRows.push_back(MakeQuoteRow(merch, price));
+  w.m_eMode = mode;
+  w.m_StrTable = table;
+  w.m_pColumns = columns;
+  w.m_iColumns = columnCount;
   job->m_aWrites.push_back(std::move(w));
+  return job;
+}
+
+}  // namespace
+
+std::unique_ptr<T_RecordJob> MakeQuoteJob(const T_RecordMerch& merch, const CRealtimePrice& price)
+{
+  auto job = RecordRowsJob(merch, T_TableWrite::EMUpsert, L"Report", kReportColumns, 18);
+  job->m_bQuote = true;
+  job->m_aWrites[0].m_aIdentity = {0, 1};
+  job->m_aWrites[0].m_aRows.push_back(MakeQuoteRow(merch, price));
   return job;
 }
 
 std::unique_ptr<T_RecordJob> MakeTickJob(const T_RecordMerch& merch, const std::vector<T_TimeSaleTick>& ticks,
                                          const CRealtimePrice* price)
 {
-  auto job = std::make_unique<T_RecordJob>();
-  job->m_eKind = T_RecordJob::EKRows;
-  job->m_Merch = merch;
-  T_TableWrite w;
-  w.m_eMode = T_TableWrite::EMInsert;
-  w.m_StrTable = L"Ticks";
-  w.m_pColumns = kTickColumns;
-  w.m_iColumns = 8;
-  for (const T_TimeSaleTick& tick : ticks) w.m_aRows.push_back(MakeTickRow(merch, tick, price));
-  job->m_aWrites.push_back(std::move(w));
+  auto job = RecordRowsJob(merch, T_TableWrite::EMInsert, L"Ticks", kTickColumns, 8);
+  for (const T_TimeSaleTick& tick : ticks) job->m_aWrites[0].m_aRows.push_back(MakeTickRow(merch, tick, price));
   return job;
 }
 
@@ -88,7 +92,7 @@ CString CRecordWriter::InsertSql(const T_TableWrite& w, size_t rows)
   CString one = L"(";
   for (int i = 0; i < w.m_iColumns; ++i) one += i ? L", ?" : L"?";
   one += L")";
-  CString sql = L"INSERT INTO \"" + w.m_StrTable + L"\" (" + ColumnList(w) + L") VALUES ";
+  CString sql = L"INSERT INTO \"" + w.m_StrTable + L"\" (" + RecordColumnList(w) + L") VALUES ";
   for (size_t r = 0; r < rows; ++r) {
     if (r) sql += L", ";
     sql += one;
@@ -98,19 +102,19 @@ CString CRecordWriter::InsertSql(const T_TableWrite& w, size_t rows)
 
 CString CRecordWriter::QuerySql(const T_TableWrite& w)
 {
-  return L"SELECT " + ColumnList(w) + L" FROM \"" + w.m_StrTable + L"\" WHERE " + IdentityCondition(w);
+  return L"SELECT " + RecordColumnList(w) + L" FROM \"" + w.m_StrTable + L"\" WHERE " + RecordIdentityCondition(w);
 }
 
 CString CRecordWriter::UpdateSql(const T_TableWrite& w)
 {
   CString set;
   for (int i = 0; i < w.m_iColumns; ++i) {
-    if (IsIdentity(w, i)) continue;
+    if (IsRecordIdentity(w, i)) continue;
     if (!set.IsEmpty()) set += L", ";
     set += w.m_pColumns[i];
     set += L" = ?";
   }
-  return L"UPDATE \"" + w.m_StrTable + L"\" SET " + set + L" WHERE " + IdentityCondition(w);
+  return L"UPDATE \"" + w.m_StrTable + L"\" SET " + set + L" WHERE " + RecordIdentityCondition(w);
 }
 
 // ---- life (UI thread) ----
@@ -356,8 +360,8 @@ void CRecordWriter::LogDropped(const T_TableWrite& w, size_t index)
     if (CString(w.m_pColumns[i]) == L"code") codeColumn = i;
     if (CString(w.m_pColumns[i]) == L"\"time\"") timeColumn = i;
   }
-  m_Log.Write(L"待记录的数据非法, 记录失败... " + w.m_StrTable + L" " + RowText(row, codeColumn) + L" " +
-              RowText(row, timeColumn) + L": " + m_pDataBase->GetLastErrorText());
+  m_Log.Write(L"待记录的数据非法, 记录失败... " + w.m_StrTable + L" " + RecordRowText(row, codeColumn) + L" " +
+              RecordRowText(row, timeColumn) + L": " + m_pDataBase->GetLastErrorText());
 }
 
 CRecordWriter::E_Result CRecordWriter::RunJob(T_RecordJob& job)
@@ -442,7 +446,7 @@ CRecordWriter::E_Result CRecordWriter::UpsertRow(T_TableWrite& w, size_t index)
     if (failure == EFLost) return ERLost;
     if (failure == EFNoRoom) return ERNoRoom;
     if (query)
-      m_Log.Write(L"查询 " + RowText(row, w.m_aIdentity[0]) + L" 的 K 线数据 " + w.m_StrTable + L" 失败! " + error);
+      m_Log.Write(L"查询 " + RecordRowText(row, w.m_aIdentity[0]) + L" 的 K 线数据 " + w.m_StrTable + L" 失败! " + error);
     else
       LogDropped(w, index);
     return ERDone;
@@ -454,7 +458,7 @@ CRecordWriter::E_Result CRecordWriter::UpsertRow(T_TableWrite& w, size_t index)
   if (found.GetRecordCount() > 0) {
     std::vector<T_DbValue> values;
     for (int i = 0; i < w.m_iColumns; ++i)
-      if (!IsIdentity(w, i)) values.push_back(row[(size_t)i]);
+      if (!IsRecordIdentity(w, i)) values.push_back(row[(size_t)i]);
     values.insert(values.end(), identity.begin(), identity.end());
     ok = db.Execute(UpdateSql(w), values);
   } else {
