@@ -13,6 +13,7 @@
 #include "ioview/MPIChildFrame.h"
 #include "ioview/TavrinView.h"
 #include "model/Merch.h"
+#include "platform/gui/CommCtrl.h"
 #include "platform/gui/Cursor.h"
 #include "platform/gui/Keys.h"
 #include "platform/gui/TrackMouseEvent.h"
