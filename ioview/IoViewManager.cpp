@@ -175,6 +175,8 @@ const T_UnregisteredIoView kUnregisteredIoViews[] = {
     {"CIoViewDetail", L"", L"", L""},
     {"CIoViewReportRank", L"", L"", L""},
     {"CIoViewExpTrend", L"大盘走势", L"大盘", L"所选品种所属市场的大盘分时走势"},
+    {"CIoViewSingleReport", L"", L"", L""},
+    {"CIoViewRelative", L"相关商品", L"相", L"所选品种的相关商品"},
 };
 
 }  // namespace

@@ -603,52 +603,8 @@ void CIoViewSingleReportEx::RequestQuoteData(int iForce)
 {
   (void)iForce;
   if (!m_pMerchXml || !m_pViewData) return;
-  CMerch* merch = m_pMerchXml;
-  CMmiReqRealtimePrice price;
-  price.m_iMarketId = merch->m_iMarketId;
-  price.m_StrCode = merch->m_StrCode;
-  DoRequestViewData(price);
-  CMmiReqMerchTimeSales trades;
-  trades.m_iMarketId = merch->m_iMarketId;
-  trades.m_StrCode = merch->m_StrCode;
-  trades.m_eReqType = ERTCountBefore;
-  trades.m_TimeStart = m_pViewData->GetServerTime();
-  trades.m_iCount = 10;
-  DoRequestViewData(trades);
-  CMmiReqSpreatTable spread;
-  spread.m_iMarketId = merch->m_iMarketId;
-  DoRequestViewData(spread);
-  CMmiReqRealtimeLevel2 level2;
-  level2.m_iMarketId = merch->m_iMarketId;
-  level2.m_StrCode = merch->m_StrCode;
-  DoRequestViewData(level2);
-  CMmiReqPublicFile file;
-  file.m_iMarketId = merch->m_iMarketId;
-  file.m_StrCode = merch->m_StrCode;
-  file.m_eFileType = EPFTFinance;
-  file.m_uiCrc32 = 0;
-  DoRequestViewData(file);
-  CMmiReqLinkMerch link;
-  link.m_iMarketId = merch->m_iMarketId;
-  link.m_StrCode = merch->m_StrCode;
-  DoRequestViewData(link);
-  CMmiReqOddLot oddLot;
-  oddLot.m_iMarketId = merch->m_iMarketId;
-  oddLot.m_StrCode = merch->m_StrCode;
-  DoRequestViewData(oddLot);
-  CMmiReqFreeText freeText;
-  freeText.m_iMarketId = merch->m_iMarketId;
-  freeText.m_StrCode = merch->m_StrCode;
-  DoRequestViewData(freeText);
-  CMmiReqMerchSummary summary;
-  summary.m_iMarketId = merch->m_iMarketId;
-  summary.m_StrCode = merch->m_StrCode;
-  DoRequestViewData(summary);
-  CMmiReqBroker broker;
-  broker.m_iBreedId = merch->m_pMarket && merch->m_pMarket->m_pBreed ? merch->m_pMarket->m_pBreed->m_iBreedId : 0;
-  broker.m_iMarketId = merch->m_iMarketId;
-  broker.m_uiReserved = 0;
-  DoRequestViewData(broker);
+  quotepage::SendQuotePageRequests(m_pMerchXml, m_pViewData->GetServerTime(), true,
+                                   [this](CMmiCommBase& req) { DoRequestViewData(req); });
   m_pViewData->RebuildPushRegistrations();
 }
 
@@ -1569,19 +1525,10 @@ BOOL CIoViewSingleReportEx::OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 
 void CIoViewSingleReportEx::ShowQuoteMenu(CPoint ptScreen)
 {
-  RegisterMenuResource565();
-  CNewMenu menu;
-  if (!menu.LoadMenu(L"565")) return;
-  menu.LoadToolBar(kMenuIconTable);
-  CMenu* popup = menu.GetSubMenu(0);
   IIoViewMainFrame* frame = GetIoViewMainFrame();
-  CWnd* owner = frame ? frame->GetMainFrameWnd() : nullptr;
-  if (popup) {
-    if (popup->GetMenuState(KQuoteCmdShowBrokerNames, MF_BYCOMMAND) != (UINT)-1)
-      popup->CheckMenuItem(KQuoteCmdShowBrokerNames, MF_BYCOMMAND | (m_bShowBrokerNumbers ? MF_UNCHECKED : MF_CHECKED));
-    if (owner) popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_VERTICAL, ptScreen.x, ptScreen.y, owner);
-  }
-  menu.DestroyMenu();
+  TrackQuoteMenu(frame ? frame->GetMainFrameWnd() : nullptr, ptScreen, [&](CMenu& popup) {
+    CheckBrokerNamesItem(popup, m_bShowBrokerNumbers);
+  });
 }
 
 void CIoViewSingleReportEx::OnTimer(UINT_PTR nIDEvent)
