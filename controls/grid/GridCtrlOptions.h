@@ -23,7 +23,10 @@
 // | SetTextBkColor(c)              | back colour of the normal default cell                                |
 // | SetFixedBkColor(c)             | back colour of the three fixed default cells                          |
 // | SetOptionD(n)                  | m_bShowSelectionAlways (selection drawn as if the grid had the focus) |
-// | SetOptionE(n), SetOptionF(n)   | stored flags only; no drawing reads them yet                          |
+// | SetOptionE(n)                  | m_nOptionE: a cell's grid lines one pixel inside its left and top     |
+// |                                | edges (on its first column and row of pixels) instead of its last     |
+// | SetOptionF(n)                  | m_nOptionF: inserted rows and auto-sized rows take the default cell's |
+// |                                | height (as SetRowHeightFromDefault)                                   |
 // | SetOptionG(n)                  | m_bClipPartialCells (report cells sticking out are drawn clipped)     |
 // | SetOptionH(n)                  | m_bVisibilityTestMode (0: a partly visible column counts as visible)  |
 // | SetColumnResize(b)             | m_bAllowColResize: the user may drag a column border to size the     |
