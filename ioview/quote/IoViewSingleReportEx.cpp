@@ -1153,18 +1153,11 @@ void CIoViewSingleReportEx::UpdateBrokerQueue(BOOL bBuySide, BOOL bRedraw)
     const T_BrokerNode& node = queue[p];
     CString text, tip;
     UINT format = m_bShowBrokerNumbers ? kSrxCentre : kSrxLeft;
-    if (node.IsLevelMarker()) {
-      text = CString::Formatted(L"%s%01ds", bBuySide ? L"-" : L"+", node.m_iValue);
-      cell->SetData(-1);
-    } else {
+    if (quotepage::BrokerQueueTexts(m_pViewData, node, bBuySide != 0, m_bShowBrokerNumbers != 0, text, tip)) {
       cell->SetData(node.m_iValue);
-      const CString number = CString::Formatted(L"%04d", node.m_iValue);
-      CString name;
-      T_BrokerInfo broker;
-      if (m_pViewData && m_pViewData->GetBrokerRecord(node.m_iValue, broker)) name = CUtilTool::GetBrokerName(broker);
       cell->SetState(cell->GetState() | 0x800);
-      text = m_bShowBrokerNumbers ? number : name;
-      tip = m_bShowBrokerNumbers ? name : number;
+    } else {
+      cell->SetData(-1);
     }
     cell->SetTextClr(clr);
     cell->SetBackClr(GetIoViewColor(ESCBackground));

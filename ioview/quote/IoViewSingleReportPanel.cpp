@@ -124,17 +124,9 @@ void CIoViewSingleReport::UpdateBrokerQueue(int iBuySide)
       cell->SetData(-1);
       if (p < n) {
         const T_BrokerNode& node = queue[p];
-        if (node.IsLevelMarker()) {
-          text = CString::Formatted(L"%s%01ds", iBuySide ? L"-" : L"+", node.m_iValue);
-        } else {
+        if (quotepage::BrokerQueueTexts(m_pViewData, node, iBuySide != 0, m_bShowBrokerNumbers != 0, text, tip)) {
           cell->SetData(node.m_iValue);
-          const CString number = CString::Formatted(L"%04d", node.m_iValue);
-          CString name;
-          T_BrokerInfo broker;
-          if (m_pViewData && m_pViewData->GetBrokerRecord(node.m_iValue, broker)) name = CUtilTool::GetBrokerName(broker);
           cell->SetState(cell->GetState() | 0x800);
-          text = m_bShowBrokerNumbers ? number : name;
-          tip = m_bShowBrokerNumbers ? name : number;
         }
       }
       cell->SetTextClr(clr);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/NumberFormat.h"
+#include "common/UtilTool.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewBase.h"
 #include "model/Breed.h"
@@ -13,6 +14,7 @@
 #include "model/MmiCommExtend.h"
 #include "model/MmiCommQuote.h"
 #include "model/MmiCommSession.h"
+#include "model/RealtimeLevel2.h"
 #include "model/RealtimePrice.h"
 
 namespace quotepage {
@@ -98,6 +100,23 @@ CString CodeWithoutLeadingZeros(const CString& StrCode)
   int i = 0;
   while (i < StrCode.GetLength() && StrCode[i] == L'0') ++i;
   return StrCode.Mid(i);
+}
+
+bool BrokerQueueTexts(CViewData* pViewData, const T_BrokerNode& Node, bool bBuySide, bool bShowNumbers, CString& StrText,
+                      CString& StrTip)
+{
+  StrTip.Empty();
+  if (Node.IsLevelMarker()) {
+    StrText = CString::Formatted(L"%s%01ds", bBuySide ? L"-" : L"+", Node.m_iValue);
+    return false;
+  }
+  const CString number = CString::Formatted(L"%04d", Node.m_iValue);
+  CString name;
+  T_BrokerInfo broker;
+  if (pViewData && pViewData->GetBrokerRecord(Node.m_iValue, broker)) name = CUtilTool::GetBrokerName(broker);
+  StrText = bShowNumbers ? number : name;
+  StrTip = bShowNumbers ? name : number;
+  return true;
 }
 
 void SendQuotePageRequests(CMerch* pMerch, CGmtTime tServer, bool bFull,

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "model/GmtTime.h"
+#include "platform/core/Geometry.h"
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
 
 class CMerch;
 class CMmiCommBase;
+struct T_BrokerNode;
 class CRealtimePrice;
 class CViewData;
 
@@ -46,6 +48,11 @@ std::vector<int> LatestDayTicks(CMerch* pMerch, CGmtTime tServer, int iMax);
 
 // The code as the compact page shows it: leading "0" characters removed.
 CString CodeWithoutLeadingZeros(const CString& StrCode);
+
+// The text and tip of a broker-queue entry: a level marker "-Ns" (buy side) or "+Ns"; a broker its "%04d" number
+// or its name from the hub's broker records (empty when unknown), the other one as the tip. True for a broker.
+bool BrokerQueueTexts(CViewData* pViewData, const T_BrokerNode& Node, bool bBuySide, bool bShowNumbers, CString& StrText,
+                      CString& StrTip);
 
 // The requests a quote page sends for its merchandise, each through send: the price, the ten trades before the
 // server time, the market's spread table, then (bFull) level 2, the finance file, the linked merchandise, the
