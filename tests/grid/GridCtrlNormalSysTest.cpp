@@ -190,7 +190,7 @@ TEST(GridCtrlNormalSysTest, PercentAndRatioModesDrawTheirBarsUnderTheirTexts)
   const COLORREF back = ViewColour(ESCBackground);
   // The percentage's bar covers what mode 1 covers on the rows the text leaves free (the strip's top row).
   const CRect percent = b.Cell(1, 1), bar = b.Cell(2, 1);
-  const int stripTop = 5;  // a quarter of the 20-pixel text rectangle, rounded down, plus its top
+  const int stripTop = 7;  // a row inside the middle half of the cell, as for mode 1 above
   int percentBar = 0, plainBar = 0;
   for (int x = percent.left; x <= percent.right; ++x) {
     percentBar += PixelAt(image, x, percent.top + stripTop) != back ? 1 : 0;
@@ -201,8 +201,10 @@ TEST(GridCtrlNormalSysTest, PercentAndRatioModesDrawTheirBarsUnderTheirTexts)
   // The text stays: beside the bar in the text colour, and knocked out of the bar in the background colour.
   const CRect filled(percent.right - 14, percent.top + 5, percent.right, percent.top + 15);
   const CRect beside(percent.left, percent.top, percent.right - 15, percent.bottom);
-  EXPECT_GT(CountNear(image, beside, PixelAt(image, percent.right - 2, percent.top + stripTop), 0), 3);
+  // (smoothed glyphs: near the bar's colour)
+  EXPECT_GT(CountNear(image, beside, PixelAt(image, percent.right - 2, percent.top + stripTop), 60), 3);
   EXPECT_GT(CountNear(image, filled, back, 0), 3);
+  EXPECT_GT(CountNear(image, filled, PixelAt(image, bar.right - 2, bar.top + stripTop), 0), 40);
   // The ratio's two-colour bar is there under the shares, with the shares knocked out of it.
   const CRect ratio = b.Cell(3, 1);
   const CRect strip(ratio.left + 2, ratio.top + 5, ratio.right, ratio.top + 15);
