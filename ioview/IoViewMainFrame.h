@@ -148,6 +148,9 @@ public:
   virtual void ShowBlockRanking() {}
   // Shows a block in the hot-block page (the block report's double click).
   virtual void ShowHotBlock(const T_BlockDesc& block) {}
+  // Shows a block in the quote report that belongs with the user's view (the screening dialogs' hits);
+  // FALSE when no report could be had.
+  virtual BOOL ShowBlockInReportView(const T_BlockDesc& block) { return FALSE; }
   // TRUE while the frame reads a workspace or page layout (views then ignore their activation).
   virtual BOOL IsLayoutLoading() { return FALSE; }
   // Enter in a time-sharing chart: the K-line page of the chart's merchandise comes up.
