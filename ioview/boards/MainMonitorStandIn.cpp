@@ -24,7 +24,7 @@ std::unique_ptr<IMainMonitorDialog> CreateMainMonitorDialog() { return std::make
 
 namespace {
 
-constexpr UINT kStandInGridId = 1;
+constexpr UINT kMonitorGridId = 1;
 constexpr int kColumns = 5;
 const struct
 {
@@ -58,7 +58,7 @@ CDlgMainMonitorStandIn::~CDlgMainMonitorStandIn()
 bool CDlgMainMonitorStandIn::Create(int, CWnd* pParent)
 {
   if (!pParent || !CreateEx(0, nullptr, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), pParent, 744)) return false;
-  if (!m_Grid.Create(CRect(0, 0, 0, 0), this, kStandInGridId, WS_CHILD | WS_VISIBLE)) return false;
+  if (!m_Grid.Create(CRect(0, 0, 0, 0), this, kMonitorGridId, WS_CHILD | WS_VISIBLE)) return false;
   m_Grid.SetRowNumbering(FALSE);
   m_Grid.EnableSelection(FALSE);
   m_Grid.EnableGridLines(0);
