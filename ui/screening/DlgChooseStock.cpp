@@ -145,9 +145,11 @@ BOOL CDlgChooseStock::OnInitDialog()
   m_GroupParams.Create(GetLanguageText(L"dlgchoosestock_params", L"计算参数"), child | BS_GROUPBOX, DialogRect(7, 35, 175, 88), this,
                        0xFFFF);
   const wchar_t* pages[4] = {L"参数 1-4", L"参数 5-8", L"参数 9-12", L"参数13-16"};
+  // The longer texts of the last two pages get the wider places.
+  const int pageLeft[4] = {10, 49, 88, 131}, pageWidth[4] = {39, 39, 43, 49};
   for (int i = 0; i < 4; ++i) {
     m_RadioPage[i].Create(pages[i], tab | BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP : 0),
-                          DialogRect(12 + i * 42, 46, 41, 10), this, IDC_PAGE_1 + i);
+                          DialogRect(pageLeft[i], 46, pageWidth[i], 10), this, IDC_PAGE_1 + i);
     m_LabelParam[i].Create(CString::Formatted(L"P%d", i + 1), child, DialogRect(12, 62 + i * 14, 60, 10), this,
                            IDC_PARAM_NAME_1 + i);
     m_EditParam[i].Create(tab | WS_BORDER, DialogRect(75, 60 + i * 14, 45, 12), this, kChooseStockParamEdits[i]);
