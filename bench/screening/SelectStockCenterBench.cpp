@@ -20,6 +20,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/formula/BenchKLines.h"
 #include "controls/TextProgressCtrl.h"
 #include "features/screening/SelectStockCenter.h"
 #include "hub/ViewData.h"
@@ -40,25 +41,7 @@ const wchar_t kScreenCondition[] =
     L"ma5:=ma(c,5);ma20:=ma(c,20);e12:=ema(c,12);e26:=ema(c,26);dif:=e12-e26;s9:=sma(c,9,3);ratio:=c/s9;"
     L"bias:=(c-ma20)*100/ma20;up:=ma5>ma20 and dif>0;up and ratio>1 and bias<10;";
 
-CKLineArray BenchBars(unsigned seed)
-{
-  CKLineArray bars;
-  bars.SetSize(kBars);
-  unsigned r = seed * 2654435761u + 1;
-  float price = 20.0f + (float)(seed % 50);
-  for (int i = 0; i < kBars; ++i) {
-    r = r * 1664525u + 1013904223u;
-    price = std::max(1.0f, price + ((float)(r >> 8 & 0xFFFF) / 65535.0f - 0.5f) * 0.4f);
-    CKLine& k = bars[i];
-    k.m_TimeCurrent = CGmtTime(2020, 1, 1, 0, 0, 0) + CGmtTimeSpan((int64_t)i * 86400);
-    k.m_fPriceOpen = price - 0.05f;
-    k.m_fPriceClose = price;
-    k.m_fPriceHigh = price + 0.2f;
-    k.m_fPriceLow = price - 0.25f;
-    k.m_fVolume = (float)(1000 + (r >> 20));
-  }
-  return bars;
-}
+CKLineArray BenchBars(unsigned seed) { return MakeBenchKLines(kBars, seed, CGmtTime(2020, 1, 1, 0, 0, 0)); }
 
 // The owner of the run: steps the bar on each progress message, as the dialog does.
 class CBenchOwner : public CWnd

@@ -4,6 +4,7 @@
 #include "controls/menu/NewMenu.h"
 #include "ioview/IoViewMainFrame.h"
 #include "platform/gui/Menu.h"
+#include "platform/gui/SystemInfo.h"
 
 void RegisterMenuResource565();
 

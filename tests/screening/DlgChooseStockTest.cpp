@@ -85,16 +85,7 @@ protected:
     dlg->GetFormulaBox().SetCurSel(item);
     dlg->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgChooseStock::IDC_FORMULA, CBN_SELCHANGE), 0);
   }
-  std::vector<CString> ListTexts(CListBox& list)
-  {
-    std::vector<CString> out;
-    for (int i = 0; i < list.GetCount(); ++i) {
-      CString t;
-      list.GetText(i, t);
-      out.push_back(t);
-    }
-    return out;
-  }
+  std::vector<CString> ListTexts(CListBox& list) { return ListBoxTexts(list); }
   CString TextOf(CWnd& wnd)
   {
     CString t;

@@ -30,16 +30,7 @@ protected:
     ScreeningFixture::SetUp();
     Model({{0, {L"600000", L"600001"}}});
   }
-  std::vector<CString> Names(CListBox& list)
-  {
-    std::vector<CString> out;
-    for (int i = 0; i < list.GetCount(); ++i) {
-      CString t;
-      list.GetText(i, t);
-      out.push_back(t);
-    }
-    return out;
-  }
+  std::vector<CString> Names(CListBox& list) { return ListBoxTexts(list); }
 };
 
 TEST_F(ScreeningDialogsTest, TargetBlockDeleteButtonStates)

@@ -20,6 +20,7 @@
 #include "ioview/IoViewMainFrame.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/Dialog.h"
+#include "platform/gui/ListBox.h"
 #include "platform/gui/MessageBox.h"
 #include "ioview/IoViewBase.h"
 #include "ioview/formula/library/FormularContent.h"
@@ -125,6 +126,18 @@ inline std::string FinanceRecord(const std::vector<std::pair<int, float>>& figur
 }
 
 // A formula of kind 2 with its text and parameters (name, min, max, value).
+// The texts of a list box, top to bottom.
+inline std::vector<CString> ListBoxTexts(CListBox& list)
+{
+  std::vector<CString> out;
+  for (int i = 0; i < list.GetCount(); ++i) {
+    CString t;
+    list.GetText(i, t);
+    out.push_back(t);
+  }
+  return out;
+}
+
 // The condition-formula group of a formula file (kind 2: a first level of type 2 with one sub-group).
 inline std::string ConditionGroup(const std::string& formulas)
 {

@@ -13,6 +13,7 @@
 #include "hub/ViewData.h"
 #include "ioview/IoViewBase.h"
 #include "ioview/IoViewMainFrame.h"
+#include "ioview/KeyboardWizardOverEdit.h"
 #include "model/Breed.h"
 #include "model/Market.h"
 #include "model/Merch.h"
@@ -332,25 +333,7 @@ LRESULT CDlgChooseStockVar::OnCustomDraw(NMLVCUSTOMDRAW* pDraw)
 
 void CDlgChooseStockVar::OnCodeChanged()
 {
-  IIoViewMainFrame* frame = GetIoViewMainFrame();
-  if (!frame) return;
-  if (!frame->GetKeyboardWizard()) {
-    CRect rc;
-    m_EditCode.GetWindowRect(&rc);
-    // Just above the edit: from its bottom less the wizard's height up to its top.
-    const CRect placement(rc.left, rc.bottom - KEYBOARD_WIZARD_HEIGHT, rc.right, rc.top);
-    frame->ShowKeyboardWizard(placement, nullptr, this, 0);
-    if (IKeyboardWizard* wizard = frame->GetKeyboardWizard()) {
-      wizard->SetEditBound(TRUE);
-      wizard->SetClosing(FALSE);
-    }
-  }
-  if (IKeyboardWizard* wizard = frame->GetKeyboardWizard()) {
-    CString text;
-    m_EditCode.GetWindowText(text);
-    wizard->SetInputText(text);
-  }
-  m_EditCode.SetFocus();
+  ShowKeyboardWizardOverEdit(this, m_EditCode);
 }
 
 LRESULT CDlgChooseStockVar::OnWizardChoice(WPARAM wParam, LPARAM)
