@@ -4,11 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
+#include <filesystem>
 #include <set>
 
 #include "features/screening/SelectStockCenter.h"
+#include "ioview/formula/ComputeFormula.h"
+#include "ioview/formula/library/FormularContent.h"
 #include "ioview/formula/library/FormularLib.h"
 #include "tests/common/PrintCString.h"
+#include "tests/common/TestPaths.h"
 #include "tests/screening/ScreeningTestSupport.h"
 
 using namespace screeningtest;
@@ -480,6 +486,50 @@ TEST_F(SelectStockCenterTest, EditsAndReloadsOfTheLibraryDuringARunChangeOnlyThe
   ASSERT_TRUE(RunToEnd(centre));
   centre.GetResults(hits);
   EXPECT_TRUE(hits.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped system formulas: every condition formula gives one line of 0 or 1 per bar (FLT_MAX before its first value), and the field run
+// finds "J" of "KDJ", "RSI2" of "RSI" and "ADX" of "DMI".
+TEST_F(SelectStockCenterTest, TheShippedFormulasServeBothRuns)
+{
+  LibFolder lib;
+  std::filesystem::create_directories(lib.Path(&T_FormularPaths::m_strSys).parent_path());
+  std::filesystem::copy_file(std::filesystem::path(testpaths::SourceDir()) / "app/data/sys_index.xml",
+                             lib.Path(&T_FormularPaths::m_strSys));
+  CFormularLib& library = lib.Load();
+  std::vector<float> closes;
+  for (int i = 0; i < 120; ++i) closes.push_back(10.0f + 3.0f * std::sin((float)i / 7.0f) + (float)(i % 5) * 0.1f);
+  const CArray<CKLine, CKLine> stored = DayBars(closes);
+  CArray<CKLine> bars;
+  bars.SetSize(stored.GetSize());
+  for (INT_PTR i = 0; i < stored.GetSize(); ++i) bars[i] = stored[i];
+
+  std::vector<std::shared_ptr<CFormularContent>> conditions;
+  library.GetFormulars(CFormularContent::KindCondition, false, conditions);
+  EXPECT_GE(conditions.size(), 6u);
+  for (const auto& def : conditions) {
+    SCOPED_TRACE(platform::WideToUtf8(def->m_strName.GetString()));
+    EXPECT_FALSE(def->m_strHelp.IsEmpty());
+    const auto result = ComputeFormula(def.get(), &bars, nullptr);
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->lines.size(), 1u);
+    ASSERT_EQ(result->lines[0].count, (int)bars.GetSize());
+    for (int i = 0; i < result->lines[0].count; ++i) {
+      const float v = result->lines[0].values.get()[i];
+      EXPECT_TRUE(v == 0.0f || v == 1.0f || v == FLT_MAX) << i << ": " << v;
+    }
+  }
+
+  Model({{0, {L"S"}}});
+  Bars(0, L"S", EKTBDay, stored);
+  for (int id : {1000, 1001, 1002}) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(RunFields({Merch(0, L"S")}, {{id, 1, -1.0e6f}}, 1, &library), std::vector<CString>{L"0:S"});
+  }
 }
 
 }  // namespace
