@@ -15,6 +15,7 @@
 class CHotKey;
 class CIoViewBase;
 class CIoViewManager;
+class CIoViewReport;
 class CMerch;
 class CMPIChildFrame;
 class CObserverMorvexLock;
@@ -149,9 +150,6 @@ public:
   virtual void ShowBlockRanking() {}
   // Shows a block in the hot-block page (the block report's double click).
   virtual void ShowHotBlock(const T_BlockDesc& block) {}
-  // Shows a block in the quote report that belongs with the user's view (the screening dialogs' hits);
-  // FALSE when no report could be had.
-  virtual BOOL ShowBlockInReportView(const T_BlockDesc& block) { return FALSE; }
   // TRUE while the frame reads a workspace or page layout (views then ignore their activation).
   virtual BOOL IsLayoutLoading() { return FALSE; }
   // Enter in a time-sharing chart: the K-line page of the chart's merchandise comes up.
@@ -161,6 +159,11 @@ public:
   // Shows the merchandise of a market and code in the active business view (from a multi-merchandise view:
   // in the chart page of the view command, 33350 or 33351); FALSE when the merchandise is not found.
   virtual BOOL ChangeActiveViewMerch(int iMarketId, const CString& StrCode, int iViewCmd) { return FALSE; }
+  // The view (null: the active business view) shows the merchandise, and the views of its group follow.
+  virtual int ChangeViewMerch(CMerch* pMerch, CIoViewBase* pView) { return 0; }
+  // Shows a block in the quote report that belongs with the user's current view (made when there is none);
+  // the report, or null.
+  virtual CIoViewReport* ShowBlockInReport(const T_BlockDesc& block) { return nullptr; }
   // The frame's active multi-merchandise view: TRUE records the view, FALSE clears the record when it is this
   // view. While it is the active business view it receives the keyboard wizard's choices.
   virtual void RegisterActiveMultiView(CIoViewBase* pView, BOOL bOn) {}

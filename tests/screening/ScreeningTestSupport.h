@@ -206,10 +206,10 @@ public:
   IKeyboardWizard* GetKeyboardWizard() override { return wizard.shown ? &wizard : nullptr; }
   void SetKeyboardWizardOwner(CWnd* pOwner, int) override { wizard.owner = pOwner; }
   CWnd* GetKeyboardWizardOwner() override { return wizard.owner; }
-  BOOL ShowBlockInReportView(const T_BlockDesc& block) override
+  CIoViewReport* ShowBlockInReport(const T_BlockDesc& block) override
   {
     shownBlocks.push_back(block);
-    return TRUE;
+    return nullptr;
   }
 
   CScriptedWizard wizard;

@@ -30,6 +30,8 @@ public:
   ~CDlgChooseStockBlock() override;
 
   const T_BlockDesc& GetResult() const { return m_Result; }
+  // The chosen block's name; empty without a choice.
+  CString GetChosenName() const { return m_Result.m_StrBlockName; }
   CListBox& GetList() { return m_List; }
   CButton& GetDeleteButton() { return m_BtnDelete; }
   const CKeyRoutingScope& GetKeyRouting() const { return m_KeyRouting; }

@@ -42,7 +42,7 @@ void PutHitsIntoBlock(CBlockManager& store, const CString& StrBlockName, const C
   for (CMerch* merch : hits) members.Add(merch);
   store.ReplaceBlockMerchs(members, StrBlockName, 0);
   if (bWithMerchs) desc.m_aMerchs.Copy(members);
-  if (IIoViewMainFrame* frame = GetIoViewMainFrame()) frame->ShowBlockInReportView(desc);
+  if (IIoViewMainFrame* frame = GetIoViewMainFrame()) frame->ShowBlockInReport(desc);
 }
 
 bool IsMissingTargetBlock(CBlockManager& store, const CString& StrBlockName)
