@@ -42,6 +42,8 @@
 #include "ui/DlgSetupSysFaceCheme.h"
 #include "ui/OptimizeServer.h"
 #include "ui/formula/DlgFormularManager.h"
+#include "ui/screening/DlgChooseStock.h"
+#include "ui/screening/DlgChooseStockVar.h"
 
 namespace {
 
@@ -143,6 +145,19 @@ void CMainFrame::RegisterCommandHandlers()
   AddCommandHandler(32901, 32901, [this](UINT) {
     CDlgUserBlockManager dialog(this);
     dialog.DoModal();
+  });
+  // 功能 → 选股器 → 条件选股器: modal, without a parent.
+  AddCommandHandler(33543, 33543, [](UINT) {
+    CDlgChooseStock dialog(nullptr);
+    dialog.DoModal();
+  });
+  // 编辑 → 寻找: the merchandise chooser; the first chosen merchandise goes to the active view as a keyboard
+  // wizard's choice does.
+  AddCommandHandler(ID_FIND, ID_FIND, [this](UINT) {
+    CIoViewBase* view = GetActiveIoView();
+    CArray<CMerch*, CMerch*> chosen;
+    if (CDlgChooseStockVar::ChooseMerchs(chosen, 0, view ? view->GetMerch() : nullptr, this) && chosen.GetSize() > 0)
+      ShowWizardMerch(chosen[0]);
   });
   // Bands, status line, trading window.
   for (UINT id : {ID_BAND_MAIN, ID_BAND_IOVIEW, ID_BAND_KLINE_CYCLE, ID_BAND_KLINE_TOOLS, ID_BAND_SELF_DRAW}) AddCommandRangeHandler(id, id, &CMainFrame::OnToggleBandCommand);

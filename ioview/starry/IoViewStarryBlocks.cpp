@@ -23,7 +23,7 @@
 #include "platform/gui/Cursor.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/MessageBox.h"
-#include "ui/DlgChooseStockBlock.h"
+#include "ui/screening/DlgChooseStockBlock.h"
 
 void RegisterMenuResource285();
 

@@ -11,7 +11,7 @@
 #include "chart/NodeSequence.h"
 #include "hub/ViewData.h"
 #include "ioview/CfmManager.h"
-#include "ioview/DlgChooseStockVar.h"
+#include "ui/screening/DlgChooseStockVar.h"
 #include "ioview/IoViewTrend.h"
 #include "ioview/IoViewTick.h"
 #include "chart/ChartRegion.h"

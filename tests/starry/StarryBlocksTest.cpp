@@ -9,7 +9,7 @@
 #include "common/CommandIds.h"
 #include "platform/gui/CmdUI.h"
 #include "tests/starry/StarryTestSupport.h"
-#include "ui/DlgChooseStockBlock.h"
+#include "ui/screening/DlgChooseStockBlock.h"
 
 namespace {
 
