@@ -352,7 +352,7 @@ public:
   static constexpr int KRecentMerchCount = 10;
   void AddRecentMerch(CMerch* pMerch);
   // The view (null: the active business view) shows the merchandise, with its group; nothing without one.
-  int ChangeViewMerch(CMerch* pMerch, CIoViewBase* pView = nullptr);
+  int ChangeViewMerch(CMerch* pMerch, CIoViewBase* pView = nullptr) override;
   void ChangeViewMerchByCode(int iMarketId, const CString& StrCode);
   const std::vector<CMerch*>& GetRecentMerchs() const { return m_aRecentMerchs; }
   // The status bar's recent pane: opens the recent-merchandise window, or nothing when one is open.

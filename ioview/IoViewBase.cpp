@@ -268,9 +268,22 @@ void CIoViewBase::SetKeyboardWizardOwner(BOOL bSet)
 
 void CIoViewBase::BringToTop(const CString& StrBlockName)
 {
-  // Step 1 of bringing a view to the top needs the page frame that holds it; the tabbed splitter, zoom,
-  // container, report block, page activation and main view steps follow with the pages.
-  if (!GetParentTavrinView()) return;
+  // In a page of the main frame only: the container shows the view as its current one, and the page is
+  // activated. The tabbed pane, zoom, report block and main-view steps are still to come.
+  CMPIChildFrame* page = CMPIChildFrame::FindPageOf(this);
+  IIoViewMainFrame* frame = GetIoViewMainFrame();
+  if (!page || !frame) return;
+  if (CIoViewManager* container = GetIoViewManager())
+  {
+    const int index = container->FindIoView(this);
+    if (index < 0) return;
+    if (container->GetCurTab() != index)
+    {
+      container->SelectIoView(index);
+      container->OnTabChanged();
+    }
+  }
+  frame->ActivatePage(page);
 }
 
 // ---- face ----

@@ -157,6 +157,8 @@ public:
   // Shows the merchandise of a market and code in the active business view (from a multi-merchandise view:
   // in the chart page of the view command, 33350 or 33351); FALSE when the merchandise is not found.
   virtual BOOL ChangeActiveViewMerch(int iMarketId, const CString& StrCode, int iViewCmd) { return FALSE; }
+  // The view (null: the active business view) shows the merchandise, with its group; 0 without a view.
+  virtual int ChangeViewMerch(CMerch* pMerch, CIoViewBase* pView) { return 0; }
   // The frame's active multi-merchandise view: TRUE records the view, FALSE clears the record when it is this
   // view. While it is the active business view it receives the keyboard wizard's choices.
   virtual void RegisterActiveMultiView(CIoViewBase* pView, BOOL bOn) {}
