@@ -140,6 +140,8 @@ void CIoViewValue::BuildGrid(int iKind)
       m_CtrlTitle.ShowWindow(SW_SHOW);
     }
     if (!m_GridCtrl.Create(CRect(0, 0, 0, 0), this, KGridId, WS_CHILD | WS_VISIBLE | WS_TABSTOP)) return;
+    // The area below the rows in the view's background, not the grid's own grey.
+    m_GridCtrl.SetGridBkColor(CLR_DEFAULT);
     CGridCellBase* cell = m_GridCtrl.GetDefaultCell(FALSE, FALSE);
     cell->SetBackClr(RGB(0, 0, 0));
     cell->SetTextClr(RGB(160, 160, 160));
@@ -473,17 +475,7 @@ BOOL CIoViewValue::FromXml(TiXmlElement* pElement)
   return TRUE;
 }
 
-CString CIoViewValue::ToXml()
-{
-  CString text;
-  text.Format(L"<%s %s=\"%s\" %s=\"%s\" %s=\"%d\" ", L"IoView", L"IoViewType",
-              EscapeXmlText(CIoViewManager::GetIoViewString(this)).GetString(), L"MerchCode",
-              EscapeXmlText(m_MerchXml.m_StrCode).GetString(), L"MakretId", m_MerchXml.m_iMarketId);
-  text += SaveColorsToXml();
-  text += SaveFontsToXml();
-  text += L">\n</IoView>\n";
-  return text;
-}
+CString CIoViewValue::ToXml() { return ToMerchXml(); }
 
 CString CIoViewValue::GetDefaultXML()
 {

@@ -255,26 +255,9 @@ BOOL CIoViewCapitalFlow::FromXml(TiXmlElement* pElement)
   return TRUE;
 }
 
-CString CIoViewCapitalFlow::ToXml()
-{
-  CString text;
-  text.Format(L"<%s %s=\"%s\" %s=\"%s\" %s=\"%d\" ", L"IoView", L"IoViewType",
-              EscapeXmlText(CIoViewManager::GetIoViewString(this)).GetString(), L"MerchCode",
-              EscapeXmlText(m_MerchXml.m_StrCode).GetString(), L"MakretId", m_MerchXml.m_iMarketId);
-  text += SaveColorsToXml();
-  text += SaveFontsToXml();
-  text += L">\n</IoView>\n";
-  return text;
-}
+CString CIoViewCapitalFlow::ToXml() { return ToMerchXml(); }
 
-CString CIoViewCapitalFlow::GetDefaultXML()
-{
-  CString text;
-  text.Format(L"<%s %s=\"%s\" %s=\"%s\" %s=\"%s\" >\n</%s>\n", L"IoView", L"IoViewType",
-              EscapeXmlText(CIoViewManager::GetIoViewString(this)).GetString(), L"MerchCode", L"", L"MakretId",
-              L"-1", L"IoView");
-  return text;
-}
+CString CIoViewCapitalFlow::GetDefaultXML() { return MakeDefaultXml(CIoViewManager::GetIoViewString(this)); }
 
 // ---- texts -------------------------------------------------------------------------------------------------
 

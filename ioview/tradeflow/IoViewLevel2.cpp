@@ -376,17 +376,7 @@ BOOL CIoViewLevel2::FromXml(TiXmlElement* pElement)
   return TRUE;
 }
 
-CString CIoViewLevel2::ToXml()
-{
-  CString text;
-  text.Format(L"<%s %s=\"%s\" %s=\"%s\" %s=\"%d\" ", L"IoView", L"IoViewType",
-              EscapeXmlText(CIoViewManager::GetIoViewString(this)).GetString(), L"MerchCode",
-              EscapeXmlText(m_MerchXml.m_StrCode).GetString(), L"MakretId", m_MerchXml.m_iMarketId);
-  text += SaveColorsToXml();
-  text += SaveFontsToXml();
-  text += L">\n</IoView>\n";
-  return text;
-}
+CString CIoViewLevel2::ToXml() { return ToMerchXml(); }
 
 CString CIoViewLevel2::GetDefaultXML()
 {

@@ -677,11 +677,4 @@ CString CIoViewMainTimeSale::ToXml()
   return text;
 }
 
-CString CIoViewMainTimeSale::GetDefaultXML()
-{
-  CString text;
-  text.Format(L"<%s %s=\"%s\" %s=\"%s\" %s=\"%s\" >\n</%s>\n", L"IoView", L"IoViewType",
-              EscapeXmlText(CIoViewManager::GetIoViewString(this)).GetString(), L"MerchCode", L"", L"MakretId",
-              L"-1", L"IoView");
-  return text;
-}
+CString CIoViewMainTimeSale::GetDefaultXML() { return MakeDefaultXml(CIoViewManager::GetIoViewString(this)); }

@@ -87,6 +87,8 @@ public:
   void SelectTab(int iIndex);
   void RefreshRows();
   void SetCaptionFlag(int iFlag) { m_iCaptionFlag = iFlag; }
+  // The same under the floating window's name for it.
+  void SetShowTitle(int iFlag) { SetCaptionFlag(iFlag); }
   int GetCaptionFlag() const { return m_iCaptionFlag; }
   BOOL IsFloating() const { return m_bFloating; }
   // The trade a grid row shows; null for none (or a trade no longer held).

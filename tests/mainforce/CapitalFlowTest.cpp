@@ -397,6 +397,14 @@ TEST_F(CapitalFlowTest, PieBarsAndColumnsShowTheirFiguresInTheirColours)
   const CRect net = view.GetNetRect();
   const int firstColumn = view.GetNetPlotRect().left + net.Width() / 10;
   EXPECT_EQ(At(negative, firstColumn, view.GetNetZeroLine() + 5), mftest::kFall);
+
+  // Nothing bought, something sold: the whole disc in Fall (a sweep of nothing is no full circle).
+  const float none[4] = {0, 0, 0, 0};
+  Answer(view, EPTPushTickEx, {MakeFlow(1, L"600000", none, sellV, buyA2, sellA2)});
+  QImage sold = Render("capitalflow_sold.png");
+  for (const CPoint& at : {CPoint(centre.x + 30, centre.y - 30), CPoint(centre.x - 30, centre.y - 30),
+                           CPoint(centre.x, centre.y + 40)})
+    EXPECT_EQ(At(sold, at.x, at.y), mftest::kFall) << at.x << "," << at.y;
 }
 
 TEST_F(CapitalFlowTest, ElementRoundTripsWithItsTypeAndEscapedCode)

@@ -348,6 +348,7 @@ TEST_F(MainTimeSaleTest, TabBarAndColumnsTakeTheirSizes)
   QImage grab = view.GetGrid().GetWidget()->grab().toImage();
   image.save(TestImagePath("maintimesale_tabbar.png"));
   grab.save(TestImagePath("maintimesale_grid.png"));
+  view.GetWidget()->grab().toImage().save(TestImagePath("maintimesale_docked.png"));
   // The bar's background, its frame lines in the axis colour, the current tab's text in Volume.
   const QRgb axis = qRgb(GetRValue(mftest::kAxis), GetGValue(mftest::kAxis), GetBValue(mftest::kAxis));
   EXPECT_EQ(image.pixel(view.GetTabs()[0].m_rect.right, view.GetTabBarRect().top + 5) & 0xFFFFFF, axis & 0xFFFFFF);
@@ -408,6 +409,9 @@ TEST_F(MainTimeSaleTest, FloatingWindowHasFourTabsNoCaptionNoMenuAndStartsOnTheS
   const CRect floatTab = view.GetTabs()[4].m_rect;
   view.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(floatTab.left + 2, floatTab.top + 2));
   EXPECT_EQ(CDlgMainTimeSale::GetInstance(), dialog);
+  // The test has no face store: the picture takes the test's colours.
+  mftest::SetFlowTestFace(floating);
+  floating.OnIoViewColorChanged();
   QImage picture = dialog->GetWidget()->grab().toImage();
   picture.save(TestImagePath("maintimesale_floating.png"));
   dialog->DestroyWindow();

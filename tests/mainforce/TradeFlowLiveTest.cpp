@@ -23,6 +23,18 @@
 
 namespace {
 
+// A view in a window of its own on the hub, showing a merchandise of the model and asking for its data.
+CMerch* ShowIn(CIoViewBase& view, CWnd& host, CViewData* hub, const CRect& rect, int market, const wchar_t* code)
+{
+  view.SetViewData(hub);
+  if (!view.GetSafeHwnd() && !iotest::CreateIn(host, view, rect)) return nullptr;
+  CMerch* merch = nullptr;
+  if (!hub->m_MerchManager.FindMerch(code, market, merch) || !merch) return nullptr;
+  view.OnVDataMerchChanged(market, code, merch);
+  view.ForceRequestViewData();
+  return merch;
+}
+
 TEST(TradeFlowLiveTest, PanelsShowTheServersFigures)
 {
   CLiveLoginSession session("tradeflow_live", 93);
@@ -34,16 +46,11 @@ TEST(TradeFlowLiveTest, PanelsShowTheServersFigures)
   frame.SendMessage(UM_MainFrame_StartUp, 0, 0);
   frame.MoveWindow(0, 0, 1200, 800);
   frame.ShowWindow(SW_SHOW);
-  CMerch* stock = nullptr;
-  ASSERT_TRUE(hub->m_MerchManager.FindMerch(L"600000", 1, stock) && stock);
   CWnd host;
 
   // Capital flow: today's record, then five days' sums after the switch.
   CIoViewCapitalFlow flow;
-  flow.SetViewData(hub);
-  ASSERT_TRUE(iotest::CreateIn(host, flow, CRect(0, 0, 320, 640)));
-  flow.OnVDataMerchChanged(1, L"600000", stock);
-  flow.ForceRequestViewData();
+  ASSERT_NE(ShowIn(flow, host, hub, CRect(0, 0, 320, 640), 1, L"600000"), nullptr);
   ASSERT_TRUE(ProcessUntil([&] { return flow.HasCurrentDay() && flow.GetShownData().m_fBuyVolume[3] > 0; }, 30000));
   const float day = flow.GetShownData().m_fBuyVolume[3];
   flow.SetDayMode(CIoViewCapitalFlow::EDayModeFive);
@@ -71,20 +78,14 @@ TEST(TradeFlowLiveTest, PanelsShowTheServersFigures)
 
   // Valuation: the exchange's figures for 000001, limits and pivot levels for a stock.
   CIoViewValue value;
-  value.SetViewData(hub);
   CWnd valueHost;
-  ASSERT_TRUE(iotest::CreateIn(valueHost, value, CRect(0, 0, 360, 320)));
-  CMerch* index = nullptr;
-  ASSERT_TRUE(hub->m_MerchManager.FindMerch(L"000001", 0, index) && index);
-  value.OnVDataMerchChanged(0, L"000001", index);
-  value.ForceRequestViewData();
+  ASSERT_NE(ShowIn(value, valueHost, hub, CRect(0, 0, 360, 320), 0, L"000001"), nullptr);
   ASSERT_TRUE(ProcessUntil([&] {
     const CString total = value.GetGrid().GetItemText(0, 1);
     return !total.IsEmpty() && total != L"-";
   }, 30000));
   EXPECT_EQ(value.GetLayoutKind(), 3);
-  value.OnVDataMerchChanged(1, L"600000", stock);
-  value.ForceRequestViewData();
+  ASSERT_NE(ShowIn(value, valueHost, hub, CRect(0, 0, 360, 320), 1, L"600000"), nullptr);
   ASSERT_TRUE(ProcessUntil([&] {
     const CString up = value.GetGrid().GetItemText(0, 1);
     CString cdp = value.GetGrid().GetItemText(3, 3);
@@ -94,13 +95,8 @@ TEST(TradeFlowLiveTest, PanelsShowTheServersFigures)
 
   // Level 2: a Hong Kong stock's queues with the brokers' names.
   CIoViewLevel2 level2;
-  level2.SetViewData(hub);
   CWnd level2Host;
-  ASSERT_TRUE(iotest::CreateIn(level2Host, level2, CRect(0, 0, 520, 300)));
-  CMerch* hk = nullptr;
-  ASSERT_TRUE(hub->m_MerchManager.FindMerch(L"00005", 2002, hk) && hk);
-  level2.OnVDataMerchChanged(2002, L"00005", hk);
-  level2.ForceRequestViewData();
+  ASSERT_NE(ShowIn(level2, level2Host, hub, CRect(0, 0, 520, 300), 2002, L"00005"), nullptr);
   ASSERT_TRUE(ProcessUntil([&] {
     auto* cell = dynamic_cast<CGridCellLevel2*>(level2.GetBuyGrid().GetCell(0, 0));
     return cell && !cell->GetName().IsEmpty();

@@ -336,6 +336,7 @@ TEST_F(Level2Test, QueuesFillDownTheColumnsAndEmptyWhatIsLeftOver)
   view.OnVDataMerchChanged(2002, L"00005", stock);
   CGridCtrlSys& buy = view.GetBuyGrid();
   EXPECT_EQ(Cell(buy, 9, 3), CString(L"-8s"));
+  view.GetWidget()->grab().toImage().save(TestImagePath("level2_full.png"));
   // A queue of 12 now: column 0 and rows 0 and 1 of column 1; everything after it emptied.
   SetQueue(stock, 12, 3);
   view.OnVDataRealtimeLevel2Update(stock);

@@ -406,6 +406,16 @@ void QuarterSector(CDC& dc)
   dc.EndPath();
 }
 
+// A square figure of lines (clockwise on the screen), closed back to its first corner.
+void SquareFigure(CDC& dc, int left, int top, int right, int bottom)
+{
+  dc.MoveTo(left, top);
+  dc.LineTo(right, top);
+  dc.LineTo(right, bottom);
+  dc.LineTo(left, bottom);
+  dc.CloseFigure();
+}
+
 TEST(DCPathTest, AFilledSectorCoversTheInsideOfItsArcOnly)
 {
   Canvas c(50, 50);
@@ -495,11 +505,7 @@ TEST(DCPathTest, HatchedBrushesFillPathsWithTheirLinesOverTheBackground)
   c.dc.SetBkMode(OPAQUE);
   c.dc.SetBkColor(kPathBlue);
   c.dc.BeginPath();
-  c.dc.MoveTo(4, 4);
-  c.dc.LineTo(36, 4);
-  c.dc.LineTo(36, 36);
-  c.dc.LineTo(4, 36);
-  c.dc.CloseFigure();
+  SquareFigure(c.dc, 4, 4, 36, 36);
   c.dc.EndPath();
   ASSERT_TRUE(c.dc.FillPath());
   // Inside: rows of the hatch colour between rows of the background colour; outside untouched.
@@ -547,16 +553,8 @@ TEST(DCPathTest, FiguresStrokeAndFillByTheFillMode)
     c.dc.SelectObject(&blue);
     c.dc.SetPolyFillMode(k.mode);
     c.dc.BeginPath();
-    c.dc.MoveTo(2, 2);
-    c.dc.LineTo(38, 2);
-    c.dc.LineTo(38, 38);
-    c.dc.LineTo(2, 38);
-    c.dc.CloseFigure();
-    c.dc.MoveTo(12, 12);
-    c.dc.LineTo(28, 12);
-    c.dc.LineTo(28, 28);
-    c.dc.LineTo(12, 28);
-    c.dc.CloseFigure();
+    SquareFigure(c.dc, 2, 2, 38, 38);
+    SquareFigure(c.dc, 12, 12, 28, 28);  // MoveTo begins the second figure
     c.dc.EndPath();
     ASSERT_TRUE(c.dc.StrokeAndFillPath());
     EXPECT_EQ(c.At(6, 20), kPathQRed);
