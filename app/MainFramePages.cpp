@@ -356,6 +356,12 @@ void CMainFrame::OnNextView()
 
 void CMainFrame::OnZoomView() { ToggleMaximizeView(nullptr); }
 
+void CMainFrame::ActivatePage(CWnd* pPage)
+{
+  CMPIChildFrame* page = CMPIChildFrame::FindPageOf(pPage);
+  if (page && GetActivePage() != page) MDIActivate(page);
+}
+
 void CMainFrame::OnSplitCommand(UINT id)
 {
   CTavrinView* view = GetActiveMainView();

@@ -1,11 +1,14 @@
 #include "ioview/IoViewBase.h"
 
+#include "controls/tabs/TabSplitWnd.h"
 #include "hub/ViewData.h"
 #include "ioview/FaceScheme.h"
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/KeyRepeatLimiter.h"
 #include "ioview/MPIChildFrame.h"
+#include "ioview/TavrinView.h"
+#include "ioview/report/IoViewReport.h"
 #include "model/Merch.h"
 #include "platform/gui/DC.h"
 
@@ -241,13 +244,25 @@ void CIoViewBase::GetIoViewManagerViews(CArray<IHubView*, IHubView*>& out)
   for (int i = 0; i < m_pIoViewManager->GetIoViewCount(); ++i) out.Add(m_pIoViewManager->GetIoViewByIndex(i));
 }
 
-CWnd* CIoViewBase::GetParentTavrinView() const { return nullptr; }
+CWnd* CIoViewBase::GetParentTavrinView() const
+{
+  for (CWnd* wnd = GetParent(); wnd; wnd = wnd->GetParent())
+    if (auto* main = dynamic_cast<CTavrinView*>(wnd)) return main;
+  return nullptr;
+}
 
 BOOL CIoViewBase::IsParentInSplitDrag() const { return FALSE; }
 
 BOOL CIoViewBase::IsLockSplit() const { return TRUE; }
 
-BOOL CIoViewBase::IsActiveIoView() const { return FALSE; }
+BOOL CIoViewBase::IsActiveIoView() const
+{
+  // The page's active main view must be the one holding this view, and this view its container's current one.
+  CMPIChildFrame* page = CMPIChildFrame::FindPageOf(const_cast<CIoViewBase*>(this));
+  CWnd* main = page ? page->GetActiveMainView() : nullptr;
+  if (!main || !dynamic_cast<CTavrinView*>(main) || main != GetParentTavrinView()) return FALSE;
+  return m_pIoViewManager && m_pIoViewManager->GetActiveIoView() == this;
+}
 
 BOOL CIoViewBase::IsChildOfIoView() const { return dynamic_cast<CIoViewBase*>(GetParent()) != nullptr; }
 
@@ -268,22 +283,34 @@ void CIoViewBase::SetKeyboardWizardOwner(BOOL bSet)
 
 void CIoViewBase::BringToTop(const CString& StrBlockName)
 {
-  // In a page of the main frame only: the container shows the view as its current one, and the page is
-  // activated. The tabbed pane, zoom, report block and main-view steps are still to come.
-  CMPIChildFrame* page = CMPIChildFrame::FindPageOf(this);
   IIoViewMainFrame* frame = GetIoViewMainFrame();
-  if (!page || !frame) return;
-  if (CIoViewManager* container = GetIoViewManager())
-  {
-    const int index = container->FindIoView(this);
-    if (index < 0) return;
-    if (container->GetCurTab() != index)
-    {
-      container->SelectIoView(index);
-      container->OnTabChanged();
+  CMPIChildFrame* page = CMPIChildFrame::FindPageOf(this);
+  if (!frame || !frame->GetMainFrameWnd() || !page) return;
+  auto* main = dynamic_cast<CTavrinView*>(GetParentTavrinView());
+
+  // The tabbed pane above the view shows the tab that holds it.
+  for (CWnd* wnd = GetParent(); wnd && wnd != page; wnd = wnd->GetParent())
+    if (auto* tabs = dynamic_cast<CTabSplitWnd*>(wnd)) {
+      tabs->ActivateTabOfWindow(this);
+      break;
     }
+  // Another pane filling the page would hide the view.
+  if (CTavrinView* zoomed = page->GetMaximizedView(); zoomed && zoomed != main) frame->ToggleMaximizeView(zoomed);
+
+  if (m_pIoViewManager) {
+    const int index = m_pIoViewManager->FindIoView(this);
+    if (index < 0) return;
+    m_pIoViewManager->SelectIoView(index);
+  }
+  if (auto* report = dynamic_cast<CIoViewReport*>(this); report && !StrBlockName.IsEmpty()) {
+    if (!report->SelectBlockTab(StrBlockName)) report->GetTabWnd().SetCurtab(0);
+    if (CMerch* merch = report->GetMerch()) report->LocateMerch(merch);
   }
   frame->ActivatePage(page);
+  if (main) {
+    if (page->IsIconic()) page->ShowWindow(SW_SHOWNA);
+    page->SetActiveMainView(main);
+  }
 }
 
 // ---- face ----

@@ -122,10 +122,11 @@ public:
   int GetGroupId() override;
   // The views of the view's container (the view among them); empty without a container.
   void GetIoViewManagerViews(CArray<IHubView*, IHubView*>& out) override;
-  // The page main view and page frame come with the pages; until then a view is in no page.
+  // The page main view (CTavrinView) above the view, or null outside a page.
   CWnd* GetParentTavrinView() const;
   BOOL IsParentInSplitDrag() const;
   BOOL IsLockSplit() const;
+  // Whether the view is its container's current view inside the page's active main view.
   BOOL IsActiveIoView() const;
   // The drawn active state, set by a multi-view on the cell that answers for it.
   void SetActiveFlag(BOOL b) { m_bActive = b; }
@@ -138,6 +139,9 @@ public:
   void SetIndexPreNext(int i);
   int GetIndexPreNext() const { return m_iIndexPreNext; }
   void SetKeyboardWizardOwner(BOOL bSet);
+  // Makes the view visible and current: its tab in a tabbed pane, a zoomed other pane restored, its tab in the
+  // container, a quote report's block (when named) and merchandise, then its page and main view activated.
+  // Nothing outside a page or without the main frame.
   void BringToTop(const CString& StrBlockName = CString());
 
   // ---- face ----
@@ -219,6 +223,9 @@ public:
   static void RegisterDefaultMenu();
   // The page items every view menu starts with: split, delete, copy and paste of a view, zoom.
   static void AppendPageEditItems(CMenu& popup);
+  // The sub-menu "标记当前商品" of the mark commands: 46012 remove, 46013 text mark, 46014..46019 ① to ⑥, 46020 the
+  // mark manager.
+  static void AppendMarkSubMenu(CMenu& popup);
   static BOOL IsBackspace() { return s_bBackspace; }
 
   // ---- keys, menus and commands ----

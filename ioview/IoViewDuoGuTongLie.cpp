@@ -480,8 +480,11 @@ void CIoViewDuoGuTongLie::OnSubRegionTimer()
   if (!subs.IsEmpty() && subs[0].m_pSubRegionMain && subs[0].m_pSubRegionMain->GetCurveCount() > 0) return;
   const CString name = GetFeatureString(KDuoGuSubChartFeature);
   for (int i = 0; i < m_aKLines.GetSize(); i++) {
-    if (!m_aKLines[i]->AddSubRegion(TRUE, TRUE)) break;
-    if (!name.IsEmpty()) m_aKLines[i]->ShowIndexByName(name, true, false);
+    CIoViewKLine* cell = m_aKLines[i];
+    if (!cell->AddSubRegion(TRUE, TRUE)) break;
+    // The indicator goes into the new sub-chart, not over the one the cell had current.
+    cell->SetCurrentSubRegion((int)cell->GetSubRegions().GetSize() - 1);
+    if (!name.IsEmpty()) cell->ShowIndexByName(name, true, false);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "chart/ChartCurve.h"
 #include "chart/ChartRegion.h"
@@ -694,6 +695,9 @@ void CIoViewKLine::DrawYAxisLabels(CDC* pDC, CChartRegion* pAxis, CChartRegion* 
     m_iFitAskedWidth = widest;
     PostMessage(KMsgChartFitAxisSizes);
   }
+  // In a short plot (the small charts of a grid of charts) the labels' boxes meet: a label that would cover one
+  // already drawn is left out, its tick kept.
+  std::vector<CRect> drawn;
   for (INT_PTR i = 0; i < ydiv.GetSize(); i++) {
     const CAxisDivide& d = ydiv[i];
     CRect measure(0, 0, axis.Width(), 0);
@@ -721,6 +725,9 @@ void CIoViewKLine::DrawYAxisLabels(CDC* pDC, CChartRegion* pAxis, CChartRegion* 
       if (bSub) continue;
       box.OffsetRect(0, axis.bottom - box.bottom);
     }
+    if (std::any_of(drawn.begin(), drawn.end(), [&](const CRect& r) { return box.top < r.bottom && r.top < box.bottom; }))
+      continue;
+    drawn.push_back(box);
     pDC->SetTextColor(d.m_clrText);
     pDC->DrawText(d.m_StrText, &box, (UINT)d.m_iTextFormat);
   }

@@ -49,6 +49,10 @@ SYSTEM_TEXT = ";".join([
     "high5:hhv(h,5)", "high8:hhv(h,8)"]) + ";"
 
 
+KDJ_J = "rsv:=(close-llv(low,n))/(hhv(high,n)-llv(low,n))*100;k:=sma(rsv,3,1);d:=sma(k,3,1);j:=3*k-2*d;"
+OPERATE_TEXT = ("kx:ema(close,n1);mx:ema(close,n2);drawicon(cross(kx,mx),low,1),notitle;drawicon(cross(mx,kx),high,2),notitle;")
+
+
 def group2(name, *formulas):
     g = ET.Element("group2", {"name": name})
     g.extend(formulas)
@@ -96,6 +100,13 @@ groups = [
                   index("TRIX", "三重指数平均", SUB | ALL_K,
                         "mtr:=ema(ema(ema(close,n),n),n);trix:(mtr-ref(mtr,1))/ref(mtr,1)*100;matrix:ma(trix,m);",
                         "收盘价三重指数平均的日变化率(百分比)及其 M 日平均。", [("N", 3, 100, 12), ("M", 1, 100, 9)]),
+                  index("ASI", "振动升降指标", SUB | ALL_K,
+                        "lc:=ref(close,1);aa:=abs(high-lc);bb:=abs(low-lc);cc:=abs(high-ref(low,1));"
+                        "dd:=abs(lc-ref(open,1));"
+                        "r:=if(aa>bb and aa>cc,aa+bb/2+dd/4,if(bb>cc and bb>aa,bb+aa/2+dd/4,cc+dd/4));"
+                        "x:=close-lc+(close-open)/2+lc-ref(open,1);si:=16*x/r*max(aa,bb);"
+                        "asi:sum(si,m1);asit:ma(asi,m2);",
+                        "每日振动升降值 SI 的 M1 日累计及其 M2 日平均。", [("M1", 2, 100, 26), ("M2", 2, 100, 10)], [0]),
                   index("DPO", "区间震荡线", SUB | ALL_K,
                         "dpo:close-ref(ma(close,n),n/2+1);madpo:ma(dpo,m);",
                         "收盘价与前移的 N 日均线之差。", [("N", 2, 90, 20), ("M", 2, 60, 6)], [0])),
@@ -175,7 +186,26 @@ groups = [
                         "lc:=ref(close,1);rsi:sma(max(close-lc,0),6,1)/sma(abs(close-lc),6,1)*100;",
                         "分时图的 6 周期 RSI。", (), [20, 80])),
            group2("砚汀特色型",
-                  index("SYSTEM", "趋势信号", SUB | ALL_K, SYSTEM_TEXT, SYSTEM_HELP, often=0))),
+                  index("SYSTEM", "趋势信号", SUB | ALL_K, SYSTEM_TEXT, SYSTEM_HELP, often=0),
+                  # The indicators of the feature bar's buttons and of the special tools, by their feature names.
+                  index("大盘抄底", "超卖抄底信号", MAIN | ALL_K,
+                        KDJ_J + "bias:=(close-ma(close,m))/ma(close,m)*100;drawicon(cross(j,0) and bias<0,low,1),notitle;",
+                        "J 值由负转正且收盘价低于 M 日均线时, 在K线下方标出向上箭头。", [("N", 2, 100, 9), ("M", 2, 250, 24)]),
+                  index("大盘逃顶", "超买逃顶信号", MAIN | ALL_K,
+                        KDJ_J + "bias:=(close-ma(close,m))/ma(close,m)*100;drawicon(cross(100,j) and bias>0,high,2),notitle;",
+                        "J 值由 100 以上回落且收盘价高于 M 日均线时, 在K线上方标出向下箭头。",
+                        [("N", 2, 100, 9), ("M", 2, 250, 24)]),
+                  index("牛熊分界", "牛熊分界线", MAIN | ALL_K,
+                        "fjx:ema((high+low+close*2)/4,n),linethick2;",
+                        "加权价的 N 日指数平均: 收盘价在其上为多头, 在其下为空头。", [("N", 5, 250, 55)]),
+                  index("短线操盘", "短线操盘线", MAIN | ALL_K, OPERATE_TEXT,
+                        "快线上穿慢线标出买入箭头, 下穿标出卖出箭头。", [("N1", 2, 60, 5), ("N2", 3, 120, 13)]),
+                  index("中线操盘", "中线操盘线", MAIN | ALL_K, OPERATE_TEXT,
+                        "快线上穿慢线标出买入箭头, 下穿标出卖出箭头。", [("N1", 5, 120, 13), ("N2", 10, 250, 34)]),
+                  index("个股操盘", "个股操盘强弱", SUB | ALL_K,
+                        "rsv:=(close-llv(low,n))/(hhv(high,n)-llv(low,n))*100;qsx:sma(rsv,m1,1);qsma:sma(qsx,m2,1);",
+                        "N 日未成熟随机值的两重平滑: QSX 上穿 QSMA 走强, 下穿走弱。",
+                        [("N", 5, 100, 27), ("M1", 2, 40, 5), ("M2", 2, 40, 3)], [20, 50, 80]))),
     group1("条件选股公式", 2,
            group2("条件选股",
                   index("MA金叉", "5日均线上穿10日均线", DAY, "cross(ma(close,n1),ma(close,n2));",

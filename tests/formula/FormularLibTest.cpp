@@ -78,11 +78,13 @@ TEST(FormularLib, ShippedSystemFileServesTheChartViews)
   EXPECT_TRUE(Contains(Names(names), L"FSMACD"));
   EXPECT_FALSE(Contains(Names(names), L"SYSTEM"));
   lib.GetIndexNames(0x100000, names, 0);
-  EXPECT_EQ(Names(names), (std::vector<std::wstring>{L"MA", L"BOLL", L"EXPMA", L"SAR"}));
+  EXPECT_EQ(Names(names), (std::vector<std::wstring>{L"MA", L"BOLL", L"EXPMA", L"SAR", L"大盘抄底", L"大盘逃顶",
+                                                     L"牛熊分界", L"短线操盘", L"中线操盘"}));
   lib.GetVolumeIndexNames(names);
   EXPECT_EQ(Names(names), (std::vector<std::wstring>{L"VOL", L"OBV", L"VR", L"EMV", L"WVAD", L"VOLFS"}));
-  lib.GetFeatureIndexNames(names);
-  EXPECT_TRUE(names.IsEmpty());  // only the reserved SYSTEM there
+  lib.GetFeatureIndexNames(names);  // the reserved SYSTEM left out
+  EXPECT_EQ(Names(names), (std::vector<std::wstring>{L"大盘抄底", L"大盘逃顶", L"牛熊分界", L"短线操盘", L"中线操盘",
+                                                     L"个股操盘"}));
   std::vector<std::shared_ptr<CFormularContent>> kinds;
   for (int kind = 1; kind <= 3; ++kind) {
     lib.GetFormulars(kind, false, kinds);

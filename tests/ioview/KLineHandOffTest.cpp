@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTest>
 
 #include "app/FeatureBarServices.h"
 #include "app/MainFrame.h"
 #include "common/HotKey.h"
+#include "controls/FeatureImageTable.h"
+#include "controls/toolbar/TBWndButton.h"
+#include "controls/toolbar/TBWndSpecial.h"
 #include "ioview/CfmManager.h"
 #include "ioview/ChartFormulaEngine.h"
 #include "ioview/FaceScheme.h"
@@ -14,13 +18,25 @@
 #include "ioview/IoViewKLine.h"
 #include "ioview/IoViewShare.h"
 #include "ioview/KLineFormulaChooser.h"
+#include "ioview/IoViewManager.h"
 #include "ioview/MPIChildFrame.h"
+#include "platform/gui/WinApp.h"
 #include "tests/common/TempWorkDir.h"
 #include "tests/formula/FormulaLibTestSupport.h"
 #include "tests/ioview/FrameTestSupport.h"
 #include "tests/ioview/IoViewTestSupport.h"
 
 namespace {
+
+// The supplied feature table binds the special tool 35109 to an indicator before any test runs: the frame copies
+// the table once, on first use.
+class CHandOffFeatureTable : public ::testing::Environment
+{
+public:
+  void SetUp() override { CFeatureImageTable::Instance().SetSuppliedTable({{35109, L"大盘逃顶"}}); }
+};
+const ::testing::Environment* const kHandOffFeatureTable =
+    ::testing::AddGlobalTestEnvironment(new CHandOffFeatureTable);
 
 void HandOffDrain()
 {
@@ -46,7 +62,8 @@ protected:
               PlainFile({Technical("技术指标公式", "趋势型",
                                    HandOffIndex("MA", 0x10FFFF) + HandOffIndex("BOLL", 0x10FFFF) +
                                        HandOffIndex("MACD", 0x20FFFF) + HandOffIndex("KDJ", 0x20FFFF) +
-                                       HandOffIndex("RSI", 0x20FFFF) + HandOffIndex("VOL", 0x20FFFF)),
+                                       HandOffIndex("RSI", 0x20FFFF) + HandOffIndex("VOL", 0x20FFFF) +
+                                       HandOffIndex("大盘逃顶", 0x10FFFF)),
                          OneLevel("交易系统", 3, Index("TRDSYS", "enterlong:c>o;"))}));
     lib.Load();
     CFormularLib::SetInstance(lib.m_pLib.get());
@@ -65,6 +82,16 @@ protected:
     CCfmManager::Instance().Reset();
     CIoViewBase::SetIoViewActive(nullptr);
     CFormularLib::SetInstance(nullptr);
+  }
+  // The K-line page's view with a merchandise, opened as the keyboard wizard's indicator choice opens it.
+  CIoViewKLine* KLineWithIndicator(const wchar_t* name)
+  {
+    auto* key = new CHotKey;
+    key->m_eHotKeyType = CHotKey::EHKTIndex;
+    key->m_StrParam1 = name;
+    frame->SendMessage(UM_MainFrame_KeyboardWizard, reinterpret_cast<WPARAM>(key), 0);
+    CIoViewKLine* kline = KLineOfActivePage();
+    return kline && kline->GetMerch() ? kline : nullptr;
   }
   CIoViewKLine* KLineOfActivePage()
   {
@@ -132,6 +159,77 @@ TEST_F(KLineHandOffTest, FeatureServicesAndTipsCommandsReachTheView)
   HandOffDrain();
   kline->GetShownIndexNames(names);
   EXPECT_FALSE(CIoViewChart::ContainsName(L"TRDSYS", names));
+}
+
+TEST_F(KLineHandOffTest, FeatureButtonAndSpecialToolTurnTheirIndicatorOnAndBackToTheGeneralOne)
+{
+  CIoViewKLine* kline = KLineWithIndicator(L"MACD");
+  ASSERT_NE(kline, nullptr);
+  auto* bar = dynamic_cast<CTBWndSpecial*>(frame->GetReBar().GetBandChild(frame->GetSpecialBarBand()));
+  ASSERT_NE(bar, nullptr);
+  CTBWndButton* button = bar->FindButtonById(258);
+  ASSERT_NE(button, nullptr);
+  ASSERT_EQ(button->GetCaption(), CString(L"大盘逃顶"));
+  auto click = [&] {
+    const CPoint centre = button->GetRect().CenterPoint();
+    QTest::mouseClick(bar->GetWidget(), Qt::LeftButton, {}, QPoint(centre.x, centre.y));
+    HandOffDrain();
+    bar->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
+  };
+  // Button 258: its indicator into the main chart, the button checked; pressed again, "MA" in its place.
+  click();
+  EXPECT_NE(kline->FindIndexByName(L"大盘逃顶"), nullptr);
+  EXPECT_TRUE(button->GetCheck());
+  click();
+  EXPECT_EQ(kline->FindIndexByName(L"大盘逃顶"), nullptr);
+  EXPECT_NE(kline->FindIndexByName(L"MA"), nullptr);
+  EXPECT_FALSE(button->GetCheck());
+
+  // The special tool 35109 bound to the same indicator by the supplied table, its check following.
+  ASSERT_EQ(GetFeatureString(35109), CString(L"大盘逃顶"));
+  auto checked = [&] {
+    CCmdUI ui(35109, FALSE, FALSE, CString());
+    frame->OnUpdateCmdUI(&ui);
+    return ui.m_nCheck;
+  };
+  EXPECT_EQ(checked(), 0);
+  frame->SendMessage(WM_COMMAND, 35109, 0);
+  HandOffDrain();
+  EXPECT_NE(kline->FindIndexByName(L"大盘逃顶"), nullptr);
+  EXPECT_EQ(checked(), 1);
+  frame->SendMessage(WM_COMMAND, 35109, 0);
+  HandOffDrain();
+  EXPECT_EQ(kline->FindIndexByName(L"大盘逃顶"), nullptr);
+  EXPECT_NE(kline->FindIndexByName(L"MA"), nullptr);
+  EXPECT_EQ(checked(), 0);
+}
+
+TEST_F(KLineHandOffTest, BringingAViewToTheTopShowsItsTabAndActivatesItsPageAndMainView)
+{
+  CIoViewKLine* kline = KLineWithIndicator(L"MACD");
+  ASSERT_NE(kline, nullptr);
+  CMPIChildFrame* klinePage = frame->GetActivePage();
+  CIoViewManager* container = kline->GetIoViewManager();
+  ASSERT_NE(container, nullptr);
+  EXPECT_TRUE(kline->IsActiveIoView());
+  // A second view in the K-line's container takes its tab; another page comes in front.
+  CIoViewBase* other = frame->CreateIoView(33350, TRUE, container);
+  ASSERT_NE(other, nullptr);
+  ASSERT_NE(other, kline);
+  ASSERT_EQ(container->GetActiveIoView(), other);
+  EXPECT_FALSE(kline->IsActiveIoView());
+  EXPECT_TRUE(other->IsActiveIoView());
+  ASSERT_NE(frame->OpenNewPage(TRUE), nullptr);
+  HandOffDrain();
+  ASSERT_NE(frame->GetActivePage(), klinePage);
+
+  kline->BringToTop(CString());
+  HandOffDrain();
+  EXPECT_EQ(frame->GetActivePage(), klinePage);
+  EXPECT_EQ(container->GetActiveIoView(), kline);
+  EXPECT_TRUE(kline->IsActiveIoView());
+  EXPECT_FALSE(other->IsActiveIoView());
+  EXPECT_EQ(frame->GetActiveIoView(), kline);
 }
 
 TEST_F(KLineHandOffTest, MultiStockPageTakesOverTheKLineAndOpensItsActiveCell)

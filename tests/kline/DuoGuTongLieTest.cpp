@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "common/HotKey.h"
+#include "controls/FeatureImageTable.h"
+#include "controls/toolbar/TBWndSpecial.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewShare.h"
@@ -21,6 +23,15 @@
 #include "tests/kline/KLineTestSupport.h"
 
 namespace {
+
+// The supplied feature table binds command 35111 to its indicator before any test runs: the tool bars copy the
+// table once, on first use.
+class CDuoGuFeatureTable : public ::testing::Environment
+{
+public:
+  void SetUp() override { CFeatureImageTable::Instance().SetSuppliedTable({{35111, L"个股操盘"}}); }
+};
+const ::testing::Environment* const kDuoGuFeatureTable = ::testing::AddGlobalTestEnvironment(new CDuoGuFeatureTable);
 
 struct CDuoGuFixture
 {
@@ -563,4 +574,67 @@ TEST(DuoGuTongLieTest, RendersNineKLineCharts)
       }
     EXPECT_GT(coloured, 50) << i;
   }
+  // The price labels right of each cell's main chart stand apart: no band of inked rows there is taller than one
+  // line of text (labels drawn over each other make taller bands).
+  for (int i = 0; i < 9; i++) {
+    CIoViewKLine* cell = f.view.GetKLineCell(i);
+    const CRect plot = cell->GetMainRegion()->GetPlotRect();
+    CRect client;
+    cell->GetClientRect(&client);
+    const int line = 16;
+    int band = 0, tallest = 0;
+    for (int y = plot.top - 6; y <= plot.bottom + 6; y++) {
+      bool inked = false;
+      for (int x = plot.right + 7; x < client.right - 1 && !inked; x++) {
+        const QColor c = klines.pixelColor(cells[i].left + x, cells[i].top + y);
+        inked = c.red() > 100 && c.green() < 60 && c.blue() < 60;
+      }
+      band = inked ? band + 1 : 0;
+      tallest = std::max(tallest, band);
+    }
+    EXPECT_GT(tallest, 0) << i;
+    EXPECT_LE(tallest, line) << i;
+  }
+}
+
+TEST(DuoGuTongLieTest, KLineCellsGetTheSubChartOfTheFeatureTableOnce)
+{
+  CDuoGuFixture f;
+  ASSERT_EQ(GetFeatureString(35111), CString(L"个股操盘"));
+  for (int i = 0; i < 9; i++) klinetest::PutCache(f.Merch(i), EKTBDay, klinetest::DayBars(120, 5.0f + i));
+  f.view.ShowMerchList(f.Merch(0));
+  f.view.SetChildType(CIoViewDuoGuTongLie::KChildKLine, TRUE);
+  charttest::Drain();
+  auto subCounts = [&] {
+    std::vector<INT_PTR> out;
+    for (int i = 0; i < 9; i++) out.push_back(f.view.GetKLineCell(i)->GetSubRegions().GetSize());
+    return out;
+  };
+  // Timer 1116 while the first cell's first sub-chart holds a curve: nothing is added.
+  const std::vector<INT_PTR> before = subCounts();
+  ASSERT_GE(before[0], 1);
+  f.view.OnTimer(CIoViewDuoGuTongLie::KTimerSubRegion);
+  EXPECT_EQ(subCounts(), before);
+  // The first cell without sub-charts: every cell gets a new one showing the indicator; the others keep theirs.
+  CIoViewKLine* first = f.view.GetKLineCell(0);
+  while (!first->GetSubRegions().IsEmpty()) {
+    first->SetCurrentSubRegion(0);
+    ASSERT_EQ(first->DeleteSubRegion(), 1);
+  }
+  CStringArray kept;
+  f.view.GetKLineCell(1)->GetShownIndexNames(kept);
+  f.view.OnTimer(CIoViewDuoGuTongLie::KTimerSubRegion);
+  const std::vector<INT_PTR> after = subCounts();
+  for (int i = 0; i < 9; i++) {
+    CIoViewKLine* cell = f.view.GetKLineCell(i);
+    EXPECT_EQ(after[(size_t)i], i == 0 ? 1 : before[(size_t)i] + 1) << i;
+    CStringArray names;
+    cell->GetRegionIndexNames(cell->GetSubRegions()[after[(size_t)i] - 1].m_pSubRegionMain, names);
+    EXPECT_EQ(names.GetSize(), 1) << i;
+    EXPECT_TRUE(names.GetSize() == 1 && names[0] == L"个股操盘") << i;
+  }
+  for (INT_PTR k = 0; k < kept.GetSize(); k++) EXPECT_TRUE(DuoGuShows(f.view.GetKLineCell(1), kept[k].GetString()));
+  // Once is enough: the first cell's sub-chart now holds the indicator's curves.
+  f.view.OnTimer(CIoViewDuoGuTongLie::KTimerSubRegion);
+  EXPECT_EQ(subCounts(), after);
 }

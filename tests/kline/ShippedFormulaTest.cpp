@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <vector>
 
 #include "ioview/ChartFormulaEngine.h"
 #include "ioview/MerchNodeUserData.h"
@@ -14,6 +15,7 @@
 #include "model/KLine.h"
 #include "platform/core/CodePage.h"
 #include "tests/chartview/ChartViewTestSupport.h"
+#include "tests/kline/KLineTestSupport.h"
 
 namespace {
 
@@ -46,6 +48,8 @@ struct T_ShippedValue
 };
 
 const T_ShippedValue kShippedValues[] = {
+    {L"ASI", L"asi", 56.7867},
+    {L"ASI", L"asit", 37.5146},
     {L"BIAS", L"bias1", -4.81462},
     {L"BIAS", L"bias2", -7.65838},
     {L"BIAS", L"bias3", 0.0460437},
@@ -100,6 +104,31 @@ const T_ShippedValue kShippedValues[] = {
     {L"WR", L"wr2", 74.1337},
     {L"WVAD", L"wvad", 0.101326},
     {L"WVAD", L"mawvad", 0.0606299},
+    {L"个股操盘", L"qsx", 77.9866},
+    {L"个股操盘", L"qsma", 81.517},
+    {L"中线操盘", L"kx", 16.5984},
+    {L"中线操盘", L"mx", 15.6737},
+    {L"牛熊分界", L"fjx", 15.1214},
+    {L"短线操盘", L"kx", 16.4712},
+    {L"短线操盘", L"mx", 16.5984},
+};
+
+// The bars where the feature indicators put their arrows (icon 1 up under the bar, 2 down over it), from bar 30
+// on: before it the averages and windows are still filling, where the engine and the script differ at the start.
+struct T_ShippedSignals
+{
+  const wchar_t* formula;
+  const wchar_t* icon;
+  std::vector<int> bars;
+};
+
+const T_ShippedSignals kShippedSignals[] = {
+    {L"大盘抄底", L"1", {61, 97, 129, 171, 209}},
+    {L"大盘逃顶", L"2", {43, 75, 115, 154, 185, 190, 225}},
+    {L"短线操盘", L"1", {35, 71, 109, 145, 183, 219}},
+    {L"短线操盘", L"2", {54, 91, 128, 165, 202, 239}},
+    {L"中线操盘", L"1", {39, 76, 113, 150, 187, 224}},
+    {L"中线操盘", L"2", {59, 97, 133, 170, 207}},
 };
 
 std::unique_ptr<T_IndexOutArray> RunShipped(const wchar_t* name, const CArray<CKLine>& bars)
@@ -115,6 +144,17 @@ float LastOf(const T_IndexOutArray& out, const CString& line)
   for (const T_IndexOut& record : out.lines)
     if (record.name == line && record.count > 0) return record.values[record.count - 1];
   return FLT_MAX;
+}
+
+// The bars from 30 on where the run's icons of the given number stand; {-1} when the formula did not run.
+std::vector<int> IconBars(const T_IndexOutArray* out, const CString& icon)
+{
+  if (!out) return {-1};
+  std::vector<int> bars;
+  for (const T_IndexOut& record : out->lines)
+    for (int i = 30; record.style == 12 && record.text == icon && i < record.count; i++)
+      if (record.values[i] != FLT_MAX) bars.push_back(i);
+  return bars;
 }
 
 }  // namespace
@@ -133,6 +173,15 @@ TEST(ShippedFormulaTest, TechnicalFormulasGiveTheirDefinitionsLastValues)
   }
 }
 
+TEST(ShippedFormulaTest, FeatureIndicatorsSignalAtTheirDefinitionsBars)
+{
+  charttest::CShippedFormulas formulas;
+  const CArray<CKLine> bars = ShippedFormulaBars();
+  for (const T_ShippedSignals& row : kShippedSignals)
+    EXPECT_EQ(IconBars(RunShipped(row.formula, bars).get(), row.icon), row.bars)
+        << platform::WideToUtf8(row.formula) << " icon " << platform::WideToUtf8(row.icon);
+}
+
 TEST(ShippedFormulaTest, TheStopAndReverseLineStaysWithinTheRecentRange)
 {
   charttest::CShippedFormulas formulas;
@@ -147,4 +196,28 @@ TEST(ShippedFormulaTest, TheStopAndReverseLineStaysWithinTheRecentRange)
   }
   EXPECT_GE(sar, low);
   EXPECT_LE(sar, high);
+}
+
+// The shipped colour-K-line, trading-system and feature formulas on a day chart, rendered to be looked at: each is
+// taken by the chart, and the arrows of the feature indicator and the trading system's marks are drawn.
+TEST(ShippedFormulaTest, RenderedColourKLineTradingSystemAndFeatureIndicator)
+{
+  klinetest::CKLineFixture f(300, 1000, 700);
+  f.view.SetNodeNumber(80);
+  f.Show(f.stock);
+  const QImage plain = f.Picture();
+  EXPECT_EQ(f.view.ShowIndexByName(L"光头阳线", false, false), 1);
+  EXPECT_TRUE(f.view.HasColorFormula());
+  EXPECT_EQ(f.view.ShowIndexByName(L"MA_SYS", false, false), 1);
+  EXPECT_EQ(f.view.ShowIndexByName(L"短线操盘", false, false), 1);
+  const QImage picture = f.Picture();
+  charttest::SavePng(picture, "kline_shipped_colour_trading_feature.png");
+  EXPECT_NE(f.view.FindIndexByName(L"短线操盘"), nullptr);
+  // The main region's picture changed beyond the candles' colours: arrows and marks were added.
+  const CRect plot = f.view.GetMainRegion()->GetPlotRect();
+  int changed = 0;
+  for (int y = plot.top; y < plot.bottom; y++)
+    for (int x = plot.left; x < plot.right; x++)
+      if (picture.pixel(x, y) != plain.pixel(x, y)) changed++;
+  EXPECT_GT(changed, 200);
 }

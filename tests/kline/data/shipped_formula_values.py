@@ -151,6 +151,44 @@ results["RSI"] = {"rsi%d" % (k + 1): op(lambda a, b: a / b * 100, sma(up1, n, 1)
                   for k, n in enumerate((6, 12, 24))}
 results["VOL"] = {"vvol": V, "mavol1": ma(V, 5), "mavol2": ma(V, 10)}
 
+pl, po = ref(L, 1), ref(O, 1)
+aa = op(lambda h, p: abs(h - p), H, lc)
+bb = op(lambda l, p: abs(l - p), L, lc)
+cc = op(lambda h, q: abs(h - q), H, pl)
+dd = op(lambda p, q: abs(p - q), lc, po)
+r = op(lambda a, b, c, d: a + b / 2 + d / 4 if a > b and a > c else (b + a / 2 + d / 4 if b > c and b > a else c + d / 4),
+       aa, bb, cc, dd)
+x = op(lambda c, p, o, q: c - p + (c - o) / 2 + p - q, C, lc, O, po)
+si = op(lambda x, r, a, b: 16 * x / r * max(a, b), x, r, aa, bb)
+asi = total(si, 26)
+results["ASI"] = {"asi": asi, "asit": ma(asi, 10)}
+results["牛熊分界"] = {"fjx": ema(op(lambda h, l, c: (h + l + c * 2) / 4, H, L, C), 55)}
+rsv = op(lambda c, l, h: (c - l) / (h - l) * 100, C, llv(L, 27), hhv(H, 27))
+qsx = sma(rsv, 5, 1)
+results["个股操盘"] = {"qsx": qsx, "qsma": sma(qsx, 3, 1)}
+
+
+def crossed(a, b):
+    return [i for i in range(1, N) if None not in (a[i], b[i], a[i - 1], b[i - 1]) and a[i - 1] <= b[i - 1] and a[i] > b[i]]
+
+
+# The bars where the signal drawings of the trading formulas put their arrows.
+rsv = op(lambda c, l, h: (c - l) / (h - l) * 100, C, llv(L, 9), hhv(H, 9))
+k = sma(rsv, 3, 1)
+j = op(lambda a, b: 3 * a - 2 * b, k, sma(k, 3, 1))
+bias = op(lambda c, m: (c - m) / m * 100, C, ma(C, 24))
+signals = {
+    "大盘抄底": [i for i in crossed(j, const(0)) if bias[i] is not None and bias[i] < 0],
+    "大盘逃顶": [i for i in crossed(const(100), j) if bias[i] is not None and bias[i] > 0],
+}
+for name, n1, n2 in (("短线操盘", 5, 13), ("中线操盘", 13, 34)):
+    kx, mx = ema(C, n1), ema(C, n2)
+    signals[name + " up"] = crossed(kx, mx)
+    signals[name + " down"] = crossed(mx, kx)
+    results[name] = {"kx": kx, "mx": mx}
+
 for name in sorted(results):
     for line, values in results[name].items():
         print('    {L"%s", L"%s", %.6g},' % (name, line, values[-1]))
+for name in sorted(signals):
+    print("    // %s: %s" % (name, signals[name]))
