@@ -179,6 +179,9 @@ void CIoViewMainTimeSale::ScrollLastRowIntoView()
 {
   const int last = m_GridCtrl.GetRowCount() - 1;
   if (last < m_GridCtrl.GetFixedRowCount()) return;
+  // From the top: a grid scrolled while it was lower (the floating window fills before it is sized) would
+  // otherwise keep the newest row alone at its top once taller.
+  m_GridCtrl.EnsureVisible(0, 0);
   m_GridCtrl.EnsureVisible(last, m_GridCtrl.GetColumnCount() - 1);
   m_GridCtrl.EnsureVisible(last, 0);
 }

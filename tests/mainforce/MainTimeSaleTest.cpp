@@ -293,6 +293,24 @@ TEST_F(MainTimeSaleTest, GridShowsTheNewest150AtTheBottomAndAPushKeepsTheFocused
   EXPECT_TRUE(!grid.IsValid(after) || view.GetRowTrade(after.row)->m_iTime == kOpen + 9999);
 }
 
+TEST_F(MainTimeSaleTest, ListFilledWhileLowShowsTheNewestAtTheBottomOnceTaller)
+{
+  // The floating window fills its list before it is sized: once taller, the rows fill the grid down to the
+  // newest, instead of the newest alone at the top.
+  Create(CRect(0, 0, 300, 60));
+  std::vector<T_MainMonitorItem> items;
+  for (int i = 0; i < 60; ++i) items.push_back(Item(kOpen + 10 * i, 10.0f, 1000, 1));
+  Deliver(view, EPTRespMainMonitor, {{1, L"600001", items}});
+  CGridCtrlNormalSys& grid = view.GetGrid();
+  ASSERT_EQ(grid.GetRowCount(), 60);
+  view.MoveWindow(0, 0, 300, 400);
+  const int last = grid.GetRowCount() - 1;
+  EXPECT_TRUE(grid.IsCellVisible(last, 0));
+  const CCellRange shown = grid.GetVisibleNonFixedCellRange(nullptr, TRUE);
+  EXPECT_GE(shown.GetMaxRow() - shown.GetMinRow(), 8) << shown.GetMinRow() << ".." << shown.GetMaxRow();
+  EXPECT_TRUE(grid.IsCellVisible(last - 8, 0));
+}
+
 TEST_F(MainTimeSaleTest, MarketRequestsRepeatUntil100TradesAndThePushEveryMinute)
 {
   Create();
