@@ -441,6 +441,13 @@ public:
   typedef std::multimap<CString, T_LandMineTitle> CLandMineMap;
   const CLandMineMap* GetLandMines(CMerch* merch) const;
   void SetLandMinesForTest(CMerch* merch, const CLandMineMap& mines) { m_mapLandMines[merch] = mines; }
+  // The exchanges' general finance records (answers 2003): Shanghai, Shenzhen.
+  const T_GeneralFinance& GetGeneralFinanceSh() const { return m_GeneralFinanceSh; }
+  const T_GeneralFinance& GetGeneralFinanceSz() const { return m_GeneralFinanceSz; }
+  void SetGeneralFinanceForTest(bool bShanghai, const T_GeneralFinance& finance)
+  {
+    (bShanghai ? m_GeneralFinanceSh : m_GeneralFinanceSz) = finance;
+  }
 
   // Answer pump.
   void PumpDataResponses();

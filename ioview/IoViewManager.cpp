@@ -30,6 +30,7 @@
 #include "ioview/boards/IoViewHKFuturesReport.h"
 #include "ioview/boards/IoViewMainMonitoring.h"
 #include "ioview/report/IoViewSort20.h"
+#include "ioview/tradeflow/IoViewCapitalFlow.h"
 #include "ioview/report/IoViewWarrantsReport.h"
 #include "ioview/tradeflow/IoViewBrokerIO.h"
 #include "ioview/tradeflow/IoViewFenJiaBiao.h"
@@ -77,9 +78,9 @@ const T_GroupTextKey kGroupTexts[] = {
     {L"IoViewManager_114_0", L"其他", L"IoViewManager_114_1", L"资"},
 };
 
-// The stand-in records, then the 52-week board's record (33397) and the multi-merchandise view (33370), which
-// have no stand-in.
-constexpr int kRecordCount = KIoViewStandInCount + 2;
+// The stand-in records, then the 52-week board's record (33397), the multi-merchandise view (33370) and the
+// capital-flow panel (33359), which have no stand-in.
+constexpr int kRecordCount = KIoViewStandInCount + 3;
 
 // Built once, on first use; the records never move afterwards.
 struct T_Tables
@@ -120,6 +121,7 @@ T_Tables& Tables()
         {33350, 0, 0, L"分时走势", L"分", L"分时走势", L"IoViewTrend", chart, nullptr, -1},
         {33397, 0, 0, L"52周新高/低", L"周", L"52周新高/低", L"IoView52Weeks", report, nullptr, -1},
         {33370, 0, 0, L"多股同列", L"多", L"九个商品同列的分时走势或K线图", L"IoViewDuoGuTongLie", chart, nullptr, -1},
+        {33359, 0, 0, L"资金流向", L"资", L"资金流向", L"IoViewCapitalFlow", other, nullptr, -1},
     };
     for (int i = 0; i < kRecordCount; ++i)
     {
@@ -140,6 +142,7 @@ T_Tables& Tables()
     t.records[1].m_pIoViewClass = RUNTIME_CLASS(CIoViewTick);
     t.records[22].m_pIoViewClass = RUNTIME_CLASS(CIoView52Weeks);
     t.records[23].m_pIoViewClass = RUNTIME_CLASS(CIoViewDuoGuTongLie);
+    t.records[24].m_pIoViewClass = RUNTIME_CLASS(CIoViewCapitalFlow);
     t.records[3].m_pIoViewClass = RUNTIME_CLASS(CIoViewTextNews);
     t.records[5].m_pIoViewClass = RUNTIME_CLASS(CIoViewBlockReport);
     t.records[2].m_pIoViewClass = RUNTIME_CLASS(CIoViewTimeSale);
@@ -188,6 +191,8 @@ const T_UnregisteredIoView kUnregisteredIoViews[] = {
     {"CIoViewStarry", L"星空图", L"星", L"星空图"},
     // A quote report by its base, but a page holding the screening report must bring it back as itself.
     {"CIoViewReportSelect", L"", L"", L""},
+    {"CIoViewValue", L"", L"", L""},
+    {"CIoViewLevel2", L"", L"", L""},
 };
 
 }  // namespace

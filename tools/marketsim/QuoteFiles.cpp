@@ -121,6 +121,14 @@ void CQuoteFiles::BuildBlocks()
   m_blocks.push_back({7777, "创业板", 0, growth});
   m_blocks.push_back({7619, "创业板指数成份股", 0,
                       std::vector<int>(growth.begin(), growth.begin() + std::min<size_t>(20, growth.size()))});
+  // The mainland index constituents: "沪深300" of 300 listed A shares, the first 150 of Shanghai and of Shenzhen.
+  std::vector<int> csi300;
+  for (int id : {1, 1001})
+  {
+    const auto& list = catalog.MarketMerchs(id);
+    csi300.insert(csi300.end(), list.begin(), list.begin() + std::min<size_t>(150, list.size()));
+  }
+  m_blocks.push_back({kCsi300BlockId, "沪深300", 0, csi300});
   // Industry blocks (type 0), one per industry, over the mainland and Hong Kong stocks.
   int id = 100;
   for (const auto& [name, members] : catalog.Industries())
@@ -180,9 +188,12 @@ void CQuoteFiles::BuildBlockFile()
   s = 0;
   for (const auto& b : m_blocks)
   {
-    if (b.Type == 0 && b.Id >= 7000)
+    if (b.Type == 0 && b.Id >= 7000 && b.Id != kCsi300BlockId)
       block(b, s++);
   }
+  xml += " </b0>\r\n <b0 name=\"指数成份\" id=\"4\" s=\"3\">\r\n";
+  if (const T_SimBlock* csi = FindBlock(kCsi300BlockId))
+    block(*csi, 0);
   xml += " </b0>\r\n</XMLDATA>\r\n";
   m_blockFile = marketsim::EncodeText(xml, 1);
 }

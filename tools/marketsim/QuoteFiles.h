@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+// The block "沪深300" of the block file.
+constexpr int kCsi300BlockId = 7300;
+
 struct T_SimBlock
 {
   int Id = 0;
