@@ -144,6 +144,11 @@ public:
   virtual int ShowNotePadDialog(CIoViewBase* pView, int iMode, const CGmtTime& Time) { return 0; }
   // The period ranking dialog, prefilled with the parameters when given; 1 when a ranking was started.
   virtual int RunPeriodRanking(const T_PhaseSortParam* pParam) { return 0; }
+  // The period ranking's parameter dialog prefilled with in (the defaults when null); 1 and the parameters
+  // chosen on OK, 0 on cancel or without a dialog.
+  virtual int RunPhaseSortDialog(T_PhaseSortParam& out, const T_PhaseSortParam* in) { return 0; }
+  // The view (null: the active business view) shows the merchandise, with its group.
+  virtual int ChangeViewMerch(CMerch* pMerch, CIoViewBase* pView) { return 0; }
   // The block ranking report ("热门板块") in the active page.
   virtual void ShowBlockRanking() {}
   // Shows a block in the hot-block page (the block report's double click).

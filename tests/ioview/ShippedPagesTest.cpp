@@ -42,7 +42,7 @@ namespace fs = std::filesystem;
 
 // View commands: K-line, tick chart, time-and-sales, news, report, time-sharing.
 constexpr int KKLine = 33351, KTick = 33352, KTimeSale = 33354, KNews = 33355, KReport = 33357,
-              KTrend = 33350, KBlockReport = 33360;
+              KTrend = 33350, KBlockReport = 33360, KPhaseSort = 33369;
 
 struct T_ShippedPage
 {
@@ -168,6 +168,7 @@ std::vector<T_ShippedPage> ShippedPages()
       {"闪电图", 1, {KTick}, single(KTick)},
       {"筹码分布", 0, {KKLine}, chartWithChips, {"CIoViewChouMa", "CIoViewDetail"}, false, 1, L"600000"},
       {"分时大盘", 0, {KTrend}, chartOverIndex, {"CIoViewExpTrend"}},
+      {"阶段排行", 0, {KPhaseSort}, single(KPhaseSort)},
   };
 }
 
