@@ -20,6 +20,7 @@
 #include "app/MainFrameMenu.h"
 #include "common/Language.h"
 #include "controls/toolbar/TBWnd.h"
+#include "features/profitloss/DlgProfitLoss.h"
 #include "hub/ViewData.h"
 #include "libs/feedhub/AbsNewsManager.h"
 #include "libs/linkhub/CommManager.h"
@@ -133,6 +134,8 @@ void CMainFrame::RegisterCommandHandlers()
     CDlgDownLoad dialog(0, nullptr);
     dialog.DoModal();
   });
+  // 档案 → 盈亏计算表 (Shift+F3, and the tool bars' buttons that post it): modal, without a parent.
+  AddCommandHandler(ID_PROFIT_LOSS, ID_PROFIT_LOSS, [](UINT) { RunProfitLossCalculator(); });
   // 设置 → 公式管理 (Alt+F, and Ctrl+F through the accelerators).
   AddCommandHandler(32921, 32921, [this](UINT) { CDlgFormularManager::RunModal(this); });
   // 自选板块设置 (the report's block menu posts it too).
@@ -186,6 +189,14 @@ BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
     return FALSE;
   }
   return CNewMDIFrameWnd::OnCommand(wParam, lParam);
+}
+
+void CMainFrame::RunProfitLossCalculator()
+{
+  CDlgProfitLoss dialog(nullptr);
+  // The system configuration's help address; the window opens only a web address.
+  if (const CTavrinApp* app = AfxGetTavrinApp()) dialog.SetHelpAddress(app->m_SysConfig.m_StrLoadHelpUrl);
+  dialog.DoModal();
 }
 
 void CMainFrame::OnCommandNotAvailable(UINT id)

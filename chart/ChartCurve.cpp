@@ -414,10 +414,8 @@ bool CChartCurve::IsCacheUsable(const CNodeSequence& nodes)
   return std::memcmp(was, now, sizeof(CNodeData) * (size_t)(count - 1)) == 0;
 }
 
-void CChartCurve::SetRise(int i, const CNodeSequence& reference)
+void CChartCurve::SetRise(int i, const CNodeSequence& reference, int kind)
 {
-  IChartViewHost* host = ChartViewHostOf(m_pParentRegion->GetView());
-  const int kind = host ? host->GetChartKind() : IChartViewHost::KChartTrend;
   const CNodeData* r = reference.GetNodeArray().GetData();
   CNodeDrawerData& record = m_aDrawData[i];
   const int previous = i > 0 ? m_aDrawData[i - 1].m_bRise : 1;
@@ -439,6 +437,8 @@ void CChartCurve::PrepareCached(CDC* pChartDC, CDC* pPickDC, int nColorIndex)
   const int count = m_pNodes->GetSize();
   const int n = count < (int)axis.GetSize() ? count : (int)axis.GetSize();
   if (!reference || reference->GetSize() < n) return;
+  // The view's kind once per paint, not once per node (a tick chart holds tens of thousands).
+  const int kind = host ? host->GetChartKind() : IChartViewHost::KChartTrend;
 
   int start = 0;
   if (IsCacheUsable(*m_pNodes)) {
@@ -461,7 +461,7 @@ void CChartCurve::PrepareCached(CDC* pChartDC, CDC* pPickDC, int nColorIndex)
     record.m_iNodeIndex = i;
     record.m_bRise = m_aDrawData[i].m_bRise;
     m_aDrawData[i] = record;
-    SetRise(i, *reference);
+    SetRise(i, *reference, kind);
   }
   if (n > 0) {
     if (!m_pCacheNodes) m_pCacheNodes = std::make_unique<CNodeSequence>();

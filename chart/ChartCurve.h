@@ -157,7 +157,7 @@ private:
   bool IsCacheUsable(const CNodeSequence& nodes);
   // Fills the y words of a record from its node; false when the node could not be placed.
   bool PlaceRecord(CNodeDrawerData& record, bool clip, bool ownScale, bool convertClient);
-  void SetRise(int i, const CNodeSequence& reference);
+  void SetRise(int i, const CNodeSequence& reference, int kind);
 
   CChartRegion* m_pParentRegion;
   CNodeDrawer* m_pNodeDrawer = nullptr;

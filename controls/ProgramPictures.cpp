@@ -13,6 +13,7 @@
 #include "platform/gui/Bitmap.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/Resources.h"
+#include "platform/gui/ToolBar.h"
 
 namespace {
 
@@ -481,6 +482,80 @@ void PaintCalculatorIcon(QImage* out, int size)
   *out = image;
 }
 
+// A sheet of paper at (x, y) of 13 x 17 in a 24 x 24 picture, with three ruled lines.
+void PaintSheet(QPainter& p, qreal x, qreal y)
+{
+  p.setPen(QPen(QColor(0x5A, 0x6A, 0x8A), 1));
+  p.setBrush(Qt::white);
+  p.drawRect(QRectF(x + 0.5, y + 0.5, 13, 17));
+  p.setPen(QPen(QColor(0x9C, 0xB0, 0xD0), 1));
+  for (int i = 0; i < 3; ++i) p.drawLine(QPointF(x + 3, y + 5.5 + i * 4), QPointF(x + 11, y + 5.5 + i * 4));
+}
+
+// The calculator's five tool-bar pictures side by side: exit, insert, delete, modify, tidy.
+void PaintProfitLossToolStrip(QImage* out)
+{
+  QImage image(120, 24, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  // Exit: an open door with a red arrow going out.
+  p.setPen(QPen(QColor(0x6A, 0x4A, 0x2A), 1));
+  p.setBrush(QColor(0xC8, 0x96, 0x5A));
+  p.drawRect(QRectF(4.5, 3.5, 10, 17));
+  p.setBrush(QColor(0x3A, 0x2A, 0x1A));
+  p.drawEllipse(QPointF(12.5, 12.5), 1, 1);
+  p.setPen(QPen(QColor(0xD0, 0x30, 0x20), 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.drawLine(QPointF(11, 12), QPointF(21, 12));
+  p.drawPolyline(QPolygonF({QPointF(17.5, 8.5), QPointF(21, 12), QPointF(17.5, 15.5)}));
+  // Insert: a sheet with a green plus.
+  PaintSheet(p, 24 + 3, 2);
+  p.setPen(QPen(QColor(0x20, 0x9A, 0x30), 3, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(24 + 17, 13), QPointF(24 + 17, 21));
+  p.drawLine(QPointF(24 + 13, 17), QPointF(24 + 21, 17));
+  // Delete: a sheet with a red cross.
+  PaintSheet(p, 48 + 3, 2);
+  p.setPen(QPen(QColor(0xD0, 0x20, 0x20), 2.6, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(48 + 13.5, 13.5), QPointF(48 + 20.5, 20.5));
+  p.drawLine(QPointF(48 + 20.5, 13.5), QPointF(48 + 13.5, 20.5));
+  // Modify: a sheet with a yellow pencil across it.
+  PaintSheet(p, 72 + 3, 2);
+  p.setPen(QPen(QColor(0x80, 0x60, 0x10), 1));
+  p.setBrush(QColor(0xF4, 0xC4, 0x30));
+  p.drawPolygon(QPolygonF({QPointF(72 + 20, 8), QPointF(72 + 23, 11), QPointF(72 + 13, 21), QPointF(72 + 10, 18)}));
+  p.setBrush(QColor(0x40, 0x30, 0x20));
+  p.drawPolygon(QPolygonF({QPointF(72 + 10, 18), QPointF(72 + 13, 21), QPointF(72 + 9, 22)}));
+  // Tidy: two sheets squared into one pile, with a blue tick.
+  PaintSheet(p, 96 + 6, 1);
+  PaintSheet(p, 96 + 3, 4);
+  p.setPen(QPen(QColor(0x20, 0x50, 0xC0), 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.drawPolyline(QPolygonF({QPointF(96 + 11, 16), QPointF(96 + 15, 20), QPointF(96 + 22, 10)}));
+  p.end();
+  *out = image;
+}
+
+// The trade dialog's price button: a gold coin inside two blue arrows going round, on the button face.
+void PaintPriceButton(QImage* out)
+{
+  QImage image(16, 16, QImage::Format_RGB32);
+  image.fill(QColor(0xEC, 0xE9, 0xD8));
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(QPen(QColor(0xA0, 0x70, 0x10), 1));
+  p.setBrush(QColor(0xF6, 0xCC, 0x40));
+  p.drawEllipse(QPointF(8, 8), 3.2, 3.2);
+  p.setPen(QPen(QColor(0x20, 0x50, 0xC0), 1.6, Qt::SolidLine, Qt::RoundCap));
+  p.setBrush(Qt::NoBrush);
+  p.drawArc(QRectF(1.5, 1.5, 13, 13), 30 * 16, 120 * 16);
+  p.drawArc(QRectF(1.5, 1.5, 13, 13), 210 * 16, 120 * 16);
+  p.setBrush(QColor(0x20, 0x50, 0xC0));
+  p.setPen(Qt::NoPen);
+  p.drawPolygon(QPolygonF({QPointF(1, 6), QPointF(5, 6), QPointF(2.2, 9.2)}));
+  p.drawPolygon(QPolygonF({QPointF(15, 10), QPointF(11, 10), QPointF(13.8, 6.8)}));
+  p.end();
+  *out = image;
+}
+
 }  // namespace
 
 namespace controls {
@@ -528,6 +603,9 @@ void RegisterProgramPictures()
   put(IDI_BELONG_BLOCK, PaintBelongBlockIcon, RT_ICON);
   put(IDI_DIALOGCLR_APP, [](QImage* out) { PaintCalculatorIcon(out, 32); }, RT_ICON);
   put(IDI_DIALOGCLR_CAPTION, [](QImage* out) { PaintCalculatorIcon(out, 16); }, RT_ICON);
+  put(IDR_PROFITLOSS_TOOLBAR, PaintProfitLossToolStrip, RT_PNG);
+  platform::RegisterToolBarResource(IDR_PROFITLOSS_TOOLBAR, {47003, 0, 47004, 47005, 47006, 0, 47007}, 24, 24);
+  put(IDB_PROFITLOSS_PRICE, PaintPriceButton);
 }
 
 QImage LoadProgramBitmap(UINT id)

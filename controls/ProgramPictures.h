@@ -70,6 +70,13 @@
 #define IDI_DIALOGCLR_APP 128      // 32 x 32: the dialog's own icon (minimised, dragged)
 #define IDI_DIALOGCLR_CAPTION 636  // 16 x 16: the caption icon, a small calculator
 
+// The profit and loss calculator: its tool bar's picture strip (PNG with alpha, 120 x 24: five 24 x 24 pictures
+// for exit, insert, delete, modify and tidy, registered as tool-bar resource 642 with its commands 47003, -,
+// 47004, 47005, 47006, -, 47007) and the trade dialog's price button (a 16 x 16 bitmap on the button face: two
+// blue arrows chasing each other round a gold coin, "fetch the price").
+#define IDR_PROFITLOSS_TOOLBAR 642
+#define IDB_PROFITLOSS_PRICE 645
+
 class QImage;
 
 namespace controls {

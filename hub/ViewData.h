@@ -530,6 +530,10 @@ public:
 
   // Request entry.
   void RequestViewData(CMmiCommBase* request, long commId = -1);
+  // A request of one merchandise's data (time and sales, K-lines) sent as it is, without the views' shortcuts:
+  // to the market-data manager (any connection) when the merchandise is in the model; nothing otherwise, and
+  // nothing for null or a request of another kind.
+  void RequestMerchData(CMmiCommBase* request);
   void DisconnectQuoteServers();
   void ClearPushMaps();
   const CPushMap& GetPricePushMap() const { return m_mapPushPrice; }

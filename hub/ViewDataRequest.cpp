@@ -107,6 +107,25 @@ void CViewData::DisconnectQuoteServers()
   ClearPushMaps();
 }
 
+void CViewData::RequestMerchData(CMmiCommBase* request)
+{
+  if (!request)
+    return;
+  const CMerch* merch = nullptr;
+  if (request->m_eCommType == ECTReqMerchTimeSales)
+  {
+    const auto* r = static_cast<const CMmiReqMerchTimeSales*>(request);
+    merch = FindMerch(r->m_iMarketId, r->m_StrCode);
+  }
+  else if (request->m_eCommType == ECTReqMerchKLine)
+  {
+    const auto* r = static_cast<const CMmiReqMerchKLine*>(request);
+    merch = FindMerch(r->m_iMarketId, r->m_StrCode);
+  }
+  if (merch)
+    SendRequest(request, 0, -1);
+}
+
 void CViewData::RequestViewData(CMmiCommBase* request, long commId)
 {
   if (!request)

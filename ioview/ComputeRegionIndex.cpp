@@ -4,6 +4,7 @@
 
 #include "ioview/ComputeRegionIndex.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -152,6 +153,8 @@ int ComputeRegionIndex(CIoViewChart* pView, CChartRegionViewParam* pViewParam, C
     curve->SetNodeDrawer(new CIndexDrawer(pView, out.style, style, out.width, (COLORREF)colour, out.drawAttr));
 
     CNodeSequence* nodes = pViewParam->CreateNodes();
+    // Room for the shown nodes at once: grown node by node, a tick chart's 50,000 nodes were copied fifty times.
+    nodes->GetNodeArray().SetSize(0, std::max(0, std::min(iEnd, count) - iBegin));
     nodes->SetUserData(pData);
     curve->AttachNodes(nodes);
     CIndexNodeList list;
@@ -260,6 +263,11 @@ int T_MerchNodeUserData::UpdateShowData(int start, int count)
   if (start < 0 || start >= full || start + count - 1 < 0 || start + count - 1 >= full) return 0;
   const bool bFlags = m_aKLinesShowDataFlag.GetSize() == count;
   if (!bFlags && !m_aKLinesShowDataFlag.IsEmpty()) m_aKLinesShowDataFlag.RemoveAll();
+  // Each shown list gets its room at once instead of growing by the array's small steps.
+  m_pKLinesShow->GetNodeArray().SetSize(0, count);
+  for (INT_PTR i = 0; i < aIndexs.GetSize(); i++)
+    for (INT_PTR k = 0; k < aIndexs[i]->m_aIndexLines.GetSize(); k++)
+      aIndexs[i]->m_aIndexLines[k].m_pNodesShow->GetNodeArray().SetSize(0, count);
   for (int j = 0; j < count; j++) {
     CNodeData node;
     KLineToNode(m_aKLinesFull[start + j], node);

@@ -223,6 +223,9 @@ public:
   static void RegisterDefaultMenu();
   // The page items every view menu starts with: split, delete, copy and paste of a view, zoom.
   static void AppendPageEditItems(CMenu& popup);
+  // The sub-menu "标记当前商品" of the mark commands: 46012 remove, 46013 text mark, 46014..46019 ① to ⑥, 46020 the
+  // mark manager.
+  static void AppendMarkSubMenu(CMenu& popup);
   static BOOL IsBackspace() { return s_bBackspace; }
 
   // ---- keys, menus and commands ----

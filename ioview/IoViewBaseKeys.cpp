@@ -234,6 +234,20 @@ void CIoViewBase::AppendPageEditItems(CMenu& popup)
   popup.AppendMenu(MF_SEPARATOR);
 }
 
+void CIoViewBase::AppendMarkSubMenu(CMenu& popup)
+{
+  CMenu mark;
+  mark.CreatePopupMenu();
+  mark.AppendMenu(MF_STRING, 46012, L"取消标记");
+  mark.AppendMenu(MF_SEPARATOR);
+  mark.AppendMenu(MF_STRING, 46013, L"标记文字    CTRL+Q");
+  const wchar_t* circled[] = {L"①", L"②", L"③", L"④", L"⑤", L"⑥"};
+  for (int i = 0; i < 6; ++i) mark.AppendMenu(MF_STRING, 46014 + i, CString(L"标记") + circled[i]);
+  mark.AppendMenu(MF_SEPARATOR);
+  mark.AppendMenu(MF_STRING, 46020, L"标记管理");
+  popup.AppendMenu(MF_POPUP, (UINT_PTR)mark.m_hMenu, L"标记当前商品");
+}
+
 void CIoViewBase::RegisterDefaultMenu()
 {
   static bool registered = false;  // one registration per process

@@ -25,9 +25,16 @@
 #include "ioview/report/IoViewOptionsReport.h"
 #include "ioview/report/IoViewReport.h"
 #include "ioview/boards/IoView52Weeks.h"
+#include "ioview/boards/IoViewAHReport.h"
+#include "ioview/boards/IoViewBlockOverView.h"
 #include "ioview/boards/IoViewBlockReport.h"
+#include "ioview/boards/IoViewHKFuturesReport.h"
+#include "ioview/boards/IoViewMainMonitoring.h"
 #include "ioview/report/IoViewSort20.h"
 #include "ioview/report/IoViewWarrantsReport.h"
+#include "ioview/tradeflow/IoViewBrokerIO.h"
+#include "ioview/tradeflow/IoViewFenJiaBiao.h"
+#include "ioview/tradeflow/IoViewTimeSale.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/CommCtrl.h"
 #include "platform/gui/DC.h"
@@ -138,6 +145,13 @@ T_Tables& Tables()
     t.records[24].m_pIoViewClass = RUNTIME_CLASS(CIoViewPhaseSort);
     t.records[3].m_pIoViewClass = RUNTIME_CLASS(CIoViewTextNews);
     t.records[5].m_pIoViewClass = RUNTIME_CLASS(CIoViewBlockReport);
+    t.records[2].m_pIoViewClass = RUNTIME_CLASS(CIoViewTimeSale);
+    t.records[7].m_pIoViewClass = RUNTIME_CLASS(CIoViewFenJiaBiao);
+    t.records[10].m_pIoViewClass = RUNTIME_CLASS(CIoViewBrokerIO);
+    t.records[6].m_pIoViewClass = RUNTIME_CLASS(CIoViewMainMonitoring);
+    t.records[17].m_pIoViewClass = RUNTIME_CLASS(CIoViewHKFuturesReport);
+    t.records[18].m_pIoViewClass = RUNTIME_CLASS(CIoViewAHReport);
+    t.records[20].m_pIoViewClass = RUNTIME_CLASS(CIoViewBlockOverView);
     for (int g = 0; g < 4; ++g)
       t.groups[g] = {kGroupTexts[g].NameDefault, kGroupTexts[g].ShortDefault, (E_IoViewGroupType)(g + 1)};
     return t;
@@ -172,6 +186,8 @@ const T_UnregisteredIoView kUnregisteredIoViews[] = {
     {"CIoViewDetail", L"", L"", L""},
     {"CIoViewReportRank", L"", L"", L""},
     {"CIoViewExpTrend", L"大盘走势", L"大盘", L"所选品种所属市场的大盘分时走势"},
+    // A quote report by its base, but a page holding the screening report must bring it back as itself.
+    {"CIoViewReportSelect", L"", L"", L""},
 };
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "platform/gui/Keys.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/WinApp.h"
+#include "ui/DlgTrendInterval.h"
 
 IMPLEMENT_DYNCREATE(CIoViewTick, CIoViewBase)
 
@@ -122,6 +123,10 @@ void CIoViewTick::OnDestroy()
 BOOL CIoViewTick::OnCommand(WPARAM wParam, LPARAM lParam)
 {
   const UINT id = LOWORD(wParam);
+  if (id == CDlgTrendInterval::KCmdIntervalStatistic) {
+    OnIntervalStatisticCommand();
+    return TRUE;
+  }
   const bool mine = (id >= 32781 && id <= 32880) || (id >= 33497 && id <= 33524) || id == KCmdTrendChart ||
                     (id >= KCmdDaysFirst && id <= KCmdZoomReset) || id == KCmdVolColor;
   if (mine) {
@@ -867,20 +872,52 @@ void CIoViewTick::OnKeySpace()
   const CArray<CKLine>& full = m_aMerchDatas[0]->m_aKLinesFull;
   const int first = ::FindKLineIndex(full.GetData(), (int)full.GetSize(), m_TimeMarkBegin, false);
   const int last = ::FindKLineIndex(full.GetData(), (int)full.GetSize(), m_TimeMarkEnd, false);
-  if (first < 0 || last < 0 || first >= last) {
-    ClearRangeMarks();
-    return;
-  }
-  CollectIntervalTicks(first, last);
-  if (m_aIntervalTicks.GetSize() <= 1) {
+  if (first < 0 || last < 0 || first >= last || !TakeShownIntervalTicks(first, last)) {
     ClearRangeMarks();
     return;
   }
   ScheduleRedraw();
-  if (m_fnIntervalAnalysis)
-    m_fnIntervalAnalysis(m_aIntervalTicks, m_fIntervalPrevPrice);
-  else if (IIoViewMainFrame* frame = GetIoViewMainFrame())
-    frame->ShowCommandNotAvailable(46051);
+  OpenIntervalAnalysis();
+}
+
+bool CIoViewTick::TakeShownIntervalTicks(int iFirst, int iLast)
+{
+  m_aIntervalTicks.RemoveAll();
+  if (m_aMerchDatas.IsEmpty() || !m_aMerchDatas[0]) return false;
+  int shown = 0;
+  int end = 0;
+  GetShowRange(shown, end);
+  iFirst = std::max(iFirst, shown);
+  iLast = std::min(iLast, end - 1);
+  const int size = (int)m_aMerchDatas[0]->m_aKLinesFull.GetSize();
+  if (iFirst < 0 || iFirst >= size) return false;
+  if (iLast < 0 || iLast >= size) iLast = size - 1;
+  CollectIntervalTicks(iFirst, iLast);
+  return m_aIntervalTicks.GetSize() > 1;
+}
+
+void CIoViewTick::OnIntervalStatistic(int iFirst, int iLast)
+{
+  if (m_aMerchDatas.IsEmpty() || !m_aMerchDatas[0] || iFirst >= iLast) return;
+  if (!TakeShownIntervalTicks(iFirst, iLast)) return;
+  if (CDlgTrendInterval::TrackIntervalMenu(this, L"IoViewKLine_9331_0")) OnIntervalStatisticCommand();
+  ScheduleRedraw();
+}
+
+void CIoViewTick::OnIntervalStatisticCommand()
+{
+  if (m_aMerchDatas.IsEmpty() || !m_aMerchDatas[0] || !m_pMerchXml || m_aIntervalTicks.IsEmpty()) return;
+  SetRangeStart(m_aIntervalTicks[0].m_TimeCurrent.m_Time);
+  SetRangeEnd(m_aIntervalTicks[m_aIntervalTicks.GetSize() - 1].m_TimeCurrent.m_Time);
+  ScheduleRedraw();
+  OpenIntervalAnalysis();
+}
+
+void CIoViewTick::OpenIntervalAnalysis()
+{
+  CDlgTrendInterval dialog;
+  dialog.SetData(this, m_pMerchXml, m_fIntervalPrevPrice, m_aIntervalTicks);
+  dialog.DoModal();
 }
 
 // ---- commands, menu 540 and region buttons --------------------------------------------------------------------

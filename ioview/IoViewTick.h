@@ -13,6 +13,8 @@
 //
 // UI thread only.
 
+#include <algorithm>
+
 #include "chart/ChartRegionViewParam.h"
 #include "chart/Region.h"
 #include "ioview/IoViewChart.h"
@@ -102,10 +104,21 @@ public:
   void OnKeyRightAndCtrl(int iRepeat) override;
   void OnKeySpace() override;
   void OnSelectNodeRange(int iFirst, int iLast) override;
+  // A Ctrl-drag over node positions: the ticks between the two bars' times, offered as "区间统计".
+  void OnIntervalStatistic(int iFirst, int iLast) override;
+  // Command 9999: the interval marked on the chart and its analysis dialog.
+  void OnIntervalStatisticCommand();
   int GetTitleButtonCount() override { return 2; }
   const CIoViewTitleButtonInfo* GetTitleButton(int iIndex) override;
   // The volume sticks of the tick chart always take their trade-side colours.
   BOOL IsShowVolBuySellColor() const override { return TRUE; }
+
+  // ---- IChartViewHost: the engine's drags over the nodes (positions, in either order) ----
+  void ZoomToRange(int nFirst, int nEnd) override { OnSelectNodeRange(nFirst, nEnd); }
+  void IntervalStatistics(int nFirst, int nEnd) override
+  {
+    OnIntervalStatistic(std::min(nFirst, nEnd), std::max(nFirst, nEnd));
+  }
 
   // ---- IChartBarView: 大 and 小 of the K-line tools bar ----
   void ZoomIn() override { ZoomInNodes(); }
@@ -176,8 +189,7 @@ public:
   // The ticks between the times of two node positions (the interval handed to the analysis).
   void CollectIntervalTicks(int iFirst, int iLast);
   const CArray<CTick>& GetIntervalTicks() const { return m_aIntervalTicks; }
-  // What the interval analysis is handed (ticks and the base price); null: the status line says it is not there.
-  std::function<void(const CArray<CTick>&, float)> m_fnIntervalAnalysis;
+  float GetIntervalPrevPrice() const { return m_fIntervalPrevPrice; }
 
   // ---- axes (IoViewTickAxis.cpp) ----
   int GetAxisLineHeight();
@@ -190,6 +202,10 @@ public:
 
 protected:
   void BuildTickMenu540();
+  // The interval analysis dialog on the interval's ticks, modal.
+  void OpenIntervalAnalysis();
+  // The ticks between two bar positions cut to the shown window; false (no interval) unless there are two.
+  bool TakeShownIntervalTicks(int iFirst, int iLast);
   void OnTickMenuCommand(UINT nID);
   void OnRegionButton(int iCode);
   void FullRedraw();

@@ -260,23 +260,40 @@ void CIoViewTick::CalcTickYAxis(CArray<CAxisDivide, CAxisDivide&>& divides)
     return;
   }
   if (r <= 0) return;
-  const float mid = (lo + hi) / 2.0f;
-  float base = 0.0f;
-  if (!main->GetBaseAxisValue(base)) base = 0.0f;
-  for (int k = 0; k <= r; k++) {
-    const float v = k == m ? mid : k == r ? hi : lo + k * (hi - lo) / r;
+  auto addDivide = [&](float v, int k, bool doubled) {
     int y = 0;
-    if (!main->AxisValueToY(v, y)) break;
+    if (!main->AxisValueToY(v, y)) return false;
     CAxisDivide d;
     d.m_iPosPixel = y;
     d.m_iLevel = d.m_iLineLevel = 1;
     FloatToStringFit(d.m_StrText, v, decimals, width, TRUE, FALSE, FALSE, FALSE);
     d.m_StrText2 = d.m_StrText;
-    d.m_iLineKind = k == m ? CAxisDivide::ELineDouble : CAxisDivide::ELineSolid;
+    d.m_iLineKind = doubled ? CAxisDivide::ELineDouble : CAxisDivide::ELineSolid;
     d.m_iTextFormat = 0x26;
     d.m_iTextFormat2 = 0x24;
     d.m_clrText = d.m_clrText2 = colourOf(k);
     divides.Add(d);
+    return true;
+  };
+  // Round values whenever the range has them: even rows over a narrow range would repeat the same label. Their
+  // count is not the row count, so each label takes its colour from its value against the reference price.
+  CArray<float> scales;
+  if (CalcAxisScales(lo, hi, scales, FALSE)) {
+    const float refer = GetBasePrice();
+    for (INT_PTR k = 0; k < scales.GetSize(); k++) {
+      const float v = scales[k];
+      const bool atRefer = refer > 0.0f && std::abs(v - refer) < 1e-6f;
+      const int side = refer <= 0.0f || atRefer ? m : v < refer ? m - 1 : m + 1;
+      if (!addDivide(v, side, atRefer)) break;
+    }
+    m_aMainYDividesCopy.Copy(divides);
+    return;
+  }
+  // Otherwise (no round values for the range) r even rows around the middle value.
+  const float mid = (lo + hi) / 2.0f;
+  for (int k = 0; k <= r; k++) {
+    const float v = k == m ? mid : k == r ? hi : lo + k * (hi - lo) / r;
+    if (!addDivide(v, k, k == m)) break;
   }
   m_aMainYDividesCopy.Copy(divides);
 }

@@ -183,8 +183,11 @@ void CIoViewTick::BuildTickSeries(const CArray<CKLine>& tickBars, CArray<CKLine>
 {
   series.RemoveAll();
   flags.RemoveAll();
-  series.SetSize(0, 1500);
-  flags.SetSize(0, 1500);
+  // Room for every trade and the empty and mark bars of each day at once: grown 1,500 at a time, ten days of
+  // trades were copied thirty times.
+  const INT_PTR room = tickBars.GetSize() + 400 * std::max<INT_PTR>(1, m_aTickDayTimes.GetSize());
+  series.SetSize(0, room);
+  flags.SetSize(0, room);
   m_aBarTimes.RemoveAll();
   CGmtTime r0;
   CGmtTime r1;

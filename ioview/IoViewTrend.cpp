@@ -23,6 +23,7 @@
 #include "model/KLineSearch.h"
 #include "platform/gui/ClientDC.h"
 #include "platform/gui/Keys.h"
+#include "ui/DlgTrendInterval.h"
 
 IMPLEMENT_DYNCREATE(CIoViewTrend, CIoViewBase)
 
@@ -120,6 +121,10 @@ void CIoViewTrend::OnDestroy()
 BOOL CIoViewTrend::OnCommand(WPARAM wParam, LPARAM lParam)
 {
   const UINT id = LOWORD(wParam);
+  if (id == CDlgTrendInterval::KCmdIntervalStatistic) {
+    OnIntervalStatisticCommand();
+    return TRUE;
+  }
   const bool mine = (id >= 32781 && id <= 32880) || (id >= 33497 && id <= 33524) || (id >= 35150 && id <= 35160) ||
                     (id >= 46003 && id <= 46008) || (id >= 34020 && id <= 34421) || id == KCmdInterval ||
                     id == KCmdTickChart || id == KCmdVolColor;
@@ -580,47 +585,60 @@ void CIoViewTrend::OnKeySpace()
   const bool end = m_TimeMarkEnd.GetTime() != -1;
   if (begin && end) {
     const CArray<CKLine>& lines = m_aMerchDatas[0]->m_aKLinesFull;
-    int first = ::FindKLineIndex(lines.GetData(), (int)lines.GetSize(), m_TimeMarkBegin, false);
-    int last = ::FindKLineIndex(lines.GetData(), (int)lines.GetSize(), m_TimeMarkEnd, false);
-    if (first < 0 || last < 0 || first >= last) {
+    const int first = ::FindKLineIndex(lines.GetData(), (int)lines.GetSize(), m_TimeMarkBegin, false);
+    const int last = ::FindKLineIndex(lines.GetData(), (int)lines.GetSize(), m_TimeMarkEnd, false);
+    if (first < 0 || last < 0 || first >= last || !TakeIntervalKLines(first, last)) {
       ClearRangeMarks();
       return;
     }
-    m_aIntervalKLines.RemoveAll();
-    int showFirst = 0;
-    int showEnd = 0;
-    GetShowRange(showFirst, showEnd);
-    if (first < showFirst) first = showFirst;
-    if (last > showEnd - 1) last = showEnd - 1;
-    const int size = (int)lines.GetSize();
-    if (first < 0 || first >= size) {
-      ClearRangeMarks();
-      return;
-    }
-    if (last < 0 || last >= size) last = size - 1;
-    const int n = last - first + 1;
-    if (n <= 1) {
-      ClearRangeMarks();
-      return;
-    }
-    for (int i = first; i <= last; i++) m_aIntervalKLines.Add(lines[i]);
-    m_fIntervalPrevClose = first > 0 ? lines[first - 1].m_fPriceClose : lines[first].m_fPriceClose;
     ScheduleRedraw();
     OpenIntervalAnalysis();
   }
   if (m_TimeMarkBegin.GetTime() != -1 || m_TimeMarkEnd.GetTime() != -1) ScheduleRedraw();
 }
 
-void CIoViewTrend::NotifyNotAvailable(UINT nID)
+bool CIoViewTrend::TakeIntervalKLines(int iFirst, int iLast)
 {
-  if (IIoViewMainFrame* frame = GetIoViewMainFrame()) frame->ShowCommandNotAvailable(nID);
+  m_aIntervalKLines.RemoveAll();
+  if (m_aMerchDatas.IsEmpty() || !m_aMerchDatas[0]) return false;
+  const CArray<CKLine>& lines = m_aMerchDatas[0]->m_aKLinesFull;
+  int showFirst = 0;
+  int showEnd = 0;
+  GetShowRange(showFirst, showEnd);
+  iFirst = std::max(iFirst, showFirst);
+  iLast = std::min(iLast, showEnd - 1);
+  const int size = (int)lines.GetSize();
+  if (iFirst < 0 || iFirst >= size) return false;
+  if (iLast < 0 || iLast >= size) iLast = size - 1;
+  if (iLast - iFirst + 1 <= 1) return false;
+  for (int i = iFirst; i <= iLast; i++) m_aIntervalKLines.Add(lines[i]);
+  m_fIntervalPrevClose = iFirst > 0 ? lines[iFirst - 1].m_fPriceClose : lines[iFirst].m_fPriceClose;
+  return true;
+}
+
+void CIoViewTrend::OnIntervalStatistic(int iFirst, int iLast)
+{
+  m_aIntervalKLines.RemoveAll();
+  if (m_iChartType == KExpTrend || m_iTrendDayCount != 1 || m_aMerchDatas.IsEmpty() || !m_aMerchDatas[0] ||
+      iFirst >= iLast)
+    return;
+  if (!TakeIntervalKLines(iFirst, iLast)) return;
+  if (CDlgTrendInterval::TrackIntervalMenu(this, L"IoViewTrend_3831_0")) OnIntervalStatisticCommand();
+  ScheduleRedraw();
+}
+
+void CIoViewTrend::OnIntervalStatisticCommand()
+{
+  if (m_aMerchDatas.IsEmpty() || !m_aMerchDatas[0] || !m_pMerchXml || m_aIntervalKLines.IsEmpty()) return;
+  SetRangeStart(m_aIntervalKLines[0].m_TimeCurrent);
+  SetRangeEnd(m_aIntervalKLines[m_aIntervalKLines.GetSize() - 1].m_TimeCurrent);
+  ScheduleRedraw();
+  OpenIntervalAnalysis();
 }
 
 void CIoViewTrend::OpenIntervalAnalysis()
 {
-  if (m_fnIntervalAnalysis) {
-    m_fnIntervalAnalysis(m_aIntervalKLines, m_fIntervalPrevClose);
-    return;
-  }
-  NotifyNotAvailable(KCmdInterval);
+  CDlgTrendInterval dialog;
+  dialog.SetTrendData(this, m_pMerchXml, m_fIntervalPrevClose, m_aIntervalKLines);
+  dialog.DoModal();
 }

@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include <algorithm>
+
 #include "chart/ChartRegionViewParam.h"
 #include "chart/Region.h"
 #include "hub/LandMineStruct.h"
@@ -174,6 +176,15 @@ public:
   void OnKeyLeft() override;
   void OnKeyRight() override;
   void OnKeySpace() override;
+  // A Ctrl-drag over node positions of a one-day chart: the minutes between them, offered as "区间统计" (the
+  // expanded view offers nothing).
+  void OnIntervalStatistic(int iFirst, int iLast) override;
+  void IntervalStatistics(int nFirst, int nEnd) override
+  {
+    OnIntervalStatistic(std::min(nFirst, nEnd), std::max(nFirst, nEnd));
+  }
+  // Command 9999: the stretch marked on the chart and its analysis dialog.
+  void OnIntervalStatisticCommand();
   int GetTitleButtonCount() override { return 2; }
   const CIoViewTitleButtonInfo* GetTitleButton(int iIndex) override;
   void ClearLocalData(bool bAll) override;
@@ -446,8 +457,7 @@ public:
   CString GetMainRegionTitleForTest() const;
   CArray<CMarketIOCTimeInfo, CMarketIOCTimeInfo&>& TrendDayTimesForTest() { return m_aTrendDayTimes; }
   const CArray<CKLine>& GetIntervalKLines() const { return m_aIntervalKLines; }
-  // What the interval analysis is handed; until its dialog exists the status line says it is not available.
-  std::function<void(const CArray<CKLine>&, float)> m_fnIntervalAnalysis;
+  float GetIntervalPrevClose() const { return m_fIntervalPrevClose; }
 
   // Curve titles; the expanded view reads the same texts under its own keys.
   CString PriceCurveTitle() const;
@@ -461,9 +471,12 @@ protected:
   int NewestEarlierDayKLine(const CMerchKLineNode*& pDays) const;
   // Appends the day of a day K-line when it is older than the oldest day listed; begin takes its start.
   bool AppendOlderDay(const CKLine& dayKLine, CGmtTime& begin);
+  // The interval analysis dialog on the stretch's minutes, modal.
   void OpenIntervalAnalysis();
+  // The minutes between two node positions cut to the shown range, with the close before them; false (nothing
+  // kept) unless there are two.
+  bool TakeIntervalKLines(int iFirst, int iLast);
   void MoveCross(int iIndex);
-  void NotifyNotAvailable(UINT nID);
   CArray<T_GeneralNormal>* BreadthRecords() const;
   CChartCurve* FindAvgCurve() const;
   // Two side curves and the sticks of their half difference around the middle of their common range.

@@ -26,6 +26,9 @@ const wchar_t* const kSelfDrawBarTips[CDlgSDBar::KToolCount] = {
 
 BOOL CToolbarMC::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, CRect rcBorders, UINT nID)
 {
+  // The drawing bar shows its own tips (CDlgSDBar::TrackTip) and fills its window with the buttons: no tool
+  // tip of the base and no grip strip.
+  dwStyle &= ~(CBRS_GRIPPER | CBRS_TOOLTIPS);
   return CToolBar::CreateEx(pParentWnd, dwCtrlStyle, (dwStyle & ~CBRS_SIZE_DYNAMIC) | CBRS_SIZE_FIXED, rcBorders,
                             nID);
 }

@@ -19,11 +19,9 @@
 #include "hub/ViewData.h"
 #include "ioview/IoViewTrend.h"
 #include "ioview/formula/ComputeFormula.h"
-#include "ioview/formula/library/FormularLib.h"
 #include "model/Market.h"
 #include "model/Merch.h"
-#include "platform/gui/GuiApplication.h"
-#include "tests/common/TestPaths.h"
+#include "bench/chartview/ChartBenchSupport.h"
 #include "tests/hub/ViewDataTestSupport.h"
 
 namespace {
@@ -32,15 +30,6 @@ constexpr int kWidth = 1600;
 constexpr int kHeight = 900;
 // Ten trading days of December 2026, oldest first.
 constexpr int kDays[] = {1, 2, 3, 4, 7, 8, 9, 10, 11, 14};
-
-platform::GuiApplication& App()
-{
-  static int argc = 1;
-  static char name[] = "chartview_TrendChartBench";
-  static char* argv[] = {name, nullptr};
-  static auto* app = new platform::GuiApplication(argc, argv);
-  return *app;
-}
 
 CGmtTime BenchAt(int day, int minuteOfDay) { return CGmtTime(2026, 12, day, 0, 0, 0) + CGmtTimeSpan((int64_t)minuteOfDay * 60); }
 
@@ -58,35 +47,6 @@ CMarketIOCTimeInfo BenchDay(int day)
   return info;
 }
 
-// The shipped formula library, loaded from a copy of the program's system file.
-struct T_BenchFormulas
-{
-  T_BenchFormulas()
-  {
-    root = std::filesystem::temp_directory_path() / ("qlnx_trend_bench_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root / "config");
-    T_FormularPaths paths;
-    paths.m_strSys = (root / "config/sys_index.xml").string();
-    paths.m_strModify = (root / "modify_index.xml").string();
-    paths.m_strUser = (root / "user_index.xml").string();
-    paths.m_strUserCloud = (root / "user_index_online.xml").string();
-    paths.m_strOrgCloud = (root / "org_index_online.xml").string();
-    std::filesystem::copy_file(std::filesystem::path(testpaths::SourceDir()) / "app/data/sys_index.xml", paths.m_strSys,
-                               std::filesystem::copy_options::overwrite_existing);
-    lib = std::make_unique<CFormularLib>(paths);
-    lib->LoadAll();
-    CFormularLib::SetInstance(lib.get());
-  }
-  ~T_BenchFormulas()
-  {
-    CFormularLib::SetInstance(nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(root, ec);
-  }
-  std::filesystem::path root;
-  std::unique_ptr<CFormularLib> lib;
-};
-
 class CBenchTrendView : public CIoViewTrend
 {
 public:
@@ -98,7 +58,7 @@ struct T_BenchChart
 {
   explicit T_BenchChart(int days) : hub(&manager, nullptr, nullptr, nullptr)
   {
-    App();
+    chartbench::App();
     hubtest::BuildModel(hub.m_MerchManager, {{1, {L"600000"}}});
     hub.m_MerchManager.FindMerch(L"600000", 1, merch);
     CMarket* market = merch->m_pMarket;
@@ -189,12 +149,6 @@ struct T_BenchChart
   bool flip = false;
 };
 
-T_BenchFormulas& Formulas()
-{
-  static auto* formulas = (App(), new T_BenchFormulas());
-  return *formulas;
-}
-
 std::map<int, std::unique_ptr<T_BenchChart>>& Charts()
 {
   static std::map<int, std::unique_ptr<T_BenchChart>> charts;
@@ -203,7 +157,7 @@ std::map<int, std::unique_ptr<T_BenchChart>>& Charts()
 
 T_BenchChart& Chart(int days)
 {
-  Formulas();
+  chartbench::Formulas();
   auto& chart = Charts()[days];
   if (!chart) chart = std::make_unique<T_BenchChart>(days);
   return *chart;
@@ -254,8 +208,8 @@ void BM_FormulaEngine(benchmark::State& state)
 {
   T_BenchChart& c = Chart((int)state.range(0));
   const CArray<CKLine>& bars = c.view.m_aMerchDatas[0]->m_aKLinesFull;
-  auto volfs = Formulas().lib->FindFormular(L"VOLFS");
-  auto macd = Formulas().lib->FindFormular(L"MACD");
+  auto volfs = chartbench::Formulas().lib->FindFormular(L"VOLFS");
+  auto macd = chartbench::Formulas().lib->FindFormular(L"MACD");
   if (!volfs || !macd) {
     state.SkipWithError("VOLFS or MACD missing from the library");
     return;
@@ -272,31 +226,15 @@ BENCHMARK(BM_SeriesOnly)->Arg(10)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintOnly)->Arg(10)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FormulaEngine)->Arg(10)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's mean real time (microseconds) by name, for the table at the end.
-class CRatioReporter : public benchmark::ConsoleReporter
-{
-public:
-  void ReportRuns(const std::vector<Run>& runs) override
-  {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
   benchmark::Initialize(&argc, argv);
-  CRatioReporter reporter;
+  chartbench::CRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto t = [&](const char* name, int days) {
-    const auto it = reporter.times.find(std::string(name) + "/" + std::to_string(days));
-    return it == reporter.times.end() ? 0.0 : it->second;
-  };
+  auto t = [&](const char* name, int days) { return reporter.Time(name, days); };
   std::printf("\n%-6s %10s %10s %10s %10s %10s | %8s %8s %8s\n", "days", "push us", "series", "indicat.", "paint",
               "formula", "push/pnt", "ind/form", "series%");
   for (int days : {10, 1}) {

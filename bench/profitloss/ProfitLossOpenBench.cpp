@@ -5,7 +5,7 @@
 // time over the floor's: reading the same file's bytes.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include "bench/profitloss/ProfitLossBenchApp.h"
 
 #include <chrono>
 #include <cstring>
@@ -79,17 +79,6 @@ OldBook& Book()
   return *book;
 }
 
-void EnsureApp()
-{
-  static int argc = 1;
-  static char name[] = "profitloss_bench";
-  static char* argv[] = {name, nullptr};
-  if (!QApplication::instance()) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QApplication(argc, argv);
-  }
-}
-
 double SinceSeconds(std::chrono::steady_clock::time_point start)
 {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -113,7 +102,7 @@ void BM_ReadFileBytesFloor(benchmark::State& state)
 
 void BM_OpenOldBookAndInsert(benchmark::State& state)
 {
-  EnsureApp();
+  EnsureProfitLossBenchApp();
   CWnd owner;
   owner.CreateEx(0, nullptr, L"", WS_POPUP, CRect(0, 0, 900, 600), nullptr, 0);
   double total = 0;
@@ -122,9 +111,7 @@ void BM_OpenOldBookAndInsert(benchmark::State& state)
     CGridCtrlTransaction trades;
     CGridCtrlHoldings holdingGrid;
     CGridCtrlProfitLoss losses;
-    trades.Create(CRect(0, 0, 800, 200), &owner, 1654, WS_CHILD);
-    holdingGrid.Create(CRect(0, 200, 800, 400), &owner, 1656, WS_CHILD);
-    losses.Create(CRect(0, 400, 800, 500), &owner, 1657, WS_CHILD);
+    CreateProfitLossBenchGrids(owner, trades, holdingGrid, losses);
     const auto start = std::chrono::steady_clock::now();
     g_PlfFileState.Reset();
     CFile file;

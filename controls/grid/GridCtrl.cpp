@@ -439,14 +439,17 @@ void CGridCtrl::OnDraw(CDC* pDC)
   m_crGridLineColour = FaceGridLineColour();
   CPen pen(PS_SOLID, 0, m_crGridLineColour);
   CPen* oldPen = pDC->SelectObject(&pen);
+  // Each cell's lines lie on its last column and row of pixels, or with option E on its first ones.
+  const int lineInset = m_nOptionE ? 1 : 0;
   if (m_nGridLines == GVL_VERT || m_nGridLines == GVL_BOTH) {
     int x = fixedColWidth;
     for (int col = minVisibleCol; col >= 0 && col <= maxVisibleCol; ++col) {
       const int width = ColWidth(col);
       if (width <= 0) continue;
+      const int lineX = lineInset ? x : x + width - 1;
       x += width;
-      pDC->MoveTo(x - 1, fixedRowHeight);
-      pDC->LineTo(x - 1, visRect.bottom);
+      pDC->MoveTo(lineX, fixedRowHeight);
+      pDC->LineTo(lineX, visRect.bottom);
     }
   }
   if (m_nGridLines == GVL_HORZ || m_nGridLines == GVL_BOTH) {
@@ -454,9 +457,10 @@ void CGridCtrl::OnDraw(CDC* pDC)
     for (int row = minVisibleRow; row >= 0 && row <= maxVisibleRow; ++row) {
       const int height = RowHeight(row);
       if (height <= 0) continue;
+      const int lineY = lineInset ? y : y + height - 1;
       y += height;
-      pDC->MoveTo(fixedColWidth, y - 1);
-      pDC->LineTo(visRect.right, y - 1);
+      pDC->MoveTo(fixedColWidth, lineY);
+      pDC->LineTo(visRect.right, lineY);
     }
   }
   pDC->SelectObject(oldPen);
@@ -543,13 +547,14 @@ BOOL CGridCtrl::RedrawCell(int nRow, int nCol, CDC* pDC, BOOL bErase)
       result = cell->Draw(pDC, nRow, nCol, rect, bErase);
       CPen pen(PS_SOLID, 0, m_crGridLineColour);
       CPen* old = pDC->SelectObject(&pen);
+      const int lineX = m_nOptionE ? rect.left : rect.right, lineY = m_nOptionE ? rect.top : rect.bottom;
       if (m_nGridLines == GVL_HORZ || m_nGridLines == GVL_BOTH) {
-        pDC->MoveTo(rect.left, rect.bottom);
-        pDC->LineTo(rect.right + 1, rect.bottom);
+        pDC->MoveTo(rect.left, lineY);
+        pDC->LineTo(rect.right + 1, lineY);
       }
       if (m_nGridLines == GVL_VERT || m_nGridLines == GVL_BOTH) {
-        pDC->MoveTo(rect.right, rect.top);
-        pDC->LineTo(rect.right, rect.bottom + 1);
+        pDC->MoveTo(lineX, rect.top);
+        pDC->LineTo(lineX, rect.bottom + 1);
       }
       pDC->SelectObject(old);
     }

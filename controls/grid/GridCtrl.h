@@ -236,6 +236,8 @@ public:
   int GetAutoSizeStyle() const { return m_nAutoSizeStyle; }
   void SetRowHeightFromDefault(BOOL b) { m_bRowHeightFromDefault = b; }
   BOOL GetRowHeightFromDefault() const { return m_bRowHeightFromDefault; }
+  // Rows take the default cell's height (the flag above, or option F).
+  bool RowHeightsFromDefault() const { return m_bRowHeightFromDefault || m_nOptionF != 0; }
   void SetFlashEnabled(BOOL b) { m_bFlashEnabled = b; }
   BOOL GetFlashEnabled() const { return m_bFlashEnabled; }
   void SetVisibilityTestMode(BOOL b) { m_bVisibilityTestMode = b; }
@@ -296,10 +298,14 @@ public:
   int GetOptionE() const { return m_nOptionE; }
   void SetOptionF(int n);
   int GetOptionF() const { return m_nOptionF; }
+  // Option I: a click on a cell that is not fixed starts a selection from that cell: of its rows (1) or its
+  // columns (2); 0 as the list mode says.
   void SetOptionI(int n) { m_nOptionI = n; }
   int GetOptionI() const { return m_nOptionI; }
   void SetOptionG(BYTE n);
   void SetOptionH(int n);
+  void SetColumnResize(BOOL b);
+  BOOL GetColumnResize() const { return m_bAllowColResize; }
   void SetCompareFunction(PFNLVCOMPARE pfnCompare);
   void SetCompareFunction(GridVirtualCompare pfnCompare);
 
@@ -668,9 +674,9 @@ protected:
   BOOL m_bFrameFocusCell = TRUE;
   int m_nAutoSizeStyle = GVS_BOTH;
   COLORREF m_crFrameColour = GRID_NO_FRAME_COLOUR;
-  int m_nOptionE = 0;  // stored only
-  int m_nOptionF = 0;  // stored only
-  int m_nOptionI = 0;  // stored only
+  int m_nOptionE = 0;  // grid lines on a cell's first column and row of pixels (else its last)
+  int m_nOptionF = 0;  // inserted and auto-sized rows take the default cell's height
+  int m_nOptionI = 0;  // a click starts a row (1) or column (2) selection
 
   // ---- structure ----
   int m_nRowCount = 0;

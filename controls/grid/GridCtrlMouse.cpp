@@ -253,6 +253,11 @@ void CGridCtrl::OnLButtonDown(UINT nFlags, CPoint point)
     }
     if (follows) {
       m_nMouseMode = m_bListMode ? MOUSE_SELECT_ROW : MOUSE_SELECT_CELLS;
+      // Option I: a click on a cell selects from its row or its column.
+      if (m_idLeftClickDown.row >= m_nFixedRowCount && m_idLeftClickDown.col >= m_nFixedColCount) {
+        if (m_nOptionI == 1) m_nMouseMode = MOUSE_SELECT_ROW;
+        else if (m_nOptionI == 2) m_nMouseMode = MOUSE_SELECT_COL;
+      }
       OnSelecting(m_idLeftClickDown);
       if (m_bListMode && !m_bSingleRowSelection && shift && m_idSelectionStart.row >= 0 &&
           m_idSelectionStart.row != m_idLeftClickDown.row) {

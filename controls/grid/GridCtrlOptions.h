@@ -23,9 +23,14 @@
 // | SetTextBkColor(c)              | back colour of the normal default cell                                |
 // | SetFixedBkColor(c)             | back colour of the three fixed default cells                          |
 // | SetOptionD(n)                  | m_bShowSelectionAlways (selection drawn as if the grid had the focus) |
-// | SetOptionE(n), SetOptionF(n)   | stored flags only; no drawing reads them yet                          |
+// | SetOptionE(n)                  | m_nOptionE: a cell's grid lines one pixel inside its left and top     |
+// |                                | edges (on its first column and row of pixels) instead of its last     |
+// | SetOptionF(n)                  | m_nOptionF: inserted rows and auto-sized rows take the default cell's |
+// |                                | height (as SetRowHeightFromDefault)                                   |
 // | SetOptionG(n)                  | m_bClipPartialCells (report cells sticking out are drawn clipped)     |
 // | SetOptionH(n)                  | m_bVisibilityTestMode (0: a partly visible column counts as visible)  |
+// | SetColumnResize(b)             | m_bAllowColResize: the user may drag a column border to size the     |
+// |                                | column (over a border the cursor becomes the sizing cursor); default on|
 // | SetCompareFunction(pfn)        | m_pfnCompare, the comparison of stored-cell sorts                     |
 // | SetCompareFunction(rowCompare) | m_pfnVirtualCompare, the row comparison of virtual-mode sorts         |
 
@@ -44,5 +49,6 @@ inline void CGridCtrl::SetOptionE(int n) { m_nOptionE = n; }
 inline void CGridCtrl::SetOptionF(int n) { m_nOptionF = n; }
 inline void CGridCtrl::SetOptionG(BYTE n) { m_bClipPartialCells = n; }
 inline void CGridCtrl::SetOptionH(int n) { m_bVisibilityTestMode = n != 0; }
+inline void CGridCtrl::SetColumnResize(BOOL b) { m_bAllowColResize = b; }
 inline void CGridCtrl::SetCompareFunction(PFNLVCOMPARE pfnCompare) { m_pfnCompare = pfnCompare; }
 inline void CGridCtrl::SetCompareFunction(GridVirtualCompare pfnCompare) { m_pfnVirtualCompare = std::move(pfnCompare); }

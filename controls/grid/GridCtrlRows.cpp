@@ -186,7 +186,7 @@ int CGridCtrl::InsertRowFast(LPCTSTR strHeading, int nRow)
 
   if (strHeading) SetItemText(nRow, 0, strHeading);
   int height;
-  if (m_bRowHeightFromDefault)
+  if (RowHeightsFromDefault())
     height = m_cellDefault.GetHeight();
   else if (strHeading)
     height = GetTextExtent(nRow, 0, strHeading).cy;

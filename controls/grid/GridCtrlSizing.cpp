@@ -135,7 +135,7 @@ BOOL CGridCtrl::AutoSizeRow(int nRow, BOOL bResetScroll)
   if (!dc.Get()) return FALSE;
   if (m_bVirtualMode) SendCacheHintToParent(CCellRange(nRow, 0, nRow, m_nColCount));
   int tallest = 0;
-  if (m_bRowHeightFromDefault) {
+  if (RowHeightsFromDefault()) {
     tallest = m_cellDefault.GetHeight();
   } else {
     for (int col = 0; col < m_nColCount; ++col)
@@ -197,7 +197,7 @@ void CGridCtrl::AutoSize(UINT nAutoSizeStyle)
   if (m_bVirtualMode) SendCacheHintToParent(CCellRange(first, 0, last, m_nColCount));
 
   bool merges = false;
-  if (m_bRowHeightFromDefault) {
+  if (RowHeightsFromDefault()) {
     for (int row = first; row <= last; ++row)
       if (RowHeight(row) > 0) m_arRowHeights[row] = (UINT)m_cellDefault.GetHeight();
     for (int col = 0; col < m_nColCount; ++col) {

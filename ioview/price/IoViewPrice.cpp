@@ -567,16 +567,7 @@ void CIoViewPrice::RegisterPriceMenu()
     popup.AppendMenu(MF_STRING, 35148, L"加入自选板块 CTRL+Z");
     popup.AppendMenu(MF_STRING, 35147, L"从板块中删除  ALT+D");
     popup.AppendMenu(MF_SEPARATOR);
-    CMenu mark;
-    mark.CreatePopupMenu();
-    mark.AppendMenu(MF_STRING, 46012, L"取消标记");
-    mark.AppendMenu(MF_SEPARATOR);
-    mark.AppendMenu(MF_STRING, 46013, L"标记文字    CTRL+Q");
-    const wchar_t* circled[] = {L"①", L"②", L"③", L"④", L"⑤", L"⑥"};
-    for (int i = 0; i < 6; ++i) mark.AppendMenu(MF_STRING, 46014 + i, CString(L"标记") + circled[i]);
-    mark.AppendMenu(MF_SEPARATOR);
-    mark.AppendMenu(MF_STRING, 46020, L"标记管理");
-    popup.AppendMenu(MF_POPUP, (UINT_PTR)mark.m_hMenu, L"标记当前商品");
+    CIoViewBase::AppendMarkSubMenu(popup);
     popup.AppendMenu(MF_SEPARATOR);
     CMenu insert;
     insert.CreatePopupMenu();

@@ -6,6 +6,25 @@
 #include "ioview/quote/QuotePageShared.h"
 #include "platform/gui/Menu.h"
 
+void AppendQuoteMenuHead(CMenu& popup)
+{
+  CMenu split;
+  split.CreatePopupMenu();
+  split.AppendMenu(MF_STRING, 34008, L"水平(上)");
+  split.AppendMenu(MF_STRING, 34009, L"水平(下)");
+  split.AppendMenu(MF_STRING, 34010, L"垂直(左)");
+  split.AppendMenu(MF_STRING, 34011, L"垂直(右)");
+  popup.AppendMenu(MF_POPUP, (UINT_PTR)split.m_hMenu, L"切割(&S)");
+  popup.AppendMenu(MF_STRING, 34013, L"删除(&D)");
+  popup.AppendMenu(MF_SEPARATOR, 0, L"");
+  popup.AppendMenu(MF_STRING, 46969, L"复制(&C)\tCtrl+C");
+  popup.AppendMenu(MF_STRING, 46988, L"贴上(&P)\tCtrl+V");
+  popup.AppendMenu(MF_SEPARATOR, 0, L"");
+  popup.AppendMenu(MF_STRING, 34005, L"放大(&Z)\tCtrl+Z");
+  popup.AppendMenu(MF_SEPARATOR, 0, L"");
+  popup.AppendMenu(MF_STRING, 34015, L"寻找(&F)\tCtrl+F");
+}
+
 void RegisterMenuResource565()
 {
   CMenu probe;
@@ -17,21 +36,7 @@ void RegisterMenuResource565()
     menu.CreateMenu();
     CMenu popup;
     popup.CreatePopupMenu();
-    CMenu split;
-    split.CreatePopupMenu();
-    split.AppendMenu(MF_STRING, 34008, L"水平(上)");
-    split.AppendMenu(MF_STRING, 34009, L"水平(下)");
-    split.AppendMenu(MF_STRING, 34010, L"垂直(左)");
-    split.AppendMenu(MF_STRING, 34011, L"垂直(右)");
-    popup.AppendMenu(MF_POPUP, (UINT_PTR)split.m_hMenu, L"切割(&S)");
-    popup.AppendMenu(MF_STRING, 34013, L"删除(&D)");
-    popup.AppendMenu(MF_SEPARATOR, 0, L"");
-    popup.AppendMenu(MF_STRING, 46969, L"复制(&C)\tCtrl+C");
-    popup.AppendMenu(MF_STRING, 46988, L"贴上(&P)\tCtrl+V");
-    popup.AppendMenu(MF_SEPARATOR, 0, L"");
-    popup.AppendMenu(MF_STRING, 34005, L"放大(&Z)\tCtrl+Z");
-    popup.AppendMenu(MF_SEPARATOR, 0, L"");
-    popup.AppendMenu(MF_STRING, 34015, L"寻找(&F)\tCtrl+F");
+    AppendQuoteMenuHead(popup);
     popup.AppendMenu(MF_STRING, 32780, L"风格设置(&O)\tAlt+O");
     popup.AppendMenu(MF_STRING, 46962, L"打印(&P)\tCtrl+P");
     popup.AppendMenu(MF_SEPARATOR, 0, L"");

@@ -68,3 +68,7 @@ public:
 
 // Menu 565, the quote pages' popup; registered once per process.
 void RegisterMenuResource565();
+class CMenu;
+// The items menu 565 and the time-and-sales list's menu 563 begin with: the split sub-menu "切割(&S)", delete,
+// copy and paste, zoom and find, with their separators.
+void AppendQuoteMenuHead(CMenu& popup);

@@ -7,6 +7,8 @@
 //
 // UI thread.
 
+#include <functional>
+
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
 
@@ -60,3 +62,13 @@ public:
   BOOL m_bCheckChanged = FALSE;
   BOOL m_bTextChanged = FALSE;
 };
+
+namespace platform {
+
+// Asks update with one CCmdUI for every command item of the menu (sub-menus included) and writes what it set
+// (enabled, checked, text) back into the menu. An item for which update returns FALSE keeps its state, unless
+// disableUnhandled (when given) says for its id that it is to be disabled.
+void UpdateMenuItems(CMenu* pMenu, const std::function<BOOL(CCmdUI*)>& update,
+                     const std::function<bool(UINT)>& disableUnhandled = {});
+
+}  // namespace platform

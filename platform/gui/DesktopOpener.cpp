@@ -23,6 +23,7 @@ QUrl ParseWebAddress(const CString& address)
 }
 
 LocalFileOpener g_localFileOpener;  // UI thread only
+WebAddressOpener g_webAddressOpener;  // UI thread only
 
 }  // namespace
 
@@ -45,10 +46,14 @@ bool OpenLocalFile(const CString& path, const CString& folder)
 
 bool IsWebAddress(const CString& address) { return ParseWebAddress(address).isValid(); }
 
+void SetWebAddressOpener(WebAddressOpener opener) { g_webAddressOpener = std::move(opener); }
+
 bool OpenWebAddress(const CString& address)
 {
   const QUrl url = ParseWebAddress(address);
-  return url.isValid() && QDesktopServices::openUrl(url);
+  if (!url.isValid()) return false;
+  if (g_webAddressOpener) return g_webAddressOpener(address);
+  return QDesktopServices::openUrl(url);
 }
 
 }  // namespace platform

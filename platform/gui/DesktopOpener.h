@@ -14,6 +14,9 @@ namespace platform {
 bool IsWebAddress(const CString& address);
 // Hands a web address to the desktop; FALSE (nothing opened) for any other value or when the desktop refused.
 bool OpenWebAddress(const CString& address);
+// While set, OpenWebAddress hands a checked web address to the opener instead of the desktop (tests).
+typedef std::function<bool(const CString& address)> WebAddressOpener;
+void SetWebAddressOpener(WebAddressOpener opener);
 
 // Opens a file the program wrote itself with the desktop's program for its type. Only a regular file inside
 // folder (both resolved, links followed) is handed on, as a file address, never as a command line; FALSE

@@ -3,12 +3,17 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
 
 #include "platform/gui/QtBridge.h"
 
 #include "platform/gui/DataExchange.h"
 #include "platform/gui/DialogHost.h"
+#include "platform/gui/Menu.h"
 #include "platform/gui/SystemInfo.h"
+#include "platform/gui/WindowFrame.h"
 
 
 CDialog::CDialog() { SetBackgroundColor(GetSysColor(COLOR_3DFACE)); }
@@ -166,4 +171,117 @@ void CDialog::MapDialogRect(LPRECT lpRect) const
   lpRect->right = lpRect->right * base.cx / 4;
   lpRect->top = lpRect->top * base.cy / 8;
   lpRect->bottom = lpRect->bottom * base.cy / 8;
+}
+
+// The menu bar ---------------------------------------------------------------------------------------------
+
+struct CDialog::MenuBar
+{
+  QPointer<QMenuBar> bar;
+};
+
+namespace {
+
+// Whether hMenu is the menu or one of its sub-menus, at any depth.
+bool DialogMenuHolds(const CMenu* menu, HMENU hMenu)
+{
+  if (!menu || !hMenu) return false;
+  if (menu->m_hMenu == hMenu) return true;
+  for (int i = 0; i < menu->GetMenuItemCount(); ++i)
+    if (menu->GetMenuItemID(i) == (UINT)-1 && DialogMenuHolds(menu->GetSubMenu(i), hMenu)) return true;
+  return false;
+}
+
+}  // namespace
+
+BOOL CDialog::SetMenu(CMenu* pMenu)
+{
+  if (!m_hWnd || !platform::IsFramed(this)) return FALSE;
+  m_pMenu = pMenu;
+  if (!pMenu) {
+    if (m_pMenuBar && m_pMenuBar->bar) {
+      platform::SetFrameMenuBar(this, nullptr);
+      m_pMenuBar->bar->deleteLater();
+    }
+    m_pMenuBar.reset();
+    return TRUE;
+  }
+  if (!m_pMenuBar) m_pMenuBar = std::make_unique<MenuBar>();
+  if (!m_pMenuBar->bar) {
+    auto* bar = new QMenuBar();
+    bar->setNativeMenuBar(false);
+    // Every command chosen on the bar or in one of its pop-ups reaches the bar.
+    const HWND self = m_hWnd;
+    QObject::connect(bar, &QMenuBar::triggered, bar, [self](QAction* action) {
+      if (IsWindow(self) && action->data().isValid())
+        ::PostMessage(self, WM_COMMAND, MAKEWPARAM((WORD)action->data().toULongLong(), 0), 0);
+    });
+    m_pMenuBar->bar = bar;
+  }
+  DrawMenuBar();
+  platform::SetFrameMenuBar(this, m_pMenuBar->bar);
+  return TRUE;
+}
+
+QWidget* CDialog::GetMenuBarWidget() const { return m_pMenuBar ? m_pMenuBar->bar.data() : nullptr; }
+
+void CDialog::DrawMenuBar()
+{
+  QMenuBar* bar = m_pMenuBar ? m_pMenuBar->bar.data() : nullptr;
+  if (!bar) return;
+  bar->clear();
+  for (QMenu* old : bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) old->deleteLater();
+  if (!m_pMenu) return;
+  for (int i = 0; i < m_pMenu->GetMenuItemCount(); ++i) {
+    CString text;
+    m_pMenu->GetMenuString(i, text, MF_BYPOSITION);
+    const UINT id = m_pMenu->GetMenuItemID(i);
+    if (id == 0) continue;  // separator
+    QAction* action = nullptr;
+    if (id == (UINT)-1) {
+      // The pop-up tells the dialog before it shows (WM_INITMENUPOPUP) and is filled again from the menu.
+      CMenu* sub = m_pMenu->GetSubMenu(i);
+      QMenu* popup = sub ? platform::BuildQMenu(*sub, bar, m_hWnd) : new QMenu(bar);
+      popup->setTitle(platform::ToQString(text));
+      action = bar->addMenu(popup);
+    } else {
+      action = bar->addAction(platform::ToQString(text));
+      action->setData(QVariant::fromValue<qulonglong>(id));
+    }
+    action->setEnabled(!(m_pMenu->GetMenuState(i, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED)));
+  }
+}
+
+void CDialog::AddUpdateHandler(UINT firstId, UINT lastId, UpdateHandler handler)
+{
+  m_updateHandlers.push_back(UpdateEntry{firstId, lastId, std::move(handler)});
+}
+
+BOOL CDialog::OnUpdateCmdUI(CCmdUI* pCmdUI)
+{
+  if (!pCmdUI) return FALSE;
+  for (const UpdateEntry& entry : m_updateHandlers)
+    if (pCmdUI->m_nID >= entry.first && pCmdUI->m_nID <= entry.last) {
+      const UpdateHandler handler = entry.handler;  // the handler may change the table
+      handler(pCmdUI);
+      return TRUE;
+    }
+  return FALSE;
+}
+
+void CDialog::UpdateMenuItems(CMenu* pMenu)
+{
+  platform::UpdateMenuItems(
+      pMenu, [this](CCmdUI* ui) { return OnUpdateCmdUI(ui); },
+      [this](UINT id) { return id < 0xF000 && !HasCommandHandler(id); });
+}
+
+void CDialog::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu)
+{
+  // Only the pop-ups of the dialog's own bar; a context menu the dialog shows keeps its items as they are.
+  if (!bSysMenu && pPopupMenu && DialogMenuHolds(m_pMenu, pPopupMenu->m_hMenu)) {
+    UpdateMenuItems(pPopupMenu);
+    return;
+  }
+  CWnd::OnInitMenuPopup(pPopupMenu, nIndex, bSysMenu);
 }

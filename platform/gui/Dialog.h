@@ -9,10 +9,14 @@
 // Runs on the UI thread.
 
 #include <functional>
+#include <memory>
+#include <vector>
 
+#include "platform/gui/CmdUI.h"
 #include "platform/gui/Wnd.h"
 
 class CDataExchange;
+class CMenu;
 
 class CDialog : public CWnd
 {
@@ -54,6 +58,30 @@ public:
   // The two base units in pixels (average character width, character height).
   CSize GetDialogBaseUnits() const;
   BOOL IsModal() const { return m_modal; }
+  // EndDialog was called since the dialog was made (a dialog run by the modal test hook).
+  BOOL HasEnded() const { return m_ended; }
+
+  // A menu bar (a framed dialog only, platform/gui/WindowFrame.h: it lies in the frame between the caption and
+  // the client area, so client coordinates stay as they were). The dialog shares the menu, which must outlive
+  // the bar; null takes the bar away. FALSE for an unframed dialog or one without a window. Chosen items arrive
+  // as WM_COMMAND; before a pop-up opens the dialog gets WM_INITMENUPOPUP, whose default (OnInitMenuPopup) runs
+  // the update handlers over the pop-up's items and disables each item below 0xF000 that neither an update
+  // handler nor a command handler knows, as a frame does.
+  BOOL SetMenu(CMenu* pMenu);
+  CMenu* GetMenu() const { return m_pMenu; }
+  // Builds the bar again from the menu (after items were added, removed or re-texted).
+  void DrawMenuBar();
+  // The bar's widget (null without one).
+  QWidget* GetMenuBarWidget() const;
+
+  // Update handlers of the dialog's commands (menu items), for single ids or ranges; the first match wins.
+  typedef std::function<void(CCmdUI*)> UpdateHandler;
+  void AddUpdateHandler(UINT firstId, UINT lastId, UpdateHandler handler);
+  // Runs the matching update handler; FALSE when none matches.
+  virtual BOOL OnUpdateCmdUI(CCmdUI* pCmdUI);
+  // The update handlers over every item of the menu (sub-menus too), disabling unknown items as above.
+  void UpdateMenuItems(CMenu* pMenu);
+  void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) override;
 
   CWnd* m_pParentWnd = nullptr;
 
@@ -61,6 +89,14 @@ protected:
   QWidget* CreateHostWidget(QWidget* parent, DWORD dwStyle, DWORD dwExStyle) override;
 
 private:
+  struct MenuBar;
+  struct UpdateEntry
+  {
+    UINT first;
+    UINT last;
+    UpdateHandler handler;
+  };
+
   BOOL CreateDialogWindow();
 
   UINT m_nIDTemplate = 0;
@@ -70,4 +106,7 @@ private:
   CSize m_initialSize{320, 200};
   CString m_strDialogFontFace = L"WenQuanYi Micro Hei";
   int m_nDialogFontPoints = 9;
+  CMenu* m_pMenu = nullptr;  // shared, not owned
+  std::unique_ptr<MenuBar> m_pMenuBar;
+  std::vector<UpdateEntry> m_updateHandlers;
 };

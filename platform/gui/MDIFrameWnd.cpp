@@ -303,28 +303,7 @@ void CMDIFrameWnd::RedrawMenuBarArea(const CRect& screenRect)
 
 void CMDIFrameWnd::UpdateMenuItems(CMenu* pMenu)
 {
-  if (!pMenu) return;
-  const int count = pMenu->GetMenuItemCount();
-  for (int i = 0; i < count; ++i) {
-    const UINT id = pMenu->GetMenuItemID(i);
-    if (id == 0) continue;
-    if (id == (UINT)-1) {
-      UpdateMenuItems(pMenu->GetSubMenu(i));
-      continue;
-    }
-    const UINT state = pMenu->GetMenuState(i, MF_BYPOSITION);
-    CString text;
-    pMenu->GetMenuString(i, text, MF_BYPOSITION);
-    CCmdUI ui(id, (state & (MF_GRAYED | MF_DISABLED)) ? FALSE : TRUE, (state & MF_CHECKED) ? TRUE : FALSE, text);
-    ui.m_pMenu = pMenu;
-    if (!OnUpdateCmdUI(&ui)) continue;
-    if (ui.m_bEnableChanged) pMenu->EnableMenuItem(i, MF_BYPOSITION | (ui.m_bEnabled ? MF_ENABLED : MF_GRAYED));
-    if (ui.m_bCheckChanged) pMenu->CheckMenuItem(i, MF_BYPOSITION | (ui.m_nCheck ? MF_CHECKED : MF_UNCHECKED));
-    if (ui.m_bTextChanged) {
-      const UINT keep = pMenu->GetMenuState(i, MF_BYPOSITION) & (MF_CHECKED | MF_GRAYED | MF_DISABLED);
-      pMenu->ModifyMenu(i, MF_BYPOSITION | MF_STRING | keep, id, ui.m_strText);
-    }
-  }
+  platform::UpdateMenuItems(pMenu, [this](CCmdUI* ui) { return OnUpdateCmdUI(ui); });
 }
 
 void CMDIFrameWnd::SetMenuBarCornerWnd(CWnd* pWnd)

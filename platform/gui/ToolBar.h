@@ -1,9 +1,21 @@
 #pragma once
 // CToolBar: a control bar of picture buttons, in the least form the program's bars need. A bar is made with
 // CreateEx and filled from a tool-bar resource (LoadToolBar): a picture strip of equal images (a PNG resource
-// of the resource's id) and the command id of each button, registered with RegisterToolBarResource. Buttons
-// lie in rows, a row ending at a button with TBSTATE_WRAP; the bar takes the size of its rows (fixed size).
+// of the resource's id) and the command id of each button, registered with RegisterToolBarResource; a command
+// id of 0 is a separator, which takes no picture. Buttons lie in rows, a row ending at a button
+// with TBSTATE_WRAP; the bar takes the size of its rows (fixed size). A button's cell is its picture with 7
+// pixels across and 6 down around it, never smaller than 23 x 22; a separator is 8 pixels wide.
 // A click on an enabled button sends WM_COMMAND with its id to the bar's owner (else its parent).
+//
+// Bar styles: CBRS_GRIPPER draws a grip strip of 8 pixels at the left before the buttons; CBRS_TOOLTIPS gives
+// the bar a tool tip (CToolTipCtrl) with one tool per button (the tool id is the button's command id, the text
+// a callback): the tip's TTN_NEEDTEXT is passed on to the bar's owner (else its parent), which writes the
+// text, as a frame or a dialog answers for its tool bar.
+//
+// A disabled button (no TBSTATE_ENABLED) shows its picture greyed and takes no click.
+//
+// Enabling: UpdateButtons asks an update function with a CCmdUI for each button (separators skipped) whose
+// Enable and SetCheck set the button's state.
 //
 // Button states: TBSTATE_ENABLED (clickable), TBSTATE_INDETERMINATE (drawn pushed in and not clickable: the
 // marked button), TBSTATE_WRAP (the row ends after it). SetButtonInfo / GetButtonInfo carry the id, the
@@ -11,6 +23,7 @@
 //
 // UI thread.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,16 +37,20 @@
 #define TBSTATE_WRAP 0x20
 #define TBSTYLE_FLAT 0x0800
 #define TBBS_BUTTON 0x0000
+#define TBBS_SEPARATOR 0x0001
 #define AFX_IDW_TOOLBAR 0xE800
 #define AFX_IDW_CONTROLBAR_FIRST 0xE800
 #define AFX_IDW_CONTROLBAR_LAST 0xE8FF
 #define CBRS_GRIPPER 0x00400000L
 #define CBRS_TOP (CBRS_ALIGN_TOP | 0x0200L)
 
+class CCmdUI;
+class CToolTipCtrl;
 class QImage;
 
 namespace platform {
-// A tool-bar resource: the command id of each image of the PNG strip of the same id, images cx x cy.
+// A tool-bar resource: the command id of each image of the PNG strip of the same id, images cx x cy; a command
+// id of 0 is a separator between them (no image).
 void RegisterToolBarResource(UINT nID, const std::vector<UINT>& commands, int cx, int cy);
 }  // namespace platform
 
@@ -45,6 +62,8 @@ public:
   // A button's cell around its image (the class library's default for 16 x 15 images).
   static constexpr int KButtonWidth = 23;
   static constexpr int KButtonHeight = 22;
+  static constexpr int KSeparatorWidth = 8;
+  static constexpr int KGripperWidth = 8;
 
   CToolBar();
   ~CToolBar() override;
@@ -66,8 +85,17 @@ public:
   void SetButtonState(int nIndex, UINT nState);
   // The button's cell in client coordinates (empty for a bad index).
   void GetItemRect(int nIndex, LPRECT lpRect) const;
-  // The index of the button under a client point, -1 when none.
+  // The index of the button under a client point, -1 when none (separators are never hit).
   int HitTest(CPoint point) const;
+  // The size of a button's cell (from the resource's pictures).
+  CSize GetButtonSize() const { return m_sizeButton; }
+
+  // Asks update(ui) for every button but the separators; ui.m_nID is the button's id, ui.m_nIndex its index,
+  // and what the function sets with Enable and SetCheck goes into the button's state. With
+  // bDisableIfNoHndler, a button for which the function returns FALSE is disabled.
+  void UpdateButtons(const std::function<BOOL(CCmdUI*)>& update, BOOL bDisableIfNoHndler);
+  // The bar's tool tip (CBRS_TOOLTIPS), null without one.
+  CToolTipCtrl* GetToolTips() const { return m_pToolTip.get(); }
 
   CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
 
@@ -75,6 +103,8 @@ protected:
   void OnPaint(CDC* pDC) override;
   void OnLButtonDown(UINT nFlags, CPoint point) override;
   void OnLButtonUp(UINT nFlags, CPoint point) override;
+  // Mouse messages go to the tool tip first; its TTN_NEEDTEXT goes on to the owner.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   // Lays the buttons out in rows and sizes the window to them.
   void Relayout();
 
@@ -87,12 +117,21 @@ private:
     int iImage = -1;
     CRect rc;
   };
+  friend class CToolBarCmdUI;
+  // One tool of the tip per button, over its cell.
+  void RegisterTips();
+
   std::vector<T_Button> m_aButtons;
   std::vector<std::shared_ptr<QImage>> m_aImages;
+  std::vector<std::shared_ptr<QImage>> m_aDisabledImages;  // the same pictures greyed
   CRect m_rcBorders;
+  CSize m_sizeButton{KButtonWidth, KButtonHeight};
   int m_iPressed = -1;
+  std::unique_ptr<CToolTipCtrl> m_pToolTip;
+  std::vector<UINT> m_aTipIds;  // the tools the tip has, by button id
 };
 
-// Places the bars among the window's children whose ids lie in [nIDFirst, nIDLast]: each at the top, one under
-// the other, as wide as the client area (the class library's RepositionBars in its simplest use).
+// Places the bars among the window's children whose ids lie in [nIDFirst, nIDLast], as wide as the client area:
+// a bar aligned to the bottom (CBRS_ALIGN_BOTTOM) along the bottom edge, one above the other, every other bar
+// at the top, one under the other (the class library's RepositionBars in its simplest use).
 void RepositionBars(CWnd* pWnd, UINT nIDFirst, UINT nIDLast);

@@ -1,5 +1,7 @@
 #include "platform/gui/WindowFrame.h"
 
+#include <QPointer>
+
 #include <QCloseEvent>
 #include <QDialog>
 #include <QImage>
@@ -35,6 +37,8 @@ public:
 
   QWidget* m_client = nullptr;
   QMargins m_margins;
+  QPointer<QWidget> m_menuBar;  // in the top margin, right above the client
+  int m_menuBarHeight = 0;
   QImage m_picture;
   bool m_pictureValid = false;
   bool m_dragging = false;
@@ -56,6 +60,7 @@ public:
     if (!m_client) return;
     const QRect inner = rect().marginsRemoved(m_margins);
     if (m_client->geometry() != inner) m_client->setGeometry(inner);
+    if (m_menuBar) m_menuBar->setGeometry(inner.left(), inner.top() - m_menuBarHeight, inner.width(), m_menuBarHeight);
   }
 
   void Invalidate(const QRegion& part, bool now)
@@ -260,6 +265,24 @@ void SetFrameMargins(CWnd* wnd, const RECT& margins)
   f->resize(client.grownBy(m));
   f->PlaceClient();
   f->Invalidate(QRegion(f->rect()), false);
+}
+
+void SetFrameMenuBar(CWnd* wnd, QWidget* bar)
+{
+  FrameWindow* f = FrameOf(wnd);
+  if (!f) return;
+  if (f->m_menuBar && f->m_menuBar != bar) f->m_menuBar->hide();
+  const int height = bar ? bar->sizeHint().height() : 0;
+  RECT margins{f->m_margins.left(), f->m_margins.top() - f->m_menuBarHeight + height, f->m_margins.right(),
+               f->m_margins.bottom()};
+  f->m_menuBar = bar;
+  f->m_menuBarHeight = height;
+  if (bar) {
+    bar->setParent(f);
+    bar->show();
+  }
+  SetFrameMargins(wnd, margins);
+  f->PlaceClient();
 }
 
 CRect GetOuterWindowRect(const CWnd* wnd)

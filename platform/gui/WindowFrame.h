@@ -39,6 +39,10 @@ bool IsFramed(const CWnd* wnd);
 CRect GetFrameMargins(const CWnd* wnd);
 // Changes the margins; the frame is resized around the unchanged client area.
 void SetFrameMargins(CWnd* wnd, const RECT& margins);
+// Puts a widget (a dialog's menu bar) into the frame right above the client area, as wide as the client and as
+// high as its size hint; the top margin grows by that height (GetFrameMargins includes it). nullptr takes it
+// out again. Nothing for an unframed window.
+void SetFrameMenuBar(CWnd* wnd, QWidget* bar);
 // The whole window in screen coordinates (for an unframed window its window rectangle).
 CRect GetOuterWindowRect(const CWnd* wnd);
 // The client area in screen coordinates.

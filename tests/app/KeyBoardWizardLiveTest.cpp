@@ -72,7 +72,7 @@ TEST(KeyBoardWizardLiveTest, TypedCodeOpensTheWizardByTheCodeBoxAndEnterSwitches
   frame.ShowWindow(SW_SHOW);
 
   ASSERT_NE(frame.OpenNewPage(TRUE), nullptr);
-  auto* kline = dynamic_cast<CIoViewStandIn*>(frame.CreateIoView(33354, TRUE, nullptr));  // a stand-in view (分笔成交)
+  auto* kline = dynamic_cast<CIoViewStandIn*>(frame.CreateIoView(33384, TRUE, nullptr));  // a stand-in view (基础数据)
   ASSERT_NE(kline, nullptr);
   kline->SetFocus();
   ASSERT_TRUE(ProcessUntil([&] { return CWnd::GetFocus() == kline; }, 5000));

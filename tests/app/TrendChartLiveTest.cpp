@@ -30,6 +30,14 @@
 #include "tests/app/LiveLoginSession.h"
 #include "tests/common/PrintCString.h"
 #include "tests/common/TestPaths.h"
+#include "ui/DlgTrendInterval.h"
+#include "tests/common/TestImages.h"
+#include "tests/chartview/ChartViewTestSupport.h"
+#include "ioview/FaceScheme.h"
+#include "platform/gui/Dialog.h"
+#include "model/MarketIOCTimeInfo.h"
+#include <QImage>
+#include <QWidget>
 
 namespace {
 
@@ -76,6 +84,17 @@ struct CTrendLive
     return true;
   }
 
+  // A new page with a time-sharing chart of 600000 that has asked for its data; null when it could not be made.
+  CIoViewTrend* NewTrendChart()
+  {
+    if (!frame.OpenNewPage(TRUE)) return nullptr;
+    auto* trend = dynamic_cast<CIoViewTrend*>(frame.CreateIoView(33350, TRUE, nullptr));
+    if (!trend) return nullptr;
+    hub->OnViewMerchChanged(trend, merch);
+    trend->ForceRequestViewData();
+    return trend;
+  }
+
   CLiveLoginSession session;
   CMainFrame frame{MakeAppMainFrameEnv()};
   CViewData* hub = nullptr;
@@ -90,11 +109,8 @@ TEST(TrendChartLiveTest, StockChartHoldsOneNodePerMinuteAndGainsOneAsTheMarketMo
   CTrendLive live("trend_chart_live", 21);
   std::string error;
   ASSERT_TRUE(live.Start(error)) << error;
-  ASSERT_NE(live.frame.OpenNewPage(TRUE), nullptr);
-  auto* trend = dynamic_cast<CIoViewTrend*>(live.frame.CreateIoView(33350, TRUE, nullptr));
+  CIoViewTrend* trend = live.NewTrendChart();
   ASSERT_NE(trend, nullptr);
-  live.hub->OnViewMerchChanged(trend, live.merch);
-  trend->ForceRequestViewData();
 
   // The demo clock started at 10:00: at least 09:30 .. 10:00, every node one minute after the last.
   ASSERT_TRUE(ProcessUntil([&] { return TrendNodeCount(trend) >= 31; }, 30000));
@@ -427,4 +443,134 @@ TEST(TrendChartLiveTest, HongKongTicksAreDrawnAtStandardPrices)
     EXPECT_GE(series[i].m_fPriceClose, lo);
     EXPECT_LE(series[i].m_fPriceClose, hi);
   }
+}
+
+// The shipped page "闪电图" holds the real tick chart; its trades come from marketsim, and zoomed in, the volume
+// stick of a buyer-initiated trade is drawn in the rise colour and a seller-initiated one in the fall colour.
+TEST(TrendChartLiveTest, ShippedTickPageDrawsTheTradeSidesOfItsVolumeSticks)
+{
+  EnsureGuiApplication();
+  charttest::CShippedFormulas formulas;
+  CTrendLive live("tick_chart_page_live", 51);
+  std::error_code ec;
+  std::filesystem::create_directories("workspace", ec);
+  std::filesystem::copy_file(std::filesystem::path(testpaths::SourceDir()) / "app/data/workspace/闪电图.cfm",
+                             "workspace/闪电图.cfm", ec);
+  ASSERT_FALSE(ec) << ec.message();
+  std::string error;
+  ASSERT_TRUE(live.Start(error)) << error;
+  CCfmManager& pages = CCfmManager::Instance();
+  pages.SetAppName(L"qlnx");
+  pages.Initialize(L"demo");
+  struct CPagesReset
+  {
+    CCfmManager& pages;
+    ~CPagesReset() { pages.Reset(); }
+  } reset{pages};
+  // As its page button opens it.
+  CMPIChildFrame* page = pages.OpenCfm(L"闪电图", false, 0);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->GetCfmName(), CString(L"闪电图"));
+  auto* tick = dynamic_cast<CIoViewTick*>(live.frame.FindIoViewInPage(33352, page, FALSE, TRUE, -1));
+  ASSERT_NE(tick, nullptr);
+  live.hub->OnViewMerchChanged(tick, live.merch);
+  ASSERT_TRUE(ProcessUntil([&] { return tick->GetMainTicks().GetSize() >= 60; }, 30000)) << tick->GetMainTicks().GetSize();
+  // Thirty trades across the chart: each stick is wide enough to be seen on its own.
+  ASSERT_FALSE(tick->GetSubRegions().IsEmpty());
+  ASSERT_TRUE(ProcessUntil([&] { return tick->GetSubRegions()[0].m_pSubRegionMain->GetCurveCount() > 0; }, 10000));
+  while (tick->ZoomInNodes()) {
+  }
+  // The deferred redraw and the fitting of the axes to their texts, as the running program does them.
+  for (int pass = 0; pass < 2; pass++) {
+    tick->UpdateAxisLayout(FALSE);
+    tick->SetRedrawFlags(0x70000000);
+    tick->DrawChart();
+    charttest::Drain();
+    tick->FitAxisSizes();
+  }
+  tick->UpdateAxisLayout(FALSE);
+  tick->SetRedrawFlags(0x70000000);
+  tick->DrawChart();
+  const QImage picture = tick->GetWidget()->grab().toImage();
+  picture.save(TestImagePath("TickChartLive.png"));
+  ASSERT_FALSE(tick->GetSubRegions().IsEmpty());
+  CChartRegion* sub = tick->GetSubRegions()[0].m_pSubRegionMain;
+  const CRect plot = sub->GetPlotRect();
+  const CArray<CAxisNode, CAxisNode&>& axis = tick->GetMainRegion()->GetXAxisNodes();
+  const T_MerchNodeUserData* data = tick->GetMerchDatas()[0];
+  const int shown = data->m_iShowPosInFullList;
+  const int ratio = (int)picture.devicePixelRatio();
+  const COLORREF back = tick->GetIoViewColor(ESCBackground);
+  auto colourOf = [&](int node) {
+    const int x = axis[node].m_iCenterPixel;
+    for (int y = plot.bottom - 2; y > plot.bottom - 8; y--) {
+      const QColor c(picture.pixel(x * ratio, y * ratio));
+      if (c != QColor(GetRValue(back), GetGValue(back), GetBValue(back))) return c;
+    }
+    return QColor();
+  };
+  const QColor rise(GetRValue(tick->GetIoViewColor(ESCRise)), GetGValue(tick->GetIoViewColor(ESCRise)),
+                    GetBValue(tick->GetIoViewColor(ESCRise)));
+  const QColor fall(GetRValue(tick->GetIoViewColor(ESCFall)), GetGValue(tick->GetIoViewColor(ESCFall)),
+                    GetBValue(tick->GetIoViewColor(ESCFall)));
+  int buyers = 0;
+  int sellers = 0;
+  for (INT_PTR i = 0; i < axis.GetSize() && shown + i < data->m_aKLinesFull.GetSize(); i++) {
+    const CKLine& bar = data->m_aKLinesFull[shown + i];
+    if (bar.m_fVolume <= 0.0f) continue;
+    if (bar.m_sExtra2 == 2) {
+      EXPECT_EQ(colourOf((int)i), rise) << i;
+      buyers++;
+    } else if (bar.m_sExtra2 == 1) {
+      EXPECT_EQ(colourOf((int)i), fall) << i;
+      sellers++;
+    }
+  }
+  EXPECT_GT(buyers, 0);
+  EXPECT_GT(sellers, 0);
+}
+
+// 分时区间统计 on a live chart: the dialog asks marketsim for the time and sales of the minutes shown and takes the
+// trades of the interval from the answer.
+TEST(TrendChartLiveTest, IntervalAnalysisOfTheTimeSharingChartTakesTheServersTrades)
+{
+  EnsureGuiApplication();
+  CTrendLive live("trend_interval_live", 53);
+  std::string error;
+  ASSERT_TRUE(live.Start(error)) << error;
+  CIoViewTrend* trend = live.NewTrendChart();
+  ASSERT_NE(trend, nullptr);
+  ASSERT_TRUE(ProcessUntil([&] { return TrendNodeCount(trend) >= 31; }, 30000));
+  static int s_ticks = 0;
+  static int64_t s_first = 0;
+  static int64_t s_last = 0;
+  static int64_t s_lastMinute = 0;
+  CDialog::SetModalTestHook([](CDialog& d) -> INT_PTR {
+    auto& dialog = dynamic_cast<CDlgTrendInterval&>(d);
+    ProcessUntil([&] { return dialog.GetTicks().GetSize() > 0; }, 20000);
+    s_ticks = (int)dialog.GetTicks().GetSize();
+    if (s_ticks > 0) {
+      s_first = dialog.GetTicks()[0].m_TimeCurrent.m_Time.GetTime();
+      s_last = dialog.GetTicks()[s_ticks - 1].m_TimeCurrent.m_Time.GetTime();
+    }
+    s_lastMinute = dialog.GetMinutes().IsEmpty() ? 0 : dialog.GetMinutes()[dialog.GetMinutes().GetSize() - 1].m_TimeCurrent.GetTime();
+    d.EndDialog(IDCANCEL);
+    return IDCANCEL;
+  });
+  trend->SendMessage(WM_COMMAND, CIoViewTrend::KCmdInterval, 0);
+  CDialog::SetModalTestHook(nullptr);
+  ASSERT_GT(s_ticks, 0);
+  // From the day's first trade (the request began at the initialisation) to the interval's last minute.
+  CMarketIOCTimeInfo day;
+  ASSERT_TRUE(live.merch->m_pMarket->GetRecentTradeDay(CGmtTime(s_lastMinute), day));
+  EXPECT_GE(s_first, day.m_TimeInit.m_Time.GetTime());
+  EXPECT_LT(s_last, s_lastMinute + 60);
+  ASSERT_TRUE(live.merch->m_pTimeSales);
+  int inRange = 0;
+  const CTickArray& cache = live.merch->m_pTimeSales->m_aTicks;
+  for (INT_PTR i = 0; i < cache.GetSize(); i++) {
+    const int64_t t = cache[i].m_TimeCurrent.m_Time.GetTime();
+    if (t >= day.m_TimeInit.m_Time.GetTime() && t < s_lastMinute + 60) inRange++;
+  }
+  EXPECT_EQ(s_ticks, inRange);
 }

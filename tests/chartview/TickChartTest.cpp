@@ -2,6 +2,7 @@
 // zoom by keys, drags and the tools bar, the day keys, the price axis rows and the picture it draws.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "chart/ChartCurve.h"
@@ -21,6 +22,7 @@
 #include "platform/gui/Keys.h"
 #include "tests/chartview/ChartViewTestSupport.h"
 #include "tests/hub/ViewDataTestSupport.h"
+#include "tests/chartview/IntervalHooks.h"
 
 using charttest::CChartHost;
 
@@ -534,10 +536,13 @@ TEST(TickChartTest, RenderedOneDayChart)
   EXPECT_EQ(xs[0].m_iTextFormat, 0x24);
   for (const char* want : {"10:00", "13:00", "15:00"})
     EXPECT_NE(std::find(labels.begin(), labels.end(), CString(platform::Utf8ToWide(want).c_str())), labels.end()) << want;
-  // The price axis has an even number of rows, the middle one doubled.
+  // The price axis: round values, each label once, rising up the axis.
   CArray<CAxisDivide, CAxisDivide&>& ys = main->GetYDivides();
   ASSERT_GT(ys.GetSize(), 2);
-  EXPECT_EQ((ys.GetSize() - 1) % 2, 0);
+  for (INT_PTR i = 1; i < ys.GetSize(); i++) {
+    EXPECT_NE(ys[i].m_StrText, ys[i - 1].m_StrText) << i;
+    EXPECT_LT(ys[i].m_iPosPixel, ys[i - 1].m_iPosPixel) << i;
+  }
   // The last trade's price on the line: the tick line in the rise colour near its node.
   CChartCurve* price = main->GetMainCurve();
   const CArray<CAxisNode, CAxisNode&>& nodes = main->GetXAxisNodes();
@@ -558,6 +563,22 @@ TEST(TickChartTest, RenderedOneDayChart)
   for (int yy = plot.bottom - 1; yy > plot.bottom - 6 && !rise; yy--)
     if (picture.pixel(nodes[178].m_iCenterPixel, yy) == qRgb(255, 60, 60)) rise = true;
   EXPECT_TRUE(rise);
+}
+
+// Trades within three cents: the axis labels round values, none of them twice.
+TEST(TickChartTest, NarrowPriceRangeLabelsEachValueOnce)
+{
+  CTickFixture f(900, 600);
+  std::vector<CTick> ticks;
+  for (int i = 0; i < 90; i++)
+    ticks.push_back(MakeTick(TickAt(14, 9, 30) + CGmtTimeSpan((int64_t)i * 20), 10.0f + 0.01f * (i % 3), 100.0f, 0, 2));
+  f.SetTicks(ticks);
+  f.Show();
+  f.Draw();
+  const CArray<CAxisDivide, CAxisDivide&>& ys = f.view.m_pRegionMain->GetYDivides();
+  ASSERT_GE(ys.GetSize(), 3);
+  std::set<CString> seen;
+  for (INT_PTR i = 0; i < ys.GetSize(); i++) EXPECT_TRUE(seen.insert(ys[i].m_StrText).second) << ys[i].m_StrText.GetString();
 }
 
 TEST(TickChartTest, RenderedThreeDayAndZoomedCharts)
@@ -596,4 +617,88 @@ TEST(TickChartTest, RenderedThreeDayAndZoomedCharts)
   f.view.OnVDataMerchTimeSalesUpdate(f.merch);
   f.Draw();
   charttest::SavePng(charttest::Snapshot(&f.view), "TickChartZoomed.png");
+}
+
+TEST(TickChartTest, IntervalOfADragOverEmptyBarsAndOfSpace)
+{
+  CTickFixture f;
+  // Fifteen trades from 09:30 and fifteen from 10:05, every 20 seconds: the half-hour mark of 10:00 lies between
+  // them as an empty bar.
+  std::vector<CTick> ticks;
+  for (int half : {0, 1})
+    for (int i = 0; i < 15; i++)
+      ticks.push_back(MakeTick(TickAt(14, 9 + half, half ? 5 : 30) + CGmtTimeSpan((int64_t)i * 20), 10.0f + 0.01f * (i + 15 * half),
+                               100.0f, 0, i % 2 ? 1 : 2));
+  f.SetTicks(ticks);
+  f.Show();
+  f.Draw();
+  int from = -1;
+  int to = -1;
+  ASSERT_TRUE(f.view.FindBarTimeIndex((long)TickAt(14, 9, 33).GetTime(), from));
+  ASSERT_TRUE(f.view.FindBarTimeIndex((long)TickAt(14, 10, 6, 20).GetTime(), to));
+  int mark = -1;
+  ASSERT_TRUE(f.view.FindBarTimeIndex((long)TickAt(14, 10, 0).GetTime(), mark));
+  ASSERT_TRUE(from < mark && mark < to);
+  {
+    // A Ctrl-drag from right to left: the ticks between the two bars' times, the price before them as the base.
+    charttest::CIntervalHooks hooks(f.view);
+    f.view.IntervalStatistics(to, from);
+    EXPECT_EQ(hooks.menus, 1);
+    EXPECT_EQ(hooks.menuItems, 1);
+    ASSERT_EQ(hooks.opened.count, 1);
+    EXPECT_TRUE(hooks.opened.tickMode);
+    ASSERT_EQ(hooks.opened.times.size(), 11u);
+    EXPECT_EQ(hooks.opened.times.front(), TickAt(14, 9, 33).GetTime());
+    EXPECT_EQ(hooks.opened.times.back(), TickAt(14, 10, 6, 20).GetTime());
+    EXPECT_FLOAT_EQ(hooks.opened.prevPrice, 10.0f + 0.01f * 8);
+    // Marked on the chart while the dialog is open; closing it clears the marks.
+    EXPECT_EQ(hooks.opened.markBegin, TickAt(14, 9, 33).GetTime());
+    EXPECT_EQ(hooks.opened.markEnd, TickAt(14, 10, 6, 20).GetTime());
+    EXPECT_EQ(f.view.GetTimeMarkBegin().GetTime(), -1);
+    // Two positions holding one trade (the other is the mark): no menu.
+    f.view.IntervalStatistics(mark - 1, mark);
+    EXPECT_EQ(hooks.menus, 1);
+  }
+  {
+    // The menu dismissed: no dialog.
+    charttest::CIntervalHooks hooks(f.view, 0);
+    f.view.IntervalStatistics(from, to);
+    EXPECT_EQ(hooks.menus, 1);
+    EXPECT_EQ(hooks.opened.count, 0);
+  }
+  struct Case
+  {
+    const char* name;
+    CGmtTime first;
+    CGmtTime last;
+    size_t ticks;       // 0: no dialog, the marks cleared
+    float prevPrice;
+  };
+  const Case cases[] = {
+    {"two marks", TickAt(14, 9, 31), TickAt(14, 9, 32), 4, 10.02f},
+    {"from the first trade", TickAt(14, 9, 30), TickAt(14, 9, 31), 4, 10.0f},
+    {"one trade", TickAt(14, 9, 31), TickAt(14, 9, 31), 0, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    charttest::CIntervalHooks hooks(f.view);
+    // Space marks the node under the cross cursor, twice.
+    for (CGmtTime t : {c.first, c.last}) {
+      int at = -1;
+      ASSERT_TRUE(f.view.FindBarTimeIndex((long)t.GetTime(), at));
+      f.view.SetCrossIndexForTest(at);
+      f.view.OnKeySpace();
+    }
+    EXPECT_EQ(hooks.menus, 0);
+    if (c.ticks == 0) {
+      EXPECT_EQ(hooks.opened.count, 0);
+      EXPECT_EQ(f.view.GetTimeMarkBegin().GetTime(), -1);
+      EXPECT_EQ(f.view.GetTimeMarkEnd().GetTime(), -1);
+      continue;
+    }
+    ASSERT_EQ(hooks.opened.count, 1);
+    EXPECT_EQ(hooks.opened.times.size(), c.ticks);
+    EXPECT_FLOAT_EQ(hooks.opened.prevPrice, c.prevPrice);
+    EXPECT_EQ(f.view.GetTimeMarkBegin().GetTime(), -1);
+  }
 }

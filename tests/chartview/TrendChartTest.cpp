@@ -38,6 +38,7 @@
 #include "platform/gui/WndInternal.h"
 #include "tests/chartview/ChartViewTestSupport.h"
 #include "tests/hub/ViewDataTestSupport.h"
+#include "tests/chartview/IntervalHooks.h"
 
 using charttest::CChartHost;
 
@@ -2457,4 +2458,72 @@ TEST(TrendChartTest, DiaryWindowWritesANewEntryOnTheViewsMerchandise)
   SetNotePadDiary(nullptr);
   CIoViewBase::SetIoViewActive(nullptr);
   CIoViewBase::SetDocumentViewData(nullptr);
+}
+
+TEST(TrendChartTest, IntervalStatisticsFromADragSpaceAndTheMenu)
+{
+  CTrendFixture f;
+  f.MorningBars();
+  f.Show();
+  f.view.UpdateAxisLayout(FALSE);
+  const CArray<CKLine>& minutes = f.Main()->m_aKLinesFull;
+  ASSERT_EQ(minutes.GetSize(), 31);
+  struct Case
+  {
+    const char* name;
+    int days;
+    int first;
+    int last;
+    int count;  // minutes handed over; 0: no menu
+    int before; // the minute whose close is the base (-1: the first minute's own)
+  };
+  const Case cases[] = {
+    {"a stretch", 1, 5, 14, 10, 4},
+    {"backwards", 1, 14, 5, 10, 4},
+    {"from the first minute", 1, 0, 3, 4, -1},
+    {"beyond the last minute", 1, 25, 90, 6, 24},
+    {"one minute", 1, 7, 7, 0, 0},
+    {"several days", 3, 5, 14, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    f.view.SetTrendDayCountForTest(c.days);
+    charttest::CIntervalHooks hooks(f.view);
+    f.view.IntervalStatistics(c.first, c.last);
+    EXPECT_EQ(hooks.menus, c.count ? 1 : 0);
+    ASSERT_EQ(hooks.opened.count, c.count ? 1 : 0);
+    if (!c.count) continue;
+    EXPECT_FALSE(hooks.opened.tickMode);
+    ASSERT_EQ((int)hooks.opened.times.size(), c.count);
+    const int first = std::min(c.first, c.last);
+    EXPECT_EQ(hooks.opened.times.front(), minutes[first].m_TimeCurrent.GetTime());
+    EXPECT_FLOAT_EQ(hooks.opened.prevPrice, minutes[c.before < 0 ? first : c.before].m_fPriceClose);
+    // The stretch is marked while the dialog is open; closing it clears the marks.
+    EXPECT_EQ(hooks.opened.markBegin, minutes[first].m_TimeCurrent.GetTime());
+    EXPECT_EQ(hooks.opened.markEnd, hooks.opened.times.back());
+    EXPECT_EQ(f.view.GetTimeMarkBegin().GetTime(), -1);
+  }
+  f.view.SetTrendDayCountForTest(1);
+  {
+    // 分时区间统计 (46051): every minute shown.
+    charttest::CIntervalHooks hooks(f.view);
+    f.view.SendMessage(WM_COMMAND, CIoViewTrend::KCmdInterval, 0);
+    ASSERT_EQ(hooks.opened.count, 1);
+    EXPECT_EQ(hooks.opened.times.size(), 31u);
+    EXPECT_FLOAT_EQ(hooks.opened.prevPrice, minutes[0].m_fPriceClose);
+    EXPECT_EQ(hooks.menus, 0);
+  }
+  {
+    // Space over two marked minutes.
+    charttest::CIntervalHooks hooks(f.view);
+    for (int at : {9, 3}) {
+      f.view.m_pRegionMain->SetActiveCross(TRUE);
+      f.view.m_pRegionMain->SetCrossIndex(at);
+      f.view.OnKeySpace();
+    }
+    ASSERT_EQ(hooks.opened.count, 1);
+    EXPECT_EQ(hooks.opened.times.size(), 7u);
+    EXPECT_EQ(hooks.opened.times.front(), minutes[3].m_TimeCurrent.GetTime());
+    EXPECT_FLOAT_EQ(hooks.opened.prevPrice, minutes[2].m_fPriceClose);
+  }
 }

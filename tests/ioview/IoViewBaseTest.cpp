@@ -343,7 +343,7 @@ TEST(IoViewBaseTest, InitialFaceFollowsTheEffectRange)
   T_SysFont fonts[ESFCount];
   for (int i = 0; i < ESFCount; ++i) fonts[i].lfHeight = -40 - i;
   CRuntimeClass* klineClass = CIoViewManager::GetIoViewObjectByCmd(33351)->m_pIoViewClass;
-  CRuntimeClass* newsClass = CIoViewManager::GetIoViewObjectByCmd(33367)->m_pIoViewClass;
+  CRuntimeClass* newsClass = CIoViewManager::GetIoViewObjectByCmd(33384)->m_pIoViewClass;
 
   enum Kind
   {
@@ -381,7 +381,7 @@ TEST(IoViewBaseTest, InitialFaceFollowsTheEffectRange)
       if (c.kind == KLine)
         view = std::make_unique<CIoViewKLine>();
       else
-        view = std::make_unique<CIoViewStandIn>(7);
+        view = std::make_unique<CIoViewStandIn>(12);
     }
     view->InitialIoViewFace(view.get());
     EXPECT_EQ(view->GetUseFaceCheme(), c.useFaceCheme);

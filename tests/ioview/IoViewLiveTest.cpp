@@ -91,7 +91,7 @@ TEST(IoViewLiveTest, StandInReportShowsALiveMerchandiseAndRedrawsWhenItsPriceMov
     ASSERT_NE(left, nullptr);
     left->OnVDataMerchChanged(merch->m_iMarketId, merch->m_StrCode, merch);
     frame.SendMessage(WM_COMMAND, MAKEWPARAM(34011, 0), 0);  // a pane on the right, with the same merchandise
-    auto* right = dynamic_cast<CIoViewStandIn*>(frame.CreateIoView(33376, TRUE, nullptr));
+    auto* right = dynamic_cast<CIoViewStandIn*>(frame.CreateIoView(33384, TRUE, nullptr));
     ASSERT_NE(right, nullptr);
     right->OnVDataMerchChanged(merch->m_iMarketId, merch->m_StrCode, merch);
     hub->RebuildPushRegistrations();

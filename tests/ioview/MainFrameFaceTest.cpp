@@ -38,12 +38,12 @@ TEST(MainFrameFaceTest, FaceChangeSpreadsByTheEffectRange)
   CFaceScheme store;
   store.Init(nullptr);
 
-  // Two time-and-sales views in group 1, a news view in group 1, a time-and-sales view in group 2.
+  // Two finance-data views in group 1, a news view in group 1, a finance-data view in group 2.
   CIoViewManager group1, group2;
   group1.SetGroupId(1);
   group2.SetGroupId(2);
-  CIoViewStandIn kline(2), news(3), klineOther(2);
-  CIoViewStandIn klineSecond(2);
+  CIoViewStandIn kline(12), news(3), klineOther(12);
+  CIoViewStandIn klineSecond(12);
   struct Placed
   {
     CIoViewStandIn* view;
@@ -155,7 +155,7 @@ TEST(MainFrameFaceTest, TabRangeReachesTheViewsOfTheSameTabIndex)
   ASSERT_TRUE(page.CreateEx(0, nullptr, L"page", WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
   CTabSplitWnd first, second;
   CWnd contents[4];
-  CIoViewStandIn views[4] = {CIoViewStandIn(2), CIoViewStandIn(3), CIoViewStandIn(2), CIoViewStandIn(3)};
+  CIoViewStandIn views[4] = {CIoViewStandIn(12), CIoViewStandIn(3), CIoViewStandIn(12), CIoViewStandIn(3)};
   ASSERT_TRUE(first.Create(&page, 0xE900));
   ASSERT_TRUE(second.Create(&page, 0xE901));
   for (int i = 0; i < 4; ++i)

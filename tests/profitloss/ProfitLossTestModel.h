@@ -1,7 +1,7 @@
 #pragma once
 // A small merchandise model for the profit and loss tests, installed as the calculator's model while it lives:
 // "000001" both as the stock 平安银行 (market 1000) and as the index 上证指数 (market 1, listed first), and
-// "00005" 汇丰控股 / 滙豐控股 in market 2002.
+// "00005" 汇丰控股 / 滙豐控股 in market 2002. Built into a model of its own, or into a hub's.
 
 #include <map>
 #include <memory>
@@ -15,7 +15,7 @@
 
 struct CProfitLossTestModel
 {
-  CProfitLossTestModel()
+  explicit CProfitLossTestModel(CMerchManager* into = nullptr) : target(into ? *into : model)
   {
     auto breed = std::make_unique<CBreed>();
     breed->m_iBreedId = 0;
@@ -27,11 +27,11 @@ struct CProfitLossTestModel
       markets[id] = market.get();
       breed->AddMarket(std::move(market));
     }
-    model.AddBreed(std::move(breed));
+    target.AddBreed(std::move(breed));
     index = Add(1, L"000001", L"上证指数", L"上證指數", 2);
     stock = Add(1000, L"000001", L"平安银行", L"平安銀行", 2);
     hk = Add(2002, L"00005", L"汇丰控股", L"滙豐控股", 3);
-    CProfitLossMarket::SetModelSource([this] { return &model; });
+    CProfitLossMarket::SetModelSource([this] { return &target; });
   }
   ~CProfitLossTestModel() { CProfitLossMarket::SetModelSource(nullptr); }
 
@@ -53,6 +53,7 @@ struct CProfitLossTestModel
   }
 
   CMerchManager model;
+  CMerchManager& target;  // the model built (this one's own or a hub's)
   std::map<int, CMarket*> markets;
   CMerch* index = nullptr;
   CMerch* stock = nullptr;

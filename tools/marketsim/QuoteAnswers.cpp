@@ -400,6 +400,8 @@ double CQuoteAnswers::SortValue(const T_SimMerch& merch, const T_SimQuote& q, in
 {
   if (sort >= 32 && sort <= 44)
     return FinanceSortValue(merch, q, sort);
+  if (sort >= 125 && sort <= 127)
+    return q.Traded ? TickExTurnover(q, sort) : -1e30;
   if (sort == 70 || sort == 71)
   {
     // Leverage and premium of the warrant finance files (word 2, bits 14 and 15); untraded rows go last as
@@ -812,6 +814,67 @@ void CQuoteAnswers::Snapshot(T_QuoteSessionState&, const T_QuoteRequest& request
   Add(out, linkwire::kMarketSnapshot, body);
 }
 
+std::vector<CQuoteAnswers::T_SimBrokerPeriod> CQuoteAnswers::BrokerInOutPeriods(const T_SimMerch& merch)
+{
+  // The merchandise trades with brokers of its own, drawn once per merchandise, each named by one of its seats
+  // (the numbers queues and the broker list use). Every trade of the day so far gives one buy to one of them and
+  // one sell to another, so the day's counts grow as trades come; the days before the current one add fixed
+  // counts of their own to the five- and twenty-day periods.
+  constexpr int kBrokers = 12;
+  CSimRandom pick(HashOf(m_market.Catalog().Seed(), (uint64_t)merch.Index, 0x42494F));
+  std::vector<int> seats;
+  while ((int)seats.size() < kBrokers)
+  {
+    const int broker = 1 + (int)pick.Below(CSyntheticMarket::BrokerCount());
+    const int seat = CSyntheticMarket::BrokerSeat(broker, (int)pick.Below(4));
+    bool taken = false;
+    for (int s : seats)
+      taken = taken || s / 10 == seat / 10;
+    if (!taken)
+      seats.push_back(seat);
+  }
+  const T_SimMarket& m = *CMarketCatalog::FindMarketInfo(merch.MarketId);
+  const int64_t nowMs = m_market.Clock().NowMs();
+  const int64_t today = m_market.TradingDayOf(m, CMarketClock::FloorDiv(nowMs, 1000));
+  std::vector<uint32_t> buys(kBrokers), sells(kBrokers);
+  const auto ticks = m_market.Ticks(merch, today, today * 86400000, nowMs, nowMs);
+  for (size_t j = 0; j < ticks.size(); ++j)
+  {
+    const uint64_t h = HashOf((uint64_t)merch.Index, (uint64_t)ticks[j].TimeMs, j, 0x545244);
+    buys[h % kBrokers]++;
+    sells[(h >> 16) % kBrokers]++;
+  }
+  std::vector<T_SimBrokerPeriod> periods;
+  int64_t day = today;
+  for (int kind = 1, days = 1; kind <= 3; ++kind)
+  {
+    const int until = kind == 1 ? 1 : kind == 2 ? 5 : 20;
+    for (; days < until; ++days)
+    {
+      day = CMarketClock::PrevTradingDay(day);
+      CSimRandom past(HashOf(m_market.Catalog().Seed(), (uint64_t)merch.Index, (uint64_t)day, 0x504153));
+      for (int b = 0; b < kBrokers; ++b)
+      {
+        buys[b] += (uint32_t)past.Below(60);
+        sells[b] += (uint32_t)past.Below(60);
+      }
+    }
+    T_SimBrokerPeriod period;
+    period.Kind = kind;
+    for (int b = 0; b < kBrokers; ++b)
+      if (buys[b] + sells[b] > 0)
+        period.Brokers.push_back({seats[b], buys[b], sells[b]});
+    // The server's ranking: most trades first.
+    std::stable_sort(period.Brokers.begin(), period.Brokers.end(), [](const T_SimBrokerCount& a, const T_SimBrokerCount& b) {
+      return a.Buys + a.Sells > b.Buys + b.Sells;
+    });
+    if (period.Brokers.size() > 10)
+      period.Brokers.resize(10);
+    periods.push_back(std::move(period));
+  }
+  return periods;
+}
+
 void CQuoteAnswers::SingleExtras(T_QuoteSessionState& state, const T_QuoteRequest& request, std::vector<T_QuoteOut>& out)
 {
   // Requests of 34 bytes: 0 u16 market  2 text 16 code  18 16 zero bytes.
@@ -906,18 +969,15 @@ void CQuoteAnswers::SingleExtras(T_QuoteSessionState& state, const T_QuoteReques
   case linkwire::kBrokerInOut:
   {
     // 0 u16 market  2 text 16 code  18 16 zero bytes  34 u8 groups; per group: 0 u16 unused  2 u8 kind
-    // 3 u16 items  5 16 zero bytes; items of 10 bytes {u16 broker, u32 buys, u32 sells}
+    // 3 u16 items  5 16 zero bytes; items of 10 bytes {u16 broker seat, u32 buys, u32 sells}
     w.U16((uint16_t)market);
     marketsim::WriteText(w, merch->Code, cp, 16);
     w.Zeros(16).U8(3);
-    for (int kind = 1; kind <= 3; ++kind)
+    for (const auto& period : BrokerInOutPeriods(*merch))
     {
-      const int items = 5 + rng.Below(6);
-      w.U16(0).U8((uint8_t)kind).U16((uint16_t)items).Zeros(16);
-      for (int i = 0; i < items; ++i)
-        w.U16((uint16_t)(1 + rng.Below(CSyntheticMarket::BrokerCount())))
-          .U32((uint32_t)(kind * 10 + rng.Below(100 * kind)))
-          .U32((uint32_t)(kind * 10 + rng.Below(100 * kind)));
+      w.U16(0).U8((uint8_t)period.Kind).U16((uint16_t)period.Brokers.size()).Zeros(16);
+      for (const T_SimBrokerCount& b : period.Brokers)
+        w.U16((uint16_t)b.Seat).U32(b.Buys).U32(b.Sells);
     }
     break;
   }
@@ -1313,7 +1373,9 @@ std::string CQuoteAnswers::TickExBody(const std::vector<T_SimKey>& keys, bool hi
       w.F32((float)(a * share[i] * 0.52)).F32((float)(a * share[i] * 0.48));
     w.F32((float)(a * 0.52)).F32((float)(a * 0.48));
     const double trades = std::max(1.0, v / std::max(1, merch->LotSize) / 3);
-    w.F32((float)(a / trades)).F32((float)(v / trades)).F32(0).F32(0.01f).F32(0.02f).F32(0.012f);
+    w.F32((float)(a / trades)).F32((float)(v / trades)).F32(0);
+    for (int kind = 125; kind <= 127; ++kind)
+      w.F32((float)TickExTurnover(q, kind));
     w.I32((int32_t)trades);
     w.F32(history ? 0.0f : 0.52f);
   }
@@ -1326,8 +1388,12 @@ std::string CQuoteAnswers::ChooseStockBody(int type, int cp)
   std::string body;
   ByteWriter w(body);
   w.U16((uint16_t)type);
+  // No condition chosen selects nothing.
+  if (type == 0)
+    return body;
   const auto& list = m_market.Catalog().MarketMerchs(1);
-  CSimRandom rng(HashOf(m_market.Catalog().Seed(), (uint64_t)type, (uint64_t)(m_market.Clock().Now() / 120), 0x43484F));
+  // The pick changes every 30 s of the market clock, so a push shows a new result soon after.
+  CSimRandom rng(HashOf(m_market.Catalog().Seed(), (uint64_t)type, (uint64_t)(m_market.Clock().Now() / 30), 0x43484F));
   for (int i = 0; i < 20 && !list.empty(); ++i)
   {
     const T_SimMerch& m = m_market.Catalog().Merchs()[list[(size_t)rng.Below((int)list.size())]];
@@ -1371,13 +1437,25 @@ void CQuoteAnswers::PlugIn(T_QuoteSessionState& state, const T_QuoteRequest& req
   }
   case 1002:
   {
-    // Request and head: 0 u16 market  2 u8 sort  3 u8 descending  4 u32 first  8 u32 count; keys follow.
+    // Request and head: 0 u16 market (0xFFFF: all merchandise)  2 u8 sort  3 u8 descending  4 u32 first
+    // 8 u32 count; keys follow. Sorts 125-127 are the extended-tick turnover rates, the others quote fields.
     const uint16_t market = in.ReadU16();
     const uint8_t sort = in.ReadU8();
     const uint8_t desc = in.ReadU8();
     const uint32_t start = in.ReadU32();
     const uint32_t count = in.ReadU32();
-    const auto sorted = SortedPage(m_market.Catalog().MarketMerchs(market), sort % 22, desc != 0);
+    std::vector<int> members;
+    if ((int16_t)market == -1)
+    {
+      for (const T_SimMerch& m : m_market.Catalog().Merchs())
+        if (!m.IsIndex)
+          members.push_back(m.Index);
+    }
+    else
+    {
+      members = m_market.Catalog().MarketMerchs(market);
+    }
+    const auto sorted = SortedPage(members, sort >= 125 && sort <= 127 ? sort : sort % 22, desc != 0);
     w.U16(market).U8(sort).U8(desc ? 1 : 0).U32(start).U32((uint32_t)sorted.size());
     for (size_t i = start; i < sorted.size() && i < (size_t)start + count; ++i)
     {
@@ -1992,18 +2070,89 @@ void CQuoteAnswers::LoadQuotes(const T_SimKey& key, int count, uint32_t& sequenc
   }
 }
 
+CQuoteAnswers::T_YearRange& CQuoteAnswers::YearRange(const T_SimMerch& merch, int64_t today, bool withBars)
+{
+  T_YearRange& range = m_yearRanges[merch.Index];
+  if (range.Day != today)
+  {
+    range = T_YearRange();
+    range.Day = today;
+  }
+  // 249 finished trading days lie within the last 380 calendar days; today's bar is the live quote's.
+  if (!range.Closes)
+  {
+    const auto closes = m_market.DayCloses(merch, today - 380, today - 1);
+    for (size_t i = closes.size() > 249 ? closes.size() - 249 : 0; i < closes.size(); ++i)
+    {
+      if (closes[i] <= 0)
+        continue;
+      range.CloseHigh = range.Any ? std::max(range.CloseHigh, closes[i]) : closes[i];
+      range.CloseLow = range.Any ? std::min(range.CloseLow, closes[i]) : closes[i];
+      range.Any = true;
+    }
+    range.Closes = true;
+  }
+  if (withBars && !range.Bars && range.Any)
+  {
+    const auto bars = m_market.DayBars(merch, today - 380, today - 1, m_market.Clock().NowMs());
+    bool any = false;
+    for (size_t i = bars.size() > 249 ? bars.size() - 249 : 0; i < bars.size(); ++i)
+    {
+      if (bars[i].High <= 0 || bars[i].Low <= 0)
+        continue;
+      range.High = any ? std::max(range.High, (double)bars[i].High) : bars[i].High;
+      range.Low = any ? std::min(range.Low, (double)bars[i].Low) : bars[i].Low;
+      any = true;
+    }
+    range.Bars = true;
+    range.Any = any;
+  }
+  return range;
+}
+
 std::vector<int> CQuoteAnswers::WeekExtremes(int blockId, bool newHigh)
 {
-  // A fixed pick of about one member in twelve per direction (the day paths of a whole market over a year
-  // would take the server tens of seconds), with no cap, so a long list pages on the board.
+  // No cap on the length: a long list pages on the board. A bar's high is at least its close (its low at most),
+  // so the closes rule most members out before any day's minutes are built; the slack covers rounding.
   std::vector<int> hits;
   const T_SimBlock* block = m_files.FindBlock(blockId);
   if (!block)
     return hits;
   for (int index : block->Members)
-    if (HashOf(m_market.Catalog().Seed(), (uint64_t)index, newHigh ? 1u : 0u, 0x484C) % 12 == 0)
+  {
+    const T_SimMerch& merch = m_market.Catalog().Merchs()[index];
+    const T_SimMarket* market = CMarketCatalog::FindMarketInfo(merch.MarketId);
+    if (!market)
+      continue;
+    const T_SimQuote q = m_market.Quote(merch);
+    if (!q.Traded || q.New <= 0)
+      continue;
+    if (newHigh ? q.New < q.High * 0.98 : q.New > q.Low * 1.02)
+      continue;
+    const int64_t today = m_market.CurrentTradingDay(*market);
+    const T_YearRange& closes = YearRange(merch, today, false);
+    if (closes.Any && (newHigh ? q.New < closes.CloseHigh * 0.98 * 0.995 : q.New > closes.CloseLow * 1.02 * 1.005))
+      continue;
+    const T_YearRange& past = YearRange(merch, today, true);
+    const double high = past.Any ? std::max(past.High, (double)q.High) : q.High;
+    const double low = past.Any ? std::min(past.Low, (double)q.Low) : q.Low;
+    if (newHigh ? q.New >= high * 0.98 : q.New <= low * 1.02)
       hits.push_back(index);
+  }
   return hits;
+}
+
+double CQuoteAnswers::TickExTurnover(const T_SimQuote& q, int kind)
+{
+  // The order-size shares of the volume split of the big-order records, and the buy side's 52 %.
+  const double turnover = q.Turnover / 100.0;
+  switch (kind)
+  {
+  case 125: return turnover * 0.15;
+  case 126: return turnover * 0.25;
+  case 127: return turnover * 0.25 * 0.52;
+  default: return 0;
+  }
 }
 
 std::vector<std::pair<int, std::vector<int>>> CQuoteAnswers::OverviewBlocks() const
