@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "features/userdata/UserBlockManager.h"
 #include "hub/ViewData.h"
 #include "libs/storehub/OfflineDataManager.h"
 #include "model/FinanceData.h"
@@ -187,11 +188,11 @@ struct CPhaseSortFixture
     });
     timer->start();
   }
-  // Answers every price request not yet answered.
+  // Answers every price request sent so far and not yet answered (not those its answers make the view send).
   void AnswerPrices()
   {
-    for (; answered < manager.requests.size(); ++answered) {
-      const auto& r = manager.requests[answered];
+    for (const size_t end = manager.requests.size(); answered < end; ++answered) {
+      const auto r = manager.requests[answered];  // a copy: an answer may add requests
       if (r.type != ECTReqRealtimePrice) continue;
       for (const CMerchKey& key : r.keys) {
         CMerch* m = nullptr;
@@ -419,7 +420,19 @@ TEST(PhaseSort, BlockMenusCutLongNamesBreakColumnsAndADismissedMenuKeepsTheTab)
     return 0u;
   });
   EXPECT_TRUE(f.view->BeforeLeftClickTab(0, 0, 0));
-  EXPECT_EQ(seen, (std::vector<std::wstring>{L"沪深Ａ股", L"中小企业*"}));
+  // After the class blocks, the server-synchronised user block when the user collection holds it (an earlier
+  // test of this program may have made it).
+  std::vector<std::wstring> expected{L"沪深Ａ股", L"中小企业*"};
+  const CString server = CUserBlockManager::Instance() ? CUserBlockManager::Instance()->GetServerBlockNameText() : CString();
+  CArray<CBlockLikeMarket*> mine;
+  f.config->GetCollectionBlocks(mine);
+  for (INT_PTR i = 0; !server.IsEmpty() && i < mine.GetSize(); i++)
+    if (mine[i]->m_blockInfo.m_StrBlockName == server) {
+      expected.push_back(L"");
+      expected.push_back(server.GetString());
+      break;
+    }
+  EXPECT_EQ(seen, expected);
   EXPECT_EQ(f.view->GetTabs().GetCurtab(), 4);
   EXPECT_EQ(f.view->GetPhaseSortParam().m_iBlockId, 2005);
   EXPECT_FALSE(f.view->BeforeLeftClickTab(0, 0, 3));  // a block tab is allowed at once
@@ -505,8 +518,8 @@ TEST(PhaseSortRun, PricesInBatchesThenRankedHighestFirst)
   ASSERT_EQ(f.view->GetShownCalc().m_iState.load(), 1);
   const std::vector<std::wstring> shown = f.Shown();
   ASSERT_EQ(shown.size(), 45u);
-  // i * 7 mod 45 is largest (44) for i = 38.
-  EXPECT_EQ(shown.front(), L"600038");
+  // i * 7 mod 45 is largest (44) for i = 32 (7 x 32 = 224 = 4 x 45 + 44).
+  EXPECT_EQ(shown.front(), L"600032");
   float last = 1e9f;
   for (int pos = 1; pos <= 45; ++pos) {
     int stored = -1;
@@ -617,15 +630,22 @@ TEST(PhaseSortRun, InputSourcesInOrder)
   f.view->FillRequestData(entry);
   EXPECT_EQ(entry.m_fCircShares, 4.5e6f);
   EXPECT_EQ(f.view->GetSharesMap().count(m), 0u);  // the file's value is not kept
-  // The price's turnover rate (percent): total volume in lots of 100 x 100 / rate, kept for the view's life.
+  // The price's turnover rate (percent): the total volume in the market's units x 100 / rate, kept for the view's
+  // life. A market counting shares takes the volume as it is, one counting lots of 100 multiplies it.
+  ASSERT_NE(m->m_pMarket, nullptr);
   m->m_pRealtimePrice = std::make_unique<CRealtimePrice>();
   m->m_pRealtimePrice->m_fVolumeTotal = 2000.0f;
   m->m_pRealtimePrice->m_fChangeRate = 2.0f;
-  f.view->FillRequestData(entry);
-  EXPECT_FLOAT_EQ(entry.m_fCircShares, 2000.0f * 100.0f / 2.0f * 100.0f);
+  const int scale = m->m_pMarket->m_iVolScale;
+  for (const int unit : {1, 100}) {
+    m->m_pMarket->m_iVolScale = unit;
+    f.view->FillRequestData(entry);
+    EXPECT_FLOAT_EQ(entry.m_fCircShares, 2000.0f * (float)unit / 2.0f * 100.0f) << unit;
+  }
+  m->m_pMarket->m_iVolScale = scale;
   m->m_pRealtimePrice->m_fChangeRate = 0.0f;
   f.view->FillRequestData(entry);
-  EXPECT_FLOAT_EQ(entry.m_fCircShares, 1e7f);  // the view's map
+  EXPECT_FLOAT_EQ(entry.m_fCircShares, 1e7f);  // the view's map, from the last rate
   f.SetShares(0, 3e6f);
   f.view->FillRequestData(entry);
   EXPECT_EQ(entry.m_fCircShares, 3e6f);  // the finance record first
