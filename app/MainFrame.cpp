@@ -187,6 +187,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
   SetTraceWindow(m_hWnd);
   CDebugLog::Instance()->Write(L"MainFrame::m_hWnd: %d", (int)(intptr_t)m_hWnd);
 
+  // The special tools' names, before the tool bars and the views copy them.
+  LoadSpecialTools();
   CreateToolBarBands();
   RestoreToolBars();
 

@@ -28,6 +28,7 @@
 #include "features/blocks/BlockConfig.h"
 #include "platform/core/CodePage.h"
 #include "tests/common/TestPaths.h"
+#include "ioview/report/IoViewPhaseSort.h"
 #include "ioview/report/IoViewReport.h"
 #include "model/BlockDesc.h"
 #include "model/GmtTime.h"
@@ -288,6 +289,11 @@ TEST_F(MainFrameInfoCommandsTest, PeriodRankingAsksForItsParametersBeforeItOpens
   EXPECT_EQ(frame->RunPeriodRanking(nullptr), 1);
   ASSERT_NE(rankingPage(), nullptr);
   EXPECT_EQ(frame->GetActivePage(), rankingPage());
+  // The page holds the period ranking view its record makes, and a second run reuses it.
+  CIoViewBase* ranking = frame->FindIoViewInPage(33369, rankingPage(), FALSE, TRUE, -1);
+  ASSERT_NE(dynamic_cast<CIoViewPhaseSort*>(ranking), nullptr);
+  EXPECT_EQ(frame->RunPeriodRanking(nullptr), 1);
+  EXPECT_EQ(frame->FindIoViewInPage(33369, rankingPage(), FALSE, TRUE, -1), ranking);
   CCfmManager::Instance().Reset();
 }
 

@@ -105,6 +105,13 @@ void CQuoteFiles::BuildBlocks()
   m_blocks.push_back({2002, "港股", 1, market({2002})});
   m_blocks.push_back({2003, "认股证", 1, market({2003})});
   m_blocks.push_back({2004, "牛熊证", 1, market({2004})});
+  // The mainland lists the period ranking's market tabs name by id (no mainland warrants market: its tab 2010
+  // names no block).
+  m_blocks.push_back({2000, "沪深Ａ股", 1, market({1, 1001, 1004, 1008})});
+  m_blocks.push_back({2005, "中小企业", 1, market({1004})});
+  m_blocks.push_back({2006, "创业板", 1, market({1008})});
+  m_blocks.push_back({2007, "沪深Ｂ股", 1, market({2, 1002})});
+  m_blocks.push_back({2008, "沪深基金", 1, market({3, 1003})});
   const auto& hk = catalog.MarketMerchs(2002);
   m_blocks.push_back({7700, "恒生指数成份股", 0, std::vector<int>(hk.begin(), hk.begin() + 50)});
   m_blocks.push_back({7701, "恒生综合指数成份股", 0, std::vector<int>(hk.begin(), hk.begin() + 200)});
