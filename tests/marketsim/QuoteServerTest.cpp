@@ -17,6 +17,7 @@
 #include "tools/marketsim/MarketSim.h"
 #include "tools/marketsim/QuoteServer.h"
 #include "tools/marketsim/SimMarketData.h"
+#include "tools/marketsim/TradeAccountBook.h"
 #include "tools/marketsim/UserDataStore.h"
 
 #include <gtest/gtest.h>
@@ -1254,3 +1255,48 @@ TEST_F(QuoteServerTest, BlockOverviewCountsTheHongKongBlocksFromTheirQuotes)
   }
   EXPECT_GT(of(1).amount, 0);
 }
+
+namespace {
+
+// The trade gateway values holdings at the last price: it must be the exact tick price, not the float the quote
+// keeps (20.96f times 1000 shares would be worth 20959.999).
+TEST_F(QuoteServerTest, TradePricesAreExactTickPrices)
+{
+  OnIo([&] {
+    for (const char* code : {"600000", "600493", "000001", "00005", "00700"}) {
+      for (const char* exchange : {"1", "2", "K"}) {
+        double price = 0;
+        if (!m_data->GetLastPrice(exchange, code, price)) continue;
+        const double thousandths = price * 1000.0;
+        EXPECT_NEAR(thousandths, std::round(thousandths), 1e-6) << exchange << "." << code << " " << price;
+      }
+    }
+  });
+}
+
+
+// Special trades (odd lots, off-exchange ...) are done off the market's price; the quote's nominal price, high
+// and low come from the automatched trades only, and stay on the tick grid.
+TEST_F(QuoteServerTest, HongKongSpecialTradesSetNoNominalPriceHighOrLow)
+{
+  OnIo([&] {
+    CSyntheticMarket& market = m_data->Market();
+    const int64_t nowMs = market.Clock().NowMs();
+    const int64_t today = market.CurrentTradingDay(*CMarketCatalog::FindMarketInfo(2002));
+    int specials = 0;
+    const auto& ids = m_data->Catalog().MarketMerchs(2002);
+    for (size_t i = 0; i < ids.size() && i < 40; ++i) {
+      const T_SimMerch& m = m_data->Catalog().Merchs()[ids[i]];
+      for (const T_SimTick& t : market.Ticks(m, today, 0, nowMs, nowMs)) {
+        if (t.Type == 5) continue;
+        ++specials;
+        const T_SimQuote q = market.Quote(m, t.TimeMs);
+        for (double price : {(double)q.New, (double)q.High, (double)q.Low})
+          EXPECT_TRUE(CTradeAccountBook::IsOnHongKongTickGrid(price)) << m.Code << " " << price;
+        EXPECT_NE(q.New, t.Price) << m.Code;
+      }
+    }
+    EXPECT_GT(specials, 0);
+  });
+}
+}  // namespace

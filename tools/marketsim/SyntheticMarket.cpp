@@ -572,11 +572,17 @@ T_SimQuote CSyntheticMarket::Quote(const T_SimMerch& merch, int64_t nowMs)
   {
     volume += t.Volume;
     amount += t.Amount;
+    hold = t.Hold;
+    // A Hong Kong special trade (odd lot, off-exchange, late ...) counts in the volume but sets neither the
+    // nominal price nor the day's high and low.
+    if (t.Type != 0 && t.Type != 5)
+      continue;
     high = std::max(high, (double)t.Price);
     low = std::min(low, (double)t.Price);
     price = t.Price;
-    hold = t.Hold;
   }
+  if (low > high)
+    high = low = price;  // only special trades so far
   q.New = (float)price;
   q.Open = path->Bars[0].O;
   if (market.IsHongKong() && !market.IsFutures() && !merch.IsIndex)
