@@ -109,21 +109,8 @@ struct CInfoHub
     m->m_pFinanceData->m_afFigures[EFFUnit] = unit;
     return *m->m_pFinanceData;
   }
-  std::vector<hubtest::SentRequest> Sent(int type) const
-  {
-    std::vector<hubtest::SentRequest> out;
-    for (const auto& r : manager.requests)
-      if (r.type == type) out.push_back(r);
-    return out;
-  }
-  int SentPlugIns(int subType) const
-  {
-    int n = 0;
-    for (const auto& r : manager.requests)
-      if (r.type == ECTReqPlugIn)
-        if (const auto* p = dynamic_cast<const CMmiCommBasePlugIn*>(r.req.get()); p && p->m_ePlugInType == subType) ++n;
-    return n;
-  }
+  std::vector<hubtest::SentRequest> Sent(int type) const { return manager.SentOfType(type); }
+  int SentPlugIns(int subType) const { return manager.SentPlugInsOf(subType); }
 
   hubtest::FakeDataManager manager;
   CViewData hub;
