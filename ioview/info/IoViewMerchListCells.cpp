@@ -7,6 +7,7 @@
 #include "common/NumberFormat.h"
 #include "common/UtilTool.h"
 #include "controls/grid/GridCellSymbol.h"
+#include "hub/ViewData.h"
 #include "ioview/info/InfoClock.h"
 #include "ioview/report/ReportCellFill.h"
 #include "ioview/report/ReportScheme.h"
