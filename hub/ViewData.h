@@ -149,6 +149,9 @@ struct T_ViewDataHooks
   // Answers handed on (alarm centre, upload centres, server ranking), with the connection they came on and
   // the serial of the request they answer (-1 for pushes and answers without one).
   std::function<void(const CMmiCommBase* answer, long commId, long serial)> HandOnAnswer;
+  // The quote server's bull/bear market state (plug-in answer 1017), as it came; the document hands it to the
+  // state holder of the views.
+  std::function<void(int state)> SetMarketState;
   // All markets are initialised for the first time: the upload centres start their own synchronisation.
   // Empty until the upload centres are built.
   std::function<void()> OnMarketsInitialised;

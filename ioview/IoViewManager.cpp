@@ -30,6 +30,8 @@
 #include "ioview/boards/IoViewBlockReport.h"
 #include "ioview/boards/IoViewHKFuturesReport.h"
 #include "ioview/boards/IoViewMainMonitoring.h"
+#include "ioview/info/IoViewFinanceData.h"
+#include "ioview/info/IoViewMerchList.h"
 #include "ioview/report/IoViewSort20.h"
 #include "ioview/tradeflow/IoViewCapitalFlow.h"
 #include "ioview/report/IoViewWarrantsReport.h"
@@ -155,6 +157,8 @@ T_Tables& Tables()
     t.records[17].m_pIoViewClass = RUNTIME_CLASS(CIoViewHKFuturesReport);
     t.records[18].m_pIoViewClass = RUNTIME_CLASS(CIoViewAHReport);
     t.records[20].m_pIoViewClass = RUNTIME_CLASS(CIoViewBlockOverView);
+    t.records[12].m_pIoViewClass = RUNTIME_CLASS(CIoViewFinanceData);
+    t.records[13].m_pIoViewClass = RUNTIME_CLASS(CIoViewMerchList);
     for (int g = 0; g < 4; ++g)
       t.groups[g] = {kGroupTexts[g].NameDefault, kGroupTexts[g].ShortDefault, (E_IoViewGroupType)(g + 1)};
     return t;

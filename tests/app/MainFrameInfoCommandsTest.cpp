@@ -25,6 +25,7 @@
 #include "ioview/PhaseSortParam.h"
 #include "ioview/TavrinView.h"
 #include "ioview/boards/IoViewBlockReport.h"
+#include "ioview/info/IoViewMerchList.h"
 #include "features/blocks/BlockConfig.h"
 #include "platform/core/CodePage.h"
 #include "tests/common/TestPaths.h"
@@ -502,6 +503,25 @@ TEST_F(MainFrameInfoCommandsTest, HotBlockCommandOpensTheBoardAndABlockReachesTh
   EXPECT_EQ(report->GetBlockDesc().m_aMerchs.GetSize(), 2);
   CCfmManager::Instance().Reset();
   CBlockConfig::DeleteInstance();
+}
+
+TEST_F(MainFrameInfoCommandsTest, SpecialInformationCommandsHandTheMerchandiseListItsBlock)
+{
+  struct Case
+  {
+    UINT command;
+    int block;
+  };
+  const Case cases[] = {{47020, 7700}, {47021, 7701}, {47022, 7702}, {33379, 7800}, {46977, 8000},
+                        {33381, 8200}, {47023, 8100}, {47024, 8101}, {47025, 8102}};
+  frame->OpenNewPage(TRUE);
+  for (const Case& c : cases) {
+    Command(c.command);
+    auto* list = dynamic_cast<CIoViewMerchList*>(
+        frame->FindIoViewInPage(KMerchListViewCmd, frame->GetActivePage(), FALSE, TRUE, -1));
+    ASSERT_NE(list, nullptr) << c.command;
+    EXPECT_EQ(list->GetBlockId(), c.block) << c.command;
+  }
 }
 
 }  // namespace

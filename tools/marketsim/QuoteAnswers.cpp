@@ -177,6 +177,18 @@ void CQuoteAnswers::Auth(T_QuoteSessionState& state, const T_QuoteRequest& reque
   std::string body;
   ByteWriter(body).U32(session).Zeros(8);
   Add(out, linkwire::kAuth, body);
+  // The market state follows every login unasked, as an answer under the login's serial (the push direction
+  // knows no state record): the terminal asks for it again only once it holds one.
+  Add(out, 1008, MarketStateBody());
+}
+
+std::string CQuoteAnswers::MarketStateBody() const
+{
+  // u8 market state: 1 trading, 0 closed.
+  std::string body;
+  const T_SimQuote q = m_market.Quote(m_market.Catalog().Merchs()[0]);
+  ByteWriter(body).U8(q.Traded ? 1 : 0);
+  return body;
 }
 
 void CQuoteAnswers::MarketInfo(T_QuoteSessionState& state, const T_QuoteRequest& request, std::vector<T_QuoteOut>& out)
@@ -228,7 +240,7 @@ void CQuoteAnswers::MerchInfo(T_QuoteSessionState& state, const T_QuoteRequest& 
   //   name (20), 6 English full name (20), 7 decimals (u8), 8 lot size (u32), 9 strike x 10000 (u32),
   //   12 class code (8), 13 type code (8), 15 spread-table code (8), 16 expiry yyyymmdd (u32), 18 underlying
   //   code (16), 20 information flags (u32; 0x100 on the Hong Kong markets 2002 to 2006, whose merchandise the
-  //   single-merchandise quote pages take)
+  //   single-merchandise quote pages take), 19 fundamentals layout (u8; 1 company, 2 bank: Hong Kong stocks)
   std::string body;
   ByteWriter w(body);
   const int cp = state.CodePage;
@@ -263,6 +275,10 @@ void CQuoteAnswers::MerchInfo(T_QuoteSessionState& state, const T_QuoteRequest& 
         bits |= 1u << 16;
       if (!m.Underlying.empty())
         bits |= 1u << 18;
+      // Bit 19, the fundamentals layout of a Hong Kong stock: 2 for the banks, 1 for the other companies.
+      const int financeKind = m.FinanceKind();
+      if (financeKind)
+        bits |= 1u << 19;
       const uint32_t infoFlags = m.MarketId >= 2002 && m.MarketId <= 2006 ? 0x100u : 0u;
       if (infoFlags)
         bits |= 1u << 20;
@@ -292,6 +308,8 @@ void CQuoteAnswers::MerchInfo(T_QuoteSessionState& state, const T_QuoteRequest& 
         p.U32((uint32_t)expiry);
       if (bits & (1u << 18))
         marketsim::WriteText(p, m.Underlying, cp, 16);
+      if (bits & (1u << 19))
+        p.U8((uint8_t)financeKind);
       if (bits & (1u << 20))
         p.U32(infoFlags);
       w.U16((uint16_t)(30 + parts.size())).U16(30).U16((uint16_t)m.MarketId);
@@ -1613,12 +1631,8 @@ void CQuoteAnswers::PlugIn(T_QuoteSessionState& state, const T_QuoteRequest& req
     Add(out, 1007, ChooseStockBody(in.ReadU16(), cp));
     return;
   case 1008:
-  {
-    // u8 market state: 1 trading, 0 closed.
-    const T_SimQuote q = m_market.Quote(m_market.Catalog().Merchs()[0]);
-    w.U8(q.Traded ? 1 : 0);
-    break;
-  }
+    Add(out, 1008, MarketStateBody());
+    return;
   case 1009:
   {
     // 14-byte records {u16 market, text 10 code, u16 kind}: kinds 1 indicators, 2 monitor, 4 ext. ticks.

@@ -112,6 +112,8 @@ private:
   typedef void (CQuoteAnswers::*Handler)(T_QuoteSessionState&, const marketsim::T_QuoteRequest&, std::vector<T_QuoteOut>&);
 
   const T_SimMerch* Find(int market, const std::string& code) const;
+  // The plug-in market-state answer (wire 1008): u8 1 trading, 0 closed.
+  std::string MarketStateBody() const;
   void Add(std::vector<T_QuoteOut>& out, uint16_t wire, std::string body, uint8_t direction = 1);
   void Error(std::vector<T_QuoteOut>& out, uint32_t code, const std::string& text, int codePage);
   std::vector<T_SimKey> ReadKeys(const marketsim::T_QuoteRequest& request, size_t recordSize, size_t codeWidth = 16);
