@@ -24,6 +24,7 @@
 #include "ioview/report/IoViewOptionsReport.h"
 #include "ioview/report/IoViewReport.h"
 #include "ioview/boards/IoView52Weeks.h"
+#include "ioview/info/IoViewCodeIndex.h"
 #include "ioview/boards/IoViewBlockReport.h"
 #include "ioview/report/IoViewSort20.h"
 #include "ioview/report/IoViewWarrantsReport.h"
@@ -141,6 +142,7 @@ T_Tables& Tables()
     t.records[2].m_pIoViewClass = RUNTIME_CLASS(CIoViewTimeSale);
     t.records[7].m_pIoViewClass = RUNTIME_CLASS(CIoViewFenJiaBiao);
     t.records[10].m_pIoViewClass = RUNTIME_CLASS(CIoViewBrokerIO);
+    t.records[14].m_pIoViewClass = RUNTIME_CLASS(CIoViewCodeIndex);
     for (int g = 0; g < 4; ++g)
       t.groups[g] = {kGroupTexts[g].NameDefault, kGroupTexts[g].ShortDefault, (E_IoViewGroupType)(g + 1)};
     return t;
@@ -175,6 +177,8 @@ const T_UnregisteredIoView kUnregisteredIoViews[] = {
     {"CIoViewDetail", L"", L"", L""},
     {"CIoViewReportRank", L"", L"", L""},
     {"CIoViewExpTrend", L"大盘走势", L"大盘", L"所选品种所属市场的大盘分时走势"},
+    {"CIoViewF10", L"F10资料", L"F", L"F10资料网页"},
+    {"CIoViewNews", L"期货资讯", L"资", L"期货资讯网页"},
 };
 
 }  // namespace
