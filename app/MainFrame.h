@@ -308,6 +308,8 @@ public:
   BOOL ChangeActiveViewMerch(int iMarketId, const CString& StrCode, int iViewCmd) override;
   void RegisterActiveMultiView(CIoViewBase* pView, BOOL bOn) override;
   CIoViewBase* GetActiveMultiView() override { return m_pActiveMultiView; }
+  // The feature bar's screening keeper (made with the frame's feature-bar services when the bar is not there).
+  CStockSelectTypes* GetStockSelectManager() override;
   // The multi-merchandise page (46072): on that page the view shows its active cell's merchandise in the chart
   // page, else the page opens and its view takes over the view that was active before.
   void OpenMultiStockPage();

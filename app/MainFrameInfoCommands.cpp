@@ -4,6 +4,7 @@
 // shortcut, password and cycling dialogs, and the bold view fonts.
 #include "app/MainFrame.h"
 
+#include "app/FeatureBarServices.h"
 #include "app/TavrinApp.h"
 #include "common/CommandIds.h"
 #include "common/EtcConfig.h"
@@ -12,6 +13,7 @@
 #include "ioview/IoViewBase.h"
 #include "ioview/IoViewKLine.h"
 #include "ioview/IoViewManager.h"
+#include "ioview/MPIChildFrame.h"
 #include "ioview/report/IoViewReport.h"
 #include "ioview/boards/IoView52Weeks.h"
 #include "ioview/info/IoViewCodeIndex.h"
@@ -206,6 +208,12 @@ void CMainFrame::OnCodeIndexHome()
     auto* other = dynamic_cast<CIoViewCodeIndex*>(views[i]);
     if (other && other != view && other->GetGroupId() == view->GetGroupId()) other->ShowIndexHome();
   }
+}
+
+CStockSelectTypes* CMainFrame::GetStockSelectManager()
+{
+  if (!m_pFeatureBarServices) m_pFeatureBarServices = std::make_unique<CFeatureBarServices>(this);
+  return &m_pFeatureBarServices->StockSelect();
 }
 
 CIoViewBase* CMainFrame::ActiveOrNewView(int iViewCmdId)

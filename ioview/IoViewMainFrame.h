@@ -19,6 +19,7 @@ class CIoViewManager;
 class CMerch;
 class CMPIChildFrame;
 class CObserverMorvexLock;
+class CStockSelectTypes;
 class CWnd;
 struct T_BlockDesc;
 
@@ -164,6 +165,9 @@ public:
   // view. While it is the active business view it receives the keyboard wizard's choices.
   virtual void RegisterActiveMultiView(CIoViewBase* pView, BOOL bOn) {}
   virtual CIoViewBase* GetActiveMultiView() { return nullptr; }
+  // The screening keeper of the feature bar's 条件选股 menus: the current kind (0 condition screening, 1 the
+  // ranked lists) and each kind's type bits. The screening result reports listen to it. Null without one.
+  virtual CStockSelectTypes* GetStockSelectManager() { return nullptr; }
 };
 
 // The registered frame, or null (before the frame window exists and after it is gone).

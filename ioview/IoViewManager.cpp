@@ -25,7 +25,11 @@
 #include "ioview/report/IoViewReport.h"
 #include "ioview/boards/IoView52Weeks.h"
 #include "ioview/info/IoViewCodeIndex.h"
+#include "ioview/boards/IoViewAHReport.h"
+#include "ioview/boards/IoViewBlockOverView.h"
 #include "ioview/boards/IoViewBlockReport.h"
+#include "ioview/boards/IoViewHKFuturesReport.h"
+#include "ioview/boards/IoViewMainMonitoring.h"
 #include "ioview/report/IoViewSort20.h"
 #include "ioview/report/IoViewWarrantsReport.h"
 #include "ioview/tradeflow/IoViewBrokerIO.h"
@@ -143,6 +147,10 @@ T_Tables& Tables()
     t.records[7].m_pIoViewClass = RUNTIME_CLASS(CIoViewFenJiaBiao);
     t.records[10].m_pIoViewClass = RUNTIME_CLASS(CIoViewBrokerIO);
     t.records[14].m_pIoViewClass = RUNTIME_CLASS(CIoViewCodeIndex);
+    t.records[6].m_pIoViewClass = RUNTIME_CLASS(CIoViewMainMonitoring);
+    t.records[17].m_pIoViewClass = RUNTIME_CLASS(CIoViewHKFuturesReport);
+    t.records[18].m_pIoViewClass = RUNTIME_CLASS(CIoViewAHReport);
+    t.records[20].m_pIoViewClass = RUNTIME_CLASS(CIoViewBlockOverView);
     for (int g = 0; g < 4; ++g)
       t.groups[g] = {kGroupTexts[g].NameDefault, kGroupTexts[g].ShortDefault, (E_IoViewGroupType)(g + 1)};
     return t;
@@ -179,6 +187,8 @@ const T_UnregisteredIoView kUnregisteredIoViews[] = {
     {"CIoViewExpTrend", L"大盘走势", L"大盘", L"所选品种所属市场的大盘分时走势"},
     {"CIoViewF10", L"F10资料", L"F", L"F10资料网页"},
     {"CIoViewNews", L"期货资讯", L"资", L"期货资讯网页"},
+    // A quote report by its base, but a page holding the screening report must bring it back as itself.
+    {"CIoViewReportSelect", L"", L"", L""},
 };
 
 }  // namespace

@@ -30,6 +30,14 @@ public:
   int GetTradingUnit() const { return m_iInt2; }
   const CString& GetSpreadTableCode() const { return m_StrText11; }
   int GetInfoFlags() const { return m_iInt8; }
+  // Futures: the class code the contracts of one class share ("HSI", text 8, bit 12 of the list record), the
+  // kind number ("4" an index future, text 9, bit 13), the expiry (GetMaturityDate) and the code of the spot
+  // merchandise the contract is based on (text 12, bit 18). The list record carries no second display name;
+  // the English name stands in for it.
+  const CString& GetFuturesClassCode() const { return m_StrText8; }
+  const CString& GetKindNumberText() const { return m_StrText9; }
+  const CString& GetSpotCode() const { return m_StrText12; }
+  const CString& GetSecondName() const { return m_StrEnName; }
   static constexpr int KInfoFlagQuotePage = 0x100;
 
   int m_iMarketId = 0;

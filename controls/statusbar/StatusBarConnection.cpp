@@ -163,17 +163,44 @@ void CStatusBarEx::OnLinkReplaced(E_LinkReplaced why)
                 NetworkPaneCorner());
 }
 
+void CStatusBarEx::ServerTimeFields(CGmtTime server, BOOL bLocal, tm& fields)
+{
+  // The server time reads the exchanges' clock on the UTC-like scale of the market wire: the moment it names
+  // is eight hours earlier in UTC.
+  constexpr int64_t kExchangeUtcOffset = 8 * 3600;
+  const time_t t = (time_t)(server.GetTime() - kExchangeUtcOffset);
+  fields = tm{};
+  if (bLocal) {
+    tzset();
+    if (localtime_r(&t, &fields)) return;
+  }
+  gmtime_r(&t, &fields);
+}
+
 void CStatusBarEx::UpdateClockText()
 {
   m_paneClockHolder.m_aValues[0] = m_paneClockHolder.m_StrName;
   CViewData* hub = Hub();
   if (hub) {
-    const time_t t = (time_t)hub->GetServerTime().GetTime();
     tm local{};
-    localtime_r(&t, &local);
+    ServerTimeFields(hub->GetServerTime(), TRUE, local);
     m_StrClock.Format(L"%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
   }
   m_paneClockHolder.m_StrName = m_StrClock;
+}
+
+CString CStatusBarEx::TimeBalloonText(CGmtTime server)
+{
+  tm local{}, gmt{};
+  ServerTimeFields(server, TRUE, local);
+  ServerTimeFields(server, FALSE, gmt);
+  CString text;
+  text.Format(GetLanguageText(L"StatusBarEx_1098_0", L"本地时间：%04d-%02d-%02d %02d:%02d:%02d\r\n"),
+              local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+  CString second;
+  second.Format(GetLanguageText(L"StatusBarEx_1099_0", L"格林威治：%04d-%02d-%02d %02d:%02d:%02d"),
+                gmt.tm_year + 1900, gmt.tm_mon + 1, gmt.tm_mday, gmt.tm_hour, gmt.tm_min, gmt.tm_sec);
+  return text + second;
 }
 
 void CStatusBarEx::DrawClockPane(CDC* pDC)

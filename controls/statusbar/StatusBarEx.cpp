@@ -303,20 +303,10 @@ void CStatusBarEx::OnMouseHover(CPoint point)
     ShowBalloonAt(GetLanguageText(L"StatusBarEx_1379_0", L"网络连接"), m_StrNetworkTip, BALLOON_ICON_INFO,
                   NetworkPaneCorner());
   } else if (m_paneClock.m_rect.PtInRect(point) && Hub()) {
-    const CGmtTime now = Hub()->GetServerTime();
-    tm local{}, gmt{};
-    const time_t t = (time_t)now.GetTime();
-    localtime_r(&t, &local);
-    gmtime_r(&t, &gmt);
-    CString text;
-    text.Format(GetLanguageText(L"StatusBarEx_1098_0", L"本地时间：%04d-%02d-%02d %02d:%02d:%02d\r\n"),
-                local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-    CString second;
-    second.Format(GetLanguageText(L"StatusBarEx_1099_0", L"格林威治：%04d-%02d-%02d %02d:%02d:%02d"),
-                  gmt.tm_year + 1900, gmt.tm_mon + 1, gmt.tm_mday, gmt.tm_hour, gmt.tm_min, gmt.tm_sec);
     CPoint screen = point;
     ClientToScreen(&screen);
-    ShowBalloonAt(GetLanguageText(L"StatusBarEx_1408_0", L"时间"), text + second, BALLOON_ICON_INFO, screen);
+    ShowBalloonAt(GetLanguageText(L"StatusBarEx_1408_0", L"时间"), TimeBalloonText(Hub()->GetServerTime()),
+                  BALLOON_ICON_INFO, screen);
   }
 }
 

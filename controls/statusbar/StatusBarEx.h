@@ -18,11 +18,13 @@
 // message 1622 to the bar.
 
 #include <array>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "libs/passgate/Passgate.h"
+#include "model/GmtTime.h"
 #include "model/MmiCommExtend.h"
 #include "platform/core/String.h"
 #include "platform/gui/Font.h"
@@ -193,6 +195,10 @@ public:
   };
   void OnLinkReplaced(E_LinkReplaced why);
   void UpdateClockText();
+  // The hub's server time (the exchanges' clock) as the fields of the moment it names, in the machine's local
+  // time or in UTC; and the text of the clock pane's balloon, both of them.
+  static void ServerTimeFields(CGmtTime server, BOOL bLocal, struct tm& fields);
+  static CString TimeBalloonText(CGmtTime server);
   void ShowAlarmWindow(BOOL show);
   void OnFrameTimer() {}
   const CString& GetNetworkTip() const { return m_StrNetworkTip; }

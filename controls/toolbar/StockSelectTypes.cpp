@@ -24,10 +24,33 @@ BOOL CStockSelectTypes::StoreBits(int iKind, int iBits, BOOL bForce)
   return TRUE;
 }
 
+int CStockSelectTypes::AddListener(Listener fnListener)
+{
+  const int token = m_iNextToken++;
+  m_aListeners.emplace_back(token, std::move(fnListener));
+  return token;
+}
+
+void CStockSelectTypes::RemoveListener(int iToken)
+{
+  for (auto it = m_aListeners.begin(); it != m_aListeners.end(); ++it)
+    if (it->first == iToken) {
+      m_aListeners.erase(it);
+      return;
+    }
+}
+
 void CStockSelectTypes::Notify(int iWhat)
 {
-  // A listener may add another; the ones present at the change are told.
-  const std::vector<Listener> listeners = m_aListeners;
-  for (const Listener& listener : listeners)
-    if (listener) listener(iWhat);
+  // A listener may add or remove others (a view told of the change may close a page): the ones present at
+  // the change are told, unless they were removed before their turn.
+  std::vector<int> tokens;
+  for (const auto& entry : m_aListeners) tokens.push_back(entry.first);
+  for (int token : tokens)
+    for (const auto& entry : m_aListeners)
+      if (entry.first == token) {
+        const Listener listener = entry.second;
+        if (listener) listener(iWhat);
+        break;
+      }
 }

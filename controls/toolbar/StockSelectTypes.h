@@ -7,6 +7,7 @@
 // UI thread only.
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "platform/core/WinTypes.h"
@@ -43,8 +44,11 @@ public:
   void SetCurrentKind(int iKind, BOOL bWarn, BOOL bForce) override;
   int GetCurrentKind() const { return m_iKind; }
 
-  // Listeners are told in the order they were added.
-  void AddListener(Listener fnListener) { m_aListeners.push_back(std::move(fnListener)); }
+  // Listeners are told in the order they were added. The token removes the listener again; a listener
+  // removed while a change is being told is not called after its removal.
+  int AddListener(Listener fnListener);
+  void RemoveListener(int iToken);
+  int GetListenerCount() const { return (int)m_aListeners.size(); }
 
 private:
   BOOL StoreBits(int iKind, int iBits, BOOL bForce);
@@ -52,5 +56,6 @@ private:
 
   int m_iBits[2] = {1, 1};
   int m_iKind = 0;
-  std::vector<Listener> m_aListeners;
+  int m_iNextToken = 1;
+  std::vector<std::pair<int, Listener>> m_aListeners;  // token, listener
 };

@@ -420,6 +420,24 @@ std::vector<int> CDlgProfitLoss::SelectedRecords() const
   return std::vector<int>(rows.begin(), rows.end());
 }
 
+BOOL CDlgProfitLoss::PreTranslateMessage(MSG* pMsg)
+{
+  if (pMsg->message == WM_KEYDOWN) {
+    UINT command = 0;
+    if (pMsg->wParam == VK_INSERT)
+      command = ID_INSERT;
+    else if (pMsg->wParam == VK_DELETE)
+      command = ID_DELETE;
+    else if (pMsg->wParam == VK_RETURN)
+      command = ID_MODIFY;
+    if (command != 0) {
+      SendMessage(WM_COMMAND, MAKEWPARAM(command, 0), 0);
+      return TRUE;
+    }
+  }
+  return CDialogClr::PreTranslateMessage(pMsg);
+}
+
 void CDlgProfitLoss::OnInsertRecord()
 {
   CDlgProfitLossAdd dialog(this);

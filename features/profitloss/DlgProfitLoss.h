@@ -68,6 +68,8 @@ public:
 
   BOOL OnInitDialog() override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  // The keys of the edit menu: Ins inserts, Del deletes the selected trades, Enter modifies the focused one.
+  BOOL PreTranslateMessage(MSG* pMsg) override;
 
   // The price centre: only a held merchandise marks the window for the next timer tick.
   void OnRealtimePrice(CMerch* pMerch) override;

@@ -292,11 +292,13 @@ void CIoViewSyncExcel::OnExcelInitResult(bool bOk)
 
 void CIoViewSyncExcel::OnShowWorkbook(const CString& StrPath)
 {
-  // Only the program's own workbook inside its data folder is handed to the desktop.
-  wchar_t buffer[4096] = {};
-  const DWORD n = GetCurrentDirectory(4096, buffer);
-  if (n == 0 || n >= 4096) return;
-  platform::OpenLocalFile(StrPath, CString(buffer));
+  // Only the program's own workbook inside its data folder (the current directory) is handed to the desktop.
+  // The folder is taken as a path of this system: the layer's GetCurrentDirectory answers in the Windows form,
+  // with backslashes, which no file system here resolves.
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::current_path(ec);
+  if (ec) return;
+  platform::OpenLocalFile(StrPath, CString(platform::Utf8ToWide(folder.string())));
 }
 
 void CIoViewSyncExcel::OnWriteFailed(const CString& StrPathAndReason)

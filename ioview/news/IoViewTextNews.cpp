@@ -342,17 +342,35 @@ std::vector<T_NewsInfo*> CIoViewTextNews::HeldList() const
 void CIoViewTextNews::OnVDataNewsListUpdate(const CArray<T_NewsInfo, T_NewsInfo&>& aNews)
 {
   if (m_bSearch || aNews.GetSize() == 0) return;
+  // Every list answer reaches every news view, and a first page asked twice (the list becoming active, a news
+  // server connecting) answers twice: while a page is pending, an answer of titles that are all shown already
+  // is not that page. It is taken as a full list, and the page stays pending. A page appends only the titles
+  // not shown yet (a title pushed meanwhile moves the server's pages down by one).
   if (m_bPagePending) {
-    m_bPagePending = false;
-  } else {
-    const DWORD now = GetTickCount();
-    if (m_bHasFullList && (DWORD)(now - m_dwLastFullList) < (DWORD)KFullListGapMs && !m_aNews.empty()) return;
-    m_dwLastFullList = now;
-    m_bHasFullList = true;
-    ClearNews();
+    std::vector<const T_NewsInfo*> fresh;
+    for (int i = 0; i < aNews.GetSize(); ++i)
+      if (!HoldsNews(aNews[i].m_iIndexID)) fresh.push_back(&aNews[i]);
+    if (!fresh.empty()) {
+      m_bPagePending = false;
+      for (const T_NewsInfo* info : fresh) m_aNews.push_back(std::make_unique<T_NewsInfo>(*info));
+      FillNewsGrid(HeldList());
+      return;
+    }
   }
+  const DWORD now = GetTickCount();
+  if (m_bHasFullList && (DWORD)(now - m_dwLastFullList) < (DWORD)KFullListGapMs && !m_aNews.empty()) return;
+  m_dwLastFullList = now;
+  m_bHasFullList = true;
+  ClearNews();
   for (int i = 0; i < aNews.GetSize(); ++i) m_aNews.push_back(std::make_unique<T_NewsInfo>(aNews[i]));
   FillNewsGrid(HeldList());
+}
+
+bool CIoViewTextNews::HoldsNews(int iNewsId) const
+{
+  for (const auto& held : m_aNews)
+    if (held->m_iIndexID == iNewsId) return true;
+  return false;
 }
 
 void CIoViewTextNews::FillNewsGrid(const std::vector<T_NewsInfo*>& list)

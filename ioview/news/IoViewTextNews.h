@@ -7,7 +7,8 @@
 // OnVDataNewsListUpdate, OnVDataNewsContentUpdate and OnVDataNewsPushUpdate on every view.
 //
 // - A full title list replaces the held titles, but not within 30 s of the last one while titles are held
-//   (the platform's tick clock); a page answer (after a page request) is appended.
+//   (the platform's tick clock); a page answer (after a page request) appends the titles not held yet, and an
+//   answer while a page is pending whose titles are all held already is a repeated full list, not the page.
 // - The next page is asked for when the rows below the scroll position are shorter than twice the client
 //   height, or when the last row becomes visible; one page request at a time.
 // - Flash records are kept by news id: each paint finds the row of its record, so a search or a page refill
@@ -167,6 +168,7 @@ private:
   void SetBarColours();
   int GetRowsHeight() const;
   std::vector<T_NewsInfo*> HeldList() const;
+  bool HoldsNews(int iNewsId) const;
   LRESULT OnShowArticle(WPARAM, LPARAM);
 
   CGridCtrlSys m_GridCtrl;

@@ -3,6 +3,12 @@
 #include <algorithm>
 
 #include "common/Language.h"
+#include "controls/ColorGradient.h"
+#include "ioview/report/CellValueCache.h"
+#include "ioview/report/ReportScheme.h"
+#include "model/Merch.h"
+#include "model/MmiCommQuote.h"
+#include "platform/gui/Edit.h"
 #include "common/XmlEnvelope.h"
 #include "common/MenuResources.h"
 #include "controls/grid/GridCellNormalSys.h"
@@ -11,6 +17,7 @@
 #include "hub/ViewData.h"
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewManager.h"
+#include "platform/gui/Bitmap.h"
 #include "platform/gui/CommCtrl.h"
 #include "platform/gui/ClientDC.h"
 #include "platform/gui/DC.h"
@@ -23,13 +30,17 @@ namespace {
 constexpr UINT kCellFormatLeft = 0x824;   // left, vertically centred, single line, no prefix
 constexpr UINT kHeaderFormat = 0x814;     // left, vertically centred, word break, no prefix
 
-// The board menus share one item list: split, delete, copy, paste, zoom, find, styles, font size.
+// The board menus share one item list: split, delete, copy, paste, zoom, find, styles, font size. A menu a
+// board registered with items of its own (642) keeps them: the shared list goes only to an id nobody holds.
 void RegisterBoardMenu(UINT id)
 {
-  static std::vector<UINT> registered;  // one registration per id and process
-  if (std::find(registered.begin(), registered.end(), id) != registered.end()) return;
-  registered.push_back(id);
-  RegisterMenuResource(CString::Formatted(L"%u", id), [](CMenu& menu) {
+  const CString key = CString::Formatted(L"%u", id);
+  CMenu probe;
+  if (LoadMenuResource(key, probe)) {
+    probe.DestroyMenu();
+    return;
+  }
+  RegisterMenuResource(key, [](CMenu& menu) {
     menu.CreateMenu();
     CMenu popup;
     popup.CreatePopupMenu();
@@ -239,6 +250,135 @@ void CIoViewBoardFrame::TrackBoardMenu(UINT uMenuId, CPoint ptScreen)
   menu.DestroyMenu();
 }
 
+void CIoViewBoardFrame::CreateSpotGridOf(CGridCtrlNormalSys& grid, CXScrollBar& bar, UINT uGridId, UINT uBarId)
+{
+  constexpr UINT kRight = 2086, kCenter = 2085, kCenterWrap = 2069;
+  grid.Create(CRect(0, 0, 0, 0), this, uGridId, WS_CHILD | WS_VISIBLE | WS_TABSTOP);
+  grid.SetDefaultCellType(RUNTIME_CLASS(CGridCellNormalSys));
+  grid.SetDefCellWidth(50);
+  grid.SetVirtualMode(FALSE);
+  grid.SetChangedCellTimer(0);
+  grid.SetFixedTextColor(CLR_DEFAULT);
+  grid.SetTextBkColor(CLR_DEFAULT);
+  grid.SetFixedBkColor(CLR_DEFAULT);
+  grid.GetDefaultCell(FALSE, FALSE)->SetFormat(kRight);
+  grid.GetDefaultCell(TRUE, FALSE)->SetFormat(kCenterWrap);
+  grid.GetDefaultCell(FALSE, TRUE)->SetFormat(kCenter);
+  grid.GetDefaultCell(TRUE, TRUE)->SetFormat(kCenterWrap);
+  bar.Create(WS_CHILD | WS_VISIBLE, this, CRect(0, 0, 0, 0), uBarId);
+  bar.SetScrollRange(0, 10, TRUE);
+  bar.SetOwner(&grid);
+  grid.SetScrollBarCtrls(&bar, nullptr);
+  grid.EnableGridLines(1);
+  grid.SetRowNumbering(FALSE);
+  grid.SetCallBack(this);
+  grid.SetSingleRowSelection(FALSE);
+  grid.SetListMode(FALSE);
+  grid.SetOptionD(0);
+  grid.SetOptionE(1);
+}
+
+void CIoViewBoardFrame::CopyCellToItem(const T_CellValue& value, T_GridItem& item)
+{
+  item.strText = value.strText;
+  item.nFormat = value.nFormat;
+  item.crBkClr = value.crBkClr;
+  item.crFgClr = value.crFgClr;
+}
+
+void CIoViewBoardFrame::ShadeEvenRow(T_GridItem& item)
+{
+  int position = item.row;
+  m_GridCtrl.FindRowInOrder(item.row, &position);
+  if (position % 2 != 0) return;
+  CColorGradient gradient;
+  gradient.SetIncrements(GetIoViewColor(ESCBackground), 2.0f, 12.0f, 22.0f, TRUE);
+  item.crBkClr = gradient.GetColor(1);
+}
+
+bool CIoViewBoardFrame::MakePriceRequest(const CArray<CMerch*, CMerch*>& aMerchs, CMmiReqRealtimePrice& req)
+{
+  if (aMerchs.GetSize() == 0) return false;
+  req.m_iMarketId = aMerchs[0]->m_iMarketId;
+  req.m_StrCode = aMerchs[0]->m_StrCode;
+  for (int i = 1; i < aMerchs.GetSize(); ++i) req.m_aMerchMore.Add(CMerchKey(aMerchs[i]->m_iMarketId, aMerchs[i]->m_StrCode));
+  return !req.m_StrCode.IsEmpty();
+}
+
+void CIoViewBoardFrame::RequestAndAttendPrices(const CArray<CMerch*, CMerch*>& aMerchs)
+{
+  ClearAttendMerchs();
+  for (int i = 0; i < aMerchs.GetSize(); ++i) AddAttendMerch(CSmartAttendMerch(aMerchs[i], 8, 0));
+  CMmiReqRealtimePrice req;
+  if (!MakePriceRequest(aMerchs, req)) return;
+  DoRequestViewData(req);
+  if (m_pViewData) m_pViewData->RebuildPushRegistrations();
+}
+
+void CIoViewBoardFrame::SaveSchemeColumnWidths(int iReportType)
+{
+  CReportScheme* scheme = CReportScheme::Instance();
+  if (!scheme || !m_GridCtrl.GetSafeHwnd() || m_GridCtrl.GetRowCount() == 0) return;
+  for (int col = 0; col < m_GridCtrl.GetColumnCount(); ++col) {
+    const int width = m_GridCtrl.GetColumnWidth(col);
+    if (width > 0) scheme->SetColumnWidth(iReportType, col, width);
+  }
+}
+
+void CIoViewBoardFrame::SetDefaultCellsFont(CGridCtrl& grid, const LOGFONT* pFont)
+{
+  if (!grid.GetSafeHwnd()) return;
+  for (BOOL fixedRow : {FALSE, TRUE})
+    for (BOOL fixedCol : {FALSE, TRUE}) grid.GetDefaultCell(fixedRow, fixedCol)->SetFont(pFont);
+}
+
+CString CIoViewBoardFrame::GetEditText(const CEdit& edit)
+{
+  CString text;
+  if (edit.GetSafeHwnd()) edit.GetWindowText(text);
+  return text;
+}
+
+void CIoViewBoardFrame::SetEditTextSelected(CEdit& edit, const CString& StrText)
+{
+  if (!edit.GetSafeHwnd()) return;
+  edit.SetWindowText(StrText);
+  edit.SetSel(0, -1);
+}
+
+void CIoViewBoardFrame::PaintThroughMemoryDC(CDC* pDC, CFont* pFont, const std::function<void(CDC& dc)>& draw)
+{
+  if (!IsWindowVisible() || !pDC) return;
+  if (IsParentInSplitDrag()) {
+    LockRedraw();
+    return;
+  }
+  UnLockRedraw();
+  CRect rc;
+  GetClientRect(&rc);
+  if (rc.IsRectEmpty()) return;
+  CDC memory;
+  if (!memory.CreateCompatibleDC(pDC)) return;
+  CBitmap bitmap;
+  bitmap.CreateCompatibleBitmap(pDC, rc.Width(), rc.Height());
+  CBitmap* oldBitmap = memory.SelectObject(&bitmap);
+  memory.FillSolidRect(&rc, GetIoViewColor(ESCBackground));
+  CFont* oldFont = memory.SelectObject(pFont);
+  memory.SetTextColor(GetIoViewColor(ESCText));
+  memory.SetBkMode(TRANSPARENT);
+  draw(memory);
+  pDC->BitBlt(0, 0, rc.Width(), rc.Height(), &memory, 0, 0, SRCCOPY);
+  memory.SelectObject(oldFont);
+  memory.SelectObject(oldBitmap);
+}
+
+void CIoViewBoardFrame::SetChildrenRedraw(std::initializer_list<CWnd*> children, BOOL bRedraw)
+{
+  if (!IsWindowVisible()) return;
+  for (CWnd* child : children)
+    if (child->GetSafeHwnd() && child->IsWindowVisible()) child->SendMessage(WM_SETREDRAW, bRedraw, 0);
+}
+
 CSize CIoViewBoardFrame::MeasureFont0(const CString& text)
 {
   CClientDC dc(this);
@@ -340,12 +480,7 @@ void CIoViewBoardFrame::OnIoViewFontChanged()
   Invalidate();
 }
 
-void CIoViewBoardFrame::ApplyCellFont()
-{
-  const LOGFONT* font = GetIoViewFont(ESFBig);
-  for (BOOL fixedRow : {FALSE, TRUE})
-    for (BOOL fixedCol : {FALSE, TRUE}) m_GridCtrl.GetDefaultCell(fixedRow, fixedCol)->SetFont(font);
-}
+void CIoViewBoardFrame::ApplyCellFont() { SetDefaultCellsFont(m_GridCtrl, GetIoViewFont(ESFBig)); }
 
 void CIoViewBoardFrame::LockRedraw()
 {
@@ -396,6 +531,13 @@ void CIoViewBoardFrame::GetRefreshMerchs(CArray<CMerch*, CMerch*>& aMerchs)
 void CIoViewBoardFrame::OnFixedRowClick(CCellID& cell)
 {
   if (!m_GridCtrl.IsValid(cell)) return;
+}
+
+BOOL CIoViewBoardFrame::ReadBoardXml(TiXmlElement* pElement, int& iMarketId, CString& StrCode, CMerch*& pMerch)
+{
+  const BOOL ok = ReadCommonXml(pElement, iMarketId, StrCode, pMerch);
+  if (m_GridCtrl.GetSafeHwnd()) m_GridCtrl.AutoSizeRows();
+  return ok;
 }
 
 CString CIoViewBoardFrame::BoardToXml(const CString& StrExtraAttributes)

@@ -15,12 +15,18 @@
 //
 // Runs on the UI thread.
 
+#include <functional>
+#include <initializer_list>
+
 #include "controls/XScrollBar.h"
 #include "controls/grid/GridCtrlCB.h"
 #include "controls/grid/GridCtrlNormalSys.h"
 #include "ioview/IoViewBase.h"
 
 struct T_GridItem;
+struct T_CellValue;
+class CEdit;
+class CMmiReqRealtimePrice;
 
 constexpr UINT UM_Board_Created = 1622;
 constexpr UINT UM_Board_Menu = 1623;
@@ -116,6 +122,9 @@ protected:
   // The board's page element: type, merchandise code and market, the board's extra attributes (written and
   // escaped by the board, each followed by a blank), then the colours and fonts.
   CString BoardToXml(const CString& StrExtraAttributes);
+  // The board's element read back: fonts, colours, the merchandise key (the rows fitted to the fonts either
+  // way); FALSE for an element of another view type.
+  BOOL ReadBoardXml(TiXmlElement* pElement, int& iMarketId, CString& StrCode, CMerch*& pMerch);
   // What each board adds.
   virtual void InitColumns() = 0;
   virtual void RequestVisibleData() = 0;
@@ -141,6 +150,31 @@ protected:
   void SetBarColours();
   // The view's cell font (the big one) to the grid's four default cells.
   void ApplyCellFont();
+  // The one-row grid of a spot (and futures) quote beside a board's code box: a plain grid with grid lines,
+  // right-aligned values under centred, wrapping headers, the given horizontal bar and no vertical one, the
+  // board as callback. Colours, counts and further options are the board's.
+  void CreateSpotGridOf(CGridCtrlNormalSys& grid, CXScrollBar& bar, UINT uGridId, UINT uBarId);
+  // A board's cached cell into the grid's display record.
+  static void CopyCellToItem(const T_CellValue& value, T_GridItem& item);
+  // Rows at even positions of the grid's row order: Background plus (2, 12, 22), mirrored at 0 and 255.
+  void ShadeEvenRow(T_GridItem& item);
+  // Every merchandise attended for prices and asked for in one request (the first as the request's own key),
+  // then the hub's pushes rebuilt; nothing when the list is empty.
+  void RequestAndAttendPrices(const CArray<CMerch*, CMerch*>& aMerchs);
+  // One price request for the list; false when it is empty.
+  static bool MakePriceRequest(const CArray<CMerch*, CMerch*>& aMerchs, CMmiReqRealtimePrice& req);
+  // The grid's shown column widths into the report type's scheme.
+  void SaveSchemeColumnWidths(int iReportType);
+  static void SetDefaultCellsFont(CGridCtrl& grid, const LOGFONT* pFont);
+  // A code box's text, and a text put into it all selected.
+  static CString GetEditText(const CEdit& edit);
+  static void SetEditTextSelected(CEdit& edit, const CString& StrText);
+  // The paint of a board with a header of its own (futures, options): nothing while hidden, the redraw lock
+  // while the page's splitter is dragged; else the client area filled with Background in a memory DC with
+  // the font, the text colour Text and a transparent background, the board's drawing, one copy to the window.
+  void PaintThroughMemoryDC(CDC* pDC, CFont* pFont, const std::function<void(CDC& dc)>& draw);
+  // WM_SETREDRAW to each visible child window of a board beyond the frame's own, when the board is visible.
+  void SetChildrenRedraw(std::initializer_list<CWnd*> children, BOOL bRedraw);
   // The width of a sample text in font 0.
   CSize MeasureFont0(const CString& text);
 

@@ -175,31 +175,9 @@ int CIoViewOptionsReport::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 void CIoViewOptionsReport::CreateSpotGrid()
 {
-  m_GridSpot.Create(CRect(0, 0, 0, 0), this, KOptionsSpotGridId, WS_CHILD | WS_VISIBLE | WS_TABSTOP);
-  m_GridSpot.SetDefaultCellType(RUNTIME_CLASS(CGridCellNormalSys));
-  m_GridSpot.SetDefCellWidth(50);
-  m_GridSpot.SetVirtualMode(FALSE);
-  m_GridSpot.SetChangedCellTimer(0);
+  CreateSpotGridOf(m_GridSpot, m_XSBSpot, KOptionsSpotGridId, KOptionsSpotBarId);
   m_GridSpot.SetTextColor(GetIoViewColor(ESCText));
   m_GridSpot.SetGridBkColor(GetIoViewColor(ESCBackground));
-  m_GridSpot.SetFixedTextColor(CLR_DEFAULT);
-  m_GridSpot.SetTextBkColor(CLR_DEFAULT);
-  m_GridSpot.SetFixedBkColor(CLR_DEFAULT);
-  m_GridSpot.GetDefaultCell(FALSE, FALSE)->SetFormat(EOBFormatRight);
-  m_GridSpot.GetDefaultCell(TRUE, FALSE)->SetFormat(kFormatCenterWrap);
-  m_GridSpot.GetDefaultCell(FALSE, TRUE)->SetFormat(EOBFormatCenter);
-  m_GridSpot.GetDefaultCell(TRUE, TRUE)->SetFormat(kFormatCenterWrap);
-  m_XSBSpot.Create(WS_CHILD | WS_VISIBLE, this, CRect(0, 0, 0, 0), KOptionsSpotBarId);
-  m_XSBSpot.SetScrollRange(0, 10, TRUE);
-  m_XSBSpot.SetOwner(&m_GridSpot);
-  m_GridSpot.SetScrollBarCtrls(&m_XSBSpot, nullptr);
-  m_GridSpot.EnableGridLines(1);
-  m_GridSpot.SetRowNumbering(FALSE);
-  m_GridSpot.SetCallBack(this);
-  m_GridSpot.SetSingleRowSelection(FALSE);
-  m_GridSpot.SetListMode(FALSE);
-  m_GridSpot.SetOptionD(0);
-  m_GridSpot.SetOptionE(1);
   m_GridSpot.SetColumnCount(KOptionsSpotColumns);
   m_GridSpot.SetRowCount(3);
   m_GridSpot.SetFixedColumnCount(1);
@@ -220,11 +198,7 @@ void CIoViewOptionsReport::SetupBoardGrid()
 
 void CIoViewOptionsReport::ApplyFontToGrids()
 {
-  const LOGFONT* font = GetIoViewFont(ESFNormal);
-  for (CGridCtrlNormalSys* grid : {&m_GridCtrl, &m_GridSpot})
-    if (grid->GetSafeHwnd())
-      for (BOOL fixedRow : {FALSE, TRUE})
-        for (BOOL fixedCol : {FALSE, TRUE}) grid->GetDefaultCell(fixedRow, fixedCol)->SetFont(font);
+  for (CGridCtrlNormalSys* grid : {&m_GridCtrl, &m_GridSpot}) SetDefaultCellsFont(*grid, GetIoViewFont(ESFNormal));
 }
 
 void CIoViewOptionsReport::UpdateOwnFont()
@@ -494,19 +468,9 @@ void CIoViewOptionsReport::OnGetDisplayInfo(T_GridItem& item)
 
 // ---------------------------------------------------------------- chain
 
-CString CIoViewOptionsReport::GetInputText() const
-{
-  CString text;
-  if (m_EditCode.GetSafeHwnd()) m_EditCode.GetWindowText(text);
-  return text;
-}
+CString CIoViewOptionsReport::GetInputText() const { return GetEditText(m_EditCode); }
 
-void CIoViewOptionsReport::SetInputText(const CString& StrText)
-{
-  if (!m_EditCode.GetSafeHwnd()) return;
-  m_EditCode.SetWindowText(StrText);
-  m_EditCode.SetSel(0, -1);
-}
+void CIoViewOptionsReport::SetInputText(const CString& StrText) { SetEditTextSelected(m_EditCode, StrText); }
 
 void CIoViewOptionsReport::ClearOptionChain()
 {
@@ -591,19 +555,6 @@ void CIoViewOptionsReport::CollectLineMerchs(const CArray<int, int>& aLines, boo
   add(m_Chain.m_pSpot);
 }
 
-namespace {
-
-// One price request for every merchandise of the list: the first is the request's own, the rest go along.
-bool MakePriceRequest(const CArray<CMerch*, CMerch*>& aMerchs, CMmiReqRealtimePrice& req)
-{
-  if (aMerchs.GetSize() == 0) return false;
-  req.m_iMarketId = aMerchs[0]->m_iMarketId;
-  req.m_StrCode = aMerchs[0]->m_StrCode;
-  for (int i = 1; i < aMerchs.GetSize(); ++i) req.m_aMerchMore.Add(CMerchKey(aMerchs[i]->m_iMarketId, aMerchs[i]->m_StrCode));
-  return true;
-}
-
-}  // namespace
 
 void CIoViewOptionsReport::RequestVisiblePrices()
 {
@@ -611,12 +562,7 @@ void CIoViewOptionsReport::RequestVisiblePrices()
   GetVisibleLines(lines);
   CArray<CMerch*, CMerch*> merchs;
   CollectLineMerchs(lines, false, merchs);
-  ClearAttendMerchs();
-  for (int i = 0; i < merchs.GetSize(); ++i) AddAttendMerch(CSmartAttendMerch(merchs[i], 8, 0));
-  CMmiReqRealtimePrice req;
-  if (!MakePriceRequest(merchs, req)) return;
-  DoRequestViewData(req);
-  if (m_pViewData) m_pViewData->RebuildPushRegistrations();
+  RequestAndAttendPrices(merchs);
 }
 
 void CIoViewOptionsReport::RequestMissingPrices(bool bAll)
@@ -781,40 +727,19 @@ void CIoViewOptionsReport::RedrawAll()
 
 void CIoViewOptionsReport::OnPaint(CDC* pDC)
 {
-  if (!IsWindowVisible() || !pDC) return;
-  if (IsParentInSplitDrag()) {
-    LockRedraw();
-    return;
-  }
-  UnLockRedraw();
-  CRect rc;
-  GetClientRect(&rc);
-  if (rc.IsRectEmpty()) return;
-  CDC memory;
-  if (!memory.CreateCompatibleDC(pDC)) return;
-  CBitmap bitmap;
-  bitmap.CreateCompatibleBitmap(pDC, rc.Width(), rc.Height());
-  CBitmap* oldBitmap = memory.SelectObject(&bitmap);
-  memory.FillSolidRect(&rc, GetIoViewColor(ESCBackground));
-  CFont* oldFont = memory.SelectObject(&m_FontOwn);
-  memory.SetTextColor(GetIoViewColor(ESCText));
-  memory.SetBkMode(TRANSPARENT);
-
-  if (!m_RectTitle.IsRectEmpty()) {
-    CRect r = m_RectTitle;
-    memory.DrawText(GetLanguageText(L"IoViewOptionsReport_338_0", L"期权"), -1, &r, EOBFormatRight);
-  }
-  if (!m_RectName.IsRectEmpty()) {
-    CString name = m_Chain.m_StrUnderlyingName;
-    if (name.IsEmpty() && m_Chain.m_pFutures) name = m_Chain.m_pFutures->m_StrName;
-    CRect r = m_RectName;
-    memory.DrawText(name, -1, &r, EOBFormatLeft);
-  }
-  if (!m_RectTotals.IsRectEmpty()) PaintTotals(memory);
-
-  pDC->BitBlt(0, 0, rc.Width(), rc.Height(), &memory, 0, 0, SRCCOPY);
-  memory.SelectObject(oldFont);
-  memory.SelectObject(oldBitmap);
+  PaintThroughMemoryDC(pDC, &m_FontOwn, [&](CDC& memory) {
+    if (!m_RectTitle.IsRectEmpty()) {
+      CRect r = m_RectTitle;
+      memory.DrawText(GetLanguageText(L"IoViewOptionsReport_338_0", L"期权"), -1, &r, EOBFormatRight);
+    }
+    if (!m_RectName.IsRectEmpty()) {
+      CString name = m_Chain.m_StrUnderlyingName;
+      if (name.IsEmpty() && m_Chain.m_pFutures) name = m_Chain.m_pFutures->m_StrName;
+      CRect r = m_RectName;
+      memory.DrawText(name, -1, &r, EOBFormatLeft);
+    }
+    if (!m_RectTotals.IsRectEmpty()) PaintTotals(memory);
+  });
 }
 
 void CIoViewOptionsReport::PaintTotals(CDC& dc)
@@ -957,18 +882,14 @@ void CIoViewOptionsReport::LockRedraw()
 {
   const BOOL wasLocked = m_bLockRedraw;
   CIoViewBoardFrame::LockRedraw();
-  if (wasLocked || !IsWindowVisible()) return;
-  for (CWnd* child : {(CWnd*)&m_GridSpot, (CWnd*)&m_EditCode, (CWnd*)&m_Spin, (CWnd*)&m_ComboMode})
-    if (child->GetSafeHwnd() && child->IsWindowVisible()) child->SendMessage(WM_SETREDRAW, FALSE, 0);
+  if (!wasLocked) SetChildrenRedraw({&m_GridSpot, &m_EditCode, &m_Spin, &m_ComboMode}, FALSE);
 }
 
 void CIoViewOptionsReport::UnLockRedraw()
 {
   const BOOL wasLocked = m_bLockRedraw;
   CIoViewBoardFrame::UnLockRedraw();
-  if (!wasLocked || !IsWindowVisible()) return;
-  for (CWnd* child : {(CWnd*)&m_GridSpot, (CWnd*)&m_EditCode, (CWnd*)&m_Spin, (CWnd*)&m_ComboMode})
-    if (child->GetSafeHwnd() && child->IsWindowVisible()) child->SendMessage(WM_SETREDRAW, TRUE, 0);
+  if (wasLocked) SetChildrenRedraw({&m_GridSpot, &m_EditCode, &m_Spin, &m_ComboMode}, TRUE);
 }
 
 bool CIoViewOptionsReport::OnLanguageChanged()
@@ -1007,9 +928,7 @@ BOOL CIoViewOptionsReport::FromXml(TiXmlElement* pElement)
   int marketId = -1;
   CString code;
   CMerch* merch = nullptr;
-  const BOOL ok = ReadCommonXml(pElement, marketId, code, merch);
-  if (m_GridCtrl.GetSafeHwnd()) m_GridCtrl.AutoSizeRows();
-  if (!ok) return FALSE;
+  if (!ReadBoardXml(pElement, marketId, code, merch)) return FALSE;
   if (const char* last = pElement->Attribute("lastInput")) m_Chain.m_StrInput = CString(platform::Utf8ToWide(last).c_str());
   SetBarColours();
   return TRUE;

@@ -523,6 +523,42 @@ void CIoViewReport::SetRowsFromReply(const CArray<CMerch*, CMerch*>& aMerchs)
   if (m_GridCtrl.GetSafeHwnd()) m_GridCtrl.ResetVirtualOrder();
 }
 
+void CIoViewReport::ReplaceRows(const CArray<CMerch*, CMerch*>& aMerchs)
+{
+  m_BlockDesc.m_aMerchs.RemoveAll();
+  for (int i = 0; i < aMerchs.GetSize(); ++i) m_BlockDesc.m_aMerchs.Add(aMerchs[i]);
+  if (!m_GridCtrl.GetSafeHwnd()) {
+    FillRows();
+    return;
+  }
+  const CCellRange selected = m_GridCtrl.GetSelectedCellRange();
+  const CCellID focus = m_GridCtrl.GetFocusCell();
+  const int sortColumn = m_GridCtrl.GetSortColumn();
+  const BOOL ascending = m_GridCtrl.GetSortAscending();
+  m_CellCache.Clear();
+  m_mapFlash.clear();
+  FillRows();
+  if (sortColumn >= 0 && sortColumn < m_aColumns.GetSize() && m_aRows.GetSize() > 1) {
+    // The same local sort over the new rows, on the values they have now.
+    m_aSortValues.resize(m_aRows.GetSize());
+    for (int i = 0; i < m_aRows.GetSize(); ++i) {
+      m_aSortValues[i] = T_CellValue();
+      GetCellValue(m_aRows[i], m_aColumns[sortColumn].iId, i + 1, m_aSortValues[i]);
+    }
+    m_GridCtrl.SortItems(nullptr, sortColumn, ascending, 0, m_GridCtrl.GetFixedRowCount(), -1);
+    m_aSortValues.clear();
+  }
+  const int lastRow = m_GridCtrl.GetRowCount() - 1;
+  if (selected.IsValid() && selected.GetMinRow() <= lastRow && selected.GetMinRow() >= 1) {
+    const int maxRow = std::min(selected.GetMaxRow(), lastRow);
+    m_GridCtrl.SetSelectedRange(selected.GetMinRow(), selected.GetMinCol(), maxRow, selected.GetMaxCol(), FALSE, TRUE);
+    if (focus.row >= 1 && focus.row <= lastRow) m_GridCtrl.SetFocusCell(focus.row, focus.col);
+  }
+  UpdateCells(TRUE, nullptr, FALSE, nullptr);
+  m_GridCtrl.Refresh();
+  StartRequestTimer();
+}
+
 int CIoViewReport::GetColumnId(int iCol) const
 {
   return iCol >= 0 && iCol < m_aColumns.GetSize() ? m_aColumns[iCol].iId : CReportScheme::ERHCount;

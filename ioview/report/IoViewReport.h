@@ -103,6 +103,9 @@ public:
   void RebuildReport();
   void FillRows();
   void SetRowsFromReply(const CArray<CMerch*, CMerch*>& aMerchs);
+  // The shown block's rows become the list (a screening result): the grid is refilled keeping the selected
+  // cell range and the local sort, then the visible rows are asked for again.
+  void ReplaceRows(const CArray<CMerch*, CMerch*>& aMerchs);
   // The grid column ids: the column set's, and the appended column of the block's sort field.
   int GetColumnId(int iCol) const;
   int GetColumnSortField(int iCol) const;

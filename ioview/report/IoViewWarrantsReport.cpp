@@ -283,10 +283,7 @@ void CIoViewWarrantsReport::OnGetDisplayInfo(T_GridItem& item)
     GetCellValue(merch, id, value);
     m_CellCache.Update(merch, id, value);
   }
-  item.strText = value.strText;
-  item.nFormat = value.nFormat;
-  item.crBkClr = value.crBkClr;
-  item.crFgClr = value.crFgClr;
+  CopyCellToItem(value, item);
   if (KeepsMinusSign(id))
     if (auto* shared = dynamic_cast<CGridCellSymbol*>(m_GridCtrl.GetSharedCell())) shared->SetSignFlags(4);
 }
@@ -480,15 +477,7 @@ void CIoViewWarrantsReport::ReloadColumns()
   m_GridCtrl.Refresh();
 }
 
-void CIoViewWarrantsReport::SaveColumnWidths()
-{
-  CReportScheme* scheme = CReportScheme::Instance();
-  if (!scheme || !m_GridCtrl.GetSafeHwnd() || m_GridCtrl.GetRowCount() == 0) return;
-  for (int col = 0; col < m_GridCtrl.GetColumnCount(); ++col) {
-    const int width = m_GridCtrl.GetColumnWidth(col);
-    if (width > 0) scheme->SetColumnWidth(m_iReportType, col, width);
-  }
-}
+void CIoViewWarrantsReport::SaveColumnWidths() { SaveSchemeColumnWidths(m_iReportType); }
 
 void CIoViewWarrantsReport::OnSchemeChanged(int iReportType, const CString&)
 {
@@ -513,9 +502,7 @@ BOOL CIoViewWarrantsReport::FromXml(TiXmlElement* pElement)
   int marketId = -1;
   CString code;
   CMerch* merch = nullptr;
-  const BOOL ok = ReadCommonXml(pElement, marketId, code, merch);
-  if (m_GridCtrl.GetSafeHwnd()) m_GridCtrl.AutoSizeRows();
-  if (!ok) return FALSE;
+  if (!ReadBoardXml(pElement, marketId, code, merch)) return FALSE;
   if (merch) OnVDataMerchChanged(marketId, code, merch);
   else SetMerchXml(marketId, code, nullptr);
   SetBarColours();

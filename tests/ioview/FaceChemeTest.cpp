@@ -5,6 +5,8 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "common/PathTable.h"
@@ -255,3 +257,48 @@ TEST(FaceChemeTest, DefaultsFileRefillsOnlyTheBuiltInPalettes)
 }
 
 }  // namespace
+
+namespace {
+
+// WCAG contrast ratio of two COLORREF colours (1 the same, 21 black on white).
+double FaceContrast(COLORREF a, COLORREF b)
+{
+  auto luminance = [](COLORREF c) {
+    auto channel = [](int v) {
+      const double s = v / 255.0;
+      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace
+
+// Volumes and amounts are drawn as text and lines on the page background (the price panel's title, volumes and
+// amount, the boards' volume columns, the time-sharing chart's average line): they stay readable in every
+// palette.
+TEST(FaceChemeTest, VolumesAndAmountsAreReadableOnTheBackgroundOfEveryPalette)
+{
+  struct Case
+  {
+    const char* palette;
+    void (CViewFaceCheme::*init)();
+  };
+  const Case cases[] = {{"white", &CViewFaceCheme::InitWhiteCheme},
+                        {"light yellow", &CViewFaceCheme::InitLightYellowCheme},
+                        {"dark blue", &CViewFaceCheme::InitDarkBlueCheme},
+                        {"black", &CViewFaceCheme::InitBlackCheme}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.palette);
+    auto scheme = Make(EFCKConventional);
+    ((*scheme).*c.init)();
+    const COLORREF background = scheme->GetColor(0).Color;
+    for (const wchar_t* key : {L"Volume", L"Amount"}) {
+      const COLORREF colour = scheme->GetColor(scheme->GetItemIndex(key, true)).Color;
+      EXPECT_GE(FaceContrast(colour, background), 3.0)
+          << platform::WideToUtf8(key) << " " << std::hex << colour << " on " << background;
+    }
+  }
+}

@@ -138,6 +138,9 @@ TEST_F(IoViewMarkCommandsTest, ADrawnNameCarriesItsMarkInTheMarksColour)
 {
   CMerch* merch = hub.Merch(0, L"600000");
   merch->m_StrName = L"浦发";
+  // Drawn on a black page: the name takes the dark palettes' pale yellow volume colour, which the mark's red
+  // is told from by hue.
+  view.SetIoViewColor(ESCVolume, RGB(0xF0, 0xF8, 0x88));
   const COLORREF markColour = view.GetIoViewColor(ESCGuideLine16 - 3);
   ASSERT_NE(markColour, view.GetIoViewColor(ESCVolume));
   auto draw = [&](const char* png, CRect& markRect) {

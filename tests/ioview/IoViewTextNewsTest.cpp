@@ -5,19 +5,27 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColor>
+#include <QImage>
+#include <QWidget>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "hub/ViewData.h"
 #include "ioview/SysFace.h"
 #include "ioview/news/IoViewTextNews.h"
 #include "libs/feedhub/NewsManager.h"
+#include "libs/feedhub/NewsRequestPacker.h"
+#include "libs/porthub/DataStream.h"
 #include "model/MmiNews.h"
 #include "platform/core/Clock.h"
 #include "platform/gui/Dialog.h"
 #include "platform/gui/TestHooks.h"
 #include "tests/ioview/IoViewTestSupport.h"
+#include "tools/marketsim/NewsWire.h"
 
 namespace {
 
@@ -42,6 +50,13 @@ public:
     }
     if (auto* content = dynamic_cast<CMmiNewsReqNewsContent*>(msg)) r.infoIndex = content->m_iInfoIndex;
     requests.push_back(r);
+    // The bytes the link would send for it.
+    CDataStream out;
+    out.Construct();
+    if (PackNewsRequest((long)requests.size(), msg, 0, out))
+      packets.emplace_back(reinterpret_cast<const char*>(out.Ptr()), (size_t)out.GetValidDataLength());
+    else
+      packets.emplace_back();
     return 1;
   }
   int Count(int type) const
@@ -51,6 +66,7 @@ public:
     return n;
   }
   std::vector<T_Request> requests;
+  std::vector<std::string> packets;  // one per request, empty when it would not be sent
 };
 
 CArray<T_NewsInfo, T_NewsInfo&> Titles(int first, int count, const wchar_t* word = L"新闻")
@@ -131,13 +147,20 @@ TEST_F(IoViewTextNewsTest, AFirstListFillsItsRowsAndTheNextPageAsksFromThere)
   view.CheckLoadNextPage(0, true);
   EXPECT_EQ(news.requests.size(), asked) << "one page request at a time";
 
-  // An empty answer changes nothing, the pending page included; the page then appends.
+  // An empty answer changes nothing, the pending page included; so does the first page answered once more
+  // (asked twice, or by another view). The page then appends only what is not shown yet: a title pushed
+  // meanwhile moved the server's pages down by one.
   view.OnVDataNewsListUpdate(Titles(0, 0));
   EXPECT_TRUE(view.IsPagePending());
-  view.OnVDataNewsListUpdate(Titles(101, 50));
+  view.OnVDataNewsListUpdate(Titles(1, 100));
+  EXPECT_TRUE(view.IsPagePending());
+  EXPECT_EQ(view.GetGrid().GetRowCount(), 100);
+  view.OnVDataNewsListUpdate(Titles(100, 51));
   EXPECT_FALSE(view.IsPagePending());
   EXPECT_EQ(view.GetGrid().GetRowCount(), 150);
+  EXPECT_EQ(view.GetGrid().GetCell(99, 1)->GetText(), CString(L"新闻 100"));
   EXPECT_EQ(view.GetGrid().GetCell(100, 1)->GetText(), CString(L"新闻 101"));
+  EXPECT_EQ(view.GetLoadedRowCount(), 150);
 }
 
 TEST_F(IoViewTextNewsTest, AFullListWithin30SecondsIsIgnoredAndLaterReplacesAll)
@@ -240,6 +263,59 @@ TEST_F(IoViewTextNewsTest, TheHighlightIsTheComplementWhenItEqualsTheText)
   };
   for (const Case& c : {Case{6, 0xFFFFFF - RGB(0, 128, 255)}, Case{5, RGB(0, 128, 255)}, Case{2, 0xFFFFFF - RGB(0, 128, 255)}})
     EXPECT_EQ(view.GetFlashTextColor(RGB(0, 128, 255), c.countdown), c.colour) << c.countdown;
+}
+
+// The pushed row as drawn: its title's pixels take the highlight at countdowns 6, 4 and 2 and the text colour
+// between them, while the row below keeps the text colour throughout.
+TEST_F(IoViewTextNewsTest, AFlashingRowIsDrawnInTheHighlightAtItsCountdowns)
+{
+  CIoViewTextNews& view = MakeView(CRect(0, 0, 600, 260));
+  const COLORREF text = RGB(200, 200, 200), highlight = RGB(255, 255, 0);
+  view.SetIoViewColor(ESCBackground, RGB(0, 0, 0));
+  view.SetIoViewColor(ESCText, text);
+  view.SetIoViewColor(ESCRealtimeUpdates, highlight);
+  view.OnIoViewColorChanged();
+  view.OnVDataNewsListUpdate(Titles(1, 5));
+  view.OnVDataNewsPushUpdate(Push(900, L"快讯：新到标题"));
+  ASSERT_EQ(view.FindNewsRow(900), 0);
+  CGridCtrlSys& grid = view.GetGrid();
+  CRect pushed, below;
+  ASSERT_TRUE(grid.GetCellRect(0, 1, &pushed));
+  ASSERT_TRUE(grid.GetCellRect(1, 1, &below));
+  // Pixels of a cell near a colour (the glyphs' cores; their edges blend into the background).
+  auto countNear = [](const QImage& image, const CRect& r, COLORREF c) {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) {
+        const QColor p = image.pixelColor(x, y);
+        if (std::abs(p.red() - GetRValue(c)) + std::abs(p.green() - GetGValue(c)) + std::abs(p.blue() - GetBValue(c)) < 30)
+          ++n;
+      }
+    return n;
+  };
+  struct Case
+  {
+    int countdown;
+    bool lit;
+  };
+  const Case cases[] = {{6, true}, {5, false}, {4, true}, {3, false}, {2, true}, {1, false}, {0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.countdown);
+    view.OnFlashTick();
+    if (c.countdown > 0) {
+      ASSERT_EQ(view.GetFlashRecords().size(), 1u);
+      EXPECT_EQ(view.GetFlashRecords()[0].iCountdown, c.countdown);
+    }
+    iotest::DrainPosted();
+    const QImage image = grid.GetWidget()->grab().toImage();
+    if (c.countdown == 6) image.save(QString::fromStdString(iotest::PngPath("news_flashing_row.png")));
+    EXPECT_EQ(countNear(image, pushed, highlight) > 0, c.lit);
+    EXPECT_EQ(countNear(image, pushed, text) > 0, !c.lit);
+    EXPECT_EQ(countNear(image, below, highlight), 0);
+    EXPECT_GT(countNear(image, below, text), 0);
+  }
+  view.OnFlashTick();
+  EXPECT_TRUE(view.GetFlashRecords().empty());
 }
 
 TEST_F(IoViewTextNewsTest, OneRowDoesNotFlash)
@@ -378,6 +454,55 @@ TEST_F(IoViewTextNewsTest, AViewDestroyedDuringTheArticleDispatchOpensNothing)
   iotest::DrainPosted();
   EXPECT_EQ(opened, 1);
   CDialog::SetModalTestHook(nullptr);
+}
+
+// What the view asks leaves in the news packet's layout, read back by the simulator's own decoder: the title
+// pages on wire 51 with InfoIndex 2, their BeginPos and a Count of 100; the article on wire 51 with its news id,
+// BeginPos 0 and Count 10000; the push registration, its renewal and its removal on wires 100, 102 and 101 with
+// one InfoIndex column holding 2.
+TEST_F(IoViewTextNewsTest, ItsRequestsLeaveInTheNewsPacketLayout)
+{
+  {
+    CIoViewTextNews& view = MakeView();
+    view.RequestViewData();
+    view.OnVDataNewsListUpdate(Titles(500, 100));
+    view.CheckLoadNextPage(0, true);
+    view.OnIoViewActive();
+    view.OnGridDblClick(3);
+    platform::FireWindowTimer(view.m_hWnd, CIoViewTextNews::KTimerPushRenew);
+    views.clear();
+  }
+  struct Expected
+  {
+    uint16_t wire;
+    std::vector<std::pair<std::string, std::string>> head;
+    std::vector<std::string> columns;
+    std::vector<std::vector<std::string>> rows;
+  };
+  const std::vector<std::pair<std::string, std::string>> noHead;
+  const Expected expected[] = {
+      {51, {{"InfoIndex", "2"}, {"BeginPos", "0"}, {"Count", "100"}}, {}, {}},
+      {100, noHead, {"InfoIndex"}, {{"2"}}},
+      {51, {{"InfoIndex", "2"}, {"BeginPos", "100"}, {"Count", "100"}}, {}, {}},
+      {51, {{"InfoIndex", "503"}, {"BeginPos", "0"}, {"Count", "10000"}}, {}, {}},
+      {102, noHead, {"InfoIndex"}, {{"2"}}},
+      {101, noHead, {"InfoIndex"}, {{"2"}}},
+  };
+  ASSERT_EQ(news.packets.size(), std::size(expected));
+  for (size_t i = 0; i < news.packets.size(); ++i) {
+    SCOPED_TRACE(i);
+    const std::string& packet = news.packets[i];
+    ASSERT_EQ(marketsim::NewsRequestLength(packet), (long)packet.size());
+    marketsim::T_NewsRequest request;
+    ASSERT_TRUE(marketsim::ParseNewsRequest(packet, request));
+    EXPECT_EQ(request.WireType, expected[i].wire);
+    EXPECT_EQ(request.Serial, (uint32_t)(i + 1));
+    marketsim::T_NewsTable table;
+    ASSERT_TRUE(table.Decode(request.Body));
+    EXPECT_EQ(table.Head, expected[i].head);
+    EXPECT_EQ(table.Columns, expected[i].columns);
+    EXPECT_EQ(table.Rows, expected[i].rows);
+  }
 }
 
 }  // namespace

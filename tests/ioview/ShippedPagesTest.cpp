@@ -18,6 +18,7 @@
 #include "ioview/FaceScheme.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/report/IoViewReportRank.h"
+#include "ioview/report/IoViewReportSelect.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/TavrinView.h"
 #include "ioview/IoViewKLine.h"
@@ -157,8 +158,16 @@ std::vector<T_ShippedPage> ShippedPages()
     frame.CreateIoView(KReport, TRUE, &ContainerOf(bottom));
     page.ActivateFirstView(top);
   };
+  // The screening result report alone; the feature bar's 条件选股 buttons open it.
+  auto screening = [](CMainFrame& frame, CMPIChildFrame& page) {
+    (void)frame;
+    CTavrinView* main = page.GetActiveMainViewPtr();
+    AddViewByClass(ContainerOf(main), new CIoViewReportSelect);
+    page.ActivateFirstView(main);
+  };
   return {
       {"热门板块", 0, {KBlockReport, KReport}, blocksOverReport},
+      {"条件选股", 0, {}, screening, {"CIoViewReportSelect"}},
       {"板块排名", 0, {}, rankings, {"CIoViewReportRank", "CIoViewReportRank", "CIoViewReportRank", "CIoViewReportRank"}},
       {"报价列表", 5, {KReport}, single(KReport)},
       {"买卖盘", 0, {KTrend}, chartWithPrice(KTrend, 0), {"CIoViewPrice"}, true},

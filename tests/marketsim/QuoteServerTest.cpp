@@ -2,6 +2,7 @@
 // own decoder reading its answers.
 
 #include "tests/marketsim/SimTestClient.h"
+#include "tests/porthub/WaitFor.h"
 
 #include "libs/linkhub/PackFrame.h"
 #include "model/MmiCommBase.h"
@@ -16,6 +17,7 @@
 #include "tools/marketsim/MarketSim.h"
 #include "tools/marketsim/QuoteServer.h"
 #include "tools/marketsim/SimMarketData.h"
+#include "tools/marketsim/TradeAccountBook.h"
 #include "tools/marketsim/UserDataStore.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +27,8 @@
 #include <set>
 
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <vector>
 
 namespace {
@@ -54,6 +58,17 @@ protected:
     m_sim.reset();
     std::error_code ec;
     std::filesystem::remove_all(m_dir, ec);
+  }
+
+  // Runs work on the simulator's io thread, whose market caches are not locked, and waits for it.
+  void OnIo(const std::function<void()>& work)
+  {
+    std::promise<void> done;
+    asio::post(m_sim->Io(), [&work, &done] {
+      work();
+      done.set_value();
+    });
+    done.get_future().wait();
   }
 
   std::unique_ptr<CSimTestClient> Login()
@@ -654,10 +669,46 @@ TEST_F(QuoteServerTest, DayBarsAreTheSameWhicheverRangeWasAskedFirst)
   }
 }
 
-TEST_F(QuoteServerTest, FiftyTwoWeekListsEchoTheFlagAndRunPastFifty)
+TEST_F(QuoteServerTest, DayClosesAreTheClosesOfTheDayBars)
+{
+  OnIo([&] {
+    CSyntheticMarket& market = m_data->Market();
+    for (int marketId : {2002, 2003, 1})
+    {
+      const T_SimMerch& m = m_data->Catalog().Merchs()[m_data->Catalog().MarketMerchs(marketId)[3]];
+      const int64_t today = market.CurrentTradingDay(*CMarketCatalog::FindMarketInfo(marketId));
+      const auto bars = market.DayBars(m, today - 60, today - 1, market.Clock().NowMs());
+      const auto closes = market.DayCloses(m, today - 60, today - 1);
+      ASSERT_EQ(closes.size(), bars.size()) << m.Code;
+      for (size_t i = 0; i < bars.size(); ++i)
+        EXPECT_FLOAT_EQ((float)closes[i], bars[i].Close) << m.Code << " " << i;
+    }
+  });
+}
+
+// The price of a merchandise against the highest high and lowest low of its last 250 day bars.
+struct T_YearPlace
+{
+  double price = 0, high = 0, low = 0;
+};
+
+T_YearPlace YearPlaceOf(CSyntheticMarket& market, const T_SimMerch& m)
+{
+  T_YearPlace place;
+  const int64_t today = market.CurrentTradingDay(*CMarketCatalog::FindMarketInfo(m.MarketId));
+  const auto bars = market.DayBars(m, today - 400, today, market.Clock().NowMs());
+  const size_t first = bars.size() > 250 ? bars.size() - 250 : 0;
+  for (size_t i = first; i < bars.size(); ++i) {
+    place.high = i == first ? bars[i].High : std::max(place.high, (double)bars[i].High);
+    place.low = i == first ? bars[i].Low : std::min(place.low, (double)bars[i].Low);
+  }
+  place.price = market.Quote(m).New;
+  return place;
+}
+
+TEST_F(QuoteServerTest, FiftyTwoWeekListsEchoTheFlagAndNameTheBlocksMerchandise)
 {
   auto client = Login();
-  std::set<int> highs;
   for (int newHigh : {1, 0})
   {
     SCOPED_TRACE(newHigh ? "highs" : "lows");
@@ -669,9 +720,8 @@ TEST_F(QuoteServerTest, FiftyTwoWeekListsEchoTheFlagAndRunPastFifty)
     EXPECT_EQ(r.ReadU16(), 2002);
     EXPECT_EQ(r.ReadU8(), newHigh);  // the flag asked for is echoed
     const int32_t count = r.ReadI32();
-    EXPECT_GT(count, 50);  // no cap: the board pages
+    EXPECT_GT(count, 0);
     ASSERT_EQ(p.Body.size(), 7u + (size_t)count * 18);
-    std::set<int> seen;
     for (int i = 0; i < count; ++i)
     {
       const uint16_t market = r.ReadU16();
@@ -679,13 +729,117 @@ TEST_F(QuoteServerTest, FiftyTwoWeekListsEchoTheFlagAndRunPastFifty)
       const T_SimMerch* m = m_data->Catalog().Find(market, std::string(code.data(), strnlen(code.data(), 16)));
       ASSERT_NE(m, nullptr);
       EXPECT_EQ(m->MarketId, 2002);
-      seen.insert(m->Index);
     }
-    if (newHigh)
-      highs = seen;
-    else
-      EXPECT_NE(seen, highs);  // the two directions are different lists
   }
+}
+
+TEST_F(QuoteServerTest, FiftyTwoWeekListsHoldTheMembersWithinTwoPercentOfTheYearsHighOrLow)
+{
+  // A market of its own with its clock stopped, so the lists and the check see the same prices. Listed: within
+  // 2 % of the year's high (low); every 25th of the others farther away (a year of day bars each is slow to
+  // build).
+  T_SimMarketSettings settings;
+  CSimMarketData data(settings);
+  data.Clock().SetFixed(data.Clock().Now());
+  for (bool newHigh : {true, false})
+  {
+    SCOPED_TRACE(newHigh ? "highs" : "lows");
+    const std::vector<int> hits = data.Answers().WeekExtremes(2002, newHigh);
+    EXPECT_FALSE(hits.empty());
+    const std::set<int> seen(hits.begin(), hits.end());
+    const auto& members = data.Catalog().MarketMerchs(2002);
+    int listed = 0, unlisted = 0;
+    for (size_t i = 0; i < members.size(); ++i)
+    {
+      const T_SimMerch& m = data.Catalog().Merchs()[members[i]];
+      const bool hit = seen.count(members[i]) != 0;
+      if ((!hit && i % 25 != 0) || !data.Market().Quote(m).Traded)
+        continue;
+      const T_YearPlace place = YearPlaceOf(data.Market(), m);
+      const double distance = newHigh ? 1 - place.price / place.high : place.price / place.low - 1;
+      if (hit)
+      {
+        EXPECT_LE(distance, 0.02 + 1e-6) << m.Code;
+        ++listed;
+      }
+      else
+      {
+        EXPECT_GT(distance, 0.02 - 1e-6) << m.Code;
+        ++unlisted;
+      }
+    }
+    EXPECT_EQ(listed, (int)hits.size());
+    EXPECT_GT(unlisted, 20);
+  }
+}
+
+TEST_F(QuoteServerTest, MerchandiseRankingOfAllMerchandiseByTheBigOrderTurnover)
+{
+  auto client = Login();
+  for (int kind : {125, 126, 127})
+  {
+    SCOPED_TRACE(kind);
+    // Request: 0 u16 market (-1 all)  2 u8 sort  3 u8 descending  4 u32 first  8 u32 count.
+    std::string body;
+    platform::ByteWriter(body).U16(0xFFFF).U8((uint8_t)kind).U8(1).U32(0).U32(15);
+    client->Send(1002, body);
+    const T_TestPacket p = client->ReadUntil(1002);
+    platform::ByteReader r(p.Body);
+    EXPECT_EQ((int16_t)r.ReadU16(), -1);
+    EXPECT_EQ(r.ReadU8(), kind);
+    EXPECT_EQ(r.ReadU8(), 1);
+    EXPECT_EQ(r.ReadU32(), 0u);
+    EXPECT_GT(r.ReadU32(), 1000u) << "every merchandise is ranked";
+    ASSERT_EQ(p.Body.size(), 12u + 15 * 18);
+    std::vector<const T_SimMerch*> ranked;
+    for (int i = 0; i < 15; ++i)
+    {
+      const uint16_t market = r.ReadU16();
+      const std::string_view code = r.View(16);
+      const T_SimMerch* m = m_data->Catalog().Find(market, std::string(code.data(), strnlen(code.data(), 16)));
+      ASSERT_NE(m, nullptr);
+      ranked.push_back(m);
+    }
+    // Largest first, read at once after the answer (the figures grow while the market trades: a little slack).
+    std::vector<double> values;
+    OnIo([&] {
+      for (const T_SimMerch* m : ranked) values.push_back(CQuoteAnswers::TickExTurnover(m_data->Market().Quote(*m), kind));
+    });
+    for (size_t i = 0; i < values.size(); ++i)
+    {
+      EXPECT_GT(values[i], 0) << ranked[i]->Code;
+      if (i > 0) EXPECT_LE(values[i], values[i - 1] * 1.03) << ranked[i]->Code;
+    }
+  }
+}
+
+TEST_F(QuoteServerTest, ScreeningAnswersEchoTheFlagsAndChangeWithinAMinute)
+{
+  auto client = Login();
+  auto ask = [&](uint16_t flags) {
+    std::string body;
+    platform::ByteWriter(body).U16(flags);
+    client->Send(1007, body);
+    const T_TestPacket p = client->ReadUntil(1007);
+    platform::ByteReader r(p.Body);
+    EXPECT_EQ(r.ReadU16(), flags);  // the flag value asked for comes back
+    std::vector<std::string> codes;
+    while (r.Remaining() >= 18)
+    {
+      r.ReadU16();
+      const std::string_view code = r.View(16);
+      codes.emplace_back(code.data(), strnlen(code.data(), 16));
+    }
+    return codes;
+  };
+  EXPECT_TRUE(ask(0).empty()) << "no condition selects nothing";
+  const int64_t window = m_data->Market().Clock().Now() / 30;
+  const auto first = ask(8 | 64);
+  EXPECT_EQ(first.size(), 20u);
+  EXPECT_NE(ask(16), first);
+  // Half a minute of market time later the same conditions select others.
+  ASSERT_TRUE(WaitFor([&] { return m_data->Market().Clock().Now() / 30 > window + 1; }, 20000));
+  EXPECT_NE(ask(8 | 64), first);
 }
 
 TEST_F(QuoteServerTest, WarrantFinanceFilesCarryTheFiguresTheServerRanksBy)
@@ -1096,3 +1250,48 @@ TEST_F(QuoteServerTest, BlockOverviewCountsTheHongKongBlocksFromTheirQuotes)
   }
   EXPECT_GT(of(1).amount, 0);
 }
+
+namespace {
+
+// The trade gateway values holdings at the last price: it must be the exact tick price, not the float the quote
+// keeps (20.96f times 1000 shares would be worth 20959.999).
+TEST_F(QuoteServerTest, TradePricesAreExactTickPrices)
+{
+  OnIo([&] {
+    for (const char* code : {"600000", "600493", "000001", "00005", "00700"}) {
+      for (const char* exchange : {"1", "2", "K"}) {
+        double price = 0;
+        if (!m_data->GetLastPrice(exchange, code, price)) continue;
+        const double thousandths = price * 1000.0;
+        EXPECT_NEAR(thousandths, std::round(thousandths), 1e-6) << exchange << "." << code << " " << price;
+      }
+    }
+  });
+}
+
+
+// Special trades (odd lots, off-exchange ...) are done off the market's price; the quote's nominal price, high
+// and low come from the automatched trades only, and stay on the tick grid.
+TEST_F(QuoteServerTest, HongKongSpecialTradesSetNoNominalPriceHighOrLow)
+{
+  OnIo([&] {
+    CSyntheticMarket& market = m_data->Market();
+    const int64_t nowMs = market.Clock().NowMs();
+    const int64_t today = market.CurrentTradingDay(*CMarketCatalog::FindMarketInfo(2002));
+    int specials = 0;
+    const auto& ids = m_data->Catalog().MarketMerchs(2002);
+    for (size_t i = 0; i < ids.size() && i < 40; ++i) {
+      const T_SimMerch& m = m_data->Catalog().Merchs()[ids[i]];
+      for (const T_SimTick& t : market.Ticks(m, today, 0, nowMs, nowMs)) {
+        if (t.Type == 5) continue;
+        ++specials;
+        const T_SimQuote q = market.Quote(m, t.TimeMs);
+        for (double price : {(double)q.New, (double)q.High, (double)q.Low})
+          EXPECT_TRUE(CTradeAccountBook::IsOnHongKongTickGrid(price)) << m.Code << " " << price;
+        EXPECT_NE(q.New, t.Price) << m.Code;
+      }
+    }
+    EXPECT_GT(specials, 0);
+  });
+}
+}  // namespace

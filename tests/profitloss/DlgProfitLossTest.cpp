@@ -186,6 +186,38 @@ TEST_F(DlgProfitLossTest, TwoNonAdjacentSelectedRowsAreDeletedExactly)
   EXPECT_EQ(SavedCounts().trades, 1);
 }
 
+TEST_F(DlgProfitLossTest, InsDelAndEnterRunTheEditMenuItems)
+{
+  int dialogs = 0;
+  RunWindow(
+      [&](CDlgProfitLoss& w) {
+        CGridCtrl& grid = w.GetTransactionGrid();
+        auto press = [&](UINT key) {
+          MSG msg{grid.m_hWnd, WM_KEYDOWN, key, 0};
+          return w.PreTranslateMessage(&msg);
+        };
+        EXPECT_TRUE(press(VK_INSERT));
+        ASSERT_EQ(grid.GetRowCount(), 2);
+        EXPECT_EQ(dialogs, 1);
+        // Enter without a focused trade opens nothing; with one it opens the trade for a change.
+        EXPECT_TRUE(press(VK_RETURN));
+        EXPECT_EQ(dialogs, 1);
+        grid.SetFocusCell(1, 1);
+        EXPECT_TRUE(press(VK_RETURN));
+        EXPECT_EQ(dialogs, 2);
+        SelectRow(grid, 1);
+        messages.clear();
+        EXPECT_TRUE(press(VK_DELETE));
+        EXPECT_EQ(messages.size(), 1u);
+        EXPECT_EQ(grid.GetRowCount(), 1);
+        EXPECT_FALSE(w.HasEnded());
+      },
+      [&](CDlgProfitLossAdd& d) {
+        ++dialogs;
+        return Enter(L"00005(汇丰控股)", 100, 10, false)(d);
+      });
+}
+
 TEST_F(DlgProfitLossTest, ANoToTheQuestionDeletesNothing)
 {
   RunWindow(

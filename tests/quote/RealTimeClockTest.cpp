@@ -19,37 +19,12 @@
 #include "platform/gui/Menu.h"
 #include "platform/gui/TestHooks.h"
 #include "tests/common/TestImages.h"
+#include "tests/common/TimeZoneScope.h"
 #include "tests/quote/QuoteTestSupport.h"
 
 namespace {
 
 using quotetest::At;
-
-// Sets the machine's zone for the scope and puts the previous one back.
-class CZoneScope
-{
-public:
-  explicit CZoneScope(const char* zone)
-  {
-    const char* old = std::getenv("TZ");
-    m_had = old != nullptr;
-    if (old) m_old = old;
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  ~CZoneScope()
-  {
-    if (m_had)
-      setenv("TZ", m_old.c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
-
-private:
-  bool m_had = false;
-  std::string m_old;
-};
 
 TEST(RealTimeClock, TextsInThreeZones)
 {
@@ -66,14 +41,14 @@ TEST(RealTimeClock, TextsInThreeZones)
       {"Asia/Kolkata", L"2026-03-10 02:00:00"},  // UTC+5:30
   };
   for (const Case& c : cases) {
-    CZoneScope zone(c.zone);
+    CTimeZoneScope zone(c.zone);
     EXPECT_EQ(CIoViewRealTimeClock::FormatServerTime(server, CIoViewRealTimeClock::EModeLocal, 1), CString(c.local))
         << c.zone;
     EXPECT_EQ(CIoViewRealTimeClock::FormatServerTime(server, CIoViewRealTimeClock::EModeStandard, 1),
               CString(L"2026-03-09 20:30:00"))
         << c.zone;
   }
-  CZoneScope zone("Asia/Shanghai");
+  CTimeZoneScope zone("Asia/Shanghai");
   EXPECT_EQ(CIoViewRealTimeClock::FormatServerTime(server, CIoViewRealTimeClock::EModeLocal, 0), CString(L"04:30:00"));
   EXPECT_EQ(CIoViewRealTimeClock::FormatServerTime(server, CIoViewRealTimeClock::EModeStandard, 0),
             CString(L"20:30:00"));
@@ -82,7 +57,7 @@ TEST(RealTimeClock, TextsInThreeZones)
 TEST(RealTimeClock, DaylightSavingFollowsTheZoneRules)
 {
   // 2026-07-01 12:00 on the exchanges' clock is 04:00 UTC, 06:00 in Berlin's summer (UTC+2).
-  CZoneScope zone("Europe/Berlin");
+  CTimeZoneScope zone("Europe/Berlin");
   EXPECT_EQ(CIoViewRealTimeClock::FormatServerTime(CGmtTime(2026, 7, 1, 12, 0, 0), 0, 0), CString(L"06:00:00"));
   EXPECT_EQ(CIoViewRealTimeClock::FormatServerTime(CGmtTime(2026, 1, 1, 12, 0, 0), 0, 0), CString(L"05:00:00"));
 }
@@ -121,7 +96,7 @@ struct CClockFixture
 
 TEST(RealTimeClock, TimerMenuAndCommands)
 {
-  CZoneScope zone("Asia/Shanghai");
+  CTimeZoneScope zone("Asia/Shanghai");
   CClockFixture f;
   f.Create();
   const auto timers = platform::GetWindowTimers(f.view.GetSafeHwnd());
@@ -250,7 +225,7 @@ TEST(RealTimeClock, ElementsAndDefault)
 
 TEST(RealTimeClock, PictureCentredInTheTextColour)
 {
-  CZoneScope zone("Asia/Shanghai");
+  CTimeZoneScope zone("Asia/Shanghai");
   CClockFixture f;
   f.Create(CRect(0, 0, 420, 180));
   f.view.Invalidate();

@@ -1,12 +1,16 @@
 // The server-ranked boards bound to the live hub after a login against marketsim in this process: the
-// ranking board on the default block and the Hong Kong top-50 boards.
+// ranking board on the default block, the Hong Kong top-50 boards, the block report, the screening result
+// report and the 52-week board.
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QWidget>
 
+#include <algorithm>
+#include <memory>
 #include <set>
+#include <string>
 
 #include "app/MainFrame.h"
 #include "app/TavrinApp.h"
@@ -14,12 +18,16 @@
 #include "features/blocks/BlockConfig.h"
 #include "hub/ViewData.h"
 #include "hub/ViewDataMessages.h"
+#include "controls/toolbar/StockSelectTypes.h"
+#include "ioview/boards/IoView52Weeks.h"
 #include "ioview/boards/IoViewBlockReport.h"
 #include "ioview/report/IoViewReportRank.h"
+#include "ioview/report/IoViewReportSelect.h"
 #include "ioview/report/IoViewSort20.h"
 #include "model/FinanceData.h"
 #include "model/Merch.h"
 #include "model/MmiCommQuote.h"
+#include "model/RealtimePrice.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/TestHooks.h"
 #include "tests/app/AppTestGui.h"
@@ -29,19 +37,39 @@
 
 namespace {
 
+// A live session and the program's frame over it, started as the program starts them.
+struct CLiveFrame
+{
+  CLiveFrame(const char* pszFolder, unsigned lastOctetBase) : session(pszFolder, lastOctetBase) {}
+  ~CLiveFrame()
+  {
+    if (frame && frame->GetSafeHwnd()) frame->DestroyWindow();
+  }
+  // Empty on success, else what went wrong.
+  std::string Start()
+  {
+    const std::string error = session.Start();
+    if (!error.empty()) return error;
+    frame = std::make_unique<CMainFrame>(MakeAppMainFrameEnv());
+    if (!frame->LoadFrame()) return "the frame did not load";
+    session.Hub()->SetOwnerWindow(frame->GetSafeHwnd());
+    frame->SendMessage(UM_MainFrame_StartUp, 0, 0);
+    return {};
+  }
+  CViewData* Hub() { return session.Hub(); }
+
+  CLiveLoginSession session;
+  std::unique_ptr<CMainFrame> frame;
+};
 
 TEST(RankBoardsLive, RankingAndTopFiftyBoardsShowTheServersLists)
 {
   EnsureGuiApplication();
   CBlockConfig::DeleteInstance();
   {
-    CLiveLoginSession session("rank_boards_live", 77);
-    ASSERT_EQ(session.Start(), "");
-    CViewData* hub = session.Hub();
-    CMainFrame frame(MakeAppMainFrameEnv());
-    ASSERT_TRUE(frame.LoadFrame());
-    hub->SetOwnerWindow(frame.GetSafeHwnd());
-    frame.SendMessage(UM_MainFrame_StartUp, 0, 0);
+    CLiveFrame live("rank_boards_live", 77);
+    ASSERT_EQ(live.Start(), "");
+    CViewData* hub = live.Hub();
     ASSERT_TRUE(ProcessUntil([] { return CBlockConfig::Peek() && CBlockConfig::Peek()->FindBlock(-1); }, 30000));
     CBlockLikeMarket* ashares = CBlockConfig::Peek()->FindBlock(-1);
     // The ranking board on block -1: as many A shares as fit, in the server's order, with prices.
@@ -108,7 +136,6 @@ TEST(RankBoardsLive, RankingAndTopFiftyBoardsShowTheServersLists)
       board.DestroyWindow();
       host.DestroyWindow();
     }
-    frame.DestroyWindow();
   }
   CBlockConfig::DeleteInstance();
 }
@@ -118,13 +145,9 @@ TEST(RankBoardsLive, BlockReportRanksTheConfiguredBlocksWithTheirStatistics)
   EnsureGuiApplication();
   CBlockConfig::DeleteInstance();
   {
-    CLiveLoginSession session("block_report_live", 78);
-    ASSERT_EQ(session.Start(), "");
-    CViewData* hub = session.Hub();
-    CMainFrame frame(MakeAppMainFrameEnv());
-    ASSERT_TRUE(frame.LoadFrame());
-    hub->SetOwnerWindow(frame.GetSafeHwnd());
-    frame.SendMessage(UM_MainFrame_StartUp, 0, 0);
+    CLiveFrame live("block_report_live", 78);
+    ASSERT_EQ(live.Start(), "");
+    CViewData* hub = live.Hub();
     ASSERT_TRUE(ProcessUntil([] { return CBlockConfig::Peek() && CBlockConfig::Peek()->FindBlock(100); }, 30000));
     CBlockConfig* config = CBlockConfig::Peek();
     CWnd host;
@@ -170,9 +193,95 @@ TEST(RankBoardsLive, BlockReportRanksTheConfiguredBlocksWithTheirStatistics)
     board.GetWidget()->grab().toImage().save(QString::fromStdString(reporttest::PngPath("block-report-live.png")));
     board.DestroyWindow();
     host.DestroyWindow();
-    frame.DestroyWindow();
   }
   CBlockConfig::DeleteInstance();
+}
+
+TEST(RankBoardsLive, ScreeningReportShowsTheServersScreeningAndFollowsItsPushes)
+{
+  EnsureGuiApplication();
+  CLiveFrame live("select_report_live", 79);
+  ASSERT_EQ(live.Start(), "");
+  CViewData* hub = live.Hub();
+  CStockSelectTypes* keeper = live.frame->GetStockSelectManager();
+  ASSERT_NE(keeper, nullptr);
+  keeper->SetSelectType(1, FALSE, FALSE);
+  keeper->SetCurrentKind(0, FALSE, FALSE);
+  {
+    CWnd host;
+    CIoViewReportSelect report;
+    report.SetViewData(hub);
+    ASSERT_TRUE(iotest::CreateIn(host, report, CRect(0, 0, 900, 500)));
+    // Select type 1 asks for flag value 8; the answer lists Shanghai shares, and the pushes that follow
+    // replace the rows with the server's current screening.
+    EXPECT_EQ(report.GetRequestedFlags(), (std::vector<int>{8}));
+    ASSERT_TRUE(ProcessUntil([&] { return report.GetRowMerchs().GetSize() > 0; }, 30000));
+    for (int i = 0; i < report.GetRowMerchs().GetSize(); ++i) EXPECT_EQ(report.GetRowMerchs()[i]->m_iMarketId, 1);
+    const int answers = report.GetChooseAnswerCount();
+    ASSERT_TRUE(ProcessUntil([&] { return report.GetChooseAnswerCount() > answers; }, 30000)) << "a push";
+    EXPECT_GT(report.GetRowMerchs().GetSize(), 0);
+    ASSERT_TRUE(ProcessUntil([&] { return report.GetRowMerchs()[0]->m_pRealtimePrice != nullptr; }, 30000));
+    iotest::DrainPosted();
+    report.GetWidget()->grab().toImage().save(QString::fromStdString(reporttest::PngPath("report-select-live.png")));
+
+    // The ranked screening: three top-15 lists of all merchandise, the rows rising and in all of them.
+    keeper->SetSelectType2(7, FALSE, FALSE);
+    keeper->SetCurrentKind(1, FALSE, FALSE);
+    EXPECT_EQ(report.GetRequestedSortKinds(), (std::vector<int>{125, 126, 127}));
+    ASSERT_TRUE(ProcessUntil([&] { return report.GetSortResults().size() == 3u; }, 30000));
+    // Once the lists' prices are in, each keeps its rising four and the rows are the ones in all of them.
+    auto inAllLists = [&] {
+      if (report.GetRowMerchs().GetSize() == 0 || report.GetRowMerchs().GetSize() > 4) return false;
+      for (const auto& entry : report.GetSortResults())
+        for (int i = 0; i < report.GetRowMerchs().GetSize(); ++i)
+          if (std::find(entry.second.begin(), entry.second.end(), report.GetRowMerchs()[i]) == entry.second.end())
+            return false;
+      return true;
+    };
+    ASSERT_TRUE(ProcessUntil(inAllLists, 30000));
+    for (int i = 0; i < report.GetRowMerchs().GetSize(); ++i) {
+      const CRealtimePrice* price = report.GetRowMerchs()[i]->m_pRealtimePrice.get();
+      ASSERT_NE(price, nullptr);
+      EXPECT_GT(price->m_fPriceNew, price->m_fPricePrevClose);
+    }
+    report.DestroyWindow();
+    host.DestroyWindow();
+  }
+}
+
+TEST(RankBoardsLive, FiftyTwoWeekBoardShowsTheServersListsPageByPage)
+{
+  EnsureGuiApplication();
+  CLiveFrame live("weeks52_live", 80);
+  ASSERT_EQ(live.Start(), "");
+  CViewData* hub = live.Hub();
+  CWnd host;
+  CIoView52Weeks board;
+  board.SetViewData(hub);
+  ASSERT_TRUE(iotest::CreateIn(host, board, CRect(0, 0, 700, 420)));
+  // New highs of Hong Kong stocks, the list the board shows first: the server's whole list (however long), its
+  // first page made, more made as the grid scrolls to the end, and prices for the rows.
+  ASSERT_TRUE(ProcessUntil([&] { return !board.IsWaiting(); }, 60000));
+  const size_t listed = board.GetListMerchs().size();
+  ASSERT_GT(listed, 0u);
+  for (CMerch* m : board.GetListMerchs()) EXPECT_EQ(m->m_iMarketId, 2002);
+  EXPECT_EQ(board.GetGrid().GetRowCount(), 1 + (int)std::min<size_t>(listed, 50));
+  // The rows on screen get their prices (before the grid scrolls away from them).
+  ASSERT_TRUE(ProcessUntil([&] { return !board.GetGrid().GetItemText(1, 2).IsEmpty(); }, 30000));
+  iotest::DrainPosted();
+  board.GetWidget()->grab().toImage().save(QString::fromStdString(reporttest::PngPath("weeks52-live.png")));
+  board.GetGrid().EnsureVisible(board.GetGrid().GetRowCount() - 1, 0);
+  board.OnVScrolled();
+  EXPECT_EQ(board.GetGrid().GetRowCount(), 1 + (int)std::min<size_t>(listed, 100));
+  // New lows of the warrants: another list, asked once.
+  board.SwitchList(KCmd52WeeksFirst + 3);
+  EXPECT_TRUE(board.IsWaiting());
+  ASSERT_TRUE(ProcessUntil([&] { return !board.IsWaiting(); }, 60000));
+  EXPECT_EQ(board.GetBlockId(), 2003);
+  EXPECT_EQ(board.GetNewHigh(), 0);
+  for (CMerch* m : board.GetListMerchs()) EXPECT_EQ(m->m_iMarketId, 2003);
+  board.DestroyWindow();
+  host.DestroyWindow();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "hub/ViewData.h"
 #include "ioview/IoViewBase.h"
 #include "ioview/SysFace.h"
 #include "ioview/report/ReportScheme.h"
@@ -12,6 +13,14 @@ namespace reporttest {
 
 // build/test-png/<name>: next to the build's outputs, kept for a developer to open.
 std::string PngPath(const std::string& name);
+
+// The merchandise of the hub's model with the market and code, or null.
+inline CMerch* FindMerch(CViewData& hub, int market, const CString& code)
+{
+  CMerch* merch = nullptr;
+  hub.m_MerchManager.FindMerch(code, market, merch);
+  return merch;
+}
 
 // A dark face of distinct colours for a board view (the store has no palettes loaded in these tests): black
 // background, light text, red rises, green falls.

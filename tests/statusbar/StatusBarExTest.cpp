@@ -17,6 +17,7 @@
 #include "tests/common/TempFolder.h"
 #include "tests/common/TempWorkDir.h"
 #include "tests/common/TestImages.h"
+#include "tests/common/TimeZoneScope.h"
 #include "tests/hub/ViewDataTestSupport.h"
 
 namespace {
@@ -641,4 +642,38 @@ TEST(StatusBarExTest, ModifyCurrentTakesTheMerchandiseOfATypedCode)
   dlg.GetData(out, interval);
   EXPECT_EQ(out[8].m_StrCode, CString(L"600001"));
   EXPECT_EQ(out[8].m_iMarketId, 0);
+}
+
+TEST(StatusBarExTest, ClockShowsTheMomentTheExchangeClockNamesInTheMachinesZone)
+{
+  // The server time is the exchanges' clock (UTC+8) on the wire's UTC-like scale: 21:44 there is 13:44 UTC.
+  struct Case
+  {
+    const char* zone;
+    CGmtTime server;
+    const wchar_t* clock;
+    const wchar_t* balloon;
+  };
+  const Case cases[] = {
+      {"Asia/Shanghai", CGmtTime(2026, 12, 19, 21, 44, 5), L"21:44:05",
+       L"本地时间：2026-12-19 21:44:05\r\n格林威治：2026-12-19 13:44:05"},
+      {"UTC", CGmtTime(2026, 12, 19, 21, 44, 5), L"13:44:05",
+       L"本地时间：2026-12-19 13:44:05\r\n格林威治：2026-12-19 13:44:05"},
+      // Early in the exchanges' morning it is still the day before in UTC.
+      {"Asia/Shanghai", CGmtTime(2026, 12, 21, 5, 0, 0), L"05:00:00",
+       L"本地时间：2026-12-21 05:00:00\r\n格林威治：2026-12-20 21:00:00"},
+      {"Europe/London", CGmtTime(2026, 7, 1, 9, 30, 0), L"02:30:00",
+       L"本地时间：2026-07-01 02:30:00\r\n格林威治：2026-07-01 01:30:00"},
+  };
+  for (const Case& c : cases) {
+    CTimeZoneScope zone(c.zone);
+    TickerHub t;
+    T_StatusBarEnv env;
+    env.GetViewData = [&t] { return &t.hub; };
+    CStatusBarEx bar(env);
+    t.hub.SetServerTimeForTest(c.server);
+    bar.UpdateClockText();
+    EXPECT_EQ(bar.GetClockText(), CString(c.clock)) << c.zone;
+    EXPECT_EQ(CStatusBarEx::TimeBalloonText(c.server), CString(c.balloon)) << c.zone;
+  }
 }

@@ -400,6 +400,8 @@ double CQuoteAnswers::SortValue(const T_SimMerch& merch, const T_SimQuote& q, in
 {
   if (sort >= 32 && sort <= 44)
     return FinanceSortValue(merch, q, sort);
+  if (sort >= 125 && sort <= 127)
+    return q.Traded ? TickExTurnover(q, sort) : -1e30;
   if (sort == 70 || sort == 71)
   {
     // Leverage and premium of the warrant finance files (word 2, bits 14 and 15); untraded rows go last as
@@ -1371,7 +1373,9 @@ std::string CQuoteAnswers::TickExBody(const std::vector<T_SimKey>& keys, bool hi
       w.F32((float)(a * share[i] * 0.52)).F32((float)(a * share[i] * 0.48));
     w.F32((float)(a * 0.52)).F32((float)(a * 0.48));
     const double trades = std::max(1.0, v / std::max(1, merch->LotSize) / 3);
-    w.F32((float)(a / trades)).F32((float)(v / trades)).F32(0).F32(0.01f).F32(0.02f).F32(0.012f);
+    w.F32((float)(a / trades)).F32((float)(v / trades)).F32(0);
+    for (int kind = 125; kind <= 127; ++kind)
+      w.F32((float)TickExTurnover(q, kind));
     w.I32((int32_t)trades);
     w.F32(history ? 0.0f : 0.52f);
   }
@@ -1384,8 +1388,12 @@ std::string CQuoteAnswers::ChooseStockBody(int type, int cp)
   std::string body;
   ByteWriter w(body);
   w.U16((uint16_t)type);
+  // No condition chosen selects nothing.
+  if (type == 0)
+    return body;
   const auto& list = m_market.Catalog().MarketMerchs(1);
-  CSimRandom rng(HashOf(m_market.Catalog().Seed(), (uint64_t)type, (uint64_t)(m_market.Clock().Now() / 120), 0x43484F));
+  // The pick changes every 30 s of the market clock, so a push shows a new result soon after.
+  CSimRandom rng(HashOf(m_market.Catalog().Seed(), (uint64_t)type, (uint64_t)(m_market.Clock().Now() / 30), 0x43484F));
   for (int i = 0; i < 20 && !list.empty(); ++i)
   {
     const T_SimMerch& m = m_market.Catalog().Merchs()[list[(size_t)rng.Below((int)list.size())]];
@@ -1429,13 +1437,25 @@ void CQuoteAnswers::PlugIn(T_QuoteSessionState& state, const T_QuoteRequest& req
   }
   case 1002:
   {
-    // Request and head: 0 u16 market  2 u8 sort  3 u8 descending  4 u32 first  8 u32 count; keys follow.
+    // Request and head: 0 u16 market (0xFFFF: all merchandise)  2 u8 sort  3 u8 descending  4 u32 first
+    // 8 u32 count; keys follow. Sorts 125-127 are the extended-tick turnover rates, the others quote fields.
     const uint16_t market = in.ReadU16();
     const uint8_t sort = in.ReadU8();
     const uint8_t desc = in.ReadU8();
     const uint32_t start = in.ReadU32();
     const uint32_t count = in.ReadU32();
-    const auto sorted = SortedPage(m_market.Catalog().MarketMerchs(market), sort % 22, desc != 0);
+    std::vector<int> members;
+    if ((int16_t)market == -1)
+    {
+      for (const T_SimMerch& m : m_market.Catalog().Merchs())
+        if (!m.IsIndex)
+          members.push_back(m.Index);
+    }
+    else
+    {
+      members = m_market.Catalog().MarketMerchs(market);
+    }
+    const auto sorted = SortedPage(members, sort >= 125 && sort <= 127 ? sort : sort % 22, desc != 0);
     w.U16(market).U8(sort).U8(desc ? 1 : 0).U32(start).U32((uint32_t)sorted.size());
     for (size_t i = start; i < sorted.size() && i < (size_t)start + count; ++i)
     {
@@ -2050,18 +2070,89 @@ void CQuoteAnswers::LoadQuotes(const T_SimKey& key, int count, uint32_t& sequenc
   }
 }
 
+CQuoteAnswers::T_YearRange& CQuoteAnswers::YearRange(const T_SimMerch& merch, int64_t today, bool withBars)
+{
+  T_YearRange& range = m_yearRanges[merch.Index];
+  if (range.Day != today)
+  {
+    range = T_YearRange();
+    range.Day = today;
+  }
+  // 249 finished trading days lie within the last 380 calendar days; today's bar is the live quote's.
+  if (!range.Closes)
+  {
+    const auto closes = m_market.DayCloses(merch, today - 380, today - 1);
+    for (size_t i = closes.size() > 249 ? closes.size() - 249 : 0; i < closes.size(); ++i)
+    {
+      if (closes[i] <= 0)
+        continue;
+      range.CloseHigh = range.Any ? std::max(range.CloseHigh, closes[i]) : closes[i];
+      range.CloseLow = range.Any ? std::min(range.CloseLow, closes[i]) : closes[i];
+      range.Any = true;
+    }
+    range.Closes = true;
+  }
+  if (withBars && !range.Bars && range.Any)
+  {
+    const auto bars = m_market.DayBars(merch, today - 380, today - 1, m_market.Clock().NowMs());
+    bool any = false;
+    for (size_t i = bars.size() > 249 ? bars.size() - 249 : 0; i < bars.size(); ++i)
+    {
+      if (bars[i].High <= 0 || bars[i].Low <= 0)
+        continue;
+      range.High = any ? std::max(range.High, (double)bars[i].High) : bars[i].High;
+      range.Low = any ? std::min(range.Low, (double)bars[i].Low) : bars[i].Low;
+      any = true;
+    }
+    range.Bars = true;
+    range.Any = any;
+  }
+  return range;
+}
+
 std::vector<int> CQuoteAnswers::WeekExtremes(int blockId, bool newHigh)
 {
-  // A fixed pick of about one member in twelve per direction (the day paths of a whole market over a year
-  // would take the server tens of seconds), with no cap, so a long list pages on the board.
+  // No cap on the length: a long list pages on the board. A bar's high is at least its close (its low at most),
+  // so the closes rule most members out before any day's minutes are built; the slack covers rounding.
   std::vector<int> hits;
   const T_SimBlock* block = m_files.FindBlock(blockId);
   if (!block)
     return hits;
   for (int index : block->Members)
-    if (HashOf(m_market.Catalog().Seed(), (uint64_t)index, newHigh ? 1u : 0u, 0x484C) % 12 == 0)
+  {
+    const T_SimMerch& merch = m_market.Catalog().Merchs()[index];
+    const T_SimMarket* market = CMarketCatalog::FindMarketInfo(merch.MarketId);
+    if (!market)
+      continue;
+    const T_SimQuote q = m_market.Quote(merch);
+    if (!q.Traded || q.New <= 0)
+      continue;
+    if (newHigh ? q.New < q.High * 0.98 : q.New > q.Low * 1.02)
+      continue;
+    const int64_t today = m_market.CurrentTradingDay(*market);
+    const T_YearRange& closes = YearRange(merch, today, false);
+    if (closes.Any && (newHigh ? q.New < closes.CloseHigh * 0.98 * 0.995 : q.New > closes.CloseLow * 1.02 * 1.005))
+      continue;
+    const T_YearRange& past = YearRange(merch, today, true);
+    const double high = past.Any ? std::max(past.High, (double)q.High) : q.High;
+    const double low = past.Any ? std::min(past.Low, (double)q.Low) : q.Low;
+    if (newHigh ? q.New >= high * 0.98 : q.New <= low * 1.02)
       hits.push_back(index);
+  }
   return hits;
+}
+
+double CQuoteAnswers::TickExTurnover(const T_SimQuote& q, int kind)
+{
+  // The order-size shares of the volume split of the big-order records, and the buy side's 52 %.
+  const double turnover = q.Turnover / 100.0;
+  switch (kind)
+  {
+  case 125: return turnover * 0.15;
+  case 126: return turnover * 0.25;
+  case 127: return turnover * 0.25 * 0.52;
+  default: return 0;
+  }
 }
 
 std::vector<std::pair<int, std::vector<int>>> CQuoteAnswers::OverviewBlocks() const

@@ -87,11 +87,15 @@ public:
   static std::string KickBody(uint32_t user, uint32_t session, const std::string& reason, int codePage);
 
   // The value a report page sorts by: fields 0-21 and 24-31 from the quote, 32-44 the finance values behind
-  // the report's finance columns; -1e30 for a quote without a trade today (except the previous close and
+  // the report's finance columns, 125-127 the extended-tick turnover rates; -1e30 for a quote without a trade today (except the previous close and
   // the finance values), which sorts last in both directions.
   double SortValue(const T_SimMerch& merch, const T_SimQuote& q, int sort);
-  // The 52-week list of a block (catalogue indices, in block order) for new highs or new lows.
+  // The 52-week list of a block (catalogue indices, in block order) for new highs or new lows: the members whose
+  // latest price stands within 2 % of the highest high (lowest low) of their last 250 day bars.
   std::vector<int> WeekExtremes(int blockId, bool newHigh);
+  // The extended-tick turnover rates (fractions of the float) of kinds 125 (extra-large orders), 126 (large
+  // orders) and 127 (large buy orders); the big-order answers carry the same figures.
+  static double TickExTurnover(const T_SimQuote& q, int kind);
   // The Hong Kong overview's blocks with their members (indices into the catalogue), in row order.
   std::vector<std::pair<int, std::vector<int>>> OverviewBlocks() const;
 
@@ -160,8 +164,21 @@ private:
   std::string GeneralNormalBody(int market, bool latestOnly);
   std::string SeriesBody(int kind, const T_SimMerch& merch, bool latestOnly, int codePage);
 
+  // The highest high and lowest low of a merchandise's finished day bars among its last 250, kept for the
+  // trading day they were built on (a year of day paths per member is the slow part of a 52-week list).
+  struct T_YearRange
+  {
+    int64_t Day = -1;
+    double CloseHigh = 0, CloseLow = 0;  // of the finished days' closes, found first (fast)
+    bool Closes = false;
+    double High = 0, Low = 0;            // of the finished days' bars, built only when needed
+    bool Bars = false, Any = false;
+  };
+  T_YearRange& YearRange(const T_SimMerch& merch, int64_t today, bool withBars);
+
   CSyntheticMarket& m_market;
   CQuoteFiles& m_files;
+  std::map<int, T_YearRange> m_yearRanges;  // by catalogue index
   std::atomic<int> m_blockFileRequests{0};
   std::atomic<uint32_t> m_lastBlockFileCrc{0};
   std::atomic<int> m_blockFileCurrent{0};

@@ -116,6 +116,10 @@ bool CSimMarketData::GetLastPrice(const std::string& exchangeType, const std::st
     return false;
   const T_SimQuote q = m_market->Quote(*merch);
   price = q.Traded ? q.New : q.PrevClose;
+  // The quote keeps its prices in floats; the book and the gateway's figures take the exact tick price
+  // (20.96f times 1000 shares would otherwise be worth 20959.999).
+  if (const T_SimMarket* market = CMarketCatalog::FindMarketInfo(merch->MarketId); market && price > 0)
+    price = CSyntheticMarket::RoundPrice(*market, *merch, price);
   return price > 0;
 }
 

@@ -132,6 +132,11 @@ double CSyntheticMarket::LogLevel(const T_SimMerch& merch, int64_t day) const
   double sum = 0;
   for (int k = kArLength - 1; k >= 0; --k)
     sum += m_powers[k] * Shock(merch, day - k);
+  return LevelOf(merch, day, sum);
+}
+
+double CSyntheticMarket::LevelOf(const T_SimMerch& merch, int64_t day, double sum) const
+{
   const uint64_t h = HashOf(m_catalog.Seed(), (uint64_t)merch.Index, 0x57415645);
   const double phase1 = (double)(h % 6283) / 1000.0;
   const double phase2 = (double)((h >> 16) % 6283) / 1000.0;
@@ -193,6 +198,36 @@ double CSyntheticMarket::Factor(const T_SimMerch& merch, int64_t day)
       factor /= e.Ratio;
   }
   return factor;
+}
+
+std::vector<double> CSyntheticMarket::DayCloses(const T_SimMerch& merch, int64_t fromDay, int64_t toDay)
+{
+  std::vector<double> closes;
+  if (&PriceSource(merch) != &merch)
+  {
+    for (const T_SimBar& bar : DayBars(merch, fromDay, toDay, m_clock.NowMs()))
+      closes.push_back(bar.Close);
+    return closes;
+  }
+  const int64_t first = std::max(fromDay, ListingDay(merch));
+  if (first > toDay)
+    return closes;
+  // Consecutive days share their shocks: each is drawn once (the shock of calendar day d at d - base).
+  const int64_t base = first - (kArLength - 1);
+  std::vector<double> shocks((size_t)(toDay - base + 1));
+  for (size_t i = 0; i < shocks.size(); ++i)
+    shocks[i] = Shock(merch, base + (int64_t)i);
+  const T_SimMarket& market = MarketOf(merch);
+  for (int64_t d = first; d <= toDay; ++d)
+  {
+    if (!CMarketClock::IsTradingDay(d))
+      continue;
+    double sum = 0;
+    for (int k = kArLength - 1; k >= 0; --k)
+      sum += m_powers[k] * shocks[(size_t)(d - k - base)];
+    closes.push_back(RoundPrice(market, merch, std::exp(LevelOf(merch, d, sum)) * Factor(merch, d)));
+  }
+  return closes;
 }
 
 double CSyntheticMarket::RawClose(const T_SimMerch& merch, int64_t day)
@@ -537,11 +572,17 @@ T_SimQuote CSyntheticMarket::Quote(const T_SimMerch& merch, int64_t nowMs)
   {
     volume += t.Volume;
     amount += t.Amount;
+    hold = t.Hold;
+    // A Hong Kong special trade (odd lot, off-exchange, late ...) counts in the volume but sets neither the
+    // nominal price nor the day's high and low.
+    if (t.Type != 0 && t.Type != 5)
+      continue;
     high = std::max(high, (double)t.Price);
     low = std::min(low, (double)t.Price);
     price = t.Price;
-    hold = t.Hold;
   }
+  if (low > high)
+    high = low = price;  // only special trades so far
   q.New = (float)price;
   q.Open = path->Bars[0].O;
   if (market.IsHongKong() && !market.IsFutures() && !merch.IsIndex)

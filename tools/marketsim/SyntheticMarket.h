@@ -116,6 +116,9 @@ public:
   std::vector<T_SimBar> MinuteBars(const T_SimMerch& merch, int64_t day, int minutes, int64_t nowMs);
   // Day bars of the trading days in [fromDay, toDay]; the current day's bar holds what traded by nowMs.
   std::vector<T_SimBar> DayBars(const T_SimMerch& merch, int64_t fromDay, int64_t toDay, int64_t nowMs);
+  // The closes of the trading days in [fromDay, toDay], the same as those of their day bars, without building
+  // the days' minutes (fast over a year).
+  std::vector<double> DayCloses(const T_SimMerch& merch, int64_t fromDay, int64_t toDay);
   // Month bars from the day bars (timed at the month's first trading day).
   std::vector<T_SimBar> MonthBars(const T_SimMerch& merch, int64_t fromDay, int64_t toDay, int64_t nowMs);
   // The ticks of one trading day with times in [fromMs, toMs] (and not after nowMs).
@@ -166,6 +169,8 @@ private:
   const T_SimMerch& PriceSource(const T_SimMerch& merch) const;
   double Shock(const T_SimMerch& merch, int64_t day) const;
   double LogLevel(const T_SimMerch& merch, int64_t day) const;
+  // The level of a day from the sum of its weighted shocks.
+  double LevelOf(const T_SimMerch& merch, int64_t day, double shockSum) const;
   const std::vector<T_Event>& Events(const T_SimMerch& merch);
   double Factor(const T_SimMerch& merch, int64_t day);
   double RawClose(const T_SimMerch& merch, int64_t day);
