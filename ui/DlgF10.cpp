@@ -149,6 +149,8 @@ void CDlgF10::FitToMainFrame()
   CRect client(area.left + margins.left, area.top + margins.top, area.left + margins.left + cx,
                area.top + margins.top + cy);
   MoveWindow(&client);
+  // Its frame's corner at the page area's corner, wherever the frame put the client.
+  platform::MoveOuterWindow(this, area.left, area.top);
 }
 
 bool CDlgF10::RequestF10(CMerch* pMerch, int iCategory)

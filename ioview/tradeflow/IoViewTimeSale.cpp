@@ -3,6 +3,7 @@
 
 #include "hub/ViewData.h"
 #include "ioview/tradeflow/TradeFlowShared.h"
+#include "model/Market.h"
 #include "model/Merch.h"
 #include "model/MmiCommQuote.h"
 

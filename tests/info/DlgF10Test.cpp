@@ -98,12 +98,12 @@ TEST(DlgF10LayoutTest, HeaderLayoutByWidthBoxSizeAndCategories)
     std::vector<CRect> boxes;
   };
   const int W = 60, H = 30;
-  // space = width - 12 - 2W; n = space / W.
+  // space = width - 12 - 2W; n = space / W; the rows start at the name box's right + (space - used) / 2 + 3.
   const std::vector<T_Case> cases = {
       {"one category", 600, 1, false, -1, {CRect(270, 3, 330, 33)}},
-      {"three with room for two", 260, 3, false, -1, {CRect(67, 3, 127, 33), CRect(127, 3, 187, 33), CRect(67, 36, 127, 66)}},
+      {"three with room for two", 260, 3, false, -1, {CRect(70, 3, 130, 33), CRect(130, 3, 190, 33), CRect(70, 36, 130, 66)}},
       {"n = 2 and N = 5", 260, 5, true, 3,
-       {CRect(67, 3, 127, 33), CRect(127, 3, 187, 33), CRect(67, 36, 127, 66), CRect(-1, -1, -1, -1), CRect(-1, -1, -1, -1)}},
+       {CRect(70, 3, 130, 33), CRect(130, 3, 190, 33), CRect(70, 36, 130, 66), CRect(-1, -1, -1, -1), CRect(-1, -1, -1, -1)}},
       {"no room at all", 150, 2, false, -1, {CRect(-1, -1, -1, -1), CRect(-1, -1, -1, -1)}},
   };
   for (const T_Case& c : cases) {
@@ -116,7 +116,7 @@ TEST(DlgF10LayoutTest, HeaderLayoutByWidthBoxSizeAndCategories)
     EXPECT_EQ(l.m_bMore, c.more) << c.name;
     EXPECT_EQ(l.m_iFirstHidden, c.firstHidden) << c.name;
     EXPECT_EQ(l.m_aBoxes, c.boxes) << c.name;
-    if (c.more) EXPECT_EQ(l.m_rcMore, CRect(127, 36, 187, 66)) << c.name << ": the last place of row two";
+    if (c.more) EXPECT_EQ(l.m_rcMore, CRect(130, 36, 190, 66)) << c.name << ": the last place of row two";
   }
 }
 
@@ -291,7 +291,7 @@ TEST_F(DlgF10Test, ADoubleClickOnTheCaptionFitsTheWindowOverThePageArea)
 TEST_F(DlgF10Test, RendersTheHeaderWithItsMoreBoxAndItsMenu)
 {
   CDlgF10* dialog = Open(Merch(0, L"600001"));
-  dialog->MoveWindow(0, 0, 560, 420);
+  dialog->MoveWindow(0, 0, 290, 420);
   Answer(*dialog, ListAnswer(0, L"600001", {L"公司概况", L"财务分析", L"股本结构", L"股东研究", L"分红融资", L"公司公告",
                                             L"行业分析"}));
   std::wstring text;
@@ -299,7 +299,9 @@ TEST_F(DlgF10Test, RendersTheHeaderWithItsMoreBoxAndItsMenu)
   Answer(*dialog, ContentAnswer(0, L"600001", 101, text));
   dialog->DrawPanel();
   const T_F10HeaderLayout& layout = dialog->GetLayout();
-  ASSERT_TRUE(layout.m_bMore) << "seven categories do not fit";
+  CRect rcClient;
+  dialog->GetClientRect(&rcClient);
+  ASSERT_TRUE(layout.m_bMore) << "seven categories do not fit in " << rcClient.Width() << ", box " << layout.m_rcName.Width();
   const std::vector<CDlgF10::T_MoreItem> items = dialog->BuildMoreItems();
   ASSERT_FALSE(items.empty());
   EXPECT_EQ(items.front().m_nCmd, (UINT)(CDlgF10::KCmdCategoryFirst + layout.m_iFirstHidden));

@@ -18,6 +18,11 @@
 // Failure messages name CString values as UTF-8.
 inline std::ostream& operator<<(std::ostream& os, const CString& s) { return os << platform::WideToUtf8(s.Str()); }
 
+inline void PrintTo(const CRect& r, std::ostream* os)
+{
+  *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
+}
+
 namespace infotest {
 
 class CRecordingNews : public CNewsManager

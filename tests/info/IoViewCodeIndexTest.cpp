@@ -51,6 +51,9 @@ protected:
     views.push_back(std::make_unique<CIoViewCodeIndex>());
     CIoViewCodeIndex& view = *views.back();
     view.SetViewData(&hub);
+    // A face of the page's own: the text and the highlight (colour 60) told apart.
+    view.SetIoViewColor(ESCText, RGB(192, 192, 192));
+    view.SetIoViewColor(ESCBuyVolume, RGB(255, 255, 0));
     EXPECT_TRUE(iotest::CreateIn(host, view, rect));
     return view;
   }
