@@ -17,6 +17,9 @@ packages=(
   libfontconfig-dev
   clang libclang-rt-dev   # the fuzz targets: clang++ with its libFuzzer runtime
   locales
+  # The data recorder: unixODBC with the PostgreSQL driver ("PostgreSQL Unicode"), and the server and client
+  # library the recorder tests and benchmarks start their throw-away clusters with.
+  unixodbc-dev odbc-postgresql postgresql libpq-dev
 )
 
 missing=()

@@ -1,0 +1,475 @@
+#include "features/recorder/RecordWriter.h"
+
+#include <algorithm>
+
+#include "features/recorder/RecordLog.h"
+#include "platform/core/Clock.h"
+
+namespace {
+
+// How long one wait slice lasts, so that the tick clock (which tests drive) is read often enough.
+constexpr auto kWaitSlice = std::chrono::milliseconds(20);
+
+CString RecordColumnList(const T_TableWrite& w)
+{
+  CString list;
+  for (int i = 0; i < w.m_iColumns; ++i) {
+    if (i) list += L", ";
+    list += w.m_pColumns[i];
+  }
+  return list;
+}
+
+CString RecordIdentityCondition(const T_TableWrite& w)
+{
+  CString condition;
+  for (size_t i = 0; i < w.m_aIdentity.size(); ++i) {
+    if (i) condition += L" AND ";
+    condition += w.m_pColumns[w.m_aIdentity[i]];
+    condition += L" = ?";
+  }
+  return condition;
+}
+
+bool IsRecordIdentity(const T_TableWrite& w, int column)
+{
+  return std::find(w.m_aIdentity.begin(), w.m_aIdentity.end(), column) != w.m_aIdentity.end();
+}
+
+CString RecordRowText(const T_DbRow& row, int column)
+{
+  if (column < 0 || column >= (int)row.size() || row[(size_t)column].isNull) return CString();
+  return CString(row[(size_t)column].text.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// A job of rows made on the UI thread, for one table.
+std::unique_ptr<T_RecordJob> RecordRowsJob(const T_RecordMerch& merch, T_TableWrite::E_Mode mode, const wchar_t* table,
+                                     const wchar_t* const* columns, int columnCount)
+{
+  auto job = std::make_unique<T_RecordJob>();
+  job->m_eKind = T_RecordJob::EKRows;
+  job->m_Merch = merch;
+  T_TableWrite w;
+  w.m_eMode = mode;
+  w.m_StrTable = table;
+  w.m_pColumns = columns;
+  w.m_iColumns = columnCount;
+  job->m_aWrites.push_back(std::move(w));
+  return job;
+}
+
+}  // namespace
+
+std::unique_ptr<T_RecordJob> MakeQuoteJob(const T_RecordMerch& merch, const CRealtimePrice& price)
+{
+  auto job = RecordRowsJob(merch, T_TableWrite::EMUpsert, L"Report", kReportColumns, 18);
+  job->m_bQuote = true;
+  job->m_aWrites[0].m_aIdentity = {0, 1};
+  job->m_aWrites[0].m_aRows.push_back(MakeQuoteRow(merch, price));
+  return job;
+}
+
+std::unique_ptr<T_RecordJob> MakeTickJob(const T_RecordMerch& merch, const std::vector<T_TimeSaleTick>& ticks,
+                                         const CRealtimePrice* price)
+{
+  auto job = RecordRowsJob(merch, T_TableWrite::EMInsert, L"Ticks", kTickColumns, 8);
+  for (const T_TimeSaleTick& tick : ticks) job->m_aWrites[0].m_aRows.push_back(MakeTickRow(merch, tick, price));
+  return job;
+}
+
+CRecordWriter::CRecordWriter(CRecordLog& log) : m_Log(log) {}
+
+CRecordWriter::~CRecordWriter() { Stop(); }
+
+// ---- statements (table and column names come from the system only) ----
+
+CString CRecordWriter::InsertSql(const T_TableWrite& w, size_t rows)
+{
+  CString one = L"(";
+  for (int i = 0; i < w.m_iColumns; ++i) one += i ? L", ?" : L"?";
+  one += L")";
+  CString sql = L"INSERT INTO \"" + w.m_StrTable + L"\" (" + RecordColumnList(w) + L") VALUES ";
+  for (size_t r = 0; r < rows; ++r) {
+    if (r) sql += L", ";
+    sql += one;
+  }
+  return sql;
+}
+
+CString CRecordWriter::QuerySql(const T_TableWrite& w)
+{
+  return L"SELECT " + RecordColumnList(w) + L" FROM \"" + w.m_StrTable + L"\" WHERE " + RecordIdentityCondition(w);
+}
+
+CString CRecordWriter::UpdateSql(const T_TableWrite& w)
+{
+  CString set;
+  for (int i = 0; i < w.m_iColumns; ++i) {
+    if (IsRecordIdentity(w, i)) continue;
+    if (!set.IsEmpty()) set += L", ";
+    set += w.m_pColumns[i];
+    set += L" = ?";
+  }
+  return L"UPDATE \"" + w.m_StrTable + L"\" SET " + set + L" WHERE " + RecordIdentityCondition(w);
+}
+
+// ---- life (UI thread) ----
+
+bool CRecordWriter::Start(const T_RecordWriterSetup& setup, HWND target)
+{
+  Stop();
+  m_Setup = setup;
+  m_hTarget = target;
+  {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_bStop = false;
+    m_Queue.clear();
+  }
+  m_iReconnects = 0;
+  m_pDataBase = std::make_unique<CDataBase>();
+  m_pDataBase->SetDriver(setup.m_StrDriver);
+  m_pDataBase->SetLoginTimeout(setup.m_iLoginTimeout);
+  m_pDataBase->SetConnectionInfo(setup.m_StrServer, CString(), setup.m_usPort, setup.m_StrDatabase, setup.m_StrUser,
+                                 setup.m_StrPassword);
+  if (!m_Thread.Start([this] { return Run(); })) {
+    m_pDataBase.reset();
+    return false;
+  }
+  return true;
+}
+
+void CRecordWriter::Stop()
+{
+  {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_bStop = true;
+    m_Queue.clear();
+  }
+  m_Wake.notify_all();
+  if (m_pDataBase) m_pDataBase->Cancel();
+  m_Thread.Join();
+  m_pDataBase.reset();
+  m_bConnected = false;
+}
+
+void CRecordWriter::Queue(std::unique_ptr<T_RecordJob> job)
+{
+  if (!job) return;
+  {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    if (m_bStop) return;
+    if (job->m_bQuote)
+      for (auto& queued : m_Queue)
+        if (queued->m_bQuote && queued->m_Merch.m_StrCode == job->m_Merch.m_StrCode &&
+            queued->m_Merch.m_iMarketId == job->m_Merch.m_iMarketId) {
+          queued = std::move(job);
+          return;
+        }
+    m_Queue.push_back(std::move(job));
+  }
+  m_Wake.notify_one();
+}
+
+size_t CRecordWriter::GetPendingCount() const
+{
+  std::lock_guard<std::mutex> lock(m_Lock);
+  return m_Queue.size() + (m_bRunningJob ? 1 : 0);
+}
+
+// ---- the thread ----
+
+bool CRecordWriter::StopRequested()
+{
+  std::lock_guard<std::mutex> lock(m_Lock);
+  return m_bStop;
+}
+
+std::unique_ptr<T_RecordJob> CRecordWriter::WaitForJob()
+{
+  std::unique_lock<std::mutex> lock(m_Lock);
+  m_Wake.wait(lock, [this] { return m_bStop || !m_Queue.empty(); });
+  if (m_bStop) return nullptr;
+  std::unique_ptr<T_RecordJob> job = std::move(m_Queue.front());
+  m_Queue.pop_front();
+  m_bRunningJob = true;
+  return job;
+}
+
+bool CRecordWriter::WaitUntil(uint64_t tickMs)
+{
+  std::unique_lock<std::mutex> lock(m_Lock);
+  while (!m_bStop && platform::TickMilliseconds() < tickMs) m_Wake.wait_for(lock, kWaitSlice);
+  return !m_bStop;
+}
+
+void CRecordWriter::Post(UINT message, WPARAM wParam, const CString* text)
+{
+  if (!m_hTarget || !::PostMessage(m_hTarget, message, wParam, (LPARAM)text)) delete text;
+}
+
+void CRecordWriter::Warn(const CString& text) { Post(UM_Recorder_Warning, 0, new CString(text)); }
+
+unsigned CRecordWriter::Run()
+{
+  CDataBase& db = *m_pDataBase;
+  if (!db.Open(-1)) {
+    m_Log.Write(L"数据库初始化失败: " + db.GetLastErrorText());
+    Post(UM_Recorder_Opened, 0, new CString(db.GetLastErrorText()));
+    return 1;
+  }
+  m_bConnected = true;
+  Post(UM_Recorder_Opened, 1, nullptr);
+  for (const T_RecordPeriod& period : m_Setup.m_aPeriods) {
+    if (period.m_TimeRequest.GetTime() != -1) continue;
+    m_Log.Write(L"请求时间为 -1, 先删除表中所有内容. 全部重写. " + period.m_StrTableName);
+    if (!db.Execute(L"TRUNCATE TABLE \"" + period.m_StrTableName + L"\"")) m_Log.Write(db.GetLastErrorText());
+  }
+
+  uint64_t reconnectDelay = 0;
+  uint64_t reconnectAt = 0;
+  bool noRoomShown = false;
+  std::unique_ptr<T_RecordJob> job;
+  for (;;) {
+    if (!job) {
+      job = WaitForJob();
+      if (!job) break;
+    }
+    if (!m_bConnected) {
+      if (!WaitUntil(reconnectAt)) break;
+      if (db.ReconnectOnError(true)) {
+        m_bConnected = true;
+        reconnectDelay = 0;
+        m_Log.Write(L"数据库重新连接成功");
+      } else {
+        reconnectDelay = reconnectDelay == 0 ? 1000 : std::min(reconnectDelay * 2, kMaxReconnectDelayMs);
+        reconnectAt = platform::TickMilliseconds() + reconnectDelay;
+        continue;
+      }
+    }
+    if (!job->m_bPrepared) Prepare(*job);
+    const E_Result result = RunJob(*job);
+    if (StopRequested()) break;
+    if (result == ERDone) {
+      noRoomShown = false;
+      if (job->m_eKind == T_RecordJob::EKKLines && m_hTarget)
+        ::PostMessage(m_hTarget, UM_Recorder_KLinesWritten, (WPARAM)job->m_iSerial, job->m_bLoading ? 1 : 0);
+      job.reset();
+      std::lock_guard<std::mutex> lock(m_Lock);
+      m_bRunningJob = false;
+      continue;
+    }
+    ++m_iReconnects;
+    if (result == ERLost) {
+      m_Log.Write(L"数据库连接断开, 重新连接: " + db.GetLastErrorText());
+      db.Close();
+      m_bConnected = false;
+      reconnectAt = platform::TickMilliseconds();
+      continue;
+    }
+    // No room on the server: the job waits at the head of the queue.
+    const CString text = db.GetLastServerText();
+    m_Log.Write(L"数据库空间不足, 记录暂停: " + db.GetLastErrorText());
+    if (!noRoomShown) {
+      CString box;
+      box.Format(L"数据库空间不足，记录暂停：%s", text);
+      Warn(box);
+      noRoomShown = true;
+    }
+    if (!WaitUntil(platform::TickMilliseconds() + kNoRoomRetryMs)) break;
+  }
+  {
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_bRunningJob = false;
+  }
+  db.Close();
+  m_bConnected = false;
+  return 0;
+}
+
+// ---- making the rows of K-line jobs ----
+
+void CRecordWriter::AddBarWrite(T_RecordJob& job, const T_RecordMerch& merch, const T_RecordPeriod& period,
+                                const CKLineArray& base, bool lastOnly, T_TableWrite::E_Mode mode)
+{
+  CKLineArray bars;
+  if (!MakePeriodBars(period, merch, base, bars) || bars.GetSize() == 0) {
+    m_Log.Write(L"没有找到源K 线数据, 这种情况不应该发生! " + period.m_StrTableName + L" " + merch.m_StrCode);
+    return;
+  }
+  std::vector<float> ma[3];
+  MakeMovingAverages(bars, m_Setup.m_aiMaParams, ma);
+  T_TableWrite w;
+  w.m_eMode = mode;
+  w.m_StrTable = period.m_StrTableName;
+  w.m_pColumns = kKLineColumns;
+  w.m_iColumns = 13;
+  w.m_aIdentity = {0, 1, 2};
+  const int count = (int)bars.GetSize();
+  for (int i = lastOnly ? count - 1 : 0; i < count; ++i)
+    w.m_aRows.push_back(MakeKLineRow(merch, bars[i], ma[0][(size_t)i], ma[1][(size_t)i], ma[2][(size_t)i]));
+  job.m_aWrites.push_back(std::move(w));
+}
+
+void CRecordWriter::Prepare(T_RecordJob& job)
+{
+  job.m_bPrepared = true;
+  if (job.m_eKind == T_RecordJob::EKKLines) {
+    if (job.m_aBars.GetSize() == 0) {
+      m_Log.Write(job.m_Merch.m_StrCode + L" 商品K 线数据为空, 跳过");
+      return;
+    }
+    for (const T_RecordPeriod& period : m_Setup.m_aPeriods) {
+      if (period.m_iBaseType != (int)job.m_eBase) continue;
+      // The real-time bars feed only the periods that take their base bars as they are.
+      if (job.m_bRealTime && period.m_iMultiple != 1) continue;
+      const bool check = job.m_bInitialLoaded || period.m_TimeRequest.GetTime() != -1;
+      AddBarWrite(job, job.m_Merch, period, job.m_aBars, job.m_bInitialLoaded,
+                  check ? T_TableWrite::EMUpsert : T_TableWrite::EMBulk);
+    }
+    return;
+  }
+  if (job.m_eKind == T_RecordJob::EKTimedRecord) {
+    for (const T_RecordJob::T_Cached& cached : job.m_aCached)
+      for (const T_RecordPeriod& period : m_Setup.m_aPeriods)
+        if (period.m_iBaseType == (int)cached.m_eBase && cached.m_aBars.GetSize() > 0)
+          AddBarWrite(job, cached.m_Merch, period, cached.m_aBars, true, T_TableWrite::EMUpsert);
+  }
+}
+
+// ---- running ----
+
+CRecordWriter::E_Failure CRecordWriter::Classify()
+{
+  CDataBase& db = *m_pDataBase;
+  const std::string& state = db.GetLastSqlState();
+  if (platform::db::IsConnectionState(state) || db.IsConnectionLost()) return EFLost;
+  if (state.compare(0, 2, "53") == 0) return EFNoRoom;
+  if (state.compare(0, 2, "22") == 0 || state.compare(0, 2, "23") == 0) return EFData;
+  return EFOther;
+}
+
+void CRecordWriter::LogDropped(const T_TableWrite& w, size_t index)
+{
+  const T_DbRow& row = w.m_aRows[index];
+  int codeColumn = -1, timeColumn = -1;
+  for (int i = 0; i < w.m_iColumns; ++i) {
+    if (CString(w.m_pColumns[i]) == L"code") codeColumn = i;
+    if (CString(w.m_pColumns[i]) == L"\"time\"") timeColumn = i;
+  }
+  m_Log.Write(L"待记录的数据非法, 记录失败... " + w.m_StrTable + L" " + RecordRowText(row, codeColumn) + L" " +
+              RecordRowText(row, timeColumn) + L": " + m_pDataBase->GetLastErrorText());
+}
+
+CRecordWriter::E_Result CRecordWriter::RunJob(T_RecordJob& job)
+{
+  for (; job.m_iWrite < job.m_aWrites.size(); ++job.m_iWrite) {
+    const E_Result result = RunWrite(job.m_aWrites[job.m_iWrite]);
+    if (result != ERDone) return result;
+    if (StopRequested()) return ERDone;
+  }
+  return ERDone;
+}
+
+CRecordWriter::E_Result CRecordWriter::RunWrite(T_TableWrite& w)
+{
+  CDataBase& db = *m_pDataBase;
+  while (w.m_iNext < w.m_aRows.size()) {
+    if (StopRequested()) return ERDone;
+    if (w.m_eMode == T_TableWrite::EMUpsert || w.m_iNext < w.m_iRecheckEnd) {
+      const E_Result result = UpsertRow(w, w.m_iNext);
+      if (result != ERDone) return result;
+      ++w.m_iNext;
+      continue;
+    }
+    const size_t count = std::min(kChunkRows, w.m_aRows.size() - w.m_iNext);
+    std::vector<T_DbValue> values;
+    values.reserve(count * (size_t)w.m_iColumns);
+    for (size_t r = w.m_iNext; r < w.m_iNext + count; ++r)
+      values.insert(values.end(), w.m_aRows[r].begin(), w.m_aRows[r].end());
+    if (db.Execute(InsertSql(w, count), values)) {
+      w.m_iNext += count;
+      continue;
+    }
+    switch (Classify()) {
+      case EFLost:
+        // The server may have taken the chunk before the link went: it is written again with the check.
+        if (w.m_eMode == T_TableWrite::EMBulk) w.m_iRecheckEnd = w.m_iNext + count;
+        return ERLost;
+      case EFNoRoom: return ERNoRoom;
+      case EFData: {
+        const E_Result result = RunRowsOneByOne(w, w.m_iNext + count);
+        if (result != ERDone) return result;
+        break;
+      }
+      case EFOther:
+        m_Log.Write(db.GetLastErrorText() + L"\n 记录数据库失败!!! " + w.m_StrTable);
+        Warn(db.GetLastErrorText());
+        w.m_iNext += count;
+        break;
+    }
+  }
+  return ERDone;
+}
+
+CRecordWriter::E_Result CRecordWriter::RunRowsOneByOne(T_TableWrite& w, size_t end)
+{
+  CDataBase& db = *m_pDataBase;
+  const CString sql = InsertSql(w, 1);
+  for (; w.m_iNext < end; ++w.m_iNext) {
+    if (db.Execute(sql, w.m_aRows[w.m_iNext])) continue;
+    switch (Classify()) {
+      case EFLost:
+        if (w.m_eMode == T_TableWrite::EMBulk) w.m_iRecheckEnd = w.m_iNext + 1;
+        return ERLost;
+      case EFNoRoom: return ERNoRoom;
+      case EFData:
+      case EFOther: LogDropped(w, w.m_iNext); break;
+    }
+  }
+  return ERDone;
+}
+
+CRecordWriter::E_Result CRecordWriter::UpsertRow(T_TableWrite& w, size_t index)
+{
+  CDataBase& db = *m_pDataBase;
+  const T_DbRow& row = w.m_aRows[index];
+  std::vector<T_DbValue> identity;
+  for (int column : w.m_aIdentity) identity.push_back(row[(size_t)column]);
+  auto failed = [&](bool query) -> E_Result {
+    const E_Failure failure = Classify();
+    const CString error = db.GetLastErrorText();
+    db.Rollback();
+    if (failure == EFLost) return ERLost;
+    if (failure == EFNoRoom) return ERNoRoom;
+    if (query)
+      m_Log.Write(L"查询 " + RecordRowText(row, w.m_aIdentity[0]) + L" 的 K 线数据 " + w.m_StrTable + L" 失败! " + error);
+    else
+      LogDropped(w, index);
+    return ERDone;
+  };
+  if (!db.Begin()) return failed(true);
+  CRecordSet found;
+  if (!db.Execute(QuerySql(w), identity, &found)) return failed(true);
+  bool ok;
+  if (found.GetRecordCount() > 0) {
+    std::vector<T_DbValue> values;
+    for (int i = 0; i < w.m_iColumns; ++i)
+      if (!IsRecordIdentity(w, i)) values.push_back(row[(size_t)i]);
+    values.insert(values.end(), identity.begin(), identity.end());
+    ok = db.Execute(UpdateSql(w), values);
+  } else {
+    ok = db.Execute(InsertSql(w, 1), row);
+  }
+  if (!ok) return failed(false);
+  if (!db.Commit()) {
+    const E_Failure failure = Classify();
+    if (failure == EFLost) return ERLost;
+    if (failure == EFNoRoom) return ERNoRoom;
+    LogDropped(w, index);
+  }
+  return ERDone;
+}

@@ -1,0 +1,193 @@
+#pragma once
+// CRecordWriter: the recorder's one writer thread. It owns the database connection and runs the recorder's
+// jobs in the order they were queued: quote rows, tick rows, K-line answers (made into the bars of every period
+// of their base type with three moving averages), the real-time 1-minute bar and the timed record. A job holds
+// copies of whatever it needs of the model, made on the UI thread; the writer touches no model object.
+//
+// Nothing recorded is lost to a bad moment of the server:
+// - a lost connection keeps the job; the writer reopens (at once, then after 1, 2, 4 … s, at most 10 s apart)
+//   and runs the job on from where it stopped; a bulk chunk that was in flight is written again with the
+//   duplicate check, since the server may have committed it before the link died;
+// - a server short of room (SQLSTATE class "53") keeps the job and tries again every 10 s, with one warning;
+// - a row the server refuses as bad data (class "22" or "23") makes its chunk run row by row, so only that row
+//   is dropped (logged with its table, code and time);
+// - other refusals are logged and that statement dropped; a failed bulk chunk also warns the user.
+// Each bulk chunk and each update-or-insert runs in one transaction. While the connection is down, a queued
+// quote row of an instrument is replaced by the newer one (the table keeps only the latest).
+//
+// Threads: Start, Stop and Queue on the UI thread; the body on its own thread, which reports to the recorder's
+// window by posted messages only.
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "features/recorder/DataBase.h"
+#include "features/recorder/RecordRows.h"
+#include "platform/core/WorkerThread.h"
+#include "platform/gui/Messages.h"
+
+class CRecordLog;
+
+// Posted by the writer to the recorder's window.
+enum E_RecordWriterMessage : UINT
+{
+  UM_Recorder_Opened = WM_APP + 0x3B1,         // wParam 1 open, 0 failed; lParam heap CString error (receiver frees)
+  UM_Recorder_KLinesWritten = WM_APP + 0x3B2,  // wParam the answer's serial; lParam 1 for an answer of the loading
+  UM_Recorder_Warning = WM_APP + 0x3B3,        // lParam heap CString, the box's text (receiver frees)
+};
+
+// The connection and what the K-line jobs are made with; fixed while the writer runs.
+struct T_RecordWriterSetup
+{
+  CString m_StrServer;
+  unsigned short m_usPort = 1433;
+  CString m_StrDatabase;
+  CString m_StrUser;
+  CString m_StrPassword;
+  CString m_StrDriver;  // empty: the default driver
+  int m_iLoginTimeout = CDataBase::kDefaultLoginTimeout;
+  std::vector<T_RecordPeriod> m_aPeriods;  // with kinds, base types and multiples set
+  int m_aiMaParams[3] = {0, 0, 0};
+};
+
+// Rows for one table.
+struct T_TableWrite
+{
+  enum E_Mode
+  {
+    EMInsert,  // chunks of 50 rows, each one statement (ticks)
+    EMBulk,    // the same for a table emptied at start; a chunk interrupted by a lost link is re-checked
+    EMUpsert,  // per row: the query by identity, then update or insert
+  };
+  E_Mode m_eMode = EMInsert;
+  CString m_StrTable;
+  const wchar_t* const* m_pColumns = nullptr;
+  int m_iColumns = 0;
+  std::vector<int> m_aIdentity;      // columns of the row's identity (code, name and, for bars, time)
+  std::vector<T_DbRow> m_aRows;
+  size_t m_iNext = 0;                // rows before it are written
+  size_t m_iRecheckEnd = 0;          // rows below it (from m_iNext) are written with the duplicate check
+};
+
+struct T_RecordJob
+{
+  enum E_Kind
+  {
+    EKRows,         // quote or tick rows, made on the UI thread
+    EKKLines,       // a K-line answer or the real-time 1-minute bars
+    EKTimedRecord,  // the cached bars of every instrument and base type
+  };
+  E_Kind m_eKind = EKRows;
+  bool m_bQuote = false;  // a quote row: a newer one of the same instrument replaces it while queued
+  T_RecordMerch m_Merch;
+  std::vector<T_TableWrite> m_aWrites;
+  size_t m_iWrite = 0;
+  bool m_bPrepared = false;
+
+  // EKKLines
+  int m_iSerial = -1;
+  bool m_bLoading = false;        // an answer of the history loading (its end is reported)
+  bool m_bRealTime = false;
+  bool m_bInitialLoaded = false;  // the history was written before this job was queued
+  E_KLineTypeBase m_eBase = EKTBCount;
+  CKLineArray m_aBars;
+
+  // EKTimedRecord
+  struct T_Cached
+  {
+    T_RecordMerch m_Merch;
+    E_KLineTypeBase m_eBase = EKTBCount;
+    CKLineArray m_aBars;
+  };
+  std::vector<T_Cached> m_aCached;
+};
+
+// The jobs of the UI thread's quote and tick rows: the quote row by its identity (name, code), the ticks
+// (their previous hold and nature set) inserted.
+std::unique_ptr<T_RecordJob> MakeQuoteJob(const T_RecordMerch& merch, const CRealtimePrice& price);
+std::unique_ptr<T_RecordJob> MakeTickJob(const T_RecordMerch& merch, const std::vector<T_TimeSaleTick>& ticks,
+                                         const CRealtimePrice* price);
+
+class CRecordWriter
+{
+public:
+  static constexpr size_t kChunkRows = 50;
+  static constexpr uint64_t kNoRoomRetryMs = 10000;
+  static constexpr uint64_t kMaxReconnectDelayMs = 10000;
+
+  explicit CRecordWriter(CRecordLog& log);
+  ~CRecordWriter();
+  CRecordWriter(const CRecordWriter&) = delete;
+  CRecordWriter& operator=(const CRecordWriter&) = delete;
+
+  // Starts the thread, which opens the connection first (posting UM_Recorder_Opened) and empties the tables
+  // of the periods whose request time is -1. False when the thread cannot start.
+  bool Start(const T_RecordWriterSetup& setup, HWND target);
+  // Cancels the running statement, drops the queued jobs and joins the thread. Returns within the login
+  // time-out when the server is gone.
+  void Stop();
+  bool IsRunning() const { return m_Thread.IsRunning(); }
+
+  void Queue(std::unique_ptr<T_RecordJob> job);
+  // Jobs waiting or running.
+  size_t GetPendingCount() const;
+  bool IsConnected() const { return m_bConnected.load(); }
+  // The connection was lost or the server had no room since the start (for the log and the tests).
+  int GetReconnectCount() const { return m_iReconnects.load(); }
+
+  // Builds the statements of a table write (the tests check them).
+  static CString InsertSql(const T_TableWrite& w, size_t rows);
+  static CString QuerySql(const T_TableWrite& w);
+  static CString UpdateSql(const T_TableWrite& w);
+
+private:
+  enum E_Result
+  {
+    ERDone,
+    ERLost,
+    ERNoRoom,
+  };
+  enum E_Failure
+  {
+    EFLost,
+    EFNoRoom,
+    EFData,
+    EFOther,
+  };
+
+  unsigned Run();
+  std::unique_ptr<T_RecordJob> WaitForJob();
+  // Waits until the tick clock reaches the time; false when a stop came first.
+  bool WaitUntil(uint64_t tickMs);
+  bool StopRequested();
+  void Post(UINT message, WPARAM wParam, const CString* text);
+  void Warn(const CString& text);
+
+  void Prepare(T_RecordJob& job);
+  void AddBarWrite(T_RecordJob& job, const T_RecordMerch& merch, const T_RecordPeriod& period, const CKLineArray& base,
+                   bool lastOnly, T_TableWrite::E_Mode mode);
+  E_Result RunJob(T_RecordJob& job);
+  E_Result RunWrite(T_TableWrite& w);
+  E_Result RunRowsOneByOne(T_TableWrite& w, size_t end);
+  // ERDone also when the row was dropped.
+  E_Result UpsertRow(T_TableWrite& w, size_t index);
+  E_Failure Classify();
+  void LogDropped(const T_TableWrite& w, size_t index);
+
+  CRecordLog& m_Log;
+  T_RecordWriterSetup m_Setup;
+  HWND m_hTarget = nullptr;
+  std::unique_ptr<CDataBase> m_pDataBase;  // made and used by the thread
+
+  platform::WorkerThread m_Thread;
+  mutable std::mutex m_Lock;
+  std::condition_variable m_Wake;
+  std::deque<std::unique_ptr<T_RecordJob>> m_Queue;  // guarded by m_Lock
+  bool m_bStop = false;                              // guarded by m_Lock
+  bool m_bRunningJob = false;                        // guarded by m_Lock
+  std::atomic<bool> m_bConnected{false};
+  std::atomic<int> m_iReconnects{0};
+};

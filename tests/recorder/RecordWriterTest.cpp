@@ -1,0 +1,719 @@
+#include "features/recorder/RecordWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <thread>
+
+#include "features/recorder/RecordLog.h"
+#include "ioview/tradeflow/TimeSaleTick.h"
+#include "model/RealtimePrice.h"
+#include "platform/core/Clock.h"
+#include "platform/core/CodePage.h"
+#include "platform/gui/Wnd.h"
+#include "tests/common/GuiTestApp.h"
+#include "tests/common/TempWorkDir.h"
+#include "tests/platform/gui/GuiTestSupport.h"
+#include "tests/recorder/RecorderDb.h"
+
+using namespace recordertest;
+
+namespace {
+
+std::string Utf8(const CString& text) { return platform::WideToUtf8(text.GetString()); }
+
+}  // namespace
+
+// The recorder's window stand-in: what the writer posts.
+class CWriterReceiver : public CWnd
+{
+public:
+  int m_iOpened = -1;
+  CString m_StrOpenError;
+  std::vector<int> m_aWritten;
+  std::vector<CString> m_aWarnings;
+
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+  {
+    CString* text = (CString*)lParam;
+    switch (message) {
+      case UM_Recorder_Opened:
+        m_iOpened = (int)wParam;
+        if (text) m_StrOpenError = *text;
+        delete text;
+        return 0;
+      case UM_Recorder_KLinesWritten: m_aWritten.push_back((int)wParam); return 0;
+      case UM_Recorder_Warning:
+        m_aWarnings.push_back(*text);
+        delete text;
+        return 0;
+      default: break;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+namespace {
+
+T_RecordMerch TestMerch(const CString& code = L"RB01", const CString& name = L"螺纹钢", int decimals = 2)
+{
+  T_RecordMerch m;
+  m.m_iMarketId = 2001;
+  m.m_StrCode = code;
+  m.m_StrName = name;
+  m.m_iDecimals = decimals;
+  m.m_iTimeInit = 480;
+  m.m_aSessions.Add(T_OpenCloseTime{570, 689});
+  m.m_aSessions.Add(T_OpenCloseTime{780, 899});
+  return m;
+}
+
+// count bars of the step in seconds from the time, closes from close rising by 0.01.
+CKLineArray Bars(CGmtTime first, int count, int step, float close = 10.0f)
+{
+  CKLineArray bars;
+  for (int i = 0; i < count; ++i) {
+    CKLine b;
+    b.m_TimeCurrent = CGmtTime(first.GetTime() + (int64_t)i * step);
+    b.m_fPriceClose = close + 0.01f * (float)i;
+    b.m_fPriceOpen = b.m_fPriceClose - 0.05f;
+    b.m_fPriceHigh = b.m_fPriceClose + 0.1f;
+    b.m_fPriceLow = b.m_fPriceClose - 0.1f;
+    b.m_fPriceAvg = b.m_fPriceClose;
+    b.m_fVolume = (float)(100 + i);
+    b.m_fHold = (float)(5000 + i);
+    bars.Add(b);
+  }
+  return bars;
+}
+
+T_RecordPeriod Period(int value, int64_t request)
+{
+  T_RecordPeriod p;
+  p.m_iValue = value;
+  p.m_TimeRequest = CGmtTime(request);
+  p.m_StrTableName.Format(L"KLine%d", value);
+  E_KLineTypeBase base = EKTBCount;
+  EXPECT_TRUE(GetRecordPeriodInfo(value, p.m_iIntervalKind, base, p.m_iMultiple));
+  p.m_iBaseType = (int)base;
+  return p;
+}
+
+std::unique_ptr<T_RecordJob> KLineJob(const T_RecordMerch& merch, E_KLineTypeBase base, const CKLineArray& bars,
+                                      int serial, bool initialLoaded = false, bool realTime = false)
+{
+  auto job = std::make_unique<T_RecordJob>();
+  job->m_eKind = T_RecordJob::EKKLines;
+  job->m_Merch = merch;
+  job->m_eBase = base;
+  job->m_aBars.Copy(bars);
+  job->m_iSerial = serial;
+  job->m_bLoading = !initialLoaded;
+  job->m_bInitialLoaded = initialLoaded;
+  job->m_bRealTime = realTime;
+  return job;
+}
+
+CRealtimePrice Quote(const CString& code, float price, CGmtTime time)
+{
+  CRealtimePrice p;
+  p.m_iMarketId = 2001;
+  p.m_StrCode = code;
+  p.m_TimeCurrent = CMsTime(time);
+  p.m_fPriceNew = price;
+  p.m_fPriceOpen = price - 1;
+  p.m_fPriceHigh = price + 1;
+  p.m_fPriceLow = price - 2;
+  p.m_fPriceAvg = price - 0.5f;
+  p.m_fVolumeTotal = 1000;
+  p.m_fHold = 700;
+  p.m_fHoldPrev = 650;
+  return p;
+}
+
+T_TimeSaleTick Tick(CGmtTime time, float price, float volume, float hold, float holdPrev, int side)
+{
+  CTick t;
+  t.m_TimeCurrent = CMsTime(time);
+  t.m_fPrice = price;
+  t.m_fVolume = volume;
+  t.m_fHold = hold;
+  t.m_iTradeKind = side;
+  T_TimeSaleTick row;
+  row.SetTick(t);
+  row.m_fHoldPrev = holdPrev;
+  row.CalcNature();
+  return row;
+}
+
+const CGmtTime kDay0930(2026, 3, 2, 9, 30, 0);
+
+}  // namespace
+
+class RecordWriterTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    EnsureGuiApplication();
+    ASSERT_TRUE(m_Wnd.CreateEx(0, nullptr, L"recorder", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    m_Db = MakeDatabase();
+    m_Setup.m_StrServer = L"127.0.0.1";
+    m_Setup.m_usPort = Cluster().Port();
+    m_Setup.m_StrDatabase = platform::Utf8ToWide(m_Db.m_Name).c_str();
+    m_Setup.m_StrUser = platform::Utf8ToWide(m_Db.m_Role).c_str();
+    m_Setup.m_StrPassword = platform::Utf8ToWide(m_Db.m_Password).c_str();
+    m_Setup.m_iLoginTimeout = 3;
+  }
+  void TearDown() override
+  {
+    m_Writer.Stop();
+    guitest::Drain();
+  }
+
+  void StartWriter(std::vector<T_RecordPeriod> periods, int ma1 = 0, int ma2 = 0, int ma3 = 0)
+  {
+    m_Setup.m_aPeriods = std::move(periods);
+    m_Setup.m_aiMaParams[0] = ma1;
+    m_Setup.m_aiMaParams[1] = ma2;
+    m_Setup.m_aiMaParams[2] = ma3;
+    ASSERT_TRUE(m_Writer.Start(m_Setup, m_Wnd.m_hWnd));
+    ASSERT_TRUE(guitest::ProcessUntil([&] { return m_Wnd.m_iOpened >= 0; }));
+    ASSERT_EQ(m_Wnd.m_iOpened, 1) << Utf8(m_Wnd.m_StrOpenError);
+  }
+  // Until every queued job is written; each turn may move an injected clock on.
+  void Drain(platform::ManualClock* clock = nullptr)
+  {
+    ASSERT_TRUE(guitest::ProcessUntil(
+        [&] {
+          if (clock) clock->Advance(500);
+          return m_Writer.GetPendingCount() == 0;
+        },
+        60000));
+    guitest::Drain();
+  }
+  std::vector<std::string> Rows(const CString& sql) { return ReadRows(m_Db, sql); }
+  std::string Count(const std::string& table)
+  {
+    return AdminQuery(m_Db, "SELECT count(*) FROM \"" + table + "\"");
+  }
+  // Rows that occur more than once by the identity columns.
+  std::string Doubles(const std::string& table, const std::string& identity)
+  {
+    return AdminQuery(m_Db, "SELECT count(*) FROM (SELECT " + identity + " FROM \"" + table + "\" GROUP BY " +
+                                identity + " HAVING count(*) > 1) d");
+  }
+
+  CWriterReceiver m_Wnd;
+  T_TestDb m_Db;
+  T_RecordWriterSetup m_Setup;
+  CRecordLog m_Log;
+  CRecordWriter m_Writer{m_Log};
+};
+
+// ---- statements and values ----
+
+TEST(RecordRowsTest, ValuesAreTextInTheDecimalsAndNonFiniteNumbersAreNull)
+{
+  const struct
+  {
+    float value;
+    int decimals;
+    const wchar_t* text;  // nullptr: NULL
+  } cases[] = {
+      {10.5f, 2, L"10.50"}, {3.0f, 0, L"3"}, {1234.5678f, 3, L"1234.568"}, {-0.25f, 2, L"-0.25"},
+      {NAN, 2, nullptr},    {INFINITY, 2, nullptr}, {-INFINITY, 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    const T_DbValue v = NumericValue(c.value, c.decimals);
+    EXPECT_EQ(v.type, platform::db::ParamType::Numeric);
+    if (!c.text) {
+      EXPECT_TRUE(v.isNull) << c.value;
+    } else {
+      EXPECT_FALSE(v.isNull);
+      EXPECT_EQ(v.text, c.text);
+    }
+  }
+  // Times as they are: market time, no shift.
+  EXPECT_EQ(FormatMarketTime(CGmtTime(2026, 3, 2, 9, 30, 0)), L"2026-03-02 09:30:00");
+  EXPECT_EQ(FormatMarketTime(CGmtTime(2026, 12, 31, 23, 59, 59)), L"2026-12-31 23:59:59");
+}
+
+TEST(RecordRowsTest, MovingAveragesKeepTheShortStartAndZerosForAnUnsetParameter)
+{
+  CKLineArray bars;
+  for (float c : {10.0f, 11.0f, 12.0f}) {
+    CKLine b;
+    b.m_fPriceClose = c;
+    bars.Add(b);
+  }
+  const int params[3] = {0, 2, 5};
+  std::vector<float> ma[3];
+  MakeMovingAverages(bars, params, ma);
+  EXPECT_EQ(ma[0], (std::vector<float>{0, 0, 0}));
+  EXPECT_EQ(ma[1], (std::vector<float>{10, 10.5f, 11.5f}));
+  EXPECT_EQ(ma[2], (std::vector<float>{10, 10.5f, 11}));
+  float out[3] = {-1, -1, -1};
+  EXPECT_FALSE(ComputeMovingAverage(&bars[0], 3, 0, out));
+  EXPECT_FALSE(ComputeMovingAverage(&bars[0], 0, 3, out));
+  EXPECT_FALSE(ComputeMovingAverage(nullptr, 3, 3, out));
+  EXPECT_EQ(out[0], -1);
+}
+
+TEST(RecordRowsTest, StatementsCarryMarkersOnlyAndTheRowsIdentity)
+{
+  T_TableWrite w;
+  w.m_StrTable = L"KLine5";
+  w.m_pColumns = kKLineColumns;
+  w.m_iColumns = 13;
+  w.m_aIdentity = {0, 1, 2};
+  const CString insert = CRecordWriter::InsertSql(w, 2);
+  EXPECT_EQ(insert.Find(L"INSERT INTO \"KLine5\" (code, name, \"time\", priceopen"), 0) << Utf8(insert);
+  int markers = 0;
+  for (int i = 0; i < insert.GetLength(); ++i) markers += insert[i] == L'?';
+  EXPECT_EQ(markers, 26);
+  EXPECT_EQ(CRecordWriter::QuerySql(w),
+            L"SELECT code, name, \"time\", priceopen, pricehigh, pricelow, priceclose, priceavg, volume, hold, ma1, "
+            L"ma2, ma3 FROM \"KLine5\" WHERE code = ? AND name = ? AND \"time\" = ?");
+  EXPECT_EQ(CRecordWriter::UpdateSql(w),
+            L"UPDATE \"KLine5\" SET priceopen = ?, pricehigh = ?, pricelow = ?, priceclose = ?, priceavg = ?, "
+            L"volume = ?, hold = ?, ma1 = ?, ma2 = ?, ma3 = ? WHERE code = ? AND name = ? AND \"time\" = ?");
+}
+
+TEST(RecordRowsTest, PeriodTableGivesKindsBaseTypesAndMultiples)
+{
+  const struct
+  {
+    int value;
+    bool ok;
+    int kind;
+    E_KLineTypeBase base;
+    int multiple;
+  } cases[] = {
+      {1, true, 0, EKTBMinute, 1},   {3, true, 7, EKTBMinute, 3},    {5, true, 7, EKTBMinute5, 1},
+      {15, true, 7, EKTBMinute5, 3},    {60, true, 7, EKTBHour, 1},     {120, true, 7, EKTBHour, 2},
+      {500, true, 7, EKTBMinute5, 100}, {1000, true, 1, EKTBDay, 1},    {2000, true, 9, EKTBDay, 6},
+      {3000, true, 10, EKTBMonth, 1}, {4000, true, 12, EKTBMonth, 12}, {0, false, 0, EKTBCount, 0},
+      {501, false, 0, EKTBCount, 0}, {600, false, 0, EKTBCount, 0},  {999, false, 0, EKTBCount, 0},
+  };
+  for (const auto& c : cases) {
+    int kind = -1, multiple = -1;
+    E_KLineTypeBase base = EKTBCount;
+    ASSERT_EQ(GetRecordPeriodInfo(c.value, kind, base, multiple), c.ok) << c.value;
+    if (!c.ok) continue;
+    EXPECT_EQ(kind, c.kind) << c.value;
+    EXPECT_EQ(base, c.base) << c.value;
+    EXPECT_EQ(multiple, c.multiple) << c.value;
+  }
+}
+
+// ---- the connection ----
+
+TEST(RecorderConnectionTest, ConnectionValuesCannotAddKeywordsAndAnEmptyInstanceIsNone)
+{
+  const struct
+  {
+    const wchar_t* value;
+    const wchar_t* braced;
+  } cases[] = {{L"abc", L"{abc}"}, {L"a;Driver=x", L"{a;Driver=x}"}, {L"}{", L"{}}{}"}, {L"", L"{}"}};
+  for (const auto& c : cases) EXPECT_EQ(platform::db::BraceConnectionValue(c.value), c.braced);
+  CDataBase a, b, c;
+  a.SetConnectionInfo(L"h", CString(), 5432, L"d", L"u", L"p}w;x");
+  b.SetConnectionInfo(L"h", L"", 5432, L"d", L"u", L"p}w;x");
+  c.SetConnectionInfo(L"h", L"INST", 5432, L"d", L"u", L"p}w;x");
+  EXPECT_EQ(a.GetConnectionString(), b.GetConnectionString());
+  EXPECT_EQ(a.GetConnectionString(), c.GetConnectionString());
+  EXPECT_EQ(a.GetConnectionString(), L"Driver={PostgreSQL Unicode};Server=h;Port=5432;Database=d;Uid=u;Pwd={p}}w;x};");
+  // A value the driver would read past its end is refused at the open, naming the setting only.
+  const struct
+  {
+    const wchar_t* server;
+    const wchar_t* database;
+    const wchar_t* user;
+    const wchar_t* named;
+  } refused[] = {{L"h;Pwd=x", L"d", L"u", L"address"},
+                 {L"h", L"d}", L"u", L"dbname"},
+                 {L"h", L"d", L" u", L"username"},
+                 {L"h", L"d", L"{u", L"username"}};
+  for (const auto& r : refused) {
+    CDataBase db;
+    db.SetConnectionInfo(r.server, CString(), 5432, r.database, r.user, L"secret;1");
+    EXPECT_FALSE(db.Open(-1));
+    EXPECT_EQ(db.GetLastSqlState(), "08001");
+    EXPECT_NE(db.GetLastErrorText().Find(r.named), -1) << Utf8(db.GetLastErrorText());
+    EXPECT_EQ(db.GetLastErrorText().Find(L"secret"), -1);
+  }
+}
+
+TEST(RecorderConnectionTest, BracedPasswordConnectsAndAWrongOneNeverShowsIt)
+{
+  const T_TestDb db = MakeDatabase();
+  const CString password = platform::Utf8ToWide(db.m_Password).c_str();
+  ASSERT_NE(password.Find(L';'), -1);
+  ASSERT_NE(password.Find(L'{'), -1);
+  ASSERT_NE(password.Find(L'}'), -1);
+  {
+    CDataBase good;
+    OpenRecorderDb(good, db, password);
+    ASSERT_TRUE(good.IsOpen()) << Utf8(good.GetLastErrorText());
+    EXPECT_FALSE(good.IsConnectionLost());
+    CRecordSet rows;
+    // A statement with no rows: true, and no rows.
+    ASSERT_TRUE(good.Execute(L"SELECT code FROM \"Report\" WHERE code = ?", {T_DbValue::Text(L"x")}, &rows));
+    EXPECT_EQ(rows.GetRecordCount(), 0);
+    EXPECT_TRUE(rows.IsEOF());
+  }
+  const CString wrong = password + L"x";
+  CDataBase bad;
+  OpenRecorderDb(bad, db, wrong);
+  EXPECT_FALSE(bad.IsOpen());
+  EXPECT_TRUE(bad.IsConnectionLost());
+  const CString text = bad.GetLastErrorText();
+  EXPECT_EQ(text.Find(L"ADO 错误：0x"), 0) << Utf8(text);
+  EXPECT_NE(text.Find(L"password authentication failed"), -1) << Utf8(text);
+  EXPECT_EQ(text.Find(password), -1);
+  EXPECT_EQ(bad.GetLastServerText().Find(password), -1);
+  // Reopening reports what the open reports.
+  EXPECT_FALSE(bad.ReconnectOnError(true));
+}
+
+TEST(RecorderConnectionTest, StatementsArePreparedOnceAndBindNullsAndCountRows)
+{
+  const T_TestDb db = MakeDatabase();
+  platform::db::OdbcConnection c;
+  CDataBase builder;
+  builder.SetConnectionInfo(L"127.0.0.1", CString(), Cluster().Port(), platform::Utf8ToWide(db.m_Name).c_str(),
+                            platform::Utf8ToWide(db.m_Role).c_str(), platform::Utf8ToWide(db.m_Password).c_str());
+  ASSERT_TRUE(c.Open(builder.GetConnectionString(), 5)) << platform::WideToUtf8(c.LastError().message);
+  const std::wstring insert = L"INSERT INTO \"Ticks\" (code, name, priceavg, \"time\") VALUES (?, ?, ?, ?)";
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(c.Execute(insert, {T_DbValue::Text(L"c" + std::to_wstring(i)), T_DbValue::Text(L"名'\\;"),
+                                   i == 1 ? T_DbValue::Null(platform::db::ParamType::Numeric)
+                                          : T_DbValue::Numeric(L"1.25"),
+                                   T_DbValue::Timestamp(L"2026-03-02 09:30:0" + std::to_wstring(i))}))
+        << platform::WideToUtf8(c.LastError().message);
+  EXPECT_EQ(c.PreparedCount(), 1u);
+  int64_t changed = 0;
+  ASSERT_TRUE(c.Execute(L"UPDATE \"Ticks\" SET property = ? WHERE priceavg IS NOT NULL", {T_DbValue::Text(L"x")},
+                        nullptr, &changed));
+  EXPECT_EQ(changed, 2);
+  platform::db::OdbcRows rows;
+  ASSERT_TRUE(c.Execute(L"SELECT code, name, priceavg, \"time\" FROM \"Ticks\" ORDER BY code", {}, &rows));
+  ASSERT_EQ(rows.rows.size(), 3u);
+  EXPECT_EQ(*rows.rows[0][1], L"名'\\;");
+  EXPECT_EQ(*rows.rows[0][2], L"1.25");
+  EXPECT_FALSE(rows.rows[1][2].has_value());
+  EXPECT_EQ(*rows.rows[2][3], L"2026-03-02 09:30:02");
+  // A refused statement carries its state and leaves the connection usable.
+  EXPECT_FALSE(c.Execute(L"INSERT INTO \"Ticks\" (\"time\") VALUES (?)", {T_DbValue::Timestamp(L"2026-02-30 00:00:00")}));
+  EXPECT_EQ(c.LastError().sqlState.substr(0, 2), "22") << c.LastError().sqlState;
+  EXPECT_FALSE(c.IsDead());
+  EXPECT_TRUE(c.Execute(L"SELECT 1", {}));
+}
+
+TEST(RecorderConnectionTest, CancelFromAnotherThreadEndsARunningStatement)
+{
+  const T_TestDb db = MakeDatabase();
+  CDataBase conn;
+  OpenRecorderDb(conn, db, platform::Utf8ToWide(db.m_Password).c_str());
+  ASSERT_TRUE(conn.IsOpen());
+  std::atomic<int> result{-1};
+  std::thread runner([&] { result = conn.Execute(L"SELECT pg_sleep(60)") ? 1 : 0; });
+  const std::string running = "SELECT count(*) FROM pg_stat_activity WHERE usename = '" + db.m_Role +
+                              "' AND state = 'active' AND query LIKE '%pg_sleep%'";
+  bool seen = false;
+  for (int i = 0; i < 400 && !seen; ++i) seen = AdminQuery(db, running) == "1";
+  EXPECT_TRUE(seen);
+  conn.Cancel();
+  runner.join();
+  EXPECT_EQ(result.load(), 0);
+  EXPECT_EQ(conn.GetLastSqlState(), "57014") << Utf8(conn.GetLastErrorText());
+}
+
+// ---- the writers ----
+
+TEST_F(RecordWriterTest, HistoryIntoAnEmptiedTableGoesInChunksOfFiftyWithTheDecimalsAndAverages)
+{
+  // Each insert statement leaves its row count in a side table.
+  Admin(m_Db, "CREATE TABLE stmt_rows (n int); "
+              "CREATE FUNCTION count_rows() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+              "INSERT INTO stmt_rows SELECT count(*) FROM new_rows; RETURN NULL; END $$; "
+              "CREATE TRIGGER kline1_rows AFTER INSERT ON \"KLine1\" REFERENCING NEW TABLE AS new_rows "
+              "FOR EACH STATEMENT EXECUTE FUNCTION count_rows(); GRANT ALL ON stmt_rows TO " + m_Db.m_Role);
+  // A row left from before: the table is emptied at start.
+  Admin(m_Db, "INSERT INTO \"KLine1\" (code, name) VALUES ('old', 'old')");
+  Admin(m_Db, "DELETE FROM stmt_rows");
+  StartWriter({Period(1, -1)}, 0, 0, 5);
+  const T_RecordMerch merch = TestMerch();
+  m_Writer.Queue(KLineJob(merch, EKTBMinute, Bars(kDay0930, 120, 60), 7));
+  Drain();
+  EXPECT_EQ(m_Wnd.m_aWritten, std::vector<int>{7});
+  EXPECT_EQ(AdminQuery(m_Db, "SELECT string_agg(n::text, ',') FROM stmt_rows"), "50,50,20");
+  const auto rows = Rows(L"SELECT code, name, \"time\", priceopen, priceclose, volume, hold, ma1, ma2, ma3 "
+                         L"FROM \"KLine1\" ORDER BY \"time\"");
+  ASSERT_EQ(rows.size(), 120u);
+  EXPECT_EQ(rows[0], "RB01|螺纹钢|2026-03-02 09:30:00|9.95|10.00|100.00|5000.00|0.00|0.00|10.00");
+  EXPECT_EQ(rows[1], "RB01|螺纹钢|2026-03-02 09:31:00|9.96|10.01|101.00|5001.00|0.00|0.00|10.01");  // (10+10.01)/2
+  EXPECT_EQ(rows[119].find("RB01|螺纹钢|2026-03-02 11:29:00|"), 0u) << rows[119];
+}
+
+TEST_F(RecordWriterTest, AfterTheLoadATickBatchRewritesTheCurrentMinuteRow)
+{
+  StartWriter({Period(1, 0)}, 3, 0, 0);
+  const T_RecordMerch merch = TestMerch();
+  CKLineArray bars = Bars(kDay0930, 3, 60);
+  m_Writer.Queue(KLineJob(merch, EKTBMinute, bars, 1));
+  Drain();
+  ASSERT_EQ(Count("KLine1"), "3");
+  bars[2].m_fPriceClose = 12.5f;
+  bars[2].m_fVolume = 900;
+  m_Writer.Queue(KLineJob(merch, EKTBMinute, bars, -1, true, true));
+  Drain();
+  EXPECT_EQ(Count("KLine1"), "3");
+  const auto last = Rows(L"SELECT priceclose, volume, ma1 FROM \"KLine1\" WHERE \"time\" = '2026-03-02 09:32:00'");
+  ASSERT_EQ(last.size(), 1u);
+  EXPECT_EQ(last[0], "12.50|900.00|10.84");  // (10 + 10.01 + 12.5) / 3
+}
+
+TEST_F(RecordWriterTest, QuoteRowsAreInsertedThenUpdatedInMarketTimeWithNamesVerbatim)
+{
+  StartWriter({});
+  const CString oddName = L"A'B;C\\D\"";
+  const T_RecordMerch merch = TestMerch(L"X'1", oddName, 1);
+  m_Writer.Queue(MakeQuoteJob(merch, Quote(L"X'1", 100.0f, kDay0930)));
+  Drain();
+  EXPECT_EQ(Rows(L"SELECT name, code, priceclose, holddif, \"time\" FROM \"Report\""),
+            std::vector<std::string>{"A'B;C\\D\"|X'1|100.0|50.0|2026-03-02 09:30:00"});
+  m_Writer.Queue(MakeQuoteJob(merch, Quote(L"X'1", 101.5f, kDay0930 + CGmtTimeSpan(0, 0, 0, 5))));
+  Drain();
+  EXPECT_EQ(Rows(L"SELECT name, code, priceclose, \"time\" FROM \"Report\""),
+            std::vector<std::string>{"A'B;C\\D\"|X'1|101.5|2026-03-02 09:30:05"});
+  // A row of the same code under another name is another row.
+  m_Writer.Queue(MakeQuoteJob(TestMerch(L"X'1", L"other", 1), Quote(L"X'1", 90.0f, kDay0930)));
+  Drain();
+  EXPECT_EQ(Count("Report"), "2");
+}
+
+TEST_F(RecordWriterTest, TickRowsCarryHoldChangeNatureAndAverageOrNull)
+{
+  StartWriter({});
+  const T_RecordMerch merch = TestMerch(L"IF01", L"沪深", 1);
+  const std::vector<T_TimeSaleTick> ticks = {
+      Tick(kDay0930, 3500.0f, 10, 700, 650, 0),                           // first of the list: +50 of 10 → "-"
+      Tick(kDay0930 + CGmtTimeSpan(0, 0, 0, 1), 3501.0f, 4, 700, 700, 2),  // unchanged, active buy: 多换
+      Tick(kDay0930 + CGmtTimeSpan(0, 0, 0, 2), 3502.0f, 4, 704, 700, 1),  // d = v: 双开
+      Tick(kDay0930 + CGmtTimeSpan(0, 0, 0, 3), 3499.0f, 6, 702, 704, 1),  // d < 0, sell side: 多平
+  };
+  m_Writer.Queue(MakeTickJob(merch, ticks, nullptr));
+  const CRealtimePrice quote = Quote(L"IF01", 3500.0f, kDay0930);
+  m_Writer.Queue(MakeTickJob(merch, {Tick(kDay0930 + CGmtTimeSpan(0, 0, 0, 4), 3500.0f, 1, 702, 702, 2)}, &quote));
+  Drain();
+  EXPECT_EQ(Rows(L"SELECT name, code, priceclose, priceavg, volumecur, holddif, property, \"time\" FROM \"Ticks\" "
+                 L"ORDER BY \"time\""),
+            (std::vector<std::string>{
+                "沪深|IF01|3500.0|<null>|10.0|50|-|2026-03-02 09:30:00",
+                "沪深|IF01|3501.0|<null>|4.0|-|多换|2026-03-02 09:30:01",
+                "沪深|IF01|3502.0|<null>|4.0|4|双开|2026-03-02 09:30:02",
+                "沪深|IF01|3499.0|<null>|6.0|-2|多平|2026-03-02 09:30:03",
+                "沪深|IF01|3500.0|3499.5|1.0|-|多换|2026-03-02 09:30:04",
+            }));
+}
+
+TEST_F(RecordWriterTest, TimedRecordCombinesBaseBarsIntoTheLatestFifteenMinuteBar)
+{
+  StartWriter({Period(5, 0), Period(15, 0)}, 3, 0, 0);
+  auto job = std::make_unique<T_RecordJob>();
+  job->m_eKind = T_RecordJob::EKTimedRecord;
+  T_RecordJob::T_Cached cached;
+  cached.m_Merch = TestMerch();
+  cached.m_eBase = EKTBMinute5;
+  // 09:30 … 10:40, each bar named by its start: the 15-minute bars start 09:30, 09:45, … 10:30.
+  cached.m_aBars = Bars(CGmtTime(2026, 3, 2, 9, 30, 0), 15, 300);
+  job->m_aCached.push_back(std::move(cached));
+  m_Writer.Queue(std::move(job));
+  Drain();
+  EXPECT_EQ(Rows(L"SELECT \"time\", priceclose FROM \"KLine5\""), std::vector<std::string>{"2026-03-02 10:40:00|10.14"});
+  // The last combined bar: the last base bar's close, the sum of its three volumes, the MA over combined
+  // closes 10.08, 10.11, 10.14.
+  EXPECT_EQ(Rows(L"SELECT \"time\", priceclose, volume, ma1 FROM \"KLine15\""),
+            std::vector<std::string>{"2026-03-02 10:30:00|10.14|339.00|10.11"});
+}
+
+// ---- the connection going and coming ----
+
+namespace {
+
+// Feeds bars, quotes and ticks in rounds; between rounds the caller's fault runs.
+struct T_Feed
+{
+  T_RecordMerch merch = TestMerch();
+  int round = 0;
+  void Round(CRecordWriter& writer)
+  {
+    const CGmtTime at = kDay0930 + CGmtTimeSpan(0, 0, round * 10, 0);
+    writer.Queue(KLineJob(merch, EKTBMinute, Bars(at, 10, 60), round));
+    writer.Queue(MakeQuoteJob(merch, Quote(merch.m_StrCode, 100.0f + (float)round, at)));
+    std::vector<T_TimeSaleTick> ticks;
+    for (int i = 0; i < 5; ++i)
+      ticks.push_back(Tick(at + CGmtTimeSpan(0, 0, 0, i), 100.0f, 1, 700, 700, 0));
+    writer.Queue(MakeTickJob(merch, ticks, nullptr));
+    ++round;
+  }
+};
+
+}  // namespace
+
+TEST_F(RecordWriterTest, EveryRowSurvivesAnEndedSessionAndAServerRestart)
+{
+  platform::ManualClock clock(1000);
+  clock.InstallAsTickSource();
+  StartWriter({Period(1, -1)});
+  T_Feed feed;
+  feed.Round(m_Writer);
+  Drain(&clock);
+  // The recorder's session ended by the server between writes.
+  EXPECT_EQ(AdminQuery(m_Db, "SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE usename = '" +
+                                 m_Db.m_Role + "'"),
+            "1");
+  feed.Round(m_Writer);
+  feed.Round(m_Writer);
+  Drain(&clock);
+  EXPECT_GE(m_Writer.GetReconnectCount(), 1);
+  // The server stopped and started again on the same folder and port while rows keep coming.
+  ASSERT_TRUE(Cluster().StopServer());
+  feed.Round(m_Writer);
+  feed.Round(m_Writer);
+  std::string output;
+  ASSERT_TRUE(Cluster().StartServer(output)) << output;
+  feed.Round(m_Writer);
+  Drain(&clock);
+  EXPECT_EQ(Count("KLine1"), "60");
+  EXPECT_EQ(Doubles("KLine1", "code, name, \"time\""), "0");
+  EXPECT_EQ(Count("Ticks"), "30");
+  EXPECT_EQ(Doubles("Ticks", "code, \"time\""), "0");
+  EXPECT_EQ(Rows(L"SELECT priceclose FROM \"Report\""), std::vector<std::string>{"105.00"});
+  EXPECT_TRUE(m_Wnd.m_aWarnings.empty());
+  m_Writer.Stop();
+  platform::ManualClock::RestoreRealTicks();
+}
+
+TEST_F(RecordWriterTest, StopWithTheServerGoneReturnsWithinTheLoginTimeOut)
+{
+  platform::ManualClock clock(1000);
+  clock.InstallAsTickSource();
+  StartWriter({Period(1, 0)});
+  ASSERT_TRUE(Cluster().StopServer());
+  T_Feed feed;
+  feed.Round(m_Writer);
+  ASSERT_TRUE(guitest::ProcessUntil([&] {
+    clock.Advance(500);
+    return m_Writer.GetReconnectCount() >= 1;
+  }));
+  const auto started = std::chrono::steady_clock::now();
+  m_Writer.Stop();
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(m_Setup.m_iLoginTimeout + 2));
+  std::string output;
+  ASSERT_TRUE(Cluster().StartServer(output)) << output;
+  platform::ManualClock::RestoreRealTicks();
+}
+
+TEST_F(RecordWriterTest, AServerWithoutRoomPausesRecordingWithOneBoxAndLosesNothing)
+{
+  platform::ManualClock clock(1000);
+  clock.InstallAsTickSource();
+  Admin(m_Db, "CREATE FUNCTION no_room() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+              "RAISE EXCEPTION 'could not extend file: No space left on device' USING ERRCODE = 'disk_full'; END $$; "
+              "CREATE TRIGGER kline1_full BEFORE INSERT ON \"KLine1\" FOR EACH ROW EXECUTE FUNCTION no_room()");
+  StartWriter({Period(1, -1)});
+  T_Feed feed;
+  feed.Round(m_Writer);
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return !m_Wnd.m_aWarnings.empty(); }));
+  for (int i = 0; i < 3; ++i) {
+    feed.Round(m_Writer);
+    // Several retries pass while it holds.
+    for (int k = 0; k < 3; ++k) {
+      clock.Advance(CRecordWriter::kNoRoomRetryMs);
+      guitest::ProcessUntil([] { return false; }, 50);
+    }
+  }
+  EXPECT_EQ(Count("KLine1"), "0");
+  EXPECT_EQ(Count("Report"), "0");
+  EXPECT_EQ(Count("Ticks"), "0");
+  ASSERT_EQ(m_Wnd.m_aWarnings.size(), 1u);
+  EXPECT_EQ(m_Wnd.m_aWarnings[0].Find(L"数据库空间不足，记录暂停："), 0) << Utf8(m_Wnd.m_aWarnings[0]);
+  EXPECT_NE(m_Wnd.m_aWarnings[0].Find(L"No space left on device"), -1);
+  Admin(m_Db, "DROP TRIGGER kline1_full ON \"KLine1\"");
+  Drain(&clock);
+  EXPECT_EQ(Count("KLine1"), "40");
+  EXPECT_EQ(Doubles("KLine1", "code, name, \"time\""), "0");
+  EXPECT_EQ(Count("Ticks"), "20");
+  EXPECT_EQ(Rows(L"SELECT priceclose FROM \"Report\""), std::vector<std::string>{"103.00"});
+  EXPECT_EQ(m_Wnd.m_aWarnings.size(), 1u);
+  m_Writer.Stop();
+  platform::ManualClock::RestoreRealTicks();
+}
+
+TEST_F(RecordWriterTest, MalformedRowsCostOnlyThemselves)
+{
+  TempWorkDir folder;
+  ASSERT_TRUE(m_Log.Create());
+  Admin(m_Db, "ALTER TABLE \"KLine1\" ADD CONSTRAINT positive_volume CHECK (volume >= 0)");
+  StartWriter({Period(1, -1)});
+  CKLineArray bars = Bars(kDay0930, 50, 60);
+  bars[10].m_fPriceClose = NAN;  // written as NULL
+  bars[20].m_fVolume = -5;       // refused by the table: only this row is dropped
+  m_Writer.Queue(KLineJob(TestMerch(), EKTBMinute, bars, 3));
+  Drain();
+  EXPECT_EQ(Count("KLine1"), "49");
+  EXPECT_EQ(AdminQuery(m_Db, "SELECT count(*) FROM \"KLine1\" WHERE priceclose IS NULL"), "1");
+  EXPECT_EQ(AdminQuery(m_Db, "SELECT \"time\" FROM \"KLine1\" WHERE priceclose IS NULL"), "2026-03-02 09:40:00");
+  EXPECT_EQ(AdminQuery(m_Db, "SELECT count(*) FROM \"KLine1\" WHERE \"time\" = '2026-03-02 09:50:00'"), "0");
+  std::ifstream in(m_Log.GetPath());
+  const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(log.find("KLine1 RB01 2026-03-02 09:50:00"), std::string::npos) << log;
+  EXPECT_EQ(log.find(m_Db.m_Password), std::string::npos);
+  EXPECT_EQ(m_Wnd.m_aWritten, std::vector<int>{3});
+}
+
+TEST_F(RecordWriterTest, AWrongPasswordIsReportedWithoutIt)
+{
+  TempWorkDir folder;
+  ASSERT_TRUE(m_Log.Create());
+  m_Log.SetSecret(m_Setup.m_StrPassword + L"wrong");
+  m_Setup.m_StrPassword += L"wrong";
+  m_Setup.m_aPeriods = {};
+  ASSERT_TRUE(m_Writer.Start(m_Setup, m_Wnd.m_hWnd));
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return m_Wnd.m_iOpened >= 0; }));
+  EXPECT_EQ(m_Wnd.m_iOpened, 0);
+  EXPECT_NE(m_Wnd.m_StrOpenError.Find(L"password authentication failed"), -1) << Utf8(m_Wnd.m_StrOpenError);
+  EXPECT_EQ(m_Wnd.m_StrOpenError.Find(m_Setup.m_StrPassword), -1);
+  m_Writer.Stop();
+  std::ifstream in(m_Log.GetPath());
+  const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(log.find("password authentication failed"), std::string::npos) << log;
+  EXPECT_EQ(log.find(Utf8(m_Setup.m_StrPassword)), std::string::npos);
+  EXPECT_EQ(log.find("Pwd="), std::string::npos);
+}
+
+TEST(RecordLogTest, AnUnwritableLogIsReportedOnceAndWritingGoesOn)
+{
+  TempWorkDir folder;
+  CRecordLog log;
+  ASSERT_TRUE(log.Create());
+  log.SetSecret(L"s3cret");
+  std::vector<CString> reported;
+  log.SetFailureHandler([&](const CString& name) { reported.push_back(name); });
+  log.Write(L"开始 s3cret");
+  std::ifstream in(log.GetPath());
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("开始 ***"), std::string::npos) << text;
+  EXPECT_EQ(text.find("s3cret"), std::string::npos);
+  // A folder in the file's place.
+  std::filesystem::remove(log.GetPath());
+  std::filesystem::create_directory(log.GetPath());
+  log.Write(L"one");
+  log.Write(L"two");
+  EXPECT_EQ(log.GetFailedLines(), 2);
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_EQ(reported[0].Find(L"DbLog_"), 0);
+}
