@@ -30,6 +30,7 @@
 #include "platform/core/ProcessStart.h"
 #include "app/TavrinApp.h"
 #include "app/TavrinDoc.h"
+#include "ioview/starry/IoViewStarry.h"
 #include "libs/feedhub/NewsManager.h"
 #include "platform/gui/MessageBox.h"
 #include "trade/TradeContainerWnd.h"
@@ -646,6 +647,9 @@ void CMainFrame::RegisterUpdateHandlers()
     ui->SetCheck(page && page->GetCfmName().CompareNoCase(name) == 0 ? 1 : 0);
   });
   AddUpdateHandler(46023, 46050, [](CCmdUI*) {});
+  AddUpdateHandler(KStarryCmdFirst, KStarryCmdLast, [this](CCmdUI* ui) {  // the scatter chart's own rules
+    if (auto* starry = dynamic_cast<CIoViewStarry*>(GetActiveIoView())) starry->OnUpdateStarryCommand(ui);
+  });
   AddUpdateHandler(35107, 35124, &CMainFrame::OnUpdateSpecialIndexTool);
   AddUpdateHandler(ID_CONNECT, ID_CONNECT, &CMainFrame::OnUpdateConnect);
   AddUpdateHandler(ID_DISCONNECT, ID_DISCONNECT, &CMainFrame::OnUpdateDisconnect);

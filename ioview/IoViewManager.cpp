@@ -187,6 +187,7 @@ const T_UnregisteredIoView kUnregisteredIoViews[] = {
     {"CIoViewExpTrend", L"大盘走势", L"大盘", L"所选品种所属市场的大盘分时走势"},
     {"CIoViewF10", L"F10资料", L"F", L"F10资料网页"},
     {"CIoViewNews", L"期货资讯", L"资", L"期货资讯网页"},
+    {"CIoViewStarry", L"星空图", L"星", L"星空图"},
     // A quote report by its base, but a page holding the screening report must bring it back as itself.
     {"CIoViewReportSelect", L"", L"", L""},
 };
