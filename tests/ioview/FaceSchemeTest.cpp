@@ -167,9 +167,9 @@ TEST(FaceSchemeTest, FacesAreSetInPlaceAndRemovedByPage)
   ASSERT_EQ(store.GetIoViewTypeFaces().size(), count);
   EXPECT_EQ(store.GetIoViewTypeFaces()[14].RuntimeClass, cls);
   EXPECT_EQ(store.GetIoViewTypeFaces()[14].Colors[0], 2u);
-  CIoViewStandIn view(14);
+  std::unique_ptr<CObject> view(cls->CreateObject());
   T_IoViewTypeFaceObject out;
-  EXPECT_TRUE(store.GetIoViewTypeFace(&view, out));
+  EXPECT_TRUE(store.GetIoViewTypeFace(static_cast<CIoViewBase*>(view.get()), out));
   EXPECT_EQ(out.Colors[5], 2u);
   EXPECT_FALSE(store.GetIoViewTypeFace(nullptr, out));
 

@@ -382,7 +382,7 @@ TEST(IoViewBaseTest, InitialFaceFollowsTheEffectRange)
       if (c.kind == KLine)
         view = std::make_unique<CIoViewKLine>();
       else
-        view = std::make_unique<CIoViewStandIn>(14);
+        view.reset(static_cast<CIoViewBase*>(newsClass->CreateObject()));
     }
     view->InitialIoViewFace(view.get());
     EXPECT_EQ(view->GetUseFaceCheme(), c.useFaceCheme);

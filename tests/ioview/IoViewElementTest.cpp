@@ -9,6 +9,7 @@
 #include "ioview/IoViewStandIn.h"
 #include "platform/core/CodePage.h"
 #include "tests/ioview/IoViewTestSupport.h"
+#include "tests/ioview/StandInRecordScope.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ class IoViewElementTest : public ::testing::Test
 {
 protected:
   void SetUp() override { store.Init(nullptr); }
+  CStandInRecordScope standIns{14};
   CFaceScheme store;
 };
 

@@ -28,6 +28,7 @@
 #include "tests/app/LoginStandIn.h"
 #include "tests/app/MarketsimLogin.h"
 #include "tests/ioview/IoViewTestSupport.h"
+#include "tests/ioview/StandInRecordScope.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ QImage Grab(CWnd& view) { return view.GetWidget()->grab().toImage(); }
 
 TEST(IoViewLiveTest, StandInReportShowsALiveMerchandiseAndRedrawsWhenItsPriceMoves)
 {
+  CStandInRecordScope standIns{12, 13, 14};
   CLiveLoginSession session("ioview_live", 7);
   ASSERT_EQ(session.Start(), "");
   CTavrinDoc& doc = session.Doc();

@@ -183,11 +183,13 @@ TEST(IoViewRegistryTest, TextsBeforeAndAfterTheFirstReRead)
 
 #include "platform/core/CodePage.h"
 #include "tests/ioview/IoViewTestSupport.h"
+#include "tests/ioview/StandInRecordScope.h"
 
 namespace {
 
 TEST(IoViewRegistryTest, StandInWritesAndReadsItsElementUnderItsTypeName)
 {
+  CStandInRecordScope standIns{14};
   iotest::CTestHub hub;
   CIoViewStandIn sales(14);
   sales.SetViewData(&hub.hub);

@@ -11,6 +11,7 @@
 #include "controls/tabs/TabSplitWnd.h"
 #include "hub/ViewDataMessages.h"
 #include "tests/ioview/IoViewTestSupport.h"
+#include "tests/ioview/StandInRecordScope.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ TEST(MainFrameFaceTest, FrameHandsOutViewIdsWhileItsWindowExists)
 
 TEST(MainFrameFaceTest, FaceChangeSpreadsByTheEffectRange)
 {
+  CStandInRecordScope standIns{3, 14};
   iotest::CTestHub hub;
   T_MainFrameEnv env;
   env.GetViewData = [&hub] { return &hub.hub; };

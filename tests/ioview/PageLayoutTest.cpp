@@ -21,6 +21,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/gui/MDIFrameWnd.h"
 #include "tests/ioview/IoViewTestSupport.h"
+#include "tests/ioview/StandInRecordScope.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ CString LayoutOf(const CString& written)
 class PageLayoutTest : public ::testing::Test
 {
 protected:
+  CStandInRecordScope standIns{14};
   void SetUp() override
   {
     store.Init(nullptr);
