@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "chart/ChartRegion.h"
 #include "common/HotKey.h"
 #include "controls/toolbar/TBWndSpecial.h"
 #include "hub/ViewData.h"
