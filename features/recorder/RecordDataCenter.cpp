@@ -198,7 +198,6 @@ CAbsDataManager* CRecordDataCenter::Manager() const
 
 bool CRecordDataCenter::ReadConfig()
 {
-  m_Log.Write(L"开始读取配置文件");
   m_Config = T_RecordConfig();
   m_aMerchs.clear();
   if (!ReadRecordConfig(m_StrConfigPath.c_str(), m_pHub->GetServerTime(), m_Log, m_Config)) return false;
@@ -297,6 +296,7 @@ bool CRecordDataCenter::Stop()
   m_Config = T_RecordConfig();
   m_bOpened = false;
   m_bFirstRequest = true;
+  m_bWaitingPrice = false;
   m_bReady = false;
   m_bSent = false;
   m_lOutstanding = -100;
@@ -324,7 +324,7 @@ bool CRecordDataCenter::TakeNextRequest(CMmiReqMerchKLine& out)
 
 void CRecordDataCenter::RequestNext()
 {
-  if (!m_bRunning || !m_bOpened || !m_bReady || m_bLoadingEnded) return;
+  if (!m_bRunning || !m_bOpened || !m_bReady || m_bLoadingEnded || m_bWaitingPrice) return;
   m_bReady = false;
   CAbsDataManager* manager = Manager();
   if (!m_pHub || !manager) {
@@ -344,10 +344,23 @@ void CRecordDataCenter::RequestNext()
     }
     m_pHub->RequestViewData(&price, -1);
     m_pHub->RequestViewData(&tick, -1);
+    // The K-lines are asked up to the server's time, which the first price answer brings: they wait for
+    // it (at most kPriceWaitMs).
+    m_bFirstRequest = false;
+    m_bWaitingPrice = true;
+    m_uPriceSentTime = platform::TickMilliseconds();
+    m_bReady = true;
+    return;
   }
   m_bFirstRequest = false;
   CMmiReqMerchKLine request;
   while (TakeNextRequest(request)) {
+    // Up to the server's time as it is now, not as it was when the queues were made.
+    const CGmtTime now = m_pHub->GetServerTime();
+    if (request.m_eReqType == ERTTimeRange)
+      request.m_TimeEnd = now;
+    else
+      request.m_TimeStart = now;
     CArray<CMmiReqNode*> nodes;
     // Routed by the request's data service (any connection that serves it).
     const int result = manager->RequestData(&request, nodes, CAbsDataManager::ERMRoute, -1);
@@ -356,7 +369,9 @@ void CRecordDataCenter::RequestNext()
       m_uSendTime = platform::TickMilliseconds();
       m_bSent = true;
       CString line;
-      line.Format(L"取到请求, 商品: %s 请求: %d", request.m_StrCode.GetString(), (int)request.m_eKLineTypeBase);
+      line.Format(L"取到请求, 商品: %s 请求: 基本周期 %d 类型 %d 时间 %s 数目 %d", request.m_StrCode.GetString(),
+                  (int)request.m_eKLineTypeBase, (int)request.m_eReqType,
+                  FormatMarketTime(request.m_TimeStart).GetString(), request.m_iCount);
       m_Log.Write(line);
       return;
     }
@@ -387,10 +402,19 @@ void CRecordDataCenter::SetInitialLoaded()
   if (m_pWnd && m_pWnd->m_hWnd) m_pWnd->SetTimer(kTimedRecordTimerId, kTimedRecordMs);
 }
 
+void CRecordDataCenter::EndPriceWait()
+{
+  if (!m_bWaitingPrice) return;
+  m_bWaitingPrice = false;
+  ::PostMessage(GetWindow(), kRecorderRequestNext, 0, 0);
+}
+
 void CRecordDataCenter::CheckRequestTimeout()
 {
-  if (!m_bRunning || !m_bSent) return;
+  if (!m_bRunning) return;
   const uint64_t now = platform::TickMilliseconds();
+  if (m_bWaitingPrice && now - m_uPriceSentTime >= kPriceWaitMs) EndPriceWait();
+  if (!m_bSent) return;
   if (now - m_uSendTime < kRequestTimeoutMs) return;
   CString line;
   line.Format(L"当前时间:%llu 请求发送时间: %llu, 已经超时... 忽略这个请求, 继续下一个商品", (unsigned long long)now,
@@ -495,6 +519,7 @@ void CRecordDataCenter::OnRealtimePriceUpdate(const CRealtimePrice* price, int, 
   if (!m_bRunning || !price) return;
   CMerch* merch = FindRecorded(price->m_iMarketId, price->m_StrCode);
   if (!merch || !merch->m_pRealtimePrice) return;
+  EndPriceWait();
   m_Writer.Queue(MakeQuoteJob(T_RecordMerch::Of(*merch), *merch->m_pRealtimePrice));
 }
 

@@ -62,6 +62,8 @@ class CRecordDataCenter : public CViewDataListner
 {
 public:
   static constexpr uint64_t kRequestTimeoutMs = 120000;
+  // The longest wait for the first price answer (it brings the server's time) before the K-lines are asked.
+  static constexpr uint64_t kPriceWaitMs = 5000;
   static constexpr UINT kTimedRecordMs = 60000;
   // The main window's timer that drives CheckRequestTimeout.
   static constexpr UINT_PTR kRequestTimerId = 1000;
@@ -106,6 +108,7 @@ public:
   bool IsInitialLoaded() const { return m_bInitialLoaded; }
   bool IsLoadingEnded() const { return m_bLoadingEnded; }
   bool IsRequestOutstanding() const { return m_bSent; }
+  bool IsWaitingForPrice() const { return m_bWaitingPrice; }
   long GetOutstandingSerial() const { return m_lOutstanding; }
   int GetWarningsNotShown() const { return m_iWarningsNotShown; }
 
@@ -118,6 +121,7 @@ private:
   CAbsDataManager* Manager() const;
   bool TakeNextRequest(CMmiReqMerchKLine& out);
   void EndLoading();
+  void EndPriceWait();
   void SetInitialLoaded();
   bool IsRecorded(const CMerch* merch) const;
   CMerch* FindRecorded(int marketId, const CString& code) const;
@@ -149,6 +153,8 @@ private:
   bool m_bAttended = false;
   bool m_bOpened = false;
   bool m_bFirstRequest = true;
+  bool m_bWaitingPrice = false;
+  uint64_t m_uPriceSentTime = 0;
   bool m_bReady = false;
   bool m_bSent = false;
   long m_lOutstanding = -100;

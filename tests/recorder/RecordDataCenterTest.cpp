@@ -238,7 +238,15 @@ TEST_F(RecordDataCenterTest, OneRequestInFlightTheSerialFilterTheTimeOutAndSkipp
   // The instruments are attended for their pushes.
   EXPECT_TRUE(m_pHub->IsMerchAttended(m_pCenter->GetMerchs()[0], EDSTPrice));
 
-  // After the open: one K-line request (the price and tick requests go through the hub first).
+  // After the open the price and tick requests go through the hub; the K-lines wait for the first price
+  // (it brings the server's time), here for none, so for 5 s.
+  ASSERT_TRUE(Until([&] { return m_pCenter->IsWaitingForPrice(); }));
+  g_TickNow += CRecordDataCenter::kPriceWaitMs - 1;
+  m_pCenter->CheckRequestTimeout();
+  guitest::Drain();
+  EXPECT_EQ(KLineCount(), 0u);
+  g_TickNow += 1;
+  m_pCenter->CheckRequestTimeout();
   ASSERT_TRUE(Until([&] { return KLineCount() == 1; }));
   const long first = m_pCenter->GetOutstandingSerial();
   EXPECT_EQ(m_Manager.KLineRequests()[0]->m_eKLineTypeBase, EKTBMinute);
