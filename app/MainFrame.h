@@ -360,7 +360,7 @@ public:
   static constexpr int KRecentMerchCount = 10;
   void AddRecentMerch(CMerch* pMerch);
   // The view (null: the active business view) shows the merchandise, with its group; nothing without one.
-  int ChangeViewMerch(CMerch* pMerch, CIoViewBase* pView = nullptr);
+  int ChangeViewMerch(CMerch* pMerch, CIoViewBase* pView = nullptr) override;
   void ChangeViewMerchByCode(int iMarketId, const CString& StrCode);
   const std::vector<CMerch*>& GetRecentMerchs() const { return m_aRecentMerchs; }
   // The status bar's recent pane: opens the recent-merchandise window, or nothing when one is open.
@@ -406,7 +406,7 @@ public:
   BOOL FindGroupMerch(int iGroupId, CMerch*& pMerch);
   // Shows the block in the report that belongs with the user's current view (one is made when there is
   // none) and returns the report; null when a report had to be made and could not be.
-  CIoViewReport* ShowBlockInReport(const T_BlockDesc& block);
+  CIoViewReport* ShowBlockInReport(const T_BlockDesc& block) override;
   // Opens (or activates) the hot-block page (HOTBLOCKCFM, else "hotblock") and shows the block in its report.
   void ShowBlockInHotBlockPage(const T_BlockDesc& block);
   // The page name ShowBlockInHotBlockPage uses.

@@ -30,6 +30,7 @@
 #include "platform/core/ProcessStart.h"
 #include "app/TavrinApp.h"
 #include "app/TavrinDoc.h"
+#include "ioview/starry/IoViewStarry.h"
 #include "libs/feedhub/NewsManager.h"
 #include "platform/gui/MessageBox.h"
 #include "trade/TradeContainerWnd.h"
@@ -41,6 +42,8 @@
 #include "ui/DlgSetupSysFaceCheme.h"
 #include "ui/OptimizeServer.h"
 #include "ui/formula/DlgFormularManager.h"
+#include "ui/screening/DlgChooseStock.h"
+#include "ui/screening/DlgChooseStockVar.h"
 
 namespace {
 
@@ -142,6 +145,19 @@ void CMainFrame::RegisterCommandHandlers()
   AddCommandHandler(32901, 32901, [this](UINT) {
     CDlgUserBlockManager dialog(this);
     dialog.DoModal();
+  });
+  // 功能 → 选股器 → 条件选股器: modal, without a parent.
+  AddCommandHandler(33543, 33543, [](UINT) {
+    CDlgChooseStock dialog(nullptr);
+    dialog.DoModal();
+  });
+  // 编辑 → 寻找: the merchandise chooser; the first chosen merchandise goes to the active view as a keyboard
+  // wizard's choice does.
+  AddCommandHandler(ID_FIND, ID_FIND, [this](UINT) {
+    CIoViewBase* view = GetActiveIoView();
+    CArray<CMerch*, CMerch*> chosen;
+    if (CDlgChooseStockVar::ChooseMerchs(chosen, 0, view ? view->GetMerch() : nullptr, this) && chosen.GetSize() > 0)
+      ShowWizardMerch(chosen[0]);
   });
   // Bands, status line, trading window.
   for (UINT id : {ID_BAND_MAIN, ID_BAND_IOVIEW, ID_BAND_KLINE_CYCLE, ID_BAND_KLINE_TOOLS, ID_BAND_SELF_DRAW}) AddCommandRangeHandler(id, id, &CMainFrame::OnToggleBandCommand);
@@ -644,6 +660,9 @@ void CMainFrame::RegisterUpdateHandlers()
     ui->SetCheck(page && page->GetCfmName().CompareNoCase(name) == 0 ? 1 : 0);
   });
   AddUpdateHandler(46023, 46050, [](CCmdUI*) {});
+  AddUpdateHandler(KStarryCmdFirst, KStarryCmdLast, [this](CCmdUI* ui) {  // the scatter chart's own rules
+    if (auto* starry = dynamic_cast<CIoViewStarry*>(GetActiveIoView())) starry->OnUpdateStarryCommand(ui);
+  });
   AddUpdateHandler(35107, 35124, &CMainFrame::OnUpdateSpecialIndexTool);
   AddUpdateHandler(ID_CONNECT, ID_CONNECT, &CMainFrame::OnUpdateConnect);
   AddUpdateHandler(ID_DISCONNECT, ID_DISCONNECT, &CMainFrame::OnUpdateDisconnect);

@@ -152,6 +152,7 @@ CString GetCustomToolbarXmlPath() { return UserConfigFile(L"custom_toolbar.xml")
 NARROW_GETTER(GetAlarmsXmlPath, UserConfigFile(L"alarms.xml"))
 NARROW_GETTER(GetCustomAlarmWavPath, UserConfigFile(L"CustomAlm.wav"))
 NARROW_GETTER(GetSelStockXmlPath, UserConfigFile(L"sel_stock.xml"))
+CString GetSelStockFilePath() { return UserConfigFile(L"sel_stock.xml"); }
 NARROW_GETTER(GetIntervalTrendXmlPath, UserConfigFile(L"interval_trend.xml"))
 NARROW_GETTER(GetArbitrageXmlPath, UserConfigFile(L"Arbitrage.xml"))
 NARROW_GETTER(GetModifyIndexXmlPath, UserConfigFile(L"modify_index.xml"))

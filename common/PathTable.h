@@ -60,6 +60,7 @@ CString GetCustomToolbarXmlPath();        // custom_toolbar.xml
 const char* GetAlarmsXmlPath();           // alarms.xml
 const char* GetCustomAlarmWavPath();      // CustomAlm.wav
 const char* GetSelStockXmlPath();         // sel_stock.xml
+CString GetSelStockFilePath();            // sel_stock.xml of the condition screening dialog
 const char* GetIntervalTrendXmlPath();    // interval_trend.xml
 const char* GetArbitrageXmlPath();        // Arbitrage.xml
 const char* GetModifyIndexXmlPath();      // modify_index.xml

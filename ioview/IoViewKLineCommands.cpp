@@ -7,7 +7,7 @@
 #include "chart/IndexDrawer.h"
 #include "chart/SelfDrawTool.h"
 #include "hub/ViewData.h"
-#include "ioview/DlgChooseStockVar.h"
+#include "ui/screening/DlgChooseStockVar.h"
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewKLine.h"
 #include "ioview/IoViewShare.h"

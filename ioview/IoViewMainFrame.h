@@ -15,6 +15,7 @@
 class CHotKey;
 class CIoViewBase;
 class CIoViewManager;
+class CIoViewReport;
 class CMerch;
 class CMPIChildFrame;
 class CObserverMorvexLock;
@@ -158,6 +159,11 @@ public:
   // Shows the merchandise of a market and code in the active business view (from a multi-merchandise view:
   // in the chart page of the view command, 33350 or 33351); FALSE when the merchandise is not found.
   virtual BOOL ChangeActiveViewMerch(int iMarketId, const CString& StrCode, int iViewCmd) { return FALSE; }
+  // The view (null: the active business view) shows the merchandise, and the views of its group follow.
+  virtual int ChangeViewMerch(CMerch* pMerch, CIoViewBase* pView) { return 0; }
+  // Shows a block in the quote report that belongs with the user's current view (made when there is none);
+  // the report, or null.
+  virtual CIoViewReport* ShowBlockInReport(const T_BlockDesc& block) { return nullptr; }
   // The frame's active multi-merchandise view: TRUE records the view, FALSE clears the record when it is this
   // view. While it is the active business view it receives the keyboard wizard's choices.
   virtual void RegisterActiveMultiView(CIoViewBase* pView, BOOL bOn) {}

@@ -183,6 +183,9 @@ const T_UnregisteredIoView kUnregisteredIoViews[] = {
     {"CIoViewDetail", L"", L"", L""},
     {"CIoViewReportRank", L"", L"", L""},
     {"CIoViewExpTrend", L"大盘走势", L"大盘", L"所选品种所属市场的大盘分时走势"},
+    {"CIoViewSingleReport", L"", L"", L""},
+    {"CIoViewRelative", L"相关商品", L"相", L"所选品种的相关商品"},
+    {"CIoViewStarry", L"星空图", L"星", L"星空图"},
     // A quote report by its base, but a page holding the screening report must bring it back as itself.
     {"CIoViewReportSelect", L"", L"", L""},
 };

@@ -426,7 +426,9 @@ bool CIoViewTick::ZoomInNodes()
     if (!NodeTime(L - N + 1, from) || !NodeTime(L, to)) return false;
     SetZoomWindow(CGmtTime(from), CGmtTime(to));
     RebuildAfterZoom(false);
-    return true;
+    // The window is by time: when the trades of its first second are more than the cut, it may hold as many
+    // nodes as before, and the zoom has gone as far as it can.
+    return ShownNodeCount() < S;
   }
   const int c = m_pRegionMain->GetCrossIndex();
   int64_t t = 0;
@@ -439,7 +441,8 @@ bool CIoViewTick::ZoomInNodes()
   if (!NodeTime(b, from) || !NodeTime(e, to)) return false;
   SetZoomWindow(CGmtTime(from), CGmtTime(to));
   RebuildAfterZoom(true);
-  return PlaceCrossAt(c - b, t);
+  const bool placed = PlaceCrossAt(c - b, t);
+  return placed && ShownNodeCount() < S;
 }
 
 bool CIoViewTick::ZoomOutNodes()

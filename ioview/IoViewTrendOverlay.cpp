@@ -5,7 +5,7 @@
 #include "chart/NodeSequence.h"
 #include "common/Language.h"
 #include "hub/ViewData.h"
-#include "ioview/DlgChooseStockVar.h"
+#include "ui/screening/DlgChooseStockVar.h"
 #include "ioview/IoViewTrend.h"
 #include "model/Market.h"
 #include "model/Merch.h"

@@ -3,7 +3,7 @@
 #include "common/Language.h"
 #include "common/UtilTool.h"
 #include "hub/ViewData.h"
-#include "ioview/DlgChooseStockVar.h"
+#include "ui/screening/DlgChooseStockVar.h"
 #include "ioview/IoViewBase.h"
 #include "model/Merch.h"
 #include "platform/core/Clock.h"

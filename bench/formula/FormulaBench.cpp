@@ -30,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/formula/BenchKLines.h"
 #include "ioview/formula/ComputeFormula.h"
 #include "ioview/formula/FormulaProgramCache.h"
 #include "ioview/formula/FormulaRunState.h"
@@ -40,25 +41,7 @@ namespace {
 
 using Lines = std::vector<std::vector<float>>;
 
-CArray<CKLine> MakeBars(int n, unsigned seed)
-{
-  CArray<CKLine> bars;
-  bars.SetSize(n);
-  unsigned r = seed * 2654435761u + 1;
-  float price = 20.0f + (float)(seed % 50);
-  for (int i = 0; i < n; ++i) {
-    r = r * 1664525u + 1013904223u;
-    price = std::max(1.0f, price + ((float)(r >> 8 & 0xFFFF) / 65535.0f - 0.5f) * 0.4f);
-    CKLine& k = bars[i];
-    k.m_TimeCurrent = CGmtTime(2010, 1, 4, 0, 0, 0) + CGmtTimeSpan((int64_t)i * 86400);
-    k.m_fPriceOpen = price - 0.05f;
-    k.m_fPriceClose = price;
-    k.m_fPriceHigh = price + 0.2f;
-    k.m_fPriceLow = price - 0.25f;
-    k.m_fVolume = (float)(1000 + (r >> 20));
-  }
-  return bars;
-}
+CArray<CKLine> MakeBars(int n, unsigned seed) { return MakeBenchKLines(n, seed, CGmtTime(2010, 1, 4, 0, 0, 0)); }
 
 // ---- Floors ----
 // Each floor writes into output buffers the caller keeps from one iteration to the next: the floor is the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <functional>
 
 #include "controls/grid/GridCtrl.h"
 #include "controls/grid/GridDefaultCell.h"
@@ -41,38 +42,67 @@ void CGridCellNormalSys::CentreVertically(CDC* pDC, const CString& strText, int 
   if (textHeight + 1 < nCellHeight) pText->OffsetRect(0, (nCellHeight - textHeight) / 2);
 }
 
+CRect CGridCellNormalSys::FillShareBar(CDC* pDC, const CRect& rcStrip, double dShare, COLORREF crBar)
+{
+  const int width = rcStrip.Width();
+  CRect bar = rcStrip;
+  // The bar is the value's share of the width, from the edge the text is aligned to.
+  if (GetFormat() & DT_RIGHT)
+    bar.left = std::min((int)bar.right - (int)(width * dShare), (int)bar.right - 1);
+  else
+    bar.right = std::max((int)bar.left + (int)(width * dShare), (int)bar.left + 1);
+  pDC->FillSolidRect(&bar, crBar);
+  return bar;
+}
+
+void CGridCellNormalSys::FillTwoColourBar(CDC* pDC, const CRect& rcStrip, double dShare)
+{
+  pDC->FillSolidRect(&rcStrip, m_crBarSecond);
+  const int filled = (int)(rcStrip.Width() * dShare);
+  if (filled > 0) pDC->FillSolidRect(CRect(rcStrip.left, rcStrip.top, rcStrip.left + filled, rcStrip.bottom), m_crBarFirst);
+}
+
+void CGridCellNormalSys::DrawOverBar(CDC* pDC, const CRect& rcBar, const std::function<void(bool)>& draw)
+{
+  // Beside the bar in its own colours, over it in the cell's background colour: the text stays readable on a bar
+  // of its own colour.
+  int saved = pDC->SaveDC();
+  pDC->ExcludeClipRect(&rcBar);
+  draw(false);
+  pDC->RestoreDC(saved);
+  saved = pDC->SaveDC();
+  pDC->IntersectClipRect(&rcBar);
+  draw(true);
+  pDC->RestoreDC(saved);
+}
+
 void CGridCellNormalSys::DrawValueContent(CDC* pDC, const CRect& rcCell, CRect rcText, COLORREF crText, bool bPartial)
 {
-  const int width = rcText.Width();
   CRect strip = rcText;
   strip.top += rcText.Height() / 4;
   strip.bottom -= rcText.Height() / 4;
+  const double share = std::clamp(ReadNumber(m_strText), 0.0, 1.0);
   switch (m_nDrawMode) {
-    case DRAW_BAR: {
-      const double v = std::clamp(ReadNumber(m_strText), 0.0, 1.0);
-      CRect bar = strip;
-      // The bar is the value's share of the width, from the edge the text is aligned to.
-      if (GetFormat() & DT_RIGHT)
-        bar.left = std::min((int)bar.right - (int)(width * v), (int)bar.right - 1);
-      else
-        bar.right = std::max((int)bar.left + (int)(width * v), (int)bar.left + 1);
-      pDC->FillSolidRect(&bar, crText);
+    case DRAW_BAR: FillShareBar(pDC, strip, share, crText); return;
+    case DRAW_TWO_COLOUR_BAR: FillTwoColourBar(pDC, strip, share); return;
+    case DRAW_PERCENT: {
+      // The bar of mode 1 with its percentage over it.
+      const CRect bar = FillShareBar(pDC, strip, share, crText);
+      const CString text = PercentText(ReadNumber(m_strText));
+      const COLORREF back = BackColour();
+      DrawOverBar(pDC, bar, [&](bool over) { DrawValueText(pDC, rcCell, rcText, text, over ? back : crText); });
       return;
     }
-    case DRAW_TWO_COLOUR_BAR: {
-      const double v = std::clamp(ReadNumber(m_strText), 0.0, 1.0);
-      pDC->FillSolidRect(&strip, m_crBarSecond);
-      const int filled = (int)(width * v);
-      if (filled > 0) pDC->FillSolidRect(CRect(strip.left, strip.top, strip.left + filled, strip.bottom), m_crBarFirst);
-      return;
-    }
-    case DRAW_PERCENT:
-      DrawValueText(pDC, rcCell, rcText, PercentText(ReadNumber(m_strText)), crText);
-      return;
     case DRAW_RATIO: {
+      // The bar of mode 2 with both shares over it.
+      FillTwoColourBar(pDC, strip, share);
       CString first, second;
       RatioTexts(ReadNumber(m_strText), &first, &second);
-      DrawRatioText(pDC, rcCell, rcText, first, second, m_crBarFirst, m_crBarSecond, crText);
+      const COLORREF back = BackColour();
+      DrawOverBar(pDC, strip, [&](bool over) {
+        DrawRatioText(pDC, rcCell, rcText, first, second, over ? back : m_crBarFirst, over ? back : m_crBarSecond,
+                      over ? back : crText);
+      });
       return;
     }
     default: {

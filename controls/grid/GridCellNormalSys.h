@@ -4,11 +4,14 @@
 // modes, chosen by the view on the grid's shared cell while it answers the display request:
 //   0 text; 1 a bar of the value's share (0..1) of the width over the middle half of the height, from
 //   the left, or from the right edge in a right-aligned cell; 2 a two-colour bar (first colour over the
-//   value's share, second the track); 3 a percentage "12.3%"; 4 a ratio "60:40" in the two bar colours.
+//   value's share, second the track); 3 the bar of 1 with the percentage "12.3%" over it; 4 the bar of 2 with
+//   the ratio "60:40" over it in the two bar colours. Text over a bar is drawn in the background colour.
 // CGridCellNormal: the cell of the plain virtual grid (CGridCtrlNormal): the ordinary cell whose update
 // colour falls back to the default cell's and whose width never falls below the grid's default width.
 //
 // Runs on the UI thread, with its grid.
+
+#include <functional>
 
 #include "controls/grid/GridCell.h"
 #include "controls/grid/GridCellSymbol.h"
@@ -53,6 +56,12 @@ protected:
   void DrawValueContent(CDC* pDC, const CRect& rcCell, CRect rcText, COLORREF crText, bool bPartial) override;
   // Moves a multi-line vertically centred text down to the middle of a cell of height nCellHeight.
   void CentreVertically(CDC* pDC, const CString& strText, int nCellHeight, CRect* pText);
+  // The bar of mode 1 over the strip (the middle half of the text rectangle); its rectangle.
+  CRect FillShareBar(CDC* pDC, const CRect& rcStrip, double dShare, COLORREF crBar);
+  // The bar of mode 2: the first colour over the share, the second over the rest.
+  void FillTwoColourBar(CDC* pDC, const CRect& rcStrip, double dShare);
+  // draw(false) clipped to beside the bar, then draw(true) clipped to it (the text then in the background colour).
+  void DrawOverBar(CDC* pDC, const CRect& rcBar, const std::function<void(bool)>& draw);
 
   int m_nDrawMode = DRAW_TEXT;
   COLORREF m_crBarFirst = (COLORREF)-1;

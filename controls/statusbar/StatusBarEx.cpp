@@ -1,5 +1,6 @@
 // The window of the status bar: construction, creation, layout, painting, the tick and the mouse.
 #include "controls/statusbar/StatusBarEx.h"
+#include "ui/screening/DlgChooseStockVar.h"
 
 #include <algorithm>
 
@@ -7,7 +8,6 @@
 #include "controls/BalloonMsg.h"
 #include "common/HotKey.h"
 #include "controls/XTipWnd.h"
-#include "controls/statusbar/DlgChooseMerchCode.h"
 #include "controls/statusbar/DlgStatusSetting.h"
 #include "hub/ViewData.h"
 #include "platform/gui/Brush.h"
@@ -404,9 +404,9 @@ void CStatusBarEx::ShowSettingDialog()
 {
   if (m_pTipWnd->GetSafeHwnd()) m_pTipWnd->HideTip();
   CDlgStatusSetting dlg(this);
-  CViewData* hub = Hub();
-  dlg.ChooseMerch = [hub](CWnd* parent) {
-    return CDlgChooseMerchCode::Choose(hub ? &hub->m_MerchManager : nullptr, parent);
+  dlg.ChooseMerch = [](CWnd* parent) -> CMerch* {
+    CArray<CMerch*, CMerch*> chosen;
+    return CDlgChooseStockVar::ChooseMerchs(chosen, 0, nullptr, parent) && chosen.GetSize() > 0 ? chosen[0] : nullptr;
   };
   std::array<T_StatusMerch, kTickerCount> defaults = GetDefaultRecords();
   dlg.SetData(m_aRecords, defaults, m_iRotationSeconds);

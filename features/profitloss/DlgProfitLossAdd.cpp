@@ -13,6 +13,7 @@
 #include "features/profitloss/ProfitLossMarket.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewMainFrame.h"
+#include "ioview/KeyboardWizardOverEdit.h"
 #include "model/Merch.h"
 #include "model/MerchManager.h"
 #include "model/MmiCommQuote.h"
@@ -317,24 +318,7 @@ void CDlgProfitLossAdd::OnMerchTextChanged()
   // Only what the user types opens the wizard, not the dialog writing the text.
   if (m_bWritingControls || !m_EditMerch.IsWindowEnabled()) return;
   if (!ReadControls()) return;
-  IIoViewMainFrame* frame = GetIoViewMainFrame();
-  if (!frame) return;
-  if (!frame->GetKeyboardWizard()) {
-    CRect rc;
-    m_EditMerch.GetWindowRect(&rc);
-    const CRect placement(rc.left, rc.bottom - KEYBOARD_WIZARD_HEIGHT, rc.right, rc.top);
-    frame->ShowKeyboardWizard(placement, nullptr, this, 0);
-    if (IKeyboardWizard* wizard = frame->GetKeyboardWizard()) {
-      wizard->SetEditBound(TRUE);
-      wizard->SetClosing(FALSE);
-    }
-  }
-  if (IKeyboardWizard* wizard = frame->GetKeyboardWizard()) {
-    CString text;
-    m_EditMerch.GetWindowText(text);
-    wizard->SetInputText(text);
-  }
-  m_EditMerch.SetFocus();
+  ShowKeyboardWizardOverEdit(this, m_EditMerch);
 }
 
 LRESULT CDlgProfitLossAdd::OnWizardChoice(WPARAM wParam, LPARAM)

@@ -343,33 +343,13 @@ void CIoViewSimpleReport::RequestQuoteData(int iForce)
 {
   (void)iForce;
   if (!m_pMerchXml || !m_pViewData) return;
-  CMerch* merch = m_pMerchXml;
-  CMmiReqRealtimePrice price;
-  price.m_iMarketId = merch->m_iMarketId;
-  price.m_StrCode = merch->m_StrCode;
-  DoRequestViewData(price);
-  m_pViewData->RebuildPushRegistrations();
-  CMmiReqMerchTimeSales trades;
-  trades.m_iMarketId = merch->m_iMarketId;
-  trades.m_StrCode = merch->m_StrCode;
-  trades.m_eReqType = ERTCountBefore;
-  trades.m_TimeStart = m_pViewData->GetServerTime();
-  trades.m_iCount = 10;
-  DoRequestViewData(trades);
-  CMmiReqSpreatTable spread;
-  spread.m_iMarketId = merch->m_iMarketId;
-  DoRequestViewData(spread);
-  CMmiReqPublicFile file;
-  file.m_iMarketId = merch->m_iMarketId;
-  file.m_StrCode = merch->m_StrCode;
-  file.m_eFileType = EPFTFinance;
-  file.m_uiCrc32 = 0;
-  DoRequestViewData(file);
-  CMmiReqBroker broker;
-  broker.m_iBreedId = merch->m_pMarket && merch->m_pMarket->m_pBreed ? merch->m_pMarket->m_pBreed->m_iBreedId : 0;
-  broker.m_iMarketId = merch->m_iMarketId;
-  broker.m_uiReserved = 0;
-  DoRequestViewData(broker);
+  // The pushes are registered again once the price is asked for, before the other requests.
+  bool first = true;
+  quotepage::SendQuotePageRequests(m_pMerchXml, m_pViewData->GetServerTime(), false, [&](CMmiCommBase& req) {
+    DoRequestViewData(req);
+    if (first) m_pViewData->RebuildPushRegistrations();
+    first = false;
+  });
 }
 
 void CIoViewSimpleReport::ForceRequestViewData()
@@ -484,20 +464,12 @@ BOOL CIoViewSimpleReport::PreTranslateMessage(MSG* pMsg)
 
 void CIoViewSimpleReport::ShowQuoteMenu(CPoint ptScreen)
 {
-  RegisterMenuResource565();
-  CNewMenu menu;
-  if (!menu.LoadMenu(L"565")) return;
-  menu.LoadToolBar(kMenuIconTable);
-  CMenu* popup = menu.GetSubMenu(0);
   IIoViewMainFrame* frame = GetIoViewMainFrame();
-  CWnd* owner = frame ? frame->GetMainFrameWnd() : nullptr;
-  if (popup) {
+  TrackQuoteMenu(frame ? frame->GetMainFrameWnd() : nullptr, ptScreen, [&](CMenu& popup) {
     // The find item and the separator before it belong to the grid page.
-    popup->RemoveMenu(8, MF_BYPOSITION);
-    popup->RemoveMenu(7, MF_BYPOSITION);
-    if (owner) popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_VERTICAL, ptScreen.x, ptScreen.y, owner);
-  }
-  menu.DestroyMenu();
+    popup.RemoveMenu(8, MF_BYPOSITION);
+    popup.RemoveMenu(7, MF_BYPOSITION);
+  });
 }
 
 // ---- element ----

@@ -603,52 +603,8 @@ void CIoViewSingleReportEx::RequestQuoteData(int iForce)
 {
   (void)iForce;
   if (!m_pMerchXml || !m_pViewData) return;
-  CMerch* merch = m_pMerchXml;
-  CMmiReqRealtimePrice price;
-  price.m_iMarketId = merch->m_iMarketId;
-  price.m_StrCode = merch->m_StrCode;
-  DoRequestViewData(price);
-  CMmiReqMerchTimeSales trades;
-  trades.m_iMarketId = merch->m_iMarketId;
-  trades.m_StrCode = merch->m_StrCode;
-  trades.m_eReqType = ERTCountBefore;
-  trades.m_TimeStart = m_pViewData->GetServerTime();
-  trades.m_iCount = 10;
-  DoRequestViewData(trades);
-  CMmiReqSpreatTable spread;
-  spread.m_iMarketId = merch->m_iMarketId;
-  DoRequestViewData(spread);
-  CMmiReqRealtimeLevel2 level2;
-  level2.m_iMarketId = merch->m_iMarketId;
-  level2.m_StrCode = merch->m_StrCode;
-  DoRequestViewData(level2);
-  CMmiReqPublicFile file;
-  file.m_iMarketId = merch->m_iMarketId;
-  file.m_StrCode = merch->m_StrCode;
-  file.m_eFileType = EPFTFinance;
-  file.m_uiCrc32 = 0;
-  DoRequestViewData(file);
-  CMmiReqLinkMerch link;
-  link.m_iMarketId = merch->m_iMarketId;
-  link.m_StrCode = merch->m_StrCode;
-  DoRequestViewData(link);
-  CMmiReqOddLot oddLot;
-  oddLot.m_iMarketId = merch->m_iMarketId;
-  oddLot.m_StrCode = merch->m_StrCode;
-  DoRequestViewData(oddLot);
-  CMmiReqFreeText freeText;
-  freeText.m_iMarketId = merch->m_iMarketId;
-  freeText.m_StrCode = merch->m_StrCode;
-  DoRequestViewData(freeText);
-  CMmiReqMerchSummary summary;
-  summary.m_iMarketId = merch->m_iMarketId;
-  summary.m_StrCode = merch->m_StrCode;
-  DoRequestViewData(summary);
-  CMmiReqBroker broker;
-  broker.m_iBreedId = merch->m_pMarket && merch->m_pMarket->m_pBreed ? merch->m_pMarket->m_pBreed->m_iBreedId : 0;
-  broker.m_iMarketId = merch->m_iMarketId;
-  broker.m_uiReserved = 0;
-  DoRequestViewData(broker);
+  quotepage::SendQuotePageRequests(m_pMerchXml, m_pViewData->GetServerTime(), true,
+                                   [this](CMmiCommBase& req) { DoRequestViewData(req); });
   m_pViewData->RebuildPushRegistrations();
 }
 
@@ -1197,18 +1153,11 @@ void CIoViewSingleReportEx::UpdateBrokerQueue(BOOL bBuySide, BOOL bRedraw)
     const T_BrokerNode& node = queue[p];
     CString text, tip;
     UINT format = m_bShowBrokerNumbers ? kSrxCentre : kSrxLeft;
-    if (node.IsLevelMarker()) {
-      text = CString::Formatted(L"%s%01ds", bBuySide ? L"-" : L"+", node.m_iValue);
-      cell->SetData(-1);
-    } else {
+    if (quotepage::BrokerQueueTexts(m_pViewData, node, bBuySide != 0, m_bShowBrokerNumbers != 0, text, tip)) {
       cell->SetData(node.m_iValue);
-      const CString number = CString::Formatted(L"%04d", node.m_iValue);
-      CString name;
-      T_BrokerInfo broker;
-      if (m_pViewData && m_pViewData->GetBrokerRecord(node.m_iValue, broker)) name = CUtilTool::GetBrokerName(broker);
       cell->SetState(cell->GetState() | 0x800);
-      text = m_bShowBrokerNumbers ? number : name;
-      tip = m_bShowBrokerNumbers ? name : number;
+    } else {
+      cell->SetData(-1);
     }
     cell->SetTextClr(clr);
     cell->SetBackClr(GetIoViewColor(ESCBackground));
@@ -1569,19 +1518,10 @@ BOOL CIoViewSingleReportEx::OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 
 void CIoViewSingleReportEx::ShowQuoteMenu(CPoint ptScreen)
 {
-  RegisterMenuResource565();
-  CNewMenu menu;
-  if (!menu.LoadMenu(L"565")) return;
-  menu.LoadToolBar(kMenuIconTable);
-  CMenu* popup = menu.GetSubMenu(0);
   IIoViewMainFrame* frame = GetIoViewMainFrame();
-  CWnd* owner = frame ? frame->GetMainFrameWnd() : nullptr;
-  if (popup) {
-    if (popup->GetMenuState(KQuoteCmdShowBrokerNames, MF_BYCOMMAND) != (UINT)-1)
-      popup->CheckMenuItem(KQuoteCmdShowBrokerNames, MF_BYCOMMAND | (m_bShowBrokerNumbers ? MF_UNCHECKED : MF_CHECKED));
-    if (owner) popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_VERTICAL, ptScreen.x, ptScreen.y, owner);
-  }
-  menu.DestroyMenu();
+  TrackQuoteMenu(frame ? frame->GetMainFrameWnd() : nullptr, ptScreen, [&](CMenu& popup) {
+    CheckBrokerNamesItem(popup, m_bShowBrokerNumbers);
+  });
 }
 
 void CIoViewSingleReportEx::OnTimer(UINT_PTR nIDEvent)

@@ -3,6 +3,8 @@
 // Registered once per process, and not at all when another part of the program registered it already.
 
 #include "common/MenuResources.h"
+#include "controls/menu/MenuIconTable.h"
+#include "controls/menu/NewMenu.h"
 #include "ioview/quote/QuotePageShared.h"
 #include "platform/gui/Menu.h"
 
@@ -43,4 +45,23 @@ void RegisterMenuResource565()
     popup.AppendMenu(MF_STRING, KQuoteCmdShowBrokerNames, L"显示经纪名称(&K)");
     menu.AppendMenu(MF_POPUP, (UINT_PTR)popup.m_hMenu, L"个股报价");
   });
+}
+
+void TrackQuoteMenu(CWnd* pOwner, CPoint ptScreen, const std::function<void(CMenu&)>& adjust)
+{
+  RegisterMenuResource565();
+  CNewMenu menu;
+  if (!menu.LoadMenu(L"565")) return;
+  menu.LoadToolBar(kMenuIconTable);
+  if (CMenu* popup = menu.GetSubMenu(0)) {
+    adjust(*popup);
+    if (pOwner) popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_VERTICAL, ptScreen.x, ptScreen.y, pOwner);
+  }
+  menu.DestroyMenu();
+}
+
+void CheckBrokerNamesItem(CMenu& popup, BOOL bShowBrokerNumbers)
+{
+  if (popup.GetMenuState(KQuoteCmdShowBrokerNames, MF_BYCOMMAND) != (UINT)-1)
+    popup.CheckMenuItem(KQuoteCmdShowBrokerNames, MF_BYCOMMAND | (bShowBrokerNumbers ? MF_UNCHECKED : MF_CHECKED));
 }

@@ -3,12 +3,18 @@
 #include <cmath>
 
 #include "common/NumberFormat.h"
+#include "common/UtilTool.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewBase.h"
+#include "model/Breed.h"
 #include "model/Market.h"
 #include "model/MarketIOCTimeInfo.h"
 #include "model/Merch.h"
 #include "model/MerchTimeSales.h"
+#include "model/MmiCommExtend.h"
+#include "model/MmiCommQuote.h"
+#include "model/MmiCommSession.h"
+#include "model/RealtimeLevel2.h"
 #include "model/RealtimePrice.h"
 
 namespace quotepage {
@@ -94,6 +100,67 @@ CString CodeWithoutLeadingZeros(const CString& StrCode)
   int i = 0;
   while (i < StrCode.GetLength() && StrCode[i] == L'0') ++i;
   return StrCode.Mid(i);
+}
+
+bool BrokerQueueTexts(CViewData* pViewData, const T_BrokerNode& Node, bool bBuySide, bool bShowNumbers, CString& StrText,
+                      CString& StrTip)
+{
+  StrTip.Empty();
+  if (Node.IsLevelMarker()) {
+    StrText = CString::Formatted(L"%s%01ds", bBuySide ? L"-" : L"+", Node.m_iValue);
+    return false;
+  }
+  const CString number = CString::Formatted(L"%04d", Node.m_iValue);
+  CString name;
+  T_BrokerInfo broker;
+  if (pViewData && pViewData->GetBrokerRecord(Node.m_iValue, broker)) name = CUtilTool::GetBrokerName(broker);
+  StrText = bShowNumbers ? number : name;
+  StrTip = bShowNumbers ? name : number;
+  return true;
+}
+
+void SendQuotePageRequests(CMerch* pMerch, CGmtTime tServer, bool bFull,
+                           const std::function<void(CMmiCommBase&)>& send)
+{
+  if (!pMerch) return;
+  auto keyed = [&](auto& req) {
+    req.m_iMarketId = pMerch->m_iMarketId;
+    req.m_StrCode = pMerch->m_StrCode;
+    send(req);
+  };
+  CMmiReqRealtimePrice price;
+  keyed(price);
+  CMmiReqMerchTimeSales trades;
+  trades.m_eReqType = ERTCountBefore;
+  trades.m_TimeStart = tServer;
+  trades.m_iCount = 10;
+  keyed(trades);
+  CMmiReqSpreatTable spread;
+  spread.m_iMarketId = pMerch->m_iMarketId;
+  send(spread);
+  if (bFull) {
+    CMmiReqRealtimeLevel2 level2;
+    keyed(level2);
+  }
+  CMmiReqPublicFile file;
+  file.m_eFileType = EPFTFinance;
+  file.m_uiCrc32 = 0;
+  keyed(file);
+  if (bFull) {
+    CMmiReqLinkMerch link;
+    keyed(link);
+    CMmiReqOddLot oddLot;
+    keyed(oddLot);
+    CMmiReqFreeText freeText;
+    keyed(freeText);
+    CMmiReqMerchSummary summary;
+    keyed(summary);
+  }
+  CMmiReqBroker broker;
+  broker.m_iBreedId = pMerch->m_pMarket && pMerch->m_pMarket->m_pBreed ? pMerch->m_pMarket->m_pBreed->m_iBreedId : 0;
+  broker.m_iMarketId = pMerch->m_iMarketId;
+  broker.m_uiReserved = 0;
+  send(broker);
 }
 
 }  // namespace quotepage

@@ -4,13 +4,17 @@
 //
 // Stateless; UI thread (they read the hub's model).
 
+#include <functional>
 #include <vector>
 
 #include "model/GmtTime.h"
+#include "platform/core/Geometry.h"
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
 
 class CMerch;
+class CMmiCommBase;
+struct T_BrokerNode;
 class CRealtimePrice;
 class CViewData;
 
@@ -45,6 +49,18 @@ std::vector<int> LatestDayTicks(CMerch* pMerch, CGmtTime tServer, int iMax);
 // The code as the compact page shows it: leading "0" characters removed.
 CString CodeWithoutLeadingZeros(const CString& StrCode);
 
+// The text and tip of a broker-queue entry: a level marker "-Ns" (buy side) or "+Ns"; a broker its "%04d" number
+// or its name from the hub's broker records (empty when unknown), the other one as the tip. True for a broker.
+bool BrokerQueueTexts(CViewData* pViewData, const T_BrokerNode& Node, bool bBuySide, bool bShowNumbers, CString& StrText,
+                      CString& StrTip);
+
+// The requests a quote page sends for its merchandise, each through send: the price, the ten trades before the
+// server time, the market's spread table, then (bFull) level 2, the finance file, the linked merchandise, the
+// odd lots, the free text and the summary, and last the market's brokers. The compact page leaves out the
+// level 2, link, odd-lot, free-text and summary requests and asks for the finance file alone.
+void SendQuotePageRequests(CMerch* pMerch, CGmtTime tServer, bool bFull,
+                           const std::function<void(CMmiCommBase&)>& send);
+
 }  // namespace quotepage
 
 class CTick;
@@ -72,3 +88,9 @@ class CMenu;
 // The items menu 565 and the time-and-sales list's menu 563 begin with: the split sub-menu "切割(&S)", delete,
 // copy and paste, zoom and find, with their separators.
 void AppendQuoteMenuHead(CMenu& popup);
+class CWnd;
+// Menu 565 tracked at a screen point for pOwner (the main frame, which handles its commands; nothing without
+// one), after adjust has had the popup.
+void TrackQuoteMenu(CWnd* pOwner, CPoint ptScreen, const std::function<void(CMenu&)>& adjust);
+// Checks "显示经纪名称(&K)" (46963) while the broker queues show names.
+void CheckBrokerNamesItem(CMenu& popup, BOOL bShowBrokerNumbers);

@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFont>
+#include <QScreen>
 
 #include <clocale>
 
@@ -50,6 +51,18 @@ GuiApplication::GuiApplication(int& argc, char** argv) : m_app(std::make_unique<
                      active = now;
                      detail::BroadcastActivateApp(now);
                    });
+  // Windows that keep pictures of the screen's size hear when the screens change.
+  auto watch = [app = m_app.get()](QScreen* screen) {
+    QObject::connect(screen, &QScreen::geometryChanged, app, [] { detail::BroadcastScreensChanged(); });
+    QObject::connect(screen, &QScreen::logicalDotsPerInchChanged, app, [] { detail::BroadcastScreensChanged(); });
+  };
+  for (QScreen* screen : QGuiApplication::screens()) watch(screen);
+  QObject::connect(m_app.get(), &QGuiApplication::screenAdded, m_app.get(), [watch](QScreen* screen) {
+    watch(screen);
+    detail::BroadcastScreensChanged();
+  });
+  QObject::connect(m_app.get(), &QGuiApplication::screenRemoved, m_app.get(),
+                   [] { detail::BroadcastScreensChanged(); });
 }
 
 GuiApplication::~GuiApplication() = default;

@@ -9,11 +9,15 @@
 
 #include <QAction>
 #include <QIconEngine>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
+#include <QStylePainter>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
 #include <QVariant>
@@ -34,6 +38,7 @@ const char kInsetProperty[] = "qlnxFrameInset";
 const char kSideColumnProperty[] = "qlnxSideColumn";
 const char kPositionProperty[] = "qlnxMenuPos";
 const char kItemIconPrefix[] = "qlnx-menu-item:";
+const char kChosenProperty[] = "qlnxChosenId";
 
 platform::PopupMenuHook& Hook()
 {
@@ -356,6 +361,251 @@ protected:
   }
 };
 
+// Whether a menu starts a new column at one of its items (MF_MENUBARBREAK or MF_MENUBREAK), the side column
+// of an owner-drawn menu aside.
+bool HasColumnBreaks(const MenuData& data, int firstItem)
+{
+  for (size_t i = (size_t)std::max(1, firstItem + 1); i < data.items.size(); ++i)
+    if (data.items[i].flags & (MF_MENUBARBREAK | MF_MENUBREAK)) return true;
+  return false;
+}
+
+// A pop-up laid out in the columns its items' breaks give: an item marked with a break starts a new column to
+// the right (a bar break with a line between). The items are the menu's actions as usual; this menu measures,
+// paints, tracks the mouse and the keys itself, through the same style as every other pop-up, so owner-drawn
+// items draw as in one column. The chosen command goes to the menu it was opened from (kChosenProperty), since
+// Qt's own choice follows its one-column layout.
+class ColumnPopupMenu : public PopupMenu
+{
+public:
+  using PopupMenu::PopupMenu;
+
+  // The items' column starts and bar lines, index for index with actions().
+  void SetBreaks(std::vector<bool> starts, std::vector<bool> bars)
+  {
+    m_starts = std::move(starts);
+    m_bars = std::move(bars);
+    m_current = -1;
+    Layout();
+  }
+  QSize sizeHint() const override { return m_size; }
+
+protected:
+  void paintEvent(QPaintEvent*) override
+  {
+    QPainter painter(this);
+    QStyleOptionMenuItem frame;
+    frame.initFrom(this);
+    frame.state = QStyle::State_None;
+    frame.checkType = QStyleOptionMenuItem::NotCheckable;
+    frame.maxIconWidth = 0;
+    frame.reservedShortcutWidth = 0;
+    frame.menuItemType = QStyleOptionMenuItem::Normal;
+    style()->drawPrimitive(QStyle::PE_PanelMenu, &frame, &painter, this);
+    style()->drawPrimitive(QStyle::PE_FrameMenu, &frame, &painter, this);
+    const QList<QAction*> list = actions();
+    for (int i = 0; i < list.size() && i < (int)m_rects.size(); ++i) {
+      if (m_rects[(size_t)i].isEmpty()) continue;
+      QStyleOptionMenuItem opt = Option(list[i], i);
+      opt.rect = m_rects[(size_t)i];
+      style()->drawControl(QStyle::CE_MenuItem, &opt, &painter, this);
+      if (i < (int)m_bars.size() && m_bars[(size_t)i] && m_starts[(size_t)i]) {
+        // The line of a bar break, down the left of the column.
+        const int x = m_rects[(size_t)i].left() - 1;
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawLine(x, m_content.top(), x, m_content.bottom());
+      }
+    }
+  }
+  void mouseMoveEvent(QMouseEvent* e) override
+  {
+    if (!rect().contains(e->position().toPoint())) {
+      ForwardToOpener(e);
+      return;
+    }
+    SetCurrent(ItemAt(e->position().toPoint()));
+  }
+  void mousePressEvent(QMouseEvent* e) override
+  {
+    if (!rect().contains(e->position().toPoint())) {
+      if (!ForwardToOpener(e)) CloseChain();
+      return;
+    }
+    SetCurrent(ItemAt(e->position().toPoint()));
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override
+  {
+    if (!rect().contains(e->position().toPoint())) return;
+    const int item = ItemAt(e->position().toPoint());
+    if (item >= 0) Choose(item);
+  }
+  void leaveEvent(QEvent*) override { SetCurrent(-1); }
+  void keyPressEvent(QKeyEvent* e) override
+  {
+    const QList<QAction*> list = actions();
+    switch (e->key()) {
+      case Qt::Key_Escape:
+        hide();
+        return;
+      case Qt::Key_Up:
+      case Qt::Key_Down: {
+        const int step = e->key() == Qt::Key_Down ? 1 : -1;
+        int next = m_current;
+        for (int n = 0; n < list.size(); ++n) {
+          next = (next + step + list.size()) % (int)list.size();
+          if (Selectable(next)) break;
+        }
+        SetCurrent(Selectable(next) ? next : -1);
+        return;
+      }
+      case Qt::Key_Left:
+      case Qt::Key_Right: {
+        const int target = ColumnNeighbour(e->key() == Qt::Key_Right ? 1 : -1);
+        if (target >= 0) SetCurrent(target);
+        else if (e->key() == Qt::Key_Left && qobject_cast<QMenu*>(parentWidget())) hide();
+        return;
+      }
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        if (m_current >= 0) Choose(m_current);
+        return;
+      default: break;
+    }
+    e->accept();
+  }
+
+private:
+  QStyleOptionMenuItem Option(QAction* action, int index) const
+  {
+    QStyleOptionMenuItem opt;
+    initStyleOption(&opt, action);
+    opt.state &= ~QStyle::State_Selected;
+    if (index == m_current && !action->isSeparator()) opt.state |= QStyle::State_Selected;
+    opt.menuHasCheckableItems = m_checkable;
+    opt.maxIconWidth = m_iconWidth;
+    opt.reservedShortcutWidth = 0;
+    return opt;
+  }
+  void Layout()
+  {
+    const QList<QAction*> list = actions();
+    m_checkable = false;
+    for (QAction* action : list) m_checkable = m_checkable || action->isCheckable();
+    m_iconWidth = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+    const QMargins margins = contentsMargins();
+    const int frame = style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, this);
+    const int hmargin = style()->pixelMetric(QStyle::PM_MenuHMargin, nullptr, this);
+    const int vmargin = style()->pixelMetric(QStyle::PM_MenuVMargin, nullptr, this);
+    const int left = margins.left() + frame + hmargin, top = margins.top() + frame + vmargin;
+    // Sizes first, then the columns side by side, each as wide as its widest item.
+    std::vector<QSize> sizes;
+    for (int i = 0; i < list.size(); ++i) {
+      QStyleOptionMenuItem opt = Option(list[i], i);
+      QSize content = list[i]->isSeparator() ? QSize(0, 0) : fontMetrics().size(Qt::TextShowMnemonic, opt.text);
+      sizes.push_back(list[i]->isVisible() ? style()->sizeFromContents(QStyle::CT_MenuItem, &opt, content, this) : QSize());
+    }
+    m_rects.assign((size_t)list.size(), QRect());
+    int x = left, columnStart = 0, tallest = 0;
+    auto closeColumn = [&](int end) {
+      int width = 0, y = top;
+      for (int j = columnStart; j < end; ++j) width = std::max(width, sizes[(size_t)j].width());
+      for (int j = columnStart; j < end; ++j) {
+        if (sizes[(size_t)j].isEmpty()) continue;
+        m_rects[(size_t)j] = QRect(x, y, width, sizes[(size_t)j].height());
+        y += sizes[(size_t)j].height();
+      }
+      tallest = std::max(tallest, y - top);
+      x += width;
+    };
+    for (int i = 0; i < list.size(); ++i) {
+      if (i > columnStart && i < (int)m_starts.size() && m_starts[(size_t)i]) {
+        closeColumn(i);
+        columnStart = i;
+        if (i < (int)m_bars.size() && m_bars[(size_t)i]) x += 2;
+      }
+    }
+    closeColumn((int)list.size());
+    m_content = QRect(left, top, x - left, tallest);
+    m_size = QSize(x + hmargin + frame + margins.right(), top + tallest + vmargin + frame + margins.bottom());
+    resize(m_size);
+  }
+  int ItemAt(QPoint pt) const
+  {
+    for (size_t i = 0; i < m_rects.size(); ++i)
+      if (m_rects[i].contains(pt) && Selectable((int)i)) return (int)i;
+    return -1;
+  }
+  bool Selectable(int i) const
+  {
+    const QList<QAction*> list = actions();
+    return i >= 0 && i < list.size() && !list[i]->isSeparator() && list[i]->isEnabled() && !m_rects[(size_t)i].isEmpty();
+  }
+  // The item beside the current one in the next column to the right (or left) at the nearest height.
+  int ColumnNeighbour(int direction) const
+  {
+    if (m_current < 0) return -1;
+    const QRect from = m_rects[(size_t)m_current];
+    int best = -1, bestColumn = 0, bestDistance = 0;
+    for (size_t i = 0; i < m_rects.size(); ++i) {
+      if (!Selectable((int)i)) continue;
+      const int dx = (m_rects[i].left() - from.left()) * direction;
+      if (dx <= 0) continue;
+      const int distance = std::abs(m_rects[i].center().y() - from.center().y());
+      if (best < 0 || dx < bestColumn || (dx == bestColumn && distance < bestDistance)) {
+        best = (int)i;
+        bestColumn = dx;
+        bestDistance = distance;
+      }
+    }
+    return best;
+  }
+  void SetCurrent(int i)
+  {
+    if (i == m_current) return;
+    m_current = i;
+    const QList<QAction*> list = actions();
+    if (i >= 0 && i < list.size()) {
+      if (QMenu* sub = list[i]->menu()) sub->popup(mapToGlobal(m_rects[(size_t)i].topRight()));
+    }
+    update();
+  }
+  void Choose(int i)
+  {
+    const QList<QAction*> list = actions();
+    if (!Selectable(i) || list[i]->menu()) return;
+    // The menu it was opened from takes the choice; then every menu up to it closes.
+    QMenu* root = this;
+    while (QMenu* up = qobject_cast<QMenu*>(root->parentWidget())) root = up;
+    root->setProperty(kChosenProperty, list[i]->data());
+    list[i]->activate(QAction::Trigger);
+    CloseChain();
+  }
+  void CloseChain()
+  {
+    for (QWidget* w = this; qobject_cast<QMenu*>(w); w = w->parentWidget()) w->hide();
+  }
+  // A mouse event outside this menu goes to the menu that opened it, as Qt's own pop-ups pass it on.
+  bool ForwardToOpener(QMouseEvent* e)
+  {
+    auto* opener = qobject_cast<QMenu*>(parentWidget());
+    if (!opener) return false;
+    const QPointF global = e->globalPosition();
+    if (!opener->rect().contains(opener->mapFromGlobal(global.toPoint()))) return false;
+    QMouseEvent forwarded(e->type(), opener->mapFromGlobal(global), global, e->button(), e->buttons(), e->modifiers());
+    QApplication::sendEvent(opener, &forwarded);
+    return true;
+  }
+
+  std::vector<bool> m_starts;
+  std::vector<bool> m_bars;
+  std::vector<QRect> m_rects;
+  QRect m_content;
+  QSize m_size{0, 0};
+  int m_current = -1;
+  bool m_checkable = false;
+  int m_iconWidth = 0;
+};
+
 // The side column: the first item, owner-drawn, 0 high, with the second starting a new column.
 int SideColumnWidth(const MenuData& data)
 {
@@ -367,6 +617,14 @@ int SideColumnWidth(const MenuData& data)
   return mis.itemHeight == 0 ? (int)mis.itemWidth + GetSystemMetrics(SM_CXMENUCHECK) : 0;
 }
 
+// The pop-up class a menu needs: columns when an item starts one (the side column's own break aside).
+PopupMenu* NewPopupFor(HMENU menu, QWidget* parent)
+{
+  MenuData* data = platform::MenuDataOf(menu);
+  if (data && HasColumnBreaks(*data, SideColumnWidth(*data) > 0 ? 1 : 0)) return new ColumnPopupMenu(parent);
+  return new PopupMenu(parent);
+}
+
 void ApplyMargins(QMenu* qmenu)
 {
   const CRect inset = platform::GetPopupFrameInset(qmenu);
@@ -376,7 +634,7 @@ void ApplyMargins(QMenu* qmenu)
 
 QMenu* NewSubMenu(QMenu* parent, HMENU sub, HWND owner, int index)
 {
-  QMenu* qsub = new PopupMenu(parent);
+  QMenu* qsub = NewPopupFor(sub, parent);
   platform::FillQMenu(qsub, sub, owner);
   QPointer<QMenu> guard(qsub);
   QObject::connect(qsub, &QMenu::aboutToShow, qsub, [guard, sub, owner, index] {
@@ -480,6 +738,8 @@ void FillQMenu(QMenu* qmenu, HMENU hMenu, HWND owner)
   ApplyMargins(qmenu);
   // The items (a copy of the list: the owner may change the menu while a sub-menu is built).
   const std::vector<MenuItem> items = data->items;
+  auto* columns = dynamic_cast<ColumnPopupMenu*>(qmenu);
+  std::vector<bool> starts, bars;
   int subIndex = 0;
   for (size_t i = 0; i < items.size(); ++i) {
     const MenuItem& item = items[i];
@@ -502,15 +762,18 @@ void FillQMenu(QMenu* qmenu, HMENU hMenu, HWND owner)
       }
     }
     if (item.sub) ++subIndex;
+    starts.push_back((item.flags & (MF_MENUBARBREAK | MF_MENUBREAK)) != 0);
+    bars.push_back((item.flags & MF_MENUBARBREAK) != 0);
     BindMenuAction(action, hMenu, (int)i);
     action->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
     if ((int)i == data->defaultPos) qmenu->setDefaultAction(action);
   }
+  if (columns) columns->SetBreaks(std::move(starts), std::move(bars));
 }
 
 QMenu* BuildQMenu(const CMenu& menu, QWidget* parent, HWND owner)
 {
-  auto* qmenu = new PopupMenu(parent);
+  QMenu* qmenu = NewPopupFor(menu.m_hMenu, parent);
   FillQMenu(qmenu, menu.m_hMenu, owner);
   return qmenu;
 }
@@ -537,6 +800,9 @@ BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect
     if (nFlags & TPM_BOTTOMALIGN) at.ry() -= size.height();
     else if (nFlags & TPM_VCENTERALIGN) at.ry() -= size.height() / 2;
     if (QAction* action = qmenu->exec(at)) chosen = (UINT)action->data().toULongLong();
+    // A menu laid out in columns hands its choice over itself.
+    const QVariant columnChoice = qmenu->property(kChosenProperty);
+    if (!chosen && columnChoice.isValid()) chosen = (UINT)columnChoice.toULongLong();
   }
   if (nFlags & TPM_RETURNCMD) return (BOOL)chosen;
   if (chosen && owner) ::PostMessage(owner, WM_COMMAND, MAKEWPARAM((WORD)chosen, 0), 0);

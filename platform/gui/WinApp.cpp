@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gui/Dialog.h"
+#include "platform/gui/EnumChildWindows.h"
 #include "platform/gui/FrameWnd.h"
 #include "platform/gui/Wnd.h"
 #include "platform/gui/WindowFrame.h"
@@ -124,6 +125,21 @@ void BroadcastActivateApp(bool active)
 {
   for (HWND h : TopLevelWindows())
     if (CWnd* wnd = CWnd::FromHandle(h)) wnd->SendMessage(WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
+}
+
+void BroadcastScreensChanged()
+{
+  // The handles first: a window may make or destroy others while it handles the notice.
+  std::vector<HWND> all;
+  for (HWND h : TopLevelWindows()) {
+    all.push_back(h);
+    ForEachChildWindow(h, [&all](HWND child) {
+      all.push_back(child);
+      return true;
+    });
+  }
+  for (HWND h : all)
+    if (CWnd* wnd = CWnd::FromHandle(h); wnd && IsWindow(h)) wnd->SendMessage(WM_WININICHANGE, 0, 0);
 }
 
 }  // namespace platform::detail

@@ -151,6 +151,8 @@ void MarkIdleMessage(UINT message);
 void RunIdle();
 // Sends WM_ACTIVATEAPP to every top-level window of ours.
 void BroadcastActivateApp(bool active);
+// Sends WM_WININICHANGE to every window of ours, top-level windows and their descendants (the screens changed).
+void BroadcastScreensChanged();
 
 // Forwards the events of an attached Qt widget to its window.
 class AttachFilter : public QObject

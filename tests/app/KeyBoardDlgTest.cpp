@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "app/KeyBoardDlg.h"
+#include "common/CommandIds.h"
 #include "app/KeyRoutingScope.h"
 #include "app/MainFrame.h"
 #include "app/TavrinApp.h"
@@ -37,6 +38,7 @@
 #include "tests/hub/ViewDataTestSupport.h"
 #include "tests/ioview/FrameTestSupport.h"
 #include "tests/ioview/IoViewTestSupport.h"
+#include "ui/screening/DlgChooseStockVar.h"
 
 namespace {
 
@@ -519,6 +521,37 @@ TEST_F(KeyBoardFrameTest, ChoiceInAListViewOpensTheSingleMerchandiseViewOfItsCon
   // A code only of another market than the record's: nothing.
   auto* wrong = new CHotKey(CHotKeyList::MakeMerchHotKey(L"000001", L"", 2));
   frame->SendMessage(UM_KEYBOARD_WIZARD_CHOICE, reinterpret_cast<WPARAM>(wrong), 0);
+  EXPECT_EQ(single->GetMerch(), Merch(2, L"00700"));
+}
+
+// 编辑 → 寻找: the chooser opens on the active view's merchandise, and its first choice goes to the view as a
+// wizard's choice does; a cancelled chooser changes nothing.
+TEST_F(KeyBoardFrameTest, FindShowsTheFirstChosenMerchandiseInTheActiveView)
+{
+  CIoViewBase* list = PageWithView(33385);
+  ASSERT_NE(list, nullptr);
+  int asked = 0, answer = 1;
+  CDlgChooseStockVar::SetChooseHook([&](CArray<CMerch*, CMerch*>& out, int multi, CMerch* current, CWnd*) {
+    ++asked;
+    EXPECT_EQ(multi, 0);
+    EXPECT_EQ(current, list->GetMerch());
+    if (answer) {
+      out.Add(Merch(2, L"00700"));
+      out.Add(Merch(2, L"600000"));
+    }
+    return answer;
+  });
+  answer = 0;
+  frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FIND, 0), 0);
+  iotest::DrainPosted();
+  EXPECT_EQ(frame->GetActiveIoView(), list);
+  answer = 1;
+  frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FIND, 0), 0);
+  iotest::DrainPosted();
+  CDlgChooseStockVar::SetChooseHook(nullptr);
+  EXPECT_EQ(asked, 2);
+  CIoViewBase* single = frame->GetActiveIoView();
+  ASSERT_EQ(CmdOf(single), 33374);
   EXPECT_EQ(single->GetMerch(), Merch(2, L"00700"));
 }
 

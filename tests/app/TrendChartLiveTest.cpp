@@ -11,7 +11,7 @@
 #include "chart/NodeSequence.h"
 #include "hub/ViewData.h"
 #include "ioview/CfmManager.h"
-#include "ioview/DlgChooseStockVar.h"
+#include "ui/screening/DlgChooseStockVar.h"
 #include "ioview/IoViewTrend.h"
 #include "ioview/IoViewTick.h"
 #include "chart/ChartRegion.h"
@@ -28,6 +28,7 @@
 #include "tests/app/AppTestFolder.h"
 #include "tests/app/AppTestGui.h"
 #include "tests/app/LiveLoginSession.h"
+#include "tests/app/ShippedPages.h"
 #include "tests/common/PrintCString.h"
 #include "tests/common/TestPaths.h"
 #include "ui/DlgTrendInterval.h"
@@ -452,21 +453,11 @@ TEST(TrendChartLiveTest, ShippedTickPageDrawsTheTradeSidesOfItsVolumeSticks)
   EnsureGuiApplication();
   charttest::CShippedFormulas formulas;
   CTrendLive live("tick_chart_page_live", 51);
-  std::error_code ec;
-  std::filesystem::create_directories("workspace", ec);
-  std::filesystem::copy_file(std::filesystem::path(testpaths::SourceDir()) / "app/data/workspace/闪电图.cfm",
-                             "workspace/闪电图.cfm", ec);
-  ASSERT_FALSE(ec) << ec.message();
+  ASSERT_EQ(CopyShippedPage("闪电图.cfm"), "");
   std::string error;
   ASSERT_TRUE(live.Start(error)) << error;
-  CCfmManager& pages = CCfmManager::Instance();
-  pages.SetAppName(L"qlnx");
-  pages.Initialize(L"demo");
-  struct CPagesReset
-  {
-    CCfmManager& pages;
-    ~CPagesReset() { pages.Reset(); }
-  } reset{pages};
+  CDemoPages demoPages;
+  CCfmManager& pages = demoPages.Pages();
   // As its page button opens it.
   CMPIChildFrame* page = pages.OpenCfm(L"闪电图", false, 0);
   ASSERT_NE(page, nullptr);

@@ -390,6 +390,20 @@ TEST(TickChartTest, ZoomByKeysDragsAndTheToolsBar)
   EXPECT_EQ(f.Main()->m_pKLinesShow->GetSize(), 168);
 }
 
+TEST(TickChartTest, ZoomingInStopsWhenTradesOfOneSecondFillTheWindow)
+{
+  CTickFixture f;
+  // 60 trades, all in one second: a window by time cannot hold fewer of them.
+  std::vector<CTick> ticks;
+  for (int i = 0; i < 60; i++) ticks.push_back(MakeTick(TickAt(14, 9, 30), 10.0f, 100.0f + i, 0, 2));
+  f.SetTicks(ticks);
+  f.Show();
+  ASSERT_EQ(f.Main()->m_pKLinesShow->GetSize(), 60);
+  int zooms = 0;
+  while (f.view.ZoomInNodes()) ASSERT_LT(++zooms, 10);
+  EXPECT_EQ(f.Main()->m_pKLinesShow->GetSize(), 60);
+}
+
 TEST(TickChartTest, ZoomAroundTheCrossKeepsItsTrade)
 {
   CTickFixture f;

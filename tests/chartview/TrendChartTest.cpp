@@ -20,7 +20,7 @@
 #include "platform/gui/Dialog.h"
 #include "tests/common/TempFolder.h"
 #include "ui/DlgNewNote.h"
-#include "ioview/DlgChooseStockVar.h"
+#include "ui/screening/DlgChooseStockVar.h"
 #include "ioview/IoViewExpTrend.h"
 #include "ioview/AlignTipLine.h"
 #include "ioview/IoViewManager.h"

@@ -86,9 +86,11 @@ TEST(FormularLib, ShippedSystemFileServesTheChartViews)
   EXPECT_EQ(Names(names), (std::vector<std::wstring>{L"大盘抄底", L"大盘逃顶", L"牛熊分界", L"短线操盘", L"中线操盘",
                                                      L"个股操盘"}));
   std::vector<std::shared_ptr<CFormularContent>> kinds;
+  // Two formulas of kinds 1 and 3; seven condition-screening formulas (kind 2).
+  const size_t perKind[] = {2u, 7u, 2u};
   for (int kind = 1; kind <= 3; ++kind) {
     lib.GetFormulars(kind, false, kinds);
-    EXPECT_EQ(kinds.size(), 2u) << kind;
+    EXPECT_EQ(kinds.size(), perKind[kind - 1]) << kind;
   }
 
   // Every shipped formula compiles and runs.

@@ -25,11 +25,14 @@
 #include "ioview/analysis/IoViewChouMa.h"
 #include "ioview/analysis/IoViewDetail.h"
 #include "ioview/IoViewExpTrend.h"
+#include "ioview/IoViewRelative.h"
+#include "ioview/quote/IoViewSingleReport.h"
 #include "ioview/price/IoViewPrice.h"
 #include "model/Market.h"
 #include "model/Merch.h"
 #include "model/MerchKLineNode.h"
 #include "platform/core/CodePage.h"
+#include "platform/gui/CmdUI.h"
 #include "platform/gui/EnumChildWindows.h"
 #include "platform/gui/MessageBox.h"
 #include "tests/common/TempWorkDir.h"
@@ -150,6 +153,18 @@ std::vector<T_ShippedPage> ShippedPages()
     container.SetGroupId(1);
     page.ActivateFirstView(top);
   };
+  // The painted quote page on the left, the K-line chart above the related table on the right (both views without a
+  // record, made by class); all follow group 1, so a ticked row of the table is an overlay of the chart.
+  auto hongKongQuote = [](CMainFrame& frame, CMPIChildFrame& page) {
+    CTavrinView* left = page.GetActiveMainViewPtr();
+    AddViewByClass(ContainerOf(left), new CIoViewSingleReport);
+    CTavrinView* right = page.InsertViewToLayout(left, ELIRight, 0.55);
+    frame.CreateIoView(KKLine, TRUE, &ContainerOf(right));
+    CTavrinView* below = page.InsertViewToLayout(right, ELIBottom, 0.62);
+    AddViewByClass(ContainerOf(below), new CIoViewRelative);
+    for (CTavrinView* main : {left, right, below}) ContainerOf(main).SetGroupId(1);
+    page.ActivateFirstView(left);
+  };
   // The block report above, the quote report below: a double click on a block shows its members there.
   auto blocksOverReport = [](CMainFrame& frame, CMPIChildFrame& page) {
     CTavrinView* top = page.GetActiveMainViewPtr();
@@ -177,6 +192,7 @@ std::vector<T_ShippedPage> ShippedPages()
       {"闪电图", 1, {KTick}, single(KTick)},
       {"筹码分布", 0, {KKLine}, chartWithChips, {"CIoViewChouMa", "CIoViewDetail"}, false, 1, L"600000"},
       {"分时大盘", 0, {KTrend}, chartOverIndex, {"CIoViewExpTrend"}},
+      {"港股报价", 0, {KKLine}, hongKongQuote, {"CIoViewSingleReport", "CIoViewRelative"}, true, 2002, L"00005"},
   };
 }
 
@@ -225,8 +241,17 @@ TEST_F(ShippedPagesTest, PagesAreBuiltWithTheProgramsWriter)
       CMerchInfo info;
       info.m_iMarketId = shipped.market;
       info.m_StrCode = shipped.code;
+      // A Hong Kong stock is one the quote pages take.
+      if (shipped.market == 2002) info.m_iInt8 = CMerchInfo::KInfoFlagQuotePage;
       CMarket* market = nullptr;
-      if (hub.hub.m_MerchManager.FindMarket(shipped.market, market) && market) index = market->AddMerch(info);
+      if (!hub.hub.m_MerchManager.FindMarket(shipped.market, market) || !market)
+      {
+        auto added = std::make_unique<CMarket>(hub.hub.m_MerchManager.m_aBreeds[0].get());
+        added->m_iMarketId = shipped.market;
+        market = added.get();
+        hub.hub.m_MerchManager.m_aBreeds[0]->AddMarket(std::move(added));
+      }
+      index = market->AddMerch(info);
     }
     platform::ForEachChildWindow(page->GetSafeHwnd(), [&](HWND hwnd) {
       if (auto* view = dynamic_cast<CIoViewBase*>(CWnd::FromHandle(hwnd)))
@@ -402,6 +427,35 @@ TEST_F(ShippedPagesTest, ChipPageFollowsTheChartsBars)
   EXPECT_EQ(chip->GetKLines().GetSize(), 3);
   put(300);
   EXPECT_EQ(chip->GetKLines().GetSize(), 300);
+  page->DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// The painted quote page of the Hong Kong page: the frame's command 46963 switches its broker names, and the
+// command's item is enabled and checked from its flag.
+TEST_F(ShippedPagesTest, BrokerNamesCommandReachesThePaintedQuotePage)
+{
+  CMPIChildFrame* page = frame->OpenNewPage(TRUE);
+  ASSERT_NE(page, nullptr);
+  auto* quote = new CIoViewSingleReport;
+  AddViewByClass(ContainerOf(page->GetActiveMainViewPtr()), quote);
+  page->ActivateFirstView(page->GetActiveMainViewPtr());
+  ASSERT_EQ(frame->GetActiveIoView(), quote);
+  auto state = [&] {
+    CCmdUI ui(KQuoteCmdShowBrokerNames, FALSE, FALSE, L"");
+    ui.DoUpdate(frame.get(), TRUE);
+    return std::make_pair(ui.m_bEnabled, ui.m_nCheck);
+  };
+  EXPECT_TRUE(quote->IsShowBrokerNumbers());
+  EXPECT_EQ(state(), std::make_pair(TRUE, 0));
+  frame->SendMessage(WM_COMMAND, KQuoteCmdShowBrokerNames, 0);
+  EXPECT_FALSE(quote->IsShowBrokerNumbers());
+  EXPECT_EQ(state(), std::make_pair(TRUE, 1));
+  frame->SendMessage(WM_COMMAND, KQuoteCmdShowBrokerNames, 0);
+  EXPECT_TRUE(quote->IsShowBrokerNumbers());
   page->DestroyWindow();
 }
 

@@ -8,7 +8,7 @@
 #include "chart/ChartRegion.h"
 #include "chart/IndexDrawer.h"
 #include "ioview/ChartFormulaEngine.h"
-#include "ioview/DlgChooseStockVar.h"
+#include "ui/screening/DlgChooseStockVar.h"
 #include "ioview/IndexParam.h"
 #include "ioview/IoViewShare.h"
 #include "platform/gui/Dialog.h"

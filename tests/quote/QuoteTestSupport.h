@@ -4,6 +4,10 @@
 // underlying "00005", the indices "HSI" and "HSCEI" in 2005, a spread table of two bands and ticks over two
 // trading days; and a dark face for rendered pictures.
 
+#include <QColor>
+#include <QImage>
+
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -157,6 +161,17 @@ inline void SetQuoteTestFace(CIoViewBase& view)
   view.SetIoViewColor(ESCSellBrokerage, RGB(80, 255, 80));
   view.SetIoViewColor(ESCSpreadsTrading, RGB(0, 200, 255));
   view.SetIoViewColor(ESCRelatedStocks, RGB(255, 160, 0));
+}
+
+// The pixels of exactly the colour inside r (clipped to the image).
+inline int CountColour(const QImage& image, const CRect& r, COLORREF clr)
+{
+  const QColor colour(GetRValue(clr), GetGValue(clr), GetBValue(clr));
+  int n = 0;
+  for (int y = std::max(0, (int)r.top); y < std::min(image.height(), (int)r.bottom); ++y)
+    for (int x = std::max(0, (int)r.left); x < std::min(image.width(), (int)r.right); ++x)
+      if (image.pixelColor(x, y) == colour) ++n;
+  return n;
 }
 
 }  // namespace quotetest

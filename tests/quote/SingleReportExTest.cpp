@@ -27,6 +27,7 @@
 namespace {
 
 using quotetest::At;
+using quotetest::CountColour;
 
 // Brokers by seat: 11 with names in three languages, 22 with English names only, 33 with none.
 constexpr const char* kSrxBrokerList =
@@ -678,15 +679,6 @@ TEST(SingleReportEx, ElementsAndDefault)
   EXPECT_EQ(CIoViewManager::GetIoViewObjectByCmd(33374)->m_pIoViewClass, RUNTIME_CLASS(CIoViewSingleReportEx));
 }
 
-int CountColour(const QImage& image, const CRect& r, QColor colour)
-{
-  int n = 0;
-  for (int y = std::max(0, (int)r.top); y < std::min(image.height(), (int)r.bottom); ++y)
-    for (int x = std::max(0, (int)r.left); x < std::min(image.width(), (int)r.right); ++x)
-      if (image.pixelColor(x, y) == colour) ++n;
-  return n;
-}
-
 TEST(SingleReportEx, Pictures)
 {
   CSrxFixture f;
@@ -713,13 +705,13 @@ TEST(SingleReportEx, Pictures)
   CRect bid, ask, row1;
   f.view.GetGrid().GetCellRect(8, 3, &bid);
   f.view.GetGrid().GetCellRect(8, 4, &ask);
-  EXPECT_GT(CountColour(image, bid, QColor(255, 80, 80)), 5);
-  EXPECT_GT(CountColour(image, ask, QColor(80, 255, 80)), 5);
+  EXPECT_GT(CountColour(image, bid, RGB(255, 80, 80)), 5);
+  EXPECT_GT(CountColour(image, ask, RGB(80, 255, 80)), 5);
   // A dotted line under row 1.
   f.view.GetGrid().GetCellRect(1, 2, &row1);
   CRect under(row1.left, row1.bottom - 2, row1.right, row1.bottom + 1);
   const COLORREF line = f.view.GetIoViewColor(2);  // the border colour of report cells
-  const int dots = CountColour(image, under, QColor(GetRValue(line), GetGValue(line), GetBValue(line)));
+  const int dots = CountColour(image, under, line);
   EXPECT_GT(dots, row1.Width() / 4);
   EXPECT_LT(dots, row1.Width() * 3 / 4);  // dotted, not solid
   // The merged name block is drawn once: its text appears a single time across columns 4-8.
@@ -740,11 +732,11 @@ TEST(SingleReportEx, Pictures)
   image = f.view.GetWidget()->grab().toImage();
   image.save(TestImagePath("single-report-broker.png"));
   const CRect title = f.view.GetBrokerTitleRect();
-  EXPECT_GT(CountColour(image, CRect(title.left, title.bottom, title.right, title.bottom + 1), QColor(200, 200, 200)), 20);
+  EXPECT_GT(CountColour(image, CRect(title.left, title.bottom, title.right, title.bottom + 1), RGB(200, 200, 200)), 20);
   EXPECT_GT(CountColour(image, CRect(title.left, title.top, title.right, title.top + f.view.GetTitleHeight()),
-                        QColor(230, 230, 230)),
+                        RGB(230, 230, 230)),
             5);
-  EXPECT_EQ(image.pixelColor(2, 2), QColor(0, 0, 0));
+  EXPECT_EQ(image.pixelColor(2, 2), RGB(0, 0, 0));
 }
 
 }  // namespace

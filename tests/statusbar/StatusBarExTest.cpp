@@ -10,7 +10,8 @@
 #include "common/Base64.h"
 #include "common/PathTable.h"
 #include "controls/statusbar/AdvertBrowser.h"
-#include "controls/statusbar/DlgChooseMerchCode.h"
+#include "ioview/IoViewBase.h"
+#include "ui/screening/DlgChooseStockVar.h"
 #include "controls/statusbar/DlgStatusSetting.h"
 #include "controls/statusbar/StatusBarEx.h"
 #include "platform/gui/MessageBox.h"
@@ -630,32 +631,29 @@ TEST(StatusBarExTest, RendersRisingFallingAndFlatTickersWithTheirSeparators)
   host.DestroyWindow();
 }
 
-TEST(StatusBarExTest, ModifyCurrentTakesTheMerchandiseOfATypedCode)
+TEST(StatusBarExTest, ModifyCurrentTakesTheMerchandiseOfTheChooser)
 {
   TickerHub t;
-  EXPECT_EQ(CDlgChooseMerchCode::FindByCode(&t.hub.m_MerchManager, L" hsi "), t.Merch(2005, L"HSI"));
-  EXPECT_EQ(CDlgChooseMerchCode::FindByCode(&t.hub.m_MerchManager, L"NONE"), nullptr);
-  EXPECT_EQ(CDlgChooseMerchCode::FindByCode(nullptr, L"HSI"), nullptr);
-
+  CIoViewBase::SetDocumentViewData(&t.hub);
   CDlgStatusSetting dlg;
   dlg.SetData(CStatusBarEx::GetDefaultRecords(), CStatusBarEx::GetDefaultRecords(), 5);
-  dlg.ChooseMerch = [&](CWnd* parent) {
-    CDlgChooseMerchCode choose(&t.hub.m_MerchManager, parent);
-    std::vector<CString> boxes;
-    platform::SetMessageBoxHook([&](const platform::MessageBoxRequest& r) {
-      boxes.push_back(r.text);
-      return IDOK;
+  // The chooser itself, driven where the user would click: the market of 600001, then its row.
+  dlg.ChooseMerch = [&](CWnd* parent) -> CMerch* {
+    CDialog::SetModalTestHook([&](CDialog& d) -> INT_PTR {
+      auto& chooser = static_cast<CDlgChooseStockVar&>(d);
+      for (int row = 0; row < chooser.GetBlockList().GetItemCount(); ++row)
+        if (reinterpret_cast<CMarket*>(chooser.GetBlockList().GetItemData(row))->m_iMarketId == 0)
+          chooser.GetBlockList().SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+      const auto& shown = chooser.GetShownMerchs();
+      for (size_t i = 0; i < shown.size(); ++i)
+        if (shown[i] == t.Merch(0, L"600001")) chooser.GetMerchList().SetItemState((int)i, LVIS_SELECTED, LVIS_SELECTED);
+      chooser.OnOK();
+      return chooser.HasEnded() ? IDOK : IDCANCEL;
     });
-    QTimer::singleShot(0, [&] {
-      choose.GetCodeEdit().SetWindowText(L"nope");
-      choose.OnOK();  // unknown: said so, the dialog stays
-      choose.GetCodeEdit().SetWindowText(L"600001");
-      choose.OnOK();
-    });
-    const INT_PTR result = choose.DoModal();
-    platform::SetMessageBoxHook(nullptr);
-    EXPECT_EQ(boxes.size(), 1u);
-    return result == IDOK ? choose.GetChosen() : nullptr;
+    CArray<CMerch*, CMerch*> chosen;
+    const int ok = CDlgChooseStockVar::ChooseMerchs(chosen, 0, nullptr, parent);
+    CDialog::SetModalTestHook(nullptr);
+    return ok ? chosen[0] : nullptr;
   };
   QTimer::singleShot(0, [&] {
     dlg.GetGroupCombo(2).SetCurSel(2);
@@ -668,6 +666,7 @@ TEST(StatusBarExTest, ModifyCurrentTakesTheMerchandiseOfATypedCode)
   dlg.GetData(out, interval);
   EXPECT_EQ(out[8].m_StrCode, CString(L"600001"));
   EXPECT_EQ(out[8].m_iMarketId, 0);
+  CIoViewBase::SetDocumentViewData(nullptr);
 }
 
 TEST(StatusBarExTest, ClockShowsTheMomentTheExchangeClockNamesInTheMachinesZone)

@@ -1,7 +1,6 @@
 // The after-hours download dialog over a hub with a recording market-data manager and the real offline
 // store; the driver's start timer and the dialog's watch timer are fired by hand, the stall watch reads a
-// hand-driven clock and the message boxes are answered by a hook. Also the offline-data type question and
-// the chooser of several merchandise.
+// hand-driven clock and the message boxes are answered by a hook. Also the offline-data type question.
 
 #include "ui/DlgDownLoad.h"
 
@@ -12,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "ioview/DlgChooseStockVar.h"
+#include "ui/screening/DlgChooseStockVar.h"
 #include "ioview/IoViewBase.h"
 #include "libs/storehub/OfflineDataManager.h"
 #include "model/Market.h"
@@ -467,40 +466,6 @@ TEST(DlgOffLineDataTypeChoose, ReturnsTheChosenWay)
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.GetDownLoadType(), choice);
   }
-  CDialog::SetModalTestHook(nullptr);
-}
-
-TEST(DlgChooseStockVar, SeveralMerchandiseInRowOrder)
-{
-  EnsureGuiApplication();
-  CMerchManager model;
-  BuildModel(model, {{0, {L"600000", L"600001", L"600002", L"600003"}}, {1000, {L"000001"}}});
-  CViewData* before = CIoViewBase::GetDocumentViewData();
-  (void)before;
-  CDialog::SetModalTestHook([&](CDialog& dialog) -> INT_PTR {
-    auto& d = static_cast<CDlgChooseStockVar&>(dialog);
-    EXPECT_EQ(d.GetMarketBox().GetCount(), 2);
-    EXPECT_EQ(d.GetMerchList().GetItemCount(), 4);
-    d.GetMerchList().SetItemState(3, LVIS_SELECTED, LVIS_SELECTED);
-    d.GetMerchList().SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
-    d.OnOK();
-    return IDOK;
-  });
-  CDlgChooseStockVar dialog(&model, CDlgChooseStockVar::KModeSeveral, nullptr, nullptr);
-  EXPECT_EQ(dialog.DoModal(), IDOK);
-  ASSERT_EQ(dialog.GetChosen().size(), 2u);
-  EXPECT_EQ(dialog.GetChosen()[0]->m_StrCode, CString(L"600001"));
-  EXPECT_EQ(dialog.GetChosen()[1]->m_StrCode, CString(L"600003"));
-  // Another market shows its own merchandise.
-  CDialog::SetModalTestHook([&](CDialog& dialog) -> INT_PTR {
-    auto& d = static_cast<CDlgChooseStockVar&>(dialog);
-    d.ShowMarket(1);
-    EXPECT_EQ(d.GetMerchList().GetItemText(0, 0), CString(L"000001"));
-    d.OnCancel();
-    return IDCANCEL;
-  });
-  CDlgChooseStockVar cancelled(&model, CDlgChooseStockVar::KModeSeveral, nullptr, nullptr);
-  EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
   CDialog::SetModalTestHook(nullptr);
 }
 

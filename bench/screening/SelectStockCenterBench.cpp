@@ -1,0 +1,240 @@
+// The condition screening centre's formula run over a whole market: 5,000 merchandise of 1,000 day bars in
+// the real offline store (class "offlinedata", a folder of the run), the ten-statement condition of the
+// formula engine's screening benchmark, the day interval, an owner window whose 0x538 handler steps a text
+// progress bar as the dialog does. Timed on every core and on one core; beside it the engine's own figure
+// (one ComputeFormula of the same formula over 1,000 bars in memory, times 5,000, on one thread; divided by
+// the cores for the every-core run), and the cancel: Stop at half way, how long it takes to return and how
+// many merchandise were still reported after it. Set-up (writing the files) is not timed.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "bench/formula/BenchKLines.h"
+#include "controls/TextProgressCtrl.h"
+#include "features/screening/SelectStockCenter.h"
+#include "hub/ViewData.h"
+#include "ioview/formula/ComputeFormula.h"
+#include "ioview/formula/library/FormularContent.h"
+#include "libs/storehub/OfflineDataManager.h"
+#include "model/Breed.h"
+#include "model/Market.h"
+#include "model/Merch.h"
+#include "platform/gui/GuiApplication.h"
+#include "ui/screening/ScreeningDialogSteps.h"
+
+namespace {
+
+constexpr int kMerchCount = 5000;
+constexpr int kBars = 1000;
+const wchar_t kScreenCondition[] =
+    L"ma5:=ma(c,5);ma20:=ma(c,20);e12:=ema(c,12);e26:=ema(c,26);dif:=e12-e26;s9:=sma(c,9,3);ratio:=c/s9;"
+    L"bias:=(c-ma20)*100/ma20;up:=ma5>ma20 and dif>0;up and ratio>1 and bias<10;";
+
+CKLineArray BenchBars(unsigned seed) { return MakeBenchKLines(kBars, seed, CGmtTime(2020, 1, 1, 0, 0, 0)); }
+
+// The owner of the run: steps the bar on each progress message, as the dialog does.
+class CBenchOwner : public CWnd
+{
+public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+  {
+    if (message != CSelectStockCenter::KMsgSelectStock) return CWnd::WindowProc(message, wParam, lParam);
+    const std::unique_ptr<CString> text(reinterpret_cast<CString*>(wParam));
+    if (lParam == 0) ++progress;
+    if (ShowScreeningProgress(bar, text ? *text : CString(), lParam)) ended = true;
+    if (onProgress && lParam == 0) onProgress();
+    return 0;
+  }
+  CTextProgressCtrl bar;
+  int progress = 0;
+  bool ended = false;
+  std::function<void()> onProgress;
+};
+
+struct T_BenchWorld
+{
+  std::filesystem::path folder;
+  std::unique_ptr<COfflineDataManager> store;
+  std::unique_ptr<CViewData> hub;
+  std::shared_ptr<CFormularContent> formula;
+  CBenchOwner owner;
+  T_FormulaCdtParam param;
+  std::vector<CKLineArray> memory;  // 64 distinct series cycled by the engine's own figure
+};
+
+T_BenchWorld& World()
+{
+  static T_BenchWorld* world = [] {
+    auto* w = new T_BenchWorld;
+    w->folder = std::filesystem::temp_directory_path() /
+                ("qlnx_screening_bench_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::filesystem::create_directories(w->folder);
+    std::filesystem::current_path(w->folder);
+    w->store = std::make_unique<COfflineDataManager>();
+    w->store->Construct();
+    w->hub = std::make_unique<CViewData>(nullptr, w->store.get(), nullptr, nullptr);
+    auto breed = std::make_unique<CBreed>();
+    CBreed* b = breed.get();
+    w->hub->m_MerchManager.AddBreed(std::move(breed));
+    auto market = std::make_unique<CMarket>(b);
+    market->m_iMarketId = 0;
+    CMarket* m = market.get();
+    b->AddMarket(std::move(market));
+    for (int i = 0; i < kMerchCount; ++i) {
+      CMerchInfo info;
+      info.m_iMarketId = 0;
+      info.m_StrCode = CString::Formatted(L"%06d", 600000 + i);
+      info.m_StrName = info.m_StrCode;
+      CMerch* merch = m->AddMerch(info);
+      const CKLineArray bars = BenchBars((unsigned)i + 100);
+      CArray<CKLine, CKLine> stored;
+      stored.SetSize(bars.GetSize());
+      for (INT_PTR j = 0; j < bars.GetSize(); ++j) stored[j] = bars[j];
+      w->store->WriteOfflineKLines(0, info.m_StrCode, CAbsOfflineDataManager::EKTBDay,
+                                   CAbsOfflineDataManager::EOKTOfflineData, stored);
+      w->param.m_aMerchs.insert(merch);
+    }
+    for (unsigned s = 0; s < 64; ++s) w->memory.push_back(BenchBars(s + 100));
+    w->formula = std::make_shared<CFormularContent>();
+    w->formula->m_strName = L"COND";
+    w->formula->m_strContent = kScreenCondition;
+    w->formula->m_iKind = CFormularContent::KindCondition;
+    w->param.m_aFormulars.insert(w->formula);
+    w->param.m_TimeBegin = w->param.m_TimeEnd = CGmtTime(2024, 1, 1, 0, 0, 0);
+    w->param.m_iInterval = 1;
+    w->param.m_bAnd = 1;
+    w->owner.CreateEx(0, nullptr, L"bench owner", WS_POPUP, CRect(0, 0, 400, 30), nullptr, 0);
+    w->owner.bar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 20), &w->owner, 1);
+    ResetScreeningProgress(w->owner.bar);
+    return w;
+  }();
+  return *world;
+}
+
+void PumpUntil(const std::function<bool()>& done)
+{
+  while (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+}
+
+std::map<std::string, double> g_seconds;
+int g_cores = 1;
+double g_stopMs = 0;
+int g_afterStop = 0;
+int g_hits = 0;
+
+void RunCentre(benchmark::State& state, int workers, const char* key)
+{
+  T_BenchWorld& w = World();
+  for (auto _ : state) {
+    CSelectStockCenter centre(w.owner.m_hWnd);
+    centre.SetViewData(w.hub.get());
+    centre.SetWorkerCount(workers);
+    centre.SetFormulaCondition(w.param);
+    w.owner.progress = 0;
+    w.owner.ended = false;
+    w.owner.bar.SetRange(0, kMerchCount);
+    w.owner.bar.SetPos(0);
+    const auto start = std::chrono::steady_clock::now();
+    centre.Start();
+    PumpUntil([&] { return w.owner.ended; });
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(s);
+    g_seconds[key] = s;
+    CMerchSet hits;
+    centre.GetResults(hits);
+    g_hits = (int)hits.size();
+  }
+  state.SetItemsProcessed(state.iterations() * kMerchCount);
+}
+
+void BM_CentreAllCores(benchmark::State& state) { RunCentre(state, g_cores, "all"); }
+void BM_CentreOneCore(benchmark::State& state) { RunCentre(state, 1, "one"); }
+
+void BM_EngineOnly(benchmark::State& state)
+{
+  T_BenchWorld& w = World();
+  for (auto _ : state) {
+    int hits = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kMerchCount; ++i) {
+      const auto out = ComputeFormula(w.formula.get(), &w.memory[(size_t)i % w.memory.size()], nullptr);
+      hits += out && out->lines[0].values[kBars - 1] == 1.0f ? 1 : 0;
+    }
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(s);
+    g_seconds["engine"] = s;
+    benchmark::DoNotOptimize(hits);
+  }
+  state.SetItemsProcessed(state.iterations() * kMerchCount);
+}
+
+void BM_StopAtHalfWay(benchmark::State& state)
+{
+  T_BenchWorld& w = World();
+  for (auto _ : state) {
+    CSelectStockCenter centre(w.owner.m_hWnd);
+    centre.SetViewData(w.hub.get());
+    centre.SetWorkerCount(g_cores);
+    centre.SetFormulaCondition(w.param);
+    w.owner.progress = 0;
+    w.owner.ended = false;
+    int atStop = -1;
+    double stopMs = 0;
+    w.owner.onProgress = [&] {
+      if (atStop >= 0 || w.owner.progress < kMerchCount / 2) return;
+      atStop = w.owner.progress;
+      const auto start = std::chrono::steady_clock::now();
+      centre.Stop();
+      stopMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    centre.Start();
+    PumpUntil([&] { return w.owner.ended; });
+    w.owner.onProgress = nullptr;
+    state.SetIterationTime(stopMs / 1000.0);
+    g_stopMs = stopMs;
+    g_afterStop = w.owner.progress - atStop;
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_CentreAllCores)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CentreOneCore)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineOnly)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StopAtHalfWay)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static int qtArgc = 1;
+  static char name[] = "screening_bench";
+  static char* qtArgv[] = {name, nullptr};
+  platform::GuiApplication app(qtArgc, qtArgv);
+  g_cores = std::max(1, (int)std::thread::hardware_concurrency());
+  const auto previous = std::filesystem::current_path();
+  World();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  const double all = g_seconds["all"], one = g_seconds["one"], engine = g_seconds["engine"];
+  std::printf("\nWhole-market formula run, %d merchandise x %d day bars, %d hits:\n", kMerchCount, kBars, g_hits);
+  std::printf("  every core (%d): %.1f ms (%.0f merchandise/s), floor %.1f ms (engine / cores): %.2fx\n", g_cores,
+              all * 1e3, kMerchCount / all, engine * 1e3 / g_cores, all / (engine / g_cores));
+  std::printf("  one core: %.1f ms (%.0f merchandise/s), floor %.1f ms (engine alone): %.2fx\n", one * 1e3,
+              kMerchCount / one, engine * 1e3, one / engine);
+  std::printf("  stop at half way: returned after %.2f ms; %d merchandise reported after it\n", g_stopMs, g_afterStop);
+  std::filesystem::current_path(previous);
+  std::error_code ec;
+  std::filesystem::remove_all(World().folder, ec);
+  return 0;
+}
