@@ -15,40 +15,10 @@
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/TestHooks.h"
 #include "tests/app/AppTestGui.h"
+#include "tests/app/LiveHubOwner.h"
 #include "tests/app/LiveLoginSession.h"
 #include "tests/common/TempPgCluster.h"
 #include "tests/hub/ViewDataTestSupport.h"
-
-namespace {
-
-std::vector<CMerch*> RecorderLiveMerchs(CViewData& hub)
-{
-  for (const auto& breed : hub.m_MerchManager.m_aBreeds)
-    for (const auto& market : breed->m_aMarkets)
-      if (market->m_aMerchs.size() >= 3 && (market->m_iMarketId == 0 || market->m_iMarketId == 1000)) {
-        std::vector<CMerch*> out;
-        for (size_t i = 0; i < 3; ++i) out.push_back(market->m_aMerchs[i].get());
-        return out;
-      }
-  return {};
-}
-
-// The main frame's part after the login: the hub's messages go back to the hub.
-class CRecorderHubOwner : public CWnd
-{
-public:
-  CViewData* m_pHub = nullptr;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-  {
-    if (m_pHub && message >= UM_ViewData_First && message <= UM_ViewData_Last) {
-      m_pHub->OnHubMessage(message, wParam, lParam);
-      return 0;
-    }
-    return CWnd::WindowProc(message, wParam, lParam);
-  }
-};
-
-}  // namespace
 
 TEST(RecorderLiveTest, HistoryQuotesTicksAndTheTimedRecordReachTheDatabase)
 {
@@ -62,11 +32,11 @@ TEST(RecorderLiveTest, HistoryQuotesTicksAndTheTimedRecordReachTheDatabase)
   ASSERT_EQ(session.Start(), "");
   CViewData* hub = session.Hub();
   ASSERT_NE(hub, nullptr);
-  CRecorderHubOwner owner;
+  CLiveHubOwner owner;
   ASSERT_TRUE(owner.CreateEx(0, nullptr, L"owner", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
   owner.m_pHub = hub;
   hub->SetOwnerWindow(owner.m_hWnd);
-  const std::vector<CMerch*> merchs = RecorderLiveMerchs(*hub);
+  const std::vector<CMerch*> merchs = FirstStocksOfOneMarket(*hub, 3);
   ASSERT_EQ(merchs.size(), 3u);
   std::vector<CString> boxes;
   platform::SetMessageBoxHook([&](const platform::MessageBoxRequest& r) {
