@@ -197,6 +197,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
   SetTraceWindow(m_hWnd);
   CDebugLog::Instance()->Write(L"MainFrame::m_hWnd: %d", (int)(intptr_t)m_hWnd);
 
+  // The special tools' names, before the tool bars and the views copy them.
+  LoadSpecialTools();
   CreateToolBarBands();
   RestoreToolBars();
 
@@ -221,6 +223,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
       {FVIRTKEY | FCONTROL, VK_ADD, 32782},      // add a sub-chart region
       {FVIRTKEY | FCONTROL, VK_SUBTRACT, 32783}, // delete the current region
       {FVIRTKEY | FCONTROL, 'F', 32921},         // the formula manager (before the find command's Ctrl+F)
+      {FVIRTKEY | FCONTROL, 'M', 46025},         // the floating main-force window "主力监控"
   };
   // 投资日记's menu text shows Ctrl+N, but that key is 新设屏幕's: the diary item's label binds nothing.
   const UINT labelOnly[] = {46009};

@@ -555,6 +555,7 @@ public:
   // the open period-ranking page, else with the defaults; on OK the page of 33369 (made when missing) and
   // its period-ranking view rank with the chosen parameters. 0 when cancelled, else 1.
   int RunPeriodRanking(const T_PhaseSortParam* pParam) override;
+  int RunPhaseSortDialog(T_PhaseSortParam& out, const T_PhaseSortParam* in) override;
   // The chart views (time-sharing first, then K-line) of a page registered with the hub: those of the group
   // (-1: none preferred) first, visible before hidden, then the rest the same way.
   void CollectChartViews(std::vector<CIoViewBase*>& aViews, CMPIChildFrame* pPage, int iGroupId);
@@ -574,6 +575,10 @@ public:
   // The K-line view's indicators reached from the frame (app/MainFrameKLineIndex.cpp): the keyboard wizard's
   // indicator, the special indicator tools 35107-35124 with their check marks.
   void ShowWizardIndex(const CString& StrName);
+  // The special tools' names by command id, from the feature table's names (the feature table's supplied part,
+  // which the frame sets when it is created, before any tool bar copies it).
+  static std::map<int, CString> SpecialToolNames();
+  static void LoadSpecialTools();
   void OnSpecialIndexTool(UINT nID);
   void OnUpdateSpecialIndexTool(CCmdUI* pCmdUI);
   // 35166: the active page's split lock inverted unless its page file fixes it.

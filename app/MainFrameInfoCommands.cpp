@@ -16,6 +16,7 @@
 #include "ioview/MPIChildFrame.h"
 #include "ioview/report/IoViewReport.h"
 #include "ioview/boards/IoView52Weeks.h"
+#include "ioview/info/IoViewMerchList.h"
 #include "ioview/report/IoViewSort20.h"
 #include "platform/core/Ini.h"
 #include "platform/core/ProcessStart.h"
@@ -119,10 +120,13 @@ void CMainFrame::RegisterInfoCommandHandlers()
   AddUpdateHandler(KCmdSpecialBar, KCmdSpecialBar,
                    [this](CCmdUI* ui) { ui->SetCheck(m_iSpecialBarBand >= 0 && IsBandShown(m_iSpecialBarBand) ? 1 : 0); });
 
-  // Special-information lists, code-index pages, boards and 52-week lists: the views are made or taken; what
-  // they are given is their own operation, which comes with each view.
+  // Special-information lists, code-index pages, boards and 52-week lists: the views are made or taken and
+  // given their list.
   for (UINT id : kMerchListCommands)
-    AddCommandHandler(id, id, [this](UINT) { CreateIoView(KViewMerchList, TRUE, nullptr); });
+    AddCommandHandler(id, id, [this](UINT cmd) {
+      if (auto* list = dynamic_cast<CIoViewMerchList*>(CreateIoView(KViewMerchList, TRUE, nullptr)))
+        list->SetBlockId(MerchListBlockOfCommand(cmd));
+    });
   for (UINT id : kCodeIndexCommands) AddCommandHandler(id, id, [this](UINT) { ActiveOrNewView(KViewCodeIndex); });
   AddCommandHandler(KCmdBoardFirst, KCmdBoardLast, [this](UINT id) {
     if (auto* board = dynamic_cast<CIoViewSort20*>(ActiveOrNewView(KViewTopBoard)))

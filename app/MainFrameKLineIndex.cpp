@@ -1,7 +1,9 @@
 // The frame's ways to the K-line view's indicators: the keyboard wizard's indicator choice and the special
-// indicator tools 35107-35124 (a feature-table name each) with their check marks.
+// indicator tools 35107-35124 (a feature-table name each) with their check marks; the frame fills the feature
+// table's supplied part, the names of the special tools by command id, when it is created.
 
 #include "app/MainFrame.h"
+#include "controls/FeatureImageTable.h"
 #include "controls/toolbar/TBWndSpecial.h"
 #include "hub/ViewData.h"
 #include "ioview/ChartFormulaEngine.h"
@@ -16,7 +18,34 @@ namespace {
 
 constexpr int KIndexCmdKLine = 33351;
 
+// The special tools by command id and the feature whose name each one carries: the indicator tools
+// 35107-35124 name the indicators they show, the screening tools from 35125 on their screening signals.
+struct T_SpecialTool
+{
+  int iCommand;
+  int iFeatureId;
+};
+constexpr T_SpecialTool KSpecialTools[] = {
+    {35107, 140}, {35108, 141}, {35109, 125}, {35110, 124}, {35111, 129}, {35112, 126}, {35113, 127},
+    {35114, 128}, {35115, 142}, {35116, 143}, {35117, 144}, {35118, 130}, {35119, 101}, {35120, 102},
+    {35121, 103}, {35122, 104}, {35123, 139}, {35124, 145}, {35125, 105}, {35126, 106}, {35127, 107},
+    {35128, 108}, {35129, 109},
+};
+
 }  // namespace
+
+std::map<int, CString> CMainFrame::SpecialToolNames()
+{
+  CFeatureNameMap names;
+  const CFeatureImageTable& table = CFeatureImageTable::Instance();
+  for (const T_SpecialTool& tool : KSpecialTools) {
+    const CString name = table.GetImageName(tool.iFeatureId);
+    if (!name.IsEmpty()) names[tool.iCommand] = name;
+  }
+  return names;
+}
+
+void CMainFrame::LoadSpecialTools() { CFeatureImageTable::Instance().SetSuppliedTable(SpecialToolNames()); }
 
 void CMainFrame::ShowWizardIndex(const CString& StrName)
 {

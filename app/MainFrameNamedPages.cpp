@@ -269,6 +269,14 @@ IPhaseSortView* FindPhaseSortView(CViewData* hub, CMPIChildFrame* pPage)
 
 }  // namespace
 
+int CMainFrame::RunPhaseSortDialog(T_PhaseSortParam& out, const T_PhaseSortParam* in)
+{
+  if (!m_Env.RunPhaseSortDialog) return 0;
+  const T_PhaseSortParam initial = in ? *in : T_PhaseSortParam();
+  out = initial;
+  return m_Env.RunPhaseSortDialog(out, initial);
+}
+
 int CMainFrame::RunPeriodRanking(const T_PhaseSortParam* pParam)
 {
   T_PhaseSortParam initial;
@@ -289,7 +297,6 @@ int CMainFrame::RunPeriodRanking(const T_PhaseSortParam* pParam)
   IPhaseSortView* ranking = FindPhaseSortView(Hub(), page);
   CIoViewBase* view = ranking ? dynamic_cast<CIoViewBase*>(ranking) : CreateIoView(KCmdPeriodRanking, TRUE, nullptr);
   if (!ranking) ranking = dynamic_cast<IPhaseSortView*>(view);
-  // The view of this command comes with the quote report views: until then the page stays without it.
   if (!view || !ranking) return 1;
   view->BringToTop(CString());
   ranking->StartPhaseSort(chosen, TRUE, FALSE);

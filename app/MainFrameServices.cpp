@@ -7,6 +7,7 @@
 
 #include "common/Language.h"
 #include "controls/toolbar/TBWnd.h"
+#include "features/mainforce/DlgMainTimeSale.h"
 #include "features/userdata/UserBlockManager.h"
 #include "hub/ViewData.h"
 #include "ioview/CfmManager.h"
@@ -130,9 +131,10 @@ void CMainFrame::OnFunctionCommand(UINT id)
       return;
     }
     case KCmdMultiStockPage: OpenMultiStockPage(); return;
-    // The alarm, main-force, ranking-report and trading-program windows come with their features.
+    // The floating main-force window, opened without a source view.
+    case 46025: ShowMainTimeSaleFloat(nullptr); return;
+    // The alarm, ranking-report and trading-program windows come with their features.
     case 46024:
-    case 46025:
     case 46029: OnCommandNotAvailable(id); return;
     case 46033: ::ShowNotePadDialog(0, nullptr, nullptr); return;
     case KCmdTradeProgramSetup:

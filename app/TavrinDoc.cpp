@@ -1,4 +1,5 @@
 #include "app/TavrinDoc.h"
+#include "ioview/info/CowBearState.h"
 
 #include "ioview/formula/FormularComputeParent.h"
 
@@ -35,6 +36,8 @@ CTavrinDoc::CTavrinDoc() = default;
 CTavrinDoc::~CTavrinDoc()
 {
   ReleaseEngines();
+  // The state holder's window goes with the document, before the application's window system.
+  CCowBearState::DeleteInstance();
   delete m_pTradeContainer;
   m_pTradeContainer = nullptr;
 }
@@ -273,6 +276,8 @@ T_ViewDataHooks CTavrinDoc::MakeHubHooks()
     const CString path(platform::Utf8ToWide(GetMarketInfoXmlPath()));
     if (!path.IsEmpty()) CMarketInfoFile::Save(path, m_pViewData->m_MerchManager);
   };
+  // The bull/bear state: its first answer makes the holder, whose timer asks again every two minutes.
+  hooks.SetMarketState = [](int state) { CCowBearState::Instance()->SetState(state); };
   hooks.MakeUserFolders = [](const CString& user) {
     CreateDirectoryPath(GetUserConfigPath(user));
     CreateDirectoryPath(GetUserWorkspacePath(user));

@@ -21,6 +21,9 @@ public:
   // The title; repainted at once.
   void SetText(const CString& StrTitle);
   const CString& GetText() const { return m_StrTitle; }
+  // Whether the panel that holds the bar is the active view; the owner repaints afterwards.
+  void SetActive(BOOL bActive) { m_bActive = bActive; }
+  BOOL IsActive() const { return m_bActive; }
   // The owner invalidates afterwards.
   void SetMark(const T_CellMark& mark) { m_mark = mark; }
   // The mark's rectangle as last drawn (empty when none was).
@@ -38,6 +41,7 @@ private:
   void FaceFont(int iIndex, CFont& font) const;
 
   CString m_StrTitle;
+  BOOL m_bActive = FALSE;
   T_CellMark m_mark;
   CRect m_rectMark;
 };

@@ -149,6 +149,9 @@ struct T_ViewDataHooks
   // Answers handed on (alarm centre, upload centres, server ranking), with the connection they came on and
   // the serial of the request they answer (-1 for pushes and answers without one).
   std::function<void(const CMmiCommBase* answer, long commId, long serial)> HandOnAnswer;
+  // The quote server's bull/bear market state (plug-in answer 1017), as it came; the document hands it to the
+  // state holder of the views.
+  std::function<void(int state)> SetMarketState;
   // All markets are initialised for the first time: the upload centres start their own synchronisation.
   // Empty until the upload centres are built.
   std::function<void()> OnMarketsInitialised;
@@ -441,6 +444,13 @@ public:
   typedef std::multimap<CString, T_LandMineTitle> CLandMineMap;
   const CLandMineMap* GetLandMines(CMerch* merch) const;
   void SetLandMinesForTest(CMerch* merch, const CLandMineMap& mines) { m_mapLandMines[merch] = mines; }
+  // The exchanges' general finance records (answers 2003): Shanghai, Shenzhen.
+  const T_GeneralFinance& GetGeneralFinanceSh() const { return m_GeneralFinanceSh; }
+  const T_GeneralFinance& GetGeneralFinanceSz() const { return m_GeneralFinanceSz; }
+  void SetGeneralFinanceForTest(bool bShanghai, const T_GeneralFinance& finance)
+  {
+    (bShanghai ? m_GeneralFinanceSh : m_GeneralFinanceSz) = finance;
+  }
 
   // Answer pump.
   void PumpDataResponses();

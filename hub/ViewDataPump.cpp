@@ -710,6 +710,10 @@ void CViewData::OnRespPlugIn(long commId, const CMmiCommBase* answer)
       PostToOwner(UM_ViewData_BlockHLMerchs, (WPARAM)a->m_iBlockId);
       break;
     }
+    case EPTRespDapanState:
+      if (m_Hooks.SetMarketState)
+        m_Hooks.SetMarketState(static_cast<const CMmiRespDapanState*>(answer)->m_iState);
+      break;
     default:
       if (m_Hooks.HandOnAnswer)
         m_Hooks.HandOnAnswer(answer, commId, -1);

@@ -275,6 +275,9 @@ public:
   static CString MakeDefaultXml(const CString& StrXmlName);
   // The start tag up to the view's own attributes: "<IoView IoViewType=.. MakretId=.. MerchCode=..".
   CString BeginXmlElement() const;
+  // The whole element of a view with no attributes of its own: "IoViewType", "MerchCode", "MakretId" (the
+  // key's, in this order), the colours and fonts, closed at once.
+  CString ToMerchXml();
   // The common reading of an element: fonts and colours, then FALSE for a null or foreign element or
   // another type; else the merchandise key and its merchandise in the model (null when missing).
   BOOL ReadCommonXml(TiXmlElement* pElement, int& iMarketId, CString& StrCode, CMerch*& pMerch);

@@ -143,6 +143,18 @@ CString CIoViewBase::BeginXmlElement() const
   return text;
 }
 
+CString CIoViewBase::ToMerchXml()
+{
+  CString text;
+  text.Format(L"<%s %s=\"%s\" %s=\"%s\" %s=\"%d\" ", L"IoView", L"IoViewType",
+              EscapeXmlText(CIoViewManager::GetIoViewString(this)).GetString(), L"MerchCode",
+              EscapeXmlText(m_MerchXml.m_StrCode).GetString(), L"MakretId", m_MerchXml.m_iMarketId);
+  text += SaveColorsToXml();
+  text += SaveFontsToXml();
+  text += L">\n</IoView>\n";
+  return text;
+}
+
 BOOL CIoViewBase::ReadCommonXml(TiXmlElement* pElement, int& iMarketId, CString& StrCode, CMerch*& pMerch)
 {
   SetFontsFromXml(pElement);

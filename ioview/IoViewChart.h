@@ -301,6 +301,8 @@ public:
   // changes); FitAxisSizesTo is the step after the measuring; TRUE when a size changed.
   virtual void FitAxisSizes();
   BOOL FitAxisSizesTo(int iWidth, int iXAxisHeight, BOOL bRedraw);
+  // The main region's top margin: the title line, then the value strip when it is shown (bStrip) and 2 pixels.
+  virtual int GetMainTopMargin(int iTitleHeight, BOOL bStrip);
 
   // ---- indicators ----
   // The first indicator of that name in any record (exact comparison), null when none.

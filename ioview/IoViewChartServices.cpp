@@ -131,6 +131,11 @@ void CIoViewChart::SetGridLine(int bGridLine)
   ScheduleRedraw();
 }
 
+int CIoViewChart::GetMainTopMargin(int iTitleHeight, BOOL bStrip)
+{
+  return bStrip ? iTitleHeight + m_GridNodeInfo.GetVirtualHeight() + 2 : 2 * iTitleHeight + 8;
+}
+
 BOOL CIoViewChart::FitAxisSizesTo(int w, int hx, BOOL bRedraw)
 {
   bool changed = false;
@@ -163,7 +168,7 @@ BOOL CIoViewChart::FitAxisSizesTo(int w, int hx, BOOL bRedraw)
     m_pRegionXAxis->SetTextLineHeight(hx);
     PlaceNodeInfoGrid();
     const bool bGrid = m_GridNodeInfo.GetSafeHwnd() && m_GridNodeInfo.IsWindowVisible();
-    m_pRegionMain->SetTopMargin(bGrid ? hx + m_GridNodeInfo.GetVirtualHeight() + 2 : 2 * hx + 8);
+    m_pRegionMain->SetTopMargin(GetMainTopMargin(hx, bGrid));
     changed = true;
   }
   if (changed) {
@@ -200,8 +205,9 @@ void CIoViewChart::FitAxisSizes()
   if (m_pRegionXAxis && m_pRegionMain->GetXDivides().GetSize() > 0)
     hx = dc.GetTextExtent(m_pRegionMain->GetXDivides()[0].m_StrText).cy;
   dc.SelectObject(old);
-  // The axes take the widest text plus 3, and 3 more: their labels keep 3 pixels from either edge.
-  FitAxisSizesTo(w > 0 ? w + 3 : w, hx, TRUE);
+  // The axes take the widest text plus 3, and 3 more: their labels keep 3 pixels from either edge. The chart engine
+  // draws no region of 15 pixels or less, so one-digit labels still get an axis of 18.
+  FitAxisSizesTo(w > 0 ? std::max(w + 3, 18) : w, hx, TRUE);
 }
 
 BOOL CIoViewChart::IsShowVolBuySellColor() const

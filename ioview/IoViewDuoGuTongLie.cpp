@@ -92,6 +92,8 @@ int CIoViewDuoGuTongLie::OnCreate(LPCREATESTRUCT lpCreateStruct)
       auto* kline = new CIoViewKLine;
       kline->SetViewData(GetViewData());
       kline->Create(WS_CHILD, this, empty, 768 + i * 3 + j);
+      // The cells start with their bars and MA alone: timer 1116 gives each the one sub-chart it has room for.
+      kline->StartWithMainIndexOnly(L"MA");
       m_aKLines.Add(kline);
       auto* trend = new CIoViewTrend;
       trend->SetViewData(GetViewData());
@@ -481,7 +483,9 @@ void CIoViewDuoGuTongLie::OnSubRegionTimer()
   const CString name = GetFeatureString(KDuoGuSubChartFeature);
   for (int i = 0; i < m_aKLines.GetSize(); i++) {
     CIoViewKLine* cell = m_aKLines[i];
-    if (!cell->AddSubRegion(TRUE, TRUE)) break;
+    // A small chart keeps its height for the bars: the sub-chart comes only where an interactive add would give it
+    // its 50 pixels (a refusal says nothing and ends the walk).
+    if (!cell->AddSubRegion(FALSE, FALSE)) break;
     // The indicator goes into the new sub-chart, not over the one the cell had current.
     cell->SetCurrentSubRegion((int)cell->GetSubRegions().GetSize() - 1);
     if (!name.IsEmpty()) cell->ShowIndexByName(name, true, false);

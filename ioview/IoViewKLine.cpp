@@ -213,6 +213,36 @@ const CIoViewTitleButtonInfo* CIoViewKLine::GetTitleButton(int iIndex)
   return &KLineTitleButtons()[iIndex];
 }
 
+namespace {
+// Under this client height a K-line chart shows no value strip; the strip leaves this gap above the plot for the
+// information-mine marks.
+constexpr int KSmallChartHeight = 150, KStripMarkGap = 12;
+}  // namespace
+
+BOOL CIoViewKLine::IsSmallChart() const
+{
+  CRect client;
+  GetClientRect(&client);
+  return client.Height() < KSmallChartHeight;
+}
+
+int CIoViewKLine::GetMainTopMargin(int iTitleHeight, BOOL bStrip)
+{
+  if (IsSmallChart()) return iTitleHeight + 2;
+  return bStrip ? iTitleHeight + m_GridNodeInfo.GetVirtualHeight() + KStripMarkGap
+                : CIoViewChart::GetMainTopMargin(iTitleHeight, bStrip);
+}
+
+void CIoViewKLine::StartWithMainIndexOnly(const CString& StrName)
+{
+  if (m_iRegionFlags & KRegionsLaidOut) return;
+  m_aSavedIndexNames.RemoveAll();
+  m_aSavedIndexRegions.RemoveAll();
+  m_aSavedIndexNames.Add(StrName);
+  m_aSavedIndexRegions.Add(0);
+  m_iSavedSubRegionCount = 0;
+}
+
 void CIoViewKLine::RestoreRegionIndexes()
 {
   if (m_aSavedIndexNames.IsEmpty() && m_iSavedSubRegionCount == 0) {
@@ -600,6 +630,11 @@ void CIoViewKLine::FillValueStrip(const T_StripData& data)
 {
   CGridCtrl* grid = &m_GridNodeInfo;
   if (!grid->GetSafeHwnd()) return;
+  if (IsSmallChart()) {
+    if (grid->IsWindowVisible()) grid->ShowWindow(SW_HIDE);
+    SetFlushExcludeRect(FALSE, nullptr);
+    return;
+  }
   InitValueStrip(grid);
   UpdateValueStripRows();
   grid->SetGridBkColor(GetIoViewColor(ESCBackground));
@@ -629,6 +664,18 @@ void CIoViewKLine::FillValueStrip(const T_StripData& data)
   const CRect rcStrip(left, top, left + width, top + height);
   SetFlushExcludeRect(TRUE, &rcStrip);
   grid->Invalidate();
+  // The plot, and the band of the information-mine marks above it, start below the strip: a strip that grew (or
+  // was shown after the layout) moves them down instead of covering the marks.
+  if (m_pRegionMain) {
+    const int needed = rcStrip.bottom - m_pRegionMain->GetRect().top + KStripMarkGap;
+    if (m_pRegionMain->GetTopMargin() < needed) {
+      for (CChartRegion* region : {m_pRegionMain, m_pRegionLeftY, m_pRegionRightY})
+        if (region) region->SetTopMargin(needed);
+      RecalcTree();
+      SetRedrawFlags(KRedrawAll);
+      Invalidate(FALSE);
+    }
+  }
 }
 
 void CIoViewKLine::UpdateValueStripRows()

@@ -113,6 +113,15 @@ public:
   // ---- CIoViewChart ----
   void CreateRegions() override;
   void RestoreRegionIndexes() override;
+  // Before the first layout: the view starts with this indicator in its main chart and no sub-chart, in place of
+  // a new view's MA, RSI and VOL (the small charts of the multi-merchandise view, which add their one sub-chart
+  // themselves).
+  void StartWithMainIndexOnly(const CString& StrName);
+  // The information-mine marks sit in the 10 pixels above the plot: the value strip ends above them, so that it
+  // never covers a mark. A small chart (under 150 pixels high, the cells of a small multi-merchandise view) shows
+  // no value strip and keeps the title line alone above its bars.
+  int GetMainTopMargin(int iTitleHeight, BOOL bStrip) override;
+  BOOL IsSmallChart() const;
   int GetTitleButtonCount() override { return 2; }
   const CIoViewTitleButtonInfo* GetTitleButton(int iIndex) override;
   void InitNodeInfoGrid(CGridCtrl* pGrid) override;

@@ -691,9 +691,12 @@ void CIoViewKLine::DrawYAxisLabels(CDC* pDC, CChartRegion* pAxis, CChartRegion* 
   // Labels wider than the axis ask the chart base to fit the axis widths again (once per width).
   int widest = 0;
   for (INT_PTR i = 0; i < ydiv.GetSize(); i++) widest = std::max(widest, (int)pDC->GetTextExtent(ydiv[i].m_StrText).cx);
+  // An axis that fits forgets the width asked for, so an axis narrowed again later (a new layout) asks again.
   if (bRight && widest + 6 > pAxis->GetRect().Width() && widest != m_iFitAskedWidth && GetSafeHwnd()) {
     m_iFitAskedWidth = widest;
     PostMessage(KMsgChartFitAxisSizes);
+  } else if (bRight && widest + 6 <= pAxis->GetRect().Width()) {
+    m_iFitAskedWidth = 0;
   }
   // In a short plot (the small charts of a grid of charts) the labels' boxes meet: a label that would cover one
   // already drawn is left out, its tick kept.

@@ -146,6 +146,11 @@ public:
   virtual int ShowNotePadDialog(CIoViewBase* pView, int iMode, const CGmtTime& Time) { return 0; }
   // The period ranking dialog, prefilled with the parameters when given; 1 when a ranking was started.
   virtual int RunPeriodRanking(const T_PhaseSortParam* pParam) { return 0; }
+  // The period ranking's parameter dialog prefilled with in (the defaults when null); 1 and the parameters
+  // chosen on OK, 0 on cancel or without a dialog.
+  virtual int RunPhaseSortDialog(T_PhaseSortParam& out, const T_PhaseSortParam* in) { return 0; }
+  // The view (null: the active business view) shows the merchandise, with its group.
+  virtual int ChangeViewMerch(CMerch* pMerch, CIoViewBase* pView) { return 0; }
   // The block ranking report ("热门板块") in the active page.
   virtual void ShowBlockRanking() {}
   // Shows a block in the hot-block page (the block report's double click).
@@ -159,8 +164,6 @@ public:
   // Shows the merchandise of a market and code in the active business view (from a multi-merchandise view:
   // in the chart page of the view command, 33350 or 33351); FALSE when the merchandise is not found.
   virtual BOOL ChangeActiveViewMerch(int iMarketId, const CString& StrCode, int iViewCmd) { return FALSE; }
-  // The view (null: the active business view) shows the merchandise, and the views of its group follow.
-  virtual int ChangeViewMerch(CMerch* pMerch, CIoViewBase* pView) { return 0; }
   // Shows a block in the quote report that belongs with the user's current view (made when there is none);
   // the report, or null.
   virtual CIoViewReport* ShowBlockInReport(const T_BlockDesc& block) { return nullptr; }

@@ -11,6 +11,7 @@
 #include "hub/ViewData.h"
 #include "ioview/IoViewBase.h"
 #include "ioview/IoViewDuoGuTongLie.h"
+#include "ioview/report/IoViewPhaseSort.h"
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewPageFrame.h"
 #include "ioview/IoViewKLine.h"
@@ -29,7 +30,10 @@
 #include "ioview/boards/IoViewBlockReport.h"
 #include "ioview/boards/IoViewHKFuturesReport.h"
 #include "ioview/boards/IoViewMainMonitoring.h"
+#include "ioview/info/IoViewFinanceData.h"
+#include "ioview/info/IoViewMerchList.h"
 #include "ioview/report/IoViewSort20.h"
+#include "ioview/tradeflow/IoViewCapitalFlow.h"
 #include "ioview/report/IoViewWarrantsReport.h"
 #include "ioview/tradeflow/IoViewBrokerIO.h"
 #include "ioview/tradeflow/IoViewFenJiaBiao.h"
@@ -77,9 +81,9 @@ const T_GroupTextKey kGroupTexts[] = {
     {L"IoViewManager_114_0", L"其他", L"IoViewManager_114_1", L"资"},
 };
 
-// The stand-in records, then the 52-week board's record (33397) and the multi-merchandise view (33370), which
-// have no stand-in.
-constexpr int kRecordCount = KIoViewStandInCount + 2;
+// The stand-in records, then the 52-week board's record (33397), the multi-merchandise view (33370) and the
+// capital-flow panel (33359) and the period ranking report (33369, made by command only), which have no stand-in.
+constexpr int kRecordCount = KIoViewStandInCount + 4;
 
 // Built once, on first use; the records never move afterwards.
 struct T_Tables
@@ -120,6 +124,8 @@ T_Tables& Tables()
         {33350, 0, 0, L"分时走势", L"分", L"分时走势", L"IoViewTrend", chart, nullptr, -1},
         {33397, 0, 0, L"52周新高/低", L"周", L"52周新高/低", L"IoView52Weeks", report, nullptr, -1},
         {33370, 0, 0, L"多股同列", L"多", L"九个商品同列的分时走势或K线图", L"IoViewDuoGuTongLie", chart, nullptr, -1},
+        {33359, 0, 0, L"资金流向", L"资", L"资金流向", L"IoViewCapitalFlow", other, nullptr, -1},
+        {33369, 0, 0, L"阶段排行", L"阶", L"阶段排行分析", L"IoViewPhaseSort", report, nullptr, -1},
     };
     for (int i = 0; i < kRecordCount; ++i)
     {
@@ -140,6 +146,8 @@ T_Tables& Tables()
     t.records[1].m_pIoViewClass = RUNTIME_CLASS(CIoViewTick);
     t.records[22].m_pIoViewClass = RUNTIME_CLASS(CIoView52Weeks);
     t.records[23].m_pIoViewClass = RUNTIME_CLASS(CIoViewDuoGuTongLie);
+    t.records[24].m_pIoViewClass = RUNTIME_CLASS(CIoViewCapitalFlow);
+    t.records[25].m_pIoViewClass = RUNTIME_CLASS(CIoViewPhaseSort);
     t.records[3].m_pIoViewClass = RUNTIME_CLASS(CIoViewTextNews);
     t.records[5].m_pIoViewClass = RUNTIME_CLASS(CIoViewBlockReport);
     t.records[2].m_pIoViewClass = RUNTIME_CLASS(CIoViewTimeSale);
@@ -149,6 +157,8 @@ T_Tables& Tables()
     t.records[17].m_pIoViewClass = RUNTIME_CLASS(CIoViewHKFuturesReport);
     t.records[18].m_pIoViewClass = RUNTIME_CLASS(CIoViewAHReport);
     t.records[20].m_pIoViewClass = RUNTIME_CLASS(CIoViewBlockOverView);
+    t.records[12].m_pIoViewClass = RUNTIME_CLASS(CIoViewFinanceData);
+    t.records[13].m_pIoViewClass = RUNTIME_CLASS(CIoViewMerchList);
     for (int g = 0; g < 4; ++g)
       t.groups[g] = {kGroupTexts[g].NameDefault, kGroupTexts[g].ShortDefault, (E_IoViewGroupType)(g + 1)};
     return t;
@@ -188,6 +198,8 @@ const T_UnregisteredIoView kUnregisteredIoViews[] = {
     {"CIoViewStarry", L"星空图", L"星", L"星空图"},
     // A quote report by its base, but a page holding the screening report must bring it back as itself.
     {"CIoViewReportSelect", L"", L"", L""},
+    {"CIoViewValue", L"", L"", L""},
+    {"CIoViewLevel2", L"", L"", L""},
 };
 
 }  // namespace

@@ -49,6 +49,87 @@ enum EFinanceFigure
   EFFIssuedAmount = 78,     // 已发行金额 (warrants)
   EFFCostIncome = 79,       // 成本/收入
   EFFCount = 100,
+
+  // The same record as the fundamentals panel names it: figure 0 is the divisor of the statement figures,
+  // figure k the k-th float of the record's list; names not given above.
+  EFFUnit = 0,
+  EFFIndexWeightPct = 1,
+  EFFIndexPointsPerTick = 2,
+  EFFIssuedShares = EFFAllCapital,
+  EFFTotalAssets = EFFAllAsset,
+  EFFCurrentLiabilities = EFFFlowDebt,
+  EFFOperatingProfit = EFFBusinessProfit,
+  EFFEarningsPerShare = EFFPerIncomeYear,
+  EFFNavPerShare = EFFPerPureAsset,
+  EFFYearHigh = 16,
+  EFFYearLow = 17,
+  EFFChange52WeekPct = 20,
+  EFFRelativeToHsiPct = 21,
+  EFFAvgVolumeThisYear = 22,
+  EFFAvgTurnoverThisYear = 23,
+  EFFPeRatio = EFFPriceEarnings,
+  EFFPeHigh = 32,
+  EFFPeLow = 33,
+  EFFYieldPct = EFFYield,
+  EFFYieldHigh = 35,
+  EFFYieldLow = 36,
+  EFFPriceToNav = EFFPricePerAsset,
+  EFFPriceToCash = EFFPricePerCash,
+  EFFPriceToDebt = EFFPricePerDebt,
+  EFFEpsGrowth = 40,
+  EFFDividendPerShare = 41,
+  EFFCashPerShare = 42,
+  EFFDebtPerShare = 43,
+  EFFCashFlowPerShare = 44,
+  EFFTurnover = 45,
+  EFFExceptionalItems = 46,
+  EFFProfitBeforeTax = 47,
+  EFFTax = 48,
+  EFFProfitAttributable = 49,
+  EFFDepreciation = 50,
+  EFFLoanInterest = 51,
+  EFFInterestCapitalised = 52,
+  EFFFixedAssets = 53,
+  EFFInvestments = 54,
+  EFFCurrentAssets = 55,
+  EFFCashAndBank = 56,
+  EFFInventory = 57,
+  EFFShortTermDebt = 58,
+  EFFLongTermDebt = 59,
+  EFFShareholdersEquity = 60,
+  EFFQuickRatio = 62,
+  EFFLongDebtToEquityPct = 63,
+  EFFTotalDebtToEquityPct = 64,
+  EFFTotalDebtToCapitalPct = 65,
+  EFFNetDebtToEquityPct = 66,
+  EFFReturnOnEquityPct = 67,
+  EFFReturnOnAssetsPct = EFFReturnOnAssets,
+  EFFOperatingMarginPct = 69,
+  EFFProfitMarginPct = 70,
+  EFFInventoryTurnover = 71,
+  EFFPayoutRatioPct = EFFPayoutRatio,
+  EFFCapitalAdequacyPct = 78,
+  EFFCostToIncomePct = EFFCostIncome,
+  EFFLoanGrowthPct = 80,
+  EFFDepositGrowthPct = 81,
+  EFFLiquidAssetsToDepositsPct = 82,
+  EFFLoansToDepositsPct = 83,
+  EFFLoansToEquity = 84,
+  EFFLoansToAssetsPct = 85,
+  EFFDepositsToEquity = 86,
+  EFFDepositsToAssetsPct = 87,
+  EFFReturnOnLoansPct = 88,
+  EFFReturnOnDepositsPct = 89,
+  EFFNetInterestIncome = 90,
+  EFFOtherOperatingIncome = 91,
+  EFFOperatingExpenses = 92,
+  EFFBadDebtProvision = 93,
+  EFFAssetDisposals = 94,
+  EFFLoans = 95,
+  EFFCashAndShortTermFunds = 96,
+  EFFOtherCurrentAssets = 97,
+  EFFDeposits = 98,
+  EFFOtherCurrentLiabilities = 99,
 };
 
 class CFinanceData
@@ -74,6 +155,16 @@ public:
   CString m_StrText3;      // w0 bit 3
   CString m_StrText4;      // w0 bit 4
   float m_afFigures[EFFCount] = {};
+
+  // The texts as the fundamentals panel names them: the currency of the statement figures ("HKD", "USD", …),
+  // the latest results, the fiscal year and the index membership.
+  const CString& GetCurrencyCode() const { return m_StrText1; }
+  const CString& GetLatestResults() const { return m_StrText2; }
+  const CString& GetFiscalYear() const { return m_StrText3; }
+  const CString& GetIndexMembership() const { return m_StrText4; }
+  // The divisor of the statement figures (1000, 1000000, …); 0 when the record sent none.
+  float GetUnit() const { return m_afFigures[EFFUnit]; }
+  float Figure(EFinanceFigure e) const { return m_afFigures[e]; }
 };
 
 // The share-capital figures of a finance record that the quote panels show; all 0 without a record.

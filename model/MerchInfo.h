@@ -30,6 +30,9 @@ public:
   int GetTradingUnit() const { return m_iInt2; }
   const CString& GetSpreadTableCode() const { return m_StrText11; }
   int GetInfoFlags() const { return m_iInt8; }
+  // The fundamentals layout (int 7, the record's second single byte, bit 19): 1 an ordinary company, 2 a
+  // bank, any other value no fundamentals.
+  int GetFinanceKind() const { return m_iInt7; }
   // Futures: the class code the contracts of one class share ("HSI", text 8, bit 12 of the list record), the
   // kind number ("4" an index future, text 9, bit 13), the expiry (GetMaturityDate) and the code of the spot
   // merchandise the contract is based on (text 12, bit 18). The list record carries no second display name;

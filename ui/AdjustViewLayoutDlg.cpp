@@ -103,7 +103,7 @@ BOOL CAdjustViewLayoutDlg::OnInitDialog()
   for (int i = 0; i < CIoViewManager::GetIoViewObjectCount() && row < KMaxRows; ++i)
   {
     const T_IoViewObject* object = CIoViewManager::GetIoViewObjectByIndex(i);
-    if (!object || object->m_iCmdId == KExcludedCmdId) continue;
+    if (!object || IsExcludedCmdId(object->m_iCmdId)) continue;
     m_ListViewTypes.InsertItem(row, object->m_StrLongName);
     m_aRowCmdIds[row] = object->m_iCmdId;
     ++row;

@@ -8,15 +8,22 @@
 
 #include "platform/core/WinTypes.h"
 
-class IChartBarView
+// IGridLineBarView: the grid-line switch of the tool bars' grid-line buttons, which list views with a line
+// option of their own (the merchandise list) offer as well as the charts.
+class IGridLineBarView
 {
 public:
-  virtual ~IChartBarView() = default;
+  virtual ~IGridLineBarView() = default;
+  virtual BOOL IsGridLines() const = 0;
+  virtual void SetGridLines(BOOL bShow) = 0;
+};
+
+class IChartBarView : public IGridLineBarView
+{
+public:
   // 0 1 minute, 1 day, 2 5 minutes ... 10 month (command - 32790); 13 without a K-line region.
   virtual int GetPeriodIndex() const = 0;
   virtual void ShowContinuousContract(int periodIndex) = 0;
-  virtual BOOL IsGridLines() const = 0;
-  virtual void SetGridLines(BOOL bShow) = 0;
   // The cross-hair flag of the main region; SetActiveCross sets it on the main and every sub-region.
   virtual BOOL IsActiveCross() const = 0;
   virtual void SetActiveCross(BOOL bActive) = 0;

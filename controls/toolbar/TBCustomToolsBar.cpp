@@ -439,9 +439,10 @@ LRESULT CTBCustomToolsBar::OnButtonClick(NMHDR* pHeader)
     case 291:
       if (view && viewCommand == kReportView)
         view->PostMessage(WM_COMMAND, ID_REPORT_GRID_LINES, 0);
-      else if (chart && (viewCommand == kKLineView || viewCommand == kTickView ||
-                         viewCommand == kMerchListView || viewCommand == kSort20View))
-        chart->SetGridLines(!chart->IsGridLines());
+      else if (auto* lines = dynamic_cast<IGridLineBarView*>(view);
+               lines && (viewCommand == kKLineView || viewCommand == kTickView || viewCommand == kMerchListView ||
+                         viewCommand == kSort20View))
+        lines->SetGridLines(!lines->IsGridLines());
       return 1;
     case 292:
       if (chart) chart->SetActiveCross(!chart->IsActiveCross());

@@ -125,8 +125,8 @@ LRESULT CTBKLineToolsTBar::OnButtonClick(NMHDR* pHeader)
     case 269:
       if (view && command == kReportView)
         view->PostMessage(WM_COMMAND, ID_REPORT_GRID_LINES, 0);
-      else if (chart)
-        chart->SetGridLines(!chart->IsGridLines());
+      else if (auto* lines = dynamic_cast<IGridLineBarView*>(view))
+        lines->SetGridLines(!lines->IsGridLines());
       return 1;
     case 271:
       if (chart) chart->SetActiveCross(!chart->IsActiveCross());

@@ -206,8 +206,8 @@ int CTBWnd2::ActiveViewCommand() const
 BOOL CTBWnd2::AddChartToolStates(CIoViewBase* view, int command, UINT gridId, const std::vector<UINT>& klineTools,
                                  std::vector<UINT>& enabled, std::vector<UINT>& checked) const
 {
-  auto* chart = dynamic_cast<IChartBarView*>(view);
-  const bool grid = chart && chart->IsGridLines();
+  auto* lines = dynamic_cast<IGridLineBarView*>(view);
+  const bool grid = lines && lines->IsGridLines();
   switch (command) {
     case kReportView:
     case kMerchListView:

@@ -475,17 +475,7 @@ BOOL CIoViewChouMa::FromXml(TiXmlElement* pElement)
   return TRUE;
 }
 
-CString CIoViewChouMa::ToXml()
-{
-  CString text;
-  text.Format(L"<%s %s=\"%s\" %s=\"%s\" %s=\"%d\" ", L"IoView", L"IoViewType",
-              EscapeXmlText(CIoViewManager::GetIoViewString(this)).GetString(), L"MerchCode",
-              EscapeXmlText(m_MerchXml.m_StrCode).GetString(), L"MakretId", m_MerchXml.m_iMarketId);
-  text += SaveColorsToXml();
-  text += SaveFontsToXml();
-  text += L">\n</IoView>\n";
-  return text;
-}
+CString CIoViewChouMa::ToXml() { return ToMerchXml(); }
 
 CString CIoViewChouMa::GetDefaultXML()
 {

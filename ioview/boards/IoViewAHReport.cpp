@@ -21,9 +21,9 @@ IMPLEMENT_DYNCREATE(CIoViewAHReport, CIoViewBoardFrame)
 
 namespace {
 
-constexpr UINT kFormatLeft = 0x824;
-constexpr UINT kFormatCenter = 0x825;
-constexpr UINT kFormatRight = 0x826;
+constexpr UINT kAHFormatLeft = 0x824;
+constexpr UINT kAHFormatCenter = 0x825;
+constexpr UINT kAHFormatRight = 0x826;
 
 struct T_AHHeaderEntry
 {
@@ -34,20 +34,20 @@ struct T_AHHeaderEntry
   UINT format;
 };
 const T_AHHeaderEntry kAHReportHeaders[KAHReportColumns] = {
-    {0, L"H股代码", L"IoViewAHReport_70_0", 90, kFormatLeft},
-    {1, L"名称", L"IoViewAHReport_71_0", 107, kFormatLeft},
-    {2, L"H股现价", L"IoViewAHReport_72_0", 107, kFormatCenter},
-    {3, L"H涨跌", L"IoViewAHReport_73_0", 79, kFormatCenter},
-    {4, L"H涨跌幅%", L"IoViewAHReport_74_0", 86, kFormatCenter},
-    {5, L"H成交量(股)", L"IoViewAHReport_75_0", 126, kFormatCenter},
-    {6, L"A股代码", L"IoViewAHReport_78_0", 90, kFormatCenter},
-    {7, L"A股现价", L"IoViewAHReport_79_0", 106, kFormatCenter},
-    {8, L"A涨跌", L"IoViewAHReport_80_0", 79, kFormatCenter},
-    {9, L"A涨跌幅%", L"IoViewAHReport_81_0", 86, kFormatCenter},
-    {10, L"A成交量(股)", L"IoViewAHReport_82_0", 126, kFormatCenter},
-    {11, L"H折让价", L"IoViewAHReport_84_0", 116, kFormatCenter},
-    {12, L"H折让%", L"IoViewAHReport_85_0", 116, kFormatCenter},
-    {18, L"时间", L"IoViewAHReport_95_1", 100, kFormatCenter},
+    {0, L"H股代码", L"IoViewAHReport_70_0", 90, kAHFormatLeft},
+    {1, L"名称", L"IoViewAHReport_71_0", 107, kAHFormatLeft},
+    {2, L"H股现价", L"IoViewAHReport_72_0", 107, kAHFormatCenter},
+    {3, L"H涨跌", L"IoViewAHReport_73_0", 79, kAHFormatCenter},
+    {4, L"H涨跌幅%", L"IoViewAHReport_74_0", 86, kAHFormatCenter},
+    {5, L"H成交量(股)", L"IoViewAHReport_75_0", 126, kAHFormatCenter},
+    {6, L"A股代码", L"IoViewAHReport_78_0", 90, kAHFormatCenter},
+    {7, L"A股现价", L"IoViewAHReport_79_0", 106, kAHFormatCenter},
+    {8, L"A涨跌", L"IoViewAHReport_80_0", 79, kAHFormatCenter},
+    {9, L"A涨跌幅%", L"IoViewAHReport_81_0", 86, kAHFormatCenter},
+    {10, L"A成交量(股)", L"IoViewAHReport_82_0", 126, kAHFormatCenter},
+    {11, L"H折让价", L"IoViewAHReport_84_0", 116, kAHFormatCenter},
+    {12, L"H折让%", L"IoViewAHReport_85_0", 116, kAHFormatCenter},
+    {18, L"时间", L"IoViewAHReport_95_1", 100, kAHFormatCenter},
 };
 
 constexpr int kDiscountPrice = 11;
@@ -56,7 +56,7 @@ constexpr int kDiscountPercent = 12;
 bool IsZero(float v) { return v <= 0.00001f && v >= -0.00001f; }
 
 // The columns whose texts keep a leading minus: the changes and the discounts.
-bool KeepsMinusSign(int id) { return id == 3 || id == 4 || id == 8 || id == 9 || id == 11 || id == 12; }
+bool AHKeepsMinusSign(int id) { return id == 3 || id == 4 || id == 8 || id == 9 || id == 11 || id == 12; }
 
 struct T_Quote
 {
@@ -289,15 +289,15 @@ void CIoViewAHReport::GetCellValue(int iLine, int iColumnId, T_CellValue& value)
   const CMerch* a = m_aLines[(size_t)iLine].m_pMerchA;
   // Signed texts take the rise, keep or fall colour from their first character: they carry no colour of their
   // own. The codes and the name are in the text colour.
-  value.nFormat = kFormatRight;
+  value.nFormat = kAHFormatRight;
   if (iColumnId == 0 || iColumnId == 1 || iColumnId == 6) value.crFgClr = GetIoViewColor(ESCText);
   switch (iColumnId) {
     case 0:
-      value.nFormat = kFormatLeft;
+      value.nFormat = kAHFormatLeft;
       if (h) value.strText = h->m_StrCode;
       break;
     case 1:
-      value.nFormat = kFormatLeft;
+      value.nFormat = kAHFormatLeft;
       value.strText = h ? CUtilTool::GetMerchName(h, 0) : a ? CUtilTool::GetMerchName(a, 0) : CString();
       break;
     case 2:
@@ -371,7 +371,7 @@ void CIoViewAHReport::OnGetDisplayInfo(T_GridItem& item)
   }
   CopyCellToItem(value, item);
   ShadeEvenRow(item);
-  if (KeepsMinusSign(column.m_iId))
+  if (AHKeepsMinusSign(column.m_iId))
     if (auto* shared = dynamic_cast<CGridCellSymbol*>(m_GridCtrl.GetSharedCell())) shared->SetSignFlags(4);
 }
 

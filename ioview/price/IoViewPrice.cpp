@@ -473,17 +473,7 @@ BOOL CIoViewPrice::FromXml(TiXmlElement* pElement)
   return TRUE;
 }
 
-CString CIoViewPrice::ToXml()
-{
-  CString text;
-  text.Format(L"<%s %s=\"%s\" %s=\"%s\" %s=\"%d\" ", L"IoView", L"IoViewType",
-              EscapeXmlText(CIoViewManager::GetIoViewString(this)).GetString(), L"MerchCode",
-              EscapeXmlText(m_MerchXml.m_StrCode).GetString(), L"MakretId", m_MerchXml.m_iMarketId);
-  text += SaveColorsToXml();
-  text += SaveFontsToXml();
-  text += L">\n</IoView>\n";
-  return text;
-}
+CString CIoViewPrice::ToXml() { return ToMerchXml(); }
 
 CString CIoViewPrice::GetDefaultXML()
 {

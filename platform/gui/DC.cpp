@@ -829,6 +829,8 @@ void DrawThinLine(QPainter& p, QPoint from, QPoint to)
 
 CPoint CDC::MoveTo(int x, int y)
 {
+  // Inside a path bracket a move starts a new figure there.
+  if (m_impl->inPath) m_impl->path->moveTo(QPoint(x, y));
   const QPoint old = std::exchange(m_impl->st.pos, QPoint(x, y));
   return CPoint(old.x(), old.y());
 }
@@ -839,8 +841,8 @@ BOOL CDC::LineTo(int x, int y)
   const QPoint to(x, y);
   m_impl->st.pos = to;
   if (m_impl->inPath) {
-    if (m_impl->path->elementCount() == 0 || m_impl->path->currentPosition() != QPointF(from))
-      m_impl->path->moveTo(from);
+    // MoveTo starts the figures; a line continues the current one (whose end an arc may leave between pixels).
+    if (m_impl->path->elementCount() == 0) m_impl->path->moveTo(from);
     m_impl->path->lineTo(to);
     return TRUE;
   }
@@ -959,32 +961,90 @@ BOOL CDC::Ellipse(LPCRECT lpRect)
   return lpRect ? Ellipse(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom) : FALSE;
 }
 
-BOOL CDC::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+namespace {
+
+// The arc of the ellipse bounded by r that runs counter-clockwise (on the screen) from the radial through
+// (x3, y3) to the radial through (x4, y4): its start and span in the ellipse's own angles (degrees, as Qt
+// measures arcs), and the ellipse through the centres of the outermost pixels inside r, as GDI draws it.
+struct T_ArcGeometry
 {
-  const QRect r = platform::Normalised(x1, y1, x2, y2);
-  if (r.width() < 2 || r.height() < 2) return TRUE;
+  QRectF pixels;
+  double start = 0;
+  double span = 0;
+};
+
+T_ArcGeometry ArcGeometry(const QRect& r, int x3, int y3, int x4, int y4)
+{
   const QRectF shape(r.left(), r.top(), r.width() - 1, r.height() - 1);
   const QPointF centre = shape.center();
   const double a = shape.width() / 2.0;
   const double b = shape.height() / 2.0;
-  // The ellipse's own (parametric) angle of the point where a radial meets it, counter-clockwise on the screen
-  // (y grows downwards), in degrees; Qt measures arcs in these angles.
+  // y grows downwards, so counter-clockwise on the screen is a growing angle with dy taken upwards.
   auto angleOf = [&](int x, int y) {
     const double dx = x - centre.x();
     const double dy = centre.y() - y;
     if (dx == 0 && dy == 0) return 0.0;
     return std::atan2(a * dy, b * dx) * 180.0 / M_PI;
   };
-  const double start = angleOf(x3, y3);
-  double span = angleOf(x4, y4) - start;
-  while (span <= 0) span += 360.0;
-  while (span > 360.0) span -= 360.0;
-  const int qStart = (int)std::lround(start * 16.0);
-  const int qSpan = (int)std::lround(span * 16.0);
-  // Through the centres of the outermost pixels inside the rectangle, as GDI draws it.
-  const QRectF pixels(r.left() + 0.5, r.top() + 0.5, r.width() - 1, r.height() - 1);
-  m_impl->Stroke([&](QPainter& p) { p.drawArc(pixels, qStart, qSpan); });
+  T_ArcGeometry g;
+  g.start = angleOf(x3, y3);
+  g.span = angleOf(x4, y4) - g.start;
+  while (g.span <= 0) g.span += 360.0;
+  while (g.span > 360.0) g.span -= 360.0;
+  g.pixels = QRectF(r.left() + 0.5, r.top() + 0.5, r.width() - 1, r.height() - 1);
+  return g;
+}
+
+// The point of the ellipse at one of its own angles.
+QPointF PointOnArc(const QRectF& ellipse, double degrees)
+{
+  const double t = degrees * M_PI / 180.0;
+  return QPointF(ellipse.center().x() + ellipse.width() / 2.0 * std::cos(t),
+                 ellipse.center().y() - ellipse.height() / 2.0 * std::sin(t));
+}
+
+}  // namespace
+
+BOOL CDC::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
+  const QRect r = platform::Normalised(x1, y1, x2, y2);
+  if (r.width() < 2 || r.height() < 2) return TRUE;
+  const T_ArcGeometry g = ArcGeometry(r, x3, y3, x4, y4);
+  const int qStart = (int)std::lround(g.start * 16.0);
+  const int qSpan = (int)std::lround(g.span * 16.0);
+  m_impl->Stroke([&](QPainter& p) { p.drawArc(g.pixels, qStart, qSpan); });
   return TRUE;
+}
+
+BOOL CDC::ArcTo(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
+  const QRect r = platform::Normalised(x1, y1, x2, y2);
+  if (r.width() < 2 || r.height() < 2) return FALSE;
+  const T_ArcGeometry g = ArcGeometry(r, x3, y3, x4, y4);
+  const QPointF first = PointOnArc(g.pixels, g.start);
+  const QPointF last = PointOnArc(g.pixels, g.start + g.span);
+  const QPoint from = m_impl->st.pos;
+  m_impl->st.pos = last.toPoint();
+  if (m_impl->inPath) {
+    QPainterPath& path = *m_impl->path;
+    if (path.elementCount() == 0) path.moveTo(from);
+    path.lineTo(first);
+    path.arcTo(g.pixels, g.start, g.span);
+    return TRUE;
+  }
+  QPainterPath line;
+  line.moveTo(from);
+  line.lineTo(first);
+  line.arcTo(g.pixels, g.start, g.span);
+  m_impl->Stroke([&](QPainter& p) { p.drawPath(line); });
+  return TRUE;
+}
+
+BOOL CDC::ArcTo(LPCRECT lpRect, POINT ptStart, POINT ptEnd)
+{
+  return lpRect ? ArcTo(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom, ptStart.x, ptStart.y, ptEnd.x,
+                        ptEnd.y)
+                : FALSE;
 }
 
 BOOL CDC::Arc(LPCRECT lpRect, POINT ptStart, POINT ptEnd)
@@ -1048,6 +1108,42 @@ BOOL CDC::EndPath()
 {
   if (!m_impl->inPath) return FALSE;
   m_impl->inPath = false;
+  return TRUE;
+}
+
+BOOL CDC::CloseFigure()
+{
+  if (!m_impl->inPath || m_impl->path->elementCount() == 0) return FALSE;
+  m_impl->path->closeSubpath();
+  m_impl->st.pos = m_impl->path->currentPosition().toPoint();
+  return TRUE;
+}
+
+int CDC::SelectClipPath(int nMode)
+{
+  if (m_impl->inPath || !m_impl->path) return FALSE;
+  QPainterPath area = std::move(*m_impl->path);
+  m_impl->path.reset();
+  const Qt::FillRule rule = m_impl->st.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill;
+  area.setFillRule(rule);
+  // The pixels FillPath would paint: the path's polygons in device coordinates, filled by the fill mode.
+  QRegion shape;
+  for (const QPolygonF& figure : area.toFillPolygons(m_impl->Xform()))
+    shape = rule == Qt::WindingFill ? shape.united(QRegion(figure.toPolygon(), rule))
+                                    : shape.xored(QRegion(figure.toPolygon(), rule));
+  DcState& st = m_impl->st;
+  const QRegion current = st.clipped ? st.clip : QRegion(m_impl->DeviceBounds());
+  switch (nMode) {
+    case RGN_AND: st.clip = current & shape; break;
+    case RGN_OR: st.clip = current | shape; break;
+    case RGN_XOR: st.clip = current ^ shape; break;
+    case RGN_DIFF: st.clip = current - shape; break;
+    case RGN_COPY: st.clip = shape; break;
+    default: return FALSE;
+  }
+  st.clipped = true;
+  m_impl->stateDirty = true;
+  m_impl->clipBoxDirty = true;
   return TRUE;
 }
 

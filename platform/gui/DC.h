@@ -425,12 +425,20 @@ public:
   // whole ellipse. Drawn with the pen only.
   BOOL Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
   BOOL Arc(LPCRECT lpRect, POINT ptStart, POINT ptEnd);
+  // A line from the current position to the arc's start, then the arc as Arc draws it; the current position
+  // moves to the arc's end. Inside a path bracket both become part of the path.
+  BOOL ArcTo(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+  BOOL ArcTo(LPCRECT lpRect, POINT ptStart, POINT ptEnd);
   BOOL Polygon(const POINT* lpPoints, int nCount);
-  // The path bracket: polygons and lines drawn between BeginPath and EndPath form one path (logical
-  // coordinates), which FillPath fills with the brush, StrokePath outlines with the pen and
-  // StrokeAndFillPath does both; each of the three discards the path. FALSE without a closed path.
+  // The path bracket: polygons, lines and arcs drawn between BeginPath and EndPath form one path (logical
+  // coordinates; MoveTo starts a new figure, CloseFigure closes the current one back to its start), which
+  // FillPath fills with the brush (solid or hatched) by the fill mode, StrokePath outlines with the pen and
+  // StrokeAndFillPath does both; SelectClipPath combines the area FillPath would fill with the clip (RGN_AND,
+  // RGN_OR, RGN_XOR, RGN_DIFF, RGN_COPY). Each of the four discards the path; FALSE without a closed bracket.
   BOOL BeginPath();
   BOOL EndPath();
+  BOOL CloseFigure();
+  int SelectClipPath(int nMode);
   BOOL AbortPath();
   BOOL FillPath();
   BOOL StrokePath();

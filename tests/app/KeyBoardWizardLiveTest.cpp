@@ -1,4 +1,4 @@
-// The keyboard wizard against marketsim after a login in this process: a code typed while a stand-in view has
+// The keyboard wizard against marketsim after a login in this process: a code typed while the fundamentals panel has
 // the focus goes to the main bar's code box, opens the wizard below it over the live hot-key list, and Enter
 // switches the active view to that merchandise, whose prices then arrive; with a list view active the chosen
 // merchandise opens in a single-merchandise view of the same container.
@@ -8,7 +8,7 @@
 #include "app/MainFrame.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewManager.h"
-#include "ioview/IoViewStandIn.h"
+#include "ioview/info/IoViewFinanceData.h"
 #include "model/Breed.h"
 #include "model/Market.h"
 #include "model/Merch.h"
@@ -51,14 +51,14 @@ TEST(KeyBoardWizardLiveTest, TypedCodeOpensTheWizardByTheCodeBoxAndEnterSwitches
   CViewData* hub = session.Hub();
   ASSERT_TRUE(ProcessUntil([&] { return hub->m_HotKeyList.GetCount() > 100; }, 30000));
 
-  // A mainland stock of the synthetic market, and a Hong Kong stock for the grid quote page (which takes
-  // only merchandise flagged for the quote pages).
+  // A Hong Kong company for the fundamentals panel (which takes only merchandise of a fundamentals layout), and
+  // a Hong Kong stock for the grid quote page (which takes only merchandise flagged for the quote pages).
   std::vector<CMerch*> merchs;
-  for (const auto& breed : hub->m_MerchManager.m_aBreeds)
-    for (const auto& market : breed->m_aMarkets)
-      for (const auto& merch : market->m_aMerchs)
-        if (merchs.size() < 1 && merch->m_StrCode.GetLength() == 6 && merch->m_StrCode.Left(3) == L"600")
-          merchs.push_back(merch.get());
+  CMarket* mainBoard = nullptr;
+  ASSERT_TRUE(hub->m_MerchManager.FindMarket(2002, mainBoard));
+  for (const auto& merch : mainBoard->m_aMerchs)
+    if (merchs.empty() && merch->GetFinanceKind() == 1 && merch->m_StrCode != L"00005") merchs.push_back(merch.get());
+  ASSERT_EQ(merchs.size(), 1u);
   CMerch* hongKong = nullptr;
   ASSERT_TRUE(hub->m_MerchManager.FindMerch(L"00005", 2002, hongKong));
   merchs.push_back(hongKong);
@@ -72,7 +72,7 @@ TEST(KeyBoardWizardLiveTest, TypedCodeOpensTheWizardByTheCodeBoxAndEnterSwitches
   frame.ShowWindow(SW_SHOW);
 
   ASSERT_NE(frame.OpenNewPage(TRUE), nullptr);
-  auto* kline = dynamic_cast<CIoViewStandIn*>(frame.CreateIoView(33384, TRUE, nullptr));  // a stand-in view (基础数据)
+  auto* kline = dynamic_cast<CIoViewFinanceData*>(frame.CreateIoView(33384, TRUE, nullptr));  // 基础数据
   ASSERT_NE(kline, nullptr);
   kline->SetFocus();
   ASSERT_TRUE(ProcessUntil([&] { return CWnd::GetFocus() == kline; }, 5000));
@@ -94,9 +94,9 @@ TEST(KeyBoardWizardLiveTest, TypedCodeOpensTheWizardByTheCodeBoxAndEnterSwitches
   PressEnter(frame);
   ASSERT_TRUE(ProcessUntil([&] { return kline->GetMerch() == merchs[0]; }, 10000));
   EXPECT_EQ(frame.GetKeyBoardDlg(), nullptr);
-  // The view attends the merchandise now: its prices arrive.
+  // The view attends the merchandise now: its price arrives in the price cell.
   hub->RebuildPushRegistrations();
-  ASSERT_TRUE(ProcessUntil([&] { return kline->GetPriceNoticeCount() > 0; }, 30000));
+  ASSERT_TRUE(ProcessUntil([&] { return !kline->GetGrid().GetItemText(1, 1).IsEmpty(); }, 30000));
 
   // A list view: the merchandise opens in the single-merchandise view of its container.
   ASSERT_NE(frame.OpenNewPage(TRUE), nullptr);

@@ -25,9 +25,11 @@
 #include "ioview/PhaseSortParam.h"
 #include "ioview/TavrinView.h"
 #include "ioview/boards/IoViewBlockReport.h"
+#include "ioview/info/IoViewMerchList.h"
 #include "features/blocks/BlockConfig.h"
 #include "platform/core/CodePage.h"
 #include "tests/common/TestPaths.h"
+#include "ioview/report/IoViewPhaseSort.h"
 #include "ioview/report/IoViewReport.h"
 #include "model/BlockDesc.h"
 #include "model/GmtTime.h"
@@ -288,6 +290,11 @@ TEST_F(MainFrameInfoCommandsTest, PeriodRankingAsksForItsParametersBeforeItOpens
   EXPECT_EQ(frame->RunPeriodRanking(nullptr), 1);
   ASSERT_NE(rankingPage(), nullptr);
   EXPECT_EQ(frame->GetActivePage(), rankingPage());
+  // The page holds the period ranking view its record makes, and a second run reuses it.
+  CIoViewBase* ranking = frame->FindIoViewInPage(33369, rankingPage(), FALSE, TRUE, -1);
+  ASSERT_NE(dynamic_cast<CIoViewPhaseSort*>(ranking), nullptr);
+  EXPECT_EQ(frame->RunPeriodRanking(nullptr), 1);
+  EXPECT_EQ(frame->FindIoViewInPage(33369, rankingPage(), FALSE, TRUE, -1), ranking);
   CCfmManager::Instance().Reset();
 }
 
@@ -496,6 +503,25 @@ TEST_F(MainFrameInfoCommandsTest, HotBlockCommandOpensTheBoardAndABlockReachesTh
   EXPECT_EQ(report->GetBlockDesc().m_aMerchs.GetSize(), 2);
   CCfmManager::Instance().Reset();
   CBlockConfig::DeleteInstance();
+}
+
+TEST_F(MainFrameInfoCommandsTest, SpecialInformationCommandsHandTheMerchandiseListItsBlock)
+{
+  struct Case
+  {
+    UINT command;
+    int block;
+  };
+  const Case cases[] = {{47020, 7700}, {47021, 7701}, {47022, 7702}, {33379, 7800}, {46977, 8000},
+                        {33381, 8200}, {47023, 8100}, {47024, 8101}, {47025, 8102}};
+  frame->OpenNewPage(TRUE);
+  for (const Case& c : cases) {
+    Command(c.command);
+    auto* list = dynamic_cast<CIoViewMerchList*>(
+        frame->FindIoViewInPage(KMerchListViewCmd, frame->GetActivePage(), FALSE, TRUE, -1));
+    ASSERT_NE(list, nullptr) << c.command;
+    EXPECT_EQ(list->GetBlockId(), c.block) << c.command;
+  }
 }
 
 }  // namespace

@@ -81,8 +81,8 @@ TEST(BlockFileLiveTest, DownloadedLoadedChangedShownAndKeptAcrossLogins)
     first = ReadLocalBlockFile();
     EXPECT_TRUE(first == files.BlockFile());
 
-    // marketsim's three collections (and the user's groups), the default block, the prefix block expanded.
-    for (const wchar_t* name : {L"常见分类", L"行业板块", L"港股板块"})
+    // marketsim's four collections (and the user's groups), the default block, the prefix block expanded.
+    for (const wchar_t* name : {L"常见分类", L"行业板块", L"港股板块", L"指数成份"})
       EXPECT_NE(config->FindCollectionByName(name), nullptr) << platform::WideToUtf8(name);
     CBlockLikeMarket* def = config->GetDefaultBlock();
     ASSERT_NE(def, nullptr);

@@ -101,22 +101,8 @@ struct CBoardsHub
     m->m_pRealtimePrice->m_fHold = hold;
     return *m->m_pRealtimePrice;
   }
-  std::vector<hubtest::SentRequest> Sent(int type) const
-  {
-    std::vector<hubtest::SentRequest> out;
-    for (const auto& r : manager.requests)
-      if (r.type == type) out.push_back(r);
-    return out;
-  }
-  // Plug-in requests of one sub-type.
-  int SentPlugIns(int subType) const
-  {
-    int n = 0;
-    for (const auto& r : manager.requests)
-      if (r.type == ECTReqPlugIn)
-        if (const auto* p = dynamic_cast<const CMmiCommBasePlugIn*>(r.req.get()); p && p->m_ePlugInType == subType) ++n;
-    return n;
-  }
+  std::vector<hubtest::SentRequest> Sent(int type) const { return manager.SentOfType(type); }
+  int SentPlugIns(int subType) const { return manager.SentPlugInsOf(subType); }
 
   hubtest::FakeDataManager manager;
   CViewData hub;

@@ -17,6 +17,7 @@
 
 #include "hub/ViewData.h"
 #include "tests/hub/HubTestView.h"
+#include "model/MmiCommBasePlugIn.h"
 #include "model/Breed.h"
 #include "model/Market.h"
 #include "model/Merch.h"
@@ -112,6 +113,22 @@ public:
     aReqNodes.Add(node.get());
     nodes.push_back(std::move(node));
     return 1;
+  }
+  // The requests of one type as they were sent, and the count of plug-in requests of one sub-type.
+  std::vector<SentRequest> SentOfType(int type) const
+  {
+    std::vector<SentRequest> out;
+    for (const auto& r : requests)
+      if (r.type == type) out.push_back(r);
+    return out;
+  }
+  int SentPlugInsOf(int subType) const
+  {
+    int n = 0;
+    for (const auto& r : requests)
+      if (r.type == ECTReqPlugIn)
+        if (const auto* p = dynamic_cast<const CMmiCommBasePlugIn*>(r.req.get()); p && p->m_ePlugInType == subType) ++n;
+    return n;
   }
   int GetRespCount() override
   {

@@ -9,6 +9,7 @@
 #include "ioview/IoViewManager.h"
 #include "ioview/IoViewKLine.h"
 #include "ioview/IoViewStandIn.h"
+#include "ioview/info/IoViewMerchList.h"
 #include "model/MmiCommQuote.h"
 #include "tests/ioview/IoViewTestSupport.h"
 
@@ -278,7 +279,7 @@ TEST(IoViewBaseTest, AttendQueries)
 TEST(IoViewBaseTest, GlobalActiveListViewIsClearedWhenItGoes)
 {
   CFakeFrame frame;
-  auto report = std::make_unique<CIoViewStandIn>(13);  // goods list: a list type
+  std::unique_ptr<CIoViewBase> report = std::make_unique<CIoViewMerchList>();  // the merchandise list: a list type
   auto kline = std::make_unique<CIoViewStandIn>(2);  // a view of another type
   CTestView unregistered;
   report->OnIoViewActive();
@@ -343,7 +344,7 @@ TEST(IoViewBaseTest, InitialFaceFollowsTheEffectRange)
   T_SysFont fonts[ESFCount];
   for (int i = 0; i < ESFCount; ++i) fonts[i].lfHeight = -40 - i;
   CRuntimeClass* klineClass = CIoViewManager::GetIoViewObjectByCmd(33351)->m_pIoViewClass;
-  CRuntimeClass* newsClass = CIoViewManager::GetIoViewObjectByCmd(33384)->m_pIoViewClass;
+  CRuntimeClass* newsClass = CIoViewManager::GetIoViewObjectByCmd(33386)->m_pIoViewClass;
 
   enum Kind
   {
@@ -381,7 +382,7 @@ TEST(IoViewBaseTest, InitialFaceFollowsTheEffectRange)
       if (c.kind == KLine)
         view = std::make_unique<CIoViewKLine>();
       else
-        view = std::make_unique<CIoViewStandIn>(12);
+        view = std::make_unique<CIoViewStandIn>(14);
     }
     view->InitialIoViewFace(view.get());
     EXPECT_EQ(view->GetUseFaceCheme(), c.useFaceCheme);

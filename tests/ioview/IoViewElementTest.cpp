@@ -16,7 +16,7 @@ namespace {
 class CElementView : public CIoViewStandIn
 {
 public:
-  explicit CElementView(CFaceScheme& store, int record = 12) : CIoViewStandIn(record)
+  explicit CElementView(CFaceScheme& store, int record = 14) : CIoViewStandIn(record)
   {
     for (int i = 0; i < ESCCount; ++i) SetIoViewColor(i, store.GetSysColor(i));
     for (int i = 0; i < ESFCount; ++i) SetIoViewFont(i, *store.GetSysFont(i));
@@ -42,7 +42,7 @@ TEST_F(IoViewElementTest, SystemFaceWritesOnlyThePaletteId)
   EXPECT_EQ(view.SaveColorsToXml(), CString(L" UseFaceCheme=\"1\" "));
   EXPECT_EQ(view.SaveFontsToXml(), CString());
   EXPECT_EQ(view.ToXml(),
-            CString(L"<IoView IoViewType=\"IoViewFinanceData\" MakretId=\"-1\" MerchCode=\"\" UseFaceCheme=\"1\" >\n</IoView>\n"));
+            CString(L"<IoView IoViewType=\"IoViewCodeIndex\" MakretId=\"-1\" MerchCode=\"\" UseFaceCheme=\"1\" >\n</IoView>\n"));
 }
 
 TEST_F(IoViewElementTest, DifferingColourAndItalicFontWrittenItalicLostOnReading)
@@ -104,7 +104,7 @@ TEST_F(IoViewElementTest, ReadingFontsAndColours)
     CElementView view(store);
     const LOGFONT before = *view.GetIoViewFont(ESFNormal);
     TiXmlDocument doc;
-    const std::string text = "<IoView IoViewType=\"IoViewFinanceData\" " + c.attributes + " />";
+    const std::string text = "<IoView IoViewType=\"IoViewCodeIndex\" " + c.attributes + " />";
     doc.Parse(text.c_str());
     ASSERT_TRUE(view.FromXml(doc.RootElement()));
     const LOGFONT* font = view.GetIoViewFont(ESFNormal);
@@ -123,7 +123,7 @@ TEST_F(IoViewElementTest, ReadingFontsAndColours)
   CElementView view(store);
   TiXmlDocument doc;
   const std::string key = platform::WideToUtf8(CFaceScheme::GetSysColorKey(ESCRise).KeyName.Str());
-  doc.Parse(("<IoView IoViewType=\"IoViewFinanceData\" " + key + "=\"-1\" />").c_str());
+  doc.Parse(("<IoView IoViewType=\"IoViewCodeIndex\" " + key + "=\"-1\" />").c_str());
   ASSERT_TRUE(view.FromXml(doc.RootElement()));
   EXPECT_EQ(view.GetIoViewColor(ESCRise), 0xFFFFFFFFu);
 }
@@ -133,7 +133,7 @@ TEST_F(IoViewElementTest, ForeignElementsRefused)
   const char* texts[] = {
       "<IoView IoViewType=\"IoViewReport\" />",  // another view's type
       "<IoView />",                             // no type
-      "<View IoViewType=\"IoViewFinanceData\" />",    // another element
+      "<View IoViewType=\"IoViewCodeIndex\" />",    // another element
   };
   for (const char* text : texts)
   {

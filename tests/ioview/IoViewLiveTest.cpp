@@ -87,11 +87,11 @@ TEST(IoViewLiveTest, StandInReportShowsALiveMerchandiseAndRedrawsWhenItsPriceMov
     CMPIChildFrame* tabbed = frame.GetActivePage();
     tabbed->InsertViewToLayout(frame.GetActiveMainView(), ELITab, 0.5);
     ASSERT_NE(frame.OpenNewPage(TRUE), nullptr);
-    auto* left = dynamic_cast<CIoViewStandIn*>(frame.CreateIoView(33385, TRUE, nullptr));
+    auto* left = dynamic_cast<CIoViewStandIn*>(frame.CreateIoView(33386, TRUE, nullptr));
     ASSERT_NE(left, nullptr);
     left->OnVDataMerchChanged(merch->m_iMarketId, merch->m_StrCode, merch);
     frame.SendMessage(WM_COMMAND, MAKEWPARAM(34011, 0), 0);  // a pane on the right, with the same merchandise
-    auto* right = dynamic_cast<CIoViewStandIn*>(frame.CreateIoView(33384, TRUE, nullptr));
+    auto* right = dynamic_cast<CIoViewStandIn*>(frame.CreateIoView(33386, TRUE, nullptr));
     ASSERT_NE(right, nullptr);
     right->OnVDataMerchChanged(merch->m_iMarketId, merch->m_StrCode, merch);
     hub->RebuildPushRegistrations();

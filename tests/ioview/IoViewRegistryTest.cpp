@@ -69,6 +69,8 @@ TEST(IoViewRegistryTest, RecordsInTableOrderWithTheirQuirks)
       {33350, L"分", L"IoViewTrend", EIVGTChart, 0, -1, "CIoViewTrend"},
       {33397, L"周", L"IoView52Weeks", EIVGTReport, 0, -1, "CIoView52Weeks"},
       {33370, L"多", L"IoViewDuoGuTongLie", EIVGTChart, 0, -1, "CIoViewDuoGuTongLie"},
+      {33359, L"资", L"IoViewCapitalFlow", EIVGTOther, 0, -1, "CIoViewCapitalFlow"},
+      {33369, L"阶", L"IoViewPhaseSort", EIVGTReport, 0, -1, "CIoViewPhaseSort"},
   };
   ASSERT_EQ(CIoViewManager::GetIoViewObjectCount(), (int)(sizeof(rows) / sizeof(rows[0])));
   for (int i = 0; i < CIoViewManager::GetIoViewObjectCount(); ++i)
@@ -187,18 +189,18 @@ namespace {
 TEST(IoViewRegistryTest, StandInWritesAndReadsItsElementUnderItsTypeName)
 {
   iotest::CTestHub hub;
-  CIoViewStandIn sales(12);
+  CIoViewStandIn sales(14);
   sales.SetViewData(&hub.hub);
-  EXPECT_EQ(sales.GetDefaultXML(), CString(L"<IoView IoViewType=\"IoViewFinanceData\" MerchCode=\"\" MakretId=\"-1\" >\n</IoView>\n"));
+  EXPECT_EQ(sales.GetDefaultXML(), CString(L"<IoView IoViewType=\"IoViewCodeIndex\" MerchCode=\"\" MakretId=\"-1\" >\n</IoView>\n"));
   sales.OnVDataMerchChanged(1, L"000001", hub.Merch(1, L"000001"));
   EXPECT_TRUE(sales.IsAttendData(hub.Merch(1, L"000001"), EDSTPrice));
   const CString xml = sales.ToXml();
-  EXPECT_EQ(xml, CString(L"<IoView IoViewType=\"IoViewFinanceData\" MakretId=\"1\" MerchCode=\"000001\" UseFaceCheme=\"1\" >\n</IoView>\n"));
+  EXPECT_EQ(xml, CString(L"<IoView IoViewType=\"IoViewCodeIndex\" MakretId=\"1\" MerchCode=\"000001\" UseFaceCheme=\"1\" >\n</IoView>\n"));
 
   TiXmlDocument doc;
   doc.Parse(platform::WideToUtf8(xml.Str()).c_str());
   ASSERT_NE(doc.RootElement(), nullptr);
-  CIoViewStandIn again(12), other(4);
+  CIoViewStandIn again(14), other(4);
   again.SetViewData(&hub.hub);
   ASSERT_TRUE(again.FromXml(doc.RootElement()));
   EXPECT_EQ(again.GetMerch(), hub.Merch(1, L"000001"));

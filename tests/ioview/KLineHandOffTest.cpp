@@ -8,7 +8,6 @@
 #include "app/FeatureBarServices.h"
 #include "app/MainFrame.h"
 #include "common/HotKey.h"
-#include "controls/FeatureImageTable.h"
 #include "controls/toolbar/TBWndButton.h"
 #include "controls/toolbar/TBWndSpecial.h"
 #include "ioview/CfmManager.h"
@@ -28,12 +27,12 @@
 
 namespace {
 
-// The supplied feature table binds the special tool 35109 to an indicator before any test runs: the frame copies
-// the table once, on first use.
+// The special tools' names are loaded as the frame loads them at its creation, before any test runs: the frame
+// copies the table once, on first use.
 class CHandOffFeatureTable : public ::testing::Environment
 {
 public:
-  void SetUp() override { CFeatureImageTable::Instance().SetSuppliedTable({{35109, L"大盘逃顶"}}); }
+  void SetUp() override { CMainFrame::LoadSpecialTools(); }
 };
 const ::testing::Environment* const kHandOffFeatureTable =
     ::testing::AddGlobalTestEnvironment(new CHandOffFeatureTable);

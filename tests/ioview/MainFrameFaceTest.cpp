@@ -42,8 +42,8 @@ TEST(MainFrameFaceTest, FaceChangeSpreadsByTheEffectRange)
   CIoViewManager group1, group2;
   group1.SetGroupId(1);
   group2.SetGroupId(2);
-  CIoViewStandIn kline(12), news(3), klineOther(12);
-  CIoViewStandIn klineSecond(12);
+  CIoViewStandIn kline(14), news(3), klineOther(14);
+  CIoViewStandIn klineSecond(14);
   struct Placed
   {
     CIoViewStandIn* view;
@@ -155,7 +155,7 @@ TEST(MainFrameFaceTest, TabRangeReachesTheViewsOfTheSameTabIndex)
   ASSERT_TRUE(page.CreateEx(0, nullptr, L"page", WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
   CTabSplitWnd first, second;
   CWnd contents[4];
-  CIoViewStandIn views[4] = {CIoViewStandIn(12), CIoViewStandIn(3), CIoViewStandIn(12), CIoViewStandIn(3)};
+  CIoViewStandIn views[4] = {CIoViewStandIn(14), CIoViewStandIn(3), CIoViewStandIn(14), CIoViewStandIn(3)};
   ASSERT_TRUE(first.Create(&page, 0xE900));
   ASSERT_TRUE(second.Create(&page, 0xE901));
   for (int i = 0; i < 4; ++i)

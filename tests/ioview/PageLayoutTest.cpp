@@ -45,7 +45,7 @@ public:
 };
 
 // Stand-in view elements as they are written back (the store's face: no colours, no fonts).
-const wchar_t* const kSales = L"<IoView IoViewType=\"IoViewFinanceData\" MakretId=\"-1\" MerchCode=\"\" UseFaceCheme=\"1\" >\n</IoView>\n";
+const wchar_t* const kSales = L"<IoView IoViewType=\"IoViewCodeIndex\" MakretId=\"-1\" MerchCode=\"\" UseFaceCheme=\"1\" >\n</IoView>\n";
 // The news list writes no merchandise.
 const wchar_t* const kTick = L"<IoView IoViewType=\"IoViewTextNews\"  UseFaceCheme=\"1\" >\n</IoView>\n";
 

@@ -28,6 +28,8 @@
 #include "ioview/IoViewRelative.h"
 #include "ioview/quote/IoViewSingleReport.h"
 #include "ioview/price/IoViewPrice.h"
+#include "ioview/IoViewValue.h"
+#include "ioview/tradeflow/IoViewLevel2.h"
 #include "model/Market.h"
 #include "model/Merch.h"
 #include "model/MerchKLineNode.h"
@@ -46,7 +48,8 @@ namespace fs = std::filesystem;
 
 // View commands: K-line, tick chart, time-and-sales, news, report, time-sharing.
 constexpr int KKLine = 33351, KTick = 33352, KTimeSale = 33354, KNews = 33355, KReport = 33357,
-              KTrend = 33350, KBlockReport = 33360;
+              KTrend = 33350, KBlockReport = 33360, KCapitalFlow = 33359, KSingleReport = 33374,
+               KPhaseSort = 33369;
 
 struct T_ShippedPage
 {
@@ -63,6 +66,8 @@ struct T_ShippedPage
   // The merchandise every view of the page opens on until the user chooses another.
   int market = 0;
   const wchar_t* code = L"000001";
+  // Views that sit behind another in its container (not a main view of their own).
+  int behind = 0;
 };
 
 CIoViewManager& ContainerOf(CTavrinView* view) { return view->GetIoViewManager(); }
@@ -87,8 +92,8 @@ std::vector<T_ShippedPage> ShippedPages()
   };
   // A chart on the left, the price panel (a view without a record, made by class) on the right, over
   // time-and-sales when given; all follow group 1, and the page turns lock mode on so they follow one code.
-  auto chartWithPrice = [](int chart, int below) {
-    return [chart, below](CMainFrame& frame, CMPIChildFrame& page) {
+  auto chartWithPrice = [](int chart, int below, int behind = 0) {
+    return [chart, below, behind](CMainFrame& frame, CMPIChildFrame& page) {
       CTavrinView* left = page.GetActiveMainViewPtr();
       frame.CreateIoView(chart, TRUE, &ContainerOf(left));
       CTavrinView* right = page.InsertViewToLayout(left, ELIRight, 0.72);
@@ -100,6 +105,12 @@ std::vector<T_ShippedPage> ShippedPages()
       {
         CTavrinView* bottom = page.InsertViewToLayout(right, ELIBottom, 0.6);
         frame.CreateIoView(below, TRUE, &ContainerOf(bottom));
+        if (behind)
+        {
+          // A second view of the same container, behind the first: the feature bar brings it forward.
+          frame.CreateIoView(behind, FALSE, &ContainerOf(bottom));
+          ContainerOf(bottom).SelectIoView(0);
+        }
         ContainerOf(bottom).SetGroupId(1);
       }
       page.ActivateFirstView(left);
@@ -165,6 +176,19 @@ std::vector<T_ShippedPage> ShippedPages()
     for (CTavrinView* main : {left, right, below}) ContainerOf(main).SetGroupId(1);
     page.ActivateFirstView(left);
   };
+  // A chart or quote page on the left and a view without a record (made by class) on the right, both of group 1.
+  auto besideClass = [](int left, std::function<CIoViewBase*()> make) {
+    return [left, make](CMainFrame& frame, CMPIChildFrame& page) {
+      CTavrinView* main = page.GetActiveMainViewPtr();
+      frame.CreateIoView(left, TRUE, &ContainerOf(main));
+      CTavrinView* right = page.InsertViewToLayout(main, ELIRight, 0.6);
+      CIoViewManager& container = ContainerOf(right);
+      AddViewByClass(container, make());
+      ContainerOf(main).SetGroupId(1);
+      container.SetGroupId(1);
+      page.ActivateFirstView(main);
+    };
+  };
   // The block report above, the quote report below: a double click on a block shows its members there.
   auto blocksOverReport = [](CMainFrame& frame, CMPIChildFrame& page) {
     CTavrinView* top = page.GetActiveMainViewPtr();
@@ -186,13 +210,18 @@ std::vector<T_ShippedPage> ShippedPages()
       {"板块排名", 0, {}, rankings, {"CIoViewReportRank", "CIoViewReportRank", "CIoViewReportRank", "CIoViewReportRank"}},
       {"报价列表", 5, {KReport}, single(KReport)},
       {"买卖盘", 0, {KTrend}, chartWithPrice(KTrend, 0), {"CIoViewPrice"}, true},
-      {"K线分析", 4, {KKLine, KTimeSale}, chartWithPrice(KKLine, KTimeSale), {"CIoViewPrice"}, true},
+      {"K线分析", 4, {KKLine, KTimeSale, KCapitalFlow}, chartWithPrice(KKLine, KTimeSale, KCapitalFlow), {"CIoViewPrice"},
+       true, 0, L"000001", 1},
       {"分时走势", 3, {KTrend}, chartWithPrice(KTrend, 0), {"CIoViewPrice"}, true},
       {"汇澜资讯", 2, {KNews}, single(KNews)},
       {"闪电图", 1, {KTick}, single(KTick)},
       {"筹码分布", 0, {KKLine}, chartWithChips, {"CIoViewChouMa", "CIoViewDetail"}, false, 1, L"600000"},
       {"分时大盘", 0, {KTrend}, chartOverIndex, {"CIoViewExpTrend"}},
       {"港股报价", 0, {KKLine}, hongKongQuote, {"CIoViewSingleReport", "CIoViewRelative"}, true, 2002, L"00005"},
+      {"参考数据", 0, {KTrend}, besideClass(KTrend, [] { return new CIoViewValue; }), {"CIoViewValue"}},
+      {"Level2详情", 0, {KSingleReport}, besideClass(KSingleReport, [] { return new CIoViewLevel2; }), {"CIoViewLevel2"},
+       false, 2002, L"00005"},
+      {"阶段排行", 0, {KPhaseSort}, single(KPhaseSort)},
   };
 }
 
@@ -236,6 +265,9 @@ TEST_F(ShippedPagesTest, PagesAreBuiltWithTheProgramsWriter)
     // page names another) until the user chooses another; the test model may not have it, so one of that key is
     // added.
     CMerch* index = hub.Merch(shipped.market, shipped.code);
+    CMarket* pageMarket = nullptr;
+    if (!index && !hub.hub.m_MerchManager.FindMarket(shipped.market, pageMarket))
+      hubtest::BuildModel(hub.hub.m_MerchManager, {{shipped.market, {}}});
     if (!index)
     {
       CMerchInfo info;
@@ -325,7 +357,7 @@ TEST_F(ShippedPagesTest, ShippedFilesOpenIntoTheirViews)
         for (int i = 0; i < main->GetIoViewManager().GetIoViewCount(); ++i)
           if (std::strcmp(main->GetIoViewManager().GetIoView(i)->GetRuntimeClass()->m_lpszClassName, name.c_str()) == 0) ++found;
     EXPECT_EQ(found, (int)(shipped.views.size() + shipped.classes.size()));
-    EXPECT_EQ((int)mains.size(), (int)(shipped.views.size() + shipped.classes.size()));
+    EXPECT_EQ((int)mains.size(), (int)(shipped.views.size() + shipped.classes.size()) - shipped.behind);
     page->DestroyWindow();
   }
 }

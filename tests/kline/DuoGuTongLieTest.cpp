@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/MainFrame.h"
 #include "common/HotKey.h"
-#include "controls/FeatureImageTable.h"
 #include "controls/toolbar/TBWndSpecial.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewMainFrame.h"
@@ -24,12 +24,12 @@
 
 namespace {
 
-// The supplied feature table binds command 35111 to its indicator before any test runs: the tool bars copy the
-// table once, on first use.
+// The special tools' names are loaded as the frame loads them at its creation, before any test runs: the tool
+// bars copy the table once, on first use.
 class CDuoGuFeatureTable : public ::testing::Environment
 {
 public:
-  void SetUp() override { CFeatureImageTable::Instance().SetSuppliedTable({{35111, L"个股操盘"}}); }
+  void SetUp() override { CMainFrame::LoadSpecialTools(); }
 };
 const ::testing::Environment* const kDuoGuFeatureTable = ::testing::AddGlobalTestEnvironment(new CDuoGuFeatureTable);
 
@@ -540,9 +540,9 @@ TEST(DuoGuTongLieTest, PageElementWritesTheCodeEscapedAndReadsBackOnlyAsThisView
   EXPECT_FALSE(f.view.FromXml(doc.RootElement()));
 }
 
-TEST(DuoGuTongLieTest, RendersNineKLineCharts)
+// Colours that tell the candles and the axis labels apart.
+void PaintDuoGuFace(CDuoGuFixture& f)
 {
-  CDuoGuFixture f;
   for (int key = 0; key < ESCCount; key++) f.view.SetIoViewColor(key, RGB(90, 90, 110));
   f.view.SetIoViewColor(ESCBackground, RGB(0, 0, 0));
   f.view.SetIoViewColor(ESCText, RGB(192, 192, 192));
@@ -550,15 +550,32 @@ TEST(DuoGuTongLieTest, RendersNineKLineCharts)
   f.view.SetIoViewColor(ESCKLineRise, RGB(255, 60, 60));
   f.view.SetIoViewColor(ESCKLineFall, RGB(60, 255, 60));
   f.view.CopyFaceToChildren();
+}
+
+// Every K-line cell drawn afresh (twice: the first drawing fits the price axes to their labels), then the view's
+// picture.
+QImage DrawDuoGuCells(CDuoGuFixture& f)
+{
+  for (int pass = 0; pass < 2; pass++) {
+    for (int i = 0; i < 9; i++) {
+      f.view.GetKLineCell(i)->SetRedrawFlags(CIoViewChart::KRedrawAll);
+      f.view.GetKLineCell(i)->DrawChart();
+    }
+    charttest::Drain();
+  }
+  return f.view.GetWidget()->grab().toImage();
+}
+
+TEST(DuoGuTongLieTest, RendersNineKLineCharts)
+{
+  CDuoGuFixture f;
+  PaintDuoGuFace(f);
   for (int i = 0; i < 9; i++) klinetest::PutCache(f.Merch(i), EKTBDay, klinetest::DayBars(120, 5.0f + i));
   f.view.ShowMerchList(f.Merch(0));
   f.view.SetChildType(CIoViewDuoGuTongLie::KChildKLine, TRUE);
-  for (int i = 0; i < 9; i++) {
-    f.view.GetKLineCell(i)->SetRedrawFlags(CIoViewChart::KRedrawAll);
-    f.view.GetKLineCell(i)->DrawChart();
-  }
   charttest::Drain();
-  const QImage klines = f.view.GetWidget()->grab().toImage();
+  f.view.OnTimer(CIoViewDuoGuTongLie::KTimerSubRegion);
+  const QImage klines = DrawDuoGuCells(f);
   charttest::SavePng(klines, "duogutonglie_kline_cells.png");
   // Every cell holds candles in the rise or fall colour.
   CRect cells[9];
@@ -585,7 +602,7 @@ TEST(DuoGuTongLieTest, RendersNineKLineCharts)
     int band = 0, tallest = 0;
     for (int y = plot.top - 6; y <= plot.bottom + 6; y++) {
       bool inked = false;
-      for (int x = plot.right + 7; x < client.right - 1 && !inked; x++) {
+      for (int x = plot.right + 2; x < client.right - 2 && !inked; x++) {
         const QColor c = klines.pixelColor(cells[i].left + x, cells[i].top + y);
         inked = c.red() > 100 && c.green() < 60 && c.blue() < 60;
       }
@@ -610,31 +627,42 @@ TEST(DuoGuTongLieTest, KLineCellsGetTheSubChartOfTheFeatureTableOnce)
     for (int i = 0; i < 9; i++) out.push_back(f.view.GetKLineCell(i)->GetSubRegions().GetSize());
     return out;
   };
-  // Timer 1116 while the first cell's first sub-chart holds a curve: nothing is added.
-  const std::vector<INT_PTR> before = subCounts();
-  ASSERT_GE(before[0], 1);
-  f.view.OnTimer(CIoViewDuoGuTongLie::KTimerSubRegion);
-  EXPECT_EQ(subCounts(), before);
-  // The first cell without sub-charts: every cell gets a new one showing the indicator; the others keep theirs.
-  CIoViewKLine* first = f.view.GetKLineCell(0);
-  while (!first->GetSubRegions().IsEmpty()) {
-    first->SetCurrentSubRegion(0);
-    ASSERT_EQ(first->DeleteSubRegion(), 1);
-  }
-  CStringArray kept;
-  f.view.GetKLineCell(1)->GetShownIndexNames(kept);
+  // The small charts start with their bars and MA alone; timer 1116 (which may have fired while the events were
+  // drained) gives each one sub-chart with the indicator of the feature table, once.
   f.view.OnTimer(CIoViewDuoGuTongLie::KTimerSubRegion);
   const std::vector<INT_PTR> after = subCounts();
+  EXPECT_EQ(after, std::vector<INT_PTR>(9, 1));
   for (int i = 0; i < 9; i++) {
     CIoViewKLine* cell = f.view.GetKLineCell(i);
-    EXPECT_EQ(after[(size_t)i], i == 0 ? 1 : before[(size_t)i] + 1) << i;
     CStringArray names;
-    cell->GetRegionIndexNames(cell->GetSubRegions()[after[(size_t)i] - 1].m_pSubRegionMain, names);
-    EXPECT_EQ(names.GetSize(), 1) << i;
+    cell->GetRegionIndexNames(cell->GetSubRegions()[0].m_pSubRegionMain, names);
     EXPECT_TRUE(names.GetSize() == 1 && names[0] == L"个股操盘") << i;
+    EXPECT_TRUE(DuoGuShows(cell, L"MA")) << i;
+    EXPECT_FALSE(DuoGuShows(cell, L"RSI")) << i;
+    EXPECT_FALSE(DuoGuShows(cell, L"VOL")) << i;
   }
-  for (INT_PTR k = 0; k < kept.GetSize(); k++) EXPECT_TRUE(DuoGuShows(f.view.GetKLineCell(1), kept[k].GetString()));
-  // Once is enough: the first cell's sub-chart now holds the indicator's curves.
   f.view.OnTimer(CIoViewDuoGuTongLie::KTimerSubRegion);
   EXPECT_EQ(subCounts(), after);
+}
+
+// Cells about 90 pixels high keep their height for the bars: timer 1116 gives them no sub-chart, as an interactive
+// add would refuse one under 50 pixels, and they show no value strip over the bars.
+TEST(DuoGuTongLieTest, SmallKLineCellsKeepRoomForTheirBars)
+{
+  CDuoGuFixture f;
+  PaintDuoGuFace(f);
+  f.view.MoveWindow(0, 0, 900, 272);
+  for (int i = 0; i < 9; i++) klinetest::PutCache(f.Merch(i), EKTBDay, klinetest::DayBars(120, 5.0f + i));
+  f.view.ShowMerchList(f.Merch(0));
+  f.view.SetChildType(CIoViewDuoGuTongLie::KChildKLine, TRUE);
+  charttest::Drain();
+  f.view.OnTimer(CIoViewDuoGuTongLie::KTimerSubRegion);
+  const QImage picture = DrawDuoGuCells(f);
+  charttest::SavePng(picture, "duogutonglie_small_kline_cells.png");
+  for (int i = 0; i < 9; i++) {
+    CIoViewKLine* cell = f.view.GetKLineCell(i);
+    EXPECT_EQ(cell->GetSubRegions().GetSize(), 0) << i;
+    EXPECT_GE(cell->GetMainRegion()->GetPlotRect().Height(), 40) << i;
+    EXPECT_FALSE(cell->GetNodeInfoGrid().IsWindowVisible()) << i;
+  }
 }

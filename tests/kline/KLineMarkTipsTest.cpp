@@ -148,6 +148,43 @@ TEST(KLineMarkTipsTest, MarksAndTheirTipsOnTheChart)
   EXPECT_FALSE(f.view.GetWeightMarkRects()[0].IsRectNull());
 }
 
+// The value strip over the chart's top left never covers the information-mine marks: a mine under the strip's
+// texts shows its magenta dot below the strip.
+TEST(KLineMarkTipsTest, MineMarksShowBelowTheValueStrip)
+{
+  CKLineFixture f(300);
+  f.Show(f.stock);
+  f.Picture();
+  const CArray<CAxisNode, CAxisNode&>& axis = f.view.GetMainRegion()->GetXAxisNodes();
+  ASSERT_GT(axis.GetSize(), 3);
+  CViewData::CLandMineMap mines;
+  T_LandMineTitle title;
+  title.m_iInfoIndex = 1;
+  title.m_StrContent = L"公告";
+  mines.insert({TipMineKey(axis[2].m_iTime + 9 * 3600), title});
+  f.hub.SetLandMinesForTest(f.stock, mines);
+  f.view.OnVDataLandMineUpdate(f.stock);
+  const QImage picture = f.Picture();
+  charttest::SavePng(picture, "kline_mine_below_strip.png");
+  CGridCtrlSys& strip = f.view.GetNodeInfoGrid();
+  ASSERT_TRUE(strip.GetSafeHwnd() && strip.IsWindowVisible());
+  CRect stripRect;
+  strip.GetWindowRect(&stripRect);
+  f.view.ScreenToClient(&stripRect);
+  ASSERT_EQ(f.view.GetMineMarks().size(), 1u);
+  const CRect mark = f.view.GetMineMarks()[0].rect;
+  EXPECT_GE(mark.left, stripRect.left);
+  EXPECT_LE(mark.right, stripRect.right);  // under the strip's width, so it could have been covered
+  EXPECT_GE(mark.top, stripRect.bottom);
+  bool magenta = false;
+  for (int y = mark.top; y < mark.bottom && !magenta; y++)
+    for (int x = mark.left; x < mark.right && !magenta; x++) {
+      const QColor p = picture.pixelColor(x, y);
+      magenta = p.red() > 200 && p.green() < 60 && p.blue() > 200;
+    }
+  EXPECT_TRUE(magenta);
+}
+
 TEST(KLineMarkTipsTest, BarAndIndicatorTips)
 {
   CKLineFixture f(300);

@@ -80,6 +80,11 @@ protected:
     const T_TestPacket answer = client->Read();
     EXPECT_EQ(answer.Wire, 2);
     EXPECT_EQ(answer.Body.size(), 12u);
+    // The market state follows every login unasked: one byte, 1 trading or 0 closed.
+    const T_TestPacket state = client->Read();
+    EXPECT_EQ(state.Wire, 1008);
+    EXPECT_EQ(state.Body.size(), 1u);
+    EXPECT_LE(state.Body.empty() ? 0 : (unsigned char)state.Body[0], 1);
     return client;
   }
 

@@ -15,6 +15,7 @@
 
 #include "libs/linkhub/CommManager.h"
 #include "libs/storehub/OfflineDataManager.h"
+#include "model/MmiCommBasePlugIn.h"
 #include "model/MmiCommQuote.h"
 #include "model/MmiCommSession.h"
 #include "tests/quotehub/DataManagerTestSupport.h"
@@ -160,6 +161,12 @@ struct DataManagerLinkFixture : ::testing::Test
     EXPECT_EQ(ECTRespAuth, answer->m_pMmiCommResp->m_eCommType);
     EXPECT_EQ(serial, answer->m_lSerial);
     EXPECT_EQ(1, answer->m_lCommId);
+    // The market state the server sends after every login, unasked, under the login's serial.
+    ASSERT_TRUE(m_notify.WaitForResponses(2));
+    std::unique_ptr<CMmiRespNode> state(m_manager->PeekAndRemoveResp());
+    ASSERT_TRUE(state);
+    ASSERT_EQ(ECTRespPlugIn, state->m_pMmiCommResp->m_eCommType);
+    EXPECT_EQ(EPTRespDapanState, static_cast<const CMmiCommBasePlugIn*>(state->m_pMmiCommResp)->m_ePlugInType);
   }
 
   // Sends one routed request; its serial.
@@ -209,7 +216,7 @@ TEST_F(DataManagerLinkFixture, RoutesRequestsAndQueuesTheAnswersInOrder)
   const long serials[] = {Send(days), Send(price), Send(minutes)};
   const E_CommType types[] = {ECTRespMerchKLine, ECTRespRealtimePrice, ECTRespMerchKLine};
 
-  ASSERT_TRUE(m_notify.WaitForResponses(4));
+  ASSERT_TRUE(m_notify.WaitForResponses(5));
   std::vector<std::unique_ptr<CMmiRespNode>> answers;
   while (CMmiRespNode* node = m_manager->PeekAndRemoveResp())
     answers.emplace_back(node);
@@ -253,7 +260,7 @@ TEST_F(DataManagerLinkFixture, PushesFollowTheirRegistration)
   ASSERT_EQ(1, m_manager->RequestData(&reg, nodes, CAbsDataManager::ERMRoute, 1));
   const long serial = nodes[0]->m_lSerial;
   // The registration's answer, then at least one pushed quote.
-  ASSERT_TRUE(m_notify.WaitForResponses(3));
+  ASSERT_TRUE(m_notify.WaitForResponses(4));
   std::unique_ptr<CMmiRespNode> first(m_manager->PeekAndRemoveResp());
   ASSERT_TRUE(first);
   EXPECT_EQ(serial, first->m_lSerial);

@@ -131,6 +131,9 @@ const std::vector<T_SimMarket>& CMarketCatalog::Markets()
       MakeMarket(29000, 3, 3, "纽约期货", "纽约商品期货", "NYMEX", 3, 1, ESPR_Index, 2, hk),
       MakeMarket(30000, 3, 4, "美元指数", "美元指数", "Dollar Index", 3, 1, ESPR_Index, 2, hk),
       MakeMarket(30002, 3, 5, "沪深综指", "沪深综合指数", "Mainland Composite", 3, 1, ESPR_Index, 2, hk),
+      // The special-information lists' quotes (depositary receipts, exchange rates, precious metals, world
+      // indices), each with a bid and an ask.
+      MakeMarket(24000, 3, 6, "环球报价", "环球报价市场", "Global Quotes", 4, 1, ESPR_Mainland, 3, hk),
       // Mainland commodity futures (report type 0: changes refer to the previous settlement).
       MakeMarket(5000, 4, 0, "商品期货", "商品期货交易所", "Commodity Futures", 0, 1, ESPR_Futures, 0,
                  std::vector<T_SimSession>{{540, 690}, {810, 900}}),
@@ -278,6 +281,27 @@ void CMarketCatalog::BuildGlobal()
     // The Hong Kong overview's index strip: red-chip composite and growth-board index beside HSI and HSCEI.
     {2005, "HSCACI", "红筹综合", "紅籌綜合", "HS China Affiliated Composite", 4100, 2},
     {2005, "GEM", "标普创业", "標普創業", "Growth Enterprise Index", 720, 2},
+    // Market 24000: depositary receipts, US-dollar and Hong Kong-dollar rates, precious metals, world indices.
+    {24000, "ADR01", "天元控股ADR", "天元控股ADR", "Tianyuan Holdings ADR", 42, 2},
+    {24000, "ADR02", "金桥能源ADR", "金橋能源ADR", "Jinqiao Energy ADR", 18.5, 2},
+    {24000, "ADR03", "宏达科技ADR", "宏達科技ADR", "Hongda Technology ADR", 76, 2},
+    {24000, "ADR04", "瑞丰保险ADR", "瑞豐保險ADR", "Ruifeng Insurance ADR", 9.8, 2},
+    {24000, "GBPUSD", "英镑美元", "英鎊美元", "GBP/USD", 1.27, 4},
+    {24000, "AUDUSD", "澳元美元", "澳元美元", "AUD/USD", 0.66, 4},
+    {24000, "USDCHF", "美元瑞郎", "美元瑞郎", "USD/CHF", 0.88, 4},
+    {24000, "USDCAD", "美元加元", "美元加元", "USD/CAD", 1.36, 4},
+    {24000, "HKDCNY", "港元人民币", "港元人民幣", "HKD/CNY", 0.92, 4},
+    {24000, "HKDJPY", "港元日元", "港元日圓", "HKD/JPY", 18.6, 3},
+    {24000, "GBPHKD", "英镑港元", "英鎊港元", "GBP/HKD", 9.9, 4},
+    {24000, "EURHKD", "欧元港元", "歐元港元", "EUR/HKD", 8.4, 4},
+    {24000, "XAU", "现货黄金", "現貨黃金", "Spot Gold", 2350, 2},
+    {24000, "XAG", "现货白银", "現貨白銀", "Spot Silver", 28.5, 3},
+    {24000, "XPT", "现货铂金", "現貨鉑金", "Spot Platinum", 980, 2},
+    {24000, "WIUS1", "美国工业指数", "美國工業指數", "US Industrial Index", 38000, 2},
+    {24000, "WIUS2", "美国科技指数", "美國科技指數", "US Technology Index", 16000, 2},
+    {24000, "WIUK", "英国综合指数", "英國綜合指數", "UK Composite Index", 8100, 2},
+    {24000, "WIJP", "日本综合指数", "日本綜合指數", "Japan Composite Index", 38500, 2},
+    {24000, "WIDE", "德国综合指数", "德國綜合指數", "Germany Composite Index", 18000, 2},
   };
   for (const auto& d : kGlobal)
   {
@@ -295,8 +319,10 @@ void CMarketCatalog::BuildGlobal()
     // The exchange rates of "CNY" and "HKD" carry a level-1 book; the mainland contracts trade in lots.
     const bool rate = d.Market == 4000 && (m.Code == "CNY" || m.Code == "HKD");
     const bool contract = d.Market == 5000;
-    m.IsIndex = !rate && !contract;
+    const bool quoted = d.Market == 24000;  // bid and ask, volumes in single units
+    m.IsIndex = !rate && !contract && !quoted;
     if (rate) m.Volatility = 0.002;
+    if (quoted && d.Decimals >= 3) m.Volatility = 0.003;
     if (contract)
     {
       m.Volatility = 0.015;

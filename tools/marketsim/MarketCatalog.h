@@ -102,6 +102,14 @@ struct T_SimMerch
   std::string Underlying;  // code of the underlying (market of the Hong Kong stocks or index)
   int UnderlyingMarket = -1;
   std::string IndustryName;  // block (industry) the merchandise belongs to, UTF-8; empty for none
+
+  // The fundamentals layout of the Hong Kong stocks (main board and growth board): 2 the banks, 1 the other
+  // companies; 0 for everything else.
+  int FinanceKind() const
+  {
+    if ((MarketId != 2002 && MarketId != 2006) || IsIndex) return 0;
+    return IndustryName == "银行" ? 2 : 1;
+  }
 };
 
 class CMarketCatalog

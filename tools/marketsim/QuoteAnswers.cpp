@@ -177,6 +177,18 @@ void CQuoteAnswers::Auth(T_QuoteSessionState& state, const T_QuoteRequest& reque
   std::string body;
   ByteWriter(body).U32(session).Zeros(8);
   Add(out, linkwire::kAuth, body);
+  // The market state follows every login unasked, as an answer under the login's serial (the push direction
+  // knows no state record): the terminal asks for it again only once it holds one.
+  Add(out, 1008, MarketStateBody());
+}
+
+std::string CQuoteAnswers::MarketStateBody() const
+{
+  // u8 market state: 1 trading, 0 closed.
+  std::string body;
+  const T_SimQuote q = m_market.Quote(m_market.Catalog().Merchs()[0]);
+  ByteWriter(body).U8(q.Traded ? 1 : 0);
+  return body;
 }
 
 void CQuoteAnswers::MarketInfo(T_QuoteSessionState& state, const T_QuoteRequest& request, std::vector<T_QuoteOut>& out)
@@ -228,7 +240,7 @@ void CQuoteAnswers::MerchInfo(T_QuoteSessionState& state, const T_QuoteRequest& 
   //   name (20), 6 English full name (20), 7 decimals (u8), 8 lot size (u32), 9 strike x 10000 (u32),
   //   12 class code (8), 13 type code (8), 15 spread-table code (8), 16 expiry yyyymmdd (u32), 18 underlying
   //   code (16), 20 information flags (u32; 0x100 on the Hong Kong markets 2002 to 2006, whose merchandise the
-  //   single-merchandise quote pages take)
+  //   single-merchandise quote pages take), 19 fundamentals layout (u8; 1 company, 2 bank: Hong Kong stocks)
   std::string body;
   ByteWriter w(body);
   const int cp = state.CodePage;
@@ -263,6 +275,10 @@ void CQuoteAnswers::MerchInfo(T_QuoteSessionState& state, const T_QuoteRequest& 
         bits |= 1u << 16;
       if (!m.Underlying.empty())
         bits |= 1u << 18;
+      // Bit 19, the fundamentals layout of a Hong Kong stock: 2 for the banks, 1 for the other companies.
+      const int financeKind = m.FinanceKind();
+      if (financeKind)
+        bits |= 1u << 19;
       const uint32_t infoFlags = m.MarketId >= 2002 && m.MarketId <= 2006 ? 0x100u : 0u;
       if (infoFlags)
         bits |= 1u << 20;
@@ -292,6 +308,8 @@ void CQuoteAnswers::MerchInfo(T_QuoteSessionState& state, const T_QuoteRequest& 
         p.U32((uint32_t)expiry);
       if (bits & (1u << 18))
         marketsim::WriteText(p, m.Underlying, cp, 16);
+      if (bits & (1u << 19))
+        p.U8((uint8_t)financeKind);
       if (bits & (1u << 20))
         p.U32(infoFlags);
       w.U16((uint16_t)(30 + parts.size())).U16(30).U16((uint16_t)m.MarketId);
@@ -1350,10 +1368,102 @@ std::string CQuoteAnswers::MainMonitorBody(const std::vector<std::pair<T_SimKey,
   return body;
 }
 
-std::string CQuoteAnswers::TickExBody(const std::vector<T_SimKey>& keys, bool history, int cp)
+void CQuoteAnswers::WriteTickEx(ByteWriter& w, const T_SimMerch& merch, const T_SimQuote& q, double v, double a,
+                                bool history, int cp)
 {
   // 132-byte records: 0 u16 unused  2 u16 market  4 text 16 code  20 28 x 32-bit values (value 26 an
   // integer: the number of trades); the past-days answer leaves the last value 0.
+  const double share[4] = {0.15, 0.25, 0.3, 0.3};
+  w.U16(0).U16((uint16_t)merch.MarketId);
+  marketsim::WriteText(w, merch.Code, cp, 16);
+  for (int i = 0; i < 4; ++i)
+    w.F32((float)(v * share[i] * 0.52)).F32((float)(v * share[i] * 0.48));
+  w.F32((float)(v * 0.6 * 0.52)).F32((float)(v * 0.6 * 0.48));
+  for (int i = 0; i < 4; ++i)
+    w.F32((float)(a * share[i] * 0.52)).F32((float)(a * share[i] * 0.48));
+  w.F32((float)(a * 0.52)).F32((float)(a * 0.48));
+  const double trades = std::max(1.0, v / std::max(1, merch.LotSize) / 3);
+  w.F32((float)(a / trades)).F32((float)(v / trades)).F32(0);
+  for (int kind = 125; kind <= 127; ++kind)
+    w.F32((float)TickExTurnover(q, kind));
+  w.I32((int32_t)trades);
+  w.F32(history ? 0.0f : 0.52f);
+}
+
+namespace {
+
+// A trade counts as main-force when it moves at least this many yuan in at least five lots.
+constexpr double kMainForceAmount = 100000.0;
+
+}  // namespace
+
+std::string CQuoteAnswers::BlockMainMonitorBody(int blockId, size_t count, int64_t fromMs, int64_t toMs, bool backOff,
+                                                int cp)
+{
+  const T_SimBlock* block = m_files.FindBlock(blockId == -1 ? 7000 : blockId);
+  std::string body;
+  if (!block || count == 0 || toMs <= fromMs)
+    return body;
+  const CMarketCatalog& catalog = m_market.Catalog();
+  struct T_Found
+  {
+    int merch;
+    T_SimTick tick;
+  };
+  std::vector<T_Found> found;
+  // The window grows back from toMs five minutes at a time until it holds enough trades.
+  int64_t windowFrom = backOff ? std::max(fromMs, toMs - 5 * 60000) : fromMs;
+  int64_t windowTo = toMs;
+  while (true)
+  {
+    for (int index : block->Members)
+    {
+      const T_SimMerch& merch = catalog.Merchs()[(size_t)index];
+      const T_SimMarket* market = CMarketCatalog::FindMarketInfo(merch.MarketId);
+      if (!market || merch.IsIndex)
+        continue;
+      const int64_t day = m_market.CurrentTradingDay(*market);
+      const double lot = std::max(1, merch.LotSize);
+      for (const T_SimTick& t : m_market.Ticks(merch, day, windowFrom + 1, windowTo, toMs))
+        if (t.Volume >= 5 * lot && (double)t.Price * t.Volume >= kMainForceAmount)
+          found.push_back({index, t});
+    }
+    if (!backOff || found.size() >= count || windowFrom <= fromMs)
+      break;
+    windowTo = windowFrom;
+    windowFrom = std::max(fromMs, windowFrom - 5 * 60000);
+  }
+  std::stable_sort(found.begin(), found.end(), [](const T_Found& a, const T_Found& b) { return a.tick.TimeMs > b.tick.TimeMs; });
+  if (found.size() > count)
+    found.resize(count);
+  // Per merchandise, in the order of its newest trade, its trades oldest first.
+  std::vector<int> order;
+  std::map<int, std::vector<T_SimTick>> byMerch;
+  for (const T_Found& f : found)
+  {
+    auto& list = byMerch[f.merch];
+    if (list.empty())
+      order.push_back(f.merch);
+    list.insert(list.begin(), f.tick);
+  }
+  ByteWriter w(body);
+  for (int index : order)
+  {
+    const T_SimMerch& merch = catalog.Merchs()[(size_t)index];
+    const auto& list = byMerch[index];
+    w.I16((int16_t)merch.MarketId);
+    marketsim::WriteText(w, merch.Code, cp, 10);
+    w.U16((uint16_t)list.size());
+    for (const T_SimTick& t : list)
+      w.U32((uint32_t)(t.TimeMs / 1000)).F32(t.Price).F32(t.Volume).U8(t.Kind == 2 ? 1 : 0);
+  }
+  return body;
+}
+
+std::string CQuoteAnswers::TickExBody(const std::vector<T_SimKey>& keys, bool history, int cp)
+{
+  // The current day: one record per merchandise from its quote. The past days: one record per trading day of
+  // the last five, oldest first, each from that day's bar; today's from the quote, as the current-day answer.
   std::string body;
   ByteWriter w(body);
   for (const T_SimKey& key : keys)
@@ -1362,22 +1472,21 @@ std::string CQuoteAnswers::TickExBody(const std::vector<T_SimKey>& keys, bool hi
     if (!merch)
       continue;
     const T_SimQuote q = m_market.Quote(*merch);
-    const double v = q.VolTotal, a = q.Amount;
-    const double share[4] = {0.15, 0.25, 0.3, 0.3};
-    w.U16(0).U16((uint16_t)merch->MarketId);
-    marketsim::WriteText(w, merch->Code, cp, 16);
-    for (int i = 0; i < 4; ++i)
-      w.F32((float)(v * share[i] * 0.52)).F32((float)(v * share[i] * 0.48));
-    w.F32((float)(v * 0.6 * 0.52)).F32((float)(v * 0.6 * 0.48));
-    for (int i = 0; i < 4; ++i)
-      w.F32((float)(a * share[i] * 0.52)).F32((float)(a * share[i] * 0.48));
-    w.F32((float)(a * 0.52)).F32((float)(a * 0.48));
-    const double trades = std::max(1.0, v / std::max(1, merch->LotSize) / 3);
-    w.F32((float)(a / trades)).F32((float)(v / trades)).F32(0);
-    for (int kind = 125; kind <= 127; ++kind)
-      w.F32((float)TickExTurnover(q, kind));
-    w.I32((int32_t)trades);
-    w.F32(history ? 0.0f : 0.52f);
+    if (history)
+    {
+      const int64_t today = m_market.CurrentTradingDay(*CMarketCatalog::FindMarketInfo(merch->MarketId));
+      int64_t first = today;
+      for (int i = 0; i < 4; ++i)
+        first = CMarketClock::PrevTradingDay(first);
+      for (const T_SimBar& bar : m_market.DayBars(*merch, first, CMarketClock::PrevTradingDay(today), m_market.Clock().NowMs()))
+      {
+        // A past day's turnover in proportion to its volume against today's.
+        T_SimQuote day = q;
+        day.Turnover = q.VolTotal > 0 ? q.Turnover * bar.Volume / q.VolTotal : 0;
+        WriteTickEx(w, *merch, day, bar.Volume, bar.Amount, true, cp);
+      }
+    }
+    WriteTickEx(w, *merch, q, q.VolTotal, q.Amount, history, cp);
   }
   return body;
 }
@@ -1497,15 +1606,21 @@ void CQuoteAnswers::PlugIn(T_QuoteSessionState& state, const T_QuoteRequest& req
   case 1004:
   {
     // Request: 14-byte records {u16 count, u16 market, text 10 code}.
+    // An empty code names a block by the market field: -1 the whole (A-share) market, else a block id.
     std::vector<std::pair<T_SimKey, int>> merchs;
+    std::string blocks;
+    const int64_t nowMs = m_market.Clock().NowMs();
     while (in.Remaining() >= 14)
     {
       const int count = in.ReadU16();
-      const int market = in.ReadU16();
+      const int market = (int16_t)in.ReadU16();
       const std::string code = marketsim::ReadText(in, request.CodePage, 10);
-      merchs.push_back({{market, code}, count});
+      if (code.empty())
+        blocks += BlockMainMonitorBody(market, (size_t)count, nowMs - 4 * 3600000LL, nowMs, true, cp);
+      else
+        merchs.push_back({{market, code}, count});
     }
-    Add(out, 1004, MainMonitorBody(merchs, cp));
+    Add(out, 1004, blocks + MainMonitorBody(merchs, cp));
     return;
   }
   case 1005:
@@ -1516,12 +1631,8 @@ void CQuoteAnswers::PlugIn(T_QuoteSessionState& state, const T_QuoteRequest& req
     Add(out, 1007, ChooseStockBody(in.ReadU16(), cp));
     return;
   case 1008:
-  {
-    // u8 market state: 1 trading, 0 closed.
-    const T_SimQuote q = m_market.Quote(m_market.Catalog().Merchs()[0]);
-    w.U8(q.Traded ? 1 : 0);
-    break;
-  }
+    Add(out, 1008, MarketStateBody());
+    return;
   case 1009:
   {
     // 14-byte records {u16 market, text 10 code, u16 kind}: kinds 1 indicators, 2 monitor, 4 ext. ticks.
@@ -1530,6 +1641,14 @@ void CQuoteAnswers::PlugIn(T_QuoteSessionState& state, const T_QuoteRequest& req
       const int market = in.ReadU16();
       std::string code = marketsim::ReadText(in, request.CodePage, 10);
       const int kind = in.ReadU16();
+      if (kind == 2 && code.empty() && (int16_t)market == -1)
+      {
+        // The whole market's new main-force trades from now on.
+        if (!state.MainMonitorMarket)
+          state.MainMonitorMarketMs = m_market.Clock().NowMs();
+        state.MainMonitorMarket = true;
+        continue;
+      }
       if (const T_SimMerch* m = Find(market, code))
         code = m->Code;
       (kind == 1 ? state.MerchIndex : kind == 2 ? state.MainMonitor : state.TickEx).insert({market, code});
@@ -1846,7 +1965,10 @@ void CQuoteAnswers::Extension(T_QuoteSessionState& state, const T_QuoteRequest& 
       }
     }
     std::string body;
-    ByteWriter(body).U16(0).U16(market).F32((float)shares).F32((float)(shares * 0.7)).F32(1.8f).F32(9.5f)
+    // The answer names the exchange by its selector: 0 Shanghai, 1 Shenzhen.
+    const T_SimMarket* asked = CMarketCatalog::FindMarketInfo(market);
+    const uint16_t selector = asked && asked->Breed == 1 ? 1 : 0;
+    ByteWriter(body).U16(0).U16(selector).F32((float)shares).F32((float)(shares * 0.7)).F32(1.8f).F32(9.5f)
       .F32((float)value).F32((float)(value * 0.7)).F32(16.2f);
     Add(out, 2001, body);
     return;
@@ -2028,6 +2150,14 @@ void CQuoteAnswers::PushExtensions(T_QuoteSessionState& state, std::vector<T_Quo
     for (const auto& k : state.MainMonitor)
       merchs.push_back({k, 5});
     Add(out, 1013, MainMonitorBody(merchs, cp), linkwire::kDirPush);
+  }
+  if (state.MainMonitorMarket)
+  {
+    const int64_t nowMs = m_market.Clock().NowMs();
+    std::string trades = BlockMainMonitorBody(-1, 30, state.MainMonitorMarketMs, nowMs, false, cp);
+    state.MainMonitorMarketMs = std::max(state.MainMonitorMarketMs, nowMs);
+    if (!trades.empty())
+      Add(out, 1013, std::move(trades), linkwire::kDirPush);
   }
   if (!state.Blocks.empty())
     Add(out, 1011, BlockStatsBody(std::vector<int>(state.Blocks.begin(), state.Blocks.end()), cp), linkwire::kDirPush);

@@ -35,6 +35,10 @@ struct T_QuoteSessionState
   // Push registrations.
   std::set<T_SimKey> Prices, Ticks, Level2;
   std::set<T_SimKey> MerchIndex, MainMonitor, TickEx;  // plug-in merchandise pushes (kinds 1, 2, 4)
+  // Main-force pushes of the whole market (a kind-2 registration of market -1 with an empty code), and the
+  // market time up to which its trades were sent.
+  bool MainMonitorMarket = false;
+  int64_t MainMonitorMarketMs = 0;
   std::set<int> Blocks, ChooseTypes, GeneralNormal;
   std::set<T_SimKey> TrendIndex, MinuteBS;
   // What was pushed last, to send only changes.
@@ -108,6 +112,8 @@ private:
   typedef void (CQuoteAnswers::*Handler)(T_QuoteSessionState&, const marketsim::T_QuoteRequest&, std::vector<T_QuoteOut>&);
 
   const T_SimMerch* Find(int market, const std::string& code) const;
+  // The plug-in market-state answer (wire 1008): u8 1 trading, 0 closed.
+  std::string MarketStateBody() const;
   void Add(std::vector<T_QuoteOut>& out, uint16_t wire, std::string body, uint8_t direction = 1);
   void Error(std::vector<T_QuoteOut>& out, uint32_t code, const std::string& text, int codePage);
   std::vector<T_SimKey> ReadKeys(const marketsim::T_QuoteRequest& request, size_t recordSize, size_t codeWidth = 16);
@@ -159,7 +165,15 @@ private:
   std::string MerchIndexBody(const std::vector<T_SimKey>& keys, int codePage);
   std::string BlockStatsBody(const std::vector<int>& blocks, int codePage);
   std::string MainMonitorBody(const std::vector<std::pair<T_SimKey, int>>& merchs, int codePage);
+  // The newest `count` main-force trades of a block's members (-1: the A-share market) with times in
+  // (fromMs, toMs]; with a back-off, the window grows back from toMs in steps until it holds `count` trades
+  // or reaches fromMs. Grouped by merchandise in the order of their newest trade.
+  std::string BlockMainMonitorBody(int blockId, size_t count, int64_t fromMs, int64_t toMs, bool backOff,
+                                   int codePage);
   std::string TickExBody(const std::vector<T_SimKey>& keys, bool history, int codePage);
+  // One 132-byte extended-tick record from a day's volume and amount, the turnover figures from the quote.
+  void WriteTickEx(platform::ByteWriter& w, const T_SimMerch& merch, const T_SimQuote& quote, double volume,
+                   double amount, bool history, int codePage);
   std::string ChooseStockBody(int type, int codePage);
   std::string GeneralNormalBody(int market, bool latestOnly);
   std::string SeriesBody(int kind, const T_SimMerch& merch, bool latestOnly, int codePage);

@@ -99,17 +99,42 @@ void CQuoteFiles::BuildBlocks()
       prefix.Members.push_back(m);
   }
   m_blocks.push_back(prefix);
-  m_blocks.push_back({7800, "港股主板", 1, market({2002})});
+  m_blocks.push_back({7803, "港股主板", 1, market({2002})});
   m_blocks.push_back({7801, "港股创业板", 1, market({2006})});
   // Hong Kong lists named by their market ids, and the index constituents.
   m_blocks.push_back({2002, "港股", 1, market({2002})});
   m_blocks.push_back({2003, "认股证", 1, market({2003})});
   m_blocks.push_back({2004, "牛熊证", 1, market({2004})});
+  // The mainland lists the period ranking's market tabs name by id (no mainland warrants market: its tab 2010
+  // names no block).
+  m_blocks.push_back({2000, "沪深Ａ股", 1, market({1, 1001, 1004, 1008})});
+  m_blocks.push_back({2005, "中小企业", 1, market({1004})});
+  m_blocks.push_back({2006, "创业板", 1, market({1008})});
+  m_blocks.push_back({2007, "沪深Ｂ股", 1, market({2, 1002})});
+  m_blocks.push_back({2008, "沪深基金", 1, market({3, 1003})});
   const auto& hk = catalog.MarketMerchs(2002);
   m_blocks.push_back({7700, "恒生指数成份股", 0, std::vector<int>(hk.begin(), hk.begin() + 50)});
   m_blocks.push_back({7701, "恒生综合指数成份股", 0, std::vector<int>(hk.begin(), hk.begin() + 200)});
   m_blocks.push_back({7702, "国企指数成份股", 0, std::vector<int>(hk.begin(), hk.begin() + 40)});
   m_blocks.push_back({7618, "红筹股", 0, std::vector<int>(hk.begin() + 40, hk.begin() + 80)});
+  // The new listings: the last main-board stocks and warrants of the catalogue stand for the recent ones.
+  std::vector<int> listings(hk.end() - std::min<size_t>(12, hk.size()), hk.end());
+  const auto& warrants = catalog.MarketMerchs(2003);
+  listings.insert(listings.end(), warrants.end() - std::min<size_t>(20, warrants.size()), warrants.end());
+  m_blocks.push_back({7800, "新上市股票", 0, listings});
+  // The special-information lists over the quotes market 24000, by code prefix.
+  auto quotes = [&](std::initializer_list<const char*> prefixes) {
+    std::vector<int> members;
+    for (int m : catalog.MarketMerchs(24000))
+      for (const char* prefix : prefixes)
+        if (catalog.Merchs()[m].Code.rfind(prefix, 0) == 0) members.push_back(m);
+    return members;
+  };
+  m_blocks.push_back({8000, "ADR美国预托证券", 0, quotes({"ADR"})});
+  m_blocks.push_back({8100, "美汇", 0, quotes({"GBPUSD", "AUDUSD", "USDCHF", "USDCAD"})});
+  m_blocks.push_back({8101, "港汇", 0, quotes({"HKD", "GBPHKD", "EURHKD"})});
+  m_blocks.push_back({8102, "贵金属", 0, quotes({"XAU", "XAG", "XPT"})});
+  m_blocks.push_back({8200, "世界主要指数", 0, quotes({"WI"})});
   // The H shares of the A/H pairs, and the growth board (its stocks, not the foreign indices listed there).
   std::vector<int> hShares;
   for (const auto& [a, h] : catalog.AhPairs())
@@ -121,6 +146,14 @@ void CQuoteFiles::BuildBlocks()
   m_blocks.push_back({7777, "创业板", 0, growth});
   m_blocks.push_back({7619, "创业板指数成份股", 0,
                       std::vector<int>(growth.begin(), growth.begin() + std::min<size_t>(20, growth.size()))});
+  // The mainland index constituents: "沪深300" of 300 listed A shares, the first 150 of Shanghai and of Shenzhen.
+  std::vector<int> csi300;
+  for (int id : {1, 1001})
+  {
+    const auto& list = catalog.MarketMerchs(id);
+    csi300.insert(csi300.end(), list.begin(), list.begin() + std::min<size_t>(150, list.size()));
+  }
+  m_blocks.push_back({kCsi300BlockId, "沪深300", 0, csi300});
   // Industry blocks (type 0), one per industry, over the mainland and Hong Kong stocks.
   int id = 100;
   for (const auto& [name, members] : catalog.Industries())
@@ -180,9 +213,12 @@ void CQuoteFiles::BuildBlockFile()
   s = 0;
   for (const auto& b : m_blocks)
   {
-    if (b.Type == 0 && b.Id >= 7000)
+    if (b.Type == 0 && b.Id >= 7000 && b.Id != kCsi300BlockId)
       block(b, s++);
   }
+  xml += " </b0>\r\n <b0 name=\"指数成份\" id=\"4\" s=\"3\">\r\n";
+  if (const T_SimBlock* csi = FindBlock(kCsi300BlockId))
+    block(*csi, 0);
   xml += " </b0>\r\n</XMLDATA>\r\n";
   m_blockFile = marketsim::EncodeText(xml, 1);
 }
@@ -276,7 +312,7 @@ std::string CQuoteFiles::FinanceFile(const T_SimMerch& merch)
   // Present fields: (word, bit) -> value, written in mask order.
   std::map<int, float> floats;
   auto set = [&](int word, int bit, double value) { floats[word * 32 + bit] = (float)value; };
-  set(0, 1, 1);
+  set(0, 1, 1);  // the unit (a Hong Kong stock's one million below)
   set(0, 7, price * shares);
   set(0, 8, shares);
   set(0, 9, shares * 0.7);
@@ -304,6 +340,17 @@ std::string CQuoteFiles::FinanceFile(const T_SimMerch& merch)
   set(2, 8, 3 + (double)(h % 90) / 10);
   set(2, 12, 20 + (double)(h % 500) / 10);
   set(2, 19, 30 + (double)(h % 300) / 10);
+  // The Hong Kong stocks' fundamentals: statement figures in HKD with a unit of one million (the bank rows that
+  // the panel prints as stored come in millions already), per-share figures and ratios of both layouts.
+  const int financeKind = merch.FinanceKind();
+  if (financeKind)
+    AddHongKongFundamentals(merch, financeKind, price, shares, nav, eps, high, low, bars.empty() ? price : bars.front().Close, h,
+                            [&](int figure, double value) {
+                              // Figure f sits at w0 bit 1 (f 0), w0 bit f+4 (1..27), w1 bit f-28, w2 bit f-60, w3 bit f-92.
+                              const int bit = figure == 0 ? 1 : figure < 28 ? figure + 4 : figure < 60 ? 32 + figure - 28
+                                              : figure < 92 ? 64 + figure - 60 : 96 + figure - 92;
+                              floats[bit] = (float)value;
+                            });
   if (merch.MarketId == 2003 || merch.MarketId == 2004)
   {
     set(2, 13, 10);
@@ -325,11 +372,11 @@ std::string CQuoteFiles::FinanceFile(const T_SimMerch& merch)
     if (bit == 0)
       fields.FixedText(market->IsHongKong() ? "HKD" : "CNY", 8);
     else if (bit == 2)
-      fields.FixedText(marketsim::PackText(merch.FullName, 1, 32), 32);
+      fields.FixedText(marketsim::PackText(financeKind ? LatestResultsText(today) : merch.FullName, 1, 32), 32);
     else if (bit == 3)
-      fields.FixedText(marketsim::PackText(merch.FullNameTw, 1, 32), 32);
+      fields.FixedText(marketsim::PackText(financeKind ? FiscalYearText(today) : merch.FullNameTw, 1, 32), 32);
     else if (bit == 4)
-      fields.FixedText(marketsim::PackText(merch.EnName, 1, 20), 20);
+      fields.FixedText(marketsim::PackText(financeKind ? IndexMembershipText(merch) : merch.EnName, 1, 20), 20);
     else if (bit == 19)
       fields.U8(0);
     else
@@ -341,4 +388,108 @@ std::string CQuoteFiles::FinanceFile(const T_SimMerch& merch)
   out.FixedText(merch.Code, 17);
   out.U32(masks[0]).U32(masks[1]).U32(masks[2]).U32(masks[3]).Bytes(body);
   return record;
+}
+
+std::string CQuoteFiles::LatestResultsText(int64_t today)
+{
+  // The last full year before the trading day's.
+  const int year = CMarketClock::DateOf(today) / 10000 - 1;
+  return std::to_string(year) + "年全年";
+}
+
+std::string CQuoteFiles::FiscalYearText(int64_t today)
+{
+  return "12/" + std::to_string(CMarketClock::DateOf(today) / 10000 - 1);
+}
+
+std::string CQuoteFiles::IndexMembershipText(const T_SimMerch& merch) const
+{
+  // The index blocks of BuildBlocks: the first 40 main-board stocks are in both, the next ten in the first.
+  const auto& hk = m_market.Catalog().MarketMerchs(2002);
+  const auto it = std::find(hk.begin(), hk.end(), merch.Index);
+  const size_t position = it == hk.end() ? hk.size() : (size_t)(it - hk.begin());
+  if (position < 40) return "恒指/国企指数";
+  if (position < 50) return "恒生指数";
+  return "非成份股";
+}
+
+void CQuoteFiles::AddHongKongFundamentals(const T_SimMerch& merch, int kind, double price, double shares, double nav,
+                                          double eps, double high, double low, double yearOpen, uint64_t h,
+                                          const std::function<void(int, double)>& set)
+{
+  (void)merch;
+  const double unit = 1e6;
+  const double profit = shares * eps;  // attributable profit, HKD
+  const double equity = shares * nav;
+  const double pe = eps > 0 ? price / eps : 0;
+  const double yield = 1 + (double)(h % 60) / 10;
+  auto spread = [&](int salt, double base, double range) { return base + (double)((h >> salt) % 1000) / 1000 * range; };
+  set(0, unit);
+  set(1, spread(3, 0.1, 4.5));                    // index weight %
+  set(2, spread(5, 0.2, 3));                      // index points per tick
+  set(16, std::max(low, high * 0.97));            // this year's high and low
+  set(17, std::min(high, low * 1.03));
+  set(20, yearOpen > 0 ? (price - yearOpen) / yearOpen * 100 : 1);  // 52-week change %
+  set(21, spread(7, -15, 30));                    // relative to the index %
+  set(22, shares * spread(9, 0.0005, 0.003));     // average daily volume this year, shares
+  set(23, shares * spread(9, 0.0005, 0.003) * price);
+  set(32, pe * 1.35 + 1);
+  set(33, pe * 0.7 + 0.5);
+  set(35, yield * 1.4);
+  set(36, yield * 0.6);
+  set(40, spread(11, -12, 40));                   // EPS growth %
+  set(41, eps * 0.4);
+  set(42, nav * 0.3);
+  set(43, nav * 0.5);
+  set(44, eps * 1.2);
+  set(45, profit * 8);                            // turnover
+  set(46, profit * 0.05);
+  set(47, profit * 1.25);
+  set(48, profit * 0.2);
+  set(49, profit);
+  set(50, profit * 0.3);
+  set(51, profit * 0.1);
+  set(52, profit * 0.02);
+  set(53, equity * 0.9);                          // fixed assets
+  set(54, equity * 0.4);
+  set(55, equity * 0.8);
+  set(56, equity * 0.3);
+  set(57, equity * 0.2);
+  set(58, equity * 0.25);
+  set(59, equity * 0.35);
+  set(60, equity);
+  set(62, spread(13, 0.6, 1.5));                  // quick ratio
+  set(63, spread(15, 10, 60));
+  set(64, spread(17, 20, 90));
+  set(65, spread(19, 15, 50));
+  set(66, spread(21, 5, 40));
+  set(67, nav > 0 ? eps / nav * 100 : 1);         // return on equity %
+  set(69, 17.5);
+  set(70, 12.5);
+  set(71, spread(23, 2, 8));
+  if (kind != 2)
+    return;
+  set(78, spread(25, 12, 6));                     // capital adequacy %
+  set(80, spread(27, 1, 12));
+  set(81, spread(29, 1, 10));
+  set(82, spread(31, 25, 20));
+  set(83, spread(33, 55, 30));
+  set(84, spread(35, 5, 6));
+  set(85, spread(37, 40, 20));
+  set(86, spread(39, 8, 6));
+  set(87, spread(41, 60, 20));
+  set(88, spread(43, 3, 3));
+  set(89, spread(45, 1, 2));
+  // The bank's own statement rows, and its operating profit, in millions already.
+  set(9, profit * 1.4 / unit);
+  set(90, profit * 2.5 / unit);
+  set(91, profit * 0.9 / unit);
+  set(92, profit * 1.6 / unit);
+  set(93, profit * 0.3 / unit);
+  set(94, profit * 0.05 / unit);
+  set(95, equity * 6 / unit);
+  set(96, equity * 1.5 / unit);
+  set(97, equity * 0.7 / unit);
+  set(98, equity * 8 / unit);
+  set(99, equity * 0.9 / unit);
 }

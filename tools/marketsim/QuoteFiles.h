@@ -8,9 +8,13 @@
 
 #include "tools/marketsim/SyntheticMarket.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
+
+// The block "沪深300" of the block file.
+constexpr int kCsi300BlockId = 7300;
 
 struct T_SimBlock
 {
@@ -52,6 +56,14 @@ private:
   void BuildBlockFile();
   void BuildBrokerList();
   void BuildAhList();
+  // The texts and figures of a Hong Kong stock's fundamentals (layout 1 company, 2 bank), handed to set by
+  // figure number (figure 0 the unit).
+  static void AddHongKongFundamentals(const T_SimMerch& merch, int kind, double price, double shares, double nav,
+                                      double eps, double high, double low, double yearOpen, uint64_t h,
+                                      const std::function<void(int, double)>& set);
+  static std::string LatestResultsText(int64_t today);
+  static std::string FiscalYearText(int64_t today);
+  std::string IndexMembershipText(const T_SimMerch& merch) const;
 
   CSyntheticMarket& m_market;
   std::vector<T_SimBlock> m_blocks;

@@ -16,6 +16,7 @@
                 <TavrinView bActive="0" bActiveOnly="0" bF7Max="0" bMinMax="0" MinX="0" MinY="0">
                     <IoViewManager ViewTab="none" CurView="0" AutoHide="0" GroupId="1">
                         <IoView IoViewType="IoViewTimeSale" MakretId="0" MerchCode="000001" UseFaceCheme="1" />
+                        <IoView IoViewType="IoViewCapitalFlow" MerchCode="000001" MakretId="0" UseFaceCheme="1" />
                     </IoViewManager>
                 </TavrinView>
             </DualSplitWnd>

@@ -1,5 +1,8 @@
 #include "platform/gui/DC.h"
 
+#include "platform/gui/Brush.h"
+#include "platform/gui/Pen.h"
+
 #include <gtest/gtest.h>
 
 #include "tests/platform/gui/Canvas.h"
@@ -383,3 +386,210 @@ TEST(DCTest, AnisotropicMappingScalesCoordinatesAndDrawing)
   c.dc.SetMapMode(MM_TEXT);
   EXPECT_EQ(c.dc.GetWindowExt(), CSize(1, 1));
 }
+
+// ---- The path bracket: figures from lines and arcs, filled, outlined and turned into the clip ----
+
+namespace {
+
+constexpr COLORREF kPathRed = RGB(255, 0, 0), kPathBlue = RGB(0, 0, 255), kPathGreen = RGB(0, 160, 0);
+constexpr QRgb kPathQRed = 0xFF0000, kPathQBlue = 0x0000FF, kPathQGreen = 0x00A000;
+
+// The quarter sector of a disc of radius 20 around (25, 25): from the right-most point counter-clockwise to
+// the top-most, closed through the centre.
+void QuarterSector(CDC& dc)
+{
+  dc.BeginPath();
+  dc.MoveTo(45, 25);
+  dc.ArcTo(5, 5, 46, 46, 45, 25, 25, 5);
+  dc.LineTo(25, 25);
+  dc.CloseFigure();
+  dc.EndPath();
+}
+
+// A square figure of lines (clockwise on the screen), closed back to its first corner.
+void SquareFigure(CDC& dc, int left, int top, int right, int bottom)
+{
+  dc.MoveTo(left, top);
+  dc.LineTo(right, top);
+  dc.LineTo(right, bottom);
+  dc.LineTo(left, bottom);
+  dc.CloseFigure();
+}
+
+TEST(DCPathTest, AFilledSectorCoversTheInsideOfItsArcOnly)
+{
+  Canvas c(50, 50);
+  CBrush red(kPathRed);
+  CPen none(PS_NULL, 0, 0);
+  c.dc.SelectObject(&red);
+  c.dc.SelectObject(&none);
+  QuarterSector(c.dc);
+  ASSERT_TRUE(c.dc.FillPath());
+  const struct
+  {
+    int x, y;
+    bool inside;
+  } cases[] = {
+      {35, 15, true},   // the middle of the quarter
+      {27, 23, true},   // next to the centre
+      {42, 22, true},   // near the arc's start
+      {28, 8, true},    // near its end
+      {43, 8, false},   // the square's corner, outside the arc
+      {38, 11, true},   // just inside the arc on the diagonal
+      {41, 9, false},   // just outside it
+      {15, 15, false},  // the next quarter
+      {35, 35, false},  // the quarter below
+  };
+  for (const auto& p : cases) {
+    SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+    EXPECT_EQ(c.At(p.x, p.y) == kPathQRed, p.inside);
+  }
+  // The path is gone after the fill.
+  EXPECT_FALSE(c.dc.FillPath());
+}
+
+TEST(DCPathTest, AClipPathLimitsLaterFillsAndRestoresWithTheSavedState)
+{
+  Canvas c(50, 50);
+  CPen none(PS_NULL, 0, 0);
+  c.dc.SelectObject(&none);
+  const int saved = c.dc.SaveDC();
+  QuarterSector(c.dc);
+  ASSERT_TRUE(c.dc.SelectClipPath(RGN_AND));
+  CBrush blue(kPathBlue);
+  c.dc.SelectObject(&blue);
+  c.dc.Ellipse(5, 5, 46, 46);  // the whole disc, clipped to the sector
+  EXPECT_EQ(c.At(35, 15), kPathQBlue);
+  EXPECT_EQ(c.At(15, 15), guitest::kWhite);
+  EXPECT_EQ(c.At(35, 35), guitest::kWhite);
+  EXPECT_EQ(c.At(15, 35), guitest::kWhite);
+  c.dc.RestoreDC(saved);
+  // Without the clip the disc fills its other quarters too.
+  c.dc.SelectObject(&blue);
+  c.dc.SelectObject(&none);
+  c.dc.Ellipse(5, 5, 46, 46);
+  EXPECT_EQ(c.At(15, 35), kPathQBlue);
+
+  // The other combinations: the difference leaves the sector out, a copy replaces an earlier clip.
+  Canvas d(50, 50);
+  d.dc.SelectObject(&none);
+  d.dc.SelectObject(&blue);
+  d.dc.IntersectClipRect(0, 0, 25, 50);  // the left half only
+  QuarterSector(d.dc);
+  ASSERT_TRUE(d.dc.SelectClipPath(RGN_COPY));
+  d.dc.Rectangle(0, 0, 50, 50);
+  EXPECT_EQ(d.At(35, 15), kPathQBlue);  // the copy dropped the left-half clip
+  EXPECT_EQ(d.At(10, 10), guitest::kWhite);
+  Canvas e(50, 50);
+  e.dc.SelectObject(&none);
+  e.dc.SelectObject(&blue);
+  QuarterSector(e.dc);
+  ASSERT_TRUE(e.dc.SelectClipPath(RGN_DIFF));
+  e.dc.Rectangle(0, 0, 50, 50);
+  EXPECT_EQ(e.At(35, 15), guitest::kWhite);
+  EXPECT_EQ(e.At(10, 10), kPathQBlue);
+  // No path, or one still open: nothing changes.
+  EXPECT_FALSE(e.dc.SelectClipPath(RGN_AND));
+  e.dc.BeginPath();
+  EXPECT_FALSE(e.dc.SelectClipPath(RGN_AND));
+  e.dc.AbortPath();
+}
+
+TEST(DCPathTest, HatchedBrushesFillPathsWithTheirLinesOverTheBackground)
+{
+  Canvas c(40, 40);
+  CBrush hatch(HS_HORIZONTAL, kPathGreen);
+  CPen none(PS_NULL, 0, 0);
+  c.dc.SelectObject(&hatch);
+  c.dc.SelectObject(&none);
+  c.dc.SetBkMode(OPAQUE);
+  c.dc.SetBkColor(kPathBlue);
+  c.dc.BeginPath();
+  SquareFigure(c.dc, 4, 4, 36, 36);
+  c.dc.EndPath();
+  ASSERT_TRUE(c.dc.FillPath());
+  // Inside: rows of the hatch colour between rows of the background colour; outside untouched.
+  int green = 0, blue = 0;
+  for (int y = 8; y < 32; ++y) {
+    const QRgb px = c.At(20, y);
+    if (px == kPathQGreen) ++green;
+    if (px == kPathQBlue) ++blue;
+  }
+  EXPECT_GT(green, 0);
+  EXPECT_GT(blue, green);
+  EXPECT_EQ(c.At(2, 2), guitest::kWhite);
+  EXPECT_EQ(c.At(38, 20), guitest::kWhite);
+  // A transparent background leaves the gaps between the hatch lines as they were.
+  Canvas t(40, 40);
+  t.dc.SelectObject(&hatch);
+  t.dc.SelectObject(&none);
+  t.dc.SetBkMode(TRANSPARENT);
+  t.dc.BeginPath();
+  POINT square[4] = {{4, 4}, {36, 4}, {36, 36}, {4, 36}};
+  t.dc.Polygon(square, 4);
+  t.dc.EndPath();
+  ASSERT_TRUE(t.dc.FillPath());
+  int white = 0;
+  for (int y = 8; y < 32; ++y)
+    if (t.At(20, y) == guitest::kWhite) ++white;
+  EXPECT_GT(white, 0);
+}
+
+TEST(DCPathTest, FiguresStrokeAndFillByTheFillMode)
+{
+  // Two figures, the second inside the first: alternate mode leaves a hole, winding mode (same direction)
+  // fills it; MoveTo begins the second figure.
+  const struct
+  {
+    int mode;
+    bool holeFilled;
+  } cases[] = {{ALTERNATE, false}, {WINDING, true}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.mode);
+    Canvas c(40, 40);
+    CBrush red(kPathRed);
+    CPen blue(PS_SOLID, 1, kPathBlue);
+    c.dc.SelectObject(&red);
+    c.dc.SelectObject(&blue);
+    c.dc.SetPolyFillMode(k.mode);
+    c.dc.BeginPath();
+    SquareFigure(c.dc, 2, 2, 38, 38);
+    SquareFigure(c.dc, 12, 12, 28, 28);  // MoveTo begins the second figure
+    c.dc.EndPath();
+    ASSERT_TRUE(c.dc.StrokeAndFillPath());
+    EXPECT_EQ(c.At(6, 20), kPathQRed);
+    EXPECT_EQ(c.At(20, 20) == kPathQRed, k.holeFilled);
+    EXPECT_EQ(c.At(2, 20), kPathQBlue);   // the outer outline
+    EXPECT_EQ(c.At(12, 20), kPathQBlue);  // the inner one
+  }
+  // StrokePath draws the outline alone.
+  Canvas s(40, 40);
+  CPen blue(PS_SOLID, 1, kPathBlue);
+  s.dc.SelectObject(&blue);
+  QuarterSector(s.dc);
+  ASSERT_TRUE(s.dc.StrokePath());
+  EXPECT_EQ(s.At(35, 25), kPathQBlue);   // the radius along y = 25
+  EXPECT_EQ(s.At(35, 15), guitest::kWhite);
+  // CloseFigure outside a bracket, or with nothing in it, fails.
+  EXPECT_FALSE(s.dc.CloseFigure());
+  s.dc.BeginPath();
+  EXPECT_FALSE(s.dc.CloseFigure());
+  s.dc.AbortPath();
+}
+
+TEST(DCPathTest, ArcToOutsideAPathDrawsTheLineAndTheArcAndMovesThePosition)
+{
+  Canvas c(50, 50);
+  CPen blue(PS_SOLID, 1, kPathBlue);
+  c.dc.SelectObject(&blue);
+  c.dc.MoveTo(25, 25);
+  ASSERT_TRUE(c.dc.ArcTo(5, 5, 46, 46, 45, 25, 25, 5));
+  EXPECT_EQ(c.At(35, 25), kPathQBlue);  // the line from the centre to the arc's start
+  const CPoint end = c.dc.GetCurrentPosition();
+  EXPECT_NEAR(end.x, 25, 1);
+  EXPECT_NEAR(end.y, 5, 1);
+  EXPECT_EQ(c.At(15, 15), guitest::kWhite);  // the arc runs counter-clockwise, not through the other side
+  EXPECT_FALSE(c.dc.ArcTo(5, 5, 6, 6, 0, 0, 0, 0));  // a rectangle too small for an ellipse
+}
+
+}  // namespace

@@ -1,0 +1,654 @@
+// The period ranking report: its rows ranked (zeros at the bottom both ways, names in Chinese order), the
+// column sets and the parameter equality, the kind switch and the rank header, the title, the block menus, the
+// element, the date repaint, and whole runs with the calculation thread over a temporary offline store and a
+// recording hub: price batches, fresh prices, cancels, an unanswered inputs request and missing shares.
+
+#include "ioview/report/IoViewPhaseSort.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "features/userdata/UserBlockManager.h"
+#include "hub/ViewData.h"
+#include "libs/storehub/OfflineDataManager.h"
+#include "model/FinanceData.h"
+#include "model/Merch.h"
+#include "model/MerchKLineNode.h"
+#include "model/MmiCommQuote.h"
+#include "platform/core/CodePage.h"
+#include "platform/gui/Menu.h"
+#include "platform/gui/MessageBox.h"
+#include "platform/gui/TestHooks.h"
+#include "tests/common/TempWorkDir.h"
+#include "tests/ioview/IoViewTestSupport.h"
+#include "tests/report/ReportTestSupport.h"
+
+namespace {
+
+std::string PsGbk(const std::string& utf8) { return platform::WideToGbk(platform::Utf8ToWide(utf8.c_str())); }
+
+// Remembers what the view asks of the frame.
+class CPhaseSortFrame : public iotest::CFakeFrame
+{
+public:
+  CWnd* GetMainFrameWnd() override { return wnd; }
+  int ChangeViewMerch(CMerch* pMerch, CIoViewBase*) override
+  {
+    opened.push_back(pMerch);
+    return 1;
+  }
+  int RunPhaseSortDialog(T_PhaseSortParam& out, const T_PhaseSortParam* in) override
+  {
+    dialogs++;
+    if (!answer) return 0;
+    out = *answer;
+    return 1;
+  }
+  CWnd* wnd = nullptr;
+  std::vector<CMerch*> opened;
+  int dialogs = 0;
+  const T_PhaseSortParam* answer = nullptr;
+};
+
+constexpr int64_t KPsDay = 86400;
+const CGmtTime KPsNow(2026, 3, 20, 7, 0, 0);  // a Friday, after the close
+
+// Block 2000 holds 600000..600044 (45 stocks), block 2005 the first three (2010 would be empty and is no block);
+// collection 3 holds 45 blocks, one of them with an eight-character name.
+struct CPhaseSortFixture
+{
+  CPhaseSortFixture() : hub(&manager, &offline, nullptr, nullptr)
+  {
+    frame.wnd = &host;
+    T_ViewDataHooks hooks;
+    hooks.GetServiceId = [](int, int) { return 1; };
+    hub.SetHooks(hooks);
+    hub.SetServerTimeForTest(KPsNow);
+    std::vector<CString> codes;
+    for (int i = 0; i < 45; ++i) codes.push_back(CString::Formatted(L"6000%02d", i));
+    hubtest::BuildModel(hub.m_MerchManager, {{1, codes}, {0, {L"000001"}}});
+    // The Shanghai index's day bars give the amounts the market shares are measured against.
+    hub.m_MerchManager.FindMerch(L"000001", 0, index);
+    auto node = std::make_unique<CMerchKLineNode>();
+    node->m_eKLineTypeBase = EKTBDay;
+    for (int d = 40; d >= 0; --d) {
+      CKLine bar;
+      bar.m_TimeCurrent = CGmtTime((KPsNow.GetTime() / KPsDay - d) * KPsDay);
+      bar.m_fAmount = 1e6f;
+      node->m_aKLines.Add(bar);
+    }
+    index->m_aKLineNodes.push_back(std::move(node));
+    for (int i = 0; i < 45; ++i) {
+      merchs.push_back(Merch(i));
+      merchs.back()->m_iSaveDec = 2;
+    }
+    config = CBlockConfig::Instance();
+    config->SetMerchModel(&hub.m_MerchManager);
+    auto members = [](int first, int count) {
+      std::string out;
+      for (int i = first; i < first + count; ++i)
+        out += "<m c=\"6000" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "\" m=\"1\"/>";
+      return out;
+    };
+    std::string xml = "<XMLDATA><b0 name=\"常见分类\" id=\"1\"><b1 n=\"沪深Ａ股\" id=\"2000\" t=\"1\">" + members(0, 45) +
+                      "</b1><b1 n=\"中小企业\" id=\"2005\" s=\"1\" t=\"1\">" + members(0, 3) +
+                      "</b1><b1 n=\"沪深权证\" id=\"2010\" s=\"2\" t=\"1\"></b1></b0><b0 name=\"概念板块\" id=\"3\" s=\"1\">";
+    for (int i = 0; i < 45; ++i)
+      xml += "<b1 n=\"" + std::string(i == 7 ? "新能源汽车产业" + std::string("链") : "概念" + std::to_string(i)) +
+             "\" id=\"" + std::to_string(300 + i) + "\" s=\"" + std::to_string(i) + "\" t=\"0\">" + members(i, 1) + "</b1>";
+    xml += "</b0></XMLDATA>";
+    EXPECT_EQ(config->LoadFromBytes(PsGbk(xml)), 1);
+    view = std::make_unique<CIoViewPhaseSort>();
+    view->SetViewData(&hub);
+    platform::SetMessageBoxHook([this](const platform::MessageBoxRequest& r) {
+      boxes.push_back(r.text);
+      return IDOK;
+    });
+  }
+  ~CPhaseSortFixture()
+  {
+    platform::SetMessageBoxHook(nullptr);
+    platform::SetPopupMenuHook(nullptr);
+    if (view && view->GetSafeHwnd()) view->DestroyWindow();
+    view.reset();
+    if (host.GetSafeHwnd()) host.DestroyWindow();
+    CBlockConfig::DeleteInstance();
+    CIoViewPhaseSort::SharedPriceTimes().clear();
+  }
+  CMerch* Merch(int i)
+  {
+    CMerch* m = nullptr;
+    hub.m_MerchManager.FindMerch(CString::Formatted(L"6000%02d", i), 1, m);
+    return m;
+  }
+  void Create(const CRect& rc = CRect(0, 0, 900, 420))
+  {
+    ASSERT_TRUE(iotest::CreateIn(host, *view, rc));
+    reporttest::SetDarkTestFace(*view);
+    view->OnIoViewColorChanged();
+    iotest::DrainPosted();
+  }
+  // Day bars of the last 40 days for merchandise i: closes rising by step from 10, volume 1000 a day.
+  void SeedBars(int i, float step, float firstOpen = 10.0f)
+  {
+    CArray<CKLine, CKLine> bars;
+    for (int d = 40; d >= 1; --d) {
+      CKLine bar;
+      bar.m_TimeCurrent = CGmtTime((KPsNow.GetTime() / KPsDay - d) * KPsDay);
+      const float close = 10.0f + step * (40 - d);
+      bar.m_fPriceOpen = d == 40 ? firstOpen : close - step;
+      bar.m_fPriceClose = close;
+      bar.m_fPriceHigh = close + 0.5f;
+      bar.m_fPriceLow = close - 0.5f;
+      bar.m_fVolume = 1000.0f;
+      bar.m_fAmount = 1000.0f * close;
+      bars.Add(bar);
+    }
+    offline.WriteOfflineKLines(1, merchs[i]->m_StrCode, CAbsOfflineDataManager::EKTBDay,
+                               CAbsOfflineDataManager::EOKTOfflineData, bars);
+  }
+  void SetShares(int i, float shares)
+  {
+    merchs[i]->m_pFinanceData = std::make_unique<CFinanceData>();
+    merchs[i]->m_pFinanceData->m_afFigures[EFFCircAsset] = shares;
+  }
+  T_PhaseSortParam Param(int block, int kind = 0)
+  {
+    T_PhaseSortParam p(KPsNow);
+    p.m_iBlockId = block;
+    p.m_iSortType = kind;
+    p.m_iPreWeight = 0;
+    return p;
+  }
+  // The price requests sent so far, each as its merchandise.
+  std::vector<std::vector<CMerchKey>> PriceBatches() const
+  {
+    std::vector<std::vector<CMerchKey>> out;
+    for (const auto& r : manager.requests)
+      if (r.type == ECTReqRealtimePrice) out.push_back(r.keys);
+    return out;
+  }
+  // While the wait dialog is open, body runs every few milliseconds until it returns true.
+  void WhileWaiting(std::function<bool()> body)
+  {
+    waiting = std::make_unique<QTimer>();
+    QTimer* timer = waiting.get();
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, body] {
+      if (body()) timer->stop();
+    });
+    timer->start();
+  }
+  // Answers every price request sent so far and not yet answered (not those its answers make the view send).
+  void AnswerPrices()
+  {
+    for (const size_t end = manager.requests.size(); answered < end; ++answered) {
+      const auto r = manager.requests[answered];  // a copy: an answer may add requests
+      if (r.type != ECTReqRealtimePrice) continue;
+      for (const CMerchKey& key : r.keys) {
+        CMerch* m = nullptr;
+        hub.m_MerchManager.FindMerch(key.m_StrCode, key.m_iMarketId, m);
+        view->OnVDataRealtimePriceUpdate(m);
+      }
+    }
+  }
+  // The codes in the order the grid shows them.
+  std::vector<std::wstring> Shown()
+  {
+    std::vector<std::wstring> out;
+    for (int pos = 1; pos < view->GetGrid().GetRowCount(); ++pos)
+      if (CMerch* m = view->GetMerchAtRow(pos)) out.push_back(m->m_StrCode.GetString());
+    return out;
+  }
+  CString Cell(int pos, int col)
+  {
+    T_GridItem item;
+    int stored = -1;
+    view->GetGrid().GetOrderedRow(pos, &stored);
+    item.row = pos == 0 ? 0 : stored;
+    item.col = col;
+    view->GetCellItem(item);
+    return item.strText;
+  }
+
+  CPhaseSortFrame frame;
+  TempWorkDir folder;
+  COfflineDataManager offline;
+  hubtest::FakeDataManager manager;
+  CViewData hub;
+  CWnd host;
+  CBlockConfig* config = nullptr;
+  std::unique_ptr<CIoViewPhaseSort> view;
+  std::vector<CMerch*> merchs;
+  CMerch* index = nullptr;
+  std::vector<CString> boxes;
+  std::unique_ptr<QTimer> waiting;
+  size_t answered = 0;
+};
+
+// The view takes parameters as a page would give them (no run starts).
+void TakeParam(CPhaseSortFixture& f, int block, int kind = 0)
+{
+  const std::string xml = "<IoView IoViewType=\"IoViewPhaseSort\" TimeStart=\"" +
+                          std::to_string(KPsNow.GetTime() - 30 * KPsDay) + "\" TimeEnd=\"" +
+                          std::to_string(KPsNow.GetTime()) + "\" SortType=\"" + std::to_string(kind) +
+                          "\" PreWeight=\"0\" BlockId=\"" + std::to_string(block) + "\" />";
+  TiXmlDocument doc;
+  doc.Parse(xml.c_str());
+  ASSERT_TRUE(f.view->FromXml(doc.RootElement()));
+  f.view->SendMessage(UM_PhaseSortInit, 0, 0);
+}
+
+// Results for the display tests: close, previous close, low and high of each row.
+struct T_PsRow
+{
+  const wchar_t* name;
+  float preClose, close, low, high;
+};
+
+void ShowRows(CPhaseSortFixture& f, const std::vector<T_PsRow>& rows, float shares = 1e6f)
+{
+  CArray<CMerch*> merchs;
+  CArray<T_PhaseSortCalcReslt> results;
+  CArray<T_PhaseSortCalcRequestData> inputs;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    CMerch* m = f.merchs[i];
+    m->m_StrName = rows[i].name;
+    m->m_StrText5.Empty();
+    merchs.Add(m);
+    T_PhaseSortCalcReslt r;
+    r.m_fPreClose = rows[i].preClose;
+    r.m_fClose = rows[i].close;
+    r.m_fLow = rows[i].low;
+    r.m_fHigh = rows[i].high;
+    r.m_fVolume = 100.0f * (float)(i + 1);
+    r.m_fTradeRate = 0.5f;
+    results.Add(r);
+    T_PhaseSortCalcRequestData in;
+    in.m_pMerch = m;
+    in.m_fCircShares = shares;
+    in.m_fIndexAmount = 1e9f;
+    inputs.Add(in);
+  }
+  f.view->SetShownResultsForTest(merchs, results, inputs);
+}
+
+TEST(PhaseSort, ZerosSinkBothWaysAndNamesSortInChineseOrder)
+{
+  CPhaseSortFixture f;
+  f.Create();
+  TakeParam(f, 2000);
+  ShowRows(f, {{L"中国", 10, 11, 9, 12}, {L"阿里", 0, 5, 4, 6}, {L"白云", 10, 9, 8, 11}, {L"东方", 10, 12, 9, 13}});
+  CGridCtrlNormalSys& grid = f.view->GetGrid();
+  // Column 3 is the change: a previous close of 0 gives a change of 0, shown with the decimals, at the bottom.
+  grid.SetSortColumn(-1);
+  grid.SortItems(3, FALSE);
+  EXPECT_EQ(f.Shown(), (std::vector<std::wstring>{L"600003", L"600000", L"600002", L"600001"}));
+  grid.SortItems(3, TRUE);
+  EXPECT_EQ(f.Shown(), (std::vector<std::wstring>{L"600002", L"600000", L"600003", L"600001"}));
+  EXPECT_EQ(f.Cell(4, 3), CString(L"5.00\r\n0.00%"));
+  // Names in pinyin order, not by code point.
+  grid.SortItems(2, TRUE);
+  EXPECT_EQ(f.Shown(), (std::vector<std::wstring>{L"600001", L"600002", L"600003", L"600000"}));
+}
+
+TEST(PhaseSort, ColumnSetsAndTheEqualityRule)
+{
+  const struct
+  {
+    int kind;
+    std::vector<int> columns;
+  } sets[] = {
+      {0, {0, 1, 2, 3, 7, 8, 9, 10, 6, 11, 12, 13, 4, 5}}, {1, {0, 1, 2, 4, 7, 8, 9, 10, 6, 11, 12, 13, 3, 5}},
+      {2, {0, 1, 2, 5, 7, 8, 9, 10, 6, 11, 12, 13, 4, 3}}, {3, {0, 1, 2, 6, 7, 8, 9, 10, 3, 11, 12, 13, 4, 5}},
+      {4, {}},
+  };
+  for (const auto& s : sets) {
+    CArray<CIoViewPhaseSort::E_PhaseHeaderType> types;
+    CIoViewPhaseSort::GetColumnTypes(s.kind, types);
+    std::vector<int> got;
+    for (INT_PTR i = 0; i < types.GetSize(); ++i) got.push_back(types[i]);
+    EXPECT_EQ(got, s.columns) << s.kind;
+  }
+  EXPECT_EQ(CIoViewPhaseSort::GetColumnHeader(CIoViewPhaseSort::EPHTCount).m_StrTitle, CString());
+  const T_PhaseSortParam base(KPsNow);
+  const struct
+  {
+    std::function<void(T_PhaseSortParam&)> change;
+    bool same;
+  } rules[] = {
+      {[](T_PhaseSortParam& p) { p.m_iSortType = 3; }, true},
+      {[](T_PhaseSortParam& p) { p.m_iPreWeight = 7; }, true},
+      {[](T_PhaseSortParam& p) { p.m_iPreWeight = 0; }, false},
+      {[](T_PhaseSortParam& p) { p.m_iBlockId = 2005; }, false},
+      {[](T_PhaseSortParam& p) { p.m_TimeEnd = CGmtTime(p.m_TimeEnd.GetTime() + 1); }, false},
+  };
+  for (const auto& r : rules) {
+    T_PhaseSortParam other = base;
+    r.change(other);
+    EXPECT_EQ(IsSamePhaseSortParam(base, other), r.same);
+  }
+}
+
+TEST(PhaseSort, KindSwitchMovesItsColumnFourthSortedDescendingAndTheRankHeaderRestoresTheBlockOrder)
+{
+  CPhaseSortFixture f;
+  f.Create();
+  TakeParam(f, 2000);
+  ShowRows(f, {{L"甲", 10, 11, 10, 30}, {L"乙", 10, 9, 10, 11}, {L"丙", 10, 10, 5, 20}});
+  f.view->SetSortType(3);
+  EXPECT_EQ(f.view->GetColumns()[3].m_eType, CIoViewPhaseSort::EPHTShake);
+  EXPECT_EQ(f.view->GetGrid().GetSortColumn(), 3);
+  EXPECT_FALSE(f.view->GetGrid().GetSortAscending());
+  // Amplitudes 200 %, 10 % and 300 %: highest first; rank numbers follow the order.
+  EXPECT_EQ(f.Shown(), (std::vector<std::wstring>{L"600002", L"600000", L"600001"}));
+  EXPECT_EQ(f.Cell(1, 0), CString(L"1"));
+  EXPECT_EQ(f.view->GetPhaseSortParam().m_iSortType, 3);
+  CCellID rank(0, 0);
+  f.view->OnFixedRowClick(rank);
+  EXPECT_EQ(f.view->GetGrid().GetSortColumn(), -1);
+  EXPECT_EQ(f.Shown(), (std::vector<std::wstring>{L"600000", L"600001", L"600002"}));
+}
+
+TEST(PhaseSort, TitleCellsAndPixels)
+{
+  CPhaseSortFixture f;
+  f.Create();
+  ShowRows(f, {{L"浦发银行", 10, 11, 10, 12}, {L"甲", 10, 9.5f, 9, 10}}, 0.0f);
+  const auto& title = f.view->GetTitleStrings();
+  ASSERT_EQ(title.GetSize(), 6);
+  EXPECT_EQ(title[0].m_StrText, CString(L"阶段排行分析 -- 涨跌幅度 "));
+  EXPECT_EQ(title[0].m_clr, RGB(250, 50, 50));
+  EXPECT_EQ(title[2].m_StrText, CString(L"        "));  // a new view names no block: seven blanks and one
+  TakeParam(f, 2005);
+  EXPECT_EQ(f.view->GetTitleStrings()[2].m_StrText, CString(L"中小企业 "));
+  EXPECT_EQ(f.view->GetTitleStrings()[4].m_StrText.Left(11), CString(L"2026-02-18("));
+  // Shares that were not found leave the turnover empty.
+  f.view->SetSortType(0);
+  EXPECT_EQ(f.Cell(0, 12), CString(L"换手率%"));
+  EXPECT_EQ(f.Cell(1, 12), CString());
+  EXPECT_EQ(f.Cell(1, 3), CString(L"1.00\r\n10.00%"));
+  f.view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  iotest::DrainPosted();
+  const QImage image = f.view->GetWidget()->grab().toImage();
+  image.save(QString::fromStdString(reporttest::PngPath("phase_sort.png")));
+  const CRect bar = f.view->GetTitleRect();
+  EXPECT_EQ(image.pixelColor(bar.right - 3, bar.top + 2).rgb() & 0xFFFFFF, 0x2C0000u);
+  bool red = false;
+  for (int x = bar.left + 10; x < bar.left + 60 && !red; ++x)
+    for (int y = bar.top; y < bar.bottom && !red; ++y) red = (image.pixelColor(x, y).rgb() & 0xFFFFFF) == 0xFA3232u;
+  EXPECT_TRUE(red);
+}
+
+TEST(PhaseSort, BlockMenusCutLongNamesBreakColumnsAndADismissedMenuKeepsTheTab)
+{
+  CPhaseSortFixture f;
+  f.Create();
+  TakeParam(f, 2005);
+  f.view->SelectBlockTab();
+  EXPECT_EQ(f.view->GetTabs().GetCurtab(), 4);
+  CMenu menu;
+  std::map<UINT, int> blocks;
+  ASSERT_TRUE(f.view->BuildBlockMenu(*CIoViewPhaseSort::GetTabEntry(1), menu, blocks));
+  ASSERT_EQ(menu.GetMenuItemCount(), 1);
+  CMenu* sub = menu.GetSubMenu(0);
+  ASSERT_NE(sub, nullptr);
+  ASSERT_EQ(sub->GetMenuItemCount(), 45);
+  CString name;
+  sub->GetMenuString(7, name, MF_BYPOSITION);
+  EXPECT_EQ(name, CString(L"新能源汽车产...")) << CString(L"新能源汽车产").GetLength();
+  for (int pos = 0; pos < 45; ++pos)
+    EXPECT_EQ((sub->GetMenuState(pos, MF_BYPOSITION) & MF_MENUBARBREAK) != 0, pos == 20 || pos == 40) << pos;
+  menu.DestroyMenu();
+  // The class-block menu checks the ranked block; dismissed, the tab stays and nothing runs.
+  std::vector<std::wstring> seen;
+  platform::SetPopupMenuHook([&](const CMenu& shown, int, int) {
+    for (int pos = 0; pos < shown.GetMenuItemCount(); ++pos) {
+      CString text;
+      shown.GetMenuString(pos, text, MF_BYPOSITION);
+      seen.push_back(text.GetString() + std::wstring((shown.GetMenuState(pos, MF_BYPOSITION) & MF_CHECKED) ? L"*" : L""));
+    }
+    return 0u;
+  });
+  EXPECT_TRUE(f.view->BeforeLeftClickTab(0, 0, 0));
+  // After the class blocks, the server-synchronised user block when the user collection holds it (an earlier
+  // test of this program may have made it).
+  std::vector<std::wstring> expected{L"沪深Ａ股", L"中小企业*"};
+  const CString server = CUserBlockManager::Instance() ? CUserBlockManager::Instance()->GetServerBlockNameText() : CString();
+  CArray<CBlockLikeMarket*> mine;
+  f.config->GetCollectionBlocks(mine);
+  for (INT_PTR i = 0; !server.IsEmpty() && i < mine.GetSize(); i++)
+    if (mine[i]->m_blockInfo.m_StrBlockName == server) {
+      expected.push_back(L"");
+      expected.push_back(server.GetString());
+      break;
+    }
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(f.view->GetTabs().GetCurtab(), 4);
+  EXPECT_EQ(f.view->GetPhaseSortParam().m_iBlockId, 2005);
+  EXPECT_FALSE(f.view->BeforeLeftClickTab(0, 0, 3));  // a block tab is allowed at once
+}
+
+TEST(PhaseSort, ElementRoundTripsAndTheSavedRangeBecomesCurrent)
+{
+  const struct
+  {
+    const char* attributes;
+    int sort, weight, block;
+  } cases[] = {
+      {"SortType=\"2\" PreWeight=\"5\" BlockId=\"2005\"", 2, 1, 2005},
+      {"SortType=\"4\" PreWeight=\"0\" BlockId=\"2000\"", 0, 0, 2000},
+  };
+  for (const auto& c : cases) {
+    CPhaseSortFixture f;
+    f.Create();
+    const std::string xml = "<IoView IoViewType=\"IoViewPhaseSort\" TimeStart=\"" +
+                            std::to_string(KPsNow.GetTime() - 10 * KPsDay) + "\" TimeEnd=\"" +
+                            std::to_string(KPsNow.GetTime()) + "\" " + c.attributes + " />";
+    TiXmlDocument doc;
+    doc.Parse(xml.c_str());
+    ASSERT_TRUE(f.view->FromXml(doc.RootElement()));
+    f.view->SendMessage(UM_PhaseSortInit, 0, 0);
+    const T_PhaseSortParam& p = f.view->GetPhaseSortParam();
+    EXPECT_EQ(p.m_iSortType, c.sort);
+    EXPECT_EQ(p.m_iPreWeight, c.weight);
+    EXPECT_EQ(p.m_iBlockId, c.block);
+    EXPECT_EQ(p.m_TimeEnd.GetTime(), KPsNow.GetTime());
+    EXPECT_TRUE(f.manager.requests.empty());  // nothing runs by itself
+    const std::string out = platform::WideToUtf8(f.view->ToXml().GetString());
+    EXPECT_NE(out.find("TimeStart=\"" + std::to_string(KPsNow.GetTime() - 10 * KPsDay) + "\""), std::string::npos);
+    EXPECT_NE(out.find("SortType=\"" + std::to_string(c.sort) + "\" PreWeight=\"" + std::to_string(c.weight) +
+                       "\" BlockId=\"" + std::to_string(c.block) + "\""),
+              std::string::npos);
+    EXPECT_NE(out.find("IoViewType=\"IoViewPhaseSort\""), std::string::npos);
+  }
+}
+
+TEST(PhaseSort, ANewViewHasNoRangeAndTheTitleRepaintsWhenTheServerDateChanges)
+{
+  CPhaseSortFixture f;
+  f.Create();
+  EXPECT_EQ(f.view->GetPhaseSortParam().m_iBlockId, -2);
+  MSG key;
+  key.hwnd = f.view->GetSafeHwnd();
+  key.message = WM_KEYDOWN;
+  key.wParam = 0x77;
+  f.view->PreTranslateMessage(&key);
+  EXPECT_EQ(f.view->GetRunState(), 2);
+  EXPECT_TRUE(f.manager.requests.empty());
+  const int day = f.view->GetDayOfYear();
+  f.hub.SetServerTimeForTest(CGmtTime(KPsNow.GetTime() + KPsDay));
+  ASSERT_TRUE(platform::FireWindowTimer(f.view->GetSafeHwnd(), KTimerIdPhaseSortDate));
+  EXPECT_EQ(f.view->GetDayOfYear(), day + 1);
+}
+
+// ---- runs ----
+
+TEST(PhaseSortRun, PricesInBatchesThenRankedHighestFirst)
+{
+  CPhaseSortFixture f;
+  f.Create();
+  for (int i = 0; i < 45; ++i) {
+    f.SeedBars(i, 0.01f * (float)((i * 7) % 45));
+    f.SetShares(i, 1e6f);
+  }
+  std::vector<size_t> batches;
+  f.WhileWaiting([&] {
+    const auto sent = f.PriceBatches();
+    if (sent.size() > batches.size()) {
+      // A batch goes out only when the previous one is answered.
+      EXPECT_EQ(sent.size(), batches.size() + 1);
+      batches.push_back(sent.back().size());
+      f.AnswerPrices();
+    }
+    return f.view->GetRunState() != 0;
+  });
+  ASSERT_TRUE(f.view->StartPhaseSort(f.Param(2000), TRUE, FALSE));
+  EXPECT_EQ(batches, (std::vector<size_t>{20, 20, 5}));
+  EXPECT_TRUE(f.boxes.empty());
+  ASSERT_EQ(f.view->GetShownCalc().m_iState.load(), 1);
+  const std::vector<std::wstring> shown = f.Shown();
+  ASSERT_EQ(shown.size(), 45u);
+  // i * 7 mod 45 is largest (44) for i = 32 (7 x 32 = 224 = 4 x 45 + 44).
+  EXPECT_EQ(shown.front(), L"600032");
+  float last = 1e9f;
+  for (int pos = 1; pos <= 45; ++pos) {
+    int stored = -1;
+    f.view->GetGrid().GetOrderedRow(pos, &stored);
+    const T_PhaseSortCalcReslt& r = f.view->GetShownCalc().m_aResults[stored - 1];
+    const float change = (r.m_fClose - r.m_fPreClose) / r.m_fPreClose;
+    EXPECT_LE(change, last + 1e-6f);
+    last = change;
+  }
+  // The same parameters again: nothing without force, a new run with it.
+  const size_t sent = f.manager.requests.size();
+  EXPECT_TRUE(f.view->StartPhaseSort(f.Param(2000), FALSE, FALSE));
+  EXPECT_EQ(f.manager.requests.size(), sent);
+}
+
+TEST(PhaseSortRun, FreshPricesStartTheCalculationAtOnceAndAnUnknownBlockRunsNothing)
+{
+  CPhaseSortFixture f;
+  f.Create();
+  for (int i = 0; i < 3; ++i) {
+    f.SeedBars(i, 0.1f * (float)(i + 1));
+    f.SetShares(i, 1e6f);
+    CIoViewPhaseSort::SharedPriceTimes()[f.merchs[i]] = CGmtTime(KPsNow.GetTime() - 60);
+  }
+  // No price is asked for: the calculation starts as the wait dialog opens and ends it.
+  ASSERT_TRUE(f.view->StartPhaseSort(f.Param(2005), TRUE, FALSE));
+  EXPECT_TRUE(f.PriceBatches().empty());
+  EXPECT_TRUE(f.boxes.empty());
+  EXPECT_EQ(f.Shown(), (std::vector<std::wstring>{L"600002", L"600001", L"600000"}));
+
+  // A block that does not exist changes nothing.
+  const size_t before = f.manager.requests.size();
+  EXPECT_FALSE(f.view->StartPhaseSort(f.Param(2010), TRUE, FALSE));
+  EXPECT_EQ(f.manager.requests.size(), before);
+  EXPECT_EQ(f.view->GetPhaseSortParam().m_iBlockId, 2005);
+}
+
+TEST(PhaseSortRun, CancelsAndAnUnansweredInputsRequest)
+{
+  const struct
+  {
+    const char* name;
+    bool cancelDuringPrices;
+    bool cancelDuringCalc;
+    const wchar_t* message;
+  } cases[] = {
+      {"prices cancelled", true, false, nullptr},
+      {"calculation cancelled", false, true, L"用户取消计算，部分数据没有计算！"},
+      {"inputs not answered", false, false, L"计算中断，部分数据没有计算！"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CPhaseSortFixture f;
+    f.Create();
+    for (int i = 0; i < 3; ++i) f.SeedBars(i, 0.1f * (float)(i + 1));
+    f.SetShares(0, 1e6f);  // the others lack their shares: the thread asks the view
+    f.view->SetHoldInputRequests(!c.cancelDuringPrices);
+    f.view->SetInputRequestTimeout(c.cancelDuringCalc ? 60000 : 50);
+    f.WhileWaiting([&] {
+      if (c.cancelDuringPrices && !f.PriceBatches().empty()) {
+        f.view->GetWaitDialog().Close(IDCANCEL);
+        return true;
+      }
+      if (!c.cancelDuringPrices) f.AnswerPrices();
+      if (c.cancelDuringCalc && f.view->GetWorkCalc().m_iLastIndex.load() >= 1) {
+        f.view->GetWaitDialog().Close(IDCANCEL);
+        return true;
+      }
+      return f.view->GetRunState() == 2;
+    });
+    ASSERT_TRUE(f.view->StartPhaseSort(f.Param(2005), TRUE, FALSE));
+    if (c.message) {
+      ASSERT_EQ(f.boxes.size(), 1u);
+      EXPECT_EQ(f.boxes[0], CString(c.message));
+      // Merchandise 0 was done; the rest kept zeroed results at the bottom.
+      EXPECT_EQ(f.Shown().front(), L"600000");
+      EXPECT_EQ(f.view->GetShownCalc().m_aResults[2].m_fClose, 0.0f);
+    } else {
+      // The calculation ran on the prices at hand.
+      EXPECT_TRUE(f.boxes.empty());
+      EXPECT_EQ(f.view->GetShownCalc().m_iState.load(), 1);
+      EXPECT_GT(f.view->GetShownCalc().m_aResults[2].m_fClose, 0.0f);
+    }
+  }
+}
+
+TEST(PhaseSortRun, InputSourcesInOrder)
+{
+  CPhaseSortFixture f;
+  f.Create();
+  CMerch* m = f.merchs[0];
+  T_PhaseSortCalcRequestData entry;
+  entry.m_pMerch = m;
+  // No source: 0. A finance file of 47 bytes is ignored, one of 48 gives the float at offset 4.
+  CString path;
+  ASSERT_TRUE(f.offline.GetPublishFilePath(CAbsOfflineDataManager::EPFTFinance, 1, m->m_StrCode, path));
+  const std::string file = platform::WideToUtf8(path.GetString());
+  auto writeFinance = [&](size_t size) {
+    std::string bytes(size, '\0');
+    const float shares = 4.5e6f;
+    std::memcpy(&bytes[4], &shares, sizeof(shares));
+    TempWorkDir::WriteFile(file, bytes);
+  };
+  writeFinance(47);
+  f.view->FillRequestData(entry);
+  EXPECT_EQ(entry.m_fCircShares, 0.0f);
+  writeFinance(48);
+  f.view->FillRequestData(entry);
+  EXPECT_EQ(entry.m_fCircShares, 4.5e6f);
+  EXPECT_EQ(f.view->GetSharesMap().count(m), 0u);  // the file's value is not kept
+  // The price's turnover rate (percent): the total volume in the market's units x 100 / rate, kept for the view's
+  // life. A market counting shares takes the volume as it is, one counting lots of 100 multiplies it.
+  ASSERT_NE(m->m_pMarket, nullptr);
+  m->m_pRealtimePrice = std::make_unique<CRealtimePrice>();
+  m->m_pRealtimePrice->m_fVolumeTotal = 2000.0f;
+  m->m_pRealtimePrice->m_fChangeRate = 2.0f;
+  const int scale = m->m_pMarket->m_iVolScale;
+  for (const int unit : {1, 100}) {
+    m->m_pMarket->m_iVolScale = unit;
+    f.view->FillRequestData(entry);
+    EXPECT_FLOAT_EQ(entry.m_fCircShares, 2000.0f * (float)unit / 2.0f * 100.0f) << unit;
+  }
+  m->m_pMarket->m_iVolScale = scale;
+  m->m_pRealtimePrice->m_fChangeRate = 0.0f;
+  f.view->FillRequestData(entry);
+  EXPECT_FLOAT_EQ(entry.m_fCircShares, 1e7f);  // the view's map, from the last rate
+  f.SetShares(0, 3e6f);
+  f.view->FillRequestData(entry);
+  EXPECT_EQ(entry.m_fCircShares, 3e6f);  // the finance record first
+}
+
+}  // namespace
