@@ -5,6 +5,7 @@
 #include "controls/ProgramPictures.h"
 #include "features/screening/SelectStockStruct.h"
 #include "ioview/formula/library/FormularLib.h"
+#include "model/Merch.h"
 #include "platform/gui/CommCtrl.h"
 #include "platform/gui/Keys.h"
 #include "platform/gui/MessageBox.h"
