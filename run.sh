@@ -33,7 +33,9 @@ mkdir -p "$data/config"
 # the terminal rewrites the file itself afterwards.
 [[ -e "$data/config/sys_index.xml" ]] || cp app/data/sys_index.xml "$data/config/sys_index.xml"
 # The login notice's templates, each only while the folder has none of its name.
-for shipped in app/data/notifyfiletemp_ch.rtf app/data/notifyfiletemp_zh.rtf; do
+# The code-index view's home pages likewise.
+for shipped in app/data/notifyfiletemp_ch.rtf app/data/notifyfiletemp_zh.rtf app/data/CodeIndex_ch.txt \
+  app/data/CodeIndex_zh.txt; do
   [[ -e "$data/config/$(basename "$shipped")" ]] || cp "$shipped" "$data/config/"
 done
 # The shipped system pages and workspaces, each only while the folder has no file of its name: the user's
@@ -90,9 +92,20 @@ seed "$data/config/server_info.xml" <<XML
 <ServerInfoQuote>
 <Server ServerName="本地认证服务器" ServerIp="$host" ServerPort="$auth_port" ServerNetType="1"/>
 </ServerInfoQuote>
-<ServerInfoNews><Server ServerIp="http://127.0.0.1/news/"/></ServerInfoNews>
+<ServerInfoNews><Server ServerIp="http://$host:$web_port/news/"/></ServerInfoNews>
 </XMLDATA>
 XML
+
+# The F10 web page of marketsim: f10_url of section info_address, set at every start; the file's other entries stay.
+info_ini="$data/config/info_address.ini"
+touch "$info_ini"
+awk -v url="http://$host:$web_port/f10" '
+  function put() { if (!done) { print "f10_url=" url; done = 1 } }
+  /^\[/ { if (insec) put(); insec = ($0 ~ /^\[info_address\][[:space:]]*\r?$/) ; print; next }
+  insec && /^[[:space:]]*f10_url[[:space:]]*=/ { put(); next }
+  { print }
+  END { if (insec) put(); else if (!done) { print "[info_address]"; put() } }
+' "$info_ini" | seed "$info_ini"
 
 seed "$data/config/sys_config.xml" <<XML
 <?xml version="1.0" encoding="utf-8" standalone="yes"?>

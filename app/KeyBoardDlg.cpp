@@ -6,6 +6,7 @@
 
 #include "hub/BrokerTable.h"
 #include "hub/ViewData.h"
+#include "ioview/info/IoViewCodeIndex.h"
 #include "platform/gui/Desktop.h"
 #include "platform/gui/SystemInfo.h"
 
@@ -245,7 +246,10 @@ BOOL CKeyBoardDlg::RunShortcut(const CString& StrInput)
     if (StrInput.CompareNoCase(entry.pszKey) != 0) continue;
     if (!frame) return TRUE;
     if (entry.iKind == EskCodeIndex)
-      frame->CreateIoView(entry.iCommand, TRUE, nullptr);  // the code-index view takes the code once it exists
+    {
+      if (auto* view = dynamic_cast<CIoViewCodeIndex*>(frame->CreateIoView(entry.iCommand, TRUE, nullptr)))
+        view->OpenCode(entry.pszKey);
+    }
     else if (CWnd* main = frame->GetMainFrameWnd())
       main->SendMessage(WM_COMMAND, MAKEWPARAM((WORD)entry.iCommand, 0), 0);
     return TRUE;

@@ -1,4 +1,6 @@
 #include "app/MainFrame.h"
+
+#include "ui/DlgF10.h"
 #include "ioview/excel/IoViewSyncExcel.h"
 #include "ui/DlgNetFlow.h"
 #include "ui/DlgBelongBlock.h"
@@ -27,7 +29,7 @@
 #include "common/TraceText.h"
 #include "controls/BalloonMsg.h"
 #include "controls/menu/MenuIconTable.h"
-#include "controls/statusbar/AdvertBrowser.h"
+#include "ui/DlgIE.h"
 #include "controls/statusbar/StatusBarEx.h"
 #include "controls/toolbar/DragHeadToolBar.h"
 #include "controls/toolbar/TBIoviewTBar.h"
@@ -320,6 +322,43 @@ void CMainFrame::OnSize(UINT nType, int cx, int cy)
   if (nType == SIZE_MINIMIZED) return;
   MDIIconArrange();
   if (m_pCaption && m_pCaption->GetSafeHwnd()) m_pCaption->Invalidate(FALSE);
+  FitF10Window();
+}
+
+void CMainFrame::OnMove(int x, int y)
+{
+  CNewMDIFrameWnd::OnMove(x, y);
+  FitF10Window();
+}
+
+BOOL CMainFrame::GetPageAreaScreenRect(CRect& rc)
+{
+  if (!m_wndMDIClient || !m_wndMDIClient->GetSafeHwnd()) return FALSE;
+  m_wndMDIClient->GetWindowRect(&rc);
+  return TRUE;
+}
+
+void CMainFrame::FitF10Window()
+{
+  CViewData* hub = Hub();
+  if (auto* f10 = hub ? dynamic_cast<CDlgF10*>(hub->GetF10Window()) : nullptr) f10->FitToMainFrame();
+}
+
+void CMainFrame::OpenF10Window()
+{
+  CViewData* hub = Hub();
+  CIoViewBase* view = GetActiveIoView();
+  CMerch* merch = view ? view->GetMerch() : nullptr;
+  if (auto* open = hub ? dynamic_cast<CDlgF10*>(hub->GetF10Window()) : nullptr)
+  {
+    // One window at a time: it takes the active view's merchandise.
+    if (merch) open->SelectMerch(merch, 0);
+    open->ShowWindow(SW_SHOW);
+    open->BringWindowToTop();
+    return;
+  }
+  if (!view) return;
+  CDlgF10::Open(view, merch, this, TRUE);
 }
 
 // ---- start ----
@@ -459,8 +498,8 @@ BOOL CMainFrame::CreateStatusBar()
   };
   env.ShowRecentMerchWindow = [this] { ShowRecentMerchWindow(); };
   env.ShowAlarmWindow = [this](BOOL) { OnCommandNotAvailable(46024); };
-  env.ShowBrowser = [this](const CString& title, const CString& url, const CString& text) {
-    ShowAdvertisement(this, title, url, text);
+  env.ShowBrowser = [](const CString& title, const CString& url, const CString& text) {
+    ShowIEDialog(title, url, text);
   };
   m_pStatusBar = std::make_unique<CStatusBarEx>(std::move(env));
   static const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};

@@ -278,6 +278,7 @@ public:
   // View ids count up from 1: every view keeps its own id for its life, never shared within the process.
   int NextViewId() override { return ++m_iLastViewId; }
   CWnd* GetMainFrameWnd() override { return this; }
+  BOOL GetPageAreaScreenRect(CRect& rc) override;
   // The page that holds the window (a page, a main view or a view inside one) becomes the active page.
   void ActivatePage(CWnd* pPage) override;
   BOOL IsLockMode() override { return m_bLockMode; }
@@ -614,6 +615,12 @@ protected:
   void OnDestroy() override;
   void OnClose() override;
   void OnSize(UINT nType, int cx, int cy) override;
+  void OnMove(int x, int y) override;
+  // F10 without a page of its own: the F10 window on the active view's merchandise, fitted over the page area
+  // (a window already open follows that merchandise).
+  void OpenF10Window();
+  // The registered F10 window keeps itself over the page area.
+  void FitF10Window();
 
 private:
   void Construct();
@@ -703,6 +710,8 @@ private:
   void OnMerchCycle();
   // The active business view when it is of the command's class, else the view made by CreateIoView.
   CIoViewBase* ActiveOrNewView(int iViewCmdId);
+  // 33383: the active or a new code-index view shows its home page (locked: every code-index view of its group).
+  void OnCodeIndexHome();
   // A workspace file could not be written: the status line and a warning name it.
   void ReportWorkspaceNotWritten(const CString& StrPath);
   // Registers the frame with the shortcut table (FALSE: removes it).

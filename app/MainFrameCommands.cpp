@@ -382,6 +382,8 @@ void CMainFrame::OnDisconnectNewsServer()
   m_iConnectSwitches &= ~4;
   if (!m_Env.HasDocument || !m_Env.HasDocument()) return;
   if (CAbsNewsManager* news = m_Env.GetNewsManager ? m_Env.GetNewsManager() : nullptr) news->StopAllNewsCommunication();
+  if (CViewData* hub = Hub())
+    if (IHubF10Window* f10 = hub->GetF10Window()) f10->OnNewsServerDisconnected(-1);
 }
 
 void CMainFrame::OnAutoLogin()

@@ -17,6 +17,7 @@
 #include "ioview/report/IoViewReport.h"
 #include "ioview/boards/IoView52Weeks.h"
 #include "ioview/info/IoViewMerchList.h"
+#include "ioview/info/IoViewCodeIndex.h"
 #include "ioview/report/IoViewSort20.h"
 #include "platform/core/Ini.h"
 #include "platform/core/ProcessStart.h"
@@ -61,7 +62,9 @@ const wchar_t* const KSysConfigFile = L"config/sys_config.xml";
 
 // The special-information commands whose list goes to the merchandise-list view.
 const UINT kMerchListCommands[] = {47020, 47021, 47022, 33379, 46977, 33381, 47023, 47024, 47025};
-const UINT kCodeIndexCommands[] = {47014, 47015, 33383};
+constexpr UINT KCmdCodeIndexHome = 33383;
+constexpr UINT KCmdWorldEconomy = 47014;  // page "FX01"
+constexpr UINT KCmdWorldEconomy3 = 47015; // page "FX03"
 
 CString InfoAddress(const wchar_t* key)
 {
@@ -127,7 +130,11 @@ void CMainFrame::RegisterInfoCommandHandlers()
       if (auto* list = dynamic_cast<CIoViewMerchList*>(CreateIoView(KViewMerchList, TRUE, nullptr)))
         list->SetBlockId(MerchListBlockOfCommand(cmd));
     });
-  for (UINT id : kCodeIndexCommands) AddCommandHandler(id, id, [this](UINT) { ActiveOrNewView(KViewCodeIndex); });
+  AddCommandHandler(KCmdCodeIndexHome, KCmdCodeIndexHome, [this](UINT) { OnCodeIndexHome(); });
+  AddCommandHandler(KCmdWorldEconomy, KCmdWorldEconomy3, [this](UINT id) {
+    if (auto* view = dynamic_cast<CIoViewCodeIndex*>(ActiveOrNewView(KViewCodeIndex)))
+      view->OpenCode(id == KCmdWorldEconomy ? L"FX01" : L"FX03");
+  });
   AddCommandHandler(KCmdBoardFirst, KCmdBoardLast, [this](UINT id) {
     if (auto* board = dynamic_cast<CIoViewSort20*>(ActiveOrNewView(KViewTopBoard)))
     {
@@ -188,6 +195,22 @@ void CMainFrame::OnCalculator()
     CString text;
     text.Format(L"计算器程序“%s”无法启动", program.GetString());
     ShowNotAvailableText(text);
+  }
+}
+
+void CMainFrame::OnCodeIndexHome()
+{
+  auto* view = dynamic_cast<CIoViewCodeIndex*>(ActiveOrNewView(KViewCodeIndex));
+  if (!view) return;
+  view->ShowIndexHome();
+  // Locked, every other code-index view of the same group goes home too.
+  CViewData* hub = Hub();
+  if (!IsLockMode() || !hub) return;
+  const auto& views = hub->GetIoViews();
+  for (int i = 0; i < views.GetSize(); ++i)
+  {
+    auto* other = dynamic_cast<CIoViewCodeIndex*>(views[i]);
+    if (other && other != view && other->GetGroupId() == view->GetGroupId()) other->ShowIndexHome();
   }
 }
 

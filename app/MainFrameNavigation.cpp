@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "app/MainFrame.h"
+#include "ui/DlgF10.h"
 #include "hub/ViewData.h"
 #include "ioview/CfmManager.h"
 #include "ioview/IoViewBase.h"
@@ -59,6 +60,13 @@ void CMainFrame::CloseAllPages()
     }
     page->SendMessage(WM_CLOSE);
   }
+  // The F10 window goes with the pages.
+  if (CViewData* hub = Hub())
+    if (auto* f10 = dynamic_cast<CDlgF10*>(hub->GetF10Window()))
+    {
+      f10->ShowWindow(SW_HIDE);
+      f10->PostMessage(WM_CLOSE, 0, 0);
+    }
 }
 
 int CMainFrame::PushPageHistory(CMPIChildFrame* pPage)

@@ -138,6 +138,11 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
       return TRUE;
     }
     if (RunShortcutKey(vk)) return TRUE;
+    if (vk == VK_F10 && !ctrl && !(::GetKeyState(VK_MENU) & 0x8000))
+    {
+      OpenF10Window();
+      return TRUE;
+    }
     if (wizard)
     {
       switch (vk)

@@ -30,6 +30,7 @@
 #include "platform/core/ProcessStart.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/Wnd.h"
+#include "ui/DlgIE.h"
 #include "ui/DlgLoginNotify.h"
 #include "ui/OptimizeServer.h"
 
@@ -107,8 +108,9 @@ CTavrinApp::~CTavrinApp()
 void CTavrinApp::ReleaseFrameAndDocument()
 {
   // The main frame goes before the document whose hub it owns; the document releases the engine chain in its
-  // order; the per-user paths stop asking this object. The login notice goes with the windows.
+  // order; the per-user paths stop asking this object. The login notice and the browser dialog go with the windows.
   DestroyLoginNotify();
+  DestroyIEDialog();
   RemoveKLineFrameServices();
   if (m_OwnedMainWnd && m_OwnedMainWnd->GetSafeHwnd()) m_OwnedMainWnd->DestroyWindow();
   m_OwnedMainWnd.reset();

@@ -178,7 +178,10 @@ LRESULT CDialogEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NCHITTEST: return OnNcHitTest(pt);
     case WM_NCMOUSEMOVE: OnNcMouseMove((UINT)wParam, pt); return 0;
     case WM_NCMOUSELEAVE: OnNcMouseLeave(); return 0;
-    case WM_NCLBUTTONDOWN: OnNcLButtonDown((UINT)wParam, pt); return 0;
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:  // the second press of a double click
+      OnNcLButtonDown((UINT)wParam, pt);
+      return 0;
     case WM_NCLBUTTONUP: OnNcLButtonUp((UINT)wParam, pt); return 0;
     case WM_NCCALCSIZE: return Default();
     case WM_SETTEXT: return OnSetText(reinterpret_cast<LPCTSTR>(lParam));

@@ -545,6 +545,14 @@ void CViewData::OnViewMerchChangeEnd(IHubView* view, CMerch* merch)
     return;
   PostTraceText(L"[Client==>] CViewData::OnViewMerchChangeEnd");
   ForGroupOrView(view, [](IHubView* v) { v->ForceRequestViewData(); });
+  // The F10 window follows its view, or any view of its view's group.
+  if (m_pF10Window && merch)
+  {
+    IHubView* own = m_pF10Window->GetF10HubView();
+    const int group = view->GetGroupId();
+    if (own == view || (group > 0 && own && own->GetGroupId() == group))
+      m_pF10Window->SelectMerch(merch, 0);
+  }
   // What the views attend changed: the pushes follow now, not at the next 20-second rebuild.
   RebuildPushRegistrations();
 }

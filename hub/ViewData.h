@@ -211,13 +211,24 @@ struct T_ViewDataHooks
   std::function<void()> QuitAfterKick;
   // Web service: the retry prompt after a failed connection (true: OK, try again). Empty: no retry.
   std::function<bool(const CString& text)> AskWebServiceRetry;
+};
 
-  // ---- News ----
-  // The open F10 dialog: takes an F10 content answer (false when no dialog is open), and the news link's
-  // connected and disconnected notices. Empty until the F10 dialog is built.
-  std::function<bool(const CMmiNewsBase* answer)> F10TakeAnswer;
-  std::function<void()> F10Reconnected;
-  std::function<void()> F10Disconnected;
+// The open F10 window (ui/DlgF10.h) as the hub calls it. The window registers itself when it is made and
+// leaves when its window goes (CViewData::UnregisterF10Window), so the hub never calls a window that is gone.
+class IHubF10Window
+{
+public:
+  virtual ~IHubF10Window() = default;
+  // Every F10 answer (news type 8); the hub frees it after the call.
+  virtual void OnF10Answer(const CMmiNewsBase* pAnswer) = 0;
+  virtual void OnNewsServerConnected(long lCommId) = 0;
+  virtual void OnNewsServerDisconnected(long lCommId) = 0;
+  // The window's view, or a view of its group, changed its merchandise.
+  virtual void SelectMerch(CMerch* pMerch, int iForce) = 0;
+  // The view the window belongs to (null: none).
+  virtual IHubView* GetF10HubView() = 0;
+  // That view's window is gone: the window forgets the view at once and closes (posted WM_CLOSE).
+  virtual void OnF10ViewGone() = 0;
 };
 
 // A communication's identity as the login flow logs and ranks it.
@@ -438,6 +449,14 @@ public:
   void OnNewsConnectedNotice(long commId);
   void OnNewsDisconnectedNotice(long commId);
   CString GetCodeIndexText(const CString& key) const;
+  // The F10 window registration: one window at a time, a later one replaces an earlier; a window leaving
+  // clears the registration only when it is its own.
+  void RegisterF10Window(IHubF10Window* pWindow) { m_pF10Window = pWindow; }
+  void UnregisterF10Window(IHubF10Window* pWindow)
+  {
+    if (m_pF10Window == pWindow) m_pF10Window = nullptr;
+  }
+  IHubF10Window* GetF10Window() const { return m_pF10Window; }
   const CArray<T_NewsInfo, T_NewsInfo&>& GetNewsList() const { return m_aNewsList; }
   const T_NewsInfo& GetNewsContent() const { return m_NewsContent; }
   // The information-mine table of a merchandise: update-time text -> title; null when there is none.
@@ -712,6 +731,7 @@ private:
   CArray<T_NewsInfo, T_NewsInfo&> m_aNewsList;
   T_NewsInfo m_NewsContent;
   std::map<CString, CString> m_mapCodeIndex;
+  IHubF10Window* m_pF10Window = nullptr;  // not owned
   std::map<CMerch*, CLandMineMap> m_mapLandMines;
 
   // Clock.

@@ -24,16 +24,14 @@ void CViewData::RequestNews(CMmiNewsBase* request, long commId)
 void CViewData::OnNewsConnectedNotice(long commId)
 {
   ForAllViews([](IHubView* v) { v->OnVDataNewsServerNotify(); });
-  if (m_Hooks.F10Reconnected)
-    m_Hooks.F10Reconnected();
-  (void)commId;
+  if (m_pF10Window)
+    m_pF10Window->OnNewsServerConnected(commId);
 }
 
 void CViewData::OnNewsDisconnectedNotice(long commId)
 {
-  if (m_Hooks.F10Disconnected)
-    m_Hooks.F10Disconnected();
-  (void)commId;
+  if (m_pF10Window)
+    m_pF10Window->OnNewsServerDisconnected(commId);
 }
 
 CString CViewData::GetCodeIndexText(const CString& key) const
@@ -73,8 +71,9 @@ void CViewData::DispatchNewsAnswer(long commId, const CMmiNewsBase* msg)
         PostToOwner(UM_ViewData_F10List);
         break;
       case ENTRespF10:
-        if (m_Hooks.F10TakeAnswer)
-          m_Hooks.F10TakeAnswer(msg);
+        if (m_pF10Window)
+          m_pF10Window->OnF10Answer(msg);
+        PostToOwner(UM_ViewData_F10Content, 1);
         break;
       case ENTRespLandMine:
         OnRespLandMine(commId, msg);

@@ -113,8 +113,11 @@ void CIoViewBase::PostNcDestroy()
 {
   if (IIoViewMainFrame* frame = GetIoViewMainFrame())
     if (frame->GetKeyboardWizardOwner() == this) frame->SetKeyboardWizardOwner(nullptr, KKeyboardWizardModeView);
+  // The F10 window that belongs to this view closes with it.
+  if (m_pViewData)
+    if (IHubF10Window* f10 = m_pViewData->GetF10Window())
+      if (f10->GetF10HubView() == static_cast<IHubView*>(this)) f10->OnF10ViewGone();
   CControlBase::PostNcDestroy();
-  // The F10 dialog that follows a view is closed here once that dialog exists.
 }
 
 // ---- attend list and requests ----

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/GmtTime.h"
+#include "platform/core/Geometry.h"
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
 
@@ -109,6 +110,8 @@ public:
   virtual void ActivatePage(CWnd* pPage) {}
   // The frame's window: views post it their forwarded commands and face messages (1284).
   virtual CWnd* GetMainFrameWnd() { return nullptr; }
+  // The page area (the MDI client) in screen coordinates; FALSE without one.
+  virtual BOOL GetPageAreaScreenRect(CRect& rc) { return FALSE; }
   // Brings the most recent other page of the page history to the top; FALSE when there is none.
   virtual BOOL GoBackPage() { return FALSE; }
   // The most views a container keeps (the system configuration's IOVIEWBASE DefualtNum).

@@ -25,6 +25,7 @@
 #include "ioview/report/IoViewOptionsReport.h"
 #include "ioview/report/IoViewReport.h"
 #include "ioview/boards/IoView52Weeks.h"
+#include "ioview/info/IoViewCodeIndex.h"
 #include "ioview/boards/IoViewAHReport.h"
 #include "ioview/boards/IoViewBlockOverView.h"
 #include "ioview/boards/IoViewBlockReport.h"
@@ -153,6 +154,7 @@ T_Tables& Tables()
     t.records[2].m_pIoViewClass = RUNTIME_CLASS(CIoViewTimeSale);
     t.records[7].m_pIoViewClass = RUNTIME_CLASS(CIoViewFenJiaBiao);
     t.records[10].m_pIoViewClass = RUNTIME_CLASS(CIoViewBrokerIO);
+    t.records[14].m_pIoViewClass = RUNTIME_CLASS(CIoViewCodeIndex);
     t.records[6].m_pIoViewClass = RUNTIME_CLASS(CIoViewMainMonitoring);
     t.records[17].m_pIoViewClass = RUNTIME_CLASS(CIoViewHKFuturesReport);
     t.records[18].m_pIoViewClass = RUNTIME_CLASS(CIoViewAHReport);
@@ -195,6 +197,8 @@ const T_UnregisteredIoView kUnregisteredIoViews[] = {
     {"CIoViewExpTrend", L"大盘走势", L"大盘", L"所选品种所属市场的大盘分时走势"},
     {"CIoViewSingleReport", L"", L"", L""},
     {"CIoViewRelative", L"相关商品", L"相", L"所选品种的相关商品"},
+    {"CIoViewF10", L"F10资料", L"F", L"F10资料网页"},
+    {"CIoViewNews", L"期货资讯", L"资", L"期货资讯网页"},
     {"CIoViewStarry", L"星空图", L"星", L"星空图"},
     // A quote report by its base, but a page holding the screening report must bring it back as itself.
     {"CIoViewReportSelect", L"", L"", L""},

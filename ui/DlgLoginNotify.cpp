@@ -109,12 +109,8 @@ BOOL CDlgLoginNotify::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
   const auto* header = reinterpret_cast<const NMHDR*>(lParam);
   if (header && header->idFrom == IDC_RICHTEXT && header->code == EN_LINK) {
-    const auto* link = reinterpret_cast<const ENLINK*>(lParam);
-    if (link->msg != WM_LBUTTONDOWN) return FALSE;
-    CString url = m_RichEdit.GetTextRange(link->chrg.cpMin, link->chrg.cpMax);
-    url.Trim();
-    // A "www." name is a web address.
-    if (url.GetLength() > 4 && url.Left(4).CompareNoCase(L"www.") == 0) url = L"http://" + url;
+    CString url;
+    if (!ReadNoticeLink(m_RichEdit, IDC_RICHTEXT, lParam, url)) return FALSE;
     OnLinkClicked(url);
     if (pResult) *pResult = 1;
     return TRUE;

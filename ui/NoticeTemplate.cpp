@@ -102,6 +102,19 @@ T_NoticeFill FillNoticePlaceholders(CRichEditCtrl& edit, const CString& title, c
   return fill;
 }
 
+bool ReadNoticeLink(CRichEditCtrl& edit, UINT_PTR controlId, LPARAM lParam, CString& url)
+{
+  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+  if (!header || header->idFrom != controlId || header->code != EN_LINK) return false;
+  const auto* link = reinterpret_cast<const ENLINK*>(lParam);
+  if (link->msg != WM_LBUTTONDOWN) return false;
+  url = edit.GetTextRange(link->chrg.cpMin, link->chrg.cpMax);
+  url.Trim();
+  // A "www." name is a web address.
+  if (url.GetLength() > 4 && url.Left(4).CompareNoCase(L"www.") == 0) url = L"http://" + url;
+  return true;
+}
+
 BOOL FillNoticeFromTemplate(COleRichEditCtrl& edit, const CString& templatePath, const CString& title,
                             const CString& text, T_NoticeFill* fill)
 {

@@ -27,6 +27,9 @@ CString GetNotifyTemplatePathFor(int languageId);
 long NoticeRichLength(const CString& text);
 // Replaces the placeholders of the edit's text and formats the title (see above).
 T_NoticeFill FillNoticePlaceholders(CRichEditCtrl& edit, const CString& title, const CString& text);
+// An EN_LINK notification of the edit on a left press: its link text (a "www." name made an http address).
+// False for any other notification or mouse message.
+bool ReadNoticeLink(CRichEditCtrl& edit, UINT_PTR controlId, LPARAM lParam, CString& url);
 // Loads the template file into the edit; when it is missing, empty or holds no "context", the built-in layout
 // (a line "title", then "context") instead. Then fills it. TRUE when the file's template was used.
 BOOL FillNoticeFromTemplate(COleRichEditCtrl& edit, const CString& templatePath, const CString& title,

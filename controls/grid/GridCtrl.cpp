@@ -32,7 +32,7 @@ CGridCtrl* CGridCtrl::s_pSortingGrid = nullptr;
 
 namespace {
 
-const COLORREF kNoColour = 0xFF000000;
+const COLORREF kGridCtrlNoColour = 0xFF000000;
 const DWORD kGridWindowStyleBit = 0x100;
 
 }  // namespace

@@ -34,7 +34,19 @@ public:
 
 }  // namespace
 
-GuiApplication::GuiApplication(int& argc, char** argv) : m_app(std::make_unique<PumpApplication>(argc, argv))
+namespace {
+
+// Before the application object: the web engine of the information windows shares its drawing contexts.
+int& ShareContexts(int& argc)
+{
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  return argc;
+}
+
+}  // namespace
+
+GuiApplication::GuiApplication(int& argc, char** argv)
+    : m_app(std::make_unique<PumpApplication>(ShareContexts(argc), argv))
 {
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setQuitOnLastWindowClosed(false);

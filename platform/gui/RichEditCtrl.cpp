@@ -20,6 +20,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/gui/ControlHost.h"
+#include "platform/gui/Font.h"
 #include "platform/gui/QtBridge.h"
 #include "platform/gui/SystemInfo.h"
 
@@ -68,7 +69,17 @@ void ToQtFormat(const CHARFORMAT& cf, QTextCharFormat* f, bool clearAutoColor)
   if (cf.dwMask & CFM_STRIKEOUT) f->setFontStrikeOut((cf.dwEffects & CFE_STRIKEOUT) != 0);
   if (cf.dwMask & CFM_LINK) f->setAnchor((cf.dwEffects & CFE_LINK) != 0);
   if ((cf.dwMask & CFM_SIZE) && cf.yHeight > 0) f->setFontPointSize(cf.yHeight / 20.0);
-  if ((cf.dwMask & CFM_FACE) && cf.szFaceName[0]) f->setFontFamilies({platform::ToQString(cf.szFaceName)});
+  if ((cf.dwMask & CFM_FACE) && cf.szFaceName[0]) {
+    // A fixed-pitch face that is not installed ("Courier New") falls back to the desktop's monospace family,
+    // so columns of fixed-width text stay aligned.
+    QStringList families{platform::ToQString(cf.szFaceName)};
+    if ((cf.bPitchAndFamily & 0x03) == FIXED_PITCH) {
+      families << QStringLiteral("monospace");
+      f->setFontFixedPitch(true);
+      f->setFontStyleHint(QFont::TypeWriter);
+    }
+    f->setFontFamilies(families);
+  }
   if (cf.dwMask & CFM_COLOR) {
     if (cf.dwEffects & CFE_AUTOCOLOR) {
       if (clearAutoColor) f->clearForeground();

@@ -133,7 +133,12 @@ protected:
     SendNc(WM_NCLBUTTONDOWN, e->globalPosition().toPoint());
   }
 
-  void mouseDoubleClickEvent(QMouseEvent* e) override { mousePressEvent(e); }
+  // The second press of a double click arrives as WM_NCLBUTTONDBLCLK, whose default is a press.
+  void mouseDoubleClickEvent(QMouseEvent* e) override
+  {
+    if (e->button() != Qt::LeftButton) return;
+    SendNc(WM_NCLBUTTONDBLCLK, e->globalPosition().toPoint());
+  }
 
   void mouseReleaseEvent(QMouseEvent* e) override
   {
@@ -389,9 +394,9 @@ LRESULT FrameDefWindowProc(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam
       return HTBORDER;
     }
     case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
       if (f && wParam == HTCAPTION && !f->isMaximized()) f->StartDrag(screen);
       return 0;
-    case WM_NCLBUTTONDBLCLK:
     case WM_NCLBUTTONUP:
     case WM_NCMOUSEMOVE:
     case WM_NCMOUSELEAVE:

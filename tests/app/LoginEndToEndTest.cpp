@@ -300,7 +300,8 @@ TEST_F(LoginEndToEndTest, StatusBarTickersFollowThePushedPricesAndTheStripHoldsT
         << "a pushed price changes a ticker";
     ASSERT_TRUE(ProcessUntil([&] { return !bar->GetAdvertisements().empty(); }, 30000));
     EXPECT_EQ(bar->GetAdvertisements()[0].m_StrTitle, CString(L"欢迎使用本地模拟行情"));
-    EXPECT_EQ(bar->GetAdvertisements().size(), 3u);
+    ASSERT_EQ(bar->GetAdvertisements().size(), 4u);
+    EXPECT_TRUE(bar->GetAdvertisements()[3].m_StrUrl.IsEmpty()) << "the last one is a notice with a text of its own";
     EXPECT_EQ(app.ExitInstance(), 0);
   }
   platform::SetMessageBoxHook(nullptr);

@@ -144,13 +144,9 @@ TEST(TavrinDocTest, TheProgramSetsEveryHubHookWhosePartExists)
       {"LoadLocalBlockFile", (bool)hooks.LoadLocalBlockFile, true},
       {"EndBlockListWait", (bool)hooks.EndBlockListWait, true},
       {"IsBlockListOutOfDate", (bool)hooks.IsBlockListOutOfDate, true},
-      // Empty on purpose: the service directory answers (GetServiceId); the alarm centre and the F10 dialog
-      // are not built yet.
+      // Empty on purpose: the service directory answers (GetServiceId); the alarm centre is not built yet.
       {"GetServiceId", (bool)hooks.GetServiceId, false},
       {"GetAlarmMerchs", (bool)hooks.GetAlarmMerchs, false},
-      {"F10TakeAnswer", (bool)hooks.F10TakeAnswer, false},
-      {"F10Reconnected", (bool)hooks.F10Reconnected, false},
-      {"F10Disconnected", (bool)hooks.F10Disconnected, false},
   };
   for (const auto& c : cases) EXPECT_EQ(c.set, c.expected) << c.name;
 

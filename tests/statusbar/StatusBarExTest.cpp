@@ -9,7 +9,6 @@
 
 #include "common/Base64.h"
 #include "common/PathTable.h"
-#include "controls/statusbar/AdvertBrowser.h"
 #include "ioview/IoViewBase.h"
 #include "ui/screening/DlgChooseStockVar.h"
 #include "controls/statusbar/DlgStatusSetting.h"
@@ -457,31 +456,6 @@ TEST(StatusBarExTest, AdvertisementsParseAndMeasure)
   EXPECT_EQ(bar.GetWelcomeText(), CString(L"欢迎使用qlnx."));
   bar.GetEnv().GetWelcomeWord = [] { return CString(L"你好"); };
   EXPECT_EQ(bar.GetWelcomeText(), CString(L"你好"));
-}
-
-TEST(StatusBarExTest, AnAdvertisementOpensOnlyWebAddressesAndShowsItsTextAsText)
-{
-  std::vector<CString> opened, shown;
-  T_AdvertOpeners openers;
-  openers.OpenWebAddress = [&](const CString& url) {
-    opened.push_back(url);
-    return TRUE;
-  };
-  openers.ShowText = [&](CWnd*, const CString& title, const CString& text) { shown.push_back(title + L"|" + text); };
-  struct Case
-  {
-    const wchar_t* url;
-    const wchar_t* text;
-    int result;
-  };
-  const Case cases[] = {
-      {L"https://example.org/a", L"", 1}, {L"HTTP://example.org/b", L"", 1}, {L"file:///etc/passwd", L"t", 0},
-      {L"/usr/bin/xterm", L"", 0},        {L"javascript:alert(1)", L"", 0},   {L"", L"<b>plain</b>", 2},
-      {L"", L"", 0},
-  };
-  for (const Case& c : cases) EXPECT_EQ(ShowAdvertisement(nullptr, L"T", c.url, c.text, openers), c.result) << c.url;
-  EXPECT_EQ(opened, (std::vector<CString>{L"https://example.org/a", L"HTTP://example.org/b"}));
-  EXPECT_EQ(shown, (std::vector<CString>{L"T|<b>plain</b>"}));
 }
 
 TEST(StatusBarExTest, SettingsDialogRules)

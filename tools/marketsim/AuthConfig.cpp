@@ -39,17 +39,53 @@ std::vector<CAuthConfig::DataItem> ItemsFromJson(const Json::Value& list)
 
 }  // namespace
 
-std::string CAuthConfig::DefaultAnnouncements()
+namespace {
+
+std::string Base64(const std::string& bytes)
 {
-  const std::string xml =
-      "<N Title=\"欢迎使用本地模拟行情\" Url=\"https://example.com/marketsim/welcome\" AdIndex=\"1\" />"
-      "<N Title=\"沪深港及环球指数实时滚动\" Url=\"https://example.com/marketsim/indices\" AdIndex=\"2\" />"
-      "<N Title=\"模拟交易: 下单、撤单与查询\" Url=\"https://example.com/marketsim/trade\" AdIndex=\"3\" />";
-  std::string out(sodium_base64_ENCODED_LEN(xml.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-  sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(xml.data()), xml.size(),
+  std::string out(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+  sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
                     sodium_base64_VARIANT_ORIGINAL);
   out.resize(strlen(out.c_str()));
   return out;
+}
+
+// The announcements of earlier versions (addresses elsewhere): a data folder that still has them gets today's.
+const char* const kEarlierAnnouncements =
+    "<N Title=\"欢迎使用本地模拟行情\" Url=\"https://example.com/marketsim/welcome\" AdIndex=\"1\" />"
+    "<N Title=\"沪深港及环球指数实时滚动\" Url=\"https://example.com/marketsim/indices\" AdIndex=\"2\" />"
+    "<N Title=\"模拟交易: 下单、撤单与查询\" Url=\"https://example.com/marketsim/trade\" AdIndex=\"3\" />";
+
+}  // namespace
+
+std::string CAuthConfig::DefaultAnnouncements()
+{
+  // "{web}" becomes the web server's address in each reply (CAuthServer): the pages are the simulator's own.
+  // The last announcement has a text and no address, so the terminal shows it as a notice.
+  const std::string xml =
+      "<N Title=\"欢迎使用本地模拟行情\" Url=\"http://{web}/announce/1\" AdIndex=\"1\" />"
+      "<N Title=\"沪深港及环球指数实时滚动\" Url=\"http://{web}/announce/2\" AdIndex=\"2\" />"
+      "<N Title=\"模拟交易: 下单、撤单与查询\" Url=\"http://{web}/announce/3\" AdIndex=\"3\" />"
+      "<N Title=\"系统维护通知\" Url=\"\" AdIndex=\"4\" Content=\"本周六 22:00 至 24:00 系统维护, 期间行情暂停。详情见 "
+      "http://{web}/announce/2 。\" />";
+  return Base64(xml);
+}
+
+bool CAuthConfig::IsEarlierAnnouncements(const std::string& text) { return text == Base64(kEarlierAnnouncements); }
+
+std::string CAuthConfig::ExpandWebAddress(const std::string& text, const std::string& webAddress)
+{
+  std::string xml(text.size(), '\0');
+  size_t length = 0;
+  if (sodium_base642bin(reinterpret_cast<unsigned char*>(xml.data()), xml.size(), text.c_str(), text.size(), nullptr,
+                        &length, nullptr, sodium_base64_VARIANT_ORIGINAL) != 0)
+    return text;
+  xml.resize(length);
+  const std::string marker = "{web}";
+  if (xml.find(marker) == std::string::npos) return text;
+  for (size_t at = xml.find(marker); at != std::string::npos; at = xml.find(marker, at + webAddress.size()))
+    xml.replace(at, marker.size(), webAddress);
+  return Base64(xml);
 }
 
 void CAuthConfig::SetDefaults()
@@ -166,6 +202,8 @@ bool CAuthConfig::Load(const std::string& path, std::string& error)
     }
   }
   OrgData = ItemsFromJson(root["org_data"]);
+  for (DataItem& item : OrgData)
+    if (IsEarlierAnnouncements(item.Text)) item.Text = DefaultAnnouncements();
   if (root.isMember("accounts"))
   {
     Accounts.clear();

@@ -30,6 +30,9 @@ class CAuthConfig
 public:
   // The default organisation data of the announcements (Base64 text).
   static std::string DefaultAnnouncements();
+  static bool IsEarlierAnnouncements(const std::string& text);
+  // A Base64 text whose XML holds "{web}": the same with the web server's "host:port" there.
+  static std::string ExpandWebAddress(const std::string& text, const std::string& webAddress);
 
   struct DataItem
   {

@@ -123,6 +123,16 @@ void CAuthServer::OnAccept(asio::ip::tcp::socket socket)
   std::make_shared<Connection>(*this, std::move(socket))->Read();
 }
 
+std::vector<CAuthConfig::DataItem> CAuthServer::OrgDataForReply()
+{
+  std::vector<CAuthConfig::DataItem> items = m_config.OrgData;
+  const uint16_t port = Sim().PortOf("web");
+  if (port == 0) return items;
+  const std::string address = Sim().Host() + ":" + std::to_string(port);
+  for (CAuthConfig::DataItem& item : items) item.Text = CAuthConfig::ExpandWebAddress(item.Text, address);
+  return items;
+}
+
 bool CAuthServer::CheckSession(int userId, int session) const
 {
   const auto it = m_sessions.find(userId);
@@ -207,7 +217,7 @@ std::string CAuthServer::LoginReplyText(const CAuthConfig::Account& a, int sessi
   user.SetAttribute("PS", a.PacketSet);
   root.InsertEndChild(user);
   AddItems(root, "UserD", a.UserData);
-  AddItems(root, "OrgD", m_config.OrgData);
+  AddItems(root, "OrgD", OrgDataForReply());
 
   TiXmlElement big("BigM");
   for (const auto& b : m_config.BigMarkets)
@@ -304,7 +314,7 @@ std::string CAuthServer::UserData(const std::string& xml)
   if (!m_config.FindAccountById(std::atoi(Attr(request, "UID").c_str())))
     return ErrorReply(EAE_UnknownUser, "用户不存在");
   TiXmlElement root = MakeRoot();
-  AddItems(root, "OrgD", m_config.OrgData);
+  AddItems(root, "OrgD", OrgDataForReply());
   return Reply(kUserData, Print(root), false);
 }
 

@@ -48,6 +48,8 @@ protected:
   void OnAccept(asio::ip::tcp::socket socket) override;
 
 private:
+  // The organisation data with the web server's address put into the announcements ("{web}").
+  std::vector<CAuthConfig::DataItem> OrgDataForReply();
   class Connection;
 
   std::string Login(const std::string& xml);

@@ -1,5 +1,8 @@
 #include "tools/marketsim/NewsServer.h"
 
+#include "tools/marketsim/CodeIndexPages.h"
+#include "tools/marketsim/F10Texts.h"
+
 #include "tools/marketsim/MarketSim.h"
 #include "tools/marketsim/SimConnection.h"
 #include "tools/marketsim/SimRandom.h"
@@ -28,14 +31,6 @@ const char* const kTitleForms[] = {
   "%s发布股份解除限售提示性公告",
 };
 
-const struct
-{
-  int Id;
-  const char* Title;
-} kF10Categories[] = {
-  {101, "公司概况"}, {102, "财务分析"}, {103, "股本结构"}, {104, "股东研究"},
-  {105, "分红融资"}, {106, "公司公告"}, {107, "行业分析"},
-};
 
 std::string Format(const char* form, const std::string& name)
 {
@@ -203,6 +198,14 @@ CNewsServer::T_Article CNewsServer::MakeArticle(int id, int64_t timeSeconds) con
   return a;
 }
 
+std::vector<CNewsServer::T_Article> CNewsServer::LatestArticles(size_t count) const
+{
+  std::vector<T_Article> out;
+  for (size_t i = 0; i < count && i < m_articles.size(); ++i)
+    out.push_back(m_articles[m_articles.size() - 1 - i]);
+  return out;
+}
+
 const CNewsServer::T_Article* CNewsServer::FindArticle(int id)
 {
   for (const auto& a : m_articles)
@@ -269,8 +272,7 @@ bool CNewsServer::AnswerTable(const marketsim::T_NewsRequest& request, uint16_t&
   {
     table.Head = {{"InfoIndex", "11"}, {"BeginPos", "0"}, {"TotalCount", "1"}, {"Market", market}, {"Code", code}};
     table.Columns = {"InfoIndex", "InfoType", "DataType", "ChildDataType", "Content"};
-    table.Rows.push_back({"11", "3", "1", "0", "代码索引 " + code + "\r\n本页内容由本地模拟资讯服务生成。\r\n更新时间 " +
-                                                TimeText(m_market.Clock().Now())});
+    table.Rows.push_back({"11", "3", "1", "0", marketsim::CodeIndexPage(code, m_market.Clock().Now())});
     return true;
   }
   if (in.Has("TimeType"))
@@ -297,30 +299,17 @@ bool CNewsServer::AnswerTable(const marketsim::T_NewsRequest& request, uint16_t&
     return true;
   }
   // F10.
-  table.Head = {{"InfoIndex", std::to_string(index)}, {"BeginPos", std::to_string(begin)}, {"TotalCount", "7"},
-                {"Market", market}, {"Code", code}};
+  table.Head = {{"InfoIndex", std::to_string(index)}, {"BeginPos", std::to_string(begin)},
+                {"TotalCount", std::to_string(marketsim::F10Categories().size())}, {"Market", market}, {"Code", code}};
   table.Columns = {"InfoIndex", "InfoType", "DataType", "ChildDataType", "Content", "UpdateTime", "CRC32"};
   const std::string time = TimeText(m_market.Clock().Now() - 86400);
   if (index == 2)
   {
-    for (const auto& c : kF10Categories)
+    for (const auto& c : marketsim::F10Categories())
       table.Rows.push_back({std::to_string(c.Id), "2", "3", "3", c.Title, time, CrcText(c.Title)});
     return true;
   }
-  std::string title = "资料";
-  for (const auto& c : kF10Categories)
-  {
-    if (c.Id == index)
-      title = c.Title;
-  }
-  std::string text = merchName + " " + code + " " + title + "\r\n";
-  if (merch)
-  {
-    text += "公司全称: " + merch->FullName + "\r\n英文名称: " + merch->FullEnName + "\r\n";
-    if (merch->Shares > 0)
-      text += "总股本: " + std::to_string((long long)(merch->Shares / 10000)) + " 万股\r\n";
-  }
-  text += "本资料由本地模拟资讯服务生成, 仅供测试。\r\n";
+  const std::string text = marketsim::F10CategoryText(merch, code, index);
   table.Rows.push_back({std::to_string(index), "2", "3", "3", text, time, CrcText(text)});
   return true;
 }

@@ -70,6 +70,11 @@ public:
     int MerchIndex = -1;
   };
 
+  // The io thread only (the web server's pages): the latest titles, newest first, and one article.
+  std::vector<T_Article> LatestArticles(size_t count) const;
+  const T_Article* Article(int id) { return FindArticle(id); }
+  const CSyntheticMarket& Market() const { return m_market; }
+
 protected:
   void OnAccept(asio::ip::tcp::socket socket) override;
 

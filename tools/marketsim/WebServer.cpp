@@ -1,5 +1,8 @@
 #include "tools/marketsim/WebServer.h"
 
+#include "tools/marketsim/NewsServer.h"
+#include "tools/marketsim/WebPages.h"
+
 #include <json/json.h>
 
 #include <algorithm>
@@ -66,6 +69,13 @@ std::string PathOf(const std::string& target)
   return query == std::string::npos ? path : path.substr(0, query);
 }
 
+// The query of a request target with its "?" ("" without one).
+std::string QueryOf(const std::string& target)
+{
+  const size_t query = target.find('?');
+  return query == std::string::npos ? std::string() : target.substr(query);
+}
+
 }  // namespace
 
 // ---- One connection: one request, one reply ----
@@ -100,15 +110,27 @@ private:
       return Respond(413, "");
     if (m_buffer.size() < end + 4 + length)
       return Read();
+    if (method == "GET")
+    {
+      // The information pages (WebPages.h).
+      auto* news = dynamic_cast<CNewsServer*>(m_server.Sim().Find("news"));
+      const marketsim::T_WebReply page = marketsim::WebPage(PathOf(target) + QueryOf(target), news);
+      return Respond(page.Status, page.Body, page.ContentType, page.Location);
+    }
     Respond(200, m_server.Answer(method, target, m_buffer.substr(end + 4, length)));
   }
 
-  void Respond(int status, const std::string& body)
+  void Respond(int status, const std::string& body, const std::string& type = "application/json; charset=utf-8",
+               const std::string& location = std::string())
   {
-    const char* reason = status == 200 ? "OK" : (status == 413 ? "Payload Too Large" : "Request Header Fields Too Large");
-    Reply("HTTP/1.1 " + std::to_string(status) + " " + reason +
-          "\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: " + std::to_string(body.size()) +
-          "\r\nConnection: close\r\n\r\n" + body);
+    const char* reason = status == 200   ? "OK"
+                         : status == 302 ? "Found"
+                         : status == 404 ? "Not Found"
+                         : status == 413 ? "Payload Too Large"
+                                         : "Request Header Fields Too Large";
+    Reply("HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\nContent-Type: " + type +
+          (location.empty() ? std::string() : "\r\nLocation: " + location) +
+          "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
   }
 };
 

@@ -1,5 +1,6 @@
 #pragma once
-// CWebServer: the simulator's account web service. Every connection carries one HTTP POST of a form
+// CWebServer: the simulator's web server. A GET is answered with one of the information pages of WebPages.h
+// (the F10 and news pages, the announcements' pages, test pages). The account web service: a connection carries one HTTP POST of a form
 // (application/x-www-form-urlencoded, values percent-encoded UTF-8) to "/AccHandle.aspx" and gets one JSON
 // reply, after which the connection closes:
 //

@@ -1,0 +1,257 @@
+#include "controls/WebBrowser.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QUrl>
+#include <QWebEngineDownloadRequest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include "platform/gui/CommCtrl.h"
+#include "platform/gui/QtBridge.h"
+
+namespace {
+
+bool IsWebScheme(const QUrl& url)
+{
+  const QString scheme = url.scheme().toLower();
+  return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
+}
+
+// The program's one profile: off the record (no name, nothing on disk), no plugins, no local file reaching
+// anything, downloads refused. It lives as long as the application.
+QWebEngineProfile* OwnProfile()
+{
+  static QWebEngineProfile* profile = [] {
+    auto* p = new QWebEngineProfile(QCoreApplication::instance());
+    QWebEngineSettings* s = p->settings();
+    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    s->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
+    s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+    s->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
+    s->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
+    s->setAttribute(QWebEngineSettings::WebGLEnabled, false);
+    s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    QObject::connect(p, &QWebEngineProfile::downloadRequested, [](QWebEngineDownloadRequest* download) {
+      if (download) download->cancel();
+    });
+    return p;
+  }();
+  return profile;
+}
+
+// A page that goes only to web addresses, and opens what asks for a new window in place.
+class CBoxedPage : public QWebEnginePage
+{
+public:
+  explicit CBoxedPage(QObject* parent) : QWebEnginePage(OwnProfile(), parent) {}
+  std::function<void(const QUrl& url)> refused;
+
+protected:
+  bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
+  {
+    (void)type;
+    if (IsWebScheme(url) || url == QUrl(QStringLiteral("about:blank"))) return true;
+    // The control's own error page comes as data; no other data address is taken.
+    if (url.scheme() == QLatin1String("data")) {
+      if (m_iOwnContent <= 0) return false;
+      --m_iOwnContent;
+      return true;
+    }
+    if (isMainFrame && refused) refused(url);
+    return false;
+  }
+  QWebEnginePage* createWindow(WebWindowType) override
+  {
+    // A new window's first address is caught by a page of its own and opened here instead.
+    auto* catcher = new CCatcherPage(this);
+    return catcher;
+  }
+
+public:
+  int m_iOwnContent = 0;  // error pages set but not yet navigated to
+
+private:
+  class CCatcherPage : public QWebEnginePage
+  {
+  public:
+    explicit CCatcherPage(CBoxedPage* target) : QWebEnginePage(OwnProfile(), target), m_target(target) {}
+
+  protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override
+    {
+      if (m_target && IsWebScheme(url)) m_target->setUrl(url);
+      deleteLater();
+      return false;
+    }
+
+  private:
+    CBoxedPage* m_target;
+  };
+};
+
+}  // namespace
+
+CWebBrowser::CWebBrowser() = default;
+
+CWebBrowser::~CWebBrowser()
+{
+  if (m_hWnd) DestroyWindow();
+}
+
+bool CWebBrowser::IsAllowedAddress(const CString& StrUrl)
+{
+  return IsWebScheme(QUrl(platform::ToQString(StrUrl), QUrl::StrictMode));
+}
+
+BOOL CWebBrowser::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+{
+  if (!CreateEx(0, nullptr, nullptr, dwStyle | WS_CHILD, rect, pParentWnd, nID)) return FALSE;
+  m_pView = new QWebEngineView(GetWidget());
+  auto* page = new CBoxedPage(m_pView);
+  page->refused = [this](const QUrl& url) {
+    ShowError(platform::FromQString(url.toString()), L"只能打开 http 或 https 网页");
+  };
+  m_pView->setPage(page);
+  m_pView->setContextMenuPolicy(Qt::NoContextMenu);
+  QObject::connect(page, &QWebEnginePage::loadFinished, m_pView, [this](bool ok) { OnLoadFinished(ok); });
+  QObject::connect(page, &QWebEnginePage::urlChanged, m_pView, [this](const QUrl& url) {
+    if (IsWebScheme(url)) m_bShowingError = false;
+  });
+  QObject::connect(page, &QWebEnginePage::renderProcessTerminated, m_pView,
+                   [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+                     if (status != QWebEnginePage::NormalTerminationStatus) OnEngineGone();
+                   });
+  CRect client;
+  GetClientRect(&client);
+  m_pView->setGeometry(0, 0, client.Width(), client.Height());
+  m_pView->show();
+  return TRUE;
+}
+
+void CWebBrowser::OnSize(UINT nType, int cx, int cy)
+{
+  CWnd::OnSize(nType, cx, cy);
+  if (m_pView) m_pView->setGeometry(0, 0, cx, cy);
+  if (m_pFailure) m_pFailure->setGeometry(0, 0, cx, cy);
+}
+
+void CWebBrowser::OnSetFocus(CWnd* pOldWnd)
+{
+  CWnd::OnSetFocus(pOldWnd);
+  if (m_pView) m_pView->setFocus();
+}
+
+void CWebBrowser::Notify(UINT code)
+{
+  CWnd* parent = GetParent();
+  if (!parent || !m_hWnd) return;
+  NMHDR header{};
+  header.hwndFrom = m_hWnd;
+  header.idFrom = (UINT_PTR)GetDlgCtrlID();
+  header.code = code;
+  parent->SendMessage(WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+}
+
+void CWebBrowser::ShowOwnPage(const CString& StrHeading, const CString& StrLine)
+{
+  if (!m_pView) return;
+  auto* page = static_cast<CBoxedPage*>(m_pView->page());
+  const QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body style=\"font-family:sans-serif\">"
+                                      "<h3>%1</h3><p>%2</p></body></html>")
+                           .arg(platform::ToQString(StrHeading).toHtmlEscaped(), platform::ToQString(StrLine).toHtmlEscaped());
+  m_bShowingError = true;
+  ++page->m_iOwnContent;
+  page->setHtml(html, QUrl(QStringLiteral("about:blank")));
+}
+
+void CWebBrowser::ShowError(const CString& StrUrl, const CString& StrWhy)
+{
+  m_StrLastError = StrWhy + L": " + StrUrl;
+  ShowOwnPage(StrWhy, StrUrl);
+  Notify(KNotifyError);
+}
+
+void CWebBrowser::ShowMessage(const CString& StrText)
+{
+  m_StrLastError.Empty();
+  ShowOwnPage(StrText, CString());
+}
+
+BOOL CWebBrowser::Navigate(const CString& StrUrl)
+{
+  if (!m_pView) return FALSE;
+  CString url = StrUrl;
+  url.Trim();
+  m_StrRequested = url;
+  if (url.IsEmpty()) {
+    m_bShowingError = false;
+    m_StrLastError.Empty();
+    m_pView->setUrl(QUrl(QStringLiteral("about:blank")));
+    return TRUE;
+  }
+  if (!IsAllowedAddress(url)) {
+    ShowError(url, L"只能打开 http 或 https 网页");
+    return FALSE;
+  }
+  m_bShowingError = false;
+  m_StrLastError.Empty();
+  m_pView->setUrl(QUrl(platform::ToQString(url), QUrl::StrictMode));
+  return TRUE;
+}
+
+void CWebBrowser::GoBack()
+{
+  if (m_pView) m_pView->back();
+}
+
+void CWebBrowser::GoForward()
+{
+  if (m_pView) m_pView->forward();
+}
+
+void CWebBrowser::Refresh()
+{
+  if (m_pView) m_pView->reload();
+}
+
+CString CWebBrowser::GetLocationURL() const
+{
+  if (!m_pView || m_bShowingError) return CString();
+  const QUrl url = m_pView->url();
+  return IsWebScheme(url) ? platform::FromQString(url.toString()) : CString();
+}
+
+void CWebBrowser::OnLoadFinished(bool ok)
+{
+  ++m_iLoads;
+  if (!ok && !m_bShowingError) {
+    const QUrl url = m_pView ? m_pView->url() : QUrl();
+    ShowError(url.isEmpty() ? m_StrRequested : platform::FromQString(url.toString()), L"网页无法显示");
+  }
+  Notify(KNotifyLoaded);
+}
+
+void CWebBrowser::OnEngineGone()
+{
+  m_bEngineFailed = true;
+  m_StrLastError = L"网页引擎无法启动";
+  if (!m_pFailure && GetWidget()) {
+    m_pFailure = new QLabel(QStringLiteral("网页引擎无法启动, 无法显示网页。"), GetWidget());
+    m_pFailure->setAlignment(Qt::AlignCenter);
+    m_pFailure->setAutoFillBackground(true);
+  }
+  if (m_pFailure) {
+    CRect client;
+    GetClientRect(&client);
+    m_pFailure->setGeometry(0, 0, client.Width(), client.Height());
+    m_pFailure->show();
+    m_pFailure->raise();
+  }
+  Notify(KNotifyError);
+}
