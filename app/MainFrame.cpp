@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <filesystem>
 #include <vector>
 
 #include "app/CpuLoadPeriod.h"
@@ -19,6 +20,7 @@
 #include "app/MainFrameCaption.h"
 #include "app/MainFrameMenu.h"
 #include "app/TavrinApp.h"
+#include "features/recorder/RecordDataCenter.h"
 #include "ioview/MDIClientEx.h"
 #include "app/KeyBoardDlg.h"
 #include "common/DebugLog.h"
@@ -119,6 +121,7 @@ CMainFrame::~CMainFrame()
   if (m_pDlgRecentMerch) m_pDlgRecentMerch->OnClose();
   // Destroyed here, while the object is still the main frame (OnDestroy saves the placement).
   if (m_hWnd) DestroyWindow();
+  StopRecorder();
   // The ranking must not call a frame that is gone.
   if (m_bRankingListener && m_Env.GetRanking)
     if (COptimizeServer* ranking = m_Env.GetRanking()) ranking->RemoveNotify(this);
@@ -127,6 +130,13 @@ CMainFrame::~CMainFrame()
     if (CFormularLib* lib = CFormularLib::Existing()) lib->SetHub(nullptr);
   // The block configuration ends with the frame; its listeners find none afterwards.
   CBlockConfig::DeleteInstance();
+}
+
+void CMainFrame::StopRecorder()
+{
+  if (!m_pRecorder) return;
+  m_pRecorder->Stop();
+  m_pRecorder.reset();
 }
 
 CString CMainFrame::GetAppName() const
@@ -395,13 +405,24 @@ LRESULT CMainFrame::OnStartUp(WPARAM, LPARAM)
     m_aStartUpSteps.push_back(L"about");
   }
 
-  // Market radar, status bar, arbitrage models, alarms and the data recorder belong to features this program
-  // does not have yet; their steps are kept in place.
+  // Market radar, status bar, arbitrage models and alarms belong to features this program does not have yet;
+  // their steps are kept in place.
   m_aStartUpSteps.push_back(L"radar");
   m_aStartUpSteps.push_back(L"statusbar");
   m_aStartUpSteps.push_back(L"arbitrage");
   m_aStartUpSteps.push_back(L"alarms");
-  m_aStartUpSteps.push_back(L"recorder");
+
+  // The data recorder exists only when the data folder holds its configuration. A failed start leaves it
+  // idle until the frame goes (the reason is in its log, or in its box).
+  {
+    std::error_code error;
+    if (!m_pRecorder && std::filesystem::exists(kRecorderConfigFile, error)) {
+      m_pRecorder = std::make_unique<CRecordDataCenter>(hub, m_hWnd, kRecorderConfigFile);
+      m_pRecorder->SetAppName(GetAppName());
+      m_pRecorder->Start();
+    }
+    m_aStartUpSteps.push_back(L"recorder");
+  }
 
   // One broker-list request.
   CMmiReqBroker broker;
@@ -570,6 +591,8 @@ BOOL CMainFrame::ExitApplication(BOOL bForce)
 
 void CMainFrame::OnDestroy()
 {
+  // The recorder kills its timer on this window and leaves the hub: it goes first.
+  StopRecorder();
   // The layout dialog and the keyboard wizard go with the frame.
   if (ILayoutDialog* dialog = m_pAdjustViewLayoutDlg) dialog->SetCurrentView(nullptr);
   if (CDlgNetFlow* traffic = m_pNetFlowDlg) traffic->CloseWindow();

@@ -40,6 +40,7 @@
 #include "ui/OptimizeServerNotify.h"
 
 class CViewData;
+class CRecordDataCenter;
 class CFeatureBarServices;
 struct T_ViewDataHooks;
 class CCommManager;
@@ -225,6 +226,9 @@ public:
   // Steps of the start message that ran (tests and the debug log): "hotkeys", "formula", "ranking", "about",
   // "radar", "statusbar", "arbitrage", "alarms", "recorder", "broker", "special", "timers".
   const std::vector<CString>& GetStartUpSteps() const { return m_aStartUpSteps; }
+  // The data recorder, made at start-up when the working folder holds kRecorderConfigFile; null otherwise.
+  CRecordDataCenter* GetRecorder() const { return m_pRecorder.get(); }
+  static constexpr const char* kRecorderConfigFile = "sqlconfig.xml";
   // The last start-up step: shows the message the authentication service sent with the login reply (its text
   // and title) in the login notice; TRUE when a message was shown.
   BOOL ShowAuthMessage();
@@ -815,4 +819,7 @@ private:
   BOOL m_bNewsInputActive = FALSE;
   // The block waiting for the report of a hot-block page that was just opened.
   std::unique_ptr<T_BlockDesc> m_pPendingHotBlock;
+  std::unique_ptr<CRecordDataCenter> m_pRecorder;
+  // Stops and deletes the recorder (before the window and the hub go).
+  void StopRecorder();
 };

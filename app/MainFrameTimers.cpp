@@ -6,6 +6,7 @@
 #include "app/MainFrame.h"
 
 #include "app/CpuLoadPeriod.h"
+#include "features/recorder/RecordDataCenter.h"
 #include "common/Language.h"
 #include "libs/feedhub/AbsNewsManager.h"
 #include "libs/linkhub/CommManager.h"
@@ -36,7 +37,7 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent)
 {
   switch (nIDEvent) {
     case KTimerIdDataRecorder:
-      // No data recorder in this program yet.
+      if (m_pRecorder) m_pRecorder->CheckRequestTimeout();
       break;
     case KTimerIdQuoteWatchdog: OnQuoteWatchdog(); break;
     case KTimerIdNewsWatchdog: OnNewsWatchdog(); break;

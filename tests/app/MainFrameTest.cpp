@@ -45,7 +45,11 @@
 #include "trade/TradeContainerWnd.h"
 #include "trade/DlgTradeBid.h"
 #include "trade/DlgTradeBidHosts.h"
+#include "features/recorder/RecordDataCenter.h"
+#include "platform/core/CodePage.h"
+#include "platform/gui/TestHooks.h"
 #include "tests/app/AppTestFolder.h"
+#include "tests/common/ClosedPort.h"
 #include "tests/app/AppTestGui.h"
 #include "tests/hub/ViewDataTestSupport.h"
 #include "tests/common/TestImages.h"
@@ -858,4 +862,47 @@ TEST_F(MainFrameTest, TypingIntoTheDockedOrderFormStaysInTheForm)
   page.DestroyWindow();
   frame.reset();
   tradeContainer = nullptr;
+}
+
+TEST_F(MainFrameTest, TheRecorderExistsOnlyWithItsConfigurationAndGoesWithTheFrame)
+{
+  {
+    CMainFrame& f = MakeFrame();
+    f.SendMessage(UM_MainFrame_StartUp, 0, 0);
+    EXPECT_EQ(f.GetRecorder(), nullptr);
+    frame.reset();
+  }
+  // A configuration whose server does not listen: the recorder is made and started, its open fails in its
+  // writer, and the box tells so with the application's name as caption; the recorder stays idle.
+  CClosedLoopbackPort closed;
+  {
+    std::ofstream out(CMainFrame::kRecorderConfigFile, std::ios::binary);
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Config><DataBase address=\"127.0.0.1\" dbname=\"rec\" dbport=\""
+        << closed.Port() << "\" username=\"u\" password=\"secret-pw\"/><Merchs><M code=\"600000\" id=\"1\"/>"
+        << "</Merchs><Circles><C value=\"1000\" reqtime=\"0\"/></Circles><MA><M value=\"5\"/></MA></Config>\n";
+  }
+  std::vector<CString> captions;
+  platform::SetMessageBoxHook([&](const platform::MessageBoxRequest& r) {
+    boxes.push_back(r.text);
+    captions.push_back(r.caption);
+    return IDOK;
+  });
+  CMainFrame& f = MakeFrame();
+  f.SendMessage(UM_MainFrame_StartUp, 0, 0);
+  CRecordDataCenter* recorder = f.GetRecorder();
+  ASSERT_NE(recorder, nullptr);
+  // Timer 1000 runs on the frame while the recorder does, and reaches it (nothing is outstanding yet).
+  auto recorderTimer = [&] {
+    for (const platform::T_WindowTimer& t : platform::GetWindowTimers(f.m_hWnd))
+      if (t.id == KTimerIdDataRecorder) return (int)t.elapse;
+    return 0;
+  };
+  EXPECT_EQ(recorderTimer(), 1000);
+  EXPECT_TRUE(platform::FireWindowTimer(f.m_hWnd, KTimerIdDataRecorder));
+  ASSERT_TRUE(hubtest::ProcessUntil([&] { return !boxes.empty(); }, 20000));
+  EXPECT_EQ(recorderTimer(), 0);
+  EXPECT_EQ(captions[0], CString(L"远帆测试"));
+  EXPECT_EQ(platform::WideToUtf8(boxes[0].GetString()).find("secret-pw"), std::string::npos);
+  EXPECT_FALSE(recorder->IsRunning());
+  frame.reset();
 }

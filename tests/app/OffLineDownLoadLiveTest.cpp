@@ -14,38 +14,12 @@
 #include "platform/core/CodePage.h"
 #include "platform/gui/MessageBox.h"
 #include "tests/app/AppTestGui.h"
+#include "tests/app/LiveHubOwner.h"
 #include "tests/app/LiveLoginSession.h"
 #include "tests/common/PrintCString.h"
 #include "ui/DlgDownLoad.h"
 
 namespace {
-
-std::vector<CMerch*> FiveStocksOfOneMarket(CViewData& hub)
-{
-  for (const auto& breed : hub.m_MerchManager.m_aBreeds)
-    for (const auto& market : breed->m_aMarkets)
-      if (market->m_aMerchs.size() >= 5 && (market->m_iMarketId == 0 || market->m_iMarketId == 1000)) {
-        std::vector<CMerch*> out;
-        for (size_t i = 0; i < 5; ++i) out.push_back(market->m_aMerchs[i].get());
-        return out;
-      }
-  return {};
-}
-
-// The main frame's part after the login: the hub's messages go back to the hub.
-class COffLineHubOwner : public CWnd
-{
-public:
-  CViewData* m_pHub = nullptr;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-  {
-    if (m_pHub && message >= UM_ViewData_First && message <= UM_ViewData_Last) {
-      m_pHub->OnHubMessage(message, wParam, lParam);
-      return 0;
-    }
-    return CWnd::WindowProc(message, wParam, lParam);
-  }
-};
 
 void SetPickerDate(CDateTimeCtrl& picker, int y, int m, int d)
 {
@@ -63,13 +37,13 @@ TEST(OffLineDownLoadLiveTest, PricesDayAndMinuteKLinesReachTheOfflineStore)
   ASSERT_EQ(session.Start(), "");
   CViewData* hub = session.Hub();
   ASSERT_NE(hub, nullptr);
-  COffLineHubOwner owner;
+  CLiveHubOwner owner;
   ASSERT_TRUE(owner.CreateEx(0, nullptr, L"owner", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
   owner.m_pHub = hub;
   hub->SetOwnerWindow(owner.m_hWnd);
   CAbsOfflineDataManager* store = hub->GetOfflineDataManager();
   ASSERT_NE(store, nullptr);
-  const std::vector<CMerch*> merchs = FiveStocksOfOneMarket(*hub);
+  const std::vector<CMerch*> merchs = FirstStocksOfOneMarket(*hub, 5);
   ASSERT_EQ(merchs.size(), 5u);
   std::vector<CString> boxes;
   platform::SetMessageBoxHook([&](const platform::MessageBoxRequest& r) {

@@ -1,0 +1,339 @@
+#include "features/recorder/RecordDataCenter.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <set>
+
+#include "hub/ViewData.h"
+#include "model/MerchKLineNode.h"
+#include "model/RealtimePrice.h"
+#include "platform/core/Clock.h"
+#include "platform/core/CodePage.h"
+#include "platform/gui/MessageBox.h"
+#include "platform/gui/TestHooks.h"
+#include "tests/common/GuiTestApp.h"
+#include "tests/common/TempWorkDir.h"
+#include "tests/hub/ViewDataTestSupport.h"
+#include "tests/platform/gui/GuiTestSupport.h"
+#include "tests/recorder/RecorderDb.h"
+
+using namespace recordertest;
+
+namespace {
+
+const CGmtTime kNow(2026, 3, 2, 10, 0, 0);
+
+T_RecordPeriod CenterPeriod(int value, int64_t request)
+{
+  T_RecordPeriod p;
+  p.m_iValue = value;
+  p.m_TimeRequest = CGmtTime(request);
+  p.m_StrTableName.Format(L"KLine%d", value);
+  return p;
+}
+
+}  // namespace
+
+TEST(RecordRequestsTest, TheWidestRequestOfEachBaseTypeForEveryInstrument)
+{
+  const int64_t t0915 = CGmtTime(2026, 3, 2, 9, 15, 0).GetTime();
+  const int64_t t0900 = CGmtTime(2026, 3, 2, 9, 0, 0).GetTime();
+  struct Want
+  {
+    E_KLineTypeBase base;
+    E_ReqType kind;
+    int64_t start;  // the range's start (kind 0) or the anchor (kind 1)
+    int count;      // kind 1
+  };
+  const struct
+  {
+    const char* name;
+    std::vector<std::pair<int, int64_t>> periods;
+    std::vector<int> ma;
+    std::vector<Want> queue;                   // each instrument's requests
+    std::vector<std::pair<int, int>> needed;   // base type -> bars
+  } cases[] = {
+      {"5 at 0 and 15 from a time: one 5-minute range, 3 x M needed",
+       {{5, 0}, {15, t0915}}, {5, 10, 20},
+       {{EKTBMinute5, ERTTimeRange, t0915, 0}}, {{EKTBMinute5, 60}}},
+      {"1 and 1000 rewritten: 10000 bars of each base kind",
+       {{1, -1}, {1000, -1}}, {5, 0, 0},
+       {{EKTBMinute, ERTCountBefore, kNow.GetTime(), 10000}, {EKTBDay, ERTCountBefore, kNow.GetTime(), 10000}},
+       {{EKTBMinute, 5}, {EKTBDay, 5}}},
+      {"no MA above 0: one bar", {{5, 0}, {1000, 0}}, {0, 0, -3},
+       {{EKTBDay, ERTCountBefore, kNow.GetTime(), 1}, {EKTBMinute5, ERTCountBefore, kNow.GetTime(), 1}},
+       {{EKTBMinute5, 1}, {EKTBDay, 1}}},
+      {"week on day bars, year on month bars", {{2000, 0}, {4000, 0}}, {5, 0, 0},
+       {{EKTBDay, ERTCountBefore, kNow.GetTime(), 30}, {EKTBMonth, ERTCountBefore, kNow.GetTime(), 60}},
+       {{EKTBDay, 30}, {EKTBMonth, 60}}},
+      {"an earlier time wins, -1 wins over anything, 0 never replaces",
+       {{1, t0915}, {2, t0900}, {3, 0}, {10, t0915}, {15, -1}, {20, 0}}, {2, 0, 0},
+       {{EKTBMinute, ERTTimeRange, t0900, 0}, {EKTBMinute5, ERTCountBefore, kNow.GetTime(), 10000}},
+       {{EKTBMinute, 6}, {EKTBMinute5, 8}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<T_RecordPeriod> periods;
+    for (const auto& [value, request] : c.periods) periods.push_back(CenterPeriod(value, request));
+    const int ma[3] = {c.ma[0], c.ma[1], c.ma[2]};
+    T_RecordRequests out;
+    ASSERT_TRUE(BuildRecordRequests(periods, ma, {CMerchKey(2001, L"RB01"), CMerchKey(2002, L"CU01")}, kNow, out));
+    ASSERT_EQ(out.m_aQueues.size(), 2u);
+    for (const auto& [key, queue] : out.m_aQueues) {
+      ASSERT_EQ(queue.size(), c.queue.size());
+      for (size_t i = 0; i < queue.size(); ++i) {
+        const CMmiReqMerchKLine& r = queue[i];
+        EXPECT_EQ(r.m_iMarketId, key.m_iMarketId);
+        EXPECT_EQ(r.m_StrCode, key.m_StrCode);
+        EXPECT_EQ(r.m_eKLineTypeBase, c.queue[i].base);
+        EXPECT_EQ(r.m_eReqType, c.queue[i].kind);
+        EXPECT_EQ(r.m_TimeStart.GetTime(), c.queue[i].start);
+        if (r.m_eReqType == ERTTimeRange)
+          EXPECT_EQ(r.m_TimeEnd.GetTime(), kNow.GetTime());
+        else
+          EXPECT_EQ(r.m_iCount, c.queue[i].count);
+      }
+    }
+    EXPECT_EQ(out.m_mapNeeded, (std::map<int, int>(c.needed.begin(), c.needed.end())));
+  }
+  std::vector<T_RecordPeriod> none;
+  const int ma[3] = {5, 0, 0};
+  T_RecordRequests out;
+  EXPECT_FALSE(BuildRecordRequests(none, ma, {CMerchKey(2001, L"RB01")}, kNow, out));
+}
+
+namespace {
+
+// A manager that refuses the requests of one code and answers another's with two nodes.
+class CRecorderManager : public hubtest::FakeDataManager
+{
+public:
+  CString m_StrRefused, m_StrTwoNodes;
+
+  int RequestData(CMmiCommBase* pReq, CArray<CMmiReqNode*>& aReqNodes, int iMode, long lCommId) override
+  {
+    if (pReq->m_eCommType == ECTReqMerchKLine) {
+      const auto* r = static_cast<const CMmiReqMerchKLine*>(pReq);
+      if (r->m_StrCode == m_StrRefused) {
+        requests.push_back({(int)pReq->m_eCommType, iMode, lCommId, {}, r->m_iMarketId, nullptr});
+        return 0;
+      }
+      const int result = FakeDataManager::RequestData(pReq, aReqNodes, iMode, lCommId);
+      if (r->m_StrCode == m_StrTwoNodes) FakeDataManager::RequestData(pReq, aReqNodes, iMode, lCommId);
+      return result;
+    }
+    return FakeDataManager::RequestData(pReq, aReqNodes, iMode, lCommId);
+  }
+
+  std::vector<const CMmiReqMerchKLine*> KLineRequests() const
+  {
+    std::vector<const CMmiReqMerchKLine*> out;
+    for (const auto& s : requests)
+      if (s.type == ECTReqMerchKLine && s.req) out.push_back(static_cast<const CMmiReqMerchKLine*>(s.req.get()));
+    return out;
+  }
+};
+
+CKLineArray CenterBars(CGmtTime last, int count, int step)
+{
+  CKLineArray bars;
+  for (int i = 0; i < count; ++i) {
+    CKLine b;
+    b.m_TimeCurrent = CGmtTime(last.GetTime() - (int64_t)(count - 1 - i) * step);
+    b.m_fPriceOpen = b.m_fPriceHigh = b.m_fPriceLow = b.m_fPriceClose = 10.0f + (float)i;
+    b.m_fVolume = 100;
+    bars.Add(b);
+  }
+  return bars;
+}
+
+std::atomic<uint64_t> g_TickNow{1000000};
+
+}  // namespace
+
+class RecordDataCenterTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    EnsureGuiApplication();
+    platform::SetTickSource([] { return g_TickNow.load(); });
+    m_Db = MakeDatabase();
+    m_Manager.nextSerial = 100;
+    m_pHub = std::make_unique<CViewData>(&m_Manager, nullptr, nullptr, nullptr);
+    hubtest::BuildModel(m_pHub->m_MerchManager, {{2001, {L"RB01", L"CU01", L"AL01"}}});
+    platform::SetMessageBoxHook([this](const platform::MessageBoxRequest& r) {
+      m_aBoxes.push_back(r.text);
+      return IDOK;
+    });
+  }
+  void TearDown() override
+  {
+    m_pCenter.reset();
+    m_pHub.reset();
+    platform::SetMessageBoxHook(nullptr);
+    platform::SetTickSource(nullptr);
+    guitest::Drain();
+  }
+
+  void WriteConfig(const std::string& merchs, const std::string& circles, const std::string& password)
+  {
+    std::ofstream out("sqlconfig.xml", std::ios::binary | std::ios::trunc);
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Config><DataBase address=\"127.0.0.1\" dbname=\""
+        << m_Db.m_Name << "\" dbport=\"" << Cluster().Port() << "\" username=\"" << m_Db.m_Role << "\" password=\""
+        << password << "\"/><Merchs>" << merchs << "</Merchs><Circles>" << circles
+        << "</Circles><MA><M value=\"3\"/><M value=\"0\"/><M value=\"0\"/></MA></Config>\n";
+  }
+  std::string XmlPassword() const
+  {
+    std::string out;
+    for (char c : m_Db.m_Password) out += c == '"' ? std::string("&quot;") : c == '&' ? "&amp;" : std::string(1, c);
+    return out;
+  }
+  void MakeCenter()
+  {
+    m_pCenter = std::make_unique<CRecordDataCenter>(m_pHub.get(), nullptr);
+    m_pCenter->SetLoginTimeout(3);
+  }
+  bool Until(const std::function<bool()>& condition) { return hubtest::ProcessUntil(condition, 20000); }
+  size_t KLineCount() const { return m_Manager.KLineRequests().size(); }
+  void Answer(long serial, const CString& code, E_KLineTypeBase base, const CKLineArray& bars)
+  {
+    auto* kline = new CMmiRespMerchKLine();
+    kline->m_MerchKLineNode.m_iMarketId = 2001;
+    kline->m_MerchKLineNode.m_StrCode = code;
+    kline->m_MerchKLineNode.m_eKLineTypeBase = base;
+    kline->m_MerchKLineNode.m_aKLines.Copy(bars);
+    m_Manager.Queue(kline, 1, serial);
+    m_pHub->PumpDataResponses();
+  }
+  int Rows(const std::string& table, const std::string& code)
+  {
+    return std::stoi(AdminQuery(m_Db, "SELECT count(*) FROM \"" + table + "\" WHERE code = '" + code + "'"));
+  }
+
+  T_TestDb m_Db;
+  TempWorkDir m_Dir;
+  CRecorderManager m_Manager;
+  std::unique_ptr<CViewData> m_pHub;
+  std::unique_ptr<CRecordDataCenter> m_pCenter;
+  std::vector<CString> m_aBoxes;
+};
+
+TEST_F(RecordDataCenterTest, OneRequestInFlightTheSerialFilterTheTimeOutAndSkippedRequests)
+{
+  // RB01 twice (kept once), an unknown code skipped; AL01 refused, CU01 answered with two nodes.
+  WriteConfig("<M code=\"RB01\" id=\"2001\"/><M code=\"XX99\" id=\"2001\"/><M code=\"CU01\" id=\"2001\"/>"
+              "<M code=\"RB01\" id=\"2001\"/><M code=\"AL01\" id=\"2001\"/>",
+              "<C value=\"1\" reqtime=\"-1\"/><C value=\"1000\" reqtime=\"0\"/>", XmlPassword());
+  m_Manager.m_StrRefused = L"AL01";
+  m_Manager.m_StrTwoNodes = L"CU01";
+  MakeCenter();
+  ASSERT_TRUE(m_pCenter->Start());
+  ASSERT_EQ(m_pCenter->GetMerchs().size(), 3u);
+  EXPECT_EQ(m_pCenter->GetMerchs()[0]->m_StrCode, L"RB01");
+  EXPECT_EQ(m_pCenter->GetMerchs()[1]->m_StrCode, L"CU01");
+  // The instruments are attended for their pushes.
+  EXPECT_TRUE(m_pHub->IsMerchAttended(m_pCenter->GetMerchs()[0], EDSTPrice));
+
+  // After the open the price and tick requests go through the hub; the K-lines wait for the first price
+  // (it brings the server's time), here for none, so for 5 s.
+  ASSERT_TRUE(Until([&] { return m_pCenter->IsWaitingForPrice(); }));
+  g_TickNow += CRecordDataCenter::kPriceWaitMs - 1;
+  m_pCenter->CheckRequestTimeout();
+  guitest::Drain();
+  EXPECT_EQ(KLineCount(), 0u);
+  g_TickNow += 1;
+  m_pCenter->CheckRequestTimeout();
+  ASSERT_TRUE(Until([&] { return KLineCount() == 1; }));
+  const long first = m_pCenter->GetOutstandingSerial();
+  EXPECT_EQ(m_Manager.KLineRequests()[0]->m_eKLineTypeBase, EKTBMinute);
+  EXPECT_EQ(m_Manager.KLineRequests()[0]->m_iCount, 10000);
+
+  // Another serial changes nothing.
+  Answer(first + 50, L"RB01", EKTBMinute, CenterBars(kNow, 5, 60));
+  guitest::Drain();
+  EXPECT_EQ(KLineCount(), 1u);
+  EXPECT_EQ(m_pCenter->GetWriter().GetPendingCount(), 0u);
+
+  // The answer: the next request leaves only once its rows are in the table.
+  Answer(first, L"RB01", EKTBMinute, CenterBars(kNow, 120, 60));
+  ASSERT_TRUE(Until([&] { return KLineCount() == 2; }));
+  EXPECT_EQ(Rows("KLine1", "RB01"), 120);
+  EXPECT_EQ(m_Manager.KLineRequests()[1]->m_eKLineTypeBase, EKTBDay);
+  EXPECT_EQ(m_Manager.KLineRequests()[1]->m_iCount, 3);
+
+  // No answer: 119.999 s later still waiting, at 120 s the next goes out; the late answer is ignored.
+  const long second = m_pCenter->GetOutstandingSerial();
+  g_TickNow += CRecordDataCenter::kRequestTimeoutMs - 1;
+  m_pCenter->CheckRequestTimeout();
+  EXPECT_EQ(KLineCount(), 2u);
+  g_TickNow += 1;
+  m_pCenter->CheckRequestTimeout();
+  // CU01's minute request came back with two nodes and its day request too: both skipped; AL01's refused.
+  ASSERT_TRUE(Until([&] { return m_pCenter->IsLoadingEnded(); }));
+  EXPECT_EQ(KLineCount(), 6u);
+  Answer(second, L"RB01", EKTBDay, CenterBars(kNow, 3, 86400));
+  guitest::Drain();
+  EXPECT_EQ(m_pCenter->GetWriter().GetPendingCount(), 0u);
+  EXPECT_EQ(Rows("KLine1000", "RB01"), 0);
+
+  // Loading ended with nothing in the writer: the initial load is done.
+  ASSERT_TRUE(Until([&] { return m_pCenter->IsInitialLoaded(); }));
+  EXPECT_TRUE(m_aBoxes.empty());
+
+  // Quotes and ticks after the load, through the hub.
+  auto* price = new CMmiRespRealtimePrice();
+  CRealtimePrice* p = hubtest::MakePrice(2001, L"RB01", 3555.0f, (int)kNow.GetTime());
+  p->m_fHoldPrev = 1000;
+  price->m_aRealtimePrices.Add(p);
+  m_Manager.Queue(price, 1, 7);
+  m_pHub->PumpDataResponses();
+  auto* ticks = new CMmiPushTick();
+  ticks->m_iMarketId = 2001;
+  ticks->m_StrCode = L"RB01";
+  CTick tick;
+  tick.m_TimeCurrent = CMsTime(kNow, 0, 1);
+  tick.m_fPrice = 3555;
+  tick.m_fVolume = 2;
+  tick.m_fHold = 1002;
+  tick.m_iTradeKind = 1;
+  ticks->m_aTicks.Add(tick);
+  m_Manager.Queue(ticks);
+  m_pHub->PumpDataResponses();
+  ASSERT_TRUE(Until([&] { return m_pCenter->GetWriter().GetPendingCount() == 0 && Rows("Ticks", "RB01") == 1; }));
+  EXPECT_EQ(Rows("Report", "RB01"), 1);
+  // The first tick of the list, against the quote's previous hold.
+  EXPECT_EQ(AdminQuery(m_Db, "SELECT holddif FROM \"Ticks\" WHERE code = 'RB01'"), "2");
+
+  // The timed record writes the latest cached bars.
+  EXPECT_TRUE(platform::FireWindowTimer(m_pCenter->GetWindow(), CRecordDataCenter::kTimedRecordTimerId));
+  ASSERT_TRUE(Until([&] { return m_pCenter->GetWriter().GetPendingCount() == 0; }));
+
+  // Stop undoes the attends and the listening; nothing more is written.
+  CMerch* rb = m_pCenter->GetMerchs()[0];
+  m_pCenter->Stop();
+  EXPECT_FALSE(m_pHub->IsMerchAttended(rb, EDSTPrice));
+  EXPECT_FALSE(m_pCenter->IsRunning());
+}
+
+TEST_F(RecordDataCenterTest, AWrongPasswordShowsOneBoxWithoutThePasswordAndLeavesTheRecorderIdle)
+{
+  const std::string wrong = "Wr0ng;{pw}";
+  WriteConfig("<M code=\"RB01\" id=\"2001\"/>", "<C value=\"1000\" reqtime=\"0\"/>", wrong);
+  MakeCenter();
+  ASSERT_TRUE(m_pCenter->Start());
+  ASSERT_TRUE(Until([&] { return !m_aBoxes.empty(); }));
+  ASSERT_EQ(m_aBoxes.size(), 1u);
+  const std::string box = platform::WideToUtf8(m_aBoxes[0].GetString());
+  EXPECT_NE(box.find("ADO"), std::string::npos) << box;
+  EXPECT_EQ(box.find(wrong), std::string::npos) << box;
+  EXPECT_FALSE(m_pCenter->IsRunning());
+  EXPECT_EQ(KLineCount(), 0u);
+  std::ifstream log(m_pCenter->GetLog().GetPath(), std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.find(wrong), std::string::npos);
+  EXPECT_NE(text.find("数据库初始化失败"), std::string::npos);
+}
