@@ -278,6 +278,8 @@ public:
   // The whole element of a view with no attributes of its own: "IoViewType", "MerchCode", "MakretId" (the
   // key's, in this order), the colours and fonts, closed at once.
   CString ToMerchXml();
+  // TRUE for an "IoView" element whose "IoViewType" is this view's type name.
+  BOOL IsOwnIoViewElement(const TiXmlElement* pElement) const;
   // The common reading of an element: fonts and colours, then FALSE for a null or foreign element or
   // another type; else the merchandise key and its merchandise in the model (null when missing).
   BOOL ReadCommonXml(TiXmlElement* pElement, int& iMarketId, CString& StrCode, CMerch*& pMerch);

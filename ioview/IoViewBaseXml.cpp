@@ -155,6 +155,13 @@ CString CIoViewBase::ToMerchXml()
   return text;
 }
 
+BOOL CIoViewBase::IsOwnIoViewElement(const TiXmlElement* pElement) const
+{
+  if (!pElement || !pElement->Value() || std::strcmp(pElement->Value(), GetXmlElmValue()) != 0) return FALSE;
+  const char* type = pElement->Attribute(GetXmlAttrIoViewType());
+  return type && CString(type) == CIoViewManager::GetIoViewString(this);
+}
+
 BOOL CIoViewBase::ReadCommonXml(TiXmlElement* pElement, int& iMarketId, CString& StrCode, CMerch*& pMerch)
 {
   SetFontsFromXml(pElement);
@@ -162,10 +169,7 @@ BOOL CIoViewBase::ReadCommonXml(TiXmlElement* pElement, int& iMarketId, CString&
   iMarketId = -1;
   StrCode.Empty();
   pMerch = nullptr;
-  if (!pElement || std::strcmp(pElement->Value(), GetXmlElmValue()) != 0) return FALSE;
-  const char* type = pElement->Attribute(GetXmlAttrIoViewType());
-  const CString own = CIoViewManager::GetIoViewString(this);
-  if (!type || own.IsEmpty() || CString(type) != own) return FALSE;
+  if (!IsOwnIoViewElement(pElement) || CIoViewManager::GetIoViewString(this).IsEmpty()) return FALSE;
   if (const char* market = pElement->Attribute(GetXmlAttrMarketId())) iMarketId = (int)LeadingNumber(market);
   if (const char* code = pElement->Attribute(GetXmlAttrMerchCode())) StrCode = CString(code);
   if (!StrCode.IsEmpty()) pMerch = FindMerch(iMarketId, StrCode);

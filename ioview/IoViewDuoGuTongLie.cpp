@@ -494,9 +494,7 @@ void CIoViewDuoGuTongLie::OnSubRegionTimer()
 
 BOOL CIoViewDuoGuTongLie::FromXml(TiXmlElement* pElement)
 {
-  if (!pElement || std::strcmp(pElement->Value(), GetXmlElmValue()) != 0) return FALSE;
-  const char* type = pElement->Attribute(GetXmlAttrIoViewType());
-  if (!type || CString(type) != CIoViewManager::GetIoViewString(this)) return FALSE;
+  if (!IsOwnIoViewElement(pElement)) return FALSE;
   int market = -1;
   CString code;
   CMerch* merch = nullptr;

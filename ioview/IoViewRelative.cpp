@@ -636,9 +636,7 @@ void CIoViewRelative::OnIoViewActive()
 
 BOOL CIoViewRelative::FromXml(TiXmlElement* pElement)
 {
-  if (!pElement || std::strcmp(pElement->Value(), GetXmlElmValue()) != 0) return FALSE;
-  const char* type = pElement->Attribute(GetXmlAttrIoViewType());
-  if (!type || CString(type) != CIoViewManager::GetIoViewString(this)) return FALSE;
+  if (!IsOwnIoViewElement(pElement)) return FALSE;
   // The checked list: a missing one is empty (the default element has none); any other first child is refused.
   TiXmlElement* list = pElement->FirstChildElement();
   if (list && std::strcmp(list->Value(), "TabCheckInfo") != 0) return FALSE;

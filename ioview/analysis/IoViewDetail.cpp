@@ -555,9 +555,7 @@ BOOL CIoViewDetail::FromXml(TiXmlElement* pElement)
   SetFontsFromXml(pElement);
   SetColorsFromXml(pElement);
   SetRowHeights();
-  if (!pElement || !pElement->Value() || std::strcmp(pElement->Value(), GetXmlElmValue()) != 0) return FALSE;
-  const char* type = pElement->Attribute(GetXmlAttrIoViewType());
-  if (!type || CString(type) != CIoViewManager::GetIoViewString(this)) return FALSE;
+  if (!IsOwnIoViewElement(pElement)) return FALSE;
   int marketId = -1;
   if (const char* market = pElement->Attribute(GetXmlAttrMarketId())) marketId = std::atoi(market);
   CString code;

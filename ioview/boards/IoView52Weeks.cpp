@@ -676,9 +676,7 @@ bool CIoView52Weeks::OnLanguageChanged()
 
 BOOL CIoView52Weeks::FromXml(TiXmlElement* pElement)
 {
-  if (!pElement || std::strcmp(pElement->Value(), "IoView") != 0) return FALSE;
-  const char* type = pElement->Attribute("IoViewType");
-  if (!type || CString(type) != CIoViewManager::GetIoViewString(this)) return FALSE;
+  if (!IsOwnIoViewElement(pElement)) return FALSE;
   SetFontsFromXml(pElement);
   SetColorsFromXml(pElement);
   if (const char* block = pElement->Attribute("blockid")) m_iBlockId = std::atoi(block);

@@ -862,9 +862,7 @@ bool CIoViewBlockReport::OnLanguageChanged()
 
 BOOL CIoViewBlockReport::FromXml(TiXmlElement* pElement)
 {
-  if (!pElement || std::strcmp(pElement->Value(), "IoView") != 0) return FALSE;
-  const char* type = pElement->Attribute("IoViewType");
-  if (!type || CString(type) != CIoViewManager::GetIoViewString(this)) return FALSE;
+  if (!IsOwnIoViewElement(pElement)) return FALSE;
   SetFontsFromXml(pElement);
   SetColorsFromXml(pElement);
   if (const char* classId = pElement->Attribute("CURCLASSID")) m_iCurClassId = std::atoi(classId);

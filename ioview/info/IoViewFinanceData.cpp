@@ -547,9 +547,7 @@ BOOL CIoViewFinanceData::PreTranslateMessage(MSG* pMsg)
 
 BOOL CIoViewFinanceData::FromXml(TiXmlElement* pElement)
 {
-  if (!pElement || std::strcmp(pElement->Value(), GetXmlElmValue()) != 0) return FALSE;
-  const char* type = pElement->Attribute(GetXmlAttrIoViewType());
-  if (!type || CString(type) != CIoViewManager::GetIoViewString(this)) return FALSE;
+  if (!IsOwnIoViewElement(pElement)) return FALSE;
   SetFontsFromXml(pElement);
   SetColorsFromXml(pElement);
   const char* market = pElement->Attribute(GetXmlAttrMarketId());

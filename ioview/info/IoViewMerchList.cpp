@@ -686,9 +686,7 @@ BOOL CIoViewMerchList::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 
 BOOL CIoViewMerchList::FromXml(TiXmlElement* pElement)
 {
-  if (!pElement || std::strcmp(pElement->Value(), GetXmlElmValue()) != 0) return FALSE;
-  const char* type = pElement->Attribute(GetXmlAttrIoViewType());
-  if (!type || CString(type) != CIoViewManager::GetIoViewString(this)) return FALSE;
+  if (!IsOwnIoViewElement(pElement)) return FALSE;
   SetFontsFromXml(pElement);
   SetColorsFromXml(pElement);
   if (const char* block = pElement->Attribute("blockid")) SetBlockId(std::atoi(block));

@@ -738,9 +738,7 @@ bool CIoViewTextNews::OnLanguageChanged()
 
 BOOL CIoViewTextNews::FromXml(TiXmlElement* pElement)
 {
-  if (!pElement || std::strcmp(pElement->Value(), "IoView") != 0) return FALSE;
-  const char* type = pElement->Attribute("IoViewType");
-  if (!type || CString(type) != CIoViewManager::GetIoViewString(this)) return FALSE;
+  if (!IsOwnIoViewElement(pElement)) return FALSE;
   SetColorsFromXml(pElement);
   SetFontsFromXml(pElement);
   if (m_GridCtrl.GetSafeHwnd()) m_GridCtrl.AutoSizeRows();

@@ -1597,9 +1597,7 @@ bool CIoViewSingleReportEx::OnLanguageChanged()
 BOOL CIoViewSingleReportEx::FromXml(TiXmlElement* pElement)
 {
   // A foreign element changes nothing.
-  if (!pElement || std::strcmp(pElement->Value(), GetXmlElmValue()) != 0) return FALSE;
-  const char* type = pElement->Attribute(GetXmlAttrIoViewType());
-  if (!type || CString(type) != CIoViewManager::GetIoViewString(this)) return FALSE;
+  if (!IsOwnIoViewElement(pElement)) return FALSE;
   int marketId = -1;
   CString code;
   CMerch* merch = nullptr;

@@ -939,9 +939,7 @@ void CIoViewPhaseSort::OnBlockConfigReload(int iStage)
 
 BOOL CIoViewPhaseSort::FromXml(TiXmlElement* pElement)
 {
-  if (!pElement || std::strcmp(pElement->Value(), "IoView") != 0) return FALSE;
-  const char* type = pElement->Attribute("IoViewType");
-  if (!type || CString(type) != CIoViewManager::GetIoViewString(this)) return FALSE;
+  if (!IsOwnIoViewElement(pElement)) return FALSE;
   SetFontsFromXml(pElement);
   SetColorsFromXml(pElement);
   if (const char* v = pElement->Attribute("TimeStart")) m_ParamPending.m_TimeStart = CGmtTime((int64_t)std::atol(v));

@@ -659,9 +659,7 @@ bool CIoViewReportRank::OnLanguageChanged()
 
 BOOL CIoViewReportRank::FromXml(TiXmlElement* pElement)
 {
-  if (!pElement || std::strcmp(pElement->Value(), "IoView") != 0) return FALSE;
-  const char* type = pElement->Attribute("IoViewType");
-  if (!type || CString(type) != CIoViewManager::GetIoViewString(this)) return FALSE;
+  if (!IsOwnIoViewElement(pElement)) return FALSE;
   SetFontsFromXml(pElement);
   SetColorsFromXml(pElement);
   CBlockConfig* config = Config();

@@ -710,9 +710,7 @@ bool CIoViewSort20::OnLanguageChanged()
 
 BOOL CIoViewSort20::FromXml(TiXmlElement* pElement)
 {
-  if (!pElement || std::strcmp(pElement->Value(), "IoView") != 0) return FALSE;
-  const char* type = pElement->Attribute("IoViewType");
-  if (!type || CString(type) != CIoViewManager::GetIoViewString(this)) return FALSE;
+  if (!IsOwnIoViewElement(pElement)) return FALSE;
   SetFontsFromXml(pElement);
   SetColorsFromXml(pElement);
   if (const char* show = pElement->Attribute("showline")) m_bShowGridLines = std::atoi(show) ? TRUE : FALSE;

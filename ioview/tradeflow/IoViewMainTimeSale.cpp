@@ -660,9 +660,7 @@ bool CIoViewMainTimeSale::OnLanguageChanged()
 
 BOOL CIoViewMainTimeSale::FromXml(TiXmlElement* pElement)
 {
-  if (!pElement || !pElement->Value() || std::strcmp(pElement->Value(), GetXmlElmValue()) != 0) return FALSE;
-  const char* type = pElement->Attribute(GetXmlAttrIoViewType());
-  if (!type || CString(type) != CIoViewManager::GetIoViewString(this)) return FALSE;
+  if (!IsOwnIoViewElement(pElement)) return FALSE;
   SetFontsFromXml(pElement);
   SetColorsFromXml(pElement);
   if (const char* tab = pElement->Attribute("CurTab")) SelectTab(std::atoi(tab));
