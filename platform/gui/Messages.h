@@ -236,6 +236,9 @@ struct MSG
 };
 typedef MSG* LPMSG;
 
+// The parent that makes CreateEx create a message-only window.
+#define HWND_MESSAGE ((HWND)(intptr_t)-3)
+
 // Queues a message to the window and returns at once. TRUE when it was queued; FALSE when hWnd is not
 // a window (never was, or already destroyed) — then the sender keeps ownership of any payload.
 BOOL PostMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -244,6 +247,38 @@ BOOL PostMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // (so the UI thread must not be waiting for the caller). Returns 0 when hWnd is not a window or the
 // window is destroyed before the message is handled.
 LRESULT SendMessage(HWND hWnd, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
+// SendMessage with a time-out, read on the layer's tick clock (platform/core/Clock.h), so tests drive it
+// with a hand clock. Nonzero when the message was handled (its result in *lpdwResult); 0 when hWnd is not
+// a window or the time ran out before the UI thread took the message, which is then withdrawn and never
+// handled (last error ERROR_TIMEOUT), so the handler never reads data its sender has given up. Once the
+// UI thread has begun handling it, the sender waits for the end. SMTO_ABORTIFHUNG and SMTO_BLOCK are
+// accepted: this layer has no hung-window test, the time-out stands for it. On the UI thread the call is
+// direct.
+#define SMTO_NORMAL 0x0000
+#define SMTO_BLOCK 0x0001
+#define SMTO_ABORTIFHUNG 0x0002
+#define SMTO_NOTIMEOUTIFNOTHUNG 0x0008
+#ifndef ERROR_TIMEOUT
+#define ERROR_TIMEOUT 1460u
+#endif
+typedef DWORD_PTR* PDWORD_PTR;
+LRESULT SendMessageTimeout(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT fuFlags, UINT uTimeout,
+                           PDWORD_PTR lpdwResult);
+
+// UI thread: waits for worker threads to end while it handles the messages other threads send to its
+// windows (QS_SENDMESSAGE in dwWakeMask; posted messages wait for the event loop). Returns WAIT_OBJECT_0
+// + the index of the first thread that has ended (bWaitAll: WAIT_OBJECT_0 once all have), WAIT_TIMEOUT
+// after dwMilliseconds of the tick clock (INFINITE: none), WAIT_FAILED for no threads or another thread.
+// A thread never started counts as ended.
+#define QS_POSTMESSAGE 0x0008
+#define QS_SENDMESSAGE 0x0040
+#define QS_ALLINPUT 0x04FF
+namespace platform {
+class WorkerThread;
+}
+DWORD MsgWaitForMultipleObjects(DWORD nCount, platform::WorkerThread* const* pThreads, BOOL bWaitAll,
+                                DWORD dwMilliseconds, DWORD dwWakeMask);
+
 // TRUE while hWnd names a live window. A destroyed window's handle is not given to another window
 // until the 32-bit handle space has wrapped around.
 BOOL IsWindow(HWND hWnd);
@@ -257,6 +292,10 @@ namespace platform {
 // per message id; nullptr removes it.
 typedef void (*PostedPayloadDeleter)(UINT msg, WPARAM wParam, LPARAM lParam);
 void SetPostedPayloadDeleter(UINT msg, PostedPayloadDeleter deleter);
+
+// UI thread: handles every message other threads have sent to windows and that is still waiting; the
+// number handled.
+int DispatchSentMessages();
 
 // TRUE on the UI thread (the thread that created the application object).
 bool IsUiThread();

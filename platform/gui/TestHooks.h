@@ -11,6 +11,7 @@
 //
 // UI thread.
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/core/WinTypes.h"
@@ -28,6 +29,10 @@ struct T_WindowTimer
 BOOL FireWindowTimer(HWND hWnd, UINT_PTR nIDEvent);
 // The timers the window runs, by id.
 std::vector<T_WindowTimer> GetWindowTimers(HWND hWnd);
+
+// Messages other threads have sent to windows (SendMessage, SendMessageTimeout) that the UI thread has
+// not taken yet: a test waits for a worker's send to be queued before it moves a hand clock.
+size_t CountSentMessagesWaiting();
 
 // Decoration widths around every decorated top-level window's client area, in place of the window
 // manager's; Clear goes back to what the window manager reports.

@@ -153,9 +153,32 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
 BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, int x, int y,
                     int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam)
 {
+  if (hWndParent == HWND_MESSAGE) return CreateMessageOnly(lpszWindowName, lpParam);
   const CRect rect(x, y, x + nWidth, y + nHeight);
   return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect, FromHandle(hWndParent),
                   (UINT)reinterpret_cast<uintptr_t>(nIDorHMenu), lpParam);
+}
+
+BOOL CWnd::CreateMessageOnly(LPCTSTR lpszWindowName, LPVOID lpParam)
+{
+  if (m_hWnd || !QApplication::instance()) return FALSE;
+  m_messageOnly = true;
+  m_style = 0;
+  m_exStyle = 0;
+  m_nID = 0;
+  m_pPort = new platform::WndPort(this);
+  m_hWnd = platform::WndRegistry::Instance().Register(this, m_pPort);
+  if (lpszWindowName) m_text = lpszWindowName;
+  CREATESTRUCT cs;
+  cs.lpCreateParams = lpParam;
+  cs.hwndParent = HWND_MESSAGE;
+  cs.lpszName = lpszWindowName;
+  const HWND self = m_hWnd;
+  if (WndAccess::Deliver(this, WM_CREATE, 0, (LPARAM)&cs) == -1) {
+    if (IsWindow(self)) DestroyWindow();
+    return FALSE;
+  }
+  return IsWindow(self);
 }
 
 QWidget* CWnd::CreateHostWidget(QWidget* parent, DWORD dwStyle, DWORD dwExStyle)
@@ -327,6 +350,7 @@ void CWnd::DetachHandle()
   m_reportedX = m_reportedY = INT32_MIN;
   m_destroying = false;
   m_widgetGone = false;
+  m_messageOnly = false;
   if (m_pDetached) *std::exchange(m_pDetached, nullptr) = true;
 }
 

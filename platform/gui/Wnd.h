@@ -211,8 +211,14 @@ public:
   BOOL Create(CWnd* pParentWnd, const RECT& rect, UINT nID, DWORD dwStyle = WS_CHILD | WS_VISIBLE);
   virtual BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle,
                         const RECT& rect, CWnd* pParentWnd, UINT nID, LPVOID lpParam = nullptr);
+  // With hWndParent HWND_MESSAGE the window is a message-only window (see CreateMessageOnly).
   BOOL CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, int x, int y,
                 int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam = nullptr);
+  // A message-only window: a handle that takes posted and sent messages and runs window timers, with no
+  // widget, never shown, no size and no parent. WM_CREATE and the destruction messages come as for any
+  // window. Engines use one as their clock and as the place where workers hand results back.
+  BOOL CreateMessageOnly(LPCTSTR lpszWindowName = nullptr, LPVOID lpParam = nullptr);
+  bool IsMessageOnly() const { return m_hWnd && m_messageOnly; }
   // Makes an existing Qt widget (a Qt control) this window. Its own behaviour stays: messages the window's
   // handlers pass on with Default() reach the widget, and painting stays the widget's. DestroyWindow
   // deletes the widget.
@@ -470,6 +476,7 @@ private:
 
   QWidget* m_pWidget = nullptr;
   bool m_ownsWidget = false;
+  bool m_messageOnly = false;
   bool m_destroying = false;
   bool m_widgetGone = false;    // the widget is being deleted by someone else: DetachHandle leaves it
   bool* m_pDetached = nullptr;  // set by DetachHandle during a destruction in progress

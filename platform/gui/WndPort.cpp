@@ -2,6 +2,7 @@
 
 #include <QTimerEvent>
 
+#include <chrono>
 #include <mutex>
 #include <unordered_map>
 
@@ -34,19 +35,55 @@ void SetPostedPayloadDeleter(UINT msg, PostedPayloadDeleter deleter)
     Deleters().erase(msg);
 }
 
+bool SendWait::Claim()
+{
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_state != State::Queued) return false;
+  m_state = State::Delivering;
+  return true;
+}
+
 void SendWait::Finish(LRESULT result)
 {
   std::lock_guard<std::mutex> lock(m_mutex);
   m_result = result;
-  m_finished = true;
+  m_state = State::Finished;
+  m_done.notify_all();
+}
+
+void SendWait::Drop()
+{
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_state != State::Queued) return;
+  m_result = 0;
+  m_state = State::Finished;
   m_done.notify_all();
 }
 
 LRESULT SendWait::Wait()
 {
   std::unique_lock<std::mutex> lock(m_mutex);
-  m_done.wait(lock, [this] { return m_finished; });
+  m_done.wait(lock, [this] { return m_state == State::Finished; });
   return m_result;
+}
+
+bool SendWait::WaitTicks(uint64_t start, DWORD timeoutMs, LRESULT* result)
+{
+  std::unique_lock<std::mutex> lock(m_mutex);
+  for (;;) {
+    if (m_state == State::Finished) {
+      if (result) *result = m_result;
+      return true;
+    }
+    // Once the UI thread has begun handling the message the sender waits for its end: the handler may
+    // be reading the sender's data.
+    if (m_state == State::Queued && timeoutMs != INFINITE && TickMilliseconds() - start >= timeoutMs) {
+      m_state = State::Withdrawn;
+      return false;
+    }
+    // The tick clock may be a test's hand-driven clock, which signals nothing: look at it again soon.
+    m_done.wait_for(lock, std::chrono::milliseconds(2));
+  }
 }
 
 QEvent::Type WndMessageEvent::EventType()
@@ -64,7 +101,7 @@ WndMessageEvent::~WndMessageEvent()
 {
   if (m_delivered) return;
   if (m_wait) {
-    m_wait->Finish(0);
+    m_wait->Drop();
     return;
   }
   PostedPayloadDeleter deleter = nullptr;
@@ -111,6 +148,12 @@ bool WndPort::event(QEvent* e)
   // A message to an earlier window of this object, or to a window being taken down, is dropped.
   if (!m_owner || m_owner->m_hWnd != message->m_hWnd) return true;
   message->m_delivered = true;
+  // A sent message may have been handled already by a wait that dispatches sent messages, or withdrawn
+  // by its sender's time-out.
+  if (message->m_wait) {
+    WndRegistry::Instance().ForgetSent(message->m_wait.get());
+    if (!message->m_wait->Claim()) return true;
+  }
   detail::MarkIdleMessage(message->m_msg);
   const LRESULT result = WndAccess::Deliver(m_owner, message->m_msg, message->m_wParam, message->m_lParam);
   if (message->m_wait) message->m_wait->Finish(result);
@@ -150,6 +193,8 @@ BOOL FireWindowTimer(HWND hWnd, UINT_PTR nIDEvent)
   WndPort* port = wnd ? WndAccess::Port(wnd) : nullptr;
   return port && port->FireTimer(nIDEvent) ? TRUE : FALSE;
 }
+
+size_t CountSentMessagesWaiting() { return WndRegistry::Instance().CountSent(); }
 
 std::vector<T_WindowTimer> GetWindowTimers(HWND hWnd)
 {

@@ -20,17 +20,41 @@ class CWnd;
 
 namespace platform {
 
-// The waiting side of a SendMessage from another thread.
+// The waiting side of a SendMessage from another thread, shared by the sender, the queued event and the
+// registry's list of sent messages. Exactly one of the UI thread's two roads (the event, or a wait that
+// dispatches sent messages) claims it and delivers the message; a sender that gave up on its time-out
+// before the message was claimed withdraws it, so a handler never reads what the sender has left behind.
 class SendWait
 {
 public:
+  SendWait(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+      : m_hWnd(hWnd), m_msg(msg), m_wParam(wParam), m_lParam(lParam)
+  {
+  }
+
+  // UI thread: true when the message is still to be delivered; it then belongs to the caller, which
+  // calls Finish.
+  bool Claim();
   void Finish(LRESULT result);
+  // The message was dropped undelivered (its window went): the sender gets 0.
+  void Drop();
   LRESULT Wait();
+  // Waits until the message has been handled or timeoutMs of the layer's tick clock, counted from the
+  // tick startTick, have passed without its having been claimed. False on the time-out: the message is
+  // withdrawn.
+  bool WaitTicks(uint64_t startTick, DWORD timeoutMs, LRESULT* result);
+
+  const HWND m_hWnd;
+  const UINT m_msg;
+  const WPARAM m_wParam;
+  const LPARAM m_lParam;
 
 private:
+  enum class State { Queued, Delivering, Finished, Withdrawn };
+
   std::mutex m_mutex;
   std::condition_variable m_done;
-  bool m_finished = false;
+  State m_state = State::Queued;
   LRESULT m_result = 0;
 };
 

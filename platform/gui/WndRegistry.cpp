@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 
+#include <chrono>
+
+#include "platform/core/Clock.h"
 #include "platform/core/RaceAnnotations.h"
 #include "platform/gui/WndPort.h"
 
@@ -72,17 +75,62 @@ BOOL WndRegistry::Post(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 LRESULT WndRegistry::SendAcrossThreads(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-  if (!hWnd) return 0;
-  auto wait = std::make_shared<SendWait>();
+  LRESULT result = 0;
+  return SendAcrossThreads(hWnd, msg, wParam, lParam, INFINITE, &result) ? result : 0;
+}
+
+bool WndRegistry::SendAcrossThreads(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, DWORD timeoutMs,
+                                    LRESULT* result)
+{
+  if (!hWnd) return false;
+  auto wait = std::make_shared<SendWait>(hWnd, msg, wParam, lParam);
+  // Read before the message is queued, so that once it waits its time-out runs.
+  const uint64_t start = TickMilliseconds();
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     auto it = m_windows.find(IdOf(hWnd));
-    if (it == m_windows.end()) return 0;
+    if (it == m_windows.end()) return false;
     auto* event = new WndMessageEvent(hWnd, msg, wParam, lParam, wait);
     QLNX_RACE_RELEASE(event);
     QCoreApplication::postEvent(it->second.port, event);
+    m_sent.push_back(wait);
+    m_sentArrived.notify_all();
   }
-  return wait->Wait();
+  const bool handled = wait->WaitTicks(start, timeoutMs, result);
+  if (!handled) ForgetSent(wait.get());
+  return handled;
+}
+
+std::shared_ptr<SendWait> WndRegistry::TakeSent()
+{
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_sent.empty()) return nullptr;
+  std::shared_ptr<SendWait> wait = std::move(m_sent.front());
+  m_sent.pop_front();
+  return wait;
+}
+
+void WndRegistry::ForgetSent(const SendWait* wait)
+{
+  std::lock_guard<std::mutex> lock(m_mutex);
+  for (auto it = m_sent.begin(); it != m_sent.end(); ++it)
+    if (it->get() == wait) {
+      m_sent.erase(it);
+      return;
+    }
+}
+
+size_t WndRegistry::CountSent() const
+{
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_sent.size();
+}
+
+void WndRegistry::WaitForSent(DWORD ms)
+{
+  std::unique_lock<std::mutex> lock(m_mutex);
+  if (!m_sent.empty()) return;
+  m_sentArrived.wait_for(lock, std::chrono::milliseconds(ms));
 }
 
 }  // namespace platform

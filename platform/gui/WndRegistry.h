@@ -8,7 +8,10 @@
 // (they hold the table's lock while they look up and queue, and Unregister takes the same lock before a
 // window's message port dies, so a post never reaches a dead port).
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 
@@ -18,6 +21,8 @@ class CWnd;
 class QObject;
 
 namespace platform {
+
+class SendWait;
 
 class WndRegistry
 {
@@ -37,6 +42,18 @@ public:
   BOOL Post(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
   // Sends a message from a thread other than the UI thread and waits for the result.
   LRESULT SendAcrossThreads(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  // The same with a time-out on the layer's tick clock (INFINITE: none). False when hWnd is not a window
+  // or the time ran out before the UI thread took the message (it is then never handled).
+  bool SendAcrossThreads(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, DWORD timeoutMs, LRESULT* result);
+
+  // Messages sent from other threads and not yet handled, for a UI-thread wait that handles them while
+  // it waits (MsgWaitForMultipleObjects). TakeSent hands the oldest over (nullptr when none);
+  // ForgetSent removes one that its queued event delivers; WaitForSent blocks the caller up to ms
+  // (real time) or until a message is sent.
+  std::shared_ptr<SendWait> TakeSent();
+  void ForgetSent(const SendWait* wait);
+  void WaitForSent(DWORD ms);
+  size_t CountSent() const;
 
   // Takes and releases the table's lock. A queued message is made under this lock; the receiving side
   // calls this before it reads the message, so the ordering is visible to thread checkers too (Qt's own
@@ -55,6 +72,8 @@ private:
   mutable std::mutex m_mutex;
   std::unordered_map<uint32_t, Entry> m_windows;
   uint32_t m_next = 0x00010000;
+  std::deque<std::shared_ptr<SendWait>> m_sent;
+  std::condition_variable m_sentArrived;
 };
 
 }  // namespace platform
