@@ -1,12 +1,11 @@
 #pragma once
 // CFeatureBarServices: the main frame's answers to the feature-button bar (band 5): its page and view
-// operations over the frame and the page manager, and the screening types the frame keeps until the
-// screening views arrive. One object per frame, made with the bars and living as long as the frame.
+// operations over the frame and the page manager (its screening menus go to the stock-select manager). One
+// object per frame, made with the bars and living as long as the frame.
 //
 // UI thread only.
 
 #include "controls/toolbar/FeatureBarHost.h"
-#include "controls/toolbar/StockSelectTypes.h"
 
 class CMainFrame;
 
@@ -35,9 +34,6 @@ public:
   void GetPageList(std::vector<T_FeaturePage>& aPages) override;
   CString GetSystemPageName(int iIndex) override;
 
-  CStockSelectTypes& StockSelect() { return m_select; }
-
 private:
   CMainFrame* m_pFrame;  // not owned
-  CStockSelectTypes m_select;
 };

@@ -289,7 +289,7 @@ void CMainFrame::CreateToolBarBands()
       // answer its page, view and screening questions.
       if (!m_pFeatureBarServices) m_pFeatureBarServices = std::make_unique<CFeatureBarServices>(this);
       auto* special = new CTBWndSpecial(this, 1343 + i);
-      special->SetHost(m_pFeatureBarServices.get(), m_pFeatureBarServices.get(), &m_pFeatureBarServices->StockSelect());
+      special->SetHost(m_pFeatureBarServices.get(), m_pFeatureBarServices.get(), GetStockSelectManager());
       if (!special->CreateEx(0, nullptr, band.windowName, WS_CHILD | WS_VISIBLE, CRect(0, 0, 24, 24), &m_wndReBar,
                              band.controlId))
         continue;

@@ -312,8 +312,6 @@ public:
   BOOL ChangeActiveViewMerch(int iMarketId, const CString& StrCode, int iViewCmd) override;
   void RegisterActiveMultiView(CIoViewBase* pView, BOOL bOn) override;
   CIoViewBase* GetActiveMultiView() override { return m_pActiveMultiView; }
-  // The feature bar's screening keeper (made with the frame's feature-bar services when the bar is not there).
-  CStockSelectTypes* GetStockSelectManager() override;
   // The multi-merchandise page (46072): on that page the view shows its active cell's merchandise in the chart
   // page, else the page opens and its view takes over the view that was active before.
   void OpenMultiStockPage();
@@ -582,6 +580,10 @@ public:
   static void LoadSpecialTools();
   void OnSpecialIndexTool(UINT nID);
   void OnUpdateSpecialIndexTool(CCmdUI* pCmdUI);
+  // 35125-35140: the page "条件选股" with the active view's merchandise, the command's select type (8 when it
+  // has none) in mode 0; checked while the select types hold the item's bit.
+  void OnSpecialSelectTool(UINT nID);
+  void OnUpdateSpecialSelectTool(CCmdUI* pCmdUI);
   // 35166: the active page's split lock inverted unless its page file fixes it.
   void OnLockPageSplit();
 

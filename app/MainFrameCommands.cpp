@@ -69,7 +69,6 @@ const T_IdRange kViewForwardRanges[] = {
 
 // Special tools, block menus and view actions: their features are not part of this program yet.
 const T_IdRange kFeatureRanges[] = {
-    {35125, 35140},                                                     // special screening tools
     {32923, 33020}, {46086, 46786},                                     // block commands
     {33302, 33349}, {34000, 34018}, {35146, 35148},     // view actions
     {46053, 46053}, {46074, 46074}, {46796, 46800}, {46803, 46803},
@@ -190,6 +189,7 @@ void CMainFrame::RegisterCommandHandlers()
     }
   });
   AddCommandRangeHandler(35107, 35124, &CMainFrame::OnSpecialIndexTool);
+  AddCommandRangeHandler(35125, 35140, &CMainFrame::OnSpecialSelectTool);
   for (const T_IdRange& r : kFeatureRanges) AddCommandRangeHandler(r.first, r.last, &CMainFrame::OnCommandNotAvailable);
   // Every other command of the program's menus and tool bars: dialogs and pages this program does not have yet.
   AddCommandRangeHandler(32768, 59999, &CMainFrame::OnCommandNotAvailable);
@@ -666,6 +666,7 @@ void CMainFrame::RegisterUpdateHandlers()
     if (auto* starry = dynamic_cast<CIoViewStarry*>(GetActiveIoView())) starry->OnUpdateStarryCommand(ui);
   });
   AddUpdateHandler(35107, 35124, &CMainFrame::OnUpdateSpecialIndexTool);
+  AddUpdateHandler(35125, 35140, &CMainFrame::OnUpdateSpecialSelectTool);
   AddUpdateHandler(ID_CONNECT, ID_CONNECT, &CMainFrame::OnUpdateConnect);
   AddUpdateHandler(ID_DISCONNECT, ID_DISCONNECT, &CMainFrame::OnUpdateDisconnect);
   for (UINT id : {34503u, 34504u, 35143u, 35144u}) AddUpdateHandler(id, id, &CMainFrame::OnUpdateConnect);

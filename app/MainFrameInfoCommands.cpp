@@ -214,12 +214,6 @@ void CMainFrame::OnCodeIndexHome()
   }
 }
 
-CStockSelectTypes* CMainFrame::GetStockSelectManager()
-{
-  if (!m_pFeatureBarServices) m_pFeatureBarServices = std::make_unique<CFeatureBarServices>(this);
-  return &m_pFeatureBarServices->StockSelect();
-}
-
 CIoViewBase* CMainFrame::ActiveOrNewView(int iViewCmdId)
 {
   const T_IoViewObject* record = CIoViewManager::GetIoViewObjectByCmd(iViewCmdId);

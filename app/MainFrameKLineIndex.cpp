@@ -1,10 +1,13 @@
 // The frame's ways to the K-line view's indicators: the keyboard wizard's indicator choice and the special
-// indicator tools 35107-35124 (a feature-table name each) with their check marks; the frame fills the feature
+// indicator tools 35107-35124 (a feature-table name each) with their check marks, the screening tools
+// 35125-35140 that open the screening page with their select type; the frame fills the feature
 // table's supplied part, the names of the special tools by command id, when it is created.
 
 #include "app/MainFrame.h"
+#include "common/Language.h"
 #include "controls/FeatureImageTable.h"
 #include "controls/toolbar/TBWndSpecial.h"
+#include "features/screening/StockSelectManager.h"
 #include "hub/ViewData.h"
 #include "ioview/ChartFormulaEngine.h"
 #include "ioview/IoViewKLine.h"
@@ -93,4 +96,24 @@ void CMainFrame::OnUpdateSpecialIndexTool(CCmdUI* pCmdUI)
   pCmdUI->Enable(TRUE);
   const CString name = GetFeatureString((int)pCmdUI->m_nID);
   pCmdUI->SetCheck(!name.IsEmpty() && IsIndicatorShownInKLine(name, 0) ? 1 : 0);
+}
+
+void CMainFrame::OnSpecialSelectTool(UINT nID)
+{
+  // A tool without a name in the feature table does nothing.
+  if (GetFeatureString((int)nID).IsEmpty()) return;
+  OpenPageWithMerch(CLanguage::Instance()->GetText(L"MainFrm_8665_0", L"条件选股"));
+  UINT bit = 8;
+  CStockSelectManager::GetSelectTypeOfCommand(nID, bit);
+  CStockSelectManager* manager = GetStockSelectManager();
+  manager->SetSelectType(bit, FALSE);
+  manager->SetSelectMode(0, FALSE);
+}
+
+void CMainFrame::OnUpdateSpecialSelectTool(CCmdUI* pCmdUI)
+{
+  pCmdUI->Enable(TRUE);
+  UINT bit = 0;
+  const BOOL hasBit = CStockSelectManager::GetSelectTypeOfCommand(pCmdUI->m_nID, bit);
+  pCmdUI->SetCheck(hasBit && (GetStockSelectManager()->GetSelectTypeBits() & bit) ? 1 : 0);
 }

@@ -101,7 +101,7 @@ typedef std::map<int, T_FundHolding> CFundHoldingMap;  // holding key -> holding
 // One K-line answer kept for the index-screening core.
 struct T_IndexChsStkRespData
 {
-  long m_lCommId = -1;
+  long m_lSerial = -1;  // of the request the answer belongs to (the manager's request node)
   int m_iMarketId = -1;
   CString m_StrCode;
   E_KLineTypeBase m_eKLineTypeBase = EKTBCount;
@@ -113,7 +113,9 @@ class CIndexScreeningCore
 {
 public:
   virtual ~CIndexScreeningCore() = default;
-  virtual bool IsMyRequest(long commId) = 0;
+  // serial: the answer's request serial (CMmiRespNode::m_lSerial), as the manager reported it for the
+  // core's request.
+  virtual bool IsMyRequest(long serial) = 0;
   virtual void OnAnswerReceived(int marketId, const CString& code, bool last) = 0;
 };
 
@@ -621,7 +623,7 @@ private:
 
   // Pump handlers.
   void DispatchAnswer(CMmiRespNode* node);
-  void OnRespPublicFile(long commId, const CMmiCommBase* answer);
+  void OnRespPublicFile(long commId, long serial, const CMmiCommBase* answer);
   void OnRespRealtimePrices(long commId, long serial, const CArray<CRealtimePrice*>& prices, bool detail);
   CMerch* ApplyRealtimePrice(long commId, long serial, const CRealtimePrice& record, bool detail);
   void OnRespLevel2(const CRealtimeLevel2& level2, bool merge);
@@ -633,7 +635,7 @@ private:
   void OnRespGeneralNormal(const CMmiCommBase* answer);
   void OnRespGeneralFinance(const CMmiCommBase* answer);
   void OnRespFundHold(const CMmiCommBase* answer);
-  void OnRespPlugIn(long commId, const CMmiCommBase* answer);
+  void OnRespPlugIn(long commId, long serial, const CMmiCommBase* answer);
   void OnRespMarketInfo(const CMmiCommBase* answer);
   void OnRespMerchInfo(const CMmiCommBase* answer);
   void OnRespLogicBlockFile(const CMmiCommBase* answer);

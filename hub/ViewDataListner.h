@@ -28,8 +28,10 @@ public:
   virtual void OnMerchKLineAnswer(int serial, int commId, const CMmiRespMerchKLine* answer) {}
   virtual void OnMerchTimeSalesAnswer(int commId, const CMmiRespMerchTimeSales* answer) {}
   virtual void OnRealtimeTickPush(const CMmiPushTick* answer, int commId) {}
-  virtual void OnPublicFileAnswer(int commId, CMerch* merch, int kind) {}
-  virtual void OnPluginMerchUpdate(int commId, CMerch* merch) {}
+  // serial: as for OnMerchKLineAnswer. Every listener, whatever its attend type.
+  virtual void OnPublicFileAnswer(int serial, int commId, CMerch* merch, int kind) {}
+  // The merchandise's indicator values changed with an indicator answer (plug-in 1046). Every listener.
+  virtual void OnPluginMerchUpdate(int serial, int commId, CMerch* merch) {}
   virtual bool IsAttendLandMine() { return false; }
   // An information-mine answer of the news server for the merchandise (the answer lives only during the call).
   virtual void OnLandMineAnswer(int commId, const CMmiNewsBase* answer, CMerch* merch) {}

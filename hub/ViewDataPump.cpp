@@ -101,7 +101,7 @@ void CViewData::DispatchAnswer(CMmiRespNode* node)
       OnRespMerchInfo(answer);
       break;
     case ECTRespPublicFile:
-      OnRespPublicFile(commId, answer);
+      OnRespPublicFile(commId, serial, answer);
       break;
     case ECTRespLogicBlockFile:
       OnRespLogicBlockFile(answer);
@@ -167,7 +167,7 @@ void CViewData::DispatchAnswer(CMmiRespNode* node)
       OnRespFundHold(answer);
       break;
     case ECTRespPlugIn:
-      OnRespPlugIn(commId, answer);
+      OnRespPlugIn(commId, serial, answer);
       break;
     case ECTRespUploadData:
     case ECTRespNetTest:
@@ -195,7 +195,7 @@ void CViewData::DispatchAnswer(CMmiRespNode* node)
 
 // ---- Public files ----
 
-void CViewData::OnRespPublicFile(long commId, const CMmiCommBase* answer)
+void CViewData::OnRespPublicFile(long commId, long serial, const CMmiCommBase* answer)
 {
   const auto* a = static_cast<const CMmiRespPublicFile*>(answer);
   CMerch* merch = FindMerch(a->m_iMarketId, a->m_StrCode);
@@ -242,7 +242,7 @@ void CViewData::OnRespPublicFile(long commId, const CMmiCommBase* answer)
     }
   }
   for (int i = 0; i < m_aListeners.GetSize(); ++i)
-    m_aListeners[i]->OnPublicFileAnswer((int)commId, merch, kind);
+    m_aListeners[i]->OnPublicFileAnswer((int)serial, (int)commId, merch, kind);
 }
 
 // ---- Prices, level 2, ticks ----
@@ -410,7 +410,7 @@ void CViewData::OnRespKLine(long commId, long serial, const CMmiCommBase* answer
   }
   const bool changed = node->MergeKLines(*bars);
   CIndexScreeningCore* core = m_pScreeningCore.load();
-  if (core && core->IsMyRequest(commId))
+  if (core && core->IsMyRequest(serial))
   {
     std::lock_guard<std::mutex> lockCount(m_lockScreeningCount);
     std::lock_guard<std::mutex> lockAnswers(m_lockScreeningAnswers);
@@ -418,7 +418,7 @@ void CViewData::OnRespKLine(long commId, long serial, const CMmiCommBase* answer
     const bool last = m_iScreeningExpected != -1 && m_iScreeningExpected == m_iScreeningReceived;
     core->OnAnswerReceived(merch->m_iMarketId, merch->m_StrCode, last);
     T_IndexChsStkRespData record;
-    record.m_lCommId = commId;
+    record.m_lSerial = serial;
     record.m_iMarketId = merch->m_iMarketId;
     record.m_StrCode = merch->m_StrCode;
     record.m_eKLineTypeBase = received.m_eKLineTypeBase;
@@ -653,7 +653,7 @@ bool CViewData::ParseFundHoldings(const uint8_t* data, int length)
 
 // ---- Plug-in answers ----
 
-void CViewData::OnRespPlugIn(long commId, const CMmiCommBase* answer)
+void CViewData::OnRespPlugIn(long commId, long serial, const CMmiCommBase* answer)
 {
   const auto* plugIn = static_cast<const CMmiCommBasePlugIn*>(answer);
   switch (plugIn->m_ePlugInType)
@@ -673,7 +673,7 @@ void CViewData::OnRespPlugIn(long commId, const CMmiCommBase* answer)
           continue;
         PostToOwner(UM_ViewData_PluginMerch, (WPARAM)merch);
         for (int l = 0; l < m_aListeners.GetSize(); ++l)
-          m_aListeners[l]->OnPluginMerchUpdate((int)commId, merch);
+          m_aListeners[l]->OnPluginMerchUpdate((int)serial, (int)commId, merch);
       }
       break;
     }

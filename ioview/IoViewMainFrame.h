@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "features/screening/StockSelectManager.h"
 #include "model/GmtTime.h"
 #include "platform/core/Geometry.h"
 #include "platform/core/String.h"
@@ -20,7 +21,6 @@ class CIoViewReport;
 class CMerch;
 class CMPIChildFrame;
 class CObserverMorvexLock;
-class CStockSelectTypes;
 class CWnd;
 struct T_BlockDesc;
 
@@ -174,9 +174,9 @@ public:
   // view. While it is the active business view it receives the keyboard wizard's choices.
   virtual void RegisterActiveMultiView(CIoViewBase* pView, BOOL bOn) {}
   virtual CIoViewBase* GetActiveMultiView() { return nullptr; }
-  // The screening keeper of the feature bar's 条件选股 menus: the current kind (0 condition screening, 1 the
-  // ranked lists) and each kind's type bits. The screening result reports listen to it. Null without one.
-  virtual CStockSelectTypes* GetStockSelectManager() { return nullptr; }
+  // The stock-select manager the feature bar's 条件选股 menus and the screening result reports share: the
+  // process's one (a test frame may hand out one of its own).
+  virtual CStockSelectManager* GetStockSelectManager() { return &CStockSelectManager::Instance(); }
 };
 
 // The registered frame, or null (before the frame window exists and after it is gone).

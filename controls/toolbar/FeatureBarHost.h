@@ -1,8 +1,8 @@
 #pragma once
 // What the feature-button bar (CTBWndSpecial) asks of the program around it, in two parts the main frame
 // answers: IFeatureBarFrame, the frame's page and view operations, and IFeatureBarPages, the page manager's
-// lists and names. The bar keeps no state of its own beyond its buttons; everything it shows is read here
-// on every idle update.
+// lists and names; its screening menus read and change IStockSelectManager (the stock-select manager). The
+// bar keeps no state of its own beyond its buttons; everything it shows is read here on every idle update.
 //
 // UI thread only.
 
@@ -62,4 +62,22 @@ public:
   virtual void GetPageList(std::vector<T_FeaturePage>& aPages) = 0;
   // The name of system page 0..7; empty for another index.
   virtual CString GetSystemPageName(int iIndex) = 0;
+};
+
+// What the feature bar's screening menus read and change of the stock-select manager: the type bits of the
+// two screening kinds (0: the dynamic screening, 1: the strong-stock lists) and the kind that is current.
+class IStockSelectManager
+{
+public:
+  virtual ~IStockSelectManager() = default;
+  // The type bits of kind 0 and of kind 1.
+  virtual int GetSelectType() = 0;
+  virtual int GetSelectType2() = 0;
+  // Kind 0: bits of 512 and above keep their low byte and gain 0x100. Listeners hear of a change, or of
+  // every call with bForce. TRUE.
+  virtual BOOL SetSelectType(int iBits, BOOL bWarn, BOOL bForce) = 0;
+  // Kind 1, the same without the 512 rule.
+  virtual BOOL SetSelectType2(int iBits, BOOL bWarn, BOOL bForce) = 0;
+  // A kind other than 0 or 1 becomes 0; listeners hear of a change, or of every call with bForce.
+  virtual void SetCurrentKind(int iKind, BOOL bWarn, BOOL bForce) = 0;
 };

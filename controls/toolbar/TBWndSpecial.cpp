@@ -5,7 +5,6 @@
 
 #include "controls/FeatureImageTable.h"
 #include "controls/menu/NewMenu.h"
-#include "controls/toolbar/StockSelectTypes.h"
 #include "controls/toolbar/TBWnd2.h"
 #include "controls/toolbar/TBWndColorSetting.h"
 #include "platform/gui/ClientDC.h"

@@ -4,7 +4,6 @@
 #include <set>
 
 #include "common/Language.h"
-#include "controls/toolbar/StockSelectTypes.h"
 #include "features/blocks/BlockConfig.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewMainFrame.h"
@@ -47,22 +46,6 @@ CArray<CMerch*, CMerch*> ToArray(const std::vector<CMerch*>& list)
 
 }  // namespace
 
-// ---------------------------------------------------------------- keeper listener
-
-CStockSelectTypeChanged::CStockSelectTypeChanged()
-{
-  IIoViewMainFrame* frame = GetIoViewMainFrame();
-  m_pManager = frame ? frame->GetStockSelectManager() : nullptr;
-  if (m_pManager) m_iToken = m_pManager->AddListener([this](int) { OnSelectTypeChanged(); });
-}
-
-CStockSelectTypeChanged::~CStockSelectTypeChanged()
-{
-  // The keeper is the frame's: it is asked only while that frame is still the registered one.
-  IIoViewMainFrame* frame = GetIoViewMainFrame();
-  if (m_pManager && frame && frame->GetStockSelectManager() == m_pManager) m_pManager->RemoveListener(m_iToken);
-}
-
 // ---------------------------------------------------------------- tables
 
 CIoViewReportSelect::CIoViewReportSelect()
@@ -91,20 +74,20 @@ std::vector<int> CIoViewReportSelect::GetSortKinds(int iSortFlags)
 
 int CIoViewReportSelect::GetSelectMode() const
 {
-  CStockSelectTypes* keeper = GetStockSelectManager();
-  return keeper ? keeper->GetCurrentKind() : 0;
+  CStockSelectManager* manager = GetStockSelectManager();
+  return manager ? manager->GetSelectMode() : 0;
 }
 
 int CIoViewReportSelect::GetSelectType() const
 {
-  CStockSelectTypes* keeper = GetStockSelectManager();
-  return keeper ? keeper->GetSelectType() : 0;
+  CStockSelectManager* manager = GetStockSelectManager();
+  return manager ? (int)manager->GetSelectTypeBits() : 0;
 }
 
 int CIoViewReportSelect::GetSortFlags() const
 {
-  CStockSelectTypes* keeper = GetStockSelectManager();
-  return keeper ? keeper->GetSelectType2() : 0;
+  CStockSelectManager* manager = GetStockSelectManager();
+  return manager ? (int)manager->GetSortType() : 0;
 }
 
 // ---------------------------------------------------------------- the screening tab

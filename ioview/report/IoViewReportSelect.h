@@ -3,8 +3,8 @@
 // CIoViewReport in every other respect (columns, sorting, paging, cells, page element) and shows one tab, the
 // screening block of kind 3, whose rows it fills itself.
 //
-// What is screened is kept by the main frame's screening keeper (CStockSelectTypes, the feature bar's menus
-// 264 and 267 change it). Its current kind is the mode:
+// What is screened is kept by the stock-select manager (CStockSelectManager; the feature bar's menus 264 and
+// 267 and the frame's screening tools change it). Its current kind is the mode:
 // - mode 0, condition screening: the type bits of kind 0 give one flag value (the OR of each set type's
 //   value); the report asks for the merchandise meeting it (plug-in 1014) and registers for its pushes
 //   (1034); the rows are the answer's merchandise.
@@ -12,7 +12,7 @@
 //   the report asks for the first 15 of each over all merchandise (1004) and shows the rising merchandise
 //   present in every list, at most four of each list.
 // Every request cycle forgets the answers of the one before, so a late answer of an earlier cycle is dropped.
-// The screening is asked for again at every keeper change, every two minutes (timer 7842) and on every
+// The screening is asked for again at every manager change, every two minutes (timer 7842) and on every
 // reconnect.
 //
 // The report has no record of its own: its page element is "IoViewReportSelect" (the table of views without a
@@ -23,35 +23,15 @@
 #include <map>
 #include <vector>
 
+#include "features/screening/StockSelectManager.h"
 #include "ioview/report/IoViewReport.h"
 #include "model/MmiCommPlugIn.h"
 
-class CStockSelectTypes;
 
 constexpr UINT_PTR KTimerIdSelectRefresh = 7842;
 constexpr UINT KTimerPeriodSelectRefresh = 120000;
 constexpr int KSelectSortCount = 15;  // the length of each mode-1 list asked for
 constexpr int KSelectSortKeep = 4;    // the rising merchandise kept of each list
-
-// A listener of the frame's screening keeper: registered while it lives (with the keeper the frame has at
-// construction), told of every change of the kind or of a kind's type bits.
-class CStockSelectTypeChanged
-{
-public:
-  CStockSelectTypeChanged();
-  virtual ~CStockSelectTypeChanged();
-  CStockSelectTypeChanged(const CStockSelectTypeChanged&) = delete;
-  CStockSelectTypeChanged& operator=(const CStockSelectTypeChanged&) = delete;
-
-  virtual void OnSelectTypeChanged() = 0;
-
-  // The keeper listened to; null when the frame had none.
-  CStockSelectTypes* GetStockSelectManager() const { return m_pManager; }
-
-private:
-  CStockSelectTypes* m_pManager = nullptr;  // not owned: the frame's
-  int m_iToken = 0;
-};
 
 class CIoViewReportSelect : public CIoViewReport, public CStockSelectTypeChanged
 {
@@ -65,7 +45,7 @@ public:
   static int GetChooseFlags(int iTypeBits);
   // The sort kinds of a set of kind-1 sort flags (1, 2, 4 → 125, 126, 127).
   static std::vector<int> GetSortKinds(int iSortFlags);
-  // The keeper's state: the mode (its current kind), the type bits of mode 0, the sort flags of mode 1.
+  // The manager's state: the mode, the type bits of mode 0, the sort flags of mode 1.
   int GetSelectMode() const;
   int GetSelectType() const;
   int GetSortFlags() const;

@@ -303,7 +303,6 @@ TEST_F(MainFrameTest, EveryMenuCommandReachesAHandler)
   const Case unavailable[] = {
       {33351, L"“K 线图(5)”暂未提供"},
       {32791, L"此功能(32791)暂未提供"},  // a chart command without an active view
-      {35125, L"此功能(35125)暂未提供"},  // a screening tool (the indicator tools 35107-35124 reach the K-line chart)
   };
   for (const Case& c : unavailable) {
     EXPECT_TRUE(f.OnCommand(MAKEWPARAM((WORD)c.id, 0), 0)) << c.id;

@@ -11,35 +11,8 @@ using namespace hubtest;
 
 namespace {
 
-class ViewDataTest : public ::testing::Test
+class ViewDataTest : public HubFixture
 {
-protected:
-  void SetUp() override
-  {
-    ASSERT_TRUE(owner.Make());
-    hub = std::make_unique<CViewData>(&manager, nullptr, nullptr, owner.m_hWnd);
-    hub->SetTickSource([this] { return ticks; });
-    owner.hub = hub.get();
-    BuildModel(hub->m_MerchManager, {{0, {L"600000", L"600001", L"000001"}}, {1000, {L"000002", L"399001"}}});
-  }
-  void TearDown() override
-  {
-    Drain();
-    owner.hub = nullptr;
-    hub.reset();
-    owner.DestroyWindow();
-  }
-  CMerch* Merch(int market, const CString& code)
-  {
-    CMerch* merch = nullptr;
-    hub->m_MerchManager.FindMerch(code, market, merch);
-    return merch;
-  }
-
-  OwnerWnd owner;
-  FakeDataManager manager;
-  std::unique_ptr<CViewData> hub;
-  DWORD ticks = 1000;
 };
 
 TEST_F(ViewDataTest, AnswersFromALibraryThreadReachTheViewsThroughTheOwnerWindow)

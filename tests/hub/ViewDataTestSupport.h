@@ -3,6 +3,8 @@
 // and listeners that record their notices, an owner window that forwards the hub's messages, and a small
 // merchandise model.
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -258,7 +260,7 @@ public:
   {
     priceAnswerMerchs = (int)merchs.GetSize();
   }
-  void OnPublicFileAnswer(int, CMerch*, int) override { ++publicFiles; }
+  void OnPublicFileAnswer(int, int, CMerch*, int) override { ++publicFiles; }
   void OnMerchKLineAnswer(int serial, int, const CMmiRespMerchKLine*) override
   {
     ++klines;
@@ -351,5 +353,38 @@ inline CRealtimePrice* MakePrice(int marketId, const CString& code, float latest
   p->m_TimeCurrent = CMsTime(CGmtTime(stampSeconds));
   return p;
 }
+
+// A hub over the fake manager with a small model (markets 0 and 1000) and an owner window that hands
+// it its messages.
+class HubFixture : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(owner.Make());
+    hub = std::make_unique<CViewData>(&manager, nullptr, nullptr, owner.m_hWnd);
+    hub->SetTickSource([this] { return ticks; });
+    owner.hub = hub.get();
+    BuildModel(hub->m_MerchManager, {{0, {L"600000", L"600001", L"000001"}}, {1000, {L"000002", L"399001"}}});
+  }
+  void TearDown() override
+  {
+    Drain();
+    owner.hub = nullptr;
+    hub.reset();
+    owner.DestroyWindow();
+  }
+  CMerch* Merch(int market, const CString& code)
+  {
+    CMerch* merch = nullptr;
+    hub->m_MerchManager.FindMerch(code, market, merch);
+    return merch;
+  }
+
+  OwnerWnd owner;
+  FakeDataManager manager;
+  std::unique_ptr<CViewData> hub;
+  DWORD ticks = 1000;
+};
 
 }  // namespace hubtest

@@ -1300,3 +1300,62 @@ TEST_F(QuoteServerTest, HongKongSpecialTradesSetNoNominalPriceHighOrLow)
   });
 }
 }  // namespace
+
+TEST_F(QuoteServerTest, IndicatorAnswersComeFromTheDayBars)
+{
+  // A Shanghai stock: MA5, MTM6, BIAS6 and the stray bit 27, yesterday's and today's values of each.
+  const T_SimMerch& m = m_data->Catalog().Merchs()[m_data->Catalog().MarketMerchs(0).front()];
+  ASSERT_FALSE(m.IsIndex);
+  const uint32_t flags = (1u << 0) | (1u << 21) | (1u << 23) | (1u << 27);
+  auto client = Login();
+  std::string body;
+  platform::ByteWriter request(body);
+  request.U32(flags).U8(2).U32(1).U16((uint16_t)m.MarketId).FixedText(m.Code, 16);
+  client->Send(4000, body);
+  const T_TestPacket p = client->ReadUntil(4000);
+  platform::ByteReader r(p.Body);
+  EXPECT_EQ(r.ReadU32(), 1u);
+  EXPECT_EQ(r.ReadU32(), flags);
+  EXPECT_EQ(r.ReadU8(), 1);
+  EXPECT_EQ(r.ReadU8(), 2);
+  r.ReadU32();
+  EXPECT_EQ(r.ReadU16(), m.MarketId);
+  r.View(16);
+  ASSERT_EQ(r.ReadU8(), 8);
+  float v[8];
+  for (float& f : v) f = r.ReadF32();
+
+  // The closes the values must come from, read after the answer: the finished days, then today's quote.
+  std::vector<double> closes;
+  T_SimQuote q;
+  OnIo([&] {
+    CSyntheticMarket& market = m_data->Market();
+    const int64_t today = market.CurrentTradingDay(*CMarketCatalog::FindMarketInfo(m.MarketId));
+    for (double c : market.DayCloses(m, today - 400, CMarketClock::PrevTradingDay(today)))
+      if (c > 0) closes.push_back(c);
+    q = market.Quote(m);
+  });
+  ASSERT_GT(closes.size(), 30u);
+  auto mean = [&](size_t last, size_t n) {
+    double sum = 0;
+    for (size_t i = last + 1 - n; i <= last; ++i) sum += closes[i];
+    return sum / (double)n;
+  };
+  auto near = [](double expected) { return std::max(1e-3, std::fabs(expected) * 1e-4); };
+  // Yesterday's values: all of finished days when today has traded; otherwise the bar before the last.
+  const size_t yesterday = q.Traded ? closes.size() - 1 : closes.size() - 2;
+  EXPECT_NEAR(v[0], mean(yesterday, 5), near(mean(yesterday, 5)));
+  EXPECT_NEAR(v[2], closes[yesterday] - closes[yesterday - 6], near(closes[yesterday]));
+  const double ma6 = mean(yesterday, 6);
+  EXPECT_NEAR(v[4], (closes[yesterday] - ma6) / ma6 * 100, 1e-3);
+  EXPECT_EQ(v[6], 0.0f) << "bit 27 has no item";
+  EXPECT_EQ(v[7], 0.0f);
+  if (q.Traded) {
+    // Today's MA5 holds the latest price of the moment of the answer, inside the day's range.
+    const double latest = v[1] * 5 - (mean(yesterday, 4) * 4);
+    EXPECT_GE(latest, q.Low - 0.01);
+    EXPECT_LE(latest, q.High + 0.01);
+  } else {
+    EXPECT_NEAR(v[1], mean(closes.size() - 1, 5), near(v[1]));
+  }
+}

@@ -18,7 +18,7 @@
 #include "features/blocks/BlockConfig.h"
 #include "hub/ViewData.h"
 #include "hub/ViewDataMessages.h"
-#include "controls/toolbar/StockSelectTypes.h"
+#include "features/screening/StockSelectManager.h"
 #include "ioview/boards/IoView52Weeks.h"
 #include "ioview/boards/IoViewBlockReport.h"
 #include "ioview/report/IoViewReportRank.h"
@@ -203,7 +203,7 @@ TEST(RankBoardsLive, ScreeningReportShowsTheServersScreeningAndFollowsItsPushes)
   CLiveFrame live("select_report_live", 79);
   ASSERT_EQ(live.Start(), "");
   CViewData* hub = live.Hub();
-  CStockSelectTypes* keeper = live.frame->GetStockSelectManager();
+  CStockSelectManager* keeper = live.frame->GetStockSelectManager();
   ASSERT_NE(keeper, nullptr);
   keeper->SetSelectType(1, FALSE, FALSE);
   keeper->SetCurrentKind(0, FALSE, FALSE);

@@ -1,6 +1,6 @@
 // The screening result report against a hub over a recording market-data manager and the frame's screening
-// keeper: the request flags of the type bits, mode 0's answers and pushes, mode 1's three ranked lists, the
-// 2-minute refresh, the keeper's notices (also after the report is gone), the page element and the clean-up.
+// stock-select manager: the request flags of the type bits, mode 0's answers and pushes, mode 1's three ranked lists, the
+// 2-minute refresh, the manager's notices (also after the report is gone), the page element and the clean-up.
 
 #include "ioview/report/IoViewReportSelect.h"
 
@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/MainFrame.h"
-#include "controls/toolbar/StockSelectTypes.h"
+#include "features/screening/StockSelectManager.h"
 #include "controls/toolbar/TBWndSpecial.h"
 #include "ioview/CfmManager.h"
 #include "ioview/MPIChildFrame.h"
@@ -35,6 +35,7 @@
 #include "model/MmiCommPlugIn.h"
 #include "model/RealtimePrice.h"
 #include "platform/core/CodePage.h"
+#include "platform/gui/CmdUI.h"
 #include "tests/ioview/IoViewTestSupport.h"
 #include "tests/report/ReportTestSupport.h"
 
@@ -42,12 +43,13 @@ namespace {
 
 constexpr int kSelectStocks = 30;
 
-// A frame with the screening keeper the feature bar drives.
+// A frame with a stock-select manager of its own, as the feature bar drives it.
 class CSelectFrame : public iotest::CFakeFrame
 {
 public:
-  CStockSelectTypes* GetStockSelectManager() override { return &keeper; }
-  CStockSelectTypes keeper;
+  CSelectFrame() { keeper.ApplyDefaultsOnce(); }
+  CStockSelectManager* GetStockSelectManager() override { return &keeper; }
+  CStockSelectManager keeper;
 };
 
 struct CSelectFixture
@@ -391,17 +393,6 @@ TEST(ReportSelect, KeeperChangesReachTheReportUntilItIsGone)
   f.frame.keeper.SetCurrentKind(1, FALSE, FALSE);
   EXPECT_EQ(f.manager.requests.size(), sent);
 
-  // A listener removed while the keeper tells a change is not called after its removal.
-  CStockSelectTypes keeper;
-  std::vector<int> heard;
-  int second = 0;
-  keeper.AddListener([&](int) {
-    heard.push_back(1);
-    keeper.RemoveListener(second);
-  });
-  second = keeper.AddListener([&](int) { heard.push_back(2); });
-  keeper.SetSelectType(8, FALSE, FALSE);
-  EXPECT_EQ(heard, (std::vector<int>{1}));
 }
 
 TEST(ReportSelect, ThePageElementBringsBackAScreeningReport)
@@ -457,6 +448,11 @@ protected:
     frame = frametest::StartFrame(hub.get(), 1200, 760);
     ASSERT_NE(frame, nullptr);
     frametest::CopyShippedPages({"条件选股"});
+    // The frame's manager is the process's: each test starts from the defaults.
+    CStockSelectManager& select = CStockSelectManager::Instance();
+    select.SetSelectType(1u, FALSE);
+    select.SetSortType(1, FALSE);
+    select.SetSelectMode(0, FALSE);
     CCfmManager::Instance().SetAppName(L"qlnx");
     CCfmManager::Instance().Initialize(L"li");
   }
@@ -498,7 +494,7 @@ TEST_F(ScreeningPageTest, FeatureButtonOpensTheScreeningPageFollowingTheChosenTy
   auto* report = FindChild<CIoViewReportSelect>(page);
   ASSERT_NE(report, nullptr);
   EXPECT_TRUE(report->IsSelectTabCurrent());
-  // The keeper now holds types 1 and 2: the report asks for 8 | 16.
+  // The manager now holds types 1 and 2: the report asks for 8 | 16.
   EXPECT_EQ(frame->GetStockSelectManager()->GetSelectType(), 3);
   EXPECT_EQ(report->GetRequestedFlags(), (std::vector<int>{24}));
   const CMmiReqChooseStock* last = nullptr;
@@ -522,3 +518,44 @@ TEST_F(ScreeningPageTest, SpecialInformationRankingItemsNameFifty)
 }
 
 }  // namespace
+
+TEST_F(ScreeningPageTest, ScreeningToolOpensThePageWithItsSelectTypeInModeZero)
+{
+  CStockSelectManager& select = CStockSelectManager::Instance();
+  select.SetSelectMode(1, FALSE);
+  struct Case
+  {
+    UINT command;
+    UINT expectedBits;  // after the command
+    std::vector<UINT> checked;
+  };
+  // 35125 has bit 8; 35130 has a name of its own in no table: nothing happens.
+  const Case cases[] = {
+      {35125, 8, {35125}},
+      {35129, 128, {35129}},
+      {35130, 128, {35129}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    EXPECT_TRUE(frame->OnCommand(MAKEWPARAM((WORD)c.command, 0), 0));
+    iotest::DrainPosted();
+    CMPIChildFrame* page = frame->GetActivePage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetCfmName(), CString(L"条件选股"));
+    EXPECT_EQ(select.GetSelectTypeBits(), c.expectedBits);
+    EXPECT_EQ(select.GetSelectMode(), 0);
+    std::vector<UINT> checked;
+    for (UINT id = 35125; id <= 35140; ++id) {
+      CCmdUI ui(id, TRUE, FALSE, CString());
+      ui.DoUpdate(frame.get(), FALSE);
+      EXPECT_TRUE(ui.m_bEnabled);
+      if (ui.m_nCheck) checked.push_back(id);
+    }
+    EXPECT_EQ(checked, c.checked);
+  }
+  auto* report = FindChild<CIoViewReportSelect>(frame->GetActivePage());
+  ASSERT_NE(report, nullptr);
+  EXPECT_EQ(report->GetSelectType(), 128);
+  EXPECT_EQ(report->GetSelectMode(), 0);
+  EXPECT_TRUE(boxes.empty());
+}

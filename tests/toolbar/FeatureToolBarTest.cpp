@@ -2,7 +2,7 @@
 // menus of 264 and 267, the pages of 263, 265 and 266, the indicator and capital-flow buttons, the state
 // rules on the idle update and after a click, the colour menu, and its look. Clicks go through the mouse,
 // the frame's reflection and the button's answer, against fakes of the frame and the page manager and the
-// frame's small screening keeper.
+// stock-select manager.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -20,7 +20,7 @@
 
 #include "controls/menu/NewMenu.h"
 #include "controls/toolbar/DlgTBWndColor.h"
-#include "controls/toolbar/StockSelectTypes.h"
+#include "features/screening/StockSelectManager.h"
 #include "controls/toolbar/TBWndColorSetting.h"
 #include "controls/toolbar/TBWndSpecial.h"
 #include "platform/gui/CommonDialogs.h"
@@ -173,6 +173,33 @@ struct ShownMenu
   CPoint at;
 };
 
+// Hears the manager's notices and tells what changed since the one before: 0 the select types, 1 the sort
+// types, -1 the mode (also for a forced notice that changed nothing).
+class NoticeRecorder : public CStockSelectTypeChanged
+{
+public:
+  NoticeRecorder(CStockSelectManager* manager, std::vector<int>& heard)
+      : CStockSelectTypeChanged(manager), m_heard(heard), m_select(manager->GetSelectTypeBits()),
+        m_sort(manager->GetSortType()), m_mode(manager->GetSelectMode())
+  {
+  }
+  void OnSelectTypeChanged() override
+  {
+    CStockSelectManager* manager = GetStockSelectManager();
+    const int what = manager->GetSelectTypeBits() != m_select ? 0 : manager->GetSortType() != m_sort ? 1 : -1;
+    m_heard.push_back(what);
+    m_select = manager->GetSelectTypeBits();
+    m_sort = manager->GetSortType();
+    m_mode = manager->GetSelectMode();
+  }
+
+private:
+  std::vector<int>& m_heard;
+  UINT m_select;
+  UINT m_sort;
+  int m_mode;
+};
+
 class FeatureToolBarTest : public ::testing::Test
 {
 protected:
@@ -184,7 +211,8 @@ protected:
       boxes.push_back(box.text + L"|" + box.caption);
       return IDOK;
     });
-    select.AddListener([this](int what) { notices.push_back(what); });
+    select.ApplyDefaultsOnce();
+    recorder = std::make_unique<NoticeRecorder>(&select, notices);
   }
   void TearDown() override
   {
@@ -261,8 +289,9 @@ protected:
   CFrameWnd frame;
   FakePages pages;
   FakeFrame views{pages};
-  CStockSelectTypes select;
+  CStockSelectManager select;
   std::vector<int> notices;
+  std::unique_ptr<NoticeRecorder> recorder;
   std::vector<CString> boxes;
   std::vector<ShownMenu> menus;
   QTimer m_colourDialogs;
@@ -433,9 +462,10 @@ TEST_F(FeatureToolBarTest, ScreeningMenuChoicesAsATable)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    CStockSelectTypes fresh;
+    CStockSelectManager fresh;
+    fresh.ApplyDefaultsOnce();
     std::vector<int> heard;
-    fresh.AddListener([&heard](int what) { heard.push_back(what); });
+    NoticeRecorder hearing(&fresh, heard);
     if (!c.pageKnown) pages.files = {L"K线分析"};
     CTBWndSpecial* bar = MakeBar();
     bar->SetHost(&views, &pages, &fresh);
@@ -445,7 +475,7 @@ TEST_F(FeatureToolBarTest, ScreeningMenuChoicesAsATable)
     EXPECT_EQ(fresh.GetSelectType(), c.bits0);
     EXPECT_EQ(fresh.GetSelectType2(), c.bits1);
     EXPECT_EQ(heard, c.notices);
-    EXPECT_EQ(fresh.GetCurrentKind(), c.kind);
+    EXPECT_EQ(fresh.GetSelectMode(), c.kind);
     ASSERT_EQ(boxes.size(), c.boxes);
     if (!boxes.empty()) {
       EXPECT_EQ(boxes[0], CString(L"页面文件[条件选股]缺失，请确认是否已经安装!|错误"));
@@ -455,22 +485,6 @@ TEST_F(FeatureToolBarTest, ScreeningMenuChoicesAsATable)
   }
   ASSERT_GE(menus.size(), 5u);
   EXPECT_EQ(menus[4].texts, (std::vector<CString>{L"大单强势股", L"热门强势股", L"资金强势股", L"", L"打开股票池"}));
-}
-
-TEST_F(FeatureToolBarTest, ScreeningKeeperRules)
-{
-  CStockSelectTypes keeper;
-  std::vector<int> heard;
-  keeper.AddListener([&heard](int what) { heard.push_back(what); });
-  keeper.SetSelectType(0x3F3, FALSE, FALSE);
-  EXPECT_EQ(keeper.GetSelectType(), 0x1F3) << "512 and above: the low byte and 0x100";
-  keeper.SetSelectType2(0x3F3, FALSE, FALSE);
-  EXPECT_EQ(keeper.GetSelectType2(), 0x3F3);
-  keeper.SetSelectType2(0x3F3, FALSE, TRUE);
-  keeper.SetCurrentKind(7, FALSE, FALSE);
-  EXPECT_EQ(keeper.GetCurrentKind(), 0) << "an unknown kind is kind 0";
-  keeper.SetCurrentKind(1, FALSE, FALSE);
-  EXPECT_EQ(heard, (std::vector<int>{0, 1, 1, -1}));
 }
 
 // Pages ----------------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "tools/marketsim/QuoteAnswers.h"
 
+#include "tools/marketsim/SimIndicators.h"
 #include "tools/marketsim/SimRandom.h"
 
 #include "libs/linkhub/WireTypes.h"
@@ -1701,7 +1702,8 @@ void CQuoteAnswers::PlugIn(T_QuoteSessionState& state, const T_QuoteRequest& req
   {
     // Request: 0 u32 flags  4 u8 kind (1 or 2)  5 u32 count; keys. Answer head: 0 u32 1  4 u32 flags
     // 8 u8 1  9 u8 kind; per merchandise: 0 u32 unused  4 u16 market  6 text 16 code  22 u8 values n;
-    // n x f32.
+    // n x f32: per set bit (0 to 27, ascending) today's value, or yesterday's and today's for kind 2,
+    // computed from the merchandise's day bars (SimIndicators.h).
     uint32_t flags = in.ReadU32();
     uint8_t kind = in.ReadU8();
     in.Skip(4);
@@ -1709,9 +1711,10 @@ void CQuoteAnswers::PlugIn(T_QuoteSessionState& state, const T_QuoteRequest& req
       flags = 1;
     if (kind != 2)
       kind = 1;
-    int bits = 0;
+    std::vector<int> bits;
     for (int b = 0; b < 28; ++b)
-      bits += (flags >> b) & 1;
+      if ((flags >> b) & 1)
+        bits.push_back(b);
     w.U32(1).U32(flags).U8(1).U8(kind);
     while (in.Remaining() >= 18)
     {
@@ -1720,13 +1723,17 @@ void CQuoteAnswers::PlugIn(T_QuoteSessionState& state, const T_QuoteRequest& req
       const T_SimMerch* merch = Find(market, code);
       if (!merch)
         continue;
-      const uint64_t h = HashOf(m_market.Catalog().Seed(), (uint64_t)merch->Index, 0x425353);
-      const int n = bits * kind;
+      const marketsim::T_IndicatorBars bars = IndicatorBars(*merch, (flags & (3u << 15)) != 0);
       w.U32(0).U16((uint16_t)market);
       marketsim::WriteText(w, merch->Code, cp, 16);
-      w.U8((uint8_t)n);
-      for (int i = 0; i < n; ++i)
-        w.F32((float)((h >> (i % 48)) % 1000) / 10.0f);
+      w.U8((uint8_t)(bits.size() * kind));
+      const size_t count = bars.Close.size();
+      for (int b : bits)
+      {
+        if (kind == 2)
+          w.F32(count >= 2 ? (float)marketsim::IndicatorValue(b, bars, count - 2) : 0.0f);
+        w.F32(count >= 1 ? (float)marketsim::IndicatorValue(b, bars, count - 1) : 0.0f);
+      }
     }
     break;
   }
@@ -2238,6 +2245,43 @@ CQuoteAnswers::T_YearRange& CQuoteAnswers::YearRange(const T_SimMerch& merch, in
     range.Any = any;
   }
   return range;
+}
+
+marketsim::T_IndicatorBars CQuoteAnswers::IndicatorBars(const T_SimMerch& merch, bool highsAndLows)
+{
+  // The finished days of a little over a year (EMA250 and WMA250 need 250), then today's from the quote.
+  marketsim::T_IndicatorBars bars;
+  const T_SimMarket* market = CMarketCatalog::FindMarketInfo(merch.MarketId);
+  if (!market)
+    return bars;
+  const int64_t today = m_market.CurrentTradingDay(*market);
+  if (highsAndLows)
+  {
+    for (const T_SimBar& bar : m_market.DayBars(merch, today - 400, CMarketClock::PrevTradingDay(today), m_market.Clock().NowMs()))
+    {
+      if (bar.Close <= 0)
+        continue;
+      bars.Close.push_back(bar.Close);
+      bars.High.push_back(bar.High);
+      bars.Low.push_back(bar.Low);
+    }
+  }
+  else
+  {
+    for (double close : m_market.DayCloses(merch, today - 400, CMarketClock::PrevTradingDay(today)))
+      if (close > 0)
+        bars.Close.push_back(close);
+    bars.High = bars.Close;
+    bars.Low = bars.Close;
+  }
+  const T_SimQuote q = m_market.Quote(merch);
+  if (q.Traded && q.New > 0)
+  {
+    bars.Close.push_back(q.New);
+    bars.High.push_back(highsAndLows && q.High > 0 ? q.High : q.New);
+    bars.Low.push_back(highsAndLows && q.Low > 0 ? q.Low : q.New);
+  }
+  return bars;
 }
 
 std::vector<int> CQuoteAnswers::WeekExtremes(int blockId, bool newHigh)

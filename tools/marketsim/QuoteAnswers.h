@@ -11,6 +11,7 @@
 //
 // Threads: the simulator's io thread.
 
+#include "tools/marketsim/SimIndicators.h"
 #include "tools/marketsim/UserDataStore.h"
 #include "tools/marketsim/QuoteFiles.h"
 #include "tools/marketsim/QuoteWire.h"
@@ -189,6 +190,9 @@ private:
     bool Bars = false, Any = false;
   };
   T_YearRange& YearRange(const T_SimMerch& merch, int64_t today, bool withBars);
+  // The day bars the indicator answer computes from: closes (and highs and lows when asked) of the finished
+  // days of the last 400, then today's from the live quote once it has traded.
+  marketsim::T_IndicatorBars IndicatorBars(const T_SimMerch& merch, bool highsAndLows);
 
   CSyntheticMarket& m_market;
   CQuoteFiles& m_files;
