@@ -1303,9 +1303,11 @@ TEST_F(QuoteServerTest, HongKongSpecialTradesSetNoNominalPriceHighOrLow)
 
 TEST_F(QuoteServerTest, IndicatorAnswersComeFromTheDayBars)
 {
-  // A Shanghai stock: MA5, MTM6, BIAS6 and the stray bit 27, yesterday's and today's values of each.
-  const T_SimMerch& m = m_data->Catalog().Merchs()[m_data->Catalog().MarketMerchs(0).front()];
-  ASSERT_FALSE(m.IsIndex);
+  // A Shanghai A share: MA5, MTM6, BIAS6 and the stray bit 27, yesterday's and today's values of each.
+  const T_SimMerch* stock = m_data->Catalog().Find(1, "600000");
+  ASSERT_NE(stock, nullptr);
+  ASSERT_FALSE(stock->IsIndex);
+  const T_SimMerch& m = *stock;
   const uint32_t flags = (1u << 0) | (1u << 21) | (1u << 23) | (1u << 27);
   auto client = Login();
   std::string body;
