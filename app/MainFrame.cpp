@@ -4,6 +4,7 @@
 #include "ioview/excel/IoViewSyncExcel.h"
 #include "ui/DlgNetFlow.h"
 #include "ui/DlgBelongBlock.h"
+#include "features/statistics/DlgBrokerWatch.h"
 #include "ui/DlgRecentMerch.h"
 
 #include "controls/toolbar/TBCustomToolsBar.h"
@@ -119,6 +120,7 @@ CMainFrame::~CMainFrame()
   if (m_pDlgBelongBlock) m_pDlgBelongBlock->OnClose();
   // The recent window listens to the hub: it goes before the frame and the hub.
   if (m_pDlgRecentMerch) m_pDlgRecentMerch->OnClose();
+  if (m_pDlgBrokerWatch) m_pDlgBrokerWatch->OnClose();
   // Destroyed here, while the object is still the main frame (OnDestroy saves the placement).
   if (m_hWnd) DestroyWindow();
   StopRecorder();

@@ -76,6 +76,7 @@ struct T_PhaseSortParam;
 struct T_BlockDesc;
 class CDlgBelongBlock;
 class CDlgRecentMerch;
+class CDlgBrokerWatch;
 struct CRuntimeClass;
 namespace auth
 {
@@ -367,6 +368,9 @@ public:
   // The status bar's recent pane: opens the recent-merchandise window, or nothing when one is open.
   void ShowRecentMerchWindow();
   CDlgRecentMerch* GetRecentMerchWindow() const { return m_pDlgRecentMerch; }
+  // The broker watch window (command 33532): made when there is none, else nothing.
+  void ShowBrokerWatch();
+  CDlgBrokerWatch* GetBrokerWatchWindow() const { return m_pDlgBrokerWatch; }
   // Keys the windows inside did not take: Ctrl+F4 closes the active page, the fixed shortcut keys run.
   BOOL PreTranslateMessage(MSG* pMsg) override;
   void WriteUtf8File(const char* pszPath, const CString& StrText) override;
@@ -805,6 +809,7 @@ private:
   std::vector<CMerch*> m_aRecentMerchs;      // not owned (the hub's model), latest first
   CDlgBelongBlock* m_pDlgBelongBlock = nullptr;  // the open owning-blocks window (it deletes itself)
   CDlgRecentMerch* m_pDlgRecentMerch = nullptr;  // the open recent-merchandise window (it deletes itself)
+  CDlgBrokerWatch* m_pDlgBrokerWatch = nullptr;  // the open broker watch window (it deletes itself)
   std::unique_ptr<IShortCutFrame> m_pShortCutFrame;  // what the shortcut table calls, registered with the window
   BOOL m_bLockMode = FALSE;                              // off at start
   CIoViewBase* m_pActiveIoView = nullptr;                // not owned; checked against the hub's views
