@@ -161,9 +161,10 @@ struct T_MainFrameEnv
   std::function<CString()> GetWelcomeWord;
   // Opens a web address in the user's browser (default: the desktop's opener); TRUE when it was handed on.
   std::function<BOOL(const CString& address)> OpenAddress;
-  // The period ranking's parameter dialog, prefilled with the initial parameters: 1 and the chosen ones
-  // in out on OK, 0 on Cancel. Empty until the dialog exists: the period ranking then says it is missing.
-  std::function<int(T_PhaseSortParam& out, const T_PhaseSortParam& initial)> RunPhaseSortDialog;
+  // The period ranking's parameter dialog, prefilled with the initial parameters (null: the saved defaults,
+  // which OK then keeps): 1 and the chosen ones in out on OK, 0 on Cancel. Empty: the period ranking says it
+  // is missing.
+  std::function<int(T_PhaseSortParam& out, const T_PhaseSortParam* initial)> RunPhaseSortDialog;
 };
 
 // The environment over the application's document.

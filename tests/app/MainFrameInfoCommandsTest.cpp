@@ -266,7 +266,8 @@ TEST_F(MainFrameInfoCommandsTest, PeriodRankingAsksForItsParametersBeforeItOpens
   std::vector<T_PhaseSortParam> shown;
   int answer = 0;
   T_MainFrameEnv env = frame->GetEnv();
-  env.RunPhaseSortDialog = [&](T_PhaseSortParam& out, const T_PhaseSortParam& initial) {
+  env.RunPhaseSortDialog = [&](T_PhaseSortParam& out, const T_PhaseSortParam* pInitial) {
+    const T_PhaseSortParam initial = pInitial ? *pInitial : T_PhaseSortParam();
     shown.push_back(initial);
     out = initial;
     out.m_iSortType = 2;
