@@ -316,7 +316,7 @@ TEST_F(MainFrameInfoCommandsTest, BoldFontsFollowOnlyWParamOne)
   }
 }
 
-TEST_F(MainFrameInfoCommandsTest, HistoryTrendShowsNothingYet)
+TEST_F(MainFrameInfoCommandsTest, HistoryTrendShowsNothingWithoutAViewOrAYear)
 {
   CIoViewBase* view = ActiveKLine();
   EXPECT_EQ(frame->ShowHistoryTrend(view, CGmtTime(1900, 6, 1, 0, 0, 0)), 2);
