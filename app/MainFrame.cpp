@@ -4,6 +4,7 @@
 #include "ioview/excel/IoViewSyncExcel.h"
 #include "ui/DlgNetFlow.h"
 #include "ui/DlgBelongBlock.h"
+#include "features/statistics/DlgBrokerWatch.h"
 #include "ui/DlgRecentMerch.h"
 
 #include "controls/toolbar/TBCustomToolsBar.h"
@@ -119,6 +120,7 @@ CMainFrame::~CMainFrame()
   if (m_pDlgBelongBlock) m_pDlgBelongBlock->OnClose();
   // The recent window listens to the hub: it goes before the frame and the hub.
   if (m_pDlgRecentMerch) m_pDlgRecentMerch->OnClose();
+  if (m_pDlgBrokerWatch) m_pDlgBrokerWatch->OnClose();
   // Destroyed here, while the object is still the main frame (OnDestroy saves the placement).
   if (m_hWnd) DestroyWindow();
   StopRecorder();
@@ -225,7 +227,6 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
       {FVIRTKEY | FCONTROL, VK_ADD, 32782},      // add a sub-chart region
       {FVIRTKEY | FCONTROL, VK_SUBTRACT, 32783}, // delete the current region
       {FVIRTKEY | FCONTROL, 'F', 32921},         // the formula manager (before the find command's Ctrl+F)
-      {FVIRTKEY | FCONTROL, 'M', 46025},         // the floating main-force window "主力监控"
   };
   // 投资日记's menu text shows Ctrl+N, but that key is 新设屏幕's: the diary item's label binds nothing.
   const UINT labelOnly[] = {46009};

@@ -76,6 +76,7 @@ struct T_PhaseSortParam;
 struct T_BlockDesc;
 class CDlgBelongBlock;
 class CDlgRecentMerch;
+class CDlgBrokerWatch;
 struct CRuntimeClass;
 namespace auth
 {
@@ -160,9 +161,10 @@ struct T_MainFrameEnv
   std::function<CString()> GetWelcomeWord;
   // Opens a web address in the user's browser (default: the desktop's opener); TRUE when it was handed on.
   std::function<BOOL(const CString& address)> OpenAddress;
-  // The period ranking's parameter dialog, prefilled with the initial parameters: 1 and the chosen ones
-  // in out on OK, 0 on Cancel. Empty until the dialog exists: the period ranking then says it is missing.
-  std::function<int(T_PhaseSortParam& out, const T_PhaseSortParam& initial)> RunPhaseSortDialog;
+  // The period ranking's parameter dialog, prefilled with the initial parameters (null: the saved defaults,
+  // which OK then keeps): 1 and the chosen ones in out on OK, 0 on Cancel. Empty: the period ranking says it
+  // is missing.
+  std::function<int(T_PhaseSortParam& out, const T_PhaseSortParam* initial)> RunPhaseSortDialog;
 };
 
 // The environment over the application's document.
@@ -365,6 +367,9 @@ public:
   // The status bar's recent pane: opens the recent-merchandise window, or nothing when one is open.
   void ShowRecentMerchWindow();
   CDlgRecentMerch* GetRecentMerchWindow() const { return m_pDlgRecentMerch; }
+  // The broker watch window (command 33532): made when there is none, else nothing.
+  void ShowBrokerWatch();
+  CDlgBrokerWatch* GetBrokerWatchWindow() const { return m_pDlgBrokerWatch; }
   // Keys the windows inside did not take: Ctrl+F4 closes the active page, the fixed shortcut keys run.
   BOOL PreTranslateMessage(MSG* pMsg) override;
   void WriteUtf8File(const char* pszPath, const CString& StrText) override;
@@ -807,6 +812,7 @@ private:
   std::vector<CMerch*> m_aRecentMerchs;      // not owned (the hub's model), latest first
   CDlgBelongBlock* m_pDlgBelongBlock = nullptr;  // the open owning-blocks window (it deletes itself)
   CDlgRecentMerch* m_pDlgRecentMerch = nullptr;  // the open recent-merchandise window (it deletes itself)
+  CDlgBrokerWatch* m_pDlgBrokerWatch = nullptr;  // the open broker watch window (it deletes itself)
   std::unique_ptr<IShortCutFrame> m_pShortCutFrame;  // what the shortcut table calls, registered with the window
   BOOL m_bLockMode = FALSE;                              // off at start
   CIoViewBase* m_pActiveIoView = nullptr;                // not owned; checked against the hub's views

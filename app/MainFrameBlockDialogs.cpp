@@ -7,6 +7,7 @@
 #include "ioview/report/IoViewReport.h"
 #include "ui/DlgBelongBlock.h"
 #include "ui/DlgGroupManager.h"
+#include "features/statistics/DlgBrokerWatch.h"
 #include "ui/DlgRecentMerch.h"
 
 void CMainFrame::RegisterBlockDialogHandlers()
@@ -65,6 +66,21 @@ void CMainFrame::ShowRecentMerchWindow()
   m_pDlgRecentMerch = dialog;
   if (!dialog->Create(CDlgRecentMerch::IDD, this)) {
     m_pDlgRecentMerch = nullptr;
+    delete dialog;
+    return;
+  }
+  dialog->ShowWindow(SW_SHOW);
+}
+
+void CMainFrame::ShowBrokerWatch()
+{
+  if (m_pDlgBrokerWatch) return;  // neither a second window nor the first one activated
+  auto* dialog = new CDlgBrokerWatch([this](const CDlgBrokerWatch* gone) {
+    if (m_pDlgBrokerWatch == gone) m_pDlgBrokerWatch = nullptr;
+  });
+  m_pDlgBrokerWatch = dialog;
+  if (!dialog->Create(CDlgBrokerWatch::IDD, this)) {
+    m_pDlgBrokerWatch = nullptr;
     delete dialog;
     return;
   }

@@ -150,6 +150,8 @@ void CMainFrame::RegisterCommandHandlers()
     CDlgChooseStock dialog(nullptr);
     dialog.DoModal();
   });
+  // The broker watch window: no menu, key or bar carries 33532.
+  AddCommandHandler(33532, 33532, [this](UINT) { ShowBrokerWatch(); });
   // 编辑 → 寻找: the merchandise chooser; the first chosen merchandise goes to the active view as a keyboard
   // wizard's choice does.
   AddCommandHandler(ID_FIND, ID_FIND, [this](UINT) {

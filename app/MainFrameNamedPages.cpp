@@ -272,24 +272,25 @@ IPhaseSortView* FindPhaseSortView(CViewData* hub, CMPIChildFrame* pPage)
 int CMainFrame::RunPhaseSortDialog(T_PhaseSortParam& out, const T_PhaseSortParam* in)
 {
   if (!m_Env.RunPhaseSortDialog) return 0;
-  const T_PhaseSortParam initial = in ? *in : T_PhaseSortParam();
-  out = initial;
-  return m_Env.RunPhaseSortDialog(out, initial);
+  return m_Env.RunPhaseSortDialog(out, in);
 }
 
 int CMainFrame::RunPeriodRanking(const T_PhaseSortParam* pParam)
 {
-  T_PhaseSortParam initial;
-  if (pParam)
-    initial = *pParam;
-  else if (IPhaseSortView* open = FindPhaseSortView(Hub(), OpenSystemPage(KCmdPeriodRanking, FALSE)))
-    initial = open->GetPhaseSortParam();
+  // The caller's parameters, else those of an open ranking, else the saved defaults (null).
+  T_PhaseSortParam shown;
+  const T_PhaseSortParam* initial = pParam;
+  if (!initial)
+    if (IPhaseSortView* open = FindPhaseSortView(Hub(), OpenSystemPage(KCmdPeriodRanking, FALSE))) {
+      shown = open->GetPhaseSortParam();
+      initial = &shown;
+    }
   if (!m_Env.RunPhaseSortDialog)
   {
     OnCommandNotAvailable(KCmdPeriodRanking);
     return 0;
   }
-  T_PhaseSortParam chosen = initial;
+  T_PhaseSortParam chosen = initial ? *initial : shown;
   if (!m_Env.RunPhaseSortDialog(chosen, initial)) return 0;
   CMPIChildFrame* page = OpenSystemPage(KCmdPeriodRanking, TRUE);
   if (!page) return 1;

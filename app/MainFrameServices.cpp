@@ -8,6 +8,7 @@
 #include "common/Language.h"
 #include "controls/toolbar/TBWnd.h"
 #include "features/mainforce/DlgMainTimeSale.h"
+#include "features/statistics/DlgHistoryTrend.h"
 #include "features/userdata/UserBlockManager.h"
 #include "hub/ViewData.h"
 #include "ioview/CfmManager.h"
@@ -71,10 +72,9 @@ void CMainFrame::OnUserBlockChanged(int iCode)
 
 int CMainFrame::ShowHistoryTrend(CIoViewBase* pView, const CGmtTime& Time)
 {
-  // The history-trend dialog comes with its own issue; until then nothing is shown (2, as a cancel).
-  if (!pView || !::IsWindow(pView->GetSafeHwnd()) || !pView->GetMerch() || Time.GetYear() <= 1900) return 2;
-  OnCommandNotAvailable(46052);  // the K-line menu's history-trend item
-  return 2;
+  // The day's trend and trades in the modal history dialog; 2 (a cancel) when there is nothing to show.
+  if (!pView || !::IsWindow(pView->GetSafeHwnd())) return 2;
+  return ShowHistoryTrendDialog(pView, Time);
 }
 
 int CMainFrame::ShowNotePadDialog(CIoViewBase* pView, int iMode, const CGmtTime& Time)

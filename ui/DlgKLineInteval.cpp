@@ -7,6 +7,7 @@
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewShare.h"
 #include "ioview/PhaseSortParam.h"
+#include "ui/DlgPhaseSort.h"
 #include "model/KLineCombine.h"
 #include "model/KLineSearch.h"
 #include "model/Market.h"
@@ -246,7 +247,9 @@ BOOL CDlgKLineInteval::OnCommand(WPARAM wParam, LPARAM lParam)
     if (m_aBars.IsEmpty()) {
       frame->RunPeriodRanking(nullptr);
     } else {
+      // The saved block, kind and adjustment over the dialog's bars.
       T_PhaseSortParam param;
+      GetSavedPhaseSortParam(param);
       param.m_TimeStart = m_aBars[0].m_TimeCurrent;
       param.m_TimeEnd = m_aBars[m_aBars.GetSize() - 1].m_TimeCurrent;
       frame->RunPeriodRanking(&param);

@@ -135,11 +135,7 @@ COLORREF Brighter(COLORREF c)
 
 }  // namespace
 
-bool IsSamePhaseSortParam(const T_PhaseSortParam& a, const T_PhaseSortParam& b)
-{
-  return a.m_iBlockId == b.m_iBlockId && a.m_TimeStart == b.m_TimeStart && a.m_TimeEnd == b.m_TimeEnd &&
-         (a.m_iPreWeight != 0) == (b.m_iPreWeight != 0);
-}
+bool IsSamePhaseSortParam(const T_PhaseSortParam& a, const T_PhaseSortParam& b) { return a.IsSameRun(b); }
 
 CString GetPhaseSortTypeName(int iSortType)
 {

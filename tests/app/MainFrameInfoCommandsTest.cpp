@@ -266,7 +266,8 @@ TEST_F(MainFrameInfoCommandsTest, PeriodRankingAsksForItsParametersBeforeItOpens
   std::vector<T_PhaseSortParam> shown;
   int answer = 0;
   T_MainFrameEnv env = frame->GetEnv();
-  env.RunPhaseSortDialog = [&](T_PhaseSortParam& out, const T_PhaseSortParam& initial) {
+  env.RunPhaseSortDialog = [&](T_PhaseSortParam& out, const T_PhaseSortParam* pInitial) {
+    const T_PhaseSortParam initial = pInitial ? *pInitial : T_PhaseSortParam();
     shown.push_back(initial);
     out = initial;
     out.m_iSortType = 2;
@@ -315,7 +316,7 @@ TEST_F(MainFrameInfoCommandsTest, BoldFontsFollowOnlyWParamOne)
   }
 }
 
-TEST_F(MainFrameInfoCommandsTest, HistoryTrendShowsNothingYet)
+TEST_F(MainFrameInfoCommandsTest, HistoryTrendShowsNothingWithoutAViewOrAYear)
 {
   CIoViewBase* view = ActiveKLine();
   EXPECT_EQ(frame->ShowHistoryTrend(view, CGmtTime(1900, 6, 1, 0, 0, 0)), 2);
