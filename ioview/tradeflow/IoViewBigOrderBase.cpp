@@ -127,6 +127,14 @@ void CIoViewBigOrderBase::HoldPushes(const std::vector<CMerch*>& aShown)
 
 void CIoViewBigOrderBase::ReleaseAllPushes() { HoldPushes({}); }
 
+CBlockLikeMarket* CIoViewBigOrderBase::FindBigOrderBlock(int iBlockId)
+{
+  CBlockConfig* config = CBlockConfig::Peek();
+  if (!config) return nullptr;
+  if (CBlockLikeMarket* block = config->FindBlock(iBlockId)) return block;
+  return iBlockId == CBlockConfig::GetDefaultBlockId() ? config->GetDefaultBlock() : nullptr;
+}
+
 std::vector<CMerch*> CIoViewBigOrderBase::KeysToMerchs(const CArray<CMerchKey>& aKeys) const
 {
   std::vector<CMerch*> out;
@@ -185,8 +193,7 @@ void CIoViewBigOrderBase::OnVDataPluginPushUpdate(const CMmiCommBase* pAnswer)
 void CIoViewBigOrderBase::GetAttendMarketDataArray(CArray<T_AttendMarketData, const T_AttendMarketData&>& aAttends)
 {
   aAttends.RemoveAll();
-  CBlockConfig* config = CBlockConfig::Peek();
-  CBlockLikeMarket* block = config ? config->FindBlock(GetBigOrderBlockId()) : nullptr;
+  CBlockLikeMarket* block = FindBigOrderBlock(GetBigOrderBlockId());
   if (!block) return;
   const int type = block->GetType();
   if (type != 0 && type != 1 && type != 10000 && type != 10001) return;

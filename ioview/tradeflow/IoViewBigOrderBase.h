@@ -18,6 +18,7 @@
 #include "ioview/IoViewBase.h"
 #include "model/MmiCommPlugIn.h"
 
+class CBlockLikeMarket;
 class CGridCtrl;
 
 constexpr int KBigOrderSortNone = 135;
@@ -76,6 +77,9 @@ public:
   void ReleaseAllPushes();
   const std::set<CMerch*>& GetHeldPushes() const { return m_setPushHeld; }
 
+  // The block of an id; the default block's id -1 names the default block also where the configuration
+  // keeps it under its own id.
+  static CBlockLikeMarket* FindBigOrderBlock(int iBlockId);
   std::vector<CMerch*> KeysToMerchs(const CArray<CMerchKey>& aKeys) const;
   // Menu item, double click, Enter: the views of the page's group switch to the merchandise.
   void OpenMerch(CMerch* pMerch);

@@ -320,8 +320,7 @@ int CIoViewTimeSaleRank::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 void CIoViewTimeSaleRank::OpenBlock(int iBlockId)
 {
-  CBlockConfig* config = CBlockConfig::Peek();
-  if (!config || !config->FindBlock(iBlockId)) return;
+  if (!FindBigOrderBlock(iBlockId)) return;
   m_iBlockId = iBlockId;
   if (GetSafeHwnd()) Invalidate();
   RequestSortAll();

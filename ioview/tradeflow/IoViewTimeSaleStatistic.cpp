@@ -237,8 +237,8 @@ int CIoViewTimeSaleStatistic::OnCreate(LPCREATESTRUCT lpCreateStruct)
   ApplyGridFont(m_GridCtrl);
   m_GridCtrl.ClearNonFixedRows();
   m_GridCtrl.SetColumnCount(KTimeSaleStatisticColumns);
-  SetColumnWidths();
   m_GridCtrl.AutoSizeRows();
+  SetColumnWidths();
   m_GridCtrl.Refresh();
   PostMessage(UM_BigOrderStart, 0, 0);
   SetTimer(KTimerIdBigOrderRefresh, KTimerPeriodBigOrderRefresh);
@@ -279,8 +279,7 @@ CMerch* CIoViewTimeSaleStatistic::RowMerch(int iDisplayRow) const
 BOOL CIoViewTimeSaleStatistic::OpenBlock(int iBlockId)
 {
   const int previous = m_State.m_iBlockId;
-  CBlockConfig* config = CBlockConfig::Peek();
-  CBlockLikeMarket* block = config ? config->FindBlock(iBlockId) : nullptr;
+  CBlockLikeMarket* block = FindBigOrderBlock(iBlockId);
   if (!block) return FALSE;
   m_State.m_iBlockId = iBlockId;
   m_State.m_StrBlockName = block->m_blockInfo.m_StrBlockName;
@@ -365,7 +364,7 @@ void CIoViewTimeSaleStatistic::OnFixedRowClick(CCellID& cell)
     if (GetColumnHeaderId(cell.col) != 2) return;
     CBlockConfig* config = CBlockConfig::Peek();
     CBlockLikeMarket* defaultBlock = config ? config->GetDefaultBlock() : nullptr;
-    if (!defaultBlock || !config->FindBlock(m_State.m_iBlockId)) return;
+    if (!defaultBlock || !FindBigOrderBlock(m_State.m_iBlockId)) return;
     const bool changed = m_State.Toggle(cell.col);
     m_ReqBlockReport.m_iBlockId = defaultBlock->m_blockInfo.m_iBlockId;
     m_ReqBlockReport.m_iStart = 0;
@@ -541,6 +540,8 @@ bool CIoViewTimeSaleStatistic::CompareCodeOrName(int iRowA, int iRowB) const
 
 void CIoViewTimeSaleStatistic::GetDispInfo(T_GridItem& item)
 {
+  // Negative figures keep their minus sign on screen.
+  if (auto* shared = dynamic_cast<CGridCellSymbol*>(m_GridCtrl.GetSharedCell())) shared->SetSignFlags(0x4);
   const int id = GetColumnHeaderId(item.col);
   if (item.row == 0) {
     if (id >= 0 && id < (int)m_aHeaders.size()) item.strText = m_aHeaders[(size_t)id].m_StrTitle;
@@ -612,6 +613,14 @@ void CIoViewTimeSaleStatistic::SetColumnWidths()
     if (m_GridCtrl.GetColumnWidth(c) <= 0) continue;
     m_GridCtrl.SetColumnWidth(c, (c >= 11 && c <= 13) ? w + 20 : w);
   }
+  // The titles break into up to three lines.
+  if (m_GridCtrl.GetRowCount() > 0) {
+    CClientDC dc(this);
+    CFont* old = dc.SelectObject(GetIoViewFontObject(0));
+    const int line = (int)dc.GetTextExtent(CString(L"测试")).cy;
+    dc.SelectObject(old);
+    m_GridCtrl.SetRowHeight(0, 3 * line + 6);
+  }
 }
 
 void CIoViewTimeSaleStatistic::RecalcLayout()
@@ -629,9 +638,15 @@ void CIoViewTimeSaleStatistic::RecalcLayout()
   const int before = m_iVisibleRows;
   m_iVisibleRows = std::max<int>(0, client.Height() / h + 1);
   m_State.m_iVisibleRows = m_iVisibleRows;
-  if (m_GridCtrl.GetSafeHwnd()) m_GridCtrl.MoveWindow(&client, TRUE);
-  CBlockConfig* config = CBlockConfig::Peek();
-  if (m_iVisibleRows > before && config && config->FindBlock(m_State.m_iBlockId)) RequestVisibleData();
+  CRect grid = client;
+  if (m_pHBar == &m_XSBHorz && m_XSBHorz.GetSafeHwnd()) {
+    // The view's own bar (no host bar attached) takes the bottom strip.
+    const CRect bar(client.left, std::max<int>(client.top, client.bottom - 18), client.right, client.bottom);
+    m_XSBHorz.MoveBar(bar);
+    if (m_GridCtrl.GetSafeHwnd() && m_GridCtrl.GetVirtualWidth() > client.Width()) grid.bottom = bar.top;
+  }
+  if (m_GridCtrl.GetSafeHwnd()) m_GridCtrl.MoveWindow(&grid, TRUE);
+  if (m_iVisibleRows > before && FindBigOrderBlock(m_State.m_iBlockId)) RequestVisibleData();
   UpdateHScrollBar();
 }
 
@@ -785,8 +800,7 @@ CMerch* CIoViewTimeSaleStatistic::GetMerch()
 
 CMerch* CIoViewTimeSaleStatistic::GetNextMerch(CMerch* pMerch, BOOL bPrev)
 {
-  CBlockConfig* config = CBlockConfig::Peek();
-  if (!config || !config->FindBlock(m_State.m_iBlockId)) return CIoViewBase::GetNextMerch(pMerch, bPrev);
+  if (!FindBigOrderBlock(m_State.m_iBlockId)) return CIoViewBase::GetNextMerch(pMerch, bPrev);
   const std::vector<CMerch*>& shown = m_State.m_aShownMerchs;
   CMerch* next = nullptr;
   const auto it = std::find(shown.rbegin(), shown.rend(), pMerch);
