@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "common/Language.h"
-#include "controls/grid/GridCtrl.h"
+#include "controls/grid/GridCellNormalSys.h"
+#include "controls/grid/GridCtrlNormalSys.h"
 #include "features/blocks/BlockConfig.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewMainFrame.h"
@@ -152,6 +153,21 @@ void CIoViewBigOrderBase::OpenMerch(CMerch* pMerch)
 {
   if (!pMerch) return;
   if (IIoViewMainFrame* frame = GetIoViewMainFrame()) frame->ChangeViewMerch(pMerch, this);
+}
+
+BOOL CIoViewBigOrderBase::CreateVirtualGrid(CGridCtrlNormalSys& grid, UINT nId, int iDefaultWidth)
+{
+  if (!grid.Create(CRect(0, 0, 0, 0), this, nId, WS_CHILD | WS_VISIBLE | WS_TABSTOP)) return FALSE;
+  grid.SetDefaultCellType(RUNTIME_CLASS(CGridCellNormalSys));
+  grid.SetDefCellWidth(iDefaultWidth);
+  grid.SetVirtualMode(TRUE);
+  grid.SetChangedCellTimer(0);
+  grid.SetTextColor(CLR_DEFAULT);
+  grid.SetFixedTextColor(CLR_DEFAULT);
+  grid.SetTextBkColor(CLR_DEFAULT);
+  grid.SetFixedBkColor(CLR_DEFAULT);
+  grid.SetGridBkColor(CLR_DEFAULT);
+  return TRUE;
 }
 
 void CIoViewBigOrderBase::ApplyGridFont(CGridCtrl& grid)

@@ -20,6 +20,7 @@
 
 class CBlockLikeMarket;
 class CGridCtrl;
+class CGridCtrlNormalSys;
 
 constexpr int KBigOrderSortNone = 135;
 constexpr int KBigOrderPushKind = 4;
@@ -83,6 +84,8 @@ public:
   std::vector<CMerch*> KeysToMerchs(const CArray<CMerchKey>& aKeys) const;
   // Menu item, double click, Enter: the views of the page's group switch to the merchandise.
   void OpenMerch(CMerch* pMerch);
+  // A list grid of the view in virtual mode: value cells, the face's colours, no changed-cell timer.
+  BOOL CreateVirtualGrid(CGridCtrlNormalSys& grid, UINT nId, int iDefaultWidth);
   // The view's font 0 on the grid's four default cells.
   void ApplyGridFont(CGridCtrl& grid);
   // The width of the sample "测试高宽" in font 0 times 1.15, at least 70.

@@ -88,16 +88,7 @@ CIoViewTimeSaleRank::T_Tab::T_Tab(CIoViewTimeSaleRank* pOwner, int iIndex)
 
 BOOL CIoViewTimeSaleRank::T_Tab::CreateGrid(UINT nId)
 {
-  if (!m_Grid.Create(CRect(0, 0, 0, 0), m_pOwner, nId, WS_CHILD | WS_VISIBLE | WS_TABSTOP)) return FALSE;
-  m_Grid.SetDefaultCellType(RUNTIME_CLASS(CGridCellNormalSys));
-  m_Grid.SetDefCellWidth(80);
-  m_Grid.SetVirtualMode(TRUE);
-  m_Grid.SetChangedCellTimer(0);
-  m_Grid.SetTextColor(CLR_DEFAULT);
-  m_Grid.SetFixedTextColor(CLR_DEFAULT);
-  m_Grid.SetTextBkColor(CLR_DEFAULT);
-  m_Grid.SetFixedBkColor(CLR_DEFAULT);
-  m_Grid.SetGridBkColor(CLR_DEFAULT);
+  if (!m_pOwner->CreateVirtualGrid(m_Grid, nId, 80)) return FALSE;
   for (BOOL fixedRow : {FALSE, TRUE})
     for (BOOL fixedCol : {FALSE, TRUE}) m_Grid.GetDefaultCell(fixedRow, fixedCol)->SetFormat(kRankCellFormat);
   m_XSBVert.Create(WS_CHILD | XSB_VERT, &m_Grid, CRect(0, 0, 0, 0), 10203);
@@ -545,10 +536,10 @@ void CIoViewTimeSaleRank::ShowMerchMenu(CPoint point)
   AppendIoViewMenu(&menu);
   IIoViewMainFrame* frame = GetIoViewMainFrame();
   CWnd* owner = frame ? frame->GetMainFrameWnd() : nullptr;
-  if (!owner) return;
-  const int command = (int)menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, owner);
+  const int command =
+      (int)menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, owner ? owner : this);
   if (command == 1) OpenMerch(merch);
-  else if (command > 0) owner->SendMessage(WM_COMMAND, (WPARAM)command, 0);
+  else if (command > 0 && owner) owner->SendMessage(WM_COMMAND, (WPARAM)command, 0);
 }
 
 void CIoViewTimeSaleRank::OnIoViewActive()

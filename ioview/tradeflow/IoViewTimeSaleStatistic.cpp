@@ -205,16 +205,7 @@ int CIoViewTimeSaleStatistic::OnCreate(LPCREATESTRUCT lpCreateStruct)
   m_XSBVert.ShowWindow(SW_HIDE);
   m_XSBHorz.ShowWindow(SW_HIDE);
 
-  m_GridCtrl.Create(CRect(0, 0, 0, 0), this, KTimeSaleStatisticGridId, WS_CHILD | WS_VISIBLE | WS_TABSTOP);
-  m_GridCtrl.SetDefaultCellType(RUNTIME_CLASS(CGridCellNormalSys));
-  m_GridCtrl.SetDefCellWidth(50);
-  m_GridCtrl.SetVirtualMode(TRUE);
-  m_GridCtrl.SetChangedCellTimer(0);
-  m_GridCtrl.SetTextColor(CLR_DEFAULT);
-  m_GridCtrl.SetFixedTextColor(CLR_DEFAULT);
-  m_GridCtrl.SetTextBkColor(CLR_DEFAULT);
-  m_GridCtrl.SetFixedBkColor(CLR_DEFAULT);
-  m_GridCtrl.SetGridBkColor(CLR_DEFAULT);
+  CreateVirtualGrid(m_GridCtrl, KTimeSaleStatisticGridId, 50);
   m_GridCtrl.GetDefaultCell(FALSE, FALSE)->SetFormat(kStatCellLine);
   m_GridCtrl.GetDefaultCell(FALSE, TRUE)->SetFormat(kStatCellLine);
   m_GridCtrl.GetDefaultCell(TRUE, FALSE)->SetFormat(kStatHeaderLines);
@@ -287,9 +278,7 @@ BOOL CIoViewTimeSaleStatistic::OpenBlock(int iBlockId)
                                 block->m_blockInfo.m_aSubMerchs.GetData() + block->m_blockInfo.m_aSubMerchs.GetSize());
   m_State.m_iKeptStartRow = 0;
   m_State.m_iSpare = 0;
-  m_State.m_iSortState = 0;
-  m_State.m_iSortColumn = -1;
-  m_State.m_aShownMerchs = m_State.m_aBlockMerchs;
+  m_State.ResetSort();
   m_State.m_iVisibleRows = m_iVisibleRows;
   if (m_GridCtrl.GetSafeHwnd()) {
     m_GridCtrl.SetSortColumn(-1);
@@ -332,9 +321,7 @@ void CIoViewTimeSaleStatistic::OnFixedRowClick(CCellID& cell)
   if (cell.col == 0 || cell.col == 1) {
     if (m_State.m_iSortState != 0) {
       if (m_GridCtrl.GetSafeHwnd()) m_GridCtrl.SetRowCount(kStatFixedRows + (int)m_State.m_aBlockMerchs.size());
-      m_State.m_iSortState = 0;
-      m_State.m_iSortColumn = -1;
-      m_State.m_aShownMerchs = m_State.m_aBlockMerchs;
+      m_State.ResetSort();
       m_ReqSort.m_eSortType = KBigOrderSortNone;
       if (m_GridCtrl.GetSafeHwnd()) {
         m_GridCtrl.SetSortColumn(-1);
@@ -771,8 +758,7 @@ void CIoViewTimeSaleStatistic::ShowBlockMenu(int x, int y)
   if (IsChildOfIoView()) AppendIoViewMenu(&menu);
   IIoViewMainFrame* frame = GetIoViewMainFrame();
   CWnd* owner = frame ? frame->GetMainFrameWnd() : nullptr;
-  if (!owner) return;
-  const int command = (int)menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD | TPM_NONOTIFY, x, y, owner);
+  const int command = (int)menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD | TPM_NONOTIFY, x, y, owner ? owner : this);
   if (command == 1) {
     const CCellRange range = m_GridCtrl.GetSelectedCellRange();
     if (range.IsValid()) OpenMerch(RowMerch(range.GetMinRow()));
@@ -781,7 +767,7 @@ void CIoViewTimeSaleStatistic::ShowBlockMenu(int x, int y)
     m_GridCtrl.Refresh();
   } else if (command >= 3 && command < 3 + (int)blocks.size()) {
     OpenBlock(blocks[(size_t)command - 3]);
-  } else if (command >= 3) {
+  } else if (command >= 3 && owner) {
     owner->SendMessage(WM_COMMAND, (WPARAM)command, 0);
   }
 }

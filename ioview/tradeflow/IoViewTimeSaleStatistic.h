@@ -44,6 +44,13 @@ public:
     int m_iSortState = 0;  // 0 none, 2 largest first, 1 smallest first
     CString m_StrBlockName;
 
+    // No sort: the block's order shown.
+    void ResetSort()
+    {
+      m_iSortState = 0;
+      m_iSortColumn = -1;
+      m_aShownMerchs = m_aBlockMerchs;
+    }
     // A click on grid column c: true when c was not the sorted column.
     bool Toggle(int iColumn);
     int GetDescFlag() const { return m_iSortState == 1 ? 0 : 1; }

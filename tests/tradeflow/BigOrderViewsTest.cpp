@@ -20,6 +20,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/gui/ClientDC.h"
 #include "platform/gui/DC.h"
+#include "platform/gui/Menu.h"
 #include "platform/gui/TestHooks.h"
 #include "tests/common/TestImages.h"
 #include "tests/tradeflow/TradeFlowTestSupport.h"
@@ -566,4 +567,22 @@ TEST(DaDanPaiHang, TheSavedTabChoosesTheInnerViewAndBadValuesShowTheStatistics)
   EXPECT_TRUE(x.view.GetRankBar().IsWindowVisible());
   iotest::DrainPosted();
   x.view.GetWidget()->grab().toImage().save(TestImagePath("bigorder-rank-800.png"));
+}
+
+TEST(TimeSaleStatistic, TheMenuOpensWhereTheClickWasLeftOfAndAboveTheScreen)
+{
+  CBigOrderFixture<CIoViewTimeSaleStatistic> x(4);
+  x.Create(CRect(0, 0, 900, 330));
+  int seenX = 0, seenY = 0;
+  platform::SetPopupMenuHook([&](const CMenu&, int px, int py) {
+    seenX = px;
+    seenY = py;
+    return (UINT)3;  // the first other block
+  });
+  x.view.PostMessage(UM_BigOrderMenu, (WPARAM)(INT_PTR)-300, (LPARAM)-50);
+  iotest::DrainPosted();
+  platform::SetPopupMenuHook(nullptr);
+  EXPECT_EQ(seenX, -300);
+  EXPECT_EQ(seenY, -50);
+  EXPECT_EQ(x.view.GetState().m_iBlockId, 7002);
 }

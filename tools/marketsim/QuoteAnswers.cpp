@@ -1426,14 +1426,13 @@ std::array<double, 28> CQuoteAnswers::TickExFigures(const T_SimMerch& merch, con
   }
   out[18] = bought;
   out[19] = sold;
-  const double trades = std::max(1.0, v / std::max(1, merch.LotSize) / (2 + (double)((h >> 32) % 5)));
+  const double trades = std::max(1.0, v / std::max(1, merch.LotSize) / (1.5 + (double)((h >> 32) % 50) / 10));
   out[20] = a / trades;
   out[21] = v / trades;
   out[22] = 0;
-  const double turnover = q.Turnover / 100.0;
-  out[23] = turnover * share[0];
-  out[24] = turnover * share[1];
-  out[25] = turnover * share[1] * buy[1];
+  // The turnover rates are those the rankings of kinds 125 to 127 sort by.
+  for (int kind = 125; kind <= 127; ++kind)
+    out[(size_t)(23 + kind - 125)] = TickExTurnover(q, kind);
   out[26] = trades;
   out[27] = history || bought + sold <= 0 ? 0.0 : bought / (bought + sold);
   return out;
