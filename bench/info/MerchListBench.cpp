@@ -40,7 +40,6 @@ struct T_MerchListBench
 {
   T_MerchListBench() : hub(&manager, nullptr, nullptr, nullptr)
   {
-    MerchListBenchApp();
     std::vector<CString> codes;
     for (int i = 0; i < kRows; ++i) codes.push_back(CString::Formatted(L"%05d", i + 1));
     hubtest::BuildModel(hub.m_MerchManager, {{kMarket, codes}});
@@ -74,6 +73,8 @@ struct T_MerchListBench
     q.m_astSellPrices[0].m_fPrice = q.m_fPriceNew + 0.01f;
   }
 
+  // The application before any window or font: members are made before the constructor's body.
+  platform::GuiApplication& app = MerchListBenchApp();
   hubtest::FakeDataManager manager;
   CViewData hub;
   std::vector<CMerch*> merchs;

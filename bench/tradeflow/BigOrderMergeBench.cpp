@@ -36,7 +36,6 @@ struct T_BigOrderBench
 {
   T_BigOrderBench() : hub(&manager, nullptr, nullptr, nullptr)
   {
-    BigOrderBenchApp();
     std::vector<CString> codes;
     for (int i = 0; i < kShares; ++i) codes.push_back(CString::Formatted(L"6%05d", i));
     hubtest::BuildModel(hub.m_MerchManager, {{0, codes}});
@@ -61,6 +60,8 @@ struct T_BigOrderBench
     }
   }
 
+  // The application before any window or font: members are made before the constructor's body.
+  platform::GuiApplication& app = BigOrderBenchApp();
   hubtest::FakeDataManager manager;
   CViewData hub;
   std::vector<CMerch*> merchs;
