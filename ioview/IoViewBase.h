@@ -102,6 +102,9 @@ public:
   BOOL RequestLastIgnoredReqData();
   void SetDelayRequest(BOOL b);
   BOOL IsDelayRequest() const { return m_bDelayRequest; }
+  // The redraw-lock flag, for views that lock the redrawing of windows they own.
+  BOOL IsRedrawLocked() const { return m_bLockRedraw; }
+  void SetRedrawLockedFlag(bool b) { m_bLockRedraw = b ? TRUE : FALSE; }
   // Re-requests everything when the flag goes from set to clear.
   void SetHideInCollapsedPane(BOOL b);
   BOOL IsHideInCollapsedPane() const { return m_bHideInCollapsedPane; }

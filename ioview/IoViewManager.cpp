@@ -204,6 +204,7 @@ const T_UnregisteredIoView kUnregisteredIoViews[] = {
     {"CIoViewReportSelect", L"", L"", L""},
     {"CIoViewValue", L"", L"", L""},
     {"CIoViewLevel2", L"", L"", L""},
+    {"CIoViewDaDanPaiHang", L"大单统计", L"", L""},
 };
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "ioview/CfmManager.h"
 #include "ioview/FaceScheme.h"
 #include "ioview/IoViewManager.h"
+#include "ioview/boards/IoViewDaDanPaiHang.h"
 #include "ioview/report/IoViewReportRank.h"
 #include "ioview/report/IoViewReportSelect.h"
 #include "ioview/MPIChildFrame.h"
@@ -204,7 +205,15 @@ std::vector<T_ShippedPage> ShippedPages()
     AddViewByClass(ContainerOf(main), new CIoViewReportSelect);
     page.ActivateFirstView(main);
   };
+  // The big-order ranking board alone; the feature bar's 大单统计 button opens it.
+  auto bigOrders = [](CMainFrame& frame, CMPIChildFrame& page) {
+    (void)frame;
+    CTavrinView* main = page.GetActiveMainViewPtr();
+    AddViewByClass(ContainerOf(main), new CIoViewDaDanPaiHang);
+    page.ActivateFirstView(main);
+  };
   return {
+      {"大单统计", 0, {}, bigOrders, {"CIoViewDaDanPaiHang"}},
       {"热门板块", 0, {KBlockReport, KReport}, blocksOverReport},
       {"条件选股", 0, {}, screening, {"CIoViewReportSelect"}},
       {"板块排名", 0, {}, rankings, {"CIoViewReportRank", "CIoViewReportRank", "CIoViewReportRank", "CIoViewReportRank"}},

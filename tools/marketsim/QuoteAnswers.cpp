@@ -421,6 +421,29 @@ double CQuoteAnswers::SortValue(const T_SimMerch& merch, const T_SimQuote& q, in
     return FinanceSortValue(merch, q, sort);
   if (sort >= 125 && sort <= 127)
     return q.Traded ? TickExTurnover(q, sort) : -1e30;
+  if (sort >= 101 && sort <= 134)
+  {
+    // The big-order kinds: 101-118 the record's values 0-17, 119-122 net amounts by size, 123-124 the totals,
+    // 128-131 trades, amount and shares per trade, buy ratio; 134 the extra-large net buy volume.
+    if (!q.Traded)
+      return -1e30;
+    const std::array<double, 28> f = TickExFigures(merch, q, q.VolTotal, q.Amount, false);
+    if (sort <= 118)
+      return f[(size_t)(sort - 101)];
+    if (sort <= 122)
+      return f[(size_t)(10 + 2 * (sort - 119))] - f[(size_t)(11 + 2 * (sort - 119))];
+    switch (sort)
+    {
+    case 123: return f[18];
+    case 124: return f[19];
+    case 128: return f[26];
+    case 129: return f[20];
+    case 130: return f[21];
+    case 131: return f[27];
+    case 134: return f[0] - f[1];
+    default: return 0;
+    }
+  }
   if (sort == 70 || sort == 71)
   {
     // Leverage and premium of the warrant finance files (word 2, bits 14 and 15); untraded rows go last as
@@ -1369,26 +1392,68 @@ std::string CQuoteAnswers::MainMonitorBody(const std::vector<std::pair<T_SimKey,
   return body;
 }
 
+std::array<double, 28> CQuoteAnswers::TickExFigures(const T_SimMerch& merch, const T_SimQuote& q, double v, double a,
+                                                   bool history) const
+{
+  std::array<double, 28> out{};
+  const uint64_t h = HashOf(m_market.Catalog().Seed(), (uint64_t)merch.Index, 0x42494744);
+  // Shares of extra-large, large, medium and small orders: 8-23 %, 15-30 %, 20-35 %, the rest.
+  double share[4];
+  share[0] = 0.08 + (double)(h % 16) / 100;
+  share[1] = 0.15 + (double)((h >> 8) % 16) / 100;
+  share[2] = 0.20 + (double)((h >> 16) % 16) / 100;
+  share[3] = std::max(0.05, 1.0 - share[0] - share[1] - share[2]);
+  // The buy side of each size: around half, leaning with the price change, swinging over about an hour.
+  const double change = q.PrevClose > 0 && q.Traded ? (q.New - q.PrevClose) / q.PrevClose : 0.0;
+  const double phase = (double)((h >> 24) % 628) / 100;
+  const double t = (double)m_market.Clock().Now() / 3600.0;
+  double buy[4];
+  for (int i = 0; i < 4; ++i)
+    buy[i] = std::clamp(0.5 + change * (4 - i) + 0.12 * std::sin(phase + t * (1 + i * 0.3)), 0.1, 0.9);
+  for (int i = 0; i < 4; ++i)
+  {
+    out[2 * i] = v * share[i] * buy[i];
+    out[2 * i + 1] = v * share[i] * (1 - buy[i]);
+  }
+  out[8] = out[4] + out[6];
+  out[9] = out[5] + out[7];
+  double bought = 0, sold = 0;
+  for (int i = 0; i < 4; ++i)
+  {
+    out[10 + 2 * i] = a * share[i] * buy[i];
+    out[11 + 2 * i] = a * share[i] * (1 - buy[i]);
+    bought += out[10 + 2 * i];
+    sold += out[11 + 2 * i];
+  }
+  out[18] = bought;
+  out[19] = sold;
+  const double trades = std::max(1.0, v / std::max(1, merch.LotSize) / (1.5 + (double)((h >> 32) % 50) / 10));
+  out[20] = a / trades;
+  out[21] = v / trades;
+  out[22] = 0;
+  // The turnover rates are those the rankings of kinds 125 to 127 sort by.
+  for (int kind = 125; kind <= 127; ++kind)
+    out[(size_t)(23 + kind - 125)] = TickExTurnover(q, kind);
+  out[26] = trades;
+  out[27] = history || bought + sold <= 0 ? 0.0 : bought / (bought + sold);
+  return out;
+}
+
 void CQuoteAnswers::WriteTickEx(ByteWriter& w, const T_SimMerch& merch, const T_SimQuote& q, double v, double a,
                                 bool history, int cp)
 {
   // 132-byte records: 0 u16 unused  2 u16 market  4 text 16 code  20 28 x 32-bit values (value 26 an
   // integer: the number of trades); the past-days answer leaves the last value 0.
-  const double share[4] = {0.15, 0.25, 0.3, 0.3};
   w.U16(0).U16((uint16_t)merch.MarketId);
   marketsim::WriteText(w, merch.Code, cp, 16);
-  for (int i = 0; i < 4; ++i)
-    w.F32((float)(v * share[i] * 0.52)).F32((float)(v * share[i] * 0.48));
-  w.F32((float)(v * 0.6 * 0.52)).F32((float)(v * 0.6 * 0.48));
-  for (int i = 0; i < 4; ++i)
-    w.F32((float)(a * share[i] * 0.52)).F32((float)(a * share[i] * 0.48));
-  w.F32((float)(a * 0.52)).F32((float)(a * 0.48));
-  const double trades = std::max(1.0, v / std::max(1, merch.LotSize) / 3);
-  w.F32((float)(a / trades)).F32((float)(v / trades)).F32(0);
-  for (int kind = 125; kind <= 127; ++kind)
-    w.F32((float)TickExTurnover(q, kind));
-  w.I32((int32_t)trades);
-  w.F32(history ? 0.0f : 0.52f);
+  const std::array<double, 28> figures = TickExFigures(merch, q, v, a, history);
+  for (int i = 0; i < 28; ++i)
+  {
+    if (i == 26)
+      w.I32((int32_t)figures[(size_t)i]);
+    else
+      w.F32((float)figures[(size_t)i]);
+  }
 }
 
 namespace {
@@ -1555,7 +1620,14 @@ void CQuoteAnswers::PlugIn(T_QuoteSessionState& state, const T_QuoteRequest& req
     const uint32_t start = in.ReadU32();
     const uint32_t count = in.ReadU32();
     std::vector<int> members;
-    if ((int16_t)market == -1)
+    const bool bigOrder = sort >= 101 && sort <= 134 && !(sort >= 125 && sort <= 127);
+    const T_SimBlock* aShares = m_files.FindBlock(7000);
+    if ((int16_t)market == -1 && bigOrder && aShares)
+    {
+      // The big-order rankings cover all A shares (the terminal's default block).
+      members = aShares->Members;
+    }
+    else if ((int16_t)market == -1)
     {
       for (const T_SimMerch& m : m_market.Catalog().Merchs())
         if (!m.IsIndex)
@@ -1565,7 +1637,7 @@ void CQuoteAnswers::PlugIn(T_QuoteSessionState& state, const T_QuoteRequest& req
     {
       members = m_market.Catalog().MarketMerchs(market);
     }
-    const auto sorted = SortedPage(members, sort >= 125 && sort <= 127 ? sort : sort % 22, desc != 0);
+    const auto sorted = SortedPage(members, sort >= 101 && sort <= 134 ? sort : sort % 22, desc != 0);
     w.U16(market).U8(sort).U8(desc ? 1 : 0).U32(start).U32((uint32_t)sorted.size());
     for (size_t i = start; i < sorted.size() && i < (size_t)start + count; ++i)
     {

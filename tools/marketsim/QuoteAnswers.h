@@ -17,6 +17,7 @@
 #include "tools/marketsim/QuoteWire.h"
 #include "tools/marketsim/SyntheticMarket.h"
 
+#include <array>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -101,6 +102,11 @@ public:
   // The extended-tick turnover rates (fractions of the float) of kinds 125 (extra-large orders), 126 (large
   // orders) and 127 (large buy orders); the big-order answers carry the same figures.
   static double TickExTurnover(const T_SimQuote& q, int kind);
+  // The big-order record of a merchandise in record order (28 values; value 26 is the number of trades), from
+  // a day's volume v and amount a: each merchandise has its own order-size shares, and the buy side of each
+  // size moves through the day with the market clock and the price change.
+  std::array<double, 28> TickExFigures(const T_SimMerch& merch, const T_SimQuote& q, double v, double a,
+                                       bool history) const;
   // The Hong Kong overview's blocks with their members (indices into the catalogue), in row order.
   std::vector<std::pair<int, std::vector<int>>> OverviewBlocks() const;
 
