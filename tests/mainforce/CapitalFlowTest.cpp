@@ -2,6 +2,7 @@
 // the day switch, the layout and the pixels of the pie, bars and columns.
 #include "ioview/tradeflow/IoViewCapitalFlow.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
@@ -405,6 +406,39 @@ TEST_F(CapitalFlowTest, PieBarsAndColumnsShowTheirFiguresInTheirColours)
   for (const CPoint& at : {CPoint(centre.x + 30, centre.y - 30), CPoint(centre.x - 30, centre.y - 30),
                            CPoint(centre.x, centre.y + 40)})
     EXPECT_EQ(At(sold, at.x, at.y), mftest::kFall) << at.x << "," << at.y;
+}
+
+// The white figures on the pie stay on the disc however wide they are (on the background they would vanish on a
+// white face): a five-day sum of an index runs to seven digits of 万.
+TEST_F(CapitalFlowTest, PieFiguresStayOnTheDisc)
+{
+  Create(CRect(0, 0, 320, 700));
+  view.OnVDataMerchChanged(1, L"600000", stock);
+  view.RecalcLayout();
+  const CRect cmp = view.GetCompareRect();
+  const CPoint centre((cmp.left + cmp.right) / 2, (cmp.bottom - 150 + cmp.bottom) / 2);
+  const struct
+  {
+    const char* name;
+    float volume;  // of each class and side
+  } cases[] = {{"capitalflow_figures_short.png", 2e5f}, {"capitalflow_figures_wide.png", 2e10f}};
+  for (const auto& c : cases)
+  {
+    const float v[4] = {c.volume, c.volume, c.volume, c.volume};
+    Answer(view, EPTRespTickEx, {MakeFlow(1, L"600000", v, v, v, v)});
+    const QImage image = Render(c.name);
+    int white = 0, outside = 0;
+    for (int y = centre.y - 75; y <= centre.y + 75; ++y)
+      for (int x = centre.x; x < cmp.right; ++x)
+        if (const COLORREF p = At(image, x, y); std::min({GetRValue(p), GetGValue(p), GetBValue(p)}) > 200)
+        {
+          ++white;
+          const int dx = x - centre.x, dy = y - centre.y;
+          if (dx * dx + dy * dy > 75 * 75) ++outside;
+        }
+    EXPECT_GT(white, 20) << c.name;
+    EXPECT_EQ(outside, 0) << c.name;
+  }
 }
 
 TEST_F(CapitalFlowTest, ElementRoundTripsWithItsTypeAndEscapedCode)
