@@ -133,6 +133,14 @@ COLORREF Brighter(COLORREF c)
   return RGB(up(GetRValue(c)), up(GetGValue(c)), up(GetBValue(c)));
 }
 
+COLORREF Darker(COLORREF c)
+{
+  auto down = [](int x) { return std::max(0, x - 32); };
+  return RGB(down(GetRValue(c)), down(GetGValue(c)), down(GetBValue(c)));
+}
+
+bool IsLightColor(COLORREF c) { return GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114 > 128 * 1000; }
+
 }  // namespace
 
 bool IsSamePhaseSortParam(const T_PhaseSortParam& a, const T_PhaseSortParam& b)
@@ -637,6 +645,9 @@ COLORREF CIoViewPhaseSort::TitleBackground() const
   const COLORREF back = GetIoViewColor(ESCBackground);
   const CFaceScheme* faces = CFaceScheme::Instance();
   const COLORREF system = faces ? faces->GetSysColor(ESCBackground) : RGB(0, 0, 0);
+  // The dark bands are for dark faces: on a light one the title's texts (the face's dark text colour) would
+  // not show on them, so the band is the background a step darker.
+  if (IsLightColor(back)) return Darker(back);
   return back == system ? KPhaseTitleDark : Brighter(back);
 }
 
