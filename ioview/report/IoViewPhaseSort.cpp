@@ -656,11 +656,12 @@ void CIoViewPhaseSort::RecalcLayout()
   if (!GetSafeHwnd()) return;
   CRect client;
   GetClientRect(&client);
-  int titleHeight = 16, unit = 4;
+  int titleHeight = 16, unit = 4, lineHeight = 6;
   {
     CClientDC dc(this);
     CFont* old = dc.SelectObject(GetIoViewFontObject(0));
-    titleHeight = (int)dc.GetTextExtent(PhaseText(L"IoViewPhaseSort_1500_0", L"标题高度测试")).cy + 10;
+    lineHeight = (int)dc.GetTextExtent(PhaseText(L"IoViewPhaseSort_1500_0", L"标题高度测试")).cy;
+    titleHeight = lineHeight + 10;
     unit = std::max<int>(1, (int)dc.GetTextExtent(L"HW髋测").cx / 4);
     dc.SelectObject(old);
   }
@@ -688,8 +689,11 @@ void CIoViewPhaseSort::RecalcLayout()
   const int h = m_GridCtrl.GetDefCellHeight();
   const int head = headFactor > 0 ? (int)(h * headFactor) : h;
   for (int r = 0; r < KPhaseFixedRows && r < m_GridCtrl.GetRowCount(); r++) m_GridCtrl.SetRowHeight(r, head);
-  if (rowFactor > 0 && (int)(h * rowFactor) != h)
-    for (int r = KPhaseFixedRows; r < m_GridCtrl.GetRowCount(); r++) m_GridCtrl.SetRowHeight(r, (int)(h * rowFactor));
+  // Rows of the two-line cells (change and amplitude, a factor above 1) hold both lines whatever the font.
+  int rowHeight = rowFactor > 0 ? (int)(h * rowFactor) : h;
+  if (rowFactor > 1.0f) rowHeight = std::max(rowHeight, 2 * lineHeight + 4);
+  if (rowHeight != h)
+    for (int r = KPhaseFixedRows; r < m_GridCtrl.GetRowCount(); r++) m_GridCtrl.SetRowHeight(r, rowHeight);
 }
 
 void CIoViewPhaseSort::OnSize(UINT nType, int cx, int cy)
