@@ -100,6 +100,15 @@ protected:
     image.save(TestImagePath(name));
     return image;
   }
+  // The panel of 600000 at 320 × 700; the centre of its pie (a square of 150 at the comparison's bottom).
+  CPoint ShowPanel()
+  {
+    Create(CRect(0, 0, 320, 700));
+    view.OnVDataMerchChanged(1, L"600000", stock);
+    view.RecalcLayout();
+    const CRect cmp = view.GetCompareRect();
+    return CPoint((cmp.left + cmp.right) / 2, (cmp.bottom - 150 + cmp.bottom) / 2);
+  }
   static COLORREF At(const QImage& image, int x, int y)
   {
     const QRgb p = image.pixel(x, y);
@@ -341,11 +350,8 @@ TEST_F(CapitalFlowTest, LayoutKeepsTheSampleWidthAndStacksItsBands)
 
 TEST_F(CapitalFlowTest, PieBarsAndColumnsShowTheirFiguresInTheirColours)
 {
-  Create(CRect(0, 0, 320, 700));
-  view.OnVDataMerchChanged(1, L"600000", stock);
-  view.RecalcLayout();
+  const CPoint centre = ShowPanel();
   const CRect cmp = view.GetCompareRect();
-  const CPoint centre((cmp.left + cmp.right) / 2, (cmp.bottom - 150 + cmp.bottom) / 2);
 
   // Nothing traded: the upper half of the pie in Rise (the buy sector sweeps from three o'clock over the top),
   // the lower half in Fall; the bars are one pixel long; the zero line one pixel below the plot's top.
@@ -412,11 +418,8 @@ TEST_F(CapitalFlowTest, PieBarsAndColumnsShowTheirFiguresInTheirColours)
 // white face): a five-day sum of an index runs to seven digits of 万.
 TEST_F(CapitalFlowTest, PieFiguresStayOnTheDisc)
 {
-  Create(CRect(0, 0, 320, 700));
-  view.OnVDataMerchChanged(1, L"600000", stock);
-  view.RecalcLayout();
+  const CPoint centre = ShowPanel();
   const CRect cmp = view.GetCompareRect();
-  const CPoint centre((cmp.left + cmp.right) / 2, (cmp.bottom - 150 + cmp.bottom) / 2);
   const struct
   {
     const char* name;
