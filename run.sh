@@ -18,6 +18,12 @@
 #
 # QLNX_SIM_HOST (default 127.0.0.1) is the loopback address marketsim listens on: two people on one machine
 # each run their own servers on the same ports at another address (QLNX_SIM_HOST=127.0.0.7 ./run.sh).
+#
+# QLNX_RECORDER=1 also records K-lines, quotes and ticks into a local database: a PostgreSQL cluster of the
+# data folder (recorder-db/, kept between runs, made at the first such run with the tables of
+# tools/recorder/schema.sql and a password drawn then and kept owner-only in recorder-db/password), and the
+# terminal's "sqlconfig.xml" (owner-only) pointing at it. The server stops when the terminal ends. Without the
+# variable no database starts, and a "sqlconfig.xml" that this script wrote is removed (never another).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/setup-deps.sh
@@ -51,7 +57,11 @@ for shipped in app/data/image/*.png; do
 done
 
 pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
+recorder_stop=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  if ((${#recorder_stop[@]})); then "${recorder_stop[@]}" >/dev/null 2>&1 || true; fi
+}
 trap cleanup EXIT
 
 # marketsim first: its port file tells where each server listens.
@@ -135,6 +145,85 @@ XML
   )
 else
   echo "run.sh: no trade key in $data/marketsim/trade.json; the trading login will fail" >&2
+fi
+
+# The recorder's database (QLNX_RECORDER=1), see above.
+recorder_db="$data/recorder-db"
+recorder_note="$recorder_db/sqlconfig.written"
+if [[ "${QLNX_RECORDER:-0}" == 1 ]]; then
+  pg_bin="$(pg_config --bindir)"
+  # initdb and the server refuse to run as root: then they run as the package's postgres user.
+  as_server=()
+  if [[ "$(id -u)" == 0 ]]; then as_server=(runuser -u postgres --); fi
+  mkdir -p "$recorder_db"
+  chmod 700 "$recorder_db"
+  if [[ ! -s "$recorder_db/password" ]]; then
+    (umask 077; od -An -N16 -tx1 /dev/urandom | tr -d ' \n' >"$recorder_db/password")
+  fi
+  recorder_password="$(cat "$recorder_db/password")"
+  if ((${#as_server[@]})); then chown postgres: "$recorder_db"; fi
+  if [[ ! -e "$recorder_db/data/PG_VERSION" ]]; then
+    rm -rf "$recorder_db/data"
+    pwfile="$recorder_db/initdb.pw"
+    (umask 077; printf '%s\n' "$recorder_password" >"$pwfile")
+    if ((${#as_server[@]})); then chown postgres: "$pwfile"; fi
+    "${as_server[@]}" "$pg_bin/initdb" -D "$recorder_db/data" -U recorder --auth=scram-sha-256 \
+      --pwfile="$pwfile" -E UTF8 --locale=C >"$recorder_db/initdb.log" 2>&1 ||
+      { rm -f "$pwfile"; echo "run.sh: initdb failed, see $recorder_db/initdb.log" >&2; exit 1; }
+    rm -f "$pwfile"
+    rm -f "$recorder_db/port"
+  fi
+  # The port drawn at the first start is kept; another is drawn when it is taken.
+  started=0
+  for _ in 1 2 3 4 5 6 7 8; do
+    [[ -s "$recorder_db/port" ]] || echo $((20000 + RANDOM % 40000)) >"$recorder_db/port"
+    recorder_port="$(cat "$recorder_db/port")"
+    if "${as_server[@]}" "$pg_bin/pg_ctl" start -w -t 60 -D "$recorder_db/data" -l "$recorder_db/server.log" \
+      -o "-c port=$recorder_port -c listen_addresses=127.0.0.1 -c unix_socket_directories=''" >/dev/null; then
+      started=1
+      break
+    fi
+    grep -q "could not bind" "$recorder_db/server.log" 2>/dev/null || break
+    rm -f "$recorder_db/port"
+  done
+  ((started)) || { echo "run.sh: the recorder's database did not start, see $recorder_db/server.log" >&2; exit 1; }
+  recorder_stop=("${as_server[@]}" "$pg_bin/pg_ctl" stop -D "$recorder_db/data" -m fast -w)
+  recorder_psql() {
+    PGPASSWORD="$recorder_password" "$pg_bin/psql" -X -q -v ON_ERROR_STOP=1 -At -h 127.0.0.1 -p "$recorder_port" \
+      -U recorder "$@"
+  }
+  if [[ "$(recorder_psql -d postgres -c "SELECT 1 FROM pg_database WHERE datname = 'qlnx_record'")" != 1 ]]; then
+    recorder_psql -d postgres -c "CREATE DATABASE qlnx_record" &&
+      recorder_psql -d qlnx_record -f tools/recorder/schema.sql ||
+      { echo "run.sh: the recorder's tables could not be made" >&2; exit 1; }
+  fi
+  # A few busy merchandise of marketsim: the first Shanghai, Shenzhen and Hong Kong stocks of the shipped
+  # watch list (marketsim lists the busiest first), else the Shanghai index.
+  merchs="$(awk -F"'" '/<merch / { code = ""; market = ""
+      for (i = 1; i < NF; i++) { if ($i ~ /code=$/) code = $(i + 1); if ($i ~ /market=$/) market = $(i + 1) }
+      if ((market == 1 || market == 1001 || market == 2002) && !(market in seen)) {
+        seen[market] = 1; printf "<M code=\"%s\" id=\"%s\"/>", code, market } }' \
+    "$data/config/user_blocks.xml" 2>/dev/null || true)"
+  [[ -n "$merchs" ]] || merchs='<M code="000001" id="0"/>'
+  (umask 077; seed "$data/sqlconfig.xml" <<XML
+<?xml version="1.0" encoding="UTF-8"?>
+<Config origin="run.sh">
+<DataBase address="127.0.0.1" dbname="qlnx_record" dbport="$recorder_port" username="recorder" password="$recorder_password"/>
+<Merchs>$merchs</Merchs>
+<Circles><C value="1" reqtime="0"/><C value="5" reqtime="0"/><C value="1000" reqtime="0"/></Circles>
+<MA><M value="5"/><M value="10"/><M value="20"/></MA>
+</Config>
+XML
+  )
+  unset recorder_password
+  touch "$recorder_note"
+  echo "run.sh: recording into the database qlnx_record on 127.0.0.1:$recorder_port (user recorder)" >&2
+elif [[ -e "$recorder_note" ]]; then
+  # Only the file this script wrote (its note, and the mark the terminal keeps when it rewrites the file).
+  if [[ -e "$data/sqlconfig.xml" ]] && grep -q 'origin="run.sh"' "$data/sqlconfig.xml"; then
+    rm -f "$data/sqlconfig.xml"
+  fi
+  rm -f "$recorder_note"
 fi
 
 "$build/bin/qlnx" --data "$data" "$@"

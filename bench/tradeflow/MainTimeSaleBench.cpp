@@ -210,4 +210,13 @@ BENCHMARK(BM_FillGridFloorPainter)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The application before anything of the benchmarks: the fixture's views make fonts as they are constructed.
+int main(int argc, char** argv)
+{
+  MainTimeSaleBenchApp();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

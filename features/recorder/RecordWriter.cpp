@@ -377,6 +377,10 @@ CRecordWriter::E_Result CRecordWriter::RunJob(T_RecordJob& job)
 CRecordWriter::E_Result CRecordWriter::RunWrite(T_TableWrite& w)
 {
   CDataBase& db = *m_pDataBase;
+  if (!w.m_StrUnansweredXid.empty()) {
+    const E_Result result = ResolveUnansweredCommit(w);
+    if (result != ERDone) return result;
+  }
   while (w.m_iNext < w.m_aRows.size()) {
     if (StopRequested()) return ERDone;
     if (w.m_eMode == T_TableWrite::EMUpsert || w.m_iNext < w.m_iRecheckEnd) {
@@ -386,15 +390,12 @@ CRecordWriter::E_Result CRecordWriter::RunWrite(T_TableWrite& w)
       continue;
     }
     const size_t count = std::min(kChunkRows, w.m_aRows.size() - w.m_iNext);
-    std::vector<T_DbValue> values;
-    values.reserve(count * (size_t)w.m_iColumns);
-    for (size_t r = w.m_iNext; r < w.m_iNext + count; ++r)
-      values.insert(values.end(), w.m_aRows[r].begin(), w.m_aRows[r].end());
-    if (db.Execute(InsertSql(w, count), values)) {
+    E_Failure failure = EFOther;
+    if (InsertRows(w, w.m_iNext, count, InsertSql(w, count), failure)) {
       w.m_iNext += count;
       continue;
     }
-    switch (Classify()) {
+    switch (failure) {
       case EFLost:
         // The server may have taken the chunk before the link went: it is written again with the check.
         if (w.m_eMode == T_TableWrite::EMBulk) w.m_iRecheckEnd = w.m_iNext + count;
@@ -417,11 +418,11 @@ CRecordWriter::E_Result CRecordWriter::RunWrite(T_TableWrite& w)
 
 CRecordWriter::E_Result CRecordWriter::RunRowsOneByOne(T_TableWrite& w, size_t end)
 {
-  CDataBase& db = *m_pDataBase;
   const CString sql = InsertSql(w, 1);
   for (; w.m_iNext < end; ++w.m_iNext) {
-    if (db.Execute(sql, w.m_aRows[w.m_iNext])) continue;
-    switch (Classify()) {
+    E_Failure failure = EFOther;
+    if (InsertRows(w, w.m_iNext, 1, sql, failure)) continue;
+    switch (failure) {
       case EFLost:
         if (w.m_eMode == T_TableWrite::EMBulk) w.m_iRecheckEnd = w.m_iNext + 1;
         return ERLost;
@@ -430,6 +431,70 @@ CRecordWriter::E_Result CRecordWriter::RunRowsOneByOne(T_TableWrite& w, size_t e
       case EFOther: LogDropped(w, w.m_iNext); break;
     }
   }
+  return ERDone;
+}
+
+bool CRecordWriter::InsertRows(T_TableWrite& w, size_t first, size_t count, const CString& sql, E_Failure& failure)
+{
+  CDataBase& db = *m_pDataBase;
+  std::vector<T_DbValue> values;
+  values.reserve(count * (size_t)w.m_iColumns);
+  for (size_t r = first; r < first + count; ++r) values.insert(values.end(), w.m_aRows[r].begin(), w.m_aRows[r].end());
+  if (w.m_eMode != T_TableWrite::EMInsert) {
+    // A table emptied at start: a chunk in doubt is written again with the duplicate check instead.
+    if (db.Execute(sql, values)) return true;
+    failure = Classify();
+    return false;
+  }
+  // Rows without an identity of their own (two trades of one second may be equal): the transaction's id tells
+  // afterwards whether a commit whose answer was lost went through.
+  CRecordSet xid;
+  if (!db.Begin() || !db.Execute(L"SELECT txid_current(), pg_backend_pid()", &xid) || xid.IsEOF() || !db.Execute(sql, values)) {
+    failure = Classify();
+    db.Rollback();
+    return false;
+  }
+  w.m_StrUnansweredXid = xid.GetCollect(0).GetString();
+  w.m_StrUnansweredPid = xid.GetCollect(1).GetString();
+  w.m_iUnansweredEnd = first + count;
+  if (db.Commit()) {
+    w.m_StrUnansweredXid.clear();
+    return true;
+  }
+  failure = Classify();
+  // Only a lost link leaves the outcome open; a refused commit wrote nothing.
+  if (failure != EFLost) w.m_StrUnansweredXid.clear();
+  return false;
+}
+
+CRecordWriter::E_Result CRecordWriter::ResolveUnansweredCommit(T_TableWrite& w)
+{
+  CDataBase& db = *m_pDataBase;
+  const CString statusSql = L"SELECT txid_status(CAST(? AS bigint))";
+  const std::vector<T_DbValue> xid = {T_DbValue::Text(w.m_StrUnansweredXid)};
+  CRecordSet status;
+  bool ok = db.Execute(statusSql, xid, &status);
+  if (ok && status.GetCollect(0) == L"in progress") {
+    // The old session has not ended on the server (its link may still look alive there): it is ended, which
+    // settles its transaction one way or the other, and the outcome asked again.
+    CRecordSet ended;
+    ok = db.Execute(L"SELECT pg_terminate_backend(CAST(? AS integer), 5000)", {T_DbValue::Text(w.m_StrUnansweredPid)},
+                    &ended) &&
+         db.Execute(statusSql, xid, &status);
+  }
+  if (!ok) {
+    const E_Failure failure = Classify();
+    if (failure == EFLost) return ERLost;
+    if (failure == EFNoRoom) return ERNoRoom;
+    // The outcome cannot be learnt: the rows are written again rather than lost.
+    m_Log.Write(L"无法确认上次提交的结果, 重新写入 " + w.m_StrTable + L": " + db.GetLastErrorText());
+    w.m_StrUnansweredXid.clear();
+    return ERDone;
+  }
+  const CString state = status.GetCollect(0);
+  if (state == L"in progress") return ERLost;  // asked again after the next reconnect
+  if (state == L"committed") w.m_iNext = std::max(w.m_iNext, w.m_iUnansweredEnd);
+  w.m_StrUnansweredXid.clear();
   return ERDone;
 }
 

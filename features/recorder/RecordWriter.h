@@ -7,7 +7,9 @@
 // Nothing recorded is lost to a bad moment of the server:
 // - a lost connection keeps the job; the writer reopens (at once, then after 1, 2, 4 … s, at most 10 s apart)
 //   and runs the job on from where it stopped; a bulk chunk that was in flight is written again with the
-//   duplicate check, since the server may have committed it before the link died;
+//   duplicate check, since the server may have committed it before the link died; tick rows, which have no
+//   identity of their own, are asked by their transaction's id whether the server committed them (the session
+//   still open on the server is ended first, so the answer is final);
 // - a server short of room (SQLSTATE class "53") keeps the job and tries again every 10 s, with one warning;
 // - a row the server refuses as bad data (class "22" or "23") makes its chunk run row by row, so only that row
 //   is dropped (logged with its table, code and time);
@@ -58,7 +60,7 @@ struct T_TableWrite
 {
   enum E_Mode
   {
-    EMInsert,  // chunks of 50 rows, each one statement (ticks)
+    EMInsert,  // chunks of 50 rows, each one statement in a transaction of its own (ticks)
     EMBulk,    // the same for a table emptied at start; a chunk interrupted by a lost link is re-checked
     EMUpsert,  // per row: the query by identity, then update or insert
   };
@@ -70,6 +72,11 @@ struct T_TableWrite
   std::vector<T_DbRow> m_aRows;
   size_t m_iNext = 0;                // rows before it are written
   size_t m_iRecheckEnd = 0;          // rows below it (from m_iNext) are written with the duplicate check
+  // A chunk whose commit was sent but not answered (EMInsert): its transaction's id and the row after it.
+  // The server may have committed it, so after the reconnect its outcome is asked before it is written again.
+  std::wstring m_StrUnansweredXid;
+  std::wstring m_StrUnansweredPid;  // the server process of that session
+  size_t m_iUnansweredEnd = 0;
 };
 
 struct T_RecordJob
@@ -172,6 +179,11 @@ private:
   E_Result RunJob(T_RecordJob& job);
   E_Result RunWrite(T_TableWrite& w);
   E_Result RunRowsOneByOne(T_TableWrite& w, size_t end);
+  // Inserts rows [first, first + count) with one statement; for EMInsert in a transaction whose id is kept
+  // while its commit is unanswered. False with the failure's class on failure (the transaction rolled back).
+  bool InsertRows(T_TableWrite& w, size_t first, size_t count, const CString& sql, E_Failure& failure);
+  // After a commit that was not answered: moves past the chunk when the server committed it.
+  E_Result ResolveUnansweredCommit(T_TableWrite& w);
   // ERDone also when the row was dropped.
   E_Result UpsertRow(T_TableWrite& w, size_t index);
   E_Failure Classify();

@@ -133,6 +133,14 @@ COLORREF Brighter(COLORREF c)
   return RGB(up(GetRValue(c)), up(GetGValue(c)), up(GetBValue(c)));
 }
 
+COLORREF Darker(COLORREF c)
+{
+  auto down = [](int x) { return std::max(0, x - 32); };
+  return RGB(down(GetRValue(c)), down(GetGValue(c)), down(GetBValue(c)));
+}
+
+bool IsLightColor(COLORREF c) { return GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114 > 128 * 1000; }
+
 }  // namespace
 
 bool IsSamePhaseSortParam(const T_PhaseSortParam& a, const T_PhaseSortParam& b) { return a.IsSameRun(b); }
@@ -633,6 +641,9 @@ COLORREF CIoViewPhaseSort::TitleBackground() const
   const COLORREF back = GetIoViewColor(ESCBackground);
   const CFaceScheme* faces = CFaceScheme::Instance();
   const COLORREF system = faces ? faces->GetSysColor(ESCBackground) : RGB(0, 0, 0);
+  // The dark bands are for dark faces: on a light one the title's texts (the face's dark text colour) would
+  // not show on them, so the band is the background a step darker.
+  if (IsLightColor(back)) return Darker(back);
   return back == system ? KPhaseTitleDark : Brighter(back);
 }
 
@@ -641,11 +652,12 @@ void CIoViewPhaseSort::RecalcLayout()
   if (!GetSafeHwnd()) return;
   CRect client;
   GetClientRect(&client);
-  int titleHeight = 16, unit = 4;
+  int titleHeight = 16, unit = 4, lineHeight = 6;
   {
     CClientDC dc(this);
     CFont* old = dc.SelectObject(GetIoViewFontObject(0));
-    titleHeight = (int)dc.GetTextExtent(PhaseText(L"IoViewPhaseSort_1500_0", L"标题高度测试")).cy + 10;
+    lineHeight = (int)dc.GetTextExtent(PhaseText(L"IoViewPhaseSort_1500_0", L"标题高度测试")).cy;
+    titleHeight = lineHeight + 10;
     unit = std::max<int>(1, (int)dc.GetTextExtent(L"HW髋测").cx / 4);
     dc.SelectObject(old);
   }
@@ -673,8 +685,11 @@ void CIoViewPhaseSort::RecalcLayout()
   const int h = m_GridCtrl.GetDefCellHeight();
   const int head = headFactor > 0 ? (int)(h * headFactor) : h;
   for (int r = 0; r < KPhaseFixedRows && r < m_GridCtrl.GetRowCount(); r++) m_GridCtrl.SetRowHeight(r, head);
-  if (rowFactor > 0 && (int)(h * rowFactor) != h)
-    for (int r = KPhaseFixedRows; r < m_GridCtrl.GetRowCount(); r++) m_GridCtrl.SetRowHeight(r, (int)(h * rowFactor));
+  // Rows of the two-line cells (change and amplitude, a factor above 1) hold both lines whatever the font.
+  int rowHeight = rowFactor > 0 ? (int)(h * rowFactor) : h;
+  if (rowFactor > 1.0f) rowHeight = std::max(rowHeight, 2 * lineHeight + 4);
+  if (rowHeight != h)
+    for (int r = KPhaseFixedRows; r < m_GridCtrl.GetRowCount(); r++) m_GridCtrl.SetRowHeight(r, rowHeight);
 }
 
 void CIoViewPhaseSort::OnSize(UINT nType, int cx, int cy)

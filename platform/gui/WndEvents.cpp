@@ -7,8 +7,6 @@
 #include <QDialog>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QWheelEvent>
@@ -32,14 +30,13 @@ UINT MkFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
   return f;
 }
 
-// A button going down here activates a window or a page that is not active now: WM_MOUSEACTIVATE first.
+// WM_MOUSEACTIVATE comes first when a button goes down in a window that is not active now, and, as on
+// Windows, on every press in a child window: its parents learn of the click that way (a page makes the pane
+// that was clicked its active view, a child of a page not active now activates the page).
 bool NeedsMouseActivate(const QWidget* widget)
 {
   if (!widget->window()->isActiveWindow()) return true;
-  for (const QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget())
-    if (auto* page = qobject_cast<const QMdiSubWindow*>(w))
-      return page->mdiArea() && page->mdiArea()->activeSubWindow() != page;
-  return false;
+  return !widget->isWindow();
 }
 
 }  // namespace

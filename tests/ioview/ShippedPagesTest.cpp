@@ -5,6 +5,11 @@
 
 #include <tinyxml.h>
 
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +34,7 @@
 #include "ioview/IoViewRelative.h"
 #include "ioview/quote/IoViewSingleReport.h"
 #include "ioview/price/IoViewPrice.h"
+#include "ioview/IoViewTrend.h"
 #include "ioview/IoViewValue.h"
 #include "ioview/tradeflow/IoViewLevel2.h"
 #include "model/Market.h"
@@ -42,6 +48,7 @@
 #include "tests/ioview/IoViewTestSupport.h"
 #include "tests/ioview/FrameTestSupport.h"
 #include "tests/common/TestPaths.h"
+#include "tests/platform/gui/GuiTestSupport.h"
 
 namespace {
 
@@ -497,6 +504,60 @@ TEST_F(ShippedPagesTest, BrokerNamesCommandReachesThePaintedQuotePage)
   EXPECT_EQ(state(), std::make_pair(TRUE, 1));
   frame->SendMessage(WM_COMMAND, KQuoteCmdShowBrokerNames, 0);
   EXPECT_TRUE(quote->IsShowBrokerNumbers());
+  page->DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// The valuation page: a click on the panel (on its grid) makes its pane the page's active view, so that a
+// merchandise typed next goes to the panel.
+TEST_F(ShippedPagesTest, ValuationPanelIsActivatedByAClickOnItsGrid)
+{
+  TiXmlDocument doc;
+  ASSERT_TRUE(doc.LoadFile((ShippedFolder() / "参考数据.cfm").string().c_str(), TIXML_ENCODING_UTF8));
+  auto* page = new CMPIChildFrame;
+  ASSERT_TRUE(page->Create(nullptr, L"qlnx", 0, CRect(0, 0, 800, 600), frame.get()));
+  ASSERT_TRUE(page->FromXml(doc.RootElement()->FirstChildElement("ChildFrame")));
+  frame->ActivatePage(page);
+  CIoViewTrend* trend = nullptr;
+  CIoViewValue* value = nullptr;
+  platform::ForEachChildWindow(page->GetSafeHwnd(), [&](HWND hwnd) {
+    CWnd* wnd = CWnd::FromHandle(hwnd);
+    if (auto* t = dynamic_cast<CIoViewTrend*>(wnd)) trend = t;
+    if (auto* v = dynamic_cast<CIoViewValue*>(wnd)) value = v;
+    return true;
+  });
+  ASSERT_NE(trend, nullptr);
+  ASSERT_NE(value, nullptr);
+  frame->GetWidget()->activateWindow();
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return frame->GetWidget()->isActiveWindow(); }));
+  page->SetActiveMainView(trend->GetParentTavrinView());
+  ASSERT_EQ(page->GetActiveMainViewPtr(), trend->GetParentTavrinView());
+
+  QWidget* grid = value->GetGrid().GetWidget();
+  ASSERT_NE(grid, nullptr);
+  // The page is the frame's active page: the click activates no window and no page, only the pane.
+  QMdiSubWindow* sub = nullptr;
+  for (QWidget* w = grid; w && !sub; w = w->parentWidget()) sub = qobject_cast<QMdiSubWindow*>(w);
+  if (sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return !sub || !sub->mdiArea() || sub->mdiArea()->activeSubWindow() == sub; }));
+  ASSERT_TRUE(frame->GetWidget()->isActiveWindow());
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 20), grid->mapToGlobal(QPointF(20, 20)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(grid, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(20, 20), grid->mapToGlobal(QPointF(20, 20)),
+                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(grid, &release);
+  EXPECT_EQ(page->GetActiveMainViewPtr(), value->GetParentTavrinView());
+
+  // The merchandise typed next (the keyboard wizard's choice) goes to the panel.
+  EXPECT_EQ(frame->GetActiveIoView(), value);
+  CMerch* stock = hub.Merch(0, L"600001");
+  ASSERT_NE(stock, nullptr);
+  frame->ShowWizardMerch(stock);
+  EXPECT_EQ(value->GetMerch(), stock);
   page->DestroyWindow();
 }
 

@@ -2,6 +2,7 @@
 // the day switch, the layout and the pixels of the pie, bars and columns.
 #include "ioview/tradeflow/IoViewCapitalFlow.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
@@ -98,6 +99,15 @@ protected:
     dc.DeleteDC();
     image.save(TestImagePath(name));
     return image;
+  }
+  // The panel of 600000 at 320 × 700; the centre of its pie (a square of 150 at the comparison's bottom).
+  CPoint ShowPanel()
+  {
+    Create(CRect(0, 0, 320, 700));
+    view.OnVDataMerchChanged(1, L"600000", stock);
+    view.RecalcLayout();
+    const CRect cmp = view.GetCompareRect();
+    return CPoint((cmp.left + cmp.right) / 2, (cmp.bottom - 150 + cmp.bottom) / 2);
   }
   static COLORREF At(const QImage& image, int x, int y)
   {
@@ -340,11 +350,8 @@ TEST_F(CapitalFlowTest, LayoutKeepsTheSampleWidthAndStacksItsBands)
 
 TEST_F(CapitalFlowTest, PieBarsAndColumnsShowTheirFiguresInTheirColours)
 {
-  Create(CRect(0, 0, 320, 700));
-  view.OnVDataMerchChanged(1, L"600000", stock);
-  view.RecalcLayout();
+  const CPoint centre = ShowPanel();
   const CRect cmp = view.GetCompareRect();
-  const CPoint centre((cmp.left + cmp.right) / 2, (cmp.bottom - 150 + cmp.bottom) / 2);
 
   // Nothing traded: the upper half of the pie in Rise (the buy sector sweeps from three o'clock over the top),
   // the lower half in Fall; the bars are one pixel long; the zero line one pixel below the plot's top.
@@ -405,6 +412,36 @@ TEST_F(CapitalFlowTest, PieBarsAndColumnsShowTheirFiguresInTheirColours)
   for (const CPoint& at : {CPoint(centre.x + 30, centre.y - 30), CPoint(centre.x - 30, centre.y - 30),
                            CPoint(centre.x, centre.y + 40)})
     EXPECT_EQ(At(sold, at.x, at.y), mftest::kFall) << at.x << "," << at.y;
+}
+
+// The white figures on the pie stay on the disc however wide they are (on the background they would vanish on a
+// white face): a five-day sum of an index runs to seven digits of 万.
+TEST_F(CapitalFlowTest, PieFiguresStayOnTheDisc)
+{
+  const CPoint centre = ShowPanel();
+  const CRect cmp = view.GetCompareRect();
+  const struct
+  {
+    const char* name;
+    float volume;  // of each class and side
+  } cases[] = {{"capitalflow_figures_short.png", 2e5f}, {"capitalflow_figures_wide.png", 2e10f}};
+  for (const auto& c : cases)
+  {
+    const float v[4] = {c.volume, c.volume, c.volume, c.volume};
+    Answer(view, EPTRespTickEx, {MakeFlow(1, L"600000", v, v, v, v)});
+    const QImage image = Render(c.name);
+    int white = 0, outside = 0;
+    for (int y = centre.y - 75; y <= centre.y + 75; ++y)
+      for (int x = centre.x; x < cmp.right; ++x)
+        if (const COLORREF p = At(image, x, y); std::min({GetRValue(p), GetGValue(p), GetBValue(p)}) > 200)
+        {
+          ++white;
+          const int dx = x - centre.x, dy = y - centre.y;
+          if (dx * dx + dy * dy > 75 * 75) ++outside;
+        }
+    EXPECT_GT(white, 20) << c.name;
+    EXPECT_EQ(outside, 0) << c.name;
+  }
 }
 
 TEST_F(CapitalFlowTest, ElementRoundTripsWithItsTypeAndEscapedCode)

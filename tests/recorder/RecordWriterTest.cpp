@@ -14,6 +14,7 @@
 #include "tests/common/GuiTestApp.h"
 #include "tests/common/TempWorkDir.h"
 #include "tests/platform/gui/GuiTestSupport.h"
+#include "tests/recorder/PgCutProxy.h"
 #include "tests/recorder/RecorderDb.h"
 
 using namespace recordertest;
@@ -593,6 +594,42 @@ TEST_F(RecordWriterTest, EveryRowSurvivesAnEndedSessionAndAServerRestart)
   EXPECT_EQ(Doubles("Ticks", "code, \"time\""), "0");
   EXPECT_EQ(Rows(L"SELECT priceclose FROM \"Report\""), std::vector<std::string>{"105.00"});
   EXPECT_TRUE(m_Wnd.m_aWarnings.empty());
+  m_Writer.Stop();
+  platform::ManualClock::RestoreRealTicks();
+}
+
+// Trades of one second with equal price and volume are distinct rows: a commit the server made but whose
+// answer was lost must not write them again, nor may one it never made lose them.
+TEST_F(RecordWriterTest, TicksWhoseCommitAnswerIsLostAreWrittenOnce)
+{
+  platform::ManualClock clock(1000);
+  clock.InstallAsTickSource();
+  CPgCutProxy proxy(Cluster().Port());
+  ASSERT_NE(proxy.Port(), 0);
+  m_Setup.m_usPort = proxy.Port();
+  StartWriter({});
+  const T_RecordMerch merch = TestMerch();
+  auto sameSecond = [&](int second) {
+    std::vector<T_TimeSaleTick> ticks;
+    for (int i = 0; i < 3; ++i) ticks.push_back(Tick(kDay0930 + CGmtTimeSpan(0, 0, 0, second), 100.0f, 1, 700, 700, 0));
+    return ticks;
+  };
+  m_Writer.Queue(MakeTickJob(merch, sameSecond(0), nullptr));
+  Drain(&clock);
+  proxy.Arm();
+  m_Writer.Queue(MakeTickJob(merch, sameSecond(1), nullptr));
+  m_Writer.Queue(MakeTickJob(merch, sameSecond(2), nullptr));
+  Drain(&clock);
+  EXPECT_EQ(proxy.CutCount(), 1);
+  EXPECT_GE(m_Writer.GetReconnectCount(), 1);
+  // A commit that never reached the server, whose session the server still holds open in its transaction.
+  proxy.ArmRequest();
+  m_Writer.Queue(MakeTickJob(merch, sameSecond(3), nullptr));
+  Drain(&clock);
+  EXPECT_EQ(proxy.CutCount(), 2);
+  EXPECT_EQ(Rows(L"SELECT \"time\", count(*) FROM \"Ticks\" GROUP BY \"time\" ORDER BY \"time\""),
+            (std::vector<std::string>{"2026-03-02 09:30:00|3", "2026-03-02 09:30:01|3", "2026-03-02 09:30:02|3",
+                                      "2026-03-02 09:30:03|3"}));
   m_Writer.Stop();
   platform::ManualClock::RestoreRealTicks();
 }

@@ -4,6 +4,7 @@
 // recording hub: price batches, fresh prices, cancels, an unanswered inputs request and missing shares.
 
 #include "ioview/report/IoViewPhaseSort.h"
+#include "platform/gui/ClientDC.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -383,10 +384,40 @@ TEST(PhaseSort, TitleCellsAndPixels)
   image.save(QString::fromStdString(reporttest::PngPath("phase_sort.png")));
   const CRect bar = f.view->GetTitleRect();
   EXPECT_EQ(image.pixelColor(bar.right - 3, bar.top + 2).rgb() & 0xFFFFFF, 0x2C0000u);
+  // A two-line cell's row holds both lines of its font.
+  {
+    CClientDC dc(f.view.get());
+    CFont* old = dc.SelectObject(f.view->GetIoViewFontObject(0));
+    const int line = (int)dc.GetTextExtent(L"1.00").cy;
+    dc.SelectObject(old);
+    EXPECT_GE(f.view->GetGrid().GetRowHeight(1), 2 * line) << line;
+  }
   bool red = false;
   for (int x = bar.left + 10; x < bar.left + 60 && !red; ++x)
     for (int y = bar.top; y < bar.bottom && !red; ++y) red = (image.pixelColor(x, y).rgb() & 0xFFFFFF) == 0xFA3232u;
   EXPECT_TRUE(red);
+}
+
+// On a light face the title is a band a step darker than the background, so its dark texts stay readable.
+TEST(PhaseSort, TitleOnALightFace)
+{
+  CPhaseSortFixture f;
+  f.Create();
+  f.view->SetIoViewColor(ESCBackground, RGB(255, 255, 255));
+  f.view->SetIoViewColor(ESCText, RGB(0, 0, 0));
+  f.view->OnIoViewColorChanged();
+  TakeParam(f, 2005);
+  f.view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  iotest::DrainPosted();
+  const QImage image = f.view->GetWidget()->grab().toImage();
+  image.save(QString::fromStdString(reporttest::PngPath("phase_sort_light.png")));
+  const CRect bar = f.view->GetTitleRect();
+  EXPECT_EQ(image.pixelColor(bar.right - 3, bar.top + 2).rgb() & 0xFFFFFF, 0xDFDFDFu);
+  // The text pieces are there in the face's text colour.
+  int dark = 0;
+  for (int x = bar.left + 10; x < bar.right; ++x)
+    for (int y = bar.top; y < bar.bottom - 1; ++y) dark += image.pixelColor(x, y).lightness() < 80;
+  EXPECT_GT(dark, 20);
 }
 
 TEST(PhaseSort, BlockMenusCutLongNamesBreakColumnsAndADismissedMenuKeepsTheTab)

@@ -217,13 +217,20 @@ TEST(WndLifeTest, ActivationMessagesNameTheOtherWindow)
   b.DestroyWindow();
 }
 
-TEST(WndLifeTest, AParentCanEatTheClickThatActivatesItsWindow)
+// As on Windows, a press in a child window asks its parents first, which may eat the click; this happens in
+// the active window too (a page makes the pane that was clicked its active view that way).
+TEST(WndLifeTest, APressInAChildAsksItsParentsWhichMayEatIt)
 {
   class Parent : public CWnd
   {
   public:
     int answer = MA_ACTIVATE;
-    int OnMouseActivate(CWnd*, UINT hit, UINT message) override { return answer; }
+    int asked = 0;
+    int OnMouseActivate(CWnd*, UINT, UINT) override
+    {
+      ++asked;
+      return answer;
+    }
   } parent;
   class Child : public CWnd
   {
@@ -233,8 +240,7 @@ TEST(WndLifeTest, AParentCanEatTheClickThatActivatesItsWindow)
   } child;
   ASSERT_TRUE(parent.CreateEx(0, nullptr, nullptr, WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
   ASSERT_TRUE(child.CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), &parent, 1));
-  for (int answer : {MA_ACTIVATEANDEAT, MA_ACTIVATE}) {
-    parent.answer = answer;
+  auto click = [&] {
     QWidget* w = child.GetWidget();
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
@@ -242,8 +248,20 @@ TEST(WndLifeTest, AParentCanEatTheClickThatActivatesItsWindow)
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &release);
+  };
+  // The window is not active: the first click is eaten, the second passes.
+  for (int answer : {MA_ACTIVATEANDEAT, MA_ACTIVATE}) {
+    parent.answer = answer;
+    click();
   }
-  // The window is not active in the test: each press asks first.
+  EXPECT_EQ(parent.asked, 2);
   EXPECT_EQ(child.clicks, 1);
+  // The window is active: each press still asks.
+  parent.GetWidget()->activateWindow();
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return parent.GetWidget()->isActiveWindow(); }));
+  click();
+  click();
+  EXPECT_EQ(parent.asked, 4);
+  EXPECT_EQ(child.clicks, 3);
   parent.DestroyWindow();
 }
