@@ -10,6 +10,7 @@
 #include "ioview/IoViewManager.h"
 #include "ioview/boards/PageMenu565.h"
 #include "ioview/MPIChildFrame.h"
+#include "model/Merch.h"
 #include "model/MmiCommBasePlugIn.h"
 #include "platform/gui/Bitmap.h"
 #include "platform/gui/DC.h"
