@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/CommonUtil.h"
+#include "common/PathTable.h"
 #include "ioview/formula/library/FormularContent.h"
 #include "model/MerchKLineNode.h"
 #include "platform/core/CodePage.h"
@@ -214,11 +216,20 @@ TEST(AlarmCenter, WhichPricesAreEvaluatedAndAnnounced)
   f.Price(f.Stock(), 12, -1);
   EXPECT_EQ(f.notify.hits.size(), 1u);
   EXPECT_TRUE(f.beeps.empty());
+  // The custom sound: the user's "CustomAlm.wav" through the program's player.
+  std::vector<CString> played;
+  SetSoundPlayer([&](const CString& file) { played.push_back(file); });
+  f.center->SetNoPrompt(0);
+  f.center->SetPromptType(CAlarmCenter::KPromptCustomSound);
+  f.Price(f.Stock(), 12, -1);
+  SetSoundPlayer(nullptr);
+  EXPECT_EQ(played, (std::vector<CString>{GetCustomAlarmSoundPath()}));
+  EXPECT_TRUE(f.beeps.empty());
   CRealtimePrice unknown;
   unknown.m_iMarketId = 1;
   unknown.m_StrCode = L"999999";
   f.center->OnRealtimePriceUpdate(&unknown, -1, 0);
-  EXPECT_EQ(f.notify.hits.size(), 1u);
+  EXPECT_EQ(f.notify.hits.size(), 2u);
 }
 
 TEST(AlarmCenter, FileIsWrittenEscapedAndReadByItsRules)
