@@ -40,6 +40,7 @@
 #include "controls/toolbar/TBWndSpecial.h"
 #include "libs/feedhub/NewsManager.h"
 #include "libs/linkhub/CommManager.h"
+#include "features/alarms/AlarmCenter.h"
 #include "hub/FormulaHubLink.h"
 #include "hub/ViewData.h"
 #include "ioview/FaceScheme.h"
@@ -406,11 +407,13 @@ LRESULT CMainFrame::OnStartUp(WPARAM, LPARAM)
     m_aStartUpSteps.push_back(L"about");
   }
 
-  // Market radar, status bar, arbitrage models and alarms belong to features this program does not have yet;
-  // their steps are kept in place.
+  // Market radar, status bar and arbitrage models belong to features this program does not have yet; their
+  // steps are kept in place.
   m_aStartUpSteps.push_back(L"radar");
   m_aStartUpSteps.push_back(L"statusbar");
   m_aStartUpSteps.push_back(L"arbitrage");
+  // The alarms of the user's "alarms.xml", after the formula library so that their formulas are found.
+  if (CAlarmCenter* alarms = hub->GetAlarmCenter()) alarms->LoadAlarms();
   m_aStartUpSteps.push_back(L"alarms");
 
   // The data recorder exists only when the data folder holds its configuration. A failed start leaves it

@@ -1,4 +1,5 @@
 #include "app/TavrinApp.h"
+#include "app/SoundPlayer.h"
 
 #include <tinyxml.h>
 
@@ -145,6 +146,8 @@ BOOL CTavrinApp::InitInstance()
   if (LoadSystemConfig()) m_StrProgramName = m_SysConfig.m_StrAppName;
   // 10. The look of the menus: style 2, then the profile's style, selection mode and gloom setting.
   ApplyMenuSettings();
+  // The player of the alarm and trend-signal sounds.
+  InstallSoundPlayer();
 
   // The page template of resource 128, which makes every page.
   m_pDocTemplate = std::make_unique<CMPIDocTemplate>(CMPIDocTemplate::KPageResourceId);
@@ -224,6 +227,7 @@ int CTavrinApp::ExitInstance()
   // Windows and engine threads end here, while the GUI application still exists, rather than in the
   // destructor of the global object after it.
   ReleaseFrameAndDocument();
+  UninstallSoundPlayer();
   return 0;
 }
 

@@ -78,6 +78,8 @@ BOOL CTavrinDoc::CreateEngines()
   const CSysConfig& config = AfxGetTavrinApp()->m_SysConfig;
   m_pViewData->SetWebService(config.m_StrWebServiceIp, config.m_iWebServicePort, config.m_StrWebServiceUrl);
   m_pViewData->SetHooks(MakeHubHooks());
+  m_pAlarmCenter = std::make_unique<CAlarmCenter>(m_pViewData);
+  m_pViewData->SetAlarmCenter(m_pAlarmCenter.get());
   CIoViewBase::SetDocumentViewData(m_pViewData);
   // The formulas' minutes since the open (fromOpen) count on the hub's server time.
   CFormularComputeParent::SetServerClock([]() -> int64_t {
@@ -118,6 +120,9 @@ void CTavrinDoc::ReleaseEngines()
     CUserBlockManager::DetachModel();
     CMerchMarkManager::AttachModel(nullptr);
   }
+  // The alarm centre saves its file and leaves the hub's listeners before the hub goes.
+  if (m_pViewData) m_pViewData->SetAlarmCenter(nullptr);
+  m_pAlarmCenter.reset();
   delete m_pViewData;
   m_pViewData = nullptr;
   delete m_pCommManager;
@@ -278,6 +283,10 @@ T_ViewDataHooks CTavrinDoc::MakeHubHooks()
   };
   // The bull/bear state: its first answer makes the holder, whose timer asks again every two minutes.
   hooks.SetMarketState = [](int state) { CCowBearState::Instance()->SetState(state); };
+  // While alarms are on, every alarm merchandise has its prices pushed.
+  hooks.GetAlarmMerchs = [this](CArray<CMerch*, CMerch*>& out) {
+    if (m_pAlarmCenter && m_pAlarmCenter->IsAlarmOn()) m_pAlarmCenter->GetAlarmMerchs(0, out);
+  };
   hooks.MakeUserFolders = [](const CString& user) {
     CreateDirectoryPath(GetUserConfigPath(user));
     CreateDirectoryPath(GetUserWorkspacePath(user));

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "controls/toolbar/CustomToolScheme.h"
+#include "features/alarms/AlarmCenter.h"
 #include "hub/PassgateHelper.h"
 #include "ioview/FaceScheme.h"
 #include "ioview/report/ReportScheme.h"
@@ -89,6 +90,8 @@ public:
   CNewsManager* m_pNewsManager = nullptr;
   CDataManager* m_pDataManager = nullptr;
   CViewData* m_pViewData = nullptr;
+  // The hub's alarm centre, made right after it and gone before it.
+  std::unique_ptr<CAlarmCenter> m_pAlarmCenter;
   // The login dialog while it runs, else null.
   CDlgLogIn* m_pDlgLogin = nullptr;
   // The trading window's container, created by the login dialog at the first trading login (owned).

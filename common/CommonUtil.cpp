@@ -110,16 +110,17 @@ void SetSoundPlayer(std::function<void(const CString& file)> player)
   g_soundPlayer = std::move(player);
 }
 
-void PlayOpenSound(CString folder)
+void PlaySoundFile(const CString& file)
 {
   std::function<void(const CString&)> player;
   {
     std::lock_guard<std::mutex> lock(g_soundLock);
     player = g_soundPlayer;
   }
-  if (player)
-    player(folder + L"open.wav");
+  if (player) player(file);
 }
+
+void PlayOpenSound(CString folder) { PlaySoundFile(folder + L"open.wav"); }
 
 int ReadIniString(LPCWSTR section, LPCWSTR key, LPCWSTR defaultText, CString& out, LPCWSTR file)
 {

@@ -51,6 +51,8 @@ CString GetInfoAddressIniPath();
 // player the application registers; without a player nothing sounds.
 void PlayOpenSound(CString folder);
 void SetSoundPlayer(std::function<void(const CString& file)> player);
+// Plays a sound file without waiting through the registered player; without a player nothing sounds.
+void PlaySoundFile(const CString& file);
 
 // Breaks a long popup menu into columns: every perColumn-th item (0 or less: 15) starts a new column with a
 // dividing bar.

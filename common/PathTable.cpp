@@ -151,6 +151,8 @@ NARROW_GETTER(GetIoViewFaceXmlPath, UserConfigFile(L"ioviewface.xml"))
 CString GetCustomToolbarXmlPath() { return UserConfigFile(L"custom_toolbar.xml"); }
 NARROW_GETTER(GetAlarmsXmlPath, UserConfigFile(L"alarms.xml"))
 NARROW_GETTER(GetCustomAlarmWavPath, UserConfigFile(L"CustomAlm.wav"))
+CString GetAlarmFilePath() { return UserConfigFile(L"alarms.xml"); }
+CString GetCustomAlarmSoundPath() { return UserConfigFile(L"CustomAlm.wav"); }
 NARROW_GETTER(GetSelStockXmlPath, UserConfigFile(L"sel_stock.xml"))
 CString GetSelStockFilePath() { return UserConfigFile(L"sel_stock.xml"); }
 NARROW_GETTER(GetIntervalTrendXmlPath, UserConfigFile(L"interval_trend.xml"))

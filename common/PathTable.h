@@ -59,6 +59,8 @@ CString GetIoViewFaceFileName();
 CString GetCustomToolbarXmlPath();        // custom_toolbar.xml
 const char* GetAlarmsXmlPath();           // alarms.xml
 const char* GetCustomAlarmWavPath();      // CustomAlm.wav
+CString GetAlarmFilePath();               // alarms.xml
+CString GetCustomAlarmSoundPath();        // CustomAlm.wav
 const char* GetSelStockXmlPath();         // sel_stock.xml
 CString GetSelStockFilePath();            // sel_stock.xml of the condition screening dialog
 const char* GetIntervalTrendXmlPath();    // interval_trend.xml

@@ -50,6 +50,7 @@
 #include "platform/core/String.h"
 
 class CAbsOfflineDataManager;
+class CAlarmCenter;
 class CCommManager;
 class CHttpClientSocket;
 class CMmiNewsBase;
@@ -338,6 +339,9 @@ public:
   void SetServerTimeForTest(CGmtTime t);
   // The offline store the hub was made with (null without one).
   CAbsOfflineDataManager* GetOfflineDataManager() const { return m_pOffline; }
+  // The alarm centre the document made right after the hub (not owned; null before and in hubs of tests).
+  CAlarmCenter* GetAlarmCenter() const { return m_pAlarmCenter; }
+  void SetAlarmCenter(CAlarmCenter* center) { m_pAlarmCenter = center; }
   // The market-data manager the hub sends through (null in a hub made without one).
   CAbsDataManager* GetDataManager() const { return m_pDataManager; }
   void CheckMarketsNewDay();
@@ -693,6 +697,7 @@ private:
   CNewsManager* m_pNewsManager = nullptr;    // not owned
   CAbsDataManager* m_pDataManager;           // not owned
   CAbsOfflineDataManager* m_pOffline;        // not owned
+  CAlarmCenter* m_pAlarmCenter = nullptr;  // not owned
   auth::iServiceDispose* m_pServiceDispose;  // not owned
   std::atomic<HWND> m_hOwner;
   T_ViewDataHooks m_Hooks;

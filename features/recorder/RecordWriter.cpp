@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "features/recorder/RecordLog.h"
+#include "ioview/tradeflow/TimeSaleTick.h"
 #include "platform/core/Clock.h"
 
 namespace {

@@ -1,8 +1,7 @@
 #pragma once
 // IMainMonitorDialog: what the main-force monitoring host (CIoViewMainMonitoring) asks of the dialog it puts
-// into a page, and IMainMonitorHost: what the dialog asks of its host. The full monitor dialog (its lists,
-// conditions and alarms) implements the first; until it exists the host makes CDlgMainMonitorStandIn
-// (MainMonitorStandIn.h) through CreateMainMonitorDialog.
+// into a page, and IMainMonitorHost: what the dialog asks of its host. The monitor dialog CDlgMainMontiorInfo
+// (ui/alarms/DlgMainMontiorInfo.h) implements the first; the host makes it through CreateMainMonitorDialog.
 //
 // Runs on the UI thread.
 

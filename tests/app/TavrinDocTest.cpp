@@ -144,9 +144,10 @@ TEST(TavrinDocTest, TheProgramSetsEveryHubHookWhosePartExists)
       {"LoadLocalBlockFile", (bool)hooks.LoadLocalBlockFile, true},
       {"EndBlockListWait", (bool)hooks.EndBlockListWait, true},
       {"IsBlockListOutOfDate", (bool)hooks.IsBlockListOutOfDate, true},
-      // Empty on purpose: the service directory answers (GetServiceId); the alarm centre is not built yet.
+      // Empty on purpose: the service directory answers (GetServiceId).
       {"GetServiceId", (bool)hooks.GetServiceId, false},
-      {"GetAlarmMerchs", (bool)hooks.GetAlarmMerchs, false},
+      // The alarm centre's merchandise while alarms are on.
+      {"GetAlarmMerchs", (bool)hooks.GetAlarmMerchs, true},
   };
   for (const auto& c : cases) EXPECT_EQ(c.set, c.expected) << c.name;
 

@@ -19,7 +19,7 @@
 #include "ioview/boards/IoViewBlockOverView.h"
 #include "ioview/boards/IoViewHKFuturesReport.h"
 #include "ioview/boards/IoViewMainMonitoring.h"
-#include "ioview/boards/MainMonitorStandIn.h"
+#include "ui/alarms/DlgMainMontiorInfo.h"
 #include "model/Merch.h"
 #include "model/RealtimePrice.h"
 #include "platform/gui/TestHooks.h"
@@ -110,11 +110,14 @@ TEST(BoardsLive, FuturesAHOverviewAndMainForceAgainstMarketsim)
     CIoViewMainMonitoring monitor;
     monitor.SetViewData(hub);
     ASSERT_TRUE(iotest::CreateIn(host, monitor, CRect(0, 0, 600, 360)));
-    auto* dialog = dynamic_cast<CDlgMainMonitorStandIn*>(monitor.GetDialog());
+    auto* dialog = dynamic_cast<CDlgMainMontiorInfo*>(monitor.GetDialog());
     ASSERT_NE(dialog, nullptr);
+    dialog->SetPlate(1, 1, L"上证A股");
+    dialog->StartStopMonitor();
+    ASSERT_TRUE(dialog->IsMonitoring());
     monitor.RequestViewData();
-    ASSERT_TRUE(ProcessUntil([&] { return !dialog->GetRows().empty(); }, 30000));
-    EXPECT_NE(dialog->GetRows()[0].pMerch, nullptr);
+    ASSERT_TRUE(ProcessUntil([&] { return dialog->GetGrid().GetRowCount() > 1; }, 30000));
+    EXPECT_NE(dialog->GetStore().rbegin()->pMerch, nullptr);
     boardstest::Render(monitor).save(QString::fromStdString(boardstest::PngPath("main_monitor_live.png")));
     monitor.DestroyWindow();
   }

@@ -1,4 +1,4 @@
-// The main-force host with its monitor stand-in: menu 565 without its three items, the colours given once,
+// The main-force host with its monitor dialog: menu 565 without its three items, the colours given once,
 // which plug-in answers reach the dialog, settings read before the dialog exists, and the element round trip.
 
 #include "ioview/boards/IoViewMainMonitoring.h"
@@ -9,11 +9,11 @@
 #include <memory>
 
 #include "ioview/IoViewManager.h"
-#include "ioview/boards/MainMonitorStandIn.h"
 #include "model/MmiCommPlugIn.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/Menu.h"
 #include "tests/boards/BoardsTestSupport.h"
+#include "ui/alarms/DlgMainMontiorInfo.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ struct CHostFixture : CBoardsHub
     ASSERT_TRUE(iotest::CreateIn(host, *view, CRect(0, 0, 500, 300)));
     iotest::DrainPosted();
   }
-  CDlgMainMonitorStandIn* Dialog() { return dynamic_cast<CDlgMainMonitorStandIn*>(view->GetDialog()); }
+  CDlgMainMontiorInfo* Dialog() { return dynamic_cast<CDlgMainMontiorInfo*>(view->GetDialog()); }
 
   boardstest::CMenuFrame frame;
   CFaceScheme face;
@@ -67,12 +67,11 @@ TEST(MainMonitoring, MenuColoursAndWhatReachesTheDialog)
   EXPECT_TRUE(f.view->PreTranslateMessage(&msg));
   EXPECT_EQ(ids, (std::vector<UINT>{(UINT)-1, 34013, 0, 46969, 46988, 0, 34005, 0, 32780, 46962}));
 
-  f.view->ForceRequestViewData();
-  f.view->ForceRequestViewData();
-  EXPECT_EQ(f.Dialog()->GetColorAppliedCount(), 1);
-
-  // Answers of sub-type 1009 and pushes of 1027 reach the dialog, newest first; 1008 and other types do not.
+  // Answers of sub-type 1009 and pushes of 1027 reach the monitoring dialog; 1008 and other types do not.
   CMerch* stock = f.Merch(1, L"600001");
+  f.Dialog()->SetPlate(1, 1, L"A");
+  f.Dialog()->StartStopMonitor();
+  ASSERT_TRUE(f.Dialog()->IsMonitoring());
   auto answer = [&](int subType, int time, BYTE buy) {
     CMmiRespMainMonitor r;
     r.m_ePlugInType = subType;
@@ -97,17 +96,17 @@ TEST(MainMonitoring, MenuColoursAndWhatReachesTheDialog)
   }
   CMmiRespBlockOverView other;
   f.view->OnVDataPluginPushUpdate(&other);
-  ASSERT_EQ(f.Dialog()->GetRows().size(), 2u);
-  EXPECT_EQ(f.Dialog()->GetRows()[0].iTime, 2000);
-  EXPECT_EQ(f.Dialog()->GetRows()[0].pMerch, stock);
-  EXPECT_EQ(f.Dialog()->GetGrid().GetItemText(1, 4), CString(L"卖"));
-  EXPECT_EQ(f.Dialog()->GetGrid().GetItemText(2, 4), CString(L"买"));
+  ASSERT_EQ(f.Dialog()->GetStore().size(), 2u);
+  EXPECT_EQ(f.Dialog()->GetStore().rbegin()->Trade.m_iTime, 2000);
+  EXPECT_EQ(f.Dialog()->GetStore().rbegin()->pMerch, stock);
+  EXPECT_EQ(f.Dialog()->GetGrid().GetItemText(1, 6), CString(L"B"));
+  EXPECT_EQ(f.Dialog()->GetGrid().GetItemText(2, 6), CString(L"A"));
 
-  // A request: one main-force request for the first 50 of market 1 (the model has 60), and their pushes.
+  // A request: one main-force request for the market's 60 merchandise.
   f.manager.requests.clear();
   f.view->RequestViewData();
   EXPECT_EQ(f.SentPlugIns(EPTReqMainMonitor), 1);
-  EXPECT_EQ(f.Dialog()->GetWatched().size(), (size_t)KMainMonitorWatchCount);
+  EXPECT_EQ(f.Dialog()->GetMonitored().GetSize(), 60);
   EXPECT_EQ(CIoViewManager::GetIoViewObjectByCmd(KMainMonitoringViewCmd)->m_pIoViewClass, RUNTIME_CLASS(CIoViewMainMonitoring));
 }
 
@@ -116,28 +115,30 @@ TEST(MainMonitoring, SettingsReadBeforeTheDialogReachItAndComeBackEscaped)
   CHostFixture f;
   TiXmlDocument doc;
   doc.Parse("<IoView IoViewType=\"IoViewMainMonitoring\" MerchCode=\"\" MakretId=\"-1\" MM_MarketId=\"2002\" "
-            "MM_MarketName=\"港股&amp;&quot;主板&quot;\" RangeIndex=\"2\" ValueIndex=\"1\" CondictIndex=\"3\" "
-            "MMValue=\"1.250\" Sound=\"1\" Tipwind=\"0\" MMLeft=\"7\"></IoView>",
+            "MM_MarketName=\"港股&amp;&quot;主板&quot;\" RangeIndex=\"2\" ValueIndex=\"1\" CondictIndex=\"1\" "
+            "MMValue=\"1.250\" Sound=\"1\" Tipwind=\"0\" MMLeft=\"1\"></IoView>",
             nullptr, TIXML_ENCODING_UTF8);
   ASSERT_TRUE(f.view->FromXml(doc.RootElement()));
   f.Create();
-  const T_MainMonitorSettings& s = f.Dialog()->GetSettings();
-  EXPECT_EQ(s.iMarketId, 2002);
-  EXPECT_EQ(s.StrMarketName, CString(L"港股&\"主板\""));
-  EXPECT_EQ(s.iLeft, 7);
-  EXPECT_EQ(f.Dialog()->GetWatched().size(), (size_t)KMainMonitorWatchCount);
+  CDlgMainMontiorInfo* d = f.Dialog();
+  EXPECT_EQ(d->GetPlateId(), 2002);
+  EXPECT_EQ(d->GetPlateName(), CString(L"港股&\"主板\""));
+  EXPECT_EQ(d->GetPlateKind(), 1);
+  EXPECT_TRUE(d->IsMonitoring()) << "a page that saved a plate starts monitoring";
+  EXPECT_EQ(d->GetMonitored().GetSize(), 60);
 
   const CString xml = f.view->ToXml();
-  EXPECT_NE(xml.Find(L"MM_MarketName=\"港股&amp;&quot;主板&quot;\" "), -1);
+  EXPECT_NE(xml.Find(L"MM_MarketName=\"港股&amp;&quot;主板&quot;\" RangeIndex"), -1);
   EXPECT_NE(xml.Find(L"MMValue=\"1.250\" "), -1);
   CHostFixture g;
   g.Create();
   TiXmlDocument back;
   back.Parse(platform::WideToUtf8(xml.Str()).c_str(), nullptr, TIXML_ENCODING_UTF8);
   ASSERT_TRUE(g.view->FromXml(back.RootElement()));
-  EXPECT_EQ(g.Dialog()->GetSettings().StrMarketName, s.StrMarketName);
-  EXPECT_EQ(g.Dialog()->GetSettings().iRangeIndex, 2);
-  EXPECT_EQ(g.Dialog()->GetSettings().fValue, 1.25f);
+  EXPECT_EQ(g.Dialog()->GetPlateName(), d->GetPlateName());
+  EXPECT_EQ(g.Dialog()->GetRangeIndex(), 2);
+  EXPECT_EQ(g.Dialog()->GetCondIndex(), 1);
+  EXPECT_EQ(g.Dialog()->GetValue(), 1.25f);
   // Another view type's element is refused.
   TiXmlDocument other;
   other.Parse("<IoView IoViewType=\"IoViewAHReport\"></IoView>");

@@ -1,0 +1,324 @@
+// The main-force monitor in its host: which trades match, the store and its limit, where a pushed trade
+// goes among the rows, what is requested and when, the page element, the keys, the beep and the drawing.
+#include "ui/alarms/DlgMainMontiorInfo.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml.h>
+
+#include <memory>
+
+#include "ioview/boards/IoViewMainMonitoring.h"
+#include "model/MmiCommPlugIn.h"
+#include "platform/core/CodePage.h"
+#include "platform/gui/Beep.h"
+#include "platform/gui/Keys.h"
+#include "platform/gui/MessageBox.h"
+#include "platform/gui/TestHooks.h"
+#include "tests/boards/BoardsTestSupport.h"
+#include "tests/common/TestImages.h"
+
+namespace {
+
+using boardstest::CBoardsHub;
+
+struct CMonitorFixture : CBoardsHub
+{
+  CMonitorFixture()
+  {
+    platform::SetBeepHook([this](UINT kind) { beeps.push_back(kind); });
+    platform::SetMessageBoxHook([this](const platform::MessageBoxRequest&) {
+      ++boxes;
+      return IDOK;
+    });
+    view = std::make_unique<CIoViewMainMonitoring>();
+    view->SetViewData(&hub);
+    EXPECT_TRUE(iotest::CreateIn(host, *view, CRect(0, 0, 760, 360)));
+    iotest::DrainPosted();
+    boardstest::SetTestFace(*view);
+    dlg = dynamic_cast<CDlgMainMontiorInfo*>(view->GetDialog());
+    EXPECT_NE(dlg, nullptr);
+    if (dlg) dlg->OnFaceColorChanged();
+    for (int i = 0; i < 3; ++i) Price(Merch(boardstest::kAMarket, CString::Formatted(L"%06d", 600000 + i)), 10.0f, 10.0f);
+  }
+  ~CMonitorFixture()
+  {
+    platform::SetBeepHook(nullptr);
+    platform::SetMessageBoxHook(nullptr);
+    if (view->GetSafeHwnd()) view->DestroyWindow();
+    view.reset();
+    if (host.GetSafeHwnd()) host.DestroyWindow();
+  }
+  // Monitoring market 1 with the conditions given (direction, item, comparison, value).
+  void Start(int range = 2, int item = 0, int cond = 0, const char* value = "0")
+  {
+    TiXmlDocument doc;
+    const std::string xml = "<IoView IoViewType=\"IoViewMainMonitoring\" MM_MarketId=\"1\" MM_MarketName=\"上证A股\" RangeIndex=\"" +
+                            std::to_string(range) + "\" ValueIndex=\"" + std::to_string(item) + "\" CondictIndex=\"" +
+                            std::to_string(cond) + "\" MMValue=\"" + value + "\" Sound=\"1\" MMLeft=\"1\"></IoView>";
+    doc.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    ASSERT_TRUE(view->FromXml(doc.RootElement()));
+    ASSERT_TRUE(dlg->IsMonitoring());
+  }
+  static CMmiRespMainMonitor Answer(int subType, std::vector<std::pair<int, T_MainMonitorItem>> trades)
+  {
+    CMmiRespMainMonitor r;
+    r.m_ePlugInType = subType;
+    for (const auto& [n, trade] : trades) {
+      T_MainMonitorMerch m;
+      m.m_iMarketId = boardstest::kAMarket;
+      m.m_StrCode = CString::Formatted(L"%06d", 600000 + n);
+      m.m_aItems.push_back(trade);
+      r.m_aMonitorData.push_back(m);
+    }
+    return r;
+  }
+  void Give(int subType, std::vector<std::pair<int, T_MainMonitorItem>> trades)
+  {
+    const CMmiRespMainMonitor r = Answer(subType, std::move(trades));
+    view->OnVDataPluginPushUpdate(&r);
+  }
+  // The times of the grid's rows, top to bottom.
+  std::vector<CString> RowTimes()
+  {
+    std::vector<CString> out;
+    for (int row = 1; row < dlg->GetGrid().GetRowCount(); ++row) out.push_back(dlg->GetGrid().GetItemText(row, 0));
+    return out;
+  }
+
+  boardstest::CMenuFrame frame;
+  CFaceScheme face;
+  CWnd host;
+  std::unique_ptr<CIoViewMainMonitoring> view;
+  CDlgMainMontiorInfo* dlg = nullptr;
+  std::vector<UINT> beeps;
+  int boxes = 0;
+};
+
+// Whether some pixel of the rectangle is clearly of the hue: red (rise) or green (fall).
+bool HasHue(const QImage& image, const CRect& rc, bool red)
+{
+  for (int y = std::max(0, (int)rc.top); y < std::min(image.height(), (int)rc.bottom); ++y)
+    for (int x = std::max(0, (int)rc.left); x < std::min(image.width(), (int)rc.right); ++x) {
+      const QRgb p = image.pixel(x, y);
+      const int r = qRed(p), g = qGreen(p), b = qBlue(p);
+      if (red ? (r > 150 && g < 90 && b < 90) : (g > 100 && r < 80 && b < 80)) return true;
+    }
+  return false;
+}
+
+// 09:30 Beijing time on a day of the demo clock, plus seconds.
+int At(int minutes) { return 1766107800 + minutes * 60; }
+
+TEST(MainMonitor, MatchingFollowsDirectionItemAndStrictComparison)
+{
+  CMonitorFixture f;
+  const struct
+  {
+    int range, item, cond;
+    const char* value;
+    T_MainMonitorItem trade;
+    bool matches;
+  } cases[] = {
+      {2, 0, 0, "0", {At(0), 10, 100, 1}, true},       // defaults: any positive volume
+      {2, 0, 0, "0", {At(0), 10, 0, 1}, false},        // zero volume is not above 0
+      {0, 0, 0, "0", {At(0), 10, 100, 1}, true},       // A needs a buy
+      {0, 0, 0, "0", {At(0), 10, 100, 0}, false},
+      {1, 0, 0, "0", {At(0), 10, 100, 0}, true},       // B needs a sell
+      {1, 0, 0, "0", {At(0), 10, 100, 1}, false},
+      {2, 0, 0, "100", {At(0), 10, 100, 1}, false},    // exactly at the value: neither greater ...
+      {2, 0, 1, "100", {At(0), 10, 100, 1}, false},    // ... nor less
+      {2, 0, 1, "100", {At(0), 10, 99, 1}, true},
+      {2, 1, 0, "1000", {At(0), 10, 100, 1}, false},   // the amount 1000 is not above 1000
+      {2, 1, 0, "999", {At(0), 10, 100, 1}, true},     // the amount, not the volume
+      {2, 1, 1, "1001", {At(0), 10, 100, 1}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.range << c.item << c.cond << " " << c.value << " v" << c.trade.m_fVolume);
+    f.Start(c.range, c.item, c.cond, c.value);
+    EXPECT_EQ(f.dlg->MatchCondition(c.trade), c.matches);
+    f.dlg->StartStopMonitor();  // stop again
+    EXPECT_FALSE(f.dlg->IsMonitoring());
+  }
+  EXPECT_EQ(f.dlg->GetGrid().GetItemText(0, 7), CString(L"成交额")) << "a page comparing the amount titles it so";
+  // Choosing the amount retitles the last column at once.
+  f.Start(2, 0, 0, "0");
+  f.dlg->StartStopMonitor();
+  EXPECT_EQ(f.dlg->GetGrid().GetItemText(0, 7), CString(L"成交量"));
+  CComboBox* item = dynamic_cast<CComboBox*>(f.dlg->GetDlgItem(CDlgMainMontiorInfo::IDC_MM_ITEM));
+  ASSERT_NE(item, nullptr);
+  item->SetCurSel(1);
+  f.dlg->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgMainMontiorInfo::IDC_MM_ITEM, CBN_SELENDOK), 0);
+  EXPECT_EQ(f.dlg->GetGrid().GetItemText(0, 7), CString(L"成交额"));
+  item->SetCurSel(0);
+  f.dlg->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgMainMontiorInfo::IDC_MM_ITEM, CBN_SELENDOK), 0);
+  EXPECT_EQ(f.dlg->GetGrid().GetItemText(0, 7), CString(L"成交量"));
+}
+
+TEST(MainMonitor, StoreKeepsOneOfEachAndTheNewest99)
+{
+  CMonitorFixture f;
+  f.Start();
+  // Not monitored, or not matching: not stored.
+  CMerch* hk = f.Merch(boardstest::kHKMarket, L"00100");
+  EXPECT_FALSE(f.dlg->AddTrade(hk, {At(0), 10, 100, 1}, false));
+  EXPECT_FALSE(f.dlg->AddTrade(nullptr, {At(0), 10, 100, 1}, false));
+  CMerch* a = f.Merch(boardstest::kAMarket, L"600000");
+  EXPECT_TRUE(f.dlg->AddTrade(a, {At(0), 10, 100, 1}, false));
+  EXPECT_TRUE(f.dlg->AddTrade(a, {At(0), 10, 100, 1}, false)) << "it passes the checks";
+  EXPECT_EQ(f.dlg->GetStore().size(), 1u) << "an equal trade is stored once";
+  for (int i = 1; i < 150; ++i) f.dlg->AddTrade(a, {At(i), 10, 100, 1}, false);
+  ASSERT_EQ(f.dlg->GetStore().size(), 99u);
+  EXPECT_EQ(f.dlg->GetStore().begin()->Trade.m_iTime, At(150 - 99)) << "the oldest went";
+  EXPECT_EQ(f.dlg->GetStore().rbegin()->Trade.m_iTime, At(149));
+  // A rebuild lists them newest first.
+  f.dlg->RebuildRows();
+  ASSERT_EQ(f.dlg->GetGrid().GetRowCount(), 100);
+  EXPECT_EQ(f.dlg->GetGrid().GetItemText(1, 0), CString(L"11:59"));
+  EXPECT_EQ(f.dlg->GetGrid().GetItemText(99, 0), CString(L"10:21"));
+}
+
+TEST(MainMonitor, PushedTradesTakeTheirPlaceByTimeNewestOnTop)
+{
+  CMonitorFixture f;
+  // Before monitoring an answer and a push are ignored.
+  f.Give(EPTRespMainMonitor, {{0, {At(5), 10, 100, 1}}});
+  f.Give(EPTPushMainMonitor, {{0, {At(6), 10, 100, 1}}});
+  EXPECT_TRUE(f.dlg->GetStore().empty());
+  EXPECT_EQ(f.SentPlugIns(EPTReqPushPlugInMerchData), 0) << "no registration before the list is ready";
+
+  f.Start();
+  EXPECT_EQ(f.SentPlugIns(EPTReqPushPlugInMerchData), 1);
+  f.Give(EPTRespMainMonitor, {{0, {At(10), 10, 100, 1}}, {1, {At(0), 10, 200, 0}}, {2, {At(20), 10, 300, 1}}});
+  EXPECT_EQ(f.RowTimes(), (std::vector<CString>{L"09:50", L"09:40", L"09:30"}));
+  EXPECT_EQ(f.SentPlugIns(EPTReqPushPlugInMerchData), 2) << "the answer registers the pushes";
+  EXPECT_TRUE(f.beeps.empty()) << "the answer does not beep";
+
+  // Later than every row: on top. Between rows: before the first older one. A repeat: not again.
+  f.Give(EPTPushMainMonitor, {{1, {At(30), 10, 100, 0}}});
+  f.Give(EPTPushMainMonitor, {{2, {At(15), 10, 100, 1}}, {0, {At(10), 10, 100, 1}}});
+  EXPECT_EQ(f.RowTimes(), (std::vector<CString>{L"10:00", L"09:50", L"09:45", L"09:40", L"09:30"}));
+  EXPECT_EQ(f.beeps, (std::vector<UINT>{MB_ICONEXCLAMATION, MB_ICONEXCLAMATION})) << "one beep per added trade";
+  EXPECT_EQ(f.dlg->GetGrid().GetItemText(1, 6), CString(L"B"));
+  EXPECT_EQ(f.dlg->GetGrid().GetItemText(1, 1), CString(L"600001"));
+
+  // 120 more pushed trades, newest last: the grid keeps 99 rows, the newest on top, the oldest cut.
+  for (int i = 0; i < 120; ++i) f.Give(EPTPushMainMonitor, {{0, {At(40) + i, 10, 100, 1}}});
+  ASSERT_EQ(f.dlg->GetGrid().GetRowCount(), 100);
+  const auto* top = reinterpret_cast<const T_MainMonitorEntry*>(f.dlg->GetGrid().GetItemData(1, 0));
+  const auto* bottom = reinterpret_cast<const T_MainMonitorEntry*>(f.dlg->GetGrid().GetItemData(99, 0));
+  ASSERT_TRUE(top && bottom);
+  EXPECT_EQ(top->Trade.m_iTime, At(40) + 119);
+  EXPECT_EQ(bottom->Trade.m_iTime, At(40) + 21);
+
+  // Stopped: the rows stay, pushes are ignored.
+  f.dlg->StartStopMonitor();
+  f.Give(EPTPushMainMonitor, {{0, {At(90), 10, 100, 1}}});
+  EXPECT_EQ(f.dlg->GetGrid().GetRowCount(), 100);
+}
+
+TEST(MainMonitor, RequestsAndTheTwoMinuteRegistration)
+{
+  CMonitorFixture f;
+  f.view->RequestViewData();
+  EXPECT_EQ(f.SentPlugIns(EPTReqMainMonitor), 0) << "no plate chosen";
+  const auto timers = platform::GetWindowTimers(f.dlg->GetSafeHwnd());
+  ASSERT_EQ(timers.size(), 1u);
+  EXPECT_EQ(timers[0].id, CDlgMainMontiorInfo::KRegisterTimerId);
+  EXPECT_EQ(timers[0].elapse, 120000u);
+  ASSERT_TRUE(platform::FireWindowTimer(f.dlg->GetSafeHwnd(), CDlgMainMontiorInfo::KRegisterTimerId));
+  EXPECT_EQ(f.SentPlugIns(EPTReqPushPlugInMerchData), 0) << "idle: nothing registered";
+
+  f.Start();
+  f.manager.requests.clear();
+  f.view->RequestViewData();
+  ASSERT_EQ(f.SentPlugIns(EPTReqMainMonitor), 1);
+  const auto* req = dynamic_cast<const CMmiReqMainMonitor*>(f.Sent(ECTReqPlugIn)[0].req.get());
+  ASSERT_NE(req, nullptr);
+  EXPECT_EQ(req->m_iCount, 20);
+  EXPECT_EQ(req->m_StrCode, CString(L"600000"));
+  EXPECT_EQ(req->m_aMonitorMerchs.GetSize(), 59);
+  EXPECT_EQ(req->m_aMonitorMerchs[58].m_iCount, 20);
+
+  f.manager.requests.clear();
+  ASSERT_TRUE(platform::FireWindowTimer(f.dlg->GetSafeHwnd(), CDlgMainMontiorInfo::KRegisterTimerId));
+  ASSERT_EQ(f.SentPlugIns(EPTReqPushPlugInMerchData), 1);
+  const auto* push = dynamic_cast<const CMmiReqPushPlugInMerchData*>(f.Sent(ECTReqPlugIn)[0].req.get());
+  ASSERT_NE(push, nullptr);
+  EXPECT_EQ(push->m_iMarketId, 1);
+  EXPECT_EQ(push->m_sPushKind, 2);
+  EXPECT_EQ(f.Sent(ECTReqRealtimePrice).size(), 1u) << "and the prices again";
+}
+
+TEST(MainMonitor, PageElementRoundTripAndNoBoxWhenNotActive)
+{
+  CMonitorFixture f;
+  TiXmlDocument doc;
+  doc.Parse("<IoView IoViewType=\"IoViewMainMonitoring\" MM_MarketId=\"-1\"></IoView>");
+  ASSERT_TRUE(f.view->FromXml(doc.RootElement()));
+  EXPECT_FALSE(f.dlg->IsMonitoring());
+  EXPECT_EQ(f.boxes, 0) << "no message while the view is not the active one";
+
+  f.dlg->SetPlate(0, 77, L"自选\"A\"&<B>");
+  EXPECT_EQ(f.dlg->ToXml(), CString(L" MM_MarketId=\"77\" MM_MarketName=\"自选&quot;A&quot;&amp;&lt;B&gt;\" RangeIndex=\"2\" "
+                                    L"ValueIndex=\"0\" CondictIndex=\"0\" MMValue=\"0.000\" Sound=\"0\" Tipwind=\"0\" MMLeft=\"0\" "));
+  // An older page file without the blank still reads.
+  TiXmlDocument old;
+  old.Parse("<IoView IoViewType=\"IoViewMainMonitoring\" MM_MarketId=\"1\" MM_MarketName=\"上证A股\"RangeIndex=\"0\" "
+            "MMValue=\"12.5\" MMLeft=\"1\"></IoView>",
+            nullptr, TIXML_ENCODING_UTF8);
+  if (old.RootElement()) {
+    ASSERT_TRUE(f.view->FromXml(old.RootElement()));
+    EXPECT_EQ(f.dlg->GetPlateName(), CString(L"上证A股"));
+    EXPECT_TRUE(f.dlg->IsMonitoring());
+  }
+  // Esc and Enter are swallowed; the dialog stays.
+  for (WPARAM key : {(WPARAM)VK_ESCAPE, (WPARAM)VK_RETURN}) {
+    MSG msg{};
+    msg.hwnd = f.dlg->GetGrid().GetSafeHwnd();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = key;
+    EXPECT_TRUE(f.dlg->PreTranslateMessage(&msg));
+  }
+  EXPECT_TRUE(f.view->IsDialogUp());
+}
+
+TEST(MainMonitor, RowsDrawInTheirColours)
+{
+  CMonitorFixture f;
+  f.Start();
+  CMerch* rise = f.Merch(boardstest::kAMarket, L"600000");
+  CMerch* fall = f.Merch(boardstest::kAMarket, L"600001");
+  rise->m_StrName = L"上涨股";
+  rise->m_iSaveDec = fall->m_iSaveDec = 2;
+  fall->m_StrName = L"下跌股";
+  f.Give(EPTRespMainMonitor, {{0, {At(1), 10.5f, 5000, 1}}, {1, {At(2), 9.5f, 8000, 0}}, {2, {At(3), 0, 100, 1}}});
+  ASSERT_EQ(f.RowTimes().size(), 3u);
+  EXPECT_EQ(f.dlg->GetGrid().GetItemText(1, 4), CString(L" -")) << "price 0: no change";
+  EXPECT_EQ(f.dlg->GetGrid().GetItemText(2, 4), CString(L"-0.50"));
+  EXPECT_EQ(f.dlg->GetGrid().GetItemText(3, 5), CString(L"+5.00"));
+  EXPECT_EQ(f.dlg->GetGrid().GetItemText(3, 7), CString(L"5000.000"));
+
+  const QImage image = boardstest::Render(*f.view);
+  image.save(TestImagePath("main_monitor.png"));
+  CRect rise3, fall2;
+  f.dlg->GetGrid().GetCellRect(3, 6, &rise3);
+  f.dlg->GetGrid().GetCellRect(2, 6, &fall2);
+  CRect gridRect;
+  f.dlg->GetGrid().GetWindowRect(&gridRect);
+  f.view->ScreenToClient(&gridRect);
+  rise3.OffsetRect(gridRect.TopLeft());
+  fall2.OffsetRect(gridRect.TopLeft());
+  EXPECT_TRUE(HasHue(image, rise3, true)) << "A in the rise colour";
+  EXPECT_TRUE(HasHue(image, fall2, false)) << "B in the fall colour";
+  CRect change;
+  f.dlg->GetGrid().GetCellRect(2, 4, &change);
+  change.OffsetRect(gridRect.TopLeft());
+  EXPECT_TRUE(HasHue(image, change, false)) << "a fall in the fall colour";
+  f.dlg->GetGrid().GetCellRect(3, 5, &change);
+  change.OffsetRect(gridRect.TopLeft());
+  EXPECT_TRUE(HasHue(image, change, true)) << "a rise in the rise colour";
+  // The dialog's own background is the host's.
+  EXPECT_EQ(boardstest::PixelAt(image, 2, 2), RGB(255, 255, 255));
+}
+
+}  // namespace
