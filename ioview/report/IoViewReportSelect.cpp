@@ -297,10 +297,13 @@ void CIoViewReportSelect::RequestViewData()
     m_reqChoose.m_iChooseType = flags;
     m_reqPushChoose.m_iChooseType = flags;
     m_aRequestedFlags.push_back(flags);
+    if (m_iPushFlags != flags) CancelChoosePush();
     DoRequestViewData(m_reqChoose);
     DoRequestViewData(m_reqPushChoose);
+    m_iPushFlags = flags;
     return;
   }
+  CancelChoosePush();
   m_aRequestedSorts = GetSortKinds(GetSortFlags());
   for (int kind : m_aRequestedSorts) {
     CMmiReqMerchSort sort;
@@ -311,6 +314,15 @@ void CIoViewReportSelect::RequestViewData()
     sort.m_eSortType = kind;
     DoRequestViewData(sort);
   }
+}
+
+void CIoViewReportSelect::CancelChoosePush()
+{
+  if (m_iPushFlags < 0) return;
+  CMmiReqRemovePushPlugInChooseStock cancel;
+  cancel.m_iChooseType = m_iPushFlags;
+  m_iPushFlags = -1;
+  DoRequestViewData(cancel);
 }
 
 void CIoViewReportSelect::ForceRequestViewData()
@@ -336,6 +348,12 @@ int CIoViewReportSelect::OnCreate(LPCREATESTRUCT lpCreateStruct)
   ShowSelectTab();
   SetTimer(KTimerIdSelectRefresh, KTimerPeriodSelectRefresh);
   return 0;
+}
+
+void CIoViewReportSelect::OnDestroy()
+{
+  CancelChoosePush();
+  CIoViewReport::OnDestroy();
 }
 
 void CIoViewReportSelect::OnTimer(UINT_PTR nIDEvent)
