@@ -700,6 +700,13 @@ TEST_F(DlgTradeBidTest, RendersIdleBusyAndWithoutMerchandise)
   EXPECT_TRUE(hubtest::ProcessUntil([&] { return CWnd::GetFocus() == &form->PriceEdit(); }, 2000));
   EXPECT_FALSE(form->PriceEdit().IsShowingReplaceText());
   grab("TradeBidPriceFocused.png");
+  // A price typed and left: the box shows it, not the stand-by text.
+  auto* line = qobject_cast<QLineEdit*>(form->PriceEdit().GetWidget());
+  ASSERT_NE(line, nullptr);
+  line->insert(QStringLiteral("10.5"));
+  form->QuantityEdit().SetFocus();
+  EXPECT_TRUE(hubtest::ProcessUntil([&] { return CWnd::GetFocus() == &form->QuantityEdit(); }, 2000));
+  EXPECT_FALSE(form->PriceEdit().IsShowingReplaceText());
 }
 
 // The 平仓 and 改单 modes in the modal window, rendered and looked at: the mode's caption, only the button of
@@ -743,6 +750,11 @@ TEST_F(DlgTradeBidTest, RendersTheCloseAndModifyModes)
       EXPECT_EQ(m.GetBidDialog()->BuyButton().IsWindowEnabled() != FALSE, c.buyOn) << c.name;
       EXPECT_EQ(m.GetBidDialog()->SellButton().IsWindowEnabled() != FALSE, c.sellOn) << c.name;
       EXPECT_EQ(m.GetBidDialog()->GetMerch(), Tencent()) << c.name;
+      // The modify mode shows the order's price in the box, not the stand-by text of an empty box.
+      CString price;
+      m.GetBidDialog()->PriceEdit().GetWindowText(price);
+      EXPECT_EQ(platform::WideToUtf8(price.GetString()), c.close ? "" : "10.020") << c.name;
+      EXPECT_EQ(m.GetBidDialog()->PriceEdit().IsShowingReplaceText(), c.close) << c.name;
       return IDCANCEL;
     };
     model.DoModal();
