@@ -715,19 +715,25 @@ TEST_F(DlgTradeBidTest, RendersIdleBusyAndWithoutMerchandise)
 
 // The 平仓 and 改单 modes in the modal window, rendered and looked at: the mode's caption, only the button of
 // the row's side usable.
-TEST_F(DlgTradeBidTest, RendersTheCloseAndModifyModes)
+// A position of 300 shares of 00700 to close and a buy order of 500 at 10.02 to modify.
+void ModeRows(T_OrdrixPositionRow& position, T_OrdrixEntrustRow& order)
 {
-  T_OrdrixPositionRow position;
   InitPositionRow(position);
   CopyField(position.stock_code, "00700.HK");
   position.enable_amount = 300;
-  T_OrdrixEntrustRow order;
   InitEntrustRow(order);
   CopyField(order.stock_code, "00700");
   CopyField(order.entrust_no, "12");
   CopyField(order.entrust_bs, "B");
   order.entrust_amount = 500;
   order.entrust_price = 10.02;
+}
+
+TEST_F(DlgTradeBidTest, RendersTheCloseAndModifyModes)
+{
+  T_OrdrixPositionRow position;
+  T_OrdrixEntrustRow order;
+  ModeRows(position, order);
   const struct
   {
     const char* name;
@@ -810,15 +816,8 @@ TEST_F(DlgTradeBidTest, TitlesAndStandByTextComeFromTheChosenLanguage)
   CTradeLanguageScope language;
   ASSERT_TRUE(CLanguage::Instance()->IsLanguageLoaded());
   T_OrdrixPositionRow position;
-  InitPositionRow(position);
-  CopyField(position.stock_code, "00700");
-  position.enable_amount = 300;
   T_OrdrixEntrustRow order;
-  InitEntrustRow(order);
-  CopyField(order.stock_code, "00700");
-  CopyField(order.entrust_bs, "B");
-  order.entrust_amount = 500;
-  order.entrust_price = 10.02;
+  ModeRows(position, order);
   const struct
   {
     int mode;
