@@ -551,6 +551,8 @@ TEST_F(KeyBoardFrameTest, FindShowsTheFirstChosenMerchandiseInTheActiveView)
   list->SetFocus();
   ASSERT_NE(QApplication::focusWidget(), nullptr);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+  // Ctrl let go again, so the keys of later tests come without it.
+  QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Control, Qt::NoModifier);
   EXPECT_EQ(asked, 2) << "Ctrl+F";
   frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_VIEW_FIND, 0), 0);
   EXPECT_EQ(asked, 3) << "the views' 寻找";
