@@ -1,6 +1,8 @@
 #include "ioview/report/IoViewReportSelect.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 #include <set>
 
 #include "common/Language.h"
@@ -284,6 +286,16 @@ void CIoViewReportSelect::AttendAndRequest(const CArray<CMerch*, CMerch*>& aMerc
 
 // ---------------------------------------------------------------- requests
 
+namespace {
+// The server keeps one registration per flag value and connection: the reports of one hub that show a flag
+// value, so only the last of them cancels it.
+std::map<std::pair<const CViewData*, int>, int>& ChoosePushUsers()
+{
+  static std::map<std::pair<const CViewData*, int>, int> users;
+  return users;
+}
+}  // namespace
+
 void CIoViewReportSelect::RequestViewData()
 {
   if (!IsSelectTabCurrent()) return;
@@ -297,7 +309,10 @@ void CIoViewReportSelect::RequestViewData()
     m_reqChoose.m_iChooseType = flags;
     m_reqPushChoose.m_iChooseType = flags;
     m_aRequestedFlags.push_back(flags);
-    if (m_iPushFlags != flags) CancelChoosePush();
+    if (m_iPushFlags != flags) {
+      CancelChoosePush();
+      ++ChoosePushUsers()[std::make_pair((const CViewData*)m_pViewData, flags)];
+    }
     DoRequestViewData(m_reqChoose);
     DoRequestViewData(m_reqPushChoose);
     m_iPushFlags = flags;
@@ -319,9 +334,13 @@ void CIoViewReportSelect::RequestViewData()
 void CIoViewReportSelect::CancelChoosePush()
 {
   if (m_iPushFlags < 0) return;
+  const auto key = std::make_pair((const CViewData*)m_pViewData, m_iPushFlags);
   CMmiReqRemovePushPlugInChooseStock cancel;
   cancel.m_iChooseType = m_iPushFlags;
   m_iPushFlags = -1;
+  auto& users = ChoosePushUsers();
+  if (auto it = users.find(key); it != users.end() && --it->second > 0) return;
+  users.erase(key);
   DoRequestViewData(cancel);
 }
 

@@ -227,6 +227,20 @@ TEST(ReportSelect, AnEarlierPushRegistrationIsCancelledOnceTheScreeningChanges)
     EXPECT_EQ(pushTraffic(), step.traffic) << step.what;
     EXPECT_EQ(f.view->GetRegisteredPushFlags(), step.registered) << step.what;
   }
+
+  // Two reports of one hub showing the same flags: the server's one registration stays until the last goes.
+  CSelectFixture g;
+  g.Create();
+  CIoViewReportSelect second;
+  second.SetViewData(&g.hub);
+  CWnd secondHost;
+  ASSERT_TRUE(iotest::CreateIn(secondHost, second, CRect(0, 0, 300, 200)));
+  auto cancels = [&] { return g.PlugIns<CMmiReqRemovePushPlugInChooseStock>(EPTReqRemovePushPlugInChooseStock).size(); };
+  second.DestroyWindow();
+  EXPECT_EQ(cancels(), 0u) << "the first report still shows them";
+  g.view->DestroyWindow();
+  EXPECT_EQ(cancels(), 1u);
+  secondHost.DestroyWindow();
 }
 
 TEST(ReportSelect, ModeZeroShowsTheAnswerAndDropsAnswersOfOtherValuesAndEarlierCycles)
