@@ -227,7 +227,6 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
       {FVIRTKEY | FCONTROL, 'G', 46005},         // remove all overlays
       {FVIRTKEY | FCONTROL, VK_ADD, 32782},      // add a sub-chart region
       {FVIRTKEY | FCONTROL, VK_SUBTRACT, 32783}, // delete the current region
-      {FVIRTKEY | FCONTROL, 'F', 32921},         // the formula manager (before the find command's Ctrl+F)
   };
   // 投资日记's menu text shows Ctrl+N, but that key is 新设屏幕's: the diary item's label binds nothing.
   const UINT labelOnly[] = {46009};

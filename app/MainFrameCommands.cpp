@@ -160,6 +160,8 @@ void CMainFrame::RegisterCommandHandlers()
     if (CDlgChooseStockVar::ChooseMerchs(chosen, 0, view ? view->GetMerch() : nullptr, this) && chosen.GetSize() > 0)
       ShowWizardMerch(chosen[0]);
   });
+  // The views' 寻找(&F)\tCtrl+F is the same command.
+  AddCommandHandler(ID_VIEW_FIND, ID_VIEW_FIND, [this](UINT) { SendMessage(WM_COMMAND, MAKEWPARAM(ID_FIND, 0), 0); });
   // Bands, status line, trading window.
   for (UINT id : {ID_BAND_MAIN, ID_BAND_IOVIEW, ID_BAND_KLINE_CYCLE, ID_BAND_KLINE_TOOLS, ID_BAND_SELF_DRAW}) AddCommandRangeHandler(id, id, &CMainFrame::OnToggleBandCommand);
   AddCommandRangeHandler(ID_CUSTOM_BAR_FIRST, ID_CUSTOM_BAR_LAST, &CMainFrame::OnToggleCustomBar);

@@ -45,7 +45,6 @@ constexpr UINT KCmdRemoveCurrentView = 33001;
 constexpr UINT KCmdViewBack = 46985;
 constexpr UINT KCmdViewForward = 46986;
 constexpr UINT KCmdMinSizeLock = 46001;
-constexpr UINT KCmdFormulaManager = 32921;
 constexpr UINT KCmdPrint = 46962;
 constexpr UINT KCmdMainViewFirst = 32773;  // splits right, left, top, bottom, tab; close pane; layout dialog
 constexpr UINT KCmdMainViewLast = 32779;
@@ -124,9 +123,11 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
       CloseActivePageSaving();
       return TRUE;
     }
-    if (vk == 'F' && ctrl)
+    // Ctrl+F is 寻找, as the 编辑 menu and the views' menus show it, wherever the focus is; the formula
+    // manager keeps its Alt+F.
+    if (vk == 'F' && ctrl && !alt)
     {
-      SendMessage(WM_COMMAND, MAKEWPARAM(KCmdFormulaManager, 0), 0);
+      SendMessage(WM_COMMAND, MAKEWPARAM(ID_FIND, 0), 0);
       return TRUE;
     }
     // Esc that no view took goes back through the page history; in a window of its own (a dialog the frame

@@ -45,6 +45,7 @@ enum E_CommandId : UINT
   ID_VIEW_CLOSE_PANE = 34012,     // the view menu's "关闭窗格", which 33003 forwards to
   ID_ZOOM_VIEW = 34005,
   ID_FIND = 35149,
+  ID_VIEW_FIND = 34015,           // the views' 寻找(&F)\tCtrl+F, the same as ID_FIND
   ID_BAND_MAIN = 46971,           // tool-bar bands shown or hidden
   ID_BAND_IOVIEW = 47038,
   ID_BAND_KLINE_CYCLE = 47039,

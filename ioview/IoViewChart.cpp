@@ -41,6 +41,8 @@ int CIoViewChart::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
   if (CIoViewBase::OnCreate(lpCreateStruct) == -1) return -1;
   InitialIoViewFace(this);
+  // What the window erases (a strip that moved or shrank uncovers the chart) takes the chart's background.
+  SetBackgroundColor(GetIoViewColor(ESCBackground));
   m_TipWnd.Create(this);
 
   // The node-info grid floats over the chart; the K-line and tick charts keep it in place.
@@ -451,6 +453,7 @@ void CIoViewChart::OnIoViewColorChanged()
   if (m_pRegionMain) m_pRegionMain->SetHighlightColor(clrHigh);
   for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++) m_aSubRegions[i].m_pSubRegionMain->SetHighlightColor(clrHigh);
   m_GridNodeInfo.SetGridBkColor(GetIoViewColor(ESCBackground));
+  SetBackgroundColor(GetIoViewColor(ESCBackground));
   SetRedrawFlags(KRedrawAll);
   Invalidate(FALSE);
 }

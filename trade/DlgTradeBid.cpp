@@ -725,6 +725,9 @@ BOOL CDlgTradeBid::OnCommand(WPARAM wParam, LPARAM lParam)
   {
     if (id == IDC_PRICE && code == EN_CHANGE)
     {
+      // The box keeps its content for the stand-by text first, as a reflected notice would reach it.
+      LRESULT ignored = 0;
+      m_PriceEdit.OnChildNotify(WM_COMMAND, wParam, lParam, &ignored);
       UpdateBuySellButtons();
       return TRUE;
     }

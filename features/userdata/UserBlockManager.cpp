@@ -68,6 +68,12 @@ bool ReadFileBytes(const std::filesystem::path& path, std::string& bytes)
 
 // ---------------------------------------------------------------------------------------------------------
 
+CSubjectUserBlock::~CSubjectUserBlock()
+{
+  for (CObserverUserBlock* observer : m_aObservers)
+    if (observer->m_pSubject == this) observer->m_pSubject = nullptr;
+}
+
 void CSubjectUserBlock::RemoveObserver(CObserverUserBlock* observer)
 {
   for (auto it = m_aObservers.begin(); it != m_aObservers.end(); ++it)

@@ -57,7 +57,8 @@ class CObserverUserBlock;
 class CSubjectUserBlock
 {
 public:
-  virtual ~CSubjectUserBlock() = default;
+  // Observers that outlive the store (singletons torn down in either order at exit) forget it.
+  virtual ~CSubjectUserBlock();
   void AddObserver(CObserverUserBlock* observer) { m_aObservers.push_back(observer); }
   // Removes the first occurrence.
   void RemoveObserver(CObserverUserBlock* observer);
@@ -82,6 +83,7 @@ public:
   virtual void OnUserBlockUpdate(int iCode) {}
 
 private:
+  friend class CSubjectUserBlock;
   CSubjectUserBlock* m_pSubject = nullptr;
 };
 

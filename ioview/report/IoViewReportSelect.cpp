@@ -1,6 +1,8 @@
 #include "ioview/report/IoViewReportSelect.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 #include <set>
 
 #include "common/Language.h"
@@ -267,6 +269,16 @@ void CIoViewReportSelect::AttendAndRequest(const CArray<CMerch*, CMerch*>& aMerc
 
 // ---------------------------------------------------------------- requests
 
+namespace {
+// The server keeps one registration per flag value and connection: the reports of one hub that show a flag
+// value, so only the last of them cancels it.
+std::map<std::pair<const CViewData*, int>, int>& ChoosePushUsers()
+{
+  static std::map<std::pair<const CViewData*, int>, int> users;
+  return users;
+}
+}  // namespace
+
 void CIoViewReportSelect::RequestViewData()
 {
   if (!IsSelectTabCurrent()) return;
@@ -280,10 +292,16 @@ void CIoViewReportSelect::RequestViewData()
     m_reqChoose.m_iChooseType = flags;
     m_reqPushChoose.m_iChooseType = flags;
     m_aRequestedFlags.push_back(flags);
+    if (m_iPushFlags != flags) {
+      CancelChoosePush();
+      ++ChoosePushUsers()[std::make_pair((const CViewData*)m_pViewData, flags)];
+    }
     DoRequestViewData(m_reqChoose);
     DoRequestViewData(m_reqPushChoose);
+    m_iPushFlags = flags;
     return;
   }
+  CancelChoosePush();
   m_aRequestedSorts = GetSortKinds(GetSortFlags());
   for (int kind : m_aRequestedSorts) {
     CMmiReqMerchSort sort;
@@ -294,6 +312,19 @@ void CIoViewReportSelect::RequestViewData()
     sort.m_eSortType = kind;
     DoRequestViewData(sort);
   }
+}
+
+void CIoViewReportSelect::CancelChoosePush()
+{
+  if (m_iPushFlags < 0) return;
+  const auto key = std::make_pair((const CViewData*)m_pViewData, m_iPushFlags);
+  CMmiReqRemovePushPlugInChooseStock cancel;
+  cancel.m_iChooseType = m_iPushFlags;
+  m_iPushFlags = -1;
+  auto& users = ChoosePushUsers();
+  if (auto it = users.find(key); it != users.end() && --it->second > 0) return;
+  users.erase(key);
+  DoRequestViewData(cancel);
 }
 
 void CIoViewReportSelect::ForceRequestViewData()
@@ -319,6 +350,12 @@ int CIoViewReportSelect::OnCreate(LPCREATESTRUCT lpCreateStruct)
   ShowSelectTab();
   SetTimer(KTimerIdSelectRefresh, KTimerPeriodSelectRefresh);
   return 0;
+}
+
+void CIoViewReportSelect::OnDestroy()
+{
+  CancelChoosePush();
+  CIoViewReport::OnDestroy();
 }
 
 void CIoViewReportSelect::OnTimer(UINT_PTR nIDEvent)

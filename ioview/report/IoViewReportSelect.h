@@ -7,7 +7,9 @@
 // 267 and the frame's screening tools change it). Its current kind is the mode:
 // - mode 0, condition screening: the type bits of kind 0 give one flag value (the OR of each set type's
 //   value); the report asks for the merchandise meeting it (plug-in 1014) and registers for its pushes
-//   (1034); the rows are the answer's merchandise.
+//   (1034); the rows are the answer's merchandise. A registration for other flags is cancelled (1042) when
+//   the flags change, when the mode becomes 1 and when the report goes, so the server stops pushing results
+//   nobody shows.
 // - mode 1, ranked screening: the sort flags 1, 2 and 4 of kind 1 choose the sort kinds 125, 126 and 127;
 //   the report asks for the first 15 of each over all merchandise (1004) and shows the rising merchandise
 //   present in every list, at most four of each list.
@@ -82,14 +84,21 @@ public:
   void OnVDataPluginPushUpdate(const CMmiCommBase* pAnswer) override;
   void UpdateAttendMerchs() override;
   void OnSelectTypeChanged() override;
+  void OnDestroy() override;
+
+  // The flag value whose pushes are registered with the server, -1 for none.
+  int GetRegisteredPushFlags() const { return m_iPushFlags; }
 
 private:
   // The rows: the merchandise of the first list present in every list, in its order.
   void ShowIntersection(const std::vector<const std::vector<CMerch*>*>& aLists);
   bool IsResultComplete() const;
+  // Cancels the registered screening push, if any.
+  void CancelChoosePush();
 
   int m_bActivating = 0;
   int m_iChooseAnswers = 0;
+  int m_iPushFlags = -1;
   CMmiReqChooseStock m_reqChoose;
   CMmiReqPushPlugInChooseStock m_reqPushChoose;
   std::vector<int> m_aRequestedSorts;                 // mode 1: the kinds asked for

@@ -7,6 +7,8 @@
 #include "platform/gui/WndClass.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QWidget>
 
 #include <algorithm>
@@ -530,7 +532,16 @@ BOOL CWnd::ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags)
 {
   const DWORD style = (m_exStyle & ~dwRemove) | dwAdd;
   if (style == m_exStyle) return FALSE;
+  const bool edgeChanged = ((style ^ m_exStyle) & WS_EX_CLIENTEDGE) != 0;
   m_exStyle = style;
+  // An edit control shows its sunken client edge as the desktop's edit frame.
+  if (edgeChanged && m_pWidget) {
+    const bool framed = (style & WS_EX_CLIENTEDGE) != 0 || (GetStyle() & WS_BORDER) != 0;
+    if (auto* line = qobject_cast<QLineEdit*>(m_pWidget))
+      line->setFrame(framed);
+    else if (auto* text = qobject_cast<QPlainTextEdit*>(m_pWidget))
+      text->setFrameStyle(framed ? (QFrame::StyledPanel | QFrame::Sunken) : QFrame::NoFrame);
+  }
   return TRUE;
 }
 

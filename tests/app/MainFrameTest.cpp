@@ -786,6 +786,8 @@ TEST_F(MainFrameTest, EachKeyOfTheMenusBindsOneCommand)
       {FVIRTKEY | FCONTROL, 'S', ID_PAGE_SAVE},
       {FVIRTKEY | FCONTROL, 'W', 46024},
       {FVIRTKEY | FSHIFT, VK_F3, ID_PROFIT_LOSS},
+      {FVIRTKEY | FCONTROL, 'F', ID_FIND},
+      {FVIRTKEY | FALT, 'F', 32921},
   };
   for (const Case& c : cases) {
     std::vector<UINT> commands;

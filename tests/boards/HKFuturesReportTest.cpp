@@ -311,6 +311,24 @@ TEST(HKFuturesReport, AChangedPriceFlashesForFiveTicksAndEvenRowsAreShaded)
   EXPECT_FALSE(boardstest::HasColour(boardstest::Render(*f.view), onView, RGB(0, 0, 255)));
 }
 
+// The code box shows its frame on the white face: the pixels of its left edge are darker than the face.
+TEST(HKFuturesReport, TheCodeBoxFrameShowsOnTheWhiteFace)
+{
+  CFuturesFixture f(false);
+  f.Create();
+  const QImage image = boardstest::Render(*f.view);
+  CRect box;
+  f.view->GetInputEdit().GetWindowRect(&box);
+  f.view->ScreenToClient(&box);
+  ASSERT_GT(box.Height(), 4);
+  int darker = 0;
+  for (int y = box.top + 2; y < box.bottom - 2; ++y) {
+    const COLORREF c = boardstest::PixelAt(image, box.left, y);
+    if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 235) ++darker;
+  }
+  EXPECT_GT(darker, (box.Height() - 4) / 2);
+}
+
 TEST(HKFuturesReport, WizardChoiceMenuSchemeAndPageElement)
 {
   CFuturesFixture f;

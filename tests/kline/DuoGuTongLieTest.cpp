@@ -612,6 +612,23 @@ TEST(DuoGuTongLieTest, RendersNineKLineCharts)
     EXPECT_GT(tallest, 0) << i;
     EXPECT_LE(tallest, line) << i;
   }
+  // The room the value strip leaves beside and below itself, above the plot, shows the chart's background: no
+  // white band where the strip lay before it was fitted.
+  for (int i = 0; i < 9; i++) {
+    CIoViewKLine* cell = f.view.GetKLineCell(i);
+    CRect strip;
+    cell->GetNodeInfoGrid().GetWindowRect(&strip);
+    cell->ScreenToClient(&strip);
+    CRect client;
+    cell->GetClientRect(&client);
+    const int plotTop = cell->GetMainRegion()->GetPlotRect().top;
+    int white = 0;
+    for (int y = strip.top; y < plotTop; y++)
+      for (int x = client.left + 1; x < client.right - 1; x++)
+        if (!strip.PtInRect(CPoint(x, y)) && klines.pixel(cells[i].left + x, cells[i].top + y) == qRgb(255, 255, 255))
+          white++;
+    EXPECT_EQ(white, 0) << i;
+  }
 }
 
 TEST(DuoGuTongLieTest, KLineCellsGetTheSubChartOfTheFeatureTableOnce)

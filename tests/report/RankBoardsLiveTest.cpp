@@ -197,6 +197,24 @@ TEST(RankBoardsLive, BlockReportRanksTheConfiguredBlocksWithTheirStatistics)
   CBlockConfig::DeleteInstance();
 }
 
+// A screening report that notes the flag value of every screening push it is handed.
+class CPushNotingSelectReport : public CIoViewReportSelect
+{
+public:
+  void OnVDataPluginPushUpdate(const CMmiCommBase* pAnswer) override
+  {
+    if (const auto* choose = dynamic_cast<const CMmiRespChooseStock*>(pAnswer);
+        choose && choose->m_ePlugInType == EPTPushChooseStock)
+      pushFlags.push_back(choose->m_iChooseType);
+    CIoViewReportSelect::OnVDataPluginPushUpdate(pAnswer);
+  }
+  int PushesOf(int flags, size_t from = 0) const
+  {
+    return (int)std::count(pushFlags.begin() + (std::ptrdiff_t)std::min(from, pushFlags.size()), pushFlags.end(), flags);
+  }
+  std::vector<int> pushFlags;
+};
+
 TEST(RankBoardsLive, ScreeningReportShowsTheServersScreeningAndFollowsItsPushes)
 {
   EnsureGuiApplication();
@@ -209,7 +227,7 @@ TEST(RankBoardsLive, ScreeningReportShowsTheServersScreeningAndFollowsItsPushes)
   keeper->SetCurrentKind(0, FALSE, FALSE);
   {
     CWnd host;
-    CIoViewReportSelect report;
+    CPushNotingSelectReport report;
     report.SetViewData(hub);
     ASSERT_TRUE(iotest::CreateIn(host, report, CRect(0, 0, 900, 500)));
     // Select type 1 asks for flag value 8; the answer lists Shanghai shares, and the pushes that follow
@@ -223,6 +241,16 @@ TEST(RankBoardsLive, ScreeningReportShowsTheServersScreeningAndFollowsItsPushes)
     ASSERT_TRUE(ProcessUntil([&] { return report.GetRowMerchs()[0]->m_pRealtimePrice != nullptr; }, 30000));
     iotest::DrainPosted();
     report.GetWidget()->grab().toImage().save(QString::fromStdString(reporttest::PngPath("report-select-live.png")));
+
+    // Another type: the server pushes its result and no longer the one of flag value 8, whose registration
+    // the report cancelled before registering the new one.
+    keeper->SetSelectType(2, FALSE, FALSE);
+    EXPECT_EQ(report.GetRequestedFlags(), (std::vector<int>{16}));
+    ASSERT_TRUE(ProcessUntil([&] { return report.PushesOf(16) > 0; }, 30000));
+    const size_t firstOfNew =
+        (size_t)(std::find(report.pushFlags.begin(), report.pushFlags.end(), 16) - report.pushFlags.begin());
+    ASSERT_TRUE(ProcessUntil([&] { return report.PushesOf(16, firstOfNew) >= 3; }, 30000));
+    EXPECT_EQ(report.PushesOf(8, firstOfNew), 0);
 
     // The ranked screening: three top-15 lists of all merchandise, the rows rising and in all of them.
     keeper->SetSelectType2(7, FALSE, FALSE);

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <QtTest/QTest>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -186,6 +187,62 @@ TEST(ReportSelect, TheFlagsOfTheTypeBitsAreOredIntoOneRequestAndItsPushRegistrat
       if (p->m_ePlugInType == EPTReqPushPlugInChooseStock && pushAt < 0) pushAt = (int)i;
     }
   EXPECT_LT(chooseAt, pushAt);
+}
+
+TEST(ReportSelect, AnEarlierPushRegistrationIsCancelledOnceTheScreeningChanges)
+{
+  CSelectFixture f;
+  f.frame.keeper.SetSelectType(1, FALSE, FALSE);
+  f.frame.keeper.SetCurrentKind(0, FALSE, FALSE);
+  f.Create();
+  // The push registrations (+flags) and their cancels (-flags) each step sends, in order.
+  size_t seen = 0;
+  auto pushTraffic = [&] {
+    std::vector<int> out;
+    for (size_t i = seen; i < f.manager.requests.size(); ++i)
+      if (auto* p = dynamic_cast<const CMmiCommBasePlugIn*>(f.manager.requests[i].req.get())) {
+        if (auto* reg = dynamic_cast<const CMmiReqPushPlugInChooseStock*>(p)) out.push_back(reg->m_iChooseType);
+        if (auto* cancel = dynamic_cast<const CMmiReqRemovePushPlugInChooseStock*>(p))
+          out.push_back(-cancel->m_iChooseType);
+      }
+    seen = f.manager.requests.size();
+    return out;
+  };
+  EXPECT_EQ(pushTraffic(), (std::vector<int>{8}));
+  struct Step
+  {
+    const char* what;
+    std::function<void()> run;
+    std::vector<int> traffic;
+    int registered;
+  };
+  const Step steps[] = {
+      {"the 2-minute refresh", [&] { f.view->OnTimer(KTimerIdSelectRefresh); }, {8}, 8},
+      {"other types", [&] { f.frame.keeper.SetSelectType(2 | 4, FALSE, FALSE); }, {-8, 48}, 48},
+      {"ranked mode", [&] { f.frame.keeper.SetCurrentKind(1, FALSE, FALSE); }, {-48}, -1},
+      {"a refresh in ranked mode", [&] { f.view->OnTimer(KTimerIdSelectRefresh); }, {}, -1},
+      {"condition mode again", [&] { f.frame.keeper.SetCurrentKind(0, FALSE, FALSE); }, {48}, 48},
+      {"the report goes", [&] { f.view->DestroyWindow(); }, {-48}, -1},
+  };
+  for (const Step& step : steps) {
+    step.run();
+    EXPECT_EQ(pushTraffic(), step.traffic) << step.what;
+    EXPECT_EQ(f.view->GetRegisteredPushFlags(), step.registered) << step.what;
+  }
+
+  // Two reports of one hub showing the same flags: the server's one registration stays until the last goes.
+  CSelectFixture g;
+  g.Create();
+  CIoViewReportSelect second;
+  second.SetViewData(&g.hub);
+  CWnd secondHost;
+  ASSERT_TRUE(iotest::CreateIn(secondHost, second, CRect(0, 0, 300, 200)));
+  auto cancels = [&] { return g.PlugIns<CMmiReqRemovePushPlugInChooseStock>(EPTReqRemovePushPlugInChooseStock).size(); };
+  second.DestroyWindow();
+  EXPECT_EQ(cancels(), 0u) << "the first report still shows them";
+  g.view->DestroyWindow();
+  EXPECT_EQ(cancels(), 1u);
+  secondHost.DestroyWindow();
 }
 
 TEST(ReportSelect, ModeZeroShowsTheAnswerAndDropsAnswersOfOtherValuesAndEarlierCycles)

@@ -290,7 +290,8 @@ protected:
   {
     owner.received.clear();
     if (!centre.Start()) return false;
-    return ProcessUntil([&] { return owner.Ended(); });
+    // A generous limit: a thousand merchandise take long under the thread sanitizer.
+    return ProcessUntil([&] { return owner.Ended(); }, 120000);
   }
   std::vector<CString> Codes(const CMerchSet& set)
   {

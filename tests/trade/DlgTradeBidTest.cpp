@@ -8,10 +8,14 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include "common/Language.h"
+#include "common/UtilTool.h"
+#include "platform/core/FileSystem.h"
 #include "platform/gui/TestHooks.h"
 #include "platform/gui/SystemInfo.h"
 #include "platform/gui/WinApp.h"
 #include "tests/common/PrintCString.h"
+#include "tests/common/TempWorkDir.h"
 #include "tests/common/TestImages.h"
 #include "tests/trade/TradeFormFixture.h"
 #include "trade/DlgTradeBidHosts.h"
@@ -700,23 +704,36 @@ TEST_F(DlgTradeBidTest, RendersIdleBusyAndWithoutMerchandise)
   EXPECT_TRUE(hubtest::ProcessUntil([&] { return CWnd::GetFocus() == &form->PriceEdit(); }, 2000));
   EXPECT_FALSE(form->PriceEdit().IsShowingReplaceText());
   grab("TradeBidPriceFocused.png");
+  // A price typed and left: the box shows it, not the stand-by text.
+  auto* line = qobject_cast<QLineEdit*>(form->PriceEdit().GetWidget());
+  ASSERT_NE(line, nullptr);
+  line->insert(QStringLiteral("10.5"));
+  form->QuantityEdit().SetFocus();
+  EXPECT_TRUE(hubtest::ProcessUntil([&] { return CWnd::GetFocus() == &form->QuantityEdit(); }, 2000));
+  EXPECT_FALSE(form->PriceEdit().IsShowingReplaceText());
 }
 
 // The 平仓 and 改单 modes in the modal window, rendered and looked at: the mode's caption, only the button of
 // the row's side usable.
-TEST_F(DlgTradeBidTest, RendersTheCloseAndModifyModes)
+// A position of 300 shares of 00700 to close and a buy order of 500 at 10.02 to modify.
+void ModeRows(T_OrdrixPositionRow& position, T_OrdrixEntrustRow& order)
 {
-  T_OrdrixPositionRow position;
   InitPositionRow(position);
   CopyField(position.stock_code, "00700.HK");
   position.enable_amount = 300;
-  T_OrdrixEntrustRow order;
   InitEntrustRow(order);
   CopyField(order.stock_code, "00700");
   CopyField(order.entrust_no, "12");
   CopyField(order.entrust_bs, "B");
   order.entrust_amount = 500;
   order.entrust_price = 10.02;
+}
+
+TEST_F(DlgTradeBidTest, RendersTheCloseAndModifyModes)
+{
+  T_OrdrixPositionRow position;
+  T_OrdrixEntrustRow order;
+  ModeRows(position, order);
   const struct
   {
     const char* name;
@@ -743,6 +760,11 @@ TEST_F(DlgTradeBidTest, RendersTheCloseAndModifyModes)
       EXPECT_EQ(m.GetBidDialog()->BuyButton().IsWindowEnabled() != FALSE, c.buyOn) << c.name;
       EXPECT_EQ(m.GetBidDialog()->SellButton().IsWindowEnabled() != FALSE, c.sellOn) << c.name;
       EXPECT_EQ(m.GetBidDialog()->GetMerch(), Tencent()) << c.name;
+      // The modify mode shows the order's price in the box, not the stand-by text of an empty box.
+      CString price;
+      m.GetBidDialog()->PriceEdit().GetWindowText(price);
+      EXPECT_EQ(platform::WideToUtf8(price.GetString()), c.close ? "" : "10.020") << c.name;
+      EXPECT_EQ(m.GetBidDialog()->PriceEdit().IsShowingReplaceText(), c.close) << c.name;
       return IDCANCEL;
     };
     model.DoModal();
@@ -750,3 +772,80 @@ TEST_F(DlgTradeBidTest, RendersTheCloseAndModifyModes)
 }
 
 }  // namespace
+
+namespace {
+
+// A language file for the form: the window titles of the three modes and the price box's stand-by text
+// from its string table, the lock box from the dialog table of 682.
+const char kTradeLanguage[] =
+    "<XMLDATA><Language LanguageID=\"1033\"><Resource>"
+    "<StringGroup><String ResID=\"DlgTradeBid_2079_0\" Content=\"New order\"/>"
+    "<String ResID=\"DlgTradeBid_2084_0\" Content=\"Close position\"/>"
+    "<String ResID=\"DlgTradeBid_2089_0\" Content=\"Modify order\"/>"
+    "<String ResID=\"DlgTradeBid_230_0\" Content=\"&lt;Counter price&gt;\"/></StringGroup>"
+    "<DialogGroup><Dialog ResID=\"682\"><DialogItem ResID=\"1766\" Content=\"Lock\"/></Dialog></DialogGroup>"
+    "</Resource></Language></XMLDATA>";
+const char kTradeLanguageSetup[] =
+    "<XMLDATA><Language Default=\"2052\">"
+    "<LanguageItem Name=\"en.xml\" DescriptionCH=\"English\" DescriptionZH=\"英文\" Selected=\"1\" Id=\"1033\"/>"
+    "</Language></XMLDATA>";
+
+// The program's language switched to the file above for the test's length, in a folder of its own.
+struct CTradeLanguageScope
+{
+  CTradeLanguageScope() : previousModule(CUtilTool::Instance()->GetModuleDirectory())
+  {
+    TempWorkDir::WriteFile("app/language/en.xml", kTradeLanguage);
+    TempWorkDir::WriteFile("config/LanguageSetup.xml", kTradeLanguageSetup);
+    CUtilTool::Instance()->SetModuleDirectory(platform::WindowsPath((dir.Path() / "app").string()));
+    CLanguage::Instance()->Load(nullptr);
+  }
+  ~CTradeLanguageScope()
+  {
+    CLanguage::Instance()->SelectLanguageMenu(CLanguage::LANGUAGE_MENU_DEFAULT, CString());
+    CUtilTool::Instance()->SetModuleDirectory(previousModule);
+  }
+  TempWorkDir dir;
+  CString previousModule;
+};
+
+}  // namespace
+
+TEST_F(DlgTradeBidTest, TitlesAndStandByTextComeFromTheChosenLanguage)
+{
+  CTradeLanguageScope language;
+  ASSERT_TRUE(CLanguage::Instance()->IsLanguageLoaded());
+  T_OrdrixPositionRow position;
+  T_OrdrixEntrustRow order;
+  ModeRows(position, order);
+  const struct
+  {
+    int mode;
+    const char* caption;
+  } cases[] = {{0, "New order"}, {1, "Close position"}, {2, "Modify order"}};
+  for (const auto& c : cases)
+  {
+    CDlgTradeBidModel model;
+    model.GetBidDialog()->SetTradeBid(&trade);
+    if (c.mode == 0)
+      model.GetBidDialog()->SetMerch(Tencent());
+    else if (c.mode == 1)
+      model.GetBidDialog()->SetClosePosition(position);
+    else
+      model.GetBidDialog()->SetModifyOrder(order);
+    std::string caption, lock, standBy;
+    onModal = [&](CDialog& dialog) -> INT_PTR {
+      auto& m = static_cast<CDlgTradeBidModel&>(dialog);
+      CString text;
+      m.GetWindowText(text);
+      caption = BidNarrow(text);
+      lock = BidNarrow(m.GetBidDialog()->GetItemText(CDlgTradeBid::IDC_LOCK));
+      standBy = BidNarrow(m.GetBidDialog()->PriceEdit().GetReplaceText());
+      return IDCANCEL;
+    };
+    model.DoModal();
+    EXPECT_EQ(caption, c.caption);
+    EXPECT_EQ(lock, "Lock") << c.caption;
+    EXPECT_EQ(standBy, "<Counter price>") << c.caption;
+  }
+}
