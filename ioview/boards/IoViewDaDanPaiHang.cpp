@@ -15,6 +15,7 @@
 #include "ioview/IoViewManager.h"
 #include "ioview/MPIChildFrame.h"
 #include "model/Merch.h"
+#include "platform/gui/CommCtrl.h"
 #include "platform/gui/DC.h"
 
 IMPLEMENT_DYNCREATE(CIoViewDaDanPaiHang, CIoViewBase)

@@ -10,6 +10,7 @@
 #include "ioview/IoViewMainFrame.h"
 #include "model/Merch.h"
 #include "platform/gui/ClientDC.h"
+#include "platform/gui/ImageList.h"
 #include "platform/gui/DC.h"
 
 CTickExPushCounter& CTickExPushCounter::Instance()
