@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -56,6 +57,7 @@ protected:
   {
     browser.reset();
     views.clear();
+    hub.reset();
     host.DestroyWindow();
   }
   static CString Address(const std::string& path)
@@ -81,19 +83,35 @@ protected:
   static bool Open(CWebBrowser& b, const CString& url)
   {
     const int before = b.GetLoadCount();
-    return b.Navigate(url) && Loaded(b, before);
+    return b.Navigate(url) && Loaded(b, before) && Shows(b, url);
+  }
+  // Waits until the browser shows the address with its page loaded.
+  static bool Shows(CWebBrowser& b, const CString& url)
+  {
+    return hubtest::ProcessUntil([&] { return b.GetLocationURL() == url && !b.IsLoading(); }, 30000);
   }
   static QString Title(CWebBrowser& b) { return b.GetView()->title(); }
-  static QImage Grab(CWebBrowser& b, const char* name)
+  // TRUE when some pixel of the picture is near the colour (text is drawn with smoothed edges).
+  static bool HasColour(const QImage& image, QColor colour)
   {
-    // The engine paints a frame after the load: wait until the picture shows more than the blank page.
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) + std::abs(c.blue() - colour.blue()) < 40)
+          return true;
+      }
+    return false;
+  }
+  // The engine paints its frames after the load: waits (a safety limit) until the picture shows the colour.
+  static QImage Grab(CWebBrowser& b, const char* name, QColor colour)
+  {
     QImage image;
     hubtest::ProcessUntil(
         [&] {
           image = b.GetView()->grab().toImage();
-          return image.pixelColor(2, 2) != QColor(Qt::white) || image.pixelColor(image.width() / 2, 20) != QColor(Qt::white);
+          return HasColour(image, colour);
         },
-        5000);
+        10000);
     image.save(TestImagePath(name));
     return image;
   }
@@ -110,11 +128,25 @@ protected:
     return result;
   }
 
+  // Clicks the middle of the first element the selector finds, as the mouse does.
+  static void ClickOn(CWebBrowser& b, const char* selector)
+  {
+    const QVariantList box =
+        Run(b, QStringLiteral("(function(){const r=document.querySelector('%1').getBoundingClientRect();"
+                              "return [r.left+r.width/2, r.top+r.height/2];})()")
+                   .arg(QLatin1String(selector)))
+            .toList();
+    ASSERT_EQ(box.size(), 2) << selector;
+    QWidget* target = b.GetView()->focusProxy() ? b.GetView()->focusProxy() : b.GetView();
+    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(box[0].toInt(), box[1].toInt()));
+  }
+
   static std::unique_ptr<TempWorkDir> s_folder;
   static std::unique_ptr<CMarketSim> s_sim;
   static std::unique_ptr<CMarketSetup> s_setup;
   CWnd host;
   std::unique_ptr<CWebBrowser> browser;
+  std::unique_ptr<iotest::CTestHub> hub;  // outlives the views that use it
   std::vector<std::unique_ptr<CIoViewBase>> views;
 };
 
@@ -122,24 +154,31 @@ std::unique_ptr<TempWorkDir> WebViewsTest::s_folder;
 std::unique_ptr<CMarketSim> WebViewsTest::s_sim;
 std::unique_ptr<CMarketSetup> WebViewsTest::s_setup;
 
-// Waits on the engine's pages offscreen, which do not finish reliably here yet.
-TEST_F(WebViewsTest, DISABLED_APageWithAStyleSheetAScriptAndAnImage)
+TEST_F(WebViewsTest, APageWithAStyleSheetAScriptAndAnImage)
 {
   CWebBrowser& b = Browser();
   ASSERT_TRUE(Open(b, Address("/test/table")));
   EXPECT_TRUE(b.GetLastError().IsEmpty());
   EXPECT_EQ(b.GetLocationURL(), Address("/test/table"));
   EXPECT_EQ(Run(b, "document.getElementById('line').textContent").toString(), QStringLiteral("SCRIPT LINE OK"));
-  QImage page = Grab(b, "WebTable.png");
+  QImage page = Grab(b, "WebTable.png", QColor(0xc0, 0, 0));
+  EXPECT_TRUE(HasColour(page, QColor(0xc0, 0, 0))) << "the script's line in red";
+  EXPECT_TRUE(HasColour(page, QColor(0xdd, 0xe6, 0xf5))) << "the table's header from the style sheet";
 
   ASSERT_TRUE(Open(b, Address("/test/image")));
-  QImage image = Grab(b, "WebImage.png");
+  QImage image = Grab(b, "WebImage.png", QColor(0, 0xa0, 0));
+  EXPECT_TRUE(HasColour(image, QColor(0, 0xa0, 0))) << "the picture";
+  EXPECT_TRUE(Run(b, "document.getElementById('logo').naturalWidth").toInt() == 40);
 
   ASSERT_TRUE(Open(b, Address("/test/gbk")));
   EXPECT_EQ(Title(b), QStringLiteral("GBK 编码页")) << "decoded by its meta charset";
 
-  ASSERT_TRUE(Open(b, Address("/nothing-here")));
+  // A server's error page is shown as it came, and reported.
+  ASSERT_TRUE(Open(b, Address("/nothing-here"))) << b.GetLastError();
   EXPECT_EQ(Title(b), QStringLiteral("404"));
+  EXPECT_EQ(b.GetLastError(), L"网页无法显示 (HTTP 404): " + Address("/nothing-here"));
+  ASSERT_TRUE(Open(b, Address("/test/table")));
+  EXPECT_TRUE(b.GetLastError().IsEmpty()) << "a page that loads clears the report";
 }
 
 TEST_F(WebViewsTest, OnlyWebAddressesAreShown)
@@ -182,20 +221,19 @@ TEST_F(WebViewsTest, TheF10AddressEncodesItsValues)
   EXPECT_EQ(CIoViewF10::BuildF10Url(L"", 1, L"600000"), CString());
 }
 
-// Waits on the engine's pages offscreen, which do not finish reliably here yet.
-TEST_F(WebViewsTest, DISABLED_TheF10ViewNavigatesToItsMerchandisesPage)
+TEST_F(WebViewsTest, TheF10ViewNavigatesToItsMerchandisesPage)
 {
 
   TempWorkDir work;
   std::filesystem::create_directories("config");
   std::ofstream("config/info_address.ini") << "[info_address]\nf10_url=" << platform::WideToUtf8(Address("/f10").GetString()) << "\n";
-  iotest::CTestHub test;
-  hubtest::BuildModel(test.hub.m_MerchManager, {{0, {L"A&B 中", L"600000"}}});
+  hub = std::make_unique<iotest::CTestHub>();
+  hubtest::BuildModel(hub->hub.m_MerchManager, {{5, {L"A&B 中", L"600000"}}});
   auto* view = new CIoViewF10;
   views.emplace_back(view);
-  view->SetViewData(&test.hub);
+  view->SetViewData(&hub->hub);
   ASSERT_TRUE(iotest::CreateIn(Host(), *view, CRect(0, 0, 640, 480)));
-  CMerch* odd = test.Merch(0, L"A&B 中");
+  CMerch* odd = hub->Merch(5, L"A&B 中");
   ASSERT_TRUE(odd);
   const int before = view->GetBrowser().GetLoadCount();
   view->OnVDataMerchChanged(0, odd->m_StrCode, odd);
@@ -214,7 +252,7 @@ TEST_F(WebViewsTest, DISABLED_TheF10ViewNavigatesToItsMerchandisesPage)
   ASSERT_TRUE(doc.RootElement());
   EXPECT_STREQ(doc.RootElement()->Attribute("IoViewType"), "IoViewF10");
   EXPECT_EQ(std::string(doc.RootElement()->Attribute("MerchCode")), platform::WideToUtf8(L"A&B 中"));
-  EXPECT_STREQ(doc.RootElement()->Attribute("MakretId"), "0");
+  EXPECT_STREQ(doc.RootElement()->Attribute("MakretId"), "5");
 }
 
 TEST_F(WebViewsTest, SavedLocationsComeBackOnlyAsPagesBelowTheBase)
@@ -237,17 +275,16 @@ TEST_F(WebViewsTest, SavedLocationsComeBackOnlyAsPagesBelowTheBase)
   EXPECT_EQ(CIoViewNews::SavedLocation(L"http://h/news/600", L"http://other/news/600/a"), CString());
 }
 
-// Waits on the engine's pages offscreen, which do not finish reliably here yet.
-TEST_F(WebViewsTest, DISABLED_TheNewsViewFollowsItsHeightAndTheNavigationCodes)
+TEST_F(WebViewsTest, TheNewsViewFollowsItsHeightAndTheNavigationCodes)
 {
   CIoViewBase::SetNewsUrl(Address("/news/"));
-  iotest::CTestHub test;
+  hub = std::make_unique<iotest::CTestHub>();
   auto* view = new CIoViewNews;
   views.emplace_back(view);
-  view->SetViewData(&test.hub);
+  view->SetViewData(&hub->hub);
   ASSERT_TRUE(iotest::CreateIn(Host(), *view, CRect(0, 0, 600, 400)));
   CWebBrowser& b = view->GetBrowser();
-  ASSERT_TRUE(hubtest::ProcessUntil([&] { return b.GetLocationURL() == Address("/news/400"); }, 30000));
+  ASSERT_TRUE(Shows(b, Address("/news/400")));
   EXPECT_EQ(view->GetBaseUrl(), Address("/news/400"));
 
   struct T_Resize
@@ -260,11 +297,13 @@ TEST_F(WebViewsTest, DISABLED_TheNewsViewFollowsItsHeightAndTheNavigationCodes)
     view->MoveWindow(0, 0, 600, r.height);
     EXPECT_EQ(view->GetBaseUrl(), Address(r.base)) << r.height;
   }
-  ASSERT_TRUE(hubtest::ProcessUntil([&] { return b.GetLocationURL() == Address("/news/420"); }, 30000));
+  ASSERT_TRUE(Shows(b, Address("/news/420")));
+  EXPECT_EQ(Run(b, "document.querySelector('p').textContent").toString(), QStringLiteral("页面高度 420"));
+  Grab(b, "WebNews.png", QColor(0x1d, 0x24, 0x33));
 
   // Code 3 goes to the base, 1 back, 0 forward, 2 reloads.
   int before = b.GetLoadCount();
-  Run(b, "document.querySelector('a').click()");
+  ClickOn(b, "ul a");  // a user's click: a page left by a script alone is skipped by "back"
   ASSERT_TRUE(Loaded(b, before));
   const CString article = b.GetLocationURL();
   EXPECT_EQ(article.Find(Address("/news/article/")), 0) << article;
@@ -289,8 +328,6 @@ TEST_F(WebViewsTest, DISABLED_TheNewsViewFollowsItsHeightAndTheNavigationCodes)
   view->SendMessage(CIoViewWebPage::KMsgNavigate, 3, 0);
   ASSERT_TRUE(Loaded(b, before));
   EXPECT_EQ(b.GetLocationURL(), Address("/news/420"));
-  QImage image = Grab(b, "WebNews.png");
-  (void)image;
   EXPECT_EQ(view->SendMessage(CIoViewWebPage::KMsgNavigate, 7, 0), 0) << "other codes do nothing";
 }
 
