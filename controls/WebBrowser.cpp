@@ -1,6 +1,9 @@
 #include "controls/WebBrowser.h"
 
 #include <QCoreApplication>
+
+#include <cstdlib>
+#include <cstring>
 #include <QLabel>
 #include <QUrl>
 #include <QWebEngineDownloadRequest>
@@ -10,6 +13,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include "platform/core/ProcessUser.h"
 #include "platform/gui/CommCtrl.h"
 #include "platform/gui/QtBridge.h"
 
@@ -96,6 +100,18 @@ private:
   };
 };
 
+// The engine's sandbox does not start for the super user: the engine then ends the whole process. It runs
+// there only when the sandbox was switched off on purpose (test runs, QTWEBENGINE_DISABLE_SANDBOX or the
+// engine's --no-sandbox flag).
+bool CanStartEngine()
+{
+  if (!platform::IsSuperUser()) return true;
+  const char* off = std::getenv("QTWEBENGINE_DISABLE_SANDBOX");
+  if (off && *off && std::strcmp(off, "0") != 0) return true;
+  const char* flags = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
+  return flags && std::strstr(flags, "--no-sandbox");
+}
+
 }  // namespace
 
 CWebBrowser::CWebBrowser() = default;
@@ -113,6 +129,10 @@ bool CWebBrowser::IsAllowedAddress(const CString& StrUrl)
 BOOL CWebBrowser::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
   if (!CreateEx(0, nullptr, nullptr, dwStyle | WS_CHILD, rect, pParentWnd, nID)) return FALSE;
+  if (!CanStartEngine()) {
+    OnEngineGone();
+    return TRUE;
+  }
   m_pView = new QWebEngineView(GetWidget());
   auto* page = new CBoxedPage(m_pView);
   page->refused = [this](const QUrl& url) {

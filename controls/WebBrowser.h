@@ -12,8 +12,9 @@
 // - a page that cannot be shown (no answer, a refused address) leaves an error page naming the address, and
 //   the control reports it (GetLastError, and WM_NOTIFY KNotifyError to the parent); a server's answer with a
 //   failing status (404 ...) shows the server's page and is reported the same way;
-// - when the web engine cannot start (its render process ends at once) the control says so in its area and
-//   the program goes on.
+// - when the web engine cannot start (its render process ends at once, or the program runs as the super user
+//   with the engine's sandbox on, where the engine would end the process) the control says so in its area
+//   and the program goes on.
 //
 // Tests and CI run it offscreen; where they run as root the engine's sandbox is switched off for the test
 // run only (QTWEBENGINE_DISABLE_SANDBOX in the test environment), never by the program itself.

@@ -16,12 +16,15 @@
 #include <fstream>
 #include <memory>
 
+#include <cstdlib>
+
 #include "controls/WebBrowser.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/info/IoViewF10.h"
 #include "ioview/info/IoViewNews.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/ProcessUser.h"
 #include "tests/common/MarketsimStart.h"
 #include "tests/common/TempWorkDir.h"
 #include "tests/common/TestImages.h"
@@ -212,6 +215,29 @@ TEST_F(WebViewsTest, OnlyWebAddressesAreShown)
   EXPECT_FALSE(b.GetLastError().IsEmpty());
   EXPECT_NE(Title(b), QStringLiteral("passwd"));
 
+}
+
+// As the super user with the engine's sandbox on, the engine would end the program: the control says it
+// cannot show pages instead.
+TEST_F(WebViewsTest, WithoutAnEngineTheControlSaysSoAndTheProgramGoesOn)
+{
+  if (!platform::IsSuperUser()) GTEST_SKIP() << "the sandbox starts for this user";
+  const std::string saved = std::getenv("QTWEBENGINE_DISABLE_SANDBOX") ? std::getenv("QTWEBENGINE_DISABLE_SANDBOX") : "";
+  ::unsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+  CWebBrowser refused;
+  const BOOL made = refused.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &Host(), 1235);
+  if (!saved.empty()) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", saved.c_str(), 1);
+  ASSERT_TRUE(made);
+  EXPECT_TRUE(refused.IsEngineFailed());
+  EXPECT_EQ(refused.GetView(), nullptr);
+  EXPECT_FALSE(refused.GetLastError().IsEmpty());
+  EXPECT_FALSE(refused.Navigate(Address("/test/table")));
+  EXPECT_TRUE(refused.GetLocationURL().IsEmpty());
+  refused.GoBack();
+  refused.Refresh();
+  const QImage image = refused.GetWidget()->grab().toImage();
+  image.save(TestImagePath("WebNoEngine.png"));
+  EXPECT_TRUE(HasColour(image, QColor(0, 0, 0))) << "the line that says so";
 }
 
 TEST_F(WebViewsTest, TheF10AddressEncodesItsValues)
