@@ -279,6 +279,15 @@ TEST_F(WebViewsTest, TheF10ViewNavigatesToItsMerchandisesPage)
   EXPECT_STREQ(doc.RootElement()->Attribute("IoViewType"), "IoViewF10");
   EXPECT_EQ(std::string(doc.RootElement()->Attribute("MerchCode")), platform::WideToUtf8(L"A&B 中"));
   EXPECT_STREQ(doc.RootElement()->Attribute("MakretId"), "5");
+
+  // A page element read before the view has its window (a page file opening): the page comes with the window.
+  auto* later = new CIoViewF10;
+  views.emplace_back(later);
+  later->SetViewData(&hub->hub);
+  later->OnVDataMerchChanged(5, L"600000", hub->Merch(5, L"600000"));
+  ASSERT_TRUE(iotest::CreateIn(Host(), *later, CRect(0, 0, 640, 480)));
+  ASSERT_TRUE(Shows(later->GetBrowser(), Address("/f10") + L"?bigmarketid=1&symbolname=600000"));
+  EXPECT_EQ(Title(later->GetBrowser()), QStringLiteral("F10 600000"));
 }
 
 TEST_F(WebViewsTest, SavedLocationsComeBackOnlyAsPagesBelowTheBase)
