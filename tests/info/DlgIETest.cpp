@@ -17,6 +17,7 @@
 #include "tests/common/TempWorkDir.h"
 #include "tests/common/TestImages.h"
 #include "tests/info/InfoTestSupport.h"
+#include "tests/info/WebSim.h"
 #include "tools/marketsim/WebServer.h"
 #include "ui/DlgIE.h"
 
@@ -27,20 +28,10 @@ class DlgIETest : public ::testing::Test
 protected:
   static void SetUpTestSuite()
   {
-    s_folder = std::make_unique<TempWorkDir>();
-    s_sim = std::make_unique<CMarketSim>((std::filesystem::current_path() / "sim").string());
-    s_setup = std::make_unique<CMarketSetup>();
-    s_sim->Add(std::make_unique<CWebServer>(*s_sim));
     std::string error;
-    ASSERT_TRUE(StartMarketsim(*s_sim, *s_setup, {"--free-ports", "--quote-servers", "1"}, error)) << error;
+    ASSERT_TRUE(s_web.Start(error)) << error;
   }
-  static void TearDownTestSuite()
-  {
-    s_sim->Stop();
-    s_sim.reset();
-    s_setup.reset();
-    s_folder.reset();
-  }
+  static void TearDownTestSuite() { s_web.Stop(); }
   void SetUp() override
   {
     platform::SetWebAddressOpener([this](const CString& address) {
@@ -53,10 +44,7 @@ protected:
     DestroyIEDialog();
     platform::SetWebAddressOpener(nullptr);
   }
-  static CString Address(const std::string& path)
-  {
-    return CString(platform::Utf8ToWide("http://127.0.0.1:" + std::to_string(s_sim->PortOf("web")) + path));
-  }
+  static CString Address(const std::string& path) { return s_web.Address(path); }
   // Waits (a safety limit) until the dialog's browser shows the address with its page loaded.
   static bool Shows(CDlgIE& dialog, const CString& url)
   {
@@ -79,15 +67,11 @@ protected:
     return (mask & CFM_BOLD) && (cf.dwEffects & CFE_BOLD);
   }
 
-  static std::unique_ptr<TempWorkDir> s_folder;
-  static std::unique_ptr<CMarketSim> s_sim;
-  static std::unique_ptr<CMarketSetup> s_setup;
+  static infotest::CWebSim s_web;
   std::vector<CString> opened;
 };
 
-std::unique_ptr<TempWorkDir> DlgIETest::s_folder;
-std::unique_ptr<CMarketSim> DlgIETest::s_sim;
-std::unique_ptr<CMarketSetup> DlgIETest::s_setup;
+infotest::CWebSim DlgIETest::s_web;
 
 // One dialog through every mode: an address wins over a text, a text alone is a notice, nothing is a blank page.
 TEST_F(DlgIETest, TheTextsChooseTheModeOfTheOneDialog)

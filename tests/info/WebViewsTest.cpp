@@ -30,6 +30,7 @@
 #include "tests/common/TestImages.h"
 #include "tests/common/TestPaths.h"
 #include "tests/info/InfoTestSupport.h"
+#include "tests/info/WebSim.h"
 #include "tests/ioview/IoViewTestSupport.h"
 #include "tools/marketsim/WebServer.h"
 
@@ -42,20 +43,10 @@ class WebViewsTest : public ::testing::Test
 protected:
   static void SetUpTestSuite()
   {
-    s_folder = std::make_unique<TempWorkDir>();
-    s_sim = std::make_unique<CMarketSim>((std::filesystem::current_path() / "sim").string());
-    s_setup = std::make_unique<CMarketSetup>();
-    s_sim->Add(std::make_unique<CWebServer>(*s_sim));
     std::string error;
-    ASSERT_TRUE(StartMarketsim(*s_sim, *s_setup, {"--free-ports", "--quote-servers", "1"}, error)) << error;
+    ASSERT_TRUE(s_web.Start(error)) << error;
   }
-  static void TearDownTestSuite()
-  {
-    s_sim->Stop();
-    s_sim.reset();
-    s_setup.reset();
-    s_folder.reset();
-  }
+  static void TearDownTestSuite() { s_web.Stop(); }
   void TearDown() override
   {
     browser.reset();
@@ -63,10 +54,7 @@ protected:
     hub.reset();
     host.DestroyWindow();
   }
-  static CString Address(const std::string& path)
-  {
-    return W("http://127.0.0.1:" + std::to_string(s_sim->PortOf("web")) + path);
-  }
+  static CString Address(const std::string& path) { return s_web.Address(path); }
   CWnd& Host()
   {
     if (!host.GetSafeHwnd()) {
@@ -144,18 +132,14 @@ protected:
     QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(box[0].toInt(), box[1].toInt()));
   }
 
-  static std::unique_ptr<TempWorkDir> s_folder;
-  static std::unique_ptr<CMarketSim> s_sim;
-  static std::unique_ptr<CMarketSetup> s_setup;
+  static infotest::CWebSim s_web;
   CWnd host;
   std::unique_ptr<CWebBrowser> browser;
   std::unique_ptr<iotest::CTestHub> hub;  // outlives the views that use it
   std::vector<std::unique_ptr<CIoViewBase>> views;
 };
 
-std::unique_ptr<TempWorkDir> WebViewsTest::s_folder;
-std::unique_ptr<CMarketSim> WebViewsTest::s_sim;
-std::unique_ptr<CMarketSetup> WebViewsTest::s_setup;
+infotest::CWebSim WebViewsTest::s_web;
 
 TEST_F(WebViewsTest, APageWithAStyleSheetAScriptAndAnImage)
 {
