@@ -1,14 +1,19 @@
 #include "controls/WebBrowser.h"
 
 #include <QCoreApplication>
+
+#include <cstdlib>
+#include <cstring>
 #include <QLabel>
 #include <QUrl>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include "platform/core/ProcessUser.h"
 #include "platform/gui/CommCtrl.h"
 #include "platform/gui/QtBridge.h"
 
@@ -95,6 +100,18 @@ private:
   };
 };
 
+// The engine's sandbox does not start for the super user: the engine then ends the whole process. It runs
+// there only when the sandbox was switched off on purpose (test runs, QTWEBENGINE_DISABLE_SANDBOX or the
+// engine's --no-sandbox flag).
+bool CanStartEngine()
+{
+  if (!platform::IsSuperUser()) return true;
+  const char* off = std::getenv("QTWEBENGINE_DISABLE_SANDBOX");
+  if (off && *off && std::strcmp(off, "0") != 0) return true;
+  const char* flags = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
+  return flags && std::strstr(flags, "--no-sandbox");
+}
+
 }  // namespace
 
 CWebBrowser::CWebBrowser() = default;
@@ -112,6 +129,10 @@ bool CWebBrowser::IsAllowedAddress(const CString& StrUrl)
 BOOL CWebBrowser::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
   if (!CreateEx(0, nullptr, nullptr, dwStyle | WS_CHILD, rect, pParentWnd, nID)) return FALSE;
+  if (!CanStartEngine()) {
+    OnEngineGone();
+    return TRUE;
+  }
   m_pView = new QWebEngineView(GetWidget());
   auto* page = new CBoxedPage(m_pView);
   page->refused = [this](const QUrl& url) {
@@ -119,7 +140,21 @@ BOOL CWebBrowser::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT
   };
   m_pView->setPage(page);
   m_pView->setContextMenuPolicy(Qt::NoContextMenu);
-  QObject::connect(page, &QWebEnginePage::loadFinished, m_pView, [this](bool ok) { OnLoadFinished(ok); });
+  // The loading's end with its reason: a server's own error page (404 and the like) is its answer and stays,
+  // reported with its status; a load stopped for the next one is no error.
+  QObject::connect(page, &QWebEnginePage::loadingChanged, m_pView, [this](const QWebEngineLoadingInfo& info) {
+    switch (info.status()) {
+      case QWebEngineLoadingInfo::LoadStartedStatus: m_bLoading = true; break;
+      case QWebEngineLoadingInfo::LoadSucceededStatus: OnLoadFinished(EL_Shown, 0); break;
+      case QWebEngineLoadingInfo::LoadStoppedStatus: OnLoadFinished(EL_Stopped, 0); break;
+      case QWebEngineLoadingInfo::LoadFailedStatus:
+        if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain)
+          OnLoadFinished(EL_Shown, info.errorCode());
+        else
+          OnLoadFinished(EL_Failed, 0);
+        break;
+    }
+  });
   QObject::connect(page, &QWebEnginePage::urlChanged, m_pView, [this](const QUrl& url) {
     if (IsWebScheme(url)) m_bShowingError = false;
   });
@@ -189,6 +224,7 @@ BOOL CWebBrowser::Navigate(const CString& StrUrl)
   CString url = StrUrl;
   url.Trim();
   m_StrRequested = url;
+  m_bLoading = true;
   if (url.IsEmpty()) {
     m_bShowingError = false;
     m_StrLastError.Empty();
@@ -196,7 +232,7 @@ BOOL CWebBrowser::Navigate(const CString& StrUrl)
     return TRUE;
   }
   if (!IsAllowedAddress(url)) {
-    ShowError(url, L"只能打开 http 或 https 网页");
+    ShowError(url, L"只能打开 http 或 https 网页");  // its own page loads in turn
     return FALSE;
   }
   m_bShowingError = false;
@@ -227,10 +263,15 @@ CString CWebBrowser::GetLocationURL() const
   return IsWebScheme(url) ? platform::FromQString(url.toString()) : CString();
 }
 
-void CWebBrowser::OnLoadFinished(bool ok)
+void CWebBrowser::OnLoadFinished(E_LoadEnd end, int iHttpStatus)
 {
   ++m_iLoads;
-  if (!ok && !m_bShowingError) {
+  m_bLoading = false;
+  if (end == EL_Shown && iHttpStatus != 0) {
+    m_StrLastError = CString::Formatted(L"网页无法显示 (HTTP %d): ", iHttpStatus) +
+                     platform::FromQString(m_pView ? m_pView->url().toString() : QString());
+    Notify(KNotifyError);
+  } else if (end == EL_Failed && !m_bShowingError) {
     const QUrl url = m_pView ? m_pView->url() : QUrl();
     ShowError(url.isEmpty() ? m_StrRequested : platform::FromQString(url.toString()), L"网页无法显示");
   }

@@ -10,9 +10,11 @@
 // - every browser uses one profile of the program's own, off the record (nothing is kept on disk), without
 //   plugins, without local files reaching the network or other files;
 // - a page that cannot be shown (no answer, a refused address) leaves an error page naming the address, and
-//   the control reports it (GetLastError, and WM_NOTIFY KNotifyError to the parent);
-// - when the web engine cannot start (its render process ends at once) the control says so in its area and
-//   the program goes on.
+//   the control reports it (GetLastError, and WM_NOTIFY KNotifyError to the parent); a server's answer with a
+//   failing status (404 ...) shows the server's page and is reported the same way;
+// - when the web engine cannot start (its render process ends at once, or the program runs as the super user
+//   with the engine's sandbox on, where the engine would end the process) the control says so in its area
+//   and the program goes on.
 //
 // Tests and CI run it offscreen; where they run as root the engine's sandbox is switched off for the test
 // run only (QTWEBENGINE_DISABLE_SANDBOX in the test environment), never by the program itself.
@@ -56,6 +58,8 @@ public:
   const CString& GetLastError() const { return m_StrLastError; }
   // Counts of finished loads (for owners and tests waiting on a page).
   int GetLoadCount() const { return m_iLoads; }
+  // TRUE from a navigation's start until its page finished (or failed).
+  bool IsLoading() const { return m_bLoading; }
   bool IsEngineFailed() const { return m_bEngineFailed; }
   QWebEngineView* GetView() const { return m_pView; }
 
@@ -69,7 +73,13 @@ protected:
 private:
   void ShowError(const CString& StrUrl, const CString& StrWhy);
   void ShowOwnPage(const CString& StrHeading, const CString& StrLine);
-  void OnLoadFinished(bool ok);
+  enum E_LoadEnd
+  {
+    EL_Shown,    // the page is shown (a server's error page too)
+    EL_Failed,   // nothing came: the error page goes up
+    EL_Stopped,  // stopped, usually for the next navigation
+  };
+  void OnLoadFinished(E_LoadEnd end, int iHttpStatus);
   void OnEngineGone();
   void Notify(UINT code);
 
@@ -80,4 +90,5 @@ private:
   int m_iLoads = 0;
   bool m_bEngineFailed = false;
   bool m_bShowingError = false;
+  bool m_bLoading = false;
 };

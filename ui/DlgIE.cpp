@@ -82,10 +82,9 @@ void CDlgIE::LayoutControls()
   if (!m_hWnd) return;
   CRect client;
   GetClientRect(&client);
-  if (m_pBrowser && m_pBrowser->GetSafeHwnd()) {
-    m_pBrowser->MoveWindow(&client);
-    if (m_RichEdit.GetSafeHwnd()) m_RichEdit.MoveWindow(&client);
-  }
+  // Each control fills the dialog; the notice does also when the browser could not be made.
+  if (m_pBrowser && m_pBrowser->GetSafeHwnd()) m_pBrowser->MoveWindow(&client);
+  if (m_RichEdit.GetSafeHwnd()) m_RichEdit.MoveWindow(&client);
   Invalidate();
 }
 

@@ -36,6 +36,11 @@ void CIoViewF10::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode,
   if (pMerch) NavigateMerch();
 }
 
+void CIoViewF10::OnBrowserCreated()
+{
+  if (m_pMerchXml) NavigateMerch();
+}
+
 void CIoViewF10::NavigateMerch()
 {
   // The page is all the view shows: it asks the market for nothing.

@@ -30,6 +30,10 @@ public:
   void OnIoViewDeactive() override {}
   void OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) override;
 
+protected:
+  // A merchandise the page element gave before the browser existed is shown now.
+  void OnBrowserCreated() override;
+
 private:
   void NavigateMerch();
 

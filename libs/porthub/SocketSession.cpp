@@ -205,9 +205,10 @@ void CSocketSession::OnTunnelOpen()
   if (m_closed) return;
   // Bytes the proxy passed on right after its answer are the server's.
   if (!m_handshakeBytes.empty()) {
+    // The time first: whoever sees the bytes in the stream sees when they came.
+    m_core->m_timeLastRecv = timeGetTime();
     m_core->m_recv.Write((const signed char*)m_handshakeBytes.data(), (long)m_handshakeBytes.size());
     m_handshakeBytes.clear();
-    m_core->m_timeLastRecv = timeGetTime();
     m_core->Deliver(*this, &CSocketNotify::OnSocketRecvOneOrMore);
     if (m_closed) return;
   }
@@ -224,11 +225,12 @@ void CSocketSession::Read()
       self->Fail(ErrorOf(ec));
       return;
     }
+    // The time first: whoever sees the bytes in the stream (a stall check, a state report) sees when they came.
+    self->m_core->m_timeLastRecv = timeGetTime();
     if (self->m_core->m_recv.Write((const signed char*)self->m_readBuf.data(), (long)n) != (long)n) {
       self->Fail(ENOMEM);
       return;
     }
-    self->m_core->m_timeLastRecv = timeGetTime();
     self->m_core->Deliver(*self, &CSocketNotify::OnSocketRecvOneOrMore);
     if (!self->m_closed) self->Read();
   });

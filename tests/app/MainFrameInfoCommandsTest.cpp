@@ -43,6 +43,7 @@
 #include "tests/common/TempWorkDir.h"
 #include "tests/hub/ViewDataTestSupport.h"
 #include "tests/ioview/FrameTestSupport.h"
+#include "tests/ioview/IoViewTestSupport.h"
 #include "ui/DlgNetFlow.h"
 #include "ui/DlgNotePad.h"
 #include "ui/DlgSetMerchCycle.h"

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int KKLine = 33351;
+constexpr int KLookupKLine = 33351;
 constexpr int KReport = 33357;
 constexpr int KSingle = 33374;
 
@@ -59,7 +59,7 @@ protected:
       return nullptr;
     CMPIChildFrame* page = Page();
     Main(page)->GetIoViewManager().SetGroupId(4);
-    CIoViewBase* kline = View(Main(page), KKLine);
+    CIoViewBase* kline = View(Main(page), KLookupKLine);
     if (!kline) return nullptr;
     hub->OnViewMerchChanged(kline, other);
     return kline->GetMerch() == other ? page : nullptr;
@@ -90,13 +90,13 @@ TEST_F(MainFrameLookupTest, SourceOfGroupZeroWithSameGroupAnswersOnlyForItself)
 {
   CMPIChildFrame* page = Page();
   Main(page)->GetIoViewManager().SetGroupId(0);
-  CIoViewBase* kline = View(Main(page), KKLine);
+  CIoViewBase* kline = View(Main(page), KLookupKLine);
   CTavrinView* other = Split(page, 1);
   View(other, KReport);
-  CIoViewBase* otherKLine = View(other, KKLine);
+  CIoViewBase* otherKLine = View(other, KLookupKLine);
   ASSERT_TRUE(kline && otherKLine);
 
-  EXPECT_EQ(frame->FindIoView(KKLine, kline, TRUE, FALSE, FALSE, FALSE, FALSE), kline);
+  EXPECT_EQ(frame->FindIoView(KLookupKLine, kline, TRUE, FALSE, FALSE, FALSE, FALSE), kline);
   EXPECT_EQ(frame->FindIoView(KReport, kline, TRUE, FALSE, FALSE, FALSE, FALSE), nullptr);
   EXPECT_EQ(frame->FindIoView(KReport, kline, TRUE, FALSE, FALSE, FALSE, TRUE), nullptr);
   // Without sameGroup the other container's report is found.
@@ -108,11 +108,11 @@ TEST_F(MainFrameLookupTest, SourceOfGroupZeroWithSameGroupAnswersOnlyForItself)
 TEST_F(MainFrameLookupTest, WithoutSourceTheActiveContainerComesFirstThenVisibleViews)
 {
   CMPIChildFrame* first = Page();
-  CIoViewBase* hiddenKLine = View(Main(first), KKLine);
+  CIoViewBase* hiddenKLine = View(Main(first), KLookupKLine);
   View(Main(first), KSingle);  // the K-line's tab goes behind it
   CMPIChildFrame* second = Page();
   Main(second)->GetIoViewManager().SetGroupId(2);
-  CIoViewBase* activeKLine = View(Main(second), KKLine);
+  CIoViewBase* activeKLine = View(Main(second), KLookupKLine);
   CIoViewBase* single = View(Main(second), KSingle);
   ASSERT_TRUE(hiddenKLine && activeKLine && single);
   Activate(single);
@@ -132,22 +132,22 @@ TEST_F(MainFrameLookupTest, WithoutSourceTheActiveContainerComesFirstThenVisible
   };
   for (const Case& c : cases)
   {
-    EXPECT_EQ(frame->FindIoView(KKLine, nullptr, c.sameGroup, FALSE, c.samePage, c.otherContainer, FALSE), c.expected)
+    EXPECT_EQ(frame->FindIoView(KLookupKLine, nullptr, c.sameGroup, FALSE, c.samePage, c.otherContainer, FALSE), c.expected)
         << c.what;
     // A source that is no registered view counts as none.
     CIoViewBase* stale = reinterpret_cast<CIoViewBase*>(&owner);
-    EXPECT_EQ(frame->FindIoView(KKLine, stale, c.sameGroup, FALSE, c.samePage, c.otherContainer, FALSE), c.expected)
+    EXPECT_EQ(frame->FindIoView(KLookupKLine, stale, c.sameGroup, FALSE, c.samePage, c.otherContainer, FALSE), c.expected)
         << c.what;
   }
   // Outside the active container the visible view comes before the hidden one.
   CTavrinView* right = Split(second, 2);
-  CIoViewBase* visibleKLine = View(right, KKLine);
+  CIoViewBase* visibleKLine = View(right, KLookupKLine);
   Activate(single);
   activeKLine->DestroyWindow();
   ASSERT_FALSE(hiddenKLine->IsWindowVisible());
-  EXPECT_EQ(frame->FindIoView(KKLine, nullptr, FALSE, FALSE, FALSE, FALSE, FALSE), visibleKLine);
-  EXPECT_EQ(frame->FindIoView(KKLine, nullptr, FALSE, TRUE, FALSE, FALSE, FALSE), visibleKLine);
-  EXPECT_EQ(frame->FindIoView(KKLine, nullptr, FALSE, FALSE, TRUE, FALSE, FALSE), nullptr);  // samePage
+  EXPECT_EQ(frame->FindIoView(KLookupKLine, nullptr, FALSE, FALSE, FALSE, FALSE, FALSE), visibleKLine);
+  EXPECT_EQ(frame->FindIoView(KLookupKLine, nullptr, FALSE, TRUE, FALSE, FALSE, FALSE), visibleKLine);
+  EXPECT_EQ(frame->FindIoView(KLookupKLine, nullptr, FALSE, FALSE, TRUE, FALSE, FALSE), nullptr);  // samePage
 }
 
 TEST_F(MainFrameLookupTest, OtherContainerNeverGivesTheSourcesContainer)
@@ -157,7 +157,7 @@ TEST_F(MainFrameLookupTest, OtherContainerNeverGivesTheSourcesContainer)
   CIoViewBase* farReport = View(Main(elsewhere), KReport);
   CMPIChildFrame* page = Page();
   Main(page)->GetIoViewManager().SetGroupId(1);
-  CIoViewBase* kline = View(Main(page), KKLine);
+  CIoViewBase* kline = View(Main(page), KLookupKLine);
   CIoViewBase* ownReport = View(Main(page), KReport);
   CTavrinView* right = Split(page, 1);
   CIoViewBase* otherReport = View(right, KReport);
@@ -167,7 +167,7 @@ TEST_F(MainFrameLookupTest, OtherContainerNeverGivesTheSourcesContainer)
   EXPECT_EQ(frame->FindIoView(KReport, kline, FALSE, FALSE, FALSE, TRUE, FALSE), otherReport);
   EXPECT_EQ(frame->FindIoView(KReport, kline, TRUE, FALSE, TRUE, TRUE, TRUE), otherReport);
   // Whatever kind and flags, the answer never lies in the source's container.
-  for (int cmd : {KKLine, KReport, KSingle})
+  for (int cmd : {KLookupKLine, KReport, KSingle})
     for (BOOL derived : {FALSE, TRUE})
       for (BOOL samePage : {FALSE, TRUE})
       {
@@ -192,7 +192,7 @@ TEST_F(MainFrameLookupTest, FindIoViewInPagePrefersThePagesCurrentView)
   EXPECT_EQ(frame->FindIoViewInPage(KReport, nullptr, TRUE, TRUE, 1), current);
   Activate(first);
   EXPECT_EQ(frame->FindIoViewInPage(KReport, nullptr, FALSE, FALSE, -1), first);
-  EXPECT_EQ(frame->FindIoViewInPage(KKLine, page, FALSE, FALSE, -1), nullptr);
+  EXPECT_EQ(frame->FindIoViewInPage(KLookupKLine, page, FALSE, FALSE, -1), nullptr);
   EXPECT_EQ(frame->FindIoViewInPage(1, page, FALSE, FALSE, -1), nullptr);
 }
 
@@ -253,7 +253,7 @@ TEST_F(MainFrameLookupTest, ANewViewOfAGroupTakesTheGroupsMerchandise)
     CTavrinView* empty = Split(page, c.group);
     ASSERT_NE(empty, nullptr) << c.what;
     ASSERT_EQ(empty->GetIoViewManager().GetCurrentMerch(), nullptr) << c.what;
-    CIoViewBase* created = View(empty, KKLine);
+    CIoViewBase* created = View(empty, KLookupKLine);
     ASSERT_NE(created, nullptr) << c.what;
     EXPECT_EQ(created->GetMerch(), c.expected) << c.what;
   }
@@ -264,7 +264,7 @@ TEST_F(MainFrameLookupTest, ShowBlockInReportPicksTheReportThatBelongsWithTheAct
   CMPIChildFrame* page = Page();
   CTavrinView* left = Main(page);
   left->GetIoViewManager().SetGroupId(3);
-  CIoViewBase* kline = View(left, KKLine);
+  CIoViewBase* kline = View(left, KLookupKLine);
   CTavrinView* right = Split(page, 3);
   auto* groupReport = dynamic_cast<CIoViewReport*>(View(right, KReport));
   CTavrinView* third = right->SplitView(ELIBottom, 0.5);
@@ -290,7 +290,7 @@ TEST_F(MainFrameLookupTest, ShowBlockInReportMakesOneWhenThereIsNone)
 {
   CMPIChildFrame* page = Page();
   Main(page)->GetIoViewManager().SetGroupId(0);
-  CIoViewBase* kline = View(Main(page), KKLine);
+  CIoViewBase* kline = View(Main(page), KLookupKLine);
   Activate(kline);
   CIoViewReport* made = frame->ShowBlockInReport(Block(L"丁"));
   ASSERT_NE(made, nullptr);
@@ -303,7 +303,7 @@ TEST_F(MainFrameLookupTest, ShowBlockInReportUndoesTheZoomThatHidesTheReport)
   CMPIChildFrame* page = Page();
   CTavrinView* left = Main(page);
   left->GetIoViewManager().SetGroupId(2);
-  CIoViewBase* kline = View(left, KKLine);
+  CIoViewBase* kline = View(left, KLookupKLine);
   CTavrinView* right = Split(page, 2);
   CIoViewBase* report = View(right, KReport);
   ASSERT_TRUE(kline && report);
@@ -330,7 +330,7 @@ TEST_F(MainFrameLookupTest, ShowChartViewLooksInTheChartPageAndZoomsItsPane)
   ASSERT_TRUE(CCfmManager::GetDefaultCfmName(1, klinePage));
   chartPage->SetCfmName(klinePage);
   CTavrinView* left = Main(chartPage);
-  View(left, KKLine);
+  View(left, KLookupKLine);
   CTavrinView* right = Split(chartPage, 1);
   CIoViewBase* chart = View(right, KTrendPrice);
   CMPIChildFrame* page = Page();

@@ -8,8 +8,11 @@
 
 #include <QCoreApplication>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
+
+#include <unistd.h>
 
 #include "platform/gui/GuiApplication.h"
 
@@ -22,6 +25,8 @@ inline std::unique_ptr<platform::GuiApplication>& TestGuiApplication()
 inline void EnsureGuiApplication()
 {
   if (QCoreApplication::instance()) return;
+  // The web engine's sandbox cannot start under root (containers, CI): for the test run only it is off there.
+  if (::geteuid() == 0) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
   static int argc = 1;
   static char name[] = "qlnx_tests";
   static char* argv[] = {name, nullptr};

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -15,17 +16,21 @@
 #include <fstream>
 #include <memory>
 
+#include <cstdlib>
+
 #include "controls/WebBrowser.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/info/IoViewF10.h"
 #include "ioview/info/IoViewNews.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/ProcessUser.h"
 #include "tests/common/MarketsimStart.h"
 #include "tests/common/TempWorkDir.h"
 #include "tests/common/TestImages.h"
 #include "tests/common/TestPaths.h"
 #include "tests/info/InfoTestSupport.h"
+#include "tests/info/WebSim.h"
 #include "tests/ioview/IoViewTestSupport.h"
 #include "tools/marketsim/WebServer.h"
 
@@ -38,30 +43,18 @@ class WebViewsTest : public ::testing::Test
 protected:
   static void SetUpTestSuite()
   {
-    s_folder = std::make_unique<TempWorkDir>();
-    s_sim = std::make_unique<CMarketSim>((std::filesystem::current_path() / "sim").string());
-    s_setup = std::make_unique<CMarketSetup>();
-    s_sim->Add(std::make_unique<CWebServer>(*s_sim));
     std::string error;
-    ASSERT_TRUE(StartMarketsim(*s_sim, *s_setup, {"--free-ports", "--quote-servers", "1"}, error)) << error;
+    ASSERT_TRUE(s_web.Start(error)) << error;
   }
-  static void TearDownTestSuite()
-  {
-    s_sim->Stop();
-    s_sim.reset();
-    s_setup.reset();
-    s_folder.reset();
-  }
+  static void TearDownTestSuite() { s_web.Stop(); }
   void TearDown() override
   {
     browser.reset();
     views.clear();
+    hub.reset();
     host.DestroyWindow();
   }
-  static CString Address(const std::string& path)
-  {
-    return W("http://127.0.0.1:" + std::to_string(s_sim->PortOf("web")) + path);
-  }
+  static CString Address(const std::string& path) { return s_web.Address(path); }
   CWnd& Host()
   {
     if (!host.GetSafeHwnd()) {
@@ -81,19 +74,35 @@ protected:
   static bool Open(CWebBrowser& b, const CString& url)
   {
     const int before = b.GetLoadCount();
-    return b.Navigate(url) && Loaded(b, before);
+    return b.Navigate(url) && Loaded(b, before) && Shows(b, url);
+  }
+  // Waits until the browser shows the address with its page loaded.
+  static bool Shows(CWebBrowser& b, const CString& url)
+  {
+    return hubtest::ProcessUntil([&] { return b.GetLocationURL() == url && !b.IsLoading(); }, 30000);
   }
   static QString Title(CWebBrowser& b) { return b.GetView()->title(); }
-  static QImage Grab(CWebBrowser& b, const char* name)
+  // TRUE when some pixel of the picture is near the colour (text is drawn with smoothed edges).
+  static bool HasColour(const QImage& image, QColor colour)
   {
-    // The engine paints a frame after the load: wait until the picture shows more than the blank page.
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) + std::abs(c.blue() - colour.blue()) < 40)
+          return true;
+      }
+    return false;
+  }
+  // The engine paints its frames after the load: waits (a safety limit) until the picture shows the colour.
+  static QImage Grab(CWebBrowser& b, const char* name, QColor colour)
+  {
     QImage image;
     hubtest::ProcessUntil(
         [&] {
           image = b.GetView()->grab().toImage();
-          return image.pixelColor(2, 2) != QColor(Qt::white) || image.pixelColor(image.width() / 2, 20) != QColor(Qt::white);
+          return HasColour(image, colour);
         },
-        5000);
+        10000);
     image.save(TestImagePath(name));
     return image;
   }
@@ -110,36 +119,53 @@ protected:
     return result;
   }
 
-  static std::unique_ptr<TempWorkDir> s_folder;
-  static std::unique_ptr<CMarketSim> s_sim;
-  static std::unique_ptr<CMarketSetup> s_setup;
+  // Clicks the middle of the first element the selector finds, as the mouse does.
+  static void ClickOn(CWebBrowser& b, const char* selector)
+  {
+    const QVariantList box =
+        Run(b, QStringLiteral("(function(){const r=document.querySelector('%1').getBoundingClientRect();"
+                              "return [r.left+r.width/2, r.top+r.height/2];})()")
+                   .arg(QLatin1String(selector)))
+            .toList();
+    ASSERT_EQ(box.size(), 2) << selector;
+    QWidget* target = b.GetView()->focusProxy() ? b.GetView()->focusProxy() : b.GetView();
+    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(box[0].toInt(), box[1].toInt()));
+  }
+
+  static infotest::CWebSim s_web;
   CWnd host;
   std::unique_ptr<CWebBrowser> browser;
+  std::unique_ptr<iotest::CTestHub> hub;  // outlives the views that use it
   std::vector<std::unique_ptr<CIoViewBase>> views;
 };
 
-std::unique_ptr<TempWorkDir> WebViewsTest::s_folder;
-std::unique_ptr<CMarketSim> WebViewsTest::s_sim;
-std::unique_ptr<CMarketSetup> WebViewsTest::s_setup;
+infotest::CWebSim WebViewsTest::s_web;
 
-// Waits on the engine's pages offscreen, which do not finish reliably here yet.
-TEST_F(WebViewsTest, DISABLED_APageWithAStyleSheetAScriptAndAnImage)
+TEST_F(WebViewsTest, APageWithAStyleSheetAScriptAndAnImage)
 {
   CWebBrowser& b = Browser();
   ASSERT_TRUE(Open(b, Address("/test/table")));
   EXPECT_TRUE(b.GetLastError().IsEmpty());
   EXPECT_EQ(b.GetLocationURL(), Address("/test/table"));
   EXPECT_EQ(Run(b, "document.getElementById('line').textContent").toString(), QStringLiteral("SCRIPT LINE OK"));
-  QImage page = Grab(b, "WebTable.png");
+  QImage page = Grab(b, "WebTable.png", QColor(0xc0, 0, 0));
+  EXPECT_TRUE(HasColour(page, QColor(0xc0, 0, 0))) << "the script's line in red";
+  EXPECT_TRUE(HasColour(page, QColor(0xdd, 0xe6, 0xf5))) << "the table's header from the style sheet";
 
   ASSERT_TRUE(Open(b, Address("/test/image")));
-  QImage image = Grab(b, "WebImage.png");
+  QImage image = Grab(b, "WebImage.png", QColor(0, 0xa0, 0));
+  EXPECT_TRUE(HasColour(image, QColor(0, 0xa0, 0))) << "the picture";
+  EXPECT_TRUE(Run(b, "document.getElementById('logo').naturalWidth").toInt() == 40);
 
   ASSERT_TRUE(Open(b, Address("/test/gbk")));
   EXPECT_EQ(Title(b), QStringLiteral("GBK 编码页")) << "decoded by its meta charset";
 
-  ASSERT_TRUE(Open(b, Address("/nothing-here")));
+  // A server's error page is shown as it came, and reported.
+  ASSERT_TRUE(Open(b, Address("/nothing-here"))) << b.GetLastError();
   EXPECT_EQ(Title(b), QStringLiteral("404"));
+  EXPECT_EQ(b.GetLastError(), L"网页无法显示 (HTTP 404): " + Address("/nothing-here"));
+  ASSERT_TRUE(Open(b, Address("/test/table")));
+  EXPECT_TRUE(b.GetLastError().IsEmpty()) << "a page that loads clears the report";
 }
 
 TEST_F(WebViewsTest, OnlyWebAddressesAreShown)
@@ -175,6 +201,29 @@ TEST_F(WebViewsTest, OnlyWebAddressesAreShown)
 
 }
 
+// As the super user with the engine's sandbox on, the engine would end the program: the control says it
+// cannot show pages instead.
+TEST_F(WebViewsTest, WithoutAnEngineTheControlSaysSoAndTheProgramGoesOn)
+{
+  if (!platform::IsSuperUser()) GTEST_SKIP() << "the sandbox starts for this user";
+  const std::string saved = std::getenv("QTWEBENGINE_DISABLE_SANDBOX") ? std::getenv("QTWEBENGINE_DISABLE_SANDBOX") : "";
+  ::unsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+  CWebBrowser refused;
+  const BOOL made = refused.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &Host(), 1235);
+  if (!saved.empty()) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", saved.c_str(), 1);
+  ASSERT_TRUE(made);
+  EXPECT_TRUE(refused.IsEngineFailed());
+  EXPECT_EQ(refused.GetView(), nullptr);
+  EXPECT_FALSE(refused.GetLastError().IsEmpty());
+  EXPECT_FALSE(refused.Navigate(Address("/test/table")));
+  EXPECT_TRUE(refused.GetLocationURL().IsEmpty());
+  refused.GoBack();
+  refused.Refresh();
+  const QImage image = refused.GetWidget()->grab().toImage();
+  image.save(TestImagePath("WebNoEngine.png"));
+  EXPECT_TRUE(HasColour(image, QColor(0, 0, 0))) << "the line that says so";
+}
+
 TEST_F(WebViewsTest, TheF10AddressEncodesItsValues)
 {
   EXPECT_EQ(CIoViewF10::BuildF10Url(L"http://h/f10", 1, L"A&B 中"), CString(L"http://h/f10?bigmarketid=1&symbolname=A%26B%20%E4%B8%AD"));
@@ -182,20 +231,19 @@ TEST_F(WebViewsTest, TheF10AddressEncodesItsValues)
   EXPECT_EQ(CIoViewF10::BuildF10Url(L"", 1, L"600000"), CString());
 }
 
-// Waits on the engine's pages offscreen, which do not finish reliably here yet.
-TEST_F(WebViewsTest, DISABLED_TheF10ViewNavigatesToItsMerchandisesPage)
+TEST_F(WebViewsTest, TheF10ViewNavigatesToItsMerchandisesPage)
 {
 
   TempWorkDir work;
   std::filesystem::create_directories("config");
   std::ofstream("config/info_address.ini") << "[info_address]\nf10_url=" << platform::WideToUtf8(Address("/f10").GetString()) << "\n";
-  iotest::CTestHub test;
-  hubtest::BuildModel(test.hub.m_MerchManager, {{0, {L"A&B 中", L"600000"}}});
+  hub = std::make_unique<iotest::CTestHub>();
+  hubtest::BuildModel(hub->hub.m_MerchManager, {{5, {L"A&B 中", L"600000"}}});
   auto* view = new CIoViewF10;
   views.emplace_back(view);
-  view->SetViewData(&test.hub);
+  view->SetViewData(&hub->hub);
   ASSERT_TRUE(iotest::CreateIn(Host(), *view, CRect(0, 0, 640, 480)));
-  CMerch* odd = test.Merch(0, L"A&B 中");
+  CMerch* odd = hub->Merch(5, L"A&B 中");
   ASSERT_TRUE(odd);
   const int before = view->GetBrowser().GetLoadCount();
   view->OnVDataMerchChanged(0, odd->m_StrCode, odd);
@@ -214,7 +262,16 @@ TEST_F(WebViewsTest, DISABLED_TheF10ViewNavigatesToItsMerchandisesPage)
   ASSERT_TRUE(doc.RootElement());
   EXPECT_STREQ(doc.RootElement()->Attribute("IoViewType"), "IoViewF10");
   EXPECT_EQ(std::string(doc.RootElement()->Attribute("MerchCode")), platform::WideToUtf8(L"A&B 中"));
-  EXPECT_STREQ(doc.RootElement()->Attribute("MakretId"), "0");
+  EXPECT_STREQ(doc.RootElement()->Attribute("MakretId"), "5");
+
+  // A page element read before the view has its window (a page file opening): the page comes with the window.
+  auto* later = new CIoViewF10;
+  views.emplace_back(later);
+  later->SetViewData(&hub->hub);
+  later->OnVDataMerchChanged(5, L"600000", hub->Merch(5, L"600000"));
+  ASSERT_TRUE(iotest::CreateIn(Host(), *later, CRect(0, 0, 640, 480)));
+  ASSERT_TRUE(Shows(later->GetBrowser(), Address("/f10") + L"?bigmarketid=1&symbolname=600000"));
+  EXPECT_EQ(Title(later->GetBrowser()), QStringLiteral("F10 600000"));
 }
 
 TEST_F(WebViewsTest, SavedLocationsComeBackOnlyAsPagesBelowTheBase)
@@ -237,17 +294,16 @@ TEST_F(WebViewsTest, SavedLocationsComeBackOnlyAsPagesBelowTheBase)
   EXPECT_EQ(CIoViewNews::SavedLocation(L"http://h/news/600", L"http://other/news/600/a"), CString());
 }
 
-// Waits on the engine's pages offscreen, which do not finish reliably here yet.
-TEST_F(WebViewsTest, DISABLED_TheNewsViewFollowsItsHeightAndTheNavigationCodes)
+TEST_F(WebViewsTest, TheNewsViewFollowsItsHeightAndTheNavigationCodes)
 {
   CIoViewBase::SetNewsUrl(Address("/news/"));
-  iotest::CTestHub test;
+  hub = std::make_unique<iotest::CTestHub>();
   auto* view = new CIoViewNews;
   views.emplace_back(view);
-  view->SetViewData(&test.hub);
+  view->SetViewData(&hub->hub);
   ASSERT_TRUE(iotest::CreateIn(Host(), *view, CRect(0, 0, 600, 400)));
   CWebBrowser& b = view->GetBrowser();
-  ASSERT_TRUE(hubtest::ProcessUntil([&] { return b.GetLocationURL() == Address("/news/400"); }, 30000));
+  ASSERT_TRUE(Shows(b, Address("/news/400")));
   EXPECT_EQ(view->GetBaseUrl(), Address("/news/400"));
 
   struct T_Resize
@@ -260,11 +316,13 @@ TEST_F(WebViewsTest, DISABLED_TheNewsViewFollowsItsHeightAndTheNavigationCodes)
     view->MoveWindow(0, 0, 600, r.height);
     EXPECT_EQ(view->GetBaseUrl(), Address(r.base)) << r.height;
   }
-  ASSERT_TRUE(hubtest::ProcessUntil([&] { return b.GetLocationURL() == Address("/news/420"); }, 30000));
+  ASSERT_TRUE(Shows(b, Address("/news/420")));
+  EXPECT_EQ(Run(b, "document.querySelector('p').textContent").toString(), QStringLiteral("页面高度 420"));
+  Grab(b, "WebNews.png", QColor(0x1d, 0x24, 0x33));
 
   // Code 3 goes to the base, 1 back, 0 forward, 2 reloads.
   int before = b.GetLoadCount();
-  Run(b, "document.querySelector('a').click()");
+  ClickOn(b, "ul a");  // a user's click: a page left by a script alone is skipped by "back"
   ASSERT_TRUE(Loaded(b, before));
   const CString article = b.GetLocationURL();
   EXPECT_EQ(article.Find(Address("/news/article/")), 0) << article;
@@ -289,8 +347,6 @@ TEST_F(WebViewsTest, DISABLED_TheNewsViewFollowsItsHeightAndTheNavigationCodes)
   view->SendMessage(CIoViewWebPage::KMsgNavigate, 3, 0);
   ASSERT_TRUE(Loaded(b, before));
   EXPECT_EQ(b.GetLocationURL(), Address("/news/420"));
-  QImage image = Grab(b, "WebNews.png");
-  (void)image;
   EXPECT_EQ(view->SendMessage(CIoViewWebPage::KMsgNavigate, 7, 0), 0) << "other codes do nothing";
 }
 
