@@ -304,6 +304,9 @@ BOOL CalcArbitrageKLines(const T_Arbitrage& arbitrage, const std::map<CMerch*, C
   if (times.empty())
     return TRUE;
   const int n = (int)times.size();
+  // One allocation per output: the arrays grow by the number of common times.
+  for (CArray<CKLine>* out : {&outA, &outB, &outSpread})
+    out->SetSize(0, n);
   T_LegSeries legA, legB, legC;
   legA.Open(n);
   legB.Open(n);
@@ -396,6 +399,8 @@ BOOL CalcArbitrageKLines(const T_Arbitrage& arbitrage, const std::map<CMerch*, C
   // A common time whose converted legs give no value, or a ratio's divisor of 0, yields no bars at all
   // (the minute walk then fills it as a missing bar) instead of an infinite or meaningless spread.
   CArray<CKLine> keptA, keptB, keptSpread;
+  for (CArray<CKLine>* kept : {&keptA, &keptB, &keptSpread})
+    kept->SetSize(0, n);
   for (int j = 0; j < n; ++j)
   {
     CKLine a = outA[j];
