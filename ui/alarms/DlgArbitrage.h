@@ -65,6 +65,7 @@ public:
   CEdit& GetLegFormulaEdit(int leg) { return m_EditFormula[leg]; }
   CButton& GetChooseButton(int leg) { return m_BtnChoose[leg]; }
   CButton& GetConvertButton(int leg) { return m_BtnConvert[leg]; }
+  CButton& GetOkButton() { return m_Ok; }
 
 private:
   T_ArbitrageLeg& Leg(int leg);
