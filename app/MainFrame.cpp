@@ -8,6 +8,7 @@
 #include "ui/DlgRecentMerch.h"
 
 #include "controls/toolbar/TBCustomToolsBar.h"
+#include "features/alarms/ArbitrageManage.h"
 #include "features/blocks/BlockConfig.h"
 #include "common/CommandIds.h"
 
@@ -406,10 +407,12 @@ LRESULT CMainFrame::OnStartUp(WPARAM, LPARAM)
     m_aStartUpSteps.push_back(L"about");
   }
 
-  // Market radar, status bar and arbitrage models belong to features this program does not have yet; their
-  // steps are kept in place.
+  // The market radar and the status bar belong to features this program does not have yet; their steps are
+  // kept in place.
   m_aStartUpSteps.push_back(L"radar");
   m_aStartUpSteps.push_back(L"statusbar");
+  // The arbitrage models: a first use before the login found neither the hub nor the user's folder.
+  if (!CArbitrageManage::Instance().IsLoaded()) CArbitrageManage::Instance().LoadArbitrages();
   m_aStartUpSteps.push_back(L"arbitrage");
   // The alarms of the user's "alarms.xml", after the formula library so that their formulas are found.
   if (CAlarmCenter* alarms = hub->GetAlarmCenter()) alarms->LoadAlarms();

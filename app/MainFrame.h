@@ -592,6 +592,10 @@ public:
   // 35166: the active page's split lock inverted unless its page file fixes it.
   void OnLockPageSplit();
 
+  // ---- arbitrage (MainFrameArbitrage.cpp) ----
+  // 46078 套利设置: the model dialog for a new model; after a model was added the arbitrage report's page.
+  void OnArbitrageSetting();
+
   // ---- page and view navigation (MainFrameNavigation.cpp) ----
   // Records a page in the history Esc walks (not twice in a row); 0 for null or a chart system page.
   int PushPageHistory(CMPIChildFrame* pPage);

@@ -176,6 +176,7 @@ void CMainFrame::RegisterCommandHandlers()
   AddCommandRangeHandler(ID_VIEW_FIRST, ID_VIEW_LAST, &CMainFrame::OnViewCommand);
   // 检视 → 认股证: the warrants board in the active page, until named pages exist.
   AddCommandHandler(33660, 33660, [this](UINT) { OpenNamedPage(33387); });
+  AddCommandHandler(46078, 46078, [this](UINT) { OnArbitrageSetting(); });
   AddCommandRangeHandler(46079, 46085, &CMainFrame::OnReportTabClass);
   // 显示经纪名称(&K): the broker queues of the active quote page between names and numbers.
   AddCommandHandler(KQuoteCmdShowBrokerNames, KQuoteCmdShowBrokerNames, [this](UINT) {

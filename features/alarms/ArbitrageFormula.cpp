@@ -774,8 +774,8 @@ BOOL CArbitrageFormula::Evaluate(const CArbitrageFormulaParams& params, int from
 {
   if (m_aTemps.size() < kInitialTemps)
     m_aTemps.resize(kInitialTemps);
-  std::vector<CArbitrageFormulaVariableAbs*> stack;
-  stack.reserve(m_aPostfix.size());
+  std::vector<CArbitrageFormulaVariableAbs*>& stack = m_aStack;
+  stack.clear();
   size_t k = 0;
   for (const T_Symbol* s : m_aPostfix)
   {

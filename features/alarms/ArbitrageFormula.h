@@ -178,4 +178,5 @@ private:
   std::set<CString> m_setParamNames;
   // Made once and kept between evaluations: one per operator of the postfix list.
   std::vector<std::unique_ptr<CArbitrageFormulaVariableVar>> m_aTemps;
+  std::vector<CArbitrageFormulaVariableAbs*> m_aStack;  // the evaluation stack, kept for its room
 };

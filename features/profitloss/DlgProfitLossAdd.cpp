@@ -5,6 +5,7 @@
 #include <ctime>
 #include <memory>
 
+#include "app/TavrinApp.h"
 #include "app/TavrinDoc.h"
 #include "common/HotKey.h"
 #include "common/Language.h"

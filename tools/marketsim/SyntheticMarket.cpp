@@ -245,7 +245,29 @@ int64_t CSyntheticMarket::ListingDay(const T_SimMerch& merch) const
   return m_historyStart;
 }
 
-double CSyntheticMarket::DerivedPrice(const T_SimMerch& merch, double s, int64_t day) const
+double CSyntheticMarket::FuturesBasis(const T_SimMerch& merch, int64_t day, int minute) const
+{
+  const double daysLeft =
+      merch.Expiry <= 0 ? 30.0
+                        : std::max(0.0, (double)(CMarketClock::DayFromDate(merch.Expiry / 10000, merch.Expiry / 100 % 100,
+                                                                           merch.Expiry % 100) - day));
+  // Seeded by class and expiry, so the continuous contract carries its front month's basis.
+  uint64_t cls = 1469598103934665603ULL;
+  for (char ch : merch.ClassCode)
+    cls = (cls ^ (uint8_t)ch) * 1099511628211ULL;
+  const uint64_t h = HashOf(m_catalog.Seed(), cls, (uint64_t)merch.Expiry, 0x42415349);
+  const double perMonth = 4 + (double)(h % 800) / 100.0;         // 4 to 12 points a month to expiry
+  const double swing = 2 + (double)((h >> 12) % 400) / 100.0;    // 2 to 6 points around that level
+  const double p1 = 40 + (double)((h >> 24) % 40);               // minutes
+  const double p2 = 150 + (double)((h >> 32) % 120);
+  const double phase = (double)((h >> 40) % 628) / 100.0;
+  const double t = (double)day * 1440 + (minute < 0 ? 1440 : minute);
+  constexpr double kTwoPi = 6.283185307179586;
+  const double drift = 0.6 * std::sin(kTwoPi * t / p1 + phase) + 0.4 * std::sin(kTwoPi * t / p2 + 2 * phase);
+  return perMonth * daysLeft / 30 + swing * drift;
+}
+
+double CSyntheticMarket::DerivedPrice(const T_SimMerch& merch, double s, int64_t day, int minute) const
 {
   double daysLeft = 30;
   if (merch.Expiry > 0)
@@ -253,7 +275,7 @@ double CSyntheticMarket::DerivedPrice(const T_SimMerch& merch, double s, int64_t
                                                                 merch.Expiry % 100) -
                                       day));
   if (merch.MarketId == 2007)
-    return s * (1 + 0.0003 * daysLeft / 30);
+    return s + FuturesBasis(merch, day, minute);
   const double k = merch.Strike;
   const double intrinsic = merch.TypeCode == "7" ? std::max(0.0, k - s) : std::max(0.0, s - k);
   const double moneyness = (s - k) / (0.04 * s);
@@ -392,8 +414,9 @@ void CSyntheticMarket::BuildDerivedPath(const T_SimMerch& merch, int64_t day, T_
   double cumV = 0, cumA = 0, cumH = 0, cumL = 1e30;
   for (size_t k = 0; k < count; ++k)
   {
-    const double o = RoundPrice(market, merch, DerivedPrice(merch, underAt(path.Minutes[k], false), day));
-    const double c = RoundPrice(market, merch, DerivedPrice(merch, underAt(path.Minutes[k], true), day));
+    const int minute = path.Minutes[k];
+    const double o = RoundPrice(market, merch, DerivedPrice(merch, underAt(minute, false), day, minute));
+    const double c = RoundPrice(market, merch, DerivedPrice(merch, underAt(minute, true), day, minute + 1));
     const double v = std::max(1.0, std::round(dayVolume / (double)count * std::exp(0.5 * rng.Gauss())));
     T_Minute& m = path.Bars[k];
     m.O = (float)o;

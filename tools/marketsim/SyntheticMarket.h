@@ -177,7 +177,10 @@ private:
   std::shared_ptr<const T_DayPath> DayPath(const T_SimMerch& merch, int64_t day);
   void BuildPath(const T_SimMerch& merch, int64_t day, T_DayPath& path);
   void BuildDerivedPath(const T_SimMerch& merch, int64_t day, T_DayPath& path);
-  double DerivedPrice(const T_SimMerch& merch, double underlying, int64_t day) const;
+  // minute: of the day, for the index futures' basis; -1 for the day's end.
+  double DerivedPrice(const T_SimMerch& merch, double underlying, int64_t day, int minute = -1) const;
+  // An index future's premium over its index in index points at a minute of a day (see the README).
+  double FuturesBasis(const T_SimMerch& merch, int64_t day, int minute) const;
   std::vector<T_SimTick> MinuteTicks(const T_SimMerch& merch, const T_DayPath& path, size_t k, int64_t dayStartMs);
   static T_SimBar DayBarOf(const T_DayPath& path, size_t minutes, int64_t day, double multiplier);
   int64_t ListingDay(const T_SimMerch& merch) const;
