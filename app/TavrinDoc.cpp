@@ -6,6 +6,7 @@
 #include "app/TavrinApp.h"
 #include "common/PathTable.h"
 #include "common/CommonUtil.h"
+#include "features/alarms/ArbitrageManage.h"
 #include "hub/MarketInfoFile.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewBase.h"
@@ -80,6 +81,7 @@ BOOL CTavrinDoc::CreateEngines()
   m_pViewData->SetHooks(MakeHubHooks());
   m_pAlarmCenter = std::make_unique<CAlarmCenter>(m_pViewData);
   m_pViewData->SetAlarmCenter(m_pAlarmCenter.get());
+  CArbitrageManage::Instance().SetAlarmCenter(m_pAlarmCenter.get());
   CIoViewBase::SetDocumentViewData(m_pViewData);
   // The formulas' minutes since the open (fromOpen) count on the hub's server time.
   CFormularComputeParent::SetServerClock([]() -> int64_t {
@@ -122,6 +124,7 @@ void CTavrinDoc::ReleaseEngines()
   }
   // The alarm centre saves its file and leaves the hub's listeners before the hub goes.
   if (m_pViewData) m_pViewData->SetAlarmCenter(nullptr);
+  CArbitrageManage::Instance().SetAlarmCenter(nullptr);
   m_pAlarmCenter.reset();
   delete m_pViewData;
   m_pViewData = nullptr;
