@@ -120,6 +120,36 @@ TEST(NewsServerTest, MinesOfTheDayAppearAsTheDayGoesOn)
   EXPECT_TRUE(minesAt(without, 15, 0).empty());
 }
 
+// The terminal merges mine answers by index, time and checksum: an item whose time moved with the clock was
+// listed once per request.
+TEST(NewsServerTest, PastMinesKeepTheirTimesThroughTheDay)
+{
+  T_SimMarketSettings settings;
+  CSimMarketData data(settings);
+  CTempFolder folder("marketsim_past_mines");
+  CMarketSim sim((folder / "sim").string());
+  CNewsServer server(sim, data.Market(), settings.News);
+  const int64_t day = CMarketClock::DayFromDate(2025, 1, 15);
+  auto pastRows = [&](int hour, int minute, int second) {
+    data.Clock().SetFixed(day * 86400 + hour * 3600 + minute * 60 + second);
+    marketsim::T_NewsTable in;
+    in.Head = {{"InfoIndex", "5"}, {"Count", "200"}, {"Market", "1"}, {"Code", "600000"}, {"TimeType", "2"}};
+    std::string body;
+    uint16_t wire = 0;
+    marketsim::T_NewsTable answer;
+    EXPECT_TRUE(server.AnswerTable(Request(51, in, body), wire, answer));
+    std::vector<std::vector<std::string>> past;
+    for (const auto& row : answer.Rows)
+      if (row.size() > 4 && row[4].compare(0, 10, "2025-01-15") != 0) past.push_back(row);
+    return past;
+  };
+  const auto first = pastRows(9, 31, 5);
+  ASSERT_EQ(first.size(), 5u);
+  EXPECT_EQ(pastRows(9, 31, 6), first);
+  EXPECT_EQ(pastRows(14, 59, 59), first);
+  EXPECT_EQ(first[0][4], "2025-01-08 08:30:00");
+}
+
 TEST(NewsServerTest, AFewStocksDoNotTradeOnTheCurrentDay)
 {
   T_SimMarketSettings settings;

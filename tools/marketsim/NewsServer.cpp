@@ -283,11 +283,14 @@ bool CNewsServer::AnswerTable(const marketsim::T_NewsRequest& request, uint16_t&
     const int64_t now = m_market.Clock().Now();
     if (index == 5)
     {
+      // The past items stand at 08:30 of the days one to five weeks back, so every request of a day gives
+      // the same times and a client merging the answers lists each item once.
+      const int64_t today = CMarketClock::DayOf(now);
       for (int i = 0; i < 5; ++i)
       {
         const std::string title = merchName + "公告" + std::to_string(i + 1) + ": 关于公司经营事项的说明";
-        table.Rows.push_back({std::to_string(50001 + i), "5", "1", title, TimeText(now - (int64_t)(i + 1) * 86400 * 7),
-                              CrcText(title), "0"});
+        const int64_t time = (today - (int64_t)(i + 1) * 7) * 86400 + 8 * 3600 + 30 * 60;
+        table.Rows.push_back({std::to_string(50001 + i), "5", "1", title, TimeText(time), CrcText(title), "0"});
       }
       for (const T_TodayMine& mine : TodayMines(merch, now))
         table.Rows.push_back({std::to_string(mine.Index), "5", "1", mine.Title, TimeText(mine.Time), CrcText(mine.Title), "0"});
