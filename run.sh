@@ -226,4 +226,8 @@ elif [[ -e "$recorder_note" ]]; then
   rm -f "$recorder_note"
 fi
 
+# The web engine's sandbox cannot run for the super user (the control would only say the engine cannot
+# start): as root the web pages run without it.
+if [[ "$(id -u)" == 0 ]]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
+
 "$build/bin/qlnx" --data "$data" "$@"

@@ -23,6 +23,8 @@
 #include "ioview/IoViewManager.h"
 #include "ioview/info/IoViewF10.h"
 #include "ioview/info/IoViewNews.h"
+#include "model/Breed.h"
+#include "model/Market.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/ProcessUser.h"
 #include "tests/common/MarketsimStart.h"
@@ -32,6 +34,7 @@
 #include "tests/info/InfoTestSupport.h"
 #include "tests/info/WebSim.h"
 #include "tests/ioview/IoViewTestSupport.h"
+#include "tools/marketsim/MarketCatalog.h"
 #include "tools/marketsim/WebServer.h"
 
 namespace {
@@ -272,6 +275,63 @@ TEST_F(WebViewsTest, TheF10ViewNavigatesToItsMerchandisesPage)
   ASSERT_TRUE(iotest::CreateIn(Host(), *later, CRect(0, 0, 640, 480)));
   ASSERT_TRUE(Shows(later->GetBrowser(), Address("/f10") + L"?bigmarketid=1&symbolname=600000"));
   EXPECT_EQ(Title(later->GetBrowser()), QStringLiteral("F10 600000"));
+}
+
+// The shipped page, read as a page file opening reads it (the view's window first, then its element), against the
+// merchandise marketsim serves: the page names one of them, and the view navigates to its page at once.
+TEST_F(WebViewsTest, TheShippedF10PageShowsItsMerchandiseFromTheFile)
+{
+  TiXmlDocument doc;
+  const std::string path = std::string(testpaths::SourceDir()) + "/app/data/workspace/F10资料.cfm";
+  ASSERT_TRUE(doc.LoadFile(path.c_str(), TIXML_ENCODING_UTF8)) << path;
+  TiXmlElement* element = doc.RootElement()->FirstChildElement("ChildFrame")->FirstChildElement("TavrinView")
+                              ->FirstChildElement("IoViewManager")->FirstChildElement("IoView");
+  ASSERT_TRUE(element);
+  const char* market = element->Attribute("MakretId");
+  const char* code = element->Attribute("MerchCode");
+  ASSERT_TRUE(market && code);
+  const CMarketCatalog catalog;
+  const T_SimMerch* served = catalog.Find(std::atoi(market), code);
+  ASSERT_TRUE(served) << "marketsim serves no " << code << " in market " << market;
+
+  TempWorkDir work;
+  std::filesystem::create_directories("config");
+  std::ofstream("config/info_address.ini") << "[info_address]\nf10_url=" << platform::WideToUtf8(Address("/f10").GetString()) << "\n";
+  hub = std::make_unique<iotest::CTestHub>();
+  // The model the login builds from marketsim: the merchandise in its market, under the market's breed (the
+  // big-market id of the page address).
+  const T_SimMarket* servedMarket = CMarketCatalog::FindMarketInfo(served->MarketId);
+  ASSERT_TRUE(servedMarket);
+  CMerchManager& model = hub->hub.m_MerchManager;
+  model.Clear();
+  auto breed = std::make_unique<CBreed>();
+  breed->m_iBreedId = servedMarket->Breed;
+  CBreed* breedPtr = breed.get();
+  model.AddBreed(std::move(breed));
+  auto servedModelMarket = std::make_unique<CMarket>(breedPtr);
+  servedModelMarket->m_iMarketId = served->MarketId;
+  CMerchInfo info;
+  info.m_iMarketId = served->MarketId;
+  info.m_StrCode = W(served->Code);
+  servedModelMarket->AddMerch(info);
+  breedPtr->AddMarket(std::move(servedModelMarket));
+  auto* view = new CIoViewF10;
+  views.emplace_back(view);
+  view->SetViewData(&hub->hub);
+  ASSERT_TRUE(iotest::CreateIn(Host(), *view, CRect(0, 0, 640, 480)));
+  ASSERT_TRUE(view->FromXml(element));
+  ASSERT_TRUE(view->GetMerch()) << "the page's merchandise was not found";
+  const CString url = Address("/f10") + L"?bigmarketid=" +
+                      CString::Formatted(L"%d", CIoViewF10::BigMarketIdOf(view->GetMerch())) + L"&symbolname=" + W(code);
+  EXPECT_EQ(view->GetPageUrl(), url);
+  ASSERT_TRUE(Shows(view->GetBrowser(), url));
+  // marketsim found the merchandise: its name heads the page.
+  const QString name = QString::fromStdString(served->Name);
+  EXPECT_EQ(Title(view->GetBrowser()), QStringLiteral("F10 ") + name);
+  EXPECT_EQ(Run(view->GetBrowser(), QStringLiteral("document.querySelector('h1').textContent")).toString(),
+            name + QStringLiteral(" (") + QString::fromUtf8(code) + QStringLiteral(")"));
+  EXPECT_TRUE(HasColour(Grab(view->GetBrowser(), "F10ShippedPage.png", QColor(0x0b, 0x3d, 0x91)), QColor(0x0b, 0x3d, 0x91)))
+      << "the page is painted";
 }
 
 TEST_F(WebViewsTest, SavedLocationsComeBackOnlyAsPagesBelowTheBase)

@@ -3,7 +3,7 @@
     <ChildFrame name="F10资料" GroupId="1" zindex="0" flag="0" showCmd="3" ptMinPosition.x="-1" ptMinPosition.y="-1" ptMaxPosition.x="-4" ptMaxPosition.y="-30" NormalPosition.left="0" NormalPosition.right="800" NormalPosition.top="0" NormalPosition.bottom="600" lockSplit="0" MorvexLock="0">
         <TavrinView bActive="1" bActiveOnly="1" bF7Max="0" bMinMax="0" MinX="0" MinY="0">
             <IoViewManager ViewTab="none" CurView="0" AutoHide="0" GroupId="1">
-                <IoView IoViewType="IoViewF10" MerchCode="600000" MakretId="0" />
+                <IoView IoViewType="IoViewF10" MerchCode="600000" MakretId="1" />
             </IoViewManager>
         </TavrinView>
     </ChildFrame>
