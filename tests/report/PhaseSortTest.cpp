@@ -398,6 +398,45 @@ TEST(PhaseSort, TitleCellsAndPixels)
   EXPECT_TRUE(red);
 }
 
+// A falling change keeps its minus on the first line as well as the second: right-aligned, "-0.50" starts
+// further left than a rising row's "0.50" of the same size.
+TEST(PhaseSort, AFallingChangeCellDrawsBothMinusSigns)
+{
+  CPhaseSortFixture f;
+  f.Create();
+  ShowRows(f, {{L"甲", 10, 10.5f, 10, 11}, {L"乙", 10, 9.5f, 9, 10}});
+  f.view->SetSortType(0);
+  EXPECT_EQ(f.Cell(1, 3), CString(L"0.50\r\n5.00%"));
+  EXPECT_EQ(f.Cell(2, 3), CString(L"-0.50\r\n-5.00%"));
+  f.view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  iotest::DrainPosted();
+  CGridCtrlNormalSys& grid = f.view->GetGrid();
+  const QImage image = grid.GetWidget()->grab().toImage();
+  image.save(QString::fromStdString(reporttest::PngPath("phase_sort_fall.png")));
+  // The leftmost text pixel of each line of the change cell at a shown position, in the colour of its row.
+  auto leftmost = [&](int pos, bool rise, bool upper) {
+    CRect cell;
+    EXPECT_TRUE(grid.GetCellRect(pos, 3, &cell));
+    const int top = upper ? cell.top : cell.CenterPoint().y, bottom = upper ? cell.CenterPoint().y : cell.bottom;
+    for (int x = cell.left; x < cell.right; ++x)
+      for (int y = top; y < bottom; ++y) {
+        const QColor c = image.pixelColor(x, y);
+        if (rise ? c.red() > 150 && c.green() < 120 : c.green() > 150 && c.red() < 120) return x;
+      }
+    return -1;
+  };
+  int risePos = 0, fallPos = 0;
+  for (int pos = 1; pos <= 2; ++pos) (f.view->GetMerchAtRow(pos) == f.merchs[0] ? risePos : fallPos) = pos;
+  ASSERT_TRUE(risePos > 0 && fallPos > 0);
+  const int riseTop = leftmost(risePos, true, true), fallTop = leftmost(fallPos, false, true);
+  const int riseBottom = leftmost(risePos, true, false), fallBottom = leftmost(fallPos, false, false);
+  ASSERT_GT(riseTop, 0);
+  ASSERT_GT(fallTop, 0);
+  // Both lines gain the same minus width.
+  EXPECT_GT(riseTop - fallTop, 1);
+  EXPECT_NEAR(riseTop - fallTop, riseBottom - fallBottom, 1);
+}
+
 // On a light face the title is a band a step darker than the background, so its dark texts stay readable.
 TEST(PhaseSort, TitleOnALightFace)
 {
