@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -435,6 +436,75 @@ TEST(PhaseSort, AFallingChangeCellDrawsBothMinusSigns)
   // Both lines gain the same minus width.
   EXPECT_GT(riseTop - fallTop, 1);
   EXPECT_NEAR(riseTop - fallTop, riseBottom - fallBottom, 1);
+}
+
+// The five-day volume change: the newest five bars against the five ending at the range's first bar, as far as
+// they exist; nothing when the latter hold no more than one unit.
+TEST(PhaseSort, FiveDayVolumeChange)
+{
+  const int64_t day0 = KPsNow.GetTime() / KPsDay - 30;
+  auto bars = [&](int count, std::function<float(int)> volume) {
+    CKLineArray out;
+    for (int d = 0; d < count; ++d) {
+      CKLine bar;
+      bar.m_TimeCurrent = CGmtTime((day0 + d) * KPsDay);
+      bar.m_fPriceOpen = bar.m_fPriceClose = bar.m_fPriceHigh = bar.m_fPriceLow = 10.0f;
+      bar.m_fVolume = volume(d);
+      out.Add(bar);
+    }
+    return out;
+  };
+  auto stepUp = [](int d) { return d < 10 ? 100.0f : 300.0f; };
+  const struct
+  {
+    const char* name;
+    int count;
+    std::function<float(int)> volume;
+    int firstDay;  // the range's first day, from the first bar
+    float expected;
+  } cases[] = {
+      {"five bars before the range", 20, stepUp, 10, (1500.0f - 700.0f) / 700.0f},
+      {"range before the first bar", 20, stepUp, -3, (1500.0f - 100.0f) / 100.0f},
+      {"two bars before the range", 20, stepUp, 2, (1500.0f - 300.0f) / 300.0f},
+      {"falling volume", 20, [](int d) { return d < 15 ? 400.0f : 100.0f; }, 10, (500.0f - 2000.0f) / 2000.0f},
+      {"start window of one unit", 20, [](int d) { return d < 11 ? 0.2f : 500.0f; }, 10, 0.0f},
+      {"one bar only", 1, stepUp, 0, 0.0f},
+  };
+  for (const auto& c : cases) {
+    const CKLineArray a = bars(c.count, c.volume);
+    const T_PhaseSortCalcReslt r = ComputePhaseSortResult(a, CGmtTime((day0 + c.firstDay) * KPsDay), 0.0f, 0.0f);
+    EXPECT_NEAR(r.m_fVolumeChange, c.expected, 1e-5f) << c.name;
+  }
+}
+
+// The volume change cell in percent, a falling one with its minus.
+TEST(PhaseSort, VolumeChangeCellKeepsItsSign)
+{
+  CPhaseSortFixture f;
+  f.Create();
+  ShowRows(f, {{L"甲", 10, 10.5f, 10, 11}, {L"乙", 10, 9.5f, 9, 10}});
+  CArray<CMerch*> merchs;
+  CArray<T_PhaseSortCalcReslt> results;
+  CArray<T_PhaseSortCalcRequestData> inputs;
+  for (int i = 0; i < 2; ++i) {
+    merchs.Add(f.merchs[i]);
+    T_PhaseSortCalcReslt r;
+    r.m_fPreClose = r.m_fClose = 10.0f;
+    r.m_fVolumeChange = i == 0 ? 1.25f : -0.5f;
+    results.Add(r);
+    T_PhaseSortCalcRequestData in;
+    in.m_pMerch = f.merchs[i];
+    inputs.Add(in);
+  }
+  f.view->SetShownResultsForTest(merchs, results, inputs);
+  int column = -1;
+  for (int col = 0; col < f.view->GetGrid().GetColumnCount(); ++col)
+    if (f.Cell(0, col) == CString(L"5日量变%")) column = col;
+  ASSERT_GE(column, 0);
+  std::vector<std::wstring> shown;
+  for (int pos = 1; pos <= 2; ++pos) shown.push_back(f.Cell(pos, column).GetString());
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, (std::vector<std::wstring>{L"-50.00", L"125.00"}));
 }
 
 // On a light face the title is a band a step darker than the background, so its dark texts stay readable.
