@@ -675,6 +675,39 @@ TEST(PhaseSortRun, PricesInBatchesThenRankedHighestFirst)
   EXPECT_EQ(f.manager.requests.size(), sent);
 }
 
+// A price of the newest day without a latest price (no trade yet) leaves the day's bar as stored; a traded one
+// becomes its close.
+TEST(PhaseSortRun, AnUntradedPriceLeavesTheNewestBar)
+{
+  CPhaseSortFixture f;
+  f.Create();
+  for (int i = 0; i < 3; ++i) {
+    f.SeedBars(i, 0.1f);
+    f.SetShares(i, 1e6f);
+    auto price = std::make_unique<CRealtimePrice>();
+    price->m_TimeCurrent.m_Time = CGmtTime((KPsNow.GetTime() / KPsDay - 1) * KPsDay + 3600);
+    if (i == 1) {
+      price->m_fPriceNew = price->m_fPriceOpen = price->m_fPriceHigh = price->m_fPriceLow = 20.0f;
+      price->m_fVolumeTotal = 500.0f;
+    }
+    f.merchs[i]->m_pRealtimePrice = std::move(price);
+  }
+  f.WhileWaiting([&] {
+    f.AnswerPrices();
+    return f.view->GetRunState() != 0;
+  });
+  ASSERT_TRUE(f.view->StartPhaseSort(f.Param(2005), TRUE, FALSE));
+  const T_PhaseSortCalcParam& shown = f.view->GetShownCalc();
+  ASSERT_EQ(shown.m_aResults.GetSize(), 3);
+  for (int i = 0; i < 3; ++i) {
+    const T_PhaseSortCalcReslt& r = shown.m_aResults[i];
+    const bool traded = shown.m_aMerchs[i] == f.merchs[1];
+    // The seeded newest bar closes at 10 + 0.1 x 39.
+    EXPECT_NEAR(r.m_fClose, traded ? 20.0f : 13.9f, 1e-4f) << i;
+    EXPECT_GT(r.m_fLow, 0.0f) << i;
+  }
+}
+
 TEST(PhaseSortRun, FreshPricesStartTheCalculationAtOnceAndAnUnknownBlockRunsNothing)
 {
   CPhaseSortFixture f;
