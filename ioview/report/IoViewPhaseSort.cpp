@@ -354,7 +354,8 @@ CMerch* CIoViewPhaseSort::GetMerchAtRow(int iRow) const
 void CIoViewPhaseSort::GetCellItem(T_GridItem& item)
 {
   if (auto* shared = dynamic_cast<CGridCellNormalSys*>(m_GridCtrl.GetSharedCell())) {
-    shared->SetSignFlags(0);
+    // The figures carry their own signs and colours: a falling change keeps its minus on both lines.
+    shared->SetSignFlags(GCS_SHOW_PLUS | GCS_SHOW_SPACE | GCS_SHOW_MINUS);
     shared->SetDrawMode(CGridCellNormalSys::DRAW_TEXT);
   }
   item.crFgClr = GetIoViewColor(ESCKeep);

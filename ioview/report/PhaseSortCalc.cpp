@@ -21,6 +21,8 @@ void MergePrice(CKLineArray& bars, const CRealtimePrice& price, CGmtTime end)
 {
   const int64_t day = PhaseDayStart(price.m_TimeCurrent.m_Time.GetTime());
   if (day <= 0 || day > PhaseDayStart(end.GetTime())) return;
+  // A price that has not traded (no latest price) would zero the day's close and low.
+  if (!(price.m_fPriceNew > 0.0f)) return;
   if (!bars.IsEmpty() && bars[bars.GetSize() - 1].m_TimeCurrent.GetTime() == day) {
     CKLine& bar = bars[bars.GetSize() - 1];
     bar.m_fPriceClose = price.m_fPriceNew;

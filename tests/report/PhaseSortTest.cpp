@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -398,6 +399,114 @@ TEST(PhaseSort, TitleCellsAndPixels)
   EXPECT_TRUE(red);
 }
 
+// A falling change keeps its minus on the first line as well as the second: right-aligned, "-0.50" starts
+// further left than a rising row's "0.50" of the same size.
+TEST(PhaseSort, AFallingChangeCellDrawsBothMinusSigns)
+{
+  CPhaseSortFixture f;
+  f.Create();
+  ShowRows(f, {{L"甲", 10, 10.5f, 10, 11}, {L"乙", 10, 9.5f, 9, 10}});
+  f.view->SetSortType(0);
+  EXPECT_EQ(f.Cell(1, 3), CString(L"0.50\r\n5.00%"));
+  EXPECT_EQ(f.Cell(2, 3), CString(L"-0.50\r\n-5.00%"));
+  f.view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  iotest::DrainPosted();
+  CGridCtrlNormalSys& grid = f.view->GetGrid();
+  const QImage image = grid.GetWidget()->grab().toImage();
+  image.save(QString::fromStdString(reporttest::PngPath("phase_sort_fall.png")));
+  // The leftmost text pixel of each line of the change cell at a shown position, in the colour of its row.
+  auto leftmost = [&](int pos, bool rise, bool upper) {
+    CRect cell;
+    EXPECT_TRUE(grid.GetCellRect(pos, 3, &cell));
+    const int top = upper ? cell.top : cell.CenterPoint().y, bottom = upper ? cell.CenterPoint().y : cell.bottom;
+    for (int x = cell.left; x < cell.right; ++x)
+      for (int y = top; y < bottom; ++y) {
+        const QColor c = image.pixelColor(x, y);
+        if (rise ? c.red() > 150 && c.green() < 120 : c.green() > 150 && c.red() < 120) return x;
+      }
+    return -1;
+  };
+  int risePos = 0, fallPos = 0;
+  for (int pos = 1; pos <= 2; ++pos) (f.view->GetMerchAtRow(pos) == f.merchs[0] ? risePos : fallPos) = pos;
+  ASSERT_TRUE(risePos > 0 && fallPos > 0);
+  const int riseTop = leftmost(risePos, true, true), fallTop = leftmost(fallPos, false, true);
+  const int riseBottom = leftmost(risePos, true, false), fallBottom = leftmost(fallPos, false, false);
+  ASSERT_GT(riseTop, 0);
+  ASSERT_GT(fallTop, 0);
+  // Both lines gain the same minus width.
+  EXPECT_GT(riseTop - fallTop, 1);
+  EXPECT_NEAR(riseTop - fallTop, riseBottom - fallBottom, 1);
+}
+
+// The five-day volume change: the newest five bars against the five ending at the range's first bar, as far as
+// they exist; nothing when the latter hold no more than one unit.
+TEST(PhaseSort, FiveDayVolumeChange)
+{
+  const int64_t day0 = KPsNow.GetTime() / KPsDay - 30;
+  auto bars = [&](int count, std::function<float(int)> volume) {
+    CKLineArray out;
+    for (int d = 0; d < count; ++d) {
+      CKLine bar;
+      bar.m_TimeCurrent = CGmtTime((day0 + d) * KPsDay);
+      bar.m_fPriceOpen = bar.m_fPriceClose = bar.m_fPriceHigh = bar.m_fPriceLow = 10.0f;
+      bar.m_fVolume = volume(d);
+      out.Add(bar);
+    }
+    return out;
+  };
+  auto stepUp = [](int d) { return d < 10 ? 100.0f : 300.0f; };
+  const struct
+  {
+    const char* name;
+    int count;
+    std::function<float(int)> volume;
+    int firstDay;  // the range's first day, from the first bar
+    float expected;
+  } cases[] = {
+      {"five bars before the range", 20, stepUp, 10, (1500.0f - 700.0f) / 700.0f},
+      {"range before the first bar", 20, stepUp, -3, (1500.0f - 100.0f) / 100.0f},
+      {"two bars before the range", 20, stepUp, 2, (1500.0f - 300.0f) / 300.0f},
+      {"falling volume", 20, [](int d) { return d < 15 ? 400.0f : 100.0f; }, 10, (500.0f - 2000.0f) / 2000.0f},
+      {"start window of one unit", 20, [](int d) { return d < 11 ? 0.2f : 500.0f; }, 10, 0.0f},
+      {"one bar only", 1, stepUp, 0, 0.0f},
+  };
+  for (const auto& c : cases) {
+    const CKLineArray a = bars(c.count, c.volume);
+    const T_PhaseSortCalcReslt r = ComputePhaseSortResult(a, CGmtTime((day0 + c.firstDay) * KPsDay), 0.0f, 0.0f);
+    EXPECT_NEAR(r.m_fVolumeChange, c.expected, 1e-5f) << c.name;
+  }
+}
+
+// The volume change cell in percent, a falling one with its minus.
+TEST(PhaseSort, VolumeChangeCellKeepsItsSign)
+{
+  CPhaseSortFixture f;
+  f.Create();
+  ShowRows(f, {{L"甲", 10, 10.5f, 10, 11}, {L"乙", 10, 9.5f, 9, 10}});
+  CArray<CMerch*> merchs;
+  CArray<T_PhaseSortCalcReslt> results;
+  CArray<T_PhaseSortCalcRequestData> inputs;
+  for (int i = 0; i < 2; ++i) {
+    merchs.Add(f.merchs[i]);
+    T_PhaseSortCalcReslt r;
+    r.m_fPreClose = r.m_fClose = 10.0f;
+    r.m_fVolumeChange = i == 0 ? 1.25f : -0.5f;
+    results.Add(r);
+    T_PhaseSortCalcRequestData in;
+    in.m_pMerch = f.merchs[i];
+    inputs.Add(in);
+  }
+  f.view->SetShownResultsForTest(merchs, results, inputs);
+  int column = -1;
+  for (int col = 0; col < f.view->GetGrid().GetColumnCount(); ++col)
+    if (f.Cell(0, col) == CString(L"5日量变%")) column = col;
+  ASSERT_GE(column, 0);
+  std::vector<std::wstring> shown;
+  for (int pos = 1; pos <= 2; ++pos) shown.push_back(f.Cell(pos, column).GetString());
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, (std::vector<std::wstring>{L"-50.00", L"125.00"}));
+}
+
 // On a light face the title is a band a step darker than the background, so its dark texts stay readable.
 TEST(PhaseSort, TitleOnALightFace)
 {
@@ -564,6 +673,39 @@ TEST(PhaseSortRun, PricesInBatchesThenRankedHighestFirst)
   const size_t sent = f.manager.requests.size();
   EXPECT_TRUE(f.view->StartPhaseSort(f.Param(2000), FALSE, FALSE));
   EXPECT_EQ(f.manager.requests.size(), sent);
+}
+
+// A price of the newest day without a latest price (no trade yet) leaves the day's bar as stored; a traded one
+// becomes its close.
+TEST(PhaseSortRun, AnUntradedPriceLeavesTheNewestBar)
+{
+  CPhaseSortFixture f;
+  f.Create();
+  for (int i = 0; i < 3; ++i) {
+    f.SeedBars(i, 0.1f);
+    f.SetShares(i, 1e6f);
+    auto price = std::make_unique<CRealtimePrice>();
+    price->m_TimeCurrent.m_Time = CGmtTime((KPsNow.GetTime() / KPsDay - 1) * KPsDay + 3600);
+    if (i == 1) {
+      price->m_fPriceNew = price->m_fPriceOpen = price->m_fPriceHigh = price->m_fPriceLow = 20.0f;
+      price->m_fVolumeTotal = 500.0f;
+    }
+    f.merchs[i]->m_pRealtimePrice = std::move(price);
+  }
+  f.WhileWaiting([&] {
+    f.AnswerPrices();
+    return f.view->GetRunState() != 0;
+  });
+  ASSERT_TRUE(f.view->StartPhaseSort(f.Param(2005), TRUE, FALSE));
+  const T_PhaseSortCalcParam& shown = f.view->GetShownCalc();
+  ASSERT_EQ(shown.m_aResults.GetSize(), 3);
+  for (int i = 0; i < 3; ++i) {
+    const T_PhaseSortCalcReslt& r = shown.m_aResults[i];
+    const bool traded = shown.m_aMerchs[i] == f.merchs[1];
+    // The seeded newest bar closes at 10 + 0.1 x 39.
+    EXPECT_NEAR(r.m_fClose, traded ? 20.0f : 13.9f, 1e-4f) << i;
+    EXPECT_GT(r.m_fLow, 0.0f) << i;
+  }
 }
 
 TEST(PhaseSortRun, FreshPricesStartTheCalculationAtOnceAndAnUnknownBlockRunsNothing)

@@ -253,6 +253,24 @@ TEST_F(DlgPhaseSortTest, ACallersRecordLeavesTheDefaultsAndTheDefaultsAreSavedAs
   EXPECT_EQ(Stored(L"TimeEnd"), CString::Formatted(L"%d", (int)out.m_TimeEnd.GetTime()));
 }
 
+// The window is titled with the dialog's own caption, on the window and on the frame that shows it.
+TEST_F(DlgPhaseSortTest, TheCaptionIsThePeriodRanking)
+{
+  T_PhaseSortParam in(KNow), out(KNow);
+  in.m_iBlockId = 2005;
+  CString text;
+  QString shown;
+  ASSERT_EQ(Run(out, &in,
+                [&](CDlgPhaseSort& dialog) {
+                  dialog.GetWindowText(text);
+                  shown = platform::FrameWidget(&dialog)->windowTitle();
+                  platform::FrameWidget(&dialog)->grab().toImage().save(TestImagePath("phase_sort_caption.png"));
+                }),
+            1);
+  EXPECT_EQ(text, CString(L"阶段排行"));
+  EXPECT_EQ(shown.toStdWString(), std::wstring(L"阶段排行"));
+}
+
 TEST_F(DlgPhaseSortTest, TheDefaultRangeIsOnTheBarsScale)
 {
   // Without a hub: the machine's clock read at UTC+8.
