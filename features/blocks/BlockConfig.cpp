@@ -909,7 +909,8 @@ CString CBlockConfig::GetCollectionDisplayName(const CString& StrName, bool& bTr
 CBlockLikeMarket* CBlockConfig::FindBlock(int iId) const
 {
   auto it = m_mapBlocks.find(iId);
-  return it != m_mapBlocks.end() && it->second && it->second->IsValid() ? it->second : nullptr;
+  if (it == m_mapBlocks.end()) return iId == GetDefaultBlockId() ? GetDefaultBlock() : nullptr;
+  return it->second && it->second->IsValid() ? it->second : nullptr;
 }
 
 CBlockLikeMarket* CBlockConfig::FindBlockByName(const CString& StrName) const

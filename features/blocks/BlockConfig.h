@@ -250,7 +250,8 @@ public:
   static CString GetCollectionDisplayName(const CString& StrName, bool& bTranslated);
   const std::vector<CBlockCollection*>& GetCollections() const { return m_aCollections; }
 
-  // Blocks.
+  // Blocks. The default block's id (-1) finds the default block also where the file keeps it only under its
+  // own id.
   CBlockLikeMarket* FindBlock(int iId) const;
   CBlockLikeMarket* FindBlockByName(const CString& StrName) const;
   void FindBlocksByName(const CString& StrName, CArray<CBlockLikeMarket*>& aOut) const;

@@ -224,7 +224,7 @@ CBlockLikeMarket* CIoViewPhaseSort::FindPhaseBlock(int iBlockId)
 {
   CBlockConfig* config = Config();
   if (!config) return nullptr;
-  return iBlockId == CBlockConfig::GetDefaultBlockId() ? config->GetDefaultBlock() : config->FindBlock(iBlockId);
+  return config->FindBlock(iBlockId);
 }
 
 bool CIoViewPhaseSort::HasValidRange(const T_PhaseSortParam& param) const

@@ -133,8 +133,7 @@ CBlockLikeMarket* CIoViewBigOrderBase::FindBigOrderBlock(int iBlockId)
 {
   CBlockConfig* config = CBlockConfig::Peek();
   if (!config) return nullptr;
-  if (CBlockLikeMarket* block = config->FindBlock(iBlockId)) return block;
-  return iBlockId == CBlockConfig::GetDefaultBlockId() ? config->GetDefaultBlock() : nullptr;
+  return config->FindBlock(iBlockId);
 }
 
 std::vector<CMerch*> CIoViewBigOrderBase::KeysToMerchs(const CArray<CMerchKey>& aKeys) const
