@@ -3,6 +3,7 @@
 // 2-minute refresh, the manager's notices (also after the report is gone), the page element and the clean-up.
 
 #include "ioview/report/IoViewReportSelect.h"
+#include "ioview/boards/IoView52Weeks.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
@@ -572,6 +573,29 @@ TEST_F(ScreeningPageTest, SpecialInformationRankingItemsNameFifty)
     EXPECT_EQ(text.Find(L"香港五十大"), 0) << id;
     EXPECT_EQ(text.Find(L"廿"), -1) << id;
   }
+}
+
+// 特别信息 → 52周新高/低 opens a 52-week board on the chosen list; a second item switches the same board.
+TEST_F(ScreeningPageTest, SpecialInformationOpensTheFiftyTwoWeekBoardOnTheChosenList)
+{
+  CMenu* menu = frame->GetMenu();
+  ASSERT_NE(menu, nullptr);
+  for (UINT id = 47055; id <= 47060; ++id) {
+    CString text;
+    ASSERT_GT(menu->GetMenuString(id, text, MF_BYCOMMAND), 0) << id;
+    EXPECT_EQ(text.Find(L"52周"), 0) << id;
+  }
+  EXPECT_TRUE(frame->OnCommand(MAKEWPARAM((WORD)47057, 0), 0));
+  iotest::DrainPosted();
+  auto* board = dynamic_cast<CIoView52Weeks*>(frame->GetActiveIoView());
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(board->GetSelectedList(), 2);
+  EXPECT_EQ(board->GetBlockId(), 2002);
+  EXPECT_EQ(board->GetNewHigh(), 0);
+  EXPECT_TRUE(frame->OnCommand(MAKEWPARAM((WORD)47059, 0), 0));
+  iotest::DrainPosted();
+  EXPECT_EQ(frame->GetActiveIoView(), board);
+  EXPECT_EQ(board->GetSelectedList(), 4);
 }
 
 }  // namespace
