@@ -407,9 +407,9 @@ LRESULT CMainFrame::OnStartUp(WPARAM, LPARAM)
     m_aStartUpSteps.push_back(L"about");
   }
 
-  // The market radar and the status bar belong to features this program does not have yet; their steps are
-  // kept in place.
+  StartMarketRadar();
   m_aStartUpSteps.push_back(L"radar");
+  // The status bar's step is kept in place.
   m_aStartUpSteps.push_back(L"statusbar");
   // The arbitrage models: a first use before the login found neither the hub nor the user's folder.
   if (!CArbitrageManage::Instance().IsLoaded()) CArbitrageManage::Instance().LoadArbitrages();
@@ -599,6 +599,7 @@ void CMainFrame::OnDestroy()
 {
   // The recorder kills its timer on this window and leaves the hub: it goes first.
   StopRecorder();
+  StopMarketRadar();
   // The layout dialog and the keyboard wizard go with the frame.
   if (ILayoutDialog* dialog = m_pAdjustViewLayoutDlg) dialog->SetCurrentView(nullptr);
   if (CDlgNetFlow* traffic = m_pNetFlowDlg) traffic->CloseWindow();

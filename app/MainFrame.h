@@ -596,6 +596,13 @@ public:
   // 46078 套利设置: the model dialog for a new model; after a model was added the arbitrage report's page.
   void OnArbitrageSetting();
 
+  // ---- market radar (MainFrameRadar.cpp) ----
+  // 46022, posted by the radar for every batch with new hits: its sound, then its window when it asks for it.
+  void OnMarketRadarAlarm();
+  // The radar follows the document's hub; it runs again when it ran when its settings were last saved.
+  void StartMarketRadar();
+  void StopMarketRadar();
+
   // ---- page and view navigation (MainFrameNavigation.cpp) ----
   // Records a page in the history Esc walks (not twice in a row); 0 for null or a chart system page.
   int PushPageHistory(CMPIChildFrame* pPage);

@@ -177,6 +177,7 @@ void CMainFrame::RegisterCommandHandlers()
   // 检视 → 认股证: the warrants board in the active page, until named pages exist.
   AddCommandHandler(33660, 33660, [this](UINT) { OpenNamedPage(33387); });
   AddCommandHandler(46078, 46078, [this](UINT) { OnArbitrageSetting(); });
+  AddCommandHandler(46022, 46022, [this](UINT) { OnMarketRadarAlarm(); });
   AddCommandRangeHandler(46079, 46085, &CMainFrame::OnReportTabClass);
   // 显示经纪名称(&K): the broker queues of the active quote page between names and numbers.
   AddCommandHandler(KQuoteCmdShowBrokerNames, KQuoteCmdShowBrokerNames, [this](UINT) {

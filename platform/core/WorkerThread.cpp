@@ -1,5 +1,10 @@
 #include "platform/core/WorkerThread.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <system_error>
 
 namespace platform {
@@ -34,6 +39,15 @@ DWORD WorkerThread::Wait(DWORD timeoutMs)
 void WorkerThread::Join()
 {
   if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id()) m_thread.join();
+}
+
+void LowerCurrentThreadPriority()
+{
+  // On Linux the nice value is per thread when set on the thread's own id.
+  const pid_t tid = (pid_t)syscall(SYS_gettid);
+  errno = 0;
+  const int current = getpriority(PRIO_PROCESS, (id_t)tid);
+  if (errno == 0) setpriority(PRIO_PROCESS, (id_t)tid, current + 2);
 }
 
 }  // namespace platform

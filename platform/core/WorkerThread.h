@@ -45,4 +45,8 @@ private:
   std::atomic<DWORD> m_threadId{0};
 };
 
+// Gives the calling thread a lower scheduling priority than the rest of the process where the system allows
+// it (below normal); nothing happens where it does not.
+void LowerCurrentThreadPriority();
+
 }  // namespace platform

@@ -1,0 +1,30 @@
+#include "app/MainFrame.h"
+#include "app/SoundPlayer.h"
+#include "features/alarms/MarketRadarCalc.h"
+#include "platform/gui/Beep.h"
+#include "platform/gui/MessageBox.h"
+
+void CMainFrame::StartMarketRadar()
+{
+  CMarketRadarCalc* radar = CMarketRadarCalc::Instance();
+  radar->BindHub(Hub());
+  radar->Restart();
+}
+
+void CMainFrame::StopMarketRadar()
+{
+  CMarketRadarCalc* radar = CMarketRadarCalc::Instance();
+  radar->StopThreads();
+  radar->BindHub(nullptr);
+}
+
+void CMainFrame::OnMarketRadarAlarm()
+{
+  T_MarketRadarParameter param;
+  CMarketRadarCalc::Instance()->GetParameter(param);
+  if (param.m_iVoiceType == T_MarketRadarParameter::KVoiceBeep)
+    MessageBeep(MB_ICONWARNING);
+  else if (param.m_iVoiceType == T_MarketRadarParameter::KVoiceFile && !param.m_StrVoiceFilePath.IsEmpty())
+    PlayWavFile(param.m_StrVoiceFilePath);
+  if (param.m_bShowDlgListAlarm) PostMessage(WM_COMMAND, 46021, 0);
+}
