@@ -19,6 +19,7 @@
 #include "model/MmiCommQuote.h"
 #include "model/RealtimePrice.h"
 #include "platform/gui/ClientDC.h"
+#include "platform/gui/CommCtrl.h"
 #include "platform/gui/DC.h"
 
 IMPLEMENT_DYNCREATE(CIoViewRelative, CIoViewBase)
