@@ -158,6 +158,7 @@ public:
   void GetResults(CArray<CMerch*, CMerch*>& out) const { out.Copy(m_aResults); }
 
   bool IsRunning() const { return m_bRunning; }
+  const T_BssParam& GetParam() const { return m_Param; }
   int GetState() const { return m_iState; }
   // The message window whose timer steps the run (tests fire it).
   HWND GetStepWindow() const;
