@@ -12,6 +12,7 @@ namespace {
 constexpr int kDataRole = Qt::UserRole + 1;
 constexpr int kIsItemRole = Qt::UserRole + 2;
 constexpr int kPathRole = Qt::UserRole + 3;
+constexpr int kVisibleRows = 20;
 
 QComboBox* ComboOf(const CTreeComboBox* c) { return qobject_cast<QComboBox*>(c->GetWidget()); }
 
@@ -44,7 +45,10 @@ BOOL CTreeComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UI
   tree->setRootIsDecorated(true);
   combo->setModel(model);
   combo->setView(tree);
-  combo->setMaxVisibleItems(20);
+  combo->setMaxVisibleItems(kVisibleRows);
+  // A tree view is not limited by the visible-item count: its open list is held to that many rows here.
+  if (QWidget* container = tree->parentWidget())
+    container->setMaximumHeight(kVisibleRows * (tree->fontMetrics().height() + 4) + 4);
   return TRUE;
 }
 

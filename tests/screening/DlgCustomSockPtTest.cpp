@@ -103,6 +103,8 @@ TEST_F(DlgCustomSockPtTest, NewRowsGoOnTopAndTheEngineGetsTheBottomRowFirst)
 
 TEST_F(DlgCustomSockPtTest, OperatorsOfferCrossingsOnlyForFieldsWithAPreviousValue)
 {
+  // As the dialog opens, 最新 is chosen and offers no crossing.
+  EXPECT_EQ(dialog->GetCompareCombo().GetCount(), 5);
   struct Case
   {
     int field;

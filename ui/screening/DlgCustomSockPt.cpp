@@ -156,8 +156,10 @@ BOOL CDlgCustomSockPt::OnInitDialog()
   FillTree(m_TreeRight);
   m_TreeLeft.SelectItemData(28);
   m_TreeRight.SelectItemData(28);
-  if (const T_BssItem* latest = FieldOf(28)) m_LabelUnit.SetWindowText(latest->m_StrUnit);
-  FillOperators(true);
+  const T_BssItem* latest = FieldOf(28);
+  if (latest) m_LabelUnit.SetWindowText(latest->m_StrUnit);
+  // The operators of the field shown: 最新 has no previous value, so no crossing.
+  FillOperators(!latest || latest->m_iCross);
   m_List.SetExtendedStyle(m_List.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
   m_List.InsertColumn(0, GetLanguageText(L"DlgCustomSockPt_138_0", L"条件"), LVCFMT_LEFT, 350);
   m_List.InsertColumn(1, GetLanguageText(L"DlgCustomSockPt_139_0", L"逻辑"), LVCFMT_LEFT, 100);
