@@ -44,6 +44,7 @@
 #include "ui/formula/DlgFormularManager.h"
 #include "ui/screening/DlgChooseStock.h"
 #include "ui/screening/DlgChooseStockVar.h"
+#include "ui/screening/DlgCustomSockPt.h"
 
 namespace {
 
@@ -148,6 +149,11 @@ void CMainFrame::RegisterCommandHandlers()
   // 功能 → 选股器 → 条件选股器: modal, without a parent.
   AddCommandHandler(33543, 33543, [](UINT) {
     CDlgChooseStock dialog(nullptr);
+    dialog.DoModal();
+  });
+  // 功能 → 选股器 → 定制选股器: modal.
+  AddCommandHandler(46010, 46010, [this](UINT) {
+    CDlgCustomSockPt dialog(this);
     dialog.DoModal();
   });
   // The broker watch window: no menu, key or bar carries 33532.
