@@ -139,13 +139,26 @@ void CIoViewReportArbitrage::CreateControls()
 
 // ---- rows ----
 
-void CIoViewReportArbitrage::AttendArbitrageMerchs()
+namespace {
+
+// The model instruments, each once.
+void ArbitrageReportMerchs(CArray<CMerch*, CMerch*>& out)
 {
   CArray<CMerch*, CMerch*> merchs;
   CArbitrageManage::Instance().GetAllMerchs(merchs);
-  CSmartAttendMerchArray attends;
+  out.RemoveAll();
   for (int i = 0; i < merchs.GetSize(); ++i)
-    if (merchs[i]) attends.Add(CSmartAttendMerch(merchs[i], kArbPriceKind));
+    if (merchs[i]) out.Add(merchs[i]);
+}
+
+}  // namespace
+
+void CIoViewReportArbitrage::AttendArbitrageMerchs()
+{
+  CArray<CMerch*, CMerch*> merchs;
+  ArbitrageReportMerchs(merchs);
+  CSmartAttendMerchArray attends;
+  for (int i = 0; i < merchs.GetSize(); ++i) attends.Add(CSmartAttendMerch(merchs[i], kArbPriceKind));
   SetAttendMerchs(attends);
 }
 
@@ -153,20 +166,14 @@ void CIoViewReportArbitrage::RequestViewData()
 {
   if (!m_pViewData) return;
   AttendArbitrageMerchs();
+  CArray<CMerch*, CMerch*> merchs;
+  ArbitrageReportMerchs(merchs);
+  if (merchs.GetSize() == 0) return;
+  // The first instrument is the request's own; the others follow in its list.
   CMmiReqRealtimePrice req;
-  bool first = true;
-  for (int i = 0; i < GetSmartAttendMerchs().GetSize(); ++i) {
-    CMerch* merch = GetSmartAttendMerchs()[i].m_pMerch;
-    if (!merch) continue;
-    if (first) {
-      req.m_iMarketId = merch->m_iMarketId;
-      req.m_StrCode = merch->m_StrCode;
-      first = false;
-    } else {
-      req.m_aMerchMore.Add(CMerchKey(merch->m_iMarketId, merch->m_StrCode));
-    }
-  }
-  if (first) return;
+  req.m_iMarketId = merchs[0]->m_iMarketId;
+  req.m_StrCode = merchs[0]->m_StrCode;
+  for (int i = 1; i < merchs.GetSize(); ++i) req.m_aMerchMore.Add(CMerchKey(merchs[i]->m_iMarketId, merchs[i]->m_StrCode));
   m_pViewData->RequestViewData(&req, -1);
   m_pViewData->RebuildPushRegistrations();
 }
