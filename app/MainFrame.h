@@ -593,8 +593,18 @@ public:
   void OnLockPageSplit();
 
   // ---- arbitrage (MainFrameArbitrage.cpp) ----
-  // 46078 套利设置: the model dialog for a new model; after a model was added the arbitrage report's page.
+  // 46078 套利设置: the model dialog for the active arbitrage view's model (the report's selection, a
+  // chart's model), else for a new model; after a model was added the arbitrage report's page.
   void OnArbitrageSetting();
+  // 46803 内容切换: the arbitrage chart of the active view's model.
+  void OnArbitrageContentSwitch();
+  // The view of an arbitrage command in the view's page (else the active page), else in the command's
+  // system page, shown; null without a registry record or when neither has one.
+  CIoViewBase* FindArbitrageView(int iCmdId, CIoViewBase* pView);
+  void SwitchArbitrageView(const T_Arbitrage* pArbitrage, CIoViewBase* pView) override;
+  void ShowArbitrageChart(const T_Arbitrage* pArbitrage, CIoViewBase* pView) override;
+  BOOL ShowArbitrageView(int iCmdId, const T_Arbitrage* pArbitrage, CIoViewBase* pView) override;
+  BOOL ShowArbitrageReport(const T_Arbitrage* pArbitrage, CIoViewBase* pView) override;
 
   // ---- market radar (MainFrameRadar.cpp) ----
   // 46022, posted by the radar for every batch with new hits: its sound, then its window when it asks for it.

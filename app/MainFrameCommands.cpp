@@ -72,7 +72,7 @@ const T_IdRange kViewForwardRanges[] = {
 const T_IdRange kFeatureRanges[] = {
     {32923, 33020}, {46086, 46786},                                     // block commands
     {33302, 33349}, {34000, 34018}, {35146, 35148},     // view actions
-    {46053, 46053}, {46074, 46074}, {46796, 46800}, {46803, 46803},
+    {46053, 46053}, {46074, 46074},
 };
 
 // The records of every level of a menu take the texts its items show now.
@@ -184,6 +184,9 @@ void CMainFrame::RegisterCommandHandlers()
   AddCommandHandler(33660, 33660, [this](UINT) { OpenNamedPage(33387); });
   AddCommandHandler(46078, 46078, [this](UINT) { OnArbitrageSetting(); });
   AddCommandHandler(46022, 46022, [this](UINT) { OnMarketRadarAlarm(); });
+  // The arbitrage report's menu items go to the active view; 46803 opens the active view's arbitrage chart.
+  AddCommandRangeHandler(46796, 46800, &CMainFrame::OnForwardCommand);
+  AddCommandHandler(46803, 46803, [this](UINT) { OnArbitrageContentSwitch(); });
   AddCommandRangeHandler(46079, 46085, &CMainFrame::OnReportTabClass);
   // 显示经纪名称(&K): the broker queues of the active quote page between names and numbers.
   AddCommandHandler(KQuoteCmdShowBrokerNames, KQuoteCmdShowBrokerNames, [this](UINT) {

@@ -23,6 +23,7 @@ class CMPIChildFrame;
 class CObserverMorvexLock;
 class CWnd;
 struct T_BlockDesc;
+struct T_Arbitrage;
 
 // The open keyboard wizard as its owners steer it (the wizard dialog implements it).
 class IKeyboardWizard
@@ -177,6 +178,16 @@ public:
   // The stock-select manager the feature bar's 条件选股 menus and the screening result reports share: the
   // process's one (a test frame may hand out one of its own).
   virtual CStockSelectManager* GetStockSelectManager() { return &CStockSelectManager::Instance(); }
+  // Arbitrage models in their views. A null model, or one without leg A, is taken from the view (the
+  // report's selection, a chart's model). SwitchArbitrageView goes from a view to the next arbitrage view
+  // (the report and the time-sharing view to the K-line view, the K-line view to the time-sharing view);
+  // ShowArbitrageChart does the same from the active view; ShowArbitrageView shows the model in the view of
+  // a command (33371 or 33373) of the view's page, else in its system page; ShowArbitrageReport brings the
+  // report up with the model selected.
+  virtual void SwitchArbitrageView(const T_Arbitrage* pArbitrage, CIoViewBase* pView) {}
+  virtual void ShowArbitrageChart(const T_Arbitrage* pArbitrage, CIoViewBase* pView) {}
+  virtual BOOL ShowArbitrageView(int iCmdId, const T_Arbitrage* pArbitrage, CIoViewBase* pView) { return FALSE; }
+  virtual BOOL ShowArbitrageReport(const T_Arbitrage* pArbitrage, CIoViewBase* pView) { return FALSE; }
 };
 
 // The registered frame, or null (before the frame window exists and after it is gone).

@@ -1,0 +1,88 @@
+// The arbitrage report against marketsim after a test login: a model of two contract months of one index
+// future shows its spreads, and they move with the price pushes.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+#include "app/MainFrame.h"
+#include "app/TavrinApp.h"
+#include "features/alarms/ArbitrageManage.h"
+#include "hub/ViewData.h"
+#include "hub/ViewDataMessages.h"
+#include "ioview/arbitrage/IoViewReportArbitrage.h"
+#include "model/Market.h"
+#include "model/Merch.h"
+#include "model/RealtimePrice.h"
+#include "tests/app/AppTestGui.h"
+#include "tests/app/LiveLoginSession.h"
+#include "tests/common/TempFolder.h"
+#include "tests/common/TestImages.h"
+#include "platform/core/CodePage.h"
+#include "tests/ioview/IoViewTestSupport.h"
+
+namespace {
+
+TEST(ArbitrageLive, TwoMonthsOfOneIndexShowMovingSpreadsInTheReport)
+{
+  EnsureGuiApplication();
+  CLiveLoginSession session("arbitrage_live", 109);
+  ASSERT_EQ(session.Start(), "");
+  auto frame = std::make_unique<CMainFrame>(MakeAppMainFrameEnv());
+  ASSERT_TRUE(frame->LoadFrame());
+  CViewData* hub = session.Hub();
+  hub->SetOwnerWindow(frame->GetSafeHwnd());
+  frame->SendMessage(UM_MainFrame_StartUp, 0, 0);
+
+  // Two months of the Hang Seng future (not the continuous contract).
+  std::vector<CMerch*> months;
+  ASSERT_TRUE(ProcessUntil([&] {
+    months.clear();
+    CMarket* market = nullptr;
+    if (!hub->m_MerchManager.FindMarket(2007, market) || !market) return false;
+    for (const auto& m : market->m_aMerchs)
+      if (m && m->m_StrCode.Left(3) == L"HSI" && m->m_StrCode != L"HSIC0") months.push_back(m.get());
+    return months.size() >= 2;
+  }, 30000));
+
+  CTempFolder files("arbitrage_live");
+  CArbitrageManage manage(hub);
+  manage.SetFilePath(CString((files.Path() / "Arbitrage.xml").wstring()));
+  manage.SetTellDamagedFile(false);
+  CArbitrageManage::SetInstanceForTests(&manage);
+  T_Arbitrage model;
+  model.m_eArbitrage = T_Arbitrage::EABTwoLeg;
+  model.m_ePrice = T_Arbitrage::EAPDiff;
+  model.m_ArbA.m_pMerch = months[1];
+  model.m_ArbB.m_pMerch = months[0];
+  manage.AddArbitrage(model);
+
+  {
+    CWnd host;
+    CIoViewReportArbitrage report;
+    report.SetViewData(hub);
+    ASSERT_TRUE(iotest::CreateIn(host, report, CRect(0, 0, 1300, 120)));
+    // The report asks the legs' prices; the latest spread shows, then moves with the pushes.
+    const int latest = 3;
+    ASSERT_TRUE(ProcessUntil([&] { return !report.GetGrid().GetItemText(1, latest).IsEmpty(); }, 30000));
+    const CString first = report.GetGrid().GetItemText(1, latest);
+    EXPECT_NE(first, CString(L" -"));
+    ASSERT_TRUE(ProcessUntil([&] { return report.GetGrid().GetItemText(1, latest) != first; }, 90000))
+        << platform::WideToUtf8(first.Str());
+    // The previous-close and previous-settlement spreads of the two months are there too.
+    EXPECT_FALSE(report.GetGrid().GetItemText(1, 9).IsEmpty());
+    EXPECT_FALSE(report.GetGrid().GetItemText(1, 10).IsEmpty());
+    iotest::DrainPosted();
+    report.GetWidget()->grab().toImage().save(TestImagePath("arbitrage-report-live.png"));
+    report.DestroyWindow();
+    host.DestroyWindow();
+  }
+  CArbitrageManage::SetInstanceForTests(nullptr);
+  frame->DestroyWindow();
+}
+
+}  // namespace
