@@ -24,7 +24,7 @@ namespace {
 CString RankWindowText(const wchar_t* key, const wchar_t* text) { return GetLanguageText(key, text); }
 
 // The rank blocks: the valid blocks of the collections that hold a classification block.
-void RankBlocks(CArray<CBlockLikeMarket*>& aOut)
+void ReportRankBlocks(CArray<CBlockLikeMarket*>& aOut)
 {
   aOut.RemoveAll();
   CBlockConfig* config = CBlockConfig::Peek();
@@ -88,7 +88,7 @@ BOOL CDlgReportRank::SetBlock(int iBlockId)
 void CDlgReportRank::GetMenuBlocks(CArray<CBlockLikeMarket*>& aOut) const
 {
   CArray<CBlockLikeMarket*> all;
-  RankBlocks(all);
+  ReportRankBlocks(all);
   CBlockConfig* config = CBlockConfig::Peek();
   const CBlockLikeMarket* shown = config ? config->FindBlock(m_iBlockId) : nullptr;
   aOut.RemoveAll();

@@ -32,7 +32,7 @@
 
 namespace {
 
-double Number(const CString& text) { return std::wcstod(text.GetString(), nullptr); }
+double FundCellNumber(const CString& text) { return std::wcstod(text.GetString(), nullptr); }
 
 class DlgZhongCangChiGuTest : public CFrameHubFixture
 {
@@ -216,9 +216,9 @@ TEST_F(DlgZhongCangChiGuTest, TheHeaderSortsNamesAndNumbers)
     EXPECT_EQ(HeaderMark(dialog, 2), HDF_SORTDOWN);
     const std::vector<CString> held = Column(dialog, 2);
     ASSERT_EQ(held.size(), 11u);
-    for (size_t i = 1; i < held.size(); ++i) EXPECT_GE(Number(held[i - 1]), Number(held[i])) << i;
-    EXPECT_GT(Number(held.front()), 100.0);
-    EXPECT_LT(Number(held.back()), 100.0);
+    for (size_t i = 1; i < held.size(); ++i) EXPECT_GE(FundCellNumber(held[i - 1]), FundCellNumber(held[i])) << i;
+    EXPECT_GT(FundCellNumber(held.front()), 100.0);
+    EXPECT_LT(FundCellNumber(held.back()), 100.0);
   });
 }
 
