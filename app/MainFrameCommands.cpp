@@ -62,7 +62,7 @@ const T_IdRange kViewForwardRanges[] = {
     // chart views
     {32781, 32880}, {33497, 33524}, {34020, 34500}, {34807, 34809}, {35150, 35160}, {46003, 46008}, {46051, 46052},
     {46054, 46070},
-    {46075, 46075}, {46787, 46787}, {46789, 46795}, {46801, 46801},
+    {46074, 46075}, {46787, 46787}, {46789, 46795}, {46801, 46801},
     {35103, 35105},  // the K-line view's tips: colour K-line, trading system, all removed
     // detail and scatter views
     {33573, 33574}, {33600, 33650},
@@ -72,7 +72,7 @@ const T_IdRange kViewForwardRanges[] = {
 const T_IdRange kFeatureRanges[] = {
     {32923, 33020}, {46086, 46786},                                     // block commands
     {33302, 33349}, {34000, 34018}, {35146, 35148},     // view actions
-    {46053, 46053}, {46074, 46074},
+    {46053, 46053},
 };
 
 // The records of every level of a menu take the texts its items show now.

@@ -8,7 +8,9 @@
 #include "common/Language.h"
 #include "controls/toolbar/TBWnd.h"
 #include "features/mainforce/DlgMainTimeSale.h"
+#include "features/blocks/BlockConfig.h"
 #include "features/statistics/DlgHistoryTrend.h"
+#include "features/statistics/DlgReportRank.h"
 #include "features/userdata/UserBlockManager.h"
 #include "hub/ViewData.h"
 #include "ioview/CfmManager.h"
@@ -133,9 +135,10 @@ void CMainFrame::OnFunctionCommand(UINT id)
     case KCmdMultiStockPage: OpenMultiStockPage(); return;
     // The floating main-force window, opened without a source view.
     case 46025: ShowMainTimeSaleFloat(nullptr); return;
-    // The alarm, ranking-report and trading-program windows come with their features.
-    case 46024:
-    case 46029: OnCommandNotAvailable(id); return;
+    // The composite ranking of the default block.
+    case 46029: ShowReportRank(CBlockConfig::GetDefaultBlockId()); return;
+    // The alarm and trading-program windows come with their features.
+    case 46024: OnCommandNotAvailable(id); return;
     case 46033: ::ShowNotePadDialog(0, nullptr, nullptr); return;
     case KCmdTradeProgramSetup:
     {

@@ -13,6 +13,7 @@
 #include "controls/menu/MenuIconTable.h"
 #include "controls/menu/NewMenu.h"
 #include "hub/ViewData.h"
+#include "features/statistics/DlgZhongCangChiGu.h"
 #include "features/userdata/MerchMarkManager.h"
 #include "features/userdata/UserBlockManager.h"
 #include "ioview/FaceScheme.h"
@@ -390,7 +391,11 @@ void CIoViewBase::OnMerchCommand(UINT nID)
     OnMarkCommand(nID);
     return;
   }
-  // 46074, the fund holdings, acts on a store that does not exist yet.
+  if (nID == 46074)
+  {
+    if (CMerch* merch = GetMerch()) ShowFundHoldingsDialog(this, merch);
+    return;
+  }
 }
 
 void CIoViewBase::OnMarkCommand(UINT nID)

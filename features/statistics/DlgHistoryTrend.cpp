@@ -47,6 +47,7 @@ BOOL CDlgHistoryTrend::OnInitDialog()
   // The day again now that the views hold the merchandise (its market gives the day's sessions).
   m_pList->SetHistoryDate(m_Day);
   m_pChart->SetHistoryDay(m_Day);
+  m_DragLine.Create(this, CRect(0, 0, 0, 0), IDC_HISTORY_DRAG_LINE, WS_CHILD);
   m_pChart->SetFocus();
   ModifyStyle(WS_MINIMIZEBOX, WS_MAXIMIZEBOX);
   SetWindowText(m_pChart->GetHistoryTrendTitle(m_Day));
@@ -88,11 +89,40 @@ void CDlgHistoryTrend::OnPaint(CDC* pDC)
   if (!pDC) return;
   CRect c;
   GetClientRect(&c);
-  const COLORREF strip = CFaceScheme::Instance() ? CFaceScheme::Instance()->GetSysColor(2) : RGB(128, 0, 0);
+  const COLORREF strip = CHistoryDragLine::LineColour();
   if (!m_RectSplitter.IsRectEmpty()) pDC->FillSolidRect(m_RectSplitter, strip);
-  // The line that follows the pointer during a drag, in white over the strip's place.
-  if (m_bDragging && m_ptDrag.x >= 0) pDC->FillSolidRect(CRect(m_ptDrag.x, c.top, m_ptDrag.x + KStripWidth, c.bottom), RGB(255, 255, 255));
+  // The line that follows the pointer during a drag over the strip's place (over the views it is the line
+  // window's own).
+  if (m_bDragging && m_ptDrag.x >= 0) pDC->FillSolidRect(CRect(m_ptDrag.x, c.top, m_ptDrag.x + KStripWidth, c.bottom), strip);
 }
+
+void CDlgHistoryTrend::PlaceDragLine(int x)
+{
+  if (!m_DragLine.GetSafeHwnd()) return;
+  if (x < 0) {
+    m_DragLine.ShowWindow(SW_HIDE);
+    return;
+  }
+  CRect c;
+  GetClientRect(&c);
+  m_DragLine.SetWindowPos(&CWnd::wndTop, x, c.top, KStripWidth, c.Height(), SWP_SHOWWINDOW | SWP_NOACTIVATE);
+  m_DragLine.Invalidate();
+}
+
+COLORREF CHistoryDragLine::LineColour()
+{
+  return CFaceScheme::Instance() ? CFaceScheme::Instance()->GetSysColor(2) : RGB(128, 0, 0);
+}
+
+BOOL CHistoryDragLine::OnEraseBkgnd(CDC* pDC)
+{
+  CRect c;
+  GetClientRect(&c);
+  if (pDC) pDC->FillSolidRect(c, LineColour());
+  return TRUE;
+}
+
+void CHistoryDragLine::OnPaint(CDC* pDC) { OnEraseBkgnd(pDC); }
 
 BOOL CDlgHistoryTrend::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 {
@@ -182,6 +212,7 @@ BOOL CDlgHistoryTrend::PreTranslateMessage(MSG* pMsg)
     case WM_MOUSEMOVE:
       if (CWnd::GetCapture() == this) {
         m_ptDrag = ClientPoint(pMsg);
+        PlaceDragLine(m_ptDrag.x);
         Invalidate();
         return TRUE;
       }
@@ -196,6 +227,7 @@ BOOL CDlgHistoryTrend::PreTranslateMessage(MSG* pMsg)
         ReleaseCapture();
         ::SetCursor(nullptr);
         m_bDragging = false;
+        PlaceDragLine(-1);
         m_SizeList.cx = std::max<LONG>(1, c.right - ClientPoint(pMsg).x);
         m_ptDrag = CPoint(-1, -1);
         Layout();

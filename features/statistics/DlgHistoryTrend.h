@@ -18,6 +18,16 @@ class CIoViewTimeSale;
 class CIoViewTrend;
 class CMerch;
 
+// The 2-pixel line that follows the pointer while the strip is dragged: a child above the views, in the strip's
+// face colour 2, so it shows on light and dark faces alike.
+class CHistoryDragLine : public CWnd
+{
+public:
+  static COLORREF LineColour();
+  BOOL OnEraseBkgnd(CDC* pDC) override;
+  void OnPaint(CDC* pDC) override;
+};
+
 class CDlgHistoryTrend : public CDialogEx
 {
 public:
@@ -26,6 +36,7 @@ public:
     IDD = 476,
     IDC_HISTORY_CHART = 261,
     IDC_HISTORY_LIST = 262,
+    IDC_HISTORY_DRAG_LINE = 263,
   };
   static constexpr int KStripWidth = 2;
   static constexpr int KDefaultListWidth = 200;
@@ -54,6 +65,7 @@ public:
   const CRect& GetSplitterRect() const { return m_RectSplitter; }
   // The x of the line that follows the pointer during a drag; -1 when none is drawn.
   int GetDragLineX() const { return m_bDragging ? m_ptDrag.x : -1; }
+  CHistoryDragLine& GetDragLine() { return m_DragLine; }
 
 private:
   void Layout();
@@ -62,9 +74,12 @@ private:
   void ChangeDay(CGmtTime day);
   CRect WidenedSplitter() const;
   CPoint ClientPoint(const MSG* pMsg) const;
+  // The line over the views at the pointer's x, or hidden (x < 0).
+  void PlaceDragLine(int x);
 
   std::unique_ptr<CIoViewTrend> m_pChart;
   std::unique_ptr<CIoViewTimeSale> m_pList;
+  CHistoryDragLine m_DragLine;
   BOOL m_bPendingRequest = FALSE;
   CPoint m_ptDrag{0, 0};
   CRect m_RectSplitter;

@@ -70,15 +70,27 @@ COLORREF BackgroundOfBrush(void* hbr)
   return brush->Data().lbStyle == BS_SOLID ? brush->Data().lbColor : CLR_NONE;
 }
 
+// The top-level widget of a window that is not a child: its own widget, or the framed host around it (a
+// skinned dialog's client widget sits inside a host that draws the frame).
+QWidget* TopLevelWidgetOf(CWnd* wnd)
+{
+  QWidget* widget = wnd->GetWidget();
+  if (!widget) return nullptr;
+  if (widget->isWindow()) return widget;
+  if (wnd->GetStyle() & WS_CHILD) return nullptr;
+  QWidget* top = widget->window();
+  return top && top != widget && top->isWindow() ? top : nullptr;
+}
+
 // The smallest size a new top-level window answers with WM_GETMINMAXINFO becomes its widget's minimum size
 // (less the decoration around the client area); an answer of 0 leaves the widget's own.
 void ApplyMinTrackSizeOf(CWnd* wnd)
 {
-  QWidget* widget = wnd->GetWidget();
-  if (!widget || !widget->isWindow()) return;
+  QWidget* widget = TopLevelWidgetOf(wnd);
+  if (!widget) return;
   MINMAXINFO info{};
   wnd->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
-  widget = wnd->GetWidget();
+  widget = TopLevelWidgetOf(wnd);
   if (!widget || (info.ptMinTrackSize.x <= 0 && info.ptMinTrackSize.y <= 0)) return;
   const QMargins frame = platform::detail::FrameMargins(widget);
   widget->setMinimumSize(std::max(0, (int)info.ptMinTrackSize.x - frame.left() - frame.right()),

@@ -158,6 +158,22 @@ TEST_F(DlgHistoryTrendTest, TheStripDragsToEitherEdgeAndADoubleClickHidesTheChar
     const COLORREF face = CFaceScheme::Instance()->GetSysColor(2);
     EXPECT_EQ(RGB(strip.red(), strip.green(), strip.blue()), face);
 
+    // The line over the chart while dragging, in the strip's colour on the rendered window, gone at the release.
+    {
+      const int x = (int)c.Width() / 3;
+      EXPECT_TRUE(Mouse(dialog, WM_LBUTTONDOWN, dialog.GetSplitterRect().left, c.Height() / 2));
+      EXPECT_TRUE(Mouse(dialog, WM_MOUSEMOVE, x, c.Height() / 2));
+      EXPECT_TRUE(dialog.GetDragLine().IsWindowVisible());
+      const QImage dragged = dialog.GetWidget()->grab().toImage();
+      dragged.save(TestImagePath("history_trend_drag.png"));
+      const double r = dragged.devicePixelRatio();
+      const QColor line = dragged.pixelColor(int((x + 1) * r), int(c.Height() / 2 * r));
+      EXPECT_EQ(RGB(line.red(), line.green(), line.blue()), face);
+      const QColor beside = dragged.pixelColor(int((x + 12) * r), int(c.Height() / 2 * r));
+      EXPECT_NE(RGB(beside.red(), beside.green(), beside.blue()), face);
+      EXPECT_TRUE(Mouse(dialog, WM_LBUTTONUP, c.right - want, c.Height() / 2));
+      EXPECT_FALSE(dialog.GetDragLine().IsWindowVisible());
+    }
     struct T_Drag
     {
       int toX;

@@ -1,4 +1,5 @@
 #include "tools/marketsim/QuoteAnswers.h"
+#include "tools/marketsim/FundHoldings.h"
 
 #include "tools/marketsim/SimIndicators.h"
 #include "tools/marketsim/SimRandom.h"
@@ -2095,18 +2096,11 @@ void CQuoteAnswers::Extension(T_QuoteSessionState& state, const T_QuoteRequest& 
   }
   case linkwire::kFundHold:
   {
-    // 0 u16 unused  2 u32 reserved  6 u32 length  10 the holdings (UTF-8 lines "fund,stock,shares")
-    std::string data;
-    const auto& funds = m_market.Catalog().MarketMerchs(3);
-    const auto& stocks = m_market.Catalog().MarketMerchs(1);
-    for (size_t i = 0; i < 10 && i < funds.size(); ++i)
-    {
-      for (size_t j = 0; j < 5 && j < stocks.size(); ++j)
-        data += m_market.Catalog().Merchs()[funds[i]].Code + "," + m_market.Catalog().Merchs()[stocks[(i * 7 + j * 13) % stocks.size()]].Code +
-                "," + std::to_string((j + 1) * 100000) + "\n";
-    }
+    // 0 u16 unused  2 u32 version (the block's CRC-32)  6 u32 length  10 the holdings block (FundHoldings.h),
+    // always whole: the terminal keeps its copy by the version.
+    const std::string data = marketsim::FundHoldingsBlock(m_market.Catalog());
     std::string body;
-    ByteWriter(body).U16(0).U32(0).U32((uint32_t)data.size()).Bytes(data);
+    ByteWriter(body).U16(0).U32(platform::Crc32(data.data(), data.size())).U32((uint32_t)data.size()).Bytes(data);
     Add(out, linkwire::kFundHold, body);
     return;
   }
