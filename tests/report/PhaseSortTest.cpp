@@ -870,3 +870,52 @@ TEST(PhaseSortRun, InputSourcesInOrder)
 }
 
 }  // namespace
+
+namespace {
+
+// A page leaves the ranking a band a few rows high: the vertical bar stands at the grid's right edge, its range
+// covers the rows below, and scrolling through it brings them in.
+TEST(PhaseSortRun, AShortViewScrollsItsRowsWithAVerticalBar)
+{
+  CPhaseSortFixture f;
+  f.Create(CRect(0, 0, 900, 260));
+  for (int i = 0; i < 45; ++i) {
+    f.SeedBars(i, 0.01f * (float)((i * 7) % 45));
+    f.SetShares(i, 1e6f);
+  }
+  f.WhileWaiting([&] {
+    f.AnswerPrices();
+    return f.view->GetRunState() != 0;
+  });
+  ASSERT_TRUE(f.view->StartPhaseSort(f.Param(2000), TRUE, FALSE));
+  f.view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  iotest::DrainPosted();
+  CRect grid, bar, horz;
+  f.view->GetGrid().GetWindowRect(&grid);
+  f.view->GetVertBar().GetWindowRect(&bar);
+  f.view->GetHorzBar().GetWindowRect(&horz);
+  f.view->ScreenToClient(&grid);
+  f.view->ScreenToClient(&bar);
+  f.view->ScreenToClient(&horz);
+  EXPECT_GT(bar.Width(), 0);
+  EXPECT_EQ(bar.Width(), horz.Height());
+  EXPECT_EQ(bar.left, grid.right);
+  EXPECT_EQ(bar.right, 900);
+  EXPECT_EQ(bar.top, grid.top);
+  EXPECT_EQ(bar.bottom, grid.bottom);
+  EXPECT_TRUE(f.view->GetVertBar().IsWindowVisible());
+  // Fewer rows fit than the 45 ranked: the bar moves the first shown row down the list.
+  const int rows = f.view->GetGrid().GetRowHeight(1) > 0 ? grid.Height() / f.view->GetGrid().GetRowHeight(1) : 0;
+  ASSERT_LT(rows, 45);
+  int low = 0, high = 0;
+  f.view->GetVertBar().GetScrollRange(&low, &high);
+  EXPECT_GT(high, low);
+  const int top = f.view->GetGrid().GetTopleftNonFixedCell(TRUE).row;
+  f.view->GetGrid().SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+  EXPECT_GT(f.view->GetGrid().GetTopleftNonFixedCell(TRUE).row, top);
+  EXPECT_GT(f.view->GetVertBar().GetScrollPos(), 0);
+  const QImage image = f.view->GetWidget()->grab().toImage();
+  image.save(QString::fromStdString(reporttest::PngPath("phase_sort_short.png")));
+}
+
+}  // namespace
