@@ -12,6 +12,7 @@
 #include "chart/NodeSequence.h"
 #include "common/Language.h"
 #include "common/UtilTool.h"
+#include "ioview/ComputeRegionIndex.h"
 #include "hub/ViewData.h"
 #include "model/KLineSearch.h"
 #include "model/Merch.h"
@@ -46,21 +47,6 @@ void ToPercentOf(CKLine& bar, float base)
   if (!(base > 0.0f)) return;
   for (float* p : {&bar.m_fPriceOpen, &bar.m_fPriceClose, &bar.m_fPriceAvg, &bar.m_fPriceHigh, &bar.m_fPriceLow})
     *p = (*p / base - 1.0f) * 100.0f;
-}
-
-CNodeData ArbBarToNode(const CKLine& k)
-{
-  CNodeData node;
-  node.m_iID = k.m_TimeCurrent.GetTime();
-  node.m_fOpen = k.m_fPriceOpen;
-  node.m_fClose = k.m_fPriceClose;
-  node.m_fHigh = k.m_fPriceHigh;
-  node.m_fLow = k.m_fPriceLow;
-  node.m_fAvg = k.m_fPriceAvg;
-  node.m_fVolume = k.m_fVolume;
-  node.m_fAmount = k.m_fAmount;
-  node.m_fHold = k.m_fHold;
-  return node;
 }
 
 }  // namespace
@@ -417,7 +403,9 @@ BOOL CIoViewKLineArbitrage::UpdateArbitrageKLine()
           CKLine bar = legB[i];
           SpanSpreadBar(bar);
           ToPercentOf(bar, baseB);
-          m_pNodesLegB->Add(ArbBarToNode(bar));
+          CNodeData node;
+          KLineToNode(bar, node);
+          m_pNodesLegB->Add(node);
         }
       }
     }

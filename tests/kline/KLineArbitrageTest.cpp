@@ -70,16 +70,7 @@ struct CArbFixture
     while (SpreadBars() != bars && clock.elapsed() < 2000) charttest::Drain();
     return SpreadBars() == bars;
   }
-  QImage Picture()
-  {
-    view.SetRedrawFlags(CIoViewChart::KRedrawAll);
-    view.DrawChart();
-    charttest::Drain();
-    view.UpdateAxisLayout(FALSE);
-    view.SetRedrawFlags(CIoViewChart::KRedrawAll);
-    view.DrawChart();
-    return charttest::Snapshot(&view);
-  }
+  QImage Picture() { return klinetest::ViewPicture(view); }
 
   charttest::CShippedFormulas formulas;
   hubtest::FakeDataManager manager;
