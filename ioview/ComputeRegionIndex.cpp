@@ -24,18 +24,6 @@
 #include "model/Market.h"
 #include "model/Merch.h"
 
-namespace {
-
-// The formula engine's "drawnull" marker value.
-bool IsMarker(float v)
-{
-  uint32_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  return bits == 0x34000000u;
-}
-
-bool IsInvalidValue(float v) { return v > 1.7014117e38f || (v != 0.0f && v < 1e-10f && v > -1e-10f); }
-
 void KLineToNode(const CKLine& k, CNodeData& node)
 {
   node.m_iID = k.m_TimeCurrent.GetTime();
@@ -48,6 +36,18 @@ void KLineToNode(const CKLine& k, CNodeData& node)
   node.m_fAmount = k.m_fAmount;
   node.m_fHold = k.m_fHold;
 }
+
+namespace {
+
+// The formula engine's "drawnull" marker value.
+bool IsMarker(float v)
+{
+  uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits == 0x34000000u;
+}
+
+bool IsInvalidValue(float v) { return v > 1.7014117e38f || (v != 0.0f && v < 1e-10f && v > -1e-10f); }
 
 void SetAllValues(CNodeData& node, float v)
 {

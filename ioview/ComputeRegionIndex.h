@@ -7,6 +7,8 @@
 // UI thread.
 
 class CChartRegion;
+class CKLine;
+class CNodeData;
 class CChartRegionViewParam;
 class CIoViewChart;
 struct T_IndexParam;
@@ -14,3 +16,6 @@ struct T_MerchNodeUserData;
 
 int ComputeRegionIndex(CIoViewChart* pView, CChartRegionViewParam* pViewParam, CChartRegion* pRegion,
                        T_MerchNodeUserData* pData, T_IndexParam* pIndex, int iBegin, int iEnd, int bDropCache);
+
+// A bar as a chart node: its time as the node id, its prices, volume, amount and open interest.
+void KLineToNode(const CKLine& k, CNodeData& node);

@@ -185,7 +185,7 @@ public:
   static bool IsFuturesReportType(int iReportType);
   static bool IsFuturesLike(const CMerch* pMerch);
   void RequestWeightFiles();
-  void SwitchToNextInterval();
+  virtual void SwitchToNextInterval();
   static int NextIntervalInCycle(int iInterval);
   // The continuous contract of the current code's first three characters in the same market, then the period.
   void SwitchC0Interval(int iInterval);
@@ -197,7 +197,11 @@ public:
   // Where the window goes: at the end when it was there (or the old first bar is too near the end), else it keeps
   // its first bar. Returns false for no bars.
   static bool PlaceWindow(int iBars, int iNodeNumber, bool bAtEnd, int iOldFirstIndex, int& iFirst, int& iCount);
-  int UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce);
+  // Virtual: a view whose main bars are built from other records (the arbitrage spread) builds them itself.
+  virtual int UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce);
+  // The tail of a main rebuild: the window (at the end when bAtEnd, else from the bar at oldFirst), the indicators,
+  // the shown nodes, layout and redraw over the record's final bars. 0 when the window could not be placed.
+  int ShowMainFinalBars(T_MerchNodeUserData* pData, bool bAtEnd, CGmtTime oldFirst);
   // An overlay's bars (ex-rights without volumes, the same period) and its window following the main window in
   // time. 0 for the main record or nothing to show.
   int UpdateSubMerchKLine(T_MerchNodeUserData* pData, bool bForce);
@@ -352,7 +356,7 @@ public:
   float GetStatisticsPrevClose() const { return m_fStatisticsPrevClose; }
   void SetUserCycle(int iKind, int iValue) override;
   int GetShownTimeRange(CGmtTime& first, CGmtTime& last) const;
-  void SetMerchTitle(T_MerchNodeUserData* pData);
+  virtual void SetMerchTitle(T_MerchNodeUserData* pData);
   void ClearMerchData(T_MerchNodeUserData* pData);
   // Moves the window to count bars from first (clamped), recomputes the indicators and lays out again.
   bool SetShowRange(int iFirst, int iCount);

@@ -162,7 +162,12 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
   pData->m_aKLinesFull.Copy(finalBars);
   const bool bSignalRedraw =
       UpdateSaneSignals(pData, m_bDrawSaneIndex ? CompareKLines(oldFinal, pData->m_aKLinesFull) : 0);
+  (void)bSignalRedraw;  // the rebuild is redrawn in any case
+  return ShowMainFinalBars(pData, bAtEnd, oldFirst);
+}
 
+int CIoViewKLine::ShowMainFinalBars(T_MerchNodeUserData* pData, bool bAtEnd, CGmtTime oldFirst)
+{
   // The window: at the end when it was there, else from the bar of the old first time.
   int oldFirstIndex = -1;
   if (!bAtEnd && oldFirst.GetTime() > 0)
@@ -189,7 +194,6 @@ int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
   ApplyColorFormula(pData, first, count);
   CalcLayoutRegions(FALSE);
   if (!ok) return 0;
-  (void)bSignalRedraw;  // the rebuild is redrawn in any case
   RealignOverlays();
   PostChouMaNotify(3);
   if (m_pRegionMain && !m_pRegionMain->IsActiveCross()) ShowLastBarInStrip();

@@ -664,6 +664,7 @@ void CIoViewPhaseSort::RecalcLayout()
   }
   m_rcTitle = CRect(client.left, client.top, client.right, std::min<int>(client.bottom, client.top + titleHeight));
   const CSize tabs = m_TabWnd.GetSafeHwnd() ? m_TabWnd.CalcTabsExtent() : CSize(0, 0);
+  CRect vertical(0, 0, 0, 0);
   if (client.Height() < tabs.cy) {
     for (CWnd* w : std::initializer_list<CWnd*>{&m_TabWnd, &m_GridCtrl, &m_XSBHorz})
       if (w->GetSafeHwnd()) w->MoveWindow(CRect(0, 0, 0, 0));
@@ -672,10 +673,17 @@ void CIoViewPhaseSort::RecalcLayout()
     const CRect band(client.left, client.bottom - tabs.cy, client.right, client.bottom);
     if (m_TabWnd.GetSafeHwnd()) m_TabWnd.MoveWindow(CRect(band.left, band.top, band.left + tabWidth, band.bottom));
     if (m_XSBHorz.GetSafeHwnd()) m_XSBHorz.MoveWindow(CRect(band.left + tabWidth, band.top, band.right, band.bottom));
-    if (m_GridCtrl.GetSafeHwnd())
-      m_GridCtrl.MoveWindow(CRect(client.left, m_rcTitle.bottom, client.right, std::max<int>(m_rcTitle.bottom, band.top)));
+    // A ranking holds hundreds of rows while a page often leaves room for a few: the vertical bar stands at the
+    // grid's right edge, as wide as the bottom band is high, so the rest of the list can be seen and reached.
+    CRect grid(client.left, m_rcTitle.bottom, client.right, std::max<int>(m_rcTitle.bottom, band.top));
+    const int barWidth = std::min<int>((int)tabs.cy, std::max<int>((int)grid.Width() - 1, 0));
+    if (barWidth > 0 && grid.Height() > 0) {
+      vertical = CRect(grid.right - barWidth, grid.top, grid.right, grid.bottom);
+      grid.right -= barWidth;
+    }
+    if (m_GridCtrl.GetSafeHwnd()) m_GridCtrl.MoveWindow(grid);
   }
-  if (m_XSBVert.GetSafeHwnd()) m_XSBVert.MoveWindow(CRect(0, 0, 0, 0));
+  if (m_XSBVert.GetSafeHwnd()) m_XSBVert.MoveWindow(vertical);
   if (!m_GridCtrl.GetSafeHwnd()) return;
   float headFactor = 0, rowFactor = 0;
   for (INT_PTR c = 0; c < m_aColumns.GetSize(); c++) {

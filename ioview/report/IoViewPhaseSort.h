@@ -145,6 +145,7 @@ public:
   CGridCtrlNormalSys& GetGrid() { return m_GridCtrl; }
   CGuiTabWnd& GetTabs() { return m_TabWnd; }
   CXScrollBar& GetHorzBar() { return m_XSBHorz; }
+  CXScrollBar& GetVertBar() { return m_XSBVert; }
   // The merchandise at a data row of the grid's current order (row 1 the first shown), null outside.
   CMerch* GetMerchAtRow(int iRow) const;
   // The context menu's popup as ShowContextMenu builds it (own items only).

@@ -7,6 +7,7 @@
 
 #include "model/KLineSearch.h"
 #include "model/KLineWeight.h"
+#include "model/Market.h"
 #include "model/Merch.h"
 #include "model/WeightData.h"
 #include "platform/core/File.h"
@@ -183,8 +184,14 @@ void PhaseSortCalcThread(T_PhaseSortCalcParam* pParam)
       CArray<CKLine, CKLine> read;
       pParam->m_pOfflineData->ReadOfflineKLines(merch->m_iMarketId, merch->m_StrCode, CAbsOfflineDataManager::EKTBDay,
                                                 CAbsOfflineDataManager::EOKTOfflineData, end, -count, read);
+      // The offline store keeps the servers' volumes in shares; the price, as every volume of the model, counts
+      // units of the market's volume scale.
+      const int volUnit = merch->m_pMarket && merch->m_pMarket->m_iVolScale > 1 ? merch->m_pMarket->m_iVolScale : 1;
       CKLineArray bars;
-      for (INT_PTR k = 0; k < read.GetSize(); k++) bars.Add(read[k]);
+      for (INT_PTR k = 0; k < read.GetSize(); k++) {
+        bars.Add(read[k]);
+        bars[bars.GetSize() - 1].DivideVolume(volUnit);
+      }
       MergePrice(bars, entry.m_RealtimePrice, end);
       if (weight) AdjustForward(pParam->m_pOfflineData, merch, bars);
       const int m = FindKLineAtOrAfter(bars, begin);

@@ -71,6 +71,7 @@ TEST(IoViewRegistryTest, RecordsInTableOrderWithTheirQuirks)
       {33370, L"多", L"IoViewDuoGuTongLie", EIVGTChart, 0, -1, "CIoViewDuoGuTongLie"},
       {33359, L"资", L"IoViewCapitalFlow", EIVGTOther, 0, -1, "CIoViewCapitalFlow"},
       {33369, L"阶", L"IoViewPhaseSort", EIVGTReport, 0, -1, "CIoViewPhaseSort"},
+      {33371, L"套", L"IoViewKLineArbitrage", EIVGTChart, 0, -1, "CIoViewKLineArbitrage"},
       {33372, L"套", L"IoViewReportArbitrage", EIVGTReport, 0, -1, "CIoViewReportArbitrage"},
   };
   ASSERT_EQ(CIoViewManager::GetIoViewObjectCount(), (int)(sizeof(rows) / sizeof(rows[0])));

@@ -63,6 +63,32 @@ inline void PutCache(CMerch* merch, E_KLineTypeBase kind, const CArray<CKLine>& 
   node->m_aKLines.Copy(bars);
 }
 
+// The view painted twice (the first paint measures the axis texts), with its value strip where it lies.
+inline QImage ViewPicture(CIoViewKLine& view)
+{
+  // The first paint measures the axis texts and posts the fitting of the axis widths.
+  view.SetRedrawFlags(CIoViewChart::KRedrawAll);
+  view.DrawChart();
+  charttest::Drain();
+  view.UpdateAxisLayout(FALSE);
+  view.SetRedrawFlags(CIoViewChart::KRedrawAll);
+  view.DrawChart();
+  QImage picture = charttest::Snapshot(&view);
+  // The value strip is a child window over the chart: its picture goes where it lies.
+  CGridCtrlSys& strip = view.GetNodeInfoGrid();
+  if (strip.GetSafeHwnd() && strip.IsWindowVisible()) {
+    strip.UpdateWindow();
+    strip.RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_INVALIDATE);
+    const QImage cells = charttest::Snapshot(&strip);
+    CRect rc;
+    strip.GetWindowRect(&rc);
+    view.ScreenToClient(&rc);
+    QPainter painter(&picture);
+    painter.drawImage(rc.left, rc.top, cells);
+  }
+  return picture;
+}
+
 // A K-line view bound to a hub over a fake market-data manager: 600000 in market 1 (a stock market), HSIZ6 and HSIC0 in
 // market 5 (a futures market), with a distinct face.
 struct CKLineFixture
@@ -101,30 +127,7 @@ struct CKLineFixture
   void Show(CMerch* merch) { view.OnVDataMerchChanged(merch->m_iMarketId, merch->m_StrCode, merch); }
   T_MerchNodeUserData* Main() { return view.GetMerchDatas().IsEmpty() ? nullptr : view.GetMerchDatas()[0]; }
   size_t Sent(int type) { return manager.OfType(type).size(); }
-  QImage Picture()
-  {
-    // The first paint measures the axis texts and posts the fitting of the axis widths.
-    view.SetRedrawFlags(CIoViewChart::KRedrawAll);
-    view.DrawChart();
-    charttest::Drain();
-    view.UpdateAxisLayout(FALSE);
-    view.SetRedrawFlags(CIoViewChart::KRedrawAll);
-    view.DrawChart();
-    QImage picture = charttest::Snapshot(&view);
-    // The value strip is a child window over the chart: its picture goes where it lies.
-    CGridCtrlSys& strip = view.GetNodeInfoGrid();
-    if (strip.GetSafeHwnd() && strip.IsWindowVisible()) {
-      strip.UpdateWindow();
-      strip.RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_INVALIDATE);
-      const QImage cells = charttest::Snapshot(&strip);
-      CRect rc;
-      strip.GetWindowRect(&rc);
-      view.ScreenToClient(&rc);
-      QPainter painter(&picture);
-      painter.drawImage(rc.left, rc.top, cells);
-    }
-    return picture;
-  }
+  QImage Picture() { return ViewPicture(view); }
 
   charttest::CShippedFormulas formulas;
   hubtest::FakeDataManager manager;

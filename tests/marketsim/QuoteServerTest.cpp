@@ -691,6 +691,33 @@ TEST_F(QuoteServerTest, DayClosesAreTheClosesOfTheDayBars)
   });
 }
 
+// An index's amount is its market's turnover: its volume times the money of an average share, not times its level
+// in points (which made a stock's share of the market's amount vanish); its average price stays a level.
+TEST_F(QuoteServerTest, IndexAmountsAreMoneyPerShareAndTheirAveragesLevels)
+{
+  OnIo([&] {
+    CSyntheticMarket& market = m_data->Market();
+    for (const auto& [marketId, code] : {std::pair<int, const char*>{0, "000001"}, {1000, "399001"}})
+    {
+      const T_SimMerch* m = m_data->Catalog().Find(marketId, code);
+      ASSERT_NE(m, nullptr) << code;
+      ASSERT_TRUE(m->IsIndex) << code;
+      const int64_t today = market.CurrentTradingDay(*CMarketCatalog::FindMarketInfo(marketId));
+      const auto bars = market.DayBars(*m, today - 20, today - 1, market.Clock().NowMs());
+      ASSERT_FALSE(bars.empty()) << code;
+      for (const auto& bar : bars)
+      {
+        ASSERT_GT(bar.Volume, 0.0f) << code;
+        const double perShare = bar.Amount / bar.Volume;
+        EXPECT_GT(perShare, 5.0) << code;
+        EXPECT_LT(perShare, 30.0) << code;
+        EXPECT_GE(bar.Avg, bar.Low * 0.999f) << code;
+        EXPECT_LE(bar.Avg, bar.High * 1.001f) << code;
+      }
+    }
+  });
+}
+
 // The price of a merchandise against the highest high and lowest low of its last 250 day bars.
 struct T_YearPlace
 {

@@ -708,6 +708,51 @@ TEST(PhaseSortRun, AnUntradedPriceLeavesTheNewestBar)
   }
 }
 
+// The offline store keeps day volumes in shares as the servers send them, while prices count lots of the
+// market's volume scale: the ranking sums both in lots, so the volume column and the turnover show shares once.
+TEST(PhaseSortRun, StoredDayVolumesAndThePriceCountInTheMarketsVolumeUnit)
+{
+  CPhaseSortFixture f;
+  f.Create();
+  ASSERT_NE(f.merchs[0]->m_pMarket, nullptr);
+  f.merchs[0]->m_pMarket->m_iVolScale = 100;
+  for (int i = 0; i < 3; ++i) {
+    f.SeedBars(i, 0.1f);  // 1000 shares a day
+    f.SetShares(i, 1e6f);
+  }
+  // Merchandise 1 traded 7 lots on the newest stored day.
+  auto price = std::make_unique<CRealtimePrice>();
+  price->m_TimeCurrent.m_Time = CGmtTime((KPsNow.GetTime() / KPsDay - 1) * KPsDay + 3600);
+  price->m_fPriceNew = price->m_fPriceOpen = price->m_fPriceHigh = price->m_fPriceLow = 14.0f;
+  price->m_fVolumeTotal = 7.0f;
+  price->m_fAmount = 9800.0f;
+  f.merchs[1]->m_pRealtimePrice = std::move(price);
+  f.WhileWaiting([&] {
+    f.AnswerPrices();
+    return f.view->GetRunState() != 0;
+  });
+  ASSERT_TRUE(f.view->StartPhaseSort(f.Param(2005), TRUE, FALSE));
+  const T_PhaseSortCalcParam& shown = f.view->GetShownCalc();
+  ASSERT_EQ(shown.m_aResults.GetSize(), 3);
+  int volume = -1, turnover = -1;
+  for (int col = 0; col < f.view->GetGrid().GetColumnCount(); ++col) {
+    if (f.Cell(0, col) == CString(L"成交量")) volume = col;
+    if (f.Cell(0, col) == CString(L"换手率%")) turnover = col;
+  }
+  ASSERT_GE(volume, 0);
+  ASSERT_GE(turnover, 0);
+  // The range holds the 30 newest stored days.
+  for (int pos = 1; pos <= 3; ++pos) {
+    const bool traded = f.view->GetMerchAtRow(pos) == f.merchs[1];
+    const float lots = traded ? 29 * 10.0f + 7.0f : 30 * 10.0f;
+    int stored = -1;
+    f.view->GetGrid().GetOrderedRow(pos, &stored);
+    EXPECT_FLOAT_EQ(shown.m_aResults[stored - 1].m_fVolume, lots) << pos;
+    EXPECT_EQ(f.Cell(pos, volume), CString(traded ? L"29.70K" : L"30.00K")) << pos;
+    EXPECT_EQ(f.Cell(pos, turnover), CString(traded ? L"2.97" : L"3.00")) << pos;
+  }
+}
+
 TEST(PhaseSortRun, FreshPricesStartTheCalculationAtOnceAndAnUnknownBlockRunsNothing)
 {
   CPhaseSortFixture f;
@@ -822,6 +867,55 @@ TEST(PhaseSortRun, InputSourcesInOrder)
   f.SetShares(0, 3e6f);
   f.view->FillRequestData(entry);
   EXPECT_EQ(entry.m_fCircShares, 3e6f);  // the finance record first
+}
+
+}  // namespace
+
+namespace {
+
+// A page leaves the ranking a band a few rows high: the vertical bar stands at the grid's right edge, its range
+// covers the rows below, and scrolling through it brings them in.
+TEST(PhaseSortRun, AShortViewScrollsItsRowsWithAVerticalBar)
+{
+  CPhaseSortFixture f;
+  f.Create(CRect(0, 0, 900, 260));
+  for (int i = 0; i < 45; ++i) {
+    f.SeedBars(i, 0.01f * (float)((i * 7) % 45));
+    f.SetShares(i, 1e6f);
+  }
+  f.WhileWaiting([&] {
+    f.AnswerPrices();
+    return f.view->GetRunState() != 0;
+  });
+  ASSERT_TRUE(f.view->StartPhaseSort(f.Param(2000), TRUE, FALSE));
+  f.view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  iotest::DrainPosted();
+  CRect grid, bar, horz;
+  f.view->GetGrid().GetWindowRect(&grid);
+  f.view->GetVertBar().GetWindowRect(&bar);
+  f.view->GetHorzBar().GetWindowRect(&horz);
+  f.view->ScreenToClient(&grid);
+  f.view->ScreenToClient(&bar);
+  f.view->ScreenToClient(&horz);
+  EXPECT_GT(bar.Width(), 0);
+  EXPECT_EQ(bar.Width(), horz.Height());
+  EXPECT_EQ(bar.left, grid.right);
+  EXPECT_EQ(bar.right, 900);
+  EXPECT_EQ(bar.top, grid.top);
+  EXPECT_EQ(bar.bottom, grid.bottom);
+  EXPECT_TRUE(f.view->GetVertBar().IsWindowVisible());
+  // Fewer rows fit than the 45 ranked: the bar moves the first shown row down the list.
+  const int rows = f.view->GetGrid().GetRowHeight(1) > 0 ? grid.Height() / f.view->GetGrid().GetRowHeight(1) : 0;
+  ASSERT_LT(rows, 45);
+  int low = 0, high = 0;
+  f.view->GetVertBar().GetScrollRange(&low, &high);
+  EXPECT_GT(high, low);
+  const int top = f.view->GetGrid().GetTopleftNonFixedCell(TRUE).row;
+  f.view->GetGrid().SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+  EXPECT_GT(f.view->GetGrid().GetTopleftNonFixedCell(TRUE).row, top);
+  EXPECT_GT(f.view->GetVertBar().GetScrollPos(), 0);
+  const QImage image = f.view->GetWidget()->grab().toImage();
+  image.save(QString::fromStdString(reporttest::PngPath("phase_sort_short.png")));
 }
 
 }  // namespace

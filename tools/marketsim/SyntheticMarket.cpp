@@ -12,9 +12,16 @@ constexpr double kArWeight = 0.985;
 constexpr size_t kMaxPaths = 6000;
 constexpr size_t kMaxDayBarMerchs = 200;
 
-double Multiplier(const T_SimMarket& market)
+// Money per unit of volume and price: a futures contract's multiplier; for an index, whose price is a level in
+// points, the money an average share of its market trades at, so that an index's amount stands for its market's
+// turnover (about 300 billion a day on the mainland) rather than shares times points.
+double Multiplier(const T_SimMarket& market, const T_SimMerch& merch)
 {
-  return market.IsFutures() ? 50.0 : 1.0;
+  if (market.IsFutures())
+    return 50.0;
+  if (merch.IsIndex && merch.BasePrice > 0)
+    return (market.IsHongKong() ? 50.0 : 12.0) / merch.BasePrice;
+  return 1.0;
 }
 
 }  // namespace
@@ -324,7 +331,7 @@ void CSyntheticMarket::BuildPath(const T_SimMerch& merch, int64_t day, T_DayPath
   std::vector<double> walk(count + 1, 0.0);
   for (size_t k = 0; k < count; ++k)
     walk[k + 1] = walk[k] + sigma * rng.Gauss();
-  const double mult = Multiplier(market);
+  const double mult = Multiplier(market, merch);
   const double dayVolume = DailyVolume(market, merch) * std::exp(0.35 * rng.Gauss());
   std::vector<double> weights(count);
   double weightSum = 0;
@@ -424,7 +431,7 @@ void CSyntheticMarket::BuildDerivedPath(const T_SimMerch& merch, int64_t day, T_
     m.H = (float)std::max(o, c);
     m.L = (float)std::min(o, c);
     m.V = (float)v;
-    m.A = (float)(v * (o + c) / 2 * Multiplier(market));
+    m.A = (float)(v * (o + c) / 2 * Multiplier(market, merch));
     hold += std::round((rng.Uniform() - 0.5) * v * 0.2);
     m.Hold = (float)hold;
     cumV += v;
@@ -483,7 +490,7 @@ std::vector<T_SimTick> CSyntheticMarket::MinuteTicks(const T_SimMerch& merch, co
   }
   int left = lots;
   std::vector<T_SimTick> ticks((size_t)n);
-  const double mult = Multiplier(market);
+  const double mult = Multiplier(market, merch);
   const int64_t minuteMs = dayStartMs + (int64_t)path.Minutes[k] * 60000;
   for (int i = 0; i < n; ++i)
   {
@@ -620,7 +627,7 @@ T_SimQuote CSyntheticMarket::Quote(const T_SimMerch& merch, int64_t nowMs)
   q.VolTotal = (float)volume;
   q.Amount = (float)amount;
   q.VolCur = recent.empty() ? 0 : recent.back().Volume;
-  const double mult = Multiplier(market);
+  const double mult = Multiplier(market, merch);
   q.Avg = volume > 0 ? (float)RoundPrice(market, merch, amount / volume / mult) : q.New;
   for (size_t i = 0; i < 5; ++i)
     q.PreDone[i] = i < recent.size() ? recent[recent.size() - 1 - i].Price : 0;
@@ -707,7 +714,7 @@ std::vector<T_SimBar> CSyntheticMarket::MinuteBars(const T_SimMerch& merch, int6
     return bars;
   const auto path = DayPath(merch, day);
   const int64_t dayStart = day * 86400;
-  const double mult = Multiplier(market);
+  const double mult = Multiplier(market, merch);
   double dayVolume = 0, dayAmount = 0;
   // A bar of N trading minutes spans N consecutive trading minutes, across a session break when a
   // session does not fill it; it is timed at its first minute.
@@ -799,12 +806,12 @@ std::vector<T_SimBar> CSyntheticMarket::DayBars(const T_SimMerch& merch, int64_t
       if (&PriceSource(merch) != &merch)
       {
         const auto p = DayPath(merch, d);
-        into.push_back(DayBarOf(*p, p->Bars.size(), d, Multiplier(market)));
+        into.push_back(DayBarOf(*p, p->Bars.size(), d, Multiplier(market, merch)));
       }
       else
       {
         BuildPath(merch, d, *path);
-        into.push_back(DayBarOf(*path, path->Bars.size(), d, Multiplier(market)));
+        into.push_back(DayBarOf(*path, path->Bars.size(), d, Multiplier(market, merch)));
       }
     }
   };
@@ -863,7 +870,7 @@ std::vector<T_SimBar> CSyntheticMarket::DayBars(const T_SimMerch& merch, int64_t
 std::vector<T_SimBar> CSyntheticMarket::MonthBars(const T_SimMerch& merch, int64_t fromDay, int64_t toDay, int64_t nowMs)
 {
   std::vector<T_SimBar> months;
-  const double mult = Multiplier(MarketOf(merch));
+  const double mult = Multiplier(MarketOf(merch), merch);
   int current = -1;
   for (const T_SimBar& d : DayBars(merch, fromDay, toDay, nowMs))
   {

@@ -1,0 +1,530 @@
+#include "ioview/IoViewKLineArbitrage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include <tinyxml.h>
+
+#include "chart/ChartCurve.h"
+#include "chart/ChartDrawer.h"
+#include "chart/ChartRegion.h"
+#include "chart/NodeSequence.h"
+#include "common/Language.h"
+#include "common/UtilTool.h"
+#include "ioview/ComputeRegionIndex.h"
+#include "hub/ViewData.h"
+#include "model/KLineSearch.h"
+#include "model/Merch.h"
+#include "model/MerchKLineNode.h"
+#include "model/MmiCommQuote.h"
+#include "ui/DlgKLineInteval.h"
+
+IMPLEMENT_DYNCREATE(CIoViewKLineArbitrage, CIoViewBase)
+
+namespace {
+
+CString ArbText(const wchar_t* key, const wchar_t* text) { return CLanguage::Instance()->GetText(key, text); }
+
+constexpr int KArbMinRequest = 300;
+constexpr int KArbMaxRequest = 10000;
+constexpr int KArbModelNodeCap = 450;
+constexpr int KArbGap = 4;
+constexpr UINT KArbCmdTenMinutes = CIoViewKLine::KCmdIntervalFirst + 3;
+// The K-line attend kinds without the server files: K-lines and prices.
+constexpr int KArbAttendKinds = 0x2 | 0x8;
+
+// High and low of a spread bar: it has none of its own, they span its open, close and average.
+void SpanSpreadBar(CKLine& bar)
+{
+  bar.m_fPriceHigh = std::max({bar.m_fPriceOpen, bar.m_fPriceClose, bar.m_fPriceAvg});
+  bar.m_fPriceLow = std::min({bar.m_fPriceOpen, bar.m_fPriceClose, bar.m_fPriceAvg});
+}
+
+// Prices of a bar as percentages of base (the leg's first shown close): 0 at the first shown bar.
+void ToPercentOf(CKLine& bar, float base)
+{
+  if (!(base > 0.0f)) return;
+  for (float* p : {&bar.m_fPriceOpen, &bar.m_fPriceClose, &bar.m_fPriceAvg, &bar.m_fPriceHigh, &bar.m_fPriceLow})
+    *p = (*p / base - 1.0f) * 100.0f;
+}
+
+}  // namespace
+
+CIoViewKLineArbitrage::CIoViewKLineArbitrage()
+{
+  m_iChartType = KKLineArbitrage;
+  m_StrViewName = L"IoViewKLineArbitrage";
+  m_iAttendDataKinds = KArbAttendKinds;
+  m_iArbShowType = EASTClose;
+}
+
+CIoViewKLineArbitrage::~CIoViewKLineArbitrage()
+{
+  if (m_bRegistered) CArbitrageManage::Instance().RemoveArbitrageNotify(this);
+  m_bRegistered = false;
+  if (GetSafeHwnd()) DestroyWindow();
+}
+
+int CIoViewKLineArbitrage::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+  if (CIoViewKLine::OnCreate(lpCreateStruct) == -1) return -1;
+  CArbitrageManage::Instance().AddArbitrageNotify(this);
+  m_bRegistered = true;
+  return 0;
+}
+
+void CIoViewKLineArbitrage::OnDestroy()
+{
+  KillTimer(KTimerIdArbitrage);
+  m_pCurveLegB = nullptr;
+  m_pNodesLegB = nullptr;
+  if (m_bRegistered) CArbitrageManage::Instance().RemoveArbitrageNotify(this);
+  m_bRegistered = false;
+  CIoViewKLine::OnDestroy();
+}
+
+void CIoViewKLineArbitrage::OnTimer(UINT_PTR nIDEvent)
+{
+  if (nIDEvent == KTimerIdArbitrage) {
+    KillTimer(KTimerIdArbitrage);
+    UpdateArbitrageKLine();
+    if (m_pRegionMain) {
+      SetRedrawFlags(KRedrawAll);
+      ScheduleRedraw();
+    }
+    return;
+  }
+  CIoViewKLine::OnTimer(nIDEvent);
+}
+
+BOOL CIoViewKLineArbitrage::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+  const UINT id = LOWORD(wParam);
+  // No 10-minute period in this view.
+  if (id == KArbCmdTenMinutes) return TRUE;
+  if (id >= KCmdShowTypeFirst && id < KCmdShowTypeFirst + EASTCount) {
+    SetArbShowType((int)(id - KCmdShowTypeFirst));
+    return TRUE;
+  }
+  return CIoViewKLine::OnCommand(wParam, lParam);
+}
+
+// ---- names ----
+
+CString CIoViewKLineArbitrage::GetArbShowTypeName(int iType)
+{
+  switch (iType) {
+    case EASTClose: return ArbText(L"IoViewKLineArbitrage_7562_0", L"收盘价价差");
+    case EASTAvg: return ArbText(L"IoViewKLineArbitrage_7565_0", L"均价价差");
+    case EASTKLine: return ArbText(L"IoViewKLineArbitrage_7568_0", L"套利K线");
+    case EASTLegs: return ArbText(L"IoViewKLineArbitrage_7571_0", L"两腿叠加");
+    default: return ArbText(L"IoViewKLineArbitrage_7574_0", L"未知价差");
+  }
+}
+
+CString CIoViewKLineArbitrage::GetArbTypeName(int iType)
+{
+  switch (iType) {
+    case T_Arbitrage::EABTwoLeg: return ArbText(L"IoViewKLineArbitrage_7582_0", L"两腿套利");
+    case T_Arbitrage::EABButterfly: return ArbText(L"IoViewKLineArbitrage_7585_0", L"蝶式套利");
+    default: return ArbText(L"IoViewKLineArbitrage_7588_0", L"未知套利模型");
+  }
+}
+
+BOOL CIoViewKLineArbitrage::GetArbMerchs(const T_Arbitrage& model, CArray<CMerch*, CMerch*>& out)
+{
+  out.RemoveAll();
+  return GetArbitrageMerchs(model, out) ? TRUE : FALSE;
+}
+
+BOOL CIoViewKLineArbitrage::GetArbitrage(T_Arbitrage& out) const
+{
+  CArray<CMerch*, CMerch*> merchs;
+  if (!GetArbMerchs(m_Arbitrage, merchs)) return FALSE;
+  out = m_Arbitrage;
+  return TRUE;
+}
+
+bool CIoViewKLineArbitrage::IsLegOfModel(const CMerch* pMerch) const
+{
+  if (!pMerch) return false;
+  if (pMerch == m_Arbitrage.m_ArbA.m_pMerch || pMerch == m_Arbitrage.m_ArbB.m_pMerch) return true;
+  return m_Arbitrage.IsButterfly() && pMerch == m_Arbitrage.m_ArbC.m_pMerch;
+}
+
+// ---- the model ----
+
+BOOL CIoViewKLineArbitrage::SetArbitrage(const T_Arbitrage& model)
+{
+  if (model == m_Arbitrage && !m_aLegs.empty()) return TRUE;
+  CArray<CMerch*, CMerch*> merchs;
+  GetArbMerchs(model, merchs);
+  m_aLegs.clear();
+  ClearAttendMerchs();
+  m_Arbitrage = model;
+  if (m_iNodeNumber > KArbModelNodeCap) m_iNodeNumber = KArbModelNodeCap;
+  // The main record stands on leg A; it is never asked for, its bars are the spread's.
+  if (CMerch* pMain = model.m_ArbA.m_pMerch) {
+    if (pMain != m_pMerchXml) CIoViewKLine::OnVDataMerchChanged(pMain->m_iMarketId, pMain->m_StrCode, pMain);
+  }
+  ApplyShowType();
+  ClearAttendMerchs();
+  for (INT_PTR i = 0; i < merchs.GetSize(); i++) {
+    if (!merchs[i]) continue;
+    auto leg = std::make_unique<T_LegRecord>();
+    leg->m_pMerch = merchs[i];
+    m_aLegs.push_back(std::move(leg));
+    AddAttendMerch(CSmartAttendMerch(merchs[i], KArbAttendKinds));
+  }
+  // What the legs already hold shows at once.
+  for (auto& leg : m_aLegs) UpdateSubMerchKLine(*leg, TRUE);
+  UpdateArbitrageKLine();
+  if (T_MerchNodeUserData* pData = MainData()) SetMerchTitle(pData);
+  ForceRequestViewData();
+  return TRUE;
+}
+
+void CIoViewKLineArbitrage::OnArbitrageModify(const T_Arbitrage* pOld, const T_Arbitrage* pNew)
+{
+  if (pOld && pNew && m_Arbitrage.IsSameModel(*pOld)) SetArbitrage(*pNew);
+}
+
+void CIoViewKLineArbitrage::OnVDataMerchChanged(int, const CString&, CMerch*)
+{
+  // The view shows its model, not the page's merchandise.
+}
+
+CIoViewKLineArbitrage::T_LegRecord* CIoViewKLineArbitrage::GetLegMerchData(CMerch* pMerch)
+{
+  for (auto& leg : m_aLegs)
+    if (leg->m_pMerch == pMerch) return leg.get();
+  return nullptr;
+}
+
+T_MerchNodeUserData* CIoViewKLineArbitrage::SpreadRecord() { return MainData(); }
+
+// ---- requests ----
+
+int CIoViewKLineArbitrage::LegRequestCount(int iNodeNumber, int iGap, int iMultiple, bool bFormulaOnly)
+{
+  int count = std::max(KArbMinRequest * iMultiple, (2 * iNodeNumber - iGap) * iMultiple);
+  if (bFormulaOnly) count += iNodeNumber;
+  return std::clamp(count, KArbMinRequest, KArbMaxRequest);
+}
+
+void CIoViewKLineArbitrage::RequestLegsData(BOOL bFull)
+{
+  T_MerchNodeUserData* pSpread = SpreadRecord();
+  if (!pSpread) return;
+  int built = 0;
+  E_KLineTypeBase base = EKTBDay;
+  int multiple = 1;
+  if (!GetTimeIntervalInfo(pSpread->m_iTimeUserMultipleMinutes, pSpread->m_iTimeUserMultipleDays,
+                           pSpread->m_eTimeIntervalFull, built, base, multiple))
+    return;
+  const int size = (int)pSpread->m_aKLinesFull.GetSize();
+  const bool atEnd = pSpread->m_iShowCountInFullList <= 0 ||
+                     pSpread->m_iShowPosInFullList + pSpread->m_iShowCountInFullList >= size;
+  const int gap = atEnd ? KArbGap : 0;
+  CGmtTime serverTime;
+  GetViewDataServerTime(serverTime);
+  for (auto& leg : m_aLegs) {
+    CMerch* pMerch = leg->m_pMerch;
+    if (!pMerch) continue;
+    CGmtTime from = serverTime;
+    int count = LegRequestCount(m_iNodeNumber, gap, multiple, !IsLegOfModel(pMerch));
+    if (!bFull && !leg->m_aNative.IsEmpty()) {
+      from = leg->m_aNative[0].m_TimeCurrent;
+      count -= (int)leg->m_aNative.GetSize() - 1;
+    }
+    if (count > 0) {
+      CMmiReqMerchKLine req;
+      req.m_iMarketId = pMerch->m_iMarketId;
+      req.m_StrCode = pMerch->m_StrCode;
+      req.m_eKLineTypeBase = base;
+      req.m_eReqType = ERTCountBefore;
+      req.m_TimeStart = from;
+      req.m_iCount = count;
+      DoRequestViewData(req);
+    }
+    CMmiReqRealtimePrice price;
+    price.m_iMarketId = pMerch->m_iMarketId;
+    price.m_StrCode = pMerch->m_StrCode;
+    DoRequestViewData(price);
+  }
+}
+
+void CIoViewKLineArbitrage::ForceRequestViewData()
+{
+  if (!m_pRegionMain) return;
+  RequestLegsData(TRUE);
+  SetRedrawFlags(KRedrawAll);
+  ScheduleRedraw();
+}
+
+void CIoViewKLineArbitrage::RequestViewData() { RequestLegsData(FALSE); }
+
+// ---- legs ----
+
+void CIoViewKLineArbitrage::StartSpreadTimer()
+{
+  if (GetSafeHwnd()) SetTimer(KTimerIdArbitrage, KArbitrageTimerMs);
+}
+
+void CIoViewKLineArbitrage::OnVDataMerchKLineUpdate(CMerch* pMerch)
+{
+  if (!pMerch) return;
+  for (auto& leg : m_aLegs)
+    if (leg->m_pMerch == pMerch) UpdateSubMerchKLine(*leg, FALSE);
+}
+
+BOOL CIoViewKLineArbitrage::UpdateSubMerchKLine(T_LegRecord& leg, BOOL bForce)
+{
+  T_MerchNodeUserData* pSpread = SpreadRecord();
+  if (!pSpread || !leg.m_pMerch) return FALSE;
+  int built = 0;
+  E_KLineTypeBase base = EKTBDay;
+  int multiple = 1;
+  if (!GetTimeIntervalInfo(pSpread->m_iTimeUserMultipleMinutes, pSpread->m_iTimeUserMultipleDays,
+                           pSpread->m_eTimeIntervalFull, built, base, multiple))
+    return FALSE;
+  int index = -1;
+  CMerchKLineNode* node = nullptr;
+  if (!leg.m_pMerch->FindMerchKLineNode(base, index, node) || !node || node->m_aKLines.IsEmpty()) {
+    leg.m_aNative.RemoveAll();
+    leg.m_aFinal.RemoveAll();
+    StartSpreadTimer();
+    return TRUE;
+  }
+  if (!bForce && CompareKLines(node->m_aKLines, leg.m_aNative) == 0) return TRUE;
+  leg.m_aNative.Copy(node->m_aKLines);
+  CArray<CKLine> converted;
+  if (!BuildFinalBars(leg.m_aNative, pSpread->m_eTimeIntervalFull, pSpread->m_iTimeUserMultipleMinutes,
+                      pSpread->m_iTimeUserMultipleDays, leg.m_pMerch, GetWeightType(), true, converted))
+    converted.RemoveAll();
+  // The average: from amount and volume when the bar has none (volumes count units of the market's volume
+  // scale), within the bar's range, else the mean of its four prices.
+  const float scale = (float)KLineVolumeScale(leg.m_pMerch);
+  for (INT_PTR i = converted.GetSize() - 1; i >= 0; i--) {
+    CKLine& bar = converted[i];
+    const float mean = (bar.m_fPriceOpen + bar.m_fPriceClose + bar.m_fPriceHigh + bar.m_fPriceLow) / 4.0f;
+    if (bar.m_fPriceAvg == 0.0f && bar.m_fVolume >= 0.9f) {
+      bar.m_fPriceAvg = bar.m_fAmount / (bar.m_fVolume * scale);
+      if (bar.m_fPriceAvg > bar.m_fPriceHigh || !(bar.m_fPriceAvg >= bar.m_fPriceLow)) bar.m_fPriceAvg = mean;
+    }
+    if (bar.m_fPriceAvg > 1.2f * bar.m_fPriceHigh || bar.m_fPriceAvg < 0.8f * bar.m_fPriceLow) bar.m_fPriceAvg = mean;
+  }
+  if (CompareKLines(converted, leg.m_aFinal) != 0) {
+    leg.m_aFinal.Copy(converted);
+    StartSpreadTimer();
+  }
+  return TRUE;
+}
+
+// ---- the spread ----
+
+void CIoViewKLineArbitrage::ClearSpread()
+{
+  if (T_MerchNodeUserData* pData = SpreadRecord()) ClearMerchData(pData);
+  if (m_pNodesLegB) m_pNodesLegB->RemoveAll();
+  CalcLayoutRegions(FALSE);
+  SetRedrawFlags(KRedrawAll);
+  ScheduleRedraw();
+}
+
+int CIoViewKLineArbitrage::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool)
+{
+  if (!pData || pData != MainData()) return 0;
+  // A period change or a restore: the legs follow the main record's period, then the spread.
+  for (auto& leg : m_aLegs) UpdateSubMerchKLine(*leg, TRUE);
+  return UpdateArbitrageKLine() ? 1 : 0;
+}
+
+BOOL CIoViewKLineArbitrage::UpdateArbitrageKLine()
+{
+  if (GetSafeHwnd()) KillTimer(KTimerIdArbitrage);
+  T_MerchNodeUserData* pSpread = SpreadRecord();
+  if (!pSpread) return FALSE;
+  CArray<CMerch*, CMerch*> merchs;
+  if (!GetArbMerchs(m_Arbitrage, merchs)) {
+    ClearSpread();
+    return TRUE;
+  }
+  std::map<CMerch*, CArray<CKLine>*> bars;
+  for (INT_PTR i = 0; i < merchs.GetSize(); i++) {
+    T_LegRecord* leg = GetLegMerchData(merchs[i]);
+    if (!leg) {
+      ClearSpread();
+      return TRUE;
+    }
+    bars[merchs[i]] = &leg->m_aFinal;
+  }
+  CGmtTime oldFirst;
+  CGmtTime oldLast;
+  const bool atEnd = GetShownTimeRange(oldFirst, oldLast) == 1 || pSpread->m_iShowCountInFullList <= 0;
+  // Every leg needs bars; two legs on one instrument make no spread.
+  const size_t needed = m_Arbitrage.IsButterfly() ? 3 : 2;
+  bool built = m_aLegs.size() >= needed;
+  CArray<CKLine> legA;
+  CArray<CKLine> legB;
+  CArray<CKLine> spread;
+  if (built) {
+    bool empty = false;
+    for (size_t i = 0; i < needed; i++) empty = empty || m_aLegs[i]->m_aFinal.IsEmpty();
+    if (!empty) built = CalcArbitrageKLines(m_Arbitrage, bars, legA, legB, spread) != FALSE;
+  }
+  if (!built) {
+    ClearSpread();
+    return FALSE;
+  }
+  if (m_iArbShowType == EASTLegs) spread.Copy(legA);
+  for (INT_PTR i = 0; i < spread.GetSize(); i++) {
+    if (m_iArbShowType == EASTAvg) spread[i].m_fPriceClose = spread[i].m_fPriceAvg;
+    SpanSpreadBar(spread[i]);
+  }
+  pSpread->m_aKLinesFull.Copy(spread);
+  // Two legs overlaid: both as percentages of their first shown close.
+  int first = 0;
+  int count = 0;
+  if (m_iArbShowType == EASTLegs &&
+      PlaceWindow((int)spread.GetSize(), m_iNodeNumber, atEnd, -1, first, count) && count > 0) {
+    const CGmtTime from = spread[first].m_TimeCurrent;
+    const CGmtTime to = spread[first + count - 1].m_TimeCurrent;
+    const float baseA = spread[first].m_fPriceClose;
+    for (INT_PTR i = 0; i < pSpread->m_aKLinesFull.GetSize(); i++) ToPercentOf(pSpread->m_aKLinesFull[i], baseA);
+    if (m_pNodesLegB) {
+      m_pNodesLegB->RemoveAll();
+      const int b0 = FindKLineAtOrAfter(legB, from);
+      const int b1 = FindKLineAtOrBefore(legB, to);
+      if (b0 >= 0 && b1 >= b0) {
+        const float baseB = legB[b0].m_fPriceClose;
+        for (int i = b0; i <= b1; i++) {
+          CKLine bar = legB[i];
+          SpanSpreadBar(bar);
+          ToPercentOf(bar, baseB);
+          CNodeData node;
+          KLineToNode(bar, node);
+          m_pNodesLegB->Add(node);
+        }
+      }
+    }
+  } else if (m_pNodesLegB) {
+    m_pNodesLegB->RemoveAll();
+  }
+  if (!ShowMainFinalBars(pSpread, atEnd, oldFirst)) {
+    ClearSpread();
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// ---- show types, periods, titles ----
+
+void CIoViewKLineArbitrage::ApplyShowType()
+{
+  if (!m_pCurveLegB && m_pRegionMain) {
+    m_pNodesLegB = CreateNodes();
+    m_pNodesLegB->m_StrName = ArbText(L"IoViewKLineArbitrage_7186_0", L"两腿叠加B");
+    m_pCurveLegB = m_pRegionMain->CreateCurve(CChartCurve::KValueClose);
+    auto* drawer = new CChartDrawer(this, CChartDrawer::KCloseLine);
+    drawer->SetCustomColor(GetIoViewColor(18));
+    m_pCurveLegB->SetNodeDrawer(drawer);
+    m_pCurveLegB->m_clrCurve = GetIoViewColor(18);
+    m_pCurveLegB->AttachNodes(m_pNodesLegB);
+  }
+  // Lines of closes (or averages) for 0, 1 and 3, the spread bars for 2.
+  SetDrawType(m_iArbShowType == EASTKLine ? 1 : 3);
+}
+
+void CIoViewKLineArbitrage::SetArbShowType(int iType)
+{
+  if (iType < 0 || iType >= EASTCount) return;
+  m_iArbShowType = iType;
+  ApplyShowType();
+  UpdateArbitrageKLine();
+  if (T_MerchNodeUserData* pData = MainData()) SetMerchTitle(pData);
+  SetRedrawFlags(KRedrawAll);
+  ScheduleRedraw();
+}
+
+void CIoViewKLineArbitrage::OnIoViewColorChanged()
+{
+  CIoViewKLine::OnIoViewColorChanged();
+  if (m_pCurveLegB) {
+    auto* drawer = new CChartDrawer(this, CChartDrawer::KCloseLine);
+    drawer->SetCustomColor(GetIoViewColor(18));
+    m_pCurveLegB->SetNodeDrawer(drawer);
+    m_pCurveLegB->m_clrCurve = GetIoViewColor(18);
+  }
+}
+
+int CIoViewKLineArbitrage::NextArbIntervalInCycle(int iInterval)
+{
+  static const int cycle[] = {ENTIMinute, 2, 4, 5, 6, ENTIMinuteUser, ENTIDay, ENTIWeek, ENTIMonth, ENTIQuarter,
+                              ENTIYear, ENTIDayUser};
+  constexpr int n = (int)(sizeof(cycle) / sizeof(cycle[0]));
+  for (int i = 0; i < n; i++)
+    if (cycle[i] == iInterval) return cycle[(i + 1) % n];
+  return iInterval;
+}
+
+void CIoViewKLineArbitrage::SwitchToNextInterval()
+{
+  T_MerchNodeUserData* pData = MainData();
+  if (!pData) return;
+  const int next = NextArbIntervalInCycle(pData->m_eTimeIntervalFull);
+  if (next == pData->m_eTimeIntervalFull) return;
+  SetInterval(pData, next);
+  m_iKLineInterval = pData->m_eTimeIntervalFull;
+  SetMerchTitle(pData);
+  RequestLegsData(FALSE);
+  SetRedrawFlags(KRedrawAll);
+  ScheduleRedraw();
+}
+
+void CIoViewKLineArbitrage::SetMerchTitle(T_MerchNodeUserData* pData)
+{
+  if (!pData || !pData->m_pKLinesShow) return;
+  const CString interval = TimeInterval2String(pData->m_eTimeIntervalFull, pData->m_iTimeUserMultipleMinutes,
+                                               pData->m_iTimeUserMultipleDays);
+  CString title = GetArbTypeName(m_Arbitrage.m_eArbitrage) + L" ";
+  if (m_Arbitrage.m_ArbA.m_pMerch) title += m_Arbitrage.GetName();
+  title += L"(" + interval + L") ";
+  title += GetArbShowTypeName(m_iArbShowType);
+  if (m_iArbShowType == EASTLegs) title += L"A";
+  pData->m_pKLinesShow->m_StrName = title;
+  pData->m_pKLinesShow->m_StrPrefix.Empty();
+  pData->m_pKLinesShow->m_StrSuffix.Empty();
+  if (m_pCurveKLine && m_pCurveKLine->GetNodes() == pData->m_pKLinesShow) m_pCurveKLine->SetTitle(title);
+  if (m_pCurveLegB && m_pNodesLegB && m_Arbitrage.m_ArbB.m_pMerch)
+    m_pCurveLegB->SetTitle(L"[" + CUtilTool::GetMerchName(m_Arbitrage.m_ArbB.m_pMerch) + L"] ");
+}
+
+// ---- XML ----
+
+BOOL CIoViewKLineArbitrage::FromXmlExtra(TiXmlElement* pElement)
+{
+  CIoViewKLine::FromXmlExtra(pElement);
+  m_iArbShowType = EASTClose;
+  int type = 0;
+  if (pElement && pElement->QueryIntAttribute("ArbShowType", &type) == TIXML_SUCCESS && type >= 0 && type < EASTCount)
+    m_iArbShowType = type;
+  return TRUE;
+}
+
+CString CIoViewKLineArbitrage::GetXmlExtraAttributes()
+{
+  CString out = CIoViewKLine::GetXmlExtraAttributes();
+  if (m_iArbShowType != EASTClose) {
+    CString pair;
+    pair.Format(L" %s=\"%d\" ", L"ArbShowType", m_iArbShowType);
+    out += pair;
+  }
+  return out;
+}
+
+CString CIoViewKLineArbitrage::GetDefaultXML()
+{
+  return L"<IoView IoViewType=\"IoViewKLineArbitrage\" MerchCode=\"\" MakretId=\"-1\" UseFaceCheme=\"1\" />";
+}

@@ -1,0 +1,121 @@
+#pragma once
+// CIoViewKLineArbitrage "套利K线": the K-line chart of an arbitrage model (two legs, or three for a butterfly)
+// drawn as one spread series: a line of the spread closes or averages, spread bars, or the legs A and B overlaid in
+// percent of their first shown value. It is the K-line view with the main record's bars built from the legs
+// (regions, axes, indicators, navigation and drawing stay the K-line view's code).
+//
+// Road of a model: the frame calls SetArbitrage; every instrument of the model gets a leg record and an attend
+// entry and is asked for its K-lines (RequestLegsData); each leg's answer converts the leg's bars to the period
+// (UpdateSubMerchKLine) and starts the one-shot timer 10086 (10 ms), whose tick builds the spread bars through the
+// model's formula (UpdateArbitrageKLine), so several legs arriving at once rebuild once. The view does not follow
+// the page's merchandise; the model manager's change notice brings a modified model.
+//
+// UI thread only.
+
+#include <memory>
+#include <vector>
+
+#include "features/alarms/Arbitrage.h"
+#include "features/alarms/ArbitrageManage.h"
+#include "ioview/IoViewKLine.h"
+
+class CIoViewKLineArbitrage : public CIoViewKLine, public CArbitrageNotify
+{
+  DECLARE_DYNCREATE(CIoViewKLineArbitrage)
+
+public:
+  static constexpr UINT_PTR KTimerIdArbitrage = 10086;
+  static constexpr UINT KArbitrageTimerMs = 10;
+  static constexpr int KMaxArbNodeNumber = 5000;
+  // Show types (XML "ArbShowType", menu commands 46789 + type).
+  enum E_ArbShowType { EASTClose = 0, EASTAvg = 1, EASTKLine = 2, EASTLegs = 3, EASTCount = 4 };
+  static constexpr UINT KCmdShowTypeFirst = 46789;
+
+  // The record of one instrument of the model: its bars as delivered and converted to the period.
+  struct T_LegRecord
+  {
+    CMerch* m_pMerch = nullptr;  // not owned
+    CArray<CKLine> m_aNative;
+    CArray<CKLine> m_aFinal;
+  };
+
+  CIoViewKLineArbitrage();
+  ~CIoViewKLineArbitrage() override;
+
+  // ---- the model ----
+  // Shows a model: the leg records and attend entries, at most 450 bars, the bars the legs already hold, the
+  // spread, and the requests. TRUE.
+  BOOL SetArbitrage(const T_Arbitrage& model);
+  // The model when it is complete (legs A and B, and C of a butterfly).
+  BOOL GetArbitrage(T_Arbitrage& out) const;
+  const T_Arbitrage& GetModel() const { return m_Arbitrage; }
+  // Every instrument of a complete model (legs and the instruments their formulas use); FALSE and empty else.
+  static BOOL GetArbMerchs(const T_Arbitrage& model, CArray<CMerch*, CMerch*>& out);
+  static CString GetArbShowTypeName(int iType);
+  static CString GetArbTypeName(int iType);
+  void SetArbShowType(int iType);
+  int GetArbShowType() const { return m_iArbShowType; }
+
+  // ---- legs and spread ----
+  // The K-lines of every leg: C = max(300 M, (2 N - G) M) bars, N more for an instrument only a formula uses,
+  // 300..10000; without full, counted back from the oldest bar held. Then a price request per leg.
+  void RequestLegsData(BOOL bFull);
+  // A leg's bars from its instrument's cache, ex-rights adjusted and converted to the period; the timer starts
+  // when they changed. FALSE for no leg or an unmapped period.
+  BOOL UpdateSubMerchKLine(T_LegRecord& leg, BOOL bForce);
+  // The spread bars of the legs' final bars into the main record (cleared when the model is incomplete or the
+  // build fails); TRUE when built.
+  BOOL UpdateArbitrageKLine();
+  T_LegRecord* GetLegMerchData(CMerch* pMerch);
+  const std::vector<std::unique_ptr<T_LegRecord>>& GetLegs() const { return m_aLegs; }
+  CNodeSequence* GetLegBNodes() const { return m_pNodesLegB; }
+  CChartCurve* GetLegBCurve() const { return m_pCurveLegB; }
+  int GetNodeNumber() const { return m_iNodeNumber; }
+  void SetNodeNumber(int n) { m_iNodeNumber = n; }
+  // The period after iInterval in F8's cycle, which leaves out 10 minutes.
+  static int NextArbIntervalInCycle(int iInterval);
+  // The request count of one leg (pure rule of RequestLegsData).
+  static int LegRequestCount(int iNodeNumber, int iGap, int iMultiple, bool bFormulaOnly);
+
+  // ---- CArbitrageNotify ----
+  void OnArbitrageAdd(const T_Arbitrage*) override {}
+  void OnArbitrageDel(const T_Arbitrage*) override {}
+  void OnArbitrageModify(const T_Arbitrage* pOld, const T_Arbitrage* pNew) override;
+
+  // ---- the K-line view's slots this view answers ----
+  int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+  void OnDestroy() override;
+  void OnTimer(UINT_PTR nIDEvent) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) override;
+  void OnVDataMerchKLineUpdate(CMerch* pMerch) override;
+  void OnVDataRealtimePriceUpdate(CMerch*) override {}
+  void OnVDataPublicFileUpdate(CMerch*, int) override {}
+  bool OnVDataAddCompareMerch(CMerch*) override { return true; }
+  void ForceRequestViewData() override;
+  void RequestViewData() override;
+  int UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce) override;
+  void SwitchToNextInterval() override;
+  void SetMerchTitle(T_MerchNodeUserData* pData) override;
+  void OnIoViewColorChanged() override;
+  int GetTitleButtonCount() override { return 0; }
+  const CIoViewTitleButtonInfo* GetTitleButton(int) override { return nullptr; }
+  BOOL FromXmlExtra(TiXmlElement* pElement) override;
+  CString GetXmlExtraAttributes() override;
+  CString GetDefaultXML() override;
+
+private:
+  // The main record on a placeholder instrument that no leg uses (made when missing and the regions exist).
+  T_MerchNodeUserData* SpreadRecord();
+  void ClearSpread();
+  void ApplyShowType();
+  void StartSpreadTimer();
+  bool IsLegOfModel(const CMerch* pMerch) const;
+
+  T_Arbitrage m_Arbitrage;
+  int m_iArbShowType = EASTClose;
+  std::vector<std::unique_ptr<T_LegRecord>> m_aLegs;
+  CNodeSequence* m_pNodesLegB = nullptr;  // owned by the view parameter
+  CChartCurve* m_pCurveLegB = nullptr;    // owned by the main region
+  bool m_bRegistered = false;
+};
