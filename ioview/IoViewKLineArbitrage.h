@@ -18,8 +18,9 @@
 #include "features/alarms/Arbitrage.h"
 #include "features/alarms/ArbitrageManage.h"
 #include "ioview/IoViewKLine.h"
+#include "ioview/arbitrage/ArbitrageView.h"
 
-class CIoViewKLineArbitrage : public CIoViewKLine, public CArbitrageNotify
+class CIoViewKLineArbitrage : public CIoViewKLine, public CArbitrageNotify, public IArbitrageView
 {
   DECLARE_DYNCREATE(CIoViewKLineArbitrage)
 
@@ -45,9 +46,9 @@ public:
   // ---- the model ----
   // Shows a model: the leg records and attend entries, at most 450 bars, the bars the legs already hold, the
   // spread, and the requests. TRUE.
-  BOOL SetArbitrage(const T_Arbitrage& model);
+  BOOL SetArbitrage(const T_Arbitrage& model) override;
   // The model when it is complete (legs A and B, and C of a butterfly).
-  BOOL GetArbitrage(T_Arbitrage& out) const;
+  BOOL GetArbitrage(T_Arbitrage& out) const override;
   const T_Arbitrage& GetModel() const { return m_Arbitrage; }
   // Every instrument of a complete model (legs and the instruments their formulas use); FALSE and empty else.
   static BOOL GetArbMerchs(const T_Arbitrage& model, CArray<CMerch*, CMerch*>& out);

@@ -15,7 +15,7 @@ public:
   // Shows the model; FALSE when the view refuses it.
   virtual BOOL SetArbitrage(const T_Arbitrage& arbitrage) = 0;
   // Copies the view's model; FALSE while the view has no complete model.
-  virtual BOOL GetArbitrage(T_Arbitrage& arbitrage) = 0;
+  virtual BOOL GetArbitrage(T_Arbitrage& arbitrage) const = 0;
 
 protected:
   ~IArbitrageView() = default;
