@@ -4,6 +4,7 @@
 
 #include "common/Language.h"
 #include "common/UtilTool.h"
+#include "features/blocks/BlockConfig.h"
 #include "features/userdata/UserBlockManager.h"
 #include "ioview/IoViewBase.h"
 #include "ioview/IoViewKLine.h"
@@ -126,6 +127,16 @@ int CIndexChsStkMideCore::FindBlockMerchs(CViewData* hub, const CString& name, C
   for (CBlockManager* blocks : {(CBlockManager*)CSysBlockManager::Instance(), (CBlockManager*)CUserBlockManager::Instance()})
     if (blocks && blocks->GetBlockMerchs(name, out) > 0) return 1;
   out.RemoveAll();
+  // The screener's tree lists the blocks of the block configuration.
+  if (CBlockConfig* config = CBlockConfig::Peek()) {
+    CArray<CBlockLikeMarket*> blocks;
+    config->FindBlocksByName(name, blocks);
+    for (INT_PTR i = 0; i < blocks.GetSize(); ++i)
+      if (blocks[i] && blocks[i]->IsValid()) {
+        out.Copy(blocks[i]->m_blockInfo.m_aSubMerchs);
+        return 1;
+      }
+  }
   return 0;
 }
 

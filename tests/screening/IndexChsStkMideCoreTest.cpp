@@ -3,6 +3,7 @@
 // formula and the real offline store of the run.
 
 #include "features/screening/IndexChsStkMideCore.h"
+#include "ui/screening/DlgIndexChooseStock.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,16 @@
 #include "platform/gui/TestHooks.h"
 #include "tests/common/GuiTestApp.h"
 #include "tests/common/TempWorkDir.h"
+#include "tests/common/TestImages.h"
+#include "features/blocks/BlockConfig.h"
+#include "features/userdata/UserBlockManager.h"
+#include "platform/core/CodePage.h"
+#include "platform/gui/Dialog.h"
+#include "platform/gui/WindowFrame.h"
+#include "ui/DlgDownLoad.h"
+#include "ui/screening/DlgChooseStockBlock.h"
+#include <QImage>
+#include <QWidget>
 #include "tests/formula/FormulaLibTestSupport.h"
 #include "tests/hub/ViewDataTestSupport.h"
 
@@ -101,6 +112,7 @@ protected:
     hubtest::BuildModel(hub->m_MerchManager, {{0, {L"600000", L"600001", L"000001"}}});
     Merch(L"600000")->m_pMarket->m_StrShortName = L"M0";  // blocks are found by the market's short name
     Merch(L"600000")->m_pMarket->m_iMarketKind = 1;        // a stock market: ex-rights, long trades only
+    for (const wchar_t* code : {L"600000", L"600001", L"000001"}) Merch(code)->m_StrName = code;
     CIoViewBase::SetDocumentViewData(hub.get());
     manager.nextSerial = 500;
     core = std::make_unique<CIndexChsStkMideCore>();
@@ -127,11 +139,12 @@ protected:
     return count;
   }
   // Fires the request timer until every request went out (a limit against a core that never gets there).
-  void SendAll()
+  void SendAll(CIndexChsStkMideCore* which = nullptr)
   {
-    for (int i = 0; i < 100 && !core->AllRequestsSent(); ++i)
-      platform::FireWindowTimer(core->GetMessageWnd(), CIndexChsStkMideCore::KTimerRequest);
-    ASSERT_TRUE(core->AllRequestsSent());
+    CIndexChsStkMideCore& c = which ? *which : *core;
+    for (int i = 0; i < 100 && !c.AllRequestsSent(); ++i)
+      platform::FireWindowTimer(c.GetMessageWnd(), CIndexChsStkMideCore::KTimerRequest);
+    ASSERT_TRUE(c.AllRequestsSent());
   }
   std::vector<hubtest::SentRequest> KLineRequests() const { return manager.OfType(ECTReqMerchKLine); }
   // The answer of a K-line request, through the hub's pump.
@@ -447,6 +460,261 @@ TEST(IndexCoreConditions, TheIntervalsConvertAsTheirKindsSay)
     EXPECT_EQ(c.ok, CIndexChsStkMideCore::ConvertToCycle(c.kind, c.userCount, 0, COpenCloseTimeArray(), source, out));
     if (c.bars >= 0) EXPECT_EQ(c.bars, out.GetSize());
   }
+}
+
+// ---- the screener dialog over the same hub ----
+
+class IndexDialogTest : public IndexCoreTest
+{
+protected:
+  void SetUp() override
+  {
+    IndexCoreTest::SetUp();
+    config = std::make_unique<CBlockConfig>(&users);
+    config->SetMerchModel(&hub->m_MerchManager);
+    // "M0" is the market's short name, so the core finds its merchandise; 上证指数 is one of the names left out.
+    ASSERT_EQ(1, config->LoadFromBytes(platform::WideToGbk(platform::Utf8ToWide(
+                     "<XMLDATA><b0 name=\"市场\" id=\"2\"><b1 n=\"M0\" id=\"7\"><m c=\"600000\" m=\"0\"/></b1>"
+                     "<b1 n=\"上证指数\" id=\"8\" s=\"1\"><m c=\"600001\" m=\"0\"/></b1>"
+                     "<b1 n=\"深证其他\" id=\"9\" s=\"2\"><m c=\"600001\" m=\"0\"/></b1></b0>"
+                     "<b0 name=\"概念\" id=\"3\" s=\"1\"><b1 n=\"金融\" id=\"10\"><m c=\"600000\" m=\"0\"/></b1>"
+                     "</b0></XMLDATA>"))));
+    platform::SetMessageBoxHook([this](const platform::MessageBoxRequest& r) {
+      boxes.push_back(r.text);
+      return boxAnswer;
+    });
+    dialog = new CDlgIndexChooseStock([this](const CDlgIndexChooseStock*) { released = true; });
+    dialog->SetBlockConfig(config.get());
+    dialog->SetUserBlocks(&users);
+    dialog->GetCore().SetViewData(hub.get());
+    ASSERT_TRUE(dialog->Create(CDlgIndexChooseStock::IDD, nullptr));
+    dialog->ShowWindow(SW_SHOW);
+  }
+  void TearDown() override
+  {
+    CDialog::SetModalTestHook(nullptr);
+    if (!released) dialog->DestroyWindow();
+    hubtest::Drain();
+    config.reset();
+    IndexCoreTest::TearDown();
+  }
+  HTREEITEM Item(const CString& text)
+  {
+    std::function<HTREEITEM(HTREEITEM)> find = [&](HTREEITEM item) -> HTREEITEM {
+      for (; item; item = dialog->GetTree().GetNextSiblingItem(item)) {
+        if (dialog->GetTree().GetItemText(item) == text) return item;
+        if (HTREEITEM below = find(dialog->GetTree().GetChildItem(item))) return below;
+      }
+      return nullptr;
+    };
+    return find(dialog->GetTree().GetRootItem());
+  }
+  std::vector<CString> TreeTexts()
+  {
+    std::vector<CString> out;
+    std::function<void(HTREEITEM)> walk = [&](HTREEITEM item) {
+      for (; item; item = dialog->GetTree().GetNextSiblingItem(item)) {
+        out.push_back(dialog->GetTree().GetItemText(item));
+        walk(dialog->GetTree().GetChildItem(item));
+      }
+    };
+    walk(dialog->GetTree().GetRootItem());
+    return out;
+  }
+  void Tick(const CString& text)
+  {
+    dialog->GetTree().SetCheckState(Item(text), CMutiTreeCtrl::StateImageBits(3), TVIS_STATEIMAGEMASK, TRUE);
+  }
+  void SelectCycle(int index)
+  {
+    dialog->GetCycleBox().SetCurSel(index);
+    dialog->OnCycleChange();
+  }
+  void Condition(int i, bool checked, const wchar_t* bars)
+  {
+    dialog->GetCheck(i).SetCheck(checked ? BST_CHECKED : BST_UNCHECKED);
+    dialog->GetBarEdit(i).SetWindowText(bars);
+    dialog->UpdateWindowLabel();
+  }
+  // The download-mode dialog answers OK with the mode given.
+  void DownloadMode(int mode)
+  {
+    CDialog::SetModalTestHook([mode](CDialog& d) -> INT_PTR {
+      if (auto* choose = dynamic_cast<CDlgOffLineDataTypeChoose*>(&d)) choose->GetChoiceButton(mode).SetCheck(BST_CHECKED);
+      d.OnOK();
+      return IDOK;
+    });
+  }
+
+  CUserBlockManager users;
+  std::unique_ptr<CBlockConfig> config;
+  CDlgIndexChooseStock* dialog = nullptr;
+  bool released = false;
+  std::vector<CString> boxes;
+  int boxAnswer = IDYES;
+};
+
+TEST_F(IndexDialogTest, TheTreeLeavesTheExcludedBlocksOut)
+{
+  // The user collection comes last, empty here.
+  EXPECT_EQ((std::vector<CString>{L"市场", L"M0", L"概念", L"金融", L"自定义板块"}), TreeTexts());
+  EXPECT_EQ(12u, CDlgIndexChooseStock::ExcludedBlockNames().size());
+}
+
+TEST_F(IndexDialogTest, TheValidationRefusesWhatCannotRun)
+{
+  struct Case
+  {
+    const char* name;
+    int cycle;  // index in the cycle box (= the kind)
+    const wchar_t* user;
+    bool tick;
+    bool checkA;
+    const wchar_t* barsA;
+    const wchar_t* box;  // null: accepted
+  };
+  for (const Case& c : std::vector<Case>{
+           {"kind 7 with 720 minutes", ENTIMinuteUser, L"720", true, false, L"1", nullptr},
+           {"kind 7 with 721 minutes", ENTIMinuteUser, L"721", true, false, L"1", L"请选择正确周期!"},
+           {"kind 8 with 364 days", ENTIDayUser, L"364", true, false, L"1", nullptr},
+           {"kind 8 with 365 days", ENTIDayUser, L"365", true, false, L"1", L"请选择正确周期!"},
+           {"no block ticked", ENTIDay, L"10", false, false, L"1", L"请选择板块!"},
+           {"bar number 0", ENTIDay, L"10", true, true, L"0", L"K 线根数应在 1 - 200 之间!"},
+           {"bar number 200", ENTIDay, L"10", true, true, L"200", nullptr},
+           {"bar number 201", ENTIDay, L"10", true, true, L"201", L"K 线根数应在 1 - 200 之间!"},
+       }) {
+    SCOPED_TRACE(c.name);
+    boxes.clear();
+    dialog->OnClearTicks();
+    if (c.tick) Tick(L"M0");
+    SelectCycle(c.cycle);
+    dialog->GetUserCountEdit().SetWindowText(c.user);
+    Condition(0, c.checkA, c.barsA);
+    EXPECT_EQ(c.box == nullptr, dialog->Validate());
+    EXPECT_EQ(c.box ? std::vector<CString>{c.box} : std::vector<CString>{}, boxes);
+  }
+  // A ticked heading alone names no block: its children are cleared again.
+  dialog->OnClearTicks();
+  dialog->GetTree().SetCheckState(Item(L"概念"), CMutiTreeCtrl::StateImageBits(3), TVIS_STATEIMAGEMASK, FALSE);
+  Condition(0, false, L"1");
+  boxes.clear();
+  EXPECT_FALSE(dialog->Validate());
+  EXPECT_EQ((std::vector<CString>{L"请选择板块!"}), boxes);
+}
+
+TEST_F(IndexDialogTest, BothTenMinuteEntriesRunWithUserMinutesAndTheLabelFollowsTheConditions)
+{
+  Tick(L"M0");
+  for (int index : {3, 7}) {
+    SelectCycle(index);
+    EXPECT_TRUE(dialog->GetUserCountEdit().IsWindowEnabled());
+    ASSERT_TRUE(dialog->Validate());
+    EXPECT_EQ(ENTIMinuteUser, dialog->GetIntervalKind());
+  }
+  SelectCycle(1);
+  EXPECT_FALSE(dialog->GetUserCountEdit().IsWindowEnabled());
+  EXPECT_EQ(L"200", dialog->GetWindowLabel());
+  Condition(0, true, L"5");
+  Condition(2, true, L"12");
+  EXPECT_EQ(L"12", dialog->GetWindowLabel());
+  Condition(2, false, L"12");
+  EXPECT_EQ(L"5", dialog->GetWindowLabel());
+}
+
+TEST_F(IndexDialogTest, ExportWithoutHitsOrWithoutAChosenBlockDoesNothing)
+{
+  dialog->OnExport();
+  EXPECT_EQ((std::vector<CString>{L"没有可导出的商品"}), boxes);
+  // Hits, and an OK of the target dialog with no block chosen: no block changes, no report opens.
+  dialog->SetResults({{Merch(L"600000"), 0.5f, 0.1f}});
+  int targets = 0;
+  CDialog::SetModalTestHook([&](CDialog& d) -> INT_PTR {
+    if (dynamic_cast<CDlgChooseStockBlock*>(&d)) ++targets;
+    d.EndDialog(IDOK);
+    return IDOK;
+  });
+  boxes.clear();
+  dialog->OnExport();
+  EXPECT_EQ(1, targets);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(0, users.GetBlockCount());
+}
+
+TEST_F(IndexDialogTest, ARunListsTheHitsAndATimeOutLeavesTheDialogIdle)
+{
+  Tick(L"M0");
+  DownloadMode(CIndexChsStkMideCore::EMFull);
+  dialog->OnStart();
+  ASSERT_TRUE(dialog->IsRunning());
+  EXPECT_FALSE(dialog->GetStartButton().IsWindowEnabled());
+  EXPECT_TRUE(dialog->GetStopButton().IsWindowEnabled());
+  SendAll(&dialog->GetCore());
+  // The last answer never comes: 120 watchdog ticks end the run with the warning box.
+  Answer(KLineRequests()[0], SwingBars(300));
+  ASSERT_TRUE(ProcessUntil([&] {
+    platform::FireWindowTimer(dialog->GetCore().GetMessageWnd(), CIndexChsStkMideCore::KTimerReceive);
+    return dialog->GetProgress(2).GetPos() == 1;
+  }));
+  for (int i = 0; i < 119; ++i) platform::FireWindowTimer(dialog->GetSafeHwnd(), CDlgIndexChooseStock::KTimerWatchdog);
+  EXPECT_TRUE(dialog->IsRunning());
+  EXPECT_TRUE(boxes.empty());
+  platform::FireWindowTimer(dialog->GetSafeHwnd(), CDlgIndexChooseStock::KTimerWatchdog);
+  EXPECT_EQ((std::vector<CString>{L"数据下载超时..."}), boxes);
+  EXPECT_FALSE(dialog->IsRunning());
+  EXPECT_TRUE(dialog->GetStartButton().IsWindowEnabled());
+  // The partial result is listed; stop asks nothing about a run that is over.
+  EXPECT_EQ(2, dialog->GetGrid().GetRowCount());
+  boxes.clear();
+  dialog->OnStop();
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(IndexDialogTest, TheHitsShowTheirAccuracyColoursAndTheBarsTheirs)
+{
+  // Two hits, one on each side of 50 %, then the look after a finished run.
+  dialog->SetResults({{Merch(L"600000"), 0.75f, 0.125f}, {Merch(L"600001"), 0.25f, -0.05f}});
+  dialog->FillResultGrid();
+  CGridCtrlSys& grid = dialog->GetGrid();
+  ASSERT_EQ(3, grid.GetRowCount());
+  EXPECT_EQ(L"600000", grid.GetItemText(1, 0));
+  EXPECT_EQ(L"75.00%", grid.GetItemText(1, 1));
+  EXPECT_EQ(L"600001", grid.GetItemText(2, 0));
+  EXPECT_EQ(L"25.00%", grid.GetItemText(2, 1));
+  hubtest::Drain();
+  const QImage picture = platform::FrameWidget(dialog)->grab().toImage();
+  EXPECT_TRUE(picture.save(TestImagePath("DlgIndexChooseStock.png")));
+  const QImage cells = grid.GetWidget()->grab().toImage();
+  // A pixel of each accuracy text in its colour: the text of row 1 in 0x0000FF (red), row 2 in 0xE080E0.
+  auto rowHasColour = [&](int row, QColor colour) {
+    CRect rc;
+    grid.GetCellRect(row, 1, &rc);
+    for (int y = rc.top; y < rc.bottom; ++y)
+      for (int x = rc.left; x < rc.right; ++x)
+        if (cells.pixelColor(x, y) == colour) return true;
+    return false;
+  };
+  EXPECT_TRUE(rowHasColour(1, QColor(0xFF, 0, 0)));
+  EXPECT_FALSE(rowHasColour(1, QColor(0xE0, 0x80, 0xE0)));
+  EXPECT_TRUE(rowHasColour(2, QColor(0xE0, 0x80, 0xE0)));
+  // The three bars' text colours: blue, red, green.
+  EXPECT_EQ(CDlgIndexChooseStock::KWeightText, dialog->GetProgress(0).GetTextColor());
+  EXPECT_EQ(CDlgIndexChooseStock::KKLineText, dialog->GetProgress(1).GetTextColor());
+  EXPECT_EQ(CDlgIndexChooseStock::KCalcText, dialog->GetProgress(2).GetTextColor());
+}
+
+TEST_F(IndexDialogTest, CloseWhileRunningAsksAndNoKeepsItOpen)
+{
+  Tick(L"M0");
+  DownloadMode(CIndexChsStkMideCore::EMFull);
+  dialog->OnStart();
+  ASSERT_TRUE(dialog->IsRunning());
+  boxAnswer = IDNO;
+  dialog->OnClose();
+  EXPECT_EQ((std::vector<CString>{L"是否退出选股?"}), boxes);
+  EXPECT_FALSE(released);
+  boxAnswer = IDYES;
+  dialog->OnClose();
+  EXPECT_TRUE(released);
 }
 
 }  // namespace
