@@ -174,6 +174,8 @@ int CIndexChsStkMideCore::Start()
   CViewData* hub = BindViewData();
   if (!hub || m_bRunning || !EnsureWindow()) return 0;
   if (m_iMode != EMFull && m_iMode != EMIncremental && m_iMode != EMCacheOnly) return 0;
+  // The worker of a finished run may still be on its way out: it goes before the new run's settings.
+  StopWorker();
   ++m_iRun;
   m_aResults.clear();
   m_Pending.clear();
@@ -455,7 +457,9 @@ void CIndexChsStkMideCore::StartWorker()
 {
   if (m_Worker.IsStarted()) return;
   m_bStopCalc = 0;
-  m_Worker.Start([this] { return WorkerLoop(); });
+  const HWND target = m_Wnd.GetSafeHwnd();
+  const int run = m_iRun;
+  m_Worker.Start([this, target, run] { return WorkerLoop(target, run); });
 }
 
 void CIndexChsStkMideCore::StopWorker()
@@ -468,10 +472,8 @@ void CIndexChsStkMideCore::StopWorker()
   m_Worker.Join();
 }
 
-unsigned CIndexChsStkMideCore::WorkerLoop()
+unsigned CIndexChsStkMideCore::WorkerLoop(HWND target, int run)
 {
-  const HWND target = m_Wnd.GetSafeHwnd();
-  const int run = m_iRun;
   while (true) {
     T_IndexChsStkCalcParam entry;
     {

@@ -190,7 +190,7 @@ private:
   void Queue(T_IndexChsStkCalcParam&& entry);
   void StartWorker();
   void StopWorker();
-  unsigned WorkerLoop();
+  unsigned WorkerLoop(HWND target, int run);
   void OnCalcDone(const T_CalcOutcome& outcome);
   void CheckEnd();
   void EndReceiving();

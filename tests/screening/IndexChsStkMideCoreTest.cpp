@@ -353,6 +353,12 @@ TEST_F(IndexCoreTest, ACacheOnlyRunReadsTheCacheAndNeedsOne)
   EXPECT_TRUE(manager.requests.empty());
   EXPECT_EQ(2u, owner.results.size());
   EXPECT_EQ(2, owner.Count(2));
+  // A second run on the same core, right after the first ended, calculates again.
+  owner.phases.clear();
+  ASSERT_EQ(3, Params(CIndexChsStkMideCore::EMCacheOnly, {L"M0"}));
+  ASSERT_EQ(1, core->Start());
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_EQ(2, owner.Count(2));
 }
 
 TEST_F(IndexCoreTest, AStopWhileRequestingHandsThePartialResultsOver)
