@@ -1,4 +1,5 @@
 #include "app/MainFrame.h"
+#include "ui/screening/DlgIndexChooseStock.h"
 
 #include "ui/DlgF10.h"
 #include "ioview/excel/IoViewSyncExcel.h"
@@ -123,6 +124,8 @@ CMainFrame::~CMainFrame()
   // The recent window listens to the hub: it goes before the frame and the hub.
   if (m_pDlgRecentMerch) m_pDlgRecentMerch->OnClose();
   if (m_pDlgBrokerWatch) m_pDlgBrokerWatch->OnClose();
+  // The screener's run ends with its window, without the question.
+  if (m_pDlgIndexChooseStock) m_pDlgIndexChooseStock->DestroyWindow();
   // Destroyed here, while the object is still the main frame (OnDestroy saves the placement).
   if (m_hWnd) DestroyWindow();
   StopRecorder();

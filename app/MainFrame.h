@@ -77,6 +77,7 @@ struct T_BlockDesc;
 class CDlgBelongBlock;
 class CDlgRecentMerch;
 class CDlgBrokerWatch;
+class CDlgIndexChooseStock;
 struct CRuntimeClass;
 namespace auth
 {
@@ -370,6 +371,9 @@ public:
   // The broker watch window (command 33532): made when there is none, else nothing.
   void ShowBrokerWatch();
   CDlgBrokerWatch* GetBrokerWatchWindow() const { return m_pDlgBrokerWatch; }
+  // 功能 → 选股器 → 智能选股器 (34811): made once, centred; later only restored and brought to the top.
+  void ShowIndexChooseStock();
+  CDlgIndexChooseStock* GetIndexChooseStockWindow() const { return m_pDlgIndexChooseStock; }
   // Keys the windows inside did not take: Ctrl+F4 closes the active page, the fixed shortcut keys run.
   BOOL PreTranslateMessage(MSG* pMsg) override;
   void WriteUtf8File(const char* pszPath, const CString& StrText) override;
@@ -834,6 +838,7 @@ private:
   CDlgBelongBlock* m_pDlgBelongBlock = nullptr;  // the open owning-blocks window (it deletes itself)
   CDlgRecentMerch* m_pDlgRecentMerch = nullptr;  // the open recent-merchandise window (it deletes itself)
   CDlgBrokerWatch* m_pDlgBrokerWatch = nullptr;  // the open broker watch window (it deletes itself)
+  CDlgIndexChooseStock* m_pDlgIndexChooseStock = nullptr;  // the open screener (it deletes itself)
   std::unique_ptr<IShortCutFrame> m_pShortCutFrame;  // what the shortcut table calls, registered with the window
   BOOL m_bLockMode = FALSE;                              // off at start
   CIoViewBase* m_pActiveIoView = nullptr;                // not owned; checked against the hub's views

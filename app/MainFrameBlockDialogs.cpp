@@ -9,6 +9,7 @@
 #include "ui/DlgGroupManager.h"
 #include "features/statistics/DlgBrokerWatch.h"
 #include "ui/DlgRecentMerch.h"
+#include "ui/screening/DlgIndexChooseStock.h"
 
 void CMainFrame::RegisterBlockDialogHandlers()
 {
@@ -84,5 +85,25 @@ void CMainFrame::ShowBrokerWatch()
     delete dialog;
     return;
   }
+  dialog->ShowWindow(SW_SHOW);
+}
+
+void CMainFrame::ShowIndexChooseStock()
+{
+  if (m_pDlgIndexChooseStock) {
+    m_pDlgIndexChooseStock->ShowWindow(SW_RESTORE);
+    m_pDlgIndexChooseStock->BringWindowToTop();
+    return;
+  }
+  auto* dialog = new CDlgIndexChooseStock([this](const CDlgIndexChooseStock* gone) {
+    if (m_pDlgIndexChooseStock == gone) m_pDlgIndexChooseStock = nullptr;
+  });
+  m_pDlgIndexChooseStock = dialog;
+  if (!dialog->Create(CDlgIndexChooseStock::IDD, this)) {
+    m_pDlgIndexChooseStock = nullptr;
+    delete dialog;
+    return;
+  }
+  dialog->CenterWindow();
   dialog->ShowWindow(SW_SHOW);
 }

@@ -158,6 +158,7 @@ void CMainFrame::RegisterCommandHandlers()
   });
   // The broker watch window: no menu, key or bar carries 33532.
   AddCommandHandler(33532, 33532, [this](UINT) { ShowBrokerWatch(); });
+  AddCommandHandler(34811, 34811, [this](UINT) { ShowIndexChooseStock(); });
   // 编辑 → 寻找: the merchandise chooser; the first chosen merchandise goes to the active view as a keyboard
   // wizard's choice does.
   AddCommandHandler(ID_FIND, ID_FIND, [this](UINT) {
@@ -696,7 +697,7 @@ void CMainFrame::RegisterUpdateHandlers()
   AddUpdateHandler(47043, 47049, [this](CCmdUI* pCmdUI) {
     if (auto* kline = dynamic_cast<CIoViewKLine*>(GetActiveIoView())) kline->OnUpdateAxisMenuCommand(pCmdUI);
   });
-  for (UINT id : {32921u, 32797u, 32798u, 33491u, 33492u, 35101u, 33543u, 46010u, 32781u})
+  for (UINT id : {32921u, 32797u, 32798u, 33491u, 33492u, 35101u, 33543u, 46010u, 34811u, 32781u})
     AddUpdateHandler(id, id, &CMainFrame::OnUpdateEnable);
   AddUpdateHandler(47012, 47012, &CMainFrame::OnUpdateDisable);
 }

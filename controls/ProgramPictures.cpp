@@ -333,6 +333,27 @@ void PaintKLineMenuSelfDraw(QImage* out)
   *out = image;
 }
 
+void PaintTreeCheckStates(QImage* out)
+{
+  QImage image = NewPicture(52, 13);
+  image.fill(QColor(0xFF, 0xFF, 0xFF));
+  QPainter p(&image);
+  for (int state = 1; state <= 3; ++state) {
+    const int x = state * 13;
+    p.fillRect(x + 1, 1, 11, 11, QColor(0xFE, 0xFE, 0xFE));
+    p.setPen(QColor(0x1C, 0x51, 0x80));
+    p.drawRect(x + 1, 1, 10, 10);
+    if (state == 2) p.fillRect(x + 4, 4, 5, 5, QColor(0x70, 0x90, 0x40));
+    if (state == 3) {
+      p.setPen(QPen(QColor(0x21, 0xA1, 0x21), 2));
+      p.drawLine(x + 3, 6, x + 5, 9);
+      p.drawLine(x + 5, 9, x + 10, 3);
+    }
+  }
+  p.end();
+  *out = image;
+}
+
 void PaintBlockTreeStrip(QImage* out)
 {
   QImage image = NewPicture(80, 16);
@@ -596,6 +617,7 @@ void RegisterProgramPictures()
   put(IDB_PNG_ARROW_DOWN, [](QImage* out) { PaintChartArrow(out, false); }, RT_PNG);
   put(IDB_SELFDRAW_MARK_STRIP, PaintSelfDrawMarks);
   put(IDB_BLOCK_TREE_STRIP, PaintBlockTreeStrip);
+  put(IDB_TREE_CHECK_STATES, PaintTreeCheckStates);
   put(IDB_CHOUMA_BUTTONS, PaintChouMaButtons);
   put(IDB_FORMULA_KIND_STRIP, PaintFormulaKindStrip);
   put(IDB_KLINE_MENU_PERIODS, PaintKLineMenuPeriods);

@@ -42,6 +42,9 @@
 // The pictures of the block trees and lists: an 80 x 16 strip of five 16 x 16 images on white, the mask
 // colour (a closed folder, an open folder, a block, a leaf, a merchandise).
 #define IDB_BLOCK_TREE_STRIP 287
+// The check boxes of the screener's block tree: a 52 x 13 strip of four 13 x 13 images on white, the mask
+// colour (none, unchecked, partly checked, checked), as the three-state tree's state images.
+#define IDB_TREE_CHECK_STATES 446
 // The rows of the owning-blocks window: a 16 x 16 icon (a blue block of four tiles with an orange corner).
 #define IDI_BELONG_BLOCK 502
 
