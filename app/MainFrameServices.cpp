@@ -133,8 +133,8 @@ void CMainFrame::OnFunctionCommand(UINT id)
     case KCmdMultiStockPage: OpenMultiStockPage(); return;
     // The floating main-force window, opened without a source view.
     case 46025: ShowMainTimeSaleFloat(nullptr); return;
-    // The alarm, ranking-report and trading-program windows come with their features.
-    case 46024:
+    case 46024: ShowAlarmWindow(TRUE); return;
+    // The ranking-report window comes with its feature.
     case 46029: OnCommandNotAvailable(id); return;
     case 46033: ::ShowNotePadDialog(0, nullptr, nullptr); return;
     case KCmdTradeProgramSetup:
