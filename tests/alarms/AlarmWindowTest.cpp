@@ -625,15 +625,19 @@ TEST(AlarmSettingDialog, TheFormulaPage)
 
 // ---------------------------------------------------------------- renders
 
-bool HasRedText(const QImage& image, const QRect& area)
+// Whether a pixel of the area is near the colour.
+bool HasColour(const QImage& image, const QRect& area, COLORREF colour)
 {
-  for (int y = area.top(); y <= area.bottom(); ++y)
-    for (int x = area.left(); x <= area.right(); ++x) {
+  for (int y = std::max(0, area.top()); y <= std::min(image.height() - 1, area.bottom()); ++y)
+    for (int x = std::max(0, area.left()); x <= std::min(image.width() - 1, area.right()); ++x) {
       const QColor c = image.pixelColor(x, y);
-      if (c.red() > 180 && c.green() < 80 && c.blue() < 80) return true;
+      if (std::abs(c.red() - (int)GetRValue(colour)) < 40 && std::abs(c.green() - (int)GetGValue(colour)) < 40 &&
+          std::abs(c.blue() - (int)GetBValue(colour)) < 40)
+        return true;
     }
   return false;
 }
+bool HasRedText(const QImage& image, const QRect& area) { return HasColour(image, area, RGB(255, 0, 0)); }
 
 TEST(AlarmWindow, Rendered)
 {
@@ -645,6 +649,8 @@ TEST(AlarmWindow, Rendered)
   CMerch* b = f.Stock(2, 9.5f, 10);
   b->m_StrName = L"白云机场";
   const T_Arbitrage model = f.Model(3, 4);
+  model.m_ArbA.m_pMerch->m_StrName = L"中信证券";
+  model.m_ArbB.m_pMerch->m_StrName = L"华泰证券";
   w.OnMerchAlarm(a, L"价位上破");
   w.OnMerchAlarm(b, L"跌幅");
   w.OnArbitrageAlarm(&model, L"价差上破");

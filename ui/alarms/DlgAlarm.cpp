@@ -90,8 +90,19 @@ void CDlgAlarm::BuildGrid()
     cell->SetBackClr(0x0000FF);
     cell->SetTextClr(0xA0A0A0);
     cell->SetFormat(kAlarmCellFormat);
-    if (CFaceScheme* face = CFaceScheme::Instance())
+    if (CFaceScheme* face = CFaceScheme::Instance()) {
       if (const LOGFONT* font = face->GetSysFont(1)) cell->SetFont(font);
+      // The face's own colours, as the program's other lists: the red face and grey text of the default
+      // cell would leave the rows unreadable on the face's background.
+      m_Grid.SetUseOwnColors(TRUE);
+      m_Grid.SetGridBkColor(face->GetSysColor(ESCBackground));
+      for (BOOL fixedRow : {FALSE, TRUE})
+        for (BOOL fixedCol : {FALSE, TRUE}) {
+          m_Grid.GetDefaultCell(fixedRow, fixedCol)->SetBackClr(face->GetSysColor(ESCBackground));
+          m_Grid.GetDefaultCell(fixedRow, fixedCol)->SetTextClr(face->GetSysColor(ESCText));
+        }
+      m_XSBVert.SetBkColor(face->GetSysColor(ESCBackground));
+    }
     m_Grid.SetRowNumbering(0);
     m_Grid.EnableGridLines(0);
     m_Grid.SetOptionE(1);
@@ -106,9 +117,10 @@ void CDlgAlarm::BuildGrid()
   if (!m_Grid.SetColumnCount(KColumns) || !m_Grid.SetFixedRowCount(1)) return;
   m_XSBVert.SetOwner(&m_Grid);
   m_Grid.SetScrollBarCtrls(nullptr, &m_XSBVert);
+  // The font object lives with the window: the grid only keeps its handle.
   if (CFaceScheme* face = CFaceScheme::Instance()) {
-    CFont font;
-    if (face->GetSysFontObject(1, font)) m_Grid.SetFont(&font);
+    m_GridFont.DeleteObject();
+    if (face->GetSysFontObject(1, m_GridFont)) m_Grid.SetFont(&m_GridFont);
   }
   if (CGridCellBase* header = m_Grid.GetCell(0, 0)) header->SetFormat(kAlarmCellFormat);
   SetHeaderTexts();
@@ -140,7 +152,8 @@ void CDlgAlarm::LayoutGrid()
   if (m_Grid.GetSafeHwnd()) {
     m_Grid.MoveWindow(&grid);
     m_Grid.AutoSize();
-    m_Grid.ExpandToFit();
+    // The five columns share the width; the rows keep their height.
+    m_Grid.ExpandColumnsToFit();
   }
   // The buttons' strip under the grid.
   const int top = client.bottom - KBottomStrip + 2;
@@ -220,7 +233,9 @@ void CDlgAlarm::OnClose() { ShowWindow(SW_HIDE); }
 HBRUSH CDlgAlarm::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 {
   HBRUSH brush = CDialogEx::OnCtlColor(pDC, pWnd, nCtlColor);
-  if (!pDC || (nCtlColor != CTLCOLOR_STATIC && nCtlColor != CTLCOLOR_BTN)) return brush;
+  // Push buttons keep their own face.
+  const bool check = pWnd && (pWnd->GetSafeHwnd() == m_CheckAlarmOn.GetSafeHwnd() || pWnd->GetSafeHwnd() == m_CheckNoPrompt.GetSafeHwnd());
+  if (!pDC || !(nCtlColor == CTLCOLOR_STATIC || (nCtlColor == CTLCOLOR_BTN && check))) return brush;
   // The texts of the statics and check boxes in red over the dialog's face.
   pDC->SetTextColor(KStaticTextColor);
   pDC->SetBkMode(TRANSPARENT);
@@ -265,6 +280,7 @@ int CDlgAlarm::AppendRow(const T_AlarmRow& row)
 void CDlgAlarm::RedrawNow()
 {
   if (!m_Grid.GetSafeHwnd()) return;
+  m_Grid.ExpandColumnsToFit();
   m_Grid.Refresh();
   m_Grid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }

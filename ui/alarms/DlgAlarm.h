@@ -23,6 +23,7 @@
 #include "features/alarms/Arbitrage.h"
 #include "model/GmtTime.h"
 #include "platform/gui/Button.h"
+#include "platform/gui/Font.h"
 #include "platform/gui/Static.h"
 
 class CAlarmCenter;
@@ -128,6 +129,7 @@ private:
   CAlarmCenter* m_pAlarmCenter = nullptr;  // not owned
   CGridCtrlSys m_Grid;
   CXScrollBar m_XSBVert;
+  CFont m_GridFont;  // system font 1
   CButton m_BtnSetting;
   CButton m_CheckAlarmOn;
   CButton m_CheckNoPrompt;
