@@ -277,6 +277,16 @@ int CDlgAlarm::AppendRow(const T_AlarmRow& row)
   return index;
 }
 
+void CDlgAlarm::MakeSignCell(int iRow, int iCol)
+{
+  // The sign against the reference colours the value; the sign itself is not shown.
+  m_Grid.SetCellType(iRow, iCol, RUNTIME_CLASS(CGridCellSymbol));
+  if (auto* symbol = dynamic_cast<CGridCellSymbol*>(m_Grid.GetCell(iRow, iCol))) {
+    symbol->SetSignFlags(0);
+    symbol->SetFormat(kAlarmCellFormat);
+  }
+}
+
 void CDlgAlarm::RedrawNow()
 {
   if (!m_Grid.GetSafeHwnd()) return;
@@ -298,11 +308,7 @@ void CDlgAlarm::OnMerchAlarm(CMerch* merch, const CString& text)
   GetAlarmTimeText(time);
   m_Grid.SetItemText(row, 0, time);
   m_Grid.SetItemText(row, 1, CUtilTool::GetMerchName(merch, 0));
-  m_Grid.SetCellType(row, 2, RUNTIME_CLASS(CGridCellSymbol));
-  if (auto* symbol = dynamic_cast<CGridCellSymbol*>(m_Grid.GetCell(row, 2))) {
-    symbol->SetSignFlags(0);
-    symbol->SetFormat(kAlarmCellFormat);
-  }
+  MakeSignCell(row, 2);
   m_Grid.SetItemText(row, 2,
                      FloatToSignedString(price.m_fPriceNew, price.m_fPricePrevClose, merch->m_iSaveDec, FALSE, TRUE, FALSE, FALSE));
   m_Grid.SetItemText(row, 3, FloatToString(price.m_fVolumeCur, merch->m_iSaveDec, FALSE, TRUE, FALSE));
@@ -323,11 +329,7 @@ void CDlgAlarm::OnArbitrageAlarm(const T_Arbitrage* arbitrage, const CString& te
   GetAlarmTimeText(time);
   m_Grid.SetItemText(row, 0, time);
   m_Grid.SetItemText(row, 1, arbitrage->GetName());
-  m_Grid.SetCellType(row, 2, RUNTIME_CLASS(CGridCellSymbol));
-  if (auto* symbol = dynamic_cast<CGridCellSymbol*>(m_Grid.GetCell(row, 2))) {
-    symbol->SetSignFlags(0);
-    symbol->SetFormat(kAlarmCellFormat);
-  }
+  MakeSignCell(row, 2);
   m_Grid.SetItemText(row, 2, FloatToSignedString(arbitrage->GetSpreadPrice(3), 0.0f, arbitrage->m_iSaveDec, FALSE, TRUE,
                                                  FALSE, FALSE));
   m_Grid.SetItemText(row, 4, text);

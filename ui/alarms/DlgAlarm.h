@@ -122,6 +122,7 @@ private:
   // Appends a row with every cell centred; its index, or -1 without a working grid.
   int AppendRow(const T_AlarmRow& row);
   void RedrawNow();
+  void MakeSignCell(int iRow, int iCol);
   void DeleteRowsWhere(const std::function<bool(const T_AlarmRow&)>& match);
 
   T_AlarmWindowHost m_Host;

@@ -320,6 +320,14 @@ int CDlgAlarmSetting::SelectedItem(CListCtrl& list, const wchar_t* key, const wc
   return item;
 }
 
+std::shared_ptr<CFormularContent> CDlgAlarmSetting::SelectedFormula(int& item)
+{
+  item = SelectedItem(m_ListFormula, L"dlgalarmsetting_591_0", L"请选择公式");
+  if (item < 0) return nullptr;
+  const size_t row = (size_t)m_ListFormula.GetItemData(item);
+  return row >= 1 && row <= m_aFormulaRows.size() ? m_aFormulaRows[row - 1] : nullptr;
+}
+
 void CDlgAlarmSetting::SelectItem(CListCtrl& list, int item)
 {
   const int count = list.GetItemCount();
@@ -369,11 +377,10 @@ void CDlgAlarmSetting::OnDelete()
     FillMerchList();
     SelectItem(m_ListMerch, item);
   } else {
-    const int item = SelectedItem(m_ListFormula, L"dlgalarmsetting_591_0", L"请选择公式");
-    if (item < 0) return;
-    const size_t row = (size_t)m_ListFormula.GetItemData(item);
-    if (row < 1 || row > m_aFormulaRows.size()) return;
-    m_pAlarmCenter->RemoveAlarmFormular(m_aFormulaRows[row - 1].get());
+    int item = -1;
+    const std::shared_ptr<CFormularContent> formula = SelectedFormula(item);
+    if (!formula) return;
+    m_pAlarmCenter->RemoveAlarmFormular(formula.get());
     FillFormularList();
     SelectItem(m_ListFormula, item);
   }
@@ -400,11 +407,9 @@ void CDlgAlarmSetting::OnModify()
     FillMerchList();
     SelectItem(m_ListMerch, item);
   } else {
-    const int item = SelectedItem(m_ListFormula, L"dlgalarmsetting_591_0", L"请选择公式");
-    if (item < 0) return;
-    const size_t row = (size_t)m_ListFormula.GetItemData(item);
-    if (row < 1 || row > m_aFormulaRows.size()) return;
-    const std::shared_ptr<CFormularContent> before = m_aFormulaRows[row - 1];
+    int item = -1;
+    const std::shared_ptr<CFormularContent> before = SelectedFormula(item);
+    if (!before) return;
     CDlgAlarmFormular dlg(this);
     dlg.SetFormular(before);
     const INT_PTR answer = dlg.DoModal();

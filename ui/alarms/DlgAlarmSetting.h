@@ -83,6 +83,8 @@ public:
 private:
   // The list's selected item, or -1 after the warning box.
   int SelectedItem(CListCtrl& list, const wchar_t* key, const wchar_t* text);
+  // The formula of the selected row of the formula list (its item in item), or null after the warning box.
+  std::shared_ptr<CFormularContent> SelectedFormula(int& item);
   void SelectItem(CListCtrl& list, int item);
   void Save();
 
