@@ -43,6 +43,7 @@
 #include "libs/feedhub/NewsManager.h"
 #include "libs/linkhub/CommManager.h"
 #include "features/alarms/AlarmCenter.h"
+#include "ui/alarms/DlgAlarm.h"
 #include "hub/FormulaHubLink.h"
 #include "hub/ViewData.h"
 #include "ioview/FaceScheme.h"
@@ -412,13 +413,17 @@ LRESULT CMainFrame::OnStartUp(WPARAM, LPARAM)
 
   StartMarketRadar();
   m_aStartUpSteps.push_back(L"radar");
-  // The status bar's step is kept in place.
+  // The alarm window, hidden, so that it lists the hits from the start.
+  if (m_pStatusBar) m_pStatusBar->ShowAlarmWindow(FALSE);
   m_aStartUpSteps.push_back(L"statusbar");
   // The arbitrage models: a first use before the login found neither the hub nor the user's folder.
   if (!CArbitrageManage::Instance().IsLoaded()) CArbitrageManage::Instance().LoadArbitrages();
   m_aStartUpSteps.push_back(L"arbitrage");
   // The alarms of the user's "alarms.xml", after the formula library so that their formulas are found.
-  if (CAlarmCenter* alarms = hub->GetAlarmCenter()) alarms->LoadAlarms();
+  if (CAlarmCenter* alarms = hub->GetAlarmCenter()) {
+    alarms->LoadAlarms();
+    if (m_pDlgAlarm) m_pDlgAlarm->SyncSwitches();
+  }
   m_aStartUpSteps.push_back(L"alarms");
 
   // The data recorder exists only when the data folder holds its configuration. A failed start leaves it
@@ -506,7 +511,7 @@ BOOL CMainFrame::CreateStatusBar()
     return TRUE;
   };
   env.ShowRecentMerchWindow = [this] { ShowRecentMerchWindow(); };
-  env.ShowAlarmWindow = [this](BOOL) { OnCommandNotAvailable(46024); };
+  env.ShowAlarmWindow = [this](BOOL show) { ShowAlarmWindow(show); };
   env.ShowBrowser = [](const CString& title, const CString& url, const CString& text) {
     ShowIEDialog(title, url, text);
   };

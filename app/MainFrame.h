@@ -76,6 +76,7 @@ struct T_PhaseSortParam;
 struct T_BlockDesc;
 class CDlgBelongBlock;
 class CDlgRecentMerch;
+class CDlgAlarm;
 class CDlgBrokerWatch;
 class CDlgIndexChooseStock;
 struct CRuntimeClass;
@@ -368,6 +369,10 @@ public:
   // The status bar's recent pane: opens the recent-merchandise window, or nothing when one is open.
   void ShowRecentMerchWindow();
   CDlgRecentMerch* GetRecentMerchWindow() const { return m_pDlgRecentMerch; }
+  // The condition alarm window: made hidden at start-up and kept for the frame's life; 46024 and the status
+  // bar's alarm pane toggle it. Before it exists, show TRUE makes it and shows it, FALSE makes it hidden.
+  void ShowAlarmWindow(BOOL show);
+  CDlgAlarm* GetAlarmWindow() const { return m_pDlgAlarm.get(); }
   // The broker watch window (command 33532): made when there is none, else nothing.
   void ShowBrokerWatch();
   CDlgBrokerWatch* GetBrokerWatchWindow() const { return m_pDlgBrokerWatch; }
@@ -837,6 +842,7 @@ private:
   std::vector<CMerch*> m_aRecentMerchs;      // not owned (the hub's model), latest first
   CDlgBelongBlock* m_pDlgBelongBlock = nullptr;  // the open owning-blocks window (it deletes itself)
   CDlgRecentMerch* m_pDlgRecentMerch = nullptr;  // the open recent-merchandise window (it deletes itself)
+  std::unique_ptr<CDlgAlarm> m_pDlgAlarm;        // the condition alarm window, from start-up on
   CDlgBrokerWatch* m_pDlgBrokerWatch = nullptr;  // the open broker watch window (it deletes itself)
   CDlgIndexChooseStock* m_pDlgIndexChooseStock = nullptr;  // the open screener (it deletes itself)
   std::unique_ptr<IShortCutFrame> m_pShortCutFrame;  // what the shortcut table calls, registered with the window

@@ -4,6 +4,7 @@
 
 #include "ioview/IoViewKLine.h"
 #include "app/MainFrame.h"
+#include "features/alarms/AlarmCenter.h"
 #include "controls/BalloonMsg.h"
 #include "controls/statusbar/StatusBarEx.h"
 #include "common/CommandIds.h"
@@ -670,8 +671,12 @@ void CMainFrame::RegisterUpdateHandlers()
   AddUpdateHandler(ID_MARK_FIRST, ID_MARK_LAST, [this](CCmdUI* ui) {                   // the active view's rule
     if (CIoViewBase* view = GetActiveIoView()) view->OnUpdateMerchCmdUI(ui);
   });
-  for (UINT id : {46021u, 46024u, 46028u, 46031u, 46071u})
+  for (UINT id : {46021u, 46028u, 46031u, 46071u})
     AddUpdateHandler(id, id, [](CCmdUI* ui) { ui->SetCheck(0); });
+  AddUpdateHandler(46024, 46024, [this](CCmdUI* ui) {  // checked while alarms are on
+    CAlarmCenter* alarms = Hub() ? Hub()->GetAlarmCenter() : nullptr;
+    ui->SetCheck(alarms && alarms->IsAlarmOn() ? 1 : 0);
+  });
   AddUpdateHandler(46072, 46072, [this](CCmdUI* ui) {  // checked on the multi-merchandise page
     CMPIChildFrame* page = GetActivePage();
     const CString name = CLanguage::Instance()->GetText(L"MainFrm_10622_0", L"多股同列");

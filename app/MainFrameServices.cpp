@@ -137,8 +137,7 @@ void CMainFrame::OnFunctionCommand(UINT id)
     case 46025: ShowMainTimeSaleFloat(nullptr); return;
     // The composite ranking of the default block.
     case 46029: ShowReportRank(CBlockConfig::GetDefaultBlockId()); return;
-    // The alarm and trading-program windows come with their features.
-    case 46024: OnCommandNotAvailable(id); return;
+    case 46024: ShowAlarmWindow(TRUE); return;
     case 46033: ::ShowNotePadDialog(0, nullptr, nullptr); return;
     case KCmdTradeProgramSetup:
     {

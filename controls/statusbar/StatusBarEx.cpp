@@ -51,6 +51,7 @@ void CStatusBarEx::Construct()
 
 CStatusBarEx::~CStatusBarEx()
 {
+  LeaveAlarmCenter();
   if (m_bUserDataRegistered && m_Env.GetPassgate)
     if (auth::iPassgate* client = m_Env.GetPassgate()) client->SetUserDataNotify(nullptr);
 }
@@ -83,6 +84,7 @@ int CStatusBarEx::OnCreate(LPCREATESTRUCT lpCreateStruct)
   m_iCurrentGroup = 0;
   while (m_iCurrentGroup < 3 && m_aRecords[3 * m_iCurrentGroup].m_iHide) ++m_iCurrentGroup;
 
+  JoinAlarmCenter();
   CViewData* hub = Hub();
   if (!hub || !hub->GetServiceDispose()) return 0;
   OnUserData();
@@ -101,6 +103,7 @@ void CStatusBarEx::OnDestroy()
   if (m_bUserDataRegistered && m_Env.GetPassgate)
     if (auth::iPassgate* client = m_Env.GetPassgate()) client->SetUserDataNotify(nullptr);
   m_bUserDataRegistered = FALSE;
+  LeaveAlarmCenter();
   KillTimer(kTimerTick);
   SaveTickerFile();
   if (m_pTipWnd->GetSafeHwnd()) m_pTipWnd->DestroyWindow();
@@ -213,6 +216,7 @@ void CStatusBarEx::OnPaint(CDC* pDC)
   DrawAdPane(pDC);
   DrawIconPane(pDC, m_paneNetwork, m_bQuoteConnected ? 3 : 4);
   // Without an alarm centre the alarm pane stays empty.
+  if (GetAlarmIcon() > 0) DrawIconPane(pDC, m_paneAlarm, GetAlarmIcon());
   DrawIconPane(pDC, m_paneRecent, 0);
   pDC->SelectObject(oldFont);
   pDC->SelectObject(oldPen);

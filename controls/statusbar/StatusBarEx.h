@@ -23,6 +23,7 @@
 #include <memory>
 #include <vector>
 
+#include "features/alarms/AlarmNotify.h"
 #include "libs/passgate/Passgate.h"
 #include "model/GmtTime.h"
 #include "model/MmiCommExtend.h"
@@ -76,7 +77,7 @@ struct T_StatusBarEnv
   std::function<INT_PTR(class CDlgStatusSetting& dlg)> RunSettingDialog;
 };
 
-class CStatusBarEx : public CStatusBar, public iAuthUserDataNotify
+class CStatusBarEx : public CStatusBar, public iAuthUserDataNotify, public CAlarmNotify
 {
 public:
   static constexpr int kTickerCount = 12;
@@ -200,6 +201,13 @@ public:
   static void ServerTimeFields(CGmtTime server, BOOL bLocal, struct tm& fields);
   static CString TimeBalloonText(CGmtTime server);
   void ShowAlarmWindow(BOOL show);
+  // The alarm centre's notices: the pane follows the on switch; a hit gives a balloon at the pane when the
+  // centre prompts in the status bar (type 4).
+  void OnAlarmChanged(void* object, int type) override;
+  void OnMerchAlarm(CMerch* merch, const CString& text) override;
+  void OnArbitrageAlarm(const T_Arbitrage* arbitrage, const CString& text) override;
+  // 1 alarms on, 2 off; -1 without an alarm centre (the pane stays empty).
+  int GetAlarmIcon() const;
   void OnFrameTimer() {}
   const CString& GetNetworkTip() const { return m_StrNetworkTip; }
   BOOL IsQuoteConnected() const { return m_bQuoteConnected; }
@@ -257,6 +265,10 @@ protected:
 
 private:
   void Construct();
+  class CAlarmCenter* AlarmCenter() const;
+  void JoinAlarmCenter();
+  void LeaveAlarmCenter();
+  void ShowAlarmBalloon(const CString& name, const CString& text);
   CViewData* Hub() const;
   void ResolveRecords();
   void ShowBalloonAt(const CString& title, const CString& text, int kind, CPoint screen);
@@ -275,6 +287,7 @@ private:
   void DrawIconPane(CDC* pDC, const T_StatusPane& pane, int icon);
 
   T_StatusBarEnv m_Env;
+  class CAlarmCenter* m_pAlarmCenter = nullptr;  // the centre the bar listens to; not owned
   BOOL m_bQuoteConnected = FALSE;
   BOOL m_bNewsConnected = FALSE;
   int m_iClockCountdown = 0;

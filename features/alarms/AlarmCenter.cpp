@@ -236,8 +236,9 @@ void CAlarmCenter::AddAlarmFormular(const std::shared_ptr<CFormularContent>& for
 void CAlarmCenter::ModifyAlarmFormular(const std::shared_ptr<CFormularContent>& formula)
 {
   if (!formula) return;
+  // A formula whose parameters were changed comes back as the library's new definition of the same name.
   for (size_t i = 0; i < m_aFormulars.size(); ++i)
-    if (m_aFormulars[i].get() == formula.get()) {
+    if (m_aFormulars[i].get() == formula.get() || (m_aFormulars[i] && m_aFormulars[i]->m_strName == formula->m_strName)) {
       m_aFormulars.erase(m_aFormulars.begin() + (long)i);
       m_aFormulars.push_back(formula);
       break;
