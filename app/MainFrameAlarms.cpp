@@ -15,6 +15,7 @@ void CMainFrame::ShowAlarmWindow(BOOL show)
   }
   T_AlarmWindowHost host;
   host.ShowMerchInActiveView = [this](CMerch* merch) { ChangeViewMerch(merch); };
+  host.SwitchArbitrageView = [this](const T_Arbitrage& model) { SwitchArbitrageView(&model, GetActiveIoView()); };
   host.GetMainWnd = [this]() -> CWnd* { return this; };
   auto dialog = std::make_unique<CDlgAlarm>(this, std::move(host), Hub());
   if (!dialog->Create(CDlgAlarm::IDD, this)) return;
