@@ -13,6 +13,7 @@
 #include "common/Language.h"
 #include "common/UtilTool.h"
 #include "ioview/ComputeRegionIndex.h"
+#include "ioview/IoViewShare.h"
 #include "hub/ViewData.h"
 #include "model/KLineSearch.h"
 #include "model/Merch.h"
