@@ -266,6 +266,13 @@ T_ViewDataHooks CTavrinDoc::MakeHubHooks()
       blockConfig()->RequestLogicBlockFile(m_pViewData);
       return;
     }
+    // The alarm centre's cloud alarms: their answers, and its refusals among the error answers.
+    if (answer && m_pAlarmCenter && answer->m_eCommType == ECTRespMonitor) {
+      m_pAlarmCenter->OnMonitorAnswer(static_cast<const CMmiRespMonitor*>(answer), serial);
+      return;
+    }
+    if (answer && m_pAlarmCenter && answer->m_eCommType == ECTRespError)
+      m_pAlarmCenter->OnMonitorError(static_cast<const CMmiRespError*>(answer), serial);
     if (previousAnswer) previousAnswer(answer, commId, serial);
   };
   auto previousMarkets = hooks.OnMarketsInitialised;

@@ -669,8 +669,7 @@ void CViewData::OnRespError(const CMmiCommBase* answer, long commId)
     if (m_Hooks.ShowStatusBarNotice)
       m_Hooks.ShowStatusBarNotice(2);
   }
-  if (m_Hooks.HandOnAnswer)
-    m_Hooks.HandOnAnswer(answer, commId, -1);
+  // The pump hands the answer on, with the serial of the failed request.
 }
 
 // ---- Login reset ----

@@ -183,6 +183,9 @@ void CViewData::DispatchAnswer(CMmiRespNode* node)
       break;
     case ECTRespError:
       OnRespError(answer, commId);
+      // With the serial of the failed request: the alarm centre knows its cloud requests by it.
+      if (m_Hooks.HandOnAnswer)
+        m_Hooks.HandOnAnswer(answer, commId, serial);
       break;
     case ECTRespKick:
       OnRespKickOut(answer);

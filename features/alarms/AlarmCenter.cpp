@@ -1,10 +1,12 @@
 #include "features/alarms/AlarmCenter.h"
+#include "features/alarms/CloudAlarm.h"
 
 #include <tinyxml.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include "common/CommonUtil.h"
 #include "common/DamagedFile.h"
@@ -14,12 +16,15 @@
 #include "ioview/formula/ComputeFormula.h"
 #include "ioview/formula/library/FormularContent.h"
 #include "ioview/formula/library/FormularLib.h"
+#include "libs/quotehub/AbsDataManager.h"
 #include "libs/storehub/AbsOfflineDataManager.h"
 #include "model/GmtTime.h"
 #include "model/Market.h"
 #include "model/Merch.h"
 #include "model/MerchKLineNode.h"
+#include "model/MmiCommExtend.h"
 #include "model/MmiCommQuote.h"
+#include "model/MmiCommSession.h"
 #include "model/RealtimePrice.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/ReplaceFile.h"
@@ -69,13 +74,24 @@ CString AlarmText(const TiXmlElement* e, const char* name)
 
 }  // namespace
 
-CAlarmCenter::CAlarmCenter(CViewData* viewData) : m_pViewData(viewData) {}
+CAlarmCenter::CAlarmCenter(CViewData* viewData) : m_pViewData(viewData)
+{
+  // The arbitrage models' edits are followed from the start; the hub's prices only while alarms are on.
+  if (m_pViewData) {
+    m_pArbitrageManage = &CArbitrageManage::Instance();
+    m_pArbitrageManage->AddArbitrageNotify(this);
+  }
+}
 
 CAlarmCenter::~CAlarmCenter()
 {
   // A centre that never loaded its file does not write over it.
   if (m_bLoaded) SaveAlarms();
   RegisterWithHub(false);
+  if (m_pArbitrageManage) {
+    RemoveAlarmNotify(m_pArbitrageManage);
+    m_pArbitrageManage->RemoveArbitrageNotify(this);
+  }
 }
 
 CString CAlarmCenter::GetFilePath() const { return m_bPathSet ? m_StrFilePath : GetAlarmFilePath(); }
@@ -172,6 +188,8 @@ int CAlarmCenter::LoadAlarms()
   }
   if (m_iAlarmOn == 1) RegisterWithHub(true);
   RequestMerchData(nullptr);
+  // A missing or damaged file loses none of the alarms the models keep.
+  LoadArbitrageAlarms();
   return read;
 }
 
@@ -183,6 +201,7 @@ void CAlarmCenter::AddMerchAlarm(CMerch* pMerch, const T_AlarmCondition& alarm)
   m_mapMerchAlarms[pMerch] = alarm;
   RequestMerchData(pMerch);
   NotifyAlarmChanged(pMerch, EACMerchAdd);
+  if (alarm.m_iOnline == 1) SendCloudAlarm(pMerch, alarm);
 }
 
 void CAlarmCenter::ModifyMerchAlarm(CMerch* pMerch, const T_AlarmCondition& alarm)
@@ -217,7 +236,7 @@ bool CAlarmCenter::GetMerchAlarm(CMerch* pMerch, T_AlarmCondition& out) const
 bool CAlarmCenter::GetArbitrageAlarm(const T_Arbitrage* arbitrage, T_AlarmCondition& out) const
 {
   if (arbitrage == nullptr) return false;
-  auto it = m_mapArbitrageAlarms.find(arbitrage);
+  auto it = m_mapArbitrageAlarms.find(*arbitrage);
   if (it == m_mapArbitrageAlarms.end()) return false;
   out = it->second;
   return true;
@@ -342,6 +361,15 @@ void CAlarmCenter::GetAlarmMerchs(int iKind, CArray<CMerch*, CMerch*>& out) cons
   if (iKind == 0 || iKind == 1)
     for (const auto& entry : m_mapMerchAlarms)
       if (entry.first) out.Add(entry.first);
+  if (iKind == 0 || iKind == 2) {
+    std::set<CMerch*> listed(out.GetData(), out.GetData() + out.GetSize());
+    std::vector<CMerch*> merchs;
+    for (const auto& entry : m_mapArbitrageAlarms) {
+      entry.first.GetOtherMerchs(merchs, true);
+      for (CMerch* merch : merchs)
+        if (merch && listed.insert(merch).second) out.Add(merch);
+    }
+  }
 }
 
 void CAlarmCenter::RequestMerchData(CMerch* pMerch)
@@ -353,11 +381,7 @@ void CAlarmCenter::RequestMerchData(CMerch* pMerch)
   else
     GetAlarmMerchs(1, merchs);
   if (merchs.GetSize() == 0) return;
-  CMmiReqRealtimePrice req;
-  req.m_iMarketId = merchs[0]->m_iMarketId;
-  req.m_StrCode = merchs[0]->m_StrCode;
-  for (INT_PTR i = 1; i < merchs.GetSize(); ++i) req.m_aMerchMore.Add(CMerchKey(merchs[i]->m_iMarketId, merchs[i]->m_StrCode));
-  m_pViewData->RequestViewData(&req, -1);
+  SendPriceRequest(merchs);
   CAbsOfflineDataManager* offline = m_pViewData->GetOfflineDataManager();
   for (INT_PTR i = 0; i < merchs.GetSize(); ++i) {
     auto it = m_mapMerchAlarms.find(merchs[i]);
@@ -383,6 +407,7 @@ void CAlarmCenter::OnRealtimePriceUpdate(const CRealtimePrice* price, int serial
     UpdateMerchKLines(merch);
     CheckMerchAlarm(merch);
   }
+  CheckArbitrageAlarm(merch);
 }
 
 void CAlarmCenter::UpdateMerchKLines(CMerch* pMerch)
@@ -461,4 +486,187 @@ void CAlarmCenter::CheckMerchAlarm(CMerch* pMerch)
   const CArray<CAlarmNotify*, CAlarmNotify*> listeners = m_aNotifies;
   for (INT_PTR i = 0; i < listeners.GetSize(); ++i)
     if (listeners[i]) listeners[i]->OnMerchAlarm(pMerch, text);
+}
+
+// ---------------------------------------------------------------- arbitrage alarms
+
+void CAlarmCenter::SendPriceRequest(const CArray<CMerch*, CMerch*>& merchs)
+{
+  if (!m_pViewData || merchs.GetSize() == 0) return;
+  CMmiReqRealtimePrice req;
+  req.m_iMarketId = merchs[0]->m_iMarketId;
+  req.m_StrCode = merchs[0]->m_StrCode;
+  for (INT_PTR i = 1; i < merchs.GetSize(); ++i) req.m_aMerchMore.Add(CMerchKey(merchs[i]->m_iMarketId, merchs[i]->m_StrCode));
+  m_pViewData->RequestViewData(&req, -1);
+}
+
+CArbitrageManage* CAlarmCenter::ArbitrageManage() const { return m_pArbitrageManage; }
+
+T_Arbitrage CAlarmCenter::ListedModel(const T_Arbitrage& arbitrage) const
+{
+  if (CArbitrageManage* manage = ArbitrageManage()) {
+    const CArray<T_Arbitrage>& list = manage->GetArbitrageList();
+    for (INT_PTR i = 0; i < list.GetSize(); ++i)
+      if (list[i].IsSameModel(arbitrage)) return list[i];
+  }
+  return arbitrage;
+}
+
+void CAlarmCenter::StoreArbitrageAlarm(const T_Arbitrage& arbitrage, const T_AlarmCondition& alarm)
+{
+  // The key carries the bounds as the manager writes them into its models.
+  T_Arbitrage key(arbitrage);
+  key.m_iAlarm = 1;
+  key.m_fUp = alarm.m_fUp;
+  key.m_fDown = alarm.m_fDown;
+  m_mapArbitrageAlarms.erase(key);
+  m_mapArbitrageAlarms.emplace(std::move(key), alarm);
+}
+
+void CAlarmCenter::AddArbitrageAlarm(const T_Arbitrage* arbitrage, const T_AlarmCondition& alarm)
+{
+  if (!arbitrage) return;
+  // The manager finds its model by the model as it stands before the new bounds reach it.
+  T_Arbitrage told = ListedModel(*arbitrage);
+  StoreArbitrageAlarm(*arbitrage, alarm);
+  RequestArbitrageLegs(*arbitrage);
+  NotifyAlarmChanged(&told, EACArbitrageAdd);
+}
+
+void CAlarmCenter::ModifyArbitrageAlarm(const T_Arbitrage* arbitrage, const T_AlarmCondition& alarm)
+{
+  if (!arbitrage) return;
+  T_Arbitrage told = ListedModel(*arbitrage);
+  StoreArbitrageAlarm(*arbitrage, alarm);
+  NotifyAlarmChanged(&told, EACArbitrageModify);
+}
+
+void CAlarmCenter::RemoveArbitrageAlarm(const T_Arbitrage* arbitrage)
+{
+  if (!arbitrage) {
+    NotifyAlarmChanged(nullptr, EACArbitrageDel);
+    return;
+  }
+  T_Arbitrage told = ListedModel(*arbitrage);
+  m_mapArbitrageAlarms.erase(*arbitrage);
+  NotifyAlarmChanged(&told, EACArbitrageDel);
+}
+
+void CAlarmCenter::LoadArbitrageAlarms()
+{
+  CArbitrageManage* manage = ArbitrageManage();
+  if (!manage) return;
+  AddAlarmNotify(manage);
+  m_mapArbitrageAlarms.clear();
+  const CArray<T_Arbitrage>& list = manage->GetArbitrageList();
+  for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+    if (list[i].m_iAlarm != 1) continue;
+    T_AlarmCondition alarm;
+    alarm.m_fUp = list[i].m_fUp;
+    alarm.m_fDown = list[i].m_fDown;
+    StoreArbitrageAlarm(list[i], alarm);
+  }
+  RequestArbitrageData();
+}
+
+void CAlarmCenter::RequestArbitrageLegs(const T_Arbitrage& arbitrage)
+{
+  CArray<CMerch*, CMerch*> legs;
+  for (CMerch* merch : {arbitrage.m_ArbA.m_pMerch, arbitrage.m_ArbB.m_pMerch, arbitrage.m_ArbC.m_pMerch})
+    if (merch) legs.Add(merch);
+  SendPriceRequest(legs);
+}
+
+void CAlarmCenter::RequestArbitrageData()
+{
+  CArray<CMerch*, CMerch*> merchs;
+  GetAlarmMerchs(2, merchs);
+  SendPriceRequest(merchs);
+}
+
+void CAlarmCenter::CheckArbitrageAlarm(CMerch* pMerch)
+{
+  CArbitrageManage* manage = ArbitrageManage();
+  if (m_iAlarmOn == 0 || !pMerch || !manage || m_mapArbitrageAlarms.empty()) return;
+  // Copies: a listener may edit the models or the alarms while told.
+  CArray<T_Arbitrage> models;
+  manage->GetArbitragesOfMerch(pMerch, models);
+  for (INT_PTR i = 0; i < models.GetSize(); ++i) {
+    const T_Arbitrage& model = models[i];
+    auto it = m_mapArbitrageAlarms.find(model);
+    if (it == m_mapArbitrageAlarms.end()) continue;
+    const T_AlarmCondition alarm = it->second;
+    const float value = model.GetSpreadPrice(3);
+    if (value == 0 || value == kArbitrageNoValue) continue;
+    CString text;
+    if (alarm.m_fUp != 0 && value >= alarm.m_fUp)
+      text = L"价位上破";
+    else if (alarm.m_fDown != 0 && value <= alarm.m_fDown)
+      text = L"价位下破";
+    if (text.IsEmpty()) continue;
+    Prompt();
+    const CArray<CAlarmNotify*, CAlarmNotify*> listeners = m_aNotifies;
+    for (INT_PTR l = 0; l < listeners.GetSize(); ++l)
+      if (listeners[l]) listeners[l]->OnArbitrageAlarm(&model, text);
+  }
+}
+
+void CAlarmCenter::OnArbitrageDel(const T_Arbitrage* arbitrage)
+{
+  auto it = arbitrage ? m_mapArbitrageAlarms.find(*arbitrage) : m_mapArbitrageAlarms.end();
+  if (it == m_mapArbitrageAlarms.end()) {
+    RemoveArbitrageAlarm(nullptr);
+    return;
+  }
+  const T_Arbitrage held(it->first);
+  RemoveArbitrageAlarm(&held);
+}
+
+void CAlarmCenter::OnArbitrageModify(const T_Arbitrage* oldArbitrage, const T_Arbitrage* newArbitrage)
+{
+  if (!newArbitrage) return;
+  auto it = oldArbitrage ? m_mapArbitrageAlarms.find(*oldArbitrage) : m_mapArbitrageAlarms.end();
+  if (it == m_mapArbitrageAlarms.end()) it = m_mapArbitrageAlarms.find(*newArbitrage);
+  if (it == m_mapArbitrageAlarms.end()) return;
+  // The alarm follows its model into the new form, bounds unchanged.
+  const T_AlarmCondition alarm = it->second;
+  m_mapArbitrageAlarms.erase(it);
+  StoreArbitrageAlarm(*newArbitrage, alarm);
+  T_Arbitrage told = ListedModel(*newArbitrage);
+  NotifyAlarmChanged(&told, EACArbitrageModify);
+  RequestArbitrageLegs(*newArbitrage);
+}
+
+// ---------------------------------------------------------------- cloud alarms
+
+void CAlarmCenter::SendCloudAlarm(CMerch* pMerch, const T_AlarmCondition& alarm)
+{
+  std::string text;
+  // A text that cannot be built is not sent; the local alarm stays.
+  if (!m_pViewData || !BuildCloudAlarmText(m_pViewData, pMerch, alarm, text)) return;
+  CMmiReqMonitor req;
+  req.m_uiDataType = 1;
+  req.m_uiDataLen = (uint32_t)text.size() + 1;
+  req.m_pData.Assign(reinterpret_cast<const uint8_t*>(text.c_str()), text.size() + 1);
+  // Sent by the data manager itself, which reports the serial the answer will carry.
+  CAbsDataManager* manager = m_pViewData->GetDataManager();
+  if (!manager) return;
+  CArray<CMmiReqNode*> nodes;  // the nodes stay the manager's
+  if (manager->RequestData(&req, nodes, CAbsDataManager::ERMRoute, -1) > 0 && nodes.GetSize() == 1 && nodes[0])
+    m_setCloudSerials.insert(nodes[0]->m_lSerial);
+  nodes.RemoveAll();
+}
+
+void CAlarmCenter::OnMonitorAnswer(const CMmiRespMonitor* answer, long serial)
+{
+  if (!answer || m_setCloudSerials.erase(serial) == 0) return;
+  if (answer->m_uiDataType == 1) MessageBox(nullptr, L"云预警添加成功.", nullptr, MB_ICONINFORMATION);
+}
+
+void CAlarmCenter::OnMonitorError(const CMmiRespError* answer, long serial)
+{
+  // The link names the failed request's type only when it knows it; the serial is the centre's own.
+  if (!answer || (answer->m_eReqType != ECTReqMonitor && answer->m_eReqType != ECTCount)) return;
+  if (m_setCloudSerials.erase(serial) == 0) return;
+  MessageBox(nullptr, L"云预警添加失败！", L"错误", MB_ICONERROR);
 }

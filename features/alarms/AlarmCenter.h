@@ -18,17 +18,29 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "features/alarms/AlarmNotify.h"
+#include "features/alarms/ArbitrageManage.h"
 #include "hub/ViewDataListner.h"
 #include "platform/core/Array.h"
 
 class CFormularContent;
 class CMerch;
+class CMmiRespError;
+class CMmiRespMonitor;
 class CViewData;
 
-class CAlarmCenter : public CViewDataListner
+// Orders arbitrage alarms by their models whatever the models' own alarm fields: a model and a copy of it
+// with other bounds are one key.
+struct CArbitrageModelLess
+{
+  bool operator()(const T_Arbitrage& a, const T_Arbitrage& b) const { return !a.IsSameModel(b) && a < b; }
+};
+typedef std::map<T_Arbitrage, T_AlarmCondition, CArbitrageModelLess> CArbitrageAlarmMap;
+
+class CAlarmCenter : public CViewDataListner, public CArbitrageNotify
 {
 public:
   // How a hit is prompted.
@@ -71,6 +83,26 @@ public:
   // ---- arbitrage alarms ----
   // False when arbitrage is null or no arbitrage alarm is held for it; else true and a copy in out.
   bool GetArbitrageAlarm(const T_Arbitrage* arbitrage, T_AlarmCondition& out) const;
+  // The alarms are held under copies of their models and matched by model (IsSameModel), so no key points
+  // into the manager's list. The object the change types carry is the manager's model as it stands when
+  // told (a copy of it), else the centre's own copy. None saves.
+  void AddArbitrageAlarm(const T_Arbitrage* arbitrage, const T_AlarmCondition& alarm);
+  void ModifyArbitrageAlarm(const T_Arbitrage* arbitrage, const T_AlarmCondition& alarm);
+  // Null or absent: nothing is removed and type 6 is announced without an object.
+  void RemoveArbitrageAlarm(const T_Arbitrage* arbitrage);
+  void GetArbitrageAlarms(CArbitrageAlarmMap& out) const { out = m_mapArbitrageAlarms; }
+  // Registers the arbitrage manager as a listener and takes the alarms of its models whose alarm flag is 1.
+  void LoadArbitrageAlarms();
+  // The spreads of the alarm models that use pMerch against their bounds. A spread without a value (a leg
+  // unpriced) is passed over like 0.
+  void CheckArbitrageAlarm(CMerch* pMerch);
+  void RequestArbitrageLegs(const T_Arbitrage& arbitrage);
+  void RequestArbitrageData();
+
+  // CArbitrageNotify: a removed model takes its alarm along; an edited one keeps it under its new form.
+  void OnArbitrageAdd(const T_Arbitrage*) override {}
+  void OnArbitrageDel(const T_Arbitrage* arbitrage) override;
+  void OnArbitrageModify(const T_Arbitrage* oldArbitrage, const T_Arbitrage* newArbitrage) override;
 
   // ---- alarm formulas (the library's shared definitions, kept while listed) ----
   void AddAlarmFormular(const std::shared_ptr<CFormularContent>& formula);
@@ -99,6 +131,15 @@ public:
   void GetAlarmMerchs(int iKind, CArray<CMerch*, CMerch*>& out) const;
   void OnRealtimePriceUpdate(const CRealtimePrice* price, int serial, int commId) override;
 
+  // ---- cloud alarms ----
+  // Adding an alarm with its cloud flag sends its text to the server (a monitor request, operation 1); the
+  // hub hands back every monitor answer and every error answer with the serial of the request answered. Only
+  // the answers to the centre's own cloud requests are shown, each once: success, or the refusal of a 2030.
+  void OnMonitorAnswer(const CMmiRespMonitor* answer, long serial);
+  void OnMonitorError(const CMmiRespError* answer, long serial);
+  // The serials of the cloud requests still waiting for their answer.
+  const std::set<long>& GetPendingCloudSerials() const { return m_setCloudSerials; }
+
   // ---- steps, public for the hub's tests ----
   void CheckMerchAlarm(CMerch* pMerch);
   void UpdateMerchKLines(CMerch* pMerch);
@@ -108,13 +149,21 @@ protected:
   void Prompt();
   void StoreLoadedFlags(const class TiXmlElement* flags);
   void RegisterWithHub(bool bOn);
+  // The manager the centre follows: the one it registered with, else the program's.
+  CArbitrageManage* ArbitrageManage() const;
+  // A copy of the manager's model equal to arbitrage (by model), else of arbitrage itself.
+  T_Arbitrage ListedModel(const T_Arbitrage& arbitrage) const;
+  void StoreArbitrageAlarm(const T_Arbitrage& arbitrage, const T_AlarmCondition& alarm);
+  // One real-time price request for merchs (the first's key, the others in the list); none when empty.
+  void SendPriceRequest(const CArray<CMerch*, CMerch*>& merchs);
 
   CViewData* m_pViewData = nullptr;  // not owned
   CArray<CAlarmNotify*, CAlarmNotify*> m_aNotifies;  // registration order; not owned
   std::map<CMerch*, T_AlarmCondition> m_mapMerchAlarms;  // instruments of the hub's model
   std::vector<std::shared_ptr<CFormularContent>> m_aFormulars;  // evaluation order
-  // Keys point into the arbitrage manager's model list.
-  std::map<const T_Arbitrage*, T_AlarmCondition> m_mapArbitrageAlarms;
+  // Copies of the models, their alarm fields those of the alarm.
+  CArbitrageAlarmMap m_mapArbitrageAlarms;
+  CArbitrageManage* m_pArbitrageManage = nullptr;  // registered with at construction; not owned
   int m_iAlarmOn = 0;
   int m_iNoPrompt = 0;
   int m_iPromptType = KPromptPopUp;
@@ -123,4 +172,6 @@ protected:
   bool m_bTellDamaged = true;
   bool m_bListening = false;
   bool m_bLoaded = false;
+  void SendCloudAlarm(CMerch* pMerch, const T_AlarmCondition& alarm);
+  std::set<long> m_setCloudSerials;
 };

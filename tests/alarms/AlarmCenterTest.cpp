@@ -55,6 +55,11 @@ struct CCenterFixture : CBoardsHub
       ++boxes;
       return IDOK;
     });
+    // The centre follows the arbitrage manager from its making: one of the test's own.
+    manage = std::make_unique<CArbitrageManage>(&hub);
+    manage->SetFilePath(CString(platform::Utf8ToWide((folder / "Arbitrage.xml").string()).c_str()));
+    manage->SetTellDamagedFile(false);
+    CArbitrageManage::SetInstanceForTests(manage.get());
     center = std::make_unique<CAlarmCenter>(&hub);
     center->SetFilePath(CString(platform::Utf8ToWide(File().string()).c_str()));
     center->AddAlarmNotify(&notify);
@@ -62,6 +67,8 @@ struct CCenterFixture : CBoardsHub
   ~CCenterFixture()
   {
     center.reset();
+    CArbitrageManage::SetInstanceForTests(nullptr);
+    manage.reset();
     platform::SetBeepHook(nullptr);
     platform::SetMessageBoxHook(nullptr);
   }
@@ -85,6 +92,7 @@ struct CCenterFixture : CBoardsHub
   }
 
   CTempFolder folder{"qlnx_alarms"};
+  std::unique_ptr<CArbitrageManage> manage;
   std::unique_ptr<CAlarmCenter> center;
   CRecordingNotify notify;
   std::vector<UINT> beeps;

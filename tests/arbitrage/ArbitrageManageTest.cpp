@@ -29,7 +29,7 @@ struct StubAlarmCenter : CAlarmCenter
     T_AlarmCondition c;
     c.m_fUp = up;
     c.m_fDown = down;
-    m_mapArbitrageAlarms[a] = c;
+    m_mapArbitrageAlarms[*a] = c;
   }
 };
 

@@ -64,6 +64,8 @@ bool CMarketSetup::AddServers(CMarketSim& sim, std::map<std::string, uint16_t>& 
   // Uploads survive a restart in the data folder (in memory when the simulator runs without one).
   m_userData = std::make_unique<marketsim::CUserDataStore>(sim.DataFolder().empty() ? std::string() : sim.DataPath("userdata"));
   m_data->Answers().SetUserDataStore(m_userData.get());
+  m_cloudAlarms = std::make_unique<marketsim::CCloudAlarmStore>(sim.DataFolder().empty() ? std::string() : sim.DataPath("cloud_alarms.json"));
+  m_data->Answers().SetCloudAlarmStore(m_cloudAlarms.get());
   // The demo account's server watch list, for a 下载组合 on a fresh data folder (never over an upload).
   using marketsim::CUserDataStore;
   if (m_userData->Get(CUserDataStore::User, CUserDataStore::kDemoUserId, CUserDataStore::kStockListType).empty())

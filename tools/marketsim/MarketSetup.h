@@ -25,6 +25,7 @@
 //
 // Threads: Parse and AddServers before the io_context runs; the rest on the io thread.
 
+#include "tools/marketsim/CloudAlarmStore.h"
 #include "tools/marketsim/UserDataStore.h"
 #include "tools/marketsim/MarketSim.h"
 #include "tools/marketsim/SimMarketData.h"
@@ -54,6 +55,8 @@ public:
   std::string Control(CMarketSim& sim, const std::string& line);
 
   CSimMarketData* Data() { return m_data.get(); }
+  // The cloud alarms the quote servers were given (null before AddServers).
+  marketsim::CCloudAlarmStore* CloudAlarms() { return m_cloudAlarms.get(); }
 
 private:
   std::vector<std::string> m_faults;
@@ -65,6 +68,7 @@ private:
   bool m_freePorts = false;
   std::map<std::string, std::string> m_addresses;
   std::unique_ptr<marketsim::CUserDataStore> m_userData;  // every quote server's user and organisation data
+  std::unique_ptr<marketsim::CCloudAlarmStore> m_cloudAlarms;  // every quote server's cloud alarms
   std::unique_ptr<CSimMarketData> m_data;
   std::unique_ptr<asio::steady_timer> m_tradeTimer;
   std::function<void()> m_tradeTick;  // re-arms m_tradeTimer

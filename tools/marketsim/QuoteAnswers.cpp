@@ -1279,9 +1279,27 @@ void CQuoteAnswers::NetTest(T_QuoteSessionState&, const T_QuoteRequest& request,
   Add(out, linkwire::kNetTest, std::string(request.Body.substr(0, std::min<size_t>(8, request.Body.size()))));
 }
 
-void CQuoteAnswers::Monitor(T_QuoteSessionState&, const T_QuoteRequest& request, std::vector<T_QuoteOut>& out)
+void CQuoteAnswers::Monitor(T_QuoteSessionState& state, const T_QuoteRequest& request, std::vector<T_QuoteOut>& out)
 {
-  // The monitor channel echoes its block (at least one byte).
+  // Kind 1 registers cloud alarms for the session's user: answered with kind 1 and the text, or the error
+  // answer when the text does not read or the user's alarms are full.
+  if (request.WireType == linkwire::kMonitorFirst + 1)
+  {
+    const std::string text(request.Body.substr(0, request.Body.find('\0')));  // up to its terminating zero
+    switch (m_pCloudAlarms->Add(state.UserId, text, m_market.Clock().NowMs()))
+    {
+      case marketsim::CCloudAlarmStore::EAdded:
+        Add(out, request.WireType, std::string(request.Body));
+        return;
+      case marketsim::CCloudAlarmStore::EFull:
+        Error(out, 1, "cloud alarms full", request.CodePage);
+        return;
+      default:
+        Error(out, 1, "cloud alarm unreadable", request.CodePage);
+        return;
+    }
+  }
+  // The other kinds echo their block (at least one byte).
   Add(out, request.WireType, request.Body.empty() ? std::string(1, '\0') : std::string(request.Body));
 }
 
@@ -1469,9 +1487,16 @@ std::string CQuoteAnswers::BlockMainMonitorBody(int blockId, size_t count, int64
 {
   const T_SimBlock* block = m_files.FindBlock(blockId == -1 ? 7000 : blockId);
   std::string body;
-  if (!block || count == 0 || toMs <= fromMs)
-    return body;
   const CMarketCatalog& catalog = m_market.Catalog();
+  // An id that names no block names a market: its members are the market's merchandise.
+  std::vector<int> marketMembers;
+  if (!block)
+    for (size_t i = 0; i < catalog.Merchs().size(); ++i)
+      if (catalog.Merchs()[i].MarketId == blockId)
+        marketMembers.push_back((int)i);
+  const std::vector<int>& members = block ? block->Members : marketMembers;
+  if (members.empty() || count == 0 || toMs <= fromMs)
+    return body;
   struct T_Found
   {
     int merch;
@@ -1483,7 +1508,7 @@ std::string CQuoteAnswers::BlockMainMonitorBody(int blockId, size_t count, int64
   int64_t windowTo = toMs;
   while (true)
   {
-    for (int index : block->Members)
+    for (int index : members)
     {
       const T_SimMerch& merch = catalog.Merchs()[(size_t)index];
       const T_SimMarket* market = CMarketCatalog::FindMarketInfo(merch.MarketId);
@@ -1723,6 +1748,12 @@ void CQuoteAnswers::PlugIn(T_QuoteSessionState& state, const T_QuoteRequest& req
         state.MainMonitorMarket = true;
         continue;
       }
+      if (kind == 2 && code.empty())
+      {
+        // A block's or a market's new main-force trades from now on (a repeated registration keeps its place).
+        state.MainMonitorBlocks.emplace((int16_t)market, m_market.Clock().NowMs());
+        continue;
+      }
       if (const T_SimMerch* m = Find(market, code))
         code = m->Code;
       (kind == 1 ? state.MerchIndex : kind == 2 ? state.MainMonitor : state.TickEx).insert({market, code});
@@ -1760,6 +1791,14 @@ void CQuoteAnswers::PlugIn(T_QuoteSessionState& state, const T_QuoteRequest& req
   case 1021:
     for (const T_SimKey& k : shortKeys(12))
       (request.WireType == 1019 ? state.MerchIndex : request.WireType == 1020 ? state.MainMonitor : state.TickEx).erase(k);
+    // A block or a market (an empty code) leaves its main-force pushes.
+    for (const T_SimKey& k : shortKeys(12))
+      if (request.WireType == 1020 && k.second.empty())
+      {
+        state.MainMonitorBlocks.erase((int16_t)k.first);
+        if ((int16_t)k.first == -1)
+          state.MainMonitorMarket = false;
+      }
     ack();
     return;
   case 1022:
@@ -2229,6 +2268,14 @@ void CQuoteAnswers::PushExtensions(T_QuoteSessionState& state, std::vector<T_Quo
     const int64_t nowMs = m_market.Clock().NowMs();
     std::string trades = BlockMainMonitorBody(-1, 30, state.MainMonitorMarketMs, nowMs, false, cp);
     state.MainMonitorMarketMs = std::max(state.MainMonitorMarketMs, nowMs);
+    if (!trades.empty())
+      Add(out, 1013, std::move(trades), linkwire::kDirPush);
+  }
+  for (auto& [block, sentMs] : state.MainMonitorBlocks)
+  {
+    const int64_t nowMs = m_market.Clock().NowMs();
+    std::string trades = BlockMainMonitorBody(block, 30, sentMs, nowMs, false, cp);
+    sentMs = std::max(sentMs, nowMs);
     if (!trades.empty())
       Add(out, 1013, std::move(trades), linkwire::kDirPush);
   }

@@ -11,6 +11,7 @@
 //
 // Threads: the simulator's io thread.
 
+#include "tools/marketsim/CloudAlarmStore.h"
 #include "tools/marketsim/SimIndicators.h"
 #include "tools/marketsim/UserDataStore.h"
 #include "tools/marketsim/QuoteFiles.h"
@@ -41,6 +42,8 @@ struct T_QuoteSessionState
   // market time up to which its trades were sent.
   bool MainMonitorMarket = false;
   int64_t MainMonitorMarketMs = 0;
+  // The same for a block or a market named by its id (an empty code): id -> market time sent up to.
+  std::map<int, int64_t> MainMonitorBlocks;
   std::set<int> Blocks, ChooseTypes, GeneralNormal;
   std::set<T_SimKey> TrendIndex, MinuteBS;
   // What was pushed last, to send only changes.
@@ -67,6 +70,8 @@ public:
   void SetRequireAuth(bool require) { m_requireAuth = require; }
   // Where uploaded user and organisation data are kept (null: in this object's own memory store).
   void SetUserDataStore(marketsim::CUserDataStore* store) { m_pUserData = store ? store : &m_ownUserData; }
+  // Where the cloud alarms of the monitor channel are kept (null: in this object's own memory store).
+  void SetCloudAlarmStore(marketsim::CCloudAlarmStore* store) { m_pCloudAlarms = store ? store : &m_ownCloudAlarms; }
 
   // The answers (and immediate pushes) to one request, appended to out.
   void Answer(T_QuoteSessionState& state, const marketsim::T_QuoteRequest& request, std::vector<T_QuoteOut>& out);
@@ -211,4 +216,6 @@ private:
   bool m_requireAuth = true;
   marketsim::CUserDataStore m_ownUserData;
   marketsim::CUserDataStore* m_pUserData = &m_ownUserData;
+  marketsim::CCloudAlarmStore m_ownCloudAlarms;
+  marketsim::CCloudAlarmStore* m_pCloudAlarms = &m_ownCloudAlarms;
 };
