@@ -371,8 +371,9 @@ void CDlgAlarmSetting::OnDelete()
     if (item < (int)m_aMerchRows.size()) {
       m_pAlarmCenter->RemoveMerchAlarm(m_aMerchRows[(size_t)item]);
     } else {
-      // Arbitrage alarms are removed through the centre's arbitrage list (not on this build yet).
-      return;
+      const size_t row = (size_t)item - m_aMerchRows.size();
+      if (row >= m_aArbitrageRows.size()) return;
+      m_pAlarmCenter->RemoveArbitrageAlarm(&m_aArbitrageRows[row]);
     }
     FillMerchList();
     SelectItem(m_ListMerch, item);
