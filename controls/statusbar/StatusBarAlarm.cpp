@@ -7,6 +7,7 @@
 #include "features/alarms/AlarmCenter.h"
 #include "features/alarms/Arbitrage.h"
 #include "hub/ViewData.h"
+#include "model/Merch.h"
 
 CAlarmCenter* CStatusBarEx::AlarmCenter() const
 {
