@@ -1,6 +1,7 @@
 #include "ioview/IoViewTitleBar.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "ioview/IoViewChart.h"
 #include "ioview/IoViewManager.h"
@@ -96,8 +97,18 @@ void CIoViewTitleBar::OnPaint(CDC* pDC)
   pDC->FillSolidRect(rc.left, rc.bottom - 1, rc.Width(), 1, line);
   if (!m_pView) return;
 
-  CFont* font = m_pView->GetIoViewFontObject(2);
-  CFont* oldFont = font ? pDC->SelectObject(font) : nullptr;
+  // The view's small font, at a size the band holds.
+  CFont* oldFont = nullptr;
+  if (const LOGFONT* viewFont = m_pView->GetIoViewFont(2)) {
+    LOGFONT lf = *viewFont;
+    lf.lfHeight = -(GetBarHeight() - 4);
+    lf.lfWidth = 0;
+    if (!m_font.GetSafeHandle() || std::memcmp(&lf, &m_lfFont, sizeof lf) != 0) {
+      m_font.DeleteObject();
+      if (m_font.CreateFontIndirect(&lf)) m_lfFont = lf;
+    }
+    if (m_font.GetSafeHandle()) oldFont = pDC->SelectObject(&m_font);
+  }
   pDC->SetBkMode(TRANSPARENT);
   pDC->SetTextColor(text);
   CRect name = rc;
@@ -120,6 +131,8 @@ void CIoViewTitleBar::OnPaint(CDC* pDC)
 void CIoViewTitleBar::OnLButtonDown(UINT nFlags, CPoint point)
 {
   CWnd::OnLButtonDown(nFlags, point);
+  // No tip over the menu the press may open.
+  KillTimer(KTipTimer);
   HideTip();
   const int index = ButtonAt(point);
   if (index < 0 || !m_pView || !m_pView->GetSafeHwnd()) return;

@@ -8,6 +8,7 @@
 
 #include "controls/XTipWnd.h"
 #include "platform/core/Geometry.h"
+#include "platform/gui/Font.h"
 #include "platform/gui/Wnd.h"
 
 class CIoViewBase;
@@ -57,6 +58,8 @@ private:
 
   CIoViewChart* m_pView = nullptr;  // not owned
   CXTipWnd m_tip;
+  CFont m_font;
+  LOGFONT m_lfFont{};
   int m_iHot = -1;
   CPoint m_ptLastMouse{-1, -1};
 };
