@@ -435,11 +435,13 @@ TEST(KLineIndexMenuTest, ContainerTitleBarPressesTheViewButtons)
   EXPECT_EQ(bar.ButtonAt(bar.GetButtonRect(0).CenterPoint()), 0);
   EXPECT_EQ(bar.ButtonAt(CPoint(4, 8)), -1);
 
-  // A resting pointer on "指" shows its tip.
+  // A resting pointer on "指" shows its tip (tips show while the program has the focus).
+  kline->SetFocus();
   CPoint choose = bar.GetButtonRect(0).CenterPoint();
   CPoint onScreen = choose;
   bar.ClientToScreen(&onScreen);
   SetCursorPos(onScreen.x, onScreen.y);
+  QTest::mouseMove(bar.GetWidget(), QPoint(4, 8));
   QTest::mouseMove(bar.GetWidget(), QPoint(choose.x, choose.y));
   platform::FireWindowTimer(bar.m_hWnd, CIoViewTitleBar::KTipTimer);
   ASSERT_TRUE(bar.GetTip().IsWindowVisible());
