@@ -272,10 +272,11 @@ void CChartRegion::OnMouseMove(int x, int y)
   if (m_pTipWnd && m_pTipWnd->GetSafeHwnd() && isViewMain && m_pChartViewParam) {
     CString title;
     CString text;
-    if (m_pChartViewParam->GetTipText(x, y, title, text) && !title.IsEmpty()) {
+    // A tip without a title (the K-line's trend signals give none) shows its text alone.
+    if (m_pChartViewParam->GetTipText(x, y, title, text) && !(title.IsEmpty() && text.IsEmpty())) {
       T_TipInfo info;
       info.pt = CPoint(x, y);
-      info.pszTitle = title.GetString();
+      info.pszTitle = title.IsEmpty() ? nullptr : title.GetString();
       info.pszText = text.GetString();
       m_pTipWnd->ShowTip(info);
     } else {

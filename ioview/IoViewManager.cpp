@@ -341,6 +341,7 @@ int CIoViewManager::OnCreate(LPCREATESTRUCT lpCreateStruct)
   if (CControlBase::OnCreate(lpCreateStruct) == -1) return -1;
   if (!m_GuiTabWnd.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, KIoViewManagerTabWndId)) return -1;
   m_GuiTabWnd.SetCallback(this);
+  if (!m_TitleBar.Create(this, KIoViewManagerTitleBarId)) return -1;
   if (!CIoViewBase::GetDocumentViewData()) return -1;
 
   // The group of the nearest tabbed splitter's current tab or of the page, whichever is nearer.
@@ -434,6 +435,19 @@ void CIoViewManager::RecalcLayout(CRect rect)
     }
   }
   CIoViewBase* current = GetActiveIoView();
+  // The current view's title buttons get a band over it.
+  if (m_TitleBar.GetSafeHwnd())
+  {
+    const int band = CIoViewTitleBar::GetBarHeight();
+    const bool titled = current && CIoViewTitleBar::HasButtons(current) && rcView.Height() > 2 * band;
+    m_TitleBar.SetView(titled ? current : nullptr);
+    if (titled)
+    {
+      m_TitleBar.MoveWindow(CRect(rcView.left, rcView.top, rcView.right, rcView.top + band), TRUE);
+      rcView.top += band;
+    }
+    m_TitleBar.ShowWindow(titled ? SW_SHOW : SW_HIDE);
+  }
   if (!rect.IsRectEmpty() && m_bRelayoutHidden)
   {
     // Views read from a file lay themselves out once before they are first shown.
@@ -488,6 +502,11 @@ void CIoViewManager::RemoveIoView(int index)
   if (index < 0 || index >= m_IoViewsPtr.GetSize()) return;
   CIoViewBase* removed = m_IoViewsPtr[index];
   const int rank = removed ? removed->m_iIndexPreNext : -1;
+  if (removed && m_TitleBar.GetView() == removed)
+  {
+    m_TitleBar.SetView(nullptr);
+    if (m_TitleBar.GetSafeHwnd()) m_TitleBar.ShowWindow(SW_HIDE);
+  }
   for (int i = 0; i < m_IoViewsPtr.GetSize(); ++i)
     if (m_IoViewsPtr[i] && rank >= 0 && m_IoViewsPtr[i]->m_iIndexPreNext > rank) --m_IoViewsPtr[i]->m_iIndexPreNext;
   m_IoViewsPtr.RemoveAt(index);
@@ -625,6 +644,7 @@ void CIoViewManager::DeleteAllIoViews()
   CArray<CIoViewBase*, CIoViewBase*> views;
   views.Copy(m_IoViewsPtr);
   m_IoViewsPtr.RemoveAll();
+  m_TitleBar.SetView(nullptr);
   for (int i = 0; i < views.GetSize(); ++i) DestroyIoView(views[i]);
   if (m_GuiTabWnd.GetSafeHwnd()) m_GuiTabWnd.DeleteAllTabs();
 }

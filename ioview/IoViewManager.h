@@ -23,6 +23,7 @@
 #include "common/UiNotifyCenter.h"
 #include "controls/ControlBase.h"
 #include "controls/tabs/GuiTabWnd.h"
+#include "ioview/IoViewTitleBar.h"
 #include "ioview/ObserverMorvexLock.h"
 
 class CIoViewBase;
@@ -32,6 +33,7 @@ class TiXmlElement;
 
 // The container's child ids and its message.
 constexpr UINT KIoViewManagerTabWndId = 39321;
+constexpr UINT KIoViewManagerTitleBarId = 39322;
 constexpr UINT KIoViewControlId = 10204;
 constexpr UINT UM_IoViewManager_TabBarCommand = 1339;
 
@@ -123,6 +125,8 @@ public:
   void SetAutoHide(BOOL bAutoHide) { m_bAutoHide = bAutoHide; }
   BOOL GetAutoHide() const { return m_bAutoHide; }
   CGuiTabWnd& GetTabWnd() { return m_GuiTabWnd; }
+  // The title bar over the current view (shown while that view has title buttons).
+  CIoViewTitleBar& GetTitleBar() { return m_TitleBar; }
 
   // ---- views and tabs (views run in parallel with the tabs; the container owns the views) ----
   int GetIoViewCount() const { return m_IoViewsPtr.GetSize(); }
@@ -212,6 +216,7 @@ private:
   int m_iViewTab = 0;
   BOOL m_bAutoHide = FALSE;
   CGuiTabWnd m_GuiTabWnd;
+  CIoViewTitleBar m_TitleBar;
   int m_iMaxIoViews = 3;
   int m_iGroupId = 1;
   int m_iGroupIdSaved = 1;

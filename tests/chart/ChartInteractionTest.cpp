@@ -3,6 +3,7 @@
 // range drags, Escape, the sub-chart title buttons).
 #include <QDir>
 #include <gtest/gtest.h>
+#include "controls/XTipWnd.h"
 
 #include <cfloat>
 
@@ -326,6 +327,33 @@ TEST(ChartInputTest, RangeDrags)
       EXPECT_EQ(chart.view.m_calls.back().value, 2 * 1000 + 12);
     }
   }
+}
+
+// The main region's mark tips: a tip with a title shows it over the text; one without a title shows its text alone.
+TEST(ChartInputTest, MarkTipsWithAndWithoutTitle)
+{
+  CInputChart chart;
+  chart.Paint();
+  chart.view.SetFocus();
+  CXTipWnd* tip = chart.main->GetTipWnd();
+  ASSERT_NE(tip, nullptr);
+  const CRect main = chart.main->GetRect();
+  const int y = (main.top + main.bottom) / 2;
+  chart.view.m_tipTitle = L"权息资料变动";
+  chart.view.m_tipText = L"每10股送 1.00 股";
+  chart.Move(main.left + 40, y, false);
+  ASSERT_TRUE(tip->IsWindowVisible());
+  EXPECT_EQ(tip->GetTitle(), CString(L"权息资料变动"));
+  chart.view.m_tipTitle.Empty();
+  chart.view.m_tipText = L"多头开仓: 12.00 ";
+  chart.Move(main.left + 60, y, false);
+  ASSERT_TRUE(tip->IsWindowVisible());
+  EXPECT_FALSE(tip->IsTitleShown());
+  ASSERT_FALSE(tip->GetLines().empty());
+  EXPECT_EQ(tip->GetLines()[0], CString(L"多头开仓: 12.00 "));
+  chart.view.m_tipText.Empty();
+  chart.Move(main.left + 80, y, false);
+  EXPECT_FALSE(tip->IsWindowVisible());
 }
 
 TEST(ChartInputTest, TitleButtonsPostTheirIds)

@@ -114,6 +114,14 @@ public:
   void ZoomToRange(int first, int end) override { m_calls.push_back({"zoom", nullptr, first * 1000 + end}); }
   void IntervalStatistics(int first, int end) override { m_calls.push_back({"stats", nullptr, first * 1000 + end}); }
   int IsCrossReportSuppressed() const override { return m_suppressCross; }
+  BOOL GetTipText(int, int, CString& title, CString& text) override
+  {
+    title = m_tipTitle;
+    text = m_tipText;
+    return !m_tipTitle.IsEmpty() || !m_tipText.IsEmpty();
+  }
+  CString m_tipTitle;
+  CString m_tipText;
 
   mutable CMerch m_merch;
   mutable CMerch m_otherMerch;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTest>
+#include <tinyxml.h>
 
 #include "chart/ChartCurve.h"
 #include "chart/ChartRegion.h"
@@ -10,12 +12,17 @@
 #include "ioview/AlignTipLine.h"
 #include "ioview/ChartFormulaEngine.h"
 #include "ioview/IndexParam.h"
+#include "ioview/IoViewManager.h"
+#include "ioview/IoViewTitleBar.h"
 #include "ioview/KLineFormulaChooser.h"
 #include "ioview/formula/library/FormularLib.h"
 #include "platform/gui/Menu.h"
+#include "platform/gui/SystemInfo.h"
+#include "platform/gui/TestHooks.h"
 #include "platform/gui/MessageBox.h"
 #include "tests/formula/FormulaLibTestSupport.h"
 #include "tests/kline/KLineTestSupport.h"
+#include "tests/platform/gui/GuiTestSupport.h"
 
 using namespace klinetest;
 
@@ -386,6 +393,114 @@ TEST(KLineIndexMenuTest, TitleAndToolBarRequests)
   s_answer = kdj;
   f.view.SendMessage(KMsgChartTitleButton, (WPARAM)-9, 0);
   EXPECT_EQ(f.NamesIn(f.Sub(1)), (ImNames{L"KDJ"}));
+}
+
+// The container shows the current view's title buttons over it; a press reaches the view, a resting pointer
+// shows the button's tip.
+TEST(KLineIndexMenuTest, ContainerTitleBarPressesTheViewButtons)
+{
+  CKLineIndexMenuFixture f;
+  CIoViewBase::SetDocumentViewData(&f.hub);
+  CIoViewManager container;
+  CRect place(0, 0, 900, 640);
+  f.host.Host().ClientToScreen(&place);
+  ASSERT_TRUE(container.Create(WS_CHILD | WS_VISIBLE, &f.host.Host(), place, 1234));
+  TiXmlDocument doc;
+  doc.Parse("<IoViewManager ViewTab=\"none\" CurView=\"0\" AutoHide=\"0\" GroupId=\"1\">"
+            "<IoView IoViewType=\"IoViewKLine\" MakretId=\"1\" MerchCode=\"600000\" /></IoViewManager>");
+  ASSERT_TRUE(container.FromXml(doc.RootElement()));
+  auto* kline = dynamic_cast<CIoViewKLine*>(container.GetActiveIoView());
+  ASSERT_NE(kline, nullptr);
+  if (kline->GetMerchDatas().IsEmpty()) kline->OnVDataMerchChanged(f.stock->m_iMarketId, f.stock->m_StrCode, f.stock);
+  // The fixture's colours (the test has no face store).
+  for (int key = 0; key < ESCCount; key++) kline->SetIoViewColor(key, RGB(90, 90, 110));
+  kline->SetIoViewColor(ESCBackground, RGB(0, 0, 0));
+  kline->SetIoViewColor(ESCText, RGB(192, 192, 192));
+  kline->SetIoViewColor(ESCChartAxisLine, RGB(160, 0, 0));
+  // The page sizes the container after reading it.
+  container.MoveWindow(CRect(0, 0, 900, 660), TRUE);
+  charttest::Drain();
+
+  // The band lies over the view and names its two buttons.
+  CIoViewTitleBar& bar = container.GetTitleBar();
+  ASSERT_TRUE(bar.IsWindowVisible());
+  EXPECT_EQ(bar.GetView(), kline);
+  CRect band, viewRect;
+  bar.GetWindowRect(&band);
+  kline->GetWindowRect(&viewRect);
+  EXPECT_EQ(band.Height(), CIoViewTitleBar::GetBarHeight());
+  EXPECT_EQ(viewRect.top, band.bottom);
+  EXPECT_EQ(viewRect.Width(), band.Width());
+  ASSERT_EQ(bar.GetButtonCount(), 2);
+  EXPECT_EQ(bar.ButtonAt(bar.GetButtonRect(0).CenterPoint()), 0);
+  EXPECT_EQ(bar.ButtonAt(CPoint(4, 8)), -1);
+
+  // A resting pointer on "指" shows its tip (tips show while the program has the focus).
+  kline->SetFocus();
+  CPoint choose = bar.GetButtonRect(0).CenterPoint();
+  CPoint onScreen = choose;
+  bar.ClientToScreen(&onScreen);
+  SetCursorPos(onScreen.x, onScreen.y);
+  QTest::mouseMove(bar.GetWidget(), QPoint(4, 8));
+  QTest::mouseMove(bar.GetWidget(), QPoint(choose.x, choose.y));
+  platform::FireWindowTimer(bar.m_hWnd, CIoViewTitleBar::KTipTimer);
+  ASSERT_TRUE(bar.GetTip().IsWindowVisible());
+  ASSERT_FALSE(bar.GetTip().GetLines().empty());
+  EXPECT_EQ(bar.GetTip().GetLines()[0], CString(L"选择指标"));
+
+  // The band and the chart under it, for a look.
+  bar.RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_INVALIDATE);
+  kline->SetRedrawFlags(CIoViewChart::KRedrawAll);
+  kline->DrawChart();
+  charttest::Drain();
+  QImage picture(900, 660, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  {
+    QPainter painter(&picture);
+    painter.drawImage(0, 0, charttest::Snapshot(&bar));
+    painter.drawImage(0, CIoViewTitleBar::GetBarHeight(), charttest::Snapshot(kline));
+  }
+  charttest::SavePng(picture, "kline_container_title_bar.png");
+
+  // "×" deletes the picked sub-chart.
+  const INT_PTR subs = kline->GetSubRegions().GetSize();
+  ASSERT_GE(subs, 2);
+  kline->SetPickedRegion(kline->GetSubRegions()[0].m_pSubRegionMain);
+  const CPoint remove = bar.GetButtonRect(1).CenterPoint();
+  QTest::mouseClick(bar.GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(remove.x, remove.y));
+  EXPECT_TRUE(guitest::ProcessUntil([&] { return kline->GetSubRegions().GetSize() == subs - 1; }));
+
+  // "指" offers the common indicators for the picked sub-chart; the chosen one goes into it.
+  static std::vector<std::pair<UINT, CString>> s_items;
+  s_items.clear();
+  platform::SetPopupMenuHook([](const CMenu& menu, int, int) {
+    UINT chosen = 0;
+    for (int i = 0; i < menu.GetMenuItemCount(); i++) {
+      CString t;
+      menu.GetMenuString(i, t, MF_BYPOSITION);
+      s_items.push_back({menu.GetMenuItemID(i), t});
+      if (ImItemName(t) == L"KDJ") chosen = menu.GetMenuItemID(i);
+    }
+    return chosen;
+  });
+  CChartRegion* target = kline->GetSubRegions()[0].m_pSubRegionMain;
+  kline->SetPickedRegion(target);
+  QTest::mouseClick(bar.GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(choose.x, choose.y));
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return !s_items.empty(); }));
+  std::vector<CString> inTarget;
+  for (INT_PTR i = 0; i < kline->GetMerchDatas()[0]->aIndexs.GetSize(); i++)
+    if (kline->GetMerchDatas()[0]->aIndexs[i]->pRegion == target)
+      inTarget.push_back(kline->GetMerchDatas()[0]->aIndexs[i]->m_strIndexName);
+  EXPECT_EQ(inTarget, (ImNames{L"KDJ"}));
+
+  // The view deleted through the container takes the band with it.
+  container.SendMessage(UM_IoViewManager_TabBarCommand, (WPARAM)(INT_PTR)-4, 0);
+  EXPECT_EQ(container.GetIoViewCount(), 0);
+  EXPECT_EQ(bar.GetView(), nullptr);
+  EXPECT_FALSE(bar.IsWindowVisible());
+
+  container.DestroyWindow();
+  CIoViewBase::SetDocumentViewData(nullptr);
 }
 
 TEST(KLineIndexMenuTest, RequestOneWithoutIndicatorsSaysSo)
