@@ -79,7 +79,7 @@ public:
 class CReportBlockConfigListener : public CBlockConfigListener
 {
 public:
-  void OnBlockConfigChange(int iBlockId, int iKind) override { CIoViewReport::NotifyBlockConfigChanged(iBlockId, iKind); }
+  void OnBlockChanged(int iBlockId, int iKind) override { CIoViewReport::NotifyBlockConfigChanged(iBlockId, iKind); }
   void OnBlockConfigReload(int iStage) override
   {
     if (iStage == 1) CIoViewReport::NotifyBlockConfigChanged(-2, 1);

@@ -122,9 +122,8 @@ public:
   void OnMerchTimeSalesAnswer(int commId, const CMmiRespMerchTimeSales* answer) override;
   bool IsAttendType(int reqType) override { return reqType == 16 || reqType == 24; }
   // CBlockConfigListener
-  void OnBlockConfigChange(int iBlockId, int iKind) override { OnBlockChanged(iBlockId, iKind); }
+  void OnBlockChanged(int blockId, int changeKind) override;
   void OnBlockConfigReload(int) override {}
-  void OnBlockChanged(int blockId, int changeKind);
 
   // Test access.
   std::vector<CMerch*> GetQueueForTest() const;

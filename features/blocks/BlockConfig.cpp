@@ -497,7 +497,7 @@ void CBlockConfig::NotifyBlockChanged(int iId, int iKind)
   const std::vector<CBlockConfigListener*> listeners = m_aListeners;
   for (CBlockConfigListener* l : listeners)
     if (std::find(m_aListeners.begin(), m_aListeners.end(), l) != m_aListeners.end())
-      l->OnBlockConfigChange(iId, iKind);
+      l->OnBlockChanged(iId, iKind);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -12,7 +12,7 @@
 //     <m c="600000" m="1"/> <m c="60*" m="1"/> ... </b1> </b0> </XMLDATA>
 // A member code holding '*' is a pattern over the codes of its market (ExpandCodePattern).
 //
-// Listeners learn of single blocks (OnBlockConfigChange: kind 0 added, 1 members or name changed, 2 removed)
+// Listeners learn of single blocks (OnBlockChanged: kind 0 added, 1 members or name changed, 2 removed)
 // and of whole reloads (stage 0 before, while the old blocks exist; stage 1 after, when every block pointer
 // taken before is gone). Everything runs on the UI thread; listeners are called synchronously in
 // registration order.
@@ -181,9 +181,9 @@ class CBlockConfigListener
 public:
   virtual ~CBlockConfigListener();
   // Kind 0 a block was added, 1 its members (and maybe its name) changed, 2 it was removed.
-  virtual void OnBlockConfigChange(int iBlockId, int iKind) {}
+  virtual void OnBlockChanged(int iBlockId, int iKind) = 0;
   // Stage 0 just before a reload, 1 after it.
-  virtual void OnBlockConfigReload(int iStage) {}
+  virtual void OnBlockConfigReload(int iStage) = 0;
 };
 
 class CBlockConfig : public CObserverUserBlock

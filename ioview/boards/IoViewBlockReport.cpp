@@ -739,7 +739,7 @@ void CIoViewBlockReport::OpenBlock(long lBlockId)
   frame->ShowHotBlock(desc);
 }
 
-void CIoViewBlockReport::OnBlockConfigChange(int iBlockId, int iKind)
+void CIoViewBlockReport::OnBlockChanged(int iBlockId, int iKind)
 {
   (void)iBlockId;
   (void)iKind;

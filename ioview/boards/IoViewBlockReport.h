@@ -138,7 +138,7 @@ public:
   int OnEndEdit(int row, int col, CString oldText, CString newText) override { return 0; }
 
   // ---- CBlockConfigListener ----
-  void OnBlockConfigChange(int iBlockId, int iKind) override;
+  void OnBlockChanged(int iBlockId, int iKind) override;
   void OnBlockConfigReload(int iStage) override;
 
 private:

@@ -24,6 +24,9 @@ class CIoViewMainMonitoring : public CIoViewBase, public CBlockConfigListener, p
 public:
   CIoViewMainMonitoring();
   ~CIoViewMainMonitoring() override;
+  // CBlockConfigListener: the monitor follows its block through its dialog.
+  void OnBlockChanged(int, int) override {}
+  void OnBlockConfigReload(int) override {}
 
   // ---- window ----
   int OnCreate(LPCREATESTRUCT lpCreateStruct) override;

@@ -137,7 +137,7 @@ public:
   void OnVDataConfigReloaded() override {}
 
   // CBlockConfigListener
-  void OnBlockConfigChange(int iBlockId, int iKind) override {}
+  void OnBlockChanged(int iBlockId, int iKind) override {}
   void OnBlockConfigReload(int iStage) override;
 
   // The grid's double click and column-resize notices.

@@ -943,7 +943,7 @@ void CIoViewPhaseSort::OnIoViewColorChanged()
   if (m_GridCtrl.GetSafeHwnd()) m_GridCtrl.Refresh();
 }
 
-void CIoViewPhaseSort::OnBlockConfigChange(int iBlockId, int iKind)
+void CIoViewPhaseSort::OnBlockChanged(int iBlockId, int iKind)
 {
   (void)iBlockId;
   (void)iKind;

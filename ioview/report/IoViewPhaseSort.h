@@ -218,7 +218,7 @@ public:
   BOOL BeforeRightClickTab(int iTab) override { return TRUE; }
 
   // ---- CBlockConfigListener ----
-  void OnBlockConfigChange(int iBlockId, int iKind) override;
+  void OnBlockChanged(int iBlockId, int iKind) override;
   void OnBlockConfigReload(int iStage) override;
 
 private:

@@ -591,7 +591,7 @@ void CIoViewReportRank::ShowRankMenu(int x, int y)
   OnRankMenuChoice(choice, markets, ranks);
 }
 
-void CIoViewReportRank::OnBlockConfigChange(int iBlockId, int iKind)
+void CIoViewReportRank::OnBlockChanged(int iBlockId, int iKind)
 {
   (void)iBlockId;
   (void)iKind;

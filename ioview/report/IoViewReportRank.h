@@ -114,7 +114,8 @@ public:
   void OnVDataConfigReloaded() override {}
 
   // CBlockConfigListener
-  void OnBlockConfigChange(int iBlockId, int iKind) override;
+  void OnBlockChanged(int iBlockId, int iKind) override;
+  void OnBlockConfigReload(int) override {}
 
   // A user-group notice (1: members, 2: groups or their colours changed): the name cells take the colour of
   // the group that holds the merchandise, so the shown rows are drawn again.

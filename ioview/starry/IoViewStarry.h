@@ -284,7 +284,7 @@ public:
   void OnTabSelChange(UINT nCtrlId);
 
   // ---- CBlockConfigListener ----
-  void OnBlockConfigChange(int iBlockId, int iKind) override;
+  void OnBlockChanged(int iBlockId, int iKind) override;
   void OnBlockConfigReload(int iStage) override;
 
   // ---- window ----

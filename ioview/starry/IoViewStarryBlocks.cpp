@@ -406,7 +406,7 @@ void CIoViewStarry::ExportToUserBlock()
 
 // ---- block configuration notices ----
 
-void CIoViewStarry::OnBlockConfigChange(int iBlockId, int iKind)
+void CIoViewStarry::OnBlockChanged(int iBlockId, int iKind)
 {
   if (iBlockId == m_iBlockId) {
     if (iKind == 1) {

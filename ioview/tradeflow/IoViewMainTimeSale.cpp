@@ -534,7 +534,7 @@ void CIoViewMainTimeSale::SelectTab(int iIndex)
 
 // ---- block notices -----------------------------------------------------------------------------------------
 
-void CIoViewMainTimeSale::OnBlockConfigChange(int iBlockId, int iKind)
+void CIoViewMainTimeSale::OnBlockChanged(int iBlockId, int iKind)
 {
   RequestTabTrades();
   RefreshRows();

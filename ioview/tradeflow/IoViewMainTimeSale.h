@@ -156,7 +156,7 @@ public:
   bool OnLanguageChanged() override;
 
   // ---- CBlockConfigListener ----
-  void OnBlockConfigChange(int iBlockId, int iKind) override;
+  void OnBlockChanged(int iBlockId, int iKind) override;
   void OnBlockConfigReload(int iStage) override;
 
 private:

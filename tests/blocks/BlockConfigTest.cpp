@@ -64,7 +64,7 @@ struct RecordingListener : CBlockConfigListener
 {
   explicit RecordingListener(CBlockConfig& c) : config(c) { config.AddListener(this); }
   ~RecordingListener() override { config.RemoveListener(this); }
-  void OnBlockConfigChange(int iBlockId, int iKind) override
+  void OnBlockChanged(int iBlockId, int iKind) override
   {
     events.push_back({iBlockId, iKind});
     foundInside.push_back(config.FindBlock(iBlockId) != nullptr);

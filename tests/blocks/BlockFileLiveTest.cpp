@@ -28,6 +28,7 @@ namespace {
 class CReloadWatch : public CBlockConfigListener
 {
 public:
+  void OnBlockChanged(int, int) override {}
   void OnBlockConfigReload(int iStage) override { stages.push_back(iStage); }
   std::vector<int> stages;
 };

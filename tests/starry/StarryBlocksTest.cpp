@@ -305,19 +305,19 @@ TEST(StarryBlocks, NoticesOfTheBlockConfiguration)
   ASSERT_EQ(f.view->GetOwnStocks().GetSize(), 1);
   // Kind 1: the block is read again.
   f.config->FindBlock(100)->m_blockInfo.RemoveMerchAt(0);
-  f.view->OnBlockConfigChange(100, 1);
+  f.view->OnBlockChanged(100, 1);
   EXPECT_EQ(f.view->GetMerchList().GetSize(), 9);
   // Another block's notice changes nothing; a user block's rebuilds the own stocks.
-  f.view->OnBlockConfigChange(101, 1);
+  f.view->OnBlockChanged(101, 1);
   EXPECT_EQ(f.view->GetMerchList().GetSize(), 9);
   f.store->AddMerchToBlock(f.Sh(5), L"自选股", 0);
   CArray<CBlockLikeMarket*> mirrors;
   f.config->FindBlocksByName(L"自选股", mirrors);
   ASSERT_GT(mirrors.GetSize(), 0);
-  f.view->OnBlockConfigChange(mirrors[0]->m_blockInfo.m_iBlockId, 1);
+  f.view->OnBlockChanged(mirrors[0]->m_blockInfo.m_iBlockId, 1);
   EXPECT_EQ(f.view->GetOwnStocks().GetSize(), 2);
   // Kind 2: the block is gone, the chart empty.
-  f.view->OnBlockConfigChange(100, 2);
+  f.view->OnBlockChanged(100, 2);
   EXPECT_EQ(f.view->GetMerchList().GetSize(), 0);
 }
 
