@@ -17,6 +17,7 @@
 #include "features/blocks/BlockConfig.h"
 #include "features/userdata/UserBlockManager.h"
 #include "hub/ViewData.h"
+#include "model/BlockDesc.h"
 #include "ioview/IoViewMainFrame.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/Dialog.h"
