@@ -223,7 +223,8 @@ TEST(AlarmWindow, TimesAreOnTheMarketsScaleInEveryZone)
       CString text;
       w.GetAlarmTimeText(text);
       EXPECT_EQ(text, CString(L""));  // no server time yet
-      f.hub.SetServerTimeForTest(CGmtTime(c.utc));
+      // The server's time reads the exchanges' clock; a trade's time is UTC.
+      f.hub.SetServerTimeForTest(CGmtTime(c.utc + 8 * 3600));
       w.GetAlarmTimeText(text);
       EXPECT_EQ(text, CString(c.shown));
       const CGmtTime at(c.utc);

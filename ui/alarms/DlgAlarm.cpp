@@ -260,7 +260,8 @@ void CDlgAlarm::GetAlarmTimeText(CString& out) const
   if (!m_pViewData) return;
   const CGmtTime now = m_pViewData->GetServerTime();
   if (now.GetTime() <= 0) return;
-  out = MarketClockText(now.GetTime());
+  // The server's time already reads the exchanges' clock (the status bar takes eight hours off it for UTC).
+  out = MarketClockText(now.GetTime() - 8 * 3600);
 }
 
 int CDlgAlarm::AppendRow(const T_AlarmRow& row)
