@@ -109,6 +109,9 @@ class CIoViewChart : public CIoViewBase,
                      public IChartBarView
 {
 public:
+  // The tip window of bars, curves and marks.
+  CXTipWnd& GetTipWnd() { return m_TipWnd; }
+
   // ---- IChartBarView: what the K-line tool bars do to any chart view; the K-line and tick views answer
   // the period, zoom and moves themselves ----
   int GetPeriodIndex() const override { return 13; }

@@ -81,8 +81,8 @@ void CIoViewKLine::OnCurveHover(CChartRegion*, CChartCurve* pCurve, CNodeSequenc
   m_StrNodeTipText = text;
   m_StrNodeTipTitle = pNodes->GetName();
   if (!m_TipWnd.GetSafeHwnd()) return;
-  CPoint pt(x + 15, y + 15);
-  ClientToScreen(&pt);
+  // The tip window takes the pointer in the view's client coordinates and sets itself 15 pixels off it.
+  const CPoint pt(x, y);
   T_TipInfo info;
   info.pt = pt;
   info.pszText = m_StrNodeTipText.GetString();

@@ -560,8 +560,8 @@ void CIoViewTick::OnCurveHover(CChartRegion* pRegion, CChartCurve* pCurve, CNode
                 number(pNode->m_fClose).GetString());
   }
   if (!m_TipWnd.GetSafeHwnd()) return;
-  CPoint pt(x + 15, y + 15);
-  ClientToScreen(&pt);
+  // The tip window takes the pointer in the view's client coordinates and sets itself 15 pixels off it.
+  const CPoint pt(x, y);
   const CString title = pNodes->GetName();
   T_TipInfo info;
   info.pt = pt;

@@ -411,8 +411,8 @@ void CIoViewTrend::OnCurveHover(CChartRegion* pRegion, CChartCurve* pCurve, CNod
                 number(pNode->m_fClose).GetString());
   }
   if (!m_TipWnd.GetSafeHwnd()) return;
-  CPoint pt(x + 15, y + 15);
-  ClientToScreen(&pt);
+  // The tip window takes the pointer in the view's client coordinates and sets itself 15 pixels off it.
+  const CPoint pt(x, y);
   T_TipInfo info;
   info.pt = pt;
   info.pszText = text.GetString();

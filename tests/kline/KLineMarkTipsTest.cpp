@@ -200,6 +200,16 @@ TEST(KLineMarkTipsTest, BarAndIndicatorTips)
   open.Format(L"\n开: %.2f\n", node.m_fOpen);
   EXPECT_GE(text.Find(open), 0) << text.Str();
   EXPECT_GE(text.Find(L"\n额: "), 0);
+  // The tip stands 15 pixels right of and below the pointer, which the chart gives in client coordinates.
+  f.view.SetFocus();
+  f.view.OnCurveHover(f.view.GetMainRegion(), f.view.GetKLineCurve(), nodes, &node, 40, 30, 0);
+  if (f.view.GetTipWnd().IsWindowVisible()) {
+    CPoint origin(0, 0);
+    f.view.ClientToScreen(&origin);
+    EXPECT_EQ(f.view.GetTipWnd().GetTipPosition(), origin + CPoint(55, 45));
+  } else {
+    ADD_FAILURE() << "the bar tip did not show";
+  }
 
   // An indicator's curve: its title and value.
   CChartRegion* sub = f.view.GetSubRegions()[0].m_pSubRegionMain;
