@@ -47,21 +47,6 @@ bool IsReady(const T_CalcMerchData& r)
   return r.m_aTicks.GetSize() > 0 && r.m_RealtimePrice.m_fPriceOpen > 0 && r.m_RealtimePrice.m_fVolumeTotal > 0;
 }
 
-void ScaleVolumes(CRealtimePrice& price, int scale)
-{
-  if (scale <= 1) return;
-  const float s = (float)scale;
-  price.m_fVolumeCur /= s;
-  price.m_fVolumeTotal /= s;
-  price.m_fBuyVolumn /= s;
-  price.m_fSellVolumn /= s;
-  for (int i = 0; i < CRealtimePrice::kLevels; ++i)
-  {
-    price.m_astBuyPrices[i].m_fVolume /= s;
-    price.m_astSellPrices[i].m_fVolume /= s;
-  }
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- listeners
@@ -363,9 +348,8 @@ void CMarketRadarCalc::OnRealtimePriceUpdate(const CRealtimePrice* price, int, i
   if (!price || !m_pHub) return;
   CMerch* merch = nullptr;
   if (!m_pHub->m_MerchManager.FindMerch(price->m_StrCode, price->m_iMarketId, merch) || !merch) return;
-  CRealtimePrice copy = *price;
-  if (merch->m_pMarket) ScaleVolumes(copy, merch->m_pMarket->m_iVolScale);
-  OnPriceData(merch, copy);
+  // The hub hands on the merchandise's merged record, whose volumes it has already put in the market's unit.
+  OnPriceData(merch, *price);
 }
 
 void CMarketRadarCalc::OnMerchTimeSalesAnswer(int, const CMmiRespMerchTimeSales* answer)
