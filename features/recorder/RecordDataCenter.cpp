@@ -136,7 +136,9 @@ public:
         m_pOwner->OnOpened(wParam != 0, text ? *text : CString());
         return 0;
       }
-      case UM_Recorder_KLinesWritten: m_pOwner->OnKLinesWritten((long)wParam, lParam != 0); return 0;
+      case UM_Recorder_KLinesWritten:
+        m_pOwner->OnKLinesWritten((long)wParam, (lParam & kWrittenLoading) != 0, (lParam & kWrittenIncomplete) != 0);
+        return 0;
       case UM_Recorder_Warning: {
         std::unique_ptr<CString> text((CString*)lParam);
         if (text) m_pOwner->ShowWarning(*text);
@@ -302,6 +304,7 @@ bool CRecordDataCenter::Stop()
   m_lOutstanding = -100;
   m_bLoadingEnded = false;
   m_iAnswersInWriter = 0;
+  m_iIncompleteAnswers = 0;
   m_bInitialLoaded = false;
   if (wasRunning) m_Log.Write(L"停止工作");
   return true;
@@ -398,7 +401,14 @@ void CRecordDataCenter::SetInitialLoaded()
 {
   if (m_bInitialLoaded || !m_bRunning) return;
   m_bInitialLoaded = true;
-  m_Log.Write(L"初始K 线数据已全部写入数据库, 开始定时记录");
+  if (m_iIncompleteAnswers == 0) {
+    m_Log.Write(L"初始K 线数据已全部写入数据库, 开始定时记录");
+  } else {
+    // The refusals are logged where they happened; the end of the loading must not read as complete.
+    CString line;
+    line.Format(L"初始K 线数据写入结束, %d 个应答未能全部写入数据库 (原因见上), 开始定时记录", m_iIncompleteAnswers);
+    m_Log.Write(line);
+  }
   if (m_pWnd && m_pWnd->m_hWnd) m_pWnd->SetTimer(kTimedRecordTimerId, kTimedRecordMs);
 }
 
@@ -472,10 +482,11 @@ void CRecordDataCenter::OnOpened(bool opened, const CString& error)
   RequestNext();
 }
 
-void CRecordDataCenter::OnKLinesWritten(long serial, bool loading)
+void CRecordDataCenter::OnKLinesWritten(long serial, bool loading, bool incomplete)
 {
   if (!m_bRunning || !loading) return;
   if (m_iAnswersInWriter > 0) --m_iAnswersInWriter;
+  if (incomplete) ++m_iIncompleteAnswers;
   if (!m_bSent && serial == m_lOutstanding && !m_bLoadingEnded) {
     m_lOutstanding = -100;
     m_bReady = true;

@@ -129,7 +129,7 @@ private:
 
   // Writer messages.
   void OnOpened(bool opened, const CString& error);
-  void OnKLinesWritten(long serial, bool loading);
+  void OnKLinesWritten(long serial, bool loading, bool incomplete);
   void ShowWarning(const CString& text);
 
   CViewData* m_pHub;
@@ -161,6 +161,7 @@ private:
   uint64_t m_uSendTime = 0;
   bool m_bLoadingEnded = false;
   int m_iAnswersInWriter = 0;
+  int m_iIncompleteAnswers = 0;  // answers of the loading some of whose rows the server refused
   bool m_bInitialLoaded = false;
   bool m_bBoxOpen = false;
   int m_iWarningsNotShown = 0;

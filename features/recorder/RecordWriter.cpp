@@ -131,6 +131,7 @@ bool CRecordWriter::Start(const T_RecordWriterSetup& setup, HWND target)
     m_Queue.clear();
   }
   m_iReconnects = 0;
+  m_aWarnedTables.clear();
   m_pDataBase = std::make_unique<CDataBase>();
   m_pDataBase->SetDriver(setup.m_StrDriver);
   m_pDataBase->SetLoginTimeout(setup.m_iLoginTimeout);
@@ -256,8 +257,12 @@ unsigned CRecordWriter::Run()
     if (StopRequested()) break;
     if (result == ERDone) {
       noRoomShown = false;
-      if (job->m_eKind == T_RecordJob::EKKLines && m_hTarget)
-        ::PostMessage(m_hTarget, UM_Recorder_KLinesWritten, (WPARAM)job->m_iSerial, job->m_bLoading ? 1 : 0);
+      if (job->m_eKind == T_RecordJob::EKKLines && m_hTarget) {
+        bool refused = false;
+        for (const T_TableWrite& w : job->m_aWrites) refused = refused || w.m_iRefused > 0;
+        ::PostMessage(m_hTarget, UM_Recorder_KLinesWritten, (WPARAM)job->m_iSerial,
+                      (job->m_bLoading ? kWrittenLoading : 0) | (refused ? kWrittenIncomplete : 0));
+      }
       job.reset();
       std::lock_guard<std::mutex> lock(m_Lock);
       m_bRunningJob = false;
@@ -353,15 +358,21 @@ CRecordWriter::E_Failure CRecordWriter::Classify()
   return EFOther;
 }
 
-void CRecordWriter::LogDropped(const T_TableWrite& w, size_t index)
+void CRecordWriter::WarnOncePerTable(const T_TableWrite& w, const CString& error)
 {
+  if (m_aWarnedTables.insert(w.m_StrTable.GetString()).second) Warn(error);
+}
+
+void CRecordWriter::LogDropped(T_TableWrite& w, size_t index, const wchar_t* what)
+{
+  ++w.m_iRefused;
   const T_DbRow& row = w.m_aRows[index];
   int codeColumn = -1, timeColumn = -1;
   for (int i = 0; i < w.m_iColumns; ++i) {
     if (CString(w.m_pColumns[i]) == L"code") codeColumn = i;
     if (CString(w.m_pColumns[i]) == L"\"time\"") timeColumn = i;
   }
-  m_Log.Write(L"待记录的数据非法, 记录失败... " + w.m_StrTable + L" " + RecordRowText(row, codeColumn) + L" " +
+  m_Log.Write(what + w.m_StrTable + L" " + RecordRowText(row, codeColumn) + L" " +
               RecordRowText(row, timeColumn) + L": " + m_pDataBase->GetLastErrorText());
 }
 
@@ -410,6 +421,7 @@ CRecordWriter::E_Result CRecordWriter::RunWrite(T_TableWrite& w)
       case EFOther:
         m_Log.Write(db.GetLastErrorText() + L"\n 记录数据库失败!!! " + w.m_StrTable);
         Warn(db.GetLastErrorText());
+        ++w.m_iRefused;
         w.m_iNext += count;
         break;
     }
@@ -511,10 +523,16 @@ CRecordWriter::E_Result CRecordWriter::UpsertRow(T_TableWrite& w, size_t index)
     db.Rollback();
     if (failure == EFLost) return ERLost;
     if (failure == EFNoRoom) return ERNoRoom;
-    if (query)
+    if (query) {
+      ++w.m_iRefused;
       m_Log.Write(L"查询 " + RecordRowText(row, w.m_aIdentity[0]) + L" 的 K 线数据 " + w.m_StrTable + L" 失败! " + error);
-    else
+    } else if (failure == EFData) {
       LogDropped(w, index);
+    } else {
+      LogDropped(w, index, L"记录数据库失败!!! ");
+    }
+    // Not bad data but a refusal of the table (a missing table or right): the user must act.
+    if (failure == EFOther) WarnOncePerTable(w, error);
     return ERDone;
   };
   if (!db.Begin()) return failed(true);

@@ -13,7 +13,9 @@
 // - a server short of room (SQLSTATE class "53") keeps the job and tries again every 10 s, with one warning;
 // - a row the server refuses as bad data (class "22" or "23") makes its chunk run row by row, so only that row
 //   is dropped (logged with its table, code and time);
-// - other refusals are logged and that statement dropped; a failed bulk chunk also warns the user.
+// - other refusals are logged and that statement dropped; a failed bulk chunk also warns the user, and so
+//   does the first refused update-or-insert of each table (a missing table or right needs the user);
+// - a K-line answer some of whose rows were refused is reported as incomplete.
 // Each bulk chunk and each update-or-insert runs in one transaction. While the connection is down, a queued
 // quote row of an instrument is replaced by the newer one (the table keeps only the latest).
 //
@@ -24,6 +26,8 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "features/recorder/DataBase.h"
@@ -37,9 +41,14 @@ class CRecordLog;
 enum E_RecordWriterMessage : UINT
 {
   UM_Recorder_Opened = WM_APP + 0x3B1,         // wParam 1 open, 0 failed; lParam heap CString error (receiver frees)
-  UM_Recorder_KLinesWritten = WM_APP + 0x3B2,  // wParam the answer's serial; lParam 1 for an answer of the loading
+  // wParam the answer's serial; lParam kWrittenLoading for an answer of the loading, with kWrittenIncomplete
+  // when the server refused some of its rows.
+  UM_Recorder_KLinesWritten = WM_APP + 0x3B2,
   UM_Recorder_Warning = WM_APP + 0x3B3,        // lParam heap CString, the box's text (receiver frees)
 };
+
+constexpr LPARAM kWrittenLoading = 1;
+constexpr LPARAM kWrittenIncomplete = 2;
 
 // The connection and what the K-line jobs are made with; fixed while the writer runs.
 struct T_RecordWriterSetup
@@ -77,6 +86,7 @@ struct T_TableWrite
   std::wstring m_StrUnansweredXid;
   std::wstring m_StrUnansweredPid;  // the server process of that session
   size_t m_iUnansweredEnd = 0;
+  int m_iRefused = 0;  // rows or chunks the server refused (each logged)
 };
 
 struct T_RecordJob
@@ -187,7 +197,10 @@ private:
   // ERDone also when the row was dropped.
   E_Result UpsertRow(T_TableWrite& w, size_t index);
   E_Failure Classify();
-  void LogDropped(const T_TableWrite& w, size_t index);
+  // Logs a refused row with its table, code and time and counts it.
+  void LogDropped(T_TableWrite& w, size_t index, const wchar_t* what = L"待记录的数据非法, 记录失败... ");
+  // The box for a refusal the user must see, once per table.
+  void WarnOncePerTable(const T_TableWrite& w, const CString& error);
 
   CRecordLog& m_Log;
   T_RecordWriterSetup m_Setup;
@@ -200,6 +213,7 @@ private:
   std::deque<std::unique_ptr<T_RecordJob>> m_Queue;  // guarded by m_Lock
   bool m_bStop = false;                              // guarded by m_Lock
   bool m_bRunningJob = false;                        // guarded by m_Lock
+  std::set<std::wstring> m_aWarnedTables;           // the thread's
   std::atomic<bool> m_bConnected{false};
   std::atomic<int> m_iReconnects{0};
 };

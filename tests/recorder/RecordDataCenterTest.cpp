@@ -17,6 +17,7 @@
 #include "tests/common/TempWorkDir.h"
 #include "tests/hub/ViewDataTestSupport.h"
 #include "tests/platform/gui/GuiTestSupport.h"
+#include "tests/recorder/PgCutProxy.h"
 #include "tests/recorder/RecorderDb.h"
 
 using namespace recordertest;
@@ -104,8 +105,6 @@ TEST(RecordRequestsTest, TheWidestRequestOfEachBaseTypeForEveryInstrument)
   EXPECT_FALSE(BuildRecordRequests(none, ma, {CMerchKey(2001, L"RB01")}, kNow, out));
 }
 
-namespace {
-
 // A manager that refuses the requests of one code and answers another's with two nodes.
 class CRecorderManager : public hubtest::FakeDataManager
 {
@@ -135,6 +134,8 @@ public:
     return out;
   }
 };
+
+namespace {
 
 CKLineArray CenterBars(CGmtTime last, int count, int step)
 {
@@ -182,7 +183,7 @@ protected:
   {
     std::ofstream out("sqlconfig.xml", std::ios::binary | std::ios::trunc);
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Config><DataBase address=\"127.0.0.1\" dbname=\""
-        << m_Db.m_Name << "\" dbport=\"" << Cluster().Port() << "\" username=\"" << m_Db.m_Role << "\" password=\""
+        << m_Db.m_Name << "\" dbport=\"" << (m_usDbPort ? m_usDbPort : Cluster().Port()) << "\" username=\"" << m_Db.m_Role << "\" password=\""
         << password << "\"/><Merchs>" << merchs << "</Merchs><Circles>" << circles
         << "</Circles><MA><M value=\"3\"/><M value=\"0\"/><M value=\"0\"/></MA></Config>\n";
   }
@@ -213,8 +214,67 @@ protected:
   {
     return std::stoi(AdminQuery(m_Db, "SELECT count(*) FROM \"" + table + "\" WHERE code = '" + code + "'"));
   }
+  // Rows that occur more than once by the identity columns.
+  std::string Doubles(const std::string& table, const std::string& identity)
+  {
+    return AdminQuery(m_Db, "SELECT count(*) FROM (SELECT " + identity + " FROM \"" + table + "\" GROUP BY " +
+                                identity + " HAVING count(*) > 1) d");
+  }
+  // A price push of the instrument stamped second seconds after kNow.
+  void PushPrice(const CString& code, float latest, int second)
+  {
+    auto* push = new CMmiPushPrice();
+    CRealtimePrice* p = hubtest::MakePrice(2001, code, latest, (int)kNow.GetTime() + second);
+    p->m_fHoldPrev = 1000;
+    p->m_fHold = 1000;
+    push->m_aRealtimePrices.Add(p);
+    m_Manager.Queue(push);
+    m_pHub->PumpDataResponses();
+  }
+  // count trades of the instrument, one a second from second seconds after kNow.
+  void PushTicks(const CString& code, int second, int count)
+  {
+    auto* push = new CMmiPushTick();
+    push->m_iMarketId = 2001;
+    push->m_StrCode = code;
+    for (int i = 0; i < count; ++i) {
+      CTick tick;
+      tick.m_TimeCurrent = CMsTime(CGmtTime(kNow.GetTime() + second + i), 0, 1);
+      tick.m_fPrice = 3555.0f + (float)i;
+      tick.m_fVolume = 2;
+      tick.m_fHold = 1000.0f + (float)(second + i);
+      tick.m_iTradeKind = 1;
+      push->m_aTicks.Add(tick);
+    }
+    m_Manager.Queue(push);
+    m_pHub->PumpDataResponses();
+  }
+  // Until the condition holds, the injected tick clock moving half a second each turn (the writer's
+  // reconnect and retry waits read it).
+  bool UntilAdvancing(const std::function<bool()>& condition)
+  {
+    return hubtest::ProcessUntil(
+        [&] {
+          g_TickNow += 500;
+          return condition();
+        },
+        60000);
+  }
+  // Answers the outstanding K-line request with bars ending at kNow.
+  void AnswerOutstanding(int bars)
+  {
+    const auto* r = m_Manager.KLineRequests().back();
+    const int step = r->m_eKLineTypeBase == EKTBDay ? 86400 : 60;
+    Answer(m_pCenter->GetOutstandingSerial(), r->m_StrCode, r->m_eKLineTypeBase, CenterBars(kNow, bars, step));
+  }
+  std::string LogText() const
+  {
+    std::ifstream log(m_pCenter->GetLog().GetPath(), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  }
 
   T_TestDb m_Db;
+  unsigned short m_usDbPort = 0;  // 0: the cluster's
   TempWorkDir m_Dir;
   CRecorderManager m_Manager;
   std::unique_ptr<CViewData> m_pHub;
@@ -337,3 +397,254 @@ TEST_F(RecordDataCenterTest, AWrongPasswordShowsOneBoxWithoutThePasswordAndLeave
   EXPECT_EQ(text.find(wrong), std::string::npos);
   EXPECT_NE(text.find("数据库初始化失败"), std::string::npos);
 }
+
+// ---- the database going, coming back, or refusing ----
+
+namespace {
+
+// Two instruments, their 1-minute bars rewritten and their day bars kept.
+const char* const kFaultMerchs = "<M code=\"RB01\" id=\"2001\"/><M code=\"CU01\" id=\"2001\"/>";
+const char* const kFaultCircles = "<C value=\"1\" reqtime=\"-1\"/><C value=\"1000\" reqtime=\"0\"/>";
+const CString kFaultCodes[] = {L"RB01", L"CU01"};
+
+}  // namespace
+
+// Where the connection goes: the recorder's session ended by the server, or the server stopped and started
+// again on its folder and port; and which job meets it first.
+struct T_CenterFault
+{
+  enum E_Kind
+  {
+    EKEndedSession,  // pg_terminate_backend of the recorder's session
+    EKRestart,       // the server stopped, then started again
+    EKLostAnswer,    // the server commits the next written statement, but its answer is lost with the link
+  };
+  const char* name;
+  E_Kind kind;
+  int beforeAnswer;  // the K-line answer (1-4: RB01 minute, RB01 day, CU01 minute, CU01 day) after the fault
+  bool ticksFirst;   // a round of ticks and quotes is queued before that answer
+};
+
+const T_CenterFault kCenterFaults[] = {
+    {"EndedSessionBeforeAnUpsertAnswer", T_CenterFault::EKEndedSession, 2, false},
+    {"EndedSessionBeforeABulkAnswer", T_CenterFault::EKEndedSession, 3, false},
+    {"EndedSessionBeforeTicks", T_CenterFault::EKEndedSession, 2, true},
+    {"RestartBeforeABulkAnswer", T_CenterFault::EKRestart, 3, false},
+    {"RestartBeforeTicks", T_CenterFault::EKRestart, 2, true},
+    {"LostAnswerOfABulkChunk", T_CenterFault::EKLostAnswer, 3, false},
+    {"LostAnswerOfAnUpsert", T_CenterFault::EKLostAnswer, 2, false},
+};
+
+void PrintTo(const T_CenterFault& c, std::ostream* out) { *out << c.name; }
+
+// The loading of the fault cases, fed through the hub.
+class RecordCenterLoadTest : public RecordDataCenterTest
+{
+protected:
+  // A round of quotes and three trades of each instrument, second seconds after kNow.
+  void Round(int second)
+  {
+    for (const CString& code : kFaultCodes) {
+      PushTicks(code, second, 3);
+      PushPrice(code, 3500.0f + (float)second, second);
+    }
+  }
+  // Starts the recorder and sends the first quotes, which let the K-line requests go.
+  void StartLoading()
+  {
+    WriteConfig(kFaultMerchs, kFaultCircles, XmlPassword());
+    MakeCenter();
+    ASSERT_TRUE(m_pCenter->Start());
+    ASSERT_TRUE(Until([&] { return m_pCenter->IsWaitingForPrice(); }));
+    Round(0);
+    ASSERT_TRUE(Until([&] { return KLineCount() == 1; }));
+  }
+  // Answers the requests from the count sent on (minute and day bars of each instrument in turn) until the
+  // initial load is written.
+  void AnswerTheRest()
+  {
+    for (size_t n = KLineCount(); n <= 4; ++n) {
+      ASSERT_TRUE(UntilAdvancing([&] { return KLineCount() == n; })) << n;
+      AnswerOutstanding(m_Manager.KLineRequests().back()->m_eKLineTypeBase == EKTBDay ? 3 : 120);
+    }
+    ASSERT_TRUE(UntilAdvancing(
+        [&] { return m_pCenter->IsInitialLoaded() && m_pCenter->GetWriter().GetPendingCount() == 0; }));
+  }
+  // Every bar, tick and latest quote of the rounds is in the tables, none twice.
+  void ExpectEveryRowOnce(int lastSecond, int tickRounds)
+  {
+    for (const CString& code : kFaultCodes) {
+      const std::string c = platform::WideToUtf8(code.GetString());
+      SCOPED_TRACE(c);
+      EXPECT_EQ(AdminQuery(m_Db, "SELECT count(*) FROM \"KLine1\" WHERE code = '" + c +
+                                     "' AND \"time\" <= '2026-03-02 10:00:00'"),
+                "120");
+      EXPECT_EQ(Rows("KLine1000", c), 3);
+      EXPECT_EQ(Rows("Ticks", c), 3 * tickRounds);
+      EXPECT_EQ(Rows("Report", c), 1);
+      EXPECT_EQ(std::stod(AdminQuery(m_Db, "SELECT priceclose FROM \"Report\" WHERE code = '" + c + "'")),
+                3500.0 + lastSecond);
+    }
+    EXPECT_EQ(Doubles("KLine1", "code, name, \"time\""), "0");
+    EXPECT_EQ(Doubles("KLine1000", "code, name, \"time\""), "0");
+    EXPECT_EQ(Doubles("Ticks", "code, \"time\""), "0");
+  }
+};
+
+class RecordCenterFaultTest : public RecordCenterLoadTest, public ::testing::WithParamInterface<T_CenterFault>
+{
+};
+
+// While K-line answers, quotes and ticks keep coming, the connection goes and comes back.
+TEST_P(RecordCenterFaultTest, NoRowIsLostOrWrittenTwice)
+{
+  const T_CenterFault& c = GetParam();
+  const bool restart = c.kind == T_CenterFault::EKRestart;
+  std::unique_ptr<CPgCutProxy> proxy;
+  if (c.kind == T_CenterFault::EKLostAnswer) {
+    proxy = std::make_unique<CPgCutProxy>(Cluster().Port());
+    ASSERT_NE(proxy->Port(), 0);
+    m_usDbPort = proxy->Port();
+  }
+  ASSERT_NO_FATAL_FAILURE(StartLoading());
+  for (size_t n = 1; n <= 4; ++n) {
+    ASSERT_TRUE(UntilAdvancing([&] { return KLineCount() == n; })) << n;
+    const bool fault = (int)n == c.beforeAnswer;
+    if (fault) {
+      ASSERT_TRUE(Until([&] { return m_pCenter->GetWriter().GetPendingCount() == 0; }));
+      if (proxy)
+        proxy->Arm();
+      else if (restart)
+        ASSERT_TRUE(Cluster().StopServer());
+      else
+        EXPECT_EQ(AdminQuery(m_Db, "SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE usename = '" +
+                                       m_Db.m_Role + "'"),
+                  "1");
+      if (c.ticksFirst) Round(10);
+    }
+    AnswerOutstanding(m_Manager.KLineRequests().back()->m_eKLineTypeBase == EKTBDay ? 3 : 120);
+    if (!fault) continue;
+    if (!c.ticksFirst) Round(10);
+    if (restart) {
+      // The writer finds the server gone and keeps trying while it is down; the loading waits.
+      ASSERT_TRUE(UntilAdvancing(
+          [&] { return m_pCenter->GetWriter().GetReconnectCount() >= 1 && !m_pCenter->GetWriter().IsConnected(); }));
+      Round(20);
+      EXPECT_EQ(KLineCount(), n);
+      std::string output;
+      ASSERT_TRUE(Cluster().StartServer(output)) << output;
+    } else {
+      Round(20);
+    }
+  }
+  ASSERT_TRUE(UntilAdvancing(
+      [&] { return m_pCenter->IsInitialLoaded() && m_pCenter->GetWriter().GetPendingCount() == 0; }));
+  Round(30);
+  ASSERT_TRUE(UntilAdvancing([&] { return m_pCenter->GetWriter().GetPendingCount() == 0; }));
+
+  EXPECT_GE(m_pCenter->GetWriter().GetReconnectCount(), 1);
+  if (proxy) {
+    EXPECT_EQ(proxy->CutCount(), 1);
+  }
+  ExpectEveryRowOnce(30, 4);
+  EXPECT_TRUE(m_aBoxes.empty());
+  const std::string log = LogText();
+  EXPECT_NE(log.find("数据库连接断开, 重新连接"), std::string::npos) << log;
+  EXPECT_NE(log.find("数据库重新连接成功"), std::string::npos) << log;
+  EXPECT_NE(log.find("初始K 线数据已全部写入数据库"), std::string::npos) << log;
+  EXPECT_EQ(log.find(m_Db.m_Password), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, RecordCenterFaultTest, ::testing::ValuesIn(kCenterFaults),
+                         [](const ::testing::TestParamInfo<T_CenterFault>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// A full disk, shown by a trigger that raises disk_full on the 1-minute table until the test drops it.
+TEST_F(RecordCenterLoadTest, AServerWithoutRoomHoldsTheLoadingWithOneBoxUntilItTakesRowsAgain)
+{
+  Admin(m_Db, "CREATE FUNCTION no_room() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+              "RAISE EXCEPTION 'could not extend file: No space left on device' USING ERRCODE = 'disk_full'; END $$; "
+              "CREATE TRIGGER kline1_full BEFORE INSERT ON \"KLine1\" FOR EACH ROW EXECUTE FUNCTION no_room()");
+  ASSERT_NO_FATAL_FAILURE(StartLoading());
+  ASSERT_TRUE(Until([&] { return m_pCenter->GetWriter().GetPendingCount() == 0; }));
+  AnswerOutstanding(120);
+  ASSERT_TRUE(Until([&] { return !m_aBoxes.empty(); }));
+  for (int second = 10; second <= 30; second += 10) {
+    Round(second);
+    g_TickNow += CRecordWriter::kNoRoomRetryMs;
+    hubtest::ProcessUntil([] { return false; }, 50);
+  }
+  // Nothing after the held answer is written, and nothing is taken for written: the loading waits.
+  EXPECT_EQ(Rows("KLine1", "RB01"), 0);
+  EXPECT_EQ(Rows("Ticks", "RB01"), 3);
+  EXPECT_EQ(KLineCount(), 1u);
+  EXPECT_FALSE(m_pCenter->IsInitialLoaded());
+  EXPECT_EQ(LogText().find("初始K 线数据"), std::string::npos);
+  ASSERT_EQ(m_aBoxes.size(), 1u);
+  EXPECT_EQ(m_aBoxes[0].Find(L"数据库空间不足，记录暂停："), 0) << platform::WideToUtf8(m_aBoxes[0].GetString());
+  EXPECT_NE(m_aBoxes[0].Find(L"No space left on device"), -1);
+
+  Admin(m_Db, "DROP TRIGGER kline1_full ON \"KLine1\"");
+  ASSERT_NO_FATAL_FAILURE(AnswerTheRest());
+  ExpectEveryRowOnce(30, 4);
+  EXPECT_EQ(m_aBoxes.size(), 1u);
+}
+
+struct T_RefusalCase
+{
+  const char* name;
+  const char* fault;       // run as the administrator, the recorder's role appended
+  const char* table;       // the table that gets nothing
+  const char* other;       // and one whose rows are all there
+  const char* serverText;  // what the server says
+};
+
+const T_RefusalCase kRefusalCases[] = {
+    {"RevokedInsert", "REVOKE INSERT ON \"KLine1\" FROM ", "KLine1", "KLine1000", "permission denied"},
+    {"DroppedTable", "DROP TABLE \"KLine1000\" -- ", nullptr, "KLine1", "does not exist"},
+};
+
+void PrintTo(const T_RefusalCase& c, std::ostream* out) { *out << c.name; }
+
+class RecordCenterRefusalTest : public RecordCenterLoadTest, public ::testing::WithParamInterface<T_RefusalCase>
+{
+};
+
+// Statements the server refuses for good (a right taken away, a table dropped behind the recorder's back):
+// the rest goes on, the refusal is told in the log with the server's text and in the box, and the end of the
+// loading does not claim everything was written.
+TEST_P(RecordCenterRefusalTest, RefusedStatementsAreToldAndTheLoadingIsNotTakenForComplete)
+{
+  const T_RefusalCase& c = GetParam();
+  Admin(m_Db, c.fault + m_Db.m_Role);
+  ASSERT_NO_FATAL_FAILURE(StartLoading());
+  ASSERT_NO_FATAL_FAILURE(AnswerTheRest());
+  Round(10);
+  ASSERT_TRUE(UntilAdvancing([&] { return m_pCenter->GetWriter().GetPendingCount() == 0; }));
+  for (const CString& code : kFaultCodes) {
+    const std::string code8 = platform::WideToUtf8(code.GetString());
+    if (c.table) {
+      EXPECT_EQ(Rows(c.table, code8), 0);
+    }
+    EXPECT_GE(Rows(c.other, code8), 3);
+    EXPECT_EQ(Rows("Ticks", code8), 6);
+    EXPECT_EQ(Rows("Report", code8), 1);
+  }
+  ASSERT_FALSE(m_aBoxes.empty());
+  for (const CString& box : m_aBoxes) {
+    const std::string text = platform::WideToUtf8(box.GetString());
+    EXPECT_NE(text.find(c.serverText), std::string::npos) << text;
+    EXPECT_EQ(text.find(m_Db.m_Password), std::string::npos);
+  }
+  const std::string log = LogText();
+  EXPECT_NE(log.find(c.serverText), std::string::npos) << log;
+  EXPECT_EQ(log.find("初始K 线数据已全部写入数据库"), std::string::npos) << log;
+  EXPECT_NE(log.find("初始K 线数据写入结束, 2 个应答未能全部写入数据库"), std::string::npos) << log;
+  EXPECT_TRUE(m_pCenter->IsInitialLoaded());
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, RecordCenterRefusalTest, ::testing::ValuesIn(kRefusalCases),
+                         [](const ::testing::TestParamInfo<T_RefusalCase>& info) {
+                           return std::string(info.param.name);
+                         });
