@@ -381,6 +381,10 @@ TEST_F(DlgReportRankBoardsTest, EnterOpensTheSelectedRowsMerchandiseAndKeepsTheW
   Press(Qt::Key_Enter);
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(opened[1].second, Merch(2));
+  // Escape on a board closes the window.
+  Press(Qt::Key_Escape);
+  EXPECT_EQ(CDlgReportRank::GetInstance(), nullptr);
+  dialog = nullptr;
 }
 
 TEST_F(DlgReportRankBoardsTest, RightClicksOfferTheOtherBlocks)
