@@ -11,7 +11,6 @@
 #include "app/MainFrame.h"
 #include "features/statistics/DlgHistoryTrend.h"
 #include "hub/ViewData.h"
-#include "hub/ViewDataMessages.h"
 #include "ioview/IoViewBase.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/IoViewTrend.h"
@@ -21,12 +20,9 @@
 #include "ioview/tradeflow/IoViewTimeSale.h"
 #include "model/Merch.h"
 #include "model/MerchKLineNode.h"
-#include "tests/app/AppTestFolder.h"
 #include "tests/app/AppTestGui.h"
-#include "tests/app/LiveLoginSession.h"
-#include "tests/app/LoginStandIn.h"
-#include "tests/app/MarketsimLogin.h"
 #include "tests/common/TestImages.h"
+#include "tests/statistics/StatisticsLiveFrame.h"
 
 namespace {
 
@@ -68,16 +64,12 @@ bool ShowsItsDay(CDlgHistoryTrend& dialog)
 
 TEST(HistoryTrendLive, ADayOfTheIndexShowsItsMinutesAndTradesAndPageUpTheDayBefore)
 {
-  EnsureGuiApplication();
-  CLiveLoginSession session("historytrend_live", 14);
-  ASSERT_EQ(session.Start(), "");
-  CViewData* hub = session.Hub();
-  CMainFrame frame(MakeAppMainFrameEnv());
-  ASSERT_TRUE(frame.LoadFrame());
-  hub->SetOwnerWindow(frame.GetSafeHwnd());
-  frame.SendMessage(UM_MainFrame_StartUp, 0, 0);
-  CMerch* merch = nullptr;
-  ASSERT_TRUE(hub->m_MerchManager.FindMerch(L"000001", 0, merch));
+  CStatisticsLiveFrame live("historytrend_live", 14);
+  ASSERT_EQ(live.Start(), "");
+  CViewData* hub = live.Hub();
+  CMainFrame& frame = live.Frame();
+  CMerch* merch = live.Merch(L"000001", 0);
+  ASSERT_NE(merch, nullptr);
 
   // A day K-line chart of the index fetches the day bars the dialog steps over.
   CMPIChildFrame* page = frame.OpenNewPage(TRUE);
@@ -118,7 +110,6 @@ TEST(HistoryTrendLive, ADayOfTheIndexShowsItsMinutesAndTradesAndPageUpTheDayBefo
   EXPECT_EQ(frame.ShowHistoryTrend(kline, day), IDCANCEL);
   CDialog::SetModalTestHook(nullptr);
   EXPECT_TRUE(ran);
-  frame.DestroyWindow();
 }
 
 }  // namespace
