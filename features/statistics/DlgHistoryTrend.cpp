@@ -182,6 +182,12 @@ CPoint CDlgHistoryTrend::ClientPoint(const MSG* pMsg) const
 
 BOOL CDlgHistoryTrend::PreTranslateMessage(MSG* pMsg)
 {
+  // Escape cancels the dialog as a dialog's key handling does, also while a view holds the focus (the views
+  // take every key they are given, so the key would never reach the dialog).
+  if (pMsg && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) {
+    OnCancel();
+    return TRUE;
+  }
   if (!pMsg || !m_pMerch) return CDialogEx::PreTranslateMessage(pMsg);
   const bool pageKey = pMsg->wParam == VK_PRIOR || pMsg->wParam == VK_NEXT;
   if (pMsg->message == WM_KEYDOWN && pageKey) {

@@ -278,6 +278,11 @@ int CDlgReportRank::CurrentBoard() const
 
 BOOL CDlgReportRank::PreTranslateMessage(MSG* pMsg)
 {
+  // Escape closes the window also from a board's grid, which takes every key it is given.
+  if (pMsg && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) {
+    OnCancel();
+    return TRUE;
+  }
   if (pMsg && pMsg->message == WM_KEYDOWN) {
     const int current = CurrentBoard();
     if (current >= 0) {

@@ -502,7 +502,12 @@ void CIoViewReportRank::OnContextMenu(CWnd* pWnd, CPoint point)
   CRect window;
   GetWindowRect(&window);
   if (window.PtInRect(point)) {
-    if (pWnd == &m_GridCtrl) return;
+    // The grid's own click goes on to the host (the comprehensive-ranking window offers its blocks there);
+    // the grid's notice shows this board's menu.
+    if (pWnd == &m_GridCtrl) {
+      CIoViewBase::OnContextMenu(pWnd, point);
+      return;
+    }
     ShowRankMenu(point.x, point.y);
     return;
   }
@@ -609,8 +614,9 @@ void CIoViewReportRank::SetChildFrameTitle()
 
 void CIoViewReportRank::OnIoViewActive()
 {
-  // The container calls this when the view becomes its page's current view.
-  m_bActive = TRUE;
+  // The container calls this when the view becomes its page's current view; hosted in a window outside
+  // the pages the board is never the active view and draws no mark.
+  m_bActive = IsActiveIoView();
   UpdateFrameColor(TRUE);
   RequestLastIgnoredReqData();
   SetChildFrameTitle();

@@ -313,7 +313,9 @@ TEST(ReportRank, PageElementRoundTripAndUnknownValuesKept)
   EXPECT_NE(def.RootElement(), nullptr);
 }
 
-TEST(ReportRank, PictureWithTheActiveMark)
+// Outside a page the board is no page's active view: activating it draws no mark (the mark of a page's
+// active board is checked beside the comprehensive-ranking window, which hosts boards outside the pages).
+TEST(ReportRank, PictureWithoutAPageHasNoActiveMark)
 {
   CRankFixture f;
   f.Create();
@@ -329,8 +331,8 @@ TEST(ReportRank, PictureWithTheActiveMark)
   iotest::DrainPosted();
   const QImage image = f.view->GetWidget()->grab().toImage();
   image.save(QString::fromStdString(reporttest::PngPath("report-rank.png")));
-  EXPECT_EQ(image.pixelColor(3, 3), QColor(255, 255, 0));
-  EXPECT_EQ(image.pixelColor(4, 4), QColor(255, 255, 0));
+  EXPECT_NE(image.pixelColor(3, 3), QColor(255, 255, 0));
+  EXPECT_NE(image.pixelColor(4, 4), QColor(255, 255, 0));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 
 #include <functional>
@@ -210,6 +211,20 @@ TEST_F(DlgHistoryTrendTest, TheStripDragsToEitherEdgeAndADoubleClickHidesTheChar
     EXPECT_TRUE(dialog.GetChart()->IsWindowVisible());
     EXPECT_EQ(dialog.GetSplitterRect(), CRect(c.right - 302, c.top, c.right - 300, c.bottom));
   });
+}
+
+TEST_F(DlgHistoryTrendTest, EscapeOnEitherViewClosesIt)
+{
+  for (bool onList : {false, true}) {
+    SCOPED_TRACE(onList ? "list" : "chart");
+    Run(Day(2), [&](CDlgHistoryTrend& dialog) {
+      dialog.ShowWindow(SW_SHOW);
+      CWnd* view = onList ? static_cast<CWnd*>(dialog.GetList()) : static_cast<CWnd*>(dialog.GetChart());
+      view->SetFocus();
+      QTest::keyClick(view->GetWidget(), Qt::Key_Escape);
+      EXPECT_TRUE(dialog.HasEnded());
+    });
+  }
 }
 
 }  // namespace

@@ -3,16 +3,22 @@
 // the frame's 46029 making one window of the default block, and the painted title strip.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 
 #include "app/MainFrame.h"
 #include "features/blocks/BlockConfig.h"
 #include "features/statistics/DlgReportRank.h"
 #include "ioview/IoViewBase.h"
+#include "ioview/IoViewManager.h"
+#include "ioview/MPIChildFrame.h"
+#include "ioview/TavrinView.h"
 #include "ioview/report/IoViewReportRank.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/Keys.h"
+#include "platform/gui/Menu.h"
 #include "platform/gui/Messages.h"
 #include "tests/app/FrameHubFixture.h"
 #include "tests/common/PrintCString.h"
@@ -93,13 +99,17 @@ TEST(DlgReportRankWalk, BoardsShareTheAreaAndTheLastColumnAndRowTakeTheRest)
   EXPECT_TRUE(none.empty());
 }
 
+constexpr int KRankMerchCount = 40;
+
 class DlgReportRankTest : public CFrameHubFixture
 {
 protected:
   void SetUp() override
   {
     ASSERT_TRUE(MakeHub(false));
-    hubtest::BuildModel(hub->m_MerchManager, {{1, {L"600000", L"600001", L"600002"}}});
+    std::vector<CString> codes;
+    for (int i = 0; i < KRankMerchCount; ++i) codes.push_back(CString::Formatted(L"6000%02d", i));
+    hubtest::BuildModel(hub->m_MerchManager, {{1, codes}});
     config = CBlockConfig::Instance();
     config->SetMerchModel(&hub->m_MerchManager);
     const std::string xml =
@@ -203,6 +213,266 @@ TEST_F(DlgReportRankTest, TheTitleStripIsBlackWithYellowText)
       yellow = c.red() > 200 && c.green() > 200 && c.blue() < 80;
     }
   EXPECT_TRUE(yellow);
+}
+
+// The window with its nine boards sized and answered: board i holds the block's merchandise from the i-th
+// on (so no two boards show the same row), the window shown and active so keys go where the focus is.
+class DlgReportRankBoardsTest : public DlgReportRankTest
+{
+protected:
+  void SetUp() override
+  {
+    DlgReportRankTest::SetUp();
+    if (HasFatalFailure()) return;
+    ShowReportRank(CBlockConfig::GetDefaultBlockId());
+    dialog = CDlgReportRank::GetInstance();
+    ASSERT_NE(dialog, nullptr);
+    dialog->MoveWindow(40, 40, 700, 520);
+    dialog->GetWidget()->activateWindow();
+    ASSERT_TRUE(hubtest::ProcessUntil([&] {
+      for (int i = 0; i < 9; ++i)
+        if (Board(i)->GetRequest().m_iCount <= 2) return false;
+      return QApplication::activeWindow() == dialog->GetWidget()->window();
+    }));
+    for (int i = 0; i < 9; ++i) Answer(i, i);
+    for (int i = 0; i < 9; ++i) ASSERT_GT(LastRow(i), 2) << i;
+  }
+  void TearDown() override
+  {
+    platform::SetPopupMenuHook(nullptr);
+    DlgReportRankTest::TearDown();
+  }
+  CIoViewReportRank* Board(int i) { return dialog->GetBoards()[i]; }
+  CMerch* Merch(int i)
+  {
+    CMerch* merch = nullptr;
+    hub->m_MerchManager.FindMerch(CString::Formatted(L"6000%02d", i % KRankMerchCount), 1, merch);
+    return merch;
+  }
+  // Board i's answer: the block's merchandise from the first-th on; an empty one when first < 0.
+  void Answer(int board, int first)
+  {
+    const CMmiReqBlockReport& request = Board(board)->GetRequest();
+    CArray<CMerch*, CMerch*> list;
+    for (int k = 0; first >= 0 && k < request.m_iCount + 1; ++k) list.Add(Merch(first + k));
+    Board(board)->OnVDataBlockSortUpdate(request.m_iBlockId, (int)request.m_eSortType, request.m_bDescSort,
+                                         request.m_iStart, request.m_iCount, list);
+  }
+  int LastRow(int board)
+  {
+    int rows = 0, cols = 0;
+    Board(board)->GetVisibleCellSpan(rows, cols);
+    return rows - 1;
+  }
+  // The board whose grid holds the keyboard focus; -1 for none.
+  int FocusBoard()
+  {
+    for (int i = 0; i < 9; ++i)
+      if (QApplication::focusWidget() == Board(i)->GetGrid().GetWidget()) return i;
+    return -1;
+  }
+  void Press(Qt::Key key)
+  {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, key);
+  }
+  void ClickRow(int board, int row, Qt::MouseButton button = Qt::LeftButton)
+  {
+    CGridCtrl& grid = Board(board)->GetGrid();
+    CRect cell;
+    ASSERT_TRUE(grid.GetCellRect(row, 0, &cell));
+    QTest::mouseClick(grid.GetWidget(), button, Qt::NoModifier, QPoint(cell.CenterPoint().x, cell.CenterPoint().y));
+  }
+  CDlgReportRank* dialog = nullptr;
+};
+
+TEST_F(DlgReportRankBoardsTest, ArrowKeysWalkAcrossTheBoardsWhereTheFocusIs)
+{
+  constexpr int KLast = -1;  // the board's last visible row
+  struct T_Case
+  {
+    const char* what;
+    int board, row, col;
+    Qt::Key key;
+    int toBoard, toRow;
+  };
+  const T_Case cases[] = {
+      {"Down on the bottom-right's last row wraps to the top-left's first", 8, KLast, 1, Qt::Key_Down, 0, 0},
+      {"Up on the top-left's first row wraps to the bottom-right's last", 0, 0, 0, Qt::Key_Up, 8, KLast},
+      {"Down off a board goes down its column", 1, KLast, 2, Qt::Key_Down, 4, 0},
+      {"Down off a column's foot goes to the next column's top", 6, KLast, 0, Qt::Key_Down, 1, 0},
+      {"Up off a column's top goes to the previous column's foot", 2, 0, 0, Qt::Key_Up, 7, KLast},
+      {"Left in the first column goes to the third", 3, 2, 0, Qt::Key_Left, 5, 2},
+      {"Right in the third column goes to the first", 5, 1, 2, Qt::Key_Right, 3, 1},
+      {"Right keeps the row", 0, 3, 1, Qt::Key_Right, 1, 3},
+      {"Down inside a board is the grid's own", 4, 1, 0, Qt::Key_Down, 4, 2},
+      {"Up inside a board is the grid's own", 4, 2, 0, Qt::Key_Up, 4, 1},
+  };
+  for (const T_Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int row = c.row == KLast ? LastRow(c.board) : c.row;
+    ASSERT_TRUE(Board(c.board)->SelectRowInView(row, c.col, TRUE));
+    ASSERT_EQ(FocusBoard(), c.board);
+    Press(c.key);
+    const int toRow = c.toRow == KLast ? LastRow(c.toBoard) : c.toRow;
+    EXPECT_EQ(FocusBoard(), c.toBoard);
+    int focusRow = -1, focusCol = -1;
+    ASSERT_TRUE(Board(c.toBoard)->GetFocusCellPos(focusRow, focusCol));
+    EXPECT_EQ(focusRow, toRow);
+    EXPECT_EQ(focusCol, c.col);
+    // The whole row is selected; the merchandise under it is the one Enter opens.
+    const CCellRange selected = Board(c.toBoard)->GetGrid().GetSelectedCellRange();
+    EXPECT_EQ(selected.GetMinRow(), toRow);
+    EXPECT_EQ(selected.GetMaxRow(), toRow);
+    EXPECT_EQ(selected.GetMinCol(), 0);
+    EXPECT_EQ(selected.GetMaxCol(), 2);
+    EXPECT_EQ(Board(c.toBoard)->GetSelectedMerch(), Merch(c.toBoard + toRow));
+  }
+}
+
+TEST_F(DlgReportRankBoardsTest, AClickedBoardIsWhereTheWalkGoesOnAndEmptyBoardsAreSkipped)
+{
+  // A click on the middle-right board's third row: Right goes on from there.
+  ClickRow(5, 2);
+  ASSERT_EQ(FocusBoard(), 5);
+  Press(Qt::Key_Right);
+  EXPECT_EQ(FocusBoard(), 3);
+  int row = -1, col = -1;
+  ASSERT_TRUE(Board(3)->GetFocusCellPos(row, col));
+  EXPECT_EQ(row, 2);
+
+  // The top-middle board without rows is passed over.
+  Answer(1, -1);
+  ASSERT_LT(LastRow(1), 0);
+  ASSERT_TRUE(Board(0)->SelectRowInView(1, 0, TRUE));
+  Press(Qt::Key_Right);
+  EXPECT_EQ(FocusBoard(), 2);
+
+  // With every other board empty, Left stays in the board.
+  for (int i = 0; i < 9; ++i)
+    if (i != 4) Answer(i, -1);
+  ASSERT_TRUE(Board(4)->SelectRowInView(1, 0, TRUE));
+  Press(Qt::Key_Left);
+  EXPECT_EQ(FocusBoard(), 4);
+  Press(Qt::Key_Down);
+  EXPECT_EQ(FocusBoard(), 4);
+  ASSERT_TRUE(Board(4)->GetFocusCellPos(row, col));
+  EXPECT_EQ(row, 2);
+}
+
+TEST_F(DlgReportRankBoardsTest, EnterOpensTheSelectedRowsMerchandiseAndKeepsTheWindow)
+{
+  std::vector<std::pair<IHubView*, CMerch*>> opened;
+  T_ViewDataHooks hooks = hub->GetHooks();
+  hooks.OnMerchChangeBeing = [&](IHubView* view, CMerch* merch) { opened.emplace_back(view, merch); };
+  hub->SetHooks(hooks);
+  ASSERT_TRUE(Board(7)->SelectRowInView(3, 0, TRUE));
+  Press(Qt::Key_Return);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].first, static_cast<IHubView*>(Board(7)));
+  EXPECT_EQ(opened[0].second, Merch(7 + 3));
+  EXPECT_EQ(CDlgReportRank::GetInstance(), dialog);
+  EXPECT_TRUE(dialog->IsWindowVisible());
+  // The focus stays where it was.
+  EXPECT_EQ(FocusBoard(), 7);
+  // The keypad's Enter does the same.
+  ASSERT_TRUE(Board(2)->SelectRowInView(0, 0, TRUE));
+  Press(Qt::Key_Enter);
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[1].second, Merch(2));
+  // Escape on a board closes the window.
+  Press(Qt::Key_Escape);
+  EXPECT_EQ(CDlgReportRank::GetInstance(), nullptr);
+  dialog = nullptr;
+}
+
+TEST_F(DlgReportRankBoardsTest, RightClicksOfferTheOtherBlocks)
+{
+  // A right click anywhere in the window, a board's grid included, opens the block menu where the mouse is.
+  struct T_Case
+  {
+    const char* what;
+    int board;  // -1: the title strip
+  };
+  const T_Case cases[] = {{"on the title strip", -1}, {"on a board's rows", 4}};
+  for (const T_Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(dialog->SetBlock(7000));
+    std::vector<CString> offered;
+    CPoint at(-1, -1);
+    platform::SetPopupMenuHook([&](const CMenu& menu, int x, int y) -> UINT {
+      for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+        CString text;
+        menu.GetMenuString(i, text, MF_BYPOSITION);
+        offered.push_back(text);
+      }
+      at = CPoint(x, y);
+      return 11;  // the second offered block
+    });
+    CPoint expected;
+    if (c.board < 0) {
+      const CRect title = dialog->GetTitleRect();
+      QTest::mouseClick(dialog->GetWidget(), Qt::RightButton, Qt::NoModifier, QPoint(20, title.CenterPoint().y));
+      expected = CPoint(20, title.CenterPoint().y);
+      dialog->ClientToScreen(&expected);
+    } else {
+      CGridCtrl& grid = Board(c.board)->GetGrid();
+      CRect cell;
+      ASSERT_TRUE(grid.GetCellRect(1, 0, &cell));
+      QTest::mouseClick(grid.GetWidget(), Qt::RightButton, Qt::NoModifier, QPoint(cell.CenterPoint().x, cell.CenterPoint().y));
+      expected = cell.CenterPoint();
+      grid.ClientToScreen(&expected);
+    }
+    platform::SetPopupMenuHook(nullptr);
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(offered[0], CString(L"上证A股"));
+    EXPECT_EQ(offered[1], CString(L"上证6000段"));
+    EXPECT_EQ(at, expected);
+    EXPECT_EQ(dialog->GetBlockId(), 7008);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(Board(i)->GetBlockId(), 7008);
+  }
+  // The menu key's message (no position) opens it at the window's corner.
+  CPoint at(-1, -1);
+  platform::SetPopupMenuHook([&](const CMenu&, int x, int y) -> UINT {
+    at = CPoint(x, y);
+    return 0;
+  });
+  dialog->SendMessage(WM_CONTEXTMENU, (WPARAM)dialog->GetSafeHwnd(), (LPARAM)-1);
+  CRect window;
+  dialog->GetWindowRect(&window);
+  EXPECT_EQ(at, window.TopLeft());
+  EXPECT_EQ(dialog->GetBlockId(), 7008);
+}
+
+TEST_F(DlgReportRankBoardsTest, TheActiveMarkShowsInAPageAndNotInTheWindow)
+{
+  // In the window no board is a page's active view, so none draws the mark.
+  auto mark = [](CIoViewReportRank* board) {
+    const COLORREF volume = board->GetIoViewColor(ESCVolume);
+    return QColor(GetRValue(volume), GetGValue(volume), GetBValue(volume));
+  };
+  dialog->RedrawWindow();
+  EXPECT_NE(Board(0)->GetWidget()->grab().toImage().pixelColor(3, 3), mark(Board(0)));
+  // A board that is its page's active view does.
+  CMPIChildFrame* page = frame->OpenNewPage(TRUE);
+  ASSERT_NE(page, nullptr);
+  CIoViewManager& container = page->GetActiveMainViewPtr()->GetIoViewManager();
+  auto* board = new CIoViewReportRank;
+  board->SetViewData(hub.get());
+  board->SetIoViewManager(&container);
+  ASSERT_TRUE(board->Create(WS_CHILD | WS_VISIBLE | SS_NOTIFY, &container, CRect(0, 0, 0, 0), KIoViewControlId));
+  container.AddIoView(board);
+  container.AddTab(L"", L"", L"");
+  page->ActivateFirstView(page->GetActiveMainViewPtr());
+  container.OnTabChanged();
+  ASSERT_TRUE(hubtest::ProcessUntil([&] {
+    CRect rc;
+    board->GetClientRect(&rc);
+    return board->IsActiveIoView() && rc.Width() > 10 && rc.Height() > 10;
+  }));
+  board->RedrawWindow();
+  EXPECT_EQ(board->GetWidget()->grab().toImage().pixelColor(3, 3), mark(board));
 }
 
 }  // namespace

@@ -21,22 +21,19 @@
 #include "tests/app/LoginStandIn.h"
 #include "tests/app/MarketsimLogin.h"
 #include "tests/common/TestImages.h"
+#include "tests/statistics/StatisticsLiveFrame.h"
 
 namespace {
 
 TEST(FundHoldingsLive, TheStockWithMostHoldersFillsListAndPie)
 {
   CDlgZhongCangChiGu::ResetRequestState();
-  EnsureGuiApplication();
-  CLiveLoginSession session("fundhold_live", 11);
-  ASSERT_EQ(session.Start(), "");
-  CViewData* hub = session.Hub();
-  CMainFrame frame(MakeAppMainFrameEnv());
-  ASSERT_TRUE(frame.LoadFrame());
-  hub->SetOwnerWindow(frame.GetSafeHwnd());
-  frame.SendMessage(UM_MainFrame_StartUp, 0, 0);
-  CMerch* merch = nullptr;
-  ASSERT_TRUE(hub->m_MerchManager.FindMerch(L"600000", 1, merch));
+  CStatisticsLiveFrame live("fundhold_live", 11);
+  ASSERT_EQ(live.Start(), "");
+  CViewData* hub = live.Hub();
+  CMainFrame& frame = live.Frame();
+  CMerch* merch = live.Merch(L"600000", 1);
+  ASSERT_NE(merch, nullptr);
   bool ran = false;
   CDialog::SetModalTestHook([&](CDialog& d) -> INT_PTR {
     ran = true;
@@ -54,20 +51,14 @@ TEST(FundHoldingsLive, TheStockWithMostHoldersFillsListAndPie)
   CDialog::SetModalTestHook(nullptr);
   EXPECT_TRUE(ran);
   EXPECT_FALSE(hub->GetFundHoldings().empty());
-  frame.DestroyWindow();
   CDlgZhongCangChiGu::ResetRequestState();
 }
 
 TEST(ReportRankLive, TheFrameCommandShowsNineBoardsOfTheDefaultBlockWithRows)
 {
-  EnsureGuiApplication();
-  CLiveLoginSession session("reportrank_live", 12);
-  ASSERT_EQ(session.Start(), "");
-  CViewData* hub = session.Hub();
-  CMainFrame frame(MakeAppMainFrameEnv());
-  ASSERT_TRUE(frame.LoadFrame());
-  hub->SetOwnerWindow(frame.GetSafeHwnd());
-  frame.SendMessage(UM_MainFrame_StartUp, 0, 0);
+  CStatisticsLiveFrame live("reportrank_live", 12);
+  ASSERT_EQ(live.Start(), "");
+  CMainFrame& frame = live.Frame();
   ASSERT_TRUE(ProcessUntil([&] {
     CBlockConfig* config = CBlockConfig::Peek();
     CBlockLikeMarket* block = config ? config->GetDefaultBlock() : nullptr;
@@ -87,7 +78,6 @@ TEST(ReportRankLive, TheFrameCommandShowsNineBoardsOfTheDefaultBlockWithRows)
   dialog->GetWidget()->window()->grab().toImage().save(TestImagePath("report-rank-live.png"));
   dialog->DestroyWindow();
   EXPECT_EQ(CDlgReportRank::GetInstance(), nullptr);
-  frame.DestroyWindow();
 }
 
 }  // namespace
