@@ -3,6 +3,8 @@
 #include "features/alarms/MarketRadarCalc.h"
 #include "platform/gui/Beep.h"
 #include "platform/gui/MessageBox.h"
+#include "ui/DlgAddToBlock.h"
+#include "ui/alarms/DlgMarketRadarList.h"
 
 void CMainFrame::StartMarketRadar()
 {
@@ -16,6 +18,16 @@ void CMainFrame::StopMarketRadar()
   CMarketRadarCalc* radar = CMarketRadarCalc::Instance();
   radar->StopThreads();
   radar->BindHub(nullptr);
+  CDlgMarketRadarList::DeleteInstance();
+}
+
+void CMainFrame::ShowMarketRadarList()
+{
+  T_RadarWindowHost host;
+  host.ShowMerchInActiveView = [this](CMerch* merch) { ChangeViewMerch(merch); };
+  host.ShowBlockInReport = [this](const T_BlockDesc& block) { ShowBlockInReport(block); };
+  host.ChooseBlock = [](T_Block& block) { return CDlgAddToBlock::ChooseBlock(block) == 1; };
+  CDlgMarketRadarList::ShowMarketRadarList(this, host);
 }
 
 void CMainFrame::OnMarketRadarAlarm()

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <cctype>
 #include <filesystem>
 
 #include "platform/core/CodePage.h"
@@ -42,6 +43,31 @@ bool OpenLocalFile(const CString& path, const CString& folder)
   const CString checked(Utf8ToWide(file.string()));
   if (g_localFileOpener) return g_localFileOpener(checked);
   return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+}
+
+bool OpenTextFile(const CString& path)
+{
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path file = fs::canonical(fs::path(WideToUtf8(path.GetString())), ec);
+  if (ec || !fs::is_regular_file(file, ec)) return false;
+  std::string extension = file.extension().string();
+  for (char& c : extension) c = (char)std::tolower((unsigned char)c);
+  if (extension != ".txt") return false;
+  const CString checked(Utf8ToWide(file.string()));
+  if (g_localFileOpener) return g_localFileOpener(checked);
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+}
+
+bool OpenFileFolder(const CString& path)
+{
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path folder = fs::canonical(fs::path(WideToUtf8(path.GetString())).parent_path(), ec);
+  if (ec || !fs::is_directory(folder, ec)) return false;
+  const CString checked(Utf8ToWide(folder.string()));
+  if (g_localFileOpener) return g_localFileOpener(checked);
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(folder.string())));
 }
 
 bool IsWebAddress(const CString& address) { return ParseWebAddress(address).isValid(); }
