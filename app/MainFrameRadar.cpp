@@ -5,6 +5,7 @@
 #include "platform/gui/MessageBox.h"
 #include "ui/DlgAddToBlock.h"
 #include "ui/alarms/DlgMarketRadarList.h"
+#include "ui/alarms/DlgMarketRadarSetting.h"
 
 void CMainFrame::StartMarketRadar()
 {
@@ -27,6 +28,7 @@ void CMainFrame::ShowMarketRadarList()
   host.ShowMerchInActiveView = [this](CMerch* merch) { ChangeViewMerch(merch); };
   host.ShowBlockInReport = [this](const T_BlockDesc& block) { ShowBlockInReport(block); };
   host.ChooseBlock = [](T_Block& block) { return CDlgAddToBlock::ChooseBlock(block) == 1; };
+  host.RunSettingDialog = [](T_MarketRadarParameter& param, CWnd* parent) { return CDlgMarketRadarSetting::Run(param, parent); };
   CDlgMarketRadarList::ShowMarketRadarList(this, host);
 }
 
