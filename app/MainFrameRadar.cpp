@@ -1,5 +1,5 @@
 #include "app/MainFrame.h"
-#include "app/SoundPlayer.h"
+#include "common/CommonUtil.h"
 #include "features/alarms/MarketRadarCalc.h"
 #include "platform/gui/Beep.h"
 #include "platform/gui/MessageBox.h"
@@ -39,6 +39,6 @@ void CMainFrame::OnMarketRadarAlarm()
   if (param.m_iVoiceType == T_MarketRadarParameter::KVoiceBeep)
     MessageBeep(MB_ICONWARNING);
   else if (param.m_iVoiceType == T_MarketRadarParameter::KVoiceFile && !param.m_StrVoiceFilePath.IsEmpty())
-    PlayWavFile(param.m_StrVoiceFilePath);
+    PlaySoundFile(param.m_StrVoiceFilePath);
   if (param.m_bShowDlgListAlarm) PostMessage(WM_COMMAND, 46021, 0);
 }
