@@ -618,6 +618,8 @@ public:
   // ---- market radar (MainFrameRadar.cpp) ----
   // 46022, posted by the radar for every batch with new hits: its sound, then its window when it asks for it.
   void OnMarketRadarAlarm();
+  // 46021: the radar window, made on the first call and kept until the frame goes.
+  void ShowMarketRadarList();
   // The radar follows the document's hub; it runs again when it ran when its settings were last saved.
   void StartMarketRadar();
   void StopMarketRadar();

@@ -4,6 +4,7 @@
 
 #include "ioview/IoViewKLine.h"
 #include "app/MainFrame.h"
+#include "features/alarms/MarketRadarCalc.h"
 #include "features/alarms/AlarmCenter.h"
 #include "controls/BalloonMsg.h"
 #include "controls/statusbar/StatusBarEx.h"
@@ -186,6 +187,7 @@ void CMainFrame::RegisterCommandHandlers()
   AddCommandHandler(33660, 33660, [this](UINT) { OpenNamedPage(33387); });
   AddCommandHandler(46078, 46078, [this](UINT) { OnArbitrageSetting(); });
   AddCommandHandler(46022, 46022, [this](UINT) { OnMarketRadarAlarm(); });
+  AddCommandHandler(46021, 46021, [this](UINT) { ShowMarketRadarList(); });
   // The arbitrage report's menu items go to the active view; 46803 opens the active view's arbitrage chart.
   AddCommandRangeHandler(46796, 46800, &CMainFrame::OnForwardCommand);
   AddCommandHandler(46803, 46803, [this](UINT) { OnArbitrageContentSwitch(); });
@@ -671,8 +673,11 @@ void CMainFrame::RegisterUpdateHandlers()
   AddUpdateHandler(ID_MARK_FIRST, ID_MARK_LAST, [this](CCmdUI* ui) {                   // the active view's rule
     if (CIoViewBase* view = GetActiveIoView()) view->OnUpdateMerchCmdUI(ui);
   });
-  for (UINT id : {46021u, 46028u, 46031u, 46071u})
+  for (UINT id : {46028u, 46031u, 46071u})
     AddUpdateHandler(id, id, [](CCmdUI* ui) { ui->SetCheck(0); });
+  AddUpdateHandler(46021, 46021, [](CCmdUI* ui) {  // checked while the radar runs
+    ui->SetCheck(CMarketRadarCalc::Instance()->IsRunning() ? 1 : 0);
+  });
   AddUpdateHandler(46024, 46024, [this](CCmdUI* ui) {  // checked while alarms are on
     CAlarmCenter* alarms = Hub() ? Hub()->GetAlarmCenter() : nullptr;
     ui->SetCheck(alarms && alarms->IsAlarmOn() ? 1 : 0);

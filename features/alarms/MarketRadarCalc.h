@@ -26,6 +26,7 @@
 #include "features/alarms/MarketRadarParameter.h"
 #include "features/blocks/BlockConfig.h"
 #include "hub/ViewDataListner.h"
+#include "model/MerchTimeSales.h"
 #include "platform/core/WorkerThread.h"
 
 class CViewData;

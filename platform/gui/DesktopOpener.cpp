@@ -4,6 +4,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <cctype>
 #include <filesystem>
 
 #include "platform/core/CodePage.h"
@@ -25,6 +26,13 @@ QUrl ParseWebAddress(const CString& address)
 LocalFileOpener g_localFileOpener;  // UI thread only
 WebAddressOpener g_webAddressOpener;  // UI thread only
 
+// A checked, resolved path to the test's opener or the desktop.
+bool HandToDesktop(const std::filesystem::path& checked)
+{
+  if (g_localFileOpener) return g_localFileOpener(CString(Utf8ToWide(checked.string())));
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(checked.string())));
+}
+
 }  // namespace
 
 void SetLocalFileOpener(LocalFileOpener opener) { g_localFileOpener = std::move(opener); }
@@ -39,9 +47,28 @@ bool OpenLocalFile(const CString& path, const CString& folder)
   if (ec || !fs::is_directory(root, ec)) return false;
   const fs::path relative = file.lexically_relative(root);
   if (relative.empty() || *relative.begin() == "..") return false;
-  const CString checked(Utf8ToWide(file.string()));
-  if (g_localFileOpener) return g_localFileOpener(checked);
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
+  return HandToDesktop(file);
+}
+
+bool OpenTextFile(const CString& path)
+{
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path file = fs::canonical(fs::path(WideToUtf8(path.GetString())), ec);
+  if (ec || !fs::is_regular_file(file, ec)) return false;
+  std::string extension = file.extension().string();
+  for (char& c : extension) c = (char)std::tolower((unsigned char)c);
+  if (extension != ".txt") return false;
+  return HandToDesktop(file);
+}
+
+bool OpenFileFolder(const CString& path)
+{
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path folder = fs::canonical(fs::path(WideToUtf8(path.GetString())).parent_path(), ec);
+  if (ec || !fs::is_directory(folder, ec)) return false;
+  return HandToDesktop(folder);
 }
 
 bool IsWebAddress(const CString& address) { return ParseWebAddress(address).isValid(); }

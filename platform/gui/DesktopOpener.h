@@ -26,4 +26,11 @@ bool OpenLocalFile(const CString& path, const CString& folder);
 typedef std::function<bool(const CString& path)> LocalFileOpener;
 void SetLocalFileOpener(LocalFileOpener opener);
 
+// Opens a text file the user saved with the desktop's program for text: only an existing regular file whose
+// name ends in ".txt" (any case) is handed on, through the local-file opener while one is set. FALSE otherwise.
+bool OpenTextFile(const CString& path);
+// Opens the folder that holds the file (an existing folder only), through the local-file opener while one is
+// set. FALSE otherwise.
+bool OpenFileFolder(const CString& path);
+
 }  // namespace platform
