@@ -1,53 +1,23 @@
-#include "ioview/report/PhaseSortCalc.h"
+#include "features/screening/PhaseSortCalc.h"
 
 #include <algorithm>
-#include <chrono>
-#include <exception>
 #include <vector>
 
 #include "model/KLineSearch.h"
 #include "model/KLineWeight.h"
 #include "model/Market.h"
 #include "model/Merch.h"
+#include "model/MerchKLineNode.h"
 #include "model/WeightData.h"
+#include "platform/core/Clock.h"
 #include "platform/core/File.h"
 #include "platform/gui/Messages.h"
 
 namespace {
 
-int64_t PhaseDayStart(int64_t t) { return t - (((t % 86400) + 86400) % 86400); }
+constexpr UINT KPhaseAskTimeoutMs = 1500;
 
-// The price of the run merged into the bars: into the newest bar when it is of the price's day, else as a new one.
-void MergePrice(CKLineArray& bars, const CRealtimePrice& price, CGmtTime end)
-{
-  const int64_t day = PhaseDayStart(price.m_TimeCurrent.m_Time.GetTime());
-  if (day <= 0 || day > PhaseDayStart(end.GetTime())) return;
-  // A price that has not traded (no latest price) would zero the day's close and low.
-  if (!(price.m_fPriceNew > 0.0f)) return;
-  if (!bars.IsEmpty() && bars[bars.GetSize() - 1].m_TimeCurrent.GetTime() == day) {
-    CKLine& bar = bars[bars.GetSize() - 1];
-    bar.m_fPriceClose = price.m_fPriceNew;
-    bar.m_fPriceAvg = price.m_fPriceAvg;
-    bar.m_fPriceHigh = std::max(bar.m_fPriceHigh, price.m_fPriceHigh);
-    bar.m_fPriceLow = std::min(bar.m_fPriceLow, price.m_fPriceLow);
-    bar.m_fVolume = price.m_fVolumeTotal;
-    bar.m_fAmount = price.m_fAmount;
-    bar.m_fHold = price.m_fHold;
-    return;
-  }
-  if (!bars.IsEmpty() && bars[bars.GetSize() - 1].m_TimeCurrent.GetTime() > day) return;
-  CKLine bar;
-  bar.m_TimeCurrent = CGmtTime(day);
-  bar.m_fPriceOpen = price.m_fPriceOpen;
-  bar.m_fPriceClose = price.m_fPriceNew;
-  bar.m_fPriceAvg = price.m_fPriceAvg;
-  bar.m_fPriceHigh = price.m_fPriceHigh;
-  bar.m_fPriceLow = price.m_fPriceLow;
-  bar.m_fVolume = price.m_fVolumeTotal;
-  bar.m_fAmount = price.m_fAmount;
-  bar.m_fHold = price.m_fHold;
-  bars.Add(bar);
-}
+int64_t PhaseDayStart(int64_t t) { return t - (((t % 86400) + 86400) % 86400); }
 
 // The bars adjusted forward by the merchandise's published weight file; unchanged when there is none that reads.
 void AdjustForward(CAbsOfflineDataManager* store, const CMerch* merch, CKLineArray& bars)
@@ -68,9 +38,19 @@ void AdjustForward(CAbsOfflineDataManager* store, const CMerch* merch, CKLineArr
   if (WeightKLines(bars, weights, true, adjusted, false)) bars.Copy(adjusted);
 }
 
+// Releases the record's ended thread; one still running (its handle let go) is kept until it ends.
+void ReleaseEndedWorker(std::unique_ptr<platform::WorkerThread>& worker)
+{
+  if (worker && !worker->IsRunning()) worker.reset();
+}
+
 }  // namespace
 
-T_PhaseSortCalcParam::~T_PhaseSortCalcParam() { StopPhaseSortCalc(this); }
+T_PhaseSortCalcParam::~T_PhaseSortCalcParam()
+{
+  StopPhaseSortCalc(this);
+  m_pWorker.reset();
+}
 
 void T_PhaseSortCalcParam::CopyResults(const T_PhaseSortCalcParam& other)
 {
@@ -82,44 +62,36 @@ void T_PhaseSortCalcParam::CopyResults(const T_PhaseSortCalcParam& other)
   m_iWeight = other.m_iWeight;
 }
 
-bool T_PhaseSortCalcParam::AskWindow(T_PhaseSortCalcRequestData& entry)
+void MergePhaseSortPrice(CKLineArray& bars, const CRealtimePrice& price, CGmtTime end)
 {
-  std::unique_lock<std::mutex> lock(m_askLock);
-  const LPARAM number = ++m_iAskNumber;
-  m_AskEntry = entry;
-  m_bAskWaiting = true;
-  m_bAskAnswered = false;
-  lock.unlock();
-  bool answered = false;
-  if (::PostMessage(m_hWnd, m_uMsgBase + 3, (WPARAM)this, number)) {
-    lock.lock();
-    m_askDone.wait_for(lock, std::chrono::milliseconds(m_iAskTimeoutMs), [&] { return m_bAskAnswered || m_bStop.load() != 0; });
-    answered = m_bAskAnswered;
-    if (answered) entry = m_AskEntry;
-    lock.unlock();
+  const int64_t day = PhaseDayStart(price.m_TimeCurrent.m_Time.GetTime());
+  if (day <= 0 || day > PhaseDayStart(end.GetTime())) return;
+  // A price that has not traded (no latest price) would zero the day's close and low.
+  if (!(price.m_fPriceNew > 0.0f)) return;
+  if (!bars.IsEmpty() && bars[bars.GetSize() - 1].m_TimeCurrent.GetTime() == day) {
+    CKLine& bar = bars[bars.GetSize() - 1];
+    bar.m_fPriceClose = price.m_fPriceNew;
+    bar.m_fPriceAvg = price.m_fPriceAvg;
+    bar.m_fPriceHigh = std::max(bar.m_fPriceHigh, price.m_fPriceHigh);
+    bar.m_fPriceLow = std::min(bar.m_fPriceLow, price.m_fPriceLow);
+    bar.m_fVolume = price.m_fVolumeTotal;
+    bar.m_fAmount = price.m_fAmount;
+    bar.m_fHold = price.m_fHold;
+    return;
   }
-  lock.lock();
-  m_bAskWaiting = false;
-  return answered;
-}
-
-bool T_PhaseSortCalcParam::TakeInputRequest(LPARAM iRequest, T_PhaseSortCalcRequestData& entry)
-{
-  std::lock_guard<std::mutex> lock(m_askLock);
-  if (!m_bAskWaiting || m_bAskAnswered || iRequest != m_iAskNumber) return false;
-  entry = m_AskEntry;
-  return true;
-}
-
-void T_PhaseSortCalcParam::AnswerInputRequest(LPARAM iRequest, const T_PhaseSortCalcRequestData& entry)
-{
-  {
-    std::lock_guard<std::mutex> lock(m_askLock);
-    if (!m_bAskWaiting || m_bAskAnswered || iRequest != m_iAskNumber) return;
-    m_AskEntry = entry;
-    m_bAskAnswered = true;
-  }
-  m_askDone.notify_all();
+  // Bars of a later day than the price's stay as they are: a bar appended behind them would break their order.
+  if (!bars.IsEmpty() && bars[bars.GetSize() - 1].m_TimeCurrent.GetTime() > day) return;
+  CKLine bar;
+  bar.m_TimeCurrent = price.m_TimeCurrent.m_Time;
+  bar.m_fPriceOpen = price.m_fPriceOpen;
+  bar.m_fPriceClose = price.m_fPriceNew;
+  bar.m_fPriceAvg = price.m_fPriceAvg;
+  bar.m_fPriceHigh = price.m_fPriceHigh;
+  bar.m_fPriceLow = price.m_fPriceLow;
+  bar.m_fVolume = price.m_fVolumeTotal;
+  bar.m_fAmount = price.m_fAmount;
+  bar.m_fHold = price.m_fHold;
+  bars.Add(bar);
 }
 
 T_PhaseSortCalcReslt ComputePhaseSortResult(const CKLineArray& aBars, CGmtTime TimeBegin, float fCircShares,
@@ -151,21 +123,24 @@ T_PhaseSortCalcReslt ComputePhaseSortResult(const CKLineArray& aBars, CGmtTime T
 void PhaseSortCalcThread(T_PhaseSortCalcParam* pParam)
 {
   if (!pParam || !pParam->m_pOfflineData) return;
+  CAbsOfflineDataManager* store = pParam->m_pOfflineData;
   pParam->m_iState = 0;
-  const HWND wnd = pParam->m_hWnd;
-  const UINT base = pParam->m_uMsgBase;
-  const CGmtTime begin(PhaseDayStart(pParam->m_TimeBegin.GetTime()));
-  const CGmtTime end = pParam->m_TimeEnd;
-  const int weight = pParam->m_iWeight;
-  const int ask = pParam->m_iAskWindow;
-  CArray<CMerch*> merchs;
-  merchs.Copy(pParam->m_aMerchs);
-  CArray<T_PhaseSortCalcRequestData> inputs;
-  inputs.Copy(pParam->m_aRequestData);
+  HWND wnd = nullptr;
+  UINT base = 0;
   CArray<T_PhaseSortCalcReslt> results;
-  results.SetSize(merchs.GetSize());
   int state = 1;
   try {
+    wnd = pParam->m_hWnd;
+    base = pParam->m_uMsgBase;
+    const CGmtTime begin(PhaseDayStart(pParam->m_TimeBegin.GetTime()));
+    const CGmtTime end = pParam->m_TimeEnd;
+    const int weight = pParam->m_iWeight;
+    const int ask = pParam->m_iAskWindow;
+    CArray<CMerch*> merchs;
+    merchs.Copy(pParam->m_aMerchs);
+    CArray<T_PhaseSortCalcRequestData> inputs;
+    inputs.Copy(pParam->m_aRequestData);
+    results.SetSize(merchs.GetSize());
     ::PostMessage(wnd, base, (WPARAM)pParam, 0);
     const long count = (long)((end.GetTime() - begin.GetTime()) / 86400) + 5;
     INT_PTR i = 0;
@@ -182,30 +157,45 @@ void PhaseSortCalcThread(T_PhaseSortCalcParam* pParam)
         entry.m_RealtimePrice = inputs[i].m_RealtimePrice;
       }
       CArray<CKLine, CKLine> read;
-      pParam->m_pOfflineData->ReadOfflineKLines(merch->m_iMarketId, merch->m_StrCode, CAbsOfflineDataManager::EKTBDay,
-                                                CAbsOfflineDataManager::EOKTOfflineData, end, -count, read);
+      store->ReadOfflineKLines(merch->m_iMarketId, merch->m_StrCode, CAbsOfflineDataManager::EKTBDay,
+                               CAbsOfflineDataManager::EOKTOfflineData, end, -count, read);
       // The offline store keeps the servers' volumes in shares; the price, as every volume of the model, counts
       // units of the market's volume scale.
       const int volUnit = merch->m_pMarket && merch->m_pMarket->m_iVolScale > 1 ? merch->m_pMarket->m_iVolScale : 1;
       CKLineArray bars;
+      bars.SetSize(0, read.GetSize() + 1);
       for (INT_PTR k = 0; k < read.GetSize(); k++) {
         bars.Add(read[k]);
-        bars[bars.GetSize() - 1].DivideVolume(volUnit);
+        if (volUnit > 1) bars[bars.GetSize() - 1].DivideVolume(volUnit);
       }
-      MergePrice(bars, entry.m_RealtimePrice, end);
-      if (weight) AdjustForward(pParam->m_pOfflineData, merch, bars);
+      MergePhaseSortPrice(bars, entry.m_RealtimePrice, end);
+      if (weight) AdjustForward(store, merch, bars);
       const int m = FindKLineAtOrAfter(bars, begin);
-      if (m < 0) continue;
-      if (pParam->m_bStop.load()) break;
-      if (ask && (entry.m_fCircShares == 0.0f || entry.m_fIndexAmount == 0.0f) && !pParam->AskWindow(entry)) break;
+      if (m < 0 || m >= bars.GetSize()) continue;
       results[i] = ComputePhaseSortResult(bars, begin, entry.m_fCircShares, entry.m_fIndexAmount);
+      if (pParam->m_bStop.load()) break;
+      if (ask && (entry.m_fCircShares == 0.0f || entry.m_fIndexAmount == 0.0f)) {
+        // The window completes the entry in place; a window that does not take it in time ends the run.
+        DWORD_PTR answer = 0;
+        if (!::SendMessageTimeout(wnd, base + 3, (WPARAM)pParam, (LPARAM)&entry, SMTO_ABORTIFHUNG, KPhaseAskTimeoutMs,
+                                  &answer))
+          break;
+        T_PhaseSortCalcReslt& r = results[i];
+        if (entry.m_fCircShares != 0.0f) r.m_fTradeRate = r.m_fVolume / entry.m_fCircShares * 100.0f;
+        if (entry.m_fIndexAmount != 0.0f) r.m_fMarketRate = r.m_fAmount / entry.m_fIndexAmount;
+      }
     }
     state = i < merchs.GetSize() ? 2 : 1;
-  } catch (const std::exception&) {
+    pParam->m_aResults.Copy(results);
+  } catch (...) {
     state = 3;
+    try {
+      pParam->m_aResults.Copy(results);
+    } catch (...) {
+    }
   }
-  pParam->m_aResults.Copy(results);
   pParam->m_iState = state;
+  if (pParam->m_bCloseHandle.load()) pParam->m_hThread = nullptr;
   ::PostMessage(wnd, base + 2, (WPARAM)pParam, state);
 }
 
@@ -214,6 +204,7 @@ int StartPhaseSortCalc(T_PhaseSortCalcParam* pParam)
   if (!pParam) return 0;
   pParam->m_iState = 3;
   if (!pParam->m_pOfflineData) return 0;
+  pParam->m_aResults.RemoveAll();
   pParam->m_aResults.SetSize(pParam->m_aMerchs.GetSize());
   if (pParam->m_aMerchs.IsEmpty()) {
     pParam->m_iState = 1;
@@ -221,28 +212,47 @@ int StartPhaseSortCalc(T_PhaseSortCalcParam* pParam)
     ::PostMessage(pParam->m_hWnd, pParam->m_uMsgBase + 2, (WPARAM)pParam, 1);
     return 1;
   }
-  ClosePhaseSortCalcHandle(pParam);
+  // One thread per calculation: one still running on the record is stopped first.
+  if (pParam->m_pWorker && pParam->m_pWorker->IsRunning()) {
+    StopPhaseSortCalc(pParam);
+    pParam->m_iState = 3;
+  }
+  pParam->m_pWorker.reset();
+  pParam->m_hThread = nullptr;
   pParam->m_bStop = 0;
   pParam->m_iLastIndex = -1;
-  try {
-    pParam->m_thread = std::thread(PhaseSortCalcThread, pParam);
-  } catch (const std::exception&) {
+  pParam->m_pWorker = std::make_unique<platform::WorkerThread>();
+  pParam->m_hThread = pParam->m_pWorker.get();
+  if (!pParam->m_pWorker->Start([pParam] {
+        PhaseSortCalcThread(pParam);
+        return 0u;
+      })) {
+    pParam->m_hThread = nullptr;
+    pParam->m_pWorker.reset();
+    pParam->m_bStop = 1;
     return 0;
   }
+  ::Sleep(0);
   return 1;
 }
 
 void StopPhaseSortCalc(T_PhaseSortCalcParam* pParam)
 {
   if (!pParam) return;
+  const BYTE closeHandle = pParam->m_bCloseHandle.exchange(0);
   pParam->m_bStop = 1;
-  // A worker waiting for its inputs request wakes at once.
-  { std::lock_guard<std::mutex> lock(pParam->m_askLock); }
-  pParam->m_askDone.notify_all();
+  if (platform::WorkerThread* thread = pParam->m_pWorker.get(); thread && thread->IsRunning()) {
+    // The worker may be waiting in its base + 3 send to this thread: sent messages are handled while waiting.
+    if (::MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_FAILED)
+      thread->Wait(INFINITE);
+  }
   ClosePhaseSortCalcHandle(pParam);
+  pParam->m_bCloseHandle = closeHandle;
 }
 
 void ClosePhaseSortCalcHandle(T_PhaseSortCalcParam* pParam)
 {
-  if (pParam && pParam->m_thread.joinable()) pParam->m_thread.join();
+  if (!pParam) return;
+  pParam->m_hThread = nullptr;
+  ReleaseEndedWorker(pParam->m_pWorker);
 }
