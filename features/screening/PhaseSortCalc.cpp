@@ -162,9 +162,12 @@ void PhaseSortCalcThread(T_PhaseSortCalcParam* pParam)
       // The offline store keeps the servers' volumes in shares; the price, as every volume of the model, counts
       // units of the market's volume scale.
       const int volUnit = merch->m_pMarket && merch->m_pMarket->m_iVolScale > 1 ? merch->m_pMarket->m_iVolScale : 1;
+      // The store gives this class's whole series: the count bars ending with the last at or before the end.
+      const int last = FindKLineAtOrBefore(read.GetData(), (int)read.GetSize(), end);
+      const int first = std::max(0, last - (int)count + 1);
       CKLineArray bars;
-      bars.SetSize(0, read.GetSize() + 1);
-      for (INT_PTR k = 0; k < read.GetSize(); k++) {
+      bars.SetSize(0, last - first + 2);
+      for (int k = first; k <= last && last >= 0; k++) {
         bars.Add(read[k]);
         if (volUnit > 1) bars[bars.GetSize() - 1].DivideVolume(volUnit);
       }

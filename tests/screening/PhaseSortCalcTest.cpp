@@ -241,6 +241,26 @@ TEST_F(PhaseSortCalcTest, ARangeBeforeTheFirstBar)
   EXPECT_TRUE(window.asked.empty());
 }
 
+// A period of the past ends with its own last day: the stored bars after it, and a price of today, stay out.
+TEST_F(PhaseSortCalcTest, APastPeriodEndsWithItsLastDay)
+{
+  Bars(1, L"600000", EKTBDay, PsBars());
+  Rank({merchs[0]}, 1e4f, 1e5f);
+  calc->m_TimeBegin = CGmtTime(2024, 1, 3, 0, 0, 0);
+  calc->m_TimeEnd = CGmtTime(2024, 1, 6, 12, 0, 0);
+  calc->m_aRequestData[0].m_RealtimePrice.m_TimeCurrent.m_Time = CGmtTime(2024, 1, 10, 6, 0, 0);
+  calc->m_aRequestData[0].m_RealtimePrice.m_fPriceNew = 30.0f;
+  ASSERT_TRUE(RunToEnd());
+  const T_PhaseSortCalcReslt& r = calc->m_aResults[0];
+  EXPECT_FLOAT_EQ(r.m_fPreClose, 11.0f);
+  EXPECT_FLOAT_EQ(r.m_fHigh, 16.0f);
+  EXPECT_FLOAT_EQ(r.m_fLow, 11.0f);
+  EXPECT_FLOAT_EQ(r.m_fClose, 15.0f);
+  EXPECT_FLOAT_EQ(r.m_fVolume, 1800.0f);  // 300 + 400 + 500 + 600
+  // The newest five of the period (bars 1..5: 2000) against the five ending at its first (bars 0..2: 600).
+  EXPECT_FLOAT_EQ(r.m_fVolumeChange, (2000.0f - 600.0f) / 600.0f);
+}
+
 // The day's price against the newest bar of 2024-01-10 (close 19, high 20, low 18).
 TEST_F(PhaseSortCalcTest, TheDaysPriceUpdatesOrAppendsABar)
 {
