@@ -22,7 +22,7 @@
 #include "features/blocks/BlockConfig.h"
 #include "ioview/IoViewBase.h"
 #include "ioview/PhaseSortParam.h"
-#include "ioview/report/PhaseSortCalc.h"
+#include "features/screening/PhaseSortCalc.h"
 
 class CMenu;
 class QCollator;
@@ -122,10 +122,6 @@ public:
   BOOL BuildBlockMenu(const T_PhaseSortTab& entry, CMenu& menu, std::map<UINT, int>& aBlocks) const;
   // The run's wait dialog, for the tests that answer it while it is open.
   CDlgTimeWait& GetWaitDialog() { return m_DlgWait; }
-  // A test holds the answers to the thread's inputs requests (message 1628) while set, and shortens the thread's
-  // wait for them.
-  void SetHoldInputRequests(bool bHold) { m_bHoldInputRequests = bHold; }
-  void SetInputRequestTimeout(int iMs) { m_CalcWork.m_iAskTimeoutMs = iMs; }
   // Shows figures as a finished run would (merchandise, results and the run's inputs), for the display tests.
   void SetShownResultsForTest(const CArray<CMerch*>& aMerchs, const CArray<T_PhaseSortCalcReslt>& aResults,
                               const CArray<T_PhaseSortCalcRequestData>& aInputs);
@@ -258,7 +254,6 @@ private:
   CDlgTimeWait m_DlgWait;
   int m_iRunState = 2;  // 2 idle, 0 refreshing prices, 1 calculating
   bool m_bUserCancelled = false;
-  bool m_bHoldInputRequests = false;
   LPARAM m_iShownProgress = -1;  // the newest progress index shown during a run
   CGmtTime m_TimeLastRun;
   CArray<CMerch*> m_aPriceQueue;

@@ -330,13 +330,13 @@ LRESULT CIoViewPhaseSort::OnCalcMessage(UINT nMsg, WPARAM wParam, LPARAM lParam)
     case 1: OnCalcProgress(lParam); return 0;
     case 2: m_DlgWait.Close(IDOK); return 0;
     case 3: {
-      T_PhaseSortCalcRequestData entry;
-      if (m_bHoldInputRequests || !m_CalcWork.TakeInputRequest(lParam, entry) || !entry.m_pMerch) return 0;
-      FillRequestData(entry);
+      // Sent by the thread, which waits: the entry is its own, completed in place.
+      auto* entry = reinterpret_cast<T_PhaseSortCalcRequestData*>(lParam);
+      if (!entry || !entry->m_pMerch) return 0;
+      FillRequestData(*entry);
       // Kept with the run's inputs, so the report knows which figures had their divisor.
       for (INT_PTR i = 0; i < m_CalcWork.m_aRequestData.GetSize(); i++)
-        if (m_CalcWork.m_aRequestData[i].m_pMerch == entry.m_pMerch) m_CalcWork.m_aRequestData[i] = entry;
-      m_CalcWork.AnswerInputRequest(lParam, entry);
+        if (m_CalcWork.m_aRequestData[i].m_pMerch == entry->m_pMerch) m_CalcWork.m_aRequestData[i] = *entry;
       return 1;
     }
     default: return 0;

@@ -303,6 +303,28 @@ TEST_F(QuoteServerTest, KLineCountBackEndsAtItsTime)
       if (i > 0) EXPECT_GT(times[i], times[i - 1]) << period;
     }
   }
+  // Day and month counts back are the newest bars of the whole history up to that time, bar for bar, whatever span
+  // the server builds to find them.
+  const struct
+  {
+    uint16_t period;
+    uint32_t count;
+  } spans[] = {{10, 5}, {10, 300}, {10, 700}, {20, 30}};
+  for (const auto& c : spans) {
+    std::vector<uint32_t> expected;
+    OnIo([&] {
+      CSyntheticMarket& market = m_data->Market();
+      const T_SimMerch& m = *m_data->Catalog().Find(1, "600000");
+      const int64_t nowMs = market.Clock().NowMs();
+      const int64_t day = CMarketClock::DayOf((int64_t)at);
+      const auto all = c.period == 10 ? market.DayBars(m, market.HistoryStartDay(), day, nowMs)
+                                      : market.MonthBars(m, market.HistoryStartDay(), day, nowMs);
+      for (size_t i = all.size() > c.count ? all.size() - c.count : 0; i < all.size(); ++i)
+        expected.push_back((uint32_t)all[i].Time);
+    });
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(ask(c.period, at, c.count), expected) << c.period << " " << c.count;
+  }
   const std::vector<uint32_t> hours = ask(3, at, 9999);
   EXPECT_GT(hours.size(), 1000u);
   EXPECT_LE(hours.size(), 400u * 4u);

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "features/userdata/UserBlockManager.h"
@@ -30,6 +31,7 @@
 #include "platform/gui/Menu.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/TestHooks.h"
+#include "platform/core/Clock.h"
 #include "tests/common/TempWorkDir.h"
 #include "tests/ioview/IoViewTestSupport.h"
 #include "tests/report/ReportTestSupport.h"
@@ -775,6 +777,8 @@ TEST(PhaseSortRun, FreshPricesStartTheCalculationAtOnceAndAnUnknownBlockRunsNoth
   EXPECT_EQ(f.view->GetPhaseSortParam().m_iBlockId, 2005);
 }
 
+// The thread asks the view for the shares it lacks (1628, sent): a cancel while it waits, and a view that does not
+// take the request within 1500 ms of the tick clock, both end the run with state 2 and their message.
 TEST(PhaseSortRun, CancelsAndAnUnansweredInputsRequest)
 {
   const struct
@@ -782,44 +786,58 @@ TEST(PhaseSortRun, CancelsAndAnUnansweredInputsRequest)
     const char* name;
     bool cancelDuringPrices;
     bool cancelDuringCalc;
+    int block;
     const wchar_t* message;
   } cases[] = {
-      {"prices cancelled", true, false, nullptr},
-      {"calculation cancelled", false, true, L"用户取消计算，部分数据没有计算！"},
-      {"inputs not answered", false, false, L"计算中断，部分数据没有计算！"},
+      {"prices cancelled", true, false, 2005, nullptr},
+      {"calculation cancelled", false, true, 2000, L"用户取消计算，部分数据没有计算！"},
+      {"inputs not answered", false, false, 2000, L"计算中断，部分数据没有计算！"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    platform::ManualClock clock(1000);
+    clock.InstallAsTickSource();
     CPhaseSortFixture f;
     f.Create();
-    for (int i = 0; i < 3; ++i) f.SeedBars(i, 0.1f * (float)(i + 1));
+    for (int i = 0; i < 45; ++i) f.SeedBars(i, 0.1f * (float)(i + 1));
     f.SetShares(0, 1e6f);  // the others lack their shares: the thread asks the view
-    f.view->SetHoldInputRequests(!c.cancelDuringPrices);
-    f.view->SetInputRequestTimeout(c.cancelDuringCalc ? 60000 : 50);
+    const int count = c.block == 2000 ? 45 : 3;
     f.WhileWaiting([&] {
       if (c.cancelDuringPrices && !f.PriceBatches().empty()) {
         f.view->GetWaitDialog().Close(IDCANCEL);
         return true;
       }
       if (!c.cancelDuringPrices) f.AnswerPrices();
-      if (c.cancelDuringCalc && f.view->GetWorkCalc().m_iLastIndex.load() >= 1) {
+      if (f.view->GetRunState() != 1 || f.view->GetWorkCalc().m_iState.load() != 0) return false;
+      // Held here the view takes no message: the thread's next request waits for it.
+      while (platform::CountSentMessagesWaiting() == 0 && f.view->GetWorkCalc().m_iState.load() == 0)
+        std::this_thread::yield();
+      if (platform::CountSentMessagesWaiting() == 0) return false;
+      if (c.cancelDuringCalc) {
+        // The user cancels while the thread waits for its request: the view's stop answers it.
         f.view->GetWaitDialog().Close(IDCANCEL);
         return true;
       }
-      return f.view->GetRunState() == 2;
+      // The view is busy past the request's time-out: the thread gives up on it.
+      clock.Advance(1500);
+      while (f.view->GetWorkCalc().m_iState.load() == 0) std::this_thread::yield();
+      return true;
     });
-    ASSERT_TRUE(f.view->StartPhaseSort(f.Param(2005), TRUE, FALSE));
+    ASSERT_TRUE(f.view->StartPhaseSort(f.Param(c.block), TRUE, FALSE));
+    const T_PhaseSortCalcParam& shown = f.view->GetShownCalc();
+    ASSERT_EQ(shown.m_aResults.GetSize(), count);
     if (c.message) {
       ASSERT_EQ(f.boxes.size(), 1u);
       EXPECT_EQ(f.boxes[0], CString(c.message));
-      // Merchandise 0 was done; the rest kept zeroed results at the bottom.
-      EXPECT_EQ(f.Shown().front(), L"600000");
-      EXPECT_EQ(f.view->GetShownCalc().m_aResults[2].m_fClose, 0.0f);
+      EXPECT_EQ(shown.m_iState.load(), 2);
+      // Merchandise 0 was done; the last kept its zeroed results.
+      EXPECT_GT(shown.m_aResults[0].m_fClose, 0.0f);
+      EXPECT_EQ(shown.m_aResults[count - 1].m_fClose, 0.0f);
     } else {
       // The calculation ran on the prices at hand.
       EXPECT_TRUE(f.boxes.empty());
-      EXPECT_EQ(f.view->GetShownCalc().m_iState.load(), 1);
-      EXPECT_GT(f.view->GetShownCalc().m_aResults[2].m_fClose, 0.0f);
+      EXPECT_EQ(shown.m_iState.load(), 1);
+      EXPECT_GT(shown.m_aResults[2].m_fClose, 0.0f);
     }
   }
 }

@@ -648,7 +648,21 @@ void CQuoteAnswers::KLine(T_QuoteSessionState& state, const T_QuoteRequest& requ
     }
     else if (range == kRangeBackward)
     {
-      const auto all = series(m_market.HistoryStartDay(), CMarketClock::DayOf(anchor));
+      // A day's bar does not depend on the days before it: only a span that holds the count asked is built, one
+      // twice as long while it holds fewer and the history goes further back (a whole history of every one of
+      // hundreds of merchandise would hold the server up for minutes).
+      const int64_t anchorDay = CMarketClock::DayOf(anchor);
+      const int64_t historyStart = m_market.HistoryStartDay();
+      int64_t span = period == kPeriodDay ? (int64_t)count * 3 / 2 + 30 : (int64_t)count * 31 + 62;
+      std::vector<T_SimBar> all;
+      for (;;)
+      {
+        const int64_t from = std::max(historyStart, anchorDay - span);
+        all = series(from, anchorDay);
+        if (all.size() >= count || from == historyStart)
+          break;
+        span *= 2;
+      }
       const size_t from = all.size() > count ? all.size() - count : 0;
       bars.assign(all.begin() + (long)from, all.end());
     }
