@@ -1,5 +1,6 @@
 #include "chart/ChartDrawer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -13,6 +14,8 @@ namespace {
 
 // Half the side of a selection mark of a price line.
 constexpr int kMarkHalf = 4;
+// How much wider than itself a price line is in the pick buffer, so a pointer next to it still finds it.
+constexpr int kMainLinePickSlack = 2;
 
 int MarkStep(int count)
 {
@@ -31,10 +34,15 @@ void CChartDrawer::Draw(CDC* pDC, CDC* pPickDC, CChartCurve* pCurve, CNodeDrawer
   const int count = (int)records.GetSize();
   if (count < 1 || !pDC || !pCurve) return;
   const int step = MarkStep(count);
+  // The price lines of the time-sharing and tick charts stay out of the pick buffer. A K-line curve (the bars,
+  // their close line, an overlay) goes into it in its id colour, so the pointer resting on a bar finds the bar
+  // and the view can show its tip.
+  const bool picked = (pCurve->m_iFlag & CChartCurve::KValueOHLC) && !(pCurve->m_iFlag & CChartCurve::KNeverPicked);
+  CDC* pick = picked ? pPickDC : nullptr;
   if (m_iKind == KPriceLine || m_iKind == KAvgLine || m_iKind == KCloseLine || m_iKind == KTickLine)
-    DrawLine(pDC, step, pCurve, records, count);
+    DrawLine(pDC, pick, step, pCurve, records, count);
   else
-    DrawBars(pDC, step, pCurve, records, count);
+    DrawBars(pDC, pick, step, pCurve, records, count);
 }
 
 void CChartDrawer::DrawSelectMarks(CDC* pDC, int nStep, CChartCurve* pCurve, CNodeDrawerDataArray& records,
@@ -52,7 +60,8 @@ void CChartDrawer::DrawSelectMarks(CDC* pDC, int nStep, CChartCurve* pCurve, CNo
   pDC->SetROP2(oldRop);
 }
 
-void CChartDrawer::DrawLine(CDC* pDC, int nStep, CChartCurve* pCurve, CNodeDrawerDataArray& records, int nCount)
+void CChartDrawer::DrawLine(CDC* pDC, CDC* pPickDC, int nStep, CChartCurve* pCurve, CNodeDrawerDataArray& records,
+                            int nCount)
 {
   int key = ECC_KLineKeep;
   if (m_iKind == KAvgLine) key = ECC_Amount;
@@ -63,6 +72,8 @@ void CChartDrawer::DrawLine(CDC* pDC, int nStep, CChartCurve* pCurve, CNodeDrawe
   chartdraw::CStateGuard guard(pDC);
   CPen pen(PS_SOLID, 1, line);
   pDC->SelectObject(&pen);
+  chartdraw::CStateGuard pickGuard(pPickDC);
+  if (pPickDC) chartdraw::BeginPick(pPickDC, pCurve, 1 + kMainLinePickSlack);
 
   // Every pixel column of nodes collapses into at most four points: where the line enters it, its highest and
   // lowest points where they differ from the entry, and where it leaves.
@@ -89,7 +100,10 @@ void CChartDrawer::DrawLine(CDC* pDC, int nStep, CChartCurve* pCurve, CNodeDrawe
     inColumn = false;
   };
   auto flush = [&]() {
-    if (!points.empty()) chartdraw::Polyline(pDC, points.data(), (int)points.size());
+    if (!points.empty()) {
+      chartdraw::Polyline(pDC, points.data(), (int)points.size());
+      if (pPickDC) chartdraw::Polyline(pPickDC, points.data(), (int)points.size());
+    }
     points.clear();
   };
 
@@ -125,10 +139,12 @@ void CChartDrawer::DrawLine(CDC* pDC, int nStep, CChartCurve* pCurve, CNodeDrawe
   }
   closeColumn();
   flush();
+  if (pPickDC) chartdraw::EndPick(pPickDC);
   DrawSelectMarks(pDC, nStep, pCurve, records, nCount);
 }
 
-void CChartDrawer::DrawBars(CDC* pDC, int nStep, CChartCurve* pCurve, CNodeDrawerDataArray& records, int nCount)
+void CChartDrawer::DrawBars(CDC* pDC, CDC* pPickDC, int nStep, CChartCurve* pCurve, CNodeDrawerDataArray& records,
+                            int nCount)
 {
   CChartRegion* region = pCurve->GetParentRegion();
   if (!region || !region->GetMainCurve()) return;
@@ -147,6 +163,8 @@ void CChartDrawer::DrawBars(CDC* pDC, int nStep, CChartCurve* pCurve, CNodeDrawe
   CArray<CRect, CRect&> rects;
   CArray<CNodeDrawerData*, CNodeDrawerData*> bars;
   const int taken = CollectBars(records, nCount, pCurve, rects, bars);
+  chartdraw::CStateGuard pickGuard(pPickDC);
+  if (pPickDC) chartdraw::BeginPick(pPickDC, pCurve, 1);
   const bool isMain = (pCurve->m_iFlag & CChartCurve::KMainCurve) != 0;
   const CNodeDrawerData* highBar = nullptr;
   const CNodeDrawerData* lowBar = nullptr;
@@ -198,7 +216,15 @@ void CChartDrawer::DrawBars(CDC* pDC, int nStep, CChartCurve* pCurve, CNodeDrawe
       if (!highBar || !(bar.m_fHigh < highBar->m_fHigh)) highBar = &bar;
       if (!lowBar || !(bar.m_fLow > lowBar->m_fLow)) lowBar = &bar;
     }
+    // The whole bar, shadows included, high to low over its width; a squeezed bar (whose body rectangle ends
+    // left of where it starts) still has its shadow's column.
+    if (pPickDC) {
+      const int left = std::min({(int)rect.left, (int)rect.right, bar.m_iX});
+      const int right = std::max({(int)rect.left, (int)rect.right, bar.m_iX});
+      chartdraw::FillPicked(pPickDC, CRect(left, bar.m_iYHigh, right + 1, bar.m_iYLow + 1), 0);
+    }
   }
+  if (pPickDC) chartdraw::EndPick(pPickDC);
 
   CChartRegionViewParam* vp = region->GetChartViewParam();
   if (vp && (highBar || lowBar)) {

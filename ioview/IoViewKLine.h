@@ -475,6 +475,9 @@ public:
   int PutIndexInSubRegion(const CString& StrName, bool bAllowDuplicate, int iSubIndex);
   int PutIndexInRegion(const CString& StrName, CChartRegion* pRegion);
   int AddSubRegionWithDefault();
+  // A new sub-chart carries the region title buttons ("×", "+", the indicator steps and "指") whose requests
+  // OnKLineTitleButton answers; a variant without view title buttons answers its own requests and leaves them off.
+  BOOL AddSubRegion(BOOL bRestoring, BOOL bShowMessage) override;
   void RemoveIndexByName(const CString& StrName);
   void ClearRegionIndexes(CChartRegion* pRegion, bool bWithTips, bool bAll);
   void ClearActiveRegionIndexes();

@@ -189,6 +189,14 @@ int CIoViewKLine::DeleteCurrentIndex()
   return 1;
 }
 
+BOOL CIoViewKLine::AddSubRegion(BOOL bRestoring, BOOL bShowMessage)
+{
+  if (!CIoViewChart::AddSubRegion(bRestoring, bShowMessage)) return FALSE;
+  if (GetTitleButtonCount() > 0 && !m_aSubRegions.IsEmpty())
+    m_aSubRegions[m_aSubRegions.GetSize() - 1].m_pSubRegionMain->SetTitleButtons(TRUE);
+  return TRUE;
+}
+
 int CIoViewKLine::DeleteSubRegion()
 {
   CChartRegion* pRegion = nullptr;
@@ -222,6 +230,8 @@ int CIoViewKLine::DeleteSubRegion()
 LRESULT CIoViewKLine::OnKLineTitleButton(WPARAM wParam)
 {
   if (!MainData()) return 0;
+  // A sub-chart's own button picked its sub-chart: it becomes the active one, as a click into it makes it.
+  if (m_pRegionPick) OnRegionLButtonDown(m_pRegionPick, 0, 0, 0);
   switch ((int)(INT_PTR)wParam) {
     case -5: AddSubRegionWithDefault(); break;
     case -6:

@@ -179,6 +179,48 @@ TEST(ChartDrawerTest, CandlesAndLabels)
   EXPECT_EQ(coloured.At(45, 50), rise);
 }
 
+// A K-line curve is found by the pointer: every bar style fills its bar from high to low in the pick buffer, also
+// a bar squeezed to its shadow's column, and the close line is drawn there too; a never-picked curve is not.
+TEST(ChartDrawerTest, KLineCurvesArePicked)
+{
+  const uint32_t kline = CChartCurve::KMainCurve | CChartCurve::KValueOHLC;
+  struct Case
+  {
+    const char* name;
+    int kind;
+    uint32_t flags;
+    int halfWidth;
+    bool picked;
+  };
+  const Case cases[] = {
+      {"hollow candles", CChartDrawer::KCandleHollow, kline, 4, true},
+      {"solid candles", CChartDrawer::KCandleSolid, kline, 4, true},
+      {"OHLC bars", CChartDrawer::KOHLCBars, kline, 4, true},
+      {"squeezed candles", CChartDrawer::KCandleSolid, kline, 1, true},
+      {"close line", CChartDrawer::KCloseLine, kline, 4, true},
+      {"never picked", CChartDrawer::KCandleSolid, kline | CChartCurve::KNeverPicked, 4, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bench b(c.flags);
+    CChartDrawer drawer(&b.chart.view, c.kind);
+    // Rising from 40 to 60 with a high of 70 and a low of 30, at x 25 and 45.
+    CNodeDrawerDataArray records =
+        Records({Bar(25, 40, 60, 70, 30, c.halfWidth), Bar(45, 40, 60, 70, 30, c.halfWidth)});
+    b.Draw(&drawer, records);
+    const COLORREF id = c.picked ? (COLORREF)b.curve->GetID() : 0u;
+    if (c.kind == CChartDrawer::KCloseLine) {
+      EXPECT_EQ(b.PickAt(35, 40), id) << "between the two closes";
+      EXPECT_EQ(b.PickAt(35, 50), 0u) << "off the line";
+      continue;
+    }
+    EXPECT_EQ(b.PickAt(25, 50), id) << "the body";
+    EXPECT_EQ(b.PickAt(25, 33), id) << "the upper shadow";
+    EXPECT_EQ(b.PickAt(25, 67), id) << "the lower shadow";
+    EXPECT_EQ(b.PickAt(35, 50), 0u) << "between the bars";
+  }
+}
+
 TEST(ChartDrawerTest, TowerAndOhlcBars)
 {
   Bench b(CChartCurve::KMainCurve | CChartCurve::KValueOHLC);

@@ -107,6 +107,8 @@ struct CKLineIndexMenuFixture : CKLineFixture
 
   formula_lib_test::LibFolder lib;
   CMerch* index = nullptr;
+  // The item names of the menus a test answered (ImChooseKdj).
+  std::vector<CString> offered;
 };
 
 using ImNames = std::vector<CString>;
@@ -150,6 +152,21 @@ CString ImItemName(const CString& text)
 {
   const int space = text.Find(L' ');
   return space < 0 ? text : text.Left(space);
+}
+
+// Answers the next tracked menus with their "KDJ" item and keeps the names of the items they offered.
+void ImChooseKdj(std::vector<CString>& offered)
+{
+  platform::SetPopupMenuHook([&offered](const CMenu& menu, int, int) {
+    UINT chosen = 0;
+    for (int i = 0; i < menu.GetMenuItemCount(); i++) {
+      CString t;
+      menu.GetMenuString(i, t, MF_BYPOSITION);
+      offered.push_back(ImItemName(t));
+      if (ImItemName(t) == L"KDJ") chosen = menu.GetMenuItemID(i);
+    }
+    return chosen;
+  });
 }
 
 }  // namespace
@@ -471,22 +488,11 @@ TEST(KLineIndexMenuTest, ContainerTitleBarPressesTheViewButtons)
   EXPECT_TRUE(guitest::ProcessUntil([&] { return kline->GetSubRegions().GetSize() == subs - 1; }));
 
   // "指" offers the common indicators for the picked sub-chart; the chosen one goes into it.
-  static std::vector<std::pair<UINT, CString>> s_items;
-  s_items.clear();
-  platform::SetPopupMenuHook([](const CMenu& menu, int, int) {
-    UINT chosen = 0;
-    for (int i = 0; i < menu.GetMenuItemCount(); i++) {
-      CString t;
-      menu.GetMenuString(i, t, MF_BYPOSITION);
-      s_items.push_back({menu.GetMenuItemID(i), t});
-      if (ImItemName(t) == L"KDJ") chosen = menu.GetMenuItemID(i);
-    }
-    return chosen;
-  });
+  ImChooseKdj(f.offered);
   CChartRegion* target = kline->GetSubRegions()[0].m_pSubRegionMain;
   kline->SetPickedRegion(target);
   QTest::mouseClick(bar.GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(choose.x, choose.y));
-  ASSERT_TRUE(guitest::ProcessUntil([&] { return !s_items.empty(); }));
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return !f.offered.empty(); }));
   std::vector<CString> inTarget;
   for (INT_PTR i = 0; i < kline->GetMerchDatas()[0]->aIndexs.GetSize(); i++)
     if (kline->GetMerchDatas()[0]->aIndexs[i]->pRegion == target)
@@ -501,6 +507,61 @@ TEST(KLineIndexMenuTest, ContainerTitleBarPressesTheViewButtons)
 
   container.DestroyWindow();
   CIoViewBase::SetDocumentViewData(nullptr);
+}
+
+// The centre of a sub-chart's own title button, in the view's client coordinates.
+QPoint ImTitleButtonCentre(CChartRegion* pRegion, int nButton)
+{
+  const CRect rc = pRegion->GetRect();
+  const int y = rc.top + 8;
+  int left = -1;
+  int right = -1;
+  for (int x = rc.left; x < rc.right; x++) {
+    if (pRegion->TitleButtonAt(x, y) != nButton) continue;
+    if (left < 0) left = x;
+    right = x;
+  }
+  return QPoint((left + right) / 2, y);
+}
+
+// Every sub-chart draws its own title buttons; pressing them with the mouse reaches the view's requests for that
+// sub-chart: "指" offers the common indicators for it, "×" deletes it and no other, "+" adds one.
+TEST(KLineIndexMenuTest, SubChartTitleButtonsAnswerThePointer)
+{
+  CKLineIndexMenuFixture f;
+  f.Show(f.stock);
+  const QImage picture = f.Picture();
+  charttest::SavePng(picture, "kline_sub_chart_title_buttons.png");
+  ASSERT_GE(f.view.GetSubRegions().GetSize(), 2);
+  for (INT_PTR i = 0; i < f.view.GetSubRegions().GetSize(); i++) EXPECT_TRUE(f.Sub((int)i)->HasTitleButtons());
+  EXPECT_FALSE(f.view.GetMainRegion()->HasTitleButtons());
+  // The "×" box is framed in the text colour at the right of the sub-chart's title.
+  const QPoint close = ImTitleButtonCentre(f.Sub(0), ECTB_DelSubChart);
+  ASSERT_GE(close.x(), 0);
+  EXPECT_EQ(picture.pixel(close.x(), f.Sub(0)->GetRect().top + 1) & 0xFFFFFFu, 0xC0C0C0u);
+
+  QWidget* widget = f.view.GetWidget();
+  ImChooseKdj(f.offered);
+  // "指" of the second sub-chart, which was not picked before.
+  f.view.SetPickedRegion(f.Sub(0));
+  CChartRegion* second = f.Sub(1);
+  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, ImTitleButtonCentre(second, ECTB_ChooseIndex));
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return !f.offered.empty(); }));
+  EXPECT_EQ(f.NamesIn(second), (ImNames{L"KDJ"}));
+
+  // "×" of the first sub-chart deletes that one.
+  const INT_PTR before = f.view.GetSubRegions().GetSize();
+  CChartRegion* first = f.Sub(0);
+  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, ImTitleButtonCentre(first, ECTB_DelSubChart));
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return f.view.GetSubRegions().GetSize() == before - 1; }));
+  EXPECT_EQ(f.Sub(0), second);
+  EXPECT_EQ(f.NamesIn(second), (ImNames{L"KDJ"}));
+
+  // "+" adds a sub-chart, which has its buttons too.
+  f.Picture();
+  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, ImTitleButtonCentre(second, ECTB_AddSubChart));
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return f.view.GetSubRegions().GetSize() == before; }));
+  EXPECT_TRUE(f.Sub((int)before - 1)->HasTitleButtons());
 }
 
 TEST(KLineIndexMenuTest, RequestOneWithoutIndicatorsSaysSo)

@@ -2,6 +2,9 @@
 // double click on a mark, and an indicator curve dragged into another region.
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <QWidget>
+
 #include "chart/ChartCurve.h"
 #include "chart/ChartRegion.h"
 #include "chart/NodeSequence.h"
@@ -223,6 +226,57 @@ TEST(KLineMarkTipsTest, BarAndIndicatorTips)
   // No node: no tip.
   f.view.OnCurveHover(sub, curve, curve->GetNodes(), nullptr, 10, 10, 0);
   EXPECT_TRUE(f.view.GetNodeTipText().IsEmpty());
+}
+
+// The pointer resting on a bar or on an indicator line, from the mouse events on: the move starts the chart's hover
+// timer, the rest reaches the region's hover through the pick buffer and the view shows the tip.
+// A wide view has bars of several pixels, a narrow one squeezes them to their shadow's column.
+TEST(KLineMarkTipsTest, RestingPointerShowsTheTipUnderIt)
+{
+  for (const int width : {1000, 420}) {
+    SCOPED_TRACE(width);
+    CKLineFixture f(300, width);
+    f.Show(f.stock);
+    f.Picture();
+    f.view.SetFocus();
+    QWidget* widget = f.view.GetWidget();
+    ASSERT_NE(widget, nullptr);
+    CChartRegion* sub = f.view.GetSubRegions()[0].m_pSubRegionMain;
+    const struct
+    {
+      const char* what;
+      CChartRegion* region;
+      CNodeSequence* nodes;
+      bool bar;
+    } cases[] = {
+        {"a bar", f.view.GetMainRegion(), f.Main()->m_pKLinesShow, true},
+        {"an indicator line", sub, sub->GetCurve(0)->GetNodes(), false},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      CNodeData last;
+      ASSERT_TRUE(c.nodes->GetAt(c.nodes->GetSize() - 1, last));
+      const float value = c.bar ? (last.m_fOpen + last.m_fClose) / 2 : last.m_fClose;
+      int x = 0;
+      int y = 0;
+      ASSERT_TRUE(c.region->NodeValueToPoint(last.m_iID, value, x, y));
+      const QPoint at(c.region->GetRect().left + x, c.region->GetRect().top + y);
+      // Off the chart first, so the previous case's tip goes.
+      QTest::mouseMove(widget, QPoint(1, 1));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return f.view.GetNodeTipText().IsEmpty(); }, 5000));
+      QTest::mouseMove(widget, at - QPoint(20, 0));
+      QTest::mouseMove(widget, at);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !f.view.GetNodeTipText().IsEmpty(); }, 5000))
+          << "no tip under the resting pointer";
+      CString expected;
+      if (c.bar)
+        expected.Format(L"\n收: %.2f\n", last.m_fClose);
+      else
+        expected = L"\n" + c.nodes->GetName() + L": ";
+      EXPECT_GE(f.view.GetNodeTipText().Find(expected), 0) << f.view.GetNodeTipText().Str();
+      EXPECT_TRUE(QTest::qWaitFor([&] { return f.view.GetTipWnd().IsWindowVisible(); }, 5000));
+    }
+  }
 }
 
 TEST(KLineMarkTipsTest, TimeTextWithoutRecordsReadsAsMinuteBars)
