@@ -505,7 +505,7 @@ public:
   // True for the commands of this section (the K-line menu offers them).
   static bool IsIndexChoiceCommand(UINT nID);
   // The kind the formulas' restriction is tested with: 1 an index, 2 any other merchandise, 0 none.
-  int FormulaMerchKind() const;
+  virtual int FormulaMerchKind() const;
   // Item texts: the name and the description in 28 columns.
   static CString IndexMenuItemText(const CString& StrName, const CString& StrDesc);
   // Items 34020 + n from the library's system sub-groups, then the user's, one pop-up per sub-group; 1.
