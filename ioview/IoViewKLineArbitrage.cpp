@@ -33,6 +33,9 @@ constexpr int KArbMaxRequest = 10000;
 constexpr int KArbModelNodeCap = 450;
 constexpr int KArbGap = CIoViewKLineArbitrage::KArbGapBars;
 constexpr int KArbWidthPerNode = 15;
+// The window holds N bars, as the K-line view's does: its right gap is the K-line view's right space, so the
+// window rules leave no bars out for it.
+constexpr int KArbWindowGap = 0;
 // The K-line attend kinds without the server files: K-lines and prices.
 constexpr int KArbAttendKinds = 0x2 | 0x8;
 
@@ -596,11 +599,11 @@ bool CIoViewKLineArbitrage::ArbZoomIn()
     if (last >= size) first = std::max(0, size - m_iNodeNumber);
     count = std::min(m_iNodeNumber, size - first);
   } else if (atEnd) {
-    if (!ArbAtEndWindow(size, m_iNodeNumber, KArbGap, first, count)) return false;
+    if (!ArbAtEndWindow(size, m_iNodeNumber, KArbWindowGap, first, count)) return false;
   } else {
     first = pData->m_iShowPosInFullList;
-    count = std::min(m_iNodeNumber - KArbGap, size - first);
-    if (count < 1 && !ArbAtEndWindow(size, m_iNodeNumber, KArbGap, first, count)) return false;
+    count = std::min(m_iNodeNumber - KArbWindowGap, size - first);
+    if (count < 1 && !ArbAtEndWindow(size, m_iNodeNumber, KArbWindowGap, first, count)) return false;
   }
   if (!ApplyArbWindow(first, count, atEnd)) return false;
   SetRedrawFlags(KRedrawAll);
@@ -651,24 +654,24 @@ bool CIoViewKLineArbitrage::ArbZoomOut()
       const int c = std::max(0, FindKLineAtOrAfter(pData->m_aKLinesFull, cross.m_TimeCurrent));
       first = c - m_iNodeNumber / 2;
       if (first > 0 && c + m_iNodeNumber / 2 < size) {
-        count = m_iNodeNumber - KArbGap;
+        count = m_iNodeNumber - KArbWindowGap;
         placed = true;
       } else if (first <= 0) {
         first = 0;
-        count = m_iNodeNumber - KArbGap < size ? m_iNodeNumber - KArbGap : size;
+        count = m_iNodeNumber - KArbWindowGap < size ? m_iNodeNumber - KArbWindowGap : size;
         placed = true;
       }
     }
   } else if (!atEnd) {
     const int c = FindKLineAtOrAfter(pData->m_aKLinesFull, pData->m_aKLinesFull[std::max(0, pData->m_iShowPosInFullList)]
                                                               .m_TimeCurrent);
-    if (c >= 0 && c < size && size - c > m_iNodeNumber - KArbGap) {
+    if (c >= 0 && c < size && size - c > m_iNodeNumber - KArbWindowGap) {
       first = c;
-      count = m_iNodeNumber - KArbGap;
+      count = m_iNodeNumber - KArbWindowGap;
       placed = true;
     }
   }
-  if (!placed && !ArbAtEndWindow(size, m_iNodeNumber, KArbGap, first, count)) {
+  if (!placed && !ArbAtEndWindow(size, m_iNodeNumber, KArbWindowGap, first, count)) {
     RequestLegsData(FALSE);
     return true;
   }

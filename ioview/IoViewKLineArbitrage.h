@@ -107,7 +107,7 @@ public:
   // The chart base's saved interval, node number and draw type from the spread record before writing.
   void OnBeforeToXml() override;
   CString ToXml() override;
-  // N of a view read from a page: the saved node count + 4; outside 10..5000 the default 200.
+  // N of a view read from a page: the saved node count; outside 10..5000 the default 200.
   static int NodeNumberFromSaved(int iSaved);
   static constexpr int KArbGapBars = 4;
   static constexpr int KArbDefaultNodeNumber = 200;

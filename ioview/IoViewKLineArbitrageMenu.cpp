@@ -566,6 +566,7 @@ CString CIoViewKLineArbitrage::ToXml()
 
 int CIoViewKLineArbitrage::NodeNumberFromSaved(int iSaved)
 {
-  const int n = iSaved + KArbGapBars;
+  // The element holds the bars shown, which are the view's N (the window leaves no bars for the right gap).
+  const int n = iSaved;
   return n < KMinNodeNumber || n > KMaxArbNodeNumber ? KArbDefaultNodeNumber : n;
 }
