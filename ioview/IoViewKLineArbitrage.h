@@ -129,6 +129,13 @@ public:
   bool IsOwnPageKeys() override { return true; }
   int FormulaMerchKind() const override { return 0; }
 
+  // ---- the value strip: date, time, then value, open, close and average each after its label ----
+  void InitNodeInfoGrid(CGridCtrl* pGrid) override;
+  int ValueStripColumns() const override { return 10; }
+  void ValueStripCellTexts(const T_StripData& data, CString* texts) const override;
+  // The value cells in the rise or fall colour against the bar before; a spread's numbers keep their own sign.
+  COLORREF ValueStripCellColour(int iColumn, const CString& text, const T_StripData& data) const override;
+
   // ---- indicators ----
   // A sub-chart with MACD, else KDJ, else the first sub-chart formula not shown elsewhere.
   int AddSubChart();

@@ -9,6 +9,8 @@
 #include "chart/ChartViewHost.h"
 #include "common/Language.h"
 #include "common/MenuResources.h"
+#include "common/NumberFormat.h"
+#include "controls/grid/GridCtrl.h"
 #include "controls/ProgramPictures.h"
 #include "controls/menu/NewMenu.h"
 #include "ioview/ChartFormulaEngine.h"
@@ -535,6 +537,50 @@ void CIoViewKLineArbitrage::PlaceWaitingIndexes()
   for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++) alive = alive || m_aSubRegions[i].m_pSubRegionMain == region;
   if (alive) AddIndexToRegion(region, name);
   SetRedrawFlags(KRedrawAll);
+}
+
+// ---- the value strip ----
+
+void CIoViewKLineArbitrage::InitNodeInfoGrid(CGridCtrl* pGrid)
+{
+  if (m_bStripSetUp || !pGrid || !pGrid->GetSafeHwnd()) return;
+  m_bStripSetUp = 1;
+  pGrid->SetRowCount(1);
+  pGrid->SetColumnCount(10);
+  static const struct
+  {
+    int column;
+    const wchar_t* key;
+    const wchar_t* text;
+  } kLabels[] = {{2, L"IoViewKLineArbitrage_253_0", L" 数值"},
+                 {4, L"IoViewKLineArbitrage_258_0", L" 开盘"},
+                 {6, L"IoViewKLineArbitrage_263_0", L" 收盘"},
+                 {8, L"IoViewKLineArbitrage_268_0", L" 均价"}};
+  for (const auto& label : kLabels) pGrid->SetItemText(0, label.column, ArbMenuText(label.key, label.text));
+  for (int c = 0; c < 10; c++) pGrid->SetItemFormat(0, c, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+}
+
+void CIoViewKLineArbitrage::ValueStripCellTexts(const T_StripData& d, CString* texts) const
+{
+  // The spread's decimals are the model's. A spread is often below 0: its numbers keep their own sign (a
+  // direction mark in front would read as one), the colour tells the direction.
+  const int decimals = m_Arbitrage.m_iSaveDec;
+  texts[0] = d.StrDate;
+  texts[1] = d.StrTime;
+  texts[2] = ArbMenuText(L"IoViewKLineArbitrage_253_0", L" 数值");
+  texts[4] = ArbMenuText(L"IoViewKLineArbitrage_258_0", L" 开盘");
+  texts[6] = ArbMenuText(L"IoViewKLineArbitrage_263_0", L" 收盘");
+  texts[8] = ArbMenuText(L"IoViewKLineArbitrage_268_0", L" 均价");
+  const float values[4] = {d.fCursorValue, d.kline.m_fPriceOpen, d.kline.m_fPriceClose, d.kline.m_fPriceAvg};
+  for (int i = 0; i < 4; i++) texts[3 + 2 * i] = FloatToString(values[i], decimals, FALSE, FALSE, FALSE);
+}
+
+COLORREF CIoViewKLineArbitrage::ValueStripCellColour(int iColumn, const CString&, const T_StripData& d) const
+{
+  const float values[4] = {d.fCursorValue, d.kline.m_fPriceOpen, d.kline.m_fPriceClose, d.kline.m_fPriceAvg};
+  if (iColumn < 3 || iColumn % 2 == 0 || iColumn > 9) return GetIoViewColor(ESCText);
+  const int c = CompareAtPrecision(values[(iColumn - 3) / 2], d.fPrevClose, m_Arbitrage.m_iSaveDec);
+  return c > 0 ? GetIoViewColor(ESCRise) : c < 0 ? GetIoViewColor(ESCFall) : GetIoViewColor(ESCText);
 }
 
 // ---- saved state ----

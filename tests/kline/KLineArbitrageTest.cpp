@@ -603,6 +603,41 @@ TEST(KLineArbitrage, ZoomAndUserPeriods)
   EXPECT_EQ(f.Spread()->m_eTimeIntervalFull, ENTIWeek);
 }
 
+TEST(KLineArbitrage, ValueStripShowsTheSpreadBarWithTheModelsDecimals)
+{
+  CArbFixture f;
+  PutCache(f.a, EKTBDay, DayBars(60, 20.0f));
+  PutCache(f.b, EKTBDay, DayBars(60, 10.0f));
+  T_Arbitrage model = f.Model(f.a, f.b);
+  model.m_iSaveDec = 3;
+  f.view.SetArbitrage(model);
+  ASSERT_TRUE(f.WaitForSpread(60));
+  // The cross on the newest bar: the labels, then the cursor value, open, close and average with 3 decimals.
+  f.view.MoveCross(0);
+  CGridCtrl& grid = f.view.GetNodeInfoGrid();
+  ASSERT_EQ(grid.GetColumnCount(), 10);
+  EXPECT_EQ(grid.GetItemText(0, 2), CString(L" 数值"));
+  EXPECT_EQ(grid.GetItemText(0, 4), CString(L" 开盘"));
+  EXPECT_EQ(grid.GetItemText(0, 6), CString(L" 收盘"));
+  EXPECT_EQ(grid.GetItemText(0, 8), CString(L" 均价"));
+  EXPECT_FALSE(grid.GetItemText(0, 0).IsEmpty());
+  const CKLine& last = f.Spread()->m_aKLinesFull[59];
+  CString close;
+  close.Format(L"%.3f", last.m_fPriceClose);
+  EXPECT_NE(grid.GetItemText(0, 7).Find(close), -1) << grid.GetItemText(0, 7).Str() << " " << close.Str();
+  for (int c : {3, 5, 7, 9}) EXPECT_FALSE(grid.GetItemText(0, c).IsEmpty()) << c;
+  // A spread below 0 reads as its value, whatever the bar before was (no direction mark in front).
+  T_Arbitrage below = f.Model(f.b, f.a);
+  below.m_iSaveDec = 3;
+  f.view.SetArbitrage(below);
+  ASSERT_TRUE(f.WaitForSpread(60));
+  f.view.MoveCross(0);
+  CString negative;
+  negative.Format(L"%.3f", f.Spread()->m_aKLinesFull[59].m_fPriceClose);
+  ASSERT_EQ(negative.Left(1), CString(L"-"));
+  EXPECT_EQ(grid.GetItemText(0, 7), negative);
+}
+
 TEST(KLineArbitrage, SavedStateInTheElement)
 {
   CArbFixture f;
