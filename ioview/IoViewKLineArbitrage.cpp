@@ -429,6 +429,13 @@ void CIoViewKLineArbitrage::ApplyShowType()
     m_pCurveLegB->m_clrCurve = GetIoViewColor(18);
     m_pCurveLegB->AttachNodes(m_pNodesLegB);
   }
+  // The leg-B curve (and its title) only in the two-legs show type.
+  if (m_pCurveLegB) {
+    if (m_iArbShowType == EASTLegs)
+      m_pCurveLegB->m_iFlag &= ~CChartCurve::KHidden;
+    else
+      m_pCurveLegB->m_iFlag |= CChartCurve::KHidden;
+  }
   // Lines of closes (or averages) for 0, 1 and 3, the spread bars for 2.
   SetDrawType(m_iArbShowType == EASTKLine ? 1 : 3);
 }

@@ -192,7 +192,11 @@ TEST(KLineArbitrage, ShowTypesDrawnAndKeptInTheElement)
   const int marks = magenta(close);  // the colour's few other uses (the active mark)
   f.view.SetArbShowType(CIoViewKLineArbitrage::EASTKLine);
   charttest::SavePng(f.Picture(), "arbitrage_bars.png");
+  // The leg-B curve, and with it its title, only in the two-legs show type.
+  ASSERT_NE(f.view.GetLegBCurve(), nullptr);
+  EXPECT_NE(f.view.GetLegBCurve()->m_iFlag & CChartCurve::KHidden, 0);
   f.view.SetArbShowType(CIoViewKLineArbitrage::EASTLegs);
+  EXPECT_EQ(f.view.GetLegBCurve()->m_iFlag & CChartCurve::KHidden, 0);
   ASSERT_NE(f.view.GetLegBNodes(), nullptr);
   EXPECT_GT(f.view.GetLegBNodes()->GetSize(), 0);
   const QImage legs = f.Picture();
