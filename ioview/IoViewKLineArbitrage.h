@@ -183,6 +183,7 @@ private:
   CArray<long, long> m_aWaitingIndexRegions;
 
   void OnArbIntervalCommand(UINT nID);
+  void PutListedIndex(const CStringArray& names, INT_PTR iIndex, CChartRegion* pRegion);
   bool ArbCommand(UINT nID);
   void TrackArbPopup(CMenu* pPopup, bool bToView);
   void PlaceDefaultIndex();

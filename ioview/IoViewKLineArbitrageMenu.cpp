@@ -303,24 +303,12 @@ bool CIoViewKLineArbitrage::ArbCommand(UINT id)
     return true;
   }
   if (id >= KCmdAllIndexFirst && id <= KCmdAllIndexLast) {
-    const INT_PTR n = (INT_PTR)(id - KCmdAllIndexFirst);
-    if (m_pRegionPick && n < m_aAllIndexNames.GetSize()) {
-      ClearRegionIndexes(m_pRegionPick, false, true);
-      PutIndexInRegion(m_aAllIndexNames[n], m_pRegionPick);
-      SetRedrawFlags(KRedrawAll);
-      Invalidate(FALSE);
-    }
+    PutListedIndex(m_aAllIndexNames, (INT_PTR)(id - KCmdAllIndexFirst), m_pRegionPick);
     return true;
   }
   if (id >= KCmdCommonIndexFirst && id < KCmdCommonIndexFirst + KMaxCommonIndexItems) {
-    const INT_PTR n = (INT_PTR)(id - KCmdCommonIndexFirst);
-    CChartRegion* region = m_pRegionPick ? m_pRegionPick : m_pRegionMain;
-    if (region && n < m_aCommonIndexNames.GetSize()) {
-      ClearRegionIndexes(region, false, true);
-      PutIndexInRegion(m_aCommonIndexNames[n], region);
-      SetRedrawFlags(KRedrawAll);
-      Invalidate(FALSE);
-    }
+    PutListedIndex(m_aCommonIndexNames, (INT_PTR)(id - KCmdCommonIndexFirst),
+                   m_pRegionPick ? m_pRegionPick : m_pRegionMain);
     return true;
   }
   if (id >= KCmdTrendFirst && id <= KCmdTrendLast) {
@@ -361,6 +349,16 @@ bool CIoViewKLineArbitrage::ArbCommand(UINT id)
   // The self-drawn tools and their removal are the chart base's; the K-line view's other menu ids do nothing here.
   if (id >= KCmdSelfDrawFirst && id <= KCmdSelfDrawAll) return false;
   return id >= 32781 && id <= 32880;
+}
+
+void CIoViewKLineArbitrage::PutListedIndex(const CStringArray& names, INT_PTR iIndex, CChartRegion* pRegion)
+{
+  // The region's indicators give way to the chosen one; nothing without a region or outside the list.
+  if (!pRegion || iIndex < 0 || iIndex >= names.GetSize()) return;
+  ClearRegionIndexes(pRegion, false, true);
+  PutIndexInRegion(names[iIndex], pRegion);
+  SetRedrawFlags(KRedrawAll);
+  Invalidate(FALSE);
 }
 
 void CIoViewKLineArbitrage::OnArbIntervalCommand(UINT nID)
