@@ -136,6 +136,14 @@ public:
   // The value cells in the rise or fall colour against the bar before; a spread's numbers keep their own sign.
   COLORREF ValueStripCellColour(int iColumn, const CString& text, const T_StripData& data) const override;
 
+  // ---- tips: the spread bar's time, open, close and average, an indicator's time and value ----
+  void OnCurveHover(CChartRegion* pRegion, CChartCurve* pCurve, CNodeSequence* pNodes, CNodeData* pNode, int x, int y,
+                    int nReserved) override;
+  // The text of the tip over a curve's node (empty for no tip).
+  CString ArbNodeTipText(const CChartCurve* pCurve, const CNodeSequence* pNodes, const CNodeData& node) const;
+  // No point tips (marks) in this view.
+  BOOL GetTipText(int, int, CString&, CString&) override { return FALSE; }
+
   // ---- indicators ----
   // A sub-chart with MACD, else KDJ, else the first sub-chart formula not shown elsewhere.
   int AddSubChart();

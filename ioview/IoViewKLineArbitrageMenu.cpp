@@ -581,6 +581,42 @@ COLORREF CIoViewKLineArbitrage::ValueStripCellColour(int iColumn, const CString&
   return c > 0 ? GetIoViewColor(ESCRise) : c < 0 ? GetIoViewColor(ESCFall) : GetIoViewColor(ESCText);
 }
 
+// ---- tips ----
+
+CString CIoViewKLineArbitrage::ArbNodeTipText(const CChartCurve* pCurve, const CNodeSequence* pNodes,
+                                              const CNodeData& node) const
+{
+  const T_MerchNodeUserData* pData = MainData();
+  if (!pCurve || !pNodes || !pData) return CString();
+  const int decimals = m_Arbitrage.m_iSaveDec;
+  const CString time = Time2AxisString(CGmtTime(node.m_iID), pData->m_eTimeIntervalFull, true, true);
+  auto number = [decimals](float v) { return FloatToString(v, decimals, FALSE, FALSE, FALSE); };
+  CString text;
+  if (pCurve == m_pCurveKLine) {
+    text.Format(ArbMenuText(L"IoViewKLineArbitrage_2449_0", L"时: %s \n开: %s\n收: %s\n均: %s\n"), time.GetString(),
+                number(node.m_fOpen).GetString(), number(node.m_fClose).GetString(), number(node.m_fAvg).GetString());
+  } else if (GetCurveIndex(pCurve)) {
+    text.Format(ArbMenuText(L"IoViewKLineArbitrage_2458_0", L"时: %s\n%s: %s\n"), time.GetString(),
+                pNodes->GetName().GetString(), number(node.m_fClose).GetString());
+  }
+  return text;
+}
+
+void CIoViewKLineArbitrage::OnCurveHover(CChartRegion*, CChartCurve* pCurve, CNodeSequence* pNodes, CNodeData* pNode,
+                                         int x, int y, int)
+{
+  m_StrNodeTipText = pNode ? ArbNodeTipText(pCurve, pNodes, *pNode) : CString();
+  m_StrNodeTipTitle = pNode && pNodes ? pNodes->GetName() : CString();
+  if (!m_TipWnd.GetSafeHwnd()) return;
+  if (m_StrNodeTipText.IsEmpty()) {
+    m_TipWnd.HideTip();
+    return;
+  }
+  // In client coordinates; the tip window sets itself off the pointer.
+  m_TipWnd.ShowTip(T_TipInfo{CPoint(x, y), m_StrNodeTipText.GetString(),
+                             m_StrNodeTipTitle.IsEmpty() ? nullptr : m_StrNodeTipTitle.GetString(), 0});
+}
+
 // ---- saved state ----
 
 void CIoViewKLineArbitrage::OnBeforeToXml()

@@ -642,6 +642,45 @@ TEST(KLineArbitrage, ValueStripShowsTheSpreadBarWithTheModelsDecimals)
   EXPECT_EQ(grid.GetItemText(0, 7), negative);
 }
 
+TEST(KLineArbitrage, TipsOfTheSpreadAndOfAnIndicator)
+{
+  CArbFixture f;
+  PutCache(f.a, EKTBDay, DayBars(60, 20.0f));
+  PutCache(f.b, EKTBDay, DayBars(60, 10.0f));
+  T_Arbitrage model = f.Model(f.a, f.b);
+  model.m_iSaveDec = 3;
+  f.view.SetArbitrage(model);
+  ASSERT_TRUE(f.WaitForSpread(60));
+  CNodeSequence* spread = f.Spread()->m_pKLinesShow;
+  ASSERT_NE(spread, nullptr);
+  CNodeData node;
+  ASSERT_TRUE(spread->GetAt(spread->GetSize() - 1, node));
+  // The spread bar: time, open, close and average with the model's decimals; no high, low or volume.
+  const CString tip = f.view.ArbNodeTipText(f.view.GetKLineCurve(), spread, node);
+  CString expected;
+  expected.Format(L"\n开: %.3f\n收: %.3f\n均: %.3f\n", node.m_fOpen, node.m_fClose, node.m_fAvg);
+  EXPECT_EQ(tip.Left(3), CString(L"时: "));
+  EXPECT_NE(tip.Find(expected), -1) << tip.Str();
+  EXPECT_EQ(tip.Find(L"高"), -1);
+  // An indicator curve: its name and value.
+  CChartRegion* sub = f.view.GetSubRegions()[0].m_pSubRegionMain;
+  ASSERT_GT(sub->GetCurveCount(), 0);
+  CChartCurve* curve = sub->GetCurve(0);
+  ASSERT_NE(curve->GetNodes(), nullptr);
+  CNodeData value;
+  ASSERT_TRUE(curve->GetNodes()->GetAt(curve->GetNodes()->GetSize() - 1, value));
+  const CString indicator = f.view.ArbNodeTipText(curve, curve->GetNodes(), value);
+  EXPECT_NE(indicator.Find(curve->GetNodes()->GetName() + L": "), -1) << indicator.Str();
+  // Hovering shows it, leaving the node hides it; marks give no tip here.
+  f.view.OnCurveHover(f.view.GetMainRegion(), f.view.GetKLineCurve(), spread, &node, 100, 100, 0);
+  EXPECT_EQ(f.view.GetNodeTipText(), tip);
+  f.view.OnCurveHover(f.view.GetMainRegion(), nullptr, nullptr, nullptr, 100, 100, 0);
+  EXPECT_TRUE(f.view.GetNodeTipText().IsEmpty());
+  CString title;
+  CString text;
+  EXPECT_FALSE(f.view.GetTipText(100, 100, title, text));
+}
+
 TEST(KLineArbitrage, SavedStateInTheElement)
 {
   CArbFixture f;
