@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "chart/ChartCurve.h"
 #include "chart/ChartDrawer.h"
@@ -626,6 +627,15 @@ void CIoViewKLine::ValueStripTexts(const T_StripData& d, CString texts[8])
   }
 }
 
+COLORREF CIoViewKLine::ValueStripCellColour(int iColumn, const CString& text, const T_StripData&) const
+{
+  if (iColumn >= 2 && iColumn <= 5 && !text.IsEmpty()) {
+    if (text[0] == L'+') return GetIoViewColor(ESCRise);
+    if (text[0] == L'-') return GetIoViewColor(ESCFall);
+  }
+  return GetIoViewColor(ESCText);
+}
+
 void CIoViewKLine::FillValueStrip(const T_StripData& data)
 {
   CGridCtrl* grid = &m_GridNodeInfo;
@@ -638,16 +648,12 @@ void CIoViewKLine::FillValueStrip(const T_StripData& data)
   InitValueStrip(grid);
   UpdateValueStripRows();
   grid->SetGridBkColor(GetIoViewColor(ESCBackground));
-  CString texts[8];
-  ValueStripTexts(data, texts);
-  for (int c = 0; c < 8; c++) {
+  const int columns = ValueStripColumns();
+  std::vector<CString> texts((size_t)columns);
+  ValueStripCellTexts(data, texts.data());
+  for (int c = 0; c < columns; c++) {
     grid->SetItemText(0, c, texts[c]);
-    COLORREF clr = GetIoViewColor(ESCText);
-    if (c >= 2 && c <= 5 && !texts[c].IsEmpty()) {
-      if (texts[c][0] == L'+') clr = GetIoViewColor(ESCRise);
-      if (texts[c][0] == L'-') clr = GetIoViewColor(ESCFall);
-    }
-    grid->SetItemFgColour(0, c, clr);
+    grid->SetItemFgColour(0, c, ValueStripCellColour(c, texts[c], data));
     grid->SetItemBkColour(0, c, GetIoViewColor(ESCBackground));
   }
   grid->AutoSize();
@@ -713,6 +719,7 @@ void CIoViewKLine::ShowLastBarInStrip()
   d.fPrevClose = n >= 2 ? pData->m_aKLinesFull[n - 2].m_fPriceClose : d.kline.m_fPriceOpen;
   Time2String(d.kline.m_TimeCurrent, pData->m_eTimeIntervalFull, d.StrDate, d.StrTime, false);
   d.iDecimals = pData->m_pMerchNode->m_iSaveDec;
+  d.fCursorValue = d.kline.m_fPriceClose;
   FillValueStrip(d);
 }
 
@@ -735,6 +742,7 @@ void CIoViewKLine::OnCrossNode(CChartRegion* pRegion, int nIndex, const CNodeDat
   d.fPrevClose = full >= 1 ? pData->m_aKLinesFull[full - 1].m_fPriceClose : d.kline.m_fPriceOpen;
   Time2String(CGmtTime(node.m_iID), pData->m_eTimeIntervalFull, d.StrDate, d.StrTime, false);
   d.iDecimals = pData->m_pMerchNode->m_iSaveDec;
+  d.fCursorValue = fCursorValue;
   FillValueStrip(d);
 }
 

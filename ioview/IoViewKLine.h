@@ -389,7 +389,13 @@ public:
     CString StrDate;
     CString StrTime;
     int iDecimals = 2;
+    float fCursorValue = 0.0f;  // the value under the cross (the close without a cross)
   };
+  // The strip's cells: how many, their texts, and which take the rise and fall colours by their sign.
+  virtual int ValueStripColumns() const { return 8; }
+  virtual void ValueStripCellTexts(const T_StripData& data, CString* texts) const { ValueStripTexts(data, texts); }
+  // The colour of a cell: rise and fall by the direction mark of the price cells, the text colour elsewhere.
+  virtual COLORREF ValueStripCellColour(int iColumn, const CString& text, const T_StripData& data) const;
   void InitValueStrip(CGridCtrl* pGrid);
   void FillValueStrip(const T_StripData& data);
   // The eight cell texts of the strip for a bar against the previous close.
@@ -508,7 +514,7 @@ public:
   // True for the commands of this section (the K-line menu offers them).
   static bool IsIndexChoiceCommand(UINT nID);
   // The kind the formulas' restriction is tested with: 1 an index, 2 any other merchandise, 0 none.
-  int FormulaMerchKind() const;
+  virtual int FormulaMerchKind() const;
   // Item texts: the name and the description in 28 columns.
   static CString IndexMenuItemText(const CString& StrName, const CString& StrDesc);
   // Items 34020 + n from the library's system sub-groups, then the user's, one pop-up per sub-group; 1.

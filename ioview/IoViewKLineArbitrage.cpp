@@ -9,6 +9,7 @@
 #include "chart/ChartCurve.h"
 #include "chart/ChartDrawer.h"
 #include "chart/ChartRegion.h"
+#include "chart/ChartViewHost.h"
 #include "chart/NodeSequence.h"
 #include "common/Language.h"
 #include "common/UtilTool.h"
@@ -30,8 +31,11 @@ CString ArbText(const wchar_t* key, const wchar_t* text) { return CLanguage::Ins
 constexpr int KArbMinRequest = 300;
 constexpr int KArbMaxRequest = 10000;
 constexpr int KArbModelNodeCap = 450;
-constexpr int KArbGap = 4;
-constexpr UINT KArbCmdTenMinutes = CIoViewKLine::KCmdIntervalFirst + 3;
+constexpr int KArbGap = CIoViewKLineArbitrage::KArbGapBars;
+constexpr int KArbWidthPerNode = 15;
+// The window holds N bars, as the K-line view's does: its right gap is the K-line view's right space, so the
+// window rules leave no bars out for it.
+constexpr int KArbWindowGap = 0;
 // The K-line attend kinds without the server files: K-lines and prices.
 constexpr int KArbAttendKinds = 0x2 | 0x8;
 
@@ -58,6 +62,8 @@ CIoViewKLineArbitrage::CIoViewKLineArbitrage()
   m_StrViewName = L"IoViewKLineArbitrage";
   m_iAttendDataKinds = KArbAttendKinds;
   m_iArbShowType = EASTClose;
+  // Message 1339 reaches this view from the frame's shortcuts and tool bars (it has no title buttons).
+  AddMessageHandler(KMsgChartTitleButton, [this](WPARAM wParam, LPARAM) { return OnArbViewCommand(wParam); });
 }
 
 CIoViewKLineArbitrage::~CIoViewKLineArbitrage()
@@ -97,18 +103,6 @@ void CIoViewKLineArbitrage::OnTimer(UINT_PTR nIDEvent)
     return;
   }
   CIoViewKLine::OnTimer(nIDEvent);
-}
-
-BOOL CIoViewKLineArbitrage::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-  const UINT id = LOWORD(wParam);
-  // No 10-minute period in this view.
-  if (id == KArbCmdTenMinutes) return TRUE;
-  if (id >= KCmdShowTypeFirst && id < KCmdShowTypeFirst + EASTCount) {
-    SetArbShowType((int)(id - KCmdShowTypeFirst));
-    return TRUE;
-  }
-  return CIoViewKLine::OnCommand(wParam, lParam);
 }
 
 // ---- names ----
@@ -170,6 +164,7 @@ BOOL CIoViewKLineArbitrage::SetArbitrage(const T_Arbitrage& model)
     if (pMain != m_pMerchXml) CIoViewKLine::OnVDataMerchChanged(pMain->m_iMarketId, pMain->m_StrCode, pMain);
   }
   ApplyShowType();
+  PlaceWaitingIndexes();
   ClearAttendMerchs();
   for (INT_PTR i = 0; i < merchs.GetSize(); i++) {
     if (!merchs[i]) continue;
@@ -434,6 +429,13 @@ void CIoViewKLineArbitrage::ApplyShowType()
     m_pCurveLegB->m_clrCurve = GetIoViewColor(18);
     m_pCurveLegB->AttachNodes(m_pNodesLegB);
   }
+  // The leg-B curve (and its title) only in the two-legs show type.
+  if (m_pCurveLegB) {
+    if (m_iArbShowType == EASTLegs)
+      m_pCurveLegB->m_iFlag &= ~CChartCurve::KHidden;
+    else
+      m_pCurveLegB->m_iFlag |= CChartCurve::KHidden;
+  }
   // Lines of closes (or averages) for 0, 1 and 3, the spread bars for 2.
   SetDrawType(m_iArbShowType == EASTKLine ? 1 : 3);
 }
@@ -476,12 +478,216 @@ void CIoViewKLineArbitrage::SwitchToNextInterval()
   if (!pData) return;
   const int next = NextArbIntervalInCycle(pData->m_eTimeIntervalFull);
   if (next == pData->m_eTimeIntervalFull) return;
-  SetInterval(pData, next);
-  m_iKLineInterval = pData->m_eTimeIntervalFull;
+  SetArbInterval(next);
   SetMerchTitle(pData);
   RequestLegsData(FALSE);
   SetRedrawFlags(KRedrawAll);
   ScheduleRedraw();
+}
+
+int CIoViewKLineArbitrage::NodeNumberForWidth(int iWidth)
+{
+  return std::clamp(iWidth / KArbWidthPerNode, KMinNodeNumber, KMaxArbNodeNumber);
+}
+
+bool CIoViewKLineArbitrage::SetArbInterval(int iInterval)
+{
+  T_MerchNodeUserData* pData = MainData();
+  if (!pData) return false;
+  int built = 0;
+  E_KLineTypeBase base = EKTBDay;
+  int multiple = 1;
+  if (iInterval == 3 || !GetTimeIntervalInfo(pData->m_iTimeUserMultipleMinutes, pData->m_iTimeUserMultipleDays,
+                                             iInterval, built, base, multiple))
+    return false;
+  for (auto& leg : m_aLegs) {
+    leg->m_aNative.RemoveAll();
+    leg->m_aFinal.RemoveAll();
+  }
+  // N from the width of the main view that holds this one.
+  if (CWnd* main = GetParentTavrinView()) {
+    CRect rect;
+    main->GetClientRect(&rect);
+    m_iNodeNumber = NodeNumberForWidth(rect.Width());
+  }
+  CIoViewKLine::SetInterval(pData, iInterval);
+  m_iKLineInterval = pData->m_eTimeIntervalFull;
+  StartSpreadTimer();
+  return true;
+}
+
+void CIoViewKLineArbitrage::SetUserCycle(int iKind, int iValue)
+{
+  T_MerchNodeUserData* pData = MainData();
+  const bool minutes = iKind == ENTIMinuteUser && iValue >= 1 && iValue <= 720;
+  const bool days = iKind == ENTIDayUser && iValue >= 1 && iValue <= 364;
+  if (minutes) m_iUserMinutes = iValue;
+  if (days) m_iUserDays = iValue;
+  if (pData && (minutes || days)) {
+    if (minutes) pData->m_iTimeUserMultipleMinutes = iValue;
+    if (days) pData->m_iTimeUserMultipleDays = iValue;
+    // The legs follow the new count, then the spread.
+    for (auto& leg : m_aLegs) UpdateSubMerchKLine(*leg, TRUE);
+    UpdateArbitrageKLine();
+    SetMerchTitle(pData);
+  }
+  SetRedrawFlags(KRedrawAll);
+  ScheduleRedraw();
+}
+
+// ---- zoom ----
+
+int CIoViewKLineArbitrage::ZoomInCount(int iShown)
+{
+  return std::max(KMinNodeNumber, (int)std::lround(iShown * 0.75));
+}
+
+int CIoViewKLineArbitrage::ZoomOutCount(int iNodeNumber)
+{
+  int n = (int)std::lround(iNodeNumber / 0.75);
+  n = std::min(n, iNodeNumber + 500);
+  return std::min(n, KMaxArbNodeNumber);
+}
+
+bool CIoViewKLineArbitrage::ArbAtEndWindow(int iSize, int iNodeNumber, int iGap, int& iFirst, int& iCount)
+{
+  if (iSize <= 0) return false;
+  iCount = std::max(1, iNodeNumber - iGap);
+  if (iCount < iSize) {
+    iFirst = iSize - iCount;
+  } else {
+    iFirst = 0;
+    iCount = iSize;
+  }
+  return true;
+}
+
+bool CIoViewKLineArbitrage::IsSpreadAtEnd() const
+{
+  const T_MerchNodeUserData* pData = MainData();
+  if (!pData) return true;
+  return pData->m_iShowCountInFullList <= 0 ||
+         pData->m_iShowPosInFullList + pData->m_iShowCountInFullList >= (int)pData->m_aKLinesFull.GetSize();
+}
+
+bool CIoViewKLineArbitrage::ApplyArbWindow(int iFirst, int iCount, bool bWasAtEnd)
+{
+  T_MerchNodeUserData* pData = MainData();
+  if (!pData || !SetShowRange(iFirst, iCount)) return false;
+  if (IsSpreadAtEnd() == bWasAtEnd)
+    UpdateAxisLayout(TRUE);
+  else
+    UpdateArbitrageKLine();
+  return true;
+}
+
+bool CIoViewKLineArbitrage::ArbZoomIn()
+{
+  T_MerchNodeUserData* pData = MainData();
+  if (!pData || pData->m_aKLinesFull.IsEmpty()) return false;
+  const int shown = pData->m_iShowCountInFullList;
+  const int n = ZoomInCount(shown);
+  if (n == shown) return false;
+  m_iNodeNumber = n;
+  const int size = (int)pData->m_aKLinesFull.GetSize();
+  const bool atEnd = IsSpreadAtEnd();
+  int first = 0;
+  int count = 0;
+  CKLine cross;
+  if (m_pRegionMain && m_pRegionMain->IsActiveCross() && GetCrossKLine(cross)) {
+    if (m_iNodeNumber % 2 == 0) m_iNodeNumber++;
+    const int c = std::max(0, FindKLineAtOrAfter(pData->m_aKLinesFull, cross.m_TimeCurrent));
+    first = c - m_iNodeNumber / 2;
+    int last = c + m_iNodeNumber / 2;
+    if (first < 0) {
+      first = 0;
+      last = m_iNodeNumber - 1;
+    }
+    if (last >= size) first = std::max(0, size - m_iNodeNumber);
+    count = std::min(m_iNodeNumber, size - first);
+  } else if (atEnd) {
+    if (!ArbAtEndWindow(size, m_iNodeNumber, KArbWindowGap, first, count)) return false;
+  } else {
+    first = pData->m_iShowPosInFullList;
+    count = std::min(m_iNodeNumber - KArbWindowGap, size - first);
+    if (count < 1 && !ArbAtEndWindow(size, m_iNodeNumber, KArbWindowGap, first, count)) return false;
+  }
+  if (!ApplyArbWindow(first, count, atEnd)) return false;
+  SetRedrawFlags(KRedrawAll);
+  UpdateArbitrageKLine();
+  RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+  return true;
+}
+
+bool CIoViewKLineArbitrage::ArbZoomOut()
+{
+  T_MerchNodeUserData* pData = MainData();
+  if (!pData || m_iNodeNumber >= KMaxArbNodeNumber) return false;
+  int built = 0;
+  E_KLineTypeBase base = EKTBDay;
+  int multiple = 1;
+  GetTimeIntervalInfo(pData->m_iTimeUserMultipleMinutes, pData->m_iTimeUserMultipleDays, pData->m_eTimeIntervalFull,
+                      built, base, multiple);
+  // A leg still without bars refuses; a leg with fewer bars than it asked for has no older ones.
+  bool anyExhausted = false;
+  CGmtTime earliest;
+  const int wanted = (2 * m_iNodeNumber - KArbGap) * multiple - 100;
+  for (const auto& leg : m_aLegs) {
+    if (leg->m_aNative.IsEmpty()) return false;
+    if ((int)leg->m_aNative.GetSize() < wanted) {
+      const CGmtTime first = leg->m_aNative[0].m_TimeCurrent;
+      if (!anyExhausted || first < earliest) earliest = first;
+      anyExhausted = true;
+    }
+  }
+  if (anyExhausted) {
+    bool laterLeg = false;
+    for (const auto& leg : m_aLegs)
+      if ((int)leg->m_aNative.GetSize() >= wanted && earliest < leg->m_aNative[0].m_TimeCurrent) laterLeg = true;
+    if (!laterLeg && pData->m_iShowPosInFullList <= 0) return false;
+  }
+  const int n = ZoomOutCount(m_iNodeNumber);
+  if (n == m_iNodeNumber) return false;
+  m_iNodeNumber = n;
+  const int size = (int)pData->m_aKLinesFull.GetSize();
+  const bool atEnd = IsSpreadAtEnd();
+  int first = 0;
+  int count = 0;
+  CKLine cross;
+  bool placed = false;
+  if (m_pRegionMain && m_pRegionMain->IsActiveCross() && GetCrossKLine(cross)) {
+    if (m_iNodeNumber % 2 == 0) m_iNodeNumber++;
+    if (!atEnd) {
+      const int c = std::max(0, FindKLineAtOrAfter(pData->m_aKLinesFull, cross.m_TimeCurrent));
+      first = c - m_iNodeNumber / 2;
+      if (first > 0 && c + m_iNodeNumber / 2 < size) {
+        count = m_iNodeNumber - KArbWindowGap;
+        placed = true;
+      } else if (first <= 0) {
+        first = 0;
+        count = m_iNodeNumber - KArbWindowGap < size ? m_iNodeNumber - KArbWindowGap : size;
+        placed = true;
+      }
+    }
+  } else if (!atEnd) {
+    const int c = FindKLineAtOrAfter(pData->m_aKLinesFull, pData->m_aKLinesFull[std::max(0, pData->m_iShowPosInFullList)]
+                                                              .m_TimeCurrent);
+    if (c >= 0 && c < size && size - c > m_iNodeNumber - KArbWindowGap) {
+      first = c;
+      count = m_iNodeNumber - KArbWindowGap;
+      placed = true;
+    }
+  }
+  if (!placed && !ArbAtEndWindow(size, m_iNodeNumber, KArbWindowGap, first, count)) {
+    RequestLegsData(FALSE);
+    return true;
+  }
+  if (size > 0 && !ApplyArbWindow(first, count, atEnd)) return false;
+  SetRedrawFlags(KRedrawAll);
+  RequestLegsData(FALSE);
+  UpdateArbitrageKLine();
+  RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+  return true;
 }
 
 void CIoViewKLineArbitrage::SetMerchTitle(T_MerchNodeUserData* pData)
@@ -506,7 +712,10 @@ void CIoViewKLineArbitrage::SetMerchTitle(T_MerchNodeUserData* pData)
 
 BOOL CIoViewKLineArbitrage::FromXmlExtra(TiXmlElement* pElement)
 {
+  const int saved = m_iNodeNumber;
   CIoViewKLine::FromXmlExtra(pElement);
+  m_bRestored = true;
+  m_iNodeNumber = NodeNumberFromSaved(saved);
   m_iArbShowType = EASTClose;
   int type = 0;
   if (pElement && pElement->QueryIntAttribute("ArbShowType", &type) == TIXML_SUCCESS && type >= 0 && type < EASTCount)

@@ -104,6 +104,72 @@ public:
   BOOL FromXmlExtra(TiXmlElement* pElement) override;
   CString GetXmlExtraAttributes() override;
   CString GetDefaultXML() override;
+  // The chart base's saved interval, node number and draw type from the spread record before writing.
+  void OnBeforeToXml() override;
+  CString ToXml() override;
+  // N of a view read from a page: the saved node count; outside 10..5000 the default 200.
+  static int NodeNumberFromSaved(int iSaved);
+  static constexpr int KArbGapBars = 4;
+  static constexpr int KArbDefaultNodeNumber = 200;
+
+  // ---- menus, commands and keys ----
+  // Menu 150 "KLine套利菜单" as a menu resource.
+  static void RegisterArbMenu150();
+  void OnRegionRButtonDown(CChartRegion* pRegion, CChartCurve* pCurve, CNodeSequence* pNodes, CNodeData* pNode, int x,
+                           int y) override;
+  // The region menu: the axis pop-up on the left y-axis, menu 150 on the main region and the sub-charts, nothing
+  // elsewhere. FALSE when no menu was shown.
+  bool ShowArbRegionMenu(CChartRegion* pRegion, CChartCurve* pCurve, CNodeData* pNode, int x, int y);
+  // Message 1339: 0 the period pop-up, 1 the common indicators, -5 a sub-chart added, -6 the current one removed.
+  LRESULT OnArbViewCommand(WPARAM wParam);
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+  // Esc shows the arbitrage report of the model; the default route only when the frame cannot.
+  BOOL CanEscBack() override;
+  BOOL OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+  bool IsOwnPageKeys() override { return true; }
+  int FormulaMerchKind() const override { return 0; }
+
+  // ---- the value strip: date, time, then value, open, close and average each after its label ----
+  void InitNodeInfoGrid(CGridCtrl* pGrid) override;
+  int ValueStripColumns() const override { return 10; }
+  void ValueStripCellTexts(const T_StripData& data, CString* texts) const override;
+  // The value cells in the rise or fall colour against the bar before; a spread's numbers keep their own sign.
+  COLORREF ValueStripCellColour(int iColumn, const CString& text, const T_StripData& data) const override;
+
+  // ---- tips: the spread bar's time, open, close and average, an indicator's time and value ----
+  void OnCurveHover(CChartRegion* pRegion, CChartCurve* pCurve, CNodeSequence* pNodes, CNodeData* pNode, int x, int y,
+                    int nReserved) override;
+  // The text of the tip over a curve's node (empty for no tip).
+  CString ArbNodeTipText(const CChartCurve* pCurve, const CNodeSequence* pNodes, const CNodeData& node) const;
+  // No point tips (marks) in this view.
+  BOOL GetTipText(int, int, CString&, CString&) override { return FALSE; }
+
+  // ---- indicators ----
+  // A sub-chart with MACD, else KDJ, else the first sub-chart formula not shown elsewhere.
+  int AddSubChart();
+  void RestoreRegionIndexes() override;
+  const T_PendingIndex& GetPendingIndex() const { return m_PendingIndex; }
+
+  // ---- periods and navigation ----
+  // The period of the spread record and every leg, the legs emptied, N from the main view's width; FALSE when
+  // the period does not map.
+  bool SetArbInterval(int iInterval);
+  void SetUserCycle(int iKind, int iValue) override;
+  // N for a main view of the given width: width / 15 within 10..5000.
+  static int NodeNumberForWidth(int iWidth);
+  // The zoom rules: the bars shown after a zoom in, N after a zoom out (N itself when nothing changes).
+  static int ZoomInCount(int iShown);
+  static int ZoomOutCount(int iNodeNumber);
+  // The window a zoom leaves (S, K) over iSize spread bars; FALSE when nothing is shown.
+  static bool ArbAtEndWindow(int iSize, int iNodeNumber, int iGap, int& iFirst, int& iCount);
+  void ZoomIn() override { ArbZoomIn(); }
+  void ZoomOut() override { ArbZoomOut(); }
+  void OnKeyUpArrow() override { ArbZoomIn(); }
+  void OnKeyDownArrow() override { ArbZoomOut(); }
+  void MoveLeft() override { ScrollLeft(1); }
+  void MoveRight() override { ScrollRight(1); }
+  bool ArbZoomIn();
+  bool ArbZoomOut();
 
 private:
   // The main record on a placeholder instrument that no leg uses (made when missing and the regions exist).
@@ -119,4 +185,17 @@ private:
   CNodeSequence* m_pNodesLegB = nullptr;  // owned by the view parameter
   CChartCurve* m_pCurveLegB = nullptr;    // owned by the main region
   bool m_bRegistered = false;
+  bool m_bRestored = false;  // read from a page
+  // Indicators of a restored view that wait for the first model (names and region numbers).
+  CStringArray m_aWaitingIndexNames;
+  CArray<long, long> m_aWaitingIndexRegions;
+
+  void OnArbIntervalCommand(UINT nID);
+  void PutListedIndex(const CStringArray& names, INT_PTR iIndex, CChartRegion* pRegion);
+  bool ArbCommand(UINT nID);
+  void TrackArbPopup(CMenu* pPopup, bool bToView);
+  void PlaceDefaultIndex();
+  void PlaceWaitingIndexes();
+  bool ApplyArbWindow(int iFirst, int iCount, bool bWasAtEnd);
+  bool IsSpreadAtEnd() const;
 };

@@ -14,8 +14,14 @@
 
 #include "chart/ChartCurve.h"
 #include "chart/NodeSequence.h"
+#include "chart/ChartRegion.h"
+#include "chart/ChartViewHost.h"
+#include "ioview/IndexParam.h"
+#include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewManager.h"
 #include "model/MmiCommQuote.h"
+#include "platform/gui/Menu.h"
+#include "platform/gui/MessageBox.h"
 #include "tests/kline/KLineTestSupport.h"
 
 namespace {
@@ -26,7 +32,7 @@ using klinetest::PutCache;
 // The view over a hub with three stocks; the model manager is the test's own.
 struct CArbFixture
 {
-  CArbFixture() : hub(&manager, nullptr, nullptr, nullptr), models(&hub)
+  explicit CArbFixture(int height = 600) : hub(&manager, nullptr, nullptr, nullptr), models(&hub)
   {
     CKLineBParamMgr::Instance()->Reset();
     CArbitrageManage::SetInstanceForTests(&models);
@@ -37,7 +43,7 @@ struct CArbFixture
     for (CMerch* m : {a, b, c}) m->m_iSaveDec = 2;
     hub.SetServerTimeForTest(CGmtTime(2026, 3, 2, 2, 0, 0));
     view.SetViewData(&hub);
-    EXPECT_TRUE(host.Create(view, 1000, 600));
+    EXPECT_TRUE(host.Create(view, 1000, height));
     for (int key = 0; key < ESCCount; key++) view.SetIoViewColor(key, RGB(90, 90, 110));
     view.SetIoViewColor(ESCBackground, RGB(0, 0, 0));
     view.SetIoViewColor(ESCText, RGB(192, 192, 192));
@@ -186,7 +192,11 @@ TEST(KLineArbitrage, ShowTypesDrawnAndKeptInTheElement)
   const int marks = magenta(close);  // the colour's few other uses (the active mark)
   f.view.SetArbShowType(CIoViewKLineArbitrage::EASTKLine);
   charttest::SavePng(f.Picture(), "arbitrage_bars.png");
+  // The leg-B curve, and with it its title, only in the two-legs show type.
+  ASSERT_NE(f.view.GetLegBCurve(), nullptr);
+  EXPECT_NE(f.view.GetLegBCurve()->m_iFlag & CChartCurve::KHidden, 0);
   f.view.SetArbShowType(CIoViewKLineArbitrage::EASTLegs);
+  EXPECT_EQ(f.view.GetLegBCurve()->m_iFlag & CChartCurve::KHidden, 0);
   ASSERT_NE(f.view.GetLegBNodes(), nullptr);
   EXPECT_GT(f.view.GetLegBNodes()->GetSize(), 0);
   const QImage legs = f.Picture();
@@ -202,6 +212,495 @@ TEST(KLineArbitrage, ShowTypesDrawnAndKeptInTheElement)
     f.view.FromXmlExtra(&element);
     EXPECT_EQ(f.view.GetArbShowType(), expected) << text;
   }
+}
+
+// ---- menus, commands, keys ----
+
+struct T_ArbItem
+{
+  UINT id;
+  CString text;
+  bool checked;
+  bool grayed;
+};
+struct T_ArbPopup
+{
+  CString title;  // empty for an item of the top level
+  std::vector<T_ArbItem> items;
+};
+
+std::vector<T_ArbPopup> ReadArbMenu(const CMenu& menu)
+{
+  std::vector<T_ArbPopup> out;
+  auto read = [](const CMenu& m, int i) {
+    CString t;
+    m.GetMenuString(i, t, MF_BYPOSITION);
+    const UINT state = m.GetMenuState(i, MF_BYPOSITION);
+    return T_ArbItem{m.GetMenuItemID(i), t, (state & MF_CHECKED) != 0, (state & MF_GRAYED) != 0};
+  };
+  for (int i = 0; i < menu.GetMenuItemCount(); i++) {
+    if (CMenu* sub = menu.GetSubMenu(i)) {
+      T_ArbPopup popup{read(menu, i).text, {}};
+      for (int k = 0; k < sub->GetMenuItemCount(); k++) popup.items.push_back(read(*sub, k));
+      out.push_back(popup);
+    } else {
+      out.push_back({CString(), {read(menu, i)}});
+    }
+  }
+  return out;
+}
+
+const T_ArbPopup* FindArbPopup(const std::vector<T_ArbPopup>& menu, const wchar_t* title)
+{
+  for (const auto& p : menu)
+    if (p.title == CString(title)) return &p;
+  return nullptr;
+}
+
+bool HasArbItem(const std::vector<T_ArbPopup>& menu, UINT id)
+{
+  for (const auto& p : menu)
+    for (const auto& item : p.items)
+      if (item.id == id) return true;
+  return false;
+}
+
+// Every menu tracked while the object lives, answered with the next scripted command (0 when none is left).
+struct CArbMenuRecorder
+{
+  CArbMenuRecorder()
+  {
+    Seen().clear();
+    Answers().clear();
+    platform::SetPopupMenuHook([](const CMenu& menu, int, int) {
+      Seen().push_back(ReadArbMenu(menu));
+      if (Answers().empty()) return 0u;
+      const UINT answer = Answers().front();
+      Answers().erase(Answers().begin());
+      return answer;
+    });
+  }
+  ~CArbMenuRecorder() { platform::SetPopupMenuHook(nullptr); }
+  static std::vector<std::vector<T_ArbPopup>>& Seen()
+  {
+    static std::vector<std::vector<T_ArbPopup>> seen;
+    return seen;
+  }
+  static std::vector<UINT>& Answers()
+  {
+    static std::vector<UINT> answers;
+    return answers;
+  }
+};
+
+// The frame's arbitrage operations as the view calls them.
+struct CArbRecordingFrame : public IIoViewMainFrame
+{
+  CArbRecordingFrame() : before(GetIoViewMainFrame()) { SetIoViewMainFrame(this); }
+  ~CArbRecordingFrame() override { SetIoViewMainFrame(before); }
+  int NextViewId() override { return ++lastId; }
+  void SwitchArbitrageView(const T_Arbitrage* pArbitrage, CIoViewBase* pView) override
+  {
+    switches++;
+    lastModel = pArbitrage ? *pArbitrage : T_Arbitrage();
+    lastView = pView;
+  }
+  BOOL ShowArbitrageReport(const T_Arbitrage* pArbitrage, CIoViewBase* pView) override
+  {
+    reports++;
+    lastModel = pArbitrage ? *pArbitrage : T_Arbitrage();
+    lastView = pView;
+    return reportShown;
+  }
+  BOOL GoBackPage() override
+  {
+    backs++;
+    return TRUE;
+  }
+  IIoViewMainFrame* before;
+  int lastId = 700;
+  int switches = 0;
+  int reports = 0;
+  int backs = 0;
+  BOOL reportShown = TRUE;
+  T_Arbitrage lastModel;
+  CIoViewBase* lastView = nullptr;
+};
+
+CString FirstIndexIn(CIoViewKLineArbitrage& view, CChartRegion* pRegion)
+{
+  T_MerchNodeUserData* pData = view.GetMerchDatas().IsEmpty() ? nullptr : view.GetMerchDatas()[0];
+  if (!pData) return CString();
+  for (INT_PTR i = 0; i < pData->aIndexs.GetSize(); i++)
+    if (pData->aIndexs[i]->pRegion == pRegion) return pData->aIndexs[i]->m_strIndexName;
+  return CString();
+}
+
+TEST(KLineArbitrage, MacdWaitsForACompleteModelInTheFirstSubChart)
+{
+  CArbFixture f;
+  // A new view: one sub-chart; MACD is pending while there is no model.
+  ASSERT_EQ(f.view.GetSubRegions().GetSize(), 1);
+  EXPECT_EQ(f.view.GetPendingIndex().m_StrIndexName, CString(L"MACD"));
+  EXPECT_EQ(f.view.GetPendingIndex().m_iRegionNumber, 0);
+  // An incomplete model (no leg B) keeps it pending.
+  PutCache(f.a, EKTBDay, DayBars(80, 20.0f));
+  PutCache(f.b, EKTBDay, DayBars(80, 10.0f));
+  f.view.SetArbitrage(f.Model(f.a, nullptr));
+  EXPECT_EQ(f.view.GetPendingIndex().m_iRegionNumber, 0);
+  EXPECT_TRUE(FirstIndexIn(f.view, f.view.GetSubRegions()[0].m_pSubRegionMain).IsEmpty());
+  f.view.SetArbitrage(f.Model(f.a, f.b));
+  EXPECT_EQ(f.view.GetPendingIndex().m_iRegionNumber, -1);
+  EXPECT_EQ(FirstIndexIn(f.view, f.view.GetSubRegions()[0].m_pSubRegionMain), CString(L"MACD"));
+  ASSERT_TRUE(f.WaitForSpread(80));
+
+  // "增加副图" (and 1339's -5): MACD is shown, so KDJ, then the first sub-chart formula shown nowhere.
+  f.view.SendMessage(KMsgChartTitleButton, (WPARAM)(INT_PTR)-5, 0);
+  ASSERT_EQ(f.view.GetSubRegions().GetSize(), 2);
+  EXPECT_EQ(FirstIndexIn(f.view, f.view.GetSubRegions()[1].m_pSubRegionMain), CString(L"KDJ"));
+  f.view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdAddSubRegion, 0);
+  ASSERT_EQ(f.view.GetSubRegions().GetSize(), 3);
+  const CString third = FirstIndexIn(f.view, f.view.GetSubRegions()[2].m_pSubRegionMain);
+  EXPECT_FALSE(third.IsEmpty());
+  EXPECT_NE(third, CString(L"MACD"));
+  EXPECT_NE(third, CString(L"KDJ"));
+  // -6 removes the current sub-chart, only with a current region.
+  f.view.SetPickedRegion(nullptr);
+  f.view.SendMessage(KMsgChartTitleButton, (WPARAM)(INT_PTR)-6, 0);
+  EXPECT_EQ(f.view.GetSubRegions().GetSize(), 3);
+  f.view.SetPickedRegion(f.view.GetSubRegions()[2].m_pSubRegionMain);
+  f.view.SendMessage(KMsgChartTitleButton, (WPARAM)(INT_PTR)-6, 0);
+  EXPECT_EQ(f.view.GetSubRegions().GetSize(), 2);
+}
+
+TEST(KLineArbitrage, RegionMenusByRegion)
+{
+  CArbFixture f(1400);
+  PutCache(f.a, EKTBDay, DayBars(80, 20.0f));
+  PutCache(f.b, EKTBDay, DayBars(80, 10.0f));
+  f.view.SetArbitrage(f.Model(f.a, f.b));
+  ASSERT_TRUE(f.WaitForSpread(80));
+  CArbMenuRecorder menus;
+  auto& seen = CArbMenuRecorder::Seen();
+
+  // The left y-axis: only the two-item axis pop-up; a choice sets the axis type.
+  CArbMenuRecorder::Answers() = {101};
+  f.view.OnRegionRButtonDown(f.view.GetRegionLeftY(), nullptr, nullptr, nullptr, 5, 50);
+  ASSERT_EQ(seen.size(), 1u);
+  ASSERT_EQ(seen[0].size(), 2u);
+  EXPECT_EQ(seen[0][0].items[0].text, CString(L"普通坐标"));
+  EXPECT_TRUE(seen[0][0].items[0].checked);
+  EXPECT_EQ(seen[0][1].items[0].text, CString(L"百分比坐标"));
+  EXPECT_EQ(f.view.GetAxisYType(), 1);
+  f.view.SetAxisYType(0);
+
+  // The x-axis: no menu.
+  seen.clear();
+  EXPECT_FALSE(f.view.ShowArbRegionMenu(f.view.GetRegionXAxis(), nullptr, nullptr, 5, 5));
+  EXPECT_TRUE(seen.empty());
+
+  // The main region: menu 150 with the show type and the period checked, no 10 minutes, no current indicator
+  // without an indicator curve; a show type chosen there takes effect.
+  CArbMenuRecorder::Answers() = {CIoViewKLineArbitrage::KCmdShowTypeFirst + 2};
+  const CRect plot = f.view.GetMainRegion()->GetPlotRect();
+  f.view.OnRegionRButtonDown(f.view.GetMainRegion(), nullptr, nullptr, nullptr, plot.CenterPoint().x,
+                             plot.CenterPoint().y);
+  ASSERT_EQ(seen.size(), 1u);
+  const auto& main = seen[0];
+  const T_ArbPopup* types = FindArbPopup(main, L"套利价差类型");
+  ASSERT_NE(types, nullptr);
+  ASSERT_EQ(types->items.size(), 4u);
+  EXPECT_TRUE(types->items[0].checked);
+  const T_ArbPopup* cycles = FindArbPopup(main, L"选择周期");
+  ASSERT_NE(cycles, nullptr);
+  EXPECT_EQ(cycles->items.size(), 12u);
+  for (const auto& item : cycles->items) {
+    EXPECT_NE(item.id, CIoViewKLine::KCmdIntervalFirst + 3u);
+    EXPECT_EQ(item.checked, item.id == CIoViewKLine::KCmdIntervalFirst + ENTIDay) << item.text.Str();
+  }
+  EXPECT_NE(FindArbPopup(main, L"所有指标"), nullptr);
+  EXPECT_NE(FindArbPopup(main, L"主图坐标"), nullptr);
+  EXPECT_EQ(FindArbPopup(main, L"当前指标"), nullptr);
+  EXPECT_TRUE(HasArbItem(main, 32782));
+  EXPECT_TRUE(HasArbItem(main, 46078));
+  EXPECT_TRUE(HasArbItem(main, 46803));
+  EXPECT_EQ(f.view.GetArbShowType(), CIoViewKLineArbitrage::EASTKLine);
+
+  // A sub-chart over its indicator curve: "当前指标" enabled, no "主图坐标"; with 6 sub-charts no "增加副图".
+  seen.clear();
+  CChartRegion* sub = f.view.GetSubRegions()[0].m_pSubRegionMain;
+  ASSERT_GT(sub->GetCurveCount(), 0);
+  f.view.OnRegionRButtonDown(sub, sub->GetCurve(0), nullptr, nullptr, 10, 10);
+  ASSERT_EQ(seen.size(), 1u);
+  const T_ArbPopup* current = FindArbPopup(seen[0], L"当前指标");
+  ASSERT_NE(current, nullptr);
+  for (const auto& item : current->items) EXPECT_FALSE(item.grayed) << item.text.Str();
+  EXPECT_EQ(FindArbPopup(seen[0], L"主图坐标"), nullptr);
+  EXPECT_TRUE(HasArbItem(seen[0], 32782));
+  for (int i = 0; i < 6 && f.view.GetSubRegions().GetSize() < 6; i++) f.view.AddSubChart();
+  ASSERT_EQ(f.view.GetSubRegions().GetSize(), 6);
+  seen.clear();
+  f.view.OnRegionRButtonDown(f.view.GetMainRegion(), nullptr, nullptr, nullptr, 20, 20);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_FALSE(HasArbItem(seen[0], 32782));
+  EXPECT_TRUE(HasArbItem(seen[0], 32783));
+}
+
+TEST(KLineArbitrage, ViewCommandMessageAndPeriodCommands)
+{
+  CArbFixture f;
+  PutCache(f.a, EKTBDay, DayBars(80, 20.0f));
+  PutCache(f.b, EKTBDay, DayBars(80, 10.0f));
+  f.view.SetArbitrage(f.Model(f.a, f.b));
+  ASSERT_TRUE(f.WaitForSpread(80));
+  CArbMenuRecorder menus;
+  auto& seen = CArbMenuRecorder::Seen();
+  // 0: the period pop-up; week chosen.
+  CArbMenuRecorder::Answers() = {CIoViewKLine::KCmdIntervalFirst + ENTIWeek};
+  f.view.SendMessage(KMsgChartTitleButton, 0, 0);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].size(), 12u);
+  EXPECT_EQ(f.Spread()->m_eTimeIntervalFull, ENTIWeek);
+  // The 10-minute command changes nothing.
+  f.view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdIntervalFirst + 3, 0);
+  EXPECT_EQ(f.Spread()->m_eTimeIntervalFull, ENTIWeek);
+  // 1: the common indicators; one chosen goes into the main region's place.
+  seen.clear();
+  CArbMenuRecorder::Answers() = {0};
+  f.view.SendMessage(KMsgChartTitleButton, 1, 0);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_FALSE(seen[0].empty());
+}
+
+TEST(KLineArbitrage, CommonIndicatorsMissingSaySo)
+{
+  // Without a model there is no spread record: 1339's 1 shows the warning instead of a menu.
+  CArbFixture f;
+  CArbMenuRecorder menus;
+  static int boxes = 0;
+  boxes = 0;
+  platform::SetMessageBoxHook([](const platform::MessageBoxRequest& request) {
+    EXPECT_NE(CString(request.text).Find(L"当前无可用指标"), -1);
+    boxes++;
+    return IDOK;
+  });
+  f.view.SendMessage(KMsgChartTitleButton, 1, 0);
+  platform::SetMessageBoxHook(nullptr);
+  EXPECT_EQ(boxes, 1);
+  EXPECT_TRUE(CArbMenuRecorder::Seen().empty());
+}
+
+TEST(KLineArbitrage, FiveAndEscapeReachTheFrame)
+{
+  CArbFixture f;
+  CArbRecordingFrame frame;
+  f.view.SetArbitrage(f.Model(f.a, f.b));
+  MSG msg{};
+  msg.hwnd = f.view.GetSafeHwnd();
+  msg.message = WM_KEYDOWN;
+  msg.wParam = VK_F5;
+  EXPECT_TRUE(f.view.PreTranslateMessage(&msg));
+  EXPECT_EQ(frame.switches, 1);
+  EXPECT_TRUE(frame.lastModel == f.Model(f.a, f.b));
+  EXPECT_EQ(frame.lastView, &f.view);
+  // Esc: the report shows the model; only when the frame cannot does Esc go back.
+  EXPECT_TRUE(f.view.EscBack(TRUE));
+  EXPECT_EQ(frame.reports, 1);
+  EXPECT_EQ(frame.backs, 0);
+  frame.reportShown = FALSE;
+  f.view.EscBack(TRUE);
+  EXPECT_EQ(frame.reports, 2);
+  EXPECT_EQ(frame.backs, 1);
+  // The menu's "内容切换" is F5's.
+  f.view.SendMessage(WM_COMMAND, 46803, 0);
+  EXPECT_EQ(frame.switches, 2);
+}
+
+TEST(KLineArbitrage, NodeNumberRules)
+{
+  struct T_Width
+  {
+    int width, n;
+  };
+  for (const T_Width& c : {T_Width{1000, 66}, {1500, 100}, {90, 10}, {0, 10}, {100000, 5000}})
+    EXPECT_EQ(CIoViewKLineArbitrage::NodeNumberForWidth(c.width), c.n) << c.width;
+  struct T_Zoom
+  {
+    int from, to;
+  };
+  for (const T_Zoom& c : {T_Zoom{12, 10}, {10, 10}, {100, 75}, {200, 150}})
+    EXPECT_EQ(CIoViewKLineArbitrage::ZoomInCount(c.from), c.to) << c.from;
+  for (const T_Zoom& c : {T_Zoom{4000, 4500}, {4900, 5000}, {5000, 5000}, {300, 400}, {10, 13}})
+    EXPECT_EQ(CIoViewKLineArbitrage::ZoomOutCount(c.from), c.to) << c.from;
+  // Read back from a page: the saved count, the default outside 10..5000.
+  for (const T_Zoom& c : {T_Zoom{196, 196}, {0, 200}, {9, 200}, {10, 10}, {5000, 5000}, {5001, 200}, {-20, 200}})
+    EXPECT_EQ(CIoViewKLineArbitrage::NodeNumberFromSaved(c.from), c.to) << c.from;
+  // The at-end window: K = N - gap at least 1, all bars when fewer.
+  struct T_Window
+  {
+    int size, n, first, count;
+  };
+  for (const T_Window& c : {T_Window{100, 50, 54, 46}, {30, 50, 0, 30}, {100, 4, 99, 1}}) {
+    int first = -1;
+    int count = -1;
+    ASSERT_TRUE(CIoViewKLineArbitrage::ArbAtEndWindow(c.size, c.n, 4, first, count));
+    EXPECT_EQ(first, c.first) << c.size << " " << c.n;
+    EXPECT_EQ(count, c.count) << c.size << " " << c.n;
+  }
+  int first = 0;
+  int count = 0;
+  EXPECT_FALSE(CIoViewKLineArbitrage::ArbAtEndWindow(0, 50, 4, first, count));
+}
+
+TEST(KLineArbitrage, ZoomAndUserPeriods)
+{
+  CArbFixture f;
+  PutCache(f.a, EKTBDay, DayBars(300, 20.0f));
+  PutCache(f.b, EKTBDay, DayBars(300, 10.0f));
+  f.view.SetNodeNumber(104);
+  f.view.SetArbitrage(f.Model(f.a, f.b));
+  ASSERT_TRUE(f.WaitForSpread(300));
+  EXPECT_EQ(f.Spread()->m_iShowCountInFullList, 104);
+  // Zoom in: 104 shown -> 78, at the end.
+  ASSERT_TRUE(f.view.ArbZoomIn());
+  EXPECT_EQ(f.view.GetNodeNumber(), 78);
+  EXPECT_EQ(f.Spread()->m_iShowCountInFullList, 78);
+  EXPECT_EQ(f.Spread()->m_iShowPosInFullList + f.Spread()->m_iShowCountInFullList, 300);
+  // Zoom out: every leg holds the bars it asked for, so the view zooms and asks for older ones.
+  ASSERT_TRUE(f.view.ArbZoomOut());
+  EXPECT_EQ(f.view.GetNodeNumber(), 104);
+  EXPECT_EQ(f.Spread()->m_iShowCountInFullList, 104);
+  // The whole history shown and every leg exhausted: refused.
+  f.view.SetNodeNumber(400);
+  f.view.UpdateArbitrageKLine();
+  ASSERT_EQ(f.Spread()->m_iShowPosInFullList, 0);
+  EXPECT_FALSE(f.view.ArbZoomOut());
+  EXPECT_EQ(f.view.GetNodeNumber(), 400);
+  f.view.SetNodeNumber(104);
+  f.view.UpdateArbitrageKLine();
+  // A leg without bars refuses.
+  f.view.GetLegs()[1]->m_aNative.RemoveAll();
+  EXPECT_FALSE(f.view.ArbZoomOut());
+  EXPECT_EQ(f.view.GetNodeNumber(), 104);
+  // N at 5000 refuses.
+  f.view.SetNodeNumber(5000);
+  EXPECT_FALSE(f.view.ArbZoomOut());
+
+  // User periods: counts inside 1..720 minutes and 1..364 days only.
+  struct T_Cycle
+  {
+    int kind, value, minutes, days;
+  };
+  const int days0 = f.Spread()->m_iTimeUserMultipleDays;
+  const T_Cycle cases[] = {{ENTIMinuteUser, 720, 720, days0}, {ENTIMinuteUser, 721, 720, days0},
+                           {ENTIDayUser, 364, 720, 364},      {ENTIDayUser, 0, 720, 364},
+                           {ENTIDayUser, 365, 720, 364},      {ENTIMinuteUser, 3, 3, 364}};
+  for (const T_Cycle& c : cases) {
+    f.view.SetUserCycle(c.kind, c.value);
+    EXPECT_EQ(f.Spread()->m_iTimeUserMultipleMinutes, c.minutes) << c.kind << " " << c.value;
+    EXPECT_EQ(f.Spread()->m_iTimeUserMultipleDays, c.days) << c.kind << " " << c.value;
+  }
+  // A period change empties the legs and asks again.
+  ASSERT_TRUE(f.view.SetArbInterval(ENTIWeek));
+  EXPECT_EQ(f.Spread()->m_eTimeIntervalFull, ENTIWeek);
+  EXPECT_FALSE(f.view.SetArbInterval(3));
+  EXPECT_EQ(f.Spread()->m_eTimeIntervalFull, ENTIWeek);
+}
+
+TEST(KLineArbitrage, ValueStripShowsTheSpreadBarWithTheModelsDecimals)
+{
+  CArbFixture f;
+  PutCache(f.a, EKTBDay, DayBars(60, 20.0f));
+  PutCache(f.b, EKTBDay, DayBars(60, 10.0f));
+  T_Arbitrage model = f.Model(f.a, f.b);
+  model.m_iSaveDec = 3;
+  f.view.SetArbitrage(model);
+  ASSERT_TRUE(f.WaitForSpread(60));
+  // The cross on the newest bar: the labels, then the cursor value, open, close and average with 3 decimals.
+  f.view.MoveCross(0);
+  CGridCtrl& grid = f.view.GetNodeInfoGrid();
+  ASSERT_EQ(grid.GetColumnCount(), 10);
+  EXPECT_EQ(grid.GetItemText(0, 2), CString(L" 数值"));
+  EXPECT_EQ(grid.GetItemText(0, 4), CString(L" 开盘"));
+  EXPECT_EQ(grid.GetItemText(0, 6), CString(L" 收盘"));
+  EXPECT_EQ(grid.GetItemText(0, 8), CString(L" 均价"));
+  EXPECT_FALSE(grid.GetItemText(0, 0).IsEmpty());
+  const CKLine& last = f.Spread()->m_aKLinesFull[59];
+  CString close;
+  close.Format(L"%.3f", last.m_fPriceClose);
+  EXPECT_NE(grid.GetItemText(0, 7).Find(close), -1) << grid.GetItemText(0, 7).Str() << " " << close.Str();
+  for (int c : {3, 5, 7, 9}) EXPECT_FALSE(grid.GetItemText(0, c).IsEmpty()) << c;
+  // A spread below 0 reads as its value, whatever the bar before was (no direction mark in front).
+  T_Arbitrage below = f.Model(f.b, f.a);
+  below.m_iSaveDec = 3;
+  f.view.SetArbitrage(below);
+  ASSERT_TRUE(f.WaitForSpread(60));
+  f.view.MoveCross(0);
+  CString negative;
+  negative.Format(L"%.3f", f.Spread()->m_aKLinesFull[59].m_fPriceClose);
+  ASSERT_EQ(negative.Left(1), CString(L"-"));
+  EXPECT_EQ(grid.GetItemText(0, 7), negative);
+}
+
+TEST(KLineArbitrage, TipsOfTheSpreadAndOfAnIndicator)
+{
+  CArbFixture f;
+  PutCache(f.a, EKTBDay, DayBars(60, 20.0f));
+  PutCache(f.b, EKTBDay, DayBars(60, 10.0f));
+  T_Arbitrage model = f.Model(f.a, f.b);
+  model.m_iSaveDec = 3;
+  f.view.SetArbitrage(model);
+  ASSERT_TRUE(f.WaitForSpread(60));
+  CNodeSequence* spread = f.Spread()->m_pKLinesShow;
+  ASSERT_NE(spread, nullptr);
+  CNodeData node;
+  ASSERT_TRUE(spread->GetAt(spread->GetSize() - 1, node));
+  // The spread bar: time, open, close and average with the model's decimals; no high, low or volume.
+  const CString tip = f.view.ArbNodeTipText(f.view.GetKLineCurve(), spread, node);
+  CString expected;
+  expected.Format(L"\n开: %.3f\n收: %.3f\n均: %.3f\n", node.m_fOpen, node.m_fClose, node.m_fAvg);
+  EXPECT_EQ(tip.Left(3), CString(L"时: "));
+  EXPECT_NE(tip.Find(expected), -1) << tip.Str();
+  EXPECT_EQ(tip.Find(L"高"), -1);
+  // An indicator curve: its name and value.
+  CChartRegion* sub = f.view.GetSubRegions()[0].m_pSubRegionMain;
+  ASSERT_GT(sub->GetCurveCount(), 0);
+  CChartCurve* curve = sub->GetCurve(0);
+  ASSERT_NE(curve->GetNodes(), nullptr);
+  CNodeData value;
+  ASSERT_TRUE(curve->GetNodes()->GetAt(curve->GetNodes()->GetSize() - 1, value));
+  const CString indicator = f.view.ArbNodeTipText(curve, curve->GetNodes(), value);
+  EXPECT_NE(indicator.Find(curve->GetNodes()->GetName() + L": "), -1) << indicator.Str();
+  // Hovering shows it, leaving the node hides it; marks give no tip here.
+  f.view.OnCurveHover(f.view.GetMainRegion(), f.view.GetKLineCurve(), spread, &node, 100, 100, 0);
+  EXPECT_EQ(f.view.GetNodeTipText(), tip);
+  f.view.OnCurveHover(f.view.GetMainRegion(), nullptr, nullptr, nullptr, 100, 100, 0);
+  EXPECT_TRUE(f.view.GetNodeTipText().IsEmpty());
+  CString title;
+  CString text;
+  EXPECT_FALSE(f.view.GetTipText(100, 100, title, text));
+}
+
+TEST(KLineArbitrage, SavedStateInTheElement)
+{
+  CArbFixture f;
+  PutCache(f.a, EKTBDay, DayBars(300, 20.0f));
+  PutCache(f.b, EKTBDay, DayBars(300, 10.0f));
+  f.view.SetNodeNumber(104);
+  f.view.SetArbitrage(f.Model(f.a, f.b));
+  ASSERT_TRUE(f.WaitForSpread(300));
+  f.view.SetArbShowType(CIoViewKLineArbitrage::EASTKLine);
+  const CString xml = f.view.ToXml();
+  // The shown count, the period and the bars' drawer; the view keeps its N.
+  EXPECT_NE(xml.Find(L"NodeNumber=\"104\""), -1) << xml.Str();
+  EXPECT_NE(xml.Find(L"KLineInterval=\"1\""), -1) << xml.Str();
+  EXPECT_NE(xml.Find(L"KLineDrawType=\"8\""), -1) << xml.Str();
+  EXPECT_NE(xml.Find(L"PickSubRegion=\"0\""), -1) << xml.Str();
+  EXPECT_NE(xml.Find(L"ArbShowType=\"2\""), -1) << xml.Str();
+  EXPECT_EQ(f.view.GetNodeNumber(), 104);
+  // PickSubRegion outside the sub-charts is not written.
+  f.view.SetCurrentSubRegion(3);
+  EXPECT_EQ(f.view.GetXmlExtraAttributes().Find(L"PickSubRegion"), -1);
 }
 
 TEST(KLineArbitrage, TheRegistryMakesTheViewByItsCommand)
