@@ -244,7 +244,9 @@ void CMarketRadarCalc::SaveStartFlag()
 
 CGmtTime CMarketRadarCalc::GetNow() const
 {
-  if (m_uStartTick != 0)
+  // Started before the first quote told the hub the server's time (at start-up, before the login): the radar
+  // follows the hub's clock rather than counting on from 1970.
+  if (m_uStartTick != 0 && m_TimeStart.GetTime() > 0)
     return CGmtTime(m_TimeStart.GetTime() + (int64_t)((platform::TickMilliseconds() - m_uStartTick) / 1000));
   return m_pHub ? m_pHub->GetServerTime() : CGmtTime();
 }
@@ -451,8 +453,11 @@ int CMarketRadarCalc::CalcPass(const T_MarketRadarParameter& param, CGmtTime sta
     ++evaluated;
     T_MarketRadarResult hit;
     bool deliverNow = false;
-    const int64_t elapsed = (int64_t)(platform::TickMilliseconds() - startTick);
-    const E_RadarEvaluation e = EvaluateRadarConditions(record, param, startTime, elapsed, hit, deliverNow);
+    // Without a start time (the server's clock was not known yet) the hit takes the radar's clock as it is now.
+    const bool based = startTime.GetTime() > 0;
+    const int64_t elapsed = based ? (int64_t)(platform::TickMilliseconds() - startTick) : 0;
+    const E_RadarEvaluation e =
+        EvaluateRadarConditions(record, param, based ? startTime : GetNow(), elapsed, hit, deliverNow);
     if (e == EREvalHit)
     {
       batch[hit.m_pMerch] = hit;

@@ -225,6 +225,38 @@ TEST(MarketRadarCalc, DeliveryAtOnceEndsTheWalkAndResultsComeInTimeOrder)
   EXPECT_EQ(results[0].m_pMerch, f.Stock(5));
 }
 
+TEST(MarketRadarCalc, StartedBeforeTheServerTimeIsKnownItFollowsTheHubsClock)
+{
+  // At start-up the radar runs before the login: the hub's server time is still empty.
+  CRadarFixture f;
+  const CGmtTime serverTime = f.hub.GetServerTime();
+  f.hub.SetServerTimeForTest(CGmtTime());
+  f.Scope(3);
+  ASSERT_EQ(f.radar.Start(), 1);
+  f.radar.StopThreads();  // the calls below stand for the threads
+  f.hub.SetServerTimeForTest(serverTime);
+
+  ASSERT_EQ(f.radar.RequestFullRound(), 1);
+  const auto sales = f.manager.SentOfType(ECTReqMerchTimeSales);
+  ASSERT_FALSE(sales.empty());
+  const auto* first = dynamic_cast<const CMmiReqMerchTimeSales*>(sales[0].req.get());
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->m_TimeStart, CGmtTime(serverTime.GetTime() + 3600)) << "today's trades, not 1970's";
+
+  f.Feed(f.Stock(1), 10.6f);
+  f.Feed(f.Stock(1), 10.6f);
+  T_MarketRadarParameter param;
+  ASSERT_EQ(f.radar.CalcPass(param, CGmtTime(), platform::TickMilliseconds()), 1);
+  ASSERT_FALSE(f.listener.batches.empty());
+  ASSERT_EQ(f.listener.batches[0].second.count(f.Stock(1)), 1u);
+  const T_MarketRadarResult& hit = f.listener.batches[0].second.at(f.Stock(1));
+  EXPECT_GE(hit.m_TimeHit.GetTime(), serverTime.GetTime());
+  EXPECT_LE(hit.m_TimeHit.GetTime(), serverTime.GetTime() + 60);
+  CMarketIOCTimeInfo day;
+  ASSERT_TRUE(f.Stock(1)->m_pMarket->GetRecentTradeDay(serverTime, day));
+  EXPECT_EQ(hit.m_TradeDay, day.m_TimeInit.m_Time);
+}
+
 TEST(MarketRadarCalc, SettingsChangesAndTheRealCalculationThread)
 {
   CRadarFixture f;
