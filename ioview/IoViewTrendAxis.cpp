@@ -412,7 +412,7 @@ void CIoViewTrend::CalcMainYAxis(CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& di
       CString pct = TrendAxisNumber((v - b) * 100.0f, 2, maxChars, false, true);
       // The time-sharing chart's percentages are unsigned (the colour tells the side); the expanded view keeps
       // the sign.
-      if (HasTrendExtras() && pct.GetLength() > 0 && pct[0] == L'-') pct = pct.Mid(1);
+      if ((HasTrendExtras() || m_iChartType == KTrendArbitrage) && pct.GetLength() > 0 && pct[0] == L'-') pct = pct.Mid(1);
       d.m_StrText2 = pct;
       d.m_iTextFormat = 0x26;
       d.m_iTextFormat2 = 0x24;

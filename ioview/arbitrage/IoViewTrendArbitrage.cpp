@@ -95,6 +95,7 @@ bool IsArbNoValue(float v) { return v == kArbitrageNoValue || !std::isfinite(v);
 CIoViewTrendArbitrage::CIoViewTrendArbitrage()
 {
   m_iAttendDataKinds = KAttendKinds;
+  m_iChartType = KTrendArbitrage;
   m_StrViewName = L"IoViewTrendArbitrage";
 }
 
@@ -662,8 +663,10 @@ void CIoViewTrendArbitrage::CalcLayoutRegions(BOOL bMainOnly)
 void CIoViewTrendArbitrage::SetCurveTitle(T_MerchNodeUserData* pData)
 {
   if (!pData || !pData->m_pKLinesShow) return;
-  if (pData == SpreadRecord())
-    pData->m_pKLinesShow->m_StrName = ArbTrendText(L"IoViewTrendArbitrage_407_0", L"收盘价差");
+  if (pData != SpreadRecord()) return;
+  const CString title = ArbTrendText(L"IoViewTrendArbitrage_407_0", L"收盘价差");
+  pData->m_pKLinesShow->m_StrName = title;
+  if (CChartCurve* main = m_pRegionMain ? m_pRegionMain->GetMainCurve() : nullptr) main->SetTitle(title);
 }
 
 void CIoViewTrendArbitrage::UpdateMainTitle()
