@@ -624,7 +624,9 @@ void CIoViewTrendArbitrage::CalcLayoutRegions(BOOL bMainOnly)
       if (has) {
         const float d = std::max(hi - cAxis, cAxis - lo);
         const float e = std::max(up - cAxis, cAxis - down);
-        if (d * 3.5f > e) {
+        // A flat spread keeps its own range, but a spread that never left the base has none: a range of no
+        // height draws nothing, so it takes the minimum half-range.
+        if (d * 3.5f > e || !(d > 0.0f)) {
           hi = std::max(hi, up);
           lo = std::min(lo, down);
         }

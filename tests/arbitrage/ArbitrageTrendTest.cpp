@@ -365,6 +365,52 @@ TEST(ArbitrageTrend, MacdWaitsForTheModelThenTheSpreadOfTwoMonthsFills)
   ASSERT_FALSE(picture.isNull());
 }
 
+TEST(ArbitrageTrend, AxisRangeAroundTheBase)
+{
+  // Leg B flat at its previous settlement (3480), leg A at 3500 + the offset: a base of 20.
+  struct Case
+  {
+    const char* name;
+    float offset;
+    bool minimum;  // the range is the minimum half-range
+  };
+  const Case cases[] = {
+      {"a spread that never left the base takes the minimum half-range", 0.0f, true},
+      {"a flat spread keeps its own range", 0.02f, false},
+      {"a wide spread reaches past the minimum half-range", 30.0f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CArbTrendFixture f;
+    std::vector<CKLine> barsA;
+    std::vector<CKLine> barsB;
+    for (int i = 0; i <= 30; i++) {
+      barsA.push_back(Bar(At(9, 30) + CGmtTimeSpan((int64_t)i * 60), 3500.0f + (i == 30 ? c.offset : 0.0f)));
+      barsB.push_back(Bar(At(9, 30) + CGmtTimeSpan((int64_t)i * 60), 3480.0f));
+    }
+    f.PutMinutes(f.a, barsA);
+    f.PutMinutes(f.b, barsB);
+    f.view.SetArbitrage(f.Model(f.a, f.b));
+    f.FireSpreadTimer();
+    f.view.CalcLayoutRegions(TRUE);
+    CChartCurve* main = f.view.GetMainRegion()->GetMainCurve();
+    ASSERT_NE(main, nullptr);
+    float lo = 0.0f;
+    float hi = 0.0f;
+    ASSERT_TRUE(main->GetAxisRange(lo, hi));
+    EXPECT_GT(hi, lo);
+    EXPECT_NEAR(lo, -hi, 1e-5f);  // symmetric about the base line (axis values: spread / base - 1)
+    const float minimum = CIoViewTrendArbitrage::MinHalfRange(f.view.GetMainRegion()->GetPlotRect().Height(),
+                                                              f.view.GetAxisLineHeight(), 1, 20.0f) / 20.0f;
+    if (c.minimum)
+      EXPECT_NEAR(hi, minimum, 1e-3f);
+    else if (c.offset < 1.0f)
+      EXPECT_NEAR(hi, c.offset / 20.0f, 1e-4f);
+    else
+      EXPECT_GT(hi, minimum);
+  }
+}
+
 TEST(ArbitrageTrend, NoBaseWhileALegHasNoPriceAndOneInstrumentMakesNoSpread)
 {
   CArbTrendFixture f;
