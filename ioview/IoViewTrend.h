@@ -288,6 +288,8 @@ public:
   // The button bar, the side data, the auction, the placeholder minutes and the mine marks; the expanded trend
   // view has none of them.
   virtual bool HasTrendExtras() const { return true; }
+  // The decimals of the axis labels and the data window: the merchandise's.
+  virtual int GetValueDecimals() const;
 
   // ---- trend buttons (IoViewTrendButtons.cpp) ----
   // The buttons of a merchandise kind, left to right (kinds other than 0, 1 and 3 take kind 15's).

@@ -119,6 +119,8 @@ BOOL CIoViewTrend::GetTitleLimitPrices(float& fUpper, float& fLower) const
   return m_bShowRiseFallMax && GetLimitPrices(fUpper, fLower);
 }
 
+int CIoViewTrend::GetValueDecimals() const { return m_pMerchXml ? m_pMerchXml->m_iSaveDec : 2; }
+
 bool CIoViewTrend::GetCurveBaseValue(CChartCurve* pCurve, float& fBase) const
 {
   fBase = KTrendNoValue;
@@ -391,7 +393,7 @@ void CIoViewTrend::CalcMainYAxis(CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& di
   const int L = GetAxisLineHeight();
   const int R = MainAxisRows(H, L);
   const int M = R / 2;
-  const int decimals = m_pMerchXml ? m_pMerchXml->m_iSaveDec : 2;
+  const int decimals = GetValueDecimals();
   const int maxChars = GetAxisTextMaxChars(0) - 1;
   float lo = 0.0f;
   float hi = 0.0f;
@@ -509,7 +511,7 @@ void CIoViewTrend::CalcSubYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDiv
     return;
   }
   std::vector<std::pair<float, CString>> values;
-  SubAxisValues(axis.GetMin(), axis.GetMax(), R, m_pMerchXml ? m_pMerchXml->m_iSaveDec : 2, values);
+  SubAxisValues(axis.GetMin(), axis.GetMax(), R, GetValueDecimals(), values);
   for (size_t k = 0; k < values.size(); k++) {
     int y = 0;
     if (!axis.PriceToY(plot, values[k].first, y)) continue;

@@ -515,7 +515,7 @@ void CIoViewTrend::OnCrossNode(CChartRegion* pRegion, int nIndex, const CNodeDat
   const CGmtTime t = kline.m_TimeCurrent;
   date = CString::Formatted(L"%02d/%02d/%s", t.GetMonth(), t.GetDay(), GetWeekDayString(t).GetString());
   clock = CString::Formatted(L"%02d:%02d", t.GetHour(), t.GetMinute());
-  UpdateNodeInfoGridValues(kline, GetTrendBasePrice(), date, clock, m_pMerchXml ? m_pMerchXml->m_iSaveDec : 2);
+  UpdateNodeInfoGridValues(kline, GetTrendBasePrice(), date, clock, GetValueDecimals());
 }
 
 void CIoViewTrend::OnCrossNoData(CString strTimeText, int bShow)

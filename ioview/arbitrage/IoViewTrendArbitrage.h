@@ -102,6 +102,8 @@ public:
   BOOL CanEscBack() override;
   bool IsOwnPageKeys() override { return true; }
   bool HasTrendExtras() const override { return false; }
+  // The model's decimals, not the placeholder instrument's.
+  int GetValueDecimals() const override { return m_Arbitrage.m_iSaveDec; }
   void OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) override;
   void OnVDataMerchKLineUpdate(CMerch* pMerch) override;
   void OnVDataRealtimePriceUpdate(CMerch* pMerch) override;

@@ -94,11 +94,21 @@ TEST(ArbitrageLive, TwoMonthsOfOneIndexShowMovingSpreadsInTheReport)
     // The legs' minutes by range come in; the spread has a minute per trading minute up to now.
     ASSERT_TRUE(ProcessUntil([&] {
       const T_MerchNodeUserData* spread = trend.SpreadRecord();
-      return spread && spread->m_aKLinesFull.GetSize() > 1;
+      bool bars = trend.GetLegs().size() == 2;
+      // Each leg's bars are in its minutes: the one-shot timer after their arrival has run.
+      for (const auto& leg : trend.GetLegs())
+        bars = bars && !leg->m_aRaw.IsEmpty() && !leg->m_aFull.IsEmpty() &&
+               leg->m_aFull[0].m_TimeCurrent == leg->m_aRaw[0].m_TimeCurrent &&
+               leg->m_aFull[0].m_fPriceClose == leg->m_aRaw[0].m_fPriceClose;
+      return bars && spread && spread->m_aKLinesFull.GetSize() > 1;
     }, 30000));
     ASSERT_TRUE(trend.IsSpreadDayValid());
     EXPECT_NE(trend.GetBasePrice(), 0.0f);
-    for (const auto& leg : trend.GetLegs()) EXPECT_FALSE(leg->m_aFull.IsEmpty());
+    // Both legs moved in their minutes, the spread of two months did not stay at its base.
+    const CArray<CKLine>& minutes = trend.SpreadRecord()->m_aKLinesFull;
+    bool moved = false;
+    for (INT_PTR k = 0; k < minutes.GetSize(); k++) moved = moved || minutes[k].m_fPriceClose != trend.GetBasePrice();
+    EXPECT_TRUE(moved);
     trend.SetRedrawFlags(CIoViewChart::KRedrawAll);
     trend.DrawChart();
     charttest::Drain();
