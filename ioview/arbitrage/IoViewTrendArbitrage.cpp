@@ -11,6 +11,7 @@
 #include "chart/PriceToAxisYObject.h"
 #include "common/Language.h"
 #include "common/MenuResources.h"
+#include "common/NumberFormat.h"
 #include "common/UtilTool.h"
 #include "controls/menu/NewMenu.h"
 #include "hub/ViewData.h"
@@ -821,7 +822,11 @@ void CIoViewTrendArbitrage::OnCrossNode(CChartRegion* pRegion, int nIndex, const
   }
   // A sub-region's value shows whatever its sign (MACD lives on both sides of 0).
   if (IsArbNoValue(fCursorValue) || !m_GridNodeInfo.GetSafeHwnd()) return;
-  SetNodeInfoGridPrice(&m_GridNodeInfo, fCursorValue, m_Arbitrage.m_iSaveDec);
+  if (!m_bNodeInfoLabelsSet) InitNodeInfoGrid(&m_GridNodeInfo);
+  CString text;
+  FloatToStringFit(text, fCursorValue, m_Arbitrage.m_iSaveDec, 7, TRUE, TRUE, FALSE, FALSE);
+  m_GridNodeInfo.SetItemText(3, 0, text + L" ");
+  m_GridNodeInfo.RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
 }
 
 void CIoViewTrendArbitrage::RegisterArbitrageTrendMenu()

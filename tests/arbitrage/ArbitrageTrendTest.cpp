@@ -9,6 +9,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -23,6 +24,9 @@
 #include "model/Merch.h"
 #include "model/MerchKLineNode.h"
 #include "model/MmiCommQuote.h"
+#include "controls/menu/NewMenu.h"
+#include "platform/gui/Menu.h"
+#include "platform/core/CodePage.h"
 #include "platform/gui/TestHooks.h"
 #include "tests/chartview/ChartViewTestSupport.h"
 #include "tests/hub/ViewDataTestSupport.h"
@@ -484,6 +488,42 @@ TEST(ArbitrageTrend, AModifiedModelRetargetsTheViewADeletedOneStays)
   f.view.OnArbitrageModify(&other, &otherNew);
   ASSERT_TRUE(f.view.GetArbitrage(held));
   EXPECT_EQ(held.m_ArbA.m_pMerch, f.a);
+}
+
+TEST(ArbitrageTrend, MenuOfTheChartAndANegativeValueInTheDataWindow)
+{
+  CArbTrendFixture f;
+  f.MorningBars();
+  f.view.SetArbitrage(f.Model(f.a, f.b));
+  f.FireSpreadTimer();
+  CNewMenu menu;
+  f.view.BuildArbitrageMenu(menu);
+  CMenu* popup = menu.GetSubMenuAt(0);
+  ASSERT_NE(popup, nullptr);
+  std::vector<UINT> ids;
+  CMenu* insert = nullptr;
+  for (int i = 0; i < popup->GetMenuItemCount(); i++) {
+    ids.push_back(popup->GetMenuItemID(i));
+    CString text;
+    popup->GetMenuString(i, text, MF_BYPOSITION);
+    if (text == L"插入内容") insert = popup->GetSubMenu(i);
+  }
+  for (UINT id : {34014u, 46078u, 34013u, 46803u, 34005u, 34012u, 32780u, 32779u})
+    EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
+  // The view types are offered for insertion, but not the arbitrage views.
+  ASSERT_NE(insert, nullptr);
+  EXPECT_GT(insert->GetMenuItemCount(), 1);
+  menu.DestroyMenu();
+
+  // The data window shows a sub-region's negative value with its sign.
+  CNodeData node;
+  node.m_iID = (int)At(9, 40).GetTime();
+  node.m_fOpen = node.m_fClose = node.m_fAvg = 20.0f;
+  f.view.OnCrossNode(f.view.GetMainRegion(), 10, node, 20.0f, 20.0f, 1);
+  ASSERT_TRUE(f.view.GetNodeInfoGrid().GetSafeHwnd());
+  f.view.OnCrossNode(f.FirstSub(), 10, node, 0.0f, -0.75f, 1);
+  EXPECT_NE(f.view.GetNodeInfoGrid().GetItemText(3, 0).Find(L"-0.8"), -1)
+      << platform::WideToUtf8(f.view.GetNodeInfoGrid().GetItemText(3, 0).Str());
 }
 
 TEST(ArbitrageTrend, RecordInTheRegistryMakesTheView)
