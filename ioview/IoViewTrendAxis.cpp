@@ -208,6 +208,11 @@ void CIoViewTrend::CalcLayoutRegions(BOOL bMainOnly)
   for (int i = 0; i < m_pRegionMain->GetCurveCount(); i++) m_pRegionMain->GetCurve(i)->SetAxisRange(lo, hi, has);
 
   if (bMainOnly) return;
+  CalcSubRegionRanges();
+}
+
+void CIoViewTrend::CalcSubRegionRanges()
+{
   for (INT_PTR s = 0; s < m_aSubRegions.GetSize(); s++) {
     CChartRegion* sub = m_aSubRegions[s].m_pSubRegionMain;
     bool subHas = false;

@@ -208,15 +208,14 @@ void CIoViewTrend::OnRegionRButtonDown(CChartRegion* pRegion, CChartCurve* pCurv
   m_pNodesPick = pNodes;
   if (pNode) m_NodeCross = *pNode;
   // The expanded view shows the view framework's default menu; it has no menu of its own.
-  if (!HasTrendExtras()) {
+  if (!HasOwnRegionMenu()) {
     ShowDefaultMenu();
     return;
   }
   CPoint pt(x, y);
   ClientToScreen(&pt);
   CWnd* indexOwner = AfxGetMainWnd() ? AfxGetMainWnd() : this;
-  if (number == 2 && GetCurTrendBtnType() == ETBIndex && pRegion->GetCurveCount() > 0 &&
-      GetIndexOfCurve(pRegion->GetCurve(0))) {
+  if (IsIndexMenuRegion(number) && pRegion->GetCurveCount() > 0 && GetIndexOfCurve(pRegion->GetCurve(0))) {
     m_pCurvePick = pRegion->GetCurve(0);
     CNewMenu indexMenu;
     BuildTrendIndexMenu(indexMenu);

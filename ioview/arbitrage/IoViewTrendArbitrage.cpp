@@ -645,22 +645,7 @@ void CIoViewTrendArbitrage::CalcLayoutRegions(BOOL bMainOnly)
     }
   }
   for (int i = 0; i < m_pRegionMain->GetCurveCount(); i++) m_pRegionMain->GetCurve(i)->SetAxisRange(lo, hi, has);
-  if (bMainOnly) return;
-  for (INT_PTR s = 0; s < m_aSubRegions.GetSize(); s++) {
-    CChartRegion* sub = m_aSubRegions[s].m_pSubRegionMain;
-    bool subHas = false;
-    float subLo = 0.0f;
-    float subHi = 0.0f;
-    for (int i = 0; i < sub->GetCurveCount(); i++) {
-      float a = 0.0f;
-      float z = 0.0f;
-      if (!sub->GetCurve(i)->GetValueRange(a, z)) continue;
-      subLo = subHas ? std::min({subLo, a, z}) : std::min(a, z);
-      subHi = subHas ? std::max({subHi, a, z}) : std::max(a, z);
-      subHas = true;
-    }
-    for (int i = 0; i < sub->GetCurveCount(); i++) sub->GetCurve(i)->SetAxisRange(subLo, subHi, subHas);
-  }
+  if (!bMainOnly) CalcSubRegionRanges();
 }
 
 void CIoViewTrendArbitrage::SetCurveTitle(T_MerchNodeUserData* pData)
@@ -877,7 +862,7 @@ void CIoViewTrendArbitrage::RegisterArbitrageTrendMenu()
   });
 }
 
-void CIoViewTrendArbitrage::BuildArbitrageMenu(CNewMenu& menu)
+void CIoViewTrendArbitrage::BuildRegionMenu(CNewMenu& menu)
 {
   RegisterArbitrageTrendMenu();
   menu.LoadMenu(L"151");
@@ -895,45 +880,6 @@ void CIoViewTrendArbitrage::BuildArbitrageMenu(CNewMenu& menu)
     break;
   }
   if (locked) CMPIChildFrame::RemoveLayoutMenuItems(popup);
-}
-
-void CIoViewTrendArbitrage::OnRegionRButtonDown(CChartRegion* pRegion, CChartCurve* pCurve, CNodeSequence* pNodes,
-                                                CNodeData* pNode, int x, int y)
-{
-  m_aIndexMenuNames.RemoveAll();
-  if (m_pRegionMain) m_pRegionMain->BroadcastMessage(5, 0);
-  if (!GetSafeHwnd() || m_aMerchDatas.IsEmpty()) return;
-  m_pRegionPick = pRegion;
-  m_pCurvePick = nullptr;
-  m_pNodesPick = nullptr;
-  int number = -1;
-  if (pRegion == m_pRegionMain) number = 0;
-  for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++)
-    if (m_aSubRegions[i].m_pSubRegionMain == pRegion) number = (int)i + 1;
-  if (number < 0) return;
-  m_pCurvePick = pCurve;
-  m_pNodesPick = pNodes;
-  if (pNode) m_NodeCross = *pNode;
-  CPoint pt(x, y);
-  ClientToScreen(&pt);
-  CWnd* owner = AfxGetMainWnd() ? AfxGetMainWnd() : this;
-  if (number == 1 && pRegion->GetCurveCount() > 0 && GetIndexOfCurve(pRegion->GetCurve(0))) {
-    m_pCurvePick = pRegion->GetCurve(0);
-    CNewMenu indexMenu;
-    BuildTrendIndexMenu(indexMenu);
-    const UINT chosen =
-        indexMenu.TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_VERTICAL | TPM_RETURNCMD, pt.x, pt.y, owner);
-    indexMenu.DestroyMenu();
-    if (chosen) SendMessage(WM_COMMAND, chosen, 0);
-    return;
-  }
-  CNewMenu menu;
-  BuildArbitrageMenu(menu);
-  if (CMenu* popup = menu.GetSubMenuAt(0)) {
-    const UINT chosen = popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_VERTICAL | TPM_RETURNCMD, pt.x, pt.y, owner);
-    if (chosen) SendMessage(WM_COMMAND, chosen, 0);
-  }
-  menu.DestroyMenu();
 }
 
 BOOL CIoViewTrendArbitrage::OnCommand(WPARAM wParam, LPARAM lParam)

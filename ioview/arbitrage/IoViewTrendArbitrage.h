@@ -128,14 +128,15 @@ public:
   void OnKeyEnd() override;
   int GetTitleButtonCount() override { return 0; }
   const CIoViewTitleButtonInfo* GetTitleButton(int) override { return nullptr; }
-  void OnRegionRButtonDown(CChartRegion* pRegion, CChartCurve* pCurve, CNodeSequence* pNodes, CNodeData* pNode, int x,
-                           int y) override;
   void OnCrossNode(CChartRegion* pRegion, int nIndex, const CNodeData& node, float fPrevValue, float fCursorValue,
                    int bShow) override;
   void OnIntervalStatistic(int, int) override {}
 
-  // Menu 151 "Trend套利菜单" as the view shows it (the caller tracks and destroys it).
-  void BuildArbitrageMenu(CNewMenu& menu);
+  // Menu 151 "Trend套利菜单" as the view shows it (the caller tracks and destroys it); a right click on the first
+  // sub-region shows the short indicator menu instead.
+  void BuildRegionMenu(CNewMenu& menu) override;
+  bool HasOwnRegionMenu() const override { return true; }
+  bool IsIndexMenuRegion(int iNumber) const override { return iNumber == 1; }
   static void RegisterArbitrageTrendMenu();
   // Adds a sub-region with "MACD" when no other sub-region shows it, else "KDJ", else the first free one.
   void AddSubRegionWithIndex();

@@ -497,7 +497,7 @@ TEST(ArbitrageTrend, MenuOfTheChartAndANegativeValueInTheDataWindow)
   f.view.SetArbitrage(f.Model(f.a, f.b));
   f.FireSpreadTimer();
   CNewMenu menu;
-  f.view.BuildArbitrageMenu(menu);
+  f.view.BuildRegionMenu(menu);
   CMenu* popup = menu.GetSubMenuAt(0);
   ASSERT_NE(popup, nullptr);
   std::vector<UINT> ids;
