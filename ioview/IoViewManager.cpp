@@ -17,6 +17,7 @@
 #include "ioview/IoViewPageFrame.h"
 #include "ioview/IoViewKLine.h"
 #include "ioview/IoViewKLineArbitrage.h"
+#include "ioview/arbitrage/IoViewTrendArbitrage.h"
 #include "ioview/IoViewRealTimeClock.h"
 #include "ioview/IoViewStandIn.h"
 #include "ioview/quote/IoViewSimpleReport.h"
@@ -86,8 +87,9 @@ const T_GroupTextKey kGroupTexts[] = {
 
 // The stand-in records, then the 52-week board's record (33397), the multi-merchandise view (33370) and the
 // capital-flow panel (33359) and the period ranking report (33369, made by command only), which have no stand-in;
-// then the arbitrage K-lines (33371) and the arbitrage report (33372), made by command and kept in their system pages.
-constexpr int kRecordCount = KIoViewStandInCount + 6;
+// then the arbitrage K-lines (33371), the arbitrage report (33372) and the arbitrage time-sharing chart (33373),
+// made by command and kept in their system pages.
+constexpr int kRecordCount = KIoViewStandInCount + 7;
 
 // Built once, on first use; the records never move afterwards.
 struct T_Tables
@@ -132,6 +134,7 @@ T_Tables& Tables()
         {33369, 0, 0, L"阶段排行", L"阶", L"阶段排行分析", L"IoViewPhaseSort", report, nullptr, -1},
         {33371, 0, 0, L"套利K线", L"套", L"套利K线", L"IoViewKLineArbitrage", chart, nullptr, -1},
         {33372, 0, 0, L"套利报价", L"套", L"套利报价", L"IoViewReportArbitrage", report, nullptr, -1},
+        {33373, 0, 0, L"套利分时", L"套", L"套利分时", L"IoViewTrendArbitrage", chart, nullptr, -1},
     };
     for (int i = 0; i < kRecordCount; ++i)
     {
@@ -156,6 +159,7 @@ T_Tables& Tables()
     t.records[25].m_pIoViewClass = RUNTIME_CLASS(CIoViewPhaseSort);
     t.records[26].m_pIoViewClass = RUNTIME_CLASS(CIoViewKLineArbitrage);
     t.records[27].m_pIoViewClass = RUNTIME_CLASS(CIoViewReportArbitrage);
+    t.records[28].m_pIoViewClass = RUNTIME_CLASS(CIoViewTrendArbitrage);
     t.records[3].m_pIoViewClass = RUNTIME_CLASS(CIoViewTextNews);
     t.records[5].m_pIoViewClass = RUNTIME_CLASS(CIoViewBlockReport);
     t.records[2].m_pIoViewClass = RUNTIME_CLASS(CIoViewTimeSale);

@@ -288,6 +288,8 @@ public:
   // The button bar, the side data, the auction, the placeholder minutes and the mine marks; the expanded trend
   // view has none of them.
   virtual bool HasTrendExtras() const { return true; }
+  // The decimals of the axis labels and the data window: the merchandise's.
+  virtual int GetValueDecimals() const;
 
   // ---- trend buttons (IoViewTrendButtons.cpp) ----
   // The buttons of a merchandise kind, left to right (kinds other than 0, 1 and 3 take kind 15's).
@@ -417,6 +419,8 @@ public:
   bool IsAuctionAreaShown() const;
   void CalcMainYAxis(CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& divides);
   void CalcSubYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& divides);
+  // Each sub-region's curves take the union of their data ranges (the opening strip's in the first).
+  void CalcSubRegionRanges();
   // The Y axes' width from the widest label of the price axis (a layout follows when it changes).
   void FitYAxisWidths(const CArray<CAxisDivide, CAxisDivide&>& divides);
   bool GetCurveBaseValue(CChartCurve* pCurve, float& fBase) const;
@@ -439,7 +443,11 @@ public:
   void OnTrendMenuCommand(UINT nID);
   LRESULT OnRegionButton(WPARAM wParam);
   // Menu 416 as the view shows it now (checks and deletions by state); the caller tracks and destroys it.
-  void BuildRegionMenu(CNewMenu& menu);
+  virtual void BuildRegionMenu(CNewMenu& menu);
+  // Whether a right click shows the view's own region menu (else the framework's default menu).
+  virtual bool HasOwnRegionMenu() const { return HasTrendExtras(); }
+  // Whether a right click on the sub-region of that number (1 the first) shows the short indicator menu.
+  virtual bool IsIndexMenuRegion(int iNumber) const { return iNumber == 2 && GetCurTrendBtnType() == ETBIndex; }
   // The short indicator menu of the second sub-chart while 指标 is chosen.
   void BuildTrendIndexMenu(CNewMenu& menu);
   static void RegisterTrendMenu416();

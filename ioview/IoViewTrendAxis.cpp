@@ -119,6 +119,8 @@ BOOL CIoViewTrend::GetTitleLimitPrices(float& fUpper, float& fLower) const
   return m_bShowRiseFallMax && GetLimitPrices(fUpper, fLower);
 }
 
+int CIoViewTrend::GetValueDecimals() const { return m_pMerchXml ? m_pMerchXml->m_iSaveDec : 2; }
+
 bool CIoViewTrend::GetCurveBaseValue(CChartCurve* pCurve, float& fBase) const
 {
   fBase = KTrendNoValue;
@@ -206,6 +208,11 @@ void CIoViewTrend::CalcLayoutRegions(BOOL bMainOnly)
   for (int i = 0; i < m_pRegionMain->GetCurveCount(); i++) m_pRegionMain->GetCurve(i)->SetAxisRange(lo, hi, has);
 
   if (bMainOnly) return;
+  CalcSubRegionRanges();
+}
+
+void CIoViewTrend::CalcSubRegionRanges()
+{
   for (INT_PTR s = 0; s < m_aSubRegions.GetSize(); s++) {
     CChartRegion* sub = m_aSubRegions[s].m_pSubRegionMain;
     bool subHas = false;
@@ -391,7 +398,7 @@ void CIoViewTrend::CalcMainYAxis(CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& di
   const int L = GetAxisLineHeight();
   const int R = MainAxisRows(H, L);
   const int M = R / 2;
-  const int decimals = m_pMerchXml ? m_pMerchXml->m_iSaveDec : 2;
+  const int decimals = GetValueDecimals();
   const int maxChars = GetAxisTextMaxChars(0) - 1;
   float lo = 0.0f;
   float hi = 0.0f;
@@ -412,7 +419,7 @@ void CIoViewTrend::CalcMainYAxis(CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& di
       CString pct = TrendAxisNumber((v - b) * 100.0f, 2, maxChars, false, true);
       // The time-sharing chart's percentages are unsigned (the colour tells the side); the expanded view keeps
       // the sign.
-      if (HasTrendExtras() && pct.GetLength() > 0 && pct[0] == L'-') pct = pct.Mid(1);
+      if ((HasTrendExtras() || m_iChartType == KTrendArbitrage) && pct.GetLength() > 0 && pct[0] == L'-') pct = pct.Mid(1);
       d.m_StrText2 = pct;
       d.m_iTextFormat = 0x26;
       d.m_iTextFormat2 = 0x24;
@@ -509,7 +516,7 @@ void CIoViewTrend::CalcSubYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDiv
     return;
   }
   std::vector<std::pair<float, CString>> values;
-  SubAxisValues(axis.GetMin(), axis.GetMax(), R, m_pMerchXml ? m_pMerchXml->m_iSaveDec : 2, values);
+  SubAxisValues(axis.GetMin(), axis.GetMax(), R, GetValueDecimals(), values);
   for (size_t k = 0; k < values.size(); k++) {
     int y = 0;
     if (!axis.PriceToY(plot, values[k].first, y)) continue;

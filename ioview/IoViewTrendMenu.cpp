@@ -208,15 +208,14 @@ void CIoViewTrend::OnRegionRButtonDown(CChartRegion* pRegion, CChartCurve* pCurv
   m_pNodesPick = pNodes;
   if (pNode) m_NodeCross = *pNode;
   // The expanded view shows the view framework's default menu; it has no menu of its own.
-  if (!HasTrendExtras()) {
+  if (!HasOwnRegionMenu()) {
     ShowDefaultMenu();
     return;
   }
   CPoint pt(x, y);
   ClientToScreen(&pt);
   CWnd* indexOwner = AfxGetMainWnd() ? AfxGetMainWnd() : this;
-  if (number == 2 && GetCurTrendBtnType() == ETBIndex && pRegion->GetCurveCount() > 0 &&
-      GetIndexOfCurve(pRegion->GetCurve(0))) {
+  if (IsIndexMenuRegion(number) && pRegion->GetCurveCount() > 0 && GetIndexOfCurve(pRegion->GetCurve(0))) {
     m_pCurvePick = pRegion->GetCurve(0);
     CNewMenu indexMenu;
     BuildTrendIndexMenu(indexMenu);
@@ -515,7 +514,7 @@ void CIoViewTrend::OnCrossNode(CChartRegion* pRegion, int nIndex, const CNodeDat
   const CGmtTime t = kline.m_TimeCurrent;
   date = CString::Formatted(L"%02d/%02d/%s", t.GetMonth(), t.GetDay(), GetWeekDayString(t).GetString());
   clock = CString::Formatted(L"%02d:%02d", t.GetHour(), t.GetMinute());
-  UpdateNodeInfoGridValues(kline, GetTrendBasePrice(), date, clock, m_pMerchXml ? m_pMerchXml->m_iSaveDec : 2);
+  UpdateNodeInfoGridValues(kline, GetTrendBasePrice(), date, clock, GetValueDecimals());
 }
 
 void CIoViewTrend::OnCrossNoData(CString strTimeText, int bShow)

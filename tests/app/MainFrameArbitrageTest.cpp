@@ -12,6 +12,7 @@
 #include "ioview/IoViewManager.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/arbitrage/IoViewReportArbitrage.h"
+#include "ioview/arbitrage/IoViewTrendArbitrage.h"
 #include "model/Merch.h"
 #include "platform/gui/Dialog.h"
 #include "platform/gui/MessageBox.h"
@@ -154,6 +155,29 @@ TEST_F(MainFrameArbitrageTest, SettingsEditTheSelectedModelOrAddOneAndShowTheRep
   iotest::DrainPosted();
   EXPECT_TRUE(report->IsGridLinesShown());
   EXPECT_EQ(frame->GetLastUnavailableCommand(), 0u);
+}
+
+TEST_F(MainFrameArbitrageTest, TheTimeSharingViewShowsTheModelInItsSystemPage)
+{
+  ASSERT_EQ(CopyShippedPage("套利分时.cfm"), "");
+  const T_Arbitrage model = Diff(L"IF2501", L"IF2502");
+  // No such view in the active page: the system page "套利分时" comes up with the view holding the model.
+  EXPECT_EQ(CCfmManager::Instance().FindCfmFrame(L"套利分时"), nullptr);
+  ASSERT_TRUE(frame->ShowArbitrageView(33373, &model, nullptr));
+  iotest::DrainPosted();
+  CMPIChildFrame* page = CCfmManager::Instance().FindCfmFrame(L"套利分时");
+  ASSERT_NE(page, nullptr);
+  auto* view = dynamic_cast<CIoViewTrendArbitrage*>(frame->GetActiveIoView());
+  ASSERT_NE(view, nullptr);
+  T_Arbitrage held;
+  ASSERT_TRUE(view->GetArbitrage(held));
+  EXPECT_TRUE(held.IsSameModel(model));
+  // A second model goes to the view of that page, not to a new one.
+  const T_Arbitrage other = Diff(L"IF2502", L"IH2501");
+  ASSERT_TRUE(frame->ShowArbitrageView(33373, &other, view));
+  ASSERT_TRUE(view->GetArbitrage(held));
+  EXPECT_TRUE(held.IsSameModel(other));
+  EXPECT_EQ(CCfmManager::Instance().FindCfmFrame(L"套利分时"), page);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The arbitrage report against marketsim after a test login: a model of two contract months of one index
-// future shows its spreads, and they move with the price pushes.
+// future shows its spreads, and they move with the price pushes; the time-sharing chart of that model fills the
+// spread's minutes of the day from the legs' minute K-lines.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include "hub/ViewData.h"
 #include "hub/ViewDataMessages.h"
 #include "ioview/arbitrage/IoViewReportArbitrage.h"
+#include "ioview/arbitrage/IoViewTrendArbitrage.h"
+#include "tests/chartview/ChartViewTestSupport.h"
 #include "model/Market.h"
 #include "model/Merch.h"
 #include "model/RealtimePrice.h"
@@ -80,6 +83,41 @@ TEST(ArbitrageLive, TwoMonthsOfOneIndexShowMovingSpreadsInTheReport)
     report.GetWidget()->grab().toImage().save(TestImagePath("arbitrage-report-live.png"));
     report.DestroyWindow();
     host.DestroyWindow();
+  }
+  {
+    charttest::CShippedFormulas formulas;
+    charttest::CChartHost host;
+    CIoViewTrendArbitrage trend;
+    trend.SetViewData(hub);
+    ASSERT_TRUE(host.Create(trend, 1000, 600));
+    trend.SetArbitrage(model);
+    // The legs' minutes by range come in; the spread has a minute per trading minute up to now.
+    ASSERT_TRUE(ProcessUntil([&] {
+      const T_MerchNodeUserData* spread = trend.SpreadRecord();
+      bool bars = trend.GetLegs().size() == 2;
+      // Each leg's bars are in its minutes: the one-shot timer after their arrival has run.
+      for (const auto& leg : trend.GetLegs())
+        bars = bars && !leg->m_aRaw.IsEmpty() && !leg->m_aFull.IsEmpty() &&
+               leg->m_aFull[0].m_TimeCurrent == leg->m_aRaw[0].m_TimeCurrent &&
+               leg->m_aFull[0].m_fPriceClose == leg->m_aRaw[0].m_fPriceClose;
+      return bars && spread && spread->m_aKLinesFull.GetSize() > 1;
+    }, 30000));
+    ASSERT_TRUE(trend.IsSpreadDayValid());
+    EXPECT_NE(trend.GetBasePrice(), 0.0f);
+    // Both legs moved in their minutes, the spread of two months did not stay at its base.
+    const CArray<CKLine>& minutes = trend.SpreadRecord()->m_aKLinesFull;
+    bool moved = false;
+    for (INT_PTR k = 0; k < minutes.GetSize(); k++) moved = moved || minutes[k].m_fPriceClose != trend.GetBasePrice();
+    EXPECT_TRUE(moved);
+    trend.SetRedrawFlags(CIoViewChart::KRedrawAll);
+    trend.DrawChart();
+    charttest::Drain();
+    trend.UpdateAxisLayout(FALSE);
+    trend.SetRedrawFlags(CIoViewChart::KRedrawAll);
+    trend.DrawChart();
+    charttest::Snapshot(&trend).save(TestImagePath("arbitrage-trend-live.png"));
+    trend.SetViewData(nullptr);
+    trend.DestroyWindow();
   }
   CArbitrageManage::SetInstanceForTests(nullptr);
   frame->DestroyWindow();

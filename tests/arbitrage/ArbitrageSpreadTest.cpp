@@ -194,3 +194,22 @@ TEST_F(ArbitrageSpreadTest, SpreadKLines)
   EXPECT_EQ(spread.GetSize(), 0);
   EXPECT_EQ(outB.GetSize(), 0);
 }
+
+TEST_F(ArbitrageSpreadTest, ACopiedModelConvertsTheQuotesOfTheMoment)
+{
+  // The report and the views keep copies of the manager's models; each copy converts the legs' quotes as they
+  // are when it is asked, also after the original or another copy was asked before the prices moved.
+  const T_Arbitrage original = Model(0, 1, a, b, nullptr, L"IF2501-10");
+  EXPECT_FLOAT_EQ(original.GetSpreadPrice(9), 10 - 10 - 5);
+  const T_Arbitrage copy = original;
+  T_Arbitrage assigned;
+  assigned = original;
+  for (const T_Arbitrage* m : {&original, &copy, static_cast<const T_Arbitrage*>(&assigned)}) {
+    Quote(a, {20, 11, 10, 9, 13, 11.5f, 12.5f});
+    EXPECT_FLOAT_EQ(m->GetSpreadPrice(3), 20 - 10 - 6);
+    EXPECT_FLOAT_EQ(m->GetSpreadPrice(9), 10 - 10 - 5);
+    EXPECT_FLOAT_EQ(m->GetSpreadPrice(8), 11 - 10 - 5.5f);
+    Quote(a, {30, 11, 10, 9, 13, 11.5f, 12.5f});
+    EXPECT_FLOAT_EQ(m->GetSpreadPrice(5), 30 - 10);
+  }
+}

@@ -73,6 +73,7 @@ TEST(IoViewRegistryTest, RecordsInTableOrderWithTheirQuirks)
       {33369, L"阶", L"IoViewPhaseSort", EIVGTReport, 0, -1, "CIoViewPhaseSort"},
       {33371, L"套", L"IoViewKLineArbitrage", EIVGTChart, 0, -1, "CIoViewKLineArbitrage"},
       {33372, L"套", L"IoViewReportArbitrage", EIVGTReport, 0, -1, "CIoViewReportArbitrage"},
+      {33373, L"套", L"IoViewTrendArbitrage", EIVGTChart, 0, -1, "CIoViewTrendArbitrage"},
   };
   ASSERT_EQ(CIoViewManager::GetIoViewObjectCount(), (int)(sizeof(rows) / sizeof(rows[0])));
   for (int i = 0; i < CIoViewManager::GetIoViewObjectCount(); ++i)

@@ -296,15 +296,15 @@ TEST_F(MainViewLayoutTest, LayoutDialogListsEveryTypeButTheMerchandiseList)
   Command(32779);  // one at a time
   EXPECT_EQ(Dialog(), dialog);
   CListCtrl& list = dialog->GetViewList();
-  // Every type but the merchandise list, the period ranking and the arbitrage K-lines and report, which the frame
-  // makes by command only.
-  ASSERT_EQ(list.GetItemCount(), CIoViewManager::GetIoViewObjectCount() - 4);
+  // Every type but the merchandise list, the period ranking and the arbitrage K-lines, report and time-sharing
+  // chart, which the frame makes by command only.
+  ASSERT_EQ(list.GetItemCount(), CIoViewManager::GetIoViewObjectCount() - 5);
   int row = 0;
   for (int i = 0; i < CIoViewManager::GetIoViewObjectCount(); ++i)
   {
     const T_IoViewObject* object = CIoViewManager::GetIoViewObjectByIndex(i);
     if (object->m_iCmdId == 33385 || object->m_iCmdId == 33369 || object->m_iCmdId == 33371 ||
-        object->m_iCmdId == 33372)
+        object->m_iCmdId == 33372 || object->m_iCmdId == 33373)
       continue;
     EXPECT_EQ(dialog->GetRowCmdId(row), object->m_iCmdId);
     EXPECT_EQ(list.GetItemText(row, 0), object->m_StrLongName);
@@ -313,6 +313,7 @@ TEST_F(MainViewLayoutTest, LayoutDialogListsEveryTypeButTheMerchandiseList)
   EXPECT_EQ(RowOf(dialog, 33385), -1);
   EXPECT_EQ(RowOf(dialog, 33369), -1);
   EXPECT_EQ(RowOf(dialog, 33371), -1);
+  EXPECT_EQ(RowOf(dialog, 33373), -1);
   dialog->GetWidget()->grab().save(QString::fromStdString(iotest::PngPath("layout_dialog.png")));
   // The default page's view is marked.
   CIoViewBase* view = main->GetIoViewManager().GetActiveIoView();

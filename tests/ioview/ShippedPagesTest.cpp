@@ -57,7 +57,7 @@ namespace fs = std::filesystem;
 // View commands: K-line, tick chart, time-and-sales, news, report, time-sharing.
 constexpr int KKLine = 33351, KTick = 33352, KTimeSale = 33354, KNews = 33355, KReport = 33357,
               KTrend = 33350, KBlockReport = 33360, KCapitalFlow = 33359, KSingleReport = 33374,
-               KPhaseSort = 33369, KArbitrageKLine = 33371;
+               KPhaseSort = 33369, KArbitrageKLine = 33371, KArbitrageTrend = 33373;
 
 struct T_ShippedPage
 {
@@ -239,6 +239,7 @@ std::vector<T_ShippedPage> ShippedPages()
        false, 2002, L"00005"},
       {"阶段排行", 0, {KPhaseSort}, single(KPhaseSort)},
       {"套利K线", 0, {KArbitrageKLine}, single(KArbitrageKLine)},
+      {"套利分时", 0, {KArbitrageTrend}, single(KArbitrageTrend)},
   };
 }
 
