@@ -18,6 +18,7 @@
 #include "ioview/ComputeRegionIndex.h"
 #include "ioview/IndexParam.h"
 #include "ioview/IoViewMainFrame.h"
+#include "ioview/IoViewShare.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/formula/library/FormularLib.h"
 #include "model/KLineSearch.h"
