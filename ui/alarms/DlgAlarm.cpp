@@ -239,7 +239,10 @@ HBRUSH CDlgAlarm::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
   // The texts of the statics and check boxes in red over the dialog's face.
   pDC->SetTextColor(KStaticTextColor);
   pDC->SetBkMode(TRANSPARENT);
-  return brush ? brush : static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+  if (brush) return brush;
+  // A solid brush of the dialog's face: over a hollow one a check box draws its box in no colour at all.
+  if (!m_FaceBrush.GetSafeHandle()) m_FaceBrush.CreateSolidBrush(::GetSysColor(COLOR_3DFACE));
+  return static_cast<HBRUSH>(m_FaceBrush.GetSafeHandle());
 }
 
 BOOL CDlgAlarm::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
