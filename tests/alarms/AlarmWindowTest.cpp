@@ -225,11 +225,11 @@ TEST(AlarmWindow, TimesAreOnTheMarketsScaleInEveryZone)
       CString text;
       w.GetAlarmTimeText(text);
       EXPECT_EQ(text, CString(L""));  // no server time yet
-      // The server's time reads the exchanges' clock; a trade's time is UTC.
+      // The server's time and a trade's time read the exchanges' clock, as the wire stamps them.
       f.hub.SetServerTimeForTest(CGmtTime(c.utc + 8 * 3600));
       w.GetAlarmTimeText(text);
       EXPECT_EQ(text, CString(c.shown));
-      const CGmtTime at(c.utc);
+      const CGmtTime at(c.utc + 8 * 3600);
       const float price = 10;
       w.AddMonitorRow(f.Stock(1), &at, &price, &price, L"主力监控");
       EXPECT_EQ(w.GetGrid().GetItemText(1, 0), CString(c.shown));
