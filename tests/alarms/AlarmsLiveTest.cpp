@@ -1,5 +1,5 @@
 // Condition alarms and the main-force monitor against marketsim after a test login, the market's clock fixed
-// and moved by the test: an alarm 1 % above a stock's price trips once the price gets there, lists itself in
+// and moved by the test: an alarm 1 % above a mover's price trips once the price gets there, lists itself in
 // the alarm window and beeps; the monitor on 上证A股 fills from the answer and then from the pushes, each trade
 // once.
 
@@ -7,6 +7,7 @@
 
 #include <asio.hpp>
 
+#include <cmath>
 #include <future>
 #include <memory>
 #include <set>
@@ -29,6 +30,7 @@
 #include "tests/common/TestImages.h"
 #include "tests/ioview/IoViewTestSupport.h"
 #include "tools/marketsim/SimMarketData.h"
+#include "tools/marketsim/SyntheticMarket.h"
 #include "ui/alarms/DlgAlarm.h"
 #include "ui/alarms/DlgMainMontiorInfo.h"
 
@@ -84,7 +86,7 @@ struct CLiveFrame
   std::unique_ptr<CMainFrame> frame;
 };
 
-TEST(AlarmsLive, AnAlarmOnePercentAboveAStockTripsWhenItsPriceGetsThere)
+TEST(AlarmsLive, AnAlarmOnePercentAboveAMoverTripsWhenItsPriceGetsThere)
 {
   EnsureGuiApplication();
   std::vector<UINT> beeps;
@@ -99,7 +101,8 @@ TEST(AlarmsLive, AnAlarmOnePercentAboveAStockTripsWhenItsPriceGetsThere)
   ASSERT_NE(center, nullptr);
   ASSERT_NE(live.frame->GetAlarmWindow(), nullptr);
 
-  // A Shanghai stock that trades today and, later today, 1 % above its price now: the minute it gets there.
+  // A mover of marketsim (a Shanghai stock swinging by some 4 % in ten minutes) 1 % above its price now: the
+  // minute it gets there.
   struct T_Mover
   {
     std::string code;
@@ -109,17 +112,17 @@ TEST(AlarmsLive, AnAlarmOnePercentAboveAStockTripsWhenItsPriceGetsThere)
   const T_Mover mover = OnSimThread(sim, [&sim, now] {
     CSimMarketData& data = *sim.Market().Data();
     for (const T_SimMerch& merch : data.Catalog().Merchs()) {
-      if (merch.MarketId != 1 || merch.IsIndex) continue;
+      if (merch.MarketId != 1 || !CSyntheticMarket::IsMover(merch)) continue;
       const T_SimQuote first = data.Market().Quote(merch, now);
       if (!first.Traded || first.New <= 0) continue;
       // Two decimals, at least 1 % above.
       const float up = (float)std::ceil(first.New * 101.0) / 100.0f;
-      for (int64_t at = now + 60000; at < now + 3 * 3600000LL; at += 60000)
+      for (int64_t at = now + 60000; at < now + 20 * 60000; at += 60000)
         if (data.Market().Quote(merch, at).New >= up + 0.005f) return T_Mover{merch.Code, first.New, up, at};
     }
     return T_Mover{};
   });
-  ASSERT_FALSE(mover.code.empty()) << "no stock of market 1 rises by 1 % within three hours";
+  ASSERT_FALSE(mover.code.empty()) << "no mover rises by 1 % within twenty minutes";
   CMerch* merch = nullptr;
   ASSERT_TRUE(hub->m_MerchManager.FindMerch(CString(platform::Utf8ToWide(mover.code).c_str()), 1, merch) && merch);
 
