@@ -73,30 +73,44 @@ struct CHitRecorder : CAlarmNotify
   std::vector<std::pair<CMerch*, CString>> hits;
 };
 
-// A frame started over the session's hub, as the program has it after login.
-struct CLiveFrame
+// A logged-in session with the market's clock stopped at login and a frame started over the session's hub,
+// as the program has it after login.
+struct CLiveMarket
 {
-  explicit CLiveFrame(CLiveLoginSession& session) : frame(std::make_unique<CMainFrame>(MakeAppMainFrameEnv()))
+  CLiveMarket(const char* folder, unsigned lastOctetBase) : session(folder, lastOctetBase) {}
+  ~CLiveMarket()
   {
-    EXPECT_TRUE(frame->LoadFrame());
+    if (frame) frame->DestroyWindow();
+  }
+  // Empty on success, else what went wrong.
+  std::string Start()
+  {
+    EnsureGuiApplication();
+    std::string error = session.Start();
+    if (!error.empty()) return error;
+    now = FreezeClock(session.Marketsim());
+    frame = std::make_unique<CMainFrame>(MakeAppMainFrameEnv());
+    if (!frame->LoadFrame()) return "the frame did not load";
     session.Hub()->SetOwnerWindow(frame->GetSafeHwnd());
     frame->SendMessage(UM_MainFrame_StartUp, 0, 0);
+    return {};
   }
-  ~CLiveFrame() { frame->DestroyWindow(); }
+  CMarketsimLogin& Sim() { return session.Marketsim(); }
+
+  CLiveLoginSession session;
+  int64_t now = 0;  // the market's time, milliseconds
   std::unique_ptr<CMainFrame> frame;
 };
 
 TEST(AlarmsLive, AnAlarmOnePercentAboveAMoverTripsWhenItsPriceGetsThere)
 {
-  EnsureGuiApplication();
   std::vector<UINT> beeps;
   platform::SetBeepHook([&beeps](UINT kind) { beeps.push_back(kind); });
-  CLiveLoginSession session("alarms_live", 113);
-  ASSERT_EQ(session.Start(), "");
-  CMarketsimLogin& sim = session.Marketsim();
-  const int64_t now = FreezeClock(sim);
-  CLiveFrame live(session);
-  CViewData* hub = session.Hub();
+  CLiveMarket live("alarms_live", 113);
+  ASSERT_EQ(live.Start(), "");
+  CMarketsimLogin& sim = live.Sim();
+  const int64_t now = live.now;
+  CViewData* hub = live.session.Hub();
   CAlarmCenter* center = hub->GetAlarmCenter();
   ASSERT_NE(center, nullptr);
   ASSERT_NE(live.frame->GetAlarmWindow(), nullptr);
@@ -158,13 +172,11 @@ TEST(AlarmsLive, AnAlarmOnePercentAboveAMoverTripsWhenItsPriceGetsThere)
 
 TEST(AlarmsLive, TheMonitorOnShanghaiASharesFillsFromTheAnswerAndThePushesEachTradeOnce)
 {
-  EnsureGuiApplication();
-  CLiveLoginSession session("alarms_monitor_live", 117);
-  ASSERT_EQ(session.Start(), "");
-  CMarketsimLogin& sim = session.Marketsim();
-  const int64_t now = FreezeClock(sim);
-  CLiveFrame live(session);
-  CViewData* hub = session.Hub();
+  CLiveMarket live("alarms_monitor_live", 117);
+  ASSERT_EQ(live.Start(), "");
+  CMarketsimLogin& sim = live.Sim();
+  const int64_t now = live.now;
+  CViewData* hub = live.session.Hub();
 
   CWnd host;
   CIoViewMainMonitoring monitor;
