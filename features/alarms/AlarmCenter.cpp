@@ -202,6 +202,8 @@ void CAlarmCenter::AddMerchAlarm(CMerch* pMerch, const T_AlarmCondition& alarm)
   RequestMerchData(pMerch);
   NotifyAlarmChanged(pMerch, EACMerchAdd);
   if (alarm.m_iOnline == 1) SendCloudAlarm(pMerch, alarm);
+  // Its prices are pushed from now on, not from the hub's next 20-second rebuild.
+  if (m_iAlarmOn && m_pViewData) m_pViewData->RebuildPushRegistrations();
 }
 
 void CAlarmCenter::ModifyMerchAlarm(CMerch* pMerch, const T_AlarmCondition& alarm)
@@ -303,6 +305,8 @@ void CAlarmCenter::SetAlarmOn(int iOn)
   m_iAlarmOn = iOn;
   NotifyAlarmChanged(nullptr, iOn ? EACAlarmOn : EACAlarmOff);
   RegisterWithHub(iOn != 0);
+  // The alarm merchandise's pushes follow the switch at once.
+  if (m_pViewData) m_pViewData->RebuildPushRegistrations();
   SaveAlarms();
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,8 @@
 #include "common/PathTable.h"
 #include "ioview/formula/library/FormularContent.h"
 #include "model/MerchKLineNode.h"
+#include "model/MerchKey.h"
+#include "model/MmiCommBase.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/Beep.h"
 #include "platform/gui/MessageBox.h"
@@ -359,6 +362,36 @@ TEST(AlarmCenter, SwitchesSaveAndListenersSeeTheChangeTypes)
   f.center->GetAlarmMerchs(0, merchs);
   ASSERT_EQ(merchs.GetSize(), 1);
   EXPECT_EQ(merchs[0], a);
+}
+
+TEST(AlarmCenter, PushesFollowANewAlarmAndTheSwitchAtOnce)
+{
+  CCenterFixture f;
+  // The hub's hook as the document fills it: the kind-0 list while alarms are on.
+  T_ViewDataHooks hooks = f.hub.GetHooks();
+  hooks.GetAlarmMerchs = [&f](CArray<CMerch*, CMerch*>& out) {
+    if (f.center->IsAlarmOn()) f.center->GetAlarmMerchs(0, out);
+  };
+  f.hub.SetHooks(hooks);
+  // The merchandise of the push registrations sent so far.
+  auto registered = [&f] {
+    std::vector<CMerchKey> keys;
+    for (const auto& sent : f.Sent(ECTRegisterPushPrice)) keys.insert(keys.end(), sent.keys.begin(), sent.keys.end());
+    return keys;
+  };
+  auto has = [](const std::vector<CMerchKey>& keys, const CMerch* merch) {
+    return std::any_of(keys.begin(), keys.end(), [merch](const CMerchKey& k) {
+      return k.m_iMarketId == merch->m_iMarketId && k.m_StrCode == merch->m_StrCode;
+    });
+  };
+  CMerch* a = f.Stock(0);
+  CMerch* b = f.Stock(1);
+  f.center->AddMerchAlarm(a, Alarm(11));
+  EXPECT_FALSE(has(registered(), a)) << "alarms are off";
+  f.center->SetAlarmOn(1);
+  EXPECT_TRUE(has(registered(), a)) << "switched on";
+  f.center->AddMerchAlarm(b, Alarm(12));
+  EXPECT_TRUE(has(registered(), b)) << "added while on";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "controls/grid/GridCellSymbol.h"
 #include "features/alarms/AlarmCenter.h"
 #include "features/alarms/ArbitrageManage.h"
+#include "ioview/FaceScheme.h"
 #include "ioview/formula/library/FormularContent.h"
 #include "ioview/formula/library/FormularLib.h"
 #include "model/Merch.h"
@@ -223,11 +225,11 @@ TEST(AlarmWindow, TimesAreOnTheMarketsScaleInEveryZone)
       CString text;
       w.GetAlarmTimeText(text);
       EXPECT_EQ(text, CString(L""));  // no server time yet
-      // The server's time reads the exchanges' clock; a trade's time is UTC.
+      // The server's time and a trade's time read the exchanges' clock, as the wire stamps them.
       f.hub.SetServerTimeForTest(CGmtTime(c.utc + 8 * 3600));
       w.GetAlarmTimeText(text);
       EXPECT_EQ(text, CString(c.shown));
-      const CGmtTime at(c.utc);
+      const CGmtTime at(c.utc + 8 * 3600);
       const float price = 10;
       w.AddMonitorRow(f.Stock(1), &at, &price, &price, L"主力监控");
       EXPECT_EQ(w.GetGrid().GetItemText(1, 0), CString(c.shown));
@@ -640,33 +642,68 @@ bool HasColour(const QImage& image, const QRect& area, COLORREF colour)
 }
 bool HasRedText(const QImage& image, const QRect& area) { return HasColour(image, area, RGB(255, 0, 0)); }
 
+// The most distant colour from the background inside the area, as the largest channel difference.
+int Contrast(const QImage& image, const QRect& area, const QColor& background)
+{
+  int most = 0;
+  for (int y = std::max(0, area.top()); y <= std::min(image.height() - 1, area.bottom()); ++y)
+    for (int x = std::max(0, area.left()); x <= std::min(image.width() - 1, area.right()); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      most = std::max({most, std::abs(c.red() - background.red()), std::abs(c.green() - background.green()),
+                       std::abs(c.blue() - background.blue())});
+    }
+  return most;
+}
+
 TEST(AlarmWindow, Rendered)
 {
-  CAlarmWindowFixture f;
-  CDlgAlarm& w = f.OpenWindow();
-  f.hub.SetServerTimeForTest(CGmtTime(1767200000));
-  CMerch* a = f.Stock(1, 10.5f, 10);
-  a->m_StrName = L"浦发银行";
-  CMerch* b = f.Stock(2, 9.5f, 10);
-  b->m_StrName = L"白云机场";
-  const T_Arbitrage model = f.Model(3, 4);
-  model.m_ArbA.m_pMerch->m_StrName = L"中信证券";
-  model.m_ArbB.m_pMerch->m_StrName = L"华泰证券";
-  w.OnMerchAlarm(a, L"价位上破");
-  w.OnMerchAlarm(b, L"跌幅");
-  w.OnArbitrageAlarm(&model, L"价差上破");
-  const float price = 10.4f, volume = 5000;
-  const CGmtTime at(1767200000);
-  w.AddMonitorRow(a, &at, &price, &volume, L"主力监控");
-  w.ShowWindow(SW_SHOW);
-  const QImage image = w.GetWidget()->grab().toImage();
-  ASSERT_FALSE(image.isNull());
-  image.save(TestImagePath("AlarmWindow.png"));
-  // The check boxes' texts are red.
-  CRect check;
-  w.GetAlarmOnCheck().GetWindowRect(&check);
-  w.ScreenToClient(&check);
-  EXPECT_TRUE(HasRedText(image, QRect(check.left, check.top, check.Width(), check.Height())));
+  // Without a face store and with one loaded as the program has it before its frame opens: the rows are
+  // readable over the grid's background and the check boxes draw their boxes.
+  for (const bool loaded : {false, true}) {
+    const char* name = loaded ? "loaded" : "none";
+    SCOPED_TRACE(name);
+    std::unique_ptr<CFaceScheme> face;
+    if (loaded) {
+      face = std::make_unique<CFaceScheme>();
+      face->Init(nullptr);
+    }
+    CAlarmWindowFixture f;
+    CDlgAlarm& w = f.OpenWindow();
+    f.hub.SetServerTimeForTest(CGmtTime(1767200000));
+    CMerch* a = f.Stock(1, 10.5f, 10);
+    a->m_StrName = L"浦发银行";
+    CMerch* b = f.Stock(2, 9.5f, 10);
+    b->m_StrName = L"白云机场";
+    const T_Arbitrage model = f.Model(3, 4);
+    model.m_ArbA.m_pMerch->m_StrName = L"中信证券";
+    model.m_ArbB.m_pMerch->m_StrName = L"华泰证券";
+    w.OnMerchAlarm(a, L"价位上破");
+    w.OnMerchAlarm(b, L"跌幅");
+    w.OnArbitrageAlarm(&model, L"价差上破");
+    const float price = 10.4f, volume = 5000;
+    const CGmtTime at(1767200000);
+    w.AddMonitorRow(a, &at, &price, &volume, L"主力监控");
+    w.ShowWindow(SW_SHOW);
+    const QImage image = w.GetWidget()->grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    image.save(TestImagePath((std::string("AlarmWindow-") + name + ".png").c_str()));
+    // The name cell of the first row: its text stands out of the grid's background.
+    CRect cell;
+    ASSERT_TRUE(w.GetGrid().GetCellRect(1, 1, &cell));
+    w.GetGrid().ClientToScreen(&cell);
+    w.ScreenToClient(&cell);
+    const QColor background = image.pixelColor(cell.left + 1, cell.top + 1);
+    EXPECT_GT(Contrast(image, QRect(cell.left, cell.top, cell.Width(), cell.Height()), background), 100);
+    // The check boxes: red texts, and a box left of the text that stands out of the dialog's face.
+    for (CButton* check : {&w.GetAlarmOnCheck(), &w.GetNoPromptCheck()}) {
+      CRect rc;
+      check->GetWindowRect(&rc);
+      w.ScreenToClient(&rc);
+      EXPECT_TRUE(HasRedText(image, QRect(rc.left, rc.top, rc.Width(), rc.Height())));
+      const QColor face = image.pixelColor(rc.right - 1, rc.top + 1);
+      EXPECT_GT(Contrast(image, QRect(rc.left, rc.top, 16, rc.Height()), face), 30) << "no box drawn";
+    }
+  }
 
   CSettingFixture s;
   T_AlarmCondition alarm;

@@ -107,7 +107,8 @@ bool HasHue(const QImage& image, const CRect& rc, bool red)
 }
 
 // 09:30 Beijing time on a day of the demo clock, plus seconds.
-int At(int minutes) { return 1766107800 + minutes * 60; }
+// A trade's time as the wire stamps it: the exchanges' clock read as UTC, 09:30 plus the minutes.
+int At(int minutes) { return 1766107800 + 8 * 3600 + minutes * 60; }
 
 TEST(MainMonitor, MatchingFollowsDirectionItemAndStrictComparison)
 {

@@ -1,6 +1,7 @@
 // The quote server's cloud alarms (monitor kind 1) and main-force pushes of a block or a market, over
 // loopback with the wire layouts: alarms bound to the session's user, twenty kept, the next and an unreadable
-// text refused with the error answer of the request; pushed trades of a market each sent once.
+// text refused with the error answer of the request; pushed main-force trades of a market or a merchandise each
+// sent once.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -115,38 +116,50 @@ TEST(CloudAlarmStore, AlarmsExpireAfterFifteenDays)
   EXPECT_EQ(store.OfUser(5).size(), 1u);
 }
 
-TEST_F(MonitorChannelTest, AMarketsMainForceTradesArePushedEachOnce)
+TEST_F(MonitorChannelTest, MainForceTradesArePushedEachOnce)
 {
-  auto client = SignIn();
-  // Plug-in 1009: records {u16 market, text 10 code, u16 kind}; kind 2 with an empty code names market 1.
-  std::string body;
-  platform::ByteWriter(body).U16(1).FixedText("", 10).U16(2);
-  client->Send(1009, body);
-  ASSERT_EQ(client->ReadUntil(1009).Wire, 1009);
-  std::set<std::tuple<std::string, uint32_t, float, float>> seen;
-  int duplicates = 0, pushes = 0;
-  const bool enough = WaitFor([&] {
-    const T_TestPacket p = client->ReadUntil(1013);
-    if (p.Wire != 1013) return true;
-    ++pushes;
-    // Records {i16 market, text 10 code, u16 n, n x {u32 time, f32 price, f32 volume, u8 direction}}.
-    platform::ByteReader r(p.Body);
-    while (r.Remaining() >= 14) {
-      EXPECT_EQ((int16_t)r.ReadU16(), 1);
-      std::string code;
-      r.FixedText(10, code);
-      const int n = r.ReadU16();
-      for (int i = 0; i < n && r.Remaining() >= 13; ++i) {
-        const uint32_t time = r.ReadU32();
-        const float price = r.ReadF32(), volume = r.ReadF32();
-        r.ReadU8();
-        if (!seen.insert({code, time, price, volume}).second) ++duplicates;
+  // Plug-in 1009: records {u16 market, text 10 code, u16 kind}; kind 2 with an empty code names a market or a
+  // block, with a code one merchandise.
+  const struct
+  {
+    int market;
+    const char* code;
+  } kRegistrations[] = {{1, ""}, {1, "600000"}, {1001, "000002"}};
+  for (const auto& c : kRegistrations) {
+    SCOPED_TRACE(std::to_string(c.market) + "/" + c.code);
+    auto client = SignIn();
+    std::string body;
+    platform::ByteWriter(body).U16((uint16_t)c.market).FixedText(c.code, 10).U16(2);
+    client->Send(1009, body);
+    ASSERT_EQ(client->ReadUntil(1009).Wire, 1009);
+    std::set<std::tuple<std::string, uint32_t, float, float>> seen;
+    int duplicates = 0, pushes = 0, strangers = 0;
+    const bool enough = WaitFor([&] {
+      const T_TestPacket p = client->ReadUntil(1013);
+      if (p.Wire != 1013) return true;
+      ++pushes;
+      // Records {i16 market, text 10 code, u16 n, n x {u32 time, f32 price, f32 volume, u8 direction}}.
+      platform::ByteReader r(p.Body);
+      while (r.Remaining() >= 14) {
+        EXPECT_EQ((int16_t)r.ReadU16(), c.market);
+        std::string code;
+        r.FixedText(10, code);
+        if (*c.code && code != c.code) ++strangers;
+        const int n = r.ReadU16();
+        EXPECT_GT(n, 0) << "a record without trades";
+        for (int i = 0; i < n && r.Remaining() >= 13; ++i) {
+          const uint32_t time = r.ReadU32();
+          const float price = r.ReadF32(), volume = r.ReadF32();
+          r.ReadU8();
+          if (!seen.insert({code, time, price, volume}).second) ++duplicates;
+        }
       }
-    }
-    return seen.size() >= 5 && pushes >= 3;
-  }, 60000);
-  EXPECT_TRUE(enough) << seen.size() << " trades in " << pushes << " pushes";
-  EXPECT_EQ(duplicates, 0);
+      return seen.size() >= 5 && pushes >= 3;
+    }, 60000);
+    EXPECT_TRUE(enough) << seen.size() << " trades in " << pushes << " pushes";
+    EXPECT_EQ(duplicates, 0);
+    EXPECT_EQ(strangers, 0);
+  }
 }
 
 }  // namespace

@@ -1396,10 +1396,29 @@ std::string CQuoteAnswers::BlockStatsBody(const std::vector<int>& ids, int cp)
   return body;
 }
 
+namespace {
+
+// A single merchandise's large trade: five lots or more.
+bool IsMerchMainForceTrade(const T_SimTick& t, const T_SimMerch& merch)
+{
+  return t.Volume >= 5 * std::max(1, merch.LotSize);
+}
+
+void WriteMainMonitorRecord(ByteWriter& w, const T_SimMerch& merch, const std::vector<T_SimTick>& trades, size_t first,
+                            int cp)
+{
+  // 0 i16 market  2 text 10 code  12 u16 items; 13-byte items {u32 time, f32 price, f32 volume, u8 buy}.
+  w.I16((int16_t)merch.MarketId);
+  marketsim::WriteText(w, merch.Code, cp, 10);
+  w.U16((uint16_t)(trades.size() - first));
+  for (size_t i = first; i < trades.size(); ++i)
+    w.U32((uint32_t)(trades[i].TimeMs / 1000)).F32(trades[i].Price).F32(trades[i].Volume).U8(trades[i].Kind == 2 ? 1 : 0);
+}
+
+}  // namespace
+
 std::string CQuoteAnswers::MainMonitorBody(const std::vector<std::pair<T_SimKey, int>>& merchs, int cp)
 {
-  // Per merchandise: 0 i16 market  2 text 10 code  12 u16 items; 13-byte items {u32 time, f32 price,
-  // f32 volume, u8 buy}: the day's large trades.
   std::string body;
   ByteWriter w(body);
   const int64_t nowMs = m_market.Clock().NowMs();
@@ -1412,15 +1431,33 @@ std::string CQuoteAnswers::MainMonitorBody(const std::vector<std::pair<T_SimKey,
     std::vector<T_SimTick> big;
     for (const T_SimTick& t : m_market.Ticks(*merch, day, day * 86400000, nowMs, nowMs))
     {
-      if (t.Volume >= 5 * std::max(1, merch->LotSize))
+      if (IsMerchMainForceTrade(t, *merch))
         big.push_back(t);
     }
     const size_t count = std::min<size_t>(big.size(), wanted > 0 ? (size_t)wanted : 20);
-    w.I16((int16_t)merch->MarketId);
-    marketsim::WriteText(w, merch->Code, cp, 10);
-    w.U16((uint16_t)count);
-    for (size_t i = big.size() - count; i < big.size(); ++i)
-      w.U32((uint32_t)(big[i].TimeMs / 1000)).F32(big[i].Price).F32(big[i].Volume).U8(big[i].Kind == 2 ? 1 : 0);
+    WriteMainMonitorRecord(w, *merch, big, big.size() - count, cp);
+  }
+  return body;
+}
+
+std::string CQuoteAnswers::MainMonitorPushBody(std::map<T_SimKey, int64_t>& sentMs, int cp)
+{
+  std::string body;
+  ByteWriter w(body);
+  const int64_t nowMs = m_market.Clock().NowMs();
+  for (auto& [key, sent] : sentMs)
+  {
+    const T_SimMerch* merch = Find(key.first, key.second);
+    if (!merch || nowMs <= sent)
+      continue;
+    const int64_t day = m_market.CurrentTradingDay(*CMarketCatalog::FindMarketInfo(merch->MarketId));
+    std::vector<T_SimTick> fresh;
+    for (const T_SimTick& t : m_market.Ticks(*merch, day, sent + 1, nowMs, nowMs))
+      if (IsMerchMainForceTrade(t, *merch))
+        fresh.push_back(t);
+    sent = nowMs;
+    if (!fresh.empty())
+      WriteMainMonitorRecord(w, *merch, fresh, 0, cp);
   }
   return body;
 }
@@ -1770,7 +1807,11 @@ void CQuoteAnswers::PlugIn(T_QuoteSessionState& state, const T_QuoteRequest& req
       }
       if (const T_SimMerch* m = Find(market, code))
         code = m->Code;
-      (kind == 1 ? state.MerchIndex : kind == 2 ? state.MainMonitor : state.TickEx).insert({market, code});
+      if (kind == 2)
+        // A merchandise's new main-force trades from now on (a repeated registration keeps its place).
+        state.MainMonitor.emplace(T_SimKey{market, code}, m_market.Clock().NowMs());
+      else
+        (kind == 1 ? state.MerchIndex : state.TickEx).insert({market, code});
     }
     ack();
     return;
@@ -1804,7 +1845,10 @@ void CQuoteAnswers::PlugIn(T_QuoteSessionState& state, const T_QuoteRequest& req
   case 1020:
   case 1021:
     for (const T_SimKey& k : shortKeys(12))
-      (request.WireType == 1019 ? state.MerchIndex : request.WireType == 1020 ? state.MainMonitor : state.TickEx).erase(k);
+      if (request.WireType == 1020)
+        state.MainMonitor.erase(k);
+      else
+        (request.WireType == 1019 ? state.MerchIndex : state.TickEx).erase(k);
     // A block or a market (an empty code) leaves its main-force pushes.
     for (const T_SimKey& k : shortKeys(12))
       if (request.WireType == 1020 && k.second.empty())
@@ -2272,10 +2316,9 @@ void CQuoteAnswers::PushExtensions(T_QuoteSessionState& state, std::vector<T_Quo
         linkwire::kDirPush);
   if (!state.MainMonitor.empty())
   {
-    std::vector<std::pair<T_SimKey, int>> merchs;
-    for (const auto& k : state.MainMonitor)
-      merchs.push_back({k, 5});
-    Add(out, 1013, MainMonitorBody(merchs, cp), linkwire::kDirPush);
+    std::string trades = MainMonitorPushBody(state.MainMonitor, cp);
+    if (!trades.empty())
+      Add(out, 1013, std::move(trades), linkwire::kDirPush);
   }
   if (state.MainMonitorMarket)
   {

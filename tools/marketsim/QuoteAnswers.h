@@ -37,7 +37,9 @@ struct T_QuoteSessionState
   int CodePage = 1;
   // Push registrations.
   std::set<T_SimKey> Prices, Ticks, Level2;
-  std::set<T_SimKey> MerchIndex, MainMonitor, TickEx;  // plug-in merchandise pushes (kinds 1, 2, 4)
+  std::set<T_SimKey> MerchIndex, TickEx;  // plug-in merchandise pushes (kinds 1 and 4)
+  // Main-force pushes of single merchandise (kind 2 with a code): key -> market time its trades were sent up to.
+  std::map<T_SimKey, int64_t> MainMonitor;
   // Main-force pushes of the whole market (a kind-2 registration of market -1 with an empty code), and the
   // market time up to which its trades were sent.
   bool MainMonitorMarket = false;
@@ -176,7 +178,11 @@ private:
 
   std::string MerchIndexBody(const std::vector<T_SimKey>& keys, int codePage);
   std::string BlockStatsBody(const std::vector<int>& blocks, int codePage);
+  // The day's large trades of each merchandise, the newest `count` of them (0: twenty).
   std::string MainMonitorBody(const std::vector<std::pair<T_SimKey, int>>& merchs, int codePage);
+  // The large trades of each registered merchandise with times in (sent, now], each sent time moved to now;
+  // merchandise without such a trade are left out.
+  std::string MainMonitorPushBody(std::map<T_SimKey, int64_t>& sentMs, int codePage);
   // The newest `count` main-force trades of a block's members (-1: the A-share market) with times in
   // (fromMs, toMs]; with a back-off, the window grows back from toMs in steps until it holds `count` trades
   // or reaches fromMs. Grouped by merchandise in the order of their newest trade.

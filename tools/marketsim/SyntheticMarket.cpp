@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -311,6 +312,24 @@ std::shared_ptr<const CSyntheticMarket::T_DayPath> CSyntheticMarket::DayPath(con
   return path;
 }
 
+namespace {
+
+// The movers' swing: a sine on the log price of this amplitude and period (minutes), which is 0 at the open and
+// at the close of a day whose trading minutes are a whole number of periods (240 for the A shares).
+constexpr double kMoverSwing = 0.02;
+constexpr double kMoverPeriod = 20;
+
+}  // namespace
+
+bool CSyntheticMarket::IsMover(const T_SimMerch& merch)
+{
+  if (merch.IsIndex)
+    return false;
+  if (merch.MarketId == 1)
+    return merch.Code == "600150" || merch.Code == "600250" || merch.Code == "600350" || merch.Code == "600450";
+  return merch.MarketId == 1001 && merch.Code == "000150";
+}
+
 void CSyntheticMarket::BuildPath(const T_SimMerch& merch, int64_t day, T_DayPath& path)
 {
   const T_SimMarket& market = MarketOf(merch);
@@ -342,12 +361,15 @@ void CSyntheticMarket::BuildPath(const T_SimMerch& merch, int64_t day, T_DayPath
     weightSum += weights[k];
   }
   const double lot = merch.IsIndex ? 100 : std::max(1, merch.LotSize);
+  const bool mover = IsMover(merch) && count % (size_t)kMoverPeriod == 0;
   auto level = [&](size_t k) {
     if (k == 0)
       return RoundPrice(market, merch, std::exp(logO));
     if (k == count)
       return close;
-    const double x = logO + walk[k] - ((double)k / (double)count) * (walk[count] - (logC - logO));
+    double x = logO + walk[k] - ((double)k / (double)count) * (walk[count] - (logC - logO));
+    if (mover)
+      x += kMoverSwing * std::sin(2 * std::numbers::pi * (double)k / kMoverPeriod);
     return RoundPrice(market, merch, std::exp(x));
   };
   double cumV = 0, cumA = 0, cumH = 0, cumL = 1e30;

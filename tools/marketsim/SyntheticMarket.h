@@ -107,6 +107,9 @@ public:
   // A few mainland stocks do not trade at all on the current trading day (no trade, no latest price, no bars):
   // every 211th of the catalogue from the 138th on.
   bool IsSuspended(const T_SimMerch& merch, int64_t day) const;
+  // The movers: a handful of A shares (600150, 600250, 600350, 600450 and 000150) whose day path swings up
+  // and down by about 4 % in ten minutes, back and forth all day, so that alarms near their price trip.
+  static bool IsMover(const T_SimMerch& merch);
 
   // The quote of a merchandise at a market time (milliseconds).
   T_SimQuote Quote(const T_SimMerch& merch, int64_t nowMs);

@@ -35,10 +35,12 @@ const T_AlarmHeader kAlarmHeaders[CDlgAlarm::KColumns] = {{L"DlgAlarm_219_0", L"
                                                           {L"DlgAlarm_235_0", L"预警条件"}};
 
 // Hour and minute of a moment on the market's scale (UTC + 8), whatever the machine's zone.
-CString MarketClockText(int64_t utcSeconds)
+// The hour and minute of a time on the market's scale (the exchanges' clock read as UTC, as the server's
+// time and every trade on the wire are stamped), whatever the machine's zone.
+CString MarketClockText(int64_t marketSeconds)
 {
   const int64_t day = 24 * 3600;
-  const int64_t second = ((utcSeconds + 8 * 3600) % day + day) % day;
+  const int64_t second = (marketSeconds % day + day) % day;
   return CString::Formatted(L"%02d:%02d", (int)(second / 3600), (int)(second / 60 % 60));
 }
 
@@ -239,7 +241,10 @@ HBRUSH CDlgAlarm::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
   // The texts of the statics and check boxes in red over the dialog's face.
   pDC->SetTextColor(KStaticTextColor);
   pDC->SetBkMode(TRANSPARENT);
-  return brush ? brush : static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+  if (brush) return brush;
+  // A solid brush of the dialog's face: over a hollow one a check box draws its box in no colour at all.
+  if (!m_FaceBrush.GetSafeHandle()) m_FaceBrush.CreateSolidBrush(::GetSysColor(COLOR_3DFACE));
+  return static_cast<HBRUSH>(m_FaceBrush.GetSafeHandle());
 }
 
 BOOL CDlgAlarm::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
@@ -261,7 +266,7 @@ void CDlgAlarm::GetAlarmTimeText(CString& out) const
   const CGmtTime now = m_pViewData->GetServerTime();
   if (now.GetTime() <= 0) return;
   // The server's time already reads the exchanges' clock (the status bar takes eight hours off it for UTC).
-  out = MarketClockText(now.GetTime() - 8 * 3600);
+  out = MarketClockText(now.GetTime());
 }
 
 int CDlgAlarm::AppendRow(const T_AlarmRow& row)

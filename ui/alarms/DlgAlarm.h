@@ -131,6 +131,7 @@ private:
   CGridCtrlSys m_Grid;
   CXScrollBar m_XSBVert;
   CFont m_GridFont;  // system font 1
+  CBrush m_FaceBrush;  // the check boxes' and statics' background
   CButton m_BtnSetting;
   CButton m_CheckAlarmOn;
   CButton m_CheckNoPrompt;

@@ -769,8 +769,9 @@ void CDlgMainMontiorInfo::FillRow(int iRow, const T_MainMonitorEntry& entry, boo
     CString text;
     switch (id) {
       case kColTime: {
-        // The hour and minute on the market's scale (Beijing time), whatever the machine's zone.
-        const time_t at = (time_t)trade.m_iTime + 8 * 3600;
+        // The hour and minute of the trade's time, which reads the exchanges' clock as UTC (as every time on
+        // the market wire), whatever the machine's zone.
+        const time_t at = (time_t)trade.m_iTime;
         struct tm parts {};
         gmtime_r(&at, &parts);
         text.Format(L"%02d:%02d", parts.tm_hour, parts.tm_min);

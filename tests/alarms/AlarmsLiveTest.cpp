@@ -1,0 +1,229 @@
+// Condition alarms and the main-force monitor against marketsim after a test login, the market's clock fixed
+// and moved by the test: an alarm 1 % above a mover's price trips once the price gets there, lists itself in
+// the alarm window and beeps; the monitor on 上证A股 fills from the answer and then from the pushes, each trade
+// once.
+
+#include <gtest/gtest.h>
+
+#include <asio.hpp>
+
+#include <cmath>
+#include <future>
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/MainFrame.h"
+#include "app/TavrinApp.h"
+#include "features/alarms/AlarmCenter.h"
+#include "hub/ViewData.h"
+#include "hub/ViewDataMessages.h"
+#include "ioview/boards/IoViewMainMonitoring.h"
+#include "model/Merch.h"
+#include "model/RealtimePrice.h"
+#include "platform/core/CodePage.h"
+#include "platform/gui/Beep.h"
+#include "tests/app/AppTestGui.h"
+#include "tests/app/LiveLoginSession.h"
+#include "tests/common/TestImages.h"
+#include "tests/ioview/IoViewTestSupport.h"
+#include "tools/marketsim/SimMarketData.h"
+#include "tools/marketsim/SyntheticMarket.h"
+#include "ui/alarms/DlgAlarm.h"
+#include "ui/alarms/DlgMainMontiorInfo.h"
+
+namespace {
+
+// Runs the call on the simulator's io thread, where its clock and market are used, and waits for it.
+template <typename F>
+auto OnSimThread(CMarketsimLogin& sim, F call) -> decltype(call())
+{
+  std::packaged_task<decltype(call())()> task(std::move(call));
+  auto result = task.get_future();
+  asio::post(sim.Sim().Io(), [&task] { task(); });
+  return result.get();
+}
+
+// Stops the market's clock where it is; its time in milliseconds.
+int64_t FreezeClock(CMarketsimLogin& sim)
+{
+  return OnSimThread(sim, [&sim] {
+    CMarketClock& clock = sim.Market().Data()->Clock();
+    const int64_t now = clock.NowMs();
+    clock.SetFixed(now / 1000, (int)(now % 1000));
+    return now;
+  });
+}
+
+void SetClock(CMarketsimLogin& sim, int64_t ms)
+{
+  OnSimThread(sim, [&sim, ms] {
+    sim.Market().Data()->Clock().SetFixed(ms / 1000, (int)(ms % 1000));
+    return 0;
+  });
+}
+
+struct CHitRecorder : CAlarmNotify
+{
+  void OnAlarmChanged(void*, int) override {}
+  void OnMerchAlarm(CMerch* merch, const CString& text) override { hits.emplace_back(merch, text); }
+  void OnArbitrageAlarm(const T_Arbitrage*, const CString&) override {}
+  std::vector<std::pair<CMerch*, CString>> hits;
+};
+
+// A logged-in session with the market's clock stopped at login and a frame started over the session's hub,
+// as the program has it after login.
+struct CLiveMarket
+{
+  CLiveMarket(const char* folder, unsigned lastOctetBase) : session(folder, lastOctetBase) {}
+  ~CLiveMarket()
+  {
+    if (frame) frame->DestroyWindow();
+  }
+  // Empty on success, else what went wrong.
+  std::string Start()
+  {
+    EnsureGuiApplication();
+    std::string error = session.Start();
+    if (!error.empty()) return error;
+    now = FreezeClock(session.Marketsim());
+    frame = std::make_unique<CMainFrame>(MakeAppMainFrameEnv());
+    if (!frame->LoadFrame()) return "the frame did not load";
+    session.Hub()->SetOwnerWindow(frame->GetSafeHwnd());
+    frame->SendMessage(UM_MainFrame_StartUp, 0, 0);
+    return {};
+  }
+  CMarketsimLogin& Sim() { return session.Marketsim(); }
+
+  CLiveLoginSession session;
+  int64_t now = 0;  // the market's time, milliseconds
+  std::unique_ptr<CMainFrame> frame;
+};
+
+TEST(AlarmsLive, AnAlarmOnePercentAboveAMoverTripsWhenItsPriceGetsThere)
+{
+  std::vector<UINT> beeps;
+  platform::SetBeepHook([&beeps](UINT kind) { beeps.push_back(kind); });
+  CLiveMarket live("alarms_live", 113);
+  ASSERT_EQ(live.Start(), "");
+  CMarketsimLogin& sim = live.Sim();
+  const int64_t now = live.now;
+  CViewData* hub = live.session.Hub();
+  CAlarmCenter* center = hub->GetAlarmCenter();
+  ASSERT_NE(center, nullptr);
+  ASSERT_NE(live.frame->GetAlarmWindow(), nullptr);
+
+  // A mover of marketsim (a Shanghai stock swinging by some 4 % in ten minutes) 1 % above its price now: the
+  // minute it gets there.
+  struct T_Mover
+  {
+    std::string code;
+    float price = 0, up = 0;
+    int64_t atMs = 0;
+  };
+  const T_Mover mover = OnSimThread(sim, [&sim, now] {
+    CSimMarketData& data = *sim.Market().Data();
+    for (const T_SimMerch& merch : data.Catalog().Merchs()) {
+      if (merch.MarketId != 1 || !CSyntheticMarket::IsMover(merch)) continue;
+      const T_SimQuote first = data.Market().Quote(merch, now);
+      if (!first.Traded || first.New <= 0) continue;
+      // Two decimals, at least 1 % above.
+      const float up = (float)std::ceil(first.New * 101.0) / 100.0f;
+      for (int64_t at = now + 60000; at < now + 20 * 60000; at += 60000)
+        if (data.Market().Quote(merch, at).New >= up + 0.005f) return T_Mover{merch.Code, first.New, up, at};
+    }
+    return T_Mover{};
+  });
+  ASSERT_FALSE(mover.code.empty()) << "no mover rises by 1 % within twenty minutes";
+  CMerch* merch = nullptr;
+  ASSERT_TRUE(hub->m_MerchManager.FindMerch(CString(platform::Utf8ToWide(mover.code).c_str()), 1, merch) && merch);
+
+  CHitRecorder recorder;
+  center->AddAlarmNotify(&recorder);
+  center->SetPromptType(CAlarmCenter::KPromptBeep);
+  center->SetNoPrompt(0);
+  center->SetAlarmOn(1);
+  T_AlarmCondition alarm;
+  alarm.m_fUp = mover.up;
+  center->AddMerchAlarm(merch, alarm);
+  // The price now arrives and trips nothing.
+  ASSERT_TRUE(ProcessUntil([&] { return merch->m_pRealtimePrice && merch->m_pRealtimePrice->m_fPriceNew == mover.price; }, 30000));
+  EXPECT_TRUE(recorder.hits.empty());
+  const size_t beepsBefore = beeps.size();
+
+  // The market moves on to the minute the price is above the alarm's: the push trips it.
+  SetClock(sim, mover.atMs);
+  ASSERT_TRUE(ProcessUntil([&] { return !recorder.hits.empty(); }, 60000)) << mover.code << " up " << mover.up;
+  EXPECT_EQ(recorder.hits.front().first, merch);
+  EXPECT_GE(merch->m_pRealtimePrice->m_fPriceNew, mover.up);
+  CDlgAlarm* window = live.frame->GetAlarmWindow();
+  ASSERT_TRUE(ProcessUntil([&] { return window->GetGrid().GetRowCount() > 1; }, 10000));
+  EXPECT_EQ(window->GetGrid().GetItemText(1, 1), merch->m_StrName);
+  EXPECT_GT(beeps.size(), beepsBefore);
+  // One evaluated price, one announcement: the clock stands, so no other price comes.
+  EXPECT_EQ(recorder.hits.size(), (size_t)window->GetGrid().GetRowCount() - 1);
+
+  center->RemoveAlarmNotify(&recorder);
+  center->SetAlarmOn(0);
+  platform::SetBeepHook(nullptr);
+}
+
+TEST(AlarmsLive, TheMonitorOnShanghaiASharesFillsFromTheAnswerAndThePushesEachTradeOnce)
+{
+  CLiveMarket live("alarms_monitor_live", 117);
+  ASSERT_EQ(live.Start(), "");
+  CMarketsimLogin& sim = live.Sim();
+  const int64_t now = live.now;
+  CViewData* hub = live.session.Hub();
+
+  CWnd host;
+  CIoViewMainMonitoring monitor;
+  monitor.SetViewData(hub);
+  ASSERT_TRUE(iotest::CreateIn(host, monitor, CRect(0, 0, 760, 360)));
+  auto* dialog = dynamic_cast<CDlgMainMontiorInfo*>(monitor.GetDialog());
+  ASSERT_NE(dialog, nullptr);
+  dialog->SetPlate(1, 1, L"上证A股");
+  dialog->StartStopMonitor();
+  ASSERT_TRUE(dialog->IsMonitoring());
+  monitor.RequestViewData();
+  // The answer: the market's newest main-force trades, every one of a Shanghai A share.
+  ASSERT_TRUE(ProcessUntil([&] { return dialog->GetGrid().GetRowCount() > 1; }, 30000));
+  const size_t answered = dialog->GetStore().size();
+  for (const T_MainMonitorEntry& entry : dialog->GetStore()) {
+    ASSERT_NE(entry.pMerch, nullptr);
+    EXPECT_EQ(entry.pMerch->m_iMarketId, 1);
+    EXPECT_LE((int64_t)entry.Trade.m_iTime, now / 1000);
+  }
+  // The newest trade kept (the store is ordered by time first).
+  auto newest = [&] { return dialog->GetStore().empty() ? 0 : (int64_t)dialog->GetStore().rbegin()->Trade.m_iTime; };
+
+  // Ten minutes of the market later, pushed trades of those minutes join them; and ten more.
+  for (int step = 1; step <= 2; ++step) {
+    const int64_t from = now + (step - 1) * 10 * 60000;
+    SetClock(sim, now + step * 10 * 60000);
+    ASSERT_TRUE(ProcessUntil([&] { return newest() > from / 1000; }, 60000)) << step << " " << answered;
+  }
+  iotest::DrainPosted();
+  CGridCtrlSys& grid = dialog->GetGrid();
+  std::set<std::tuple<CMerch*, int64_t, float, float>> rows;
+  int64_t previous = INT64_MAX;
+  for (int row = 1; row < grid.GetRowCount(); ++row) {
+    const auto* entry = reinterpret_cast<const T_MainMonitorEntry*>(grid.GetItemData(row, 0));
+    ASSERT_NE(entry, nullptr) << row;
+    const int64_t time = (int64_t)entry->Trade.m_iTime;
+    EXPECT_TRUE(rows.insert({entry->pMerch, time, entry->Trade.m_fPrice, entry->Trade.m_fVolume}).second)
+        << "row " << row << " repeats a trade";
+    EXPECT_LE(time, previous) << "row " << row;
+    // The hour and minute of the market's clock, as the wire stamps the trade (in session, not eight hours on).
+    EXPECT_EQ(grid.GetItemText(row, 0), CString::Formatted(L"%02d:%02d", (int)(time % 86400 / 3600), (int)(time / 60 % 60)))
+        << "row " << row;
+    previous = time;
+  }
+  monitor.GetWidget()->grab().toImage().save(TestImagePath("main-monitor-live.png"));
+  monitor.DestroyWindow();
+  host.DestroyWindow();
+}
+
+}  // namespace
