@@ -7,12 +7,15 @@
 
 #include "chart/ChartCurve.h"
 #include "chart/ChartRegion.h"
+#include "chart/ChartViewHost.h"
 #include "chart/NodeSequence.h"
 #include "chart/PriceToAxisYObject.h"
 #include "common/Language.h"
 #include "common/MenuResources.h"
 #include "common/NumberFormat.h"
 #include "common/UtilTool.h"
+#include "controls/grid/GridCellSymbol.h"
+#include "controls/grid/GridCtrl.h"
 #include "controls/menu/NewMenu.h"
 #include "hub/ViewData.h"
 #include "ioview/ComputeRegionIndex.h"
@@ -28,6 +31,7 @@
 #include "model/MmiCommQuote.h"
 #include "platform/gui/Keys.h"
 #include "platform/gui/Menu.h"
+#include "platform/gui/MessageBox.h"
 #include "platform/gui/WinApp.h"
 
 IMPLEMENT_DYNCREATE(CIoViewTrendArbitrage, CIoViewBase)
@@ -99,6 +103,8 @@ CIoViewTrendArbitrage::CIoViewTrendArbitrage()
   m_iAttendDataKinds = KAttendKinds;
   m_iChartType = KTrendArbitrage;
   m_StrViewName = L"IoViewTrendArbitrage";
+  // The view has no title buttons: 1339 is the tool bar's common-indicator request.
+  AddMessageHandler(KMsgChartTitleButton, [this](WPARAM wParam, LPARAM) { return OnCommonIndexRequest(wParam); });
 }
 
 CIoViewTrendArbitrage::~CIoViewTrendArbitrage()
@@ -214,9 +220,10 @@ void CIoViewTrendArbitrage::OnArbitrageModify(const T_Arbitrage* pOld, const T_A
   if (pOld && pNew && m_Arbitrage.IsSameModel(*pOld)) SetArbitrage(*pNew);
 }
 
-void CIoViewTrendArbitrage::OnVDataMerchChanged(int, const CString&, CMerch*)
+void CIoViewTrendArbitrage::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch)
 {
-  // The view shows its model, not the page's merchandise.
+  if (!pMerch || pMerch == m_pMerchXml) return;
+  SetMerchXml(iMarketId, StrMerchCode, pMerch);
 }
 
 void CIoViewTrendArbitrage::OnVDataFormulaChanged(int iKind, const CString& StrName)
@@ -711,6 +718,7 @@ void CIoViewTrendArbitrage::RestoreRegionIndexes()
   if (m_bFirstLayout) CIoViewChart::RestoreRegionIndexes();
   if (m_aSubRegions.IsEmpty()) AddSubRegion(TRUE, TRUE);
   RecalcTree();
+  UpdateMainTitle();
   if (!m_aSubRegions.IsEmpty()) {
     CChartRegion* first = m_aSubRegions[0].m_pSubRegionMain;
     CStringArray shown;
@@ -802,8 +810,37 @@ void CIoViewTrendArbitrage::OnKeyEnd()
 void CIoViewTrendArbitrage::OnCrossNode(CChartRegion* pRegion, int nIndex, const CNodeData& node, float fPrevValue,
                                         float fCursorValue, int bShow)
 {
-  if (!bShow || pRegion == m_pRegionMain) {
+  if (!bShow) {
     CIoViewTrend::OnCrossNode(pRegion, nIndex, node, fPrevValue, fCursorValue, bShow);
+    return;
+  }
+  if (pRegion == m_pRegionMain) {
+    if (m_aMerchDatas.IsEmpty() || !m_GridNodeInfo.GetSafeHwnd()) return;
+    if (!m_bNodeInfoLabelsSet) InitNodeInfoGrid(&m_GridNodeInfo);
+    CKLine bar;
+    NodeData2KLine(node, bar);
+    const CGmtTime t = bar.m_TimeCurrent;
+    m_GridNodeInfo.SetItemText(0, 0, CString::Formatted(L"%02d/%02d/%s", t.GetMonth(), t.GetDay(), GetWeekDayString(t).GetString()));
+    m_GridNodeInfo.SetItemText(1, 0, CString::Formatted(L"%02d:%02d", t.GetHour(), t.GetMinute()));
+    const int width = GetAxisTextMaxChars(0) + 1;
+    const int decimals = m_Arbitrage.m_iSaveDec;
+    const struct { int row; float value; float reference; } rows[] = {
+        {3, fCursorValue, fCursorValue}, {5, bar.m_fPriceOpen, fPrevValue},
+        {7, bar.m_fPriceClose, fPrevValue}, {9, bar.m_fPriceAvg, fPrevValue}};
+    CString text;
+    for (const auto& r : rows) {
+      FloatToSignedStringFit(text, r.value, r.reference, decimals, width, TRUE, FALSE, TRUE, FALSE, TRUE);
+      m_GridNodeInfo.SetItemText(r.row, 0, text);
+    }
+    if (!m_GridNodeInfo.IsWindowVisible()) {
+      m_GridNodeInfo.ShowWindow(SW_SHOW);
+      CRect rc;
+      m_GridNodeInfo.GetClientRect(&rc);
+      rc.OffsetRect(m_ptGridOffset);
+      SetFlushExcludeRect(TRUE, &rc);
+    }
+    ResizeNodeInfoGrid();
+    m_GridNodeInfo.RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
     return;
   }
   // A sub-region's value shows whatever its sign (MACD lives on both sides of 0).
@@ -909,10 +946,20 @@ BOOL CIoViewTrendArbitrage::OnCommand(WPARAM wParam, LPARAM lParam)
     }
     return TRUE;
   }
+  // The indicator lists replace the current region's indicators (the time-sharing view's go to its buttons).
+  if (id >= KCmdTrendIndexFirst && id <= KCmdTrendIndexLast) {
+    const INT_PTR at = id - KCmdTrendIndexFirst;
+    if (m_pRegionPick && at < m_aTrendIndexMenuNames.GetSize()) ReplaceRegionIndex(m_pRegionPick, m_aTrendIndexMenuNames[at]);
+    return TRUE;
+  }
+  if (id >= KCmdIndexMenuFirst && id <= KCmdIndexMenuLast) {
+    const INT_PTR at = id - KCmdIndexMenuFirst;
+    if (m_pRegionPick && at < m_aIndexMenuNames.GetSize()) ReplaceRegionIndex(m_pRegionPick, m_aIndexMenuNames[at]);
+    return TRUE;
+  }
   // The indicator, self-drawing and formula commands are the time-sharing view's; no days, overlays or buttons.
   if ((id >= 32781 && id <= 32880) || (id >= 33497 && id <= 33524) || (id >= 34020 && id <= 34421) || id == 46787) {
-    const bool kept = id == 32784 || id == 32786 || id == 32811 || id == 32812 || (id >= 33497 && id <= 33523) ||
-                      (id >= 34020 && id <= 34421);
+    const bool kept = id == 32784 || id == 32786 || id == 32811 || id == 32812 || (id >= 33497 && id <= 33523);
     if (kept) OnTrendMenuCommand(id);
     return TRUE;
   }
@@ -935,4 +982,96 @@ BOOL CIoViewTrendArbitrage::CanEscBack()
   if (!frame) return TRUE;
   const T_Arbitrage copy = m_Arbitrage;
   return frame->ShowArbitrageReport(&copy, this) ? FALSE : TRUE;
+}
+
+// ---- the tool bar's common indicators -------------------------------------------------------------------------
+
+int CIoViewTrendArbitrage::BuildCommonIndexPopup(CMenu* pMenu)
+{
+  m_aIndexMenuNames.RemoveAll();
+  return AppendTrendIndexMenu(pMenu);
+}
+
+LRESULT CIoViewTrendArbitrage::OnCommonIndexRequest(WPARAM wParam)
+{
+  if ((int)(INT_PTR)wParam != 1 || m_aMerchDatas.IsEmpty()) return 0;
+  m_pRegionPick = m_pRegionMain;
+  CNewMenu popup;
+  popup.CreatePopupMenu();
+  const int n = BuildCommonIndexPopup(&popup);
+  if (n < 1 || popup.GetMenuItemCount() == 0) {
+    popup.DestroyMenu();
+    IIoViewMainFrame* frame = GetIoViewMainFrame();
+    ::MessageBox(GetSafeHwnd(), ArbTrendText(L"IoViewTrendArbitrage_1754_0", L"当前无可用指标,请在指标公式中设置!"),
+                 frame ? frame->GetAppName() : CString(), MB_OK | MB_ICONWARNING);
+    return 0;
+  }
+  CPoint pt;
+  GetCursorPos(&pt);
+  CWnd* owner = AfxGetMainWnd() ? AfxGetMainWnd() : this;
+  const UINT chosen = popup.TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, pt.x, pt.y, owner);
+  popup.DestroyMenu();
+  if (chosen) SendMessage(WM_COMMAND, chosen, 0);
+  return 0;
+}
+
+void CIoViewTrendArbitrage::ReplaceRegionIndex(CChartRegion* pRegion, const CString& StrName)
+{
+  if (!pRegion || !SpreadRecord() || StrName.IsEmpty()) return;
+  const CString name = StrName;  // the name may be an entry of the list emptied here
+  DeleteRegionCurves(pRegion);
+  m_aIndexMenuNames.RemoveAll();
+  ShowIndexInRegion(pRegion, name);
+}
+
+// ---- data window and tips -------------------------------------------------------------------------------------
+
+void CIoViewTrendArbitrage::InitNodeInfoGrid(CGridCtrl* pGrid)
+{
+  if (!pGrid || m_bNodeInfoLabelsSet) return;
+  m_bNodeInfoLabelsSet = 1;
+  pGrid->SetColumnCount(1);
+  pGrid->SetRowCount(KDataWindowRows);
+  static const struct { int row; const wchar_t* key; const wchar_t* text; } labels[] = {
+      {2, L"IoViewTrendArbitrage_170_0", L" 数值"},
+      {4, L"IoViewTrendArbitrage_175_0", L" 开盘"},
+      {6, L"IoViewTrendArbitrage_180_0", L" 收盘"},
+      {8, L"IoViewTrendArbitrage_185_0", L" 均价"},
+  };
+  for (int row = 0; row < KDataWindowRows; row++) {
+    const bool label = row % 2 == 0 && row >= 2;
+    if (!label) pGrid->SetCellType(row, 0, RUNTIME_CLASS(CGridCellSymbol));
+    pGrid->SetItemFormat(row, 0, label ? 0x824 : 0x826);
+  }
+  for (const auto& l : labels) pGrid->SetItemText(l.row, 0, ArbTrendText(l.key, l.text));
+  ResizeNodeInfoGrid();
+}
+
+void CIoViewTrendArbitrage::OnCurveHover(CChartRegion*, CChartCurve* pCurve, CNodeSequence* pNodes, CNodeData* pNode,
+                                         int x, int y, int)
+{
+  if (!pNode || !pCurve || !pNodes) {
+    if (m_TipWnd.GetSafeHwnd()) m_TipWnd.HideTip();
+    return;
+  }
+  const auto* pData = static_cast<T_MerchNodeUserData*>(pNodes->GetUserData());
+  const int interval = pData ? pData->m_eTimeIntervalFull : 0;
+  const CString time = Time2AxisString(CGmtTime(pNode->m_iID), interval, true, true);
+  const int decimals = m_Arbitrage.m_iSaveDec;
+  auto number = [decimals](float v) { return FloatToString(v, decimals, TRUE, TRUE, FALSE); };
+  CString text;
+  if (pCurve->m_iFlag & 0x100)
+    text.Format(LanguageFormat(L"IoViewTrendArbitrage_1781_0", L"时: %s \n开: %s\n收: %s\n均: %s\n"), time.GetString(),
+                number(pNode->m_fOpen).GetString(), number(pNode->m_fClose).GetString(), number(pNode->m_fAvg).GetString());
+  else if (pCurve->m_iFlag & 0x200)
+    text.Format(LanguageFormat(L"IoViewTrendArbitrage_1790_0", L"时: %s\n%s: %s\n"), time.GetString(),
+                pNodes->GetName().GetString(), number(pNode->m_fClose).GetString());
+  if (!m_TipWnd.GetSafeHwnd()) return;
+  const CString title = pNodes->GetName();
+  T_TipInfo info;
+  info.pt = CPoint(x, y);
+  info.pszText = text.GetString();
+  info.pszTitle = title.IsEmpty() ? nullptr : title.GetString();
+  info.iMode = 0;
+  m_TipWnd.ShowTip(info);
 }

@@ -104,7 +104,10 @@ public:
   bool HasTrendExtras() const override { return false; }
   // The model's decimals, not the placeholder instrument's.
   int GetValueDecimals() const override { return m_Arbitrage.m_iSaveDec; }
+  // The page's merchandise becomes the view's current one; the model and its data stay.
   void OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode, CMerch* pMerch) override;
+  // Leg A of the model when there is one, else the current merchandise.
+  CMerch* GetMerch() override { return m_Arbitrage.m_ArbA.m_pMerch ? m_Arbitrage.m_ArbA.m_pMerch : m_pMerchXml; }
   void OnVDataMerchKLineUpdate(CMerch* pMerch) override;
   void OnVDataRealtimePriceUpdate(CMerch* pMerch) override;
   void OnVDataMinuteBSUpdate(CMerch*) override {}
@@ -131,6 +134,11 @@ public:
   void OnCrossNode(CChartRegion* pRegion, int nIndex, const CNodeData& node, float fPrevValue, float fCursorValue,
                    int bShow) override;
   void OnIntervalStatistic(int, int) override {}
+  // Rows 0 and 1 date and time, then " 数值", " 开盘", " 收盘", " 均价" each above its value.
+  void InitNodeInfoGrid(CGridCtrl* pGrid) override;
+  void OnCurveHover(CChartRegion* pRegion, CChartCurve* pCurve, CNodeSequence* pNodes, CNodeData* pNode, int x, int y,
+                    int nReserved) override;
+  static constexpr int KDataWindowRows = 10;
 
   // Menu 151 "Trend套利菜单" as the view shows it (the caller tracks and destroys it); a right click on the first
   // sub-region shows the short indicator menu instead.
@@ -138,6 +146,14 @@ public:
   bool HasOwnRegionMenu() const override { return true; }
   bool IsIndexMenuRegion(int iNumber) const override { return iNumber == 1; }
   static void RegisterArbitrageTrendMenu();
+  // Message 1339 with 1 (the tool bar's common indicators): the main region's common indicators as a pop-up,
+  // or the warning that there are none.
+  LRESULT OnCommonIndexRequest(WPARAM wParam);
+  // The common indicators of the current region not shown there yet (commands 34221 + n); their count, -1
+  // without records.
+  int BuildCommonIndexPopup(CMenu* pMenu);
+  // The region's indicators give way to the named one, computed over the day.
+  void ReplaceRegionIndex(CChartRegion* pRegion, const CString& StrName);
   // Adds a sub-region with "MACD" when no other sub-region shows it, else "KDJ", else the first free one.
   void AddSubRegionWithIndex();
   // The sub-chart formula a new sub-region takes among names, given the names other sub-regions show.

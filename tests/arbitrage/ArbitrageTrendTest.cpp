@@ -17,6 +17,8 @@
 #include "chart/ChartCurve.h"
 #include "chart/ChartRegion.h"
 #include "chart/NodeSequence.h"
+#include "chart/ChartViewHost.h"
+#include "controls/grid/GridCtrl.h"
 #include "hub/ViewData.h"
 #include "ioview/IndexParam.h"
 #include "ioview/IoViewManager.h"
@@ -521,6 +523,20 @@ TEST(ArbitrageTrend, MenuOfTheChartAndANegativeValueInTheDataWindow)
   node.m_fOpen = node.m_fClose = node.m_fAvg = 20.0f;
   f.view.OnCrossNode(f.view.GetMainRegion(), 10, node, 20.0f, 20.0f, 1);
   ASSERT_TRUE(f.view.GetNodeInfoGrid().GetSafeHwnd());
+  // Its own rows: date, time, then each label above its value, the open, close and average against the node before.
+  CGridCtrl& grid = f.view.GetNodeInfoGrid();
+  EXPECT_EQ(grid.GetRowCount(), CIoViewTrendArbitrage::KDataWindowRows);
+  const struct { int row; const wchar_t* text; } labels[] = {{2, L" 数值"}, {4, L" 开盘"}, {6, L" 收盘"}, {8, L" 均价"}};
+  for (const auto& l : labels) EXPECT_EQ(grid.GetItemText(l.row, 0), CString(l.text)) << l.row;
+  EXPECT_EQ(grid.GetItemText(1, 0), CString(L"09:40"));
+  node.m_fOpen = 19.5f;
+  node.m_fClose = 21.3f;
+  node.m_fAvg = 20.5f;
+  f.view.OnCrossNode(f.view.GetMainRegion(), 10, node, 20.0f, 21.0f, 1);
+  const struct { int row; const wchar_t* value; } values[] = {{3, L"21.0"}, {5, L"19.5"}, {7, L"21.3"}, {9, L"20.5"}};
+  for (const auto& v : values)
+    EXPECT_NE(grid.GetItemText(v.row, 0).Find(v.value), -1)
+        << v.row << " " << platform::WideToUtf8(grid.GetItemText(v.row, 0).Str());
   f.view.OnCrossNode(f.FirstSub(), 10, node, 0.0f, -0.75f, 1);
   EXPECT_NE(f.view.GetNodeInfoGrid().GetItemText(3, 0).Find(L"-0.8"), -1)
       << platform::WideToUtf8(f.view.GetNodeInfoGrid().GetItemText(3, 0).Str());
@@ -535,4 +551,121 @@ TEST(ArbitrageTrend, RecordInTheRegistryMakesTheView)
   ASSERT_NE(record->m_pIoViewClass, nullptr);
   std::unique_ptr<CObject> made(record->m_pIoViewClass->CreateObject());
   EXPECT_NE(dynamic_cast<CIoViewTrendArbitrage*>(made.get()), nullptr);
+}
+
+namespace {
+
+// Answers every pop-up with the first command of a range found in it or its sub-menus (other than "MACD"), and
+// counts the pop-ups.
+struct CArbTrendMenuAnswer
+{
+  CArbTrendMenuAnswer(UINT first, UINT last)
+  {
+    platform::SetPopupMenuHook([this, first, last](const CMenu& menu, int, int) {
+      shown++;
+      const UINT id = FirstIn(menu, first, last);
+      if (id) chosen.push_back(id);
+      return id;
+    });
+  }
+  ~CArbTrendMenuAnswer() { platform::SetPopupMenuHook(nullptr); }
+  static UINT FirstIn(const CMenu& menu, UINT first, UINT last)
+  {
+    for (int i = 0; i < menu.GetMenuItemCount(); i++) {
+      if (CMenu* sub = menu.GetSubMenu(i)) {
+        if (const UINT id = FirstIn(*sub, first, last)) return id;
+        continue;
+      }
+      // Not the indicator the first sub-region shows already, so a change is seen.
+      const UINT id = menu.GetMenuItemID(i);
+      CString text;
+      menu.GetMenuString(i, text, MF_BYPOSITION);
+      if (id >= first && id <= last && text.Find(L"MACD") != 0) return id;
+    }
+    return 0;
+  }
+  int shown = 0;
+  std::vector<UINT> chosen;
+};
+
+CStringArray RegionNames(CIoViewTrendArbitrage& view, CChartRegion* region)
+{
+  CStringArray names;
+  view.GetRegionIndexNames(region, names);
+  return names;
+}
+
+}  // namespace
+
+TEST(ArbitrageTrend, IndicatorListsReplaceTheChosenRegionsIndicator)
+{
+  // The tool bar's request (1339 with 1) offers the main region's common indicators; the first sub-region's
+  // short menu offers its own from the common list (34221 on) and the formula groups (34020 on).
+  const struct
+  {
+    const char* what;
+    bool toolBar;
+    UINT first;
+    UINT last;
+  } cases[] = {
+      {"tool bar, common list", true, 34221, 34420},
+      {"first sub-region, common list", false, 34221, 34420},
+      {"first sub-region, formula groups", false, 34020, 34219},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CArbTrendFixture f;
+    f.MorningBars();
+    f.view.SetArbitrage(f.Model(f.a, f.b));
+    f.FireSpreadTimer();
+    ASSERT_EQ(f.view.GetFirstSubIndexName(), CString(L"MACD"));
+    CArbTrendMenuAnswer answer(c.first, c.last);
+    CChartRegion* target = c.toolBar ? f.view.GetMainRegion() : f.FirstSub();
+    if (c.toolBar)
+      f.view.SendMessage(KMsgChartTitleButton, 1, 0);
+    else
+      f.view.OnRegionRButtonDown(target, nullptr, nullptr, nullptr, 20, 20);
+    ASSERT_EQ(answer.shown, 1);
+    ASSERT_EQ(answer.chosen.size(), 1u);
+    const CStringArray names = RegionNames(f.view, target);
+    ASSERT_EQ(names.GetSize(), 1);
+    if (c.toolBar) {
+      EXPECT_EQ(f.view.GetFirstSubIndexName(), CString(L"MACD"));  // the sub-region keeps its own
+    } else {
+      EXPECT_NE(names[0], CString(L"MACD"));
+    }
+    // The indicator is computed over the day: its lines hold the spread's minutes.
+    const T_MerchNodeUserData* spread = f.Spread();
+    ASSERT_NE(spread, nullptr);
+    bool computed = false;
+    for (INT_PTR k = 0; k < spread->aIndexs.GetSize(); k++)
+      if (spread->aIndexs[k]->pRegion == target)
+        for (INT_PTR line = 0; line < spread->aIndexs[k]->m_aIndexLines.GetSize(); line++)
+          computed |= spread->aIndexs[k]->m_aIndexLines[line].m_pNodesShow &&
+                      spread->aIndexs[k]->m_aIndexLines[line].m_pNodesShow->GetSize() > 0;
+    EXPECT_TRUE(computed);
+  }
+}
+
+TEST(ArbitrageTrend, ToolBarRequestOtherThanCommonIndicatorsAndTheCurrentMerchandise)
+{
+  CArbTrendFixture f;
+  f.MorningBars();
+  f.view.SetArbitrage(f.Model(f.a, f.b));
+  f.FireSpreadTimer();
+  {
+    CArbTrendMenuAnswer answer(34221, 34420);
+    for (WPARAM other : {(WPARAM)0, (WPARAM)(INT_PTR)-5, (WPARAM)2}) f.view.SendMessage(KMsgChartTitleButton, other, 0);
+    EXPECT_EQ(answer.shown, 0);
+    EXPECT_EQ(f.view.GetSubRegions().GetSize(), 1);
+  }
+  // The page's merchandise becomes the current one; the model, its legs and its spread stay.
+  const INT_PTR minutes = f.Spread()->m_aKLinesFull.GetSize();
+  f.view.OnVDataMerchChanged(f.b->m_iMarketId, f.b->m_StrCode, f.b);
+  EXPECT_EQ(f.view.GetMerchXml().m_StrCode, f.b->m_StrCode);
+  EXPECT_EQ(f.view.GetMerch(), f.a);
+  EXPECT_EQ(f.view.GetModel().m_ArbA.m_pMerch, f.a);
+  EXPECT_EQ(f.Spread()->m_aKLinesFull.GetSize(), minutes);
+  f.view.OnVDataMerchChanged(0, CString(), nullptr);
+  EXPECT_EQ(f.view.GetMerchXml().m_StrCode, f.b->m_StrCode);
 }
