@@ -580,6 +580,22 @@ int CIoViewTrendArbitrage::UpdateSpreadMinutes()
 
 // ---- regions and axes -----------------------------------------------------------------------------------------
 
+void CIoViewTrendArbitrage::CreateRegions()
+{
+  CIoViewTrend::CreateRegions();
+  const struct { CChartRegion* region; const wchar_t* key; const wchar_t* text; } names[] = {
+      {m_pRegionMain, L"IoViewTrendArbitrage_239_0", L"k线"},
+      {m_pRegionXAxis, L"IoViewTrendArbitrage_253_0", L"x轴"},
+      {m_pRegionLeftBottom, L"IoViewTrendArbitrage_266_0", L"左下角"},
+      {m_pRegionRightBottom, L"IoViewTrendArbitrage_273_0", L"右下角"},
+      {m_pRegionLeftY, L"IoViewTrendArbitrage_281_0", L"左y轴"},
+      {m_pRegionRightY, L"IoViewTrendArbitrage_293_0", L"右y轴"},
+  };
+  for (const auto& n : names)
+    if (n.region) n.region->SetName(ArbTrendText(n.key, n.text));
+  if (m_pRegionMain) m_pRegionMain->SetBottomMargin(16);
+}
+
 float CIoViewTrendArbitrage::MinHalfRange(int iPlotHeight, int iRowHeight, int iSaveDec, float fBase)
 {
   if (iRowHeight <= 0 || iPlotHeight <= 0) return 0.0f;

@@ -124,6 +124,8 @@ public:
   CString GetDefaultXML() override;
 
   // ---- chart ----
+  // The time-sharing view's regions under this view's names; the main region keeps 16 pixels below its plot.
+  void CreateRegions() override;
   void CalcLayoutRegions(BOOL bMainOnly) override;
   void RestoreRegionIndexes() override;
   void SetCurveTitle(T_MerchNodeUserData* pData) override;
