@@ -102,6 +102,7 @@ UINT CEdit::GetCtlColorType() const
 
 void CEdit::OnTextChanged(bool byUser)
 {
+  m_iKeptSelStart = m_iKeptSelEnd = -1;
   if (m_bConverting) return;
   const DWORD style = GetStyle();
   if (byUser && (style & (ES_UPPERCASE | ES_LOWERCASE))) {
@@ -186,6 +187,8 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
   // The selection in Qt positions (anchor and caret), and its setter.
   auto selection = [&]() -> std::pair<int, int> {
     if (line) {
+      if (!line->hasSelectedText() && !line->hasFocus() && m_iKeptSelStart >= 0 && m_iKeptSelEnd <= (int)plain.size())
+        return {m_iKeptSelStart, m_iKeptSelEnd};
       if (!line->hasSelectedText()) return {line->cursorPosition(), line->cursorPosition()};
       return {line->selectionStart(), line->selectionEnd()};
     }
@@ -193,6 +196,7 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return {c.selectionStart(), c.selectionEnd()};
   };
   auto select = [&](int a, int b) {
+    m_iKeptSelStart = m_iKeptSelEnd = -1;
     if (line) {
       line->setSelection(a, b - a);
       if (a == b) line->setCursorPosition(a);
@@ -258,6 +262,9 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
       const auto* text = reinterpret_cast<LPCTSTR>(lParam);
       const QString value = platform::ToQString(text ? text : L"");
       if (line) {
+        const auto [a, b] = selection();
+        if (a != b && !line->hasSelectedText()) select(a, b);  // the selection kept while unfocused
+        m_iKeptSelStart = m_iKeptSelEnd = -1;
         line->insert(value);
       } else {
         multi->textCursor().insertText(ToPlain(value));
@@ -388,8 +395,27 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 BOOL CEdit::OnWidgetEvent(QEvent* e)
 {
   switch (e->type()) {
-    case QEvent::FocusIn: NotifyCommand(EN_SETFOCUS); return FALSE;
-    case QEvent::FocusOut: NotifyCommand(EN_KILLFOCUS); return FALSE;
+    case QEvent::FocusIn: {
+      // Back from another control (not by Tab, which selects everything): the kept selection returns.
+      auto* line = qobject_cast<QLineEdit*>(GetWidget());
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+      if (line && m_iKeptSelStart >= 0 && !line->hasSelectedText() && reason != Qt::TabFocusReason &&
+          reason != Qt::BacktabFocusReason && m_iKeptSelEnd <= (int)line->text().size())
+        line->setSelection(m_iKeptSelStart, m_iKeptSelEnd - m_iKeptSelStart);
+      m_iKeptSelStart = m_iKeptSelEnd = -1;
+      NotifyCommand(EN_SETFOCUS);
+      return FALSE;
+    }
+    case QEvent::FocusOut: {
+      auto* line = qobject_cast<QLineEdit*>(GetWidget());
+      m_iKeptSelStart = m_iKeptSelEnd = -1;
+      if (line && line->hasSelectedText()) {
+        m_iKeptSelStart = line->selectionStart();
+        m_iKeptSelEnd = line->selectionEnd();
+      }
+      NotifyCommand(EN_KILLFOCUS);
+      return FALSE;
+    }
     case QEvent::KeyPress: {
       auto* ke = static_cast<QKeyEvent*>(e);
       const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;

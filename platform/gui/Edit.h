@@ -62,6 +62,10 @@ private:
 
   bool m_bSettingText = false;
   bool m_bConverting = false;
+  // A single-line edit keeps its selection while another control has the focus (a native edit does; the
+  // widget drops it), so a button that replaces the selection still finds it. Widget positions, -1 for none.
+  int m_iKeptSelStart = -1;
+  int m_iKeptSelEnd = -1;
   int m_nLimit = 30000;
   wchar_t m_chPassword = L'*';
 };

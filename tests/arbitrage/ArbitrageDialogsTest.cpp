@@ -16,6 +16,7 @@
 #include "tests/arbitrage/ArbitrageTestSupport.h"
 #include "tests/common/GuiTestApp.h"
 #include "tests/common/TestImages.h"
+#include "tests/platform/gui/GuiTestSupport.h"
 #include "ui/alarms/DlgArbiFormular.h"
 #include "ui/alarms/DlgArbitrage.h"
 #include "ui/screening/DlgChooseStockVar.h"
@@ -392,11 +393,17 @@ TEST_F(ArbiFormularTest, InsertReplacesTheSelectionAsOneUndoStep)
   CMerch* other = Find(1, L"X-1 Y");
   auto f = Open(leg);
   f->ShowWindow(SW_SHOW);
+  f->GetWidget()->activateWindow();
+  EXPECT_TRUE(guitest::ProcessUntil([&] { return f->GetWidget()->isActiveWindow(); }));
   CEdit& edit = f->GetExpressionEdit();
   EXPECT_EQ(Text(edit), CString(L"IF2501"));
   edit.SetWindowText(L"IF2501-1");
   edit.EmptyUndoBuffer();
+  edit.SetFocus();
   edit.SetSel(7, 8);  // the "1"
+  // A press of the button takes the focus from the edit first; the selection stays the one replaced.
+  if (CWnd* button = f->GetDlgItem(CDlgArbiFormular::IDC_INSERT)) button->SetFocus();
+  EXPECT_EQ(CWnd::GetFocus(), f->GetDlgItem(CDlgArbiFormular::IDC_INSERT));
   Choose({other});
   f->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgArbiFormular::IDC_INSERT, BN_CLICKED), 0);
   EXPECT_EQ(Text(edit), CString(L"IF2501-(X-1 Y)"));
