@@ -185,7 +185,12 @@ BOOL CIoViewTrendArbitrage::SetArbitrage(const T_Arbitrage& model)
   m_Arbitrage = model;
   // The spread record stands on leg A; it is never asked for, its minutes are the spread's.
   if (CMerch* pMain = model.m_ArbA.m_pMerch) {
-    if (pMain != m_pMerchXml) CIoViewTrend::OnVDataMerchChanged(pMain->m_iMarketId, pMain->m_StrCode, pMain);
+    // The page may have made leg A the current merchandise already, without a record on it.
+    const T_MerchNodeUserData* spread = SpreadRecord();
+    if (!spread || spread->m_pMerchNode != pMain) {
+      if (pMain == m_pMerchXml) SetMerchXml(-1, CString(), nullptr);
+      CIoViewTrend::OnVDataMerchChanged(pMain->m_iMarketId, pMain->m_StrCode, pMain);
+    }
   }
   // No average line: the spread has one curve.
   while (CChartCurve* avg = FindAvgCurve()) m_pRegionMain->RemoveCurve(avg);

@@ -669,3 +669,21 @@ TEST(ArbitrageTrend, ToolBarRequestOtherThanCommonIndicatorsAndTheCurrentMerchan
   f.view.OnVDataMerchChanged(0, CString(), nullptr);
   EXPECT_EQ(f.view.GetMerchXml().m_StrCode, f.b->m_StrCode);
 }
+
+TEST(ArbitrageTrend, AViewOpenedWithoutAModelDrawsTheModelItIsGivenLater)
+{
+  // The page hands the view a merchandise first (the frame passes leg A, the merchandise of the view it comes
+  // from), then the frame gives it the model.
+  for (bool legA : {true, false}) {
+    SCOPED_TRACE(legA ? "leg A first" : "another merchandise first");
+    CArbTrendFixture f;
+    f.MorningBars();
+    CMerch* first = legA ? f.a : f.b;
+    f.view.OnVDataMerchChanged(first->m_iMarketId, first->m_StrCode, first);
+    f.view.SetArbitrage(f.Model(f.a, f.b));
+    f.FireSpreadTimer();
+    ASSERT_NE(f.Spread(), nullptr);
+    EXPECT_GT(f.Spread()->m_aKLinesFull.GetSize(), 0);
+    EXPECT_EQ(f.Spread()->m_pMerchNode, f.a);
+  }
+}
