@@ -537,6 +537,12 @@ TEST(ArbitrageTrend, MenuOfTheChartAndANegativeValueInTheDataWindow)
   for (const auto& v : values)
     EXPECT_NE(grid.GetItemText(v.row, 0).Find(v.value), -1)
         << v.row << " " << platform::WideToUtf8(grid.GetItemText(v.row, 0).Str());
+  EXPECT_TRUE(grid.IsWindowVisible());
+  CRect placed;
+  grid.GetWindowRect(&placed);
+  EXPECT_GT(placed.Width(), 20);
+  EXPECT_GT(placed.Height(), 5 * 8);
+  charttest::SavePng(f.Picture(), "arbitrage_trend_data_window.png");
   f.view.OnCrossNode(f.FirstSub(), 10, node, 0.0f, -0.75f, 1);
   EXPECT_NE(f.view.GetNodeInfoGrid().GetItemText(3, 0).Find(L"-0.8"), -1)
       << platform::WideToUtf8(f.view.GetNodeInfoGrid().GetItemText(3, 0).Str());
