@@ -210,7 +210,7 @@ TEST(AlarmWindow, ADoubleClickOpensWhatTheRowIsWhateverItsName)
 TEST(AlarmWindow, ColumnsHoldTheirTextsWhole)
 {
   // A model's name is the longest text of the list; it comes after the first rows had sized the columns. In a
-  // wide window the columns also fill the grid; in a narrow one they keep their texts and the grid scrolls.
+  // wide window the columns also fill the grid; in a narrow one they keep their texts all the same.
   const struct
   {
     int width;
@@ -242,6 +242,8 @@ TEST(AlarmWindow, ColumnsHoldTheirTextsWhole)
     }
     CRect client;
     grid.GetClientRect(&client);
+    w.ShowWindow(SW_SHOW);
+    w.GetWidget()->grab().toImage().save(TestImagePath(("AlarmWindow-" + std::to_string(c.width) + ".png").c_str()));
     if (c.fills)
       EXPECT_EQ(total, client.Width());
     else

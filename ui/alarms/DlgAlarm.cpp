@@ -309,7 +309,7 @@ void CDlgAlarm::FitColumns(int iNewRow)
         m_aTextWidths[(size_t)col] = std::max(m_aTextWidths[(size_t)col], (int)cell->GetCellExtent(&dc).cx);
   }
   // Every column keeps its widest text whole; the room left over is shared so the grid is filled. A window
-  // too narrow for the texts scrolls sideways rather than cut a name at both ends.
+  // too narrow for every text shows its first columns whole rather than cut each name at both ends.
   for (int col = 0; col < KColumns; ++col) m_Grid.SetColumnWidth(col, m_aTextWidths[(size_t)col]);
   CRect client;
   m_Grid.GetClientRect(&client);
