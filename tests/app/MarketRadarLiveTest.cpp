@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <set>
 
 #include "features/alarms/MarketRadarCalc.h"
@@ -87,6 +88,13 @@ TEST(MarketRadarLiveTest, AHundredAShareScopeGivesHitsThatTheWindowLists)
     EXPECT_GT(hit->m_Tick.m_fPrice, 0);
     EXPECT_EQ(hit->m_TradeDay, today.m_TimeInit.m_Time);
     EXPECT_GE(hit->m_TimeHit.GetTime(), today.m_TimeInit.m_Time.GetTime()) << "stamped today, not in 1970";
+    // The time column reads as the trade's own time does, a few minutes at most after it.
+    const CString clock = window.GetCellText(row, 1);
+    int hour = -1, minute = -1;
+    ASSERT_EQ(std::swscanf(clock.GetString(), L"%d:%d", &hour, &minute), 2) << clock.GetString();
+    const CGmtTime traded = hit->m_Tick.m_TimeCurrent.m_Time;
+    const int after = ((hour * 60 + minute) - (traded.GetHour() * 60 + traded.GetMinute()) + 1440) % 1440;
+    EXPECT_LE(after, 5) << clock.GetString();
   }
   window.GetList().GetWidget()->grab().toImage().save(TestImagePath("market_radar_live.png"));
   radar.StopThreads();
