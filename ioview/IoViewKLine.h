@@ -652,7 +652,13 @@ protected:
   bool IsRightAxisRegion(CChartRegion* pRegion) const;
   bool HasOverlays() const;
   int AxisRowHeight(CDC* pDC, bool bMain);
+  // The height of an axis label row: the sample text's height in the small font and 12 pixels.
+  int AxisTextRowHeight(CDC* pDC, const CString& StrSample);
   void CalcMainYAxis(CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& divides);
+  // The main chart's value divisions of one branch (0 plain, 1 percentage, 2 logarithmic) with D decimals and rows
+  // of height R; with bViewScales the plain branch tries the user's clip and the chart base's scales first. False
+  // when the main curve has no range (or no base for a percentage or logarithmic branch).
+  bool BuildMainYDivides(int iBranch, int D, int R, bool bViewScales, CArray<CAxisDivide, CAxisDivide&>& divides);
   void CalcSubYAxis(CDC* pDC, CChartRegion* pSub, CArray<CAxisDivide, CAxisDivide&>& divides);
   void NoticePlotChange();
   void DrawTrendSignals(CDC* pDC);

@@ -46,14 +46,6 @@ void SpanSpreadBar(CKLine& bar)
   bar.m_fPriceLow = std::min({bar.m_fPriceOpen, bar.m_fPriceClose, bar.m_fPriceAvg});
 }
 
-// Prices of a bar as percentages of base (the leg's first shown close): 0 at the first shown bar.
-void ToPercentOf(CKLine& bar, float base)
-{
-  if (!(base > 0.0f)) return;
-  for (float* p : {&bar.m_fPriceOpen, &bar.m_fPriceClose, &bar.m_fPriceAvg, &bar.m_fPriceHigh, &bar.m_fPriceLow})
-    *p = (*p / base - 1.0f) * 100.0f;
-}
-
 }  // namespace
 
 CIoViewKLineArbitrage::CIoViewKLineArbitrage()
@@ -380,25 +372,22 @@ BOOL CIoViewKLineArbitrage::UpdateArbitrageKLine()
     SpanSpreadBar(spread[i]);
   }
   pSpread->m_aKLinesFull.Copy(spread);
-  // Two legs overlaid: both as percentages of their first shown close.
+  // Two legs overlaid: leg A is the main record, leg B's bars of the shown window its own curve; the axis mode
+  // draws both in percent of their first shown open (CalcLayoutRegions).
   int first = 0;
   int count = 0;
   if (m_iArbShowType == EASTLegs &&
       PlaceWindow((int)spread.GetSize(), m_iNodeNumber, atEnd, -1, first, count) && count > 0) {
     const CGmtTime from = spread[first].m_TimeCurrent;
     const CGmtTime to = spread[first + count - 1].m_TimeCurrent;
-    const float baseA = spread[first].m_fPriceClose;
-    for (INT_PTR i = 0; i < pSpread->m_aKLinesFull.GetSize(); i++) ToPercentOf(pSpread->m_aKLinesFull[i], baseA);
     if (m_pNodesLegB) {
       m_pNodesLegB->RemoveAll();
       const int b0 = FindKLineAtOrAfter(legB, from);
       const int b1 = FindKLineAtOrBefore(legB, to);
       if (b0 >= 0 && b1 >= b0) {
-        const float baseB = legB[b0].m_fPriceClose;
         for (int i = b0; i <= b1; i++) {
           CKLine bar = legB[i];
           SpanSpreadBar(bar);
-          ToPercentOf(bar, baseB);
           CNodeData node;
           KLineToNode(bar, node);
           m_pNodesLegB->Add(node);
@@ -737,4 +726,74 @@ CString CIoViewKLineArbitrage::GetXmlExtraAttributes()
 CString CIoViewKLineArbitrage::GetDefaultXML()
 {
   return L"<IoView IoViewType=\"IoViewKLineArbitrage\" MerchCode=\"\" MakretId=\"-1\" UseFaceCheme=\"1\" />";
+}
+
+// ---- the main chart's value axis ----
+
+int CIoViewKLineArbitrage::ArbCurveAxisMode(int iAxisType, bool bHasBase, int iShowType)
+{
+  if (iAxisType == 0 && bHasBase && iShowType == EASTLegs) return CPriceToAxisYObject::ETypePercent;
+  return iAxisType;
+}
+
+bool CIoViewKLineArbitrage::ArbAxisBase(const CChartCurve* pCurve, int iAxisType, float& fBase)
+{
+  fBase = CPriceToAxisYObject::KNoValue;
+  if (!pCurve) return false;
+  CNodeData node;
+  if (iAxisType != CPriceToAxisYObject::ETypeRatioLog) {
+    if (!pCurve->GetNthValidNode(0, node)) return false;
+    fBase = node.m_fOpen;
+    return true;
+  }
+  CNodeData last;
+  if (!pCurve->GetNthValidNodeFromEnd(0, last)) return false;
+  fBase = pCurve->GetNthValidNodeFromEnd(1, node) ? node.m_fClose : last.m_fOpen;
+  return true;
+}
+
+void CIoViewKLineArbitrage::CalcLayoutRegions(BOOL bMainOnly)
+{
+  if (!m_pRegionMain || !MainData()) return;
+  if (CChartCurve* main = GetKLineCurve()) {
+    const int type = GetAxisYType();
+    float base = CPriceToAxisYObject::KNoValue;
+    const bool hasBase = ArbAxisBase(main, type, base);
+    const int mode = ArbCurveAxisMode(type, hasBase, m_iArbShowType);
+    for (int i = 0; i < m_pRegionMain->GetCurveCount(); i++) {
+      CChartCurve* curve = m_pRegionMain->GetCurve(i);
+      if (!curve) continue;
+      float own = base;
+      // Leg B stands on its own first shown open.
+      if (curve == m_pCurveLegB) ArbAxisBase(curve, CPriceToAxisYObject::ETypeLinear, own);
+      curve->SetAxisMode(mode);
+      curve->SetAxisBase(own, TRUE);
+    }
+  }
+  CalcRegionYRange(m_pRegionMain, true);
+  if (bMainOnly) return;
+  for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++) CalcRegionYRange(m_aSubRegions[i].m_pSubRegionMain, false);
+}
+
+void CIoViewKLineArbitrage::OnCalcYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& divides)
+{
+  if (!pRegion || pRegion != m_pRegionMain) {
+    CIoViewKLine::OnCalcYAxis(pRegion, pDC, divides);
+    return;
+  }
+  divides.RemoveAll();
+  const int rowHeight = AxisTextRowHeight(pDC, ArbText(L"IoViewKLineArbitrage_4148_0", L"测试值"));
+  BuildMainYDivides(GetAxisYType(), std::max(0, m_Arbitrage.m_iSaveDec), rowHeight, false, divides);
+}
+
+// ---- chart-engine callbacks ----
+
+void CIoViewKLineArbitrage::OnCurveDropped(CChartRegion*, CChartCurve* pCurve, CChartRegion* pTarget)
+{
+  if (!pCurve) return;
+  // Only an indicator's curve leaves; the spread and leg-B curves stay.
+  if (!pTarget && GetIndexOfCurve(pCurve)) DeleteCurve(pCurve);
+  UpdateArbitrageKLine();
+  SetRedrawFlags(KRedrawAll);
+  ScheduleRedraw();
 }

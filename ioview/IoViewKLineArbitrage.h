@@ -144,6 +144,25 @@ public:
   // No point tips (marks) in this view.
   BOOL GetTipText(int, int, CString&, CString&) override { return FALSE; }
 
+  // ---- the main chart's value axis ----
+  // Every curve of the main chart in the axis type's mode over one range; in the two-legs show type a plain axis
+  // draws the curves in percent of their own first shown open, so both legs start together.
+  void CalcLayoutRegions(BOOL bMainOnly) override;
+  // The main chart's divisions by the axis type alone (a plain axis labels leg A's values even while the curves
+  // are drawn in percent) with the model's decimals; the sub-charts' as the K-line view's.
+  void OnCalcYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& divides) override;
+  // The mode every main-chart curve is drawn in: the axis type, percentage for two legs on a plain axis.
+  static int ArbCurveAxisMode(int iAxisType, bool bHasBase, int iShowType);
+  // The base of a main-chart curve: the open of its first valid node, for a logarithmic axis the close of the
+  // second-last valid node (the open of the last without one). False without valid nodes.
+  static bool ArbAxisBase(const CChartCurve* pCurve, int iAxisType, float& fBase);
+
+  // ---- chart-engine callbacks ----
+  // A sub-chart is made current only by the right button, not by a press.
+  void OnRegionLButtonDown(CChartRegion*, int, int, int) override {}
+  // An indicator curve taken out of its region (the Delete key) is removed; dropped on another region, it stays.
+  void OnCurveDropped(CChartRegion* pSource, CChartCurve* pCurve, CChartRegion* pTarget) override;
+
   // ---- indicators ----
   // A sub-chart with MACD, else KDJ, else the first sub-chart formula not shown elsewhere.
   int AddSubChart();

@@ -387,12 +387,16 @@ void CIoViewKLine::OnCalcXAxis(CChartRegion* pRegion, CDC*, CArray<CAxisNode, CA
 
 int CIoViewKLine::AxisRowHeight(CDC* pDC, bool bMain)
 {
+  return AxisTextRowHeight(pDC, bMain ? CLanguage::Instance()->GetText(L"IoViewKLine_7774_0", L"测试值")
+                                      : CLanguage::Instance()->GetText(L"IoViewKLine_8159_0", L"测试值"));
+}
+
+int CIoViewKLine::AxisTextRowHeight(CDC* pDC, const CString& StrSample)
+{
   int h = 14;
   if (pDC) {
     CFont* old = pDC->SelectObject(GetIoViewFontObject(ESFSmall));
-    h = pDC->GetTextExtent(bMain ? CLanguage::Instance()->GetText(L"IoViewKLine_7774_0", L"测试值")
-                                 : CLanguage::Instance()->GetText(L"IoViewKLine_8159_0", L"测试值"))
-            .cy;
+    h = pDC->GetTextExtent(StrSample).cy;
     pDC->SelectObject(old);
   }
   return h + 12;
@@ -412,12 +416,19 @@ void CIoViewKLine::OnCalcYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivi
 
 void CIoViewKLine::CalcMainYAxis(CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& divides)
 {
-  if (!m_pCurveKLine || !m_pRegionMain) return;
-  float lo = 0.0f, hi = 0.0f;
-  if (!m_pCurveKLine->GetAxisRange(lo, hi)) return;
+  if (!m_pCurveKLine) return;
   const int D = m_pMerchXml ? std::max(0, m_pMerchXml->m_iSaveDec) : 0;
+  if (BuildMainYDivides(m_pCurveKLine->GetAxisMode(), D, AxisRowHeight(pDC, true), true, divides)) NoticePlotChange();
+}
+
+bool CIoViewKLine::BuildMainYDivides(int iBranch, int D, int R, bool bViewScales,
+                                     CArray<CAxisDivide, CAxisDivide&>& divides)
+{
+  if (!m_pCurveKLine || !m_pRegionMain) return false;
+  float lo = 0.0f, hi = 0.0f;
+  if (!m_pCurveKLine->GetAxisRange(lo, hi)) return false;
+  R = std::max(1, R);
   const CRect plot = m_pRegionMain->GetPlotRect();
-  const int R = AxisRowHeight(pDC, true);
   const COLORREF clr = GetIoViewColor(ESCChartAxisLine);
   const int top = m_pRegionMain->GetRect().top;
   auto add = [&](float axisValue, const CString& text, int format, int format2) -> bool {
@@ -439,10 +450,10 @@ void CIoViewKLine::CalcMainYAxis(CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& di
     divides.Add(d);
     return true;
   };
-  const int type = m_pCurveKLine->GetAxisMode();
+  const int type = iBranch;
   if (type == 1 || type == 2) {
     float b = 0.0f;
-    if (!m_pCurveKLine->GetBaseAxisValue(b)) return;
+    if (!m_pCurveKLine->GetBaseAxisValue(b)) return false;
     if (type == 1) {
       const int n = (int)plot.Height() / 2 / R + 1;
       CArray<float> values;
@@ -472,12 +483,20 @@ void CIoViewKLine::CalcMainYAxis(CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& di
       for (float v = b; v <= hi; v += step) add(v, label(v, v == b), v == b ? 0x26 : 0x06, v == b ? 0x24 : 0x04);
       for (float v = b - step; v >= lo; v -= step) add(v, label(v, false), 0x06, 0x04);
     }
-    NoticePlotChange();
-    return;
+    return true;
   }
+  // Plain divisions stand for prices: a curve drawn in percent of its base (two legs overlaid) is divided in the
+  // prices its axis values stand for.
+  const bool scaled = m_pCurveKLine->GetAxisMode() != 0;
+  if (scaled && (!m_pCurveKLine->AxisValueToValue(lo, lo) || !m_pCurveKLine->AxisValueToValue(hi, hi))) return false;
+  auto addPrice = [&](float price, const CString& text) {
+    float axis = price;
+    if (scaled && !m_pCurveKLine->ValueToAxisValue(price, axis)) return false;
+    return add(axis, text, 0x26, 0x24);
+  };
   CArray<float> values;
   bool whole = false;
-  if (m_KLineBParam.m_bUseYClip && m_KLineBParam.m_fUseDefYClip > 0.0f) {
+  if (bViewScales && m_KLineBParam.m_bUseYClip && m_KLineBParam.m_fUseDefYClip > 0.0f) {
     const float oldTop = m_KLineBParam.m_fTopValue;
     CalcUserAxisScales(lo, hi, values);
     // A new extended top lays the main chart out again, once per layout.
@@ -487,7 +506,7 @@ void CIoViewKLine::CalcMainYAxis(CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& di
       m_pCurveKLine->GetAxisRange(lo, hi);
       m_bYClipRelayout = 0;
     }
-  } else {
+  } else if (bViewScales) {
     CalcAxisScales(lo, hi, values, TRUE);
   }
   if (values.IsEmpty()) {
@@ -498,11 +517,11 @@ void CIoViewKLine::CalcMainYAxis(CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& di
   }
   for (INT_PTR i = 0; i < values.GetSize(); i++) {
     const CString text = whole ? FloatToString(values[i], D, FALSE, FALSE, FALSE) : KLineFit(values[i], D);
-    if (!add(values[i], text, 0x26, 0x24)) {
+    if (!addPrice(values[i], text)) {
       if (whole || values.GetSize() <= 4) break;
     }
   }
-  NoticePlotChange();
+  return true;
 }
 
 void CIoViewKLine::NoticePlotChange()

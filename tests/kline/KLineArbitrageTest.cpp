@@ -20,6 +20,7 @@
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewManager.h"
 #include "model/MmiCommQuote.h"
+#include "platform/core/CodePage.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/MessageBox.h"
 #include "tests/kline/KLineTestSupport.h"
@@ -714,3 +715,160 @@ TEST(KLineArbitrage, TheRegistryMakesTheViewByItsCommand)
 }
 
 }  // namespace
+
+// ---- the main chart's value axis ----
+
+TEST(KLineArbitrage, AxisModesAndBases)
+{
+  struct T_Case
+  {
+    int axisType, showType, mode;
+    bool hasBase;
+  };
+  for (const T_Case& c : {T_Case{0, CIoViewKLineArbitrage::EASTLegs, 1, true}, T_Case{0, CIoViewKLineArbitrage::EASTLegs, 0, false},
+                          T_Case{0, CIoViewKLineArbitrage::EASTClose, 0, true}, T_Case{1, CIoViewKLineArbitrage::EASTLegs, 1, true},
+                          T_Case{2, CIoViewKLineArbitrage::EASTLegs, 2, true}, T_Case{2, CIoViewKLineArbitrage::EASTKLine, 2, true}})
+    EXPECT_EQ(CIoViewKLineArbitrage::ArbCurveAxisMode(c.axisType, c.hasBase, c.showType), c.mode)
+        << c.axisType << " " << c.showType << " " << c.hasBase;
+  // Bases: the first valid open; logarithmic the second-last valid close, or the last open alone.
+  CArbFixture f;
+  CChartCurve& curve = *f.view.GetMainRegion()->CreateCurve(CChartCurve::KValueClose);
+  CNodeSequence& nodes = *f.view.CreateNodes();
+  curve.AttachNodes(&nodes);
+  float base = 0.0f;
+  EXPECT_FALSE(CIoViewKLineArbitrage::ArbAxisBase(&curve, 0, base));
+  CNodeData empty;
+  empty.m_iFlag = CNodeData::KEmpty;
+  nodes.Add(empty);
+  CNodeData one;
+  one.m_fOpen = 5.0f;
+  one.m_fClose = 6.0f;
+  nodes.Add(one);
+  ASSERT_TRUE(CIoViewKLineArbitrage::ArbAxisBase(&curve, 2, base));
+  EXPECT_FLOAT_EQ(base, 5.0f);
+  CNodeData two;
+  two.m_fOpen = 7.0f;
+  two.m_fClose = 8.0f;
+  nodes.Add(two);
+  for (const auto& [type, expected] : {std::pair<int, float>{0, 5.0f}, {1, 5.0f}, {2, 6.0f}}) {
+    ASSERT_TRUE(CIoViewKLineArbitrage::ArbAxisBase(&curve, type, base)) << type;
+    EXPECT_FLOAT_EQ(base, expected) << type;
+  }
+}
+
+TEST(KLineArbitrage, MainAxisLabelsFollowTheAxisType)
+{
+  CArbFixture f;
+  PutCache(f.a, EKTBDay, DayBars(120, 20.0f));
+  // Leg B drifts down, so the spread rises.
+  CArray<CKLine> barsB = DayBars(120, 10.0f);
+  for (INT_PTR i = 0; i < barsB.GetSize(); i++)
+    for (float* p : {&barsB[i].m_fPriceOpen, &barsB[i].m_fPriceClose, &barsB[i].m_fPriceHigh, &barsB[i].m_fPriceLow,
+                     &barsB[i].m_fPriceAvg})
+      *p *= 1.0f - 0.002f * (float)i;
+  PutCache(f.b, EKTBDay, barsB);
+  T_Arbitrage model = f.Model(f.a, f.b);
+  model.m_iSaveDec = 3;
+  f.view.SetArbitrage(model);
+  ASSERT_TRUE(f.WaitForSpread(120));
+  CChartRegion* main = f.view.GetMainRegion();
+  ASSERT_NE(main, nullptr);
+  // What each label must read: leg A's prices, the spread's, percentages, or percentages over prices.
+  enum E_Reads { ELegA, ESpread, EPercent, ELog };
+  struct T_Case
+  {
+    int showType, axisType, curveMode;
+    E_Reads reads;
+    const char* png;
+  };
+  const T_Case cases[] = {
+      {CIoViewKLineArbitrage::EASTLegs, 0, 1, ELegA, "arbitrage_axis_legs_normal.png"},
+      {CIoViewKLineArbitrage::EASTLegs, 1, 1, EPercent, "arbitrage_axis_legs_percent.png"},
+      {CIoViewKLineArbitrage::EASTClose, 0, 0, ESpread, "arbitrage_axis_close_normal.png"},
+      {CIoViewKLineArbitrage::EASTKLine, 1, 1, EPercent, "arbitrage_axis_bars_percent.png"},
+      {CIoViewKLineArbitrage::EASTClose, 2, 2, ELog, "arbitrage_axis_close_log.png"},
+  };
+  for (const T_Case& c : cases) {
+    f.view.SetArbShowType(c.showType);
+    f.view.SetAxisYType(c.axisType);
+    charttest::SavePng(f.Picture(), c.png);
+    const auto& bars = f.Spread()->m_aKLinesFull;
+    const CChartCurve* curve = f.view.GetKLineCurve();
+    ASSERT_NE(curve, nullptr);
+    EXPECT_EQ(curve->GetAxisMode(), c.curveMode) << c.png;
+    // The spread record holds leg A's prices in the two-legs type, the spread otherwise (never percentages).
+    float lo = 1e30f, hi = -1e30f;
+    for (INT_PTR i = 0; i < bars.GetSize(); i++) {
+      lo = std::min(lo, bars[i].m_fPriceLow);
+      hi = std::max(hi, bars[i].m_fPriceHigh);
+    }
+    if (c.reads == ELegA) EXPECT_GT(lo, 19.0f) << c.png;
+    if (c.reads == ESpread) EXPECT_LT(hi, 15.0f) << c.png;
+    const auto& divides = main->GetYDivides();
+    ASSERT_GE(divides.GetSize(), c.reads == ELog ? 2 : 3) << c.png;
+    for (INT_PTR i = 0; i < divides.GetSize(); i++) {
+      const CString text = divides[i].m_StrText;
+      const std::wstring s = text.Str();
+      if (c.reads == EPercent) {
+        EXPECT_EQ(text.Right(1), CString(L"%")) << c.png << " " << platform::WideToUtf8(s);
+      } else if (c.reads == ELog) {
+        if (text.Find(L"%") < 0) EXPECT_NEAR(std::stof(platform::WideToUtf8(s)), bars[bars.GetSize() - 2].m_fPriceClose, 0.001f) << platform::WideToUtf8(s);
+      } else {
+        EXPECT_EQ(text.Find(L"%"), -1) << c.png << " " << platform::WideToUtf8(s);
+        // The model's 3 decimals, and the value (of leg A, or the spread) the line stands at.
+        ASSERT_GE(text.Find(L"."), 0) << platform::WideToUtf8(s);
+        EXPECT_EQ(text.GetLength() - text.Find(L".") - 1, 3) << platform::WideToUtf8(s);
+        int y = 0;
+        ASSERT_TRUE(curve->ValueToY(std::stof(platform::WideToUtf8(s)), y, FALSE)) << platform::WideToUtf8(s);
+        EXPECT_NEAR(y + main->GetRect().top, divides[i].m_iPosPixel, 1) << c.png << " " << platform::WideToUtf8(s);
+      }
+    }
+  }
+  // Two legs on a plain axis start together: both first shown opens at one height.
+  f.view.SetArbShowType(CIoViewKLineArbitrage::EASTLegs);
+  f.view.SetAxisYType(0);
+  f.Picture();
+  CChartCurve* legB = f.view.GetLegBCurve();
+  ASSERT_NE(legB, nullptr);
+  EXPECT_EQ(legB->GetAxisMode(), 1);
+  CNodeData firstA, firstB;
+  ASSERT_TRUE(f.view.GetKLineCurve()->GetNthValidNode(0, firstA));
+  ASSERT_TRUE(legB->GetNthValidNode(0, firstB));
+  EXPECT_GT(std::fabs(firstA.m_fOpen - firstB.m_fOpen), 5.0f);
+  int yA = 0, yB = 0;
+  ASSERT_TRUE(f.view.GetKLineCurve()->ValueToY(firstA.m_fOpen, yA, FALSE));
+  ASSERT_TRUE(legB->ValueToY(firstB.m_fOpen, yB, FALSE));
+  EXPECT_EQ(yA, yB);
+}
+
+// ---- chart-engine callbacks ----
+
+TEST(KLineArbitrage, DroppedIndicatorsLeaveOrStay)
+{
+  CArbFixture f;
+  PutCache(f.a, EKTBDay, DayBars(80, 20.0f));
+  PutCache(f.b, EKTBDay, DayBars(80, 10.0f));
+  f.view.SetArbitrage(f.Model(f.a, f.b));
+  ASSERT_TRUE(f.WaitForSpread(80));
+  CChartRegion* sub = f.view.GetSubRegions()[0].m_pSubRegionMain;
+  ASSERT_EQ(FirstIndexIn(f.view, sub), CString(L"MACD"));
+  ASSERT_GT(sub->GetCurveCount(), 0);
+  CChartCurve* macd = sub->GetCurve(0);
+  // Dropped on the main chart: nothing moves.
+  f.view.OnCurveDropped(sub, macd, f.view.GetMainRegion());
+  EXPECT_EQ(FirstIndexIn(f.view, sub), CString(L"MACD"));
+  EXPECT_TRUE(FirstIndexIn(f.view, f.view.GetMainRegion()).IsEmpty());
+  // The spread's own curve never leaves; an indicator taken out is removed, the spread stays built.
+  f.view.OnCurveDropped(f.view.GetMainRegion(), f.view.GetKLineCurve(), nullptr);
+  EXPECT_NE(f.view.GetKLineCurve(), nullptr);
+  f.view.OnCurveDropped(sub, macd, nullptr);
+  EXPECT_TRUE(FirstIndexIn(f.view, sub).IsEmpty());
+  EXPECT_EQ(f.SpreadBars(), 80);
+  // A press in a sub-chart does not make it current.
+  f.view.SendMessage(KMsgChartTitleButton, (WPARAM)(INT_PTR)-5, 0);
+  ASSERT_EQ(f.view.GetSubRegions().GetSize(), 2);
+  const int current = f.view.GetCurrentSubRegion();
+  CChartRegion* other = f.view.GetSubRegions()[current == 0 ? 1 : 0].m_pSubRegionMain;
+  f.view.OnRegionLButtonDown(other, 10, 10, 0);
+  EXPECT_EQ(f.view.GetCurrentSubRegion(), current);
+}
