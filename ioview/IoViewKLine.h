@@ -410,6 +410,14 @@ public:
   // divisions in the label mode.
   static void LayoutXAxis(const CRect& plot, int iSlots, const CArray<int64_t>& times, int iMode, COLORREF clrText,
                           CArray<CAxisNode, CAxisNode&>& nodes, CArray<CAxisDivide, CAxisDivide&>& divides);
+  // The nodes alone: node k from the previous node's right edge + 1 to the plot's left + round((k + 1) u) - 1.
+  static void LayoutXAxisNodes(const CRect& plot, int iSlots, const CArray<int64_t>& times,
+                               CArray<CAxisNode, CAxisNode&>& nodes);
+  // A time label at a node's centre (level 1 long, 3 short).
+  static void AddTimeDivide(const CAxisNode& node, int iLevel, const CString& StrText, COLORREF clrText,
+                            CArray<CAxisDivide, CAxisDivide&>& divides);
+  // "2024/01/02(二)".
+  static CString TimeAxisDateLabel(CGmtTime t);
   // The whole-number scale of three steps (37 -> 35, 34 -> 30); false for a zero step or a negative bound.
   static bool WholeNumberScale(float fLo, float fHi, CArray<float>& out);
   // Percentage divisions: up from the base to the top (then the top), down from one step below the base.

@@ -12,6 +12,7 @@
 #include "chart/ChartViewHost.h"
 #include "chart/NodeSequence.h"
 #include "common/Language.h"
+#include "common/NumberFormat.h"
 #include "common/UtilTool.h"
 #include "ioview/ComputeRegionIndex.h"
 #include "ioview/IoViewShare.h"
@@ -796,4 +797,117 @@ void CIoViewKLineArbitrage::OnCurveDropped(CChartRegion*, CChartCurve* pCurve, C
   UpdateArbitrageKLine();
   SetRedrawFlags(KRedrawAll);
   ScheduleRedraw();
+}
+
+// ---- the time axis, the cross time and the curve value texts ----
+
+int CIoViewKLineArbitrage::ArbTimeLabelKind(int iInterval)
+{
+  switch (iInterval) {
+    case ENTIMinute:
+    case ENTIMinute5:
+    case ENTIMinute15:
+    case ENTIMinute30:
+    case ENTIMinute60:
+    case ENTIMinuteUser: return 1;
+    case ENTIDay:
+    case ENTIDayUser:
+    case ENTIWeek: return 2;
+    case ENTIMonth:
+    case ENTIQuarter: return 3;
+    case ENTIYear: return 0;
+    default: return -1;
+  }
+}
+
+void CIoViewKLineArbitrage::ArbTimeLabels(const CArray<CAxisNode, CAxisNode&>& nodes, int iKind, COLORREF clrText,
+                                          CArray<CAxisDivide, CAxisDivide&>& divides)
+{
+  divides.RemoveAll();
+  if (nodes.IsEmpty() || iKind < 0) return;
+  AddTimeDivide(nodes[0], 1, TimeAxisDateLabel(CGmtTime(nodes[0].m_iTime)), clrText, divides);
+  if (iKind == 0) return;
+  for (INT_PTR i = 1; i < nodes.GetSize(); i++) {
+    const CGmtTime t(nodes[i].m_iTime);
+    const CGmtTime p(nodes[i - 1].m_iTime);
+    CString text;
+    if (t.GetYear() != p.GetYear()) {
+      AddTimeDivide(nodes[i], 1, TimeAxisDateLabel(t), clrText, divides);
+    } else if (iKind == 1 && (t.GetMonth() != p.GetMonth() || t.GetDay() != p.GetDay())) {
+      text.Format(L"%02d", t.GetDay());
+      AddTimeDivide(nodes[i], 3, text, clrText, divides);
+    } else if (iKind == 2 && t.GetMonth() != p.GetMonth()) {
+      text.Format(L"%02d", t.GetMonth());
+      AddTimeDivide(nodes[i], 3, text, clrText, divides);
+    }
+  }
+}
+
+void CIoViewKLineArbitrage::OnCalcXAxis(CChartRegion* pRegion, CDC*, CArray<CAxisNode, CAxisNode&>& nodes,
+                                        CArray<CAxisDivide, CAxisDivide&>& divides)
+{
+  nodes.RemoveAll();
+  divides.RemoveAll();
+  if (!pRegion || !m_pRegionMain) return;
+  if (pRegion != m_pRegionMain) {
+    nodes.Copy(m_pRegionMain->GetXAxisNodes());
+    divides.Copy(m_pRegionMain->GetXDivides());
+    return;
+  }
+  T_MerchNodeUserData* pData = MainData();
+  if (!pData || !pData->m_pKLinesShow) return;
+  const int kind = ArbTimeLabelKind(pData->m_eTimeIntervalFull);
+  const int count = pData->m_pKLinesShow->GetSize();
+  if (kind < 0 || count <= 0) return;
+  const CArray<CNodeData, CNodeData&>& shown = pData->m_pKLinesShow->GetNodeArray();
+  CArray<int64_t> times;
+  times.SetSize(count);
+  for (int i = 0; i < count; i++) times[i] = shown[i].m_iID;
+  LayoutXAxisNodes(m_pRegionMain->GetPlotRect(), count + (IsSpreadAtEnd() ? KArbGap : 0), times, nodes);
+  ArbTimeLabels(nodes, kind, GetIoViewColor(ESCChartAxisLine), divides);
+}
+
+CString CIoViewKLineArbitrage::ArbCrossTimeText(CGmtTime t, int iInterval)
+{
+  CString text;
+  if (ArbTimeLabelKind(iInterval) == 1)
+    text.Format(L"%02d/%02d %02d:%02d", t.GetMonth(), t.GetDay(), t.GetHour(), t.GetMinute());
+  else
+    text = TimeAxisDateLabel(t);
+  return text;
+}
+
+CString CIoViewKLineArbitrage::GetNodeTimeText(const CNodeData& node)
+{
+  T_MerchNodeUserData* pData = MainData();
+  if (!pData || !m_pRegionMain) return CString();
+  return ArbCrossTimeText(CGmtTime(node.m_iID), pData->m_eTimeIntervalFull);
+}
+
+BOOL CIoViewKLineArbitrage::GetCurveValueText(CChartCurve* pCurve, int x, int, BOOL bAtLast, CString& text)
+{
+  if (!pCurve || !m_pRegionMain || pCurve->GetParentRegion() != m_pRegionMain) return FALSE;
+  CNodeSequence* nodes = pCurve->GetNodes();
+  if (!nodes || nodes->GetSize() == 0) return FALSE;
+  int at = nodes->GetSize() - 1;
+  if (!bAtLast) {
+    int index = -1;
+    if (pCurve->XToNodeIndex(x - m_pRegionMain->GetRect().left, index) && index >= 0 && index < nodes->GetSize()) {
+      at = index;
+    } else {
+      // The bar of the x-axis node under the cursor, by time.
+      const CArray<CAxisNode, CAxisNode&>& axis = m_pRegionMain->GetXAxisNodes();
+      for (INT_PTR i = 0; i < axis.GetSize(); i++) {
+        if (x < axis[i].m_iStartPixel || x > axis[i].m_iEndPixel) continue;
+        const int found = nodes->IndexOfId(axis[i].m_iTime);
+        if (found >= 0) at = found;
+        break;
+      }
+    }
+  }
+  const CNodeData& node = nodes->m_aNodes[at];
+  const int decimals = std::max(0, m_Arbitrage.m_iSaveDec);
+  const bool invalid = (node.m_iFlag & CNodeData::KEmpty) || node.m_fClose == 3.4028235e38f;
+  text = L":" + FloatToString(invalid ? 0.0f : node.m_fClose, decimals, FALSE, FALSE, FALSE);
+  return TRUE;
 }

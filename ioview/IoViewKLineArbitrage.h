@@ -157,6 +157,23 @@ public:
   // second-last valid node (the open of the last without one). False without valid nodes.
   static bool ArbAxisBase(const CChartCurve* pCurve, int iAxisType, float& fBase);
 
+  // ---- the time axis, the cross time and the curve value texts ----
+  // What the time axis labels after the first bar: 1 day changes, 2 month changes, 3 year changes alone, 0
+  // nothing (yearly bars), -1 no axis (an unmapped period).
+  static int ArbTimeLabelKind(int iInterval);
+  // The divisions over the nodes of bars at times: the first bar and each new year long, day or month changes
+  // short.
+  static void ArbTimeLabels(const CArray<CAxisNode, CAxisNode&>& nodes, int iKind, COLORREF clrText,
+                            CArray<CAxisDivide, CAxisDivide&>& divides);
+  // The shown bars and the right gap (4 at the newest bar, else 0) share the plot; other regions copy the main's.
+  void OnCalcXAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisNode, CAxisNode&>& nodes,
+                   CArray<CAxisDivide, CAxisDivide&>& divides) override;
+  // The cross's time: "03/02 10:30" for minute periods, "2026/03/02(一)" else; empty without a spread.
+  CString GetNodeTimeText(const CNodeData& node) override;
+  static CString ArbCrossTimeText(CGmtTime t, int iInterval);
+  // ":" and the close under the cursor (or the last) with the model's decimals behind a main-chart curve title.
+  BOOL GetCurveValueText(CChartCurve* pCurve, int x, int y, BOOL bAtLast, CString& text) override;
+
   // ---- chart-engine callbacks ----
   // A sub-chart is made current only by the right button, not by a press.
   void OnRegionLButtonDown(CChartRegion*, int, int, int) override {}

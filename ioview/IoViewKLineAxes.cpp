@@ -75,12 +75,10 @@ int CIoViewKLine::TimeLabelMode(int iInterval, int iUserMinutes)
   }
 }
 
-void CIoViewKLine::LayoutXAxis(const CRect& plotRect, int iSlots, const CArray<int64_t>& times, int iMode,
-                               COLORREF clrText, CArray<CAxisNode, CAxisNode&>& nodes,
-                               CArray<CAxisDivide, CAxisDivide&>& divides)
+void CIoViewKLine::LayoutXAxisNodes(const CRect& plotRect, int iSlots, const CArray<int64_t>& times,
+                                    CArray<CAxisNode, CAxisNode&>& nodes)
 {
   nodes.RemoveAll();
-  divides.RemoveAll();
   const int count = (int)times.GetSize();
   if (iSlots < count) iSlots = count;
   if (iSlots <= 0) return;
@@ -98,21 +96,37 @@ void CIoViewKLine::LayoutXAxis(const CRect& plotRect, int iSlots, const CArray<i
     prevRight = node.m_iEndPixel;
     nodes.Add(node);
   }
-  auto add = [&](int i, int level, const CString& text) {
-    CAxisDivide d;
-    d.m_iPosPixel = nodes[i].m_iCenterPixel;
-    d.m_iLevel = level;
-    d.m_iLineLevel = level;
-    d.m_iLineKind = CAxisDivide::ELineDotted;
-    d.m_StrText = text;
-    d.m_StrText2 = text;
-    d.m_iTextFormat = 0x24;
-    d.m_iTextFormat2 = 0x24;
-    d.m_clrText = clrText;
-    d.m_clrText2 = clrText;
-    divides.Add(d);
-  };
+}
+
+void CIoViewKLine::AddTimeDivide(const CAxisNode& node, int iLevel, const CString& StrText, COLORREF clrText,
+                                 CArray<CAxisDivide, CAxisDivide&>& divides)
+{
+  CAxisDivide d;
+  d.m_iPosPixel = node.m_iCenterPixel;
+  d.m_iLevel = iLevel;
+  d.m_iLineLevel = iLevel;
+  d.m_iLineKind = CAxisDivide::ELineDotted;
+  d.m_StrText = StrText;
+  d.m_StrText2 = StrText;
+  d.m_iTextFormat = 0x24;
+  d.m_iTextFormat2 = 0x24;
+  d.m_clrText = clrText;
+  d.m_clrText2 = clrText;
+  divides.Add(d);
+}
+
+CString CIoViewKLine::TimeAxisDateLabel(CGmtTime t) { return KLineDateLabel(t); }
+
+void CIoViewKLine::LayoutXAxis(const CRect& plotRect, int iSlots, const CArray<int64_t>& times, int iMode,
+                               COLORREF clrText, CArray<CAxisNode, CAxisNode&>& nodes,
+                               CArray<CAxisDivide, CAxisDivide&>& divides)
+{
+  divides.RemoveAll();
+  LayoutXAxisNodes(plotRect, iSlots, times, nodes);
+  const int count = (int)nodes.GetSize();
   if (count == 0) return;
+  const float u = nodes[0].m_fPixelWidth;
+  auto add = [&](int i, int level, const CString& text) { AddTimeDivide(nodes[i], level, text, clrText, divides); };
   if (iMode == 1) {
     int first = -1;
     for (int i = 0; i < count && first < 0; i++)

@@ -872,3 +872,98 @@ TEST(KLineArbitrage, DroppedIndicatorsLeaveOrStay)
   f.view.OnRegionLButtonDown(other, 10, 10, 0);
   EXPECT_EQ(f.view.GetCurrentSubRegion(), current);
 }
+
+// ---- the time axis, the cross time and the curve value texts ----
+
+TEST(KLineArbitrage, TimeAxisLabelsByPeriod)
+{
+  // Bars around a new year: 2025/12/30 10:00, 12/30 10:30, 12/31 10:00, 2026/01/02 10:00, 2026/02/02 10:00.
+  const CGmtTime times[] = {CGmtTime(2025, 12, 30, 10, 0, 0), CGmtTime(2025, 12, 30, 10, 30, 0),
+                            CGmtTime(2025, 12, 31, 10, 0, 0), CGmtTime(2026, 1, 2, 10, 0, 0),
+                            CGmtTime(2026, 2, 2, 10, 0, 0)};
+  CArray<int64_t> ids;
+  for (const CGmtTime& t : times) ids.Add(t.GetTime());
+  CArray<CAxisNode, CAxisNode&> nodes;
+  CIoViewKLine::LayoutXAxisNodes(CRect(0, 0, 108, 50), 9, ids, nodes);
+  ASSERT_EQ(nodes.GetSize(), 5);
+  struct T_Case
+  {
+    int interval, kind;
+    std::vector<std::pair<int, CString>> labels;  // node, text
+  };
+  const CString first = CIoViewKLine::TimeAxisDateLabel(times[0]);
+  const CString year = CIoViewKLine::TimeAxisDateLabel(times[3]);
+  const T_Case cases[] = {
+      {ENTIMinute5, 1, {{0, first}, {2, L"31"}, {3, year}, {4, L"02"}}},
+      {ENTIMinuteUser, 1, {{0, first}, {2, L"31"}, {3, year}, {4, L"02"}}},
+      {ENTIDay, 2, {{0, first}, {3, year}, {4, L"02"}}},
+      {ENTIWeek, 2, {{0, first}, {3, year}, {4, L"02"}}},
+      {ENTIMonth, 3, {{0, first}, {3, year}}},
+      {ENTIQuarter, 3, {{0, first}, {3, year}}},
+      {ENTIYear, 0, {{0, first}}},
+      {ENTIMinute10, -1, {}},
+  };
+  for (const T_Case& c : cases) {
+    EXPECT_EQ(CIoViewKLineArbitrage::ArbTimeLabelKind(c.interval), c.kind) << c.interval;
+    CArray<CAxisDivide, CAxisDivide&> divides;
+    CIoViewKLineArbitrage::ArbTimeLabels(nodes, c.kind, RGB(1, 2, 3), divides);
+    ASSERT_EQ(divides.GetSize(), (INT_PTR)c.labels.size()) << c.interval;
+    for (size_t i = 0; i < c.labels.size(); i++) {
+      EXPECT_EQ(divides[i].m_iPosPixel, nodes[c.labels[i].first].m_iCenterPixel) << c.interval << " " << i;
+      EXPECT_EQ(divides[i].m_StrText, c.labels[i].second) << c.interval << " " << i;
+      // Dates are long labels, days and months short ones; all in the axis colour.
+      EXPECT_EQ(divides[i].m_iLevel, c.labels[i].second.GetLength() > 2 ? 1 : 3) << c.interval << " " << i;
+      EXPECT_EQ(divides[i].m_clrText, RGB(1, 2, 3));
+    }
+  }
+  // The cross's time text: minutes with the time of day, the rest as a date with its weekday.
+  for (const auto& [interval, expected] :
+       {std::pair<int, CString>{ENTIMinute, L"12/30 10:30"}, {ENTIMinute60, L"12/30 10:30"},
+        {ENTIMinuteUser, L"12/30 10:30"}, {ENTIDay, CIoViewKLine::TimeAxisDateLabel(times[1])},
+        {ENTIMonth, CIoViewKLine::TimeAxisDateLabel(times[1])}})
+    EXPECT_EQ(CIoViewKLineArbitrage::ArbCrossTimeText(times[1], interval), expected) << interval;
+}
+
+TEST(KLineArbitrage, TimeAxisGapAndCurveValueText)
+{
+  CArbFixture f;
+  PutCache(f.a, EKTBDay, DayBars(60, 20.0f));
+  PutCache(f.b, EKTBDay, DayBars(60, 10.0f));
+  T_Arbitrage model = f.Model(f.a, f.b);
+  model.m_iSaveDec = 3;
+  f.view.SetArbitrage(model);
+  ASSERT_TRUE(f.WaitForSpread(60));
+  const QImage picture = f.Picture();
+  charttest::SavePng(picture, "arbitrage_time_axis.png");
+  CChartRegion* main = f.view.GetMainRegion();
+  const auto& nodes = main->GetXAxisNodes();
+  ASSERT_EQ(nodes.GetSize(), f.view.GetKLineCurve()->GetNodes()->GetSize());
+  // At the newest bar the shown bars and 4 free bars share the plot (deflated by 2, 1, 1, 1, less 2).
+  const CRect plot = main->GetPlotRect();
+  const int shown = (int)nodes.GetSize();
+  EXPECT_FLOAT_EQ(nodes[0].m_fPixelWidth, CIoViewKLine::CalcBarWidth(plot.Width() - 5, shown + 4));
+  EXPECT_NE(CIoViewKLine::CalcBarWidth(plot.Width() - 5, shown + 4), CIoViewKLine::CalcBarWidth(plot.Width() - 5, shown));
+  EXPECT_EQ(nodes[0].m_iStartPixel, plot.left + 2);
+  EXPECT_GE(plot.right - 1 - nodes[shown - 1].m_iEndPixel, (int)(4 * nodes[0].m_fPixelWidth));
+  // Sub-charts copy the main chart's nodes.
+  EXPECT_EQ(f.view.GetSubRegions()[0].m_pSubRegionMain->GetXAxisNodes().GetSize(), nodes.GetSize());
+  // The curve value text: the last close with the model's 3 decimals, or the close under the cursor.
+  CChartCurve* curve = f.view.GetKLineCurve();
+  CNodeSequence* seq = curve->GetNodes();
+  CString text;
+  ASSERT_TRUE(f.view.GetCurveValueText(curve, 0, 0, TRUE, text));
+  CString expected;
+  expected.Format(L":%.3f", seq->m_aNodes[seq->GetSize() - 1].m_fClose);
+  EXPECT_EQ(text, expected);
+  const int x = nodes[5].m_iCenterPixel;
+  ASSERT_TRUE(f.view.GetCurveValueText(curve, x, 0, FALSE, text));
+  expected.Format(L":%.3f", seq->m_aNodes[5].m_fClose);
+  EXPECT_EQ(text, expected);
+  // An invalid node reads as 0 in the model's decimals; a sub-chart's curve gets no text from here.
+  seq->m_aNodes[seq->GetSize() - 1].m_fClose = 3.4028235e38f;
+  ASSERT_TRUE(f.view.GetCurveValueText(curve, 0, 0, TRUE, text));
+  EXPECT_EQ(text, CString(L":0.000"));
+  CChartRegion* sub = f.view.GetSubRegions()[0].m_pSubRegionMain;
+  ASSERT_GT(sub->GetCurveCount(), 0);
+  EXPECT_FALSE(f.view.GetCurveValueText(sub->GetCurve(0), 0, 0, TRUE, text));
+}
