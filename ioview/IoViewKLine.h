@@ -324,7 +324,7 @@ public:
   // After a language change: the six fixed regions' names again and the value strip set up anew.
   bool OnLanguageChanged() override;
   // The current sub-chart's indicator steps to the previous or next formula of its list, wrapping.
-  void CycleRegionIndex(BOOL bPrevious);
+  virtual void CycleRegionIndex(BOOL bPrevious);
   void OnKeyHome() override { OnHomeEnd(true); }
   void OnKeyEnd() override { OnHomeEnd(false); }
   void OnHomeEnd(bool bHome);

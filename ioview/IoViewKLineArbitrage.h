@@ -184,6 +184,11 @@ public:
   // A sub-chart with MACD, else KDJ, else the first sub-chart formula not shown elsewhere.
   int AddSubChart();
   void RestoreRegionIndexes() override;
+  // Home and End (Ctrl up, no cross): the current sub-chart shows the sub-chart formula before or after its own,
+  // over every formula kind, wrapping at both ends; the first when it shows none.
+  void CycleRegionIndex(BOOL bPrevious) override;
+  // The name a cycle moves to from current in names (the first when current is not among them; empty for none).
+  static CString NextCycledIndex(const CStringArray& names, const CString& current, bool bPrevious);
   const T_PendingIndex& GetPendingIndex() const { return m_PendingIndex; }
 
   // ---- periods and navigation ----

@@ -967,3 +967,41 @@ TEST(KLineArbitrage, TimeAxisGapAndCurveValueText)
   ASSERT_GT(sub->GetCurveCount(), 0);
   EXPECT_FALSE(f.view.GetCurveValueText(sub->GetCurve(0), 0, 0, TRUE, text));
 }
+
+// ---- cycling a sub-chart's indicator ----
+
+TEST(KLineArbitrage, HomeAndEndCycleTheCurrentSubChartsIndicator)
+{
+  CStringArray names;
+  for (const wchar_t* n : {L"KDJ", L"MACD", L"RSI"}) names.Add(n);
+  struct T_Case
+  {
+    const wchar_t* current;
+    bool previous;
+    const wchar_t* next;
+  };
+  for (const T_Case& c : {T_Case{L"MACD", false, L"RSI"}, T_Case{L"MACD", true, L"KDJ"}, T_Case{L"RSI", false, L"KDJ"},
+                          T_Case{L"KDJ", true, L"RSI"}, T_Case{L"", false, L"KDJ"}, T_Case{L"WR", true, L"KDJ"}})
+    EXPECT_EQ(CIoViewKLineArbitrage::NextCycledIndex(names, c.current, c.previous), CString(c.next))
+        << platform::WideToUtf8(c.current) << " " << c.previous;
+  EXPECT_TRUE(CIoViewKLineArbitrage::NextCycledIndex(CStringArray(), L"MACD", false).IsEmpty());
+
+  CArbFixture f;
+  PutCache(f.a, EKTBDay, DayBars(80, 20.0f));
+  PutCache(f.b, EKTBDay, DayBars(80, 10.0f));
+  f.view.SetArbitrage(f.Model(f.a, f.b));
+  ASSERT_TRUE(f.WaitForSpread(80));
+  CChartRegion* sub = f.view.GetSubRegions()[0].m_pSubRegionMain;
+  ASSERT_EQ(FirstIndexIn(f.view, sub), CString(L"MACD"));
+  // End steps on, Home back; the sub-chart holds one indicator at every step.
+  f.view.OnKeyEnd();
+  const CString after = FirstIndexIn(f.view, sub);
+  EXPECT_FALSE(after.IsEmpty());
+  EXPECT_NE(after, CString(L"MACD"));
+  T_MerchNodeUserData* pData = f.Spread();
+  int inSub = 0;
+  for (INT_PTR i = 0; i < pData->aIndexs.GetSize(); i++) inSub += pData->aIndexs[i]->pRegion == sub;
+  EXPECT_EQ(inSub, 1);
+  f.view.OnKeyHome();
+  EXPECT_EQ(FirstIndexIn(f.view, sub), CString(L"MACD"));
+}
