@@ -416,6 +416,10 @@ public:
   // A time label at a node's centre (level 1 long, 3 short).
   static void AddTimeDivide(const CAxisNode& node, int iLevel, const CString& StrText, COLORREF clrText,
                             CArray<CAxisDivide, CAxisDivide&>& divides);
+  // The times of the main record's shown bars for the main region (true); another region gets a copy of the main
+  // region's nodes and divisions (false), as does nothing without bars.
+  bool MainXAxisTimes(CChartRegion* pRegion, CArray<CAxisNode, CAxisNode&>& nodes,
+                      CArray<CAxisDivide, CAxisDivide&>& divides, CArray<int64_t>& times);
   // "2024/01/02(二)".
   static CString TimeAxisDateLabel(CGmtTime t);
   // The whole-number scale of three steps (37 -> 35, 34 -> 30); false for a zero step or a negative bound.

@@ -846,24 +846,11 @@ void CIoViewKLineArbitrage::ArbTimeLabels(const CArray<CAxisNode, CAxisNode&>& n
 void CIoViewKLineArbitrage::OnCalcXAxis(CChartRegion* pRegion, CDC*, CArray<CAxisNode, CAxisNode&>& nodes,
                                         CArray<CAxisDivide, CAxisDivide&>& divides)
 {
-  nodes.RemoveAll();
-  divides.RemoveAll();
-  if (!pRegion || !m_pRegionMain) return;
-  if (pRegion != m_pRegionMain) {
-    nodes.Copy(m_pRegionMain->GetXAxisNodes());
-    divides.Copy(m_pRegionMain->GetXDivides());
-    return;
-  }
-  T_MerchNodeUserData* pData = MainData();
-  if (!pData || !pData->m_pKLinesShow) return;
-  const int kind = ArbTimeLabelKind(pData->m_eTimeIntervalFull);
-  const int count = pData->m_pKLinesShow->GetSize();
-  if (kind < 0 || count <= 0) return;
-  const CArray<CNodeData, CNodeData&>& shown = pData->m_pKLinesShow->GetNodeArray();
   CArray<int64_t> times;
-  times.SetSize(count);
-  for (int i = 0; i < count; i++) times[i] = shown[i].m_iID;
-  LayoutXAxisNodes(m_pRegionMain->GetPlotRect(), count + (IsSpreadAtEnd() ? KArbGap : 0), times, nodes);
+  if (!MainXAxisTimes(pRegion, nodes, divides, times)) return;
+  const int kind = ArbTimeLabelKind(MainData()->m_eTimeIntervalFull);
+  if (kind < 0) return;
+  LayoutXAxisNodes(m_pRegionMain->GetPlotRect(), (int)times.GetSize() + (IsSpreadAtEnd() ? KArbGap : 0), times, nodes);
   ArbTimeLabels(nodes, kind, GetIoViewColor(ESCChartAxisLine), divides);
 }
 

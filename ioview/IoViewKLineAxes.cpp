@@ -372,28 +372,38 @@ CChartRegion* CIoViewKLine::DataRegionOf(CChartRegion* pRegion) const
   return pRegion;
 }
 
-void CIoViewKLine::OnCalcXAxis(CChartRegion* pRegion, CDC*, CArray<CAxisNode, CAxisNode&>& nodes,
-                               CArray<CAxisDivide, CAxisDivide&>& divides)
+bool CIoViewKLine::MainXAxisTimes(CChartRegion* pRegion, CArray<CAxisNode, CAxisNode&>& nodes,
+                                  CArray<CAxisDivide, CAxisDivide&>& divides, CArray<int64_t>& times)
 {
   nodes.RemoveAll();
   divides.RemoveAll();
-  if (!pRegion || !m_pRegionMain) return;
+  times.RemoveAll();
+  if (!pRegion || !m_pRegionMain) return false;
   if (pRegion != m_pRegionMain) {
     nodes.Copy(m_pRegionMain->GetXAxisNodes());
     divides.Copy(m_pRegionMain->GetXDivides());
-    return;
+    return false;
   }
   T_MerchNodeUserData* pData = MainData();
-  if (!pData || !pData->m_pKLinesShow) return;
-  const int mode = TimeLabelMode(pData->m_eTimeIntervalFull, pData->m_iTimeUserMultipleMinutes);
+  if (!pData || !pData->m_pKLinesShow || pData->m_pKLinesShow->GetSize() <= 0) return false;
   const int count = pData->m_pKLinesShow->GetSize();
-  if (mode < 0 || count <= 0) return;
-  // The shown bars and the right-hand gap share the plot.
-  const int gap = (int)std::lround(m_KLineBParam.GetRightSpace());
   const CArray<CNodeData, CNodeData&>& shown = pData->m_pKLinesShow->GetNodeArray();
-  CArray<int64_t> times;
   times.SetSize(count);
   for (int i = 0; i < count; i++) times[i] = shown[i].m_iID;
+  return true;
+}
+
+void CIoViewKLine::OnCalcXAxis(CChartRegion* pRegion, CDC*, CArray<CAxisNode, CAxisNode&>& nodes,
+                               CArray<CAxisDivide, CAxisDivide&>& divides)
+{
+  CArray<int64_t> times;
+  if (!MainXAxisTimes(pRegion, nodes, divides, times)) return;
+  T_MerchNodeUserData* pData = MainData();
+  const int mode = TimeLabelMode(pData->m_eTimeIntervalFull, pData->m_iTimeUserMultipleMinutes);
+  const int count = (int)times.GetSize();
+  if (mode < 0) return;
+  // The shown bars and the right-hand gap share the plot.
+  const int gap = (int)std::lround(m_KLineBParam.GetRightSpace());
   LayoutXAxis(m_pRegionMain->GetPlotRect(), count + gap, times, mode, GetIoViewColor(ESCChartAxisLine), nodes, divides);
   m_KLineBParam.m_fBarPixelWidth = nodes.IsEmpty() ? 0.0f : nodes[0].m_fPixelWidth;
   NotifyChouMaAtCursor();
