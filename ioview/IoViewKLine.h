@@ -324,7 +324,7 @@ public:
   // After a language change: the six fixed regions' names again and the value strip set up anew.
   bool OnLanguageChanged() override;
   // The current sub-chart's indicator steps to the previous or next formula of its list, wrapping.
-  void CycleRegionIndex(BOOL bPrevious);
+  virtual void CycleRegionIndex(BOOL bPrevious);
   void OnKeyHome() override { OnHomeEnd(true); }
   void OnKeyEnd() override { OnHomeEnd(false); }
   void OnHomeEnd(bool bHome);
@@ -410,6 +410,18 @@ public:
   // divisions in the label mode.
   static void LayoutXAxis(const CRect& plot, int iSlots, const CArray<int64_t>& times, int iMode, COLORREF clrText,
                           CArray<CAxisNode, CAxisNode&>& nodes, CArray<CAxisDivide, CAxisDivide&>& divides);
+  // The nodes alone: node k from the previous node's right edge + 1 to the plot's left + round((k + 1) u) - 1.
+  static void LayoutXAxisNodes(const CRect& plot, int iSlots, const CArray<int64_t>& times,
+                               CArray<CAxisNode, CAxisNode&>& nodes);
+  // A time label at a node's centre (level 1 long, 3 short).
+  static void AddTimeDivide(const CAxisNode& node, int iLevel, const CString& StrText, COLORREF clrText,
+                            CArray<CAxisDivide, CAxisDivide&>& divides);
+  // The times of the main record's shown bars for the main region (true); another region gets a copy of the main
+  // region's nodes and divisions (false), as does nothing without bars.
+  bool MainXAxisTimes(CChartRegion* pRegion, CArray<CAxisNode, CAxisNode&>& nodes,
+                      CArray<CAxisDivide, CAxisDivide&>& divides, CArray<int64_t>& times);
+  // "2024/01/02(二)".
+  static CString TimeAxisDateLabel(CGmtTime t);
   // The whole-number scale of three steps (37 -> 35, 34 -> 30); false for a zero step or a negative bound.
   static bool WholeNumberScale(float fLo, float fHi, CArray<float>& out);
   // Percentage divisions: up from the base to the top (then the top), down from one step below the base.
@@ -652,7 +664,13 @@ protected:
   bool IsRightAxisRegion(CChartRegion* pRegion) const;
   bool HasOverlays() const;
   int AxisRowHeight(CDC* pDC, bool bMain);
+  // The height of an axis label row: the sample text's height in the small font and 12 pixels.
+  int AxisTextRowHeight(CDC* pDC, const CString& StrSample);
   void CalcMainYAxis(CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& divides);
+  // The main chart's value divisions of one branch (0 plain, 1 percentage, 2 logarithmic) with D decimals and rows
+  // of height R; with bViewScales the plain branch tries the user's clip and the chart base's scales first. False
+  // when the main curve has no range (or no base for a percentage or logarithmic branch).
+  bool BuildMainYDivides(int iBranch, int D, int R, bool bViewScales, CArray<CAxisDivide, CAxisDivide&>& divides);
   void CalcSubYAxis(CDC* pDC, CChartRegion* pSub, CArray<CAxisDivide, CAxisDivide&>& divides);
   void NoticePlotChange();
   void DrawTrendSignals(CDC* pDC);

@@ -12,6 +12,7 @@
 #include "chart/ChartViewHost.h"
 #include "chart/NodeSequence.h"
 #include "common/Language.h"
+#include "common/NumberFormat.h"
 #include "common/UtilTool.h"
 #include "ioview/ComputeRegionIndex.h"
 #include "ioview/IoViewShare.h"
@@ -44,14 +45,6 @@ void SpanSpreadBar(CKLine& bar)
 {
   bar.m_fPriceHigh = std::max({bar.m_fPriceOpen, bar.m_fPriceClose, bar.m_fPriceAvg});
   bar.m_fPriceLow = std::min({bar.m_fPriceOpen, bar.m_fPriceClose, bar.m_fPriceAvg});
-}
-
-// Prices of a bar as percentages of base (the leg's first shown close): 0 at the first shown bar.
-void ToPercentOf(CKLine& bar, float base)
-{
-  if (!(base > 0.0f)) return;
-  for (float* p : {&bar.m_fPriceOpen, &bar.m_fPriceClose, &bar.m_fPriceAvg, &bar.m_fPriceHigh, &bar.m_fPriceLow})
-    *p = (*p / base - 1.0f) * 100.0f;
 }
 
 }  // namespace
@@ -380,25 +373,22 @@ BOOL CIoViewKLineArbitrage::UpdateArbitrageKLine()
     SpanSpreadBar(spread[i]);
   }
   pSpread->m_aKLinesFull.Copy(spread);
-  // Two legs overlaid: both as percentages of their first shown close.
+  // Two legs overlaid: leg A is the main record, leg B's bars of the shown window its own curve; the axis mode
+  // draws both in percent of their first shown open (CalcLayoutRegions).
   int first = 0;
   int count = 0;
   if (m_iArbShowType == EASTLegs &&
       PlaceWindow((int)spread.GetSize(), m_iNodeNumber, atEnd, -1, first, count) && count > 0) {
     const CGmtTime from = spread[first].m_TimeCurrent;
     const CGmtTime to = spread[first + count - 1].m_TimeCurrent;
-    const float baseA = spread[first].m_fPriceClose;
-    for (INT_PTR i = 0; i < pSpread->m_aKLinesFull.GetSize(); i++) ToPercentOf(pSpread->m_aKLinesFull[i], baseA);
     if (m_pNodesLegB) {
       m_pNodesLegB->RemoveAll();
       const int b0 = FindKLineAtOrAfter(legB, from);
       const int b1 = FindKLineAtOrBefore(legB, to);
       if (b0 >= 0 && b1 >= b0) {
-        const float baseB = legB[b0].m_fPriceClose;
         for (int i = b0; i <= b1; i++) {
           CKLine bar = legB[i];
           SpanSpreadBar(bar);
-          ToPercentOf(bar, baseB);
           CNodeData node;
           KLineToNode(bar, node);
           m_pNodesLegB->Add(node);
@@ -737,4 +727,174 @@ CString CIoViewKLineArbitrage::GetXmlExtraAttributes()
 CString CIoViewKLineArbitrage::GetDefaultXML()
 {
   return L"<IoView IoViewType=\"IoViewKLineArbitrage\" MerchCode=\"\" MakretId=\"-1\" UseFaceCheme=\"1\" />";
+}
+
+// ---- the main chart's value axis ----
+
+int CIoViewKLineArbitrage::ArbCurveAxisMode(int iAxisType, bool bHasBase, int iShowType)
+{
+  if (iAxisType == 0 && bHasBase && iShowType == EASTLegs) return CPriceToAxisYObject::ETypePercent;
+  return iAxisType;
+}
+
+bool CIoViewKLineArbitrage::ArbAxisBase(const CChartCurve* pCurve, int iAxisType, float& fBase)
+{
+  fBase = CPriceToAxisYObject::KNoValue;
+  if (!pCurve) return false;
+  CNodeData node;
+  if (iAxisType != CPriceToAxisYObject::ETypeRatioLog) {
+    if (!pCurve->GetNthValidNode(0, node)) return false;
+    fBase = node.m_fOpen;
+    return true;
+  }
+  CNodeData last;
+  if (!pCurve->GetNthValidNodeFromEnd(0, last)) return false;
+  fBase = pCurve->GetNthValidNodeFromEnd(1, node) ? node.m_fClose : last.m_fOpen;
+  return true;
+}
+
+void CIoViewKLineArbitrage::CalcLayoutRegions(BOOL bMainOnly)
+{
+  if (!m_pRegionMain || !MainData()) return;
+  if (CChartCurve* main = GetKLineCurve()) {
+    const int type = GetAxisYType();
+    float base = CPriceToAxisYObject::KNoValue;
+    const bool hasBase = ArbAxisBase(main, type, base);
+    const int mode = ArbCurveAxisMode(type, hasBase, m_iArbShowType);
+    for (int i = 0; i < m_pRegionMain->GetCurveCount(); i++) {
+      CChartCurve* curve = m_pRegionMain->GetCurve(i);
+      if (!curve) continue;
+      float own = base;
+      // Leg B stands on its own first shown open.
+      if (curve == m_pCurveLegB) ArbAxisBase(curve, CPriceToAxisYObject::ETypeLinear, own);
+      curve->SetAxisMode(mode);
+      curve->SetAxisBase(own, TRUE);
+    }
+  }
+  CalcRegionYRange(m_pRegionMain, true);
+  if (bMainOnly) return;
+  for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++) CalcRegionYRange(m_aSubRegions[i].m_pSubRegionMain, false);
+}
+
+void CIoViewKLineArbitrage::OnCalcYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& divides)
+{
+  if (!pRegion || pRegion != m_pRegionMain) {
+    CIoViewKLine::OnCalcYAxis(pRegion, pDC, divides);
+    return;
+  }
+  divides.RemoveAll();
+  const int rowHeight = AxisTextRowHeight(pDC, ArbText(L"IoViewKLineArbitrage_4148_0", L"测试值"));
+  BuildMainYDivides(GetAxisYType(), std::max(0, m_Arbitrage.m_iSaveDec), rowHeight, false, divides);
+}
+
+// ---- chart-engine callbacks ----
+
+void CIoViewKLineArbitrage::OnCurveDropped(CChartRegion*, CChartCurve* pCurve, CChartRegion* pTarget)
+{
+  if (!pCurve) return;
+  // Only an indicator's curve leaves; the spread and leg-B curves stay.
+  if (!pTarget && GetIndexOfCurve(pCurve)) DeleteCurve(pCurve);
+  UpdateArbitrageKLine();
+  SetRedrawFlags(KRedrawAll);
+  ScheduleRedraw();
+}
+
+// ---- the time axis, the cross time and the curve value texts ----
+
+int CIoViewKLineArbitrage::ArbTimeLabelKind(int iInterval)
+{
+  switch (iInterval) {
+    case ENTIMinute:
+    case ENTIMinute5:
+    case ENTIMinute15:
+    case ENTIMinute30:
+    case ENTIMinute60:
+    case ENTIMinuteUser: return 1;
+    case ENTIDay:
+    case ENTIDayUser:
+    case ENTIWeek: return 2;
+    case ENTIMonth:
+    case ENTIQuarter: return 3;
+    case ENTIYear: return 0;
+    default: return -1;
+  }
+}
+
+void CIoViewKLineArbitrage::ArbTimeLabels(const CArray<CAxisNode, CAxisNode&>& nodes, int iKind, COLORREF clrText,
+                                          CArray<CAxisDivide, CAxisDivide&>& divides)
+{
+  divides.RemoveAll();
+  if (nodes.IsEmpty() || iKind < 0) return;
+  AddTimeDivide(nodes[0], 1, TimeAxisDateLabel(CGmtTime(nodes[0].m_iTime)), clrText, divides);
+  if (iKind == 0) return;
+  for (INT_PTR i = 1; i < nodes.GetSize(); i++) {
+    const CGmtTime t(nodes[i].m_iTime);
+    const CGmtTime p(nodes[i - 1].m_iTime);
+    CString text;
+    if (t.GetYear() != p.GetYear()) {
+      AddTimeDivide(nodes[i], 1, TimeAxisDateLabel(t), clrText, divides);
+    } else if (iKind == 1 && (t.GetMonth() != p.GetMonth() || t.GetDay() != p.GetDay())) {
+      text.Format(L"%02d", t.GetDay());
+      AddTimeDivide(nodes[i], 3, text, clrText, divides);
+    } else if (iKind == 2 && t.GetMonth() != p.GetMonth()) {
+      text.Format(L"%02d", t.GetMonth());
+      AddTimeDivide(nodes[i], 3, text, clrText, divides);
+    }
+  }
+}
+
+void CIoViewKLineArbitrage::OnCalcXAxis(CChartRegion* pRegion, CDC*, CArray<CAxisNode, CAxisNode&>& nodes,
+                                        CArray<CAxisDivide, CAxisDivide&>& divides)
+{
+  CArray<int64_t> times;
+  if (!MainXAxisTimes(pRegion, nodes, divides, times)) return;
+  const int kind = ArbTimeLabelKind(MainData()->m_eTimeIntervalFull);
+  if (kind < 0) return;
+  LayoutXAxisNodes(m_pRegionMain->GetPlotRect(), (int)times.GetSize() + (IsSpreadAtEnd() ? KArbGap : 0), times, nodes);
+  ArbTimeLabels(nodes, kind, GetIoViewColor(ESCChartAxisLine), divides);
+}
+
+CString CIoViewKLineArbitrage::ArbCrossTimeText(CGmtTime t, int iInterval)
+{
+  CString text;
+  if (ArbTimeLabelKind(iInterval) == 1)
+    text.Format(L"%02d/%02d %02d:%02d", t.GetMonth(), t.GetDay(), t.GetHour(), t.GetMinute());
+  else
+    text = TimeAxisDateLabel(t);
+  return text;
+}
+
+CString CIoViewKLineArbitrage::GetNodeTimeText(const CNodeData& node)
+{
+  T_MerchNodeUserData* pData = MainData();
+  if (!pData || !m_pRegionMain) return CString();
+  return ArbCrossTimeText(CGmtTime(node.m_iID), pData->m_eTimeIntervalFull);
+}
+
+BOOL CIoViewKLineArbitrage::GetCurveValueText(CChartCurve* pCurve, int x, int, BOOL bAtLast, CString& text)
+{
+  if (!pCurve || !m_pRegionMain || pCurve->GetParentRegion() != m_pRegionMain) return FALSE;
+  CNodeSequence* nodes = pCurve->GetNodes();
+  if (!nodes || nodes->GetSize() == 0) return FALSE;
+  int at = nodes->GetSize() - 1;
+  if (!bAtLast) {
+    int index = -1;
+    if (pCurve->XToNodeIndex(x - m_pRegionMain->GetRect().left, index) && index >= 0 && index < nodes->GetSize()) {
+      at = index;
+    } else {
+      // The bar of the x-axis node under the cursor, by time.
+      const CArray<CAxisNode, CAxisNode&>& axis = m_pRegionMain->GetXAxisNodes();
+      for (INT_PTR i = 0; i < axis.GetSize(); i++) {
+        if (x < axis[i].m_iStartPixel || x > axis[i].m_iEndPixel) continue;
+        const int found = nodes->IndexOfId(axis[i].m_iTime);
+        if (found >= 0) at = found;
+        break;
+      }
+    }
+  }
+  const CNodeData& node = nodes->m_aNodes[at];
+  const int decimals = std::max(0, m_Arbitrage.m_iSaveDec);
+  const bool invalid = (node.m_iFlag & CNodeData::KEmpty) || node.m_fClose == 3.4028235e38f;
+  text = L":" + FloatToString(invalid ? 0.0f : node.m_fClose, decimals, FALSE, FALSE, FALSE);
+  return TRUE;
 }

@@ -144,10 +144,51 @@ public:
   // No point tips (marks) in this view.
   BOOL GetTipText(int, int, CString&, CString&) override { return FALSE; }
 
+  // ---- the main chart's value axis ----
+  // Every curve of the main chart in the axis type's mode over one range; in the two-legs show type a plain axis
+  // draws the curves in percent of their own first shown open, so both legs start together.
+  void CalcLayoutRegions(BOOL bMainOnly) override;
+  // The main chart's divisions by the axis type alone (a plain axis labels leg A's values even while the curves
+  // are drawn in percent) with the model's decimals; the sub-charts' as the K-line view's.
+  void OnCalcYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& divides) override;
+  // The mode every main-chart curve is drawn in: the axis type, percentage for two legs on a plain axis.
+  static int ArbCurveAxisMode(int iAxisType, bool bHasBase, int iShowType);
+  // The base of a main-chart curve: the open of its first valid node, for a logarithmic axis the close of the
+  // second-last valid node (the open of the last without one). False without valid nodes.
+  static bool ArbAxisBase(const CChartCurve* pCurve, int iAxisType, float& fBase);
+
+  // ---- the time axis, the cross time and the curve value texts ----
+  // What the time axis labels after the first bar: 1 day changes, 2 month changes, 3 year changes alone, 0
+  // nothing (yearly bars), -1 no axis (an unmapped period).
+  static int ArbTimeLabelKind(int iInterval);
+  // The divisions over the nodes of bars at times: the first bar and each new year long, day or month changes
+  // short.
+  static void ArbTimeLabels(const CArray<CAxisNode, CAxisNode&>& nodes, int iKind, COLORREF clrText,
+                            CArray<CAxisDivide, CAxisDivide&>& divides);
+  // The shown bars and the right gap (4 at the newest bar, else 0) share the plot; other regions copy the main's.
+  void OnCalcXAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisNode, CAxisNode&>& nodes,
+                   CArray<CAxisDivide, CAxisDivide&>& divides) override;
+  // The cross's time: "03/02 10:30" for minute periods, "2026/03/02(一)" else; empty without a spread.
+  CString GetNodeTimeText(const CNodeData& node) override;
+  static CString ArbCrossTimeText(CGmtTime t, int iInterval);
+  // ":" and the close under the cursor (or the last) with the model's decimals behind a main-chart curve title.
+  BOOL GetCurveValueText(CChartCurve* pCurve, int x, int y, BOOL bAtLast, CString& text) override;
+
+  // ---- chart-engine callbacks ----
+  // A sub-chart is made current only by the right button, not by a press.
+  void OnRegionLButtonDown(CChartRegion*, int, int, int) override {}
+  // An indicator curve taken out of its region (the Delete key) is removed; dropped on another region, it stays.
+  void OnCurveDropped(CChartRegion* pSource, CChartCurve* pCurve, CChartRegion* pTarget) override;
+
   // ---- indicators ----
   // A sub-chart with MACD, else KDJ, else the first sub-chart formula not shown elsewhere.
   int AddSubChart();
   void RestoreRegionIndexes() override;
+  // Home and End (Ctrl up, no cross): the current sub-chart shows the sub-chart formula before or after its own,
+  // over every formula kind, wrapping at both ends; the first when it shows none.
+  void CycleRegionIndex(BOOL bPrevious) override;
+  // The name a cycle moves to from current in names (the first when current is not among them; empty for none).
+  static CString NextCycledIndex(const CStringArray& names, const CString& current, bool bPrevious);
   const T_PendingIndex& GetPendingIndex() const { return m_PendingIndex; }
 
   // ---- periods and navigation ----

@@ -650,3 +650,33 @@ int CIoViewKLineArbitrage::NodeNumberFromSaved(int iSaved)
   const int n = iSaved;
   return n < KMinNodeNumber || n > KMaxArbNodeNumber ? KArbDefaultNodeNumber : n;
 }
+
+CString CIoViewKLineArbitrage::NextCycledIndex(const CStringArray& names, const CString& current, bool bPrevious)
+{
+  const int n = (int)names.GetSize();
+  if (n == 0) return CString();
+  for (int i = 0; i < n; i++)
+    if (names[i] == current) return names[bPrevious ? (i - 1 + n) % n : (i + 1) % n];
+  return names[0];
+}
+
+void CIoViewKLineArbitrage::CycleRegionIndex(BOOL bPrevious)
+{
+  if (m_iCurSubRegionIndex < 0 || m_iCurSubRegionIndex >= (int)m_aSubRegions.GetSize()) m_iCurSubRegionIndex = 0;
+  if (m_aSubRegions.IsEmpty()) return;
+  CChartRegion* pRegion = m_aSubRegions[m_iCurSubRegionIndex].m_pSubRegionMain;
+  T_MerchNodeUserData* pData = MainData();
+  if (!pRegion || !pData) return;
+  CStringArray names;
+  int split = -1;
+  GetRegionIndexNames(pRegion, names, split, false);
+  CString current;
+  for (INT_PTR i = 0; i < pData->aIndexs.GetSize() && current.IsEmpty(); i++)
+    if (pData->aIndexs[i] && pData->aIndexs[i]->pRegion == pRegion) current = pData->aIndexs[i]->m_strIndexName;
+  const CString next = NextCycledIndex(names, current, bPrevious != FALSE);
+  if (next.IsEmpty()) return;
+  CStringArray chosen;
+  chosen.Add(next);
+  PutListedIndex(chosen, 0, pRegion);
+  RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}

@@ -75,12 +75,10 @@ int CIoViewKLine::TimeLabelMode(int iInterval, int iUserMinutes)
   }
 }
 
-void CIoViewKLine::LayoutXAxis(const CRect& plotRect, int iSlots, const CArray<int64_t>& times, int iMode,
-                               COLORREF clrText, CArray<CAxisNode, CAxisNode&>& nodes,
-                               CArray<CAxisDivide, CAxisDivide&>& divides)
+void CIoViewKLine::LayoutXAxisNodes(const CRect& plotRect, int iSlots, const CArray<int64_t>& times,
+                                    CArray<CAxisNode, CAxisNode&>& nodes)
 {
   nodes.RemoveAll();
-  divides.RemoveAll();
   const int count = (int)times.GetSize();
   if (iSlots < count) iSlots = count;
   if (iSlots <= 0) return;
@@ -98,21 +96,37 @@ void CIoViewKLine::LayoutXAxis(const CRect& plotRect, int iSlots, const CArray<i
     prevRight = node.m_iEndPixel;
     nodes.Add(node);
   }
-  auto add = [&](int i, int level, const CString& text) {
-    CAxisDivide d;
-    d.m_iPosPixel = nodes[i].m_iCenterPixel;
-    d.m_iLevel = level;
-    d.m_iLineLevel = level;
-    d.m_iLineKind = CAxisDivide::ELineDotted;
-    d.m_StrText = text;
-    d.m_StrText2 = text;
-    d.m_iTextFormat = 0x24;
-    d.m_iTextFormat2 = 0x24;
-    d.m_clrText = clrText;
-    d.m_clrText2 = clrText;
-    divides.Add(d);
-  };
+}
+
+void CIoViewKLine::AddTimeDivide(const CAxisNode& node, int iLevel, const CString& StrText, COLORREF clrText,
+                                 CArray<CAxisDivide, CAxisDivide&>& divides)
+{
+  CAxisDivide d;
+  d.m_iPosPixel = node.m_iCenterPixel;
+  d.m_iLevel = iLevel;
+  d.m_iLineLevel = iLevel;
+  d.m_iLineKind = CAxisDivide::ELineDotted;
+  d.m_StrText = StrText;
+  d.m_StrText2 = StrText;
+  d.m_iTextFormat = 0x24;
+  d.m_iTextFormat2 = 0x24;
+  d.m_clrText = clrText;
+  d.m_clrText2 = clrText;
+  divides.Add(d);
+}
+
+CString CIoViewKLine::TimeAxisDateLabel(CGmtTime t) { return KLineDateLabel(t); }
+
+void CIoViewKLine::LayoutXAxis(const CRect& plotRect, int iSlots, const CArray<int64_t>& times, int iMode,
+                               COLORREF clrText, CArray<CAxisNode, CAxisNode&>& nodes,
+                               CArray<CAxisDivide, CAxisDivide&>& divides)
+{
+  divides.RemoveAll();
+  LayoutXAxisNodes(plotRect, iSlots, times, nodes);
+  const int count = (int)nodes.GetSize();
   if (count == 0) return;
+  const float u = nodes[0].m_fPixelWidth;
+  auto add = [&](int i, int level, const CString& text) { AddTimeDivide(nodes[i], level, text, clrText, divides); };
   if (iMode == 1) {
     int first = -1;
     for (int i = 0; i < count && first < 0; i++)
@@ -358,28 +372,38 @@ CChartRegion* CIoViewKLine::DataRegionOf(CChartRegion* pRegion) const
   return pRegion;
 }
 
-void CIoViewKLine::OnCalcXAxis(CChartRegion* pRegion, CDC*, CArray<CAxisNode, CAxisNode&>& nodes,
-                               CArray<CAxisDivide, CAxisDivide&>& divides)
+bool CIoViewKLine::MainXAxisTimes(CChartRegion* pRegion, CArray<CAxisNode, CAxisNode&>& nodes,
+                                  CArray<CAxisDivide, CAxisDivide&>& divides, CArray<int64_t>& times)
 {
   nodes.RemoveAll();
   divides.RemoveAll();
-  if (!pRegion || !m_pRegionMain) return;
+  times.RemoveAll();
+  if (!pRegion || !m_pRegionMain) return false;
   if (pRegion != m_pRegionMain) {
     nodes.Copy(m_pRegionMain->GetXAxisNodes());
     divides.Copy(m_pRegionMain->GetXDivides());
-    return;
+    return false;
   }
   T_MerchNodeUserData* pData = MainData();
-  if (!pData || !pData->m_pKLinesShow) return;
-  const int mode = TimeLabelMode(pData->m_eTimeIntervalFull, pData->m_iTimeUserMultipleMinutes);
+  if (!pData || !pData->m_pKLinesShow || pData->m_pKLinesShow->GetSize() <= 0) return false;
   const int count = pData->m_pKLinesShow->GetSize();
-  if (mode < 0 || count <= 0) return;
-  // The shown bars and the right-hand gap share the plot.
-  const int gap = (int)std::lround(m_KLineBParam.GetRightSpace());
   const CArray<CNodeData, CNodeData&>& shown = pData->m_pKLinesShow->GetNodeArray();
-  CArray<int64_t> times;
   times.SetSize(count);
   for (int i = 0; i < count; i++) times[i] = shown[i].m_iID;
+  return true;
+}
+
+void CIoViewKLine::OnCalcXAxis(CChartRegion* pRegion, CDC*, CArray<CAxisNode, CAxisNode&>& nodes,
+                               CArray<CAxisDivide, CAxisDivide&>& divides)
+{
+  CArray<int64_t> times;
+  if (!MainXAxisTimes(pRegion, nodes, divides, times)) return;
+  T_MerchNodeUserData* pData = MainData();
+  const int mode = TimeLabelMode(pData->m_eTimeIntervalFull, pData->m_iTimeUserMultipleMinutes);
+  const int count = (int)times.GetSize();
+  if (mode < 0) return;
+  // The shown bars and the right-hand gap share the plot.
+  const int gap = (int)std::lround(m_KLineBParam.GetRightSpace());
   LayoutXAxis(m_pRegionMain->GetPlotRect(), count + gap, times, mode, GetIoViewColor(ESCChartAxisLine), nodes, divides);
   m_KLineBParam.m_fBarPixelWidth = nodes.IsEmpty() ? 0.0f : nodes[0].m_fPixelWidth;
   NotifyChouMaAtCursor();
@@ -387,12 +411,16 @@ void CIoViewKLine::OnCalcXAxis(CChartRegion* pRegion, CDC*, CArray<CAxisNode, CA
 
 int CIoViewKLine::AxisRowHeight(CDC* pDC, bool bMain)
 {
+  return AxisTextRowHeight(pDC, bMain ? CLanguage::Instance()->GetText(L"IoViewKLine_7774_0", L"测试值")
+                                      : CLanguage::Instance()->GetText(L"IoViewKLine_8159_0", L"测试值"));
+}
+
+int CIoViewKLine::AxisTextRowHeight(CDC* pDC, const CString& StrSample)
+{
   int h = 14;
   if (pDC) {
     CFont* old = pDC->SelectObject(GetIoViewFontObject(ESFSmall));
-    h = pDC->GetTextExtent(bMain ? CLanguage::Instance()->GetText(L"IoViewKLine_7774_0", L"测试值")
-                                 : CLanguage::Instance()->GetText(L"IoViewKLine_8159_0", L"测试值"))
-            .cy;
+    h = pDC->GetTextExtent(StrSample).cy;
     pDC->SelectObject(old);
   }
   return h + 12;
@@ -412,12 +440,19 @@ void CIoViewKLine::OnCalcYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivi
 
 void CIoViewKLine::CalcMainYAxis(CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& divides)
 {
-  if (!m_pCurveKLine || !m_pRegionMain) return;
-  float lo = 0.0f, hi = 0.0f;
-  if (!m_pCurveKLine->GetAxisRange(lo, hi)) return;
+  if (!m_pCurveKLine) return;
   const int D = m_pMerchXml ? std::max(0, m_pMerchXml->m_iSaveDec) : 0;
+  if (BuildMainYDivides(m_pCurveKLine->GetAxisMode(), D, AxisRowHeight(pDC, true), true, divides)) NoticePlotChange();
+}
+
+bool CIoViewKLine::BuildMainYDivides(int iBranch, int D, int R, bool bViewScales,
+                                     CArray<CAxisDivide, CAxisDivide&>& divides)
+{
+  if (!m_pCurveKLine || !m_pRegionMain) return false;
+  float lo = 0.0f, hi = 0.0f;
+  if (!m_pCurveKLine->GetAxisRange(lo, hi)) return false;
+  R = std::max(1, R);
   const CRect plot = m_pRegionMain->GetPlotRect();
-  const int R = AxisRowHeight(pDC, true);
   const COLORREF clr = GetIoViewColor(ESCChartAxisLine);
   const int top = m_pRegionMain->GetRect().top;
   auto add = [&](float axisValue, const CString& text, int format, int format2) -> bool {
@@ -439,10 +474,10 @@ void CIoViewKLine::CalcMainYAxis(CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& di
     divides.Add(d);
     return true;
   };
-  const int type = m_pCurveKLine->GetAxisMode();
+  const int type = iBranch;
   if (type == 1 || type == 2) {
     float b = 0.0f;
-    if (!m_pCurveKLine->GetBaseAxisValue(b)) return;
+    if (!m_pCurveKLine->GetBaseAxisValue(b)) return false;
     if (type == 1) {
       const int n = (int)plot.Height() / 2 / R + 1;
       CArray<float> values;
@@ -472,12 +507,20 @@ void CIoViewKLine::CalcMainYAxis(CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& di
       for (float v = b; v <= hi; v += step) add(v, label(v, v == b), v == b ? 0x26 : 0x06, v == b ? 0x24 : 0x04);
       for (float v = b - step; v >= lo; v -= step) add(v, label(v, false), 0x06, 0x04);
     }
-    NoticePlotChange();
-    return;
+    return true;
   }
+  // Plain divisions stand for prices: a curve drawn in percent of its base (two legs overlaid) is divided in the
+  // prices its axis values stand for.
+  const bool scaled = m_pCurveKLine->GetAxisMode() != 0;
+  if (scaled && (!m_pCurveKLine->AxisValueToValue(lo, lo) || !m_pCurveKLine->AxisValueToValue(hi, hi))) return false;
+  auto addPrice = [&](float price, const CString& text) {
+    float axis = price;
+    if (scaled && !m_pCurveKLine->ValueToAxisValue(price, axis)) return false;
+    return add(axis, text, 0x26, 0x24);
+  };
   CArray<float> values;
   bool whole = false;
-  if (m_KLineBParam.m_bUseYClip && m_KLineBParam.m_fUseDefYClip > 0.0f) {
+  if (bViewScales && m_KLineBParam.m_bUseYClip && m_KLineBParam.m_fUseDefYClip > 0.0f) {
     const float oldTop = m_KLineBParam.m_fTopValue;
     CalcUserAxisScales(lo, hi, values);
     // A new extended top lays the main chart out again, once per layout.
@@ -487,7 +530,7 @@ void CIoViewKLine::CalcMainYAxis(CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& di
       m_pCurveKLine->GetAxisRange(lo, hi);
       m_bYClipRelayout = 0;
     }
-  } else {
+  } else if (bViewScales) {
     CalcAxisScales(lo, hi, values, TRUE);
   }
   if (values.IsEmpty()) {
@@ -498,11 +541,11 @@ void CIoViewKLine::CalcMainYAxis(CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& di
   }
   for (INT_PTR i = 0; i < values.GetSize(); i++) {
     const CString text = whole ? FloatToString(values[i], D, FALSE, FALSE, FALSE) : KLineFit(values[i], D);
-    if (!add(values[i], text, 0x26, 0x24)) {
+    if (!addPrice(values[i], text)) {
       if (whole || values.GetSize() <= 4) break;
     }
   }
-  NoticePlotChange();
+  return true;
 }
 
 void CIoViewKLine::NoticePlotChange()

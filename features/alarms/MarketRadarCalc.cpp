@@ -42,6 +42,10 @@ void CopyMerchs(CArray<CMerch*, CMerch*>& out, const Source& in)
   for (int i = 0; i < in.GetSize(); ++i) out.Add(in[i]);
 }
 
+// The hub's clock counts on from 0 until the first quote tells it the servers' time: anything before 2000
+// is such a count, not a time of day.
+bool IsKnownTime(const CGmtTime& t) { return t.GetTime() >= 946684800; }
+
 bool IsReady(const T_CalcMerchData& r)
 {
   return r.m_aTicks.GetSize() > 0 && r.m_RealtimePrice.m_fPriceOpen > 0 && r.m_RealtimePrice.m_fVolumeTotal > 0;
@@ -246,7 +250,7 @@ CGmtTime CMarketRadarCalc::GetNow() const
 {
   // Started before the first quote told the hub the server's time (at start-up, before the login): the radar
   // follows the hub's clock rather than counting on from 1970.
-  if (m_uStartTick != 0 && m_TimeStart.GetTime() > 0)
+  if (m_uStartTick != 0 && IsKnownTime(m_TimeStart))
     return CGmtTime(m_TimeStart.GetTime() + (int64_t)((platform::TickMilliseconds() - m_uStartTick) / 1000));
   return m_pHub ? m_pHub->GetServerTime() : CGmtTime();
 }
@@ -328,7 +332,9 @@ int CMarketRadarCalc::SendRequests(const CArray<CMerch*, CMerch*>& batch)
   for (int i = 1; i < batch.GetSize(); ++i) prices.m_aMerchMore.Add(CMerchKey(batch[i]->m_iMarketId, batch[i]->m_StrCode));
   CArray<CMmiReqNode*> nodes;
   manager->RequestData(&prices, nodes, CAbsDataManager::ERMRoute, -1);
-  const CGmtTime until(GetNow().GetTime() + 3600);
+  // With the servers' time not known yet, a start of 0 asks for the newest trades.
+  const CGmtTime now = GetNow();
+  const CGmtTime until = IsKnownTime(now) ? CGmtTime(now.GetTime() + 3600) : CGmtTime();
   for (int i = 0; i < batch.GetSize(); ++i)
   {
     CMmiReqMerchTimeSales ticks;
@@ -454,7 +460,7 @@ int CMarketRadarCalc::CalcPass(const T_MarketRadarParameter& param, CGmtTime sta
     T_MarketRadarResult hit;
     bool deliverNow = false;
     // Without a start time (the server's clock was not known yet) the hit takes the radar's clock as it is now.
-    const bool based = startTime.GetTime() > 0;
+    const bool based = IsKnownTime(startTime);
     const int64_t elapsed = based ? (int64_t)(platform::TickMilliseconds() - startTick) : 0;
     const E_RadarEvaluation e =
         EvaluateRadarConditions(record, param, based ? startTime : GetNow(), elapsed, hit, deliverNow);

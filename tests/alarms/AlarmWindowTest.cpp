@@ -27,6 +27,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/gui/Beep.h"
 #include "platform/gui/CommonDialogs.h"
+#include "platform/gui/ClientDC.h"
 #include "platform/gui/MessageBox.h"
 #include "tests/boards/BoardsTestSupport.h"
 #include "tests/common/TempFolder.h"
@@ -204,6 +205,55 @@ TEST(AlarmWindow, ADoubleClickOpensWhatTheRowIsWhateverItsName)
   w.OnRowDblClick(2);
   ASSERT_EQ(f.openedModels.size(), 1u);
   EXPECT_TRUE(f.openedModels[0] == model);
+}
+
+TEST(AlarmWindow, ColumnsHoldTheirTextsWhole)
+{
+  // A model's name is the longest text of the list; it comes after the first rows had sized the columns. In a
+  // wide window the columns also fill the grid; in a narrow one they keep their texts all the same.
+  const struct
+  {
+    int width;
+    bool fills;
+  } cases[] = {{700, true}, {520, true}, {240, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    CAlarmWindowFixture f;
+    CDlgAlarm& w = f.OpenWindow();
+    w.MoveWindow(CRect(0, 0, c.width, 300));
+    f.hub.SetServerTimeForTest(CGmtTime(1767200000));
+    CMerch* a = f.Stock(1, 10.5f, 10);
+    a->m_StrName = L"浦发银行";
+    w.OnMerchAlarm(a, L"价位上破");
+    const T_Arbitrage model = f.Model(3, 4);
+    model.m_ArbA.m_pMerch->m_StrName = L"中信证券";
+    model.m_ArbB.m_pMerch->m_StrName = L"华泰证券";
+    w.OnArbitrageAlarm(&model, L"价差上破");
+    ASSERT_EQ(f.RowTexts(1)[1], CString(L"(中信证券)-(华泰证券)"));
+    w.OnMerchAlarm(a, L"涨幅");
+    CGridCtrlSys& grid = w.GetGrid();
+    CClientDC dc(&grid);
+    int total = 0;
+    for (int col = 0; col < CDlgAlarm::KColumns; ++col) {
+      total += grid.GetColumnWidth(col);
+      for (int row = 0; row < grid.GetRowCount(); ++row)
+        EXPECT_GE(grid.GetColumnWidth(col), (int)grid.GetCell(row, col)->GetCellExtent(&dc).cx)
+            << "row " << row << " column " << col;
+    }
+    CRect client;
+    grid.GetClientRect(&client);
+    w.ShowWindow(SW_SHOW);
+    w.GetWidget()->grab().toImage().save(TestImagePath(("AlarmWindow-" + std::to_string(c.width) + ".png").c_str()));
+    if (c.fills)
+      EXPECT_EQ(total, client.Width());
+    else
+      EXPECT_GT(total, client.Width());
+    // Removing the model's row measures the rest again: the name column narrows to the instruments' names.
+    const int wide = grid.GetColumnWidth(1);
+    T_Arbitrage equal = model;
+    w.OnAlarmChanged(&equal, EACArbitrageDel);
+    if (!c.fills) EXPECT_LT(grid.GetColumnWidth(1), wide);
+  }
 }
 
 TEST(AlarmWindow, TimesAreOnTheMarketsScaleInEveryZone)

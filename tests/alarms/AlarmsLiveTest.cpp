@@ -1,7 +1,7 @@
 // Condition alarms and the main-force monitor against marketsim after a test login, the market's clock fixed
 // and moved by the test: an alarm 1 % above a mover's price trips once the price gets there, lists itself in
-// the alarm window and beeps; the monitor on 上证A股 fills from the answer and then from the pushes, each trade
-// once.
+// the alarm window and beeps; cloud alarms are taken up to the server's limit and the next one refused, each
+// answer shown once; the monitor on 上证A股 fills from the answer and then from the pushes, each trade once.
 
 #include <gtest/gtest.h>
 
@@ -20,15 +20,18 @@
 #include "features/alarms/AlarmCenter.h"
 #include "hub/ViewData.h"
 #include "hub/ViewDataMessages.h"
+#include "libs/passgate/ServiceDispose.h"
 #include "ioview/boards/IoViewMainMonitoring.h"
 #include "model/Merch.h"
 #include "model/RealtimePrice.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/Beep.h"
+#include "platform/gui/MessageBox.h"
 #include "tests/app/AppTestGui.h"
 #include "tests/app/LiveLoginSession.h"
 #include "tests/common/TestImages.h"
 #include "tests/ioview/IoViewTestSupport.h"
+#include "tools/marketsim/CloudAlarmStore.h"
 #include "tools/marketsim/SimMarketData.h"
 #include "tools/marketsim/SyntheticMarket.h"
 #include "ui/alarms/DlgAlarm.h"
@@ -168,6 +171,89 @@ TEST(AlarmsLive, AnAlarmOnePercentAboveAMoverTripsWhenItsPriceGetsThere)
   center->RemoveAlarmNotify(&recorder);
   center->SetAlarmOn(0);
   platform::SetBeepHook(nullptr);
+}
+
+TEST(AlarmsLive, CloudAlarmsAreTakenUpToTheServersLimitAndTheNextIsRefused)
+{
+  struct T_Box
+  {
+    CString text, caption;
+    UINT type = 0;
+  };
+  std::vector<T_Box> boxes;  // outlives the session, which puts the real boxes back
+  CLiveMarket live("alarms_cloud_live", 127);
+  ASSERT_EQ(live.Start(), "");
+  CMarketsimLogin& sim = live.Sim();
+  CViewData* hub = live.session.Hub();
+  CAlarmCenter* center = hub->GetAlarmCenter();
+  ASSERT_NE(center, nullptr);
+  // After the login, whose own questions the session answers.
+  platform::SetMessageBoxHook([&boxes](const platform::MessageBoxRequest& r) {
+    boxes.push_back({r.text, r.caption, r.type});
+    return IDOK;
+  });
+  CMarket* market = nullptr;
+  ASSERT_TRUE(hub->m_MerchManager.FindMarket(1, market) && market);
+  const size_t limit = marketsim::CCloudAlarmStore::kMaxPerUser;
+  ASSERT_GT(market->m_aMerchs.size(), limit);
+  auto cloudAlarm = [](float up) {
+    T_AlarmCondition alarm;
+    alarm.m_fUp = up;
+    alarm.m_iOnline = 1;
+    return alarm;
+  };
+  // The alarms the server keeps for the session's user.
+  auth::_UserInfo user{};
+  ASSERT_NE(hub->GetUserInfo(&user), 0);
+  const uint32_t userId = (uint32_t)user.ID;
+  auto serverAlarms = [&sim, userId] { return sim.Market().CloudAlarms()->OfUser(userId); };
+  ASSERT_TRUE(serverAlarms().empty());
+
+  // Up to the limit, every alarm is taken and its success shown once; the server keeps them under the user
+  // of the session, with the code and the upper price of the text.
+  for (size_t i = 0; i < limit; ++i) {
+    CMerch* merch = market->m_aMerchs[i].get();
+    center->AddMerchAlarm(merch, cloudAlarm(100.5f + (float)i));
+    ASSERT_TRUE(ProcessUntil([&] { return boxes.size() == i + 1; }, 30000))
+        << i << " pending " << center->GetPendingCloudSerials().size() << " kept " << serverAlarms().size() << " boxes " << boxes.size();
+    EXPECT_EQ(boxes.back().text, CString(L"云预警添加成功.")) << i;
+    EXPECT_EQ(boxes.back().type & 0xF0u, (UINT)MB_ICONINFORMATION);
+  }
+  EXPECT_TRUE(center->GetPendingCloudSerials().empty());
+  const std::vector<marketsim::T_CloudAlarm> kept = serverAlarms();
+  ASSERT_EQ(kept.size(), limit);
+  EXPECT_EQ(kept.front().Code, platform::WideToUtf8(market->m_aMerchs[0]->m_StrCode.GetString()));
+  EXPECT_EQ(kept.front().MaxP, 100.5);
+  EXPECT_EQ(kept.front().ValidFlag, 1u);
+
+  // One more is refused with the error box; the local alarm stays.
+  CMerch* extra = market->m_aMerchs[limit].get();
+  center->AddMerchAlarm(extra, cloudAlarm(50));
+  ASSERT_TRUE(ProcessUntil([&] { return boxes.size() == limit + 1; }, 30000));
+  EXPECT_EQ(boxes.back().text, CString(L"云预警添加失败！"));
+  EXPECT_EQ(boxes.back().caption, CString(L"错误"));
+  EXPECT_EQ(boxes.back().type & 0xF0u, (UINT)MB_ICONERROR);
+  EXPECT_TRUE(center->GetPendingCloudSerials().empty());
+  EXPECT_EQ(serverAlarms().size(), limit);
+  T_AlarmCondition stored;
+  EXPECT_TRUE(center->GetMerchAlarm(extra, stored));
+
+  // A local alarm without the cloud flag sends nothing; deleting alarms removes them here only: the server
+  // keeps what it took until its fifteen days are over.
+  T_AlarmCondition local;
+  local.m_fDown = 1;
+  CMerch* plain = market->m_aMerchs[limit + 1].get();
+  center->AddMerchAlarm(plain, local);
+  center->RemoveMerchAlarm(extra);
+  center->RemoveMerchAlarm(market->m_aMerchs[0].get());
+  EXPECT_FALSE(center->GetMerchAlarm(extra, stored));
+  EXPECT_FALSE(center->GetMerchAlarm(market->m_aMerchs[0].get(), stored));
+  EXPECT_TRUE(center->GetMerchAlarm(plain, stored));
+  // A round trip on the same channel: whatever came for the plain alarm would have come before its answer.
+  center->AddMerchAlarm(market->m_aMerchs[limit + 2].get(), cloudAlarm(7));
+  ASSERT_TRUE(ProcessUntil([&] { return boxes.size() == limit + 2; }, 30000));
+  EXPECT_EQ(boxes.back().text, CString(L"云预警添加失败！"));
+  EXPECT_EQ(serverAlarms().size(), limit);
 }
 
 TEST(AlarmsLive, TheMonitorOnShanghaiASharesFillsFromTheAnswerAndThePushesEachTradeOnce)

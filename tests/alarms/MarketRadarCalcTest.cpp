@@ -227,34 +227,48 @@ TEST(MarketRadarCalc, DeliveryAtOnceEndsTheWalkAndResultsComeInTimeOrder)
 
 TEST(MarketRadarCalc, StartedBeforeTheServerTimeIsKnownItFollowsTheHubsClock)
 {
-  // At start-up the radar runs before the login: the hub's server time is still empty.
-  CRadarFixture f;
-  const CGmtTime serverTime = f.hub.GetServerTime();
-  f.hub.SetServerTimeForTest(CGmtTime());
-  f.Scope(3);
-  ASSERT_EQ(f.radar.Start(), 1);
-  f.radar.StopThreads();  // the calls below stand for the threads
-  f.hub.SetServerTimeForTest(serverTime);
+  // At start-up the radar runs before the login: the hub's clock is empty, or counts on from 0 by the
+  // machine's ticks until the first quote tells it the servers' time.
+  for (const int64_t unknown : {(int64_t)0, (int64_t)44945})
+  {
+    SCOPED_TRACE(unknown);
+    CRadarFixture f;
+    const CGmtTime serverTime = f.hub.GetServerTime();
+    f.hub.SetServerTimeForTest(CGmtTime(unknown));
+    f.Scope(3);
+    ASSERT_EQ(f.radar.Start(), 1);
+    f.radar.StopThreads();  // the calls below stand for the threads
 
-  ASSERT_EQ(f.radar.RequestFullRound(), 1);
-  const auto sales = f.manager.SentOfType(ECTReqMerchTimeSales);
-  ASSERT_FALSE(sales.empty());
-  const auto* first = dynamic_cast<const CMmiReqMerchTimeSales*>(sales[0].req.get());
-  ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first->m_TimeStart, CGmtTime(serverTime.GetTime() + 3600)) << "today's trades, not 1970's";
+    // Asked while the time is still unknown: the newest trades, not those up to a time in 1970.
+    ASSERT_EQ(f.radar.RequestFullRound(), 1);
+    auto sales = f.manager.SentOfType(ECTReqMerchTimeSales);
+    ASSERT_FALSE(sales.empty());
+    const auto* early = dynamic_cast<const CMmiReqMerchTimeSales*>(sales[0].req.get());
+    ASSERT_NE(early, nullptr);
+    EXPECT_EQ(early->m_TimeStart.GetTime(), 0);
 
-  f.Feed(f.Stock(1), 10.6f);
-  f.Feed(f.Stock(1), 10.6f);
-  T_MarketRadarParameter param;
-  ASSERT_EQ(f.radar.CalcPass(param, CGmtTime(), platform::TickMilliseconds()), 1);
-  ASSERT_FALSE(f.listener.batches.empty());
-  ASSERT_EQ(f.listener.batches[0].second.count(f.Stock(1)), 1u);
-  const T_MarketRadarResult& hit = f.listener.batches[0].second.at(f.Stock(1));
-  EXPECT_GE(hit.m_TimeHit.GetTime(), serverTime.GetTime());
-  EXPECT_LE(hit.m_TimeHit.GetTime(), serverTime.GetTime() + 60);
-  CMarketIOCTimeInfo day;
-  ASSERT_TRUE(f.Stock(1)->m_pMarket->GetRecentTradeDay(serverTime, day));
-  EXPECT_EQ(hit.m_TradeDay, day.m_TimeInit.m_Time);
+    f.hub.SetServerTimeForTest(serverTime);
+    f.manager.requests.clear();
+    ASSERT_EQ(f.radar.RequestFullRound(), 1);
+    sales = f.manager.SentOfType(ECTReqMerchTimeSales);
+    ASSERT_FALSE(sales.empty());
+    const auto* first = dynamic_cast<const CMmiReqMerchTimeSales*>(sales[0].req.get());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->m_TimeStart, CGmtTime(serverTime.GetTime() + 3600)) << "today's trades, not 1970's";
+
+    f.Feed(f.Stock(1), 10.6f);
+    f.Feed(f.Stock(1), 10.6f);
+    T_MarketRadarParameter param;
+    ASSERT_EQ(f.radar.CalcPass(param, CGmtTime(unknown), platform::TickMilliseconds()), 1);
+    ASSERT_FALSE(f.listener.batches.empty());
+    ASSERT_EQ(f.listener.batches[0].second.count(f.Stock(1)), 1u);
+    const T_MarketRadarResult& hit = f.listener.batches[0].second.at(f.Stock(1));
+    EXPECT_GE(hit.m_TimeHit.GetTime(), serverTime.GetTime());
+    EXPECT_LE(hit.m_TimeHit.GetTime(), serverTime.GetTime() + 60);
+    CMarketIOCTimeInfo day;
+    ASSERT_TRUE(f.Stock(1)->m_pMarket->GetRecentTradeDay(serverTime, day));
+    EXPECT_EQ(hit.m_TradeDay, day.m_TimeInit.m_Time);
+  }
 }
 
 TEST(MarketRadarCalc, SettingsChangesAndTheRealCalculationThread)

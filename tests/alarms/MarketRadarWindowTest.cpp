@@ -38,7 +38,7 @@ struct CRadarWindowFixture : CBoardsHub
 {
   CRadarWindowFixture()
   {
-    wallMs = (kRadarWindowDay + 2 * 3600) * 1000;
+    wallMs = (kRadarWindowDay + 10 * 3600) * 1000;
     platform::SetWallClockSource([this] { return wallMs.load(); });
     radar.BindHub(&hub);
     window = std::make_unique<CDlgMarketRadarList>(nullptr, T_RadarWindowHost{}, &radar);
@@ -58,7 +58,7 @@ struct CRadarWindowFixture : CBoardsHub
     platform::SetAlertWindowHook(nullptr);
   }
   CMerch* Stock(int n) { return Merch(boardstest::kAMarket, CString::Formatted(L"%06d", 600000 + n)); }
-  // A hit of the stock at the minute after 10:00 Shanghai time.
+  // A hit of the stock at the minute after 10:00 on the market's clock (read as UTC, as the wire stamps it).
   T_MarketRadarResult Hit(int n, int condition, int direction, float price, int minute = 0)
   {
     T_MarketRadarResult r;
@@ -67,7 +67,7 @@ struct CRadarWindowFixture : CBoardsHub
     r.m_iDirection = direction;
     r.m_Tick.m_fPrice = price;
     r.m_Tick.m_fVolume = 5000;
-    r.m_TimeHit = CGmtTime(kRadarWindowDay + 2 * 3600 + 60 * minute);
+    r.m_TimeHit = CGmtTime(kRadarWindowDay + 10 * 3600 + 60 * minute);
     return r;
   }
   void Deliver(std::initializer_list<T_MarketRadarResult> hits)

@@ -20,6 +20,7 @@
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewManager.h"
 #include "model/MmiCommQuote.h"
+#include "platform/core/CodePage.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/MessageBox.h"
 #include "tests/kline/KLineTestSupport.h"
@@ -714,3 +715,293 @@ TEST(KLineArbitrage, TheRegistryMakesTheViewByItsCommand)
 }
 
 }  // namespace
+
+// ---- the main chart's value axis ----
+
+TEST(KLineArbitrage, AxisModesAndBases)
+{
+  struct T_Case
+  {
+    int axisType, showType, mode;
+    bool hasBase;
+  };
+  for (const T_Case& c : {T_Case{0, CIoViewKLineArbitrage::EASTLegs, 1, true}, T_Case{0, CIoViewKLineArbitrage::EASTLegs, 0, false},
+                          T_Case{0, CIoViewKLineArbitrage::EASTClose, 0, true}, T_Case{1, CIoViewKLineArbitrage::EASTLegs, 1, true},
+                          T_Case{2, CIoViewKLineArbitrage::EASTLegs, 2, true}, T_Case{2, CIoViewKLineArbitrage::EASTKLine, 2, true}})
+    EXPECT_EQ(CIoViewKLineArbitrage::ArbCurveAxisMode(c.axisType, c.hasBase, c.showType), c.mode)
+        << c.axisType << " " << c.showType << " " << c.hasBase;
+  // Bases: the first valid open; logarithmic the second-last valid close, or the last open alone.
+  CArbFixture f;
+  CChartCurve& curve = *f.view.GetMainRegion()->CreateCurve(CChartCurve::KValueClose);
+  CNodeSequence& nodes = *f.view.CreateNodes();
+  curve.AttachNodes(&nodes);
+  float base = 0.0f;
+  EXPECT_FALSE(CIoViewKLineArbitrage::ArbAxisBase(&curve, 0, base));
+  CNodeData empty;
+  empty.m_iFlag = CNodeData::KEmpty;
+  nodes.Add(empty);
+  CNodeData one;
+  one.m_fOpen = 5.0f;
+  one.m_fClose = 6.0f;
+  nodes.Add(one);
+  ASSERT_TRUE(CIoViewKLineArbitrage::ArbAxisBase(&curve, 2, base));
+  EXPECT_FLOAT_EQ(base, 5.0f);
+  CNodeData two;
+  two.m_fOpen = 7.0f;
+  two.m_fClose = 8.0f;
+  nodes.Add(two);
+  for (const auto& [type, expected] : {std::pair<int, float>{0, 5.0f}, {1, 5.0f}, {2, 6.0f}}) {
+    ASSERT_TRUE(CIoViewKLineArbitrage::ArbAxisBase(&curve, type, base)) << type;
+    EXPECT_FLOAT_EQ(base, expected) << type;
+  }
+}
+
+TEST(KLineArbitrage, MainAxisLabelsFollowTheAxisType)
+{
+  CArbFixture f;
+  PutCache(f.a, EKTBDay, DayBars(120, 20.0f));
+  // Leg B drifts down, so the spread rises.
+  CArray<CKLine> barsB = DayBars(120, 10.0f);
+  for (INT_PTR i = 0; i < barsB.GetSize(); i++)
+    for (float* p : {&barsB[i].m_fPriceOpen, &barsB[i].m_fPriceClose, &barsB[i].m_fPriceHigh, &barsB[i].m_fPriceLow,
+                     &barsB[i].m_fPriceAvg})
+      *p *= 1.0f - 0.002f * (float)i;
+  PutCache(f.b, EKTBDay, barsB);
+  T_Arbitrage model = f.Model(f.a, f.b);
+  model.m_iSaveDec = 3;
+  f.view.SetArbitrage(model);
+  ASSERT_TRUE(f.WaitForSpread(120));
+  CChartRegion* main = f.view.GetMainRegion();
+  ASSERT_NE(main, nullptr);
+  // What each label must read: leg A's prices, the spread's, percentages, or percentages over prices.
+  enum E_Reads { ELegA, ESpread, EPercent, ELog };
+  struct T_Case
+  {
+    int showType, axisType, curveMode;
+    E_Reads reads;
+    const char* png;
+  };
+  const T_Case cases[] = {
+      {CIoViewKLineArbitrage::EASTLegs, 0, 1, ELegA, "arbitrage_axis_legs_normal.png"},
+      {CIoViewKLineArbitrage::EASTLegs, 1, 1, EPercent, "arbitrage_axis_legs_percent.png"},
+      {CIoViewKLineArbitrage::EASTClose, 0, 0, ESpread, "arbitrage_axis_close_normal.png"},
+      {CIoViewKLineArbitrage::EASTKLine, 1, 1, EPercent, "arbitrage_axis_bars_percent.png"},
+      {CIoViewKLineArbitrage::EASTClose, 2, 2, ELog, "arbitrage_axis_close_log.png"},
+  };
+  for (const T_Case& c : cases) {
+    f.view.SetArbShowType(c.showType);
+    f.view.SetAxisYType(c.axisType);
+    charttest::SavePng(f.Picture(), c.png);
+    const auto& bars = f.Spread()->m_aKLinesFull;
+    const CChartCurve* curve = f.view.GetKLineCurve();
+    ASSERT_NE(curve, nullptr);
+    EXPECT_EQ(curve->GetAxisMode(), c.curveMode) << c.png;
+    // The spread record holds leg A's prices in the two-legs type, the spread otherwise (never percentages).
+    float lo = 1e30f, hi = -1e30f;
+    for (INT_PTR i = 0; i < bars.GetSize(); i++) {
+      lo = std::min(lo, bars[i].m_fPriceLow);
+      hi = std::max(hi, bars[i].m_fPriceHigh);
+    }
+    if (c.reads == ELegA) EXPECT_GT(lo, 19.0f) << c.png;
+    if (c.reads == ESpread) EXPECT_LT(hi, 15.0f) << c.png;
+    const auto& divides = main->GetYDivides();
+    ASSERT_GE(divides.GetSize(), c.reads == ELog ? 2 : 3) << c.png;
+    for (INT_PTR i = 0; i < divides.GetSize(); i++) {
+      const CString text = divides[i].m_StrText;
+      const std::wstring s = text.Str();
+      if (c.reads == EPercent) {
+        EXPECT_EQ(text.Right(1), CString(L"%")) << c.png << " " << platform::WideToUtf8(s);
+      } else if (c.reads == ELog) {
+        if (text.Find(L"%") < 0) EXPECT_NEAR(std::stof(platform::WideToUtf8(s)), bars[bars.GetSize() - 2].m_fPriceClose, 0.001f) << platform::WideToUtf8(s);
+      } else {
+        EXPECT_EQ(text.Find(L"%"), -1) << c.png << " " << platform::WideToUtf8(s);
+        // The model's 3 decimals, and the value (of leg A, or the spread) the line stands at.
+        ASSERT_GE(text.Find(L"."), 0) << platform::WideToUtf8(s);
+        EXPECT_EQ(text.GetLength() - text.Find(L".") - 1, 3) << platform::WideToUtf8(s);
+        int y = 0;
+        ASSERT_TRUE(curve->ValueToY(std::stof(platform::WideToUtf8(s)), y, FALSE)) << platform::WideToUtf8(s);
+        EXPECT_NEAR(y + main->GetRect().top, divides[i].m_iPosPixel, 1) << c.png << " " << platform::WideToUtf8(s);
+      }
+    }
+  }
+  // Two legs on a plain axis start together: both first shown opens at one height.
+  f.view.SetArbShowType(CIoViewKLineArbitrage::EASTLegs);
+  f.view.SetAxisYType(0);
+  f.Picture();
+  CChartCurve* legB = f.view.GetLegBCurve();
+  ASSERT_NE(legB, nullptr);
+  EXPECT_EQ(legB->GetAxisMode(), 1);
+  CNodeData firstA, firstB;
+  ASSERT_TRUE(f.view.GetKLineCurve()->GetNthValidNode(0, firstA));
+  ASSERT_TRUE(legB->GetNthValidNode(0, firstB));
+  EXPECT_GT(std::fabs(firstA.m_fOpen - firstB.m_fOpen), 5.0f);
+  int yA = 0, yB = 0;
+  ASSERT_TRUE(f.view.GetKLineCurve()->ValueToY(firstA.m_fOpen, yA, FALSE));
+  ASSERT_TRUE(legB->ValueToY(firstB.m_fOpen, yB, FALSE));
+  EXPECT_EQ(yA, yB);
+}
+
+// ---- chart-engine callbacks ----
+
+TEST(KLineArbitrage, DroppedIndicatorsLeaveOrStay)
+{
+  CArbFixture f;
+  PutCache(f.a, EKTBDay, DayBars(80, 20.0f));
+  PutCache(f.b, EKTBDay, DayBars(80, 10.0f));
+  f.view.SetArbitrage(f.Model(f.a, f.b));
+  ASSERT_TRUE(f.WaitForSpread(80));
+  CChartRegion* sub = f.view.GetSubRegions()[0].m_pSubRegionMain;
+  ASSERT_EQ(FirstIndexIn(f.view, sub), CString(L"MACD"));
+  ASSERT_GT(sub->GetCurveCount(), 0);
+  CChartCurve* macd = sub->GetCurve(0);
+  // Dropped on the main chart: nothing moves.
+  f.view.OnCurveDropped(sub, macd, f.view.GetMainRegion());
+  EXPECT_EQ(FirstIndexIn(f.view, sub), CString(L"MACD"));
+  EXPECT_TRUE(FirstIndexIn(f.view, f.view.GetMainRegion()).IsEmpty());
+  // The spread's own curve never leaves; an indicator taken out is removed, the spread stays built.
+  f.view.OnCurveDropped(f.view.GetMainRegion(), f.view.GetKLineCurve(), nullptr);
+  EXPECT_NE(f.view.GetKLineCurve(), nullptr);
+  f.view.OnCurveDropped(sub, macd, nullptr);
+  EXPECT_TRUE(FirstIndexIn(f.view, sub).IsEmpty());
+  EXPECT_EQ(f.SpreadBars(), 80);
+  // A press in a sub-chart does not make it current.
+  f.view.SendMessage(KMsgChartTitleButton, (WPARAM)(INT_PTR)-5, 0);
+  ASSERT_EQ(f.view.GetSubRegions().GetSize(), 2);
+  const int current = f.view.GetCurrentSubRegion();
+  CChartRegion* other = f.view.GetSubRegions()[current == 0 ? 1 : 0].m_pSubRegionMain;
+  f.view.OnRegionLButtonDown(other, 10, 10, 0);
+  EXPECT_EQ(f.view.GetCurrentSubRegion(), current);
+}
+
+// ---- the time axis, the cross time and the curve value texts ----
+
+TEST(KLineArbitrage, TimeAxisLabelsByPeriod)
+{
+  // Bars around a new year: 2025/12/30 10:00, 12/30 10:30, 12/31 10:00, 2026/01/02 10:00, 2026/02/02 10:00.
+  const CGmtTime times[] = {CGmtTime(2025, 12, 30, 10, 0, 0), CGmtTime(2025, 12, 30, 10, 30, 0),
+                            CGmtTime(2025, 12, 31, 10, 0, 0), CGmtTime(2026, 1, 2, 10, 0, 0),
+                            CGmtTime(2026, 2, 2, 10, 0, 0)};
+  CArray<int64_t> ids;
+  for (const CGmtTime& t : times) ids.Add(t.GetTime());
+  CArray<CAxisNode, CAxisNode&> nodes;
+  CIoViewKLine::LayoutXAxisNodes(CRect(0, 0, 108, 50), 9, ids, nodes);
+  ASSERT_EQ(nodes.GetSize(), 5);
+  struct T_Case
+  {
+    int interval, kind;
+    std::vector<std::pair<int, CString>> labels;  // node, text
+  };
+  const CString first = CIoViewKLine::TimeAxisDateLabel(times[0]);
+  const CString year = CIoViewKLine::TimeAxisDateLabel(times[3]);
+  const T_Case cases[] = {
+      {ENTIMinute5, 1, {{0, first}, {2, L"31"}, {3, year}, {4, L"02"}}},
+      {ENTIMinuteUser, 1, {{0, first}, {2, L"31"}, {3, year}, {4, L"02"}}},
+      {ENTIDay, 2, {{0, first}, {3, year}, {4, L"02"}}},
+      {ENTIWeek, 2, {{0, first}, {3, year}, {4, L"02"}}},
+      {ENTIMonth, 3, {{0, first}, {3, year}}},
+      {ENTIQuarter, 3, {{0, first}, {3, year}}},
+      {ENTIYear, 0, {{0, first}}},
+      {ENTIMinute10, -1, {}},
+  };
+  for (const T_Case& c : cases) {
+    EXPECT_EQ(CIoViewKLineArbitrage::ArbTimeLabelKind(c.interval), c.kind) << c.interval;
+    CArray<CAxisDivide, CAxisDivide&> divides;
+    CIoViewKLineArbitrage::ArbTimeLabels(nodes, c.kind, RGB(1, 2, 3), divides);
+    ASSERT_EQ(divides.GetSize(), (INT_PTR)c.labels.size()) << c.interval;
+    for (size_t i = 0; i < c.labels.size(); i++) {
+      EXPECT_EQ(divides[i].m_iPosPixel, nodes[c.labels[i].first].m_iCenterPixel) << c.interval << " " << i;
+      EXPECT_EQ(divides[i].m_StrText, c.labels[i].second) << c.interval << " " << i;
+      // Dates are long labels, days and months short ones; all in the axis colour.
+      EXPECT_EQ(divides[i].m_iLevel, c.labels[i].second.GetLength() > 2 ? 1 : 3) << c.interval << " " << i;
+      EXPECT_EQ(divides[i].m_clrText, RGB(1, 2, 3));
+    }
+  }
+  // The cross's time text: minutes with the time of day, the rest as a date with its weekday.
+  for (const auto& [interval, expected] :
+       {std::pair<int, CString>{ENTIMinute, L"12/30 10:30"}, {ENTIMinute60, L"12/30 10:30"},
+        {ENTIMinuteUser, L"12/30 10:30"}, {ENTIDay, CIoViewKLine::TimeAxisDateLabel(times[1])},
+        {ENTIMonth, CIoViewKLine::TimeAxisDateLabel(times[1])}})
+    EXPECT_EQ(CIoViewKLineArbitrage::ArbCrossTimeText(times[1], interval), expected) << interval;
+}
+
+TEST(KLineArbitrage, TimeAxisGapAndCurveValueText)
+{
+  CArbFixture f;
+  PutCache(f.a, EKTBDay, DayBars(60, 20.0f));
+  PutCache(f.b, EKTBDay, DayBars(60, 10.0f));
+  T_Arbitrage model = f.Model(f.a, f.b);
+  model.m_iSaveDec = 3;
+  f.view.SetArbitrage(model);
+  ASSERT_TRUE(f.WaitForSpread(60));
+  const QImage picture = f.Picture();
+  charttest::SavePng(picture, "arbitrage_time_axis.png");
+  CChartRegion* main = f.view.GetMainRegion();
+  const auto& nodes = main->GetXAxisNodes();
+  ASSERT_EQ(nodes.GetSize(), f.view.GetKLineCurve()->GetNodes()->GetSize());
+  // At the newest bar the shown bars and 4 free bars share the plot (deflated by 2, 1, 1, 1, less 2).
+  const CRect plot = main->GetPlotRect();
+  const int shown = (int)nodes.GetSize();
+  EXPECT_FLOAT_EQ(nodes[0].m_fPixelWidth, CIoViewKLine::CalcBarWidth(plot.Width() - 5, shown + 4));
+  EXPECT_NE(CIoViewKLine::CalcBarWidth(plot.Width() - 5, shown + 4), CIoViewKLine::CalcBarWidth(plot.Width() - 5, shown));
+  EXPECT_EQ(nodes[0].m_iStartPixel, plot.left + 2);
+  EXPECT_GE(plot.right - 1 - nodes[shown - 1].m_iEndPixel, (int)(4 * nodes[0].m_fPixelWidth));
+  // Sub-charts copy the main chart's nodes.
+  EXPECT_EQ(f.view.GetSubRegions()[0].m_pSubRegionMain->GetXAxisNodes().GetSize(), nodes.GetSize());
+  // The curve value text: the last close with the model's 3 decimals, or the close under the cursor.
+  CChartCurve* curve = f.view.GetKLineCurve();
+  CNodeSequence* seq = curve->GetNodes();
+  CString text;
+  ASSERT_TRUE(f.view.GetCurveValueText(curve, 0, 0, TRUE, text));
+  CString expected;
+  expected.Format(L":%.3f", seq->m_aNodes[seq->GetSize() - 1].m_fClose);
+  EXPECT_EQ(text, expected);
+  const int x = nodes[5].m_iCenterPixel;
+  ASSERT_TRUE(f.view.GetCurveValueText(curve, x, 0, FALSE, text));
+  expected.Format(L":%.3f", seq->m_aNodes[5].m_fClose);
+  EXPECT_EQ(text, expected);
+  // An invalid node reads as 0 in the model's decimals; a sub-chart's curve gets no text from here.
+  seq->m_aNodes[seq->GetSize() - 1].m_fClose = 3.4028235e38f;
+  ASSERT_TRUE(f.view.GetCurveValueText(curve, 0, 0, TRUE, text));
+  EXPECT_EQ(text, CString(L":0.000"));
+  CChartRegion* sub = f.view.GetSubRegions()[0].m_pSubRegionMain;
+  ASSERT_GT(sub->GetCurveCount(), 0);
+  EXPECT_FALSE(f.view.GetCurveValueText(sub->GetCurve(0), 0, 0, TRUE, text));
+}
+
+// ---- cycling a sub-chart's indicator ----
+
+TEST(KLineArbitrage, HomeAndEndCycleTheCurrentSubChartsIndicator)
+{
+  CStringArray names;
+  for (const wchar_t* n : {L"KDJ", L"MACD", L"RSI"}) names.Add(n);
+  struct T_Case
+  {
+    const wchar_t* current;
+    bool previous;
+    const wchar_t* next;
+  };
+  for (const T_Case& c : {T_Case{L"MACD", false, L"RSI"}, T_Case{L"MACD", true, L"KDJ"}, T_Case{L"RSI", false, L"KDJ"},
+                          T_Case{L"KDJ", true, L"RSI"}, T_Case{L"", false, L"KDJ"}, T_Case{L"WR", true, L"KDJ"}})
+    EXPECT_EQ(CIoViewKLineArbitrage::NextCycledIndex(names, c.current, c.previous), CString(c.next))
+        << platform::WideToUtf8(c.current) << " " << c.previous;
+  EXPECT_TRUE(CIoViewKLineArbitrage::NextCycledIndex(CStringArray(), L"MACD", false).IsEmpty());
+
+  CArbFixture f;
+  PutCache(f.a, EKTBDay, DayBars(80, 20.0f));
+  PutCache(f.b, EKTBDay, DayBars(80, 10.0f));
+  f.view.SetArbitrage(f.Model(f.a, f.b));
+  ASSERT_TRUE(f.WaitForSpread(80));
+  CChartRegion* sub = f.view.GetSubRegions()[0].m_pSubRegionMain;
+  ASSERT_EQ(FirstIndexIn(f.view, sub), CString(L"MACD"));
+  // End steps on, Home back; the sub-chart holds one indicator at every step.
+  f.view.OnKeyEnd();
+  const CString after = FirstIndexIn(f.view, sub);
+  EXPECT_FALSE(after.IsEmpty());
+  EXPECT_NE(after, CString(L"MACD"));
+  T_MerchNodeUserData* pData = f.Spread();
+  int inSub = 0;
+  for (INT_PTR i = 0; i < pData->aIndexs.GetSize(); i++) inSub += pData->aIndexs[i]->pRegion == sub;
+  EXPECT_EQ(inSub, 1);
+  f.view.OnKeyHome();
+  EXPECT_EQ(FirstIndexIn(f.view, sub), CString(L"MACD"));
+}

@@ -1,5 +1,6 @@
 #include "ui/alarms/DlgAlarm.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "app/TavrinApp.h"
@@ -13,6 +14,7 @@
 #include "ioview/FaceScheme.h"
 #include "model/Merch.h"
 #include "model/RealtimePrice.h"
+#include "platform/gui/ClientDC.h"
 #include "platform/gui/DataExchange.h"
 #include "ui/alarms/DlgAlarmSetting.h"
 
@@ -154,8 +156,7 @@ void CDlgAlarm::LayoutGrid()
   if (m_Grid.GetSafeHwnd()) {
     m_Grid.MoveWindow(&grid);
     m_Grid.AutoSize();
-    // The five columns share the width; the rows keep their height.
-    m_Grid.ExpandColumnsToFit();
+    FitColumns(0);
   }
   // The buttons' strip under the grid.
   const int top = client.bottom - KBottomStrip + 2;
@@ -293,10 +294,33 @@ void CDlgAlarm::MakeSignCell(int iRow, int iCol)
   }
 }
 
-void CDlgAlarm::RedrawNow()
+void CDlgAlarm::FitColumns(int iNewRow)
+{
+  if (!m_Grid.GetSafeHwnd() || m_Grid.GetColumnCount() < KColumns) return;
+  if (iNewRow < 1 || iNewRow >= m_Grid.GetRowCount() || m_aTextWidths.size() != (size_t)KColumns) {
+    m_Grid.AutoSizeColumns(GVS_BOTH);
+    m_aTextWidths.assign((size_t)KColumns, 0);
+    for (int col = 0; col < KColumns; ++col) m_aTextWidths[(size_t)col] = m_Grid.GetColumnWidth(col);
+  } else {
+    // Rows only grow at the end: the new one can only widen a column.
+    CClientDC dc(&m_Grid);
+    for (int col = 0; col < KColumns; ++col)
+      if (CGridCellBase* cell = m_Grid.GetCell(iNewRow, col))
+        m_aTextWidths[(size_t)col] = std::max(m_aTextWidths[(size_t)col], (int)cell->GetCellExtent(&dc).cx);
+  }
+  // Every column keeps its widest text whole; the room left over is shared so the grid is filled. A window
+  // too narrow for every text shows its first columns whole rather than cut each name at both ends.
+  for (int col = 0; col < KColumns; ++col) m_Grid.SetColumnWidth(col, m_aTextWidths[(size_t)col]);
+  CRect client;
+  m_Grid.GetClientRect(&client);
+  // The plain grid's sharing adds to every column alike; the report grid's own would make them equal.
+  if (m_Grid.GetVirtualWidth() < client.Width()) m_Grid.CGridCtrl::ExpandColumnsToFit();
+}
+
+void CDlgAlarm::RedrawNow(int iNewRow)
 {
   if (!m_Grid.GetSafeHwnd()) return;
-  m_Grid.ExpandColumnsToFit();
+  FitColumns(iNewRow);
   m_Grid.Refresh();
   m_Grid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
@@ -319,7 +343,7 @@ void CDlgAlarm::OnMerchAlarm(CMerch* merch, const CString& text)
                      FloatToSignedString(price.m_fPriceNew, price.m_fPricePrevClose, merch->m_iSaveDec, FALSE, TRUE, FALSE, FALSE));
   m_Grid.SetItemText(row, 3, FloatToString(price.m_fVolumeCur, merch->m_iSaveDec, FALSE, TRUE, FALSE));
   m_Grid.SetItemText(row, 4, text);
-  RedrawNow();
+  RedrawNow(row);
   PopUp();
 }
 
@@ -339,7 +363,7 @@ void CDlgAlarm::OnArbitrageAlarm(const T_Arbitrage* arbitrage, const CString& te
   m_Grid.SetItemText(row, 2, FloatToSignedString(arbitrage->GetSpreadPrice(3), 0.0f, arbitrage->m_iSaveDec, FALSE, TRUE,
                                                  FALSE, FALSE));
   m_Grid.SetItemText(row, 4, text);
-  RedrawNow();
+  RedrawNow(row);
   PopUp();
 }
 
@@ -358,7 +382,7 @@ void CDlgAlarm::AddMonitorRow(CMerch* pMerch, const CGmtTime* pTime, const float
   m_Grid.SetItemText(row, 2, FloatToString(pPrice ? *pPrice : 0.0f, pMerch->m_iSaveDec, FALSE, TRUE, FALSE));
   m_Grid.SetItemText(row, 3, FloatToString(pValue ? *pValue : 0.0f, pMerch->m_iSaveDec, FALSE, TRUE, FALSE));
   m_Grid.SetItemText(row, 4, text);
-  RedrawNow();
+  RedrawNow(row);
   PopUp();
 }
 

@@ -121,7 +121,10 @@ private:
   void LayoutGrid();
   // Appends a row with every cell centred; its index, or -1 without a working grid.
   int AppendRow(const T_AlarmRow& row);
-  void RedrawNow();
+  // Sizes the columns to their texts and redraws at once; iNewRow names the one row added since the last fit,
+  // 0 measures every row again.
+  void RedrawNow(int iNewRow = 0);
+  void FitColumns(int iNewRow);
   void MakeSignCell(int iRow, int iCol);
   void DeleteRowsWhere(const std::function<bool(const T_AlarmRow&)>& match);
 
@@ -140,4 +143,5 @@ private:
   int m_iAlarmOn = 0;
   int m_iNoPrompt = 0;
   std::vector<T_AlarmRow> m_aRows;  // grid rows 1.. in order
+  std::vector<int> m_aTextWidths;   // per column, the widest text with its margins
 };

@@ -48,12 +48,11 @@ COLORREF RadarFaceColor(int index)
   }
 }
 
-// Hour and minute of a moment on the market's scale (UTC + 8).
-CString RadarClockText(int64_t utcSeconds)
+// Hour and minute of a hit on the radar's clock, the server's time: the exchanges' clock read as UTC, as every
+// trade on the wire is stamped, so the hit reads as the trades' own times do, whatever the machine's zone.
+CString RadarClockText(const CGmtTime& hitTime)
 {
-  const int64_t day = 24 * 3600;
-  const int64_t second = ((utcSeconds + 8 * 3600) % day + day) % day;
-  return CString::Formatted(L"%02d:%02d", (int)(second / 3600), (int)(second / 60 % 60));
+  return CString::Formatted(L"%02d:%02d", hitTime.GetHour(), hitTime.GetMinute());
 }
 
 T_Block* RadarUserBlockOf(const CMerch* merch)
@@ -306,7 +305,7 @@ CString CDlgMarketRadarList::GetCellText(int row, int column) const
   const CMerch* merch = hit->m_pMerch;
   switch (column) {
     case 0: return CUtilTool::GetMerchName(merch, 0);
-    case 1: return RadarClockText(hit->m_TimeHit.GetTime());
+    case 1: return RadarClockText(hit->m_TimeHit);
     case 2: return FloatToString(hit->m_Tick.m_fPrice, merch->m_iSaveDec, FALSE, FALSE, FALSE);
     case 3: return FloatToString(hit->m_Tick.m_fVolume, 0, FALSE, TRUE, FALSE);
     case 4:
