@@ -680,6 +680,28 @@ bool CIoViewKLineArbitrage::ArbZoomOut()
   return true;
 }
 
+bool CIoViewKLineArbitrage::ArbZoomToRange(int iStart, int iEnd)
+{
+  T_MerchNodeUserData* pData = MainData();
+  if (!pData || pData->m_aKLinesFull.IsEmpty()) return false;
+  if (iStart > iEnd) std::swap(iStart, iEnd);
+  const int size = (int)pData->m_aKLinesFull.GetSize();
+  // The stretch stays inside the shown window.
+  const int shownFirst = std::max(0, pData->m_iShowPosInFullList);
+  iStart = std::max(iStart, shownFirst);
+  iEnd = std::min(iEnd, shownFirst + pData->m_iShowCountInFullList - 1);
+  if (iStart < 0 || iStart >= size) return false;
+  if (iEnd >= size) iEnd = size - 1;
+  const int count = iEnd - iStart + 1;
+  if (count <= KMinNodeNumber) return false;
+  const bool atEnd = IsSpreadAtEnd();
+  m_iNodeNumber = count + KArbWindowGap;
+  if (!ApplyArbWindow(iStart, count, atEnd)) return false;
+  SetRedrawFlags(KRedrawAll);
+  ScheduleRedraw();
+  return true;
+}
+
 void CIoViewKLineArbitrage::SetMerchTitle(T_MerchNodeUserData* pData)
 {
   if (!pData || !pData->m_pKLinesShow) return;

@@ -211,6 +211,9 @@ public:
   void MoveRight() override { ScrollRight(1); }
   bool ArbZoomIn();
   bool ArbZoomOut();
+  // A drag over the bars [iStart, iEnd] (indices of the spread bars) shows just that stretch.
+  bool ArbZoomToRange(int iStart, int iEnd);
+  void ZoomToRange(int nFirst, int nEnd) override { ArbZoomToRange(nFirst, nEnd); }
 
 private:
   // The main record on a placeholder instrument that no leg uses (made when missing and the regions exist).

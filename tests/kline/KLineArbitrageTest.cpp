@@ -608,6 +608,40 @@ TEST(KLineArbitrage, ZoomAndUserPeriods)
   EXPECT_EQ(f.Spread()->m_eTimeIntervalFull, ENTIWeek);
 }
 
+// A drag over the bars (the chart engine hands the view the bar indices at both ends) shows that stretch, kept
+// inside the shown window; ten bars or fewer, or a start past the bars, change nothing.
+TEST(KLineArbitrage, ZoomToADraggedRange)
+{
+  struct T_Case
+  {
+    int start, end;
+    bool zooms;
+    int first, count;
+  };
+  // 300 bars, 104 shown: 196..299.
+  const T_Case cases[] = {
+      {200, 250, true, 200, 51},  {250, 200, true, 200, 51}, {100, 250, true, 196, 55}, {260, 400, true, 260, 40},
+      {200, 210, true, 200, 11},  {200, 209, false, 196, 104}, {350, 400, false, 196, 104},
+  };
+  for (const T_Case& c : cases) {
+    CArbFixture f;
+    PutCache(f.a, EKTBDay, DayBars(300, 20.0f));
+    PutCache(f.b, EKTBDay, DayBars(300, 10.0f));
+    f.view.SetNodeNumber(104);
+    f.view.SetArbitrage(f.Model(f.a, f.b));
+    ASSERT_TRUE(f.WaitForSpread(300));
+    ASSERT_EQ(f.Spread()->m_iShowPosInFullList, 196);
+    static_cast<IChartViewHost&>(f.view).ZoomToRange(c.start, c.end);
+    EXPECT_EQ(f.Spread()->m_iShowPosInFullList, c.first) << c.start << ".." << c.end;
+    EXPECT_EQ(f.Spread()->m_iShowCountInFullList, c.count) << c.start << ".." << c.end;
+    EXPECT_EQ(f.view.GetNodeNumber(), c.zooms ? c.count : 104) << c.start << ".." << c.end;
+    // The stretch stays shown once the spread is built again.
+    f.view.UpdateArbitrageKLine();
+    EXPECT_EQ(f.Spread()->m_iShowPosInFullList, c.first) << c.start << ".." << c.end;
+    EXPECT_EQ(f.Spread()->m_iShowCountInFullList, c.count) << c.start << ".." << c.end;
+  }
+}
+
 TEST(KLineArbitrage, ValueStripShowsTheSpreadBarWithTheModelsDecimals)
 {
   CArbFixture f;
