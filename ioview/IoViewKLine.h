@@ -672,6 +672,11 @@ protected:
   // when the main curve has no range (or no base for a percentage or logarithmic branch).
   bool BuildMainYDivides(int iBranch, int D, int R, bool bViewScales, CArray<CAxisDivide, CAxisDivide&>& divides);
   void CalcSubYAxis(CDC* pDC, CChartRegion* pSub, CArray<CAxisDivide, CAxisDivide&>& divides);
+  // Value-axis label texts: a price fitted to the axis (6 characters here), the decimals of the sub-chart labels
+  // (the main merchandise's) and a sub-chart label that is no volume.
+  virtual CString AxisFitText(float fValue, int iDecimals);
+  virtual int SubAxisDecimals();
+  virtual CString SubAxisText(float fValue, int iDecimals);
   void NoticePlotChange();
   void DrawTrendSignals(CDC* pDC);
   void DrawTradeSystemMarks(CDC* pDC);

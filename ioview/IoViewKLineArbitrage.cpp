@@ -809,6 +809,13 @@ void CIoViewKLineArbitrage::OnCalcYAxis(CChartRegion* pRegion, CDC* pDC, CArray<
   BuildMainYDivides(GetAxisYType(), std::max(0, m_Arbitrage.m_iSaveDec), rowHeight, false, divides);
 }
 
+CString CIoViewKLineArbitrage::AxisFitText(float fValue, int iDecimals)
+{
+  CString text;
+  FloatToStringFit(text, fValue, iDecimals, std::max(1, GetAxisTextMaxChars(0) - 1), TRUE, TRUE, FALSE, FALSE);
+  return text;
+}
+
 // ---- chart-engine callbacks ----
 
 void CIoViewKLineArbitrage::OnCurveDropped(CChartRegion*, CChartCurve* pCurve, CChartRegion* pTarget)
