@@ -411,8 +411,9 @@ public:
   static void LayoutXAxis(const CRect& plot, int iSlots, const CArray<int64_t>& times, int iMode, COLORREF clrText,
                           CArray<CAxisNode, CAxisNode&>& nodes, CArray<CAxisDivide, CAxisDivide&>& divides);
   // The nodes alone: node k from the previous node's right edge + 1 to the plot's left + round((k + 1) u) - 1.
+  // With bFreeSlots the slots beyond the times are nodes too, without a time.
   static void LayoutXAxisNodes(const CRect& plot, int iSlots, const CArray<int64_t>& times,
-                               CArray<CAxisNode, CAxisNode&>& nodes);
+                               CArray<CAxisNode, CAxisNode&>& nodes, bool bFreeSlots = false);
   // A time label at a node's centre (level 1 long, 3 short).
   static void AddTimeDivide(const CAxisNode& node, int iLevel, const CString& StrText, COLORREF clrText,
                             CArray<CAxisDivide, CAxisDivide&>& divides);

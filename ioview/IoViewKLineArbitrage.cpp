@@ -856,7 +856,8 @@ void CIoViewKLineArbitrage::ArbTimeLabels(const CArray<CAxisNode, CAxisNode&>& n
   if (nodes.IsEmpty() || iKind < 0) return;
   AddTimeDivide(nodes[0], 1, TimeAxisDateLabel(CGmtTime(nodes[0].m_iTime)), clrText, divides);
   if (iKind == 0) return;
-  for (INT_PTR i = 1; i < nodes.GetSize(); i++) {
+  // The free slots at the newest bar carry no time and no label.
+  for (INT_PTR i = 1; i < nodes.GetSize() && nodes[i].m_iTime != 0; i++) {
     const CGmtTime t(nodes[i].m_iTime);
     const CGmtTime p(nodes[i - 1].m_iTime);
     CString text;
@@ -879,7 +880,8 @@ void CIoViewKLineArbitrage::OnCalcXAxis(CChartRegion* pRegion, CDC*, CArray<CAxi
   if (!MainXAxisTimes(pRegion, nodes, divides, times)) return;
   const int kind = ArbTimeLabelKind(MainData()->m_eTimeIntervalFull);
   if (kind < 0) return;
-  LayoutXAxisNodes(m_pRegionMain->GetPlotRect(), (int)times.GetSize() + (IsSpreadAtEnd() ? KArbGap : 0), times, nodes);
+  LayoutXAxisNodes(m_pRegionMain->GetPlotRect(), (int)times.GetSize() + (IsSpreadAtEnd() ? KArbGap : 0), times, nodes,
+                   true);
   ArbTimeLabels(nodes, kind, GetIoViewColor(ESCChartAxisLine), divides);
 }
 

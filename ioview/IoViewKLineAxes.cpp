@@ -76,7 +76,7 @@ int CIoViewKLine::TimeLabelMode(int iInterval, int iUserMinutes)
 }
 
 void CIoViewKLine::LayoutXAxisNodes(const CRect& plotRect, int iSlots, const CArray<int64_t>& times,
-                                    CArray<CAxisNode, CAxisNode&>& nodes)
+                                    CArray<CAxisNode, CAxisNode&>& nodes, bool bFreeSlots)
 {
   nodes.RemoveAll();
   const int count = (int)times.GetSize();
@@ -85,14 +85,15 @@ void CIoViewKLine::LayoutXAxisNodes(const CRect& plotRect, int iSlots, const CAr
   const CRect plot(plotRect.left + 2, plotRect.top + 1, plotRect.right - 1, plotRect.bottom - 1);
   const float u = CalcBarWidth(plot.Width() - 2, iSlots);
   int prevRight = plot.left - 1;
-  for (int i = 0; i < count; i++) {
+  const int laid = bFreeSlots ? iSlots : count;
+  for (int i = 0; i < laid; i++) {
     CAxisNode node;
     node.m_iStartPixel = i == 0 ? plot.left : prevRight + 1;
     node.m_iEndPixel = (int)((float)plot.left + (float)(i + 1) * u + 0.5f) - 1;
     if (node.m_iEndPixel < node.m_iStartPixel) node.m_iStartPixel = node.m_iEndPixel;
     node.m_iCenterPixel = (node.m_iStartPixel + node.m_iEndPixel) / 2;
     node.m_fPixelWidth = u;
-    node.m_iTime = times[i];
+    node.m_iTime = i < count ? times[i] : 0;
     prevRight = node.m_iEndPixel;
     nodes.Add(node);
   }

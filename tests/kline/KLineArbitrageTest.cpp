@@ -975,10 +975,16 @@ TEST(KLineArbitrage, TimeAxisGapAndCurveValueText)
   charttest::SavePng(picture, "arbitrage_time_axis.png");
   CChartRegion* main = f.view.GetMainRegion();
   const auto& nodes = main->GetXAxisNodes();
-  ASSERT_EQ(nodes.GetSize(), f.view.GetKLineCurve()->GetNodes()->GetSize());
-  // At the newest bar the shown bars and 4 free bars share the plot (deflated by 2, 1, 1, 1, less 2).
+  const int shown = (int)f.view.GetKLineCurve()->GetNodes()->GetSize();
+  // At the newest bar the shown bars and 4 free bars share the plot (deflated by 2, 1, 1, 1, less 2); the free
+  // ones are nodes without a time, and no label stands on them.
+  ASSERT_EQ(nodes.GetSize(), shown + 4);
+  for (int k = 0; k < (int)nodes.GetSize(); k++) EXPECT_EQ(nodes[k].m_iTime == 0, k >= shown) << k;
+  for (INT_PTR i = 0; i < main->GetXDivides().GetSize(); i++)
+    EXPECT_LE(main->GetXDivides()[i].m_iPosPixel, nodes[shown - 1].m_iEndPixel) << i;
+  EXPECT_EQ(nodes[shown].m_iStartPixel, nodes[shown - 1].m_iEndPixel + 1);
+  EXPECT_LE(nodes[shown + 3].m_iEndPixel, main->GetPlotRect().right - 1);
   const CRect plot = main->GetPlotRect();
-  const int shown = (int)nodes.GetSize();
   EXPECT_FLOAT_EQ(nodes[0].m_fPixelWidth, CIoViewKLine::CalcBarWidth(plot.Width() - 5, shown + 4));
   EXPECT_NE(CIoViewKLine::CalcBarWidth(plot.Width() - 5, shown + 4), CIoViewKLine::CalcBarWidth(plot.Width() - 5, shown));
   EXPECT_EQ(nodes[0].m_iStartPixel, plot.left + 2);
