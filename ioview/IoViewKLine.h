@@ -411,8 +411,9 @@ public:
   static void LayoutXAxis(const CRect& plot, int iSlots, const CArray<int64_t>& times, int iMode, COLORREF clrText,
                           CArray<CAxisNode, CAxisNode&>& nodes, CArray<CAxisDivide, CAxisDivide&>& divides);
   // The nodes alone: node k from the previous node's right edge + 1 to the plot's left + round((k + 1) u) - 1.
+  // With bFreeSlots the slots beyond the times are nodes too, without a time.
   static void LayoutXAxisNodes(const CRect& plot, int iSlots, const CArray<int64_t>& times,
-                               CArray<CAxisNode, CAxisNode&>& nodes);
+                               CArray<CAxisNode, CAxisNode&>& nodes, bool bFreeSlots = false);
   // A time label at a node's centre (level 1 long, 3 short).
   static void AddTimeDivide(const CAxisNode& node, int iLevel, const CString& StrText, COLORREF clrText,
                             CArray<CAxisDivide, CAxisDivide&>& divides);
@@ -672,6 +673,11 @@ protected:
   // when the main curve has no range (or no base for a percentage or logarithmic branch).
   bool BuildMainYDivides(int iBranch, int D, int R, bool bViewScales, CArray<CAxisDivide, CAxisDivide&>& divides);
   void CalcSubYAxis(CDC* pDC, CChartRegion* pSub, CArray<CAxisDivide, CAxisDivide&>& divides);
+  // Value-axis label texts: a price fitted to the axis (6 characters here), the decimals of the sub-chart labels
+  // (the main merchandise's) and a sub-chart label that is no volume.
+  virtual CString AxisFitText(float fValue, int iDecimals);
+  virtual int SubAxisDecimals();
+  virtual CString SubAxisText(float fValue, int iDecimals);
   void NoticePlotChange();
   void DrawTrendSignals(CDC* pDC);
   void DrawTradeSystemMarks(CDC* pDC);

@@ -680,6 +680,28 @@ bool CIoViewKLineArbitrage::ArbZoomOut()
   return true;
 }
 
+bool CIoViewKLineArbitrage::ArbZoomToRange(int iStart, int iEnd)
+{
+  T_MerchNodeUserData* pData = MainData();
+  if (!pData || pData->m_aKLinesFull.IsEmpty()) return false;
+  if (iStart > iEnd) std::swap(iStart, iEnd);
+  const int size = (int)pData->m_aKLinesFull.GetSize();
+  // The stretch stays inside the shown window.
+  const int shownFirst = std::max(0, pData->m_iShowPosInFullList);
+  iStart = std::max(iStart, shownFirst);
+  iEnd = std::min(iEnd, shownFirst + pData->m_iShowCountInFullList - 1);
+  if (iStart < 0 || iStart >= size) return false;
+  if (iEnd >= size) iEnd = size - 1;
+  const int count = iEnd - iStart + 1;
+  if (count <= KMinNodeNumber) return false;
+  const bool atEnd = IsSpreadAtEnd();
+  m_iNodeNumber = count + KArbWindowGap;
+  if (!ApplyArbWindow(iStart, count, atEnd)) return false;
+  SetRedrawFlags(KRedrawAll);
+  ScheduleRedraw();
+  return true;
+}
+
 void CIoViewKLineArbitrage::SetMerchTitle(T_MerchNodeUserData* pData)
 {
   if (!pData || !pData->m_pKLinesShow) return;
@@ -787,6 +809,13 @@ void CIoViewKLineArbitrage::OnCalcYAxis(CChartRegion* pRegion, CDC* pDC, CArray<
   BuildMainYDivides(GetAxisYType(), std::max(0, m_Arbitrage.m_iSaveDec), rowHeight, false, divides);
 }
 
+CString CIoViewKLineArbitrage::AxisFitText(float fValue, int iDecimals)
+{
+  CString text;
+  FloatToStringFit(text, fValue, iDecimals, std::max(1, GetAxisTextMaxChars(0) - 1), TRUE, TRUE, FALSE, FALSE);
+  return text;
+}
+
 // ---- chart-engine callbacks ----
 
 void CIoViewKLineArbitrage::OnCurveDropped(CChartRegion*, CChartCurve* pCurve, CChartRegion* pTarget)
@@ -827,7 +856,8 @@ void CIoViewKLineArbitrage::ArbTimeLabels(const CArray<CAxisNode, CAxisNode&>& n
   if (nodes.IsEmpty() || iKind < 0) return;
   AddTimeDivide(nodes[0], 1, TimeAxisDateLabel(CGmtTime(nodes[0].m_iTime)), clrText, divides);
   if (iKind == 0) return;
-  for (INT_PTR i = 1; i < nodes.GetSize(); i++) {
+  // The free slots at the newest bar carry no time and no label.
+  for (INT_PTR i = 1; i < nodes.GetSize() && nodes[i].m_iTime != 0; i++) {
     const CGmtTime t(nodes[i].m_iTime);
     const CGmtTime p(nodes[i - 1].m_iTime);
     CString text;
@@ -850,7 +880,8 @@ void CIoViewKLineArbitrage::OnCalcXAxis(CChartRegion* pRegion, CDC*, CArray<CAxi
   if (!MainXAxisTimes(pRegion, nodes, divides, times)) return;
   const int kind = ArbTimeLabelKind(MainData()->m_eTimeIntervalFull);
   if (kind < 0) return;
-  LayoutXAxisNodes(m_pRegionMain->GetPlotRect(), (int)times.GetSize() + (IsSpreadAtEnd() ? KArbGap : 0), times, nodes);
+  LayoutXAxisNodes(m_pRegionMain->GetPlotRect(), (int)times.GetSize() + (IsSpreadAtEnd() ? KArbGap : 0), times, nodes,
+                   true);
   ArbTimeLabels(nodes, kind, GetIoViewColor(ESCChartAxisLine), divides);
 }
 

@@ -151,6 +151,10 @@ public:
   // The main chart's divisions by the axis type alone (a plain axis labels leg A's values even while the curves
   // are drawn in percent) with the model's decimals; the sub-charts' as the K-line view's.
   void OnCalcYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& divides) override;
+  // Axis labels in the model's decimals, fitted to the axis width less one character (main and sub-charts).
+  CString AxisFitText(float fValue, int iDecimals) override;
+  int SubAxisDecimals() override { return std::max(0, m_Arbitrage.m_iSaveDec); }
+  CString SubAxisText(float fValue, int iDecimals) override { return AxisFitText(fValue, iDecimals); }
   // The mode every main-chart curve is drawn in: the axis type, percentage for two legs on a plain axis.
   static int ArbCurveAxisMode(int iAxisType, bool bHasBase, int iShowType);
   // The base of a main-chart curve: the open of its first valid node, for a logarithmic axis the close of the
@@ -211,6 +215,9 @@ public:
   void MoveRight() override { ScrollRight(1); }
   bool ArbZoomIn();
   bool ArbZoomOut();
+  // A drag over the bars [iStart, iEnd] (indices of the spread bars) shows just that stretch.
+  bool ArbZoomToRange(int iStart, int iEnd);
+  void ZoomToRange(int nFirst, int nEnd) override { ArbZoomToRange(nFirst, nEnd); }
 
 private:
   // The main record on a placeholder instrument that no leg uses (made when missing and the regions exist).

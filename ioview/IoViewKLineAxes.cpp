@@ -76,7 +76,7 @@ int CIoViewKLine::TimeLabelMode(int iInterval, int iUserMinutes)
 }
 
 void CIoViewKLine::LayoutXAxisNodes(const CRect& plotRect, int iSlots, const CArray<int64_t>& times,
-                                    CArray<CAxisNode, CAxisNode&>& nodes)
+                                    CArray<CAxisNode, CAxisNode&>& nodes, bool bFreeSlots)
 {
   nodes.RemoveAll();
   const int count = (int)times.GetSize();
@@ -85,14 +85,15 @@ void CIoViewKLine::LayoutXAxisNodes(const CRect& plotRect, int iSlots, const CAr
   const CRect plot(plotRect.left + 2, plotRect.top + 1, plotRect.right - 1, plotRect.bottom - 1);
   const float u = CalcBarWidth(plot.Width() - 2, iSlots);
   int prevRight = plot.left - 1;
-  for (int i = 0; i < count; i++) {
+  const int laid = bFreeSlots ? iSlots : count;
+  for (int i = 0; i < laid; i++) {
     CAxisNode node;
     node.m_iStartPixel = i == 0 ? plot.left : prevRight + 1;
     node.m_iEndPixel = (int)((float)plot.left + (float)(i + 1) * u + 0.5f) - 1;
     if (node.m_iEndPixel < node.m_iStartPixel) node.m_iStartPixel = node.m_iEndPixel;
     node.m_iCenterPixel = (node.m_iStartPixel + node.m_iEndPixel) / 2;
     node.m_fPixelWidth = u;
-    node.m_iTime = times[i];
+    node.m_iTime = i < count ? times[i] : 0;
     prevRight = node.m_iEndPixel;
     nodes.Add(node);
   }
@@ -498,7 +499,7 @@ bool CIoViewKLine::BuildMainYDivides(int iBranch, int D, int R, bool bViewScales
       auto label = [&](float v, bool atBase) {
         float price = 0.0f;
         m_pCurveKLine->AxisValueToValue(v, price);
-        const CString p = KLineFit(price, D);
+        const CString p = AxisFitText(price, D);
         if (atBase) return p;
         CString text;
         text.Format(L"%0.0f%%\r\n", v * 10.0f);
@@ -540,7 +541,7 @@ bool CIoViewKLine::BuildMainYDivides(int iBranch, int D, int R, bool bViewScales
       for (int i = 0; i <= n; i++) values.Add(i == n ? hi : lo + (hi - lo) * (float)i / (float)n);
   }
   for (INT_PTR i = 0; i < values.GetSize(); i++) {
-    const CString text = whole ? FloatToString(values[i], D, FALSE, FALSE, FALSE) : KLineFit(values[i], D);
+    const CString text = whole ? FloatToString(values[i], D, FALSE, FALSE, FALSE) : AxisFitText(values[i], D);
     if (!addPrice(values[i], text)) {
       if (whole || values.GetSize() <= 4) break;
     }
@@ -570,7 +571,7 @@ void CIoViewKLine::CalcSubYAxis(CDC* pDC, CChartRegion* pSub, CArray<CAxisDivide
   const CRect plot = pSub->GetPlotRect();
   const int R = AxisRowHeight(pDC, false);
   const int n = std::clamp((int)plot.Height() / R + 1, 2, 3);
-  int D = m_pMerchXml ? std::max(0, m_pMerchXml->m_iSaveDec) : 0;
+  int D = SubAxisDecimals();
   const COLORREF clr = GetIoViewColor(ESCChartAxisLine);
   const int top = pSub->GetRect().top;
   auto add = [&](float v, const CString& text, int lift) -> bool {
@@ -599,7 +600,7 @@ void CIoViewKLine::CalcSubYAxis(CDC* pDC, CChartRegion* pSub, CArray<CAxisDivide
       if (pData->aIndexs[i] && pData->aIndexs[i]->pRegion == pSub) formula = pData->aIndexs[i]->m_pContent;
   if (formula && formula->m_iLineCount > 0) {
     const bool vol = formula->m_strName.Find(L"VOL") >= 0;
-    auto text = [&](float v) { return vol ? FloatToShortString(v, D, FALSE, FALSE) : FloatToString(v, D, FALSE, FALSE, FALSE); };
+    auto text = [&](float v) { return vol ? FloatToShortString(v, D, FALSE, FALSE) : SubAxisText(v, D); };
     for (int i = 0; i < formula->m_iLineCount && i < CFormularContent::kMaxLines; i++) {
       const float v = formula->m_fLines[i];
       if (v >= lo && v <= hi) add(v, text(v), 0);
@@ -618,9 +619,18 @@ void CIoViewKLine::CalcSubYAxis(CDC* pDC, CChartRegion* pSub, CArray<CAxisDivide
   for (int i = 0; i <= n; i++) {
     const float v = i == n ? hi : lo + (hi - lo) * (float)i / (float)n;
     if (std::fabs(v) >= 1000.0f) D = 0;
-    const CString text = vol ? FloatToShortString(v, D, FALSE, FALSE) : FloatToString(v, D, FALSE, FALSE, FALSE);
+    const CString text = vol ? FloatToShortString(v, D, FALSE, FALSE) : SubAxisText(v, D);
     if (!add(v, text, 0)) break;
   }
+}
+
+CString CIoViewKLine::AxisFitText(float fValue, int iDecimals) { return KLineFit(fValue, iDecimals); }
+
+int CIoViewKLine::SubAxisDecimals() { return m_pMerchXml ? std::max(0, m_pMerchXml->m_iSaveDec) : 0; }
+
+CString CIoViewKLine::SubAxisText(float fValue, int iDecimals)
+{
+  return FloatToString(fValue, iDecimals, FALSE, FALSE, FALSE);
 }
 
 // ---- drawing ------------------------------------------------------------------------------------------------------

@@ -23,6 +23,8 @@
 #include "platform/core/CodePage.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/MessageBox.h"
+#include "ioview/formula/library/FormularLib.h"
+#include "tests/common/TempFolder.h"
 #include "tests/kline/KLineTestSupport.h"
 
 namespace {
@@ -31,9 +33,10 @@ using klinetest::DayBars;
 using klinetest::PutCache;
 
 // The view over a hub with three stocks; the model manager is the test's own.
-struct CArbFixture
+template <class TView = CIoViewKLineArbitrage>
+struct CArbFixtureOf
 {
-  explicit CArbFixture(int height = 600) : hub(&manager, nullptr, nullptr, nullptr), models(&hub)
+  explicit CArbFixtureOf(int height = 600) : hub(&manager, nullptr, nullptr, nullptr), models(&hub)
   {
     CKLineBParamMgr::Instance()->Reset();
     CArbitrageManage::SetInstanceForTests(&models);
@@ -51,7 +54,7 @@ struct CArbFixture
     view.SetIoViewColor(18, RGB(255, 0, 255));
     view.OnIoViewColorChanged();
   }
-  ~CArbFixture()
+  ~CArbFixtureOf()
   {
     if (view.GetSafeHwnd()) view.DestroyWindow();
     CArbitrageManage::SetInstanceForTests(nullptr);
@@ -84,11 +87,12 @@ struct CArbFixture
   CViewData hub;
   CArbitrageManage models;
   charttest::CChartHost host;
-  CIoViewKLineArbitrage view;
+  TView view;
   CMerch* a = nullptr;
   CMerch* b = nullptr;
   CMerch* c = nullptr;
 };
+using CArbFixture = CArbFixtureOf<>;
 
 TEST(KLineArbitrage, RequestCounts)
 {
@@ -608,6 +612,40 @@ TEST(KLineArbitrage, ZoomAndUserPeriods)
   EXPECT_EQ(f.Spread()->m_eTimeIntervalFull, ENTIWeek);
 }
 
+// A drag over the bars (the chart engine hands the view the bar indices at both ends) shows that stretch, kept
+// inside the shown window; ten bars or fewer, or a start past the bars, change nothing.
+TEST(KLineArbitrage, ZoomToADraggedRange)
+{
+  struct T_Case
+  {
+    int start, end;
+    bool zooms;
+    int first, count;
+  };
+  // 300 bars, 104 shown: 196..299.
+  const T_Case cases[] = {
+      {200, 250, true, 200, 51},  {250, 200, true, 200, 51}, {100, 250, true, 196, 55}, {260, 400, true, 260, 40},
+      {200, 210, true, 200, 11},  {200, 209, false, 196, 104}, {350, 400, false, 196, 104},
+  };
+  for (const T_Case& c : cases) {
+    CArbFixture f;
+    PutCache(f.a, EKTBDay, DayBars(300, 20.0f));
+    PutCache(f.b, EKTBDay, DayBars(300, 10.0f));
+    f.view.SetNodeNumber(104);
+    f.view.SetArbitrage(f.Model(f.a, f.b));
+    ASSERT_TRUE(f.WaitForSpread(300));
+    ASSERT_EQ(f.Spread()->m_iShowPosInFullList, 196);
+    static_cast<IChartViewHost&>(f.view).ZoomToRange(c.start, c.end);
+    EXPECT_EQ(f.Spread()->m_iShowPosInFullList, c.first) << c.start << ".." << c.end;
+    EXPECT_EQ(f.Spread()->m_iShowCountInFullList, c.count) << c.start << ".." << c.end;
+    EXPECT_EQ(f.view.GetNodeNumber(), c.zooms ? c.count : 104) << c.start << ".." << c.end;
+    // The stretch stays shown once the spread is built again.
+    f.view.UpdateArbitrageKLine();
+    EXPECT_EQ(f.Spread()->m_iShowPosInFullList, c.first) << c.start << ".." << c.end;
+    EXPECT_EQ(f.Spread()->m_iShowCountInFullList, c.count) << c.start << ".." << c.end;
+  }
+}
+
 TEST(KLineArbitrage, ValueStripShowsTheSpreadBarWithTheModelsDecimals)
 {
   CArbFixture f;
@@ -937,10 +975,16 @@ TEST(KLineArbitrage, TimeAxisGapAndCurveValueText)
   charttest::SavePng(picture, "arbitrage_time_axis.png");
   CChartRegion* main = f.view.GetMainRegion();
   const auto& nodes = main->GetXAxisNodes();
-  ASSERT_EQ(nodes.GetSize(), f.view.GetKLineCurve()->GetNodes()->GetSize());
-  // At the newest bar the shown bars and 4 free bars share the plot (deflated by 2, 1, 1, 1, less 2).
+  const int shown = (int)f.view.GetKLineCurve()->GetNodes()->GetSize();
+  // At the newest bar the shown bars and 4 free bars share the plot (deflated by 2, 1, 1, 1, less 2); the free
+  // ones are nodes without a time, and no label stands on them.
+  ASSERT_EQ(nodes.GetSize(), shown + 4);
+  for (int k = 0; k < (int)nodes.GetSize(); k++) EXPECT_EQ(nodes[k].m_iTime == 0, k >= shown) << k;
+  for (INT_PTR i = 0; i < main->GetXDivides().GetSize(); i++)
+    EXPECT_LE(main->GetXDivides()[i].m_iPosPixel, nodes[shown - 1].m_iEndPixel) << i;
+  EXPECT_EQ(nodes[shown].m_iStartPixel, nodes[shown - 1].m_iEndPixel + 1);
+  EXPECT_LE(nodes[shown + 3].m_iEndPixel, main->GetPlotRect().right - 1);
   const CRect plot = main->GetPlotRect();
-  const int shown = (int)nodes.GetSize();
   EXPECT_FLOAT_EQ(nodes[0].m_fPixelWidth, CIoViewKLine::CalcBarWidth(plot.Width() - 5, shown + 4));
   EXPECT_NE(CIoViewKLine::CalcBarWidth(plot.Width() - 5, shown + 4), CIoViewKLine::CalcBarWidth(plot.Width() - 5, shown));
   EXPECT_EQ(nodes[0].m_iStartPixel, plot.left + 2);
@@ -1004,4 +1048,87 @@ TEST(KLineArbitrage, HomeAndEndCycleTheCurrentSubChartsIndicator)
   EXPECT_EQ(inSub, 1);
   f.view.OnKeyHome();
   EXPECT_EQ(FirstIndexIn(f.view, sub), CString(L"MACD"));
+}
+
+// A view whose value axis holds fewer characters.
+class CNarrowAxisArbitrage : public CIoViewKLineArbitrage
+{
+public:
+  int m_iAxisChars = 7;
+  int GetAxisTextMaxChars(int iReduce) override { return std::max(0, m_iAxisChars - iReduce); }
+};
+
+// Every value-axis label (the main chart's plain and logarithmic branches, the sub-charts') is in the model's
+// decimals, fitted to the axis width less one character; the legs' own decimals play no part.
+TEST(KLineArbitrage, AxisLabelsFitTheAxisInTheModelsDecimals)
+{
+  CArbFixtureOf<CNarrowAxisArbitrage> f;
+  PutCache(f.a, EKTBDay, DayBars(120, 20.0f));
+  CArray<CKLine> barsB = DayBars(120, 10.0f);
+  for (INT_PTR i = 0; i < barsB.GetSize(); i++)
+    for (float* p : {&barsB[i].m_fPriceOpen, &barsB[i].m_fPriceClose, &barsB[i].m_fPriceHigh, &barsB[i].m_fPriceLow,
+                     &barsB[i].m_fPriceAvg})
+      *p *= 1.0f - 0.002f * (float)i;
+  PutCache(f.b, EKTBDay, barsB);
+  T_Arbitrage model = f.Model(f.a, f.b);
+  model.m_iSaveDec = 3;
+  f.view.SetArbitrage(model);
+  ASSERT_TRUE(f.WaitForSpread(120));
+  // KDJ beside MACD: a sub-chart with the formula's lines 20 and 80.
+  f.view.SendMessage(KMsgChartTitleButton, (WPARAM)(INT_PTR)-5, 0);
+  ASSERT_EQ(f.view.GetSubRegions().GetSize(), 2);
+  CChartRegion* kdj = f.view.GetSubRegions()[1].m_pSubRegionMain;
+  struct T_Case
+  {
+    int axisChars, axisType;
+  };
+  for (const T_Case& c : {T_Case{7, 0}, {7, 2}, {5, 0}, {5, 2}}) {
+    f.view.m_iAxisChars = c.axisChars;
+    f.view.SetAxisYType(c.axisType);
+    f.Picture();
+    const int width = c.axisChars - 1;
+    auto check = [&](const CString& label, const char* where) {
+      // The price of a two-line logarithmic label stands on its second line.
+      const int cut = label.Find(L"\n");
+      const CString price = cut >= 0 ? label.Mid(cut + 1) : label;
+      const std::string text = platform::WideToUtf8(price.Str());
+      EXPECT_LE(price.GetLength(), width) << where << " " << text << " in " << c.axisChars;
+      // Three decimals wherever they fit.
+      if (price.Find(L"%") < 0 && price.Find(L".") >= 0 && price.Find(L".") + 4 <= width)
+        EXPECT_EQ(price.GetLength() - price.Find(L".") - 1, 3) << where << " " << text;
+    };
+    const auto& main = f.view.GetMainRegion()->GetYDivides();
+    ASSERT_GE(main.GetSize(), 2) << c.axisChars << " " << c.axisType;
+    for (INT_PTR i = 0; i < main.GetSize(); i++) check(main[i].m_StrText, "main");
+    const auto& sub = kdj->GetYDivides();
+    ASSERT_GE(sub.GetSize(), 3) << c.axisChars;
+    for (INT_PTR i = 0; i < sub.GetSize(); i++) check(sub[i].m_StrText, "KDJ");
+    if (width >= 6) EXPECT_EQ(sub[0].m_StrText, CString(L"20.000"));
+  }
+}
+
+// "增加副图" over a formula library without any sub-chart formula adds the sub-chart, empty.
+TEST(KLineArbitrage, AddSubChartWithAnEmptyFormulaLibrary)
+{
+  CTempFolder folder{"qlnx_arbempty"};
+  T_FormularPaths paths;
+  paths.m_strSys = (folder / "config/sys_index.xml").string();
+  paths.m_strModify = (folder / "private/u/config/modify_index.xml").string();
+  paths.m_strUser = (folder / "private/u/config/user_index.xml").string();
+  paths.m_strUserCloud = (folder / "private/u/config/user_index_online.xml").string();
+  paths.m_strOrgCloud = (folder / "private/u/config/org_index_online.xml").string();
+  CFormularLib empty(paths);
+  empty.LoadAll();
+  CArbFixture f;
+  PutCache(f.a, EKTBDay, DayBars(80, 20.0f));
+  PutCache(f.b, EKTBDay, DayBars(80, 10.0f));
+  f.view.SetArbitrage(f.Model(f.a, f.b));
+  ASSERT_TRUE(f.WaitForSpread(80));
+  CFormularLib::SetInstance(&empty);
+  const INT_PTR before = f.view.GetSubRegions().GetSize();
+  f.view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdAddSubRegion, 0);
+  ASSERT_EQ(f.view.GetSubRegions().GetSize(), before + 1);
+  EXPECT_TRUE(FirstIndexIn(f.view, f.view.GetSubRegions()[before].m_pSubRegionMain).IsEmpty());
+  EXPECT_EQ(f.view.GetSubRegions()[before].m_pSubRegionMain->GetCurveCount(), 0);
+  f.Picture();
 }
