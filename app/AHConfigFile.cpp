@@ -1,4 +1,5 @@
 #include "app/AHConfigFile.h"
+#include "common/XmlText.h"
 
 #include <tinyxml.h>
 
@@ -9,7 +10,7 @@ bool WriteAHConfigText(const std::string& text, const std::string& path)
   if (path.empty() || text.empty() || text.size() > KAHConfigMaxBytes) return false;
   if (text.find('\0') != std::string::npos) return false;  // the parser would stop there, the file would not
   TiXmlDocument doc;
-  doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  ParseXmlText(doc, text, TIXML_ENCODING_UTF8);
   if (doc.Error() || !doc.RootElement()) return false;
   return platform::ReplaceFileContents(std::filesystem::u8path(path), text);
 }

@@ -4,7 +4,11 @@
 #include <cstring>
 #include <cwchar>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
+#include "common/XmlText.h"
 #include "common/detail/FsPath.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/ReplaceFile.h"
@@ -47,12 +51,21 @@ bool LoadXmlFileW(TiXmlDocument& doc, const wchar_t* path, TiXmlEncoding encodin
 {
   if (!path || !*path)
     return false;
-  FILE* file = std::fopen(platform::NativePath(path).c_str(), "rb");
+  std::ifstream file(platform::NativePath(path), std::ios::binary);
   if (!file)
     return false;
-  bool ok = doc.LoadFile(file, encoding);
-  std::fclose(file);
-  return ok;
+  const std::string raw((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  // Line ends as TinyXML's own file reader leaves them (CR LF and a lone CR become LF); then the padded parse.
+  std::string text;
+  text.reserve(raw.size());
+  for (size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] != '\r') { text.push_back(raw[i]); continue; }
+    text.push_back('\n');
+    if (i + 1 < raw.size() && raw[i + 1] == '\n') ++i;
+  }
+  doc.Clear();
+  ParseXmlText(doc, text, encoding);
+  return !doc.Error();
 }
 
 bool SaveXmlFileW(const TiXmlDocument& doc, const wchar_t* path)

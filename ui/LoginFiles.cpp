@@ -9,6 +9,7 @@
 #include "common/FileScramble.h"
 #include "common/PathTable.h"
 #include "common/XmlEnvelope.h"
+#include "common/XmlText.h"
 #include "hub/PassgateHelper.h"
 #include "common/detail/FsPath.h"
 #include "platform/core/CodePage.h"
@@ -122,7 +123,7 @@ bool LoadUserInfoXml(TiXmlDocument& doc, const CString& path)
   }
   if (raw == plain)
     ScrambleFile(path, 1);
-  doc.Parse(plain.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  ParseXmlText(doc, plain, TIXML_ENCODING_UTF8);
   return !doc.Error();
 }
 

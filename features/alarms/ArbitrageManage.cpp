@@ -9,6 +9,7 @@
 #include "common/DamagedFile.h"
 #include "common/PathTable.h"
 #include "common/Utf8TextFile.h"
+#include "common/XmlText.h"
 #include "features/alarms/AlarmCenter.h"
 #include "ioview/IoViewBase.h"
 #include "platform/core/CodePage.h"
@@ -67,7 +68,7 @@ int CArbitrageManage::LoadArbitrages()
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   in.close();
   TiXmlDocument doc;
-  doc.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  ParseXmlText(doc, bytes, TIXML_ENCODING_UTF8);
   if (doc.Error())
   {
     KeepDamagedFileAside(path, nullptr, m_bTellDamaged);

@@ -13,6 +13,7 @@
 #include "common/Language.h"
 #include "common/PathTable.h"
 #include "common/PinyinInitials.h"
+#include "common/XmlText.h"
 #include "hub/HotKeyList.h"
 #include "hub/ViewData.h"
 #include "model/Breed.h"
@@ -525,7 +526,7 @@ int CBlockConfig::LoadFromBytes(const std::string& bytes)
   int loaded = 0;
   if (!bytes.empty()) {
     TiXmlDocument doc;
-    doc.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    ParseXmlText(doc, bytes, TIXML_ENCODING_LEGACY);
     loaded = doc.Error() ? 0 : 1;
     if (loaded) loaded = ParseXml(doc);
   }
@@ -785,7 +786,7 @@ int CBlockConfig::OnLogicBlockFile(const CMmiRespLogicBlockFile* pAnswer, int bR
     const std::string bytes(reinterpret_cast<const char*>(pAnswer->m_pData.get()), (size_t)pAnswer->m_iDataLen - 2);
     // The server's bytes replace the local file only when they parse.
     TiXmlDocument check;
-    check.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_LEGACY);
+    ParseXmlText(check, bytes, TIXML_ENCODING_LEGACY);
     if (check.Error() || bytes.empty()) {
       CDebugLog::Instance()->Write(L"板块文件无法解析，保留本地文件");
     } else {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/Language.h"
+#include "common/XmlText.h"
 #include "ioview/IoViewMainFrame.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/Messages.h"
@@ -41,7 +42,7 @@ BOOL CDlgMainTimeSale::OnInitDialog()
   {
     const std::string utf8 = platform::WideToUtf8(m_pSource->ToXml().GetString());
     TiXmlDocument doc;
-    doc.Parse(utf8.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    ParseXmlText(doc, utf8, TIXML_ENCODING_UTF8);
     if (TiXmlElement* element = doc.RootElement()) m_View.FromXml(element);
   }
   m_View.MoveWindow(client);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/Utf8TextFile.h"
+#include "common/XmlText.h"
 #include "platform/core/CodePage.h"
 
 namespace {
@@ -46,7 +47,7 @@ CString FormatCustomScheme(const std::vector<T_BSSCell>& conditions)
 bool ParseCustomScheme(const std::string& bytes, std::vector<T_BSSCell>& out)
 {
   TiXmlDocument doc;
-  doc.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  ParseXmlText(doc, bytes, TIXML_ENCODING_UTF8);
   if (doc.Error() || !doc.RootElement()) return false;
   std::vector<T_BSSCell> read;
   if (const TiXmlElement* list = doc.RootElement()->FirstChildElement("CustomCondition")) {

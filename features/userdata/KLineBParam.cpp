@@ -16,6 +16,7 @@
 #include "common/PathTable.h"
 #include "common/UtilTool.h"
 #include "common/XmlEnvelope.h"
+#include "common/XmlText.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/ReplaceFile.h"
 
@@ -160,7 +161,7 @@ std::string FormatKLineBParamFile(const std::vector<CKLineBParam>& list)
 int ParseKLineBParamFile(const std::string& text, std::vector<CKLineBParam>& out)
 {
   TiXmlDocument doc;
-  doc.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  ParseXmlText(doc, text, TIXML_ENCODING_UTF8);
   // An empty text has no root; any other error is a damaged file.
   if (doc.Error()) return doc.ErrorId() == TiXmlBase::TIXML_ERROR_DOCUMENT_EMPTY ? 0 : -1;
   const TiXmlElement* root = doc.RootElement();

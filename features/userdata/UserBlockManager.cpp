@@ -13,6 +13,7 @@
 #include "common/Language.h"
 #include "common/PathTable.h"
 #include "common/PinyinInitials.h"
+#include "common/XmlText.h"
 #include "model/Merch.h"
 #include "model/MerchManager.h"
 #include "platform/core/CodePage.h"
@@ -110,7 +111,7 @@ void CBlockManager::SetFile(const CString& StrPath)
 bool CBlockManager::ParseDocument(const std::string& utf8)
 {
   m_pDocument = std::make_unique<TiXmlDocument>();
-  m_pDocument->Parse(utf8.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  ParseXmlText(*m_pDocument, utf8, TIXML_ENCODING_UTF8);
   return !m_pDocument->Error() && m_pDocument->RootElement();
 }
 
@@ -489,7 +490,7 @@ void CUserBlockManager::CopyShippedDefault()
     std::string bytes;
     TiXmlDocument shipped;
     if (ReadFileBytes(ToPath(m_StrShippedDefault), bytes)) {
-      shipped.Parse(bytes.c_str(), nullptr, TIXML_ENCODING_UTF8);
+      ParseXmlText(shipped, bytes, TIXML_ENCODING_UTF8);
       const TiXmlElement* root = shipped.Error() ? nullptr : shipped.RootElement();
       const TiXmlElement* first = root ? root->FirstChildElement() : nullptr;
       if (first && first->ValueStr() == "block") {

@@ -131,6 +131,10 @@ for target in ${FUZZ_TARGETS:-fuzz_unpack_one_pack fuzz_unpack_news_pack fuzz_fo
   if [[ $target == fuzz_block_files && ! -e "$corpus/seed-blocks.xml" ]]; then
     printf '%s' '<?xml version="1.0" encoding="gb2312"?><XMLDATA version="1.0"><b0 name="C" id="1" s="0"><b1 n="A" id="7000" s="0" t="1"><m c="*" m="1"/></b1><b1 n="P" id="7008" s="1" t="0" py="p"><m c="6000*" m="1"/><m c="00001" m="2002"/></b1></b0><b0 name="D" id="2" s="1"><b1 n="E" id="100" t="7"/></b0><block name="G" hotkey="g" color="255" head="3" server="1"><merch code="600007" market="1"/><merch code="600007" market="1"/><merch code="X" market="9"/></block></XMLDATA>' >"$corpus/seed-blocks.xml"
   fi
+  if [[ $target == fuzz_block_files && ! -e "$corpus/seed-cut-name.xml" ]]; then
+    # A user file that stops inside a multi-byte character of an attribute's name.
+    printf '<XMLDATA version="1.0"><block name="G"><merch c\xec\xec="*" m="1\xec' >"$corpus/seed-cut-name.xml"
+  fi
   if [[ $target == fuzz_rtf && ! -e "$corpus/seed.rtf" ]]; then
     printf '%s' '{\rtf1\ansi\ansicpg936\deff0{\fonttbl{\f0 x;}}{\colortbl;\red255\green0\blue0;}\pard\qc\b t\'"'"'d6\'"'"'d0\u25991?\par{\object{\objdata 01}}\bin2 {}x}' >"$corpus/seed.rtf"
   fi

@@ -11,6 +11,7 @@
 #include "common/DamagedFile.h"
 #include "common/Utf8TextFile.h"
 #include "common/XmlEnvelope.h"
+#include "common/XmlText.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/FileSystem.h"
 
@@ -60,7 +61,7 @@ bool ParseSelStockText(const std::string& utf8, T_SelStockState& s)
 {
   s = T_SelStockState();
   TiXmlDocument doc;
-  doc.Parse(utf8.c_str(), nullptr, TIXML_ENCODING_UTF8);
+  ParseXmlText(doc, utf8, TIXML_ENCODING_UTF8);
   const TiXmlElement* root = doc.Error() ? nullptr : doc.RootElement();
   if (!root) return false;
   const auto text = [](const char* v) { return CString(platform::Utf8ToWide(v ? v : "")); };
