@@ -117,18 +117,20 @@ TEST(MarketRadarSettingDialog, ANonNumericEntryKeepsItOpenAndTheDefaultsKeepTheS
   EXPECT_EQ(f.boxes.size(), 1u);
 
   f.SetText(page, 1211, L"3");
-  f.SetText(page, 1437, L"/tmp/alert.wav");
+  // A path in the run's own folder: the dialog only keeps the text.
+  const std::wstring sound = (f.work.Path() / "alert.wav").wstring();
+  f.SetText(page, 1437, sound.c_str());
   f.Click(page, 1260);  // 无声音
   f.Click(page, 1114);  // 创今日新高, not among the defaults
   page.SendMessage(WM_COMMAND, CDlgMarketRadarOption::IDC_DEFAULTS, 0);
   EXPECT_EQ(f.Text(page, 1211), L"1.2");
-  EXPECT_EQ(f.Text(page, 1437), L"/tmp/alert.wav");
+  EXPECT_EQ(f.Text(page, 1437), CString(sound.c_str()));
   EXPECT_EQ(dynamic_cast<CButton*>(page.GetDlgItem(1260))->GetCheck(), BST_CHECKED);
   EXPECT_EQ(dynamic_cast<CButton*>(page.GetDlgItem(1114))->GetCheck(), BST_UNCHECKED);
   f.dialog.SendMessage(WM_COMMAND, IDOK, 0);
   ASSERT_TRUE(f.dialog.HasEnded());
   EXPECT_EQ(f.dialog.GetParameter().m_iVoiceType, T_MarketRadarParameter::KVoiceNone);
-  EXPECT_EQ(f.dialog.GetParameter().m_StrVoiceFilePath, L"/tmp/alert.wav");
+  EXPECT_EQ(f.dialog.GetParameter().m_StrVoiceFilePath, CString(sound.c_str()));
   EXPECT_EQ(f.dialog.GetParameter().m_iConditions, 2044);
 }
 
@@ -143,11 +145,12 @@ TEST(MarketRadarSettingDialog, TheSoundTestPlaysTheChosenFileOrAsksForOne)
   EXPECT_TRUE(played.empty());
   ASSERT_EQ(f.boxes.size(), 1u);
   EXPECT_EQ(f.boxes[0], L"请选择声音文件！");
-  f.SetText(page, 1437, L"/tmp/ding.wav");
+  const std::wstring ding = (f.work.Path() / "ding.wav").wstring();
+  f.SetText(page, 1437, ding.c_str());
   f.Click(page, 1262);  // the exchange takes the path into the record
   page.SendMessage(WM_COMMAND, CDlgMarketRadarOption::IDC_SOUND_TEST, 0);
   ASSERT_EQ(played.size(), 1u);
-  EXPECT_EQ(played[0], L"/tmp/ding.wav");
+  EXPECT_EQ(played[0], CString(ding.c_str()));
 }
 
 TEST(MarketRadarSettingDialog, TheCustomListTakesAnInstrumentOnceAndClearThenCancelLeavesTheFile)

@@ -86,7 +86,7 @@ TEST_F(MarketRadarFromFrameTest, TheAlertPlaysItsSoundAndThenOpensTheWindow)
     T_MarketRadarParameter param;
     radar->GetParameter(param);
     param.m_iVoiceType = c.voice;
-    param.m_StrVoiceFilePath = L"/tmp/radar.wav";
+    param.m_StrVoiceFilePath = CString((work.Path() / "radar.wav").wstring().c_str());
     param.m_bShowDlgListAlarm = c.showList;
     radar->SetParameter(param);
     EXPECT_TRUE(frame->OnCommand(MAKEWPARAM(46022, 0), 0));
