@@ -61,16 +61,14 @@ CIoViewKLineArbitrage::CIoViewKLineArbitrage()
 
 CIoViewKLineArbitrage::~CIoViewKLineArbitrage()
 {
-  if (m_bRegistered) CArbitrageManage::Instance().RemoveArbitrageNotify(this);
-  m_bRegistered = false;
+  m_Registration.Remove();
   if (GetSafeHwnd()) DestroyWindow();
 }
 
 int CIoViewKLineArbitrage::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
   if (CIoViewKLine::OnCreate(lpCreateStruct) == -1) return -1;
-  CArbitrageManage::Instance().AddArbitrageNotify(this);
-  m_bRegistered = true;
+  m_Registration.Add(this);
   return 0;
 }
 
@@ -79,8 +77,7 @@ void CIoViewKLineArbitrage::OnDestroy()
   KillTimer(KTimerIdArbitrage);
   m_pCurveLegB = nullptr;
   m_pNodesLegB = nullptr;
-  if (m_bRegistered) CArbitrageManage::Instance().RemoveArbitrageNotify(this);
-  m_bRegistered = false;
+  m_Registration.Remove();
   CIoViewKLine::OnDestroy();
 }
 

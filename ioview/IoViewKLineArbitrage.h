@@ -232,7 +232,7 @@ private:
   std::vector<std::unique_ptr<T_LegRecord>> m_aLegs;
   CNodeSequence* m_pNodesLegB = nullptr;  // owned by the view parameter
   CChartCurve* m_pCurveLegB = nullptr;    // owned by the main region
-  bool m_bRegistered = false;
+  CArbitrageNotifyRegistration m_Registration;
   bool m_bRestored = false;  // read from a page
   // Indicators of a restored view that wait for the first model (names and region numbers).
   CStringArray m_aWaitingIndexNames;

@@ -90,3 +90,29 @@ private:
   CString m_StrFilePath;  // empty: the user's configuration folder
   bool m_bTellDamaged = true;
 };
+
+// A view's registration as an arbitrage notify: added once its window exists, given back at most once (on
+// destroying the window or, at the latest, with the view).
+class CArbitrageNotifyRegistration
+{
+public:
+  CArbitrageNotifyRegistration() = default;
+  CArbitrageNotifyRegistration(const CArbitrageNotifyRegistration&) = delete;
+  CArbitrageNotifyRegistration& operator=(const CArbitrageNotifyRegistration&) = delete;
+  ~CArbitrageNotifyRegistration() { Remove(); }
+  void Add(CArbitrageNotify* notify)
+  {
+    if (m_pNotify || !notify) return;
+    CArbitrageManage::Instance().AddArbitrageNotify(notify);
+    m_pNotify = notify;
+  }
+  void Remove()
+  {
+    if (!m_pNotify) return;
+    CArbitrageManage::Instance().RemoveArbitrageNotify(m_pNotify);
+    m_pNotify = nullptr;
+  }
+
+private:
+  CArbitrageNotify* m_pNotify = nullptr;
+};

@@ -70,7 +70,7 @@ CIoViewReportArbitrage::CIoViewReportArbitrage() : m_GridCtrl(0, 0, 0, 0) { m_bN
 
 CIoViewReportArbitrage::~CIoViewReportArbitrage()
 {
-  if (m_bRegistered) CArbitrageManage::Instance().RemoveArbitrageNotify(this);
+  m_Registration.Remove();
 }
 
 int CIoViewReportArbitrage::OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -79,8 +79,7 @@ int CIoViewReportArbitrage::OnCreate(LPCREATESTRUCT lpCreateStruct)
   if (!m_pViewData) SetViewData(GetDocumentViewData());
   InitialIoViewFace(this);
   CreateControls();
-  CArbitrageManage::Instance().AddArbitrageNotify(this);
-  m_bRegistered = TRUE;
+  m_Registration.Add(this);
   ReloadArbitrages();
   return 0;
 }

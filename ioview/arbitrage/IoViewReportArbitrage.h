@@ -129,5 +129,5 @@ private:
   CArray<T_Arbitrage> m_aArbitrages;
   int m_iShowGridLine = 0;
   BOOL m_bLockRedraw = FALSE;
-  BOOL m_bRegistered = FALSE;
+  CArbitrageNotifyRegistration m_Registration;
 };

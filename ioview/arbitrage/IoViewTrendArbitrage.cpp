@@ -109,24 +109,21 @@ CIoViewTrendArbitrage::CIoViewTrendArbitrage()
 
 CIoViewTrendArbitrage::~CIoViewTrendArbitrage()
 {
-  if (m_bRegistered) CArbitrageManage::Instance().RemoveArbitrageNotify(this);
-  m_bRegistered = false;
+  m_Registration.Remove();
   if (GetSafeHwnd()) DestroyWindow();
 }
 
 int CIoViewTrendArbitrage::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
   if (CIoViewTrend::OnCreate(lpCreateStruct) == -1) return -1;
-  CArbitrageManage::Instance().AddArbitrageNotify(this);
-  m_bRegistered = true;
+  m_Registration.Add(this);
   return 0;
 }
 
 void CIoViewTrendArbitrage::OnDestroy()
 {
   KillTimer(KTimerIdSpread);
-  if (m_bRegistered) CArbitrageManage::Instance().RemoveArbitrageNotify(this);
-  m_bRegistered = false;
+  m_Registration.Remove();
   CIoViewTrend::OnDestroy();
 }
 

@@ -179,5 +179,5 @@ private:
   CMarketIOCTimeInfo m_SpreadDay;
   bool m_bSpreadDayValid = false;
   float m_fLastBase = 0.0f;
-  bool m_bRegistered = false;
+  CArbitrageNotifyRegistration m_Registration;
 };
