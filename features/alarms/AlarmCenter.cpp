@@ -310,6 +310,13 @@ void CAlarmCenter::SetAlarmOn(int iOn)
   SaveAlarms();
 }
 
+void CAlarmCenter::FollowAlarmPushes()
+{
+  // The hub registers the alarms' instruments for pushes only while alarms are on; without this a new
+  // alarm would wait for the hub's next periodic rebuild of its registrations.
+  if (m_pViewData && m_iAlarmOn) m_pViewData->RebuildPushRegistrations();
+}
+
 void CAlarmCenter::SetNoPrompt(int iNoPrompt)
 {
   m_iNoPrompt = iNoPrompt;
@@ -386,6 +393,7 @@ void CAlarmCenter::RequestMerchData(CMerch* pMerch)
     GetAlarmMerchs(1, merchs);
   if (merchs.GetSize() == 0) return;
   SendPriceRequest(merchs);
+  FollowAlarmPushes();
   CAbsOfflineDataManager* offline = m_pViewData->GetOfflineDataManager();
   for (INT_PTR i = 0; i < merchs.GetSize(); ++i) {
     auto it = m_mapMerchAlarms.find(merchs[i]);
@@ -579,6 +587,7 @@ void CAlarmCenter::RequestArbitrageLegs(const T_Arbitrage& arbitrage)
   for (CMerch* merch : {arbitrage.m_ArbA.m_pMerch, arbitrage.m_ArbB.m_pMerch, arbitrage.m_ArbC.m_pMerch})
     if (merch) legs.Add(merch);
   SendPriceRequest(legs);
+  FollowAlarmPushes();
 }
 
 void CAlarmCenter::RequestArbitrageData()
@@ -586,6 +595,7 @@ void CAlarmCenter::RequestArbitrageData()
   CArray<CMerch*, CMerch*> merchs;
   GetAlarmMerchs(2, merchs);
   SendPriceRequest(merchs);
+  if (merchs.GetSize() > 0) FollowAlarmPushes();
 }
 
 void CAlarmCenter::CheckArbitrageAlarm(CMerch* pMerch)

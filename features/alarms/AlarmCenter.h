@@ -149,6 +149,8 @@ protected:
   void Prompt();
   void StoreLoadedFlags(const class TiXmlElement* flags);
   void RegisterWithHub(bool bOn);
+  // With alarms on, the hub's push registrations rebuilt so that they take in the alarms' instruments now.
+  void FollowAlarmPushes();
   // The manager the centre follows: the one it registered with, else the program's.
   CArbitrageManage* ArbitrageManage() const;
   // A copy of the manager's model equal to arbitrage (by model), else of arbitrage itself.

@@ -171,7 +171,10 @@ TEST(AlarmWindow, RowsOfTheThreeKindsAndTheirRemovals)
   const T_Arbitrage other = f.Model(5, 6);
   w.OnAlarmChanged(const_cast<T_Arbitrage*>(&other), EACArbitrageDel);
   EXPECT_EQ(w.GetRows().size(), 2u);
+  // The same model with the bounds modified since its hit takes the hit's row with it.
   T_Arbitrage equal = model;
+  equal.m_iAlarm = 1;
+  equal.m_fUp = 7;
   w.OnAlarmChanged(&equal, EACArbitrageDel);
   EXPECT_EQ(f.RowTexts(4), (std::vector<CString>{L"价位下破"}));
   // Types that remove nothing, then the clearing of every instrument alarm empties the list.

@@ -1,13 +1,18 @@
 // Condition alarms and the main-force monitor against marketsim after a test login, the market's clock fixed
 // and moved by the test: an alarm 1 % above a mover's price trips once the price gets there, lists itself in
 // the alarm window and beeps; cloud alarms are taken up to the server's limit and the next one refused, each
-// answer shown once; the monitor on 上证A股 fills from the answer and then from the pushes, each trade once.
+// answer shown once; the monitor on 上证A股 fills from the answer and then from the pushes, each trade once; an
+// alarm set on an arbitrage model of two index futures months through 条件预警设置 trips when the pushes move
+// the spread across its bound, and its row in the alarm window opens the model.
 
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <asio.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <future>
 #include <memory>
 #include <set>
@@ -17,7 +22,12 @@
 
 #include "app/MainFrame.h"
 #include "app/TavrinApp.h"
+#include "controls/grid/GridCellSymbol.h"
+#include "controls/grid/GridCellSys.h"
 #include "features/alarms/AlarmCenter.h"
+#include "features/alarms/ArbitrageManage.h"
+#include "common/NumberFormat.h"
+#include "ioview/FaceScheme.h"
 #include "hub/ViewData.h"
 #include "hub/ViewDataMessages.h"
 #include "libs/passgate/ServiceDispose.h"
@@ -26,15 +36,20 @@
 #include "model/RealtimePrice.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/Beep.h"
+#include "platform/gui/Menu.h"
 #include "platform/gui/MessageBox.h"
 #include "tests/app/AppTestGui.h"
 #include "tests/app/LiveLoginSession.h"
+#include "tests/common/TempFolder.h"
 #include "tests/common/TestImages.h"
 #include "tests/ioview/IoViewTestSupport.h"
 #include "tools/marketsim/CloudAlarmStore.h"
 #include "tools/marketsim/SimMarketData.h"
 #include "tools/marketsim/SyntheticMarket.h"
 #include "ui/alarms/DlgAlarm.h"
+#include "ui/alarms/DlgAlarmModify.h"
+#include "ui/alarms/DlgAlarmSetting.h"
+#include "ui/alarms/DlgArbitrage.h"
 #include "ui/alarms/DlgMainMontiorInfo.h"
 
 namespace {
@@ -72,8 +87,12 @@ struct CHitRecorder : CAlarmNotify
 {
   void OnAlarmChanged(void*, int) override {}
   void OnMerchAlarm(CMerch* merch, const CString& text) override { hits.emplace_back(merch, text); }
-  void OnArbitrageAlarm(const T_Arbitrage*, const CString&) override {}
+  void OnArbitrageAlarm(const T_Arbitrage* model, const CString& text) override
+  {
+    if (model) arbitrageHits.emplace_back(*model, text);
+  }
   std::vector<std::pair<CMerch*, CString>> hits;
+  std::vector<std::pair<T_Arbitrage, CString>> arbitrageHits;
 };
 
 // A logged-in session with the market's clock stopped at login and a frame started over the session's hub,
@@ -92,7 +111,7 @@ struct CLiveMarket
     std::string error = session.Start();
     if (!error.empty()) return error;
     now = FreezeClock(session.Marketsim());
-    frame = std::make_unique<CMainFrame>(MakeAppMainFrameEnv());
+    frame = makeFrame ? makeFrame() : std::make_unique<CMainFrame>(MakeAppMainFrameEnv());
     if (!frame->LoadFrame()) return "the frame did not load";
     session.Hub()->SetOwnerWindow(frame->GetSafeHwnd());
     frame->SendMessage(UM_MainFrame_StartUp, 0, 0);
@@ -103,6 +122,7 @@ struct CLiveMarket
   CLiveLoginSession session;
   int64_t now = 0;  // the market's time, milliseconds
   std::unique_ptr<CMainFrame> frame;
+  std::function<std::unique_ptr<CMainFrame>()> makeFrame;  // unset: the program's frame
 };
 
 TEST(AlarmsLive, AnAlarmOnePercentAboveAMoverTripsWhenItsPriceGetsThere)
@@ -310,6 +330,257 @@ TEST(AlarmsLive, TheMonitorOnShanghaiASharesFillsFromTheAnswerAndThePushesEachTr
   monitor.GetWidget()->grab().toImage().save(TestImagePath("main-monitor-live.png"));
   monitor.DestroyWindow();
   host.DestroyWindow();
+}
+
+// ---------------------------------------------------------------- arbitrage alarms
+
+// The program's arbitrage models kept in a file of the run for the test's length; installed before the
+// session, whose alarm centre follows the models from its start.
+struct CRunArbitrageModels
+{
+  CRunArbitrageModels()
+  {
+    manage.SetFilePath(File());
+    manage.SetTellDamagedFile(false);
+    CArbitrageManage::SetInstanceForTests(&manage);
+  }
+  ~CRunArbitrageModels() { CArbitrageManage::SetInstanceForTests(nullptr); }
+  CString File() const { return CString(platform::Utf8ToWide((folder.Path() / "Arbitrage.xml").string()).c_str()); }
+  CTempFolder folder{"qlnx_arbalarm_live"};
+  CArbitrageManage manage{nullptr};
+};
+
+// The frame with the arbitrage views it would open recorded instead.
+struct CModelRecordingFrame : CMainFrame
+{
+  using CMainFrame::CMainFrame;
+  void SwitchArbitrageView(const T_Arbitrage* model, CIoViewBase*) override
+  {
+    if (model) switched.push_back(*model);
+  }
+  std::vector<T_Arbitrage> switched;
+};
+
+// Whether a pixel of the area is near the colour.
+bool AreaHasColour(const QImage& image, const QRect& area, COLORREF colour)
+{
+  for (int y = std::max(0, area.top()); y <= std::min(image.height() - 1, area.bottom()); ++y)
+    for (int x = std::max(0, area.left()); x <= std::min(image.width() - 1, area.right()); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (std::abs(c.red() - (int)GetRValue(colour)) < 40 && std::abs(c.green() - (int)GetGValue(colour)) < 40 &&
+          std::abs(c.blue() - (int)GetBValue(colour)) < 40)
+        return true;
+    }
+  return false;
+}
+
+TEST(AlarmsLive, AnArbitrageAlarmJustBeyondTheSpreadTripsWhenThePushesMoveItAcross)
+{
+  std::vector<UINT> beeps;
+  platform::SetBeepHook([&beeps](UINT kind) { beeps.push_back(kind); });
+  CRunArbitrageModels models;
+  CLiveMarket live("alarms_arbitrage_live", 131);
+  CModelRecordingFrame* frame = nullptr;
+  live.makeFrame = [&frame] {
+    auto made = std::make_unique<CModelRecordingFrame>(MakeAppMainFrameEnv());
+    frame = made.get();
+    return made;
+  };
+  ASSERT_EQ(live.Start(), "");
+  ASSERT_NE(frame, nullptr);
+  CMarketsimLogin& sim = live.Sim();
+  const int64_t now = live.now;
+  CViewData* hub = live.session.Hub();
+  CAlarmCenter* center = hub->GetAlarmCenter();
+  ASSERT_NE(center, nullptr);
+  CDlgAlarm* window = frame->GetAlarmWindow();
+  ASSERT_NE(window, nullptr);
+
+  // This month's and next month's HSI futures, and the first minute ahead at which their spread (this month
+  // less next) lies a point or more from where it stands now.
+  struct T_Plan
+  {
+    std::string a, b;
+    float pricesNow[2] = {0, 0}, pricesThen[2] = {0, 0};
+    int64_t atMs = 0;
+  };
+  const T_Plan plan = OnSimThread(sim, [&sim, now] {
+    CSimMarketData& data = *sim.Market().Data();
+    std::vector<T_SimMerch> months;
+    for (const T_SimMerch& merch : data.Catalog().Merchs())
+      // The continuous contract "HSIC0" carries its front month's expiry too.
+      if (merch.MarketId == 2007 && merch.ClassCode == "HSI" && merch.Expiry > 0 && merch.Code != "HSIC0") months.push_back(merch);
+    std::sort(months.begin(), months.end(), [](const T_SimMerch& l, const T_SimMerch& r) { return l.Expiry < r.Expiry; });
+    T_Plan plan;
+    if (months.size() < 2) return plan;
+    const T_SimQuote a = data.Market().Quote(months[0], now), b = data.Market().Quote(months[1], now);
+    if (!a.Traded || !b.Traded || a.New <= 0 || b.New <= 0) return plan;
+    const float spread = (float)a.New - (float)b.New;
+    for (int64_t at = now + 60000; at < now + 240 * 60000; at += 60000) {
+      const T_SimQuote la = data.Market().Quote(months[0], at), lb = data.Market().Quote(months[1], at);
+      const float later = (float)la.New - (float)lb.New;
+      if (std::fabs(later - spread) < 1 || later == 0) continue;
+      return T_Plan{months[0].Code, months[1].Code, {(float)a.New, (float)b.New}, {(float)la.New, (float)lb.New}, at};
+    }
+    return plan;
+  });
+  ASSERT_GT(plan.atMs, 0) << "no spread of two HSI months that moves by a point within four hours";
+  const float spreadNow = plan.pricesNow[0] - plan.pricesNow[1];
+  const float spreadThen = plan.pricesThen[0] - plan.pricesThen[1];
+  const bool rises = spreadThen > spreadNow;
+  CMerch* legA = nullptr;
+  CMerch* legB = nullptr;
+  ASSERT_TRUE(hub->m_MerchManager.FindMerch(CString(platform::Utf8ToWide(plan.a).c_str()), 2007, legA) && legA);
+  ASSERT_TRUE(hub->m_MerchManager.FindMerch(CString(platform::Utf8ToWide(plan.b).c_str()), 2007, legB) && legB);
+
+  // The model as 套利设置 adds it: two legs, the difference.
+  T_Arbitrage model;
+  model.m_eArbitrage = T_Arbitrage::EABTwoLeg;
+  model.m_ePrice = T_Arbitrage::EAPDiff;
+  model.m_iSaveDec = 1;
+  model.m_ArbA.m_pMerch = legA;
+  model.m_ArbB.m_pMerch = legB;
+  models.manage.AddArbitrage(model);
+  ASSERT_EQ(models.manage.GetArbitrageList().GetSize(), 1);
+
+  CHitRecorder recorder;
+  center->AddAlarmNotify(&recorder);
+  center->SetPromptType(CAlarmCenter::KPromptBeep);
+  center->SetNoPrompt(0);
+  center->SetAlarmOn(1);
+
+  // 条件预警设置 → 添加项目 → 套利商品 → the model → 预警条件 with the bound half a point beyond the spread,
+  // on the side it is going to move to.
+  const float bound = rises ? spreadNow + 0.5f : spreadNow - 0.5f;
+  std::vector<CString> menuItems;
+  platform::SetPopupMenuHook([&menuItems](const CMenu& menu, int, int) -> UINT {
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+      CString text;
+      menu.GetMenuString((UINT)i, text, MF_BYPOSITION);
+      menuItems.push_back(text);
+    }
+    return CDlgAlarmSetting::KAddArbitrage;
+  });
+  std::vector<CString> dialogTitles;
+  bool cloudEnabled = true;
+  CDialog::SetModalTestHook([&](CDialog& dialog) -> INT_PTR {
+    CString title;
+    dialog.GetWindowText(title);
+    dialogTitles.push_back(title);
+    if (auto* sel = dynamic_cast<CDlgArbitrageSel*>(&dialog)) {
+      for (int row = 0; row < sel->GetList().GetItemCount(); ++row)
+        if (sel->GetList().GetItemText(row, 0) == model.GetName()) sel->GetList().SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+      sel->OnOK();
+      return sel->GetSelArbitrage() ? IDOK : IDCANCEL;
+    }
+    auto& modify = dynamic_cast<CDlgAlarmModify&>(dialog);
+    cloudEnabled = modify.GetCloudCheck().IsWindowEnabled();
+    modify.GetEdit(rises ? 0 : 1).SetWindowText(CString::Formatted(L"%g", bound));
+    modify.OnOK();
+    return IDOK;
+  });
+  {
+    CDlgAlarmSetting setting(nullptr, hub);
+    setting.SetAlarmCenter(center);
+    ASSERT_TRUE(setting.Create(CDlgAlarmSetting::IDD, nullptr));
+    setting.OnAdd();
+    ASSERT_EQ(setting.GetMerchList().GetItemCount(), 1);
+    EXPECT_EQ(setting.GetMerchList().GetItemText(0, 1), model.GetName());
+    EXPECT_EQ(setting.GetMerchList().GetItemText(0, rises ? 3 : 4), FloatToString(bound, 1, FALSE, TRUE, FALSE));
+    setting.DestroyWindow();
+  }
+  CDialog::SetModalTestHook(nullptr);
+  platform::SetPopupMenuHook(nullptr);
+  EXPECT_EQ(menuItems, (std::vector<CString>{L"商品", L"套利商品"}));
+  EXPECT_EQ(dialogTitles, (std::vector<CString>{L"套利商品选择", L"预警条件 - " + model.GetName()}));
+  EXPECT_FALSE(cloudEnabled) << "the server keeps no arbitrage alarms";
+  T_AlarmCondition stored;
+  ASSERT_TRUE(center->GetArbitrageAlarm(&model, stored));
+  EXPECT_EQ(rises ? stored.m_fUp : stored.m_fDown, bound);
+  EXPECT_EQ(rises ? stored.m_fDown : stored.m_fUp, 0.0f);
+  // The hub takes the legs into its push registrations at once, not at its next periodic rebuild.
+  EXPECT_EQ(hub->GetPricePushMap().count(legA), 1u);
+  EXPECT_EQ(hub->GetPricePushMap().count(legB), 1u);
+  // The model keeps its bound in "Arbitrage.xml", where the next start reads it from.
+  {
+    CArbitrageManage reread(hub);
+    reread.SetFilePath(models.File());
+    reread.LoadArbitrages();
+    ASSERT_EQ(reread.GetArbitrageList().GetSize(), 1);
+    EXPECT_EQ(reread.GetArbitrageList()[0].m_iAlarm, 1);
+    EXPECT_EQ(rises ? reread.GetArbitrageList()[0].m_fUp : reread.GetArbitrageList()[0].m_fDown, bound);
+  }
+
+  // The legs' prices now arrive and trip nothing.
+  auto legsAt = [&](const float (&prices)[2]) {
+    return legA->m_pRealtimePrice && legB->m_pRealtimePrice && legA->m_pRealtimePrice->m_fPriceNew == prices[0] &&
+           legB->m_pRealtimePrice->m_fPriceNew == prices[1];
+  };
+  ASSERT_TRUE(ProcessUntil([&] { return legsAt(plan.pricesNow); }, 30000));
+  EXPECT_TRUE(recorder.arbitrageHits.empty());
+  EXPECT_EQ(window->GetGrid().GetRowCount(), 1);
+  const size_t beepsBefore = beeps.size();
+
+  // The market moves on to that minute: the legs' pushes carry the spread across the bound.
+  SetClock(sim, plan.atMs);
+  ASSERT_TRUE(ProcessUntil([&] { return legsAt(plan.pricesThen) && !recorder.arbitrageHits.empty(); }, 60000))
+      << plan.a << " - " << plan.b << " from " << spreadNow << " to " << spreadThen << ", hits " << recorder.arbitrageHits.size();
+  const CString expected = rises ? L"价位上破" : L"价位下破";
+  // One hit for each leg's price that was evaluated beyond the bound: a leg's push alone may already have
+  // carried the spread across, the other's then hits again; the clock stands, so nothing more comes.
+  ASSERT_LE(recorder.arbitrageHits.size(), 2u);
+  for (const auto& hit : recorder.arbitrageHits) {
+    EXPECT_EQ(hit.second, expected);
+    EXPECT_TRUE(hit.first.IsSameModel(model));
+  }
+  EXPECT_GT(beeps.size(), beepsBefore);
+
+  // The window's rows: the time, the model, the spread signed against 0 in the model's decimals, no volume,
+  // the text; the last one shows the spread of the minute.
+  CGridCtrlSys& grid = window->GetGrid();
+  ASSERT_EQ((size_t)grid.GetRowCount() - 1, recorder.arbitrageHits.size());
+  const int last = grid.GetRowCount() - 1;
+  for (int row = 1; row <= last; ++row) {
+    EXPECT_EQ(grid.GetItemText(row, 1), model.GetName()) << row;
+    EXPECT_EQ(grid.GetItemText(row, 3), CString()) << row;
+    EXPECT_EQ(grid.GetItemText(row, 4), expected) << row;
+    EXPECT_EQ(grid.GetItemText(row, 0).GetLength(), 5) << row;
+  }
+  EXPECT_EQ(grid.GetItemText(last, 2), FloatToSignedString(spreadThen, 0.0f, 1, FALSE, TRUE, FALSE, FALSE));
+  EXPECT_EQ(grid.GetItemText(last, 2).Left(1), CString(spreadThen > 0 ? L"+" : L"-"));
+  // A negative spread is drawn with its minus.
+  auto* spreadCell = dynamic_cast<CGridCellSymbol*>(grid.GetCell(last, 2));
+  ASSERT_NE(spreadCell, nullptr);
+  EXPECT_EQ(spreadCell->GetSignFlags(), (UINT)GCS_SHOW_MINUS);
+
+  // Drawn: the spread in the rise colour above 0, the fall colour below, without its sign.
+  window->ShowWindow(SW_SHOW);
+  const QImage image = window->GetWidget()->grab().toImage();
+  ASSERT_FALSE(image.isNull());
+  image.save(TestImagePath("AlarmWindow-arbitrage-live.png"));
+  CRect cell;
+  ASSERT_TRUE(grid.GetCellRect(last, 2, &cell));
+  grid.ClientToScreen(&cell);
+  window->ScreenToClient(&cell);
+  EXPECT_TRUE(AreaHasColour(image, QRect(cell.left, cell.top, cell.Width(), cell.Height()),
+                            CGridCellSys::FaceColor(&grid, spreadThen > 0 ? ESCRise : ESCFall)));
+
+  // A double click on the row hands the model to the frame, which opens an arbitrage view with it.
+  CRect first;
+  ASSERT_TRUE(grid.GetCellRect(1, 1, &first));
+  QTest::mouseDClick(grid.GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(first.CenterPoint().x, first.CenterPoint().y));
+  ASSERT_TRUE(ProcessUntil([&] { return !frame->switched.empty(); }, 5000));
+  ASSERT_EQ(frame->switched.size(), 1u);
+  EXPECT_TRUE(frame->switched[0].IsSameModel(model));
+
+  // Removing the alarm in the settings removes its rows and the bound from the model.
+  center->RemoveArbitrageAlarm(&model);
+  EXPECT_EQ(grid.GetRowCount(), 1);
+  EXPECT_EQ(models.manage.GetArbitrageList()[0].m_iAlarm, 0);
+
+  center->RemoveAlarmNotify(&recorder);
+  center->SetAlarmOn(0);
+  platform::SetBeepHook(nullptr);
 }
 
 }  // namespace

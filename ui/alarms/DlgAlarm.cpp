@@ -284,12 +284,12 @@ int CDlgAlarm::AppendRow(const T_AlarmRow& row)
   return index;
 }
 
-void CDlgAlarm::MakeSignCell(int iRow, int iCol)
+void CDlgAlarm::MakeSignCell(int iRow, int iCol, UINT signFlags)
 {
-  // The sign against the reference colours the value; the sign itself is not shown.
+  // The sign against the reference colours the value.
   m_Grid.SetCellType(iRow, iCol, RUNTIME_CLASS(CGridCellSymbol));
   if (auto* symbol = dynamic_cast<CGridCellSymbol*>(m_Grid.GetCell(iRow, iCol))) {
-    symbol->SetSignFlags(0);
+    symbol->SetSignFlags(signFlags);
     symbol->SetFormat(kAlarmCellFormat);
   }
 }
@@ -359,7 +359,8 @@ void CDlgAlarm::OnArbitrageAlarm(const T_Arbitrage* arbitrage, const CString& te
   GetAlarmTimeText(time);
   m_Grid.SetItemText(row, 0, time);
   m_Grid.SetItemText(row, 1, arbitrage->GetName());
-  MakeSignCell(row, 2);
+  // A spread is signed against 0: a negative one keeps its minus, or it would read as its opposite.
+  MakeSignCell(row, 2, GCS_SHOW_MINUS);
   m_Grid.SetItemText(row, 2, FloatToSignedString(arbitrage->GetSpreadPrice(3), 0.0f, arbitrage->m_iSaveDec, FALSE, TRUE,
                                                  FALSE, FALSE));
   m_Grid.SetItemText(row, 4, text);
@@ -403,7 +404,8 @@ void CDlgAlarm::OnAlarmChanged(void* object, int type)
     DeleteRowsWhere([merch](const T_AlarmRow& row) { return row.m_eKind != ERKArbitrage && row.m_pMerch == merch; });
   } else if (type == EACArbitrageDel && object) {
     const T_Arbitrage& model = *static_cast<const T_Arbitrage*>(object);
-    DeleteRowsWhere([&model](const T_AlarmRow& row) { return row.m_eKind == ERKArbitrage && row.m_Arbitrage == model; });
+    // By the model alone: rows of hits before the bounds were modified go with it too.
+    DeleteRowsWhere([&model](const T_AlarmRow& row) { return row.m_eKind == ERKArbitrage && row.m_Arbitrage.IsSameModel(model); });
   } else if (type == EACMerchClear) {
     m_Grid.DeleteNonFixedRows();
     m_aRows.clear();

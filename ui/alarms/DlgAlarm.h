@@ -125,7 +125,8 @@ private:
   // 0 measures every row again.
   void RedrawNow(int iNewRow = 0);
   void FitColumns(int iNewRow);
-  void MakeSignCell(int iRow, int iCol);
+  // signFlags: which signs stay shown (GridCellSymbol.h); a price's sign only colours it.
+  void MakeSignCell(int iRow, int iCol, UINT signFlags = 0);
   void DeleteRowsWhere(const std::function<bool(const T_AlarmRow&)>& match);
 
   T_AlarmWindowHost m_Host;

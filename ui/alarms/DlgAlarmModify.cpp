@@ -69,7 +69,10 @@ BOOL CDlgAlarmModify::OnInitDialog()
   m_fEtf = m_Condition.m_fEtf;
   // The cloud option of an existing alarm cannot change.
   if (m_bModify) m_CheckCloud.EnableWindow(FALSE);
-  if (m_pMerch) title += L" - " + CUtilTool::GetMerchName(m_pMerch, 0);
+  if (m_pMerch)
+    title += L" - " + CUtilTool::GetMerchName(m_pMerch, 0);
+  else if (!m_StrTitleName.IsEmpty())
+    title += L" - " + m_StrTitleName;
   SetWindowText(title);
   UpdateData(FALSE);
   return TRUE;

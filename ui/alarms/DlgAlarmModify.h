@@ -34,6 +34,8 @@ public:
 
   void SetCondition(const T_AlarmCondition& condition);
   void SetMerch(CMerch* pMerch) { m_pMerch = pMerch; }
+  // The name the title carries when there is no instrument (an arbitrage model's).
+  void SetTitleName(const CString& name) { m_StrTitleName = name; }
   void GetCondition(T_AlarmCondition& out) const { out = m_Condition; }
 
   // The check of 确定 on the entered values: empty when they pass, else the text shown.
@@ -50,6 +52,7 @@ private:
   T_AlarmCondition m_Condition;
   int m_bModify = 0;
   CMerch* m_pMerch = nullptr;  // not owned: only for the title
+  CString m_StrTitleName;
   int m_iCloud = 0;
   float m_fChange = 0;
   float m_fDown = 0;

@@ -20,9 +20,11 @@
 #include "platform/core/ReplaceFile.h"
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/DataExchange.h"
+#include "platform/gui/Menu.h"
 #include "platform/gui/MessageBox.h"
 #include "ui/alarms/DlgAlarmFormular.h"
 #include "ui/alarms/DlgAlarmModify.h"
+#include "ui/alarms/DlgArbitrage.h"
 #include "ui/screening/DlgChooseStockVar.h"
 
 namespace {
@@ -338,21 +340,58 @@ void CDlgAlarmSetting::SelectItem(CListCtrl& list, int item)
   list.SetFocus();
 }
 
+int CDlgAlarmSetting::ChooseAddKind()
+{
+  // Without a model there is nothing but instruments to choose.
+  if (CArbitrageManage::Instance().GetArbitrageList().GetSize() == 0) return KAddMerch;
+  CMenu menu;
+  menu.CreatePopupMenu();
+  menu.AppendMenu(MF_STRING, KAddMerch, CString(L"商品"));
+  menu.AppendMenu(MF_STRING, KAddArbitrage, GetLanguageText(L"dlgarbitragesel_60_0", L"套利商品"));
+  CRect button;
+  m_BtnAdd.GetWindowRect(&button);
+  return (int)menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY, button.left, button.bottom, this);
+}
+
+void CDlgAlarmSetting::AddMerchAlarm()
+{
+  CArray<CMerch*, CMerch*> chosen;
+  if (!CDlgChooseStockVar::ChooseMerchs(chosen, 0, nullptr, this) || chosen.GetSize() == 0 || !chosen[0]) return;
+  CDlgAlarmModify dlg(this);
+  dlg.SetMerch(chosen[0]);
+  if (dlg.DoModal() != IDOK) return;
+  T_AlarmCondition alarm;
+  dlg.GetCondition(alarm);
+  m_pAlarmCenter->AddMerchAlarm(chosen[0], alarm);
+}
+
+void CDlgAlarmSetting::AddArbitrageAlarm()
+{
+  CDlgArbitrageSel sel(this);
+  if (sel.DoModal() != IDOK || !sel.GetSelArbitrage()) return;
+  // A copy: the manager rewrites its list when the alarm reaches the model.
+  const T_Arbitrage model = *sel.GetSelArbitrage();
+  T_AlarmCondition alarm;
+  m_pAlarmCenter->GetArbitrageAlarm(&model, alarm);
+  CDlgAlarmModify dlg(this);
+  // Preset, so that the server's cloud option stays off: the server knows no models.
+  dlg.SetCondition(alarm);
+  dlg.SetTitleName(model.GetName());
+  if (dlg.DoModal() != IDOK) return;
+  dlg.GetCondition(alarm);
+  m_pAlarmCenter->AddArbitrageAlarm(&model, alarm);
+}
+
 void CDlgAlarmSetting::OnAdd()
 {
   UpdateData(TRUE);
   if (!m_pAlarmCenter) return;
   if (m_iPage == 0) {
-    CArray<CMerch*, CMerch*> chosen;
-    if (CDlgChooseStockVar::ChooseMerchs(chosen, 0, nullptr, this) && chosen.GetSize() > 0 && chosen[0]) {
-      CDlgAlarmModify dlg(this);
-      dlg.SetMerch(chosen[0]);
-      if (dlg.DoModal() == IDOK) {
-        T_AlarmCondition alarm;
-        dlg.GetCondition(alarm);
-        m_pAlarmCenter->AddMerchAlarm(chosen[0], alarm);
-      }
-    }
+    const int kind = ChooseAddKind();
+    if (kind == KAddMerch)
+      AddMerchAlarm();
+    else if (kind == KAddArbitrage)
+      AddArbitrageAlarm();
   } else {
     CDlgAlarmFormular dlg(this);
     if (dlg.DoModal() == IDOK && dlg.GetFormular()) m_pAlarmCenter->AddAlarmFormular(dlg.GetFormular());
@@ -395,16 +434,27 @@ void CDlgAlarmSetting::OnModify()
   if (!m_pAlarmCenter) return;
   if (m_iPage == 0) {
     const int item = SelectedItem(m_ListMerch, L"dlgalarmsetting_539_0", L"请选择商品");
-    if (item < 0 || item >= (int)m_aMerchRows.size()) return;
-    CMerch* merch = m_aMerchRows[(size_t)item];
+    if (item < 0) return;
     T_AlarmCondition alarm;
-    if (!m_pAlarmCenter->GetMerchAlarm(merch, alarm)) return;
     CDlgAlarmModify dlg(this);
-    dlg.SetCondition(alarm);
-    dlg.SetMerch(merch);
-    if (dlg.DoModal() == IDOK) dlg.GetCondition(alarm);
-    // Cancelled too: the record goes back unchanged and the change is still announced.
-    m_pAlarmCenter->ModifyMerchAlarm(merch, alarm);
+    if (item < (int)m_aMerchRows.size()) {
+      CMerch* merch = m_aMerchRows[(size_t)item];
+      if (!m_pAlarmCenter->GetMerchAlarm(merch, alarm)) return;
+      dlg.SetCondition(alarm);
+      dlg.SetMerch(merch);
+      if (dlg.DoModal() == IDOK) dlg.GetCondition(alarm);
+      // Cancelled too: the record goes back unchanged and the change is still announced.
+      m_pAlarmCenter->ModifyMerchAlarm(merch, alarm);
+    } else {
+      const size_t row = (size_t)item - m_aMerchRows.size();
+      if (row >= m_aArbitrageRows.size()) return;
+      const T_Arbitrage model = m_aArbitrageRows[row];
+      if (!m_pAlarmCenter->GetArbitrageAlarm(&model, alarm)) return;
+      dlg.SetCondition(alarm);
+      dlg.SetTitleName(model.GetName());
+      if (dlg.DoModal() == IDOK) dlg.GetCondition(alarm);
+      m_pAlarmCenter->ModifyArbitrageAlarm(&model, alarm);
+    }
     FillMerchList();
     SelectItem(m_ListMerch, item);
   } else {

@@ -44,6 +44,8 @@ public:
     IDC_CLEAR = 1132,
   };
   static constexpr int KPromptRadios = 5;
+  // The commands of the menu of 添加项目 on the instrument page.
+  static constexpr int KAddMerch = 1, KAddArbitrage = 2;
   // Radio index to prompt type, and back (a type outside 1 to 4 shows index 0).
   static int PromptTypeOfIndex(int index);
   static int IndexOfPromptType(int type);
@@ -87,6 +89,11 @@ private:
   std::shared_ptr<CFormularContent> SelectedFormula(int& item);
   void SelectItem(CListCtrl& list, int item);
   void Save();
+  // What 添加项目 adds on the instrument page: an instrument alarm or, when there are models, the choice of
+  // an arbitrage model's (0: nothing chosen).
+  int ChooseAddKind();
+  void AddMerchAlarm();
+  void AddArbitrageAlarm();
 
   CListCtrl m_ListMerch;
   CListCtrl m_ListFormula;
