@@ -28,6 +28,7 @@
 #include "platform/gui/Beep.h"
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/ClientDC.h"
+#include "platform/gui/Menu.h"
 #include "platform/gui/MessageBox.h"
 #include "tests/boards/BoardsTestSupport.h"
 #include "tests/common/TempFolder.h"
@@ -37,6 +38,7 @@
 #include "ui/alarms/DlgAlarmFormular.h"
 #include "ui/alarms/DlgAlarmModify.h"
 #include "ui/alarms/DlgAlarmSetting.h"
+#include "ui/alarms/DlgArbitrage.h"
 #include "ui/screening/DlgChooseStockVar.h"
 
 namespace {
@@ -634,6 +636,91 @@ TEST(AlarmSettingDialog, AddModifyDeleteAndClearOnTheInstrumentPage)
   std::map<CMerch*, T_AlarmCondition> left;
   f.center->GetMerchAlarms(left);
   EXPECT_TRUE(left.empty());
+}
+
+TEST(AlarmSettingDialog, ArbitrageAlarmsAreAddedModifiedAndDeletedOnTheInstrumentPage)
+{
+  CSettingFixture f;
+  const T_Arbitrage model = f.Model(3, 4);
+  f.manage->AddArbitrage(model);
+  CDlgAlarmSetting& d = f.Open();
+  // 添加项目 asks what to add once there are models: nothing chosen and a cancelled choice add nothing.
+  UINT menuAnswer = 0;
+  std::vector<CString> menuItems;
+  platform::SetPopupMenuHook([&](const CMenu& menu, int, int) -> UINT {
+    menuItems.clear();
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+      CString text;
+      menu.GetMenuString((UINT)i, text, MF_BYPOSITION);
+      menuItems.push_back(text);
+    }
+    return menuAnswer;
+  });
+  bool chooseModel = false;
+  float enteredUp = 0;
+  std::vector<CString> titles;
+  std::vector<bool> cloudEnabled;
+  CDialog::SetModalTestHook([&](CDialog& dialog) -> INT_PTR {
+    titles.push_back(WindowText(dialog));
+    if (auto* sel = dynamic_cast<CDlgArbitrageSel*>(&dialog)) {
+      if (!chooseModel) return IDCANCEL;
+      sel->GetList().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+      sel->OnOK();
+      return IDOK;
+    }
+    auto& modify = dynamic_cast<CDlgAlarmModify&>(dialog);
+    cloudEnabled.push_back(modify.GetCloudCheck().IsWindowEnabled());
+    modify.GetEdit(0).SetWindowText(CString::Formatted(L"%g", enteredUp));
+    modify.OnOK();
+    return IDOK;
+  });
+  const struct
+  {
+    UINT menu;
+    bool choose;
+    size_t dialogs;
+  } nothing[] = {{0, false, 0}, {CDlgAlarmSetting::KAddArbitrage, false, 1}};
+  for (const auto& c : nothing) {
+    menuAnswer = c.menu;
+    chooseModel = c.choose;
+    titles.clear();
+    d.OnAdd();
+    EXPECT_EQ(titles.size(), c.dialogs) << c.menu;
+    EXPECT_EQ(d.GetMerchList().GetItemCount(), 0) << c.menu;
+  }
+  EXPECT_EQ(menuItems, (std::vector<CString>{L"商品", L"套利商品"}));
+
+  // The model chosen, its bounds entered: the centre keeps the alarm, the list shows it.
+  menuAnswer = CDlgAlarmSetting::KAddArbitrage;
+  chooseModel = true;
+  enteredUp = 5;
+  titles.clear();
+  d.OnAdd();
+  EXPECT_EQ(titles, (std::vector<CString>{L"套利商品选择", L"预警条件 - " + model.GetName()}));
+  T_AlarmCondition stored;
+  ASSERT_TRUE(f.center->GetArbitrageAlarm(&model, stored));
+  EXPECT_EQ(stored.m_fUp, 5.0f);
+  ASSERT_EQ(d.GetMerchList().GetItemCount(), 1);
+  EXPECT_EQ(d.GetMerchList().GetItemText(0, 1), model.GetName());
+  EXPECT_EQ(d.GetMerchList().GetItemText(0, 3), CString(L"5.00"));
+
+  // 修改项目 on the model's row changes its bounds.
+  d.GetMerchList().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  enteredUp = 6;
+  titles.clear();
+  d.OnModify();
+  EXPECT_EQ(titles, (std::vector<CString>{L"预警条件 - " + model.GetName()}));
+  ASSERT_TRUE(f.center->GetArbitrageAlarm(&model, stored));
+  EXPECT_EQ(stored.m_fUp, 6.0f);
+  EXPECT_EQ(d.GetMerchList().GetItemText(0, 3), CString(L"6.00"));
+  // The server keeps no model: the cloud option is off both times.
+  EXPECT_EQ(cloudEnabled, (std::vector<bool>{false, false}));
+
+  d.GetMerchList().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  d.OnDelete();
+  EXPECT_FALSE(f.center->GetArbitrageAlarm(&model, stored));
+  EXPECT_EQ(d.GetMerchList().GetItemCount(), 0);
+  platform::SetPopupMenuHook(nullptr);
 }
 
 TEST(AlarmSettingDialog, TheFormulaPage)
