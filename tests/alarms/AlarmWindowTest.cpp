@@ -30,6 +30,7 @@
 #include "platform/gui/ClientDC.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/MessageBox.h"
+#include "tests/alarms/AlarmImages.h"
 #include "tests/boards/BoardsTestSupport.h"
 #include "tests/common/TempFolder.h"
 #include "tests/common/TempWorkDir.h"
@@ -768,18 +769,7 @@ TEST(AlarmSettingDialog, TheFormulaPage)
 
 // ---------------------------------------------------------------- renders
 
-// Whether a pixel of the area is near the colour.
-bool HasColour(const QImage& image, const QRect& area, COLORREF colour)
-{
-  for (int y = std::max(0, area.top()); y <= std::min(image.height() - 1, area.bottom()); ++y)
-    for (int x = std::max(0, area.left()); x <= std::min(image.width() - 1, area.right()); ++x) {
-      const QColor c = image.pixelColor(x, y);
-      if (std::abs(c.red() - (int)GetRValue(colour)) < 40 && std::abs(c.green() - (int)GetGValue(colour)) < 40 &&
-          std::abs(c.blue() - (int)GetBValue(colour)) < 40)
-        return true;
-    }
-  return false;
-}
+using alarmstest::HasColour;
 bool HasRedText(const QImage& image, const QRect& area) { return HasColour(image, area, RGB(255, 0, 0)); }
 
 // The most distant colour from the background inside the area, as the largest channel difference.

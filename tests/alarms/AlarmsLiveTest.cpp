@@ -38,6 +38,7 @@
 #include "platform/gui/Beep.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/MessageBox.h"
+#include "tests/alarms/AlarmImages.h"
 #include "tests/app/AppTestGui.h"
 #include "tests/app/LiveLoginSession.h"
 #include "tests/common/TempFolder.h"
@@ -361,19 +362,6 @@ struct CModelRecordingFrame : CMainFrame
   std::vector<T_Arbitrage> switched;
 };
 
-// Whether a pixel of the area is near the colour.
-bool AreaHasColour(const QImage& image, const QRect& area, COLORREF colour)
-{
-  for (int y = std::max(0, area.top()); y <= std::min(image.height() - 1, area.bottom()); ++y)
-    for (int x = std::max(0, area.left()); x <= std::min(image.width() - 1, area.right()); ++x) {
-      const QColor c = image.pixelColor(x, y);
-      if (std::abs(c.red() - (int)GetRValue(colour)) < 40 && std::abs(c.green() - (int)GetGValue(colour)) < 40 &&
-          std::abs(c.blue() - (int)GetBValue(colour)) < 40)
-        return true;
-    }
-  return false;
-}
-
 TEST(AlarmsLive, AnArbitrageAlarmJustBeyondTheSpreadTripsWhenThePushesMoveItAcross)
 {
   std::vector<UINT> beeps;
@@ -562,7 +550,7 @@ TEST(AlarmsLive, AnArbitrageAlarmJustBeyondTheSpreadTripsWhenThePushesMoveItAcro
   ASSERT_TRUE(grid.GetCellRect(last, 2, &cell));
   grid.ClientToScreen(&cell);
   window->ScreenToClient(&cell);
-  EXPECT_TRUE(AreaHasColour(image, QRect(cell.left, cell.top, cell.Width(), cell.Height()),
+  EXPECT_TRUE(alarmstest::HasColour(image, QRect(cell.left, cell.top, cell.Width(), cell.Height()),
                             CGridCellSys::FaceColor(&grid, spreadThen > 0 ? ESCRise : ESCFall)));
 
   // A double click on the row hands the model to the frame, which opens an arbitrage view with it.
