@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTest>
 
 #include <algorithm>
+#include <cmath>
+#include <cwchar>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -543,9 +546,65 @@ TEST(ArbitrageTrend, MenuOfTheChartAndANegativeValueInTheDataWindow)
   EXPECT_GT(placed.Width(), 20);
   EXPECT_GT(placed.Height(), 5 * 8);
   charttest::SavePng(f.Picture(), "arbitrage_trend_data_window.png");
+  // A sub-region's value, with the pointer in that sub-region.
+  const CRect subRect = f.FirstSub()->GetRect();
+  f.view.m_ptMouse = CPoint(subRect.CenterPoint().x, subRect.CenterPoint().y);
   f.view.OnCrossNode(f.FirstSub(), 10, node, 0.0f, -0.75f, 1);
   EXPECT_NE(f.view.GetNodeInfoGrid().GetItemText(3, 0).Find(L"-0.8"), -1)
       << platform::WideToUtf8(f.view.GetNodeInfoGrid().GetItemText(3, 0).Str());
+}
+
+// The cross spans every region, and each region under it reports its value at the pointer's height: the value row
+// follows the region the pointer is in, driven by real pointer moves.
+TEST(ArbitrageTrend, ValueRowFollowsTheRegionUnderThePointer)
+{
+  CArbTrendFixture f;
+  f.MorningBars();
+  f.view.SetArbitrage(f.Model(f.a, f.b));
+  f.FireSpreadTimer();
+  f.Picture();
+  f.view.SetFocus();
+  QWidget* widget = f.view.GetWidget();
+  ASSERT_NE(widget, nullptr);
+  CChartRegion* main = f.view.GetMainRegion();
+  CChartRegion* sub = f.FirstSub();
+  ASSERT_NE(sub, nullptr);
+  CChartCurve* spread = main->GetMainCurve();
+  CChartCurve* macd = sub->GetCurveCount() > 0 ? sub->GetCurve(0) : nullptr;
+  ASSERT_NE(spread, nullptr);
+  ASSERT_NE(macd, nullptr);
+  const CRect plot = main->GetPlotRect();
+  // At the tenth minute of the morning's data (the chart's later minutes have no node yet).
+  int x = 0;
+  ASSERT_TRUE(spread->NodeIndexToX(10, x));
+  x += main->GetRect().left;
+  // A double click switches the cross on.
+  QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(x, plot.top + plot.Height() / 3));
+  ASSERT_TRUE(main->IsActiveCross());
+  CGridCtrl& grid = f.view.GetNodeInfoGrid();
+  auto valueAt = [](CChartRegion* region, CChartCurve* curve, int y) {
+    float v = 0.0f;
+    EXPECT_TRUE(curve->YToValue(y - region->GetRect().top, v));
+    return v;
+  };
+  auto shown = [&] {
+    CString text = grid.GetItemText(3, 0);
+    text.Trim();
+    return (float)std::wcstod(text.GetString(), nullptr);
+  };
+  const struct { const char* where; CChartRegion* region; CChartCurve* curve; int y; } cases[] = {
+      {"the spread's upper part", main, spread, plot.top + plot.Height() / 4},
+      {"the spread's lower part", main, spread, plot.top + plot.Height() * 3 / 4},
+      {"the sub-chart", sub, macd, sub->GetPlotRect().top + sub->GetPlotRect().Height() / 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    QTest::mouseMove(widget, QPoint(x + 3, c.y));
+    QTest::mouseMove(widget, QPoint(x, c.y));
+    const float expected = valueAt(c.region, c.curve, c.y);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.GetSafeHwnd() && std::fabs(shown() - expected) < 0.11f; }, 5000))
+        << platform::WideToUtf8(grid.GetItemText(3, 0).Str()) << " against " << expected;
+  }
 }
 
 TEST(ArbitrageTrend, RecordInTheRegistryMakesTheView)
