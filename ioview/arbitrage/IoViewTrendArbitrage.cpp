@@ -861,7 +861,8 @@ void CIoViewTrendArbitrage::OnCrossNode(CChartRegion* pRegion, int nIndex, const
     for (const auto& r : rows) {
       if (r.row == 3 && pointerInSub) continue;
       FloatToSignedStringFit(text, r.value, r.reference, decimals, width, TRUE, FALSE, TRUE, FALSE, TRUE);
-      m_GridNodeInfo.SetItemText(r.row, 0, text);
+      // The cells draw without the comparison character: a spread below 0 keeps its minus.
+      m_GridNodeInfo.SetItemText(r.row, 0, PrefixComparisonSign(text, r.value, r.reference, decimals));
     }
     // The window stands in the main plot's top left corner, as large as its rows.
     m_GridNodeInfo.AutoSize();
@@ -880,6 +881,8 @@ void CIoViewTrendArbitrage::OnCrossNode(CChartRegion* pRegion, int nIndex, const
   if (!m_bNodeInfoLabelsSet) InitNodeInfoGrid(&m_GridNodeInfo);
   CString text;
   FloatToStringFit(text, fCursorValue, m_Arbitrage.m_iSaveDec, 7, TRUE, TRUE, FALSE, FALSE);
+  // In the keep colour either way; the blank in front of a minus is the one the cell leaves out.
+  if (fCursorValue < 0) text = L" " + text;
   m_GridNodeInfo.SetItemText(3, 0, text + L" ");
   m_GridNodeInfo.RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
 }

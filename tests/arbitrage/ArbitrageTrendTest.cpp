@@ -554,6 +554,65 @@ TEST(ArbitrageTrend, MenuOfTheChartAndANegativeValueInTheDataWindow)
       << platform::WideToUtf8(f.view.GetNodeInfoGrid().GetItemText(3, 0).Str());
 }
 
+// The data window's value cells draw without their comparison character: a spread below 0 keeps its minus, and
+// its colour follows the change against the minute before, read at the cells' pixels.
+TEST(ArbitrageTrend, DataWindowDrawsASpreadBelowZeroWithItsMinus)
+{
+  CArbTrendFixture f;
+  f.MorningBars();
+  f.view.SetArbitrage(f.Model(f.a, f.b));
+  f.FireSpreadTimer();
+  f.Picture();
+  CGridCtrl& grid = f.view.GetNodeInfoGrid();
+  struct T_Ink
+  {
+    int count = 0;
+    int left = 1 << 20;
+    int right = -1;
+    int Width() const { return right - left; }
+  };
+  auto inkOf = [&](const QImage& image, int row, COLORREF colour) {
+    T_Ink ink;
+    CRect rc;
+    if (!grid.GetCellRect(row, 0, &rc)) return ink;
+    auto near = [](int a, int b) { return a - b < 40 && b - a < 40; };
+    for (int y = std::max(0, (int)rc.top); y < std::min(image.height(), (int)rc.bottom); ++y)
+      for (int x = std::max(0, (int)rc.left); x < std::min(image.width(), (int)rc.right); ++x) {
+        const QRgb p = image.pixel(x, y);
+        if (near(qRed(p), GetRValue(colour)) && near(qGreen(p), GetGValue(colour)) && near(qBlue(p), GetBValue(colour))) {
+          ++ink.count;
+          ink.left = std::min(ink.left, (int)(x - rc.left));
+          ink.right = std::max(ink.right, (int)(x - rc.left));
+        }
+      }
+    return ink;
+  };
+  const COLORREF rise = RGB(255, 60, 60), fall = RGB(0, 200, 0);
+  auto show = [&](float close, float previous) {
+    CNodeData node;
+    node.m_iID = (int)At(9, 40).GetTime();
+    node.m_fOpen = node.m_fAvg = previous;
+    node.m_fClose = close;
+    f.view.OnCrossNode(f.view.GetMainRegion(), 10, node, previous, close, 1);
+    EXPECT_TRUE(grid.IsWindowVisible());
+    const QImage image = grid.GetWidget()->grab().toImage();
+    return image;
+  };
+  const QImage below = show(-18.5f, -15.0f);
+  const T_Ink belowFall = inkOf(below, 7, fall);
+  EXPECT_GT(belowFall.count, 0) << "a falling spread below 0 in the fall colour";
+  EXPECT_EQ(inkOf(below, 7, rise).count, 0);
+  const QImage above = show(18.5f, 15.0f);
+  const T_Ink aboveRise = inkOf(above, 7, rise);
+  EXPECT_GT(aboveRise.count, 0);
+  // "-18.5" is wider than "18.5": the minus is drawn.
+  EXPECT_GT(belowFall.Width(), aboveRise.Width() + 2);
+  const QImage rising = show(-14.0f, -15.0f);
+  EXPECT_GT(inkOf(rising, 7, rise).count, 0) << "a rising spread below 0 in the rise colour";
+  EXPECT_EQ(inkOf(rising, 7, fall).count, 0);
+  charttest::SavePng(rising, "arbitrage_trend_data_window_below_zero.png");
+}
+
 // The cross spans every region, and each region under it reports its value at the pointer's height: the value row
 // follows the region the pointer is in, driven by real pointer moves.
 TEST(ArbitrageTrend, ValueRowFollowsTheRegionUnderThePointer)
