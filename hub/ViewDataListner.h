@@ -24,6 +24,9 @@ public:
   virtual void OnRealtimePriceUpdate(const CRealtimePrice* price, int serial, int commId) {}
   // Once per price answer, after all its prices were applied; merchs: those found in the model.
   virtual void OnRealtimePriceAnswer(int serial, int commId, const CArray<CMerch*, CMerch*>& merchs) {}
+  // Once per price message, an answer or a push, after every price in it was applied and told: what depends on
+  // several instruments of one message sees them all new together.
+  virtual void OnRealtimePricesApplied() {}
   // serial: of the request the answer belongs to (-1 when it came without one).
   virtual void OnMerchKLineAnswer(int serial, int commId, const CMmiRespMerchKLine* answer) {}
   virtual void OnMerchTimeSalesAnswer(int commId, const CMmiRespMerchTimeSales* answer) {}

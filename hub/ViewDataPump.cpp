@@ -260,6 +260,9 @@ void CViewData::OnRespRealtimePrices(long commId, long serial, const CArray<CRea
       if (merch)
         found.Add(merch);
     }
+  for (int i = 0; i < m_aListeners.GetSize(); ++i)
+    if (m_aListeners[i]->IsAttendType(ECTReqRealtimePrice))
+      m_aListeners[i]->OnRealtimePricesApplied();
   if (detail)
     return;
   for (int i = 0; i < m_aListeners.GetSize(); ++i)

@@ -3,6 +3,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -419,7 +420,17 @@ void CAlarmCenter::OnRealtimePriceUpdate(const CRealtimePrice* price, int serial
     UpdateMerchKLines(merch);
     CheckMerchAlarm(merch);
   }
-  CheckArbitrageAlarm(merch);
+  if (m_iAlarmOn == 0 || m_mapArbitrageAlarms.empty()) return;
+  if (std::find(m_aArbitragePending.begin(), m_aArbitragePending.end(), merch) == m_aArbitragePending.end())
+    m_aArbitragePending.push_back(merch);
+}
+
+void CAlarmCenter::OnRealtimePricesApplied()
+{
+  if (m_aArbitragePending.empty()) return;
+  std::vector<CMerch*> merchs;
+  merchs.swap(m_aArbitragePending);
+  CheckArbitrageAlarms(merchs);
 }
 
 void CAlarmCenter::UpdateMerchKLines(CMerch* pMerch)
@@ -600,13 +611,23 @@ void CAlarmCenter::RequestArbitrageData()
 
 void CAlarmCenter::CheckArbitrageAlarm(CMerch* pMerch)
 {
+  if (pMerch) CheckArbitrageAlarms({pMerch});
+}
+
+void CAlarmCenter::CheckArbitrageAlarms(const std::vector<CMerch*>& merchs)
+{
   CArbitrageManage* manage = ArbitrageManage();
-  if (m_iAlarmOn == 0 || !pMerch || !manage || m_mapArbitrageAlarms.empty()) return;
+  if (m_iAlarmOn == 0 || !manage || m_mapArbitrageAlarms.empty()) return;
   // Copies: a listener may edit the models or the alarms while told.
-  CArray<T_Arbitrage> models;
-  manage->GetArbitragesOfMerch(pMerch, models);
-  for (INT_PTR i = 0; i < models.GetSize(); ++i) {
-    const T_Arbitrage& model = models[i];
+  std::vector<T_Arbitrage> models;
+  for (CMerch* merch : merchs) {
+    if (!merch) continue;
+    CArray<T_Arbitrage> own;
+    manage->GetArbitragesOfMerch(merch, own);
+    for (INT_PTR i = 0; i < own.GetSize(); ++i)
+      if (std::find(models.begin(), models.end(), own[i]) == models.end()) models.push_back(own[i]);
+  }
+  for (const T_Arbitrage& model : models) {
     auto it = m_mapArbitrageAlarms.find(model);
     if (it == m_mapArbitrageAlarms.end()) continue;
     const T_AlarmCondition alarm = it->second;

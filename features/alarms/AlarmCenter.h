@@ -96,6 +96,8 @@ public:
   // The spreads of the alarm models that use pMerch against their bounds. A spread without a value (a leg
   // unpriced) is passed over like 0.
   void CheckArbitrageAlarm(CMerch* pMerch);
+  // The same for the models of several instruments, each model once.
+  void CheckArbitrageAlarms(const std::vector<CMerch*>& merchs);
   void RequestArbitrageLegs(const T_Arbitrage& arbitrage);
   void RequestArbitrageData();
 
@@ -129,7 +131,11 @@ public:
   // ---- for the hub ----
   // Kind 1 the instruments of the instrument alarms, 2 those of the arbitrage alarms' models, 0 both.
   void GetAlarmMerchs(int iKind, CArray<CMerch*, CMerch*>& out) const;
+  // A price evaluates the instrument's alarm at once; the models using it wait for the end of the message
+  // (OnRealtimePricesApplied), so that a message carrying several legs of a model gives one spread of all
+  // their new prices, not one per leg with the others' old ones.
   void OnRealtimePriceUpdate(const CRealtimePrice* price, int serial, int commId) override;
+  void OnRealtimePricesApplied() override;
 
   // ---- cloud alarms ----
   // Adding an alarm with its cloud flag sends its text to the server (a monitor request, operation 1); the
@@ -165,6 +171,8 @@ protected:
   std::vector<std::shared_ptr<CFormularContent>> m_aFormulars;  // evaluation order
   // Copies of the models, their alarm fields those of the alarm.
   CArbitrageAlarmMap m_mapArbitrageAlarms;
+  // Instruments of the current price message whose models are still to be evaluated.
+  std::vector<CMerch*> m_aArbitragePending;
   CArbitrageManage* m_pArbitrageManage = nullptr;  // registered with at construction; not owned
   int m_iAlarmOn = 0;
   int m_iNoPrompt = 0;

@@ -55,6 +55,7 @@ protected:
     if (b) Quote(b, {latestB, 0, latestB});
     Quote(a, {latestA, 0, latestA});
     center->OnRealtimePriceUpdate(a->m_pRealtimePrice.get(), serial, 0);
+    center->OnRealtimePricesApplied();
   }
   T_AlarmCondition Bounds(float up, float down) const
   {
@@ -118,12 +119,43 @@ TEST_F(ArbitrageAlarmTest, OffNothingFiresAndTheChosenPromptSounds)
   Spread(f1, 3020, f2, 3000);
   // A price of the other leg evaluates the model too.
   center->OnRealtimePriceUpdate(f2->m_pRealtimePrice.get(), -1, 0);
+  center->OnRealtimePricesApplied();
   EXPECT_EQ(notify.hits.size(), 2u);
   EXPECT_EQ(beeps, (std::vector<UINT>{MB_ICONWARNING, MB_ICONWARNING}));
   center->SetNoPrompt(1);
   Spread(f1, 3020, f2, 3000);
   EXPECT_EQ(notify.hits.size(), 3u);
   EXPECT_EQ(beeps.size(), 2u);
+}
+
+// The hub applies a message's prices one by one and tells each; a model is evaluated once at the end of the
+// message, over all its legs' new prices, not once per leg against the others' old ones.
+TEST_F(ArbitrageAlarmTest, OneMessageWithBothLegsGivesOneSpreadOfTheirNewPrices)
+{
+  manage->AddArbitrage(Model(0, 1, f1, f2));
+  center->LoadArbitrageAlarms();
+  center->AddArbitrageAlarm(&Listed(0), Bounds(10, 0));
+  center->SetAlarmOn(1);
+  Spread(f1, 3000, f2, 3000);
+  ASSERT_TRUE(notify.hits.empty());
+  // As the hub applies one message: leg A's price, then leg B's, then the end of the message.
+  auto message = [&](float a, float b) {
+    Quote(f1, {a, 0, a});
+    center->OnRealtimePriceUpdate(f1->m_pRealtimePrice.get(), -1, 0);
+    EXPECT_TRUE(notify.hits.empty()) << "evaluated before the message's other leg";
+    Quote(f2, {b, 0, b});
+    center->OnRealtimePriceUpdate(f2->m_pRealtimePrice.get(), -1, 0);
+    center->OnRealtimePricesApplied();
+  };
+  // Leg A alone would make 15; with leg B's new price the spread is 5.
+  message(3015, 3010);
+  EXPECT_TRUE(notify.hits.empty());
+  // Both across: one hit for the message.
+  message(3030, 3018);
+  EXPECT_EQ(notify.hits, (std::vector<std::string>{"(IF2501)-(IF2502) 价位上破"}));
+  // The end of a message without the model's instruments evaluates nothing.
+  center->OnRealtimePricesApplied();
+  EXPECT_EQ(notify.hits.size(), 1u);
 }
 
 TEST_F(ArbitrageAlarmTest, TheManagersModelsFollowTheAlarms)
