@@ -5,9 +5,15 @@
 //
 // UI thread.
 
+#include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
 
 struct T_Arbitrage;
+
+// A signed value text for a sign cell (CGridCellSymbol) that draws without its comparison character: a negative
+// number carries its own minus and no comparison character, so one is put in front of it; the colour then
+// follows the reference and the minus is drawn.
+CString PrefixComparisonSign(const CString& text, float fValue, float fReference, int iDecimals);
 
 class IArbitrageView
 {

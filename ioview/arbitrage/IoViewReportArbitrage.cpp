@@ -224,16 +224,17 @@ void CIoViewReportArbitrage::UpdateArbitrageRow(int iRow, T_Arbitrage* pArbitrag
   if (bStoreModel) m_GridCtrl.SetItemData(iRow, 0, (LPARAM)pArbitrage);
 }
 
+CString PrefixComparisonSign(const CString& text, float fValue, float fReference, int iDecimals)
+{
+  if (text.IsEmpty() || fValue >= 0 || text[0] != L'-') return text;
+  const int cmp = CompareAtPrecision(fValue, fReference, iDecimals < 0 || iDecimals > 5 ? 0 : iDecimals);
+  return CString(cmp > 0 ? L"+" : (cmp < 0 ? L"-" : L" ")) + text;
+}
+
 CString CIoViewReportArbitrage::FormatValue(float fValue, float fReference, int iDecimals)
 {
-  CString text = FloatToSignedString(fValue, fReference, iDecimals, FALSE, TRUE, FALSE, TRUE);
-  // A negative number carries its own minus and no comparison character: put one in front, so the colour
-  // follows the reference and the minus is drawn.
-  if (!text.IsEmpty() && fValue < 0 && text[0] == L'-' && text != L" -") {
-    const int cmp = CompareAtPrecision(fValue, fReference, iDecimals < 0 || iDecimals > 5 ? 0 : iDecimals);
-    text = CString(cmp > 0 ? L"+" : (cmp < 0 ? L"-" : L" ")) + text;
-  }
-  return text;
+  return PrefixComparisonSign(FloatToSignedString(fValue, fReference, iDecimals, FALSE, TRUE, FALSE, TRUE), fValue,
+                              fReference, iDecimals);
 }
 
 void CIoViewReportArbitrage::SetValueCell(int iRow, int iCol, float fValue, float fReference, int iDecimals)

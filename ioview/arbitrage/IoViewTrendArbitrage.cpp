@@ -44,6 +44,10 @@ constexpr UINT kArbTrendKeyF5 = 116;
 constexpr UINT kArbTrendCmdAddSub = 32782;
 constexpr UINT kArbTrendCmdDelSub = 32783;
 constexpr UINT kArbTrendCmdClearIndex = 32813;
+constexpr DWORD KArbMainFlags = 0x8071;
+constexpr DWORD KArbXAxisFlags = 0x20082;
+constexpr DWORD KArbLeftYFlags = 0x11004;
+constexpr DWORD KArbRightYFlags = 0x10004;
 
 // The walk over the day's trading minutes shared by the legs and the spread: slot 0 at the first open with
 // the given price, then one slot per minute up to now; a minute without a bar repeats the slot before it with
@@ -595,6 +599,12 @@ void CIoViewTrendArbitrage::CreateRegions()
   };
   for (const auto& n : names)
     if (n.region) n.region->SetName(ArbTrendText(n.key, n.text));
+  // This chart's own region flags: the main region takes a range drag, the X axis a horizontal drag.
+  const struct { CChartRegion* region; DWORD flags; } flags[] = {
+      {m_pRegionMain, KArbMainFlags}, {m_pRegionXAxis, KArbXAxisFlags},
+      {m_pRegionLeftY, KArbLeftYFlags}, {m_pRegionRightY, KArbRightYFlags}};
+  for (const auto& f : flags)
+    if (f.region) f.region->SetFlags(f.flags);
   if (m_pRegionMain) m_pRegionMain->SetBottomMargin(16);
 }
 
@@ -846,9 +856,13 @@ void CIoViewTrendArbitrage::OnCrossNode(CChartRegion* pRegion, int nIndex, const
         {3, fCursorValue, fCursorValue}, {5, bar.m_fPriceOpen, fPrevValue},
         {7, bar.m_fPriceClose, fPrevValue}, {9, bar.m_fPriceAvg, fPrevValue}};
     CString text;
+    // With the pointer in a sub-region the value row is that sub-region's.
+    const bool pointerInSub = PointerInSubRegion();
     for (const auto& r : rows) {
+      if (r.row == 3 && pointerInSub) continue;
       FloatToSignedStringFit(text, r.value, r.reference, decimals, width, TRUE, FALSE, TRUE, FALSE, TRUE);
-      m_GridNodeInfo.SetItemText(r.row, 0, text);
+      // The cells draw without the comparison character: a spread below 0 keeps its minus.
+      m_GridNodeInfo.SetItemText(r.row, 0, PrefixComparisonSign(text, r.value, r.reference, decimals));
     }
     // The window stands in the main plot's top left corner, as large as its rows.
     m_GridNodeInfo.AutoSize();
@@ -861,13 +875,30 @@ void CIoViewTrendArbitrage::OnCrossNode(CChartRegion* pRegion, int nIndex, const
     m_GridNodeInfo.RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
     return;
   }
-  // A sub-region's value shows whatever its sign (MACD lives on both sides of 0).
-  if (IsArbNoValue(fCursorValue) || !m_GridNodeInfo.GetSafeHwnd()) return;
+  // A sub-region's value shows whatever its sign (MACD lives on both sides of 0), and only while the pointer is
+  // in that sub-region: every region under the cross reports its value at the pointer's height.
+  if (IsArbNoValue(fCursorValue) || !m_GridNodeInfo.GetSafeHwnd() || !PointerInRegion(pRegion)) return;
   if (!m_bNodeInfoLabelsSet) InitNodeInfoGrid(&m_GridNodeInfo);
   CString text;
   FloatToStringFit(text, fCursorValue, m_Arbitrage.m_iSaveDec, 7, TRUE, TRUE, FALSE, FALSE);
+  // In the keep colour either way; the blank in front of a minus is the one the cell leaves out.
+  if (fCursorValue < 0) text = L" " + text;
   m_GridNodeInfo.SetItemText(3, 0, text + L" ");
   m_GridNodeInfo.RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
+}
+
+bool CIoViewTrendArbitrage::PointerInRegion(const CChartRegion* pRegion) const
+{
+  if (!pRegion) return false;
+  const CRect rc = pRegion->GetRect();
+  return m_ptMouse.y >= rc.top && m_ptMouse.y < rc.bottom;
+}
+
+bool CIoViewTrendArbitrage::PointerInSubRegion() const
+{
+  for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++)
+    if (PointerInRegion(m_aSubRegions[i].m_pSubRegionMain)) return true;
+  return false;
 }
 
 void CIoViewTrendArbitrage::RegisterArbitrageTrendMenu()

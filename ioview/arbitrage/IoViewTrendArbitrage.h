@@ -166,6 +166,10 @@ public:
   T_MerchNodeUserData* SpreadRecord() const;
 
 private:
+  // The view's last mouse point lies in the region's rows (the pointer's height decides, as the cross spans
+  // every region).
+  bool PointerInRegion(const CChartRegion* pRegion) const;
+  bool PointerInSubRegion() const;
   void ClearSpread();
   void StartSpreadTimer();
   void GiveSubRegionIndex(CChartRegion* pRegion, const CString& StrName);

@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTest>
 
 #include <algorithm>
+#include <cmath>
+#include <cwchar>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -543,9 +546,124 @@ TEST(ArbitrageTrend, MenuOfTheChartAndANegativeValueInTheDataWindow)
   EXPECT_GT(placed.Width(), 20);
   EXPECT_GT(placed.Height(), 5 * 8);
   charttest::SavePng(f.Picture(), "arbitrage_trend_data_window.png");
+  // A sub-region's value, with the pointer in that sub-region.
+  const CRect subRect = f.FirstSub()->GetRect();
+  f.view.m_ptMouse = CPoint(subRect.CenterPoint().x, subRect.CenterPoint().y);
   f.view.OnCrossNode(f.FirstSub(), 10, node, 0.0f, -0.75f, 1);
   EXPECT_NE(f.view.GetNodeInfoGrid().GetItemText(3, 0).Find(L"-0.8"), -1)
       << platform::WideToUtf8(f.view.GetNodeInfoGrid().GetItemText(3, 0).Str());
+}
+
+// The data window's value cells draw without their comparison character: a spread below 0 keeps its minus, and
+// its colour follows the change against the minute before, read at the cells' pixels.
+TEST(ArbitrageTrend, DataWindowDrawsASpreadBelowZeroWithItsMinus)
+{
+  CArbTrendFixture f;
+  f.MorningBars();
+  f.view.SetArbitrage(f.Model(f.a, f.b));
+  f.FireSpreadTimer();
+  f.Picture();
+  CGridCtrl& grid = f.view.GetNodeInfoGrid();
+  struct T_Ink
+  {
+    int count = 0;
+    int left = 1 << 20;
+    int right = -1;
+    int Width() const { return right - left; }
+  };
+  auto inkOf = [&](const QImage& image, int row, COLORREF colour) {
+    T_Ink ink;
+    CRect rc;
+    if (!grid.GetCellRect(row, 0, &rc)) return ink;
+    auto near = [](int a, int b) { return a - b < 40 && b - a < 40; };
+    for (int y = std::max(0, (int)rc.top); y < std::min(image.height(), (int)rc.bottom); ++y)
+      for (int x = std::max(0, (int)rc.left); x < std::min(image.width(), (int)rc.right); ++x) {
+        const QRgb p = image.pixel(x, y);
+        if (near(qRed(p), GetRValue(colour)) && near(qGreen(p), GetGValue(colour)) && near(qBlue(p), GetBValue(colour))) {
+          ++ink.count;
+          ink.left = std::min(ink.left, (int)(x - rc.left));
+          ink.right = std::max(ink.right, (int)(x - rc.left));
+        }
+      }
+    return ink;
+  };
+  const COLORREF rise = RGB(255, 60, 60), fall = RGB(0, 200, 0);
+  auto show = [&](float close, float previous) {
+    CNodeData node;
+    node.m_iID = (int)At(9, 40).GetTime();
+    node.m_fOpen = node.m_fAvg = previous;
+    node.m_fClose = close;
+    f.view.OnCrossNode(f.view.GetMainRegion(), 10, node, previous, close, 1);
+    EXPECT_TRUE(grid.IsWindowVisible());
+    const QImage image = grid.GetWidget()->grab().toImage();
+    return image;
+  };
+  const QImage below = show(-18.5f, -15.0f);
+  const T_Ink belowFall = inkOf(below, 7, fall);
+  EXPECT_GT(belowFall.count, 0) << "a falling spread below 0 in the fall colour";
+  EXPECT_EQ(inkOf(below, 7, rise).count, 0);
+  const QImage above = show(18.5f, 15.0f);
+  const T_Ink aboveRise = inkOf(above, 7, rise);
+  EXPECT_GT(aboveRise.count, 0);
+  // "-18.5" is wider than "18.5": the minus is drawn.
+  EXPECT_GT(belowFall.Width(), aboveRise.Width() + 2);
+  const QImage rising = show(-14.0f, -15.0f);
+  EXPECT_GT(inkOf(rising, 7, rise).count, 0) << "a rising spread below 0 in the rise colour";
+  EXPECT_EQ(inkOf(rising, 7, fall).count, 0);
+  charttest::SavePng(rising, "arbitrage_trend_data_window_below_zero.png");
+}
+
+// The cross spans every region, and each region under it reports its value at the pointer's height: the value row
+// follows the region the pointer is in, driven by real pointer moves.
+TEST(ArbitrageTrend, ValueRowFollowsTheRegionUnderThePointer)
+{
+  CArbTrendFixture f;
+  f.MorningBars();
+  f.view.SetArbitrage(f.Model(f.a, f.b));
+  f.FireSpreadTimer();
+  f.Picture();
+  f.view.SetFocus();
+  QWidget* widget = f.view.GetWidget();
+  ASSERT_NE(widget, nullptr);
+  CChartRegion* main = f.view.GetMainRegion();
+  CChartRegion* sub = f.FirstSub();
+  ASSERT_NE(sub, nullptr);
+  CChartCurve* spread = main->GetMainCurve();
+  CChartCurve* macd = sub->GetCurveCount() > 0 ? sub->GetCurve(0) : nullptr;
+  ASSERT_NE(spread, nullptr);
+  ASSERT_NE(macd, nullptr);
+  const CRect plot = main->GetPlotRect();
+  // At the tenth minute of the morning's data (the chart's later minutes have no node yet).
+  int x = 0;
+  ASSERT_TRUE(spread->NodeIndexToX(10, x));
+  x += main->GetRect().left;
+  // A double click switches the cross on.
+  QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, QPoint(x, plot.top + plot.Height() / 3));
+  ASSERT_TRUE(main->IsActiveCross());
+  CGridCtrl& grid = f.view.GetNodeInfoGrid();
+  auto valueAt = [](CChartRegion* region, CChartCurve* curve, int y) {
+    float v = 0.0f;
+    EXPECT_TRUE(curve->YToValue(y - region->GetRect().top, v));
+    return v;
+  };
+  auto shown = [&] {
+    CString text = grid.GetItemText(3, 0);
+    text.Trim();
+    return (float)std::wcstod(text.GetString(), nullptr);
+  };
+  const struct { const char* where; CChartRegion* region; CChartCurve* curve; int y; } cases[] = {
+      {"the spread's upper part", main, spread, plot.top + plot.Height() / 4},
+      {"the spread's lower part", main, spread, plot.top + plot.Height() * 3 / 4},
+      {"the sub-chart", sub, macd, sub->GetPlotRect().top + sub->GetPlotRect().Height() / 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    QTest::mouseMove(widget, QPoint(x + 3, c.y));
+    QTest::mouseMove(widget, QPoint(x, c.y));
+    const float expected = valueAt(c.region, c.curve, c.y);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.GetSafeHwnd() && std::fabs(shown() - expected) < 0.11f; }, 5000))
+        << platform::WideToUtf8(grid.GetItemText(3, 0).Str()) << " against " << expected;
+  }
 }
 
 TEST(ArbitrageTrend, RecordInTheRegistryMakesTheView)
