@@ -110,7 +110,7 @@ public:
   // The movers: a handful of A shares (600150, 600250, 600350, 600450 and 000150) whose day path swings up
   // and down by about 4 % in ten minutes, back and forth all day, so that alarms near their price trip.
   static bool IsMover(const T_SimMerch& merch);
-  // The block traders: every eighth mainland A share of some liquidity (Liquidity 1 or more). One to three
+  // The block traders: every eighth mainland A share of some liquidity (Liquidity 1 or more), about one in sixteen. One to three
   // minutes of each of their trading hours carry one block trade besides the minute's usual ones, worth 1.8 to
   // 4 million yuan and, one block in four, also 0.12 to 0.2 % of the free float (70 % of the shares).
   static bool TradesBlocks(const T_SimMerch& merch);
