@@ -41,6 +41,12 @@ CXTimer::CXTimer(CXTimerPool* pool) : m_pPool(pool ? pool : &CXTimerPool::Progra
 
 CXTimer::~CXTimer()
 {
+  KillAllTimers();
+  m_uResolution = 0;
+}
+
+void CXTimer::KillAllTimers()
+{
   for (;;) {
     long id;
     {
@@ -51,7 +57,6 @@ CXTimer::~CXTimer()
     }
     KillTimer(id);
   }
-  m_uResolution = 0;
 }
 
 int CXTimer::GetRunningCount() const

@@ -6,7 +6,8 @@
 // itself). OnXTimer runs on the timer thread; implementations do their own synchronisation and hand work to a
 // window by posting. KillTimer, SetTimer of a running id and the destructor wait for a running expiry of that
 // timer to return, unless they are called from the timer thread. A deriving class stops its timers in its own
-// destructor, so that no expiry reaches it once its destruction has begun.
+// destructor (KillAllTimers stops every one it started, whatever its id), so that no expiry reaches it once its
+// destruction has begun: the base's own stop comes only after the derived object is gone.
 
 #include <atomic>
 #include <map>
@@ -71,6 +72,8 @@ public:
   bool SetTimer(unsigned elapseMs, CXTimerListener* listener, long id, bool once);
   // Stops the timer of that id; nonzero only when it was running and the system confirmed the stop.
   BOOL KillTimer(long id);
+  // Stops every started timer, waiting as KillTimer does.
+  void KillAllTimers();
 
   unsigned GetResolution() const { return m_uResolution; }
   int GetRunningCount() const;
@@ -98,6 +101,8 @@ public:
 
   bool SetTimer(int id, int elapseMs) { return m_timer.SetTimer((unsigned)elapseMs, this, id, false); }
   BOOL KillTimer(int id) { return m_timer.KillTimer(id); }
+  void KillAllTimers() { m_timer.KillAllTimers(); }
+  int GetRunningTimerCount() const { return m_timer.GetRunningCount(); }
 
 protected:
   CXTimer m_timer;

@@ -74,8 +74,8 @@ CViewData::CViewData(CCommManager* commManager, CNewsManager* newsManager, CAbsD
 
 CViewData::~CViewData()
 {
-  for (int id = KTimerIdTrimMemory; id <= KTimerIdBlockList; ++id)
-    KillTimer(id);
+  // Every timer, the login watch too: an expiry must not reach the hub while its members go.
+  KillAllTimers();
   // The hub's own authentication clients end before the hub they notify.
   EndPasswordChange();
   if (m_pReauthClient && m_pReauthClient->GetObject())

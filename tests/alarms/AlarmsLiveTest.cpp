@@ -3,7 +3,8 @@
 // the alarm window and beeps; cloud alarms are taken up to the server's limit and the next one refused, each
 // answer shown once; the monitor on 上证A股 fills from the answer and then from the pushes, each trade once; an
 // alarm set on an arbitrage model of two index futures months through 条件预警设置 trips when the pushes move
-// the spread across its bound, and its row in the alarm window opens the model.
+// the spread across its bound, and its row in the alarm window opens the model; the market radar with its
+// default settings finds the block trade of a Shanghai share as 巨额成交.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <tuple>
@@ -28,6 +30,7 @@
 #include "features/alarms/ArbitrageManage.h"
 #include "common/NumberFormat.h"
 #include "ioview/FaceScheme.h"
+#include "features/alarms/MarketRadarCalc.h"
 #include "hub/ViewData.h"
 #include "hub/ViewDataMessages.h"
 #include "libs/passgate/ServiceDispose.h"
@@ -569,6 +572,80 @@ TEST(AlarmsLive, AnArbitrageAlarmJustBeyondTheSpreadTripsWhenThePushesMoveItAcro
   center->RemoveAlarmNotify(&recorder);
   center->SetAlarmOn(0);
   platform::SetBeepHook(nullptr);
+}
+
+struct CRadarHits : CMarketRadarListener
+{
+  void OnRadarResults(const std::map<CMerch*, T_MarketRadarResult>& results, int) override
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const auto& [merch, hit] : results) hits.push_back(hit);
+  }
+  void OnRadarDropped(CMerch*, int) override {}
+  std::vector<T_MarketRadarResult> Hits()
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    return hits;
+  }
+  std::mutex mutex;
+  std::vector<T_MarketRadarResult> hits;
+};
+
+TEST(AlarmsLive, TheRadarWithItsDefaultSettingsFindsABlockTradeAsAHugeAmount)
+{
+  CLiveMarket live("alarms_radar_live", 131);
+  ASSERT_EQ(live.Start(), "");
+  CMarketsimLogin& sim = live.Sim();
+  const int64_t now = live.now;
+  CViewData* hub = live.session.Hub();
+
+  // The next block trade of a Shanghai share that is not 5 % up or down then (价幅突破 and 价幅跌破 would
+  // come first).
+  struct T_Block
+  {
+    std::string code;
+    T_SimTick tick;
+    int lot = 0;
+  };
+  const T_Block block = OnSimThread(sim, [&sim, now] {
+    CSimMarketData& data = *sim.Market().Data();
+    CSyntheticMarket& market = data.Market();
+    for (const T_SimMerch& merch : data.Catalog().Merchs()) {
+      if (merch.MarketId != 1 || !CSyntheticMarket::TradesBlocks(merch)) continue;
+      const int64_t day = market.CurrentTradingDay(*CMarketCatalog::FindMarketInfo(1));
+      for (const T_SimTick& t : market.Ticks(merch, day, now + 60000, (day + 1) * 86400000LL, INT64_MAX)) {
+        if (t.Amount < 1.5e6f) continue;
+        const T_SimQuote q = market.Quote(merch, t.TimeMs + 1000);
+        if (q.PrevClose > 0 && std::fabs(q.New / q.PrevClose - 1) < 0.045f) return T_Block{merch.Code, t, merch.LotSize};
+        break;
+      }
+    }
+    return T_Block{};
+  });
+  ASSERT_FALSE(block.code.empty()) << "no block trade of a Shanghai share later today";
+  CMerch* merch = nullptr;
+  ASSERT_TRUE(hub->m_MerchManager.FindMerch(CString(platform::Utf8ToWide(block.code).c_str()), 1, merch) && merch);
+  // A second after the block trade.
+  SetClock(sim, block.tick.TimeMs + 1000);
+
+  CMarketRadarCalc radar;
+  radar.BindHub(hub);
+  CRadarHits listener;
+  radar.AddListener(&listener);
+  T_MarketRadarParameter param;  // the defaults, over this one share
+  param.m_iMerchRange = T_MarketRadarParameter::KRangeCustom;
+  param.m_aMerchs.Add(merch);
+  radar.SetParameter(param);
+  ASSERT_EQ(radar.Start(), 1);
+  ASSERT_TRUE(ProcessUntil([&] { return !listener.Hits().empty(); }, 60000)) << block.code;
+  radar.StopThreads();
+  const T_MarketRadarResult hit = listener.Hits().front();
+  EXPECT_EQ(hit.m_pMerch, merch);
+  EXPECT_EQ(hit.m_iCondition, ERCHugeAmount) << GetRadarConditionText(hit).GetString();
+  // The terminal counts A-share volumes in lots.
+  EXPECT_EQ(hit.m_Tick.m_fVolume * (float)block.lot, block.tick.Volume);
+  EXPECT_GE(hit.m_Tick.m_fAmount, 1.5e6f);
+  radar.RemoveListener(&listener);
 }
 
 }  // namespace

@@ -195,6 +195,29 @@ TEST_F(XTimerTest, DestroyingAnAgentStopsItsTimers)
   EXPECT_EQ(CXTimerQueue::Instance().GetEventCount(), before - 3);
 }
 
+// What a deriving class calls first in its destructor: every timer stops, whatever its id, and none fires again.
+TEST_F(XTimerTest, KillAllTimersStopsEveryIdAndNoneFiresAfterwards)
+{
+  RecordingAgent agent(&m_pool);
+  for (int id : {1, 4, 9})
+    ASSERT_TRUE(agent.SetTimer(id, 50));
+  EXPECT_EQ(agent.GetRunningTimerCount(), 3);
+  const int before = CXTimerQueue::Instance().GetEventCount();
+  agent.KillAllTimers();
+  EXPECT_EQ(agent.GetRunningTimerCount(), 0);
+  EXPECT_EQ(m_pool.GetLiveCount(), 0);
+  EXPECT_EQ(CXTimerQueue::Instance().GetEventCount(), before - 3);
+  // A probe started afterwards fires twice; the stopped timers, due with it, stay silent.
+  RecordingAgent probe(&m_pool);
+  ASSERT_TRUE(probe.Start(2, 50));
+  Advance(50);
+  ASSERT_TRUE(probe.WaitForCount(1));
+  Advance(50);
+  ASSERT_TRUE(probe.WaitForCount(2));
+  EXPECT_TRUE(agent.Fired().empty());
+  agent.KillAllTimers();  // nothing left: returns at once
+}
+
 TEST_F(XTimerTest, OneShotTimerFiresOnceAndKeepsItsPlace)
 {
   RecordingAgent agent(&m_pool);

@@ -330,6 +330,33 @@ bool CSyntheticMarket::IsMover(const T_SimMerch& merch)
   return merch.MarketId == 1001 && merch.Code == "000150";
 }
 
+bool CSyntheticMarket::TradesBlocks(const T_SimMerch& merch)
+{
+  const bool aShare = merch.MarketId == 1 || merch.MarketId == 1001 || merch.MarketId == 1004 || merch.MarketId == 1008;
+  return aShare && !merch.IsIndex && !IsMover(merch) && merch.Index % 8 == 3 && merch.Liquidity >= 1 && merch.Shares > 0;
+}
+
+double CSyntheticMarket::BlockVolume(const T_SimMerch& merch, int64_t day, size_t k, double price) const
+{
+  if (price <= 0 || !TradesBlocks(merch))
+    return 0;
+  // The hour's block minutes; two draws may pick the same minute, which then carries one block.
+  const uint64_t hour = (uint64_t)(k / 60);
+  CSimRandom minutes(HashOf(m_catalog.Seed(), (uint64_t)merch.Index, (uint64_t)day * 100 + hour, 0x424C4F43));
+  const int count = 1 + minutes.Below(3);
+  bool here = false;
+  for (int i = 0; i < count; ++i)
+    here = (size_t)minutes.Below(60) == k % 60 || here;
+  if (!here)
+    return 0;
+  CSimRandom size(HashOf(m_catalog.Seed(), (uint64_t)merch.Index, (uint64_t)(day * 2000 + (int64_t)k), 0x53495A45));
+  double shares = (1.8e6 + 2.2e6 * size.Uniform()) / price;
+  if (size.Below(4) == 0)
+    shares = std::max(shares, merch.Shares * 0.7 * (0.0012 + 0.0008 * size.Uniform()));
+  const double lot = std::max(1, merch.LotSize);
+  return std::ceil(shares / lot) * lot;
+}
+
 void CSyntheticMarket::BuildPath(const T_SimMerch& merch, int64_t day, T_DayPath& path)
 {
   const T_SimMarket& market = MarketOf(merch);
@@ -399,11 +426,14 @@ void CSyntheticMarket::BuildPath(const T_SimMerch& merch, int64_t day, T_DayPath
     m.C = (float)c;
     m.H = (float)h;
     m.L = (float)l;
-    m.V = (float)v;
-    m.A = (float)(v * (o + h + l + c) / 4 * mult);
     if (market.IsFutures())
       hold = std::max(0.0, hold + std::round((rng.Uniform() - 0.5) * v * 0.2));
     m.Hold = (float)hold;
+    // A block trade adds to the minute's volume after the usual trades have been drawn.
+    m.Block = (float)BlockVolume(merch, day, k, c);
+    v += m.Block;
+    m.V = (float)v;
+    m.A = (float)(v * (o + h + l + c) / 4 * mult);
     cumV += v;
     cumA += m.A;
     cumH = std::max(cumH, h);
@@ -473,8 +503,10 @@ std::vector<T_SimTick> CSyntheticMarket::MinuteTicks(const T_SimMerch& merch, co
   const T_SimMarket& market = MarketOf(merch);
   const T_Minute& m = path.Bars[k];
   const double lot = merch.IsIndex ? 100 : std::max(1, merch.LotSize);
-  const int lots = (int)std::max(1.0, std::round(m.V / lot));
-  const int n = std::min(lots, (int)std::min(30.0, std::max(1.0, std::floor(m.V / lot))));
+  // The usual trades share the minute's volume without its block trade, which one of them then carries.
+  const double usual = m.V - m.Block;
+  const int lots = (int)std::max(1.0, std::round(usual / lot));
+  const int n = std::min(lots, (int)std::min(30.0, std::max(1.0, std::floor(usual / lot))));
   CSimRandom rng(HashOf(m_catalog.Seed(), (uint64_t)merch.Index, (uint64_t)(path.Day * 2000 + (int64_t)k), 0x5449434B));
   std::vector<int64_t> offsets((size_t)n);
   for (auto& o : offsets)
@@ -528,6 +560,13 @@ std::vector<T_SimTick> CSyntheticMarket::MinuteTicks(const T_SimMerch& merch, co
     t.Hold = m.Hold;
     // The trade side as the terminal reads it: 2 buyer-initiated (an uptick), 1 seller-initiated.
     t.Kind = i == 0 ? (k == 0 ? 0 : (prices[i] >= path.Bars[k - 1].C ? 2 : 1)) : (prices[i] >= prices[i - 1] ? 2 : 1);
+  }
+  if (m.Block > 0)
+  {
+    CSimRandom block(HashOf(m_catalog.Seed(), (uint64_t)merch.Index, (uint64_t)(path.Day * 2000 + (int64_t)k), 0x424C4B54));
+    T_SimTick& t = ticks[(size_t)block.Below(n)];
+    t.Volume += m.Block;
+    t.Amount = (float)(t.Volume * t.Price * mult);
   }
   if (merch.MarketId >= 2000 && merch.MarketId <= 2006)
   {

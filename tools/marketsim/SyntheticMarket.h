@@ -110,6 +110,10 @@ public:
   // The movers: a handful of A shares (600150, 600250, 600350, 600450 and 000150) whose day path swings up
   // and down by about 4 % in ten minutes, back and forth all day, so that alarms near their price trip.
   static bool IsMover(const T_SimMerch& merch);
+  // The block traders: every eighth mainland A share of some liquidity (Liquidity 1 or more), about one in sixteen. One to three
+  // minutes of each of their trading hours carry one block trade besides the minute's usual ones, worth 1.8 to
+  // 4 million yuan and, one block in four, also 0.12 to 0.2 % of the free float (70 % of the shares).
+  static bool TradesBlocks(const T_SimMerch& merch);
 
   // The quote of a merchandise at a market time (milliseconds).
   T_SimQuote Quote(const T_SimMerch& merch, int64_t nowMs);
@@ -148,6 +152,7 @@ private:
   {
     float O, H, L, C, V, A, Hold;
     float CumV, CumA, CumH, CumL;
+    float Block;  // the volume of the minute's block trade, part of V; 0 for none
   };
   struct T_DayPath
   {
@@ -184,6 +189,8 @@ private:
   double DerivedPrice(const T_SimMerch& merch, double underlying, int64_t day, int minute = -1) const;
   // An index future's premium over its index in index points at a minute of a day (see the README).
   double FuturesBasis(const T_SimMerch& merch, int64_t day, int minute) const;
+  // The block trade's volume in minute k (the k-th trading minute) of a day at a price; 0 for none.
+  double BlockVolume(const T_SimMerch& merch, int64_t day, size_t k, double price) const;
   std::vector<T_SimTick> MinuteTicks(const T_SimMerch& merch, const T_DayPath& path, size_t k, int64_t dayStartMs);
   static T_SimBar DayBarOf(const T_DayPath& path, size_t minutes, int64_t day, double multiplier);
   int64_t ListingDay(const T_SimMerch& merch) const;
