@@ -55,7 +55,7 @@ CIoViewKLineArbitrage::CIoViewKLineArbitrage()
   m_StrViewName = L"IoViewKLineArbitrage";
   m_iAttendDataKinds = KArbAttendKinds;
   m_iArbShowType = EASTClose;
-  // Message 1339 reaches this view from the frame's shortcuts and tool bars (it has no title buttons).
+  // Message 1339 is the tool bar's request (the view has no title buttons).
   AddMessageHandler(KMsgChartTitleButton, [this](WPARAM wParam, LPARAM) { return OnArbViewCommand(wParam); });
 }
 

@@ -421,6 +421,8 @@ public:
   void CalcSubYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& divides);
   // Each sub-region's curves take the union of their data ranges (the opening strip's in the first).
   void CalcSubRegionRanges();
+  // Widens [lo, hi] (has: whether it holds anything yet) by the data ranges of the region's shown curves.
+  static void WidenByCurveRanges(const CChartRegion* pRegion, bool& has, float& lo, float& hi);
   // The Y axes' width from the widest label of the price axis (a layout follows when it changes).
   void FitYAxisWidths(const CArray<CAxisDivide, CAxisDivide&>& divides);
   bool GetCurveBaseValue(CChartCurve* pCurve, float& fBase) const;

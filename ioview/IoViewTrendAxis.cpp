@@ -163,15 +163,7 @@ void CIoViewTrend::CalcLayoutRegions(BOOL bMainOnly)
         c->SetAxisBase(b0, TRUE);
       }
     }
-    for (int i = 0; i < m_pRegionMain->GetCurveCount(); i++) {
-      CChartCurve* c = m_pRegionMain->GetCurve(i);
-      if (c->m_iFlag & CChartCurve::KHidden) continue;
-      float a = 0.0f;
-      float z = 0.0f;
-      if (!c->GetValueRange(a, z)) continue;
-      WidenRange(has, lo, hi, a);
-      WidenRange(has, lo, hi, z);
-    }
+    WidenByCurveRanges(m_pRegionMain, has, lo, hi);
     auto widenPrice = [&](float price) {
       float axis = 0.0f;
       if (CPriceToAxisYObject::PriceToAxisValue(1, b0, price, axis)) WidenRange(has, lo, hi, axis);
@@ -209,6 +201,20 @@ void CIoViewTrend::CalcLayoutRegions(BOOL bMainOnly)
 
   if (bMainOnly) return;
   CalcSubRegionRanges();
+}
+
+void CIoViewTrend::WidenByCurveRanges(const CChartRegion* pRegion, bool& has, float& lo, float& hi)
+{
+  if (!pRegion) return;
+  for (int i = 0; i < pRegion->GetCurveCount(); i++) {
+    CChartCurve* c = pRegion->GetCurve(i);
+    if (c->m_iFlag & CChartCurve::KHidden) continue;
+    float a = 0.0f;
+    float z = 0.0f;
+    if (!c->GetValueRange(a, z)) continue;
+    WidenRange(has, lo, hi, a);
+    WidenRange(has, lo, hi, z);
+  }
 }
 
 void CIoViewTrend::CalcSubRegionRanges()

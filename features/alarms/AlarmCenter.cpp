@@ -430,7 +430,7 @@ void CAlarmCenter::OnRealtimePricesApplied()
   if (m_aArbitragePending.empty()) return;
   std::vector<CMerch*> merchs;
   merchs.swap(m_aArbitragePending);
-  CheckArbitrageAlarms(merchs);
+  CheckArbitrageAlarm(merchs);
 }
 
 void CAlarmCenter::UpdateMerchKLines(CMerch* pMerch)
@@ -609,12 +609,7 @@ void CAlarmCenter::RequestArbitrageData()
   if (merchs.GetSize() > 0) FollowAlarmPushes();
 }
 
-void CAlarmCenter::CheckArbitrageAlarm(CMerch* pMerch)
-{
-  if (pMerch) CheckArbitrageAlarms({pMerch});
-}
-
-void CAlarmCenter::CheckArbitrageAlarms(const std::vector<CMerch*>& merchs)
+void CAlarmCenter::CheckArbitrageAlarm(const std::vector<CMerch*>& merchs)
 {
   CArbitrageManage* manage = ArbitrageManage();
   if (m_iAlarmOn == 0 || !manage || m_mapArbitrageAlarms.empty()) return;

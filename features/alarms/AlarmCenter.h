@@ -93,11 +93,9 @@ public:
   void GetArbitrageAlarms(CArbitrageAlarmMap& out) const { out = m_mapArbitrageAlarms; }
   // Registers the arbitrage manager as a listener and takes the alarms of its models whose alarm flag is 1.
   void LoadArbitrageAlarms();
-  // The spreads of the alarm models that use pMerch against their bounds. A spread without a value (a leg
-  // unpriced) is passed over like 0.
-  void CheckArbitrageAlarm(CMerch* pMerch);
-  // The same for the models of several instruments, each model once.
-  void CheckArbitrageAlarms(const std::vector<CMerch*>& merchs);
+  // The spreads of the alarm models that use any of the instruments against their bounds, each model once. A
+  // spread without a value (a leg unpriced) is passed over like 0.
+  void CheckArbitrageAlarm(const std::vector<CMerch*>& merchs);
   void RequestArbitrageLegs(const T_Arbitrage& arbitrage);
   void RequestArbitrageData();
 

@@ -636,21 +636,7 @@ void CIoViewTrendArbitrage::CalcLayoutRegions(BOOL bMainOnly)
       c->SetAxisMode(1);
       c->SetAxisBase(base, TRUE);
     }
-    for (int i = 0; i < m_pRegionMain->GetCurveCount(); i++) {
-      CChartCurve* c = m_pRegionMain->GetCurve(i);
-      if (c->m_iFlag & CChartCurve::KHidden) continue;
-      float a = 0.0f;
-      float z = 0.0f;
-      if (!c->GetValueRange(a, z)) continue;
-      if (!has) {
-        lo = std::min(a, z);
-        hi = std::max(a, z);
-        has = true;
-      } else {
-        lo = std::min({lo, a, z});
-        hi = std::max({hi, a, z});
-      }
-    }
+    WidenByCurveRanges(m_pRegionMain, has, lo, hi);
     float cAxis = 0.0f;
     float up = 0.0f;
     float down = 0.0f;
