@@ -113,6 +113,8 @@ private:
   std::vector<_HYPERLINKINFO> m_links;
   CHARFORMAT m_cfLink;
   CString m_strRawText;
+  // DrawLinks is running: the scrolls its selections make do not place the links again.
+  bool m_bPlacingLinks = false;
 };
 
 class CRichEditFormular : public CAutoRichEditCtrl
