@@ -9,6 +9,7 @@
 #include "controls/menu/NewMenu.h"
 #include "controls/tabs/TabSplitWnd.h"
 #include "hub/ViewData.h"
+#include "ioview/CfmManager.h"
 #include "ioview/IoViewBase.h"
 #include "ioview/IoViewDuoGuTongLie.h"
 #include "ioview/report/IoViewPhaseSort.h"
@@ -948,11 +949,14 @@ BOOL CIoViewManager::FromXml(TiXmlElement* pElement)
   }
   if (viewTab > 0) m_GuiTabWnd.SetStyle(kTabStyles[viewTab]);
 
+  // A page being opened learns which of its views is read, and which one failed (CPageOpenGuard).
+  CPageOpenGuard& guard = CCfmManager::Instance().OpenGuard();
   for (TiXmlElement* child = pElement->FirstChildElement(); child; child = child->NextSiblingElement())
   {
     if (!child->Value() || std::string(child->Value()) != "IoView") continue;
+    guard.ViewReading(child);
     const char* type = child->Attribute("IoViewType");
-    if (!type) return FALSE;
+    if (!type) return guard.ViewFailed(), FALSE;
     const CString typeName(platform::Utf8ToWide(type).c_str());
     const T_IoViewObject* record = GetIoViewObjectByXmlName(typeName);
     CRuntimeClass* viewClass = record ? record->m_pIoViewClass : nullptr;
@@ -962,13 +966,13 @@ BOOL CIoViewManager::FromXml(TiXmlElement* pElement)
       viewClass = CRuntimeClass::FromName(unregistered->m_pszClassName);
       if (viewClass && !viewClass->IsDerivedFrom(RUNTIME_CLASS(CIoViewBase))) viewClass = nullptr;
     }
-    if (!viewClass) return FALSE;
+    if (!viewClass) return guard.ViewFailed(), FALSE;
     CObject* object = viewClass->CreateObject();
     auto* view = dynamic_cast<CIoViewBase*>(object);
     if (!view)
     {
       delete object;
-      return FALSE;
+      return guard.ViewFailed(), FALSE;
     }
     view->SetCreatedFromXml(TRUE);
     view->SetViewData(hub);
@@ -976,7 +980,7 @@ BOOL CIoViewManager::FromXml(TiXmlElement* pElement)
     if (!view->Create(WS_CHILD | SS_NOTIFY, this, CRect(0, 0, 0, 0), KIoViewControlId) || !view->FromXml(child))
     {
       DestroyIoView(view);
-      return FALSE;
+      return guard.ViewFailed(), FALSE;
     }
     m_IoViewsPtr.Add(view);
     if (record)

@@ -17,6 +17,7 @@
 #include "common/CommonUtil.h"
 #include "controls/BiSplitterWnd.h"
 #include "controls/tabs/TabSplitWnd.h"
+#include "ioview/CfmManager.h"
 #include "ioview/FaceScheme.h"
 #include "ioview/IoViewBase.h"
 #include "ioview/IoViewMainFrame.h"
@@ -143,6 +144,9 @@ int CMPIChildFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 void CMPIChildFrame::OnDestroy()
 {
+  // A page closed before it settled came back all the same.
+  if (IsSettling()) CCfmManager::Instance().OpenGuard().Settled(m_StrSettlingFile);
+  m_StrSettlingFile.Empty();
   if (CFaceScheme* store = CFaceScheme::Instance()) store->RemoveChildFrameFace(this);
   m_pActiveView = nullptr;
   m_pLoadedActiveView = nullptr;
@@ -187,6 +191,12 @@ void CMPIChildFrame::StartRelayoutTimer()
   if (m_hWnd) SetTimer(KTimerIdRelayout, 20, nullptr);
 }
 
+void CMPIChildFrame::WatchSettling(const CString& StrPagePath)
+{
+  m_StrSettlingFile = StrPagePath;
+  if (m_hWnd && IsSettling()) SetTimer(KTimerIdSettled, KSettleMs, nullptr);
+}
+
 void CMPIChildFrame::OnTimer(UINT_PTR nIDEvent)
 {
   if (nIDEvent == KTimerIdRelayout)
@@ -194,6 +204,12 @@ void CMPIChildFrame::OnTimer(UINT_PTR nIDEvent)
     KillTimer(KTimerIdRelayout);
     for (CWnd* child : Children(this))
       if (auto* split = dynamic_cast<CBiSplitterWnd*>(child)) split->RecalcLayout();
+  }
+  if (nIDEvent == KTimerIdSettled)
+  {
+    KillTimer(KTimerIdSettled);
+    if (IsSettling()) CCfmManager::Instance().OpenGuard().Settled(m_StrSettlingFile);
+    m_StrSettlingFile.Empty();
   }
   CMDIChildWnd::OnTimer(nIDEvent);
 }

@@ -133,6 +133,12 @@ public:
 
   // Lays the page's two-pane splitters out again 20 ms from now (timer 123458), once the page has settled.
   void StartRelayoutTimer();
+  // The page was opened from this file under the watch of the page manager's CPageOpenGuard: once it has
+  // been shown for a while (timer 123459), or when it closes sooner, the watch ends.
+  void WatchSettling(const CString& StrPagePath);
+  bool IsSettling() const { return !m_StrSettlingFile.IsEmpty(); }
+  static constexpr UINT_PTR KTimerIdSettled = 123459;
+  static constexpr UINT KSettleMs = 5000;
 
   // ---- the element ----
   CString ToXml(int iZIndex);
@@ -207,6 +213,7 @@ private:
   std::vector<CBiSplitterWnd*> m_aBiSplitters;  // not owned
   CTavrinView* m_pActiveView = nullptr;         // not owned
   CTavrinView* m_pLoadedActiveView = nullptr;   // not owned
+  CString m_StrSettlingFile;  // the page file whose opening is still watched (WatchSettling)
   // The program's page pictures (null when one could not be had: that part is drawn without it).
   std::unique_ptr<Gdiplus::Image> m_pImgButtons;
   std::unique_ptr<Gdiplus::Image> m_pImgFrameActive;
