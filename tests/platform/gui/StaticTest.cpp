@@ -11,6 +11,7 @@
 
 using guitest::Click;
 using guitest::ControlParent;
+using guitest::SelfPaintedStatic;
 
 namespace {
 constexpr UINT kStaticId = 1301;
@@ -64,18 +65,6 @@ public:
   {
     EXPECT_EQ(dis->CtlType, (UINT)ODT_STATIC);
     CDC::FromHandle(dis->hDC)->FillSolidRect(&dis->rcItem, RGB(10, 20, 30));
-  }
-};
-
-// A static that paints itself in OnPaint and never passes the paint on.
-class SelfPaintedStatic : public CStatic
-{
-public:
-  void OnPaint(CDC* pDC) override
-  {
-    CRect rc;
-    GetClientRect(&rc);
-    pDC->FillSolidRect(&rc, RGB(250, 200, 0));
   }
 };
 
