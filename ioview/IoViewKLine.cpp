@@ -475,6 +475,21 @@ void CIoViewKLine::OnVDataPublicFileUpdate(CMerch* pMerch, int iFileKind)
   ScheduleRedraw();
 }
 
+void CIoViewKLine::OnVDataPublicFileDataUpdate()
+{
+  m_bFullRecompute = 1;
+  for (INT_PTR i = 0; i < m_aMerchDatas.GetSize(); i++) {
+    T_MerchNodeUserData* pData = m_aMerchDatas[i];
+    if (pData->bMainMerch)
+      UpdateMainMerchKLine(pData, true);
+    else
+      UpdateSubMerchKLine(pData, true);
+    SetMerchTitle(pData);
+  }
+  SetRedrawFlags(KRedrawAll);
+  ScheduleRedraw();
+}
+
 void CIoViewKLine::OnVDataRealtimePriceUpdate(CMerch* pMerch)
 {
   // The price moves the last bar through the K-line cache (a K-line notice follows); here only the title.
