@@ -781,6 +781,12 @@ CString CIoViewKLine::GetCrossTimeText(const CNodeData& node) const
                             GetWeekDayString(t).GetString());
 }
 
+CChartCurve* CIoViewKLine::FindMainCurve(CChartRegion* pRegion)
+{
+  CChartRegion* region = pRegion ? pRegion : m_pRegionMain;
+  return region ? region->GetMainCurve() : nullptr;
+}
+
 CString CIoViewKLine::FormatValue(float fValue, int, BOOL)
 {
   const int decimals = m_pMerchXml ? m_pMerchXml->m_iSaveDec : 2;

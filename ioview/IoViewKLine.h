@@ -116,6 +116,11 @@ public:
   CString GetCrossTimeText(const CNodeData& node) const override;
 
   // ---- CIoViewChart ----
+  // The region's curve with the main-curve flag (the main region's when null): the indicator-parameter command
+  // takes it when no curve was picked.
+  CChartCurve* FindMainCurve(CChartRegion* pRegion) override;
+
+  // ---- CIoViewChart ----
   void CreateRegions() override;
   void RestoreRegionIndexes() override;
   // Before the first layout: the view starts with this indicator in its main chart and no sub-chart, in place of
