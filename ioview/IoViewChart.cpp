@@ -162,6 +162,7 @@ void CIoViewChart::DrawChart()
     r->SetDrawColor(5, clrLine);
     r->SetDrawColor(6, 0xC08080);
     r->SetDrawColor(7, 0xC0FFFF);
+    r->SetCrossColor(GetIoViewColor(ESCKMouseCursor));
     r->SetTitleFont(pFont);
     r->SetLabelFont(pFont);
     r->SetAxisFont(pFont);
@@ -304,8 +305,7 @@ void CIoViewChart::OnMouseLeave()
     }
   }
   if (m_pRegionMain) {
-    m_pRegionMain->SetActiveCross(FALSE);
-    for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++) m_aSubRegions[i].m_pSubRegionMain->SetActiveCross(FALSE);
+    SwitchCrossOff();
     m_pRegionMain->MouseMove(0, -1, -1);
   }
   ShowLastNodeInfo();

@@ -233,6 +233,7 @@ public:
   void GetShowRange(int& nFirst, int& nEnd) const override;
   void SetPickedRegion(CChartRegion* pRegion) override { m_pRegionPick = pRegion; }
   void CalcLayoutRegions(BOOL bRecalcAxes) override {}
+  CChartRegion* GetTimeAxisRegion() const override { return m_pRegionXAxis; }
 
   // ================= the chart views' own operations, in slot order =================
   virtual BOOL FromXmlExtra(TiXmlElement* pElement) { return TRUE; }
@@ -373,6 +374,13 @@ public:
   BOOL IsShowVolBuySellColor() const override;
   static void SetShowVolBuySellColor(BOOL bShow);
   void RefreshAtCursor();
+  // The cross after a key moved it to node nIndex of the main curve: the titles of every region follow the node,
+  // the main region draws its cross in keyboard mode (snapped to the close, the pointer moved there) and every
+  // sub-region its line at the same x, over the chart buffer, and the whole picture is shown.
+  void ShowKeyboardCross(int nIndex);
+  // Every region's cross goes off as the engine switches it off (the view hears of it), and the titles show the
+  // last node again.
+  void SwitchCrossOff();
   void HideTips() { HideRegionTips(); }
   void GetRegionIndexNames(CChartRegion* pRegion, CStringArray& out) const;
   static BOOL ContainsName(const CString& StrName, const CStringArray& list);

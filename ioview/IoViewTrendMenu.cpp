@@ -544,6 +544,13 @@ CString CIoViewTrend::GetNodeTimeText(const CNodeData& node)
   return Time2AxisString(CGmtTime(node.m_iID), ENTIMinute, false, true);
 }
 
+CString CIoViewTrend::GetCrossTimeText(const CNodeData& node) const
+{
+  if (node.m_iID <= 0) return CString();
+  const CGmtTime t(node.m_iID);
+  return CString::Formatted(L"%02d:%02d", t.GetHour(), t.GetMinute());
+}
+
 CString CIoViewTrend::FormatValue(float fValue, int nAdjust, BOOL bUseViewDecimals)
 {
   return ValueToText(fValue, false, true);

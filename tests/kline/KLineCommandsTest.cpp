@@ -561,3 +561,75 @@ TEST(KLineCommandsTest, LineSettingsFromALineOnTheKLineChart)
   const CGmtTime bar = main->m_aKLinesFull[first + 2].m_TimeCurrent;
   EXPECT_NE(s_text.Find(CString::Formatted(L"%04d", bar.GetYear())), -1) << s_text.GetString();
 }
+
+// The ex-rights modes from the K-line menu: the popup offers the three with the one in force checked; a choice
+// adjusts the shown bars at once (forward: the bars before the event, backward: those from it on), and the title
+// names the mode. A futures contract, which has no ex-rights, is offered none.
+TEST(KLineCommandsTest, ExRightsModesFromTheKLineMenu)
+{
+  CKLineFixture f(300);
+  CPopupHookReset popupReset;
+  const CArray<CKLine> raw = klinetest::DayBars(300);
+  CWeightData event;
+  event.m_Time = raw[200].m_TimeCurrent;
+  event.m_fGiveShares = 100000.0f;  // 10 per 10
+  event.m_fCashBonus = 1000.0f;     // 1 per 10
+  f.stock->m_aWeightDatas.Add(event);
+  f.stock->m_TimeWeightData = f.hub.GetServerTime();
+  CIoViewBase::SetWeightType(2);
+  f.Show(f.stock);
+  CChartRegion* mainRegion = f.view.GetMainRegion();
+  const CPoint at = mainRegion->GetPlotRect().CenterPoint();
+
+  static std::vector<T_SeenItem> s_items;
+  static UINT s_choice = 0;
+  platform::SetPopupMenuHook([](const CMenu& menu, int, int) {
+    s_items.clear();
+    CollectKLineMenuItems(menu, s_items);
+    return s_choice;
+  });
+  const struct
+  {
+    UINT command;
+    int mode;
+    float before;  // the close of bar 100 as shown
+    float after;   // the close of bar 250
+    const wchar_t* title;
+  } kCases[] = {
+      {CIoViewKLine::KCmdWeightForward, 0, (10 * raw[100].m_fPriceClose - 1.0f) / 20.0f, raw[250].m_fPriceClose,
+       L"(前复权)"},
+      {CIoViewKLine::KCmdWeightBackward, 1, raw[100].m_fPriceClose, raw[250].m_fPriceClose * 2.0f + 0.1f, L"(后复权)"},
+      {CIoViewKLine::KCmdWeightNone, 2, raw[100].m_fPriceClose, raw[250].m_fPriceClose, nullptr},
+  };
+  int checked = 2;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.mode);
+    s_choice = c.command;
+    f.view.OnRegionRButtonDown(mainRegion, nullptr, nullptr, nullptr, at.x, at.y);
+    for (UINT id = CIoViewKLine::KCmdWeightForward; id <= CIoViewKLine::KCmdWeightNone; id++) {
+      const T_SeenItem* item = FindSeenItem(s_items, id);
+      ASSERT_NE(item, nullptr) << id;
+      EXPECT_FALSE(item->greyed) << id;
+      EXPECT_EQ(item->checked, (int)(id - CIoViewKLine::KCmdWeightForward) == checked) << id;
+    }
+    EXPECT_EQ(CIoViewBase::GetWeightType(), c.mode);
+    ASSERT_EQ(f.Main()->m_aKLinesFull.GetSize(), 300);
+    EXPECT_NEAR(f.Main()->m_aKLinesFull[100].m_fPriceClose, c.before, 1e-3);
+    EXPECT_NEAR(f.Main()->m_aKLinesFull[250].m_fPriceClose, c.after, 1e-3);
+    // The shown nodes are the adjusted bars.
+    CNodeData last;
+    ASSERT_TRUE(f.Main()->m_pKLinesShow->GetAt(f.Main()->m_pKLinesShow->GetSize() - 1, last));
+    EXPECT_FLOAT_EQ(last.m_fClose, f.Main()->m_aKLinesFull[299].m_fPriceClose);
+    const CString title = f.view.GetKLineCurve()->GetTitle();
+    EXPECT_EQ(title.Find(L"(前复权)") >= 0, c.mode == 0) << title.GetString();
+    EXPECT_EQ(title.Find(L"(后复权)") >= 0, c.mode == 1) << title.GetString();
+    if (c.title) EXPECT_GE(title.Find(c.title), 0);
+    checked = c.mode;
+  }
+
+  s_choice = 0;
+  f.Show(f.future);
+  f.view.OnRegionRButtonDown(mainRegion, nullptr, nullptr, nullptr, at.x, at.y);
+  ASSERT_FALSE(s_items.empty());
+  EXPECT_EQ(FindSeenItem(s_items, CIoViewKLine::KCmdWeightForward), nullptr);
+}

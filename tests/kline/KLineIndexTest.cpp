@@ -1,11 +1,19 @@
 // Indicators of the K-line chart placed and removed by name, by region, by the selected curve and with a sub-chart.
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <QWidget>
+
 #include "chart/ChartCurve.h"
 #include "chart/ChartRegion.h"
 #include "chart/ChartViewHost.h"
 #include "ioview/IndexParam.h"
+#include "platform/gui/Dialog.h"
+#include "platform/gui/Menu.h"
 #include "platform/gui/MessageBox.h"
+#include "ioview/formula/ComputeFormula.h"
+#include "ioview/formula/library/FormularContent.h"
+#include "ui/formula/IndexParamsDialog.h"
 #include "tests/common/TestImages.h"
 #include "tests/kline/KLineTestSupport.h"
 
@@ -166,4 +174,87 @@ TEST(KLineIndexTest, MenuCommandsReachTheOperations)
   EXPECT_EQ(NamesIn(f, Sub(f, 0)), (Names{L"VOL"}));
   f.view.SendMessage(KMsgChartTitleButton, (WPARAM)(INT_PTR)-7, 0);
   EXPECT_EQ(f.view.GetSubRegions().GetSize(), 2);
+}
+
+// 调整指标参数 from the menu of an indicator's title: a right click on the title of MA (main chart) or RSI (sub-chart)
+// opens the curve menu, a price push recomputes the indicators while it is open, and the parameter dialog still
+// opens for that indicator; its new first parameter is the one the indicator computes with afterwards.
+TEST(KLineIndexTest, ParametersFromTheTitleMenuOpenTheDialog)
+{
+  struct PickHooks
+  {
+    ~PickHooks()
+    {
+      platform::SetPopupMenuHook(nullptr);
+      CDialog::SetModalTestHook(nullptr);
+    }
+  } hooks;
+  const struct
+  {
+    const wchar_t* name;
+    const char* trace;
+  } kCases[] = {{L"MA", "MA"}, {L"RSI", "RSI"}};
+  for (const auto& c : kCases) {
+    const wchar_t* name = c.name;
+    SCOPED_TRACE(c.trace);
+    CKLineFixture f(300);
+    f.Show(f.stock);
+    f.Picture();
+    T_IndexParam* index = f.view.FindIndexByName(name);
+    ASSERT_NE(index, nullptr);
+    CChartRegion* region = index->pRegion;
+    CChartCurve* line = index->m_aIndexLines[0].m_pCurve;
+    CNodeData before;
+    ASSERT_TRUE(line->GetNodes()->GetAt(line->GetNodes()->GetSize() - 1, before));
+    // Where the line's title lies: the pick buffer holds the title pieces in the line's colour.
+    const int y = region->GetRect().top + 7;
+    int x = region->GetRect().left;
+    while (x < region->GetRect().right && region->PickAt(x, y) != line) x++;
+    ASSERT_LT(x, region->GetRect().right);
+
+    static CKLineFixture* s_f = nullptr;
+    static std::vector<UINT> s_items;
+    s_f = &f;
+    s_items.clear();
+    platform::SetPopupMenuHook([](const CMenu& menu, int, int) -> UINT {
+      for (int i = 0; i < menu.GetMenuItemCount(); i++) s_items.push_back(menu.GetMenuItemID(i));
+      // A push arrives while the menu is open: the indicators are computed again on new curves.
+      CArray<CKLine> bars = klinetest::DayBars(300);
+      bars[299].m_fPriceClose += 0.3f;
+      klinetest::PutCache(s_f->stock, EKTBDay, bars);
+      s_f->view.OnVDataMerchKLineUpdate(s_f->stock);
+      return CIoViewKLine::KCmdIndexParams;
+    });
+    static CString s_title;
+    static int s_opened = 0;
+    s_opened = 0;
+    CDialog::SetModalTestHook([](CDialog& d) -> INT_PTR {
+      auto& dialog = dynamic_cast<CIndexParamsDialog&>(d);
+      s_opened++;
+      d.GetWindowText(s_title);
+      dialog.GetDlgItem(dialog.ValueId(0))->SetWindowText(L"7");
+      dialog.OnOK();
+      return IDOK;
+    });
+    QTest::mouseClick(f.view.GetWidget(), Qt::RightButton, {}, QPoint(x, y));
+    charttest::Drain();
+    ASSERT_EQ(s_items.size(), 4u);
+    EXPECT_EQ(s_items[2], CIoViewKLine::KCmdIndexParams);
+    EXPECT_EQ(s_opened, 1);
+    EXPECT_GE(s_title.Find(name), 0);
+    index = f.view.FindIndexByName(name);
+    ASSERT_NE(index, nullptr);
+    ASSERT_NE(index->m_pContent, nullptr);
+    EXPECT_EQ(index->m_pContent->m_fParamDefault[0], 7.0f);
+    // The first line is the one of the new parameter: its title names it (MA7) or its value is the 7-bar one.
+    if (CString(name) == L"MA") EXPECT_GE(index->m_aIndexLines[0].m_pNodesShow->GetName().Find(L"MA7"), 0);
+    // The shown line is the formula's run with the new parameter over the pushed bars.
+    CNodeData after;
+    ASSERT_TRUE(index->m_aIndexLines[0].m_pNodesShow->GetAt(index->m_aIndexLines[0].m_pNodesShow->GetSize() - 1, after));
+    const auto run = ComputeFormula(index->m_pContent, &f.Main()->m_aKLinesFull, nullptr);
+    ASSERT_TRUE(run);
+    const T_IndexOut& first = run->lines[0];
+    EXPECT_FLOAT_EQ(after.m_fClose, first.values[first.count - 1]);
+    EXPECT_NE(after.m_fClose, before.m_fClose);
+  }
 }
