@@ -1054,10 +1054,11 @@ void CIoViewReport::OnVDataMerchKLineUpdate(CMerch* pMerch)
   int index = -1;
   CMerchKLineNode* node = nullptr;
   if (!pMerch->FindMerchKLineNode(EKTBDay, index, node) || !node || node->m_aKLines.GetSize() == 0) return;
+  // Today's day bar starts at 00:00 of the server's date: both are on the market's clock.
   CGmtTime dayStart;
   if (m_pViewData) {
-    const int64_t local = m_pViewData->GetServerTime().GetTime() + 8 * 3600;
-    dayStart = CGmtTime(local - ((local % 86400) + 86400) % 86400 - 8 * 3600);
+    dayStart = m_pViewData->GetServerTime();
+    TruncateToDay(dayStart);
   }
   int at = node->m_aKLines.GetSize();
   for (int i = 0; i < node->m_aKLines.GetSize(); ++i)

@@ -20,6 +20,7 @@
 #include "ioview/report/ReportColumnValues.h"
 #include "model/FinanceData.h"
 #include "model/Market.h"
+#include "model/MarketTime.h"
 #include "model/Merch.h"
 #include "model/MmiCommSession.h"
 #include "model/RealtimePrice.h"
@@ -466,10 +467,7 @@ void CIoViewSort20::FillRow(int iRow, CMerch* pMerch)
         case RH::ERHRowNo: text.Format(L"%d", iRow); break;
         case RH::ERHTime: {
           colour = ESCTime;
-          const CGmtTime t = price->m_TimeCurrent.m_Time;
-          text = t.GetTime() == 0 ? CString(L"-")
-                                  : CString::Formatted(L"%02d/%02d %02d:%02d", t.GetMonth(), t.GetDay(), t.GetHour(),
-                                                       t.GetMinute());
+          text = MarketMinuteText(price->m_TimeCurrent.m_Time);
           break;
         }
         case RH::ERHCode: text = pMerch->m_StrCode; colour = ESCProductCode; break;
