@@ -329,6 +329,10 @@ void CViewData::OnXTimer(long id)
 void CViewData::AdvanceServerTime()
 {
   std::lock_guard<std::mutex> lock(m_lockClock);
+  // A clock the server has not set yet stays unset: counted on from 0 it would name a moment of 1970, which
+  // every view would take for the server's time (and the machine's clock stands in for it meanwhile).
+  if (m_TimeServer.GetTime() <= 0)
+    return;
   const DWORD now = Ticks();
   const DWORD seconds = (now - m_dwClockBase) / 1000;
   if (seconds == 0)

@@ -945,6 +945,10 @@ void CIoViewReport::UpdateCells(BOOL bAll, CMerch* pMerch, BOOL bFlash, const in
   }
   const bool futuresLike = IsFuturesLikeType(GetMerchKind(pMerch));
   const CCellRange visible = m_GridCtrl.GetVisibleCellRange(nullptr, FALSE, TRUE);
+  // A row cut by the grid's bottom edge shows too little of its height for a text: it is refilled, but a flash
+  // there would paint a lit box without a number below the last readable row.
+  const CCellRange whole = m_GridCtrl.GetVisibleCellRange(nullptr, FALSE, FALSE);
+  const bool rowWhole = whole.IsValid() && row <= whole.GetMaxRow();
   for (int col = 0; col < m_aColumns.GetSize(); ++col) {
     const int id = m_aColumns[col].iId;
     if (id == CReportScheme::ERHRowNo || id == 123) continue;
@@ -959,7 +963,7 @@ void CIoViewReport::UpdateCells(BOOL bAll, CMerch* pMerch, BOOL bFlash, const in
     const bool textChanged = old && old->strText != value.strText;
     // The prices (columns 3 to 9) flash when a value they showed changed; the first price of a row
     // replaces a placeholder and does not flash. (The cache entry is overwritten by the update below.)
-    const bool flash = bFlash && textChanged && id >= 3 && id <= 9 && ShowsValue(old->strText);
+    const bool flash = bFlash && rowWhole && textChanged && id >= 3 && id <= 9 && ShowsValue(old->strText);
     if (m_CellCache.Update(pMerch, id, value) || textChanged) {
       if (flash) m_mapFlash[{pMerch, id}] = KReportFlashCount;
       m_GridCtrl.QueueRedrawCell(row, col);
@@ -1054,10 +1058,11 @@ void CIoViewReport::OnVDataMerchKLineUpdate(CMerch* pMerch)
   int index = -1;
   CMerchKLineNode* node = nullptr;
   if (!pMerch->FindMerchKLineNode(EKTBDay, index, node) || !node || node->m_aKLines.GetSize() == 0) return;
+  // Today's day bar starts at 00:00 of the server's date: both are on the market's clock.
   CGmtTime dayStart;
   if (m_pViewData) {
-    const int64_t local = m_pViewData->GetServerTime().GetTime() + 8 * 3600;
-    dayStart = CGmtTime(local - ((local % 86400) + 86400) % 86400 - 8 * 3600);
+    dayStart = m_pViewData->GetServerTime();
+    TruncateToDay(dayStart);
   }
   int at = node->m_aKLines.GetSize();
   for (int i = 0; i < node->m_aKLines.GetSize(); ++i)

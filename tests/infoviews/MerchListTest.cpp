@@ -15,6 +15,7 @@
 #include "model/MmiCommQuote.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/SystemInfo.h"
+#include "tests/common/TimeZoneScope.h"
 #include "tests/infoviews/InfoViewsTestSupport.h"
 
 namespace {
@@ -232,6 +233,22 @@ TEST(MerchListCells, RowFillsAsTable)
   EXPECT_TRUE(f.view.IsDirty());
   f.view.OnRefreshTimer();
   EXPECT_FALSE(f.view.IsDirty());
+}
+
+TEST(MerchListCells, TheTimeColumnShowsTheMarketsClockWhateverTheMachinesZone)
+{
+  // A quote stamped 10:47 in a Hong Kong session reads 10:47, on a machine in Beijing or on UTC.
+  for (const char* name : {"Asia/Shanghai", "UTC"}) {
+    CTimeZoneScope zone(name);
+    CMerchListFixture f;
+    f.Create();
+    f.view.SetBlockId(7700);
+    f.view.UseColumns({RH::ERHRowNo, RH::ERHCode, RH::ERHTime});
+    CMerch* a = f.info.Merch(infotest::kHK, L"00001");
+    CInfoHub::Price(a, 12.4f, 12.3f).m_TimeCurrent.m_Time = CGmtTime(2026, 12, 30, 10, 47, 5);
+    f.view.UpdateRows(a);
+    EXPECT_EQ(f.Cell(1, 2), CString(L"12/30 10:47")) << name;
+  }
 }
 
 TEST(MerchListCells, SettledMarketsAndShortAsks)

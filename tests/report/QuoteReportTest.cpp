@@ -312,6 +312,42 @@ TEST(QuoteReport, PushRefillsOnlyChangedColumnsOfVisibleRowsAndFlashesThem)
   ASSERT_TRUE(ProcessUntil([&] { return f.view->GetFlashingCount() == 0; }, 10000));
 }
 
+TEST(QuoteReport, ARowCutByTheBottomEdgeDoesNotFlash)
+{
+  // Five whole rows and a sixth cut by the bottom edge: its text does not show, so a flash there would be a lit
+  // box without a number below the last row.
+  CReportFixture f;
+  f.Create(CRect(0, 0, 520, 146));
+  ASSERT_TRUE(f.view->SetBlock(f.Group(L"自选", 8)));
+  f.FireRequestTimer();
+  iotest::DrainPosted();
+  f.view->GetWidget()->grab();
+  const CCellRange whole = f.view->GetGrid().GetVisibleCellRange(nullptr, FALSE, FALSE);
+  const CCellRange partial = f.view->GetGrid().GetVisibleCellRange(nullptr, FALSE, TRUE);
+  ASSERT_EQ(partial.GetMaxRow(), whole.GetMaxRow() + 1);
+  const int lastWhole = whole.GetMaxRow(), cut = partial.GetMaxRow();
+  for (int row : {lastWhole, cut}) {
+    CMerch* merch = f.view->GetRowMerch(row);
+    merch->m_pRealtimePrice->m_fPriceNew += 0.5f;
+    CRealtimePrice detail = *merch->m_pRealtimePrice;
+    detail.m_aiExtra[0] = 1 << 1;
+    f.view->OnVDataRealtimePriceDetailUpdate(merch, &detail);
+  }
+  EXPECT_TRUE(f.view->IsCellFlashing(f.view->GetRowMerch(lastWhole), 6));
+  EXPECT_FALSE(f.view->IsCellFlashing(f.view->GetRowMerch(cut), 6));
+  f.view->SendMessage(WM_TIMER, KTimerIdReportFlash, 0);  // past the first step of the flash
+  iotest::DrainPosted();
+  const QImage image = f.view->GetWidget()->grab().toImage();
+  image.save(QString::fromStdString(reporttest::PngPath("quote_report_cut_row.png")));
+  CRect grid, cell;
+  f.view->GetGrid().GetWindowRect(&grid);
+  f.view->ScreenToClient(&grid);
+  ASSERT_TRUE(f.view->GetGrid().GetCellRect(cut, f.ColumnOf(6), &cell));
+  EXPECT_NE(image.pixelColor(grid.left + cell.left + 3, grid.top + cell.top + 2), QColor(0, 0, 160));
+  ASSERT_TRUE(f.view->GetGrid().GetCellRect(lastWhole, f.ColumnOf(6), &cell));
+  EXPECT_EQ(image.pixelColor(grid.left + cell.left + 3, grid.top + cell.top + 2), QColor(0, 0, 160));
+}
+
 TEST(QuoteReport, TheFirstPriceOfARowDoesNotFlashOnlyALaterChangeDoes)
 {
   struct Case
@@ -980,3 +1016,4 @@ TEST(QuoteReport, AMarkChangeRefillsTheRowWithTheMarkBesideTheName)
 }
 
 }  // namespace
+

@@ -19,6 +19,7 @@
 #include "tests/common/TempWorkDir.h"
 #include "tests/common/TestImages.h"
 #include "tests/common/TimeZoneScope.h"
+#include "tests/common/WallClockScope.h"
 #include "tests/hub/ViewDataTestSupport.h"
 
 namespace {
@@ -643,9 +644,10 @@ TEST(StatusBarExTest, ModifyCurrentTakesTheMerchandiseOfTheChooser)
   CIoViewBase::SetDocumentViewData(nullptr);
 }
 
-TEST(StatusBarExTest, ClockShowsTheMomentTheExchangeClockNamesInTheMachinesZone)
+TEST(StatusBarExTest, ClockShowsTheMarketsTimeWhateverTheMachinesZone)
 {
-  // The server time is the exchanges' clock (UTC+8) on the wire's UTC-like scale: 21:44 there is 13:44 UTC.
+  // The server time is the market's clock (UTC+8) on the wire's UTC-like scale: 21:44 there is 13:44 UTC, on
+  // a machine in any zone. The clock shows what the charts show.
   struct Case
   {
     const char* zone;
@@ -656,13 +658,17 @@ TEST(StatusBarExTest, ClockShowsTheMomentTheExchangeClockNamesInTheMachinesZone)
   const Case cases[] = {
       {"Asia/Shanghai", CGmtTime(2026, 12, 19, 21, 44, 5), L"21:44:05",
        L"本地时间：2026-12-19 21:44:05\r\n格林威治：2026-12-19 13:44:05"},
-      {"UTC", CGmtTime(2026, 12, 19, 21, 44, 5), L"13:44:05",
-       L"本地时间：2026-12-19 13:44:05\r\n格林威治：2026-12-19 13:44:05"},
-      // Early in the exchanges' morning it is still the day before in UTC.
+      {"UTC", CGmtTime(2026, 12, 19, 21, 44, 5), L"21:44:05",
+       L"本地时间：2026-12-19 21:44:05\r\n格林威治：2026-12-19 13:44:05"},
+      // Early in the market's morning it is still the day before in Greenwich.
       {"Asia/Shanghai", CGmtTime(2026, 12, 21, 5, 0, 0), L"05:00:00",
        L"本地时间：2026-12-21 05:00:00\r\n格林威治：2026-12-20 21:00:00"},
-      {"Europe/London", CGmtTime(2026, 7, 1, 9, 30, 0), L"02:30:00",
-       L"本地时间：2026-07-01 02:30:00\r\n格林威治：2026-07-01 01:30:00"},
+      {"UTC", CGmtTime(2026, 12, 21, 5, 0, 0), L"05:00:00",
+       L"本地时间：2026-12-21 05:00:00\r\n格林威治：2026-12-20 21:00:00"},
+      {"Europe/London", CGmtTime(2026, 7, 1, 9, 30, 0), L"09:30:00",
+       L"本地时间：2026-07-01 09:30:00\r\n格林威治：2026-07-01 01:30:00"},
+      {"America/New_York", CGmtTime(2026, 12, 30, 10, 53, 0), L"10:53:00",
+       L"本地时间：2026-12-30 10:53:00\r\n格林威治：2026-12-30 02:53:00"},
   };
   for (const Case& c : cases) {
     CTimeZoneScope zone(c.zone);
@@ -675,4 +681,19 @@ TEST(StatusBarExTest, ClockShowsTheMomentTheExchangeClockNamesInTheMachinesZone)
     EXPECT_EQ(bar.GetClockText(), CString(c.clock)) << c.zone;
     EXPECT_EQ(CStatusBarEx::TimeBalloonText(c.server), CString(c.balloon)) << c.zone;
   }
+}
+
+TEST(StatusBarExTest, ClockBeforeTheFirstServerTimeReadsTheMachinesClockOnTheMarketsScale)
+{
+  // 2026-12-29 19:42 UTC is already 12-30 03:42 on the market's clock.
+  CTimeZoneScope zone("UTC");
+  CWallClockScope wall(CGmtTime(2026, 12, 29, 19, 42, 0).GetTime());
+  TickerHub t;
+  T_StatusBarEnv env;
+  env.GetViewData = [&t] { return &t.hub; };
+  CStatusBarEx bar(env);
+  bar.UpdateClockText();
+  EXPECT_EQ(bar.GetClockText(), CString(L"03:42:00"));
+  EXPECT_EQ(CStatusBarEx::TimeBalloonText(CGmtTime()),
+            CString(L"本地时间：2026-12-30 03:42:00\r\n格林威治：2026-12-29 19:42:00"));
 }

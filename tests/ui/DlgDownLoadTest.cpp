@@ -23,6 +23,8 @@
 #include "tests/common/PrintCString.h"
 #include "tests/common/TempWorkDir.h"
 #include "tests/common/TestImages.h"
+#include "tests/common/TimeZoneScope.h"
+#include "tests/common/WallClockScope.h"
 #include "tests/hub/ViewDataTestSupport.h"
 
 using namespace hubtest;
@@ -221,6 +223,33 @@ TEST_F(DlgDownLoadTest, BeginDateFollowsTheStoredDataOfEachPeriod)
   const SYSTEMTIME end = DateOf(d.GetEndDate());
   EXPECT_EQ(end.wYear, today.wYear);
   EXPECT_EQ(end.wDay, today.wDay);
+}
+
+TEST_F(DlgDownLoadTest, TheEndDateIsTheMarketsDayWhateverTheMachinesZone)
+{
+  // 2026-12-29 19:42 UTC on the machine is already 12-30 on the market's clock (UTC+8).
+  CWallClockScope wall(CGmtTime(2026, 12, 29, 19, 42, 0).GetTime());
+  struct Case
+  {
+    const char* zone;
+    CGmtTime server;
+  };
+  const Case cases[] = {
+      {"UTC", CGmtTime(2026, 12, 30, 10, 53, 0)},
+      {"UTC", CGmtTime()},
+      {"Asia/Shanghai", CGmtTime()},
+      {"America/Los_Angeles", CGmtTime(2026, 12, 30, 9, 31, 0)},
+  };
+  for (const Case& c : cases) {
+    CTimeZoneScope zone(c.zone);
+    hub->SetServerTimeForTest(c.server);
+    CDlgDownLoad& d = Open();
+    const SYSTEMTIME end = DateOf(d.GetEndDate());
+    EXPECT_EQ(end.wYear, 2026) << c.zone;
+    EXPECT_EQ(end.wMonth, 12) << c.zone;
+    EXPECT_EQ(end.wDay, 30) << c.zone << " " << c.server.GetTime();
+    d.DestroyWindow();
+  }
 }
 
 TEST_F(DlgDownLoadTest, ChecksBeforeAStart)

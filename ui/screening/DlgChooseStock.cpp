@@ -15,6 +15,7 @@
 #include "ioview/formula/library/FormularContent.h"
 #include "ioview/formula/library/FormularLib.h"
 #include "model/BlockDesc.h"
+#include "model/MarketTime.h"
 #include "model/Merch.h"
 #include "model/MerchManager.h"
 #include "platform/core/Time.h"
@@ -215,8 +216,10 @@ BOOL CDlgChooseStock::OnInitDialog()
   m_ComboInterval.SetCurSel(m_iSavedInterval >= 1 && m_iSavedInterval <= 9 ? m_iSavedInterval : 1);
   FillMerchList();
   if (m_TimeBegin > m_TimeEnd || m_TimeBegin.GetTime() == 0 || m_TimeEnd.GetTime() == 0) {
-    const CTime now = CTime::GetCurrentTime();
-    m_TimeEnd = CGmtTime(now.GetYear(), now.GetMonth(), now.GetDay(), 0, 0, 0);
+    // Today on the market's clock, the scale of the bars.
+    CViewData* hub = m_pHub ? m_pHub : CIoViewBase::GetDocumentViewData();
+    m_TimeEnd = MarketTimeOr(hub ? hub->GetServerTime() : CGmtTime());
+    TruncateToDay(m_TimeEnd);
     m_TimeBegin = m_TimeEnd - CGmtTimeSpan(7 * 86400);
   }
   ResetProgress();
