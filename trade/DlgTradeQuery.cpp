@@ -702,7 +702,7 @@ void CDlgTradeQuery::CancelSelectedOrder()
     return;
   const T_OrdrixEntrustRow row = *found;
   CString summary;
-  FormatEntrustRowText(row, summary);
+  FormatCancelEntrustRowText(row, summary);
   const CString question = QueryText(L"DlgTradeQuery_1668_0", L"请求确认:\r\n") + summary;
   if (::MessageBox(m_hWnd, question, QueryText(L"DlgTradeQuery_1670_0", L"确认"), MB_ICONQUESTION | MB_YESNO) != IDYES)
     return;
