@@ -330,7 +330,7 @@ TEST_F(TradeContainerTest, ConnectionLostWhileLoggedInAsksForARestart)
 }
 
 // The strip's third button is the trading logout: it asks while a session is open, and only a yes ends the
-// session, tells the sinks and puts the window away.
+// session and tells the sinks (the window goes away with its bar: TradeBarTest).
 TEST_F(TradeContainerTest, TheLogoutButtonAsksThenEndsTheSessionAndHidesTheWindow)
 {
   const T_TradeLoginRecord record = Record();
@@ -359,7 +359,6 @@ TEST_F(TradeContainerTest, TheLogoutButtonAsksThenEndsTheSessionAndHidesTheWindo
   EXPECT_FALSE(container->IsLoggedIn());
   EXPECT_EQ(bidSink.calls.back(), "closing");
   EXPECT_EQ(bidSink.states.back(), (std::pair<int, int>{0, 2}));
-  EXPECT_TRUE(container->IsMinimized());
   T_OrdrixEntrustReq req{};
   EXPECT_EQ(container->ReqEntrust(&req), -1);
   EXPECT_TRUE(PumpUntil([&] { return server->ConnectionCount() == 0; }));
