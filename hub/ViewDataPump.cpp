@@ -59,12 +59,6 @@ uint32_t Le32(const uint8_t* p)
   return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
 }
 
-// The market's volume unit (shares per trading unit); 1 when the merchandise has no market or the unit is not set.
-int MarketVolumeUnit(const CMerch* merch)
-{
-  return merch->m_pMarket != nullptr && merch->m_pMarket->m_iVolScale > 1 ? merch->m_pMarket->m_iVolScale : 1;
-}
-
 }  // namespace
 
 void CViewData::PumpDataResponses()
@@ -330,7 +324,7 @@ void CViewData::OnPushTick(long commId, const CMmiCommBase* answer)
     return;
   if (!merch->m_pLatestTick)
     merch->m_pLatestTick = std::make_unique<CTick>();
-  const int volUnit = MarketVolumeUnit(merch);
+  const int volUnit = merch->GetVolumeUnit();
   CTickArray ticks;
   ticks.Copy(a->m_aTicks);
   for (INT_PTR i = 0; i < ticks.GetSize(); ++i)
@@ -374,7 +368,7 @@ void CViewData::OnRespTimeSales(long commId, const CMmiCommBase* answer)
   }
   CTickArray ticks;
   ticks.Copy(a->m_MerchTimeSales.m_aTicks);
-  const int volUnit = MarketVolumeUnit(merch);
+  const int volUnit = merch->GetVolumeUnit();
   for (INT_PTR i = 0; i < ticks.GetSize(); ++i)
     ticks[i].DivideVolume(volUnit);
   if (merch->m_pTimeSales->MergeTicks(ticks, a->m_MerchTimeSales.m_iRespFlag))
@@ -406,7 +400,7 @@ void CViewData::OnRespKLine(long commId, long serial, const CMmiCommBase* answer
   // Servers send volumes in shares; the model keeps them in the market's trading units, as the quotes.
   CMerchKLineNode scaled;
   const CMerchKLineNode* bars = &received;
-  const int volUnit = MarketVolumeUnit(merch);
+  const int volUnit = merch->GetVolumeUnit();
   if (volUnit > 1)
   {
     scaled = received;

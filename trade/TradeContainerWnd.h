@@ -201,12 +201,14 @@ protected:
   void OnDestroy() override;
 
 public:
-  // The two caption buttons, stacked at the right edge: maximise / restore (glyph "1", or "2" while
-  // maximised) and minimise (glyph "0").
+  // The three caption buttons, stacked at the right edge: maximise / restore (glyph "1", or "2" while
+  // maximised), minimise (glyph "0") and the trading logout (glyph "r", OnClosePage: asks, ends the session
+  // and hides the window; the next showing offers the login page).
   void GetButtons(CRectButtonArray& arr) override;
   void RecalcLayout(BOOL bRedraw) override;
   CWndRectButton* GetMaximizeButton() const { return m_pBtnMaximize.get(); }
   CWndRectButton* GetMinimizeButton() const { return m_pBtnMinimize.get(); }
+  CWndRectButton* GetCloseButton() const { return m_pBtnClose.get(); }
 
 private:
   void SwitchPage();
@@ -268,4 +270,5 @@ private:
   char m_szPositionsPositionStr[32];
   std::unique_ptr<CWndRectButton> m_pBtnMaximize;
   std::unique_ptr<CWndRectButton> m_pBtnMinimize;
+  std::unique_ptr<CWndRectButton> m_pBtnClose;
 };

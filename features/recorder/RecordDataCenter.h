@@ -111,6 +111,9 @@ public:
   bool IsWaitingForPrice() const { return m_bWaitingPrice; }
   long GetOutstandingSerial() const { return m_lOutstanding; }
   int GetWarningsNotShown() const { return m_iWarningsNotShown; }
+  // The status-line texts of a lost connection and of the recording going on after it.
+  static const wchar_t* const kPausedText;
+  static const wchar_t* const kResumedText;
 
 private:
   friend class CRecordDataWnd;
@@ -131,6 +134,9 @@ private:
   void OnOpened(bool opened, const CString& error);
   void OnKLinesWritten(long serial, bool loading, bool incomplete);
   void ShowWarning(const CString& text);
+  // The connection went (resumed false) or the first rows after it were written: told once each in the
+  // main frame's status line and in the log.
+  void OnConnectionChanged(bool resumed, const CString& error);
 
   CViewData* m_pHub;
   HWND m_hMainWnd;

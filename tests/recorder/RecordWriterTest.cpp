@@ -518,6 +518,15 @@ TEST_F(RecordWriterTest, TickRowsCarryHoldChangeNatureAndAverageOrNull)
                 "沪深|IF01|3499.0|<null>|6.0|-2|多平|2026-03-02 09:30:03",
                 "沪深|IF01|3500.0|3499.5|1.0|-|多换|2026-03-02 09:30:04",
             }));
+  // A stock has no open interest: its trades are told by their side, never in the futures' terms.
+  const T_RecordMerch stock = TestMerch(L"600000", L"浦发银行", 2);
+  m_Writer.Queue(MakeTickJob(stock,
+                             {Tick(kDay0930, 10.0f, 5, 0, 0, 2), Tick(kDay0930 + CGmtTimeSpan(0, 0, 0, 1), 9.99f, 3, 0, 0, 1),
+                              Tick(kDay0930 + CGmtTimeSpan(0, 0, 0, 2), 10.0f, 1, 0, 0, 0)},
+                             nullptr));
+  Drain();
+  EXPECT_EQ(Rows(L"SELECT holddif, property FROM \"Ticks\" WHERE code = '600000' ORDER BY \"time\""),
+            (std::vector<std::string>{"-|外盘", "-|内盘", "-|-"}));
 }
 
 TEST_F(RecordWriterTest, TimedRecordCombinesBaseBarsIntoTheLatestFifteenMinuteBar)
