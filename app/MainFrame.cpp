@@ -810,6 +810,9 @@ void CMainFrame::GetMessageString(UINT nID, CString& rMessage) const
 
 void CMainFrame::SetLockMode(BOOL bLock)
 {
+  // Observers hear of a toggle only: a container told "off" while it is off already would take its group 0
+  // in force for the group it belongs to and lose its group (every page read tells its lock state).
+  if ((bLock ? TRUE : FALSE) == m_bLockMode) return;
   m_bLockMode = bLock ? TRUE : FALSE;
   // A copy: an observer may remove itself while it is told.
   const std::vector<CObserverMorvexLock*> observers = m_aMorvexLockObservers;

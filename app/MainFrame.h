@@ -417,6 +417,13 @@ public:
   // The merchandise a view group (above 0) shows, else "000001" of market 0; FALSE (and null) for a group
   // below 1 or when neither exists.
   BOOL FindGroupMerch(int iGroupId, CMerch*& pMerch);
+  // The merchandise a view made in a container without one shows: the active view's when it belongs to the
+  // view's group, else a view of the same page and group that shows one, else the group's in force
+  // (FindGroupMerch), else "000001" of market 0. Null when the model has none of them.
+  CMerch* FindMerchForNewView(CIoViewBase* pView);
+  // A view the frame made or showed again on a command: it takes the merchandise (unless it shows it
+  // already, or pMerch is null) and requests its data.
+  void HandMerchToNewView(CIoViewBase* pView, CMerch* pMerch);
   // Shows the block in the report that belongs with the user's current view (one is made when there is
   // none) and returns the report; null when a report had to be made and could not be.
   CIoViewReport* ShowBlockInReport(const T_BlockDesc& block) override;
@@ -559,6 +566,14 @@ public:
   CMPIChildFrame* FindChartPage(BOOL bCreate);
   // Opens a named page and carries the active view's merchandise into its view group; null when it did not open.
   CMPIChildFrame* OpenPageWithMerch(const CString& StrName);
+  // The views of a page that belong to a view group (above 0) take a merchandise and request their data. A
+  // page kept in lock mode shows it through the hub's group change (the group follows on every page, and
+  // the frame's lock mode is the page's from now on); any other page in its own views of the group only.
+  void ShowGroupMerchInPage(CMPIChildFrame* pPage, int iGroupId, CMerch* pMerch);
+  // The merchandise each view group shows now, by the group a view belongs to whether or not lock mode is on:
+  // the active view's for its group, else the last view showing one that does not own its page keys, else the
+  // last list's. What a page opened next takes (ShowGroupMerchInPage for each group).
+  std::map<int, CMerch*> CollectGroupMerchs();
   // A new page of that name with the command's view (showing pMerch when given), saved to its file; bSave
   // marks it secret. Null when a page of that name exists or it could not be made.
   CMPIChildFrame* CreatePageWithView(const CString& StrName, int iCmdId, BOOL bSave, CMerch* pMerch);

@@ -28,32 +28,6 @@ namespace {
 constexpr UINT KCmdNewWindow = 57648;
 constexpr UINT KCmdClosePage = 34501;
 
-// The merchandise that each view group above 0 shows, to be carried over to a page being opened: views
-// showing one (and not keeping their own page keys) first, then the active view's, then what the others hold.
-std::map<int, CMerch*> CollectGroupMerchs(CViewData* hub, CIoViewBase* active)
-{
-  std::map<int, CMerch*> shown, handed, rest;
-  if (hub)
-  {
-    const auto& views = hub->GetIoViews();
-    for (int i = 0; i < views.GetSize(); ++i)
-    {
-      IHubView* view = views[i];
-      const int group = view ? view->GetGroupId() : -1;
-      if (group <= 0) continue;
-      CMerch* merch = view->GetMerch();
-      if (merch && !view->IsOwnPageKeys())
-        shown[group] = merch;
-      else
-        rest[group] = merch;
-    }
-  }
-  if (active && active->GetGroupId() > 0) handed[active->GetGroupId()] = active->GetMerch();
-  for (const auto& [group, merch] : handed) shown.emplace(group, merch);
-  for (const auto& [group, merch] : rest) shown.emplace(group, merch);
-  return shown;
-}
-
 // Where the page file as it was went, to be added to a notice; empty when no copy was made.
 CString KeptAsText(const CString& keptAs)
 {
@@ -93,7 +67,7 @@ CMPIChildFrame* CMainFrame::OpenPageFile(const CString& StrName, LPARAM)
 {
   CCfmManager& manager = CCfmManager::Instance();
   CPageOpenGuard& guard = manager.OpenGuard();
-  const std::map<int, CMerch*> groups = CollectGroupMerchs(Hub(), GetActiveIoView());
+  const std::map<int, CMerch*> groups = CollectGroupMerchs();
 
   // The page's own layout when its file reads as a page; the default one otherwise.
   const CString path = manager.GetCfmOpenPath(StrName);
@@ -184,9 +158,8 @@ CMPIChildFrame* CMainFrame::OpenPageFile(const CString& StrName, LPARAM)
   page->MDIActivate();
   MDIMaximize(page);
   page->ActivateFirstView(page->GetLoadedActiveView());
-  if (CViewData* hub = Hub())
-    for (const auto& [group, merch] : groups)
-      if (merch) hub->OnGroupMerchChanged(group, merch);
+  // The page shows what its groups show now, not the merchandise saved in its file.
+  for (const auto& [group, merch] : groups) ShowGroupMerchInPage(page, group, merch);
   PostMessage(UM_MainFrame_ShowPage, reinterpret_cast<WPARAM>(page->GetSafeHwnd()), 0);
   page->StartRelayoutTimer();
   if (watched) page->WatchSettling(path);

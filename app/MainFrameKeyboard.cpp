@@ -129,12 +129,11 @@ void CMainFrame::ShowWizardMerch(CMerch* pMerch)
     ChangeViewMerch(pMerch, nullptr);
     return;
   }
-  const HWND viewWnd = view->m_hWnd;
+  // While the flag is set, the list views that cannot show one merchandise themselves open it in the
+  // single-merchandise view of their container (from their own OnVDataMerchChanged); a quote report keeps
+  // its list and moves to the merchandise's row.
   CIoViewBase::SetWizardLink(TRUE);
   hub->OnViewMerchChanged(view, pMerch);
-  // A list view keeps its list: the merchandise opens in the single-merchandise view of its container.
-  const T_IoViewObject* record = CIoViewManager::GetIoViewObject(view);
-  if (record && record->m_bActiveListView == 1 && ::IsWindow(viewWnd)) view->LinkSingleReportMerch(pMerch);
   CIoViewBase::SetWizardLink(FALSE);
 }
 

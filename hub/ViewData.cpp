@@ -565,12 +565,31 @@ void CViewData::OnGroupMerchChanged(int groupId, CMerch* merch)
 {
   if (groupId <= 0 || !merch)
     return;
+  CArray<IHubView*, IHubView*> group;
   for (int i = 0; i < m_aIoViews.GetSize(); ++i)
     if (m_aIoViews[i]->GetGroupId() == groupId)
-      m_aIoViews[i]->OnVDataMerchChanged(merch->m_iMarketId, merch->m_StrCode, merch);
-  for (int i = 0; i < m_aIoViews.GetSize(); ++i)
-    if (m_aIoViews[i]->GetGroupId() == groupId)
-      m_aIoViews[i]->ForceRequestViewData();
+      group.Add(m_aIoViews[i]);
+  OnViewsMerchChanged(group, merch);
+}
+
+void CViewData::OnViewsMerchChanged(const CArray<IHubView*, IHubView*>& views, CMerch* merch)
+{
+  if (!merch || views.GetSize() == 0)
+    return;
+  // A view may drop out of the hub while another one is told (a container closing a view, say): each is
+  // told only while it is still registered.
+  auto registered = [this](IHubView* view) {
+    for (int i = 0; i < m_aIoViews.GetSize(); ++i)
+      if (m_aIoViews[i] == view)
+        return true;
+    return false;
+  };
+  for (int i = 0; i < views.GetSize(); ++i)
+    if (registered(views[i]))
+      views[i]->OnVDataMerchChanged(merch->m_iMarketId, merch->m_StrCode, merch);
+  for (int i = 0; i < views.GetSize(); ++i)
+    if (registered(views[i]))
+      views[i]->ForceRequestViewData();
   RebuildPushRegistrations();
 }
 

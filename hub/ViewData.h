@@ -495,6 +495,9 @@ public:
   void OnViewMerchChangeEnd(IHubView* view, CMerch* merch);
   void OnViewMerchChanged(IHubView* view, CMerch* merch);
   void OnGroupMerchChanged(int groupId, CMerch* merch);
+  // The same for a chosen set of views (the views of one group on one page, say): each shows the
+  // merchandise, then each requests its data once.
+  void OnViewsMerchChanged(const CArray<IHubView*, IHubView*>& views, CMerch* merch);
   int AddCompareMerch(IHubView* view, CMerch* merch);
   void RemoveCompareMerch(IHubView* view, CMerch* merch);
   void ClearCompareMerchs(IHubView* view);

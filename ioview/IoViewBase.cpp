@@ -240,6 +240,8 @@ void CIoViewBase::PushMerchHistory(CMerch* pMerch)
 
 int CIoViewBase::GetGroupId() { return m_pIoViewManager ? m_pIoViewManager->GetGroupId() : -1; }
 
+int CIoViewBase::GetMemberGroupId() const { return m_pIoViewManager ? m_pIoViewManager->GetGroupIdSaved() : -1; }
+
 void CIoViewBase::GetIoViewManagerViews(CArray<IHubView*, IHubView*>& out)
 {
   out.RemoveAll();

@@ -365,6 +365,10 @@ void CMPIChildFrame::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDe
 {
   CMDIChildWnd::OnMDIActivate(bActivate, pActivateWnd, pDeactivateWnd);
   m_bNcActive = bActivate;
+  // The frame's lock mode is the active page's: its views of one group follow one merchandise from the
+  // moment it comes up, not only once the tool bar's idle pass has looked.
+  if (bActivate)
+    if (IIoViewMainFrame* frame = GetIoViewMainFrame()) frame->SetLockMode(m_bMorvexLock);
   if (m_pActiveView) m_pActiveView->OnActivateView(bActivate);
   Invalidate(FALSE);
 }

@@ -345,7 +345,16 @@ void CDlgTradeBid::FollowActiveView()
     return;
   }
   const T_TradeHostHooks& hooks = GetTradeHostHooks();
-  CMerch* merch = hooks.GetActiveViewMerch ? hooks.GetActiveViewMerch(true) : nullptr;
+  if (!hooks.GetActiveViewMerch)
+    return;
+  // A merchandise the active view has changed to is taken wherever the focus is: the keyboard wizard, the
+  // tool bars and the dialogs that show a merchandise keep it out of the page, and an order must never go
+  // to the stock shown before. While the view's merchandise stays, only a focus in the active page takes
+  // it back (after the form was given another one from its own lists, say).
+  CMerch* shown = hooks.GetActiveViewMerch(false);
+  const bool changed = shown != m_pLastViewMerch;
+  m_pLastViewMerch = shown;
+  CMerch* merch = changed ? shown : hooks.GetActiveViewMerch(true);
   if (merch && merch != m_pMerch && !merch->GetSecondCode().IsEmpty())
     SetMerch(merch);
   else if (merch && merch == m_pMerch && m_bRefreshPending)

@@ -226,6 +226,7 @@ private:
 
   int m_iLock = 0;
   CMerch* m_pMerch = nullptr;
+  CMerch* m_pLastViewMerch = nullptr;  // the active view's merchandise at the last idle pass; only compared
   CViewData* m_pViewData = nullptr;
   bool m_bRefreshPending = false;
   iTradeBid* m_pTradeBid = nullptr;

@@ -518,9 +518,75 @@ void CIoViewReport::FillRows()
 
 void CIoViewReport::SetRowsFromReply(const CArray<CMerch*, CMerch*>& aMerchs)
 {
+  const T_KeptSelection kept = KeepSelection();
   const int k = std::min((int)aMerchs.GetSize(), (int)m_aRows.GetSize());
   for (int i = 0; i < k; ++i) m_aRows[i] = aMerchs[i];
   if (m_GridCtrl.GetSafeHwnd()) m_GridCtrl.ResetVirtualOrder();
+  RestoreSelection(kept);
+}
+
+CIoViewReport::T_KeptSelection CIoViewReport::KeepSelection()
+{
+  T_KeptSelection kept;
+  if (!m_GridCtrl.GetSafeHwnd()) return kept;
+  const CCellRange selected = m_GridCtrl.GetSelectedCellRange();
+  if (selected.IsValid() && selected.GetMaxRow() >= m_GridCtrl.GetFixedRowCount())
+    kept.pMerch = GetRowMerch(selected.GetMaxRow());
+  const CCellID focus = m_GridCtrl.GetFocusCell();
+  kept.iFocusCol = focus.col;
+  return kept;
+}
+
+void CIoViewReport::RestoreSelection(const T_KeptSelection& kept)
+{
+  if (!kept.pMerch || !m_GridCtrl.GetSafeHwnd()) return;
+  for (int row = m_GridCtrl.GetFixedRowCount(); row < m_GridCtrl.GetRowCount(); ++row)
+    if (GetRowMerch(row) == kept.pMerch) {
+      const int col = kept.iFocusCol >= 0 && kept.iFocusCol < m_GridCtrl.GetColumnCount()
+                          ? kept.iFocusCol
+                          : std::min(m_GridCtrl.GetFixedColumnCount(), m_GridCtrl.GetColumnCount() - 1);
+      m_GridCtrl.SetFocusCell(row, col);
+      m_GridCtrl.SetSelectedRange(row, 0, row, m_GridCtrl.GetColumnCount() - 1, FALSE, TRUE);
+      return;
+    }
+}
+
+bool CIoViewReport::IsSortedLocally() const
+{
+  const int col = m_GridCtrl.GetSafeHwnd() ? m_GridCtrl.GetSortColumn() : -1;
+  return !m_bServerSort && col >= 0 && col < m_aColumns.GetSize();
+}
+
+void CIoViewReport::SortRowsOnValues(int iCol, BOOL bAscending)
+{
+  if (iCol < 0 || iCol >= m_aColumns.GetSize() || m_aRows.GetSize() < 2) return;
+  m_aSortValues.resize(m_aRows.GetSize());
+  for (int i = 0; i < m_aRows.GetSize(); ++i) {
+    m_aSortValues[i] = T_CellValue();
+    GetCellValue(m_aRows[i], m_aColumns[iCol].iId, i + 1, m_aSortValues[i]);
+  }
+  m_GridCtrl.SortItems(nullptr, iCol, bAscending, 0, m_GridCtrl.GetFixedRowCount(), -1);
+  m_aSortValues.clear();
+}
+
+void CIoViewReport::ResortRows()
+{
+  m_bResortPending = false;
+  if (GetSafeHwnd()) KillTimer(KTimerIdReportResort);
+  if (!IsSortedLocally()) return;
+  const T_KeptSelection kept = KeepSelection();
+  SortRowsOnValues(m_GridCtrl.GetSortColumn(), m_GridCtrl.GetSortAscending());
+  RestoreSelection(kept);
+  m_GridCtrl.Refresh();
+  // Other rows may have come into sight: the visible rows are asked for again.
+  StartRequestTimer();
+}
+
+void CIoViewReport::NoteValueChanged()
+{
+  if (!IsSortedLocally() || !GetSafeHwnd() || m_bResortPending) return;
+  m_bResortPending = true;
+  SetTimer(KTimerIdReportResort, KTimerPeriodReportResort);
 }
 
 void CIoViewReport::ReplaceRows(const CArray<CMerch*, CMerch*>& aMerchs)
@@ -538,16 +604,8 @@ void CIoViewReport::ReplaceRows(const CArray<CMerch*, CMerch*>& aMerchs)
   m_CellCache.Clear();
   m_mapFlash.clear();
   FillRows();
-  if (sortColumn >= 0 && sortColumn < m_aColumns.GetSize() && m_aRows.GetSize() > 1) {
-    // The same local sort over the new rows, on the values they have now.
-    m_aSortValues.resize(m_aRows.GetSize());
-    for (int i = 0; i < m_aRows.GetSize(); ++i) {
-      m_aSortValues[i] = T_CellValue();
-      GetCellValue(m_aRows[i], m_aColumns[sortColumn].iId, i + 1, m_aSortValues[i]);
-    }
-    m_GridCtrl.SortItems(nullptr, sortColumn, ascending, 0, m_GridCtrl.GetFixedRowCount(), -1);
-    m_aSortValues.clear();
-  }
+  // The same local sort over the new rows, on the values they have now.
+  if (sortColumn >= 0) SortRowsOnValues(sortColumn, ascending);
   const int lastRow = m_GridCtrl.GetRowCount() - 1;
   if (selected.IsValid() && selected.GetMinRow() <= lastRow && selected.GetMinRow() >= 1) {
     const int maxRow = std::min(selected.GetMaxRow(), lastRow);
@@ -1034,6 +1092,7 @@ void CIoViewReport::ResetBoardCells()
 void CIoViewReport::OnVDataRealtimePriceUpdate(CMerch* pMerch)
 {
   UpdateCells(FALSE, pMerch, TRUE, nullptr);
+  NoteValueChanged();
   if (m_bFitOnFirstPrices && m_GridCtrl.GetSafeHwnd()) {
     // The first answer brings the prices of many rows one by one: they are fitted together, once.
     m_bFitOnFirstPrices = false;
@@ -1045,11 +1104,14 @@ void CIoViewReport::OnVDataRealtimePriceDetailUpdate(CMerch* pMerch, const CReal
 {
   if (!pMerch || !pDetail) return;
   UpdateCells(FALSE, pMerch, TRUE, pDetail->m_aiExtra);
+  NoteValueChanged();
 }
 
 void CIoViewReport::OnVDataPublicFileUpdate(CMerch* pMerch, int iFileKind)
 {
-  if (iFileKind == 1) UpdateCells(FALSE, pMerch, FALSE, nullptr);
+  if (iFileKind != 1) return;
+  UpdateCells(FALSE, pMerch, FALSE, nullptr);
+  NoteValueChanged();
 }
 
 void CIoViewReport::OnVDataMerchKLineUpdate(CMerch* pMerch)
@@ -1073,6 +1135,7 @@ void CIoViewReport::OnVDataMerchKLineUpdate(CMerch* pMerch)
   if (at < 1) return;
   m_mapPrevDayVolume[pMerch->m_StrCode] = node->m_aKLines[at - 1].m_fVolume;
   UpdateCells(FALSE, pMerch, TRUE, nullptr);
+  NoteValueChanged();
 }
 
 float CIoViewReport::GetPrevDayVolume(CMerch* pMerch) const
@@ -1123,6 +1186,7 @@ void CIoViewReport::OnTimer(UINT_PTR nIDEvent)
       return;
     case KTimerIdReportLatestPrice: RefreshLatestPriceColumn(); return;
     case KTimerIdReportFlash: ExpireFlashes(false); return;
+    case KTimerIdReportResort: ResortRows(); return;
     case KTimerIdReportFitColumns:
       KillTimer(KTimerIdReportFitColumns);
       FitUndraggedColumns(true);
@@ -1278,10 +1342,38 @@ BOOL CIoViewReport::PreTranslateMessage(MSG* pMsg)
         return TRUE;
       case VK_PRIOR:
       case VK_NEXT: return FALSE;  // the grid pages itself
+      case VK_HOME:
+      case VK_END:
+        // A list's ends are its first and last rows (the grid alone would go to its first or last column);
+        // with Ctrl, or in an in-place edit, the key is the grid's or the edit's.
+        if (!(GetKeyState(VK_CONTROL) & 0x8000) && SelectEdgeRow(pMsg->wParam == VK_END)) return TRUE;
+        break;
       default: break;
     }
   }
   return CIoViewBoardFrame::PreTranslateMessage(pMsg);
+}
+
+bool CIoViewReport::SelectEdgeRow(bool bLast)
+{
+  if (!m_GridCtrl.GetSafeHwnd()) return false;
+  const CCellID focus = m_GridCtrl.GetFocusCell();
+  if (m_GridCtrl.IsValid(focus))
+    if (CGridCellBase* cell = m_GridCtrl.GetCell(focus.row, focus.col); cell && cell->IsEditing()) return false;
+  // The instrument rows: the input row of a group is not one.
+  const int first = m_GridCtrl.GetFixedRowCount();
+  const int last = first + (int)m_aRows.GetSize() - 1;
+  if (last < first) return true;
+  const int row = bLast ? last : first;
+  const int col = focus.col >= m_GridCtrl.GetFixedColumnCount() && focus.col < m_GridCtrl.GetColumnCount()
+                      ? focus.col
+                      : std::min(m_GridCtrl.GetFixedColumnCount(), m_GridCtrl.GetColumnCount() - 1);
+  m_GridCtrl.SetFocusCell(row, col);
+  m_GridCtrl.SetSelectedRange(row, 0, row, m_GridCtrl.GetColumnCount() - 1, FALSE, TRUE);
+  m_GridCtrl.EnsureCellVisible(row, col);
+  m_GridCtrl.Refresh();
+  StartRequestTimer();
+  return true;
 }
 
 BOOL CIoViewReport::OnCommand(WPARAM wParam, LPARAM lParam)

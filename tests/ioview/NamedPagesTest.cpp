@@ -20,33 +20,21 @@
 #include "tests/common/TempWorkDir.h"
 #include "tests/ioview/FrameTestSupport.h"
 #include "tests/ioview/IoViewTestSupport.h"
+#include "tests/ioview/PagesFrameFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class NamedPagesTest : public ::testing::Test
+class NamedPagesTest : public CPagesFrameFixture
 {
 protected:
+  NamedPagesTest() : CPagesFrameFixture({"报价列表", "K线分析", "分时走势"}) {}
   void SetUp() override
   {
-    frametest::CopyShippedPages({"报价列表", "K线分析", "分时走势"});
-    store.Init(nullptr);
-    platform::SetMessageBoxHook([](const platform::MessageBoxRequest&) { return IDOK; });
-    frame = frametest::StartFrame(&hub.hub);
-    ASSERT_NE(frame, nullptr);
-    Pages().SetAppName(L"qlnx");
-    Pages().Initialize(L"trader");
-    start = Pages().OpenCfm(Pages().GetUserLastCfm().m_strName, false, 0);
-    ASSERT_NE(start, nullptr);
-    frame->ClearPageHistory();
+    CPagesFrameFixture::SetUp();
+    if (frame) frame->ClearPageHistory();
   }
-  void TearDown() override
-  {
-    frametest::StopFrame(frame);
-    Pages().Reset();
-  }
-  static CCfmManager& Pages() { return CCfmManager::Instance(); }
   static bool IsOfCommand(CIoViewBase* view, int cmd)
   {
     const T_IoViewObject* record = CIoViewManager::GetIoViewObjectByCmd(cmd);
@@ -64,12 +52,6 @@ protected:
     frame->OnUpdateCmdUI(&ui);
     return ui;
   }
-
-  TempWorkDir folder;
-  iotest::CTestHub hub;
-  CFaceScheme store;
-  std::unique_ptr<CMainFrame> frame;
-  CMPIChildFrame* start = nullptr;
 };
 
 TEST_F(NamedPagesTest, CommandsKnowTheirSystemAndNamedPages)

@@ -542,23 +542,28 @@ TEST_F(DlgTradeBidTest, FollowsTheActiveViewWhenShownAndUnlocked)
 {
   Open();
   CMerch* index = Merch(2005, L"HSI");
+  // What the active view changes to is taken wherever the focus is (the keyboard wizard's code box holds it
+  // while a typed code is shown); an unchanged one only while the focus is in the active page.
   const struct
   {
     CMerch* active;
+    CMerch* given;  // set on the form before the pass (from its own lists), null: none
     bool focus;
     bool lock;
     CMerch* expected;
   } cases[] = {
-      {Tencent(), true, false, Tencent()},
-      {index, true, false, Tencent()},  // no second code: not taken over
-      {Merch(2002, L"00005"), false, false, Tencent()},  // focus outside the active page
-      {Merch(2002, L"00005"), true, true, Tencent()},  // locked
-      {Merch(2002, L"00005"), true, false, Merch(2002, L"00005")},
+      {Tencent(), nullptr, true, false, Tencent()},
+      {index, nullptr, true, false, Tencent()},  // no second code: not taken over
+      {Merch(2002, L"00005"), nullptr, true, true, Tencent()},  // locked
+      {Merch(2002, L"00005"), nullptr, false, false, Merch(2002, L"00005")},  // changed, focus outside the page
+      {Merch(2002, L"00005"), Tencent(), false, false, Tencent()},  // unchanged, focus outside the page
+      {Merch(2002, L"00005"), nullptr, true, false, Merch(2002, L"00005")},  // unchanged, focus in the page
   };
   for (const auto& c : cases)
   {
     activeMerch = c.active;
     activeHasFocus = c.focus;
+    if (c.given) form->SetMerch(c.given);
     form->SetLock(c.lock);
     form->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
     form->FollowActiveView();
