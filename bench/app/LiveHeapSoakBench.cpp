@@ -1,4 +1,5 @@
-// Memory of the terminal on a live market: the program's main frame logged in to marketsim on loopback, with
+// Memory of the terminal on a live market: the program's main frame logged in to marketsim (its own process, so
+// that only the terminal's heap is measured) on loopback, with
 // the K-line page open, the main-force monitor on the Shanghai A shares, the market radar the frame starts,
 // and price alarms on two hundred shares near their prices; the market pushes at its highest rate (a push
 // every 10 ms and 100 quotes a second to every merchandise a link registered). After a warm-up the live
@@ -8,10 +9,14 @@
 // ratio of the heap at the end to the heap after the warm-up (1.00: flat).
 //
 // QLNX_SOAK_SECONDS (default 180) sets the soak's length, QLNX_SOAK_WARMUP_SECONDS (default 60) the warm-up.
-// Run it alone on a quiet machine: ./build/bin/app_soak_bench
+// QLNX_SOAK_HOST (default 127.0.0.11) is the loopback address marketsim listens on (its quote servers take
+// the ports 8008 and 8018 there). Run it alone on a quiet machine: ./build/bin/app_soak_bench
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -24,7 +29,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/MainFrame.h"
@@ -39,7 +46,11 @@
 #include "model/Market.h"
 #include "model/Merch.h"
 #include "platform/gui/Beep.h"
-#include "tests/app/LiveLoginSession.h"
+#include "app/TavrinApp.h"
+#include "app/TavrinDoc.h"
+#include "platform/gui/MessageBox.h"
+#include "tests/app/AppTestFolder.h"
+#include "tests/app/LoginStandIn.h"
 #include "tests/common/GuiTestApp.h"
 #include "tests/common/TestPaths.h"
 #include "ui/alarms/DlgMainMontiorInfo.h"
@@ -113,6 +124,99 @@ void EnsureApplication()
   EnsureGuiApplication();
 }
 
+// The quotes a second marketsim sends to every registered merchandise besides its pushes: QLNX_SOAK_LOAD,
+// default 10.
+std::string LoadRate()
+{
+  const char* text = std::getenv("QLNX_SOAK_LOAD");
+  return text && std::atoi(text) > 0 ? text : "10";
+}
+
+// marketsim as its own program, on the soak's loopback address, with the data folder under the run's folder.
+class CSoakMarket
+{
+public:
+  CSoakMarket(const std::filesystem::path& folder, bool pushing) : m_folder(folder), m_bPushing(pushing) {}
+  ~CSoakMarket()
+  {
+    if (m_pid <= 0) return;
+    ::kill(m_pid, SIGTERM);
+    int status = 0;
+    ::waitpid(m_pid, &status, 0);
+  }
+  CSoakMarket(const CSoakMarket&) = delete;
+  CSoakMarket& operator=(const CSoakMarket&) = delete;
+
+  // Empty once every server listens, else what went wrong.
+  std::string Start()
+  {
+    const char* host = std::getenv("QLNX_SOAK_HOST");
+    m_host = host && *host ? host : "127.0.0.11";
+    const std::string program = testpaths::MarketsimBinary();
+    const std::string ports = (m_folder / "marketsim.ports").string();
+    std::vector<std::string> words = {program, "--data", (m_folder / "marketsim").string(), "--host", m_host,
+                                      "--port-file", ports, "--port", "web=0", "--push-ms", m_bPushing ? "10" : "0",
+                                      "--load", m_bPushing ? LoadRate() : "0"};
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    if (::posix_spawn(&m_pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return "marketsim did not start";
+    const Clock::time_point until = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < until)
+    {
+      std::ifstream in(ports);
+      std::string name;
+      int port = 0;
+      while (in >> name >> port) m_ports[name] = port;
+      if (m_ports.count("auth")) return {};
+      int status = 0;
+      if (::waitpid(m_pid, &status, WNOHANG) == m_pid)
+      {
+        m_pid = -1;
+        return "marketsim ended (is another one running on " + m_host + " port 8008?)";
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return "marketsim wrote no port file";
+  }
+  const std::string& Host() const { return m_host; }
+  int PortOf(const std::string& name) const { return m_ports.count(name) ? m_ports.at(name) : 0; }
+
+private:
+  std::filesystem::path m_folder;
+  bool m_bPushing;
+  pid_t m_pid = -1;
+  std::string m_host;
+  std::map<std::string, int> m_ports;
+};
+
+// The document's engines and the demo login at marketsim, as the program has them after its login dialog.
+std::string Login(CTavrinDoc& doc, CLoginStandIn& login, const CSoakMarket& market)
+{
+  namespace fs = std::filesystem;
+  const fs::path data = fs::path(testpaths::SourceDir()) / "app/data";
+  fs::create_directories("workspace");
+  for (const fs::directory_entry& e : fs::directory_iterator(data / "workspace"))
+    fs::copy_file(e.path(), fs::path("workspace") / e.path().filename(), fs::copy_options::overwrite_existing);
+  fs::create_directories("config");
+  fs::copy_file(data / "sys_index.xml", "config/sys_index.xml", fs::copy_options::overwrite_existing);
+  const std::string web = std::to_string(market.PortOf("web"));
+  CAppTestFolder::Write("config/sys_config.xml",
+                        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<XMLDATA>\n<APP appname=\"qlnx\"/>\n<ABOUTBOX/>\n"
+                        "<CustomCfg defuser=\"demo\" defpwd=\"demo123\"/>\n<WebService Ip=\"" + market.Host() +
+                            "\" Port=\"" + web + "\" Url=\"http://" + market.Host() + ":" + web +
+                            "/AccHandle.aspx\"/>\n</XMLDATA>\n");
+  platform::SetMessageBoxHook([](const platform::MessageBoxRequest&) { return IDNO; });
+  CTavrinApp& app = theApp;
+  if (!app.LoadSystemConfig()) return "the system configuration did not load";
+  app.m_pDocument = &doc;
+  if (!doc.OnLogin()) return "the document did not start its engines";
+  const std::string error = login.LoginDemo(doc, market.Host(), (uint16_t)market.PortOf("auth"));
+  if (!error.empty()) return error;
+  doc.InitUserSchemes();
+  return {};
+}
+
 // state.range(0): 1 the market at its highest rate, 0 the floor (no pushes).
 void BM_LiveHeapSoak(benchmark::State& state)
 {
@@ -123,25 +227,18 @@ void BM_LiveHeapSoak(benchmark::State& state)
   platform::SetBeepHook([](UINT) {});
   for (auto _ : state)
   {
-    CLiveLoginSession session(pushing ? "qlnx_soak_live" : "qlnx_soak_floor", pushing ? 171 : 181);
-    session.Marketsim().SetMarketFlags(pushing ? std::vector<std::string>{"--push-ms", "10", "--load", "100"}
-                                               : std::vector<std::string>{"--push-ms", "0", "--load", "0"});
-    session.SetBeforeLogin([](CMarketsimLogin&) {
-      namespace fs = std::filesystem;
-      const fs::path data = fs::path(testpaths::SourceDir()) / "app/data";
-      fs::create_directories("workspace");
-      for (const fs::directory_entry& e : fs::directory_iterator(data / "workspace"))
-        fs::copy_file(e.path(), fs::path("workspace") / e.path().filename(), fs::copy_options::overwrite_existing);
-      fs::create_directories("config");
-      fs::copy_file(data / "sys_index.xml", "config/sys_index.xml", fs::copy_options::overwrite_existing);
-    });
-    const std::string error = session.Start();
+    CAppTestFolder folder(pushing ? "qlnx_soak_live" : "qlnx_soak_floor");
+    CSoakMarket market(folder.Path(), pushing);
+    std::string error = market.Start();
+    CTavrinDoc doc;
+    CLoginStandIn login;
+    if (error.empty()) error = Login(doc, login, market);
     if (!error.empty())
     {
       state.SkipWithError(error.c_str());
       return;
     }
-    CViewData* hub = session.Hub();
+    CViewData* hub = doc.m_pViewData;
     CCfmManager::Instance().SetAppName(L"qlnx");
     CCfmManager::Instance().Initialize(L"demo");
     CMainFrame frame(MakeAppMainFrameEnv());
@@ -209,7 +306,7 @@ void BM_LiveHeapSoak(benchmark::State& state)
       heapMax = std::max(heapMax, heap);
       if (std::getenv("QLNX_SOAK_TRACE"))
         std::fprintf(stderr, "soak %3d s heap %.1f MiB queue %d\n", at, heap / (1 << 20),
-                     session.Doc().m_pDataManager ? session.Doc().m_pDataManager->GetRespCount() : -1);
+                     doc.m_pDataManager ? doc.m_pDataManager->GetRespCount() : -1);
       samples.emplace_back((double)at, heap);
     }
     const double heapEnd = LiveHeapBytes();
@@ -230,7 +327,7 @@ void BM_LiveHeapSoak(benchmark::State& state)
     state.counters["heap_max_MiB"] = heapMax / (1 << 20);
     state.counters["rss_growth_KiB"] = (ResidentBytes() - residentStart) / 1024;
     state.counters["end_over_warmup"] = heapStart > 0 ? heapEnd / heapStart : 0;
-    state.SetLabel(pushing ? "live market, push 10 ms, load 100/s" : "floor: no pushes");
+    state.SetLabel(pushing ? "live market, push 10 ms, load " + LoadRate() + "/s" : "floor: no pushes");
 
     if (auto* dialog = dynamic_cast<CDlgMainMontiorInfo*>(monitor.GetDialog()))
       if (dialog->IsMonitoring()) dialog->StartStopMonitor();
@@ -238,6 +335,8 @@ void BM_LiveHeapSoak(benchmark::State& state)
     host.DestroyWindow();
     frame.DestroyWindow();
     CCfmManager::Instance().Reset();
+    doc.ReleaseEngines();
+    theApp.m_pDocument = nullptr;
   }
   platform::SetBeepHook(nullptr);
 }
