@@ -15,7 +15,7 @@
 
 #include <malloc.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -160,7 +160,17 @@ public:
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
-    if (::posix_spawn(&m_pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return "marketsim did not start";
+    const pid_t parent = ::getpid();
+    m_pid = ::fork();
+    if (m_pid < 0) return "marketsim did not start";
+    if (m_pid == 0)
+    {
+      // The servers end with the benchmark, however it ends.
+      ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (::getppid() != parent) ::_exit(1);
+      ::execv(program.c_str(), argv.data());
+      ::_exit(127);
+    }
     const Clock::time_point until = Clock::now() + std::chrono::seconds(60);
     while (Clock::now() < until)
     {
