@@ -104,7 +104,11 @@ int CViewData::Init()
 
 bool CViewData::PostToOwner(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-  return ::PostMessage(m_hOwner.load(), msg, wParam, lParam) != FALSE;
+  if (::PostMessage(m_hOwner.load(), msg, wParam, lParam)) return true;
+  // A message that carries a heap payload and cannot be posted (no owner window yet, or one that is gone)
+  // frees it, as a posted one that is never delivered does.
+  DeleteDroppedPayload(msg, wParam, lParam);
+  return false;
 }
 
 void CViewData::Trace(const CString& text)
