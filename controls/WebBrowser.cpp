@@ -102,16 +102,18 @@ private:
   };
 };
 
-// The engine's sandbox does not start for the super user: the engine then ends the whole process. It runs
-// there only when the sandbox was switched off on purpose (test runs, QTWEBENGINE_DISABLE_SANDBOX or the
-// engine's --no-sandbox flag).
-// Before the first view: the pages are drawn by the processor unless the environment names a renderer.
+// Before the first view (the scene graph takes no other choice afterwards): the pages are drawn by the processor
+// unless the environment names a renderer.
 void ChooseRenderer()
 {
+  if (QQuickWindow::sceneGraphBackend() == QLatin1String("software")) return;
   if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") && qEnvironmentVariableIsEmpty("QSG_RHI_BACKEND"))
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
+// The engine's sandbox does not start for the super user: the engine then ends the whole process. It runs
+// there only when the sandbox was switched off on purpose (test runs, QTWEBENGINE_DISABLE_SANDBOX or the
+// engine's --no-sandbox flag).
 bool CanStartEngine()
 {
   if (!platform::IsSuperUser()) return true;
@@ -142,8 +144,7 @@ BOOL CWebBrowser::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT
     OnEngineGone();
     return TRUE;
   }
-  static const bool chosen = (ChooseRenderer(), true);
-  (void)chosen;
+  ChooseRenderer();
   m_pView = new QWebEngineView(GetWidget());
   auto* page = new CBoxedPage(m_pView);
   page->refused = [this](const QUrl& url) {
