@@ -84,7 +84,9 @@ void CViewData::DispatchNewsAnswer(long commId, const CMmiNewsBase* msg)
           CString key, page;
           ParseNewsContent(text->m_StrContent, key, page);
           m_mapCodeIndex[key] = page;
-          PostToOwner(UM_ViewData_CodeIndex, (WPARAM) new CString(key));
+          // The owner deletes the code; without an owner window nothing was queued.
+          auto* shown = new CString(key);
+          if (!PostToOwner(UM_ViewData_CodeIndex, (WPARAM)shown)) delete shown;
         }
         break;
       case ENTRespTitleList:

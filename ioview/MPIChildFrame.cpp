@@ -16,6 +16,7 @@
 
 #include "common/CommonUtil.h"
 #include "controls/BiSplitterWnd.h"
+#include "controls/WebBrowser.h"
 #include "controls/tabs/TabSplitWnd.h"
 #include "ioview/CfmManager.h"
 #include "ioview/FaceScheme.h"
@@ -36,6 +37,25 @@ namespace {
 
 // The group id of the most recently constructed page, as a number: never read through a page pointer.
 int g_iLastConstructedGroupId = 1;
+
+// A page behind a maximised page is not shown: its web browsers draw nothing until it comes forward (their
+// engine would go on rendering a page nobody sees).
+void ShowWebBrowsersOf(CWnd* page, bool bShown)
+{
+  QWidget* widget = page ? page->GetWidget() : nullptr;
+  if (!widget) return;
+  for (QWidget* child : widget->findChildren<QWidget*>())
+    if (auto* browser = dynamic_cast<CWebBrowser*>(CWnd::FromWidget(child))) browser->SetShown(bShown);
+}
+
+// Every page of the frame, with the page that is active (or becoming so).
+void FollowCoveredPages(CMDIFrameWnd* frame, CWnd* active)
+{
+  if (!frame) return;
+  auto* activePage = dynamic_cast<CMPIChildFrame*>(active);
+  const bool covering = activePage && activePage->IsMaximizedPage();
+  for (CWnd* page : frame->GetPages()) ShowWebBrowsersOf(page, !covering || page == active);
+}
 
 constexpr UINT_PTR KTimerIdRelayout = 123458;
 constexpr UINT UM_ChildFrame_MaxRestore = 0x0C37;
@@ -156,7 +176,10 @@ void CMPIChildFrame::OnDestroy()
 void CMPIChildFrame::OnSize(UINT nType, int cx, int cy)
 {
   // The size type is the page area's: a maximised page stays maximised however often the area resizes it.
+  const BOOL wasMaximized = m_bMaximized;
   m_bMaximized = nType == SIZE_MAXIMIZED;
+  if (m_bMaximized != wasMaximized && GetMDIFrame() && GetMDIFrame()->MDIGetActive() == this)
+    FollowCoveredPages(GetMDIFrame(), this);
   // Only the two top corners are rounded (4 x 4 ellipses); a maximised page is a plain rectangle.
   // The page area's frame around the page takes the same region, so the area shows in the cut corners. The
   // frame drops its region whenever it is resized, after the page heard of the size: it gets it once that
@@ -369,6 +392,7 @@ void CMPIChildFrame::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDe
   // moment it comes up, not only once the tool bar's idle pass has looked.
   if (bActivate)
     if (IIoViewMainFrame* frame = GetIoViewMainFrame()) frame->SetLockMode(m_bMorvexLock);
+  FollowCoveredPages(GetMDIFrame(), bActivate ? this : pActivateWnd);
   if (m_pActiveView) m_pActiveView->OnActivateView(bActivate);
   Invalidate(FALSE);
 }
