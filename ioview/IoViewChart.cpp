@@ -311,6 +311,18 @@ void CIoViewChart::OnMouseLeave()
   ShowLastNodeInfo();
 }
 
+BOOL CIoViewChart::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
+{
+  if (dynamic_cast<CIoViewBase*>(GetParent()) || zDelta == 0) return CIoViewBase::OnMouseWheel(nFlags, zDelta, pt);
+  const bool away = zDelta > 0;
+  if (m_pKeyThrottle && m_pKeyThrottle->IsTooSoon(away ? -1L : -2L)) return TRUE;
+  if (away)
+    OnKeyUpArrow();
+  else
+    OnKeyDownArrow();
+  return TRUE;
+}
+
 BOOL CIoViewChart::IsInContainerButNotActive() const
 {
   CIoViewManager* manager = GetIoViewManager();

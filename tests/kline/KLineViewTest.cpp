@@ -24,6 +24,7 @@
 #include "model/MmiCommSession.h"
 #include "model/KLineWeight.h"
 #include "model/WeightData.h"
+#include "platform/core/Clock.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/Keys.h"
 #include "tests/chartview/ChartViewTestSupport.h"
@@ -762,5 +763,34 @@ TEST(KLineViewTest, ExRightsAdjustsOnlyBarsItHasNotAdjustedYet)
     step.act();
     EXPECT_EQ(f.view.GetBarsAdjusted() - before, step.adjusted);
     expectFull(raw);
+  }
+}
+
+// The wheel zooms both ways: a notch away from the user shows fewer bars, towards the user more; a notch that
+// follows the last one of its direction within 200 ms is held back, as the wheel's pseudo-keys are.
+TEST(KLineViewTest, WheelZoomsInAndOut)
+{
+  platform::ManualClock clock(10000);
+  clock.InstallAsTickSource();
+  CKLineFixture f(600);
+  f.Show(f.stock);
+  f.Picture();
+  QWidget* widget = f.view.GetWidget();
+  const QPoint at = QPoint(f.view.GetMainRegion()->GetPlotRect().CenterPoint().x,
+                           f.view.GetMainRegion()->GetPlotRect().CenterPoint().y);
+  const struct
+  {
+    int delta;
+    int advanceMs;
+    int change;  // -1 fewer bars, 0 the same, 1 more
+  } kSteps[] = {{120, 0, -1}, {120, 50, 0}, {120, 250, -1}, {-120, 0, 1}, {-120, 100, 0}, {-120, 150, 1}, {-240, 300, 1}};
+  int shown = f.Main()->m_iShowCountInFullList;
+  for (const auto& step : kSteps) {
+    SCOPED_TRACE(step.delta);
+    clock.Advance(step.advanceMs);
+    klinetest::Wheel(widget, at, step.delta);
+    const int now = f.Main()->m_iShowCountInFullList;
+    EXPECT_EQ(now < shown ? -1 : now > shown ? 1 : 0, step.change) << shown << " -> " << now;
+    shown = now;
   }
 }
