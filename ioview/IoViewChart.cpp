@@ -739,6 +739,12 @@ void CIoViewChart::HideRegionTips()
     if (CXTipWnd* tip = m_aSubRegions[i].m_pSubRegionMain->GetTipWnd()) tip->HideTip();
 }
 
+void CIoViewChart::BeforeMenu()
+{
+  HideRegionTips();
+  if (GetSafeHwnd()) KillTimer(CRegionViewParam::KHoverTimerId);
+}
+
 void CIoViewChart::CollectLayoutRegions(CArray<CChartRegion*, CChartRegion*>& out) const
 {
   for (CChartRegion* r : {m_pRegionMain, m_pRegionXAxis, m_pRegionSplit, m_pRegionLeftY, m_pRegionRightY,

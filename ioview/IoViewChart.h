@@ -385,6 +385,9 @@ public:
   // last node again.
   void SwitchCrossOff();
   void HideTips() { HideRegionTips(); }
+  // Before one of the view's menus opens: the tips go, and the resting mouse brings none up over the menu (the
+  // next move over the chart starts the hover again).
+  void BeforeMenu();
   void GetRegionIndexNames(CChartRegion* pRegion, CStringArray& out) const;
   static BOOL ContainsName(const CString& StrName, const CStringArray& list);
   static void RemoveNames(CStringArray& list, const CStringArray& exclude);

@@ -8,6 +8,7 @@
 #include "chart/ChartRegion.h"
 #include "chart/ChartViewHost.h"
 #include "ioview/IndexParam.h"
+#include "controls/XTipWnd.h"
 #include "platform/gui/Dialog.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/MessageBox.h"
@@ -256,5 +257,59 @@ TEST(KLineIndexTest, ParametersFromTheTitleMenuOpenTheDialog)
     const T_IndexOut& first = run->lines[0];
     EXPECT_FLOAT_EQ(after.m_fClose, first.values[first.count - 1]);
     EXPECT_NE(after.m_fClose, before.m_fClose);
+  }
+}
+
+// A curve's tip goes when a menu opens over the chart: the indicator title's menu and the K-line menu open with no
+// tip of the view or of its regions showing.
+TEST(KLineIndexTest, TipsHideWhenAMenuOpens)
+{
+  struct PopupReset
+  {
+    ~PopupReset() { platform::SetPopupMenuHook(nullptr); }
+  } reset;
+  CKLineFixture f(300);
+  f.Show(f.stock);
+  f.Picture();
+  T_IndexParam* rsi = f.view.FindIndexByName(L"RSI");
+  ASSERT_NE(rsi, nullptr);
+  CChartRegion* region = rsi->pRegion;
+  CChartCurve* line = rsi->m_aIndexLines[0].m_pCurve;
+  static CKLineFixture* s_f = nullptr;
+  static int s_menus = 0;
+  static int s_tipsShown = 0;
+  s_f = &f;
+  s_menus = s_tipsShown = 0;
+  platform::SetPopupMenuHook([](const CMenu&, int, int) -> UINT {
+    s_menus++;
+    CIoViewKLine& view = s_f->view;
+    if (view.GetTipWnd().IsWindowVisible()) s_tipsShown++;
+    for (int i = 0; i < (int)view.GetSubRegions().GetSize(); i++)
+      if (CXTipWnd* tip = view.GetSubRegions()[i].m_pSubRegionMain->GetTipWnd(); tip && tip->IsWindowVisible()) s_tipsShown++;
+    return 0;
+  });
+  const struct
+  {
+    const char* what;
+    bool onTitle;
+  } kCases[] = {{"indicator title", true}, {"chart", false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    s_menus = s_tipsShown = 0;
+    // The resting mouse showed the line's tip.
+    CNodeData node;
+    ASSERT_TRUE(line->GetNodes()->GetAt(10, node));
+    const CRect plot = region->GetPlotRect();
+    f.view.OnCurveHover(region, line, line->GetNodes(), &node, plot.left + 40, plot.top + 20, 0);
+    ASSERT_TRUE(f.view.GetTipWnd().IsWindowVisible());
+    int x = region->GetRect().left;
+    const int y = region->GetRect().top + 7;
+    if (c.onTitle)
+      while (x < region->GetRect().right && region->PickAt(x, y) != line) x++;
+    const QPoint at = c.onTitle ? QPoint(x, y) : QPoint(plot.right - 20, plot.bottom - 3);
+    QTest::mouseClick(f.view.GetWidget(), Qt::RightButton, {}, at);
+    charttest::Drain();
+    EXPECT_EQ(s_menus, 1);
+    EXPECT_EQ(s_tipsShown, 0);
   }
 }
