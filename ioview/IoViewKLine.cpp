@@ -106,6 +106,11 @@ void CIoViewKLine::OnDestroy()
 void CIoViewKLine::OnTimer(UINT_PTR nIDEvent)
 {
   if (nIDEvent == KTimerLocate) OnLocateTimer();
+  // The rebuild stops the timer, or starts it again while the indicator still fails.
+  if (nIDEvent == KTimerFormulaRefresh && MainData()) {
+    UpdateMainMerchKLine(MainData(), true);
+    ScheduleRedraw();
+  }
   CIoViewChart::OnTimer(nIDEvent);
 }
 

@@ -65,6 +65,7 @@ bool CIoViewKLine::ShowAxisMenu(int x, int y)
   CPoint pt(x, y);
   ClientToScreen(&pt);
   CWnd* owner = AfxGetMainWnd() ? AfxGetMainWnd() : this;
+  BeforeMenu();
   const UINT chosen =
       popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_VERTICAL | TPM_RETURNCMD, pt.x, pt.y, owner);
   menu.DestroyMenu();
@@ -413,6 +414,7 @@ bool CIoViewKLine::ShowCurveMenu(CChartRegion* pRegion, CChartCurve* pCurve, int
   CPoint pt(x, y);
   ClientToScreen(&pt);
   CWnd* owner = AfxGetMainWnd() ? AfxGetMainWnd() : this;
+  BeforeMenu();
   const UINT chosen = menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, pt.x, pt.y, owner);
   menu.DestroyMenu();
   if (chosen) SendMessage(WM_COMMAND, chosen, 0);
@@ -549,6 +551,7 @@ bool CIoViewKLine::ShowKLineMenu(CChartRegion* pRegion, CChartCurve* pCurve, int
   CPoint pt(x, y);
   ClientToScreen(&pt);
   CWnd* owner = AfxGetMainWnd() ? AfxGetMainWnd() : this;
+  BeforeMenu();
   const UINT chosen =
       popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_VERTICAL | TPM_RETURNCMD, pt.x, pt.y, owner);
   menu.DestroyMenu();

@@ -214,6 +214,7 @@ void CIoViewTrend::OnRegionRButtonDown(CChartRegion* pRegion, CChartCurve* pCurv
   }
   CPoint pt(x, y);
   ClientToScreen(&pt);
+  BeforeMenu();
   CWnd* indexOwner = AfxGetMainWnd() ? AfxGetMainWnd() : this;
   if (IsIndexMenuRegion(number) && pRegion->GetCurveCount() > 0 && GetIndexOfCurve(pRegion->GetCurve(0))) {
     m_pCurvePick = pRegion->GetCurve(0);
