@@ -613,6 +613,10 @@ void CIoViewReport::ReplaceRows(const CArray<CMerch*, CMerch*>& aMerchs)
     if (focus.row >= 1 && focus.row <= lastRow) m_GridCtrl.SetFocusCell(focus.row, focus.col);
   }
   UpdateCells(TRUE, nullptr, FALSE, nullptr);
+  // New rows (a screening result, an edited group) fit the columns to their texts as a new block does, and
+  // again once their prices come.
+  FitUndraggedColumns(true);
+  m_bFitOnFirstPrices = m_aRows.GetSize() > 0;
   m_GridCtrl.Refresh();
   StartRequestTimer();
 }

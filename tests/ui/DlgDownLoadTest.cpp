@@ -15,6 +15,7 @@
 #include "ioview/IoViewBase.h"
 #include "libs/storehub/OfflineDataManager.h"
 #include "model/Market.h"
+#include "model/MarketTime.h"
 #include "platform/core/Clock.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/TestHooks.h"
@@ -217,12 +218,11 @@ TEST_F(DlgDownLoadTest, BeginDateFollowsTheStoredDataOfEachPeriod)
 
   Click(CDlgDownLoad::IDC_PERIOD_1MIN);
   EXPECT_TRUE(d.GetNoDataHint().IsWindowVisible());
-  // The end date starts at today.
-  SYSTEMTIME today{};
-  GetLocalTime(&today);
+  // The end date starts at today on the market's clock (the hub has no server time here).
+  const CGmtTime today = MachineMarketTime();
   const SYSTEMTIME end = DateOf(d.GetEndDate());
-  EXPECT_EQ(end.wYear, today.wYear);
-  EXPECT_EQ(end.wDay, today.wDay);
+  EXPECT_EQ(end.wYear, today.GetYear());
+  EXPECT_EQ(end.wDay, today.GetDay());
 }
 
 TEST_F(DlgDownLoadTest, TheEndDateIsTheMarketsDayWhateverTheMachinesZone)
