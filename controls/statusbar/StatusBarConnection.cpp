@@ -163,6 +163,12 @@ void CStatusBarEx::OnLinkReplaced(E_LinkReplaced why)
                 NetworkPaneCorner());
 }
 
+void CStatusBarEx::ShowConnectionNotice(const CString& title, const CString& text, BOOL bWarning)
+{
+  m_StrNetworkTip = text;
+  ShowBalloonAt(title, text, bWarning ? BALLOON_ICON_WARNING : BALLOON_ICON_INFO, NetworkPaneCorner());
+}
+
 void CStatusBarEx::ServerTimeFields(CGmtTime server, BOOL bLocal, tm& fields)
 {
   // The server time reads the exchanges' clock on the UTC-like scale of the market wire: the moment it names

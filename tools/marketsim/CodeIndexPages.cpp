@@ -73,7 +73,9 @@ std::string IndexRow(const T_PageQuote& q, int64_t now, size_t width, size_t cha
 {
   const double value = q.Latest();
   const double open = q.Quote.Open > 0 ? q.Quote.Open : value;
-  const std::string name = q.Merch->Code + " (" + q.Merch->Code + ")";
+  // "NAME (CODE)" in its 12 columns; a code too long for both stands alone rather than cut.
+  const std::string both = q.Merch->Code + " (" + q.Merch->Code + ")";
+  const std::string name = both.size() <= 12 ? both : q.Merch->Code;
   CLine line(width);
   line.EndingAt(6, ClockText(now, false)).At(7, name.size() > 12 ? name.substr(0, 12) : name).EndingAt(30, Fixed(value, 2));
   line.EndingAt(changeEnd, Fixed(value - q.Quote.PrevClose, 2, true));
