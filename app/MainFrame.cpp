@@ -433,6 +433,10 @@ LRESULT CMainFrame::OnStartUp(WPARAM, LPARAM)
     if (!m_pRecorder && std::filesystem::exists(kRecorderConfigFile, error)) {
       m_pRecorder = std::make_unique<CRecordDataCenter>(hub, m_hWnd, kRecorderConfigFile);
       m_pRecorder->SetAppName(GetAppName());
+      m_pRecorder->SetConnectionNoticeHandler([this](const CString& text, bool resumed) {
+        if (m_pStatusBar && m_pStatusBar->GetSafeHwnd())
+          m_pStatusBar->ShowConnectionNotice(L"数据记录", text, resumed ? FALSE : TRUE);
+      });
       m_pRecorder->Start();
     }
     m_aStartUpSteps.push_back(L"recorder");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "controls/BalloonMsg.h"
+
 #include <QImage>
 #include <QWidget>
 #include <QTimer>
@@ -428,6 +430,18 @@ TEST(StatusBarExTest, NotSmoothNoticeShowsOneBalloonUntilTheTipChanges)
   ASSERT_EQ(f.balloons.size(), 2u);
   EXPECT_EQ(f.balloons[1], CString(L"网络状况不稳定"));
   EXPECT_EQ(f.kinds[1], 3);
+}
+
+// Another connection of the program (the recorder's database) is told at the network pane: a warning while it is
+// lost, information when it is back, and the tip holds the text.
+TEST(StatusBarExTest, ConnectionNoticesOfTheRecorderShowAtTheNetworkPane)
+{
+  TipFixture f;
+  f.bar->ShowConnectionNotice(L"数据记录", L"数据记录暂停", TRUE);
+  f.bar->ShowConnectionNotice(L"数据记录", L"数据记录恢复", FALSE);
+  ASSERT_EQ(f.balloons, (std::vector<CString>{L"数据记录", L"数据记录"}));
+  EXPECT_EQ(f.kinds, (std::vector<int>{BALLOON_ICON_WARNING, BALLOON_ICON_INFO}));
+  EXPECT_EQ(f.bar->GetNetworkTip(), CString(L"数据记录恢复"));
 }
 
 TEST(StatusBarExTest, AdvertisementsParseAndMeasure)
