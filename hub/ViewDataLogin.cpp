@@ -81,9 +81,8 @@ void CViewData::OnPasswordChanged()
 
 void CViewData::PostFailure(const CString& text, int code)
 {
-  // The owner deletes the text; without an owner window nothing was queued.
-  auto* failure = new CString(text);
-  if (!PostToOwner(UM_ViewData_LoginFailure, (WPARAM)failure, (LPARAM)code)) delete failure;
+  // The owner deletes the text; a post that fails frees it in PostToOwner.
+  PostToOwner(UM_ViewData_LoginFailure, (WPARAM) new CString(text), (LPARAM)code);
 }
 
 void CViewData::SetDialogStatus(const CString& text)

@@ -84,9 +84,8 @@ void CViewData::DispatchNewsAnswer(long commId, const CMmiNewsBase* msg)
           CString key, page;
           ParseNewsContent(text->m_StrContent, key, page);
           m_mapCodeIndex[key] = page;
-          // The owner deletes the code; without an owner window nothing was queued.
-          auto* shown = new CString(key);
-          if (!PostToOwner(UM_ViewData_CodeIndex, (WPARAM)shown)) delete shown;
+          // The owner deletes the code; a post that fails frees it in PostToOwner.
+          PostToOwner(UM_ViewData_CodeIndex, (WPARAM) new CString(key));
         }
         break;
       case ENTRespTitleList:
