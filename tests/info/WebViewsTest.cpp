@@ -205,8 +205,6 @@ TEST_F(WebViewsTest, OnlyWebAddressesAreShown)
 
 }
 
-// As the super user with the engine's sandbox on, the engine would end the program: the control says it
-// cannot show pages instead.
 // A browser whose page is not shown draws nothing: its view is hidden and its page frozen; a navigation meanwhile
 // loads unseen (and freezes again), and shown again it has the page it loaded. The pages are drawn by the
 // processor, so the window around them stays a plain picture.
@@ -244,6 +242,8 @@ TEST_F(WebViewsTest, AHiddenBrowserIsFrozenLoadsUnseenAndComesBackWithItsPage)
   EXPECT_EQ(page->lifecycleState(), State::Frozen);
 }
 
+// As the super user with the engine's sandbox on, the engine would end the program: the control says it
+// cannot show pages instead.
 TEST_F(WebViewsTest, WithoutAnEngineTheControlSaysSoAndTheProgramGoesOn)
 {
   if (!platform::IsSuperUser()) GTEST_SKIP() << "the sandbox starts for this user";
