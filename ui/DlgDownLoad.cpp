@@ -146,8 +146,13 @@ BOOL CDlgDownLoad::OnInitDialog()
   SetupList(m_ChosenList);
   FillList(m_AllList, m_aAllMerchs);
   FillList(m_ChosenList, m_aChosenMerchs);
+  // Today on the scale of the bar times. This machine's date is a day behind the exchange's for hours in a
+  // time zone west of it, and a range ending there leaves today's bars out: the server's clock, which is the
+  // exchange's, when it is the later of the two.
   CTime now = CTime::GetCurrentTime();
   m_EndDate.SetTime(&now);
+  if (m_pHub && m_pHub->GetServerTime().GetTime() > PickerToGmt(m_EndDate).GetTime())
+    GmtToPicker(m_EndDate, m_pHub->GetServerTime());
   ShowBeginDateFor(1);
   m_AllList.ShowWindow(m_bDownloadAll ? SW_SHOW : SW_HIDE);
   m_ChosenList.ShowWindow(m_bDownloadAll ? SW_HIDE : SW_SHOW);
