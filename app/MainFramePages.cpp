@@ -452,7 +452,10 @@ CIoViewBase* CMainFrame::CreateIoView(int iCmdId, BOOL bActivate, CIoViewManager
   CIoViewManager* target = pTarget;
   if (!target && m_pTargetMainView)
   {
-    target = &m_pTargetMainView->GetIoViewManager();
+    // The main view remembered for the next view only while it is on the page the user works in: one left
+    // behind on another page would take the view there and bring that page up.
+    CMPIChildFrame* active = GetActivePage();
+    if (!active || CMPIChildFrame::FindPageOf(m_pTargetMainView) == active) target = &m_pTargetMainView->GetIoViewManager();
     m_pTargetMainView = nullptr;
   }
   if (!target)

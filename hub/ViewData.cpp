@@ -896,26 +896,50 @@ CMerch* CViewData::GetGroupMerch(int groupId)
 
 int CViewData::IsOfflineKLineCurrent(int klineType)
 {
-  CMerch* reference = FindMerch(2002, L"00001");
-  if (!reference || !m_pOffline || !reference->m_pMarket)
+  return IsOfflineKLineCurrent(klineType, {FindMerch(2002, L"00001")});
+}
+
+int CViewData::IsOfflineKLineCurrent(int klineType, const std::vector<CMerch*>& merchs)
+{
+  if (!m_pOffline || merchs.empty())
     return 0;
-  CGmtTime first, last;
-  long count = 0;
-  if (!m_pOffline->GetOfflineKLinesSnapshot(2002, L"00001", (CAbsOfflineDataManager::E_KLineTypeBase)klineType,
-                                            CAbsOfflineDataManager::EOKTOfflineData, first, last, count) ||
-      count == 0)
-    return 0;
-  CGmtTime now = GetServerTime();
-  CMarketIOCTimeInfo day;
-  if (!reference->m_pMarket->GetRecentTradeDay(now, day))
-    return 0;
-  CGmtTime close = day.m_TimeClose.m_Time;
-  TruncateToDay(close);
-  TruncateToDay(now);
-  TruncateToDay(last);
-  if (close < now)
-    now = close;
-  return last == now ? 1 : 0;
+  const CGmtTime now = GetServerTime();
+  // By market: instruments of the set, and those whose bars stop before the day they must reach.
+  std::map<int, std::pair<int, int>> markets;
+  for (CMerch* merch : merchs)
+  {
+    if (!merch || !merch->m_pMarket)
+      return 0;
+    auto& [count, behind] = markets[merch->m_iMarketId];
+    ++count;
+    CGmtTime first, last;
+    long bars = 0;
+    CMarketIOCTimeInfo day;
+    if (!m_pOffline->GetOfflineKLinesSnapshot(merch->m_iMarketId, merch->m_StrCode,
+                                              (CAbsOfflineDataManager::E_KLineTypeBase)klineType,
+                                              CAbsOfflineDataManager::EOKTOfflineData, first, last, bars) ||
+        bars == 0 || !merch->m_pMarket->GetRecentTradeDay(now, day))
+    {
+      ++behind;
+      continue;
+    }
+    // The day the bars must reach: today's, or the last trading day's before today's trading has ended.
+    CGmtTime close = day.m_TimeClose.m_Time;
+    CGmtTime today = now;
+    TruncateToDay(close);
+    TruncateToDay(today);
+    TruncateToDay(last);
+    if (close < today)
+      today = close;
+    if (last != today)
+      ++behind;
+  }
+  // A stock that did not trade on the day has no bar of it, however fresh the download: one in twenty of a
+  // market may lag, no more (a download stopped half way, or a market left out, is incomplete).
+  for (const auto& [market, counts] : markets)
+    if (counts.second * 20 > counts.first)
+      return 0;
+  return 1;
 }
 
 int CViewData::GetUserInfo(auth::_UserInfo* out)

@@ -369,6 +369,12 @@ bool CIoViewReport::ValidateBlockDesc(T_BlockDesc& desc)
       return true;
     }
     case EBTUserBlock:
+      if (desc.m_StrBlockName.IsEmpty()) return false;
+      // A group named without its members (the screening dialogs after they replaced them) shows what the
+      // store holds for it, not an empty list.
+      if (desc.m_aMerchs.GetSize() == 0)
+        if (IReportUserBlocks* blocks = GetUserBlocks()) blocks->GetBlockMerchs(desc.m_StrBlockName, desc.m_aMerchs);
+      return true;
     case EBTSysBlock: return !desc.m_StrBlockName.IsEmpty();
     default: return true;
   }
@@ -835,12 +841,15 @@ void CIoViewReport::OnFixedRowClick(CCellID& cell)
     m_GridCtrl.Refresh();
     return;
   }
+  // Rows move under a click: the selection stays on its stock.
+  const T_KeptSelection kept = KeepSelection();
   if (type == EBTUserBlock && nameOrCode) {
     // A click on the name or code of a group brings its own order back (the widths stay as they are).
     StopServerSort();
     m_iSortColumn = -1;
     m_GridCtrl.SetSortColumn(-1);
     m_GridCtrl.ResetVirtualOrder();
+    RestoreSelection(kept);
     m_GridCtrl.Refresh();
     RequestRealtimeData();
     return;
@@ -856,6 +865,7 @@ void CIoViewReport::OnFixedRowClick(CCellID& cell)
   }
   m_GridCtrl.CGridCtrl::OnFixedRowClick(cell, CPoint(0, 0));
   m_aSortValues.clear();
+  RestoreSelection(kept);
   m_GridCtrl.Refresh();
   RequestRealtimeData();
 }
