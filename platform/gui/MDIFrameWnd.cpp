@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -119,6 +120,8 @@ struct CMDIFrameWnd::Impl
   QWidget* cornerBox = nullptr;  // holds the corner window; its layout gives the bar a size hint
   // The pop-ups of the bar's items, filled from their CMenus each time they open.
   std::vector<QPointer<QMenu>> built;
+  // Alt is down and nothing else was pressed since: letting it go opens the bar for the keyboard.
+  bool altAlone = false;
 };
 
 CMDIFrameWnd::CMDIFrameWnd() : m_pImpl(new Impl) { SetBackgroundColor(GetSysColor(COLOR_APPWORKSPACE)); }
@@ -397,9 +400,14 @@ void CMDIFrameWnd::RemoveChildFrame(QWidget* subWindow)
 {
   auto* sub = qobject_cast<QMdiSubWindow*>(subWindow);
   if (!m_pImpl->mdi || !sub || !m_pImpl->mdi->subWindowList().contains(sub)) return;
+  // A maximised page hands its state on: the page that comes up after it is maximised too, as the pages of
+  // the area are all shown maximised or all not.
+  const bool maximized = sub->isMaximized();
   m_pImpl->mdi->removeSubWindow(sub);
+  QMdiSubWindow* next = m_pImpl->mdi->activeSubWindow();
   // Without another page to activate, the area reports none.
-  if (!m_pImpl->mdi->activeSubWindow()) OnPageActivated(nullptr);
+  if (!next) OnPageActivated(nullptr);
+  if (next && maximized && !next->isMaximized()) next->showMaximized();
 }
 
 void CMDIFrameWnd::MDIMaximize(CWnd* pPage)
@@ -451,13 +459,38 @@ BOOL CMDIFrameWnd::SubclassMDIClient(CWnd* pClient)
 BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
 {
   if (CWnd::PreTranslateMessage(pMsg)) return TRUE;
-  if (pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST) return FALSE;
+  const UINT message = pMsg->message;
+  if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN) m_pImpl->altAlone = false;
+  if (message < WM_KEYFIRST || message > WM_KEYLAST) return FALSE;
+  // Alt alone: its first press arms, any other key disarms, its release opens the bar.
+  if (pMsg->wParam == VK_MENU && (message == WM_SYSKEYDOWN || message == WM_KEYDOWN)) {
+    if (!(((DWORD)pMsg->lParam) & (1u << 30))) m_pImpl->altAlone = true;
+    return FALSE;
+  }
+  if (pMsg->wParam == VK_MENU && (message == WM_SYSKEYUP || message == WM_KEYUP)) {
+    const bool open = m_pImpl->altAlone;
+    m_pImpl->altAlone = false;
+    return open && OpenMenuBarForKeyboard() ? TRUE : FALSE;
+  }
+  if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) m_pImpl->altAlone = false;
   // The active page's table first, then the frame's; the commands come to the frame.
   if (auto* page = dynamic_cast<CMDIChildWnd*>(MDIGetActive()))
     if (HACCEL accel = page->GetDefaultAccelerator())
       if (::TranslateAccelerator(m_hWnd, accel, pMsg)) return TRUE;
   const HACCEL accel = GetDefaultAccelerator();
   return accel && ::TranslateAccelerator(m_hWnd, accel, pMsg) ? TRUE : FALSE;
+}
+
+BOOL CMDIFrameWnd::OpenMenuBarForKeyboard()
+{
+  QMenuBar* bar = m_pImpl->menuBar;
+  if (!bar || !bar->isVisible() || QApplication::activePopupWidget()) return FALSE;
+  for (QAction* action : bar->actions())
+    if (action->menu() && action->isVisible() && action->isEnabled()) {
+      bar->setActiveAction(action);
+      return TRUE;
+    }
+  return FALSE;
 }
 
 BOOL CMDIFrameWnd::IsAcceleratorKey(UINT vk, BOOL shift, BOOL ctrl, BOOL alt)
