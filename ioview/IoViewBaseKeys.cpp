@@ -483,7 +483,8 @@ void CIoViewBase::OnUpdateMerchCmdUI(CCmdUI* pCmdUI)
 BOOL CIoViewBase::OnCommand(WPARAM wParam, LPARAM lParam)
 {
   const UINT id = LOWORD((DWORD)wParam);
-  if (InRange(id, 33350, 33468) || InRange(id, 32923, 33020) || InRange(id, 34000, 34018))
+  // View commands, page and layout commands, and 内容切换 (46053) of the charts' menus are the main frame's.
+  if (InRange(id, 33350, 33468) || InRange(id, 32923, 33020) || InRange(id, 34000, 34018) || id == 46053)
   {
     PostToMainFrame(WM_COMMAND, wParam, lParam);
     return TRUE;

@@ -120,8 +120,6 @@ struct CMDIFrameWnd::Impl
   QWidget* cornerBox = nullptr;  // holds the corner window; its layout gives the bar a size hint
   // The pop-ups of the bar's items, filled from their CMenus each time they open.
   std::vector<QPointer<QMenu>> built;
-  // Alt is down and nothing else was pressed since: letting it go opens the bar for the keyboard.
-  bool altAlone = false;
 };
 
 CMDIFrameWnd::CMDIFrameWnd() : m_pImpl(new Impl) { SetBackgroundColor(GetSysColor(COLOR_APPWORKSPACE)); }
@@ -459,20 +457,7 @@ BOOL CMDIFrameWnd::SubclassMDIClient(CWnd* pClient)
 BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
 {
   if (CWnd::PreTranslateMessage(pMsg)) return TRUE;
-  const UINT message = pMsg->message;
-  if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN) m_pImpl->altAlone = false;
-  if (message < WM_KEYFIRST || message > WM_KEYLAST) return FALSE;
-  // Alt alone: its first press arms, any other key disarms, its release opens the bar.
-  if (pMsg->wParam == VK_MENU && (message == WM_SYSKEYDOWN || message == WM_KEYDOWN)) {
-    if (!(((DWORD)pMsg->lParam) & (1u << 30))) m_pImpl->altAlone = true;
-    return FALSE;
-  }
-  if (pMsg->wParam == VK_MENU && (message == WM_SYSKEYUP || message == WM_KEYUP)) {
-    const bool open = m_pImpl->altAlone;
-    m_pImpl->altAlone = false;
-    return open && OpenMenuBarForKeyboard() ? TRUE : FALSE;
-  }
-  if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) m_pImpl->altAlone = false;
+  if (pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST) return FALSE;
   // The active page's table first, then the frame's; the commands come to the frame.
   if (auto* page = dynamic_cast<CMDIChildWnd*>(MDIGetActive()))
     if (HACCEL accel = page->GetDefaultAccelerator())

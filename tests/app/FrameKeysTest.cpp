@@ -171,8 +171,8 @@ TEST_F(FrameKeysTest, ModifiedFunctionKeysRunTheirAcceleratorsNotTheBareKeysShor
   EXPECT_EQ(frame->GetActivePage()->GetCfmName(), CString(L"分时走势"));
 }
 
-// F5 (内容切换) takes the active chart's merchandise to the other chart page and back; the menu's 46053 does
-// the same, and F5 bound to a page opens that page instead.
+// F5 (内容切换) takes the active chart's merchandise to the other chart page and back; the chart menu's 46053
+// does the same, and F5 bound to a page opens that page instead.
 TEST_F(FrameKeysTest, F5SwitchesBetweenTheKLineAndTheTimeSharingPage)
 {
   auto* kline = ChartPage<CIoViewKLine>(33351);
@@ -189,7 +189,8 @@ TEST_F(FrameKeysTest, F5SwitchesBetweenTheKLineAndTheTimeSharingPage)
   ASSERT_NE(dynamic_cast<CIoViewTrend*>(trend), nullptr);
   EXPECT_EQ(trend->GetMerch(), merch);
 
-  frame->SendMessage(WM_COMMAND, MAKEWPARAM(46053, 0), 0);
+  // 内容切换 chosen in the time-sharing chart's own menu, which sends its choice to the chart.
+  trend->SendMessage(WM_COMMAND, MAKEWPARAM(46053, 0), 0);
   iotest::DrainPosted();
   EXPECT_EQ(frame->GetActivePage()->GetCfmName(), CString(L"K线分析"));
   EXPECT_EQ(frame->GetActiveIoView(), kline);
@@ -219,9 +220,15 @@ TEST_F(FrameKeysTest, TheActiveViewHearsItsKeysWhileTheFocusIsInTheCodeBox)
     EXPECT_EQ(tick->GetTickDayCount(), days);
     EXPECT_EQ(frame->GetActiveIoView(), tick);
   }
+  // Alt held over a digit the chart takes: letting Alt go opens no menu.
   tick->SetFocus();
+  QWindow* window = frame->GetWidget()->windowHandle();
+  qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
   Press(Qt::Key_5, Qt::AltModifier);
+  qt_handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+  iotest::DrainPosted();
   EXPECT_EQ(tick->GetTickDayCount(), 5);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 
   frame->MDIActivate(start);
   iotest::DrainPosted();
