@@ -204,7 +204,7 @@ void BuildMainFrameMenu(CMenu& menu)
       }},
       kSep,
       {35101, L"同步 Excel管理(&E)", {}},
-      {46009, L"投资日记(&N)\tCtrl+N", {}},
+      {46009, L"投资日记(&N)", {}},
       {0, L"标记当前证券", {
         {46012, L"取消标记", {}},
         kSep,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/RealtimePriceNotifyCenter.h"
+#include "common/ShortCutMgr.h"
 #include "hub/HttpClientSocket.h"
 #include "libs/feedhub/NewsManager.h"
 #include "common/TraceText.h"
@@ -93,6 +94,11 @@ CViewData::~CViewData()
 
 int CViewData::Init()
 {
+  // The named commands of the shortcut table, for the keyboard wizard: its code ("02".."11") and its name.
+  std::vector<CHotKeyList::T_Command> commands;
+  for (int i = 0; i < GetShortCutEntryCount(); i++)
+    if (const T_ShortCutEntry* entry = GetShortCutEntry(i)) commands.push_back({entry->m_StrCode, entry->m_StrName});
+  m_HotKeyList.BuildCommandHotKeys(commands);
   SetTimer(KTimerIdTrimMemory, KTimerPeriodTrimMemory);
   SetTimer(KTimerIdRebuildPush, KTimerPeriodRebuildPush);
   SetTimer(KTimerIdCheckNewDay, KTimerPeriodCheckNewDay);

@@ -314,7 +314,7 @@ public:
   CViewData(const CViewData&) = delete;
   CViewData& operator=(const CViewData&) = delete;
 
-  // Starts timers 1 to 4. Returns 1.
+  // Fills the named-command entries of the keyboard wizard and starts timers 1 to 4. Returns 1.
   int Init();
 
   // Owner window and collaborators.

@@ -766,7 +766,8 @@ TEST_F(MainFrameTest, MainToolBarHoldsBandZeroAndTheTradeProgramCommandsGoThroug
   EXPECT_EQ(started, (std::vector<CString>{W(program) + L" "}));
 }
 
-// Each key of the frame's table runs one command: Ctrl+N is 新设屏幕's, although 投资日记's menu text shows it too.
+// Each key of the frame's table runs one command: Ctrl+N is 新设屏幕's, and 投资日记 shows no key; the keys that
+// menu texts show without a tab (标记文字    CTRL+Q) or only in the views' menus (内容切换    F5) are bound too.
 TEST_F(MainFrameTest, EachKeyOfTheMenusBindsOneCommand)
 {
   CMainFrame& f = MakeFrame();
@@ -788,6 +789,12 @@ TEST_F(MainFrameTest, EachKeyOfTheMenusBindsOneCommand)
       {FVIRTKEY | FSHIFT, VK_F3, ID_PROFIT_LOSS},
       {FVIRTKEY | FCONTROL, 'F', ID_FIND},
       {FVIRTKEY | FALT, 'F', 32921},
+      {FVIRTKEY | FCONTROL, 'Q', 46013},
+      {FVIRTKEY, VK_F5, 46053},
+      {FVIRTKEY | FCONTROL, VK_PRIOR, 46985},
+      {FVIRTKEY | FCONTROL, VK_UP, 34006},
+      {FVIRTKEY | FSHIFT, VK_F8, ID_SPLIT_RIGHT},
+      {FVIRTKEY | FCONTROL, VK_F8, ID_SPLIT_BOTTOM},
   };
   for (const Case& c : cases) {
     std::vector<UINT> commands;
@@ -799,7 +806,7 @@ TEST_F(MainFrameTest, EachKeyOfTheMenusBindsOneCommand)
   for (const ACCEL& e : entries) EXPECT_NE(e.cmd, 46009) << "投资日记 has no key of its own";
   CString diary;
   f.GetMenu()->GetMenuString(46009, diary, MF_BYCOMMAND);
-  EXPECT_EQ(diary, CString(L"投资日记(&N)\tCtrl+N"));
+  EXPECT_EQ(diary, CString(L"投资日记(&N)"));
 }
 
 // A click on the logo of the menu bar shows no notice.
