@@ -52,6 +52,7 @@ class CCpuLoadPeriod;
 class CMainFrameCaption;
 class CFormulaHubLink;
 class CDlgNetFlow;
+struct T_NetFlowSources;
 class CDlgWait;
 class CTBCustomToolsBar;
 class CTradeContainerWnd;
@@ -290,6 +291,8 @@ public:
   void AddMorvexLockObserver(CObserverMorvexLock* pObserver) override;
   void RemoveMorvexLockObserver(CObserverMorvexLock* pObserver) override;
   int GetMaxIoViewCount() override;
+  // Over the frame's hub (the application asks; its warning when all groups are taken).
+  int GetNextFreeViewGroup() override;
   // ---- pages (MainFramePages.cpp) ----
   CIoViewBase* GetActiveIoView() override;
   CIoViewBase* CreateIoView(int iCmdId, BOOL bActivate, CIoViewManager* pTarget) override;
@@ -812,6 +815,27 @@ private:
   void OnUpdateLanguage(CCmdUI* pCmdUI);
   void OnUpdateLockPage(CCmdUI* pCmdUI);
   void RegisterNamedPageHandlers();
+  // 32881 栏目设置, 46968 the connection information, 35145 通讯设置 (MainFrameSettingsDialogs.cpp).
+  void RegisterSettingsDialogHandlers();
+  // The links' connections as the connection windows read them (each call asks the environment again).
+  T_NetFlowSources GetConnectionSources() const;
+  // 35145: the network settings of the session's account; after OK the user hears they apply at the next start.
+  void OnConnectSettings();
+  // The view actions no other part carries and the block menus' items (MainFrameViewActions.cpp).
+  void RegisterViewActionHandlers();
+  // The ids of the view-action ranges no handler takes: nothing (registered last before the catch-all).
+  void RegisterViewActionRest();
+  // 34004 选择商品: the full keyboard wizard for the wizard's owner, unless one is open.
+  void OnChooseMerch();
+  // The new wizard becomes the frame's, placed (screen; empty: the frame's lower right) and shown without
+  // activation; it is deleted when its window cannot be made.
+  void OpenKeyboardWizard(CKeyBoardDlg* pWizard, const RECT& rcPlacement);
+  // 34014 返回: a chart's own back step, else the previous page.
+  void OnGoBack();
+  // 34017: the bold state of the first custom bar whose state differs from the active container's.
+  void OnCustomBarBold();
+  // 32923-33020 and 46086-46786: the block of the frame menu's item in a report.
+  void OnBlockMenuCommand(UINT id);
   // The block dialogs: 组合设置 (47011), 所属板块 (35141) and the recent merchandise window
   // (MainFrameBlockDialogs.cpp).
   void RegisterBlockDialogHandlers();

@@ -7,6 +7,7 @@
 #include "chart/ChartCurve.h"
 #include "chart/ChartRegion.h"
 #include "chart/ChartViewHost.h"
+#include "chart/NodeSequence.h"
 #include "common/Language.h"
 #include "common/MenuResources.h"
 #include "common/NumberFormat.h"

@@ -109,6 +109,9 @@ CIoViewReport::CIoViewReport() : CIoViewBoardFrame(ReportBoardOptions())
   m_reqReport.m_iMarketId = -1;
   m_reqReport.m_eSortType = ERSRisePercent;
   m_reqReport.m_bDescSort = 1;
+  m_reqMerchSort.m_iMarketId = -1;
+  m_reqMerchSort.m_eSortType = GetSortKindOfHeader(-1);
+  m_reqMerchSort.m_bDescSort = 1;
   m_HeadInfo.m_iShow = 1;
   m_HeadInfo.m_iType = 14;
   if (CReportScheme* scheme = CReportScheme::Instance()) scheme->RegisterNotify(this);
@@ -729,8 +732,53 @@ void CIoViewReport::RequestRealtimeData()
   }
 }
 
+int CIoViewReport::GetSortKindOfHeader(int iColumnId, bool* pFound)
+{
+  const int kind = iColumnId == CReportScheme::ERHShortLineSelect  ? 132
+                   : iColumnId == CReportScheme::ERHMidLineSelect ? 133
+                                                                   : 135;
+  if (pFound) *pFound = kind != 135;
+  return kind;
+}
+
+int CIoViewReport::RequestPlugInSort(bool bSend)
+{
+  if (!m_bServerSort) return 0;
+  // The whole ranking: the rows of the block are picked from it.
+  m_reqMerchSort.m_iMarketId = m_BlockDesc.m_eType == EBTMarket ? m_BlockDesc.m_iId : -1;
+  m_reqMerchSort.m_iStart = 0;
+  m_reqMerchSort.m_iCount = -1;
+  if (bSend) DoRequestViewData(m_reqMerchSort);
+  return 1;
+}
+
+bool CIoViewReport::IsPluginPushAttended()
+{
+  bool found = false;
+  if (m_bServerSort && m_iSortColumn >= 0 && m_iSortColumn < m_aColumns.GetSize())
+    GetSortKindOfHeader(m_aColumns[m_iSortColumn].iId, &found);
+  return found;
+}
+
+void CIoViewReport::OnVDataPluginPushUpdate(const CMmiCommBase* pAnswer)
+{
+  const auto* ranking = dynamic_cast<const CMmiRespMerchSort*>(pAnswer);
+  if (!ranking || ranking->m_ePlugInType != EPTRespMerchSort || !IsPluginPushAttended()) return;
+  if (ranking->m_eSortType != m_reqMerchSort.m_eSortType || ranking->m_iStart != 0 ||
+      (ranking->m_bDescSort != 0) != (m_reqMerchSort.m_bDescSort != 0))
+    return;
+  CArray<CMerch*, CMerch*> merchs;
+  for (int i = 0; i < ranking->m_aMerchs.GetSize(); ++i)
+    if (CMerch* merch = FindMerch(ranking->m_aMerchs[i].m_iMarketId, ranking->m_aMerchs[i].m_StrCode)) merchs.Add(merch);
+  ApplySortReply(merchs, (int)merchs.GetSize());
+}
+
 int CIoViewReport::RequestServerSort(bool bSend)
 {
+  bool plugIn = false;
+  if (m_iSortColumn >= 0 && m_iSortColumn < m_aColumns.GetSize())
+    GetSortKindOfHeader(m_aColumns[m_iSortColumn].iId, &plugIn);
+  if (plugIn) return RequestPlugInSort(bSend);
   if (!m_bServerSort) return 0;
   if (m_BlockDesc.m_eType == EBTMarket) {
     m_reqReport.m_iMarketId = m_BlockDesc.m_iId;
@@ -818,6 +866,18 @@ void CIoViewReport::OnFixedRowClick(CCellID& cell)
     }
   };
   const E_BlockType type = m_BlockDesc.m_eType;
+  bool plugIn = false;
+  const int plugInKind = GetSortKindOfHeader(id, &plugIn);
+  if (plugIn) {
+    // 短线 and 中线 are the plug-in service's signals: it ranks them.
+    setOrToggle(m_reqMerchSort.m_bDescSort);
+    m_reqMerchSort.m_eSortType = plugInKind;
+    m_GridCtrl.SetSortColumn(-1);
+    StartServerSort();
+    RequestServerSort(true);
+    m_GridCtrl.Refresh();
+    return;
+  }
   if (field != -1 && type == EBTMarket) {
     setOrToggle(m_reqReport.m_bDescSort);
     m_reqReport.m_eSortType = (E_ReportSort)field;
