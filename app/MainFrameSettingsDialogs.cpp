@@ -8,6 +8,7 @@
 #include "hub/ViewData.h"
 #include "libs/feedhub/AbsNewsManager.h"
 #include "libs/linkhub/CommManager.h"
+#include "platform/gui/MessageBox.h"
 #include "ui/DlgConnectInfo.h"
 #include "ui/DlgConnectSet.h"
 #include "ui/DlgNetFlow.h"
