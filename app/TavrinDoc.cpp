@@ -42,6 +42,8 @@ CTavrinDoc::~CTavrinDoc()
   m_pTradeContainer = nullptr;
   // The state holder's window goes with the document, before the application's window system.
   CCowBearState::DeleteInstance();
+  delete m_pTradeContainer;
+  m_pTradeContainer = nullptr;
 }
 
 BOOL CTavrinDoc::RunLoginDialog()
