@@ -37,9 +37,6 @@ CTavrinDoc::CTavrinDoc() = default;
 CTavrinDoc::~CTavrinDoc()
 {
   ReleaseEngines();
-  // Its order form left the hub in ReleaseEngines; the window itself lives until here (a second login keeps it).
-  delete m_pTradeContainer;
-  m_pTradeContainer = nullptr;
   // The state holder's window goes with the document, before the application's window system.
   CCowBearState::DeleteInstance();
   delete m_pTradeContainer;
