@@ -33,19 +33,7 @@ void CMainFrame::ShowKeyboardWizard(const RECT& rcPlacement, const CHotKey*, CWn
   CKeyBoardDlg* wizard = m_iKeyboardWizardMode == 6
                              ? new CKeyBoardDlg(hub ? &hub->m_HotKeyList : nullptr, owner, hub)
                              : new CKeyBoardDlg(m_iKeyboardWizardMode, owner, hub);
-  m_pKeyBoardDlg = wizard;
-  wizard->m_fnGone = [this](CKeyBoardDlg* gone) {
-    if (m_pKeyBoardDlg == gone) m_pKeyBoardDlg = nullptr;
-  };
-  wizard->SetPlacement(rcPlacement);
-  if (!wizard->CreateWizard())
-  {
-    m_pKeyBoardDlg = nullptr;
-    wizard->m_fnGone = nullptr;
-    delete wizard;
-    return;
-  }
-  wizard->ShowWindow(SW_SHOWNOACTIVATE);
+  OpenKeyboardWizard(wizard, rcPlacement);
 }
 
 IKeyboardWizard* CMainFrame::GetKeyboardWizard() { return m_pKeyBoardDlg; }

@@ -29,6 +29,7 @@ constexpr int KCmdTrend = 33350;
 constexpr int KCmdKLine = 33351;
 constexpr int KCmdPeriodRanking = 33369;
 constexpr UINT KCmdLockPageSplit = 35166;
+constexpr UINT KCmdSwitchKLineTrend = 46053;  // 内容切换 (F5)
 
 // System page index of the commands that own one.
 struct T_SystemPageCmd
@@ -135,6 +136,7 @@ void CMainFrame::RegisterNamedPageHandlers()
 {
   AddCommandHandler(KCmdLockPageSplit, &CMainFrame::OnLockPageSplit);
   AddUpdateHandler(KCmdLockPageSplit, KCmdLockPageSplit, &CMainFrame::OnUpdateLockPage);
+  AddCommandHandler(KCmdSwitchKLineTrend, KCmdSwitchKLineTrend, [this](UINT) { SwitchKLineTrendPage(nullptr); });
 }
 
 // ---- pages for view commands ----
@@ -223,6 +225,26 @@ CMerch* CMainFrame::FindMerchForNewView(CIoViewBase* pView)
   CMerch* merch = nullptr;
   if (!FindGroupMerch(pView->GetGroupId(), merch)) hub->m_MerchManager.FindMerch(L"000001", 0, merch);
   return merch;
+}
+
+BOOL CMainFrame::SwitchKLineTrendPage(CIoViewBase* pView)
+{
+  CIoViewBase* view = pView ? pView : GetActiveIoView();
+  CMerch* merch = view ? view->GetMerch() : nullptr;
+  if (!merch) return FALSE;
+  // On the K-line page the time-sharing chart, on the time-sharing page the K-line chart; elsewhere a K-line
+  // view leads to the K-line page and any other view to the time-sharing page.
+  CMPIChildFrame* page = GetActivePage();
+  const CString name = page ? page->GetCfmName() : CString();
+  CString kline, trend;
+  CCfmManager::GetDefaultCfmName(1, kline);
+  CCfmManager::GetDefaultCfmName(2, trend);
+  int target = dynamic_cast<CIoViewKLine*>(view) ? KCmdKLine : KCmdTrend;
+  if (!name.IsEmpty() && name.CompareNoCase(kline) == 0)
+    target = KCmdTrend;
+  else if (!name.IsEmpty() && name.CompareNoCase(trend) == 0)
+    target = KCmdKLine;
+  return ShowViewInPageOk(target, merch, TRUE);
 }
 
 CMPIChildFrame* CMainFrame::FindChartPage(BOOL bCreate)

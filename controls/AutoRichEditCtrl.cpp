@@ -400,9 +400,9 @@ BOOL CAutoRichEditCtrl::SetRtfText(const CString& rtfText)
 BOOL CAutoRichEditCtrl::OnCommand(WPARAM wParam, LPARAM lParam)
 {
   switch (LOWORD(wParam)) {
-    case ID_EDIT_COPY: SendMessage(WM_COPY); return TRUE;
-    case ID_EDIT_CUT: SendMessage(WM_CUT); return TRUE;
-    case ID_EDIT_PASTE:
+    case ID_TEXT_COPY: SendMessage(WM_COPY); return TRUE;
+    case ID_TEXT_CUT: SendMessage(WM_CUT); return TRUE;
+    case ID_TEXT_PASTE:
       if (CanPaste()) SendMessage(WM_PASTE);
       return TRUE;
     default: return CRichEditCtrl::OnCommand(wParam, lParam);

@@ -15,17 +15,13 @@
 
 #include <vector>
 
+#include "common/CommandIds.h"
 #include "controls/RichEditText.h"
 #include "controls/XTipWnd.h"
 #include "platform/core/Geometry.h"
 #include "platform/core/String.h"
 #include "platform/gui/Cursor.h"
 #include "platform/gui/RichEditCtrl.h"
-
-// Standard edit commands routed to the control.
-#define ID_EDIT_COPY 0xE122
-#define ID_EDIT_CUT 0xE123
-#define ID_EDIT_PASTE 0xE125
 
 class CAutoRichEditCtrl : public CRichEditCtrl
 {

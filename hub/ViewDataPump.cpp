@@ -289,9 +289,8 @@ CMerch* CViewData::ApplyRealtimePrice(long commId, long serial, const CRealtimeP
   }
   if (detail)
   {
-    auto* copy = new CRealtimePrice(record);
-    if (!PostToOwner(UM_ViewData_PriceDetailUpdate, (WPARAM)merch, (LPARAM)copy))
-      delete copy;
+    // The handler takes the copy over (PostToOwner frees it when it cannot be posted).
+    PostToOwner(UM_ViewData_PriceDetailUpdate, (WPARAM)merch, (LPARAM) new CRealtimePrice(record));
   }
   else
     PostToOwner(UM_ViewData_PriceUpdate, (WPARAM)merch);

@@ -107,6 +107,9 @@ int ComputeRegionIndex(CIoViewChart* pView, CChartRegionViewParam* pViewParam, C
   // changed formula or parameter, or other bars, make it a full run (whether the drawing caches go or not:
   // the time-sharing chart drops them at every rebuild of its series).
   if (!pIndex->m_pRunState) pIndex->m_pRunState = std::make_shared<CFormulaRunState>();
+  // Values that read the shown window (the last run said so) are computed over every bar again: a kept run only
+  // goes on from its last bar.
+  if (pIndex->bFullRecompute) pIndex->m_pRunState->Reset();
   const T_IndexOutArray* result =
       GetChartFormulaEngine()->RunKept(pFormula, &pData->m_aKLinesFull, pData, *pIndex->m_pRunState);
   if (!result) return 0;

@@ -258,7 +258,12 @@ CWnd* CIoViewBase::GetParentTavrinView() const
 
 BOOL CIoViewBase::IsParentInSplitDrag() const { return FALSE; }
 
-BOOL CIoViewBase::IsLockSplit() const { return TRUE; }
+BOOL CIoViewBase::IsLockSplit() const
+{
+  // Outside a page there is no layout the user could change.
+  CMPIChildFrame* page = CMPIChildFrame::FindPageOf(const_cast<CIoViewBase*>(this));
+  return page ? page->IsLockSplit() : TRUE;
+}
 
 BOOL CIoViewBase::IsActiveIoView() const
 {

@@ -311,6 +311,18 @@ void CIoViewChart::OnMouseLeave()
   ShowLastNodeInfo();
 }
 
+BOOL CIoViewChart::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
+{
+  if (dynamic_cast<CIoViewBase*>(GetParent()) || zDelta == 0) return CIoViewBase::OnMouseWheel(nFlags, zDelta, pt);
+  const bool away = zDelta > 0;
+  if (m_pKeyThrottle && m_pKeyThrottle->IsTooSoon(away ? -1L : -2L)) return TRUE;
+  if (away)
+    OnKeyUpArrow();
+  else
+    OnKeyDownArrow();
+  return TRUE;
+}
+
 BOOL CIoViewChart::IsInContainerButNotActive() const
 {
   CIoViewManager* manager = GetIoViewManager();
@@ -725,6 +737,12 @@ void CIoViewChart::HideRegionTips()
   if (m_pRegionMain && m_pRegionMain->GetTipWnd()) m_pRegionMain->GetTipWnd()->HideTip();
   for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++)
     if (CXTipWnd* tip = m_aSubRegions[i].m_pSubRegionMain->GetTipWnd()) tip->HideTip();
+}
+
+void CIoViewChart::BeforeMenu()
+{
+  HideRegionTips();
+  if (GetSafeHwnd()) KillTimer(CRegionViewParam::KHoverTimerId);
 }
 
 void CIoViewChart::CollectLayoutRegions(CArray<CChartRegion*, CChartRegion*>& out) const

@@ -166,6 +166,9 @@ public:
   void OnRButtonDblClk(UINT nFlags, CPoint point) override;
   void OnMouseMove(UINT nFlags, CPoint point) override;
   void OnMouseLeave() override;
+  // A wheel notch away from the user acts as the Up key (fewer, wider bars), towards the user as Down (more bars),
+  // each held back as the wheel's pseudo-key (-1, -2) is; a chart inside another view leaves the wheel to it.
+  BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
   // The key operation: FALSE when the view is not its container's active view or the limiter rejects the key.
   BOOL OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -382,6 +385,9 @@ public:
   // last node again.
   void SwitchCrossOff();
   void HideTips() { HideRegionTips(); }
+  // Before one of the view's menus opens: the tips go, and the resting mouse brings none up over the menu (the
+  // next move over the chart starts the hover again).
+  void BeforeMenu();
   void GetRegionIndexNames(CChartRegion* pRegion, CStringArray& out) const;
   static BOOL ContainsName(const CString& StrName, const CStringArray& list);
   static void RemoveNames(CStringArray& list, const CStringArray& exclude);

@@ -106,12 +106,18 @@ void CIoViewKLine::OnDestroy()
 void CIoViewKLine::OnTimer(UINT_PTR nIDEvent)
 {
   if (nIDEvent == KTimerLocate) OnLocateTimer();
+  // The rebuild stops the timer, or starts it again while the indicator still fails.
+  if (nIDEvent == KTimerFormulaRefresh && MainData()) {
+    UpdateMainMerchKLine(MainData(), true);
+    ScheduleRedraw();
+  }
   CIoViewChart::OnTimer(nIDEvent);
 }
 
 BOOL CIoViewKLine::OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
-  if (nChar == VK_F8) {
+  // The bare F8: Shift+F8 and Ctrl+F8 are the frame's split accelerators.
+  if (nChar == VK_F8 && !platform::IsAnyModifierDown()) {
     if (IsInContainerButNotActive()) return FALSE;
     SwitchToNextInterval();
     return TRUE;

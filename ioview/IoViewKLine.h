@@ -297,6 +297,10 @@ public:
   // ---- the start date and the zooms that keep it (IoViewKLineStart.cpp) ----
   // The start is kept in the parameters as typed ("YYYY-MM-DD", "HH:MM:SS"), on the bars' own clock.
   static constexpr UINT KTimerLocate = 10976;
+  // An indicator of the visible window (screenum, showh, showl) that failed to compute: the main record is rebuilt
+  // with recomputation every 500 ms until it computes.
+  static constexpr UINT KTimerFormulaRefresh = 489668;
+  static constexpr UINT KFormulaRefreshMs = 500;
   static constexpr UINT KLocateMs = 200;
   // Start-bar requests after the first one, and the ticks a request waits for its answer before the next.
   static constexpr int KMaxLocateRetries = 12;
@@ -716,6 +720,8 @@ protected:
   int m_iDrawType = 1;
   int m_bForceRequest = 0;
   int m_bFullRecompute = 0;
+  // An indicator of the visible window failed to compute: timer KTimerFormulaRefresh runs.
+  int m_bFormulaRefresh = 0;
   int m_bSizeFromWidth = 0;
   int m_bStripSetUp = 0;
   int m_iRequestPasses = 0;

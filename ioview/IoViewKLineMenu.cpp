@@ -65,6 +65,7 @@ bool CIoViewKLine::ShowAxisMenu(int x, int y)
   CPoint pt(x, y);
   ClientToScreen(&pt);
   CWnd* owner = AfxGetMainWnd() ? AfxGetMainWnd() : this;
+  BeforeMenu();
   const UINT chosen =
       popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_VERTICAL | TPM_RETURNCMD, pt.x, pt.y, owner);
   menu.DestroyMenu();
@@ -371,7 +372,7 @@ void CIoViewKLine::RegisterKLineMenu149()
     popup.AppendMenu(MF_STRING, 32814, KLineMenuText(32814, L"加大\t↓"));
     popup.AppendMenu(MF_STRING, 32815, KLineMenuText(32815, L"缩少\t↑"));
     popup.AppendMenu(MF_SEPARATOR, 0, L"");
-    popup.AppendMenu(MF_STRING, 46003, KLineMenuText(46003, L"添加指定品种(&O)\tCtrl+O"));
+    popup.AppendMenu(MF_STRING, 46003, KLineMenuText(46003, L"添加指定品种(&O)\tShift+O"));
     popup.AppendMenu(MF_STRING, 46005, KLineMenuText(46005, L"删除所有叠加(&G)\tCtrl+G"));
     CMenu draw;
     draw.CreatePopupMenu();
@@ -413,6 +414,7 @@ bool CIoViewKLine::ShowCurveMenu(CChartRegion* pRegion, CChartCurve* pCurve, int
   CPoint pt(x, y);
   ClientToScreen(&pt);
   CWnd* owner = AfxGetMainWnd() ? AfxGetMainWnd() : this;
+  BeforeMenu();
   const UINT chosen = menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, pt.x, pt.y, owner);
   menu.DestroyMenu();
   if (chosen) SendMessage(WM_COMMAND, chosen, 0);
@@ -549,6 +551,7 @@ bool CIoViewKLine::ShowKLineMenu(CChartRegion* pRegion, CChartCurve* pCurve, int
   CPoint pt(x, y);
   ClientToScreen(&pt);
   CWnd* owner = AfxGetMainWnd() ? AfxGetMainWnd() : this;
+  BeforeMenu();
   const UINT chosen =
       popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_VERTICAL | TPM_RETURNCMD, pt.x, pt.y, owner);
   menu.DestroyMenu();

@@ -708,9 +708,8 @@ void CDlgTradeBid::OnTimer(UINT_PTR nIDEvent)
   CDialog::OnTimer(nIDEvent);
 }
 
-void CDlgTradeBid::OnDestroy()
+void CDlgTradeBid::StopWatchingHub()
 {
-  CDialog::OnDestroy();
   if (m_pViewData)
   {
     m_pViewData->RemoveViewDataListner(this);
@@ -718,6 +717,19 @@ void CDlgTradeBid::OnDestroy()
       m_pViewData->RemoveExtraAttend(CSmartAttendMerch(m_pMerch, KAttendKindPrice));
   }
   m_pViewData = nullptr;
+}
+
+void CDlgTradeBid::LeaveViewData()
+{
+  StopWatchingHub();
+  // The merchandise belongs to the hub's model, which goes with it.
+  m_pMerch = nullptr;
+}
+
+void CDlgTradeBid::OnDestroy()
+{
+  CDialog::OnDestroy();
+  StopWatchingHub();
   if (m_pTradeBid)
     m_pTradeBid->UnregisterNotify(this);
   m_pTradeBid = nullptr;

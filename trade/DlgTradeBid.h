@@ -92,6 +92,10 @@ public:
   explicit CDlgTradeBid(CWnd* pParent = nullptr);
   ~CDlgTradeBid() override;
 
+  // The data hub goes before this form (the document releases its engines before the trading window): the
+  // form stops listening and attending and forgets the hub.
+  void LeaveViewData();
+
   // Binding to the trade container (null unbinds).
   void SetTradeBid(iTradeBid* trade);
   iTradeBid* GetTradeBid() const { return m_pTradeBid; }
@@ -147,6 +151,8 @@ public:
   BOOL OnEraseBkgnd(CDC* pDC) override;
   void OnTimer(UINT_PTR nIDEvent) override;
   void OnDestroy() override;
+  // Leaves the hub's listeners and attends.
+  void StopWatchingHub();
 
   // CViewDataListner
   void OnRealtimePriceUpdate(const CRealtimePrice* price, int serial, int commId) override;

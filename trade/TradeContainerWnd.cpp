@@ -80,6 +80,11 @@ CTradeContainerWnd::~CTradeContainerWnd()
     DestroyWindow();
 }
 
+void CTradeContainerWnd::LeaveViewData()
+{
+  if (CDlgTradeBid* bid = GetBidDialog()) bid->LeaveViewData();
+}
+
 BOOL CTradeContainerWnd::Create(LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
   static LPCTSTR className = AfxRegisterWndClass(CS_DBLCLKS, nullptr, (void*)(COLOR_WINDOW + 1), nullptr);

@@ -82,6 +82,10 @@ public:
   CTradeContainerWnd();
   ~CTradeContainerWnd() override;
 
+  // The data hub goes now (the document releases its engines before it deletes this window): the order
+  // form lets go of it.
+  void LeaveViewData();
+
   // Creates the window (class "TradeContainer"). The quote login dialog passes "trade",
   // WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, an empty rectangle, itself and KControlId.
   BOOL Create(LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);

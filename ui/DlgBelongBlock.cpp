@@ -200,6 +200,9 @@ void CDlgBelongBlock::OnClose()
 
 void CDlgBelongBlock::PostNcDestroy()
 {
+  // Every way the window goes (its own close, the frame's end taking its owned windows) lets go of the holder's
+  // pointer before the object goes.
+  if (m_Host.Release) m_Host.Release(this);
   CDialogEx::PostNcDestroy();
   delete this;
 }

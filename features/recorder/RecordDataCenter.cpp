@@ -10,7 +10,6 @@
 #include "model/MerchTimeSales.h"
 #include "model/RealtimePrice.h"
 #include "platform/core/Clock.h"
-#include "platform/gui/FrameWnd.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/Wnd.h"
 
@@ -513,9 +512,7 @@ void CRecordDataCenter::OnConnectionChanged(bool resumed, const CString& error)
   if (!m_bRunning) return;
   const CString text = resumed ? CString(kResumedText) : CString(kPausedText);
   m_Log.Write(resumed ? text : text + L" (" + error + L")");
-  // The status line is the frame's; a main window that is no frame (a test's) only gets the log.
-  if (auto* frame = m_hMainWnd ? dynamic_cast<CFrameWnd*>(CWnd::FromHandle(m_hMainWnd)) : nullptr)
-    frame->SetMessageText(text);
+  if (m_NoticeHandler) m_NoticeHandler(text, resumed);
 }
 
 void CRecordDataCenter::ShowWarning(const CString& text)

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -86,6 +87,12 @@ public:
   void SetDataManager(CAbsDataManager* manager) { m_pManager = manager; }
   // Seconds the writer waits for the server at a connection.
   void SetLoginTimeout(int seconds) { m_iLoginTimeout = seconds; }
+  // Where the user is told that recording paused on a lost connection (resumed false) and that it goes on
+  // (the main frame's status bar); without one the log alone says so.
+  void SetConnectionNoticeHandler(std::function<void(const CString& text, bool resumed)> handler)
+  {
+    m_NoticeHandler = std::move(handler);
+  }
 
   // The main frame's timer 1000.
   void CheckRequestTimeout();
@@ -134,8 +141,8 @@ private:
   void OnOpened(bool opened, const CString& error);
   void OnKLinesWritten(long serial, bool loading, bool incomplete);
   void ShowWarning(const CString& text);
-  // The connection went (resumed false) or the first rows after it were written: told once each in the
-  // main frame's status line and in the log.
+  // The connection went (resumed false) or the first rows after it were written: told once each through the
+  // notice handler and in the log.
   void OnConnectionChanged(bool resumed, const CString& error);
 
   CViewData* m_pHub;
@@ -144,6 +151,7 @@ private:
   CAbsDataManager* m_pManager = nullptr;
   CString m_StrAppName;
   int m_iLoginTimeout = CDataBase::kDefaultLoginTimeout;
+  std::function<void(const CString& text, bool resumed)> m_NoticeHandler;
 
   CRecordLog m_Log;
   CRecordWriter m_Writer{m_Log};

@@ -109,6 +109,9 @@ CIoViewReport::CIoViewReport() : CIoViewBoardFrame(ReportBoardOptions())
   m_reqReport.m_iMarketId = -1;
   m_reqReport.m_eSortType = ERSRisePercent;
   m_reqReport.m_bDescSort = 1;
+  m_reqMerchSort.m_iMarketId = -1;
+  m_reqMerchSort.m_eSortType = GetSortKindOfHeader(-1);
+  m_reqMerchSort.m_bDescSort = 1;
   m_HeadInfo.m_iShow = 1;
   m_HeadInfo.m_iType = 14;
   if (CReportScheme* scheme = CReportScheme::Instance()) scheme->RegisterNotify(this);
@@ -369,6 +372,12 @@ bool CIoViewReport::ValidateBlockDesc(T_BlockDesc& desc)
       return true;
     }
     case EBTUserBlock:
+      if (desc.m_StrBlockName.IsEmpty()) return false;
+      // A group named without its members (the screening dialogs after they replaced them) shows what the
+      // store holds for it, not an empty list.
+      if (desc.m_aMerchs.GetSize() == 0)
+        if (IReportUserBlocks* blocks = GetUserBlocks()) blocks->GetBlockMerchs(desc.m_StrBlockName, desc.m_aMerchs);
+      return true;
     case EBTSysBlock: return !desc.m_StrBlockName.IsEmpty();
     default: return true;
   }
@@ -613,6 +622,10 @@ void CIoViewReport::ReplaceRows(const CArray<CMerch*, CMerch*>& aMerchs)
     if (focus.row >= 1 && focus.row <= lastRow) m_GridCtrl.SetFocusCell(focus.row, focus.col);
   }
   UpdateCells(TRUE, nullptr, FALSE, nullptr);
+  // New rows (a screening result, an edited group) fit the columns to their texts as a new block does, and
+  // again once their prices come.
+  FitUndraggedColumns(true);
+  m_bFitOnFirstPrices = m_aRows.GetSize() > 0;
   m_GridCtrl.Refresh();
   StartRequestTimer();
 }
@@ -719,8 +732,53 @@ void CIoViewReport::RequestRealtimeData()
   }
 }
 
+int CIoViewReport::GetSortKindOfHeader(int iColumnId, bool* pFound)
+{
+  const int kind = iColumnId == CReportScheme::ERHShortLineSelect  ? 132
+                   : iColumnId == CReportScheme::ERHMidLineSelect ? 133
+                                                                   : 135;
+  if (pFound) *pFound = kind != 135;
+  return kind;
+}
+
+int CIoViewReport::RequestPlugInSort(bool bSend)
+{
+  if (!m_bServerSort) return 0;
+  // The whole ranking: the rows of the block are picked from it.
+  m_reqMerchSort.m_iMarketId = m_BlockDesc.m_eType == EBTMarket ? m_BlockDesc.m_iId : -1;
+  m_reqMerchSort.m_iStart = 0;
+  m_reqMerchSort.m_iCount = -1;
+  if (bSend) DoRequestViewData(m_reqMerchSort);
+  return 1;
+}
+
+bool CIoViewReport::IsPluginPushAttended()
+{
+  bool found = false;
+  if (m_bServerSort && m_iSortColumn >= 0 && m_iSortColumn < m_aColumns.GetSize())
+    GetSortKindOfHeader(m_aColumns[m_iSortColumn].iId, &found);
+  return found;
+}
+
+void CIoViewReport::OnVDataPluginPushUpdate(const CMmiCommBase* pAnswer)
+{
+  const auto* ranking = dynamic_cast<const CMmiRespMerchSort*>(pAnswer);
+  if (!ranking || ranking->m_ePlugInType != EPTRespMerchSort || !IsPluginPushAttended()) return;
+  if (ranking->m_eSortType != m_reqMerchSort.m_eSortType || ranking->m_iStart != 0 ||
+      (ranking->m_bDescSort != 0) != (m_reqMerchSort.m_bDescSort != 0))
+    return;
+  CArray<CMerch*, CMerch*> merchs;
+  for (int i = 0; i < ranking->m_aMerchs.GetSize(); ++i)
+    if (CMerch* merch = FindMerch(ranking->m_aMerchs[i].m_iMarketId, ranking->m_aMerchs[i].m_StrCode)) merchs.Add(merch);
+  ApplySortReply(merchs, (int)merchs.GetSize());
+}
+
 int CIoViewReport::RequestServerSort(bool bSend)
 {
+  bool plugIn = false;
+  if (m_iSortColumn >= 0 && m_iSortColumn < m_aColumns.GetSize())
+    GetSortKindOfHeader(m_aColumns[m_iSortColumn].iId, &plugIn);
+  if (plugIn) return RequestPlugInSort(bSend);
   if (!m_bServerSort) return 0;
   if (m_BlockDesc.m_eType == EBTMarket) {
     m_reqReport.m_iMarketId = m_BlockDesc.m_iId;
@@ -808,6 +866,18 @@ void CIoViewReport::OnFixedRowClick(CCellID& cell)
     }
   };
   const E_BlockType type = m_BlockDesc.m_eType;
+  bool plugIn = false;
+  const int plugInKind = GetSortKindOfHeader(id, &plugIn);
+  if (plugIn) {
+    // 短线 and 中线 are the plug-in service's signals: it ranks them.
+    setOrToggle(m_reqMerchSort.m_bDescSort);
+    m_reqMerchSort.m_eSortType = plugInKind;
+    m_GridCtrl.SetSortColumn(-1);
+    StartServerSort();
+    RequestServerSort(true);
+    m_GridCtrl.Refresh();
+    return;
+  }
   if (field != -1 && type == EBTMarket) {
     setOrToggle(m_reqReport.m_bDescSort);
     m_reqReport.m_eSortType = (E_ReportSort)field;
@@ -831,12 +901,15 @@ void CIoViewReport::OnFixedRowClick(CCellID& cell)
     m_GridCtrl.Refresh();
     return;
   }
+  // Rows move under a click: the selection stays on its stock.
+  const T_KeptSelection kept = KeepSelection();
   if (type == EBTUserBlock && nameOrCode) {
     // A click on the name or code of a group brings its own order back (the widths stay as they are).
     StopServerSort();
     m_iSortColumn = -1;
     m_GridCtrl.SetSortColumn(-1);
     m_GridCtrl.ResetVirtualOrder();
+    RestoreSelection(kept);
     m_GridCtrl.Refresh();
     RequestRealtimeData();
     return;
@@ -852,6 +925,7 @@ void CIoViewReport::OnFixedRowClick(CCellID& cell)
   }
   m_GridCtrl.CGridCtrl::OnFixedRowClick(cell, CPoint(0, 0));
   m_aSortValues.clear();
+  RestoreSelection(kept);
   m_GridCtrl.Refresh();
   RequestRealtimeData();
 }

@@ -32,6 +32,7 @@
 #include "ioview/report/ReportBlock.h"
 #include "ioview/report/ReportScheme.h"
 #include "ioview/report/ReportTabClass.h"
+#include "model/MmiCommPlugIn.h"
 #include "model/MmiCommQuote.h"
 
 class CHotKey;
@@ -132,8 +133,19 @@ public:
   void StartSortTimer();
   void StartServerSort();
   void StopServerSort();
-  // Sends the server sort of the shown market or configured block; 0 when server sorting is off.
+  // Sends the server sort of the shown market or configured block (the plug-in sort while the sort column is
+  // 短线 or 中线); 0 when server sorting is off.
   int RequestServerSort(bool bSend);
+  // The plug-in service's sort kind of a column: 132 for 短线 (74), 133 for 中线 (75), found; 135 for any other
+  // column, not found.
+  static int GetSortKindOfHeader(int iColumnId, bool* pFound = nullptr);
+  // Asks the plug-in service for the whole ranking by the sort column's signal; 0 when server sorting is off.
+  int RequestPlugInSort(bool bSend);
+  const CMmiReqMerchSort& GetMerchSortRequest() const { return m_reqMerchSort; }
+  // While a plug-in sort runs the ranking's answers come here; the rows take the ranking's order (the block's
+  // own merchandise only, the rest after them).
+  bool IsPluginPushAttended() override;
+  void OnVDataPluginPushUpdate(const CMmiCommBase* pAnswer) override;
   // Refills one row (or every row) and queues the changed cells; pChangeSet limits the columns.
   void UpdateCells(BOOL bAll, CMerch* pMerch, BOOL bFlash, const int* pChangeSet);
   void RefreshLatestPriceColumn();
@@ -352,6 +364,7 @@ private:
   int m_iSortColumn = 0;
   CMmiReqReport m_reqReport;
   CMmiReqBlockReport m_reqBlockReport;
+  CMmiReqMerchSort m_reqMerchSort;
   int m_bServerSort = 0;
   int m_iSortReplies = 0;
   int m_bShowGridLine = 0;

@@ -431,16 +431,12 @@ void CIoViewSort20::UpdateGrid(CMerch* pMerch)
 
 void CIoViewSort20::WidenColumnsToRow(int iRow)
 {
-  CClientDC dc(&m_GridCtrl);
-  for (int col = 0; col < m_GridCtrl.GetColumnCount(); ++col) {
-    if (col < (int)m_aWidthFlags.size() && m_aWidthFlags[col] == 1) continue;
-    CGridCellBase* cell = m_GridCtrl.GetCell(iRow, col);
-    if (!cell || CString(cell->GetText()).IsEmpty()) continue;
-    const int need = std::min<int>(cell->GetCellExtent(&dc).cx, KSort20MaxColumnWidth);
-    if (need <= m_GridCtrl.GetColumnWidth(col)) continue;
-    m_GridCtrl.SetColumnWidth(col, need);
-    if (col < (int)m_aWidths.size()) m_aWidths[col] = need;
-  }
+  const bool grew = m_GridCtrl.GrowColumnsToRow(iRow, 0, [this](int col) {
+    return !(col < (int)m_aWidthFlags.size() && m_aWidthFlags[col] == 1);
+  });
+  if (!grew) return;
+  for (int col = 0; col < (int)m_aWidths.size() && col < m_GridCtrl.GetColumnCount(); ++col)
+    if (m_aWidthFlags.size() <= (size_t)col || m_aWidthFlags[col] != 1) m_aWidths[col] = m_GridCtrl.GetColumnWidth(col);
 }
 
 void CIoViewSort20::FillRow(int iRow, CMerch* pMerch)

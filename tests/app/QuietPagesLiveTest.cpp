@@ -1,7 +1,7 @@
 // Every shipped page against marketsim after a login in this process, nobody touching it: over a stretch of
 // pushes no window of the terminal paints more than a quiet screen needs (a window that repaints without end
-// paints thousands of times a second), neither while the page is shown nor after all pages were visited and
-// closed.
+// paints thousands of times a second), neither while the page is shown, nor after all pages were visited and
+// closed, nor with the market radar, a condition alarm and the main-force monitor running.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "app/MainFrame.h"
+#include "features/alarms/AlarmCenter.h"
+#include "features/alarms/MarketRadarCalc.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewBase.h"
 #include "ioview/MPIChildFrame.h"
@@ -161,4 +163,28 @@ TEST(QuietPagesLiveTest, NoWindowRepaintsWithoutEndOnAnyShippedPageNorAfterTheyC
   // Every page visited and closed: what is left paints no more than before.
   const std::string loops = Loops(live.frame, [&] { EXPECT_TRUE(CQuietLive::SecondOfPushes(live.merch)); });
   EXPECT_EQ(loops, "");
+
+  // The monitors running as well: the market radar, a condition alarm on a stock that swings by a few percent
+  // (it trips at every push), the main-force monitor and the alarm window.
+  CMerch* mover = nullptr;
+  ASSERT_TRUE(live.hub->m_MerchManager.FindMerch(L"600150", 1, mover) && mover);
+  CAlarmCenter* alarms = live.session.Doc().m_pAlarmCenter.get();
+  ASSERT_NE(alarms, nullptr);
+  T_AlarmCondition swing;
+  swing.m_fChange = 1;
+  swing.m_fEtf = 1;
+  alarms->SetNoPrompt(1);
+  alarms->AddMerchAlarm(mover, swing);
+  alarms->SetAlarmOn(1);
+  CMarketRadarCalc* radar = CMarketRadarCalc::Instance();
+  radar->BindHub(live.hub);
+  ASSERT_EQ(radar->Start(), 1);
+  live.frame.SendMessage(WM_COMMAND, 46025);
+  live.frame.SendMessage(WM_COMMAND, 46024);
+  live.hub->RebuildPushRegistrations();
+  EXPECT_TRUE(CQuietLive::PushRound(live.merch));
+  const std::string monitors = Loops(live.frame, [&] { EXPECT_TRUE(CQuietLive::SecondOfPushes(live.merch)); });
+  EXPECT_EQ(monitors, "");
+  radar->StopThreads();
+  radar->BindHub(nullptr);
 }

@@ -263,13 +263,13 @@ TEST_F(AutoRichEditTest, CopyCutAndPasteCommands)
 {
   m_edit.SetWindowText(L"abc def");
   m_edit.SetSelection(0, 3);
-  m_edit.SendMessage(WM_COMMAND, ID_EDIT_COPY, 0);
+  m_edit.SendMessage(WM_COMMAND, ID_TEXT_COPY, 0);
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("abc"));
   m_edit.SetSelection(4, 7);
-  m_edit.SendMessage(WM_COMMAND, ID_EDIT_CUT, 0);
+  m_edit.SendMessage(WM_COMMAND, ID_TEXT_CUT, 0);
   EXPECT_EQ(W(m_edit.GetShownText()), L"abc ");
   m_edit.SetSelection(4, 4);
-  m_edit.SendMessage(WM_COMMAND, ID_EDIT_PASTE, 0);
+  m_edit.SendMessage(WM_COMMAND, ID_TEXT_PASTE, 0);
   EXPECT_EQ(W(m_edit.GetShownText()), L"abc def");
 }
 

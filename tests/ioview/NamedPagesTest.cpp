@@ -233,6 +233,18 @@ TEST_F(NamedPagesTest, SplitLockFollowsThePageAndItsFile)
   frame->SendMessage(WM_COMMAND, 34005, 0);
   EXPECT_TRUE(Update(35166).m_bEnabled);
 
+  // The command locks and unlocks the page's layout: the split and close-pane commands follow, and a view on
+  // the page says it is locked.
+  CIoViewBase* view = frame->CreateIoView(33357, TRUE, nullptr);
+  ASSERT_NE(view, nullptr);
+  const UINT layoutCommands[] = {33566, 33568, 33570, 34008, 34011, 34012, 34013, 32773, 32776, 32778};
+  for (const BOOL locked : {TRUE, FALSE}) {
+    frame->SendMessage(WM_COMMAND, 35166, 0);
+    EXPECT_EQ(page->IsLockSplit(), locked);
+    EXPECT_EQ(view->IsLockSplit(), locked);
+    for (UINT id : layoutCommands) EXPECT_EQ(Update(id).m_bEnabled, !locked) << id;
+  }
+
   ASSERT_TRUE(Pages().SaveActiveCfmAs(L"锁定页"));
   T_CfmFileInfo info;
   ASSERT_TRUE(Pages().FindCfm(L"锁定页", &info));

@@ -11,7 +11,6 @@
 #include "model/RealtimePrice.h"
 #include "platform/core/Clock.h"
 #include "platform/core/CodePage.h"
-#include "platform/gui/FrameWnd.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/TestHooks.h"
 #include "tests/common/GuiTestApp.h"
@@ -155,14 +154,6 @@ std::atomic<uint64_t> g_TickNow{1000000};
 
 }  // namespace
 
-// The main frame's stand-in: its status line.
-class CStatusLineFrame : public CFrameWnd
-{
-public:
-  void SetMessageText(LPCTSTR text) override { m_aTexts.emplace_back(text); }
-  std::vector<CString> m_aTexts;
-};
-
 class RecordDataCenterTest : public ::testing::Test
 {
 protected:
@@ -182,7 +173,6 @@ protected:
   void TearDown() override
   {
     m_pCenter.reset();
-    if (m_Frame.GetSafeHwnd()) m_Frame.DestroyWindow();
     m_pHub.reset();
     platform::SetMessageBoxHook(nullptr);
     platform::SetTickSource(nullptr);
@@ -205,7 +195,10 @@ protected:
   }
   void MakeCenter()
   {
-    m_pCenter = std::make_unique<CRecordDataCenter>(m_pHub.get(), m_Frame.GetSafeHwnd());
+    m_pCenter = std::make_unique<CRecordDataCenter>(m_pHub.get(), nullptr);
+    m_pCenter->SetConnectionNoticeHandler([this](const CString& text, bool resumed) {
+      m_aNotices.push_back(CString(resumed ? L"+" : L"-") + text);
+    });
     m_pCenter->SetLoginTimeout(3);
   }
   bool Until(const std::function<bool()>& condition) { return hubtest::ProcessUntil(condition, 20000); }
@@ -303,7 +296,7 @@ protected:
   }
 
   T_TestDb m_Db;
-  CStatusLineFrame m_Frame;  // made by the tests that look at the status line
+  std::vector<CString> m_aNotices;  // what the user was told of the connection ("-" paused, "+" goes on)
   unsigned short m_usDbPort = 0;  // 0: the cluster's
   TempWorkDir m_Dir;
   CRecorderManager m_Manager;
@@ -583,7 +576,6 @@ TEST_P(RecordCenterFaultTest, NoRowIsLostOrWrittenTwice)
     ASSERT_NE(proxy->Port(), 0);
     m_usDbPort = proxy->Port();
   }
-  ASSERT_TRUE(m_Frame.CreateEx(0, nullptr, L"frame", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
   ASSERT_NO_FATAL_FAILURE(StartLoading());
   for (size_t n = 1; n <= 4; ++n) {
     ASSERT_TRUE(UntilAdvancing([&] { return KLineCount() == n; })) << n;
@@ -627,8 +619,8 @@ TEST_P(RecordCenterFaultTest, NoRowIsLostOrWrittenTwice)
   ExpectEveryRowOnce(30, 4);
   EXPECT_TRUE(m_aBoxes.empty());
   // The user is told once that recording stopped and once that it goes on, without a box.
-  EXPECT_EQ(m_Frame.m_aTexts,
-            (std::vector<CString>{CRecordDataCenter::kPausedText, CRecordDataCenter::kResumedText}));
+  EXPECT_EQ(m_aNotices, (std::vector<CString>{CString(L"-") + CRecordDataCenter::kPausedText,
+                                              CString(L"+") + CRecordDataCenter::kResumedText}));
   const std::string log = LogText();
   EXPECT_NE(log.find("数据库连接断开, 重新连接"), std::string::npos) << log;
   EXPECT_NE(log.find("数据库重新连接成功"), std::string::npos) << log;

@@ -33,6 +33,7 @@ public:
   CString m_StrOpenError;
   std::vector<int> m_aWritten;
   std::vector<CString> m_aWarnings;
+  std::vector<int> m_aConnection;  // 0 the connection was lost, 1 rows were written after it
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
   {
@@ -46,6 +47,10 @@ public:
       case UM_Recorder_KLinesWritten: m_aWritten.push_back((int)wParam); return 0;
       case UM_Recorder_Warning:
         m_aWarnings.push_back(*text);
+        delete text;
+        return 0;
+      case UM_Recorder_Connection:
+        m_aConnection.push_back((int)wParam);
         delete text;
         return 0;
       default: break;
@@ -603,6 +608,9 @@ TEST_F(RecordWriterTest, EveryRowSurvivesAnEndedSessionAndAServerRestart)
   EXPECT_EQ(Doubles("Ticks", "code, \"time\""), "0");
   EXPECT_EQ(Rows(L"SELECT priceclose FROM \"Report\""), std::vector<std::string>{"105.00"});
   EXPECT_TRUE(m_Wnd.m_aWarnings.empty());
+  // Each outage is told once when it begins and once when rows are written again.
+  guitest::Drain();
+  EXPECT_EQ(m_Wnd.m_aConnection, (std::vector<int>{0, 1, 0, 1}));
   m_Writer.Stop();
   platform::ManualClock::RestoreRealTicks();
 }

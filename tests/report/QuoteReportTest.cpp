@@ -1026,12 +1026,14 @@ TEST(QuoteReport, ALocalSortKeepsItsOrderAsPricesMoveAndTheSelectionStaysOnItsSt
   CReportFixture f;
   f.Create();
   ASSERT_TRUE(f.view->SetBlock(f.Group(L"自选", 8)));
+  f.view->SelectMerchRow(f.stocks[3]);
   CCellID latest(0, f.ColumnOf(CReportScheme::ERHPriceNew));
   f.view->OnFixedRowClick(latest);  // descending: the group's prices rise with the index
   ASSERT_EQ(f.view->GetRowMerch(1), f.stocks[7]);
   ASSERT_TRUE(f.view->IsSortedLocally());
-  f.view->SelectMerchRow(f.stocks[3]);
+  EXPECT_EQ(f.view->GetSelectedMerch(), f.stocks[3]);
   const int selectedRow = f.view->GetGrid().GetSelectedCellRange().GetMinRow();
+  EXPECT_EQ(selectedRow, 5);
 
   // Stock 0 becomes the dearest: the re-sort shortly after its price puts it first.
   f.stocks[0]->m_pRealtimePrice->m_fPriceNew = 11.0f;
@@ -1046,6 +1048,7 @@ TEST(QuoteReport, ALocalSortKeepsItsOrderAsPricesMoveAndTheSelectionStaysOnItsSt
   CCellID name(0, f.ColumnOf(CReportScheme::ERHName));
   f.view->OnFixedRowClick(name);
   EXPECT_FALSE(f.view->IsSortedLocally());
+  EXPECT_EQ(f.view->GetSelectedMerch(), f.stocks[3]);
   f.stocks[7]->m_pRealtimePrice->m_fPriceNew = 12.0f;
   f.view->OnVDataRealtimePriceUpdate(f.stocks[7]);
   f.view->SendMessage(WM_TIMER, KTimerIdReportResort, 0);

@@ -15,6 +15,7 @@
 #include "ioview/IoViewBase.h"
 #include "libs/storehub/OfflineDataManager.h"
 #include "model/Market.h"
+#include "model/MarketTime.h"
 #include "platform/core/Clock.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/TestHooks.h"
@@ -217,12 +218,11 @@ TEST_F(DlgDownLoadTest, BeginDateFollowsTheStoredDataOfEachPeriod)
 
   Click(CDlgDownLoad::IDC_PERIOD_1MIN);
   EXPECT_TRUE(d.GetNoDataHint().IsWindowVisible());
-  // The end date starts at today.
-  SYSTEMTIME today{};
-  GetLocalTime(&today);
+  // The end date starts at today on the market's clock (the hub has no server time here).
+  const CGmtTime today = MachineMarketTime();
   const SYSTEMTIME end = DateOf(d.GetEndDate());
-  EXPECT_EQ(end.wYear, today.wYear);
-  EXPECT_EQ(end.wDay, today.wDay);
+  EXPECT_EQ(end.wYear, today.GetYear());
+  EXPECT_EQ(end.wDay, today.GetDay());
 }
 
 TEST_F(DlgDownLoadTest, TheEndDateIsTheMarketsDayWhateverTheMachinesZone)
@@ -250,6 +250,19 @@ TEST_F(DlgDownLoadTest, TheEndDateIsTheMarketsDayWhateverTheMachinesZone)
     EXPECT_EQ(end.wDay, 30) << c.zone << " " << c.server.GetTime();
     d.DestroyWindow();
   }
+}
+
+// The end date is today on the server's clock, the bar times' scale: a machine in another time zone is a day
+// behind the exchange for hours, and a range ending on its date left today's bars out.
+TEST_F(DlgDownLoadTest, TheEndDateIsTheServersDay)
+{
+  hub->SetServerTimeForTest(CGmtTime(2031, 7, 9, 10, 30, 0));
+  CDlgDownLoad& d = Open();
+  const SYSTEMTIME end = DateOf(d.GetEndDate());
+  EXPECT_EQ(end.wYear, 2031);
+  EXPECT_EQ(end.wMonth, 7);
+  EXPECT_EQ(end.wDay, 9);
+  EXPECT_EQ(end.wHour, 10);
 }
 
 TEST_F(DlgDownLoadTest, ChecksBeforeAStart)

@@ -20,6 +20,7 @@
 #include "model/Merch.h"
 #include "model/MerchManager.h"
 #include "model/MmiNews.h"
+#include "model/MarketTime.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/Dialog.h"
 #include "platform/gui/Menu.h"
@@ -154,7 +155,7 @@ protected:
       entries.push_back(entry.m_Note);
       if (title) entry.m_Title.SetWindowText(title);
       if (content) entry.m_Content.SetWindowText(content);
-      if (date) entry.m_Date.SetTime(CTime((time_t)date->GetTime()));
+      if (date) entry.m_Date.SetTime(PickerTimeOf(MarketTimeOfUtc(date->GetTime())));  // a UTC stamp, picked
       if (answer != IDOK) return answer;
       entry.OnOK();
       return IDOK;
