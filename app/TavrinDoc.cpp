@@ -39,7 +39,6 @@ CTavrinDoc::~CTavrinDoc()
   ReleaseEngines();
   // The state holder's window goes with the document, before the application's window system.
   CCowBearState::DeleteInstance();
-  // The trading window left the hub in ReleaseEngines; its session and library go with it now.
   delete m_pTradeContainer;
   m_pTradeContainer = nullptr;
 }
