@@ -83,11 +83,12 @@ TEST_F(MainFrameViewActionsTest, ChooseMerchOpensTheFullWizardForItsOwnerAndKeep
   hub->m_HotKeyList.AddHotKey(index);
   CIoViewBase* view = PageWith(33357);
   ASSERT_NE(view, nullptr);
-  // The owner asked for merchandise only.
-  frame->SetKeyboardWizardOwner(view, 0);
   frame->GetWidget()->activateWindow();
   ASSERT_TRUE(guitest::ProcessUntil([&] { return QApplication::activeWindow() == frame->GetWidget(); }));
   view->SetFocus();
+  QApplication::processEvents();
+  // The owner asked for merchandise only.
+  frame->SetKeyboardWizardOwner(view, 0);
   Command(34004);
   CKeyBoardDlg* wizard = frame->GetKeyBoardDlg();
   ASSERT_NE(wizard, nullptr);
