@@ -4,6 +4,7 @@
 
 #include "chart/ChartCurve.h"
 #include "chart/ChartRegion.h"
+#include "chart/ChartRegionViewParam.h"
 #include "chart/MemDCEx.h"
 #include "chart/NodeSequence.h"
 #include "common/EtcConfig.h"
