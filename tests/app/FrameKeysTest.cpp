@@ -202,12 +202,19 @@ TEST_F(FrameKeysTest, F5SwitchesBetweenTheKLineAndTheTimeSharingPage)
   EXPECT_EQ(frame->GetActivePage()->GetCfmName(), CString(L"报价列表"));
 }
 
-// With the focus in the code box the active view still hears its function and Alt keys: F8 takes the
-// time-sharing chart to the tick chart, Alt+3 gives the tick chart three days and opens no view; without a
-// chart that reads Alt+digits, Alt+1 opens 个股报价 as the 检视 menu shows.
+// With the focus in the code box the active view still hears its function and Alt keys: Alt+2 gives the
+// time-sharing chart two days, F8 takes it to the tick chart, Alt+3 gives the tick chart three days, and none of
+// them opens a view; without a chart that reads Alt+digits, Alt+1 opens 个股报价 as the 检视 menu shows.
 TEST_F(FrameKeysTest, TheActiveViewHearsItsKeysWhileTheFocusIsInTheCodeBox)
 {
-  ASSERT_NE(ChartPage<CIoViewTrend>(33350), nullptr);
+  auto* trend = ChartPage<CIoViewTrend>(33350);
+  ASSERT_NE(trend, nullptr);
+  // Alt+2 is 券商进出's accelerator, and the time-sharing chart's two days (its menu's 2日分时   ALT+2): the
+  // chart reads it first, as the character Alt and the key give.
+  FocusCodeBox();
+  Press(Qt::Key_2, Qt::AltModifier);
+  EXPECT_EQ(trend->GetTrendDayCount(), 2);
+  EXPECT_EQ(frame->GetActiveIoView(), trend);
   FocusCodeBox();
   Press(Qt::Key_F8);
   auto* tick = dynamic_cast<CIoViewTick*>(frame->GetActiveIoView());
