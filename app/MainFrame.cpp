@@ -430,6 +430,10 @@ LRESULT CMainFrame::OnStartUp(WPARAM, LPARAM)
     if (!m_pRecorder && std::filesystem::exists(kRecorderConfigFile, error)) {
       m_pRecorder = std::make_unique<CRecordDataCenter>(hub, m_hWnd, kRecorderConfigFile);
       m_pRecorder->SetAppName(GetAppName());
+      m_pRecorder->SetConnectionNoticeHandler([this](const CString& text, bool resumed) {
+        if (m_pStatusBar && m_pStatusBar->GetSafeHwnd())
+          m_pStatusBar->ShowConnectionNotice(L"数据记录", text, resumed ? FALSE : TRUE);
+      });
       m_pRecorder->Start();
     }
     m_aStartUpSteps.push_back(L"recorder");
@@ -807,6 +811,9 @@ void CMainFrame::GetMessageString(UINT nID, CString& rMessage) const
 
 void CMainFrame::SetLockMode(BOOL bLock)
 {
+  // Observers hear of a toggle only: a container told "off" while it is off already would take its group 0
+  // in force for the group it belongs to and lose its group (every page read tells its lock state).
+  if ((bLock ? TRUE : FALSE) == m_bLockMode) return;
   m_bLockMode = bLock ? TRUE : FALSE;
   // A copy: an observer may remove itself while it is told.
   const std::vector<CObserverMorvexLock*> observers = m_aMorvexLockObservers;

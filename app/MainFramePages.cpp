@@ -227,6 +227,7 @@ CMPIChildFrame* CMainFrame::OpenNewPage(BOOL bNoView)
     y = rc.top;
   }
   const CString xml = CMPIChildFrame::GetDefaultXml(bNoView, x, y, nullptr);
+  const std::map<int, CMerch*> groups = bNoView ? std::map<int, CMerch*>() : CollectGroupMerchs();
   CMPIChildFrame* page = CreatePageFrame();
   if (!page) return nullptr;
   TiXmlDocument doc;
@@ -237,6 +238,8 @@ CMPIChildFrame* CMainFrame::OpenNewPage(BOOL bNoView)
   // A new page opens maximised when the page active before it was (or when it is the first).
   if (maximized) MDIMaximize(page);
   page->ActivateFirstView(nullptr);
+  // Its default view shows the current merchandise, not none.
+  for (const auto& [group, merch] : groups) ShowGroupMerchInPage(page, group, merch);
   return page;
 }
 
@@ -366,7 +369,10 @@ CIoViewBase* CMainFrame::CreateIoView(int iCmdId, BOOL bActivate, CIoViewManager
   CIoViewManager* target = pTarget;
   if (!target && m_pTargetMainView)
   {
-    target = &m_pTargetMainView->GetIoViewManager();
+    // The main view remembered for the next view only while it is on the page the user works in: one left
+    // behind on another page would take the view there and bring that page up.
+    CMPIChildFrame* active = GetActivePage();
+    if (!active || CMPIChildFrame::FindPageOf(m_pTargetMainView) == active) target = &m_pTargetMainView->GetIoViewManager();
     m_pTargetMainView = nullptr;
   }
   if (!target)
@@ -377,18 +383,20 @@ CIoViewBase* CMainFrame::CreateIoView(int iCmdId, BOOL bActivate, CIoViewManager
     if (!view) return nullptr;
     target = &view->GetIoViewManager();
   }
-  // A view of the class already in the container is shown again.
+  CIoViewBase* before = target->GetActiveIoView();
+  CMerch* merch = target->GetCurrentMerch();
+  // A view of the class already in the container is shown again, with the container's merchandise.
   for (int i = 0; i < target->GetIoViewCount(); ++i)
   {
     CIoViewBase* view = target->GetIoView(i);
     if (view && view->GetRuntimeClass() == record->m_pIoViewClass)
     {
+      if (!merch) merch = FindMerchForNewView(view);
+      HandMerchToNewView(view, merch);
       if (bActivate) target->SelectIoView(i);
       return view;
     }
   }
-  CIoViewBase* before = target->GetActiveIoView();
-  CMerch* merch = target->GetCurrentMerch();
   auto* view = dynamic_cast<CIoViewBase*>(record->m_pIoViewClass->CreateObject());
   if (!view) return nullptr;
   view->SetViewData(Hub());
@@ -406,17 +414,26 @@ CIoViewBase* CMainFrame::CreateIoView(int iCmdId, BOOL bActivate, CIoViewManager
   target->AddIoView(view);
   target->AddTab(record->m_StrLongName, record->m_StrShortName, record->m_StrDescription);
   target->SetTabImage(target->GetTabCount() - 1, 0);
-  // The new view shows the container's merchandise, else its group's (the first view of the group that
-  // shows one), else "000001" of market 0.
-  CViewData* hub = Hub();
-  if (!merch && !FindGroupMerch(view->GetGroupId(), merch) && hub) hub->m_MerchManager.FindMerch(L"000001", 0, merch);
-  if (merch) view->OnVDataMerchChanged(merch->m_iMarketId, merch->m_StrCode, merch);
+  view->SetChildFrameTitle();
+  // The new view shows the container's merchandise, else its group's, else "000001" of market 0.
+  if (!merch) merch = FindMerchForNewView(view);
+  HandMerchToNewView(view, merch);
   if (bActivate)
   {
     target->SelectIoView(target->GetTabCount() - 1);
     target->OnTabChanged();
   }
   return view;
+}
+
+void CMainFrame::HandMerchToNewView(CIoViewBase* pView, CMerch* pMerch)
+{
+  if (!pView) return;
+  const HWND wnd = pView->GetSafeHwnd();
+  if (pMerch && pMerch != pView->GetMerch() && !pView->IsNoMerchOnCreate()) pView->OnVDataMerchChanged(pMerch->m_iMarketId, pMerch->m_StrCode, pMerch);
+  // What it shows comes from the servers now: a view made on a command asks for its data at once.
+  if (::IsWindow(wnd)) pView->ForceRequestViewData();
+  if (CViewData* hub = Hub()) hub->RebuildPushRegistrations();
 }
 
 void CMainFrame::SetTargetMainView(CWnd* pMainView) { m_pTargetMainView = dynamic_cast<CTavrinView*>(pMainView); }

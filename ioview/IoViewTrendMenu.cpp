@@ -214,6 +214,7 @@ void CIoViewTrend::OnRegionRButtonDown(CChartRegion* pRegion, CChartCurve* pCurv
   }
   CPoint pt(x, y);
   ClientToScreen(&pt);
+  BeforeMenu();
   CWnd* indexOwner = AfxGetMainWnd() ? AfxGetMainWnd() : this;
   if (IsIndexMenuRegion(number) && pRegion->GetCurveCount() > 0 && GetIndexOfCurve(pRegion->GetCurve(0))) {
     m_pCurvePick = pRegion->GetCurve(0);
@@ -542,6 +543,13 @@ void CIoViewTrend::SetChartRect(CRect* pRect) { SetFlushExcludeRect(TRUE, pRect)
 CString CIoViewTrend::GetNodeTimeText(const CNodeData& node)
 {
   return Time2AxisString(CGmtTime(node.m_iID), ENTIMinute, false, true);
+}
+
+CString CIoViewTrend::GetCrossTimeText(const CNodeData& node) const
+{
+  if (node.m_iID <= 0) return CString();
+  const CGmtTime t(node.m_iID);
+  return CString::Formatted(L"%02d:%02d", t.GetHour(), t.GetMinute());
 }
 
 CString CIoViewTrend::FormatValue(float fValue, int nAdjust, BOOL bUseViewDecimals)

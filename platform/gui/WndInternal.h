@@ -72,6 +72,8 @@ struct WndLayerState
   const QEvent* passThrough = nullptr;
   // Decoration widths that tests set in place of the window manager's (offscreen windows have none).
   std::optional<QMargins> fakeFrameMargins;
+  // WM_PAINT deliveries by window, while the window lives (CountWindowPaints).
+  std::unordered_map<HWND, unsigned> paints;
 };
 extern WndLayerState g_layer;
 

@@ -294,21 +294,15 @@ TEST_F(MainFrameTest, EveryMenuCommandReachesAHandler)
   EXPECT_NE(std::find(dialogs.begin(), dialogs.end(), 520u), dialogs.end()) << "the after-hours download";
   CDialog::SetModalTestHook(nullptr);
 
-  // Commands of views and dialogs that do not exist yet say so in the status line.
-  struct Case
-  {
-    UINT id;
-    const wchar_t* status;
-  };
-  const Case unavailable[] = {
-      {33351, L"“K 线图(5)”暂未提供"},
-      {32791, L"此功能(32791)暂未提供"},  // a chart command without an active view
-  };
-  for (const Case& c : unavailable) {
-    EXPECT_TRUE(f.OnCommand(MAKEWPARAM((WORD)c.id, 0), 0)) << c.id;
-    EXPECT_EQ(f.GetLastUnavailableCommand(), c.id);
-    EXPECT_EQ(f.GetMessageText(), CString(c.status));
-  }
+  // A view this frame cannot make (it has no page template here) says so in the status line.
+  EXPECT_TRUE(f.OnCommand(MAKEWPARAM((WORD)33351, 0), 0));
+  EXPECT_EQ(f.GetLastUnavailableCommand(), 33351u);
+  EXPECT_EQ(f.GetMessageText(), CString(L"“K 线图(5)”暂未提供"));
+  // A view's own command without an active view does nothing, and says nothing.
+  f.SetMessageText(L"");
+  EXPECT_TRUE(f.OnCommand(MAKEWPARAM((WORD)32791, 0), 0));
+  EXPECT_EQ(f.GetLastUnavailableCommand(), 33351u);
+  EXPECT_EQ(f.GetMessageText(), CString(L""));
 }
 
 TEST_F(MainFrameTest, UpdateRulesCheckBandsStatusBarAndAutoLogin)
@@ -588,7 +582,8 @@ TEST_F(MainFrameTest, TheTradingWindowLivesInTheBottomBarAndShowsThroughItsComma
     CMainFrame& f = MakeFrame();
     EXPECT_FALSE(f.IsTradeWindowShown());
     f.OnCommand(47029, 0);
-    EXPECT_EQ(f.GetLastUnavailableCommand(), 47029u);
+    EXPECT_EQ(f.GetMessageText(), CString(L"交易窗口不可用：尚未登录交易账号"));
+    EXPECT_EQ(f.GetLastUnavailableCommand(), 0u);
     EXPECT_FALSE(f.IsTradeWindowShown());
     frame.reset();
   }

@@ -227,6 +227,18 @@ TEST_F(ViewDataTest, ServerClockCarriesTheRemainderOfASecond)
   EXPECT_EQ(hub->GetServerTime().GetTime(), 1000002);
 }
 
+TEST_F(ViewDataTest, ServerClockStaysUnsetUntilTheServerSetsIt)
+{
+  // Counted on from 0 the clock would name a moment of 1970 once a few seconds have passed.
+  ticks += 2229000;
+  hub->AdvanceServerTime();
+  EXPECT_EQ(hub->GetServerTime().GetTime(), 0);
+  hub->OnServerTime(CGmtTime(2026, 12, 30, 10, 53, 0));
+  ticks += 3000;
+  hub->AdvanceServerTime();
+  EXPECT_EQ(hub->GetServerTime(), CGmtTime(2026, 12, 30, 10, 53, 3));
+}
+
 TEST_F(ViewDataTest, TrimFreesCachesNobodyShowsAndKeepsThoseAKLineViewShows)
 {
   CMerch* statusOnly = Merch(0, L"600000");
