@@ -323,6 +323,33 @@ TEST_F(FrameKeysTest, AltAloneReachesTheMenusWhoseLettersAreAccelerators)
   while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
   iotest::DrainPosted();
 
+  // Alt alone, then a letter: the bar's item it underlines opens (O is 设置's, although 档案 has an item of its
+  // own under O), a letter no menu underlines leaves 档案 open, and none of them reaches the keyboard wizard.
+  QAction* help = nullptr;
+  for (QAction* action : bar->actions())
+    if (action->text() == QStringLiteral("帮助(&H)")) help = action;
+  ASSERT_NE(help, nullptr);
+  struct LetterCase
+  {
+    int key;
+    const char* text;
+    QAction* opens;
+  };
+  const LetterCase letters[] = {{Qt::Key_O, "o", settings}, {Qt::Key_H, "h", help}, {Qt::Key_F, "f", file},
+                                {Qt::Key_Z, "z", file}};
+  for (const LetterCase& c : letters)
+  {
+    qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    qt_handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    ASSERT_TRUE(guitest::ProcessUntil([&] { return QApplication::activePopupWidget() == file->menu(); }));
+    Press(c.key, Qt::NoModifier, QString::fromLatin1(c.text));
+    EXPECT_EQ(QApplication::activePopupWidget(), c.opens->menu()) << c.text;
+    EXPECT_EQ(frame->GetKeyBoardDlg(), nullptr) << c.text;
+    EXPECT_TRUE(modalCommands.size() == 2) << c.text;  // no item of 档案 ran
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    iotest::DrainPosted();
+  }
+
   // Alt with another key between opens nothing.
   qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
   Press(Qt::Key_7, Qt::AltModifier);
