@@ -109,8 +109,10 @@ LRESULT CMainFrame::OnHubMessageNonZero(UINT msg, WPARAM wParam, LPARAM lParam)
   return ForwardToHub(msg, wParam, lParam);
 }
 
-LRESULT CMainFrame::OnStatusBarPrice(WPARAM, LPARAM)
+LRESULT CMainFrame::OnStatusBarPrice(WPARAM wParam, LPARAM)
 {
+  // The hub posts one such notice per merchandise at a time; the next price posts again.
+  if (CViewData* hub = Hub()) hub->NoteStatusBarPriceHandled(reinterpret_cast<CMerch*>(wParam));
   if (m_pStatusBar) m_pStatusBar->RefreshTickers();
   return 1;
 }

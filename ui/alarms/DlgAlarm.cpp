@@ -272,6 +272,10 @@ void CDlgAlarm::GetAlarmTimeText(CString& out) const
 int CDlgAlarm::AppendRow(const T_AlarmRow& row)
 {
   if (!m_Grid.GetSafeHwnd() || m_Grid.GetColumnCount() < KColumns) return -1;
+  while ((int)m_aRows.size() >= KMaxRows) {
+    m_Grid.DeleteRow(1);
+    m_aRows.erase(m_aRows.begin());
+  }
   const int index = m_Grid.InsertRow(L"");
   if (index < 1) return -1;
   for (int col = 0; col < KColumns; ++col)
