@@ -122,6 +122,9 @@ void CTavrinDoc::ReleaseEngines()
     CUserBlockManager::DetachModel();
     CMerchMarkManager::AttachModel(nullptr);
   }
+  // The trading window outlives the engines (the destructor deletes it afterwards): its order form leaves
+  // the hub now.
+  if (m_pTradeContainer) m_pTradeContainer->LeaveViewData();
   // The alarm centre saves its file and leaves the hub's listeners before the hub goes.
   if (m_pViewData) m_pViewData->SetAlarmCenter(nullptr);
   CArbitrageManage::Instance().SetAlarmCenter(nullptr);

@@ -40,7 +40,11 @@ CString WesternNumber(float value, int decimals, BOOL units)
   }
   if (decimals == 0)
     return CString::Formatted(L"%ld", TruncToInt(v));
-  return CString::Formatted(L"%0.*f", decimals, v);
+  CString text = CString::Formatted(L"%0.*f", decimals, v);
+  // A small negative value that rounds to zero reads as zero, not "-0.00".
+  if (text.GetLength() > 1 && text[0] == L'-' && text.Mid(1).SpanIncluding(L"0.").GetLength() == text.GetLength() - 1)
+    text = text.Mid(1);
+  return text;
 }
 
 // Reads a number text of digits, sign and point in the C locale; 0 for anything unreadable.

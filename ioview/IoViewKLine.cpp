@@ -116,7 +116,8 @@ void CIoViewKLine::OnTimer(UINT_PTR nIDEvent)
 
 BOOL CIoViewKLine::OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
-  if (nChar == VK_F8) {
+  // The bare F8: Shift+F8 and Ctrl+F8 are the frame's split accelerators.
+  if (nChar == VK_F8 && !platform::IsAnyModifierDown()) {
     if (IsInContainerButNotActive()) return FALSE;
     SwitchToNextInterval();
     return TRUE;

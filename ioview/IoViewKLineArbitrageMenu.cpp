@@ -7,6 +7,7 @@
 #include "chart/ChartCurve.h"
 #include "chart/ChartRegion.h"
 #include "chart/ChartViewHost.h"
+#include "chart/NodeSequence.h"
 #include "common/Language.h"
 #include "common/MenuResources.h"
 #include "common/NumberFormat.h"
@@ -25,6 +26,7 @@
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/WinApp.h"
 #include "ui/DlgUserCycleSet.h"
+#include "platform/gui/Keys.h"
 
 namespace {
 
@@ -453,7 +455,8 @@ BOOL CIoViewKLineArbitrage::CanEscBack()
 
 BOOL CIoViewKLineArbitrage::OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
-  if (nChar == VK_F8) {
+  // The bare F8: Shift+F8 and Ctrl+F8 are the frame's split accelerators.
+  if (nChar == VK_F8 && !platform::IsAnyModifierDown()) {
     if (IsInContainerButNotActive()) return FALSE;
     SwitchToNextInterval();
     return TRUE;

@@ -12,6 +12,7 @@
 #include "ioview/IoViewKLine.h"
 #include "ioview/IoViewShare.h"
 #include "model/FinanceData.h"
+#include "model/MarketTime.h"
 #include "model/Merch.h"
 #include "model/KLineSearch.h"
 #include "platform/gui/WinApp.h"
@@ -229,7 +230,10 @@ void CIoViewKLine::OnStartDateCommand()
   CDlgSetDateTime dialog(AfxGetMainWnd());
   dialog.m_bUseDate = p.m_bUseDay;
   dialog.m_bUseTime = p.m_bUseTime;
-  const CTime now = CTime::GetCurrentTime();
+  // The pickers offer the market's date and time (the times typed are on the market's clock).
+  CGmtTime server;
+  GetViewDataServerTime(server);
+  const CTime now = PickerTimeOf(MarketTimeOr(server));
   dialog.m_Date = p.m_bUseDay ? p.m_UseDayStr : now;
   dialog.m_Time = p.m_bUseTime ? p.m_UseTimeStr : now;
   if (dialog.DoModal() != IDOK) return;

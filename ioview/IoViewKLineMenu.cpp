@@ -372,7 +372,7 @@ void CIoViewKLine::RegisterKLineMenu149()
     popup.AppendMenu(MF_STRING, 32814, KLineMenuText(32814, L"加大\t↓"));
     popup.AppendMenu(MF_STRING, 32815, KLineMenuText(32815, L"缩少\t↑"));
     popup.AppendMenu(MF_SEPARATOR, 0, L"");
-    popup.AppendMenu(MF_STRING, 46003, KLineMenuText(46003, L"添加指定品种(&O)\tCtrl+O"));
+    popup.AppendMenu(MF_STRING, 46003, KLineMenuText(46003, L"添加指定品种(&O)\tShift+O"));
     popup.AppendMenu(MF_STRING, 46005, KLineMenuText(46005, L"删除所有叠加(&G)\tCtrl+G"));
     CMenu draw;
     draw.CreatePopupMenu();

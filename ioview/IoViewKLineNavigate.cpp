@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chart/ChartCurve.h"
 #include "chart/ChartRegion.h"
 #include "chart/NodeSequence.h"
 #include "ioview/IoViewKLine.h"

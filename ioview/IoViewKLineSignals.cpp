@@ -19,6 +19,7 @@
 #include "ioview/IoViewShare.h"
 #include "ioview/KLineBarEnd.h"
 #include "ioview/KLinePictures.h"
+#include "model/MarketTime.h"
 #include "model/Market.h"
 #include "model/Merch.h"
 #include "platform/gui/Desktop.h"
@@ -173,7 +174,7 @@ bool CIoViewKLine::UpdateSaneSignals(T_MerchNodeUserData* pData, int c)
   if (c == 1) {
     redraw = UpdateSaneIndexLastQsma(m_pSaneResult.get(), m_aSaneNodes);
   } else if (c == 2) {
-    const CGmtTime now = GetViewData() ? GetViewData()->GetServerTime() : CGmtTime::GetCurrentTime();
+    const CGmtTime now = MarketTimeOr(GetViewData() ? GetViewData()->GetServerTime() : CGmtTime());
     CArray<CKLine> completed;
     completed.Copy(bars);
     completed.RemoveAt(completed.GetSize() - 1);

@@ -17,6 +17,7 @@
 #include "ioview/MPIChildFrame.h"
 #include "ioview/TavrinView.h"
 #include "ioview/ViewFaceCheme.h"
+#include "model/MarketTime.h"
 #include "model/Merch.h"
 #include "platform/gui/Bitmap.h"
 #include "platform/gui/DC.h"
@@ -27,9 +28,6 @@
 IMPLEMENT_DYNCREATE(CIoViewRealTimeClock, CIoViewBase)
 
 namespace {
-
-// The exchanges' clock runs eight hours ahead of UTC.
-constexpr int64_t kClockExchangeOffset = 8 * 3600;
 
 CString ClockFieldsText(const struct tm& t, int iFormat)
 {
@@ -85,15 +83,12 @@ CIoViewRealTimeClock::CIoViewRealTimeClock() = default;
 
 CString CIoViewRealTimeClock::FormatServerTime(CGmtTime tServer, int iMode, int iFormat)
 {
-  const CGmtTime utc(tServer.GetTime() - kClockExchangeOffset);
+  // Local time is the market's clock (the server time's own reading), standard time its Greenwich reading;
+  // the machine's zone plays no part.
+  const CGmtTime market = MarketTimeOr(tServer);
+  const CGmtTime shown = iMode == EModeStandard ? CGmtTime(UtcOfMarketTime(market)) : market;
   struct tm fields = {};
-  if (iMode == EModeStandard) {
-    utc.GetGmtTm(&fields);
-  } else {
-    const time_t t = (time_t)utc.GetTime();
-    tzset();
-    if (!localtime_r(&t, &fields)) utc.GetGmtTm(&fields);
-  }
+  shown.GetGmtTm(&fields);
   return ClockFieldsText(fields, iFormat);
 }
 
@@ -108,15 +103,8 @@ int CIoViewRealTimeClock::ClockFontHeight(const CString& StrText, int iWidth, in
 void CIoViewRealTimeClock::UpdateClockText()
 {
   CGmtTime server;
-  if (m_pViewData) {
-    m_pViewData->GetServerTime(server);
-    m_StrText = FormatServerTime(server, m_iTimeMode, m_iFormat);
-    return;
-  }
-  const time_t now = (time_t)CGmtTime::GetCurrentTime().GetTime();
-  struct tm fields = {};
-  localtime_r(&now, &fields);
-  m_StrText = ClockFieldsText(fields, m_iFormat);
+  if (m_pViewData) m_pViewData->GetServerTime(server);
+  m_StrText = FormatServerTime(server, m_iTimeMode, m_iFormat);
 }
 
 int CIoViewRealTimeClock::OnCreate(LPCREATESTRUCT lpCreateStruct)

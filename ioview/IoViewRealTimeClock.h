@@ -23,7 +23,8 @@ public:
   enum { EModeLocal = 0, EModeStandard = 1 };
   enum { EFormatTime = 0, EFormatDateTime = 1 };
 
-  // The text of a server time (exchange clock read as UTC) in a mode and format.
+  // The text of a server time (the market's clock; the machine's clock on that scale while it is 0) in a mode
+  // and format: local time is the market's, standard time Greenwich.
   static CString FormatServerTime(CGmtTime tServer, int iMode, int iFormat);
   // The font height of a text in a client area: 0 for an empty text, else the smaller of the width per
   // character × 4/3 and the height, at most 150.

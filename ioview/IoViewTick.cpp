@@ -152,7 +152,7 @@ BOOL CIoViewTick::PreTranslateMessage(MSG* pMsg)
       if (days >= 1 && days <= 10) SetTickDayCount(days, true);
       return TRUE;
     }
-    if (key == VK_F8) {
+    if (key == VK_F8 && !platform::IsAnyModifierDown()) {
       PostMessage(WM_COMMAND, KCmdTrendChart, 0);
       return TRUE;
     }

@@ -77,7 +77,7 @@ void CIoViewTrend::RegisterTrendMenu416()
     popup.AppendMenu(MF_STRING, 46051, t(L"IoViewTrend_menu_46051", L"分时区间统计"));
     CMenu overlay;
     overlay.CreatePopupMenu();
-    overlay.AppendMenu(MF_STRING, 46003, t(L"IoViewTrend_menu_46003", L"添加指定品种  CTRL+O"));
+    overlay.AppendMenu(MF_STRING, 46003, t(L"IoViewTrend_menu_46003", L"添加指定品种  SHIFT+O"));
     overlay.AppendMenu(MF_STRING, 46004, t(L"IoViewTrend_menu_46004", L"自动叠加大盘"));
     overlay.AppendMenu(MF_SEPARATOR, 0, L"");
     overlay.AppendMenu(MF_STRING, 46005, t(L"IoViewTrend_menu_46005", L"删除所有叠加  CTRL+G"));

@@ -13,6 +13,7 @@
 #include "features/blocks/BlockConfig.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewManager.h"
+#include "model/MarketTime.h"
 #include "model/FinanceData.h"
 #include "model/Market.h"
 #include "model/Merch.h"
@@ -359,7 +360,7 @@ void CIoViewValue::RequestViewData()
   bars.m_StrCode = code;
   bars.m_eKLineTypeBase = EKTBDay;
   bars.m_eReqType = ERTCountBefore;
-  bars.m_TimeStart = m_pViewData ? m_pViewData->GetServerTime() : CGmtTime::GetCurrentTime();
+  bars.m_TimeStart = MarketTimeOr(m_pViewData ? m_pViewData->GetServerTime() : CGmtTime());
   bars.m_iCount = 2;
   DoRequestViewData(bars);
   const int exchange = ExchangeOf(m_pMerchXml);

@@ -2,18 +2,10 @@
 
 #include "hub/ViewData.h"
 #include "ioview/IoViewBase.h"
-
-namespace {
-
-constexpr int64_t KPhaseSortExchangeOffset = 8 * 3600;  // the exchanges' clock is UTC+8
-
-}  // namespace
+#include "model/MarketTime.h"
 
 CGmtTime PhaseSortNow()
 {
-  if (CViewData* hub = CIoViewBase::GetDocumentViewData()) {
-    const CGmtTime server = hub->GetServerTime();
-    if (server.GetTime() > 0) return server;
-  }
-  return CGmtTime(CGmtTime::GetCurrentTime().GetTime() + KPhaseSortExchangeOffset);
+  CViewData* hub = CIoViewBase::GetDocumentViewData();
+  return MarketTimeOr(hub ? hub->GetServerTime() : CGmtTime());
 }

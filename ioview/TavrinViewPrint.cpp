@@ -6,6 +6,7 @@
 #include "common/Language.h"
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/TavrinView.h"
+#include "model/MarketTime.h"
 #include "platform/gui/Bitmap.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/PrintDialog.h"
@@ -164,12 +165,11 @@ void CTavrinView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
   CString page;
   page.Format(language->GetText(L"TavrinView_1553_0", L"第%d页"), (int)pInfo->m_nCurPage);
   DrawPrintFooterLine(pDC, pInfo, page, 1);
-  const std::time_t now = std::time(nullptr);
-  std::tm local = {};
-  localtime_r(&now, &local);
+  // The market's date, as every date the program shows, whatever the machine's zone.
+  const CGmtTime today = MachineMarketTime();
   CString date;
-  date.Format(language->GetText(L"TavrinView_1558_0", L"打印日期：%d-%d-%d"), local.tm_year + 1900, local.tm_mon + 1,
-              local.tm_mday);
+  date.Format(language->GetText(L"TavrinView_1558_0", L"打印日期：%d-%d-%d"), today.GetYear(), today.GetMonth(),
+              today.GetDay());
   date += L"    ";
   date += title;
   date += language->GetText(L"TavrinView_1556_0", L"打印  ");

@@ -3,6 +3,7 @@
 #include "common/Language.h"
 #include "common/UtilTool.h"
 #include "hub/ViewData.h"
+#include "model/MarketTime.h"
 #include "ui/screening/DlgChooseStockVar.h"
 #include "ioview/IoViewBase.h"
 #include "model/Merch.h"
@@ -146,8 +147,8 @@ BOOL CDlgDownLoad::OnInitDialog()
   SetupList(m_ChosenList);
   FillList(m_AllList, m_aAllMerchs);
   FillList(m_ChosenList, m_aChosenMerchs);
-  CTime now = CTime::GetCurrentTime();
-  m_EndDate.SetTime(&now);
+  // The download ends today on the market's clock, whatever the machine's zone.
+  GmtToPicker(m_EndDate, MarketTimeOr(m_pHub ? m_pHub->GetServerTime() : CGmtTime()));
   ShowBeginDateFor(1);
   m_AllList.ShowWindow(m_bDownloadAll ? SW_SHOW : SW_HIDE);
   m_ChosenList.ShowWindow(m_bDownloadAll ? SW_HIDE : SW_SHOW);

@@ -1,6 +1,7 @@
 #include "ui/DlgNetFlow.h"
 
 #include "common/Language.h"
+#include "model/MarketTime.h"
 #include "platform/core/Clock.h"
 
 namespace {
@@ -57,10 +58,10 @@ CString CDlgNetFlow::FormatFlow(uint32_t bytes, float rate)
 CString CDlgNetFlow::FormatLocalTime(int64_t seconds)
 {
   if (seconds < 0) return CString();
-  SYSTEMTIME st{};
-  platform::MillisecondsToSystemTime(seconds * 1000, true, &st);
-  return CString::Formatted(L"%04d-%02d-%02d %02d:%02d:%02d", st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute,
-                            st.wSecond);
+  // A moment of the machine's clock (seconds since 1970 UTC) read on the market's clock, as every time shown.
+  const CGmtTime t = MarketTimeOfUtc(seconds);
+  return CString::Formatted(L"%04d-%02d-%02d %02d:%02d:%02d", t.GetYear(), t.GetMonth(), t.GetDay(), t.GetHour(),
+                            t.GetMinute(), t.GetSecond());
 }
 
 BOOL CDlgNetFlow::OnInitDialog()

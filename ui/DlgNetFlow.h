@@ -119,7 +119,7 @@ public:
 
   // "%uB (%.2fKB/S)": the byte count unsigned, the rate in kilobytes a second.
   static CString FormatFlow(uint32_t bytes, float rate);
-  // "yyyy-mm-dd hh:mm:ss" in local time of seconds since 1970.
+  // "yyyy-mm-dd hh:mm:ss" of seconds since 1970 UTC on the market's clock, whatever the machine's zone.
   static CString FormatLocalTime(int64_t seconds);
 
   BOOL OnInitDialog() override;

@@ -4,6 +4,7 @@
 #include "common/UtilTool.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewBase.h"
+#include "model/MarketTime.h"
 #include "model/Merch.h"
 #include "model/MerchManager.h"
 #include "platform/core/Time.h"
@@ -55,7 +56,8 @@ BOOL CDlgNewNote::OnInitDialog()
   m_Content.SetWindowText(m_Note.m_StrContent);
   const int weather = (m_Note.m_iWeather >= 0 && m_Note.m_iWeather <= 3) ? m_Note.m_iWeather : 0;
   for (int i = 0; i < 4; ++i) m_Weather[i].SetCheck(i == weather ? BST_CHECKED : BST_UNCHECKED);
-  m_Date.SetTime(CTime((time_t)m_Note.m_Time.GetTime()));
+  // The entry's UTC stamp is picked on the market's clock.
+  m_Date.SetTime(PickerTimeOf(MarketTimeOfUtc(m_Note.m_Time.GetTime())));
 
   CString caption = m_Note.m_uiId != 0 ? GetLanguageText(L"DlgNewNote_141_0", L"编辑投资日记")
                                        : GetLanguageText(L"DlgNewNote_145_0", L"撰写投资日记");
@@ -121,7 +123,7 @@ void CDlgNewNote::OnOK()
   for (int i = 0; i < 4; ++i)
     if (m_Weather[i].GetCheck() == BST_CHECKED) m_Note.m_iWeather = i;
   CTime date;
-  if (m_Date.GetTime(date) == GDT_VALID) m_Note.m_Time = CGmtTime((int64_t)date.GetTime());
+  if (m_Date.GetTime(date) == GDT_VALID) m_Note.m_Time = CGmtTime(UtcOfMarketTime(MarketTimeOfPicker(date)));
   m_Note.m_StrTitle = title;
   m_Note.m_StrContent = content;
   EndDialog(IDOK);

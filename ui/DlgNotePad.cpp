@@ -10,6 +10,7 @@
 #include "ioview/IoViewBase.h"
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewTrend.h"
+#include "model/MarketTime.h"
 #include "model/Merch.h"
 #include "model/MerchManager.h"
 #include "model/MmiNews.h"
@@ -97,7 +98,8 @@ bool MineTitlesEqual(const T_LandMineTitle& a, const T_LandMineTitle& b)
 
 CString CDlgNotePad::NoteLineText(const T_UserNoteInfo& note)
 {
-  const CTime local((time_t)note.m_Time.GetTime());
+  // Entries are stamped in UTC and shown on the market's clock, whatever the machine's zone.
+  const CGmtTime local = MarketTimeOfUtc(note.m_Time.GetTime());
   const int weekday = local.GetDayOfWeek() - 1;
   const CString& name = CNotePadTexts::Get().weekdays[(weekday >= 0 && weekday < 7) ? weekday : 0];
   return CString::Formatted(L"%04d.%02d.%02d %02d:%02d:%02d [%s %s]  %s", local.GetYear(), local.GetMonth(),
@@ -342,15 +344,13 @@ void CDlgNotePad::SetMode(int iMode, const CGmtTime* pTime, CIoViewBase* pView)
     FollowActiveView(false);
     Refresh();
     if (pTime) {
-      // The first entry of the day asked for (the day the list shows: local).
-      const CTime asked((time_t)pTime->GetTime());
+      // The first entry of the day asked for: a chart's time, on the market's clock, against the day the
+      // list shows for the entry.
       for (int i = 0; i < m_List.GetCount(); ++i) {
         const DWORD_PTR id = m_List.GetItemData(i);
         for (const T_UserNoteInfo& note : m_aNotes) {
           if (note.m_uiId != id) continue;
-          const CTime day((time_t)note.m_Time.GetTime());
-          if (day.GetYear() == asked.GetYear() && day.GetMonth() == asked.GetMonth() &&
-              day.GetDay() == asked.GetDay()) {
+          if (IsSameDay(MarketTimeOfUtc(note.m_Time.GetTime()), *pTime)) {
             m_List.SetCurSel(i);
             m_List.SetTopIndex(i);
             UpdateButtons();
@@ -592,7 +592,8 @@ void CDlgNotePad::OnWrite()
 {
   if (m_iMode == 0 || !m_bWriteEnabled) return;
   T_UserNoteInfo note;
-  ResetNoteInfo(note);
+  CViewData* hub = Hub();
+  ResetNoteInfo(note, hub ? hub->GetServerTime() : CGmtTime());
   note.m_MerchKey = CMerchKey(m_iMarketId, m_StrCode);
   if (!EditUserNote(note)) return;
   CUserNoteMap* diary = Diary();

@@ -173,7 +173,6 @@ public:
 
 std::unique_ptr<CBenchView> MakeView(bool bThreeRegions = false)
 {
-  App();
   auto view = std::make_unique<CBenchView>();
   view->Build(bThreeRegions);
   view->m_pRoot->SetDrawFlag(CRegion::KDrawAll);
@@ -207,7 +206,6 @@ BENCHMARK(BM_LiveRepaint)->Unit(benchmark::kMicrosecond);
 
 void BM_QPainterPolylineFloor(benchmark::State& state)
 {
-  App();
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   QPolygon polygon(kNodes);
   for (int i = 0; i < kNodes; i++)
@@ -241,7 +239,6 @@ BENCHMARK(BM_CrossMove)->Unit(benchmark::kMicrosecond);
 
 void BM_ImageCopyFloor(benchmark::State& state)
 {
-  App();
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   image.fill(Qt::black);
   for (auto _ : state) {

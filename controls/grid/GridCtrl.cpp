@@ -479,7 +479,27 @@ void CGridCtrl::OnDraw(CDC* pDC)
     pDC->SelectObject(old);
   }
 
+  if (m_nRowCount <= m_nFixedRowCount && !m_strEmptyNotice.IsEmpty()) DrawEmptyNotice(pDC, fixedRowHeight);
+
   if (m_bVirtualMode) SendCacheHintToParent(CCellRange(-1, -1, -1, -1));
+}
+
+void CGridCtrl::DrawEmptyNotice(CDC* pDC, int top)
+{
+  CRect client;
+  GetClientRect(&client);
+  // One row's height below the fixed rows.
+  client.top = std::min<int>(client.bottom, top + (m_nFixedRowCount > 0 ? RowHeight(0) : 0));
+  // In the face's text colour and the cells' font, as a header reads.
+  IControlFace* face = GetParentFace(this);
+  if (!face) face = GetStoreFace();
+  CFont font;
+  CFont* old = nullptr;
+  if (const LOGFONT* lf = m_cellDefault.GetFont(); lf && font.CreateFontIndirect(lf)) old = pDC->SelectObject(&font);
+  pDC->SetBkMode(TRANSPARENT);
+  pDC->SetTextColor(face ? face->GetFaceColor(ESCText) : GetSysColor(COLOR_WINDOWTEXT));
+  pDC->DrawText(m_strEmptyNotice, &client, DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+  if (old) pDC->SelectObject(old);
 }
 
 void CGridCtrl::EraseBkgnd(CDC* pDC)

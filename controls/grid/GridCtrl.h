@@ -270,6 +270,10 @@ public:
   virtual COLORREF GetGridBkColor() const { return m_crGridBkColour; }
   void SetGridLineColor(COLORREF clr) { m_crGridLineColour = clr; }
   virtual COLORREF GetGridLineColor() const { return m_crGridLineColour; }
+  // A line drawn centred below the fixed rows while the grid has no other rows ("what to do to fill me");
+  // empty: nothing.
+  void SetEmptyNotice(const CString& text) { m_strEmptyNotice = text; }
+  const CString& GetEmptyNotice() const { return m_strEmptyNotice; }
   void SetFrameColor(COLORREF clr) { m_crFrameColour = clr; }
   COLORREF GetFrameColor() const { return m_crFrameColour; }
   void SetTitleTipBackClr(COLORREF clr = 0xFF000000) { m_crTitleTipBackClr = clr; }
@@ -350,6 +354,10 @@ public:
   CSize GetTextExtent(int nRow, int nCol, LPCTSTR str);
   BOOL AutoSizeColumn(int nCol, UINT nAutoSizeStyle = GVS_BOTH, BOOL bResetScroll = TRUE);
   BOOL AutoSizeRow(int nRow, BOOL bResetScroll = TRUE);
+  // Widens every column that `take` accepts (every column without one) to the text of its cell in one row
+  // plus `nGap` pixels, never narrowing one: boards whose values arrive after their columns were sized keep
+  // each text whole. Returns TRUE when a column grew (the scroll bars are then reset).
+  BOOL GrowColumnsToRow(int nRow, int nGap, const std::function<bool(int)>& take = {});
   void AutoSizeColumns(UINT nAutoSizeStyle = GVS_BOTH);
   void AutoSizeRows();
   void AutoSize(UINT nAutoSizeStyle = 0);
@@ -397,6 +405,7 @@ public:
   BOOL RedrawColumn(int nCol);
   virtual void OnDraw(CDC* pDC);
   void EraseBkgnd(CDC* pDC);
+  void DrawEmptyNotice(CDC* pDC, int top);
   void ResetSwapDC();
 
   // ---- focus and selection (the parts the structure operations need; keys and mouse build on them) ----
@@ -674,6 +683,7 @@ protected:
   BOOL m_bFrameFocusCell = TRUE;
   int m_nAutoSizeStyle = GVS_BOTH;
   COLORREF m_crFrameColour = GRID_NO_FRAME_COLOUR;
+  CString m_strEmptyNotice;
   int m_nOptionE = 0;  // grid lines on a cell's first column and row of pixels (else its last)
   int m_nOptionF = 0;  // inserted and auto-sized rows take the default cell's height
   int m_nOptionI = 0;  // a click starts a row (1) or column (2) selection

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "controls/grid/GridCtrl.h"
+#include "model/MarketTime.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/File.h"
 #include "platform/core/MulDiv.h"
@@ -452,10 +453,10 @@ void CGridCtrl::PrintFooter(CDC* pDC, CPrintInfo* pInfo)
 {
   CString left;
   left.Format(L"Page %d of %d", (int)pInfo->m_nCurPage, (int)pInfo->GetMaxPage());
+  // The print time on the market's clock, as every time the program shows.
   wchar_t when[128] = {};
-  const std::time_t now = std::time(nullptr);
   std::tm local{};
-  localtime_r(&now, &local);
+  MachineMarketTime().GetGmtTm(&local);
   std::wcsftime(when, 128, L"%c", &local);
   const CString right = when;
 

@@ -128,6 +128,27 @@ BOOL CGridCtrl::AutoSizeColumn(int nCol, UINT nAutoSizeStyle, BOOL bResetScroll)
   return TRUE;
 }
 
+BOOL CGridCtrl::GrowColumnsToRow(int nRow, int nGap, const std::function<bool(int)>& take)
+{
+  if (nRow < 0 || nRow >= m_nRowCount) return FALSE;
+  GridPassDC dc(this);
+  if (!dc.Get()) return FALSE;
+  if (m_bVirtualMode) SendCacheHintToParent(CCellRange(nRow, 0, nRow, m_nColCount - 1));
+  BOOL grew = FALSE;
+  for (int col = 0; col < m_nColCount; ++col) {
+    if (ColWidth(col) <= 0 || (take && !take(col))) continue;
+    CGridCellBase* cell = GetCell(nRow, col);
+    if (!cell || cell->IsMergeOrigin() || CString(cell->GetText()).IsEmpty()) continue;
+    const int need = (int)cell->GetCellExtent(dc.Get()).cx + nGap;
+    if (need <= ColWidth(col)) continue;
+    SetColWidthRaw(col, need);
+    grew = TRUE;
+  }
+  if (m_bVirtualMode) SendCacheHintToParent(CCellRange(-1, -1, -1, -1));
+  if (grew) ResetScrollBars();
+  return grew;
+}
+
 BOOL CGridCtrl::AutoSizeRow(int nRow, BOOL bResetScroll)
 {
   if (nRow < 0 || nRow >= m_nRowCount || RowHeight(nRow) <= 0) return FALSE;

@@ -6,6 +6,7 @@
 #include "controls/BalloonMsg.h"
 #include "controls/statusbar/StatusBarEx.h"
 #include "hub/ViewData.h"
+#include "model/MarketTime.h"
 #include "platform/gui/DC.h"
 
 CString CStatusBarEx::FormatDuration(unsigned long seconds)
@@ -163,18 +164,20 @@ void CStatusBarEx::OnLinkReplaced(E_LinkReplaced why)
                 NetworkPaneCorner());
 }
 
+void CStatusBarEx::ShowConnectionNotice(const CString& title, const CString& text, BOOL bWarning)
+{
+  m_StrNetworkTip = text;
+  ShowBalloonAt(title, text, bWarning ? BALLOON_ICON_WARNING : BALLOON_ICON_INFO, NetworkPaneCorner());
+}
+
 void CStatusBarEx::ServerTimeFields(CGmtTime server, BOOL bLocal, tm& fields)
 {
-  // The server time reads the exchanges' clock on the UTC-like scale of the market wire: the moment it names
-  // is eight hours earlier in UTC.
-  constexpr int64_t kExchangeUtcOffset = 8 * 3600;
-  const time_t t = (time_t)(server.GetTime() - kExchangeUtcOffset);
+  // The server time is the market's clock; its Greenwich reading lies the market's zone behind. The machine's
+  // own zone plays no part: the clock shows what the charts and the trades show.
+  const CGmtTime market = MarketTimeOr(server);
+  const CGmtTime shown = bLocal ? market : CGmtTime(UtcOfMarketTime(market));
   fields = tm{};
-  if (bLocal) {
-    tzset();
-    if (localtime_r(&t, &fields)) return;
-  }
-  gmtime_r(&t, &fields);
+  shown.GetGmtTm(&fields);
 }
 
 void CStatusBarEx::UpdateClockText()

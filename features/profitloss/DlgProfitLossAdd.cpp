@@ -15,6 +15,7 @@
 #include "hub/ViewData.h"
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/KeyboardWizardOverEdit.h"
+#include "model/MarketTime.h"
 #include "model/Merch.h"
 #include "model/MerchManager.h"
 #include "model/MmiCommQuote.h"
@@ -143,8 +144,9 @@ BOOL CDlgProfitLossAdd::OnInitDialog()
   CreateControls();
   SetTitle(CLanguage::Instance()->GetText(L"DlgProfitLossAdd_caption", L"新增交易记录"));
   CLanguage::Instance()->TranslateWindow(m_hWnd, IDD);
-  // Today, in local time.
-  const CTime now = CTime::GetCurrentTime();
+  // Today on the market's clock (the server time; the machine's clock read there while there is none).
+  CViewData* hub = ViewData();
+  const CTime now = PickerTimeOf(MarketTimeOr(hub ? hub->GetServerTime() : CGmtTime()));
   m_DatePicker.SetTime(now);
   m_StrDate = now.Format(L"%Y-%m-%d");
   m_SpinFeeRate.SetDecimals(3);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "features/userdata/UserNoteMap.h"
+#include "model/MarketTime.h"
 
 namespace {
 
@@ -34,14 +35,14 @@ bool NoteIsLowSurrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 }  // namespace
 
-void ResetNoteInfo(T_UserNoteInfo& note)
+void ResetNoteInfo(T_UserNoteInfo& note, CGmtTime serverTime)
 {
   note.m_MerchKey = CMerchKey(0, CString());
   note.m_StrTitle.Empty();
   note.m_StrContent.Empty();
   note.m_uiId = 0;
   note.m_iWeather = 0;
-  note.m_Time = CGmtTime::GetCurrentTime();
+  note.m_Time = CGmtTime(UtcOfMarketTime(MarketTimeOr(serverTime)));
 }
 
 CString GetNoteWeatherText(int iWeather)

@@ -39,14 +39,15 @@ struct T_UserNoteInfo
 {
   CMerchKey m_MerchKey;
   uint32_t m_uiId = 0;   // set by AddNote; names the content file
-  CGmtTime m_Time;       // orders the list
+  CGmtTime m_Time;       // UTC (shown on the market's clock); orders the list
   CString m_StrTitle;    // at most 63 UTF-16 units are stored
   int m_iWeather = 0;    // 0 晴, 1 阴, 2 雨, 3 雪
   CString m_StrContent;  // empty in notes read from the index until LoadNoteContent
 };
 
-// Market 0, empty code, title and content, id 0, weather 0, the current time.
-void ResetNoteInfo(T_UserNoteInfo& note);
+// Market 0, empty code, title and content, id 0, weather 0, the current time: the server time (the market's
+// clock) given as UTC, or the machine's clock while there is none.
+void ResetNoteInfo(T_UserNoteInfo& note, CGmtTime serverTime = CGmtTime());
 // "晴", "阴", "雨", "雪" for 0..3; "晴" for any other number.
 CString GetNoteWeatherText(int iWeather);
 

@@ -312,6 +312,7 @@ void CIoView52Weeks::UpdateVisibleRows(CMerch* pMerch)
     for (int r = first; r <= last && r < m_GridCtrl.GetRowCount(); ++r)
       if ((CMerch*)m_GridCtrl.GetItemData(r, 0) == pMerch) {
         FillRow(r);
+        WidenColumnsToRow(r);
         break;
       }
     return;
@@ -327,12 +328,24 @@ void CIoView52Weeks::UpdateVisibleRows(CMerch* pMerch)
   }
   UnLockRedraw();
   if (!VisibleRows(first, last)) return;
-  for (int r = first; r <= last; ++r) FillRow(r);
+  for (int r = first; r <= last; ++r) {
+    FillRow(r);
+    WidenColumnsToRow(r);
+  }
   if (m_bAutoSize) {
     m_GridCtrl.AutoSize();
     m_GridCtrl.Refresh();
   }
   if (m_bRowsFilled) m_GridCtrl.Invalidate();
+}
+
+void CIoView52Weeks::WidenColumnsToRow(int iRow)
+{
+  // The widths of the column list fit a smaller font: a longer name or volume widens its column (and the
+  // widths remembered for the next list) rather than losing its first characters.
+  if (!m_GridCtrl.GrowColumnsToRow(iRow, 4)) return;
+  for (int c = 0; c < (int)m_aWidths.size() && c < m_GridCtrl.GetColumnCount(); ++c)
+    m_aWidths[c] = std::max<long>(m_aWidths[c], m_GridCtrl.GetColumnWidth(c));
 }
 
 void CIoView52Weeks::FillRow(int iRow)

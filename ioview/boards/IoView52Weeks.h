@@ -58,6 +58,7 @@ public:
   void RebuildAttendList();
   void RequestRealtimePrices();
   void UpdateVisibleRows(CMerch* pMerch);
+  void WidenColumnsToRow(int iRow);
   void FillRow(int iRow);
   void RecalcLayout();
   // The context menu (menu 745) at a screen point.

@@ -12,6 +12,7 @@
 #include "controls/grid/GridCellNormalSys.h"
 #include "hub/ViewData.h"
 #include "ioview/boards/AHPairFile.h"
+#include "model/MarketTime.h"
 #include "model/Merch.h"
 #include "model/MmiCommExtend.h"
 #include "model/MmiCommQuote.h"
@@ -331,13 +332,7 @@ void CIoViewAHReport::GetCellValue(int iLine, int iColumnId, T_CellValue& value)
     case 18: {
       value.crFgClr = GetIoViewColor(ESCTime);
       if (!h || !h->m_pRealtimePrice) break;
-      struct tm local {};
-      const CRealtimePrice& p = *h->m_pRealtimePrice;
-      if (p.m_TimeCurrent.m_Time.GetTime() == 0 || !p.m_TimeCurrent.m_Time.GetLocalTm(&local)) {
-        value.strText = L"-";
-        break;
-      }
-      value.strText.Format(L"%02d/%02d %02d:%02d", local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
+      value.strText = MarketMinuteText(h->m_pRealtimePrice->m_TimeCurrent.m_Time);
       break;
     }
     default: break;

@@ -672,6 +672,8 @@ void CIoViewHKFuturesReport::OnPriceChanged(CMerch* pMerch, const CRealtimePrice
         m_ValueCache.Erase(contract, id);
       }
     }
+    // Names, times and volumes are wider than the scheme's widths: the row's texts keep them whole.
+    GrowColumnsToRow(row);
     if (self) {
       own = true;
       break;

@@ -136,7 +136,8 @@ T_SyncCellText MakeSyncExcelCellText(const T_SyncRowInput& row, int iColumnId)
       else c.text = L"-";
       break;
     case 33: {
-      const CTime local((time_t)p.m_TimeCurrent.m_Time.GetTime());
+      // The stamp is on the market's clock already.
+      const CGmtTime local = p.m_TimeCurrent.m_Time;
       c.text.Format(L"%02d:%02d:%02d", local.GetHour(), local.GetMinute(), local.GetSecond());
       break;
     }

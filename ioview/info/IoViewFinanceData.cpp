@@ -13,11 +13,11 @@
 #include "hub/ViewData.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/boards/PageMenu565.h"
-#include "ioview/info/InfoClock.h"
 #include "ioview/info/InfoGrid.h"
 #include "ioview/info/InfoElementXml.h"
 #include "ioview/quote/QuotePageShared.h"
 #include "model/FinanceData.h"
+#include "model/MarketTime.h"
 #include "model/Merch.h"
 #include "model/MmiCommQuote.h"
 #include "model/MmiCommSession.h"
@@ -418,7 +418,7 @@ void CIoViewFinanceData::FillValues(int bPriceOnly)
       CString text;
       if (FinRow(table, r, kind).format == EFinTime) {
         if (m_pViewData) {
-          const CGmtTime exchange = ExchangeClockTime(m_pViewData->GetServerTime());
+          const CGmtTime exchange = MarketTimeOr(m_pViewData->GetServerTime());
           text = CString::Formatted(L"%02d:%02d", exchange.GetHour(), exchange.GetMinute());
         }
       } else {

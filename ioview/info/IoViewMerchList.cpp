@@ -392,6 +392,7 @@ void CIoViewMerchList::UpdateRows(CMerch* pMerch)
     int row = FindGridRow(pMerch);
     if (row < 0) row = (int)(it - m_aRows.begin()) + 1;
     FillRow(row, pMerch);
+    GrowFreeColumnsToRow(row);
     return;
   }
   if (IsDelayRequest() || IsParentInSplitDrag()) {
@@ -400,8 +401,10 @@ void CIoViewMerchList::UpdateRows(CMerch* pMerch)
   }
   UnLockRedraw();
   if (!m_GridCtrl.GetSafeHwnd()) return;
-  for (int r = 1; r < m_GridCtrl.GetRowCount(); ++r)
+  for (int r = 1; r < m_GridCtrl.GetRowCount(); ++r) {
     FillRow(r, r - 1 < (int)m_aRows.size() ? m_aRows[r - 1] : nullptr);
+    if (r - 1 < (int)m_aRows.size()) GrowFreeColumnsToRow(r);
+  }
   if (m_bAutoSize) {
     m_GridCtrl.AutoSizeRows();
     m_GridCtrl.Refresh();
@@ -509,6 +512,15 @@ void CIoViewMerchList::OnIoViewDeactive()
 {
   CIoViewBase::OnIoViewDeactive();
   if (GetSafeHwnd()) Invalidate();
+}
+
+void CIoViewMerchList::GrowFreeColumnsToRow(int iRow)
+{
+  // The widths of the list's element fit a smaller font: a longer name or a date and time widens its column
+  // (never one the user sized) rather than losing its first characters.
+  if (!m_GridCtrl.GetSafeHwnd()) return;
+  if (m_GridCtrl.GrowColumnsToRow(iRow, 4, [this](int c) { return c >= (int)m_aUserSized.size() || !m_aUserSized[c]; }))
+    m_GridCtrl.Invalidate();
 }
 
 void CIoViewMerchList::AutoSizeFreeColumns()

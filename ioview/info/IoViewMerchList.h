@@ -151,6 +151,7 @@ private:
   void CalcTabRects();
   void DrawTitleBar(CDC* pDC);
   void RedrawTitle();
+  void GrowFreeColumnsToRow(int iRow);
   void AutoSizeFreeColumns();
   CBlockLikeMarket* FindConfigBlock(int iBlockId) const;
 

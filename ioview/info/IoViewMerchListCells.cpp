@@ -8,11 +8,11 @@
 #include "common/UtilTool.h"
 #include "controls/grid/GridCellSymbol.h"
 #include "hub/ViewData.h"
-#include "ioview/info/InfoClock.h"
 #include "ioview/report/ReportCellFill.h"
 #include "ioview/report/ReportScheme.h"
 #include "model/FinanceData.h"
 #include "model/Market.h"
+#include "model/MarketTime.h"
 #include "model/Merch.h"
 #include "model/RealtimePrice.h"
 #include "platform/gui/ClientDC.h"
@@ -126,10 +126,7 @@ void CIoViewMerchList::FillRow(int iRow, CMerch* pMerch)
         break;
       case RHMC::ERHTime:
         if (p) {
-          const CGmtTime t = ExchangeClockTime(p->m_TimeCurrent.m_Time);
-          text = t.GetTime() == 0 ? CString(L"-")
-                                  : CString::Formatted(L"%02d/%02d %02d:%02d", t.GetMonth(), t.GetDay(), t.GetHour(),
-                                                       t.GetMinute());
+          text = MarketMinuteText(p->m_TimeCurrent.m_Time);
         }
         break;
       case RHMC::ERHCode:
@@ -301,7 +298,7 @@ void CIoViewMerchList::DrawTitleBar(CDC* pDC)
 
   int dateLeft = t.right - 2;
   if (m_ServerTime.GetTime() != 0) {
-    const CGmtTime day = ExchangeClockTime(m_ServerTime);
+    const CGmtTime day = m_ServerTime;
     const CString date = CString::Formatted(
                              CLanguage::Instance()->GetText(L"IoViewMerchList_468_0", L"日期: %04d-%02d-%02d").GetString(),
                              day.GetYear(), day.GetMonth(), day.GetDay()) +

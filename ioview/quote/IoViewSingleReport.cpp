@@ -595,11 +595,8 @@ void CIoViewSingleReport::UpdateFreeTextCells()
 {
   if (m_iBrokerMode || m_GridQuote.GetRowCount() < KQuoteRows || !m_pMerchXml) return;
   const CString& text = m_pMerchXml->m_StrFreeText;
-  CString first = text, second;
-  if (text.GetLength() >= 20) {
-    first = text.Left(19);
-    second = text.Mid(19);
-  }
+  const int split = quotepage::FreeTextFirstPart(m_GridQuote, 12, 0, 2, text);
+  const CString first = text.Left(split), second = text.Mid(split);
   const COLORREF bk = GetIoViewColor(ESCBackground), news = GetIoViewColor(ESCNews);
   for (int r : {12, 13})
     if (CGridCellBase* cell = m_GridQuote.GetCell(r, 2)) cell->SetBackClr(bk);

@@ -985,12 +985,10 @@ void CIoViewSingleReportEx::UpdateFreeTextCells(BOOL bRedraw)
 {
   if (m_iBrokerMode || m_GridCtrl.GetRowCount() < KRows || !m_pMerchXml) return;
   const CString& text = m_pMerchXml->m_StrFreeText;
-  CString first = text, second;
-  if (text.GetLength() >= 20) {
-    first = text.Left(19);
-    second = text.Mid(19);
-  }
   const BOOL stock = IsStockPage();
+  const int split = stock ? quotepage::FreeTextFirstPart(m_GridCtrl, 16, 5, 8, text)
+                          : quotepage::FreeTextFirstPart(m_GridCtrl, 14, 0, 2, text);
+  const CString first = text.Left(split), second = text.Mid(split);
   const COLORREF clr = GetIoViewColor(ESCNews);
   if (stock) {
     SetValue(16, 5, first, kSrxTop, clr, FALSE);

@@ -4,6 +4,7 @@
 
 #include "common/NumberFormat.h"
 #include "common/UtilTool.h"
+#include "controls/grid/GridCtrl.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewBase.h"
 #include "model/Breed.h"
@@ -16,8 +17,28 @@
 #include "model/MmiCommSession.h"
 #include "model/RealtimeLevel2.h"
 #include "model/RealtimePrice.h"
+#include "platform/gui/ClientDC.h"
+#include "platform/gui/Font.h"
 
 namespace quotepage {
+
+int FreeTextFirstPart(CGridCtrl& grid, int iRow, int iFirstCol, int iLastCol, const CString& StrText)
+{
+  const int length = StrText.GetLength();
+  int count = length < 20 ? length : 19;
+  CGridCellBase* cell = grid.GetCell(iRow, iFirstCol);
+  if (!cell || !grid.GetSafeHwnd() || count == 0) return count;
+  int room = 0;
+  for (int col = iFirstCol; col <= iLastCol && col < grid.GetColumnCount(); ++col) room += grid.GetColumnWidth(col);
+  room -= 2 * (int)cell->GetMargin();
+  CClientDC dc(&grid);
+  CFont font;
+  CFont* old = nullptr;
+  if (const LOGFONT* lf = cell->GetFont(); lf && font.CreateFontIndirect(lf)) old = dc.SelectObject(&font);
+  while (count > 0 && dc.GetTextExtent(StrText.Left(count)).cx > room) --count;
+  if (old) dc.SelectObject(old);
+  return count;
+}
 
 bool IsPrevBalanceMarketKind(int iMarketKind)
 {

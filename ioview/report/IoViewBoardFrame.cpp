@@ -131,6 +131,8 @@ int CIoViewBoardFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 LRESULT CIoViewBoardFrame::OnBoardCreated(WPARAM, LPARAM)
 {
   m_bBoardCreated = TRUE;
+  // The grid can measure only once the window is up: a header longer than its column widens it now.
+  if (m_GridCtrl.GetRowCount() > 0) GrowColumnsToRow(0);
   return 0;
 }
 
@@ -416,6 +418,14 @@ void CIoViewBoardFrame::AdjustColumnWidths()
   const int width = std::max(70, (int)((float)sample.cx * 1.15f));
   for (int col = 0; col < m_GridCtrl.GetColumnCount(); ++col)
     if (m_GridCtrl.GetColumnWidth(col) > 0) m_GridCtrl.SetColumnWidth(col, width);
+  // A header longer than the common width keeps its first characters.
+  if (m_GridCtrl.GetRowCount() > 0) GrowColumnsToRow(0);
+}
+
+void CIoViewBoardFrame::GrowColumnsToRow(int iRow)
+{
+  if (!m_GridCtrl.GetSafeHwnd()) return;
+  if (m_GridCtrl.GrowColumnsToRow(iRow, MeasureFont0(L"00").cx)) m_GridCtrl.Invalidate();
 }
 
 void CIoViewBoardFrame::OpenMerchInPage(CMerch* pMerch)

@@ -76,8 +76,11 @@ public:
   // Visible row count from the height of "行高度测试" in font 0, then the grid and the bars placed; a
   // grown row count requests the visible rows.
   void LayoutBoard();
-  // Every shown column as wide as "测试高宽" in font 0 times 1.15, at least 70 pixels.
+  // Every shown column as wide as "测试高宽" in font 0 times 1.15, at least 70 pixels, or as its header.
   void AdjustColumnWidths();
+  // Widens the columns to the texts of one row (the header row included) with a gap of two digits between
+  // neighbours, never narrowing one: the uniform widths above cut longer names, dates and headers.
+  void GrowColumnsToRow(int iRow);
   // Double click and Enter: in the frame's lock mode the page follows the merchandise.
   void OpenMerchInPage(CMerch* pMerch);
   // A null bar means the board's own horizontal bar; returns the bar attached before.

@@ -17,6 +17,7 @@
 #include "hub/ViewData.h"
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewManager.h"
+#include "model/MarketTime.h"
 #include "model/Merch.h"
 #include "model/MmiCommQuote.h"
 #include "model/RealtimePrice.h"
@@ -487,7 +488,7 @@ void CIoViewOptionsReport::BuildOptionChain()
   ClearOptionChain();
   const CString input = GetInputText();
   if (input.IsEmpty() || !m_pViewData) return;
-  const CTime now = CTime::GetCurrentTime();
+  const CGmtTime now = MarketTimeOr(m_pViewData->GetServerTime());
   const int thisMonthKey = now.GetYear() * 10000 + now.GetMonth() * 100 + 1;
   ::BuildOptionChain(input, m_pViewData->m_MerchManager, thisMonthKey, m_Chain);
   if (m_Chain.m_StrLastValidInput.IsEmpty()) {
@@ -503,9 +504,9 @@ void CIoViewOptionsReport::BuildOptionChain()
 
 int CIoViewOptionsReport::GetCurrentMonth() const
 {
-  // The server's clock in local time; the local clock until the hub has heard the server's.
-  const CGmtTime server = m_pViewData ? m_pViewData->GetServerTime() : CGmtTime();
-  return server.GetTime() > 0 ? CTime(server.GetTime()).GetMonth() : CTime::GetCurrentTime().GetMonth();
+  // The market's month: the server's clock, the machine's read on the market's clock until the hub has heard
+  // the server's.
+  return MarketTimeOr(m_pViewData ? m_pViewData->GetServerTime() : CGmtTime()).GetMonth();
 }
 
 void CIoViewOptionsReport::StepInputMonth(bool bUp)

@@ -9,6 +9,7 @@
 
 #include "common/Language.h"
 #include "common/UtilTool.h"
+#include "model/MarketTime.h"
 #include "model/FinanceData.h"
 #include "model/KLineSearch.h"
 #include "hub/ViewData.h"
@@ -150,7 +151,7 @@ BOOL CIoViewPhaseSort::StartPhaseSort(const T_PhaseSortParam& param, BOOL bForce
 
 int CIoViewPhaseSort::CollectPriceRequests()
 {
-  const CGmtTime now = m_pViewData ? m_pViewData->GetServerTime() : CGmtTime::GetCurrentTime();
+  const CGmtTime now = MarketTimeOr(m_pViewData ? m_pViewData->GetServerTime() : CGmtTime());
   ClearAttendMerchs();
   m_aPriceQueue.RemoveAll();
   std::map<CMerch*, CGmtTime>& times = SharedPriceTimes();
@@ -229,7 +230,7 @@ void CIoViewPhaseSort::OnVDataRealtimePriceUpdate(CMerch* pMerch)
   }
   if (!found) return;
   SetAttendMerchs(rest);
-  SharedPriceTimes()[pMerch] = m_pViewData ? m_pViewData->GetServerTime() : CGmtTime::GetCurrentTime();
+  SharedPriceTimes()[pMerch] = MarketTimeOr(m_pViewData ? m_pViewData->GetServerTime() : CGmtTime());
   if (GetSmartAttendMerchs().IsEmpty()) SendNextPriceBatch();
   if (m_iRunState != 0) return;
   const int total = (int)m_CalcShown.m_aMerchs.GetSize();

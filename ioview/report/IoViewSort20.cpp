@@ -20,6 +20,7 @@
 #include "ioview/report/ReportColumnValues.h"
 #include "model/FinanceData.h"
 #include "model/Market.h"
+#include "model/MarketTime.h"
 #include "model/Merch.h"
 #include "model/MmiCommSession.h"
 #include "model/RealtimePrice.h"
@@ -418,6 +419,7 @@ void CIoViewSort20::UpdateGrid(CMerch* pMerch)
     CMerch* merch = r - 1 < (int)m_aRows.size() ? m_aRows[r - 1] : nullptr;
     if (pMerch && merch != pMerch) continue;
     FillRow(r, merch);
+    if (merch) WidenColumnsToRow(r);
   }
   if (!pMerch && m_aWidths.empty() && !m_aRows.empty()) {
     for (int col = 0; col < m_GridCtrl.GetColumnCount(); ++col) {
@@ -425,6 +427,16 @@ void CIoViewSort20::UpdateGrid(CMerch* pMerch)
       m_aWidths.push_back(m_GridCtrl.GetColumnWidth(col));
     }
   }
+}
+
+void CIoViewSort20::WidenColumnsToRow(int iRow)
+{
+  const bool grew = m_GridCtrl.GrowColumnsToRow(iRow, 0, [this](int col) {
+    return !(col < (int)m_aWidthFlags.size() && m_aWidthFlags[col] == 1);
+  });
+  if (!grew) return;
+  for (int col = 0; col < (int)m_aWidths.size() && col < m_GridCtrl.GetColumnCount(); ++col)
+    if (m_aWidthFlags.size() <= (size_t)col || m_aWidthFlags[col] != 1) m_aWidths[col] = m_GridCtrl.GetColumnWidth(col);
 }
 
 void CIoViewSort20::FillRow(int iRow, CMerch* pMerch)
@@ -466,10 +478,7 @@ void CIoViewSort20::FillRow(int iRow, CMerch* pMerch)
         case RH::ERHRowNo: text.Format(L"%d", iRow); break;
         case RH::ERHTime: {
           colour = ESCTime;
-          const CGmtTime t = price->m_TimeCurrent.m_Time;
-          text = t.GetTime() == 0 ? CString(L"-")
-                                  : CString::Formatted(L"%02d/%02d %02d:%02d", t.GetMonth(), t.GetDay(), t.GetHour(),
-                                                       t.GetMinute());
+          text = MarketMinuteText(price->m_TimeCurrent.m_Time);
           break;
         }
         case RH::ERHCode: text = pMerch->m_StrCode; colour = ESCProductCode; break;

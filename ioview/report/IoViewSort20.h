@@ -132,6 +132,9 @@ private:
   void BuildGrid();
   void SetHeaderCells();
   void FillRow(int iRow, CMerch* pMerch);
+  // Widens every column the user has not sized to the texts of a filled row (the prices arrive after the
+  // ranking, so the widths fitted at the first answer are those of empty cells).
+  void WidenColumnsToRow(int iRow);
   void SetBarColours();
   void SetWidthFlagCount();
 

@@ -55,6 +55,7 @@ constexpr int kKindWarrant = 7;
 CIoViewWarrantsReport::CIoViewWarrantsReport() : CIoViewBoardFrame(WarrantsBoardOptions())
 {
   if (CReportScheme* scheme = CReportScheme::Instance()) scheme->RegisterNotify(this);
+  UpdateEmptyNotice();
 }
 
 CIoViewWarrantsReport::~CIoViewWarrantsReport()
@@ -148,10 +149,26 @@ void CIoViewWarrantsReport::SetCurrentMerch(CMerch* pMerch)
   if (pMerch != m_pCurrentMerch) ClearRows(TRUE);
   m_pCurrentMerch = pMerch;
   m_pUnderlying = nullptr;
+  m_bLinksAnswered = false;
+  UpdateEmptyNotice();
   CMmiReqLinkMerch req;
   req.m_iMarketId = pMerch->m_iMarketId;
   req.m_StrCode = pMerch->m_StrCode;
   DoRequestViewData(req);
+}
+
+void CIoViewWarrantsReport::UpdateEmptyNotice()
+{
+  CString text;
+  if (!m_pCurrentMerch)
+    text = GetLanguageText(L"IoViewWarrantsReport_notice_0", L"键入正股代码 (例如 00005) 列出它的认股证");
+  else if (!m_bLinksAnswered)
+    text.Format(GetLanguageText(L"IoViewWarrantsReport_notice_1", L"正在查找 %s 的认股证...").GetString(),
+                m_pCurrentMerch->m_StrCode.GetString());
+  else
+    text.Format(GetLanguageText(L"IoViewWarrantsReport_notice_2", L"%s 没有认股证").GetString(),
+                m_pCurrentMerch->m_StrCode.GetString());
+  m_GridCtrl.SetEmptyNotice(text);
 }
 
 void CIoViewWarrantsReport::ClearRows(BOOL bResetSort)
@@ -177,6 +194,11 @@ void CIoViewWarrantsReport::ResetRows()
 void CIoViewWarrantsReport::OnVDataLinkMerchsUpdate(CMerch* pMerch)
 {
   if (!pMerch || pMerch != m_pCurrentMerch) return;
+  if (!m_bLinksAnswered) {
+    m_bLinksAnswered = true;
+    UpdateEmptyNotice();
+    if (m_GridCtrl.GetSafeHwnd()) m_GridCtrl.Invalidate();
+  }
   if (!m_pUnderlying && GetMerchKind(pMerch) == kKindStock) m_pUnderlying = pMerch;
   CArray<CMerch*, CMerch*> kept;
   for (int i = 0; i < pMerch->m_aLinkMerchs.GetSize(); ++i) {
@@ -196,6 +218,9 @@ void CIoViewWarrantsReport::OnVDataLinkMerchsUpdate(CMerch* pMerch)
   if (!m_GridCtrl.GetSafeHwnd()) return;
   // The new row count resets the bars; the vertical bar's notice starts the visible-row request.
   m_GridCtrl.SetRowCount(m_GridCtrl.GetFixedRowCount() + m_Rows.m_aShownRows.GetSize());
+  // Names, strikes and maturities are known before any price: the rows on screen size their columns now.
+  const CCellRange visible = m_GridCtrl.GetVisibleCellRange(nullptr, FALSE, TRUE);
+  for (int row = visible.GetMinRow(); visible.IsValid() && row <= visible.GetMaxRow(); ++row) GrowColumnsToRow(row);
   m_GridCtrl.Refresh();
 }
 
@@ -321,6 +346,7 @@ void CIoViewWarrantsReport::OnVDataRealtimePriceUpdate(CMerch* pMerch)
       m_CellCache.Erase(pMerch, id);
     }
   }
+  GrowColumnsToRow(row);
   ScheduleResort();
 }
 
@@ -434,6 +460,7 @@ void CIoViewWarrantsReport::ForceRequestViewData()
 
 bool CIoViewWarrantsReport::OnLanguageChanged()
 {
+  UpdateEmptyNotice();
   ResetRows();
   m_GridCtrl.Refresh();
   return true;
@@ -474,6 +501,7 @@ void CIoViewWarrantsReport::ReloadColumns()
   m_GridCtrl.SetFixedColumnCount(m_Options.iFixedCols);
   m_GridCtrl.SetColumnCount(m_aHeadInfo.GetSize());
   m_CellCache.Clear();
+  GrowColumnsToRow(0);
   m_GridCtrl.Refresh();
 }
 

@@ -99,6 +99,8 @@ private:
   // After a price or finance update of a visible row: the re-sort timer of a sorted, small board.
   void ScheduleResort();
   void ResetRowState();
+  // The line the empty grid shows: what to type, what is being looked for, or that there is nothing.
+  void UpdateEmptyNotice();
 
   T_WarrantRows m_Rows;
   int m_iWarrantMask = 15;
@@ -108,4 +110,5 @@ private:
   CMerch* m_pUnderlying = nullptr;    // not owned
   CCellValueCache m_CellCache;
   bool m_bResortScheduled = false;
+  bool m_bLinksAnswered = false;  // the related reply for the current merchandise has come
 };

@@ -10,6 +10,7 @@
 #include "ioview/SysFace.h"
 #include "model/FinanceData.h"
 #include "model/Market.h"
+#include "model/MarketTime.h"
 #include "model/Merch.h"
 #include "model/RealtimePrice.h"
 
@@ -330,16 +331,7 @@ void FillQuoteReportCell(CMerch* pMerch, int id, const T_ReportFillContext& cont
       w.Value(price.m_astSellPrices[0].m_fVolume);
       return;
     case 32: futuresOnly(holdChange); return;
-    case 33: {
-      struct tm local {};
-      if (price.m_TimeCurrent.m_Time.GetTime() == 0 || !price.m_TimeCurrent.m_Time.GetLocalTm(&local)) {
-        w.Plain(L"-", ESCTime);
-        return;
-      }
-      w.Plain(CString::Formatted(L"%02d/%02d %02d:%02d", local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min),
-              ESCTime);
-      return;
-    }
+    case 33: w.Plain(MarketMinuteText(price.m_TimeCurrent.m_Time), ESCTime); return;
     case 34:
     case 124: {
       float b = BidPrice(price), a = AskPrice(price);

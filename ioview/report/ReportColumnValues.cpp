@@ -7,6 +7,7 @@
 #include "controls/FaceInterface.h"
 #include "ioview/SysFace.h"
 #include "ioview/report/ReportScheme.h"
+#include "model/MarketTime.h"
 #include "model/Merch.h"
 #include "platform/core/CodePage.h"
 
@@ -176,16 +177,10 @@ void GetReportCellValue(CMerch* pMerch, int iColumnId, const T_ReportValueContex
       SetValue(item, price.m_astSellPrices[0].m_fVolume);
       colour = ESCSellVolume;
       break;
-    case CReportScheme::ERHTime: {
+    case CReportScheme::ERHTime:
       colour = ESCTime;
-      struct tm local {};
-      if (price.m_TimeCurrent.m_Time.GetTime() == 0 || !price.m_TimeCurrent.m_Time.GetLocalTm(&local)) {
-        item.strText = L"-";
-        break;
-      }
-      item.strText.Format(L"%02d/%02d %02d:%02d", local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
+      item.strText = MarketMinuteText(price.m_TimeCurrent.m_Time);
       break;
-    }
     case CReportScheme::ERHPreDone1:
     case CReportScheme::ERHPreDone2:
     case CReportScheme::ERHPreDone3:

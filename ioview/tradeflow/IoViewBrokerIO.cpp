@@ -341,6 +341,10 @@ void CIoViewBrokerIO::FillGrid()
     cell->SetTextChanged(FloatToString(totals[col], 0, FALSE, TRUE, FALSE), TRUE);
   }
   if (resized) m_GridCtrl.AutoSizeRows();
+  // A broker column as wide as its longest name (a full name where the language has no short one): the
+  // widths above are the least, and the view has the room beside the three periods.
+  for (int row = KFixedRows; row < m_GridCtrl.GetRowCount(); ++row)
+    m_GridCtrl.GrowColumnsToRow(row, 0, [](int col) { return col % 3 == 0; });
   m_GridCtrl.Refresh();
 }
 

@@ -170,8 +170,13 @@ void CIoViewMainTimeSale::SetColumnWidths()
   CRect client;
   m_GridCtrl.GetClientRect(&client);
   static const int kWidths[3] = {40, 55, 55};
-  for (int c = 0; c < 3; ++c) m_GridCtrl.SetColumnWidth(c, kWidths[c]);
-  const int rest = client.Width() - 150;
+  int used = 0;
+  for (int c = 0; c < 3; ++c) {
+    const int width = std::max(kWidths[c], m_aiTextWidths[c]);
+    m_GridCtrl.SetColumnWidth(c, width);
+    used += width;
+  }
+  const int rest = client.Width() - used;
   if (rest > 0) m_GridCtrl.SetColumnWidth(3, rest);
 }
 
@@ -472,6 +477,19 @@ void CIoViewMainTimeSale::SetTradeRow(int iRow, const T_MainTimeSale* pTrade)
     m_GridCtrl.SetItemText(iRow, c, texts[c]);
   }
   m_GridCtrl.SetItemData(iRow, 0, reinterpret_cast<LPARAM>(pTrade));
+  // A text wider than its column widens it (the price and volume give up the room).
+  if (!m_GridCtrl.GetSafeHwnd()) return;
+  CClientDC dc(&m_GridCtrl);
+  bool grew = false;
+  for (int c = 0; c < 3; ++c)
+    if (CGridCellBase* cell = m_GridCtrl.GetCell(iRow, c)) {
+      const int need = (int)cell->GetCellExtent(&dc).cx;
+      if (need > m_aiTextWidths[c]) {
+        m_aiTextWidths[c] = need;
+        grew = grew || need > m_GridCtrl.GetColumnWidth(c);
+      }
+    }
+  if (grew) SetColumnWidths();
 }
 
 void CIoViewMainTimeSale::FillGrid()
@@ -580,7 +598,10 @@ void CIoViewMainTimeSale::OnVDataMerchChanged(int iMarketId, const CString& StrM
 void CIoViewMainTimeSale::SetChildFrameTitle()
 {
   CString title;
-  if (const T_IoViewObject* record = CIoViewManager::GetIoViewObject(this)) title = record->m_StrLongName;
+  if (const T_IoViewObject* record = CIoViewManager::GetIoViewObject(this))
+    title = record->m_StrLongName;
+  else if (const T_UnregisteredIoView* row = CIoViewManager::GetUnregisteredIoView(this))
+    title = row->m_pszLongName;
   if (CMPIChildFrame* page = CMPIChildFrame::FindPageOf(this)) page->SetChildFrameTitle(title, FALSE);
 }
 

@@ -102,6 +102,8 @@ public:
   const CRect& GetTabBarRect() const { return m_rectTabBar; }
   CGridCtrlNormalSys& GetGrid() { return m_GridCtrl; }
   void RecalcLayout();
+  // 40, 55 and 55 pixels for time, name and side, each widened to the widest text it has shown (a larger font
+  // or a long name), the price and volume the rest.
   void SetColumnWidths();
 
   // ---- window ----
@@ -178,4 +180,5 @@ private:
   int m_iCaptionFlag = 1;
   BOOL m_bFloating = FALSE;
   int m_iPushedTrades = 0;
+  int m_aiTextWidths[3] = {0, 0, 0};  // the widest text of time, name and side shown so far, in pixels
 };

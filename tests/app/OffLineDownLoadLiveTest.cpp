@@ -65,7 +65,8 @@ TEST(OffLineDownLoadLiveTest, PricesDayAndMinuteKLinesReachTheOfflineStore)
   dlg.GetTodayQuotesCheck().SetCheck(BST_CHECKED);
   std::vector<CString> texts;
   dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CDlgDownLoad::IDC_START, BN_CLICKED), 0);
-  ASSERT_TRUE(dlg.IsDownloading());
+  ASSERT_TRUE(dlg.IsDownloading()) << (boxes.empty() ? std::string() : platform::WideToUtf8(boxes[0].GetString()))
+                                    << " server " << hub->GetServerTime().GetTime();
   ASSERT_TRUE(ProcessUntil([&] {
     const CString text = dlg.GetProgressText();
     if (texts.empty() || texts.back() != text) texts.push_back(text);

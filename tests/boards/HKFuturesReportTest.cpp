@@ -17,6 +17,7 @@
 #include "ioview/IoViewManager.h"
 #include "model/MmiCommQuote.h"
 #include "platform/core/CodePage.h"
+#include "platform/gui/ClientDC.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/TestHooks.h"
 #include "tests/boards/BoardsTestSupport.h"
@@ -280,6 +281,31 @@ TEST(HKFuturesReport, PriceNoticesTouchOnlyTheirCellsAndTheTotals)
   EXPECT_EQ(f.view->GetSpotGrid().GetItemText(1, 7), CString(L" +110.00"));
   const int premiumCol = f.ColumnOf(122);
   EXPECT_EQ(grid.GetPendingRedrawCount(), before + (size_t)(visible.GetMaxRow() - visible.GetMinRow() + 1)) << premiumCol;
+}
+
+TEST(HKFuturesReport, NamesAndTimesKeepTheirWholeTextInNarrowSchemeColumns)
+{
+  CFuturesFixture f;
+  f.scheme.ReplaceScheme(L"期货", reporttest::MakeScheme(5, L"期货", {2, 6, 14, 33, 1}, 40));
+  f.Create(CRect(0, 0, 1100, 300));
+  const wchar_t* codes[] = {L"HSIC0", L"HSIF", L"HSIH", L"HSIG"};
+  for (const wchar_t* code : codes) {
+    CMerch* m = f.Merch(boardstest::kFuturesMarket, code);
+    CBoardsHub::Price(m, 20050, 20000, 1000, 300);
+    m->m_pRealtimePrice->m_TimeCurrent.m_Time = CGmtTime(2026, 12, 30, 10, 1, 0);
+  }
+  f.Type(L"HSI");
+  boardstest::Render(*f.view);
+  for (const wchar_t* code : codes) f.view->OnVDataRealtimePriceUpdate(f.Merch(boardstest::kFuturesMarket, code));
+  CGridCtrlNormalSys& grid = f.view->GetGrid();
+  CClientDC dc(&grid);
+  for (int col = 0; col < grid.GetColumnCount(); ++col) {
+    CGridCellBase* cell = grid.GetCell(1, col);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_GE(grid.GetColumnWidth(col), cell->GetCellExtent(&dc).cx) << col << " " << platform::WideToUtf8(cell->GetText());
+  }
+  EXPECT_EQ(grid.GetItemText(1, f.ColumnOf(33)), CString(L"12/30 10:01"));
+  boardstest::Render(*f.view).save(QString::fromStdString(boardstest::PngPath("futures_board_narrow.png")));
 }
 
 TEST(HKFuturesReport, AChangedPriceFlashesForFiveTicksAndEvenRowsAreShaded)

@@ -387,6 +387,24 @@ TEST(TrendChartTest, AxisRules)
   EXPECT_EQ(up, 0.0f);
 }
 
+TEST(TrendChartTest, OnlyMainlandSharesHaveLimitPricesInTheTitle)
+{
+  // Report type 1 (mainland shares) has them; an index (3) or a Hong Kong share (4) has none to reach.
+  struct Case
+  {
+    int marketKind;
+    bool limits;
+  };
+  for (const Case& c : {Case{1, true}, Case{3, false}, Case{4, false}}) {
+    CTrendFixture f(900, 600, c.marketKind);
+    f.MorningBars();
+    f.Show();
+    float up = 0.0f, down = 0.0f;
+    EXPECT_EQ(f.view.GetTitleLimitPrices(up, down) != FALSE, c.limits) << c.marketKind;
+    if (c.limits) EXPECT_FLOAT_EQ(up, 11.0f);
+  }
+}
+
 TEST(TrendChartTest, OverlayTitleNeverFormatsTheName)
 {
   EXPECT_EQ(CIoViewTrend::MakeOverlayTitle(L"上证指数", 2, 10.0f, 10.0f), CString(L"[上证指数 10.00]"));

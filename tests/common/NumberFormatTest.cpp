@@ -51,6 +51,9 @@ TEST(NumberFormatTest, FloatToString)
       {"decimals 7 count as 0", [] { return FloatToString(2.5f, 7, FALSE, FALSE, TRUE); }, L"2%"},
       {"decimals -1 count as 0", [] { return FloatToString(2.5f, -1, FALSE, FALSE, FALSE); }, L"2"},
       {"three decimals", [] { return FloatToString(1.2344f, 3, FALSE, FALSE, FALSE); }, L"1.234"},
+      // A small negative value that rounds to zero has no minus; one that does not round to zero keeps it.
+      {"negative rounds to zero", [] { return FloatToString(-0.001f, 2, FALSE, FALSE, FALSE); }, L"0.00"},
+      {"negative stays", [] { return FloatToString(-0.006f, 2, FALSE, FALSE, FALSE); }, L"-0.01"},
   });
 }
 
@@ -96,6 +99,11 @@ TEST(NumberFormatTest, SignedTexts)
       {"equal", [] { return FloatToSignedString(5, 5, 0, FALSE, FALSE, FALSE, FALSE); }, L" 5"},
       {"zero dash", [] { return FloatToSignedString(0, 1, 2, FALSE, TRUE, TRUE, FALSE); }, L" -"},
       {"missing", [] { return FloatToSignedString(kMissing, 1, 2, FALSE, TRUE, TRUE, FALSE); }, L""},
+      // A spread change of -0.001 against 0 reads as zero (a dash where zero is one), not "-0.00".
+      {"kept sign rounds to zero", [] { return FloatToSignedString(-0.001f, 0, 2, FALSE, TRUE, FALSE, TRUE); },
+       L" -"},
+      {"kept sign rounds to zero, no dash",
+       [] { return FloatToSignedString(-0.001f, 0, 2, FALSE, FALSE, FALSE, TRUE); }, L"0.00"},
   });
 }
 

@@ -7,6 +7,7 @@
 
 #include "model/Merch.h"
 #include "platform/core/CodePage.h"
+#include "tests/common/TimeZoneScope.h"
 
 namespace {
 
@@ -112,9 +113,13 @@ TEST(SyncExcelCells, RulesTable)
   }
 }
 
-TEST(SyncExcelCells, TimeIsLocal)
+TEST(SyncExcelCells, TimeIsTheMarketsClockWhateverTheMachinesZone)
 {
+  // Quote stamps read the market's clock: 09:02:03 there is what the sheet shows, on any machine.
   T_SyncRowInput row;
-  row.m_Price.m_TimeCurrent.m_Time = CGmtTime(2026, 12, 18, 1, 2, 3);  // 09:02:03 in Shanghai
-  EXPECT_EQ(SyncCellU8(MakeSyncExcelCellText(row, 33).m_StrText), "09:02:03");
+  row.m_Price.m_TimeCurrent.m_Time = CGmtTime(2026, 12, 18, 9, 2, 3);
+  for (const char* name : {"Asia/Shanghai", "UTC", "America/New_York"}) {
+    CTimeZoneScope zone(name);
+    EXPECT_EQ(SyncCellU8(MakeSyncExcelCellText(row, 33).m_StrText), "09:02:03") << name;
+  }
 }

@@ -13,6 +13,7 @@
 #include "model/MmiCommQuote.h"
 #include "model/MmiCommSession.h"
 #include "platform/gui/Menu.h"
+#include "tests/common/TimeZoneScope.h"
 #include "tests/infoviews/InfoViewsTestSupport.h"
 
 void RegisterMenuResource565();
@@ -226,6 +227,24 @@ TEST(FinanceDataView, ValuesFollowTheRecordAndThePriceFollowsEveryNotice)
   CInfoHub::Price(company, 11.0f, 10.0f);
   f.view.OnVDataRealtimePriceUpdate(company);
   EXPECT_EQ(f.Cell(1, 1), CString(L"11.00[1.00]"));
+}
+
+TEST(FinanceDataView, TheTimeCellShowsTheMarketsClockWhateverTheMachinesZone)
+{
+  // 10:53 on the server's clock (the market's) is 10:53 in the cell, on a machine in Beijing or on UTC.
+  for (const char* name : {"Asia/Shanghai", "UTC"}) {
+    CTimeZoneScope zone(name);
+    CFinanceFixture f;
+    f.Create();
+    f.info.hub.SetServerTimeForTest(CGmtTime(2026, 12, 30, 10, 53, 20));
+    CMerch* company = f.info.Merch(infotest::kHK, L"00011");
+    f.view.OnVDataMerchChanged(company->m_iMarketId, company->m_StrCode, company);
+    CInfoHub::Price(company, 10.5f, 10.0f);
+    f.FillCompany(company);
+    f.view.OnVDataPublicFileUpdate(company, 1);
+    EXPECT_EQ(f.Cell(1, 4), CString(L" 时间")) << name;
+    EXPECT_EQ(f.Cell(1, 5), CString(L"10:53")) << name;
+  }
 }
 
 TEST(FinanceDataView, HorizontalBarFollowsTheWidth)

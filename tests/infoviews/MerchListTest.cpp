@@ -15,6 +15,8 @@
 #include "model/MmiCommQuote.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/SystemInfo.h"
+#include "platform/gui/ClientDC.h"
+#include "tests/common/TimeZoneScope.h"
 #include "tests/infoviews/InfoViewsTestSupport.h"
 
 namespace {
@@ -232,6 +234,26 @@ TEST(MerchListCells, RowFillsAsTable)
   EXPECT_TRUE(f.view.IsDirty());
   f.view.OnRefreshTimer();
   EXPECT_FALSE(f.view.IsDirty());
+}
+
+TEST(MerchListCells, TheTimeColumnShowsTheMarketsClockWhateverTheMachinesZone)
+{
+  // A quote stamped 10:47 in a Hong Kong session reads 10:47, on a machine in Beijing or on UTC.
+  for (const char* name : {"Asia/Shanghai", "UTC"}) {
+    CTimeZoneScope zone(name);
+    CMerchListFixture f;
+    f.Create();
+    f.view.SetBlockId(7700);
+    f.view.UseColumns({RH::ERHRowNo, RH::ERHCode, RH::ERHTime});
+    f.view.GetGrid().SetColumnWidth(2, 40);  // a page's width for a smaller font
+    CMerch* a = f.info.Merch(infotest::kHK, L"00001");
+    CInfoHub::Price(a, 12.4f, 12.3f).m_TimeCurrent.m_Time = CGmtTime(2026, 12, 30, 10, 47, 5);
+    f.view.UpdateRows(a);
+    EXPECT_EQ(f.Cell(1, 2), CString(L"12/30 10:47")) << name;
+    // And whole: the column widens to it rather than losing "1" of "12/30".
+    CClientDC dc(&f.view.GetGrid());
+    EXPECT_GE(f.view.GetGrid().GetColumnWidth(2), f.view.GetGrid().GetCell(1, 2)->GetCellExtent(&dc).cx) << name;
+  }
 }
 
 TEST(MerchListCells, SettledMarketsAndShortAsks)

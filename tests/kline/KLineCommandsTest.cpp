@@ -12,6 +12,7 @@
 #include "tests/kline/KLineTestSupport.h"
 #include "ui/DlgKLineInteval.h"
 #include <QDir>
+#include <QTest>
 #include <QMenu>
 #include <QPixmap>
 #include <memory>
@@ -323,12 +324,14 @@ TEST(KLineCommandsTest, KLineMenuOnTheChartAndItsCommands)
   }
   EXPECT_TRUE(FindSeenItem(s_items, 32791)->checked);
   EXPECT_FALSE(FindSeenItem(s_items, 32792)->checked);
-  // The axis types, the self-draw tools and the page's and frame's items (closing the window, the style).
-  for (UINT id : {46054u, 46056u, 33497u, 33519u, 34012u, 32780u}) {
+  // The axis types, the self-draw tools and the frame's style item; a chart outside a page has no layout to
+  // change, so the layout items (closing the window) are left out.
+  for (UINT id : {46054u, 46056u, 33497u, 33519u, 32780u}) {
     const T_SeenItem* item = FindSeenItem(s_items, id);
     ASSERT_NE(item, nullptr) << id;
     EXPECT_FALSE(item->greyed) << id;
   }
+  EXPECT_EQ(FindSeenItem(s_items, 34012u), nullptr);
   // The draw type in force is checked; the export names the merchandise.
   EXPECT_TRUE(FindSeenItem(s_items, CIoViewKLine::KCmdDrawTypeFirst + f.view.GetDrawType())->checked);
   EXPECT_FALSE(FindSeenItem(s_items, CIoViewKLine::KCmdDrawTypeFirst)->checked);
@@ -405,6 +408,36 @@ TEST(KLineCommandsTest, KLineMenuOnTheChartAndItsCommands)
   ASSERT_EQ(frame.recalls.size(), 1u);
   EXPECT_EQ(frame.recalls[0], f.Main()->m_aKLinesFull[f.Main()->m_iShowPosInFullList + 5].m_TimeCurrent.GetTime());
   CIndexDrawer::SetKLineDrawType(1);
+}
+
+TEST(KLineCommandsTest, ASubChartAddedOrDeletedFromTheMenuUnderTheRightButtonLeavesTheChartWhole)
+{
+  // The menu's command rebuilds the regions while the chart is still handing the press to them.
+  CKLineFixture f(300);
+  CPopupHookReset popupReset;
+  f.Show(f.stock);
+  f.Picture();
+  struct
+  {
+    const char* what;
+    UINT id;
+    int change;
+  } const cases[] = {{"增加副图", 32782, 1}, {"删除副图", 32783, -1}, {"删除副图 again", 32783, -1}};
+  for (const auto& c : cases) {
+    const int before = (int)f.view.GetSubRegions().GetSize();
+    ASSERT_GT(before, 0) << c.what;
+    const CPoint at = f.view.GetSubRegions()[before - 1].m_pSubRegionMain->GetPlotRect().CenterPoint();
+    bool offered = false;
+    platform::SetPopupMenuHook([&](const CMenu& menu, int, int) -> UINT {
+      offered = offered || menu.GetMenuState(c.id, MF_BYCOMMAND) != (UINT)-1;
+      return offered ? c.id : 0u;
+    });
+    QTest::mouseClick(f.view.GetWidget(), Qt::RightButton, Qt::NoModifier, QPoint(at.x, at.y));
+    platform::SetPopupMenuHook(nullptr);
+    EXPECT_TRUE(offered) << c.what;
+    EXPECT_EQ((int)f.view.GetSubRegions().GetSize(), before + c.change) << c.what;
+    f.Picture();
+  }
 }
 
 TEST(KLineCommandsTest, LeftButtonInASubChartMakesItCurrent)

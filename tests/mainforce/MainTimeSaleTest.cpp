@@ -378,13 +378,39 @@ TEST_F(MainTimeSaleTest, TabBarAndColumnsTakeTheirSizes)
   EXPECT_TRUE(volume);
 }
 
+TEST_F(MainTimeSaleTest, TimeNameAndSideWidenToTheirTextsAndThePriceTakesTheRest)
+{
+  // 40, 55 and 55 pixels cut "10:06", a long name and "主力卖出" in a larger font; the price column has room.
+  Create(CRect(0, 0, 360, 400));
+  LOGFONT big = *view.GetIoViewFont(ESFNormal);
+  big.lfHeight = -18;
+  view.SetIoViewFont(ESFNormal, big);
+  hub.Merch(1, L"600000")->m_StrName = L"汇丰控股集团有限公司";
+  Deliver(view, EPTRespMainMonitor, {{1, L"600000", {Item(kOpen + 36 * 60, 12.34f, 15300, 0)}}});
+  CGridCtrlNormalSys& grid = view.GetGrid();
+  ASSERT_EQ(grid.GetRowCount(), 1);
+  CClientDC dc(&grid);
+  int used = 0;
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_GE(grid.GetColumnWidth(c), grid.GetCell(0, c)->GetCellExtent(&dc).cx)
+        << c << " " << platform::WideToUtf8(grid.GetItemText(0, c).GetString());
+    used += grid.GetColumnWidth(c);
+  }
+  CRect client;
+  grid.GetClientRect(&client);
+  EXPECT_EQ(grid.GetColumnWidth(3), client.Width() - used);
+  view.RecalcLayout();  // a layout keeps the widened columns
+  EXPECT_GE(grid.GetColumnWidth(1), grid.GetCell(0, 1)->GetCellExtent(&dc).cx);
+  grid.GetWidget()->grab().toImage().save(TestImagePath("maintimesale_wide_texts.png"));
+}
+
 TEST_F(MainTimeSaleTest, ElementHoldsTheCurrentTabOnly)
 {
   Create();
   view.SelectTab(2);
   const std::string xml = platform::WideToUtf8(view.ToXml().GetString());
-  // The view has no record and no page row: its type name is empty.
-  EXPECT_NE(xml.find("IoViewType=\"\""), std::string::npos);
+  // The view is a page's by its row among the views without a record.
+  EXPECT_NE(xml.find("IoViewType=\"IoViewMainTimeSale\""), std::string::npos);
   EXPECT_NE(xml.find("CurTab=\"2\""), std::string::npos);
   EXPECT_EQ(xml.find("MerchCode"), std::string::npos);
   CIoViewMainTimeSale other;

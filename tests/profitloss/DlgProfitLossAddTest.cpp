@@ -15,6 +15,8 @@
 #include "ioview/IoViewMainFrame.h"
 #include "platform/gui/Keys.h"
 #include "tests/common/PrintCString.h"
+#include "tests/common/TimeZoneScope.h"
+#include "tests/common/WallClockScope.h"
 #include "tests/profitloss/ProfitLossTestWindow.h"
 
 namespace {
@@ -197,8 +199,35 @@ TEST_F(DlgProfitLossAddTest, TheSpinAndTheDateStartAsTheyShould)
     EXPECT_EQ(low, 0);
     EXPECT_EQ(high, 1000);
     EXPECT_DOUBLE_EQ(step, 0.001);
-    EXPECT_EQ(d.m_StrDate, CTime::GetCurrentTime().Format(L"%Y-%m-%d"));
   });
+}
+
+TEST_F(DlgProfitLossAddTest, ANewTradeIsDatedTheMarketsDayWhateverTheMachinesZone)
+{
+  // The machine's clock says 2026-12-29 19:42 UTC: the market (UTC+8) is already on 12-30, and the server time
+  // says so once there is one.
+  CWallClockScope wall(CGmtTime(2026, 12, 29, 19, 42, 0).GetTime());
+  struct T_Case
+  {
+    const char* zone;
+    CGmtTime server;
+  };
+  const T_Case cases[] = {
+      {"UTC", CGmtTime(2026, 12, 30, 10, 53, 0)},
+      {"UTC", CGmtTime()},
+      {"Asia/Shanghai", CGmtTime(2026, 12, 30, 10, 53, 0)},
+      {"America/New_York", CGmtTime(2026, 12, 30, 0, 5, 0)},
+  };
+  for (const T_Case& c : cases) {
+    CTimeZoneScope zone(c.zone);
+    hub->SetServerTimeForTest(c.server);
+    Run([&](CDlgProfitLossAdd& d) {
+      EXPECT_EQ(d.m_StrDate, CString(L"2026-12-30")) << c.zone << " " << c.server.GetTime();
+      CTime picked;
+      ASSERT_EQ(d.GetDatePicker().GetTime(picked), (DWORD)GDT_VALID);
+      EXPECT_EQ(picked.Format(L"%Y-%m-%d"), CString(L"2026-12-30")) << c.zone;
+    });
+  }
 }
 
 TEST_F(DlgProfitLossAddTest, TheThreeWarningsKeepItOpen)

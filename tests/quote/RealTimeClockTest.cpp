@@ -20,46 +20,43 @@
 #include "platform/gui/TestHooks.h"
 #include "tests/common/TestImages.h"
 #include "tests/common/TimeZoneScope.h"
+#include "tests/common/WallClockScope.h"
 #include "tests/quote/QuoteTestSupport.h"
 
 namespace {
 
 using quotetest::At;
 
-TEST(RealTimeClock, TextsInThreeZones)
+TEST(RealTimeClock, LocalTimeIsTheMarketsClockInEveryMachineZone)
 {
-  // 04:30 on the exchanges' clock (UTC+8) is 20:30 UTC of the day before.
+  // 04:30 on the market's clock (UTC+8) is 20:30 UTC of the day before, on a machine in any zone.
   const CGmtTime server = At(4, 30);
-  struct Case
-  {
-    const char* zone;
-    const wchar_t* local;
-  };
-  const Case cases[] = {
-      {"Asia/Shanghai", L"2026-03-10 04:30:00"},
-      {"UTC", L"2026-03-09 20:30:00"},
-      {"Asia/Kolkata", L"2026-03-10 02:00:00"},  // UTC+5:30
-  };
-  for (const Case& c : cases) {
-    CTimeZoneScope zone(c.zone);
-    EXPECT_EQ(CIoViewRealTimeClock::FormatServerTime(server, CIoViewRealTimeClock::EModeLocal, 1), CString(c.local))
-        << c.zone;
+  for (const char* name : {"Asia/Shanghai", "UTC", "Asia/Kolkata", "Europe/Berlin", "America/New_York"}) {
+    CTimeZoneScope zone(name);
+    EXPECT_EQ(CIoViewRealTimeClock::FormatServerTime(server, CIoViewRealTimeClock::EModeLocal, 1),
+              CString(L"2026-03-10 04:30:00"))
+        << name;
     EXPECT_EQ(CIoViewRealTimeClock::FormatServerTime(server, CIoViewRealTimeClock::EModeStandard, 1),
               CString(L"2026-03-09 20:30:00"))
-        << c.zone;
+        << name;
+    EXPECT_EQ(CIoViewRealTimeClock::FormatServerTime(server, CIoViewRealTimeClock::EModeLocal, 0),
+              CString(L"04:30:00"))
+        << name;
+    EXPECT_EQ(CIoViewRealTimeClock::FormatServerTime(server, CIoViewRealTimeClock::EModeStandard, 0),
+              CString(L"20:30:00"))
+        << name;
   }
-  CTimeZoneScope zone("Asia/Shanghai");
-  EXPECT_EQ(CIoViewRealTimeClock::FormatServerTime(server, CIoViewRealTimeClock::EModeLocal, 0), CString(L"04:30:00"));
-  EXPECT_EQ(CIoViewRealTimeClock::FormatServerTime(server, CIoViewRealTimeClock::EModeStandard, 0),
-            CString(L"20:30:00"));
 }
 
-TEST(RealTimeClock, DaylightSavingFollowsTheZoneRules)
+TEST(RealTimeClock, WithoutServerTimeTheMachinesClockIsReadOnTheMarketsScale)
 {
-  // 2026-07-01 12:00 on the exchanges' clock is 04:00 UTC, 06:00 in Berlin's summer (UTC+2).
+  // 2026-07-01 04:00 UTC is 12:00 on the market's clock; a summer zone of the machine changes nothing.
   CTimeZoneScope zone("Europe/Berlin");
-  EXPECT_EQ(CIoViewRealTimeClock::FormatServerTime(CGmtTime(2026, 7, 1, 12, 0, 0), 0, 0), CString(L"06:00:00"));
-  EXPECT_EQ(CIoViewRealTimeClock::FormatServerTime(CGmtTime(2026, 1, 1, 12, 0, 0), 0, 0), CString(L"05:00:00"));
+  CWallClockScope wall(CGmtTime(2026, 7, 1, 4, 0, 0).GetTime());
+  EXPECT_EQ(CIoViewRealTimeClock::FormatServerTime(CGmtTime(), CIoViewRealTimeClock::EModeLocal, 0),
+            CString(L"12:00:00"));
+  EXPECT_EQ(CIoViewRealTimeClock::FormatServerTime(CGmtTime(), CIoViewRealTimeClock::EModeStandard, 0),
+            CString(L"04:00:00"));
 }
 
 TEST(RealTimeClock, FontHeights)
@@ -96,7 +93,8 @@ struct CClockFixture
 
 TEST(RealTimeClock, TimerMenuAndCommands)
 {
-  CTimeZoneScope zone("Asia/Shanghai");
+  // On a machine that runs on UTC the view still shows the market's 14:30.
+  CTimeZoneScope zone("UTC");
   CClockFixture f;
   f.Create();
   const auto timers = platform::GetWindowTimers(f.view.GetSafeHwnd());

@@ -267,20 +267,24 @@ TEST(SingleReport, LatestTradeMarks)
   }
 }
 
-TEST(SingleReport, FreeTextSplitsAfterNineteenCharacters)
+TEST(SingleReport, FreeTextGoesOnInTheSecondRowWhereTheFirstEnds)
 {
+  // The first row takes 19 characters where it has the room (QuotePageShared's test) and fewer where not:
+  // the second row goes on from there, so that nothing is cut at the first row's edge.
   CSsrFixture f;
   f.Create();
   f.view.OnVDataMerchChanged(2002, L"00700", f.q.stock);
   const CString nineteen = L"一二三四五六七八九十一二三四五六七八九";
-  f.q.stock->SetFreeText(nineteen);
-  f.view.OnVDataMerchNewsTitleUpdate(f.q.stock);
-  EXPECT_EQ(f.Text(12, 0), nineteen);
+  for (const CString& text : {nineteen, nineteen + L"尾", CString(L"暂无停牌")}) {
+    f.q.stock->SetFreeText(text);
+    f.view.OnVDataMerchNewsTitleUpdate(f.q.stock);
+    const CString first = f.Text(12, 0), second = f.Text(13, 0);
+    EXPECT_EQ(first + second, text);
+    EXPECT_EQ(first.GetLength(), quotepage::FreeTextFirstPart(f.view.GetQuoteGrid(), 12, 0, 2, text));
+    EXPECT_LE(first.GetLength(), 19);
+  }
+  EXPECT_EQ(f.Text(12, 0), CString(L"暂无停牌"));
   EXPECT_EQ(f.Text(13, 0), CString());
-  f.q.stock->SetFreeText(nineteen + L"尾");
-  f.view.OnVDataMerchNewsTitleUpdate(f.q.stock);
-  EXPECT_EQ(f.Text(12, 0), nineteen);
-  EXPECT_EQ(f.Text(13, 0), CString(L"尾"));
 }
 
 TEST(SingleReport, QueueGridColumnsFollowTheWidth)

@@ -373,6 +373,7 @@ TEST(PhaseSort, TitleCellsAndPixels)
   EXPECT_EQ(title[0].m_StrText, CString(L"阶段排行分析 -- 涨跌幅度 "));
   EXPECT_EQ(title[0].m_clr, RGB(250, 50, 50));
   EXPECT_EQ(title[2].m_StrText, CString(L"        "));  // a new view names no block: seven blanks and one
+  EXPECT_EQ(title[4].m_StrText, CString(L"- "));       // nor a range, which would end before it starts
   TakeParam(f, 2005);
   EXPECT_EQ(f.view->GetTitleStrings()[2].m_StrText, CString(L"中小企业 "));
   EXPECT_EQ(f.view->GetTitleStrings()[4].m_StrText.Left(11), CString(L"2026-02-18("));

@@ -243,6 +243,10 @@ TEST(ReportCellFill, ColumnsOverPriceFixtures)
       {"previous day volume", 0, 1, 2, [](CFixture&, T_ReportFillContext& c) { c.fPrevDayVolume = 4321; }, 36,
        L"4321", ESCTotal, 4321, 7},
       {"time zero", 0, 1, 2, none, 33, L"-", ESCTime, kNone, 7},
+      // The stamp reads the market's clock (10:47 of a Hong Kong session), not the machine's zone.
+      {"time", 0, 1, 2,
+       [](CFixture& f, T_ReportFillContext&) { f.P().m_TimeCurrent.m_Time = CGmtTime(2026, 12, 30, 10, 47, 0); }, 33,
+       L"12/30 10:47", ESCTime, kNone, 7},
       // Futures-only opened and closed volumes.
       {"opened", 100, 0, 0,
        [](CFixture& f, T_ReportFillContext&) {

@@ -106,6 +106,9 @@ TEST(ReportColumnValues, TextsValuesAndColours)
       {"code", none, 1, L"12345", false, 0, ESCProductCode},
       {"premium missing", none, 50, L" -", true, 0, -1},
       {"time missing", none, 33, L" -", false, 0, ESCTime},
+      // The stamp reads the market's clock: shown as it is, not shifted by the machine's zone.
+      {"time", [](CMerch&, P& p) { p.m_TimeCurrent.m_Time = CGmtTime(2026, 12, 30, 10, 53, 0); }, 33, L"12/30 10:53",
+       false, 0, ESCTime},
       {"volume ratio", [](CMerch&, P& p) { p.m_fVolumeRate = 1.23f; }, 17, L"+1.23", true, 1.23f, -1},
       {"street volume", [](CMerch& m, P&) { m.m_pFinanceData->m_afFigures[EFFStreetVolume] = 2500000; }, 117,
        L"2.50", true, 2.5f, -1},

@@ -25,6 +25,7 @@
 #include "platform/gui/EnumChildWindows.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/ClientDC.h"
 #include "tests/app/AppTestGui.h"
 #include "tests/app/FrameHubFixture.h"
 #include "tests/common/TempWorkDir.h"
@@ -485,6 +486,30 @@ TEST(ReportSelect, PictureOfTheScreeningRows)
   const QImage image = f.view->GetWidget()->grab().toImage();
   image.save(QString::fromStdString(reporttest::PngPath("report-select.png")));
   EXPECT_EQ(CString(f.view->GetGrid().GetItemText(1, 1)).Trim(), CString(L"选股00"));
+}
+
+TEST(ReportSelect, TheRowsOfAScreeningFitTheColumnsToTheirNamesAndTimes)
+{
+  // Seventy pixels cut a long name and "12/30 10:04" while the grid has room to spare.
+  CSelectFixture f;
+  f.scheme.ReplaceScheme(L"默认栏目", reporttest::MakeScheme(4, L"默认栏目", {1, 2, 6, 33, 0}, 70));
+  f.frame.keeper.SetSelectType(1, FALSE, FALSE);
+  f.Create();
+  for (int i = 0; i < 3; ++i) {
+    f.stocks[i]->m_StrName = CString::Formatted(L"长城钢铁集团控股%02d", i);
+    CSelectFixture::Price(f.stocks[i], true);
+    f.stocks[i]->m_pRealtimePrice->m_TimeCurrent.m_Time = CGmtTime(2026, 12, 30, 10, 4, 0);
+  }
+  f.ChooseAnswer(8, {f.Key(0), f.Key(1), f.Key(2)});
+  iotest::DrainPosted();
+  CGridCtrlNormalSys& grid = f.view->GetGrid();
+  CClientDC dc(&grid);
+  for (int col = 0; col < grid.GetColumnCount(); ++col) {
+    CGridCellBase* cell = grid.GetCell(1, col);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_GE(grid.GetColumnWidth(col), cell->GetCellExtent(&dc).cx) << col << " " << platform::WideToUtf8(cell->GetText());
+  }
+  f.view->GetWidget()->grab().toImage().save(QString::fromStdString(reporttest::PngPath("report-select-fitted.png")));
 }
 
 }  // namespace

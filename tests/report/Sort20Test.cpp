@@ -290,6 +290,36 @@ TEST(Sort20, AUserSizedColumnKeepsItsWidthAcrossSaveAndLoad)
   EXPECT_NE(g.view->GetGrid().GetColumnWidth(5), 173);
 }
 
+TEST(Sort20, ColumnsWidenToThePricesThatArriveAfterTheRanking)
+{
+  // The ranking names the rows before their prices come: fitted then, every column would be as narrow as its
+  // header, and 9532202 in 金额 would lose its first digit, 10:08 in 时间 its first.
+  CSort20Fixture f;
+  f.Create(CRect(0, 0, 1400, 400));
+  std::vector<std::unique_ptr<CRealtimePrice>> prices;
+  for (CMerch* m : f.rows) prices.push_back(std::move(m->m_pRealtimePrice));
+  f.Answer(20);
+  for (size_t i = 0; i < 20; ++i) {
+    f.rows[i]->m_pRealtimePrice = std::move(prices[i]);
+    f.rows[i]->m_pRealtimePrice->m_fAmount = 9532202.0f;
+    f.rows[i]->m_pRealtimePrice->m_fVolumeTotal = 8347500.0f;
+    f.view->OnVDataRealtimePriceUpdate(f.rows[i]);
+  }
+  CClientDC dc(&f.view->GetGrid());
+  for (int col = 0; col < f.view->GetGrid().GetColumnCount(); ++col) {
+    CGridCellBase* cell = f.view->GetGrid().GetCell(1, col);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_GE(f.view->GetGrid().GetColumnWidth(col), cell->GetCellExtent(&dc).cx)
+        << col << " " << platform::WideToUtf8(cell->GetText());
+  }
+  const auto& columns = f.view->GetColumns();
+  const int amount = (int)(std::find(columns.begin(), columns.end(), RH::ERHAmount) - columns.begin());
+  ASSERT_LT(amount, (int)columns.size());
+  EXPECT_EQ(f.Text(1, amount), CString(L"9532202"));
+  const QImage image = f.view->GetWidget()->grab().toImage();
+  image.save(QString::fromStdString(reporttest::PngPath("sort20_widths.png")));
+}
+
 TEST(Sort20, PageFileValuesAreCheckedAndEscaped)
 {
   CSort20Fixture f;

@@ -21,6 +21,7 @@
 #include "model/Market.h"
 #include "model/Merch.h"
 #include "platform/core/CodePage.h"
+#include "platform/gui/ClientDC.h"
 #include "tests/ioview/IoViewTestSupport.h"
 #include "tests/report/ReportTestSupport.h"
 
@@ -382,6 +383,53 @@ TEST(WarrantsReport, RenderedBoardShowsHeaderAndRows)
       if (c != QColor(GetRValue(bk), GetGValue(bk), GetBValue(bk))) ++ink;
     }
   EXPECT_GT(ink, 10);
+}
+
+TEST(WarrantsReport, ColumnsWidenToTheirTextsAndAnEmptyBoardSaysWhatToType)
+{
+  // The shipped widths are 70 pixels each: long names, strikes beside ten-character dates and the longer
+  // headers would be cut or run into their neighbours.
+  CBoardFixture f;
+  f.scheme.ReplaceScheme(L"认股证", reporttest::MakeScheme(7, L"认股证", {1, 2, 46, 47, 58, 59, 0}, 70));
+  f.Create(CRect(0, 0, 900, 300));
+  CGridCtrlNormalSys& grid = f.view->GetGrid();
+  EXPECT_EQ(platform::WideToUtf8(grid.GetEmptyNotice().GetString()), "键入正股代码 (例如 00005) 列出它的认股证");
+  QImage image = f.Render();
+  image.save(QString::fromStdString(reporttest::PngPath("warrants_board_empty.png")));
+  // The line is drawn in the middle below the header.
+  const COLORREF bk = f.view->GetIoViewColor(ESCBackground);
+  CRect header;
+  grid.GetCellRect(0, 0, &header);
+  int ink = 0;
+  for (int y = header.bottom + 1; y < header.bottom + 3 * header.Height(); ++y)
+    for (int x = 300; x < 600; ++x)
+      if (image.pixelColor(x, y) != QColor(GetRValue(bk), GetGValue(bk), GetBValue(bk))) ++ink;
+  EXPECT_GT(ink, 50);
+  for (size_t i = 0; i < f.warrants.size(); ++i) {
+    f.warrants[i]->m_StrName = CString::Formatted(L"汇丰控股摩通%02d购A", (int)i);
+    f.warrants[i]->m_fFloat1 = 115.010f;
+    f.warrants[i]->m_iInt5 = 20270128;
+  }
+  f.view->OnVDataMerchChanged(2002, L"00005", f.stock);
+  EXPECT_EQ(platform::WideToUtf8(grid.GetEmptyNotice().GetString()), "正在查找 00005 的认股证...");
+  f.Reply(std::vector<CMerch*>(f.warrants.begin(), f.warrants.end()));
+  CClientDC dc(&grid);
+  for (int col = 0; col < grid.GetColumnCount(); ++col)
+    for (int row : {0, 1}) {
+      CGridCellBase* cell = grid.GetCell(row, col);
+      ASSERT_NE(cell, nullptr);
+      EXPECT_GE(grid.GetColumnWidth(col), cell->GetCellExtent(&dc).cx)
+          << row << "," << col << " " << platform::WideToUtf8(cell->GetText());
+    }
+  image = f.Render();
+  image.save(QString::fromStdString(reporttest::PngPath("warrants_board_widths.png")));
+
+  // A stock without warrants says so.
+  f.view->OnVDataMerchChanged(2002, L"00011", f.Merch(2002, L"00011"));
+  CArray<CMerch*, CMerch*> none;
+  f.Merch(2002, L"00011")->SetLinkMerchs(none);
+  f.view->OnVDataLinkMerchsUpdate(f.Merch(2002, L"00011"));
+  EXPECT_EQ(platform::WideToUtf8(grid.GetEmptyNotice().GetString()), "00011 没有认股证");
 }
 
 }  // namespace

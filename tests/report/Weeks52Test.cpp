@@ -251,6 +251,26 @@ TEST(Weeks52, StripHeightsMenuRecordAndPageElement)
   EXPECT_NE(def.RootElement(), nullptr);
 }
 
+TEST(Weeks52, ALongNameOrVolumeWidensItsColumnRatherThanLosingItsFirstCharacters)
+{
+  CWeeksFixture f;
+  f.Create(CRect(0, 0, 800, 300));
+  f.rows[0]->m_StrName = L"同舟钢铁集团控股有限公司";
+  f.rows[1]->m_pRealtimePrice->m_fVolumeTotal = 9532202.0f;
+  f.Answer(40);
+  iotest::DrainPosted();
+  CGridCtrlSys& grid = f.view->GetGrid();
+  CClientDC dc(&grid);
+  for (int row : {1, 2})
+    for (int col = 0; col < grid.GetColumnCount(); ++col) {
+      CGridCellBase* cell = grid.GetCell(row, col);
+      ASSERT_NE(cell, nullptr);
+      EXPECT_GE(grid.GetColumnWidth(col), cell->GetCellExtent(&dc).cx)
+          << row << "," << col << " " << platform::WideToUtf8(cell->GetText());
+    }
+  f.view->GetWidget()->grab().toImage().save(QString::fromStdString(reporttest::PngPath("weeks52-long-name.png")));
+}
+
 TEST(Weeks52, PictureWithTheSelectedButtonInVolume2)
 {
   CWeeksFixture f;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "controls/BalloonMsg.h"
+
 #include <QImage>
 #include <QWidget>
 #include <QTimer>
@@ -10,6 +12,7 @@
 #include "common/Base64.h"
 #include "common/PathTable.h"
 #include "ioview/IoViewBase.h"
+#include "ui/DlgInputShowName.h"
 #include "ui/screening/DlgChooseStockVar.h"
 #include "controls/statusbar/DlgStatusSetting.h"
 #include "controls/statusbar/StatusBarEx.h"
@@ -19,6 +22,7 @@
 #include "tests/common/TempWorkDir.h"
 #include "tests/common/TestImages.h"
 #include "tests/common/TimeZoneScope.h"
+#include "tests/common/WallClockScope.h"
 #include "tests/hub/ViewDataTestSupport.h"
 
 namespace {
@@ -429,6 +433,18 @@ TEST(StatusBarExTest, NotSmoothNoticeShowsOneBalloonUntilTheTipChanges)
   EXPECT_EQ(f.kinds[1], 3);
 }
 
+// Another connection of the program (the recorder's database) is told at the network pane: a warning while it is
+// lost, information when it is back, and the tip holds the text.
+TEST(StatusBarExTest, ConnectionNoticesOfTheRecorderShowAtTheNetworkPane)
+{
+  TipFixture f;
+  f.bar->ShowConnectionNotice(L"数据记录", L"数据记录暂停", TRUE);
+  f.bar->ShowConnectionNotice(L"数据记录", L"数据记录恢复", FALSE);
+  ASSERT_EQ(f.balloons, (std::vector<CString>{L"数据记录", L"数据记录"}));
+  EXPECT_EQ(f.kinds, (std::vector<int>{BALLOON_ICON_WARNING, BALLOON_ICON_INFO}));
+  EXPECT_EQ(f.bar->GetNetworkTip(), CString(L"数据记录恢复"));
+}
+
 TEST(StatusBarExTest, AdvertisementsParseAndMeasure)
 {
   const std::string xml =
@@ -643,9 +659,69 @@ TEST(StatusBarExTest, ModifyCurrentTakesTheMerchandiseOfTheChooser)
   CIoViewBase::SetDocumentViewData(nullptr);
 }
 
-TEST(StatusBarExTest, ClockShowsTheMomentTheExchangeClockNamesInTheMachinesZone)
+TEST(StatusBarExTest, ATickerGivenAnotherMerchandiseShowsTheDisplayNameTheUserTypes)
 {
-  // The server time is the exchanges' clock (UTC+8) on the wire's UTC-like scale: 21:44 there is 13:44 UTC.
+  struct Case
+  {
+    const char* name;
+    const wchar_t* typed;  // null: the user cancels the name prompt
+    const wchar_t* shown;
+  };
+  const Case cases[] = {
+      {"typed name", L"我的浦发", L"我的浦发"},
+      {"blanks are a name", L"  ", L"  "},
+      {"cancelled: the merchandise's own name", nullptr, L"600001"},
+  };
+  for (const Case& c : cases) {
+    TempWorkDir work;
+    std::filesystem::create_directories(work.Path() / "config");
+    TickerHub t;
+    T_StatusBarEnv env;
+    env.GetViewData = [&] { return &t.hub; };
+    std::vector<CString> prompts;
+    env.RunSettingDialog = [&](CDlgStatusSetting& dlg) {
+      dlg.ChooseMerch = [&](CWnd*) { return t.Merch(0, L"600001"); };
+      QTimer::singleShot(0, [&] {
+        // The bar's name prompt, answered where the user would type.
+        CDialog::SetModalTestHook([&](CDialog& d) -> INT_PTR {
+          auto& input = static_cast<CDlgInputShowName&>(d);
+          prompts.push_back(input.GetPrompt());
+          CString caption;
+          input.GetWindowText(caption);
+          prompts.push_back(caption);
+          CString prefilled;
+          input.GetEdit().GetWindowText(prefilled);
+          prompts.push_back(prefilled);
+          if (!c.typed) return IDCANCEL;
+          input.GetEdit().SetWindowText(c.typed);
+          input.OnOK();
+          return input.HasEnded() ? IDOK : IDCANCEL;
+        });
+        dlg.GetGroupCombo(0).SetCurSel(1);
+        dlg.OnModifyCurrent(0);
+        CDialog::SetModalTestHook(nullptr);
+        dlg.OnOK();
+      });
+      return dlg.DoModal();
+    };
+    CStatusBarEx bar(env);
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, L"host", WS_POPUP, CRect(0, 0, 900, 40), nullptr, 0));
+    ASSERT_TRUE(bar.Create(&host));
+    bar.ShowSettingDialog();
+    EXPECT_EQ(prompts, (std::vector<CString>{L"请输入商品显示名称", L"状态栏商品名称", L"600001"})) << c.name;
+    EXPECT_EQ(bar.GetRecords()[1].m_StrCode, CString(L"600001")) << c.name;
+    EXPECT_EQ(bar.GetRecords()[1].m_StrName, CString(c.shown)) << c.name;
+    EXPECT_EQ(bar.GetTickerPane(1).m_StrName, CString(c.shown)) << c.name;
+    bar.DestroyWindow();
+    host.DestroyWindow();
+  }
+}
+
+TEST(StatusBarExTest, ClockShowsTheMarketsTimeWhateverTheMachinesZone)
+{
+  // The server time is the market's clock (UTC+8) on the wire's UTC-like scale: 21:44 there is 13:44 UTC, on
+  // a machine in any zone. The clock shows what the charts show.
   struct Case
   {
     const char* zone;
@@ -656,13 +732,17 @@ TEST(StatusBarExTest, ClockShowsTheMomentTheExchangeClockNamesInTheMachinesZone)
   const Case cases[] = {
       {"Asia/Shanghai", CGmtTime(2026, 12, 19, 21, 44, 5), L"21:44:05",
        L"本地时间：2026-12-19 21:44:05\r\n格林威治：2026-12-19 13:44:05"},
-      {"UTC", CGmtTime(2026, 12, 19, 21, 44, 5), L"13:44:05",
-       L"本地时间：2026-12-19 13:44:05\r\n格林威治：2026-12-19 13:44:05"},
-      // Early in the exchanges' morning it is still the day before in UTC.
+      {"UTC", CGmtTime(2026, 12, 19, 21, 44, 5), L"21:44:05",
+       L"本地时间：2026-12-19 21:44:05\r\n格林威治：2026-12-19 13:44:05"},
+      // Early in the market's morning it is still the day before in Greenwich.
       {"Asia/Shanghai", CGmtTime(2026, 12, 21, 5, 0, 0), L"05:00:00",
        L"本地时间：2026-12-21 05:00:00\r\n格林威治：2026-12-20 21:00:00"},
-      {"Europe/London", CGmtTime(2026, 7, 1, 9, 30, 0), L"02:30:00",
-       L"本地时间：2026-07-01 02:30:00\r\n格林威治：2026-07-01 01:30:00"},
+      {"UTC", CGmtTime(2026, 12, 21, 5, 0, 0), L"05:00:00",
+       L"本地时间：2026-12-21 05:00:00\r\n格林威治：2026-12-20 21:00:00"},
+      {"Europe/London", CGmtTime(2026, 7, 1, 9, 30, 0), L"09:30:00",
+       L"本地时间：2026-07-01 09:30:00\r\n格林威治：2026-07-01 01:30:00"},
+      {"America/New_York", CGmtTime(2026, 12, 30, 10, 53, 0), L"10:53:00",
+       L"本地时间：2026-12-30 10:53:00\r\n格林威治：2026-12-30 02:53:00"},
   };
   for (const Case& c : cases) {
     CTimeZoneScope zone(c.zone);
@@ -675,4 +755,19 @@ TEST(StatusBarExTest, ClockShowsTheMomentTheExchangeClockNamesInTheMachinesZone)
     EXPECT_EQ(bar.GetClockText(), CString(c.clock)) << c.zone;
     EXPECT_EQ(CStatusBarEx::TimeBalloonText(c.server), CString(c.balloon)) << c.zone;
   }
+}
+
+TEST(StatusBarExTest, ClockBeforeTheFirstServerTimeReadsTheMachinesClockOnTheMarketsScale)
+{
+  // 2026-12-29 19:42 UTC is already 12-30 03:42 on the market's clock.
+  CTimeZoneScope zone("UTC");
+  CWallClockScope wall(CGmtTime(2026, 12, 29, 19, 42, 0).GetTime());
+  TickerHub t;
+  T_StatusBarEnv env;
+  env.GetViewData = [&t] { return &t.hub; };
+  CStatusBarEx bar(env);
+  bar.UpdateClockText();
+  EXPECT_EQ(bar.GetClockText(), CString(L"03:42:00"));
+  EXPECT_EQ(CStatusBarEx::TimeBalloonText(CGmtTime()),
+            CString(L"本地时间：2026-12-30 03:42:00\r\n格林威治：2026-12-29 19:42:00"));
 }

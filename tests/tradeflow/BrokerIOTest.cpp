@@ -7,6 +7,7 @@
 
 #include "controls/grid/GridCellSymbol.h"
 #include "ioview/tradeflow/IoViewBrokerIO.h"
+#include "platform/gui/ClientDC.h"
 #include "tests/common/TestImages.h"
 #include "tests/tradeflow/TradeFlowTestSupport.h"
 
@@ -142,6 +143,30 @@ TEST(BrokerIO, TheTimeIsTheServerTimesFields)
   CBrokerFixture b;
   b.Create();
   EXPECT_EQ(b.Text(0, 0), CString(L"10/03/2026 14:30"));
+}
+
+TEST(BrokerIO, ABrokerColumnIsAsWideAsItsLongestName)
+{
+  // A broker without a short name in the language shows its full name: 8.75 widths of "一" would cut it.
+  CBrokerFixture b;
+  b.f.hub.GetBrokerTable().LoadBrokerList(
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?><XMLDATA><brokers>"
+      "<b c=\"3\" s=\"31-34\" nf=\"丙丙投资管理集团有限公司\" twf=\"丙丙投資管理集團有限公司\"/>"
+      "</brokers></XMLDATA>");
+  b.Create();
+  const int before = b.view.GetGrid().GetColumnWidth(3);
+  b.Answer(b.f.hk, {Period(1, {{31, 5, 3}}), Period(2, {{31, 9, 9}}), Period(3, {{31, 40, 2}})});
+  CGridCtrlSys& grid = b.view.GetGrid();
+  CClientDC dc(&grid);
+  for (int col : {0, 3, 6}) {
+    CGridCellBase* cell = grid.GetCell(4, col);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_GE(CString(cell->GetText()).Find(L"丙丙投资管理集团有限公司"), 0) << col;
+    EXPECT_GE(grid.GetColumnWidth(col), cell->GetCellExtent(&dc).cx) << col;
+  }
+  EXPECT_GE(grid.GetColumnWidth(3), before);  // the least stays the rule's
+  iotest::DrainPosted();
+  b.view.GetWidget()->grab().toImage().save(TestImagePath("broker-io-long-names.png"));
 }
 
 TEST(BrokerIO, Picture)

@@ -15,6 +15,7 @@
 #include "ioview/IoViewBase.h"
 #include "libs/storehub/OfflineDataManager.h"
 #include "model/Market.h"
+#include "model/MarketTime.h"
 #include "platform/core/Clock.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/TestHooks.h"
@@ -23,6 +24,8 @@
 #include "tests/common/PrintCString.h"
 #include "tests/common/TempWorkDir.h"
 #include "tests/common/TestImages.h"
+#include "tests/common/TimeZoneScope.h"
+#include "tests/common/WallClockScope.h"
 #include "tests/hub/ViewDataTestSupport.h"
 
 using namespace hubtest;
@@ -215,12 +218,51 @@ TEST_F(DlgDownLoadTest, BeginDateFollowsTheStoredDataOfEachPeriod)
 
   Click(CDlgDownLoad::IDC_PERIOD_1MIN);
   EXPECT_TRUE(d.GetNoDataHint().IsWindowVisible());
-  // The end date starts at today.
-  SYSTEMTIME today{};
-  GetLocalTime(&today);
+  // The end date starts at today on the market's clock (the hub has no server time here).
+  const CGmtTime today = MachineMarketTime();
   const SYSTEMTIME end = DateOf(d.GetEndDate());
-  EXPECT_EQ(end.wYear, today.wYear);
-  EXPECT_EQ(end.wDay, today.wDay);
+  EXPECT_EQ(end.wYear, today.GetYear());
+  EXPECT_EQ(end.wDay, today.GetDay());
+}
+
+TEST_F(DlgDownLoadTest, TheEndDateIsTheMarketsDayWhateverTheMachinesZone)
+{
+  // 2026-12-29 19:42 UTC on the machine is already 12-30 on the market's clock (UTC+8).
+  CWallClockScope wall(CGmtTime(2026, 12, 29, 19, 42, 0).GetTime());
+  struct Case
+  {
+    const char* zone;
+    CGmtTime server;
+  };
+  const Case cases[] = {
+      {"UTC", CGmtTime(2026, 12, 30, 10, 53, 0)},
+      {"UTC", CGmtTime()},
+      {"Asia/Shanghai", CGmtTime()},
+      {"America/Los_Angeles", CGmtTime(2026, 12, 30, 9, 31, 0)},
+  };
+  for (const Case& c : cases) {
+    CTimeZoneScope zone(c.zone);
+    hub->SetServerTimeForTest(c.server);
+    CDlgDownLoad& d = Open();
+    const SYSTEMTIME end = DateOf(d.GetEndDate());
+    EXPECT_EQ(end.wYear, 2026) << c.zone;
+    EXPECT_EQ(end.wMonth, 12) << c.zone;
+    EXPECT_EQ(end.wDay, 30) << c.zone << " " << c.server.GetTime();
+    d.DestroyWindow();
+  }
+}
+
+// The end date is today on the server's clock, the bar times' scale: a machine in another time zone is a day
+// behind the exchange for hours, and a range ending on its date left today's bars out.
+TEST_F(DlgDownLoadTest, TheEndDateIsTheServersDay)
+{
+  hub->SetServerTimeForTest(CGmtTime(2031, 7, 9, 10, 30, 0));
+  CDlgDownLoad& d = Open();
+  const SYSTEMTIME end = DateOf(d.GetEndDate());
+  EXPECT_EQ(end.wYear, 2031);
+  EXPECT_EQ(end.wMonth, 7);
+  EXPECT_EQ(end.wDay, 9);
+  EXPECT_EQ(end.wHour, 10);
 }
 
 TEST_F(DlgDownLoadTest, ChecksBeforeAStart)

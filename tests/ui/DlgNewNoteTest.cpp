@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include "model/MarketTime.h"
 #include "platform/gui/Dialog.h"
 #include "platform/gui/MessageBox.h"
 #include "tests/common/PrintCString.h"
@@ -89,9 +90,10 @@ TEST_F(DlgNewNoteTest, OpensWithTheEntry)
     EXPECT_EQ(text, CString(L"看多"));
     dialog.m_Content.GetWindowText(text);
     EXPECT_EQ(text, CString(L"第一段\r\n第二段"));
+    // The entry's stamp, 09:30 UTC, is picked on the market's clock: 17:30 in the picker on any machine.
     CTime date;
     ASSERT_EQ(dialog.m_Date.GetTime(date), (DWORD)GDT_VALID);
-    EXPECT_EQ((int64_t)date.GetTime(), CGmtTime(2010, 5, 6, 9, 30, 0).GetTime());
+    EXPECT_EQ(date.Format(L"%Y-%m-%d %H:%M"), CString(L"2010-05-06 17:30"));
     if (c.id == 77 && c.weather == 3) {
       dialog.ShowWindow(SW_SHOW);
       const QImage shot = dialog.GetWidget()->grab().toImage();
@@ -169,7 +171,7 @@ TEST_F(DlgNewNoteTest, EditUserNoteCopiesBackOnlyOnOk)
       dialog.m_Content.SetWindowText(L"新内容");
       dialog.m_Weather[0].SetCheck(BST_UNCHECKED);
       dialog.m_Weather[3].SetCheck(BST_CHECKED);
-      dialog.m_Date.SetTime(CTime((time_t)CGmtTime(2011, 1, 2, 10, 0, 0).GetTime()));
+      dialog.m_Date.SetTime(PickerTimeOf(CGmtTime(2011, 1, 2, 18, 0, 0)));  // 18:00 on the market's clock
       if (!ok) return IDCANCEL;
       dialog.OnOK();
       return IDOK;

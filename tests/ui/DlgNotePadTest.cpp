@@ -20,6 +20,7 @@
 #include "model/Merch.h"
 #include "model/MerchManager.h"
 #include "model/MmiNews.h"
+#include "model/MarketTime.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/Dialog.h"
 #include "platform/gui/Menu.h"
@@ -27,6 +28,7 @@
 #include "platform/gui/Messages.h"
 #include "platform/gui/TestHooks.h"
 #include "platform/gui/WinApp.h"
+#include "tests/common/TimeZoneScope.h"
 #include "tests/common/GuiTestApp.h"
 #include "tests/common/PrintCString.h"
 #include "tests/common/TempFolder.h"
@@ -153,7 +155,7 @@ protected:
       entries.push_back(entry.m_Note);
       if (title) entry.m_Title.SetWindowText(title);
       if (content) entry.m_Content.SetWindowText(content);
-      if (date) entry.m_Date.SetTime(CTime((time_t)date->GetTime()));
+      if (date) entry.m_Date.SetTime(PickerTimeOf(MarketTimeOfUtc(date->GetTime())));  // a UTC stamp, picked
       if (answer != IDOK) return answer;
       entry.OnOK();
       return IDOK;
@@ -233,6 +235,27 @@ TEST_F(DlgNotePadTest, DiaryLinesCaptionsAndButtons)
     EXPECT_EQ(pad.m_Buttons[4].IsWindowEnabled() != FALSE, c.clear);
   }
   frame.active = nullptr;
+}
+
+TEST_F(DlgNotePadTest, EntriesAreDatedAndShownOnTheMarketsClockOnAUtcMachine)
+{
+  // 2026-12-29 19:42 UTC is Wednesday 12-30 03:42 on the market's clock, which a UTC machine must show too.
+  CTimeZoneScope zone("UTC");
+  Store(L"夜盘", CGmtTime(2026, 12, 29, 19, 42, 0));
+  CDlgNotePad& pad = Open(1);
+  std::vector<CString> lines = ListLines(pad);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], CString(L"2026.12.30 03:42:00 [星期三 晴]  夜盘"));
+
+  // A new entry takes the server's time (10:53 on the market's clock), not the machine's.
+  hub.SetServerTimeForTest(CGmtTime(2026, 12, 30, 10, 53, 0));
+  AnswerEntry(L"加仓", L"量能放大");
+  pad.OnWrite();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].m_Time, CGmtTime(2026, 12, 30, 2, 53, 0));
+  lines = ListLines(pad);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1], CString(L"2026.12.30 10:53:00 [星期三 晴]  加仓"));
 }
 
 TEST_F(DlgNotePadTest, TextPaneSwitchesAndShowsThePlaceholder)

@@ -15,6 +15,7 @@
 #include "ioview/formula/library/FormularContent.h"
 #include "ioview/formula/library/FormularLib.h"
 #include "model/BlockDesc.h"
+#include "model/MarketTime.h"
 #include "model/Merch.h"
 #include "model/MerchManager.h"
 #include "platform/core/Time.h"
@@ -215,8 +216,10 @@ BOOL CDlgChooseStock::OnInitDialog()
   m_ComboInterval.SetCurSel(m_iSavedInterval >= 1 && m_iSavedInterval <= 9 ? m_iSavedInterval : 1);
   FillMerchList();
   if (m_TimeBegin > m_TimeEnd || m_TimeBegin.GetTime() == 0 || m_TimeEnd.GetTime() == 0) {
-    const CTime now = CTime::GetCurrentTime();
-    m_TimeEnd = CGmtTime(now.GetYear(), now.GetMonth(), now.GetDay(), 0, 0, 0);
+    // Today on the market's clock, the scale of the bars.
+    CViewData* hub = m_pHub ? m_pHub : CIoViewBase::GetDocumentViewData();
+    m_TimeEnd = MarketTimeOr(hub ? hub->GetServerTime() : CGmtTime());
+    TruncateToDay(m_TimeEnd);
     m_TimeBegin = m_TimeEnd - CGmtTimeSpan(7 * 86400);
   }
   ResetProgress();
@@ -429,11 +432,14 @@ void CDlgChooseStock::OnRun()
   if (base == ::EKTBHour) base = ::EKTBMinute5;
   if (base == ::EKTBMonth) base = ::EKTBDay;
   CViewData* hub = m_pHub ? m_pHub : CIoViewBase::GetDocumentViewData();
-  const bool current = hub && hub->IsOfflineKLineCurrent((int)base) == 1;
+  // Complete means complete for what is about to be screened: each instrument's own bars, not those of one
+  // reference instrument of another market that a download of the screened ones never brings.
+  const std::vector<CMerch*> scope(m_aMerchs.begin(), m_aMerchs.end());
+  const bool current = hub && hub->IsOfflineKLineCurrent((int)base, scope) == 1;
   if (!current && Ask(GetLanguageText(L"dlgchoosestock_635_0", L"本地脱机数据不完整, 是否下载?")) == IDYES) {
     CDlgDownLoad download(1, this);
     if (hub) download.SetHub(hub);
-    download.SetMerchs(std::vector<CMerch*>(m_aMerchs.begin(), m_aMerchs.end()));
+    download.SetMerchs(scope);
     download.DoModal();
   }
   StartSelect();
