@@ -25,7 +25,7 @@
 
 void CMainFrame::RegisterHandlers()
 {
-  // First: the page-file commands and messages take the place of their stand-ins.
+  // First: the page-file commands and messages, so that they win over the catch-all ranges registered later.
   RegisterCfmHandlers();
   RegisterMessageHandlers();
   RegisterCommandHandlers();

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "app/KLineFrameServices.h"
-#include "app/KeyRoutingScope.h"
+#include "controls/KeyRoutingScope.h"
 #include "app/MainFrame.h"
 #include "app/SingleInstanceGuard.h"
 #include "app/TavrinDoc.h"
