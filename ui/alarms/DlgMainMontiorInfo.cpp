@@ -147,7 +147,7 @@ CDlgMainMontiorInfo::~CDlgMainMontiorInfo()
 
 void CDlgMainMontiorInfo::FreeRowCopies()
 {
-  if (!m_Grid.GetSafeHwnd()) return;
+  // The grid keeps its rows after its window is gone (a parent destroyed first): the copies go either way.
   for (int row = 1; row < m_Grid.GetRowCount(); ++row) {
     delete reinterpret_cast<T_MainMonitorEntry*>(m_Grid.GetItemData(row, 0));
     m_Grid.SetItemData(row, 0, 0);
