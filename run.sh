@@ -4,8 +4,9 @@
 # The terminal's data folder (run-data/, or $QLNX_DATA) is seeded at every start with the two files that
 # point it at marketsim, from the ports marketsim reports:
 #   config/server_info.xml  the authentication server (marketsim's "auth")
-#   config/sys_config.xml   the application's settings, the default account demo/demo123, the web service and
-#                           the hot-block page (HOTBLOCKCFM, the shipped page "热门板块")
+#   config/sys_config.xml   the application's settings, the default account demo/demo123, the web service,
+#                           the manual (marketsim's /help page) and the hot-block page (HOTBLOCKCFM, the shipped
+#                           page "热门板块")
 #   config/trade.xml        the trading gateway's key (marketsim draws it at its first start, trade.json)
 # config/sys_index.xml, the shipped system formulas, the login notice's templates (config/notifyfiletemp_*.rtf),
 # and the system pages of workspace/ are copied in when the
@@ -129,6 +130,7 @@ seed "$data/config/sys_config.xml" <<XML
 <LOGINPROMPT prompt=""/>
 <CustomCfg defuser="demo" defpwd="demo123"/>
 <WebService Ip="$host" Port="$web_port" Url="http://$host:$web_port/AccHandle.aspx"/>
+<LOADHELP load_url="http://$host:$web_port/help"/>
 <WNDSIZE on="0"/>
 </XMLDATA>
 XML

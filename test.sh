@@ -19,5 +19,9 @@ export QT_QPA_PLATFORM=offscreen TZ=Asia/Shanghai
 if [[ "$san" == "thread" ]]; then
   export TSAN_OPTIONS="suppressions=$PWD/scripts/tsan-suppressions.txt ${TSAN_OPTIONS:-}"
 fi
+# The address build ignores only what libraries that are not ours keep to the end (the file says why).
+if [[ "$san" == "address" ]]; then
+  export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt ${LSAN_OPTIONS:-}"
+fi
 # A filter that matches no test fails instead of passing.
 ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$jobs" "$@"

@@ -20,17 +20,29 @@ const std::vector<CKeyBoardDlg::T_Shortcut>& CKeyBoardDlg::GetShortcutTable()
 {
   static const std::vector<T_Shortcut> table = [] {
     std::vector<T_Shortcut> t;
+    // The code-index pages: the exchange's index under the code typed, the two world pages by their names.
     for (const wchar_t* key : {L"FX01", L"FX02", L"FX03", L"780", L"782", L"783", L"788", L"5100", L"5150", L"5500",
                                L"5550", L"8788"})
-      t.push_back({key, 33386, EskCodeIndex});
-    static const wchar_t* const ranking[] = {L"99122", L"99123", L"99124", L"99125", L"99126", L"99127", L"99128",
-                                             L"99129", L"99130", L"99131", L"99132", L"99133", L"99134", L"99135"};
-    for (int i = 0; i < 14; ++i) t.push_back({ranking[i], 46989 + i, EskRanking});
-    t.push_back({L"99117", 33379, EskCommand});
-    t.push_back({L"99990", 46977, EskCommand});
-    t.push_back({L"99991", 33381, EskCommand});
-    t.push_back({L"AH", 33390, EskCommand});
-    t.push_back({L"99994", 33383, EskCommand});
+    {
+      const CString code(key);
+      const wchar_t* name = code == L"FX01" ? L"世界经济指标" : code == L"FX03" ? L"国际休假表" : L"联交所索引";
+      t.push_back({key, 33386, EskCodeIndex, name});
+    }
+    // The boards' own titles (each lists fifty).
+    static const wchar_t* const ranking[][2] = {
+        {L"99122", L"香港五十大升幅股票报表"},     {L"99123", L"香港五十大跌幅股票报表"},
+        {L"99124", L"香港五十大升幅认股证报表"},   {L"99125", L"香港五十大跌幅认股证报表"},
+        {L"99126", L"香港五十支最低溢价认股证报表"}, {L"99127", L"香港五十支最高杠杆比率认股证报表"},
+        {L"99128", L"香港五十大成交量股票报表"},   {L"99129", L"香港五十大成交量认股证报表"},
+        {L"99130", L"香港五十大成交额股票报表"},   {L"99131", L"香港五十大成交额认股证报表"},
+        {L"99132", L"香港五十大升幅牛熊证报表"},   {L"99133", L"香港五十大跌幅牛熊证报表"},
+        {L"99134", L"香港五十大成交量牛熊证报表"}, {L"99135", L"香港五十大成交额牛熊证报表"}};
+    for (int i = 0; i < 14; ++i) t.push_back({ranking[i][0], 46989 + i, EskRanking, ranking[i][1]});
+    t.push_back({L"99117", 33379, EskCommand, L"新上市股票"});
+    t.push_back({L"99990", 46977, EskCommand, L"ADR 美国预托证券"});
+    t.push_back({L"99991", 33381, EskCommand, L"世界主要指数"});
+    t.push_back({L"AH", 33390, EskCommand, L"AH 股对照"});
+    t.push_back({L"99994", 33383, EskCommand, L"联交所咨询索引"});
     return t;
   }();
   return table;
@@ -39,6 +51,15 @@ const std::vector<CKeyBoardDlg::T_Shortcut>& CKeyBoardDlg::GetShortcutTable()
 CKeyBoardDlg::CKeyBoardDlg(const CHotKeyList* pSource, CWnd* pParent, CViewData* pHub)
     : CDialog(IDD, pParent), m_pSource(pSource), m_pParentWnd0(pParent)
 {
+  for (const T_Shortcut& entry : GetShortcutTable())
+  {
+    CHotKey hotKey;
+    hotKey.m_eHotKeyType = CHotKey::EHKTShortCut;
+    hotKey.m_StrKey = entry.pszKey;
+    hotKey.m_StrParam1 = entry.pszKey;
+    hotKey.m_StrSummary = entry.pszName;
+    m_ShortcutList.AddHotKey(hotKey);
+  }
   FillShortcutsAndSeats(pHub);
   AddMessageHandler(UM_CHOOSE, &CKeyBoardDlg::OnChoose);
   AddMessageHandler(WM_KEYDOWN, &CKeyBoardDlg::OnKeyDownMessage);
@@ -204,16 +225,22 @@ void CKeyBoardDlg::SetInputText(const CString& StrText)
 {
   m_StrInput = StrText;
   m_aMatches.clear();
+  m_aMatchIsShortcut.clear();
   CString trimmed = StrText;
   trimmed.Trim();
   if (m_bOneShot && trimmed.IsEmpty() && m_hWnd) PostMessage(WM_CLOSE, 0, 0);
   if (m_list.m_hWnd) m_list.ResetContent();
-  if (trimmed.IsEmpty() || !m_pSource) return;
+  if (trimmed.IsEmpty()) return;
 
-  std::vector<int> indices;
-  m_pSource->MatchWizard(trimmed, indices, MATCH_CAP);
-  const CArray<CHotKey>& all = m_pSource->GetHotKeys();
-  for (int i : indices) m_aMatches.push_back(all[i]);
+  // The command shortcuts first: a merchandise of the same code lists once, as the shortcut Enter runs.
+  std::vector<CHotKeyList::T_WizardMatch> found;
+  CHotKeyList::MatchWizard({&m_ShortcutList, m_pSource}, trimmed, found, MATCH_CAP);
+  for (const CHotKeyList::T_WizardMatch& match : found)
+  {
+    const CHotKeyList* list = match.iList == 0 ? &m_ShortcutList : m_pSource;
+    m_aMatches.push_back(list->GetHotKeys()[match.iIndex]);
+    m_aMatchIsShortcut.push_back(match.iList == 0);
+  }
   if (!m_list.m_hWnd) return;
   for (const CHotKey& hotKey : m_aMatches)
   {
@@ -294,7 +321,14 @@ void CKeyBoardDlg::ChooseSelected()
   const int sel = m_list.m_hWnd ? m_list.GetCurSel() : -1;
   if (sel < 0 || sel >= (int)m_aMatches.size()) return;
   if (m_bOneShot) ShowWindow(SW_HIDE);
-  if (CWnd* owner = GetOwnerWnd())
+  const HWND self = m_hWnd;
+  if (IsShortcutMatch(sel))
+  {
+    // A command shortcut is carried out here, as Enter on its code does.
+    RunShortcut(m_aMatches[(size_t)sel].m_StrKey);
+    if (self && !::IsWindow(self)) return;
+  }
+  else if (CWnd* owner = GetOwnerWnd())
   {
     // The owner deletes the record.
     auto* chosen = new CHotKey(m_aMatches[(size_t)sel]);

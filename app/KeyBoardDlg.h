@@ -45,6 +45,7 @@ public:
     const wchar_t* pszKey;
     int iCommand;
     int iKind;
+    const wchar_t* pszName;  // what the list line shows beside the key
   };
   static const std::vector<T_Shortcut>& GetShortcutTable();
 
@@ -72,7 +73,10 @@ public:
   void OnEnterKey() override;
 
   const CString& GetInputText() const { return m_StrInput; }
+  // The entries listed, in list order; IsShortcutMatch tells the wizard's own command shortcuts among them
+  // (the list constructor's wizard lists them with the entries, as named commands).
   const std::vector<CHotKey>& GetMatches() const { return m_aMatches; }
+  bool IsShortcutMatch(int iLine) const { return iLine >= 0 && iLine < (int)m_aMatchIsShortcut.size() && m_aMatchIsShortcut[(size_t)iLine]; }
   const std::vector<CString>& GetSeatKeys() const { return m_aSeatKeys; }
   CListBoxEx& GetList() { return m_list; }
 
@@ -124,7 +128,9 @@ private:
   CRect m_rcPlacement;
   const CHotKeyList* m_pSource = nullptr;  // not owned, or &m_OwnList
   std::vector<CHotKey> m_aMatches;
+  std::vector<bool> m_aMatchIsShortcut;  // parallel to m_aMatches
   CHotKeyList m_OwnList;
+  CHotKeyList m_ShortcutList;  // the command shortcuts as named-command entries (list constructor only)
   std::vector<CString> m_aSeatKeys;  // ".n", one per seat number of the broker table
   CString m_StrInput;
   CListBoxEx m_list;

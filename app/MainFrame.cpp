@@ -226,20 +226,17 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
   m_pCaption = std::make_unique<CMainFrameCaption>(this);
   m_pCaption->CreateCaption(this);
   SetMenu(&m_DefaultMenu);
-  // The accelerators: the menu texts' keys, and the entries no menu item shows.
+  // The accelerators: the menu texts' keys, and the entries that menu texts show without a tab or that only
+  // the views' menus show.
   const std::vector<ACCEL> extraKeys = {
       {FVIRTKEY | FSHIFT, 'O', 46003},           // add an overlay merchandise
       {FVIRTKEY | FCONTROL, 'G', 46005},         // remove all overlays
       {FVIRTKEY | FCONTROL, VK_ADD, 32782},      // add a sub-chart region
       {FVIRTKEY | FCONTROL, VK_SUBTRACT, 32783}, // delete the current region
+      {FVIRTKEY | FCONTROL, 'Q', 46013},         // 标记文字    CTRL+Q
+      {FVIRTKEY, VK_F5, 46053},                  // 内容切换    F5, unless the user bound F5 to a page
   };
-  // 投资日记's menu text shows Ctrl+N, but that key is 新设屏幕's: the diary item's label binds nothing.
-  const UINT labelOnly[] = {46009};
-  std::vector<ACCEL> keys = extraKeys;
-  for (const ACCEL& entry : platform::AcceleratorsFromMenu(m_DefaultMenu))
-    if (std::find(std::begin(labelOnly), std::end(labelOnly), (UINT)entry.cmd) == std::end(labelOnly))
-      keys.push_back(entry);
-  LoadAccelTable(nullptr, keys);
+  LoadAccelTable(&m_DefaultMenu, extraKeys);
   SetMenuBarCornerWnd(m_pCaption.get());
   RecalcLayout();
 
@@ -433,6 +430,10 @@ LRESULT CMainFrame::OnStartUp(WPARAM, LPARAM)
     if (!m_pRecorder && std::filesystem::exists(kRecorderConfigFile, error)) {
       m_pRecorder = std::make_unique<CRecordDataCenter>(hub, m_hWnd, kRecorderConfigFile);
       m_pRecorder->SetAppName(GetAppName());
+      m_pRecorder->SetConnectionNoticeHandler([this](const CString& text, bool resumed) {
+        if (m_pStatusBar && m_pStatusBar->GetSafeHwnd())
+          m_pStatusBar->ShowConnectionNotice(L"数据记录", text, resumed ? FALSE : TRUE);
+      });
       m_pRecorder->Start();
     }
     m_aStartUpSteps.push_back(L"recorder");
@@ -810,6 +811,9 @@ void CMainFrame::GetMessageString(UINT nID, CString& rMessage) const
 
 void CMainFrame::SetLockMode(BOOL bLock)
 {
+  // Observers hear of a toggle only: a container told "off" while it is off already would take its group 0
+  // in force for the group it belongs to and lose its group (every page read tells its lock state).
+  if ((bLock ? TRUE : FALSE) == m_bLockMode) return;
   m_bLockMode = bLock ? TRUE : FALSE;
   // A copy: an observer may remove itself while it is told.
   const std::vector<CObserverMorvexLock*> observers = m_aMorvexLockObservers;

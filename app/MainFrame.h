@@ -52,6 +52,7 @@ class CCpuLoadPeriod;
 class CMainFrameCaption;
 class CFormulaHubLink;
 class CDlgNetFlow;
+struct T_NetFlowSources;
 class CDlgWait;
 class CTBCustomToolsBar;
 class CTradeContainerWnd;
@@ -290,6 +291,8 @@ public:
   void AddMorvexLockObserver(CObserverMorvexLock* pObserver) override;
   void RemoveMorvexLockObserver(CObserverMorvexLock* pObserver) override;
   int GetMaxIoViewCount() override;
+  // Over the frame's hub (the application asks; its warning when all groups are taken).
+  int GetNextFreeViewGroup() override;
   // ---- pages (MainFramePages.cpp) ----
   CIoViewBase* GetActiveIoView() override;
   CIoViewBase* CreateIoView(int iCmdId, BOOL bActivate, CIoViewManager* pTarget) override;
@@ -323,6 +326,7 @@ public:
   std::unique_ptr<CMDIClientEx> m_wndMDIClient;
   // Opens a page from the default page text (empty main view with bNoView); null when it cannot be made.
   CMPIChildFrame* OpenNewPage(BOOL bNoView);
+  // The fixed shortcut of a bare key (F7, F8, the keys bound to pages); FALSE with Shift, Ctrl or Alt held.
   BOOL RunShortcutKey(UINT nChar) override;
   // The receiver of the keyboard wizard's choice: null makes it the frame with mode 6; nothing while locked.
   void SetKeyboardWizardOwner(CWnd* pOwner, int iMode) override;
@@ -379,8 +383,13 @@ public:
   // 功能 → 选股器 → 智能选股器 (34811): made once, centred; later only restored and brought to the top.
   void ShowIndexChooseStock();
   CDlgIndexChooseStock* GetIndexChooseStockWindow() const { return m_pDlgIndexChooseStock; }
-  // Keys the windows inside did not take: Ctrl+F4 closes the active page, the fixed shortcut keys run.
+  // The key router (MainFrameKeys.cpp): keys the windows inside did not take, in the order written there.
   BOOL PreTranslateMessage(MSG* pMsg) override;
+  // A key that reached no view goes to the active business view; an Alt+character to the view as WM_SYSCHAR.
+  // TRUE when the view took it.
+  BOOL RouteKeyToActiveView(MSG* pMsg);
+  // Esc with the keyboard wizard open: it closes, the text typed for it is given up.
+  void DismissKeyboardWizard();
   void WriteUtf8File(const char* pszPath, const CString& StrText) override;
   // A face change (1284 fonts, 1285 colours) spread by the face store's effect range from a view.
   void SpreadFaceChange(UINT msg, CWnd* pView);
@@ -417,6 +426,13 @@ public:
   // The merchandise a view group (above 0) shows, else "000001" of market 0; FALSE (and null) for a group
   // below 1 or when neither exists.
   BOOL FindGroupMerch(int iGroupId, CMerch*& pMerch);
+  // The merchandise a view made in a container without one shows: the active view's when it belongs to the
+  // view's group, else a view of the same page and group that shows one, else the group's in force
+  // (FindGroupMerch), else "000001" of market 0. Null when the model has none of them.
+  CMerch* FindMerchForNewView(CIoViewBase* pView);
+  // A view the frame made or showed again on a command: it takes the merchandise (unless it shows it
+  // already, or pMerch is null) and requests its data.
+  void HandMerchToNewView(CIoViewBase* pView, CMerch* pMerch);
   // Shows the block in the report that belongs with the user's current view (one is made when there is
   // none) and returns the report; null when a report had to be made and could not be.
   CIoViewReport* ShowBlockInReport(const T_BlockDesc& block) override;
@@ -432,6 +448,9 @@ public:
   // Opens an information address: only http and https addresses go to the browser; any other value opens
   // nothing and the status line says it was refused. FALSE when nothing was opened.
   BOOL OpenInfoAddress(const CString& StrAddress);
+  // A manual address of the help menu: opened in the browser, or a status-line notice naming the manual when
+  // there is no address or no browser took it.
+  void OpenManualAddress(const CString& StrName, const CString& StrAddress);
 
   // ---- services (MainFrameServices.cpp) ----
   // The user's blocks changed: code 2 (a block added, deleted or renamed) rebuilds the hub's block hot keys.
@@ -551,6 +570,9 @@ public:
   // Brings the command's view up in its system page, showing the merchandise (null: the active view's) in the
   // page's group; the page left behind goes into the history. The page, or null.
   CMPIChildFrame* ShowViewInPage(int iCmdId, CMerch* pMerch, BOOL bBringToTop);
+  // 内容切换 (46053, F5): the merchandise of the view (null: the active business view) in the other chart
+  // page, the K-line page from the time-sharing page and back; FALSE without a merchandise or a page.
+  BOOL SwitchKLineTrendPage(CIoViewBase* pView);
   BOOL ShowViewInPageOk(int iCmdId, CMerch* pMerch, BOOL bBringToTop)
   {
     return ShowViewInPage(iCmdId, pMerch, bBringToTop) != nullptr;
@@ -559,6 +581,14 @@ public:
   CMPIChildFrame* FindChartPage(BOOL bCreate);
   // Opens a named page and carries the active view's merchandise into its view group; null when it did not open.
   CMPIChildFrame* OpenPageWithMerch(const CString& StrName);
+  // The views of a page that belong to a view group (above 0) take a merchandise and request their data. A
+  // page kept in lock mode shows it through the hub's group change (the group follows on every page, and
+  // the frame's lock mode is the page's from now on); any other page in its own views of the group only.
+  void ShowGroupMerchInPage(CMPIChildFrame* pPage, int iGroupId, CMerch* pMerch);
+  // The merchandise each view group shows now, by the group a view belongs to whether or not lock mode is on:
+  // the active view's for its group, else the last view showing one that does not own its page keys, else the
+  // last list's. What a page opened next takes (ShowGroupMerchInPage for each group).
+  std::map<int, CMerch*> CollectGroupMerchs();
   // A new page of that name with the command's view (showing pMerch when given), saved to its file; bSave
   // marks it secret. Null when a page of that name exists or it could not be made.
   CMPIChildFrame* CreatePageWithView(const CString& StrName, int iCmdId, BOOL bSave, CMerch* pMerch);
@@ -785,6 +815,27 @@ private:
   void OnUpdateLanguage(CCmdUI* pCmdUI);
   void OnUpdateLockPage(CCmdUI* pCmdUI);
   void RegisterNamedPageHandlers();
+  // 32881 栏目设置, 46968 the connection information, 35145 通讯设置 (MainFrameSettingsDialogs.cpp).
+  void RegisterSettingsDialogHandlers();
+  // The links' connections as the connection windows read them (each call asks the environment again).
+  T_NetFlowSources GetConnectionSources() const;
+  // 35145: the network settings of the session's account; after OK the user hears they apply at the next start.
+  void OnConnectSettings();
+  // The view actions no other part carries and the block menus' items (MainFrameViewActions.cpp).
+  void RegisterViewActionHandlers();
+  // The ids of the view-action ranges no handler takes: nothing (registered last before the catch-all).
+  void RegisterViewActionRest();
+  // 34004 选择商品: the full keyboard wizard for the wizard's owner, unless one is open.
+  void OnChooseMerch();
+  // The new wizard becomes the frame's, placed (screen; empty: the frame's lower right) and shown without
+  // activation; it is deleted when its window cannot be made.
+  void OpenKeyboardWizard(CKeyBoardDlg* pWizard, const RECT& rcPlacement);
+  // 34014 返回: a chart's own back step, else the previous page.
+  void OnGoBack();
+  // 34017: the bold state of the first custom bar whose state differs from the active container's.
+  void OnCustomBarBold();
+  // 32923-33020 and 46086-46786: the block of the frame menu's item in a report.
+  void OnBlockMenuCommand(UINT id);
   // The block dialogs: 组合设置 (47011), 所属板块 (35141) and the recent merchandise window
   // (MainFrameBlockDialogs.cpp).
   void RegisterBlockDialogHandlers();

@@ -4,15 +4,18 @@
 
 #include <filesystem>
 #include <map>
+#include <vector>
 
 #include "app/MainFrame.h"
 #include "common/CommandIds.h"
+#include "common/DamagedFile.h"
 #include "common/Language.h"
 #include "common/XmlEnvelope.h"
 #include "common/detail/FsPath.h"
 #include "hub/ViewData.h"
 #include "ioview/CfmManager.h"
 #include "ioview/IoViewBase.h"
+#include "ioview/IoViewManager.h"
 #include "ioview/MPIChildFrame.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/MessageBox.h"
@@ -25,30 +28,13 @@ namespace {
 constexpr UINT KCmdNewWindow = 57648;
 constexpr UINT KCmdClosePage = 34501;
 
-// The merchandise that each view group above 0 shows, to be carried over to a page being opened: views
-// showing one (and not keeping their own page keys) first, then the active view's, then what the others hold.
-std::map<int, CMerch*> CollectGroupMerchs(CViewData* hub, CIoViewBase* active)
+// Where the page file as it was went, to be added to a notice; empty when no copy was made.
+CString KeptAsText(const CString& keptAs)
 {
-  std::map<int, CMerch*> shown, handed, rest;
-  if (hub)
-  {
-    const auto& views = hub->GetIoViews();
-    for (int i = 0; i < views.GetSize(); ++i)
-    {
-      IHubView* view = views[i];
-      const int group = view ? view->GetGroupId() : -1;
-      if (group <= 0) continue;
-      CMerch* merch = view->GetMerch();
-      if (merch && !view->IsOwnPageKeys())
-        shown[group] = merch;
-      else
-        rest[group] = merch;
-    }
-  }
-  if (active && active->GetGroupId() > 0) handed[active->GetGroupId()] = active->GetMerch();
-  for (const auto& [group, merch] : handed) shown.emplace(group, merch);
-  for (const auto& [group, merch] : rest) shown.emplace(group, merch);
-  return shown;
+  if (keptAs.IsEmpty()) return CString();
+  CString text = GetLanguageText(L"MainFrm_cfm_kept", L"，原页面文件已保留为“%k”");
+  text.Replace(L"%k", keptAs.GetString());
+  return text;
 }
 
 }  // namespace
@@ -80,7 +66,8 @@ CMPIChildFrame* CMainFrame::OpenCfmFrame(const CString& StrCfmName, LPARAM lPara
 CMPIChildFrame* CMainFrame::OpenPageFile(const CString& StrName, LPARAM)
 {
   CCfmManager& manager = CCfmManager::Instance();
-  const std::map<int, CMerch*> groups = CollectGroupMerchs(Hub(), GetActiveIoView());
+  CPageOpenGuard& guard = manager.OpenGuard();
+  const std::map<int, CMerch*> groups = CollectGroupMerchs();
 
   // The page's own layout when its file reads as a page; the default one otherwise.
   const CString path = manager.GetCfmOpenPath(StrName);
@@ -95,6 +82,37 @@ CMPIChildFrame* CMainFrame::OpenPageFile(const CString& StrName, LPARAM)
       layout = root->FirstChildElement();
   }
   bool complete = layout != nullptr;
+
+  // A view that does not come back is left out of the page, and the file as it was is kept beside itself
+  // before the page's next save can replace it.
+  std::vector<CString> dropped;
+  CString keptAs;
+  auto keepFileAside = [&] {
+    std::filesystem::path copy;
+    if (keptAs.IsEmpty() && CopyDamagedFileAside(common_detail::ToFsPath(path), &copy))
+      keptAs = CString(platform::Utf8ToWide(copy.filename().string()).c_str());
+  };
+  auto dropView = [&](TiXmlElement* view) {
+    const char* type = view->Attribute("IoViewType");
+    const CString typeName(platform::Utf8ToWide(type ? type : "").c_str());
+    const T_IoViewObject* record = CIoViewManager::GetIoViewObjectByXmlName(typeName);
+    dropped.push_back(record ? record->m_StrLongName : typeName);
+    view->Parent()->RemoveChild(view);
+  };
+  // The last run died opening this page: without the view it was reading, or, when it had read them all,
+  // with the default layout.
+  int unfinished = -1;
+  const bool crashed = layout && guard.TakeUnfinished(path, &unfinished);
+  if (crashed)
+  {
+    keepFileAside();
+    if (TiXmlElement* view = CPageOpenGuard::FindView(file.RootElement(), unfinished))
+      dropView(view);
+    else
+      layout = nullptr;
+  }
+  const bool watched = layout != nullptr;
+
   TiXmlDocument fallback;
   if (!layout)
   {
@@ -108,32 +126,61 @@ CMPIChildFrame* CMainFrame::OpenPageFile(const CString& StrName, LPARAM)
     layout = fallback.RootElement();
   }
 
-  // While the page reads its layout the frame leaves its edges unpainted; the flag clears however it ends.
-  m_bLoadingLayout = 1;
-  CMPIChildFrame* page = CreatePageFrame();
-  if (!page)
+  CMPIChildFrame* page = nullptr;
+  for (;;)
   {
+    // While the page reads its layout the frame leaves its edges unpainted; the flag clears however it ends.
+    m_bLoadingLayout = 1;
+    page = CreatePageFrame();
+    if (!page)
+    {
+      m_bLoadingLayout = 0;
+      return nullptr;
+    }
+    if (watched) guard.BeginReading(path, &file);
+    const BOOL read = page->FromXml(layout);
+    const int failed = watched ? guard.GetFailedView() : -1;
+    if (watched) guard.EndReading();
     m_bLoadingLayout = 0;
-    return nullptr;
+    TiXmlElement* bad = read ? nullptr : CPageOpenGuard::FindView(file.RootElement(), failed);
+    if (!bad)
+    {
+      complete = read && complete;
+      break;
+    }
+    // A view that failed to read ends the reading of its container: the page is read again without it.
+    keepFileAside();
+    dropView(bad);
+    page->DestroyWindow();
   }
-  complete = page->FromXml(layout) && complete;
-  m_bLoadingLayout = 0;
   page->SetChildFrameTitle(GetAppName(), FALSE);
   page->ShowWindow(SW_SHOW);
   page->MDIActivate();
   MDIMaximize(page);
   page->ActivateFirstView(page->GetLoadedActiveView());
-  if (CViewData* hub = Hub())
-    for (const auto& [group, merch] : groups)
-      if (merch) hub->OnGroupMerchChanged(group, merch);
+  // The page shows what its groups show now, not the merchandise saved in its file.
+  for (const auto& [group, merch] : groups) ShowGroupMerchInPage(page, group, merch);
   PostMessage(UM_MainFrame_ShowPage, reinterpret_cast<WPARAM>(page->GetSafeHwnd()), 0);
   page->StartRelayoutTimer();
-  // A page without a file yet (an own page before its first save) is new, not broken.
-  if (present && !complete)
+  if (watched) page->WatchSettling(path);
+  if (crashed || !dropped.empty())
   {
+    CString views;
+    for (const CString& name : dropped) views += (views.IsEmpty() ? L"" : L"、") + name;
+    CString text = crashed && dropped.empty()
+                       ? GetLanguageText(L"MainFrm_cfm_unfinished", L"页面“%s”上次未能打开，本次以默认布局打开")
+                       : GetLanguageText(L"MainFrm_cfm_dropped", L"页面“%s”中的视图未能恢复，已略去: %v");
+    text.Replace(L"%s", StrName.GetString());
+    text.Replace(L"%v", views.GetString());
+    MessageBox(text + KeptAsText(keptAs), GetAppName(), MB_OK | MB_ICONWARNING);
+  }
+  // A page without a file yet (an own page before its first save) is new, not broken.
+  else if (present && !complete)
+  {
+    keepFileAside();
     CString text = GetLanguageText(L"MainFrm_cfm_partial", L"页面“%s”未能完整读入");
     text.Replace(L"%s", StrName.GetString());
-    ShowNotAvailableText(text);
+    ShowNotAvailableText(text + KeptAsText(keptAs));
   }
   return page;
 }

@@ -70,10 +70,8 @@ const T_IdRange kViewForwardRanges[] = {
     {33573, 33574}, {33600, 33650},
 };
 
-// Special tools, block menus and view actions: their features are not part of this program yet.
+// View actions whose features are not part of this program yet.
 const T_IdRange kFeatureRanges[] = {
-    {32923, 33020}, {46086, 46786},                                     // block commands
-    {33302, 33349}, {34000, 34018}, {35146, 35148},     // view actions
     {46053, 46053},
 };
 
@@ -116,6 +114,8 @@ void CMainFrame::RegisterCommandHandlers()
   RegisterFunctionCommandHandlers();
   RegisterNamedPageHandlers();
   RegisterBlockDialogHandlers();
+  RegisterViewActionHandlers();
+  RegisterSettingsDialogHandlers();
   // The logo on the menu bar is a picture, not a command: a click on it does nothing (its item text is only a
   // placeholder the picture covers, so it names nothing a notice could show).
   AddCommandHandler(ID_MENU_LOGO, ID_MENU_LOGO, [](UINT) {});
@@ -209,6 +209,7 @@ void CMainFrame::RegisterCommandHandlers()
   });
   AddCommandRangeHandler(35107, 35124, &CMainFrame::OnSpecialIndexTool);
   AddCommandRangeHandler(35125, 35140, &CMainFrame::OnSpecialSelectTool);
+  RegisterViewActionRest();
   for (const T_IdRange& r : kFeatureRanges) AddCommandRangeHandler(r.first, r.last, &CMainFrame::OnCommandNotAvailable);
   // Every other command of the program's menus and tool bars: dialogs and pages this program does not have yet.
   AddCommandRangeHandler(32768, 59999, &CMainFrame::OnCommandNotAvailable);
@@ -290,13 +291,9 @@ void CMainFrame::OnViewCommand(UINT id)
 
 void CMainFrame::OnForwardCommand(UINT id)
 {
-  // A view's own command goes to the active view of the active page.
+  // A view's own command goes to the active view of the active page; without one it does nothing.
   CIoViewBase* view = GetActiveIoView();
-  if (!view || !view->GetSafeHwnd()) {
-    OnCommandNotAvailable(id);
-    return;
-  }
-  view->PostMessage(WM_COMMAND, MAKEWPARAM((WORD)id, 0), 0);
+  if (view && view->GetSafeHwnd()) view->PostMessage(WM_COMMAND, MAKEWPARAM((WORD)id, 0), 0);
 }
 
 void CMainFrame::OnReportTabClass(UINT id)
@@ -496,19 +493,7 @@ void CMainFrame::OnNetFlow()
 {
   if (!m_pNetFlowDlg) {
     auto* dialog = new CDlgNetFlow(nullptr);
-    T_NetFlowSources sources;
-    sources.m_QuoteConnections = [](CArray<CAbsCommunicationShow*, CAbsCommunicationShow*>& out) {
-      out.RemoveAll();
-      if (CTavrinDoc* doc = GetAppDocument())
-        if (doc->m_pCommManager) doc->m_pCommManager->GetCommnunicaionList(out);
-    };
-    sources.m_NewsConnections = [](CArray<CAbsNewsCommnunicationShow*, CAbsNewsCommnunicationShow*>& out) {
-      out.RemoveAll();
-      if (CTavrinDoc* doc = GetAppDocument())
-        if (doc->m_pNewsManager) static_cast<CAbsNewsManager*>(doc->m_pNewsManager)->GetCommnunicaionList(out);
-    };
-    if (CViewData* hub = Hub()) sources.m_ulPrimaryQuotePort = hub->GetPrimaryQuotePort();
-    dialog->SetSources(std::move(sources));
+    dialog->SetSources(GetConnectionSources());
     dialog->SetOnClosed([this, dialog] {
       if (m_pNetFlowDlg == dialog) m_pNetFlowDlg = nullptr;
     });
@@ -562,7 +547,8 @@ void CMainFrame::OnTradeWindow()
                                               : platform::StartProcess(program, {}, folder);
       if (started) return;
     }
-    OnCommandNotAvailable(ID_TRADE_WINDOW);
+    // The trading window comes with a trading login (the login dialog hands it over).
+    ShowNotAvailableText(GetLanguageText(L"MainFrm_trade_none", L"交易窗口不可用：尚未登录交易账号"));
     return;
   }
   ShowTradeWindow(m_pTradeWnd);
@@ -714,8 +700,9 @@ void CMainFrame::RegisterUpdateHandlers()
 
 void CMainFrame::OnUpdateSplitCommands(CCmdUI* pCmdUI)
 {
-  // Enabled when a page is active and its split is not locked (pages have no lock yet).
-  pCmdUI->Enable(MDIGetActive() != nullptr);
+  // Enabled when a page is active and its split is not locked.
+  CMPIChildFrame* page = GetActivePage();
+  pCmdUI->Enable(page && !page->IsLockSplit());
 }
 
 void CMainFrame::OnUpdateConnect(CCmdUI* pCmdUI)

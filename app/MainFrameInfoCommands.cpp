@@ -97,11 +97,18 @@ void CMainFrame::RegisterInfoCommandHandlers()
   AddCommandHandler(KCmdInfoNothing, KCmdInfoNothing, [](UINT) {});
   AddCommandHandler(KCmdFiveYearsReport, KCmdFiveYearsReport,
                     [this](UINT) { OpenInfoAddress(CSysConfig::ReadFiveYearsReportUrl(KSysConfigFile)); });
+  // The manuals: the system configuration's address (LOADHELP load_url); the help manual takes the settings'
+  // own address first. Without one, or when no browser takes it, the status line says so.
   AddCommandHandler(KCmdDownloadManual, KCmdDownloadManual, [this](UINT) {
     const CTavrinApp* app = AfxGetTavrinApp();
-    OpenInfoAddress(app ? app->m_SysConfig.m_StrLoadHelpUrl : CString());
+    OpenManualAddress(L"操作说明书", app ? app->m_SysConfig.m_StrLoadHelpUrl : CString());
   });
-  AddCommandHandler(KCmdHelpManual, KCmdHelpManual, [this](UINT) { OpenInfoAddress(FrameSetting(L"helpManualUrl")); });
+  AddCommandHandler(KCmdHelpManual, KCmdHelpManual, [this](UINT) {
+    CString address = FrameSetting(L"helpManualUrl");
+    if (address.IsEmpty())
+      if (const CTavrinApp* app = AfxGetTavrinApp()) address = app->m_SysConfig.m_StrLoadHelpUrl;
+    OpenManualAddress(L"帮助说明书", address);
+  });
   AddCommandHandler(KCmdVideoTraining, KCmdVideoTraining,
                     [this](UINT) { OpenInfoAddress(FrameSetting(L"videoTrainingUrl")); });
   AddCommandHandler(KCmdCalculator, KCmdCalculator, [this](UINT) { OnCalculator(); });
@@ -180,12 +187,32 @@ BOOL CMainFrame::OpenInfoAddress(const CString& StrAddress)
   return m_Env.OpenAddress && m_Env.OpenAddress(address) ? TRUE : FALSE;
 }
 
+void CMainFrame::OpenManualAddress(const CString& StrName, const CString& StrAddress)
+{
+  const CString address = CString(StrAddress).Trim();
+  if (address.IsEmpty())
+  {
+    ShowNotAvailableText(CString::Formatted(L"没有设置%s的地址", StrName.GetString()));
+    return;
+  }
+  if (OpenInfoAddress(address) || !platform::IsWebAddress(address)) return;
+  ShowNotAvailableText(CString::Formatted(L"%s（%s）无法在浏览器中打开", StrName.GetString(), address.GetString()));
+}
+
 void CMainFrame::OnCalculator()
 {
-  const CString program = FrameSetting(L"calculator");
+  // The calculator the settings name ("MainFrame", "calculator"), else the desktop's own.
+  static const wchar_t* const kDesktopCalculators[] = {L"gnome-calculator", L"kcalc", L"galculator", L"mate-calc",
+                                                       L"qalculate-gtk", L"xcalc"};
+  const CString configured = FrameSetting(L"calculator");
+  CString program = configured.IsEmpty() ? CString() : platform::FindProgramOnPath(configured);
+  if (configured.IsEmpty())
+    for (const wchar_t* name : kDesktopCalculators)
+      if (!(program = platform::FindProgramOnPath(name)).IsEmpty()) break;
   if (program.IsEmpty())
   {
-    ShowNotAvailableText(L"未设置计算器程序（设置“MainFrame/calculator”）");
+    ShowNotAvailableText(configured.IsEmpty() ? CString(L"本机没有找到计算器程序")
+                                              : CString::Formatted(L"找不到计算器程序“%s”", configured.GetString()));
     return;
   }
   const BOOL started = m_Env.StartProcess ? m_Env.StartProcess(program, {}, CString())

@@ -33,19 +33,7 @@ void CMainFrame::ShowKeyboardWizard(const RECT& rcPlacement, const CHotKey*, CWn
   CKeyBoardDlg* wizard = m_iKeyboardWizardMode == 6
                              ? new CKeyBoardDlg(hub ? &hub->m_HotKeyList : nullptr, owner, hub)
                              : new CKeyBoardDlg(m_iKeyboardWizardMode, owner, hub);
-  m_pKeyBoardDlg = wizard;
-  wizard->m_fnGone = [this](CKeyBoardDlg* gone) {
-    if (m_pKeyBoardDlg == gone) m_pKeyBoardDlg = nullptr;
-  };
-  wizard->SetPlacement(rcPlacement);
-  if (!wizard->CreateWizard())
-  {
-    m_pKeyBoardDlg = nullptr;
-    wizard->m_fnGone = nullptr;
-    delete wizard;
-    return;
-  }
-  wizard->ShowWindow(SW_SHOWNOACTIVATE);
+  OpenKeyboardWizard(wizard, rcPlacement);
 }
 
 IKeyboardWizard* CMainFrame::GetKeyboardWizard() { return m_pKeyBoardDlg; }
@@ -129,12 +117,11 @@ void CMainFrame::ShowWizardMerch(CMerch* pMerch)
     ChangeViewMerch(pMerch, nullptr);
     return;
   }
-  const HWND viewWnd = view->m_hWnd;
+  // While the flag is set, the list views that cannot show one merchandise themselves open it in the
+  // single-merchandise view of their container (from their own OnVDataMerchChanged); a quote report keeps
+  // its list and moves to the merchandise's row.
   CIoViewBase::SetWizardLink(TRUE);
   hub->OnViewMerchChanged(view, pMerch);
-  // A list view keeps its list: the merchandise opens in the single-merchandise view of its container.
-  const T_IoViewObject* record = CIoViewManager::GetIoViewObject(view);
-  if (record && record->m_bActiveListView == 1 && ::IsWindow(viewWnd)) view->LinkSingleReportMerch(pMerch);
   CIoViewBase::SetWizardLink(FALSE);
 }
 

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr UINT kCmdBoldText = 34016;
-
 std::vector<T_CfmFileInfo> ToList(const CCfmInfoMap& map)
 {
   std::vector<T_CfmFileInfo> list;
@@ -102,10 +100,6 @@ private:
 
 void CMainFrame::CreateMainToolBar(LPCTSTR lpszWindowName, UINT nControlId)
 {
-  // "粗体": the bar has flipped its bold state; the active view's container takes it.
-  AddCommandHandler(kCmdBoldText, kCmdBoldText, [this](UINT) {
-    if (m_pMainToolBar) SetActiveContainerBold(m_pMainToolBar->GetBold());
-  });
   if (!m_pMainToolBarHost) m_pMainToolBarHost = std::make_unique<CMainFrameTBWndHost>(this);
   auto* bar = new CTBWnd(this, 1344);
   bar->SetHost(m_pMainToolBarHost.get());

@@ -29,6 +29,7 @@ constexpr int KCmdTrend = 33350;
 constexpr int KCmdKLine = 33351;
 constexpr int KCmdPeriodRanking = 33369;
 constexpr UINT KCmdLockPageSplit = 35166;
+constexpr UINT KCmdSwitchKLineTrend = 46053;  // 内容切换 (F5)
 
 // System page index of the commands that own one.
 struct T_SystemPageCmd
@@ -135,6 +136,7 @@ void CMainFrame::RegisterNamedPageHandlers()
 {
   AddCommandHandler(KCmdLockPageSplit, &CMainFrame::OnLockPageSplit);
   AddUpdateHandler(KCmdLockPageSplit, KCmdLockPageSplit, &CMainFrame::OnUpdateLockPage);
+  AddCommandHandler(KCmdSwitchKLineTrend, KCmdSwitchKLineTrend, [this](UINT) { SwitchKLineTrendPage(nullptr); });
 }
 
 // ---- pages for view commands ----
@@ -161,13 +163,88 @@ CMPIChildFrame* CMainFrame::ShowViewInPage(int iCmdId, CMerch* pMerch, BOOL bBri
   if (!page) return nullptr;
   CIoViewBase* view = FindIoViewInPage(iCmdId, page, FALSE, TRUE, -1);
   if (merch && page->GetGroupId() > 0 && !(view && view->GetMerch() == merch))
-    if (CViewData* hub = Hub()) hub->OnGroupMerchChanged(page->GetGroupId(), merch);
+    ShowGroupMerchInPage(page, page->GetGroupId(), merch);
   if (bBringToTop && view)
     view->BringToTop(CString());
   else
     MDIActivate(page);
   if (before && page != before) PushPageHistory(before);
   return page;
+}
+
+void CMainFrame::ShowGroupMerchInPage(CMPIChildFrame* pPage, int iGroupId, CMerch* pMerch)
+{
+  CViewData* hub = Hub();
+  if (!pPage || !pMerch || !hub || iGroupId < 1) return;
+  if (pPage->GetMorvexLock())
+  {
+    // The page is coming up: its lock mode puts its containers' groups in force for the group change.
+    SetLockMode(TRUE);
+    hub->OnGroupMerchChanged(iGroupId, pMerch);
+    return;
+  }
+  CArray<IHubView*, IHubView*> views;
+  for (CIoViewBase* view : ViewsOfPage(hub, pPage))
+    if (view->GetMemberGroupId() == iGroupId) views.Add(view);
+  hub->OnViewsMerchChanged(views, pMerch);
+}
+
+std::map<int, CMerch*> CMainFrame::CollectGroupMerchs()
+{
+  std::map<int, CMerch*> shown, lists;
+  CViewData* hub = Hub();
+  if (!hub) return shown;
+  const auto& views = hub->GetIoViews();
+  for (int i = 0; i < views.GetSize(); ++i)
+  {
+    auto* view = dynamic_cast<CIoViewBase*>(views[i]);
+    const int group = view && ::IsWindow(view->GetSafeHwnd()) ? view->GetMemberGroupId() : -1;
+    if (group <= 0) continue;
+    if (CMerch* merch = view->GetMerch()) (view->IsOwnPageKeys() ? lists : shown)[group] = merch;
+  }
+  if (CIoViewBase* active = GetActiveIoView())
+    if (CMerch* merch = active->GetMerch(); merch && active->GetMemberGroupId() > 0)
+      shown[active->GetMemberGroupId()] = merch;
+  for (const auto& [group, merch] : lists) shown.emplace(group, merch);
+  return shown;
+}
+
+CMerch* CMainFrame::FindMerchForNewView(CIoViewBase* pView)
+{
+  CViewData* hub = Hub();
+  if (!pView || !hub) return nullptr;
+  const int group = pView->GetMemberGroupId();
+  if (group > 0)
+  {
+    if (CIoViewBase* active = GetActiveIoView(); active && active != pView && active->GetMemberGroupId() == group)
+      if (CMerch* merch = active->GetMerch()) return merch;
+    for (CIoViewBase* view : ViewsOfPage(hub, CMPIChildFrame::FindPageOf(pView)))
+      if (view != pView && view->GetMemberGroupId() == group)
+        if (CMerch* merch = view->GetMerch()) return merch;
+  }
+  CMerch* merch = nullptr;
+  if (!FindGroupMerch(pView->GetGroupId(), merch)) hub->m_MerchManager.FindMerch(L"000001", 0, merch);
+  return merch;
+}
+
+BOOL CMainFrame::SwitchKLineTrendPage(CIoViewBase* pView)
+{
+  CIoViewBase* view = pView ? pView : GetActiveIoView();
+  CMerch* merch = view ? view->GetMerch() : nullptr;
+  if (!merch) return FALSE;
+  // On the K-line page the time-sharing chart, on the time-sharing page the K-line chart; elsewhere a K-line
+  // view leads to the K-line page and any other view to the time-sharing page.
+  CMPIChildFrame* page = GetActivePage();
+  const CString name = page ? page->GetCfmName() : CString();
+  CString kline, trend;
+  CCfmManager::GetDefaultCfmName(1, kline);
+  CCfmManager::GetDefaultCfmName(2, trend);
+  int target = dynamic_cast<CIoViewKLine*>(view) ? KCmdKLine : KCmdTrend;
+  if (!name.IsEmpty() && name.CompareNoCase(kline) == 0)
+    target = KCmdTrend;
+  else if (!name.IsEmpty() && name.CompareNoCase(trend) == 0)
+    target = KCmdKLine;
+  return ShowViewInPageOk(target, merch, TRUE);
 }
 
 CMPIChildFrame* CMainFrame::FindChartPage(BOOL bCreate)
@@ -188,8 +265,7 @@ CMPIChildFrame* CMainFrame::OpenPageWithMerch(const CString& StrName)
   CMPIChildFrame* before = GetActivePage();
   CMPIChildFrame* page = CCfmManager::Instance().OpenCfm(StrName, false, 0);
   if (!page) return nullptr;
-  if (merch && page->GetGroupId() > 0)
-    if (CViewData* hub = Hub()) hub->OnGroupMerchChanged(page->GetGroupId(), merch);
+  if (merch && page->GetGroupId() > 0) ShowGroupMerchInPage(page, page->GetGroupId(), merch);
   MDIActivate(page);
   if (before && page != before) PushPageHistory(before);
   return page;

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "app/MainFrame.h"
+#include "app/MainFrameCaption.h"
 #include "ui/DlgRecentMerch.h"
 #include "app/TavrinApp.h"
 #include "common/CommandIds.h"
@@ -77,100 +78,6 @@ void CMainFrame::RegisterShortCutFrame(BOOL bRegister)
     SetShortCutFrame(nullptr);
     m_pShortCutFrame.reset();
   }
-}
-
-BOOL CMainFrame::RunShortcutKey(UINT nChar)
-{
-  const T_ShortCutEntry* entry = FindShortCutByVirtualKey((int)nChar);
-  if (!entry || !entry->m_pfnAction) return FALSE;
-  entry->m_pfnAction();
-  return TRUE;
-}
-
-BOOL CMainFrame::IsFrameKeyRoutingOn() const
-{
-  const CTavrinApp* app = AfxGetTavrinApp();
-  return app && app->m_bKeyRouting && app->m_iKeyRoutingScopes <= 0;
-}
-
-BOOL CMainFrame::IsInOwnTopWindow(HWND hWnd)
-{
-  CWnd* target = CWnd::FromHandle(hWnd);
-  QWidget* frameTop = GetWidget() ? GetWidget()->window() : nullptr;
-  QWidget* targetTop = target && target->GetWidget() ? target->GetWidget()->window() : nullptr;
-  return targetTop && targetTop != frameTop;
-}
-
-BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
-{
-  // Switched off (a cell or text editor takes the keys) or a dialog with its own typing open: the frame
-  // leaves every key alone.
-  if (!IsFrameKeyRoutingOn()) return CNewMDIFrameWnd::PreTranslateMessage(pMsg);
-  const UINT message = pMsg->message;
-  if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN)
-  {
-    const UINT vk = (UINT)pMsg->wParam;
-    const bool ctrl = (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
-    const bool alt = (::GetKeyState(VK_MENU) & 0x8000) != 0 || message == WM_SYSKEYDOWN;
-    IKeyboardWizard* wizard = GetKeyboardWizard();
-    if (vk == VK_F4 && alt)
-    {
-      ExitApplication(FALSE);
-      return TRUE;
-    }
-    if (vk == VK_F4 && ctrl && GetActivePage())
-    {
-      CloseActivePageSaving();
-      return TRUE;
-    }
-    // Ctrl+F is 寻找, as the 编辑 menu and the views' menus show it, wherever the focus is; the formula
-    // manager keeps its Alt+F.
-    if (vk == 'F' && ctrl && !alt)
-    {
-      SendMessage(WM_COMMAND, MAKEWPARAM(ID_FIND, 0), 0);
-      return TRUE;
-    }
-    // Esc that no view took goes back through the page history; in a window of its own (a dialog the frame
-    // owns) it is the dialog's: it closes the dialog.
-    if (vk == VK_ESCAPE && !wizard && IsInOwnTopWindow(pMsg->hwnd)) return CNewMDIFrameWnd::PreTranslateMessage(pMsg);
-    if (vk == VK_ESCAPE && !wizard)
-    {
-      GoBackPage();
-      return TRUE;
-    }
-    if (RunShortcutKey(vk)) return TRUE;
-    if (vk == VK_F10 && !ctrl && !(::GetKeyState(VK_MENU) & 0x8000))
-    {
-      OpenF10Window();
-      return TRUE;
-    }
-    if (wizard)
-    {
-      switch (vk)
-      {
-        case VK_UP:
-        case VK_DOWN: wizard->MoveSelection(vk == VK_UP); return TRUE;
-        case VK_ESCAPE:
-          if (CWnd* wnd = wizard->GetWizardWnd()) wnd->PostMessage(WM_CLOSE, 0, 0);
-          return TRUE;
-        case VK_RETURN:
-          wizard->OnEnterKey();
-          if (CIoViewBase* view = GetActiveIoView()) view->SetFocus();
-          return TRUE;
-        default: break;
-      }
-    }
-    else if (vk == VK_RETURN)
-    {
-      // Enter in the code box without a wizard: the merchandise of the code, then the default handling.
-      OnCodeBoxEnter();
-    }
-  }
-  else if (message == WM_CHAR)
-  {
-    if (RouteCharToCodeEdit(pMsg)) return TRUE;
-  }
-  return CNewMDIFrameWnd::PreTranslateMessage(pMsg);
 }
 
 void CMainFrame::SetKeyboardWizardOwner(CWnd* pOwner, int iMode)
@@ -320,6 +227,7 @@ CMPIChildFrame* CMainFrame::OpenNewPage(BOOL bNoView)
     y = rc.top;
   }
   const CString xml = CMPIChildFrame::GetDefaultXml(bNoView, x, y, nullptr);
+  const std::map<int, CMerch*> groups = bNoView ? std::map<int, CMerch*>() : CollectGroupMerchs();
   CMPIChildFrame* page = CreatePageFrame();
   if (!page) return nullptr;
   TiXmlDocument doc;
@@ -330,6 +238,8 @@ CMPIChildFrame* CMainFrame::OpenNewPage(BOOL bNoView)
   // A new page opens maximised when the page active before it was (or when it is the first).
   if (maximized) MDIMaximize(page);
   page->ActivateFirstView(nullptr);
+  // Its default view shows the current merchandise, not none.
+  for (const auto& [group, merch] : groups) ShowGroupMerchInPage(page, group, merch);
   return page;
 }
 
@@ -416,7 +326,17 @@ void CMainFrame::OnRemoveCurrentView()
 
 void CMainFrame::OnStepViewCommand(UINT id)
 {
-  if (CTavrinView* main = GetActiveMainView()) main->GetIoViewManager().StepIoView(id == KCmdViewBack);
+  // The container of the active business view, else that of the active page's main view.
+  CIoViewBase* active = GetActiveIoView();
+  CIoViewManager* container = active ? active->GetIoViewManager() : nullptr;
+  if (!container)
+    if (CTavrinView* main = GetActiveMainView()) container = &main->GetIoViewManager();
+  if (!container) return;
+  container->StepIoView(id == KCmdViewBack);
+  if (id != KCmdViewForward) return;
+  // After a forward step the caption and the whole window are drawn again.
+  if (m_pCaption) m_pCaption->Invalidate();
+  RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 BOOL CMainFrame::ToggleMaximizeView(CWnd* pViewOrMainView)
@@ -449,7 +369,10 @@ CIoViewBase* CMainFrame::CreateIoView(int iCmdId, BOOL bActivate, CIoViewManager
   CIoViewManager* target = pTarget;
   if (!target && m_pTargetMainView)
   {
-    target = &m_pTargetMainView->GetIoViewManager();
+    // The main view remembered for the next view only while it is on the page the user works in: one left
+    // behind on another page would take the view there and bring that page up.
+    CMPIChildFrame* active = GetActivePage();
+    if (!active || CMPIChildFrame::FindPageOf(m_pTargetMainView) == active) target = &m_pTargetMainView->GetIoViewManager();
     m_pTargetMainView = nullptr;
   }
   if (!target)
@@ -460,18 +383,20 @@ CIoViewBase* CMainFrame::CreateIoView(int iCmdId, BOOL bActivate, CIoViewManager
     if (!view) return nullptr;
     target = &view->GetIoViewManager();
   }
-  // A view of the class already in the container is shown again.
+  CIoViewBase* before = target->GetActiveIoView();
+  CMerch* merch = target->GetCurrentMerch();
+  // A view of the class already in the container is shown again, with the container's merchandise.
   for (int i = 0; i < target->GetIoViewCount(); ++i)
   {
     CIoViewBase* view = target->GetIoView(i);
     if (view && view->GetRuntimeClass() == record->m_pIoViewClass)
     {
+      if (!merch) merch = FindMerchForNewView(view);
+      HandMerchToNewView(view, merch);
       if (bActivate) target->SelectIoView(i);
       return view;
     }
   }
-  CIoViewBase* before = target->GetActiveIoView();
-  CMerch* merch = target->GetCurrentMerch();
   auto* view = dynamic_cast<CIoViewBase*>(record->m_pIoViewClass->CreateObject());
   if (!view) return nullptr;
   view->SetViewData(Hub());
@@ -489,17 +414,26 @@ CIoViewBase* CMainFrame::CreateIoView(int iCmdId, BOOL bActivate, CIoViewManager
   target->AddIoView(view);
   target->AddTab(record->m_StrLongName, record->m_StrShortName, record->m_StrDescription);
   target->SetTabImage(target->GetTabCount() - 1, 0);
-  // The new view shows the container's merchandise, else its group's (the first view of the group that
-  // shows one), else "000001" of market 0.
-  CViewData* hub = Hub();
-  if (!merch && !FindGroupMerch(view->GetGroupId(), merch) && hub) hub->m_MerchManager.FindMerch(L"000001", 0, merch);
-  if (merch) view->OnVDataMerchChanged(merch->m_iMarketId, merch->m_StrCode, merch);
+  view->SetChildFrameTitle();
+  // The new view shows the container's merchandise, else its group's, else "000001" of market 0.
+  if (!merch) merch = FindMerchForNewView(view);
+  HandMerchToNewView(view, merch);
   if (bActivate)
   {
     target->SelectIoView(target->GetTabCount() - 1);
     target->OnTabChanged();
   }
   return view;
+}
+
+void CMainFrame::HandMerchToNewView(CIoViewBase* pView, CMerch* pMerch)
+{
+  if (!pView) return;
+  const HWND wnd = pView->GetSafeHwnd();
+  if (pMerch && pMerch != pView->GetMerch() && !pView->IsNoMerchOnCreate()) pView->OnVDataMerchChanged(pMerch->m_iMarketId, pMerch->m_StrCode, pMerch);
+  // What it shows comes from the servers now: a view made on a command asks for its data at once.
+  if (::IsWindow(wnd)) pView->ForceRequestViewData();
+  if (CViewData* hub = Hub()) hub->RebuildPushRegistrations();
 }
 
 void CMainFrame::SetTargetMainView(CWnd* pMainView) { m_pTargetMainView = dynamic_cast<CTavrinView*>(pMainView); }

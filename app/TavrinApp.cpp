@@ -106,13 +106,18 @@ CTavrinApp::~CTavrinApp()
   if (g_pCurrentApp == this) g_pCurrentApp = m_pPreviousApp;
 }
 
+void CTavrinApp::DestroyLooseWindows()
+{
+  DestroyLoginNotify();
+  DestroyIEDialog();
+  RemoveKLineFrameServices();
+}
+
 void CTavrinApp::ReleaseFrameAndDocument()
 {
   // The main frame goes before the document whose hub it owns; the document releases the engine chain in its
   // order; the per-user paths stop asking this object. The login notice and the browser dialog go with the windows.
-  DestroyLoginNotify();
-  DestroyIEDialog();
-  RemoveKLineFrameServices();
+  DestroyLooseWindows();
   if (m_OwnedMainWnd && m_OwnedMainWnd->GetSafeHwnd()) m_OwnedMainWnd->DestroyWindow();
   m_OwnedMainWnd.reset();
   m_pMainWnd = nullptr;
@@ -328,10 +333,10 @@ BOOL CTavrinApp::PreTranslateMessage(MSG* pMsg)
   return CWinApp::PreTranslateMessage(pMsg);
 }
 
-int CTavrinApp::GetNextFreeViewGroup()
+int CTavrinApp::GetNextFreeViewGroup(CViewData* pHub)
 {
   bool used[17] = {};
-  CViewData* hub = m_pDocument ? m_pDocument->m_pViewData : nullptr;
+  CViewData* hub = pHub ? pHub : m_pDocument ? m_pDocument->m_pViewData : nullptr;
   if (hub)
   {
     const auto& views = hub->GetIoViews();

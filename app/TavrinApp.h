@@ -18,6 +18,7 @@
 #include "platform/core/WinTypes.h"
 #include "platform/gui/WinApp.h"
 
+class CViewData;
 class CTavrinDoc;
 class CMPIDocTemplate;
 class CWnd;
@@ -81,8 +82,9 @@ public:
   T_WspFileInfo* FindWorkspaceByPath(const char* path);
   int GetWorkspaceShowNames(CStringArray& out) const;
   int GetWorkspacePaths(CStringArray& out) const;
-  // A free view-group number 1 to 16 (the smallest not used by a view of the hub), or 0 with a warning.
-  int GetNextFreeViewGroup();
+  // A free view-group number 1 to 16 (the smallest not used by a view of the hub: the given one, else the
+  // document's), or 0 with a warning.
+  int GetNextFreeViewGroup(CViewData* pHub = nullptr);
 
   // Texts of the system configuration used by the login and the frame.
   const CString& GetAppName() const { return m_SysConfig.m_StrAppName; }
@@ -118,6 +120,11 @@ public:
   BOOL m_bRestartAtExit = FALSE;
   // The program file started by the restart; main() sets it.
   CString m_StrProgramPath;
+
+  // The windows the process keeps outside the main frame (login notice, browser dialog, note pad) go, and the
+  // K-line's diary services with them. Runs while the GUI application exists: at the end of the program, and
+  // at the end of a test run that opened them.
+  static void DestroyLooseWindows();
 
 private:
   // Creates the main frame, makes it the owner window of the hub and of the server ranking, sends it the

@@ -39,8 +39,6 @@ CTavrinDoc::~CTavrinDoc()
   ReleaseEngines();
   // The state holder's window goes with the document, before the application's window system.
   CCowBearState::DeleteInstance();
-  delete m_pTradeContainer;
-  m_pTradeContainer = nullptr;
 }
 
 BOOL CTavrinDoc::RunLoginDialog()
@@ -122,6 +120,9 @@ void CTavrinDoc::ReleaseEngines()
     CUserBlockManager::DetachModel();
     CMerchMarkManager::AttachModel(nullptr);
   }
+  // The trading window outlives the engines (the destructor deletes it afterwards): its order form leaves
+  // the hub now.
+  if (m_pTradeContainer) m_pTradeContainer->LeaveViewData();
   // The alarm centre saves its file and leaves the hub's listeners before the hub goes.
   if (m_pViewData) m_pViewData->SetAlarmCenter(nullptr);
   CArbitrageManage::Instance().SetAlarmCenter(nullptr);

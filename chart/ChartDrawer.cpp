@@ -188,7 +188,8 @@ void CChartDrawer::DrawBars(CDC* pDC, CDC* pPickDC, int nStep, CChartCurve* pCur
       bottom = bar.m_iYClose;
     }
     CPen barPen;
-    if (m_bBarColors && bar.m_iNodeIndex >= 0 && bar.m_iNodeIndex < (int)m_aBarColors.GetSize()) {
+    if (m_bBarColors && bar.m_iNodeIndex >= 0 && bar.m_iNodeIndex < (int)m_aBarColors.GetSize() &&
+        m_aBarColors[bar.m_iNodeIndex] != CNodeData::KNoColor) {
       colour = m_aBarColors[bar.m_iNodeIndex];
       barPen.CreatePen(PS_SOLID, 1, colour);
       pen = &barPen;

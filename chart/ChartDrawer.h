@@ -30,6 +30,7 @@ public:
 
   void Draw(CDC* pDC, CDC* pPickDC, CChartCurve* pCurve, CNodeDrawerDataArray& records) override;
 
+  // One colour per node of the curve while in use; CNodeData::KNoColor leaves a bar its rise, fall or keep colour.
   void SetUseBarColors(int bUse) { m_bBarColors = bUse; }
   void SetBarColors(const CArray<COLORREF, COLORREF>& colors) { m_aBarColors = colors; }
   // Overrides the kind's colours; -1 or 0xFF000000: none.

@@ -142,6 +142,8 @@ public:
   COLORREF GetMarkerFrameColor() const { return m_clrMarkerFrame; }
   COLORREF GetMarkerFillColor() const { return m_clrMarkerFill; }
   COLORREF GetCrossColor() const { return m_clrCross; }
+  // The face's mouse-cursor colour: the cross lines and the texts of their boxes.
+  void SetCrossColor(COLORREF clr) { m_clrCross = clr; }
   // A copy of the font limited to 13 pixels high; null changes nothing.
   void SetLabelFont(CFont* pFont);
   CFont* GetLabelFont() const { return m_pLabelFont.get(); }
@@ -196,6 +198,9 @@ public:
   void DrawCross(CDC* pDC, int x, int y, int nMode);
   void DrawCrossAtNode(CDC* pDC, int nIndex, int nMode);
   void DrawCrossLine(CDC* pDC, int nPos, BOOL bHorizontal);
+  // The time of the cross's node (or the X-axis text at x) in a box on the view's time axis, centred on x; only
+  // the view's main region draws it.
+  void DrawCrossTimeBox(CDC* pDC, int x, int nNode);
   // Moves the cross index to the nearest node without KEmpty, from nIndex down (backward) or up; false without
   // a main curve or node sequence.
   BOOL MoveCrossToValidNode(int nIndex, BOOL bBackward);
@@ -245,6 +250,11 @@ public:
 
 protected:
   void DrawCrossOverlay(CDC* pDC);
+  // A box of the cross: a one-pixel red frame around the text in the cross colour, filled first unless the fill
+  // is CLR_INVALID.
+  void DrawCrossBox(CDC* pDC, const CRect& box, const CString& text, COLORREF clrFill);
+  // The X-axis text of the axis node at x, else of the nearest one.
+  CString AxisTextAt(int x) const;
   void DrawRangeSelection(CDC* pDC);
   // Switches the cross off and tells the view (OnCrossNode with show 0).
   void SwitchCrossOff();

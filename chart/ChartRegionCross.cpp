@@ -48,22 +48,72 @@ void CChartRegion::DrawCrossLine(CDC* pDC, int nPos, BOOL bHorizontal)
                                                           : FloatToString(value, decimals, FALSE, FALSE, FALSE);
   CFont* oldFont = m_pLabelFont ? pDC->SelectObject(m_pLabelFont.get()) : nullptr;
   const CSize size = pDC->GetTextExtent(text);
+  if (oldFont) pDC->SelectObject(oldFont);
   const int right = m_rect.right - 1;
-  CRect box(right - size.cx - 4, nPos, right, nPos + size.cy + 2);
+  DrawCrossBox(pDC, CRect(right - size.cx - 4, nPos, right, nPos + size.cy + 2), text, CLR_INVALID);
+}
+
+void CChartRegion::DrawCrossBox(CDC* pDC, const CRect& box, const CString& text, COLORREF clrFill)
+{
+  if (clrFill != CLR_INVALID) pDC->FillSolidRect(&box, clrFill);
   CPen frame(PS_SOLID, 1, 0x0000FF);
-  oldPen = pDC->SelectObject(&frame);
+  CPen* oldPen = pDC->SelectObject(&frame);
   pDC->MoveTo(box.left, box.top);
   pDC->LineTo(box.right - 1, box.top);
   pDC->LineTo(box.right - 1, box.bottom - 1);
   pDC->LineTo(box.left, box.bottom - 1);
   pDC->LineTo(box.left, box.top);
   pDC->SelectObject(oldPen);
+  CFont* oldFont = m_pLabelFont ? pDC->SelectObject(m_pLabelFont.get()) : nullptr;
   const COLORREF oldText = pDC->SetTextColor(m_clrCross);
   const int oldMode = pDC->SetBkMode(TRANSPARENT);
-  pDC->DrawText(text, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  CRect rc = box;
+  pDC->DrawText(text, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   pDC->SetBkMode(oldMode);
   pDC->SetTextColor(oldText);
   if (oldFont) pDC->SelectObject(oldFont);
+}
+
+CString CChartRegion::AxisTextAt(int x) const
+{
+  const auto& axis = m_aXAxisNodes;
+  int best = -1;
+  for (INT_PTR i = 0; i < axis.GetSize(); i++) {
+    if (x >= axis[i].m_iStartPixel && x <= axis[i].m_iEndPixel) {
+      best = (int)i;
+      break;
+    }
+    if (best < 0 || std::abs(axis[i].m_iCenterPixel - x) < std::abs(axis[best].m_iCenterPixel - x)) best = (int)i;
+  }
+  return best >= 0 ? axis[best].m_StrText : CString();
+}
+
+void CChartRegion::DrawCrossTimeBox(CDC* pDC, int x, int nNode)
+{
+  IChartViewHost* host = ChartViewHostOf(GetView());
+  if (!pDC || !host || host->GetMainRegion() != this) return;
+  CChartRegion* band = host->GetTimeAxisRegion();
+  if (!band || band == this) return;
+  const CRect rect = band->GetRect();
+  if (rect.Height() < 4 || x < rect.left || x >= rect.right) return;
+  CChartCurve* main = GetMainCurve();
+  CNodeSequence* nodes = main ? main->GetNodes() : nullptr;
+  CString text;
+  if (nodes && nNode >= 0 && nNode < nodes->GetSize()) {
+    text = host->GetCrossTimeText(nodes->m_aNodes[nNode]);
+    if (text.IsEmpty() && m_pChartViewParam) text = m_pChartViewParam->GetNodeTimeText(nodes->m_aNodes[nNode]);
+  } else {
+    text = AxisTextAt(x);
+  }
+  if (text.IsEmpty()) return;
+  CFont* oldFont = m_pLabelFont ? pDC->SelectObject(m_pLabelFont.get()) : nullptr;
+  const int width = pDC->GetTextExtent(text).cx + 10;
+  if (oldFont) pDC->SelectObject(oldFont);
+  // Centred on the line, kept inside the axis (a box wider than the axis starts at its left).
+  int left = x - width / 2;
+  if (left + width > rect.right) left = rect.right - width;
+  if (left < rect.left) left = rect.left;
+  DrawCrossBox(pDC, CRect(left, rect.top + 1, left + width, rect.bottom), text, band->GetBkColor());
 }
 
 void CChartRegion::ReportCrossNode(int n, int y, BOOL bFocusOnly)
@@ -91,8 +141,9 @@ void CChartRegion::DrawCross(CDC* pDC, int x, int y, int nMode)
   if (nMode == 1) {
     DrawCrossLine(pDC, x, FALSE);
     DrawCrossLine(pDC, y, TRUE);
-    int index = 0;
+    int index = -1;
     if (main && main->XToNodeIndex(x - m_rect.left, index)) m_iCrossIndex = index;
+    DrawCrossTimeBox(pDC, x, index);
     return;
   }
   if (m_bCrossSuppressed) return;
@@ -106,6 +157,7 @@ void CChartRegion::DrawCross(CDC* pDC, int x, int y, int nMode)
   if (!main) {
     DrawCrossLine(pDC, x, FALSE);
     if (yInPlot) DrawCrossLine(pDC, y, TRUE);
+    DrawCrossTimeBox(pDC, x, -1);
     return;
   }
   if (x < 0) {
@@ -117,12 +169,15 @@ void CChartRegion::DrawCross(CDC* pDC, int x, int y, int nMode)
   const int count = nodes ? nodes->GetSize() : 0;
   int n = -1;
   if (main->XToNodeIndex(x - m_rect.left, n) && n >= 0 && n < count) {
+    DrawCrossTimeBox(pDC, x, n);
     if (nMode == 2) {
       if (yInPlot) DrawCrossLine(pDC, y, TRUE);
       float close = 0.0f;
       int closeY = 0;
       if (main->GetNodeClose(n, close) && main->ValueToY(close, closeY, TRUE)) {
         y = closeY + m_rect.top;
+        // Where the mouse pointer would be: the screen-buffer flushes draw the cross there again.
+        m_ptCross = CPoint(x, y);
         if ((main->m_iFlag & CChartCurve::KCrossSnap) && y <= plot.bottom) {
           DrawCrossLine(pDC, y, TRUE);
           // The pointer follows the keyboard cross where the desktop lets the program move it.
@@ -140,20 +195,8 @@ void CChartRegion::DrawCross(CDC* pDC, int x, int y, int nMode)
     return;
   }
   // No node under x: the view shows the X-axis text there.
-  if (m_pChartViewParam) {
-    CString text;
-    const auto& axis = m_aXAxisNodes;
-    int best = -1;
-    for (INT_PTR i = 0; i < axis.GetSize(); i++) {
-      if (x >= axis[i].m_iStartPixel && x <= axis[i].m_iEndPixel) {
-        best = (int)i;
-        break;
-      }
-      if (best < 0 || std::abs(axis[i].m_iCenterPixel - x) < std::abs(axis[best].m_iCenterPixel - x)) best = (int)i;
-    }
-    if (best >= 0) text = axis[best].m_StrText;
-    m_pChartViewParam->OnCrossNoData(text, 1);
-  }
+  DrawCrossTimeBox(pDC, x, -1);
+  if (m_pChartViewParam) m_pChartViewParam->OnCrossNoData(AxisTextAt(x), 1);
   if (yInPlot) DrawCrossLine(pDC, y, TRUE);
   if (nMode == 2 || m_iCrossIndex < 0 || m_iCrossIndex >= count) return;
   ReportCrossNode(m_iCrossIndex, y, TRUE);
@@ -172,6 +215,7 @@ void CChartRegion::DrawCrossAtNode(CDC* pDC, int nIndex, int nMode)
   if (nMode == 1) {
     DrawCrossLine(pDC, x, FALSE);
     DrawCrossLine(pDC, y, TRUE);
+    DrawCrossTimeBox(pDC, x, nIndex);
     return;
   }
   if (m_bCrossSuppressed) return;
@@ -182,6 +226,8 @@ void CChartRegion::DrawCrossAtNode(CDC* pDC, int nIndex, int nMode)
   }
   DrawCrossLine(pDC, x, FALSE);
   DrawCrossLine(pDC, y, TRUE);
+  DrawCrossTimeBox(pDC, x, nIndex);
+  if (nMode == 2) m_ptCross = CPoint(x, y);
   if (nMode == 2 && (main->m_iFlag & CChartCurve::KCrossSnap)) {
     CPoint screen(x, y);
     if (CWnd* view = m_pViewParam->GetViewWnd()) view->ClientToScreen(&screen);

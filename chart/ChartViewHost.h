@@ -17,6 +17,7 @@ class CChartCurve;
 class CChartRegion;
 class CFont;
 class CMerch;
+class CNodeData;
 class CNodeSequence;
 class CSelfDrawCurve;
 class CWnd;
@@ -120,6 +121,10 @@ public:
   virtual CString GetSubChartText() const { return CString(); }
   // A text drawn first in a region's title line (view colour GuideLine1), e.g. the chosen sub-chart button.
   virtual BOOL GetRegionLeadingTitle(const CChartRegion* pRegion, CString& text) const { return FALSE; }
+  // The region of the time axis under the charts (the cross's time box goes there) and the time text of a node
+  // as the cross shows it; null and empty when the view has none.
+  virtual CChartRegion* GetTimeAxisRegion() const { return nullptr; }
+  virtual CString GetCrossTimeText(const CNodeData& node) const { return CString(); }
   // The user-drawn line the view keeps as selected.
   virtual CSelfDrawCurve* GetSelectedSelfDraw() const { return nullptr; }
   virtual void SetSelectedSelfDraw(CSelfDrawCurve* pLine) {}

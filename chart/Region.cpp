@@ -333,8 +333,17 @@ void CRegion::DispatchAll(Op op)
   GetAllRegions(m_pRoot, all);
   const int topLevel = m_pViewParam ? m_pViewParam->m_iTopLevel : 0;
   for (int level = topLevel; level >= 0; level--) {
-    for (INT_PTR i = 0; i < all.GetSize(); i++)
-      if (all[i]->m_iLevel == level) op(all[i]);
+    for (INT_PTR i = 0; i < all.GetSize(); i++) {
+      if (all[i]->m_iLevel != level) continue;
+      op(all[i]);
+      // A handler may rebuild the tree under the walk (a command of a region's menu adds or removes a sub-chart):
+      // the event was that region's, and the regions laid out anew never saw it: the walk ends.
+      CArray<CRegion*, CRegion*> now;
+      GetAllRegions(m_pRoot, now);
+      bool same = now.GetSize() == all.GetSize();
+      for (INT_PTR j = 0; j < all.GetSize() && same; j++) same = now[j] == all[j];
+      if (!same) return;
+    }
   }
 }
 

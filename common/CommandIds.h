@@ -34,9 +34,13 @@ enum E_CommandId : UINT
   ID_DISCONNECT_NEWS = 35143,
   ID_NET_FLOW = 35142,            // "通讯质量"
 
-  // Edit menu: clipboard, splitting, bars.
+  // Edit menu: clipboard, splitting, bars. The menu's copy and paste copy a view; the text controls' own
+  // copy, cut and paste are the ID_TEXT_ ids, which a rich edit routes to itself.
   ID_EDIT_COPY = 46969,
   ID_EDIT_PASTE = 46988,
+  ID_TEXT_COPY = 0xE122,
+  ID_TEXT_CUT = 0xE123,
+  ID_TEXT_PASTE = 0xE125,
   ID_SPLIT_TOP = 33567,
   ID_SPLIT_BOTTOM = 33568,
   ID_SPLIT_LEFT = 33569,

@@ -11,21 +11,44 @@ CString DamagedFileMessage(const std::filesystem::path& path, const std::filesys
   return L"“" + name + L"”无法读取，原文件已保留为“" + kept + L"”。";
 }
 
+namespace {
+
+// "<name>.broken-<n>" beside the file, the first n from 1 that no earlier copy took; empty when all are taken.
+std::filesystem::path FreeAsideName(const std::filesystem::path& path)
+{
+  std::error_code ec;
+  for (int n = 1; n < 10000; ++n) {
+    std::filesystem::path target = path;
+    target += ".broken-" + std::to_string(n);
+    if (!std::filesystem::exists(target, ec)) return target;
+  }
+  return {};
+}
+
+}  // namespace
+
 bool KeepDamagedFileAside(const std::filesystem::path& path, std::filesystem::path* keptAs, bool bTell)
 {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return false;
-  for (int n = 1; n < 10000; ++n) {
-    std::filesystem::path target = path;
-    target += ".broken-" + std::to_string(n);
-    if (std::filesystem::exists(target, ec)) continue;
-    std::filesystem::rename(path, target, ec);
-    if (ec) return false;
-    if (keptAs) *keptAs = target;
-    const CString text = DamagedFileMessage(path, target);
-    CDebugLog::Instance()->Write(L"%s", text);
-    if (bTell) ::MessageBox(nullptr, text, nullptr, MB_ICONWARNING | MB_OK);
-    return true;
-  }
-  return false;
+  const std::filesystem::path target = FreeAsideName(path);
+  if (target.empty()) return false;
+  std::filesystem::rename(path, target, ec);
+  if (ec) return false;
+  if (keptAs) *keptAs = target;
+  const CString text = DamagedFileMessage(path, target);
+  CDebugLog::Instance()->Write(L"%s", text);
+  if (bTell) ::MessageBox(nullptr, text, nullptr, MB_ICONWARNING | MB_OK);
+  return true;
+}
+
+bool CopyDamagedFileAside(const std::filesystem::path& path, std::filesystem::path* keptAs)
+{
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return false;
+  const std::filesystem::path target = FreeAsideName(path);
+  if (target.empty() || !std::filesystem::copy_file(path, target, ec) || ec) return false;
+  if (keptAs) *keptAs = target;
+  CDebugLog::Instance()->Write(L"%s", DamagedFileMessage(path, target));
+  return true;
 }

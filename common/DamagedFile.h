@@ -12,5 +12,8 @@
 // exist or could not be moved. bTell: show the message box.
 bool KeepDamagedFileAside(const std::filesystem::path& path, std::filesystem::path* keptAs = nullptr,
                           bool bTell = true);
+// The same copy for a reader that goes on with what it can read of the file: copied, not moved, and nothing
+// is shown. True when copied.
+bool CopyDamagedFileAside(const std::filesystem::path& path, std::filesystem::path* keptAs = nullptr);
 // The message text for a file kept aside: "“a.xml”无法读取，原文件已保留为“a.xml.broken-1”。".
 CString DamagedFileMessage(const std::filesystem::path& path, const std::filesystem::path& keptAs);

@@ -4,12 +4,14 @@
 
 #include <QFontDatabase>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
@@ -107,7 +109,24 @@ BOOL CAutoRichEditCtrl::AddLink(const CString& text, const CRect& rect, int id)
 
 void CAutoRichEditCtrl::DrawLinks()
 {
-  if (m_links.empty() || !m_hWnd) return;
+  if (m_links.empty() || !m_hWnd || m_bPlacingLinks) return;
+  // Selecting a link scrolls it into view, and every scroll places the links again (Create). While the links
+  // are placed the scroll bars tell nobody of the scrolls the selections make and go back to where the user
+  // has them after each link: the view never moves, and each rectangle is one of the view the user clicks in.
+  m_bPlacingLinks = true;
+  QTextEdit* edit = EditOf(this);
+  QScrollBar* bars[2] = {edit ? edit->horizontalScrollBar() : nullptr, edit ? edit->verticalScrollBar() : nullptr};
+  int kept[2] = {0, 0};
+  std::vector<std::unique_ptr<QSignalBlocker>> quiet;
+  for (int i = 0; i < 2; ++i) {
+    if (!bars[i]) continue;
+    kept[i] = bars[i]->value();
+    quiet.push_back(std::make_unique<QSignalBlocker>(bars[i]));
+  }
+  auto keepView = [&] {
+    for (int i = 0; i < 2; ++i)
+      if (bars[i]) bars[i]->setValue(kept[i]);
+  };
   CClientDC dc(this);
   const CString text = GetShownText();
   int from = 0;
@@ -124,7 +143,9 @@ void CAutoRichEditCtrl::DrawLinks()
     CHARFORMAT cf = m_cfLink;
     SetSelectionCharFormat(cf);
     SetSel(0, 0);
+    keepView();
   }
+  m_bPlacingLinks = false;
 }
 
 void CAutoRichEditCtrl::SetLinkFormat(CHARFORMAT cf)
@@ -379,9 +400,9 @@ BOOL CAutoRichEditCtrl::SetRtfText(const CString& rtfText)
 BOOL CAutoRichEditCtrl::OnCommand(WPARAM wParam, LPARAM lParam)
 {
   switch (LOWORD(wParam)) {
-    case ID_EDIT_COPY: SendMessage(WM_COPY); return TRUE;
-    case ID_EDIT_CUT: SendMessage(WM_CUT); return TRUE;
-    case ID_EDIT_PASTE:
+    case ID_TEXT_COPY: SendMessage(WM_COPY); return TRUE;
+    case ID_TEXT_CUT: SendMessage(WM_CUT); return TRUE;
+    case ID_TEXT_PASTE:
       if (CanPaste()) SendMessage(WM_PASTE);
       return TRUE;
     default: return CRichEditCtrl::OnCommand(wParam, lParam);

@@ -15,17 +15,13 @@
 
 #include <vector>
 
+#include "common/CommandIds.h"
 #include "controls/RichEditText.h"
 #include "controls/XTipWnd.h"
 #include "platform/core/Geometry.h"
 #include "platform/core/String.h"
 #include "platform/gui/Cursor.h"
 #include "platform/gui/RichEditCtrl.h"
-
-// Standard edit commands routed to the control.
-#define ID_EDIT_COPY 0xE122
-#define ID_EDIT_CUT 0xE123
-#define ID_EDIT_PASTE 0xE125
 
 class CAutoRichEditCtrl : public CRichEditCtrl
 {
@@ -113,6 +109,8 @@ private:
   std::vector<_HYPERLINKINFO> m_links;
   CHARFORMAT m_cfLink;
   CString m_strRawText;
+  // DrawLinks is running: the scrolls its selections make do not place the links again.
+  bool m_bPlacingLinks = false;
 };
 
 class CRichEditFormular : public CAutoRichEditCtrl

@@ -19,6 +19,7 @@
 #include "platform/gui/ClientDC.h"
 #include "platform/gui/Cursor.h"
 #include "platform/gui/DC.h"
+#include "platform/gui/Desktop.h"
 #include "platform/gui/Font.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/Pen.h"
@@ -30,7 +31,7 @@ namespace {
 constexpr int kPadding = 8;
 constexpr int kIconSize = 16;
 constexpr int kTailHeight = 14;
-constexpr int kTailTipX = 20;   // the tail's tip, from the body's left edge
+constexpr int kTailTipX = 20;   // the tail's tip, from the body's left edge, where the screen leaves room
 constexpr int kTailBase = 16;   // the width of the tail where it meets the body
 constexpr int kCorner = 10;
 
@@ -233,6 +234,13 @@ BOOL CBalloonMsgWnd::CreateBalloon()
   return TRUE;
 }
 
+CPoint CBalloonMsgWnd::GetTailTip() const
+{
+  CRect client;
+  GetClientRect(&client);
+  return CPoint(m_iTailTipX, m_bTailDown ? client.bottom - 1 : client.top);
+}
+
 void CBalloonMsgWnd::Layout()
 {
   CClientDC dc(this);
@@ -256,25 +264,33 @@ void CBalloonMsgWnd::Layout()
   const int gap = title.cy && text.Height() ? 6 : 0;
   const int bodyHeight = kPadding + title.cy + gap + text.Height() + kPadding;
   const int height = bodyHeight + kTailHeight;
-  // Above the point when there is room, else below it.
-  m_bTailDown = m_ptTarget.y - (height - 1) >= 0;
+  // On the screen of the point: above the point when there is room, else below it; the body moves left from
+  // a right edge (and right from a left one) and the tail keeps pointing at the point.
+  const CRect screen = platform::WorkAreaAt(m_ptTarget);
+  m_bTailDown = m_ptTarget.y - (height - 1) >= screen.top;
+  const int top = m_bTailDown ? m_ptTarget.y - (height - 1) : m_ptTarget.y;
+  const CRect placed = platform::KeepRectInArea(CRect(m_ptTarget.x - kTailTipX, top, m_ptTarget.x - kTailTipX + width,
+                                                      top + height), screen);
+  const int left = placed.left;
+  // The tail leaves the body clear of its rounded corners and leans over to the point.
+  m_iTailTipX = std::clamp((int)(m_ptTarget.x - left), 0, width - 1);
+  m_iTailBaseX = std::clamp(m_iTailTipX, kCorner + kTailBase / 2, width - kCorner - kTailBase / 2);
   const int bodyTop = m_bTailDown ? 0 : kTailHeight;
   m_rectBody.SetRect(0, bodyTop, width, bodyTop + bodyHeight);
   m_rectTitle.SetRect(kPadding, bodyTop + kPadding, width - kPadding, bodyTop + kPadding + title.cy);
   m_rectText.SetRect(kPadding, m_rectTitle.bottom + gap, kPadding + MAX_TEXT_WIDTH, m_rectTitle.bottom + gap + text.Height());
-  const int left = m_ptTarget.x - kTailTipX;
-  const int top = m_bTailDown ? m_ptTarget.y - (height - 1) : m_ptTarget.y;
   MoveWindow(left, top, width, height, FALSE);
 
   // The window's shape: the rounded body and the tail.
   QRegion shape(QRect(m_rectBody.left, m_rectBody.top, m_rectBody.Width(), m_rectBody.Height()));
   QPolygon tail;
+  const int tip = m_iTailTipX, base = m_iTailBaseX;
   if (m_bTailDown)
-    tail << QPoint(kTailTipX - kTailBase / 2, bodyHeight - 1) << QPoint(kTailTipX + kTailBase / 2, bodyHeight - 1)
-         << QPoint(kTailTipX, height);
+    tail << QPoint(base - kTailBase / 2, bodyHeight - 1) << QPoint(base + kTailBase / 2, bodyHeight - 1)
+         << QPoint(tip, height);
   else
-    tail << QPoint(kTailTipX - kTailBase / 2, kTailHeight + 1) << QPoint(kTailTipX + kTailBase / 2, kTailHeight + 1)
-         << QPoint(kTailTipX, -1);
+    tail << QPoint(base - kTailBase / 2, kTailHeight + 1) << QPoint(base + kTailBase / 2, kTailHeight + 1)
+         << QPoint(tip, -1);
   GetWidget()->setMask(shape.united(QRegion(tail)));
 }
 
@@ -291,13 +307,15 @@ void CBalloonMsgWnd::OnPaint(CDC* pDC)
   pDC->RoundRect(&m_rectBody, CPoint(kCorner, kCorner));
   const int baseY = m_bTailDown ? m_rectBody.bottom - 1 : m_rectBody.top;
   const int tipY = m_bTailDown ? client.bottom - 1 : client.top;
-  const POINT tail[3] = {{kTailTipX - kTailBase / 2, baseY}, {kTailTipX, tipY}, {kTailTipX + kTailBase / 2, baseY}};
+  const int tip = m_iTailTipX, base = m_iTailBaseX;
+  const POINT tail[3] = {{base - kTailBase / 2, baseY}, {tip, tipY}, {base + kTailBase / 2, baseY}};
   pDC->Polyline(tail, 3);
-  // The tail's inside, without the body's edge between them.
+  // The tail's inside, without the body's edge between them; its middle moves from the base towards the tip.
   for (int row = 1; row < kTailHeight; ++row) {
     const int y = m_bTailDown ? baseY + row - 1 : baseY - row + 1;
     const int half = (kTailBase / 2) * (kTailHeight - row) / kTailHeight;
-    if (half > 0) pDC->FillSolidRect(kTailTipX - half + 1, y, 2 * half - 1, 1, back);
+    const int middle = base + (tip - base) * row / kTailHeight;
+    if (half > 0) pDC->FillSolidRect(middle - half + 1, y, 2 * half - 1, 1, back);
   }
   pDC->SelectObject(oldBrush);
   pDC->SelectObject(oldPen);

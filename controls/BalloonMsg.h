@@ -59,6 +59,9 @@ public:
   const CString& GetText() const { return m_StrText; }
   int GetIconKind() const { return m_iIconKind; }
   CPoint GetPoint() const { return m_ptTarget; }
+  // Where the tail's tip is in the window (client coordinates): the point, also when the body moved to stay
+  // on the screen.
+  CPoint GetTailTip() const;
 
   // Asks the balloon to close; it does at the next check.
   void RequestClose();
@@ -89,6 +92,8 @@ private:
   int m_iGeneration;           // the close-all count when it started
   bool m_bCloseRequest = false;
   bool m_bTailDown = true;     // the body above the point
+  int m_iTailTipX = 20;        // the tail's tip, from the body's left edge (client coordinates)
+  int m_iTailBaseX = 20;       // the middle of the tail where it meets the body
   CRect m_rectBody;            // in client coordinates
   CRect m_rectTitle;
   CRect m_rectText;

@@ -1,5 +1,6 @@
 #include "controls/DialogEx.h"
 
+
 #include <QLabel>
 #include <QPalette>
 #include <QWidget>
@@ -8,6 +9,7 @@
 
 #include "controls/GlyphPainter.h"
 #include "controls/SkinFrame.h"
+#include "platform/gui/Desktop.h"
 #include "platform/gui/ClientDC.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/QtBridge.h"
@@ -98,14 +100,19 @@ void CDialogEx::CenterWindow(CWnd* pAlternateOwner)
 {
   if (!m_hWnd) return;
   CWnd* around = pAlternateOwner ? pAlternateOwner : GetOwner();
+  // Over the owner's window, not over a child of it (a status bar, a tool bar), and on the screen it opens on.
+  if (around && around->GetWidget() && !around->GetWidget()->isWindow())
+    if (CWnd* top = CWnd::FromWidget(around->GetWidget()->window())) around = top;
   CRect area;
   if (around && around->IsWindowVisible())
     area = platform::GetOuterWindowRect(around);
   else
     area = CRect(0, 0, GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN));
   const CRect mine = platform::GetOuterWindowRect(this);
-  platform::MoveOuterWindow(this, area.left + (area.Width() - mine.Width()) / 2,
-                            area.top + (area.Height() - mine.Height()) / 2);
+  const CRect placed = platform::KeepRectOnScreen(
+      CRect(CPoint(area.left + (area.Width() - mine.Width()) / 2, area.top + (area.Height() - mine.Height()) / 2),
+            mine.Size()));
+  platform::MoveOuterWindow(this, placed.left, placed.top);
 }
 
 CPoint CDialogEx::ScreenToWindow(CPoint ptScreen) const

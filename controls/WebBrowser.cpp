@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <QLabel>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QUrl>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineLoadingInfo>
@@ -100,6 +102,15 @@ private:
   };
 };
 
+// Before the first view (the scene graph takes no other choice afterwards): the pages are drawn by the processor
+// unless the environment names a renderer.
+void ChooseRenderer()
+{
+  if (QQuickWindow::sceneGraphBackend() == QLatin1String("software")) return;
+  if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND") && qEnvironmentVariableIsEmpty("QSG_RHI_BACKEND"))
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+}
+
 // The engine's sandbox does not start for the super user: the engine then ends the whole process. It runs
 // there only when the sandbox was switched off on purpose (test runs, QTWEBENGINE_DISABLE_SANDBOX or the
 // engine's --no-sandbox flag).
@@ -133,6 +144,7 @@ BOOL CWebBrowser::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT
     OnEngineGone();
     return TRUE;
   }
+  ChooseRenderer();
   m_pView = new QWebEngineView(GetWidget());
   auto* page = new CBoxedPage(m_pView);
   page->refused = [this](const QUrl& url) {
@@ -169,6 +181,24 @@ BOOL CWebBrowser::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT
   return TRUE;
 }
 
+void CWebBrowser::SetShown(bool bShown)
+{
+  if (m_bShown == bShown) return;
+  m_bShown = bShown;
+  if (m_pView) m_pView->setVisible(bShown);
+  FollowShown();
+}
+
+void CWebBrowser::FollowShown()
+{
+  QWebEnginePage* page = m_pView ? m_pView->page() : nullptr;
+  if (!page) return;
+  using State = QWebEnginePage::LifecycleState;
+  // A page can only be frozen while it is not visible; a shown page comes back active by itself.
+  const State wanted = !m_bShown && !m_bLoading ? State::Frozen : State::Active;
+  if (page->lifecycleState() != wanted && (wanted == State::Active || !page->isVisible())) page->setLifecycleState(wanted);
+}
+
 void CWebBrowser::OnSize(UINT nType, int cx, int cy)
 {
   CWnd::OnSize(nType, cx, cy);
@@ -202,6 +232,7 @@ void CWebBrowser::ShowOwnPage(const CString& StrHeading, const CString& StrLine)
                            .arg(platform::ToQString(StrHeading).toHtmlEscaped(), platform::ToQString(StrLine).toHtmlEscaped());
   m_bShowingError = true;
   ++page->m_iOwnContent;
+  WakeForLoad();
   page->setHtml(html, QUrl(QStringLiteral("about:blank")));
 }
 
@@ -225,6 +256,7 @@ BOOL CWebBrowser::Navigate(const CString& StrUrl)
   url.Trim();
   m_StrRequested = url;
   m_bLoading = true;
+  WakeForLoad();  // a frozen page loads nothing
   if (url.IsEmpty()) {
     m_bShowingError = false;
     m_StrLastError.Empty();
@@ -243,17 +275,30 @@ BOOL CWebBrowser::Navigate(const CString& StrUrl)
 
 void CWebBrowser::GoBack()
 {
-  if (m_pView) m_pView->back();
+  if (!m_pView) return;
+  WakeForLoad();
+  m_pView->back();
 }
 
 void CWebBrowser::GoForward()
 {
-  if (m_pView) m_pView->forward();
+  if (!m_pView) return;
+  WakeForLoad();
+  m_pView->forward();
 }
 
 void CWebBrowser::Refresh()
 {
-  if (m_pView) m_pView->reload();
+  if (!m_pView) return;
+  WakeForLoad();
+  m_pView->reload();
+}
+
+void CWebBrowser::WakeForLoad()
+{
+  QWebEnginePage* page = m_pView ? m_pView->page() : nullptr;
+  if (page && page->lifecycleState() != QWebEnginePage::LifecycleState::Active)
+    page->setLifecycleState(QWebEnginePage::LifecycleState::Active);
 }
 
 CString CWebBrowser::GetLocationURL() const
@@ -267,6 +312,7 @@ void CWebBrowser::OnLoadFinished(E_LoadEnd end, int iHttpStatus)
 {
   ++m_iLoads;
   m_bLoading = false;
+  FollowShown();
   if (end == EL_Shown && iHttpStatus != 0) {
     m_StrLastError = CString::Formatted(L"网页无法显示 (HTTP %d): ", iHttpStatus) +
                      platform::FromQString(m_pView ? m_pView->url().toString() : QString());

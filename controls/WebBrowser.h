@@ -16,6 +16,14 @@
 //   with the engine's sandbox on, where the engine would end the process) the control says so in its area
 //   and the program goes on.
 //
+// A browser on a page that is not shown (behind a maximised page) draws nothing: SetShown(false) hides the
+// engine's view and freezes its page (no script, no frames), SetShown(true) brings it back as it was. A
+// navigation meanwhile still loads, unseen.
+//
+// The engine's pages are drawn by the processor (Qt Quick's software renderer), chosen before the first view is
+// made unless the environment names a renderer: a page drawn through the graphics API turns the whole main window
+// into one texture for the rest of the run, uploaded whole at every repaint of any view.
+//
 // Tests and CI run it offscreen; where they run as root the engine's sandbox is switched off for the test
 // run only (QTWEBENGINE_DISABLE_SANDBOX in the test environment), never by the program itself.
 //
@@ -63,6 +71,10 @@ public:
   bool IsEngineFailed() const { return m_bEngineFailed; }
   QWebEngineView* GetView() const { return m_pView; }
 
+  // Whether the browser's page is shown (see above); a new browser is shown.
+  void SetShown(bool bShown);
+  bool IsShown() const { return m_bShown; }
+
   // http or https with a host.
   static bool IsAllowedAddress(const CString& StrUrl);
 
@@ -82,6 +94,9 @@ private:
   void OnLoadFinished(E_LoadEnd end, int iHttpStatus);
   void OnEngineGone();
   void Notify(UINT code);
+  // Frozen while hidden and idle; a load runs with the page active.
+  void FollowShown();
+  void WakeForLoad();
 
   QWebEngineView* m_pView = nullptr;  // a child of the window's widget
   QLabel* m_pFailure = nullptr;       // shown instead when the engine cannot start
@@ -91,4 +106,5 @@ private:
   bool m_bEngineFailed = false;
   bool m_bShowingError = false;
   bool m_bLoading = false;
+  bool m_bShown = true;
 };

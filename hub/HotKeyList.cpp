@@ -107,6 +107,7 @@ struct T_WizardCandidate
 {
   int iPosition;
   std::wstring StrSort;
+  int iList;
   int iIndex;
 };
 
@@ -122,6 +123,16 @@ bool IsAllDigits(const CString& StrText)
 
 void CHotKeyList::MatchWizard(const CString& StrInput, std::vector<int>& aOut, int iCap) const
 {
+  std::vector<T_WizardMatch> aMatches;
+  MatchWizard({this}, StrInput, aMatches, iCap);
+  aOut.clear();
+  for (const T_WizardMatch& Match : aMatches)
+    aOut.push_back(Match.iIndex);
+}
+
+void CHotKeyList::MatchWizard(const std::vector<const CHotKeyList*>& aLists, const CString& StrInput,
+                              std::vector<T_WizardMatch>& aOut, int iCap)
+{
   aOut.clear();
   CString StrUpper = StrInput;
   StrUpper.Trim();
@@ -132,25 +143,31 @@ void CHotKeyList::MatchWizard(const CString& StrInput, std::vector<int>& aOut, i
   const std::wstring& strInput = StrUpper.Str();
 
   std::vector<T_WizardCandidate> aCandidates;
-  for (int i = 0; i < (int)m_aHotKeys.GetSize(); i++)
+  for (int l = 0; l < (int)aLists.size(); l++)
   {
-    const CHotKey& HotKey = m_aHotKeys[i];
-    if (HotKey.m_eHotKeyType < CHotKey::EHKTMerch || HotKey.m_eHotKeyType > CHotKey::EHKTLogicBlock)
+    const CHotKeyList* pList = aLists[(size_t)l];
+    if (!pList)
       continue;
-    const std::wstring* pText = &m_aUpperKeys[(size_t)i].Str();
-    size_t pos = pText->find(strInput);
-    if (pos == std::wstring::npos)
+    for (int i = 0; i < (int)pList->m_aHotKeys.GetSize(); i++)
     {
-      // The alternative key: the name's initials, stored upper-case.
-      pText = &HotKey.m_StrParam3.Str();
-      pos = pText->find(strInput);
-      if (pos == std::wstring::npos)
+      const CHotKey& HotKey = pList->m_aHotKeys[i];
+      if (HotKey.m_eHotKeyType < CHotKey::EHKTMerch || HotKey.m_eHotKeyType > CHotKey::EHKTLogicBlock)
         continue;
+      const std::wstring* pText = &pList->m_aUpperKeys[(size_t)i].Str();
+      size_t pos = pText->find(strInput);
+      if (pos == std::wstring::npos)
+      {
+        // The alternative key: the name's initials, stored upper-case.
+        pText = &HotKey.m_StrParam3.Str();
+        pos = pText->find(strInput);
+        if (pos == std::wstring::npos)
+          continue;
+      }
+      T_WizardCandidate Candidate{(int)pos, *pText, l, i};
+      if (bNumeric)
+        Candidate.StrSort.erase(pos, strInput.size());
+      aCandidates.push_back(std::move(Candidate));
     }
-    T_WizardCandidate Candidate{(int)pos, *pText, i};
-    if (bNumeric)
-      Candidate.StrSort.erase(pos, strInput.size());
-    aCandidates.push_back(std::move(Candidate));
   }
 
   // Sorted by (position, for digits the rest's length, the text); equal ones keep the first.
@@ -166,7 +183,7 @@ void CHotKeyList::MatchWizard(const CString& StrInput, std::vector<int>& aOut, i
   {
     if (i > 0 && !Less(aCandidates[i - 1], aCandidates[i]))
       continue;
-    aOut.push_back(aCandidates[i].iIndex);
+    aOut.push_back({aCandidates[i].iList, aCandidates[i].iIndex});
     if ((int)aOut.size() > iCap)
       break;
   }

@@ -52,6 +52,15 @@ public:
   // (where the input first occurs; for an all-digit input then the shorter rest of the text; then the
   // text), each distinct (position, rest, text) once, at most iCap + 1 of them. Empty for an empty input.
   void MatchWizard(const CString& StrInput, std::vector<int>& aOut, int iCap = 200) const;
+  // The same matching over several lists at once, in one order: each match names its list (its place in
+  // aLists) and its entry there. Two equal candidates of different lists count as one, the earlier list's.
+  struct T_WizardMatch
+  {
+    int iList;
+    int iIndex;
+  };
+  static void MatchWizard(const std::vector<const CHotKeyList*>& aLists, const CString& StrInput,
+                          std::vector<T_WizardMatch>& aOut, int iCap = 200);
 
   const CArray<CHotKey>& GetHotKeys() const { return m_aHotKeys; }
   int GetCount() const { return (int)m_aHotKeys.GetSize(); }

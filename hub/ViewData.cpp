@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/RealtimePriceNotifyCenter.h"
+#include "common/ShortCutMgr.h"
 #include "hub/HttpClientSocket.h"
 #include "libs/feedhub/NewsManager.h"
 #include "common/TraceText.h"
@@ -93,6 +94,11 @@ CViewData::~CViewData()
 
 int CViewData::Init()
 {
+  // The named commands of the shortcut table, for the keyboard wizard: its code ("02".."11") and its name.
+  std::vector<CHotKeyList::T_Command> commands;
+  for (int i = 0; i < GetShortCutEntryCount(); i++)
+    if (const T_ShortCutEntry* entry = GetShortCutEntry(i)) commands.push_back({entry->m_StrCode, entry->m_StrName});
+  m_HotKeyList.BuildCommandHotKeys(commands);
   SetTimer(KTimerIdTrimMemory, KTimerPeriodTrimMemory);
   SetTimer(KTimerIdRebuildPush, KTimerPeriodRebuildPush);
   SetTimer(KTimerIdCheckNewDay, KTimerPeriodCheckNewDay);
@@ -104,7 +110,11 @@ int CViewData::Init()
 
 bool CViewData::PostToOwner(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-  return ::PostMessage(m_hOwner.load(), msg, wParam, lParam) != FALSE;
+  if (::PostMessage(m_hOwner.load(), msg, wParam, lParam)) return true;
+  // A message that carries a heap payload and cannot be posted (no owner window yet, or one that is gone)
+  // frees it, as a posted one that is never delivered does.
+  DeleteDroppedPayload(msg, wParam, lParam);
+  return false;
 }
 
 void CViewData::Trace(const CString& text)
@@ -565,12 +575,31 @@ void CViewData::OnGroupMerchChanged(int groupId, CMerch* merch)
 {
   if (groupId <= 0 || !merch)
     return;
+  CArray<IHubView*, IHubView*> group;
   for (int i = 0; i < m_aIoViews.GetSize(); ++i)
     if (m_aIoViews[i]->GetGroupId() == groupId)
-      m_aIoViews[i]->OnVDataMerchChanged(merch->m_iMarketId, merch->m_StrCode, merch);
-  for (int i = 0; i < m_aIoViews.GetSize(); ++i)
-    if (m_aIoViews[i]->GetGroupId() == groupId)
-      m_aIoViews[i]->ForceRequestViewData();
+      group.Add(m_aIoViews[i]);
+  OnViewsMerchChanged(group, merch);
+}
+
+void CViewData::OnViewsMerchChanged(const CArray<IHubView*, IHubView*>& views, CMerch* merch)
+{
+  if (!merch || views.GetSize() == 0)
+    return;
+  // A view may drop out of the hub while another one is told (a container closing a view, say): each is
+  // told only while it is still registered.
+  auto registered = [this](IHubView* view) {
+    for (int i = 0; i < m_aIoViews.GetSize(); ++i)
+      if (m_aIoViews[i] == view)
+        return true;
+    return false;
+  };
+  for (int i = 0; i < views.GetSize(); ++i)
+    if (registered(views[i]))
+      views[i]->OnVDataMerchChanged(merch->m_iMarketId, merch->m_StrCode, merch);
+  for (int i = 0; i < views.GetSize(); ++i)
+    if (registered(views[i]))
+      views[i]->ForceRequestViewData();
   RebuildPushRegistrations();
 }
 
@@ -873,26 +902,50 @@ CMerch* CViewData::GetGroupMerch(int groupId)
 
 int CViewData::IsOfflineKLineCurrent(int klineType)
 {
-  CMerch* reference = FindMerch(2002, L"00001");
-  if (!reference || !m_pOffline || !reference->m_pMarket)
+  return IsOfflineKLineCurrent(klineType, {FindMerch(2002, L"00001")});
+}
+
+int CViewData::IsOfflineKLineCurrent(int klineType, const std::vector<CMerch*>& merchs)
+{
+  if (!m_pOffline || merchs.empty())
     return 0;
-  CGmtTime first, last;
-  long count = 0;
-  if (!m_pOffline->GetOfflineKLinesSnapshot(2002, L"00001", (CAbsOfflineDataManager::E_KLineTypeBase)klineType,
-                                            CAbsOfflineDataManager::EOKTOfflineData, first, last, count) ||
-      count == 0)
-    return 0;
-  CGmtTime now = GetServerTime();
-  CMarketIOCTimeInfo day;
-  if (!reference->m_pMarket->GetRecentTradeDay(now, day))
-    return 0;
-  CGmtTime close = day.m_TimeClose.m_Time;
-  TruncateToDay(close);
-  TruncateToDay(now);
-  TruncateToDay(last);
-  if (close < now)
-    now = close;
-  return last == now ? 1 : 0;
+  const CGmtTime now = GetServerTime();
+  // By market: instruments of the set, and those whose bars stop before the day they must reach.
+  std::map<int, std::pair<int, int>> markets;
+  for (CMerch* merch : merchs)
+  {
+    if (!merch || !merch->m_pMarket)
+      return 0;
+    auto& [count, behind] = markets[merch->m_iMarketId];
+    ++count;
+    CGmtTime first, last;
+    long bars = 0;
+    CMarketIOCTimeInfo day;
+    if (!m_pOffline->GetOfflineKLinesSnapshot(merch->m_iMarketId, merch->m_StrCode,
+                                              (CAbsOfflineDataManager::E_KLineTypeBase)klineType,
+                                              CAbsOfflineDataManager::EOKTOfflineData, first, last, bars) ||
+        bars == 0 || !merch->m_pMarket->GetRecentTradeDay(now, day))
+    {
+      ++behind;
+      continue;
+    }
+    // The day the bars must reach: today's, or the last trading day's before today's trading has ended.
+    CGmtTime close = day.m_TimeClose.m_Time;
+    CGmtTime today = now;
+    TruncateToDay(close);
+    TruncateToDay(today);
+    TruncateToDay(last);
+    if (close < today)
+      today = close;
+    if (last != today)
+      ++behind;
+  }
+  // A stock that did not trade on the day has no bar of it, however fresh the download: one in twenty of a
+  // market may lag, no more (a download stopped half way, or a market left out, is incomplete).
+  for (const auto& [market, counts] : markets)
+    if (counts.second * 20 > counts.first)
+      return 0;
+  return 1;
 }
 
 int CViewData::GetUserInfo(auth::_UserInfo* out)

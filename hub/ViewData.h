@@ -314,7 +314,7 @@ public:
   CViewData(const CViewData&) = delete;
   CViewData& operator=(const CViewData&) = delete;
 
-  // Starts timers 1 to 4. Returns 1.
+  // Fills the named-command entries of the keyboard wizard and starts timers 1 to 4. Returns 1.
   int Init();
 
   // Owner window and collaborators.
@@ -495,6 +495,9 @@ public:
   void OnViewMerchChangeEnd(IHubView* view, CMerch* merch);
   void OnViewMerchChanged(IHubView* view, CMerch* merch);
   void OnGroupMerchChanged(int groupId, CMerch* merch);
+  // The same for a chosen set of views (the views of one group on one page, say): each shows the
+  // merchandise, then each requests its data once.
+  void OnViewsMerchChanged(const CArray<IHubView*, IHubView*>& views, CMerch* merch);
   int AddCompareMerch(IHubView* view, CMerch* merch);
   void RemoveCompareMerch(IHubView* view, CMerch* merch);
   void ClearCompareMerchs(IHubView* view);
@@ -539,7 +542,13 @@ public:
   }
   CRelativeMerchLists m_RelativeMerchLists;
   CMerch* GetGroupMerch(int groupId);
+  // 1 when the offline K-lines of the type ("offlinedata") of the reference "00001" of market 2002 reach its
+  // market's latest trading day (today's once trading has ended); 0 otherwise.
   int IsOfflineKLineCurrent(int klineType);
+  // The same for a set (the instruments about to be screened), each against its own market's latest trading
+  // day: 1 when in every market of the set at most one instrument in twenty lags (a stock that did not trade
+  // on the day has no bar of it); 0 otherwise, and for an empty set.
+  int IsOfflineKLineCurrent(int klineType, const std::vector<CMerch*>& merchs);
   int GetUserInfo(auth::_UserInfo* out);
 
   // Screening link.

@@ -60,12 +60,14 @@ void CViewData::OnAuthError(int32_t code, const wchar_t* text)
   const HWND waiting = m_hPasswordWnd.exchange(nullptr);
   if (waiting)
   {
-    ::PostMessage(waiting, UM_ViewData_PasswordResult, (WPARAM) new CString(message), 0);
+    // The dialog deletes the text; a window gone before the post leaves it to us.
+    auto* result = new CString(message);
+    if (!::PostMessage(waiting, UM_ViewData_PasswordResult, (WPARAM)result, 0)) delete result;
     return;
   }
   int expected = ELSAuthing;
   if (m_eLoginState.compare_exchange_strong(expected, ELSLogining))
-    PostToOwner(UM_ViewData_LoginFailure, (WPARAM) new CString(message), (LPARAM)code);
+    PostFailure(message, code);
 }
 
 void CViewData::OnPasswordChanged()
@@ -79,6 +81,7 @@ void CViewData::OnPasswordChanged()
 
 void CViewData::PostFailure(const CString& text, int code)
 {
+  // The owner deletes the text; a post that fails frees it in PostToOwner.
   PostToOwner(UM_ViewData_LoginFailure, (WPARAM) new CString(text), (LPARAM)code);
 }
 

@@ -84,6 +84,7 @@ void CViewData::DispatchNewsAnswer(long commId, const CMmiNewsBase* msg)
           CString key, page;
           ParseNewsContent(text->m_StrContent, key, page);
           m_mapCodeIndex[key] = page;
+          // The owner deletes the code; a post that fails frees it in PostToOwner.
           PostToOwner(UM_ViewData_CodeIndex, (WPARAM) new CString(key));
         }
         break;

@@ -59,12 +59,6 @@ uint32_t Le32(const uint8_t* p)
   return (uint32_t)p[0] | ((uint32_t)p[1] << 8) | ((uint32_t)p[2] << 16) | ((uint32_t)p[3] << 24);
 }
 
-// The market's volume unit (shares per trading unit); 1 when the merchandise has no market or the unit is not set.
-int MarketVolumeUnit(const CMerch* merch)
-{
-  return merch->m_pMarket != nullptr && merch->m_pMarket->m_iVolScale > 1 ? merch->m_pMarket->m_iVolScale : 1;
-}
-
 }  // namespace
 
 void CViewData::PumpDataResponses()
@@ -295,9 +289,8 @@ CMerch* CViewData::ApplyRealtimePrice(long commId, long serial, const CRealtimeP
   }
   if (detail)
   {
-    auto* copy = new CRealtimePrice(record);
-    if (!PostToOwner(UM_ViewData_PriceDetailUpdate, (WPARAM)merch, (LPARAM)copy))
-      delete copy;
+    // The handler takes the copy over (PostToOwner frees it when it cannot be posted).
+    PostToOwner(UM_ViewData_PriceDetailUpdate, (WPARAM)merch, (LPARAM) new CRealtimePrice(record));
   }
   else
     PostToOwner(UM_ViewData_PriceUpdate, (WPARAM)merch);
@@ -330,7 +323,7 @@ void CViewData::OnPushTick(long commId, const CMmiCommBase* answer)
     return;
   if (!merch->m_pLatestTick)
     merch->m_pLatestTick = std::make_unique<CTick>();
-  const int volUnit = MarketVolumeUnit(merch);
+  const int volUnit = merch->GetVolumeUnit();
   CTickArray ticks;
   ticks.Copy(a->m_aTicks);
   for (INT_PTR i = 0; i < ticks.GetSize(); ++i)
@@ -374,7 +367,7 @@ void CViewData::OnRespTimeSales(long commId, const CMmiCommBase* answer)
   }
   CTickArray ticks;
   ticks.Copy(a->m_MerchTimeSales.m_aTicks);
-  const int volUnit = MarketVolumeUnit(merch);
+  const int volUnit = merch->GetVolumeUnit();
   for (INT_PTR i = 0; i < ticks.GetSize(); ++i)
     ticks[i].DivideVolume(volUnit);
   if (merch->m_pTimeSales->MergeTicks(ticks, a->m_MerchTimeSales.m_iRespFlag))
@@ -406,7 +399,7 @@ void CViewData::OnRespKLine(long commId, long serial, const CMmiCommBase* answer
   // Servers send volumes in shares; the model keeps them in the market's trading units, as the quotes.
   CMerchKLineNode scaled;
   const CMerchKLineNode* bars = &received;
-  const int volUnit = MarketVolumeUnit(merch);
+  const int volUnit = merch->GetVolumeUnit();
   if (volUnit > 1)
   {
     scaled = received;

@@ -135,6 +135,8 @@ void CCfmManager::Reset()
   m_mapUserCfm.clear();
   m_LastCfm = T_CfmFileInfo();
   m_StrLastWriteFailure.Empty();
+  m_OpenGuard.Forget();
+  m_OpenGuard.SetFolder(CString());
 }
 
 CString CCfmManager::UserWorkspaceFolder() const { return GetUserWorkspacePath(m_strUser); }
@@ -148,6 +150,7 @@ void CCfmManager::Initialize(const CString& StrUser)
   LoadUserDefaultCfm();
   std::error_code ec;
   std::filesystem::create_directories(common_detail::ToFsPath(UserWorkspaceFolder()), ec);
+  m_OpenGuard.SetFolder(MakeAbsolutePath(UserWorkspaceFolder()));
   ReloadCfmFiles();
   SelectUserLastCfm(StrUser);
   if (!m_LastCfm.m_strName.IsEmpty())

@@ -25,6 +25,7 @@
 #include <memory>
 #include <vector>
 
+#include "ioview/PageOpenGuard.h"
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
 
@@ -164,6 +165,8 @@ public:
   void BindCfmToFrame(const CString& StrName, CMPIChildFrame* pFrame, bool bBind);
   // Every open page frame of the main frame.
   static std::vector<CMPIChildFrame*> GetOpenPageFrames();
+  // The watch over pages being opened, with its markers in the user's workspace folder.
+  CPageOpenGuard& OpenGuard() { return m_OpenGuard; }
 
   // ---- names ----
   static bool GetDefaultCfmName(int iIndex, CString& StrName);
@@ -181,6 +184,7 @@ private:
   CString m_strUser;
   CString m_StrAppName;
   CString m_StrLastWriteFailure;
+  CPageOpenGuard m_OpenGuard;
   std::map<CString, CString> m_mapUserLastCfm;  // user -> start page; "" is the built-in entry
   T_CfmFileInfo m_LastCfm;
   CCfmInfoMap m_mapSystemCfm;

@@ -74,6 +74,13 @@ int ComputeRegionIndex(CIoViewChart* pView, CChartRegionViewParam* pViewParam, C
 
   // The old curves: their caches are kept by the name of their node sequence, then they go.
   std::vector<std::pair<CString, std::unique_ptr<CChartCurve::T_DrawCache>>> caches;
+  // The view's pick survives the rebuild (a menu open on a line still finds its indicator when a push recomputes
+  // the indicators meanwhile): removing curves clears it, so it is put back afterwards, on the new curve of the
+  // same line when the picked one is among those removed here.
+  CChartCurve* picked = pView->GetHotCurve();
+  int iPickedLine = -1;
+  for (INT_PTR j = 0; j < pIndex->m_aIndexLines.GetSize(); j++)
+    if (picked && pIndex->m_aIndexLines[j].m_pCurve == picked) iPickedLine = (int)j;
   CArray<CChartCurve*, CChartCurve*> oldCurves;
   pView->GetIndexCurves(pIndex, oldCurves);
   for (INT_PTR i = 0; i < oldCurves.GetSize(); i++) {
@@ -81,9 +88,11 @@ int ComputeRegionIndex(CIoViewChart* pView, CChartRegionViewParam* pViewParam, C
     if (!curve) continue;
     if (!bDropCache && curve->GetNodes())
       if (auto cache = curve->TakeDrawCache()) caches.emplace_back(curve->GetNodes()->GetName(), std::move(cache));
+    if (curve == picked) picked = nullptr;
     if (CChartRegion* owner = curve->GetParentRegion()) owner->RemoveCurve(curve);
   }
   pIndex->m_aIndexLines.RemoveAll();
+  if (picked) pView->SetHotCurve(picked);
 
   CFormularContent* pFormula = pIndex->m_pContent;
   if (!pData->m_pMerchNode || !pFormula) return 0;
@@ -98,6 +107,9 @@ int ComputeRegionIndex(CIoViewChart* pView, CChartRegionViewParam* pViewParam, C
   // changed formula or parameter, or other bars, make it a full run (whether the drawing caches go or not:
   // the time-sharing chart drops them at every rebuild of its series).
   if (!pIndex->m_pRunState) pIndex->m_pRunState = std::make_shared<CFormulaRunState>();
+  // Values that read the shown window (the last run said so) are computed over every bar again: a kept run only
+  // goes on from its last bar.
+  if (pIndex->bFullRecompute) pIndex->m_pRunState->Reset();
   const T_IndexOutArray* result =
       GetChartFormulaEngine()->RunKept(pFormula, &pData->m_aKLinesFull, pData, *pIndex->m_pRunState);
   if (!result) return 0;
@@ -234,6 +246,8 @@ int ComputeRegionIndex(CIoViewChart* pView, CChartRegionViewParam* pViewParam, C
         }
     pIndex->m_aIndexLines.Add(list);
   }
+  if (iPickedLine >= 0 && iPickedLine < pIndex->m_aIndexLines.GetSize())
+    pView->SetHotCurve(pIndex->m_aIndexLines[iPickedLine].m_pCurve);
   return 1;
 }
 

@@ -240,6 +240,8 @@ void CIoViewBase::PushMerchHistory(CMerch* pMerch)
 
 int CIoViewBase::GetGroupId() { return m_pIoViewManager ? m_pIoViewManager->GetGroupId() : -1; }
 
+int CIoViewBase::GetMemberGroupId() const { return m_pIoViewManager ? m_pIoViewManager->GetGroupIdSaved() : -1; }
+
 void CIoViewBase::GetIoViewManagerViews(CArray<IHubView*, IHubView*>& out)
 {
   out.RemoveAll();
@@ -256,7 +258,12 @@ CWnd* CIoViewBase::GetParentTavrinView() const
 
 BOOL CIoViewBase::IsParentInSplitDrag() const { return FALSE; }
 
-BOOL CIoViewBase::IsLockSplit() const { return TRUE; }
+BOOL CIoViewBase::IsLockSplit() const
+{
+  // Outside a page there is no layout the user could change.
+  CMPIChildFrame* page = CMPIChildFrame::FindPageOf(const_cast<CIoViewBase*>(this));
+  return page ? page->IsLockSplit() : TRUE;
+}
 
 BOOL CIoViewBase::IsActiveIoView() const
 {

@@ -123,6 +123,9 @@ public:
   CIoViewManager* GetIoViewManager() const { return m_pIoViewManager; }
   void SetIoViewManager(CIoViewManager* pManager) { m_pIoViewManager = pManager; }
   int GetGroupId() override;
+  // The group the view's container belongs to, whether or not lock mode puts it in force (GetGroupId is 0
+  // while lock mode is off); -1 without a container.
+  int GetMemberGroupId() const;
   // The views of the view's container (the view among them); empty without a container.
   void GetIoViewManagerViews(CArray<IHubView*, IHubView*>& out) override;
   // The page main view (CTavrinView) above the view, or null outside a page.
@@ -139,6 +142,9 @@ public:
   BOOL IsCreatedFromXml() const { return m_bCreatedFromXml; }
   void SetCreatedFromXml(BOOL b) { m_bCreatedFromXml = b; }
   BOOL IsCreateFinished() const { return m_bCreateFinished; }
+  // A view that shows no single merchandise of its own (a list board): the frame hands it none when it
+  // makes it on a command.
+  BOOL IsNoMerchOnCreate() const { return m_bNoMerchOnCreate; }
   void SetIndexPreNext(int i);
   int GetIndexPreNext() const { return m_iIndexPreNext; }
   void SetKeyboardWizardOwner(BOOL bSet);

@@ -101,7 +101,8 @@ BOOL CIoViewBase::PreTranslateMessage(MSG* pMsg)
         break;
       case VK_PRIOR:
       case VK_NEXT:
-        if (!IsOwnPageKeys())
+        // Ctrl+PgUp and Ctrl+PgDn are the frame's 前一页 and 下一页: only the bare keys step the merchandise.
+        if (!IsOwnPageKeys() && !ctrl)
         {
           BOOL dropped = FALSE;
           if (StepMerchByKey(key, dropped)) return TRUE;
@@ -156,7 +157,7 @@ BOOL CIoViewBase::PreTranslateMessage(MSG* pMsg)
   }
   else if ((pMsg->message == WM_KEYUP || pMsg->message == WM_SYSKEYUP) && !IsOwnPageKeys())
   {
-    if ((key == VK_PRIOR || key == VK_NEXT) && m_pViewData)
+    if ((key == VK_PRIOR || key == VK_NEXT) && m_pViewData && !IsKeyDown(VK_CONTROL))
       m_pViewData->OnViewMerchChangeEnd(this, m_pMerchXml);
     else if (key == VK_BACK && s_bBackspace)
     {
@@ -482,7 +483,8 @@ void CIoViewBase::OnUpdateMerchCmdUI(CCmdUI* pCmdUI)
 BOOL CIoViewBase::OnCommand(WPARAM wParam, LPARAM lParam)
 {
   const UINT id = LOWORD((DWORD)wParam);
-  if (InRange(id, 33350, 33468) || InRange(id, 32923, 33020) || InRange(id, 34000, 34018))
+  // View commands, page and layout commands, and 内容切换 (46053) of the charts' menus are the main frame's.
+  if (InRange(id, 33350, 33468) || InRange(id, 32923, 33020) || InRange(id, 34000, 34018) || id == 46053)
   {
     PostToMainFrame(WM_COMMAND, wParam, lParam);
     return TRUE;

@@ -162,6 +162,7 @@ void CIoViewChart::DrawChart()
     r->SetDrawColor(5, clrLine);
     r->SetDrawColor(6, 0xC08080);
     r->SetDrawColor(7, 0xC0FFFF);
+    r->SetCrossColor(GetIoViewColor(ESCKMouseCursor));
     r->SetTitleFont(pFont);
     r->SetLabelFont(pFont);
     r->SetAxisFont(pFont);
@@ -304,11 +305,22 @@ void CIoViewChart::OnMouseLeave()
     }
   }
   if (m_pRegionMain) {
-    m_pRegionMain->SetActiveCross(FALSE);
-    for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++) m_aSubRegions[i].m_pSubRegionMain->SetActiveCross(FALSE);
+    SwitchCrossOff();
     m_pRegionMain->MouseMove(0, -1, -1);
   }
   ShowLastNodeInfo();
+}
+
+BOOL CIoViewChart::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
+{
+  if (dynamic_cast<CIoViewBase*>(GetParent()) || zDelta == 0) return CIoViewBase::OnMouseWheel(nFlags, zDelta, pt);
+  const bool away = zDelta > 0;
+  if (m_pKeyThrottle && m_pKeyThrottle->IsTooSoon(away ? -1L : -2L)) return TRUE;
+  if (away)
+    OnKeyUpArrow();
+  else
+    OnKeyDownArrow();
+  return TRUE;
 }
 
 BOOL CIoViewChart::IsInContainerButNotActive() const
@@ -725,6 +737,12 @@ void CIoViewChart::HideRegionTips()
   if (m_pRegionMain && m_pRegionMain->GetTipWnd()) m_pRegionMain->GetTipWnd()->HideTip();
   for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++)
     if (CXTipWnd* tip = m_aSubRegions[i].m_pSubRegionMain->GetTipWnd()) tip->HideTip();
+}
+
+void CIoViewChart::BeforeMenu()
+{
+  HideRegionTips();
+  if (GetSafeHwnd()) KillTimer(CRegionViewParam::KHoverTimerId);
 }
 
 void CIoViewChart::CollectLayoutRegions(CArray<CChartRegion*, CChartRegion*>& out) const

@@ -166,6 +166,9 @@ public:
   void OnRButtonDblClk(UINT nFlags, CPoint point) override;
   void OnMouseMove(UINT nFlags, CPoint point) override;
   void OnMouseLeave() override;
+  // A wheel notch away from the user acts as the Up key (fewer, wider bars), towards the user as Down (more bars),
+  // each held back as the wheel's pseudo-key (-1, -2) is; a chart inside another view leaves the wheel to it.
+  BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
   // The key operation: FALSE when the view is not its container's active view or the limiter rejects the key.
   BOOL OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -233,6 +236,7 @@ public:
   void GetShowRange(int& nFirst, int& nEnd) const override;
   void SetPickedRegion(CChartRegion* pRegion) override { m_pRegionPick = pRegion; }
   void CalcLayoutRegions(BOOL bRecalcAxes) override {}
+  CChartRegion* GetTimeAxisRegion() const override { return m_pRegionXAxis; }
 
   // ================= the chart views' own operations, in slot order =================
   virtual BOOL FromXmlExtra(TiXmlElement* pElement) { return TRUE; }
@@ -373,7 +377,17 @@ public:
   BOOL IsShowVolBuySellColor() const override;
   static void SetShowVolBuySellColor(BOOL bShow);
   void RefreshAtCursor();
+  // The cross after a key moved it to node nIndex of the main curve: the titles of every region follow the node,
+  // the main region draws its cross in keyboard mode (snapped to the close, the pointer moved there) and every
+  // sub-region its line at the same x, over the chart buffer, and the whole picture is shown.
+  void ShowKeyboardCross(int nIndex);
+  // Every region's cross goes off as the engine switches it off (the view hears of it), and the titles show the
+  // last node again.
+  void SwitchCrossOff();
   void HideTips() { HideRegionTips(); }
+  // Before one of the view's menus opens: the tips go, and the resting mouse brings none up over the menu (the
+  // next move over the chart starts the hover again).
+  void BeforeMenu();
   void GetRegionIndexNames(CChartRegion* pRegion, CStringArray& out) const;
   static BOOL ContainsName(const CString& StrName, const CStringArray& list);
   static void RemoveNames(CStringArray& list, const CStringArray& exclude);

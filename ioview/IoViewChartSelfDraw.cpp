@@ -76,6 +76,7 @@ void CIoViewChart::OnSelfDrawCurveRButton(CChartRegion* pRegion, CSelfDrawCurve*
   ClientToScreen(&pt);
   CNewMenu menu;
   BuildSelfDrawMenu(menu, pLine);
+  BeforeMenu();
   if (CMenu* popup = menu.GetSubMenuAt(0)) popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_VERTICAL, pt.x, pt.y, this);
   menu.DestroyMenu();
 }

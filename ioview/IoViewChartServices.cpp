@@ -4,6 +4,7 @@
 
 #include "chart/ChartCurve.h"
 #include "chart/ChartRegion.h"
+#include "chart/MemDCEx.h"
 #include "chart/NodeSequence.h"
 #include "common/EtcConfig.h"
 #include "ioview/ChartFormulaEngine.h"
@@ -236,6 +237,35 @@ void CIoViewChart::RefreshAtCursor()
   for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++) m_aSubRegions[i].m_pSubRegionMain->ShowValuesAtPoint(pt.x, pt.y, FALSE);
 }
 
+void CIoViewChart::ShowKeyboardCross(int nIndex)
+{
+  CChartCurve* main = m_pRegionMain ? m_pRegionMain->GetMainCurve() : nullptr;
+  int x = 0;
+  if (!main || !main->NodeIndexToX(nIndex, x)) return;
+  m_pRegionMain->RegionToClientX(x);
+  int y = m_pRegionMain->GetPlotRect().CenterPoint().y;
+  float close = 0.0f;
+  int closeY = 0;
+  if (main->GetNodeClose(nIndex, close) && main->ValueToY(close, closeY, TRUE)) y = closeY + m_pRegionMain->GetRect().top;
+  m_bKeyCross = 1;
+  // The titles are written into the chart buffer, so they go first; the cross lines go over the copy.
+  m_pRegionMain->UpdateCrossTitles(x, y, FALSE);
+  for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++) m_aSubRegions[i].m_pSubRegionMain->UpdateCrossTitles(x, y, FALSE);
+  m_pRegionMain->FlushChartBuffer(TRUE);
+  CMemDCEx* screen = m_pViewParam ? m_pViewParam->GetScreenBufferDC() : nullptr;
+  if (!screen) return;
+  m_pRegionMain->SetCrossIndex(nIndex);
+  // y -1: the keyboard cross takes the node's close for its horizontal line.
+  m_pRegionMain->DrawCross(screen, x, -1, 2);
+  for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++) {
+    CChartRegion* sub = m_aSubRegions[i].m_pSubRegionMain;
+    if (!sub->IsActiveCross()) continue;
+    sub->SetCrossPoint(CPoint(x, y));
+    sub->DrawCross(screen, x, y, 0);
+  }
+  m_pRegionMain->FlushScreenBuffer();
+}
+
 void CIoViewChart::GetRegionIndexNames(CChartRegion* pRegion, CStringArray& out) const
 {
   for (INT_PTR d = 0; d < m_aMerchDatas.GetSize(); d++)
@@ -312,7 +342,15 @@ void CIoViewChart::SetActiveCross(BOOL bActive)
   if (!m_pRegionMain) return;
   m_pRegionMain->SetActiveCross(bActive);
   for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++) m_aSubRegions[i].m_pSubRegionMain->SetActiveCross(bActive);
-  if (!bActive) m_pRegionMain->BroadcastMessage(5, 0);
+  if (!bActive) SwitchCrossOff();
   SetRedrawFlags(KRedrawAll);
   Invalidate(FALSE);
+}
+
+void CIoViewChart::SwitchCrossOff()
+{
+  if (!m_pRegionMain) return;
+  m_pRegionMain->BroadcastMessage(5, 0);
+  m_pRegionMain->UpdateCrossTitles(0, 0, TRUE);
+  for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++) m_aSubRegions[i].m_pSubRegionMain->UpdateCrossTitles(0, 0, TRUE);
 }

@@ -106,12 +106,18 @@ void CIoViewKLine::OnDestroy()
 void CIoViewKLine::OnTimer(UINT_PTR nIDEvent)
 {
   if (nIDEvent == KTimerLocate) OnLocateTimer();
+  // The rebuild stops the timer, or starts it again while the indicator still fails.
+  if (nIDEvent == KTimerFormulaRefresh && MainData()) {
+    UpdateMainMerchKLine(MainData(), true);
+    ScheduleRedraw();
+  }
   CIoViewChart::OnTimer(nIDEvent);
 }
 
 BOOL CIoViewKLine::OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
-  if (nChar == VK_F8) {
+  // The bare F8: Shift+F8 and Ctrl+F8 are the frame's split accelerators.
+  if (nChar == VK_F8 && !platform::IsAnyModifierDown()) {
     if (IsInContainerButNotActive()) return FALSE;
     SwitchToNextInterval();
     return TRUE;
@@ -475,6 +481,21 @@ void CIoViewKLine::OnVDataPublicFileUpdate(CMerch* pMerch, int iFileKind)
   ScheduleRedraw();
 }
 
+void CIoViewKLine::OnVDataPublicFileDataUpdate()
+{
+  m_bFullRecompute = 1;
+  for (INT_PTR i = 0; i < m_aMerchDatas.GetSize(); i++) {
+    T_MerchNodeUserData* pData = m_aMerchDatas[i];
+    if (pData->bMainMerch)
+      UpdateMainMerchKLine(pData, true);
+    else
+      UpdateSubMerchKLine(pData, true);
+    SetMerchTitle(pData);
+  }
+  SetRedrawFlags(KRedrawAll);
+  ScheduleRedraw();
+}
+
 void CIoViewKLine::OnVDataRealtimePriceUpdate(CMerch* pMerch)
 {
   // The price moves the last bar through the K-line cache (a K-line notice follows); here only the title.
@@ -754,6 +775,24 @@ CString CIoViewKLine::GetNodeTimeText(const CNodeData& node)
   return Time2AxisString(CGmtTime(node.m_iID), MainData() ? GetMainInterval() : 0, true, false);
 }
 
+CString CIoViewKLine::GetCrossTimeText(const CNodeData& node) const
+{
+  const T_MerchNodeUserData* pData = MainData();
+  if (!pData || !m_pRegionMain || node.m_iID <= 0) return CString();
+  const CGmtTime t(node.m_iID);
+  const int kind = pData->m_eTimeIntervalFull;
+  if (kind == ENTIMinute || (kind >= ENTIMinute5 && kind <= ENTIMinuteUser))
+    return CString::Formatted(L"%02d/%02d %02d:%02d", t.GetMonth(), t.GetDay(), t.GetHour(), t.GetMinute());
+  return CString::Formatted(L"%04d/%02d/%02d(%s)", t.GetYear(), t.GetMonth(), t.GetDay(),
+                            GetWeekDayString(t).GetString());
+}
+
+CChartCurve* CIoViewKLine::FindMainCurve(CChartRegion* pRegion)
+{
+  CChartRegion* region = pRegion ? pRegion : m_pRegionMain;
+  return region ? region->GetMainCurve() : nullptr;
+}
+
 CString CIoViewKLine::FormatValue(float fValue, int, BOOL)
 {
   const int decimals = m_pMerchXml ? m_pMerchXml->m_iSaveDec : 2;
@@ -799,7 +838,10 @@ void CIoViewKLine::SetActiveCross(BOOL bActive)
   if (!m_pRegionMain) return;
   m_pRegionMain->SetActiveCross(bActive);
   for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++) m_aSubRegions[i].m_pSubRegionMain->SetActiveCross(bActive);
-  if (!bActive) ShowLastBarInStrip();
+  if (!bActive) {
+    SwitchCrossOff();
+    ShowLastBarInStrip();
+  }
   ScheduleRedraw();
 }
 

@@ -104,11 +104,21 @@ public:
   void RequestViewData() override;
   void OnVDataMerchKLineUpdate(CMerch* pMerch) override;
   void OnVDataPublicFileUpdate(CMerch* pMerch, int iFileKind) override;
+  // The ex-rights mode changed (the hub tells every view): every record is adjusted anew and titled for the mode.
+  void OnVDataPublicFileDataUpdate() override;
   void OnVDataRealtimePriceUpdate(CMerch* pMerch) override;
   void OnVDataForceUpdate() override;
 
   // ---- IChartViewHost ----
   void CalcLayoutRegions(BOOL bRecalcAxes) override;
+  // The date of the bar under the cross: "%02d/%02d %02d:%02d" for minute periods, "%04d/%02d/%02d(%s)" with the
+  // weekday for days and longer; empty without a record or a main region.
+  CString GetCrossTimeText(const CNodeData& node) const override;
+
+  // ---- CIoViewChart ----
+  // The region's curve with the main-curve flag (the main region's when null): the indicator-parameter command
+  // takes it when no curve was picked.
+  CChartCurve* FindMainCurve(CChartRegion* pRegion) override;
 
   // ---- CIoViewChart ----
   void CreateRegions() override;
@@ -127,6 +137,8 @@ public:
   void InitNodeInfoGrid(CGridCtrl* pGrid) override;
   void OnKeyUpArrow() override { ShowFewerBars(); }
   void OnKeyDownArrow() override { ShowMoreBars(); }
+  // The newest bar in the value strip (the cross cursor went off).
+  void ShowLastNodeInfo() override { ShowLastBarInStrip(); }
   void OnKeyLeft() override { MoveCross(-1); }
   void OnKeyRight() override { MoveCross(1); }
   void OnKeyLeftAndCtrlOnce() override { ScrollLeft(1); }
@@ -285,6 +297,10 @@ public:
   // ---- the start date and the zooms that keep it (IoViewKLineStart.cpp) ----
   // The start is kept in the parameters as typed ("YYYY-MM-DD", "HH:MM:SS"), on the bars' own clock.
   static constexpr UINT KTimerLocate = 10976;
+  // An indicator of the visible window (screenum, showh, showl) that failed to compute: the main record is rebuilt
+  // with recomputation every 500 ms until it computes.
+  static constexpr UINT KTimerFormulaRefresh = 489668;
+  static constexpr UINT KFormulaRefreshMs = 500;
   static constexpr UINT KLocateMs = 200;
   // Start-bar requests after the first one, and the ticks a request waits for its answer before the next.
   static constexpr int KMaxLocateRetries = 12;
@@ -378,6 +394,9 @@ public:
   void ShowMoreBars();
   void ShowFewerBars();
   void MoveCross(int iDelta);
+  // After a key moved the cross index: the bar goes to the value strip and the cross is drawn at it, or, when the
+  // window moved, the chart is painted anew with the cross at the bar.
+  void PlaceCrossByKey(bool bRepaint);
   // The bar under the cross cursor, false without an active cross.
   bool GetCrossKLine(CKLine& kline) const;
 
@@ -701,6 +720,8 @@ protected:
   int m_iDrawType = 1;
   int m_bForceRequest = 0;
   int m_bFullRecompute = 0;
+  // An indicator of the visible window failed to compute: timer KTimerFormulaRefresh runs.
+  int m_bFormulaRefresh = 0;
   int m_bSizeFromWidth = 0;
   int m_bStripSetUp = 0;
   int m_iRequestPasses = 0;

@@ -818,9 +818,13 @@ CString CIoViewKLineArbitrage::AxisFitText(float fValue, int iDecimals)
 void CIoViewKLineArbitrage::OnCurveDropped(CChartRegion*, CChartCurve* pCurve, CChartRegion* pTarget)
 {
   if (!pCurve) return;
-  // Only an indicator's curve leaves; the spread and leg-B curves stay.
-  if (!pTarget && GetIndexOfCurve(pCurve)) DeleteCurve(pCurve);
-  UpdateArbitrageKLine();
+  // Only an indicator's curve leaves; the spread and leg-B curves stay. The chart is built again only when
+  // one left: building it makes the curves anew, and after a drop that moved nothing the dropped curve is
+  // still the chart engine's pressed curve.
+  if (!pTarget && GetIndexOfCurve(pCurve)) {
+    DeleteCurve(pCurve);
+    UpdateArbitrageKLine();
+  }
   SetRedrawFlags(KRedrawAll);
   ScheduleRedraw();
 }

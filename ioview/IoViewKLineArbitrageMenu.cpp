@@ -7,6 +7,7 @@
 #include "chart/ChartCurve.h"
 #include "chart/ChartRegion.h"
 #include "chart/ChartViewHost.h"
+#include "chart/NodeSequence.h"
 #include "common/Language.h"
 #include "common/MenuResources.h"
 #include "common/NumberFormat.h"
@@ -25,6 +26,7 @@
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/WinApp.h"
 #include "ui/DlgUserCycleSet.h"
+#include "platform/gui/Keys.h"
 
 namespace {
 
@@ -204,6 +206,7 @@ bool CIoViewKLineArbitrage::ShowArbRegionMenu(CChartRegion* pRegion, CChartCurve
     axis.AppendMenu(MF_STRING, KArbAxisPopupFirst, ArbMenuText(L"IoViewKLineArbitrage_1543_0", L"普通坐标"));
     axis.AppendMenu(MF_STRING, KArbAxisPopupFirst + 1, ArbMenuText(L"IoViewKLineArbitrage_1544_0", L"百分比坐标"));
     axis.CheckMenuItem(KArbAxisPopupFirst + (UINT)GetAxisYType(), MF_BYCOMMAND | MF_CHECKED);
+    BeforeMenu();
     const UINT chosen = axis.TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD | TPM_NONOTIFY, pt.x, pt.y, this);
     axis.DestroyMenu();
     if (chosen >= KArbAxisPopupFirst) SetAxisYType((int)(chosen - KArbAxisPopupFirst));
@@ -268,6 +271,7 @@ bool CIoViewKLineArbitrage::ShowArbRegionMenu(CChartRegion* pRegion, CChartCurve
                     ArbMenuText(L"IoViewKLineArbitrage_1721_0", L"自画线"), IDB_KLINE_MENU_SELFDRAW);
   if (IsLockSplit()) CMPIChildFrame::RemoveLayoutMenuItems(popup);
 
+  BeforeMenu();
   CWnd* owner = AfxGetMainWnd() ? AfxGetMainWnd() : this;
   const UINT chosen =
       popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_VERTICAL | TPM_RETURNCMD, pt.x, pt.y, owner);
@@ -384,6 +388,7 @@ void CIoViewKLineArbitrage::TrackArbPopup(CMenu* pPopup, bool bToView)
   if (!pPopup) return;
   CPoint pt;
   GetCursorPos(&pt);
+  BeforeMenu();
   const UINT chosen = pPopup->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, pt.x, pt.y, this);
   if (chosen && bToView) SendMessage(WM_COMMAND, chosen, 0);
 }
@@ -450,7 +455,8 @@ BOOL CIoViewKLineArbitrage::CanEscBack()
 
 BOOL CIoViewKLineArbitrage::OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
-  if (nChar == VK_F8) {
+  // The bare F8: Shift+F8 and Ctrl+F8 are the frame's split accelerators.
+  if (nChar == VK_F8 && !platform::IsAnyModifierDown()) {
     if (IsInContainerButNotActive()) return FALSE;
     SwitchToNextInterval();
     return TRUE;

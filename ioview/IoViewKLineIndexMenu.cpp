@@ -98,6 +98,7 @@ std::shared_ptr<CFormularContent> ChooseKLineFormula(CWnd* pParent, int iMode)
   const int count = std::min<int>((int)formulas.size(), 200);
   for (int i = 0; i < count; i++)
     menu.AppendMenu(MF_STRING, 1 + i, CIoViewKLine::IndexMenuItemText(formulas[i]->m_strName, formulas[i]->m_strDesc));
+  if (auto* chart = dynamic_cast<CIoViewChart*>(pParent)) chart->BeforeMenu();
   CPoint pt;
   GetCursorPos(&pt);
   const UINT chosen = menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, pt.x, pt.y, pParent);
@@ -541,6 +542,7 @@ UINT CIoViewKLine::TrackIndexPopup(CMenu* pPopup)
   CPoint pt;
   GetCursorPos(&pt);
   CWnd* owner = AfxGetMainWnd() ? AfxGetMainWnd() : this;
+  BeforeMenu();
   const UINT chosen =
       pPopup->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_VERTICAL | TPM_RETURNCMD, pt.x, pt.y, owner);
   if (chosen) SendMessage(WM_COMMAND, chosen, 0);

@@ -89,11 +89,12 @@ void CIoViewKLine::ApplyColorFormula(T_MerchNodeUserData* pData, int iFirst, int
   auto* drawer = dynamic_cast<CChartDrawer*>(m_pCurveKLine->GetNodeDrawer());
   if (!drawer) return;
   const int bars = (int)pData->m_aKLinesFull.GetSize();
-  const COLORREF fall = GetIoViewColor(ESCKLineFall);
   const COLORREF rise = GetIoViewColor(ESCKLineRise);
   CArray<COLORREF, COLORREF> colours;
   for (int j = std::max(iFirst, 0); j < iFirst + iCount && j < bars; j++) {
-    COLORREF colour = fall;
+    // A bar no line of the formula marks keeps its own rise or fall colour: a formula of one condition (十字星)
+    // stands out its bars, it does not paint every other bar in the fall colour.
+    COLORREF colour = CNodeData::KNoColor;
     for (int k = 0; k < m_pColorResult->lineCount && k < (int)m_pColorResult->lines.size(); k++) {
       const T_IndexOut& line = m_pColorResult->lines[k];
       if (j >= line.count || !line.values) continue;

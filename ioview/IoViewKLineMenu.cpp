@@ -65,6 +65,7 @@ bool CIoViewKLine::ShowAxisMenu(int x, int y)
   CPoint pt(x, y);
   ClientToScreen(&pt);
   CWnd* owner = AfxGetMainWnd() ? AfxGetMainWnd() : this;
+  BeforeMenu();
   const UINT chosen =
       popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_VERTICAL | TPM_RETURNCMD, pt.x, pt.y, owner);
   menu.DestroyMenu();
@@ -239,11 +240,14 @@ CString KLineMenuText(UINT id, const wchar_t* text)
   return CLanguage::Instance()->GetText(key, text);
 }
 
+CString KLineWeightMenuTitle() { return CLanguage::Instance()->GetText(L"IoViewKLine_menu_weights", L"复权处理"); }
+
 // The K-line view's own command ranges in menu 149; the other items are the page's and the frame's.
 bool IsKLineMenuOwnCommand(UINT id)
 {
   return (id >= 32781 && id <= 32880) || (id >= 46003 && id <= 46005) || (id >= 46051 && id <= 46056) ||
-         (id >= 33497 && id <= 33524) || id == CIoViewKLine::KCmdStartDate;
+         (id >= 33497 && id <= 33524) || id == CIoViewKLine::KCmdStartDate ||
+         (id >= CIoViewKLine::KCmdWeightForward && id <= CIoViewKLine::KCmdWeightNone);
 }
 
 // The commands of menu 149 that the K-line view carries out; every other command item is shown greyed.
@@ -253,6 +257,7 @@ bool KLineMenuCommandBuilt(UINT id)
   if (id >= KCmdUserBlockFirst && id <= KCmdUserBlockLast) return true;
   if (id >= CIoViewKLine::KCmdSelfDrawFirst && id <= CIoViewKLine::KCmdSelfDrawAll) return true;
   if (id >= CIoViewKLine::KCmdAxisTypeFirst && id <= CIoViewKLine::KCmdAxisTypeLast) return true;
+  if (id >= CIoViewKLine::KCmdWeightForward && id <= CIoViewKLine::KCmdWeightNone) return true;
   if (CIoViewKLine::IsIndexChoiceCommand(id)) return true;
   switch (id) {
     case CIoViewKLine::KCmdIntervalStatistics:
@@ -358,10 +363,16 @@ void CIoViewKLine::RegisterKLineMenu149()
       axisTypes.AppendMenu(MF_STRING, KCmdAxisTypeFirst + i, KLineMenuText(KCmdAxisTypeFirst + i, kAxisTypeNames[i]));
     popup.AppendMenu(MF_POPUP, (UINT_PTR)axisTypes.m_hMenu,
                      CLanguage::Instance()->GetText(L"IoViewKLine_3600_0", L"主图坐标"));
+    CMenu weights;
+    weights.CreatePopupMenu();
+    static const wchar_t* const kWeightNames[] = {L"前复权", L"后复权", L"不复权"};
+    for (UINT i = 0; i <= KCmdWeightNone - KCmdWeightForward; ++i)
+      weights.AppendMenu(MF_STRING, KCmdWeightForward + i, KLineMenuText(KCmdWeightForward + i, kWeightNames[i]));
+    popup.AppendMenu(MF_POPUP, (UINT_PTR)weights.m_hMenu, KLineWeightMenuTitle());
     popup.AppendMenu(MF_STRING, 32814, KLineMenuText(32814, L"加大\t↓"));
     popup.AppendMenu(MF_STRING, 32815, KLineMenuText(32815, L"缩少\t↑"));
     popup.AppendMenu(MF_SEPARATOR, 0, L"");
-    popup.AppendMenu(MF_STRING, 46003, KLineMenuText(46003, L"添加指定品种(&O)\tCtrl+O"));
+    popup.AppendMenu(MF_STRING, 46003, KLineMenuText(46003, L"添加指定品种(&O)\tShift+O"));
     popup.AppendMenu(MF_STRING, 46005, KLineMenuText(46005, L"删除所有叠加(&G)\tCtrl+G"));
     CMenu draw;
     draw.CreatePopupMenu();
@@ -403,6 +414,7 @@ bool CIoViewKLine::ShowCurveMenu(CChartRegion* pRegion, CChartCurve* pCurve, int
   CPoint pt(x, y);
   ClientToScreen(&pt);
   CWnd* owner = AfxGetMainWnd() ? AfxGetMainWnd() : this;
+  BeforeMenu();
   const UINT chosen = menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD, pt.x, pt.y, owner);
   menu.DestroyMenu();
   if (chosen) SendMessage(WM_COMMAND, chosen, 0);
@@ -477,6 +489,14 @@ bool CIoViewKLine::ShowKLineMenu(CChartRegion* pRegion, CChartCurve* pCurve, int
     else
       popup->RemoveMenu(axisTypes, MF_BYPOSITION);
   }
+  // The ex-rights modes, the one in force checked; not for futures and foreign exchange, which have none.
+  const int weights = FindKLineSubMenu(popup, KLineWeightMenuTitle());
+  if (weights >= 0) {
+    if (pMain && pMain->m_pMerchNode && IsFuturesLike(pMain->m_pMerchNode))
+      popup->RemoveMenu(weights, MF_BYPOSITION);
+    else
+      popup->GetSubMenu(weights)->CheckMenuItem(KCmdWeightForward + (UINT)GetWeightType(), MF_BYCOMMAND | MF_CHECKED);
+  }
   // The user blocks the merchandise can go to (32870 onwards, in the block list's order).
   m_aUserBlockNames.RemoveAll();
   if (CUserBlockManager* store = CUserBlockManager::Instance()) {
@@ -531,6 +551,7 @@ bool CIoViewKLine::ShowKLineMenu(CChartRegion* pRegion, CChartCurve* pCurve, int
   CPoint pt(x, y);
   ClientToScreen(&pt);
   CWnd* owner = AfxGetMainWnd() ? AfxGetMainWnd() : this;
+  BeforeMenu();
   const UINT chosen =
       popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_VERTICAL | TPM_RETURNCMD, pt.x, pt.y, owner);
   menu.DestroyMenu();

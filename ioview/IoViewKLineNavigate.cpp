@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chart/ChartCurve.h"
 #include "chart/ChartRegion.h"
 #include "chart/NodeSequence.h"
 #include "ioview/IoViewKLine.h"
@@ -89,26 +90,43 @@ void CIoViewKLine::ShowFewerBars()
 void CIoViewKLine::MoveCross(int iDelta)
 {
   T_MerchNodeUserData* pData = MainData();
-  if (!m_pRegionMain || !pData || !pData->m_pKLinesShow || pData->m_pKLinesShow->GetSize() == 0) return;
+  if (!m_pRegionMain || !m_pRegionMain->GetMainCurve() || !pData || !pData->m_pKLinesShow ||
+      pData->m_pKLinesShow->GetSize() == 0)
+    return;
   const int count = pData->m_pKLinesShow->GetSize();
+  const int step = (GetKeyState(VK_CONTROL) & 0x8000) ? 5 : 1;
+  int index = 0;
   if (!m_pRegionMain->IsActiveCross()) {
-    // The first arrow puts the cross on the newest bar.
-    m_pRegionMain->SetActiveCross(TRUE);
-    m_pRegionMain->SetCrossIndex(count - 1);
+    // The first arrow puts the cross on the newest bar (Left) or the oldest shown one (Right).
+    SetActiveCross(TRUE);
+    index = iDelta < 0 ? count - 1 : 0;
   } else {
-    int index = m_pRegionMain->GetCrossIndex() + iDelta;
-    if (index < 0) {
-      // Past the left edge the window scrolls one bar.
-      if (pData->m_iShowPosInFullList > 0) SetShowRange(pData->m_iShowPosInFullList - 1, pData->m_iShowCountInFullList);
-      index = 0;
-    } else if (index >= count) {
-      const int n = (int)pData->m_aKLinesFull.GetSize();
-      if (pData->m_iShowPosInFullList + count < n)
-        SetShowRange(pData->m_iShowPosInFullList + 1, pData->m_iShowCountInFullList);
-      index = count - 1;
-    }
-    m_pRegionMain->SetCrossIndex(index);
+    index = m_pRegionMain->GetCrossIndex() + (iDelta < 0 ? -step : step);
   }
+  bool scrolled = false;
+  const int oldFirst = pData->m_iShowPosInFullList;
+  if (iDelta < 0) {
+    index = std::min(index, count - 1);
+    if (index < 0) {
+      // Past the left edge the window scrolls and the cross stays on the first bar.
+      index = 0;
+      ScrollLeft(step);
+      scrolled = pData->m_iShowPosInFullList != oldFirst;
+    }
+  } else if (index >= count) {
+    index = count - 1;
+    ScrollRight(step);
+    scrolled = pData->m_iShowPosInFullList != oldFirst;
+  }
+  m_pRegionMain->SetCrossIndex(index);
+  m_pRegionMain->MoveCrossToValidNode(index, TRUE);
+  PlaceCrossByKey(scrolled);
+}
+
+void CIoViewKLine::PlaceCrossByKey(bool bRepaint)
+{
+  T_MerchNodeUserData* pData = MainData();
+  if (!pData || !pData->m_pKLinesShow) return;
   const int index = m_pRegionMain->GetCrossIndex();
   CNodeData node;
   if (pData->m_pKLinesShow->GetAt(index, node)) {
@@ -117,8 +135,22 @@ void CIoViewKLine::MoveCross(int iDelta)
                                                                               : node.m_fOpen;
     OnCrossNode(m_pRegionMain, index, node, prev, node.m_fClose, 1);
   }
-  SetRedrawFlags(KRedrawAll);
-  ScheduleRedraw();
+  if (bRepaint) {
+    // A moved window is painted anew; the cross comes back at its node with the picture.
+    CChartCurve* main = m_pRegionMain->GetMainCurve();
+    int x = 0;
+    float close = 0.0f;
+    int y = 0;
+    if (main && main->NodeIndexToX(index, x) && main->GetNodeClose(index, close) && main->ValueToY(close, y, TRUE)) {
+      const CPoint at(x + m_pRegionMain->GetRect().left, y + m_pRegionMain->GetRect().top);
+      m_pRegionMain->SetCrossPoint(at);
+      for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++) m_aSubRegions[i].m_pSubRegionMain->SetCrossPoint(at);
+    }
+    SetRedrawFlags(KRedrawAll);
+    ScheduleRedraw();
+    return;
+  }
+  ShowKeyboardCross(index);
 }
 
 bool CIoViewKLine::GetCrossKLine(CKLine& kline) const

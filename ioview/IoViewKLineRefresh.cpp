@@ -105,11 +105,19 @@ void CIoViewKLine::ComputeIndexes(T_MerchNodeUserData* pData)
 {
   const int first = pData->m_iShowPosInFullList;
   const int end = first + pData->m_iShowCountInFullList;
+  bool screenFailed = false;
   for (INT_PTR i = 0; i < pData->aIndexs.GetSize(); i++) {
     T_IndexParam* pIndex = pData->aIndexs[i];
     if (!pIndex || !pIndex->pRegion) continue;
-    ComputeRegionIndex(this, this, pIndex->pRegion, pData, pIndex, first, end, 0);
+    const bool screen = pIndex->m_pContent && pIndex->m_pContent->UsesScreenRange();
+    const int computed = ComputeRegionIndex(this, this, pIndex->pRegion, pData, pIndex, first, end, 0);
+    // Any of them that failed keeps the retry going (one that computes does not call off another's).
+    screenFailed = screenFailed || (screen && !computed);
   }
+  if (!GetSafeHwnd()) return;
+  m_bFormulaRefresh = screenFailed ? 1 : 0;
+  KillTimer(KTimerFormulaRefresh);
+  if (m_bFormulaRefresh) SetTimer(KTimerFormulaRefresh, KFormulaRefreshMs);
 }
 
 int CIoViewKLine::UpdateMainMerchKLine(T_MerchNodeUserData* pData, bool bForce)
@@ -211,6 +219,9 @@ bool CIoViewKLine::SetShowRange(int iFirst, int iCount)
   iCount = std::clamp(iCount, 1, n);
   iFirst = std::clamp(iFirst, 0, n - iCount);
   if (iFirst == pData->m_iShowPosInFullList && iCount == pData->m_iShowCountInFullList) return false;
+  CGmtTime oldFirst;
+  CGmtTime oldLast;
+  const bool wasAtEnd = GetShownTimeRange(oldFirst, oldLast) == 1;
   const bool bCountChanged = iCount != pData->m_iShowCountInFullList;
   if (bCountChanged) {
     // Indicators that depend on the window are computed for it again.
@@ -223,11 +234,29 @@ bool CIoViewKLine::SetShowRange(int iFirst, int iCount)
     ComputeIndexes(pData);
   }
   pData->UpdateShowData(iFirst, iCount);
+  SetRedrawFlags(KRedrawAll);
+  ScheduleRedraw();
+  // The rebuild places the window by the shown bar count: for it, the count is this window's, which it keeps.
+  auto rebuild = [&]() {
+    const int keep = m_iNodeNumber;
+    m_iNodeNumber = iCount;
+    UpdateMainMerchKLine(pData, true);
+    m_iNodeNumber = keep;
+  };
+  // A window that came to the newest bar or left it is rebuilt with recomputation.
+  if ((iFirst + iCount >= n) != wasAtEnd) {
+    rebuild();
+    return true;
+  }
   ApplyColorFormula(pData, iFirst, iCount);
   RealignOverlays();
   CalcLayoutRegions(FALSE);
-  SetRedrawFlags(KRedrawAll);
-  ScheduleRedraw();
+  // So is one whose indicators read the window (showh, showl and the like): their lines follow it.
+  for (INT_PTR i = 0; i < pData->aIndexs.GetSize(); i++)
+    if (pData->aIndexs[i] && pData->aIndexs[i]->bFullRecompute) {
+      rebuild();
+      break;
+    }
   return true;
 }
 

@@ -368,19 +368,9 @@ void CIoViewKLine::OnHomeEnd(bool bHome)
   T_MerchNodeUserData* pData = MainData();
   if (!pData || !pData->m_pKLinesShow || pData->m_pKLinesShow->GetSize() == 0) return;
   const int count = pData->m_pKLinesShow->GetSize();
-  m_pRegionMain->SetActiveCross(TRUE);
-  for (INT_PTR i = 0; i < m_aSubRegions.GetSize(); i++) m_aSubRegions[i].m_pSubRegionMain->SetActiveCross(TRUE);
-  const int index = bHome ? 0 : count - 1;
-  m_pRegionMain->SetCrossIndex(index);
-  CNodeData node;
-  if (pData->m_pKLinesShow->GetAt(index, node)) {
-    const int full = pData->m_iShowPosInFullList + index;
-    const float prev = full > 0 && full - 1 < pData->m_aKLinesFull.GetSize() ? pData->m_aKLinesFull[full - 1].m_fPriceClose
-                                                                              : node.m_fOpen;
-    OnCrossNode(m_pRegionMain, index, node, prev, node.m_fClose, 1);
-  }
-  SetRedrawFlags(KRedrawAll);
-  ScheduleRedraw();
+  SetActiveCross(TRUE);
+  m_pRegionMain->SetCrossIndex(bHome ? 0 : count - 1);
+  PlaceCrossByKey(false);
 }
 
 void CIoViewKLine::CycleRegionIndex(BOOL bPrevious)

@@ -115,6 +115,9 @@ public:
   virtual BOOL GetPageAreaScreenRect(CRect& rc) { return FALSE; }
   // Brings the most recent other page of the page history to the top; FALSE when there is none.
   virtual BOOL GoBackPage() { return FALSE; }
+  // A view-group number 1 to 16 that no view uses (the smallest), or 0 (no group) after telling the user that
+  // all are taken.
+  virtual int GetNextFreeViewGroup() { return 0; }
   // The most views a container keeps (the system configuration's IOVIEWBASE DefualtNum).
   virtual int GetMaxIoViewCount() { return 3; }
   // Runs the frame's keyboard shortcut of a virtual key; FALSE when the key has none.

@@ -9,6 +9,7 @@
 #include "controls/menu/NewMenu.h"
 #include "controls/tabs/TabSplitWnd.h"
 #include "hub/ViewData.h"
+#include "ioview/CfmManager.h"
 #include "ioview/IoViewBase.h"
 #include "ioview/IoViewDuoGuTongLie.h"
 #include "ioview/report/IoViewPhaseSort.h"
@@ -19,7 +20,6 @@
 #include "ioview/IoViewKLineArbitrage.h"
 #include "ioview/arbitrage/IoViewTrendArbitrage.h"
 #include "ioview/IoViewRealTimeClock.h"
-#include "ioview/IoViewStandIn.h"
 #include "ioview/quote/IoViewSimpleReport.h"
 #include "ioview/quote/IoViewSingleReportEx.h"
 #include "ioview/IoViewTrend.h"
@@ -85,11 +85,11 @@ const T_GroupTextKey kGroupTexts[] = {
     {L"IoViewManager_114_0", L"其他", L"IoViewManager_114_1", L"资"},
 };
 
-// The stand-in records, then the 52-week board's record (33397), the multi-merchandise view (33370) and the
-// capital-flow panel (33359) and the period ranking report (33369, made by command only), which have no stand-in;
-// then the arbitrage K-lines (33371), the arbitrage report (33372) and the arbitrage time-sharing chart (33373),
-// made by command and kept in their system pages.
-constexpr int kRecordCount = KIoViewStandInCount + 7;
+// The 21 view types in their fixed order and the time-sharing chart, then the 52-week board's record (33397), the
+// multi-merchandise view (33370), the capital-flow panel (33359) and the period ranking report (33369, made by
+// command only); then the arbitrage K-lines (33371), the arbitrage report (33372) and the arbitrage
+// time-sharing chart (33373), made by command and kept in their system pages.
+constexpr int kRecordCount = 29;
 
 // Built once, on first use; the records never move afterwards.
 struct T_Tables
@@ -136,13 +136,8 @@ T_Tables& Tables()
         {33372, 0, 0, L"套利报价", L"套", L"套利报价", L"IoViewReportArbitrage", report, nullptr, -1},
         {33373, 0, 0, L"套利分时", L"套", L"套利分时", L"IoViewTrendArbitrage", chart, nullptr, -1},
     };
-    for (int i = 0; i < kRecordCount; ++i)
-    {
-      t.records[i] = rows[i];
-      // Until a view type's own class is built, its record makes the stand-in view.
-      t.records[i].m_pIoViewClass = i < KIoViewStandInCount ? GetIoViewStandInClass(i) : nullptr;
-    }
-    // The view types built so far.
+    for (int i = 0; i < kRecordCount; ++i) t.records[i] = rows[i];
+    // Each record's view class.
     t.records[0].m_pIoViewClass = RUNTIME_CLASS(CIoViewKLine);
     t.records[4].m_pIoViewClass = RUNTIME_CLASS(CIoViewReport);
     t.records[15].m_pIoViewClass = RUNTIME_CLASS(CIoViewWarrantsReport);
@@ -216,6 +211,8 @@ const T_UnregisteredIoView kUnregisteredIoViews[] = {
     {"CIoViewValue", L"", L"", L""},
     {"CIoViewLevel2", L"", L"", L""},
     {"CIoViewDaDanPaiHang", L"大单统计", L"", L""},
+    // The main-force trades docked in a page (they also float in a window of their own).
+    {"CIoViewMainTimeSale", L"主力成交", L"主", L"主力买卖的成交明细"},
 };
 
 }  // namespace
@@ -948,11 +945,14 @@ BOOL CIoViewManager::FromXml(TiXmlElement* pElement)
   }
   if (viewTab > 0) m_GuiTabWnd.SetStyle(kTabStyles[viewTab]);
 
+  // A page being opened learns which of its views is read, and which one failed (CPageOpenGuard).
+  CPageOpenGuard& guard = CCfmManager::Instance().OpenGuard();
   for (TiXmlElement* child = pElement->FirstChildElement(); child; child = child->NextSiblingElement())
   {
     if (!child->Value() || std::string(child->Value()) != "IoView") continue;
+    guard.ViewReading(child);
     const char* type = child->Attribute("IoViewType");
-    if (!type) return FALSE;
+    if (!type) return guard.ViewFailed(), FALSE;
     const CString typeName(platform::Utf8ToWide(type).c_str());
     const T_IoViewObject* record = GetIoViewObjectByXmlName(typeName);
     CRuntimeClass* viewClass = record ? record->m_pIoViewClass : nullptr;
@@ -962,13 +962,13 @@ BOOL CIoViewManager::FromXml(TiXmlElement* pElement)
       viewClass = CRuntimeClass::FromName(unregistered->m_pszClassName);
       if (viewClass && !viewClass->IsDerivedFrom(RUNTIME_CLASS(CIoViewBase))) viewClass = nullptr;
     }
-    if (!viewClass) return FALSE;
+    if (!viewClass) return guard.ViewFailed(), FALSE;
     CObject* object = viewClass->CreateObject();
     auto* view = dynamic_cast<CIoViewBase*>(object);
     if (!view)
     {
       delete object;
-      return FALSE;
+      return guard.ViewFailed(), FALSE;
     }
     view->SetCreatedFromXml(TRUE);
     view->SetViewData(hub);
@@ -976,7 +976,7 @@ BOOL CIoViewManager::FromXml(TiXmlElement* pElement)
     if (!view->Create(WS_CHILD | SS_NOTIFY, this, CRect(0, 0, 0, 0), KIoViewControlId) || !view->FromXml(child))
     {
       DestroyIoView(view);
-      return FALSE;
+      return guard.ViewFailed(), FALSE;
     }
     m_IoViewsPtr.Add(view);
     if (record)

@@ -152,7 +152,7 @@ BOOL CIoViewTick::PreTranslateMessage(MSG* pMsg)
       if (days >= 1 && days <= 10) SetTickDayCount(days, true);
       return TRUE;
     }
-    if (key == VK_F8) {
+    if (key == VK_F8 && !platform::IsAnyModifierDown()) {
       PostMessage(WM_COMMAND, KCmdTrendChart, 0);
       return TRUE;
     }
@@ -1004,6 +1004,7 @@ void CIoViewTick::OnRegionRButtonDown(CChartRegion* pRegion, CChartCurve* pCurve
   CPoint pt(x, y);
   ClientToScreen(&pt);
   CWnd* owner = AfxGetMainWnd() ? AfxGetMainWnd() : this;
+  BeforeMenu();
   const UINT chosen = popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_VERTICAL | TPM_RETURNCMD, pt.x, pt.y, owner);
   menu.DestroyMenu();
   if (chosen) (owner == this ? this : owner)->SendMessage(WM_COMMAND, chosen, 0);

@@ -509,15 +509,7 @@ void CIoViewTrend::OnShowDataTimeRangeChanged(T_MerchNodeUserData* pData)
 void CIoViewTrend::MoveCross(int iIndex)
 {
   m_pRegionMain->SetCrossIndex(iIndex);
-  CChartCurve* main = m_pRegionMain->GetMainCurve();
-  int x = 0;
-  if (main && iIndex >= 0 && main->NodeIndexToX(iIndex, x)) {
-    m_pRegionMain->RegionToClientX(x);
-    m_pRegionMain->FlushChartBuffer(TRUE);
-    CClientDC dc(this);
-    m_pRegionMain->DrawCross(&dc, x, -1, 2);
-    m_pRegionMain->FlushScreenBuffer();
-  }
+  if (iIndex >= 0) ShowKeyboardCross(iIndex);
 }
 
 void CIoViewTrend::OnKeyHome()

@@ -198,6 +198,8 @@ public:
 
   // ---- IChartViewHost ----
   BOOL GetTitleLimitPrices(float& fUpper, float& fLower) const override;
+  // The minute under the cross, "%02d:%02d" as the data window shows it.
+  CString GetCrossTimeText(const CNodeData& node) const override;
   BOOL GetRegionLeadingTitle(const CChartRegion* pRegion, CString& text) const override;
 
   // ---- CRegionViewParam ----

@@ -257,7 +257,7 @@ BOOL CIoViewTrend::PreTranslateMessage(MSG* pMsg)
       }
       return TRUE;
     }
-    if (key == VK_F8) {
+    if (key == VK_F8 && !platform::IsAnyModifierDown()) {
       PostMessage(WM_COMMAND, KCmdTickChart, 0);
       return TRUE;
     }

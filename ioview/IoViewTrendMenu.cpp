@@ -77,7 +77,7 @@ void CIoViewTrend::RegisterTrendMenu416()
     popup.AppendMenu(MF_STRING, 46051, t(L"IoViewTrend_menu_46051", L"分时区间统计"));
     CMenu overlay;
     overlay.CreatePopupMenu();
-    overlay.AppendMenu(MF_STRING, 46003, t(L"IoViewTrend_menu_46003", L"添加指定品种  CTRL+O"));
+    overlay.AppendMenu(MF_STRING, 46003, t(L"IoViewTrend_menu_46003", L"添加指定品种  SHIFT+O"));
     overlay.AppendMenu(MF_STRING, 46004, t(L"IoViewTrend_menu_46004", L"自动叠加大盘"));
     overlay.AppendMenu(MF_SEPARATOR, 0, L"");
     overlay.AppendMenu(MF_STRING, 46005, t(L"IoViewTrend_menu_46005", L"删除所有叠加  CTRL+G"));
@@ -214,6 +214,7 @@ void CIoViewTrend::OnRegionRButtonDown(CChartRegion* pRegion, CChartCurve* pCurv
   }
   CPoint pt(x, y);
   ClientToScreen(&pt);
+  BeforeMenu();
   CWnd* indexOwner = AfxGetMainWnd() ? AfxGetMainWnd() : this;
   if (IsIndexMenuRegion(number) && pRegion->GetCurveCount() > 0 && GetIndexOfCurve(pRegion->GetCurve(0))) {
     m_pCurvePick = pRegion->GetCurve(0);
@@ -542,6 +543,13 @@ void CIoViewTrend::SetChartRect(CRect* pRect) { SetFlushExcludeRect(TRUE, pRect)
 CString CIoViewTrend::GetNodeTimeText(const CNodeData& node)
 {
   return Time2AxisString(CGmtTime(node.m_iID), ENTIMinute, false, true);
+}
+
+CString CIoViewTrend::GetCrossTimeText(const CNodeData& node) const
+{
+  if (node.m_iID <= 0) return CString();
+  const CGmtTime t(node.m_iID);
+  return CString::Formatted(L"%02d:%02d", t.GetHour(), t.GetMinute());
 }
 
 CString CIoViewTrend::FormatValue(float fValue, int nAdjust, BOOL bUseViewDecimals)

@@ -16,7 +16,9 @@
 
 #include "common/CommonUtil.h"
 #include "controls/BiSplitterWnd.h"
+#include "controls/WebBrowser.h"
 #include "controls/tabs/TabSplitWnd.h"
+#include "ioview/CfmManager.h"
 #include "ioview/FaceScheme.h"
 #include "ioview/IoViewBase.h"
 #include "ioview/IoViewMainFrame.h"
@@ -36,6 +38,25 @@ namespace {
 // The group id of the most recently constructed page, as a number: never read through a page pointer.
 int g_iLastConstructedGroupId = 1;
 
+// A page behind a maximised page is not shown: its web browsers draw nothing until it comes forward (their
+// engine would go on rendering a page nobody sees).
+void ShowWebBrowsersOf(CWnd* page, bool bShown)
+{
+  QWidget* widget = page ? page->GetWidget() : nullptr;
+  if (!widget) return;
+  for (QWidget* child : widget->findChildren<QWidget*>())
+    if (auto* browser = dynamic_cast<CWebBrowser*>(CWnd::FromWidget(child))) browser->SetShown(bShown);
+}
+
+// Every page of the frame, with the page that is active (or becoming so).
+void FollowCoveredPages(CMDIFrameWnd* frame, CWnd* active)
+{
+  if (!frame) return;
+  auto* activePage = dynamic_cast<CMPIChildFrame*>(active);
+  const bool covering = activePage && activePage->IsMaximizedPage();
+  for (CWnd* page : frame->GetPages()) ShowWebBrowsersOf(page, !covering || page == active);
+}
+
 constexpr UINT_PTR KTimerIdRelayout = 123458;
 constexpr UINT UM_ChildFrame_MaxRestore = 0x0C37;
 constexpr UINT UM_ChildFrame_MinRestore = 0x0C38;
@@ -44,6 +65,13 @@ constexpr DWORD KPaneStyle = 64;
 // Hover and press states of the caption buttons 0 minimise, 1 maximise, 2 close.
 int kHoverStateOf(int button) { return button == 0 ? 2 : button == 1 ? 1 : 3; }
 int kPressStateOf(int button) { return button == 0 ? 7 : button == 1 ? 6 : 8; }
+
+// The frame's free view group for a new tab (0, no group, without a frame).
+int NextFreeViewGroup()
+{
+  IIoViewMainFrame* frame = GetIoViewMainFrame();
+  return frame ? frame->GetNextFreeViewGroup() : 0;
+}
 
 bool Named(const TiXmlElement* pElement, const char* name)
 {
@@ -137,12 +165,18 @@ int CMPIChildFrame::GetLastConstructedGroupId() { return g_iLastConstructedGroup
 int CMPIChildFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
   if (CMDIChildWnd::OnCreate(lpCreateStruct) == -1) return -1;
+  // The application is asked (it warns when every group is taken), but a new page starts in group 1: its
+  // views follow the merchandise the first group shows until the page file says otherwise.
+  NextFreeViewGroup();
   m_iGroupId = 1;
   return 0;
 }
 
 void CMPIChildFrame::OnDestroy()
 {
+  // A page closed before it settled came back all the same.
+  if (IsSettling()) CCfmManager::Instance().OpenGuard().Settled(m_StrSettlingFile);
+  m_StrSettlingFile.Empty();
   if (CFaceScheme* store = CFaceScheme::Instance()) store->RemoveChildFrameFace(this);
   m_pActiveView = nullptr;
   m_pLoadedActiveView = nullptr;
@@ -152,7 +186,10 @@ void CMPIChildFrame::OnDestroy()
 void CMPIChildFrame::OnSize(UINT nType, int cx, int cy)
 {
   // The size type is the page area's: a maximised page stays maximised however often the area resizes it.
+  const BOOL wasMaximized = m_bMaximized;
   m_bMaximized = nType == SIZE_MAXIMIZED;
+  if (m_bMaximized != wasMaximized && GetMDIFrame() && GetMDIFrame()->MDIGetActive() == this)
+    FollowCoveredPages(GetMDIFrame(), this);
   // Only the two top corners are rounded (4 x 4 ellipses); a maximised page is a plain rectangle.
   // The page area's frame around the page takes the same region, so the area shows in the cut corners. The
   // frame drops its region whenever it is resized, after the page heard of the size: it gets it once that
@@ -187,6 +224,12 @@ void CMPIChildFrame::StartRelayoutTimer()
   if (m_hWnd) SetTimer(KTimerIdRelayout, 20, nullptr);
 }
 
+void CMPIChildFrame::WatchSettling(const CString& StrPagePath)
+{
+  m_StrSettlingFile = StrPagePath;
+  if (m_hWnd && IsSettling()) SetTimer(KTimerIdSettled, KSettleMs, nullptr);
+}
+
 void CMPIChildFrame::OnTimer(UINT_PTR nIDEvent)
 {
   if (nIDEvent == KTimerIdRelayout)
@@ -194,6 +237,12 @@ void CMPIChildFrame::OnTimer(UINT_PTR nIDEvent)
     KillTimer(KTimerIdRelayout);
     for (CWnd* child : Children(this))
       if (auto* split = dynamic_cast<CBiSplitterWnd*>(child)) split->RecalcLayout();
+  }
+  if (nIDEvent == KTimerIdSettled)
+  {
+    KillTimer(KTimerIdSettled);
+    if (IsSettling()) CCfmManager::Instance().OpenGuard().Settled(m_StrSettlingFile);
+    m_StrSettlingFile.Empty();
   }
   CMDIChildWnd::OnTimer(nIDEvent);
 }
@@ -349,6 +398,11 @@ void CMPIChildFrame::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDe
 {
   CMDIChildWnd::OnMDIActivate(bActivate, pActivateWnd, pDeactivateWnd);
   m_bNcActive = bActivate;
+  // The frame's lock mode is the active page's: its views of one group follow one merchandise from the
+  // moment it comes up, not only once the tool bar's idle pass has looked.
+  if (bActivate)
+    if (IIoViewMainFrame* frame = GetIoViewMainFrame()) frame->SetLockMode(m_bMorvexLock);
+  FollowCoveredPages(GetMDIFrame(), bActivate ? this : pActivateWnd);
   if (m_pActiveView) m_pActiveView->OnActivateView(bActivate);
   Invalidate(FALSE);
 }
@@ -474,9 +528,44 @@ CTavrinView* CMPIChildFrame::MakeMainView(CWnd* pParent, UINT nID)
   return view;
 }
 
+namespace {
+
+bool IsLayoutMenuItem(CMenu* pMenu, int iPos)
+{
+  const UINT id = pMenu->GetMenuItemID(iPos);
+  if (id == 32779 || id == 34012 || id == 34013) return true;
+  if (id != (UINT)-1) return false;
+  CString text;
+  pMenu->GetMenuString((UINT)iPos, text, MF_BYPOSITION);
+  text.Trim();
+  return text == L"分割窗口" || text == L"插入内容";
+}
+
+// Deletes the items at the positions, the last first (the owner-drawn menu drops their records too).
+void DeleteMenuPositions(CMenu* pMenu, const std::vector<UINT>& positions)
+{
+  auto* owner = dynamic_cast<CNewMenu*>(pMenu);
+  for (auto it = positions.rbegin(); it != positions.rend(); ++it)
+  {
+    if (owner)
+      owner->DeleteMenu(*it, MF_BYPOSITION);
+    else
+      pMenu->DeleteMenu(*it, MF_BYPOSITION);
+  }
+}
+
+}  // namespace
+
 int CMPIChildFrame::RemoveLayoutMenuItems(CMenu* pMenu)
 {
   if (!pMenu || !pMenu->GetSafeHmenu()) return 0;
+  // The owner-drawn menu removes an item's record by its position: one record per item in menu order first.
+  if (auto* owner = dynamic_cast<CNewMenu*>(pMenu)) owner->SyncItemData();
+  std::vector<UINT> layout;
+  for (int i = 0; i < pMenu->GetMenuItemCount(); ++i)
+    if (IsLayoutMenuItem(pMenu, i)) layout.push_back((UINT)i);
+  DeleteMenuPositions(pMenu, layout);
+
   std::vector<UINT> positions;
   bool previousSeparator = false;
   const int count = pMenu->GetMenuItemCount();
@@ -490,15 +579,8 @@ int CMPIChildFrame::RemoveLayoutMenuItems(CMenu* pMenu)
     if (separator && (i == 0 || previousSeparator)) positions.push_back((UINT)i);
     previousSeparator = separator;
   }
-  auto* owner = dynamic_cast<CNewMenu*>(pMenu);
-  for (auto it = positions.rbegin(); it != positions.rend(); ++it)
-  {
-    if (owner)
-      owner->DeleteMenu(*it, MF_BYPOSITION);
-    else
-      pMenu->DeleteMenu(*it, MF_BYPOSITION);
-  }
-  return (int)positions.size();
+  DeleteMenuPositions(pMenu, positions);
+  return (int)(layout.size() + positions.size());
 }
 
 CTavrinView* CMPIChildFrame::FindFirstMainView(CWnd* pFrom)
@@ -595,8 +677,11 @@ CTavrinView* CMPIChildFrame::InsertViewToLayout(CWnd* pView, int iType, double d
     if (auto* tabs = dynamic_cast<CTabSplitWnd*>(ancestor))
     {
       const int n = tabs->m_wndTab.GetTabCount();
+      const int group = NextFreeViewGroup();
       tabs->m_wndTab.AddTab(caption, caption, caption);
-      tabs->AddGroupId(n + 1 <= 16 ? n + 1 : 0);
+      tabs->AddGroupId(group);
+      // The new tab's container is made in the tab's own group.
+      tabs->SetCurrentGroupId(group);
       CTavrinView* added = MakeMainView(tabs, (UINT)n + 1);
       if (!added) return nullptr;
       const int m = tabs->m_wndTab.GetTabCount();
@@ -606,7 +691,8 @@ CTavrinView* CMPIChildFrame::InsertViewToLayout(CWnd* pView, int iType, double d
       SetActiveMainView(added);
       return added;
     }
-    // The page's root becomes the first tab of a new tabbed splitter.
+    // The page's root becomes the first tab of a new tabbed splitter; the new tab gets a group of its own.
+    const int group = NextFreeViewGroup();
     CTavrinView* active = m_pActiveView ? m_pActiveView : view;
     auto* tabs = new CTabSplitWnd;
     tabs->SetAutoDelete(TRUE);
@@ -623,7 +709,8 @@ CTavrinView* CMPIChildFrame::InsertViewToLayout(CWnd* pView, int iType, double d
     tabs->m_wndTab.AddTab(caption, caption, caption);
     tabs->SaveActiveView(0, active);
     tabs->AddGroupId(m_iGroupId);
-    tabs->AddGroupId(m_iGroupId + 1 <= 16 ? m_iGroupId + 1 : 0);
+    tabs->AddGroupId(group);
+    tabs->SetCurrentGroupId(group);
     top->SetParent(tabs);
     CTavrinView* added = MakeMainView(tabs, 2);
     if (!added) return nullptr;
@@ -631,6 +718,7 @@ CTavrinView* CMPIChildFrame::InsertViewToLayout(CWnd* pView, int iType, double d
     tabs->SaveActiveView(1, added);
     tabs->SwitchToTab(0);
     tabs->m_wndTab.SetCurtab(0);
+    tabs->SetCurrentGroupId(m_iGroupId);
     CMDIChildWnd::RecalcLayout(TRUE);
     tabs->RecalcLayout();
     return added;

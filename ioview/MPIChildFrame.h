@@ -83,9 +83,12 @@ public:
   void ClearFixedTitle() { m_bFixedTitle = FALSE; }
   int GetGroupId() const override { return m_iGroupId; }
   void SetGroupId(int iGroupId) override;
-  // A page has no split lock of its own: the lock is always off and setting it changes nothing.
-  BOOL IsLockSplit() const { return FALSE; }
-  void SetLockSplit(BOOL) {}
+  // The split lock (off for a new page; the frame's 35166 "锁定页面设置" inverts it unless the page's record
+  // fixes it): while it is on the user does not change the page's layout, so the frame disables its split and
+  // close-pane commands and the views leave the layout entries out of their menus. The page's element does
+  // not keep it.
+  BOOL IsLockSplit() const { return m_bLockSplit; }
+  void SetLockSplit(BOOL bLock) { m_bLockSplit = bLock ? TRUE : FALSE; }
   void SetMorvexLock(BOOL bLock) { m_bMorvexLock = bLock; }
   BOOL GetMorvexLock() const { return m_bMorvexLock; }
   const CString& GetCfmName() const { return m_StrCfmName; }
@@ -115,8 +118,9 @@ public:
   CTavrinView* InsertViewToLayout(CWnd* pView, int iType, double dRatio);
   // Removes a main view's pane; 0 when nothing was removed.
   int DelIoViewFromLayout(CWnd* pView) override;
-  // Tidies a view's context menu before it shows: separators that open the menu or follow another
-  // separator go (the split lock that would remove the layout items is never on). The number removed.
+  // A view's context menu on a page whose split is locked: the layout entries go (版面布局 32779, 关闭窗口 34012,
+  // 关闭内容 34013 and the popups "分割窗口" and "插入内容"), then the separators that open the menu or follow
+  // another separator. The number of items removed.
   static int RemoveLayoutMenuItems(CMenu* pMenu);
   // The first main view in the page's window tree (depth first), or null.
   CTavrinView* FindFirstMainView(CWnd* pFrom = nullptr);
@@ -133,6 +137,12 @@ public:
 
   // Lays the page's two-pane splitters out again 20 ms from now (timer 123458), once the page has settled.
   void StartRelayoutTimer();
+  // The page was opened from this file under the watch of the page manager's CPageOpenGuard: once it has
+  // been shown for a while (timer 123459), or when it closes sooner, the watch ends.
+  void WatchSettling(const CString& StrPagePath);
+  bool IsSettling() const { return !m_StrSettlingFile.IsEmpty(); }
+  static constexpr UINT_PTR KTimerIdSettled = 123459;
+  static constexpr UINT KSettleMs = 5000;
 
   // ---- the element ----
   CString ToXml(int iZIndex);
@@ -196,6 +206,7 @@ private:
   BOOL m_bZoomed = FALSE;
   BOOL m_bNcActive = FALSE;
   BOOL m_bMorvexLock = FALSE;
+  BOOL m_bLockSplit = FALSE;
   BOOL m_bOwnText = FALSE;
   CString m_StrWindowText;
   CString m_StrCfmName;
@@ -207,6 +218,7 @@ private:
   std::vector<CBiSplitterWnd*> m_aBiSplitters;  // not owned
   CTavrinView* m_pActiveView = nullptr;         // not owned
   CTavrinView* m_pLoadedActiveView = nullptr;   // not owned
+  CString m_StrSettlingFile;  // the page file whose opening is still watched (WatchSettling)
   // The program's page pictures (null when one could not be had: that part is drawn without it).
   std::unique_ptr<Gdiplus::Image> m_pImgButtons;
   std::unique_ptr<Gdiplus::Image> m_pImgFrameActive;

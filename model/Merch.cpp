@@ -68,6 +68,11 @@ bool CMerch::IsDayOpen(CGmtTime t) const
 
 bool CMerch::IsDayOpenForQuote(CGmtTime t) const { return !m_pRealtimePrice || IsDayOpen(t); }
 
+int CMerch::GetVolumeUnit() const
+{
+  return m_pMarket != nullptr && m_pMarket->m_iVolScale > 1 ? m_pMarket->m_iVolScale : 1;
+}
+
 namespace {
 
 int64_t MinuteOf(int64_t seconds) { return seconds - ((seconds % 60) + 60) % 60; }

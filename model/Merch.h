@@ -66,6 +66,9 @@ public:
   bool IsDayOpen(CGmtTime t) const;
   // True at once while there is no quote; otherwise IsDayOpen.
   bool IsDayOpenForQuote(CGmtTime t) const;
+  // The market's volume unit (shares per trading unit); 1 without a market or a unit. Servers send volumes in
+  // shares; the model keeps them divided by this unit, as the terminal shows them.
+  int GetVolumeUnit() const;
 
   // Applies a trend-index answer (several points) or push (one point) to m_aTrendIndexs.
   bool UpdateTrendIndex(const CArray<T_MerchTrendIndex, const T_MerchTrendIndex&>& points);

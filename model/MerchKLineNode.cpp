@@ -34,11 +34,17 @@ int MinutesOf(E_KLineTypeBase kind)
   }
 }
 
-// Adds one trade's volume and amount to the current bar and follows the close.
-void ExtendBar(CKLine& bar, const CRealtimePrice& q, float tradeVolume)
+// The average a bar of the current day takes from a quote: the settlement where the quote carries one (the
+// futures' bars hold it there), else the day's average price so far, which is what the servers' minute and
+// day bars hold for merchandise without a settlement. Zero only when the quote has neither.
+float QuoteBarAverage(const CRealtimePrice& q) { return q.m_fPriceSettle != 0 ? q.m_fPriceSettle : q.m_fPriceAvg; }
+
+// Adds one trade's volume and amount to the current bar and follows the close. A bar longer than the day (a
+// month) keeps its own average unless the quote brings a settlement: the day's average is not the month's.
+void ExtendBar(CKLine& bar, const CRealtimePrice& q, float tradeVolume, bool longerThanDay)
 {
   bar.m_fPriceClose = q.m_fPriceNew;
-  bar.m_fPriceAvg = q.m_fPriceSettle;
+  if (!longerThanDay || q.m_fPriceSettle != 0) bar.m_fPriceAvg = QuoteBarAverage(q);
   if (bar.m_fPriceClose > bar.m_fPriceHigh) bar.m_fPriceHigh = bar.m_fPriceClose;
   if (bar.m_fPriceClose < bar.m_fPriceLow) bar.m_fPriceLow = bar.m_fPriceClose;
   bar.m_fVolume += tradeVolume;
@@ -54,7 +60,7 @@ CKLine DayBarFromQuote(CGmtTime date, const CRealtimePrice& q)
   bar.m_fPriceClose = q.m_fPriceNew;
   bar.m_fPriceHigh = q.m_fPriceHigh;
   bar.m_fPriceLow = q.m_fPriceLow;
-  bar.m_fPriceAvg = q.m_fPriceSettle;
+  bar.m_fPriceAvg = QuoteBarAverage(q);
   bar.m_fHold = q.m_fHold;
   bar.m_fVolume = q.m_fVolumeTotal;
   bar.m_fAmount = q.m_fAmount;
@@ -104,7 +110,7 @@ bool CMerchKLineNode::UpdateByRealtimePrice(int timeInit, const COpenCloseTimeAr
       if (count > 0) {
         const CGmtTime lastTime = m_aKLines[count - 1].m_TimeCurrent;
         if (lastTime >= barStart && lastTime <= barEnd) {
-          ExtendBar(m_aKLines[count - 1], q, TakeTradeVolume(q));
+          ExtendBar(m_aKLines[count - 1], q, TakeTradeVolume(q), false);
           break;
         }
         if (!(lastTime < t)) return false;
@@ -113,7 +119,7 @@ bool CMerchKLineNode::UpdateByRealtimePrice(int timeInit, const COpenCloseTimeAr
       bar.m_TimeCurrent = barStart;
       TruncateToMinute(bar.m_TimeCurrent);
       bar.m_fPriceOpen = bar.m_fPriceClose = bar.m_fPriceHigh = bar.m_fPriceLow = q.m_fPriceNew;
-      bar.m_fPriceAvg = q.m_fPriceSettle;
+      bar.m_fPriceAvg = QuoteBarAverage(q);
       bar.m_fHold = q.m_fHold;
       bar.m_fVolume = TakeTradeVolume(q);
       bar.m_fAmount = bar.m_fVolume * q.m_fPriceNew;
@@ -138,7 +144,7 @@ bool CMerchKLineNode::UpdateByRealtimePrice(int timeInit, const COpenCloseTimeAr
       CGmtTime dayStart, dayEnd, open, close;
       if (!GetTradeDayWindow(timeInit, sessions, t, dayStart, dayEnd, open, close)) return false;
       if (count > 0 && IsSameMonth(m_aKLines[count - 1].m_TimeCurrent, close)) {
-        ExtendBar(m_aKLines[count - 1], q, TakeTradeVolume(q));
+        ExtendBar(m_aKLines[count - 1], q, TakeTradeVolume(q), true);
       } else if (count == 0 || m_aKLines[count - 1].m_TimeCurrent < t) {
         TakeTradeVolume(q);  // the bar takes the day's totals; later quotes add their trades
         m_aKLines.Add(DayBarFromQuote(DateOf(close), q));

@@ -345,7 +345,16 @@ void CDlgTradeBid::FollowActiveView()
     return;
   }
   const T_TradeHostHooks& hooks = GetTradeHostHooks();
-  CMerch* merch = hooks.GetActiveViewMerch ? hooks.GetActiveViewMerch(true) : nullptr;
+  if (!hooks.GetActiveViewMerch)
+    return;
+  // A merchandise the active view has changed to is taken wherever the focus is: the keyboard wizard, the
+  // tool bars and the dialogs that show a merchandise keep it out of the page, and an order must never go
+  // to the stock shown before. While the view's merchandise stays, only a focus in the active page takes
+  // it back (after the form was given another one from its own lists, say).
+  CMerch* shown = hooks.GetActiveViewMerch(false);
+  const bool changed = shown != m_pLastViewMerch;
+  m_pLastViewMerch = shown;
+  CMerch* merch = changed ? shown : hooks.GetActiveViewMerch(true);
   if (merch && merch != m_pMerch && !merch->GetSecondCode().IsEmpty())
     SetMerch(merch);
   else if (merch && merch == m_pMerch && m_bRefreshPending)
@@ -699,9 +708,8 @@ void CDlgTradeBid::OnTimer(UINT_PTR nIDEvent)
   CDialog::OnTimer(nIDEvent);
 }
 
-void CDlgTradeBid::OnDestroy()
+void CDlgTradeBid::StopWatchingHub()
 {
-  CDialog::OnDestroy();
   if (m_pViewData)
   {
     m_pViewData->RemoveViewDataListner(this);
@@ -709,6 +717,19 @@ void CDlgTradeBid::OnDestroy()
       m_pViewData->RemoveExtraAttend(CSmartAttendMerch(m_pMerch, KAttendKindPrice));
   }
   m_pViewData = nullptr;
+}
+
+void CDlgTradeBid::LeaveViewData()
+{
+  StopWatchingHub();
+  // The merchandise belongs to the hub's model, which goes with it.
+  m_pMerch = nullptr;
+}
+
+void CDlgTradeBid::OnDestroy()
+{
+  CDialog::OnDestroy();
+  StopWatchingHub();
   if (m_pTradeBid)
     m_pTradeBid->UnregisterNotify(this);
   m_pTradeBid = nullptr;
@@ -941,6 +962,61 @@ bool CDlgTradeBid::ValidateInput()
   return false;
 }
 
+bool CDlgTradeBid::CheckGridAndLot(bool buy)
+{
+  if (!m_pMerch)
+    return true;  // the fill refuses it
+  const auto refuse = [&](const CString& text, CEdit& box) {
+    ::MessageBox(m_hWnd, text, BidText(L"DlgTradeBid_1242_1", L"错误"), MB_ICONERROR);
+    box.SetFocus();
+    return false;
+  };
+  CString typed;
+  m_PriceEdit.GetWindowText(typed);
+  // A typed price as typed (a float would blur its last digit); the counter price as the book has it.
+  double price = 0;
+  float counter = 0;
+  if (typed.IsEmpty() && GetOrderPrice(buy, counter))
+    price = counter;
+  else if (!typed.IsEmpty())
+    ParseWholeDouble(typed, price);
+  if (price > 0)
+  {
+    double below = price, above = price;
+    int onGrid = -1;
+    if (m_pViewData && !m_pMerch->GetSpreadTableCode().IsEmpty())
+      onGrid = m_pViewData->GetSpreadTables().CheckPriceGrid(m_pMerch->m_iMarketId, m_pMerch->GetSpreadTableCode(),
+                                                             price, below, above);
+    if (onGrid < 0)
+      onGrid = IsOnPriceGrid(price, 0, std::pow(10.0, -Decimals()), below, above) ? 1 : 0;
+    if (onGrid == 0)
+    {
+      CString text;
+      text.Format(BidText(L"DlgTradeBid_PriceOffGrid", L"委托价格 %s 不在最小变动价位上 (此价位单位:%s)，\r\n可改为 %s 或 %s。")
+                      .GetString(),
+                  (typed.IsEmpty() ? FormatPrice((float)price) : typed).GetString(),
+                  FloatToString((float)(above - below), Decimals(), FALSE, FALSE, FALSE).GetString(),
+                  FormatPrice((float)below).GetString(), FormatPrice((float)above).GetString());
+      return refuse(text, m_PriceEdit);
+    }
+  }
+  int quantity = 0;
+  const int lot = GetTradingUnit();
+  if (ReadQuantity(quantity) && lot > 1 && quantity % lot != 0)
+  {
+    const int fewer = quantity / lot * lot;
+    CString text;
+    if (fewer > 0)
+      text.Format(BidText(L"DlgTradeBid_OddLot", L"委托数量 %d 不是整手 (每手 %d)，\r\n可改为 %d 或 %d。").GetString(), quantity, lot,
+                  fewer, fewer + lot);
+    else
+      text.Format(BidText(L"DlgTradeBid_OddLotBelowOne", L"委托数量 %d 不足一手 (每手 %d)，\r\n可改为 %d。").GetString(), quantity,
+                  lot, lot);
+    return refuse(text, m_QuantityEdit);
+  }
+  return true;
+}
+
 bool CDlgTradeBid::CheckPriceDeviation(float price)
 {
   if (!m_pMerch || !m_pMerch->m_pRealtimePrice)
@@ -1054,6 +1130,8 @@ void CDlgTradeBid::SendOrder(bool buy)
   if (!ValidateInput())
     return;
   if (!m_pTradeBid)
+    return;
+  if (!CheckGridAndLot(buy))
     return;
   int seq = 0;
   if (m_iMode == KModeNew || m_iMode == KModeClosePosition)

@@ -92,6 +92,10 @@ public:
   explicit CDlgTradeBid(CWnd* pParent = nullptr);
   ~CDlgTradeBid() override;
 
+  // The data hub goes before this form (the document releases its engines before the trading window): the
+  // form stops listening and attending and forgets the hub.
+  void LeaveViewData();
+
   // Binding to the trade container (null unbinds).
   void SetTradeBid(iTradeBid* trade);
   iTradeBid* GetTradeBid() const { return m_pTradeBid; }
@@ -147,6 +151,8 @@ public:
   BOOL OnEraseBkgnd(CDC* pDC) override;
   void OnTimer(UINT_PTR nIDEvent) override;
   void OnDestroy() override;
+  // Leaves the hub's listeners and attends.
+  void StopWatchingHub();
 
   // CViewDataListner
   void OnRealtimePriceUpdate(const CRealtimePrice* price, int serial, int commId) override;
@@ -193,6 +199,10 @@ private:
   void EnableByMode(bool enable);
   void SetBusy(int value);
   bool ValidateInput();
+  // The exchange refuses a price off its tick grid (the spread table, else the price decimals: 0.01 for A
+  // shares, a futures contract's price unit) and a quantity that is not a whole number of lots: both are
+  // refused here with the nearest valid values, before anything is sent.
+  bool CheckGridAndLot(bool buy);
   bool CheckPriceDeviation(float price);
   bool FillEntrustRequest(bool buy);
   bool FillModifyRequest(bool buy);
@@ -222,6 +232,7 @@ private:
 
   int m_iLock = 0;
   CMerch* m_pMerch = nullptr;
+  CMerch* m_pLastViewMerch = nullptr;  // the active view's merchandise at the last idle pass; only compared
   CViewData* m_pViewData = nullptr;
   bool m_bRefreshPending = false;
   iTradeBid* m_pTradeBid = nullptr;

@@ -15,6 +15,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/gui/Button.h"
@@ -176,7 +177,7 @@ public:
   void OnRspQueryFundInfo(const T_OrdrixRspStatus*, const T_OrdrixFundInfoRow*) override { FillFundInfo(); }
   void OnRspEntrust(const T_OrdrixRspStatus*, const T_OrdrixEntrustNo*) override {}
   void OnRspCancelEntrust(const T_OrdrixRspStatus* status, const T_OrdrixResultText* result) override;
-  void OnRspQueryEntrusts(const T_OrdrixRspStatus*, const T_OrdrixEntrustRow*) override { FillEntrusts(); }
+  void OnRspQueryEntrusts(const T_OrdrixRspStatus*, const T_OrdrixEntrustRow*) override;
   void OnRspQueryDeals(const T_OrdrixRspStatus*, const T_OrdrixDealRow*) override { FillDeals(); }
   void OnRspQueryHistoryDeals(const T_OrdrixRspStatus*, const T_OrdrixHistoryDealRow*) override {}
   void OnRspQueryPositions(const T_OrdrixRspStatus*, const T_OrdrixPositionRow*) override { FillPositions(); }
@@ -197,6 +198,9 @@ private:
   void SendEntrustsQuery();
   void ClearPasswordEdits();
   void ShowInputError(const CString& text);
+  // An order of this session the gateway has turned into 废单 since the last order list is told once, with
+  // the reason the gateway gives in its remark.
+  void TellRejectedOrders();
 
   std::vector<T_QueryTab> m_aTabs;  // pages 0..3
   std::vector<std::pair<T_AccountInfoItem, T_AccountInfoItem>> m_aAccountItems;
@@ -219,6 +223,10 @@ private:
   std::vector<std::unique_ptr<CXScrollBar>> m_aBars;  // horizontal, vertical per grid
   iTradeBid* m_pTradeBid = nullptr;
   std::map<int, T_OrdrixCancelEntrustReq> m_mapPendingCancels;
+  // The status of every order of the session's last order list, by entrust_no; the first list after a login
+  // only fills it (what was refused before is not news).
+  std::map<std::wstring, std::wstring> m_mapOrderStatuses;
+  bool m_bOrderStatusesKnown = false;
   // A change request is being sent: a second click does nothing.
   bool m_bChangingPassword = false;
 };

@@ -80,6 +80,11 @@ CTradeContainerWnd::~CTradeContainerWnd()
     DestroyWindow();
 }
 
+void CTradeContainerWnd::LeaveViewData()
+{
+  if (CDlgTradeBid* bid = GetBidDialog()) bid->LeaveViewData();
+}
+
 BOOL CTradeContainerWnd::Create(LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
   static LPCTSTR className = AfxRegisterWndClass(CS_DBLCLKS, nullptr, (void*)(COLOR_WINDOW + 1), nullptr);
@@ -126,8 +131,9 @@ void CTradeContainerWnd::MakeButtons()
 {
   m_pBtnMaximize = std::make_unique<CWndRectButton>(this, this, KIdMaximizeButton, L'1', L"最大化");
   m_pBtnMinimize = std::make_unique<CWndRectButton>(this, this, KIdMinimizeButton, L'0', L"最小化");
+  m_pBtnClose = std::make_unique<CWndRectButton>(this, this, KIdCloseButton, L'r', L"退出交易");
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
-  for (CWndRectButton* button : {m_pBtnMaximize.get(), m_pBtnMinimize.get()}) {
+  for (CWndRectButton* button : {m_pBtnMaximize.get(), m_pBtnMinimize.get(), m_pBtnClose.get()}) {
     button->SetDrawStyle(1);
     button->ApplyStateColorKeys(ERBC_Background, 0, face, CString());
     button->ApplyStateColorKeys(ERBC_Background, 1, face, CString());
@@ -139,6 +145,7 @@ void CTradeContainerWnd::GetButtons(CRectButtonArray& arr)
   arr.RemoveAll();
   arr.Add(m_pBtnMaximize.get());
   arr.Add(m_pBtnMinimize.get());
+  arr.Add(m_pBtnClose.get());
 }
 
 void CTradeContainerWnd::RecalcLayout(BOOL bRedraw)
@@ -147,6 +154,7 @@ void CTradeContainerWnd::RecalcLayout(BOOL bRedraw)
   GetClientRect(&client);
   m_pBtnMaximize->SetRect(ButtonRect(0), FALSE);
   m_pBtnMinimize->SetRect(ButtonRect(1), FALSE);
+  m_pBtnClose->SetRect(ButtonRect(2), FALSE);
   if (client.Width() > kButtonStrip)
   {
     CRect page = client;
@@ -181,12 +189,15 @@ BOOL CTradeContainerWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult
 {
   auto* nm = reinterpret_cast<T_RectButtonNotify*>(lParam);
   if (nm && nm->hdr.hwndFrom == m_hWnd && (int)nm->hdr.code == NM_CLICK &&
-      (nm->pButton == m_pBtnMaximize.get() || nm->pButton == m_pBtnMinimize.get()))
+      (nm->pButton == m_pBtnMaximize.get() || nm->pButton == m_pBtnMinimize.get() ||
+       nm->pButton == m_pBtnClose.get()))
   {
     if (nm->wButtonID == KIdMaximizeButton)
       OnMaximizeButton();
     else if (nm->wButtonID == KIdMinimizeButton)
       OnMinimizeButton();
+    else if (nm->wButtonID == KIdCloseButton)
+      OnClosePage();
     if (pResult)
       *pResult = 1;
     return TRUE;
@@ -198,6 +209,7 @@ bool CTradeContainerWnd::OnLanguageChanged()
 {
   m_pBtnMaximize->SetTipText(ContainerText(L"TradeContainerWnd_176_0", L"最大化"));
   m_pBtnMinimize->SetTipText(ContainerText(L"TradeContainerWnd_177_0", L"最小化"));
+  m_pBtnClose->SetTipText(ContainerText(L"TradeContainerWnd_178_0", L"退出交易"));
   if (m_pBidContainer && m_pBidContainer->GetSafeHwnd())
     m_pBidContainer->ReloadTexts();
   return true;

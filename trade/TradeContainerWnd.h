@@ -82,6 +82,10 @@ public:
   CTradeContainerWnd();
   ~CTradeContainerWnd() override;
 
+  // The data hub goes now (the document releases its engines before it deletes this window): the order
+  // form lets go of it.
+  void LeaveViewData();
+
   // Creates the window (class "TradeContainer"). The quote login dialog passes "trade",
   // WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, an empty rectangle, itself and KControlId.
   BOOL Create(LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
@@ -201,12 +205,14 @@ protected:
   void OnDestroy() override;
 
 public:
-  // The two caption buttons, stacked at the right edge: maximise / restore (glyph "1", or "2" while
-  // maximised) and minimise (glyph "0").
+  // The three caption buttons, stacked at the right edge: maximise / restore (glyph "1", or "2" while
+  // maximised), minimise (glyph "0") and the trading logout (glyph "r", OnClosePage: asks, ends the session
+  // and hides the window; the next showing offers the login page).
   void GetButtons(CRectButtonArray& arr) override;
   void RecalcLayout(BOOL bRedraw) override;
   CWndRectButton* GetMaximizeButton() const { return m_pBtnMaximize.get(); }
   CWndRectButton* GetMinimizeButton() const { return m_pBtnMinimize.get(); }
+  CWndRectButton* GetCloseButton() const { return m_pBtnClose.get(); }
 
 private:
   void SwitchPage();
@@ -268,4 +274,5 @@ private:
   char m_szPositionsPositionStr[32];
   std::unique_ptr<CWndRectButton> m_pBtnMaximize;
   std::unique_ptr<CWndRectButton> m_pBtnMinimize;
+  std::unique_ptr<CWndRectButton> m_pBtnClose;
 };

@@ -27,11 +27,15 @@ void AppendCodeLine(CString& out, const CString& code)
   out += Label(L"TradeStructHelper_2_0", L"代号:") + L" " + code + kCodeTail;
 }
 
+CString DirectionText(const char* entrustBs)
+{
+  return std::strcmp(entrustBs, "B") == 0 ? Label(L"TradeStructHelper_4_0", L"买入")
+                                          : Label(L"TradeStructHelper_5_0", L"沽出");
+}
+
 void AppendDirectionLine(CString& out, const char* entrustBs)
 {
-  const bool buy = std::strcmp(entrustBs, "B") == 0;
-  out += Label(L"TradeStructHelper_3_0", L"指令:") + L" " +
-         (buy ? Label(L"TradeStructHelper_4_0", L"买入") : Label(L"TradeStructHelper_5_0", L"沽出")) + L"\r\n";
+  out += Label(L"TradeStructHelper_3_0", L"指令:") + L" " + DirectionText(entrustBs) + L"\r\n";
 }
 
 void AppendPriceLine(CString& out, double price)
@@ -168,13 +172,26 @@ void FormatCancelEntrustText(const T_OrdrixCancelEntrustReq& req, CString& out)
     out += Label(L"TradeStructHelper_12_0", L"指令: 撤单") + L"\r\n";
 }
 
-void FormatEntrustRowText(const T_OrdrixEntrustRow& row, CString& out)
+namespace {
+
+// An existing order; its command line says what is asked of it (the cancel names itself before the side).
+void AppendEntrustRowLines(const T_OrdrixEntrustRow& row, bool cancel, CString& out)
 {
   out.Empty();
   AppendCodeLine(out, FieldToText(row.stock_code));
   AppendLine(out, L"TradeStructHelper_10_0", L"买卖指示:", FieldToText(row.entrust_no));
-  AppendDirectionLine(out, IsBuyEntrustRow(row) ? "B" : "S");
+  const char* side = IsBuyEntrustRow(row) ? "B" : "S";
+  if (cancel)
+    out += Label(L"TradeStructHelper_12_0", L"指令: 撤单") + L" " + DirectionText(side) + L"\r\n";
+  else
+    AppendDirectionLine(out, side);
   AppendPriceLine(out, row.entrust_price);
   const double amount = row.entrust_amount;  // a copy of the packed record's field
   out += Label(L"TradeStructHelper_8_0", L"数量:") + L" " + CString::Formatted(L"%0.f\r\n", amount);
 }
+
+}  // namespace
+
+void FormatEntrustRowText(const T_OrdrixEntrustRow& row, CString& out) { AppendEntrustRowLines(row, false, out); }
+
+void FormatCancelEntrustRowText(const T_OrdrixEntrustRow& row, CString& out) { AppendEntrustRowLines(row, true, out); }

@@ -65,7 +65,10 @@ BOOL CDlgBelongBlock::OnInitDialog()
   m_List.InsertColumn(2, BelongBlockText(L"DlgBelongBlock_7_0", L"股票数"), LVCFMT_CENTER, 55);
   FitLastColumn();
   m_Images.Create(16, 16, ILC_COLOR24 | ILC_MASK, 7, 7);
-  m_Images.Add(platform::LoadIconResource(IDI_BELONG_BLOCK));
+  // The list keeps a picture of its own: the icon loaded for it is the dialog's to free.
+  const HICON icon = platform::LoadIconResource(IDI_BELONG_BLOCK);
+  m_Images.Add(icon);
+  if (icon) DestroyIcon(icon);
   m_List.SetImageList(&m_Images, LVSIL_SMALL);
 
   // The follow tick runs on this thread, as a timer of the window.
@@ -197,6 +200,9 @@ void CDlgBelongBlock::OnClose()
 
 void CDlgBelongBlock::PostNcDestroy()
 {
+  // Every way the window goes (its own close, the frame's end taking its owned windows) lets go of the holder's
+  // pointer before the object goes.
+  if (m_Host.Release) m_Host.Release(this);
   CDialogEx::PostNcDestroy();
   delete this;
 }

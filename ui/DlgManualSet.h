@@ -58,6 +58,7 @@ public:
   // Where the files live (default: the path table; tests set their own).
   void SetServerInfoPath(const CString& path) { m_StrServerInfoPath = path; }
   void SetProxyInfoPath(const CString& path) { m_StrProxyInfoPath = path; }
+  const CString& GetProxyInfoPath() const { return m_StrProxyInfoPath; }
   // The host the proxy test connects to (default "example.com", port 80).
   void SetTestHost(const CString& host, int port = 80)
   {

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "common/Language.h"
+#include "ioview/IoViewMainFrame.h"
+#include "ioview/report/IoViewReport.h"
 #include "platform/gui/CommCtrl.h"
 #include "platform/gui/DataExchange.h"
 #include "platform/gui/Messages.h"
@@ -88,6 +90,11 @@ BOOL CDlgSetMerch::OnInitDialog()
   m_SpinWidth.SetRange(0, 500);
   m_SpinWidth.SetPos(100);
   m_bFilling = false;
+  // Opened for the quote report the user works in: its column set comes first.
+  if (m_StrCurrentName.IsEmpty())
+    if (IIoViewMainFrame* frame = GetIoViewMainFrame())
+      if (auto* report = dynamic_cast<CIoViewReport*>(frame->GetActiveIoView()))
+        m_StrCurrentName = report->GetHeadInfo().m_StrName;
   FillSchemeCombo(m_StrCurrentName);
   m_ListSelected.SetFocus();
   return FALSE;

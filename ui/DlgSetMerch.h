@@ -42,7 +42,8 @@ public:
   explicit CDlgSetMerch(CWnd* pParent = nullptr, CReportScheme* scheme = nullptr);
   ~CDlgSetMerch() override;
 
-  // The scheme to show first (the active report's column set); empty for the default.
+  // The scheme to show first; when empty at opening, the column set of the main frame's active view when that
+  // is a quote report, else the default.
   CString m_StrCurrentName;
 
   BOOL OnInitDialog() override;

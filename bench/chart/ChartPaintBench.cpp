@@ -21,7 +21,7 @@
 #include "chart/IndexDrawer.h"
 #include "chart/MemDCEx.h"
 #include "chart/NodeSequence.h"
-#include "platform/gui/GuiApplication.h"
+#include "bench/common/GuiBenchMain.h"
 #include "platform/gui/Wnd.h"
 
 namespace {
@@ -29,15 +29,6 @@ namespace {
 constexpr int kWidth = 1600;
 constexpr int kHeight = 900;
 constexpr int kNodes = 242;
-
-platform::GuiApplication& App()
-{
-  static int argc = 1;
-  static char name[] = "chart_bench";
-  static char* argv[] = {name, nullptr};
-  static platform::GuiApplication app(argc, argv);
-  return app;
-}
 
 // The least a chart view does for a paint: evenly spaced X-axis nodes, one data set, the default face.
 class CBenchView : public CWnd, public CChartRegionViewParam, public IChartViewHost
@@ -168,7 +159,6 @@ public:
 
 std::unique_ptr<CBenchView> MakeView(bool bThreeRegions = false)
 {
-  App();
   auto view = std::make_unique<CBenchView>();
   view->Build(bThreeRegions);
   view->m_pRoot->SetDrawFlag(CRegion::KDrawAll);
@@ -202,7 +192,6 @@ BENCHMARK(BM_LiveRepaint)->Unit(benchmark::kMicrosecond);
 
 void BM_QPainterPolylineFloor(benchmark::State& state)
 {
-  App();
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   QPolygon polygon(kNodes);
   for (int i = 0; i < kNodes; i++)
@@ -236,7 +225,6 @@ BENCHMARK(BM_CrossMove)->Unit(benchmark::kMicrosecond);
 
 void BM_ImageCopyFloor(benchmark::State& state)
 {
-  App();
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   image.fill(Qt::black);
   for (auto _ : state) {
@@ -247,3 +235,5 @@ void BM_ImageCopyFloor(benchmark::State& state)
 BENCHMARK(BM_ImageCopyFloor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+int main(int argc, char** argv) { return benchgui::Main(argc, argv); }

@@ -16,7 +16,7 @@
 #include <unordered_set>
 
 #include "hub/ViewData.h"
-#include "ioview/IoViewStandIn.h"
+#include "tests/ioview/IoViewStandIn.h"
 #include "model/Breed.h"
 #include "model/Market.h"
 #include "model/Merch.h"

@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "tests/common/GuiTestApp.h"
+#include "bench/common/GuiBenchMain.h"
 #include "tests/starry/StarryTestSupport.h"
 
 namespace {
@@ -42,7 +42,6 @@ struct T_StarryBench
 
 T_StarryBench& Bench()
 {
-  EnsureGuiApplication();
   static auto* bench = new T_StarryBench;
   return *bench;
 }
@@ -130,4 +129,4 @@ BENCHMARK(BM_MouseMoveFloor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return benchgui::Main(argc, argv); }

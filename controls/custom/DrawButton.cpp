@@ -18,7 +18,10 @@ CDrawButton::CDrawButton()
 {
 }
 
-CDrawButton::~CDrawButton() = default;
+CDrawButton::~CDrawButton()
+{
+  if (m_hIcon) DestroyIcon(m_hIcon);
+}
 
 void CDrawButton::SetRect(const CRect& rc)
 {
@@ -33,7 +36,11 @@ void CDrawButton::GetRect(CRect* pRect) const
   if (pRect) pRect->SetRect(m_iLeft, m_iTop, m_iLeft + m_iWidth, m_iTop + m_iHeight);
 }
 
-void CDrawButton::SetIcon(UINT nID) { m_hIcon = platform::LoadIconResource(nID); }
+void CDrawButton::SetIcon(UINT nID)
+{
+  if (m_hIcon) DestroyIcon(m_hIcon);
+  m_hIcon = platform::LoadIconResource(nID);
+}
 
 BOOL CDrawButton::HitTest(int x, int y) const
 {

@@ -28,6 +28,9 @@ public:
 
   CDrawButton();
   ~CDrawButton() override;
+  // The icon has one owner.
+  CDrawButton(const CDrawButton&) = delete;
+  CDrawButton& operator=(const CDrawButton&) = delete;
 
   void SetRect(const CRect& rc);
   void GetRect(CRect* pRect) const;
@@ -69,7 +72,7 @@ public:
   }
   int GetData1() const { return m_iData1; }
   int GetData2() const { return m_iData2; }
-  // The icon resource shown at the top-left (shared, never destroyed).
+  // The icon resource shown at the top-left; the button frees it (and the one before).
   void SetIcon(UINT nID);
   HICON GetIcon() const { return m_hIcon; }
 

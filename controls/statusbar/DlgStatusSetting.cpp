@@ -115,7 +115,9 @@ void CDlgStatusSetting::OnModifyCurrent(int group)
   if (k < 0 || k > 2) return;
   CStatusBarEx::T_StatusMerch& r = m_aRecords[3 * group + k];
   r.m_StrCode = merch->m_StrCode;
-  r.m_StrName = merch->m_StrName.IsEmpty() ? merch->m_StrCode : merch->m_StrName;
+  CString name = merch->m_StrName.IsEmpty() ? merch->m_StrCode : merch->m_StrName;
+  if (AskDisplayName) AskDisplayName(name, this);
+  r.m_StrName = name;
   r.m_iMarketId = merch->m_iMarketId;
   r.m_pMerch = merch;
   FillGroup(group, k);

@@ -164,6 +164,12 @@ void CStatusBarEx::OnLinkReplaced(E_LinkReplaced why)
                 NetworkPaneCorner());
 }
 
+void CStatusBarEx::ShowConnectionNotice(const CString& title, const CString& text, BOOL bWarning)
+{
+  m_StrNetworkTip = text;
+  ShowBalloonAt(title, text, bWarning ? BALLOON_ICON_WARNING : BALLOON_ICON_INFO, NetworkPaneCorner());
+}
+
 void CStatusBarEx::ServerTimeFields(CGmtTime server, BOOL bLocal, tm& fields)
 {
   // The server time is the market's clock; its Greenwich reading lies the market's zone behind. The machine's

@@ -1,5 +1,6 @@
 // The window of the status bar: construction, creation, layout, painting, the tick and the mouse.
 #include "controls/statusbar/StatusBarEx.h"
+#include "ui/DlgInputShowName.h"
 #include "ui/screening/DlgChooseStockVar.h"
 
 #include <algorithm>
@@ -411,6 +412,13 @@ void CStatusBarEx::ShowSettingDialog()
   dlg.ChooseMerch = [](CWnd* parent) -> CMerch* {
     CArray<CMerch*, CMerch*> chosen;
     return CDlgChooseStockVar::ChooseMerchs(chosen, 0, nullptr, parent) && chosen.GetSize() > 0 ? chosen[0] : nullptr;
+  };
+  // The name the ticker shows: the merchandise's own, or what the user types instead.
+  dlg.AskDisplayName = [](CString& name, CWnd*) {
+    return InputShowName(name, GetLanguageText(L"StatusBarEx_1565_0", L"请输入商品显示名称"),
+                         GetLanguageText(L"StatusBarEx_1565_1", L"状态栏商品名称")) == IDOK
+               ? TRUE
+               : FALSE;
   };
   std::array<T_StatusMerch, kTickerCount> defaults = GetDefaultRecords();
   dlg.SetData(m_aRecords, defaults, m_iRotationSeconds);

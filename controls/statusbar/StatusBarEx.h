@@ -195,6 +195,9 @@ public:
     ELRNewsStalled = 1
   };
   void OnLinkReplaced(E_LinkReplaced why);
+  // A notice of another of the program's connections (the data recorder's database): a balloon at the network
+  // pane, with a warning icon while the connection is lost; the tip keeps the text until the next summary.
+  void ShowConnectionNotice(const CString& title, const CString& text, BOOL bWarning);
   void UpdateClockText();
   // The hub's server time as the fields of the market's clock ("本地时间") or of Greenwich time, whatever the
   // machine's zone (the machine's clock on the market's scale while no server time is known); and the text of

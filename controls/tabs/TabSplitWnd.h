@@ -68,6 +68,8 @@ public:
   void AddGroupId(long nGroup);
   void RemoveGroupId(int nTab);
   long GetCurrentGroupId() const { return m_nCurGroup; }
+  // The group the next content made in the window takes (a tab switch sets it to the tab's group).
+  void SetCurrentGroupId(long nGroup) { m_nCurGroup = nGroup; }
   const std::vector<long>& GetGroupIds() const { return m_groupIds; }
   int GetCurTab() const { return m_nCurTab; }
   BOOL IsStripHidden() const { return m_bStripHidden; }

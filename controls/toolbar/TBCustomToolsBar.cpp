@@ -505,8 +505,11 @@ void CTBCustomToolsBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL)
     switch (button->GetID()) {
       case 268:
       case 269:
-        // Without an active view there is nothing to page; a view's container pages freely.
-        button->EnableButton(view ? TRUE : FALSE);
+        // Enabled when the step it posts (46985 back, 46986 forward through the container's views) can move.
+        if (!view)
+          button->EnableButton(FALSE);
+        else if (CIoViewManager* container = view->GetIoViewManager())
+          button->EnableButton(button->GetID() == 268 ? container->CanBackIoView() : container->CanForwardIoView());
         break;
       case 266:
         if (page) button->SetCheck(maximised);

@@ -366,10 +366,8 @@ void CTBWnd::ApplyFeatureStates()
         if (!view) {
           button->EnableButton(FALSE);
         } else if (container) {
-          const int current = container->GetCurTab();
-          const bool next = current < container->GetTabCount() - 1;
-          const bool prev = current > 0;
-          button->EnableButton(button->GetID() == 280 ? next : prev);
+          // Enabled when the step it posts (46985 back, 46986 forward through the container's views) can move.
+          button->EnableButton(button->GetID() == 280 ? container->CanBackIoView() : container->CanForwardIoView());
         }
         break;
       case 278:

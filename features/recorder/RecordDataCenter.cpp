@@ -144,6 +144,11 @@ public:
         if (text) m_pOwner->ShowWarning(*text);
         return 0;
       }
+      case UM_Recorder_Connection: {
+        std::unique_ptr<CString> text((CString*)lParam);
+        m_pOwner->OnConnectionChanged(wParam != 0, text ? *text : CString());
+        return 0;
+      }
       case kRecorderRequestNext: m_pOwner->RequestNext(); return 0;
       default: break;
     }
@@ -455,6 +460,10 @@ void CRecordDataCenter::OnMerchKLineAnswer(int serial, int, const CMmiRespMerchK
   job->m_Merch = T_RecordMerch::Of(*merch);
   job->m_eBase = node.m_eKLineTypeBase;
   job->m_aBars.Copy(node.m_aKLines);
+  // The answer holds the server's volumes in shares; the quotes, ticks and cached bars the later rows come
+  // from are in the market's trading units, so the answer's bars are written in those too.
+  const int volumeUnit = merch->GetVolumeUnit();
+  for (INT_PTR i = 0; i < job->m_aBars.GetSize(); ++i) job->m_aBars[i].DivideVolume(volumeUnit);
   job->m_iSerial = serial;
   job->m_bLoading = true;
   job->m_bInitialLoaded = m_bInitialLoaded;
@@ -493,6 +502,17 @@ void CRecordDataCenter::OnKLinesWritten(long serial, bool loading, bool incomple
     RequestNext();
   }
   if (m_bLoadingEnded && m_iAnswersInWriter == 0) SetInitialLoaded();
+}
+
+const wchar_t* const CRecordDataCenter::kPausedText = L"数据记录暂停: 数据库连接断开, 正在重新连接, 其间的数据恢复后补记";
+const wchar_t* const CRecordDataCenter::kResumedText = L"数据记录恢复: 数据库已重新连接, 暂停期间的数据已补记";
+
+void CRecordDataCenter::OnConnectionChanged(bool resumed, const CString& error)
+{
+  if (!m_bRunning) return;
+  const CString text = resumed ? CString(kResumedText) : CString(kPausedText);
+  m_Log.Write(resumed ? text : text + L" (" + error + L")");
+  if (m_NoticeHandler) m_NoticeHandler(text, resumed);
 }
 
 void CRecordDataCenter::ShowWarning(const CString& text)

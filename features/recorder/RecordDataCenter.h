@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -86,6 +87,12 @@ public:
   void SetDataManager(CAbsDataManager* manager) { m_pManager = manager; }
   // Seconds the writer waits for the server at a connection.
   void SetLoginTimeout(int seconds) { m_iLoginTimeout = seconds; }
+  // Where the user is told that recording paused on a lost connection (resumed false) and that it goes on
+  // (the main frame's status bar); without one the log alone says so.
+  void SetConnectionNoticeHandler(std::function<void(const CString& text, bool resumed)> handler)
+  {
+    m_NoticeHandler = std::move(handler);
+  }
 
   // The main frame's timer 1000.
   void CheckRequestTimeout();
@@ -111,6 +118,9 @@ public:
   bool IsWaitingForPrice() const { return m_bWaitingPrice; }
   long GetOutstandingSerial() const { return m_lOutstanding; }
   int GetWarningsNotShown() const { return m_iWarningsNotShown; }
+  // The status-line texts of a lost connection and of the recording going on after it.
+  static const wchar_t* const kPausedText;
+  static const wchar_t* const kResumedText;
 
 private:
   friend class CRecordDataWnd;
@@ -131,6 +141,9 @@ private:
   void OnOpened(bool opened, const CString& error);
   void OnKLinesWritten(long serial, bool loading, bool incomplete);
   void ShowWarning(const CString& text);
+  // The connection went (resumed false) or the first rows after it were written: told once each through the
+  // notice handler and in the log.
+  void OnConnectionChanged(bool resumed, const CString& error);
 
   CViewData* m_pHub;
   HWND m_hMainWnd;
@@ -138,6 +151,7 @@ private:
   CAbsDataManager* m_pManager = nullptr;
   CString m_StrAppName;
   int m_iLoginTimeout = CDataBase::kDefaultLoginTimeout;
+  std::function<void(const CString& text, bool resumed)> m_NoticeHandler;
 
   CRecordLog m_Log;
   CRecordWriter m_Writer{m_Log};

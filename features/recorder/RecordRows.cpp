@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/Language.h"
 #include "common/NumberFormat.h"
 #include "ioview/tradeflow/TimeSaleTick.h"
 #include "model/KLineCombine.h"
@@ -122,6 +123,18 @@ T_DbRow MakeQuoteRow(const T_RecordMerch& merch, const CRealtimePrice& price)
                  RecordTimeValue(price.m_TimeCurrent.m_Time)};
 }
 
+CString RecordTickProperty(const T_TimeSaleTick& tick)
+{
+  // Opening and closing are what a change of open interest tells; a trade without any (a stock, an index, a
+  // warrant) has only its side, named as the quotes name the sides' volumes.
+  if (tick.m_Tick.m_fHold != 0 || tick.m_fHoldPrev != 0) return tick.m_StrNature;
+  switch (tick.m_Tick.m_iTradeKind) {
+    case 2: return CLanguage::Instance()->GetText(L"IoViewPrice_3258_0", L"外盘");
+    case 1: return CLanguage::Instance()->GetText(L"IoViewPrice_3302_0", L"内盘");
+    default: return L"-";
+  }
+}
+
 T_DbRow MakeTickRow(const T_RecordMerch& merch, const T_TimeSaleTick& tick, const CRealtimePrice* price)
 {
   const int d = merch.m_iDecimals;
@@ -134,7 +147,7 @@ T_DbRow MakeTickRow(const T_RecordMerch& merch, const T_TimeSaleTick& tick, cons
                  price ? NumericValue(price->m_fPriceAvg, d) : T_DbValue::Null(ParamType::Numeric),
                  NumericValue(tick.m_Tick.m_fVolume, d),
                  RecordTextValue(holdText),
-                 RecordTextValue(tick.m_StrNature),
+                 RecordTextValue(RecordTickProperty(tick)),
                  RecordTimeValue(tick.m_Tick.m_TimeCurrent.m_Time)};
 }
 

@@ -68,7 +68,10 @@ extern const wchar_t* const kKLineColumns[13];
 
 // "Report": name, code, the 15 numbers of the quote, time.
 T_DbRow MakeQuoteRow(const T_RecordMerch& merch, const CRealtimePrice& price);
-// "Ticks": the tick's row with its previous hold and nature; the quote's average price (NULL without a quote).
+// The "Ticks" property: the nature (多换, 双开 …) of a trade with open interest, else its side: 外盘 bought at
+// the ask, 内盘 sold at the bid, "-" unknown.
+CString RecordTickProperty(const T_TimeSaleTick& tick);
+// "Ticks": the tick's row with its previous hold and property; the quote's average price (NULL without a quote).
 T_DbRow MakeTickRow(const T_RecordMerch& merch, const T_TimeSaleTick& tick, const CRealtimePrice* price);
 // "KLine<N>": code, name, time, the bar's numbers and its three moving averages.
 T_DbRow MakeKLineRow(const T_RecordMerch& merch, const CKLine& bar, float ma1, float ma2, float ma3);

@@ -234,6 +234,9 @@ unsigned CRecordWriter::Run()
   uint64_t reconnectDelay = 0;
   uint64_t reconnectAt = 0;
   bool noRoomShown = false;
+  // From a lost connection until a job is written again (a reopened link that fails at once is the same
+  // outage).
+  bool outage = false;
   std::unique_ptr<T_RecordJob> job;
   for (;;) {
     if (!job) {
@@ -257,6 +260,10 @@ unsigned CRecordWriter::Run()
     if (StopRequested()) break;
     if (result == ERDone) {
       noRoomShown = false;
+      if (outage) {
+        outage = false;
+        Post(UM_Recorder_Connection, 1, nullptr);
+      }
       if (job->m_eKind == T_RecordJob::EKKLines && m_hTarget) {
         bool refused = false;
         for (const T_TableWrite& w : job->m_aWrites) refused = refused || w.m_iRefused > 0;
@@ -271,6 +278,10 @@ unsigned CRecordWriter::Run()
     ++m_iReconnects;
     if (result == ERLost) {
       m_Log.Write(L"数据库连接断开, 重新连接: " + db.GetLastErrorText());
+      if (!outage) {
+        outage = true;
+        Post(UM_Recorder_Connection, 0, new CString(db.GetLastErrorText()));
+      }
       db.Close();
       m_bConnected = false;
       reconnectAt = platform::TickMilliseconds();

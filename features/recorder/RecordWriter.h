@@ -45,6 +45,9 @@ enum E_RecordWriterMessage : UINT
   // when the server refused some of its rows.
   UM_Recorder_KLinesWritten = WM_APP + 0x3B2,
   UM_Recorder_Warning = WM_APP + 0x3B3,        // lParam heap CString, the box's text (receiver frees)
+  // Once per outage: wParam 0 when the connection is lost (lParam heap CString, the error; receiver frees), 1
+  // when the first job after it has been written (lParam 0).
+  UM_Recorder_Connection = WM_APP + 0x3B5,
 };
 
 constexpr LPARAM kWrittenLoading = 1;

@@ -148,6 +148,8 @@ public:
 
   // The hub the engine listens to and requests through; null: the document's.
   void SetViewData(CViewData* pViewData) { m_pViewData = pViewData; }
+  // The hub the run uses: the one given, else the document's.
+  CViewData* GetViewData() const { return Hub(); }
   void SetNotify(ISelectStockNotify* pNotify) { m_pNotify = pNotify; }
   void SetParam(const T_BssParam& param);
   // Starts a run when none is marked: 1 when it started, 0 when the parameters are not valid (the engine

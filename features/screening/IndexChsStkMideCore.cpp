@@ -172,8 +172,11 @@ void CIndexChsStkMideCore::SetParams(int* count, int mode, const std::vector<CSt
 int CIndexChsStkMideCore::Start()
 {
   CViewData* hub = BindViewData();
-  if (!hub || m_bRunning || !EnsureWindow()) return 0;
-  if (m_iMode != EMFull && m_iMode != EMIncremental && m_iMode != EMCacheOnly) return 0;
+  m_eStartFailure = ESFNoHub;
+  if (!hub || !EnsureWindow()) return 0;
+  m_eStartFailure = ESFBadMode;
+  if (m_bRunning || (m_iMode != EMFull && m_iMode != EMIncremental && m_iMode != EMCacheOnly)) return 0;
+  m_eStartFailure = ESFNone;
   // The worker of a finished run may still be on its way out: it goes before the new run's settings.
   StopWorker();
   ++m_iRun;
@@ -189,7 +192,10 @@ int CIndexChsStkMideCore::Start()
   m_pWorkerStore = hub->GetOfflineDataManager();
   if (m_iMode == EMCacheOnly) {
     CAbsOfflineDataManager* store = m_pWorkerStore;
-    if (!store) return 0;
+    if (!store) {
+      m_eStartFailure = ESFNoLocalBars;
+      return 0;
+    }
     int queued = 0;
     for (CMerch* merch : m_aMerchs) {
       E_KLineTypeBase base;
@@ -213,7 +219,10 @@ int CIndexChsStkMideCore::Start()
       m_Pending.insert(queued++);
       Queue(std::move(entry));
     }
-    if (queued == 0) return 0;
+    if (queued == 0) {
+      m_eStartFailure = ESFNoLocalBars;
+      return 0;
+    }
     m_bRequestsSent = true;
     m_bRunning = true;
     StartWorker();

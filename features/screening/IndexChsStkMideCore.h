@@ -119,8 +119,17 @@ public:
   static int FindBlockMerchs(CViewData* hub, const CString& name, CArray<CMerch*>& out);
   // The window that gets 0x539; when it implements IIndexChsStkOwner, also the owner calls.
   void SetOwner(CWnd* owner);
-  // 1 started, 0 not (no hub, mode outside 0..2, mode 2 without a usable cache).
+  // 1 started, 0 not (no hub, mode outside 0..2, mode 2 without a usable cache); GetStartFailure says which.
   int Start();
+  enum E_StartFailure
+  {
+    ESFNone = 0,
+    ESFNoHub = 1,         // no data hub, or the core's message window could not be made
+    ESFBadMode = 2,       // not one of the three data modes (or a run is on)
+    ESFNoLocalBars = 3,   // "no download" and none of the instruments has K-lines kept from an earlier run
+  };
+  // Why the last Start returned 0; ESFNone after one that started.
+  E_StartFailure GetStartFailure() const { return m_eStartFailure; }
   // Ends the run; the results so far go to the owner. showTimeout: the time-out box afterwards.
   void Stop(bool showTimeout);
   void OnDownloadTimeout() { Stop(true); }
@@ -196,6 +205,7 @@ private:
   void EndReceiving();
 
   CCoreWnd m_Wnd{*this};
+  E_StartFailure m_eStartFailure = ESFNone;
   CWnd* m_pOwner = nullptr;
   CViewData* m_pHub = nullptr;
   int m_iMode = EMIdle;

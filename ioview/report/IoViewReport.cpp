@@ -109,6 +109,9 @@ CIoViewReport::CIoViewReport() : CIoViewBoardFrame(ReportBoardOptions())
   m_reqReport.m_iMarketId = -1;
   m_reqReport.m_eSortType = ERSRisePercent;
   m_reqReport.m_bDescSort = 1;
+  m_reqMerchSort.m_iMarketId = -1;
+  m_reqMerchSort.m_eSortType = GetSortKindOfHeader(-1);
+  m_reqMerchSort.m_bDescSort = 1;
   m_HeadInfo.m_iShow = 1;
   m_HeadInfo.m_iType = 14;
   if (CReportScheme* scheme = CReportScheme::Instance()) scheme->RegisterNotify(this);
@@ -369,6 +372,12 @@ bool CIoViewReport::ValidateBlockDesc(T_BlockDesc& desc)
       return true;
     }
     case EBTUserBlock:
+      if (desc.m_StrBlockName.IsEmpty()) return false;
+      // A group named without its members (the screening dialogs after they replaced them) shows what the
+      // store holds for it, not an empty list.
+      if (desc.m_aMerchs.GetSize() == 0)
+        if (IReportUserBlocks* blocks = GetUserBlocks()) blocks->GetBlockMerchs(desc.m_StrBlockName, desc.m_aMerchs);
+      return true;
     case EBTSysBlock: return !desc.m_StrBlockName.IsEmpty();
     default: return true;
   }
@@ -518,9 +527,75 @@ void CIoViewReport::FillRows()
 
 void CIoViewReport::SetRowsFromReply(const CArray<CMerch*, CMerch*>& aMerchs)
 {
+  const T_KeptSelection kept = KeepSelection();
   const int k = std::min((int)aMerchs.GetSize(), (int)m_aRows.GetSize());
   for (int i = 0; i < k; ++i) m_aRows[i] = aMerchs[i];
   if (m_GridCtrl.GetSafeHwnd()) m_GridCtrl.ResetVirtualOrder();
+  RestoreSelection(kept);
+}
+
+CIoViewReport::T_KeptSelection CIoViewReport::KeepSelection()
+{
+  T_KeptSelection kept;
+  if (!m_GridCtrl.GetSafeHwnd()) return kept;
+  const CCellRange selected = m_GridCtrl.GetSelectedCellRange();
+  if (selected.IsValid() && selected.GetMaxRow() >= m_GridCtrl.GetFixedRowCount())
+    kept.pMerch = GetRowMerch(selected.GetMaxRow());
+  const CCellID focus = m_GridCtrl.GetFocusCell();
+  kept.iFocusCol = focus.col;
+  return kept;
+}
+
+void CIoViewReport::RestoreSelection(const T_KeptSelection& kept)
+{
+  if (!kept.pMerch || !m_GridCtrl.GetSafeHwnd()) return;
+  for (int row = m_GridCtrl.GetFixedRowCount(); row < m_GridCtrl.GetRowCount(); ++row)
+    if (GetRowMerch(row) == kept.pMerch) {
+      const int col = kept.iFocusCol >= 0 && kept.iFocusCol < m_GridCtrl.GetColumnCount()
+                          ? kept.iFocusCol
+                          : std::min(m_GridCtrl.GetFixedColumnCount(), m_GridCtrl.GetColumnCount() - 1);
+      m_GridCtrl.SetFocusCell(row, col);
+      m_GridCtrl.SetSelectedRange(row, 0, row, m_GridCtrl.GetColumnCount() - 1, FALSE, TRUE);
+      return;
+    }
+}
+
+bool CIoViewReport::IsSortedLocally() const
+{
+  const int col = m_GridCtrl.GetSafeHwnd() ? m_GridCtrl.GetSortColumn() : -1;
+  return !m_bServerSort && col >= 0 && col < m_aColumns.GetSize();
+}
+
+void CIoViewReport::SortRowsOnValues(int iCol, BOOL bAscending)
+{
+  if (iCol < 0 || iCol >= m_aColumns.GetSize() || m_aRows.GetSize() < 2) return;
+  m_aSortValues.resize(m_aRows.GetSize());
+  for (int i = 0; i < m_aRows.GetSize(); ++i) {
+    m_aSortValues[i] = T_CellValue();
+    GetCellValue(m_aRows[i], m_aColumns[iCol].iId, i + 1, m_aSortValues[i]);
+  }
+  m_GridCtrl.SortItems(nullptr, iCol, bAscending, 0, m_GridCtrl.GetFixedRowCount(), -1);
+  m_aSortValues.clear();
+}
+
+void CIoViewReport::ResortRows()
+{
+  m_bResortPending = false;
+  if (GetSafeHwnd()) KillTimer(KTimerIdReportResort);
+  if (!IsSortedLocally()) return;
+  const T_KeptSelection kept = KeepSelection();
+  SortRowsOnValues(m_GridCtrl.GetSortColumn(), m_GridCtrl.GetSortAscending());
+  RestoreSelection(kept);
+  m_GridCtrl.Refresh();
+  // Other rows may have come into sight: the visible rows are asked for again.
+  StartRequestTimer();
+}
+
+void CIoViewReport::NoteValueChanged()
+{
+  if (!IsSortedLocally() || !GetSafeHwnd() || m_bResortPending) return;
+  m_bResortPending = true;
+  SetTimer(KTimerIdReportResort, KTimerPeriodReportResort);
 }
 
 void CIoViewReport::ReplaceRows(const CArray<CMerch*, CMerch*>& aMerchs)
@@ -538,16 +613,8 @@ void CIoViewReport::ReplaceRows(const CArray<CMerch*, CMerch*>& aMerchs)
   m_CellCache.Clear();
   m_mapFlash.clear();
   FillRows();
-  if (sortColumn >= 0 && sortColumn < m_aColumns.GetSize() && m_aRows.GetSize() > 1) {
-    // The same local sort over the new rows, on the values they have now.
-    m_aSortValues.resize(m_aRows.GetSize());
-    for (int i = 0; i < m_aRows.GetSize(); ++i) {
-      m_aSortValues[i] = T_CellValue();
-      GetCellValue(m_aRows[i], m_aColumns[sortColumn].iId, i + 1, m_aSortValues[i]);
-    }
-    m_GridCtrl.SortItems(nullptr, sortColumn, ascending, 0, m_GridCtrl.GetFixedRowCount(), -1);
-    m_aSortValues.clear();
-  }
+  // The same local sort over the new rows, on the values they have now.
+  if (sortColumn >= 0) SortRowsOnValues(sortColumn, ascending);
   const int lastRow = m_GridCtrl.GetRowCount() - 1;
   if (selected.IsValid() && selected.GetMinRow() <= lastRow && selected.GetMinRow() >= 1) {
     const int maxRow = std::min(selected.GetMaxRow(), lastRow);
@@ -665,8 +732,53 @@ void CIoViewReport::RequestRealtimeData()
   }
 }
 
+int CIoViewReport::GetSortKindOfHeader(int iColumnId, bool* pFound)
+{
+  const int kind = iColumnId == CReportScheme::ERHShortLineSelect  ? 132
+                   : iColumnId == CReportScheme::ERHMidLineSelect ? 133
+                                                                   : 135;
+  if (pFound) *pFound = kind != 135;
+  return kind;
+}
+
+int CIoViewReport::RequestPlugInSort(bool bSend)
+{
+  if (!m_bServerSort) return 0;
+  // The whole ranking: the rows of the block are picked from it.
+  m_reqMerchSort.m_iMarketId = m_BlockDesc.m_eType == EBTMarket ? m_BlockDesc.m_iId : -1;
+  m_reqMerchSort.m_iStart = 0;
+  m_reqMerchSort.m_iCount = -1;
+  if (bSend) DoRequestViewData(m_reqMerchSort);
+  return 1;
+}
+
+bool CIoViewReport::IsPluginPushAttended()
+{
+  bool found = false;
+  if (m_bServerSort && m_iSortColumn >= 0 && m_iSortColumn < m_aColumns.GetSize())
+    GetSortKindOfHeader(m_aColumns[m_iSortColumn].iId, &found);
+  return found;
+}
+
+void CIoViewReport::OnVDataPluginPushUpdate(const CMmiCommBase* pAnswer)
+{
+  const auto* ranking = dynamic_cast<const CMmiRespMerchSort*>(pAnswer);
+  if (!ranking || ranking->m_ePlugInType != EPTRespMerchSort || !IsPluginPushAttended()) return;
+  if (ranking->m_eSortType != m_reqMerchSort.m_eSortType || ranking->m_iStart != 0 ||
+      (ranking->m_bDescSort != 0) != (m_reqMerchSort.m_bDescSort != 0))
+    return;
+  CArray<CMerch*, CMerch*> merchs;
+  for (int i = 0; i < ranking->m_aMerchs.GetSize(); ++i)
+    if (CMerch* merch = FindMerch(ranking->m_aMerchs[i].m_iMarketId, ranking->m_aMerchs[i].m_StrCode)) merchs.Add(merch);
+  ApplySortReply(merchs, (int)merchs.GetSize());
+}
+
 int CIoViewReport::RequestServerSort(bool bSend)
 {
+  bool plugIn = false;
+  if (m_iSortColumn >= 0 && m_iSortColumn < m_aColumns.GetSize())
+    GetSortKindOfHeader(m_aColumns[m_iSortColumn].iId, &plugIn);
+  if (plugIn) return RequestPlugInSort(bSend);
   if (!m_bServerSort) return 0;
   if (m_BlockDesc.m_eType == EBTMarket) {
     m_reqReport.m_iMarketId = m_BlockDesc.m_iId;
@@ -754,6 +866,18 @@ void CIoViewReport::OnFixedRowClick(CCellID& cell)
     }
   };
   const E_BlockType type = m_BlockDesc.m_eType;
+  bool plugIn = false;
+  const int plugInKind = GetSortKindOfHeader(id, &plugIn);
+  if (plugIn) {
+    // 短线 and 中线 are the plug-in service's signals: it ranks them.
+    setOrToggle(m_reqMerchSort.m_bDescSort);
+    m_reqMerchSort.m_eSortType = plugInKind;
+    m_GridCtrl.SetSortColumn(-1);
+    StartServerSort();
+    RequestServerSort(true);
+    m_GridCtrl.Refresh();
+    return;
+  }
   if (field != -1 && type == EBTMarket) {
     setOrToggle(m_reqReport.m_bDescSort);
     m_reqReport.m_eSortType = (E_ReportSort)field;
@@ -777,12 +901,15 @@ void CIoViewReport::OnFixedRowClick(CCellID& cell)
     m_GridCtrl.Refresh();
     return;
   }
+  // Rows move under a click: the selection stays on its stock.
+  const T_KeptSelection kept = KeepSelection();
   if (type == EBTUserBlock && nameOrCode) {
     // A click on the name or code of a group brings its own order back (the widths stay as they are).
     StopServerSort();
     m_iSortColumn = -1;
     m_GridCtrl.SetSortColumn(-1);
     m_GridCtrl.ResetVirtualOrder();
+    RestoreSelection(kept);
     m_GridCtrl.Refresh();
     RequestRealtimeData();
     return;
@@ -798,6 +925,7 @@ void CIoViewReport::OnFixedRowClick(CCellID& cell)
   }
   m_GridCtrl.CGridCtrl::OnFixedRowClick(cell, CPoint(0, 0));
   m_aSortValues.clear();
+  RestoreSelection(kept);
   m_GridCtrl.Refresh();
   RequestRealtimeData();
 }
@@ -1038,6 +1166,7 @@ void CIoViewReport::ResetBoardCells()
 void CIoViewReport::OnVDataRealtimePriceUpdate(CMerch* pMerch)
 {
   UpdateCells(FALSE, pMerch, TRUE, nullptr);
+  NoteValueChanged();
   if (m_bFitOnFirstPrices && m_GridCtrl.GetSafeHwnd()) {
     // The first answer brings the prices of many rows one by one: they are fitted together, once.
     m_bFitOnFirstPrices = false;
@@ -1049,11 +1178,14 @@ void CIoViewReport::OnVDataRealtimePriceDetailUpdate(CMerch* pMerch, const CReal
 {
   if (!pMerch || !pDetail) return;
   UpdateCells(FALSE, pMerch, TRUE, pDetail->m_aiExtra);
+  NoteValueChanged();
 }
 
 void CIoViewReport::OnVDataPublicFileUpdate(CMerch* pMerch, int iFileKind)
 {
-  if (iFileKind == 1) UpdateCells(FALSE, pMerch, FALSE, nullptr);
+  if (iFileKind != 1) return;
+  UpdateCells(FALSE, pMerch, FALSE, nullptr);
+  NoteValueChanged();
 }
 
 void CIoViewReport::OnVDataMerchKLineUpdate(CMerch* pMerch)
@@ -1077,6 +1209,7 @@ void CIoViewReport::OnVDataMerchKLineUpdate(CMerch* pMerch)
   if (at < 1) return;
   m_mapPrevDayVolume[pMerch->m_StrCode] = node->m_aKLines[at - 1].m_fVolume;
   UpdateCells(FALSE, pMerch, TRUE, nullptr);
+  NoteValueChanged();
 }
 
 float CIoViewReport::GetPrevDayVolume(CMerch* pMerch) const
@@ -1127,6 +1260,7 @@ void CIoViewReport::OnTimer(UINT_PTR nIDEvent)
       return;
     case KTimerIdReportLatestPrice: RefreshLatestPriceColumn(); return;
     case KTimerIdReportFlash: ExpireFlashes(false); return;
+    case KTimerIdReportResort: ResortRows(); return;
     case KTimerIdReportFitColumns:
       KillTimer(KTimerIdReportFitColumns);
       FitUndraggedColumns(true);
@@ -1282,10 +1416,38 @@ BOOL CIoViewReport::PreTranslateMessage(MSG* pMsg)
         return TRUE;
       case VK_PRIOR:
       case VK_NEXT: return FALSE;  // the grid pages itself
+      case VK_HOME:
+      case VK_END:
+        // A list's ends are its first and last rows (the grid alone would go to its first or last column);
+        // with Ctrl, or in an in-place edit, the key is the grid's or the edit's.
+        if (!(GetKeyState(VK_CONTROL) & 0x8000) && SelectEdgeRow(pMsg->wParam == VK_END)) return TRUE;
+        break;
       default: break;
     }
   }
   return CIoViewBoardFrame::PreTranslateMessage(pMsg);
+}
+
+bool CIoViewReport::SelectEdgeRow(bool bLast)
+{
+  if (!m_GridCtrl.GetSafeHwnd()) return false;
+  const CCellID focus = m_GridCtrl.GetFocusCell();
+  if (m_GridCtrl.IsValid(focus))
+    if (CGridCellBase* cell = m_GridCtrl.GetCell(focus.row, focus.col); cell && cell->IsEditing()) return false;
+  // The instrument rows: the input row of a group is not one.
+  const int first = m_GridCtrl.GetFixedRowCount();
+  const int last = first + (int)m_aRows.GetSize() - 1;
+  if (last < first) return true;
+  const int row = bLast ? last : first;
+  const int col = focus.col >= m_GridCtrl.GetFixedColumnCount() && focus.col < m_GridCtrl.GetColumnCount()
+                      ? focus.col
+                      : std::min(m_GridCtrl.GetFixedColumnCount(), m_GridCtrl.GetColumnCount() - 1);
+  m_GridCtrl.SetFocusCell(row, col);
+  m_GridCtrl.SetSelectedRange(row, 0, row, m_GridCtrl.GetColumnCount() - 1, FALSE, TRUE);
+  m_GridCtrl.EnsureCellVisible(row, col);
+  m_GridCtrl.Refresh();
+  StartRequestTimer();
+  return true;
 }
 
 BOOL CIoViewReport::OnCommand(WPARAM wParam, LPARAM lParam)

@@ -32,6 +32,7 @@
 #include "ioview/report/ReportBlock.h"
 #include "ioview/report/ReportScheme.h"
 #include "ioview/report/ReportTabClass.h"
+#include "model/MmiCommPlugIn.h"
 #include "model/MmiCommQuote.h"
 
 class CHotKey;
@@ -58,6 +59,10 @@ constexpr UINT KTimerPeriodReportAutoPage = 1000;
 // One-shot: shortly after the first prices of a new report, its columns are widened to their texts.
 constexpr UINT_PTR KTimerIdReportFitColumns = 100011;
 constexpr UINT KTimerPeriodReportFitColumns = 300;
+// One-shot: while the rows are sorted in the grid by a column, the values that came in are put in order
+// again once this much after the first of them (so a row stays out of place for a second at most).
+constexpr UINT_PTR KTimerIdReportResort = 100012;
+constexpr UINT KTimerPeriodReportResort = 1000;
 constexpr UINT KReportCmdToggleAutoPage = 35163;
 constexpr UINT KReportCmdFollowAutoPage = 35164;
 constexpr UINT KReportKeyMinus = 189;
@@ -103,6 +108,10 @@ public:
   void RebuildReport();
   void FillRows();
   void SetRowsFromReply(const CArray<CMerch*, CMerch*>& aMerchs);
+  // The rows sorted in the grid by a column (not by the server) are put in order again on the values they
+  // show now; the selection stays on its merchandise. Nothing without such a sort.
+  void ResortRows();
+  bool IsSortedLocally() const;
   // The shown block's rows become the list (a screening result): the grid is refilled keeping the selected
   // cell range and the local sort, then the visible rows are asked for again.
   void ReplaceRows(const CArray<CMerch*, CMerch*>& aMerchs);
@@ -124,8 +133,19 @@ public:
   void StartSortTimer();
   void StartServerSort();
   void StopServerSort();
-  // Sends the server sort of the shown market or configured block; 0 when server sorting is off.
+  // Sends the server sort of the shown market or configured block (the plug-in sort while the sort column is
+  // 短线 or 中线); 0 when server sorting is off.
   int RequestServerSort(bool bSend);
+  // The plug-in service's sort kind of a column: 132 for 短线 (74), 133 for 中线 (75), found; 135 for any other
+  // column, not found.
+  static int GetSortKindOfHeader(int iColumnId, bool* pFound = nullptr);
+  // Asks the plug-in service for the whole ranking by the sort column's signal; 0 when server sorting is off.
+  int RequestPlugInSort(bool bSend);
+  const CMmiReqMerchSort& GetMerchSortRequest() const { return m_reqMerchSort; }
+  // While a plug-in sort runs the ranking's answers come here; the rows take the ranking's order (the block's
+  // own merchandise only, the rest after them).
+  bool IsPluginPushAttended() override;
+  void OnVDataPluginPushUpdate(const CMmiCommBase* pAnswer) override;
   // Refills one row (or every row) and queues the changed cells; pChangeSet limits the columns.
   void UpdateCells(BOOL bAll, CMerch* pMerch, BOOL bFlash, const int* pChangeSet);
   void RefreshLatestPriceColumn();
@@ -190,6 +210,9 @@ public:
   bool OnLanguageChanged() override;
 
   // ---- keys, double click and editing ----
+  // Home and End select the first and the last instrument row (and bring it into sight); false while the
+  // focus cell is being edited, which keeps the key.
+  bool SelectEdgeRow(bool bLast);
   // Enter (scan codes 28 and 284) ends an in-place edit, or opens the selected merchandise in lock mode.
   BOOL OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
@@ -310,6 +333,19 @@ private:
   void GetCellValue(CMerch* pMerch, int iColumnId, int iRow, T_CellValue& item);
   void MakeFillContext(CMerch* pMerch, int iColumnId, int iRow, T_ReportFillContext& context, T_ReportNameMark& mark);
   BOOL CompareRows(int iRowA, int iRowB);
+  // Sorts the grid's rows by a column on a snapshot of the values they show now (stable: equal rows keep
+  // their order).
+  void SortRowsOnValues(int iCol, BOOL bAscending);
+  // The selected merchandise and the focus column, to find again after the rows moved.
+  struct T_KeptSelection
+  {
+    CMerch* pMerch = nullptr;
+    int iFocusCol = -1;
+  };
+  T_KeptSelection KeepSelection();
+  void RestoreSelection(const T_KeptSelection& kept);
+  // A value of a row changed: a local sort puts the rows in order again shortly.
+  void NoteValueChanged();
   int FindVisibleRow(CMerch* pMerch);
   void ApplySortReply(const CArray<CMerch*, CMerch*>& aMerchs, int iCount);
   void ExpireFlashes(bool bAll);
@@ -328,6 +364,7 @@ private:
   int m_iSortColumn = 0;
   CMmiReqReport m_reqReport;
   CMmiReqBlockReport m_reqBlockReport;
+  CMmiReqMerchSort m_reqMerchSort;
   int m_bServerSort = 0;
   int m_iSortReplies = 0;
   int m_bShowGridLine = 0;
@@ -344,6 +381,7 @@ private:
   std::map<CString, float> m_mapPrevDayVolume;
   CCellValueCache m_CellCache;
   std::vector<T_CellValue> m_aSortValues;  // the sort column's values while a local sort runs
+  bool m_bResortPending = false;            // the re-sort timer runs
   std::map<std::pair<CMerch*, int>, int> m_mapFlash;  // cell -> flash count left
   // Tab classes and list editing.
   CString m_strTabClassName;

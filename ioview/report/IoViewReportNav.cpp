@@ -185,12 +185,10 @@ BOOL CIoViewReport::OnTestKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 
 void CIoViewReport::GetEditableColumns(CArray<long, long>& aColumns)
 {
+  // Only asks: the grid keeps its editable-columns limit on, so an empty list edits no column in place (a
+  // limit switched off here would let a double click edit any cell of a market, say).
   aColumns.RemoveAll();
-  if (m_BlockDesc.m_eType != EBTUserBlock) {
-    m_GridCtrl.SetEditableColumnsOnly(FALSE);
-    m_GridCtrl.SetEditableColumns({});
-    return;
-  }
+  if (m_BlockDesc.m_eType != EBTUserBlock) return;
   // The column headed like the Code column.
   const CString code = CReportScheme::GetHeaderName(CReportScheme::ERHCode);
   long column = m_aColumns.GetSize();

@@ -598,7 +598,10 @@ void CIoViewMainTimeSale::OnVDataMerchChanged(int iMarketId, const CString& StrM
 void CIoViewMainTimeSale::SetChildFrameTitle()
 {
   CString title;
-  if (const T_IoViewObject* record = CIoViewManager::GetIoViewObject(this)) title = record->m_StrLongName;
+  if (const T_IoViewObject* record = CIoViewManager::GetIoViewObject(this))
+    title = record->m_StrLongName;
+  else if (const T_UnregisteredIoView* row = CIoViewManager::GetUnregisteredIoView(this))
+    title = row->m_pszLongName;
   if (CMPIChildFrame* page = CMPIChildFrame::FindPageOf(this)) page->SetChildFrameTitle(title, FALSE);
 }
 

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <mutex>
 #include <string>
 
@@ -68,6 +69,27 @@ BOOL StartProcess(const CString& path, const std::vector<CString>& args, const C
   int status = 0;
   waitpid(pid, &status, 0);
   return TRUE;
+}
+
+CString FindProgramOnPath(const CString& name)
+{
+  const std::string file = WideToUtf8(name.GetString());
+  if (file.empty()) return CString();
+  if (file.find('/') != std::string::npos) return access(file.c_str(), X_OK) == 0 ? name : CString();
+  const char* path = getenv("PATH");
+  std::string folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= folders.size()) {
+    const size_t end = folders.find(':', start);
+    const std::string folder = folders.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!folder.empty()) {
+      const std::string candidate = folder + "/" + file;
+      if (access(candidate.c_str(), X_OK) == 0) return CString(Utf8ToWide(candidate));
+    }
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return CString();
 }
 
 }  // namespace platform

@@ -16,5 +16,8 @@ typedef std::function<BOOL(const CString& path, const std::vector<CString>& args
 void SetProcessStarter(ProcessStarter starter);
 // TRUE when the program was started (the file exists and is executable).
 BOOL StartProcess(const CString& path, const std::vector<CString>& args, const CString& folder);
+// The full path of the first executable file of that name in the folders of PATH; empty when there is none.
+// A name with a "/" is taken as a path as it stands (when it is executable).
+CString FindProgramOnPath(const CString& name);
 
 }  // namespace platform

@@ -45,9 +45,8 @@ UINT KeyOfName(const std::wstring& name, bool* printable)
       *printable = true;
       return (UINT)c;
     }
-    return 0;
   }
-  if (name.size() <= 3 && name[0] == L'F' && std::all_of(name.begin() + 1, name.end(), iswdigit)) {
+  if (name.size() >= 2 && name.size() <= 3 && name[0] == L'F' && std::all_of(name.begin() + 1, name.end(), iswdigit)) {
     const int n = std::stoi(name.substr(1));
     return n >= 1 && n <= 24 ? (UINT)(VK_F1 + n - 1) : 0;
   }
@@ -61,6 +60,7 @@ UINT KeyOfName(const std::wstring& name, bool* printable)
       {L"HOME", VK_HOME},   {L"END", VK_END},      {L"INS", VK_INSERT},  {L"INSERT", VK_INSERT},
       {L"DEL", VK_DELETE},  {L"DELETE", VK_DELETE}, {L"UP", VK_UP},      {L"DOWN", VK_DOWN},
       {L"LEFT", VK_LEFT},   {L"RIGHT", VK_RIGHT},  {L"ESC", VK_ESCAPE},  {L"TAB", VK_TAB},
+      {L"↑", VK_UP},        {L"↓", VK_DOWN},       {L"←", VK_LEFT},      {L"→", VK_RIGHT},
       {L"SPACE", VK_SPACE}, {L"ENTER", VK_RETURN}, {L"BACKSPACE", VK_BACK},
   };
   for (const Named& n : kNames)

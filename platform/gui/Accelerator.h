@@ -3,7 +3,8 @@
 // A frame translates its table in its PreTranslateMessage (FrameWnd.h). Tables are made from ACCEL
 // entries, or from a menu's item texts: the part after "\t" ("新设屏幕(&N)\tCtrl+N") names the key.
 //
-// Which menu texts bind: a combination with Ctrl or Alt ("Ctrl+N", "Alt+O", "Ctrl+PgUp"), or a function key
+// Which menu texts bind: a combination with Ctrl or Alt ("Ctrl+N", "Alt+O", "Ctrl+PgUp", "Ctrl+↑": the arrows
+// may be written as arrows), or a function key
 // with any modifiers ("Shift+F6", "F7"). A printable or editing key without Ctrl or Alt ("Shift+A", "Del")
 // does not bind: it would take the key from every edit field of the frame. Texts that name no key (the
 // keyboard-wizard codes "99122", "FX01") bind nothing.

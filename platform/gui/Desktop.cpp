@@ -98,3 +98,51 @@ BOOL OpenWebAddressInBrowser(const CString& url)
 {
   return QDesktopServices::openUrl(QUrl(platform::ToQString(url))) ? TRUE : FALSE;
 }
+
+namespace platform {
+
+CRect WorkAreaAt(POINT ptScreen)
+{
+  QRect area(0, 0, 1920, 1080);
+  if (qGuiApp) {
+    const QPoint at(ptScreen.x, ptScreen.y);
+    QScreen* screen = QGuiApplication::screenAt(at);
+    if (!screen) {
+      // Off every screen: the nearest one.
+      long best = -1;
+      for (QScreen* candidate : QGuiApplication::screens()) {
+        const QRect g = candidate->geometry();
+        const long dx = at.x() < g.left() ? g.left() - at.x() : at.x() > g.right() ? at.x() - g.right() : 0;
+        const long dy = at.y() < g.top() ? g.top() - at.y() : at.y() > g.bottom() ? at.y() - g.bottom() : 0;
+        if (best < 0 || dx * dx + dy * dy < best) {
+          best = dx * dx + dy * dy;
+          screen = candidate;
+        }
+      }
+    }
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (screen) area = screen->availableGeometry();
+  }
+  return FromQRect(area);
+}
+
+CRect KeepRectInArea(const CRect& rect, const CRect& area)
+{
+  CRect out = rect;
+  const int width = rect.Width(), height = rect.Height();
+  if (out.right > area.right) out.OffsetRect(area.right - out.right, 0);
+  if (out.bottom > area.bottom) out.OffsetRect(0, area.bottom - out.bottom);
+  if (out.left < area.left) out.OffsetRect(area.left - out.left, 0);
+  if (out.top < area.top) out.OffsetRect(0, area.top - out.top);
+  out.right = out.left + width;
+  out.bottom = out.top + height;
+  return out;
+}
+
+CRect KeepRectOnScreen(const CRect& rect)
+{
+  const POINT centre{rect.left + rect.Width() / 2, rect.top + rect.Height() / 2};
+  return KeepRectInArea(rect, WorkAreaAt(centre));
+}
+
+}  // namespace platform

@@ -63,3 +63,16 @@ void SetWindowFromPointTestHook(std::function<CWnd*(POINT ptScreen)> hook);
 
 // Opens a web address in the desktop's browser; FALSE when the desktop could not start it.
 BOOL OpenWebAddressInBrowser(const CString& url);
+
+namespace platform {
+
+// The work area of the screen that holds the point, else of the screen nearest to it (screen coordinates).
+CRect WorkAreaAt(POINT ptScreen);
+// The rectangle moved, its size kept, into the area: past the right or bottom edge it moves left or up, past
+// the left or top edge right or down; one wider or taller than the area starts at the area's left or top.
+CRect KeepRectInArea(const CRect& rect, const CRect& area);
+// Windows stay on the screen they open on: KeepRectInArea within the work area of the screen that holds the
+// rectangle's centre. Dialogs (CDialog, CWnd::CenterWindow) and balloons are placed through it.
+CRect KeepRectOnScreen(const CRect& rect);
+
+}  // namespace platform

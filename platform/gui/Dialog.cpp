@@ -10,6 +10,7 @@
 #include "platform/gui/QtBridge.h"
 
 #include "platform/gui/DataExchange.h"
+#include "platform/gui/Desktop.h"
 #include "platform/gui/DialogHost.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/SystemInfo.h"
@@ -49,8 +50,16 @@ BOOL CDialog::CreateDialogWindow()
   const QPoint before = GetWidget()->pos();
   ::SendMessage(self, WM_INITDIALOG, 0, 0);
   if (!IsWindow(self)) return FALSE;
-  // Centred over the owner unless OnInitDialog placed it.
-  if (GetWidget()->pos() == before) CenterWindow();
+  // Centred over the owner unless OnInitDialog placed it; either way on the screen it opens on.
+  if (GetWidget()->pos() == before) {
+    CenterWindow();
+  } else if (GetWidget()->isWindow()) {
+    CRect rect;
+    GetWindowRect(&rect);
+    const CRect placed = platform::KeepRectOnScreen(rect);
+    if (placed.TopLeft() != rect.TopLeft())
+      SetWindowPos(nullptr, placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   return TRUE;
 }
 

@@ -1,6 +1,11 @@
 #include "platform/gui/Keys.h"
 
-#include <QGuiApplication>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 #include "platform/gui/WndInternal.h"
 
@@ -141,6 +146,33 @@ UINT VirtualKeyFromQtKey(int key, bool keypad)
     case Qt::Key_ParenRight: return '0';
     default: return 0;
   }
+}
+
+T_KeyModifiers CurrentKeyModifiers()
+{
+  T_KeyModifiers m;
+  if (!g_keyEvent.active) return m;
+  m.shift = (g_keyEvent.modifiers & Qt::ShiftModifier) != 0;
+  m.ctrl = (g_keyEvent.modifiers & Qt::ControlModifier) != 0;
+  m.alt = (g_keyEvent.modifiers & Qt::AltModifier) != 0;
+  return m;
+}
+
+bool IsAnyModifierDown()
+{
+  const T_KeyModifiers m = CurrentKeyModifiers();
+  return m.shift || m.ctrl || m.alt;
+}
+
+bool IsFocusInTextEntry()
+{
+  const QWidget* focus = QApplication::focusWidget();
+  if (!focus) return false;
+  if (qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QAbstractSpinBox*>(focus)) return true;
+  if (const auto* text = qobject_cast<const QTextEdit*>(focus)) return !text->isReadOnly();
+  if (const auto* plain = qobject_cast<const QPlainTextEdit*>(focus)) return !plain->isReadOnly();
+  const auto* combo = qobject_cast<const QComboBox*>(focus);
+  return combo && combo->isEditable();
 }
 
 }  // namespace platform

@@ -114,5 +114,20 @@ UINT VirtualKeyFromQtKey(int qtKey, bool keypad);
 // The input event (key, mouse, wheel) being handled, by a number of its own (0 outside one): a handler
 // that several routes offer the same key press recognises it as one.
 unsigned long CurrentInputEventSerial();
+// Whether the keyboard focus is in a control that takes typed text (a line or text edit, a spin box, an
+// editable combo box): the keys that type or edit belong to it, not to a key router above it.
+bool IsFocusInTextEntry();
+// The Shift, Ctrl and Alt state of the key event being handled; all clear outside a key event (a call from a
+// button, a timer or a message made by hand runs the bare key's meaning).
+struct T_KeyModifiers
+{
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+};
+T_KeyModifiers CurrentKeyModifiers();
+// Whether one of them is held: a key's bare meaning (F8 the next period) is not its meaning with a modifier
+// (Shift+F8, an accelerator).
+bool IsAnyModifierDown();
 
 }  // namespace platform

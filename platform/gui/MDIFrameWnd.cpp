@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
@@ -397,9 +398,14 @@ void CMDIFrameWnd::RemoveChildFrame(QWidget* subWindow)
 {
   auto* sub = qobject_cast<QMdiSubWindow*>(subWindow);
   if (!m_pImpl->mdi || !sub || !m_pImpl->mdi->subWindowList().contains(sub)) return;
+  // A maximised page hands its state on: the page that comes up after it is maximised too, as the pages of
+  // the area are all shown maximised or all not.
+  const bool maximized = sub->isMaximized();
   m_pImpl->mdi->removeSubWindow(sub);
+  QMdiSubWindow* next = m_pImpl->mdi->activeSubWindow();
   // Without another page to activate, the area reports none.
-  if (!m_pImpl->mdi->activeSubWindow()) OnPageActivated(nullptr);
+  if (!next) OnPageActivated(nullptr);
+  if (next && maximized && !next->isMaximized()) next->showMaximized();
 }
 
 void CMDIFrameWnd::MDIMaximize(CWnd* pPage)
@@ -458,6 +464,18 @@ BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
       if (::TranslateAccelerator(m_hWnd, accel, pMsg)) return TRUE;
   const HACCEL accel = GetDefaultAccelerator();
   return accel && ::TranslateAccelerator(m_hWnd, accel, pMsg) ? TRUE : FALSE;
+}
+
+BOOL CMDIFrameWnd::OpenMenuBarForKeyboard()
+{
+  QMenuBar* bar = m_pImpl->menuBar;
+  if (!bar || !bar->isVisible() || QApplication::activePopupWidget()) return FALSE;
+  for (QAction* action : bar->actions())
+    if (action->menu() && action->isVisible() && action->isEnabled()) {
+      bar->setActiveAction(action);
+      return TRUE;
+    }
+  return FALSE;
 }
 
 BOOL CMDIFrameWnd::IsAcceleratorKey(UINT vk, BOOL shift, BOOL ctrl, BOOL alt)

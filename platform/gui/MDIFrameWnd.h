@@ -13,6 +13,9 @@
 // and its pop-ups are measured and drawn by their menus (Menu.h).
 //
 // Keys: the active page's accelerators, then the frame's (LoadAccelTable makes them from the menu texts).
+// What no accelerator binds: Alt and a menu's underlined letter opens that menu; Alt pressed and let go with
+// no other key or button between opens the bar's first menu for the keyboard (the arrows go on to the others),
+// the way to a menu whose Alt+letter an accelerator has taken.
 //
 // The page area's background is painted by a window of the program's (SubclassMDIClient); without one it
 // shows the desktop's application-workspace colour.
@@ -114,6 +117,8 @@ public:
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) override;
   BOOL IsAcceleratorKey(UINT vk, BOOL shift, BOOL ctrl, BOOL alt) override;
+  // Opens the first menu of the bar for the keyboard; FALSE without a menu bar or a menu on it.
+  BOOL OpenMenuBarForKeyboard();
 
   // The smallest size the user can give the window.
   void SetMinTrackSize(int cx, int cy);

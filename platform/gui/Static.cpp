@@ -126,6 +126,9 @@ LRESULT CStatic::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
       const LRESULT result = CControlWnd::DefWindowProc(message, wParam, lParam);
       m_strText = reinterpret_cast<LPCTSTR>(lParam) ? reinterpret_cast<LPCTSTR>(lParam) : L"";
       ApplyText();
+      // A new text always shows: an owner-drawn static keeps no text of its own in the label, so the label
+      // sees no change of its own that would repaint it (a status line cleared to "" kept its old text).
+      if (QWidget* widget = GetWidget()) widget->update();
       return result;
     }
     case WM_GETTEXT: {

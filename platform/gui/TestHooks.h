@@ -34,6 +34,10 @@ std::vector<T_WindowTimer> GetWindowTimers(HWND hWnd);
 // not taken yet: a test waits for a worker's send to be queued before it moves a hand clock.
 size_t CountSentMessagesWaiting();
 
+// How many times the window has been painted (WM_PAINT delivered to it) since it was created: a test of a
+// quiet page counts its windows' paints over a stretch of pushes to catch a window that repaints without end.
+unsigned CountWindowPaints(HWND hWnd);
+
 // Decoration widths around every decorated top-level window's client area, in place of the window
 // manager's; Clear goes back to what the window manager reports.
 void SetFakeFrameMargins(int left, int top, int right, int bottom);

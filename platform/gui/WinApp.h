@@ -11,7 +11,10 @@
 //   3. a key of another top-level window (a dialog) passes the main window as well only while
 //      RoutesKeysToMainWnd says so; otherwise a dialog's keys stay in the dialog;
 //   4. what nobody took goes to the focus window as WM_KEYDOWN/WM_CHAR/WM_KEYUP.
-// Qt's own shortcuts are not used for commands; see docs/ARCHITECTURE.md for how menu mnemonics fit in.
+// Qt's own shortcuts are not used for commands; see docs/ARCHITECTURE.md for how menu mnemonics fit in (an
+// accelerator's key is never a mnemonic; Alt pressed and let go alone opens the frame's menu bar).
+// Modifiers are matched exactly throughout: a handler of a bare key (F8) leaves it alone with Shift, Ctrl or
+// Alt held (platform::IsAnyModifierDown), for the accelerator of that combination.
 //
 // The application object is constructed before Qt's (a static object may be one); the last one constructed
 // is the one in charge until it is destroyed (tests make their own for a while).

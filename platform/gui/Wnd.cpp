@@ -339,6 +339,7 @@ void CWnd::DetachHandle()
   if (!m_hWnd) return;
   // From here on the handle is invalid and queued messages to it are dropped.
   platform::WndRegistry::Instance().Unregister(m_hWnd);
+  g_layer.paints.erase(m_hWnd);
   m_hWnd = nullptr;
   if (m_pPort) {
     if (m_pWidget) QObject::disconnect(m_pWidget, &QObject::destroyed, m_pPort, nullptr);

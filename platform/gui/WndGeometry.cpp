@@ -12,6 +12,7 @@
 
 #include "platform/gui/TestHooks.h"
 
+#include "platform/gui/Desktop.h"
 #include "platform/gui/QtBridge.h"
 #include "platform/gui/SystemInfo.h"
 #include "platform/gui/WndInternal.h"
@@ -178,9 +179,13 @@ BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int c
 void CWnd::CenterWindow(CWnd* pAlternateOwner)
 {
   if (!m_pWidget) return;
+  const bool topLevel = m_pWidget->isWindow();
   CRect area;
   CWnd* around = pAlternateOwner ? pAlternateOwner : GetOwner();
-  if (around && around->m_pWidget) {
+  // A window of its own centres over the owner's window, not over a child of it (a status bar, a tool bar).
+  if (topLevel && around && around->m_pWidget && !around->m_pWidget->isWindow())
+    if (CWnd* top = CWnd::FromWidget(around->m_pWidget->window())) around = top;
+  if (around && around->m_pWidget && around->m_pWidget->isVisible()) {
     around->GetWindowRect(&area);
   } else {
     area = CRect(0, 0, GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN));
@@ -188,8 +193,13 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner)
   CRect mine;
   GetWindowRect(&mine);
   CPoint topLeft(area.left + (area.Width() - mine.Width()) / 2, area.top + (area.Height() - mine.Height()) / 2);
-  if (!m_pWidget->isWindow())
-    if (CWnd* parent = GetParent()) parent->ScreenToClient(&topLeft);
+  if (topLevel) {
+    // And it stays on the screen it opens on.
+    const CRect placed = platform::KeepRectOnScreen(CRect(topLeft, mine.Size()));
+    topLeft = placed.TopLeft();
+  } else if (CWnd* parent = GetParent()) {
+    parent->ScreenToClient(&topLeft);
+  }
   SetWindowPos(nullptr, topLeft.x, topLeft.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
 

@@ -63,6 +63,8 @@ struct WndLayerState
   HWND lastActivated = nullptr;  // the top-level window that gained the activation last
   std::vector<PropagatingEvent> propagating;  // innermost last
   unsigned long inputEventSerial = 0;         // the serial of the last input event taken in
+  // Alt is down and no other key or button was pressed since: letting it go opens the frame's menu bar.
+  bool altAlone = false;
   bool idlePending = false;
   bool inIdle = false;
   // A key or input-method event that a control's Qt class is to handle as it stands (the characters
@@ -70,6 +72,8 @@ struct WndLayerState
   const QEvent* passThrough = nullptr;
   // Decoration widths that tests set in place of the window manager's (offscreen windows have none).
   std::optional<QMargins> fakeFrameMargins;
+  // WM_PAINT deliveries by window, while the window lives (CountWindowPaints).
+  std::unordered_map<HWND, unsigned> paints;
 };
 extern WndLayerState g_layer;
 

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "platform/gui/FrameWnd.h"
+#include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/Keys.h"
 #include "platform/gui/WinApp.h"
 #include "platform/gui/WndInternal.h"
@@ -209,6 +210,39 @@ void ClaimAcceleratorKey(QWidget* widget, QKeyEvent* ke)
 
 }  // namespace
 
+namespace {
+
+// Alt pressed and let go with no other key or button between opens the menu bar of the frame it was typed
+// in, for the keyboard (CMDIFrameWnd::OpenMenuBarForKeyboard): the way to a menu whose Alt+letter an
+// accelerator has taken. Watched here, where every key event passes, whichever window then takes it.
+void TrackAltAlone(QWidget* receiver, const QEvent* e)
+{
+  const QEvent::Type type = e->type();
+  if (type != QEvent::KeyPress && type != QEvent::KeyRelease) {
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::Wheel)
+      g_layer.altAlone = false;
+    return;
+  }
+  const auto* ke = static_cast<const QKeyEvent*>(e);
+  const bool alt = ke->key() == Qt::Key_Alt;
+  if (type == QEvent::KeyPress) {
+    if (!ke->isAutoRepeat()) g_layer.altAlone = alt && (ke->modifiers() & ~Qt::AltModifier) == Qt::NoModifier;
+    return;
+  }
+  if (!alt || ke->isAutoRepeat() || !g_layer.altAlone) return;
+  g_layer.altAlone = false;
+  if (QApplication::activePopupWidget()) return;
+  // Posted: the release finishes its way first.
+  if (auto* frame = dynamic_cast<CMDIFrameWnd*>(CWnd::FromWidget(receiver->window()))) {
+    const HWND handle = frame->m_hWnd;
+    QMetaObject::invokeMethod(qApp, [handle] {
+      if (auto* target = dynamic_cast<CMDIFrameWnd*>(CWnd::FromHandle(handle))) target->OpenMenuBarForKeyboard();
+    }, Qt::QueuedConnection);
+  }
+}
+
+}  // namespace
+
 // Input events of the application: the key pipeline runs here, once per key event, before Qt hands the
 // event to the focus widget (and on to its parents).
 InputScope::InputScope(QObject* receiver, QEvent* e) : m_event(e)
@@ -233,6 +267,7 @@ InputScope::InputScope(QObject* receiver, QEvent* e) : m_event(e)
       return;
   }
   if (type != QEvent::MouseMove) MarkIdleInput();
+  if (type != QEvent::MouseMove && receiver->isWidgetType()) TrackAltAlone(static_cast<QWidget*>(receiver), e);
   // An event already on its way (Qt passing it to a parent) keeps its first entry.
   if (!receiver->isWidgetType() || FindPropagating(e)) {
     m_event = nullptr;

@@ -22,6 +22,7 @@ LRESULT DeliverEx(CWnd* wnd, UINT msg, WPARAM wParam, LPARAM lParam, bool* defau
                   bool input)
 {
   DispatchScope scope;
+  if (msg == WM_PAINT) ++g_layer.paints[wnd->m_hWnd];
   g_layer.frames.push_back(MessageFrame{wnd, msg, wParam, lParam, false, 0, input});
   const LRESULT result = wnd->WindowProc(msg, wParam, lParam);
   if (defaultCalled) *defaultCalled = g_layer.frames.back().defaultCalled;

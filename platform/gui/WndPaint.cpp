@@ -13,6 +13,25 @@
 using platform::WndAccess;
 using namespace platform::detail;
 
+namespace {
+
+// The part of the widget covered by its visible children that do not paint all their pixels (controls that
+// show the parent through). Qt paints the parent under such a child whenever the child repaints; the
+// window's picture there is still good, so that is no reason for the window to paint again (a child's
+// repaint never reaches its parent's WM_PAINT).
+QRegion UnderSeeThroughChildren(const QWidget* widget)
+{
+  QRegion under;
+  for (const QObject* object : widget->children()) {
+    const auto* child = qobject_cast<const QWidget*>(object);
+    if (!child || child->isWindow() || child->isHidden() || child->testAttribute(Qt::WA_OpaquePaintEvent)) continue;
+    under += child->geometry();
+  }
+  return under;
+}
+
+}  // namespace
+
 namespace platform::detail {
 
 void PaintWindow(CWnd* wnd, QWidget* widget, QPaintEvent* e)
@@ -23,8 +42,9 @@ void PaintWindow(CWnd* wnd, QWidget* widget, QPaintEvent* e)
   if (!s) return;
   s->Fit(widget->size(), widget->devicePixelRatioF(), wnd->GetBackgroundColor());
   const QRegion region = e->region();
-  // What Qt asks for beyond our own invalidations (exposure, resizing) is painted too.
-  const QRegion fresh = region - s->flushOnly;
+  // What Qt asks for beyond our own invalidations (exposure, resizing) is painted too, except under children
+  // that show it through.
+  const QRegion fresh = region - s->flushOnly - UnderSeeThroughChildren(widget);
   const QRegion repaint = (fresh | (s->dirty & region)) & QRect(QPoint(0, 0), widget->size());
   const bool erase = !(s->erase & region).isEmpty() || !(fresh - s->dirty).isEmpty();
   s->dirty -= region;

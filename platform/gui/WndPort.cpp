@@ -194,6 +194,12 @@ BOOL FireWindowTimer(HWND hWnd, UINT_PTR nIDEvent)
   return port && port->FireTimer(nIDEvent) ? TRUE : FALSE;
 }
 
+unsigned CountWindowPaints(HWND hWnd)
+{
+  const auto it = detail::g_layer.paints.find(hWnd);
+  return it == detail::g_layer.paints.end() ? 0 : it->second;
+}
+
 size_t CountSentMessagesWaiting() { return WndRegistry::Instance().CountSent(); }
 
 std::vector<T_WindowTimer> GetWindowTimers(HWND hWnd)

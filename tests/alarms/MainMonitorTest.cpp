@@ -3,6 +3,10 @@
 #include "ui/alarms/DlgMainMontiorInfo.h"
 
 #include <gtest/gtest.h>
+
+#include "model/Market.h"
+#include "platform/gui/Dialog.h"
+#include "ui/DlgSelectPlate.h"
 #include <tinyxml.h>
 
 #include <memory>
@@ -281,6 +285,29 @@ TEST(MainMonitor, PageElementRoundTripAndNoBoxWhenNotActive)
     EXPECT_TRUE(f.dlg->PreTranslateMessage(&msg));
   }
   EXPECT_TRUE(f.view->IsDialogUp());
+}
+
+TEST(MainMonitor, TheMarketButtonTakesTheMarketChosenInThePlateDialog)
+{
+  // The plate dialog lists the hub's markets; the chosen market's merchandise become the monitored ones.
+  CMonitorFixture f;
+  ASSERT_NE(f.dlg, nullptr);
+  CDialog::SetModalTestHook([&](CDialog& d) -> INT_PTR {
+    auto& plate = dynamic_cast<CDlgSelectPlate&>(d);
+    for (int row = 0; row < plate.GetList().GetItemCount(); ++row)
+      if (reinterpret_cast<CMarket*>(plate.GetList().GetItemData(row))->m_iMarketId == boardstest::kAMarket)
+        plate.GetList().SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    plate.OnOK();
+    return plate.HasEnded() ? IDOK : IDCANCEL;
+  });
+  f.dlg->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgMainMontiorInfo::IDC_MM_CHOOSE, BN_CLICKED), 0);
+  CDialog::SetModalTestHook(nullptr);
+  EXPECT_EQ(f.dlg->GetPlateKind(), 1);
+  EXPECT_EQ(f.dlg->GetPlateId(), boardstest::kAMarket);
+  EXPECT_FALSE(f.dlg->GetPlateName().IsEmpty());
+  CMarket* market = nullptr;
+  ASSERT_TRUE(f.hub.m_MerchManager.FindMarket(boardstest::kAMarket, market));
+  EXPECT_EQ(f.dlg->GetMonitored().GetSize(), (INT_PTR)market->m_aMerchs.size());
 }
 
 TEST(MainMonitor, RowsDrawInTheirColours)

@@ -1,10 +1,12 @@
-// The application object that the first GUI test of this executable made goes with the end of the run,
-// after the windows the tests kept (the login notice) are gone.
+// The application object of this executable, made before the first test; it goes with the end of the run, after
+// the windows the tests kept (the login notice, the note pad) are gone: the global application object's own end
+// comes after static destruction has taken the GUI application.
+#include "app/TavrinApp.h"
 #include "tests/common/GuiTestApp.h"
-#include "ui/DlgLoginNotify.h"
 
 namespace {
 
-const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new CGuiTestEnvironment(&DestroyLoginNotify));
+const auto* const g_environment =
+    ::testing::AddGlobalTestEnvironment(new CGuiTestEnvironment(&CTavrinApp::DestroyLooseWindows));
 
 }  // namespace

@@ -38,6 +38,7 @@
 #include "tests/hub/ViewDataTestSupport.h"
 #include "tests/ioview/FrameTestSupport.h"
 #include "tests/ioview/IoViewTestSupport.h"
+#include "tests/report/ReportTestSupport.h"
 #include "ui/screening/DlgChooseStockVar.h"
 
 namespace {
@@ -522,6 +523,48 @@ TEST_F(KeyBoardFrameTest, ChoiceInAListViewOpensTheSingleMerchandiseViewOfItsCon
   auto* wrong = new CHotKey(CHotKeyList::MakeMerchHotKey(L"000001", L"", 2));
   frame->SendMessage(UM_KEYBOARD_WIZARD_CHOICE, reinterpret_cast<WPARAM>(wrong), 0);
   EXPECT_EQ(single->GetMerch(), Merch(2, L"00700"));
+}
+
+// A quote report keeps its list when a merchandise is chosen: the row of one it shows is selected, and one it
+// does not show leaves it as it is; no single-merchandise view takes its place in either case.
+TEST_F(KeyBoardFrameTest, ChoiceInAQuoteReportSelectsItsRowAndKeepsTheList)
+{
+  CReportScheme scheme;
+  scheme.AddScheme(L"默认栏目", reporttest::MakeScheme(4, L"默认栏目", {1, 2, 6, 14}, 70));
+  auto* report = dynamic_cast<CIoViewReport*>(PageWithView(33357));
+  ASSERT_NE(report, nullptr);
+  iotest::DrainPosted();
+  T_BlockDesc group;
+  group.m_eType = EBTUserBlock;
+  group.m_StrBlockName = L"自选";
+  for (CMerch* merch : {Merch(1, L"600000"), Merch(2, L"00700"), Merch(1, L"000001")}) group.m_aMerchs.Add(merch);
+  ASSERT_TRUE(report->SetBlock(group));
+  report->SelectMerchRow(Merch(1, L"600000"));
+  CIoViewManager* container = report->GetIoViewManager();
+  ASSERT_NE(container, nullptr);
+
+  struct Case
+  {
+    const wchar_t* code;
+    int market;
+    CMerch* selected;  // the report's selection afterwards
+  };
+  const Case cases[] = {
+      {L"00700", 2, Merch(2, L"00700")},    // shown, and a quote page would take it
+      {L"600036", 1, Merch(2, L"00700")},   // not shown: the selection stays
+      {L"000001", 1, Merch(1, L"000001")},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(CString(c.code).GetString());
+    auto* choice = new CHotKey(CHotKeyList::MakeMerchHotKey(c.code, L"", c.market));
+    frame->SendMessage(UM_KEYBOARD_WIZARD_CHOICE, reinterpret_cast<WPARAM>(choice), 0);
+    iotest::DrainPosted();
+    EXPECT_EQ(frame->GetActiveIoView(), report);
+    EXPECT_EQ(container->GetIoViewCount(), 1);
+    EXPECT_EQ(report->GetSelectedMerch(), c.selected);
+    EXPECT_EQ(report->GetRowMerchs().GetSize(), 3);
+  }
 }
 
 // 编辑 → 寻找 (Ctrl+F): the chooser opens on the active view's merchandise, and its first choice goes to the view as a

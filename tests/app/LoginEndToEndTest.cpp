@@ -42,7 +42,7 @@
 #include "ui/DlgLogIn.h"
 #include "ioview/CfmManager.h"
 #include "ioview/IoViewManager.h"
-#include "ioview/IoViewStandIn.h"
+#include "tests/ioview/IoViewStandIn.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/report/IoViewReport.h"
 #include "ioview/TavrinView.h"

@@ -28,6 +28,7 @@
 #include "ioview/info/IoViewMerchList.h"
 #include "features/blocks/BlockConfig.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/ProcessStart.h"
 #include "tests/common/TestPaths.h"
 #include "ioview/report/IoViewPhaseSort.h"
 #include "ioview/report/IoViewReport.h"
@@ -53,6 +54,8 @@
 namespace {
 
 constexpr int KKLine = 33351;
+
+CString W(const std::string& s) { return CString(platform::Utf8ToWide(s)); }
 
 class MainFrameInfoCommandsTest : public CFrameHubFixture
 {
@@ -122,19 +125,88 @@ TEST_F(MainFrameInfoCommandsTest, InformationAddressesOpenOnlyWebAddresses)
   }
 }
 
-TEST_F(MainFrameInfoCommandsTest, StatusLineToggledTwiceIsUnchangedAndTheCalculatorNeedsASetting)
+TEST_F(MainFrameInfoCommandsTest, StatusLineToggledTwiceIsUnchangedAnd33661DoesNothing)
 {
   const BOOL shown = frame->GetStatusBar()->IsWindowVisible();
   Command(59393);
   EXPECT_NE(frame->GetStatusBar()->IsWindowVisible(), shown);
   Command(59393);
   EXPECT_EQ(frame->GetStatusBar()->IsWindowVisible(), shown);
-
-  Command(33534);
-  EXPECT_GE(frame->GetMessageText().Find(L"计算器"), 0);
   // 33661 lies in the warrants range and does nothing.
   Command(33661);
   EXPECT_EQ(frame->GetLastUnavailableCommand(), 0u);
+}
+
+// 计算器 starts the calculator the settings name, else the first desktop calculator on the PATH; without one
+// the status line says so in words (no setting's name in it).
+TEST_F(MainFrameInfoCommandsTest, TheCalculatorIsTheConfiguredOneOrTheDesktopsOwn)
+{
+  namespace fs = std::filesystem;
+  CEtcConfig::Instance()->Load(W(fs::absolute("etcConfig.xml").string()), W(fs::absolute("defaults.xml").string()));
+  fs::create_directories("bin-with");
+  fs::create_directories("bin-without");
+  TempWorkDir::WriteFile("bin-with/galculator", "#!/bin/sh\n");
+  TempWorkDir::WriteFile("bin-with/mycalc", "#!/bin/sh\n");
+  for (const char* file : {"bin-with/galculator", "bin-with/mycalc"})
+    fs::permissions(file, fs::perms::owner_all, fs::perm_options::add);
+  const std::string with = fs::absolute("bin-with").string(), without = fs::absolute("bin-without").string();
+  const char* oldPath = getenv("PATH");
+  const std::string savedPath = oldPath ? oldPath : "";
+  std::vector<CString> started;
+  platform::SetProcessStarter([&](const CString& path, const std::vector<CString>&, const CString&) {
+    started.push_back(path);
+    return TRUE;
+  });
+  const struct
+  {
+    const char* name;
+    const std::string& path;  // the PATH
+    const wchar_t* setting;   // "MainFrame" "calculator"; empty: none
+    const char* startedFile;  // the program started, from the PATH's folder; null: none
+    const wchar_t* notice;    // part of the status line; null: none expected
+  } cases[] = {
+      {"desktop calculator on the PATH", with, L"", "galculator", nullptr},
+      {"the configured one", with, L"mycalc", "mycalc", nullptr},
+      {"none on the PATH", without, L"", nullptr, L"本机没有找到计算器程序"},
+      {"the configured one missing", without, L"mycalc", nullptr, L"找不到计算器程序“mycalc”"},
+  };
+  for (const auto& c : cases)
+  {
+    setenv("PATH", c.path.c_str(), 1);
+    CEtcConfig::Instance()->SetValue(L"MainFrame", L"calculator", c.setting);
+    started.clear();
+    frame->SetMessageText(L"");
+    Command(ID_CALCULATOR);
+    if (c.startedFile)
+      EXPECT_EQ(started, std::vector<CString>{W(c.path + "/" + c.startedFile)}) << c.name;
+    else
+      EXPECT_TRUE(started.empty()) << c.name;
+    if (c.notice) EXPECT_GE(frame->GetMessageText().Find(c.notice), 0) << c.name;
+    EXPECT_LT(frame->GetMessageText().Find(L"MainFrame"), 0) << c.name;
+  }
+  setenv("PATH", savedPath.c_str(), 1);
+  platform::SetProcessStarter(nullptr);
+}
+
+// The help menu's manuals open their address; without one, or when no browser takes it, the status line names
+// the manual.
+TEST_F(MainFrameInfoCommandsTest, TheManualsOpenTheirAddressOrSaySoInTheStatusLine)
+{
+  namespace fs = std::filesystem;
+  CEtcConfig::Instance()->Load(W(fs::absolute("etcConfig.xml").string()), W(fs::absolute("defaults.xml").string()));
+  CEtcConfig::Instance()->SetValue(L"MainFrame", L"helpManualUrl", L"");
+  for (UINT id : {33544u, 47073u})
+  {
+    opened.clear();
+    frame->SetMessageText(L"");
+    Command(id);
+    EXPECT_TRUE(opened.empty()) << id;
+    EXPECT_GE(frame->GetMessageText().Find(id == 33544 ? L"帮助说明书" : L"操作说明书"), 0) << id;
+  }
+  CEtcConfig::Instance()->SetValue(L"MainFrame", L"helpManualUrl", L"http://help.example.test/manual");
+  opened.clear();
+  Command(33544);
+  EXPECT_EQ(opened, std::vector<CString>{L"http://help.example.test/manual"});
 }
 
 class CFrameFakeQuoteLink : public CAbsCommunicationShow

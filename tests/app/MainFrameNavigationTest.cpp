@@ -112,6 +112,48 @@ TEST_F(MainFrameNavigationTest, CopyAndPasteWithoutAViewDoNothing)
   EXPECT_TRUE(frame->GetCopiedViewXml().IsEmpty());
 }
 
+// The command of the first item of the menu, its sub-menus included, whose text begins with the text; 0 if none.
+UINT MenuCommandOf(CMenu& menu, const CString& StrText)
+{
+  for (int pos = 0; pos < menu.GetMenuItemCount(); ++pos) {
+    if (CMenu* sub = menu.GetSubMenu(pos)) {
+      if (const UINT id = MenuCommandOf(*sub, StrText)) return id;
+      continue;
+    }
+    CString text;
+    menu.GetMenuString(pos, text, MF_BYPOSITION);
+    if (text.Left(StrText.GetLength()) == StrText) return menu.GetMenuItemID(pos);
+  }
+  return 0;
+}
+
+TEST_F(MainFrameNavigationTest, CopyAndPasteOfTheEditMenuCopyTheActiveView)
+{
+  // By the items' own ids, whatever names the sources of this test see.
+  const UINT copy = MenuCommandOf(*frame->GetMenu(), L"复制");
+  const UINT paste = MenuCommandOf(*frame->GetMenu(), L"贴上");
+  ASSERT_NE(copy, 0u);
+  ASSERT_NE(paste, 0u);
+  Page();
+  CIoViewBase* clock = frame->CreateIoView(33391, TRUE, nullptr);
+  ASSERT_NE(clock, nullptr);
+  ASSERT_EQ(frame->GetActiveIoView(), clock);
+  Command(copy);
+  EXPECT_EQ(frame->GetLastUnavailableCommand(), 0u);
+  EXPECT_EQ(frame->GetCopiedViewCmd(), 33391);
+  EXPECT_FALSE(frame->GetCopiedViewXml().IsEmpty());
+  // Pasted into the empty page that is active now.
+  CMPIChildFrame* other = Page();
+  ASSERT_EQ(frame->GetActivePage(), other);
+  Command(paste);
+  CIoViewBase* pasted = frame->GetActiveIoView();
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_NE(pasted, clock);
+  EXPECT_EQ(CMPIChildFrame::FindPageOf(pasted), other);
+  EXPECT_EQ(pasted->GetRuntimeClass(), clock->GetRuntimeClass());
+  EXPECT_EQ(frame->GetLastUnavailableCommand(), 0u);
+}
+
 TEST_F(MainFrameNavigationTest, ShowPageMessageShowsAHiddenPageAndCloseAllClosesEveryPage)
 {
   CMPIChildFrame* page = Page();

@@ -294,21 +294,15 @@ TEST_F(MainFrameTest, EveryMenuCommandReachesAHandler)
   EXPECT_NE(std::find(dialogs.begin(), dialogs.end(), 520u), dialogs.end()) << "the after-hours download";
   CDialog::SetModalTestHook(nullptr);
 
-  // Commands of views and dialogs that do not exist yet say so in the status line.
-  struct Case
-  {
-    UINT id;
-    const wchar_t* status;
-  };
-  const Case unavailable[] = {
-      {33351, L"“K 线图(5)”暂未提供"},
-      {32791, L"此功能(32791)暂未提供"},  // a chart command without an active view
-  };
-  for (const Case& c : unavailable) {
-    EXPECT_TRUE(f.OnCommand(MAKEWPARAM((WORD)c.id, 0), 0)) << c.id;
-    EXPECT_EQ(f.GetLastUnavailableCommand(), c.id);
-    EXPECT_EQ(f.GetMessageText(), CString(c.status));
-  }
+  // A view this frame cannot make (it has no page template here) says so in the status line.
+  EXPECT_TRUE(f.OnCommand(MAKEWPARAM((WORD)33351, 0), 0));
+  EXPECT_EQ(f.GetLastUnavailableCommand(), 33351u);
+  EXPECT_EQ(f.GetMessageText(), CString(L"“K 线图(5)”暂未提供"));
+  // A view's own command without an active view does nothing, and says nothing.
+  f.SetMessageText(L"");
+  EXPECT_TRUE(f.OnCommand(MAKEWPARAM((WORD)32791, 0), 0));
+  EXPECT_EQ(f.GetLastUnavailableCommand(), 33351u);
+  EXPECT_EQ(f.GetMessageText(), CString(L""));
 }
 
 TEST_F(MainFrameTest, UpdateRulesCheckBandsStatusBarAndAutoLogin)
@@ -588,7 +582,8 @@ TEST_F(MainFrameTest, TheTradingWindowLivesInTheBottomBarAndShowsThroughItsComma
     CMainFrame& f = MakeFrame();
     EXPECT_FALSE(f.IsTradeWindowShown());
     f.OnCommand(47029, 0);
-    EXPECT_EQ(f.GetLastUnavailableCommand(), 47029u);
+    EXPECT_EQ(f.GetMessageText(), CString(L"交易窗口不可用：尚未登录交易账号"));
+    EXPECT_EQ(f.GetLastUnavailableCommand(), 0u);
     EXPECT_FALSE(f.IsTradeWindowShown());
     frame.reset();
   }
@@ -766,7 +761,8 @@ TEST_F(MainFrameTest, MainToolBarHoldsBandZeroAndTheTradeProgramCommandsGoThroug
   EXPECT_EQ(started, (std::vector<CString>{W(program) + L" "}));
 }
 
-// Each key of the frame's table runs one command: Ctrl+N is 新设屏幕's, although 投资日记's menu text shows it too.
+// Each key of the frame's table runs one command: Ctrl+N is 新设屏幕's, and 投资日记 shows no key; the keys that
+// menu texts show without a tab (标记文字    CTRL+Q) or only in the views' menus (内容切换    F5) are bound too.
 TEST_F(MainFrameTest, EachKeyOfTheMenusBindsOneCommand)
 {
   CMainFrame& f = MakeFrame();
@@ -788,6 +784,12 @@ TEST_F(MainFrameTest, EachKeyOfTheMenusBindsOneCommand)
       {FVIRTKEY | FSHIFT, VK_F3, ID_PROFIT_LOSS},
       {FVIRTKEY | FCONTROL, 'F', ID_FIND},
       {FVIRTKEY | FALT, 'F', 32921},
+      {FVIRTKEY | FCONTROL, 'Q', 46013},
+      {FVIRTKEY, VK_F5, 46053},
+      {FVIRTKEY | FCONTROL, VK_PRIOR, 46985},
+      {FVIRTKEY | FCONTROL, VK_UP, 34006},
+      {FVIRTKEY | FSHIFT, VK_F8, ID_SPLIT_RIGHT},
+      {FVIRTKEY | FCONTROL, VK_F8, ID_SPLIT_BOTTOM},
   };
   for (const Case& c : cases) {
     std::vector<UINT> commands;
@@ -799,7 +801,7 @@ TEST_F(MainFrameTest, EachKeyOfTheMenusBindsOneCommand)
   for (const ACCEL& e : entries) EXPECT_NE(e.cmd, 46009) << "投资日记 has no key of its own";
   CString diary;
   f.GetMenu()->GetMenuString(46009, diary, MF_BYCOMMAND);
-  EXPECT_EQ(diary, CString(L"投资日记(&N)\tCtrl+N"));
+  EXPECT_EQ(diary, CString(L"投资日记(&N)"));
 }
 
 // A click on the logo of the menu bar shows no notice.

@@ -7,6 +7,8 @@
 #include <cwchar>
 #include <set>
 
+#include <QWidget>
+
 #include "features/alarms/MarketRadarCalc.h"
 #include "hub/ViewData.h"
 #include "model/Breed.h"

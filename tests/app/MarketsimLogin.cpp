@@ -34,7 +34,7 @@ CMarketsimLogin::~CMarketsimLogin()
 
 bool CMarketsimLogin::Start(std::string& error)
 {
-  return StartMarketsim(*m_pSim, m_Market, {}, error);
+  return StartMarketsim(*m_pSim, m_Market, m_aMarketFlags, error);
 }
 
 void CMarketsimLogin::WriteSysConfig(uint16_t webPort) const

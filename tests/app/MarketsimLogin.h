@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tools/marketsim/MarketSetup.h"
 #include "tools/marketsim/MarketSim.h"
@@ -22,6 +23,8 @@ public:
   CMarketsimLogin(const CMarketsimLogin&) = delete;
   CMarketsimLogin& operator=(const CMarketsimLogin&) = delete;
 
+  // The market's command-line flags for Start (e.g. "--push-ms", "10"); none by default.
+  void SetMarketFlags(std::vector<std::string> flags) { m_aMarketFlags = std::move(flags); }
   // Every server listens and the simulator's thread runs; false with the reason otherwise.
   bool Start(std::string& error);
 
@@ -36,6 +39,7 @@ public:
 
 private:
   std::string m_strHost;
+  std::vector<std::string> m_aMarketFlags;
   std::unique_ptr<CMarketSim> m_pSim;
   CMarketSetup m_Market;  // after the simulator: its timers go before the simulator's io_context
 };

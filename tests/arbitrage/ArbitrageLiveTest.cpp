@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <cwchar>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,17 @@
 #include "tests/ioview/IoViewTestSupport.h"
 
 namespace {
+
+// A spread cell that shows a number: " -" stands in while a leg has no price yet.
+bool IsSpreadNumber(const CString& text)
+{
+  CString trimmed = text;
+  trimmed.Trim();
+  if (trimmed.IsEmpty() || trimmed == L"-") return false;
+  wchar_t* end = nullptr;
+  std::wcstod(trimmed.GetString(), &end);
+  return end && *end == 0;
+}
 
 TEST(ArbitrageLive, TwoMonthsOfOneIndexShowMovingSpreadsInTheReport)
 {
@@ -69,12 +81,13 @@ TEST(ArbitrageLive, TwoMonthsOfOneIndexShowMovingSpreadsInTheReport)
     CIoViewReportArbitrage report;
     report.SetViewData(hub);
     ASSERT_TRUE(iotest::CreateIn(host, report, CRect(0, 0, 1300, 120)));
-    // The report asks the legs' prices; the latest spread shows, then moves with the pushes.
+    // The report asks the legs' prices; the latest spread shows once both legs have one, then moves with the
+    // pushes.
     const int latest = 3;
-    ASSERT_TRUE(ProcessUntil([&] { return !report.GetGrid().GetItemText(1, latest).IsEmpty(); }, 30000));
-    const CString first = report.GetGrid().GetItemText(1, latest);
-    EXPECT_NE(first, CString(L" -"));
-    ASSERT_TRUE(ProcessUntil([&] { return report.GetGrid().GetItemText(1, latest) != first; }, 90000))
+    const auto spread = [&] { return report.GetGrid().GetItemText(1, latest); };
+    ASSERT_TRUE(ProcessUntil([&] { return IsSpreadNumber(spread()); }, 30000)) << platform::WideToUtf8(spread().Str());
+    const CString first = spread();
+    ASSERT_TRUE(ProcessUntil([&] { return IsSpreadNumber(spread()) && spread() != first; }, 90000))
         << platform::WideToUtf8(first.Str());
     // The previous-close and previous-settlement spreads of the two months are there too.
     EXPECT_FALSE(report.GetGrid().GetItemText(1, 9).IsEmpty());

@@ -374,6 +374,49 @@ TEST(ArbitrageTrend, MacdWaitsForTheModelThenTheSpreadOfTwoMonthsFills)
   ASSERT_FALSE(picture.isNull());
 }
 
+// The legs' minutes are aligned: when one leg's new minute has begun and the other's has not, the other carries
+// its last price into that minute, so the spread's last point is the two latest prices (not one leg's new
+// minute against nothing, nor the minute dropped); the other's bar, when it comes, takes its place.
+TEST(ArbitrageTrend, ALegWithoutItsNewMinuteCarriesItsLastPriceIntoIt)
+{
+  CArbTrendFixture f;
+  f.MorningBars();
+  f.hub.SetServerTimeForTest(At(10, 1) + CGmtTimeSpan(0, 0, 0, 2));
+  ASSERT_TRUE(f.view.SetArbitrage(f.Model(f.a, f.b)));
+  const struct
+  {
+    const char* name;
+    bool aNew, bNew;    // the leg's 10:01 bar is there
+    float last;         // the spread at 10:01
+  } steps[] = {
+      {"neither leg has its new minute: both carry", false, false, 3530.0f - 3495.0f},
+      {"leg A's new minute came first", true, false, 3541.0f - 3495.0f},
+      {"then leg B's", true, true, 3541.0f - 3495.5f},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    std::vector<CKLine> barsA, barsB;
+    for (int i = 0; i <= 30; i++) {
+      barsA.push_back(Bar(At(9, 30) + CGmtTimeSpan((int64_t)i * 60), 3500.0f + i));
+      if (i != 10) barsB.push_back(Bar(At(9, 30) + CGmtTimeSpan((int64_t)i * 60), 3480.0f + 0.5f * i));
+    }
+    if (step.aNew) barsA.push_back(Bar(At(10, 1), 3541.0f));
+    if (step.bNew) barsB.push_back(Bar(At(10, 1), 3495.5f));
+    f.PutMinutes(f.a, barsA);
+    f.PutMinutes(f.b, barsB);
+    f.view.OnVDataMerchKLineUpdate(f.a);
+    f.view.OnVDataMerchKLineUpdate(f.b);
+    f.FireSpreadTimer();
+    const T_MerchNodeUserData* spread = f.Spread();
+    ASSERT_NE(spread, nullptr);
+    // One slot per minute 09:30..10:01 whichever leg has it; the minutes before are untouched.
+    ASSERT_EQ(spread->m_aKLinesFull.GetSize(), 32);
+    EXPECT_EQ(Hm(spread->m_aKLinesFull[31].m_TimeCurrent), "1001");
+    EXPECT_NEAR(spread->m_aKLinesFull[31].m_fPriceClose, step.last, 1e-3f);
+    EXPECT_NEAR(spread->m_aKLinesFull[30].m_fPriceClose, 3530.0f - 3495.0f, 1e-3f);
+  }
+}
+
 TEST(ArbitrageTrend, AxisRangeAroundTheBase)
 {
   // Leg B flat at its previous settlement (3480), leg A at 3500 + the offset: a base of 20.

@@ -764,15 +764,16 @@ TEST_F(SyncExcelTest, EditBlocksHandsBackOnlyAConfirmedChange)
 TEST_F(SyncExcelTest, MovesToTheFrameCornerUnlessTheFrameHasNoSize)
 {
   CWnd frameWnd;
-  ASSERT_TRUE(frameWnd.CreateEx(0, nullptr, L"frame", WS_POPUP | WS_VISIBLE, CRect(100, 80, 900, 700), nullptr, 0));
+  // A frame within the screen (windows are kept on the screen they open on).
+  ASSERT_TRUE(frameWnd.CreateEx(0, nullptr, L"frame", WS_POPUP | WS_VISIBLE, CRect(60, 40, 760, 580), nullptr, 0));
   {
     CDlgSyncExcel dialog(&frameWnd);
     dialog.SetEditedBlocks(current);
     ASSERT_TRUE(dialog.Create(CDlgSyncExcel::IDD, &frameWnd));
     CRect own;
     dialog.GetWindowRect(&own);
-    EXPECT_EQ(own.right, 900);
-    EXPECT_EQ(own.bottom, 700);
+    EXPECT_EQ(own.right, 760);
+    EXPECT_EQ(own.bottom, 580);
   }
   frameWnd.MoveWindow(0, 0, 0, 0);
   CDlgSyncExcel dialog(&frameWnd);

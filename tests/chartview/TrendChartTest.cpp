@@ -2,6 +2,9 @@
 // the region menu, the data window, the volume colouring, the titles and the picture it draws.
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <QWidget>
+
 #include <functional>
 #include <vector>
 
@@ -2544,4 +2547,68 @@ TEST(TrendChartTest, IntervalStatisticsFromADragSpaceAndTheMenu)
     EXPECT_EQ(hooks.opened.times.front(), minutes[3].m_TimeCurrent.GetTime());
     EXPECT_FLOAT_EQ(hooks.opened.prevPrice, minutes[2].m_fPriceClose);
   }
+}
+
+// The cross cursor of the time-sharing chart: drawn in the face's cursor colour through the price and volume
+// charts, with the minute in a box on the time axis and the data window showing the minute; the arrow keys put it
+// on the newest minute and step back from there.
+TEST(TrendChartTest, CrossCursorByMouseAndKeys)
+{
+  CTrendFixture f(900, 600);
+  f.MorningBars();
+  f.view.SetIoViewColor(ESCKMouseCursor, RGB(255, 255, 0));
+  f.Show();
+  f.view.UpdateAxisLayout(FALSE);
+  f.view.SetRedrawFlags(0x70000000);
+  f.view.DrawChart();
+  charttest::Drain();
+  f.view.SetFocus();
+  QWidget* widget = f.view.GetWidget();
+  CChartRegion* main = f.view.m_pRegionMain;
+  CChartRegion* volume = f.view.GetSubRegions()[0].m_pSubRegionMain;
+  CChartCurve* price = main->GetMainCurve();
+  ASSERT_NE(price, nullptr);
+  const QRgb yellow = qRgb(255, 255, 0);
+  auto column = [&](const QImage& picture, int x, const CRect& plot) {
+    int n = 0;
+    for (int y = plot.top + 1; y < plot.bottom; y++) n += picture.pixel(x, y) == yellow;
+    return n;
+  };
+  auto nodeX = [&](int i) {
+    int x = 0;
+    EXPECT_TRUE(price->NodeIndexToX(i, x));
+    return x + main->GetRect().left;
+  };
+
+  const CRect plot = main->GetPlotRect();
+  const QPoint at(nodeX(10), plot.top + plot.Height() / 2);
+  QTest::mouseMove(widget, at - QPoint(5, 5));
+  QTest::mouseDClick(widget, Qt::LeftButton, {}, at - QPoint(5, 5));
+  QTest::mouseMove(widget, at);
+  charttest::Drain();
+  QImage picture = charttest::Snapshot(&f.view);
+  charttest::SavePng(picture, "TrendChartCross.png");
+  ASSERT_TRUE(main->IsActiveCross());
+  EXPECT_EQ(column(picture, at.x(), volume->GetPlotRect()), volume->GetPlotRect().Height() - 1);
+  int row = 0;
+  for (int x = main->GetRect().left + 1; x < main->GetRect().right - 80; x++) row += picture.pixel(x, at.y()) == yellow;
+  EXPECT_EQ(row, main->GetRect().Width() - 81);
+  const CRect axis = f.view.m_pRegionXAxis->GetRect();
+  EXPECT_EQ(picture.pixel(at.x(), axis.top + 1), qRgb(255, 0, 0));
+  CNodeData node;
+  ASSERT_TRUE(price->GetNodes()->GetAt(main->GetCrossIndex(), node));
+  EXPECT_EQ(f.view.GetCrossTimeText(node), CString(L"09:40"));
+  EXPECT_TRUE(f.view.GetNodeInfoGrid().IsWindowVisible());
+
+  // The keys: off first, then Left takes the newest minute, Left again the one before.
+  f.view.SetActiveCross(FALSE);
+  const int last = price->GetNodes()->GetSize() - 1;
+  for (int bar : {last, last - 1}) {
+    QTest::keyClick(widget, Qt::Key_Left);
+    charttest::Drain();
+    picture = charttest::Snapshot(&f.view);
+    EXPECT_EQ(main->GetCrossIndex(), bar);
+    EXPECT_EQ(column(picture, nodeX(bar), volume->GetPlotRect()), volume->GetPlotRect().Height() - 1) << bar;
+  }
+  EXPECT_LT(column(picture, nodeX(last), volume->GetPlotRect()), volume->GetPlotRect().Height() / 2);
 }

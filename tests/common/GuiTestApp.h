@@ -1,7 +1,7 @@
 #pragma once
-// Test helper for the program's GUI test executables: the one application object, made by whichever test
-// needs it first, and a test environment that ends it (after the windows the tests kept) when the run ends.
-// Each executable registers the environment once, in one source file:
+// Test helper for the program's GUI test executables: the one application object and a test environment that
+// makes it before the first test (so any test also runs alone) and ends it (after the windows the tests kept)
+// when the run ends. Each executable registers the environment once, in one source file:
 //   const auto* const g_environment = ::testing::AddGlobalTestEnvironment(new CGuiTestEnvironment);
 
 #include <gtest/gtest.h>
@@ -38,6 +38,7 @@ class CGuiTestEnvironment : public ::testing::Environment
 public:
   // beforeEnd: windows of the program that outlive single tests, closed before the application goes.
   explicit CGuiTestEnvironment(std::function<void()> beforeEnd = {}) : m_beforeEnd(std::move(beforeEnd)) {}
+  void SetUp() override { EnsureGuiApplication(); }
   void TearDown() override
   {
     if (m_beforeEnd) m_beforeEnd();

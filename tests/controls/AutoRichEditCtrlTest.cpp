@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QColorDialog>
 #include <QTest>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -125,6 +126,52 @@ TEST_F(AutoRichEditTest, ALinkNotFoundKeepsAnEmptyRectangleAndIsPassedOver)
   EXPECT_FALSE(m_edit.HitTestLink(placed.CenterPoint(), hit));
 }
 
+// Placing the links selects each of them, which scrolls a pane too small to show it; the view must stay
+// where the user has it, and the links' rectangles must be those of that view. A pane of no size at all is
+// how a restored page first makes its views.
+TEST_F(AutoRichEditTest, PlacingLinksLeavesTheViewWhereItIs)
+{
+  std::wstring text = L"索引 (点击链接打开页面)\r\n";
+  for (int i = 1; i <= 40; ++i) text += L"  <%$" + std::to_wstring(780 + i) + L" 页面$#" + std::to_wstring(780 + i) + L"#%>\r\n";
+  QTextEdit* edit = qobject_cast<QTextEdit*>(m_edit.GetWidget());
+  for (const int height : {0, 1, 60, 240}) {
+    SCOPED_TRACE(height);
+    m_edit.MoveWindow(10, 10, height ? 400 : 0, height);
+    m_edit.SetTextWithLinks(text.c_str());
+    guitest::Drain();
+    ASSERT_EQ(m_edit.GetLinks().size(), 40u);
+    if (height < 60) continue;
+    QScrollBar* bar = edit->verticalScrollBar();
+    EXPECT_EQ(bar->value(), 0);
+    ASSERT_GT(bar->maximum(), 0);
+    const CRect top = m_edit.GetLinks()[20].rect;
+    // The user scrolls down: the view stays there and every link moved up with the text.
+    const int bottom = bar->maximum();
+    bar->setValue(bottom);
+    guitest::Drain();
+    EXPECT_EQ(bar->value(), bottom);
+    const CRect scrolled = m_edit.GetLinks()[20].rect;
+    EXPECT_LT(scrolled.top, top.top);
+    EXPECT_EQ(scrolled.Height(), top.Height());
+    // A click on the lowest link wholly in the scrolled view opens that link.
+    const int viewHeight = Viewport()->height();
+    int shown = -1;
+    for (int i = 0; i < (int)m_edit.GetLinks().size(); ++i) {
+      const CRect& r = m_edit.GetLinks()[(size_t)i].rect;
+      if (r.top >= 0 && r.bottom <= viewHeight) shown = i;
+    }
+    ASSERT_GE(shown, 0);
+    const CRect link = m_edit.GetLinks()[(size_t)shown].rect;
+    m_host.notifications.clear();
+    QTest::mouseClick(Viewport(), Qt::LeftButton, {}, QPoint(link.CenterPoint().x, link.CenterPoint().y));
+    ASSERT_EQ(m_host.notifications.size(), 1u);
+    EXPECT_EQ(m_host.notifications[0].code, (UINT)(781 + shown));
+    EXPECT_EQ(bar->value(), bottom);
+    bar->setValue(0);
+    guitest::Drain();
+  }
+}
+
 TEST_F(AutoRichEditTest, PositionsAreWindowTextIndexes)
 {
   m_edit.SetWindowText(L"中a");
@@ -216,13 +263,13 @@ TEST_F(AutoRichEditTest, CopyCutAndPasteCommands)
 {
   m_edit.SetWindowText(L"abc def");
   m_edit.SetSelection(0, 3);
-  m_edit.SendMessage(WM_COMMAND, ID_EDIT_COPY, 0);
+  m_edit.SendMessage(WM_COMMAND, ID_TEXT_COPY, 0);
   EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("abc"));
   m_edit.SetSelection(4, 7);
-  m_edit.SendMessage(WM_COMMAND, ID_EDIT_CUT, 0);
+  m_edit.SendMessage(WM_COMMAND, ID_TEXT_CUT, 0);
   EXPECT_EQ(W(m_edit.GetShownText()), L"abc ");
   m_edit.SetSelection(4, 4);
-  m_edit.SendMessage(WM_COMMAND, ID_EDIT_PASTE, 0);
+  m_edit.SendMessage(WM_COMMAND, ID_TEXT_PASTE, 0);
   EXPECT_EQ(W(m_edit.GetShownText()), L"abc def");
 }
 

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "common/EtcConfig.h"
+#include "platform/gui/Desktop.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/QtBridge.h"
 #include "platform/gui/TestHooks.h"
@@ -150,6 +151,47 @@ TEST_F(BalloonMsgTest, AFocusChangeClosesTheBalloon)
   b.SetFocus();
   guitest::ProcessUntil([] { return CBalloonMsgWnd::GetOpenBalloons().empty(); });
   EXPECT_TRUE(CBalloonMsgWnd::GetOpenBalloons().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A balloon stays on the screen of its point: at the right edge the body moves left, at the top it opens
+// below the point, and the tail's tip is at the point all the same.
+TEST_F(BalloonMsgTest, StaysOnTheScreenOfItsPointWithTheTailOnThePoint)
+{
+  const CRect screen = platform::WorkAreaAt(CPoint(10, 10));
+  const struct
+  {
+    const char* name;
+    CPoint point;
+  } cases[] = {
+      {"middle", CPoint(screen.left + 300, screen.top + 300)},
+      {"right edge", CPoint(screen.right - 3, screen.top + 300)},
+      {"left edge", CPoint(screen.left + 2, screen.top + 300)},
+      {"top right corner", CPoint(screen.right - 3, screen.top + 5)},
+  };
+  for (const auto& c : cases)
+  {
+    POINT pt = c.point;
+    ShowBalloonMsg(L"网络", L"行情服务器连接正常，资讯服务器连接断开", BALLOON_ICON_INFO, &pt);
+    std::vector<CBalloonMsgWnd*> open = CBalloonMsgWnd::GetOpenBalloons();
+    ASSERT_EQ(open.size(), 1u) << c.name;
+    CRect rc;
+    open[0]->GetWindowRect(&rc);
+    EXPECT_GE(rc.left, screen.left) << c.name;
+    EXPECT_LE(rc.right, screen.right) << c.name;
+    EXPECT_GE(rc.top, screen.top) << c.name;
+    EXPECT_LE(rc.bottom, screen.bottom) << c.name;
+    CPoint tip = open[0]->GetTailTip();
+    open[0]->ClientToScreen(&tip);
+    EXPECT_LE(std::abs(tip.x - c.point.x), 1) << c.name;
+    EXPECT_LE(std::abs(tip.y - c.point.y), 1) << c.name;
+    open[0]->GetWidget()->grab().save(controlstest::RenderPath((std::string("balloon-") + c.name + ".png").c_str()));
+    CloseAllBalloonMsg();
+    ASSERT_TRUE(guitest::ProcessUntil([] { return CBalloonMsgWnd::GetOpenBalloons().empty(); }));
+  }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gui/Desktop.h"
 #include "platform/gui/QtBridge.h"
 #include "platform/gui/WindowFrame.h"
 #include "tests/platform/gui/GuiTestSupport.h"
@@ -401,6 +402,34 @@ TEST_F(DialogExTest, MinimisedCaptionCoversTheWindow)
   EXPECT_EQ(m_dlg.GetCaptionRect().Height(), Outer().Height());
   EXPECT_TRUE(m_dlg.GetLeftBorderRect().IsRectEmpty());
   EXPECT_TRUE(m_dlg.GetBottomBorderRect().IsRectEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// A skinned dialog whose parent is a strip along the bottom of a window low on the screen (as the status bar's
+// settings open) is centred over that window, not over the strip, and stays on the screen.
+TEST_F(DialogExTest, OpensOverTheWindowOfAChildParentAndOnTheScreen)
+{
+  const CRect screen = platform::WorkAreaAt(CPoint(10, 10));
+  CWnd owner;
+  ASSERT_TRUE(owner.CreateEx(0, nullptr, L"frame", WS_POPUP,
+                             CRect(screen.left, screen.top + 100, screen.left + 700, screen.bottom), nullptr, 0));
+  owner.ShowWindow(SW_SHOWNA);
+  CWnd strip;
+  const CRect ownerRect(screen.left, screen.top + 100, screen.left + 700, screen.bottom);
+  ASSERT_TRUE(strip.Create(nullptr, L"status", WS_CHILD | WS_VISIBLE,
+                           CRect(0, ownerRect.Height() - 24, 700, ownerRect.Height()), &owner, 59393));
+  SampleDialog dialog;
+  ASSERT_TRUE(dialog.Create(0, &strip));
+  const CRect rc = platform::GetOuterWindowRect(&dialog);
+  EXPECT_GE(rc.top, screen.top);
+  EXPECT_LE(rc.bottom, screen.bottom);
+  EXPECT_LE(std::abs(rc.CenterPoint().y - ownerRect.CenterPoint().y), 2) << rc.top << ".." << rc.bottom;
+  dialog.DestroyWindow();
+  strip.DestroyWindow();
+  owner.DestroyWindow();
 }
 
 }  // namespace

@@ -57,4 +57,43 @@ TEST(SpreadTablesTest, AnswerForHeldMarketReplacesNewMarketAppends)
   EXPECT_FALSE(Tables.HasMarket(3000));
 }
 
+// The Hong Kong table: a price is on the grid when it is a whole number of its band's steps above the band's
+// lower bound; off it, the nearest grid prices on both sides are given.
+TEST(SpreadTablesTest, PricesOnAndOffTheGrid)
+{
+  CSpreadTables Tables;
+  CArray<T_SpreatTable> a;
+  a.Add(Table(L"1", 10, {{250, 1}, {500, 5}, {10000, 10}, {20000, 20}, {100000, 50}, {200000, 100}, {9995000, 5000}}));
+  Tables.StoreSpreadTable(2002, a);
+  const struct
+  {
+    double price;
+    int result;
+    double below, above;  // when off the grid
+  } kCases[] = {
+      {94.05, 1, 0, 0},           {(double)94.05f, 1, 0, 0}, {94.03, 0, 94.00, 94.05}, {0.251, 0, 0.250, 0.255},
+      {10.00, 1, 0, 0},           {20.00, 1, 0, 0},          {20.02, 0, 20.00, 20.05}, {19.99, 0, 19.98, 20.00},
+      {150.05, 0, 150.0, 150.1},  {9995, 1, 0, 0},           {9996, -1, 0, 0},         {0.005, -1, 0, 0},
+  };
+  for (const auto& c : kCases)
+  {
+    double below = -1, above = -1;
+    EXPECT_EQ(Tables.CheckPriceGrid(2002, L"1", c.price, below, above), c.result) << c.price;
+    if (c.result == 0)
+    {
+      EXPECT_NEAR(below, c.below, 1e-9) << c.price;
+      EXPECT_NEAR(above, c.above, 1e-9) << c.price;
+    }
+  }
+  double below = 0, above = 0;
+  EXPECT_EQ(Tables.CheckPriceGrid(2002, L"2", 94.05, below, above), -1);
+  EXPECT_EQ(Tables.CheckPriceGrid(2003, L"1", 94.05, below, above), -1);
+  // Without a table: a grid of the decimals.
+  EXPECT_TRUE(IsOnPriceGrid(12.34, 0, 0.01, below, above));
+  EXPECT_TRUE(IsOnPriceGrid((double)4455.12f, 0, 0.01, below, above));
+  EXPECT_FALSE(IsOnPriceGrid(12.345, 0, 0.01, below, above));
+  EXPECT_NEAR(below, 12.34, 1e-9);
+  EXPECT_NEAR(above, 12.35, 1e-9);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <set>
 #include <thread>
 
+#include "tests/common/PrintCString.h"
 #include "tests/hub/ViewDataTestSupport.h"
 
 using namespace hubtest;
@@ -683,3 +684,33 @@ TEST_F(ViewDataTest, SideDataRequestsOfAViewAreRoutedAndAGivenConnectionIsKept)
   EXPECT_EQ(manager.requests[0].mode, 2);
   EXPECT_EQ(manager.requests[0].commId, 3);
 }
+
+namespace {
+
+// The hub's initialisation gives the keyboard wizard the shortcut table's ten named commands (their codes and
+// names); rebuilding the merchandise entries after a login keeps them.
+TEST_F(ViewDataTest, InitGivesTheKeyboardWizardTheTenNamedCommands)
+{
+  ASSERT_EQ(hub->Init(), 1);
+  hub->m_HotKeyList.BuildMerchHotKeys(hub->m_MerchManager);
+  hub->m_HotKeyList.BuildMerchHotKeys(hub->m_MerchManager);
+  std::vector<CString> keys, names;
+  int merchandise = 0;
+  for (int i = 0; i < hub->m_HotKeyList.GetCount(); ++i)
+  {
+    const CHotKey& entry = hub->m_HotKeyList.GetHotKeys()[i];
+    if (entry.m_eHotKeyType == CHotKey::EHKTMerch) ++merchandise;
+    if (entry.m_eHotKeyType != CHotKey::EHKTShortCut) continue;
+    keys.push_back(entry.m_StrKey);
+    names.push_back(entry.m_StrSummary);
+    EXPECT_EQ(entry.m_StrParam1, entry.m_StrKey);
+  }
+  EXPECT_EQ(keys, (std::vector<CString>{L"02", L"03", L"04", L"05", L"06", L"07", L"08", L"09", L"10", L"11"}));
+  ASSERT_EQ(names.size(), 10u);
+  EXPECT_EQ(names[0], CString(L"F2"));
+  EXPECT_EQ(names[5], CString(L"子视图最大化"));
+  EXPECT_EQ(names[6], CString(L"切换周期"));
+  EXPECT_EQ(merchandise, 5);
+}
+
+}  // namespace

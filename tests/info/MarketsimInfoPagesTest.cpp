@@ -20,11 +20,14 @@
 
 namespace {
 
-CString Page(const std::string& code, int64_t t) { return CString(platform::Utf8ToWide(marketsim::CodeIndexPage(code, t))); }
-
 TEST(MarketsimInfoPagesTest, LivePagesCutIntoCellsOnTheirLinesAndMoveWithTheClock)
 {
-  const int64_t t0 = 1735801200;  // a trading morning
+  T_SimMarketSettings settings;
+  CSimMarketData data(settings);
+  auto Page = [&](const std::string& code, int64_t t) {
+    return CString(platform::Utf8ToWide(marketsim::CodeIndexPage(code, data.Market(), t)));
+  };
+  const int64_t t0 = data.Market().Clock().Now();  // the demo clock is in session
   struct T_Case
   {
     const char* code;
@@ -33,8 +36,8 @@ TEST(MarketsimInfoPagesTest, LivePagesCutIntoCellsOnTheirLinesAndMoveWithTheCloc
   };
   const std::vector<T_Case> cases = {
       // The empty line before the footer is a row of its own.
-      {"788", {6, 13, 11, 10, 11, 10, 9}, 9},
-      {"8788", {6, 13, 11, 12, 10}, 5},
+      {"788", {6, 13, 11, 10, 11, 10, 9}, 4},
+      {"8788", {6, 13, 11, 12, 10}, 2},
       {"782", {8, 11, 12, 12, 12, 12, 12}, 9},
       {"783", {8, 12, 18}, 8},
   };

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QQuickWindow>
 
 #include <tinyxml.h>
 
@@ -202,6 +203,43 @@ TEST_F(WebViewsTest, OnlyWebAddressesAreShown)
   EXPECT_FALSE(b.GetLastError().IsEmpty());
   EXPECT_NE(Title(b), QStringLiteral("passwd"));
 
+}
+
+// A browser whose page is not shown draws nothing: its view is hidden and its page frozen; a navigation meanwhile
+// loads unseen (and freezes again), and shown again it has the page it loaded. The pages are drawn by the
+// processor, so the window around them stays a plain picture.
+TEST_F(WebViewsTest, AHiddenBrowserIsFrozenLoadsUnseenAndComesBackWithItsPage)
+{
+  CWebBrowser& b = Browser();
+  ASSERT_TRUE(Open(b, Address("/test/image")));
+  EXPECT_EQ(QQuickWindow::sceneGraphBackend(), QStringLiteral("software"));
+  QWebEnginePage* page = b.GetView()->page();
+  using State = QWebEnginePage::LifecycleState;
+  EXPECT_TRUE(b.IsShown());
+  EXPECT_EQ(page->lifecycleState(), State::Active);
+
+  b.SetShown(false);
+  EXPECT_FALSE(b.IsShown());
+  EXPECT_FALSE(b.GetView()->isVisible());
+  EXPECT_EQ(page->lifecycleState(), State::Frozen);
+
+  ASSERT_TRUE(Open(b, Address("/test/table")));
+  EXPECT_FALSE(b.GetView()->isVisible());
+  EXPECT_EQ(page->lifecycleState(), State::Frozen);
+  EXPECT_EQ(Title(b), QStringLiteral("table"));
+
+  b.SetShown(true);
+  EXPECT_TRUE(b.GetView()->isVisible());
+  EXPECT_EQ(page->lifecycleState(), State::Active);
+  EXPECT_TRUE(HasColour(Grab(b, "WebShownAgain.png", QColor(0xdd, 0xe6, 0xf5)), QColor(0xdd, 0xe6, 0xf5)))
+      << "the table loaded while hidden";
+  // Going back from a hidden browser still goes back.
+  b.SetShown(false);
+  const int before = b.GetLoadCount();
+  b.GoBack();
+  ASSERT_TRUE(Loaded(b, before));
+  EXPECT_TRUE(Shows(b, Address("/test/image")));
+  EXPECT_EQ(page->lifecycleState(), State::Frozen);
 }
 
 // As the super user with the engine's sandbox on, the engine would end the program: the control says it

@@ -7,7 +7,7 @@
 #include "ioview/FaceScheme.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/IoViewKLine.h"
-#include "ioview/IoViewStandIn.h"
+#include "tests/ioview/IoViewStandIn.h"
 #include "tests/app/AppTestFolder.h"
 #include "tests/common/PrintCString.h"
 

@@ -8,7 +8,7 @@
 #include "ioview/FaceScheme.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/IoViewKLine.h"
-#include "ioview/IoViewStandIn.h"
+#include "tests/ioview/IoViewStandIn.h"
 #include "ioview/info/IoViewMerchList.h"
 #include "model/MmiCommQuote.h"
 #include "tests/ioview/IoViewTestSupport.h"

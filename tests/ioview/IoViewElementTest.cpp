@@ -6,7 +6,7 @@
 #include <cwchar>
 
 #include "ioview/FaceScheme.h"
-#include "ioview/IoViewStandIn.h"
+#include "tests/ioview/IoViewStandIn.h"
 #include "platform/core/CodePage.h"
 #include "tests/ioview/IoViewTestSupport.h"
 #include "tests/ioview/StandInRecordScope.h"

@@ -7,7 +7,7 @@
 #include "controls/menu/NewMenu.h"
 #include "ioview/FaceScheme.h"
 #include "ioview/IoViewManager.h"
-#include "ioview/IoViewStandIn.h"
+#include "tests/ioview/IoViewStandIn.h"
 #include "platform/core/Clock.h"
 #include "platform/gui/CmdUI.h"
 #include "platform/gui/Menu.h"

@@ -14,7 +14,7 @@
 #include "controls/BiSplitterWnd.h"
 #include "hub/ViewData.h"
 #include "hub/ViewDataMessages.h"
-#include "ioview/IoViewStandIn.h"
+#include "tests/ioview/IoViewStandIn.h"
 #include "ioview/MDIClientEx.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/TavrinView.h"

@@ -17,7 +17,7 @@
 #include "app/TavrinApp.h"
 #include "ioview/FaceScheme.h"
 #include "ioview/IoViewManager.h"
-#include "ioview/IoViewStandIn.h"
+#include "tests/ioview/IoViewStandIn.h"
 #include "ioview/ObserverMorvexLock.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/Keys.h"

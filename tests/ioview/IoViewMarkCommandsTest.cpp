@@ -10,7 +10,7 @@
 #include "features/userdata/MerchMarkManager.h"
 #include "ioview/FaceScheme.h"
 #include "ioview/IoViewManager.h"
-#include "ioview/IoViewStandIn.h"
+#include "tests/ioview/IoViewStandIn.h"
 #include "model/Merch.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/CmdUI.h"

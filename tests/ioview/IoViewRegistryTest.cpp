@@ -5,7 +5,7 @@
 
 #include "ioview/IoViewManager.h"
 #include "ioview/report/IoViewReport.h"
-#include "ioview/IoViewStandIn.h"
+#include "tests/ioview/IoViewStandIn.h"
 #include "tests/common/PrintCString.h"
 
 namespace {

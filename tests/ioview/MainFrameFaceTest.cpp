@@ -6,7 +6,7 @@
 #include "app/MainFrame.h"
 #include "ioview/FaceScheme.h"
 #include "ioview/IoViewManager.h"
-#include "ioview/IoViewStandIn.h"
+#include "tests/ioview/IoViewStandIn.h"
 #include "ioview/ObserverMorvexLock.h"
 #include "controls/tabs/TabSplitWnd.h"
 #include "hub/ViewDataMessages.h"

@@ -84,6 +84,31 @@ TEST_F(MainFramePagesTest, ViewsMadeByCommandGoIntoTheActivePage)
   EXPECT_EQ(container.GetIoViewCount(), 1);
 }
 
+// A view made on a command goes into the page the user works in: an empty main view remembered on another page
+// (clicked there, then left) neither takes the view nor comes up.
+TEST_F(MainFramePagesTest, AViewMadeByCommandStaysOnTheActivePage)
+{
+  CMPIChildFrame* left = frame->OpenNewPage(TRUE);
+  ASSERT_NE(left, nullptr);
+  CTavrinView* remembered = frame->GetActiveMainView();
+  ASSERT_NE(remembered, nullptr);
+  frame->SetTargetMainView(remembered);
+  CMPIChildFrame* working = frame->OpenNewPage(TRUE);
+  ASSERT_NE(working, nullptr);
+  ASSERT_EQ(frame->GetActivePage(), working);
+  CIoViewBase* kline = frame->CreateIoView(33351, TRUE, nullptr);
+  ASSERT_NE(kline, nullptr);
+  EXPECT_EQ(CMPIChildFrame::FindPageOf(kline), working);
+  EXPECT_EQ(frame->GetActivePage(), working);
+  EXPECT_EQ(remembered->GetIoViewManager().GetIoViewCount(), 0);
+  // Remembered on the active page, it takes the view.
+  frame->MDIActivate(left);
+  frame->SetTargetMainView(remembered);
+  CIoViewBase* trend = frame->CreateIoView(33350, TRUE, nullptr);
+  ASSERT_NE(trend, nullptr);
+  EXPECT_EQ(trend->GetIoViewManager(), &remembered->GetIoViewManager());
+}
+
 TEST_F(MainFramePagesTest, PagesOpenMaximisedAfterAMaximisedPageAndClose)
 {
   Command(34501);  // no page: says so

@@ -543,6 +543,34 @@ TEST(PageMenuTest, LeadingAndDoubledSeparatorsGo)
   menu.DestroyMenu();
 }
 
+TEST(PageMenuTest, ALockedPageLeavesOutTheLayoutEntriesAndTheSeparatorsTheyLeaveBehind)
+{
+  // A view's menu as the views build it: layout entries among the view's own.
+  CMenu menu;
+  ASSERT_TRUE(menu.CreatePopupMenu());
+  CMenu split, insert;
+  ASSERT_TRUE(split.CreatePopupMenu());
+  ASSERT_TRUE(insert.CreatePopupMenu());
+  split.AppendMenu(MF_STRING, 34008, L"添加上视图");
+  insert.AppendMenu(MF_STRING, 33351, L"Ｋ线图");
+  menu.AppendMenu(MF_STRING, 34014, L"返回");
+  menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
+  menu.AppendMenu(MF_POPUP, (UINT_PTR)insert.m_hMenu, L"插入内容");
+  menu.AppendMenu(MF_STRING, 34013, L"关闭内容");
+  menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
+  menu.AppendMenu(MF_POPUP, (UINT_PTR)split.m_hMenu, L"分割窗口");
+  menu.AppendMenu(MF_STRING, 34012, L"关闭窗口");
+  menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
+  menu.AppendMenu(MF_STRING, 32780, L"风格设置(&O)\tAlt+O");
+  menu.AppendMenu(MF_STRING, 32779, L"版面布局");
+  EXPECT_EQ(CMPIChildFrame::RemoveLayoutMenuItems(&menu), 7);
+  ASSERT_EQ(menu.GetMenuItemCount(), 3);
+  EXPECT_EQ(menu.GetMenuItemID(0), 34014u);
+  EXPECT_EQ(menu.GetMenuItemID(1), 0u);  // one separator between the view's own entries
+  EXPECT_EQ(menu.GetMenuItemID(2), 32780u);
+  menu.DestroyMenu();
+}
+
 // ---- printing ----
 
 TEST(MainViewPrintTest, DrawingRectangleFollowsTheDeviceMetrics)

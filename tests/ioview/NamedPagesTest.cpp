@@ -20,33 +20,21 @@
 #include "tests/common/TempWorkDir.h"
 #include "tests/ioview/FrameTestSupport.h"
 #include "tests/ioview/IoViewTestSupport.h"
+#include "tests/ioview/PagesFrameFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class NamedPagesTest : public ::testing::Test
+class NamedPagesTest : public CPagesFrameFixture
 {
 protected:
+  NamedPagesTest() : CPagesFrameFixture({"报价列表", "K线分析", "分时走势"}) {}
   void SetUp() override
   {
-    frametest::CopyShippedPages({"报价列表", "K线分析", "分时走势"});
-    store.Init(nullptr);
-    platform::SetMessageBoxHook([](const platform::MessageBoxRequest&) { return IDOK; });
-    frame = frametest::StartFrame(&hub.hub);
-    ASSERT_NE(frame, nullptr);
-    Pages().SetAppName(L"qlnx");
-    Pages().Initialize(L"trader");
-    start = Pages().OpenCfm(Pages().GetUserLastCfm().m_strName, false, 0);
-    ASSERT_NE(start, nullptr);
-    frame->ClearPageHistory();
+    CPagesFrameFixture::SetUp();
+    if (frame) frame->ClearPageHistory();
   }
-  void TearDown() override
-  {
-    frametest::StopFrame(frame);
-    Pages().Reset();
-  }
-  static CCfmManager& Pages() { return CCfmManager::Instance(); }
   static bool IsOfCommand(CIoViewBase* view, int cmd)
   {
     const T_IoViewObject* record = CIoViewManager::GetIoViewObjectByCmd(cmd);
@@ -64,12 +52,6 @@ protected:
     frame->OnUpdateCmdUI(&ui);
     return ui;
   }
-
-  TempWorkDir folder;
-  iotest::CTestHub hub;
-  CFaceScheme store;
-  std::unique_ptr<CMainFrame> frame;
-  CMPIChildFrame* start = nullptr;
 };
 
 TEST_F(NamedPagesTest, CommandsKnowTheirSystemAndNamedPages)
@@ -250,6 +232,18 @@ TEST_F(NamedPagesTest, SplitLockFollowsThePageAndItsFile)
   EXPECT_FALSE(Update(35166).m_bEnabled);
   frame->SendMessage(WM_COMMAND, 34005, 0);
   EXPECT_TRUE(Update(35166).m_bEnabled);
+
+  // The command locks and unlocks the page's layout: the split and close-pane commands follow, and a view on
+  // the page says it is locked.
+  CIoViewBase* view = frame->CreateIoView(33357, TRUE, nullptr);
+  ASSERT_NE(view, nullptr);
+  const UINT layoutCommands[] = {33566, 33568, 33570, 34008, 34011, 34012, 34013, 32773, 32776, 32778};
+  for (const BOOL locked : {TRUE, FALSE}) {
+    frame->SendMessage(WM_COMMAND, 35166, 0);
+    EXPECT_EQ(page->IsLockSplit(), locked);
+    EXPECT_EQ(view->IsLockSplit(), locked);
+    for (UINT id : layoutCommands) EXPECT_EQ(Update(id).m_bEnabled, !locked) << id;
+  }
 
   ASSERT_TRUE(Pages().SaveActiveCfmAs(L"锁定页"));
   T_CfmFileInfo info;

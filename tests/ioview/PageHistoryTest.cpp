@@ -16,44 +16,22 @@
 #include "tests/common/TempWorkDir.h"
 #include "tests/ioview/IoViewTestSupport.h"
 #include "tests/ioview/FrameTestSupport.h"
+#include "tests/ioview/PagesFrameFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class PageHistoryTest : public ::testing::Test
+class PageHistoryTest : public CPagesFrameFixture
 {
 protected:
-  void SetUp() override
-  {
-    frametest::CopyShippedPages({"报价列表", "K线分析"});
-    store.Init(nullptr);
-    platform::SetMessageBoxHook([](const platform::MessageBoxRequest&) { return IDOK; });
-    frame = frametest::StartFrame(&hub.hub);
-    ASSERT_NE(frame, nullptr);
-    Pages().SetAppName(L"qlnx");
-    Pages().Initialize(L"trader");
-    start = Pages().OpenCfm(Pages().GetUserLastCfm().m_strName, false, 0);
-    ASSERT_NE(start, nullptr);
-  }
-  void TearDown() override
-  {
-    frametest::StopFrame(frame);
-    Pages().Reset();
-  }
-  static CCfmManager& Pages() { return CCfmManager::Instance(); }
+  PageHistoryTest() : CPagesFrameFixture({"报价列表", "K线分析"}) {}
   CMPIChildFrame* OwnPage(const wchar_t* name)
   {
     frame->OpenNewPage(FALSE);
     EXPECT_TRUE(Pages().SaveActiveCfmAs(name));
     return frame->GetActivePage();
   }
-
-  TempWorkDir folder;
-  iotest::CTestHub hub;
-  CFaceScheme store;
-  std::unique_ptr<CMainFrame> frame;
-  CMPIChildFrame* start = nullptr;
 };
 
 TEST_F(PageHistoryTest, EscOnTheKLinePageGoesBackWithoutClosingIt)

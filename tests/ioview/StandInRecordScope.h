@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ioview/IoViewManager.h"
-#include "ioview/IoViewStandIn.h"
+#include "tests/ioview/IoViewStandIn.h"
 
 class CStandInRecordScope
 {

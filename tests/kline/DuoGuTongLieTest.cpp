@@ -343,6 +343,12 @@ TEST(DuoGuTongLieTest, PagesNineAtATimeThroughTheOrder)
   EXPECT_EQ(f.Shown(), CDuoGuFixture::Run(12));
   f.view.OnMouseWheel(0, 60, CPoint(0, 0));
   EXPECT_EQ(f.Shown(), CDuoGuFixture::Run(12));
+  // Over a cell's chart the wheel still pages: the small chart leaves it to the view around it.
+  CArray<CIoViewBase*, CIoViewBase*> cells;
+  f.view.GetCurrentChildren(cells);
+  ASSERT_GT(cells.GetSize(), 0);
+  klinetest::Wheel(cells[0]->GetWidget(), QPoint(20, 20), 120);
+  EXPECT_EQ(f.Shown(), CDuoGuFixture::Run(3));
 }
 
 TEST(DuoGuTongLieTest, FollowsTheActiveListsOrderAndWrapsWhereItEndsInsideAPage)

@@ -892,9 +892,11 @@ TEST(KLineArbitrage, DroppedIndicatorsLeaveOrStay)
   ASSERT_EQ(FirstIndexIn(f.view, sub), CString(L"MACD"));
   ASSERT_GT(sub->GetCurveCount(), 0);
   CChartCurve* macd = sub->GetCurve(0);
-  // Dropped on the main chart: nothing moves.
+  // Dropped on the main chart: nothing moves, and the curve dropped is still the one the chart holds.
   f.view.OnCurveDropped(sub, macd, f.view.GetMainRegion());
   EXPECT_EQ(FirstIndexIn(f.view, sub), CString(L"MACD"));
+  ASSERT_GT(sub->GetCurveCount(), 0);
+  EXPECT_EQ(sub->GetCurve(0), macd);
   EXPECT_TRUE(FirstIndexIn(f.view, f.view.GetMainRegion()).IsEmpty());
   // The spread's own curve never leaves; an indicator taken out is removed, the spread stays built.
   f.view.OnCurveDropped(f.view.GetMainRegion(), f.view.GetKLineCurve(), nullptr);

@@ -12,6 +12,7 @@
 #include "tests/kline/KLineTestSupport.h"
 #include "ui/DlgKLineInteval.h"
 #include <QDir>
+#include <QTest>
 #include <QMenu>
 #include <QPixmap>
 #include <memory>
@@ -323,12 +324,14 @@ TEST(KLineCommandsTest, KLineMenuOnTheChartAndItsCommands)
   }
   EXPECT_TRUE(FindSeenItem(s_items, 32791)->checked);
   EXPECT_FALSE(FindSeenItem(s_items, 32792)->checked);
-  // The axis types, the self-draw tools and the page's and frame's items (closing the window, the style).
-  for (UINT id : {46054u, 46056u, 33497u, 33519u, 34012u, 32780u}) {
+  // The axis types, the self-draw tools and the frame's style item; a chart outside a page has no layout to
+  // change, so the layout items (closing the window) are left out.
+  for (UINT id : {46054u, 46056u, 33497u, 33519u, 32780u}) {
     const T_SeenItem* item = FindSeenItem(s_items, id);
     ASSERT_NE(item, nullptr) << id;
     EXPECT_FALSE(item->greyed) << id;
   }
+  EXPECT_EQ(FindSeenItem(s_items, 34012u), nullptr);
   // The draw type in force is checked; the export names the merchandise.
   EXPECT_TRUE(FindSeenItem(s_items, CIoViewKLine::KCmdDrawTypeFirst + f.view.GetDrawType())->checked);
   EXPECT_FALSE(FindSeenItem(s_items, CIoViewKLine::KCmdDrawTypeFirst)->checked);
@@ -405,6 +408,36 @@ TEST(KLineCommandsTest, KLineMenuOnTheChartAndItsCommands)
   ASSERT_EQ(frame.recalls.size(), 1u);
   EXPECT_EQ(frame.recalls[0], f.Main()->m_aKLinesFull[f.Main()->m_iShowPosInFullList + 5].m_TimeCurrent.GetTime());
   CIndexDrawer::SetKLineDrawType(1);
+}
+
+TEST(KLineCommandsTest, ASubChartAddedOrDeletedFromTheMenuUnderTheRightButtonLeavesTheChartWhole)
+{
+  // The menu's command rebuilds the regions while the chart is still handing the press to them.
+  CKLineFixture f(300);
+  CPopupHookReset popupReset;
+  f.Show(f.stock);
+  f.Picture();
+  struct
+  {
+    const char* what;
+    UINT id;
+    int change;
+  } const cases[] = {{"增加副图", 32782, 1}, {"删除副图", 32783, -1}, {"删除副图 again", 32783, -1}};
+  for (const auto& c : cases) {
+    const int before = (int)f.view.GetSubRegions().GetSize();
+    ASSERT_GT(before, 0) << c.what;
+    const CPoint at = f.view.GetSubRegions()[before - 1].m_pSubRegionMain->GetPlotRect().CenterPoint();
+    bool offered = false;
+    platform::SetPopupMenuHook([&](const CMenu& menu, int, int) -> UINT {
+      offered = offered || menu.GetMenuState(c.id, MF_BYCOMMAND) != (UINT)-1;
+      return offered ? c.id : 0u;
+    });
+    QTest::mouseClick(f.view.GetWidget(), Qt::RightButton, Qt::NoModifier, QPoint(at.x, at.y));
+    platform::SetPopupMenuHook(nullptr);
+    EXPECT_TRUE(offered) << c.what;
+    EXPECT_EQ((int)f.view.GetSubRegions().GetSize(), before + c.change) << c.what;
+    f.Picture();
+  }
 }
 
 TEST(KLineCommandsTest, LeftButtonInASubChartMakesItCurrent)
@@ -560,4 +593,76 @@ TEST(KLineCommandsTest, LineSettingsFromALineOnTheKLineChart)
   EXPECT_EQ(s_selected, 2);
   const CGmtTime bar = main->m_aKLinesFull[first + 2].m_TimeCurrent;
   EXPECT_NE(s_text.Find(CString::Formatted(L"%04d", bar.GetYear())), -1) << s_text.GetString();
+}
+
+// The ex-rights modes from the K-line menu: the popup offers the three with the one in force checked; a choice
+// adjusts the shown bars at once (forward: the bars before the event, backward: those from it on), and the title
+// names the mode. A futures contract, which has no ex-rights, is offered none.
+TEST(KLineCommandsTest, ExRightsModesFromTheKLineMenu)
+{
+  CKLineFixture f(300);
+  CPopupHookReset popupReset;
+  const CArray<CKLine> raw = klinetest::DayBars(300);
+  CWeightData event;
+  event.m_Time = raw[200].m_TimeCurrent;
+  event.m_fGiveShares = 100000.0f;  // 10 per 10
+  event.m_fCashBonus = 1000.0f;     // 1 per 10
+  f.stock->m_aWeightDatas.Add(event);
+  f.stock->m_TimeWeightData = f.hub.GetServerTime();
+  CIoViewBase::SetWeightType(2);
+  f.Show(f.stock);
+  CChartRegion* mainRegion = f.view.GetMainRegion();
+  const CPoint at = mainRegion->GetPlotRect().CenterPoint();
+
+  static std::vector<T_SeenItem> s_items;
+  static UINT s_choice = 0;
+  platform::SetPopupMenuHook([](const CMenu& menu, int, int) {
+    s_items.clear();
+    CollectKLineMenuItems(menu, s_items);
+    return s_choice;
+  });
+  const struct
+  {
+    UINT command;
+    int mode;
+    float before;  // the close of bar 100 as shown
+    float after;   // the close of bar 250
+    const wchar_t* title;
+  } kCases[] = {
+      {CIoViewKLine::KCmdWeightForward, 0, (10 * raw[100].m_fPriceClose - 1.0f) / 20.0f, raw[250].m_fPriceClose,
+       L"(前复权)"},
+      {CIoViewKLine::KCmdWeightBackward, 1, raw[100].m_fPriceClose, raw[250].m_fPriceClose * 2.0f + 0.1f, L"(后复权)"},
+      {CIoViewKLine::KCmdWeightNone, 2, raw[100].m_fPriceClose, raw[250].m_fPriceClose, nullptr},
+  };
+  int checked = 2;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.mode);
+    s_choice = c.command;
+    f.view.OnRegionRButtonDown(mainRegion, nullptr, nullptr, nullptr, at.x, at.y);
+    for (UINT id = CIoViewKLine::KCmdWeightForward; id <= CIoViewKLine::KCmdWeightNone; id++) {
+      const T_SeenItem* item = FindSeenItem(s_items, id);
+      ASSERT_NE(item, nullptr) << id;
+      EXPECT_FALSE(item->greyed) << id;
+      EXPECT_EQ(item->checked, (int)(id - CIoViewKLine::KCmdWeightForward) == checked) << id;
+    }
+    EXPECT_EQ(CIoViewBase::GetWeightType(), c.mode);
+    ASSERT_EQ(f.Main()->m_aKLinesFull.GetSize(), 300);
+    EXPECT_NEAR(f.Main()->m_aKLinesFull[100].m_fPriceClose, c.before, 1e-3);
+    EXPECT_NEAR(f.Main()->m_aKLinesFull[250].m_fPriceClose, c.after, 1e-3);
+    // The shown nodes are the adjusted bars.
+    CNodeData last;
+    ASSERT_TRUE(f.Main()->m_pKLinesShow->GetAt(f.Main()->m_pKLinesShow->GetSize() - 1, last));
+    EXPECT_FLOAT_EQ(last.m_fClose, f.Main()->m_aKLinesFull[299].m_fPriceClose);
+    const CString title = f.view.GetKLineCurve()->GetTitle();
+    EXPECT_EQ(title.Find(L"(前复权)") >= 0, c.mode == 0) << title.GetString();
+    EXPECT_EQ(title.Find(L"(后复权)") >= 0, c.mode == 1) << title.GetString();
+    if (c.title) EXPECT_GE(title.Find(c.title), 0);
+    checked = c.mode;
+  }
+
+  s_choice = 0;
+  f.Show(f.future);
+  f.view.OnRegionRButtonDown(mainRegion, nullptr, nullptr, nullptr, at.x, at.y);
+  ASSERT_FALSE(s_items.empty());
+  EXPECT_EQ(FindSeenItem(s_items, CIoViewKLine::KCmdWeightForward), nullptr);
 }

@@ -1,11 +1,24 @@
 // Indicators of the K-line chart placed and removed by name, by region, by the selected curve and with a sub-chart.
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <QWidget>
+
+#include <functional>
+
 #include "chart/ChartCurve.h"
 #include "chart/ChartRegion.h"
 #include "chart/ChartViewHost.h"
 #include "ioview/IndexParam.h"
+#include "controls/XTipWnd.h"
+#include "platform/gui/Dialog.h"
+#include "platform/gui/Menu.h"
+#include "platform/gui/TestHooks.h"
+#include "tests/formula/FormulaLibTestSupport.h"
 #include "platform/gui/MessageBox.h"
+#include "ioview/formula/ComputeFormula.h"
+#include "ioview/formula/library/FormularContent.h"
+#include "ui/formula/IndexParamsDialog.h"
 #include "tests/common/TestImages.h"
 #include "tests/kline/KLineTestSupport.h"
 
@@ -166,4 +179,268 @@ TEST(KLineIndexTest, MenuCommandsReachTheOperations)
   EXPECT_EQ(NamesIn(f, Sub(f, 0)), (Names{L"VOL"}));
   f.view.SendMessage(KMsgChartTitleButton, (WPARAM)(INT_PTR)-7, 0);
   EXPECT_EQ(f.view.GetSubRegions().GetSize(), 2);
+}
+
+// 调整指标参数 from the menu of an indicator's title: a right click on the title of MA (main chart) or RSI (sub-chart)
+// opens the curve menu, a price push recomputes the indicators while it is open, and the parameter dialog still
+// opens for that indicator; its new first parameter is the one the indicator computes with afterwards.
+TEST(KLineIndexTest, ParametersFromTheTitleMenuOpenTheDialog)
+{
+  struct PickHooks
+  {
+    ~PickHooks()
+    {
+      platform::SetPopupMenuHook(nullptr);
+      CDialog::SetModalTestHook(nullptr);
+    }
+  } hooks;
+  const struct
+  {
+    const wchar_t* name;
+    const char* trace;
+  } kCases[] = {{L"MA", "MA"}, {L"RSI", "RSI"}};
+  for (const auto& c : kCases) {
+    const wchar_t* name = c.name;
+    SCOPED_TRACE(c.trace);
+    CKLineFixture f(300);
+    f.Show(f.stock);
+    f.Picture();
+    T_IndexParam* index = f.view.FindIndexByName(name);
+    ASSERT_NE(index, nullptr);
+    CChartRegion* region = index->pRegion;
+    CChartCurve* line = index->m_aIndexLines[0].m_pCurve;
+    CNodeData before;
+    ASSERT_TRUE(line->GetNodes()->GetAt(line->GetNodes()->GetSize() - 1, before));
+    // Where the line's title lies: the pick buffer holds the title pieces in the line's colour.
+    const int y = region->GetRect().top + 7;
+    int x = region->GetRect().left;
+    while (x < region->GetRect().right && region->PickAt(x, y) != line) x++;
+    ASSERT_LT(x, region->GetRect().right);
+
+    static CKLineFixture* s_f = nullptr;
+    static std::vector<UINT> s_items;
+    s_f = &f;
+    s_items.clear();
+    platform::SetPopupMenuHook([](const CMenu& menu, int, int) -> UINT {
+      for (int i = 0; i < menu.GetMenuItemCount(); i++) s_items.push_back(menu.GetMenuItemID(i));
+      // A push arrives while the menu is open: the indicators are computed again on new curves.
+      CArray<CKLine> bars = klinetest::DayBars(300);
+      bars[299].m_fPriceClose += 0.3f;
+      klinetest::PutCache(s_f->stock, EKTBDay, bars);
+      s_f->view.OnVDataMerchKLineUpdate(s_f->stock);
+      return CIoViewKLine::KCmdIndexParams;
+    });
+    static CString s_title;
+    static int s_opened = 0;
+    s_opened = 0;
+    CDialog::SetModalTestHook([](CDialog& d) -> INT_PTR {
+      auto& dialog = dynamic_cast<CIndexParamsDialog&>(d);
+      s_opened++;
+      d.GetWindowText(s_title);
+      dialog.GetDlgItem(dialog.ValueId(0))->SetWindowText(L"7");
+      dialog.OnOK();
+      return IDOK;
+    });
+    QTest::mouseClick(f.view.GetWidget(), Qt::RightButton, {}, QPoint(x, y));
+    charttest::Drain();
+    ASSERT_EQ(s_items.size(), 4u);
+    EXPECT_EQ(s_items[2], CIoViewKLine::KCmdIndexParams);
+    EXPECT_EQ(s_opened, 1);
+    EXPECT_GE(s_title.Find(name), 0);
+    index = f.view.FindIndexByName(name);
+    ASSERT_NE(index, nullptr);
+    ASSERT_NE(index->m_pContent, nullptr);
+    EXPECT_EQ(index->m_pContent->m_fParamDefault[0], 7.0f);
+    // The first line is the one of the new parameter: its title names it (MA7) or its value is the 7-bar one.
+    if (CString(name) == L"MA") EXPECT_GE(index->m_aIndexLines[0].m_pNodesShow->GetName().Find(L"MA7"), 0);
+    // The shown line is the formula's run with the new parameter over the pushed bars.
+    CNodeData after;
+    ASSERT_TRUE(index->m_aIndexLines[0].m_pNodesShow->GetAt(index->m_aIndexLines[0].m_pNodesShow->GetSize() - 1, after));
+    const auto run = ComputeFormula(index->m_pContent, &f.Main()->m_aKLinesFull, nullptr);
+    ASSERT_TRUE(run);
+    const T_IndexOut& first = run->lines[0];
+    EXPECT_FLOAT_EQ(after.m_fClose, first.values[first.count - 1]);
+    EXPECT_NE(after.m_fClose, before.m_fClose);
+  }
+}
+
+// A curve's tip goes when a menu opens over the chart: the indicator title's menu and the K-line menu open with no
+// tip of the view or of its regions showing.
+TEST(KLineIndexTest, TipsHideWhenAMenuOpens)
+{
+  struct PopupReset
+  {
+    ~PopupReset() { platform::SetPopupMenuHook(nullptr); }
+  } reset;
+  CKLineFixture f(300);
+  f.Show(f.stock);
+  f.Picture();
+  T_IndexParam* rsi = f.view.FindIndexByName(L"RSI");
+  ASSERT_NE(rsi, nullptr);
+  CChartRegion* region = rsi->pRegion;
+  CChartCurve* line = rsi->m_aIndexLines[0].m_pCurve;
+  static CKLineFixture* s_f = nullptr;
+  static int s_menus = 0;
+  static int s_tipsShown = 0;
+  s_f = &f;
+  s_menus = s_tipsShown = 0;
+  platform::SetPopupMenuHook([](const CMenu&, int, int) -> UINT {
+    s_menus++;
+    CIoViewKLine& view = s_f->view;
+    if (view.GetTipWnd().IsWindowVisible()) s_tipsShown++;
+    for (int i = 0; i < (int)view.GetSubRegions().GetSize(); i++)
+      if (CXTipWnd* tip = view.GetSubRegions()[i].m_pSubRegionMain->GetTipWnd(); tip && tip->IsWindowVisible()) s_tipsShown++;
+    return 0;
+  });
+  const struct
+  {
+    const char* what;
+    bool onTitle;
+  } kCases[] = {{"indicator title", true}, {"chart", false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    s_menus = s_tipsShown = 0;
+    // The resting mouse showed the line's tip.
+    CNodeData node;
+    ASSERT_TRUE(line->GetNodes()->GetAt(10, node));
+    const CRect plot = region->GetPlotRect();
+    f.view.OnCurveHover(region, line, line->GetNodes(), &node, plot.left + 40, plot.top + 20, 0);
+    ASSERT_TRUE(f.view.GetTipWnd().IsWindowVisible());
+    int x = region->GetRect().left;
+    const int y = region->GetRect().top + 7;
+    if (c.onTitle)
+      while (x < region->GetRect().right && region->PickAt(x, y) != line) x++;
+    const QPoint at = c.onTitle ? QPoint(x, y) : QPoint(plot.right - 20, plot.bottom - 3);
+    QTest::mouseClick(f.view.GetWidget(), Qt::RightButton, {}, at);
+    charttest::Drain();
+    EXPECT_EQ(s_menus, 1);
+    EXPECT_EQ(s_tipsShown, 0);
+  }
+}
+
+namespace {
+
+// A library with two indicators of the shown window: the highest high on screen, and the same of the highs 200
+// bars back, which cannot be computed while the window starts within the first 200 bars.
+struct CScreenIndexFixture : CKLineFixture
+{
+  CScreenIndexFixture() : CKLineFixture(300)
+  {
+    using namespace formula_lib_test;
+    auto sub = [](const char* name, const char* text) {
+      return std::string("<index id=\"") + name + "\" desc=\"\" content=\"" + text +
+             "\" often=\"1\" flag=\"" + std::to_string(0x200000 | 0xFFFF) + "\" />";
+    };
+    WriteFile(lib.Path(&T_FormularPaths::m_strSys),
+              PlainFile({"<group1 name=\"技术指标公式\" type=\"0\"><group2 name=\"超买超卖型\">" +
+                         sub("TOP", "top:showh(high);") + sub("TOPREF", "top:showh(ref(high,200));") +
+                         "</group2></group1>"}));
+    lib.Load();
+    CFormularLib::SetInstance(lib.m_pLib.get());
+    // Rising through the waves, so that every window has a highest high of its own.
+    bars = klinetest::DayBars(300);
+    for (INT_PTR i = 0; i < bars.GetSize(); i++) {
+      const float lift = 0.02f * (float)i;
+      bars[i].m_fPriceOpen += lift;
+      bars[i].m_fPriceClose += lift;
+      bars[i].m_fPriceHigh += lift;
+      bars[i].m_fPriceLow += lift;
+    }
+    klinetest::PutCache(stock, EKTBDay, bars);
+    Show(stock);
+  }
+  ~CScreenIndexFixture() { CFormularLib::SetInstance(nullptr); }
+  // The highest high of the shown bars, and the shown value of the indicator's line at its last node.
+  float ScreenHigh()
+  {
+    float high = -1.0f;
+    for (int i = Main()->m_iShowPosInFullList; i < Main()->m_iShowPosInFullList + Main()->m_iShowCountInFullList; i++)
+      high = std::max(high, Main()->m_aKLinesFull[i].m_fPriceHigh);
+    return high;
+  }
+  static float LastValue(T_IndexParam* index)
+  {
+    CNodeSequence* nodes = index->m_aIndexLines.IsEmpty() ? nullptr : index->m_aIndexLines[0].m_pNodesShow;
+    CNodeData node;
+    return nodes && nodes->GetAt(nodes->GetSize() - 1, node) ? node.m_fClose : -1.0f;
+  }
+  bool RefreshTimerRuns()
+  {
+    for (const platform::T_WindowTimer& t : platform::GetWindowTimers(view.GetSafeHwnd()))
+      if (t.id == CIoViewKLine::KTimerFormulaRefresh) return t.elapse == CIoViewKLine::KFormulaRefreshMs;
+    return false;
+  }
+  formula_lib_test::LibFolder lib;
+  CArray<CKLine> bars;
+};
+
+}  // namespace
+
+// showh follows the window as it scrolls and zooms: the indicator is marked as reading the window and computed
+// again for each new window, whether its bar count changed or not.
+TEST(KLineIndexTest, WindowIndicatorsFollowTheWindow)
+{
+  CScreenIndexFixture f;
+  T_IndexParam* top = f.view.AddIndexToRegion(Sub(f, 0), L"TOP");
+  ASSERT_NE(top, nullptr);
+  EXPECT_TRUE(top->bFullRecompute);
+  const struct
+  {
+    const char* step;
+    std::function<void(CIoViewKLine&)> act;
+    bool newHigh;  // the window's highest high moved (fewer bars keep the window's last, highest, bar)
+  } kSteps[] = {{"shown", [](CIoViewKLine&) {}, true},
+                {"scrolled left", [](CIoViewKLine& v) { v.ScrollLeft(40); }, true},
+                {"scrolled further", [](CIoViewKLine& v) { v.ScrollLeft(100); }, true},
+                {"fewer bars", [](CIoViewKLine& v) { v.ShowFewerBars(); }, false},
+                {"back at the end", [](CIoViewKLine& v) { v.ScrollRight(300); }, true}};
+  float previous = -1.0f;
+  for (const auto& step : kSteps) {
+    SCOPED_TRACE(step.step);
+    step.act(f.view);
+    top = f.view.FindIndexByName(L"TOP");
+    ASSERT_NE(top, nullptr);
+    EXPECT_FLOAT_EQ(CScreenIndexFixture::LastValue(top), f.ScreenHigh());
+    EXPECT_EQ(f.ScreenHigh() != previous, step.newHigh);
+    previous = f.ScreenHigh();
+  }
+}
+
+// A window that comes back to the newest bar rebuilds the record with recomputation: a last bar that changed
+// meanwhile in the cache shows.
+TEST(KLineIndexTest, ComingBackToTheNewestBarRebuilds)
+{
+  CScreenIndexFixture f;
+  f.view.ScrollLeft(40);
+  CArray<CKLine> bars;
+  bars.Copy(f.bars);
+  bars[299].m_fPriceClose += 0.5f;
+  klinetest::PutCache(f.stock, EKTBDay, bars);  // no notice: the view has not heard of it
+  EXPECT_NE(f.Main()->m_aKLinesFull[299].m_fPriceClose, bars[299].m_fPriceClose);
+  f.view.ScrollRight(20);  // still short of the end
+  EXPECT_NE(f.Main()->m_aKLinesFull[299].m_fPriceClose, bars[299].m_fPriceClose);
+  f.view.ScrollRight(20);
+  EXPECT_EQ(f.Main()->m_aKLinesFull[299].m_fPriceClose, bars[299].m_fPriceClose);
+}
+
+// An indicator of the window that cannot be computed for it (its series has no value at the window's first bar)
+// runs the 500 ms retry, whose tick rebuilds with recomputation; a window where it computes ends the retry.
+TEST(KLineIndexTest, FailedWindowIndicatorRetriesUntilItComputes)
+{
+  CScreenIndexFixture f;
+  EXPECT_FALSE(f.RefreshTimerRuns());
+  ASSERT_LT(f.Main()->m_iShowPosInFullList, 200);
+  T_IndexParam* top = f.view.AddIndexToRegion(Sub(f, 0), L"TOPREF");
+  ASSERT_NE(top, nullptr);
+  f.view.UpdateMainMerchKLine(f.Main(), true);
+  EXPECT_TRUE(f.RefreshTimerRuns());
+  ASSERT_TRUE(platform::FireWindowTimer(f.view.GetSafeHwnd(), CIoViewKLine::KTimerFormulaRefresh));
+  EXPECT_TRUE(f.RefreshTimerRuns());
+  // Fewer bars: the window starts after the series' first value.
+  while (f.Main()->m_iShowPosInFullList < 200 && f.Main()->m_iShowCountInFullList > 20) f.view.ShowFewerBars();
+  ASSERT_GE(f.Main()->m_iShowPosInFullList, 200);
+  EXPECT_FALSE(f.RefreshTimerRuns());
+  top = f.view.FindIndexByName(L"TOPREF");
+  ASSERT_NE(top, nullptr);
+  EXPECT_GT(CScreenIndexFixture::LastValue(top), 0.0f);
 }

@@ -376,8 +376,8 @@ TEST(KLineTipsTest, ColourFormulaColoursTheCandles)
   const QImage picture = f.Picture();
   charttest::SavePng(picture, "KLineColourFormula.png");
   const CArray<CAxisNode, CAxisNode&>& axis = f.view.GetMainRegion()->GetXAxisNodes();
-  // The formula is true on falling bars (their line's colour, none: the rise colour) and false on rising ones (the
-  // fall colour): the colours swap.
+  // The formula is true on falling bars: they take its line's colour (none of its own: the rise colour). It is false
+  // on rising bars, which keep their own rise colour: every bar is drawn in the rise colour.
   int checked = 0;
   for (int i = 30; i < 40; i++) {
     CNodeData node;
@@ -385,8 +385,7 @@ TEST(KLineTipsTest, ColourFormulaColoursTheCandles)
     int yOpen = 0, yClose = 0;
     ASSERT_TRUE(f.view.GetKLineCurve()->ValueToY(node.m_fOpen, yOpen, TRUE));
     ASSERT_TRUE(f.view.GetKLineCurve()->ValueToY(node.m_fClose, yClose, TRUE));
-    const QRgb want = node.m_fClose > node.m_fOpen ? qRgb(60, 255, 60) : qRgb(255, 60, 60);
-    EXPECT_EQ(picture.pixel(axis[i].m_iCenterPixel, (yOpen + yClose) / 2), want) << i;
+    EXPECT_EQ(picture.pixel(axis[i].m_iCenterPixel, (yOpen + yClose) / 2), qRgb(255, 60, 60)) << i;
     checked++;
   }
   EXPECT_EQ(checked, 10);

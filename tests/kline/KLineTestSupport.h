@@ -2,8 +2,11 @@
 // The K-line tests' fixture: a K-line view in a host window over a hub on a fake market-data manager, with day
 // bars of 600000 in its cache.
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QWheelEvent>
+#include <QWidget>
 
 #include <algorithm>
 #include <memory>
@@ -87,6 +90,15 @@ inline QImage ViewPicture(CIoViewKLine& view)
     painter.drawImage(rc.left, rc.top, cells);
   }
   return picture;
+}
+
+// One wheel event at a point of a widget, as the desktop sends it: delta in eighths of a degree, 120 a notch,
+// positive away from the user.
+inline void Wheel(QWidget* widget, QPoint at, int delta)
+{
+  QWheelEvent event(QPointF(at), QPointF(widget->mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(widget, &event);
 }
 
 // A K-line view bound to a hub over a fake market-data manager: 600000 in market 1 (a stock market), HSIZ6 and HSIC0 in

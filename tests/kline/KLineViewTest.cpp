@@ -24,6 +24,7 @@
 #include "model/MmiCommSession.h"
 #include "model/KLineWeight.h"
 #include "model/WeightData.h"
+#include "platform/core/Clock.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/Keys.h"
 #include "tests/chartview/ChartViewTestSupport.h"
@@ -763,4 +764,68 @@ TEST(KLineViewTest, ExRightsAdjustsOnlyBarsItHasNotAdjustedYet)
     EXPECT_EQ(f.view.GetBarsAdjusted() - before, step.adjusted);
     expectFull(raw);
   }
+}
+
+// The wheel zooms both ways: a notch away from the user shows fewer bars, towards the user more; a notch that
+// follows the last one of its direction within 200 ms is held back, as the wheel's pseudo-keys are.
+TEST(KLineViewTest, WheelZoomsInAndOut)
+{
+  platform::ManualClock clock(10000);
+  clock.InstallAsTickSource();
+  CKLineFixture f(600);
+  f.Show(f.stock);
+  f.Picture();
+  QWidget* widget = f.view.GetWidget();
+  const QPoint at = QPoint(f.view.GetMainRegion()->GetPlotRect().CenterPoint().x,
+                           f.view.GetMainRegion()->GetPlotRect().CenterPoint().y);
+  const struct
+  {
+    int delta;
+    int advanceMs;
+    int change;  // -1 fewer bars, 0 the same, 1 more
+  } kSteps[] = {{120, 0, -1}, {120, 50, 0}, {120, 250, -1}, {-120, 0, 1}, {-120, 100, 0}, {-120, 150, 1}, {-240, 300, 1}};
+  int shown = f.Main()->m_iShowCountInFullList;
+  for (const auto& step : kSteps) {
+    SCOPED_TRACE(step.delta);
+    clock.Advance(step.advanceMs);
+    klinetest::Wheel(widget, at, step.delta);
+    const int now = f.Main()->m_iShowCountInFullList;
+    EXPECT_EQ(now < shown ? -1 : now > shown ? 1 : 0, step.change) << shown << " -> " << now;
+    shown = now;
+  }
+}
+
+// 五彩K线 十字星: the bars the formula marks (open and close about equal) take its line's colour (the rise colour,
+// the line having none of its own); every other bar keeps its own rise or fall colour.
+TEST(KLineViewTest, ColourKLineMarksOnlyTheBarsOfItsCondition)
+{
+  CKLineFixture f(0);
+  CArray<CKLine> bars = DayBars(300);
+  for (INT_PTR i = 0; i < bars.GetSize(); i += 7) bars[i].m_fPriceClose = bars[i].m_fPriceOpen;  // a doji a week
+  PutCache(f.stock, EKTBDay, bars);
+  const COLORREF keep = RGB(200, 0, 200);
+  f.view.SetIoViewColor(ESCKLineKeep, keep);
+  f.Show(f.stock);
+  ASSERT_TRUE(f.view.SetColorKLineByName(L"十字星"));
+  const QImage picture = f.Picture();
+  charttest::SavePng(picture, "KLineColourDoji.png");
+  const CArray<CAxisNode, CAxisNode&>& nodes = f.view.GetMainRegion()->GetXAxisNodes();
+  int doji = 0, rising = 0, falling = 0;
+  for (int i = 100; i < f.Main()->m_pKLinesShow->GetSize(); i++) {
+    CNodeData node;
+    ASSERT_TRUE(f.Main()->m_pKLinesShow->GetAt(i, node));
+    int yHigh = 0, yLow = 0;
+    ASSERT_TRUE(f.view.GetKLineCurve()->ValueToY(node.m_fHigh, yHigh, TRUE));
+    ASSERT_TRUE(f.view.GetKLineCurve()->ValueToY(node.m_fLow, yLow, TRUE));
+    // The shadow's column from high to low, in the colour the bar is drawn in.
+    const bool isDoji = std::abs(node.m_fClose - node.m_fOpen) <= node.m_fClose * 0.002f;
+    const QRgb want = isDoji ? qRgb(255, 60, 60) : node.m_fClose > node.m_fOpen ? qRgb(255, 60, 60) : qRgb(60, 255, 60);
+    int inColour = 0;
+    for (int y = yHigh + 1; y < yLow; y++) inColour += picture.pixel(nodes[i].m_iCenterPixel, y) == want;
+    EXPECT_GT(inColour, (yLow - yHigh) / 2) << i;
+    (isDoji ? doji : node.m_fClose > node.m_fOpen ? rising : falling)++;
+  }
+  EXPECT_GT(doji, 5);
+  EXPECT_GT(rising, 20);
+  EXPECT_GT(falling, 20);
 }

@@ -409,8 +409,8 @@ TEST_F(MainTimeSaleTest, ElementHoldsTheCurrentTabOnly)
   Create();
   view.SelectTab(2);
   const std::string xml = platform::WideToUtf8(view.ToXml().GetString());
-  // The view has no record and no page row: its type name is empty.
-  EXPECT_NE(xml.find("IoViewType=\"\""), std::string::npos);
+  // The view is a page's by its row among the views without a record.
+  EXPECT_NE(xml.find("IoViewType=\"IoViewMainTimeSale\""), std::string::npos);
   EXPECT_NE(xml.find("CurTab=\"2\""), std::string::npos);
   EXPECT_EQ(xml.find("MerchCode"), std::string::npos);
   CIoViewMainTimeSale other;

@@ -2,8 +2,10 @@
 // feature bar's button 262 brings it forward in the shipped page "K线分析" and, pressed again, the
 // time-and-sales view back, and command 46025 opens one floating main-force window however often it comes.
 #include <gtest/gtest.h>
+#include <tinyxml.h>
 
 #include <QTest>
+#include <QImage>
 #include <QWidget>
 
 #include "app/MainFrame.h"
@@ -15,11 +17,14 @@
 #include "ioview/FaceScheme.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/MPIChildFrame.h"
+#include "ioview/TavrinView.h"
+#include "ioview/tradeflow/IoViewMainTimeSale.h"
 #include "ioview/tradeflow/IoViewCapitalFlow.h"
 #include "platform/gui/EnumChildWindows.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/WinApp.h"
 #include "tests/common/TempWorkDir.h"
+#include "tests/common/TestImages.h"
 #include "tests/ioview/FrameTestSupport.h"
 #include "tests/mainforce/MainForceTestSupport.h"
 
@@ -106,6 +111,47 @@ TEST_F(ReachViewsTest, Command33359MakesThePanelAndButton262SwapsItWithTheTimeAn
   click();
   EXPECT_FALSE(flow->IsWindowVisible());
   EXPECT_TRUE(sales->IsWindowVisible());
+}
+
+TEST_F(ReachViewsTest, APageHoldsTheMainForceTradesDockedWithTheirCaptionAndTheFloatTab)
+{
+  // A page's element names the view by its type; it comes back docked, saved under the same type.
+  CMPIChildFrame* page = frame->OpenNewPage(TRUE);
+  ASSERT_NE(page, nullptr);
+  CTavrinView* main = page->GetActiveMainViewPtr();
+  ASSERT_NE(main, nullptr);
+  TiXmlDocument doc;
+  doc.Parse("<IoViewManager CurView=\"0\"><IoView IoViewType=\"IoViewMainTimeSale\" CurTab=\"2\"/></IoViewManager>");
+  ASSERT_TRUE(main->GetIoViewManager().FromXml(doc.RootElement()));
+  iotest::DrainPosted();
+  auto* view = dynamic_cast<CIoViewMainTimeSale*>(main->GetIoViewManager().GetIoView(0));
+  ASSERT_NE(view, nullptr);
+  EXPECT_FALSE(view->IsFloating());
+  ASSERT_EQ(view->GetTabs().GetSize(), 5);
+  EXPECT_EQ(view->GetTabs()[4].m_StrText, CString(L"浮出"));
+  EXPECT_EQ(view->GetCaptionFlag(), 1);
+  EXPECT_EQ(view->GetCurTab(), 2);
+  EXPECT_EQ(main->GetIoViewManager().GetTabWnd().GetTabText(0), CString(L"主力成交"));
+  EXPECT_NE(view->ToXml().Find(L"IoViewType=\"IoViewMainTimeSale\" CurTab=\"2\""), -1);
+  view->OnIoViewActive();
+  EXPECT_EQ(page->GetChildFrameTitle(), CString(L"主力成交"));
+  // Its "浮出" tab opens the floating window with the same tab.
+  CRect area;
+  main->GetClientRect(&area);
+  main->GetIoViewManager().RecalcLayout(area);
+  iotest::DrainPosted();
+  CRect client;
+  view->GetClientRect(&client);
+  const CRect floatTab = view->GetTabs()[4].m_rect;
+  ASSERT_FALSE(floatTab.IsRectEmpty()) << client.Width() << "x" << client.Height() << " shown " << view->IsWindowVisible();
+  view->SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(floatTab.left + 2, floatTab.top + 2));
+  CDlgMainTimeSale* dialog = CDlgMainTimeSale::GetInstance();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->GetView().GetCurTab(), 2);
+  // The docked form with its caption, as it shows in the page.
+  mftest::SetFlowTestFace(*view);
+  view->OnIoViewColorChanged();
+  frame->GetWidget()->grab().toImage().save(TestImagePath("maintimesale_docked.png"));
 }
 
 TEST_F(ReachViewsTest, Command46025OpensOneFloatingWindow)

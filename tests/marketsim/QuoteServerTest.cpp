@@ -1103,20 +1103,19 @@ TEST_F(QuoteServerTest, HongKongTicksCarryTradeTypesAndWarrantsListTheirUnderlyi
   const int64_t day = market.CurrentTradingDay(*CMarketCatalog::FindMarketInfo(2002)) - 1;
   const std::vector<T_SimTick> ticks = market.Ticks(*hk, day, day * 86400000, (day + 1) * 86400000, INT64_MAX);
   ASSERT_GT(ticks.size(), 100u);
+  const std::vector<T_SimBar> dayBar = market.DayBars(*hk, day, day, INT64_MAX);
+  ASSERT_EQ(dayBar.size(), 1u);
   int automatched = 0, special = 0;
-  float lastAutomatched = 0.0f;
   for (const T_SimTick& t : ticks) {
+    // Every trade, special or not, is at a price the market can trade at: on the tick grid, within the day's
+    // high and low.
+    EXPECT_TRUE(CTradeAccountBook::IsOnHongKongTickGrid(t.Price)) << t.Price << " type " << t.Type;
+    EXPECT_GE(t.Price, dayBar[0].Low) << t.Type;
+    EXPECT_LE(t.Price, dayBar[0].High) << t.Type;
     if (t.Type == 5) {
       ++automatched;
-      lastAutomatched = t.Price;
     } else if (t.Type == 1 || t.Type == 2 || t.Type == 3 || t.Type == 4 || t.Type == 7) {
       ++special;
-      // A special trade is done away from the market's price (2 to 4 % off the automatched trade before it).
-      if (lastAutomatched > 0.0f) {
-        const float away = std::fabs(t.Price / lastAutomatched - 1.0f);
-        EXPECT_GT(away, 0.012f) << t.Price << " " << lastAutomatched;
-        EXPECT_LT(away, 0.05f) << t.Price << " " << lastAutomatched;
-      }
     } else {
       ADD_FAILURE() << t.Type;
     }
@@ -1325,7 +1324,7 @@ TEST_F(QuoteServerTest, TradePricesAreExactTickPrices)
 }
 
 
-// Special trades (odd lots, off-exchange ...) are done off the market's price; the quote's nominal price, high
+// Special trades (odd lots, off-exchange ...) are done at prices of their own; the quote's nominal price, high
 // and low come from the automatched trades only, and stay on the tick grid.
 TEST_F(QuoteServerTest, HongKongSpecialTradesSetNoNominalPriceHighOrLow)
 {
@@ -1337,13 +1336,21 @@ TEST_F(QuoteServerTest, HongKongSpecialTradesSetNoNominalPriceHighOrLow)
     const auto& ids = m_data->Catalog().MarketMerchs(2002);
     for (size_t i = 0; i < ids.size() && i < 40; ++i) {
       const T_SimMerch& m = m_data->Catalog().Merchs()[ids[i]];
+      float automatched = 0;
+      int64_t automatchedMs = 0;
       for (const T_SimTick& t : market.Ticks(m, today, 0, nowMs, nowMs)) {
-        if (t.Type == 5) continue;
+        if (t.Type == 5) {
+          automatched = t.Price;
+          automatchedMs = t.TimeMs;
+          continue;
+        }
         ++specials;
         const T_SimQuote q = market.Quote(m, t.TimeMs);
         for (double price : {(double)q.New, (double)q.High, (double)q.Low})
           EXPECT_TRUE(CTradeAccountBook::IsOnHongKongTickGrid(price)) << m.Code << " " << price;
-        EXPECT_NE(q.New, t.Price) << m.Code;
+        // The latest price is that of the automatched trade before it in its minute, whatever the special's.
+        if (automatched > 0 && automatchedMs / 60000 == t.TimeMs / 60000 && automatchedMs < t.TimeMs)
+          EXPECT_EQ(q.New, automatched) << m.Code;
       }
     }
     EXPECT_GT(specials, 0);

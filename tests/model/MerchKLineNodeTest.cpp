@@ -127,6 +127,40 @@ TEST(MerchKLineNodeTest, QuoteIntoFiveMinuteBars)
   EXPECT_FALSE(node.UpdateByRealtimePrice(540, DaySessions(), Quote(At(18, 10, 2), 11, 1, 1011)));
 }
 
+// A quote without a settlement (a stock's) gives the bars of the day the day's average so far, as the servers'
+// bars hold it; a settlement, where there is one, stays the futures' average. A month bar keeps its own
+// average without a settlement, and only a new one takes the day's.
+TEST(MerchKLineNodeTest, BarAveragesFromQuotesWithAndWithoutASettlement)
+{
+  struct Case
+  {
+    E_KLineTypeBase kind;
+    bool held;      // the cache holds a bar the quote updates (average 9.8)
+    float settle;
+    float average;  // the bar's average afterwards
+  };
+  const Case cases[] = {
+      {EKTBMinute, false, 0, 10.2f}, {EKTBMinute, true, 0, 10.2f},  {EKTBMinute, true, 10.5f, 10.5f},
+      {EKTBDay, false, 0, 10.2f},    {EKTBDay, true, 0, 10.2f},     {EKTBDay, true, 10.5f, 10.5f},
+      {EKTBMonth, false, 0, 10.2f},  {EKTBMonth, true, 0, 9.8f},    {EKTBMonth, true, 10.5f, 10.5f},
+  };
+  for (const Case& c : cases) {
+    CMerchKLineNode node;
+    node.m_eKLineTypeBase = c.kind;
+    if (c.held) {
+      CKLine bar = BarAt(c.kind == EKTBMinute ? At(18, 10, 0) : At(18, 0, 0));
+      bar.m_fPriceAvg = 9.8f;
+      node.m_aKLines.Add(bar);
+    }
+    CRealtimePrice q = Quote(At(18, 10, 0, 30), 11, 1, 1000);
+    q.m_fPriceSettle = c.settle;
+    q.m_fPriceAvg = 10.2f;
+    ASSERT_TRUE(node.UpdateByRealtimePrice(540, DaySessions(), q)) << c.kind;
+    ASSERT_EQ(node.m_aKLines.GetSize(), 1) << c.kind;
+    EXPECT_EQ(node.m_aKLines[0].m_fPriceAvg, c.average) << c.kind << " held " << c.held << " settle " << c.settle;
+  }
+}
+
 TEST(MerchKLineNodeTest, QuotesWithoutANewTradeAddNoVolume)
 {
   for (E_KLineTypeBase kind : {EKTBMinute, EKTBMonth}) {

@@ -196,6 +196,9 @@ protected:
   void MakeCenter()
   {
     m_pCenter = std::make_unique<CRecordDataCenter>(m_pHub.get(), nullptr);
+    m_pCenter->SetConnectionNoticeHandler([this](const CString& text, bool resumed) {
+      m_aNotices.push_back(CString(resumed ? L"+" : L"-") + text);
+    });
     m_pCenter->SetLoginTimeout(3);
   }
   bool Until(const std::function<bool()>& condition) { return hubtest::ProcessUntil(condition, 20000); }
@@ -228,6 +231,25 @@ protected:
     p->m_fHoldPrev = 1000;
     p->m_fHold = 1000;
     push->m_aRealtimePrices.Add(p);
+    m_Manager.Queue(push);
+    m_pHub->PumpDataResponses();
+  }
+  static CTick OneTick(CGmtTime time, float price, float volume, float hold, int side)
+  {
+    CTick tick;
+    tick.m_TimeCurrent = CMsTime(time, 0, 1);
+    tick.m_fPrice = price;
+    tick.m_fVolume = volume;
+    tick.m_fHold = hold;
+    tick.m_iTradeKind = side;
+    return tick;
+  }
+  void PushTick(const CString& code, const CTick& tick)
+  {
+    auto* push = new CMmiPushTick();
+    push->m_iMarketId = 2001;
+    push->m_StrCode = code;
+    push->m_aTicks.Add(tick);
     m_Manager.Queue(push);
     m_pHub->PumpDataResponses();
   }
@@ -274,6 +296,7 @@ protected:
   }
 
   T_TestDb m_Db;
+  std::vector<CString> m_aNotices;  // what the user was told of the connection ("-" paused, "+" goes on)
   unsigned short m_usDbPort = 0;  // 0: the cluster's
   TempWorkDir m_Dir;
   CRecorderManager m_Manager;
@@ -351,18 +374,7 @@ TEST_F(RecordDataCenterTest, OneRequestInFlightTheSerialFilterTheTimeOutAndSkipp
   price->m_aRealtimePrices.Add(p);
   m_Manager.Queue(price, 1, 7);
   m_pHub->PumpDataResponses();
-  auto* ticks = new CMmiPushTick();
-  ticks->m_iMarketId = 2001;
-  ticks->m_StrCode = L"RB01";
-  CTick tick;
-  tick.m_TimeCurrent = CMsTime(kNow, 0, 1);
-  tick.m_fPrice = 3555;
-  tick.m_fVolume = 2;
-  tick.m_fHold = 1002;
-  tick.m_iTradeKind = 1;
-  ticks->m_aTicks.Add(tick);
-  m_Manager.Queue(ticks);
-  m_pHub->PumpDataResponses();
+  PushTick(L"RB01", OneTick(kNow, 3555, 2, 1002, 1));
   ASSERT_TRUE(Until([&] { return m_pCenter->GetWriter().GetPendingCount() == 0 && Rows("Ticks", "RB01") == 1; }));
   EXPECT_EQ(Rows("Report", "RB01"), 1);
   // The first tick of the list, against the quote's previous hold.
@@ -396,6 +408,64 @@ TEST_F(RecordDataCenterTest, AWrongPasswordShowsOneBoxWithoutThePasswordAndLeave
   const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text.find(wrong), std::string::npos);
   EXPECT_NE(text.find("数据库初始化失败"), std::string::npos);
+}
+
+// The server sends volumes in shares and the hub keeps them in the market's trading units (lots of 100 here):
+// the loaded history, the bars built live, the quote row and the tick rows all land in lots, and the bars
+// built live carry the day's average price where the quote has no settlement.
+TEST_F(RecordDataCenterTest, EveryVolumeIsInTradingUnitsAndLiveBarsKeepTheAveragePrice)
+{
+  CMarket* market = nullptr;
+  ASSERT_TRUE(m_pHub->m_MerchManager.FindMarket(2001, market));
+  market->m_iVolScale = 100;
+  market->m_iTimeInit = 540;
+  market->m_aOpenCloseTimes.Add(T_OpenCloseTime{570, 690});
+  market->m_aOpenCloseTimes.Add(T_OpenCloseTime{780, 900});
+  WriteConfig("<M code=\"RB01\" id=\"2001\"/>", "<C value=\"1\" reqtime=\"-1\"/><C value=\"1000\" reqtime=\"0\"/>",
+              XmlPassword());
+  MakeCenter();
+  ASSERT_TRUE(m_pCenter->Start());
+  ASSERT_TRUE(Until([&] { return m_pCenter->IsWaitingForPrice(); }));
+  // A quote in shares: 6,816,600 traded today, the last trade 300; no settlement, the day's average 3552.
+  const auto pushQuote = [&](int second, float total, float current) {
+    auto* push = new CMmiPushPrice();
+    CRealtimePrice* p = hubtest::MakePrice(2001, L"RB01", 3555.0f, (int)kNow.GetTime() + second);
+    p->m_iStatus = 1;
+    p->m_fPriceOpen = 3550;
+    p->m_fPriceHigh = 3560;
+    p->m_fPriceLow = 3540;
+    p->m_fPriceAvg = 3552;
+    p->m_fVolumeTotal = total;
+    p->m_fVolumeCur = current;
+    push->m_aRealtimePrices.Add(p);
+    m_Manager.Queue(push);
+    m_pHub->PumpDataResponses();
+  };
+  pushQuote(5, 6816600, 300);
+  ASSERT_TRUE(Until([&] { return KLineCount() == 1; }));
+  // The history in shares: minute bars of 100 shares, day bars of 68,166,300.
+  Answer(m_pCenter->GetOutstandingSerial(), L"RB01", EKTBMinute, CenterBars(kNow, 120, 60));
+  ASSERT_TRUE(Until([&] { return KLineCount() == 2; }));
+  CKLineArray days = CenterBars(CGmtTime(2026, 3, 2, 0, 0, 0), 3, 86400);
+  for (CKLine& day : days) day.m_fVolume = 68166300;
+  Answer(m_pCenter->GetOutstandingSerial(), L"RB01", EKTBDay, days);
+  ASSERT_TRUE(Until([&] { return m_pCenter->IsInitialLoaded() && m_pCenter->GetWriter().GetPendingCount() == 0; }));
+
+  // Live: a quote adds 600 shares to the 10:00 bar, then one trade of 300 shares.
+  pushQuote(30, 6817200, 600);
+  PushTick(L"RB01", OneTick(kNow + CGmtTimeSpan(0, 0, 0, 31), 3555, 300, 0, 2));
+  EXPECT_TRUE(platform::FireWindowTimer(m_pCenter->GetWindow(), CRecordDataCenter::kTimedRecordTimerId));
+  ASSERT_TRUE(Until([&] { return m_pCenter->GetWriter().GetPendingCount() == 0; }));
+
+  EXPECT_EQ(AdminQuery(m_Db, "SELECT string_agg(DISTINCT volume::text, ',') FROM \"KLine1\" WHERE \"time\" < '2026-03-02 10:00'"),
+            "1");
+  EXPECT_EQ(AdminQuery(m_Db, "SELECT volume || '|' || priceavg FROM \"KLine1\" WHERE \"time\" = '2026-03-02 10:00'"),
+            "7|3552");
+  EXPECT_EQ(AdminQuery(m_Db, "SELECT string_agg(volume::text, ',' ORDER BY \"time\") FROM \"KLine1000\""),
+            "681663,681663,68172");
+  EXPECT_EQ(AdminQuery(m_Db, "SELECT priceavg FROM \"KLine1000\" WHERE \"time\" = '2026-03-02 00:00'"), "3552");
+  EXPECT_EQ(AdminQuery(m_Db, "SELECT volume || '|' || volumecur FROM \"Report\""), "68172|6");
+  EXPECT_EQ(AdminQuery(m_Db, "SELECT volumecur || '|' || property FROM \"Ticks\""), "3|外盘");
 }
 
 // ---- the database going, coming back, or refusing ----
@@ -548,9 +618,14 @@ TEST_P(RecordCenterFaultTest, NoRowIsLostOrWrittenTwice)
   }
   ExpectEveryRowOnce(30, 4);
   EXPECT_TRUE(m_aBoxes.empty());
+  // The user is told once that recording stopped and once that it goes on, without a box.
+  EXPECT_EQ(m_aNotices, (std::vector<CString>{CString(L"-") + CRecordDataCenter::kPausedText,
+                                              CString(L"+") + CRecordDataCenter::kResumedText}));
   const std::string log = LogText();
   EXPECT_NE(log.find("数据库连接断开, 重新连接"), std::string::npos) << log;
   EXPECT_NE(log.find("数据库重新连接成功"), std::string::npos) << log;
+  EXPECT_NE(log.find("数据记录暂停"), std::string::npos) << log;
+  EXPECT_NE(log.find("数据记录恢复"), std::string::npos) << log;
   EXPECT_NE(log.find("初始K 线数据已全部写入数据库"), std::string::npos) << log;
   EXPECT_EQ(log.find(m_Db.m_Password), std::string::npos);
 }

@@ -33,6 +33,7 @@ public:
   CString m_StrOpenError;
   std::vector<int> m_aWritten;
   std::vector<CString> m_aWarnings;
+  std::vector<int> m_aConnection;  // 0 the connection was lost, 1 rows were written after it
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
   {
@@ -46,6 +47,10 @@ public:
       case UM_Recorder_KLinesWritten: m_aWritten.push_back((int)wParam); return 0;
       case UM_Recorder_Warning:
         m_aWarnings.push_back(*text);
+        delete text;
+        return 0;
+      case UM_Recorder_Connection:
+        m_aConnection.push_back((int)wParam);
         delete text;
         return 0;
       default: break;
@@ -518,6 +523,15 @@ TEST_F(RecordWriterTest, TickRowsCarryHoldChangeNatureAndAverageOrNull)
                 "沪深|IF01|3499.0|<null>|6.0|-2|多平|2026-03-02 09:30:03",
                 "沪深|IF01|3500.0|3499.5|1.0|-|多换|2026-03-02 09:30:04",
             }));
+  // A stock has no open interest: its trades are told by their side, never in the futures' terms.
+  const T_RecordMerch stock = TestMerch(L"600000", L"浦发银行", 2);
+  m_Writer.Queue(MakeTickJob(stock,
+                             {Tick(kDay0930, 10.0f, 5, 0, 0, 2), Tick(kDay0930 + CGmtTimeSpan(0, 0, 0, 1), 9.99f, 3, 0, 0, 1),
+                              Tick(kDay0930 + CGmtTimeSpan(0, 0, 0, 2), 10.0f, 1, 0, 0, 0)},
+                             nullptr));
+  Drain();
+  EXPECT_EQ(Rows(L"SELECT holddif, property FROM \"Ticks\" WHERE code = '600000' ORDER BY \"time\""),
+            (std::vector<std::string>{"-|外盘", "-|内盘", "-|-"}));
 }
 
 TEST_F(RecordWriterTest, TimedRecordCombinesBaseBarsIntoTheLatestFifteenMinuteBar)
@@ -594,6 +608,9 @@ TEST_F(RecordWriterTest, EveryRowSurvivesAnEndedSessionAndAServerRestart)
   EXPECT_EQ(Doubles("Ticks", "code, \"time\""), "0");
   EXPECT_EQ(Rows(L"SELECT priceclose FROM \"Report\""), std::vector<std::string>{"105.00"});
   EXPECT_TRUE(m_Wnd.m_aWarnings.empty());
+  // Each outage is told once when it begins and once when rows are written again.
+  guitest::Drain();
+  EXPECT_EQ(m_Wnd.m_aConnection, (std::vector<int>{0, 1, 0, 1}));
   m_Writer.Stop();
   platform::ManualClock::RestoreRealTicks();
 }

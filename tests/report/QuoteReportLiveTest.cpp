@@ -186,4 +186,58 @@ TEST(QuoteReportLive, MarketReportSortsOnTheServerAndFollowsPushesOfTheVisibleRo
   }
 }
 
+TEST(QuoteReportLive, TheShortAndMidLineColumnsSortByThePlugInServicesRanking)
+{
+  CLiveLoginSession session("quote_report_plugin_sort", 14);
+  ASSERT_EQ(session.Start(), "");
+  CViewData* hub = session.Hub();
+  CMainFrame frame(MakeAppMainFrameEnv());
+  ASSERT_TRUE(frame.LoadFrame());
+  hub->SetOwnerWindow(frame.GetSafeHwnd());
+  frame.SendMessage(UM_MainFrame_StartUp, 0, 0);
+  CMarket* market = nullptr;
+  ASSERT_TRUE(hub->m_MerchManager.FindMarket(1, market));
+  {
+    CWnd host;
+    CIoViewReport view;
+    view.SetViewData(hub);
+    ASSERT_TRUE(iotest::CreateIn(host, view, CRect(0, 0, 620, 320)));
+    iotest::DrainPosted();
+    // Code, name, latest, 短线, 中线.
+    view.SetHeadInfo(reporttest::MakeScheme(1, L"国内证券", {1, 2, 6, 74, 75}, 80));
+    T_BlockDesc desc;
+    desc.m_eType = EBTMarket;
+    desc.m_iId = 1;
+    ASSERT_TRUE(view.SetBlock(desc));
+    // A click on 短线 asks for the whole ranking by its signal, descending; the next click turns it round, and
+    // 中线 ranks by its own signal. Every answer puts the rows in the ranking's order.
+    struct Case
+    {
+      int column;
+      int kind;
+      int desc;
+    };
+    const Case cases[] = {{74, 132, 1}, {74, 132, 0}, {75, 133, 1}};
+    for (const Case& c : cases) {
+      int col = -1;
+      for (int i = 0; i < view.GetGrid().GetColumnCount(); ++i)
+        if (view.GetColumnId(i) == c.column) col = i;
+      ASSERT_GE(col, 0) << c.column;
+      const int replies = view.GetSortReplyCount();
+      CCellID header(0, col);
+      view.OnFixedRowClick(header);
+      EXPECT_TRUE(view.IsServerSort()) << c.column;
+      EXPECT_EQ(view.GetMerchSortRequest().m_eSortType, c.kind) << c.column;
+      EXPECT_EQ(view.GetMerchSortRequest().m_bDescSort, c.desc) << c.column;
+      EXPECT_EQ(view.GetMerchSortRequest().m_iStart, 0);
+      EXPECT_EQ(view.GetMerchSortRequest().m_iCount, -1);
+      ASSERT_TRUE(ProcessUntil([&] { return view.GetSortReplyCount() > replies; }, 30000)) << c.column << " " << c.desc;
+      EXPECT_EQ(view.GetRowMerchs().GetSize(), (int)market->m_aMerchs.size());
+    }
+    view.DestroyWindow();
+    host.DestroyWindow();
+  }
+  frame.DestroyWindow();
+}
+
 }  // namespace

@@ -1017,3 +1017,137 @@ TEST(QuoteReport, AMarkChangeRefillsTheRowWithTheMarkBesideTheName)
 
 }  // namespace
 
+namespace {
+
+// Rows sorted in the grid move again as their values change; the selection keeps to its stock whenever rows
+// move, also when a server sort reply reorders them.
+TEST(QuoteReport, ALocalSortKeepsItsOrderAsPricesMoveAndTheSelectionStaysOnItsStock)
+{
+  CReportFixture f;
+  f.Create();
+  ASSERT_TRUE(f.view->SetBlock(f.Group(L"自选", 8)));
+  f.view->SelectMerchRow(f.stocks[3]);
+  CCellID latest(0, f.ColumnOf(CReportScheme::ERHPriceNew));
+  f.view->OnFixedRowClick(latest);  // descending: the group's prices rise with the index
+  ASSERT_EQ(f.view->GetRowMerch(1), f.stocks[7]);
+  ASSERT_TRUE(f.view->IsSortedLocally());
+  EXPECT_EQ(f.view->GetSelectedMerch(), f.stocks[3]);
+  const int selectedRow = f.view->GetGrid().GetSelectedCellRange().GetMinRow();
+  EXPECT_EQ(selectedRow, 5);
+
+  // Stock 0 becomes the dearest: the re-sort shortly after its price puts it first.
+  f.stocks[0]->m_pRealtimePrice->m_fPriceNew = 11.0f;
+  f.view->OnVDataRealtimePriceUpdate(f.stocks[0]);
+  ASSERT_TRUE(ProcessUntil([&] { return f.view->GetRowMerch(1) == f.stocks[0]; }, 10000));
+  EXPECT_EQ(f.view->GetRowMerch(2), f.stocks[7]);
+  EXPECT_EQ(f.view->GetRowMerch(9), nullptr);  // the input row stays last
+  EXPECT_EQ(f.view->GetSelectedMerch(), f.stocks[3]);
+  EXPECT_EQ(f.view->GetGrid().GetSelectedCellRange().GetMinRow(), selectedRow + 1);
+
+  // The group's own order back: a price change moves nothing any more.
+  CCellID name(0, f.ColumnOf(CReportScheme::ERHName));
+  f.view->OnFixedRowClick(name);
+  EXPECT_FALSE(f.view->IsSortedLocally());
+  EXPECT_EQ(f.view->GetSelectedMerch(), f.stocks[3]);
+  f.stocks[7]->m_pRealtimePrice->m_fPriceNew = 12.0f;
+  f.view->OnVDataRealtimePriceUpdate(f.stocks[7]);
+  f.view->SendMessage(WM_TIMER, KTimerIdReportResort, 0);
+  EXPECT_EQ(f.view->GetRowMerch(1), f.stocks[0]);
+  EXPECT_EQ(f.view->GetRowMerch(8), f.stocks[7]);
+
+  // A market sorted by the server: the reply moves the selected stock, the selection goes with it.
+  ASSERT_TRUE(f.view->SetBlock(f.Market(1)));
+  f.view->OnFixedRowClick(latest);
+  f.view->SelectMerchRow(f.stocks[2]);
+  ASSERT_EQ(f.view->GetGrid().GetSelectedCellRange().GetMinRow(), 3);
+  const CMmiReqReport& req = f.view->GetReportRequest();
+  CArray<CMerch*, CMerch*> reply;
+  for (int i = 9; i >= 0; --i) reply.Add(f.stocks[i]);
+  f.view->OnVDataReportSortUpdate(1, req.m_eSortType, req.m_bDescSort, 0, 10, reply);
+  ASSERT_EQ(f.view->GetRowMerch(8), f.stocks[2]);
+  EXPECT_EQ(f.view->GetSelectedMerch(), f.stocks[2]);
+  EXPECT_EQ(f.view->GetGrid().GetSelectedCellRange().GetMinRow(), 8);
+  EXPECT_EQ(f.view->GetGrid().GetFocusCell().row, 8);
+}
+
+// Home and End go to the list's first and last stock, not to the first or last column; the input row of a
+// group is not a stock. The focus column stays.
+TEST(QuoteReport, HomeAndEndSelectTheFirstAndLastStock)
+{
+  CReportFixture f;
+  f.Create(CRect(0, 0, 320, 200));  // narrower than the columns: the grid scrolls sideways
+  auto press = [&](UINT key) {
+    MSG msg{};
+    msg.hwnd = f.view->GetGrid().GetSafeHwnd();
+    msg.message = WM_KEYDOWN;
+    msg.wParam = key;
+    return f.view->PreTranslateMessage(&msg);
+  };
+  struct Case
+  {
+    const char* what;
+    T_BlockDesc desc;
+    int lastRow;
+  };
+  const Case cases[] = {
+      {"market", f.Market(1), kStocks},
+      {"group with its input row", f.Group(L"自选", 12), 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(f.view->SetBlock(c.desc));
+    const int column = f.ColumnOf(14);
+    f.view->GetGrid().SetFocusCell(2, column);
+    EXPECT_TRUE(press(VK_END));
+    EXPECT_EQ(f.view->GetGrid().GetSelectedCellRange().GetMinRow(), c.lastRow);
+    EXPECT_EQ(f.view->GetGrid().GetFocusCell(), CCellID(c.lastRow, column));
+    EXPECT_TRUE(f.view->GetGrid().IsCellVisible(c.lastRow, column));
+    EXPECT_TRUE(press(VK_HOME));
+    EXPECT_EQ(f.view->GetGrid().GetSelectedCellRange().GetMinRow(), 1);
+    EXPECT_EQ(f.view->GetGrid().GetFocusCell(), CCellID(1, column));
+  }
+}
+
+// A double click edits in place only the code of a group; in a market, or any other column of a group,
+// no editor opens, in lock mode or not.
+TEST(QuoteReport, ADoubleClickOpensNoEditorOutsideTheCodeOfAGroup)
+{
+  CReportFixture f;
+  CLockFrame frame;
+  f.Create();
+  struct Case
+  {
+    const char* what;
+    T_BlockDesc desc;
+    int columnId;
+    BOOL lock;
+  };
+  const Case cases[] = {
+      {"market, change", f.Market(1), 14, TRUE},
+      {"market, change, no lock mode", f.Market(1), 14, FALSE},
+      {"market, code", f.Market(1), CReportScheme::ERHCode, TRUE},
+      {"group, change", f.Group(L"自选", 5), 14, TRUE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    frame.locked = c.lock;
+    f.view->SetBlock(c.desc);
+    CGridCtrl& grid = f.view->GetGrid();
+    const int col = f.ColumnOf(c.columnId);
+    CRect cell;
+    ASSERT_TRUE(grid.GetCellRect(2, col, &cell));
+    // On the text, which the report draws at the cell's right.
+    const LPARAM at = MAKELPARAM(cell.right - 6, cell.CenterPoint().y);
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    grid.SendMessage(WM_LBUTTONUP, 0, at);
+    grid.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    grid.SendMessage(WM_LBUTTONUP, 0, at);
+    iotest::DrainPosted();
+    CGridCellBase* edited = grid.GetCell(2, col);
+    EXPECT_FALSE(edited && edited->IsEditing());
+    EXPECT_TRUE(grid.GetEditableColumnsOnly());
+    grid.EndEditing();
+  }
+}
+
+}  // namespace

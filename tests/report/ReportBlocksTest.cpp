@@ -336,6 +336,26 @@ TEST(ReportBlocks, MarketReportKeepsItsRowsOnGroupNotices)
   EXPECT_EQ(f.view->GetBlockType(), EBTMarket);
 }
 
+// What the screening dialogs do at the end of a run: the store's group gets the hits, then a report that showed
+// another block is asked to show the group by its name alone. It shows the hits at once.
+TEST(ReportBlocks, AGroupShownByItsNameAloneShowsTheStoresMembers)
+{
+  CBlocksFixture f;
+  T_BlockDesc market;
+  market.m_eType = EBTMarket;
+  market.m_iId = 1;
+  ASSERT_TRUE(f.view->SetBlock(market));
+  CArray<CMerch*> hits;
+  for (int i : {7, 9, 11}) hits.Add(f.stocks[i]);
+  ASSERT_EQ(f.store->ReplaceBlockMerchs(hits, L"自选二", 0), 1);
+  T_BlockDesc named;
+  named.m_eType = EBTUserBlock;
+  named.m_StrBlockName = L"自选二";
+  ASSERT_TRUE(f.view->SetBlock(named));
+  EXPECT_EQ(f.Rows(), (std::vector<int>{7, 9, 11}));
+  EXPECT_EQ(f.view->GetGrid().GetRowCount(), 5);  // the header, three stocks and the input row
+}
+
 // The name of a group's member takes the group's colour (the default 16776960, cyan) in a market report; a
 // group colour of 0xFF000000 gives the face's colour back, refilled on the store's notice.
 TEST(ReportBlocks, GroupMembersAreNamedInTheGroupsColour)

@@ -316,6 +316,61 @@ TEST_F(DlgChooseStockTest, ARunReplacesTheTargetBlockAndShowsIt)
   EXPECT_EQ(TextOf(d.GetProgress()), CString(L"选股完成"));
 }
 
+// The offline data count as complete for a run when the instruments about to be screened have day bars up to
+// their market's latest trading day; a stock that did not trade on that day has none of it, so one in twenty
+// of a market may lag. Complete data go to the run without the download question.
+TEST_F(DlgChooseStockTest, TheDataAreCompleteWhenTheScreenedInstrumentsReachTheirMarketsDay)
+{
+  std::vector<CString> others;
+  for (int i = 0; i < 20; ++i) others.push_back(CString::Formatted(L"%06d", 1 + i));
+  Model({{1001, others}});
+  auto trades = [](CMarket* market) {
+    market->m_iTimeInit = 0;
+    market->m_aOpenCloseTimes.Add(T_OpenCloseTime{570, 690});  // 09:30-11:30 and 13:00-15:00
+    market->m_aOpenCloseTimes.Add(T_OpenCloseTime{780, 900});
+    for (int day : {2, 3}) market->m_aRecentTradingDays.Add(CGmtTime(2024, 1, day, 0, 0, 0));
+  };
+  trades(Merch(0, L"600000")->m_pMarket);
+  trades(Merch(1001, others[0])->m_pMarket);
+  std::vector<CMerch*> large;
+  for (const CString& code : others) {
+    Bars(1001, code, EKTBDay, DayBars({1, 2, 3}));
+    large.push_back(Merch(1001, code));
+  }
+  hub->SetServerTimeForTest(CGmtTime(2024, 1, 3, 16, 0, 0));  // the 3rd's trading is over
+  // The fixture's bars of market 0 run from the 1st to the 3rd.
+  const std::vector<CMerch*> small = {Merch(0, L"600000"), Merch(0, L"600001"), Merch(0, L"600002")};
+  auto behind = [&](int market, const CString& code) {
+    store->RemoveOfflineKLines(market, code, CAbsOfflineDataManager::EKTBDay, CAbsOfflineDataManager::EOKTOfflineData);
+    Bars(market, code, EKTBDay, DayBars({7, 8}));
+  };
+  EXPECT_EQ(hub->IsOfflineKLineCurrent(EKTBDay, small), 1);
+  EXPECT_EQ(hub->IsOfflineKLineCurrent(EKTBDay, {}), 0);
+  EXPECT_EQ(hub->IsOfflineKLineCurrent(EKTBDay, large), 1);
+  EXPECT_EQ(hub->IsOfflineKLineCurrent(EKTBMinute5, small), 0);  // no 5-minute bars
+  behind(1001, others[4]);  // one in twenty of the larger market
+  EXPECT_EQ(hub->IsOfflineKLineCurrent(EKTBDay, large), 1);
+  behind(1001, others[9]);  // two
+  EXPECT_EQ(hub->IsOfflineKLineCurrent(EKTBDay, large), 0);
+  // During the next trading day the bars must reach it.
+  Merch(0, L"600000")->m_pMarket->m_aRecentTradingDays.Add(CGmtTime(2024, 1, 4, 0, 0, 0));
+  hub->SetServerTimeForTest(CGmtTime(2024, 1, 4, 10, 0, 0));
+  EXPECT_EQ(hub->IsOfflineKLineCurrent(EKTBDay, small), 0);
+  hub->SetServerTimeForTest(CGmtTime(2024, 1, 3, 16, 0, 0));
+  // In a market of three, one lagging is too many.
+  behind(0, L"600002");
+  EXPECT_EQ(hub->IsOfflineKLineCurrent(EKTBDay, small), 0);
+
+  // A run on the default block (600000 and 600001, both up to the day) goes without the question.
+  CDlgChooseStock& d = Open();
+  d.SetTargetBlock(Target(L"自选"));
+  PickFormula(0);
+  Click(CDlgChooseStock::IDC_ADD);
+  Click(CDlgChooseStock::IDC_RUN);
+  EXPECT_EQ(boxes, std::vector<CString>{});
+  ASSERT_TRUE(ProcessUntil([&] { return !d.IsRunning(); }));
+}
+
 TEST_F(DlgChooseStockTest, EscapeDuringARunStopsWritesThePartialHitsAndCloses)
 {
   std::vector<CString> codes;

@@ -9,6 +9,7 @@
 
 #include <set>
 
+#include "ui/DlgInputShowName.h"
 #include "controls/statusbar/DlgStatusSetting.h"
 #include "controls/statusbar/StatusBarEx.h"
 #include "platform/gui/CommCtrl.h"
@@ -283,6 +284,8 @@ TEST_F(DlgChooseStockVarTest, TheStatusBarSettingsChooseATickerThroughIt)
       chooser->OnOK();
       return chooser->HasEnded() ? IDOK : IDCANCEL;
     }
+    // The bar's display-name prompt: the ticker keeps the merchandise's own name.
+    if (dynamic_cast<CDlgInputShowName*>(&dialog)) return IDCANCEL;
     auto& settings = static_cast<CDlgStatusSetting&>(dialog);
     settings.GetGroupCombo(2).SetCurSel(2);
     settings.OnModifyCurrent(2);

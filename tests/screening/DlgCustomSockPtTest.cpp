@@ -9,12 +9,14 @@
 #include <QWidget>
 
 #include "features/screening/CustomScheme.h"
+#include "model/Market.h"
 #include "platform/gui/CommonDialogs.h"
 #include "platform/gui/TestHooks.h"
 #include "platform/gui/WindowFrame.h"
 #include "tests/common/PrintCString.h"
 #include "tests/common/TestImages.h"
 #include "tests/screening/ScreeningTestSupport.h"
+#include "ui/DlgSelectPlate.h"
 #include "ui/screening/DlgCustomSockPt.h"
 
 using namespace screeningtest;
@@ -99,6 +101,27 @@ TEST_F(DlgCustomSockPtTest, NewRowsGoOnTopAndTheEngineGetsTheBottomRowFirst)
   EXPECT_EQ(param.m_aConditions[2].m_iLeftId, 30);
   EXPECT_EQ(param.m_aConditions[2].m_iLink, 0);
   EXPECT_EQ(Text(dialog->GetButton(CDlgCustomSockPt::IDC_RUN)), L"停止选股");
+}
+
+TEST_F(DlgCustomSockPtTest, TheScopeButtonTakesTheMarketChosenInThePlateDialog)
+{
+  // The plate dialog opens on the markets of the run's hub; the one chosen becomes the scope with its members.
+  int offered = -1;
+  CDialog::SetModalTestHook([&](CDialog& d) -> INT_PTR {
+    auto& plate = dynamic_cast<CDlgSelectPlate&>(d);
+    EXPECT_EQ(plate.m_iMarketFlag, 1);  // the scope was a market: the market tab first
+    offered = plate.GetList().GetItemCount();
+    for (int row = 0; row < plate.GetList().GetItemCount(); ++row)
+      if (reinterpret_cast<CMarket*>(plate.GetList().GetItemData(row))->m_iMarketId == 0)
+        plate.GetList().SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    plate.OnOK();
+    return plate.HasEnded() ? IDOK : IDCANCEL;
+  });
+  dialog->SendMessage(WM_COMMAND, MAKEWPARAM(CDlgCustomSockPt::IDC_CHOOSE_SCOPE, BN_CLICKED), 0);
+  CDialog::SetModalTestHook(nullptr);
+  EXPECT_GE(offered, 1);
+  ASSERT_EQ(dialog->GetScope().GetSize(), 3);
+  EXPECT_EQ(dialog->GetScope()[0], Merch(0, L"600000"));
 }
 
 TEST_F(DlgCustomSockPtTest, OperatorsOfferCrossingsOnlyForFieldsWithAPreviousValue)

@@ -345,10 +345,12 @@ TEST_F(IndexCoreTest, ACacheOnlyRunReadsTheCacheAndNeedsOne)
 {
   ASSERT_EQ(3, Params(CIndexChsStkMideCore::EMCacheOnly, {L"M0"}));
   EXPECT_EQ(0, core->Start());
+  EXPECT_EQ(CIndexChsStkMideCore::ESFNoLocalBars, core->GetStartFailure());
   CacheBars(L"600000", SwingBars(300));
   CacheBars(L"000001", SwingBars(300, 1.0f));
   ASSERT_EQ(3, Params(CIndexChsStkMideCore::EMCacheOnly, {L"M0"}));
   ASSERT_EQ(1, core->Start());
+  EXPECT_EQ(CIndexChsStkMideCore::ESFNone, core->GetStartFailure());
   ASSERT_TRUE(RunToEnd());
   EXPECT_TRUE(manager.requests.empty());
   EXPECT_EQ(2u, owner.results.size());
@@ -673,6 +675,38 @@ TEST_F(IndexDialogTest, ARunListsTheHitsAndATimeOutLeavesTheDialogIdle)
   boxes.clear();
   dialog->OnStop();
   EXPECT_TRUE(boxes.empty());
+}
+
+// A run without download and without K-lines kept from an earlier run cannot start: the warning says so.
+TEST_F(IndexDialogTest, ARunThatCannotStartSaysWhy)
+{
+  Tick(L"M0");
+  DownloadMode(CIndexChsStkMideCore::EMCacheOnly);
+  dialog->OnStart();
+  EXPECT_FALSE(dialog->IsRunning());
+  EXPECT_TRUE(dialog->GetStartButton().IsWindowEnabled());
+  EXPECT_EQ(boxes, (std::vector<CString>{L"选股失败!\n本地没有所选板块的K线数据(选择不下载时只用以前选股时保存的数据), "
+                                        L"请选择下载数据后再选股."}));
+}
+
+// A run on kept K-lines is over at once: its bars stay at what it did (nothing downloaded, two of the three
+// calculated) until the next run starts, not back at 0.
+TEST_F(IndexDialogTest, AFinishedRunLeavesItsBarsAtWhatItDid)
+{
+  CacheBars(L"600000", SwingBars(300));
+  CacheBars(L"000001", SwingBars(300, 1.0f));
+  Tick(L"M0");
+  DownloadMode(CIndexChsStkMideCore::EMCacheOnly);
+  dialog->OnStart();
+  ASSERT_TRUE(dialog->IsRunning());
+  ASSERT_TRUE(ProcessUntil([&] { return !dialog->IsRunning(); }, 10000));
+  EXPECT_EQ(0, dialog->GetProgress(0).GetPos());
+  EXPECT_EQ(0, dialog->GetProgress(1).GetPos());
+  EXPECT_EQ(2, dialog->GetProgress(2).GetPos());
+  CString text;
+  dialog->GetProgress(2).GetWindowText(text);
+  EXPECT_EQ(CString(L"完成 [2/3]"), text);
+  EXPECT_EQ(3, dialog->GetGrid().GetRowCount());
 }
 
 TEST_F(IndexDialogTest, TheHitsShowTheirAccuracyColoursAndTheBarsTheirs)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "controls/BalloonMsg.h"
+
 #include <QImage>
 #include <QWidget>
 #include <QTimer>
@@ -10,6 +12,7 @@
 #include "common/Base64.h"
 #include "common/PathTable.h"
 #include "ioview/IoViewBase.h"
+#include "ui/DlgInputShowName.h"
 #include "ui/screening/DlgChooseStockVar.h"
 #include "controls/statusbar/DlgStatusSetting.h"
 #include "controls/statusbar/StatusBarEx.h"
@@ -430,6 +433,18 @@ TEST(StatusBarExTest, NotSmoothNoticeShowsOneBalloonUntilTheTipChanges)
   EXPECT_EQ(f.kinds[1], 3);
 }
 
+// Another connection of the program (the recorder's database) is told at the network pane: a warning while it is
+// lost, information when it is back, and the tip holds the text.
+TEST(StatusBarExTest, ConnectionNoticesOfTheRecorderShowAtTheNetworkPane)
+{
+  TipFixture f;
+  f.bar->ShowConnectionNotice(L"数据记录", L"数据记录暂停", TRUE);
+  f.bar->ShowConnectionNotice(L"数据记录", L"数据记录恢复", FALSE);
+  ASSERT_EQ(f.balloons, (std::vector<CString>{L"数据记录", L"数据记录"}));
+  EXPECT_EQ(f.kinds, (std::vector<int>{BALLOON_ICON_WARNING, BALLOON_ICON_INFO}));
+  EXPECT_EQ(f.bar->GetNetworkTip(), CString(L"数据记录恢复"));
+}
+
 TEST(StatusBarExTest, AdvertisementsParseAndMeasure)
 {
   const std::string xml =
@@ -642,6 +657,65 @@ TEST(StatusBarExTest, ModifyCurrentTakesTheMerchandiseOfTheChooser)
   EXPECT_EQ(out[8].m_StrCode, CString(L"600001"));
   EXPECT_EQ(out[8].m_iMarketId, 0);
   CIoViewBase::SetDocumentViewData(nullptr);
+}
+
+TEST(StatusBarExTest, ATickerGivenAnotherMerchandiseShowsTheDisplayNameTheUserTypes)
+{
+  struct Case
+  {
+    const char* name;
+    const wchar_t* typed;  // null: the user cancels the name prompt
+    const wchar_t* shown;
+  };
+  const Case cases[] = {
+      {"typed name", L"我的浦发", L"我的浦发"},
+      {"blanks are a name", L"  ", L"  "},
+      {"cancelled: the merchandise's own name", nullptr, L"600001"},
+  };
+  for (const Case& c : cases) {
+    TempWorkDir work;
+    std::filesystem::create_directories(work.Path() / "config");
+    TickerHub t;
+    T_StatusBarEnv env;
+    env.GetViewData = [&] { return &t.hub; };
+    std::vector<CString> prompts;
+    env.RunSettingDialog = [&](CDlgStatusSetting& dlg) {
+      dlg.ChooseMerch = [&](CWnd*) { return t.Merch(0, L"600001"); };
+      QTimer::singleShot(0, [&] {
+        // The bar's name prompt, answered where the user would type.
+        CDialog::SetModalTestHook([&](CDialog& d) -> INT_PTR {
+          auto& input = static_cast<CDlgInputShowName&>(d);
+          prompts.push_back(input.GetPrompt());
+          CString caption;
+          input.GetWindowText(caption);
+          prompts.push_back(caption);
+          CString prefilled;
+          input.GetEdit().GetWindowText(prefilled);
+          prompts.push_back(prefilled);
+          if (!c.typed) return IDCANCEL;
+          input.GetEdit().SetWindowText(c.typed);
+          input.OnOK();
+          return input.HasEnded() ? IDOK : IDCANCEL;
+        });
+        dlg.GetGroupCombo(0).SetCurSel(1);
+        dlg.OnModifyCurrent(0);
+        CDialog::SetModalTestHook(nullptr);
+        dlg.OnOK();
+      });
+      return dlg.DoModal();
+    };
+    CStatusBarEx bar(env);
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, L"host", WS_POPUP, CRect(0, 0, 900, 40), nullptr, 0));
+    ASSERT_TRUE(bar.Create(&host));
+    bar.ShowSettingDialog();
+    EXPECT_EQ(prompts, (std::vector<CString>{L"请输入商品显示名称", L"状态栏商品名称", L"600001"})) << c.name;
+    EXPECT_EQ(bar.GetRecords()[1].m_StrCode, CString(L"600001")) << c.name;
+    EXPECT_EQ(bar.GetRecords()[1].m_StrName, CString(c.shown)) << c.name;
+    EXPECT_EQ(bar.GetTickerPane(1).m_StrName, CString(c.shown)) << c.name;
+    bar.DestroyWindow();
+    host.DestroyWindow();
+  }
 }
 
 TEST(StatusBarExTest, ClockShowsTheMarketsTimeWhateverTheMachinesZone)

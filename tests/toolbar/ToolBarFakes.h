@@ -10,7 +10,7 @@
 #include "controls/toolbar/TBWndButton.h"
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewManager.h"
-#include "ioview/IoViewStandIn.h"
+#include "tests/ioview/IoViewStandIn.h"
 #include "model/Market.h"
 #include "tests/hub/ViewDataTestSupport.h"
 

@@ -14,7 +14,7 @@
 #include "controls/toolbar/TBIoviewTBar.h"
 #include "controls/toolbar/TBKLineBars.h"
 #include "ioview/IoViewManager.h"
-#include "ioview/IoViewStandIn.h"
+#include "tests/ioview/IoViewStandIn.h"
 #include "tests/hub/ViewDataTestSupport.h"
 #include "controls/toolbar/TBMenuButton.h"
 #include "controls/toolbar/TBSelfDrawTBar.h"

@@ -153,28 +153,45 @@ TEST_F(DlgTradeBidTest, SpinsStepPriceAndQuantity)
 TEST_F(DlgTradeBidTest, InputChecksShowTheirBoxAndMoveTheFocus)
 {
   Open(Tencent());
+  // 00005 stands in for an A share: no spread table, two decimals, lots of 100.
+  CMerch* share = Merch(2002, L"00005");
+  share->m_StrText11 = L"";
+  share->m_iSaveDec = 2;
   const struct
   {
     const wchar_t* price;
     const wchar_t* quantity;
     const wchar_t* box;  // nullptr: the order goes out
     UINT focus;
+    CMerch* merch = nullptr;  // null: 00700, lots of 100, the Hong Kong grid (0.02 from 10 to 20)
   } cases[] = {
       {L"", L"100", nullptr, 0},
-      {L"10.05", L"100", nullptr, 0},
+      {L"10.04", L"100", nullptr, 0},
+      {L"10.04", L"300", nullptr, 0},
+      // Off the grid, or not whole lots: refused before anything is sent, with the nearest valid values.
+      {L"10.05", L"100", L"委托价格 10.05 不在最小变动价位上 (此价位单位:0.020)，\r\n可改为 10.040 或 10.060。",
+       CDlgTradeBid::IDC_PRICE},
+      {L"9.995", L"100", L"委托价格 9.995 不在最小变动价位上 (此价位单位:0.010)，\r\n可改为 9.990 或 10.000。",
+       CDlgTradeBid::IDC_PRICE},
+      {L"10.04", L"150", L"委托数量 150 不是整手 (每手 100)，\r\n可改为 100 或 200。", CDlgTradeBid::IDC_QUANTITY},
+      {L"10.04", L"50", L"委托数量 50 不足一手 (每手 100)，\r\n可改为 100。", CDlgTradeBid::IDC_QUANTITY},
+      {L"10.05", L"100", nullptr, 0, share},
+      {L"10.055", L"100", L"委托价格 10.055 不在最小变动价位上 (此价位单位:0.01)，\r\n可改为 10.05 或 10.06。",
+       CDlgTradeBid::IDC_PRICE, share},
       {L"-5", L"100", L"价格输入错误！", CDlgTradeBid::IDC_PRICE},
       {L"0", L"100", L"价格输入错误！", CDlgTradeBid::IDC_PRICE},
       {L"1e40", L"100", L"价格输入错误！", CDlgTradeBid::IDC_PRICE},
       {L"nan", L"100", L"价格输入错误！", CDlgTradeBid::IDC_PRICE},
       {L"10.5x", L"100", L"价格输入错误！", CDlgTradeBid::IDC_PRICE},
-      {L"10.05", L"", L"数量输入错误！", CDlgTradeBid::IDC_PRICE},
-      {L"10.05", L"0", L"数量输入错误！", CDlgTradeBid::IDC_PRICE},
-      {L"10.05", L"12345678901", L"数量输入错误！", CDlgTradeBid::IDC_PRICE},
+      {L"10.04", L"", L"数量输入错误！", CDlgTradeBid::IDC_PRICE},
+      {L"10.04", L"0", L"数量输入错误！", CDlgTradeBid::IDC_PRICE},
+      {L"10.04", L"12345678901", L"数量输入错误！", CDlgTradeBid::IDC_PRICE},
   };
   for (const auto& c : cases)
   {
     boxes.clear();
     trade.entrusts.clear();
+    form->SetMerch(c.merch ? c.merch : Tencent());
     Type(c.price, c.quantity);
     form->OnBuy();
     if (!c.box)
@@ -525,23 +542,28 @@ TEST_F(DlgTradeBidTest, FollowsTheActiveViewWhenShownAndUnlocked)
 {
   Open();
   CMerch* index = Merch(2005, L"HSI");
+  // What the active view changes to is taken wherever the focus is (the keyboard wizard's code box holds it
+  // while a typed code is shown); an unchanged one only while the focus is in the active page.
   const struct
   {
     CMerch* active;
+    CMerch* given;  // set on the form before the pass (from its own lists), null: none
     bool focus;
     bool lock;
     CMerch* expected;
   } cases[] = {
-      {Tencent(), true, false, Tencent()},
-      {index, true, false, Tencent()},  // no second code: not taken over
-      {Merch(2002, L"00005"), false, false, Tencent()},  // focus outside the active page
-      {Merch(2002, L"00005"), true, true, Tencent()},  // locked
-      {Merch(2002, L"00005"), true, false, Merch(2002, L"00005")},
+      {Tencent(), nullptr, true, false, Tencent()},
+      {index, nullptr, true, false, Tencent()},  // no second code: not taken over
+      {Merch(2002, L"00005"), nullptr, true, true, Tencent()},  // locked
+      {Merch(2002, L"00005"), nullptr, false, false, Merch(2002, L"00005")},  // changed, focus outside the page
+      {Merch(2002, L"00005"), Tencent(), false, false, Tencent()},  // unchanged, focus outside the page
+      {Merch(2002, L"00005"), nullptr, true, false, Merch(2002, L"00005")},  // unchanged, focus in the page
   };
   for (const auto& c : cases)
   {
     activeMerch = c.active;
     activeHasFocus = c.focus;
+    if (c.given) form->SetMerch(c.given);
     form->SetLock(c.lock);
     form->SendMessage(WM_IDLEUPDATECMDUI, TRUE, 0);
     form->FollowActiveView();

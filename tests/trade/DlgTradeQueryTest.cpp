@@ -388,6 +388,7 @@ TEST_F(DlgTradeQueryTest, CancelAsksSendsAndShowsEachRepliesOwnSummary)
   EXPECT_EQ(boxes[0].caption, CString(L"确认"));
   EXPECT_EQ(boxes[0].type, (UINT)(MB_ICONQUESTION | MB_YESNO));
   EXPECT_EQ(Utf8(boxes[0].text).rfind("请求确认:\r\n", 0), 0u);
+  EXPECT_NE(Utf8(boxes[0].text).find("指令: 撤单 "), std::string::npos) << Utf8(boxes[0].text);
   EXPECT_TRUE(trade.cancels.empty());
 
   // Yes on two orders before either reply: both remembered, each reply shows its own order.

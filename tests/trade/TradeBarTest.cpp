@@ -1,6 +1,6 @@
-// The trading window in the main frame's docked container bar: its two glyph buttons maximise the bar over
-// the pages and restore it ("1", then "2" while maximised), and hide it ("0"); the bar with the window and
-// its buttons is rendered.
+// The trading window in the main frame's docked container bar: its glyph buttons maximise the bar over the
+// pages and restore it ("1", then "2" while maximised), hide it ("0") and log out of trading ("r"); the bar
+// with the window and its buttons is rendered.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -82,6 +82,17 @@ TEST_F(TradeBarTest, GlyphButtonsMaximiseRestoreAndHideTheBar)
   Click(minimize);
   EXPECT_TRUE(bar.IsBarHidden());
   EXPECT_TRUE(container->IsMinimized());
+
+  // The logout button below them: without a session nothing to ask, the bar goes away.
+  CWndRectButton* logout = container->GetCloseButton();
+  EXPECT_EQ(logout->GetTipText(), CString(L"退出交易"));
+  EXPECT_EQ(logout->GetText(), CString(L"r"));
+  EXPECT_EQ(logout->GetRect().right, client.right);
+  EXPECT_LT(minimize->GetRect().bottom, logout->GetRect().top);
+  frame.ShowControlBar(&bar, TRUE, FALSE);
+  ASSERT_FALSE(bar.IsBarHidden());
+  Click(logout);
+  EXPECT_TRUE(bar.IsBarHidden());
 }
 
 TEST_F(TradeBarTest, RendersTheBarWithTheTradingWindowAndItsButtons)

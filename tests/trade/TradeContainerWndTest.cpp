@@ -94,7 +94,7 @@ struct RecordingBidSink : iTradeBidNotify
   void OnRspQueryOrderPasswordFlag(const T_OrdrixRspStatus*, const T_OrdrixOrderPasswordFlag*) override {}
   void OnRspLogout(const T_OrdrixRspStatus*, const T_OrdrixResultText*) override {}
   void OnTradeStateChanged(int newState, int oldState) override { states.emplace_back(newState, oldState); }
-  void OnTradeWindowClosing() override {}
+  void OnTradeWindowClosing() override { calls.push_back("closing"); }
   void OnInitialPasswordWarning() override {}
 };
 
@@ -143,7 +143,7 @@ protected:
     SetTradeHostHooks(hooks);
     platform::SetMessageBoxHook([this](const platform::MessageBoxRequest& r) {
       boxes.push_back(Narrow(r.text));
-      return IDYES;
+      return boxAnswer;
     });
 
     // The quote login dialog stands open while the trading login runs.
@@ -193,6 +193,7 @@ protected:
   CTradeServer* server = nullptr;
   HostRecord host;
   std::vector<std::string> boxes;
+  int boxAnswer = IDYES;
   CWnd parent;
   std::unique_ptr<CTradeContainerWnd> container;
   RecordingLoginSink sink;
@@ -326,6 +327,41 @@ TEST_F(TradeContainerTest, ConnectionLostWhileLoggedInAsksForARestart)
   EXPECT_EQ(boxes, std::vector<std::string>{"交易连接发生错误，请重新登录！"});
   EXPECT_FALSE(container->IsLoggedIn());
   EXPECT_EQ(bidSink.states.back(), (std::pair<int, int>{0, 2}));
+}
+
+// The strip's third button is the trading logout: it asks while a session is open, and only a yes ends the
+// session and tells the sinks (the window goes away with its bar: TradeBarTest).
+TEST_F(TradeContainerTest, TheLogoutButtonAsksThenEndsTheSessionAndHidesTheWindow)
+{
+  const T_TradeLoginRecord record = Record();
+  ASSERT_TRUE(container->Login(&record, &sink));
+  ASSERT_TRUE(PumpUntil([&] { return sink.done > 0; }));
+  container->MoveWindow(0, 0, 400, 200);
+  CWndRectButton* logout = container->GetCloseButton();
+  ASSERT_NE(logout, nullptr);
+  EXPECT_EQ(logout->GetTipText(), CString(L"退出交易"));
+  EXPECT_GT(logout->GetRect().top, container->GetMinimizeButton()->GetRect().bottom);
+  const auto click = [&] {
+    const CPoint pt = logout->GetRect().CenterPoint();
+    container->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    container->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+  };
+
+  boxAnswer = IDNO;
+  click();
+  EXPECT_EQ(boxes, std::vector<std::string>{"是否退出交易？"});
+  EXPECT_TRUE(container->IsLoggedIn());
+  EXPECT_TRUE(container->IsWindowVisible());
+
+  boxAnswer = IDYES;
+  click();
+  EXPECT_EQ(boxes.size(), 2u);
+  EXPECT_FALSE(container->IsLoggedIn());
+  EXPECT_EQ(bidSink.calls.back(), "closing");
+  EXPECT_EQ(bidSink.states.back(), (std::pair<int, int>{0, 2}));
+  T_OrdrixEntrustReq req{};
+  EXPECT_EQ(container->ReqEntrust(&req), -1);
+  EXPECT_TRUE(PumpUntil([&] { return server->ConnectionCount() == 0; }));
 }
 
 TEST_F(TradeContainerTest, RefusedStarts)

@@ -130,6 +130,32 @@ TEST(TradeAccountBook, RefusalsAndTheAtOnceRules)
   EXPECT_EQ(Find(atOnce, other).Status, "6");
 }
 
+// A gateway that knows the board lots refuses a quantity that is not whole lots at once, new or modified; an
+// order rejected at a round carries the reason in its remark.
+TEST(TradeAccountBook, OddLotsAreRefusedAndRejectionsSayWhy)
+{
+  struct CLotPrices : CFixedTradePrices
+  {
+    int GetLotSize(const std::string&, const std::string& code) override { return code == "00700" ? 100 : 0; }
+  } prices;
+  CTradeAccountBook book(DemoAccount(), 20260101, Rounds());
+  EXPECT_EQ(book.Entrust(Order("00700", "B", 150, 24.0), prices, 20260102, 93000), ETE_OddLot);
+  EXPECT_STREQ(TradeErrorText(ETE_OddLot), "委托数量不是整手");
+  const int whole = book.Entrust(Order("00700", "B", 200, 24.0), prices, 20260102, 93000);
+  ASSERT_GT(whole, 0);
+  EXPECT_EQ(book.Modify(whole, 250, 24.0, prices, 20260102, 93000), ETE_OddLot);
+  // Without a lot size any quantity goes.
+  EXPECT_GT(book.Entrust(Order("00005", "S", 150, 5.5), prices, 20260102, 93000), 0);
+  EXPECT_NEAR(book.FrozenCash(), 200 * 24.0, 1e-6);
+
+  const int offGrid = book.Entrust(Order("00700", "B", 100, 25.01), prices, 20260102, 93000);
+  EXPECT_EQ(Find(book, offGrid).Remark, "");
+  book.MatchPending(prices, 20260102, 93100);
+  EXPECT_EQ(Find(book, offGrid).Status, "9");
+  EXPECT_EQ(Find(book, offGrid).Remark, "委托价格不在价位上 (价位表 1)");
+  EXPECT_EQ(Find(book, whole).Remark, "");
+}
+
 TEST(TradeAccountBook, HongKongTickGrid)
 {
   const std::pair<double, bool> cases[] = {{0.001, true}, {0.25, true}, {0.251, false}, {0.255, true}, {0.5, true},

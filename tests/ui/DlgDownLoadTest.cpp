@@ -252,6 +252,19 @@ TEST_F(DlgDownLoadTest, TheEndDateIsTheMarketsDayWhateverTheMachinesZone)
   }
 }
 
+// The end date is today on the server's clock, the bar times' scale: a machine in another time zone is a day
+// behind the exchange for hours, and a range ending on its date left today's bars out.
+TEST_F(DlgDownLoadTest, TheEndDateIsTheServersDay)
+{
+  hub->SetServerTimeForTest(CGmtTime(2031, 7, 9, 10, 30, 0));
+  CDlgDownLoad& d = Open();
+  const SYSTEMTIME end = DateOf(d.GetEndDate());
+  EXPECT_EQ(end.wYear, 2031);
+  EXPECT_EQ(end.wMonth, 7);
+  EXPECT_EQ(end.wDay, 9);
+  EXPECT_EQ(end.wHour, 10);
+}
+
 TEST_F(DlgDownLoadTest, ChecksBeforeAStart)
 {
   CDlgDownLoad& d = Open();

@@ -36,6 +36,7 @@
 #include "platform/gui/ClientDC.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/QtBridge.h"
+#include "platform/gui/TestHooks.h"
 #include "tests/common/PrintCString.h"
 #include "tests/ui/LoginDlgTestApp.h"
 #include "tests/common/TempWorkDir.h"
@@ -115,6 +116,8 @@ public:
   std::vector<int> proxyTypes;
   CString loginUser, loginPassword, product;
   int starts = 0;
+  int stops = 0;
+  bool startable = true;  // false: a client that cannot start its worker (no server, no default account)
   FakeServiceDispose parser;
 
   bool LoadResultFile(const wchar_t*) override { return false; }
@@ -132,8 +135,8 @@ public:
   void SetOptions(unsigned char, unsigned char, unsigned char, int, const char*, int, const char*) override {}
   void SetHttpDisguise(bool) override {}
   void SetNotify(iAuthNotify*) override {}
-  bool StartLogin() override { return ++starts, true; }
-  void StopLogin() override {}
+  bool StartLogin() override { return ++starts, startable; }
+  void StopLogin() override { ++stops; }
   void Release() override {}
   auth::iServiceDispose* GetParser() override { return &parser; }
   iAuthUserDataNotify* SetUserDataNotify(iAuthUserDataNotify*) override { return nullptr; }
@@ -388,6 +391,31 @@ TEST_F(DlgLogInTest, WithoutServerFileTheDefaultHostIsTheOnlyServerAndAuthentica
   EXPECT_EQ(m_services.state, 1);
   EXPECT_EQ(dlg.GetStatusText(), L"提示：认证中...");
   for (int id : kAllControls) EXPECT_FALSE(Enabled(id)) << id;
+}
+
+// The time limit runs from the first attempt, whether or not the client got a connection going: an
+// authentication that never answers ends in the time-out text with a usable dialog.
+TEST_F(DlgLogInTest, AnUnansweredAuthenticationEndsAtItsTimeLimit)
+{
+  for (bool startable : {true, false}) {
+    SCOPED_TRACE(startable);
+    m_services = FakeServices();
+    m_services.client.startable = startable;
+    CDlgLogIn& dlg = Open();
+    ASSERT_EQ(m_services.client.starts, 1);
+    EXPECT_TRUE(dlg.IsAuthLimitTimerRunning());
+    bool armed = false;
+    for (const platform::T_WindowTimer& t : platform::GetWindowTimers(dlg.m_hWnd))
+      armed = armed || (t.id == CDlgLogIn::KTimerIdAuthLimit && t.elapse == 30000);
+    EXPECT_TRUE(armed);
+    ASSERT_TRUE(platform::FireWindowTimer(dlg.m_hWnd, CDlgLogIn::KTimerIdAuthLimit));
+    EXPECT_FALSE(dlg.IsAuthLimitTimerRunning());
+    EXPECT_EQ(m_services.client.stops, 1);
+    EXPECT_EQ(m_services.state, 3);
+    EXPECT_EQ(dlg.GetStatusText(), L"认证超时, 请检查网络设置!");
+    for (int id : kAllControls) EXPECT_TRUE(Enabled(id)) << id;
+    m_dialog.reset();
+  }
 }
 
 TEST_F(DlgLogInTest, WithoutEnginesNoAuthenticationStartsAndTheDialogStaysUsable)

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QTimer>
+#include <QWidget>
 
 #include "platform/gui/WindowFrame.h"
 #include "tests/common/GuiTestApp.h"

@@ -14,7 +14,7 @@
 #include "ioview/IoViewManager.h"
 #include "ioview/FaceScheme.h"
 #include "ioview/IoViewKLine.h"
-#include "ioview/IoViewStandIn.h"
+#include "tests/ioview/IoViewStandIn.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/MDIChildWnd.h"
 #include "platform/gui/MessageBox.h"

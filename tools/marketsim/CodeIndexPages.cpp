@@ -1,7 +1,9 @@
 #include "tools/marketsim/CodeIndexPages.h"
 
 #include "tools/marketsim/MarketClock.h"
+#include "tools/marketsim/SyntheticMarket.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -49,27 +51,46 @@ std::string ClockText(int64_t seconds, bool withSeconds)
   return text;
 }
 
-// Row r's step at time t: rows step every 15 s, each 3 s after the one before (so a few rows change every few
-// seconds), and the move is a deterministic function of the step.
-int64_t StepOf(int64_t t, int row) { return (t + row * 3) / 15; }
-double Move(int64_t step, int row)
+// The quotes the pages show, at the page's time.
+struct T_PageQuote
 {
-  const uint64_t h = (uint64_t)(step * 2654435761LL + row * 40503LL) % 2001;
-  return ((double)h - 1000.0) / 1000.0;  // -1 .. 1
-}
-// The time the row last stepped.
-int64_t StepTime(int64_t t, int row) { return StepOf(t, row) * 15 - row * 3; }
-
-struct T_IndexRow
-{
-  const char* Code;
-  double Base;
+  const T_SimMerch* Merch = nullptr;
+  T_SimQuote Quote;
+  double Latest() const { return Quote.Traded ? Quote.New : Quote.PrevClose; }
 };
 
-std::string Page788(int64_t now)
+T_PageQuote PageQuote(CSyntheticMarket& market, int marketId, const std::string& code, int64_t now)
 {
-  static const T_IndexRow rows[] = {{"HSI", 23456.78},  {"HSCEI", 8123.45}, {"HSCCI", 3987.21}, {"HSFI", 31567.90},
-                                    {"HSUI", 33210.55}, {"HSPI", 35120.10}, {"HSCI", 29876.43}, {"HSTECH", 5012.37}};
+  T_PageQuote q;
+  q.Merch = market.Catalog().Find(marketId, code);
+  if (q.Merch) q.Quote = market.Quote(*q.Merch, now * 1000);
+  return q;
+}
+
+// The index rows of 788 and 8788: TIME, NAME (CODE), INDEX and its change from the previous close, then the
+// open and the change from it, and the quote's time.
+std::string IndexRow(const T_PageQuote& q, int64_t now, size_t width, size_t changeEnd, size_t openEnd)
+{
+  const double value = q.Latest();
+  const double open = q.Quote.Open > 0 ? q.Quote.Open : value;
+  // "NAME (CODE)" in its 12 columns; a code too long for both stands alone rather than cut.
+  const std::string both = q.Merch->Code + " (" + q.Merch->Code + ")";
+  const std::string name = both.size() <= 12 ? both : q.Merch->Code;
+  CLine line(width);
+  line.EndingAt(6, ClockText(now, false)).At(7, name.size() > 12 ? name.substr(0, 12) : name).EndingAt(30, Fixed(value, 2));
+  line.EndingAt(changeEnd, Fixed(value - q.Quote.PrevClose, 2, true));
+  if (openEnd > 0) line.EndingAt(openEnd, Fixed(open, 2)).EndingAt(61, Fixed(value - open, 2, true));
+  line.EndingAt(width, ClockText(now, true));
+  return line.Text();
+}
+
+double ChangePercent(const T_PageQuote& q)
+{
+  return q.Quote.PrevClose > 0 ? (q.Latest() - q.Quote.PrevClose) / q.Quote.PrevClose * 100 : 0;
+}
+
+std::string Page788(CSyntheticMarket& market, int64_t now)
+{
   std::string out = "788  恒生指数及分类指数 (模拟行情)";
   out += kEol;
   out += "HANG SENG INDEXES                                        PAGE 788";
@@ -80,43 +101,30 @@ std::string Page788(int64_t now)
   out += kEol;
   out += std::string(70, '-');
   out += kEol;
-  double total = 0;
-  for (int r = 0; r < (int)(sizeof(rows) / sizeof(rows[0])); ++r) {
-    const T_IndexRow& row = rows[r];
-    const double diff = row.Base * 0.01 * Move(StepOf(now, r), r);
-    const double value = row.Base + diff;
-    const double open = row.Base * (1 + 0.002 * Move(now / 86400, r));
-    total += value;
-    const std::string name = std::string(row.Code) + " (" + row.Code + ")";
-    out += CLine(70)
-               .EndingAt(6, ClockText(StepTime(now, r), false))
-               .At(7, name.size() > 12 ? name.substr(0, 12) : name)
-               .EndingAt(30, Fixed(value, 2))
-               .EndingAt(40, Fixed(diff, 2, true))
-               .EndingAt(51, Fixed(open, 2))
-               .EndingAt(61, Fixed(value - open, 2, true))
-               .EndingAt(70, ClockText(StepTime(now, r), true))
-               .Text();
+  for (const char* code : {"HSI", "HSCEI", "HSCACI"}) {
+    const T_PageQuote q = PageQuote(market, 2005, code, now);
+    if (!q.Merch) continue;
+    out += IndexRow(q, now, 70, 40, 51);
     out += kEol;
   }
   out += kEol;
-  // Both footer lines have one shape: their cells are cut by the widths measured from the first.
-  const double turnover = 61234.56 + 10 * Move(StepOf(now, 9), 9);
-  auto footer = [&](const char* label, double value, double change, double high, double low) {
+  // The market's turnover is the Hang Seng index's (its amount is the whole market's), in millions; both
+  // footer lines have one shape: their cells are cut by the widths measured from the first.
+  const T_PageQuote hsi = PageQuote(market, 2005, "HSI", now);
+  auto footer = [&](const char* label, double value) {
     char text[160];
-    std::snprintf(text, sizeof(text), "%s CURR : %9.2f(%+6.2f%%)     HIGH: %9.2f LOW: %9.2f", label, value, change,
-                  high, low);
+    std::snprintf(text, sizeof(text), "%s CURR : %9.2f(%+6.2f%%)     HIGH: %9.2f LOW: %9.2f", label, value,
+                  ChangePercent(hsi), (double)hsi.Quote.High, (double)hsi.Quote.Low);
     out += text;
     out += kEol;
   };
-  footer("TOTAL    HKL", turnover, Move(StepOf(now, 9), 9), total / 8 + 50, total / 8 - 50);
-  footer("VOLUME   CNY", turnover / 7.8, Move(StepOf(now, 10), 10), total / 8 + 40, total / 8 - 45);
+  footer("TOTAL    HKL", hsi.Quote.Amount / 1e6);
+  footer("VOLUME   CNY", hsi.Quote.Amount / 1e6 * 0.92);
   return out;
 }
 
-std::string Page8788(int64_t now)
+std::string Page8788(CSyntheticMarket& market, int64_t now)
 {
-  static const T_IndexRow rows[] = {{"GEM", 1234.56}, {"GEMTEC", 876.54}, {"GEMFIN", 2345.67}, {"GEMCON", 654.32}};
   std::string out = "8788  创业板指数 (模拟行情)";
   out += kEol;
   out += "GROWTH ENTERPRISE MARKET INDEXES                PAGE 8788";
@@ -126,81 +134,78 @@ std::string Page8788(int64_t now)
   out += kEol;
   out += std::string(52, '-');
   out += kEol;
-  double sum = 0;
-  for (int r = 0; r < (int)(sizeof(rows) / sizeof(rows[0])); ++r) {
-    const double diff = rows[r].Base * 0.01 * Move(StepOf(now, r + 20), r);
-    sum += rows[r].Base + diff;
-    const std::string name = std::string(rows[r].Code) + " (" + rows[r].Code + ")";
-    out += CLine(52)
-               .EndingAt(6, ClockText(StepTime(now, r + 20), false))
-               .At(7, name.size() > 12 ? name.substr(0, 12) : name)
-               .EndingAt(30, Fixed(rows[r].Base + diff, 2))
-               .EndingAt(42, Fixed(diff, 2, true))
-               .EndingAt(52, ClockText(StepTime(now, r + 20), true))
-               .Text();
+  const T_PageQuote gem = PageQuote(market, 2005, "GEM", now);
+  if (gem.Merch) {
+    out += IndexRow(gem, now, 52, 42, 0);
     out += kEol;
   }
   out += kEol;
   char footer[128];
-  std::snprintf(footer, sizeof(footer), "GEM INDEX   GEM CURR: %8.2f HIGH: %8.2f LOW: %8.2f", sum / 4, sum / 4 + 12,
-                sum / 4 - 9);
+  std::snprintf(footer, sizeof(footer), "GEM INDEX   GEM CURR: %8.2f HIGH: %8.2f LOW: %8.2f", gem.Latest(),
+                (double)gem.Quote.High, (double)gem.Quote.Low);
   out += footer;
   out += kEol;
   return out;
 }
 
-std::string Page782(int64_t now)
+std::string Page782(CSyntheticMarket& market, int64_t now)
 {
-  static const char* const months[] = {"JAN", "FEB", "MAR", "JUN"};
+  static const char* const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
   std::string out = "782  指数期货 (模拟行情)";
   out += kEol;
   out += "CONTRACT   NAME          BID         ASK        LAST        HIGH         LOW";
   out += kEol;
   out += std::string(79, '-');
   out += kEol;
-  struct T_Group
+  const CMarketCatalog& catalog = market.Catalog();
+  const struct
   {
+    const char* Class;
     const char* Name;
-    double Base;
-  } groups[] = {{"HSI FUT", 23450}, {"HHI FUT", 8120}};
-  int r = 0;
-  for (int g = 0; g < 2; ++g) {
-    if (g == 1) {
+  } groups[] = {{"HSI", "HSI FUT"}, {"HHI", "HHI FUT"}};
+  double frontBasis = 0;
+  bool first = true;
+  for (const auto& group : groups) {
+    std::vector<const T_SimMerch*> months;
+    for (int m : catalog.MarketMerchs(2007)) {
+      const T_SimMerch& merch = catalog.Merchs()[(size_t)m];
+      if (merch.ClassCode == group.Class && merch.Code != std::string(group.Class) + "C0") months.push_back(&merch);
+    }
+    std::sort(months.begin(), months.end(), [](const T_SimMerch* a, const T_SimMerch* b) { return a->Expiry < b->Expiry; });
+    if (!first) {
       out += std::string(80, ' ');  // a blank line between the groups takes no row
       out += kEol;
     }
-    for (const char* month : months) {
-      const double last = groups[g].Base + 40 * Move(StepOf(now, r + 30), r);
+    for (const T_SimMerch* month : months) {
+      const T_SimQuote q = market.Quote(*month, now * 1000);
+      const double last = q.Traded ? q.New : q.PrevClose;
+      if (first && month == months.front()) {
+        const T_PageQuote index = PageQuote(market, 2005, "HSI", now);
+        frontBasis = last - index.Latest();
+      }
       out += CLine(79)
-                 .At(0, month)
-                 .At(8, groups[g].Name)
-                 .EndingAt(31, Fixed(last - 1, 0))
-                 .EndingAt(43, Fixed(last + 1, 0))
+                 .At(0, kMonths[(month->Expiry / 100 % 100 + 11) % 12])
+                 .At(8, group.Name)
+                 .EndingAt(31, Fixed(q.BuyPrice > 0 ? q.BuyPrice : last, 0))
+                 .EndingAt(43, Fixed(q.SellPrice > 0 ? q.SellPrice : last, 0))
                  .EndingAt(55, Fixed(last, 0))
-                 .EndingAt(67, Fixed(groups[g].Base + 60, 0))
-                 .EndingAt(79, Fixed(groups[g].Base - 60, 0))
+                 .EndingAt(67, Fixed(q.High > 0 ? q.High : last, 0))
+                 .EndingAt(79, Fixed(q.Low > 0 ? q.Low : last, 0))
                  .Text();
       out += kEol;
-      ++r;
     }
+    first = false;
   }
-  out += CLine(79).At(0, "BASIS").At(8, "DIFF").EndingAt(55, Fixed(-12 + 3 * Move(StepOf(now, 40), 40), 0)).Text();
+  // The front month's premium over the index.
+  out += CLine(79).At(0, "BASIS").At(8, "DIFF").EndingAt(55, Fixed(frontBasis, 0)).Text();
   out += kEol;
   out += "以上价格仅供参考";
   out += kEol;
   return out;
 }
 
-std::string Page783(int64_t now)
+std::string Page783(CSyntheticMarket& market, int64_t now)
 {
-  static const struct
-  {
-    const char* Code;
-    double Base;
-    const char* Name;
-  } rows[] = {{"00700", 2.1e9, "腾讯控股"}, {"00005", 1.4e9, "汇丰控股"}, {"00941", 9.8e8, "中国移动"},
-              {"01299", 8.7e8, "友邦保险"}, {"00388", 7.6e8, "香港交易所"}, {"03690", 6.5e8, "美团"},
-              {"02318", 5.4e8, "中国平安"}, {"00939", 4.3e8, "建设银行"}};
   std::string out = "783  成交额最大股份 (模拟行情)";
   out += kEol;
   out += "MOST ACTIVE STOCKS BY TURNOVER";
@@ -211,12 +216,21 @@ std::string Page783(int64_t now)
   out += kEol;
   out += std::string(38, '-');
   out += kEol;
-  for (int r = 0; r < (int)(sizeof(rows) / sizeof(rows[0])); ++r) {
-    const double turnover = rows[r].Base * (1 + 0.05 * (Move(StepOf(now, r + 50), r) + 1));
+  // The main board's eight largest turnovers of the day so far.
+  std::vector<std::pair<double, const T_SimMerch*>> ranked;
+  for (int m : market.Catalog().MarketMerchs(2002)) {
+    const T_SimMerch& merch = market.Catalog().Merchs()[(size_t)m];
+    ranked.emplace_back(market.Quote(merch, now * 1000).Amount, &merch);
+  }
+  const size_t shown = std::min<size_t>(8, ranked.size());
+  std::partial_sort(ranked.begin(), ranked.begin() + (ptrdiff_t)shown, ranked.end(),
+                    [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (size_t r = 0; r < shown; ++r) {
     // The name cell is 18 characters: a Chinese name and blanks, so it ends on its own line.
-    std::string name = rows[r].Name;
-    const size_t characters = name.size() / 3;  // the names are Chinese characters of three UTF-8 bytes
-    out += CLine(20).At(0, rows[r].Code).EndingAt(19, Fixed(turnover, 0)).Text() + name + std::string(18 - characters, ' ');
+    const std::string& name = ranked[r].second->Name;
+    const size_t characters = std::min<size_t>(name.size() / 3, 9);  // Chinese characters of three UTF-8 bytes
+    out += CLine(20).At(0, ranked[r].second->Code).EndingAt(19, Fixed(ranked[r].first, 0)).Text() +
+           name.substr(0, characters * 3) + std::string(18 - characters * 2, ' ');
     out += kEol;
   }
   out += std::string(80, ' ');
@@ -263,12 +277,12 @@ const struct
 
 }  // namespace
 
-std::string CodeIndexPage(const std::string& code, int64_t nowSeconds)
+std::string CodeIndexPage(const std::string& code, CSyntheticMarket& market, int64_t nowSeconds)
 {
-  if (code == "788") return Page788(nowSeconds);
-  if (code == "8788") return Page8788(nowSeconds);
-  if (code == "782") return Page782(nowSeconds);
-  if (code == "783") return Page783(nowSeconds);
+  if (code == "788") return Page788(market, nowSeconds);
+  if (code == "8788") return Page8788(market, nowSeconds);
+  if (code == "782") return Page782(market, nowSeconds);
+  if (code == "783") return Page783(market, nowSeconds);
   for (const auto& page : kStaticPages)
     if (code == page.Code) return page.Text;
   return "代码索引 " + code + "\r\n本页暂无内容 (本地模拟资讯服务没有这一页)。\r\n";

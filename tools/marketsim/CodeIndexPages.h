@@ -12,14 +12,18 @@
 //         line of 80 blanks
 //   FX01, FX03, 780, 5100, 5150, 5500, 5550  static pages; any other code a short page saying it has none.
 //
-// Values of the live pages move with the market clock: each row steps every 15 s, rows staggered, so a few
-// cells change every few seconds. Pure functions of (code, time); any thread.
+// The live pages show the synthetic market at the given time: the Hong Kong indices' quotes (788, 8788; the
+// market's turnover is the HSI's amount), the index futures' months and the front month's basis (782), the main
+// board's largest turnovers (783), so they agree with every quote of the same merchandise. The simulator's io
+// thread (the market's caches are not locked).
 
 #include <cstdint>
 #include <string>
 
+class CSyntheticMarket;
+
 namespace marketsim {
 
-std::string CodeIndexPage(const std::string& code, int64_t nowSeconds);
+std::string CodeIndexPage(const std::string& code, CSyntheticMarket& market, int64_t nowSeconds);
 
 }  // namespace marketsim

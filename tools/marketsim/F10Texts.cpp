@@ -2,6 +2,7 @@
 
 #include "tools/marketsim/MarketCatalog.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace marketsim {
@@ -30,11 +31,35 @@ unsigned SeedOf(const std::string& code)
   return h;
 }
 
-std::string Quarter(int row)
+// The end of the row-th quarter before the latest reported by the day (yyyymmdd): the last quarter that ended
+// at least 30 days before it.
+std::string Quarter(int row, int today)
 {
-  static const char* const ends[] = {"12-31", "09-30", "06-30", "03-31"};
+  static const int kEnds[] = {331, 630, 930, 1231};
+  int year = today / 10000;
+  const int monthDay = today % 10000;
+  // Quarter ends of the year and the one before, the latest first; 30 days back is about a month's shift.
+  int index = -1;
+  const int cutoff = monthDay > 130 ? monthDay - 100 : monthDay + 1200 - 100;
+  const int cutoffYear = monthDay > 130 ? year : year - 1;
+  year = cutoffYear;
+  for (int q = 3; q >= 0; --q)
+    if (kEnds[q] <= cutoff) {
+      index = q;
+      break;
+    }
+  if (index < 0) {
+    index = 3;
+    --year;
+  }
+  index -= row % 4;
+  year -= row / 4;
+  if (index < 0) {
+    index += 4;
+    --year;
+  }
   char text[16];
-  std::snprintf(text, sizeof(text), "%04d-%s", 2024 - row / 4, ends[row % 4]);
+  std::snprintf(text, sizeof(text), "%04d-%02d-%02d", year, kEnds[index] / 100, kEnds[index] % 100);
   return text;
 }
 
@@ -60,12 +85,12 @@ std::string Profile(const T_SimMerch* merch, const std::string& code, const std:
   return out;
 }
 
-std::string Shareholders(const std::string& code, const std::string& name)
+std::string Shareholders(const std::string& code, const std::string& name, int today)
 {
   const unsigned seed = SeedOf(code);
   std::string out = "【股东研究】" + name + " (" + code + ")" + kF10Eol + kF10Eol;
   for (int period = 0; period < 12; ++period) {
-    out += "截止日期 " + Quarter(period) + "    十大股东" + kF10Eol;
+    out += "截止日期 " + Quarter(period, today) + "    十大股东" + kF10Eol;
     out += "序号  股东名称                      持股数(万股)   占比(%)" + std::string(kF10Eol);
     out += "--------------------------------------------------------" + std::string(kF10Eol);
     for (int r = 0; r < 10; ++r) {
@@ -79,24 +104,65 @@ std::string Shareholders(const std::string& code, const std::string& name)
   return out;
 }
 
-std::string Financials(const std::string& code, const std::string& name, int categoryId)
+// One quarter's statement, in millions of the currency (per-share figures in the currency, ratios in %).
+struct T_Quarter
 {
-  const unsigned seed = SeedOf(code) + (unsigned)categoryId;
-  std::string out = "【财务分析】" + name + " (" + code + ")   单位: 百万元" + kF10Eol + kF10Eol;
+  double Revenue, Cost, OperatingProfit, TotalProfit, NetProfit, Eps, NavPerShare, Roe, Assets, Liabilities, Equity,
+      CashFlow;
+};
+
+T_Quarter QuarterFigures(const T_SimMerch* merch, unsigned seed, int row, double annualEps)
+{
+  const double shares = merch && merch->Shares > 0 ? merch->Shares : 1e8;
+  const double price = merch && merch->BasePrice > 0 ? merch->BasePrice : 10;
+  // The year's net profit is what the quotes' P/E takes (earnings per share times the shares), shared over the
+  // quarters with a little season and growth.
+  const double eps = annualEps > 0 ? annualEps : price * 0.05;
+  const double growth = 0.005 + 0.03 * Figure(seed, 0, 1);
+  T_Quarter q;
+  q.NetProfit = eps * shares / 4 / 1e6 * (0.9 + 0.2 * Figure(seed, row, 2)) / std::pow(1 + growth, row);
+  q.TotalProfit = q.NetProfit / 0.75;
+  const double margin = 0.06 + 0.14 * Figure(seed, 0, 3);  // operating profit of the revenue
+  q.OperatingProfit = q.TotalProfit / (1.0 + 0.02 * (Figure(seed, row, 4) - 0.5));
+  q.Revenue = q.OperatingProfit / margin;
+  const double expenses = 0.05 + 0.05 * Figure(seed, 0, 5);
+  q.Cost = q.Revenue * (1 - margin - expenses);
+  q.Eps = q.NetProfit * 1e6 / shares;
+  q.Equity = shares * price * (0.35 + 0.3 * Figure(seed, 0, 6)) / 1e6;
+  q.NavPerShare = q.Equity * 1e6 / shares;
+  q.Roe = q.NetProfit / q.Equity * 100;
+  q.Assets = q.Equity * (1.6 + 1.2 * Figure(seed, 0, 7));
+  q.Liabilities = q.Assets - q.Equity;
+  q.CashFlow = q.NetProfit * (0.7 + 0.7 * Figure(seed, row, 8));
+  return q;
+}
+
+std::string Financials(const T_SimMerch* merch, const std::string& code, const std::string& name, int today,
+                       double annualEps)
+{
+  const unsigned seed = SeedOf(code);
+  std::string out = "【财务分析】" + name + " (" + code + ")   单位: 百万元 (每股收益、每股净资产: 元; 净资产收益率: %)" +
+                    kF10Eol + kF10Eol;
   const char* const items[] = {"营业收入", "营业成本", "营业利润", "利润总额", "净利润", "每股收益",
                                "每股净资产", "净资产收益率", "总资产", "总负债", "股东权益", "经营现金流"};
   for (int block = 0; block < 10; ++block) {
-    out += "报告期        ";
-    for (int q = 0; q < 4; ++q) out += "  " + Quarter(block * 4 + q);
-    out += kF10Eol;
-    out += std::string(62, '-') + kF10Eol;
+    // The head in the rows' columns: 14 for the item, then 12 per quarter.
+    std::string head = "报告期";
+    head += std::string(14 - 6, ' ');
+    for (int q = 0; q < 4; ++q) head += std::string(2, ' ') + Quarter(block * 4 + q, today);
+    out += head + kF10Eol;
+    out += std::string(14 + 4 * 12, '-') + kF10Eol;
+    T_Quarter figures[4];
+    for (int q = 0; q < 4; ++q) figures[q] = QuarterFigures(merch, seed, block * 4 + q, annualEps);
     for (int i = 0; i < 12; ++i) {
       // The item names are Chinese characters (three UTF-8 bytes, two columns each): blanks make them 14 wide.
       std::string row = items[i];
       row += std::string(14 - row.size() / 3 * 2, ' ');
-      char text[32];
-      for (int q = 0; q < 4; ++q) {
-        std::snprintf(text, sizeof(text), "%12.2f", 100 + 9000 * Figure(seed, block * 4 + q, i));
+      for (const T_Quarter& f : figures) {
+        const double values[] = {f.Revenue, f.Cost,        f.OperatingProfit, f.TotalProfit, f.NetProfit,   f.Eps,
+                                 f.NavPerShare, f.Roe,     f.Assets,          f.Liabilities, f.Equity,      f.CashFlow};
+        char text[32];
+        std::snprintf(text, sizeof(text), i == 5 || i == 6 ? "%12.3f" : "%12.2f", values[i]);
         row += text;
       }
       out += row + kF10Eol;
@@ -106,31 +172,46 @@ std::string Financials(const std::string& code, const std::string& name, int cat
   return out;
 }
 
+std::string IndexProfile(const T_SimMerch& merch, const std::string& code)
+{
+  std::string out = "【指数概况】" + merch.Name + " (" + code + ")" + kF10Eol + kF10Eol;
+  out += "指数名称: " + (merch.FullName.empty() ? merch.Name : merch.FullName) + kF10Eol;
+  out += "英文名称: " + (merch.FullEnName.empty() ? merch.EnName : merch.FullEnName) + kF10Eol;
+  out += Line("基点: %.2f", merch.BasePrice);
+  out += "编制方法: 以样本股的流通市值加权计算, 样本定期调整。" + std::string(kF10Eol);
+  out += "指数不是公司, 没有财务报表与股东资料。" + std::string(kF10Eol);
+  return out;
+}
+
 }  // namespace
 
-const std::vector<T_F10Category>& F10Categories()
+const std::vector<T_F10Category>& F10Categories(const T_SimMerch* merch)
 {
-  static const std::vector<T_F10Category> categories = {
+  static const std::vector<T_F10Category> company = {
       {101, "公司概况"}, {102, "财务分析"}, {103, "股本结构"}, {104, "股东研究"},
       {105, "分红融资"}, {106, "公司公告"}, {107, "行业分析"},
   };
-  return categories;
+  static const std::vector<T_F10Category> index = {{101, "指数概况"}, {106, "相关公告"}};
+  return merch && merch->IsIndex ? index : company;
 }
 
-std::string F10CategoryText(const T_SimMerch* merch, const std::string& code, int categoryId)
+std::string F10CategoryText(const T_SimMerch* merch, const std::string& code, int categoryId,
+                            const T_F10Context& context)
 {
   const std::string name = merch ? merch->Name : code;
+  if (merch && merch->IsIndex && categoryId == 101) return IndexProfile(*merch, code);
+  if (merch && merch->IsIndex && categoryId != 106) return name + " " + code + ": 指数没有这一类资料。" + kF10Eol;
   switch (categoryId) {
     case 101: return Profile(merch, code, name);
-    case 104: return Shareholders(code, name);
+    case 104: return Shareholders(code, name, context.Today);
     case 102:
     case 103:
     case 105:
-    case 107: return Financials(code, name, categoryId);
+    case 107: return Financials(merch, code, name, context.Today, context.AnnualEps);
     default: break;
   }
   std::string out = name + " " + code + " 资料" + kF10Eol;
-  for (int i = 0; i < 200; ++i) out += Line("%03.0f  公告: 关于公司日常经营事项的说明 (第 %.0f 号)", i + 1, 2024000 + i);
+  for (int i = 0; i < 200; ++i) out += Line("%03.0f  公告: 关于日常事项的说明 (第 %.0f 号)", i + 1, (context.Today / 10000) * 1000.0 + i);
   out += "本资料由本地模拟资讯服务生成, 仅供测试。" + std::string(kF10Eol);
   return out;
 }

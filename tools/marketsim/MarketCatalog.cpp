@@ -2,6 +2,7 @@
 
 #include "tools/marketsim/SimRandom.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -159,6 +160,84 @@ CMarketCatalog::CMarketCatalog(uint64_t seed, int tradingDate) : m_seed(seed)
   BuildHongKong();
   BuildDerivatives(tradingDate);
   BuildGlobal();
+  // Continuous contracts carry their front month; the mainland composite tickers their index.
+  for (int c : MarketMerchs(2007))
+  {
+    const T_SimMerch& cont = m_merchs[(size_t)c];
+    if (cont.Code.size() < 2 || cont.Code.compare(cont.Code.size() - 2, 2, "C0") != 0)
+      continue;
+    for (int f : MarketMerchs(2007))
+      if (f != c && m_merchs[(size_t)f].ClassCode == cont.ClassCode && m_merchs[(size_t)f].Expiry == cont.Expiry)
+        m_twins[c] = f;
+  }
+  for (const auto& [ticker, index] : {std::pair{"SHZS", std::pair{0, "000001"}}, std::pair{"SZZS", std::pair{1000, "399106"}}})
+  {
+    const T_SimMerch* t = Find(30002, ticker);
+    const T_SimMerch* i = Find(index.first, index.second);
+    if (t && i)
+      m_twins[t->Index] = i->Index;
+  }
+  if (const T_SimMerch* hsi = Find(2005, "HSI"))
+  {
+    std::vector<int>& all = m_volumeMembers[hsi->Index];
+    for (int market : {2002, 2006, 2003, 2004})
+      for (int m : MarketMerchs(market))
+        if (!m_merchs[(size_t)m].IsIndex)
+          all.push_back(m);
+  }
+  if (const T_SimMerch* hscei = Find(2005, "HSCEI"))
+  {
+    std::vector<int>& h = m_volumeMembers[hscei->Index];
+    for (const auto& pair : m_ahPairs)
+      if (std::find(h.begin(), h.end(), pair.second) == h.end())
+        h.push_back(pair.second);
+  }
+}
+
+int CMarketCatalog::PriceTwin(int merchIndex) const
+{
+  const auto it = m_twins.find(merchIndex);
+  return it == m_twins.end() ? merchIndex : it->second;
+}
+
+const std::vector<int>& CMarketCatalog::VolumeMembers(int merchIndex) const
+{
+  static const std::vector<int> none;
+  const auto it = m_volumeMembers.find(merchIndex);
+  return it == m_volumeMembers.end() ? none : it->second;
+}
+
+std::vector<int> CMarketCatalog::IndexConstituents(const std::string& indexCode) const
+{
+  const std::vector<int>& main = MarketMerchs(2002);
+  std::vector<int> hShares;
+  for (const auto& pair : m_ahPairs)
+    hShares.push_back(pair.second);
+  const auto isH = [&](int m) { return std::find(hShares.begin(), hShares.end(), m) != hShares.end(); };
+  // The first count of the candidates by the key, largest first, back in code (catalogue) order.
+  const auto largest = [&](std::vector<int> candidates, size_t count, auto key) {
+    std::stable_sort(candidates.begin(), candidates.end(), [&](int a, int b) { return key(a) > key(b); });
+    candidates.resize(std::min(count, candidates.size()));
+    std::sort(candidates.begin(), candidates.end());
+    return candidates;
+  };
+  const auto value = [&](int m) { return m_merchs[(size_t)m].Shares * m_merchs[(size_t)m].BasePrice; };
+  const auto traded = [&](int m) { return m_merchs[(size_t)m].Liquidity; };
+  if (indexCode == "HSI")
+    return largest(main, 50, value);
+  if (indexCode == "HSCI")
+    return largest(main, 200, value);
+  if (indexCode == "HSCEI")
+    return largest(hShares, 25, traded);
+  if (indexCode == "HSCACI")
+  {
+    std::vector<int> red;
+    for (int m : main)
+      if (!isH(m) && red.size() < 40)
+        red.push_back(m);
+    return red;
+  }
+  return {};
 }
 
 const std::vector<int>& CMarketCatalog::MarketMerchs(int marketId) const

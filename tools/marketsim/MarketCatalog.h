@@ -132,6 +132,17 @@ public:
   const std::map<std::string, std::vector<int>>& Industries() const { return m_industries; }
   // A/H pairs: (A-share index, H-share index).
   const std::vector<std::pair<int, int>>& AhPairs() const { return m_ahPairs; }
+  // The merchandise whose prices (quotes, bars, ticks) a merchandise carries: a continuous futures contract its
+  // front month, a status-bar ticker of a mainland index that index; itself for all others.
+  int PriceTwin(int merchIndex) const;
+  // The merchandise whose traded volume and amount make up an index's: the Hong Kong index (HSI) the whole
+  // Hong Kong market (stocks of both boards, warrants and callable bull/bear contracts), the China Enterprises
+  // index (HSCEI) the H shares; empty for every other merchandise.
+  const std::vector<int>& VolumeMembers(int merchIndex) const;
+  // The index constituents of the Hong Kong lists, in code order: "HSI" the 50 main-board stocks of the largest
+  // market value, "HSCI" the 200 largest, "HSCEI" the 25 most traded H shares, "HSCACI" forty red chips (main-
+  // board stocks that are no H shares); empty for any other code.
+  std::vector<int> IndexConstituents(const std::string& indexCode) const;
 
 private:
   void Add(T_SimMerch merch);
@@ -147,4 +158,6 @@ private:
   std::map<std::pair<int, std::string>, int> m_byKey;
   std::map<std::string, std::vector<int>> m_industries;
   std::vector<std::pair<int, int>> m_ahPairs;
+  std::map<int, int> m_twins;
+  std::map<int, std::vector<int>> m_volumeMembers;
 };

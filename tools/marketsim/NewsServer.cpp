@@ -272,7 +272,7 @@ bool CNewsServer::AnswerTable(const marketsim::T_NewsRequest& request, uint16_t&
   {
     table.Head = {{"InfoIndex", "11"}, {"BeginPos", "0"}, {"TotalCount", "1"}, {"Market", market}, {"Code", code}};
     table.Columns = {"InfoIndex", "InfoType", "DataType", "ChildDataType", "Content"};
-    table.Rows.push_back({"11", "3", "1", "0", marketsim::CodeIndexPage(code, m_market.Clock().Now())});
+    table.Rows.push_back({"11", "3", "1", "0", marketsim::CodeIndexPage(code, m_market, m_market.Clock().Now())});
     return true;
   }
   if (in.Has("TimeType"))
@@ -303,16 +303,20 @@ bool CNewsServer::AnswerTable(const marketsim::T_NewsRequest& request, uint16_t&
   }
   // F10.
   table.Head = {{"InfoIndex", std::to_string(index)}, {"BeginPos", std::to_string(begin)},
-                {"TotalCount", std::to_string(marketsim::F10Categories().size())}, {"Market", market}, {"Code", code}};
+                {"TotalCount", std::to_string(marketsim::F10Categories(merch).size())}, {"Market", market}, {"Code", code}};
   table.Columns = {"InfoIndex", "InfoType", "DataType", "ChildDataType", "Content", "UpdateTime", "CRC32"};
   const std::string time = TimeText(m_market.Clock().Now() - 86400);
   if (index == 2)
   {
-    for (const auto& c : marketsim::F10Categories())
+    for (const auto& c : marketsim::F10Categories(merch))
       table.Rows.push_back({std::to_string(c.Id), "2", "3", "3", c.Title, time, CrcText(c.Title)});
     return true;
   }
-  const std::string text = marketsim::F10CategoryText(merch, code, index);
+  marketsim::T_F10Context context;
+  if (const T_SimMarket* info = merch ? CMarketCatalog::FindMarketInfo(merch->MarketId) : nullptr)
+    context.Today = CMarketClock::DateOf(m_market.CurrentTradingDay(*info));
+  context.AnnualEps = merch ? m_market.Eps(*merch) : 0;
+  const std::string text = marketsim::F10CategoryText(merch, code, index, context);
   table.Rows.push_back({std::to_string(index), "2", "3", "3", text, time, CrcText(text)});
   return true;
 }

@@ -875,8 +875,9 @@ std::vector<CQuoteAnswers::T_SimBrokerPeriod> CQuoteAnswers::BrokerInOutPeriods(
 {
   // The merchandise trades with brokers of its own, drawn once per merchandise, each named by one of its seats
   // (the numbers queues and the broker list use). Every trade of the day so far gives one buy to one of them and
-  // one sell to another, so the day's counts grow as trades come; the days before the current one add fixed
-  // counts of their own to the five- and twenty-day periods.
+  // one sell to another, so the day's counts grow as trades come; each day before the current one adds its
+  // own trades the same way to the five- and twenty-day periods (a whole day's, so five days hold about five
+  // times a day).
   constexpr int kBrokers = 12;
   CSimRandom pick(HashOf(m_market.Catalog().Seed(), (uint64_t)merch.Index, 0x42494F));
   std::vector<int> seats;
@@ -909,11 +910,12 @@ std::vector<CQuoteAnswers::T_SimBrokerPeriod> CQuoteAnswers::BrokerInOutPeriods(
     for (; days < until; ++days)
     {
       day = CMarketClock::PrevTradingDay(day);
-      CSimRandom past(HashOf(m_market.Catalog().Seed(), (uint64_t)merch.Index, (uint64_t)day, 0x504153));
-      for (int b = 0; b < kBrokers; ++b)
+      const size_t trades = m_market.DayTradeCount(merch, day);
+      for (size_t j = 0; j < trades; ++j)
       {
-        buys[b] += (uint32_t)past.Below(60);
-        sells[b] += (uint32_t)past.Below(60);
+        const uint64_t h = HashOf((uint64_t)merch.Index, (uint64_t)day, j, 0x504153);
+        buys[h % kBrokers]++;
+        sells[(h >> 16) % kBrokers]++;
       }
     }
     T_SimBrokerPeriod period;

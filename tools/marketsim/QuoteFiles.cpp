@@ -113,10 +113,10 @@ void CQuoteFiles::BuildBlocks()
   m_blocks.push_back({2007, "沪深Ｂ股", 1, market({2, 1002})});
   m_blocks.push_back({2008, "沪深基金", 1, market({3, 1003})});
   const auto& hk = catalog.MarketMerchs(2002);
-  m_blocks.push_back({7700, "恒生指数成份股", 0, std::vector<int>(hk.begin(), hk.begin() + 50)});
-  m_blocks.push_back({7701, "恒生综合指数成份股", 0, std::vector<int>(hk.begin(), hk.begin() + 200)});
-  m_blocks.push_back({7702, "国企指数成份股", 0, std::vector<int>(hk.begin(), hk.begin() + 40)});
-  m_blocks.push_back({7618, "红筹股", 0, std::vector<int>(hk.begin() + 40, hk.begin() + 80)});
+  m_blocks.push_back({7700, "恒生指数成份股", 0, catalog.IndexConstituents("HSI")});
+  m_blocks.push_back({7701, "恒生综合指数成份股", 0, catalog.IndexConstituents("HSCI")});
+  m_blocks.push_back({7702, "国企指数成份股", 0, catalog.IndexConstituents("HSCEI")});
+  m_blocks.push_back({7618, "红筹股", 0, catalog.IndexConstituents("HSCACI")});
   // The new listings: the last main-board stocks and warrants of the catalogue stand for the recent ones.
   std::vector<int> listings(hk.end() - std::min<size_t>(12, hk.size()), hk.end());
   const auto& warrants = catalog.MarketMerchs(2003);
@@ -295,11 +295,19 @@ std::string CQuoteFiles::FinanceFile(const T_SimMerch& merch)
   // 52-week range and moving averages from the day bars of the last year.
   const auto bars = m_market.DayBars(merch, today - 366, today, m_market.Clock().NowMs());
   float high = 0, low = 0;
+  // This calendar year's range, today's bar included (so the latest price lies inside it).
+  const int64_t yearStart = CMarketClock::DayFromDate(CMarketClock::DateOf(today) / 10000, 1, 1) * 86400;
+  float yearHigh = 0, yearLow = 0;
   double ma10 = 0, ma50 = 0;
   for (size_t i = 0; i < bars.size(); ++i)
   {
     high = i == 0 ? bars[i].High : std::max(high, bars[i].High);
     low = i == 0 ? bars[i].Low : std::min(low, bars[i].Low);
+    if (bars[i].Time >= yearStart)
+    {
+      yearHigh = yearHigh == 0 ? bars[i].High : std::max(yearHigh, bars[i].High);
+      yearLow = yearLow == 0 ? bars[i].Low : std::min(yearLow, bars[i].Low);
+    }
     if (i + 10 >= bars.size())
       ma10 += bars[i].Close / 10.0;
     if (i + 50 >= bars.size())
@@ -344,7 +352,8 @@ std::string CQuoteFiles::FinanceFile(const T_SimMerch& merch)
   // the panel prints as stored come in millions already), per-share figures and ratios of both layouts.
   const int financeKind = merch.FinanceKind();
   if (financeKind)
-    AddHongKongFundamentals(merch, financeKind, price, shares, nav, eps, high, low, bars.empty() ? price : bars.front().Close, h,
+    AddHongKongFundamentals(merch, financeKind, price, shares, nav, eps, yearHigh > 0 ? yearHigh : price,
+                            yearLow > 0 ? yearLow : price, bars.empty() ? price : bars.front().Close, h,
                             [&](int figure, double value) {
                               // Figure f sits at w0 bit 1 (f 0), w0 bit f+4 (1..27), w1 bit f-28, w2 bit f-60, w3 bit f-92.
                               const int bit = figure == 0 ? 1 : figure < 28 ? figure + 4 : figure < 60 ? 32 + figure - 28
@@ -427,8 +436,8 @@ void CQuoteFiles::AddHongKongFundamentals(const T_SimMerch& merch, int kind, dou
   set(0, unit);
   set(1, spread(3, 0.1, 4.5));                    // index weight %
   set(2, spread(5, 0.2, 3));                      // index points per tick
-  set(16, std::max(low, high * 0.97));            // this year's high and low
-  set(17, std::min(high, low * 1.03));
+  set(16, high);                                  // this year's high and low
+  set(17, low);
   set(20, yearOpen > 0 ? (price - yearOpen) / yearOpen * 100 : 1);  // 52-week change %
   set(21, spread(7, -15, 30));                    // relative to the index %
   set(22, shares * spread(9, 0.0005, 0.003));     // average daily volume this year, shares

@@ -57,7 +57,7 @@ private:
   void BuildBrokerList();
   void BuildAhList();
   // The texts and figures of a Hong Kong stock's fundamentals (layout 1 company, 2 bank), handed to set by
-  // figure number (figure 0 the unit).
+  // figure number (figure 0 the unit); high and low are this calendar year's, yearOpen the close a year ago.
   static void AddHongKongFundamentals(const T_SimMerch& merch, int kind, double price, double shares, double nav,
                                       double eps, double high, double low, double yearOpen, uint64_t h,
                                       const std::function<void(int, double)>& set);

@@ -123,6 +123,12 @@ bool CSimMarketData::GetLastPrice(const std::string& exchangeType, const std::st
   return price > 0;
 }
 
+int CSimMarketData::GetLotSize(const std::string& exchangeType, const std::string& code)
+{
+  const T_SimMerch* merch = FindForTrade(exchangeType, code);
+  return merch ? merch->LotSize : 0;
+}
+
 std::string CSimMarketData::GetName(const std::string& exchangeType, const std::string& code)
 {
   const T_SimMerch* merch = FindForTrade(exchangeType, code);

@@ -25,6 +25,15 @@ double Multiplier(const T_SimMarket& market, const T_SimMerch& merch)
   return 1.0;
 }
 
+// The number of trades a minute of so many lots is done in: one a lot up to two lots, then one for about every two
+// lots, at least three (the minute's high and low take a trade each) and at most 30. A thin minute is not all
+// single-lot trades.
+int TradesOfLots(double lots)
+{
+  const int whole = (int)std::floor(lots);
+  return whole < 3 ? std::max(1, whole) : std::min(30, std::max(3, whole / 2));
+}
+
 }  // namespace
 
 CSyntheticMarket::CSyntheticMarket(const CMarketCatalog& catalog, const CMarketClock& clock)
@@ -43,6 +52,12 @@ const T_SimMarket& CSyntheticMarket::MarketOf(const T_SimMerch& merch) const
 {
   const T_SimMarket* market = CMarketCatalog::FindMarketInfo(merch.MarketId);
   return market ? *market : CMarketCatalog::Markets().front();
+}
+
+const T_SimMerch& CSyntheticMarket::Twin(const T_SimMerch& merch) const
+{
+  const int twin = m_catalog.PriceTwin(merch.Index);
+  return twin == merch.Index ? merch : m_catalog.Merchs()[(size_t)twin];
 }
 
 const T_SimMerch& CSyntheticMarket::PriceSource(const T_SimMerch& merch) const
@@ -208,8 +223,9 @@ double CSyntheticMarket::Factor(const T_SimMerch& merch, int64_t day)
   return factor;
 }
 
-std::vector<double> CSyntheticMarket::DayCloses(const T_SimMerch& merch, int64_t fromDay, int64_t toDay)
+std::vector<double> CSyntheticMarket::DayCloses(const T_SimMerch& asked, int64_t fromDay, int64_t toDay)
 {
+  const T_SimMerch& merch = Twin(asked);
   std::vector<double> closes;
   if (&PriceSource(merch) != &merch)
   {
@@ -301,7 +317,10 @@ std::shared_ptr<const CSyntheticMarket::T_DayPath> CSyntheticMarket::DayPath(con
   if (&PriceSource(merch) != &merch)
     BuildDerivedPath(merch, day, *path);
   else
+  {
     BuildPath(merch, day, *path);
+    AddMemberVolumes(merch, day, *path);
+  }
   m_paths[key] = path;
   m_pathOrder.push_back(key);
   while (m_pathOrder.size() > kMaxPaths)
@@ -310,6 +329,39 @@ std::shared_ptr<const CSyntheticMarket::T_DayPath> CSyntheticMarket::DayPath(con
     m_pathOrder.pop_front();
   }
   return path;
+}
+
+void CSyntheticMarket::AddMemberVolumes(const T_SimMerch& merch, int64_t day, T_DayPath& path)
+{
+  const std::vector<int>& members = m_catalog.VolumeMembers(merch.Index);
+  // Today's only: a past day of the index takes its own volumes (its history is asked day by day, far too often
+  // to build every member's day for it).
+  if (members.empty() || day != CurrentTradingDay(MarketOf(merch)))
+    return;
+  std::vector<double> volume(path.Bars.size(), 0.0), amount(path.Bars.size(), 0.0);
+  for (int index : members)
+  {
+    const auto member = DayPath(m_catalog.Merchs()[(size_t)index], day);
+    if (member->Minutes != path.Minutes)
+      continue;
+    for (size_t k = 0; k < path.Bars.size(); ++k)
+    {
+      volume[k] += member->Bars[k].V;
+      amount[k] += member->Bars[k].A;
+    }
+  }
+  double cumV = 0, cumA = 0;
+  for (size_t k = 0; k < path.Bars.size(); ++k)
+  {
+    T_Minute& m = path.Bars[k];
+    m.Block = 0;
+    m.V = (float)volume[k];
+    m.A = (float)amount[k];
+    cumV += volume[k];
+    cumA += amount[k];
+    m.CumV = (float)cumV;
+    m.CumA = (float)cumA;
+  }
 }
 
 namespace {
@@ -413,7 +465,7 @@ void CSyntheticMarket::BuildPath(const T_SimMerch& merch, int64_t day, T_DayPath
     const double c = level(k + 1);
     double h = std::max(o, c), l = std::min(o, c);
     double v = std::max(lot, std::round(dayVolume * weights[k] / weightSum / lot) * lot);
-    const int ticks = (int)std::min(30.0, std::max(1.0, std::floor(v / lot)));
+    const int ticks = TradesOfLots(v / lot);
     const double spread1 = std::fabs(rng.Gauss());
     const double spread2 = std::fabs(rng.Gauss());
     if (ticks >= 3)
@@ -474,14 +526,26 @@ void CSyntheticMarket::BuildDerivedPath(const T_SimMerch& merch, int64_t day, T_
   for (size_t k = 0; k < count; ++k)
   {
     const int minute = path.Minutes[k];
-    const double o = RoundPrice(market, merch, DerivedPrice(merch, underAt(minute, false), day, minute));
-    const double c = RoundPrice(market, merch, DerivedPrice(merch, underAt(minute, true), day, minute + 1));
+    double o = RoundPrice(market, merch, DerivedPrice(merch, underAt(minute, false), day, minute));
+    double c = RoundPrice(market, merch, DerivedPrice(merch, underAt(minute, true), day, minute + 1));
     const double v = std::max(1.0, std::round(dayVolume / (double)count * std::exp(0.5 * rng.Gauss())));
+    double h = std::max(o, c), l = std::min(o, c);
+    // While the underlying trades, the minute's trades are its trades' prices put through the contract.
+    std::vector<int64_t> times;
+    std::vector<double> prices;
+    if (UnderlyingTicks(merch, *underPath, minute, (int)std::max(1.0, std::round(v / std::max(1, merch.LotSize))), times,
+                        prices))
+    {
+      o = prices.front();
+      c = prices.back();
+      h = *std::max_element(prices.begin(), prices.end());
+      l = *std::min_element(prices.begin(), prices.end());
+    }
     T_Minute& m = path.Bars[k];
     m.O = (float)o;
     m.C = (float)c;
-    m.H = (float)std::max(o, c);
-    m.L = (float)std::min(o, c);
+    m.H = (float)h;
+    m.L = (float)l;
     m.V = (float)v;
     m.A = (float)(v * (o + c) / 2 * Multiplier(market, merch));
     hold += std::round((rng.Uniform() - 0.5) * v * 0.2);
@@ -497,6 +561,32 @@ void CSyntheticMarket::BuildDerivedPath(const T_SimMerch& merch, int64_t day, T_
   }
 }
 
+bool CSyntheticMarket::UnderlyingTicks(const T_SimMerch& merch, const T_DayPath& underPath, int minute, int lots,
+                                       std::vector<int64_t>& times, std::vector<double>& prices)
+{
+  times.clear();
+  prices.clear();
+  const auto at = std::find(underPath.Minutes.begin(), underPath.Minutes.end(), minute);
+  if (at == underPath.Minutes.end() || lots < 1)
+    return false;
+  const T_SimMerch& under = PriceSource(merch);
+  const std::vector<T_SimTick> ticks =
+      MinuteTicks(under, underPath, (size_t)(at - underPath.Minutes.begin()), underPath.Day * 86400000);
+  if (ticks.empty())
+    return false;
+  // As many trades as the contract's lots allow, spread over the underlying's from its first to its last.
+  const size_t n = std::min(ticks.size(), (size_t)lots);
+  const T_SimMarket& market = MarketOf(merch);
+  for (size_t j = 0; j < n; ++j)
+  {
+    const size_t i = n == 1 ? ticks.size() - 1 : j * (ticks.size() - 1) / (n - 1);
+    const bool last = i == ticks.size() - 1;
+    times.push_back(ticks[i].TimeMs);
+    prices.push_back(RoundPrice(market, merch, DerivedPrice(merch, ticks[i].Price, underPath.Day, minute + (last ? 1 : 0))));
+  }
+  return true;
+}
+
 std::vector<T_SimTick> CSyntheticMarket::MinuteTicks(const T_SimMerch& merch, const T_DayPath& path, size_t k,
                                                      int64_t dayStartMs)
 {
@@ -506,34 +596,38 @@ std::vector<T_SimTick> CSyntheticMarket::MinuteTicks(const T_SimMerch& merch, co
   // The usual trades share the minute's volume without its block trade, which one of them then carries.
   const double usual = m.V - m.Block;
   const int lots = (int)std::max(1.0, std::round(usual / lot));
-  const int n = std::min(lots, (int)std::min(30.0, std::max(1.0, std::floor(usual / lot))));
   CSimRandom rng(HashOf(m_catalog.Seed(), (uint64_t)merch.Index, (uint64_t)(path.Day * 2000 + (int64_t)k), 0x5449434B));
-  std::vector<int64_t> offsets((size_t)n);
-  for (auto& o : offsets)
-    o = rng.Below(59000);
-  std::sort(offsets.begin(), offsets.end());
-  std::vector<double> prices((size_t)n);
-  const int high = n >= 3 ? 1 + rng.Below(n - 2) : -1;
-  int low = n >= 3 ? 1 + rng.Below(n - 2) : -1;
-  if (low == high)
-    low = n >= 4 ? (high == 1 ? 2 : 1) : -1;
-  for (int i = 0; i < n; ++i)
+  const int64_t minuteMs = dayStartMs + (int64_t)path.Minutes[k] * 60000;
+  std::vector<int64_t> times;
+  std::vector<double> prices;
+  const T_SimMerch& under = PriceSource(merch);
+  if (&under == &merch || !UnderlyingTicks(merch, *DayPath(under, path.Day), path.Minutes[k], lots, times, prices))
   {
-    if (i == 0)
-      prices[i] = m.O;
-    else if (i == n - 1)
-      prices[i] = m.C;
-    else if (i == high)
-      prices[i] = m.H;
-    else if (i == low)
-      prices[i] = m.L;
-    else
-      prices[i] = RoundPrice(market, merch, m.L + (m.H - m.L) * rng.Uniform());
+    const int n = std::min(lots, TradesOfLots(usual / lot));
+    times.resize((size_t)n);
+    for (auto& t : times)
+      t = minuteMs + rng.Below(59000);
+    std::sort(times.begin(), times.end());
+    prices.resize((size_t)n);
+    const int high = n >= 3 ? 1 + rng.Below(n - 2) : -1;
+    int low = n >= 3 ? 1 + rng.Below(n - 2) : -1;
+    if (low == high)
+      low = n >= 4 ? (high == 1 ? 2 : 1) : -1;
+    for (int i = 0; i < n; ++i)
+    {
+      if (i == 0)
+        prices[i] = m.O;
+      else if (i == n - 1)
+        prices[i] = m.C;
+      else if (i == high)
+        prices[i] = m.H;
+      else if (i == low)
+        prices[i] = m.L;
+      else
+        prices[i] = RoundPrice(market, merch, m.L + (m.H - m.L) * rng.Uniform());
+    }
   }
-  if (n >= 3 && low < 0)
-  {
-    // Three ticks: the high was placed, the low must be the open or the close already (else clamp).
-  }
+  const int n = (int)prices.size();
   // Volumes: whole lots that add up to the minute's volume.
   std::vector<double> shares((size_t)n);
   double sum = 0;
@@ -545,7 +639,6 @@ std::vector<T_SimTick> CSyntheticMarket::MinuteTicks(const T_SimMerch& merch, co
   int left = lots;
   std::vector<T_SimTick> ticks((size_t)n);
   const double mult = Multiplier(market, merch);
-  const int64_t minuteMs = dayStartMs + (int64_t)path.Minutes[k] * 60000;
   for (int i = 0; i < n; ++i)
   {
     int take = i == n - 1 ? left : std::max(1, (int)std::floor(lots * shares[i] / sum));
@@ -553,10 +646,11 @@ std::vector<T_SimTick> CSyntheticMarket::MinuteTicks(const T_SimMerch& merch, co
     take = std::max(take, 1);
     left -= take;
     T_SimTick& t = ticks[i];
-    t.TimeMs = minuteMs + offsets[i];
+    t.TimeMs = times[(size_t)i];
     t.Price = (float)prices[i];
     t.Volume = (float)(take * lot);
-    t.Amount = (float)(t.Volume * t.Price * mult);
+    // An index's amount is its members' money, not points: the trades share the minute's by their volumes.
+    t.Amount = merch.IsIndex && m.V > 0 ? (float)(m.A * t.Volume / m.V) : (float)(t.Volume * t.Price * mult);
     t.Hold = m.Hold;
     // The trade side as the terminal reads it: 2 buyer-initiated (an uptick), 1 seller-initiated.
     t.Kind = i == 0 ? (k == 0 ? 0 : (prices[i] >= path.Bars[k - 1].C ? 2 : 1)) : (prices[i] >= prices[i - 1] ? 2 : 1);
@@ -577,11 +671,12 @@ std::vector<T_SimTick> CSyntheticMarket::MinuteTicks(const T_SimMerch& merch, co
     for (T_SimTick& t : ticks)
     {
       t.Type = types.Uniform() < 0.04 ? kSpecialTypes[types.Below(5)] : 5;
-      // A special trade is done off the market's price: 2 to 4 % away, so that the chart's substitution shows.
+      // A special trade is done at a price of its own, but one the market could trade at: on the tick grid and
+      // within the minute's range, so within the day's high and low.
       if (t.Type != 5)
       {
-        const double away = (0.02 + 0.02 * types.Uniform()) * (types.Below(2) ? 1.0 : -1.0);
-        t.Price = (float)(std::round(t.Price * (1.0 + away) * 1000.0) / 1000.0);
+        t.Price = (float)RoundPrice(market, merch, m.L + (m.H - m.L) * types.Uniform());
+        t.Price = std::min(std::max(t.Price, m.L), m.H);
         t.Amount = (float)(t.Volume * t.Price * mult);
       }
     }
@@ -610,8 +705,9 @@ bool CSyntheticMarket::IsSuspended(const T_SimMerch& merch, int64_t day) const
   return market.Kind == 1 && !merch.IsIndex && merch.Index % 211 == 137 && day == CurrentTradingDay(market);
 }
 
-T_SimQuote CSyntheticMarket::Quote(const T_SimMerch& merch, int64_t nowMs)
+T_SimQuote CSyntheticMarket::Quote(const T_SimMerch& asked, int64_t nowMs)
 {
+  const T_SimMerch& merch = Twin(asked);
   const T_SimMarket& market = MarketOf(merch);
   const int64_t now = CMarketClock::FloorDiv(nowMs, 1000);
   const int64_t day = TradingDayOf(market, now);
@@ -763,8 +859,9 @@ T_SimBar CSyntheticMarket::DayBarOf(const T_DayPath& path, size_t minutes, int64
   return bar;
 }
 
-std::vector<T_SimBar> CSyntheticMarket::MinuteBars(const T_SimMerch& merch, int64_t day, int minutes, int64_t nowMs)
+std::vector<T_SimBar> CSyntheticMarket::MinuteBars(const T_SimMerch& asked, int64_t day, int minutes, int64_t nowMs)
 {
+  const T_SimMerch& merch = Twin(asked);
   std::vector<T_SimBar> bars;
   if (minutes < 1 || !CMarketClock::IsTradingDay(day) || day < ListingDay(merch))
     return bars;
@@ -842,8 +939,9 @@ std::vector<T_SimBar> CSyntheticMarket::MinuteBars(const T_SimMerch& merch, int6
   return bars;
 }
 
-std::vector<T_SimBar> CSyntheticMarket::DayBars(const T_SimMerch& merch, int64_t fromDay, int64_t toDay, int64_t nowMs)
+std::vector<T_SimBar> CSyntheticMarket::DayBars(const T_SimMerch& asked, int64_t fromDay, int64_t toDay, int64_t nowMs)
 {
+  const T_SimMerch& merch = Twin(asked);
   std::vector<T_SimBar> bars;
   const T_SimMarket& market = MarketOf(merch);
   const int64_t today = TradingDayOf(market, CMarketClock::FloorDiv(nowMs, 1000));
@@ -928,8 +1026,9 @@ std::vector<T_SimBar> CSyntheticMarket::DayBars(const T_SimMerch& merch, int64_t
   return bars;
 }
 
-std::vector<T_SimBar> CSyntheticMarket::MonthBars(const T_SimMerch& merch, int64_t fromDay, int64_t toDay, int64_t nowMs)
+std::vector<T_SimBar> CSyntheticMarket::MonthBars(const T_SimMerch& asked, int64_t fromDay, int64_t toDay, int64_t nowMs)
 {
+  const T_SimMerch& merch = Twin(asked);
   std::vector<T_SimBar> months;
   const double mult = Multiplier(MarketOf(merch), merch);
   int current = -1;
@@ -954,9 +1053,10 @@ std::vector<T_SimBar> CSyntheticMarket::MonthBars(const T_SimMerch& merch, int64
   return months;
 }
 
-std::vector<T_SimTick> CSyntheticMarket::Ticks(const T_SimMerch& merch, int64_t day, int64_t fromMs, int64_t toMs,
+std::vector<T_SimTick> CSyntheticMarket::Ticks(const T_SimMerch& asked, int64_t day, int64_t fromMs, int64_t toMs,
                                                int64_t nowMs)
 {
+  const T_SimMerch& merch = Twin(asked);
   std::vector<T_SimTick> ticks;
   if (!CMarketClock::IsTradingDay(day) || day < ListingDay(merch))
     return ticks;
@@ -980,6 +1080,18 @@ std::vector<T_SimTick> CSyntheticMarket::Ticks(const T_SimMerch& merch, int64_t 
     }
   }
   return ticks;
+}
+
+size_t CSyntheticMarket::DayTradeCount(const T_SimMerch& asked, int64_t day)
+{
+  const T_SimMerch& merch = Twin(asked);
+  if (!CMarketClock::IsTradingDay(day) || day < ListingDay(merch) || IsSuspended(merch, day))
+    return 0;
+  const auto path = DayPath(merch, day);
+  size_t count = 0;
+  for (size_t k = 0; k < path->Minutes.size(); ++k)
+    count += MinuteTicks(merch, *path, k, day * 86400000).size();
+  return count;
 }
 
 std::vector<T_SimWeight> CSyntheticMarket::Weights(const T_SimMerch& merch, int64_t uptoDay)

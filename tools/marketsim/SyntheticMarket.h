@@ -130,6 +130,8 @@ public:
   std::vector<T_SimBar> MonthBars(const T_SimMerch& merch, int64_t fromDay, int64_t toDay, int64_t nowMs);
   // The ticks of one trading day with times in [fromMs, toMs] (and not after nowMs).
   std::vector<T_SimTick> Ticks(const T_SimMerch& merch, int64_t day, int64_t fromMs, int64_t toMs, int64_t nowMs);
+  // The number of trades of a whole trading day (its ticks, without building them twice for a day asked again).
+  size_t DayTradeCount(const T_SimMerch& merch, int64_t day);
   // Ex-rights events up to a day, oldest first.
   std::vector<T_SimWeight> Weights(const T_SimMerch& merch, int64_t uptoDay);
   // The broker queue of one side (0 buy, 1 sell) of a Hong Kong merchandise at a time: per level the
@@ -174,7 +176,11 @@ private:
   };
 
   const T_SimMarket& MarketOf(const T_SimMerch& merch) const;
+  // The merchandise whose prices this one carries (CMarketCatalog::PriceTwin).
+  const T_SimMerch& Twin(const T_SimMerch& merch) const;
   const T_SimMerch& PriceSource(const T_SimMerch& merch) const;
+  // An index's volumes and amounts of today as the sums of its members' (CMarketCatalog::VolumeMembers).
+  void AddMemberVolumes(const T_SimMerch& merch, int64_t day, T_DayPath& path);
   double Shock(const T_SimMerch& merch, int64_t day) const;
   double LogLevel(const T_SimMerch& merch, int64_t day) const;
   // The level of a day from the sum of its weighted shocks.
@@ -192,6 +198,10 @@ private:
   // The block trade's volume in minute k (the k-th trading minute) of a day at a price; 0 for none.
   double BlockVolume(const T_SimMerch& merch, int64_t day, size_t k, double price) const;
   std::vector<T_SimTick> MinuteTicks(const T_SimMerch& merch, const T_DayPath& path, size_t k, int64_t dayStartMs);
+  // A derived contract's trades in a minute of its underlying: the underlying's trade times and prices put
+  // through the contract (at most lots of them); false when the underlying has no such minute.
+  bool UnderlyingTicks(const T_SimMerch& merch, const T_DayPath& underPath, int minute, int lots,
+                       std::vector<int64_t>& times, std::vector<double>& prices);
   static T_SimBar DayBarOf(const T_DayPath& path, size_t minutes, int64_t day, double multiplier);
   int64_t ListingDay(const T_SimMerch& merch) const;
 

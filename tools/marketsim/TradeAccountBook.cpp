@@ -42,6 +42,8 @@ const char* TradeErrorText(int error)
     return "无此证券行情";
   case ETE_BadNewPassword:
     return "新密码不合要求";
+  case ETE_OddLot:
+    return "委托数量不是整手";
   case ETE_Unsupported:
     return "不支持的功能号";
   default:
@@ -107,6 +109,8 @@ int CTradeAccountBook::Entrust(const T_EntrustArgs& args, CTradePriceSource& pri
   double last = 0;
   if (!prices.GetLastPrice(args.ExchangeType, args.StockCode, last))
     return ETE_NoPrice;
+  if (IsOddLot(args.Amount, prices.GetLotSize(args.ExchangeType, args.StockCode)))
+    return ETE_OddLot;
 
   T_SimOrder order;
   order.ExchangeType = args.ExchangeType;
@@ -143,6 +147,11 @@ int CTradeAccountBook::Entrust(const T_EntrustArgs& args, CTradePriceSource& pri
   if (IsWorking(m_orders.back()))
     m_waiting.push_back(m_orders.size() - 1);
   return m_orders.back().EntrustNo;
+}
+
+bool CTradeAccountBook::IsOddLot(double amount, int lot)
+{
+  return lot > 1 && std::fmod(amount, (double)lot) != 0;
 }
 
 bool CTradeAccountBook::IsOnHongKongTickGrid(double price)
@@ -265,6 +274,8 @@ int CTradeAccountBook::Modify(int entrustNo, double amount, double price, CTrade
     return ETE_NotCancellable;
   if (!(amount > order->DealAmount) || !(price > 0) || !std::isfinite(amount) || !std::isfinite(price))
     return ETE_BadRequest;
+  if (IsOddLot(amount, prices.GetLotSize(order->ExchangeType, order->StockCode)))
+    return ETE_OddLot;
   const double rest = amount - order->DealAmount;
   if (IsBuy(order->Bs))
   {
@@ -323,6 +334,7 @@ void CTradeAccountBook::MatchPending(CTradePriceSource& prices, int date, int ti
     {
       Release(order);
       order.Status = "9";
+      order.Remark = "委托价格不在价位上 (价位表 1)";
       continue;
     }
     TryFill(order, prices, date, time);

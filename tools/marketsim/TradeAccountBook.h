@@ -42,6 +42,7 @@ enum E_TradeError
   ETE_NotCancellable = -8,
   ETE_NoPrice = -9,
   ETE_BadNewPassword = -10,
+  ETE_OddLot = -11,
   ETE_Unsupported = -99,
 };
 
@@ -65,6 +66,7 @@ struct T_SimOrder
   double FrozenCash = 0;
   double FrozenShares = 0;
   bool OffGrid = false;        // rejected at the next round
+  std::string Remark;          // why the order was rejected (the order row's remark)
   bool ModifyPending = false;  // NewAmount and NewPrice apply at the next round
   double NewAmount = 0;
   double NewPrice = 0;
@@ -127,6 +129,8 @@ public:
   }
   // A Hong Kong price lies on the tick grid of the spread table "1".
   static bool IsOnHongKongTickGrid(double price);
+  // A quantity that is not a whole number of board lots (lot 0 or 1: any quantity is whole).
+  static bool IsOddLot(double amount, int lot);
 
   // The new entrust number, or an E_TradeError.
   int Entrust(const T_EntrustArgs& args, CTradePriceSource& prices, int date, int time);

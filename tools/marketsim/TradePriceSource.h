@@ -16,6 +16,13 @@ public:
   virtual bool GetLastPrice(const std::string& exchangeType, const std::string& code, double& price) = 0;
   // The security's name (UTF-8); empty when unknown.
   virtual std::string GetName(const std::string& exchangeType, const std::string& code) = 0;
+  // Shares per board lot; 0 when unknown (any quantity is taken).
+  virtual int GetLotSize(const std::string& exchangeType, const std::string& code)
+  {
+    (void)exchangeType;
+    (void)code;
+    return 0;
+  }
 };
 
 class CFixedTradePrices : public CTradePriceSource

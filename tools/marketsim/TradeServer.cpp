@@ -840,6 +840,7 @@ CTradeServer::Row CTradeServer::OrderRow(const CTradeAccountBook& book, const T_
     {"business_balance", FormatTradeFixed4(order.DealAmount * order.DealPrice)},
     {"business_time", FormatTradeInt(order.DealTime)},
     {"entrust_way_str", "网上委托"},
+    {"remark", order.Remark},
     {"fund_account", account.FundAccount},
   };
 }

@@ -144,6 +144,26 @@ T_WebReply Static(const std::string& path)
   return reply;
 }
 
+// The terminal's manual as the help menu opens it: the keys that reach everything.
+T_WebReply HelpPage()
+{
+  static const char* const kKeys[][2] = {
+      {"代码、拼音首字母", "键盘精灵：回车显示该商品，99122 等代码打开排行表"},
+      {"F5", "分时走势与 K线分析之间切换"},
+      {"F7", "当前视图最大化或恢复"},
+      {"F8", "K线切换周期；分时走势进入闪电图"},
+      {"Alt+1 … Alt+9", "切换视图；分时走势与闪电图中为显示天数"},
+      {"Ctrl+PgUp / Ctrl+PgDn", "前一页 / 下一页"},
+      {"Ctrl+F4", "关闭当前屏幕"},
+      {"Esc", "返回上一屏幕"},
+      {"Alt", "按下放开后用方向键打开菜单"},
+  };
+  std::string body = "<h1>操作说明书</h1><p>本地模拟环境的终端操作说明。</p><table><tr><th>按键</th><th>作用</th></tr>";
+  for (const auto& row : kKeys)
+    body += "<tr><td>" + HtmlEscape(row[0]) + "</td><td>" + HtmlEscape(row[1]) + "</td></tr>";
+  return Html("操作说明书", body + "</table>");
+}
+
 T_WebReply TestPage(const std::string& path)
 {
   if (path == "/test/table")
@@ -197,6 +217,7 @@ T_WebReply WebPage(const std::string& target, CNewsServer* news)
   if (path.rfind("/announce/", 0) == 0) return Announcement(std::atoi(path.c_str() + 10));
   if (path.rfind("/static/", 0) == 0) return Static(path);
   if (path.rfind("/test/", 0) == 0) return TestPage(path);
+  if (path == "/help") return HelpPage();
   return NotFound(path);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -147,11 +148,22 @@ CDlgMainMontiorInfo::~CDlgMainMontiorInfo()
 
 void CDlgMainMontiorInfo::FreeRowCopies()
 {
-  // The grid keeps its rows after its window is gone (a parent destroyed first): the copies go either way.
-  for (int row = 1; row < m_Grid.GetRowCount(); ++row) {
-    delete reinterpret_cast<T_MainMonitorEntry*>(m_Grid.GetItemData(row, 0));
-    m_Grid.SetItemData(row, 0, 0);
-  }
+  if (m_Grid.GetSafeHwnd())
+    for (int row = 1; row < m_Grid.GetRowCount(); ++row) m_Grid.SetItemData(row, 0, 0);
+  m_aRowEntries.clear();
+}
+
+LPARAM CDlgMainMontiorInfo::KeepRowCopy(const T_MainMonitorEntry& entry)
+{
+  m_aRowEntries.push_back(std::make_unique<T_MainMonitorEntry>(entry));
+  return reinterpret_cast<LPARAM>(m_aRowEntries.back().get());
+}
+
+void CDlgMainMontiorInfo::DropRowCopy(LPARAM data)
+{
+  const auto* copy = reinterpret_cast<const T_MainMonitorEntry*>(data);
+  auto it = std::find_if(m_aRowEntries.begin(), m_aRowEntries.end(), [&](const auto& kept) { return kept.get() == copy; });
+  if (it != m_aRowEntries.end()) m_aRowEntries.erase(it);
 }
 
 CRect CDlgMainMontiorInfo::DialogRect(int x, int y, int cx, int cy) const
@@ -594,7 +606,7 @@ void CDlgMainMontiorInfo::InsertResultRow(const T_MainMonitorEntry& entry)
   }
   const int row = m_Grid.InsertRow(L"   ", at);
   if (row < 0) return;
-  m_Grid.SetItemData(row, 0, reinterpret_cast<LPARAM>(new T_MainMonitorEntry(entry)));
+  m_Grid.SetItemData(row, 0, KeepRowCopy(entry));
   FillRow(row, entry, false);
 }
 
@@ -603,7 +615,7 @@ void CDlgMainMontiorInfo::TrimRows(bool bTrimGrid)
   if (!bTrimGrid || !m_Grid.GetSafeHwnd()) return;
   while (m_Grid.GetRowCount() > KMaxGridRows) {
     const int last = m_Grid.GetRowCount() - 1;
-    delete reinterpret_cast<T_MainMonitorEntry*>(m_Grid.GetItemData(last, 0));
+    DropRowCopy(m_Grid.GetItemData(last, 0));
     m_Grid.SetItemData(last, 0, 0);
     m_Grid.DeleteRow(last);
   }
@@ -626,7 +638,7 @@ void CDlgMainMontiorInfo::RebuildRows()
     if (!IsMonitored(it->pMerch) || !MatchCondition(it->Trade)) continue;
     const int row = m_Grid.InsertRowFast(L"   ", -1);
     if (row < 0) break;
-    m_Grid.SetItemData(row, 0, reinterpret_cast<LPARAM>(new T_MainMonitorEntry(*it)));
+    m_Grid.SetItemData(row, 0, KeepRowCopy(*it));
     FillRow(row, *it, false);
     ++rows;
   }

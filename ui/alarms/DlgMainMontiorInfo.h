@@ -12,7 +12,9 @@
 //
 // Runs on the UI thread.
 
+#include <memory>
 #include <set>
+#include <vector>
 
 #include "controls/FaceInterface.h"
 #include "controls/FloatEdit.h"
@@ -169,6 +171,9 @@ private:
   void InitCombos();
   // Each row keeps a copy of its trade as the data of its first cell.
   void FreeRowCopies();
+  // The row's copy of an entry, kept by the dialog, as the row's item data; and the copy of a row let go.
+  LPARAM KeepRowCopy(const T_MainMonitorEntry& entry);
+  void DropRowCopy(LPARAM data);
   void CreateGrid();
   void SetupColumns(bool bSetupColumns);
   void LayoutGrid();
@@ -200,6 +205,9 @@ private:
   BYTE m_bMonitoring = 0;
   BYTE m_bReady = 0;
   std::set<T_MainMonitorEntry, T_MainMonitorEntryLess> m_Store;
+  // The copies that the result rows show (each row's item data points at one): a row's copy goes with the
+  // row, all of them with the dialog; the store drops its oldest entries while rows still show them.
+  std::vector<std::unique_ptr<T_MainMonitorEntry>> m_aRowEntries;
 
   CStatic m_aLabels[5];
   CStatic m_Separator;

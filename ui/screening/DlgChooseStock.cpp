@@ -432,11 +432,14 @@ void CDlgChooseStock::OnRun()
   if (base == ::EKTBHour) base = ::EKTBMinute5;
   if (base == ::EKTBMonth) base = ::EKTBDay;
   CViewData* hub = m_pHub ? m_pHub : CIoViewBase::GetDocumentViewData();
-  const bool current = hub && hub->IsOfflineKLineCurrent((int)base) == 1;
+  // Complete means complete for what is about to be screened: each instrument's own bars, not those of one
+  // reference instrument of another market that a download of the screened ones never brings.
+  const std::vector<CMerch*> scope(m_aMerchs.begin(), m_aMerchs.end());
+  const bool current = hub && hub->IsOfflineKLineCurrent((int)base, scope) == 1;
   if (!current && Ask(GetLanguageText(L"dlgchoosestock_635_0", L"本地脱机数据不完整, 是否下载?")) == IDYES) {
     CDlgDownLoad download(1, this);
     if (hub) download.SetHub(hub);
-    download.SetMerchs(std::vector<CMerch*>(m_aMerchs.begin(), m_aMerchs.end()));
+    download.SetMerchs(scope);
     download.DoModal();
   }
   StartSelect();

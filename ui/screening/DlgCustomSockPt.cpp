@@ -1,5 +1,7 @@
 #include "ui/screening/DlgCustomSockPt.h"
 
+#include "hub/ViewData.h"
+
 #include <algorithm>
 #include <filesystem>
 
@@ -418,7 +420,9 @@ void CDlgCustomSockPt::SetTargetBlock(const CString& StrName)
 
 void CDlgCustomSockPt::OnChooseScope()
 {
-  CDlgSelectPlate dialog(this);
+  // The markets and their merchandise of the hub the run screens.
+  CViewData* hub = m_Engine.GetViewData();
+  CDlgSelectPlate dialog(this, nullptr, hub ? &hub->m_MerchManager : nullptr);
   dialog.m_iMarketFlag = m_iScopeKind;
   dialog.m_iId = m_iScopeId;
   dialog.m_StrName = m_StrScopeName;

@@ -14,10 +14,24 @@
 #include <vector>
 
 #include "platform/gui/CommCtrl.h"
+#include "platform/gui/DC.h"
+#include "platform/gui/Static.h"
 #include "platform/gui/Wnd.h"
 #include "tests/platform/gui/GuiTestSupport.h"
 
 namespace guitest {
+
+// A static that paints itself in OnPaint (all of it, in one colour) and never passes the paint on.
+class SelfPaintedStatic : public CStatic
+{
+public:
+  void OnPaint(CDC* pDC) override
+  {
+    CRect rc;
+    GetClientRect(&rc);
+    pDC->FillSolidRect(&rc, RGB(250, 200, 0));
+  }
+};
 
 struct Notice
 {

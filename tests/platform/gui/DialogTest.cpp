@@ -7,6 +7,9 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <optional>
+
+#include "platform/gui/Desktop.h"
 #include "tests/platform/gui/GuiTestSupport.h"
 
 namespace {
@@ -104,5 +107,81 @@ TEST(DialogTest, ModelessDialogStaysUntilDestroyed)
   const HWND editHandle = edit->m_hWnd;
   EXPECT_TRUE(dlg.DestroyWindow());
   EXPECT_FALSE(IsWindow(editHandle));
+  guitest::Drain();
+}
+
+namespace {
+
+// A dialog of a fixed size that puts itself where it was told in OnInitDialog (nothing: centred).
+class PlacedDialog : public CDialog
+{
+public:
+  explicit PlacedDialog(CWnd* parent) : CDialog(101, parent) { SetInitialSize(300, 200); }
+  std::optional<CPoint> at;
+  BOOL OnInitDialog() override
+  {
+    CDialog::OnInitDialog();
+    if (at) SetWindowPos(nullptr, at->x, at->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    return TRUE;
+  }
+};
+
+}  // namespace
+
+TEST(DialogTest, ARectangleKeepsItsSizeAndMovesIntoTheArea)
+{
+  const CRect area(0, 0, 800, 600);
+  const struct
+  {
+    const char* name;
+    CRect rect;
+    CRect expected;
+  } cases[] = {
+      {"inside", CRect(100, 100, 400, 300), CRect(100, 100, 400, 300)},
+      {"past the right edge", CRect(700, 100, 1000, 300), CRect(500, 100, 800, 300)},
+      {"past the bottom edge", CRect(100, 500, 400, 700), CRect(100, 400, 400, 600)},
+      {"past the corner", CRect(650, 550, 950, 750), CRect(500, 400, 800, 600)},
+      {"left of and above", CRect(-50, -20, 250, 180), CRect(0, 0, 300, 200)},
+      {"wider and taller than the area", CRect(100, 100, 1000, 800), CRect(0, 0, 900, 700)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::KeepRectInArea(c.rect, area), c.expected) << c.name;
+}
+
+// A dialog stays on the screen it opens on: centred over a window low on the screen (over the owner's window
+// when its parent is a child, a status bar say), or put below the edge by its own OnInitDialog.
+TEST(DialogTest, DialogsOpenWithinTheScreensWorkArea)
+{
+  const CRect screen = platform::WorkAreaAt(CPoint(10, 10));
+  CWnd owner;
+  ASSERT_TRUE(owner.CreateEx(0, nullptr, L"owner", WS_POPUP, CRect(screen.left, screen.bottom - 150, screen.left + 500,
+                                                                    screen.bottom + 50), nullptr, 0));
+  owner.ShowWindow(SW_SHOWNA);
+  CWnd strip;  // a child along the owner's bottom, as a status bar is
+  ASSERT_TRUE(strip.Create(nullptr, L"strip", WS_CHILD | WS_VISIBLE, CRect(0, 170, 500, 200), &owner, 7));
+  const struct
+  {
+    const char* name;
+    CWnd* parent;
+    std::optional<CPoint> at;
+  } cases[] = {
+      {"centred over a window low on the screen", &owner, std::nullopt},
+      {"centred over a child of it", &strip, std::nullopt},
+      {"placed past the bottom right", &owner, CPoint(screen.right - 100, screen.bottom - 50)},
+  };
+  for (const auto& c : cases)
+  {
+    PlacedDialog dialog(c.parent);
+    dialog.at = c.at;
+    ASSERT_TRUE(dialog.Create(101, c.parent)) << c.name;
+    CRect rect;
+    dialog.GetWindowRect(&rect);
+    EXPECT_GE(rect.left, screen.left) << c.name;
+    EXPECT_GE(rect.top, screen.top) << c.name;
+    EXPECT_LE(rect.right, screen.right) << c.name;
+    EXPECT_LE(rect.bottom, screen.bottom) << c.name;
+    dialog.DestroyWindow();
+  }
+  strip.DestroyWindow();
+  owner.DestroyWindow();
   guitest::Drain();
 }

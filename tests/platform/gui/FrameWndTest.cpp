@@ -200,6 +200,16 @@ public:
   }
 };
 
+// Pages "one" and "two" of the frame, logging into log; false when one could not be made.
+bool CreateTwoPages(CMDIFrameWnd& frame, Page& one, Page& two, std::vector<std::string>& log)
+{
+  one.name = "one";
+  two.name = "two";
+  one.log = two.log = &log;
+  return one.Create(nullptr, L"one", WS_VISIBLE, CRect(0, 0, 200, 150), &frame) &&
+         two.Create(nullptr, L"two", WS_VISIBLE, CRect(20, 20, 220, 170), &frame);
+}
+
 }  // namespace
 
 TEST(FrameWndTest, TheActivePageBringsItsMenuAndAccelerators)
@@ -217,11 +227,7 @@ TEST(FrameWndTest, TheActivePageBringsItsMenuAndAccelerators)
   const HACCEL pageAccel = CreateAcceleratorTable(pageKeys, 1);
 
   Page one, two;
-  one.name = "one";
-  two.name = "two";
-  one.log = two.log = &log;
-  ASSERT_TRUE(one.Create(nullptr, L"one", WS_VISIBLE, CRect(0, 0, 200, 150), &frame));
-  ASSERT_TRUE(two.Create(nullptr, L"two", WS_VISIBLE, CRect(20, 20, 220, 170), &frame));
+  ASSERT_TRUE(CreateTwoPages(frame, one, two, log));
   two.SetHandles(&pageMenu, pageAccel);
   one.MDIActivate();
   ASSERT_TRUE(guitest::ProcessUntil([&] { return frame.MDIGetActive() == &one; }));
@@ -247,6 +253,36 @@ TEST(FrameWndTest, TheActivePageBringsItsMenuAndAccelerators)
   frame.DestroyWindow();
   DestroyAcceleratorTable(pageAccel);
   guitest::Drain();
+}
+
+// The page that comes up when a page closes takes over its maximised state: the area shows its pages all
+// maximised (a restored one would stand small on the empty area) or all restored.
+TEST(FrameWndTest, TheNextPageKeepsTheMaximisedStateOfTheClosedOne)
+{
+  for (const bool maximised : {true, false})
+  {
+    std::vector<std::string> log;
+    CMDIFrameWnd frame;
+    ASSERT_TRUE(frame.LoadFrame(128, WS_OVERLAPPEDWINDOW | WS_VISIBLE));
+    frame.MoveWindow(0, 0, 640, 480);
+    Page one, two;
+    ASSERT_TRUE(CreateTwoPages(frame, one, two, log));
+    two.MDIActivate();
+    if (maximised) two.MDIMaximize();
+    ASSERT_TRUE(guitest::ProcessUntil([&] { return frame.MDIGetActive() == &two && two.IsZoomed() == maximised; }));
+    two.DestroyWindow();
+    ASSERT_TRUE(guitest::ProcessUntil([&] { return frame.MDIGetActive() == &one; }));
+    EXPECT_EQ(one.IsZoomed() != FALSE, maximised);
+    if (maximised)
+    {
+      CRect client, page;
+      frame.GetClientRect(&client);
+      one.GetWindowRect(&page);
+      EXPECT_GT(page.Width(), 400) << "the page fills the area";
+    }
+    frame.DestroyWindow();
+    guitest::Drain();
+  }
 }
 
 TEST(FrameWndTest, AnAcceleratorWinsOverTheMenuBarsMnemonicOfTheSameKey)

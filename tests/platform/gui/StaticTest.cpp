@@ -4,12 +4,14 @@
 
 #include <QLabel>
 
+#include "platform/core/CodePage.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/QtBridge.h"
 #include "tests/platform/gui/ControlTestSupport.h"
 
 using guitest::Click;
 using guitest::ControlParent;
+using guitest::SelfPaintedStatic;
 
 namespace {
 constexpr UINT kStaticId = 1301;
@@ -66,19 +68,42 @@ public:
   }
 };
 
-// A static that paints itself in OnPaint and never passes the paint on.
-class SelfPaintedStatic : public CStatic
+}  // namespace
+
+namespace {
+
+// An owner-drawn label of a status line: draws its window text and counts its drawings.
+class TextStatic : public CStatic
 {
 public:
-  void OnPaint(CDC* pDC) override
+  void DrawItem(LPDRAWITEMSTRUCT dis) override
   {
-    CRect rc;
-    GetClientRect(&rc);
-    pDC->FillSolidRect(&rc, RGB(250, 200, 0));
+    ++draws;
+    CString text;
+    GetWindowText(text);
+    CDC* dc = CDC::FromHandle(dis->hDC);
+    dc->FillSolidRect(&dis->rcItem, RGB(255, 255, 255));
+    dc->DrawText(text, &dis->rcItem, DT_LEFT | DT_SINGLELINE);
   }
+  int draws = 0;
 };
 
 }  // namespace
+
+TEST(StaticTest, AnOwnerDrawnStaticDrawsAgainWhenItsTextChanges)
+{
+  ControlParent parent;
+  TextStatic status;
+  ASSERT_TRUE(status.Create(L"", WS_CHILD | WS_VISIBLE | SS_OWNERDRAW, CRect(10, 10, 200, 30), &parent, kStaticId));
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return status.draws > 0; }));
+  // Cleared to empty was the case that stayed on the screen: the label widget holds "" throughout.
+  for (const wchar_t* text : {L"提示：认证中...", L"", L"连接行情服务器...", L""}) {
+    SCOPED_TRACE(platform::WideToUtf8(text));
+    const int before = status.draws;
+    status.SetWindowText(text);
+    EXPECT_TRUE(guitest::ProcessUntil([&] { return status.draws > before; }, 2000));
+  }
+}
 
 TEST(StaticTest, OwnerDrawnFramesAndSelfPaintedStaticsDrawThemselves)
 {

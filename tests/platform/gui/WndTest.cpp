@@ -15,6 +15,9 @@
 
 #include "platform/gui/ClientDC.h"
 #include "platform/gui/DC.h"
+#include "platform/gui/Static.h"
+#include "platform/gui/TestHooks.h"
+#include "tests/platform/gui/ControlTestSupport.h"
 #include "tests/platform/gui/GuiTestSupport.h"
 #include "tests/common/TestImages.h"
 
@@ -371,4 +374,70 @@ TEST(WndTest, PaintingDrawsTheWindowAndClientDcDrawsShowAtOnce)
   // Invalidate asks for OnPaint again.
   wnd.Invalidate();
   EXPECT_TRUE(guitest::ProcessUntil([&] { return wnd.paints > paintsBefore; }));
+}
+
+namespace {
+
+// A panel that has its child controls redrawn whenever it paints itself, as the price panel does with its
+// title strip.
+class RedrawChildrenWnd : public CWnd
+{
+public:
+  std::vector<CWnd*> children;
+  void OnPaint(CDC* pDC) override
+  {
+    CRect rc;
+    GetClientRect(&rc);
+    pDC->FillSolidRect(&rc, RGB(0, 0, 128));
+    for (CWnd* child : children) child->Invalidate(TRUE);
+  }
+};
+
+}  // namespace
+
+// Child controls show their parent through (a plain static's text lies on the parent's picture), so Qt paints
+// the parent under them whenever they repaint; that must not reach the parent's OnPaint, or a parent that
+// redraws its children in OnPaint repaints without end.
+TEST(WndTest, ChildControlsRepaintWithoutRepaintingTheirParent)
+{
+  RedrawChildrenWnd panel;
+  CStatic text;
+  guitest::SelfPaintedStatic filled;
+  ASSERT_TRUE(panel.CreateEx(0, nullptr, L"panel", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 80), nullptr, 0));
+  ASSERT_TRUE(text.Create(L"上证", WS_CHILD | WS_VISIBLE, CRect(10, 10, 90, 30), &panel, 1));
+  ASSERT_TRUE(filled.Create(L"", WS_CHILD | WS_VISIBLE, CRect(100, 10, 190, 30), &panel, 2));
+  panel.children = {&text, &filled};
+  auto paints = [](CWnd& wnd) { return platform::CountWindowPaints(wnd.GetSafeHwnd()); };
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return paints(panel) > 0 && paints(text) > 0 && paints(filled) > 0; }));
+  guitest::Drain();
+
+  // The panel paints once more and its children after it (with the panel's area, and once more as it asked);
+  // then all is quiet.
+  const unsigned panelBefore = paints(panel), textBefore = paints(text), filledBefore = paints(filled);
+  panel.Invalidate();
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return paints(text) > textBefore && paints(filled) > filledBefore; }));
+  guitest::Drain();
+  const unsigned textAfter = paints(text), filledAfter = paints(filled);
+  EXPECT_EQ(paints(panel), panelBefore + 1);
+  EXPECT_LE(textAfter, textBefore + 2);
+  EXPECT_LE(filledAfter, filledBefore + 2);
+  guitest::Drain();
+  EXPECT_EQ(paints(panel), panelBefore + 1);
+  EXPECT_EQ(paints(text), textAfter);
+  EXPECT_EQ(paints(filled), filledAfter);
+
+  // A child invalidated alone repaints alone, and the plain static still shows the panel around its text.
+  text.Invalidate();
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return paints(text) > textAfter; }));
+  guitest::Drain();
+  const unsigned panelQuiet = paints(panel);
+  EXPECT_EQ(panelQuiet, panelBefore + 1);
+  const QImage shot = panel.GetWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  shot.save(TestImagePath("WndChildControls.png"));
+  EXPECT_EQ(shot.pixelColor(88, 28), QColor(0, 0, 128));
+  EXPECT_EQ(shot.pixelColor(150, 20), QColor(250, 200, 0));
+
+  // What a hidden child uncovers is the panel's to paint again.
+  filled.ShowWindow(SW_HIDE);
+  EXPECT_TRUE(guitest::ProcessUntil([&] { return paints(panel) > panelQuiet; }));
 }

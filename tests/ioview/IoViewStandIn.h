@@ -1,15 +1,13 @@
 #pragma once
-// CIoViewStandIn: the business view of every registry record whose own view is not built yet, so that
-// views are made by command and by type name, saved and read, faced and fed end to end before the real
-// views exist. Each record's class is a run-time class record with the view's own class name
-// ("CIoViewKLine", "CIoViewReport", …) whose factory makes a stand-in bound to that record, and the
-// stand-in's GetRuntimeClass returns it; a view issue replaces its record's class and nothing else
-// changes.
+// CIoViewStandIn (tests): a view without behaviour of its own, for the tests of the view framework, the
+// registry, the faces and the frame that want a view and nothing else. One run-time class record per registry
+// record with the view's own class name ("CIoViewKLine", "CIoViewReport", …) makes a stand-in bound to that
+// record (StandInRecordScope.h points records at them for a test); the stand-in's GetRuntimeClass returns it.
 //
 // A stand-in is a full view: it keeps its merchandise, attends and requests its real-time price, redraws
 // when the price moves and writes and reads its element under the record's type name. It draws, with its
 // face colours and fonts, the record's display name, the merchandise's name and code, the last price and
-// the change in the rise or fall colour, and a line saying the view is still to come.
+// the change in the rise or fall colour.
 //
 // UI thread.
 

@@ -1,4 +1,4 @@
-#include "ioview/IoViewStandIn.h"
+#include "tests/ioview/IoViewStandIn.h"
 
 #include <tinyxml.h>
 
@@ -144,12 +144,6 @@ void CIoViewStandIn::OnPaint(CDC* pDC)
     pDC->DrawText(text, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
   }
 
-  row.top = price.bottom;
-  row.bottom = row.top + RowHeight(GetIoViewFont(ESFSmall));
-  pDC->SelectObject(GetIoViewFontObject(ESFSmall));
-  pDC->SetTextColor(GetIoViewColor(ESCText));
-  pDC->DrawText(CLanguage::Instance()->GetText(L"IoViewStandIn_130_0", L"此视图即将推出"), &row,
-                DT_LEFT | DT_VCENTER | DT_SINGLELINE);
   pDC->SelectObject(oldFont);
 }
 

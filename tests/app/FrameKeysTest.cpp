@@ -1,0 +1,392 @@
+// The frame's key router with keys typed into the frame's window the way the desktop delivers them (Qt's own
+// entry for window-system key events): modifiers matched exactly, keys reaching the active view when the focus
+// is in the code box, the charts' Alt+digits before the accelerators, the page-switch keys, the menu bar in
+// keyboard mode, and the keyboard wizard's Esc, shortcut lines and named commands. Over the shipped system
+// pages in a folder of the run.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyle>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include <memory>
+
+#include "app/KeyBoardDlg.h"
+#include "app/MainFrame.h"
+#include "common/CommandIds.h"
+#include "common/ShortCutMgr.h"
+#include "controls/toolbar/TBWnd.h"
+#include "controls/toolbar/TBWndButton.h"
+#include "ioview/CfmManager.h"
+#include "ioview/FaceScheme.h"
+#include "ioview/IoViewKLine.h"
+#include "ioview/IoViewManager.h"
+#include "ioview/IoViewTick.h"
+#include "ioview/IoViewTrend.h"
+#include "ioview/MPIChildFrame.h"
+#include "ioview/TavrinView.h"
+#include "model/Merch.h"
+#include "platform/gui/Dialog.h"
+#include "platform/gui/EnumChildWindows.h"
+#include "platform/gui/MessageBox.h"
+#include "tests/common/GuiTestApp.h"
+#include "tests/common/PrintCString.h"
+#include "tests/common/TempWorkDir.h"
+#include "tests/ioview/FrameTestSupport.h"
+#include "tests/ioview/IoViewTestSupport.h"
+#include "tests/platform/gui/GuiTestSupport.h"
+
+namespace {
+
+class FrameKeysTest : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite() { EnsureGuiApplication(); }
+  void SetUp() override
+  {
+    frametest::CopyShippedPages({"报价列表", "K线分析", "分时走势"});
+    store.Init(nullptr);
+    platform::SetMessageBoxHook([](const platform::MessageBoxRequest&) { return IDOK; });
+    hub.hub.Init();
+    hub.Merch(0, L"600001")->m_StrName = L"华夏银行";
+    hub.hub.m_HotKeyList.BuildMerchHotKeys(hub.hub.m_MerchManager);
+    frame = frametest::StartFrame(&hub.hub);
+    ASSERT_NE(frame, nullptr);
+    CDialog::SetModalTestHook([this](CDialog&) {
+      modalCommands.push_back(frame ? frame->GetLastCommand() : 0);
+      return (INT_PTR)IDCANCEL;
+    });
+    Pages().SetAppName(L"qlnx");
+    Pages().Initialize(L"trader");
+    start = Pages().OpenCfm(Pages().GetUserLastCfm().m_strName, false, 0);
+    ASSERT_NE(start, nullptr);
+    frame->GetWidget()->activateWindow();
+    ASSERT_TRUE(guitest::ProcessUntil([&] { return QApplication::activeWindow() == frame->GetWidget(); }));
+  }
+  void TearDown() override
+  {
+    for (int f = VK_F2; f <= VK_F11; ++f) CShortCutMgr::Instance()->SetByKey(CMultiString(L"", L"0", CString::Formatted(L"%d", f)));
+    frametest::StopFrame(frame);
+    CDialog::SetModalTestHook(nullptr);
+    Pages().Reset();
+  }
+  static CCfmManager& Pages() { return CCfmManager::Instance(); }
+
+  void Press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = QString())
+  {
+    QWindow* window = frame->GetWidget()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    qt_handleKeyEvent(window, QEvent::KeyPress, key, mods, text);
+    qt_handleKeyEvent(window, QEvent::KeyRelease, key, mods, text);
+    iotest::DrainPosted();
+  }
+  void Type(const wchar_t* text)
+  {
+    for (const wchar_t* c = text; *c; ++c)
+    {
+      const int key = *c >= L'a' && *c <= L'z' ? Qt::Key_A + (*c - L'a') : (int)*c;
+      Press(key, Qt::NoModifier, QString(QChar((char16_t)*c)));
+    }
+  }
+  // The chart page of the system page index (1 K-line, 2 time-sharing) with its first view of the command
+  // active and focused.
+  template <class View>
+  View* ChartPage(int cmd)
+  {
+    CMPIChildFrame* page = frame->ShowViewInPage(cmd, hub.Merch(0, L"600000"), TRUE);
+    View* view = page ? dynamic_cast<View*>(frame->FindIoViewInPage(cmd, page, FALSE, TRUE, -1)) : nullptr;
+    if (view) view->SetFocus();
+    iotest::DrainPosted();
+    return view;
+  }
+  static int MainViewCount(CMPIChildFrame* page)
+  {
+    int count = 0;
+    platform::ForEachChildWindow(page->GetSafeHwnd(), [&](HWND h) {
+      if (dynamic_cast<CTavrinView*>(CWnd::FromHandle(h))) ++count;
+      return true;
+    });
+    return count;
+  }
+  void FocusCodeBox()
+  {
+    CWnd* box = frame->GetCodeBox();
+    ASSERT_NE(box, nullptr);
+    box->SetFocus();
+    iotest::DrainPosted();
+  }
+
+  TempWorkDir folder;
+  iotest::CTestHub hub;
+  CFaceScheme store;
+  std::unique_ptr<CMainFrame> frame;
+  CMPIChildFrame* start = nullptr;
+  std::vector<UINT> modalCommands;  // the command that was running when a modal dialog opened
+};
+
+// Shift+F8 and Ctrl+F8 split the K-line page as the 编辑 menu shows, the bare F8 switches the period; Shift+F3
+// opens the profit and loss calculator although F3 is bound to a page.
+TEST_F(FrameKeysTest, ModifiedFunctionKeysRunTheirAcceleratorsNotTheBareKeysShortcut)
+{
+  auto* kline = ChartPage<CIoViewKLine>(33351);
+  ASSERT_NE(kline, nullptr);
+  CMPIChildFrame* page = frame->GetActivePage();
+  const int interval = kline->GetMainInterval();
+  const int panes = MainViewCount(page);
+  struct Case
+  {
+    const char* name;
+    Qt::KeyboardModifiers mods;
+    int addedPanes;
+    bool periodSwitched;
+  };
+  const Case cases[] = {
+      {"Shift+F8 垂至切割(右)", Qt::ShiftModifier, 1, false},
+      {"Ctrl+F8 水平切割(下)", Qt::ControlModifier, 1, false},
+      {"F8 切换周期", Qt::NoModifier, 0, true},
+  };
+  int expectedPanes = panes;
+  for (const Case& c : cases)
+  {
+    kline->SetFocus();
+    const int before = kline->GetMainInterval();
+    Press(Qt::Key_F8, c.mods);
+    expectedPanes += c.addedPanes;
+    EXPECT_EQ(MainViewCount(page), expectedPanes) << c.name;
+    EXPECT_EQ(kline->GetMainInterval() != before, c.periodSwitched) << c.name;
+  }
+  EXPECT_NE(kline->GetMainInterval(), interval);
+
+  CShortCutMgr::Instance()->SetByKey(CMultiString(L"分时走势", L"1", L"114"));  // F3
+  modalCommands.clear();
+  Press(Qt::Key_F3, Qt::ShiftModifier);
+  EXPECT_EQ(modalCommands, std::vector<UINT>{ID_PROFIT_LOSS});
+  EXPECT_EQ(frame->GetActivePage(), page);
+  Press(Qt::Key_F3);
+  ASSERT_NE(frame->GetActivePage(), nullptr);
+  EXPECT_EQ(frame->GetActivePage()->GetCfmName(), CString(L"分时走势"));
+}
+
+// F5 (内容切换) takes the active chart's merchandise to the other chart page and back; the chart menu's 46053
+// does the same, and F5 bound to a page opens that page instead.
+TEST_F(FrameKeysTest, F5SwitchesBetweenTheKLineAndTheTimeSharingPage)
+{
+  auto* kline = ChartPage<CIoViewKLine>(33351);
+  ASSERT_NE(kline, nullptr);
+  CMerch* merch = hub.Merch(0, L"600001");
+  frame->ChangeViewMerch(merch, kline);
+  iotest::DrainPosted();
+  ASSERT_EQ(kline->GetMerch(), merch);
+
+  Press(Qt::Key_F5);
+  ASSERT_NE(frame->GetActivePage(), nullptr);
+  EXPECT_EQ(frame->GetActivePage()->GetCfmName(), CString(L"分时走势"));
+  CIoViewBase* trend = frame->GetActiveIoView();
+  ASSERT_NE(dynamic_cast<CIoViewTrend*>(trend), nullptr);
+  EXPECT_EQ(trend->GetMerch(), merch);
+
+  // 内容切换 chosen in the time-sharing chart's own menu, which sends its choice to the chart.
+  trend->SendMessage(WM_COMMAND, MAKEWPARAM(46053, 0), 0);
+  iotest::DrainPosted();
+  EXPECT_EQ(frame->GetActivePage()->GetCfmName(), CString(L"K线分析"));
+  EXPECT_EQ(frame->GetActiveIoView(), kline);
+  EXPECT_NE(frame->GetLastUnavailableCommand(), 46053u);
+
+  CShortCutMgr::Instance()->SetByKey(CMultiString(L"报价列表", L"1", L"116"));  // F5
+  kline->SetFocus();
+  Press(Qt::Key_F5);
+  EXPECT_EQ(frame->GetActivePage()->GetCfmName(), CString(L"报价列表"));
+}
+
+// With the focus in the code box the active view still hears its function and Alt keys: F8 takes the
+// time-sharing chart to the tick chart, Alt+3 gives the tick chart three days and opens no view; without a
+// chart that reads Alt+digits, Alt+1 opens 个股报价 as the 检视 menu shows.
+TEST_F(FrameKeysTest, TheActiveViewHearsItsKeysWhileTheFocusIsInTheCodeBox)
+{
+  ASSERT_NE(ChartPage<CIoViewTrend>(33350), nullptr);
+  FocusCodeBox();
+  Press(Qt::Key_F8);
+  auto* tick = dynamic_cast<CIoViewTick*>(frame->GetActiveIoView());
+  ASSERT_NE(tick, nullptr);
+
+  for (int days : {3, 1, 9})
+  {
+    FocusCodeBox();
+    Press(Qt::Key_0 + days, Qt::AltModifier);
+    EXPECT_EQ(tick->GetTickDayCount(), days);
+    EXPECT_EQ(frame->GetActiveIoView(), tick);
+  }
+  // Alt held over a digit the chart takes: letting Alt go opens no menu.
+  tick->SetFocus();
+  QWindow* window = frame->GetWidget()->windowHandle();
+  qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+  Press(Qt::Key_5, Qt::AltModifier);
+  qt_handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+  iotest::DrainPosted();
+  EXPECT_EQ(tick->GetTickDayCount(), 5);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+  frame->MDIActivate(start);
+  iotest::DrainPosted();
+  FocusCodeBox();
+  Press(Qt::Key_1, Qt::AltModifier);
+  CIoViewBase* active = frame->GetActiveIoView();
+  ASSERT_NE(active, nullptr);
+  const T_IoViewObject* record = CIoViewManager::GetIoViewObject(active);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->m_iCmdId, 33374);
+}
+
+// Ctrl+PgUp and Ctrl+PgDn step through the container's views (前一页, 下一页); the bare keys step the
+// merchandise.
+TEST_F(FrameKeysTest, CtrlPageKeysStepTheContainersViewsAndTheBareKeysTheMerchandise)
+{
+  auto* kline = ChartPage<CIoViewKLine>(33351);
+  ASSERT_NE(kline, nullptr);
+  CIoViewManager* container = kline->GetIoViewManager();
+  ASSERT_NE(container, nullptr);
+  CIoViewBase* report = frame->CreateIoView(33357, TRUE, container);
+  ASSERT_NE(report, nullptr);
+  ASSERT_EQ(container->GetActiveIoView(), report);
+  report->SetFocus();
+  CMerch* merch = report->GetMerch();
+
+  // The main bar's ← and → are enabled exactly when their step can move: back to the K-line, forward none.
+  CTBWnd* bar = frame->GetMainToolBar();
+  ASSERT_NE(bar, nullptr);
+  auto arrows = [&] {
+    bar->OnUpdateCmdUI(frame.get(), FALSE);
+    return std::pair<bool, bool>(bar->FindFeatureButton(280)->IsEnabled(), bar->FindFeatureButton(281)->IsEnabled());
+  };
+  EXPECT_EQ(arrows(), std::make_pair(true, false));
+  Press(Qt::Key_PageUp, Qt::ControlModifier);
+  EXPECT_EQ(container->GetActiveIoView(), kline);
+  EXPECT_EQ(arrows(), std::make_pair(false, true));
+  kline->SetFocus();
+  const CMerch* shown = kline->GetMerch();
+  Press(Qt::Key_PageDown, Qt::ControlModifier);
+  EXPECT_EQ(container->GetActiveIoView(), report);
+  EXPECT_EQ(kline->GetMerch(), shown);
+  EXPECT_EQ(report->GetMerch(), merch);
+  Press(Qt::Key_PageUp, Qt::ControlModifier);
+  ASSERT_EQ(container->GetActiveIoView(), kline);
+  kline->SetFocus();
+  Press(Qt::Key_PageDown);
+  EXPECT_NE(kline->GetMerch(), shown);
+  EXPECT_EQ(container->GetActiveIoView(), kline);
+}
+
+// Alt+O and Alt+C are the accelerators of 风格设置 and 商品循环设置; Alt alone opens the first menu, from which
+// the arrows reach 设置 and every other menu; Alt+B, no accelerator's, opens 编辑.
+TEST_F(FrameKeysTest, AltAloneReachesTheMenusWhoseLettersAreAccelerators)
+{
+  QMenuBar* bar = frame->GetWidget()->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  modalCommands.clear();
+  for (int key : {Qt::Key_O, Qt::Key_C})
+  {
+    Press(key, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  }
+  EXPECT_EQ(modalCommands, (std::vector<UINT>{ID_STYLE_SETUP, ID_MERCH_CYCLE}));
+
+  // Alt pressed and let go: the first menu opens, the arrows go on to 设置.
+  QWindow* window = frame->GetWidget()->windowHandle();
+  qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+  qt_handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+  QAction* file = nullptr;
+  QAction* settings = nullptr;
+  for (QAction* action : bar->actions())
+  {
+    if (action->text() == QStringLiteral("档案(&F)")) file = action;
+    if (action->text() == QStringLiteral("设置(&O)")) settings = action;
+  }
+  ASSERT_TRUE(file && settings);
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return QApplication::activePopupWidget() == file->menu(); }));
+  for (int i = 0; i < 10 && QApplication::activePopupWidget() != settings->menu(); ++i)
+  {
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
+    iotest::DrainPosted();
+  }
+  EXPECT_EQ(QApplication::activePopupWidget(), settings->menu());
+  while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  iotest::DrainPosted();
+
+  // Alt with another key between opens nothing.
+  qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+  Press(Qt::Key_7, Qt::AltModifier);
+  qt_handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+  iotest::DrainPosted();
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+  QAction* edit = nullptr;
+  for (QAction* action : bar->actions())
+    if (action->text() == QStringLiteral("编辑(&B)")) edit = action;
+  ASSERT_NE(edit, nullptr);
+  Press(Qt::Key_B, Qt::AltModifier);
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return QApplication::activePopupWidget() == edit->menu(); }));
+  edit->menu()->hide();
+  iotest::DrainPosted();
+}
+
+// Esc closes the keyboard wizard and gives its text up, so the next code starts afresh; the board codes list
+// their boards, the shortcut table's named commands reach the wizard and Enter runs them.
+TEST_F(FrameKeysTest, TheWizardStartsAfreshAfterEscAndListsItsCommands)
+{
+  auto* kline = ChartPage<CIoViewKLine>(33351);
+  ASSERT_NE(kline, nullptr);
+  Type(L"60");
+  CKeyBoardDlg* wizard = frame->GetKeyBoardDlg();
+  ASSERT_NE(wizard, nullptr);
+  EXPECT_EQ(wizard->GetInputText(), CString(L"60"));
+  Press(Qt::Key_Escape);
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return frame->GetKeyBoardDlg() == nullptr; }));
+  CString boxText;
+  frame->GetCodeBox()->GetWindowText(boxText);
+  EXPECT_TRUE(boxText.IsEmpty()) << ::testing::PrintToString(boxText);
+  Type(L"8");
+  ASSERT_NE(frame->GetKeyBoardDlg(), nullptr);
+  EXPECT_EQ(frame->GetKeyBoardDlg()->GetInputText(), CString(L"8"));
+  Press(Qt::Key_Escape);
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return frame->GetKeyBoardDlg() == nullptr; }));
+
+  struct Case
+  {
+    const wchar_t* typed;
+    const wchar_t* firstLine;
+    bool shortcut;  // the wizard's own command shortcut
+  };
+  const Case cases[] = {
+      {L"99122", L"99122   香港五十大升幅股票报表", true},
+      {L"ah", L"AH      AH 股对照", true},
+      {L"08", L"08      切换周期", false},
+      {L"600001", L"600001  华夏银行", false},
+  };
+  for (const Case& c : cases)
+  {
+    kline->SetFocus();
+    Type(c.typed);
+    wizard = frame->GetKeyBoardDlg();
+    ASSERT_NE(wizard, nullptr) << ::testing::PrintToString(CString(c.typed));
+    ASSERT_GE(wizard->GetList().GetCount(), 1) << ::testing::PrintToString(CString(c.typed));
+    CString line;
+    wizard->GetList().GetText(0, line);
+    EXPECT_EQ(line, CString(c.firstLine));
+    EXPECT_EQ(wizard->IsShortcutMatch(0), c.shortcut) << ::testing::PrintToString(CString(c.typed));
+    Press(Qt::Key_Escape);
+    ASSERT_TRUE(guitest::ProcessUntil([&] { return frame->GetKeyBoardDlg() == nullptr; }));
+  }
+
+  // Enter on the named command 08 switches the K-line's period, as F8 does.
+  kline->SetFocus();
+  const int interval = kline->GetMainInterval();
+  Type(L"08");
+  Press(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return kline->GetMainInterval() != interval; }));
+}
+
+}  // namespace

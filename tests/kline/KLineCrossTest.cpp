@@ -1,0 +1,242 @@
+// The cross cursor of the K-line chart as a trader uses it: switched on with a double click and moved by the mouse,
+// placed and moved by the arrow keys, and switched off when the mouse leaves the chart. The pictures are the view's
+// own window, through real mouse and key events.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QWidget>
+
+#include "chart/ChartCurve.h"
+#include "chart/ChartRegion.h"
+#include "chart/NodeSequence.h"
+#include "common/NumberFormat.h"
+#include "ioview/IoViewShare.h"
+#include "platform/gui/Messages.h"
+#include "tests/kline/KLineTestSupport.h"
+
+namespace {
+
+using klinetest::CKLineFixture;
+
+QRgb Rgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+// How many pixels of a column (x, from y0 to y1 inclusive) or of a row have the colour.
+int InColumn(const QImage& picture, int x, int y0, int y1, QRgb colour)
+{
+  int n = 0;
+  for (int y = y0; y <= y1; y++) n += picture.pixel(x, y) == colour ? 1 : 0;
+  return n;
+}
+int InRow(const QImage& picture, int y, int x0, int x1, QRgb colour)
+{
+  int n = 0;
+  for (int x = x0; x <= x1; x++) n += picture.pixel(x, y) == colour ? 1 : 0;
+  return n;
+}
+// Pixels of a rectangle near the colour: the strokes of a text drawn in it (its edges are smoothed).
+int NearInRect(const QImage& picture, const CRect& rc, QRgb colour)
+{
+  int n = 0;
+  for (int y = rc.top; y < rc.bottom; y++)
+    for (int x = rc.left; x < rc.right; x++) {
+      const QRgb p = picture.pixel(x, y);
+      n += std::abs(qRed(p) - qRed(colour)) + std::abs(qGreen(p) - qGreen(colour)) + std::abs(qBlue(p) - qBlue(colour)) < 160;
+    }
+  return n;
+}
+
+struct CCrossChart
+{
+  // A face whose mouse-cursor colour is its own (the pictures tell the cross from everything else).
+  CCrossChart(COLORREF clrBack, COLORREF clrCursor) : cursor(Rgb(clrCursor))
+  {
+    f.view.SetIoViewColor(ESCBackground, clrBack);
+    f.view.SetIoViewColor(ESCKMouseCursor, clrCursor);
+    f.Show(f.stock);
+    f.Picture();
+    f.view.SetFocus();
+    widget = f.view.GetWidget();
+  }
+  CChartRegion* Main() { return f.view.GetMainRegion(); }
+  CChartRegion* Sub(int i) { return f.view.GetSubRegions()[i].m_pSubRegionMain; }
+  QImage Now()
+  {
+    charttest::Drain();
+    return charttest::Snapshot(&f.view);
+  }
+  // The centre of shown bar i, at the height of its close.
+  CPoint BarPoint(int i)
+  {
+    int x = 0;
+    int y = 0;
+    CNodeData node;
+    EXPECT_TRUE(f.Main()->m_pKLinesShow->GetAt(i, node));
+    EXPECT_TRUE(f.view.GetKLineCurve()->NodeIndexToX(i, x));
+    EXPECT_TRUE(f.view.GetKLineCurve()->ValueToY(node.m_fClose, y, TRUE));
+    return CPoint(x + Main()->GetRect().left, y + Main()->GetRect().top);
+  }
+  // The close cell of the value strip.
+  CString StripClose() { return f.view.GetNodeInfoGrid().GetItemText(0, 5); }
+  CString CloseText(int fullIndex)
+  {
+    CIoViewKLine::T_StripData d;
+    d.kline = f.Main()->m_aKLinesFull[fullIndex];
+    d.fPrevClose = f.Main()->m_aKLinesFull[fullIndex - 1].m_fPriceClose;
+    CString texts[8];
+    CIoViewKLine::ValueStripTexts(d, texts);
+    return texts[5];
+  }
+
+  CKLineFixture f;
+  QRgb cursor;
+  QWidget* widget = nullptr;
+};
+
+// The vertical line through every chart region, the horizontal one across the main region, the value box on its
+// right end and the time box on the time axis, all in the face's cursor colour; on a light face (black cursor) as
+// on a dark one. The cross is drawn over everything, so every pixel of the lines has its colour.
+TEST(KLineCrossTest, MouseCrossDrawsLinesAndBoxes)
+{
+  const struct
+  {
+    const char* name;
+    COLORREF back;
+    COLORREF cursor;
+  } kFaces[] = {{"dark", RGB(0, 0, 0), RGB(255, 255, 0)}, {"light", RGB(255, 255, 255), RGB(0, 0, 0)}};
+  for (const auto& face : kFaces) {
+    SCOPED_TRACE(face.name);
+    CCrossChart c(face.back, face.cursor);
+    const CPoint bar = c.BarPoint(120);
+    const CRect plot = c.Main()->GetPlotRect();
+    const QPoint at(bar.x, plot.top + plot.Height() / 2);
+    QTest::mouseMove(c.widget, at - QPoint(30, 10));
+    QTest::mouseDClick(c.widget, Qt::LeftButton, {}, at - QPoint(30, 10));
+    QTest::mouseMove(c.widget, at);
+    const QImage picture = c.Now();
+    charttest::SavePng(picture, (std::string("KLineMouseCross-") + face.name + ".png").c_str());
+    ASSERT_TRUE(c.Main()->IsActiveCross());
+
+    // The lines: the whole column of the main plot below the value strip and of each sub-chart's plot, the row
+    // across the main region up to its value box.
+    const int below = plot.top + plot.Height() / 4;
+    EXPECT_EQ(InColumn(picture, at.x(), below, plot.bottom - 1, c.cursor), plot.bottom - below);
+    for (int i = 0; i < (int)c.f.view.GetSubRegions().GetSize(); i++) {
+      const CRect sub = c.Sub(i)->GetPlotRect();
+      EXPECT_EQ(InColumn(picture, at.x(), sub.top + 1, sub.bottom - 1, c.cursor), sub.Height() - 1) << i;
+    }
+    const CRect region = c.Main()->GetRect();
+    EXPECT_EQ(InRow(picture, at.y(), region.left + 1, region.right - 80, c.cursor), region.Width() - 80);
+
+    // The value box: its red frame at the region's right end, the value in the cursor colour inside it.
+    const int frameRight = region.right - 2;
+    EXPECT_EQ(picture.pixel(frameRight, at.y() + 3), qRgb(255, 0, 0));
+    int frameLeft = frameRight - 1;
+    while (frameLeft > region.right - 120 && picture.pixel(frameLeft, at.y() + 3) != qRgb(255, 0, 0)) frameLeft--;
+    ASSERT_GT(frameLeft, region.right - 120);
+    EXPECT_GT(NearInRect(picture, CRect(frameLeft + 1, at.y() + 1, frameRight, at.y() + 12), c.cursor), 20);
+
+    // The time box: red frame round the bar's date under the line on the time axis.
+    const CRect axis = c.f.view.GetRegionXAxis()->GetRect();
+    EXPECT_EQ(picture.pixel(at.x(), axis.top + 1), qRgb(255, 0, 0));
+    const CRect around(at.x() - 30, axis.top + 2, at.x() + 30, axis.bottom - 1);
+    EXPECT_GT(NearInRect(picture, around, c.cursor), 40);
+    CNodeData node;
+    ASSERT_TRUE(c.f.Main()->m_pKLinesShow->GetAt(120, node));
+    const CGmtTime t(node.m_iID);
+    const CString date = CString::Formatted(L"%04d/%02d/%02d(%s)", t.GetYear(), t.GetMonth(), t.GetDay(),
+                                            GetWeekDayString(t).GetString());
+    EXPECT_EQ(c.f.view.GetCrossTimeText(node), date);
+    // The value strip shows the bar under the cross.
+    EXPECT_EQ(c.StripClose(), c.CloseText(c.f.Main()->m_iShowPosInFullList + 120));
+  }
+}
+
+TEST(KLineCrossTest, TimeTextFollowsThePeriod)
+{
+  CKLineFixture f(300);
+  f.Show(f.stock);
+  CNodeData node;
+  node.m_iID = CGmtTime(2024, 3, 5, 9, 35, 0).GetTime();
+  const struct
+  {
+    int interval;
+    const wchar_t* text;
+  } kCases[] = {{ENTIDay, L"2024/03/05(二)"}, {ENTIWeek, L"2024/03/05(二)"}, {ENTIMinute5, L"03/05 09:35"},
+                {ENTIMinute60, L"03/05 09:35"}};
+  for (const auto& c : kCases) {
+    f.Main()->m_eTimeIntervalFull = c.interval;
+    EXPECT_EQ(f.view.GetCrossTimeText(node), CString(c.text)) << c.interval;
+  }
+  node.m_iID = 0;
+  EXPECT_TRUE(f.view.GetCrossTimeText(node).IsEmpty());
+}
+
+// The arrow keys: the first Left puts the cross on the newest bar, the next ones step back a bar at a time; the
+// line leaves the bar it was on. With the cross off, Right starts at the oldest shown bar.
+TEST(KLineCrossTest, ArrowKeysMoveTheCross)
+{
+  CCrossChart c(RGB(0, 0, 0), RGB(255, 255, 0));
+  const int last = c.f.Main()->m_pKLinesShow->GetSize() - 1;
+  const CRect sub = c.Sub(0)->GetPlotRect();
+  const struct
+  {
+    Qt::Key key;
+    int bar;
+  } kSteps[] = {{Qt::Key_Left, last}, {Qt::Key_Left, last - 1}, {Qt::Key_Left, last - 2}, {Qt::Key_Right, last - 1}};
+  int previous = -1;
+  for (const auto& step : kSteps) {
+    QTest::keyClick(c.widget, step.key);
+    const QImage picture = c.Now();
+    SCOPED_TRACE(step.bar);
+    ASSERT_TRUE(c.Main()->IsActiveCross());
+    EXPECT_EQ(c.Main()->GetCrossIndex(), step.bar);
+    const CPoint at = c.BarPoint(step.bar);
+    // The vertical line in the sub-chart (nothing covers it there), the horizontal one at the bar's close.
+    EXPECT_EQ(InColumn(picture, at.x, sub.top + 1, sub.bottom - 1, c.cursor), sub.Height() - 1);
+    EXPECT_GT(InRow(picture, at.y, c.Main()->GetRect().left + 1, at.x - 10, c.cursor), at.x - 20);
+    EXPECT_EQ(c.StripClose(), c.CloseText(c.f.Main()->m_iShowPosInFullList + step.bar));
+    if (previous >= 0) {
+      const int x = c.BarPoint(previous).x;
+      EXPECT_LT(InColumn(picture, x, sub.top + 1, sub.bottom - 1, c.cursor), sub.Height() / 2);
+    }
+    previous = step.bar;
+  }
+  charttest::SavePng(c.Now(), "KLineKeyCross.png");
+  c.f.view.SetActiveCross(FALSE);
+  QTest::keyClick(c.widget, Qt::Key_Right);
+  c.Now();
+  EXPECT_EQ(c.Main()->GetCrossIndex(), 0);
+}
+
+// Leaving the chart switches the cross off; the value strip and the indicator titles go back to the newest bar.
+TEST(KLineCrossTest, LeavingTheChartShowsTheNewestBarAgain)
+{
+  CCrossChart c(RGB(0, 0, 0), RGB(255, 255, 0));
+  CChartCurve* ma = nullptr;
+  for (int i = 0; i < c.Main()->GetCurveCount() && !ma; i++)
+    if (c.Main()->GetCurve(i) != c.f.view.GetKLineCurve()) ma = c.Main()->GetCurve(i);
+  ASSERT_NE(ma, nullptr);
+  const CString newestTitle = ma->GetTitle();
+  const int newest = (int)c.f.Main()->m_aKLinesFull.GetSize() - 1;
+  EXPECT_EQ(c.StripClose(), c.CloseText(newest));
+
+  const CRect plot = c.Main()->GetPlotRect();
+  const QPoint at(c.BarPoint(40).x, plot.top + plot.Height() / 2);
+  QTest::mouseMove(c.widget, at);
+  QTest::mouseDClick(c.widget, Qt::LeftButton, {}, at);
+  QTest::mouseMove(c.widget, at + QPoint(1, 0));
+  c.Now();
+  ASSERT_TRUE(c.Main()->IsActiveCross());
+  const int bar = c.f.Main()->m_iShowPosInFullList + c.Main()->GetCrossIndex();
+  EXPECT_EQ(c.StripClose(), c.CloseText(bar));
+  EXPECT_NE(ma->GetTitle(), newestTitle);
+
+  c.f.view.SendMessage(WM_MOUSELEAVE, 0, 0);
+  c.Now();
+  EXPECT_FALSE(c.Main()->IsActiveCross());
+  EXPECT_FALSE(c.Sub(0)->IsActiveCross());
+  EXPECT_EQ(c.StripClose(), c.CloseText(newest));
+  EXPECT_EQ(ma->GetTitle(), newestTitle);
+}
+
+}  // namespace
