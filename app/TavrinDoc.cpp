@@ -39,6 +39,8 @@ CTavrinDoc::~CTavrinDoc()
   ReleaseEngines();
   // The state holder's window goes with the document, before the application's window system.
   CCowBearState::DeleteInstance();
+  delete m_pTradeContainer;
+  m_pTradeContainer = nullptr;
 }
 
 BOOL CTavrinDoc::RunLoginDialog()
