@@ -20,6 +20,7 @@
 #include "platform/gui/ClientDC.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/TestHooks.h"
+#include "tests/common/GridTextFit.h"
 #include "tests/boards/BoardsTestSupport.h"
 #include "tests/report/ReportTestSupport.h"
 
@@ -298,12 +299,7 @@ TEST(HKFuturesReport, NamesAndTimesKeepTheirWholeTextInNarrowSchemeColumns)
   boardstest::Render(*f.view);
   for (const wchar_t* code : codes) f.view->OnVDataRealtimePriceUpdate(f.Merch(boardstest::kFuturesMarket, code));
   CGridCtrlNormalSys& grid = f.view->GetGrid();
-  CClientDC dc(&grid);
-  for (int col = 0; col < grid.GetColumnCount(); ++col) {
-    CGridCellBase* cell = grid.GetCell(1, col);
-    ASSERT_NE(cell, nullptr);
-    EXPECT_GE(grid.GetColumnWidth(col), cell->GetCellExtent(&dc).cx) << col << " " << platform::WideToUtf8(cell->GetText());
-  }
+  ExpectRowTextsFit(grid, 1);
   EXPECT_EQ(grid.GetItemText(1, f.ColumnOf(33)), CString(L"12/30 10:01"));
   boardstest::Render(*f.view).save(QString::fromStdString(boardstest::PngPath("futures_board_narrow.png")));
 }

@@ -26,6 +26,7 @@
 #include "platform/gui/Menu.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/ClientDC.h"
+#include "tests/common/GridTextFit.h"
 #include "tests/app/AppTestGui.h"
 #include "tests/app/FrameHubFixture.h"
 #include "tests/common/TempWorkDir.h"
@@ -502,13 +503,7 @@ TEST(ReportSelect, TheRowsOfAScreeningFitTheColumnsToTheirNamesAndTimes)
   }
   f.ChooseAnswer(8, {f.Key(0), f.Key(1), f.Key(2)});
   iotest::DrainPosted();
-  CGridCtrlNormalSys& grid = f.view->GetGrid();
-  CClientDC dc(&grid);
-  for (int col = 0; col < grid.GetColumnCount(); ++col) {
-    CGridCellBase* cell = grid.GetCell(1, col);
-    ASSERT_NE(cell, nullptr);
-    EXPECT_GE(grid.GetColumnWidth(col), cell->GetCellExtent(&dc).cx) << col << " " << platform::WideToUtf8(cell->GetText());
-  }
+  ExpectRowTextsFit(f.view->GetGrid(), 1);
   f.view->GetWidget()->grab().toImage().save(QString::fromStdString(reporttest::PngPath("report-select-fitted.png")));
 }
 

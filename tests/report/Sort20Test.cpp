@@ -25,6 +25,7 @@
 #include "platform/gui/ClientDC.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/Menu.h"
+#include "tests/common/GridTextFit.h"
 #include "tests/ioview/IoViewTestSupport.h"
 #include "tests/report/ReportTestSupport.h"
 
@@ -305,13 +306,7 @@ TEST(Sort20, ColumnsWidenToThePricesThatArriveAfterTheRanking)
     f.rows[i]->m_pRealtimePrice->m_fVolumeTotal = 8347500.0f;
     f.view->OnVDataRealtimePriceUpdate(f.rows[i]);
   }
-  CClientDC dc(&f.view->GetGrid());
-  for (int col = 0; col < f.view->GetGrid().GetColumnCount(); ++col) {
-    CGridCellBase* cell = f.view->GetGrid().GetCell(1, col);
-    ASSERT_NE(cell, nullptr);
-    EXPECT_GE(f.view->GetGrid().GetColumnWidth(col), cell->GetCellExtent(&dc).cx)
-        << col << " " << platform::WideToUtf8(cell->GetText());
-  }
+  ExpectRowTextsFit(f.view->GetGrid(), 1);
   const auto& columns = f.view->GetColumns();
   const int amount = (int)(std::find(columns.begin(), columns.end(), RH::ERHAmount) - columns.begin());
   ASSERT_LT(amount, (int)columns.size());

@@ -22,6 +22,7 @@
 #include "model/Merch.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/ClientDC.h"
+#include "tests/common/GridTextFit.h"
 #include "tests/ioview/IoViewTestSupport.h"
 #include "tests/report/ReportTestSupport.h"
 
@@ -413,14 +414,7 @@ TEST(WarrantsReport, ColumnsWidenToTheirTextsAndAnEmptyBoardSaysWhatToType)
   f.view->OnVDataMerchChanged(2002, L"00005", f.stock);
   EXPECT_EQ(platform::WideToUtf8(grid.GetEmptyNotice().GetString()), "正在查找 00005 的认股证...");
   f.Reply(std::vector<CMerch*>(f.warrants.begin(), f.warrants.end()));
-  CClientDC dc(&grid);
-  for (int col = 0; col < grid.GetColumnCount(); ++col)
-    for (int row : {0, 1}) {
-      CGridCellBase* cell = grid.GetCell(row, col);
-      ASSERT_NE(cell, nullptr);
-      EXPECT_GE(grid.GetColumnWidth(col), cell->GetCellExtent(&dc).cx)
-          << row << "," << col << " " << platform::WideToUtf8(cell->GetText());
-    }
+  for (int row : {0, 1}) ExpectRowTextsFit(grid, row);
   image = f.Render();
   image.save(QString::fromStdString(reporttest::PngPath("warrants_board_widths.png")));
 

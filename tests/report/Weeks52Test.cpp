@@ -25,6 +25,7 @@
 #include "platform/gui/DC.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/TestHooks.h"
+#include "tests/common/GridTextFit.h"
 #include "tests/ioview/IoViewTestSupport.h"
 #include "tests/report/ReportTestSupport.h"
 
@@ -259,15 +260,7 @@ TEST(Weeks52, ALongNameOrVolumeWidensItsColumnRatherThanLosingItsFirstCharacters
   f.rows[1]->m_pRealtimePrice->m_fVolumeTotal = 9532202.0f;
   f.Answer(40);
   iotest::DrainPosted();
-  CGridCtrlSys& grid = f.view->GetGrid();
-  CClientDC dc(&grid);
-  for (int row : {1, 2})
-    for (int col = 0; col < grid.GetColumnCount(); ++col) {
-      CGridCellBase* cell = grid.GetCell(row, col);
-      ASSERT_NE(cell, nullptr);
-      EXPECT_GE(grid.GetColumnWidth(col), cell->GetCellExtent(&dc).cx)
-          << row << "," << col << " " << platform::WideToUtf8(cell->GetText());
-    }
+  for (int row : {1, 2}) ExpectRowTextsFit(f.view->GetGrid(), row);
   f.view->GetWidget()->grab().toImage().save(QString::fromStdString(reporttest::PngPath("weeks52-long-name.png")));
 }
 
