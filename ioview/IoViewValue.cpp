@@ -238,6 +238,12 @@ void CIoViewValue::RedrawNow()
   if (m_CtrlTitle.GetSafeHwnd()) m_CtrlTitle.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
+void CIoViewValue::InvalidateFigures()
+{
+  if (m_GridCtrl.GetSafeHwnd()) m_GridCtrl.Invalidate(FALSE);
+  if (m_CtrlTitle.GetSafeHwnd()) m_CtrlTitle.Invalidate(FALSE);
+}
+
 void CIoViewValue::LockRedraw()
 {
   if (m_bLockRedraw) return;
@@ -392,7 +398,7 @@ void CIoViewValue::OnVDataRealtimePriceUpdate(CMerch* pMerch)
   const CRealtimePrice& price = *pMerch->m_pRealtimePrice;
   float up = 0, down = 0;
   CalcPriceLimits(pMerch->m_StrName, price.m_fPricePrevClose, up, down);
-  RedrawNow();
+  InvalidateFigures();
   if (!pMerch->m_pFinanceData) return;
   const float circulating = pMerch->m_pFinanceData->m_afFigures[EFFCircAsset] * price.m_fPriceNew;
   if (!IsIndexLayout())
@@ -402,7 +408,7 @@ void CIoViewValue::OnVDataRealtimePriceUpdate(CMerch* pMerch)
     SetValue(2, 3, FloatToString(circulating, pMerch->m_iSaveDec, TRUE, TRUE, FALSE));
   }
   SetBorders();
-  RedrawNow();
+  InvalidateFigures();
 }
 
 void CIoViewValue::OnVDataMerchKLineUpdate(CMerch* pMerch)
@@ -445,7 +451,7 @@ void CIoViewValue::OnVDataMerchKLineUpdate(CMerch* pMerch)
     m_GridCtrl.Refresh();
   }
   SetBorders();
-  RedrawNow();
+  InvalidateFigures();
 }
 
 void CIoViewValue::OnVDataGeneralFinanceUpdate(CMerch* pMerch)
@@ -461,7 +467,7 @@ void CIoViewValue::OnVDataGeneralFinanceUpdate(CMerch* pMerch)
   SetValue(4, 1, FloatToString(f.m_fAvgPE, 2, FALSE, TRUE, FALSE));
   SetValue(5, 1, FloatToString(f.m_fAvgPB, 2, FALSE, TRUE, FALSE));
   SetValue(6, 1, FloatToString(f.m_fAvgROE, 2, FALSE, TRUE, TRUE));
-  RedrawNow();
+  InvalidateFigures();
 }
 
 // ---- XML ---------------------------------------------------------------------------------------------------

@@ -95,6 +95,8 @@ private:
   void SetValue(int iRow, int iCol, const CString& StrText);
   void SetBorders();
   void RedrawNow();
+  // What a pushed figure changes is painted with the next paint: pushes that come close together share one.
+  void InvalidateFigures();
   CString PriceText(float fValue) const;
 
   CXScrollBar m_XSBVert;

@@ -260,7 +260,7 @@ void CIoViewReportArbitrage::OnVDataRealtimePriceUpdate(CMerch* pMerch)
     auto* model = (T_Arbitrage*)m_GridCtrl.GetItemData(r, 0);
     if (model && models.count(*model)) UpdateArbitrageRow(r, model, FALSE);
   }
-  m_GridCtrl.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  m_GridCtrl.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
 }
 
 // ---- selection ----

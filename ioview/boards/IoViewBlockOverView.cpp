@@ -307,7 +307,6 @@ void CIoViewBlockOverView::OnVDataRealtimePriceUpdate(CMerch* pMerch)
     if (entry.m_pMerch == pMerch) {
       CRect strip(m_RectClient.left, m_RectTitle.bottom, m_RectClient.right, m_RectGrid.top);
       InvalidateRect(&strip, TRUE);
-      UpdateWindow();
       return;
     }
 }

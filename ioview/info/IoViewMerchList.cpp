@@ -609,7 +609,7 @@ void CIoViewMerchList::OnPaint(CDC* pDC)
 void CIoViewMerchList::RedrawTitle()
 {
   if (GetSafeHwnd() && !m_rcTitle.IsRectEmpty())
-    RedrawWindow(&m_rcTitle, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    RedrawWindow(&m_rcTitle, nullptr, RDW_INVALIDATE | RDW_ERASE);
 }
 
 void CIoViewMerchList::PrepareMenu(CMenu& popup)

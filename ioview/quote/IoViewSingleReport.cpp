@@ -193,7 +193,8 @@ void CIoViewSingleReport::OnVDataRealtimePriceUpdate(CMerch* pMerch)
   if (!pMerch) return;
   if (pMerch == m_pMerchXml) UpdateQuoteCells();
   // The underlying's price and change stand in the bottom rectangle of a warrant page.
-  if (m_pUnderlying && pMerch == m_pUnderlying && !IsStockPage()) RepaintNow(&m_RectBottom);
+  if (m_pUnderlying && pMerch == m_pUnderlying && !IsStockPage() && GetSafeHwnd() && !m_RectBottom.IsRectEmpty())
+    InvalidateRect(&m_RectBottom, TRUE);
 }
 
 void CIoViewSingleReport::OnVDataRealtimeLevel2Update(CMerch* pMerch)

@@ -381,7 +381,7 @@ void CIoViewSort20::OnVDataReportSortUpdate(int iMarketId, int iSortType, int iD
   SetAttendMerchs(attends);
   if (m_pViewData) {
     m_DataTime = m_pViewData->GetServerTime();
-    if (GetSafeHwnd() && !m_rcTitle.IsRectEmpty()) RedrawWindow(&m_rcTitle, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    if (GetSafeHwnd() && !m_rcTitle.IsRectEmpty()) RedrawWindow(&m_rcTitle, nullptr, RDW_INVALIDATE | RDW_ERASE);
   }
   RequestPrices();
   UpdateGrid(nullptr);

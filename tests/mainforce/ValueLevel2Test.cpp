@@ -8,6 +8,7 @@
 #include <tinyxml.h>
 
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 
 #include <array>
@@ -243,6 +244,30 @@ TEST_F(ValueTest, ElementRoundTripsAndTheDefaultMakesAPanel)
   TiXmlDocument wrong;
   wrong.Parse("<IoView IoViewType=\"IoViewLevel2\" MerchCode=\"600001\" MakretId=\"1\"/>");
   EXPECT_FALSE(other.FromXml(wrong.RootElement()));
+}
+
+// Pushed prices and bars only mark the panel for painting: a burst of them is drawn by one paint of the event loop,
+// never by a paint inside each handler.
+TEST_F(ValueTest, PushesMarkThePanelAndOnePaintDrawsThem)
+{
+  Create();
+  CMerch* stock = hub.Merch(1, L"600001");
+  SetPrice(stock, 10.0f, 10.2f, 2000, 2.04e6f, 1000, 1.04e6f);
+  stock->m_pFinanceData = std::make_unique<CFinanceData>();
+  SetDayBars(stock, {{11, 9, 10}, {10.5f, 9.8f, 10.2f}});
+  view.OnVDataMerchChanged(1, L"600001", stock);
+  iotest::DrainPosted();
+  const HWND grid = view.GetGrid().GetSafeHwnd();
+  const unsigned before = platform::CountWindowPaints(grid);
+  constexpr int kPushes = 20;
+  for (int i = 0; i < kPushes; i++) {
+    stock->m_pRealtimePrice->m_fPriceNew += 0.01f;
+    view.OnVDataRealtimePriceUpdate(stock);
+    view.OnVDataMerchKLineUpdate(stock);
+  }
+  EXPECT_EQ(platform::CountWindowPaints(grid), before);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return platform::CountWindowPaints(grid) > before; }, 5000));
+  EXPECT_LT(platform::CountWindowPaints(grid) - before, (unsigned)kPushes);
 }
 
 class Level2Test : public ::testing::Test
