@@ -134,7 +134,9 @@ std::unique_ptr<T_RecordJob> MakeTickJob(const T_RecordMerch& merch, const std::
 class CRecordWriter
 {
 public:
-  static constexpr size_t kChunkRows = 50;
+  static constexpr size_t kChunkRows = 50;   // rows per statement
+  static constexpr size_t kBatchRows = 1000;  // rows per exchange with the server (whole chunks)
+  static constexpr size_t kMergeRows = 5000;  // quote and tick rows of queued jobs written together
   static constexpr uint64_t kNoRoomRetryMs = 10000;
   static constexpr uint64_t kMaxReconnectDelayMs = 10000;
 
@@ -162,6 +164,9 @@ public:
   static CString InsertSql(const T_TableWrite& w, size_t rows);
   static CString QuerySql(const T_TableWrite& w);
   static CString UpdateSql(const T_TableWrite& w);
+  // Updates the rows of the table that have the identity of each of `rows` rows, and inserts those rows that
+  // found none, in one statement; each value cast to the type it is bound with in `types` (a row of the write).
+  static CString UpsertSql(const T_TableWrite& w, size_t rows, const T_DbRow& types);
 
 private:
   enum E_Result
@@ -191,10 +196,18 @@ private:
                    bool lastOnly, T_TableWrite::E_Mode mode);
   E_Result RunJob(T_RecordJob& job);
   E_Result RunWrite(T_TableWrite& w);
+  // The end of the batch that starts at the write's next row: at most kBatchRows rows of one set of value
+  // types, within the rows to re-check when it re-checks, and no identity twice when it updates or inserts.
+  size_t BatchEnd(const T_TableWrite& w, bool upsert);
+  // After a batch that failed as a whole: its chunks one statement at a time (rows of update-or-insert one
+  // at a time), so that only what the server refuses is dropped.
+  E_Result RunRangeSlowly(T_TableWrite& w, size_t end, bool upsert);
   E_Result RunRowsOneByOne(T_TableWrite& w, size_t end);
-  // Inserts rows [first, first + count) with one statement; for EMInsert in a transaction whose id is kept
-  // while its commit is unanswered. False with the failure's class on failure (the transaction rolled back).
-  bool InsertRows(T_TableWrite& w, size_t first, size_t count, const CString& sql, E_Failure& failure);
+  // Writes rows [first, first + count) (inserted, or updated-or-inserted when upsert) in chunks of kChunkRows
+  // per statement, all of them in one exchange; more than one statement, and every EMInsert, in one
+  // transaction, that of EMInsert with its id kept while its commit is unanswered. False with the failure's
+  // class on failure (the transaction rolled back).
+  bool WriteRows(T_TableWrite& w, size_t first, size_t count, bool upsert, E_Failure& failure);
   // After a commit that was not answered: moves past the chunk when the server committed it.
   E_Result ResolveUnansweredCommit(T_TableWrite& w);
   // ERDone also when the row was dropped.
