@@ -1,6 +1,7 @@
 #include "features/recorder/RecordWriter.h"
 
 #include <algorithm>
+#include <bit>
 #include <unordered_set>
 
 #include "features/recorder/RecordLog.h"
@@ -104,24 +105,25 @@ CString CRecordWriter::InsertSql(const T_TableWrite& w, size_t rows)
 
 CString CRecordWriter::UpsertSql(const T_TableWrite& w, size_t rows, const T_DbRow& types)
 {
-  // Every value cast to the type it is bound with, so that the list's columns have the types of the
-  // table's columns whatever the driver tells the server of a parameter.
-  CString one = L"(";
+  // The first row's values cast to the types they are bound with: the list's columns take those types (the
+  // later rows' values are read as them), whatever the driver tells the server of a parameter. Casts on the
+  // first row only keep the statement short to parse.
+  CString first = L"(";
   for (int i = 0; i < w.m_iColumns; ++i) {
-    if (i) one += L", ";
+    if (i) first += L", ";
     const platform::db::ParamType type =
         i < (int)types.size() ? types[(size_t)i].type : platform::db::ParamType::Text;
-    one += type == platform::db::ParamType::Numeric     ? L"CAST(? AS numeric)"
-           : type == platform::db::ParamType::Timestamp ? L"CAST(? AS timestamp)"
-                                                        : L"CAST(? AS text)";
+    first += type == platform::db::ParamType::Numeric     ? L"CAST(? AS numeric)"
+             : type == platform::db::ParamType::Timestamp ? L"CAST(? AS timestamp)"
+                                                          : L"CAST(? AS text)";
   }
+  first += L")";
+  CString one = L"(";
+  for (int i = 0; i < w.m_iColumns; ++i) one += i ? L", ?" : L"?";
   one += L")";
   const CString columns = RecordColumnList(w);
-  CString sql = L"WITH v (" + columns + L") AS (VALUES ";
-  for (size_t r = 0; r < rows; ++r) {
-    if (r) sql += L", ";
-    sql += one;
-  }
+  CString sql = L"WITH v (" + columns + L") AS (VALUES " + first;
+  for (size_t r = 1; r < rows; ++r) sql += L", " + one;
   CString set, returning, matched, found, picked;
   for (int i = 0; i < w.m_iColumns; ++i) {
     const CString column = w.m_pColumns[i];
@@ -598,25 +600,43 @@ bool CRecordWriter::WriteRows(T_TableWrite& w, size_t first, size_t count, bool 
     for (size_t r = from; r < from + rows; ++r) out.insert(out.end(), w.m_aRows[r].begin(), w.m_aRows[r].end());
     return out;
   };
-  // Full chunks go as one array of parameter sets, the rest as one shorter statement.
-  const size_t full = count / kChunkRows;
-  const size_t rest = count % kChunkRows;
+  // Inserts: full chunks as one array of parameter sets, which the driver sends in one exchange, the rest as
+  // one shorter statement. Updates-or-inserts (which the driver runs set by set) in longer statements, the
+  // rest in statements of falling powers of two, so that a table keeps a few prepared statements only.
+  const size_t chunk = upsert ? kUpsertChunkRows : kChunkRows;
+  const size_t tail = count % chunk;
+  const size_t statements = count / chunk + (upsert ? (size_t)std::popcount(tail) : tail ? 1 : 0);
   auto run = [&] {
-    if (full == 1 && !db.Execute(statement(kChunkRows), values(first, kChunkRows))) return false;
-    if (full > 1 && !db.ExecuteSets(statement(kChunkRows), values(first, full * kChunkRows), full)) return false;
-    return rest == 0 || db.Execute(statement(rest), values(first + full * kChunkRows, rest));
+    const size_t full = count / chunk;
+    size_t from = first;
+    if (full == 1 && !db.Execute(statement(chunk), values(from, chunk))) return false;
+    if (full > 1 && !db.ExecuteSets(statement(chunk), values(from, full * chunk), full)) return false;
+    from += full * chunk;
+    size_t rest = tail;
+    if (!upsert) return rest == 0 || db.Execute(statement(rest), values(from, rest));
+    for (size_t part = chunk / 2; rest > 0; part /= 2) {
+      if (rest < part) continue;
+      if (!db.Execute(statement(part), values(from, part))) return false;
+      from += part;
+      rest -= part;
+    }
+    return true;
   };
   // Rows without an identity of their own (two trades of one second may be equal): the transaction's id tells
   // afterwards whether a commit whose answer was lost went through.
   const bool tracked = w.m_eMode == T_TableWrite::EMInsert;
-  if (!tracked && full + (rest ? 1 : 0) == 1) {
+  if (!tracked && !upsert && statements == 1) {
     // One statement is a transaction of its own.
     if (run()) return true;
     failure = Classify();
     return false;
   }
-  CRecordSet xid;
+  CRecordSet xid, joins;
+  // The rows of an update-or-insert find theirs by the table's index whatever the planner thinks of the
+  // table's size (for this transaction only): a hash join would read the whole table for every statement.
   if (!db.Begin() || (tracked && (!db.Execute(L"SELECT txid_current(), pg_backend_pid()", &xid) || xid.IsEOF())) ||
+      (upsert && !db.Execute(L"SELECT set_config('enable_hashjoin', 'off', true), "
+                             L"set_config('enable_mergejoin', 'off', true)", &joins)) ||
       !run()) {
     failure = Classify();
     db.Rollback();

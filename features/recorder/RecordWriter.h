@@ -135,6 +135,7 @@ class CRecordWriter
 {
 public:
   static constexpr size_t kChunkRows = 50;   // rows per statement
+  static constexpr size_t kUpsertChunkRows = 256;  // rows per update-or-insert statement (a power of two)
   static constexpr size_t kBatchRows = 1000;  // rows per exchange with the server (whole chunks)
   static constexpr size_t kMergeRows = 5000;  // quote and tick rows of queued jobs written together
   static constexpr uint64_t kNoRoomRetryMs = 10000;
