@@ -5,7 +5,9 @@
 //
 //   build/bin/recorder_bench --benchmark_counters_tabular=true
 //
-// Each case reports rows per second; the bulk case also the time per 50-row statement.
+// Each writer case reports its rows per second, the floor's rows per second on the very rows it wrote (made
+// by the writer's own row functions, loaded by COPY in the same run) and "x_copy", how many times longer the
+// writer took than COPY; the bulk case also the time per 50-row statement.
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -41,7 +43,9 @@ struct T_BenchDb
     if (m_Error.empty() &&
         !m_Cluster.Psql("bench",
                         "CREATE TABLE copy_kline (LIKE \"KLine1\" INCLUDING ALL); "
-                        "CREATE TABLE copy_ticks (LIKE \"Ticks\" INCLUDING ALL)",
+                        "CREATE TABLE copy_ticks (LIKE \"Ticks\" INCLUDING ALL); "
+                        "CREATE TABLE copy_report (LIKE \"Report\" INCLUDING ALL); "
+                        "GRANT ALL ON copy_kline, copy_ticks, copy_report TO bench_user",
                         output))
       m_Error = output;
   }
@@ -115,6 +119,90 @@ void Psql(const std::string& sql)
   Db().m_Cluster.Psql("bench", sql, output);
 }
 
+// A libpq connection to the bench database; nullptr (with the reason) when it cannot be had.
+PGconn* CopyConnection(std::string& error)
+{
+  T_BenchDb& db = Db();
+  const std::string conninfo =
+      "host=127.0.0.1 port=" + std::to_string(db.m_Cluster.Port()) + " dbname=bench user=bench_user";
+  setenv("PGPASSWORD", db.m_Password.c_str(), 1);
+  PGconn* conn = PQconnectdb(conninfo.c_str());
+  unsetenv("PGPASSWORD");
+  if (PQstatus(conn) == CONNECTION_OK) return conn;
+  error = PQerrorMessage(conn);
+  PQfinish(conn);
+  return nullptr;
+}
+
+// A value in COPY's text form: NULL as \N, backslash, tab and line breaks escaped.
+void AppendCopyValue(std::string& line, const T_DbValue& value)
+{
+  if (value.isNull) {
+    line += "\\N";
+    return;
+  }
+  for (char c : platform::WideToUtf8(value.text)) {
+    if (c == '\\' || c == '\t' || c == '\n' || c == '\r') {
+      line += '\\';
+      c = c == '\t' ? 't' : c == '\n' ? 'n' : c == '\r' ? 'r' : c;
+    }
+    line += c;
+  }
+}
+
+// The seconds COPY takes to load the rows (their texts turned into COPY's form included) into the emptied
+// table; the column list in the rows' order. Negative when it failed.
+double CopySeconds(PGconn* conn, const std::string& table, const std::string& columns,
+                   const std::vector<T_DbRow>& rows)
+{
+  PQclear(PQexec(conn, ("TRUNCATE " + table).c_str()));
+  const auto start = std::chrono::steady_clock::now();
+  PGresult* begin = PQexec(conn, ("COPY " + table + " (" + columns + ") FROM STDIN").c_str());
+  const bool started = PQresultStatus(begin) == PGRES_COPY_IN;
+  if (!started) std::fprintf(stderr, "COPY into %s: %s\n", table.c_str(), PQresultErrorMessage(begin));
+  PQclear(begin);
+  if (!started) return -1;
+  std::string buffer;
+  for (const T_DbRow& row : rows) {
+    for (size_t c = 0; c < row.size(); ++c) {
+      if (c) buffer += '\t';
+      AppendCopyValue(buffer, row[c]);
+    }
+    buffer += '\n';
+    if (buffer.size() > 60000) {
+      PQputCopyData(conn, buffer.data(), (int)buffer.size());
+      buffer.clear();
+    }
+  }
+  if (!buffer.empty()) PQputCopyData(conn, buffer.data(), (int)buffer.size());
+  PQputCopyEnd(conn, nullptr);
+  PGresult* end = PQgetResult(conn);
+  const bool ok = PQresultStatus(end) == PGRES_COMMAND_OK;
+  if (!ok) std::fprintf(stderr, "COPY into %s: %s\n", table.c_str(), PQresultErrorMessage(end));
+  PQclear(end);
+  if (!ok) return -1;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::string ColumnList(const wchar_t* const* columns, int count)
+{
+  std::string list;
+  for (int i = 0; i < count; ++i) {
+    if (i) list += ", ";
+    list += platform::WideToUtf8(columns[i]);
+  }
+  return list;
+}
+
+// The writer's seconds over all iterations beside COPY's on the same rows, as counters.
+void ReportBesideCopy(benchmark::State& state, double rows, double writerSeconds, double copySeconds)
+{
+  state.counters["rows/s"] = benchmark::Counter(rows * (double)state.iterations(), benchmark::Counter::kIsRate);
+  if (copySeconds <= 0) return;
+  state.counters["copy_rows/s"] = rows * (double)state.iterations() / copySeconds;
+  state.counters["x_copy"] = writerSeconds / copySeconds;
+}
+
 // (1) and (2): the bars of every instrument, one K-line answer each.
 void RunBars(benchmark::State& state, int64_t request)
 {
@@ -124,14 +212,32 @@ void RunBars(benchmark::State& state, int64_t request)
   }
   const int perMerch = (int)state.range(0) / kMerchs;
   const CKLineArray bars = Bars(perMerch);
+  const T_RecordWriterSetup setup = Setup(request);
+  std::vector<T_DbRow> rows;
+  {
+    std::vector<float> ma[3];
+    MakeMovingAverages(bars, setup.m_aiMaParams, ma);
+    for (int m = 0; m < kMerchs; ++m)
+      for (int i = 0; i < perMerch; ++i)
+        rows.push_back(MakeKLineRow(Merch(m), bars[i], ma[0][(size_t)i], ma[1][(size_t)i], ma[2][(size_t)i]));
+  }
+  std::string error;
+  PGconn* conn = CopyConnection(error);
+  if (!conn) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
   CRecordLog log;
+  double writerSeconds = 0, copySeconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    copySeconds += CopySeconds(conn, "copy_kline", ColumnList(kKLineColumns, 13), rows);
     Psql("TRUNCATE \"KLine1\"");
     CRecordWriter writer(log);
-    writer.Start(Setup(request), nullptr);
+    writer.Start(setup, nullptr);
     while (!writer.IsConnected() && writer.IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
     for (int m = 0; m < kMerchs; ++m) {
       auto job = std::make_unique<T_RecordJob>();
       job->m_eKind = T_RecordJob::EKKLines;
@@ -142,14 +248,16 @@ void RunBars(benchmark::State& state, int64_t request)
       writer.Queue(std::move(job));
     }
     WaitDrained(writer);
+    writerSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.PauseTiming();
     writer.Stop();
     state.ResumeTiming();
   }
-  const double rows = (double)perMerch * kMerchs;
-  state.counters["rows/s"] = benchmark::Counter(rows * (double)state.iterations(), benchmark::Counter::kIsRate);
+  PQfinish(conn);
+  const double count = (double)rows.size();
+  ReportBesideCopy(state, count, writerSeconds, copySeconds);
   if (request == -1)
-    state.counters["s/stmt"] = benchmark::Counter(rows / (double)CRecordWriter::kChunkRows * (double)state.iterations(),
+    state.counters["s/stmt"] = benchmark::Counter(count / (double)CRecordWriter::kChunkRows * (double)state.iterations(),
                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
@@ -164,9 +272,44 @@ void BM_WriterQuotesAndTicks(benchmark::State& state)
     return;
   }
   const int rounds = (int)state.range(0);
+  // The jobs of every round, made before the clock runs; and the same rows for the floor.
+  std::vector<T_RecordMerch> merchs;
+  std::vector<CRealtimePrice> prices;
+  std::vector<std::vector<T_TimeSaleTick>> ticks;
+  std::vector<T_DbRow> quoteRows, tickRows;
+  for (int r = 0; r < rounds; ++r) {
+    merchs.push_back(Merch(r % kMerchs));
+    CRealtimePrice price;
+    price.m_StrCode = merchs.back().m_StrCode;
+    price.m_fPriceNew = 3500.0f + (float)(r % 50);
+    price.m_TimeCurrent = CMsTime(CGmtTime(kStart.GetTime() + r));
+    prices.push_back(price);
+    std::vector<T_TimeSaleTick> round(10);
+    for (int t = 0; t < 10; ++t) {
+      CTick tick;
+      tick.m_TimeCurrent = CMsTime(CGmtTime(kStart.GetTime() + r), (uint32_t)t);
+      tick.m_fPrice = price.m_fPriceNew;
+      tick.m_fVolume = 1;
+      tick.m_fHold = 5000;
+      round[(size_t)t].SetTick(tick);
+      round[(size_t)t].m_fHoldPrev = 5000;
+      tickRows.push_back(MakeTickRow(merchs.back(), round[(size_t)t], &price));
+    }
+    ticks.push_back(std::move(round));
+    quoteRows.push_back(MakeQuoteRow(merchs.back(), price));
+  }
+  std::string error;
+  PGconn* conn = CopyConnection(error);
+  if (!conn) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
   CRecordLog log;
+  double writerSeconds = 0, copySeconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    copySeconds += CopySeconds(conn, "copy_report", ColumnList(kReportColumns, 18), quoteRows) +
+                   CopySeconds(conn, "copy_ticks", ColumnList(kTickColumns, 8), tickRows);
     Psql("TRUNCATE \"Report\"; TRUNCATE \"Ticks\"");
     CRecordWriter writer(log);
     T_RecordWriterSetup setup = Setup(0);
@@ -174,32 +317,19 @@ void BM_WriterQuotesAndTicks(benchmark::State& state)
     writer.Start(setup, nullptr);
     while (!writer.IsConnected() && writer.IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
     for (int r = 0; r < rounds; ++r) {
-      const T_RecordMerch merch = Merch(r % kMerchs);
-      CRealtimePrice price;
-      price.m_StrCode = merch.m_StrCode;
-      price.m_fPriceNew = 3500.0f + (float)(r % 50);
-      price.m_TimeCurrent = CMsTime(CGmtTime(kStart.GetTime() + r));
-      writer.Queue(MakeQuoteJob(merch, price));
-      std::vector<T_TimeSaleTick> ticks(10);
-      for (int t = 0; t < 10; ++t) {
-        CTick tick;
-        tick.m_TimeCurrent = CMsTime(CGmtTime(kStart.GetTime() + r), (uint32_t)t);
-        tick.m_fPrice = price.m_fPriceNew;
-        tick.m_fVolume = 1;
-        tick.m_fHold = 5000;
-        ticks[(size_t)t].SetTick(tick);
-        ticks[(size_t)t].m_fHoldPrev = 5000;
-      }
-      writer.Queue(MakeTickJob(merch, ticks, &price));
+      writer.Queue(MakeQuoteJob(merchs[(size_t)r], prices[(size_t)r]));
+      writer.Queue(MakeTickJob(merchs[(size_t)r], ticks[(size_t)r], &prices[(size_t)r]));
     }
     WaitDrained(writer);
+    writerSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.PauseTiming();
     writer.Stop();
     state.ResumeTiming();
   }
-  state.counters["rows/s"] =
-      benchmark::Counter((double)rounds * 11 * (double)state.iterations(), benchmark::Counter::kIsRate);
+  PQfinish(conn);
+  ReportBesideCopy(state, (double)rounds * 11, writerSeconds, copySeconds);
 }
 
 // The floor: COPY of the same bars (or ticks) through libpq.
@@ -256,7 +386,11 @@ void CopyRows(benchmark::State& state, bool ticks)
     }
     if (!buffer.empty()) PQputCopyData(conn, buffer.data(), (int)buffer.size());
     PQputCopyEnd(conn, nullptr);
-    PQclear(PQgetResult(conn));
+    PGresult* end = PQgetResult(conn);
+    const bool ok = PQresultStatus(end) == PGRES_COMMAND_OK;
+    if (!ok) state.SkipWithError(PQresultErrorMessage(end));
+    PQclear(end);
+    if (!ok) break;
   }
   PQfinish(conn);
   state.counters["rows/s"] = benchmark::Counter((double)rows * (double)state.iterations(), benchmark::Counter::kIsRate);
