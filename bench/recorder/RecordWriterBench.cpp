@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -150,13 +151,15 @@ void AppendCopyValue(std::string& line, const T_DbValue& value)
   }
 }
 
-// The seconds COPY takes to load the rows (their texts turned into COPY's form included) into the emptied
-// table; the column list in the rows' order. Negative when it failed.
+// The seconds COPY takes to load the rows into the emptied table, making them (with the writer's own row
+// functions, as the writer does) and turning their texts into COPY's form included; the column list in the
+// rows' order. Negative when it failed.
 double CopySeconds(PGconn* conn, const std::string& table, const std::string& columns,
-                   const std::vector<T_DbRow>& rows)
+                   const std::function<std::vector<T_DbRow>()>& makeRows)
 {
   PQclear(PQexec(conn, ("TRUNCATE " + table).c_str()));
   const auto start = std::chrono::steady_clock::now();
+  const std::vector<T_DbRow> rows = makeRows();
   PGresult* begin = PQexec(conn, ("COPY " + table + " (" + columns + ") FROM STDIN").c_str());
   const bool started = PQresultStatus(begin) == PGRES_COPY_IN;
   if (!started) std::fprintf(stderr, "COPY into %s: %s\n", table.c_str(), PQresultErrorMessage(begin));
@@ -213,14 +216,17 @@ void RunBars(benchmark::State& state, int64_t request)
   const int perMerch = (int)state.range(0) / kMerchs;
   const CKLineArray bars = Bars(perMerch);
   const T_RecordWriterSetup setup = Setup(request);
-  std::vector<T_DbRow> rows;
-  {
-    std::vector<float> ma[3];
-    MakeMovingAverages(bars, setup.m_aiMaParams, ma);
-    for (int m = 0; m < kMerchs; ++m)
+  auto makeRows = [&] {
+    std::vector<T_DbRow> rows;
+    for (int m = 0; m < kMerchs; ++m) {
+      const T_RecordMerch merch = Merch(m);
+      std::vector<float> ma[3];
+      MakeMovingAverages(bars, setup.m_aiMaParams, ma);
       for (int i = 0; i < perMerch; ++i)
-        rows.push_back(MakeKLineRow(Merch(m), bars[i], ma[0][(size_t)i], ma[1][(size_t)i], ma[2][(size_t)i]));
-  }
+        rows.push_back(MakeKLineRow(merch, bars[i], ma[0][(size_t)i], ma[1][(size_t)i], ma[2][(size_t)i]));
+    }
+    return rows;
+  };
   std::string error;
   PGconn* conn = CopyConnection(error);
   if (!conn) {
@@ -231,7 +237,7 @@ void RunBars(benchmark::State& state, int64_t request)
   double writerSeconds = 0, copySeconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    copySeconds += CopySeconds(conn, "copy_kline", ColumnList(kKLineColumns, 13), rows);
+    copySeconds += CopySeconds(conn, "copy_kline", ColumnList(kKLineColumns, 13), makeRows);
     Psql("TRUNCATE \"KLine1\"");
     CRecordWriter writer(log);
     writer.Start(setup, nullptr);
@@ -254,7 +260,7 @@ void RunBars(benchmark::State& state, int64_t request)
     state.ResumeTiming();
   }
   PQfinish(conn);
-  const double count = (double)rows.size();
+  const double count = (double)perMerch * kMerchs;
   ReportBesideCopy(state, count, writerSeconds, copySeconds);
   if (request == -1)
     state.counters["s/stmt"] = benchmark::Counter(count / (double)CRecordWriter::kChunkRows * (double)state.iterations(),
@@ -276,7 +282,6 @@ void BM_WriterQuotesAndTicks(benchmark::State& state)
   std::vector<T_RecordMerch> merchs;
   std::vector<CRealtimePrice> prices;
   std::vector<std::vector<T_TimeSaleTick>> ticks;
-  std::vector<T_DbRow> quoteRows, tickRows;
   for (int r = 0; r < rounds; ++r) {
     merchs.push_back(Merch(r % kMerchs));
     CRealtimePrice price;
@@ -293,10 +298,8 @@ void BM_WriterQuotesAndTicks(benchmark::State& state)
       tick.m_fHold = 5000;
       round[(size_t)t].SetTick(tick);
       round[(size_t)t].m_fHoldPrev = 5000;
-      tickRows.push_back(MakeTickRow(merchs.back(), round[(size_t)t], &price));
     }
     ticks.push_back(std::move(round));
-    quoteRows.push_back(MakeQuoteRow(merchs.back(), price));
   }
   std::string error;
   PGconn* conn = CopyConnection(error);
@@ -308,8 +311,20 @@ void BM_WriterQuotesAndTicks(benchmark::State& state)
   double writerSeconds = 0, copySeconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    copySeconds += CopySeconds(conn, "copy_report", ColumnList(kReportColumns, 18), quoteRows) +
-                   CopySeconds(conn, "copy_ticks", ColumnList(kTickColumns, 8), tickRows);
+    copySeconds += CopySeconds(conn, "copy_report", ColumnList(kReportColumns, 18),
+                               [&] {
+                                 std::vector<T_DbRow> rows;
+                                 for (int r = 0; r < rounds; ++r)
+                                   rows.push_back(MakeQuoteRow(merchs[(size_t)r], prices[(size_t)r]));
+                                 return rows;
+                               }) +
+                   CopySeconds(conn, "copy_ticks", ColumnList(kTickColumns, 8), [&] {
+                     std::vector<T_DbRow> rows;
+                     for (int r = 0; r < rounds; ++r)
+                       for (const T_TimeSaleTick& tick : ticks[(size_t)r])
+                         rows.push_back(MakeTickRow(merchs[(size_t)r], tick, &prices[(size_t)r]));
+                     return rows;
+                   });
     Psql("TRUNCATE \"Report\"; TRUNCATE \"Ticks\"");
     CRecordWriter writer(log);
     T_RecordWriterSetup setup = Setup(0);
