@@ -149,13 +149,6 @@ bool CDataBase::Execute(const CString& sql, const std::vector<T_DbValue>& values
   return true;
 }
 
-bool CDataBase::ExecuteSets(const CString& sql, const std::vector<T_DbValue>& values, size_t sets)
-{
-  if (!m_Connection.ExecuteSets(sql.GetString(), values, sets)) return StoreError();
-  m_iLastRowCount = -1;
-  return true;
-}
-
 bool CDataBase::Begin() { return m_Connection.SetAutoCommit(false) || StoreError(); }
 
 bool CDataBase::Commit()

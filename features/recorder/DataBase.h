@@ -79,10 +79,6 @@ public:
   // Runs the statement ("?" markers for the values, in order); with a record set, its rows are read into it.
   virtual bool Execute(const CString& sql, const std::vector<T_DbValue>& values, CRecordSet* recordSet = nullptr);
   bool Execute(const CString& sql, CRecordSet* recordSet = nullptr) { return Execute(sql, {}, recordSet); }
-  // Runs the statement once per parameter set (the values of `sets` sets one after another) in one exchange;
-  // false when any set failed, the failure kept as Execute keeps it. Inside a transaction, so that a failure
-  // leaves none of the sets written.
-  virtual bool ExecuteSets(const CString& sql, const std::vector<T_DbValue>& values, size_t sets);
 
   // One transaction: Begin turns auto-commit off, Commit and Rollback end it and turn it back on.
   bool Begin();

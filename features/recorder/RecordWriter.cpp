@@ -600,25 +600,18 @@ bool CRecordWriter::WriteRows(T_TableWrite& w, size_t first, size_t count, bool 
     for (size_t r = from; r < from + rows; ++r) out.insert(out.end(), w.m_aRows[r].begin(), w.m_aRows[r].end());
     return out;
   };
-  // Inserts: full chunks as one array of parameter sets, which the driver sends in one exchange, the rest as
-  // one shorter statement. Updates-or-inserts (which the driver runs set by set) in longer statements, the
-  // rest in statements of falling powers of two, so that a table keeps a few prepared statements only.
+  // Whole chunks, then the rest: as one shorter statement when inserting, in statements of falling powers of
+  // two when updating-or-inserting (whose statements are longer), so that a table keeps a few prepared
+  // statements only. Each statement is prepared once per connection: the server does not parse it again.
   const size_t chunk = upsert ? kUpsertChunkRows : kChunkRows;
   const size_t tail = count % chunk;
   const size_t statements = count / chunk + (upsert ? (size_t)std::popcount(tail) : tail ? 1 : 0);
   auto run = [&] {
-    const size_t full = count / chunk;
-    size_t from = first;
-    if (full == 1 && !db.Execute(statement(chunk), values(from, chunk))) return false;
-    if (full > 1 && !db.ExecuteSets(statement(chunk), values(from, full * chunk), full)) return false;
-    from += full * chunk;
-    size_t rest = tail;
-    if (!upsert) return rest == 0 || db.Execute(statement(rest), values(from, rest));
-    for (size_t part = chunk / 2; rest > 0; part /= 2) {
-      if (rest < part) continue;
-      if (!db.Execute(statement(part), values(from, part))) return false;
-      from += part;
-      rest -= part;
+    for (size_t from = first, rest = count; rest > 0;) {
+      const size_t rows = rest >= chunk ? chunk : upsert ? std::bit_floor(rest) : rest;
+      if (!db.Execute(statement(rows), values(from, rows))) return false;
+      from += rows;
+      rest -= rows;
     }
     return true;
   };

@@ -212,126 +212,6 @@ void OdbcConnection::Close()
   m_hDbc = nullptr;
 }
 
-void* OdbcConnection::PreparedStatement(const std::wstring& sql)
-{
-  auto found = m_mapStatements.find(sql);
-  if (found != m_mapStatements.end()) return found->second;
-  SQLHSTMT stmt = SQL_NULL_HSTMT;
-  if (!Succeeded(SQLAllocHandle(SQL_HANDLE_STMT, m_hDbc, &stmt))) {
-    Fail(m_hDbc, SQL_HANDLE_DBC);
-    return nullptr;
-  }
-  std::u16string text = ToUtf16(sql);
-  if (!Succeeded(SQLPrepareW(stmt, (SQLWCHAR*)text.data(), (SQLINTEGER)text.size()))) {
-    Fail(stmt, SQL_HANDLE_STMT);
-    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
-    return nullptr;
-  }
-  std::lock_guard<std::mutex> lock(m_RunningLock);
-  m_mapStatements.emplace(sql, stmt);
-  return stmt;
-}
-
-// Column-wise binding: parameter j of every set sits in one array of fixed-width slots (the widest value of
-// that parameter over the sets, in UTF-16 units with its terminator) beside one array of indicators.
-struct OdbcConnection::BoundSets
-{
-  std::vector<std::vector<char16_t>> buffers;  // per parameter: sets × width units
-  std::vector<std::vector<SQLLEN>> indicators;  // per parameter: sets
-};
-
-bool OdbcConnection::BindSets(void* stmt, const std::vector<OdbcParam>& params, size_t sets, BoundSets& bound)
-{
-  const size_t perSet = sets ? params.size() / sets : 0;
-  bound.buffers.assign(perSet, {});
-  bound.indicators.assign(perSet, {});
-  std::u16string text;
-  for (size_t j = 0; j < perSet; ++j) {
-    size_t width = 1;
-    for (size_t s = 0; s < sets; ++s) {
-      const OdbcParam& p = params[s * perSet + j];
-      if (!p.isNull) width = std::max(width, p.text.size() * 2 + 1);  // surrogate pairs take two units
-    }
-    std::vector<char16_t>& buffer = bound.buffers[j];
-    std::vector<SQLLEN>& indicator = bound.indicators[j];
-    buffer.assign(sets * width, u'\0');
-    indicator.assign(sets, 0);
-    size_t longest = 1;
-    for (size_t s = 0; s < sets; ++s) {
-      const OdbcParam& p = params[s * perSet + j];
-      if (p.isNull) {
-        indicator[s] = SQL_NULL_DATA;
-        continue;
-      }
-      text = ToUtf16(p.text);
-      std::copy(text.begin(), text.end(), buffer.begin() + (std::ptrdiff_t)(s * width));
-      indicator[s] = (SQLLEN)(text.size() * sizeof(SQLWCHAR));
-      longest = std::max(longest, text.size() + 1);
-    }
-    SQLULEN size = 0;
-    SQLSMALLINT digits = 0;
-    const ParamType type = params[j].type;
-    switch (type) {
-      case ParamType::Numeric: size = 38; digits = 10; break;
-      case ParamType::Timestamp: size = 19; break;
-      case ParamType::Text: size = longest; break;
-    }
-    const SQLRETURN rc = SQLBindParameter(stmt, (SQLUSMALLINT)(j + 1), SQL_PARAM_INPUT, SQL_C_WCHAR, SqlTypeOf(type),
-                                          size, digits, (SQLPOINTER)buffer.data(),
-                                          (SQLLEN)(width * sizeof(SQLWCHAR)), indicator.data());
-    if (!Succeeded(rc)) return Fail(stmt, SQL_HANDLE_STMT);
-  }
-  return true;
-}
-
-bool OdbcConnection::ExecuteSets(const std::wstring& sql, const std::vector<OdbcParam>& params, size_t sets)
-{
-  if (!m_hDbc) {
-    FailWith("08003", L"the connection is not open");
-    return false;
-  }
-  if (sets == 0 || params.size() % sets != 0) {
-    FailWith("HY000", L"the values do not make whole parameter sets");
-    return false;
-  }
-  SQLHSTMT stmt = PreparedStatement(sql);
-  if (!stmt) return false;
-  SQLFreeStmt(stmt, SQL_CLOSE);
-  SQLFreeStmt(stmt, SQL_RESET_PARAMS);
-  BoundSets bound;
-  std::vector<SQLUSMALLINT> status(sets, SQL_PARAM_UNUSED);
-  SQLULEN processed = 0;
-  bool ok = Succeeded(SQLSetStmtAttrW(stmt, SQL_ATTR_PARAM_BIND_TYPE, (SQLPOINTER)SQL_PARAM_BIND_BY_COLUMN, 0)) &&
-            Succeeded(SQLSetStmtAttrW(stmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)(uintptr_t)sets, 0)) &&
-            Succeeded(SQLSetStmtAttrW(stmt, SQL_ATTR_PARAM_STATUS_PTR, status.data(), 0)) &&
-            Succeeded(SQLSetStmtAttrW(stmt, SQL_ATTR_PARAMS_PROCESSED_PTR, &processed, 0));
-  if (!ok) Fail(stmt, SQL_HANDLE_STMT);
-  ok = ok && BindSets(stmt, params, sets, bound);
-  if (ok) {
-    {
-      std::lock_guard<std::mutex> lock(m_RunningLock);
-      m_hRunning = stmt;
-    }
-    const SQLRETURN rc = SQLExecute(stmt);
-    {
-      std::lock_guard<std::mutex> lock(m_RunningLock);
-      m_hRunning = nullptr;
-    }
-    ok = Succeeded(rc) || rc == SQL_NO_DATA;
-    // A driver may answer a failed set with "success with info": every set must have run.
-    for (size_t s = 0; ok && s < sets; ++s)
-      ok = status[s] == SQL_PARAM_SUCCESS || status[s] == SQL_PARAM_SUCCESS_WITH_INFO;
-    if (!ok) Fail(stmt, SQL_HANDLE_STMT);
-  }
-  // The statement stays prepared for single runs: one set, and no pointers into this frame.
-  SQLFreeStmt(stmt, SQL_CLOSE);
-  SQLFreeStmt(stmt, SQL_RESET_PARAMS);
-  SQLSetStmtAttrW(stmt, SQL_ATTR_PARAMSET_SIZE, (SQLPOINTER)1, 0);
-  SQLSetStmtAttrW(stmt, SQL_ATTR_PARAM_STATUS_PTR, nullptr, 0);
-  SQLSetStmtAttrW(stmt, SQL_ATTR_PARAMS_PROCESSED_PTR, nullptr, 0);
-  return ok;
-}
-
 bool OdbcConnection::Execute(const std::wstring& sql, const std::vector<OdbcParam>& params, OdbcRows* rows,
                              int64_t* rowCount)
 {
@@ -341,13 +221,48 @@ bool OdbcConnection::Execute(const std::wstring& sql, const std::vector<OdbcPara
     FailWith("08003", L"the connection is not open");
     return false;
   }
-  SQLHSTMT stmt = PreparedStatement(sql);
-  if (!stmt) return false;
+  SQLHSTMT stmt = SQL_NULL_HSTMT;
+  auto found = m_mapStatements.find(sql);
+  if (found != m_mapStatements.end()) {
+    stmt = found->second;
+  } else {
+    if (!Succeeded(SQLAllocHandle(SQL_HANDLE_STMT, m_hDbc, &stmt))) return Fail(m_hDbc, SQL_HANDLE_DBC);
+    std::u16string text = ToUtf16(sql);
+    if (!Succeeded(SQLPrepareW(stmt, (SQLWCHAR*)text.data(), (SQLINTEGER)text.size()))) {
+      Fail(stmt, SQL_HANDLE_STMT);
+      SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+      return false;
+    }
+    std::lock_guard<std::mutex> lock(m_RunningLock);
+    m_mapStatements.emplace(sql, stmt);
+  }
   SQLFreeStmt(stmt, SQL_CLOSE);
   SQLFreeStmt(stmt, SQL_RESET_PARAMS);
   // The buffers live until the statement has run.
-  BoundSets bound;
-  if (!params.empty() && !BindSets(stmt, params, 1, bound)) return false;
+  std::vector<std::u16string> buffers(params.size());
+  std::vector<SQLLEN> indicators(params.size());
+  for (size_t i = 0; i < params.size(); ++i) {
+    const OdbcParam& p = params[i];
+    SQLULEN size = 0;
+    SQLSMALLINT digits = 0;
+    if (p.isNull) {
+      indicators[i] = SQL_NULL_DATA;
+      buffers[i] = u" ";
+    } else {
+      buffers[i] = ToUtf16(p.text);
+      indicators[i] = (SQLLEN)(buffers[i].size() * sizeof(SQLWCHAR));
+      buffers[i].push_back(u'\0');
+    }
+    switch (p.type) {
+      case ParamType::Numeric: size = 38; digits = 10; break;
+      case ParamType::Timestamp: size = 19; break;
+      case ParamType::Text: size = std::max<SQLULEN>(1, buffers[i].size()); break;
+    }
+    const SQLRETURN rc = SQLBindParameter(stmt, (SQLUSMALLINT)(i + 1), SQL_PARAM_INPUT, SQL_C_WCHAR,
+                                          SqlTypeOf(p.type), size, digits, (SQLPOINTER)buffers[i].data(),
+                                          (SQLLEN)(buffers[i].size() * sizeof(SQLWCHAR)), &indicators[i]);
+    if (!Succeeded(rc)) return Fail(stmt, SQL_HANDLE_STMT);
+  }
   {
     std::lock_guard<std::mutex> lock(m_RunningLock);
     m_hRunning = stmt;

@@ -92,11 +92,6 @@ public:
   // tell). The statement is prepared at its first run on this connection and kept.
   bool Execute(const std::wstring& sql, const std::vector<OdbcParam>& params, OdbcRows* rows = nullptr,
                int64_t* rowCount = nullptr);
-  // Runs the statement once for each of `sets` parameter sets, the values given set after set (each set as
-  // many values as the statement has markers), in one exchange with the server where the driver can. True
-  // when every set ran; on a failure the diagnostics are the statement's, and the sets before the failing one
-  // may have run: callers wrap a batch in a transaction.
-  bool ExecuteSets(const std::wstring& sql, const std::vector<OdbcParam>& params, size_t sets);
 
   // Transactions: with auto-commit off, Commit or Rollback ends the one that runs.
   bool SetAutoCommit(bool on);
@@ -114,10 +109,6 @@ public:
   size_t PreparedCount() const { return m_mapStatements.size(); }
 
 private:
-  struct BoundSets;
-  // The statement of the text, prepared at its first use; nullptr (with the failure kept) when it cannot be.
-  void* PreparedStatement(const std::wstring& sql);
-  bool BindSets(void* stmt, const std::vector<OdbcParam>& params, size_t sets, BoundSets& bound);
   bool Fail(void* handle, int handleType);
   void FailWith(const char* state, const std::wstring& message);
   void FreeStatements();
