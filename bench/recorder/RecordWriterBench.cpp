@@ -1,7 +1,7 @@
 // The recorder's writers against a real server: 1-minute bars of 10 instruments written (1) with the
-// duplicate check off (prepared 50-row inserts into a table emptied at start), (2) with it on (query, then
-// insert, one transaction per row), (3) quote and tick rows through the job queue; beside them the floor,
-// the same rows loaded with COPY … FROM STDIN through libpq into identical tables.
+// duplicate check off (50-row inserts into a table emptied at start), (2) with it on (update-or-insert), and
+// a year of one instrument's minute bars so, (3) quote and tick rows through the job queue; beside each the
+// floor, the same rows loaded with COPY … FROM STDIN through libpq into identical tables.
 //
 //   build/bin/recorder_bench --benchmark_counters_tabular=true
 //
@@ -207,18 +207,18 @@ void ReportBesideCopy(benchmark::State& state, double rows, double writerSeconds
 }
 
 // (1) and (2): the bars of every instrument, one K-line answer each.
-void RunBars(benchmark::State& state, int64_t request)
+void RunBars(benchmark::State& state, int64_t request, int merchs = kMerchs)
 {
   if (!Db().m_Error.empty()) {
     state.SkipWithError(Db().m_Error.c_str());
     return;
   }
-  const int perMerch = (int)state.range(0) / kMerchs;
+  const int perMerch = (int)state.range(0) / merchs;
   const CKLineArray bars = Bars(perMerch);
   const T_RecordWriterSetup setup = Setup(request);
   auto makeRows = [&] {
     std::vector<T_DbRow> rows;
-    for (int m = 0; m < kMerchs; ++m) {
+    for (int m = 0; m < merchs; ++m) {
       const T_RecordMerch merch = Merch(m);
       std::vector<float> ma[3];
       MakeMovingAverages(bars, setup.m_aiMaParams, ma);
@@ -244,7 +244,7 @@ void RunBars(benchmark::State& state, int64_t request)
     while (!writer.IsConnected() && writer.IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
-    for (int m = 0; m < kMerchs; ++m) {
+    for (int m = 0; m < merchs; ++m) {
       auto job = std::make_unique<T_RecordJob>();
       job->m_eKind = T_RecordJob::EKKLines;
       job->m_Merch = Merch(m);
@@ -260,7 +260,7 @@ void RunBars(benchmark::State& state, int64_t request)
     state.ResumeTiming();
   }
   PQfinish(conn);
-  const double count = (double)perMerch * kMerchs;
+  const double count = (double)perMerch * merchs;
   ReportBesideCopy(state, count, writerSeconds, copySeconds);
   if (request == -1)
     state.counters["s/stmt"] = benchmark::Counter(count / (double)CRecordWriter::kChunkRows * (double)state.iterations(),
@@ -269,6 +269,8 @@ void RunBars(benchmark::State& state, int64_t request)
 
 void BM_WriterBarsBulk(benchmark::State& state) { RunBars(state, -1); }
 void BM_WriterBarsChecked(benchmark::State& state) { RunBars(state, 0); }
+// A year of minute bars of one instrument in one answer, checked.
+void BM_WriterYearOfBarsChecked(benchmark::State& state) { RunBars(state, 0, 1); }
 
 // (3): a quote and ten ticks per job pair, per instrument in turn.
 void BM_WriterQuotesAndTicks(benchmark::State& state)
@@ -418,6 +420,7 @@ void BM_CopyTicks(benchmark::State& state) { CopyRows(state, true); }
 
 BENCHMARK(BM_WriterBarsBulk)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_WriterBarsChecked)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_WriterYearOfBarsChecked)->Arg(60000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_WriterQuotesAndTicks)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_CopyBars)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_CopyTicks)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
