@@ -349,78 +349,9 @@ void BM_WriterQuotesAndTicks(benchmark::State& state)
   ReportBesideCopy(state, (double)rounds * 11, writerSeconds, copySeconds);
 }
 
-// The floor: COPY of the same bars (or ticks) through libpq.
-void CopyRows(benchmark::State& state, bool ticks)
-{
-  T_BenchDb& db = Db();
-  if (!db.m_Error.empty()) {
-    state.SkipWithError(db.m_Error.c_str());
-    return;
-  }
-  const std::string conninfo = "host=127.0.0.1 port=" + std::to_string(db.m_Cluster.Port()) +
-                               " dbname=bench user=bench_user";
-  setenv("PGPASSWORD", db.m_Password.c_str(), 1);
-  PGconn* conn = PQconnectdb(conninfo.c_str());
-  unsetenv("PGPASSWORD");
-  if (PQstatus(conn) != CONNECTION_OK) {
-    state.SkipWithError(PQerrorMessage(conn));
-    PQfinish(conn);
-    return;
-  }
-  const int rows = (int)state.range(0);
-  const CKLineArray bars = Bars(rows / kMerchs);
-  for (auto _ : state) {
-    state.PauseTiming();
-    PQclear(PQexec(conn, ticks ? "TRUNCATE copy_ticks" : "TRUNCATE copy_kline"));
-    state.ResumeTiming();
-    PQclear(PQexec(conn, ticks ? "COPY copy_ticks (name, code, priceclose, priceavg, volumecur, holddif, property, "
-                                 "\"time\") FROM STDIN"
-                               : "COPY copy_kline (code, name, \"time\", priceopen, pricehigh, pricelow, priceclose, "
-                                 "priceavg, volume, hold, ma1, ma2, ma3) FROM STDIN"));
-    std::string buffer;
-    for (int m = 0; m < kMerchs; ++m) {
-      const T_RecordMerch merch = Merch(m);
-      const std::string code = platform::WideToUtf8(merch.m_StrCode.GetString());
-      const std::string name = platform::WideToUtf8(merch.m_StrName.GetString());
-      for (int i = 0; i < bars.GetSize(); ++i) {
-        const CKLine& b = bars[i];
-        const std::string time = platform::WideToUtf8(FormatMarketTime(b.m_TimeCurrent).GetString());
-        char line[512];
-        if (ticks)
-          std::snprintf(line, sizeof(line), "%s\t%s\t%.2f\t%.2f\t%.2f\t-\t-\t%s\n", name.c_str(), code.c_str(),
-                        b.m_fPriceClose, b.m_fPriceAvg, b.m_fVolume, time.c_str());
-        else
-          std::snprintf(line, sizeof(line), "%s\t%s\t%s\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\t%.2f\n",
-                        code.c_str(), name.c_str(), time.c_str(), b.m_fPriceOpen, b.m_fPriceHigh, b.m_fPriceLow,
-                        b.m_fPriceClose, b.m_fPriceAvg, b.m_fVolume, b.m_fHold, b.m_fPriceClose, b.m_fPriceClose,
-                        b.m_fPriceClose);
-        buffer += line;
-        if (buffer.size() > 60000) {
-          PQputCopyData(conn, buffer.data(), (int)buffer.size());
-          buffer.clear();
-        }
-      }
-    }
-    if (!buffer.empty()) PQputCopyData(conn, buffer.data(), (int)buffer.size());
-    PQputCopyEnd(conn, nullptr);
-    PGresult* end = PQgetResult(conn);
-    const bool ok = PQresultStatus(end) == PGRES_COMMAND_OK;
-    if (!ok) state.SkipWithError(PQresultErrorMessage(end));
-    PQclear(end);
-    if (!ok) break;
-  }
-  PQfinish(conn);
-  state.counters["rows/s"] = benchmark::Counter((double)rows * (double)state.iterations(), benchmark::Counter::kIsRate);
-}
-
-void BM_CopyBars(benchmark::State& state) { CopyRows(state, false); }
-void BM_CopyTicks(benchmark::State& state) { CopyRows(state, true); }
-
 }  // namespace
 
 BENCHMARK(BM_WriterBarsBulk)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_WriterBarsChecked)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_WriterYearOfBarsChecked)->Arg(60000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_WriterQuotesAndTicks)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_CopyBars)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
-BENCHMARK(BM_CopyTicks)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
