@@ -397,6 +397,13 @@ void CRecordWriter::AddBarWrite(T_RecordJob& job, const T_RecordMerch& merch, co
   const int count = (int)bars.GetSize();
   for (int i = lastOnly ? count - 1 : 0; i < count; ++i)
     w.m_aRows.push_back(MakeKLineRow(merch, bars[i], ma[0][(size_t)i], ma[1][(size_t)i], ma[2][(size_t)i]));
+  // The timed record's bars of every instrument for one table share that table's batches.
+  for (T_TableWrite& into : job.m_aWrites)
+    if (into.m_eMode == mode && into.m_StrTable == w.m_StrTable) {
+      into.m_aRows.insert(into.m_aRows.end(), std::make_move_iterator(w.m_aRows.begin()),
+                          std::make_move_iterator(w.m_aRows.end()));
+      return;
+    }
   job.m_aWrites.push_back(std::move(w));
 }
 

@@ -554,6 +554,31 @@ TEST_F(RecordWriterTest, TimedRecordCombinesBaseBarsIntoTheLatestFifteenMinuteBa
             std::vector<std::string>{"2026-03-02 10:30:00|10.14|339.00|10.11"});
 }
 
+// Every instrument's latest bar of every period, once, and the next timed record rewrites them in place.
+TEST_F(RecordWriterTest, TimedRecordWritesTheLatestBarOfEveryInstrumentOnce)
+{
+  StartWriter({Period(5, 0), Period(15, 0)}, 3, 0, 0);
+  auto timedRecord = [&](float close) {
+    auto job = std::make_unique<T_RecordJob>();
+    job->m_eKind = T_RecordJob::EKTimedRecord;
+    for (const wchar_t* code : {L"RB01", L"RB02", L"RB03"}) {
+      T_RecordJob::T_Cached cached;
+      cached.m_Merch = TestMerch(code);
+      cached.m_eBase = EKTBMinute5;
+      cached.m_aBars = Bars(CGmtTime(2026, 3, 2, 9, 30, 0), 15, 300, close);
+      job->m_aCached.push_back(std::move(cached));
+    }
+    m_Writer.Queue(std::move(job));
+    Drain();
+  };
+  timedRecord(10.0f);
+  timedRecord(20.0f);
+  for (const CString table : {L"KLine5", L"KLine15"})
+    EXPECT_EQ(Rows(L"SELECT code, priceclose FROM \"" + table + L"\" ORDER BY code"),
+              (std::vector<std::string>{"RB01|20.14", "RB02|20.14", "RB03|20.14"}))
+        << Utf8(table);
+}
+
 // ---- the connection going and coming ----
 
 namespace {
