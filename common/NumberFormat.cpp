@@ -1,5 +1,6 @@
 #include "common/NumberFormat.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -38,13 +39,24 @@ CString WesternNumber(float value, int decimals, BOOL units)
     if (m >= 1e3)
       return CString::Formatted(L"%.2fK", v / 1e3);
   }
-  if (decimals == 0)
-    return CString::Formatted(L"%ld", TruncToInt(v));
-  CString text = CString::Formatted(L"%0.*f", decimals, v);
+  // The digits as printf's "%ld" of the truncated value and "%.*f" write them (to_chars is specified to
+  // write the same), without the cost of a formatted print: the recorder writes millions of them.
+  char digits[400];
+  const std::to_chars_result done = decimals == 0
+                                        ? std::to_chars(digits, digits + sizeof(digits), TruncToInt(v))
+                                        : std::to_chars(digits, digits + sizeof(digits), v, std::chars_format::fixed,
+                                                        decimals);
+  if (done.ec != std::errc())
+    return decimals == 0 ? CString::Formatted(L"%ld", TruncToInt(v)) : CString::Formatted(L"%0.*f", decimals, v);
+  wchar_t wide[sizeof(digits)];
+  int length = 0;
+  for (const char* c = digits; c != done.ptr; ++c)
+    wide[length++] = (wchar_t)(unsigned char)*c;
   // A small negative value that rounds to zero reads as zero, not "-0.00".
-  if (text.GetLength() > 1 && text[0] == L'-' && text.Mid(1).SpanIncluding(L"0.").GetLength() == text.GetLength() - 1)
-    text = text.Mid(1);
-  return text;
+  int start = 0;
+  if (length > 1 && wide[0] == L'-' && std::all_of(wide + 1, wide + length, [](wchar_t c) { return c == L'0' || c == L'.'; }))
+    start = 1;
+  return CString(wide + start, length - start);
 }
 
 // Reads a number text of digits, sign and point in the C locale; 0 for anything unreadable.

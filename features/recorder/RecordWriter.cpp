@@ -1,6 +1,8 @@
 #include "features/recorder/RecordWriter.h"
 
 #include <algorithm>
+#include <bit>
+#include <unordered_set>
 
 #include "features/recorder/RecordLog.h"
 #include "ioview/tradeflow/TimeSaleTick.h"
@@ -101,6 +103,53 @@ CString CRecordWriter::InsertSql(const T_TableWrite& w, size_t rows)
   return sql;
 }
 
+CString CRecordWriter::UpsertSql(const T_TableWrite& w, size_t rows, const T_DbRow& types)
+{
+  // The first row's values cast to the types they are bound with: the list's columns take those types (the
+  // later rows' values are read as them), whatever the driver tells the server of a parameter. Casts on the
+  // first row only keep the statement short to parse.
+  CString first = L"(";
+  for (int i = 0; i < w.m_iColumns; ++i) {
+    if (i) first += L", ";
+    const platform::db::ParamType type =
+        i < (int)types.size() ? types[(size_t)i].type : platform::db::ParamType::Text;
+    first += type == platform::db::ParamType::Numeric     ? L"CAST(? AS numeric)"
+             : type == platform::db::ParamType::Timestamp ? L"CAST(? AS timestamp)"
+                                                          : L"CAST(? AS text)";
+  }
+  first += L")";
+  CString one = L"(";
+  for (int i = 0; i < w.m_iColumns; ++i) one += i ? L", ?" : L"?";
+  one += L")";
+  const CString columns = RecordColumnList(w);
+  CString sql = L"WITH v (" + columns + L") AS (VALUES " + first;
+  for (size_t r = 1; r < rows; ++r) sql += L", " + one;
+  CString set, returning, matched, found, picked;
+  for (int i = 0; i < w.m_iColumns; ++i) {
+    const CString column = w.m_pColumns[i];
+    if (!picked.IsEmpty()) picked += L", ";
+    picked += L"v." + column;
+    if (IsRecordIdentity(w, i)) continue;
+    if (!set.IsEmpty()) set += L", ";
+    set += column + L" = v." + column;
+  }
+  for (size_t k = 0; k < w.m_aIdentity.size(); ++k) {
+    const CString column = w.m_pColumns[w.m_aIdentity[k]];
+    if (k) {
+      returning += L", ";
+      matched += L" AND ";
+      found += L" AND ";
+    }
+    returning += L"t." + column;
+    matched += L"t." + column + L" = v." + column;
+    found += L"u." + column + L" = v." + column;
+  }
+  sql += L"), u AS (UPDATE \"" + w.m_StrTable + L"\" AS t SET " + set + L" FROM v WHERE " + matched + L" RETURNING " +
+         returning + L") INSERT INTO \"" + w.m_StrTable + L"\" (" + columns + L") SELECT " + picked +
+         L" FROM v WHERE NOT EXISTS (SELECT 1 FROM u WHERE " + found + L")";
+  return sql;
+}
+
 CString CRecordWriter::QuerySql(const T_TableWrite& w)
 {
   return L"SELECT " + RecordColumnList(w) + L" FROM \"" + w.m_StrTable + L"\" WHERE " + RecordIdentityCondition(w);
@@ -197,6 +246,26 @@ std::unique_ptr<T_RecordJob> CRecordWriter::WaitForJob()
   if (m_bStop) return nullptr;
   std::unique_ptr<T_RecordJob> job = std::move(m_Queue.front());
   m_Queue.pop_front();
+  // Quote and tick rows queued one after another are written as one job: their rows share the statements.
+  // K-line jobs keep their place between them.
+  if (job->m_eKind == T_RecordJob::EKRows) {
+    size_t rows = 0;
+    for (const T_TableWrite& w : job->m_aWrites) rows += w.m_aRows.size();
+    while (!m_Queue.empty() && m_Queue.front()->m_eKind == T_RecordJob::EKRows && rows < kMergeRows) {
+      for (T_TableWrite& from : m_Queue.front()->m_aWrites) {
+        rows += from.m_aRows.size();
+        auto into = std::find_if(job->m_aWrites.begin(), job->m_aWrites.end(), [&](const T_TableWrite& w) {
+          return w.m_eMode == from.m_eMode && w.m_StrTable == from.m_StrTable;
+        });
+        if (into == job->m_aWrites.end())
+          job->m_aWrites.push_back(std::move(from));
+        else
+          into->m_aRows.insert(into->m_aRows.end(), std::make_move_iterator(from.m_aRows.begin()),
+                               std::make_move_iterator(from.m_aRows.end()));
+      }
+      m_Queue.pop_front();
+    }
+  }
   m_bRunningJob = true;
   return job;
 }
@@ -328,6 +397,13 @@ void CRecordWriter::AddBarWrite(T_RecordJob& job, const T_RecordMerch& merch, co
   const int count = (int)bars.GetSize();
   for (int i = lastOnly ? count - 1 : 0; i < count; ++i)
     w.m_aRows.push_back(MakeKLineRow(merch, bars[i], ma[0][(size_t)i], ma[1][(size_t)i], ma[2][(size_t)i]));
+  // The timed record's bars of every instrument for one table share that table's batches.
+  for (T_TableWrite& into : job.m_aWrites)
+    if (into.m_eMode == mode && into.m_StrTable == w.m_StrTable) {
+      into.m_aRows.insert(into.m_aRows.end(), std::make_move_iterator(w.m_aRows.begin()),
+                          std::make_move_iterator(w.m_aRows.end()));
+      return;
+    }
   job.m_aWrites.push_back(std::move(w));
 }
 
@@ -397,30 +473,94 @@ CRecordWriter::E_Result CRecordWriter::RunJob(T_RecordJob& job)
   return ERDone;
 }
 
+size_t CRecordWriter::BatchEnd(const T_TableWrite& w, bool upsert)
+{
+  size_t end = std::min(w.m_aRows.size(), w.m_iNext + kBatchRows);
+  if (upsert && w.m_eMode != T_TableWrite::EMUpsert) end = std::min(end, w.m_iRecheckEnd);
+  // The rows of a batch share their statements, which bind every row's values with the first row's types.
+  const T_DbRow& first = w.m_aRows[w.m_iNext];
+  auto sameTypes = [&](const T_DbRow& row) {
+    if (row.size() != first.size()) return false;
+    for (size_t c = 0; c < row.size(); ++c)
+      if (row[c].type != first[c].type) return false;
+    return true;
+  };
+  // An update-or-insert statement does not see the rows it inserts itself: a row whose identity came
+  // earlier in the batch begins the next one, so that it updates the row written before it.
+  std::unordered_set<std::wstring> identities;
+  for (size_t r = w.m_iNext; r < end; ++r) {
+    const T_DbRow& row = w.m_aRows[r];
+    if (!sameTypes(row)) return std::max(r, w.m_iNext + 1);
+    if (!upsert) continue;
+    std::wstring key;
+    bool hasNull = false;
+    for (int column : w.m_aIdentity) {
+      const T_DbValue& value = row[(size_t)column];
+      hasNull = hasNull || value.isNull;
+      key += value.text;
+      key += L'\x1F';
+    }
+    // A NULL in the identity matches no row, not even another such one.
+    if (!hasNull && !identities.insert(key).second) return r;
+  }
+  return end;
+}
+
 CRecordWriter::E_Result CRecordWriter::RunWrite(T_TableWrite& w)
 {
-  CDataBase& db = *m_pDataBase;
   if (!w.m_StrUnansweredXid.empty()) {
     const E_Result result = ResolveUnansweredCommit(w);
     if (result != ERDone) return result;
   }
   while (w.m_iNext < w.m_aRows.size()) {
     if (StopRequested()) return ERDone;
-    if (w.m_eMode == T_TableWrite::EMUpsert || w.m_iNext < w.m_iRecheckEnd) {
-      const E_Result result = UpsertRow(w, w.m_iNext);
-      if (result != ERDone) return result;
-      ++w.m_iNext;
+    const bool upsert = w.m_eMode == T_TableWrite::EMUpsert || w.m_iNext < w.m_iRecheckEnd;
+    const size_t end = BatchEnd(w, upsert);
+    E_Failure failure = EFOther;
+    if (WriteRows(w, w.m_iNext, end - w.m_iNext, upsert, failure)) {
+      w.m_iNext = end;
       continue;
     }
-    const size_t count = std::min(kChunkRows, w.m_aRows.size() - w.m_iNext);
+    switch (failure) {
+      case EFLost:
+        // The server may have taken the batch before the link went: it is written again with the check (an
+        // update-or-insert batch is written again as it is, which changes nothing it already wrote).
+        if (!upsert && w.m_eMode == T_TableWrite::EMBulk) w.m_iRecheckEnd = end;
+        return ERLost;
+      case EFNoRoom: return ERNoRoom;
+      case EFData:
+      case EFOther: {
+        // The batch wrote nothing: its statements one at a time find the rows or chunks the server refuses.
+        const E_Result result = RunRangeSlowly(w, end, upsert);
+        if (result != ERDone) return result;
+        break;
+      }
+    }
+  }
+  return ERDone;
+}
+
+CRecordWriter::E_Result CRecordWriter::RunRangeSlowly(T_TableWrite& w, size_t end, bool upsert)
+{
+  CDataBase& db = *m_pDataBase;
+  if (upsert) {
+    for (; w.m_iNext < end; ++w.m_iNext) {
+      if (StopRequested()) return ERDone;
+      const E_Result result = UpsertRow(w, w.m_iNext);
+      if (result != ERDone) return result;
+    }
+    return ERDone;
+  }
+  while (w.m_iNext < end) {
+    if (StopRequested()) return ERDone;
+    const size_t count = std::min(kChunkRows, end - w.m_iNext);
     E_Failure failure = EFOther;
-    if (InsertRows(w, w.m_iNext, count, InsertSql(w, count), failure)) {
+    if (WriteRows(w, w.m_iNext, count, false, failure)) {
       w.m_iNext += count;
       continue;
     }
     switch (failure) {
       case EFLost:
-        // The server may have taken the chunk before the link went: it is written again with the check.
         if (w.m_eMode == T_TableWrite::EMBulk) w.m_iRecheckEnd = w.m_iNext + count;
         return ERLost;
       case EFNoRoom: return ERNoRoom;
@@ -442,10 +582,9 @@ CRecordWriter::E_Result CRecordWriter::RunWrite(T_TableWrite& w)
 
 CRecordWriter::E_Result CRecordWriter::RunRowsOneByOne(T_TableWrite& w, size_t end)
 {
-  const CString sql = InsertSql(w, 1);
   for (; w.m_iNext < end; ++w.m_iNext) {
     E_Failure failure = EFOther;
-    if (InsertRows(w, w.m_iNext, 1, sql, failure)) continue;
+    if (WriteRows(w, w.m_iNext, 1, false, failure)) continue;
     switch (failure) {
       case EFLost:
         if (w.m_eMode == T_TableWrite::EMBulk) w.m_iRecheckEnd = w.m_iNext + 1;
@@ -458,29 +597,56 @@ CRecordWriter::E_Result CRecordWriter::RunRowsOneByOne(T_TableWrite& w, size_t e
   return ERDone;
 }
 
-bool CRecordWriter::InsertRows(T_TableWrite& w, size_t first, size_t count, const CString& sql, E_Failure& failure)
+bool CRecordWriter::WriteRows(T_TableWrite& w, size_t first, size_t count, bool upsert, E_Failure& failure)
 {
   CDataBase& db = *m_pDataBase;
-  std::vector<T_DbValue> values;
-  values.reserve(count * (size_t)w.m_iColumns);
-  for (size_t r = first; r < first + count; ++r) values.insert(values.end(), w.m_aRows[r].begin(), w.m_aRows[r].end());
-  if (w.m_eMode != T_TableWrite::EMInsert) {
-    // A table emptied at start: a chunk in doubt is written again with the duplicate check instead.
-    if (db.Execute(sql, values)) return true;
+  auto statement = [&](size_t rows) { return upsert ? UpsertSql(w, rows, w.m_aRows[first]) : InsertSql(w, rows); };
+  auto values = [&](size_t from, size_t rows) {
+    std::vector<T_DbValue> out;
+    out.reserve(rows * (size_t)w.m_iColumns);
+    for (size_t r = from; r < from + rows; ++r) out.insert(out.end(), w.m_aRows[r].begin(), w.m_aRows[r].end());
+    return out;
+  };
+  // Whole chunks, then the rest: as one shorter statement when inserting, in statements of falling powers of
+  // two when updating-or-inserting (whose statements are longer), so that a table keeps a few prepared
+  // statements only. Each statement is prepared once per connection: the server does not parse it again.
+  const size_t chunk = upsert ? kUpsertChunkRows : kChunkRows;
+  const size_t tail = count % chunk;
+  const size_t statements = count / chunk + (upsert ? (size_t)std::popcount(tail) : tail ? 1 : 0);
+  auto run = [&] {
+    for (size_t from = first, rest = count; rest > 0;) {
+      const size_t rows = rest >= chunk ? chunk : upsert ? std::bit_floor(rest) : rest;
+      if (!db.Execute(statement(rows), values(from, rows))) return false;
+      from += rows;
+      rest -= rows;
+    }
+    return true;
+  };
+  // Rows without an identity of their own (two trades of one second may be equal): the transaction's id tells
+  // afterwards whether a commit whose answer was lost went through.
+  const bool tracked = w.m_eMode == T_TableWrite::EMInsert;
+  if (!tracked && !upsert && statements == 1) {
+    // One statement is a transaction of its own.
+    if (run()) return true;
     failure = Classify();
     return false;
   }
-  // Rows without an identity of their own (two trades of one second may be equal): the transaction's id tells
-  // afterwards whether a commit whose answer was lost went through.
-  CRecordSet xid;
-  if (!db.Begin() || !db.Execute(L"SELECT txid_current(), pg_backend_pid()", &xid) || xid.IsEOF() || !db.Execute(sql, values)) {
+  CRecordSet xid, joins;
+  // The rows of an update-or-insert find theirs by the table's index whatever the planner thinks of the
+  // table's size (for this transaction only): a hash join would read the whole table for every statement.
+  if (!db.Begin() || (tracked && (!db.Execute(L"SELECT txid_current(), pg_backend_pid()", &xid) || xid.IsEOF())) ||
+      (upsert && !db.Execute(L"SELECT set_config('enable_hashjoin', 'off', true), "
+                             L"set_config('enable_mergejoin', 'off', true)", &joins)) ||
+      !run()) {
     failure = Classify();
     db.Rollback();
     return false;
   }
-  w.m_StrUnansweredXid = xid.GetCollect(0).GetString();
-  w.m_StrUnansweredPid = xid.GetCollect(1).GetString();
-  w.m_iUnansweredEnd = first + count;
+  if (tracked) {
+    w.m_StrUnansweredXid = xid.GetCollect(0).GetString();
+    w.m_StrUnansweredPid = xid.GetCollect(1).GetString();
+    w.m_iUnansweredEnd = first + count;
+  }
   if (db.Commit()) {
     w.m_StrUnansweredXid.clear();
     return true;

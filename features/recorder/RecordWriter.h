@@ -4,19 +4,26 @@
 // of their base type with three moving averages), the real-time 1-minute bar and the timed record. A job holds
 // copies of whatever it needs of the model, made on the UI thread; the writer touches no model object.
 //
+// Rows go in batches of up to kBatchRows, each batch one transaction of statements of many rows (inserts of
+// kChunkRows rows; updates-or-inserts of up to kUpsertChunkRows rows, one statement updating the rows that
+// exist and inserting the others, which leaves the table as the query, then update or insert, row by row
+// would). Quote and tick jobs queued one after another are written as one job.
+//
 // Nothing recorded is lost to a bad moment of the server:
 // - a lost connection keeps the job; the writer reopens (at once, then after 1, 2, 4 … s, at most 10 s apart)
-//   and runs the job on from where it stopped; a bulk chunk that was in flight is written again with the
-//   duplicate check, since the server may have committed it before the link died; tick rows, which have no
+//   and runs the job on from where it stopped; a bulk batch that was in flight is written again with the
+//   duplicate check, since the server may have committed it before the link died (an update-or-insert batch
+//   is written again as it is); tick rows, which have no
 //   identity of their own, are asked by their transaction's id whether the server committed them (the session
 //   still open on the server is ended first, so the answer is final);
 // - a server short of room (SQLSTATE class "53") keeps the job and tries again every 10 s, with one warning;
-// - a row the server refuses as bad data (class "22" or "23") makes its chunk run row by row, so only that row
-//   is dropped (logged with its table, code and time);
+// - a batch the server refuses runs again statement by statement, and a row the server refuses as bad data
+//   (class "22" or "23") makes its chunk run row by row, so only that row is dropped (logged with its table,
+//   code and time);
 // - other refusals are logged and that statement dropped; a failed bulk chunk also warns the user, and so
 //   does the first refused update-or-insert of each table (a missing table or right needs the user);
 // - a K-line answer some of whose rows were refused is reported as incomplete.
-// Each bulk chunk and each update-or-insert runs in one transaction. While the connection is down, a queued
+// A bulk chunk run alone and each single update-or-insert runs in one transaction. While the connection is down, a queued
 // quote row of an instrument is replaced by the newer one (the table keeps only the latest).
 //
 // Threads: Start, Stop and Queue on the UI thread; the body on its own thread, which reports to the recorder's
@@ -134,7 +141,10 @@ std::unique_ptr<T_RecordJob> MakeTickJob(const T_RecordMerch& merch, const std::
 class CRecordWriter
 {
 public:
-  static constexpr size_t kChunkRows = 50;
+  static constexpr size_t kChunkRows = 50;   // rows per statement
+  static constexpr size_t kUpsertChunkRows = 256;  // rows per update-or-insert statement (a power of two)
+  static constexpr size_t kBatchRows = 1000;  // rows per transaction (whole chunks)
+  static constexpr size_t kMergeRows = 5000;  // quote and tick rows of queued jobs written together
   static constexpr uint64_t kNoRoomRetryMs = 10000;
   static constexpr uint64_t kMaxReconnectDelayMs = 10000;
 
@@ -162,6 +172,9 @@ public:
   static CString InsertSql(const T_TableWrite& w, size_t rows);
   static CString QuerySql(const T_TableWrite& w);
   static CString UpdateSql(const T_TableWrite& w);
+  // Updates the rows of the table that have the identity of each of `rows` rows, and inserts those rows that
+  // found none, in one statement; each value cast to the type it is bound with in `types` (a row of the write).
+  static CString UpsertSql(const T_TableWrite& w, size_t rows, const T_DbRow& types);
 
 private:
   enum E_Result
@@ -191,10 +204,18 @@ private:
                    bool lastOnly, T_TableWrite::E_Mode mode);
   E_Result RunJob(T_RecordJob& job);
   E_Result RunWrite(T_TableWrite& w);
+  // The end of the batch that starts at the write's next row: at most kBatchRows rows of one set of value
+  // types, within the rows to re-check when it re-checks, and no identity twice when it updates or inserts.
+  size_t BatchEnd(const T_TableWrite& w, bool upsert);
+  // After a batch that failed as a whole: its chunks one statement at a time (rows of update-or-insert one
+  // at a time), so that only what the server refuses is dropped.
+  E_Result RunRangeSlowly(T_TableWrite& w, size_t end, bool upsert);
   E_Result RunRowsOneByOne(T_TableWrite& w, size_t end);
-  // Inserts rows [first, first + count) with one statement; for EMInsert in a transaction whose id is kept
-  // while its commit is unanswered. False with the failure's class on failure (the transaction rolled back).
-  bool InsertRows(T_TableWrite& w, size_t first, size_t count, const CString& sql, E_Failure& failure);
+  // Writes rows [first, first + count) (inserted, or updated-or-inserted when upsert) in chunks of kChunkRows
+  // (kUpsertChunkRows) per statement; more than one statement, every update-or-insert and every EMInsert in
+  // one transaction, that of EMInsert with its id kept while its commit is unanswered. False with the
+  // failure's class on failure (the transaction rolled back).
+  bool WriteRows(T_TableWrite& w, size_t first, size_t count, bool upsert, E_Failure& failure);
   // After a commit that was not answered: moves past the chunk when the server committed it.
   E_Result ResolveUnansweredCommit(T_TableWrite& w);
   // ERDone also when the row was dropped.

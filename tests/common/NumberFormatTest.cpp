@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cwchar>
+
 #include "PrintCString.h"
 
 #include <functional>
@@ -55,6 +58,32 @@ TEST(NumberFormatTest, FloatToString)
       {"negative rounds to zero", [] { return FloatToString(-0.001f, 2, FALSE, FALSE, FALSE); }, L"0.00"},
       {"negative stays", [] { return FloatToString(-0.006f, 2, FALSE, FALSE, FALSE); }, L"-0.01"},
   });
+}
+
+// The plain number (no units) is the printed one: the value's exact binary decimal rounded as printf rounds
+// it (ties of the decimal expansion included), huge values in full, over every decimal count.
+TEST(NumberFormatTest, PlainNumbersAreWhatPrintfWrites)
+{
+  const float values[] = {0.125f,   0.375f,    2.675f,      1.005f,     -1.005f,   0.5f,     1.5f,    2.5f,
+                          -2.5f,    1234.5678f, 3500.015f,  1e-9f,      -1e-9f,    9.99999f, 1e7f,    16777217.0f,
+                          3.4e38f,  -3.4e38f,  2147483648.0f, -2147483904.0f, 0.0f, -0.0f, 99.995f, -0.0049f};
+  for (float v : values)
+    for (int decimals = 0; decimals <= 5; ++decimals) {
+      if (!IsValidFloat(v)) continue;
+      wchar_t expected[512];
+      if (decimals == 0) {
+        const double t = std::trunc((double)v);
+        const long clamped = t >= 2147483647.0 ? 2147483647L : t <= -2147483648.0 ? -2147483648L : (long)t;
+        std::swprintf(expected, 512, L"%ld", clamped);
+      } else {
+        std::swprintf(expected, 512, L"%.*f", decimals, (double)v);
+      }
+      std::wstring want = expected;
+      if (want.size() > 1 && want[0] == L'-' && want.find_first_not_of(L"0.", 1) == std::wstring::npos)
+        want.erase(0, 1);
+      EXPECT_EQ(std::wstring(FloatToString(v, decimals, FALSE, FALSE, FALSE).GetString()), want)
+          << v << " at " << decimals;
+    }
 }
 
 TEST(NumberFormatTest, ChineseUnitsVolumesAndShortTexts)

@@ -554,6 +554,31 @@ TEST_F(RecordWriterTest, TimedRecordCombinesBaseBarsIntoTheLatestFifteenMinuteBa
             std::vector<std::string>{"2026-03-02 10:30:00|10.14|339.00|10.11"});
 }
 
+// Every instrument's latest bar of every period, once, and the next timed record rewrites them in place.
+TEST_F(RecordWriterTest, TimedRecordWritesTheLatestBarOfEveryInstrumentOnce)
+{
+  StartWriter({Period(5, 0), Period(15, 0)}, 3, 0, 0);
+  auto timedRecord = [&](float close) {
+    auto job = std::make_unique<T_RecordJob>();
+    job->m_eKind = T_RecordJob::EKTimedRecord;
+    for (const wchar_t* code : {L"RB01", L"RB02", L"RB03"}) {
+      T_RecordJob::T_Cached cached;
+      cached.m_Merch = TestMerch(code);
+      cached.m_eBase = EKTBMinute5;
+      cached.m_aBars = Bars(CGmtTime(2026, 3, 2, 9, 30, 0), 15, 300, close);
+      job->m_aCached.push_back(std::move(cached));
+    }
+    m_Writer.Queue(std::move(job));
+    Drain();
+  };
+  timedRecord(10.0f);
+  timedRecord(20.0f);
+  for (const CString table : {L"KLine5", L"KLine15"})
+    EXPECT_EQ(Rows(L"SELECT code, priceclose FROM \"" + table + L"\" ORDER BY code"),
+              (std::vector<std::string>{"RB01|20.14", "RB02|20.14", "RB03|20.14"}))
+        << Utf8(table);
+}
+
 // ---- the connection going and coming ----
 
 namespace {
@@ -728,6 +753,177 @@ TEST_F(RecordWriterTest, MalformedRowsCostOnlyThemselves)
   EXPECT_EQ(log.find(m_Db.m_Password), std::string::npos);
   EXPECT_EQ(m_Wnd.m_aWritten, std::vector<int>{3});
 }
+
+// ---- batches ----
+
+namespace {
+
+// The rows of a 1-minute answer as the writer makes them.
+std::vector<T_DbRow> KLineRows(const T_RecordMerch& merch, const CKLineArray& bars, const int ma[3])
+{
+  std::vector<float> averages[3];
+  MakeMovingAverages(bars, ma, averages);
+  std::vector<T_DbRow> rows;
+  for (int i = 0; i < (int)bars.GetSize(); ++i)
+    rows.push_back(MakeKLineRow(merch, bars[i], averages[0][(size_t)i], averages[1][(size_t)i], averages[2][(size_t)i]));
+  return rows;
+}
+
+// 1300 bars (more than one batch, chunks and their rests) of which some repeat an earlier bar's time with
+// other prices, and a table that holds some of the times already, one of them twice.
+struct T_CheckedInput
+{
+  T_RecordMerch merch = TestMerch();
+  CKLineArray bars;
+  std::string seed;
+
+  T_CheckedInput()
+  {
+    bars = Bars(kDay0930, 1300, 60);
+    for (int repeat : {300, 301, 700, 1299}) {
+      bars[repeat].m_TimeCurrent = bars[repeat - (repeat == 1299 ? 1000 : 1)].m_TimeCurrent;
+      bars[repeat].m_fPriceClose += 7;
+    }
+    seed = "INSERT INTO \"KLine1\" (code, name, \"time\", priceclose) VALUES "
+           "('RB01', '螺纹钢', '2026-03-02 09:30:00', 1), ('RB01', '螺纹钢', '2026-03-02 09:35:00', 2), "
+           "('RB01', '螺纹钢', '2026-03-02 09:35:00', 3), ('RB01', 'other', '2026-03-02 09:36:00', 4), "
+           "('RB01', '螺纹钢', '2026-03-02 17:00:00', 5), ('RB01', '螺纹钢', NULL, 6)";
+  }
+};
+
+}  // namespace
+
+// The checked writer's batches leave the table exactly as the query, then update or insert, row by row does:
+// a bar whose time came earlier in the same answer updates the row written for it, a time the table holds
+// twice updates both, another name is another row.
+TEST_F(RecordWriterTest, CheckedBatchesLeaveTheTableAsRowByRowChecksDo)
+{
+  const T_CheckedInput input;
+  const int ma[3] = {5, 10, 0};
+  // Row by row into a database of its own, with the statements of a single row.
+  const T_TestDb reference = MakeDatabase();
+  Admin(reference, input.seed);
+  {
+    CDataBase db;
+    OpenRecorderDb(db, reference, platform::Utf8ToWide(reference.m_Password).c_str());
+    ASSERT_TRUE(db.IsOpen());
+    T_TableWrite w;
+    w.m_StrTable = L"KLine1";
+    w.m_pColumns = kKLineColumns;
+    w.m_iColumns = 13;
+    w.m_aIdentity = {0, 1, 2};
+    for (const T_DbRow& row : KLineRows(input.merch, input.bars, ma)) {
+      const std::vector<T_DbValue> identity = {row[0], row[1], row[2]};
+      CRecordSet found;
+      ASSERT_TRUE(db.Execute(CRecordWriter::QuerySql(w), identity, &found));
+      if (found.GetRecordCount() > 0) {
+        std::vector<T_DbValue> values(row.begin() + 3, row.end());
+        values.insert(values.end(), identity.begin(), identity.end());
+        ASSERT_TRUE(db.Execute(CRecordWriter::UpdateSql(w), values));
+      } else {
+        ASSERT_TRUE(db.Execute(CRecordWriter::InsertSql(w, 1), row));
+      }
+    }
+  }
+  Admin(m_Db, input.seed);
+  StartWriter({Period(1, 0)}, ma[0], ma[1], ma[2]);
+  m_Writer.Queue(KLineJob(input.merch, EKTBMinute, input.bars, 4));
+  Drain();
+  const CString all = L"SELECT * FROM \"KLine1\" ORDER BY code, name, \"time\", priceclose";
+  const std::vector<std::string> expected = ReadRows(reference, all);
+  // 1296 times of the answer (four repeat one), the second seeded 09:35 row, the other name and the NULL time.
+  ASSERT_EQ(expected.size(), 1299u);
+  EXPECT_EQ(Rows(all), expected);
+}
+
+struct T_RefusedRowCase
+{
+  const char* name;
+  int64_t request;  // of the 1-minute period: -1 emptied (bulk), 0 checked; 1 tick rows instead of bars
+  int rows;
+  const char* constraint;
+  const char* table;
+};
+
+const T_RefusedRowCase kRefusedRowCases[] = {
+    {"BulkBars", -1, 1200, "ALTER TABLE \"KLine1\" ADD CONSTRAINT positive CHECK (volume >= 0)", "KLine1"},
+    {"CheckedBars", 0, 1200, "ALTER TABLE \"KLine1\" ADD CONSTRAINT positive CHECK (volume >= 0)", "KLine1"},
+    {"Ticks", 1, 1200, "ALTER TABLE \"Ticks\" ADD CONSTRAINT positive CHECK (volumecur >= 0)", "Ticks"},
+};
+
+void PrintTo(const T_RefusedRowCase& c, std::ostream* out) { *out << c.name; }
+
+class RecordWriterBatchTest : public RecordWriterTest, public ::testing::WithParamInterface<T_RefusedRowCase>
+{
+protected:
+  // The case's rows, the one at `bad` with a negative volume; bars in one answer, ticks in jobs of 100.
+  void QueueRows(const T_RefusedRowCase& c, int bad)
+  {
+    if (c.request != 1) {
+      CKLineArray bars = Bars(kDay0930, c.rows, 60);
+      if (bad >= 0) bars[bad].m_fVolume = -5;
+      m_Writer.Queue(KLineJob(TestMerch(), EKTBMinute, bars, 9));
+      return;
+    }
+    for (int job = 0; job < c.rows / 100; ++job) {
+      std::vector<T_TimeSaleTick> ticks;
+      for (int i = job * 100; i < job * 100 + 100; ++i)
+        ticks.push_back(Tick(kDay0930 + CGmtTimeSpan(0, 0, 0, i), 100.0f, i == bad ? -5.0f : 1.0f, 700, 700, 0));
+      m_Writer.Queue(MakeTickJob(TestMerch(), ticks, nullptr));
+    }
+  }
+  std::vector<T_RecordPeriod> Periods(const T_RefusedRowCase& c)
+  {
+    return c.request == 1 ? std::vector<T_RecordPeriod>{} : std::vector<T_RecordPeriod>{Period(1, c.request)};
+  }
+};
+
+// One row the table refuses in a batch of many: only that row is missing, and the log names it.
+TEST_P(RecordWriterBatchTest, ARefusedRowCostsOnlyItself)
+{
+  const T_RefusedRowCase& c = GetParam();
+  TempWorkDir folder;
+  ASSERT_TRUE(m_Log.Create());
+  Admin(m_Db, c.constraint);
+  StartWriter(Periods(c));
+  QueueRows(c, 777);
+  Drain();
+  EXPECT_EQ(Count(c.table), std::to_string(c.rows - 1));
+  const std::string missing = c.request == 1 ? "2026-03-02 09:42:57" : "2026-03-02 22:27:00";
+  EXPECT_EQ(AdminQuery(m_Db, "SELECT count(*) FROM \"" + std::string(c.table) + "\" WHERE \"time\" = '" + missing + "'"),
+            "0");
+  std::ifstream in(m_Log.GetPath());
+  const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(log.find(std::string(c.table) + " RB01 " + missing), std::string::npos) << log;
+  EXPECT_TRUE(m_Wnd.m_aWarnings.empty());
+}
+
+// The answer of a batch's commit lost on the way (the server committed it): after the reconnect every row is
+// there once.
+TEST_P(RecordWriterBatchTest, ABatchWhoseCommitAnswerIsLostIsWrittenOnce)
+{
+  const T_RefusedRowCase& c = GetParam();
+  platform::ManualClock clock(1000);
+  clock.InstallAsTickSource();
+  CPgCutProxy proxy(Cluster().Port());
+  ASSERT_NE(proxy.Port(), 0);
+  m_Setup.m_usPort = proxy.Port();
+  StartWriter(Periods(c));
+  proxy.Arm();
+  QueueRows(c, -1);
+  Drain(&clock);
+  EXPECT_EQ(proxy.CutCount(), 1);
+  EXPECT_GE(m_Writer.GetReconnectCount(), 1);
+  EXPECT_EQ(Count(c.table), std::to_string(c.rows));
+  EXPECT_EQ(Doubles(c.table, "code, name, \"time\""), "0");
+  m_Writer.Stop();
+  platform::ManualClock::RestoreRealTicks();
+}
+
+INSTANTIATE_TEST_SUITE_P(Batches, RecordWriterBatchTest, ::testing::ValuesIn(kRefusedRowCases),
+                         [](const ::testing::TestParamInfo<T_RefusedRowCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(RecordWriterTest, AWrongPasswordIsReportedWithoutIt)
 {
