@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -1094,9 +1095,18 @@ void CSyntheticMarket::AppendOwnDayBars(const T_SimMerch& merch, int64_t fromDay
   const size_t threads = std::clamp<size_t>(count / kDaysPerThread, 1, m_dayBarThreads);
   std::vector<std::thread> helpers;
   const size_t run = (count + threads - 1) / threads;
-  for (size_t t = 1; t < threads; ++t)
-    helpers.emplace_back(build, std::min(count, t * run), std::min(count, (t + 1) * run));
+  size_t handed = 1;  // runs handed out, the calling thread's first
+  try
+  {
+    for (; handed < threads; ++handed)
+      helpers.emplace_back(build, std::min(count, handed * run), std::min(count, (handed + 1) * run));
+  }
+  catch (const std::system_error&)
+  {
+    // No thread to be had: the calling thread builds what no helper took.
+  }
   build(0, std::min(count, run));
+  build(std::min(count, handed * run), count);
   for (std::thread& helper : helpers)
     helper.join();
 }
