@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -12,6 +14,8 @@ constexpr int kArLength = 250;     // days of shocks in a day's level
 constexpr double kArWeight = 0.985;
 constexpr size_t kMaxPaths = 6000;
 constexpr size_t kMaxDayBarMerchs = 200;
+// Fewer days than this a thread are built on the calling thread alone: a thread costs more than it saves.
+constexpr size_t kDaysPerThread = 120;
 
 // Money per unit of volume and price: a futures contract's multiplier; for an index, whose price is a level in
 // points, the money an average share of its market trades at, so that an index's amount stands for its market's
@@ -37,7 +41,8 @@ int TradesOfLots(double lots)
 }  // namespace
 
 CSyntheticMarket::CSyntheticMarket(const CMarketCatalog& catalog, const CMarketClock& clock)
-  : m_catalog(catalog), m_clock(clock), m_historyStart(CMarketClock::DayFromDate(2015, 1, 5))
+  : m_catalog(catalog), m_clock(clock), m_historyStart(CMarketClock::DayFromDate(2015, 1, 5)),
+    m_dayBarThreads(std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8))
 {
   m_powers.resize(kArLength);
   double p = 1;
@@ -45,6 +50,14 @@ CSyntheticMarket::CSyntheticMarket(const CMarketCatalog& catalog, const CMarketC
   {
     m_powers[k] = p;
     p *= kArWeight;
+  }
+  for (const T_SimMarket& market : CMarketCatalog::Markets())
+  {
+    const size_t count = TradingMinutes(market).size();
+    std::vector<double>& shape = m_volumeShapes[count];
+    shape.resize(count);
+    for (size_t k = 0; k < count; ++k)
+      shape[k] = 1 + 1.8 * std::exp(-(double)k / 12) + 0.9 * std::exp(-(double)(count - 1 - k) / 15);
   }
 }
 
@@ -223,6 +236,28 @@ double CSyntheticMarket::Factor(const T_SimMerch& merch, int64_t day)
   return factor;
 }
 
+std::vector<double> CSyntheticMarket::LogLevels(const T_SimMerch& merch, const std::vector<int64_t>& days) const
+{
+  std::vector<double> levels;
+  if (days.empty())
+    return levels;
+  // Consecutive days share their shocks: each is drawn once (the shock of calendar day d at d - base), and each
+  // day's sum is made in LogLevel's order, so a level is the same bits as LogLevel's.
+  const int64_t base = days.front() - (kArLength - 1);
+  std::vector<double> shocks((size_t)(days.back() - base + 1));
+  for (size_t i = 0; i < shocks.size(); ++i)
+    shocks[i] = Shock(merch, base + (int64_t)i);
+  levels.reserve(days.size());
+  for (int64_t d : days)
+  {
+    double sum = 0;
+    for (int k = kArLength - 1; k >= 0; --k)
+      sum += m_powers[k] * shocks[(size_t)(d - k - base)];
+    levels.push_back(LevelOf(merch, d, sum));
+  }
+  return levels;
+}
+
 std::vector<double> CSyntheticMarket::DayCloses(const T_SimMerch& asked, int64_t fromDay, int64_t toDay)
 {
   const T_SimMerch& merch = Twin(asked);
@@ -233,24 +268,16 @@ std::vector<double> CSyntheticMarket::DayCloses(const T_SimMerch& asked, int64_t
       closes.push_back(bar.Close);
     return closes;
   }
-  const int64_t first = std::max(fromDay, ListingDay(merch));
-  if (first > toDay)
-    return closes;
-  // Consecutive days share their shocks: each is drawn once (the shock of calendar day d at d - base).
-  const int64_t base = first - (kArLength - 1);
-  std::vector<double> shocks((size_t)(toDay - base + 1));
-  for (size_t i = 0; i < shocks.size(); ++i)
-    shocks[i] = Shock(merch, base + (int64_t)i);
-  const T_SimMarket& market = MarketOf(merch);
-  for (int64_t d = first; d <= toDay; ++d)
+  std::vector<int64_t> days;
+  for (int64_t d = std::max(fromDay, ListingDay(merch)); d <= toDay; ++d)
   {
-    if (!CMarketClock::IsTradingDay(d))
-      continue;
-    double sum = 0;
-    for (int k = kArLength - 1; k >= 0; --k)
-      sum += m_powers[k] * shocks[(size_t)(d - k - base)];
-    closes.push_back(RoundPrice(market, merch, std::exp(LevelOf(merch, d, sum)) * Factor(merch, d)));
+    if (CMarketClock::IsTradingDay(d))
+      days.push_back(d);
   }
+  const std::vector<double> levels = LogLevels(merch, days);
+  const T_SimMarket& market = MarketOf(merch);
+  for (size_t i = 0; i < days.size(); ++i)
+    closes.push_back(RoundPrice(market, merch, std::exp(levels[i]) * Factor(merch, days[i])));
   return closes;
 }
 
@@ -411,15 +438,21 @@ double CSyntheticMarket::BlockVolume(const T_SimMerch& merch, int64_t day, size_
 
 void CSyntheticMarket::BuildPath(const T_SimMerch& merch, int64_t day, T_DayPath& path)
 {
+  BuildPath(merch, day, LogLevel(merch, CMarketClock::PrevTradingDay(day)), LogLevel(merch, day), Factor(merch, day),
+            path);
+}
+
+void CSyntheticMarket::BuildPath(const T_SimMerch& merch, int64_t day, double prevLevel, double level, double factor,
+                                 T_DayPath& path) const
+{
   const T_SimMarket& market = MarketOf(merch);
   path.Day = day;
   path.Minutes = TradingMinutes(market);
   const size_t count = path.Minutes.size();
   path.Bars.resize(count);
   const int64_t prevDay = CMarketClock::PrevTradingDay(day);
-  const double factor = Factor(merch, day);
-  const double prevRef = RoundPrice(market, merch, std::exp(LogLevel(merch, prevDay)) * factor);
-  const double close = RoundPrice(market, merch, std::exp(LogLevel(merch, day)) * factor);
+  const double prevRef = RoundPrice(market, merch, std::exp(prevLevel) * factor);
+  const double close = RoundPrice(market, merch, std::exp(level) * factor);
   path.PrevClose = (float)prevRef;
   CSimRandom rng(HashOf(m_catalog.Seed(), (uint64_t)merch.Index, (uint64_t)day, 0x50415448));
   const double logR = std::log(prevRef);
@@ -431,17 +464,18 @@ void CSyntheticMarket::BuildPath(const T_SimMerch& merch, int64_t day, T_DayPath
     walk[k + 1] = walk[k] + sigma * rng.Gauss();
   const double mult = Multiplier(market, merch);
   const double dayVolume = DailyVolume(market, merch) * std::exp(0.35 * rng.Gauss());
+  const std::vector<double>& shape = m_volumeShapes.at(count);
   std::vector<double> weights(count);
   double weightSum = 0;
   for (size_t k = 0; k < count; ++k)
   {
-    weights[k] = (1 + 1.8 * std::exp(-(double)k / 12) + 0.9 * std::exp(-(double)(count - 1 - k) / 15)) *
-                 std::exp(0.45 * rng.Gauss());
+    weights[k] = shape[k] * std::exp(0.45 * rng.Gauss());
     weightSum += weights[k];
   }
   const double lot = merch.IsIndex ? 100 : std::max(1, merch.LotSize);
   const bool mover = IsMover(merch) && count % (size_t)kMoverPeriod == 0;
-  auto level = [&](size_t k) {
+  const bool blocks = TradesBlocks(merch);
+  auto levelAt = [&](size_t k) {
     if (k == 0)
       return RoundPrice(market, merch, std::exp(logO));
     if (k == count)
@@ -458,11 +492,11 @@ void CSyntheticMarket::BuildPath(const T_SimMerch& merch, int64_t day, T_DayPath
     hold = 80000 * merch.Liquidity / 8 * (1 + 0.2 * std::sin((double)day / 9.0));
     path.PrevHold = (float)(80000 * merch.Liquidity / 8 * (1 + 0.2 * std::sin((double)prevDay / 9.0)));
   }
-  double open = level(0);
+  double open = levelAt(0);
   for (size_t k = 0; k < count; ++k)
   {
     const double o = open;
-    const double c = level(k + 1);
+    const double c = levelAt(k + 1);
     double h = std::max(o, c), l = std::min(o, c);
     double v = std::max(lot, std::round(dayVolume * weights[k] / weightSum / lot) * lot);
     const int ticks = TradesOfLots(v / lot);
@@ -482,7 +516,7 @@ void CSyntheticMarket::BuildPath(const T_SimMerch& merch, int64_t day, T_DayPath
       hold = std::max(0.0, hold + std::round((rng.Uniform() - 0.5) * v * 0.2));
     m.Hold = (float)hold;
     // A block trade adds to the minute's volume after the usual trades have been drawn.
-    m.Block = (float)BlockVolume(merch, day, k, c);
+    m.Block = blocks ? (float)BlockVolume(merch, day, k, c) : 0.0f;
     v += m.Block;
     m.V = (float)v;
     m.A = (float)(v * (o + h + l + c) / 4 * mult);
@@ -956,22 +990,18 @@ std::vector<T_SimBar> CSyntheticMarket::DayBars(const T_SimMerch& asked, int64_t
   m_dayBarOrder.remove(merch.Index);
   m_dayBarOrder.push_back(merch.Index);
   const int64_t wanted = std::min(last, CMarketClock::PrevTradingDay(today));
-  auto path = std::make_shared<T_DayPath>();
   auto buildDays = [&](int64_t from, int64_t to, std::vector<T_SimBar>& into) {
+    if (&PriceSource(merch) == &merch)
+    {
+      AppendOwnDayBars(merch, from, to, into);
+      return;
+    }
     for (int64_t d = from; d <= to; ++d)
     {
       if (!CMarketClock::IsTradingDay(d))
         continue;
-      if (&PriceSource(merch) != &merch)
-      {
-        const auto p = DayPath(merch, d);
-        into.push_back(DayBarOf(*p, p->Bars.size(), d, Multiplier(market, merch)));
-      }
-      else
-      {
-        BuildPath(merch, d, *path);
-        into.push_back(DayBarOf(*path, path->Bars.size(), d, Multiplier(market, merch)));
-      }
+      const auto p = DayPath(merch, d);
+      into.push_back(DayBarOf(*p, p->Bars.size(), d, Multiplier(market, merch)));
     }
   };
   auto fromIt = m_dayBarFrom.find(merch.Index);
@@ -1024,6 +1054,61 @@ std::vector<T_SimBar> CSyntheticMarket::DayBars(const T_SimMerch& asked, int64_t
     m_dayBarOrder.pop_front();
   }
   return bars;
+}
+
+void CSyntheticMarket::AppendOwnDayBars(const T_SimMerch& merch, int64_t fromDay, int64_t toDay,
+                                        std::vector<T_SimBar>& into)
+{
+  // levelDays: the previous trading day of the first day, then the days; a day's previous level is the one
+  // before it.
+  std::vector<int64_t> levelDays;
+  for (int64_t d = fromDay; d <= toDay; ++d)
+  {
+    if (CMarketClock::IsTradingDay(d))
+    {
+      if (levelDays.empty())
+        levelDays.push_back(CMarketClock::PrevTradingDay(d));
+      levelDays.push_back(d);
+    }
+  }
+  if (levelDays.size() < 2)
+    return;
+  const std::vector<double> levels = LogLevels(merch, levelDays);
+  const size_t count = levelDays.size() - 1;
+  std::vector<double> factors(count);
+  for (size_t i = 0; i < count; ++i)
+    factors[i] = Factor(merch, levelDays[i + 1]);
+  const double mult = Multiplier(MarketOf(merch), merch);
+  const size_t at = into.size();
+  into.resize(at + count);
+  // Each day's bar is a function of its inputs alone, so a long range is split into runs of days built side by
+  // side; every thread writes its own bars, and the bars are the same bits whichever thread built them.
+  auto build = [&](size_t begin, size_t end) {
+    T_DayPath path;
+    for (size_t i = begin; i < end; ++i)
+    {
+      const int64_t day = levelDays[i + 1];
+      BuildPath(merch, day, levels[i], levels[i + 1], factors[i], path);
+      into[at + i] = DayBarOf(path, path.Bars.size(), day, mult);
+    }
+  };
+  const size_t threads = std::clamp<size_t>(count / kDaysPerThread, 1, m_dayBarThreads);
+  std::vector<std::thread> helpers;
+  const size_t run = (count + threads - 1) / threads;
+  size_t handed = 1;  // runs handed out, the calling thread's first
+  try
+  {
+    for (; handed < threads; ++handed)
+      helpers.emplace_back(build, std::min(count, handed * run), std::min(count, (handed + 1) * run));
+  }
+  catch (const std::system_error&)
+  {
+    // No thread to be had: the calling thread builds what no helper took.
+  }
+  build(0, std::min(count, run));
+  build(std::min(count, handed * run), count);
+  for (std::thread& helper : helpers)
+    helper.join();
 }
 
 std::vector<T_SimBar> CSyntheticMarket::MonthBars(const T_SimMerch& asked, int64_t fromDay, int64_t toDay, int64_t nowMs)

@@ -15,7 +15,8 @@
 // minute bars before the current minute and the ticks of the current minute so far. Futures and options
 // follow their underlying index minute by minute.
 //
-// Threads: the simulator's io thread only (the caches are not locked).
+// Threads: the simulator's io thread only (the caches are not locked). A long range of day bars is built on a
+// few short-lived helper threads that only read (BuildPath with its levels given), joined before DayBars returns.
 
 #include "tools/marketsim/MarketCatalog.h"
 #include "tools/marketsim/MarketClock.h"
@@ -183,6 +184,10 @@ private:
   void AddMemberVolumes(const T_SimMerch& merch, int64_t day, T_DayPath& path);
   double Shock(const T_SimMerch& merch, int64_t day) const;
   double LogLevel(const T_SimMerch& merch, int64_t day) const;
+  // LogLevel of each of the days (ascending), drawing each shock of their span once.
+  std::vector<double> LogLevels(const T_SimMerch& merch, const std::vector<int64_t>& days) const;
+  // The finished day bars of the trading days in [fromDay, toDay] of a merchandise that carries its own prices.
+  void AppendOwnDayBars(const T_SimMerch& merch, int64_t fromDay, int64_t toDay, std::vector<T_SimBar>& into);
   // The level of a day from the sum of its weighted shocks.
   double LevelOf(const T_SimMerch& merch, int64_t day, double shockSum) const;
   const std::vector<T_Event>& Events(const T_SimMerch& merch);
@@ -190,6 +195,10 @@ private:
   double RawClose(const T_SimMerch& merch, int64_t day);
   std::shared_ptr<const T_DayPath> DayPath(const T_SimMerch& merch, int64_t day);
   void BuildPath(const T_SimMerch& merch, int64_t day, T_DayPath& path);
+  // The same path from the day's and the previous trading day's log levels and the day's ex-rights factor, which
+  // a range works out once for all its days; reads only (several threads may build days of one merchandise).
+  void BuildPath(const T_SimMerch& merch, int64_t day, double prevLevel, double level, double factor,
+                 T_DayPath& path) const;
   void BuildDerivedPath(const T_SimMerch& merch, int64_t day, T_DayPath& path);
   // minute: of the day, for the index futures' basis; -1 for the day's end.
   double DerivedPrice(const T_SimMerch& merch, double underlying, int64_t day, int minute = -1) const;
@@ -208,7 +217,11 @@ private:
   const CMarketCatalog& m_catalog;
   const CMarketClock& m_clock;
   int64_t m_historyStart;
+  size_t m_dayBarThreads;  // threads that build the days of a long range of day bars side by side
   std::vector<double> m_powers;  // AR weights
+  // By a market's number of trading minutes: the day's volume profile before its random part (heavy at the
+  // open, again before the close). Made once for every market, read from any thread.
+  std::map<size_t, std::vector<double>> m_volumeShapes;
   std::map<std::pair<int, int64_t>, std::shared_ptr<const T_DayPath>> m_paths;
   std::list<std::pair<int, int64_t>> m_pathOrder;
   std::map<int, std::vector<T_Event>> m_events;
