@@ -171,6 +171,10 @@ public:
   // Title line and value labels (ChartRegionTitle.cpp) ------------------------------------------------------------
   // The title line into pDC and its pick colours into pPickDC; nRefresh 1 rewrites the values only.
   virtual void DrawTitle(CDC* pDC, CDC* pPickDC, int nRefresh);
+  // The width the ordinary title line's texts take from the region's left edge, in the title font on the DC:
+  // the leading title, the region's title and the shown curves' labels and titles, each with its space. A
+  // control put on the line (the tick chart's value grid) starts right of it.
+  int GetTitleLineExtent(CDC* pDC) const;
   // One piece at the running rectangle's left; cut to fit (then false). The running left advances.
   BOOL DrawTitleText(CDC* pDC, CDC* pPickDC, CChartCurve* pCurve, const CString& text, CRect& rcRunning,
                      BOOL bAddSpace);
@@ -263,6 +267,10 @@ protected:
   void ReportCrossNode(int n, int y, BOOL bFocusOnly);
   BOOL ViewHasFocus() const;
   void DrawTitleButtons(CDC* pDC);
+  // Which of a curve's texts the ordinary title line holds (DrawTitle and GetTitleLineExtent agree on them).
+  bool IsCurveOnTitleLine(const CChartCurve* curve) const;
+  bool HasTitleLabel(const CChartCurve* curve) const;
+  bool ShowsCurveTitle(const CChartCurve* curve) const;
   // Creates the line from the input points and appends it; the tool becomes none and the chart is redrawn.
   CSelfDrawCurve* CreateSelfDrawLine(int nTool, const CString& text);
 
