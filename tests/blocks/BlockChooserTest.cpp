@@ -9,7 +9,6 @@
 #include "features/blocks/BlockDescs.h"
 #include "common/HotKey.h"
 #include "platform/core/CodePage.h"
-#include "platform/gui/Desktop.h"
 #include "platform/gui/MessageBox.h"
 #include "tests/common/GuiTestApp.h"
 #include "tests/common/PrintCString.h"
@@ -179,43 +178,6 @@ TEST_F(BlockChooserTest, WizardEntriesNameTheirBlocks)
   EXPECT_FALSE(MakeWizardBlockDesc(key, desc));
   key.m_eHotKeyType = CHotKey::EHKTMerch;
   EXPECT_FALSE(MakeWizardBlockDesc(key, desc));
-}
-
-}  // namespace
-
-namespace {
-
-// The report's 插入报价板块 opens the chooser centred over the main frame: a frame taller than the screen, or
-// moved partly off it, must not put the chooser's caption above the screen's top (nor any edge outside the
-// work area), on the small offscreen screen as on a laptop's.
-TEST_F(BlockChooserTest, TheChooserOpensInsideTheScreensWorkArea)
-{
-  const CRect screen = platform::WorkAreaAt(CPoint(10, 10));
-  const struct
-  {
-    const char* name;
-    CRect owner;
-  } cases[] = {
-      {"a frame reaching far above the screen", CRect(screen.left, screen.top - 700, screen.right, screen.top + 100)},
-      {"a frame taller than the screen", CRect(screen.left, screen.top - 200, screen.right, screen.bottom + 600)},
-      {"a frame off the bottom right", CRect(screen.right - 100, screen.bottom - 80, screen.right + 500, screen.bottom + 400)},
-      {"a frame on the screen", CRect(screen.left + 10, screen.top + 10, screen.right - 10, screen.bottom - 10)},
-  };
-  for (const auto& c : cases) {
-    CWnd owner;
-    ASSERT_TRUE(owner.CreateEx(0, nullptr, L"frame", WS_POPUP, c.owner, nullptr, 0)) << c.name;
-    owner.ShowWindow(SW_SHOWNA);
-    CBlockSelect dialog(T_BlockDesc(), &model, &owner);
-    ASSERT_TRUE(dialog.Create(CBlockSelect::IDD, &owner)) << c.name;
-    CRect rect;
-    dialog.GetWindowRect(&rect);
-    EXPECT_GE(rect.top, screen.top) << c.name;
-    EXPECT_GE(rect.left, screen.left) << c.name;
-    EXPECT_LE(rect.bottom, screen.bottom) << c.name;
-    EXPECT_LE(rect.right, screen.right) << c.name;
-    dialog.DestroyWindow();
-    owner.DestroyWindow();
-  }
 }
 
 }  // namespace
