@@ -89,7 +89,9 @@ public:
   void SetDataRegion(CChartRegion* pRegion) { m_pDataRegion = pRegion; }
 
   // Geometry ---------------------------------------------------------------------------------------------------
-  // The region rectangle less the margins (client coordinates); cached.
+  // The region rectangle less the margins (client coordinates); cached. In a region too short for its margins
+  // they shrink so that the plot keeps KMinPlotHeight pixels (PlotMargins).
+  static constexpr int KMinPlotHeight = 24;
   CRect GetPlotRect();
   CRect GetPlotRect() const;
   int ClampYToPlot(int y) const;
@@ -171,6 +173,10 @@ public:
   // Title line and value labels (ChartRegionTitle.cpp) ------------------------------------------------------------
   // The title line into pDC and its pick colours into pPickDC; nRefresh 1 rewrites the values only.
   virtual void DrawTitle(CDC* pDC, CDC* pPickDC, int nRefresh);
+  // The width the ordinary title line's texts take from the region's left edge, in the title font on the DC:
+  // the leading title, the region's title and the shown curves' labels and titles, each with its space. A
+  // control put on the line (the tick chart's value grid) starts right of it.
+  int GetTitleLineExtent(CDC* pDC) const;
   // One piece at the running rectangle's left; cut to fit (then false). The running left advances.
   BOOL DrawTitleText(CDC* pDC, CDC* pPickDC, CChartCurve* pCurve, const CString& text, CRect& rcRunning,
                      BOOL bAddSpace);
@@ -263,6 +269,12 @@ protected:
   void ReportCrossNode(int n, int y, BOOL bFocusOnly);
   BOOL ViewHasFocus() const;
   void DrawTitleButtons(CDC* pDC);
+  // The top and bottom margins in force: the set ones, less what a short region needs for its plot.
+  void PlotMargins(int& top, int& bottom) const;
+  // Which of a curve's texts the ordinary title line holds (DrawTitle and GetTitleLineExtent agree on them).
+  bool IsCurveOnTitleLine(const CChartCurve* curve) const;
+  bool HasTitleLabel(const CChartCurve* curve) const;
+  bool ShowsCurveTitle(const CChartCurve* curve) const;
   // Creates the line from the input points and appends it; the tool becomes none and the chart is redrawn.
   CSelfDrawCurve* CreateSelfDrawLine(int nTool, const CString& text);
 

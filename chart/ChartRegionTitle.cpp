@@ -121,6 +121,43 @@ BOOL CChartRegion::DrawTitleText(CDC* pDC, CDC* pPickDC, CChartCurve* pCurve, co
 
 // The title line -------------------------------------------------------------------------------------------------
 
+bool CChartRegion::IsCurveOnTitleLine(const CChartCurve* curve) const
+{
+  return !(curve->m_iFlag & CChartCurve::KHidden) && !curve->IsExcludeFromAxis();
+}
+
+bool CChartRegion::HasTitleLabel(const CChartCurve* curve) const
+{
+  return (curve->m_iFlag & CChartCurve::KDroppable) && (curve->m_iFlag & CChartCurve::KShowLabel) &&
+         !curve->m_StrLabel.IsEmpty();
+}
+
+bool CChartRegion::ShowsCurveTitle(const CChartCurve* curve) const
+{
+  return !(m_dwFlags & KNoCurveTitles) && curve->IsShowTitle() && !curve->m_StrTitle.IsEmpty();
+}
+
+int CChartRegion::GetTitleLineExtent(CDC* pDC) const
+{
+  if (!pDC) return 0;
+  CFont* oldFont = m_pTitleFont ? pDC->SelectObject(m_pTitleFont) : nullptr;
+  CString line;
+  CString leading;
+  IChartViewHost* host = ChartViewHostOf(GetView());
+  if (host && host->GetRegionLeadingTitle(this, leading) && !leading.IsEmpty()) line += leading + L" ";
+  if (!m_StrTitle.IsEmpty()) line += m_StrTitle + L" ";
+  for (INT_PTR i = 0; i < m_aCurves.GetSize(); i++) {
+    const CChartCurve* curve = m_aCurves[i];
+    if (!IsCurveOnTitleLine(curve)) continue;
+    if (HasTitleLabel(curve)) line += curve->m_StrLabel + L" ";
+    if (ShowsCurveTitle(curve)) line += curve->m_StrTitle + L" ";
+  }
+  // DrawTitle starts the line two pixels in.
+  const int width = 2 + pDC->GetTextExtent(line).cx;
+  if (oldFont) pDC->SelectObject(oldFont);
+  return width;
+}
+
 void CChartRegion::DrawTitle(CDC* pDC, CDC* pPickDC, int nRefresh)
 {
   if (!pDC) return;
@@ -145,7 +182,9 @@ void CChartRegion::DrawTitle(CDC* pDC, CDC* pPickDC, int nRefresh)
     if (oldFont) pDC->SelectObject(oldFont);
   };
   CChartCurve* main = GetMainCurve();
-  if (pDC->GetTextExtent(L"高度").cy > m_iTopMargin || !view || !main) {
+  int top = 0, bottom = 0;
+  PlotMargins(top, bottom);
+  if (pDC->GetTextExtent(L"高度").cy > top || !view || !main) {
     restore();
     return;
   }
@@ -251,13 +290,12 @@ void CChartRegion::DrawTitle(CDC* pDC, CDC* pPickDC, int nRefresh)
   }
   for (INT_PTR i = 0; open && i < m_aCurves.GetSize(); i++) {
     CChartCurve* curve = m_aCurves[i];
-    if ((curve->m_iFlag & CChartCurve::KHidden) || curve->IsExcludeFromAxis()) continue;
-    if ((curve->m_iFlag & CChartCurve::KDroppable) && (curve->m_iFlag & CChartCurve::KShowLabel) &&
-        !curve->m_StrLabel.IsEmpty()) {
+    if (!IsCurveOnTitleLine(curve)) continue;
+    if (HasTitleLabel(curve)) {
       pDC->SetTextColor(m_clrTitle);
       if (!DrawTitleText(pDC, pPickDC, curve, curve->m_StrLabel, running, TRUE)) break;
     }
-    if ((m_dwFlags & KNoCurveTitles) || !curve->IsShowTitle() || curve->m_StrTitle.IsEmpty()) continue;
+    if (!ShowsCurveTitle(curve)) continue;
     pDC->SetTextColor(CurveColour(curve, view));
     if (nRefresh && curve == main && isViewMain && !arbitrageMain) {
       // The main curve's own title stays as drawn; only its room is passed over.

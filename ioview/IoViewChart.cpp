@@ -1,5 +1,6 @@
 #include "ioview/IoViewChart.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "chart/ChartCurve.h"
@@ -21,6 +22,8 @@
 
 namespace {
 
+// Pixels between the tick chart's title texts and its value grid.
+constexpr int kNodeInfoGridGap = 4;
 
 // The keys the limiter holds back: Down, Up and the two wheel pseudo-keys.
 const long KThrottledKeys[] = {40, 38, -2, -1};
@@ -687,8 +690,10 @@ void CIoViewChart::PlaceNodeInfoGrid()
     CFont* old = dc.SelectObject(GetIoViewFontObject(ESFNormal));
     CString text = m_pMerchXml ? m_pMerchXml->m_StrName : CString();
     text += L"闪电图  均线   ";
-    const CSize size = dc.GetTextExtent(text);
+    CSize size = dc.GetTextExtent(text);
     dc.SelectObject(old);
+    // A longer title (the days of a multi-day chart, a long name) pushes the grid right, clear of its texts.
+    if (m_pRegionMain) size.cx = std::max<int>(size.cx, m_pRegionMain->GetTitleLineExtent(&dc) + kNodeInfoGridGap);
     rc = CRect(client.left + size.cx, client.top + 1, client.left + size.cx + w, client.top + 1 + h);
     if (m_pRegionMain && rc.right > m_pRegionMain->GetPlotRect().right) rc.right = m_pRegionMain->GetPlotRect().right;
   }

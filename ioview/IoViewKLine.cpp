@@ -221,16 +221,19 @@ const CIoViewTitleButtonInfo* CIoViewKLine::GetTitleButton(int iIndex)
 }
 
 namespace {
-// Under this client height a K-line chart shows no value strip; the strip leaves this gap above the plot for the
-// information-mine marks.
-constexpr int KSmallChartHeight = 150, KStripMarkGap = 12;
+// Under this client height, or with its main band split shorter than KSmallBandHeight, a K-line chart shows no
+// value strip; the strip leaves this gap above the plot for the information-mine marks.
+constexpr int KSmallChartHeight = 150, KSmallBandHeight = 100, KStripMarkGap = 12;
 }  // namespace
 
 BOOL CIoViewKLine::IsSmallChart() const
 {
   CRect client;
   GetClientRect(&client);
-  return client.Height() < KSmallChartHeight;
+  if (client.Height() < KSmallChartHeight) return TRUE;
+  // The strip over a short band would cover the few rows of bars left under it.
+  const int band = m_pRegionMain ? m_pRegionMain->GetRect().Height() : 0;
+  return band > 0 && band < KSmallBandHeight;
 }
 
 int CIoViewKLine::GetMainTopMargin(int iTitleHeight, BOOL bStrip)

@@ -710,6 +710,8 @@ void CIoViewTick::UpdateTitle()
     title = GetLanguageText(L"IoViewTick_5992_0", L"闪电图");
   }
   m_pRegionMain->SetTitle(title);
+  // The value grid sits right of the title's texts, which have just changed length.
+  if (m_bNodeInfoLabelsSet) PlaceTickGrid();
   SetRedrawFlags(KRedrawAll);
   Invalidate(FALSE);
 }

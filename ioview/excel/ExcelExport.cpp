@@ -13,11 +13,14 @@
 #include "controls/grid/GridCellSymbol.h"
 #include "controls/grid/GridCellSys.h"
 #include "controls/grid/GridCtrl.h"
+#include "hub/ViewData.h"
+#include "ioview/IoViewBase.h"
 #include "ioview/IoViewShare.h"
 #include "ioview/MerchNodeUserData.h"
 #include "ioview/excel/ExcelFileNames.h"
 #include "ioview/excel/XlsxWorkbook.h"
 #include "model/GmtTime.h"
+#include "model/MarketTime.h"
 #include "model/Merch.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/FileSystem.h"
@@ -36,7 +39,10 @@ constexpr COLORREF kExportNoColour = 0xFF000000;
 
 CString ExportDateText(const wchar_t* key)
 {
-  const CTime now = CTime::GetCurrentTime();
+  // The market's clock (the server time; the machine's read on the market's scale while there is none), as
+  // every date the program shows, whatever the machine's zone.
+  CViewData* hub = CIoViewBase::GetDocumentViewData();
+  const CGmtTime now = MarketTimeOr(hub ? hub->GetServerTime() : CGmtTime());
   CString text;
   text.Format(GetLanguageText(key, L"%02d年%d月%d日%d时%d分"), now.GetYear(), now.GetMonth(), now.GetDay(), now.GetHour(),
               now.GetMinute());

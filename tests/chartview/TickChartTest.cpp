@@ -595,6 +595,55 @@ TEST(TickChartTest, NarrowPriceRangeLabelsEachValueOnce)
   for (INT_PTR i = 0; i < ys.GetSize(); i++) EXPECT_TRUE(seen.insert(ys[i].m_StrText).second) << ys[i].m_StrText.GetString();
 }
 
+// The value grid ("即时 10:29:40 成交价 …") sits on the title line right of the title's texts, whatever their
+// length: several days' title and a long name once ran under it.
+TEST(TickChartTest, TheValueGridStaysRightOfTheTitleTexts)
+{
+  struct Case
+  {
+    const wchar_t* name;
+    int days;
+  };
+  const Case cases[] = {{L"浦发银行", 1}, {L"浦发银行", 3}, {L"浦发银行", 5}, {L"浦发银行股份有限公司优先股", 1},
+                        {L"浦发银行股份有限公司优先股", 5}};
+  for (const Case& c : cases) {
+    CTickFixture f(900, 600);
+    f.merch->m_StrName = c.name;
+    f.MorningTicks();
+    f.Show();
+    for (int d : {11, 10, 9, 8}) {
+      if (f.view.TickDayTimesForTest().GetSize() >= c.days) break;
+      CMarketIOCTimeInfo day;
+      ASSERT_TRUE(f.merch->m_pMarket->GetRecentTradeDay(TickAt(d, 14, 0), day));
+      f.view.TickDayTimesForTest().Add(day);
+    }
+    f.view.SetTickDayCount(c.days, false);
+    f.view.UpdateTitle();
+    f.Draw();
+    const std::string label = platform::WideToUtf8(f.view.GetMainRegionTitle().GetString());
+    CGridCtrlSys& grid = f.view.GetNodeInfoGrid();
+    CRect gridRect;
+    grid.GetWindowRect(&gridRect);
+    f.view.ScreenToClient(&gridRect);
+    ASSERT_GT(gridRect.Width(), 0) << label;
+    charttest::SavePng(charttest::Snapshot(&f.view), c.days == 5 && c.name[4] ? "TickChartLongTitle.png" : "TickChartTitle.png");
+    // Without the grid (and the chart's drawing no longer kept off its rectangle), the title's rightmost drawn
+    // pixel on the grid's rows lies left of the grid.
+    grid.ShowWindow(SW_HIDE);
+    f.view.SetFlushExcludeRect(FALSE, nullptr);
+    f.Draw();
+    const QImage bare = charttest::Snapshot(&f.view);
+    grid.ShowWindow(SW_SHOW);
+    const QRgb background = bare.pixel(gridRect.right - 2, gridRect.top + 1);
+    int rightmost = -1;
+    for (int y = gridRect.top; y < gridRect.bottom && y < bare.height(); y++)
+      for (int x = 0; x < gridRect.right && x < bare.width(); x++)
+        if (bare.pixel(x, y) != background) rightmost = std::max(rightmost, x);
+    EXPECT_GT(rightmost, 20) << label;  // the title was drawn
+    EXPECT_LT(rightmost, gridRect.left) << label;
+  }
+}
+
 TEST(TickChartTest, RenderedThreeDayAndZoomedCharts)
 {
   CTickFixture f(900, 600);

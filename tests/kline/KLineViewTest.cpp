@@ -829,3 +829,34 @@ TEST(KLineViewTest, ColourKLineMarksOnlyTheBarsOfItsCondition)
   EXPECT_GT(rising, 20);
   EXPECT_GT(falling, 20);
 }
+
+// A pane split short (or narrow) draws the bars that fit: the main band's margins give way to a plot of some
+// rows, the value strip stays away from a short band, and every size shows candles of both colours in the plot.
+TEST(KLineViewTest, ShortAndNarrowPanesStillDrawTheirBars)
+{
+  const struct
+  {
+    int width, height;
+  } sizes[] = {{400, 250}, {300, 200}, {250, 150}, {200, 120}, {150, 90}, {400, 80}, {120, 300}, {80, 200}};
+  for (const auto& size : sizes) {
+    CKLineFixture f(300, size.width, size.height);
+    f.Show(f.stock);
+    const QImage picture = f.Picture();
+    const std::string label = std::to_string(size.width) + "x" + std::to_string(size.height);
+    charttest::SavePng(picture, ("KLineShortPane" + label + ".png").c_str());
+    CChartRegion* main = f.view.GetMainRegion();
+    const CRect plot = main->GetPlotRect();
+    EXPECT_GE(plot.Height(), std::min<int>(main->GetRect().Height(), CChartRegion::KMinPlotHeight)) << label;
+    int rise = 0, fall = 0;
+    for (int y = std::max<int>(plot.top, 0); y < plot.bottom && y < picture.height(); y++)
+      for (int x = std::max<int>(plot.left, 0); x < plot.right && x < picture.width(); x++) {
+        const QRgb p = picture.pixel(x, y);
+        if (p == qRgb(255, 60, 60)) rise++;
+        if (p == qRgb(60, 255, 60)) fall++;
+      }
+    EXPECT_GT(rise, 0) << label;
+    EXPECT_GT(fall, 0) << label;
+    // Below a band of 100 pixels the strip would cover the bars: only the title line is shown.
+    if (main->GetRect().Height() < 100) EXPECT_FALSE(f.view.GetNodeInfoGrid().IsWindowVisible()) << label;
+  }
+}

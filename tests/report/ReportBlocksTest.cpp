@@ -27,6 +27,7 @@
 #include "platform/gui/Dialog.h"
 #include "platform/gui/MessageBox.h"
 #include "tests/common/TempFolder.h"
+#include "tests/common/TimeZoneScope.h"
 #include "tests/ioview/IoViewTestSupport.h"
 #include "tests/report/ReportTestSupport.h"
 #include "ui/BlockSelect.h"
@@ -478,15 +479,24 @@ TEST(ReportBlocks, GroupCommandsShowAndSaveGroups)
   // The groups' upload and download go to the user-data centre (without a hub nothing is sent); features
   // not in the program say so.
   f.view->SendMessage(WM_COMMAND, 33541, 0);
-  // The export of the visible rows asks for the workbook's name, the block's name first.
+  // The export of the visible rows asks for the workbook's name, the block's name first, then the market's
+  // date and time: on a machine kept in UTC, half past midnight of the market's new day is that day's, not
+  // the machine's evening before.
   CString exportName;
   platform::SetFileDialogHook([&](const platform::FileDialogRequest& r, std::vector<CString>&) -> INT_PTR {
     exportName = r.fileName;
     return IDCANCEL;
   });
-  f.view->SendMessage(WM_COMMAND, 33491, 0);
+  {
+    CTimeZoneScope utc("UTC");
+    f.hub.SetServerTimeForTest(CGmtTime(2026, 12, 31, 0, 30, 0));
+    CIoViewBase::SetDocumentViewData(&f.hub);
+    f.view->SendMessage(WM_COMMAND, 33491, 0);
+    CIoViewBase::SetDocumentViewData(nullptr);
+  }
   platform::SetFileDialogHook({});
   EXPECT_EQ(exportName.Left(3), CString(L"自选二"));
+  EXPECT_NE(exportName.Find(L"2026年12月31日0时30分"), -1) << platform::WideToUtf8(exportName.GetString());
   EXPECT_TRUE(f.frame.unavailable.empty());
 }
 
