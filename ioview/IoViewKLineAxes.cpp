@@ -735,6 +735,10 @@ void CIoViewKLine::DrawYAxisLabels(CDC* pDC, CChartRegion* pAxis, CChartRegion* 
   CRect axis = pAxis->GetRect();
   axis.DeflateRect(3, 3);
   const bool bRight = IsRightAxisRegion(pAxis);
+  // A right axis's labels start after the 5-pixel ticks, one pixel apart, in a box as wide as before: the widest
+  // label (the axis is fitted to it) began inside its tick, and the minus of a negative value ran into the tick
+  // as one line, so the label read as the positive number.
+  if (bRight) axis.OffsetRect(3, 0);
   const int H = pDC->GetTextExtent(L"123").cy;
   const COLORREF clrLine = GetIoViewColor(ESCChartAxisLine);
   pDC->SetBkMode(TRANSPARENT);

@@ -11,6 +11,7 @@
 #include "chart/ChartViewHost.h"
 #include "ioview/IndexParam.h"
 #include "controls/XTipWnd.h"
+#include "platform/gui/ClientDC.h"
 #include "platform/gui/Dialog.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/TestHooks.h"
@@ -443,4 +444,56 @@ TEST(KLineIndexTest, FailedWindowIndicatorRetriesUntilItComputes)
   top = f.view.FindIndexByName(L"TOPREF");
   ASSERT_NE(top, nullptr);
   EXPECT_GT(CScreenIndexFixture::LastValue(top), 0.0f);
+}
+
+TEST(KLineIndexTest, ANegativeSubChartLabelKeepsItsMinusApartFromItsTick)
+{
+  // A steady fall at prices in the tens of millions: the lines of DMA (a difference of two averages, with no
+  // fixed lines of its own) run far below 0, and its labels are the widest texts the right axes are fitted to.
+  CKLineFixture f(0, 1000, 1200);
+  CArray<CKLine> bars;
+  int64_t t = CGmtTime(2024, 1, 1, 0, 0, 0).GetTime();
+  for (int i = 0; i < 200; i++, t += 86400) {
+    const float open = 9.0e7f - 2.0e5f * (float)i;
+    bars.Add(DayBar(t, open, open - 1.0e5f));
+  }
+  PutCache(f.stock, EKTBDay, bars);
+  f.Show(f.stock);
+  ASSERT_EQ(f.view.PutIndexInSubRegion(L"DMA", false, -1), 1);
+  ASSERT_EQ(f.view.GetSubRegions().GetSize(), 3);
+  ASSERT_EQ(NamesIn(f, Sub(f, 2)), (Names{L"DMA"}));
+  CChartRegion* axis = f.view.GetSubRegions()[2].m_pSubRegionYRight;
+  ASSERT_NE(axis, nullptr);
+  CArray<CAxisDivide, CAxisDivide&>& divides = Sub(f, 2)->GetYDivides();
+  QImage picture;
+  // The labels come with the indicator's lines, and the axes widen to the widest of them.
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    picture = f.Picture();
+    if (divides.GetSize() < 2 || divides[0].m_StrText.Left(1) != L"-") return false;
+    CClientDC dc(&f.view);
+    CFont* old = dc.SelectObject(f.view.GetIoViewFontObject(ESFNormal));
+    int widest = 0;
+    for (INT_PTR i = 0; i < divides.GetSize(); i++) widest = std::max(widest, (int)dc.GetTextExtent(divides[i].m_StrText).cx);
+    dc.SelectObject(old);
+    return axis->GetRect().Width() >= widest + 6;
+  }));
+  charttest::SavePng(picture, "KLineSubChartNegativeLabels.png");
+  const CRect rc = axis->GetRect();
+  const QRgb tick = qRgb(160, 0, 0);
+  int checked = 0;
+  for (INT_PTR i = 0; i < divides.GetSize(); i++) {
+    const CAxisDivide& d = divides[i];
+    if (d.m_StrText.Left(1) != L"-" || d.m_iPosPixel + 10 > rc.bottom - 3) continue;
+    const int y = d.m_iPosPixel;
+    EXPECT_EQ(picture.pixel(rc.left + 4, y), tick) << i;  // the tick
+    bool minus = false;
+    for (int row = y - 3; row <= y + 3; row++) {
+      // One pixel of background after the tick, then the label's minus.
+      EXPECT_EQ(picture.pixel(rc.left + 5, row), qRgb(0, 0, 0)) << i << " row " << row;
+      for (int x = rc.left + 6; x < rc.left + 14; x++) minus = minus || qRed(picture.pixel(x, row)) > 80;
+    }
+    EXPECT_TRUE(minus) << i;
+    checked++;
+  }
+  EXPECT_GT(checked, 0);
 }
