@@ -1,4 +1,4 @@
-#include "app/KeyRoutingScope.h"
+#include "controls/KeyRoutingScope.h"
 
 #include "app/TavrinApp.h"
 #include "controls/KeyRoutingHook.h"

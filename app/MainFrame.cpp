@@ -380,7 +380,8 @@ LRESULT CMainFrame::OnStartUp(WPARAM, LPARAM)
   // failover the data may well come from a server of another port than the login's.
   hub->m_bAllQuoteServers = 1;
 
-  // Block entries of the hot-key list: their owner (block configuration) is not part of this program yet.
+  // The hot-key list's group entries come from the user's groups (RegisterUserBlockObserver, kept up to date
+  // on every change of the groups).
   m_aStartUpSteps.push_back(L"hotkeys");
 
   // The formula library: made and loaded here (the user's formula files), told the hub, and its formulas

@@ -70,11 +70,6 @@ const T_IdRange kViewForwardRanges[] = {
     {33573, 33574}, {33600, 33650},
 };
 
-// View actions whose features are not part of this program yet.
-const T_IdRange kFeatureRanges[] = {
-    {46053, 46053},
-};
-
 // The records of every level of a menu take the texts its items show now.
 void SyncMenuRecords(CNewMenu* menu)
 {
@@ -210,7 +205,6 @@ void CMainFrame::RegisterCommandHandlers()
   AddCommandRangeHandler(35107, 35124, &CMainFrame::OnSpecialIndexTool);
   AddCommandRangeHandler(35125, 35140, &CMainFrame::OnSpecialSelectTool);
   RegisterViewActionRest();
-  for (const T_IdRange& r : kFeatureRanges) AddCommandRangeHandler(r.first, r.last, &CMainFrame::OnCommandNotAvailable);
   // Every other command of the program's menus and tool bars: dialogs and pages this program does not have yet.
   AddCommandRangeHandler(32768, 59999, &CMainFrame::OnCommandNotAvailable);
 }

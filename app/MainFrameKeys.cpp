@@ -5,9 +5,10 @@
 //      finds a merchandise;
 //   2. the keyboard wizard while it is open: Up, Down, Enter and Esc;
 //   3. the active business view, while the focus is in no view of its own (the code box, a tool bar, the page
-//      frame): function keys and Alt combinations always, every other key but Enter and Tab when the focus
-//      takes no typed text; and an Alt+character goes to the view (the focused one, else the active one) as
-//      the WM_SYSCHAR it reads (the charts' day counts) before an accelerator can take the key;
+//      frame; a dialog inside the frame keeps its keys): function keys and Alt combinations always, every other
+//      key but Enter and Tab when the focus takes no typed text; and an Alt+character goes to the view (the
+//      focused one, else the active one) as the WM_SYSCHAR it reads (the charts' day counts) before an
+//      accelerator can take the key;
 //   4. Esc goes back through the page history; a bare function key runs its fixed shortcut (F7, F8 and the
 //      keys bound to pages), a bare F10 opens the F10 window;
 //   5. the accelerators (CFrameWnd), modifiers matched exactly, so Shift+F8, Ctrl+F8 and Shift+F3 are never
@@ -25,6 +26,7 @@
 #include "common/ShortCutMgr.h"
 #include "controls/toolbar/TBWnd.h"
 #include "ioview/IoViewBase.h"
+#include "platform/gui/Dialog.h"
 #include "platform/gui/Keys.h"
 
 namespace {
@@ -89,6 +91,15 @@ CIoViewBase* ViewHolding(HWND hWnd)
   return nullptr;
 }
 
+// Whether the window lies in a dialog inside the frame (the trading window's order form): a dialog keeps the
+// keys of its controls.
+bool InChildDialog(HWND hWnd, const CWnd* frame)
+{
+  for (CWnd* wnd = CWnd::FromHandle(hWnd); wnd && wnd != frame; wnd = wnd->GetParent())
+    if (dynamic_cast<CDialog*>(wnd)) return true;
+  return false;
+}
+
 BOOL ViewTakes(CIoViewBase* view, const MSG& msg, UINT message, WPARAM wParam)
 {
   MSG copy = msg;
@@ -151,7 +162,7 @@ BOOL CMainFrame::RouteKeyToActiveView(MSG* pMsg)
   const UINT vk = (UINT)pMsg->wParam;
   if (IsModifierKey(vk) || IsInOwnTopWindow(pMsg->hwnd)) return FALSE;
   CWnd* target = CWnd::FromHandle(pMsg->hwnd);
-  if (!IsDescendantWindow(this, target)) return FALSE;
+  if (!IsDescendantWindow(this, target) || InChildDialog(pMsg->hwnd, this)) return FALSE;
   CIoViewBase* focused = ViewHolding(pMsg->hwnd);
   CIoViewBase* active = GetActiveIoView();
   CIoViewBase* view = focused ? focused : active;

@@ -25,7 +25,7 @@
 
 void CMainFrame::RegisterHandlers()
 {
-  // First: the page-file commands and messages take the place of their stand-ins.
+  // First: the page-file commands and messages, so that they win over the catch-all ranges registered later.
   RegisterCfmHandlers();
   RegisterMessageHandlers();
   RegisterCommandHandlers();
@@ -109,8 +109,10 @@ LRESULT CMainFrame::OnHubMessageNonZero(UINT msg, WPARAM wParam, LPARAM lParam)
   return ForwardToHub(msg, wParam, lParam);
 }
 
-LRESULT CMainFrame::OnStatusBarPrice(WPARAM, LPARAM)
+LRESULT CMainFrame::OnStatusBarPrice(WPARAM wParam, LPARAM)
 {
+  // The hub posts one such notice per merchandise at a time; the next price posts again.
+  if (CViewData* hub = Hub()) hub->NoteStatusBarPriceHandled(reinterpret_cast<CMerch*>(wParam));
   if (m_pStatusBar) m_pStatusBar->RefreshTickers();
   return 1;
 }

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "app/KLineFrameServices.h"
-#include "app/KeyRoutingScope.h"
+#include "controls/KeyRoutingScope.h"
 #include "app/MainFrame.h"
 #include "app/SingleInstanceGuard.h"
 #include "app/TavrinDoc.h"
@@ -87,23 +87,28 @@ void ListWorkspaceFiles(const CString& folder, std::vector<CString>& titles)
 
 }  // namespace
 
-bool T_WspFileInfo::IsSystemVersion() const { return m_StrVersion.Left(4) == L"100."; }
+namespace {
 
-CString T_WspFileInfo::GetDisplayVersion() const
+CString CurrentAppName()
 {
-  return IsSystemVersion() ? L"1." + m_StrVersion.Mid(4) : m_StrVersion;
+  CTavrinApp* app = AfxGetTavrinApp();
+  return app ? app->GetAppName() : CString();
 }
+
+}  // namespace
 
 CTavrinApp::CTavrinApp() : m_StrProgramName(L"qlnx"), m_pPreviousApp(g_pCurrentApp)
 {
   g_pCurrentApp = this;
   InstallKeyRoutingSwitch();
+  SetAppCaptionSource(&CurrentAppName);
 }
 
 CTavrinApp::~CTavrinApp()
 {
   ReleaseFrameAndDocument();
   if (g_pCurrentApp == this) g_pCurrentApp = m_pPreviousApp;
+  if (!g_pCurrentApp) SetAppCaptionSource(nullptr);
 }
 
 void CTavrinApp::DestroyLooseWindows()
@@ -354,12 +359,6 @@ int CTavrinApp::GetNextFreeViewGroup(CViewData* pHub)
 }
 
 CTavrinApp* AfxGetTavrinApp() { return g_pCurrentApp ? g_pCurrentApp : &theApp; }
-
-const wchar_t* AppMessageCaption()
-{
-  CTavrinApp* app = AfxGetTavrinApp();
-  return app && !app->GetAppName().IsEmpty() ? app->GetAppName().GetString() : nullptr;
-}
 
 CTavrinDoc* GetAppDocument() { return AfxGetTavrinApp()->m_pDocument; }
 

@@ -13,6 +13,8 @@
 #include <memory>
 
 #include "app/SysConfig.h"
+#include "common/AppCaption.h"
+#include "common/WspFileInfo.h"
 #include "platform/core/Array.h"
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
@@ -23,22 +25,6 @@ class CTavrinDoc;
 class CMPIDocTemplate;
 class CWnd;
 class CSingleInstanceGuard;
-
-// One workspace file (".wsp") of the user's list.
-struct T_WspFileInfo
-{
-  CString m_StrFilePath;   // full path of the file
-  CString m_StrFileTitle;  // file name without extension
-  CString m_StrVersion;    // the file's version attribute
-  CString m_StrShowName;   // FileShowName trimmed, or the title when that is empty
-  int m_iReadOnly = 0;     // 1 when the readonly attribute is a number above 0
-
-  // The version text begins with "100.".
-  bool IsSystemVersion() const;
-  // "100.3" shows as "1.3"; any other version unchanged.
-  CString GetDisplayVersion() const;
-  CString GetShowVersion() const { return GetDisplayVersion(); }
-};
 
 class CTavrinApp : public CWinApp
 {
@@ -143,8 +129,6 @@ private:
 extern CTavrinApp theApp;
 // The application object in charge: theApp, or one that a test made for a while.
 CTavrinApp* AfxGetTavrinApp();
-// The caption of the program's message boxes: the application's name, or null for the default caption.
-const wchar_t* AppMessageCaption();
 
 // The application's one document (null before it exists). The program reaches the hub and the engines
 // through it.

@@ -3,6 +3,8 @@
 // CMemDCEx (pick colour, point frames, one-point polylines) and the plain DC's otherwise, and the DC-state guard
 // that puts back what a drawing changed. UI thread only.
 
+#include <vector>
+
 #include "chart/MemDCEx.h"
 #include "platform/gui/DC.h"
 
@@ -47,6 +49,22 @@ inline BOOL Polyline(CDC* pDC, const POINT* points, int count)
     return pDC->Polyline(twice, 2);
   }
   return count > 0 ? pDC->Polyline(points, count) : FALSE;
+}
+
+// The dots of a row from x0 to before x1 (or of a column from y0 to before y1), one every step pixels from the
+// start, set in one drawing step (a dotted grid line has hundreds).
+inline void DotRow(CDC* pDC, int x0, int x1, int y, int step, COLORREF clr)
+{
+  std::vector<POINT> dots;
+  for (int x = x0; x < x1; x += step) dots.push_back(POINT{x, y});
+  pDC->SetPixels(dots.data(), (int)dots.size(), clr);
+}
+
+inline void DotColumn(CDC* pDC, int x, int y0, int y1, int step, COLORREF clr)
+{
+  std::vector<POINT> dots;
+  for (int y = y0; y < y1; y += step) dots.push_back(POINT{x, y});
+  pDC->SetPixels(dots.data(), (int)dots.size(), clr);
 }
 
 inline void BeginPick(CDC* pDC, CDrawingCurve* pCurve, int width)

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "app/TavrinApp.h"
+#include "common/AppCaption.h"
 #include "chart/ChartViewHost.h"
 #include "chart/SelfDrawCurve.h"
 #include "chart/SelfDrawData.h"
@@ -160,9 +160,7 @@ namespace {
 void Warn(const wchar_t* text)
 {
   CWnd* main = AfxGetMainWnd();
-  CTavrinApp* app = AfxGetTavrinApp();
-  const wchar_t* caption = app && !app->GetAppName().IsEmpty() ? app->GetAppName().GetString() : nullptr;
-  ::MessageBox(main ? main->GetSafeHwnd() : nullptr, text, caption, MB_OK | MB_ICONWARNING);
+  ::MessageBox(main ? main->GetSafeHwnd() : nullptr, text, AppMessageCaption(), MB_OK | MB_ICONWARNING);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 //
 // UI thread only.
 
-#include "ioview/SysFace.h"
+#include "controls/SysFace.h"
 #include "platform/gui/Wnd.h"
 
 class IControlFace

@@ -211,6 +211,8 @@ bool CViewData::OnHubMessage(UINT msg, WPARAM wParam, LPARAM lParam)
       return true;
     case UM_ViewData_KLineUpdate:
     case UM_ViewData_KLineBarUpdate:
+      // The main frame relays a bar notice as a K-line notice: either one tells the views the bar.
+      m_PendingPriceNotices.NoteHandled(UM_ViewData_KLineBarUpdate, merch);
       BroadcastKLineUpdate(merch);
       return true;
     case UM_ViewData_TimeSalesUpdate:
@@ -220,12 +222,15 @@ bool CViewData::OnHubMessage(UINT msg, WPARAM wParam, LPARAM lParam)
       ForViewsAttending(merch, EDSTGeneral, [&](IHubView* v) { v->OnVDataPublicFileUpdate(merch, (int)lParam); });
       return true;
     case UM_ViewData_PriceUpdate:
+      m_PendingPriceNotices.NoteHandled(msg, merch);
       ForViewsAttending(merch, EDSTPrice, [&](IHubView* v) { v->OnVDataRealtimePriceUpdate(merch); });
       return true;
     case UM_ViewData_PriceDetailUpdate:
     {
-      // The detail copy is this handler's, told views or not.
+      // The detail copy is this handler's, told views or not; the newest record pushed since it was posted
+      // takes its place.
       std::unique_ptr<CRealtimePrice> detail(reinterpret_cast<CRealtimePrice*>(lParam));
+      m_PendingPriceNotices.TakeNewestDetail(merch, detail);
       ForViewsAttending(merch, EDSTPrice, [&](IHubView* v) {
         if (v->IsNeedPriceDetail())
           v->OnVDataRealtimePriceDetailUpdate(merch, detail.get());

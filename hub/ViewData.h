@@ -31,6 +31,7 @@
 #include "hub/HubView.h"
 #include "hub/LandMineStruct.h"
 #include "hub/PassgateHelper.h"
+#include "hub/PendingPriceNotices.h"
 #include "hub/SmartAttendMerch.h"
 #include "hub/SpreadTables.h"
 #include "hub/ViewDataListner.h"
@@ -328,6 +329,10 @@ public:
 
   // Runs one private message on the UI thread; false for a message that is not the hub's.
   bool OnHubMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  // The main window has taken the status bar's price notice (0x501) of merch: its next price posts another.
+  void NoteStatusBarPriceHandled(CMerch* merch) { m_PendingPriceNotices.NoteHandled(UM_ViewData_StatusBarPrice, merch); }
+  // Price notices posted and not yet handled (at most one per message and merchandise).
+  size_t GetQueuedPriceNotices() const { return m_PendingPriceNotices.QueuedCount(); }
 
   // Timers and clock.
   void OnXTimer(long id) override;
@@ -631,6 +636,10 @@ public:
 private:
   // Posting.
   bool PostToOwner(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
+  // A price notice (0x501, 0x513, 0x516) for merch to window, unless one is still queued there.
+  void PostPriceNotice(UINT msg, CMerch* merch, HWND window);
+  // The detail notice (0x517) of a pushed record; one still queued for merch takes the record over.
+  void PostPriceDetail(CMerch* merch, const CRealtimePrice& record);
   DWORD Ticks() const { return m_fnTicks ? m_fnTicks() : 0; }
   void Trace(const CString& text);
 
@@ -762,6 +771,8 @@ private:
   CArray<T_GroupCompareMerch, const T_GroupCompareMerch&> m_aGroupCompareMerchs;
   CArray<CViewDataListner*, CViewDataListner*> m_aListeners;
   CSmartAttendMerchArray m_aStatusBarAttends;
+  // The price notices on their way to the owner window (and the status bar's to the main window).
+  CPendingPriceNotices m_PendingPriceNotices;
   CSmartAttendMerchArray m_aExtraAttends;
   CSmartAttendMerchArray m_aFeatureAttends1;
   CSmartAttendMerchArray m_aFeatureAttends2;

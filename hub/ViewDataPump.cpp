@@ -275,7 +275,11 @@ CMerch* CViewData::ApplyRealtimePrice(long commId, long serial, const CRealtimeP
   if (mainWnd && ::IsWindow(mainWnd))
     for (int i = 0; i < m_aStatusBarAttends.GetSize(); ++i)
       if (m_aStatusBarAttends[i].m_pMerch == merch)
-        ::PostMessage(mainWnd, UM_ViewData_StatusBarPrice, (WPARAM)merch, 0);
+      {
+        // The status bar redraws all its quotes on one notice.
+        PostPriceNotice(UM_ViewData_StatusBarPrice, merch, mainWnd);
+        break;
+      }
   CRealtimePriceNotifyCenter::Instance()->NotifyRealtimePrice(merch);
   const CRealtimePrice& price = *merch->m_pRealtimePrice;
   if (price.m_fPriceNew != 0 && merch->m_pMarket)
@@ -285,19 +289,37 @@ CMerch* CViewData::ApplyRealtimePrice(long commId, long serial, const CRealtimeP
       barChanged = node->UpdateByRealtimePrice(merch->m_pMarket->m_iTimeInit, merch->m_pMarket->m_aOpenCloseTimes, price) ||
                    barChanged;
     if (barChanged)
-      PostToOwner(UM_ViewData_KLineBarUpdate, (WPARAM)merch);
+      PostPriceNotice(UM_ViewData_KLineBarUpdate, merch, m_hOwner.load());
   }
   if (detail)
-  {
-    // The handler takes the copy over (PostToOwner frees it when it cannot be posted).
-    PostToOwner(UM_ViewData_PriceDetailUpdate, (WPARAM)merch, (LPARAM) new CRealtimePrice(record));
-  }
+    PostPriceDetail(merch, record);
   else
-    PostToOwner(UM_ViewData_PriceUpdate, (WPARAM)merch);
+    PostPriceNotice(UM_ViewData_PriceUpdate, merch, m_hOwner.load());
   for (int i = 0; i < m_aListeners.GetSize(); ++i)
     if (m_aListeners[i]->IsAttendType(ECTReqRealtimePrice))
       m_aListeners[i]->OnRealtimePriceUpdate(&price, (int)serial, (int)commId);
   return merch;
+}
+
+void CViewData::PostPriceNotice(UINT msg, CMerch* merch, HWND window)
+{
+  if (m_PendingPriceNotices.IsQueued(msg, merch, window))
+    return;
+  if (::PostMessage(window, msg, (WPARAM)merch, 0))
+    m_PendingPriceNotices.NoteQueued(msg, merch, window);
+}
+
+void CViewData::PostPriceDetail(CMerch* merch, const CRealtimePrice& record)
+{
+  const HWND owner = m_hOwner.load();
+  if (m_PendingPriceNotices.IsQueued(UM_ViewData_PriceDetailUpdate, merch, owner))
+  {
+    m_PendingPriceNotices.KeepNewerDetail(merch, record);
+    return;
+  }
+  // The handler takes the copy over (PostToOwner frees it when it cannot be posted).
+  if (PostToOwner(UM_ViewData_PriceDetailUpdate, (WPARAM)merch, (LPARAM) new CRealtimePrice(record)))
+    m_PendingPriceNotices.NoteQueued(UM_ViewData_PriceDetailUpdate, merch, owner);
 }
 
 void CViewData::OnRespLevel2(const CRealtimeLevel2& level2, bool merge)

@@ -6,6 +6,7 @@
 
 #include "chart/ChartCurve.h"
 #include "chart/ChartRegion.h"
+#include "chart/DrawSupport.h"
 #include "chart/ChartRegionViewParam.h"
 #include "chart/NodeSequence.h"
 #include "common/NumberFormat.h"
@@ -341,7 +342,7 @@ void CIoViewChart::DrawIndexExtra(CDC* pDC, CChartRegion* pRegion, CFormularCont
     // The curve places values in the region's own coordinates.
     pRegion->RegionToClientY(y);
     // Every fourth pixel and the last one.
-    for (int x = rc.left; x < rc.right; x += 4) pDC->SetPixel(x, y, 0xFF0000);
-    pDC->SetPixel(rc.right - 1, y, 0xFF0000);
+    chartdraw::DotRow(pDC, rc.left, rc.right, y, 4, 0xFF0000);
+    chartdraw::DotRow(pDC, rc.right - 1, rc.right, y, 1, 0xFF0000);
   }
 }

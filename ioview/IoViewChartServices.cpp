@@ -4,6 +4,8 @@
 
 #include "chart/ChartCurve.h"
 #include "chart/ChartRegion.h"
+#include "chart/ChartRegionViewParam.h"
+#include "chart/DrawSupport.h"
 #include "chart/MemDCEx.h"
 #include "chart/NodeSequence.h"
 #include "common/EtcConfig.h"
@@ -84,7 +86,7 @@ void CIoViewChart::DrawRangeMarks(CDC* pDC, CChartRegion* pRegion)
   for (const CGmtTime& mark : {m_TimeMarkBegin, m_TimeMarkEnd}) {
     const int x = RangeMarkX(pRegion, mark);
     if (x < 0) continue;
-    for (int y = plot.top; y < plot.bottom; y += 3) pDC->SetPixel(x, y, KRangeMarkColor);
+    chartdraw::DotColumn(pDC, x, plot.top, plot.bottom, 3, KRangeMarkColor);
   }
 }
 

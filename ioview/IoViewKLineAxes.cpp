@@ -8,6 +8,7 @@
 
 #include "chart/ChartCurve.h"
 #include "chart/ChartRegion.h"
+#include "chart/DrawSupport.h"
 #include "chart/NodeSequence.h"
 #include "common/Language.h"
 #include "common/NumberFormat.h"
@@ -678,13 +679,13 @@ void CIoViewKLine::DrawGridLines(CDC* pDC, CChartRegion* pRegion)
   CArray<CAxisDivide, CAxisDivide&>& ydiv = pRegion->GetYDivides();
   auto hline = [&](int y, bool dotted, COLORREF clr) {
     if (dotted)
-      for (int x = rc.left; x < rc.right; x += 2) pDC->SetPixel(x, y, clr);
+      chartdraw::DotRow(pDC, rc.left, rc.right, y, 2, clr);
     else
       pDC->FillSolidRect(CRect(rc.left, y, rc.right, y + 1), clr);
   };
   auto vline = [&](int x, int top, bool dotted, COLORREF clr) {
     if (dotted)
-      for (int y = top; y < rc.bottom; y += 2) pDC->SetPixel(x, y, clr);
+      chartdraw::DotColumn(pDC, x, top, rc.bottom, 2, clr);
     else
       pDC->FillSolidRect(CRect(x, top, x + 1, rc.bottom), clr);
   };

@@ -8,6 +8,7 @@
 
 #include "chart/ChartCurve.h"
 #include "chart/ChartRegion.h"
+#include "chart/DrawSupport.h"
 #include "chart/NodeSequence.h"
 #include "controls/ProgramPictures.h"
 #include "hub/ViewData.h"
@@ -343,7 +344,7 @@ void CIoViewKLine::DrawTrendSignals(CDC* pDC)
     if (points.size() >= 2 && kind >= 0) {
       CPen pen(PS_SOLID, 2, SaneLineColor(kind));
       CPen* old = pDC->SelectObject(&pen);
-      pDC->Polyline(points.data(), (int)points.size());
+      chartdraw::Polyline(pDC, points.data(), (int)points.size());
       pDC->SelectObject(old);
     }
     if (keepLast && !points.empty()) {

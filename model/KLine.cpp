@@ -1,5 +1,7 @@
 #include "model/KLine.h"
 
+#include <cstring>
+
 
 static_assert(CKLine::kStoredSize == 4 + 8 * 4 + 2 * 2, "K-line image: time, eight floats, two 16-bit values");
 
@@ -37,19 +39,39 @@ void CKLine::Encode(platform::ByteWriter& w) const
   w.I16(m_sExtra1).I16(m_sExtra2);
 }
 
+namespace {
+
+// The offline store decodes every bar of a file on each load: the fields are taken from the record's bytes
+// directly instead of through one checked read each.
+uint32_t KLineLoadU32(const uint8_t* p)
+{
+  return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
+}
+
+float KLineLoadF32(const uint8_t* p)
+{
+  const uint32_t bits = KLineLoadU32(p);
+  float v;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
+
+}  // namespace
+
 bool CKLine::Decode(platform::ByteReader& r)
 {
   if (!r.Ok() || r.Remaining() < (size_t)kStoredSize) return r.Skip(kStoredSize);  // fails, and marks r failed
-  m_TimeCurrent = CGmtTime::FromStored32(r.ReadI32());
-  m_fPriceOpen = r.ReadF32();
-  m_fPriceClose = r.ReadF32();
-  m_fPriceAvg = r.ReadF32();
-  m_fPriceHigh = r.ReadF32();
-  m_fPriceLow = r.ReadF32();
-  m_fVolume = r.ReadF32();
-  m_fAmount = r.ReadF32();
-  m_fHold = r.ReadF32();
-  m_sExtra1 = r.ReadI16();
-  m_sExtra2 = r.ReadI16();
+  const uint8_t* p = reinterpret_cast<const uint8_t*>(r.View(kStoredSize).data());
+  m_TimeCurrent = CGmtTime::FromStored32((int32_t)KLineLoadU32(p));
+  m_fPriceOpen = KLineLoadF32(p + 4);
+  m_fPriceClose = KLineLoadF32(p + 8);
+  m_fPriceAvg = KLineLoadF32(p + 12);
+  m_fPriceHigh = KLineLoadF32(p + 16);
+  m_fPriceLow = KLineLoadF32(p + 20);
+  m_fVolume = KLineLoadF32(p + 24);
+  m_fAmount = KLineLoadF32(p + 28);
+  m_fHold = KLineLoadF32(p + 32);
+  m_sExtra1 = (int16_t)((uint16_t)p[36] | (uint16_t)p[37] << 8);
+  m_sExtra2 = (int16_t)((uint16_t)p[38] | (uint16_t)p[39] << 8);
   return true;
 }

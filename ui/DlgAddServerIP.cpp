@@ -1,6 +1,6 @@
 #include "ui/DlgAddServerIP.h"
 
-#include "app/TavrinApp.h"
+#include "common/AppCaption.h"
 #include "common/Language.h"
 #include "platform/gui/DataExchange.h"
 #include "platform/gui/MessageBox.h"

@@ -26,7 +26,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/KeyRoutingScope.h"
+#include "controls/KeyRoutingScope.h"
 #include "controls/AutoRichEditCtrl.h"
 #include "controls/DialogEx.h"
 #include "hub/ViewData.h"

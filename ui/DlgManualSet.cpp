@@ -4,7 +4,7 @@
 
 #include <cwchar>
 
-#include "app/TavrinApp.h"
+#include "common/AppCaption.h"
 #include "common/Language.h"
 #include "libs/porthub/SocketClient.h"
 #include "platform/gui/DataExchange.h"

@@ -1,6 +1,7 @@
 #include "ui/DlgModifyPwd.h"
 
 #include "app/TavrinApp.h"
+#include "common/AppCaption.h"
 #include "app/TavrinDoc.h"
 #include "common/Language.h"
 #include "hub/ViewData.h"
@@ -37,7 +38,7 @@ CDlgModifyPwd::CDlgModifyPwd(CWnd* pParent) : CDialogEx(IDD, pParent)
     if (doc->m_StrLoginPwd == doc->m_StrUserPwd) doc->m_StrLoginPwd = newPassword;
     doc->m_StrUserPwd = newPassword;
   };
-  if (CTavrinApp* app = AfxGetTavrinApp()) m_Hooks.StrCaption = app->GetAppName();
+  m_Hooks.StrCaption = AppCaptionText();
   AddMessageHandler(WM_PASSWORD_RESULT, &CDlgModifyPwd::OnPasswordResult);
 }
 

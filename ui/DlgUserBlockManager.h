@@ -7,7 +7,7 @@
 //
 // Runs on the UI thread.
 
-#include "app/KeyRoutingScope.h"
+#include "controls/KeyRoutingScope.h"
 #include "controls/DialogEx.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/ImageList.h"

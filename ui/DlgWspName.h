@@ -11,7 +11,8 @@
 
 #include <vector>
 
-#include "app/TavrinApp.h"
+#include "common/WspFileInfo.h"
+#include "platform/core/Array.h"
 #include "controls/DialogEx.h"
 #include "controls/ListBoxEx.h"
 #include "platform/core/String.h"

@@ -4,10 +4,12 @@
 // that the K-line views and the screener find them in the offline store later. The after-hours download
 // dialog owns one and is its listener.
 //
-// A download is one phase (prices or K-lines). The list goes out in batches, one batch in flight: 50
-// merchandise in one price request, or 3 K-line requests. The next batch leaves as soon as every answer of
-// the running one has been handled; a price batch is complete when the hub has handled its answer. Answers
-// are recognised by the serials of the driver's own requests; everything else is ignored.
+// A download is one phase (prices or K-lines). Prices go out in batches of 50 merchandise to a request, one
+// batch in flight; the next leaves when the hub has handled the answer of the running one. K-lines go out as
+// 3 requests in flight: each answer lets the next merchandise's request leave at once, so the server always
+// has work while the answers before are written (a whole batch waiting for its slowest answer left the link
+// idle most of the time). Answers are recognised by the serials of the driver's own requests; everything
+// else is ignored.
 //
 // Threads: requests leave on the UI thread (the market-data manager takes them there only), where the hub's
 // listener calls arrive too. A short timer of the driver's window sends the first batch, so StartDownLoad
@@ -138,6 +140,8 @@ private:
   bool SendNextBatch();
   bool SendPriceBatch(std::vector<CMerch*>& batch, bool last);
   bool SendKLineBatch(std::vector<CMerch*>& batch, bool last);
+  // Sends K-line requests until 3 are in flight or the list is empty; false when one was refused.
+  bool TopUpKLineRequests();
   void FailPhase();
   void FinishPhaseAfterWrites();
   // Driver window events.

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "app/MainFrame.h"
+#include "bench/common/GuiBenchMain.h"
 #include "features/alarms/AlarmCenter.h"
 #include "hub/ViewData.h"
 #include "libs/quotehub/DataManager.h"
@@ -347,6 +348,8 @@ void BM_LiveHeapSoak(benchmark::State& state)
     CCfmManager::Instance().Reset();
     doc.ReleaseEngines();
     theApp.m_pDocument = nullptr;
+    // The windows the login left outside the frame go while the application is still there.
+    CTavrinApp::DestroyLooseWindows();
   }
   platform::SetBeepHook(nullptr);
 }
@@ -354,3 +357,5 @@ void BM_LiveHeapSoak(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_LiveHeapSoak)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+int main(int argc, char** argv) { return benchgui::Main(argc, argv); }

@@ -4,15 +4,26 @@
 // same 242-point polyline into a picture of the same size. A cross move over the same size with three regions and
 // six curves (the title values rewritten into the chart buffer, the cross with its value box on the screen buffer,
 // both flushes) beside the floor of one copy of a picture of the view's size.
+//
+// The K-line page of 100,000 day bars (main chart with MA, four indicator sub-charts, 1,600 x 900): the repaint a
+// pushed price causes (the last bar changed; the rebuild of the record is not timed, the deferred redraw and the
+// paint are), with and without the cross cursor shown, beside the full repaint of the same page and the floor of one
+// copy of a picture of the view's size. The table at the end gives each as a ratio to that floor.
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
 
+#include "bench/kline/KLineBenchChart.h"
 #include "chart/ChartCurve.h"
 #include "chart/ChartDrawer.h"
 #include "chart/ChartRegion.h"
@@ -21,7 +32,8 @@
 #include "chart/IndexDrawer.h"
 #include "chart/MemDCEx.h"
 #include "chart/NodeSequence.h"
-#include "bench/common/GuiBenchMain.h"
+#include "ioview/SysFace.h"
+#include "platform/gui/GuiApplication.h"
 #include "platform/gui/Wnd.h"
 
 namespace {
@@ -29,6 +41,8 @@ namespace {
 constexpr int kWidth = 1600;
 constexpr int kHeight = 900;
 constexpr int kNodes = 242;
+
+platform::GuiApplication& App() { return chartbench::App(); }
 
 // The least a chart view does for a paint: evenly spaced X-axis nodes, one data set, the default face.
 class CBenchView : public CWnd, public CChartRegionViewParam, public IChartViewHost
@@ -234,6 +248,103 @@ void BM_ImageCopyFloor(benchmark::State& state)
 }
 BENCHMARK(BM_ImageCopyFloor)->Unit(benchmark::kMicrosecond);
 
+
+// The K-line page ---------------------------------------------------------------------------------------------------
+
+klinebench::T_KLineBenchChart& KLinePage()
+{
+  static auto* page = [] {
+    chartbench::Formulas();  // the application and the shipped formulas first: the view's members need them
+    auto* p = new klinebench::T_KLineBenchChart(ENTIDay);
+    // A dark face of distinct colours, as the program's dark palette is.
+    for (int key = 0; key < ESCCount; key++)
+      p->view.SetIoViewColor(key, RGB(60 + (key * 37) % 190, 90 + (key * 53) % 160, 130 + (key * 29) % 120));
+    p->view.SetIoViewColor(ESCBackground, RGB(0, 0, 0));
+    p->view.SetIoViewColor(ESCText, RGB(192, 192, 192));
+    p->view.SetIoViewColor(ESCChartAxisLine, RGB(160, 0, 0));
+    p->view.SetIoViewColor(ESCKLineRise, RGB(255, 60, 60));
+    p->view.SetIoViewColor(ESCKLineFall, RGB(60, 255, 60));
+    p->view.SetIoViewColor(ESCKMouseCursor, RGB(255, 255, 255));
+    // The first paint measures the axis texts and posts the fitting of the axes; the one after it is the page as a
+    // trader sees it.
+    p->view.SetRedrawFlags(CIoViewChart::KRedrawAll);
+    p->view.DrawChart();
+    for (int i = 0; i < 4; i++) QCoreApplication::processEvents();
+    p->view.UpdateAxisLayout(FALSE);
+    p->view.SetRedrawFlags(CIoViewChart::KRedrawAll);
+    p->view.DrawChart();
+    return p;
+  }();
+  return *page;
+}
+
+// With arg 1 the cross cursor stands in the main chart (focus on the view, as after a double click).
+void ShowCross(klinebench::T_KLineBenchChart& page, bool bShow)
+{
+  CChartRegion* main = page.view.GetMainRegion();
+  page.view.SetActiveCross(bShow);
+  if (bShow) {
+    page.view.SetFocus();
+    const CRect plot = main->GetPlotRect();
+    main->SetCrossPoint(CPoint(plot.left + plot.Width() * 2 / 3, plot.top + plot.Height() / 2));
+  }
+  page.view.SetRedrawFlags(CIoViewChart::KRedrawAll);
+  page.view.DrawChart();
+}
+
+// The paint that follows a pushed price: the view's deferred redraw, then the paint it asks for.
+void BM_KLinePushRepaint(benchmark::State& state)
+{
+  klinebench::T_KLineBenchChart& page = KLinePage();
+  ShowCross(page, state.range(0) != 0);
+  for (auto _ : state) {
+    page.Push();
+    const auto start = std::chrono::steady_clock::now();
+    page.view.OnTimer(KTimerIdChartRedraw);
+    page.view.DrawChart();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  ShowCross(page, false);
+}
+BENCHMARK(BM_KLinePushRepaint)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The same push painted in full.
+void BM_KLineFullRepaint(benchmark::State& state)
+{
+  klinebench::T_KLineBenchChart& page = KLinePage();
+  ShowCross(page, state.range(0) != 0);
+  for (auto _ : state) {
+    page.Push();
+    const auto start = std::chrono::steady_clock::now();
+    page.view.SetRedrawFlags(CIoViewChart::KRedrawAll);
+    page.view.DrawChart();
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  ShowCross(page, false);
+}
+BENCHMARK(BM_KLineFullRepaint)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
-int main(int argc, char** argv) { return benchgui::Main(argc, argv); }
+int main(int argc, char** argv)
+{
+  benchmark::Initialize(&argc, argv);
+  chartbench::CRatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const auto time = [&](const std::string& name) {
+    const auto it = reporter.times.find(name);
+    return it == reporter.times.end() ? 0.0 : it->second;
+  };
+  const double floor = time("BM_ImageCopyFloor");
+  std::printf("\n%-34s %10s %10s %8s\n", "K-line page, 100,000 day bars", "us", "floor us", "ratio");
+  for (const char* cross : {"0", "1"})
+    for (const char* path : {"BM_KLinePushRepaint", "BM_KLineFullRepaint"}) {
+      const double us = time(std::string(path) + "/" + cross + "/manual_time");
+      if (us <= 0 || floor <= 0) continue;
+      std::printf("%-34s %10.1f %10.1f %8.2f\n",
+                  (std::string(path + 3) + (cross[0] == '1' ? " (cross)" : "")).c_str(), us, floor, us / floor);
+    }
+  std::fflush(stdout);
+  benchmark::Shutdown();
+  return 0;
+}

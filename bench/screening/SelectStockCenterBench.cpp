@@ -21,15 +21,18 @@
 #include <thread>
 
 #include "bench/formula/BenchKLines.h"
+#include "bench/storehub/BenchSupport.h"
 #include "controls/TextProgressCtrl.h"
 #include "features/screening/SelectStockCenter.h"
 #include "hub/ViewData.h"
 #include "ioview/formula/ComputeFormula.h"
 #include "ioview/formula/library/FormularContent.h"
 #include "libs/storehub/OfflineDataManager.h"
+#include "libs/storehub/detail/OfflineFilePaths.h"
 #include "model/Breed.h"
 #include "model/Market.h"
 #include "model/Merch.h"
+#include "platform/core/Processors.h"
 #include "platform/gui/GuiApplication.h"
 #include "ui/screening/ScreeningDialogSteps.h"
 
@@ -101,8 +104,8 @@ T_BenchWorld& World()
       CArray<CKLine, CKLine> stored;
       stored.SetSize(bars.GetSize());
       for (INT_PTR j = 0; j < bars.GetSize(); ++j) stored[j] = bars[j];
-      w->store->WriteOfflineKLines(0, info.m_StrCode, CAbsOfflineDataManager::EKTBDay,
-                                   CAbsOfflineDataManager::EOKTOfflineData, stored);
+      storebench::PlantKLineFile(0, info.m_StrCode, CAbsOfflineDataManager::EKTBDay,
+                                 CAbsOfflineDataManager::EOKTOfflineData, stored);
       w->param.m_aMerchs.insert(merch);
     }
     for (unsigned s = 0; s < 64; ++s) w->memory.push_back(BenchBars(s + 100));
@@ -128,7 +131,8 @@ void PumpUntil(const std::function<bool()>& done)
 }
 
 std::map<std::string, double> g_seconds;
-int g_cores = 1;
+std::map<std::string, double> g_cores;  // processor time over wall time, the last run of each
+int g_coreCount = 1;
 double g_stopMs = 0;
 int g_afterStop = 0;
 int g_hits = 0;
@@ -145,12 +149,14 @@ void RunCentre(benchmark::State& state, int workers, const char* key)
     w.owner.ended = false;
     w.owner.bar.SetRange(0, kMerchCount);
     w.owner.bar.SetPos(0);
-    const auto start = std::chrono::steady_clock::now();
+    const storebench::T_Clocks start = storebench::T_Clocks::Now();
     centre.Start();
     PumpUntil([&] { return w.owner.ended; });
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const storebench::T_Clocks end = storebench::T_Clocks::Now();
+    const double s = end.wall - start.wall;
     state.SetIterationTime(s);
     g_seconds[key] = s;
+    g_cores[key] = (end.cpu - start.cpu) / s;
     CMerchSet hits;
     centre.GetResults(hits);
     g_hits = (int)hits.size();
@@ -158,7 +164,7 @@ void RunCentre(benchmark::State& state, int workers, const char* key)
   state.SetItemsProcessed(state.iterations() * kMerchCount);
 }
 
-void BM_CentreAllCores(benchmark::State& state) { RunCentre(state, g_cores, "all"); }
+void BM_CentreAllCores(benchmark::State& state) { RunCentre(state, g_coreCount, "all"); }
 void BM_CentreOneCore(benchmark::State& state) { RunCentre(state, 1, "one"); }
 
 void BM_EngineOnly(benchmark::State& state)
@@ -179,13 +185,36 @@ void BM_EngineOnly(benchmark::State& state)
   state.SetItemsProcessed(state.iterations() * kMerchCount);
 }
 
+// The floor's other half: the same files read whole with the C library, one after the other.
+void BM_PlainRead(benchmark::State& state)
+{
+  T_BenchWorld& w = World();
+  std::vector<std::string> paths;
+  for (const CMerch* merch : w.param.m_aMerchs) {
+    const CString path = storehub::MakeKLineFilePath(0, merch->m_StrCode, CAbsOfflineDataManager::EKTBDay,
+                                                     CAbsOfflineDataManager::EOKTOfflineData);
+    paths.push_back(platform::NativePathAsWritten(path.GetString()));
+  }
+  std::vector<char> buffer;
+  for (auto _ : state) {
+    size_t bytes = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (const std::string& path : paths) bytes += storebench::PlainRead(path.c_str(), buffer);
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(s);
+    g_seconds["read"] = s;
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.SetItemsProcessed(state.iterations() * kMerchCount);
+}
+
 void BM_StopAtHalfWay(benchmark::State& state)
 {
   T_BenchWorld& w = World();
   for (auto _ : state) {
     CSelectStockCenter centre(w.owner.m_hWnd);
     centre.SetViewData(w.hub.get());
-    centre.SetWorkerCount(g_cores);
+    centre.SetWorkerCount(g_coreCount);
     centre.SetFormulaCondition(w.param);
     w.owner.progress = 0;
     w.owner.ended = false;
@@ -212,6 +241,7 @@ void BM_StopAtHalfWay(benchmark::State& state)
 BENCHMARK(BM_CentreAllCores)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CentreOneCore)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineOnly)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainRead)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StopAtHalfWay)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
@@ -221,17 +251,21 @@ int main(int argc, char** argv)
   static char name[] = "screening_bench";
   static char* qtArgv[] = {name, nullptr};
   platform::GuiApplication app(qtArgc, qtArgv);
-  g_cores = std::max(1, (int)std::thread::hardware_concurrency());
+  g_coreCount = platform::GetUsableProcessorCount();
   const auto previous = std::filesystem::current_path();
   World();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  const double all = g_seconds["all"], one = g_seconds["one"], engine = g_seconds["engine"];
+  const double all = g_seconds["all"], one = g_seconds["one"], engine = g_seconds["engine"], read = g_seconds["read"];
   std::printf("\nWhole-market formula run, %d merchandise x %d day bars, %d hits:\n", kMerchCount, kBars, g_hits);
-  std::printf("  every core (%d): %.1f ms (%.0f merchandise/s), floor %.1f ms (engine / cores): %.2fx\n", g_cores,
-              all * 1e3, kMerchCount / all, engine * 1e3 / g_cores, all / (engine / g_cores));
-  std::printf("  one core: %.1f ms (%.0f merchandise/s), floor %.1f ms (engine alone): %.2fx\n", one * 1e3,
-              kMerchCount / one, engine * 1e3, one / engine);
+  std::printf("  every core (%d): %.1f ms (%.0f merchandise/s) with %.1f cores' time; goal at most 250 ms\n",
+              g_coreCount, all * 1e3, kMerchCount / all, g_cores["all"]);
+  std::printf("    gain over one core: %.2fx (goal at least 5x); floor %.1f ms (engine / cores): %.2fx\n", one / all,
+              engine * 1e3 / g_coreCount, all / (engine / g_coreCount));
+  std::printf("  one core: %.1f ms (%.0f merchandise/s) with %.1f cores' time, floor %.1f ms (engine %.1f ms + plain "
+              "read %.1f ms): %.2fx (goal at most 2x)\n",
+              one * 1e3, kMerchCount / one, g_cores["one"], (engine + read) * 1e3, engine * 1e3, read * 1e3,
+              one / (engine + read));
   std::printf("  stop at half way: returned after %.2f ms; %d merchandise reported after it\n", g_stopMs, g_afterStop);
   std::filesystem::current_path(previous);
   std::error_code ec;

@@ -4,7 +4,9 @@
 // with the C library alone.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -12,7 +14,10 @@
 #include <vector>
 
 #include "libs/storehub/OfflineDataManager.h"
+#include "libs/storehub/detail/OfflineFilePaths.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/ByteIO.h"
+#include "platform/core/Processors.h"
 
 namespace storebench {
 
@@ -43,6 +48,26 @@ inline void UseTemporaryWorkingFolder()
   };
   static Folder folder;
 }
+
+// The cores the process may run on: taskset -c 0-7 makes a run on eight.
+inline int UsableCores() { return platform::GetUsableProcessorCount(); }
+
+// Wall time and the processor time of the whole process (every thread, ended ones too), in seconds: on a shared
+// machine the processor time over the wall time of a run tells how many cores the run really had.
+struct T_Clocks
+{
+  double wall = 0, cpu = 0;
+  static T_Clocks Now()
+  {
+    T_Clocks c;
+    c.wall = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    c.cpu = (double)usage.ru_utime.tv_sec + (double)usage.ru_utime.tv_usec * 1e-6 + (double)usage.ru_stime.tv_sec +
+            (double)usage.ru_stime.tv_usec * 1e-6;
+    return c;
+  }
+};
 
 inline CKLine Bar(int64_t time, float close)
 {
@@ -106,6 +131,18 @@ inline void PlainWrite(const char* path, const std::string& bytes)
   if (!f) return;
   std::fwrite(bytes.data(), 1, bytes.size(), f);
   std::fclose(f);
+}
+
+// Puts a series' file where the store looks for it, with the bytes the store would write, without the store's
+// safe replacement (a temporary file flushed to the disk and renamed): a market of thousands of files is set
+// up in seconds. Only for a store that has not read the file yet.
+inline void PlantKLineFile(long market, const CString& code, int period, int fileClass,
+                           const CArray<CKLine, CKLine>& bars)
+{
+  const CString path = storehub::MakeKLineFilePath(market, code, period, fileClass);
+  const fs::path file(platform::NativePathAsWritten(path.GetString()));
+  fs::create_directories(file.parent_path());
+  PlainWrite(file.string().c_str(), ImageOf(bars));
 }
 
 }  // namespace storebench

@@ -20,7 +20,7 @@
 
 #include "controls/grid/GridCellBase.h"
 #include "controls/grid/GridTypes.h"
-#include "ioview/SysFace.h"
+#include "controls/SysFace.h"
 
 class IControlFace;
 

@@ -23,7 +23,7 @@
 #include "controls/toolbar/TBMenuButton.h"
 #include "controls/toolbar/TBWndBase.h"
 #include "ioview/CfmManager.h"
-#include "ioview/SysFace.h"
+#include "controls/SysFace.h"
 #include "platform/gui/ComboBox.h"
 #include "platform/gui/Font.h"
 

@@ -4,8 +4,7 @@
 #include <cwchar>
 #include <set>
 
-#include "app/TavrinApp.h"
-#include "app/TavrinDoc.h"
+#include "ioview/IoViewBase.h"
 #include "common/Language.h"
 #include "common/PathTable.h"
 #include "features/profitloss/DlgProfitLossAdd.h"
@@ -280,8 +279,7 @@ bool CDlgProfitLoss::SaveState()
 CViewData* CDlgProfitLoss::ViewData() const
 {
   if (m_pViewDataOverride) return m_pViewDataOverride;
-  CTavrinDoc* doc = GetAppDocument();
-  return doc ? doc->m_pViewData : nullptr;
+  return CIoViewBase::GetDocumentViewData();
 }
 
 void CDlgProfitLoss::AttendHoldingsMerchs()

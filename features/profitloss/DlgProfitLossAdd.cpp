@@ -5,8 +5,7 @@
 #include <ctime>
 #include <memory>
 
-#include "app/TavrinApp.h"
-#include "app/TavrinDoc.h"
+#include "ioview/IoViewBase.h"
 #include "common/HotKey.h"
 #include "common/Language.h"
 #include "common/UtilTool.h"
@@ -93,8 +92,7 @@ CDlgProfitLossAdd::~CDlgProfitLossAdd()
 CViewData* CDlgProfitLossAdd::ViewData() const
 {
   if (m_pViewDataOverride) return m_pViewDataOverride;
-  CTavrinDoc* doc = GetAppDocument();
-  return doc ? doc->m_pViewData : nullptr;
+  return CIoViewBase::GetDocumentViewData();
 }
 
 void CDlgProfitLossAdd::CreateControls()

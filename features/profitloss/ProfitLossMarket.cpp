@@ -1,7 +1,6 @@
 #include "features/profitloss/ProfitLossMarket.h"
 
-#include "app/TavrinApp.h"
-#include "app/TavrinDoc.h"
+#include "ioview/IoViewBase.h"
 #include "common/Language.h"
 #include "hub/ViewData.h"
 #include "model/Breed.h"
@@ -20,8 +19,8 @@ std::function<CMerchManager*()> g_profitLossModelSource;
 CMerchManager* CProfitLossMarket::Model()
 {
   if (g_profitLossModelSource) return g_profitLossModelSource();
-  CTavrinDoc* doc = GetAppDocument();
-  return doc && doc->m_pViewData ? &doc->m_pViewData->m_MerchManager : nullptr;
+  CViewData* hub = CIoViewBase::GetDocumentViewData();
+  return hub ? &hub->m_MerchManager : nullptr;
 }
 
 void CProfitLossMarket::SetModelSource(std::function<CMerchManager*()> source)

@@ -1,8 +1,14 @@
 #include "features/screening/PhaseSortCalc.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <stdexcept>
 #include <vector>
 
+#include "features/screening/ScreeningWorkerPool.h"
 #include "model/KLineSearch.h"
 #include "model/KLineWeight.h"
 #include "model/Market.h"
@@ -120,6 +126,55 @@ T_PhaseSortCalcReslt ComputePhaseSortResult(const CKLineArray& aBars, CGmtTime T
   return out;
 }
 
+namespace {
+
+// What a worker makes of one merchandise: its figures with the divisors it came with, and whether it has bars in
+// the period (one without them keeps zeros and is not asked for its divisors).
+struct T_PhaseSortItem
+{
+  T_PhaseSortCalcReslt result;
+  bool ranked = false;
+  bool failed = false;  // the calculation threw
+};
+
+T_PhaseSortItem ComputePhaseSortItem(CAbsOfflineDataManager* store, CMerch* merch,
+                                     const T_PhaseSortCalcRequestData& entry, CGmtTime begin, CGmtTime end,
+                                     long count, int weight)
+{
+  T_PhaseSortItem item;
+  CArray<CKLine, CKLine> read;
+  store->ReadOfflineKLines(merch->m_iMarketId, merch->m_StrCode, CAbsOfflineDataManager::EKTBDay,
+                           CAbsOfflineDataManager::EOKTOfflineData, end, -count, read);
+  // The offline store keeps the servers' volumes in shares; the price, as every volume of the model, counts
+  // units of the market's volume scale.
+  const int volUnit = merch->m_pMarket && merch->m_pMarket->m_iVolScale > 1 ? merch->m_pMarket->m_iVolScale : 1;
+  // The store gives this class's whole series: the count bars ending with the last at or before the end.
+  const int last = FindKLineAtOrBefore(read.GetData(), (int)read.GetSize(), end);
+  const int first = std::max(0, last - (int)count + 1);
+  CKLineArray bars;
+  bars.SetSize(0, last - first + 2);
+  for (int k = first; k <= last && last >= 0; k++) {
+    bars.Add(read[k]);
+    if (volUnit > 1) bars[bars.GetSize() - 1].DivideVolume(volUnit);
+  }
+  MergePhaseSortPrice(bars, entry.m_RealtimePrice, end);
+  if (weight) AdjustForward(store, merch, bars);
+  const int m = FindKLineAtOrAfter(bars, begin);
+  if (m < 0 || m >= bars.GetSize()) return item;
+  item.result = ComputePhaseSortResult(bars, begin, entry.m_fCircShares, entry.m_fIndexAmount);
+  item.ranked = true;
+  return item;
+}
+
+// How long the thread waits for the next merchandise's figures before it looks at the stop flag again.
+constexpr auto kPhaseStopPoll = std::chrono::milliseconds(10);
+
+}  // namespace
+
+// The figures are made by the screening worker pool, side by side and ahead of the thread; the thread takes them in
+// the merchandise's order and does there everything the window sees (the progress, the inputs asked, the stop), so
+// the window sees the run as one merchandise after the other and an early end keeps the figures of the merchandise
+// before it only.
 void PhaseSortCalcThread(T_PhaseSortCalcParam* pParam)
 {
   if (!pParam || !pParam->m_pOfflineData) return;
@@ -129,6 +184,7 @@ void PhaseSortCalcThread(T_PhaseSortCalcParam* pParam)
   UINT base = 0;
   CArray<T_PhaseSortCalcReslt> results;
   int state = 1;
+  CScreeningWorkerPool pool;
   try {
     wnd = pParam->m_hWnd;
     base = pParam->m_uMsgBase;
@@ -136,6 +192,7 @@ void PhaseSortCalcThread(T_PhaseSortCalcParam* pParam)
     const CGmtTime end = pParam->m_TimeEnd;
     const int weight = pParam->m_iWeight;
     const int ask = pParam->m_iAskWindow;
+    const int workers = pParam->m_iWorkers > 0 ? pParam->m_iWorkers : CScreeningWorkerPool::DefaultWorkerCount();
     CArray<CMerch*> merchs;
     merchs.Copy(pParam->m_aMerchs);
     CArray<T_PhaseSortCalcRequestData> inputs;
@@ -143,40 +200,72 @@ void PhaseSortCalcThread(T_PhaseSortCalcParam* pParam)
     results.SetSize(merchs.GetSize());
     ::PostMessage(wnd, base, (WPARAM)pParam, 0);
     const long count = (long)((end.GetTime() - begin.GetTime()) / 86400) + 5;
+    const size_t total = (size_t)merchs.GetSize();
+    const auto inputOf = [&](INT_PTR i) {
+      T_PhaseSortCalcRequestData entry;
+      entry.m_pMerch = merchs[i];
+      if (i < inputs.GetSize()) {
+        entry.m_fCircShares = inputs[i].m_fCircShares;
+        entry.m_fIndexAmount = inputs[i].m_fIndexAmount;
+        entry.m_RealtimePrice = inputs[i].m_RealtimePrice;
+      }
+      return entry;
+    };
+    std::vector<T_PhaseSortItem> items(total);
+    // made[k] is set (release) once items[k] is written. The workers run ahead of the thread, which therefore
+    // seldom waits; when it does, it names the merchandise it waits for, and only that one's worker wakes it.
+    std::unique_ptr<std::atomic<bool>[]> made(new std::atomic<bool>[total]());
+    std::atomic<size_t> awaited{SIZE_MAX};
+    std::mutex madeLock;
+    std::condition_variable madeSignal;
+    std::atomic<bool> over{false};
+    pool.Start(
+        workers, total, [&] { return over.load() || pParam->m_bStop.load() != 0; },
+        [&](int, size_t k) {
+          if (CMerch* merch = merchs[(INT_PTR)k]) {
+            try {
+              items[k] = ComputePhaseSortItem(store, merch, inputOf((INT_PTR)k), begin, end, count, weight);
+            } catch (...) {
+              items[k].failed = true;
+            }
+          }
+          made[k].store(true);
+          if (awaited.load() == k) {
+            std::lock_guard<std::mutex> lock(madeLock);
+            madeSignal.notify_one();
+          }
+        });
+    // The workers use the locals above: they end before the locals go, also when the loop below throws.
+    struct T_PoolEnd
+    {
+      std::atomic<bool>& over;
+      CScreeningWorkerPool& pool;
+      ~T_PoolEnd()
+      {
+        over = true;
+        pool.Join();
+      }
+    } poolEnd{over, pool};
     INT_PTR i = 0;
     for (; i < merchs.GetSize() && !pParam->m_bStop.load(); i++) {
       CMerch* merch = merchs[i];
       if (!merch) continue;
       pParam->m_iLastIndex = (int)i;
       ::PostMessage(wnd, base + 1, (WPARAM)pParam, (LPARAM)i);
-      T_PhaseSortCalcRequestData entry;
-      entry.m_pMerch = merch;
-      if (i < inputs.GetSize()) {
-        entry.m_fCircShares = inputs[i].m_fCircShares;
-        entry.m_fIndexAmount = inputs[i].m_fIndexAmount;
-        entry.m_RealtimePrice = inputs[i].m_RealtimePrice;
+      if (!made[(size_t)i].load(std::memory_order_acquire)) {
+        std::unique_lock<std::mutex> lock(madeLock);
+        awaited = (size_t)i;
+        while (!made[(size_t)i].load(std::memory_order_acquire) && !pParam->m_bStop.load())
+          madeSignal.wait_for(lock, kPhaseStopPoll);
+        awaited = SIZE_MAX;
+        if (!made[(size_t)i].load(std::memory_order_acquire)) break;
       }
-      CArray<CKLine, CKLine> read;
-      store->ReadOfflineKLines(merch->m_iMarketId, merch->m_StrCode, CAbsOfflineDataManager::EKTBDay,
-                               CAbsOfflineDataManager::EOKTOfflineData, end, -count, read);
-      // The offline store keeps the servers' volumes in shares; the price, as every volume of the model, counts
-      // units of the market's volume scale.
-      const int volUnit = merch->m_pMarket && merch->m_pMarket->m_iVolScale > 1 ? merch->m_pMarket->m_iVolScale : 1;
-      // The store gives this class's whole series: the count bars ending with the last at or before the end.
-      const int last = FindKLineAtOrBefore(read.GetData(), (int)read.GetSize(), end);
-      const int first = std::max(0, last - (int)count + 1);
-      CKLineArray bars;
-      bars.SetSize(0, last - first + 2);
-      for (int k = first; k <= last && last >= 0; k++) {
-        bars.Add(read[k]);
-        if (volUnit > 1) bars[bars.GetSize() - 1].DivideVolume(volUnit);
-      }
-      MergePhaseSortPrice(bars, entry.m_RealtimePrice, end);
-      if (weight) AdjustForward(store, merch, bars);
-      const int m = FindKLineAtOrAfter(bars, begin);
-      if (m < 0 || m >= bars.GetSize()) continue;
-      results[i] = ComputePhaseSortResult(bars, begin, entry.m_fCircShares, entry.m_fIndexAmount);
+      const T_PhaseSortItem& item = items[(size_t)i];
+      if (item.failed) throw std::runtime_error("period ranking figures");
+      if (!item.ranked) continue;
+      results[i] = item.result;
       if (pParam->m_bStop.load()) break;
+      T_PhaseSortCalcRequestData entry = inputOf(i);
       if (ask && (entry.m_fCircShares == 0.0f || entry.m_fIndexAmount == 0.0f)) {
         // The window completes the entry in place; a window that does not take it in time ends the run.
         DWORD_PTR answer = 0;

@@ -2,10 +2,11 @@
 // The period ranking calculation: for every merchandise of a ranking, the figures of a range of days (previous
 // close, highs and lows, last close, volume and amount sums, five-day volume change, share of the reference
 // index's amount, turnover) from the day bars of the offline store plus the merchandise's current price. It runs
-// on a worker thread of its own (one per calculation) that shares one T_PhaseSortCalcParam with the period
-// ranking view.
+// on a thread of its own (one per calculation) that shares one T_PhaseSortCalcParam with the period ranking view;
+// the figures themselves are made ahead of it by the screening worker pool (one worker per core unless the record
+// says otherwise), and the thread takes them in the merchandise's order.
 //
-// Threads: StartPhaseSortCalc, StopPhaseSortCalc and ClosePhaseSortCalcHandle run on the UI thread. The worker
+// Threads: StartPhaseSortCalc, StopPhaseSortCalc and ClosePhaseSortCalcHandle run on the UI thread. The thread
 // reads its own copies of the record's inputs, writes the results, the state and the thread handle, and talks
 // to the window of the record's base:
 //   base + 0  posted  started                      wParam = the record, lParam = 0
@@ -77,6 +78,7 @@ public:
   CGmtTime m_TimeEnd;
   int m_iWeight = 0;     // 1: forward ex-rights adjusted bars
   int m_iAskWindow = 1;  // 1: ask the window (base + 3) for missing shares and index amounts
+  int m_iWorkers = 0;    // workers making the figures; 0: one per core the process may run on
   CAbsOfflineDataManager* m_pOfflineData = nullptr;  // not owned
   CArray<CMerch*> m_aMerchs;                          // not owned
   CArray<T_PhaseSortCalcRequestData> m_aRequestData;  // same order as the merchandise

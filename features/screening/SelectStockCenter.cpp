@@ -5,10 +5,10 @@
 #include <fstream>
 #include <future>
 #include <iterator>
-#include <thread>
 
 #include "common/Language.h"
 #include "common/UtilTool.h"
+#include "features/screening/ScreeningWorkerPool.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewBase.h"
 #include "ioview/IoViewShare.h"
@@ -178,7 +178,6 @@ struct CSelectStockCenter::T_Run
   std::unique_ptr<CFormularContent> apIndicators[3];
   CString StrEndText;
   int iWorkers = 1;
-  std::atomic<size_t> next{0};
   // Set once the coordinator holds the run lock: Start returns only then, so a GetResults that follows a
   // Start always waits for the run's end.
   std::promise<void> lockTaken;
@@ -367,8 +366,7 @@ void CSelectStockCenter::SetCustomCondition(const T_CustomCdtParam& param)
 
 int CSelectStockCenter::GetWorkerCount() const
 {
-  if (m_iWorkerCount > 0) return m_iWorkerCount;
-  return std::max(1, (int)std::thread::hardware_concurrency());
+  return m_iWorkerCount > 0 ? m_iWorkerCount : CScreeningWorkerPool::DefaultWorkerCount();
 }
 
 bool CSelectStockCenter::IsRunning() const { return m_pWorker && m_pWorker->IsRunning(); }
@@ -464,23 +462,17 @@ unsigned CSelectStockCenter::RunCoordinator(T_Run* pRun)
   pRun->lockTaken.set_value();
   m_aResults.clear();
   std::vector<std::vector<CMerch*>> hits((size_t)pRun->iWorkers);
-  const auto work = [this, pRun](std::vector<CMerch*>& mine) {
-    for (;;) {
-      if (m_bStop.load()) return;
-      const size_t i = pRun->next.fetch_add(1);
-      if (i >= pRun->aMerchs.size()) return;
-      const T_RunMerch& merch = pRun->aMerchs[i];
-      Post(merch.StrName, 0);
-      const bool selected = pRun->iMode == KModeFormula ? EvaluateCentreFormulaRun(*pRun, merch)
-                                                         : EvaluateCentreFieldRun(*pRun, merch);
-      if (selected) mine.push_back(merch.pMerch);
-    }
-  };
-  std::vector<std::thread> pool;
-  pool.reserve((size_t)pRun->iWorkers);
-  for (int w = 1; w < pRun->iWorkers; ++w) pool.emplace_back(work, std::ref(hits[(size_t)w]));
-  work(hits[0]);
-  for (std::thread& t : pool) t.join();
+  CScreeningWorkerPool pool;
+  pool.Start(
+      pRun->iWorkers, pRun->aMerchs.size(), [this] { return m_bStop.load() != 0; },
+      [this, pRun, &hits](int worker, size_t i) {
+        const T_RunMerch& merch = pRun->aMerchs[i];
+        Post(merch.StrName, 0);
+        const bool selected = pRun->iMode == KModeFormula ? EvaluateCentreFormulaRun(*pRun, merch)
+                                                           : EvaluateCentreFieldRun(*pRun, merch);
+        if (selected) hits[(size_t)worker].push_back(merch.pMerch);
+      });
+  pool.Join();
   for (const auto& mine : hits) m_aResults.insert(mine.begin(), mine.end());
   Post(pRun->StrEndText, 1);
   return 0;

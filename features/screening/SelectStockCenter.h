@@ -11,8 +11,8 @@
 // the run reads of the model (per merchandise its market id, code, display name and its market's
 // sessions) and private copies of the formulas with the parameter values of that moment, so the run never
 // touches a CMerch, the model or the formula library. A coordinator thread then hands the merchandise out
-// in set order to a pool of one worker per core; each worker reads the offline store (which locks
-// itself), combines, computes, judges and posts. The hits are gathered per worker and merged into the
+// in set order to a pool of one worker per core the process may run on (CScreeningWorkerPool); each worker
+// reads the offline store (whose readers run side by side), combines, computes, judges and posts. The hits are gathered per worker and merged into the
 // results when the pool has finished or stopped; only then is the end message posted, so it always comes
 // last. The coordinator holds the run lock for the whole run; GetResults takes it too, so a copy asked for
 // during a run waits for its end. Stop sets the flag, every worker finishes the merchandise in hand, and
@@ -121,7 +121,7 @@ public:
 
   // Seams (tests and benchmarks): the hub whose offline store is read (default: the document's), the formula
   // library the field run's indicators come from (default: the process's), and the worker count (default:
-  // one per core; 0 restores it).
+  // one per core the process may run on; 0 restores it).
   void SetViewData(CViewData* pViewData) { m_pViewData = pViewData; }
   void SetFormularLib(CFormularLib* pLib) { m_pLib = pLib; }
   void SetWorkerCount(int iCount) { m_iWorkerCount = iCount; }

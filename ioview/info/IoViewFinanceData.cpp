@@ -205,7 +205,8 @@ CString FinN(float v, int d) { return FloatToString(v, d, FALSE, TRUE, FALSE); }
 
 // ---- construction ----
 
-CIoViewFinanceData::CIoViewFinanceData() : m_GridCtrl(0, 0, 0, 0) { m_bNoMerchOnCreate = TRUE; }
+// The panel shows one merchandise: a panel made on a command takes its container's, as the quote panels do.
+CIoViewFinanceData::CIoViewFinanceData() : m_GridCtrl(0, 0, 0, 0) {}
 
 CIoViewFinanceData::~CIoViewFinanceData() = default;
 

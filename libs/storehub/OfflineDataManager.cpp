@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cwctype>
 #include <string>
+#include <shared_mutex>
 #include <system_error>
 #include <unordered_map>
 
@@ -32,23 +33,69 @@ struct T_StoreRegistry
 template <class Buffer>
 using BufferCache = std::vector<std::unique_ptr<Buffer>>;
 
-// Finds the first cached buffer that matches, or makes one, loads its file and appends it; when the cache
-// is full, the buffer with the oldest last-use stamp goes first (the first of equal ones). Nothing is
+// Appends a buffer; when the cache is full, the buffer with the oldest last-use stamp goes first (the first of
+// equal ones), into evicted when given (so that the caller frees its records after leaving the lock). Nothing is
 // written on eviction: every buffer's file is current.
-template <class Buffer, class Match, class Make>
-Buffer* FindOrLoad(BufferCache<Buffer>& cache, Match match, Make make)
+template <class Buffer>
+Buffer* AddToCache(BufferCache<Buffer>& cache, std::unique_ptr<Buffer> buffer,
+                   std::unique_ptr<Buffer>* evicted = nullptr)
 {
-  for (auto& buffer : cache)
-    if (match(*buffer)) return buffer.get();
   if (cache.size() >= COfflineDataManager::kMaxCachedFiles) {
     auto oldest = std::min_element(cache.begin(), cache.end(),
                                    [](const auto& a, const auto& b) { return a->m_uStamp < b->m_uStamp; });
+    if (evicted) *evicted = std::move(*oldest);
     cache.erase(oldest);
   }
-  std::unique_ptr<Buffer> buffer = make();
-  buffer->Load();
   cache.push_back(std::move(buffer));
   return cache.back().get();
+}
+
+template <class Buffer, class Match>
+Buffer* FindCached(const BufferCache<Buffer>& cache, Match match)
+{
+  for (const auto& buffer : cache)
+    if (match(*buffer)) return buffer.get();
+  return nullptr;
+}
+
+// Finds the first cached buffer that matches, or makes one, loads its file and adds it. Called with the
+// cache's lock held alone.
+template <class Buffer, class Match, class Make>
+Buffer* FindOrLoad(BufferCache<Buffer>& cache, Match match, Make make)
+{
+  if (Buffer* found = FindCached(cache, match)) return found;
+  std::unique_ptr<Buffer> buffer = make();
+  buffer->Load();
+  return AddToCache(cache, std::move(buffer));
+}
+
+// A read through a cache: read runs on the cached buffer of the key under the shared lock; a buffer that is
+// not cached is made and loaded outside the lock and read there, so that loads of different files run side by
+// side. The loaded buffer then joins the cache when the lock is free at once and nothing changed the cache since
+// the look-up: a change since then may have made the load older than the cache must be, and a reader that would
+// have to wait keeps its copy to itself (the next read of the key loads the file again; every buffer's file is
+// current, so the series is the same either way). A read is never older than a change that ended before it
+// began: that change's buffer was cached at the look-up, or its file saved before it ended.
+template <class Buffer, class Match, class Make, class Read>
+void ReadThroughCache(std::shared_mutex& lock, BufferCache<Buffer>& cache, const uint64_t& changes, Match match,
+                      Make make, const Read& read)
+{
+  uint64_t seen;
+  {
+    std::shared_lock<std::shared_mutex> shared(lock);
+    if (const Buffer* found = FindCached(cache, match)) {
+      read(*found);
+      return;
+    }
+    seen = changes;
+  }
+  std::unique_ptr<Buffer> loaded = make();
+  loaded->Load();
+  read(*loaded);
+  std::unique_ptr<Buffer> evicted;  // freed after the lock is left
+  std::unique_lock<std::shared_mutex> alone(lock, std::try_to_lock);
+  if (!alone.owns_lock() || changes != seen || FindCached(cache, match)) return;
+  AddToCache(cache, std::move(loaded), &evicted);
 }
 
 // Key of one merchandise for coalescing a batch of snapshots: market id and code folded to lower case,
@@ -122,25 +169,38 @@ COfflineKLineFileBuffer* COfflineDataManager::GetOfflineKLineFileBuffer(long iMa
       [&] { return std::make_unique<COfflineKLineFileBuffer>(iMarketId, StrCode, eType, eOffType, *m_pContext); });
 }
 
+bool COfflineDataManager::ReadKLineBuffer(long iMarketId, const CString& StrCode, int eType, int eOffType,
+                                          const std::function<void(const COfflineKLineFileBuffer&)>& read)
+{
+  if (!storehub::IsStorableCode(StrCode)) return false;
+  ReadThroughCache(
+      m_KLineLock, m_aKLineBuffers, m_uKLineChanges,
+      [&](const COfflineKLineFileBuffer& b) { return b.Matches(iMarketId, StrCode, eType, eOffType); },
+      [&] { return std::make_unique<COfflineKLineFileBuffer>(iMarketId, StrCode, eType, eOffType, *m_pContext); },
+      read);
+  return true;
+}
+
 unsigned long COfflineDataManager::GetOfflineKLinesSnapshot(long iMarketId, const CString& StrCode,
                                                             E_KLineTypeBase eType, E_OffKLineType eOffType,
                                                             CGmtTime& TimeFirst, CGmtTime& TimeLast, long& lCount)
 {
   TimeFirst = TimeLast = CGmtTime();
   lCount = 0;
-  std::lock_guard<std::mutex> lock(m_KLineLock);
-  const COfflineKLineFileBuffer* buffer = GetOfflineKLineFileBuffer(iMarketId, StrCode, eType, eOffType);
-  if (!buffer || buffer->m_aRecords.IsEmpty()) return 0;
-  TimeFirst = buffer->m_aRecords[0].m_TimeCurrent;
-  TimeLast = buffer->m_aRecords[buffer->m_aRecords.GetSize() - 1].m_TimeCurrent;
-  lCount = (long)buffer->m_aRecords.GetSize();
-  return 1;
+  ReadKLineBuffer(iMarketId, StrCode, eType, eOffType, [&](const COfflineKLineFileBuffer& buffer) {
+    const CArray<CKLine, CKLine>& bars = buffer.m_aRecords;
+    TimeFirst = bars.IsEmpty() ? CGmtTime() : bars[0].m_TimeCurrent;
+    TimeLast = bars.IsEmpty() ? CGmtTime() : bars[bars.GetSize() - 1].m_TimeCurrent;
+    lCount = (long)bars.GetSize();
+  });
+  return lCount > 0 ? 1 : 0;
 }
 
 void COfflineDataManager::WriteOfflineKLines(long iMarketId, const CString& StrCode, E_KLineTypeBase eType,
                                              E_OffKLineType eOffType, const CArray<CKLine, CKLine>& aKLines)
 {
-  std::lock_guard<std::mutex> lock(m_KLineLock);
+  std::lock_guard<std::shared_mutex> lock(m_KLineLock);
+  ++m_uKLineChanges;
   if (COfflineKLineFileBuffer* buffer = GetOfflineKLineFileBuffer(iMarketId, StrCode, eType, eOffType))
     buffer->Merge(aKLines);
 }
@@ -168,30 +228,30 @@ void COfflineDataManager::ReadKLinePiece(long iMarketId, const CString& StrCode,
                                          const std::function<void(const CArray<CKLine, CKLine>&)>& cut)
 {
   aKLines.RemoveAll();
-  std::lock_guard<std::mutex> lock(m_KLineLock);
-  const COfflineKLineFileBuffer* buffer = GetOfflineKLineFileBuffer(iMarketId, StrCode, eType, eOffType);
-  if (!buffer) return;
-  // "offlinedata" series are always read whole.
-  if (eOffType == EOKTOfflineData)
-    storehub::ReadAll(buffer->m_aRecords, aKLines);
-  else
-    cut(buffer->m_aRecords);
+  ReadKLineBuffer(iMarketId, StrCode, eType, eOffType, [&](const COfflineKLineFileBuffer& buffer) {
+    aKLines.RemoveAll();
+    // "offlinedata" series are always read whole.
+    if (eOffType == EOKTOfflineData)
+      storehub::ReadAll(buffer.m_aRecords, aKLines);
+    else
+      cut(buffer.m_aRecords);
+  });
 }
 
 void COfflineDataManager::ReadOfflineKLines(long iMarketId, const CString& StrCode, E_KLineTypeBase eType,
                                             E_OffKLineType eOffType, CArray<CKLine, CKLine>& aKLines)
 {
   aKLines.RemoveAll();
-  std::lock_guard<std::mutex> lock(m_KLineLock);
-  if (const COfflineKLineFileBuffer* buffer = GetOfflineKLineFileBuffer(iMarketId, StrCode, eType, eOffType))
-    storehub::ReadAll(buffer->m_aRecords, aKLines);
+  ReadKLineBuffer(iMarketId, StrCode, eType, eOffType,
+                  [&](const COfflineKLineFileBuffer& buffer) { storehub::ReadAll(buffer.m_aRecords, aKLines); });
 }
 
 void COfflineDataManager::RemoveOfflineKLines(long iMarketId, const CString& StrCode, E_KLineTypeBase eType,
                                               E_OffKLineType eOffType)
 {
   if (!storehub::IsStorableCode(StrCode)) return;
-  std::lock_guard<std::mutex> lock(m_KLineLock);
+  std::lock_guard<std::shared_mutex> lock(m_KLineLock);
+  ++m_uKLineChanges;
   auto found = std::find_if(m_aKLineBuffers.begin(), m_aKLineBuffers.end(),
                             [&](const auto& b) { return b->Matches(iMarketId, StrCode, eType, eOffType); });
   CString path;
@@ -214,23 +274,35 @@ COfflineTickFileBuffer* COfflineDataManager::GetOfflineTickFileBuffer(long iMark
       [&] { return std::make_unique<COfflineTickFileBuffer>(iMarketId, StrCode, *m_pContext); });
 }
 
+bool COfflineDataManager::ReadTickBuffer(long iMarketId, const CString& StrCode,
+                                         const std::function<void(const COfflineTickFileBuffer&)>& read)
+{
+  if (!storehub::IsStorableCode(StrCode)) return false;
+  ReadThroughCache(
+      m_TickLock, m_aTickBuffers, m_uTickChanges,
+      [&](const COfflineTickFileBuffer& b) { return b.Matches(iMarketId, StrCode); },
+      [&] { return std::make_unique<COfflineTickFileBuffer>(iMarketId, StrCode, *m_pContext); }, read);
+  return true;
+}
+
 unsigned long COfflineDataManager::GetOfflineTicksSnapshot(long iMarketId, const CString& StrCode,
                                                            CGmtTime& TimeFirst, CGmtTime& TimeLast, long& lCount)
 {
   TimeFirst = TimeLast = CGmtTime();
   lCount = 0;
-  std::lock_guard<std::mutex> lock(m_TickLock);
-  const COfflineTickFileBuffer* buffer = GetOfflineTickFileBuffer(iMarketId, StrCode);
-  if (!buffer || buffer->m_aRecords.IsEmpty()) return 0;
-  TimeFirst = buffer->m_aRecords[0].m_TimeCurrent.m_Time;
-  TimeLast = buffer->m_aRecords[buffer->m_aRecords.GetSize() - 1].m_TimeCurrent.m_Time;
-  lCount = (long)buffer->m_aRecords.GetSize();
-  return 1;
+  ReadTickBuffer(iMarketId, StrCode, [&](const COfflineTickFileBuffer& buffer) {
+    const CArray<CTick, CTick>& ticks = buffer.m_aRecords;
+    TimeFirst = ticks.IsEmpty() ? CGmtTime() : ticks[0].m_TimeCurrent.m_Time;
+    TimeLast = ticks.IsEmpty() ? CGmtTime() : ticks[ticks.GetSize() - 1].m_TimeCurrent.m_Time;
+    lCount = (long)ticks.GetSize();
+  });
+  return lCount > 0 ? 1 : 0;
 }
 
 void COfflineDataManager::WriteOfflineTicks(long iMarketId, const CString& StrCode, const CArray<CTick, CTick>& aTicks)
 {
-  std::lock_guard<std::mutex> lock(m_TickLock);
+  std::lock_guard<std::shared_mutex> lock(m_TickLock);
+  ++m_uTickChanges;
   if (COfflineTickFileBuffer* buffer = GetOfflineTickFileBuffer(iMarketId, StrCode)) buffer->Merge(aTicks);
 }
 
@@ -238,26 +310,27 @@ void COfflineDataManager::ReadOfflineTicks(long iMarketId, const CString& StrCod
                                            long lCount, CArray<CTick, CTick>& aTicks)
 {
   aTicks.RemoveAll();
-  std::lock_guard<std::mutex> lock(m_TickLock);
-  if (const COfflineTickFileBuffer* buffer = GetOfflineTickFileBuffer(iMarketId, StrCode))
-    storehub::ReadCount<storehub::TickSeriesTraits>(buffer->m_aRecords, CMsTime(TimeFrom), lCount, aTicks);
+  ReadTickBuffer(iMarketId, StrCode, [&](const COfflineTickFileBuffer& buffer) {
+    aTicks.RemoveAll();
+    storehub::ReadCount<storehub::TickSeriesTraits>(buffer.m_aRecords, CMsTime(TimeFrom), lCount, aTicks);
+  });
 }
 
 void COfflineDataManager::ReadOfflineTicks(long iMarketId, const CString& StrCode, const CGmtTime& TimeFrom,
                                            const CGmtTime& TimeTo, CArray<CTick, CTick>& aTicks)
 {
   aTicks.RemoveAll();
-  std::lock_guard<std::mutex> lock(m_TickLock);
-  if (const COfflineTickFileBuffer* buffer = GetOfflineTickFileBuffer(iMarketId, StrCode))
-    storehub::ReadRange<storehub::TickSeriesTraits>(buffer->m_aRecords, CMsTime(TimeFrom), CMsTime(TimeTo), aTicks);
+  ReadTickBuffer(iMarketId, StrCode, [&](const COfflineTickFileBuffer& buffer) {
+    aTicks.RemoveAll();
+    storehub::ReadRange<storehub::TickSeriesTraits>(buffer.m_aRecords, CMsTime(TimeFrom), CMsTime(TimeTo), aTicks);
+  });
 }
 
 void COfflineDataManager::ReadOfflineTicks(long iMarketId, const CString& StrCode, CArray<CTick, CTick>& aTicks)
 {
   aTicks.RemoveAll();
-  std::lock_guard<std::mutex> lock(m_TickLock);
-  if (const COfflineTickFileBuffer* buffer = GetOfflineTickFileBuffer(iMarketId, StrCode))
-    storehub::ReadAll(buffer->m_aRecords, aTicks);
+  ReadTickBuffer(iMarketId, StrCode,
+                 [&](const COfflineTickFileBuffer& buffer) { storehub::ReadAll(buffer.m_aRecords, aTicks); });
 }
 
 // ---- Price snapshots (price lock, queue lock) ----
@@ -271,15 +344,26 @@ COfflineRealtimePriceFileBuffer* COfflineDataManager::GetOfflineRealtimePriceBuf
       [&] { return std::make_unique<COfflineRealtimePriceFileBuffer>(iMarketId, StrCode, *m_pContext); });
 }
 
+bool COfflineDataManager::ReadPriceBuffer(long iMarketId, const CString& StrCode,
+                                          const std::function<void(const COfflineRealtimePriceFileBuffer&)>& read)
+{
+  if (!storehub::IsStorableCode(StrCode)) return false;
+  ReadThroughCache(
+      m_PriceLock, m_aPriceBuffers, m_uPriceChanges,
+      [&](const COfflineRealtimePriceFileBuffer& b) { return b.Matches(iMarketId, StrCode); },
+      [&] { return std::make_unique<COfflineRealtimePriceFileBuffer>(iMarketId, StrCode, *m_pContext); }, read);
+  return true;
+}
+
 unsigned long COfflineDataManager::GetOffLineRealtimePriceSnapshot(long iMarketId, const CString& StrCode,
                                                                    CGmtTime& Time)
 {
   Time = CGmtTime();
-  std::lock_guard<std::mutex> lock(m_PriceLock);
-  const COfflineRealtimePriceFileBuffer* buffer = GetOfflineRealtimePriceBuffer(iMarketId, StrCode);
-  if (!buffer) return 0;
-  Time = buffer->m_RealtimePrice.m_TimeCurrent.m_Time;
-  return 1;
+  return ReadPriceBuffer(iMarketId, StrCode, [&](const COfflineRealtimePriceFileBuffer& buffer) {
+           Time = buffer.m_RealtimePrice.m_TimeCurrent.m_Time;
+         })
+             ? 1
+             : 0;
 }
 
 void COfflineDataManager::WriteOfflineRealtimePrice(const CRealtimePrice& RealtimePrice)
@@ -298,9 +382,10 @@ void COfflineDataManager::WriteOfflineRealtimePrice(const CRealtimePrice& Realti
 void COfflineDataManager::ReadOfflineRealtimePrice(long iMarketId, const CString& StrCode,
                                                    CRealtimePrice& RealtimePrice)
 {
-  std::lock_guard<std::mutex> lock(m_PriceLock);
-  const COfflineRealtimePriceFileBuffer* buffer = GetOfflineRealtimePriceBuffer(iMarketId, StrCode);
-  RealtimePrice = buffer ? buffer->m_RealtimePrice : CRealtimePrice();
+  if (!ReadPriceBuffer(iMarketId, StrCode, [&](const COfflineRealtimePriceFileBuffer& buffer) {
+        RealtimePrice = buffer.m_RealtimePrice;
+      }))
+    RealtimePrice = CRealtimePrice();
 }
 
 void COfflineDataManager::PriceWriterThreadEntry(COfflineDataManager* pThis)
@@ -334,7 +419,8 @@ void COfflineDataManager::ThreadProcessArrRealtimePrice()
     taken = m_uQueued;
   }
   for (const CRealtimePrice& price : batch) {
-    std::lock_guard<std::mutex> lock(m_PriceLock);
+    std::lock_guard<std::shared_mutex> lock(m_PriceLock);
+    ++m_uPriceChanges;
     if (COfflineRealtimePriceFileBuffer* buffer = GetOfflineRealtimePriceBuffer(price.m_iMarketId, price.m_StrCode)) {
       buffer->m_RealtimePrice = price;
       buffer->Save();

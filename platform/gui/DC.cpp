@@ -1328,6 +1328,23 @@ BOOL CDC::SetPixelV(int x, int y, COLORREF crColor)
   return TRUE;
 }
 
+BOOL CDC::SetPixels(const POINT* lpPoints, int nCount, COLORREF crColor)
+{
+  if (!lpPoints || nCount <= 0) return TRUE;
+  QPainter* p = m_impl->Painter();
+  if (!p) return FALSE;
+  std::vector<QRect> pixels;
+  pixels.reserve((size_t)nCount);
+  for (int i = 0; i < nCount; ++i) pixels.emplace_back(lpPoints[i].x, lpPoints[i].y, 1, 1);
+  p->save();
+  p->setCompositionMode(QPainter::CompositionMode_Source);
+  p->setPen(Qt::NoPen);
+  p->setBrush(ToQColor(crColor));
+  p->drawRects(pixels.data(), nCount);
+  p->restore();
+  return TRUE;
+}
+
 COLORREF CDC::GetPixel(int x, int y) const
 {
   // A GDI pixel is ratio x ratio pixels of a high-density picture; its top-left one answers, so that a

@@ -461,6 +461,8 @@ public:
   COLORREF SetPixel(int x, int y, COLORREF crColor);
   COLORREF SetPixel(POINT point, COLORREF crColor) { return SetPixel(point.x, point.y, crColor); }
   BOOL SetPixelV(int x, int y, COLORREF crColor);
+  // Each point's pixel, as SetPixelV sets it, in one drawing step (dotted lines set hundreds).
+  BOOL SetPixels(const POINT* lpPoints, int nCount, COLORREF crColor);
   COLORREF GetPixel(int x, int y) const;
   COLORREF GetPixel(POINT point) const { return GetPixel(point.x, point.y); }
 

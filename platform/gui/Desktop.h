@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/core/WinTypes.h"
+#include "platform/core/Geometry.h"
 #include "platform/core/String.h"
 #include "platform/gui/Font.h"
 

@@ -23,6 +23,7 @@
 
 #include "platform/gui/DC.h"
 #include "platform/gui/MDIChildWnd.h"
+#include "platform/gui/Menu.h"
 #include "platform/gui/Picture.h"
 #include "platform/gui/QtBridge.h"
 #include "platform/gui/ReBar.h"
@@ -472,7 +473,7 @@ BOOL CMDIFrameWnd::OpenMenuBarForKeyboard()
   if (!bar || !bar->isVisible() || QApplication::activePopupWidget()) return FALSE;
   for (QAction* action : bar->actions())
     if (action->menu() && action->isVisible() && action->isEnabled()) {
-      bar->setActiveAction(action);
+      platform::OpenMenuBarItemForKeyboard(bar, action);
       return TRUE;
     }
   return FALSE;

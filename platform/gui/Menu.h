@@ -26,6 +26,7 @@
 class CDC;
 class QAction;
 class QMenu;
+class QMenuBar;
 class QObject;
 class QStyle;
 class QWidget;
@@ -238,6 +239,10 @@ void FillQMenu(QMenu* qmenu, HMENU hMenu, HWND owner);
 // The handle of the menu a QMenu shows and the owner it reports to (nullptr for other QMenus).
 HMENU MenuOfQMenu(const QObject* qmenu);
 HWND OwnerOfQMenu(const QObject* qmenu);
+// Opens the pop-up of a menu bar's item for the keyboard (Alt pressed and let go alone): the first letter typed
+// in it then picks the bar's item it underlines (Alt, O opens 设置 although an item of the open pop-up may
+// underline O too); later letters are the pop-up's own.
+void OpenMenuBarItemForKeyboard(QMenuBar* bar, QAction* item);
 // Marks a menu bar's or a QMenu's action as item nPos of a menu: when that item is owner-drawn, the
 // widget's style measures and draws it through the menu's permanent object.
 void BindMenuAction(QAction* action, HMENU hMenu, int nPos);

@@ -11,6 +11,7 @@
 #include <QIconEngine>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QMenu>
@@ -39,6 +40,7 @@ const char kSideColumnProperty[] = "qlnxSideColumn";
 const char kPositionProperty[] = "qlnxMenuPos";
 const char kItemIconPrefix[] = "qlnx-menu-item:";
 const char kChosenProperty[] = "qlnxChosenId";
+const char kOpenedForKeysProperty[] = "qlnxOpenedForKeys";
 
 platform::PopupMenuHook& Hook()
 {
@@ -333,6 +335,31 @@ private:
   }
 };
 
+// The first key typed in a bar's pop-up opened for the keyboard (OpenMenuBarItemForKeyboard): a letter that a
+// bar item underlines opens that item's pop-up. Whether the key was taken.
+bool TakeBarLetter(QMenu* menu, QKeyEvent* e)
+{
+  if (!menu->property(kOpenedForKeysProperty).toBool()) return false;
+  menu->setProperty(kOpenedForKeysProperty, false);
+  if (e->text().size() != 1 || (e->modifiers() & ~(Qt::ShiftModifier | Qt::AltModifier)) != Qt::NoModifier)
+    return false;
+  const int letter = e->text().at(0).toUpper().unicode();
+  for (QObject* object : menu->menuAction()->associatedObjects()) {
+    auto* bar = qobject_cast<QMenuBar*>(object);
+    if (!bar) continue;
+    for (QAction* item : bar->actions()) {
+      const QKeySequence mnemonic = QKeySequence::mnemonic(item->text());
+      if (mnemonic.isEmpty() || mnemonic[0].key() != letter || !item->menu() || !item->isVisible() ||
+          !item->isEnabled())
+        continue;
+      if (item->menu() != menu) bar->setActiveAction(item);
+      e->accept();
+      return true;
+    }
+  }
+  return false;
+}
+
 // A pop-up that asks its owner (WM_MENUCHAR) for the items of characters Qt's own mnemonics leave alone.
 class PopupMenu : public QMenu
 {
@@ -340,8 +367,14 @@ public:
   using QMenu::QMenu;
 
 protected:
+  void hideEvent(QHideEvent* e) override
+  {
+    setProperty(kOpenedForKeysProperty, false);
+    QMenu::hideEvent(e);
+  }
   void keyPressEvent(QKeyEvent* e) override
   {
+    if (TakeBarLetter(this, e)) return;
     QMenu::keyPressEvent(e);
     if (e->isAccepted() || e->text().size() != 1 || !e->text().at(0).isPrint()) return;
     const HWND owner = platform::OwnerOfQMenu(this);
@@ -442,6 +475,7 @@ protected:
   void leaveEvent(QEvent*) override { SetCurrent(-1); }
   void keyPressEvent(QKeyEvent* e) override
   {
+    if (TakeBarLetter(this, e)) return;
     const QList<QAction*> list = actions();
     switch (e->key()) {
       case Qt::Key_Escape:
@@ -769,6 +803,12 @@ void FillQMenu(QMenu* qmenu, HMENU hMenu, HWND owner)
     if ((int)i == data->defaultPos) qmenu->setDefaultAction(action);
   }
   if (columns) columns->SetBreaks(std::move(starts), std::move(bars));
+}
+
+void OpenMenuBarItemForKeyboard(QMenuBar* bar, QAction* item)
+{
+  bar->setActiveAction(item);
+  if (QMenu* popup = item->menu(); popup && popup->isVisible()) popup->setProperty(kOpenedForKeysProperty, true);
 }
 
 QMenu* BuildQMenu(const CMenu& menu, QWidget* parent, HWND owner)

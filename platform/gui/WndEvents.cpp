@@ -178,6 +178,10 @@ bool WndAccess::DispatchEvent(CWnd* wnd, QWidget* widget, QEvent* e, bool owned)
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
       if (e == g_layer.passThrough) return false;
+      // While a pop-up is open the keys are its own: one that reaches a window outside it was passed on by an
+      // open menu to its bar (a letter none of its items underlines) and goes no further (the frame would open
+      // the keyboard wizard on it).
+      if (QWidget* popup = QApplication::activePopupWidget(); popup && widget->window() != popup) return true;
       const KeyMessages km = TranslateKey(static_cast<QKeyEvent*>(e));
       std::vector<UINT> typed;
       const HWND self = wnd->m_hWnd;

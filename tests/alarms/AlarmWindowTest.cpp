@@ -193,6 +193,27 @@ TEST(AlarmWindow, RowsOfTheThreeKindsAndTheirRemovals)
   EXPECT_EQ(w.GetGrid().GetRowCount(), 1);
 }
 
+TEST(AlarmWindow, AnAlarmThatKeepsFiringKeepsTheNewestHitsOnly)
+{
+  // An alarm fires at every price while its condition holds: a live market must not grow the list forever.
+  CAlarmWindowFixture f;
+  CDlgAlarm& w = f.OpenWindow();
+  CMerch* a = f.Stock(1, 10.5f, 10);
+  CMerch* b = f.Stock(2, 9.5f, 10);
+  const float price = 10.4f, volume = 5000;
+  const CGmtTime at(1767200000);
+  w.AddMonitorRow(b, &at, &price, &volume, L"主力监控");
+  for (int i = 0; i < CDlgAlarm::KMaxRows + 10; ++i) w.OnMerchAlarm(a, CString::Formatted(L"hit %d", i));
+  ASSERT_EQ(w.GetRows().size(), (size_t)CDlgAlarm::KMaxRows);
+  EXPECT_EQ(w.GetGrid().GetRowCount(), CDlgAlarm::KMaxRows + 1);
+  const std::vector<CString> texts = f.RowTexts(4);
+  EXPECT_EQ(texts.front(), CString::Formatted(L"hit %d", 10));
+  EXPECT_EQ(texts.back(), CString::Formatted(L"hit %d", CDlgAlarm::KMaxRows + 9));
+  // The records follow the grid: the oldest (the monitor's row) went first, the rows still name their stock.
+  EXPECT_EQ(w.GetRows().front().m_pMerch, a);
+  EXPECT_EQ((CMerch*)w.GetGrid().GetItemData(1, 0), a);
+}
+
 TEST(AlarmWindow, ADoubleClickOpensWhatTheRowIsWhateverItsName)
 {
   CAlarmWindowFixture f;

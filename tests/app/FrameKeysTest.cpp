@@ -202,12 +202,19 @@ TEST_F(FrameKeysTest, F5SwitchesBetweenTheKLineAndTheTimeSharingPage)
   EXPECT_EQ(frame->GetActivePage()->GetCfmName(), CString(L"报价列表"));
 }
 
-// With the focus in the code box the active view still hears its function and Alt keys: F8 takes the
-// time-sharing chart to the tick chart, Alt+3 gives the tick chart three days and opens no view; without a
-// chart that reads Alt+digits, Alt+1 opens 个股报价 as the 检视 menu shows.
+// With the focus in the code box the active view still hears its function and Alt keys: Alt+2 gives the
+// time-sharing chart two days, F8 takes it to the tick chart, Alt+3 gives the tick chart three days, and none of
+// them opens a view; without a chart that reads Alt+digits, Alt+1 opens 个股报价 as the 检视 menu shows.
 TEST_F(FrameKeysTest, TheActiveViewHearsItsKeysWhileTheFocusIsInTheCodeBox)
 {
-  ASSERT_NE(ChartPage<CIoViewTrend>(33350), nullptr);
+  auto* trend = ChartPage<CIoViewTrend>(33350);
+  ASSERT_NE(trend, nullptr);
+  // Alt+2 is 券商进出's accelerator, and the time-sharing chart's two days (its menu's 2日分时   ALT+2): the
+  // chart reads it first, as the character Alt and the key give.
+  FocusCodeBox();
+  Press(Qt::Key_2, Qt::AltModifier);
+  EXPECT_EQ(trend->GetTrendDayCount(), 2);
+  EXPECT_EQ(frame->GetActiveIoView(), trend);
   FocusCodeBox();
   Press(Qt::Key_F8);
   auto* tick = dynamic_cast<CIoViewTick*>(frame->GetActiveIoView());
@@ -315,6 +322,33 @@ TEST_F(FrameKeysTest, AltAloneReachesTheMenusWhoseLettersAreAccelerators)
   EXPECT_EQ(QApplication::activePopupWidget(), settings->menu());
   while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
   iotest::DrainPosted();
+
+  // Alt alone, then a letter: the bar's item it underlines opens (O is 设置's, although 档案 has an item of its
+  // own under O), a letter no menu underlines leaves 档案 open, and none of them reaches the keyboard wizard.
+  QAction* help = nullptr;
+  for (QAction* action : bar->actions())
+    if (action->text() == QStringLiteral("帮助(&H)")) help = action;
+  ASSERT_NE(help, nullptr);
+  struct LetterCase
+  {
+    int key;
+    const char* text;
+    QAction* opens;
+  };
+  const LetterCase letters[] = {{Qt::Key_O, "o", settings}, {Qt::Key_H, "h", help}, {Qt::Key_F, "f", file},
+                                {Qt::Key_Z, "z", file}};
+  for (const LetterCase& c : letters)
+  {
+    qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    qt_handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    ASSERT_TRUE(guitest::ProcessUntil([&] { return QApplication::activePopupWidget() == file->menu(); }));
+    Press(c.key, Qt::NoModifier, QString::fromLatin1(c.text));
+    EXPECT_EQ(QApplication::activePopupWidget(), c.opens->menu()) << c.text;
+    EXPECT_EQ(frame->GetKeyBoardDlg(), nullptr) << c.text;
+    EXPECT_TRUE(modalCommands.size() == 2) << c.text;  // no item of 档案 ran
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    iotest::DrainPosted();
+  }
 
   // Alt with another key between opens nothing.
   qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);

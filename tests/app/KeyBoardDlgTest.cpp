@@ -14,7 +14,7 @@
 
 #include "app/KeyBoardDlg.h"
 #include "common/CommandIds.h"
-#include "app/KeyRoutingScope.h"
+#include "controls/KeyRoutingScope.h"
 #include "app/MainFrame.h"
 #include "app/TavrinApp.h"
 #include "controls/KeyRoutingHook.h"

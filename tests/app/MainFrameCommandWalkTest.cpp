@@ -56,22 +56,6 @@ const T_UnsentCommand kUnsentCommands[] = {
     {35145, "通讯设置: reached from the connection information's button, which calls the frame's handler"},
 };
 
-// Commands still waiting for a handler that another branch brings.
-struct T_PendingCommand
-{
-  UINT id;
-  const char* note;
-};
-const T_PendingCommand kPendingCommands[] = {
-    {46053, "内容切换 F5 (SwitchKLineTrendPage): its handler comes with the key router's branch"},
-};
-
-bool IsPending(UINT id)
-{
-  return std::any_of(std::begin(kPendingCommands), std::end(kPendingCommands),
-                     [id](const T_PendingCommand& p) { return p.id == id; });
-}
-
 // A view type of the walk: a registry record's command, or a view without a record by its class name.
 struct T_WalkView
 {
@@ -342,8 +326,7 @@ TEST_P(MainFrameCommandWalkTest, NoCommandOfferedWithTheViewActiveEndsInTheCatch
       continue;
     }
     for (const UINT id : items) {
-      if (IsPending(id)) continue;
-      view = Keep(type, view);
+        view = Keep(type, view);
       Choose(c.what + " item " + std::to_string(id), id, click);
     }
   }
@@ -354,13 +337,11 @@ TEST_P(MainFrameCommandWalkTest, NoCommandOfferedWithTheViewActiveEndsInTheCatch
                                                     [&](const T_ViewWithoutMenu& v) { return name == v.pszClass; });
   EXPECT_EQ(items.empty(), listed) << name << (listed ? ": it has a menu now" : ": its right button shows no menu");
   for (const UINT id : items) {
-    if (IsPending(id)) continue;
     view = Keep(type, view);
     Choose(name + " menu item " + std::to_string(id), id, [&] { RightClick(view); });
   }
   // The frame's commands last: they show and hide the bars the walk above clicks.
   for (const UINT id : commands) {
-    if (IsPending(id)) continue;
     view = Keep(type, view);
     Check(name + " command " + std::to_string(id), [&] { frame->SendMessage(WM_COMMAND, MAKEWPARAM((WORD)id, 1), 0); });
   }

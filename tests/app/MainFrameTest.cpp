@@ -56,7 +56,7 @@
 
 namespace {
 
-CString W(const std::string& s) { return CString(std::wstring(s.begin(), s.end())); }
+CString PathText(const std::string& s) { return CString(platform::Utf8ToWide(s)); }
 
 class MainFrameTest : public ::testing::Test
 {
@@ -66,8 +66,8 @@ protected:
   void SetUp() override
   {
     m_folder = std::make_unique<CAppTestFolder>("mainframe_test");
-    CEtcConfig::Instance()->Load(W((m_folder->Path() / "etcConfig.xml").string()),
-                                 W((m_folder->Path() / "defaults.xml").string()));
+    CEtcConfig::Instance()->Load(PathText((m_folder->Path() / "etcConfig.xml").string()),
+                                 PathText((m_folder->Path() / "defaults.xml").string()));
     platform::SetMessageBoxHook([this](const platform::MessageBoxRequest& r) {
       boxes.push_back(r.text);
       return boxAnswer;
@@ -96,7 +96,7 @@ protected:
     env.GetAutoLogin = [this] { return autoLogin; };
     env.SetAutoLogin = [this](BOOL on) { autoLogin = on; };
     env.GetWndSizeOn = [this] { return wndSizeOn; };
-    env.GetProgramFolder = [this] { return W(m_folder->Path().string()); };
+    env.GetProgramFolder = [this] { return PathText(m_folder->Path().string()); };
     env.GetArguments = [this] { return arguments; };
     env.GetTradeContainer = [this] { return tradeContainer; };
     env.StartProcess = [this](const CString& path, const std::vector<CString>& args, const CString&) {
@@ -471,7 +471,7 @@ TEST_F(MainFrameTest, UpdaterStartsOnlyFromTheProgramFolderWhenItIsThere)
   f.OnCommand(ID_UPDATER, 0);
   f.OnCommand(ID_UPDATER, 0);
   ASSERT_EQ(started.size(), 1u);
-  EXPECT_EQ(started[0], W((m_folder->Path() / "Renewd").string()) + L" Tavrin");
+  EXPECT_EQ(started[0], PathText((m_folder->Path() / "Renewd").string()) + L" Tavrin");
   EXPECT_EQ(boxes.back(), CString(L"系统已更新.下次进入时生效."));
 
   // Command line "Update=": the updater in back mode, 5 s after the start message (timer 123461).
@@ -487,7 +487,7 @@ TEST_F(MainFrameTest, UpdaterStartsOnlyFromTheProgramFolderWhenItIsThere)
     f.OnTimer(KTimerIdUpdater);
     EXPECT_EQ(started.size(), c.starts ? 1u : 0u) << c.starts;
     if (c.starts) {
-      EXPECT_EQ(started[0], W((m_folder->Path() / "Renewd").string()) + L" BackMode");
+      EXPECT_EQ(started[0], PathText((m_folder->Path() / "Renewd").string()) + L" BackMode");
     }
   }
   // Without the updater in the program's folder the argument starts nothing.
@@ -746,7 +746,7 @@ TEST_F(MainFrameTest, MainToolBarHoldsBandZeroAndTheTradeProgramCommandsGoThroug
   int asked = 0;
   bar->m_fnChooseFile = [&](CString& path) {
     ++asked;
-    path = W(program);
+    path = PathText(program);
     return TRUE;
   };
   // 交易程序设置 asks every time, also with a program stored.
@@ -755,10 +755,10 @@ TEST_F(MainFrameTest, MainToolBarHoldsBandZeroAndTheTradeProgramCommandsGoThroug
   EXPECT_EQ(asked, 2);
   CString stored;
   ASSERT_TRUE(CEtcConfig::Instance()->GetValue(L"TBWnd", L"trade", nullptr, stored));
-  EXPECT_EQ(stored, W(program));
+  EXPECT_EQ(stored, PathText(program));
   // Without a trading window, 交易 starts the stored program itself.
   f.OnCommand(47029, 0);
-  EXPECT_EQ(started, (std::vector<CString>{W(program) + L" "}));
+  EXPECT_EQ(started, (std::vector<CString>{PathText(program) + L" "}));
 }
 
 // Each key of the frame's table runs one command: Ctrl+N is 新设屏幕's, and 投资日记 shows no key; the keys that

@@ -34,6 +34,7 @@
 #include "tests/common/PrintCString.h"
 #include "tests/common/TempWorkDir.h"
 #include "tests/ioview/FrameTestSupport.h"
+#include "tests/platform/gui/GuiTestSupport.h"
 #include "ui/DlgConnectInfo.h"
 #include "ui/DlgConnectSet.h"
 #include "ui/DlgSetMerch.h"
@@ -82,6 +83,10 @@ TEST_F(MainFrameViewActionsTest, ChooseMerchOpensTheFullWizardForItsOwnerAndKeep
   hub->m_HotKeyList.AddHotKey(index);
   CIoViewBase* view = PageWith(33357);
   ASSERT_NE(view, nullptr);
+  frame->GetWidget()->activateWindow();
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return QApplication::activeWindow() == frame->GetWidget(); }));
+  view->SetFocus();
+  QApplication::processEvents();
   // The owner asked for merchandise only.
   frame->SetKeyboardWizardOwner(view, 0);
   Command(34004);
@@ -90,8 +95,15 @@ TEST_F(MainFrameViewActionsTest, ChooseMerchOpensTheFullWizardForItsOwnerAndKeep
   EXPECT_TRUE(wizard->IsWindowVisible());
   EXPECT_EQ(frame->GetKeyboardWizardMode(), 0);
   EXPECT_EQ(frame->GetKeyboardWizardOwner(), view);
-  // Every kind of entry, not merchandise only.
-  wizard->SetInputText(L"MACD");
+  // The code box has the focus, and what the user types there is the wizard's input: every kind of entry,
+  // not merchandise only.
+  CWnd* box = frame->GetCodeBox();
+  ASSERT_NE(box, nullptr);
+  CWnd* focus = CWnd::GetFocus();
+  ASSERT_TRUE(focus && (focus == box || focus->GetParent() == box));
+  QTest::keyClicks(QApplication::focusWidget(), "MACD");
+  QApplication::processEvents();
+  ASSERT_EQ(frame->GetKeyBoardDlg(), wizard);
   bool indexFound = false;
   for (const CHotKey& match : wizard->GetMatches()) indexFound = indexFound || match.m_eHotKeyType == CHotKey::EHKTIndex;
   EXPECT_TRUE(indexFound);

@@ -1,7 +1,9 @@
 // Every shipped page against marketsim after a login in this process, nobody touching it: over a stretch of
 // pushes no window of the terminal paints more than a quiet screen needs (a window that repaints without end
 // paints thousands of times a second), neither while the page is shown, nor after all pages were visited and
-// closed, nor with the market radar, a condition alarm and the main-force monitor running.
+// closed, nor with the market radar, a condition alarm and the main-force monitor running. And a visit leaves
+// nothing behind: after a second round of visits as many views listen to the hub, as many windows live and as
+// many timers run as after the first (what a closed page leaves attached multiplies over a long run).
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -11,6 +13,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <ostream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -27,6 +31,7 @@
 #include "model/RealtimePrice.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/TestHooks.h"
+#include "platform/gui/WndRegistry.h"
 #include "tests/app/AppTestGui.h"
 #include "tests/app/LiveLoginSession.h"
 #include "tests/app/LiveMainFrame.h"
@@ -84,6 +89,32 @@ std::string Loops(CMainFrame& frame, const std::function<void()>& during)
     if (painted > KMostPaintsPerSecond * seconds) out << WindowName(hWnd) << ": " << painted << " paints; ";
   }
   return out.str();
+}
+
+// What the open windows hold on to: the views the hub tells of its data, the windows alive and the timers
+// the frame's windows run.
+struct T_Attachments
+{
+  int views = 0;
+  size_t windows = 0;
+  size_t timers = 0;
+  bool operator==(const T_Attachments&) const = default;
+};
+
+T_Attachments Attachments(CMainFrame& frame, CViewData& hub)
+{
+  T_Attachments held;
+  held.views = static_cast<int>(hub.GetIoViews().GetSize());
+  held.windows = platform::WndRegistry::Instance().Count();
+  held.timers = platform::GetWindowTimers(frame.GetSafeHwnd()).size();
+  for (QWidget* widget : frame.GetWidget()->findChildren<QWidget*>())
+    if (CWnd* wnd = CWnd::FromWidget(widget)) held.timers += platform::GetWindowTimers(wnd->GetSafeHwnd()).size();
+  return held;
+}
+
+std::ostream& operator<<(std::ostream& out, const T_Attachments& held)
+{
+  return out << held.views << " views, " << held.windows << " windows, " << held.timers << " timers";
 }
 
 std::vector<std::string> ShippedPageNames()
@@ -145,20 +176,26 @@ TEST(QuietPagesLiveTest, NoWindowRepaintsWithoutEndOnAnyShippedPageNorAfterTheyC
   // Its prices are pushed whatever the page shows, so that every page meets the pushes.
   live.hub->AddExtraAttend(CSmartAttendMerch(live.merch, 8));
 
-  for (const std::string& name : names) {
-    SCOPED_TRACE(name);
-    const CString page = platform::Utf8ToWide(name).c_str();
-    CMPIChildFrame* frame = pages.Pages().OpenCfm(page, false, 0);
-    ASSERT_NE(frame, nullptr);
-    // As the keyboard wizard hands the active view a code: its group follows.
-    if (CIoViewBase* view = live.frame.GetActiveIoView()) live.hub->OnViewMerchChanged(view, live.merch);
-    live.hub->RebuildPushRegistrations();
-    EXPECT_TRUE(CQuietLive::PushRound(live.merch));
-    const std::string loops = Loops(live.frame, [&] { EXPECT_TRUE(CQuietLive::SecondOfPushes(live.merch)); });
-    EXPECT_EQ(loops, "");
-    frame->SendMessage(WM_CLOSE);
-    ProcessUntil([&] { return pages.Pages().FindCfmFrame(page) == nullptr; }, 10000);
-  }
+  // Opens every page in turn with the stock in its views and closes it again; `whileShown` runs on each.
+  auto visitAll = [&](const std::function<void()>& whileShown) {
+    for (const std::string& name : names) {
+      SCOPED_TRACE(name);
+      const CString page = platform::Utf8ToWide(name).c_str();
+      CMPIChildFrame* frame = pages.Pages().OpenCfm(page, false, 0);
+      ASSERT_NE(frame, nullptr);
+      // As the keyboard wizard hands the active view a code: its group follows.
+      if (CIoViewBase* view = live.frame.GetActiveIoView()) live.hub->OnViewMerchChanged(view, live.merch);
+      live.hub->RebuildPushRegistrations();
+      EXPECT_TRUE(CQuietLive::PushRound(live.merch));
+      whileShown();
+      frame->SendMessage(WM_CLOSE);
+      ProcessUntil([&] { return pages.Pages().FindCfmFrame(page) == nullptr; }, 10000);
+    }
+  };
+  visitAll([&] { EXPECT_EQ(Loops(live.frame, [&] { EXPECT_TRUE(CQuietLive::SecondOfPushes(live.merch)); }), ""); });
+  const T_Attachments afterFirst = Attachments(live.frame, *live.hub);
+  visitAll([] {});
+  EXPECT_EQ(Attachments(live.frame, *live.hub), afterFirst);
 
   // Every page visited and closed: what is left paints no more than before.
   const std::string loops = Loops(live.frame, [&] { EXPECT_TRUE(CQuietLive::SecondOfPushes(live.merch)); });

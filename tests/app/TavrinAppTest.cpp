@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/KeyRoutingScope.h"
+#include "controls/KeyRoutingScope.h"
 #include "app/TavrinApp.h"
 #include "app/TavrinDoc.h"
 #include "tests/hub/HubTestView.h"

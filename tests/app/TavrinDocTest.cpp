@@ -12,6 +12,7 @@
 #include "platform/core/FileSystem.h"
 #include "tests/app/AppTestFolder.h"
 #include "tests/app/AppTestGui.h"
+#include "trade/TradeContainerWnd.h"
 
 namespace {
 
@@ -49,6 +50,30 @@ TEST(TavrinDocTest, BuildsTheWholeChainAndBuildsItAgainFromNothing)
   EXPECT_EQ(doc.m_pOfflineDataManager, nullptr);
   EXPECT_EQ(doc.m_pPassgateHelper, nullptr);
   doc.ReleaseEngines();  // nothing left: nothing happens
+}
+
+// The trading window is made at the first login and kept through a second one (its session goes on); it goes
+// with the document, else it lives on with its connection and reports a lost session to whatever runs next.
+TEST(TavrinDocTest, TheTradingWindowOutlivesASecondLoginAndGoesWithTheDocument)
+{
+  EnsureGuiApplication();
+  CAppTestFolder folder("doc_trade");
+  struct CWatchedContainer : CTradeContainerWnd
+  {
+    explicit CWatchedContainer(bool& gone) : m_gone(gone) {}
+    ~CWatchedContainer() override { m_gone = true; }
+    bool& m_gone;
+  };
+  bool gone = false;
+  {
+    CTavrinDoc doc;
+    ASSERT_TRUE(doc.OnLogin());
+    doc.m_pTradeContainer = new CWatchedContainer(gone);
+    ASSERT_TRUE(doc.CreateEngines());
+    EXPECT_FALSE(gone);
+    EXPECT_NE(doc.m_pTradeContainer, nullptr);
+  }
+  EXPECT_TRUE(gone);
 }
 
 TEST(TavrinDocTest, MissingAuthenticationLibraryBuildsNothingBeyondTheLoader)

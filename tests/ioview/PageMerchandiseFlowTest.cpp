@@ -144,6 +144,32 @@ TEST_F(PageMerchandiseFlowTest, APageThatComesUpShowsTheUsersMerchandiseNotTheOn
   EXPECT_EQ(NotShowing(made, Merch(L"600002")), std::vector<std::string>{});
 }
 
+// The panels of one merchandise that the view menu and Alt+digit make in the user's container show the
+// stock the user is on: none of them may open blank.
+TEST_F(PageMerchandiseFlowTest, APanelMadeOnACommandShowsTheMerchandiseOfItsContainer)
+{
+  CMPIChildFrame* trend = frame->ShowViewInPage(KCmdTrend, Merch(L"600002"), TRUE);
+  ASSERT_NE(trend, nullptr);
+  CIoViewBase* chart = ViewOf(trend, KCmdTrend);
+  ASSERT_NE(chart, nullptr);
+  // A listed company with a quote page and fundamentals: what the quote and fundamentals panels take.
+  Merch(L"600002")->m_iInt8 |= CMerchInfo::KInfoFlagQuotePage;
+  Merch(L"600002")->m_iInt7 = 1;
+  struct Case
+  {
+    int cmd;
+    const char* what;
+  };
+  for (const Case& c : {Case{33374, "个股报价"}, Case{33375, "简易报价"}, Case{KCmdBrokerIo, "券商进出"},
+                        Case{33384, "基础数据"}})
+  {
+    SCOPED_TRACE(c.what);
+    CIoViewBase* panel = frame->CreateIoView(c.cmd, TRUE, chart->GetIoViewManager());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetMerch(), Merch(L"600002"));
+  }
+}
+
 // A container keeps the group it belongs to however often lock mode is said to be off: pages read one after
 // another each tell their own state.
 TEST_F(PageMerchandiseFlowTest, AContainerKeepsItsGroupWhenLockModeIsSaidOffAgain)

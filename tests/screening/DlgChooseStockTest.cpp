@@ -391,10 +391,12 @@ TEST_F(DlgChooseStockTest, EscapeDuringARunStopsWritesThePartialHitsAndCloses)
   Click(CDlgChooseStock::IDC_CHOOSE_MERCHS);
   CDlgChooseStockVar::SetChooseHook(nullptr);
   boxAnswer = IDNO;  // no download
+  store->HoldAfter(30);
   d.StartSelect();
   ASSERT_TRUE(d.IsRunning());
-  // Half way (or as far as it got): the picture, then Escape answered yes.
+  // Half way, the run held there: the picture, then Escape answered yes.
   ASSERT_TRUE(ProcessUntil([&] { return d.GetProgress().GetPos() >= 20 || !d.IsRunning(); }));
+  EXPECT_TRUE(d.IsRunning());
   const QImage picture = platform::FrameWidget(&d)->grab().toImage();
   EXPECT_TRUE(picture.save(TestImagePath("DlgChooseStock.png")));
   const QImage bar = d.GetProgress().GetWidget()->grab().toImage();
@@ -405,6 +407,7 @@ TEST_F(DlgChooseStockTest, EscapeDuringARunStopsWritesThePartialHitsAndCloses)
   EXPECT_GT(green, 10) << "the bar's green text";
   boxAnswer = IDYES;
   boxes.clear();
+  store->Release();
   MSG esc{d.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0};
   EXPECT_TRUE(d.PreTranslateMessage(&esc));
   ASSERT_TRUE(ProcessUntil([&] { return !d.GetSafeHwnd() || !d.IsWindowVisible() || d.HasEnded(); }));

@@ -7,6 +7,7 @@
 #include "features/screening/PhaseSortCalc.h"
 
 #include <chrono>
+#include <cstring>
 #include <stdexcept>
 #include <thread>
 
@@ -437,6 +438,57 @@ TEST_F(PhaseSortCalcTest, TheHandleAndARecordGoingWhileItsThreadRuns)
   EXPECT_EQ(window.asked.size(), 1u);
   // Its messages behind it reach a window that no longer reads them as a run: nothing breaks.
   screeningtest::Drain();
+}
+
+// The figures are made by the worker pool ahead of the thread; what the window sees and what the record holds is the
+// same whatever the number of workers: the messages in the merchandise's order, the inputs asked in that order, and
+// the figures bit for bit.
+TEST_F(PhaseSortCalcTest, TheWorkerCountChangesNothingTheWindowSeesOrTheFigures)
+{
+  for (int i = 0; i < 4; ++i) {
+    CArray<CKLine, CKLine> bars = PsBars(8 + i);
+    for (INT_PTR k = 0; k < bars.GetSize(); ++k) bars[k].m_fVolume += 17.0f * (float)(i * k);
+    Bars(1, CString::Formatted(L"60000%d", i), EKTBDay, bars);
+  }
+  struct T_Run
+  {
+    std::vector<UINT> offsets;
+    std::vector<LPARAM> lParams;
+    std::vector<CMerch*> asked;
+    std::vector<T_PhaseSortCalcReslt> results;
+  };
+  std::vector<T_Run> runs;
+  for (int workers : {1, 2, 8}) {
+    SCOPED_TRACE(workers);
+    Rank({merchs[0], merchs[1], nullptr, merchs[2], merchs[3]}, 2e4f, 1e5f);
+    calc->m_aRequestData[1].m_fCircShares = 0.0f;  // asked of the window
+    calc->m_aRequestData[4].m_fIndexAmount = 0.0f;
+    calc->m_iWorkers = workers;
+    window.got.clear();
+    window.asked.clear();
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(calc->m_iState.load(), 1);
+    T_Run run;
+    for (const auto& m : window.got) {
+      run.offsets.push_back(m.offset);
+      run.lParams.push_back(m.offset == 3 ? 0 : m.lParam);  // base + 3 carries the worker's entry
+    }
+    run.asked = window.asked;
+    run.results.assign(calc->m_aResults.GetData(), calc->m_aResults.GetData() + calc->m_aResults.GetSize());
+    runs.push_back(run);
+  }
+  EXPECT_EQ(runs[0].offsets, (std::vector<UINT>{0, 1, 1, 3, 1, 1, 3, 2}));
+  EXPECT_EQ(runs[0].asked, (std::vector<CMerch*>{merchs[1], merchs[3]}));
+  for (size_t r = 1; r < runs.size(); ++r) {
+    EXPECT_EQ(runs[r].offsets, runs[0].offsets) << r;
+    EXPECT_EQ(runs[r].lParams, runs[0].lParams) << r;
+    EXPECT_EQ(runs[r].asked, runs[0].asked) << r;
+    ASSERT_EQ(runs[r].results.size(), runs[0].results.size());
+    EXPECT_EQ(std::memcmp(runs[r].results.data(), runs[0].results.data(),
+                          runs[0].results.size() * sizeof(T_PhaseSortCalcReslt)),
+              0)
+        << r;
+  }
 }
 
 // A store that throws on the third merchandise's bars.

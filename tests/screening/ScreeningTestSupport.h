@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -221,6 +223,39 @@ private:
   int m_iIds = 0;
 };
 
+// The real offline store with a hold for the runs' reads of K-lines by count: a test that must see a run half way
+// holds the reads after some merchandise (the screening workers wait in the read) and lets them go on.
+class CHoldingStore : public COfflineDataManager
+{
+public:
+  using COfflineDataManager::ReadOfflineKLines;
+  void ReadOfflineKLines(long iMarketId, const CString& StrCode, E_KLineTypeBase eType, E_OffKLineType eOffType,
+                         const CGmtTime& TimeFrom, long lCount, CArray<CKLine, CKLine>& aKLines) override
+  {
+    {
+      std::unique_lock<std::mutex> lock(m_HoldLock);
+      ++m_iReads;
+      m_HoldChanged.notify_all();
+      m_HoldChanged.wait(lock, [this] { return m_iHoldAfter < 0 || m_iReads <= m_iHoldAfter; });
+    }
+    COfflineDataManager::ReadOfflineKLines(iMarketId, StrCode, eType, eOffType, TimeFrom, lCount, aKLines);
+  }
+  // Reads after the first count wait until Release; -1 (the default) holds nothing.
+  void HoldAfter(int count)
+  {
+    std::lock_guard<std::mutex> lock(m_HoldLock);
+    m_iHoldAfter = count;
+    m_HoldChanged.notify_all();
+  }
+  void Release() { HoldAfter(-1); }
+
+private:
+  std::mutex m_HoldLock;
+  std::condition_variable m_HoldChanged;
+  int m_iReads = 0;
+  int m_iHoldAfter = -1;
+};
+
 // The working folder, the store, a hub over it and an owner window; the hub is the document's while the
 // fixture lives.
 class ScreeningFixture : public ::testing::Test
@@ -229,7 +264,7 @@ protected:
   void SetUp() override
   {
     EnsureGuiApplication();
-    store = std::make_unique<COfflineDataManager>();
+    store = std::make_unique<CHoldingStore>();
     ASSERT_EQ(1u, store->Construct());
     ASSERT_TRUE(owner.Make());
     hub = std::make_unique<CViewData>(nullptr, store.get(), nullptr, nullptr);
@@ -340,7 +375,7 @@ protected:
   TempWorkDir work;
   CUserBlockManager users;
   std::unique_ptr<CBlockConfig> config;
-  std::unique_ptr<COfflineDataManager> store;
+  std::unique_ptr<CHoldingStore> store;
   std::unique_ptr<CViewData> hub;
   CScreeningOwner owner;
   CScreeningFrame frame;

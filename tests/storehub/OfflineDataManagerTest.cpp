@@ -1,6 +1,7 @@
 // The store object: its caches and their eviction, the price writer, removal, published paths, hostile
 // codes and its lifetime.
 
+#include <atomic>
 #include <cstdlib>
 #include <thread>
 
@@ -296,6 +297,76 @@ TEST_F(OfflineDataManagerTest, ThreadsOnEveryCacheAtOnce)
   EXPECT_EQ(FilesBelow("offlinedata").size(), 40u);
   EXPECT_EQ(FilesBelow("indexdata").size(), 40u);
   EXPECT_EQ(FilesBelow("vipdata").size(), 40u);
+}
+
+// Readers of K-lines and price snapshots beside a writer of each (the after-hours download, the price writer),
+// over more series than the cache holds, so that reads keep loading files outside the lock while writes evict:
+// every read is one whole version of its series (write r leaves days 0..r, each with close r; snapshot r has
+// latest r at second r), and never older than a write that had returned before the read began.
+TEST_F(OfflineDataManagerTest, ReadersSeeWholeVersionsNeverOlderThanAFinishedWrite)
+{
+  platform::ManualClock::RestoreRealTicks();
+  COfflineDataManager store;
+  store.SetPriceWriterPeriod(1);
+  ASSERT_EQ(store.Construct(), 1u);
+  constexpr int kCodes = 30;  // more than the cache's 24
+  constexpr int kRounds = 10;
+  std::vector<std::atomic<int>> written(kCodes), priced(kCodes);
+  for (int c = 0; c < kCodes; ++c) {
+    store.WriteOfflineKLines(1, Code(c), KT::EKTBDay, KT::EOKTOfflineData, ArrayOf(Days(0, 0, 0.0f)));
+    written[c] = 0;
+    priced[c] = -1;
+  }
+  std::atomic<int> writersLeft{2};
+  std::atomic<int> torn{0}, stale{0}, reads{0};
+  std::vector<std::thread> threads;
+  threads.emplace_back([&] {
+    for (int r = 1; r <= kRounds; ++r)
+      for (int c = 0; c < kCodes; ++c) {
+        store.WriteOfflineKLines(1, Code(c), KT::EKTBDay, KT::EOKTOfflineData, ArrayOf(Days(0, r, (float)r)));
+        written[c] = r;
+      }
+    --writersLeft;
+  });
+  threads.emplace_back([&] {
+    for (int r = 0; r <= kRounds; ++r) {
+      for (int c = 0; c < kCodes; ++c) store.WriteOfflineRealtimePrice(Quote(1, Code(c), r, (float)r));
+      store.FlushRealtimePrices();
+      for (int c = 0; c < kCodes; ++c) priced[c] = r;
+    }
+    --writersLeft;
+  });
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (int n = 0; writersLeft.load() > 0 || n < kCodes; ++n) {
+        const int c = (n * 7 + t * 11) % kCodes;
+        const int before = written[c].load();
+        CArray<CKLine, CKLine> bars;
+        store.ReadOfflineKLines(1, Code(c), KT::EKTBDay, KT::EOKTOfflineData, bars);
+        const int version = bars.IsEmpty() ? -1 : (int)bars[0].m_fPriceClose;
+        bool whole = bars.GetSize() == version + 1;
+        for (INT_PTR i = 0; whole && i < bars.GetSize(); ++i)
+          whole = bars[i].m_fPriceClose == (float)version && bars[i].m_TimeCurrent == Day((int)i);
+        if (!whole) ++torn;
+        if (version < before) ++stale;
+        const int pricedBefore = priced[c].load();
+        CRealtimePrice price;
+        store.ReadOfflineRealtimePrice(1, Code(c), price);
+        if (pricedBefore >= 0 && (price.m_fPriceNew < (float)pricedBefore ||
+                                  price.m_TimeCurrent.m_Time.GetTime() != (int64_t)price.m_fPriceNew))
+          ++stale;
+        ++reads;
+      }
+    });
+  for (auto& th : threads) th.join();
+  EXPECT_EQ(torn.load(), 0);
+  EXPECT_EQ(stale.load(), 0);
+  EXPECT_GT(reads.load(), kCodes);
+  // What the writers left is on the disk: a new store reads the last versions.
+  COfflineDataManager fresh;
+  CArray<CKLine, CKLine> last;
+  fresh.ReadOfflineKLines(1, Code(kCodes - 1), KT::EKTBDay, KT::EOKTOfflineData, last);
+  EXPECT_EQ(last.GetSize(), kRounds + 1);
 }
 
 }  // namespace

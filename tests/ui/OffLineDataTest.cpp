@@ -226,37 +226,46 @@ TEST_F(OffLineDataTest, APriceBatchIsCompleteOnlyAtItsOwnAnswer)
   EXPECT_EQ(NewOfType(ECTReqRealtimePrice).size(), 1u);
 }
 
-TEST_F(OffLineDataTest, KLinesGoOutThreeAtATimeAndTheEndFollowsTheLastWrite)
+// Three K-line requests are in flight while merchandise are left: each answer, in whatever order the answers come,
+// lets exactly one more request go, and the last request's going is told once.
+TEST_F(OffLineDataTest, KLinesKeepThreeRequestsInFlightAndTheEndFollowsTheLastWrite)
 {
   struct Case
   {
     int merchs;
-    std::vector<size_t> batches;
+    bool newestFirst;  // the server answers the newest request first
   };
-  const Case cases[] = {{3, {3}}, {4, {3, 1}}};
+  const Case cases[] = {{3, false}, {4, false}, {7, false}, {7, true}, {2, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.merchs);
+    SCOPED_TRACE(testing::Message() << c.merchs << (c.newestFirst ? " newest first" : " oldest first"));
     recorder.lines.clear();
     Start(COffLineData::KTypeKLine, Stocks(c.merchs));
+    std::vector<SentRequest> inFlight = NewOfType(ECTReqMerchKLine);
+    ASSERT_EQ(inFlight.size(), (size_t)std::min(c.merchs, 3));
+    int sent = (int)inFlight.size();
     int answered = 0;
-    for (size_t b = 0; b < c.batches.size(); ++b) {
-      const std::vector<SentRequest> sent = NewOfType(ECTReqMerchKLine);
-      ASSERT_EQ(sent.size(), c.batches[b]);
-      const auto* req = static_cast<const CMmiReqMerchKLine*>(sent[0].req.get());
+    std::vector<CString> codes;
+    while (!inFlight.empty()) {
+      const auto* req = static_cast<const CMmiReqMerchKLine*>(inFlight[0].req.get());
       EXPECT_EQ(req->m_eReqType, ERTTimeRange);
       EXPECT_EQ(req->m_eKLineTypeBase, EKTBDay);
       EXPECT_EQ(req->m_TimeStart.GetTime(), CGmtTime(2026, 11, 1, 0, 0, 0).GetTime());
       EXPECT_EQ(req->m_TimeEnd.GetTime(), CGmtTime(2026, 12, 18, 0, 0, 0).GetTime());
-      EXPECT_EQ(recorder.Has("sent 22"), b + 1 == c.batches.size());
-      for (size_t i = 0; i < sent.size(); ++i) {
-        if (i + 1 < sent.size()) {
-          AnswerKLines(SerialOf(sent[i]), sent[i]);
-          EXPECT_TRUE(NewOfType(ECTReqMerchKLine).empty()) << "the next batch waits for every answer";
-        } else
-          AnswerKLines(SerialOf(sent[i]), sent[i]);
-        ++answered;
-      }
+      EXPECT_EQ(recorder.Count("sent 22"), sent == c.merchs ? 1 : 0);
+      EXPECT_EQ(driver->GetOutstandingCount(), (int)inFlight.size());
+      const size_t pick = c.newestFirst ? inFlight.size() - 1 : 0;
+      const SentRequest answer = inFlight[pick];
+      inFlight.erase(inFlight.begin() + (std::ptrdiff_t)pick);
+      AnswerKLines(SerialOf(answer), answer);
+      ++answered;
+      const std::vector<SentRequest> more = NewOfType(ECTReqMerchKLine);
+      EXPECT_EQ(more.size(), sent < c.merchs ? 1u : 0u) << "one more request for each answer";
+      for (const SentRequest& m : more) codes.push_back(static_cast<const CMmiReqMerchKLine*>(m.req.get())->m_StrCode);
+      sent += (int)more.size();
+      inFlight.insert(inFlight.end(), more.begin(), more.end());
     }
+    EXPECT_EQ(sent, c.merchs);
+    for (size_t k = 0; k < codes.size(); ++k) EXPECT_EQ(codes[k], OffLineCode(3 + (int)k)) << "in list order";
     ASSERT_TRUE(WaitFor([&] { return recorder.Has("done 22"); }));
     EXPECT_EQ(recorder.Count("merch "), answered);
     EXPECT_EQ(recorder.lines.back(), "done 22") << "the end comes after every written merchandise";

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <ctime>
 
-#include "app/TavrinApp.h"
-#include "app/TavrinDoc.h"
+#include "ioview/IoViewBase.h"
 #include "common/Language.h"
 #include "common/NumberFormat.h"
 #include "common/UtilTool.h"
@@ -54,7 +53,7 @@ CDlgAlarm::CDlgAlarm(CWnd* pParent, T_AlarmWindowHost host, CViewData* pViewData
   SetDialogFont(L"宋体", 9);
   SetInitialSize(510, 336);
   if (!m_pViewData)
-    if (CTavrinDoc* doc = GetAppDocument()) m_pViewData = doc->m_pViewData;
+    m_pViewData = CIoViewBase::GetDocumentViewData();
   if (!m_pAlarmCenter && m_pViewData) m_pAlarmCenter = m_pViewData->GetAlarmCenter();
   if (m_pAlarmCenter) m_pAlarmCenter->AddAlarmNotify(this);
 }
@@ -273,6 +272,10 @@ void CDlgAlarm::GetAlarmTimeText(CString& out) const
 int CDlgAlarm::AppendRow(const T_AlarmRow& row)
 {
   if (!m_Grid.GetSafeHwnd() || m_Grid.GetColumnCount() < KColumns) return -1;
+  while ((int)m_aRows.size() >= KMaxRows) {
+    m_Grid.DeleteRow(1);
+    m_aRows.erase(m_aRows.begin());
+  }
   const int index = m_Grid.InsertRow(L"");
   if (index < 1) return -1;
   for (int col = 0; col < KColumns; ++col)

@@ -58,6 +58,9 @@ public:
     IDC_ALARM_GRID = 663217,
   };
   static constexpr int KColumns = 5;
+  // The hits kept: an alarm fires at every price while its condition holds, so on a live market the list
+  // keeps the newest rows and lets the oldest go rather than grow for as long as the program runs.
+  static constexpr int KMaxRows = 1000;
   static constexpr int KBottomStrip = 25;
   static constexpr COLORREF KStaticTextColor = 0x0000FF;
 

@@ -4,8 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/TavrinApp.h"
-#include "app/TavrinDoc.h"
+#include "ioview/IoViewBase.h"
 #include "common/Language.h"
 #include "common/NumberFormat.h"
 #include "common/PathTable.h"
@@ -98,7 +97,7 @@ CDlgAlarmSetting::CDlgAlarmSetting(CWnd* pParent, CViewData* pViewData) : CDialo
   SetDialogFont(L"宋体", 9);
   SetInitialSize(700, 300);
   if (!m_pViewData)
-    if (CTavrinDoc* doc = GetAppDocument()) m_pViewData = doc->m_pViewData;
+    m_pViewData = CIoViewBase::GetDocumentViewData();
   m_iAttendType = CAlarmCenter::KAttendPrices;
   if (m_pViewData) m_pViewData->AddViewDataListner(this);
 }

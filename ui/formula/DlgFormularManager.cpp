@@ -6,8 +6,7 @@
 #include <algorithm>
 #include <set>
 
-#include "app/TavrinApp.h"
-#include "app/TavrinDoc.h"
+#include "ioview/IoViewBase.h"
 #include "common/Language.h"
 #include "controls/menu/NewMenu.h"
 #include "hub/ViewData.h"
@@ -94,8 +93,7 @@ CDlgFormularManager::CDlgFormularManager(CWnd* pParent, CFormularLib* pLib)
   const CSize size = formuladlg::DlgSize(*this, 274, 298);
   SetInitialSize(size.cx, size.cy);
   m_Hooks.Broadcast = [](int code, const CString& name) {
-    CTavrinDoc* doc = GetAppDocument();
-    if (doc && doc->m_pViewData) doc->m_pViewData->BroadcastFormulaChange(code, name);
+    if (CViewData* hub = CIoViewBase::GetDocumentViewData()) hub->BroadcastFormulaChange(code, name);
   };
   m_Hooks.UploadOrgFormulas = [] { return CUploadOrgDataCenter::Instance().UploadOrgFormulas() != 0; };
   m_Hooks.RequestCloudFormulas = [] {

@@ -1,6 +1,6 @@
 #include "ui/formula/FormulaDlgLayout.h"
 
-#include "app/TavrinApp.h"
+#include "common/AppCaption.h"
 #include "common/Language.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/Static.h"
@@ -25,9 +25,7 @@ CString Text(const wchar_t* key, const wchar_t* text) { return CLanguage::Instan
 
 int Message(HWND owner, const CString& text, UINT type)
 {
-  CString caption;
-  if (CTavrinApp* app = AfxGetTavrinApp()) caption = app->GetAppName();
-  return ::MessageBox(owner, text, caption.IsEmpty() ? nullptr : caption.GetString(), type);
+  return ::MessageBox(owner, text, AppMessageCaption(), type);
 }
 
 void CreateColourCell(CStatic& frame, CStatic& cell, CWnd* parent, const CRect& rect, UINT id)

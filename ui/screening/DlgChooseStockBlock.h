@@ -6,7 +6,7 @@
 //
 // Runs on the UI thread.
 
-#include "app/KeyRoutingScope.h"
+#include "controls/KeyRoutingScope.h"
 #include "controls/DialogEx.h"
 #include "model/BlockDesc.h"
 #include "platform/gui/Button.h"

@@ -21,6 +21,7 @@
 #include "model/Merch.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/Bitmap.h"
+#include "platform/gui/MessageBox.h"
 #include "platform/gui/Messages.h"
 #include "ui/DlgDownLoad.h"
 #include "ui/screening/DlgChooseStockBlock.h"

@@ -593,3 +593,22 @@ TEST(DCPathTest, ArcToOutsideAPathDrawsTheLineAndTheArcAndMovesThePosition)
 }
 
 }  // namespace
+
+// SetPixels sets what SetPixelV sets for each point, inside the clip only, over what was there.
+TEST(DCTest, SetPixelsSetsEachPointAsSetPixelDoes)
+{
+  const POINT points[] = {{1, 1}, {3, 1}, {5, 1}, {7, 2}, {7, 9}, {12, 4}};
+  Canvas one;
+  Canvas many;
+  for (Canvas* c : {&one, &many}) {
+    c->dc.FillSolidRect(0, 0, 20, 12, RGB(10, 20, 30));
+    c->dc.IntersectClipRect(0, 0, 10, 12);
+  }
+  for (const POINT& p : points) one.dc.SetPixelV(p.x, p.y, RGB(255, 128, 0));
+  EXPECT_TRUE(many.dc.SetPixels(points, (int)(sizeof points / sizeof points[0]), RGB(255, 128, 0)));
+  for (int y = 0; y < 12; y++)
+    for (int x = 0; x < 20; x++) ASSERT_EQ(many.At(x, y), one.At(x, y)) << x << "," << y;
+  EXPECT_EQ(many.At(12, 4), qRgb(10, 20, 30) & 0xFFFFFF);  // outside the clip
+  EXPECT_EQ(many.At(7, 9), qRgb(255, 128, 0) & 0xFFFFFF);
+  EXPECT_TRUE(many.dc.SetPixels(points, 0, RGB(0, 0, 0)));
+}

@@ -1,0 +1,119 @@
+// The repaint a pushed price causes on the K-line page (the rebuild, the deferred redraw and its paint) equals a full
+// repaint of the same data pixel for pixel, with and without the cross cursor, on the screen and in the buffered
+// picture a later expose shows.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include <functional>
+
+#include "chart/ChartRegion.h"
+#include "model/Merch.h"
+#include "tests/kline/KLineTestSupport.h"
+
+namespace {
+
+using klinetest::CKLineFixture;
+
+constexpr int kBars = 400;
+
+struct CRepaintPage
+{
+  CRepaintPage() : f(kBars, 1200, 800)
+  {
+    f.Show(f.stock);
+    for (const wchar_t* name : {L"MACD", L"KDJ"}) {
+      f.view.AddSubRegion(FALSE, FALSE);
+      f.view.AddIndexToRegion(f.view.GetSubRegions()[f.view.GetSubRegions().GetSize() - 1].m_pSubRegionMain, name);
+    }
+    f.Picture();
+    // The fitting of the window's size is behind us: its redraw of everything would come in the middle of a push.
+    f.view.KillTimer(KTimerIdChartResize);
+    Full();
+  }
+  CMerchKLineNode* Bars()
+  {
+    int index = -1;
+    CMerchKLineNode* node = nullptr;
+    f.stock->FindMerchKLineNode(EKTBDay, index, node);
+    return node;
+  }
+  CKLine& Last() { return Bars()->m_aKLines[Bars()->m_aKLines.GetSize() - 1]; }
+  // The pushed change, then the view's deferred redraw and its paint, waited for.
+  bool Push(const std::function<void(CRepaintPage&)>& change)
+  {
+    change(*this);
+    f.view.OnVDataMerchKLineUpdate(f.stock);
+    return QTest::qWaitFor([&] { return f.view.GetMainRegion()->GetDrawFlag() == 0; }, 5000);
+  }
+  QImage Full()
+  {
+    f.view.SetRedrawFlags(CIoViewChart::KRedrawAll);
+    f.view.DrawChart();
+    return charttest::Snapshot(&f.view);
+  }
+  void ShowCross()
+  {
+    CChartRegion* main = f.view.GetMainRegion();
+    const CRect plot = main->GetPlotRect();
+    f.view.SetFocus();
+    f.view.SetActiveCross(TRUE);
+    main->SetCrossPoint(CPoint(plot.left + plot.Width() * 2 / 3, plot.top + plot.Height() / 2));
+    Full();
+  }
+
+  CKLineFixture f;
+};
+
+// The first pixel that differs, as "x,y"; empty when the pictures are equal.
+std::string FirstDifference(const QImage& a, const QImage& b)
+{
+  if (a.size() != b.size()) return "size";
+  for (int y = 0; y < a.height(); y++)
+    for (int x = 0; x < a.width(); x++)
+      if ((a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF))
+        return std::to_string(x) + "," + std::to_string(y);
+  return {};
+}
+
+TEST(KLineRepaintTest, PushRepaintEqualsFullRepaint)
+{
+  const struct
+  {
+    const char* name;
+    bool cross;
+    std::function<void(CRepaintPage&)> change;
+  } kCases[] = {
+      {"close moves", false, [](CRepaintPage& p) { p.Last().m_fPriceClose += 0.01f; }},
+      {"close moves, cross shown", true, [](CRepaintPage& p) { p.Last().m_fPriceClose -= 0.02f; }},
+      {"volume falls", false, [](CRepaintPage& p) { p.Last().m_fVolume -= 50.0f; }},
+      {"volume jumps", true, [](CRepaintPage& p) { p.Last().m_fVolume *= 40.0f; }},
+      {"new high", false,
+       [](CRepaintPage& p) {
+         p.Last().m_fPriceHigh += 5.0f;
+         p.Last().m_fPriceClose = p.Last().m_fPriceHigh;
+       }},
+      {"new bar", true,
+       [](CRepaintPage& p) {
+         CKLine next = p.Last();
+         next.m_TimeCurrent = CGmtTime(next.m_TimeCurrent.GetTime() + 3 * 86400);
+         p.Bars()->m_aKLines.Add(next);
+       }},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    CRepaintPage page;
+    if (c.cross) page.ShowCross();
+    ASSERT_TRUE(page.Push(c.change));
+    const QImage live = charttest::Snapshot(&page.f.view);
+    // The window uncovered again shows the buffered picture whole: the repaint left nothing of it stale.
+    page.f.view.DrawChart();
+    const QImage exposed = charttest::Snapshot(&page.f.view);
+    const QImage full = page.Full();
+    charttest::SavePng(live, (std::string("KLineRepaint-") + c.name + ".png").c_str());
+    EXPECT_EQ(FirstDifference(live, full), "");
+    EXPECT_EQ(FirstDifference(exposed, full), "");
+  }
+}
+
+}  // namespace
