@@ -45,6 +45,40 @@ CString KLineFit(float value, int decimals)
   return text;
 }
 
+// One unit for every label of a sub-chart axis. From 10^5 in magnitude (a label of six digits or more) the whole
+// axis reads in 万, from 10^8 in 亿, the labels fitted to the six characters of the main axis's labels: a volume
+// axis of 0 .. 12,000,000 reads 0, 400万, 800万, 1200万 rather than raw digits beside a shortened 12.00M, and an
+// indicator of large values keeps its sign ("-133万"). Below 10^5 the labels stay as they are (divisor 0).
+struct T_SubAxisUnit
+{
+  double divisor = 0;
+  const wchar_t* unit = L"";
+};
+
+T_SubAxisUnit SubAxisUnitFor(double largest)
+{
+  if (largest >= 1e8) return {1e8, L"亿"};
+  if (largest >= 1e5) return {1e4, L"万"};
+  return {};
+}
+
+// The decimals (2 down to 0) with which the value in the unit fits six characters with the unit.
+int SubAxisUnitDecimals(float value, const T_SubAxisUnit& unit)
+{
+  int d = 2;
+  while (d > 0 && CString::Formatted(L"%.*f", d, (double)value / unit.divisor).GetLength() + 1 > 6) d--;
+  return d;
+}
+
+CString SubAxisUnitText(float value, const T_SubAxisUnit& unit, int decimals)
+{
+  const CString text = CString::Formatted(L"%.*f", decimals, (double)value / unit.divisor);
+  // A zero reads 0 on every axis, with no unit and no sign.
+  const CString digits = text[0] == L'-' ? text.Mid(1) : text;
+  if (digits.SpanIncluding(L"0.").GetLength() == digits.GetLength()) return CString(L"0");
+  return text + unit.unit;
+}
+
 int64_t KLineDayOf(CGmtTime t) { return t.GetTime() >= 0 ? t.GetTime() / 86400 : (t.GetTime() - 86399) / 86400; }
 
 }  // namespace
@@ -594,34 +628,53 @@ void CIoViewKLine::CalcSubYAxis(CDC* pDC, CChartRegion* pSub, CArray<CAxisDivide
     divides.Add(d);
     return true;
   };
+  // The values to label, each with its lift and its text as the axis's own formatter writes it; a division
+  // that does not map into the plot ends the listing unless the values are the formula's reference lines.
+  struct T_Mark
+  {
+    float value;
+    int lift;
+    CString text;
+  };
+  std::vector<T_Mark> marks;
+  bool stopAtFirstMiss = true;
   // The indicator of this sub-chart and its formula's reference lines.
   const CFormularContent* formula = nullptr;
   if (T_MerchNodeUserData* pData = MainData())
     for (INT_PTR i = 0; i < pData->aIndexs.GetSize() && !formula; i++)
       if (pData->aIndexs[i] && pData->aIndexs[i]->pRegion == pSub) formula = pData->aIndexs[i]->m_pContent;
+  CArray<float> values;
   if (formula && formula->m_iLineCount > 0) {
     const bool vol = formula->m_strName.Find(L"VOL") >= 0;
     auto text = [&](float v) { return vol ? FloatToShortString(v, D, FALSE, FALSE) : SubAxisText(v, D); };
     for (int i = 0; i < formula->m_iLineCount && i < CFormularContent::kMaxLines; i++) {
       const float v = formula->m_fLines[i];
-      if (v >= lo && v <= hi) add(v, text(v), 0);
+      if (v >= lo && v <= hi) marks.push_back({v, 0, text(v)});
     }
-    add(hi, text(hi), 0);
-    return;
-  }
-  CArray<float> values;
-  if (D == 0 && n == 3 && WholeNumberScale(lo, hi, values)) {
+    marks.push_back({hi, 0, text(hi)});
+    stopAtFirstMiss = false;
+  } else if (D == 0 && n == 3 && WholeNumberScale(lo, hi, values)) {
     const int last = (int)hi;
     for (INT_PTR i = 0; i < values.GetSize(); i++)
-      if (!add(values[i], FloatToShortString(values[i], D, FALSE, FALSE), values[i] == (float)last ? 2 : 0)) break;
-    return;
+      marks.push_back({values[i], values[i] == (float)last ? 2 : 0, FloatToShortString(values[i], D, FALSE, FALSE)});
+  } else {
+    const bool vol = curve->GetTitle().Find(L"VOL") >= 0 || curve->GetLabel().Find(L"VOL") >= 0;
+    for (int i = 0; i <= n; i++) {
+      const float v = i == n ? hi : lo + (hi - lo) * (float)i / (float)n;
+      if (std::fabs(v) >= 1000.0f) D = 0;
+      marks.push_back({v, 0, vol ? FloatToShortString(v, D, FALSE, FALSE) : SubAxisText(v, D)});
+    }
   }
-  const bool vol = curve->GetTitle().Find(L"VOL") >= 0 || curve->GetLabel().Find(L"VOL") >= 0;
-  for (int i = 0; i <= n; i++) {
-    const float v = i == n ? hi : lo + (hi - lo) * (float)i / (float)n;
-    if (std::fabs(v) >= 1000.0f) D = 0;
-    const CString text = vol ? FloatToShortString(v, D, FALSE, FALSE) : SubAxisText(v, D);
-    if (!add(v, text, 0)) break;
+  double largest = 0;
+  for (const T_Mark& m : marks) largest = std::max(largest, std::fabs((double)m.value));
+  const T_SubAxisUnit unit = SubAxisUnitFor(largest);
+  // The labels of one axis also share their decimals: the fewest that any of them needs to fit.
+  int decimals = 2;
+  if (unit.divisor > 0)
+    for (const T_Mark& m : marks) decimals = std::min(decimals, SubAxisUnitDecimals(m.value, unit));
+  for (const T_Mark& m : marks) {
+    const bool shown = add(m.value, unit.divisor > 0 ? SubAxisUnitText(m.value, unit, decimals) : m.text, m.lift);
+    if (!shown && stopAtFirstMiss) break;
   }
 }
 
