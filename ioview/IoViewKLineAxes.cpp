@@ -45,40 +45,6 @@ CString KLineFit(float value, int decimals)
   return text;
 }
 
-// One unit for every label of a sub-chart axis. From 10^5 in magnitude (a label of six digits or more) the whole
-// axis reads in 万, from 10^8 in 亿, the labels fitted to the six characters of the main axis's labels: a volume
-// axis of 0 .. 12,000,000 reads 0, 400万, 800万, 1200万 rather than raw digits beside a shortened 12.00M, and an
-// indicator of large values keeps its sign ("-133万"). Below 10^5 the labels stay as they are (divisor 0).
-struct T_SubAxisUnit
-{
-  double divisor = 0;
-  const wchar_t* unit = L"";
-};
-
-T_SubAxisUnit SubAxisUnitFor(double largest)
-{
-  if (largest >= 1e8) return {1e8, L"亿"};
-  if (largest >= 1e5) return {1e4, L"万"};
-  return {};
-}
-
-// The decimals (2 down to 0) with which the value in the unit fits six characters with the unit.
-int SubAxisUnitDecimals(float value, const T_SubAxisUnit& unit)
-{
-  int d = 2;
-  while (d > 0 && CString::Formatted(L"%.*f", d, (double)value / unit.divisor).GetLength() + 1 > 6) d--;
-  return d;
-}
-
-CString SubAxisUnitText(float value, const T_SubAxisUnit& unit, int decimals)
-{
-  const CString text = CString::Formatted(L"%.*f", decimals, (double)value / unit.divisor);
-  // A zero reads 0 on every axis, with no unit and no sign.
-  const CString digits = text[0] == L'-' ? text.Mid(1) : text;
-  if (digits.SpanIncluding(L"0.").GetLength() == digits.GetLength()) return CString(L"0");
-  return text + unit.unit;
-}
-
 int64_t KLineDayOf(CGmtTime t) { return t.GetTime() >= 0 ? t.GetTime() / 86400 : (t.GetTime() - 86399) / 86400; }
 
 }  // namespace
@@ -665,15 +631,14 @@ void CIoViewKLine::CalcSubYAxis(CDC* pDC, CChartRegion* pSub, CArray<CAxisDivide
       marks.push_back({v, 0, vol ? FloatToShortString(v, D, FALSE, FALSE) : SubAxisText(v, D)});
     }
   }
-  double largest = 0;
-  for (const T_Mark& m : marks) largest = std::max(largest, std::fabs((double)m.value));
-  const T_SubAxisUnit unit = SubAxisUnitFor(largest);
-  // The labels of one axis also share their decimals: the fewest that any of them needs to fit.
-  int decimals = 2;
-  if (unit.divisor > 0)
-    for (const T_Mark& m : marks) decimals = std::min(decimals, SubAxisUnitDecimals(m.value, unit));
-  for (const T_Mark& m : marks) {
-    const bool shown = add(m.value, unit.divisor > 0 ? SubAxisUnitText(m.value, unit, decimals) : m.text, m.lift);
+  // Large values read in one unit for the whole axis, fitted to the six characters of the main axis's labels:
+  // a volume axis of 0 .. 12,000,000 reads 0, 400万, 800万, 1200万, not raw digits beside a shortened 12.00M.
+  std::vector<float> axisValues;
+  for (const T_Mark& m : marks) axisValues.push_back(m.value);
+  std::vector<CString> inUnit;
+  const bool unit = AxisLabelsInOneUnit(axisValues, 6, inUnit);
+  for (size_t i = 0; i < marks.size(); i++) {
+    const bool shown = add(marks[i].value, unit ? inUnit[i] : marks[i].text, marks[i].lift);
     if (!shown && stopAtFirstMiss) break;
   }
 }
