@@ -1040,14 +1040,21 @@ void CIoViewReport::OnGetDisplayInfo(T_GridItem& item)
   }
   // A changed value flashes as the grid's cells do: its own colours at count 5, then four half-second steps in
   // reverse (the view's background colour on the update colour, readable whatever the rise or fall colour). The
-  // selected row keeps its own colours.
+  // selected row keeps its own colours. A flash that began on a whole row is not lit where the row has since
+  // been cut by the bottom edge (the report shrank, scrolled or sorted it there): no lit box below the last row.
   if (!m_mapFlash.empty() && !m_GridCtrl.IsCellSelected(item.row, item.col)) {
     auto it = m_mapFlash.find({merch, id});
-    if (it != m_mapFlash.end() && it->second >= 1 && it->second <= KReportFlashCount - 1) {
+    if (it != m_mapFlash.end() && it->second >= 1 && it->second <= KReportFlashCount - 1 && IsRowWhole(item.row)) {
       item.crBkClr = GetIoViewColor(ESCRealtimeUpdates);
       item.crFgClr = GetIoViewColor(ESCBackground);
     }
   }
+}
+
+bool CIoViewReport::IsRowWhole(int iRow)
+{
+  const CCellRange whole = m_GridCtrl.GetVisibleCellRange(nullptr, FALSE, FALSE);
+  return whole.IsValid() && iRow <= whole.GetMaxRow();
 }
 
 int CIoViewReport::FindVisibleRow(CMerch* pMerch)
@@ -1079,8 +1086,7 @@ void CIoViewReport::UpdateCells(BOOL bAll, CMerch* pMerch, BOOL bFlash, const in
   const CCellRange visible = m_GridCtrl.GetVisibleCellRange(nullptr, FALSE, TRUE);
   // A row cut by the grid's bottom edge shows too little of its height for a text: it is refilled, but a flash
   // there would paint a lit box without a number below the last readable row.
-  const CCellRange whole = m_GridCtrl.GetVisibleCellRange(nullptr, FALSE, FALSE);
-  const bool rowWhole = whole.IsValid() && row <= whole.GetMaxRow();
+  const bool rowWhole = IsRowWhole(row);
   for (int col = 0; col < m_aColumns.GetSize(); ++col) {
     const int id = m_aColumns[col].iId;
     if (id == CReportScheme::ERHRowNo || id == 123) continue;

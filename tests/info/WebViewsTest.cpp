@@ -415,7 +415,9 @@ TEST_F(WebViewsTest, TheNewsViewFollowsItsHeightAndTheNavigationCodes)
     EXPECT_EQ(view->GetBaseUrl(), Address(r.base)) << r.height;
   }
   ASSERT_TRUE(Shows(b, Address("/news/420")));
-  EXPECT_EQ(Run(b, "document.querySelector('p').textContent").toString(), QStringLiteral("页面高度 420"));
+  EXPECT_EQ(Run(b, "document.querySelector('ul').dataset.height").toString(), QStringLiteral("420"));
+  // The height travels in the address only: the reader sees the heading and the articles.
+  EXPECT_EQ(Run(b, "document.querySelectorAll('body > :not(h1):not(ul)').length").toInt(), 0);
   Grab(b, "WebNews.png", QColor(0x1d, 0x24, 0x33));
 
   // Code 3 goes to the base, 1 back, 0 forward, 2 reloads.

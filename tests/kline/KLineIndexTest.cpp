@@ -5,12 +5,14 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
 
 #include "chart/ChartCurve.h"
 #include "chart/ChartRegion.h"
 #include "chart/ChartViewHost.h"
 #include "ioview/IndexParam.h"
 #include "controls/XTipWnd.h"
+#include "platform/gui/ClientDC.h"
 #include "platform/gui/Dialog.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/TestHooks.h"
@@ -443,4 +445,105 @@ TEST(KLineIndexTest, FailedWindowIndicatorRetriesUntilItComputes)
   top = f.view.FindIndexByName(L"TOPREF");
   ASSERT_NE(top, nullptr);
   EXPECT_GT(CScreenIndexFixture::LastValue(top), 0.0f);
+}
+
+TEST(KLineIndexTest, ANegativeSubChartLabelKeepsItsMinusApartFromItsTick)
+{
+  // A steady fall at prices in the tens of millions: the lines of DMA (a difference of two averages, with no
+  // fixed lines of its own) run far below 0, and its labels are the widest texts the right axes are fitted to.
+  CKLineFixture f(0, 1000, 1200);
+  CArray<CKLine> bars;
+  int64_t t = CGmtTime(2024, 1, 1, 0, 0, 0).GetTime();
+  for (int i = 0; i < 200; i++, t += 86400) {
+    const float open = 9.0e7f - 2.0e5f * (float)i;
+    bars.Add(DayBar(t, open, open - 1.0e5f));
+  }
+  PutCache(f.stock, EKTBDay, bars);
+  f.Show(f.stock);
+  ASSERT_EQ(f.view.PutIndexInSubRegion(L"DMA", false, -1), 1);
+  ASSERT_EQ(f.view.GetSubRegions().GetSize(), 3);
+  ASSERT_EQ(NamesIn(f, Sub(f, 2)), (Names{L"DMA"}));
+  CChartRegion* axis = f.view.GetSubRegions()[2].m_pSubRegionYRight;
+  ASSERT_NE(axis, nullptr);
+  CArray<CAxisDivide, CAxisDivide&>& divides = Sub(f, 2)->GetYDivides();
+  QImage picture;
+  // The labels come with the indicator's lines, and the axes widen to the widest of them.
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    picture = f.Picture();
+    if (divides.GetSize() < 2 || divides[0].m_StrText.Left(1) != L"-") return false;
+    CClientDC dc(&f.view);
+    CFont* old = dc.SelectObject(f.view.GetIoViewFontObject(ESFNormal));
+    int widest = 0;
+    for (INT_PTR i = 0; i < divides.GetSize(); i++) widest = std::max(widest, (int)dc.GetTextExtent(divides[i].m_StrText).cx);
+    dc.SelectObject(old);
+    return axis->GetRect().Width() >= widest + 6;
+  }));
+  charttest::SavePng(picture, "KLineSubChartNegativeLabels.png");
+  // Values in the millions read in 万 like the main axis, each with its sign.
+  for (INT_PTR i = 0; i < divides.GetSize(); i++)
+    EXPECT_TRUE(divides[i].m_StrText == L"0" || divides[i].m_StrText.Right(1) == L"万") << i;
+  const CRect rc = axis->GetRect();
+  const QRgb tick = qRgb(160, 0, 0);
+  int checked = 0;
+  for (INT_PTR i = 0; i < divides.GetSize(); i++) {
+    const CAxisDivide& d = divides[i];
+    if (d.m_StrText.Left(1) != L"-" || d.m_iPosPixel + 10 > rc.bottom - 3) continue;
+    const int y = d.m_iPosPixel;
+    EXPECT_EQ(picture.pixel(rc.left + 4, y), tick) << i;  // the tick
+    bool minus = false;
+    for (int row = y - 3; row <= y + 3; row++) {
+      // One pixel of background after the tick, then the label's minus.
+      EXPECT_EQ(picture.pixel(rc.left + 5, row), qRgb(0, 0, 0)) << i << " row " << row;
+      for (int x = rc.left + 6; x < rc.left + 14; x++) minus = minus || qRed(picture.pixel(x, row)) > 80;
+    }
+    EXPECT_TRUE(minus) << i;
+    checked++;
+  }
+  EXPECT_GT(checked, 0);
+}
+
+// A sub-chart axis reads in one unit: from six digits on, every label of the axis is in 万 (from 10^8 in 亿),
+// never raw digits beside a shortened "M" label, and within the main axis's six characters.
+TEST(KLineIndexTest, SubChartAxisLabelsOfLargeValuesShareOneUnit)
+{
+  struct Case
+  {
+    const char* what;
+    float volume;        // the largest volume of the bars
+    const wchar_t* unit; // the unit every non-zero label carries, empty for plain numbers
+  } const kCases[] = {
+      {"a thin stock", 1000.0f, L""},
+      {"six digits", 900000.0f, L"万"},
+      {"eight digits, past the short form's M", 12.0e6f, L"万"},
+      {"nine digits", 3.0e8f, L"亿"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    CKLineFixture f(0, 1000, 700);
+    CArray<CKLine> bars = DayBars(120);
+    for (INT_PTR i = 0; i < bars.GetSize(); i++) bars[i].m_fVolume = c.volume * (0.5f + 0.05f * (float)(i % 11));
+    PutCache(f.stock, EKTBDay, bars);
+    f.Show(f.stock);
+    CChartRegion* volume = nullptr;
+    for (INT_PTR i = 0; i < f.view.GetSubRegions().GetSize() && !volume; i++)
+      if (NamesIn(f, Sub(f, (int)i)) == Names{L"VOL"}) volume = Sub(f, (int)i);
+    ASSERT_NE(volume, nullptr);
+    CArray<CAxisDivide, CAxisDivide&>& divides = volume->GetYDivides();
+    QImage picture;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      picture = f.Picture();
+      return divides.GetSize() >= 2;
+    }));
+    charttest::SavePng(picture, ("KLineVolumeAxis-" + std::to_string((long long)c.volume) + ".png").c_str());
+    for (INT_PTR i = 0; i < divides.GetSize(); i++) {
+      const CString text = divides[i].m_StrText;
+      EXPECT_LE(text.GetLength(), 6) << i;
+      EXPECT_LT(text.Find(L'M'), 0) << i;
+      if (text == L"0") continue;
+      if (*c.unit)
+        EXPECT_EQ(text.Right(1), CString(c.unit)) << i;
+      else
+        EXPECT_TRUE(text.SpanIncluding(L"0123456789.").GetLength() == text.GetLength()) << i;
+    }
+  }
 }

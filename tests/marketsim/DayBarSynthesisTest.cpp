@@ -1,7 +1,8 @@
 // The synthetic market's day bars are fixed figures: a request for the same merchandise and range brings the same
 // bars, bit for bit, whatever was asked before, however the synthesis is organised. Each case's bars are hashed
 // over their raw bytes and held against the hash the market gave when its day bars were built one minute path at a
-// time; a change to the synthesis that moves any bit of any bar fails here.
+// time (the index's, the derivatives' and the exchange rate's since their average became the volume-weighted level
+// in their own price unit); a change to the synthesis that moves any bit of any bar fails here.
 
 #include <gtest/gtest.h>
 
@@ -81,12 +82,12 @@ const T_DayBarCase kCases[] = {
     {"Shenzhen A, whole history", 1001, "000001", 19700101, 20261215, 3024, 0x2667493a26193eeaULL},
     {"block trader, whole history", 1, "blocks", 19700101, 20261215, 3024, 0x3df4f7a8733326ULL},
     {"mover, whole history", 1, "600150", 19700101, 20261215, 3024, 0xcb354ef2e41ccb31ULL},
-    {"Shanghai index, whole history", 0, "", 19700101, 20261215, 3024, 0x8d1c0b2586cd7398ULL},
+    {"Shanghai index, whole history", 0, "", 19700101, 20261215, 3024, 0x920c4c54ad23cf3cULL},
     {"Hong Kong stock, whole history", 2002, "00001", 19700101, 20261215, 3024, 0x925e8fd1dd967004ULL},
     {"Hong Kong warrant, whole history", 2003, "", 19700101, 20261215, 3024, 0xa380b948005cd79eULL},
-    {"index future, its listing", 2007, "", 19700101, 20261215, 93, 0xc6eb98641e989534ULL},
-    {"index option, its listing", 2008, "", 19700101, 20261215, 94, 0xa78431888293e2eaULL},
-    {"exchange rate, whole history", 4000, "EURUSD", 19700101, 20261215, 3024, 0xa7b74950787c45c1ULL},
+    {"index future, its listing", 2007, "", 19700101, 20261215, 93, 0x3e1d24b85575d7f7ULL},
+    {"index option, its listing", 2008, "", 19700101, 20261215, 94, 0x86e178dacecff73cULL},
+    {"exchange rate, whole history", 4000, "EURUSD", 19700101, 20261215, 3024, 0x26648bcca5918f74ULL},
     // Ranges inside the history, past days only.
     {"Shanghai A, one year", 1, "600000", 20200101, 20201231, 255, 0x9fb4ae88f29d8d60ULL},
     {"Shanghai A, one day", 1, "600000", 20230605, 20230605, 1, 0xc43f07710307ed68ULL},

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -139,6 +140,49 @@ TEST_F(MarketConsistencyTest, IndexTurnoverIsTheSumOfItsMarketAndAboveEveryBoard
   }
   EXPECT_LT(hscei.Amount, hsi.Amount);
   EXPECT_LT(hscei.VolTotal, hsi.VolTotal);
+}
+
+// An average price lies within the prices it averages: for an index (whose amount is its members' money, not
+// its points) as for a stock, in the quote, every minute bar (the day's average so far), the day and the month.
+TEST_F(MarketConsistencyTest, AveragesLieWithinTheirPrices)
+{
+  CSyntheticMarket& market = m_data.Market();
+  const int64_t now = NowMs();
+  const struct
+  {
+    int market;
+    const char* code;
+  } cases[] = {{2005, "HSI"}, {2005, "HSCEI"}, {0, "000001"}, {1000, "399001"}, {1, "600000"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    const T_SimMerch& merch = Merch(c.market, c.code);
+    const int64_t day = Today(c.market);
+    const T_SimQuote q = market.Quote(merch, now);
+    ASSERT_TRUE(q.Traded);
+    // Rounded to the price grid: half a step of slack.
+    const float slack = 0.006f;
+    EXPECT_GE(q.Avg, q.Low - slack);
+    EXPECT_LE(q.Avg, q.High + slack);
+    const auto minutes = market.MinuteBars(merch, day, 1, now);
+    ASSERT_FALSE(minutes.empty());
+    float low = minutes[0].Low, high = minutes[0].High;
+    for (size_t i = 0; i < minutes.size(); ++i) {
+      low = std::min(low, minutes[i].Low);
+      high = std::max(high, minutes[i].High);
+      EXPECT_GE(minutes[i].Avg, low - slack) << i;
+      EXPECT_LE(minutes[i].Avg, high + slack) << i;
+    }
+    const auto days = market.DayBars(merch, day - 60, day, now);
+    ASSERT_FALSE(days.empty());
+    for (const T_SimBar& d : days) {
+      EXPECT_GE(d.Avg, d.Low - slack) << d.Time;
+      EXPECT_LE(d.Avg, d.High + slack) << d.Time;
+    }
+    for (const T_SimBar& m : market.MonthBars(merch, day - 60, day, now)) {
+      EXPECT_GE(m.Avg, m.Low - slack) << m.Time;
+      EXPECT_LE(m.Avg, m.High + slack) << m.Time;
+    }
+  }
 }
 
 // Two months of one index future follow their index trade by trade: their spread is the difference of their

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -346,6 +347,69 @@ TEST(QuoteReport, ARowCutByTheBottomEdgeDoesNotFlash)
   EXPECT_NE(image.pixelColor(grid.left + cell.left + 3, grid.top + cell.top + 2), QColor(0, 0, 160));
   ASSERT_TRUE(f.view->GetGrid().GetCellRect(lastWhole, f.ColumnOf(6), &cell));
   EXPECT_EQ(image.pixelColor(grid.left + cell.left + 3, grid.top + cell.top + 2), QColor(0, 0, 160));
+}
+
+// A flash that began on a whole row stays unlit where the row has since been cut by the bottom edge.
+TEST(QuoteReport, AFlashingRowThatBecomesCutByTheBottomEdgeIsNotLit)
+{
+  struct Case
+  {
+    const char* what;
+    std::function<void(CReportFixture&)> before;  // before the last whole row flashes
+    std::function<void(CReportFixture&)> cut;      // what brings that row to the bottom edge
+  };
+  const auto nothing = [](CReportFixture&) {};
+  const auto scroll = [](int code) {
+    return [code](CReportFixture& f) {
+      f.view->GetGrid().SendMessage(WM_VSCROLL, code, 0);
+      iotest::DrainPosted();
+    };
+  };
+  const Case cases[] = {
+      {"the report shrinks", nothing,
+       [](CReportFixture& f) {
+         CRect rc;
+         f.view->GetWindowRect(&rc);
+         f.view->MoveWindow(0, 0, rc.Width(), rc.Height() - 10);
+       }},
+      {"the report scrolls back up", scroll(SB_LINEDOWN), scroll(SB_LINEUP)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CReportFixture f;
+    f.Create(CRect(0, 0, 520, 146));
+    ASSERT_TRUE(f.view->SetBlock(f.Group(L"自选", 8)));
+    f.FireRequestTimer();
+    iotest::DrainPosted();
+    c.before(f);
+    f.view->GetWidget()->grab();
+    CCellRange whole = f.view->GetGrid().GetVisibleCellRange(nullptr, FALSE, FALSE);
+    CMerch* merch = f.view->GetRowMerch(whole.GetMaxRow());
+    ASSERT_NE(merch, nullptr);
+    merch->m_pRealtimePrice->m_fPriceNew += 0.5f;
+    CRealtimePrice detail = *merch->m_pRealtimePrice;
+    detail.m_aiExtra[0] = 1 << 1;
+    f.view->OnVDataRealtimePriceDetailUpdate(merch, &detail);
+    ASSERT_TRUE(f.view->IsCellFlashing(merch, 6));
+    f.view->SendMessage(WM_TIMER, KTimerIdReportFlash, 0);  // past the first step of the flash
+    c.cut(f);
+    iotest::DrainPosted();
+    const QImage image = f.view->GetWidget()->grab().toImage();
+    image.save(QString::fromStdString(reporttest::PngPath("quote_report_cut_after_flash.png")));
+    whole = f.view->GetGrid().GetVisibleCellRange(nullptr, FALSE, FALSE);
+    const CCellRange partial = f.view->GetGrid().GetVisibleCellRange(nullptr, FALSE, TRUE);
+    int row = -1;
+    for (int r = partial.GetMinRow(); r <= partial.GetMaxRow(); r++)
+      if (f.view->GetRowMerch(r) == merch) row = r;
+    ASSERT_EQ(row, partial.GetMaxRow());
+    ASSERT_GT(row, whole.GetMaxRow());
+    ASSERT_TRUE(f.view->IsCellFlashing(merch, 6));  // still counting down, but not lit there
+    CRect grid, cell;
+    f.view->GetGrid().GetWindowRect(&grid);
+    f.view->ScreenToClient(&grid);
+    ASSERT_TRUE(f.view->GetGrid().GetCellRect(row, f.ColumnOf(6), &cell));
+    EXPECT_NE(image.pixelColor(grid.left + cell.left + 3, grid.top + cell.top + 2), QColor(0, 0, 160));
+  }
 }
 
 TEST(QuoteReport, TheFirstPriceOfARowDoesNotFlashOnlyALaterChangeDoes)

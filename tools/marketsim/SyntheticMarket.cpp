@@ -29,6 +29,13 @@ double Multiplier(const T_SimMarket& market, const T_SimMerch& merch)
   return 1.0;
 }
 
+// The average price of a day so far: its money over its volume, or for an index its level weighted by volume
+// (points: the sum of volume times level), since an index's amount is its members' money, unrelated to points.
+double AverageOf(const T_SimMerch& merch, double amount, double points, double volume, double mult)
+{
+  return merch.IsIndex ? points / volume : amount / volume / mult;
+}
+
 // The number of trades a minute of so many lots is done in: one a lot up to two lots, then one for about every two
 // lots, at least three (the minute's high and low take a trade each) and at most 30. A thin minute is not all
 // single-lot trades.
@@ -377,11 +384,16 @@ void CSyntheticMarket::AddMemberVolumes(const T_SimMerch& merch, int64_t day, T_
       amount[k] += member->Bars[k].A;
     }
   }
-  double cumV = 0, cumA = 0;
+  double cumV = 0, cumA = 0, cumP = 0;
   for (size_t k = 0; k < path.Bars.size(); ++k)
   {
     T_Minute& m = path.Bars[k];
     m.Block = 0;
+    // The minute's mean level stays the index's own; only its weight is the members' volume.
+    const double level = m.V > 0 ? (double)m.P / m.V : (double)m.C;
+    m.P = (float)(volume[k] * level);
+    cumP += m.P;
+    m.CumP = (float)cumP;
     m.V = (float)volume[k];
     m.A = (float)amount[k];
     cumV += volume[k];
@@ -485,7 +497,7 @@ void CSyntheticMarket::BuildPath(const T_SimMerch& merch, int64_t day, double pr
       x += kMoverSwing * std::sin(2 * std::numbers::pi * (double)k / kMoverPeriod);
     return RoundPrice(market, merch, std::exp(x));
   };
-  double cumV = 0, cumA = 0, cumH = 0, cumL = 1e30;
+  double cumV = 0, cumA = 0, cumP = 0, cumH = 0, cumL = 1e30;
   double hold = 0;
   if (market.IsFutures())
   {
@@ -520,8 +532,11 @@ void CSyntheticMarket::BuildPath(const T_SimMerch& merch, int64_t day, double pr
     v += m.Block;
     m.V = (float)v;
     m.A = (float)(v * (o + h + l + c) / 4 * mult);
+    m.P = (float)(v * (o + h + l + c) / 4);
     cumV += v;
     cumA += m.A;
+    cumP += m.P;
+    m.CumP = (float)cumP;
     cumH = std::max(cumH, h);
     cumL = std::min(cumL, l);
     m.CumV = (float)cumV;
@@ -556,7 +571,7 @@ void CSyntheticMarket::BuildDerivedPath(const T_SimMerch& merch, int64_t day, T_
     const T_Minute& b = underPath->Bars[i - 1];
     return (double)(close || mins[i - 1] != minute ? b.C : b.O);
   };
-  double cumV = 0, cumA = 0, cumH = 0, cumL = 1e30;
+  double cumV = 0, cumA = 0, cumP = 0, cumH = 0, cumL = 1e30;
   for (size_t k = 0; k < count; ++k)
   {
     const int minute = path.Minutes[k];
@@ -582,6 +597,9 @@ void CSyntheticMarket::BuildDerivedPath(const T_SimMerch& merch, int64_t day, T_
     m.L = (float)l;
     m.V = (float)v;
     m.A = (float)(v * (o + c) / 2 * Multiplier(market, merch));
+    m.P = (float)(v * (o + c) / 2);
+    cumP += m.P;
+    m.CumP = (float)cumP;
     hold += std::round((rng.Uniform() - 0.5) * v * 0.2);
     m.Hold = (float)hold;
     cumV += v;
@@ -785,7 +803,7 @@ T_SimQuote CSyntheticMarket::Quote(const T_SimMerch& asked, int64_t nowMs)
   }
   q.Traded = true;
   const T_Minute* last = done > 0 ? &path->Bars[done - 1] : nullptr;
-  double volume = last ? last->CumV : 0, amount = last ? last->CumA : 0;
+  double volume = last ? last->CumV : 0, amount = last ? last->CumA : 0, points = last ? last->CumP : 0;
   double high = last ? last->CumH : 0, low = last ? last->CumL : 1e30;
   double price = last ? last->C : path->Bars[0].O;
   double hold = last ? last->Hold : path->PrevHold;
@@ -793,6 +811,7 @@ T_SimQuote CSyntheticMarket::Quote(const T_SimMerch& asked, int64_t nowMs)
   {
     volume += t.Volume;
     amount += t.Amount;
+    points += (double)t.Volume * t.Price;
     hold = t.Hold;
     // A Hong Kong special trade (odd lot, off-exchange, late ...) counts in the volume but sets neither the
     // nominal price nor the day's high and low.
@@ -819,7 +838,7 @@ T_SimQuote CSyntheticMarket::Quote(const T_SimMerch& asked, int64_t nowMs)
   q.Amount = (float)amount;
   q.VolCur = recent.empty() ? 0 : recent.back().Volume;
   const double mult = Multiplier(market, merch);
-  q.Avg = volume > 0 ? (float)RoundPrice(market, merch, amount / volume / mult) : q.New;
+  q.Avg = volume > 0 ? (float)RoundPrice(market, merch, AverageOf(merch, amount, points, volume, mult)) : q.New;
   for (size_t i = 0; i < 5; ++i)
     q.PreDone[i] = i < recent.size() ? recent[recent.size() - 1 - i].Price : 0;
   const uint64_t h = HashOf(m_catalog.Seed(), (uint64_t)merch.Index, (uint64_t)day, 0x51554F54);
@@ -875,7 +894,7 @@ T_SimQuote CSyntheticMarket::Quote(const T_SimMerch& asked, int64_t nowMs)
   return q;
 }
 
-T_SimBar CSyntheticMarket::DayBarOf(const T_DayPath& path, size_t minutes, int64_t day, double multiplier)
+T_SimBar CSyntheticMarket::DayBarOf(const T_DayPath& path, size_t minutes, int64_t day)
 {
   T_SimBar bar;
   bar.Time = day * 86400;
@@ -889,7 +908,7 @@ T_SimBar CSyntheticMarket::DayBarOf(const T_DayPath& path, size_t minutes, int64
   bar.Volume = last.CumV;
   bar.Amount = last.CumA;
   bar.Hold = last.Hold;
-  bar.Avg = last.CumV > 0 ? (float)(last.CumA / last.CumV / multiplier) : last.C;
+  bar.Avg = last.CumV > 0 ? (float)(last.CumP / last.CumV) : last.C;
   return bar;
 }
 
@@ -907,7 +926,7 @@ std::vector<T_SimBar> CSyntheticMarket::MinuteBars(const T_SimMerch& asked, int6
   const auto path = DayPath(merch, day);
   const int64_t dayStart = day * 86400;
   const double mult = Multiplier(market, merch);
-  double dayVolume = 0, dayAmount = 0;
+  double dayVolume = 0, dayAmount = 0, dayPoints = 0;
   // A bar of N trading minutes spans N consecutive trading minutes, across a session break when a
   // session does not fill it; it is timed at its first minute.
   for (size_t k = 0; k < path->Minutes.size(); ++k)
@@ -917,6 +936,7 @@ std::vector<T_SimBar> CSyntheticMarket::MinuteBars(const T_SimMerch& asked, int6
       break;
     const T_Minute& m = path->Bars[k];
     float o = m.O, h = m.H, l = m.L, c = m.C, v = m.V, a = m.A;
+    double p = m.P;
     if (day == today && start + 60 > now)
     {
       // The minute under way: what traded so far.
@@ -930,6 +950,7 @@ std::vector<T_SimBar> CSyntheticMarket::MinuteBars(const T_SimMerch& asked, int6
         {
           o = h = l = t.Price;
           v = a = 0;
+          p = 0;
           any = true;
         }
         h = std::max(h, t.Price);
@@ -937,13 +958,15 @@ std::vector<T_SimBar> CSyntheticMarket::MinuteBars(const T_SimMerch& asked, int6
         c = t.Price;
         v += t.Volume;
         a += t.Amount;
+        p += (double)t.Volume * t.Price;
       }
       if (!any)
         break;
     }
     dayVolume += v;
     dayAmount += a;
-    const float avg = dayVolume > 0 ? (float)(dayAmount / dayVolume / mult) : c;
+    dayPoints += p;
+    const float avg = dayVolume > 0 ? (float)AverageOf(merch, dayAmount, dayPoints, dayVolume, mult) : c;
     if (k % (size_t)minutes == 0)
     {
       T_SimBar bar;
@@ -1001,7 +1024,7 @@ std::vector<T_SimBar> CSyntheticMarket::DayBars(const T_SimMerch& asked, int64_t
       if (!CMarketClock::IsTradingDay(d))
         continue;
       const auto p = DayPath(merch, d);
-      into.push_back(DayBarOf(*p, p->Bars.size(), d, Multiplier(market, merch)));
+      into.push_back(DayBarOf(*p, p->Bars.size(), d));
     }
   };
   auto fromIt = m_dayBarFrom.find(merch.Index);
@@ -1078,7 +1101,6 @@ void CSyntheticMarket::AppendOwnDayBars(const T_SimMerch& merch, int64_t fromDay
   std::vector<double> factors(count);
   for (size_t i = 0; i < count; ++i)
     factors[i] = Factor(merch, levelDays[i + 1]);
-  const double mult = Multiplier(MarketOf(merch), merch);
   const size_t at = into.size();
   into.resize(at + count);
   // Each day's bar is a function of its inputs alone, so a long range is split into runs of days built side by
@@ -1089,7 +1111,7 @@ void CSyntheticMarket::AppendOwnDayBars(const T_SimMerch& merch, int64_t fromDay
     {
       const int64_t day = levelDays[i + 1];
       BuildPath(merch, day, levels[i], levels[i + 1], factors[i], path);
-      into[at + i] = DayBarOf(path, path.Bars.size(), day, mult);
+      into[at + i] = DayBarOf(path, path.Bars.size(), day);
     }
   };
   const size_t threads = std::clamp<size_t>(count / kDaysPerThread, 1, m_dayBarThreads);
@@ -1117,6 +1139,7 @@ std::vector<T_SimBar> CSyntheticMarket::MonthBars(const T_SimMerch& asked, int64
   std::vector<T_SimBar> months;
   const double mult = Multiplier(MarketOf(merch), merch);
   int current = -1;
+  double points = 0;  // the month's days' volumes times their average levels
   for (const T_SimBar& d : DayBars(merch, fromDay, toDay, nowMs))
   {
     const int month = CMarketClock::DateOf(CMarketClock::DayOf(d.Time)) / 100;
@@ -1124,6 +1147,7 @@ std::vector<T_SimBar> CSyntheticMarket::MonthBars(const T_SimMerch& asked, int64
     {
       months.push_back(d);
       current = month;
+      points = (double)d.Volume * d.Avg;
       continue;
     }
     T_SimBar& m = months.back();
@@ -1133,7 +1157,8 @@ std::vector<T_SimBar> CSyntheticMarket::MonthBars(const T_SimMerch& asked, int64
     m.Volume += d.Volume;
     m.Amount += d.Amount;
     m.Hold = d.Hold;
-    m.Avg = m.Volume > 0 ? (float)(m.Amount / m.Volume / mult) : m.Close;
+    points += (double)d.Volume * d.Avg;
+    m.Avg = m.Volume > 0 ? (float)AverageOf(merch, m.Amount, points, m.Volume, mult) : m.Close;
   }
   return months;
 }

@@ -156,6 +156,9 @@ private:
     float O, H, L, C, V, A, Hold;
     float CumV, CumA, CumH, CumL;
     float Block;  // the volume of the minute's block trade, part of V; 0 for none
+    // The minute's volume times its mean price, in the merchandise's own price unit, and its running sum: an
+    // index's average level is CumP / CumV, whatever money its amount stands for (its members' turnover).
+    float P, CumP;
   };
   struct T_DayPath
   {
@@ -211,7 +214,7 @@ private:
   // through the contract (at most lots of them); false when the underlying has no such minute.
   bool UnderlyingTicks(const T_SimMerch& merch, const T_DayPath& underPath, int minute, int lots,
                        std::vector<int64_t>& times, std::vector<double>& prices);
-  static T_SimBar DayBarOf(const T_DayPath& path, size_t minutes, int64_t day, double multiplier);
+  static T_SimBar DayBarOf(const T_DayPath& path, size_t minutes, int64_t day);
   int64_t ListingDay(const T_SimMerch& merch) const;
 
   const CMarketCatalog& m_catalog;

@@ -96,7 +96,8 @@ T_WebReply F10Page(const std::map<std::string, std::string>& query, CNewsServer*
 
 T_WebReply NewsList(const std::string& height, CNewsServer* news)
 {
-  std::string body = "<h1>期货资讯</h1><p>页面高度 " + HtmlEscape(height) + "</p><ul>";
+  // The page height the terminal asks with is kept on the list for scripts to read, not shown to the reader.
+  std::string body = "<h1>期货资讯</h1><ul data-height=\"" + HtmlEscape(height) + "\">";
   if (news)
     for (const CNewsServer::T_Article& a : news->LatestArticles(20))
       body += "<li><a href=\"/news/article/" + std::to_string(a.Id) + "\">" + HtmlEscape(a.Title) + "</a> " +
