@@ -68,7 +68,7 @@ public:
         return;
       }
   }
-  CIoViewBase* GetActiveIoView() override { return m_pFrame->GetActiveIoView(); }
+  IToolBarView* GetActiveIoView() override { return m_pFrame->GetActiveIoView(); }
   BOOL GetActivePageFlags(BOOL& bZoomed, BOOL& bLocked) override
   {
     CMPIChildFrame* page = m_pFrame->GetActivePage();
@@ -83,7 +83,10 @@ public:
     if (m_pFrame->IsLockMode() != bLock) m_pFrame->SetLockMode(bLock);
   }
   void ToggleLockMode() override { m_pFrame->OnLockMode(); }
-  void ToggleMaximizeView(CIoViewBase* pView) override { m_pFrame->ToggleMaximizeView(pView); }
+  void ToggleMaximizeView(IToolBarView* pView) override
+  {
+    m_pFrame->ToggleMaximizeView(dynamic_cast<CIoViewBase*>(pView));
+  }
   void GetConnectionFlags(BOOL& bQuote, BOOL& bNews) override
   {
     bQuote = bNews = FALSE;
@@ -101,6 +104,7 @@ private:
 void CMainFrame::CreateMainToolBar(LPCTSTR lpszWindowName, UINT nControlId)
 {
   if (!m_pMainToolBarHost) m_pMainToolBarHost = std::make_unique<CMainFrameTBWndHost>(this);
+  CTBWnd::SetPageKindSource(&CCfmManager::GetDefaultCfmIndex);
   auto* bar = new CTBWnd(this, 1344);
   bar->SetHost(m_pMainToolBarHost.get());
   // A failed window ends the object itself.

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "common/HotKey.h"
-#include "ioview/IoViewMainFrame.h"
+#include "controls/KeyboardWizardHost.h"
 #include "platform/gui/Keys.h"
 
 IMPLEMENT_DYNCREATE(CBindKeySpiritEdit, CNoKeySpiritEdit)
@@ -48,13 +48,13 @@ CBindKeySpiritEdit::~CBindKeySpiritEdit()
 
 IKeyboardWizard* CBindKeySpiritEdit::OpenWizard() const
 {
-  IIoViewMainFrame* frame = GetIoViewMainFrame();
+  IKeyboardWizardHost* frame = GetKeyboardWizardHost();
   return frame ? frame->GetKeyboardWizard() : nullptr;
 }
 
 void CBindKeySpiritEdit::ShowKeyboardWizard(BOOL bPassText)
 {
-  IIoViewMainFrame* frame = GetIoViewMainFrame();
+  IKeyboardWizardHost* frame = GetKeyboardWizardHost();
   if (frame && !frame->GetKeyboardWizard()) {
     CRect rc;
     GetWindowRect(&rc);
@@ -132,7 +132,7 @@ void CBindKeySpiritEdit::OnKillFocus(CWnd* pNewWnd)
 
 void CBindKeySpiritEdit::OnFocusLost(CWnd* pNewWnd)
 {
-  IIoViewMainFrame* frame = GetIoViewMainFrame();
+  IKeyboardWizardHost* frame = GetKeyboardWizardHost();
   IKeyboardWizard* wizard = frame ? frame->GetKeyboardWizard() : nullptr;
   CWnd* wizardWnd = wizard ? wizard->GetWizardWnd() : nullptr;
   // Into the wizard: it stays bound to this edit, and the routing stays off.

@@ -6,7 +6,7 @@
 // The focus moving into the wizard keeps it open and bound; moving anywhere else closes it and gives the
 // wizard back to the main frame. Gaining the focus selects the whole text.
 //
-// It reaches the wizard through the main frame's operations (IIoViewMainFrame); without a frame it is a
+// It reaches the wizard through its registered host (IKeyboardWizardHost, the main frame); without one it is a
 // plain edit. Runs on the UI thread.
 
 #include <memory>

@@ -24,15 +24,10 @@ BOOL CIoViewBase::s_bBackspace = FALSE;
 
 namespace {
 
-IIoViewMainFrame* g_pMainFrame = nullptr;
-
 // wParam of the first of the two 1358 messages.
 constexpr WPARAM KDeferredInitQueue = 1;
 
 }  // namespace
-
-IIoViewMainFrame* GetIoViewMainFrame() { return g_pMainFrame; }
-void SetIoViewMainFrame(IIoViewMainFrame* pFrame) { g_pMainFrame = pFrame; }
 
 CIoViewBase::CIoViewBase()
 {
@@ -247,6 +242,23 @@ void CIoViewBase::GetIoViewManagerViews(CArray<IHubView*, IHubView*>& out)
   out.RemoveAll();
   if (!m_pIoViewManager) return;
   for (int i = 0; i < m_pIoViewManager->GetIoViewCount(); ++i) out.Add(m_pIoViewManager->GetIoViewByIndex(i));
+}
+
+int CIoViewBase::GetViewCommand() const
+{
+  const T_IoViewObject* record = CIoViewManager::GetIoViewObject(this);
+  return record ? record->m_iCmdId : 0;
+}
+
+void CIoViewBase::PostViewCommand(UINT nId) { PostMessage(WM_COMMAND, (WPARAM)nId, 0); }
+
+BOOL CIoViewBase::GetContainerState(T_ToolBarContainer& state) const
+{
+  if (!m_pIoViewManager) return FALSE;
+  state.bCanBack = m_pIoViewManager->CanBackIoView();
+  state.bCanForward = m_pIoViewManager->CanForwardIoView();
+  state.bBoldFont = m_pIoViewManager->GetBoldFont();
+  return TRUE;
 }
 
 CWnd* CIoViewBase::GetParentTavrinView() const

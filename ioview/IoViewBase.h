@@ -1,8 +1,8 @@
 #pragma once
 // CIoViewBase: the base of every business view (quote reports, time-sharing and K-line charts, panels,
 // trade-flow and news views). A child control window (CControlBase) that takes the UI-wide notices
-// (IUiNotifyMsg), is the data hub's view (IHubView) and offers its face to the controls inside it
-// (IControlFace).
+// (IUiNotifyMsg), is the data hub's view (IHubView), offers its face to the controls inside it
+// (IControlFace) and is the tool bars' view (IToolBarView).
 //
 // Towards the hub: SetViewData registers the view; the attend list (merchandise and data-kind bits: 1
 // public file, 2 K-lines, 4 time-and-sales, 8 real-time price, 16 level-2, 32 ticks) decides which
@@ -26,6 +26,7 @@
 
 #include "controls/ControlBase.h"
 #include "controls/FaceInterface.h"
+#include "controls/toolbar/ToolBarView.h"
 #include "common/UiNotifyCenter.h"
 #include "hub/HubView.h"
 #include "platform/core/Object.h"
@@ -70,7 +71,8 @@ struct T_SysFontSave
   LOGFONT m_Font;
 };
 
-class CIoViewBase : public CControlBase, public IUiNotifyMsg, public IHubView, public IControlFace
+class CIoViewBase : public CControlBase, public IUiNotifyMsg, public IHubView, public IControlFace,
+                    public IToolBarView
 {
   DECLARE_DYNAMIC(CIoViewBase)
   friend class CIoViewManager;  // keeps the back/forward ranks of its views
@@ -128,6 +130,11 @@ public:
   int GetMemberGroupId() const;
   // The views of the view's container (the view among them); empty without a container.
   void GetIoViewManagerViews(CArray<IHubView*, IHubView*>& out) override;
+  // As the tool bars see it: the command of its registry record, a command posted to its window, and its
+  // container's steps and bold state.
+  int GetViewCommand() const override;
+  void PostViewCommand(UINT nId) override;
+  BOOL GetContainerState(T_ToolBarContainer& state) const override;
   // The page main view (CTavrinView) above the view, or null outside a page.
   CWnd* GetParentTavrinView() const;
   BOOL IsParentInSplitDrag() const;

@@ -1,13 +1,15 @@
 #pragma once
-// IIoViewMainFrame: what views, containers and pages ask of the main frame. The frame (app/) implements it
-// and registers itself while its window exists; ioview/ reaches it only through this interface, so it
-// never includes app/, and tests install a fake. An operation whose work is not built yet answers the
+// IIoViewMainFrame: what views, containers and pages ask of the main frame, beyond what the tool bars ask of
+// it (IToolBarFrame, which it extends). The frame (app/) implements it and registers itself while its window
+// exists, which registers it as the keyboard wizard's host too; ioview/ reaches it only through this
+// interface, so it never includes app/, and tests install a fake. An operation whose work is not built yet answers the
 // frame's own "nothing": null, FALSE, no change.
 //
 // UI thread only.
 
 #include <vector>
 
+#include "controls/toolbar/ToolBarFrame.h"
 #include "features/screening/StockSelectManager.h"
 #include "model/GmtTime.h"
 #include "platform/core/Geometry.h"
@@ -25,25 +27,6 @@ class CWnd;
 struct T_BlockDesc;
 struct T_Arbitrage;
 
-// The open keyboard wizard as its owners steer it (the wizard dialog implements it).
-class IKeyboardWizard
-{
-public:
-  virtual ~IKeyboardWizard() = default;
-  // The wizard's window.
-  virtual CWnd* GetWizardWnd() = 0;
-  // The typed text; the wizard matches its list again.
-  virtual void SetInputText(const CString& StrText) = 0;
-  // One row up (TRUE, not above the first) or down.
-  virtual void MoveSelection(BOOL bUp) = 0;
-  // It is (or is not) about to be closed by the edit it was opened under.
-  virtual void SetClosing(BOOL bClosing) = 0;
-  // It was opened under a bound edit.
-  virtual void SetEditBound(BOOL bBound) = 0;
-  // Enter typed where the focus is: the input as a command shortcut or seat number, else the selected line.
-  virtual void OnEnterKey() {}
-};
-
 // The open layout dialog as the main views steer it (the dialog implements it).
 class ILayoutDialog
 {
@@ -52,15 +35,6 @@ public:
   // Shows a main view (CTavrinView); null closes the dialog.
   virtual void SetCurrentView(CWnd* pMainView) = 0;
 };
-
-// The standard size of the keyboard wizard: at least this wide, this high.
-const int KEYBOARD_WIZARD_MIN_WIDTH = 152;
-const int KEYBOARD_WIZARD_HEIGHT = 200;
-
-// The message with the wizard's choice (a heap CHotKey in wParam, deleted by the final receiver) and
-// the one it posts its owner when it closes.
-const UINT UM_KEYBOARD_WIZARD_CHOICE = 0x500;
-const UINT UM_KEYBOARD_WIZARD_CLOSED = 0x537;
 
 // One entry of the frame's block menu: a name and its command (0 for a group header).
 struct T_BlockMenuInfo
@@ -71,7 +45,7 @@ struct T_BlockMenuInfo
 
 struct T_PhaseSortParam;
 
-class IIoViewMainFrame
+class IIoViewMainFrame : public IToolBarFrame
 {
 public:
   virtual ~IIoViewMainFrame() = default;
@@ -80,21 +54,10 @@ public:
   virtual int NextViewId() = 0;
   // The active business view of the active page, or null.
   virtual CIoViewBase* GetActiveIoView() { return nullptr; }
-  // Finds or creates the view of a view command in a container (null: the active page's); null when the
-  // command has no view or there is nowhere to put it.
-  virtual CIoViewBase* CreateIoView(int iCmdId, BOOL bActivate, CIoViewManager* pTarget) { return nullptr; }
-  // The receiver of the keyboard wizard's choice (null: the frame itself) with its mode.
-  virtual void SetKeyboardWizardOwner(CWnd* pOwner, int iMode) {}
-  virtual CWnd* GetKeyboardWizardOwner() { return nullptr; }
-  // While locked, the owner stays whoever set it (a dialog that takes merchandise from the wizard).
-  virtual void LockKeyboardWizardOwner(BOOL bLock) {}
-  // Closes an open keyboard wizard and opens a new one at a screen rectangle (shown without activation)
-  // for an owner (null: the frame) and mode; pKeyData may preset its choice.
-  virtual void ShowKeyboardWizard(const RECT& rcPlacement, const CHotKey* pKeyData, CWnd* pOwner, int iMode) {}
-  // The open keyboard wizard, or null.
-  virtual IKeyboardWizard* GetKeyboardWizard() { return nullptr; }
-  // Zooms or restores the pane of a view or main view (null: the active one).
-  virtual BOOL ToggleMaximizeView(CWnd* pViewOrMainView) { return FALSE; }
+  // The active business view as the tool bars see it (the view base is one).
+  IToolBarView* GetActiveToolBarView() override;
+  // The floating drawing bar of the dialogs (CDlgSDBar) toggled, then its mark tool chosen.
+  void ShowSelfDrawMarkTool(int bHigh) override;
   // A news list view is active (TRUE) or no longer (FALSE): while it is, typed characters stay with the
   // focused window (its search edit) instead of going to the code box.
   virtual void SetNewsInputActive(BOOL bActive) {}

@@ -1,5 +1,5 @@
 #pragma once
-// IChartBarView: what the K-line tool bars ask of the active chart view beyond the view base: its K-line
+// IChartBarView: what the K-line tool bars ask of the active chart view beyond IToolBarView: its K-line
 // period, the continuous contract, grid lines, the cross-hair, zoom and scrolling. The chart views
 // implement it; a view without it is answered as a chart without a K-line region (period index 13) and
 // takes none of these actions.

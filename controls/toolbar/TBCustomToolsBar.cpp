@@ -6,9 +6,8 @@
 #include "common/Language.h"
 #include "controls/toolbar/ChartBarView.h"
 #include "controls/toolbar/TBMenuButton.h"
-#include "ioview/IoViewBase.h"
-#include "ioview/IoViewMainFrame.h"
-#include "ioview/IoViewManager.h"
+#include "controls/toolbar/ToolBarFrame.h"
+#include "controls/toolbar/ToolBarView.h"
 #include "platform/gui/ComboBox.h"
 #include "platform/gui/Desktop.h"
 #include "platform/gui/Font.h"
@@ -334,7 +333,7 @@ void CTBCustomToolsBar::OnInputTextChanged()
   if (!m_pInputBox) return;
   CString text;
   m_pInputBox->GetWindowText(text);
-  IIoViewMainFrame* frame = ViewFrame();
+  IToolBarFrame* frame = ViewFrame();
   if (!frame) return;
   if (!frame->GetKeyboardWizard()) {
     CRect rc;
@@ -356,7 +355,7 @@ void CTBCustomToolsBar::OnInputTextChanged()
 BOOL CTBCustomToolsBar::OnCommand(WPARAM wParam, LPARAM lParam)
 {
   if (LOWORD(wParam) != (WORD)kInputBoxId || !m_pInputBox) return CTBWndCustom::OnCommand(wParam, lParam);
-  IIoViewMainFrame* frame = ViewFrame();
+  IToolBarFrame* frame = ViewFrame();
   IKeyboardWizard* wizard = frame ? frame->GetKeyboardWizard() : nullptr;
   switch (HIWORD(wParam)) {
     case CBN_EDITCHANGE:
@@ -405,7 +404,7 @@ LRESULT CTBCustomToolsBar::OnButtonClick(NMHDR* pHeader)
     CTBWndButton* button = FindButtonById(id);
     if (!button || !button->IsEnabled()) return 0;
   }
-  CIoViewBase* view = ActiveView();
+  IToolBarView* view = ActiveView();
   const int viewCommand = ActiveViewCommand();
   auto* chart = dynamic_cast<IChartBarView*>(view);
   const bool kline = view && viewCommand == kKLineView;
@@ -423,7 +422,7 @@ LRESULT CTBCustomToolsBar::OnButtonClick(NMHDR* pHeader)
     case 264: RunFrameCommand(33569); return 0;
     case 265: RunFrameCommand(34012); return 0;
     case 266:
-      if (IIoViewMainFrame* frame = ViewFrame()) frame->ToggleMaximizeView(nullptr);
+      if (IToolBarFrame* frame = ViewFrame()) frame->ToggleMaximizeView(nullptr);
       return 0;
     case 267: RunFrameCommand(46804); return 0;
     case 268: PostFrameCommand(46985); return 0;
@@ -438,7 +437,7 @@ LRESULT CTBCustomToolsBar::OnButtonClick(NMHDR* pHeader)
     case 274: PostFrameCommand(kTradeCommand); return 0;
     case 291:
       if (view && viewCommand == kReportView)
-        view->PostMessage(WM_COMMAND, ID_REPORT_GRID_LINES, 0);
+        view->PostViewCommand(ID_REPORT_GRID_LINES);
       else if (auto* lines = dynamic_cast<IGridLineBarView*>(view);
                lines && (viewCommand == kKLineView || viewCommand == kTickView || viewCommand == kMerchListView ||
                          viewCommand == kSort20View))
@@ -478,11 +477,11 @@ LRESULT CTBCustomToolsBar::OnButtonClick(NMHDR* pHeader)
       break;
   }
   if (const int target = ToolToViewCommand(id)) {
-    if (IIoViewMainFrame* frame = ViewFrame()) frame->CreateIoView(target, TRUE, nullptr);
+    if (IToolBarFrame* frame = ViewFrame()) frame->CreateIoView(target, TRUE, nullptr);
     return 1;
   }
   if (InRange((UINT)id, 32790, 32802)) {
-    if (kline) view->PostMessage(WM_COMMAND, (WPARAM)id, 0);
+    if (kline) view->PostViewCommand((UINT)id);
     return 0;
   }
   return 0;
@@ -493,7 +492,7 @@ LRESULT CTBCustomToolsBar::OnButtonClick(NMHDR* pHeader)
 void CTBCustomToolsBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL)
 {
   if (!pTarget || GetCaptureButton()) return;
-  CIoViewBase* view = ActiveView();
+  IToolBarView* view = ActiveView();
   const T_CustomBarFrameLink& link = FrameLink();
   BOOL quote = FALSE, news = FALSE;
   if (link.GetConnections) link.GetConnections(quote, news);
@@ -506,10 +505,11 @@ void CTBCustomToolsBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL)
       case 268:
       case 269:
         // Enabled when the step it posts (46985 back, 46986 forward through the container's views) can move.
-        if (!view)
+        if (!view) {
           button->EnableButton(FALSE);
-        else if (CIoViewManager* container = view->GetIoViewManager())
-          button->EnableButton(button->GetID() == 268 ? container->CanBackIoView() : container->CanForwardIoView());
+        } else if (T_ToolBarContainer tabs; view->GetContainerState(tabs)) {
+          button->EnableButton(button->GetID() == 268 ? tabs.bCanBack : tabs.bCanForward);
+        }
         break;
       case 266:
         if (page) button->SetCheck(maximised);

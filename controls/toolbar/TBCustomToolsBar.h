@@ -12,7 +12,7 @@
 // "输入框" into an input box with a history of 20 entries that feeds the keyboard wizard. It rebuilds
 // itself when the scheme changes its tool bar and destroys itself when the tool bar is removed.
 //
-// The frame is reached through IIoViewMainFrame (the application's main window, or SetViewFrame for tests)
+// The frame is reached through IToolBarFrame (the application's main window, or SetViewFrame for tests)
 // and through the frame link below, which the main frame installs; tests install a recorder.
 //
 // Made with new; deletes itself when its window is destroyed. UI thread only.
@@ -25,8 +25,6 @@
 
 class CComboBox;
 class CFont;
-class CIoViewBase;
-class IIoViewMainFrame;
 
 class CTBWndCustom : public CTBWnd2
 {
@@ -35,7 +33,7 @@ public:
   bool OnLanguageChanged() override { return true; }
 };
 
-// What a custom tool bar asks of the main frame beyond IIoViewMainFrame. Empty members fall back to the
+// What a custom tool bar asks of the main frame beyond IToolBarFrame. Empty members fall back to the
 // application's main window (commands) or to "nothing" (states).
 struct T_CustomBarFrameLink
 {

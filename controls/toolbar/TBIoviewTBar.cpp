@@ -5,9 +5,8 @@
 #include "common/Language.h"
 #include "controls/toolbar/TBMenuButton.h"
 #include "controls/toolbar/ViewBarButtons.h"
-#include "ioview/IoViewBase.h"
-#include "ioview/IoViewMainFrame.h"
-#include "ioview/IoViewManager.h"
+#include "controls/toolbar/ToolBarFrame.h"
+#include "controls/toolbar/ToolBarView.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/WinApp.h"
 
@@ -54,7 +53,7 @@ LRESULT CTBIoviewTBar::OnButtonClick(NMHDR* pHeader)
   CTBWndButton* button = FindButtonById(notify->wButtonID);
   if (!button || !button->IsEnabled()) return 0;
   const int command = ButtonToViewCommand(notify->wButtonID);
-  IIoViewMainFrame* frame = ViewFrame();
+  IToolBarFrame* frame = ViewFrame();
   if (command == 0 || !frame) return 0;
   frame->CreateIoView(command, TRUE, nullptr);
   return 1;
@@ -63,11 +62,11 @@ LRESULT CTBIoviewTBar::OnButtonClick(NMHDR* pHeader)
 void CTBIoviewTBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL)
 {
   if (!pTarget || GetCaptureButton()) return;
-  IIoViewMainFrame* frame = ViewFrame();
+  IToolBarFrame* frame = ViewFrame();
   if (!frame) return;
   int checked = -1;
-  if (CIoViewBase* view = frame->GetActiveIoView())
-    if (T_IoViewObject* record = CIoViewManager::GetIoViewObject(view)) checked = GetViewButtonId((UINT)record->m_iCmdId);
+  if (IToolBarView* view = frame->GetActiveToolBarView())
+    if (const int command = view->GetViewCommand()) checked = GetViewButtonId((UINT)command);
   for (int id = kFirstButton; id <= kLastButton; ++id)
     if (CTBWndButton* button = FindButtonById(id)) button->SetCheck(id == checked);
 }

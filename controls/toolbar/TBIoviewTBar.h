@@ -6,14 +6,12 @@
 // g_TBarStautsIoView, which the frame uses to lay bands 2 to 4 side by side; while a K-line bar is shown
 // its background stops at that width.
 //
-// The frame is reached through IIoViewMainFrame (the application's main window, or the one given with
+// The frame is reached through IToolBarFrame (the application's main window, or the one given with
 // SetViewFrame for tests). Made with new; deletes itself when its window is destroyed.
 //
 // UI thread only.
 
 #include "controls/toolbar/TBWnd2.h"
-
-class IIoViewMainFrame;
 
 class CTBIoviewTBar : public CTBWnd2
 {

@@ -7,10 +7,8 @@
 #include "controls/toolbar/ChartBarView.h"
 #include "controls/toolbar/TBMenuButton.h"
 #include "controls/toolbar/ViewBarButtons.h"
-#include "ioview/IoViewBase.h"
-#include "ioview/IoViewMainFrame.h"
-#include "ui/DlgSDBar.h"
-#include "ioview/IoViewManager.h"
+#include "controls/toolbar/ToolBarFrame.h"
+#include "controls/toolbar/ToolBarView.h"
 #include "platform/gui/WinApp.h"
 
 namespace {
@@ -74,7 +72,7 @@ LRESULT CTBKLineCycleTBar::OnButtonClick(NMHDR* pHeader)
 {
   int id = 0;
   if (!ClickedButton(this, pHeader, id)) return 0;
-  CIoViewBase* view = ActiveView();
+  IToolBarView* view = ActiveView();
   const bool kline = view && ActiveViewCommand() == kKLineView;
   if (id >= 266 && id <= 268) {
     auto* chart = dynamic_cast<IChartBarView*>(view);
@@ -83,7 +81,7 @@ LRESULT CTBKLineCycleTBar::OnButtonClick(NMHDR* pHeader)
     return 1;
   }
   // The chart switches its period itself; the check follows at the next idle refresh.
-  if (id >= 32790 && id <= 32802 && kline) view->PostMessage(WM_COMMAND, (WPARAM)id, 0);
+  if (id >= 32790 && id <= 32802 && kline) view->PostViewCommand((UINT)id);
   return 0;
 }
 
@@ -91,7 +89,7 @@ void CTBKLineCycleTBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL)
 {
   if (!pTarget || GetCaptureButton() || !ViewFrame()) return;
   std::vector<UINT> enabled, checked;
-  CIoViewBase* view = ActiveView();
+  IToolBarView* view = ActiveView();
   const int command = ActiveViewCommand();
   if (!AddPeriodStates(view, command, 266, enabled, checked) && view && command == kKLineView) return;
   UpdateKLineButtons(enabled, checked);
@@ -116,7 +114,7 @@ LRESULT CTBKLineToolsTBar::OnButtonClick(NMHDR* pHeader)
 {
   int id = 0;
   if (!ClickedButton(this, pHeader, id)) return 0;
-  CIoViewBase* view = ActiveView();
+  IToolBarView* view = ActiveView();
   const int command = ActiveViewCommand();
   auto* chart = dynamic_cast<IChartBarView*>(view);
   const bool kline = command == kKLineView;
@@ -124,7 +122,7 @@ LRESULT CTBKLineToolsTBar::OnButtonClick(NMHDR* pHeader)
   switch (id) {
     case 269:
       if (view && command == kReportView)
-        view->PostMessage(WM_COMMAND, ID_REPORT_GRID_LINES, 0);
+        view->PostViewCommand(ID_REPORT_GRID_LINES);
       else if (auto* lines = dynamic_cast<IGridLineBarView*>(view))
         lines->SetGridLines(!lines->IsGridLines());
       return 1;
@@ -155,8 +153,7 @@ LRESULT CTBKLineToolsTBar::OnButtonClick(NMHDR* pHeader)
     case 278:
       // The floating drawing bar, then its highest- or lowest-price mark tool.
       if (!kline) return 0;
-      ToggleSelfDrawBar();
-      PostSelfDrawTool(id == 277 ? 1 : 0);
+      if (IToolBarFrame* frame = ViewFrame()) frame->ShowSelfDrawMarkTool(id == 277 ? 1 : 0);
       return 1;
     default:
       return 0;
@@ -166,7 +163,7 @@ LRESULT CTBKLineToolsTBar::OnButtonClick(NMHDR* pHeader)
 void CTBKLineToolsTBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL)
 {
   if (!pTarget || GetCaptureButton() || !ViewFrame()) return;
-  CIoViewBase* view = ActiveView();
+  IToolBarView* view = ActiveView();
   const int command = ActiveViewCommand();
   if (!view || command == 0) return;  // the buttons keep their states
   std::vector<UINT> enabled{276}, checked;

@@ -11,17 +11,15 @@
 // K-line view); 265 pixels wide (g_TBarStautsKLineTool). The idle refresh enables what the active view
 // supports and checks the grid-line and drawing buttons from their state.
 //
-// The active view comes from the frame's IIoViewMainFrame (SetViewFrame for tests); its type from the view
-// registry, its chart operations through IChartBarView. Made with new; each deletes itself with its window.
+// The active view comes from the frame's IToolBarFrame (SetViewFrame for tests), which also shows the floating
+// drawing bar of 277 and 278; the view's type and commands through IToolBarView, its chart operations through
+// IChartBarView. Made with new; each deletes itself with its window.
 //
 // UI thread only.
 
 #include <functional>
 
 #include "controls/toolbar/TBWnd2.h"
-
-class IIoViewMainFrame;
-class CIoViewBase;
 
 class CTBKLineBarBase : public CTBWnd2
 {

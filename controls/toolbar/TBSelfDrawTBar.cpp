@@ -4,7 +4,7 @@
 #include "common/Language.h"
 #include "controls/toolbar/SelfDrawToolPictures.h"
 #include "controls/toolbar/TBMenuButton.h"
-#include "ioview/IoViewBase.h"
+#include "controls/toolbar/ToolBarView.h"
 #include "platform/gui/GdiPlus.h"
 #include "platform/gui/WinApp.h"
 
@@ -123,7 +123,7 @@ void CTBSelfDrawTBar::ApplyButtonStates(const std::vector<UINT>& enabled, const 
 void CTBSelfDrawTBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL)
 {
   if (!pTarget || GetCaptureButton() || !ViewFrame()) return;
-  CIoViewBase* view = ActiveView();
+  IToolBarView* view = ActiveView();
   if (!view || ActiveViewCommand() != kKLineView) {
     ApplyButtonStates({}, {});
     return;

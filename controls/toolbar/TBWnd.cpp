@@ -4,9 +4,9 @@
 
 #include "common/Language.h"
 #include "controls/ColorGradient.h"
+#include "controls/KeyboardWizardHost.h"
 #include "controls/toolbar/MainToolBarPictures.h"
 #include "controls/toolbar/TBWndColorSetting.h"
-#include "ioview/IoViewMainFrame.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/GdiPlus.h"
 
@@ -295,7 +295,7 @@ void CTBWnd::OnCodeEditChange()
 {
   if (m_bSettingCode) return;
   CComboBox* box = GetCodeBox();
-  IIoViewMainFrame* frame = GetIoViewMainFrame();
+  IKeyboardWizardHost* frame = GetKeyboardWizardHost();
   if (!box || !frame) return;
   CString text;
   box->GetWindowText(text);
@@ -315,7 +315,7 @@ void CTBWnd::OnCodeEditChange()
 
 void CTBWnd::CloseWizard()
 {
-  IIoViewMainFrame* frame = GetIoViewMainFrame();
+  IKeyboardWizardHost* frame = GetKeyboardWizardHost();
   IKeyboardWizard* wizard = frame ? frame->GetKeyboardWizard() : nullptr;
   if (CWnd* window = wizard ? wizard->GetWizardWnd() : nullptr) window->PostMessage(WM_CLOSE, 0, 0);
 }

@@ -19,16 +19,16 @@
 #include <memory>
 #include <vector>
 
+#include "common/CfmFileInfo.h"
 #include "common/UiNotifyCenter.h"
+#include "controls/SysFace.h"
 #include "controls/toolbar/TBMenuButton.h"
 #include "controls/toolbar/TBWndBase.h"
-#include "ioview/CfmManager.h"
-#include "controls/SysFace.h"
 #include "platform/gui/ComboBox.h"
 #include "platform/gui/Font.h"
 
 class CIoViewBase;
-class CIoViewManager;
+class IToolBarView;
 
 // What the main tool bar asks of the main frame and the page manager.
 class ITBWndHost
@@ -52,13 +52,14 @@ public:
   // Activates the page window after the active one in window order, when there is one.
   virtual void ActivateNextPage() = 0;
 
-  virtual CIoViewBase* GetActiveIoView() = 0;
+  // The active business view as the tool bars see it, or null.
+  virtual IToolBarView* GetActiveIoView() = 0;
   // The active page window's zoom and lock flags; FALSE without an active page window.
   virtual BOOL GetActivePageFlags(BOOL& bZoomed, BOOL& bLocked) = 0;
   virtual BOOL IsLockMode() = 0;
   virtual void SetLockMode(BOOL bLock) = 0;
   virtual void ToggleLockMode() = 0;
-  virtual void ToggleMaximizeView(CIoViewBase* pView) = 0;
+  virtual void ToggleMaximizeView(IToolBarView* pView) = 0;
   // A quote server and a news server connected.
   virtual void GetConnectionFlags(BOOL& bQuote, BOOL& bNews) = 0;
   // The name the page menu button shows without an active page.
@@ -135,6 +136,10 @@ public:
   BOOL OpenSpecialPage(const CString& strName);
   BOOL ShowSpecialPage(int nButtonId);
   static int GetSpecialPageButtonId(const CString& strName);
+  // The kind of a page name as the page manager knows it: the index of a built-in page (0 "报价列表" to 7),
+  // 8 for any other name. The page manager's owner registers it at start; without it no page is special.
+  using PageKindSource = std::function<int(const CString& strName)>;
+  static void SetPageKindSource(PageKindSource source);
   // The view type a special page button opens, 0 for any other id.
   static int GetSpecialPageViewType(int nButtonId);
 

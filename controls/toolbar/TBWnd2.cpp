@@ -6,11 +6,10 @@
 #include "controls/ColorGradient.h"
 #include "controls/menu/MenuIconTable.h"
 #include "controls/menu/NewMenu.h"
-#include "controls/toolbar/TBWndColorSetting.h"
-#include "ioview/IoViewBase.h"
-#include "ioview/IoViewMainFrame.h"
-#include "ioview/IoViewManager.h"
 #include "controls/toolbar/ChartBarView.h"
+#include "controls/toolbar/TBWndColorSetting.h"
+#include "controls/toolbar/ToolBarFrame.h"
+#include "controls/toolbar/ToolBarView.h"
 #include "model/Market.h"
 #include "model/Merch.h"
 #include "platform/gui/DC.h"
@@ -184,26 +183,25 @@ int CTBWnd2::GetViewButtonId(UINT nCommandId)
   return -1;
 }
 
-IIoViewMainFrame* CTBWnd2::ViewFrame() const
+IToolBarFrame* CTBWnd2::ViewFrame() const
 {
   if (m_pViewFrame) return m_pViewFrame;
-  return dynamic_cast<IIoViewMainFrame*>(AfxGetMainWnd());
+  return dynamic_cast<IToolBarFrame*>(AfxGetMainWnd());
 }
 
-CIoViewBase* CTBWnd2::ActiveView() const
+IToolBarView* CTBWnd2::ActiveView() const
 {
-  IIoViewMainFrame* frame = ViewFrame();
-  return frame ? frame->GetActiveIoView() : nullptr;
+  IToolBarFrame* frame = ViewFrame();
+  return frame ? frame->GetActiveToolBarView() : nullptr;
 }
 
 int CTBWnd2::ActiveViewCommand() const
 {
-  CIoViewBase* view = ActiveView();
-  T_IoViewObject* record = view ? CIoViewManager::GetIoViewObject(view) : nullptr;
-  return record ? record->m_iCmdId : 0;
+  IToolBarView* view = ActiveView();
+  return view ? view->GetViewCommand() : 0;
 }
 
-BOOL CTBWnd2::AddChartToolStates(CIoViewBase* view, int command, UINT gridId, const std::vector<UINT>& klineTools,
+BOOL CTBWnd2::AddChartToolStates(IToolBarView* view, int command, UINT gridId, const std::vector<UINT>& klineTools,
                                  std::vector<UINT>& enabled, std::vector<UINT>& checked) const
 {
   auto* lines = dynamic_cast<IGridLineBarView*>(view);
@@ -228,7 +226,7 @@ BOOL CTBWnd2::AddChartToolStates(CIoViewBase* view, int command, UINT gridId, co
   return TRUE;
 }
 
-BOOL CTBWnd2::AddPeriodStates(CIoViewBase* view, int command, UINT firstContinuous, std::vector<UINT>& enabled,
+BOOL CTBWnd2::AddPeriodStates(IToolBarView* view, int command, UINT firstContinuous, std::vector<UINT>& enabled,
                               std::vector<UINT>& checked) const
 {
   if (!view || command != kKLineView) return FALSE;

@@ -16,9 +16,9 @@
 #include "common/UiNotifyCenter.h"
 #include "controls/toolbar/TBWndBase.h"
 
-class CIoViewBase;
 class CNewMenu;
-class IIoViewMainFrame;
+class IToolBarFrame;
+class IToolBarView;
 
 class CTBarStauts
 {
@@ -87,7 +87,7 @@ public:
   int GetBarId() const { return m_nBarId; }
   CWnd* GetNotifyWnd() const { return m_pNotifyWnd; }
   // The frame the bar asks for the active view; null: the application's main window when it is one.
-  void SetViewFrame(IIoViewMainFrame* pFrame) { m_pViewFrame = pFrame; }
+  void SetViewFrame(IToolBarFrame* pFrame) { m_pViewFrame = pFrame; }
 
 protected:
   int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
@@ -99,24 +99,24 @@ protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void PostNcDestroy() override { delete this; }
 
-  IIoViewMainFrame* ViewFrame() const;
-  CIoViewBase* ActiveView() const;
-  // The view command of the active view's registry record (0 without view or record).
+  IToolBarFrame* ViewFrame() const;
+  IToolBarView* ActiveView() const;
+  // The view command of the active view (0 without view or registry record).
   int ActiveViewCommand() const;
   // The states of the chart tools for the active view of a view command: the grid-line button is enabled
   // for the report, list and top-50 views and checked while the view shows grid lines; a K-line chart
   // enables the grid-line button and its tools; a tick chart only shows its grid state. FALSE when a chart
   // has no merchandise: then nothing is to be applied.
-  BOOL AddChartToolStates(CIoViewBase* view, int command, UINT gridId, const std::vector<UINT>& klineTools,
+  BOOL AddChartToolStates(IToolBarView* view, int command, UINT gridId, const std::vector<UINT>& klineTools,
                           std::vector<UINT>& enabled, std::vector<UINT>& checked) const;
   // A K-line chart with a merchandise: every period enabled, its own period checked, and the three
   // continuous-line buttons from firstContinuous enabled when its market has continuous contracts.
   // FALSE for any other view.
-  BOOL AddPeriodStates(CIoViewBase* view, int command, UINT firstContinuous, std::vector<UINT>& enabled,
+  BOOL AddPeriodStates(IToolBarView* view, int command, UINT firstContinuous, std::vector<UINT>& enabled,
                        std::vector<UINT>& checked) const;
 
   CWnd* m_pNotifyWnd = nullptr;
-  IIoViewMainFrame* m_pViewFrame = nullptr;
+  IToolBarFrame* m_pViewFrame = nullptr;
   int m_nBarId = 0;
   CTBButtonArray m_arrButtons;
   CMapPtrToWord m_radioGroup;

@@ -10,8 +10,7 @@
 #include "controls/toolbar/TBWnd.h"
 #include "controls/toolbar/TBWnd2.h"
 #include "controls/toolbar/TBWndColorSetting.h"
-#include "ioview/IoViewBase.h"
-#include "ioview/IoViewManager.h"
+#include "controls/toolbar/ToolBarView.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/CmdUI.h"
 #include "platform/gui/CommonDialogs.h"
@@ -40,6 +39,15 @@ const T_SpecialPage kSpecialPages[] = {
     {290, 2, 33350},  // "分时走势"
     {291, 3, 33355},  // "汇澜资讯"
 };
+
+// The kind of a name that is none of the built-in pages.
+constexpr int kNoPageKind = 8;
+
+CTBWnd::PageKindSource& PageKinds()
+{
+  static CTBWnd::PageKindSource source;
+  return source;
+}
 
 }  // namespace
 
@@ -227,7 +235,7 @@ BOOL CTBWnd::DoButtonCommand(T_TBWndNotify* pNotify)
   }
   if (id < 268 || id > 287) return FALSE;
   // Feature buttons answer FALSE: their states follow at the next idle update.
-  CIoViewBase* view = m_pHost ? m_pHost->GetActiveIoView() : nullptr;
+  IToolBarView* view = m_pHost ? m_pHost->GetActiveIoView() : nullptr;
   switch (id) {
     case 269: PostCommand(46959); break;
     case 270: CallCommand(46965); break;
@@ -279,9 +287,11 @@ void CTBWnd::PostCommand(UINT nId)
 
 // ---- pages ----
 
+void CTBWnd::SetPageKindSource(PageKindSource source) { PageKinds() = std::move(source); }
+
 int CTBWnd::GetSpecialPageButtonId(const CString& strName)
 {
-  const int kind = CCfmManager::GetDefaultCfmIndex(strName);
+  const int kind = PageKinds() ? PageKinds()(strName) : kNoPageKind;
   for (const T_SpecialPage& page : kSpecialPages)
     if (page.pageKind == kind) return page.buttonId;
   return 0;
@@ -351,8 +361,9 @@ void CTBWnd::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL)
 void CTBWnd::ApplyFeatureStates()
 {
   if (!m_pHost) return;
-  CIoViewBase* view = m_pHost->GetActiveIoView();
-  CIoViewManager* container = view ? view->GetIoViewManager() : nullptr;
+  IToolBarView* view = m_pHost->GetActiveIoView();
+  T_ToolBarContainer tabs;
+  const BOOL container = view ? view->GetContainerState(tabs) : FALSE;
   BOOL zoomed = FALSE, locked = FALSE;
   const BOOL page = m_pHost->GetActivePageFlags(zoomed, locked);
   BOOL quote = FALSE, news = FALSE;
@@ -367,7 +378,7 @@ void CTBWnd::ApplyFeatureStates()
           button->EnableButton(FALSE);
         } else if (container) {
           // Enabled when the step it posts (46985 back, 46986 forward through the container's views) can move.
-          button->EnableButton(button->GetID() == 280 ? container->CanBackIoView() : container->CanForwardIoView());
+          button->EnableButton(button->GetID() == 280 ? tabs.bCanBack : tabs.bCanForward);
         }
         break;
       case 278:
@@ -380,7 +391,7 @@ void CTBWnd::ApplyFeatureStates()
       case 270: button->EnableButton(!connected); break;
       case 271: button->EnableButton(connected); break;
       case 285:
-        m_bBold = view && container ? container->GetBoldFont() : FALSE;
+        m_bBold = view && container ? tabs.bBoldFont : FALSE;
         button->SetCheck(m_bBold);
         break;
       default: break;

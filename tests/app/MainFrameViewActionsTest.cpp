@@ -147,6 +147,49 @@ TEST_F(MainFrameViewActionsTest, TheBoldSwitchesOfTheToolBarsReachTheActiveConta
   EXPECT_EQ(frame->GetLastUnavailableCommand(), 0u);
 }
 
+TEST_F(MainFrameViewActionsTest, TheMainToolBarZoomsAndStepsTheFramesActiveView)
+{
+  CIoViewBase* kline = PageWith(33351);
+  ASSERT_NE(kline, nullptr);
+  CMPIChildFrame* page = frame->GetActivePage();
+  ASSERT_NE(page, nullptr);
+  CTavrinView* left = page->GetActiveMainViewPtr();
+  ASSERT_NE(left, nullptr);
+  CTavrinView* right = left->SplitView(ELIRight, 0.5);
+  ASSERT_NE(right, nullptr);
+  ASSERT_NE(frame->CreateIoView(33357, FALSE, &right->GetIoViewManager()), nullptr);
+  // A second view in the chart's container: the container can step back to the chart.
+  CIoViewManager* container = kline->GetIoViewManager();
+  CIoViewBase* tick = frame->CreateIoView(33352, TRUE, container);
+  ASSERT_NE(tick, nullptr);
+  container->SelectIoView(container->FindIoView(tick));
+  page->SetActiveMainView(container->GetParent());
+  ASSERT_EQ(frame->GetActiveIoView(), tick);
+  ASSERT_TRUE(container->CanBackIoView());
+  CTBWnd* bar = frame->GetMainToolBar();
+  ASSERT_NE(bar, nullptr);
+
+  // The tab buttons follow the active view's container.
+  bar->FindFeatureButton(280)->EnableButton(!container->CanBackIoView());
+  bar->FindFeatureButton(281)->EnableButton(!container->CanForwardIoView());
+  bar->OnUpdateCmdUI(frame.get(), FALSE);
+  EXPECT_EQ(bar->FindFeatureButton(280)->IsEnabled(), container->CanBackIoView());
+  EXPECT_EQ(bar->FindFeatureButton(281)->IsEnabled(), container->CanForwardIoView());
+
+  // "放大/还原" zooms the active view's pane and restores it.
+  for (const BOOL zoomed : {TRUE, FALSE}) {
+    T_TBWndNotify notify{};
+    notify.hdr.hwndFrom = bar->GetSafeHwnd();
+    notify.hdr.code = (UINT)NM_CLICK;
+    notify.wButtonID = 278;
+    notify.pButton = bar->FindFeatureButton(278);
+    ASSERT_NE(notify.pButton, nullptr);
+    EXPECT_FALSE(bar->DoButtonCommand(&notify));
+    EXPECT_EQ(page->IsViewMaximized(), zoomed);
+  }
+  EXPECT_EQ(frame->GetLastUnavailableCommand(), 0u);
+}
+
 TEST_F(MainFrameViewActionsTest, TheCustomBarsBoldSwitchTakesTheBarThatWasPressed)
 {
   frametest::StopFrame(frame);

@@ -166,6 +166,58 @@ TEST_F(IoViewManagerTest, SelectingRanksAndSteppingWalksTheHistoryWithoutRewriti
   EXPECT_FALSE(b->IsWindowVisible());
 }
 
+TEST_F(IoViewManagerTest, TheToolBarsSeeTheContainerAndTheCommandThroughItsViews)
+{
+  CIoViewBase* a = Add(kSales);
+  CIoViewBase* b = Add(kTick);
+  CIoViewBase* c = Add(kNews);
+  IToolBarView* views[] = {a, b, c};
+  const int commands[] = {CIoViewManager::GetIoViewObjectByIndex(kSales)->m_iCmdId,
+                          CIoViewManager::GetIoViewObjectByIndex(kTick)->m_iCmdId,
+                          CIoViewManager::GetIoViewObjectByIndex(kNews)->m_iCmdId};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NE(commands[i], 0);
+    EXPECT_EQ(views[i]->GetViewCommand(), commands[i]) << i;
+  }
+  // Every view of the container reports its steps as the container has them, at each point of a walk.
+  const struct
+  {
+    const char* step;
+    void (*apply)(CIoViewManager&);
+  } walk[] = {
+      {"the last added shown", [](CIoViewManager&) {}},
+      {"the first selected", [](CIoViewManager& m) { m.SelectIoView(0); }},
+      {"one back", [](CIoViewManager& m) { m.StepIoView(TRUE); }},
+      {"at the oldest", [](CIoViewManager& m) { m.StepIoView(TRUE); }},
+      {"one forward", [](CIoViewManager& m) { m.StepIoView(FALSE); }},
+  };
+  bool sawBack = false, sawNoBack = false;
+  for (const auto& w : walk) {
+    SCOPED_TRACE(w.step);
+    w.apply(*container);
+    for (IToolBarView* view : views) {
+      T_ToolBarContainer state;
+      ASSERT_TRUE(view->GetContainerState(state));
+      EXPECT_EQ(state.bCanBack, container->CanBackIoView());
+      EXPECT_EQ(state.bCanForward, container->CanForwardIoView());
+      EXPECT_FALSE(state.bBoldFont);
+    }
+    (container->CanBackIoView() ? sawBack : sawNoBack) = true;
+  }
+  EXPECT_TRUE(sawBack && sawNoBack) << "the walk meets both states";
+  container->SetBoldFont(TRUE);
+  T_ToolBarContainer bold;
+  ASSERT_TRUE(a->GetContainerState(bold));
+  EXPECT_TRUE(bold.bBoldFont);
+  // A view outside a container leaves the record as it was.
+  a->SetIoViewManager(nullptr);
+  T_ToolBarContainer untouched;
+  untouched.bCanBack = untouched.bCanForward = untouched.bBoldFont = TRUE;
+  EXPECT_FALSE(a->GetContainerState(untouched));
+  EXPECT_TRUE(untouched.bCanBack && untouched.bCanForward && untouched.bBoldFont);
+  a->SetIoViewManager(container.get());
+}
+
 TEST_F(IoViewManagerTest, TabBarCommandsWrapSelectByIdZoomAndDelete)
 {
   CIoViewBase* a = Add(kSales);

@@ -19,6 +19,7 @@
 #include "controls/toolbar/DlgTBWndColor.h"
 #include "controls/toolbar/TBWnd.h"
 #include "controls/toolbar/TBWndColorSetting.h"
+#include "ioview/CfmManager.h"
 #include "ioview/IoViewMainFrame.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/CommonDialogs.h"
@@ -87,7 +88,7 @@ public:
     return TRUE;
   }
   void ActivateNextPage() override { calls.push_back(L"next page"); }
-  CIoViewBase* GetActiveIoView() override { return view; }
+  IToolBarView* GetActiveIoView() override { return view; }
   BOOL GetActivePageFlags(BOOL& zoomed, BOOL& locked) override
   {
     zoomed = pageZoomed;
@@ -101,7 +102,7 @@ public:
     calls.push_back(L"toggle lock");
     lockMode = !lockMode;
   }
-  void ToggleMaximizeView(CIoViewBase* v) override { calls.push_back(v ? L"zoom view" : L"zoom none"); }
+  void ToggleMaximizeView(IToolBarView* v) override { calls.push_back(v ? L"zoom view" : L"zoom none"); }
   void GetConnectionFlags(BOOL& q, BOOL& n) override
   {
     q = quote;
@@ -153,12 +154,15 @@ protected:
   {
     g_TBWndColorSetting.ResetForTest();
     CEtcConfig::Instance()->Load(L"etcConfig.xml", L"etcDefault.xml");
+    // The page kinds as the application registers them at start.
+    CTBWnd::SetPageKindSource(&CCfmManager::GetDefaultCfmIndex);
     ASSERT_TRUE(frame.CreateEx(0, nullptr, L"frame", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1400, 80), nullptr, 0));
   }
   void TearDown() override
   {
     if (frame.GetSafeHwnd()) frame.DestroyWindow();
     SetIoViewMainFrame(nullptr);
+    CTBWnd::SetPageKindSource(nullptr);
     g_TBWndColorSetting.ResetForTest();
   }
   CTBWnd* MakeBar(int width, int height = 30)
@@ -453,6 +457,15 @@ TEST_F(MainToolBarTest, PagesOpenCloseAndSpecialPagesNeverReportAMissingFile)
   EXPECT_TRUE(bar->LeavePage(L"自选股"));
   EXPECT_TRUE(bar->LeavePage(L"K线分析"));
   EXPECT_EQ(host.calls, (std::vector<CString>{L"close 自选股", L"next page"}));
+  // The kinds come from the page manager as registered; without it a built-in name is an ordinary page.
+  EXPECT_EQ(CTBWnd::GetSpecialPageButtonId(L"k线分析"), 289);
+  CTBWnd::SetPageKindSource(nullptr);
+  EXPECT_EQ(CTBWnd::GetSpecialPageButtonId(L"K线分析"), 0);
+  host.calls.clear();
+  errors.clear();
+  EXPECT_FALSE(bar->OpenPage(L"K线分析"));
+  EXPECT_TRUE(host.calls.empty());
+  EXPECT_EQ(errors.size(), 1u);
 }
 
 TEST_F(MainToolBarTest, ButtonCommandsArePostedOrRunAtOnce)

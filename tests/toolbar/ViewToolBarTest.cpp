@@ -1,12 +1,14 @@
 // The view tool bars of bands 2 to 4: their buttons, widths, clicks and states.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QTest>
 #include <QWidget>
 
 #include <vector>
 
+#include "common/CommandIds.h"
 #include "controls/toolbar/ChartBarView.h"
 #include "controls/toolbar/DragHeadToolBar.h"
 #include "platform/gui/Bitmap.h"
@@ -50,6 +52,15 @@ protected:
     auto* bar = new CTBIoviewTBar(&frame, 1345);
     bar->SetViewFrame(&views);
     bar->CreateEx(0, nullptr, L"tb2", WS_CHILD | WS_VISIBLE, CRect(0, 0, width, height), &frame, 4662);
+    return bar;
+  }
+  // A small bar of the frame asking the views of viewFrame, its window made.
+  template <class Bar>
+  Bar* MakeViewBar(int nBarId, const wchar_t* title, const CRect& rc, UINT nId, IToolBarFrame* viewFrame)
+  {
+    auto* bar = new Bar(&frame, nBarId);
+    bar->SetViewFrame(viewFrame);
+    EXPECT_TRUE(bar->CreateEx(0, nullptr, title, WS_CHILD | WS_VISIBLE, rc, &frame, nId));
     return bar;
   }
   static int Placed(CTBIoviewTBar* bar)
@@ -220,6 +231,65 @@ TEST_F(ViewToolBarTest, KLineBarsFollowTheActiveView)
   tools->DestroyWindow();
 }
 
+// A chart view with a window that records the commands reaching it.
+class CommandRecordingView : public FakeChartView
+{
+public:
+  using FakeChartView::FakeChartView;
+  BOOL OnCommand(WPARAM wParam, LPARAM) override
+  {
+    received.push_back(LOWORD(wParam));
+    return TRUE;
+  }
+  std::vector<UINT> received;
+};
+
+TEST_F(ViewToolBarTest, ClicksTheViewCarriesOutArePostedToItsWindow)
+{
+  HsiModel model;
+  ActiveViewFrame views;
+  auto* cycle = MakeViewBar<CTBKLineCycleTBar>(1346, L"tb3", CRect(0, 0, 400, 30), 4693, &views);
+  auto* tools = MakeViewBar<CTBKLineToolsTBar>(1347, L"tb4", CRect(0, 30, 300, 60), 4665, &views);
+  CommandRecordingView kline(33351, model.merch);
+  CommandRecordingView report(33357, model.merch);
+  for (CommandRecordingView* view : {&kline, &report})
+    ASSERT_TRUE(view->Create(WS_CHILD, &frame, CRect(0, 60, 10, 70), 100));
+
+  const struct
+  {
+    const char* name;
+    CTBWnd2* bar;
+    CommandRecordingView* view;
+    int button;
+    std::vector<UINT> received;  // by the view once the queue drains
+  } cases[] = {
+      {"a period on a K-line chart", cycle, &kline, 32792, {32792}},
+      {"the month period on a K-line chart", cycle, &kline, 32800, {32800}},
+      {"a period on a report: none", cycle, &report, 32792, {}},
+      {"grid lines on a report", tools, &report, 269, {ID_REPORT_GRID_LINES}},
+      {"grid lines on a K-line chart: the chart's own switch", tools, &kline, 269, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    kline.received.clear();
+    report.received.clear();
+    // The buttons are enabled for the K-line chart, whatever view the click then meets.
+    views.active = &kline;
+    c.bar->OnUpdateCmdUI(&frame, FALSE);
+    views.active = c.view;
+    Click(c.bar, c.button);
+    EXPECT_TRUE(kline.received.empty() && report.received.empty()) << "posted, not sent";
+    for (int i = 0; i < 4 && c.view->received.size() < c.received.size(); ++i) QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(c.view->received, c.received);
+    EXPECT_TRUE((c.view == &kline ? report : kline).received.empty());
+  }
+  kline.DestroyWindow();
+  report.DestroyWindow();
+  cycle->DestroyWindow();
+  tools->DestroyWindow();
+}
+
 TEST_F(ViewToolBarTest, DragHeadHasNothingAndGreyingBlendsTowardsTheColour)
 {
   auto* head = new CDragHeadToolBar(&frame, 1354);
@@ -255,12 +325,8 @@ TEST_F(ViewToolBarTest, TheBarsOfTheFrameRenderTheirBackgroundsAndTheHoverBorder
   // Three kinds of bar stacked in one frame as the re-bar rows hold them: the business-view bar (caption
   // buttons), the K-line period bar and the self-draw bar (pictures).
   CTBIoviewTBar* views2 = MakeBar(600);
-  auto* cycle = new CTBKLineCycleTBar(&frame, 1346);
-  cycle->SetViewFrame(&views);
-  ASSERT_TRUE(cycle->CreateEx(0, nullptr, L"tb3", WS_CHILD | WS_VISIBLE, CRect(0, 30, 600, 60), &frame, 4693));
-  auto* selfDraw = new CTBSelfDrawTBar(&frame, 1349);
-  selfDraw->SetViewFrame(&views);
-  ASSERT_TRUE(selfDraw->CreateEx(0, nullptr, L"tb5", WS_CHILD | WS_VISIBLE, CRect(0, 60, 600, 90), &frame, 4663));
+  auto* cycle = MakeViewBar<CTBKLineCycleTBar>(1346, L"tb3", CRect(0, 30, 600, 60), 4693, &views);
+  auto* selfDraw = MakeViewBar<CTBSelfDrawTBar>(1349, L"tb5", CRect(0, 60, 600, 90), 4663, &views);
   frame.MoveWindow(0, 0, 600, 90);
 
   CTBWndButton* hovered = views2->FindButtonById(257);
