@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -314,26 +313,6 @@ BOOL FloatToStringFit(CString& out, float value, int decimals, int width, BOOL t
   else
     out = p.integer + p.fraction + p.unit + p.percent;
   return out.GetLength() <= p.width ? TRUE : FALSE;
-}
-
-bool AxisLabelsInOneUnit(const std::vector<float>& values, int width, std::vector<CString>& labels)
-{
-  labels.clear();
-  double largest = 0;
-  for (float v : values) largest = std::max(largest, std::fabs((double)v));
-  if (largest < 1e5) return false;
-  const double divisor = largest >= 1e8 ? 1e8 : 1e4;
-  const wchar_t* unit = largest >= 1e8 ? L"亿" : L"万";
-  auto number = [divisor](float v, int d) { return CString::Formatted(L"%.*f", d, (double)v / divisor); };
-  int decimals = 2;
-  for (float v : values)
-    while (decimals > 0 && number(v, decimals).GetLength() + 1 > width) decimals--;
-  for (float v : values) {
-    const CString text = number(v, decimals);
-    const CString digits = text[0] == L'-' ? text.Mid(1) : text;
-    labels.push_back(digits.SpanIncluding(L"0.").GetLength() == digits.GetLength() ? CString(L"0") : text + unit);
-  }
-  return true;
 }
 
 int RoundHalfUp(float value)

@@ -6,8 +6,6 @@
 // Missing values: a value above 1.7014117e38 (the model stores 3.4028235e38 for "missing") and a non-zero value
 // whose magnitude is below 1e-10 are invalid and print as the empty text.
 
-#include <vector>
-
 #include "platform/core/String.h"
 
 BOOL IsInvalidMarker(float value);
@@ -37,10 +35,5 @@ BOOL FloatToSignedStringFit(CString& out, float value, float reference, int deci
                             BOOL chineseUnits, BOOL zeroAsDash, BOOL percent, BOOL keepSign);
 BOOL FloatToStringFit(CString& out, float value, int decimals, int width, BOOL trim, BOOL chineseUnits,
                       BOOL zeroAsDash, BOOL percent);
-// The labels of one chart axis in one unit. When the largest magnitude of the values reaches 1e5 (a plain label
-// of six digits or more), every label is in 万 (1e4), or in 亿 (1e8) from a largest magnitude of 1e8, with the
-// fewest decimals (2 down to 0) that any of them needs to fit width characters with its unit; a zero, or a value
-// that rounds to zero, reads "0". Returns false and leaves labels empty when the values are all smaller.
-bool AxisLabelsInOneUnit(const std::vector<float>& values, int width, std::vector<CString>& labels);
 // Nearest integer, halves upward (2.5 -> 3, -2.5 -> -2).
 int RoundHalfUp(float value);

@@ -594,52 +594,34 @@ void CIoViewKLine::CalcSubYAxis(CDC* pDC, CChartRegion* pSub, CArray<CAxisDivide
     divides.Add(d);
     return true;
   };
-  // The values to label, each with its lift and its text as the axis's own formatter writes it; a division
-  // that does not map into the plot ends the listing unless the values are the formula's reference lines.
-  struct T_Mark
-  {
-    float value;
-    int lift;
-    CString text;
-  };
-  std::vector<T_Mark> marks;
-  bool stopAtFirstMiss = true;
   // The indicator of this sub-chart and its formula's reference lines.
   const CFormularContent* formula = nullptr;
   if (T_MerchNodeUserData* pData = MainData())
     for (INT_PTR i = 0; i < pData->aIndexs.GetSize() && !formula; i++)
       if (pData->aIndexs[i] && pData->aIndexs[i]->pRegion == pSub) formula = pData->aIndexs[i]->m_pContent;
-  CArray<float> values;
   if (formula && formula->m_iLineCount > 0) {
     const bool vol = formula->m_strName.Find(L"VOL") >= 0;
     auto text = [&](float v) { return vol ? FloatToShortString(v, D, FALSE, FALSE) : SubAxisText(v, D); };
     for (int i = 0; i < formula->m_iLineCount && i < CFormularContent::kMaxLines; i++) {
       const float v = formula->m_fLines[i];
-      if (v >= lo && v <= hi) marks.push_back({v, 0, text(v)});
+      if (v >= lo && v <= hi) add(v, text(v), 0);
     }
-    marks.push_back({hi, 0, text(hi)});
-    stopAtFirstMiss = false;
-  } else if (D == 0 && n == 3 && WholeNumberScale(lo, hi, values)) {
+    add(hi, text(hi), 0);
+    return;
+  }
+  CArray<float> values;
+  if (D == 0 && n == 3 && WholeNumberScale(lo, hi, values)) {
     const int last = (int)hi;
     for (INT_PTR i = 0; i < values.GetSize(); i++)
-      marks.push_back({values[i], values[i] == (float)last ? 2 : 0, FloatToShortString(values[i], D, FALSE, FALSE)});
-  } else {
-    const bool vol = curve->GetTitle().Find(L"VOL") >= 0 || curve->GetLabel().Find(L"VOL") >= 0;
-    for (int i = 0; i <= n; i++) {
-      const float v = i == n ? hi : lo + (hi - lo) * (float)i / (float)n;
-      if (std::fabs(v) >= 1000.0f) D = 0;
-      marks.push_back({v, 0, vol ? FloatToShortString(v, D, FALSE, FALSE) : SubAxisText(v, D)});
-    }
+      if (!add(values[i], FloatToShortString(values[i], D, FALSE, FALSE), values[i] == (float)last ? 2 : 0)) break;
+    return;
   }
-  // Large values read in one unit for the whole axis, fitted to the six characters of the main axis's labels:
-  // a volume axis of 0 .. 12,000,000 reads 0, 400万, 800万, 1200万, not raw digits beside a shortened 12.00M.
-  std::vector<float> axisValues;
-  for (const T_Mark& m : marks) axisValues.push_back(m.value);
-  std::vector<CString> inUnit;
-  const bool unit = AxisLabelsInOneUnit(axisValues, 6, inUnit);
-  for (size_t i = 0; i < marks.size(); i++) {
-    const bool shown = add(marks[i].value, unit ? inUnit[i] : marks[i].text, marks[i].lift);
-    if (!shown && stopAtFirstMiss) break;
+  const bool vol = curve->GetTitle().Find(L"VOL") >= 0 || curve->GetLabel().Find(L"VOL") >= 0;
+  for (int i = 0; i <= n; i++) {
+    const float v = i == n ? hi : lo + (hi - lo) * (float)i / (float)n;
+    if (std::fabs(v) >= 1000.0f) D = 0;
+    const CString text = vol ? FloatToShortString(v, D, FALSE, FALSE) : SubAxisText(v, D);
+    if (!add(v, text, 0)) break;
   }
 }
 

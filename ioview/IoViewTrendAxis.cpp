@@ -11,7 +11,6 @@
 #include "chart/ChartRegion.h"
 #include "chart/NodeSequence.h"
 #include "common/Language.h"
-#include "common/NumberFormat.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewTrend.h"
 
@@ -500,18 +499,12 @@ void CIoViewTrend::SubAxisValues(float fMin, float fMax, int iRows, int iDecimal
 {
   out.clear();
   if (iRows <= 0) return;
-  std::vector<float> values;
   for (int k = 0; k <= iRows; k++) {
     const float v = k == iRows ? fMax : fMin + k * (fMax - fMin) / iRows;
     // From the first value of 1,000 on, the labels carry no decimals.
     if (std::fabs(v) >= 1000.0f) iDecimals = 0;
     out.emplace_back(v, TrendAxisNumber(v, iDecimals, 6, true, false));
-    values.push_back(v);
   }
-  // Large values in one unit for the whole axis (17.02万 above 5.67万, not above a raw 56740).
-  std::vector<CString> inUnit;
-  if (AxisLabelsInOneUnit(values, 6, inUnit))
-    for (size_t k = 0; k < out.size(); k++) out[k].second = inUnit[k];
 }
 
 void CIoViewTrend::CalcSubYAxis(CChartRegion* pRegion, CDC* pDC, CArray<CAxisDivide, CAxisDivide&>& divides)

@@ -854,13 +854,6 @@ TEST(TrendChartTest, SubChartAxisRowsAndLabels)
   EXPECT_EQ(values[0].second, CString(L"0.00"));
   EXPECT_EQ(values[1].second, CString(L"1500"));
   EXPECT_EQ(values[2].second, CString(L"3000"));
-  // A top label of six digits puts the whole axis in 万, the small labels too.
-  CIoViewTrend::SubAxisValues(0.0f, 170200.0f, 3, 2, values);
-  ASSERT_EQ(values.size(), 4u);
-  EXPECT_EQ(values[0].second, CString(L"0"));
-  EXPECT_EQ(values[1].second, CString(L"5.67万"));
-  EXPECT_EQ(values[2].second, CString(L"11.35万"));
-  EXPECT_EQ(values[3].second, CString(L"17.02万"));
 }
 
 TEST(TrendChartTest, PriceRangeIsSymmetricAroundTheBase)

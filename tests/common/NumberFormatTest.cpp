@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cwchar>
-#include <vector>
 
 #include "PrintCString.h"
 
@@ -135,31 +134,6 @@ TEST(NumberFormatTest, SignedTexts)
       {"kept sign rounds to zero, no dash",
        [] { return FloatToSignedString(-0.001f, 0, 2, FALSE, FALSE, FALSE, TRUE); }, L"0.00"},
   });
-}
-
-TEST(NumberFormatTest, AxisLabelsShareOneUnit)
-{
-  struct Case
-  {
-    const char* what;
-    std::vector<float> values;
-    bool inUnit;
-    std::vector<CString> labels;
-  };
-  const Case cases[] = {
-      {"all below six digits: left alone", {0, 50000, 99999}, false, {}},
-      {"a six-digit top: 万 for all, small ones too", {0, 50000, 100000}, true, {L"0", L"5.00万", L"10.00万"}},
-      {"the widest label sets the decimals of all", {0, 4.0e6f, 8.0e6f, 1.2e7f}, true, {L"0", L"400万", L"800万", L"1200万"}},
-      {"亿 from 10^8", {0, 1.5e8f, 3.0e8f}, true, {L"0", L"1.50亿", L"3.00亿"}},
-      {"negative values keep their sign", {-2.666669e6f, -1.333334e6f, 0}, true, {L"-267万", L"-133万", L"0"}},
-      {"a value that rounds to zero reads 0", {-10, 5.0e6f}, true, {L"0", L"500.0万"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::vector<CString> labels;
-    EXPECT_EQ(AxisLabelsInOneUnit(c.values, 6, labels), c.inUnit);
-    EXPECT_EQ(labels, c.labels);
-  }
 }
 
 TEST(NumberFormatTest, CompareAtPrecisionRoundsBothSigns)

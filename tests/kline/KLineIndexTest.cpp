@@ -5,7 +5,6 @@
 #include <QWidget>
 
 #include <functional>
-#include <string>
 
 #include "chart/ChartCurve.h"
 #include "chart/ChartRegion.h"
@@ -479,9 +478,6 @@ TEST(KLineIndexTest, ANegativeSubChartLabelKeepsItsMinusApartFromItsTick)
     return axis->GetRect().Width() >= widest + 6;
   }));
   charttest::SavePng(picture, "KLineSubChartNegativeLabels.png");
-  // Values in the millions read in 万 like the main axis, each with its sign.
-  for (INT_PTR i = 0; i < divides.GetSize(); i++)
-    EXPECT_TRUE(divides[i].m_StrText == L"0" || divides[i].m_StrText.Right(1) == L"万") << i;
   const CRect rc = axis->GetRect();
   const QRgb tick = qRgb(160, 0, 0);
   int checked = 0;
@@ -500,50 +496,4 @@ TEST(KLineIndexTest, ANegativeSubChartLabelKeepsItsMinusApartFromItsTick)
     checked++;
   }
   EXPECT_GT(checked, 0);
-}
-
-// A sub-chart axis reads in one unit: from six digits on, every label of the axis is in 万 (from 10^8 in 亿),
-// never raw digits beside a shortened "M" label, and within the main axis's six characters.
-TEST(KLineIndexTest, SubChartAxisLabelsOfLargeValuesShareOneUnit)
-{
-  struct Case
-  {
-    const char* what;
-    float volume;        // the largest volume of the bars
-    const wchar_t* unit; // the unit every non-zero label carries, empty for plain numbers
-  } const kCases[] = {
-      {"a thin stock", 1000.0f, L""},
-      {"six digits", 900000.0f, L"万"},
-      {"eight digits, past the short form's M", 12.0e6f, L"万"},
-      {"nine digits", 3.0e8f, L"亿"},
-  };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.what);
-    CKLineFixture f(0, 1000, 700);
-    CArray<CKLine> bars = DayBars(120);
-    for (INT_PTR i = 0; i < bars.GetSize(); i++) bars[i].m_fVolume = c.volume * (0.5f + 0.05f * (float)(i % 11));
-    PutCache(f.stock, EKTBDay, bars);
-    f.Show(f.stock);
-    CChartRegion* volume = nullptr;
-    for (INT_PTR i = 0; i < f.view.GetSubRegions().GetSize() && !volume; i++)
-      if (NamesIn(f, Sub(f, (int)i)) == Names{L"VOL"}) volume = Sub(f, (int)i);
-    ASSERT_NE(volume, nullptr);
-    CArray<CAxisDivide, CAxisDivide&>& divides = volume->GetYDivides();
-    QImage picture;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-      picture = f.Picture();
-      return divides.GetSize() >= 2;
-    }));
-    charttest::SavePng(picture, ("KLineVolumeAxis-" + std::to_string((long long)c.volume) + ".png").c_str());
-    for (INT_PTR i = 0; i < divides.GetSize(); i++) {
-      const CString text = divides[i].m_StrText;
-      EXPECT_LE(text.GetLength(), 6) << i;
-      EXPECT_LT(text.Find(L'M'), 0) << i;
-      if (text == L"0") continue;
-      if (*c.unit)
-        EXPECT_EQ(text.Right(1), CString(c.unit)) << i;
-      else
-        EXPECT_TRUE(text.SpanIncluding(L"0123456789.").GetLength() == text.GetLength()) << i;
-    }
-  }
 }
