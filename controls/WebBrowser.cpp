@@ -206,6 +206,21 @@ void CWebBrowser::OnSize(UINT nType, int cx, int cy)
   if (m_pFailure) m_pFailure->setGeometry(0, 0, cx, cy);
 }
 
+// A window destroyed while it handles a message has its widget deleted later, and the engine's view and page
+// with it: their signals (a load still running ends) must not reach this object, which may be gone by then.
+void CWebBrowser::OnDestroy()
+{
+  if (m_pView) {
+    if (QWebEnginePage* page = m_pView->page()) {
+      QObject::disconnect(page, nullptr, m_pView, nullptr);
+      if (auto* boxed = dynamic_cast<CBoxedPage*>(page)) boxed->refused = nullptr;
+    }
+    m_pView = nullptr;
+  }
+  m_pFailure = nullptr;
+  CWnd::OnDestroy();
+}
+
 void CWebBrowser::OnSetFocus(CWnd* pOldWnd)
 {
   CWnd::OnSetFocus(pOldWnd);

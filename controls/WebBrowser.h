@@ -81,6 +81,7 @@ public:
 protected:
   void OnSize(UINT nType, int cx, int cy) override;
   void OnSetFocus(CWnd* pOldWnd) override;
+  void OnDestroy() override;
 
 private:
   void ShowError(const CString& StrUrl, const CString& StrWhy);

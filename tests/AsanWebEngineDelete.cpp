@@ -61,7 +61,9 @@ SizedDelete SanitizerSizedDelete()
 
 }  // namespace
 
-void operator delete(void* p, std::size_t size) noexcept
+// Weak: a test program that replaces the allocator as a whole (the model tests count their blocks) keeps its own
+// sized delete, which frees without the size anyway.
+__attribute__((weak)) void operator delete(void* p, std::size_t size) noexcept
 {
   const SizedDelete next = SanitizerSizedDelete();
   if (!next || CalledFromWebEngine(reinterpret_cast<uintptr_t>(__builtin_return_address(0))))

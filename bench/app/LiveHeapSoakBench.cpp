@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -252,16 +253,16 @@ void BM_LiveHeapSoak(benchmark::State& state)
     CViewData* hub = doc.m_pViewData;
     CCfmManager::Instance().SetAppName(L"qlnx");
     CCfmManager::Instance().Initialize(L"demo");
-    CMainFrame frame(MakeAppMainFrameEnv());
-    if (!frame.LoadFrame())
+    auto frame = std::make_unique<CMainFrame>(MakeAppMainFrameEnv());
+    if (!frame->LoadFrame())
     {
       state.SkipWithError("the main frame did not load");
       return;
     }
-    hub->SetOwnerWindow(frame.GetSafeHwnd());
-    frame.SendMessage(UM_MainFrame_StartUp, 0, 0);
-    frame.MoveWindow(0, 0, 1400, 900);
-    frame.ShowWindow(SW_SHOW);
+    hub->SetOwnerWindow(frame->GetSafeHwnd());
+    frame->SendMessage(UM_MainFrame_StartUp, 0, 0);
+    frame->MoveWindow(0, 0, 1400, 900);
+    frame->ShowWindow(SW_SHOW);
     if (!CCfmManager::Instance().OpenCfm(L"K线分析", true, 0))
     {
       state.SkipWithError("the K-line page did not open");
@@ -272,15 +273,15 @@ void BM_LiveHeapSoak(benchmark::State& state)
     CWnd host;
     host.CreateEx(0, nullptr, L"monitor", WS_POPUP, CRect(0, 0, 800, 400), nullptr, 0);
     host.ShowWindow(SW_SHOWNA);
-    CIoViewMainMonitoring monitor;
-    monitor.SetViewData(hub);
-    monitor.Create(WS_CHILD | WS_VISIBLE | SS_NOTIFY, &host, CRect(0, 0, 780, 380), 10204);
-    if (auto* dialog = dynamic_cast<CDlgMainMontiorInfo*>(monitor.GetDialog()))
+    auto monitor = std::make_unique<CIoViewMainMonitoring>();
+    monitor->SetViewData(hub);
+    monitor->Create(WS_CHILD | WS_VISIBLE | SS_NOTIFY, &host, CRect(0, 0, 780, 380), 10204);
+    if (auto* dialog = dynamic_cast<CDlgMainMontiorInfo*>(monitor->GetDialog()))
     {
       dialog->SetPlate(1, 1, L"上证A股");
       dialog->StartStopMonitor();
     }
-    monitor.RequestViewData();
+    monitor->RequestViewData();
 
     // Price alarms one percent around the price of two hundred Shanghai shares, once their prices came.
     std::vector<CMerch*> shares = MarketMerchs(hub, 1);
@@ -340,11 +341,15 @@ void BM_LiveHeapSoak(benchmark::State& state)
     state.counters["end_over_warmup"] = heapStart > 0 ? heapEnd / heapStart : 0;
     state.SetLabel(pushing ? "live market, push 10 ms, load " + LoadRate() + "/s" : "floor: no pushes");
 
-    if (auto* dialog = dynamic_cast<CDlgMainMontiorInfo*>(monitor.GetDialog()))
+    if (auto* dialog = dynamic_cast<CDlgMainMontiorInfo*>(monitor->GetDialog()))
       if (dialog->IsMonitoring()) dialog->StartStopMonitor();
-    monitor.DestroyWindow();
+    // As the program ends: the frame and the views go, objects included, before the document deletes the hub
+    // and the alarm centre they hold.
+    monitor->DestroyWindow();
+    monitor.reset();
     host.DestroyWindow();
-    frame.DestroyWindow();
+    frame->DestroyWindow();
+    frame.reset();
     CCfmManager::Instance().Reset();
     doc.ReleaseEngines();
     theApp.m_pDocument = nullptr;

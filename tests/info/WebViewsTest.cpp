@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPointer>
 #include <QTest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QQuickWindow>
@@ -240,6 +242,47 @@ TEST_F(WebViewsTest, AHiddenBrowserIsFrozenLoadsUnseenAndComesBackWithItsPage)
   ASSERT_TRUE(Loaded(b, before));
   EXPECT_TRUE(Shows(b, Address("/test/image")));
   EXPECT_EQ(page->lifecycleState(), State::Frozen);
+}
+
+// A window that closes a browser while it handles a message, as a page that closes does: the browser's widget,
+// with the engine's view and page in it, is then deleted later, after the browser object itself.
+class CClosingWnd : public CWnd
+{
+public:
+  static constexpr UINT KMsgClose = WM_USER + 71;
+  explicit CClosingWnd(std::unique_ptr<CWebBrowser>& browser) : m_browser(browser) {}
+
+protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+  {
+    if (message != KMsgClose) return CWnd::WindowProc(message, wParam, lParam);
+    m_browser.reset();
+    return 1;
+  }
+
+private:
+  std::unique_ptr<CWebBrowser>& m_browser;
+};
+
+// The load a closed browser left running still ends in its page; the browser, gone, hears nothing of it.
+TEST_F(WebViewsTest, ABrowserClosedWhileItsPageLoadsHearsNoMoreOfIt)
+{
+  CWebBrowser& b = Browser();
+  ASSERT_TRUE(Open(b, Address("/test/table")));
+  QPointer<QWebEnginePage> page = b.GetView()->page();
+  QObject watcher;
+  bool ended = false;
+  QObject::connect(page, &QWebEnginePage::loadingChanged, &watcher, [&](const QWebEngineLoadingInfo& info) {
+    if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus) ended = true;
+  });
+  ASSERT_TRUE(b.Navigate(Address("/test/image")));
+  CClosingWnd closer(browser);
+  closer.CreateEx(0, nullptr, L"closer", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0);
+  closer.SendMessage(CClosingWnd::KMsgClose, 0, 0);
+  ASSERT_EQ(browser, nullptr);
+  EXPECT_TRUE(hubtest::ProcessUntil([&] { return ended || page.isNull(); }, 30000));
+  EXPECT_TRUE(ended) << "the closed browser's page ends its load";
+  closer.DestroyWindow();
 }
 
 // As the super user with the engine's sandbox on, the engine would end the program: the control says it
