@@ -33,6 +33,8 @@
 #include "controls/BalloonMsg.h"
 #include "controls/menu/MenuIconTable.h"
 #include "ui/DlgIE.h"
+#include "ui/DlgInputShowName.h"
+#include "ui/screening/DlgChooseStockVar.h"
 #include "controls/statusbar/StatusBarEx.h"
 #include "controls/toolbar/DragHeadToolBar.h"
 #include "controls/toolbar/TBIoviewTBar.h"
@@ -44,7 +46,7 @@
 #include "libs/linkhub/CommManager.h"
 #include "features/alarms/AlarmCenter.h"
 #include "ui/alarms/DlgAlarm.h"
-#include "hub/FormulaHubLink.h"
+#include "app/FormulaHubLink.h"
 #include "hub/ViewData.h"
 #include "ioview/FaceScheme.h"
 #include "ioview/report/ReportScheme.h"
@@ -514,6 +516,12 @@ BOOL CMainFrame::CreateStatusBar()
   };
   env.ShowRecentMerchWindow = [this] { ShowRecentMerchWindow(); };
   env.ShowAlarmWindow = [this](BOOL show) { ShowAlarmWindow(show); };
+  env.GetAlarms = [this]() -> IStatusBarAlarms* {
+    CViewData* hub = Hub();
+    return hub ? hub->GetAlarmCenter() : nullptr;
+  };
+  env.ChooseMerch = &CDlgChooseStockVar::ChooseOneMerch;
+  env.InputShowName = &InputShowName;
   env.ShowBrowser = [](const CString& title, const CString& url, const CString& text) {
     ShowIEDialog(title, url, text);
   };

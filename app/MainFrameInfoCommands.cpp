@@ -6,6 +6,7 @@
 
 #include "app/FeatureBarServices.h"
 #include "app/TavrinApp.h"
+#include "app/TavrinDoc.h"
 #include "common/CommandIds.h"
 #include "common/EtcConfig.h"
 #include "common/Language.h"
@@ -167,6 +168,15 @@ void CMainFrame::RegisterInfoCommandHandlers()
   });
   AddCommandHandler(KCmdModifyPassword, KCmdModifyPassword, [](UINT) {
     CDlgModifyPwd dialog;
+    CDlgModifyPwd::T_Hooks hooks = dialog.GetHooks();
+    hooks.Changed = [](const CString& newPassword) {
+      CTavrinDoc* doc = GetAppDocument();
+      if (!doc) return;
+      // The user's authentication password; the trading password typed at login is the same account's.
+      if (doc->m_StrLoginPwd == doc->m_StrUserPwd) doc->m_StrLoginPwd = newPassword;
+      doc->m_StrUserPwd = newPassword;
+    };
+    dialog.SetHooks(std::move(hooks));
     dialog.DoModal();
   });
   AddCommandHandler(ID_MERCH_CYCLE, ID_MERCH_CYCLE, [this](UINT) { OnMerchCycle(); });

@@ -3,6 +3,7 @@
 
 #include "ioview/formula/FormularComputeParent.h"
 
+#include "app/LoginDlgAppServices.h"
 #include "app/TavrinApp.h"
 #include "common/PathTable.h"
 #include "common/CommonUtil.h"
@@ -46,7 +47,8 @@ CTavrinDoc::~CTavrinDoc()
 BOOL CTavrinDoc::RunLoginDialog()
 {
   if (m_pDlgLogin) return TRUE;
-  CDlgLogIn dialog(this, nullptr);
+  CLoginDlgAppServices services(this);
+  CDlgLogIn dialog(this, nullptr, &services);
   m_pDlgLogin = &dialog;
   const INT_PTR result = dialog.DoModal();
   m_pDlgLogin = nullptr;

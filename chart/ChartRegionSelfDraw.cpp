@@ -13,7 +13,6 @@
 #include "platform/core/Time.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/Wnd.h"
-#include "ui/DlgSetText.h"
 
 // Conversions (region-relative coordinates) -------------------------------------------------------------------------
 
@@ -324,10 +323,9 @@ void CChartRegion::PlaceThirdPoint(int x, int y)
   }
   CString text;
   if (tool == SDT_TextNote) {
-    CDlgSetText dialog(GetView());
+    IChartViewHost* host = ChartViewHostOf(GetView());
     // A note without text would be an invisible line.
-    if (dialog.DoModal() != IDOK || dialog.m_StrText.IsEmpty()) return;
-    text = dialog.m_StrText;
+    if (!host || !host->AskSelfDrawNoteText(text) || text.IsEmpty()) return;
   }
   if (CMemDCEx* screen = m_pViewParam->GetScreenBufferDC()) {
     const COLORREF ink = InverseColor(ChartViewColor(GetView(), ECC_Background));

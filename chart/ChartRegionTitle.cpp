@@ -12,7 +12,6 @@
 #include "chart/MemDCEx.h"
 #include "chart/NodeSequence.h"
 #include "common/NumberFormat.h"
-#include "ioview/IoViewShare.h"
 #include "model/Market.h"
 #include "model/Merch.h"
 #include "platform/gui/DC.h"
@@ -205,9 +204,8 @@ void CChartRegion::DrawTitle(CDC* pDC, CDC* pPickDC, int nRefresh)
       pDC->FillSolidRect(CRect(running.left, running.top, m_rect.right, running.top + h), background);
     }
     CString name = host->GetMerchDisplayName(merch);
-    int interval = -1, minutes = 0, days = 0;
-    if (klineMain && host->GetDataSetInterval(0, interval, minutes, days))
-      name += L" (" + TimeInterval2String(interval, minutes, days) + L") ";
+    CString interval;
+    if (klineMain && host->GetDataSetIntervalText(0, interval)) name += L" (" + interval + L") ";
     pDC->SetTextColor(m_clrTitle);
     pDC->SetBkColor(background);
     if (host->GetActiveFlag()) {

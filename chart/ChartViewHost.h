@@ -100,6 +100,9 @@ public:
   {
     return FALSE;
   }
+  // The text of a data set's K-line interval as the title line shows it ("日线", "3分钟" …); false when the set
+  // does not exist.
+  virtual BOOL GetDataSetIntervalText(int nIndex, CString& text) const { return FALSE; }
   // The first shown node index of the main data and the end (first + count); 0 and 0 when there is none.
   virtual void GetShowRange(int& nFirst, int& nEnd) const { nFirst = nEnd = 0; }
   // The index of a node id in the main data set's full K-line list; false when the id lies outside the list.
@@ -128,6 +131,8 @@ public:
   // The user-drawn line the view keeps as selected.
   virtual CSelfDrawCurve* GetSelectedSelfDraw() const { return nullptr; }
   virtual void SetSelectedSelfDraw(CSelfDrawCurve* pLine) {}
+  // The text of a new text note, asked of the user; false when the user gave none (the note is then not made).
+  virtual BOOL AskSelfDrawNoteText(CString& text) { return FALSE; }
   // A title button of the region was clicked: the region becomes the view's picked region.
   virtual void SetPickedRegion(CChartRegion* pRegion) {}
   // A drag over the nodes: zoom to [nFirst, nEnd] (K-line views) or interval statistics (Ctrl held).

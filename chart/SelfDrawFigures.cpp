@@ -10,7 +10,7 @@
 #include "chart/SelfDrawCurve.h"
 #include "chart/SelfDrawTool.h"
 #include "common/NumberFormat.h"
-#include "ioview/FaceScheme.h"
+#include "controls/FaceInterface.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/Font.h"
 #include "platform/gui/ImageList.h"
@@ -574,8 +574,7 @@ void DrawGoldenFigure(CChartRegion* pRegion, CSelfDrawCurve* pLine, CDC* pDC, CD
                   {4.236, L"423.6%% [%.2f]"}};
   CFigure f(pRegion, pLine, pDC, pPickDC, clr, kLineDefault, 2);
   CFont faceFont;
-  CFaceScheme* face = CFaceScheme::Instance();
-  if (face && face->GetSysFontObject(1, faceFont))
+  if (CreateStoreFaceFont(ESFSmall, faceFont))
     f.SelectFont(&faceFont);
   else
     f.SelectFont(ViewFont(pRegion, 1));

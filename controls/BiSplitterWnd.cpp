@@ -8,10 +8,10 @@
 #include <cmath>
 #include <new>
 
+#include "controls/FaceInterface.h"
 #include "controls/GlyphPainter.h"
 #include "platform/core/MulDiv.h"
 #include "controls/SplitterPage.h"
-#include "ioview/FaceScheme.h"
 #include "platform/gui/ClientDC.h"
 #include "platform/gui/Cursor.h"
 #include "platform/gui/DC.h"
@@ -105,7 +105,7 @@ ISplitterPage* CBiSplitterWnd::GetPage() const
 
 COLORREF CBiSplitterWnd::GetBarColor() const
 {
-  if (const CFaceScheme* scheme = CFaceScheme::Instance()) return scheme->GetBkColor();
+  if (const IControlFace* store = GetStoreFace()) return store->GetFaceBkColor();
   return GetSysColor(COLOR_BTNFACE);
 }
 

@@ -6,6 +6,8 @@
 // UI thread only.
 
 #include "controls/SysFace.h"
+#include "platform/gui/Font.h"
+#include "platform/gui/SystemInfo.h"
 #include "platform/gui/Wnd.h"
 
 class IControlFace
@@ -17,6 +19,9 @@ public:
   // A font by its E_SysFont index; an index outside 0..3 gives font 0. A copy: drawing code builds its
   // CFont from it.
   virtual LOGFONT GetFaceFont(int iSysFontIndex) const = 0;
+  // The background of bars drawn outside the views (the splitters' bar): the system's button face unless the
+  // face says otherwise.
+  virtual COLORREF GetFaceBkColor() const { return GetSysColor(COLOR_BTNFACE); }
 };
 
 // The face of a control's parent window, or null when the parent offers none.
@@ -30,3 +35,11 @@ inline IControlFace* GetParentFace(const CWnd* pControl)
 // draw with. The store registers it; controls only read it.
 IControlFace* GetStoreFace();
 void SetStoreFace(IControlFace* pFace);
+
+// The font a face-scheme font record stands for, as the store builds every font it hands out: the record's
+// height, weight and face name, ANSI_CHARSET for "System" and DEFAULT_CHARSET for any other face, antialiased;
+// the record's other fields (italic, width, ...) are not used.
+LOGFONT FaceFontFromRecord(const LOGFONT& record);
+// The store's font iSysFontIndex built into font (what font held goes), the same font the store itself builds;
+// FALSE without a store.
+BOOL CreateStoreFaceFont(int iSysFontIndex, CFont& font);

@@ -1,6 +1,6 @@
 #include "controls/ListBoxEx.h"
 
-#include "ioview/FaceScheme.h"
+#include "controls/FaceInterface.h"
 #include "platform/gui/CommCtrl.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/Font.h"
@@ -149,7 +149,7 @@ void CListBoxEx::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
       pDC->SetTextColor(kSelectedText);
       CFont font;
       CFont* old = nullptr;
-      if (CFaceScheme* store = CFaceScheme::Instance(); store && store->GetSysFontObject(0, font)) old = pDC->SelectObject(&font);
+      if (CreateStoreFaceFont(ESFNormal, font)) old = pDC->SelectObject(&font);
       pDC->DrawText(str, &text, 0);
       if (old) pDC->SelectObject(old);
     }

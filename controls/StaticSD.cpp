@@ -5,7 +5,6 @@
 #include <cwchar>
 
 #include "controls/FaceInterface.h"
-#include "ioview/FaceScheme.h"
 #include "platform/gui/DC.h"
 #include "platform/gui/Font.h"
 #include "platform/gui/Pen.h"
@@ -37,7 +36,7 @@ int CStaticSD::MarkFontHeight(int h) { return -std::max(2 * std::abs(h) / 3, 12)
 COLORREF CStaticSD::FaceColor(int iKey) const
 {
   if (IControlFace* face = GetParentFace(this)) return face->GetFaceColor(iKey);
-  if (CFaceScheme* store = CFaceScheme::Instance()) return store->GetSysColor(iKey);
+  if (IControlFace* store = GetStoreFace()) return store->GetFaceColor(iKey);
   // Neither a view nor a store (a dialog before login): dark caption colours.
   return iKey == ESCBackground ? RGB(0, 0, 0) : iKey == ESCChartAxisLine ? RGB(128, 0, 0) : RGB(255, 255, 0);
 }
@@ -49,8 +48,7 @@ void CStaticSD::FaceFont(int iIndex, CFont& font) const
     font.CreateFontIndirect(&lf);
     return;
   }
-  if (CFaceScheme* store = CFaceScheme::Instance())
-    if (store->GetSysFontObject(iIndex, font)) return;
+  if (CreateStoreFaceFont(iIndex, font)) return;
   const LOGFONT lf = platform::DefaultGuiLogFont();
   font.CreateFontIndirect(&lf);
 }

@@ -161,6 +161,11 @@ public:
     const T_SysFont* font = store ? store->GetSysFont(iSysFontIndex) : nullptr;
     return font ? LOGFONT(*font) : GetMessageLogFont();
   }
+  COLORREF GetFaceBkColor() const override
+  {
+    CFaceScheme* store = CFaceScheme::Instance();
+    return store ? store->GetBkColor() : IControlFace::GetFaceBkColor();
+  }
 };
 
 StoreControlFace g_storeControlFace;
@@ -301,12 +306,7 @@ BOOL CFaceScheme::CreateFaceFont(CFont& font, const T_SysFont* f)
 {
   if (!f) return FALSE;
   if (font.GetSafeHandle()) font.DeleteObject();
-  LOGFONT lf;
-  lf.lfHeight = f->lfHeight;
-  lf.lfWeight = f->lfWeight;
-  wcsncpy(lf.lfFaceName, f->lfFaceName, LF_FACESIZE - 1);
-  lf.lfCharSet = wcscmp(f->lfFaceName, L"System") == 0 ? ANSI_CHARSET : DEFAULT_CHARSET;
-  lf.lfQuality = ANTIALIASED_QUALITY;
+  const LOGFONT lf = FaceFontFromRecord(*f);
   return font.CreateFontIndirect(&lf);
 }
 

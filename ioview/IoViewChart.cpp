@@ -12,6 +12,7 @@
 #include "ioview/formula/library/IndexParamData.h"
 #include "model/Merch.h"
 #include "ioview/IndexParam.h"
+#include "ioview/IoViewShare.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/KeyRepeatLimiter.h"
 #include "platform/gui/ClientDC.h"
@@ -504,6 +505,14 @@ BOOL CIoViewChart::GetDataSetInterval(int nIndex, int& nInterval, int& nUserMinu
   nInterval = data->m_eTimeIntervalFull;
   nUserMinutes = data->m_iTimeUserMultipleMinutes;
   nUserDays = data->m_iTimeUserMultipleDays;
+  return TRUE;
+}
+
+BOOL CIoViewChart::GetDataSetIntervalText(int nIndex, CString& text) const
+{
+  int interval = -1, minutes = 0, days = 0;
+  if (!GetDataSetInterval(nIndex, interval, minutes, days)) return FALSE;
+  text = TimeInterval2String(interval, minutes, days);
   return TRUE;
 }
 

@@ -223,6 +223,7 @@ public:
   CNodeSequence* GetDataSetNodes(int nIndex) const override;
   // The K-line period of a record (the main one is 0), with its user minutes and days.
   BOOL GetDataSetInterval(int nIndex, int& nInterval, int& nUserMinutes, int& nUserDays) const override;
+  BOOL GetDataSetIntervalText(int nIndex, CString& text) const override;
   BOOL GetIndexLineText(void* pOwnerRecord, const CChartRegion* pRegion, const CChartCurve* pCurve,
                         CString& text) const override;
   int IsPriceRising() const override { return 0; }
@@ -411,6 +412,8 @@ public:
   void RemoveSelfDrawCurves();
   CSelfDrawCurve* GetSelectedSelfDraw() const override;
   void SetSelectedSelfDraw(CSelfDrawCurve* pLine) override;
+  // The text dialog "输入内容" over the view; TRUE for OK.
+  BOOL AskSelfDrawNoteText(CString& text) override;
   // The saved lines into their regions, each to the merchandise it was drawn on.
   void RestoreSelfDrawCurves();
   // The colour dialog on a line's colour; TRUE for OK.

@@ -11,6 +11,7 @@
 #include "ioview/IoViewChart.h"
 #include "model/Merch.h"
 #include "platform/gui/CommonDialogs.h"
+#include "ui/DlgSetText.h"
 
 void RegisterMenuResource285();
 
@@ -155,6 +156,14 @@ void CIoViewChart::RemoveSelfDrawCurves()
 CSelfDrawCurve* CIoViewChart::GetSelectedSelfDraw() const { return m_pSelfDrawPick; }
 
 void CIoViewChart::SetSelectedSelfDraw(CSelfDrawCurve* pLine) { m_pSelfDrawPick = pLine; }
+
+BOOL CIoViewChart::AskSelfDrawNoteText(CString& text)
+{
+  CDlgSetText dialog(this);
+  if (dialog.DoModal() != IDOK) return FALSE;
+  text = dialog.m_StrText;
+  return TRUE;
+}
 
 void CIoViewChart::RestoreSelfDrawCurves()
 {

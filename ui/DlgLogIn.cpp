@@ -40,7 +40,6 @@
 #include "platform/gui/QtBridge.h"
 #include "platform/gui/Static.h"
 #include "ui/AbsLoginDlgObserver.h"
-#include "ui/LoginDlgAppServices.h"
 
 namespace {
 
@@ -134,7 +133,7 @@ CDlgLogIn::CDlgLogIn(CAbsLoginDlgObserver* observer, CWnd* parent, CLoginDlgServ
   : CDialog(IDD, parent), m_pObserver(observer), m_pServices(services)
 {
   if (!m_pServices) {
-    m_pOwnServices = std::make_unique<CLoginDlgAppServices>(observer);
+    m_pOwnServices = std::make_unique<CLoginDlgServices>();
     m_pServices = m_pOwnServices.get();
   }
   const T_LoginConfig config = m_pServices->GetLoginConfig();

@@ -69,8 +69,9 @@ public:
     IDC_TRADE_CONTAINER = 4696,
   };
 
-  // The document passes its observer and no parent and runs the dialog with DoModal. The services default
-  // to the application's (CLoginDlgAppServices); the dialog does not own a given set.
+  // The document passes its observer, no parent and the application's services (CLoginDlgAppServices) and
+  // runs the dialog with DoModal. Without services the dialog has the harmless defaults of CLoginDlgServices
+  // (no engines); it does not own a given set.
   CDlgLogIn(CAbsLoginDlgObserver* observer, CWnd* parent = nullptr, CLoginDlgServices* services = nullptr);
   ~CDlgLogIn() override;
 

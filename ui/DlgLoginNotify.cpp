@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/TavrinApp.h"
 #include "common/CommonUtil.h"
 #include "common/Language.h"
 #include "common/PathTable.h"
@@ -21,6 +20,7 @@
 #include "hub/ViewData.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/QtBridge.h"
+#include "platform/gui/WinApp.h"
 #include "ui/NoticeTemplate.h"
 
 namespace {
@@ -153,8 +153,7 @@ void CDlgLoginNotify::ShowNotice(const CString& title, const CString& text, int 
   ShowWindow(SW_SHOW);
   UpdateWindow();
   BringWindowToTop();
-  CTavrinApp* app = AfxGetTavrinApp();
-  CWnd* main = app ? app->m_pMainWnd : nullptr;
+  CWnd* main = AfxGetMainWnd();
   if (main && main->GetWidget() && !main->GetWidget()->isActiveWindow()) main->GetWidget()->activateWindow();
   // The notice stays above the main window and takes the keyboard.
   BringWindowToTop();

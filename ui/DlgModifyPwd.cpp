@@ -1,10 +1,9 @@
 #include "ui/DlgModifyPwd.h"
 
-#include "app/TavrinApp.h"
 #include "common/AppCaption.h"
-#include "app/TavrinDoc.h"
 #include "common/Language.h"
 #include "hub/ViewData.h"
+#include "ioview/IoViewBase.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/DataExchange.h"
 
@@ -13,11 +12,7 @@ namespace {
 const wchar_t* const kMarkOk = L"√";
 const wchar_t* const kMarkMismatch = L"Ⅹ";
 
-CViewData* AppHub()
-{
-  CTavrinDoc* doc = GetAppDocument();
-  return doc ? doc->m_pViewData : nullptr;
-}
+CViewData* AppHub() { return CIoViewBase::GetDocumentViewData(); }
 
 }  // namespace
 
@@ -30,13 +25,6 @@ CDlgModifyPwd::CDlgModifyPwd(CWnd* pParent) : CDialogEx(IDD, pParent)
   };
   m_Hooks.Release = [] {
     if (CViewData* hub = AppHub()) hub->EndPasswordChange();
-  };
-  m_Hooks.Changed = [](const CString& newPassword) {
-    CTavrinDoc* doc = GetAppDocument();
-    if (!doc) return;
-    // The user's authentication password; the trading password typed at login is the same account's.
-    if (doc->m_StrLoginPwd == doc->m_StrUserPwd) doc->m_StrLoginPwd = newPassword;
-    doc->m_StrUserPwd = newPassword;
   };
   m_Hooks.StrCaption = AppCaptionText();
   AddMessageHandler(WM_PASSWORD_RESULT, &CDlgModifyPwd::OnPasswordResult);

@@ -34,7 +34,8 @@ public:
     WM_PASSWORD_RESULT = 0x54f,
   };
 
-  // What the dialog uses of the hub and the application; the defaults go to the application's document.
+  // What the dialog uses of the hub and the application. Submit and Release go by default to the views' document
+  // hub; Changed is empty until the opener sets it (the main frame keeps the document's passwords with it).
   struct T_Hooks
   {
     // Starts the change (old, new, window waiting for 0x54f); 1 when the request went out.
@@ -50,6 +51,7 @@ public:
   explicit CDlgModifyPwd(CWnd* pParent = nullptr);
   ~CDlgModifyPwd() override;
   void SetHooks(T_Hooks hooks) { m_Hooks = std::move(hooks); }
+  const T_Hooks& GetHooks() const { return m_Hooks; }
 
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;

@@ -2,8 +2,8 @@
 // CLoginDlgServices: everything the login dialog reaches outside itself (the data hub's login state and
 // operations, the document's authentication client and login fields, the trading container, the server
 // ranking, the application's configuration and workspace lists, the network configuration dialog). The
-// program uses CLoginDlgAppServices, which goes to the application's document; tests give the dialog their
-// own. Every operation has a harmless default, so a partial set of services is usable.
+// program's document gives it CLoginDlgAppServices (app/), which go to the application's document; tests give
+// the dialog their own. Every operation has a harmless default, so a partial set of services is usable.
 //
 // Runs on the UI thread.
 

@@ -1,7 +1,5 @@
 // The window of the status bar: construction, creation, layout, painting, the tick and the mouse.
 #include "controls/statusbar/StatusBarEx.h"
-#include "ui/DlgInputShowName.h"
-#include "ui/screening/DlgChooseStockVar.h"
 
 #include <algorithm>
 
@@ -409,17 +407,15 @@ void CStatusBarEx::ShowSettingDialog()
 {
   if (m_pTipWnd->GetSafeHwnd()) m_pTipWnd->HideTip();
   CDlgStatusSetting dlg(this);
-  dlg.ChooseMerch = [](CWnd* parent) -> CMerch* {
-    CArray<CMerch*, CMerch*> chosen;
-    return CDlgChooseStockVar::ChooseMerchs(chosen, 0, nullptr, parent) && chosen.GetSize() > 0 ? chosen[0] : nullptr;
-  };
+  dlg.ChooseMerch = m_Env.ChooseMerch;
   // The name the ticker shows: the merchandise's own, or what the user types instead.
-  dlg.AskDisplayName = [](CString& name, CWnd*) {
-    return InputShowName(name, GetLanguageText(L"StatusBarEx_1565_0", L"请输入商品显示名称"),
-                         GetLanguageText(L"StatusBarEx_1565_1", L"状态栏商品名称")) == IDOK
-               ? TRUE
-               : FALSE;
-  };
+  if (m_Env.InputShowName)
+    dlg.AskDisplayName = [this](CString& name, CWnd*) {
+      return m_Env.InputShowName(name, GetLanguageText(L"StatusBarEx_1565_0", L"请输入商品显示名称"),
+                                 GetLanguageText(L"StatusBarEx_1565_1", L"状态栏商品名称")) == IDOK
+                 ? TRUE
+                 : FALSE;
+    };
   std::array<T_StatusMerch, kTickerCount> defaults = GetDefaultRecords();
   dlg.SetData(m_aRecords, defaults, m_iRotationSeconds);
   const INT_PTR result = m_Env.RunSettingDialog ? m_Env.RunSettingDialog(dlg) : dlg.DoModal();

@@ -23,7 +23,7 @@
 #include <memory>
 #include <vector>
 
-#include "features/alarms/AlarmNotify.h"
+#include "controls/statusbar/StatusBarAlarms.h"
 #include "libs/passgate/Passgate.h"
 #include "model/GmtTime.h"
 #include "model/MmiCommExtend.h"
@@ -68,6 +68,13 @@ struct T_StatusBarEnv
   std::function<BOOL(CMerch* merch)> OpenMerchInActiveView;
   std::function<void()> ShowRecentMerchWindow;
   std::function<void(BOOL show)> ShowAlarmWindow;
+  // The alarm centre of the data hub, null without one (the alarm pane then stays empty).
+  std::function<IStatusBarAlarms*()> GetAlarms;
+  // The settings dialog's choice of one merchandise (null when cancelled) and the prompt for a ticker's
+  // display name (text in and out, prompt, caption; IDOK when a name was typed). Empty: "修改当前" does
+  // nothing, and the ticker keeps the merchandise's own name.
+  std::function<CMerch*(CWnd* parent)> ChooseMerch;
+  std::function<INT_PTR(CString& text, const CString& prompt, const CString& caption)> InputShowName;
   // The browser dialog: caption, address, text.
   std::function<void(const CString& title, const CString& url, const CString& text)> ShowBrowser;
   // Balloons (default: CloseAllBalloonMsg, then ShowBalloonMsg) and the closing request alone.
@@ -77,7 +84,7 @@ struct T_StatusBarEnv
   std::function<INT_PTR(class CDlgStatusSetting& dlg)> RunSettingDialog;
 };
 
-class CStatusBarEx : public CStatusBar, public iAuthUserDataNotify, public CAlarmNotify
+class CStatusBarEx : public CStatusBar, public iAuthUserDataNotify, public IStatusBarAlarmSink
 {
 public:
   static constexpr int kTickerCount = 12;
@@ -206,10 +213,9 @@ public:
   static CString TimeBalloonText(CGmtTime server);
   void ShowAlarmWindow(BOOL show);
   // The alarm centre's notices: the pane follows the on switch; a hit gives a balloon at the pane when the
-  // centre prompts in the status bar (type 4).
-  void OnAlarmChanged(void* object, int type) override;
-  void OnMerchAlarm(CMerch* merch, const CString& text) override;
-  void OnArbitrageAlarm(const T_Arbitrage* arbitrage, const CString& text) override;
+  // centre prompts in the status bar.
+  void OnAlarmSwitched() override;
+  void OnAlarmHit(const CString& name, const CString& text) override;
   // 1 alarms on, 2 off; -1 without an alarm centre (the pane stays empty).
   int GetAlarmIcon() const;
   void OnFrameTimer() {}
@@ -269,10 +275,9 @@ protected:
 
 private:
   void Construct();
-  class CAlarmCenter* AlarmCenter() const;
+  IStatusBarAlarms* AlarmCenter() const;
   void JoinAlarmCenter();
   void LeaveAlarmCenter();
-  void ShowAlarmBalloon(const CString& name, const CString& text);
   CViewData* Hub() const;
   void ResolveRecords();
   void ShowBalloonAt(const CString& title, const CString& text, int kind, CPoint screen);
@@ -291,7 +296,7 @@ private:
   void DrawIconPane(CDC* pDC, const T_StatusPane& pane, int icon);
 
   T_StatusBarEnv m_Env;
-  class CAlarmCenter* m_pAlarmCenter = nullptr;  // the centre the bar listens to; not owned
+  IStatusBarAlarms* m_pAlarmCenter = nullptr;  // the centre the bar listens to; not owned
   BOOL m_bQuoteConnected = FALSE;
   BOOL m_bNewsConnected = FALSE;
   int m_iClockCountdown = 0;

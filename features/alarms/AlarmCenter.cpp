@@ -12,6 +12,7 @@
 #include "common/CommonUtil.h"
 #include "common/DamagedFile.h"
 #include "common/PathTable.h"
+#include "common/UtilTool.h"
 #include "common/XmlEnvelope.h"
 #include "hub/ViewData.h"
 #include "ioview/formula/ComputeFormula.h"
@@ -350,6 +351,52 @@ void CAlarmCenter::RemoveAlarmNotify(CAlarmNotify* notify)
       return;
     }
   }
+}
+
+class CAlarmCenter::CStatusBarListener : public CAlarmNotify
+{
+public:
+  explicit CStatusBarListener(IStatusBarAlarmSink* pSink) : m_pSink(pSink) {}
+  IStatusBarAlarmSink* Sink() const { return m_pSink; }
+  void OnAlarmChanged(void*, int type) override
+  {
+    if (type == EACAlarmOn || type == EACAlarmOff) m_pSink->OnAlarmSwitched();
+  }
+  void OnMerchAlarm(CMerch* merch, const CString& text) override
+  {
+    if (merch) m_pSink->OnAlarmHit(CUtilTool::GetMerchName(merch, 0), text);
+  }
+  void OnArbitrageAlarm(const T_Arbitrage* arbitrage, const CString& text) override
+  {
+    if (arbitrage) m_pSink->OnAlarmHit(arbitrage->GetName(), text);
+  }
+
+private:
+  IStatusBarAlarmSink* m_pSink;  // not owned
+};
+
+bool CAlarmCenter::PromptsInStatusBar() const
+{
+  return m_iAlarmOn != 0 && m_iNoPrompt == 0 && m_iPromptType == KPromptStatusBar;
+}
+
+void CAlarmCenter::AddStatusBarSink(IStatusBarAlarmSink* pSink)
+{
+  if (!pSink) return;
+  for (const auto& listener : m_aStatusBarListeners)
+    if (listener->Sink() == pSink) return;
+  m_aStatusBarListeners.push_back(std::make_unique<CStatusBarListener>(pSink));
+  AddAlarmNotify(m_aStatusBarListeners.back().get());
+}
+
+void CAlarmCenter::RemoveStatusBarSink(IStatusBarAlarmSink* pSink)
+{
+  for (auto it = m_aStatusBarListeners.begin(); it != m_aStatusBarListeners.end(); ++it)
+    if ((*it)->Sink() == pSink) {
+      RemoveAlarmNotify(it->get());
+      m_aStatusBarListeners.erase(it);
+      return;
+    }
 }
 
 int CAlarmCenter::NotifyAlarmChanged(void* object, int type)

@@ -1,6 +1,7 @@
 #pragma once
 // CAlarmCenter: watches the live prices of the instruments and arbitrage models the user set alarms on
-// and tells its CAlarmNotify listeners. One per data hub. Runs on the UI thread.
+// and tells its CAlarmNotify listeners, and the status bar as an IStatusBarAlarms. One per data hub. Runs on the UI
+// thread.
 //
 // Instrument alarms (break prices, rise and fall percentages, the time-sharing cross, the cloud flag), the
 // alarm formulas and the prompt settings live in the user's "alarms.xml"; arbitrage alarms in the models.
@@ -21,6 +22,7 @@
 #include <set>
 #include <vector>
 
+#include "controls/statusbar/StatusBarAlarms.h"
 #include "features/alarms/AlarmNotify.h"
 #include "features/alarms/ArbitrageManage.h"
 #include "hub/ViewDataListner.h"
@@ -40,7 +42,7 @@ struct CArbitrageModelLess
 };
 typedef std::map<T_Arbitrage, T_AlarmCondition, CArbitrageModelLess> CArbitrageAlarmMap;
 
-class CAlarmCenter : public CViewDataListner, public CArbitrageNotify
+class CAlarmCenter : public CViewDataListner, public CArbitrageNotify, public IStatusBarAlarms
 {
 public:
   // How a hit is prompted.
@@ -126,6 +128,14 @@ public:
   // OnAlarmChanged on every listener; the number of listeners told.
   int NotifyAlarmChanged(void* object, int type);
 
+  // ---- the status bar (IStatusBarAlarms) ----
+  // Each sink is a listener through an adapter the centre owns: it hears the on and off switches and the hits,
+  // an instrument named as the bar names it (CUtilTool::GetMerchName kind 0), a model by its name.
+  bool IsAlarmSwitchedOn() const override { return m_iAlarmOn != 0; }
+  bool PromptsInStatusBar() const override;
+  void AddStatusBarSink(IStatusBarAlarmSink* pSink) override;
+  void RemoveStatusBarSink(IStatusBarAlarmSink* pSink) override;
+
   // ---- for the hub ----
   // Kind 1 the instruments of the instrument alarms, 2 those of the arbitrage alarms' models, 0 both.
   void GetAlarmMerchs(int iKind, CArray<CMerch*, CMerch*>& out) const;
@@ -165,6 +175,8 @@ protected:
 
   CViewData* m_pViewData = nullptr;  // not owned
   CArray<CAlarmNotify*, CAlarmNotify*> m_aNotifies;  // registration order; not owned
+  class CStatusBarListener;
+  std::vector<std::unique_ptr<CStatusBarListener>> m_aStatusBarListeners;  // each also in m_aNotifies
   std::map<CMerch*, T_AlarmCondition> m_mapMerchAlarms;  // instruments of the hub's model
   std::vector<std::shared_ptr<CFormularContent>> m_aFormulars;  // evaluation order
   // Copies of the models, their alarm fields those of the alarm.

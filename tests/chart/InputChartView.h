@@ -10,9 +10,11 @@
 #include "chart/IndexDrawer.h"
 #include "chart/SelfDrawCurve.h"
 #include "chart/SelfDrawTool.h"
+#include "ioview/IoViewShare.h"
 #include "model/Merch.h"
 #include "tests/chart/FakeChartView.h"
 #include "tests/platform/gui/GuiTestSupport.h"
+#include "ui/DlgSetText.h"
 
 class CInputChartView : public CFakeChartView
 {
@@ -102,6 +104,19 @@ public:
     minutes = m_userMinutes;
     days = m_userDays;
     return !m_dataSets.empty();
+  }
+  BOOL GetDataSetIntervalText(int, CString& text) const override
+  {
+    text = TimeInterval2String(m_interval, m_userMinutes, m_userDays);
+    return !m_dataSets.empty();
+  }
+  // The note text as the chart views ask it: through the text dialog.
+  BOOL AskSelfDrawNoteText(CString& text) override
+  {
+    CDlgSetText dialog(this);
+    if (dialog.DoModal() != IDOK) return FALSE;
+    text = dialog.m_StrText;
+    return TRUE;
   }
   void GetShowRange(int& first, int& end) const override
   {

@@ -13,6 +13,7 @@
 #include "tests/chartview/ChartViewTestSupport.h"
 #include "tests/hub/ViewDataTestSupport.h"
 #include "ui/DlgSDBar.h"
+#include "ui/DlgSetText.h"
 
 using charttest::CChartHost;
 using charttest::CTestChartView;
@@ -178,4 +179,48 @@ TEST(ChartSelfDrawTest, TheFloatingBarsDeleteAllTakesTheActiveViewsLines)
   CDlgSDBar::SetActiveViewSource(nullptr);
   SelectSelfDrawTool(-1, nullptr);
   CSelfDrawState::Instance().m_releaseBarButtons = nullptr;
+}
+
+// What the chart engine asks of the view for a note and for the title line: the note's text through the text
+// dialog (none on cancel), the interval's text of a data set (none for a set that is not there).
+TEST(ChartSelfDrawTest, TheViewAsksTheNoteTextAndNamesTheInterval)
+{
+  CLineFixture f;
+  const struct
+  {
+    INT_PTR answer;
+    BOOL asked;
+  } notes[] = {{IDOK, TRUE}, {IDCANCEL, FALSE}};
+  for (const auto& c : notes) {
+    SCOPED_TRACE(c.answer);
+    CDlgSetText::SetAnswerHook([&](CDlgSetText& dialog) {
+      dialog.m_StrText = L"突破";
+      return c.answer;
+    });
+    CString text;
+    EXPECT_EQ(f.view.AskSelfDrawNoteText(text), c.asked);
+    EXPECT_EQ(text, c.asked ? CString(L"突破") : CString());
+  }
+  CDlgSetText::SetAnswerHook(nullptr);
+
+  int reused = 0;
+  T_MerchNodeUserData* data = f.view.CreateMerchData(f.a, true, reused);
+  ASSERT_NE(data, nullptr);
+  const struct
+  {
+    int interval, minutes, days;
+    const wchar_t* text;
+  } intervals[] = {{1, 0, 0, L"日线"}, {5, 0, 0, L"30分钟"}, {7, 3, 0, L"3分钟"}, {8, 0, 4, L"4日"}};
+  for (const auto& c : intervals) {
+    SCOPED_TRACE(c.interval);
+    data->m_eTimeIntervalFull = c.interval;
+    data->m_iTimeUserMultipleMinutes = c.minutes;
+    data->m_iTimeUserMultipleDays = c.days;
+    CString text;
+    EXPECT_TRUE(f.view.GetDataSetIntervalText(0, text));
+    EXPECT_EQ(text, CString(c.text));
+  }
+  CString none = L"x";
+  EXPECT_FALSE(f.view.GetDataSetIntervalText(5, none));
+  EXPECT_EQ(none, CString(L"x"));
 }

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "hub/FormulaHubLink.h"
+#include "app/FormulaHubLink.h"
 #include "hub/HubView.h"
 #include "hub/ViewData.h"
 #include "tests/common/QtApp.h"

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "controls/FaceInterface.h"
 #include "ioview/FaceChemeMgr.h"
 #include "ioview/FaceScheme.h"
 #include "ioview/IoViewManager.h"
@@ -240,6 +241,46 @@ TEST(FaceSchemeTest, ZoomStepsAndFonts)
   }
   CFont none;
   EXPECT_FALSE(CFaceScheme::CreateFaceFont(none, nullptr));
+}
+
+// Controls outside the views (list boxes, caption strips, splitters, the chart's figures) reach the store only
+// through its control face: the fonts they build from it are the store's own, the bar colour is its background,
+// and without a store they get nothing.
+TEST(FaceSchemeTest, ControlsGetTheStoresFontsAndBackgroundThroughItsFace)
+{
+  CAppTestFolder folder("facescheme_controlface");
+  CFont none;
+  {
+    CFaceScheme store;
+    store.Init(nullptr);
+    ASSERT_NE(GetStoreFace(), nullptr);
+    EXPECT_EQ(GetStoreFace()->GetFaceBkColor(), store.GetBkColor());
+    for (int i : {-1, (int)ESFNormal, (int)ESFSmall, (int)ESFBig, (int)ESFText, (int)ESFCount}) {
+      SCOPED_TRACE(i);
+      CFont own, control;
+      ASSERT_TRUE(store.GetSysFontObject(i, own));
+      ASSERT_TRUE(CreateStoreFaceFont(i, control));
+      LOGFONT a, b;
+      own.GetLogFont(&a);
+      control.GetLogFont(&b);
+      EXPECT_EQ(a.lfHeight, b.lfHeight);
+      EXPECT_EQ(a.lfWeight, b.lfWeight);
+      EXPECT_EQ(a.lfCharSet, b.lfCharSet);
+      EXPECT_EQ(a.lfQuality, b.lfQuality);
+      EXPECT_EQ(a.lfItalic, b.lfItalic);
+      EXPECT_STREQ(a.lfFaceName, b.lfFaceName);
+    }
+    // A font made again from the store replaces the one it held.
+    ASSERT_TRUE(CreateStoreFaceFont(ESFBig, none));
+    ASSERT_TRUE(CreateStoreFaceFont(ESFSmall, none));
+    LOGFONT small;
+    none.GetLogFont(&small);
+    EXPECT_EQ(small.lfHeight, store.GetSysFont(ESFSmall)->lfHeight);
+  }
+  EXPECT_EQ(GetStoreFace(), nullptr);
+  CFont after;
+  EXPECT_FALSE(CreateStoreFaceFont(ESFNormal, after));
+  EXPECT_EQ(after.GetSafeHandle(), nullptr);
 }
 
 TEST(FaceSchemeTest, SystemFontsFollowTheScreenResolutionOnlyWhenItChanges)

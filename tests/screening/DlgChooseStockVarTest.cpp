@@ -297,6 +297,9 @@ TEST_F(DlgChooseStockVarTest, TheStatusBarSettingsChooseATickerThroughIt)
   ASSERT_TRUE(host.CreateEx(0, nullptr, L"host", WS_POPUP, CRect(0, 0, 400, 30), nullptr, 0));
   T_StatusBarEnv env;
   env.GetViewData = [this] { return hub.get(); };
+  // The dialogs the main frame gives the bar.
+  env.ChooseMerch = &CDlgChooseStockVar::ChooseOneMerch;
+  env.InputShowName = &InputShowName;
   CDlgStatusSetting::Records chosen;
   env.RunSettingDialog = [&](CDlgStatusSetting& d) {
     const INT_PTR r = d.DoModal();

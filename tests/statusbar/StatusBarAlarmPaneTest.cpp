@@ -13,6 +13,7 @@
 #include "features/alarms/AlarmCenter.h"
 #include "hub/ViewData.h"
 #include "model/Merch.h"
+#include "model/RealtimePrice.h"
 #include "tests/common/TempFolder.h"
 #include "tests/common/TestImages.h"
 #include "tests/hub/ViewDataTestSupport.h"
@@ -31,6 +32,8 @@ struct CAlarmPaneFixture
     hub.SetAlarmCenter(center.get());
     T_StatusBarEnv env;
     env.GetViewData = [this] { return &hub; };
+    // The alarm centre of the hub, as the main frame hands it to the bar.
+    env.GetAlarms = [this]() -> IStatusBarAlarms* { return hub.GetAlarmCenter(); };
     env.IsMainFrame = [] { return TRUE; };
     env.ShowAlarmWindow = [this](BOOL show) { windowRequests.push_back(show); };
     env.ShowBalloon = [this](const CString& title, const CString& text, int kind, CPoint) {
@@ -49,6 +52,17 @@ struct CAlarmPaneFixture
     bar.reset();
     hub.SetAlarmCenter(nullptr);
     center.reset();
+  }
+  // A price of the merchandise as the hub hands it on.
+  void Price(float latest)
+  {
+    if (!merch->m_pRealtimePrice) merch->m_pRealtimePrice = std::make_unique<CRealtimePrice>();
+    CRealtimePrice& p = *merch->m_pRealtimePrice;
+    p.m_fPriceNew = latest;
+    p.m_fPricePrevClose = 10;
+    p.m_iMarketId = merch->m_iMarketId;
+    p.m_StrCode = merch->m_StrCode;
+    center->OnRealtimePriceUpdate(&p, -1, 0);
   }
   int PaneColour(COLORREF colour)
   {
@@ -110,8 +124,11 @@ TEST(StatusBarAlarmPane, AHitGivesABalloonOnlyForTheStatusBarPrompt)
     f.center->SetPromptType(c.type);
     // The centre tells every listener: the bar registered itself when it was made.
     EXPECT_GE(f.center->NotifyAlarmChanged(nullptr, EACFormularClear), 1);
-    f.bar->OnMerchAlarm(f.merch, L"价位上破");
-    f.bar->OnMerchAlarm(nullptr, L"价位上破");
+    // A hit as the centre finds it: a price above the alarm's upper break price.
+    T_AlarmCondition alarm;
+    alarm.m_fUp = 11;
+    f.center->AddMerchAlarm(f.merch, alarm);
+    f.Price(11.5f);
     EXPECT_EQ(f.balloons, c.balloon ? std::vector<CString>{L"预警|浦发银行 [价位上破]"} : std::vector<CString>{});
   }
 }

@@ -678,6 +678,7 @@ TEST(StatusBarExTest, ATickerGivenAnotherMerchandiseShowsTheDisplayNameTheUserTy
     TickerHub t;
     T_StatusBarEnv env;
     env.GetViewData = [&] { return &t.hub; };
+    env.InputShowName = &InputShowName;
     std::vector<CString> prompts;
     env.RunSettingDialog = [&](CDlgStatusSetting& dlg) {
       dlg.ChooseMerch = [&](CWnd*) { return t.Merch(0, L"600001"); };

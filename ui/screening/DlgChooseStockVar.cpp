@@ -39,6 +39,12 @@ CDlgChooseStockVar::ChooseHook& ChooserHookSlot()
 
 void CDlgChooseStockVar::SetChooseHook(ChooseHook hook) { ChooserHookSlot() = std::move(hook); }
 
+CMerch* CDlgChooseStockVar::ChooseOneMerch(CWnd* parent)
+{
+  CArray<CMerch*, CMerch*> chosen;
+  return ChooseMerchs(chosen, 0, nullptr, parent) && chosen.GetSize() > 0 ? chosen[0] : nullptr;
+}
+
 int CDlgChooseStockVar::ChooseMerchs(CArray<CMerch*, CMerch*>& out, int multiSelect, CMerch* current, CWnd* parent)
 {
   out.RemoveAll();

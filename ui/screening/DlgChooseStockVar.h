@@ -50,6 +50,8 @@ public:
   // order, 0 with out empty. multiSelect: 1 several may be chosen; current: the caller's merchandise (the
   // tab of the blocks holding it).
   static int ChooseMerchs(CArray<CMerch*, CMerch*>& out, int multiSelect, CMerch* current, CWnd* parent = nullptr);
+  // A single choice: the chosen merchandise, null when none was chosen.
+  static CMerch* ChooseOneMerch(CWnd* parent);
 
   // model, config null: the document's model and the process's block configuration.
   explicit CDlgChooseStockVar(CWnd* pParent = nullptr, const CMerchManager* model = nullptr,

@@ -1,4 +1,4 @@
-#include "ui/LoginDlgAppServices.h"
+#include "app/LoginDlgAppServices.h"
 
 #include "app/TavrinApp.h"
 #include "app/TavrinDoc.h"
