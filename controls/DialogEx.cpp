@@ -99,20 +99,7 @@ BOOL CDialogEx::IsZoomed() const { return platform::IsFrameMaximized(this) ? TRU
 void CDialogEx::CenterWindow(CWnd* pAlternateOwner)
 {
   if (!m_hWnd) return;
-  CWnd* around = pAlternateOwner ? pAlternateOwner : GetOwner();
-  // Over the owner's window, not over a child of it (a status bar, a tool bar), and on the screen it opens on.
-  if (around && around->GetWidget() && !around->GetWidget()->isWindow())
-    if (CWnd* top = CWnd::FromWidget(around->GetWidget()->window())) around = top;
-  CRect area;
-  if (around && around->IsWindowVisible())
-    area = platform::GetOuterWindowRect(around);
-  else
-    area = CRect(0, 0, GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN));
-  const CRect mine = platform::GetOuterWindowRect(this);
-  const CRect placed = platform::KeepRectOnScreen(
-      CRect(CPoint(area.left + (area.Width() - mine.Width()) / 2, area.top + (area.Height() - mine.Height()) / 2),
-            mine.Size()));
-  platform::MoveOuterWindow(this, placed.left, placed.top);
+  platform::CenterOuterWindow(this, pAlternateOwner);
 }
 
 CPoint CDialogEx::ScreenToWindow(CPoint ptScreen) const

@@ -116,7 +116,19 @@ LRESULT CPropertySheetEX::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NCMOUSELEAVE: OnNcMouseLeave(); return 0;
     case WM_NCLBUTTONDOWN: OnNcLButtonDown((UINT)wParam, pt); return 0;
     case WM_NCLBUTTONUP: OnNcLButtonUp(pt); return 0;
-    case WM_MOVE: platform::SyncFrameToClient(this); break;
+    case WM_INITDIALOG: {
+      const LRESULT result = CPropertySheet::WindowProc(message, wParam, lParam);
+      // The frame, caption included, is centred over the owner and kept on the screen here; the class
+      // library's centring of the client that follows only has the client put back in its frame.
+      if (platform::IsFramed(this)) {
+        platform::CenterOuterWindow(this);
+        m_bSkipNextMove = true;
+      }
+      return result;
+    }
+    case WM_MOVE:
+      if (platform::SyncFrameToClient(this, !m_bSkipNextMove)) m_bSkipNextMove = false;
+      break;
     case WM_CTLCOLOR:
     case WM_CTLCOLORSTATIC: {
       const UINT kind = message == WM_CTLCOLORSTATIC ? CTLCOLOR_STATIC : (UINT)HIWORD((DWORD)lParam);

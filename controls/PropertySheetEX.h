@@ -65,4 +65,6 @@ private:
   BOOL m_bHot = FALSE;
   BOOL m_bActive = FALSE;
   int m_nButtonState = ButtonNone;
+  // Set while the client's move after the opening is only to be put back in its frame (WM_INITDIALOG).
+  bool m_bSkipNextMove = false;
 };

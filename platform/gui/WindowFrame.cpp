@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QWindow>
 
+#include "platform/gui/Desktop.h"
 #include "platform/gui/DialogHost.h"
 #include "platform/gui/Picture.h"
 #include "platform/gui/QtBridge.h"
@@ -314,6 +315,24 @@ void MoveOuterWindow(CWnd* wnd, int x, int y)
     f->move(x, y);
   else
     wnd->SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
+
+void CenterOuterWindow(CWnd* wnd, CWnd* pAround)
+{
+  if (!wnd || !wnd->GetSafeHwnd()) return;
+  CWnd* around = pAround ? pAround : wnd->GetOwner();
+  if (around && around->GetWidget() && !around->GetWidget()->isWindow())
+    if (CWnd* top = CWnd::FromWidget(around->GetWidget()->window())) around = top;
+  CRect area;
+  if (around && around->IsWindowVisible())
+    area = GetOuterWindowRect(around);
+  else
+    area = CRect(0, 0, GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN));
+  const CRect mine = GetOuterWindowRect(wnd);
+  const CRect placed = KeepRectOnScreen(
+      CRect(CPoint(area.left + (area.Width() - mine.Width()) / 2, area.top + (area.Height() - mine.Height()) / 2),
+            mine.Size()));
+  MoveOuterWindow(wnd, placed.left, placed.top);
 }
 
 bool SyncFrameToClient(CWnd* wnd, bool moveFrame)

@@ -49,6 +49,10 @@ CRect GetOuterWindowRect(const CWnd* wnd);
 CRect GetClientScreenRect(const CWnd* wnd);
 // Moves the whole window so its top-left corner is at (x, y) in screen coordinates.
 void MoveOuterWindow(CWnd* wnd, int x, int y);
+// Centres the whole window (its frame included) over the owner's window, or over pAround when given (over the
+// top-level window of a child: a status bar, a tool bar), else over the screen, kept within the work area of
+// the screen it opens on (KeepRectOnScreen).
+void CenterOuterWindow(CWnd* wnd, CWnd* pAround = nullptr);
 // Brings the frame back around the client after the client was moved or resized (WM_MOVE, WM_SIZE).
 // A client moved away from its place moves the whole window to that position when moveFrame is set
 // (else it only goes back). Returns true when the client had been moved.

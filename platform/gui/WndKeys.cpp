@@ -11,6 +11,7 @@
 #include "platform/gui/MDIFrameWnd.h"
 #include "platform/gui/Keys.h"
 #include "platform/gui/WinApp.h"
+#include "platform/gui/WindowFrame.h"
 #include "platform/gui/WndInternal.h"
 
 namespace {
@@ -204,7 +205,7 @@ void ClaimAcceleratorKey(QWidget* widget, QKeyEvent* ke)
       return;
     }
     const QWidget* w = wnd->GetWidget();
-    if (!w || w->isWindow()) return;
+    if (!w || w->isWindow() || platform::IsFramed(wnd)) return;  // as far as the dialog, not its owner
   }
 }
 
@@ -324,9 +325,10 @@ BOOL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg)
     if (w->PreTranslateMessage(pMsg)) return TRUE;
     if (!IsWindow(h)) return TRUE;  // the window died on the message: nothing is left to handle it
     if (h == hWndStop) break;
-    // The chain ends at the top-level window: a dialog's keys do not reach the window that owns it.
+    // The chain ends at the top-level window: a dialog's keys and clicks do not reach the window that owns
+    // it. A dialog with a frame of its own is the client inside that frame, whose parent is the owner.
     const QWidget* widget = w->GetWidget();
-    if (!widget || widget->isWindow()) break;
+    if (!widget || widget->isWindow() || platform::IsFramed(w)) break;
     w = w->GetParent();
   }
   return FALSE;

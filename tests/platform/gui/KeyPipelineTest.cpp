@@ -16,12 +16,17 @@
 #include "platform/gui/FrameWnd.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/WinApp.h"
+#include "platform/gui/WindowFrame.h"
 #include "tests/platform/gui/GuiTestSupport.h"
 
 // Qt's own entry for key events from the window system (what its test library uses): the event goes the
 // whole way a desktop key takes, shortcut handling included, and is delivered before the call returns.
 Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
                                     const QString& text = QString(), bool autorep = false, ushort count = 1);
+// The same for mouse buttons (positions in the window and on the screen).
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
+                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
+                                      Qt::KeyboardModifiers mods, int timestamp);
 
 namespace {
 
@@ -45,11 +50,13 @@ class KeyWnd : public CWnd
 public:
   std::string name;
   bool logChars = false;
+  bool logClicks = false;
   BOOL PreTranslateMessage(MSG* pMsg) override
   {
     if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN)
       Log(name + ":" + KeyName("pre", pMsg->wParam, pMsg->lParam));
     if (pMsg->message == WM_CHAR && logChars) Log(name + ":" + KeyName("pre char", pMsg->wParam));
+    if (pMsg->message == WM_LBUTTONDOWN && logClicks) Log(name + ":pre click");
     return FALSE;
   }
   void OnKeyDown(UINT ch, UINT, UINT) override { Log(name + ":" + KeyName("down", ch)); }
@@ -59,6 +66,20 @@ public:
     CWnd::OnChar(ch, rep, flags);
   }
   void OnKeyUp(UINT ch, UINT, UINT) override { Log(name + ":" + KeyName("up", ch)); }
+  void OnLButtonDown(UINT, CPoint) override
+  {
+    if (logClicks) Log(name + ":click");
+  }
+};
+
+// A dialog in a frame of its own (caption and borders it paints), as the skinned dialogs are.
+class FramedDialog : public CDialog
+{
+protected:
+  QWidget* CreateHostWidget(QWidget* parent, DWORD, DWORD dwExStyle) override
+  {
+    return platform::CreateFramedDialogHost(this, parent, dwExStyle, CRect(3, 24, 3, 3));
+  }
 };
 
 class TestFrame : public CFrameWnd
@@ -295,3 +316,53 @@ TEST_F(KeyPipelineTest, TypedCharactersPassPreTranslateAfterTheirKeyDown)
   }
   EXPECT_EQ(edit->text(), QStringLiteral("ab"));
 }
+
+TEST_F(KeyPipelineTest, AFramedDialogsKeysAndClicksStayInTheDialog)
+{
+  // A framed dialog's client is a child of its frame, and the frame's parent is the owner: the pre-translation
+  // of what is typed or clicked in the dialog ends at the dialog, over a view of a frame (whose edges take
+  // presses for dragging) as over the frame itself.
+  view.logClicks = true;
+  struct Case
+  {
+    const char* name;
+    CWnd* owner;
+  };
+  const Case cases[] = {{"owned by a view", &view}, {"owned by the frame", &frame}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FramedDialog dialog;
+    ASSERT_TRUE(dialog.Create(0, c.owner));
+    ASSERT_TRUE(platform::IsFramed(&dialog));
+    KeyWnd field;
+    field.name = "field";
+    field.logClicks = true;
+    ASSERT_TRUE(
+        field.CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(10, 10, 90, 30), &dialog, 5));
+    dialog.ShowWindow(SW_SHOW);
+    field.SetFocus();
+    QWidget* frameWidget = platform::FrameWidget(&dialog);
+    ASSERT_NE(frameWidget, nullptr);
+    QWindow* dialogWindow = frameWidget->windowHandle();
+    ASSERT_NE(dialogWindow, nullptr);
+
+    log.clear();
+    Key(dialogWindow, QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    Key(dialogWindow, QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a");
+    EXPECT_EQ(log, (std::vector<std::string>{"field:pre 65", "field:down 65", "field:up 65"}));
+
+    log.clear();
+    QWidget* fieldWidget = field.GetWidget();
+    const QPoint at = fieldWidget->mapTo(frameWidget, fieldWidget->rect().center());
+    const QPoint global = frameWidget->mapToGlobal(at);
+    static int clock = 0;  // the clicks' times, far apart: no double click
+    clock += 10000;
+    qt_handleMouseEvent(dialogWindow, at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
+                        Qt::NoModifier, clock);
+    qt_handleMouseEvent(dialogWindow, at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
+                        Qt::NoModifier, clock + 50);
+    EXPECT_EQ(log, (std::vector<std::string>{"field:pre click", "field:click"}));
+    dialog.DestroyWindow();
+  }
+}
+
