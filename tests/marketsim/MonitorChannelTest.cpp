@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <set>
+#include <map>
 #include <tuple>
 
 #include "libs/linkhub/WireTypes.h"
@@ -30,6 +30,7 @@ protected:
     settings.DemoSpeed = 60;
     settings.Quote.PushIntervalMs = 50;
     m_data = std::make_unique<CSimMarketData>(settings);
+    m_truth = std::make_unique<CSimMarketData>(settings);
     m_data->Answers().SetSessionCheck([](uint32_t user, uint32_t session) { return user == 7 && session == 42; });
     m_store = std::make_unique<marketsim::CCloudAlarmStore>((m_dir / "cloud_alarms.json").string());
     m_data->Answers().SetCloudAlarmStore(m_store.get());
@@ -60,6 +61,7 @@ protected:
 
   std::filesystem::path m_dir;
   std::unique_ptr<CSimMarketData> m_data;
+  std::unique_ptr<CSimMarketData> m_truth;
   std::unique_ptr<marketsim::CCloudAlarmStore> m_store;
   std::unique_ptr<CMarketSim> m_sim;
   CQuoteServer* m_server = nullptr;
@@ -132,8 +134,10 @@ TEST_F(MonitorChannelTest, MainForceTradesArePushedEachOnce)
     platform::ByteWriter(body).U16((uint16_t)c.market).FixedText(c.code, 10).U16(2);
     client->Send(1009, body);
     ASSERT_EQ(client->ReadUntil(1009).Wire, 1009);
-    std::set<std::tuple<std::string, uint32_t, float, float>> seen;
-    int duplicates = 0, pushes = 0, strangers = 0;
+    // The wire gives a trade's time in whole seconds, so two trades of one merchandise may read alike: a trade
+    // counts as sent twice when its reading comes more often than the market holds trades that read so.
+    std::map<std::tuple<std::string, uint32_t, float, float>, int> seen;
+    int pushes = 0, strangers = 0;
     const bool enough = WaitFor([&] {
       const T_TestPacket p = client->ReadUntil(1013);
       if (p.Wire != 1013) return true;
@@ -151,14 +155,32 @@ TEST_F(MonitorChannelTest, MainForceTradesArePushedEachOnce)
           const uint32_t time = r.ReadU32();
           const float price = r.ReadF32(), volume = r.ReadF32();
           r.ReadU8();
-          if (!seen.insert({code, time, price, volume}).second) ++duplicates;
+          ++seen[{code, time, price, volume}];
         }
       }
       return seen.size() >= 5 && pushes >= 3;
     }, 60000);
     EXPECT_TRUE(enough) << seen.size() << " trades in " << pushes << " pushes";
-    EXPECT_EQ(duplicates, 0);
     EXPECT_EQ(strangers, 0);
+    // The same market built apart from the server's (the market is a function of its settings) tells how many
+    // trades of the day read alike.
+    std::map<std::tuple<std::string, uint32_t, float, float>, int> held;
+    const int64_t far = INT64_C(1) << 50;
+    for (const auto& [trade, count] : seen) {
+      const std::string& code = std::get<0>(trade);
+      if (held.count(trade)) continue;
+      const T_SimMerch* merch = m_truth->Catalog().Find(c.market, code);
+      ASSERT_NE(merch, nullptr) << code;
+      const int64_t day = std::get<1>(trade) / 86400;
+      for (const T_SimTick& t : m_truth->Market().Ticks(*merch, day, 0, far, far))
+        ++held[{code, (uint32_t)(t.TimeMs / 1000), t.Price, t.Volume}];
+      for (const auto& [other, n] : seen)
+        if (std::get<0>(other) == code) held.try_emplace(other, 0);
+    }
+    int duplicates = 0;
+    for (const auto& [trade, count] : seen)
+      if (count > held[trade]) duplicates += count - held[trade];
+    EXPECT_EQ(duplicates, 0);
   }
 }
 
