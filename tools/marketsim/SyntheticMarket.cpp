@@ -1,9 +1,11 @@
 #include "tools/marketsim/SyntheticMarket.h"
 
+#include "tools/marketsim/DayBarStore.h"
 #include "tools/marketsim/SimRandom.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <system_error>
 #include <thread>
@@ -14,6 +16,8 @@ constexpr int kArLength = 250;     // days of shocks in a day's level
 constexpr double kArWeight = 0.985;
 constexpr size_t kMaxPaths = 6000;
 constexpr size_t kMaxDayBarMerchs = 200;
+// Series of at least this many finished days (four years) are kept in the day-bar store.
+constexpr size_t kStoredDayBars = 1000;
 // Fewer days than this a thread are built on the calling thread alone: a thread costs more than it saves.
 constexpr size_t kDaysPerThread = 120;
 
@@ -1030,22 +1034,26 @@ std::vector<T_SimBar> CSyntheticMarket::DayBars(const T_SimMerch& asked, int64_t
   auto fromIt = m_dayBarFrom.find(merch.Index);
   if (cache.empty() || fromIt == m_dayBarFrom.end())
   {
+    // A new cache starts from the store's series when there is one, else at the first day asked.
     cache.clear();
-    m_dayBarFrom[merch.Index] = first;
-    buildDays(first, wanted, cache);
+    int64_t from = first;
+    if (!LoadStoredDayBars(merch, today, cache, from))
+      from = first;
+    fromIt = m_dayBarFrom.insert_or_assign(merch.Index, from).first;
   }
-  else
+  const size_t cachedBefore = cache.size();
+  if (first < fromIt->second)
   {
-    if (first < fromIt->second)
-    {
-      std::vector<T_SimBar> earlier;
-      buildDays(first, std::min(wanted, fromIt->second - 1), earlier);
-      cache.insert(cache.begin(), earlier.begin(), earlier.end());
-      fromIt->second = first;
-    }
-    const int64_t next = cache.empty() ? fromIt->second : CMarketClock::DayOf(cache.back().Time) + 1;
-    buildDays(next, wanted, cache);
+    std::vector<T_SimBar> earlier;
+    buildDays(first, std::min(wanted, fromIt->second - 1), earlier);
+    cache.insert(cache.begin(), earlier.begin(), earlier.end());
+    fromIt->second = first;
   }
+  const int64_t next = cache.empty() ? fromIt->second : CMarketClock::DayOf(cache.back().Time) + 1;
+  buildDays(next, wanted, cache);
+  // Only long series go to the store: they are the answers that take long to build; a year is built at once.
+  if (m_dayBarStore && cache.size() != cachedBefore && cache.size() >= kStoredDayBars && &PriceSource(merch) == &merch)
+    m_dayBarStore->Save(merch, DayBarKey(merch), fromIt->second, cache);
   for (const T_SimBar& bar : cache)
   {
     const int64_t d = CMarketClock::DayOf(bar.Time);
@@ -1077,6 +1085,65 @@ std::vector<T_SimBar> CSyntheticMarket::DayBars(const T_SimMerch& asked, int64_t
     m_dayBarOrder.pop_front();
   }
   return bars;
+}
+
+uint64_t CSyntheticMarket::DayBarKey(const T_SimMerch& merch) const
+{
+  // Bumped whenever the synthesis of a day changes its bars; the load's check below catches a change forgotten
+  // here on the days it rebuilds.
+  constexpr uint64_t kModelVersion = 1;
+  auto bits = [](double value) {
+    uint64_t b;
+    std::memcpy(&b, &value, sizeof b);
+    return b;
+  };
+  uint64_t code = 0;
+  for (char c : merch.Code)
+    code = code * 131 + (uint8_t)c;
+  uint64_t key = HashOf(kModelVersion, m_catalog.Seed(), (uint64_t)merch.Index, (uint64_t)merch.MarketId);
+  key = HashOf(key, code, bits(merch.BasePrice), bits(merch.Volatility));
+  key = HashOf(key, bits(merch.Liquidity), bits(merch.Shares), (uint64_t)merch.LotSize);
+  key = HashOf(key, (uint64_t)merch.Decimals, (uint64_t)merch.IsIndex * 2 + (uint64_t)merch.HasWeights,
+               (uint64_t)m_historyStart);
+  return HashOf(key, TradingMinutes(MarketOf(merch)).size(), (uint64_t)ListingDay(merch));
+}
+
+bool CSyntheticMarket::LoadStoredDayBars(const T_SimMerch& merch, int64_t today, std::vector<T_SimBar>& cache,
+                                         int64_t& fromDay)
+{
+  if (!m_dayBarStore || &PriceSource(merch) != &merch)
+    return false;
+  std::vector<T_SimBar> stored;
+  int64_t storedFrom = 0;
+  if (!m_dayBarStore->Load(merch, DayBarKey(merch), storedFrom, stored))
+    return false;
+  // Finished days only (a clock set back leaves later days out), in order, each a trading day from the first
+  // day asked on.
+  while (!stored.empty() && CMarketClock::DayOf(stored.back().Time) >= today)
+    stored.pop_back();
+  int64_t previous = storedFrom - 1;
+  for (const T_SimBar& bar : stored)
+  {
+    const int64_t day = CMarketClock::DayOf(bar.Time);
+    if (bar.Time != day * 86400 || day <= previous || !CMarketClock::IsTradingDay(day))
+      return false;
+    previous = day;
+  }
+  // The first and the last day built afresh must be the stored bits: a series of another model is not served.
+  for (const T_SimBar* bar : {stored.empty() ? nullptr : &stored.front(), stored.empty() ? nullptr : &stored.back()})
+  {
+    if (!bar)
+      continue;
+    std::vector<T_SimBar> fresh;
+    const int64_t day = CMarketClock::DayOf(bar->Time);
+    AppendOwnDayBars(merch, day, day, fresh);
+    static_assert(sizeof(T_SimBar) == 40, "a bar's bytes are its fields alone");
+    if (fresh.size() != 1 || std::memcmp(&fresh.front(), bar, sizeof *bar) != 0)
+      return false;
+  }
+  cache = std::move(stored);
+  fromDay = storedFrom;
+  return true;
 }
 
 void CSyntheticMarket::AppendOwnDayBars(const T_SimMerch& merch, int64_t fromDay, int64_t toDay,
