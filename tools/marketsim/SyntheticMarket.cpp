@@ -4,6 +4,7 @@
 #include "tools/marketsim/SimRandom.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -20,6 +21,8 @@ constexpr size_t kMaxDayBarMerchs = 200;
 constexpr size_t kStoredDayBars = 1000;
 // Fewer days than this a thread are built on the calling thread alone: a thread costs more than it saves.
 constexpr size_t kDaysPerThread = 120;
+// Days a thread takes at a time from a long range (a tenth of a second's work or less).
+constexpr size_t kDaysPerRun = 16;
 
 // Money per unit of volume and price: a futures contract's multiplier; for an index, whose price is a level in
 // points, the money an average share of its market trades at, so that an index's amount stands for its market's
@@ -1170,32 +1173,35 @@ void CSyntheticMarket::AppendOwnDayBars(const T_SimMerch& merch, int64_t fromDay
     factors[i] = Factor(merch, levelDays[i + 1]);
   const size_t at = into.size();
   into.resize(at + count);
-  // Each day's bar is a function of its inputs alone, so a long range is split into runs of days built side by
-  // side; every thread writes its own bars, and the bars are the same bits whichever thread built them.
-  auto build = [&](size_t begin, size_t end) {
+  // Each day's bar is a function of its inputs alone, so a long range is built side by side: the calling thread and
+  // its helpers take short runs of days in turn until none is left, so that a thread the machine holds back leaves
+  // its share to the others rather than keeping them waiting at the end; every thread writes the bars of its own
+  // runs, and the bars are the same bits whichever thread built them.
+  std::atomic<size_t> nextRun{0};
+  auto build = [&] {
     T_DayPath path;
-    for (size_t i = begin; i < end; ++i)
+    for (size_t begin = nextRun.fetch_add(kDaysPerRun); begin < count; begin = nextRun.fetch_add(kDaysPerRun))
     {
-      const int64_t day = levelDays[i + 1];
-      BuildPath(merch, day, levels[i], levels[i + 1], factors[i], path);
-      into[at + i] = DayBarOf(path, path.Bars.size(), day);
+      for (size_t i = begin; i < std::min(count, begin + kDaysPerRun); ++i)
+      {
+        const int64_t day = levelDays[i + 1];
+        BuildPath(merch, day, levels[i], levels[i + 1], factors[i], path);
+        into[at + i] = DayBarOf(path, path.Bars.size(), day);
+      }
     }
   };
   const size_t threads = std::clamp<size_t>(count / kDaysPerThread, 1, m_dayBarThreads);
   std::vector<std::thread> helpers;
-  const size_t run = (count + threads - 1) / threads;
-  size_t handed = 1;  // runs handed out, the calling thread's first
   try
   {
-    for (; handed < threads; ++handed)
-      helpers.emplace_back(build, std::min(count, handed * run), std::min(count, (handed + 1) * run));
+    while (helpers.size() + 1 < threads)
+      helpers.emplace_back(build);
   }
   catch (const std::system_error&)
   {
-    // No thread to be had: the calling thread builds what no helper took.
+    // No more threads to be had: the runs are shared among those there are, the calling thread's at least.
   }
-  build(0, std::min(count, run));
-  build(std::min(count, handed * run), count);
+  build();
   for (std::thread& helper : helpers)
     helper.join();
 }
