@@ -292,4 +292,40 @@ TEST(DayBarSynthesis, AStoreOfALaterDayServesAnEarlierClockItsOwnDays)
   ExpectCase(c, CaseBars(later, c));
 }
 
+// The cases over one store, forwards on one market and backwards on one started again; and a store begun late (from
+// 2020) that a restart extends back to the history's start, stored again from there.
+TEST(DayBarSynthesis, RangesAskedInAnyOrderOverAStoreGiveTheSameBars)
+{
+  CTempFolder folder("qlnx_daybars");
+  {
+    T_FixedMarket fixed(folder / "cases");
+    for (const T_DayBarCase& c : kCases) ExpectCase(c, CaseBars(fixed, c));
+  }
+  {
+    T_FixedMarket again(folder / "cases");
+    for (size_t i = std::size(kCases); i-- > 0;) ExpectCase(kCases[i], CaseBars(again, kCases[i]));
+  }
+  const T_DayBarCase& whole = kCases[0];
+  T_DayBarCase late = whole;
+  late.fromDate = 20200101;
+  std::filesystem::path path;
+  {
+    T_FixedMarket fixed(folder / "late");
+    EXPECT_GT(CaseBars(fixed, late).size(), 1000u);
+    path = fixed.dayBars.PathOf(*CaseMerchOf(fixed.catalog, late));
+  }
+  uint64_t key = 0;
+  int64_t from = 0;
+  std::vector<T_SimBar> bars;
+  ASSERT_TRUE(DecodeStored(ReadFile(path), key, from, bars));
+  EXPECT_EQ(from, CMarketClock::DayFromDate(2020, 1, 1));
+  for (int start = 0; start < 2; ++start) {
+    T_FixedMarket again(folder / "late");
+    ExpectCase(whole, CaseBars(again, whole));
+    ASSERT_TRUE(DecodeStored(ReadFile(path), key, from, bars));
+    EXPECT_EQ(from, again.market->HistoryStartDay());
+    EXPECT_EQ(bars.size(), whole.bars - 1);  // the finished days: today's bar is the quote's
+  }
+}
+
 }  // namespace
