@@ -32,13 +32,17 @@ void OnIo(CMarketSim& sim, const std::function<void()>& work)
 
 }  // namespace
 
-CSimHarness::CSimHarness(const Options& options) : m_folder(NewFolder())
+CSimHarness::CSimHarness(const Options& options)
+  : m_folder(options.folder.empty() ? NewFolder() : options.folder), m_ownFolder(options.folder.empty())
 {
   T_SimMarketSettings settings;
   settings.Quote.PushIntervalMs = options.pushIntervalMs;
   settings.Quote.LoadRate = options.loadRate;
   settings.News.TitleIntervalMs = 0;
   m_data = std::make_unique<CSimMarketData>(settings);
+  std::error_code ec;
+  std::filesystem::create_directories(m_folder, ec);
+  m_data->KeepDayBarsIn((std::filesystem::path(m_folder) / "daybars").string());
 
   const int sims = options.news ? std::max(1, options.newsServers) : 1;
   for (int s = 0; s < sims; ++s) {
@@ -69,7 +73,7 @@ CSimHarness::~CSimHarness()
   for (auto& sim : m_sims) sim->Stop();
   m_sims.clear();
   std::error_code ignored;
-  std::filesystem::remove_all(m_folder, ignored);
+  if (m_ownFolder) std::filesystem::remove_all(m_folder, ignored);
 }
 
 void CSimHarness::StopQuote(size_t index)

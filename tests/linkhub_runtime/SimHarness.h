@@ -1,7 +1,8 @@
 #pragma once
 // CSimHarness: the local servers of the link library tests, run in-process on free loopback ports: a
 // number of quote servers ("quote", "quote2", ...) over one synthetic market, and optionally the news
-// server. Pushes come every 50 ms. The data folder is a fresh temporary one, removed at the end.
+// server. Pushes come every 50 ms. The data folder is a fresh temporary one, removed at the end, unless the
+// options name one (a restart over the same folder); long series of day bars are kept there.
 //
 // Threads: the servers run on the simulator's io thread; the accessors may be called from the test thread.
 
@@ -24,6 +25,7 @@ public:
     int newsServers = 1;
     int pushIntervalMs = 50;
     double loadRate = 0;
+    std::string folder;  // the data folder to use and leave; empty: a fresh temporary one
   };
 
   explicit CSimHarness(const Options& options);
@@ -42,6 +44,7 @@ public:
 
 private:
   std::string m_folder;
+  bool m_ownFolder = true;  // made here, removed at the end
   std::unique_ptr<CSimMarketData> m_data;
   std::vector<std::unique_ptr<CMarketSim>> m_sims;  // one per news server (a simulator names one "news")
   std::vector<CQuoteServer*> m_quotes;

@@ -1,7 +1,8 @@
 // The after-hours download's K-line phase against marketsim over loopback: with its requests in flight side by
 // side and the answers written in the order they come, the offline store ends up with the same files, byte for
 // byte, as when the same K-lines are fetched one request at a time, in the opposite order, and written as each
-// comes.
+// comes; and a marketsim started again over its data folder, which serves the long series it kept there, gives a
+// fresh terminal the same files.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -97,6 +98,39 @@ TEST(OffLineDataLiveTest, TheDownLoadStoresTheSameFilesAsOneRequestAtATime)
       EXPECT_TRUE(bytes == other->second) << bytes.size() << " bytes against " << other->second.size();
     }
   }
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+}
+
+// Two downloads of the whole history of day bars by fresh terminals, the second from marketsim started again over
+// the data folder of the first: the first leaves every stock's series in marketsim's store, the second is served
+// from it, and both terminals write the same files.
+TEST(OffLineDataLiveTest, ARestartedMarketsimServesTheSameFilesFromItsStore)
+{
+  const fs::path folder = RunFolder("offline_restart");
+  const int64_t end = (int64_t)std::time(nullptr) / 86400 * 86400 - 21 * 86400;
+  CSimHarness::Options options;
+  options.quoteServers = 1;
+  options.folder = (folder / "marketsim").string();
+  const char* runs[] = {"first", "after-restart"};
+  for (const char* run : runs) {
+    SCOPED_TRACE(run);
+    CSimHarness sim(options);
+    COffLineLiveSession session(sim, folder / run);
+    std::string error;
+    ASSERT_TRUE(session.Start(error)) << error;
+    const std::vector<CMerch*> merchs = session.Stocks(12);
+    ASSERT_EQ(merchs.size(), 12u);
+    EXPECT_EQ(session.DownLoad(merchs, 1, CGmtTime(0), CGmtTime(end), 120000), 12);
+    size_t stored = 0;
+    for (const auto& entry : fs::directory_iterator(folder / "marketsim" / "daybars"))
+      stored += entry.path().extension() == ".bin" ? 1 : 0;
+    EXPECT_EQ(stored, 12u);
+  }
+  const auto first = OffLineFiles(folder / runs[0]);
+  const auto again = OffLineFiles(folder / runs[1]);
+  EXPECT_EQ(first.size(), 12u);
+  EXPECT_TRUE(first == again);
   std::error_code ec;
   fs::remove_all(folder, ec);
 }

@@ -95,6 +95,13 @@ CSimMarketData::CSimMarketData(const T_SimMarketSettings& settings) : m_settings
   m_answers->SetRequireAuth(m_settings.Quote.RequireAuth);
 }
 
+void CSimMarketData::KeepDayBarsIn(const std::string& folder)
+{
+  m_market->SetDayBarStore(nullptr);
+  m_dayBars = folder.empty() ? nullptr : std::make_unique<marketsim::CDayBarStore>(folder);
+  m_market->SetDayBarStore(m_dayBars.get());
+}
+
 const T_SimMerch* CSimMarketData::FindForTrade(const std::string& exchangeType, const std::string& code) const
 {
   static const std::map<std::string, std::vector<int>> kMarkets = {

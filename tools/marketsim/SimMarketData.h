@@ -16,9 +16,11 @@
 //   news_scramble_key    16 hex digits, the news answers' key, shared with the client's setting
 //   news_scramble        scramble news answers (true)
 //   news_title_interval_ms  a new pushed news title this often (60000)
+// Long series of day bars are kept in "daybars/" of the data folder (KeepDayBarsIn).
 //
 // Threads: built before the io_context runs; used on the io thread afterwards.
 
+#include "tools/marketsim/DayBarStore.h"
 #include "tools/marketsim/NewsServer.h"
 #include "tools/marketsim/QuoteAnswers.h"
 #include "tools/marketsim/QuoteFiles.h"
@@ -55,6 +57,8 @@ public:
   CSyntheticMarket& Market() { return *m_market; }
   CQuoteFiles& Files() { return *m_files; }
   CQuoteAnswers& Answers() { return *m_answers; }
+  // Keeps long series of day bars in that folder across runs (CDayBarStore); an empty folder keeps none.
+  void KeepDayBarsIn(const std::string& folder);
 
   bool GetLastPrice(const std::string& exchangeType, const std::string& code, double& price) override;
   std::string GetName(const std::string& exchangeType, const std::string& code) override;
@@ -69,4 +73,5 @@ private:
   std::unique_ptr<CSyntheticMarket> m_market;
   std::unique_ptr<CQuoteFiles> m_files;
   std::unique_ptr<CQuoteAnswers> m_answers;
+  std::unique_ptr<marketsim::CDayBarStore> m_dayBars;
 };

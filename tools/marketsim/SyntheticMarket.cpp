@@ -1,9 +1,12 @@
 #include "tools/marketsim/SyntheticMarket.h"
 
+#include "tools/marketsim/DayBarStore.h"
 #include "tools/marketsim/SimRandom.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <system_error>
 #include <thread>
@@ -14,8 +17,12 @@ constexpr int kArLength = 250;     // days of shocks in a day's level
 constexpr double kArWeight = 0.985;
 constexpr size_t kMaxPaths = 6000;
 constexpr size_t kMaxDayBarMerchs = 200;
+// Series of at least this many finished days (four years) are kept in the day-bar store.
+constexpr size_t kStoredDayBars = 1000;
 // Fewer days than this a thread are built on the calling thread alone: a thread costs more than it saves.
 constexpr size_t kDaysPerThread = 120;
+// Days a thread takes at a time from a long range (a tenth of a second's work or less).
+constexpr size_t kDaysPerRun = 16;
 
 // Money per unit of volume and price: a futures contract's multiplier; for an index, whose price is a level in
 // points, the money an average share of its market trades at, so that an index's amount stands for its market's
@@ -1030,22 +1037,26 @@ std::vector<T_SimBar> CSyntheticMarket::DayBars(const T_SimMerch& asked, int64_t
   auto fromIt = m_dayBarFrom.find(merch.Index);
   if (cache.empty() || fromIt == m_dayBarFrom.end())
   {
+    // A new cache starts from the store's series when there is one, else at the first day asked.
     cache.clear();
-    m_dayBarFrom[merch.Index] = first;
-    buildDays(first, wanted, cache);
+    int64_t from = first;
+    if (!LoadStoredDayBars(merch, today, cache, from))
+      from = first;
+    fromIt = m_dayBarFrom.insert_or_assign(merch.Index, from).first;
   }
-  else
+  const size_t cachedBefore = cache.size();
+  if (first < fromIt->second)
   {
-    if (first < fromIt->second)
-    {
-      std::vector<T_SimBar> earlier;
-      buildDays(first, std::min(wanted, fromIt->second - 1), earlier);
-      cache.insert(cache.begin(), earlier.begin(), earlier.end());
-      fromIt->second = first;
-    }
-    const int64_t next = cache.empty() ? fromIt->second : CMarketClock::DayOf(cache.back().Time) + 1;
-    buildDays(next, wanted, cache);
+    std::vector<T_SimBar> earlier;
+    buildDays(first, std::min(wanted, fromIt->second - 1), earlier);
+    cache.insert(cache.begin(), earlier.begin(), earlier.end());
+    fromIt->second = first;
   }
+  const int64_t next = cache.empty() ? fromIt->second : CMarketClock::DayOf(cache.back().Time) + 1;
+  buildDays(next, wanted, cache);
+  // Only long series go to the store: they are the answers that take long to build; a year is built at once.
+  if (m_dayBarStore && cache.size() != cachedBefore && cache.size() >= kStoredDayBars && &PriceSource(merch) == &merch)
+    m_dayBarStore->Save(merch, DayBarKey(merch), fromIt->second, cache);
   for (const T_SimBar& bar : cache)
   {
     const int64_t d = CMarketClock::DayOf(bar.Time);
@@ -1079,6 +1090,65 @@ std::vector<T_SimBar> CSyntheticMarket::DayBars(const T_SimMerch& asked, int64_t
   return bars;
 }
 
+uint64_t CSyntheticMarket::DayBarKey(const T_SimMerch& merch) const
+{
+  // Bumped whenever the synthesis of a day changes its bars; the load's check below catches a change forgotten
+  // here on the days it rebuilds.
+  constexpr uint64_t kModelVersion = 1;
+  auto bits = [](double value) {
+    uint64_t b;
+    std::memcpy(&b, &value, sizeof b);
+    return b;
+  };
+  uint64_t code = 0;
+  for (char c : merch.Code)
+    code = code * 131 + (uint8_t)c;
+  uint64_t key = HashOf(kModelVersion, m_catalog.Seed(), (uint64_t)merch.Index, (uint64_t)merch.MarketId);
+  key = HashOf(key, code, bits(merch.BasePrice), bits(merch.Volatility));
+  key = HashOf(key, bits(merch.Liquidity), bits(merch.Shares), (uint64_t)merch.LotSize);
+  key = HashOf(key, (uint64_t)merch.Decimals, (uint64_t)merch.IsIndex * 2 + (uint64_t)merch.HasWeights,
+               (uint64_t)m_historyStart);
+  return HashOf(key, TradingMinutes(MarketOf(merch)).size(), (uint64_t)ListingDay(merch));
+}
+
+bool CSyntheticMarket::LoadStoredDayBars(const T_SimMerch& merch, int64_t today, std::vector<T_SimBar>& cache,
+                                         int64_t& fromDay)
+{
+  if (!m_dayBarStore || &PriceSource(merch) != &merch)
+    return false;
+  std::vector<T_SimBar> stored;
+  int64_t storedFrom = 0;
+  if (!m_dayBarStore->Load(merch, DayBarKey(merch), storedFrom, stored))
+    return false;
+  // Finished days only (a clock set back leaves later days out), in order, each a trading day from the first
+  // day asked on.
+  while (!stored.empty() && CMarketClock::DayOf(stored.back().Time) >= today)
+    stored.pop_back();
+  int64_t previous = storedFrom - 1;
+  for (const T_SimBar& bar : stored)
+  {
+    const int64_t day = CMarketClock::DayOf(bar.Time);
+    if (bar.Time != day * 86400 || day <= previous || !CMarketClock::IsTradingDay(day))
+      return false;
+    previous = day;
+  }
+  // The first and the last day built afresh must be the stored bits: a series of another model is not served.
+  for (const T_SimBar* bar : {stored.empty() ? nullptr : &stored.front(), stored.empty() ? nullptr : &stored.back()})
+  {
+    if (!bar)
+      continue;
+    std::vector<T_SimBar> fresh;
+    const int64_t day = CMarketClock::DayOf(bar->Time);
+    AppendOwnDayBars(merch, day, day, fresh);
+    static_assert(sizeof(T_SimBar) == 40, "a bar's bytes are its fields alone");
+    if (fresh.size() != 1 || std::memcmp(&fresh.front(), bar, sizeof *bar) != 0)
+      return false;
+  }
+  cache = std::move(stored);
+  fromDay = storedFrom;
+  return true;
+}
+
 void CSyntheticMarket::AppendOwnDayBars(const T_SimMerch& merch, int64_t fromDay, int64_t toDay,
                                         std::vector<T_SimBar>& into)
 {
@@ -1103,32 +1173,35 @@ void CSyntheticMarket::AppendOwnDayBars(const T_SimMerch& merch, int64_t fromDay
     factors[i] = Factor(merch, levelDays[i + 1]);
   const size_t at = into.size();
   into.resize(at + count);
-  // Each day's bar is a function of its inputs alone, so a long range is split into runs of days built side by
-  // side; every thread writes its own bars, and the bars are the same bits whichever thread built them.
-  auto build = [&](size_t begin, size_t end) {
+  // Each day's bar is a function of its inputs alone, so a long range is built side by side: the calling thread and
+  // its helpers take short runs of days in turn until none is left, so that a thread the machine holds back leaves
+  // its share to the others rather than keeping them waiting at the end; every thread writes the bars of its own
+  // runs, and the bars are the same bits whichever thread built them.
+  std::atomic<size_t> nextRun{0};
+  auto build = [&] {
     T_DayPath path;
-    for (size_t i = begin; i < end; ++i)
+    for (size_t begin = nextRun.fetch_add(kDaysPerRun); begin < count; begin = nextRun.fetch_add(kDaysPerRun))
     {
-      const int64_t day = levelDays[i + 1];
-      BuildPath(merch, day, levels[i], levels[i + 1], factors[i], path);
-      into[at + i] = DayBarOf(path, path.Bars.size(), day);
+      for (size_t i = begin; i < std::min(count, begin + kDaysPerRun); ++i)
+      {
+        const int64_t day = levelDays[i + 1];
+        BuildPath(merch, day, levels[i], levels[i + 1], factors[i], path);
+        into[at + i] = DayBarOf(path, path.Bars.size(), day);
+      }
     }
   };
   const size_t threads = std::clamp<size_t>(count / kDaysPerThread, 1, m_dayBarThreads);
   std::vector<std::thread> helpers;
-  const size_t run = (count + threads - 1) / threads;
-  size_t handed = 1;  // runs handed out, the calling thread's first
   try
   {
-    for (; handed < threads; ++handed)
-      helpers.emplace_back(build, std::min(count, handed * run), std::min(count, (handed + 1) * run));
+    while (helpers.size() + 1 < threads)
+      helpers.emplace_back(build);
   }
   catch (const std::system_error&)
   {
-    // No thread to be had: the calling thread builds what no helper took.
+    // No more threads to be had: the runs are shared among those there are, the calling thread's at least.
   }
-  build(0, std::min(count, run));
-  build(std::min(count, handed * run), count);
+  build();
   for (std::thread& helper : helpers)
     helper.join();
 }

@@ -87,6 +87,10 @@ struct T_SimBrokerNode
   int Type = 0;  // 0 a broker seat, 1 the marker of the level in Value
 };
 
+namespace marketsim {
+class CDayBarStore;
+}
+
 class CSyntheticMarket
 {
 public:
@@ -97,6 +101,8 @@ public:
   int64_t HistoryStartDay() const { return m_historyStart; }
   // Day bars go back to this day (default 2015-01-05).
   void SetHistoryStart(int64_t day) { m_historyStart = day; m_dayBarCache.clear(); m_dayBarFrom.clear(); }
+  // Long series of finished day bars are kept there across runs and read back from it (not owned; null: none).
+  void SetDayBarStore(const marketsim::CDayBarStore* store) { m_dayBarStore = store; }
 
   // The trading day a market time belongs to: the latest trading day whose initialisation minute has
   // passed.
@@ -215,6 +221,11 @@ private:
   bool UnderlyingTicks(const T_SimMerch& merch, const T_DayPath& underPath, int minute, int lots,
                        std::vector<int64_t>& times, std::vector<double>& prices);
   static T_SimBar DayBarOf(const T_DayPath& path, size_t minutes, int64_t day);
+  // The key of everything a merchandise's finished day bars depend on, for the store.
+  uint64_t DayBarKey(const T_SimMerch& merch) const;
+  // The merchandise's stored finished days before today into an empty cache, once they pass the check; false
+  // (the cache left empty) otherwise.
+  bool LoadStoredDayBars(const T_SimMerch& merch, int64_t today, std::vector<T_SimBar>& cache, int64_t& fromDay);
   int64_t ListingDay(const T_SimMerch& merch) const;
 
   const CMarketCatalog& m_catalog;
@@ -231,4 +242,5 @@ private:
   std::map<int, std::vector<T_SimBar>> m_dayBarCache;  // finished days from the earliest day asked so far
   std::map<int, int64_t> m_dayBarFrom;                 // that earliest day, per merchandise
   std::list<int> m_dayBarOrder;
+  const marketsim::CDayBarStore* m_dayBarStore = nullptr;
 };
