@@ -650,7 +650,10 @@ void CIoViewKLine::ValueStripTexts(const T_StripData& d, CString texts[8])
     texts[7] = change + L"-";
   } else {
     const int decimals = d.iDecimals > 3 ? d.iDecimals : 3;
-    CString text = FloatToSignedString(d.kline.m_fPriceClose - d.fPrevClose, 0.0f, decimals, FALSE, FALSE, FALSE, FALSE);
+    const float delta = d.kline.m_fPriceClose - d.fPrevClose;
+    CString text = FloatToSignedString(delta, 0.0f, decimals, FALSE, FALSE, FALSE, FALSE);
+    // The mark in front only colours the cell; a fall keeps its minus in the number, where a trader reads it.
+    if (!text.IsEmpty() && text[0] == L'-') text.Insert(1, L'-');
     texts[7] = text.IsEmpty() ? change : text.Left(1) + change + text.Mid(1);
   }
 }
