@@ -15,6 +15,7 @@
 #include "common/Language.h"
 #include "common/NumberFormat.h"
 #include "common/XmlEnvelope.h"
+#include "controls/grid/GridCellNormalSys.h"
 #include "controls/grid/GridCtrl.h"
 #include "hub/ViewData.h"
 #include "ioview/IndexParam.h"
@@ -621,6 +622,9 @@ void CIoViewKLine::InitValueStrip(CGridCtrl* pGrid)
   pGrid->SetRowCount(1);
   pGrid->SetColumnCount(8);
   for (int c = 0; c < 8; c++) {
+    // The value cells are report cells: the sign mark their texts start with tells the colour and is not drawn
+    // ("+开: 2806.94" reads 开: 2806.94).
+    if (c >= 2) pGrid->SetCellType(0, c, RUNTIME_CLASS(CGridCellNormalSys));
     pGrid->SetItemText(0, c, KLineText(keys[c], texts[c]));
     pGrid->SetItemFormat(0, c, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   }
@@ -646,14 +650,17 @@ void CIoViewKLine::ValueStripTexts(const T_StripData& d, CString texts[8])
     texts[7] = change + L"-";
   } else {
     const int decimals = d.iDecimals > 3 ? d.iDecimals : 3;
-    CString text = FloatToSignedString(d.kline.m_fPriceClose - d.fPrevClose, 0.0f, decimals, FALSE, FALSE, FALSE, FALSE);
+    const float delta = d.kline.m_fPriceClose - d.fPrevClose;
+    CString text = FloatToSignedString(delta, 0.0f, decimals, FALSE, FALSE, FALSE, FALSE);
+    // The mark in front only colours the cell; a fall keeps its minus in the number, where a trader reads it.
+    if (!text.IsEmpty() && text[0] == L'-') text.Insert(1, L'-');
     texts[7] = text.IsEmpty() ? change : text.Left(1) + change + text.Mid(1);
   }
 }
 
 COLORREF CIoViewKLine::ValueStripCellColour(int iColumn, const CString& text, const T_StripData&) const
 {
-  if (iColumn >= 2 && iColumn <= 5 && !text.IsEmpty()) {
+  if (((iColumn >= 2 && iColumn <= 5) || iColumn == 7) && !text.IsEmpty()) {
     if (text[0] == L'+') return GetIoViewColor(ESCRise);
     if (text[0] == L'-') return GetIoViewColor(ESCFall);
   }

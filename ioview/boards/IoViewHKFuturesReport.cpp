@@ -504,7 +504,17 @@ void CIoViewHKFuturesReport::GetCellValue(CMerch* pFuture, int iColumnId, T_Cell
     value.nFormat = kReportFormatRight;
     SetCellValue(value, v);
   };
+  // The board's own column set has 持仓量 and 仓差: whole contracts in the volume colour, as the quote report
+  // shows them for futures (the warrants' value function has no content for them).
+  auto contracts = [&](float v) {
+    value.strText = FloatToString(v, 0, FALSE, TRUE, FALSE);
+    value.crFgClr = GetIoViewColor(ESCVolumn2);
+    value.nFormat = kReportFormatRight;
+    SetCellValue(value, v);
+  };
   switch (iColumnId) {
+    case CReportScheme::ERHHold: contracts(p.m_fHold); break;
+    case CReportScheme::ERHDifferenceHold: contracts(p.m_fHold - p.m_fHoldPrev); break;
     case CReportScheme::ERHGrossOI: shortForm(p.m_fHold); break;
     case CReportScheme::ERHNetOI: shortForm(p.m_fHoldCur); break;
     case CReportScheme::ERHPremiumsAndDiscounts: {

@@ -53,6 +53,16 @@ constexpr int kSrxSummaryMax = 36;
 
 CString SrxText(const wchar_t* key, const wchar_t* text) { return CLanguage::Instance()->GetText(key, text); }
 
+// A value in short form with its thousands grouped: only a whole number is grouped, for the grouping counts
+// every character and would split "110.00M" into "1,10.,00M".
+CString GroupedShortValue(float value)
+{
+  const CString text = FloatToShortString(value, 0, TRUE, FALSE);
+  for (int i = 0; i < text.GetLength(); ++i)
+    if (text[i] < L'0' || text[i] > L'9') return text;
+  return InsertThousandsSeparators(text);
+}
+
 struct T_SrxBlock
 {
   int r1, c1, r2, c2;
@@ -1099,9 +1109,7 @@ void CIoViewSingleReportEx::UpdateFinanceCells(BOOL bRedraw)
   SetValue(16, 7,
            finance ? InsertThousandsSeparators(FloatToString(fig(EFFIssuedAmount), 0, FALSE, TRUE, FALSE)) : CString(),
            kSrxLeft, other, FALSE);
-  SetValue(16, 11,
-           finance ? InsertThousandsSeparators(FloatToShortString(fig(EFFMarketValue), 0, TRUE, FALSE)) : CString(),
-           kSrxRight, other, FALSE);
+  SetValue(16, 11, finance ? GroupedShortValue(fig(EFFMarketValue)) : CString(), kSrxRight, other, FALSE);
   SetValue(17, 3,
            finance ? CString::Formatted(L"%.2f / %.2f  ", (double)fig(EFFHigh52Week), (double)fig(EFFLow52Week))
                    : CString(),

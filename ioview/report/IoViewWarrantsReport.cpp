@@ -151,6 +151,7 @@ void CIoViewWarrantsReport::SetCurrentMerch(CMerch* pMerch)
   m_pUnderlying = nullptr;
   m_bLinksAnswered = false;
   UpdateEmptyNotice();
+  if (GetSafeHwnd()) SetTimer(KTimerIdWarrantsLinkWait, KTimerPeriodWarrantsLinkWait);
   CMmiReqLinkMerch req;
   req.m_iMarketId = pMerch->m_iMarketId;
   req.m_StrCode = pMerch->m_StrCode;
@@ -169,6 +170,14 @@ void CIoViewWarrantsReport::UpdateEmptyNotice()
     text.Format(GetLanguageText(L"IoViewWarrantsReport_notice_2", L"%s 没有认股证").GetString(),
                 m_pCurrentMerch->m_StrCode.GetString());
   m_GridCtrl.SetEmptyNotice(text);
+}
+
+void CIoViewWarrantsReport::MarkLinksAnswered()
+{
+  if (m_bLinksAnswered) return;
+  m_bLinksAnswered = true;
+  UpdateEmptyNotice();
+  if (m_GridCtrl.GetSafeHwnd()) m_GridCtrl.Invalidate();
 }
 
 void CIoViewWarrantsReport::ClearRows(BOOL bResetSort)
@@ -194,11 +203,8 @@ void CIoViewWarrantsReport::ResetRows()
 void CIoViewWarrantsReport::OnVDataLinkMerchsUpdate(CMerch* pMerch)
 {
   if (!pMerch || pMerch != m_pCurrentMerch) return;
-  if (!m_bLinksAnswered) {
-    m_bLinksAnswered = true;
-    UpdateEmptyNotice();
-    if (m_GridCtrl.GetSafeHwnd()) m_GridCtrl.Invalidate();
-  }
+  KillTimer(KTimerIdWarrantsLinkWait);
+  MarkLinksAnswered();
   if (!m_pUnderlying && GetMerchKind(pMerch) == kKindStock) m_pUnderlying = pMerch;
   CArray<CMerch*, CMerch*> kept;
   for (int i = 0; i < pMerch->m_aLinkMerchs.GetSize(); ++i) {
@@ -373,6 +379,11 @@ void CIoViewWarrantsReport::OnTimer(UINT_PTR nIDEvent)
     KillTimer(KTimerIdWarrantsResort);
     m_bResortScheduled = false;
     if (m_Rows.m_iSortState != 0) m_GridCtrl.ResortBySortColumn();
+    return;
+  }
+  if (nIDEvent == KTimerIdWarrantsLinkWait) {
+    KillTimer(KTimerIdWarrantsLinkWait);
+    MarkLinksAnswered();
     return;
   }
   CIoViewBoardFrame::OnTimer(nIDEvent);

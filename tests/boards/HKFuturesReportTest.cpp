@@ -247,6 +247,12 @@ TEST(HKFuturesReport, PriceNoticesTouchOnlyTheirCellsAndTheTotals)
   // The continuous code does not count; three month contracts do.
   EXPECT_EQ(f.view->GetTotalVolume(), 3000.0f);
   EXPECT_EQ(f.view->GetTotalHold(), 900.0f);
+  auto hsifPrice = [&](float hold, float holdPrev) {
+    CRealtimePrice* p = f.Merch(boardstest::kFuturesMarket, L"HSIF")->m_pRealtimePrice.get();
+    p->m_fHold = hold;
+    p->m_fHoldPrev = holdPrev;
+    return p;
+  };
   // Column 122: the contract against its spot, with its own sign.
   T_CellValue premium;
   f.view->GetCellValue(f.Merch(boardstest::kFuturesMarket, L"HSIF"), 122, premium);
@@ -255,6 +261,25 @@ TEST(HKFuturesReport, PriceNoticesTouchOnlyTheirCellsAndTheTotals)
   f.view->GetCellValue(f.Merch(boardstest::kFuturesMarket, L"HSIF"), 122, premium);
   EXPECT_EQ(premium.strText, CString(L"-50"));
   CBoardsHub::Price(spot, 20000, 19900);
+  // 持仓量 and 仓差 of the board's own columns: the open interest and its change from the day before.
+  struct HoldCase
+  {
+    float hold, holdPrev;
+    int column;
+    const wchar_t* text;
+  };
+  const HoldCase holds[] = {{300, 250, 13, L"300"}, {300, 250, 32, L"50"}, {240, 250, 32, L"-10"},
+                            {250, 250, 32, L" -"}, {0, 0, 13, L" -"}};
+  for (const HoldCase& c : holds) {
+    CRealtimePrice& p = *hsifPrice(c.hold, c.holdPrev);
+    T_CellValue cell;
+    f.view->GetCellValue(f.Merch(boardstest::kFuturesMarket, L"HSIF"), c.column, cell);
+    EXPECT_EQ(cell.strText, CString(c.text)) << c.column << " " << c.hold << " " << c.holdPrev;
+    EXPECT_TRUE(cell.bValue);
+    EXPECT_EQ(cell.fValue, c.column == 13 ? c.hold : c.hold - c.holdPrev);
+    p.m_fHold = 300;
+    p.m_fHoldPrev = 0;
+  }
 
   size_t before = grid.GetPendingRedrawCount();
   CMerch* hidden = f.Merch(boardstest::kFuturesMarket, L"HSIG");

@@ -240,3 +240,35 @@ TEST(KLineCrossTest, LeavingTheChartShowsTheNewestBarAgain)
 }
 
 }  // namespace
+
+namespace {
+
+// The value strip's texts start with the sign mark of the value against the previous close: it gives the colour
+// and is not drawn, so each value cell looks the same as its text without the mark.
+TEST(KLineCrossTest, TheValueStripDrawsNoSignMarks)
+{
+  CCrossChart c(RGB(0, 0, 0), RGB(255, 255, 0));
+  c.Now();
+  CGridCtrlSys& strip = c.f.view.GetNodeInfoGrid();
+  ASSERT_TRUE(strip.GetSafeHwnd());
+  auto grab = [&] {
+    strip.Invalidate();
+    charttest::Drain();
+    return strip.GetWidget()->grab().toImage();
+  };
+  const QImage shown = grab();
+  charttest::SavePng(shown, "KLineValueStrip.png");
+  int marked = 0;
+  for (int column : {2, 3, 4, 5, 7}) {
+    const CString text = strip.GetItemText(0, column);
+    ASSERT_FALSE(text.IsEmpty()) << column;
+    if (text[0] != L'+' && text[0] != L'-' && text[0] != L' ') continue;
+    ++marked;
+    strip.SetItemText(0, column, text.Mid(1));
+    EXPECT_EQ(grab(), shown) << "column " << column << " draws its mark: " << platform::WideToUtf8(text.GetString());
+    strip.SetItemText(0, column, text);
+  }
+  EXPECT_GT(marked, 0);
+}
+
+}  // namespace

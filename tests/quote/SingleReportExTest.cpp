@@ -351,6 +351,18 @@ TEST(SingleReportEx, WarrantPageAndLayoutSwitch)
   EXPECT_EQ(f.Text(16, 2), CString(L"20261230"));
   EXPECT_EQ(f.Text(16, 7), CString(L"12,500,000"));
   EXPECT_EQ(f.Text(18, 10), CString(L"- / 55.000"));
+  // The market value in short form: whole numbers grouped, a value with its unit as it stands.
+  struct MarketValueCase
+  {
+    float value;
+    const wchar_t* text;
+  };
+  for (const MarketValueCase& c : std::vector<MarketValueCase>{
+           {0, L"-"}, {850, L"850"}, {5432100, L"5,432,100"}, {110000000, L"110.00M"}, {2.5e9f, L"2.50B"}}) {
+    f.q.warrant->m_pFinanceData->m_afFigures[EFFMarketValue] = c.value;
+    f.view.OnVDataPublicFileUpdate(f.q.warrant, 1);
+    EXPECT_EQ(f.Text(16, 11), CString(c.text)) << c.value;
+  }
   // The linked list starts with the underlying: its price shows, and it is attended.
   f.q.warrant->SetLinkMerchs([&] {
     CArray<CMerch*, CMerch*> links;

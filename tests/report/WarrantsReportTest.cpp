@@ -424,6 +424,19 @@ TEST(WarrantsReport, ColumnsWidenToTheirTextsAndAnEmptyBoardSaysWhatToType)
   f.Merch(2002, L"00011")->SetLinkMerchs(none);
   f.view->OnVDataLinkMerchsUpdate(f.Merch(2002, L"00011"));
   EXPECT_EQ(platform::WideToUtf8(grid.GetEmptyNotice().GetString()), "00011 没有认股证");
+
+  // The servers' answer without entries never reaches the views: once the wait runs out an A share (or an
+  // index) has none instead of being looked up for ever, and an answer that comes later still lists its rows.
+  CMerch* index = f.Merch(0, L"600000");
+  f.view->OnVDataMerchChanged(0, L"600000", index);
+  EXPECT_EQ(platform::WideToUtf8(grid.GetEmptyNotice().GetString()), "正在查找 600000 的认股证...");
+  f.view->OnTimer(KTimerIdWarrantsLinkWait);
+  EXPECT_EQ(platform::WideToUtf8(grid.GetEmptyNotice().GetString()), "600000 没有认股证");
+  CArray<CMerch*, CMerch*> late;
+  late.Add(f.warrants[0]);
+  index->SetLinkMerchs(late);
+  f.view->OnVDataLinkMerchsUpdate(index);
+  EXPECT_EQ(f.view->GetRows().m_aAllWarrants.GetSize(), 1);
 }
 
 }  // namespace
