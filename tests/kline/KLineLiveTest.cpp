@@ -16,9 +16,9 @@
 #include "tests/common/TempFolder.h"
 #include "tests/hub/ViewDataTestSupport.h"
 #include "tests/hub_integration/QuoteLinkSession.h"
+#include "tests/kline/KLineTestSupport.h"
 #include "tests/linkhub_runtime/SimHarness.h"
 #include "platform/gui/Dialog.h"
-#include "ui/DlgSetDateTime.h"
 
 namespace {
 
@@ -231,16 +231,7 @@ namespace {
 // Command 34219 answered with a start date alone.
 void SetLiveStartDay(CIoViewKLine& view, int y, int m, int d)
 {
-  static CTime s_day;
-  s_day = CTime(y, m, d, 0, 0, 0);
-  CDialog::SetModalTestHook([](CDialog& dialog) -> INT_PTR {
-    auto& dt = dynamic_cast<CDlgSetDateTime&>(dialog);
-    dt.m_bUseDate = 1;
-    dt.m_Date = s_day;
-    dt.m_bUseTime = 0;
-    return IDOK;
-  });
-  view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdStartDate, 0);
+  klinetest::SetStartDayByDialog(view, y, m, d);
   CDialog::SetModalTestHook(nullptr);
 }
 
