@@ -4,9 +4,6 @@
 
 #include "tests/app/AppTestFolder.h"
 #include "tests/common/MarketsimStart.h"
-#include "tools/marketsim/AuthServer.h"
-#include "tools/marketsim/TradeServer.h"
-#include "tools/marketsim/WebServer.h"
 
 namespace {
 
@@ -22,9 +19,7 @@ std::string TestHost(unsigned lastOctetBase)
 CMarketsimLogin::CMarketsimLogin(unsigned lastOctetBase, bool withWebService)
     : m_strHost(TestHost(lastOctetBase)), m_pSim(std::make_unique<CMarketSim>("sim", m_strHost))
 {
-  m_pSim->Add(std::make_unique<CAuthServer>(*m_pSim));
-  m_pSim->Add(std::make_unique<CTradeServer>(*m_pSim));
-  if (withWebService) m_pSim->Add(std::make_unique<CWebServer>(*m_pSim));
+  AddLoginServers(*m_pSim, withWebService);
 }
 
 CMarketsimLogin::~CMarketsimLogin()

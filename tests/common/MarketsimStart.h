@@ -3,11 +3,24 @@
 // next to the ones the test added, every server listening, the wiring, and the simulator's own io thread.
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "tools/marketsim/AuthServer.h"
 #include "tools/marketsim/MarketSetup.h"
 #include "tools/marketsim/MarketSim.h"
+#include "tools/marketsim/TradeServer.h"
+#include "tools/marketsim/WebServer.h"
+
+// The servers a terminal's login meets beside the market's: authentication, trading and, when asked, the web
+// service that confirms the account. Added before StartMarketsim.
+inline void AddLoginServers(CMarketSim& sim, bool withWebService)
+{
+  sim.Add(std::make_unique<CAuthServer>(sim));
+  sim.Add(std::make_unique<CTradeServer>(sim));
+  if (withWebService) sim.Add(std::make_unique<CWebServer>(sim));
+}
 
 // flags are the market's command-line flags (e.g. "--free-ports"); false with the reason in error.
 inline bool StartMarketsim(CMarketSim& sim, CMarketSetup& setup, const std::vector<std::string>& flags,

@@ -25,6 +25,7 @@
 #include "platform/core/FileSystem.h"
 #include "tests/common/ClosedPort.h"
 #include "tests/common/MarketsimStart.h"
+#include "tests/common/TempWorkDir.h"
 #include "tests/hub/ViewDataTestSupport.h"
 #include "tests/linkhub_runtime/TestClockAndTrace.h"
 #include "tests/porthub/TestProxyServer.h"
@@ -33,8 +34,6 @@
 #include "tools/marketsim/MarketSim.h"
 #include "tools/marketsim/QuoteServer.h"
 #include "platform/core/CodePage.h"
-#include "tools/marketsim/TradeServer.h"
-#include "tools/marketsim/WebServer.h"
 
 
 using namespace hubtest;
@@ -97,16 +96,8 @@ class ViewDataLoginLiveTest : public ::testing::Test
 protected:
   void SetUp() override
   {
-    m_previous = std::filesystem::current_path();
-    m_folder = std::filesystem::temp_directory_path() / ("vdata_login_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(m_folder);
-    std::filesystem::create_directories(m_folder / "sim");
-    std::filesystem::current_path(m_folder);
-
     m_sim = std::make_unique<CMarketSim>((m_folder / "sim").string());
-    m_sim->Add(std::make_unique<CAuthServer>(*m_sim));
-    m_sim->Add(std::make_unique<CTradeServer>(*m_sim));
-    m_sim->Add(std::make_unique<CWebServer>(*m_sim));
+    AddLoginServers(*m_sim, true);
     std::string error;
     ASSERT_TRUE(StartMarketsim(*m_sim, m_setup, {"--free-ports", "--quote-servers", "1"}, error)) << error;
 
@@ -162,8 +153,6 @@ protected:
     m_passgate.Unload();
     if (m_sim)
       m_sim->Stop();
-    std::filesystem::current_path(m_previous);
-    std::filesystem::remove_all(m_folder);
   }
 
   // The login dialog's start: the default account is authenticated (first pass).
@@ -206,7 +195,9 @@ protected:
     return s.str();
   }
 
-  std::filesystem::path m_previous, m_folder;
+  // The test's working folder, first so that it is left and removed after everything else has gone.
+  TempWorkDir m_work;
+  const std::filesystem::path& m_folder = m_work.Path();
   std::unique_ptr<CMarketSim> m_sim;
   CMarketSetup m_setup;
   CPassgateHelper m_passgate;

@@ -8,88 +8,35 @@
 #include "hub/ViewData.h"
 #include "ioview/IoViewKLine.h"
 #include "ioview/IoViewShare.h"
-#include "libs/linkhub/CommManager.h"
-#include "libs/porthub/ProxyInfo.h"
-#include "libs/quotehub/DataManager.h"
 #include "libs/storehub/OfflineDataManager.h"
 #include "model/Market.h"
 #include "model/Merch.h"
 #include "model/MmiCommSession.h"
 #include "tests/chartview/ChartViewTestSupport.h"
+#include "tests/common/TempFolder.h"
 #include "tests/hub/ViewDataTestSupport.h"
+#include "tests/hub_integration/QuoteLinkSession.h"
+#include "tests/kline/KLineTestSupport.h"
 #include "tests/linkhub_runtime/SimHarness.h"
-#include "tests/linkhub_runtime/TestDirectory.h"
 #include "platform/gui/Dialog.h"
-#include "ui/DlgSetDateTime.h"
 
 namespace {
-
-constexpr int kLiveMarketService = 201;  // market data, data bit 1
-constexpr int kLiveKLineService = 202;   // K-lines, data bit 2
-constexpr int kLiveSalesService = 203;   // time and sales, data bit 4
-constexpr int kLivePriceService = 204;   // prices, data bit 8
 
 class KLineLiveTest : public ::testing::Test
 {
 protected:
   void SetUp() override
   {
-    m_previous = std::filesystem::current_path();
-    m_folder = std::filesystem::temp_directory_path() / ("kline_live_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(m_folder);
-    std::filesystem::current_path(m_folder);
-
     CSimHarness::Options options;
     options.quoteServers = 1;
     sim = std::make_unique<CSimHarness>(options);
-    for (int market : {0, 1})
-    {
-      const auto server = CTestDirectory::Server(sim->QuotePort(0));
-      directory.AddService(kLiveMarketService, market, 1, {server});
-      directory.AddService(kLiveKLineService, market, 2, {server});
-      directory.AddService(kLiveSalesService, market, 4, {server});
-      directory.AddService(kLivePriceService, market, 8, {server});
-      directory.AddMarketRight(market);
-    }
-    offline = std::make_unique<COfflineDataManager>();
-    dataManager = std::make_unique<CDataManager>(nullptr, *offline);
-    ASSERT_NE(dataManager->Construct(), 0);
-    commManager = std::make_unique<CCommManager>(*dataManager, &directory);
-    dataManager->SetCommManager(commManager.get());
-    ASSERT_TRUE(owner.Make());
-    hub = std::make_unique<CViewData>(dataManager.get(), offline.get(), &directory, owner.m_hWnd);
-    owner.hub = hub.get();
-    hubtest::BuildModel(hub->m_MerchManager, {{0, {}}, {1, {}}});
-    T_ViewDataHooks hooks;
-    hooks.SendBlockListRequest = [this] { m_bBlockListAsked = true; };
-    hooks.GetActiveServiceList = [this](std::vector<T_ActiveService>& out) {
-      CArray<T_TinyServiceInfo, T_TinyServiceInfo&> active;
-      commManager->GetActiveServiceList(active);
-      out.clear();
-      for (int i = 0; i < active.GetSize(); ++i)
-      {
-        T_ActiveService s;
-        s.m_iServiceId = active[i].iServiceId;
-        for (int j = 0; j < active[i].aCommunicationIds.GetSize(); ++j)
-          s.m_aCommIds.push_back(active[i].aCommunicationIds[j]);
-        out.push_back(s);
-      }
-    };
-    hub->SetHooks(hooks);
-    hub->m_eLoginState = CViewData::ELSLogining;
-    commManager->InitAllService(CProxyInfo(), L"demo", L"demo123");
-    commManager->StartAllService(0);
-    ASSERT_TRUE(hubtest::ProcessUntil([&] { return owner.Count(UM_ViewData_ServiceConnected) >= 4; }));
-    for (int market : {0, 1})
-    {
-      CMarket* m = nullptr;
-      hub->m_MerchManager.FindMarket(market, m);
-      hub->QueueMarketRequest(m);
-    }
-    hub->SendQueuedMarketRequests();
-    ASSERT_TRUE(hubtest::ProcessUntil([&] { return m_bBlockListAsked; }));
-    hub->OnBlockListTimeout();
-    ASSERT_EQ(hub->m_eLoginState.load(), CViewData::ELSLoginSuccess);
+    // Markets, K-lines, time and sales and prices, each a service of its own.
+    const std::vector<CQuoteLinkSession::T_Service> services{{201, 1}, {202, 2}, {203, 4}, {204, 8}};
+    session = std::make_unique<CQuoteLinkSession>(*sim, m_folder.Path(), std::vector<int>{0, 1}, services);
+    std::string error;
+    ASSERT_TRUE(session->Start(error)) << error;
+    hub = &session->Hub();
+    offline = &session->Store();
     ASSERT_TRUE(hub->m_MerchManager.FindMerch(L"600000", 1, stock));
     ASSERT_NE(stock, nullptr);
   }
@@ -99,21 +46,8 @@ protected:
       if (view->GetSafeHwnd())
         view->DestroyWindow();
     views.clear();
-    if (hub)
-      hub->SetHooks(T_ViewDataHooks());
-    owner.hub = nullptr;
-    if (commManager)
-      commManager->StopAllService();
-    hubtest::Drain();
-    hub.reset();
-    commManager.reset();
-    dataManager.reset();
-    offline.reset();
+    session.reset();
     sim.reset();
-    if (owner.GetSafeHwnd())
-      owner.DestroyWindow();
-    std::filesystem::current_path(m_previous);
-    std::filesystem::remove_all(m_folder);
   }
 
   // A K-line view in a host window, bound to the hub, showing the merchandise as a user's choice does.
@@ -121,7 +55,7 @@ protected:
   {
     views.push_back(std::make_unique<CIoViewKLine>());
     CIoViewKLine& view = *views.back();
-    view.SetViewData(hub.get());
+    view.SetViewData(hub);
     EXPECT_TRUE(host.Create(view, 1000, 700));
     hub->OnViewMerchChanged(&view, merch);
     return view;
@@ -142,15 +76,11 @@ protected:
     return data && data->m_pKLinesShow ? (int)data->m_pKLinesShow->GetSize() : 0;
   }
 
-  std::filesystem::path m_previous, m_folder;
+  CTempFolder m_folder{"kline_live"};
   std::unique_ptr<CSimHarness> sim;
-  CTestDirectory directory;
-  std::unique_ptr<COfflineDataManager> offline;  // made in the run's folder, gone before it is left
-  std::unique_ptr<CDataManager> dataManager;
-  std::unique_ptr<CCommManager> commManager;
-  hubtest::AuthOwnerWnd owner;
-  std::unique_ptr<CViewData> hub;
-  bool m_bBlockListAsked = false;
+  std::unique_ptr<CQuoteLinkSession> session;
+  CViewData* hub = nullptr;
+  COfflineDataManager* offline = nullptr;
   charttest::CChartHost host;
   std::vector<std::unique_ptr<CIoViewKLine>> views;
   CMerch* stock = nullptr;
@@ -301,16 +231,7 @@ namespace {
 // Command 34219 answered with a start date alone.
 void SetLiveStartDay(CIoViewKLine& view, int y, int m, int d)
 {
-  static CTime s_day;
-  s_day = CTime(y, m, d, 0, 0, 0);
-  CDialog::SetModalTestHook([](CDialog& dialog) -> INT_PTR {
-    auto& dt = dynamic_cast<CDlgSetDateTime&>(dialog);
-    dt.m_bUseDate = 1;
-    dt.m_Date = s_day;
-    dt.m_bUseTime = 0;
-    return IDOK;
-  });
-  view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdStartDate, 0);
+  klinetest::SetStartDayByDialog(view, y, m, d);
   CDialog::SetModalTestHook(nullptr);
 }
 

@@ -40,20 +40,7 @@ std::vector<const CMmiReqMerchKLine*> KLineRequests(CKLineFixture& f)
   return out;
 }
 
-// Sets the start through command 34219 with the dialog answered: a date alone.
-void SetStartDay(CKLineFixture& f, int y, int m, int d)
-{
-  static CTime s_day;
-  s_day = CTime(y, m, d, 0, 0, 0);
-  CDialog::SetModalTestHook([](CDialog& dialog) -> INT_PTR {
-    auto& dt = dynamic_cast<CDlgSetDateTime&>(dialog);
-    dt.m_bUseDate = 1;
-    dt.m_Date = s_day;
-    dt.m_bUseTime = 0;
-    return IDOK;
-  });
-  f.view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdStartDate, 0);
-}
+void SetStartDay(CKLineFixture& f, int y, int m, int d) { SetStartDayByDialog(f.view, y, m, d); }
 
 void Tick(CKLineFixture& f, int n = 1)
 {

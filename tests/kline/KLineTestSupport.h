@@ -18,6 +18,8 @@
 #include "model/Merch.h"
 #include "tests/chartview/ChartViewTestSupport.h"
 #include "tests/hub/ViewDataTestSupport.h"
+#include "platform/gui/Dialog.h"
+#include "ui/DlgSetDateTime.h"
 
 namespace klinetest {
 
@@ -149,5 +151,20 @@ struct CKLineFixture
   CMerch* stock = nullptr;
   CMerch* future = nullptr;
 };
+
+// Sets the view's start through command 34219, the date dialog answered with a day alone (no time). The dialog
+// hook stays set: the caller takes it away.
+inline void SetStartDayByDialog(CIoViewKLine& view, int y, int m, int d)
+{
+  const CTime day(y, m, d, 0, 0, 0);
+  CDialog::SetModalTestHook([day](CDialog& dialog) -> INT_PTR {
+    auto& dt = dynamic_cast<CDlgSetDateTime&>(dialog);
+    dt.m_bUseDate = 1;
+    dt.m_Date = day;
+    dt.m_bUseTime = 0;
+    return IDOK;
+  });
+  view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdStartDate, 0);
+}
 
 }  // namespace klinetest

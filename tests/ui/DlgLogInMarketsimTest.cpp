@@ -28,11 +28,8 @@
 #include "tests/common/TempWorkDir.h"
 #include "tests/porthub/TestProxyServer.h"
 #include "trade/TradeSettings.h"
-#include "tools/marketsim/AuthServer.h"
 #include "tools/marketsim/MarketSetup.h"
 #include "tools/marketsim/MarketSim.h"
-#include "tools/marketsim/TradeServer.h"
-#include "tools/marketsim/WebServer.h"
 #include "ui/DlgLogIn.h"
 #include "ui/LoginFiles.h"
 #include "ui/PasswordProtect.h"
@@ -56,9 +53,7 @@ protected:
     });
     // The simulator as its program runs it: authentication, trading and web service, one quote server.
     m_sim = std::make_unique<CMarketSim>((m_dir.Path() / "sim").string());
-    m_sim->Add(std::make_unique<CAuthServer>(*m_sim));
-    m_sim->Add(std::make_unique<CTradeServer>(*m_sim));
-    if (WithWebService()) m_sim->Add(std::make_unique<CWebServer>(*m_sim));
+    AddLoginServers(*m_sim, WithWebService());
     std::string error;
     ASSERT_TRUE(StartMarketsim(*m_sim, m_setup, {"--free-ports", "--quote-servers", "1"}, error)) << error;
     TempWorkDir::WriteFile(m_dir.Path() / "config" / "server_info.xml",

@@ -60,22 +60,9 @@ public:
   bool Compress = false;
 
 private:
-  void Read()
-  {
-    auto self = shared_from_this();
-    m_socket.async_read_some(asio::buffer(m_buffer), [self](const asio::error_code& ec, size_t n) {
-      if (ec)
-      {
-        self->Close();
-        return;
-      }
-      self->m_received.append(self->m_buffer, n);
-      self->Consume();
-      if (!self->m_closed)
-        self->Read();
-    });
-  }
+  friend CSimConnection;  // its reading loop hands the bytes to Consume()
 
+  // Takes the whole requests off the bytes received and answers them.
   void Consume()
   {
     for (;;)

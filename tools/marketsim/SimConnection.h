@@ -1,7 +1,8 @@
 #pragma once
-// The write side shared by the quote and news servers' connections: an ordered send queue with one write in
+// What the quote and news servers' connections share: the reading loop, an ordered send queue with one write in
 // flight, sends delayed for the slow fault, the half-packet stall, and closing. Runs on the simulator's io
-// thread only. Derived supplies Read() and OnClosed() (where it leaves its server's list).
+// thread only. Derived supplies Consume() (takes the whole requests off m_received and answers them) and
+// OnClosed() (where it leaves its server's list).
 
 #include <asio.hpp>
 
@@ -67,6 +68,23 @@ public:
   }
 
 protected:
+  // Reads what comes and hands it to Consume() until the connection closes; an error closes it.
+  void Read()
+  {
+    auto self = this->shared_from_this();
+    m_socket.async_read_some(asio::buffer(m_buffer), [self](const asio::error_code& ec, size_t n) {
+      if (ec)
+      {
+        self->Close();
+        return;
+      }
+      self->m_received.append(self->m_buffer, n);
+      self->Consume();
+      if (!self->m_closed)
+        self->Read();
+    });
+  }
+
   void WriteNext()
   {
     auto self = this->shared_from_this();
