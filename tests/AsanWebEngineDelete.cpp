@@ -1,4 +1,4 @@
-// Linked into every test program of the address build (QLNX_SANITIZE=address) only.
+// Linked into every test program and the terminal itself in the address build (QLNX_SANITIZE=address) only.
 //
 // Qt WebEngine (Chromium inside libQt6WebEngineCore) frees some of its own objects through a base of another
 // size than the one it allocated (an 88-byte object deleted as 24 bytes, when a page's web contents go). The

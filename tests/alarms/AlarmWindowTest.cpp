@@ -4,6 +4,7 @@
 // settings dialog's pages, prompt radios, sound file and edits; renders of the window and the dialogs.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QTest>
 #include <QWidget>
@@ -337,6 +338,39 @@ TEST(AlarmWindow, PopsUpOnlyForThePopUpPromptWithAlarmsOnAndPromptsAllowed)
     EXPECT_EQ(w.IsWindowVisible() != FALSE, c.shown);
     EXPECT_EQ(w.GetRows().size(), 1u);
   }
+}
+
+// A price past its alarm hits at every push: while the trader works in a window of the terminal (an open
+// dialog here), the hits neither bring the main window up over it nor take the keys from it, and the alarm
+// window shown already stays where it is; a hidden alarm window is shown.
+TEST(AlarmWindow, HitsWhileTheTerminalIsActiveLeaveTheActiveWindowAlone)
+{
+  CAlarmWindowFixture f;
+  f.center->SetAlarmOn(1);
+  f.center->SetPromptType(CAlarmCenter::KPromptPopUp);
+  CWnd main;
+  ASSERT_TRUE(main.CreateEx(0, nullptr, L"main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300), nullptr, 0));
+  f.mainWnd = &main;
+  CWnd working;
+  ASSERT_TRUE(working.CreateEx(0, nullptr, L"dialog", WS_POPUP | WS_CAPTION, CRect(50, 50, 250, 200), &main, 0));
+  main.ShowWindow(SW_SHOW);
+  working.ShowWindow(SW_SHOW);
+  working.GetWidget()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == working.GetWidget(); }, 5000));
+  CDlgAlarm& w = f.OpenWindow();
+  w.OnMerchAlarm(f.Stock(1), L"涨幅");
+  EXPECT_TRUE(w.IsWindowVisible()) << "the first hit shows the hidden window";
+  working.GetWidget()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == working.GetWidget(); }, 5000));
+  for (int hit = 0; hit < 3; ++hit) {
+    w.OnMerchAlarm(f.Stock(1), L"涨幅");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), working.GetWidget()) << hit;
+  }
+  EXPECT_EQ(w.GetRows().size(), 4u);
+  w.DestroyWindow();
+  working.DestroyWindow();
+  main.DestroyWindow();
 }
 
 TEST(AlarmWindow, CheckBoxesFollowAndSetTheSwitches)

@@ -25,6 +25,7 @@
 #include "common/CommandIds.h"
 #include "app/CpuLoadPeriod.h"
 #include "app/MainFrame.h"
+#include "app/TavrinApp.h"
 #include "controls/docking/MyContainerBar.h"
 #include "controls/toolbar/CustomToolScheme.h"
 #include "controls/toolbar/DlgCustomToolBar.h"
@@ -525,6 +526,20 @@ TEST_F(MainFrameTest, CaptionClosesOnlyWhenPressedAndReleasedOnClose)
   ASSERT_EQ(boxes.size(), 1u);  // the exit routine asks (answered No: the frame stays)
   EXPECT_EQ(boxes[0], CString(L"是否退出应用程序 ?"));
   EXPECT_TRUE(IsWindow(f.m_hWnd));
+}
+
+// The trading session that has to log in again asks for a restart and closes the frame; a trader who
+// answers No keeps the program, and the restart is off with it, so that quitting later ends the program.
+TEST_F(MainFrameTest, ADeclinedExitCancelsTheRestartAskedWithIt)
+{
+  CMainFrame& f = MakeFrame();
+  CTavrinApp app;
+  app.m_bRestartAtExit = TRUE;
+  f.SendMessage(WM_CLOSE);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], CString(L"是否退出应用程序 ?"));
+  EXPECT_TRUE(IsWindow(f.m_hWnd));
+  EXPECT_FALSE(app.m_bRestartAtExit);
 }
 
 TEST_F(MainFrameTest, AboutBoxTexts)

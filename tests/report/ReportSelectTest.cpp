@@ -312,6 +312,51 @@ TEST(ReportSelect, ModeZeroShowsTheAnswerAndDropsAnswersOfOtherValuesAndEarlierC
   EXPECT_EQ(f.ChooseFlagsSent().size(), shown + 1);
 }
 
+// The server pushes the result of a registered screening at every push round, mostly the same list: the
+// rows shown are kept then, with the flash of a price that just changed, and only a list that differs (in
+// its members or order) replaces them.
+TEST(ReportSelect, APushOfTheResultShownKeepsTheRowsTheirFlashesAndTheirCells)
+{
+  CSelectFixture f;
+  f.frame.keeper.SetSelectType(1, FALSE, FALSE);
+  f.Create();
+  for (int i : {5, 2, 9}) CSelectFixture::Price(f.stocks[i], true);
+  f.ChooseAnswer(8, {f.Key(5), f.Key(2), f.Key(9)});
+  ASSERT_EQ(f.Rows(), (std::vector<CMerch*>{f.stocks[5], f.stocks[2], f.stocks[9]}));
+  f.view->GetWidget()->grab();  // paints the visible cells into the cache
+  CMerch* top = f.stocks[5];
+  ASSERT_NE(f.view->GetCellCache().Find(top, 6), nullptr);
+  top->m_pRealtimePrice->m_fPriceNew += 2.0f;
+  CRealtimePrice detail = *top->m_pRealtimePrice;
+  detail.m_aiExtra[0] = 1 << 1;
+  f.view->OnVDataRealtimePriceDetailUpdate(top, &detail);
+  ASSERT_TRUE(f.view->IsCellFlashing(top, 6));
+
+  struct Case
+  {
+    const char* what;
+    std::vector<int> push;
+    std::vector<int> rows;
+    bool kept;  // the flash of the changed price is still on
+  };
+  const Case cases[] = {
+      {"the same list", {5, 2, 9}, {5, 2, 9}, true},
+      {"the same list once more", {5, 2, 9}, {5, 2, 9}, true},
+      {"another order", {2, 5, 9}, {2, 5, 9}, false},
+      {"another member", {2, 5, 7}, {2, 5, 7}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<CMerchKey> keys;
+    for (int i : c.push) keys.push_back(f.Key(i));
+    f.ChooseAnswer(8, keys, true);
+    std::vector<CMerch*> rows;
+    for (int i : c.rows) rows.push_back(f.stocks[i]);
+    EXPECT_EQ(f.Rows(), rows);
+    EXPECT_EQ(f.view->IsCellFlashing(top, 6), c.kept);
+  }
+}
+
 TEST(ReportSelect, ModeOneShowsTheRisingMerchandiseOfAllThreeListsAtMostFourEach)
 {
   CSelectFixture f;

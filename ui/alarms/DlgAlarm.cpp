@@ -435,14 +435,25 @@ void CDlgAlarm::PopUp()
   if (!m_pAlarmCenter || m_pAlarmCenter->IsAlarmOn() != 1 || m_pAlarmCenter->IsNoPrompt() != 0 ||
       m_pAlarmCenter->GetPromptType() != CAlarmCenter::KPromptPopUp)
     return;
-  // A window manager that refuses the focus leaves both windows raised.
+  // The main window is brought to the front from another program only. While a window of the terminal is
+  // active the trader works in it: a price past its alarm hits at every push, and raising the main window
+  // each time covered the terminal's own open dialogs and menus and took the keys from them. A window
+  // manager that refuses the focus leaves both windows raised.
+  bool raised = false;
   if (CWnd* main = m_Host.GetMainWnd ? m_Host.GetMainWnd() : nullptr) {
     main->ShowWindow(SW_SHOW);
-    main->BringWindowToTop();
+    if (!CWnd::GetActiveWindow()) {
+      main->BringWindowToTop();
+      raised = true;
+    }
   }
   if (!m_hWnd) return;
-  ShowWindow(SW_SHOW);
-  BringWindowToTop();
+  // Shown and raised when it was hidden or the main window came up over it; a window shown already stays
+  // where it is and takes no keys, so further hits only add their rows.
+  if (!IsWindowVisible() || raised) {
+    ShowWindow(SW_SHOW);
+    BringWindowToTop();
+  }
   UpdateData(FALSE);
 }
 
