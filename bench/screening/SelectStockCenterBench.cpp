@@ -125,9 +125,12 @@ T_BenchWorld& World()
   return *world;
 }
 
+// Sleeps between messages as the dialog's own loop does. (processEvents with a time limit ignores
+// WaitForMoreEvents and returns at once when the queue is empty: such a loop spins a second core.) The end
+// message always comes, after a stop too, so the wait ends.
 void PumpUntil(const std::function<bool()>& done)
 {
-  while (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+  while (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 std::map<std::string, double> g_seconds;
