@@ -417,6 +417,42 @@ TEST(RecorderConnectionTest, StatementsArePreparedOnceAndBindNullsAndCountRows)
   EXPECT_TRUE(c.Execute(L"SELECT 1", {}));
 }
 
+// Thousands of values of every length in one statement (empty, NULL, a character beyond the 16-bit plane):
+// each reaches its own place.
+TEST(RecorderConnectionTest, ManyValuesOfOneStatementArriveInTheirPlaces)
+{
+  const T_TestDb db = MakeDatabase();
+  platform::db::OdbcConnection c;
+  CDataBase builder;
+  builder.SetConnectionInfo(L"127.0.0.1", CString(), Cluster().Port(), platform::Utf8ToWide(db.m_Name).c_str(),
+                            platform::Utf8ToWide(db.m_Role).c_str(), platform::Utf8ToWide(db.m_Password).c_str());
+  ASSERT_TRUE(c.Open(builder.GetConnectionString(), 5)) << platform::WideToUtf8(c.LastError().message);
+  const int count = 3000;
+  std::vector<T_DbValue> values;
+  std::wstring sql = L"SELECT array_to_string(ARRAY[CAST(? AS text)";
+  std::wstring expected;
+  for (int i = 0; i < count; ++i) {
+    if (i) sql += L", ?";
+    if (i) expected += L'|';
+    if (i % 7 == 3) {
+      values.push_back(T_DbValue::Null(platform::db::ParamType::Text));
+      expected += L'*';
+      continue;
+    }
+    std::wstring text = i % 11 == 5 ? std::wstring() : std::wstring((size_t)(i % 13), L'a' + (wchar_t)(i % 26));
+    if (i % 17 == 1) text += L"\U0001D11E名";
+    if (i % 11 != 5) text += std::to_wstring(i);
+    values.push_back(T_DbValue::Text(text));
+    expected += text;
+  }
+  sql += L"], '|', '*')";
+  platform::db::OdbcRows rows;
+  ASSERT_TRUE(c.Execute(sql, values, &rows)) << platform::WideToUtf8(c.LastError().message);
+  ASSERT_EQ(rows.rows.size(), 1u);
+  ASSERT_TRUE(rows.rows[0][0].has_value());
+  EXPECT_EQ(*rows.rows[0][0], expected);
+}
+
 TEST(RecorderConnectionTest, CancelFromAnotherThreadEndsARunningStatement)
 {
   const T_TestDb db = MakeDatabase();
