@@ -383,14 +383,21 @@ TEST(RecorderConnectionTest, BracedPasswordConnectsAndAWrongOneNeverShowsIt)
   EXPECT_FALSE(bad.ReconnectOnError(true));
 }
 
-TEST(RecorderConnectionTest, StatementsArePreparedOnceAndBindNullsAndCountRows)
+// A bare connection of the ODBC layer to a database of its own.
+void OpenOwnDatabase(platform::db::OdbcConnection& c)
 {
   const T_TestDb db = MakeDatabase();
-  platform::db::OdbcConnection c;
   CDataBase builder;
   builder.SetConnectionInfo(L"127.0.0.1", CString(), Cluster().Port(), platform::Utf8ToWide(db.m_Name).c_str(),
                             platform::Utf8ToWide(db.m_Role).c_str(), platform::Utf8ToWide(db.m_Password).c_str());
   ASSERT_TRUE(c.Open(builder.GetConnectionString(), 5)) << platform::WideToUtf8(c.LastError().message);
+}
+
+TEST(RecorderConnectionTest, StatementsArePreparedOnceAndBindNullsAndCountRows)
+{
+  platform::db::OdbcConnection c;
+  OpenOwnDatabase(c);
+  if (::testing::Test::HasFatalFailure()) return;
   const std::wstring insert = L"INSERT INTO \"Ticks\" (code, name, priceavg, \"time\") VALUES (?, ?, ?, ?)";
   for (int i = 0; i < 3; ++i)
     ASSERT_TRUE(c.Execute(insert, {T_DbValue::Text(L"c" + std::to_wstring(i)), T_DbValue::Text(L"名'\\;"),
@@ -421,12 +428,9 @@ TEST(RecorderConnectionTest, StatementsArePreparedOnceAndBindNullsAndCountRows)
 // each reaches its own place.
 TEST(RecorderConnectionTest, ManyValuesOfOneStatementArriveInTheirPlaces)
 {
-  const T_TestDb db = MakeDatabase();
   platform::db::OdbcConnection c;
-  CDataBase builder;
-  builder.SetConnectionInfo(L"127.0.0.1", CString(), Cluster().Port(), platform::Utf8ToWide(db.m_Name).c_str(),
-                            platform::Utf8ToWide(db.m_Role).c_str(), platform::Utf8ToWide(db.m_Password).c_str());
-  ASSERT_TRUE(c.Open(builder.GetConnectionString(), 5)) << platform::WideToUtf8(c.LastError().message);
+  OpenOwnDatabase(c);
+  if (::testing::Test::HasFatalFailure()) return;
   const int count = 3000;
   std::vector<T_DbValue> values;
   std::wstring sql = L"SELECT array_to_string(ARRAY[CAST(? AS text)";
