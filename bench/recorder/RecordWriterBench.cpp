@@ -10,7 +10,9 @@
 // writer took than COPY; the bulk case also the time per 50-row statement.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <libpq-fe.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -118,6 +120,19 @@ void Psql(const std::string& sql)
 {
   std::string output;
   Db().m_Cluster.Psql("bench", sql, output);
+}
+
+// Every case, the floor and the writer, starts from the same server: what earlier work left dirty (pages of
+// the 16 MB shared buffers, the kernel's page cache of the cluster's files) is written out first, outside the
+// clock. Without it a case paid for the writes of the cases before it (the full run was slower than a case
+// alone) and the writer for the rows COPY had loaded just before it.
+void SettleServer()
+{
+  Psql("CHECKPOINT");
+  const int folder = ::open(Db().m_Cluster.Folder().c_str(), O_RDONLY | O_DIRECTORY);
+  if (folder < 0) return;
+  ::syncfs(folder);
+  ::close(folder);
 }
 
 // A libpq connection to the bench database; nullptr (with the reason) when it cannot be had.
@@ -237,8 +252,10 @@ void RunBars(benchmark::State& state, int64_t request, int merchs = kMerchs)
   double writerSeconds = 0, copySeconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    SettleServer();
     copySeconds += CopySeconds(conn, "copy_kline", ColumnList(kKLineColumns, 13), makeRows);
     Psql("TRUNCATE \"KLine1\"");
+    SettleServer();
     CRecordWriter writer(log);
     writer.Start(setup, nullptr);
     while (!writer.IsConnected() && writer.IsRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -313,6 +330,7 @@ void BM_WriterQuotesAndTicks(benchmark::State& state)
   double writerSeconds = 0, copySeconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    SettleServer();
     copySeconds += CopySeconds(conn, "copy_report", ColumnList(kReportColumns, 18),
                                [&] {
                                  std::vector<T_DbRow> rows;
@@ -328,6 +346,7 @@ void BM_WriterQuotesAndTicks(benchmark::State& state)
                      return rows;
                    });
     Psql("TRUNCATE \"Report\"; TRUNCATE \"Ticks\"");
+    SettleServer();
     CRecordWriter writer(log);
     T_RecordWriterSetup setup = Setup(0);
     setup.m_aPeriods.clear();
@@ -353,5 +372,7 @@ void BM_WriterQuotesAndTicks(benchmark::State& state)
 
 BENCHMARK(BM_WriterBarsBulk)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 BENCHMARK(BM_WriterBarsChecked)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_WriterYearOfBarsChecked)->Arg(60000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+// Three rounds: a single COPY of these rows was seen anywhere from 0.5 to 1.1 s on the shared machine, and the
+// ratio is taken over the sums.
+BENCHMARK(BM_WriterYearOfBarsChecked)->Arg(60000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_WriterQuotesAndTicks)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

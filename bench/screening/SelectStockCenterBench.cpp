@@ -4,7 +4,8 @@
 // progress bar as the dialog does. Timed on every core and on one core; beside it the engine's own figure
 // (one ComputeFormula of the same formula over 1,000 bars in memory, times 5,000, on one thread; divided by
 // the cores for the every-core run), and the cancel: Stop at half way, how long it takes to return and how
-// many merchandise were still reported after it. Set-up (writing the files) is not timed.
+// many merchandise were still reported after it. Each figure is the best of its rounds. Set-up (writing the
+// files) is not timed.
 
 #include <benchmark/benchmark.h>
 
@@ -125,17 +126,30 @@ T_BenchWorld& World()
   return *world;
 }
 
+// Sleeps between messages as the dialog's own loop does. (processEvents with a time limit ignores
+// WaitForMoreEvents and returns at once when the queue is empty: such a loop spins a second core.) The end
+// message always comes, after a stop too, so the wait ends.
 void PumpUntil(const std::function<bool()>& done)
 {
-  while (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+  while (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
-std::map<std::string, double> g_seconds;
-std::map<std::string, double> g_cores;  // processor time over wall time, the last run of each
+std::map<std::string, double> g_seconds;  // the best round of each figure, the floor's as the run's
+std::map<std::string, double> g_cores;    // processor time over wall time, of that round
 int g_coreCount = 1;
 double g_stopMs = 0;
 int g_afterStop = 0;
 int g_hits = 0;
+
+// Keeps the round when it is the best so far (every figure, floor and run alike: on a shared machine the rounds
+// of one figure were seen 1.5x apart).
+bool KeepBest(const char* key, double seconds)
+{
+  const auto found = g_seconds.find(key);
+  if (found != g_seconds.end() && found->second <= seconds) return false;
+  g_seconds[key] = seconds;
+  return true;
+}
 
 void RunCentre(benchmark::State& state, int workers, const char* key)
 {
@@ -155,8 +169,7 @@ void RunCentre(benchmark::State& state, int workers, const char* key)
     const storebench::T_Clocks end = storebench::T_Clocks::Now();
     const double s = end.wall - start.wall;
     state.SetIterationTime(s);
-    g_seconds[key] = s;
-    g_cores[key] = (end.cpu - start.cpu) / s;
+    if (KeepBest(key, s)) g_cores[key] = (end.cpu - start.cpu) / s;
     CMerchSet hits;
     centre.GetResults(hits);
     g_hits = (int)hits.size();
@@ -179,7 +192,7 @@ void BM_EngineOnly(benchmark::State& state)
     }
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(s);
-    g_seconds["engine"] = s;
+    KeepBest("engine", s);
     benchmark::DoNotOptimize(hits);
   }
   state.SetItemsProcessed(state.iterations() * kMerchCount);
@@ -202,7 +215,7 @@ void BM_PlainRead(benchmark::State& state)
     for (const std::string& path : paths) bytes += storebench::PlainRead(path.c_str(), buffer);
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.SetIterationTime(s);
-    g_seconds["read"] = s;
+    KeepBest("read", s);
     benchmark::DoNotOptimize(bytes);
   }
   state.SetItemsProcessed(state.iterations() * kMerchCount);
@@ -239,9 +252,9 @@ void BM_StopAtHalfWay(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_CentreAllCores)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CentreOneCore)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EngineOnly)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainRead)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CentreOneCore)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineOnly)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainRead)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StopAtHalfWay)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -475,7 +475,8 @@ CRecordWriter::E_Result CRecordWriter::RunJob(T_RecordJob& job)
 
 size_t CRecordWriter::BatchEnd(const T_TableWrite& w, bool upsert)
 {
-  size_t end = std::min(w.m_aRows.size(), w.m_iNext + kBatchRows);
+  // Whole statements: a batch of updates-or-inserts cut at 1000 rows ended in four shorter statements.
+  size_t end = std::min(w.m_aRows.size(), w.m_iNext + (upsert ? kUpsertBatchRows : kBatchRows));
   if (upsert && w.m_eMode != T_TableWrite::EMUpsert) end = std::min(end, w.m_iRecheckEnd);
   // The rows of a batch share their statements, which bind every row's values with the first row's types.
   const T_DbRow& first = w.m_aRows[w.m_iNext];

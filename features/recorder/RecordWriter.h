@@ -4,10 +4,10 @@
 // of their base type with three moving averages), the real-time 1-minute bar and the timed record. A job holds
 // copies of whatever it needs of the model, made on the UI thread; the writer touches no model object.
 //
-// Rows go in batches of up to kBatchRows, each batch one transaction of statements of many rows (inserts of
-// kChunkRows rows; updates-or-inserts of up to kUpsertChunkRows rows, one statement updating the rows that
-// exist and inserting the others, which leaves the table as the query, then update or insert, row by row
-// would). Quote and tick jobs queued one after another are written as one job.
+// Rows go in batches of up to kBatchRows (kUpsertBatchRows), each batch one transaction of statements of many
+// rows (inserts of kChunkRows rows; updates-or-inserts of up to kUpsertChunkRows rows, one statement updating
+// the rows that exist and inserting the others, which leaves the table as the query, then update or insert,
+// row by row would). Quote and tick jobs queued one after another are written as one job.
 //
 // Nothing recorded is lost to a bad moment of the server:
 // - a lost connection keeps the job; the writer reopens (at once, then after 1, 2, 4 … s, at most 10 s apart)
@@ -143,7 +143,8 @@ class CRecordWriter
 public:
   static constexpr size_t kChunkRows = 50;   // rows per statement
   static constexpr size_t kUpsertChunkRows = 256;  // rows per update-or-insert statement (a power of two)
-  static constexpr size_t kBatchRows = 1000;  // rows per transaction (whole chunks)
+  static constexpr size_t kBatchRows = 1000;  // rows per transaction of inserts (whole chunks)
+  static constexpr size_t kUpsertBatchRows = 4 * kUpsertChunkRows;  // the same of updates-or-inserts
   static constexpr size_t kMergeRows = 5000;  // quote and tick rows of queued jobs written together
   static constexpr uint64_t kNoRoomRetryMs = 10000;
   static constexpr uint64_t kMaxReconnectDelayMs = 10000;
@@ -204,8 +205,9 @@ private:
                    bool lastOnly, T_TableWrite::E_Mode mode);
   E_Result RunJob(T_RecordJob& job);
   E_Result RunWrite(T_TableWrite& w);
-  // The end of the batch that starts at the write's next row: at most kBatchRows rows of one set of value
-  // types, within the rows to re-check when it re-checks, and no identity twice when it updates or inserts.
+  // The end of the batch that starts at the write's next row: at most kBatchRows (kUpsertBatchRows) rows of
+  // one set of value types, within the rows to re-check when it re-checks, and no identity twice when it
+  // updates or inserts.
   size_t BatchEnd(const T_TableWrite& w, bool upsert);
   // After a batch that failed as a whole: its chunks one statement at a time (rows of update-or-insert one
   // at a time), so that only what the server refuses is dropped.

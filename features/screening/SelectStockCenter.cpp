@@ -109,12 +109,6 @@ constexpr int kCentreFirstFinanceField = 77;
 // A finance file larger than this is not a finance record.
 constexpr std::streamsize kCentreMaxFinanceBytes = 64 * 1024;
 
-void CopyStoredBars(const CArray<CKLine, CKLine>& from, CKLineArray& to)
-{
-  to.SetSize(from.GetSize());
-  for (INT_PTR i = 0; i < from.GetSize(); ++i) to[i] = from[i];
-}
-
 // The last value of a named line of a run, when the run has the line with at least one value.
 bool LastCentreLineValue(const T_IndexOutArray* result, const wchar_t* name, const wchar_t* lowerName, float& out)
 {
@@ -233,7 +227,7 @@ bool EvaluateCentreFormulaRun(const CSelectStockCenter::T_Run& run, const CSelec
                                   CAbsOfflineDataManager::EOKTOfflineData, CGmtTime(0), -1, stored);
   if (stored.GetSize() == 0) return false;
   CKLineArray base, bars;
-  CopyStoredBars(stored, base);
+  base.TakeElements(stored);  // the store's array type differs from the engine's only in its argument type
   switch (run.pInterval->combine) {
     case ECCNone: bars = std::move(base); break;
     case ECCMinutes: CombineMinuteKLines(merch.iTimeInit, merch.aSessions, run.pInterval->n, base, bars); break;
@@ -313,7 +307,7 @@ bool EvaluateCentreFieldRun(const CSelectStockCenter::T_Run& run, const CSelectS
     run.pOffline->ReadOfflineKLines(merch.iMarketId, merch.StrCode, CAbsOfflineDataManager::EKTBDay,
                                     CAbsOfflineDataManager::EOKTOfflineData, CGmtTime(0), -1, stored);
     CKLineArray bars;
-    CopyStoredBars(stored, bars);
+    bars.TakeElements(stored);
     for (size_t i = 0; i < std::size(kCentreIndicatorFields); ++i) {
       if (!wanted[i] || !run.apIndicators[i] || bars.GetSize() == 0) continue;
       const auto result = ComputeFormula(run.apIndicators[i].get(), &bars, nullptr);

@@ -53,6 +53,18 @@ public:
     return *this;
   }
 
+  // Takes over the elements of an array of the same element type declared with the other argument type
+  // (CArray<T, T> and CArray<T, const T&> are two types over one storage): no copy; other is left empty
+  // with its growth step, this array keeps its own.
+  template <class OTHER_ARG>
+  void TakeElements(CArray<TYPE, OTHER_ARG>& other) noexcept
+  {
+    m_data = std::move(other.m_data);
+    m_maxSize = other.m_maxSize;
+    other.m_data.clear();
+    other.m_maxSize = 0;
+  }
+
   // Attributes
   INT_PTR GetSize() const { return (INT_PTR)m_data.size(); }
   INT_PTR GetCount() const { return (INT_PTR)m_data.size(); }
@@ -174,6 +186,9 @@ public:
   const TYPE* end() const { return m_data.data() + m_data.size(); }
 
 private:
+  template <class, class>
+  friend class CArray;
+
   bool InRange(INT_PTR index) const { return index >= 0 && index < GetSize(); }
   void Reallocate(INT_PTR capacity)
   {

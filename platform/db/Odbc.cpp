@@ -12,10 +12,8 @@ namespace platform::db {
 namespace {
 
 // SQLWCHAR is UTF-16 with the driver manager of this platform, wchar_t UTF-32.
-std::u16string ToUtf16(const std::wstring& text)
+void AppendUtf16(std::u16string& out, const std::wstring& text)
 {
-  std::u16string out;
-  out.reserve(text.size());
   for (wchar_t c : text) {
     const uint32_t cp = (uint32_t)c;
     if (cp >= 0x10000 && cp <= 0x10FFFF) {
@@ -28,6 +26,13 @@ std::u16string ToUtf16(const std::wstring& text)
       out.push_back((char16_t)cp);
     }
   }
+}
+
+std::u16string ToUtf16(const std::wstring& text)
+{
+  std::u16string out;
+  out.reserve(text.size());
+  AppendUtf16(out, text);
   return out;
 }
 
@@ -238,29 +243,39 @@ bool OdbcConnection::Execute(const std::wstring& sql, const std::vector<OdbcPara
   }
   SQLFreeStmt(stmt, SQL_CLOSE);
   SQLFreeStmt(stmt, SQL_RESET_PARAMS);
-  // The buffers live until the statement has run.
-  std::vector<std::u16string> buffers(params.size());
+  // Every value in one buffer, each ended by a NUL (a NULL holds one blank), made whole before anything is
+  // bound: the bound addresses stay put until the statement has run.
+  std::u16string values;
+  std::vector<size_t> starts(params.size() + 1);
   std::vector<SQLLEN> indicators(params.size());
   for (size_t i = 0; i < params.size(); ++i) {
+    starts[i] = values.size();
+    if (params[i].isNull) {
+      indicators[i] = SQL_NULL_DATA;
+      values.push_back(u' ');
+    } else {
+      AppendUtf16(values, params[i].text);
+      indicators[i] = (SQLLEN)((values.size() - starts[i]) * sizeof(SQLWCHAR));
+      values.push_back(u'\0');
+    }
+  }
+  starts[params.size()] = values.size();
+  // Bound from the last to the first: the driver grows its table of bindings to the highest number bound so
+  // far, so in this order it grows once instead of once per parameter (a statement of a few thousand
+  // parameters spent most of its binding time moving that table).
+  for (size_t i = params.size(); i-- > 0;) {
     const OdbcParam& p = params[i];
+    const size_t length = starts[i + 1] - starts[i];  // in characters, the NUL included
     SQLULEN size = 0;
     SQLSMALLINT digits = 0;
-    if (p.isNull) {
-      indicators[i] = SQL_NULL_DATA;
-      buffers[i] = u" ";
-    } else {
-      buffers[i] = ToUtf16(p.text);
-      indicators[i] = (SQLLEN)(buffers[i].size() * sizeof(SQLWCHAR));
-      buffers[i].push_back(u'\0');
-    }
     switch (p.type) {
       case ParamType::Numeric: size = 38; digits = 10; break;
       case ParamType::Timestamp: size = 19; break;
-      case ParamType::Text: size = std::max<SQLULEN>(1, buffers[i].size()); break;
+      case ParamType::Text: size = std::max<SQLULEN>(1, length); break;
     }
     const SQLRETURN rc = SQLBindParameter(stmt, (SQLUSMALLINT)(i + 1), SQL_PARAM_INPUT, SQL_C_WCHAR,
-                                          SqlTypeOf(p.type), size, digits, (SQLPOINTER)buffers[i].data(),
-                                          (SQLLEN)(buffers[i].size() * sizeof(SQLWCHAR)), &indicators[i]);
+                                          SqlTypeOf(p.type), size, digits, (SQLPOINTER)(values.data() + starts[i]),
+                                          (SQLLEN)(length * sizeof(SQLWCHAR)), &indicators[i]);
     if (!Succeeded(rc)) return Fail(stmt, SQL_HANDLE_STMT);
   }
   {

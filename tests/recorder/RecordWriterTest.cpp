@@ -383,14 +383,21 @@ TEST(RecorderConnectionTest, BracedPasswordConnectsAndAWrongOneNeverShowsIt)
   EXPECT_FALSE(bad.ReconnectOnError(true));
 }
 
-TEST(RecorderConnectionTest, StatementsArePreparedOnceAndBindNullsAndCountRows)
+// A bare connection of the ODBC layer to a database of its own.
+void OpenOwnDatabase(platform::db::OdbcConnection& c)
 {
   const T_TestDb db = MakeDatabase();
-  platform::db::OdbcConnection c;
   CDataBase builder;
   builder.SetConnectionInfo(L"127.0.0.1", CString(), Cluster().Port(), platform::Utf8ToWide(db.m_Name).c_str(),
                             platform::Utf8ToWide(db.m_Role).c_str(), platform::Utf8ToWide(db.m_Password).c_str());
   ASSERT_TRUE(c.Open(builder.GetConnectionString(), 5)) << platform::WideToUtf8(c.LastError().message);
+}
+
+TEST(RecorderConnectionTest, StatementsArePreparedOnceAndBindNullsAndCountRows)
+{
+  platform::db::OdbcConnection c;
+  OpenOwnDatabase(c);
+  if (::testing::Test::HasFatalFailure()) return;
   const std::wstring insert = L"INSERT INTO \"Ticks\" (code, name, priceavg, \"time\") VALUES (?, ?, ?, ?)";
   for (int i = 0; i < 3; ++i)
     ASSERT_TRUE(c.Execute(insert, {T_DbValue::Text(L"c" + std::to_wstring(i)), T_DbValue::Text(L"名'\\;"),
@@ -415,6 +422,39 @@ TEST(RecorderConnectionTest, StatementsArePreparedOnceAndBindNullsAndCountRows)
   EXPECT_EQ(c.LastError().sqlState.substr(0, 2), "22") << c.LastError().sqlState;
   EXPECT_FALSE(c.IsDead());
   EXPECT_TRUE(c.Execute(L"SELECT 1", {}));
+}
+
+// Thousands of values of every length in one statement (empty, NULL, a character beyond the 16-bit plane):
+// each reaches its own place.
+TEST(RecorderConnectionTest, ManyValuesOfOneStatementArriveInTheirPlaces)
+{
+  platform::db::OdbcConnection c;
+  OpenOwnDatabase(c);
+  if (::testing::Test::HasFatalFailure()) return;
+  const int count = 3000;
+  std::vector<T_DbValue> values;
+  std::wstring sql = L"SELECT array_to_string(ARRAY[CAST(? AS text)";
+  std::wstring expected;
+  for (int i = 0; i < count; ++i) {
+    if (i) sql += L", ?";
+    if (i) expected += L'|';
+    if (i % 7 == 3) {
+      values.push_back(T_DbValue::Null(platform::db::ParamType::Text));
+      expected += L'*';
+      continue;
+    }
+    std::wstring text = i % 11 == 5 ? std::wstring() : std::wstring((size_t)(i % 13), L'a' + (wchar_t)(i % 26));
+    if (i % 17 == 1) text += L"\U0001D11E名";
+    if (i % 11 != 5) text += std::to_wstring(i);
+    values.push_back(T_DbValue::Text(text));
+    expected += text;
+  }
+  sql += L"], '|', '*')";
+  platform::db::OdbcRows rows;
+  ASSERT_TRUE(c.Execute(sql, values, &rows)) << platform::WideToUtf8(c.LastError().message);
+  ASSERT_EQ(rows.rows.size(), 1u);
+  ASSERT_TRUE(rows.rows[0][0].has_value());
+  EXPECT_EQ(*rows.rows[0][0], expected);
 }
 
 TEST(RecorderConnectionTest, CancelFromAnotherThreadEndsARunningStatement)

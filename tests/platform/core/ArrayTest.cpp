@@ -132,6 +132,31 @@ TEST(ArrayTest, SetAtGrowCopyAndMove)
   EXPECT_EQ(4, other.GetCount());
 }
 
+// The elements pass between the two argument types without a copy; the taker grows afterwards by its own
+// step from the capacity it took, and the giver is empty and usable.
+TEST(ArrayTest, TakeElementsAcrossArgumentTypes)
+{
+  CArray<int, int> from;
+  from.SetSize(0, 16);
+  for (int i = 0; i < 5; ++i) from.Add(i * 3);
+  const int* storage = from.GetData();
+  CArray<int, const int&> to;
+  to.Add(42);
+  to.TakeElements(from);
+  EXPECT_EQ(storage, to.GetData());
+  ASSERT_EQ(5, to.GetSize());
+  EXPECT_EQ(12, to[4]);
+  EXPECT_EQ(16, to.GetAllocSize());
+  EXPECT_TRUE(from.IsEmpty());
+  EXPECT_EQ(0, from.GetAllocSize());
+  for (int i = 0; i < 12; ++i) to.Add(i);
+  EXPECT_EQ(17, to.GetSize());
+  EXPECT_EQ(20, to.GetAllocSize());  // 16 + the default step, max(4, 16 / 8)
+  from.Add(1);
+  EXPECT_EQ(16, from.GetAllocSize());  // the giver kept its growth step
+  EXPECT_EQ(std::vector<int>{1}, Items(from));
+}
+
 TEST(ArrayTest, TypedPointerArray)
 {
   int x = 1, y = 2;
