@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include <chrono>
+#include <shared_mutex>
 
 #include "platform/core/Clock.h"
 #include "platform/core/RaceAnnotations.h"
@@ -25,7 +26,7 @@ WndRegistry& WndRegistry::Instance()
 
 HWND WndRegistry::Register(CWnd* wnd, QObject* port)
 {
-  std::lock_guard<std::mutex> lock(m_mutex);
+  std::unique_lock<std::shared_mutex> lock(m_windowsLock);
   // Next free id after the last one handed out; 0 is never a handle.
   do {
     ++m_next;
@@ -36,13 +37,13 @@ HWND WndRegistry::Register(CWnd* wnd, QObject* port)
 
 void WndRegistry::Unregister(HWND hWnd)
 {
-  std::lock_guard<std::mutex> lock(m_mutex);
+  std::unique_lock<std::shared_mutex> lock(m_windowsLock);
   m_windows.erase(IdOf(hWnd));
 }
 
 CWnd* WndRegistry::Find(HWND hWnd) const
 {
-  std::lock_guard<std::mutex> lock(m_mutex);
+  std::shared_lock<std::shared_mutex> lock(m_windowsLock);
   auto it = m_windows.find(IdOf(hWnd));
   return it == m_windows.end() ? nullptr : it->second.wnd;
 }
@@ -50,20 +51,21 @@ CWnd* WndRegistry::Find(HWND hWnd) const
 bool WndRegistry::Contains(HWND hWnd) const
 {
   if (!hWnd) return false;
-  std::lock_guard<std::mutex> lock(m_mutex);
+  std::shared_lock<std::shared_mutex> lock(m_windowsLock);
   return m_windows.count(IdOf(hWnd)) != 0;
 }
 
 size_t WndRegistry::Count() const
 {
-  std::lock_guard<std::mutex> lock(m_mutex);
+  std::shared_lock<std::shared_mutex> lock(m_windowsLock);
   return m_windows.size();
 }
 
 BOOL WndRegistry::Post(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
   if (!hWnd) return FALSE;
-  std::lock_guard<std::mutex> lock(m_mutex);
+  // Posters share the table: worker threads posting at once do not queue behind each other here.
+  std::shared_lock<std::shared_mutex> lock(m_windowsLock);
   auto it = m_windows.find(IdOf(hWnd));
   if (it == m_windows.end()) return FALSE;
   // Under the lock: the port cannot be deleted before the event is queued to it.
@@ -87,9 +89,10 @@ bool WndRegistry::SendAcrossThreads(HWND hWnd, UINT msg, WPARAM wParam, LPARAM l
   // Read before the message is queued, so that once it waits its time-out runs.
   const uint64_t start = TickMilliseconds();
   {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::shared_lock<std::shared_mutex> windows(m_windowsLock);
     auto it = m_windows.find(IdOf(hWnd));
     if (it == m_windows.end()) return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
     auto* event = new WndMessageEvent(hWnd, msg, wParam, lParam, wait);
     QLNX_RACE_RELEASE(event);
     QCoreApplication::postEvent(it->second.port, event);

@@ -13,6 +13,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <unordered_map>
 
 #include "platform/core/WinTypes.h"
@@ -55,10 +56,15 @@ public:
   void WaitForSent(DWORD ms);
   size_t CountSent() const;
 
-  // Takes and releases the table's lock. A queued message is made under this lock; the receiving side
-  // calls this before it reads the message, so the ordering is visible to thread checkers too (Qt's own
-  // queue locks are not).
-  void SyncWithPosters() const { std::lock_guard<std::mutex> lock(m_mutex); }
+  // In the thread checker's build: takes and releases the table's lock. A queued message is made under
+  // this lock; the receiving side calls this before it reads the message, so the ordering is visible to
+  // the checker too (Qt's own queue locks are not). Elsewhere nothing: the queue orders the message.
+  void SyncWithPosters() const
+  {
+#if defined(__SANITIZE_THREAD__)
+    std::unique_lock<std::shared_mutex> lock(m_windowsLock);
+#endif
+  }
 
 private:
   struct Entry
@@ -69,8 +75,11 @@ private:
 
   WndRegistry() = default;
 
-  mutable std::mutex m_mutex;
+  // m_windowsLock guards the table and keeps a port alive while a message is queued to it; m_mutex the
+  // sent messages.
+  mutable std::shared_mutex m_windowsLock;
   std::unordered_map<uint32_t, Entry> m_windows;
+  mutable std::mutex m_mutex;
   uint32_t m_next = 0x00010000;
   std::deque<std::shared_ptr<SendWait>> m_sent;
   std::condition_variable m_sentArrived;
