@@ -261,6 +261,48 @@ TEST_F(MarketConsistencyTest, TheIndexListsAreTheirOwn)
   EXPECT_NE(hsi, hscei);
 }
 
+// 基础数据's 指数成份股 and 指数比重 of a main-board stock follow the index lists: a stock of neither list is
+// "非成份股" with no weight, a member names its indices and carries its share of the first one's members' value,
+// and the weights of the Hang Seng index's members add up to the whole.
+TEST_F(MarketConsistencyTest, FinanceRecordsNameTheIndicesOfTheLists)
+{
+  const CMarketCatalog& catalog = m_data.Catalog();
+  const auto hsi = catalog.IndexConstituents("HSI");
+  const auto hscei = catalog.IndexConstituents("HSCEI");
+  const auto in = [](const std::vector<int>& list, int m) { return std::find(list.begin(), list.end(), m) != list.end(); };
+  const auto read = [&](int m, CFinanceData& finance) {
+    const std::string file = m_data.Files().FinanceFile(catalog.Merchs()[(size_t)m]);
+    return finance.Parse((const uint8_t*)file.data(), (int)file.size()) > 0;
+  };
+  double hsiWeights = 0;
+  std::set<std::wstring> seen;
+  // Every member of the two lists and a sample of the rest of the main board.
+  std::set<int> stocks(hsi.begin(), hsi.end());
+  stocks.insert(hscei.begin(), hscei.end());
+  const std::vector<int>& board = catalog.MarketMerchs(2002);
+  for (size_t i = 0; i < board.size(); i += 25) stocks.insert(board[i]);
+  for (int m : stocks) {
+    SCOPED_TRACE(catalog.Merchs()[(size_t)m].Code);
+    CFinanceData finance;
+    ASSERT_TRUE(read(m, finance));
+    const bool a = in(hsi, m), b = in(hscei, m);
+    const wchar_t* expected = a && b ? L"恒指/国企指数" : a ? L"恒生指数" : b ? L"国企指数" : L"非成份股";
+    EXPECT_EQ(std::wstring(finance.GetIndexMembership().GetString()), expected);
+    seen.insert(expected);
+    const float weight = finance.m_afFigures[EFFIndexWeightPct];
+    if (a || b) {
+      EXPECT_GT(weight, 0.0f);
+      EXPECT_GT(finance.m_afFigures[EFFIndexPointsPerTick], 0.0f);
+    } else {
+      EXPECT_EQ(weight, 0.0f);
+      EXPECT_EQ(finance.m_afFigures[EFFIndexPointsPerTick], 0.0f);
+    }
+    if (a) hsiWeights += weight;
+  }
+  EXPECT_NEAR(hsiWeights, 100.0, 0.01);
+  EXPECT_TRUE(seen.count(L"非成份股") && seen.count(L"恒生指数")) << "both kinds of stock are in the catalogue";
+}
+
 // The figures of a company's finance record and F10 text: this year's high and low around the latest price,
 // revenue above cost, the quarters' earnings per share adding up to the year's the quotes' P/E is taken
 // with, and a latest report that is neither in the future nor more than about five months old.
