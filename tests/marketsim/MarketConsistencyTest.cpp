@@ -332,7 +332,28 @@ TEST_F(MarketConsistencyTest, FinanceFiguresAreIdentitiesAndReportsAreRecent)
   std::string line;
   std::map<std::string, std::vector<double>> rows;
   std::vector<std::string> periods;
+  std::set<int> tableWidths;
   while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    // A table row (the head and the items) lines up with the others in any face whose Chinese characters share
+    // one width and whose digits another: no blank in it, and the same width in columns (a Chinese character or
+    // an ideographic space two, a figure space or an ASCII character one).
+    const bool table = line.rfind("报告期", 0) == 0 || (line.size() > 3 && (unsigned char)line[0] >= 0xE4 &&
+                                                        line.find("\xE2\x80\x87") != std::string::npos);
+    if (table) {
+      EXPECT_EQ(line.find(' '), std::string::npos) << line;
+      int width = 0;
+      for (size_t k = 0; k < line.size();) {
+        const unsigned char c = (unsigned char)line[k];
+        const bool wide = c >= 0xE3 && line.compare(k, 3, "\xE2\x80\x87") != 0;
+        width += c < 0x80 ? 1 : wide ? 2 : 1;
+        k += c < 0x80 ? 1 : c >= 0xE0 ? 3 : 2;
+      }
+      tableWidths.insert(width);
+    }
+    // The blanks of the layout, read as blanks.
+    for (const char* blank : {"\xE3\x80\x80", "\xE2\x80\x87"})
+      for (size_t at = line.find(blank); at != std::string::npos; at = line.find(blank, at)) line.replace(at, 3, " ");
     std::istringstream cells(line);
     std::string name;
     cells >> name;
@@ -344,6 +365,7 @@ TEST_F(MarketConsistencyTest, FinanceFiguresAreIdentitiesAndReportsAreRecent)
     double value = 0;
     while (cells >> value) rows[name].push_back(value);
   }
+  EXPECT_EQ(tableWidths.size(), 1u) << "the table rows are of one width";
   ASSERT_GE(periods.size(), 8u);
   ASSERT_EQ(rows["营业收入"].size(), periods.size());
   const int latest = std::stoi(periods[0].substr(0, 4) + periods[0].substr(5, 2) + periods[0].substr(8, 2));
