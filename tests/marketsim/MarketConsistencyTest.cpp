@@ -242,8 +242,8 @@ TEST_F(MarketConsistencyTest, TradesAreOnTheGridWithinTheDaysRange)
   EXPECT_GT(warrantLastVolumes.size(), 2u) << "every warrant's last trade is one lot";
 }
 
-// The three index lists are different lists: the HSI's fifty, the composite's two hundred around them, the
-// China Enterprises index's H shares.
+// The index lists are different lists: the HSI's fifty, the composite's two hundred around them, the China
+// Enterprises index's H shares, the red-chip index's red chips.
 TEST_F(MarketConsistencyTest, TheIndexListsAreTheirOwn)
 {
   const CMarketCatalog& catalog = m_data.Catalog();
@@ -259,6 +259,29 @@ TEST_F(MarketConsistencyTest, TheIndexListsAreTheirOwn)
   for (int m : hscei) EXPECT_TRUE(hShares.count(m)) << catalog.Merchs()[(size_t)m].Code;
   for (int m : hsi) EXPECT_TRUE(std::find(composite.begin(), composite.end(), m) != composite.end());
   EXPECT_NE(hsi, hscei);
+
+  // The menu's three lists are the blocks 7700 恒指成份股, 7701 中资成份股 and 7702 国企成份股: the middle one
+  // holds red chips (no H share among them), the largest of the red-chip list.
+  const auto red = catalog.IndexConstituents("HSCACI");
+  const auto redIndex = catalog.IndexConstituents("HSCCI");
+  EXPECT_EQ(redIndex.size(), 25u);
+  for (int m : redIndex) {
+    EXPECT_FALSE(hShares.count(m)) << catalog.Merchs()[(size_t)m].Code;
+    EXPECT_TRUE(std::find(red.begin(), red.end(), m) != red.end()) << catalog.Merchs()[(size_t)m].Code;
+  }
+  const struct
+  {
+    int block;
+    std::vector<int> members;
+  } lists[] = {{7700, hsi}, {7701, redIndex}, {7702, hscei}};
+  for (const auto& list : lists) {
+    SCOPED_TRACE(list.block);
+    const T_SimBlock* block = m_data.Files().FindBlock(list.block);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->Members, list.members);
+  }
+  EXPECT_NE(lists[0].members, lists[1].members);
+  EXPECT_NE(lists[1].members, lists[2].members);
 }
 
 // 基础数据's 指数成份股 and 指数比重 of a main-board stock follow the index lists: a stock of neither list is

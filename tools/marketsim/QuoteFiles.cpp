@@ -114,7 +114,7 @@ void CQuoteFiles::BuildBlocks()
   m_blocks.push_back({2008, "沪深基金", 1, market({3, 1003})});
   const auto& hk = catalog.MarketMerchs(2002);
   m_blocks.push_back({7700, "恒生指数成份股", 0, catalog.IndexConstituents("HSI")});
-  m_blocks.push_back({7701, "恒生综合指数成份股", 0, catalog.IndexConstituents("HSCI")});
+  m_blocks.push_back({7701, "中资成份股", 0, catalog.IndexConstituents("HSCCI")});
   m_blocks.push_back({7702, "国企指数成份股", 0, catalog.IndexConstituents("HSCEI")});
   m_blocks.push_back({7618, "红筹股", 0, catalog.IndexConstituents("HSCACI")});
   // The new listings: the last main-board stocks and warrants of the catalogue stand for the recent ones.
