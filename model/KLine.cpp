@@ -1,5 +1,6 @@
 #include "model/KLine.h"
 
+#include <cmath>
 #include <cstring>
 
 
@@ -28,9 +29,15 @@ bool CKLine::IsEqual(const CKLine& o) const
 
 void CKLine::DivideVolume(int unit)
 {
-  if (unit > 1) m_fVolume /= (float)unit;
+  if (unit > 1) m_fVolume = SharesToUnits(m_fVolume, unit);
 }
 
+float SharesToUnits(float shares, int unit)
+{
+  if (unit <= 1) return shares;
+  if (std::fabs(shares) >= 16777216.0f) return (float)std::round((double)shares / unit);
+  return shares / (float)unit;
+}
 void CKLine::Encode(platform::ByteWriter& w) const
 {
   w.I32(m_TimeCurrent.GetStored32());

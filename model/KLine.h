@@ -19,7 +19,7 @@ public:
   void Merge(const CKLine& later);
   // Time, the eight floats (exact equality) and both extra values.
   bool IsEqual(const CKLine& other) const;
-  // Divides the volume by unit when unit is above 1.
+  // Divides the volume by unit when unit is above 1 (SharesToUnits).
   void DivideVolume(int unit);
 
   // Stored image (40 bytes, little-endian):
@@ -42,3 +42,8 @@ public:
   int16_t m_sExtra1 = 0;   // received with the bar; carried, merged and compared, never interpreted
   int16_t m_sExtra2 = 0;
 };
+
+// A volume in shares as a volume in trading units (lots of unit shares, unit above 1). From 2^24 shares on a float
+// holds no odd share (it is rounded to two, four, eight... shares), so the fraction of the quotient (746472.94 lots
+// for 74,647,300 shares) is that rounding's: such a volume becomes whole units.
+float SharesToUnits(float shares, int unit);

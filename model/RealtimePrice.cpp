@@ -1,5 +1,7 @@
 #include "model/RealtimePrice.h"
 
+#include "model/KLine.h"
+
 #include <cstring>
 #include <iterator>
 
@@ -96,13 +98,9 @@ void CRealtimePrice::InitMerchPrice()
 void CRealtimePrice::DivideVolumes(int unit)
 {
   if (unit <= 1) return;
-  const float u = (float)unit;
-  m_fVolumeTotal /= u;
-  m_fVolumeCur /= u;
-  m_fBuyVolumn /= u;
-  m_fSellVolumn /= u;
-  for (auto& l : m_astBuyPrices) l.m_fVolume /= u;
-  for (auto& l : m_astSellPrices) l.m_fVolume /= u;
+  for (float* v : {&m_fVolumeTotal, &m_fVolumeCur, &m_fBuyVolumn, &m_fSellVolumn}) *v = SharesToUnits(*v, unit);
+  for (auto& l : m_astBuyPrices) l.m_fVolume = SharesToUnits(l.m_fVolume, unit);
+  for (auto& l : m_astSellPrices) l.m_fVolume = SharesToUnits(l.m_fVolume, unit);
 }
 
 float CRealtimePrice::GetBuyPrice1() const

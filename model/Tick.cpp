@@ -1,5 +1,7 @@
 #include "model/Tick.h"
 
+#include "model/KLine.h"
+
 
 static_assert(CTick::kStoredSize == 4 + CMsTime::kStoredSize + 4 * 4 + 4, "tick image: flag, stamp, four floats, side");
 
@@ -18,7 +20,7 @@ bool CTick::IsEqual(const CTick& o) const
 
 void CTick::DivideVolume(int unit)
 {
-  if (unit > 1) m_fVolume /= (float)unit;
+  if (unit > 1) m_fVolume = SharesToUnits(m_fVolume, unit);
 }
 
 void CTick::Encode(platform::ByteWriter& w) const

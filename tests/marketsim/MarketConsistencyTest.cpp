@@ -242,8 +242,8 @@ TEST_F(MarketConsistencyTest, TradesAreOnTheGridWithinTheDaysRange)
   EXPECT_GT(warrantLastVolumes.size(), 2u) << "every warrant's last trade is one lot";
 }
 
-// The three index lists are different lists: the HSI's fifty, the composite's two hundred around them, the
-// China Enterprises index's H shares.
+// The index lists are different lists: the HSI's fifty, the composite's two hundred around them, the China
+// Enterprises index's H shares, the red-chip index's red chips.
 TEST_F(MarketConsistencyTest, TheIndexListsAreTheirOwn)
 {
   const CMarketCatalog& catalog = m_data.Catalog();
@@ -259,6 +259,71 @@ TEST_F(MarketConsistencyTest, TheIndexListsAreTheirOwn)
   for (int m : hscei) EXPECT_TRUE(hShares.count(m)) << catalog.Merchs()[(size_t)m].Code;
   for (int m : hsi) EXPECT_TRUE(std::find(composite.begin(), composite.end(), m) != composite.end());
   EXPECT_NE(hsi, hscei);
+
+  // The menu's three lists are the blocks 7700 恒指成份股, 7701 中资成份股 and 7702 国企成份股: the middle one
+  // holds red chips (no H share among them), the largest of the red-chip list.
+  const auto red = catalog.IndexConstituents("HSCACI");
+  const auto redIndex = catalog.IndexConstituents("HSCCI");
+  EXPECT_EQ(redIndex.size(), 25u);
+  for (int m : redIndex) {
+    EXPECT_FALSE(hShares.count(m)) << catalog.Merchs()[(size_t)m].Code;
+    EXPECT_TRUE(std::find(red.begin(), red.end(), m) != red.end()) << catalog.Merchs()[(size_t)m].Code;
+  }
+  const struct
+  {
+    int block;
+    std::vector<int> members;
+  } lists[] = {{7700, hsi}, {7701, redIndex}, {7702, hscei}};
+  for (const auto& list : lists) {
+    SCOPED_TRACE(list.block);
+    const T_SimBlock* block = m_data.Files().FindBlock(list.block);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->Members, list.members);
+  }
+  EXPECT_NE(lists[0].members, lists[1].members);
+  EXPECT_NE(lists[1].members, lists[2].members);
+}
+
+// 基础数据's 指数成份股 and 指数比重 of a main-board stock follow the index lists: a stock of neither list is
+// "非成份股" with no weight, a member names its indices and carries its share of the first one's members' value,
+// and the weights of the Hang Seng index's members add up to the whole.
+TEST_F(MarketConsistencyTest, FinanceRecordsNameTheIndicesOfTheLists)
+{
+  const CMarketCatalog& catalog = m_data.Catalog();
+  const auto hsi = catalog.IndexConstituents("HSI");
+  const auto hscei = catalog.IndexConstituents("HSCEI");
+  const auto in = [](const std::vector<int>& list, int m) { return std::find(list.begin(), list.end(), m) != list.end(); };
+  const auto read = [&](int m, CFinanceData& finance) {
+    const std::string file = m_data.Files().FinanceFile(catalog.Merchs()[(size_t)m]);
+    return finance.Parse((const uint8_t*)file.data(), (int)file.size()) > 0;
+  };
+  double hsiWeights = 0;
+  std::set<std::wstring> seen;
+  // Every member of the two lists and a sample of the rest of the main board.
+  std::set<int> stocks(hsi.begin(), hsi.end());
+  stocks.insert(hscei.begin(), hscei.end());
+  const std::vector<int>& board = catalog.MarketMerchs(2002);
+  for (size_t i = 0; i < board.size(); i += 25) stocks.insert(board[i]);
+  for (int m : stocks) {
+    SCOPED_TRACE(catalog.Merchs()[(size_t)m].Code);
+    CFinanceData finance;
+    ASSERT_TRUE(read(m, finance));
+    const bool a = in(hsi, m), b = in(hscei, m);
+    const wchar_t* expected = a && b ? L"恒指/国企指数" : a ? L"恒生指数" : b ? L"国企指数" : L"非成份股";
+    EXPECT_EQ(std::wstring(finance.GetIndexMembership().GetString()), expected);
+    seen.insert(expected);
+    const float weight = finance.m_afFigures[EFFIndexWeightPct];
+    if (a || b) {
+      EXPECT_GT(weight, 0.0f);
+      EXPECT_GT(finance.m_afFigures[EFFIndexPointsPerTick], 0.0f);
+    } else {
+      EXPECT_EQ(weight, 0.0f);
+      EXPECT_EQ(finance.m_afFigures[EFFIndexPointsPerTick], 0.0f);
+    }
+    if (a) hsiWeights += weight;
+  }
+  EXPECT_NEAR(hsiWeights, 100.0, 0.01);
+  EXPECT_TRUE(seen.count(L"非成份股") && seen.count(L"恒生指数")) << "both kinds of stock are in the catalogue";
 }
 
 // The figures of a company's finance record and F10 text: this year's high and low around the latest price,
@@ -290,7 +355,28 @@ TEST_F(MarketConsistencyTest, FinanceFiguresAreIdentitiesAndReportsAreRecent)
   std::string line;
   std::map<std::string, std::vector<double>> rows;
   std::vector<std::string> periods;
+  std::set<int> tableWidths;
   while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    // A table row (the head and the items) lines up with the others in any face whose Chinese characters share
+    // one width and whose digits another: no blank in it, and the same width in columns (a Chinese character or
+    // an ideographic space two, a figure space or an ASCII character one).
+    const bool table = line.rfind("报告期", 0) == 0 || (line.size() > 3 && (unsigned char)line[0] >= 0xE4 &&
+                                                        line.find("\xE2\x80\x87") != std::string::npos);
+    if (table) {
+      EXPECT_EQ(line.find(' '), std::string::npos) << line;
+      int width = 0;
+      for (size_t k = 0; k < line.size();) {
+        const unsigned char c = (unsigned char)line[k];
+        const bool wide = c >= 0xE3 && line.compare(k, 3, "\xE2\x80\x87") != 0;
+        width += c < 0x80 ? 1 : wide ? 2 : 1;
+        k += c < 0x80 ? 1 : c >= 0xE0 ? 3 : 2;
+      }
+      tableWidths.insert(width);
+    }
+    // The blanks of the layout, read as blanks.
+    for (const char* blank : {"\xE3\x80\x80", "\xE2\x80\x87"})
+      for (size_t at = line.find(blank); at != std::string::npos; at = line.find(blank, at)) line.replace(at, 3, " ");
     std::istringstream cells(line);
     std::string name;
     cells >> name;
@@ -302,6 +388,7 @@ TEST_F(MarketConsistencyTest, FinanceFiguresAreIdentitiesAndReportsAreRecent)
     double value = 0;
     while (cells >> value) rows[name].push_back(value);
   }
+  EXPECT_EQ(tableWidths.size(), 1u) << "the table rows are of one width";
   ASSERT_GE(periods.size(), 8u);
   ASSERT_EQ(rows["营业收入"].size(), periods.size());
   const int latest = std::stoi(periods[0].substr(0, 4) + periods[0].substr(5, 2) + periods[0].substr(8, 2));

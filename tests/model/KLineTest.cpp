@@ -67,6 +67,21 @@ TEST(KLineTest, EqualityAndVolumeDivision)
   }
   a.DivideVolume(100);
   EXPECT_FLOAT_EQ(a.m_fVolume, 1234);
+  // Shares into lots: odd shares stay a fraction while the float holds them exactly; beyond 2^24 shares the
+  // float has rounded the shares already and the lots are whole (no 746472.94 for 74,647,300 shares).
+  const struct
+  {
+    float shares;
+    int unit;
+    float lots;
+  } cases[] = {{1234501.0f, 100, 12345.01f}, {16777200.0f, 100, 167772.0f}, {74647300.0f, 100, 746473.0f},
+               {1.2e9f, 100, 12000000.0f}, {74647300.0f, 1000, 74647.0f}};
+  for (const auto& c : cases) {
+    CKLine bar = Bar(1, 2, 0.5f, 1.5f, c.shares);
+    bar.DivideVolume(c.unit);
+    EXPECT_EQ(bar.m_fVolume, c.lots) << c.shares << " / " << c.unit;
+    EXPECT_EQ(SharesToUnits(c.shares, c.unit), c.lots) << "the quotes' and ticks' volumes the same way";
+  }
 }
 
 TEST(KLineTest, StoredImageLayout)

@@ -104,6 +104,32 @@ std::string Shareholders(const std::string& code, const std::string& name, int t
   return out;
 }
 
+// The financial tables line up in whatever face the terminal draws them with, as long as its Chinese characters
+// share one width and its digits another (true of fixed-width and of proportional faces alike; blanks and
+// the point are often narrower): an item name is filled to six Chinese characters with ideographic spaces
+// (U+3000, one Chinese character wide) and every figure is right-aligned in twelve places with figure spaces
+// (U+2007, one digit wide), so that each figure of a column has the same digits-and-point make-up.
+const char kIdeographicSpace[] = "\xE3\x80\x80";
+const char kFigureSpace[] = "\xE2\x80\x87";
+constexpr int kItemChars = 6;
+constexpr int kFigurePlaces = 12;
+
+// name: Chinese characters only (three UTF-8 bytes each).
+std::string ItemCell(const std::string& name)
+{
+  std::string cell = name;
+  for (int n = (int)name.size() / 3; n < kItemChars; ++n) cell += kIdeographicSpace;
+  return cell;
+}
+
+// text: digits, a sign, points or hyphens (one byte each).
+std::string FigureCell(const std::string& text)
+{
+  std::string cell;
+  for (int n = (int)text.size(); n < kFigurePlaces; ++n) cell += kFigureSpace;
+  return cell + text;
+}
+
 // One quarter's statement, in millions of the currency (per-share figures in the currency, ratios in %).
 struct T_Quarter
 {
@@ -146,24 +172,20 @@ std::string Financials(const T_SimMerch* merch, const std::string& code, const s
   const char* const items[] = {"营业收入", "营业成本", "营业利润", "利润总额", "净利润", "每股收益",
                                "每股净资产", "净资产收益率", "总资产", "总负债", "股东权益", "经营现金流"};
   for (int block = 0; block < 10; ++block) {
-    // The head in the rows' columns: 14 for the item, then 12 per quarter.
-    std::string head = "报告期";
-    head += std::string(14 - 6, ' ');
-    for (int q = 0; q < 4; ++q) head += std::string(2, ' ') + Quarter(block * 4 + q, today);
+    std::string head = ItemCell("报告期");
+    for (int q = 0; q < 4; ++q) head += FigureCell(Quarter(block * 4 + q, today));
     out += head + kF10Eol;
-    out += std::string(14 + 4 * 12, '-') + kF10Eol;
+    out += std::string(2 * kItemChars + 4 * kFigurePlaces, '-') + kF10Eol;
     T_Quarter figures[4];
     for (int q = 0; q < 4; ++q) figures[q] = QuarterFigures(merch, seed, block * 4 + q, annualEps);
     for (int i = 0; i < 12; ++i) {
-      // The item names are Chinese characters (three UTF-8 bytes, two columns each): blanks make them 14 wide.
-      std::string row = items[i];
-      row += std::string(14 - row.size() / 3 * 2, ' ');
+      std::string row = ItemCell(items[i]);
       for (const T_Quarter& f : figures) {
         const double values[] = {f.Revenue, f.Cost,        f.OperatingProfit, f.TotalProfit, f.NetProfit,   f.Eps,
                                  f.NavPerShare, f.Roe,     f.Assets,          f.Liabilities, f.Equity,      f.CashFlow};
         char text[32];
-        std::snprintf(text, sizeof(text), i == 5 || i == 6 ? "%12.3f" : "%12.2f", values[i]);
-        row += text;
+        std::snprintf(text, sizeof(text), i == 5 || i == 6 ? "%.3f" : "%.2f", values[i]);
+        row += FigureCell(text);
       }
       out += row + kF10Eol;
     }

@@ -229,13 +229,13 @@ std::vector<int> CMarketCatalog::IndexConstituents(const std::string& indexCode)
     return largest(main, 200, value);
   if (indexCode == "HSCEI")
     return largest(hShares, 25, traded);
-  if (indexCode == "HSCACI")
+  if (indexCode == "HSCACI" || indexCode == "HSCCI")
   {
     std::vector<int> red;
     for (int m : main)
       if (!isH(m) && red.size() < 40)
         red.push_back(m);
-    return red;
+    return indexCode == "HSCCI" ? largest(red, 25, value) : red;
   }
   return {};
 }

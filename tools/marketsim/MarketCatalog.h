@@ -141,7 +141,8 @@ public:
   const std::vector<int>& VolumeMembers(int merchIndex) const;
   // The index constituents of the Hong Kong lists, in code order: "HSI" the 50 main-board stocks of the largest
   // market value, "HSCI" the 200 largest, "HSCEI" the 25 most traded H shares, "HSCACI" forty red chips (main-
-  // board stocks that are no H shares); empty for any other code.
+  // board stocks that are no H shares), "HSCCI" the 25 red chips of the largest market value; empty for any
+  // other code.
   std::vector<int> IndexConstituents(const std::string& indexCode) const;
 
 private:

@@ -114,7 +114,7 @@ void CQuoteFiles::BuildBlocks()
   m_blocks.push_back({2008, "沪深基金", 1, market({3, 1003})});
   const auto& hk = catalog.MarketMerchs(2002);
   m_blocks.push_back({7700, "恒生指数成份股", 0, catalog.IndexConstituents("HSI")});
-  m_blocks.push_back({7701, "恒生综合指数成份股", 0, catalog.IndexConstituents("HSCI")});
+  m_blocks.push_back({7701, "中资成份股", 0, catalog.IndexConstituents("HSCCI")});
   m_blocks.push_back({7702, "国企指数成份股", 0, catalog.IndexConstituents("HSCEI")});
   m_blocks.push_back({7618, "红筹股", 0, catalog.IndexConstituents("HSCACI")});
   // The new listings: the last main-board stocks and warrants of the catalogue stand for the recent ones.
@@ -353,7 +353,8 @@ std::string CQuoteFiles::FinanceFile(const T_SimMerch& merch)
   const int financeKind = merch.FinanceKind();
   if (financeKind)
     AddHongKongFundamentals(merch, financeKind, price, shares, nav, eps, yearHigh > 0 ? yearHigh : price,
-                            yearLow > 0 ? yearLow : price, bars.empty() ? price : bars.front().Close, h,
+                            yearLow > 0 ? yearLow : price, bars.empty() ? price : bars.front().Close,
+                            IndexWeightPct(merch), h,
                             [&](int figure, double value) {
                               // Figure f sits at w0 bit 1 (f 0), w0 bit f+4 (1..27), w1 bit f-28, w2 bit f-60, w3 bit f-92.
                               const int bit = figure == 0 ? 1 : figure < 28 ? figure + 4 : figure < 60 ? 32 + figure - 28
@@ -411,19 +412,40 @@ std::string CQuoteFiles::FiscalYearText(int64_t today)
   return "12/" + std::to_string(CMarketClock::DateOf(today) / 10000 - 1);
 }
 
+bool CQuoteFiles::InIndexBlock(int blockId, const T_SimMerch& merch) const
+{
+  const T_SimBlock* block = FindBlock(blockId);
+  return block && std::find(block->Members.begin(), block->Members.end(), merch.Index) != block->Members.end();
+}
+
 std::string CQuoteFiles::IndexMembershipText(const T_SimMerch& merch) const
 {
-  // The index blocks of BuildBlocks: the first 40 main-board stocks are in both, the next ten in the first.
-  const auto& hk = m_market.Catalog().MarketMerchs(2002);
-  const auto it = std::find(hk.begin(), hk.end(), merch.Index);
-  const size_t position = it == hk.end() ? hk.size() : (size_t)(it - hk.begin());
-  if (position < 40) return "恒指/国企指数";
-  if (position < 50) return "恒生指数";
+  // The lists of 指数成份股: 7700 the Hang Seng index's, 7702 the China Enterprises index's.
+  const bool hsi = InIndexBlock(7700, merch);
+  const bool hscei = InIndexBlock(7702, merch);
+  if (hsi && hscei) return "恒指/国企指数";
+  if (hsi) return "恒生指数";
+  if (hscei) return "国企指数";
   return "非成份股";
 }
 
+double CQuoteFiles::IndexWeightPct(const T_SimMerch& merch) const
+{
+  const int blockId = InIndexBlock(7700, merch) ? 7700 : InIndexBlock(7702, merch) ? 7702 : 0;
+  const T_SimBlock* block = blockId ? FindBlock(blockId) : nullptr;
+  if (!block) return 0;
+  const auto value = [&](int index) {
+    const T_SimMerch& m = m_market.Catalog().Merchs()[(size_t)index];
+    return m.Shares * m.BasePrice;
+  };
+  double total = 0;
+  for (int member : block->Members) total += value(member);
+  return total > 0 ? value(merch.Index) / total * 100 : 0;
+}
+
 void CQuoteFiles::AddHongKongFundamentals(const T_SimMerch& merch, int kind, double price, double shares, double nav,
-                                          double eps, double high, double low, double yearOpen, uint64_t h,
+                                          double eps, double high, double low, double yearOpen,
+                                          double indexWeight, uint64_t h,
                                           const std::function<void(int, double)>& set)
 {
   (void)merch;
@@ -434,8 +456,8 @@ void CQuoteFiles::AddHongKongFundamentals(const T_SimMerch& merch, int kind, dou
   const double yield = 1 + (double)(h % 60) / 10;
   auto spread = [&](int salt, double base, double range) { return base + (double)((h >> salt) % 1000) / 1000 * range; };
   set(0, unit);
-  set(1, spread(3, 0.1, 4.5));                    // index weight %
-  set(2, spread(5, 0.2, 3));                      // index points per tick
+  set(1, indexWeight);                            // index weight %
+  set(2, indexWeight > 0 ? spread(5, 0.2, 3) : 0);  // index points per tick
   set(16, high);                                  // this year's high and low
   set(17, low);
   set(20, yearOpen > 0 ? (price - yearOpen) / yearOpen * 100 : 1);  // 52-week change %

@@ -58,12 +58,16 @@ private:
   void BuildAhList();
   // The texts and figures of a Hong Kong stock's fundamentals (layout 1 company, 2 bank), handed to set by
   // figure number (figure 0 the unit); high and low are this calendar year's, yearOpen the close a year ago.
+  // indexWeight is the stock's share (%) of its index's members' value, 0 outside the indices.
   static void AddHongKongFundamentals(const T_SimMerch& merch, int kind, double price, double shares, double nav,
-                                      double eps, double high, double low, double yearOpen, uint64_t h,
-                                      const std::function<void(int, double)>& set);
+                                      double eps, double high, double low, double yearOpen, double indexWeight,
+                                      uint64_t h, const std::function<void(int, double)>& set);
   static std::string LatestResultsText(int64_t today);
   static std::string FiscalYearText(int64_t today);
+  // The index lists (blocks 7700 and 7702) hold the stock: its membership text and its weight in the first.
+  bool InIndexBlock(int blockId, const T_SimMerch& merch) const;
   std::string IndexMembershipText(const T_SimMerch& merch) const;
+  double IndexWeightPct(const T_SimMerch& merch) const;
 
   CSyntheticMarket& m_market;
   std::vector<T_SimBlock> m_blocks;
