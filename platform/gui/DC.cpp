@@ -186,9 +186,13 @@ QPainter* CDC::Impl::Painter()
   QPainter& p = shared->painter;
   if (shared->owner != this || stateDirty) {
     p.resetTransform();
-    if (baseClip || st.clipped)
-      p.setClipRegion(EffectiveClip());
-    else
+    if (baseClip || st.clipped) {
+      const QRegion clip = EffectiveClip();
+      // The raster engine drops a clip of several rectangles set right after clipping was switched off (it then
+      // draws unclipped); a clip of the whole picture first keeps it.
+      if (clip.rectCount() > 1) p.setClipRect(DeviceBounds());
+      p.setClipRegion(clip);
+    } else
       p.setClipping(false);
     p.setTransform(Xform());
     p.setRenderHint(QPainter::Antialiasing, false);
