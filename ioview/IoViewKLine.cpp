@@ -452,6 +452,7 @@ void CIoViewKLine::ForceRequestViewData()
 void CIoViewKLine::OnVDataMerchKLineUpdate(CMerch* pMerch)
 {
   if (!pMerch) return;
+  CLivePushScope push(*this);
   if (!IsWindowVisible() && GetSafeHwnd()) {
     // A hidden view catches up when it is shown again.
     m_iRegionFlags |= KKLinePending;
@@ -504,6 +505,7 @@ void CIoViewKLine::OnVDataRealtimePriceUpdate(CMerch* pMerch)
   // The price moves the last bar through the K-line cache (a K-line notice follows); here only the title.
   T_MerchNodeUserData* pData = MainData();
   if (!pData || pData->m_pMerchNode != pMerch) return;
+  CLivePushScope push(*this);
   SetMerchTitle(pData);
   ScheduleRedraw();
 }

@@ -1,6 +1,7 @@
 // The repaint a pushed price causes on the K-line page (the rebuild, the deferred redraw and its paint) equals a full
 // repaint of the same data pixel for pixel, with and without the cross cursor, on the screen and in the buffered
-// picture a later expose shows.
+// picture a later expose shows; and when only the last bar changed within the axes, it leaves the bars far from it
+// as they were drawn.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -8,6 +9,7 @@
 #include <functional>
 
 #include "chart/ChartRegion.h"
+#include "chart/MemDCEx.h"
 #include "model/Merch.h"
 #include "tests/kline/KLineTestSupport.h"
 
@@ -16,6 +18,7 @@ namespace {
 using klinetest::CKLineFixture;
 
 constexpr int kBars = 400;
+constexpr COLORREF kPoison = RGB(1, 2, 3);
 
 struct CRepaintPage
 {
@@ -83,10 +86,13 @@ TEST(KLineRepaintTest, PushRepaintEqualsFullRepaint)
     const char* name;
     bool cross;
     std::function<void(CRepaintPage&)> change;
+    // Only what changed is drawn anew: a pixel of the buffered picture among the first bars stays as it was.
+    bool partial = false;
   } kCases[] = {
-      {"close moves", false, [](CRepaintPage& p) { p.Last().m_fPriceClose += 0.01f; }},
-      {"close moves, cross shown", true, [](CRepaintPage& p) { p.Last().m_fPriceClose -= 0.02f; }},
-      {"volume falls", false, [](CRepaintPage& p) { p.Last().m_fVolume -= 50.0f; }},
+      {"close moves", false, [](CRepaintPage& p) { p.Last().m_fPriceClose += 0.01f; }, true},
+      {"close moves, cross shown", true, [](CRepaintPage& p) { p.Last().m_fPriceClose -= 0.02f; }, true},
+      {"volume falls", false, [](CRepaintPage& p) { p.Last().m_fVolume -= 50.0f; }, true},
+      // The volume chart's scale moves: everything is drawn anew.
       {"volume jumps", true, [](CRepaintPage& p) { p.Last().m_fVolume *= 40.0f; }},
       {"new high", false,
        [](CRepaintPage& p) {
@@ -104,7 +110,16 @@ TEST(KLineRepaintTest, PushRepaintEqualsFullRepaint)
     SCOPED_TRACE(c.name);
     CRepaintPage page;
     if (c.cross) page.ShowCross();
+    CMemDCEx* chart = page.f.view.GetChartBufferDC();
+    ASSERT_NE(chart, nullptr);
+    const CRect plot = page.f.view.GetMainRegion()->GetPlotRect();
+    const CPoint far(plot.left + 40, plot.top + plot.Height() / 4);
+    const COLORREF drawn = chart->GetPixel(far.x, far.y);
+    chart->SetPixelV(far.x, far.y, kPoison);
     ASSERT_TRUE(page.Push(c.change));
+    chart = page.f.view.GetChartBufferDC();
+    EXPECT_EQ(chart->GetPixel(far.x, far.y) == kPoison, c.partial) << "at " << far.x << "," << far.y;
+    chart->SetPixelV(far.x, far.y, drawn);
     const QImage live = charttest::Snapshot(&page.f.view);
     // The window uncovered again shows the buffered picture whole: the repaint left nothing of it stale.
     page.f.view.DrawChart();
