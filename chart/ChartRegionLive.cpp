@@ -37,6 +37,30 @@ int FirstChangedNode(const CArray<CNodeData, CNodeData&>& now, const std::vector
   return (size_t)now.GetSize() == was.size() ? -1 : count;
 }
 
+// How far beside its bar the price mark of the highest high or lowest low of the main bars reaches (the arrow and
+// the price text, CChartDrawer::DrawPriceMark), more than any price text of the axis fonts takes.
+constexpr int kPriceMarkReach = 160;
+
+// The first node whose price mark the change may move, take or leave, INT_MAX when none: when a changed node, as
+// it is or as it was, reaches the highest high (or lowest low) of the nodes before the first change, the mark may
+// move between it and the earliest of those nodes at that price.
+int FirstMarkedNode(const CArray<CNodeData, CNodeData&>& now, const std::vector<CNodeData>& was, int first)
+{
+  int marked = INT_MAX;
+  for (const bool high : {true, false}) {
+    const auto value = [&](const CNodeData& n) { return high ? n.m_fHigh : -n.m_fLow; };
+    int best = -1;
+    for (int i = 0; i < first; i++)
+      if (best < 0 || value(now[i]) > value(now[best])) best = i;
+    const auto reaches = [&](const CNodeData& n) { return best < 0 || !(value(n) < value(now[best])); };
+    bool involved = false;
+    for (int i = first; i < (int)now.GetSize() && !involved; i++) involved = reaches(now[i]);
+    for (size_t i = (size_t)first; i < was.size() && !involved; i++) involved = reaches(was[i]);
+    if (involved) marked = std::min(marked, best < 0 ? first : best);
+  }
+  return marked;
+}
+
 }  // namespace
 
 std::vector<int64_t> CChartRegion::LiveKey()
@@ -94,7 +118,17 @@ BOOL CChartRegion::GetLiveDirtyRects(CArray<CRect, CRect&>& out)
     out.Add(whole);
     return TRUE;
   }
-  // The first node that changed, by its place on the X axis.
+  // The first node that changed, by its place on the X axis: a node placed by its time is found by it.
+  const auto startPixel = [&](const CChartCurve* curve, const CNodeSequence* nodes, int index) {
+    if (index < 0 || index >= nodes->GetSize()) return (int)m_rect.left;
+    if (curve->m_iFlag & (CChartCurve::KPlaceById | CChartCurve::KPlaceById2)) {
+      const int64_t id = nodes->GetNodeArray()[index].m_iID;
+      for (INT_PTR a = 0; a < m_aXAxisNodes.GetSize(); a++)
+        if (m_aXAxisNodes[a].m_iTime == id) return m_aXAxisNodes[a].m_iStartPixel;
+      return (int)m_rect.left;
+    }
+    return index < m_aXAxisNodes.GetSize() ? m_aXAxisNodes[index].m_iStartPixel : (int)m_rect.left;
+  };
   int fromX = INT_MAX;
   for (INT_PTR i = 0; i < m_aCurves.GetSize(); i++) {
     const CChartCurve* curve = m_aCurves[i];
@@ -102,25 +136,15 @@ BOOL CChartRegion::GetLiveDirtyRects(CArray<CRect, CRect&>& out)
     if (!nodes) continue;
     const int first = FirstChangedNode(nodes->GetNodeArray(), m_aLiveNodes[(size_t)i]);
     if (first < 0) continue;
-    // The line to the node starts at the node before it; a node placed by its time is found by it.
-    const int before = first - 1;
-    int x = m_rect.left;
-    if (before >= 0 && before < nodes->GetSize()) {
-      if (curve->m_iFlag & (CChartCurve::KPlaceById | CChartCurve::KPlaceById2)) {
-        const int64_t id = nodes->GetNodeArray()[before].m_iID;
-        for (INT_PTR a = 0; a < m_aXAxisNodes.GetSize(); a++)
-          if (m_aXAxisNodes[a].m_iTime == id) {
-            x = m_aXAxisNodes[a].m_iStartPixel;
-            break;
-          }
-      } else if (before < m_aXAxisNodes.GetSize()) {
-        x = m_aXAxisNodes[before].m_iStartPixel;
-      }
+    // The line to the node starts at the node before it.
+    fromX = std::min(fromX, startPixel(curve, nodes, first - 1) - chartdraw::kStrokeReach * 2);
+    if ((curve->m_iFlag & CChartCurve::KMainCurve) && CChartCurve::GetValueKind(curve->m_iFlag) == CChartCurve::KValueOHLC) {
+      const int marked = FirstMarkedNode(nodes->GetNodeArray(), m_aLiveNodes[(size_t)i], first);
+      if (marked != INT_MAX) fromX = std::min(fromX, startPixel(curve, nodes, marked) - kPriceMarkReach);
     }
-    fromX = std::min(fromX, x);
   }
   if (fromX != INT_MAX) {
-    CRect changed(std::max((int)m_rect.left, fromX - chartdraw::kStrokeReach * 2), whole.top, whole.right, whole.bottom);
+    CRect changed(std::max((int)m_rect.left, fromX), whole.top, whole.right, whole.bottom);
     out.Add(changed);
   }
   // The title line (its text stands within the top margin): its values follow the nodes and the latest price.

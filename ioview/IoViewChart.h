@@ -442,13 +442,21 @@ public:
   class CLivePushScope
   {
   public:
-    explicit CLivePushScope(CIoViewChart& view) : m_View(view) { m_View.m_iLivePushDepth++; }
-    ~CLivePushScope() { m_View.m_iLivePushDepth--; }
+    // bLive false: the push is drawn in full (the view shows something the push changes all over the page).
+    explicit CLivePushScope(CIoViewChart& view, bool bLive = true) : m_View(view), m_bLive(bLive)
+    {
+      if (m_bLive) m_View.m_iLivePushDepth++;
+    }
+    ~CLivePushScope()
+    {
+      if (m_bLive) m_View.m_iLivePushDepth--;
+    }
     CLivePushScope(const CLivePushScope&) = delete;
     CLivePushScope& operator=(const CLivePushScope&) = delete;
 
   private:
     CIoViewChart& m_View;
+    bool m_bLive;
   };
 
   // ---- rules as pure functions ----

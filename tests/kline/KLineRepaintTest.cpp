@@ -6,10 +6,14 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "chart/ChartRegion.h"
+#include "chart/ChartCurve.h"
 #include "chart/MemDCEx.h"
+#include "chart/NodeSequence.h"
 #include "model/Merch.h"
 #include "tests/kline/KLineTestSupport.h"
 
@@ -86,8 +90,9 @@ TEST(KLineRepaintTest, PushRepaintEqualsFullRepaint)
     const char* name;
     bool cross;
     std::function<void(CRepaintPage&)> change;
-    // Only what changed is drawn anew: a pixel of the buffered picture among the first bars stays as it was.
-    bool partial = false;
+    // Only what changed is drawn anew: a pixel of the buffered picture among the first bars stays as it was (true),
+    // or everything is (false); either, when the page may do one or the other.
+    std::optional<bool> partial = false;
   } kCases[] = {
       {"close moves", false, [](CRepaintPage& p) { p.Last().m_fPriceClose += 0.01f; }, true},
       {"close moves, cross shown", true, [](CRepaintPage& p) { p.Last().m_fPriceClose -= 0.02f; }, true},
@@ -99,6 +104,17 @@ TEST(KLineRepaintTest, PushRepaintEqualsFullRepaint)
          p.Last().m_fPriceHigh += 5.0f;
          p.Last().m_fPriceClose = p.Last().m_fPriceHigh;
        }},
+      // The last bar reaches the highest high shown: the mark of it may move from a bar further back.
+      {"last bar reaches the high", false,
+       [](CRepaintPage& p) {
+         const CNodeSequence* shown = p.f.view.GetMainRegion()->GetMainCurve()->GetNodes();
+         float high = p.Last().m_fPriceHigh;
+         for (int i = 0; i < shown->GetSize(); i++) high = std::max(high, shown->m_aNodes[i].m_fHigh);
+         p.Last().m_fPriceHigh = high;
+         p.Last().m_fPriceClose = high;
+         p.Last().m_fPriceOpen = high - 0.05f;
+       },
+       std::nullopt},
       {"new bar", true,
        [](CRepaintPage& p) {
          CKLine next = p.Last();
@@ -118,7 +134,7 @@ TEST(KLineRepaintTest, PushRepaintEqualsFullRepaint)
     chart->SetPixelV(far.x, far.y, kPoison);
     ASSERT_TRUE(page.Push(c.change));
     chart = page.f.view.GetChartBufferDC();
-    EXPECT_EQ(chart->GetPixel(far.x, far.y) == kPoison, c.partial) << "at " << far.x << "," << far.y;
+    if (c.partial) EXPECT_EQ(chart->GetPixel(far.x, far.y) == kPoison, *c.partial) << "at " << far.x << "," << far.y;
     chart->SetPixelV(far.x, far.y, drawn);
     const QImage live = charttest::Snapshot(&page.f.view);
     // The window uncovered again shows the buffered picture whole: the repaint left nothing of it stale.
