@@ -159,7 +159,8 @@ QRegion CDC::Impl::EffectiveClip() const
 const QRect& CDC::Impl::ClipBox()
 {
   if (clipBoxDirty) {
-    clipBox = EffectiveClip().boundingRect();
+    clipRegion = EffectiveClip();
+    clipBox = clipRegion.boundingRect();
     clipBoxDirty = false;
   }
   return clipBox;
@@ -1339,6 +1340,18 @@ BOOL CDC::SetPixels(const POINT* lpPoints, int nCount, COLORREF crColor)
   if (!p) return FALSE;
   std::vector<QRect> pixels;
   pixels.reserve((size_t)nCount);
+  const QBrush brush(ToQColor(crColor));
+  if (m_impl->DrawUnclippedWithin(*p, [&](QPainter& u, const QRegion& clip, QPoint offset) {
+        for (int i = 0; i < nCount; ++i) {
+          const QPoint device = QPoint(lpPoints[i].x, lpPoints[i].y) + offset;
+          if (clip.contains(device)) pixels.emplace_back(device, QSize(1, 1));
+        }
+        u.setCompositionMode(QPainter::CompositionMode_Source);
+        u.setPen(Qt::NoPen);
+        u.setBrush(brush);
+        u.drawRects(pixels.data(), (int)pixels.size());
+      }))
+    return TRUE;
   for (int i = 0; i < nCount; ++i) pixels.emplace_back(lpPoints[i].x, lpPoints[i].y, 1, 1);
   p->save();
   p->setCompositionMode(QPainter::CompositionMode_Source);

@@ -193,6 +193,19 @@ TEST(DCTest, AClipOfSeveralRectanglesLimitsEveryDrawing)
          dc.MoveTo(0, 15);
          dc.LineTo(40, 15);
        }},
+      // The clip still holds for what follows a fill or a row of pixels.
+      {"fill, then line",
+       [](CDC& dc) {
+         dc.FillSolidRect(0, 20, 1, 1, RGB(0, 0, 0));
+         dc.MoveTo(0, 15);
+         dc.LineTo(40, 15);
+       }},
+      {"pixels, then fill",
+       [](CDC& dc) {
+         const POINT dot{0, 20};
+         dc.SetPixels(&dot, 1, RGB(0, 0, 0));
+         dc.FillSolidRect(0, 0, 40, 30, RGB(0, 0, 0));
+       }},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
