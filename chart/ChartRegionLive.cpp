@@ -147,9 +147,10 @@ BOOL CChartRegion::GetLiveDirtyRects(CArray<CRect, CRect&>& out)
     CRect changed(std::max((int)m_rect.left, fromX), whole.top, whole.right, whole.bottom);
     out.Add(changed);
   }
-  // The title line (its text stands within the top margin): its values follow the nodes and the latest price.
+  // The title line (its text stands within the top margin, below the region's top row: the border, which the
+  // region above reaches into as well): its values follow the nodes and the latest price.
   if (m_aCurves.GetSize() > 0) {
-    CRect title(whole.left, whole.top, whole.right, std::min((int)whole.bottom, (int)m_rect.top + m_iTopMargin + 3));
+    CRect title(whole.left, whole.top + 1, whole.right, std::min((int)whole.bottom, (int)m_rect.top + m_iTopMargin + 3));
     out.Add(title);
   }
   return TRUE;
