@@ -489,6 +489,7 @@ std::unique_ptr<CChartCurve::T_DrawCache> CChartCurve::TakeDrawCache()
 {
   if (!HasDrawCache()) return nullptr;
   auto cache = std::make_unique<T_DrawCache>();
+  cache->m_iID = m_iID;
   cache->m_pNodes = std::move(m_pCacheNodes);
   cache->m_aDrawData.Copy(m_aDrawData);
   cache->m_rcCache = m_rcCache;
@@ -503,6 +504,8 @@ std::unique_ptr<CChartCurve::T_DrawCache> CChartCurve::TakeDrawCache()
 void CChartCurve::SetDrawCache(std::unique_ptr<T_DrawCache> pCache)
 {
   if (!pCache) return;
+  // Known to the pick buffer by the id of the curve it replaces, which is gone by now.
+  if (pCache->m_iID >= 0) TakeOverID(pCache->m_iID);
   m_pCacheNodes = std::move(pCache->m_pNodes);
   m_aDrawData.Copy(pCache->m_aDrawData);
   m_rcCache = pCache->m_rcCache;

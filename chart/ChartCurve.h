@@ -122,10 +122,12 @@ public:
   const CArray<CNodeDrawerData, CNodeDrawerData&>& GetDrawData() const { return m_aDrawData; }
 
   // The drawing cache of the last paint (the nodes drawn, their records and the geometry and scale they were
-  // drawn with), handed from a curve to the one that replaces it when an indicator is recomputed, so the next
-  // paint can reuse what was drawn.
+  // drawn with, and the curve's id: its pick colour in the picture that paint left), handed from a curve to the
+  // one that replaces it when an indicator is recomputed, so the next paint can reuse what was drawn, or redraw
+  // only what changed.
   struct T_DrawCache
   {
+    int m_iID = -1;
     std::unique_ptr<CNodeSequence> m_pNodes;
     CArray<CNodeDrawerData, CNodeDrawerData&> m_aDrawData;
     CRect m_rcCache{0, 0, 0, 0};

@@ -284,6 +284,7 @@ void CChartRegion::Draw(CDC* pDC, CDC* pPickDC)
   } else if (drawFlags & KDrawFrame) {
     DrawTitle(pDC, pPickDC, 0);
   }
+  if ((drawFlags & KDrawFrame) && (drawFlags & KDrawCurves)) NoteLiveState();
 }
 
 void CChartRegion::DrawOverlay(CDC* pDC)

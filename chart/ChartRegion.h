@@ -23,9 +23,12 @@
 // highlight colour, the text-line height (18 by default) and the measured width of the widest Y-axis text are
 // kept for the view's layout and axis code. The cross colour stays the face's mouse-cursor colour.
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "chart/AxisRecords.h"
+#include "chart/NodeData.h"
 #include "chart/Region.h"
 #include "platform/core/Array.h"
 
@@ -33,7 +36,6 @@ class CChartCurve;
 class CChartRegionViewParam;
 class CDrawingCurve;
 class CFont;
-class CNodeData;
 class CNodeSequence;
 class CSelfDrawCurve;
 class CWnd;
@@ -169,6 +171,10 @@ public:
   void PrepareDraw(CDC* pChartDC, CDC* pPickDC) override;
   void Draw(CDC* pDC, CDC* pPickDC) override;
   void DrawOverlay(CDC* pDC) override;
+  // The repaint of a pushed change (ChartRegionLive.cpp): a chart whose axes, scales and layout are as its last
+  // paint drew them redraws its title line and the nodes from the first whose value changed to its right edge;
+  // an axis region, all of it (the latest-price marker moves in it).
+  BOOL GetLiveDirtyRects(CArray<CRect, CRect&>& out) override;
 
   // Title line and value labels (ChartRegionTitle.cpp) ------------------------------------------------------------
   // The title line into pDC and its pick colours into pPickDC; nRefresh 1 rewrites the values only.
@@ -322,5 +328,12 @@ protected:
   BOOL m_bTitleButtons = FALSE;
 
 private:
+  // What the picture of the region is drawn against (its place, margins, axes, curves and their scales), and the
+  // nodes of each curve, as its last paint drew them.
+  std::vector<int64_t> LiveKey();
+  void NoteLiveState();
+
   CChartRegionViewParam* m_pChartViewParam;
+  std::vector<int64_t> m_aLiveKey;
+  std::vector<std::vector<CNodeData>> m_aLiveNodes;
 };

@@ -3,10 +3,12 @@
 // CMemDCEx (pick colour, point frames, one-point polylines) and the plain DC's otherwise, and the DC-state guard
 // that puts back what a drawing changed. UI thread only.
 
+#include <algorithm>
 #include <vector>
 
 #include "chart/MemDCEx.h"
 #include "platform/gui/DC.h"
+#include "platform/gui/Pen.h"
 
 class CDrawingCurve;
 
@@ -35,15 +37,56 @@ inline void Frame(CDC* pDC, int left, int top, int right, int bottom)
   pDC->LineTo(left, top);
 }
 
+// How far a stroke may reach beyond its points: the widest pens the drawers use, with their caps and joins.
+constexpr int kStrokeReach = 6;
+
+inline CRect StrokeBox(const POINT& a, const POINT& b, int reach)
+{
+  return CRect(std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach, std::max(a.x, b.x) + reach,
+               std::max(a.y, b.y) + reach);
+}
+
 inline void Line(CDC* pDC, int x1, int y1, int x2, int y2)
 {
+  if (CMemDCEx* mem = AsSurface(pDC); mem && !mem->MayTouch(StrokeBox({x1, y1}, {x2, y2}, kStrokeReach))) {
+    pDC->MoveTo(x2, y2);  // where the line leaves the pen
+    return;
+  }
   pDC->MoveTo(x1, y1);
   pDC->LineTo(x2, y2);
 }
 
+// A solid polyline on a surface with a drawing limit: only the runs of segments that can reach the limit (with the
+// pen's width and reach) are stroked, each as a polyline of its own; a join or cap at a run's end lies at least
+// the reach away from the limit, so what shows is what the whole line shows. A styled pen draws every point, so
+// that its dashes fall where they always do. False when the caller strokes the whole line.
+inline bool PolylineWithinLimit(CMemDCEx* mem, const POINT* points, int count)
+{
+  if (!mem->HasDrawLimit() || count < 3) return false;
+  LOGPEN pen{};
+  pen.lopnStyle = PS_SOLID;
+  pen.lopnWidth.x = 1;
+  if (CPen* current = mem->GetCurrentPen()) current->GetLogPen(&pen);
+  if (pen.lopnStyle != PS_SOLID) return false;
+  const int reach = (int)pen.lopnWidth.x + kStrokeReach;
+  int start = -1;  // the first point of the run being gathered
+  for (int i = 1; i <= count; i++) {
+    const bool keep = i < count && mem->MayTouch(StrokeBox(points[i - 1], points[i], reach));
+    if (keep && start < 0) start = i - 1;
+    if (!keep && start >= 0) {
+      mem->Polyline(points + start, i - start);
+      start = -1;
+    }
+  }
+  return true;
+}
+
 inline BOOL Polyline(CDC* pDC, const POINT* points, int count)
 {
-  if (CMemDCEx* mem = AsSurface(pDC)) return mem->Polyline(points, count);
+  if (CMemDCEx* mem = AsSurface(pDC)) {
+    if (PolylineWithinLimit(mem, points, count)) return TRUE;
+    return mem->Polyline(points, count);
+  }
   if (count == 1) {
     const POINT twice[2] = {points[0], points[0]};
     return pDC->Polyline(twice, 2);
@@ -53,18 +96,30 @@ inline BOOL Polyline(CDC* pDC, const POINT* points, int count)
 
 // The dots of a row from x0 to before x1 (or of a column from y0 to before y1), one every step pixels from the
 // start, set in one drawing step (a dotted grid line has hundreds).
+// On a surface with a drawing limit only the dots that can show are set.
+inline void SetDots(CDC* pDC, std::vector<POINT>& dots, COLORREF clr)
+{
+  if (CMemDCEx* mem = AsSurface(pDC); mem && mem->HasDrawLimit())
+    dots.erase(std::remove_if(dots.begin(), dots.end(),
+                              [&](const POINT& p) { return !mem->MayTouch(CRect(p.x, p.y, p.x, p.y)); }),
+               dots.end());
+  pDC->SetPixels(dots.data(), (int)dots.size(), clr);
+}
+
 inline void DotRow(CDC* pDC, int x0, int x1, int y, int step, COLORREF clr)
 {
   std::vector<POINT> dots;
+  if (CMemDCEx* mem = AsSurface(pDC); mem && !mem->MayTouch(CRect(x0, y, x1, y))) return;
   for (int x = x0; x < x1; x += step) dots.push_back(POINT{x, y});
-  pDC->SetPixels(dots.data(), (int)dots.size(), clr);
+  SetDots(pDC, dots, clr);
 }
 
 inline void DotColumn(CDC* pDC, int x, int y0, int y1, int step, COLORREF clr)
 {
   std::vector<POINT> dots;
+  if (CMemDCEx* mem = AsSurface(pDC); mem && !mem->MayTouch(CRect(x, y0, x, y1))) return;
   for (int y = y0; y < y1; y += step) dots.push_back(POINT{x, y});
-  pDC->SetPixels(dots.data(), (int)dots.size(), clr);
+  SetDots(pDC, dots, clr);
 }
 
 inline void BeginPick(CDC* pDC, CDrawingCurve* pCurve, int width)

@@ -15,6 +15,13 @@ public:
     return id;
   }
   void Unregister(int id) { m_curves.erase(id); }
+  bool Reassign(int from, int to, CDrawingCurve* curve)
+  {
+    if (m_curves.count(to)) return false;
+    m_curves.erase(from);
+    m_curves[to] = curve;
+    return true;
+  }
   CDrawingCurve* Find(int id) const
   {
     const auto it = m_curves.find(id);
@@ -41,3 +48,8 @@ CDrawingCurve::CDrawingCurve() : m_iID(Registry().Register(this)) {}
 CDrawingCurve::~CDrawingCurve() { Registry().Unregister(m_iID); }
 
 CDrawingCurve* CDrawingCurve::FindCurve(int id) { return Registry().Find(id); }
+
+void CDrawingCurve::TakeOverID(int id)
+{
+  if (id != m_iID && Registry().Reassign(m_iID, id, this)) m_iID = id;
+}

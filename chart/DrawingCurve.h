@@ -1,8 +1,10 @@
 #pragma once
 // CDrawingCurve: the base of everything drawn inside a chart region that the user can pick: chart curves
 // (CChartCurve) and user-drawn lines (CSelfDrawCurve). Every curve takes a process-wide unique id, from 0x999999
-// up, never reused; the id doubles as its pick colour (0x00BBGGRR) in the view's pick buffer, and FindCurve turns
-// a picked colour back into the live curve.
+// up, never handed out again; the id doubles as its pick colour (0x00BBGGRR) in the view's pick buffer, and
+// FindCurve turns a picked colour back into the live curve. The one exception: the curve that replaces a line when
+// an indicator is computed again takes over the id of the curve it replaces, once that is gone, so that the pick
+// colours the last paint left for the line still find it.
 //
 // The id counter and the id map are process-wide and unlocked: curves are made and destroyed on the UI thread.
 
@@ -35,6 +37,8 @@ public:
   // The live curve of an id, null when there is none.
   static CDrawingCurve* FindCurve(int id);
   int GetID() const { return m_iID; }
+  // Takes the id of a curve that no longer exists (nothing when a live curve has it).
+  void TakeOverID(int id);
 
   int m_iCurveType = 0;  // 0 chart curve, 1 self-drawn line
   uint32_t m_iFlag = 0;

@@ -2,6 +2,8 @@
 
 #include "chart/DrawingCurve.h"
 
+#include <algorithm>
+
 CMemDCEx::CMemDCEx(CDC* pTarget, const CRect* pRect, BOOL bPickMode)
     : m_rcExclude(0, 0, 0, 0), m_bPickMode(bPickMode), m_pTarget(pTarget), m_rect(pRect ? *pRect : CRect(0, 0, 0, 0))
 {
@@ -35,6 +37,15 @@ void CMemDCEx::Flush(CRect rect)
   if (exclude) m_pTarget->RestoreDC(saved);
 }
 
+void CMemDCEx::SetDrawLimit(const CArray<CRect, CRect&>* pParts)
+{
+  m_bLimit = pParts != nullptr;
+  if (pParts)
+    m_aLimit.Copy(*pParts);
+  else
+    m_aLimit.RemoveAll();
+}
+
 void CMemDCEx::DrawLine(int x1, int y1, int x2, int y2)
 {
   MoveTo(x1, y1);
@@ -46,7 +57,8 @@ void CMemDCEx::CountStep(int, int, LPARAM data) { reinterpret_cast<CMemDCEx*>(da
 void CMemDCEx::DotLineStep(int x, int y, LPARAM data)
 {
   auto* self = reinterpret_cast<CMemDCEx*>(data);
-  if (self->m_iDotIndex % self->m_iDotStep == 0 || self->m_iDotIndex == self->m_iDotCount - 1)
+  if ((self->m_iDotIndex % self->m_iDotStep == 0 || self->m_iDotIndex == self->m_iDotCount - 1) &&
+      self->MayTouch(CRect(x, y, x, y)))
     self->SetPixelV(x, y, self->m_clrDot);
   self->m_iDotIndex++;
 }
@@ -64,6 +76,7 @@ void CMemDCEx::DrawDotLine(int x1, int y1, int x2, int y2, int nStep, COLORREF c
 void CMemDCEx::WideLineStep(int x, int y, LPARAM data)
 {
   auto* self = reinterpret_cast<CMemDCEx*>(data);
+  if (!self->MayTouch(CRect(x - 1, y, x + 1, y))) return;
   self->SetPixelV(x, y, self->m_clrCentre);
   self->SetPixelV(x - 1, y, self->m_clrSide);
   self->SetPixelV(x + 1, y, self->m_clrSide);
@@ -76,12 +89,26 @@ void CMemDCEx::DrawWideLine(int x1, int y1, int x2, int y2, COLORREF clrCentre, 
   LineDDA(x1, y1, x2, y2, &CMemDCEx::WideLineStep, reinterpret_cast<LPARAM>(this));
 }
 
-void CMemDCEx::FillSolid(CRect rect, COLORREF clr) { FillSolidRect(&rect, clr); }
+// A filled rectangle covers its right and bottom edges exclusive: one of no size draws nothing.
+void CMemDCEx::FillSolid(CRect rect, COLORREF clr)
+{
+  if (MayTouch(rect)) FillSolidRect(&rect, clr);
+}
 
-void CMemDCEx::FillSolidPicked(CRect rect, COLORREF clr) { FillSolidRect(&rect, m_bPickMode ? m_clrPick : clr); }
+void CMemDCEx::FillSolidPicked(CRect rect, COLORREF clr)
+{
+  if (MayTouch(rect)) FillSolidRect(&rect, m_bPickMode ? m_clrPick : clr);
+}
 
 void CMemDCEx::DrawFrame(int left, int top, int right, int bottom)
 {
+  // The outline's pixels, widened by a pen of a few pixels.
+  constexpr int kPenReach = 4;
+  if (!MayTouch(CRect(std::min(left, right) - kPenReach, std::min(top, bottom) - kPenReach,
+                      std::max(left, right) + kPenReach, std::max(top, bottom) + kPenReach))) {
+    if (left != right || top != bottom) MoveTo(left, top);  // where the outline leaves the pen
+    return;
+  }
   if (left == right && top == bottom) {
     LOGPEN pen;
     CPen* current = GetCurrentPen();

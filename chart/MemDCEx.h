@@ -10,6 +10,7 @@
 //
 // The surface owns its bitmap and the pick pen and brush; the target must outlive it. UI thread only.
 
+#include "platform/core/Array.h"
 #include "platform/gui/DC.h"
 
 class CDrawingCurve;
@@ -53,6 +54,27 @@ public:
   // A single point draws a polyline of that point twice (a dot with a wide pen); no point draws nothing.
   BOOL Polyline(const POINT* pPoints, int nCount);
 
+  // While a repaint redraws only parts of the picture (its clip is those parts), the parts themselves: the chart's
+  // drawing steps that lie wholly outside them are skipped before they reach the DC, which would work out every
+  // pixel of them only to clip it away. Null: no limit.
+  void SetDrawLimit(const CArray<CRect, CRect&>* pParts);
+  BOOL HasDrawLimit() const { return m_bLimit; }
+  // Whether anything of the rectangle (corners in either order; its right and bottom edges included, as a line's
+  // end point and a frame's far edges are drawn) can show through the limit.
+  BOOL MayTouch(const CRect& rect) const
+  {
+    if (!m_bLimit) return TRUE;
+    const int left = rect.left < rect.right ? rect.left : rect.right;
+    const int right = rect.left < rect.right ? rect.right : rect.left;
+    const int top = rect.top < rect.bottom ? rect.top : rect.bottom;
+    const int bottom = rect.top < rect.bottom ? rect.bottom : rect.top;
+    for (INT_PTR i = 0; i < m_aLimit.GetSize(); i++) {
+      const CRect& part = m_aLimit[i];
+      if (left < part.right && right + 1 > part.left && top < part.bottom && bottom + 1 > part.top) return TRUE;
+    }
+    return FALSE;
+  }
+
   // Area of the target that flushes leave untouched; used when its width is positive.
   CRect m_rcExclude;
 
@@ -62,6 +84,8 @@ private:
   static void WideLineStep(int x, int y, LPARAM data);
 
   BOOL m_bPickMode;
+  BOOL m_bLimit = FALSE;
+  CArray<CRect, CRect&> m_aLimit;
   CPen m_penPick;
   CPen* m_pOldPen = nullptr;
   CBrush m_brushPick;

@@ -1,5 +1,8 @@
 #include "chart/Region.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "chart/ChartRegion.h"
 #include "chart/ChartViewHost.h"
 #include "chart/MemDCEx.h"
@@ -360,6 +363,16 @@ void CRegion::Paint()
   CMemDCEx* screen = m_pViewParam->GetScreenBufferDC();
   if (!chart || !pick || !screen) return;
 
+  const DWORD flags = GetDrawFlag();
+  if ((flags & KDrawLive) && !(flags & KDrawAll)) {
+    // The axes as a full paint computes them first: whether they moved is what the regions judge by.
+    DispatchAll([&](CRegion* r) { r->PrepareDraw(chart, pick); });
+    if (PaintLive(chart, pick, screen)) {
+      ClearDrawFlag();
+      return;
+    }
+    SetDrawFlag(KDrawFrame | KDrawCurves | (flags & KDrawNoCache));
+  }
   if (GetDrawFlag() & KDrawPrepare) DispatchAll([&](CRegion* r) { r->PrepareDraw(chart, pick); });
   DispatchAll([&](CRegion* r) {
     CRgn clip;
@@ -376,10 +389,119 @@ void CRegion::Paint()
   ClearDrawFlag();
 }
 
+namespace {
+
+// Joins rectangles of which one holds the other, or which continue each other along a whole side, until none do:
+// the strips of regions stacked above each other become one.
+void JoinRects(CArray<CRect, CRect&>& rects)
+{
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (INT_PTR i = 0; i < rects.GetSize() && !joined; i++)
+      for (INT_PTR j = 0; j < rects.GetSize() && !joined; j++) {
+        if (i == j) continue;
+        CRect& a = rects[i];
+        const CRect& b = rects[j];
+        const bool holds = b.left >= a.left && b.right <= a.right && b.top >= a.top && b.bottom <= a.bottom;
+        const bool column = a.left == b.left && a.right == b.right && b.top <= a.bottom && b.bottom >= a.top;
+        const bool row = a.top == b.top && a.bottom == b.bottom && b.left <= a.right && b.right >= a.left;
+        if (!holds && !column && !row) continue;
+        a.UnionRect(&a, &b);
+        rects.RemoveAt(j);
+        joined = true;
+      }
+  }
+}
+
+CRect Reach(const CRect& rc) { return CRect(rc.left, rc.top, rc.right + 1, rc.bottom + 1); }
+
+}  // namespace
+
+BOOL CRegion::PaintLive(CMemDCEx* pChart, CMemDCEx* pPick, CMemDCEx* pScreen)
+{
+  // The leaves in the order of a full paint, gathered once: the walk below neither adds nor removes regions.
+  std::vector<CRegion*> order;
+  DispatchAll([&](CRegion* r) {
+    if (!r->IsSplitNode()) order.push_back(r);
+  });
+  CArray<CRect, CRect&> dirty;
+  for (CRegion* r : order)
+    if (!r->GetLiveDirtyRects(dirty)) return FALSE;
+  CArray<CRect, CRect&> parts;
+  const CRect view = pScreen->GetRect();
+  for (INT_PTR i = 0; i < dirty.GetSize(); i++) {
+    CRect part;
+    if (part.IntersectRect(&dirty[i], &view)) parts.Add(part);
+  }
+  JoinRects(parts);
+  if (parts.IsEmpty()) return TRUE;
+
+  // Each region is drawn as the full paint draws it, in the paint's order and within the same reach (one pixel
+  // beyond its right and bottom edges), clipped to where that reach meets the parts: a pixel of a part ends as the
+  // full paint leaves it. A region drawn later fills its whole rectangle first, so what of a part lies within it
+  // is left to that region alone.
+  SetDrawFlag(KDrawFrame | KDrawCurves | KDrawLive);
+  for (size_t k = 0; k < order.size(); k++) {
+    CRegion* r = order[k];
+    const CRect reach = Reach(r->m_rect);
+    CArray<CRect, CRect&> areas;
+    CRgn clip;
+    clip.CreateRectRgn(0, 0, 0, 0);
+    for (INT_PTR i = 0; i < parts.GetSize(); i++) {
+      CRect area;
+      if (!area.IntersectRect(&reach, &parts[i])) continue;
+      const bool covered = std::any_of(order.begin() + (ptrdiff_t)k + 1, order.end(), [&](const CRegion* later) {
+        const CRect& fill = later->m_rect;
+        return area.left >= fill.left && area.right <= fill.right && area.top >= fill.top && area.bottom <= fill.bottom;
+      });
+      if (covered) continue;
+      areas.Add(area);
+      CRgn one;
+      one.CreateRectRgn(area.left, area.top, area.right, area.bottom);
+      clip.CombineRgn(&clip, &one, RGN_OR);
+    }
+    if (areas.IsEmpty()) continue;
+    for (CMemDCEx* dc : {pChart, pPick}) {
+      dc->SelectClipRgn(&clip);
+      dc->SetDrawLimit(&areas);
+    }
+    r->Draw(pChart, pPick);
+    for (CMemDCEx* dc : {pChart, pPick}) {
+      dc->SetDrawLimit(nullptr);
+      dc->SelectClipRgn(nullptr);
+    }
+  }
+
+  // The parts into the screen buffer, and the cross and the other overlays once over all of them (elsewhere the
+  // screen buffer still has them, and an overlay drawn by inverting shows once).
+  CRgn all;
+  all.CreateRectRgn(0, 0, 0, 0);
+  for (INT_PTR i = 0; i < parts.GetSize(); i++) {
+    pChart->Flush(parts[i]);
+    CRgn one;
+    one.CreateRectRgn(parts[i].left, parts[i].top, parts[i].right, parts[i].bottom);
+    all.CombineRgn(&all, &one, RGN_OR);
+  }
+  pScreen->SelectClipRgn(&all);
+  for (CRegion* r : order) r->DrawOverlay(pScreen);
+  pScreen->SelectClipRgn(nullptr);
+  if (IChartViewHost* host = dynamic_cast<IChartViewHost*>(m_pViewParam->GetViewWnd()); host && host->IsPageLoading())
+    return TRUE;
+  CClientDC* client = m_pViewParam->GetClientDC();
+  for (INT_PTR i = 0; i < parts.GetSize(); i++) {
+    pScreen->Flush(parts[i]);
+    if (client) client->ShowDrawn(&parts[i]);
+  }
+  return TRUE;
+}
+
+BOOL CRegion::GetLiveDirtyRects(CArray<CRect, CRect&>&) { return m_rcDrawn == m_rect && m_aDrawNotifies.IsEmpty(); }
+
 void CRegion::Draw(CDC* pChartDC, CDC* pPickDC)
 {
   if (IsSplitNode() || !pChartDC || !pPickDC) return;
   if (!(GetDrawFlag() & (KDrawCurves | KDrawFrame))) return;
+  m_rcDrawn = m_rect;
   pChartDC->FillSolidRect(&m_rect, m_clrBackground);
   if (!(m_dwFlags & KNoBorder)) {
     CPen pen(PS_SOLID, 1, m_clrBorder);

@@ -15,6 +15,7 @@
 #include "platform/core/WinTypes.h"
 
 class CDC;
+class CMemDCEx;
 class CRegion;
 class CRegionViewParam;
 
@@ -64,7 +65,10 @@ public:
     KDrawCurves = 0x40000000,    // the curve layer
     KDrawNoCache = 0x4000,       // curves rebuild their drawing records
     KDrawCarried = 0x80000000,   // carried with the others; no drawing step reads it
-    KDrawFlagMask = KDrawPrepare | KDrawFrame | KDrawCurves | KDrawNoCache | KDrawCarried,
+    // Only the data changed since the last paint (a pushed price): the regions redraw, over the buffered picture,
+    // the parts that differ, when all of them can tell which those are; else, and with any of KDrawAll, the whole.
+    KDrawLive = 0x00400000,
+    KDrawFlagMask = KDrawPrepare | KDrawFrame | KDrawCurves | KDrawNoCache | KDrawCarried | KDrawLive,
     KDrawAll = KDrawPrepare | KDrawFrame | KDrawCurves,
   };
 
@@ -92,6 +96,11 @@ public:
   // Background and borders; see the .cpp.
   virtual void Draw(CDC* pChartDC, CDC* pPickDC);
   virtual void DrawOverlay(CDC* pScreenDC) {}
+  // For a paint of KDrawLive, after every PrepareDraw: adds the client rectangles where the region's picture may
+  // differ from the one its last paint left (none when nothing it shows changed); false when it cannot tell (it
+  // moved, or what it is drawn against did), and the paint is a full one. A plain region draws its background
+  // only, unless the view draws in it too.
+  virtual BOOL GetLiveDirtyRects(CArray<CRect, CRect&>& out);
   virtual void OnRegionMessage(int nCode, int nParam) {}
   virtual int GetMinSize() { return 0; }
 
@@ -186,6 +195,8 @@ protected:
   COLORREF m_clrBackground = 0;
   COLORREF m_clrBorder = 0x000000FF;
   BOOL m_bFlushWhole = FALSE;
+  // The rectangle the region had at its last paint.
+  CRect m_rcDrawn{0, 0, 0, 0};
   float m_fRatio = 1.0f;
   int m_iSide = KSideLeft;
   CRegionViewParam* m_pViewParam;
@@ -207,4 +218,6 @@ private:
   void FindNeighbours(CRegion* pEdge, int nKind, CArray<CRegion*, CRegion*>& neighbours);
   void DrawSplitterPreview(int nx, int ny);
   BOOL IsViewCrossActive() const;
+  // The paint of KDrawLive, after PrepareDraw: false, with nothing drawn, when a region cannot tell what changed.
+  BOOL PaintLive(CMemDCEx* pChart, CMemDCEx* pPick, CMemDCEx* pScreen);
 };

@@ -182,6 +182,8 @@ void CIoViewChart::DrawChart()
   if (m_pRegionSplit) m_pRegionSplit->SetLineColor(clrLine);
 
   CalcLayoutRegions(FALSE);
+  // A paint of everything is what a deferred redraw asked for comes to.
+  if ((m_pRegionMain->GetDrawFlag() & KRedrawAll) == KRedrawAll) m_bFullRedrawDue = FALSE;
   m_pRegionMain->Paint();
   if (m_GridNodeInfo.GetSafeHwnd() && m_GridNodeInfo.IsWindowVisible()) m_GridNodeInfo.Invalidate();
 }
@@ -201,7 +203,10 @@ void CIoViewChart::OnTimer(UINT_PTR nIDEvent)
     case KTimerIdChartRedraw:
       KillTimer(nIDEvent);
       UpdateAxisLayout(FALSE);
-      redrawAll();
+      // Pushes alone since the last full paint: the paint redraws what they changed (all, should the axes move),
+      // if a paint in between has not already.
+      if (m_bFullRedrawDue) redrawAll();
+      m_bFullRedrawDue = FALSE;
       Invalidate(FALSE);
       return;
     case KTimerIdChartRepaint:
@@ -666,12 +671,18 @@ void CIoViewChart::MoveTimeByNodes(CGmtTime& time, int iDelta)
 
 void CIoViewChart::ScheduleRedraw()
 {
+  if (m_iLivePushDepth > 0)
+    SetRedrawFlags(CRegion::KDrawLive);
+  else
+    m_bFullRedrawDue = TRUE;
   KillTimer(KTimerIdChartRedraw);
   SetTimer(KTimerIdChartRedraw, KChartRedrawMs);
 }
 
 void CIoViewChart::SetRedrawFlags(DWORD dwFlags)
 {
+  if (m_iLivePushDepth > 0 && dwFlags == KRedrawAll) dwFlags = CRegion::KDrawLive;
+
   if (m_pRegionMain) m_pRegionMain->AddDrawFlag(dwFlags);
 }
 

@@ -430,11 +430,34 @@ public:
   void ClearIndexNodes(T_MerchNodeUserData* pData);
   // Moves a node time by delta nodes of record 0's main sequence, clamped to its ends.
   void MoveTimeByNodes(CGmtTime& time, int iDelta);
+  // The deferred redraw: of everything, or, asked for while a push is handled (CLivePushScope), of what the push
+  // changed, which the regions find out themselves (CRegion::KDrawLive).
   void ScheduleRedraw();
   void PlaceNodeInfoGrid();
   void ResizeNodeInfoGrid();
-  // Redraw flags on the main region's tree (the root keeps them for every region).
+  // Redraw flags on the main region's tree (the root keeps them for every region). A redraw of everything asked
+  // for while a push is handled becomes one of what the push changed.
   void SetRedrawFlags(DWORD dwFlags);
+  // While it lives, the view handles a pushed price or bar: the redraws it asks for are of what changed.
+  class CLivePushScope
+  {
+  public:
+    // bLive false: the push is drawn in full (the view shows something the push changes all over the page).
+    explicit CLivePushScope(CIoViewChart& view, bool bLive = true) : m_View(view), m_bLive(bLive)
+    {
+      if (m_bLive) m_View.m_iLivePushDepth++;
+    }
+    ~CLivePushScope()
+    {
+      if (m_bLive) m_View.m_iLivePushDepth--;
+    }
+    CLivePushScope(const CLivePushScope&) = delete;
+    CLivePushScope& operator=(const CLivePushScope&) = delete;
+
+  private:
+    CIoViewChart& m_View;
+    bool m_bLive;
+  };
 
   // ---- rules as pure functions ----
   // The highlight colour of the regions for a background colour: each byte c becomes 180 when |c - 180| >= 30,
@@ -532,6 +555,9 @@ protected:
   CNodeSequence* m_pNodesPick = nullptr;
   int m_iAxisYType = 0;
   int m_iRegionFlags = 0;
+  // Pushes being handled (CLivePushScope), and whether a redraw of everything is due with the deferred redraw.
+  int m_iLivePushDepth = 0;
+  BOOL m_bFullRedrawDue = FALSE;
   int m_iChartType = 0;
   CXTipWnd m_TipWnd;
   CGridCtrlSys m_GridNodeInfo;

@@ -453,6 +453,8 @@ void CIoViewKLine::ForceRequestViewData()
 void CIoViewKLine::OnVDataMerchKLineUpdate(CMerch* pMerch)
 {
   if (!pMerch) return;
+  // The volume-at-price histogram spans the plot and follows the last bar's volume.
+  CLivePushScope push(*this, !m_bVolumeAtPrice);
   if (!IsWindowVisible() && GetSafeHwnd()) {
     // A hidden view catches up when it is shown again.
     m_iRegionFlags |= KKLinePending;
@@ -505,6 +507,8 @@ void CIoViewKLine::OnVDataRealtimePriceUpdate(CMerch* pMerch)
   // The price moves the last bar through the K-line cache (a K-line notice follows); here only the title.
   T_MerchNodeUserData* pData = MainData();
   if (!pData || pData->m_pMerchNode != pMerch) return;
+  // The volume-at-price histogram spans the plot and follows the last bar's volume.
+  CLivePushScope push(*this, !m_bVolumeAtPrice);
   SetMerchTitle(pData);
   ScheduleRedraw();
 }

@@ -159,7 +159,8 @@ QRegion CDC::Impl::EffectiveClip() const
 const QRect& CDC::Impl::ClipBox()
 {
   if (clipBoxDirty) {
-    clipBox = EffectiveClip().boundingRect();
+    clipRegion = EffectiveClip();
+    clipBox = clipRegion.boundingRect();
     clipBoxDirty = false;
   }
   return clipBox;
@@ -186,9 +187,13 @@ QPainter* CDC::Impl::Painter()
   QPainter& p = shared->painter;
   if (shared->owner != this || stateDirty) {
     p.resetTransform();
-    if (baseClip || st.clipped)
-      p.setClipRegion(EffectiveClip());
-    else
+    if (baseClip || st.clipped) {
+      const QRegion clip = EffectiveClip();
+      // The raster engine drops a clip of several rectangles set right after clipping was switched off (it then
+      // draws unclipped); a clip of the whole picture first keeps it.
+      if (clip.rectCount() > 1) p.setClipRect(DeviceBounds());
+      p.setClipRegion(clip);
+    } else
       p.setClipping(false);
     p.setTransform(Xform());
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -1335,6 +1340,18 @@ BOOL CDC::SetPixels(const POINT* lpPoints, int nCount, COLORREF crColor)
   if (!p) return FALSE;
   std::vector<QRect> pixels;
   pixels.reserve((size_t)nCount);
+  const QBrush brush(ToQColor(crColor));
+  if (m_impl->DrawUnclippedWithin(*p, [&](QPainter& u, const QRegion& clip, QPoint offset) {
+        for (int i = 0; i < nCount; ++i) {
+          const QPoint device = QPoint(lpPoints[i].x, lpPoints[i].y) + offset;
+          if (clip.contains(device)) pixels.emplace_back(device, QSize(1, 1));
+        }
+        u.setCompositionMode(QPainter::CompositionMode_Source);
+        u.setPen(Qt::NoPen);
+        u.setBrush(brush);
+        u.drawRects(pixels.data(), (int)pixels.size());
+      }))
+    return TRUE;
   for (int i = 0; i < nCount; ++i) pixels.emplace_back(lpPoints[i].x, lpPoints[i].y, 1, 1);
   p->save();
   p->setCompositionMode(QPainter::CompositionMode_Source);

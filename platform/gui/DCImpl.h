@@ -88,7 +88,8 @@ struct CDC::Impl
   platform::SharedPainter* shared = nullptr;
   bool stateDirty = true;
   bool clipBoxDirty = true;
-  QRect clipBox;  // bounding rectangle of EffectiveClip, device coordinates
+  QRect clipBox;       // bounding rectangle of EffectiveClip, device coordinates
+  QRegion clipRegion;  // EffectiveClip, kept with clipBox
   DcState st;
   std::vector<DcState> saved;
   // The path bracket: between BeginPath and EndPath, polygons and lines are collected here instead of drawn;
@@ -117,6 +118,23 @@ struct CDC::Impl
   const QRect& ClipBox();
   // True when the device rectangle can show anything (a cheap test against the clip's bounds).
   bool MayShow(const QRect& deviceRect) { return ClipBox().intersects(deviceRect); }
+  // Under a clip of several rectangles the raster engine clips every span; whole-pixel solid drawing goes faster
+  // cut into the pieces that lie within the clip's rectangles and drawn unclipped. Calls draw with the painter
+  // unclipped and in device coordinates; false, having drawn nothing, when the clip is one rectangle or none or
+  // the mapping is not pixel-exact (the caller draws as usual).
+  template <class Draw>
+  bool DrawUnclippedWithin(QPainter& p, Draw draw)
+  {
+    if (!PixelExact() || !(baseClip || st.clipped)) return false;
+    ClipBox();
+    if (clipRegion.rectCount() <= 1) return false;
+    p.save();
+    p.setClipping(false);
+    p.resetTransform();
+    draw(p, clipRegion, Offset());
+    p.restore();
+    return true;
+  }
 
   // One GDI device pixel is one pixel of the picture: strokes can use Qt's cosmetic one-pixel pens.
   bool PixelExact() const { return ratio == 1.0 && !Scaled() && kind != Kind::Printer; }
@@ -199,6 +217,13 @@ struct CDC::Impl
     QPainter* p = Painter();
     if (!p) return;
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (brush.style() == Qt::SolidPattern &&
+        DrawUnclippedWithin(*p, [&](QPainter& u, const QRegion& clip, QPoint offset) {
+          const QRect device = r.translated(offset);
+          for (const QRect& part : clip)
+            if (const QRect piece = part & device; !piece.isEmpty()) u.fillRect(piece, brush);
+        }))
+      return;
     p->fillRect(r, brush);
   }
 

@@ -1,13 +1,19 @@
 // The repaint a pushed price causes on the K-line page (the rebuild, the deferred redraw and its paint) equals a full
 // repaint of the same data pixel for pixel, with and without the cross cursor, on the screen and in the buffered
-// picture a later expose shows.
+// picture a later expose shows; and when only the last bar changed within the axes, it leaves the bars far from it
+// as they were drawn.
 #include <gtest/gtest.h>
 
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "chart/ChartRegion.h"
+#include "chart/ChartCurve.h"
+#include "chart/MemDCEx.h"
+#include "chart/NodeSequence.h"
 #include "model/Merch.h"
 #include "tests/kline/KLineTestSupport.h"
 
@@ -16,6 +22,7 @@ namespace {
 using klinetest::CKLineFixture;
 
 constexpr int kBars = 400;
+constexpr COLORREF kPoison = RGB(1, 2, 3);
 
 struct CRepaintPage
 {
@@ -83,16 +90,31 @@ TEST(KLineRepaintTest, PushRepaintEqualsFullRepaint)
     const char* name;
     bool cross;
     std::function<void(CRepaintPage&)> change;
+    // Only what changed is drawn anew: a pixel of the buffered picture among the first bars stays as it was (true),
+    // or everything is (false); either, when the page may do one or the other.
+    std::optional<bool> partial = false;
   } kCases[] = {
-      {"close moves", false, [](CRepaintPage& p) { p.Last().m_fPriceClose += 0.01f; }},
-      {"close moves, cross shown", true, [](CRepaintPage& p) { p.Last().m_fPriceClose -= 0.02f; }},
-      {"volume falls", false, [](CRepaintPage& p) { p.Last().m_fVolume -= 50.0f; }},
+      {"close moves", false, [](CRepaintPage& p) { p.Last().m_fPriceClose += 0.01f; }, true},
+      {"close moves, cross shown", true, [](CRepaintPage& p) { p.Last().m_fPriceClose -= 0.02f; }, true},
+      {"volume falls", false, [](CRepaintPage& p) { p.Last().m_fVolume -= 50.0f; }, true},
+      // The volume chart's scale moves: everything is drawn anew.
       {"volume jumps", true, [](CRepaintPage& p) { p.Last().m_fVolume *= 40.0f; }},
       {"new high", false,
        [](CRepaintPage& p) {
          p.Last().m_fPriceHigh += 5.0f;
          p.Last().m_fPriceClose = p.Last().m_fPriceHigh;
        }},
+      // The last bar reaches the highest high shown: the mark of it may move from a bar further back.
+      {"last bar reaches the high", false,
+       [](CRepaintPage& p) {
+         const CNodeSequence* shown = p.f.view.GetMainRegion()->GetMainCurve()->GetNodes();
+         float high = p.Last().m_fPriceHigh;
+         for (int i = 0; i < shown->GetSize(); i++) high = std::max(high, shown->m_aNodes[i].m_fHigh);
+         p.Last().m_fPriceHigh = high;
+         p.Last().m_fPriceClose = high;
+         p.Last().m_fPriceOpen = high - 0.05f;
+       },
+       std::nullopt},
       {"new bar", true,
        [](CRepaintPage& p) {
          CKLine next = p.Last();
@@ -104,7 +126,16 @@ TEST(KLineRepaintTest, PushRepaintEqualsFullRepaint)
     SCOPED_TRACE(c.name);
     CRepaintPage page;
     if (c.cross) page.ShowCross();
+    CMemDCEx* chart = page.f.view.GetChartBufferDC();
+    ASSERT_NE(chart, nullptr);
+    const CRect plot = page.f.view.GetMainRegion()->GetPlotRect();
+    const CPoint far(plot.left + 40, plot.top + plot.Height() / 4);
+    const COLORREF drawn = chart->GetPixel(far.x, far.y);
+    chart->SetPixelV(far.x, far.y, kPoison);
     ASSERT_TRUE(page.Push(c.change));
+    chart = page.f.view.GetChartBufferDC();
+    if (c.partial) EXPECT_EQ(chart->GetPixel(far.x, far.y) == kPoison, *c.partial) << "at " << far.x << "," << far.y;
+    chart->SetPixelV(far.x, far.y, drawn);
     const QImage live = charttest::Snapshot(&page.f.view);
     // The window uncovered again shows the buffered picture whole: the repaint left nothing of it stale.
     page.f.view.DrawChart();

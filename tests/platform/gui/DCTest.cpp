@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/platform/gui/Canvas.h"
 
 #include <QImage>
@@ -167,6 +169,61 @@ TEST(DCTest, ClippingAndOriginsLimitAndShiftDrawing)
   o.dc.GetClipBox(&box);
   EXPECT_EQ(box, CRect(-10, -5, 30, 25));
   EXPECT_FALSE(o.dc.PtVisible(5, 5));
+}
+
+// A clip of several rectangles (an L of two) limits each kind of drawing to them: nothing lands in the rest of
+// their bounding box.
+TEST(DCTest, AClipOfSeveralRectanglesLimitsEveryDrawing)
+{
+  struct Case
+  {
+    const char* name;
+    std::function<void(CDC&)> draw;
+  } kCases[] = {
+      {"fill", [](CDC& dc) { dc.FillSolidRect(0, 0, 40, 30, RGB(0, 0, 0)); }},
+      {"pixels",
+       [](CDC& dc) {
+         std::vector<POINT> dots;
+         for (int y = 0; y < 30; y++)
+           for (int x = 0; x < 40; x++) dots.push_back(POINT{x, y});
+         dc.SetPixels(dots.data(), (int)dots.size(), RGB(0, 0, 0));
+       }},
+      {"line",
+       [](CDC& dc) {
+         dc.MoveTo(0, 15);
+         dc.LineTo(40, 15);
+       }},
+      // The clip still holds for what follows a fill or a row of pixels.
+      {"fill, then line",
+       [](CDC& dc) {
+         dc.FillSolidRect(0, 20, 1, 1, RGB(0, 0, 0));
+         dc.MoveTo(0, 15);
+         dc.LineTo(40, 15);
+       }},
+      {"pixels, then fill",
+       [](CDC& dc) {
+         const POINT dot{0, 20};
+         dc.SetPixels(&dot, 1, RGB(0, 0, 0));
+         dc.FillSolidRect(0, 0, 40, 30, RGB(0, 0, 0));
+       }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Canvas canvas;
+    CRgn clip, tall;
+    clip.CreateRectRgn(0, 0, 40, 5);
+    tall.CreateRectRgn(30, 0, 40, 30);
+    ASSERT_EQ(clip.CombineRgn(&clip, &tall, RGN_OR), COMPLEXREGION);
+    // Clipped to one rectangle and then not at all before, as a paint of several regions leaves a DC.
+    canvas.dc.IntersectClipRect(0, 0, 1, 1);
+    canvas.dc.SetPixelV(0, 0, RGB(0, 0, 0));
+    canvas.dc.SelectClipRgn(nullptr);
+    canvas.dc.SetPixelV(0, 0, RGB(255, 255, 255));
+    canvas.dc.SelectClipRgn(&clip);
+    c.draw(canvas.dc);
+    EXPECT_EQ(canvas.At(10, 15), kWhite);
+    EXPECT_NE(canvas.At(35, 15), kWhite);
+  }
 }
 
 TEST(DCTest, ChineseTextDrawsInsideItsExtent)

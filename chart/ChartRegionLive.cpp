@@ -1,0 +1,157 @@
+// CChartRegion: what a repaint of a pushed change redraws (see CRegion::KDrawLive).
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <functional>
+#include <string_view>
+#include <type_traits>
+
+#include "chart/ChartCurve.h"
+#include "chart/ChartRegion.h"
+#include "chart/DrawSupport.h"
+#include "chart/NodeSequence.h"
+
+namespace {
+
+static_assert(std::is_trivially_copyable_v<CNodeData>, "nodes are compared byte for byte");
+
+int64_t FloatBits(float f)
+{
+  int32_t bits = 0;
+  std::memcpy(&bits, &f, sizeof bits);
+  return bits;
+}
+
+int64_t TextHash(const CString& text)
+{
+  return (int64_t)std::hash<std::wstring_view>()(std::wstring_view(text.GetString(), (size_t)text.GetLength()));
+}
+
+// The index of the first node that differs (byte for byte: an invalid value kept as NaN is the same NaN), the
+// shorter length when one sequence is a prefix of the other, -1 when they are equal.
+int FirstChangedNode(const CArray<CNodeData, CNodeData&>& now, const std::vector<CNodeData>& was)
+{
+  const int count = (int)std::min<size_t>((size_t)now.GetSize(), was.size());
+  for (int i = 0; i < count; i++)
+    if (std::memcmp(&now[i], &was[i], sizeof(CNodeData)) != 0) return i;
+  return (size_t)now.GetSize() == was.size() ? -1 : count;
+}
+
+// How far beside its bar the price mark of the highest high or lowest low of the main bars reaches (the arrow and
+// the price text, CChartDrawer::DrawPriceMark), more than any price text of the axis fonts takes.
+constexpr int kPriceMarkReach = 160;
+
+// The first node whose price mark the change may move, take or leave, INT_MAX when none: when a changed node, as
+// it is or as it was, reaches the highest high (or lowest low) of the nodes before the first change, the mark may
+// move between it and the earliest of those nodes at that price.
+int FirstMarkedNode(const CArray<CNodeData, CNodeData&>& now, const std::vector<CNodeData>& was, int first)
+{
+  int marked = INT_MAX;
+  for (const bool high : {true, false}) {
+    const auto value = [&](const CNodeData& n) { return high ? n.m_fHigh : -n.m_fLow; };
+    int best = -1;
+    for (int i = 0; i < first; i++)
+      if (best < 0 || value(now[i]) > value(now[best])) best = i;
+    const auto reaches = [&](const CNodeData& n) { return best < 0 || !(value(n) < value(now[best])); };
+    bool involved = false;
+    for (int i = first; i < (int)now.GetSize() && !involved; i++) involved = reaches(now[i]);
+    for (size_t i = (size_t)first; i < was.size() && !involved; i++) involved = reaches(was[i]);
+    if (involved) marked = std::min(marked, best < 0 ? first : best);
+  }
+  return marked;
+}
+
+}  // namespace
+
+std::vector<int64_t> CChartRegion::LiveKey()
+{
+  std::vector<int64_t> key;
+  auto rect = [&](const CRect& rc) { key.insert(key.end(), {rc.left, rc.top, rc.right, rc.bottom}); };
+  rect(m_rect);
+  rect(GetPlotRect());
+  key.insert(key.end(), {m_iLeftMargin, m_iRightMargin, m_iTopMargin, m_iBottomMargin, (int64_t)m_dwFlags});
+  key.insert(key.end(), {m_bActiveCross, m_ptCross.x, m_ptCross.y, m_iCrossIndex, TextHash(m_StrTitle)});
+  key.push_back(m_aXAxisNodes.GetSize());
+  for (INT_PTR i = 0; i < m_aXAxisNodes.GetSize(); i++) {
+    const CAxisNode& n = m_aXAxisNodes[i];
+    key.insert(key.end(), {n.m_iStartPixel, n.m_iCenterPixel, n.m_iEndPixel, FloatBits(n.m_fPixelWidth), n.m_iValue,
+                           n.m_iTime, TextHash(n.m_StrText), TextHash(n.m_StrText2)});
+  }
+  for (const auto* divides : {&m_aXDivides, &m_aYDivides}) {
+    key.push_back(divides->GetSize());
+    for (INT_PTR i = 0; i < divides->GetSize(); i++) {
+      const CAxisDivide& d = (*divides)[i];
+      key.insert(key.end(), {d.m_iPosPixel, d.m_iLevel, TextHash(d.m_StrText), d.m_iTextFormat, (int64_t)d.m_clrText,
+                             TextHash(d.m_StrText2), d.m_iTextFormat2, (int64_t)d.m_clrText2, d.m_iLineLevel,
+                             d.m_iLineKind});
+    }
+  }
+  key.push_back(m_aCurves.GetSize());
+  for (INT_PTR i = 0; i < m_aCurves.GetSize(); i++) {
+    CChartCurve* curve = m_aCurves[i];
+    float lo = 0.0f, hi = 0.0f;
+    const BOOL ranged = curve->GetAxisRange(lo, hi);
+    key.insert(key.end(), {curve->GetID(), (int64_t)curve->m_iFlag, ranged, FloatBits(lo), FloatBits(hi)});
+  }
+  key.push_back(m_aSelfDrawCurves.GetSize());
+  return key;
+}
+
+void CChartRegion::NoteLiveState()
+{
+  m_aLiveKey = LiveKey();
+  m_aLiveNodes.resize((size_t)m_aCurves.GetSize());
+  for (INT_PTR i = 0; i < m_aCurves.GetSize(); i++) {
+    const CNodeSequence* nodes = m_aCurves[i]->GetNodes();
+    std::vector<CNodeData>& kept = m_aLiveNodes[(size_t)i];
+    kept.clear();
+    if (nodes) kept.assign(nodes->GetNodeArray().GetData(), nodes->GetNodeArray().GetData() + nodes->GetSize());
+  }
+}
+
+BOOL CChartRegion::GetLiveDirtyRects(CArray<CRect, CRect&>& out)
+{
+  if (m_rcDrawn != m_rect || m_aLiveKey.empty() || (size_t)m_aCurves.GetSize() != m_aLiveNodes.size()) return FALSE;
+  if (LiveKey() != m_aLiveKey) return FALSE;
+  CRect whole(m_rect.left, m_rect.top, m_rect.right + 1, m_rect.bottom + 1);
+  if (m_dwFlags & KVertAxisRegion) {
+    out.Add(whole);
+    return TRUE;
+  }
+  // The first node that changed, by its place on the X axis: a node placed by its time is found by it.
+  const auto startPixel = [&](const CChartCurve* curve, const CNodeSequence* nodes, int index) {
+    if (index < 0 || index >= nodes->GetSize()) return (int)m_rect.left;
+    if (curve->m_iFlag & (CChartCurve::KPlaceById | CChartCurve::KPlaceById2)) {
+      const int64_t id = nodes->GetNodeArray()[index].m_iID;
+      for (INT_PTR a = 0; a < m_aXAxisNodes.GetSize(); a++)
+        if (m_aXAxisNodes[a].m_iTime == id) return m_aXAxisNodes[a].m_iStartPixel;
+      return (int)m_rect.left;
+    }
+    return index < m_aXAxisNodes.GetSize() ? m_aXAxisNodes[index].m_iStartPixel : (int)m_rect.left;
+  };
+  int fromX = INT_MAX;
+  for (INT_PTR i = 0; i < m_aCurves.GetSize(); i++) {
+    const CChartCurve* curve = m_aCurves[i];
+    const CNodeSequence* nodes = curve->GetNodes();
+    if (!nodes) continue;
+    const int first = FirstChangedNode(nodes->GetNodeArray(), m_aLiveNodes[(size_t)i]);
+    if (first < 0) continue;
+    // The line to the node starts at the node before it.
+    fromX = std::min(fromX, startPixel(curve, nodes, first - 1) - chartdraw::kStrokeReach * 2);
+    if ((curve->m_iFlag & CChartCurve::KMainCurve) && CChartCurve::GetValueKind(curve->m_iFlag) == CChartCurve::KValueOHLC) {
+      const int marked = FirstMarkedNode(nodes->GetNodeArray(), m_aLiveNodes[(size_t)i], first);
+      if (marked != INT_MAX) fromX = std::min(fromX, startPixel(curve, nodes, marked) - kPriceMarkReach);
+    }
+  }
+  if (fromX != INT_MAX) {
+    CRect changed(std::max((int)m_rect.left, fromX), whole.top, whole.right, whole.bottom);
+    out.Add(changed);
+  }
+  // The title line (its text stands within the top margin, below the region's top row: the border, which the
+  // region above reaches into as well): its values follow the nodes and the latest price.
+  if (m_aCurves.GetSize() > 0) {
+    CRect title(whole.left, whole.top + 1, whole.right, std::min((int)whole.bottom, (int)m_rect.top + m_iTopMargin + 3));
+    out.Add(title);
+  }
+  return TRUE;
+}
