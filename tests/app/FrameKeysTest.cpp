@@ -17,8 +17,11 @@
 
 #include "app/KeyBoardDlg.h"
 #include "app/MainFrame.h"
+#include "app/TavrinApp.h"
 #include "common/CommandIds.h"
 #include "common/ShortCutMgr.h"
+#include "controls/toolbar/CustomToolScheme.h"
+#include "controls/toolbar/TBCustomToolsBar.h"
 #include "controls/toolbar/TBWnd.h"
 #include "controls/toolbar/TBWndButton.h"
 #include "ioview/CfmManager.h"
@@ -30,7 +33,9 @@
 #include "ioview/MPIChildFrame.h"
 #include "ioview/TavrinView.h"
 #include "model/Merch.h"
+#include "platform/gui/ComboBox.h"
 #include "platform/gui/Dialog.h"
+#include "platform/gui/Edit.h"
 #include "platform/gui/EnumChildWindows.h"
 #include "platform/gui/MessageBox.h"
 #include "tests/common/GuiTestApp.h"
@@ -421,6 +426,110 @@ TEST_F(FrameKeysTest, TheWizardStartsAfreshAfterEscAndListsItsCommands)
   Type(L"08");
   Press(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
   ASSERT_TRUE(guitest::ProcessUntil([&] { return kline->GetMainInterval() != interval; }));
+}
+
+// A typed character stays with the edit that has the focus (a custom bar's input box, a field inside a view)
+// and goes to the main bar's code box from anywhere else; with the main bar hidden it goes to the custom
+// bar's input box. The input box feeds the keyboard wizard, and its Enter chooses the merchandise.
+TEST_F(FrameKeysTest, TypedCharactersStayInTheFocusedEditAndOtherwiseReachACodeBox)
+{
+  frametest::StopFrame(frame);
+  CCustomToolScheme scheme;
+  T_CustomToolBar custom;
+  custom.m_StrName = L"输入";
+  custom.m_iShow = 1;
+  for (const wchar_t* tool : {L"日线", L"输入框"}) custom.m_aButtons.push_back({tool, CCustomToolScheme::GetToolIndex(tool)});
+  CCustomToolBarMap bars;
+  bars[custom.m_StrName] = custom;
+  scheme.SetToolBars(bars);
+  frame = frametest::StartFrame(&hub.hub, 1200, 800);
+  ASSERT_NE(frame, nullptr);
+  ASSERT_NE(Pages().OpenCfm(Pages().GetUserLastCfm().m_strName, false, 0), nullptr);
+  frame->GetWidget()->activateWindow();
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return QApplication::activeWindow() == frame->GetWidget(); }));
+  // The program's application object with the frame as its main window: the bars reach the frame there.
+  struct T_App : CTavrinApp
+  {
+    explicit T_App(CWnd* main) { m_pMainWnd = main; }
+    ~T_App() override { m_pMainWnd = nullptr; }
+  } app(frame.get());
+
+  auto* kline = ChartPage<CIoViewKLine>(33351);
+  ASSERT_NE(kline, nullptr);
+  CTBCustomToolsBar* bar = frame->GetCustomBar(L"输入");
+  ASSERT_NE(bar, nullptr);
+  CComboBox* input = bar->GetInputBox();
+  ASSERT_NE(input, nullptr);
+  CWnd* codeBox = frame->GetCodeBox();
+  ASSERT_NE(codeBox, nullptr);
+  CEdit field;  // a text field inside a view, as a search box is
+  ASSERT_TRUE(field.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(4, 4, 120, 24), kline, 4711));
+
+  const auto text = [](CWnd* wnd) {
+    CString s;
+    wnd->GetWindowText(s);
+    return s;
+  };
+  const auto closeWizard = [&] {
+    if (!frame->GetKeyBoardDlg()) return;
+    Press(Qt::Key_Escape);
+    ASSERT_TRUE(guitest::ProcessUntil([&] { return frame->GetKeyBoardDlg() == nullptr; }));
+  };
+  struct Case
+  {
+    const char* name;
+    CWnd* focus;
+    CWnd* takes;  // the window the typed text ends in
+    bool wizard;  // the keyboard wizard opens with the text
+  };
+  // The K-line right after the input box: the input box that lost the focus leaves the typing to the code box.
+  const Case cases[] = {
+      {"custom bar's input box", input, input, true},
+      {"K-line after the input box", kline, codeBox, true},
+      {"field inside the K-line", &field, &field, false},
+      {"K-line", kline, codeBox, true},
+  };
+  CWnd* const holders[] = {input, codeBox, &field};
+  for (const Case& c : cases)
+  {
+    for (CWnd* holder : holders) holder->SetWindowText(L"");
+    c.focus->SetFocus();
+    iotest::DrainPosted();
+    Type(L"60");
+    for (CWnd* holder : holders)
+      EXPECT_EQ(text(holder), CString(holder == c.takes ? L"60" : L"")) << c.name;
+    CKeyBoardDlg* wizard = frame->GetKeyBoardDlg();
+    EXPECT_EQ(wizard != nullptr, c.wizard) << c.name;
+    if (wizard) EXPECT_EQ(wizard->GetInputText(), CString(L"60")) << c.name;
+    closeWizard();
+  }
+
+  // Enter in the input box chooses the wizard's merchandise for the K-line and keeps the code in the history.
+  input->SetFocus();
+  iotest::DrainPosted();
+  Type(L"600001");
+  ASSERT_NE(frame->GetKeyBoardDlg(), nullptr);
+  Press(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return kline->GetMerch() == hub.Merch(0, L"600001"); }));
+  EXPECT_EQ(input->FindStringExact(-1, L"600001"), 0);
+  closeWizard();
+
+  // The main bar hidden: what is typed on the K-line goes to the custom bar's input box, its old text given up
+  // and no entry of its history completed into it.
+  ASSERT_TRUE(frame->ToggleBand(CMainFrame::KBandMain));
+  ASSERT_FALSE(codeBox->IsWindowVisible());
+  codeBox->SetWindowText(L"");
+  input->SetWindowText(L"12");
+  kline->SetFocus();
+  iotest::DrainPosted();
+  Type(L"6");
+  EXPECT_EQ(text(input), CString(L"6"));
+  EXPECT_EQ(text(codeBox), CString(L""));
+  ASSERT_NE(frame->GetKeyBoardDlg(), nullptr);
+  EXPECT_EQ(frame->GetKeyBoardDlg()->GetInputText(), CString(L"6"));
+  closeWizard();
+  EXPECT_TRUE(frame->ToggleBand(CMainFrame::KBandMain));
+  field.DestroyWindow();
 }
 
 }  // namespace
