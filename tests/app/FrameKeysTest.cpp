@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/KeyBoardDlg.h"
@@ -37,7 +38,10 @@
 #include "platform/gui/Dialog.h"
 #include "platform/gui/Edit.h"
 #include "platform/gui/EnumChildWindows.h"
+#include "platform/gui/CommonDialogs.h"
+#include "platform/gui/Menu.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/PrintDialog.h"
 #include "tests/common/GuiTestApp.h"
 #include "tests/common/PrintCString.h"
 #include "tests/common/TempWorkDir.h"
@@ -426,6 +430,123 @@ TEST_F(FrameKeysTest, TheWizardStartsAfreshAfterEscAndListsItsCommands)
   Type(L"08");
   Press(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
   ASSERT_TRUE(guitest::ProcessUntil([&] { return kline->GetMainInterval() != interval; }));
+}
+
+// The key shown after a tab in a menu item's text, as Qt's key and modifiers; key 0 for a label this walk
+// does not press.
+struct T_MenuKey
+{
+  UINT id = 0;
+  CString text;
+  int key = 0;
+  Qt::KeyboardModifiers mods = Qt::NoModifier;
+};
+
+T_MenuKey ParseMenuKey(UINT id, const CString& text)
+{
+  T_MenuKey out;
+  out.id = id;
+  out.text = text;
+  const int tab = text.Find(L'\t');
+  if (tab < 0) return out;
+  QString label = QString::fromWCharArray((const wchar_t*)text.Mid(tab + 1), text.GetLength() - tab - 1).toUpper();
+  const QStringList parts = label.split(QLatin1Char('+'));
+  for (int i = 0; i + 1 < parts.size(); ++i)
+  {
+    if (parts[i] == QLatin1String("CTRL")) out.mods |= Qt::ControlModifier;
+    else if (parts[i] == QLatin1String("ALT")) out.mods |= Qt::AltModifier;
+    else if (parts[i] == QLatin1String("SHIFT")) out.mods |= Qt::ShiftModifier;
+    else return out;
+  }
+  const QString last = parts.last().trimmed();
+  if (last.size() == 1 && (last[0].isLetter() || last[0].isDigit())) out.key = last[0].unicode();
+  else if (last.startsWith(QLatin1Char('F')) && last.mid(1).toInt() >= 1) out.key = Qt::Key_F1 + last.mid(1).toInt() - 1;
+  return out;
+}
+
+void CollectMenuKeys(const CMenu& menu, std::vector<T_MenuKey>& out)
+{
+  for (int i = 0; i < menu.GetMenuItemCount(); ++i)
+  {
+    if (const CMenu* sub = menu.GetSubMenu(i))
+    {
+      CollectMenuKeys(*sub, out);
+      continue;
+    }
+    const UINT id = menu.GetMenuItemID(i);
+    CString text;
+    if (id == 0 || id == (UINT)-1 || !menu.GetMenuString(i, text, MF_BYPOSITION)) continue;
+    if (T_MenuKey key = ParseMenuKey(id, text); key.key) out.push_back(key);
+  }
+}
+
+// Menu keys that type a character (a letter with Shift alone): typed on a view they open the keyboard wizard
+// with the letter, as every typed code does, and are no accelerators.
+struct T_TypedMenuKey
+{
+  UINT id;
+  const char* reason;
+};
+const T_TypedMenuKey kTypedMenuKeys[] = {
+    {47026, "自动连线 Shift+A: a capital A typed on a view goes to the wizard; the account's setting stays"},
+};
+
+// Every key that an item of the frame's menu shows after its text runs that item's command when pressed on a
+// quote report (the view reads none of them itself), and never ends in "暂未提供".
+TEST_F(FrameKeysTest, EveryKeyTheMenuShowsRunsItsItemsCommand)
+{
+  ASSERT_NE(frame->GetMenu(), nullptr);
+  // Printing goes to a file of the run, without a dialog; file dialogs are cancelled.
+  const std::wstring printFile = (folder.Path() / "print.pdf").wstring();
+  platform::SetPrintOutputFile(printFile.c_str());
+  platform::SetFileDialogHook([](const platform::FileDialogRequest&, std::vector<CString>&) { return (INT_PTR)IDCANCEL; });
+  std::vector<T_MenuKey> keys;
+  CollectMenuKeys(*frame->GetMenu(), keys);
+  ASSERT_FALSE(keys.empty());
+  for (const T_MenuKey& k : keys)
+  {
+    if (std::any_of(std::begin(kTypedMenuKeys), std::end(kTypedMenuKeys), [&](const T_TypedMenuKey& t) { return t.id == k.id; }))
+      continue;
+    frame->MDIActivate(start);
+    frame->GetWidget()->activateWindow();
+    ASSERT_TRUE(guitest::ProcessUntil([&] { return QApplication::activeWindow() == frame->GetWidget(); }));
+    iotest::DrainPosted();
+    // The split keys leave an empty pane active: the page's first view takes the focus again.
+    CIoViewBase* view = nullptr;
+    platform::ForEachChildWindow(start->GetSafeHwnd(), [&](HWND h) {
+      view = dynamic_cast<CIoViewBase*>(CWnd::FromHandle(h));
+      return view == nullptr;
+    });
+    ASSERT_NE(view, nullptr) << ::testing::PrintToString(k.text);
+    view->SetFocus();
+    iotest::DrainPosted();
+    modalCommands.clear();
+    Press(k.key, k.mods);
+    const UINT ran = !modalCommands.empty() ? modalCommands.front() : frame->GetLastCommand();
+    EXPECT_EQ(ran, k.id) << ::testing::PrintToString(k.text);
+    EXPECT_NE(frame->GetLastUnavailableCommand(), k.id) << ::testing::PrintToString(k.text);
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    iotest::DrainPosted();
+  }
+  platform::SetPrintOutputFile(nullptr);
+  platform::SetFileDialogHook(nullptr);
+}
+
+// Alt+Enter on a quote report opens the column setup, as the report's menu shows beside 选项; the bare Enter
+// stays the report's.
+TEST_F(FrameKeysTest, AltEnterOnTheReportOpensTheColumnSetup)
+{
+  CIoViewBase* report = frame->CreateIoView(33357, TRUE, nullptr);
+  ASSERT_NE(report, nullptr);
+  report->SetFocus();
+  iotest::DrainPosted();
+  modalCommands.clear();
+  Press(Qt::Key_Return, Qt::AltModifier);
+  EXPECT_EQ(modalCommands, std::vector<UINT>{32881});
+  modalCommands.clear();
+  report->SetFocus();
+  Press(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  EXPECT_TRUE(modalCommands.empty());
 }
 
 // A typed character stays with the edit that has the focus (a custom bar's input box, a field inside a view)
