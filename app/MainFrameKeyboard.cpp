@@ -97,12 +97,11 @@ BOOL CMainFrame::IsCharRoutable(const MSG* pMsg)
   if (targetTop != frameTop)
   {
     CTavrinApp* app = AfxGetTavrinApp();
-    if (!app || !app->IsKeyRoutingActive()) return FALSE;
+    return app && app->IsKeyRoutingActive();
   }
-  // An edit that has the focus takes what is typed into it: the code boxes themselves, a custom bar's input
+  // Inside the frame an edit takes what is typed into it: the code boxes themselves, a custom bar's input
   // box, a search box, a field of a view.
-  if (platform::IsFocusInTextEntry()) return FALSE;
-  return TRUE;
+  return !platform::IsTextEntryWindow(pMsg->hwnd);
 }
 
 BOOL CMainFrame::RouteCharToCodeEdit(MSG* pMsg)
