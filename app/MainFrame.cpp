@@ -237,6 +237,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
       {FVIRTKEY | FCONTROL, VK_SUBTRACT, 32783}, // delete the current region
       {FVIRTKEY | FCONTROL, 'Q', 46013},         // 标记文字    CTRL+Q
       {FVIRTKEY, VK_F5, 46053},                  // 内容切换    F5, unless the user bound F5 to a page
+      {FVIRTKEY | FALT, VK_RETURN, 32881},       // 选项 ALT+ENTER of the report's menu: the column setup
   };
   LoadAccelTable(&m_DefaultMenu, extraKeys);
   SetMenuBarCornerWnd(m_pCaption.get());

@@ -335,7 +335,12 @@ public:
   int GetKeyboardWizardMode() const { return m_iKeyboardWizardMode; }
   void LockKeyboardWizardOwner(BOOL bLock) override { m_bWizardOwnerLocked = bLock; }
   // A typed character moves to the main tool bar's code box: focused, cleared, the character typed into it.
+  // An edit that has the focus (a custom bar's input box, a search box, a field of a view) keeps it.
   BOOL RouteCharToCodeEdit(MSG* pMsg);
+  // A custom tool bar's input box is being typed into (set by the bar on a character, cleared on Enter and
+  // when the box loses the focus): the frame routes no characters meanwhile.
+  void SetCustomCodeBoxTyping(BOOL bTyping) { m_iCustomCodeBoxTyping = bTyping ? 1 : 0; }
+  BOOL IsCustomCodeBoxTyping() const { return m_iCustomCodeBoxTyping != 0; }
   // ---- keyboard wizard ----
   // Closes an open wizard and opens a new one at the rectangle (screen; empty: the frame's lower right) for
   // the owner (null: the frame, mode 6; also when the owner is no window, which releases the owner lock).
@@ -388,6 +393,11 @@ public:
   // A key that reached no view goes to the active business view; an Alt+character to the view as WM_SYSCHAR.
   // TRUE when the view took it.
   BOOL RouteKeyToActiveView(MSG* pMsg);
+  // Whether a typed character may leave the window it was typed into for a code box (RouteCharToCodeEdit's
+  // conditions before the code box itself).
+  BOOL IsCharRoutable(const MSG* pMsg);
+  // The main bar hidden: a typed character goes to the first shown custom bar with an input box (by name).
+  BOOL RouteCharToCustomBar(MSG* pMsg);
   // Esc with the keyboard wizard open: it closes, the text typed for it is given up.
   void DismissKeyboardWizard();
   void WriteUtf8File(const char* pszPath, const CString& StrText) override;
@@ -910,6 +920,7 @@ private:
   CString m_StrCopiedViewXml;
   // A news list view is active: typed characters stay with the focused window (its search edit).
   BOOL m_bNewsInputActive = FALSE;
+  int m_iCustomCodeBoxTyping = 0;
   // The block waiting for the report of a hot-block page that was just opened.
   std::unique_ptr<T_BlockDesc> m_pPendingHotBlock;
   std::unique_ptr<CRecordDataCenter> m_pRecorder;

@@ -72,6 +72,7 @@ void CMainFrame::CreateCustomBars()
   link.SetLockMode = [this](BOOL locked) {
     if (IsLockMode() != locked) SetLockMode(locked);
   };
+  link.SetTyping = [this](BOOL typing) { SetCustomCodeBoxTyping(typing); };
   link.OnBarRemoved = [this](const CString& name) { OnCustomBarRemoved(name); };
   CTBCustomToolsBar::SetFrameLink(std::move(link));
   CTBWnd2::SetCustomBarListProvider([this] {

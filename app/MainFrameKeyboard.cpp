@@ -5,12 +5,14 @@
 #include "app/MainFrame.h"
 #include "app/TavrinApp.h"
 #include "common/HotKey.h"
+#include "controls/toolbar/TBCustomToolsBar.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewBase.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/quote/IoViewSingleReportEx.h"
 #include "model/Merch.h"
 #include "platform/gui/Dialog.h"
+#include "platform/gui/Keys.h"
 
 void CMainFrame::ShowKeyboardWizard(const RECT& rcPlacement, const CHotKey*, CWnd* pOwner, int iMode)
 {
@@ -73,7 +75,7 @@ BOOL IsDescendantWindow(const CWnd* pAncestor, CWnd* pWnd)
   return FALSE;
 }
 
-BOOL CMainFrame::RouteCharToCodeEdit(MSG* pMsg)
+BOOL CMainFrame::IsCharRoutable(const MSG* pMsg)
 {
   if (!pMsg || pMsg->message != WM_CHAR || (::GetKeyState(VK_CONTROL) & 0x8000)) return FALSE;
   // Only characters that type something: Enter, Esc, Tab and Backspace stay with the window that has them.
@@ -95,8 +97,16 @@ BOOL CMainFrame::RouteCharToCodeEdit(MSG* pMsg)
   if (targetTop != frameTop)
   {
     CTavrinApp* app = AfxGetTavrinApp();
-    if (!app || !app->IsKeyRoutingActive()) return FALSE;
+    return app && app->IsKeyRoutingActive();
   }
+  // Inside the frame an edit takes what is typed into it: the code boxes themselves, a custom bar's input
+  // box, a search box, a field of a view.
+  return !platform::IsTextEntryWindow(pMsg->hwnd);
+}
+
+BOOL CMainFrame::RouteCharToCodeEdit(MSG* pMsg)
+{
+  if (!IsCharRoutable(pMsg)) return FALSE;
   CWnd* box = GetCodeBox();
   if (!box || !box->IsWindowVisible()) return FALSE;
   CWnd* focus = CWnd::GetFocus();
@@ -105,6 +115,16 @@ BOOL CMainFrame::RouteCharToCodeEdit(MSG* pMsg)
   if (box->GetWindowTextLength() > 0) box->SetWindowText(L"");
   box->SendMessage(WM_CHAR, pMsg->wParam, pMsg->lParam);
   return TRUE;
+}
+
+BOOL CMainFrame::RouteCharToCustomBar(MSG* pMsg)
+{
+  CWnd* box = GetCodeBox();
+  if (!box || box->IsWindowVisible() || !IsCharRoutable(pMsg)) return FALSE;
+  for (const auto& [name, bar] : m_mapCustomBars)
+    if (bar && bar->GetSafeHwnd() && bar->IsWindowVisible() && bar->GetInputBox())
+      return bar->TakeTypedChar(pMsg);
+  return FALSE;
 }
 
 void CMainFrame::ShowWizardMerch(CMerch* pMerch)

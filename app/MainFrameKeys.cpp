@@ -15,7 +15,9 @@
 //      taken for F8 or F3; a key that types (a letter or digit without Ctrl or Alt) stays with a focused edit;
 //   6. what no accelerator binds goes on to Qt: Alt and a menu's letter opens that menu, Alt alone puts the
 //      menu bar into keyboard mode (its arrows, letters and Enter open the menus).
-// Typed characters go to the main tool bar's code box (RouteCharToCodeEdit).
+// Typed characters go to the main tool bar's code box (RouteCharToCodeEdit), or with that bar hidden to the
+// input box of a custom bar; an edit that has the focus keeps them, and so does a custom bar's input box
+// while it is being typed into.
 //
 // UI thread.
 #include <QWidget>
@@ -255,9 +257,10 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)
     // The key-up of a key the active view heard (it ends a merchandise step there).
     if (RouteKeyToActiveView(pMsg)) return TRUE;
   }
-  else if (message == WM_CHAR)
+  else if (message == WM_CHAR && !IsCustomCodeBoxTyping())
   {
-    if (RouteCharToCodeEdit(pMsg)) return TRUE;
+    // The main bar's code box while it is shown, else the input box of a custom bar.
+    if (RouteCharToCodeEdit(pMsg) || RouteCharToCustomBar(pMsg)) return TRUE;
   }
   return CNewMDIFrameWnd::PreTranslateMessage(pMsg);
 }

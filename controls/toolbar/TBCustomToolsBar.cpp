@@ -313,19 +313,23 @@ BOOL CTBCustomToolsBar::PreTranslateMessage(MSG* pMsg)
       CommitInputText();
     } else if (pMsg->message == WM_CHAR) {
       if (FrameLink().SetTyping) FrameLink().SetTyping(TRUE);
-      CWnd* focus = CWnd::GetFocus();
-      const bool inside = focus && (focus == m_pInputBox || m_pInputBox->IsChild(focus));
-      if (!inside) {
-        m_iEditFollowsTyping = 1;
-        m_iFocusFollowsTyping = 1;
-        m_pInputBox->SetFocus();
-        if (m_pInputBox->GetWindowTextLength() > 0) m_pInputBox->SetWindowText(L"");
-        m_pInputBox->SendMessage(WM_CHAR, pMsg->wParam, pMsg->lParam);
-        return TRUE;
-      }
+      if (TakeTypedChar(pMsg)) return TRUE;
     }
   }
   return CTBWndCustom::PreTranslateMessage(pMsg);
+}
+
+BOOL CTBCustomToolsBar::TakeTypedChar(const MSG* pMsg)
+{
+  if (!pMsg || !m_pInputBox || !m_pInputBox->GetSafeHwnd()) return FALSE;
+  CWnd* focus = CWnd::GetFocus();
+  if (focus && (focus == m_pInputBox || m_pInputBox->IsChild(focus))) return FALSE;
+  m_iEditFollowsTyping = 1;
+  m_iFocusFollowsTyping = 1;
+  m_pInputBox->SetFocus();
+  if (m_pInputBox->GetWindowTextLength() > 0) m_pInputBox->SetWindowText(L"");
+  m_pInputBox->SendMessage(WM_CHAR, pMsg->wParam, pMsg->lParam);
+  return TRUE;
 }
 
 void CTBCustomToolsBar::OnInputTextChanged()
@@ -378,10 +382,11 @@ BOOL CTBCustomToolsBar::OnCommand(WPARAM wParam, LPARAM lParam)
         m_pInputBox->SetEditSel(0, -1);
       break;
     case CBN_KILLFOCUS:
-      if (wizard) {
+      if (wizard)
         if (CWnd* w = wizard->GetWizardWnd()) w->PostMessage(WM_CLOSE, 0, 0);
-        if (FrameLink().SetTyping) FrameLink().SetTyping(FALSE);
-      }
+      // The typing ends with the focus, wizard or not: a flag left set would keep every later character
+      // from the code boxes.
+      if (FrameLink().SetTyping) FrameLink().SetTyping(FALSE);
       break;
     case CBN_DROPDOWN:
       if (wizard)

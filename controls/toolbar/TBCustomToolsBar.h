@@ -99,6 +99,9 @@ public:
 
   // Enter in the input box: the text goes to the top of the history (or its entry is selected).
   void CommitInputText();
+  // A character typed while the focus is outside the input box: the box takes the focus, gives up its old
+  // text and types the character. FALSE (nothing done) without an input box or with the focus in it.
+  BOOL TakeTypedChar(const MSG* pMsg);
 
 protected:
   int OnCreate(LPCREATESTRUCT lpCreateStruct) override;

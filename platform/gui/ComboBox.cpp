@@ -110,6 +110,8 @@ BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT n
   auto* combo = new ComboHost(this, pParentWnd->GetWidget());
   const bool editable = (dwStyle & 0x3) != CBS_DROPDOWNLIST;
   combo->setEditable(editable);
+  // A drop-down's edit shows what was typed and nothing more: no entry of the list is completed into it.
+  if (editable) combo->setCompleter(nullptr);
   combo->setInsertPolicy(QComboBox::NoInsert);
   combo->setMaxVisibleItems(12);
   // The height given is that of the open list; the closed box keeps its own height.

@@ -164,15 +164,30 @@ bool IsAnyModifierDown()
   return m.shift || m.ctrl || m.alt;
 }
 
-bool IsFocusInTextEntry()
+namespace {
+
+bool TakesTypedText(const QWidget* widget)
 {
-  const QWidget* focus = QApplication::focusWidget();
-  if (!focus) return false;
-  if (qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QAbstractSpinBox*>(focus)) return true;
-  if (const auto* text = qobject_cast<const QTextEdit*>(focus)) return !text->isReadOnly();
-  if (const auto* plain = qobject_cast<const QPlainTextEdit*>(focus)) return !plain->isReadOnly();
-  const auto* combo = qobject_cast<const QComboBox*>(focus);
+  if (!widget) return false;
+  if (qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget)) return true;
+  if (const auto* text = qobject_cast<const QTextEdit*>(widget)) return !text->isReadOnly();
+  if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget)) return !plain->isReadOnly();
+  const auto* combo = qobject_cast<const QComboBox*>(widget);
   return combo && combo->isEditable();
+}
+
+}  // namespace
+
+bool IsFocusInTextEntry() { return TakesTypedText(QApplication::focusWidget()); }
+
+bool IsTextEntryWindow(HWND hWnd)
+{
+  CWnd* wnd = CWnd::FromHandle(hWnd);
+  const QWidget* widget = wnd ? wnd->GetWidget() : nullptr;
+  if (!widget) return false;
+  if (TakesTypedText(widget)) return true;
+  const QWidget* focus = QApplication::focusWidget();
+  return focus && widget->isAncestorOf(focus) && TakesTypedText(focus);
 }
 
 }  // namespace platform

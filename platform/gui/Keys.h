@@ -117,6 +117,8 @@ unsigned long CurrentInputEventSerial();
 // Whether the keyboard focus is in a control that takes typed text (a line or text edit, a spin box, an
 // editable combo box): the keys that type or edit belong to it, not to a key router above it.
 bool IsFocusInTextEntry();
+// The same for a window: it takes typed text itself, or the focus is in such a control inside it.
+bool IsTextEntryWindow(HWND hWnd);
 // The Shift, Ctrl and Alt state of the key event being handled; all clear outside a key event (a call from a
 // button, a timer or a message made by hand runs the bare key's meaning).
 struct T_KeyModifiers

@@ -13,12 +13,16 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/KeyBoardDlg.h"
 #include "app/MainFrame.h"
+#include "app/TavrinApp.h"
 #include "common/CommandIds.h"
 #include "common/ShortCutMgr.h"
+#include "controls/toolbar/CustomToolScheme.h"
+#include "controls/toolbar/TBCustomToolsBar.h"
 #include "controls/toolbar/TBWnd.h"
 #include "controls/toolbar/TBWndButton.h"
 #include "ioview/CfmManager.h"
@@ -30,9 +34,14 @@
 #include "ioview/MPIChildFrame.h"
 #include "ioview/TavrinView.h"
 #include "model/Merch.h"
+#include "platform/gui/ComboBox.h"
 #include "platform/gui/Dialog.h"
+#include "platform/gui/Edit.h"
 #include "platform/gui/EnumChildWindows.h"
+#include "platform/gui/CommonDialogs.h"
+#include "platform/gui/Menu.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/PrintDialog.h"
 #include "tests/common/GuiTestApp.h"
 #include "tests/common/PrintCString.h"
 #include "tests/common/TempWorkDir.h"
@@ -421,6 +430,227 @@ TEST_F(FrameKeysTest, TheWizardStartsAfreshAfterEscAndListsItsCommands)
   Type(L"08");
   Press(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
   ASSERT_TRUE(guitest::ProcessUntil([&] { return kline->GetMainInterval() != interval; }));
+}
+
+// The key shown after a tab in a menu item's text, as Qt's key and modifiers; key 0 for a label this walk
+// does not press.
+struct T_MenuKey
+{
+  UINT id = 0;
+  CString text;
+  int key = 0;
+  Qt::KeyboardModifiers mods = Qt::NoModifier;
+};
+
+T_MenuKey ParseMenuKey(UINT id, const CString& text)
+{
+  T_MenuKey out;
+  out.id = id;
+  out.text = text;
+  const int tab = text.Find(L'\t');
+  if (tab < 0) return out;
+  QString label = QString::fromWCharArray((const wchar_t*)text.Mid(tab + 1), text.GetLength() - tab - 1).toUpper();
+  const QStringList parts = label.split(QLatin1Char('+'));
+  for (int i = 0; i + 1 < parts.size(); ++i)
+  {
+    if (parts[i] == QLatin1String("CTRL")) out.mods |= Qt::ControlModifier;
+    else if (parts[i] == QLatin1String("ALT")) out.mods |= Qt::AltModifier;
+    else if (parts[i] == QLatin1String("SHIFT")) out.mods |= Qt::ShiftModifier;
+    else return out;
+  }
+  const QString last = parts.last().trimmed();
+  if (last.size() == 1 && (last[0].isLetter() || last[0].isDigit())) out.key = last[0].unicode();
+  else if (last.startsWith(QLatin1Char('F')) && last.mid(1).toInt() >= 1) out.key = Qt::Key_F1 + last.mid(1).toInt() - 1;
+  return out;
+}
+
+void CollectMenuKeys(const CMenu& menu, std::vector<T_MenuKey>& out)
+{
+  for (int i = 0; i < menu.GetMenuItemCount(); ++i)
+  {
+    if (const CMenu* sub = menu.GetSubMenu(i))
+    {
+      CollectMenuKeys(*sub, out);
+      continue;
+    }
+    const UINT id = menu.GetMenuItemID(i);
+    CString text;
+    if (id == 0 || id == (UINT)-1 || !menu.GetMenuString(i, text, MF_BYPOSITION)) continue;
+    if (T_MenuKey key = ParseMenuKey(id, text); key.key) out.push_back(key);
+  }
+}
+
+// Menu keys that type a character (a letter with Shift alone): typed on a view they open the keyboard wizard
+// with the letter, as every typed code does, and are no accelerators.
+struct T_TypedMenuKey
+{
+  UINT id;
+  const char* reason;
+};
+const T_TypedMenuKey kTypedMenuKeys[] = {
+    {47026, "自动连线 Shift+A: a capital A typed on a view goes to the wizard; the account's setting stays"},
+};
+
+// Every key that an item of the frame's menu shows after its text runs that item's command when pressed on a
+// quote report (the view reads none of them itself), and never ends in "暂未提供".
+TEST_F(FrameKeysTest, EveryKeyTheMenuShowsRunsItsItemsCommand)
+{
+  ASSERT_NE(frame->GetMenu(), nullptr);
+  // Printing goes to a file of the run, without a dialog; file dialogs are cancelled.
+  const std::wstring printFile = (folder.Path() / "print.pdf").wstring();
+  platform::SetPrintOutputFile(printFile.c_str());
+  platform::SetFileDialogHook([](const platform::FileDialogRequest&, std::vector<CString>&) { return (INT_PTR)IDCANCEL; });
+  std::vector<T_MenuKey> keys;
+  CollectMenuKeys(*frame->GetMenu(), keys);
+  ASSERT_FALSE(keys.empty());
+  for (const T_MenuKey& k : keys)
+  {
+    if (std::any_of(std::begin(kTypedMenuKeys), std::end(kTypedMenuKeys), [&](const T_TypedMenuKey& t) { return t.id == k.id; }))
+      continue;
+    frame->MDIActivate(start);
+    frame->GetWidget()->activateWindow();
+    ASSERT_TRUE(guitest::ProcessUntil([&] { return QApplication::activeWindow() == frame->GetWidget(); }));
+    iotest::DrainPosted();
+    // The split keys leave an empty pane active: the page's first view takes the focus again.
+    CIoViewBase* view = nullptr;
+    platform::ForEachChildWindow(start->GetSafeHwnd(), [&](HWND h) {
+      view = dynamic_cast<CIoViewBase*>(CWnd::FromHandle(h));
+      return view == nullptr;
+    });
+    ASSERT_NE(view, nullptr) << ::testing::PrintToString(k.text);
+    view->SetFocus();
+    iotest::DrainPosted();
+    modalCommands.clear();
+    Press(k.key, k.mods);
+    const UINT ran = !modalCommands.empty() ? modalCommands.front() : frame->GetLastCommand();
+    EXPECT_EQ(ran, k.id) << ::testing::PrintToString(k.text);
+    EXPECT_NE(frame->GetLastUnavailableCommand(), k.id) << ::testing::PrintToString(k.text);
+    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    iotest::DrainPosted();
+  }
+  platform::SetPrintOutputFile(nullptr);
+  platform::SetFileDialogHook(nullptr);
+}
+
+// Alt+Enter on a quote report opens the column setup, as the report's menu shows beside 选项; the bare Enter
+// stays the report's.
+TEST_F(FrameKeysTest, AltEnterOnTheReportOpensTheColumnSetup)
+{
+  CIoViewBase* report = frame->CreateIoView(33357, TRUE, nullptr);
+  ASSERT_NE(report, nullptr);
+  report->SetFocus();
+  iotest::DrainPosted();
+  modalCommands.clear();
+  Press(Qt::Key_Return, Qt::AltModifier);
+  EXPECT_EQ(modalCommands, std::vector<UINT>{32881});
+  modalCommands.clear();
+  report->SetFocus();
+  Press(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  EXPECT_TRUE(modalCommands.empty());
+}
+
+// A typed character stays with the edit that has the focus (a custom bar's input box, a field inside a view)
+// and goes to the main bar's code box from anywhere else; with the main bar hidden it goes to the custom
+// bar's input box. The input box feeds the keyboard wizard, and its Enter chooses the merchandise.
+TEST_F(FrameKeysTest, TypedCharactersStayInTheFocusedEditAndOtherwiseReachACodeBox)
+{
+  frametest::StopFrame(frame);
+  CCustomToolScheme scheme;
+  T_CustomToolBar custom;
+  custom.m_StrName = L"输入";
+  custom.m_iShow = 1;
+  for (const wchar_t* tool : {L"日线", L"输入框"}) custom.m_aButtons.push_back({tool, CCustomToolScheme::GetToolIndex(tool)});
+  CCustomToolBarMap bars;
+  bars[custom.m_StrName] = custom;
+  scheme.SetToolBars(bars);
+  frame = frametest::StartFrame(&hub.hub, 1200, 800);
+  ASSERT_NE(frame, nullptr);
+  ASSERT_NE(Pages().OpenCfm(Pages().GetUserLastCfm().m_strName, false, 0), nullptr);
+  frame->GetWidget()->activateWindow();
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return QApplication::activeWindow() == frame->GetWidget(); }));
+  // The program's application object with the frame as its main window: the bars reach the frame there.
+  struct T_App : CTavrinApp
+  {
+    explicit T_App(CWnd* main) { m_pMainWnd = main; }
+    ~T_App() override { m_pMainWnd = nullptr; }
+  } app(frame.get());
+
+  auto* kline = ChartPage<CIoViewKLine>(33351);
+  ASSERT_NE(kline, nullptr);
+  CTBCustomToolsBar* bar = frame->GetCustomBar(L"输入");
+  ASSERT_NE(bar, nullptr);
+  CComboBox* input = bar->GetInputBox();
+  ASSERT_NE(input, nullptr);
+  CWnd* codeBox = frame->GetCodeBox();
+  ASSERT_NE(codeBox, nullptr);
+  CEdit field;  // a text field inside a view, as a search box is
+  ASSERT_TRUE(field.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(4, 4, 120, 24), kline, 4711));
+
+  const auto text = [](CWnd* wnd) {
+    CString s;
+    wnd->GetWindowText(s);
+    return s;
+  };
+  const auto closeWizard = [&] {
+    if (!frame->GetKeyBoardDlg()) return;
+    Press(Qt::Key_Escape);
+    ASSERT_TRUE(guitest::ProcessUntil([&] { return frame->GetKeyBoardDlg() == nullptr; }));
+  };
+  struct Case
+  {
+    const char* name;
+    CWnd* focus;
+    CWnd* takes;  // the window the typed text ends in
+    bool wizard;  // the keyboard wizard opens with the text
+  };
+  // The K-line right after the input box: the input box that lost the focus leaves the typing to the code box.
+  const Case cases[] = {
+      {"custom bar's input box", input, input, true},
+      {"K-line after the input box", kline, codeBox, true},
+      {"field inside the K-line", &field, &field, false},
+      {"K-line", kline, codeBox, true},
+  };
+  CWnd* const holders[] = {input, codeBox, &field};
+  for (const Case& c : cases)
+  {
+    for (CWnd* holder : holders) holder->SetWindowText(L"");
+    c.focus->SetFocus();
+    iotest::DrainPosted();
+    Type(L"60");
+    for (CWnd* holder : holders)
+      EXPECT_EQ(text(holder), CString(holder == c.takes ? L"60" : L"")) << c.name;
+    CKeyBoardDlg* wizard = frame->GetKeyBoardDlg();
+    EXPECT_EQ(wizard != nullptr, c.wizard) << c.name;
+    if (wizard) EXPECT_EQ(wizard->GetInputText(), CString(L"60")) << c.name;
+    closeWizard();
+  }
+
+  // Enter in the input box chooses the wizard's merchandise for the K-line and keeps the code in the history.
+  input->SetFocus();
+  iotest::DrainPosted();
+  Type(L"600001");
+  ASSERT_NE(frame->GetKeyBoardDlg(), nullptr);
+  Press(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return kline->GetMerch() == hub.Merch(0, L"600001"); }));
+  EXPECT_EQ(input->FindStringExact(-1, L"600001"), 0);
+  closeWizard();
+
+  // The main bar hidden: what is typed on the K-line goes to the custom bar's input box, its old text given up
+  // and no entry of its history completed into it.
+  ASSERT_TRUE(frame->ToggleBand(CMainFrame::KBandMain));
+  ASSERT_FALSE(codeBox->IsWindowVisible());
+  codeBox->SetWindowText(L"");
+  input->SetWindowText(L"12");
+  kline->SetFocus();
+  iotest::DrainPosted();
+  Type(L"6");
+  EXPECT_EQ(text(input), CString(L"6"));
+  EXPECT_EQ(text(codeBox), CString(L""));
+  ASSERT_NE(frame->GetKeyBoardDlg(), nullptr);
+  EXPECT_EQ(frame->GetKeyBoardDlg()->GetInputText(), CString(L"6"));
+  closeWizard();
+  EXPECT_TRUE(frame->ToggleBand(CMainFrame::KBandMain));
+  field.DestroyWindow();
 }
 
 }  // namespace

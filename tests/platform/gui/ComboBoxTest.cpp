@@ -83,6 +83,12 @@ TEST(ComboBoxTest, TypingIntoTheEditFieldNotifies)
   EXPECT_EQ(parent.Codes(kComboId).back(), (UINT)CBN_EDITCHANGE);
   box.SetEditSel(0, -1);
   EXPECT_EQ(box.GetEditSel(), (DWORD)MAKELONG(0, 1));
+  // A typed start of an entry stays as typed: the list completes nothing into the field.
+  box.SetWindowText(L"");
+  QKeyEvent six(QEvent::KeyPress, Qt::Key_6, Qt::NoModifier, QStringLiteral("6"));
+  QApplication::sendEvent(edit, &six);
+  box.GetWindowText(text);
+  EXPECT_EQ(text, L"6");
   box.SetWindowText(L"free text");
   box.GetWindowText(text);
   EXPECT_EQ(text, L"free text");
