@@ -111,7 +111,8 @@ void CBlockManager::SetFile(const CString& StrPath)
 bool CBlockManager::ParseDocument(const std::string& utf8)
 {
   m_pDocument = std::make_unique<TiXmlDocument>();
-  ParseXmlText(*m_pDocument, utf8, TIXML_ENCODING_UTF8);
+  // The store writes UTF-8; a damaged byte reads as U+FFFD, so what is saved reads back the same.
+  ParseXmlText(*m_pDocument, ValidUtf8(utf8), TIXML_ENCODING_UTF8);
   return !m_pDocument->Error() && m_pDocument->RootElement();
 }
 

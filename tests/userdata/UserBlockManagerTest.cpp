@@ -370,6 +370,36 @@ TEST_F(UserBlockManagerTest, BlockNamesWithMarkupCharactersRoundTrip)
   EXPECT_EQ(observer.codes.back(), 2);
 }
 
+TEST_F(UserBlockManagerTest, AFileWithBrokenCharactersReadsBackTheSameAfterItsFirstSave)
+{
+  // A lone lead byte before a quote, a truncated character, a stray continuation byte, an overlong form.
+  const struct
+  {
+    std::string bad;
+    const wchar_t* name;
+  } kCases[] = {{"\xe3", L"A\uFFFD"}, {"\xe4\xb8", L"A\uFFFD\uFFFD"}, {"\x80", L"A\uFFFD"},
+                {"\xc0\xaf", L"A\uFFFD\uFFFD"}, {"\xe4\xb8\x80", L"A\u4E00"}};
+  for (const auto& [bad, name] : kCases) {
+    SCOPED_TRACE(testing::PrintToString(bad));
+    auto store = Store("<?xml version='1.0' encoding='utf-8' ?>\n<XMLDATA><block name=\"A" + bad +
+                       "\" hotkey=\"g\"><merch code=\"600000\" market=\"1\"/></block></XMLDATA>");
+    ASSERT_EQ(store->GetBlockCount(), 1);
+    CArray<T_Block> blocks;
+    store->GetAllBlocks(blocks);
+    EXPECT_EQ(blocks[0].m_StrName, CString(name));
+    EXPECT_EQ(blocks[0].m_StrHotKey, CString(L"g")) << "the next attribute is not taken into the name";
+    EXPECT_EQ(blocks[0].m_aMerchs.GetSize(), 1);
+    ASSERT_EQ(store->SaveFile(), 1);
+    const std::string first = ReadAll(file);
+    CUserBlockManager again;
+    again.SetMerchModel(&model);
+    again.SetFile(W(file));
+    ASSERT_EQ(again.Load(), 1);
+    ASSERT_EQ(again.SaveFile(), 1);
+    EXPECT_EQ(ReadAll(file), first);
+  }
+}
+
 TEST_F(UserBlockManagerTest, AnObserverLeavingWhileOthersAreToldIsSkipped)
 {
   auto store = Store(kTwoBlocks);
