@@ -166,6 +166,30 @@ const QRect& CDC::Impl::ClipBox()
   return clipBox;
 }
 
+QImage* CDC::Impl::DirectPicture()
+{
+  if (!image || kind == Kind::Screen || !PixelExact() || image->devicePixelRatio() != 1.0) return nullptr;
+  const QImage::Format format = image->format();
+  if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) return nullptr;
+  // A shared picture would be detached by the write below, away from the painter drawing into it.
+  if (!image->isDetached()) return nullptr;
+  return image;
+}
+
+bool CDC::Impl::FillDirect(const QRect& device, const QColor& colour)
+{
+  uint32_t pixel = 0;
+  QImage* picture = DirectPicture();
+  if (!picture || !DirectPixel(colour, &pixel)) return false;
+  uchar* bits = picture->bits();
+  const qsizetype stride = picture->bytesPerLine();
+  ForEachClipPiece(device, [&](const QRect& piece) {
+    for (int y = piece.top(); y <= piece.bottom(); ++y)
+      std::fill_n(reinterpret_cast<uint32_t*>(bits + y * stride) + piece.left(), piece.width(), pixel);
+  });
+  return true;
+}
+
 QPainter* CDC::Impl::Painter()
 {
   if (!device) return nullptr;
@@ -1326,6 +1350,7 @@ COLORREF CDC::SetPixel(int x, int y, COLORREF crColor)
 
 BOOL CDC::SetPixelV(int x, int y, COLORREF crColor)
 {
+  if (m_impl->FillDirect(QRect(QPoint(x, y) + m_impl->Offset(), QSize(1, 1)), ToQColor(crColor))) return TRUE;
   QPainter* p = m_impl->Painter();
   if (!p) return FALSE;
   p->setCompositionMode(QPainter::CompositionMode_Source);
@@ -1336,6 +1361,21 @@ BOOL CDC::SetPixelV(int x, int y, COLORREF crColor)
 BOOL CDC::SetPixels(const POINT* lpPoints, int nCount, COLORREF crColor)
 {
   if (!lpPoints || nCount <= 0) return TRUE;
+  uint32_t pixel = 0;
+  if (QImage* picture = m_impl->DirectPicture(); picture && CDC::Impl::DirectPixel(ToQColor(crColor), &pixel)) {
+    const QRect& box = m_impl->ClipBox();
+    const QRegion& clip = m_impl->clipRegion;
+    const bool whole = clip.rectCount() <= 1;
+    const QPoint offset = m_impl->Offset();
+    uchar* bits = picture->bits();
+    const qsizetype stride = picture->bytesPerLine();
+    for (int i = 0; i < nCount; ++i) {
+      const QPoint device = QPoint(lpPoints[i].x, lpPoints[i].y) + offset;
+      if (box.contains(device) && (whole || clip.contains(device)))
+        reinterpret_cast<uint32_t*>(bits + device.y() * stride)[device.x()] = pixel;
+    }
+    return TRUE;
+  }
   QPainter* p = m_impl->Painter();
   if (!p) return FALSE;
   std::vector<QRect> pixels;

@@ -79,6 +79,33 @@ QImage OpaquePart(const QImage& picture, const QRect& pixels)
   return part;
 }
 
+// A plain copy, pixel for pixel, from another 32-bit picture at its own size straight into the target's memory
+// within its clip (see CDC::Impl::DirectPicture); the alpha bytes of a premultiplied source are set, as a blit
+// ignores them. False, having copied nothing, when the copy must go through the painter.
+bool CopyDirect(CDC::Impl& dst, const QImage& src, const BltGeometry& g)
+{
+  QImage* picture = dst.DirectPicture();
+  if (!picture || &src == picture || src.devicePixelRatio() != 1.0) return false;
+  const bool opaque = src.format() == QImage::Format_RGB32;
+  if (!opaque && src.format() != QImage::Format_ARGB32_Premultiplied) return false;
+  const QRect device = dst.ToDevice(g.dst);
+  if (device.size() != g.src.size()) return false;
+  uchar* bits = picture->bits();
+  const qsizetype stride = picture->bytesPerLine();
+  const QPoint shift = g.src.topLeft() - device.topLeft();
+  dst.ForEachClipPiece(device, [&](const QRect& piece) {
+    for (int y = piece.top(); y <= piece.bottom(); ++y) {
+      const auto* from = reinterpret_cast<const uint32_t*>(src.constScanLine(y + shift.y())) + piece.left() + shift.x();
+      auto* to = reinterpret_cast<uint32_t*>(bits + y * stride) + piece.left();
+      if (opaque)
+        std::copy_n(from, piece.width(), to);
+      else
+        for (int x = 0; x < piece.width(); ++x) to[x] = from[x] | 0xFF000000u;
+    }
+  });
+  return true;
+}
+
 // The source picture of a blit between DCs and where its part lands; false with *result set when there
 // is nothing to do (TRUE: nothing of the source exists there; FALSE: bad arguments).
 bool Prepare(CDC::Impl* src, int x, int y, int w, int h, int xSrc, int ySrc, int wSrc, int hSrc,
@@ -114,6 +141,7 @@ BOOL CDC::StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSr
                &src, &g, &result))
     return result;
   if (!m_impl->MayShow(m_impl->ToDevice(g.dst))) return TRUE;
+  if (dwRop == SRCCOPY && CopyDirect(*m_impl, *src, g)) return TRUE;
   QPainter* p = m_impl->Painter();
   if (!p) return FALSE;
   p->setCompositionMode(CompositionOfBlt(dwRop));

@@ -139,6 +139,30 @@ struct CDC::Impl
   // One GDI device pixel is one pixel of the picture: strokes can use Qt's cosmetic one-pixel pens.
   bool PixelExact() const { return ratio == 1.0 && !Scaled() && kind != Kind::Printer; }
 
+  // Solid fills, single pixels and plain copies into a pixel-exact 32-bit picture that no other image shares are
+  // written straight into its memory, clipped to the clip's rectangles: the pixels come out as the raster engine
+  // sets them (an opaque colour replaces what was there), without its per-call set-up, span clipping and hand-offs
+  // to its worker threads, which cost far more than the pixels for the small pieces a chart repaint draws. The
+  // picture, or null when the drawing must go through the painter.
+  QImage* DirectPicture();
+  // Calls write(piece) for each rectangle of the clip that meets the device rectangle, cut to it.
+  template <class Write>
+  void ForEachClipPiece(const QRect& device, Write write)
+  {
+    if (!ClipBox().intersects(device)) return;
+    for (const QRect& part : clipRegion)
+      if (const QRect piece = part & device; !piece.isEmpty()) write(piece);
+  }
+  // The opaque colour as the picture stores it, or false when a colour with alpha needs the painter's blending.
+  static bool DirectPixel(const QColor& colour, uint32_t* pixel)
+  {
+    if (colour.alpha() != 255) return false;
+    *pixel = 0xFF000000u | colour.rgb();
+    return true;
+  }
+  // Fills the device rectangle within the clip; false, having drawn nothing, when it must go through the painter.
+  bool FillDirect(const QRect& device, const QColor& colour);
+
   // Painter ----------------------------------------------------------------------------------------
   QPainter* Painter();
   void Release();
@@ -216,6 +240,7 @@ struct CDC::Impl
     if (r.isEmpty()) return;
     QPainter* p = Painter();
     if (!p) return;
+    if (brush.style() == Qt::SolidPattern && FillDirect(r.translated(Offset()), brush.color())) return;
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (brush.style() == Qt::SolidPattern &&
         DrawUnclippedWithin(*p, [&](QPainter& u, const QRegion& clip, QPoint offset) {

@@ -669,3 +669,80 @@ TEST(DCTest, SetPixelsSetsEachPointAsSetPixelDoes)
   EXPECT_EQ(many.At(7, 9), qRgb(255, 128, 0) & 0xFFFFFF);
   EXPECT_TRUE(many.dc.SetPixels(points, 0, RGB(0, 0, 0)));
 }
+
+// Fills, pixels and plain copies into a 32-bit picture of its own are written into its memory; they must leave
+// the picture as the painter does (an ARGB32 picture always goes through the painter), under a clip of several
+// rectangles and a shifted origin, and never write into a picture that shares its pixels with another image.
+TEST(DCTest, DirectWritesLeaveThePictureAsThePainterDoes)
+{
+  QImage source(40, 30, QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < 30; y++)
+    for (int x = 0; x < 40; x++) source.setPixel(x, y, qRgba(x * 6, y * 8, 128, 128));  // half alpha: a blit sets it
+  CDC sourceDc;
+  sourceDc.AttachImage(&source);
+  CDC mem;
+  ASSERT_TRUE(mem.CreateCompatibleDC(nullptr));
+  CBitmap bmp;
+  ASSERT_TRUE(bmp.CreateCompatibleBitmap(&mem, 40, 30));
+  CBitmap* old = mem.SelectObject(&bmp);
+  for (int y = 0; y < 30; y++)
+    for (int x = 0; x < 40; x++) mem.SetPixelV(x, y, RGB(x * 6, 255 - y * 8, 40));
+
+  struct Case
+  {
+    const char* name;
+    std::function<void(CDC&)> draw;
+  } kCases[] = {
+      {"fill", [](CDC& dc) { dc.FillSolidRect(-5, -5, 50, 40, RGB(200, 10, 90)); }},
+      {"pixel", [](CDC& dc) { for (int x = -3; x < 40; x += 3) dc.SetPixelV(x, x / 2, RGB(0, 90, 250)); }},
+      {"pixels",
+       [](CDC& dc) {
+         std::vector<POINT> dots;
+         for (int y = -4; y < 34; y += 3)
+           for (int x = -4; x < 44; x += 2) dots.push_back(POINT{x, y});
+         dc.SetPixels(dots.data(), (int)dots.size(), RGB(30, 160, 0));
+       }},
+      {"copy", [&](CDC& dc) { dc.BitBlt(-2, 1, 40, 30, &mem, 0, 0, SRCCOPY); }},
+      {"copy with alpha", [&](CDC& dc) { dc.BitBlt(3, -4, 40, 30, &sourceDc, 0, 0, SRCCOPY); }},
+      {"copy of a part", [&](CDC& dc) { dc.BitBlt(20, 2, 12, 9, &mem, 20, 15, SRCCOPY); }},
+  };
+  const auto draw = [](CDC& dc, const Case& c) {
+    CRgn clip, tall;
+    clip.CreateRectRgn(0, 0, 40, 6);
+    tall.CreateRectRgn(28, 0, 37, 30);
+    ASSERT_EQ(clip.CombineRgn(&clip, &tall, RGN_OR), COMPLEXREGION);
+    dc.SelectClipRgn(&clip);
+    dc.SetViewportOrg(2, 1);
+    c.draw(dc);
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Canvas direct;
+    draw(direct.dc, c);
+    QImage painted(40, 30, QImage::Format_ARGB32);
+    painted.fill(Qt::white);
+    {
+      CDC paintedDc;
+      paintedDc.AttachImage(&painted);
+      draw(paintedDc, c);
+    }
+    for (int y = 0; y < 30; y++)
+      for (int x = 0; x < 40; x++) {
+        ASSERT_EQ(direct.At(x, y), painted.pixel(x, y) & 0xFFFFFF) << x << "," << y;
+        // A 32-bit picture without alpha keeps every alpha byte set, as the raster engine does.
+        ASSERT_EQ(reinterpret_cast<const uint32_t*>(direct.image.constScanLine(y))[x] >> 24, 0xFFu) << x << "," << y;
+      }
+    EXPECT_EQ(direct.At(10, 20), kWhite);  // outside the clip
+    EXPECT_FALSE(direct.InkBounds().IsRectEmpty());
+
+    // A picture whose pixels another image shares: the drawing lands in it, the other image keeps its pixels.
+    Canvas shared;
+    const QImage held = shared.image;
+    draw(shared.dc, c);
+    EXPECT_EQ(shared.image, direct.image);
+    QImage white(40, 30, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    EXPECT_EQ(held, white);
+  }
+  mem.SelectObject(old);
+}
