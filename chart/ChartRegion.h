@@ -333,6 +333,32 @@ private:
   std::vector<int64_t> LiveKey();
   void NoteLiveState();
 
+  // One text of the ordinary title line as it lands on the chart buffer: its box (text extent) and how it is drawn.
+  struct CTitlePiece
+  {
+    CRect rect;
+    CString text;
+    COLORREF clrText = 0;
+    COLORREF clrBk = 0;
+    int iBkMode = 0;
+    bool operator==(const CTitlePiece& o) const
+    {
+      return rect == o.rect && text == o.text && clrText == o.clrText && iBkMode == o.iBkMode && clrBk == o.clrBk;
+    }
+  };
+  // The title line's texts as DrawTitle would draw them now, nothing drawn; false when the line is not the ordinary
+  // one of texts (its record cannot tell what changed).
+  bool MeasureTitleLine(std::vector<CTitlePiece>& pieces);
+  // The title texts the chart buffer shows, recorded as they are drawn into it; m_bTitlePiecesKnown false when
+  // the last title drawn there was not the ordinary line. While m_pTitleMeasure is set DrawTitle draws nothing and
+  // records into it instead.
+  void NoteTitlePiece(CDC* pDC, const CRect& rect, const CString& text);
+  std::vector<CTitlePiece> m_aTitlePieces;
+  bool m_bTitlePiecesKnown = false;
+  std::vector<CTitlePiece>* m_pTitleMeasure = nullptr;
+  std::vector<CTitlePiece>* m_pTitleRecord = nullptr;
+  bool m_bTitleLineOrdinary = false;  // what the last measurement found
+
   CChartRegionViewParam* m_pChartViewParam;
   std::vector<int64_t> m_aLiveKey;
   std::vector<std::vector<CNodeData>> m_aLiveNodes;

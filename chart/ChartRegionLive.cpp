@@ -148,10 +148,30 @@ BOOL CChartRegion::GetLiveDirtyRects(CArray<CRect, CRect&>& out)
     out.Add(changed);
   }
   // The title line (its text stands within the top margin, below the region's top row: the border, which the
-  // region above reaches into as well): its values follow the nodes and the latest price.
+  // region above reaches into as well): its values follow the nodes and the latest price. Of an ordinary line of
+  // texts only those that changed, moved, came or went, where they stood and where they go; else all of it.
   if (m_aCurves.GetSize() > 0) {
-    CRect title(whole.left, whole.top + 1, whole.right, std::min((int)whole.bottom, (int)m_rect.top + m_iTopMargin + 3));
-    out.Add(title);
+    CRect strip(whole.left, whole.top + 1, whole.right,
+                std::min((int)whole.bottom, (int)m_rect.top + m_iTopMargin + 3));
+    std::vector<CTitlePiece> now;
+    if (!m_bTitlePiecesKnown || !MeasureTitleLine(now)) {
+      out.Add(strip);
+      return TRUE;
+    }
+    // A glyph may reach a pixel or two beyond its text's extent.
+    constexpr int kGlyphReach = 3;
+    const size_t count = std::max(now.size(), m_aTitlePieces.size());
+    for (size_t i = 0; i < count; i++) {
+      const CTitlePiece* later = i < now.size() ? &now[i] : nullptr;
+      const CTitlePiece* drawn = i < m_aTitlePieces.size() ? &m_aTitlePieces[i] : nullptr;
+      if (later && drawn && *later == *drawn) continue;
+      for (const CTitlePiece* piece : {later, drawn}) {
+        if (!piece) continue;
+        CRect part(std::max(strip.left, piece->rect.left - kGlyphReach), strip.top,
+                   std::min(strip.right, piece->rect.right + kGlyphReach), strip.bottom);
+        if (part.left < part.right && part.top < part.bottom) out.Add(part);
+      }
+    }
   }
   return TRUE;
 }

@@ -1,6 +1,7 @@
 // CChartRegion: the title line of a region (merchandise line, caption, limit prices, curve titles with their
 // values, the K-line notice, the volume label, the sub-chart buttons) and the latest-price marker of Y-axis
 // regions.
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -104,7 +105,9 @@ BOOL CChartRegion::DrawTitleText(CDC* pDC, CDC* pPickDC, CChartCurve* pCurve, co
     size = pDC->GetTextExtent(piece);
     fits = FALSE;
   }
-  if (!keepRoomOnly && !piece.IsEmpty()) {
+  if (!keepRoomOnly && !piece.IsEmpty())
+    NoteTitlePiece(pDC, CRect(rcRunning.left, rcRunning.top, rcRunning.left + size.cx, rcRunning.top + size.cy), piece);
+  if (!keepRoomOnly && !piece.IsEmpty() && !m_pTitleMeasure) {
     pDC->TextOut(rcRunning.left, rcRunning.top, piece);
     auto* pick = dynamic_cast<CMemDCEx*>(pPickDC);
     if (pCurve && pick && pick->IsPickMode()) {
@@ -157,6 +160,25 @@ int CChartRegion::GetTitleLineExtent(CDC* pDC) const
   return width;
 }
 
+void CChartRegion::NoteTitlePiece(CDC* pDC, const CRect& rect, const CString& text)
+{
+  if (m_pTitleRecord)
+    m_pTitleRecord->push_back(CTitlePiece{rect, text, pDC->GetTextColor(), pDC->GetBkColor(), pDC->GetBkMode()});
+}
+
+bool CChartRegion::MeasureTitleLine(std::vector<CTitlePiece>& pieces)
+{
+  CMemDCEx* chart = m_pViewParam ? m_pViewParam->GetChartBufferDC() : nullptr;
+  // Without a title font of its own the line takes the font the DC was left with, which a measurement cannot know.
+  if (!chart || !m_pTitleFont) return false;
+  pieces.clear();
+  m_bTitleLineOrdinary = false;
+  m_pTitleMeasure = &pieces;
+  DrawTitle(chart, nullptr, 0);
+  m_pTitleMeasure = nullptr;
+  return m_bTitleLineOrdinary;
+}
+
 void CChartRegion::DrawTitle(CDC* pDC, CDC* pPickDC, int nRefresh)
 {
   if (!pDC) return;
@@ -170,11 +192,24 @@ void CChartRegion::DrawTitle(CDC* pDC, CDC* pPickDC, int nRefresh)
     }
     UpdateCrossTitles(at.x, at.y, FALSE);
   }
+  CMemDCEx* chartBuffer = m_pViewParam ? m_pViewParam->GetChartBufferDC() : nullptr;
+  // The texts this call puts on the chart buffer are recorded (after the cross titles above, which draw a line of
+  // their own); a measurement records them without drawing.
+  const bool measuring = m_pTitleMeasure != nullptr;
+  m_pTitleRecord = measuring ? m_pTitleMeasure : pDC == chartBuffer ? &m_aTitlePieces : nullptr;
+  if (m_pTitleRecord) m_pTitleRecord->clear();
+  const bool recording = !measuring && m_pTitleRecord;
+  const auto lineKind = [&](bool ordinary) {
+    if (measuring) m_bTitleLineOrdinary = ordinary;
+    if (recording) m_bTitlePiecesKnown = ordinary;
+  };
+  lineKind(true);
   CFont* oldFont = m_pTitleFont ? pDC->SelectObject(m_pTitleFont) : nullptr;
   const COLORREF oldText = pDC->GetTextColor();
   const int oldMode = pDC->SetBkMode(TRANSPARENT);
   const COLORREF oldBk = pDC->GetBkColor();
   auto restore = [&] {
+    m_pTitleRecord = nullptr;
     pDC->SetBkColor(oldBk);
     pDC->SetBkMode(oldMode);
     pDC->SetTextColor(oldText);
@@ -192,12 +227,16 @@ void CChartRegion::DrawTitle(CDC* pDC, CDC* pPickDC, int nRefresh)
   const bool klineMain = kind == IChartViewHost::KChartKLine && isViewMain;
   const bool trendMain = kind == IChartViewHost::KChartTrend && isViewMain;
   const bool arbitrageMain = kind == IChartViewHost::KChartKLineArbitrage && isViewMain;
-  CMemDCEx* chartBuffer = m_pViewParam ? m_pViewParam->GetChartBufferDC() : nullptr;
   const COLORREF background = ChartViewColor(view, ECC_Background);
   CMerch* merch = host ? host->GetCurrentMerch() : nullptr;
 
   // The merchandise line of a chart inside another view.
   if (host && host->IsEmbeddedView() && (klineMain || trendMain) && merch) {
+    lineKind(false);
+    if (measuring) {
+      restore();
+      return;
+    }
     CRect running(m_rect.left + 2, m_rect.top + 2, m_rect.right, m_rect.bottom);
     if (pDC == chartBuffer) {
       const int h = pDC->GetTextExtent(L"高度测试").cy;
@@ -233,6 +272,11 @@ void CChartRegion::DrawTitle(CDC* pDC, CDC* pPickDC, int nRefresh)
 
   // The trend title of a K-line main region in trend-index mode.
   if (klineMain && host && host->IsTrendIndexMode()) {
+    lineKind(false);
+    if (measuring) {
+      restore();
+      return;
+    }
     int index = m_iTipIndex;
     if (!nRefresh && !m_bActiveCross) {
       int first = 0, end = 0;
@@ -248,7 +292,7 @@ void CChartRegion::DrawTitle(CDC* pDC, CDC* pPickDC, int nRefresh)
   CRect running(m_rect.left + 2, m_rect.top + (kind == IChartViewHost::KChartTick ? 4 : 2), m_rect.right,
                 m_rect.bottom);
   auto clearRest = [&] {
-    if (pDC != chartBuffer || !nRefresh) return;
+    if (pDC != chartBuffer || !nRefresh || measuring) return;
     int from = running.left;
     if (isViewMain) from += pDC->GetTextExtent(main->m_StrTitle).cx;
     const int h = pDC->GetTextExtent(main->m_StrTitle.IsEmpty() ? CString(L"高度") : main->m_StrTitle).cy;
@@ -317,25 +361,32 @@ void CChartRegion::DrawTitle(CDC* pDC, CDC* pPickDC, int nRefresh)
     // A small candle: its body from (1, 4) to (7, 10) with wicks up to 2 and down to 12.
     static const POINT kGlyph[12] = {{1, 4}, {3, 4}, {3, 2}, {5, 2}, {5, 4}, {7, 4},
                                      {7, 10}, {5, 10}, {5, 12}, {3, 12}, {3, 10}, {1, 10}};
-    POINT points[12];
-    for (int k = 0; k < 12; k++) points[k] = {running.left + kGlyph[k].x, running.top + kGlyph[k].y};
     const COLORREF glyph = magenta ? 0xFF00FF : 0xFFFF00;
-    CPen pen(PS_NULL, 0, glyph);
-    CBrush brush(glyph);
-    CPen* oldPen = pDC->SelectObject(&pen);
-    CBrush* oldBrush = pDC->SelectObject(&brush);
-    pDC->Polygon(points, 12);
-    pDC->SelectObject(oldBrush);
-    pDC->SelectObject(oldPen);
+    if (!measuring) {
+      POINT points[12];
+      for (int k = 0; k < 12; k++) points[k] = {running.left + kGlyph[k].x, running.top + kGlyph[k].y};
+      CPen pen(PS_NULL, 0, glyph);
+      CBrush brush(glyph);
+      CPen* oldPen = pDC->SelectObject(&pen);
+      CBrush* oldBrush = pDC->SelectObject(&brush);
+      pDC->Polygon(points, 12);
+      pDC->SelectObject(oldBrush);
+      pDC->SelectObject(oldPen);
+    }
     CFont* font = ChartViewFont(view, 1);
     CFont* before = font ? pDC->SelectObject(font) : nullptr;
     pDC->SetTextColor(ChartViewColor(view, ECC_Text));
     const CSize size = pDC->GetTextExtent(notice);
-    pDC->TextOut(running.left + 12, running.top, notice);
-    if (auto* pick = dynamic_cast<CMemDCEx*>(pPickDC); pick && pick->IsPickMode()) {
-      pick->BeginPickDraw(main, 1);
-      pick->FillSolidPicked(CRect(running.left, running.top, running.left + 12 + size.cx, running.top + size.cy), 0);
-      pick->EndPickDraw();
+    // The glyph's colour goes with the text into the record.
+    NoteTitlePiece(pDC, CRect(running.left, running.top, running.left + 12 + size.cx, running.top + std::max(13, (int)size.cy)),
+                   notice + (magenta ? L"\x1" : L"\x2"));
+    if (!measuring) {
+      pDC->TextOut(running.left + 12, running.top, notice);
+      if (auto* pick = dynamic_cast<CMemDCEx*>(pPickDC); pick && pick->IsPickMode()) {
+        pick->BeginPickDraw(main, 1);
+        pick->FillSolidPicked(CRect(running.left, running.top, running.left + 12 + size.cx, running.top + size.cy), 0);
+        pick->EndPickDraw();
+      }
     }
     if (before) pDC->SelectObject(before);
   }
@@ -367,7 +418,7 @@ void CChartRegion::DrawTitle(CDC* pDC, CDC* pPickDC, int nRefresh)
       }
     }
   }
-  DrawTitleButtons(pDC);
+  if (!measuring) DrawTitleButtons(pDC);
   restore();
 }
 

@@ -59,13 +59,16 @@ struct CRepaintPage
     f.view.DrawChart();
     return charttest::Snapshot(&f.view);
   }
-  void ShowCross()
+  // The cross at two thirds of the plot's width, or on the last bar: the title values are then the pushed ones.
+  void ShowCross(bool bOnLast = false)
   {
     CChartRegion* main = f.view.GetMainRegion();
     const CRect plot = main->GetPlotRect();
     f.view.SetFocus();
     f.view.SetActiveCross(TRUE);
-    main->SetCrossPoint(CPoint(plot.left + plot.Width() * 2 / 3, plot.top + plot.Height() / 2));
+    const auto& nodes = main->GetXAxisNodes();
+    const int last = nodes.IsEmpty() ? plot.right - 2 : nodes[nodes.GetSize() - 1].m_iCenterPixel;
+    main->SetCrossPoint(CPoint(bOnLast ? last : plot.left + plot.Width() * 2 / 3, plot.top + plot.Height() / 2));
     Full();
   }
 
@@ -88,24 +91,27 @@ TEST(KLineRepaintTest, PushRepaintEqualsFullRepaint)
   const struct
   {
     const char* name;
-    bool cross;
+    int cross;  // 0 none, 1 at two thirds of the plot, 2 on the last bar
     std::function<void(CRepaintPage&)> change;
     // Only what changed is drawn anew: a pixel of the buffered picture among the first bars stays as it was (true),
     // or everything is (false); either, when the page may do one or the other.
     std::optional<bool> partial = false;
   } kCases[] = {
-      {"close moves", false, [](CRepaintPage& p) { p.Last().m_fPriceClose += 0.01f; }, true},
-      {"close moves, cross shown", true, [](CRepaintPage& p) { p.Last().m_fPriceClose -= 0.02f; }, true},
-      {"volume falls", false, [](CRepaintPage& p) { p.Last().m_fVolume -= 50.0f; }, true},
+      {"close moves", 0, [](CRepaintPage& p) { p.Last().m_fPriceClose += 0.01f; }, true},
+      {"close moves, cross shown", 1, [](CRepaintPage& p) { p.Last().m_fPriceClose -= 0.02f; }, true},
+      {"close moves, cross on it", 2, [](CRepaintPage& p) { p.Last().m_fPriceClose += 0.03f; }, true},
+      // The title values change their widths: the texts after them move along the line.
+      {"volume loses a digit", 2, [](CRepaintPage& p) { p.Last().m_fVolume -= 1.0f; }, true},
+      {"volume falls", 0, [](CRepaintPage& p) { p.Last().m_fVolume -= 50.0f; }, true},
       // The volume chart's scale moves: everything is drawn anew.
-      {"volume jumps", true, [](CRepaintPage& p) { p.Last().m_fVolume *= 40.0f; }},
-      {"new high", false,
+      {"volume jumps", 1, [](CRepaintPage& p) { p.Last().m_fVolume *= 40.0f; }},
+      {"new high", 0,
        [](CRepaintPage& p) {
          p.Last().m_fPriceHigh += 5.0f;
          p.Last().m_fPriceClose = p.Last().m_fPriceHigh;
        }},
       // The last bar reaches the highest high shown: the mark of it may move from a bar further back.
-      {"last bar reaches the high", false,
+      {"last bar reaches the high", 0,
        [](CRepaintPage& p) {
          const CNodeSequence* shown = p.f.view.GetMainRegion()->GetMainCurve()->GetNodes();
          float high = p.Last().m_fPriceHigh;
@@ -115,7 +121,7 @@ TEST(KLineRepaintTest, PushRepaintEqualsFullRepaint)
          p.Last().m_fPriceOpen = high - 0.05f;
        },
        std::nullopt},
-      {"new bar", true,
+      {"new bar", 1,
        [](CRepaintPage& p) {
          CKLine next = p.Last();
          next.m_TimeCurrent = CGmtTime(next.m_TimeCurrent.GetTime() + 3 * 86400);
@@ -125,17 +131,26 @@ TEST(KLineRepaintTest, PushRepaintEqualsFullRepaint)
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     CRepaintPage page;
-    if (c.cross) page.ShowCross();
+    if (c.cross) page.ShowCross(c.cross == 2);
     CMemDCEx* chart = page.f.view.GetChartBufferDC();
     ASSERT_NE(chart, nullptr);
     const CRect plot = page.f.view.GetMainRegion()->GetPlotRect();
     const CPoint far(plot.left + 40, plot.top + plot.Height() / 4);
+    // And one at the end of the main chart's title line, past its texts: only the title texts that changed are
+    // drawn anew.
+    const CPoint title(plot.left + plot.Width() / 2, page.f.view.GetMainRegion()->GetRect().top + 6);
     const COLORREF drawn = chart->GetPixel(far.x, far.y);
+    const COLORREF drawnTitle = chart->GetPixel(title.x, title.y);
     chart->SetPixelV(far.x, far.y, kPoison);
+    chart->SetPixelV(title.x, title.y, kPoison);
     ASSERT_TRUE(page.Push(c.change));
     chart = page.f.view.GetChartBufferDC();
-    if (c.partial) EXPECT_EQ(chart->GetPixel(far.x, far.y) == kPoison, *c.partial) << "at " << far.x << "," << far.y;
+    if (c.partial) {
+      EXPECT_EQ(chart->GetPixel(far.x, far.y) == kPoison, *c.partial) << "at " << far.x << "," << far.y;
+      EXPECT_EQ(chart->GetPixel(title.x, title.y) == kPoison, *c.partial) << "at " << title.x << "," << title.y;
+    }
     chart->SetPixelV(far.x, far.y, drawn);
+    chart->SetPixelV(title.x, title.y, drawnTitle);
     const QImage live = charttest::Snapshot(&page.f.view);
     // The window uncovered again shows the buffered picture whole: the repaint left nothing of it stale.
     page.f.view.DrawChart();
