@@ -15,6 +15,7 @@
 #include "chart/MemDCEx.h"
 #include "chart/NodeSequence.h"
 #include "model/Merch.h"
+#include "platform/gui/QtBridge.h"
 #include "tests/kline/KLineTestSupport.h"
 
 namespace {
@@ -152,6 +153,14 @@ TEST(KLineRepaintTest, PushRepaintEqualsFullRepaint)
     chart->SetPixelV(far.x, far.y, drawn);
     chart->SetPixelV(title.x, title.y, drawnTitle);
     const QImage live = charttest::Snapshot(&page.f.view);
+    if (c.cross) {
+      // The cross still stands on the screen, its vertical line down the main plot.
+      const int x = page.f.view.GetMainRegion()->GetCrossPoint().x;
+      const QRgb cross = QColor(platform::ToQColor(page.f.view.GetIoViewColor(ESCKMouseCursor))).rgb() & 0xFFFFFF;
+      int shown = 0;
+      for (int y = plot.top; y < plot.bottom; y++) shown += (live.pixel(x, y) & 0xFFFFFF) == cross;
+      EXPECT_GT(shown, plot.Height() / 2) << "cross at x " << x;
+    }
     // The window uncovered again shows the buffered picture whole: the repaint left nothing of it stale.
     page.f.view.DrawChart();
     const QImage exposed = charttest::Snapshot(&page.f.view);
