@@ -143,12 +143,12 @@ double CSyntheticMarket::PriceStep(const T_SimMarket& market, const T_SimMerch& 
 double CSyntheticMarket::RoundPrice(const T_SimMarket& market, const T_SimMerch& merch, double price)
 {
   const double step = PriceStep(market, merch, price);
-  return RoundSteps(price / step, step);
+  return PriceOfSteps(marketsim::RoundHalfAway(price / step), step);
 }
 
-double CSyntheticMarket::RoundSteps(double steps, double step)
+double CSyntheticMarket::PriceOfSteps(double steps, double step)
 {
-  double rounded = marketsim::RoundHalfAway(steps) * step;
+  double rounded = steps * step;
   if (rounded < step)
     rounded = step;
   // Keep the decimals exact in the float that travels.
@@ -524,41 +524,41 @@ public:
   {
     const double step = m_fixedStep > 0 ? m_fixedStep : CSyntheticMarket::PriceStep(m_market, m_merch, price);
     const double steps = price / step;
+    const double whole = marketsim::RoundHalfAway(steps);
     if (m_quick)
     {
       constexpr double kMargin = marketsim::kQuickPathMargin;
       if (m_fixedStep == 0 && (CSyntheticMarket::PriceStep(m_market, m_merch, price * (1 - kMargin)) != step ||
                                CSyntheticMarket::PriceStep(m_market, m_merch, price * (1 + kMargin)) != step))
-        m_sound = false;
-      Check(steps);
+        m_doubt = true;
+      Check(steps, whole);
     }
-    return CSyntheticMarket::RoundSteps(steps, step);
+    return CSyntheticMarket::PriceOfSteps(whole, step);
   }
 
   // std::round.
   double Whole(double value)
   {
+    const double whole = marketsim::RoundHalfAway(value);
     if (m_quick)
-      Check(value);
-    return marketsim::RoundHalfAway(value);
+      Check(value, whole);
+    return whole;
   }
 
-  bool Sound() const { return m_sound; }
+  bool Sound() const { return !m_doubt; }
 
 private:
-  // value is rounded to a whole number: it must be clear of the halves on either side.
-  void Check(double value)
+  // value is rounded to whole: it must be clear of the halves on either side.
+  void Check(double value, double whole)
   {
-    const double toWhole = std::fabs(value - marketsim::RoundHalfAway(value));
-    if (!(0.5 - toWhole > std::fabs(value) * marketsim::kQuickPathMargin))
-      m_sound = false;
+    m_doubt |= !(0.5 - std::fabs(value - whole) > std::fabs(value) * marketsim::kQuickPathMargin);
   }
 
   const T_SimMarket& m_market;
   const T_SimMerch& m_merch;
   const bool m_quick;
   const double m_fixedStep;  // the step of every price outside Hong Kong; 0 where it goes by the price's band
-  bool m_sound = true;
+  bool m_doubt = false;
 };
 
 }  // namespace
@@ -618,7 +618,29 @@ bool CSyntheticMarket::FillPath(const T_SimMerch& merch, int64_t day, double pre
   }
   const double lot = merch.IsIndex ? 100 : std::max(1, merch.LotSize);
   const bool blocks = TradesBlocks(merch);
-  auto levelAt = [&](size_t k) { return k == count ? close : rounding.Price(levels[k]); };
+  // The minutes' prices, volumes, highs and lows first, each a loop without a dependence from one minute to the
+  // next (so that the divisions of their roundings overlap), then the running figures.
+  std::vector<double> prices(count + 1);  // the open of each minute, then the day's close
+  for (size_t k = 0; k < count; ++k)
+    prices[k] = rounding.Price(levels[k]);
+  prices[count] = close;
+  std::vector<double> volumes(count);
+  for (size_t k = 0; k < count; ++k)
+    volumes[k] = std::max(lot, rounding.Whole(dayVolume * weights[k] / weightSum / lot) * lot);
+  for (size_t k = 0; k < count; ++k)
+  {
+    const double o = prices[k], c = prices[k + 1];
+    double h = std::max(o, c), l = std::min(o, c);
+    if (TradesOfLots(volumes[k] / lot) >= 3)
+    {
+      h = rounding.Price(h * highs[k]);
+      l = rounding.Price(l * lows[k]);
+    }
+    highs[k] = h;
+    lows[k] = l;
+  }
+  if (!rounding.Sound())
+    return false;
   double cumV = 0, cumA = 0, cumP = 0, cumH = 0, cumL = 1e30;
   double hold = 0;
   if (market.IsFutures())
@@ -626,21 +648,10 @@ bool CSyntheticMarket::FillPath(const T_SimMerch& merch, int64_t day, double pre
     hold = 80000 * merch.Liquidity / 8 * (1 + 0.2 * std::sin((double)day / 9.0));
     path.PrevHold = (float)(80000 * merch.Liquidity / 8 * (1 + 0.2 * std::sin((double)prevDay / 9.0)));
   }
-  double open = levelAt(0);
   for (size_t k = 0; k < count; ++k)
   {
-    const double o = open;
-    const double c = levelAt(k + 1);
-    double h = std::max(o, c), l = std::min(o, c);
-    double v = std::max(lot, rounding.Whole(dayVolume * weights[k] / weightSum / lot) * lot);
-    const int ticks = TradesOfLots(v / lot);
-    if (ticks >= 3)
-    {
-      h = rounding.Price(h * highs[k]);
-      l = rounding.Price(l * lows[k]);
-    }
-    if (!rounding.Sound())
-      return false;
+    const double o = prices[k], c = prices[k + 1], h = highs[k], l = lows[k];
+    double v = volumes[k];
     T_Minute& m = path.Bars[k];
     m.O = (float)o;
     m.C = (float)c;
@@ -665,7 +676,6 @@ bool CSyntheticMarket::FillPath(const T_SimMerch& merch, int64_t day, double pre
     m.CumA = (float)cumA;
     m.CumH = (float)cumH;
     m.CumL = (float)cumL;
-    open = c;
   }
   return true;
 }

@@ -154,8 +154,8 @@ public:
   // Price step at a price.
   static double PriceStep(const T_SimMarket& market, const T_SimMerch& merch, double price);
   static double RoundPrice(const T_SimMarket& market, const T_SimMerch& merch, double price);
-  // The price of a number of steps (price / step) rounded to a whole one, as RoundPrice gives it.
-  static double RoundSteps(double steps, double step);
+  // The price of a whole number of steps (price / step rounded) as RoundPrice gives it.
+  static double PriceOfSteps(double steps, double step);
   // Typical daily volume (shares or contracts).
   static double DailyVolume(const T_SimMarket& market, const T_SimMerch& merch);
   // Earnings per share used for ratios.
