@@ -146,15 +146,6 @@ double CSyntheticMarket::RoundPrice(const T_SimMarket& market, const T_SimMerch&
   return PriceOfSteps(marketsim::RoundHalfAway(price / step), step);
 }
 
-double CSyntheticMarket::PriceOfSteps(double steps, double step)
-{
-  double rounded = steps * step;
-  if (rounded < step)
-    rounded = step;
-  // Keep the decimals exact in the float that travels.
-  const double scale = step >= 1 ? 1 : (step >= 0.01 ? 100 : 1000);
-  return marketsim::RoundHalfAway(rounded * scale) / scale;
-}
 
 double CSyntheticMarket::DailyVolume(const T_SimMarket& market, const T_SimMerch& merch)
 {
@@ -268,13 +259,25 @@ std::vector<double> CSyntheticMarket::LogLevels(const T_SimMerch& merch, const s
   std::vector<double> shocks((size_t)(days.back() - base + 1));
   for (size_t i = 0; i < shocks.size(); ++i)
     shocks[i] = Shock(merch, base + (int64_t)i);
-  levels.reserve(days.size());
-  for (int64_t d : days)
+  // Four days at a time, each with a sum of its own: the additions of one day depend on each other, those of four
+  // days do not, so they overlap.
+  constexpr size_t kTogether = 4;
+  levels.resize(days.size());
+  for (size_t i = 0; i < days.size(); i += kTogether)
   {
-    double sum = 0;
+    const size_t n = std::min(kTogether, days.size() - i);
+    double sums[kTogether] = {};
+    const double* ends[kTogether];  // the shock of each day itself; k days before it at ends[j] - k
+    for (size_t j = 0; j < kTogether; ++j)
+      ends[j] = &shocks[(size_t)(days[i + std::min(j, n - 1)] - base)];
     for (int k = kArLength - 1; k >= 0; --k)
-      sum += m_powers[k] * shocks[(size_t)(d - k - base)];
-    levels.push_back(LevelOf(merch, d, sum));
+    {
+      const double power = m_powers[k];
+      for (size_t j = 0; j < kTogether; ++j)
+        sums[j] += power * ends[j][-k];
+    }
+    for (size_t j = 0; j < n; ++j)
+      levels[i + j] = LevelOf(merch, days[i + j], sums[j]);
   }
   return levels;
 }
@@ -519,8 +522,8 @@ public:
   {
   }
 
-  // CSyntheticMarket::RoundPrice.
-  double Price(double price)
+  // CSyntheticMarket::RoundPrice. Inline, so that the divisions of one minute overlap those of the next.
+  [[gnu::always_inline]] double Price(double price)
   {
     const double step = m_fixedStep > 0 ? m_fixedStep : CSyntheticMarket::PriceStep(m_market, m_merch, price);
     const double steps = price / step;
@@ -537,7 +540,7 @@ public:
   }
 
   // std::round.
-  double Whole(double value)
+  [[gnu::always_inline]] double Whole(double value)
   {
     const double whole = marketsim::RoundHalfAway(value);
     if (m_quick)

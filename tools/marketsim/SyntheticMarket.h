@@ -20,6 +20,7 @@
 
 #include "tools/marketsim/MarketCatalog.h"
 #include "tools/marketsim/MarketClock.h"
+#include "tools/marketsim/PathMaths.h"
 
 #include <array>
 #include <cstdint>
@@ -155,7 +156,15 @@ public:
   static double PriceStep(const T_SimMarket& market, const T_SimMerch& merch, double price);
   static double RoundPrice(const T_SimMarket& market, const T_SimMerch& merch, double price);
   // The price of a whole number of steps (price / step rounded) as RoundPrice gives it.
-  static double PriceOfSteps(double steps, double step);
+  static double PriceOfSteps(double steps, double step)
+  {
+    double rounded = steps * step;
+    if (rounded < step)
+      rounded = step;
+    // Keep the decimals exact in the float that travels.
+    const double scale = step >= 1 ? 1 : (step >= 0.01 ? 100 : 1000);
+    return marketsim::RoundHalfAway(rounded * scale) / scale;
+  }
   // Typical daily volume (shares or contracts).
   static double DailyVolume(const T_SimMarket& market, const T_SimMerch& merch);
   // Earnings per share used for ratios.
