@@ -152,6 +152,43 @@ TEST(DayBarSynthesis, RangesAskedInAnyOrderGiveTheSameBars)
   for (size_t i = std::size(kCases); i-- > 0;) ExpectCase(kCases[i], CaseBars(fixed, kCases[i]));
 }
 
+// The quick first pass of the minute paths (PathMaths.h) changes no bit: on every market of the catalogue, the first
+// merchandise and two more spread through it (Hong Kong's price bands, futures, options, the movers and the block
+// traders among them), the day bars of two years and the minute bars of some of their days are the same bytes as
+// those of a market that uses the scalar maths alone.
+TEST(DayBarSynthesis, TheQuickMathsChangesNoBit)
+{
+  T_FixedMarket quick, exact;
+  exact.market->SetQuickPathMaths(false);
+  const int64_t today = CMarketClock::DayOf(quick.clock.Now());
+  std::vector<const T_SimMerch*> merchs;
+  for (const T_SimMarket& market : CMarketCatalog::Markets()) {
+    const std::vector<int>& members = quick.catalog.MarketMerchs(market.Id);
+    for (size_t i : {size_t{0}, members.size() / 3, members.size() * 2 / 3})
+      if (i < members.size()) merchs.push_back(&quick.catalog.Merchs()[(size_t)members[i]]);
+  }
+  for (const char* code : {"600150", "000150"}) merchs.push_back(quick.catalog.Find(code[0] == '6' ? 1 : 1001, code));
+  merchs.push_back(BlockTrader(quick.catalog));
+  auto sameBytes = [](const std::vector<T_SimBar>& a, const std::vector<T_SimBar>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
+  };
+  size_t bars = 0;
+  for (const T_SimMerch* merch : merchs) {
+    ASSERT_NE(merch, nullptr);
+    SCOPED_TRACE(std::to_string(merch->MarketId) + " " + merch->Code);
+    const std::vector<T_SimBar> days = quick.market->DayBars(*merch, today - 730, today, quick.clock.NowMs());
+    EXPECT_TRUE(sameBytes(days, exact.market->DayBars(*merch, today - 730, today, exact.clock.NowMs())));
+    bars += days.size();
+    for (size_t i = 0; i < days.size(); i += 97) {
+      const int64_t day = CMarketClock::DayOf(days[i].Time);
+      EXPECT_TRUE(sameBytes(quick.market->MinuteBars(*merch, day, 1, quick.clock.NowMs()),
+                            exact.market->MinuteBars(*merch, day, 1, exact.clock.NowMs())))
+          << "minute bars of day " << day;
+    }
+  }
+  EXPECT_GT(bars, merchs.size() * 100);  // the merchandise traded through the two years
+}
+
 std::string ReadFile(const std::filesystem::path& path)
 {
   std::ifstream in(path, std::ios::binary);

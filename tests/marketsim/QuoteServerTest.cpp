@@ -15,7 +15,9 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/Crc32.h"
 #include "tools/marketsim/MarketSim.h"
+#include "libs/linkhub/WireTypes.h"
 #include "tools/marketsim/QuoteServer.h"
+#include "tools/marketsim/QuoteWire.h"
 #include "tools/marketsim/SimMarketData.h"
 #include "tools/marketsim/TradeAccountBook.h"
 #include "tools/marketsim/UserDataStore.h"
@@ -270,6 +272,50 @@ TEST_F(QuoteServerTest, KLineTimeRangeFrom1970BringsTheNewestBars)
   ASSERT_FALSE(days.empty());
   EXPECT_EQ(days, ask(10, (uint32_t)(days.front() - 86400 * 30), now));  // nothing before the history start
   EXPECT_GT(days.back(), now - 10 * 86400);
+}
+
+// Long answers are deflated aside while later requests are answered; the answers still leave in the order of the
+// requests, and each packet holds the bytes the io thread would have made. Asked in one write, compressed: two whole
+// histories of day bars, each followed by a heartbeat.
+TEST_F(QuoteServerTest, LongAnswersLeaveInTheOrderOfTheirRequests)
+{
+  auto client = Login();
+  const uint32_t now = (uint32_t)(m_data->Clock().Now());
+  auto packetOf = [](uint16_t wire, uint32_t serial, const std::string& body, uint8_t compression) {
+    return CSimTestClient::Packet(wire, body, serial, compression);
+  };
+  auto history = [&](const char* code) {
+    std::string body;
+    platform::ByteWriter(body).U16(10).U16(1).FixedText(code, 16).U8(0).U32(0).U32(now);
+    return body;
+  };
+  const std::string heartbeat(4, '\1');
+  client->SendRaw(packetOf(152, 11, history("600000"), linkwire::kCompressRequested) +
+                  packetOf(1, 12, heartbeat, linkwire::kCompressRequested) +
+                  packetOf(152, 13, history("600004"), linkwire::kCompressRequested) +
+                  packetOf(1, 14, heartbeat, linkwire::kCompressRequested));
+  struct T_Expected
+  {
+    uint32_t serial;
+    uint16_t wire;
+    bool deflated;
+  };
+  for (const T_Expected& expected : {T_Expected{11, 152, true}, T_Expected{12, 1, false}, T_Expected{13, 152, true},
+                                     T_Expected{14, 1, false}}) {
+    SCOPED_TRACE(expected.serial);
+    T_TestPacket p = client->Read();
+    while (p.Serial == 0xFFFFFFFFu && p.Mark != 0) p = client->Read();  // pushes in between
+    EXPECT_EQ(p.Serial, expected.serial);
+    EXPECT_EQ(p.Wire, expected.wire);
+    EXPECT_EQ(p.Compression == linkwire::kCompressZlib, expected.deflated);
+    if (!expected.deflated) continue;
+    EXPECT_GT(p.Body.size(), 3000u * 40);  // the whole history
+    marketsim::T_QuotePacketOptions options;
+    options.Direction = linkwire::kDirAnswer;
+    options.CodePage = p.CodePage;
+    options.CompressFrom = m_server->Config().CompressFrom;
+    EXPECT_EQ(p.Raw, marketsim::MakeQuotePacket(p.Wire, p.Serial, p.Body, options));
+  }
 }
 
 // A count back from a time, for each base kind: oldest first and nothing after that time. A 60-minute request for

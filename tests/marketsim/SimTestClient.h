@@ -37,12 +37,18 @@ public:
   // How long one read may wait for the server (far more than any answer takes on a loaded machine).
   static constexpr std::chrono::seconds kReadLimit{30};
 
-  void Send(uint16_t wire, const std::string& body, uint32_t serial = 7, uint8_t compression = 0)
+  // A request packet (several can go in one write with SendRaw).
+  static std::string Packet(uint16_t wire, const std::string& body, uint32_t serial = 7, uint8_t compression = 0)
   {
     std::string packet;
     platform::ByteWriter w(packet);
     w.U16(0x40).U8(compression).U8(1).U32((uint32_t)(body.size() + 16)).U32(0).U16(wire).U32(serial).U32(0).U8(0).U8(1).U32(0).Bytes(body);
-    asio::write(m_socket, asio::buffer(packet));
+    return packet;
+  }
+
+  void Send(uint16_t wire, const std::string& body, uint32_t serial = 7, uint8_t compression = 0)
+  {
+    SendRaw(Packet(wire, body, serial, compression));
   }
 
   void SendRaw(const std::string& bytes) { asio::write(m_socket, asio::buffer(bytes)); }

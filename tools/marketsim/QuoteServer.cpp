@@ -19,11 +19,36 @@ public:
 
   T_QuoteSessionState State;
   bool Compress = false;
+
+  // Answers of this size or more are deflated on the packing thread.
+  static constexpr size_t kPackAsideFrom = 64 * 1024;
+
+  // A packet made aside is ready: the answers up to the first one still being made leave.
+  void PacketReady(const std::shared_ptr<std::string>& packet)
+  {
+    for (auto& [queued, ready] : m_outbox)
+      if (queued == packet)
+        ready = true;
+    FlushOutbox();
+  }
   std::map<T_SimKey, uint32_t> LoadSequence;
   double LoadCarry = 0;
 
 private:
   friend CSimConnection;  // its reading loop hands the bytes to Consume()
+
+  void FlushOutbox()
+  {
+    while (!m_outbox.empty() && m_outbox.front().second)
+    {
+      std::string packet = std::move(*m_outbox.front().first);
+      m_outbox.pop_front();
+      m_server.SendAnswer(shared_from_this(), std::move(packet));
+    }
+  }
+
+  // The answers in the order of their requests, each with whether its packet is made.
+  std::deque<std::pair<std::shared_ptr<std::string>, bool>> m_outbox;
 
   // Takes the whole requests off the bytes received and answers them.
   void Consume()
@@ -52,10 +77,34 @@ private:
       m_server.m_answers.Answer(State, request, outs);
       if (m_server.m_noUpload && (request.WireType == linkwire::kUploadData || request.WireType == linkwire::kUploadOrgExData))
         continue;  // kept, not answered
-      for (const T_QuoteOut& o : outs)
+      bool packedAside = false;
+      for (T_QuoteOut& o : outs)
       {
         const uint32_t serial = o.Direction == linkwire::kDirPush ? 0xFFFFFFFFu : request.Serial;
-        m_server.SendAnswer(shared_from_this(), m_server.Packet(*this, o.WireType, serial, o.Body, o.Direction));
+        auto packet = std::make_shared<std::string>();
+        m_outbox.emplace_back(packet, false);
+        if (Compress && o.Body.size() >= kPackAsideFrom)
+        {
+          m_server.PackAside(shared_from_this(), o.WireType, serial, std::move(o.Body), o.Direction, packet);
+          packedAside = true;
+        }
+        else
+        {
+          *packet = m_server.Packet(*this, o.WireType, serial, o.Body, o.Direction);
+          m_outbox.back().second = true;
+        }
+      }
+      FlushOutbox();
+      if (packedAside && !m_received.empty())
+      {
+        // The io thread sends what is ready and reads on before it answers the next request here, so that a long
+        // answer leaves while the next one is being built.
+        auto self = shared_from_this();
+        asio::post(m_socket.get_executor(), [self] {
+          if (!self->m_closed)
+            self->Consume();
+        });
+        return;
       }
     }
   }
@@ -99,14 +148,19 @@ void CQuoteServer::Remove(Connection* connection)
   }
 }
 
-std::string CQuoteServer::Packet(const Connection& c, uint16_t wire, uint32_t serial, const std::string& body,
-                                 uint8_t direction)
+marketsim::T_QuotePacketOptions CQuoteServer::PacketOptions(const Connection& c, uint8_t direction) const
 {
   marketsim::T_QuotePacketOptions options;
   options.Direction = direction;
   options.CodePage = (uint8_t)c.State.CodePage;
   options.CompressFrom = c.Compress ? m_config.CompressFrom : 0;
-  return marketsim::MakeQuotePacket(wire, serial, body, options);
+  return options;
+}
+
+std::string CQuoteServer::Packet(const Connection& c, uint16_t wire, uint32_t serial, const std::string& body,
+                                 uint8_t direction)
+{
+  return marketsim::MakeQuotePacket(wire, serial, body, PacketOptions(c, direction));
 }
 
 void CQuoteServer::StartPushTimer()
@@ -208,6 +262,24 @@ void CQuoteServer::SendAnswer(const std::shared_ptr<Connection>& c, std::string 
     m_held.emplace_back(c, std::move(packet));
   else
     c->Send(std::move(packet), m_slowMs);
+}
+
+void CQuoteServer::PackAside(const std::shared_ptr<Connection>& c, uint16_t wire, uint32_t serial, std::string body,
+                             uint8_t direction, const std::shared_ptr<std::string>& packet)
+{
+  const marketsim::T_QuotePacketOptions options = PacketOptions(*c, direction);
+  if (!m_packer)
+    m_packer = std::make_unique<CSimWorker>();
+  asio::io_context& io = Sim().Io();
+  std::weak_ptr<Connection> weak = c;
+  m_packer->Add([&io, weak, wire, serial, body = std::move(body), options, packet] {
+    std::string made = marketsim::MakeQuotePacket(wire, serial, body, options);
+    asio::post(io, [weak, packet, made = std::move(made)]() mutable {
+      *packet = std::move(made);
+      if (auto connection = weak.lock())
+        connection->PacketReady(packet);
+    });
+  });
 }
 
 void CQuoteServer::InjectFault(E_SimFault fault, int arg)

@@ -9,11 +9,15 @@
 // decoding).
 //
 // Threads: everything on the simulator's io thread; the operations marked "any thread" post there and
-// wait (they must not be called before the io_context runs, except from the io thread itself).
+// wait (they must not be called before the io_context runs, except from the io thread itself). Long answers
+// (a whole history of day bars) are deflated on a packing thread of the server's while the io thread answers the
+// next request; each connection still sends its answers in the order of their requests.
 
 #include "tools/marketsim/QuoteAnswers.h"
+#include "tools/marketsim/QuoteWire.h"
 #include "tools/marketsim/SimFault.h"
 #include "tools/marketsim/SimServer.h"
+#include "tools/marketsim/SimWorker.h"
 
 #include <atomic>
 #include <functional>
@@ -64,9 +68,14 @@ private:
   void OnLoadTimer();
   void ApplyFault(E_SimFault fault, int arg);
   void Remove(Connection* connection);
+  marketsim::T_QuotePacketOptions PacketOptions(const Connection& c, uint8_t direction) const;
   std::string Packet(const Connection& c, uint16_t wire, uint32_t serial, const std::string& body, uint8_t direction);
   // Sends an answer to a request, or keeps it back while the hold fault is on.
   void SendAnswer(const std::shared_ptr<Connection>& c, std::string packet);
+  // Makes the packet of a long answer on the packing thread and hands it to the connection's outbox on the io
+  // thread.
+  void PackAside(const std::shared_ptr<Connection>& c, uint16_t wire, uint32_t serial, std::string body,
+                 uint8_t direction, const std::shared_ptr<std::string>& packet);
 
   CQuoteAnswers& m_answers;
   T_QuoteServerConfig m_config;
@@ -78,6 +87,7 @@ private:
   bool m_hold = false;
   bool m_noUpload = false;  // upload requests are kept but not answered
   std::vector<std::pair<std::weak_ptr<Connection>, std::string>> m_held;  // answers kept back, in order
+  std::unique_ptr<CSimWorker> m_packer;  // made at the first long answer
   bool m_stopped = false;
   std::atomic<long> m_requests{0};
 };

@@ -42,10 +42,18 @@ public:
   // Standard normal (Box-Muller).
   double Gauss()
   {
-    const double u1 = 1.0 - Uniform();
-    const double u2 = Uniform();
-    return std::sqrt(-2.0 * std::log(u1)) * std::cos(6.283185307179586 * u2);
+    double u1, u2;
+    NextNormalInputs(u1, u2);
+    return Normal(u1, u2);
   }
+  // The two uniforms a Gauss() draws, u1 in (0, 1] and u2 in [0, 1), for a Normal() made later (of many at once).
+  void NextNormalInputs(double& u1, double& u2)
+  {
+    u1 = 1.0 - Uniform();
+    u2 = Uniform();
+  }
+  static constexpr double kTwoPi = 6.283185307179586;
+  static double Normal(double u1, double u2) { return std::sqrt(-2.0 * std::log(u1)) * std::cos(kTwoPi * u2); }
 
 private:
   uint64_t m_state;

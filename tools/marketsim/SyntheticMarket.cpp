@@ -1,6 +1,7 @@
 #include "tools/marketsim/SyntheticMarket.h"
 
 #include "tools/marketsim/DayBarStore.h"
+#include "tools/marketsim/PathMaths.h"
 #include "tools/marketsim/SimRandom.h"
 
 #include <algorithm>
@@ -48,7 +49,8 @@ double AverageOf(const T_SimMerch& merch, double amount, double points, double v
 // single-lot trades.
 int TradesOfLots(double lots)
 {
-  const int whole = (int)std::floor(lots);
+  // Truncation is the floor from 0 on (a minute has a lot or more), and quicker than the library's floor.
+  const int whole = lots >= 0 && lots < 2147483648.0 ? (int)lots : (int)std::floor(lots);
   return whole < 3 ? std::max(1, whole) : std::min(30, std::max(3, whole / 2));
 }
 
@@ -141,13 +143,9 @@ double CSyntheticMarket::PriceStep(const T_SimMarket& market, const T_SimMerch& 
 double CSyntheticMarket::RoundPrice(const T_SimMarket& market, const T_SimMerch& merch, double price)
 {
   const double step = PriceStep(market, merch, price);
-  double rounded = std::round(price / step) * step;
-  if (rounded < step)
-    rounded = step;
-  // Keep the decimals exact in the float that travels.
-  const double scale = step >= 1 ? 1 : (step >= 0.01 ? 100 : 1000);
-  return std::round(rounded * scale) / scale;
+  return PriceOfSteps(marketsim::RoundHalfAway(price / step), step);
 }
+
 
 double CSyntheticMarket::DailyVolume(const T_SimMarket& market, const T_SimMerch& merch)
 {
@@ -261,13 +259,25 @@ std::vector<double> CSyntheticMarket::LogLevels(const T_SimMerch& merch, const s
   std::vector<double> shocks((size_t)(days.back() - base + 1));
   for (size_t i = 0; i < shocks.size(); ++i)
     shocks[i] = Shock(merch, base + (int64_t)i);
-  levels.reserve(days.size());
-  for (int64_t d : days)
+  // Four days at a time, each with a sum of its own: the additions of one day depend on each other, those of four
+  // days do not, so they overlap.
+  constexpr size_t kTogether = 4;
+  levels.resize(days.size());
+  for (size_t i = 0; i < days.size(); i += kTogether)
   {
-    double sum = 0;
+    const size_t n = std::min(kTogether, days.size() - i);
+    double sums[kTogether] = {};
+    const double* ends[kTogether];  // the shock of each day itself; k days before it at ends[j] - k
+    for (size_t j = 0; j < kTogether; ++j)
+      ends[j] = &shocks[(size_t)(days[i + std::min(j, n - 1)] - base)];
     for (int k = kArLength - 1; k >= 0; --k)
-      sum += m_powers[k] * shocks[(size_t)(d - k - base)];
-    levels.push_back(LevelOf(merch, d, sum));
+    {
+      const double power = m_powers[k];
+      for (size_t j = 0; j < kTogether; ++j)
+        sums[j] += power * ends[j][-k];
+    }
+    for (size_t j = 0; j < n; ++j)
+      levels[i + j] = LevelOf(merch, days[i + j], sums[j]);
   }
   return levels;
 }
@@ -467,43 +477,173 @@ void CSyntheticMarket::BuildPath(const T_SimMerch& merch, int64_t day, double pr
   const T_SimMarket& market = MarketOf(merch);
   path.Day = day;
   path.Minutes = TradingMinutes(market);
-  const size_t count = path.Minutes.size();
-  path.Bars.resize(count);
-  const int64_t prevDay = CMarketClock::PrevTradingDay(day);
+  path.Bars.resize(path.Minutes.size());
   const double prevRef = RoundPrice(market, merch, std::exp(prevLevel) * factor);
   const double close = RoundPrice(market, merch, std::exp(level) * factor);
   path.PrevClose = (float)prevRef;
+  T_PathDraws draws;
+  DrawPath(merch, day, path.Minutes.size(), draws);
+  // The quick maths first; a day one of whose roundings it cannot call is built again exactly.
+  if (!m_quickPathMaths || !marketsim::QuickPathMathsAvailable() ||
+      !FillPath(merch, day, prevRef, close, draws, marketsim::EPathMaths::Quick, path))
+    FillPath(merch, day, prevRef, close, draws, marketsim::EPathMaths::Exact, path);
+}
+
+void CSyntheticMarket::DrawPath(const T_SimMerch& merch, int64_t day, size_t count, T_PathDraws& draws) const
+{
   CSimRandom rng(HashOf(m_catalog.Seed(), (uint64_t)merch.Index, (uint64_t)day, 0x50415448));
+  const bool futures = MarketOf(merch).IsFutures();
+  draws.U1.resize(4 * count + 2);
+  draws.U2.resize(4 * count + 2);
+  draws.HoldUniforms.resize(futures ? count : 0);
+  size_t i = 0;
+  for (; i < 2 * count + 2; ++i)
+    rng.NextNormalInputs(draws.U1[i], draws.U2[i]);
+  for (size_t k = 0; k < count; ++k)
+  {
+    for (int spread = 0; spread < 2; ++spread, ++i)
+      rng.NextNormalInputs(draws.U1[i], draws.U2[i]);
+    if (futures)
+      draws.HoldUniforms[k] = rng.Uniform();
+  }
+}
+
+namespace {
+
+// Rounds the prices and lots of a path, exactly; when its figures are quick ones (PathMaths.h), it also notes a
+// rounding whose argument lies too near a boundary (of the tick grid, of a Hong Kong spread band, half a lot) for
+// the exact figure to be sure to round the same way.
+class CPathRounding
+{
+public:
+  CPathRounding(const T_SimMarket& market, const T_SimMerch& merch, bool quick)
+    : m_market(market), m_merch(merch), m_quick(quick),
+      m_fixedStep(market.Rule == ESPR_HongKong ? 0 : CSyntheticMarket::PriceStep(market, merch, 1))
+  {
+  }
+
+  // CSyntheticMarket::RoundPrice. Inline, so that the divisions of one minute overlap those of the next.
+  [[gnu::always_inline]] double Price(double price)
+  {
+    const double step = m_fixedStep > 0 ? m_fixedStep : CSyntheticMarket::PriceStep(m_market, m_merch, price);
+    const double steps = price / step;
+    const double whole = marketsim::RoundHalfAway(steps);
+    if (m_quick)
+    {
+      constexpr double kMargin = marketsim::kQuickPathMargin;
+      if (m_fixedStep == 0 && (CSyntheticMarket::PriceStep(m_market, m_merch, price * (1 - kMargin)) != step ||
+                               CSyntheticMarket::PriceStep(m_market, m_merch, price * (1 + kMargin)) != step))
+        m_doubt = true;
+      Check(steps, whole);
+    }
+    return CSyntheticMarket::PriceOfSteps(whole, step);
+  }
+
+  // std::round.
+  [[gnu::always_inline]] double Whole(double value)
+  {
+    const double whole = marketsim::RoundHalfAway(value);
+    if (m_quick)
+      Check(value, whole);
+    return whole;
+  }
+
+  bool Sound() const { return !m_doubt; }
+
+private:
+  // value is rounded to whole: it must be clear of the halves on either side.
+  void Check(double value, double whole)
+  {
+    m_doubt |= !(0.5 - std::fabs(value - whole) > std::fabs(value) * marketsim::kQuickPathMargin);
+  }
+
+  const T_SimMarket& m_market;
+  const T_SimMerch& m_merch;
+  const bool m_quick;
+  const double m_fixedStep;  // the step of every price outside Hong Kong; 0 where it goes by the price's band
+  bool m_doubt = false;
+};
+
+}  // namespace
+
+bool CSyntheticMarket::FillPath(const T_SimMerch& merch, int64_t day, double prevRef, double close,
+                                const T_PathDraws& draws, marketsim::EPathMaths maths, T_DayPath& path) const
+{
+  const T_SimMarket& market = MarketOf(merch);
+  const size_t count = path.Minutes.size();
+  const int64_t prevDay = CMarketClock::PrevTradingDay(day);
+  CPathRounding rounding(market, merch, maths == marketsim::EPathMaths::Quick);
+  std::vector<double> normals(draws.U1.size());
+  marketsim::NormalsOf(maths, draws.U1.data(), draws.U2.data(), normals.data(), normals.size());
+  size_t drawn = 0;
+  auto normal = [&] { return normals[drawn++]; };
   const double logR = std::log(prevRef);
   const double logC = std::log(close);
-  const double logO = logR + 0.35 * (logC - logR) + 0.2 * merch.Volatility * rng.Gauss();
+  const double logO = logR + 0.35 * (logC - logR) + 0.2 * merch.Volatility * normal();
   const double sigma = merch.Volatility / std::sqrt((double)count) * 1.2;
   std::vector<double> walk(count + 1, 0.0);
   for (size_t k = 0; k < count; ++k)
-    walk[k + 1] = walk[k] + sigma * rng.Gauss();
+    walk[k + 1] = walk[k] + sigma * normal();
   const double mult = Multiplier(market, merch);
-  const double dayVolume = DailyVolume(market, merch) * std::exp(0.35 * rng.Gauss());
-  const std::vector<double>& shape = m_volumeShapes.at(count);
-  std::vector<double> weights(count);
-  double weightSum = 0;
-  for (size_t k = 0; k < count; ++k)
-  {
-    weights[k] = shape[k] * std::exp(0.45 * rng.Gauss());
-    weightSum += weights[k];
-  }
-  const double lot = merch.IsIndex ? 100 : std::max(1, merch.LotSize);
+  const double dayVolume = DailyVolume(market, merch) * std::exp(0.35 * normal());
   const bool mover = IsMover(merch) && count % (size_t)kMoverPeriod == 0;
-  const bool blocks = TradesBlocks(merch);
-  auto levelAt = [&](size_t k) {
-    if (k == 0)
-      return RoundPrice(market, merch, std::exp(logO));
-    if (k == count)
-      return close;
+  // The exponents of the day, raised together: the volume weights' random parts, the log prices of the minutes'
+  // opens (the last minute's close is the day's close), the high's and the low's spreads.
+  std::vector<double> exps(4 * count);
+  double* weights = exps.data();
+  double* levels = weights + count;
+  double* highs = levels + count;
+  double* lows = highs + count;
+  for (size_t k = 0; k < count; ++k)
+    weights[k] = 0.45 * normal();
+  levels[0] = logO;
+  for (size_t k = 1; k < count; ++k)
+  {
     double x = logO + walk[k] - ((double)k / (double)count) * (walk[count] - (logC - logO));
     if (mover)
       x += kMoverSwing * std::sin(2 * std::numbers::pi * (double)k / kMoverPeriod);
-    return RoundPrice(market, merch, std::exp(x));
-  };
+    levels[k] = x;
+  }
+  for (size_t k = 0; k < count; ++k)
+  {
+    const double spread1 = std::fabs(normal());
+    const double spread2 = std::fabs(normal());
+    highs[k] = spread1 * sigma * 0.5;
+    lows[k] = -spread2 * sigma * 0.5;
+  }
+  marketsim::ExpInPlace(maths, exps.data(), exps.size());
+  const std::vector<double>& shape = m_volumeShapes.at(count);
+  double weightSum = 0;
+  for (size_t k = 0; k < count; ++k)
+  {
+    weights[k] = shape[k] * weights[k];
+    weightSum += weights[k];
+  }
+  const double lot = merch.IsIndex ? 100 : std::max(1, merch.LotSize);
+  const bool blocks = TradesBlocks(merch);
+  // The minutes' prices, volumes, highs and lows first, each a loop without a dependence from one minute to the
+  // next (so that the divisions of their roundings overlap), then the running figures.
+  std::vector<double> prices(count + 1);  // the open of each minute, then the day's close
+  for (size_t k = 0; k < count; ++k)
+    prices[k] = rounding.Price(levels[k]);
+  prices[count] = close;
+  std::vector<double> volumes(count);
+  for (size_t k = 0; k < count; ++k)
+    volumes[k] = std::max(lot, rounding.Whole(dayVolume * weights[k] / weightSum / lot) * lot);
+  for (size_t k = 0; k < count; ++k)
+  {
+    const double o = prices[k], c = prices[k + 1];
+    double h = std::max(o, c), l = std::min(o, c);
+    if (TradesOfLots(volumes[k] / lot) >= 3)
+    {
+      h = rounding.Price(h * highs[k]);
+      l = rounding.Price(l * lows[k]);
+    }
+    highs[k] = h;
+    lows[k] = l;
+  }
+  if (!rounding.Sound())
+    return false;
   double cumV = 0, cumA = 0, cumP = 0, cumH = 0, cumL = 1e30;
   double hold = 0;
   if (market.IsFutures())
@@ -511,28 +651,17 @@ void CSyntheticMarket::BuildPath(const T_SimMerch& merch, int64_t day, double pr
     hold = 80000 * merch.Liquidity / 8 * (1 + 0.2 * std::sin((double)day / 9.0));
     path.PrevHold = (float)(80000 * merch.Liquidity / 8 * (1 + 0.2 * std::sin((double)prevDay / 9.0)));
   }
-  double open = levelAt(0);
   for (size_t k = 0; k < count; ++k)
   {
-    const double o = open;
-    const double c = levelAt(k + 1);
-    double h = std::max(o, c), l = std::min(o, c);
-    double v = std::max(lot, std::round(dayVolume * weights[k] / weightSum / lot) * lot);
-    const int ticks = TradesOfLots(v / lot);
-    const double spread1 = std::fabs(rng.Gauss());
-    const double spread2 = std::fabs(rng.Gauss());
-    if (ticks >= 3)
-    {
-      h = RoundPrice(market, merch, h * std::exp(spread1 * sigma * 0.5));
-      l = RoundPrice(market, merch, l * std::exp(-spread2 * sigma * 0.5));
-    }
+    const double o = prices[k], c = prices[k + 1], h = highs[k], l = lows[k];
+    double v = volumes[k];
     T_Minute& m = path.Bars[k];
     m.O = (float)o;
     m.C = (float)c;
     m.H = (float)h;
     m.L = (float)l;
     if (market.IsFutures())
-      hold = std::max(0.0, hold + std::round((rng.Uniform() - 0.5) * v * 0.2));
+      hold = std::max(0.0, hold + std::round((draws.HoldUniforms[k] - 0.5) * v * 0.2));
     m.Hold = (float)hold;
     // A block trade adds to the minute's volume after the usual trades have been drawn.
     m.Block = blocks ? (float)BlockVolume(merch, day, k, c) : 0.0f;
@@ -550,8 +679,8 @@ void CSyntheticMarket::BuildPath(const T_SimMerch& merch, int64_t day, double pr
     m.CumA = (float)cumA;
     m.CumH = (float)cumH;
     m.CumL = (float)cumL;
-    open = c;
   }
+  return true;
 }
 
 void CSyntheticMarket::BuildDerivedPath(const T_SimMerch& merch, int64_t day, T_DayPath& path)

@@ -20,6 +20,7 @@
 
 #include "tools/marketsim/MarketCatalog.h"
 #include "tools/marketsim/MarketClock.h"
+#include "tools/marketsim/PathMaths.h"
 
 #include <array>
 #include <cstdint>
@@ -89,6 +90,7 @@ struct T_SimBrokerNode
 
 namespace marketsim {
 class CDayBarStore;
+enum class EPathMaths;
 }
 
 class CSyntheticMarket
@@ -103,6 +105,8 @@ public:
   void SetHistoryStart(int64_t day) { m_historyStart = day; m_dayBarCache.clear(); m_dayBarFrom.clear(); }
   // Long series of finished day bars are kept there across runs and read back from it (not owned; null: none).
   void SetDayBarStore(const marketsim::CDayBarStore* store) { m_dayBarStore = store; }
+  // Minute paths are first worked out with the quick maths of PathMaths.h (on by default; the same bits either way).
+  void SetQuickPathMaths(bool on) { m_quickPathMaths = on; }
 
   // The trading day a market time belongs to: the latest trading day whose initialisation minute has
   // passed.
@@ -151,6 +155,16 @@ public:
   // Price step at a price.
   static double PriceStep(const T_SimMarket& market, const T_SimMerch& merch, double price);
   static double RoundPrice(const T_SimMarket& market, const T_SimMerch& merch, double price);
+  // The price of a whole number of steps (price / step rounded) as RoundPrice gives it.
+  static double PriceOfSteps(double steps, double step)
+  {
+    double rounded = steps * step;
+    if (rounded < step)
+      rounded = step;
+    // Keep the decimals exact in the float that travels.
+    const double scale = step >= 1 ? 1 : (step >= 0.01 ? 100 : 1000);
+    return marketsim::RoundHalfAway(rounded * scale) / scale;
+  }
   // Typical daily volume (shares or contracts).
   static double DailyVolume(const T_SimMarket& market, const T_SimMerch& merch);
   // Earnings per share used for ratios.
@@ -208,6 +222,18 @@ private:
   // a range works out once for all its days; reads only (several threads may build days of one merchandise).
   void BuildPath(const T_SimMerch& merch, int64_t day, double prevLevel, double level, double factor,
                  T_DayPath& path) const;
+  // A day's random draws in the order the path makes them: the uniforms of the normals (the open's, one a minute of
+  // the walk, the day's volume's, one a minute of the volume weights, then per minute the high's and the low's
+  // spreads) and, for futures, one uniform a minute for the change of open interest, drawn after the spreads.
+  struct T_PathDraws
+  {
+    std::vector<double> U1, U2;
+    std::vector<double> HoldUniforms;
+  };
+  void DrawPath(const T_SimMerch& merch, int64_t day, size_t count, T_PathDraws& draws) const;
+  // The minutes of the path from its draws; false when quick maths left a rounding in doubt (the path unfinished).
+  bool FillPath(const T_SimMerch& merch, int64_t day, double prevRef, double close, const T_PathDraws& draws,
+                marketsim::EPathMaths maths, T_DayPath& path) const;
   void BuildDerivedPath(const T_SimMerch& merch, int64_t day, T_DayPath& path);
   // minute: of the day, for the index futures' basis; -1 for the day's end.
   double DerivedPrice(const T_SimMerch& merch, double underlying, int64_t day, int minute = -1) const;
@@ -243,4 +269,5 @@ private:
   std::map<int, int64_t> m_dayBarFrom;                 // that earliest day, per merchandise
   std::list<int> m_dayBarOrder;
   const marketsim::CDayBarStore* m_dayBarStore = nullptr;
+  bool m_quickPathMaths = true;
 };
