@@ -44,32 +44,27 @@ CString RecordRowText(const T_DbRow& row, int column)
   return CString(row[(size_t)column].text.c_str());
 }
 
-// The values of one column of rows [first, first + count) as the text of an array, every element quoted:
+// One value as an element of an array's text, every element quoted:
 //   {"v1","v2",NULL,...}   a NULL unquoted; inside the quotes '"' and '\' follow a '\'
 // (a quoted element keeps blanks, commas, braces and the word NULL as they stand).
-void AppendUpsertArray(std::wstring& out, const std::vector<T_DbRow>& rows, size_t first, size_t count, int column)
+void AppendUpsertElement(std::wstring& out, const T_DbValue& value)
 {
-  out += L'{';
-  for (size_t r = first; r < first + count; ++r) {
-    if (r > first) out += L',';
-    const T_DbValue& value = rows[r][(size_t)column];
-    if (value.isNull) {
-      out += L"NULL";
-      continue;
-    }
-    out += L'"';
-    // Numbers and times hold no quote or backslash: they go in whole.
-    for (size_t from = 0;;) {
-      const size_t special = value.text.find_first_of(L"\"\\", from);
-      out.append(value.text, from, special == std::wstring::npos ? std::wstring::npos : special - from);
-      if (special == std::wstring::npos) break;
-      out += L'\\';
-      out += value.text[special];
-      from = special + 1;
-    }
-    out += L'"';
+  if (value.isNull) {
+    out += L"NULL";
+    return;
   }
-  out += L'}';
+  out += L'"';
+  const std::wstring& text = value.text;
+  // Numbers and times hold no quote or backslash: they go in whole.
+  if (std::none_of(text.begin(), text.end(), [](wchar_t c) { return c == L'"' || c == L'\\'; })) {
+    out += text;
+  } else {
+    for (wchar_t c : text) {
+      if (c == L'"' || c == L'\\') out += L'\\';
+      out += c;
+    }
+  }
+  out += L'"';
 }
 
 }  // namespace
@@ -168,14 +163,21 @@ CString CRecordWriter::UpsertSql(const T_TableWrite& w, const T_DbRow& types)
 
 std::vector<T_DbValue> CRecordWriter::UpsertValues(const T_TableWrite& w, size_t first, size_t count)
 {
-  std::vector<T_DbValue> values((size_t)w.m_iColumns);
-  for (int i = 0; i < w.m_iColumns; ++i) {
-    std::wstring& text = values[(size_t)i].text;
-    size_t length = 2;
-    for (size_t r = first; r < first + count; ++r) length += w.m_aRows[r][(size_t)i].text.size() + 4;
-    text.reserve(length);
-    AppendUpsertArray(text, w.m_aRows, first, count, i);
+  const size_t columns = (size_t)w.m_iColumns;
+  std::vector<T_DbValue> values(columns);
+  for (size_t i = 0; i < columns; ++i) {
+    values[i].text.reserve(2 + count * (w.m_aRows[first][i].text.size() + 4));
+    values[i].text += L'{';
   }
+  // Row by row, each row's values side by side in memory.
+  for (size_t r = first; r < first + count; ++r) {
+    const T_DbRow& row = w.m_aRows[r];
+    for (size_t i = 0; i < columns; ++i) {
+      if (r > first) values[i].text += L',';
+      AppendUpsertElement(values[i].text, row[i]);
+    }
+  }
+  for (T_DbValue& value : values) value.text += L'}';
   return values;
 }
 
