@@ -1,7 +1,6 @@
 #include "features/recorder/RecordWriter.h"
 
 #include <algorithm>
-#include <bit>
 #include <unordered_set>
 
 #include "features/recorder/RecordLog.h"
@@ -43,6 +42,29 @@ CString RecordRowText(const T_DbRow& row, int column)
 {
   if (column < 0 || column >= (int)row.size() || row[(size_t)column].isNull) return CString();
   return CString(row[(size_t)column].text.c_str());
+}
+
+// One value as an element of an array's text, every element quoted:
+//   {"v1","v2",NULL,...}   a NULL unquoted; inside the quotes '"' and '\' follow a '\'
+// (a quoted element keeps blanks, commas, braces and the word NULL as they stand).
+void AppendUpsertElement(std::wstring& out, const T_DbValue& value)
+{
+  if (value.isNull) {
+    out += L"NULL";
+    return;
+  }
+  out += L'"';
+  const std::wstring& text = value.text;
+  // Numbers and times hold no quote or backslash: they go in whole.
+  if (std::none_of(text.begin(), text.end(), [](wchar_t c) { return c == L'"' || c == L'\\'; })) {
+    out += text;
+  } else {
+    for (wchar_t c : text) {
+      if (c == L'"' || c == L'\\') out += L'\\';
+      out += c;
+    }
+  }
+  out += L'"';
 }
 
 }  // namespace
@@ -103,31 +125,25 @@ CString CRecordWriter::InsertSql(const T_TableWrite& w, size_t rows)
   return sql;
 }
 
-CString CRecordWriter::UpsertSql(const T_TableWrite& w, size_t rows, const T_DbRow& types)
+CString CRecordWriter::UpsertSql(const T_TableWrite& w, const T_DbRow& types)
 {
-  // The first row's values cast to the types they are bound with: the list's columns take those types (the
-  // later rows' values are read as them), whatever the driver tells the server of a parameter. Casts on the
-  // first row only keep the statement short to parse.
-  CString first = L"(";
-  for (int i = 0; i < w.m_iColumns; ++i) {
-    if (i) first += L", ";
-    const platform::db::ParamType type =
-        i < (int)types.size() ? types[(size_t)i].type : platform::db::ParamType::Text;
-    first += type == platform::db::ParamType::Numeric     ? L"CAST(? AS numeric)"
-             : type == platform::db::ParamType::Timestamp ? L"CAST(? AS timestamp)"
-                                                          : L"CAST(? AS text)";
-  }
-  first += L")";
-  CString one = L"(";
-  for (int i = 0; i < w.m_iColumns; ++i) one += i ? L", ?" : L"?";
-  one += L")";
-  const CString columns = RecordColumnList(w);
-  CString sql = L"WITH v (" + columns + L") AS (VALUES " + first;
-  for (size_t r = 1; r < rows; ++r) sql += L", " + one;
-  CString set, returning, matched, found, picked;
+  // Each column's values arrive as one array, cast to the array type of the value type the first row binds
+  // with (every row of a batch has the same types), and unnested side by side: the driver and the server
+  // handle one parameter per column whatever the row count, and the statement's text is the same for any
+  // count, so one prepared statement serves a table. The ordinal of each row tells the insert which rows the
+  // update found.
+  CString arrays, set, matched, picked;
   for (int i = 0; i < w.m_iColumns; ++i) {
     const CString column = w.m_pColumns[i];
-    if (!picked.IsEmpty()) picked += L", ";
+    const platform::db::ParamType type =
+        i < (int)types.size() ? types[(size_t)i].type : platform::db::ParamType::Text;
+    if (i) {
+      arrays += L", ";
+      picked += L", ";
+    }
+    arrays += type == platform::db::ParamType::Numeric     ? L"CAST(? AS numeric[])"
+              : type == platform::db::ParamType::Timestamp ? L"CAST(? AS timestamp[])"
+                                                           : L"CAST(? AS text[])";
     picked += L"v." + column;
     if (IsRecordIdentity(w, i)) continue;
     if (!set.IsEmpty()) set += L", ";
@@ -135,19 +151,34 @@ CString CRecordWriter::UpsertSql(const T_TableWrite& w, size_t rows, const T_DbR
   }
   for (size_t k = 0; k < w.m_aIdentity.size(); ++k) {
     const CString column = w.m_pColumns[w.m_aIdentity[k]];
-    if (k) {
-      returning += L", ";
-      matched += L" AND ";
-      found += L" AND ";
-    }
-    returning += L"t." + column;
+    if (k) matched += L" AND ";
     matched += L"t." + column + L" = v." + column;
-    found += L"u." + column + L" = v." + column;
   }
-  sql += L"), u AS (UPDATE \"" + w.m_StrTable + L"\" AS t SET " + set + L" FROM v WHERE " + matched + L" RETURNING " +
-         returning + L") INSERT INTO \"" + w.m_StrTable + L"\" (" + columns + L") SELECT " + picked +
-         L" FROM v WHERE NOT EXISTS (SELECT 1 FROM u WHERE " + found + L")";
-  return sql;
+  const CString columns = RecordColumnList(w);
+  return L"WITH v (" + columns + L", row_ordinal) AS (SELECT * FROM unnest(" + arrays +
+         L") WITH ORDINALITY), u AS (UPDATE \"" + w.m_StrTable + L"\" AS t SET " + set + L" FROM v WHERE " +
+         matched + L" RETURNING v.row_ordinal) INSERT INTO \"" + w.m_StrTable + L"\" (" + columns + L") SELECT " +
+         picked + L" FROM v WHERE v.row_ordinal NOT IN (SELECT row_ordinal FROM u)";
+}
+
+std::vector<T_DbValue> CRecordWriter::UpsertValues(const T_TableWrite& w, size_t first, size_t count)
+{
+  const size_t columns = (size_t)w.m_iColumns;
+  std::vector<T_DbValue> values(columns);
+  for (size_t i = 0; i < columns; ++i) {
+    values[i].text.reserve(2 + count * (w.m_aRows[first][i].text.size() + 4));
+    values[i].text += L'{';
+  }
+  // Row by row, each row's values side by side in memory.
+  for (size_t r = first; r < first + count; ++r) {
+    const T_DbRow& row = w.m_aRows[r];
+    for (size_t i = 0; i < columns; ++i) {
+      if (r > first) values[i].text += L',';
+      AppendUpsertElement(values[i].text, row[i]);
+    }
+  }
+  for (T_DbValue& value : values) value.text += L'}';
+  return values;
 }
 
 CString CRecordWriter::QuerySql(const T_TableWrite& w)
@@ -601,23 +632,22 @@ CRecordWriter::E_Result CRecordWriter::RunRowsOneByOne(T_TableWrite& w, size_t e
 bool CRecordWriter::WriteRows(T_TableWrite& w, size_t first, size_t count, bool upsert, E_Failure& failure)
 {
   CDataBase& db = *m_pDataBase;
-  auto statement = [&](size_t rows) { return upsert ? UpsertSql(w, rows, w.m_aRows[first]) : InsertSql(w, rows); };
   auto values = [&](size_t from, size_t rows) {
+    if (upsert) return UpsertValues(w, from, rows);
     std::vector<T_DbValue> out;
     out.reserve(rows * (size_t)w.m_iColumns);
     for (size_t r = from; r < from + rows; ++r) out.insert(out.end(), w.m_aRows[r].begin(), w.m_aRows[r].end());
     return out;
   };
-  // Whole chunks, then the rest: as one shorter statement when inserting, in statements of falling powers of
-  // two when updating-or-inserting (whose statements are longer), so that a table keeps a few prepared
-  // statements only. Each statement is prepared once per connection: the server does not parse it again.
+  // Whole chunks, then the rest as one shorter statement (an update-or-insert statement reads for any count,
+  // so a table keeps one). Each statement is prepared once per connection: the server does not parse it again.
   const size_t chunk = upsert ? kUpsertChunkRows : kChunkRows;
-  const size_t tail = count % chunk;
-  const size_t statements = count / chunk + (upsert ? (size_t)std::popcount(tail) : tail ? 1 : 0);
+  const size_t statements = (count + chunk - 1) / chunk;
+  const CString upsertSql = upsert ? UpsertSql(w, w.m_aRows[first]) : CString();
   auto run = [&] {
     for (size_t from = first, rest = count; rest > 0;) {
-      const size_t rows = rest >= chunk ? chunk : upsert ? std::bit_floor(rest) : rest;
-      if (!db.Execute(statement(rows), values(from, rows))) return false;
+      const size_t rows = std::min(rest, chunk);
+      if (!db.Execute(upsert ? upsertSql : InsertSql(w, rows), values(from, rows))) return false;
       from += rows;
       rest -= rows;
     }

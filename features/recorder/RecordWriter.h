@@ -142,7 +142,7 @@ class CRecordWriter
 {
 public:
   static constexpr size_t kChunkRows = 50;   // rows per statement
-  static constexpr size_t kUpsertChunkRows = 256;  // rows per update-or-insert statement (a power of two)
+  static constexpr size_t kUpsertChunkRows = 1024;  // rows per update-or-insert statement
   static constexpr size_t kBatchRows = 1000;  // rows per transaction of inserts (whole chunks)
   static constexpr size_t kUpsertBatchRows = 4 * kUpsertChunkRows;  // the same of updates-or-inserts
   static constexpr size_t kMergeRows = 5000;  // quote and tick rows of queued jobs written together
@@ -173,9 +173,12 @@ public:
   static CString InsertSql(const T_TableWrite& w, size_t rows);
   static CString QuerySql(const T_TableWrite& w);
   static CString UpdateSql(const T_TableWrite& w);
-  // Updates the rows of the table that have the identity of each of `rows` rows, and inserts those rows that
-  // found none, in one statement; each value cast to the type it is bound with in `types` (a row of the write).
-  static CString UpsertSql(const T_TableWrite& w, size_t rows, const T_DbRow& types);
+  // Updates the rows of the table that have the identity of each row given, and inserts those rows that found
+  // none, in one statement for any number of rows; its parameters are UpsertValues, one array per column,
+  // each read as an array of the type that column binds with in `types` (a row of the write).
+  static CString UpsertSql(const T_TableWrite& w, const T_DbRow& types);
+  // The parameters of UpsertSql for rows [first, first + count) of the write.
+  static std::vector<T_DbValue> UpsertValues(const T_TableWrite& w, size_t first, size_t count);
 
 private:
   enum E_Result

@@ -143,8 +143,8 @@ T_PhaseSortItem ComputePhaseSortItem(CAbsOfflineDataManager* store, CMerch* merc
 {
   T_PhaseSortItem item;
   CArray<CKLine, CKLine> read;
-  store->ReadOfflineKLines(merch->m_iMarketId, merch->m_StrCode, CAbsOfflineDataManager::EKTBDay,
-                           CAbsOfflineDataManager::EOKTOfflineData, end, -count, read);
+  store->ReadOfflineKLinesPassingBy(merch->m_iMarketId, merch->m_StrCode, CAbsOfflineDataManager::EKTBDay,
+                                    CAbsOfflineDataManager::EOKTOfflineData, read);
   // The offline store keeps the servers' volumes in shares; the price, as every volume of the model, counts
   // units of the market's volume scale.
   const int volUnit = merch->m_pMarket && merch->m_pMarket->m_iVolScale > 1 ? merch->m_pMarket->m_iVolScale : 1;

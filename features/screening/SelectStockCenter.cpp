@@ -223,8 +223,8 @@ bool JudgeCentreFormulas(const CSelectStockCenter::T_Run& run, const CKLineArray
 bool EvaluateCentreFormulaRun(const CSelectStockCenter::T_Run& run, const CSelectStockCenter::T_RunMerch& merch)
 {
   CArray<CKLine, CKLine> stored;
-  run.pOffline->ReadOfflineKLines(merch.iMarketId, merch.StrCode, run.pInterval->base,
-                                  CAbsOfflineDataManager::EOKTOfflineData, CGmtTime(0), -1, stored);
+  run.pOffline->ReadOfflineKLinesPassingBy(merch.iMarketId, merch.StrCode, run.pInterval->base,
+                                           CAbsOfflineDataManager::EOKTOfflineData, stored);
   if (stored.GetSize() == 0) return false;
   CKLineArray base, bars;
   base.TakeElements(stored);  // the store's array type differs from the engine's only in its argument type
@@ -304,8 +304,8 @@ bool EvaluateCentreFieldRun(const CSelectStockCenter::T_Run& run, const CSelectS
       if (cell.m_iId == kCentreIndicatorFields[i].id) wanted[i] = true;
   if (wanted[0] || wanted[1] || wanted[2]) {
     CArray<CKLine, CKLine> stored;
-    run.pOffline->ReadOfflineKLines(merch.iMarketId, merch.StrCode, CAbsOfflineDataManager::EKTBDay,
-                                    CAbsOfflineDataManager::EOKTOfflineData, CGmtTime(0), -1, stored);
+    run.pOffline->ReadOfflineKLinesPassingBy(merch.iMarketId, merch.StrCode, CAbsOfflineDataManager::EKTBDay,
+                                             CAbsOfflineDataManager::EOKTOfflineData, stored);
     CKLineArray bars;
     bars.TakeElements(stored);
     for (size_t i = 0; i < std::size(kCentreIndicatorFields); ++i) {

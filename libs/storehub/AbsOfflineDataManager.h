@@ -69,6 +69,14 @@ public:
                                  CArray<CKLine, CKLine>& aKLines) = 0;
   virtual void ReadOfflineKLines(long iMarketId, const CString& StrCode, E_KLineTypeBase eType,
                                  E_OffKLineType eOffType, CArray<CKLine, CKLine>& aKLines) = 0;
+  // The whole stored series as the read above gives it, for a pass over many series (a whole-market run): a
+  // series the store holds cached is copied, any other is read from its file and not kept, so that the pass
+  // neither pushes out the series the views use nor pays for caching what it reads once.
+  virtual void ReadOfflineKLinesPassingBy(long iMarketId, const CString& StrCode, E_KLineTypeBase eType,
+                                          E_OffKLineType eOffType, CArray<CKLine, CKLine>& aKLines)
+  {
+    ReadOfflineKLines(iMarketId, StrCode, eType, eOffType, aKLines);
+  }
   // Deletes the series' file, cached or not.
   virtual void RemoveOfflineKLines(long iMarketId, const CString& StrCode, E_KLineTypeBase eType,
                                    E_OffKLineType eOffType) = 0;

@@ -246,6 +246,27 @@ void COfflineDataManager::ReadOfflineKLines(long iMarketId, const CString& StrCo
                   [&](const COfflineKLineFileBuffer& buffer) { storehub::ReadAll(buffer.m_aRecords, aKLines); });
 }
 
+void COfflineDataManager::ReadOfflineKLinesPassingBy(long iMarketId, const CString& StrCode, E_KLineTypeBase eType,
+                                                     E_OffKLineType eOffType, CArray<CKLine, CKLine>& aKLines)
+{
+  aKLines.RemoveAll();
+  if (!storehub::IsStorableCode(StrCode)) return;
+  {
+    std::shared_lock<std::shared_mutex> shared(m_KLineLock);
+    if (const COfflineKLineFileBuffer* found = FindCached(m_aKLineBuffers, [&](const COfflineKLineFileBuffer& b) {
+          return b.Matches(iMarketId, StrCode, eType, eOffType);
+        })) {
+      storehub::ReadAll(found->m_aRecords, aKLines);
+      return;
+    }
+  }
+  // Not cached: its file is current (every change saves it before it ends), so the records loaded from it are
+  // the series, and they are handed over whole.
+  COfflineKLineFileBuffer loaded(iMarketId, StrCode, eType, eOffType, *m_pContext);
+  loaded.Load();
+  aKLines.TakeElements(loaded.m_aRecords);
+}
+
 void COfflineDataManager::RemoveOfflineKLines(long iMarketId, const CString& StrCode, E_KLineTypeBase eType,
                                               E_OffKLineType eOffType)
 {

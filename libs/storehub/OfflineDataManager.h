@@ -70,6 +70,8 @@ public:
                          const CGmtTime& TimeFrom, const CGmtTime& TimeTo, CArray<CKLine, CKLine>& aKLines) override;
   void ReadOfflineKLines(long iMarketId, const CString& StrCode, E_KLineTypeBase eType, E_OffKLineType eOffType,
                          CArray<CKLine, CKLine>& aKLines) override;
+  void ReadOfflineKLinesPassingBy(long iMarketId, const CString& StrCode, E_KLineTypeBase eType,
+                                  E_OffKLineType eOffType, CArray<CKLine, CKLine>& aKLines) override;
   void RemoveOfflineKLines(long iMarketId, const CString& StrCode, E_KLineTypeBase eType,
                            E_OffKLineType eOffType) override;
 

@@ -49,11 +49,27 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error)
     flags |= O_CREAT;
     if (!(openFlags & modeNoTruncate)) flags |= O_TRUNC;
   }
-  std::string path = platform::NativePath(fileName);
-  int fd;
-  do {
-    fd = open(path.c_str(), flags, 0666);
-  } while (fd < 0 && errno == EINTR);
+  auto openPath = [flags](const std::string& path) {
+    int fd;
+    do {
+      fd = open(path.c_str(), flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+  };
+  // A name that opens as written is the one the case-insensitive lookup finds too, so only an open that fails
+  // pays for the lookup (a stat per folder of the path). An open that may create looks up first: it must not
+  // make a second file beside one whose name differs in case.
+  const bool creates = (flags & O_CREAT) != 0;
+  const std::string path = creates ? platform::NativePath(fileName) : platform::NativePathAsWritten(fileName);
+  int fd = openPath(path);
+  if (fd < 0 && !creates) {
+    const int err = errno;
+    const std::string resolved = platform::NativePath(fileName);
+    if (resolved != path)
+      fd = openPath(resolved);
+    else
+      errno = err;
+  }
   struct stat st;
   if (fd >= 0 && fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     close(fd);

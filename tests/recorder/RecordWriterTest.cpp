@@ -457,6 +457,33 @@ TEST(RecorderConnectionTest, ManyValuesOfOneStatementArriveInTheirPlaces)
   EXPECT_EQ(*rows.rows[0][0], expected);
 }
 
+// The update-or-insert statement takes each column as one array: every text the server reads back from it is
+// the one written, in its row's place, whatever quotes, backslashes, braces, commas, blanks or words it holds.
+TEST(RecorderConnectionTest, ColumnArraysOfTheUpdateOrInsertKeepEveryTextAsWritten)
+{
+  platform::db::OdbcConnection c;
+  OpenOwnDatabase(c);
+  if (::testing::Test::HasFatalFailure()) return;
+  const std::vector<std::optional<std::wstring>> texts = {
+      L"",          L"NULL",         L"null",        L" blanks at both ends ", L"a,b",     L"{x}",
+      L"say \"hi\"", L"back\\slash", L"\\\"",        L"\"",                   L"\\",      std::nullopt,
+      L"螺纹钢",    L"\U0001D11E名", L"tab\there",   L"3500.25",              L"A'B;C\\D\""};
+  T_TableWrite w;
+  w.m_pColumns = kKLineColumns;
+  w.m_iColumns = 1;
+  w.m_aRows.push_back({T_DbValue::Text(L"not in the range")});
+  for (const auto& text : texts)
+    w.m_aRows.push_back({text ? T_DbValue::Text(*text) : T_DbValue::Null(platform::db::ParamType::Text)});
+  const std::vector<T_DbValue> arrays = CRecordWriter::UpsertValues(w, 1, texts.size());
+  ASSERT_EQ(arrays.size(), 1u);
+  platform::db::OdbcRows rows;
+  ASSERT_TRUE(c.Execute(L"SELECT value FROM unnest(CAST(? AS text[])) WITH ORDINALITY AS a (value, n) ORDER BY n",
+                        arrays, &rows))
+      << platform::WideToUtf8(c.LastError().message);
+  ASSERT_EQ(rows.rows.size(), texts.size());
+  for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(rows.rows[i][0], texts[i]) << i;
+}
+
 TEST(RecorderConnectionTest, CancelFromAnotherThreadEndsARunningStatement)
 {
   const T_TestDb db = MakeDatabase();

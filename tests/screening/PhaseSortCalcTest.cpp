@@ -502,6 +502,12 @@ public:
     if (StrCode == CString(L"600002")) throw std::runtime_error("damaged store");
     COfflineDataManager::ReadOfflineKLines(iMarketId, StrCode, eType, eOffType, TimeFrom, lCount, aKLines);
   }
+  void ReadOfflineKLinesPassingBy(long iMarketId, const CString& StrCode, E_KLineTypeBase eType,
+                                  E_OffKLineType eOffType, CArray<CKLine, CKLine>& aKLines) override
+  {
+    if (StrCode == CString(L"600002")) throw std::runtime_error("damaged store");
+    COfflineDataManager::ReadOfflineKLinesPassingBy(iMarketId, StrCode, eType, eOffType, aKLines);
+  }
 };
 
 TEST_F(PhaseSortCalcTest, AnExceptionInTheWorkerEndsWithState3)

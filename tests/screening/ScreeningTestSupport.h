@@ -223,8 +223,9 @@ private:
   int m_iIds = 0;
 };
 
-// The real offline store with a hold for the runs' reads of K-lines by count: a test that must see a run half way
-// holds the reads after some merchandise (the screening workers wait in the read) and lets them go on.
+// The real offline store with a hold for the runs' reads of K-lines (by count, and the whole-market runs' reads
+// passing the cache by): a test that must see a run half way holds the reads after some merchandise (the
+// screening workers wait in the read) and lets them go on.
 class CHoldingStore : public COfflineDataManager
 {
 public:
@@ -232,13 +233,14 @@ public:
   void ReadOfflineKLines(long iMarketId, const CString& StrCode, E_KLineTypeBase eType, E_OffKLineType eOffType,
                          const CGmtTime& TimeFrom, long lCount, CArray<CKLine, CKLine>& aKLines) override
   {
-    {
-      std::unique_lock<std::mutex> lock(m_HoldLock);
-      ++m_iReads;
-      m_HoldChanged.notify_all();
-      m_HoldChanged.wait(lock, [this] { return m_iHoldAfter < 0 || m_iReads <= m_iHoldAfter; });
-    }
+    WaitWhileHeld();
     COfflineDataManager::ReadOfflineKLines(iMarketId, StrCode, eType, eOffType, TimeFrom, lCount, aKLines);
+  }
+  void ReadOfflineKLinesPassingBy(long iMarketId, const CString& StrCode, E_KLineTypeBase eType,
+                                  E_OffKLineType eOffType, CArray<CKLine, CKLine>& aKLines) override
+  {
+    WaitWhileHeld();
+    COfflineDataManager::ReadOfflineKLinesPassingBy(iMarketId, StrCode, eType, eOffType, aKLines);
   }
   // Reads after the first count wait until Release; -1 (the default) holds nothing.
   void HoldAfter(int count)
@@ -250,6 +252,14 @@ public:
   void Release() { HoldAfter(-1); }
 
 private:
+  void WaitWhileHeld()
+  {
+    std::unique_lock<std::mutex> lock(m_HoldLock);
+    ++m_iReads;
+    m_HoldChanged.notify_all();
+    m_HoldChanged.wait(lock, [this] { return m_iHoldAfter < 0 || m_iReads <= m_iHoldAfter; });
+  }
+
   std::mutex m_HoldLock;
   std::condition_variable m_HoldChanged;
   int m_iReads = 0;

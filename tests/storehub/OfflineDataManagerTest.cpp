@@ -86,6 +86,41 @@ TEST_F(OfflineDataManagerTest, TheTwentyFifthFileEvictsTheOneUsedLongestAgo)
   EXPECT_EQ(FirstClose(store, 2), 2.0f);
 }
 
+// A whole-market pass reads through the store without caching: the 24 series the views use stay cached (a
+// file changed behind the store's back still reads as it was), the pass sees a cached series as the cache
+// holds it and any other as its file holds it now, every time, and a series only in memory as it is there.
+TEST_F(OfflineDataManagerTest, APassingReadKeepsNothingAndPushesNothingOut)
+{
+  for (int k = 0; k < 60; ++k) WriteBytes(DayFile(CodeA(k)), Image(std::vector<CKLine>{Bar(Day(1), 1.0f)}));
+  COfflineDataManager store;
+  for (int k = 0; k < 24; ++k) {
+    m_clock.Advance(10);
+    FirstClose(store, k);
+  }
+  auto passing = [&](long market, const CString& code) {
+    CArray<CKLine, CKLine> all;
+    store.ReadOfflineKLinesPassingBy(market, code, KT::EKTBDay, KT::EOKTIndexData, all);
+    return all;
+  };
+  for (int k = 24; k < 60; ++k) {
+    m_clock.Advance(10);
+    EXPECT_EQ(passing(1, Code(k)).GetSize(), 1);
+  }
+  for (int k = 0; k < 60; ++k) WriteBytes(DayFile(CodeA(k)), Image(std::vector<CKLine>{Bar(Day(1), 2.0f)}));
+  for (int k : {0, 12, 23}) {
+    EXPECT_EQ(passing(1, Code(k))[0].m_fPriceClose, 1.0f) << k;  // as cached
+    EXPECT_EQ(FirstClose(store, k), 1.0f) << k;                   // still cached
+  }
+  EXPECT_EQ(passing(1, Code(30))[0].m_fPriceClose, 2.0f);
+  WriteBytes(DayFile(CodeA(30)), Image(std::vector<CKLine>{Bar(Day(1), 3.0f), Bar(Day(2), 3.0f)}));
+  EXPECT_EQ(passing(1, Code(30)).GetSize(), 2);
+  EXPECT_EQ(FirstClose(store, 30), 3.0f);
+  store.WriteOfflineKLines(-1, L"600000", KT::EKTBDay, KT::EOKTIndexData, ArrayOf(Days(1, 2)));
+  EXPECT_EQ(passing(-1, L"600000").GetSize(), 2);
+  EXPECT_TRUE(passing(1, L"999999").IsEmpty());      // no file
+  EXPECT_TRUE(passing(1, L"../600000").IsEmpty());   // never reaches the file system
+}
+
 TEST_F(OfflineDataManagerTest, EvictionOrderSurvivesTheMillisecondWrap)
 {
   for (int k = 0; k < 25; ++k) WriteBytes(DayFile(CodeA(k)), Image(std::vector<CKLine>{Bar(Day(1), 1.0f)}));
@@ -301,8 +336,9 @@ TEST_F(OfflineDataManagerTest, ThreadsOnEveryCacheAtOnce)
 
 // Readers of K-lines and price snapshots beside a writer of each (the after-hours download, the price writer),
 // over more series than the cache holds, so that reads keep loading files outside the lock while writes evict:
-// every read is one whole version of its series (write r leaves days 0..r, each with close r; snapshot r has
-// latest r at second r), and never older than a write that had returned before the read began.
+// every read (half of the K-line readers passing the cache by) is one whole version of its series (write r
+// leaves days 0..r, each with close r; snapshot r has latest r at second r), and never older than a write that
+// had returned before the read began.
 TEST_F(OfflineDataManagerTest, ReadersSeeWholeVersionsNeverOlderThanAFinishedWrite)
 {
   platform::ManualClock::RestoreRealTicks();
@@ -342,7 +378,10 @@ TEST_F(OfflineDataManagerTest, ReadersSeeWholeVersionsNeverOlderThanAFinishedWri
         const int c = (n * 7 + t * 11) % kCodes;
         const int before = written[c].load();
         CArray<CKLine, CKLine> bars;
-        store.ReadOfflineKLines(1, Code(c), KT::EKTBDay, KT::EOKTOfflineData, bars);
+        if (t % 2)
+          store.ReadOfflineKLinesPassingBy(1, Code(c), KT::EKTBDay, KT::EOKTOfflineData, bars);
+        else
+          store.ReadOfflineKLines(1, Code(c), KT::EKTBDay, KT::EOKTOfflineData, bars);
         const int version = bars.IsEmpty() ? -1 : (int)bars[0].m_fPriceClose;
         bool whole = bars.GetSize() == version + 1;
         for (INT_PTR i = 0; whole && i < bars.GetSize(); ++i)

@@ -1,6 +1,7 @@
 #include "libs/storehub/detail/OfflineFileIo.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "platform/core/File.h"
@@ -31,11 +32,12 @@ EFileRead ReadStoredFile(const CString& path, size_t unit, uint64_t maxBytes, co
   if (fileLength == (ULONGLONG)-1) return EFileRead::Failed;
   const uint64_t wanted = std::min<uint64_t>(fileLength, maxBytes) / unit * unit;
   const size_t piece = std::max<size_t>(1, kPieceBytes / unit) * unit;
-  std::vector<uint8_t> buffer(std::min<uint64_t>(piece, wanted));
+  // Not cleared first: every byte handed on has been read into it.
+  const std::unique_ptr<uint8_t[]> buffer(new uint8_t[std::max<uint64_t>(1, std::min<uint64_t>(piece, wanted))]);
   for (uint64_t done = 0; done < wanted;) {
     const UINT ask = (UINT)std::min<uint64_t>(piece, wanted - done);
-    if (file.Read(buffer.data(), ask) != ask) return EFileRead::Failed;
-    take(buffer.data(), ask, done, wanted);
+    if (file.Read(buffer.get(), ask) != ask) return EFileRead::Failed;
+    take(buffer.get(), ask, done, wanted);
     done += ask;
   }
   length = fileLength;

@@ -86,6 +86,23 @@ TEST(FileTest, NamesAreFoundRegardlessOfCase)
   ASSERT_TRUE(f.Open(dir.Windows("CONFIG\\New.ini"), CFile::modeCreate | CFile::modeWrite));
   f.Close();
   EXPECT_TRUE(std::filesystem::exists(dir.Native("Config/New.ini")));
+  // Two names differing in case: each opens as written.
+  dir.WriteFile("Config/user.ini", "lower");
+  for (const auto& [name, length] : {std::pair{"Config\\User.ini", 1u}, std::pair{"Config\\user.ini", 5u}}) {
+    ASSERT_TRUE(f.Open(dir.Windows(name), CFile::modeRead)) << name;
+    EXPECT_EQ(length, f.GetLength()) << name;
+    f.Close();
+  }
+  // Writing under another case of an existing name writes that file, no second one beside it.
+  ASSERT_TRUE(f.Open(dir.Windows("config\\NEW.INI"), CFile::modeCreate | CFile::modeWrite));
+  EXPECT_TRUE(f.Write("abc", 3));
+  f.Close();
+  EXPECT_EQ(3u, std::filesystem::file_size(dir.Native("Config/New.ini")));
+  EXPECT_FALSE(std::filesystem::exists(dir.Native("Config/NEW.INI")));
+  // A name found in no case is reported missing.
+  CFileException e;
+  EXPECT_FALSE(f.Open(dir.Windows("config\\Missing.ini"), CFile::modeRead, &e));
+  EXPECT_EQ(CFileException::fileNotFound, e.m_cause);
 }
 
 }  // namespace
