@@ -27,13 +27,17 @@
 #include "controls/toolbar/TBWndButton.h"
 #include "ioview/CfmManager.h"
 #include "ioview/FaceScheme.h"
+#include "ioview/IoViewChart.h"
 #include "ioview/IoViewKLine.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/IoViewTick.h"
 #include "ioview/IoViewTrend.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/TavrinView.h"
+#include "ioview/report/IoViewReport.h"
+#include "model/BlockDesc.h"
 #include "model/Merch.h"
+#include "model/MerchKLineNode.h"
 #include "platform/gui/ComboBox.h"
 #include "platform/gui/Dialog.h"
 #include "platform/gui/Edit.h"
@@ -209,6 +213,109 @@ TEST_F(FrameKeysTest, F5SwitchesBetweenTheKLineAndTheTimeSharingPage)
   kline->SetFocus();
   Press(Qt::Key_F5);
   EXPECT_EQ(frame->GetActivePage()->GetCfmName(), CString(L"报价列表"));
+}
+
+// Esc on a chart page first puts a pane that fills the page (F7) back in its place, then hides the chart's cross
+// cursor, and only then the user goes back to the page before; the chart pages stay open.
+TEST_F(FrameKeysTest, EscRestoresAZoomedPaneAndHidesTheCrossCursorBeforeGoingBack)
+{
+  // Day bars for the K-line chart's cross cursor; the time-sharing chart has no minutes here and shows none.
+  CMerch* merch = hub.Merch(0, L"600000");
+  merch->m_aKLineNodes.push_back(std::make_unique<CMerchKLineNode>());
+  CMerchKLineNode* days = merch->m_aKLineNodes.back().get();
+  days->m_eKLineTypeBase = EKTBDay;
+  days->m_iMarketId = merch->m_iMarketId;
+  days->m_StrCode = merch->m_StrCode;
+  for (int i = 0; i < 60; ++i)
+  {
+    CKLine bar;
+    bar.m_TimeCurrent = CGmtTime(CGmtTime(2026, 1, 5, 0, 0, 0).GetTime() + i * 86400);
+    bar.m_fPriceOpen = bar.m_fPriceLow = 10.0f + 0.1f * (float)(i % 7);
+    bar.m_fPriceClose = bar.m_fPriceHigh = bar.m_fPriceOpen + 0.2f;
+    bar.m_fVolume = 1000.0f;
+    days->m_aKLines.Add(bar);
+  }
+  struct Case
+  {
+    const char* name;
+    int cmd;
+    bool cross;
+  };
+  for (const Case c : {Case{"K线", 33351, true}, Case{"分时", 33350, false}})
+  {
+    SCOPED_TRACE(c.name);
+    frame->MDIActivate(start);
+    iotest::DrainPosted();
+    CMPIChildFrame* page = frame->ShowViewInPage(c.cmd, hub.Merch(0, L"600000"), TRUE);
+    ASSERT_NE(page, nullptr);
+    auto* chart = dynamic_cast<CIoViewChart*>(frame->FindIoViewInPage(c.cmd, page, FALSE, TRUE, -1));
+    ASSERT_NE(chart, nullptr);
+    iotest::DrainPosted();
+    ASSERT_TRUE(chart->IsWindowVisible());
+
+    chart->SetFocus();
+    Press(Qt::Key_F7);
+    ASSERT_TRUE(page->IsViewMaximized());
+    Press(Qt::Key_Escape);
+    EXPECT_FALSE(page->IsViewMaximized());
+    EXPECT_EQ(frame->GetActivePage(), page);
+    chart->SetFocus();
+    if (c.cross)
+    {
+      ASSERT_TRUE(guitest::ProcessUntil([&] {
+        Press(Qt::Key_Left);
+        return chart->IsActiveCross() != FALSE;
+      }));
+      Press(Qt::Key_Escape);
+      EXPECT_FALSE(chart->IsActiveCross());
+      EXPECT_EQ(frame->GetActivePage(), page);
+    }
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(frame->GetActivePage(), start);
+    iotest::DrainPosted();
+    EXPECT_TRUE(::IsWindow(page->GetSafeHwnd()));
+  }
+}
+
+// From a row of the quote report, F5 shows its merchandise on the time-sharing page; there and on the K-line page
+// PageDown and PageUp walk the report's rows, as the trader sees them.
+TEST_F(FrameKeysTest, PageKeysOnTheChartPagesWalkTheReportsRows)
+{
+  CIoViewReport* report = nullptr;
+  platform::ForEachChildWindow(start->GetSafeHwnd(), [&](HWND h) {
+    report = dynamic_cast<CIoViewReport*>(CWnd::FromHandle(h));
+    return report == nullptr;
+  });
+  ASSERT_NE(report, nullptr);
+  T_BlockDesc market;
+  market.m_eType = EBTMarket;
+  market.m_iId = 0;
+  ASSERT_TRUE(report->SetBlock(market));
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return report->GetRowMerchs().GetSize() >= 3; }));
+  CMerch* first = report->GetRowMerchs()[0];
+  CMerch* second = report->GetRowMerchs()[1];
+  CMerch* third = report->GetRowMerchs()[2];
+  report->SelectMerchRow(first);
+  report->SetFocus();
+  iotest::DrainPosted();
+
+  Press(Qt::Key_F5);
+  CIoViewBase* trend = frame->GetActiveIoView();
+  ASSERT_NE(dynamic_cast<CIoViewTrend*>(trend), nullptr);
+  EXPECT_EQ(trend->GetMerch(), first);
+  trend->SetFocus();
+  Press(Qt::Key_PageDown);
+  EXPECT_EQ(trend->GetMerch(), second);
+
+  Press(Qt::Key_F5);
+  CIoViewBase* kline = frame->GetActiveIoView();
+  ASSERT_NE(dynamic_cast<CIoViewKLine*>(kline), nullptr);
+  EXPECT_EQ(kline->GetMerch(), second);
+  kline->SetFocus();
+  Press(Qt::Key_PageDown);
+  EXPECT_EQ(kline->GetMerch(), third);
+  Press(Qt::Key_PageUp);
+  EXPECT_EQ(kline->GetMerch(), second);
 }
 
 // With the focus in the code box the active view still hears its function and Alt keys: Alt+2 gives the
