@@ -290,11 +290,14 @@ TEST_F(FrameKeysTest, PageKeysOnTheChartPagesWalkTheReportsRows)
   T_BlockDesc market;
   market.m_eType = EBTMarket;
   market.m_iId = 0;
+  // Rows in an order of their own, not the model's, so that only the report's order gives these steps.
+  for (const wchar_t* code : {L"600001", L"600000", L"600002"}) market.m_aMerchs.Add(hub.Merch(0, code));
   ASSERT_TRUE(report->SetBlock(market));
   ASSERT_TRUE(guitest::ProcessUntil([&] { return report->GetRowMerchs().GetSize() >= 3; }));
-  CMerch* first = report->GetRowMerchs()[0];
-  CMerch* second = report->GetRowMerchs()[1];
-  CMerch* third = report->GetRowMerchs()[2];
+  CMerch* first = hub.Merch(0, L"600001");
+  CMerch* second = hub.Merch(0, L"600000");
+  CMerch* third = hub.Merch(0, L"600002");
+  ASSERT_EQ(report->GetRowMerchs()[0], first);
   report->SelectMerchRow(first);
   report->SetFocus();
   iotest::DrainPosted();
