@@ -590,19 +590,8 @@ void CollectMenuKeys(const CMenu& menu, std::vector<T_MenuKey>& out)
   }
 }
 
-// Menu keys that type a character (a letter with Shift alone): typed on a view they open the keyboard wizard
-// with the letter, as every typed code does, and are no accelerators.
-struct T_TypedMenuKey
-{
-  UINT id;
-  const char* reason;
-};
-const T_TypedMenuKey kTypedMenuKeys[] = {
-    {47026, "自动连线 Shift+A: a capital A typed on a view goes to the wizard; the account's setting stays"},
-};
-
 // Every key that an item of the frame's menu shows after its text runs that item's command when pressed on a
-// quote report (the view reads none of them itself), and never ends in "暂未提供".
+// quote report (the view reads none of them itself), Shift+A (自动连线) too, and never ends in "暂未提供".
 TEST_F(FrameKeysTest, EveryKeyTheMenuShowsRunsItsItemsCommand)
 {
   ASSERT_NE(frame->GetMenu(), nullptr);
@@ -610,13 +599,25 @@ TEST_F(FrameKeysTest, EveryKeyTheMenuShowsRunsItsItemsCommand)
   const std::wstring printFile = (folder.Path() / "print.pdf").wstring();
   platform::SetPrintOutputFile(printFile.c_str());
   platform::SetFileDialogHook([](const platform::FileDialogRequest&, std::vector<CString>&) { return (INT_PTR)IDCANCEL; });
+
+  // In the code box a Shift+letter is a capital letter typed, not 自动连线.
+  CWnd* box = frame->GetCodeBox();
+  ASSERT_NE(box, nullptr);
+  box->SetWindowText(L"");
+  FocusCodeBox();
+  const UINT before = frame->GetLastCommand();
+  Press(Qt::Key_A, Qt::ShiftModifier, QStringLiteral("A"));
+  CString typed;
+  box->GetWindowText(typed);
+  EXPECT_EQ(typed, CString(L"A"));
+  EXPECT_EQ(frame->GetLastCommand(), before);
+  while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+
   std::vector<T_MenuKey> keys;
   CollectMenuKeys(*frame->GetMenu(), keys);
   ASSERT_FALSE(keys.empty());
   for (const T_MenuKey& k : keys)
   {
-    if (std::any_of(std::begin(kTypedMenuKeys), std::end(kTypedMenuKeys), [&](const T_TypedMenuKey& t) { return t.id == k.id; }))
-      continue;
     frame->MDIActivate(start);
     frame->GetWidget()->activateWindow();
     ASSERT_TRUE(guitest::ProcessUntil([&] { return QApplication::activeWindow() == frame->GetWidget(); }));
