@@ -277,6 +277,54 @@ TEST_F(FrameKeysTest, EscRestoresAZoomedPaneAndHidesTheCrossCursorBeforeGoingBac
   }
 }
 
+// Esc on each page the trader opens from the start page (a shipped page, a named page of the 检视 menu, the page
+// of a view) goes back to the start page.
+TEST_F(FrameKeysTest, EscOnEachOpenedPageGoesBackToThePageBefore)
+{
+  const char* shipped[] = {"汇澜资讯", "板块排名", "条件选股", "套利报价表", "热门板块", "大单统计", "F10资料"};
+  for (const char* name : shipped) frametest::CopyShippedPages({name});
+  Pages().Initialize(L"trader");
+  enum E_Open
+  {
+    EOPage,   // the shipped page by its name
+    EONamed,  // the frame's named page of the command
+    EOView,   // the page of the view
+  };
+  struct Case
+  {
+    const wchar_t* name;
+    E_Open open;
+    int cmd;
+  };
+  const Case cases[] = {
+      {L"汇澜资讯", EOPage, 0},  {L"板块排名", EOPage, 0}, {L"条件选股", EOPage, 0},
+      {L"套利报价表", EOPage, 0}, {L"热门板块", EOPage, 0},    {L"大单统计", EOPage, 0}, {L"F10资料", EOPage, 0},
+      {L"闪电图", EONamed, 33352}, {L"资讯", EOView, 33355},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(::testing::PrintToString(CString(c.name)));
+    frame->MDIActivate(start);
+    iotest::DrainPosted();
+    switch (c.open)
+    {
+      case EOPage: frame->OpenPageWithMerch(c.name); break;
+      case EONamed: frame->OpenNamedPage(c.cmd); break;
+      case EOView: frame->ShowViewInPage(c.cmd, hub.Merch(0, L"600000"), TRUE); break;
+    }
+    iotest::DrainPosted();
+    CMPIChildFrame* page = frame->GetActivePage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page, start);
+    CIoViewBase* view = frame->GetActiveIoView();
+    ASSERT_NE(view, nullptr);
+    view->SetFocus();
+    iotest::DrainPosted();
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(frame->GetActivePage(), start);
+  }
+}
+
 // From a row of the quote report, F5 shows its merchandise on the time-sharing page; there and on the K-line page
 // PageDown and PageUp walk the report's rows, as the trader sees them.
 TEST_F(FrameKeysTest, PageKeysOnTheChartPagesWalkTheReportsRows)
