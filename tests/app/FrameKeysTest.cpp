@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "app/KeyBoardDlg.h"
+#include "ui/alarms/DlgAlarm.h"
 #include "app/MainFrame.h"
 #include "app/TavrinApp.h"
 #include "common/CommandIds.h"
@@ -323,6 +324,20 @@ TEST_F(FrameKeysTest, EscOnEachOpenedPageGoesBackToThePageBefore)
     Press(Qt::Key_Escape);
     EXPECT_EQ(frame->GetActivePage(), start);
   }
+}
+
+// A tool window of the frame closed with Esc hands the activation back to the frame, so that the next keys
+// (F5, Esc, a typed code) reach the frame again.
+TEST_F(FrameKeysTest, EscOnTheAlarmWindowHandsTheKeysBackToTheFrame)
+{
+  Press(Qt::Key_W, Qt::ControlModifier);
+  CDlgAlarm* alarm = frame->GetAlarmWindow();
+  ASSERT_NE(alarm, nullptr);
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return alarm->IsWindowVisible() && QApplication::activeWindow() != frame->GetWidget(); }));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  iotest::DrainPosted();
+  EXPECT_FALSE(alarm->IsWindowVisible());
+  EXPECT_TRUE(guitest::ProcessUntil([&] { return QApplication::activeWindow() == frame->GetWidget(); }, 2000));
 }
 
 // From a row of the quote report, F5 shows its merchandise on the time-sharing page; there and on the K-line page
