@@ -232,6 +232,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
   // the views' menus show.
   const std::vector<ACCEL> extraKeys = {
       {FVIRTKEY | FSHIFT, 'O', 46003},           // add an overlay merchandise
+      {FVIRTKEY | FSHIFT, 'A', ID_AUTO_LOGIN},   // 自动连线(&A)\tShift+A: a Shift+letter the menu text alone does not bind
       {FVIRTKEY | FCONTROL, 'G', 46005},         // remove all overlays
       {FVIRTKEY | FCONTROL, VK_ADD, 32782},      // add a sub-chart region
       {FVIRTKEY | FCONTROL, VK_SUBTRACT, 32783}, // delete the current region

@@ -259,6 +259,7 @@ public:
   void SetIoViewFontBold(BOOL bBold);
   // Esc: back to the previous page; TRUE when the key is consumed.
   BOOL EscBack(BOOL bFromKey);
+  bool IsChartCrossShown() const;
   void OnMerchCommand(UINT nID);
   // 46012 removes the merchandise's mark, 46013 edits its text mark, 46014..46019 set ① to ⑥, 46020 opens
   // the mark manager.

@@ -12,6 +12,7 @@
 #include "common/MenuResources.h"
 #include "controls/menu/MenuIconTable.h"
 #include "controls/menu/NewMenu.h"
+#include "controls/toolbar/ChartBarView.h"
 #include "hub/ViewData.h"
 #include "features/statistics/DlgZhongCangChiGu.h"
 #include "features/userdata/MerchMarkManager.h"
@@ -21,6 +22,7 @@
 #include "ioview/IoViewMainFrame.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/KeyRepeatLimiter.h"
+#include "ioview/MPIChildFrame.h"
 #include "platform/gui/CmdUI.h"
 #include "ui/DlgAddToBlock.h"
 #include "ui/DlgMarkManager.h"
@@ -110,8 +112,24 @@ BOOL CIoViewBase::PreTranslateMessage(MSG* pMsg)
         }
         break;
       case VK_ESCAPE:
-        if (!GetParentTavrinView()) break;
-        return EscBack(TRUE);
+      {
+        CWnd* main = GetParentTavrinView();
+        if (!main) break;
+        // A pane that fills its page goes back to its place first.
+        IIoViewMainFrame* frame = GetIoViewMainFrame();
+        CMPIChildFrame* page = CMPIChildFrame::FindPageOf(this);
+        if (frame && page && main->IsWindowVisible() && page->IsViewMaximized() && page->GetMaximizedView() == main &&
+            frame->ToggleMaximizeView(nullptr))
+          return TRUE;
+        if (EscBack(TRUE)) return TRUE;
+        // A chart's cross cursor takes this Esc (the chart's key entry hides it) before the frame would go back.
+        if (IsChartCrossShown())
+        {
+          CControlBase::PreTranslateMessage(pMsg);
+          return TRUE;
+        }
+        return FALSE;
+      }
       case 'Z':
         if (GetMerch() && (ctrl || alt))
         {
@@ -169,10 +187,17 @@ BOOL CIoViewBase::PreTranslateMessage(MSG* pMsg)
   return CControlBase::PreTranslateMessage(pMsg);
 }
 
+bool CIoViewBase::IsChartCrossShown() const
+{
+  const auto* chart = dynamic_cast<const IChartBarView*>(this);
+  return chart && chart->IsActiveCross();
+}
+
 BOOL CIoViewBase::EscBack(BOOL bFromKey)
 {
+  // The Esc key on a chart with its cross cursor shown is the chart's: it hides the cursor.
+  if (bFromKey && IsChartCrossShown()) return FALSE;
   // A view that cannot go back now consumes Esc and nothing happens.
-  (void)bFromKey;
   if (!CanEscBack()) return TRUE;
   IIoViewMainFrame* frame = GetIoViewMainFrame();
   return frame && frame->GoBackPage();

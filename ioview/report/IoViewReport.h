@@ -227,6 +227,8 @@ public:
   // Each change of the edit's text goes to the wizard the report opened; the end of the edit closes that one.
   int OnEditTextChanged(int iRow, int iCol, CString* pText) override;
   int OnEndEdit(int iRow, int iCol, CString StrOld, CString StrNew) override;
+  // The base's activation first: the report becomes the list whose rows PageUp and PageDown walk in any view.
+  void OnIoViewActive() override;
   // Also closes the keyboard wizard the report owns and ends an in-place edit.
   void OnIoViewDeactive() override;
 

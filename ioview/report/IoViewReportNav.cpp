@@ -267,6 +267,12 @@ int CIoViewReport::OnEndEdit(int, int, CString, CString)
   return 0;
 }
 
+void CIoViewReport::OnIoViewActive()
+{
+  CIoViewBase::OnIoViewActive();
+  CIoViewBoardFrame::OnIoViewActive();
+}
+
 void CIoViewReport::OnIoViewDeactive()
 {
   CIoViewBoardFrame::OnIoViewDeactive();

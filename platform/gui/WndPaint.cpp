@@ -121,7 +121,16 @@ BOOL CWnd::ShowWindow(int nCmdShow)
     m_pWidget->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
   }
   switch (nCmdShow) {
-    case SW_HIDE: m_pWidget->hide(); break;
+    case SW_HIDE: {
+      // The active window going away hands the activation back to the window that owns it, as the desktop
+      // does: the keys go on reaching the program after a tool window is closed with Esc.
+      QWidget* top = m_pWidget->window();
+      const bool wasActive = top->isActiveWindow();
+      m_pWidget->hide();
+      QWidget* owner = top->parentWidget() ? top->parentWidget()->window() : nullptr;
+      if (wasActive && !top->isVisible() && owner && owner->isVisible()) owner->activateWindow();
+      break;
+    }
     case SW_SHOWMAXIMIZED: m_pWidget->isWindow() ? m_pWidget->showMaximized() : m_pWidget->show(); break;
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "app/KeyBoardDlg.h"
+#include "ui/alarms/DlgAlarm.h"
 #include "app/MainFrame.h"
 #include "app/TavrinApp.h"
 #include "common/CommandIds.h"
@@ -27,13 +28,17 @@
 #include "controls/toolbar/TBWndButton.h"
 #include "ioview/CfmManager.h"
 #include "ioview/FaceScheme.h"
+#include "ioview/IoViewChart.h"
 #include "ioview/IoViewKLine.h"
 #include "ioview/IoViewManager.h"
 #include "ioview/IoViewTick.h"
 #include "ioview/IoViewTrend.h"
 #include "ioview/MPIChildFrame.h"
 #include "ioview/TavrinView.h"
+#include "ioview/report/IoViewReport.h"
+#include "model/BlockDesc.h"
 #include "model/Merch.h"
+#include "model/MerchKLineNode.h"
 #include "platform/gui/ComboBox.h"
 #include "platform/gui/Dialog.h"
 #include "platform/gui/Edit.h"
@@ -209,6 +214,174 @@ TEST_F(FrameKeysTest, F5SwitchesBetweenTheKLineAndTheTimeSharingPage)
   kline->SetFocus();
   Press(Qt::Key_F5);
   EXPECT_EQ(frame->GetActivePage()->GetCfmName(), CString(L"报价列表"));
+}
+
+// Esc on a chart page first puts a pane that fills the page (F7) back in its place, then hides the chart's cross
+// cursor, and only then the user goes back to the page before; the chart pages stay open.
+TEST_F(FrameKeysTest, EscRestoresAZoomedPaneAndHidesTheCrossCursorBeforeGoingBack)
+{
+  // Day bars for the K-line chart's cross cursor; the time-sharing chart has no minutes here and shows none.
+  CMerch* merch = hub.Merch(0, L"600000");
+  merch->m_aKLineNodes.push_back(std::make_unique<CMerchKLineNode>());
+  CMerchKLineNode* days = merch->m_aKLineNodes.back().get();
+  days->m_eKLineTypeBase = EKTBDay;
+  days->m_iMarketId = merch->m_iMarketId;
+  days->m_StrCode = merch->m_StrCode;
+  for (int i = 0; i < 60; ++i)
+  {
+    CKLine bar;
+    bar.m_TimeCurrent = CGmtTime(CGmtTime(2026, 1, 5, 0, 0, 0).GetTime() + i * 86400);
+    bar.m_fPriceOpen = bar.m_fPriceLow = 10.0f + 0.1f * (float)(i % 7);
+    bar.m_fPriceClose = bar.m_fPriceHigh = bar.m_fPriceOpen + 0.2f;
+    bar.m_fVolume = 1000.0f;
+    days->m_aKLines.Add(bar);
+  }
+  struct Case
+  {
+    const char* name;
+    int cmd;
+    bool cross;
+  };
+  for (const Case c : {Case{"K线", 33351, true}, Case{"分时", 33350, false}})
+  {
+    SCOPED_TRACE(c.name);
+    frame->MDIActivate(start);
+    iotest::DrainPosted();
+    CMPIChildFrame* page = frame->ShowViewInPage(c.cmd, hub.Merch(0, L"600000"), TRUE);
+    ASSERT_NE(page, nullptr);
+    auto* chart = dynamic_cast<CIoViewChart*>(frame->FindIoViewInPage(c.cmd, page, FALSE, TRUE, -1));
+    ASSERT_NE(chart, nullptr);
+    iotest::DrainPosted();
+    ASSERT_TRUE(chart->IsWindowVisible());
+
+    chart->SetFocus();
+    Press(Qt::Key_F7);
+    ASSERT_TRUE(page->IsViewMaximized());
+    Press(Qt::Key_Escape);
+    EXPECT_FALSE(page->IsViewMaximized());
+    EXPECT_EQ(frame->GetActivePage(), page);
+    chart->SetFocus();
+    if (c.cross)
+    {
+      ASSERT_TRUE(guitest::ProcessUntil([&] {
+        Press(Qt::Key_Left);
+        return chart->IsActiveCross() != FALSE;
+      }));
+      Press(Qt::Key_Escape);
+      EXPECT_FALSE(chart->IsActiveCross());
+      EXPECT_EQ(frame->GetActivePage(), page);
+    }
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(frame->GetActivePage(), start);
+    iotest::DrainPosted();
+    EXPECT_TRUE(::IsWindow(page->GetSafeHwnd()));
+  }
+}
+
+// Esc on each page the trader opens from the start page (a shipped page, a named page of the 检视 menu, the page
+// of a view) goes back to the start page.
+TEST_F(FrameKeysTest, EscOnEachOpenedPageGoesBackToThePageBefore)
+{
+  const char* shipped[] = {"汇澜资讯", "板块排名", "条件选股", "套利报价表", "热门板块", "大单统计", "F10资料"};
+  for (const char* name : shipped) frametest::CopyShippedPages({name});
+  Pages().Initialize(L"trader");
+  enum E_Open
+  {
+    EOPage,   // the shipped page by its name
+    EONamed,  // the frame's named page of the command
+    EOView,   // the page of the view
+  };
+  struct Case
+  {
+    const wchar_t* name;
+    E_Open open;
+    int cmd;
+  };
+  const Case cases[] = {
+      {L"汇澜资讯", EOPage, 0},  {L"板块排名", EOPage, 0}, {L"条件选股", EOPage, 0},
+      {L"套利报价表", EOPage, 0}, {L"热门板块", EOPage, 0},    {L"大单统计", EOPage, 0}, {L"F10资料", EOPage, 0},
+      {L"闪电图", EONamed, 33352}, {L"资讯", EOView, 33355},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(::testing::PrintToString(CString(c.name)));
+    frame->MDIActivate(start);
+    iotest::DrainPosted();
+    switch (c.open)
+    {
+      case EOPage: frame->OpenPageWithMerch(c.name); break;
+      case EONamed: frame->OpenNamedPage(c.cmd); break;
+      case EOView: frame->ShowViewInPage(c.cmd, hub.Merch(0, L"600000"), TRUE); break;
+    }
+    iotest::DrainPosted();
+    CMPIChildFrame* page = frame->GetActivePage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page, start);
+    CIoViewBase* view = frame->GetActiveIoView();
+    ASSERT_NE(view, nullptr);
+    view->SetFocus();
+    iotest::DrainPosted();
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(frame->GetActivePage(), start);
+  }
+}
+
+// A tool window of the frame closed with Esc hands the activation back to the frame, so that the next keys
+// (F5, Esc, a typed code) reach the frame again.
+TEST_F(FrameKeysTest, EscOnTheAlarmWindowHandsTheKeysBackToTheFrame)
+{
+  Press(Qt::Key_W, Qt::ControlModifier);
+  CDlgAlarm* alarm = frame->GetAlarmWindow();
+  ASSERT_NE(alarm, nullptr);
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return alarm->IsWindowVisible() && QApplication::activeWindow() != frame->GetWidget(); }));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  iotest::DrainPosted();
+  EXPECT_FALSE(alarm->IsWindowVisible());
+  EXPECT_TRUE(guitest::ProcessUntil([&] { return QApplication::activeWindow() == frame->GetWidget(); }, 2000));
+}
+
+// From a row of the quote report, F5 shows its merchandise on the time-sharing page; there and on the K-line page
+// PageDown and PageUp walk the report's rows, as the trader sees them.
+TEST_F(FrameKeysTest, PageKeysOnTheChartPagesWalkTheReportsRows)
+{
+  CIoViewReport* report = nullptr;
+  platform::ForEachChildWindow(start->GetSafeHwnd(), [&](HWND h) {
+    report = dynamic_cast<CIoViewReport*>(CWnd::FromHandle(h));
+    return report == nullptr;
+  });
+  ASSERT_NE(report, nullptr);
+  T_BlockDesc market;
+  market.m_eType = EBTMarket;
+  market.m_iId = 0;
+  // Rows in an order of their own, not the model's, so that only the report's order gives these steps.
+  for (const wchar_t* code : {L"600001", L"600000", L"600002"}) market.m_aMerchs.Add(hub.Merch(0, code));
+  ASSERT_TRUE(report->SetBlock(market));
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return report->GetRowMerchs().GetSize() >= 3; }));
+  CMerch* first = hub.Merch(0, L"600001");
+  CMerch* second = hub.Merch(0, L"600000");
+  CMerch* third = hub.Merch(0, L"600002");
+  ASSERT_EQ(report->GetRowMerchs()[0], first);
+  report->SelectMerchRow(first);
+  report->SetFocus();
+  iotest::DrainPosted();
+
+  Press(Qt::Key_F5);
+  CIoViewBase* trend = frame->GetActiveIoView();
+  ASSERT_NE(dynamic_cast<CIoViewTrend*>(trend), nullptr);
+  EXPECT_EQ(trend->GetMerch(), first);
+  trend->SetFocus();
+  Press(Qt::Key_PageDown);
+  EXPECT_EQ(trend->GetMerch(), second);
+
+  Press(Qt::Key_F5);
+  CIoViewBase* kline = frame->GetActiveIoView();
+  ASSERT_NE(dynamic_cast<CIoViewKLine*>(kline), nullptr);
+  EXPECT_EQ(kline->GetMerch(), second);
+  kline->SetFocus();
+  Press(Qt::Key_PageDown);
+  EXPECT_EQ(kline->GetMerch(), third);
+  Press(Qt::Key_PageUp);
+  EXPECT_EQ(kline->GetMerch(), second);
 }
 
 // With the focus in the code box the active view still hears its function and Alt keys: Alt+2 gives the
@@ -480,19 +653,8 @@ void CollectMenuKeys(const CMenu& menu, std::vector<T_MenuKey>& out)
   }
 }
 
-// Menu keys that type a character (a letter with Shift alone): typed on a view they open the keyboard wizard
-// with the letter, as every typed code does, and are no accelerators.
-struct T_TypedMenuKey
-{
-  UINT id;
-  const char* reason;
-};
-const T_TypedMenuKey kTypedMenuKeys[] = {
-    {47026, "自动连线 Shift+A: a capital A typed on a view goes to the wizard; the account's setting stays"},
-};
-
 // Every key that an item of the frame's menu shows after its text runs that item's command when pressed on a
-// quote report (the view reads none of them itself), and never ends in "暂未提供".
+// quote report (the view reads none of them itself), Shift+A (自动连线) too, and never ends in "暂未提供".
 TEST_F(FrameKeysTest, EveryKeyTheMenuShowsRunsItsItemsCommand)
 {
   ASSERT_NE(frame->GetMenu(), nullptr);
@@ -500,13 +662,25 @@ TEST_F(FrameKeysTest, EveryKeyTheMenuShowsRunsItsItemsCommand)
   const std::wstring printFile = (folder.Path() / "print.pdf").wstring();
   platform::SetPrintOutputFile(printFile.c_str());
   platform::SetFileDialogHook([](const platform::FileDialogRequest&, std::vector<CString>&) { return (INT_PTR)IDCANCEL; });
+
+  // In the code box a Shift+letter is a capital letter typed, not 自动连线.
+  CWnd* box = frame->GetCodeBox();
+  ASSERT_NE(box, nullptr);
+  box->SetWindowText(L"");
+  FocusCodeBox();
+  const UINT before = frame->GetLastCommand();
+  Press(Qt::Key_A, Qt::ShiftModifier, QStringLiteral("A"));
+  CString typed;
+  box->GetWindowText(typed);
+  EXPECT_EQ(typed, CString(L"A"));
+  EXPECT_EQ(frame->GetLastCommand(), before);
+  while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+
   std::vector<T_MenuKey> keys;
   CollectMenuKeys(*frame->GetMenu(), keys);
   ASSERT_FALSE(keys.empty());
   for (const T_MenuKey& k : keys)
   {
-    if (std::any_of(std::begin(kTypedMenuKeys), std::end(kTypedMenuKeys), [&](const T_TypedMenuKey& t) { return t.id == k.id; }))
-      continue;
     frame->MDIActivate(start);
     frame->GetWidget()->activateWindow();
     ASSERT_TRUE(guitest::ProcessUntil([&] { return QApplication::activeWindow() == frame->GetWidget(); }));

@@ -4,8 +4,10 @@
 
 #include "trade/DlgTradeBid.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QTest>
 #include <QWidget>
 
 #include "common/Language.h"
@@ -211,6 +213,43 @@ TEST_F(DlgTradeBidTest, InputChecksShowTheirBoxAndMoveTheFocus)
         << BidNarrow(c.price) << " " << BidNarrow(c.quantity);
     form->QuantityEdit().SetFocus();
   }
+}
+
+// Tab walks the form as the trader fills it: price, quantity, order type, 买入, 沽出, and Shift+Tab back;
+// Enter and Esc leave the form open (it is a pane of the trading window, not a dialog to dismiss).
+TEST_F(DlgTradeBidTest, TabWalksPriceQuantityTypeAndTheButtonsAndEnterOrEscKeepTheForm)
+{
+  Open(Tencent());
+  ASSERT_TRUE(hubtest::ProcessUntil([&] { return form->GetWidget()->isActiveWindow(); }, 2000));
+  const UINT order[] = {CDlgTradeBid::IDC_PRICE, CDlgTradeBid::IDC_QUANTITY, CDlgTradeBid::IDC_ORDER_TYPE,
+                        CDlgTradeBid::IDC_BUY, CDlgTradeBid::IDC_SELL};
+  const auto focused = [&] {
+    CWnd* focus = CWnd::GetFocus();
+    for (UINT id : order)
+      if (CWnd* control = form->GetDlgItem(id); control && (focus == control || control->IsChild(focus))) return id;
+    return 0u;
+  };
+  form->PriceEdit().SetFocus();
+  ASSERT_EQ(focused(), order[0]);
+  for (size_t i = 1; i < std::size(order); ++i)
+  {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(focused(), order[i]) << i;
+  }
+  for (size_t i = std::size(order) - 1; i > 0; --i)
+  {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), order[i - 1]) << i;
+  }
+  form->QuantityEdit().SetFocus();
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape})
+  {
+    QTest::keyClick(QApplication::focusWidget(), key);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form->IsWindowVisible()) << key;
+  }
+  EXPECT_TRUE(trade.entrusts.empty());
 }
 
 TEST_F(DlgTradeBidTest, PriceFarFromTheMarketAsksFirst)
