@@ -147,19 +147,41 @@ int CBlockManager::Load()
     if (const char* v = e->Attribute("head")) block.m_iHeadType = std::atoi(v);
     if (const char* v = e->Attribute("server")) block.m_iServer = std::atoi(v) != 0 ? 1 : 0;
     block.m_pElement = e;
-    for (TiXmlElement* m = e->FirstChildElement(); m; m = m->NextSiblingElement()) {
-      const char* code = m->Attribute("code");
-      const char* market = m->Attribute("market");
-      if (!code || !market || !m_pModel) continue;
-      CMerch* merch = nullptr;
-      if (m_pModel->FindMerch(CString(platform::Utf8ToWide(code)), std::atoi(market), merch) && merch) {
-        block.m_aMerchs.Add(merch);
-        block.m_aMerchElements.push_back(m);
-      }
-    }
+    ListMembers(block);
     m_aBlocks.Add(block);
   }
   return 1;
+}
+
+void CBlockManager::ListMembers(T_Block& block) const
+{
+  block.m_aMerchs.RemoveAll();
+  block.m_aMerchElements.clear();
+  if (!block.m_pElement || !m_pModel) return;
+  for (TiXmlElement* m = block.m_pElement->FirstChildElement(); m; m = m->NextSiblingElement()) {
+    const char* code = m->Attribute("code");
+    const char* market = m->Attribute("market");
+    if (!code || !market) continue;
+    CMerch* merch = nullptr;
+    if (m_pModel->FindMerch(CString(platform::Utf8ToWide(code)), std::atoi(market), merch) && merch) {
+      block.m_aMerchs.Add(merch);
+      block.m_aMerchElements.push_back(m);
+    }
+  }
+}
+
+void CBlockManager::SetMerchModel(const CMerchManager* model)
+{
+  if (model == m_pModel) return;
+  m_pModel = model;
+  for (INT_PTR i = 0; i < m_aBlocks.GetSize(); ++i) ListMembers(m_aBlocks[i]);
+}
+
+CMerch* CBlockManager::ModelMerch(const CMerch* pMerch) const
+{
+  CMerch* own = nullptr;
+  if (!pMerch || !m_pModel || !m_pModel->FindMerch(pMerch->m_StrCode, pMerch->m_iMarketId, own)) return nullptr;
+  return own;
 }
 
 int CBlockManager::SaveFile()
@@ -259,8 +281,11 @@ TiXmlElement* CBlockManager::AppendMerchElement(T_Block& block, CMerch* pMerch)
   return node ? node->ToElement() : nullptr;
 }
 
-int CBlockManager::AddMerchToBlock(CMerch* pMerch, const CString& StrName, int iSaveAndNotify)
+int CBlockManager::AddMerchToBlock(CMerch* pGiven, const CString& StrName, int iSaveAndNotify)
 {
+  // A caller's merchandise of another model (a hub gone since, a second hub) would stay here after its
+  // model goes: the member is the store's model's own.
+  CMerch* pMerch = ModelMerch(pGiven);
   if (!pMerch) return 0;
   T_Block* block = FindBlockByName(StrName);
   if (!block || !block->m_pElement || IsMerchInBlock(pMerch, block->m_StrName)) return 0;
@@ -312,7 +337,7 @@ int CBlockManager::ReplaceBlockMerchs(const CArray<CMerch*>& aMerchs, const CStr
     block->m_aMerchs.RemoveAll();
     block->m_aMerchElements.clear();
     for (INT_PTR i = 0; i < aMerchs.GetSize(); ++i) {
-      CMerch* merch = aMerchs[i];
+      CMerch* merch = ModelMerch(aMerchs[i]);
       if (!merch) continue;
       block->m_aMerchElements.push_back(AppendMerchElement(*block, merch));
       block->m_aMerchs.Add(merch);

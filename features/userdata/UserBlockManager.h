@@ -95,8 +95,10 @@ public:
   CBlockManager(const CBlockManager&) = delete;
   CBlockManager& operator=(const CBlockManager&) = delete;
 
-  // Where members are looked up (by code and market id). Null: no member is listed.
-  void SetMerchModel(const CMerchManager* model) { m_pModel = model; }
+  // Where members are looked up (by code and market id). Null: no member is listed. Members are pointers into
+  // this model only: a new model lists the loaded blocks' members again from their elements, so none points
+  // into a model that goes.
+  void SetMerchModel(const CMerchManager* model);
   const CMerchManager* GetMerchModel() const { return m_pModel; }
 
   // Sets the path, empties the block list and forgets the document.
@@ -127,11 +129,14 @@ public:
   static CString GetDisplayName(const CString& StrName);
   static CString GetStoredName(const CString& StrName);
 
-  // Edits. "Save and notify" means SaveFile, then NotifyObservers with the code.
-  // Appends a member; 0 for null, an unknown block or a member already there. Saves and notifies 1 when asked.
+  // Edits. "Save and notify" means SaveFile, then NotifyObservers with the code. A merchandise given to an edit
+  // is taken as the model's own of its code and market; one the model does not hold is not a member.
+  // Appends a member; 0 for null, an unknown block, a merchandise the model does not hold or a member already
+  // there. Saves and notifies 1 when asked.
   int AddMerchToBlock(CMerch* pMerch, const CString& StrName, int iSaveAndNotify);
   int RemoveMerchFromBlock(CMerch* pMerch, const CString& StrName, int iSaveAndNotify);
-  // Append set: adds the missing ones; clear: the block holds exactly these (nulls skipped). Save and notify 1
+  // Append set: adds the missing ones; clear: the block holds exactly these (nulls and merchandise the model
+  // does not hold skipped). Save and notify 1
   // unless iSaveAndNotify is 0 (the caller saves and tells once after several groups; 1 is returned then).
   int ReplaceBlockMerchs(const CArray<CMerch*>& aMerchs, const CString& StrName, int iAppend, int iSaveAndNotify = 1);
   // One place up or down; 0 at the end it moves towards. Save, reload and notify 1.
@@ -154,6 +159,10 @@ protected:
   // Parses text into a fresh document (the document is kept even when parsing fails, so callers can tell).
   bool ParseDocument(const std::string& utf8);
   TiXmlElement* AppendMerchElement(T_Block& block, CMerch* pMerch);
+  // The block's members from its member elements, looked up in the model.
+  void ListMembers(T_Block& block) const;
+  // The model's own merchandise of pMerch's code and market; null without a model or when it holds none.
+  CMerch* ModelMerch(const CMerch* pMerch) const;
 
   CString m_StrFile;
   std::unique_ptr<TiXmlDocument> m_pDocument;

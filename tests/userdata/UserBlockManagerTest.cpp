@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "platform/core/CodePage.h"
@@ -328,6 +329,64 @@ TEST_F(UserBlockManagerTest, EachRepeatedMemberKeepsItsOwnElement)
   ASSERT_EQ(store->RemoveMerchFromBlock(a[1], L"自选一", 1), 1);
   ASSERT_EQ(again.Load(), 1);
   EXPECT_EQ(Codes(again, L"自选一"), (std::vector<CString>{L"600002"}));
+}
+
+// Members are pointers into the store's own model: merchandise handed in from another model (a hub that goes
+// later) and a change of model never leave a member pointing into a model that is gone.
+TEST_F(UserBlockManagerTest, MembersPointIntoTheStoresModelOnly)
+{
+  // Each edit is handed the other model's 600004 and a merchandise only the other model holds.
+  using Edit = std::function<void(CBlockManager&, const CArray<CMerch*>&)>;
+  const struct
+  {
+    const char* what;
+    Edit edit;
+    size_t members;  // afterwards, with the block's 600003 when it stays
+  } edits[] = {
+    {"add", [](CBlockManager& s, const CArray<CMerch*>& l) {
+       EXPECT_EQ(s.AddMerchToBlock(l[0], L"默认组合", 1), 1);
+       EXPECT_EQ(s.AddMerchToBlock(l[1], L"默认组合", 1), 0);
+     }, 2},
+    {"replace", [](CBlockManager& s, const CArray<CMerch*>& l) { EXPECT_EQ(s.ReplaceBlockMerchs(l, L"默认组合", 0), 1); }, 1},
+    {"append", [](CBlockManager& s, const CArray<CMerch*>& l) { EXPECT_EQ(s.ReplaceBlockMerchs(l, L"默认组合", 1), 1); }, 2},
+  };
+  for (const auto& edit : edits) {
+    SCOPED_TRACE(edit.what);
+    auto store = Store(kTwoBlocks);
+    {
+      CBlockTestModel other;
+      CArray<CMerch*> list;
+      list.Add(other.a[4]);
+      list.Add(other.Add(1, L"600009"));
+      edit.edit(*store, list);
+    }  // the other model goes
+    CArray<CMerch*> members;
+    ASSERT_EQ(store->GetBlockMerchs(L"默认组合", members), 1);
+    ASSERT_FALSE(members.IsEmpty());
+    EXPECT_EQ(members[members.GetSize() - 1], a[4]);
+    EXPECT_EQ(members[members.GetSize() - 1]->m_StrCode, CString(L"600004"));
+    EXPECT_EQ(Codes(*store, L"默认组合").size(), edit.members);
+    EXPECT_EQ(ReadAll(file).find("600009"), std::string::npos);
+  }
+
+  // A new model lists the members again from the file's elements; without one none is listed.
+  auto store = Store(kTwoBlocks);
+  auto second = std::make_unique<CBlockTestModel>();
+  store->SetMerchModel(&second->model);
+  CArray<CMerch*> members;
+  ASSERT_EQ(store->GetBlockMerchs(L"自选一", members), 1);
+  ASSERT_EQ(members.GetSize(), 2);
+  EXPECT_EQ(members[0], second->a[0]);
+  EXPECT_EQ(members[1], second->hk);
+  store->SetMerchModel(nullptr);
+  second.reset();
+  EXPECT_TRUE(Codes(*store, L"自选一").empty());
+  EXPECT_EQ(store->AddMerchToBlock(a[1], L"自选一", 0), 0);
+  store->SetMerchModel(&model);
+  EXPECT_EQ(Codes(*store, L"自选一"), (std::vector<CString>{L"600000", L"00005"}));
+  // The members' elements came back with them: removing one removes its element from the file.
+  ASSERT_EQ(store->RemoveMerchFromBlock(hk, L"自选一", 1), 1);
+  EXPECT_EQ(ReadAll(file).find("00005"), std::string::npos);
 }
 
 TEST_F(UserBlockManagerTest, HostileFilesAreReadWithinLimits)
