@@ -349,8 +349,9 @@ void CDlgDownLoad::ResetState()
 void CDlgDownLoad::ResetProgress()
 {
   if (!m_Progress.m_hWnd) return;
+  // Green over the empty part only: over the fill the text keeps the bar's window colour, which reads on the
+  // highlight blue where green does not.
   m_Progress.SetTextColor(RGB(0, 255, 0));
-  m_Progress.SetTextOnBarColor(RGB(0, 255, 0));
   m_Progress.SetPos(0);
   m_Progress.SetWindowText(L"");
   RedrawWindow();

@@ -117,7 +117,8 @@ TEST_F(DlgChooseStockTest, OpensWithoutAFileOnTheDefaultBlockAndAndAndDay)
   EXPECT_EQ(d.GetAnd(), 1);
   EXPECT_EQ(ListTexts(d.GetMerchList()), (std::vector<CString>{L"600000", L"600001"}));
   EXPECT_EQ(ListTexts(d.GetConditionList()), std::vector<CString>{});
-  EXPECT_EQ(d.GetProgress().GetTextOnBarColor(), CDlgChooseStock::KProgressTextColor);
+  EXPECT_EQ(d.GetProgress().GetTextColor(), CDlgChooseStock::KProgressTextColor);
+  EXPECT_EQ(d.GetProgress().GetTextOnBarColor(), GetSysColor(COLOR_WINDOW)) << "green is unreadable on the fill";
   // The usage note, and a formula without one.
   Click(CDlgChooseStock::IDC_USAGE);
   PickFormula(2);

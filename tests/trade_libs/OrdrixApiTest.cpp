@@ -16,6 +16,7 @@
 #include "libs/ordrixapi/detail/OrdrixReqManager.h"
 #include "tests/trade_libs/RecordingSpi.h"
 #include "tests/trade_libs/ReplyBuilder.h"
+#include "tools/marketsim/MarketClock.h"
 #include "tools/marketsim/MarketSim.h"
 #include "tools/marketsim/TradeServer.h"
 
@@ -342,6 +343,34 @@ TEST_F(OrdrixApiTest, EntrustFillsAgainstThePriceAndCancelEndsAWaitingOrder)
     EXPECT_EQ(e.status.status, -1) << r.code;
     EXPECT_EQ(e.status.errorNo, r.error) << r.code;
   }
+}
+
+// Orders and deals carry the time of the market's own clock when the prices come with one (the synthetic
+// market's demo clock runs hours away from the machine's), not the machine's clock in its zone.
+TEST_F(OrdrixApiTest, OrdersAndDealsCarryTheMarketsClock)
+{
+  struct MarketClockPrices : CFixedTradePrices
+  {
+    bool GetMarketTime(int64_t& seconds) override
+    {
+      seconds = CMarketClock::DayFromDate(2026, 12, 30) * 86400 + 10 * 3600 + 6 * 60 + 54;
+      return true;
+    }
+  };
+  // Outlives the server, also when an assertion below ends the test early.
+  static MarketClockPrices prices;
+  server->SetPriceSource(&prices);
+  Connect();
+  ASSERT_EQ(Login().status.status, 0);
+  ASSERT_EQ(Entrust("00700", "B", 100, 30).status.status, 0);  // fills at once
+
+  Event e = QueryEntrusts();
+  ASSERT_EQ(e.status.rowCount, 1);
+  EXPECT_EQ(e.RowAt<T_OrdrixEntrustRow>(0).init_date, 20261230);
+  EXPECT_EQ(e.RowAt<T_OrdrixEntrustRow>(0).entrust_time, 100654);
+  e = QueryDeals();
+  ASSERT_EQ(e.status.rowCount, 1);
+  EXPECT_EQ(e.RowAt<T_OrdrixDealRow>(0).business_time, 100654);
 }
 
 TEST_F(OrdrixApiTest, LongResultsComeInPages)

@@ -476,18 +476,26 @@ TEST_F(DlgDownLoadTest, RendersDuringADownload)
   const QImage image = platform::FrameWidget(&d)->grab().toImage();
   ASSERT_FALSE(image.isNull());
   image.save(TestImagePath("DlgDownLoad.png"));
-  // The bar's text is green over the fill: some pure green pixels inside its left half.
-  CRect bar;
-  d.GetProgress().GetWindowRect(&bar);
-  d.ScreenToClient(&bar);
+  // Half filled, the centred text runs over both parts: green over the empty part, the window colour over
+  // the highlight fill (green on that blue could not be read).
   const QImage barImage = d.GetProgress().GetWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  int green = 0;
+  const int filled = barImage.width() / 2;
+  int greenOnFill = 0, whiteOnFill = 0, greenOnRest = 0;
   for (int y = 0; y < barImage.height(); ++y)
-    for (int x = 0; x < barImage.width() / 2; ++x) {
+    for (int x = 0; x < barImage.width(); ++x) {
       const QRgb p = barImage.pixel(x, y);
-      if (qGreen(p) > 200 && qRed(p) < 80 && qBlue(p) < 80) ++green;
+      const bool green = qGreen(p) > 200 && qRed(p) < 80 && qBlue(p) < 80;
+      const bool white = qRed(p) > 230 && qGreen(p) > 230 && qBlue(p) > 230;
+      if (x < filled - 1) {
+        greenOnFill += green;
+        whiteOnFill += white;
+      } else if (x > filled + 1) {
+        greenOnRest += green;
+      }
     }
-  EXPECT_GT(green, 5);
+  EXPECT_EQ(greenOnFill, 0);
+  EXPECT_GT(whiteOnFill, 5);
+  EXPECT_GT(greenOnRest, 5);
 }
 
 TEST(DlgOffLineDataTypeChoose, ReturnsTheChosenWay)

@@ -130,6 +130,12 @@ bool CSimMarketData::GetLastPrice(const std::string& exchangeType, const std::st
   return price > 0;
 }
 
+bool CSimMarketData::GetMarketTime(int64_t& seconds)
+{
+  seconds = m_clock.Now();
+  return true;
+}
+
 int CSimMarketData::GetLotSize(const std::string& exchangeType, const std::string& code)
 {
   const T_SimMerch* merch = FindForTrade(exchangeType, code);

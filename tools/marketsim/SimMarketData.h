@@ -63,6 +63,7 @@ public:
   bool GetLastPrice(const std::string& exchangeType, const std::string& code, double& price) override;
   std::string GetName(const std::string& exchangeType, const std::string& code) override;
   int GetLotSize(const std::string& exchangeType, const std::string& code) override;
+  bool GetMarketTime(int64_t& seconds) override;
 
 private:
   const T_SimMerch* FindForTrade(const std::string& exchangeType, const std::string& code) const;

@@ -5,6 +5,7 @@
 //
 // Called on the simulator's io thread only; an implementation fed from elsewhere guards itself.
 
+#include <cstdint>
 #include <string>
 
 class CTradePriceSource
@@ -22,6 +23,13 @@ public:
     (void)exchangeType;
     (void)code;
     return 0;
+  }
+  // The exchange's clock in market seconds (Beijing and Hong Kong time read as UTC, CMarketClock), which
+  // stamps the orders and deals; false when the source keeps no market clock (the machine's clock then).
+  virtual bool GetMarketTime(int64_t& seconds)
+  {
+    (void)seconds;
+    return false;
   }
 };
 

@@ -13,6 +13,7 @@
 #include "libs/ordrixapi/detail/TradeRequestTable.h"
 #include "platform/core/Time.h"
 #include "tools/marketsim/AuthServer.h"
+#include "tools/marketsim/MarketClock.h"
 #include "tools/marketsim/MarketSim.h"
 
 using ordrix::CTradeReplyTable;
@@ -369,6 +370,17 @@ int64_t CTradeServer::NowMs()
 
 void CTradeServer::LocalDateTime(int& date, int& time)
 {
+  // The market's own clock when the prices come from the synthetic market: an order entered at 10:06 of
+  // its session reads 10:06, whatever the machine's zone or the demo clock's distance from the wall clock.
+  int64_t market = 0;
+  if (Prices().GetMarketTime(market))
+  {
+    const int64_t day = CMarketClock::DayOf(market);
+    const int64_t second = market - day * 86400;
+    date = CMarketClock::DateOf(day);
+    time = (int)(second / 3600 * 10000 + second % 3600 / 60 * 100 + second % 60);
+    return;
+  }
   const CTime now((time_t)(NowMs() / 1000));
   date = now.GetYear() * 10000 + now.GetMonth() * 100 + now.GetDay();
   time = now.GetHour() * 10000 + now.GetMinute() * 100 + now.GetSecond();

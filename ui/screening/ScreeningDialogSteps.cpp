@@ -13,8 +13,8 @@ constexpr COLORREF kScreeningProgressText = RGB(0, 255, 0);
 
 void ResetScreeningProgress(CTextProgressCtrl& bar)
 {
+  // Over the fill the text keeps the bar's own window colour: green does not read on the highlight blue.
   bar.SetTextColor(kScreeningProgressText);
-  bar.SetTextOnBarColor(kScreeningProgressText);
   bar.SetPos(0);
   bar.SetWindowText(L"");
 }
