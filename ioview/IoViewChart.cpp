@@ -720,6 +720,16 @@ void CIoViewChart::PlaceNodeInfoGrid()
   m_GridNodeInfo.MoveWindow(rc.left, rc.top, rc.Width(), rc.Height(), FALSE);
 }
 
+CRect CIoViewChart::PlaceNodeInfoGridAt(CPoint corner)
+{
+  m_GridNodeInfo.AutoSize();
+  m_ptGridOffset = corner;
+  const CRect rc(m_ptGridOffset.x, m_ptGridOffset.y, m_ptGridOffset.x + m_GridNodeInfo.GetVirtualWidth(),
+                 m_ptGridOffset.y + m_GridNodeInfo.GetVirtualHeight());
+  m_GridNodeInfo.MoveWindow(rc.left, rc.top, rc.Width(), rc.Height(), FALSE);
+  return rc;
+}
+
 void CIoViewChart::ResizeNodeInfoGrid()
 {
   if (!m_GridNodeInfo.GetSafeHwnd()) return;

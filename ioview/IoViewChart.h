@@ -435,6 +435,9 @@ public:
   void ScheduleRedraw();
   void PlaceNodeInfoGrid();
   void ResizeNodeInfoGrid();
+  // The time-sharing charts' data window (the base's placement leaves theirs at no size): auto-sized and moved with
+  // its top left corner to the given point of the view, which becomes its offset. Its rectangle.
+  CRect PlaceNodeInfoGridAt(CPoint corner);
   // Redraw flags on the main region's tree (the root keeps them for every region). A redraw of everything asked
   // for while a push is handled becomes one of what the push changed.
   void SetRedrawFlags(DWORD dwFlags);

@@ -851,11 +851,7 @@ void CIoViewTrendArbitrage::OnCrossNode(CChartRegion* pRegion, int nIndex, const
       m_GridNodeInfo.SetItemText(r.row, 0, PrefixComparisonSign(text, r.value, r.reference, decimals));
     }
     // The window stands in the main plot's top left corner, as large as its rows.
-    m_GridNodeInfo.AutoSize();
-    const CRect plot = m_pRegionMain->GetPlotRect();
-    CRect rc(plot.left + 1, plot.top + 1, plot.left + 1 + m_GridNodeInfo.GetVirtualWidth(),
-             plot.top + 1 + m_GridNodeInfo.GetVirtualHeight());
-    m_GridNodeInfo.MoveWindow(rc.left, rc.top, rc.Width(), rc.Height(), FALSE);
+    CRect rc = PlaceNodeInfoGridAt(m_pRegionMain->GetPlotRect().TopLeft() + CPoint(1, 1));
     if (!m_GridNodeInfo.IsWindowVisible()) m_GridNodeInfo.ShowWindow(SW_SHOW);
     SetFlushExcludeRect(TRUE, &rc);
     m_GridNodeInfo.RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);

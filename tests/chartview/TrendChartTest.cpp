@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "chart/ChartCurve.h"
@@ -170,6 +171,28 @@ struct CTrendFixture
     SetMinuteBars(bars);
   }
   void Show() { view.OnVDataMerchChanged(1, L"600000", merch); }
+  // Draws the chart shown and switches its cross cursor on by a double click beside minute node, then puts the mouse
+  // on that minute halfway down the price chart; the point, or (-1, -1) without a price curve.
+  QPoint CrossByMouseAt(int node)
+  {
+    view.UpdateAxisLayout(FALSE);
+    view.SetRedrawFlags(0x70000000);
+    view.DrawChart();
+    charttest::Drain();
+    view.SetFocus();
+    CChartRegion* main = view.m_pRegionMain;
+    CChartCurve* price = main->GetMainCurve();
+    int x = 0;
+    if (!price || !price->NodeIndexToX(node, x)) return QPoint(-1, -1);
+    const CRect plot = main->GetPlotRect();
+    const QPoint at(x + main->GetRect().left, plot.top + plot.Height() / 2);
+    QWidget* widget = view.GetWidget();
+    QTest::mouseMove(widget, at - QPoint(5, 5));
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, at - QPoint(5, 5));
+    QTest::mouseMove(widget, at);
+    charttest::Drain();
+    return at;
+  }
   T_MerchNodeUserData* Main() { return view.m_aMerchDatas.IsEmpty() ? nullptr : view.m_aMerchDatas[0]; }
   std::vector<hubtest::SentRequest> KLineRequests() { return manager.OfType(ECTReqMerchKLine); }
 
@@ -2558,11 +2581,7 @@ TEST(TrendChartTest, CrossCursorByMouseAndKeys)
   f.MorningBars();
   f.view.SetIoViewColor(ESCKMouseCursor, RGB(255, 255, 0));
   f.Show();
-  f.view.UpdateAxisLayout(FALSE);
-  f.view.SetRedrawFlags(0x70000000);
-  f.view.DrawChart();
-  charttest::Drain();
-  f.view.SetFocus();
+  const QPoint at = f.CrossByMouseAt(10);
   QWidget* widget = f.view.GetWidget();
   CChartRegion* main = f.view.m_pRegionMain;
   CChartRegion* volume = f.view.GetSubRegions()[0].m_pSubRegionMain;
@@ -2580,19 +2599,26 @@ TEST(TrendChartTest, CrossCursorByMouseAndKeys)
     return x + main->GetRect().left;
   };
 
-  const CRect plot = main->GetPlotRect();
-  const QPoint at(nodeX(10), plot.top + plot.Height() / 2);
-  QTest::mouseMove(widget, at - QPoint(5, 5));
-  QTest::mouseDClick(widget, Qt::LeftButton, {}, at - QPoint(5, 5));
-  QTest::mouseMove(widget, at);
-  charttest::Drain();
+  EXPECT_EQ(at.x(), nodeX(10));
   QImage picture = charttest::Snapshot(&f.view);
   charttest::SavePng(picture, "TrendChartCross.png");
   ASSERT_TRUE(main->IsActiveCross());
   EXPECT_EQ(column(picture, at.x(), volume->GetPlotRect()), volume->GetPlotRect().Height() - 1);
+  // The line runs across the price chart but for the price box on the right and the data window, which stands over
+  // the left axis under the title (reaching a few pixels into the chart) and which the chart's buffer leaves alone.
+  CRect window;
+  f.view.GetNodeInfoGrid().GetWindowRect(&window);
+  f.view.ScreenToClient(&window);
+  ASSERT_FALSE(window.IsRectEmpty());
   int row = 0;
-  for (int x = main->GetRect().left + 1; x < main->GetRect().right - 80; x++) row += picture.pixel(x, at.y()) == yellow;
-  EXPECT_EQ(row, main->GetRect().Width() - 81);
+  int expected = 0;
+  for (int x = main->GetRect().left + 1; x < main->GetRect().right - 80; x++) {
+    if (window.PtInRect(CPoint(x, at.y()))) continue;
+    expected++;
+    row += picture.pixel(x, at.y()) == yellow;
+  }
+  EXPECT_EQ(row, expected);
+  EXPECT_GT(expected, main->GetRect().Width() * 3 / 4);
   const CRect axis = f.view.m_pRegionXAxis->GetRect();
   EXPECT_EQ(picture.pixel(at.x(), axis.top + 1), qRgb(255, 0, 0));
   CNodeData node;
@@ -2611,4 +2637,42 @@ TEST(TrendChartTest, CrossCursorByMouseAndKeys)
     EXPECT_EQ(column(picture, nodeX(bar), volume->GetPlotRect()), volume->GetPlotRect().Height() - 1) << bar;
   }
   EXPECT_LT(column(picture, nodeX(last), volume->GetPlotRect()), volume->GetPlotRect().Height() / 2);
+}
+
+// The data window under the cross cursor: it stands over the left price axis under the title line, as large as its
+// rows (a window of no size showed nothing), and reads the minute's price, average price, change, change in per cent
+// and volume.
+TEST(TrendChartTest, DataWindowShowsTheMinuteUnderTheCross)
+{
+  CTrendFixture f(900, 600);
+  f.MorningBars();
+  f.Show();
+  ASSERT_NE(f.CrossByMouseAt(10), QPoint(-1, -1));
+  CChartRegion* main = f.view.m_pRegionMain;
+  // Grabbed with its child windows, the data window among them.
+  const QImage picture = f.view.GetWidget()->grab().toImage();
+  charttest::SavePng(picture, "TrendChartDataWindow.png");
+  ASSERT_TRUE(main->IsActiveCross());
+
+  CGridCtrlSys& grid = f.view.GetNodeInfoGrid();
+  ASSERT_TRUE(grid.IsWindowVisible());
+  CRect placed;
+  grid.GetWindowRect(&placed);
+  f.view.ScreenToClient(&placed);
+  EXPECT_EQ(placed.TopLeft(), CPoint(1, main->GetPlotRect().top + 1));
+  // Over the left price axis: the price line's first minutes stay in sight.
+  EXPECT_LT(placed.right, main->GetPlotRect().left + 20);
+  EXPECT_GE(placed.Width(), 40);
+  EXPECT_GE(placed.Height(), 14 * 10);
+  // Minute 10 of the fixture: 09:40, close 10.10, average 10.05, volume 200, against the previous close 10.00.
+  const struct { int row; const wchar_t* text; } rows[] = {
+      {1, L"09:40"}, {3, L"10.10"}, {5, L"10.05"}, {7, L"0.10"}, {9, L"1.00%"}, {11, L"200"}};
+  for (const auto& r : rows)
+    EXPECT_NE(grid.GetItemText(r.row, 0).Find(r.text), -1)
+        << r.row << " " << platform::WideToUtf8(grid.GetItemText(r.row, 0).Str());
+  // The window is painted over the chart: its rows' texts leave ink of more than the background in it.
+  std::set<QRgb> colours;
+  for (int y = placed.top; y < placed.bottom; y++)
+    for (int px = placed.left; px < placed.right; px++) colours.insert(picture.pixel(px, y));
+  EXPECT_GE(colours.size(), 3u);
 }
