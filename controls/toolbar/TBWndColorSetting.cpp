@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/PathTable.h"
+#include "common/XmlEnvelope.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/FileSystem.h"
 
@@ -88,8 +89,7 @@ BOOL CTBWndColorSetting::Load(int nSetId)
 {
   BOOL stored = FALSE;
   TiXmlDocument doc;
-  const std::string path = platform::NativePath(GetFilePath().GetString());
-  if (doc.LoadFile(path.c_str(), TIXML_ENCODING_UTF8)) {
+  if (LoadXmlFileW(doc, GetFilePath().GetString(), TIXML_ENCODING_UTF8)) {
     ClearUserSet(nSetId);
     if (TiXmlElement* root = doc.FirstChildElement("XMLDATA")) {
       int enable = 0;
@@ -137,8 +137,7 @@ BOOL CTBWndColorSetting::Save()
     }
     root->LinkEndChild(parent);
   }
-  const std::string path = platform::NativePath(GetFilePath().GetString());
-  return doc.SaveFile(path.c_str()) ? TRUE : FALSE;
+  return SaveXmlFileW(doc, GetFilePath().GetString()) ? TRUE : FALSE;
 }
 
 void CTBWndColorSetting::ResetForTest()
