@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "common/Language.h"
+#include "common/DamagedFile.h"
 #include "common/PathTable.h"
 #include "common/XmlEnvelope.h"
 #include "platform/core/CodePage.h"
@@ -107,7 +108,14 @@ int CCustomToolScheme::Initialize(CTavrinDoc* pDoc)
 
 CString CCustomToolScheme::GetFilePath() { return GetConfigFilePath(L"custom_toolbar.xml"); }
 
-int CCustomToolScheme::LoadXml() { return LoadXmlFrom(GetFilePath()); }
+int CCustomToolScheme::LoadXml()
+{
+  // The bars are saved whole at the next change: a damaged file is kept aside rather than replaced.
+  const CString path = GetFilePath();
+  const int loaded = LoadXmlFrom(path);
+  if (!loaded) KeepUnparsableXmlFileAside(path);
+  return loaded;
+}
 
 int CCustomToolScheme::SaveXml() { return SaveXmlTo(GetFilePath()); }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/DamagedFile.h"
 #include "common/PathTable.h"
 #include "common/XmlEnvelope.h"
 #include "platform/core/CodePage.h"
@@ -110,6 +111,8 @@ BOOL CTBWndColorSetting::Load(int nSetId)
         }
       }
     }
+  } else {
+    KeepUnparsableXmlFileAside(GetFilePath());  // saved whole later: a damaged file is kept, not replaced
   }
   m_bEnableUserConfig = PathFileExists(kMarker) ? TRUE : FALSE;
   return stored;
