@@ -229,7 +229,11 @@ CString& CFaceScheme::SaveIoViewFace(CString& out)
     out += start + FaceAttributes(style.Colors, style.Fonts);
   }
   out += L"</XMLDATA>";
-  if (AfxGetMainWnd()) WriteIoViewFaceFile(CString(GetIoViewFaceXmlPath()), out);
+  if (AfxGetMainWnd())
+  {
+    const CString path(GetIoViewFaceXmlPath());
+    m_StrLastWriteFailure = WriteIoViewFaceFile(path, out) ? CString() : path;
+  }
   return out;
 }
 

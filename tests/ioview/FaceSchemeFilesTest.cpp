@@ -10,6 +10,8 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/FileSystem.h"
 #include "platform/gui/MessageBox.h"
+#include "platform/gui/WinApp.h"
+#include "platform/gui/Wnd.h"
 #include "tests/app/AppTestFolder.h"
 #include "tests/ioview/IoViewTestSupport.h"
 
@@ -257,6 +259,32 @@ TEST_F(FaceSchemeFilesTest, DamagedOwnFileIsKeptAndTheSharedOneRead)
     }
   }
   platform::SetMessageBoxHook(nullptr);
+}
+
+// A save at close that cannot write (as on a full disk): the earlier file stays whole and the store names the
+// file, which the frame then tells the trader; the next save that works clears the name.
+TEST_F(FaceSchemeFilesTest, ASaveThatCannotWriteKeepsTheEarlierFileAndNamesIt)
+{
+  CWnd main;
+  ASSERT_TRUE(main.CreateEx(0, nullptr, L"main", WS_POPUP, CRect(0, 0, 100, 100), nullptr, 0));
+  CWinApp app;
+  app.m_pMainWnd = &main;
+  const CString path(GetIoViewFaceXmlPath());
+  const std::string native = platform::NativePath(path.GetString());
+  CAppTestFolder::Write(native, "<XMLDATA earlier=\"1\"/>");
+  std::filesystem::create_directories(native + ".tmp");  // the temporary file cannot be made
+  CFaceScheme store;
+  store.Init(nullptr);
+  CString text;
+  store.SaveIoViewFace(text);
+  EXPECT_EQ(store.GetLastWriteFailure(), path);
+  EXPECT_EQ(CAppTestFolder::Read(native), "<XMLDATA earlier=\"1\"/>");
+  std::filesystem::remove(native + ".tmp");
+  store.SaveIoViewFace(text);
+  EXPECT_TRUE(store.GetLastWriteFailure().IsEmpty());
+  EXPECT_EQ(CAppTestFolder::Read(native), platform::WideToUtf8(text.GetString()));
+  app.m_pMainWnd = nullptr;
+  main.DestroyWindow();
 }
 
 }  // namespace
