@@ -606,13 +606,23 @@ BOOL CMainFrame::ExitApplication(BOOL bForce)
   if (!m_Env.HasDocument || !m_Env.HasDocument()) return FALSE;
   // Named pages live in their files.
   SaveNamedPages();
-  // The view-type faces, styles and effect range outlive the session.
+  // The view-type faces, styles and effect range outlive the session. A file that cannot be written (a full
+  // disk) keeps its earlier contents; the trader is told which, as for the pages.
+  CString unsaved;
   if (CFaceScheme* store = CFaceScheme::Instance())
   {
     CString text;
     store->SaveIoViewFace(text);
+    if (!store->GetLastWriteFailure().IsEmpty()) unsaved += store->GetLastWriteFailure() + L"\r\n";
   }
-  if (CReportScheme* scheme = CReportScheme::Instance()) scheme->SaveGridHead();
+  if (CReportScheme* scheme = CReportScheme::Instance(); scheme && scheme->IsLoaded() && !scheme->SaveGridHead())
+    unsaved += CReportScheme::GetGridHeadPath() + L"\r\n";
+  if (!unsaved.IsEmpty())
+  {
+    CString text = GetLanguageText(L"MainFrm_settings_write", L"设置文件无法写入:\r\n%s");
+    text.Replace(L"%s", unsaved.GetString());
+    MessageBox(text, GetAppName(), MB_OK | MB_ICONERROR);
+  }
   EnableWindow(FALSE);
   ShowWindow(SW_HIDE);
   DestroyWindow();

@@ -4,6 +4,7 @@
 #include <tinyxml.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "app/KLineFrameServices.h"
 #include "controls/KeyRoutingScope.h"
@@ -29,6 +30,7 @@
 #include "platform/core/FileFind.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/ProcessStart.h"
+#include "platform/core/ReplaceFile.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/gui/Wnd.h"
 #include "ui/DlgIE.h"
@@ -384,11 +386,8 @@ void CopyUserWorkspaceFiles(const CString& user)
 void WriteUtf8TextFile(const char* path, const CString& text)
 {
   if (!path || text.IsEmpty()) return;
-  const std::string bytes = platform::WideToUtf8(std::wstring(text.GetString()));
-  CFile file;
-  if (!file.Open(platform::Utf8ToWide(path).c_str(), CFile::modeCreate | CFile::modeWrite)) return;
-  file.Write(bytes.data(), (UINT)bytes.size());
-  file.Close();
+  // Through a sibling temporary file: a program stopped during the save leaves the earlier file whole.
+  platform::ReplaceFileContents(std::filesystem::u8path(path), platform::WideToUtf8(std::wstring(text.GetString())));
 }
 
 unsigned crc32(const void* bytes, size_t length)

@@ -138,8 +138,8 @@ CTavrinDoc* GetAppDocument();
 // never overwritten. An empty user means the user name stored in the document.
 void CopyUserWorkspaceFiles(const CString& user);
 
-// Writes text as UTF-8 without byte-order mark, creating or truncating the file; nothing for a null path or
-// an empty text; a file that cannot be opened is skipped.
+// Writes text as UTF-8 without byte-order mark, replacing the file whole through a temporary file renamed over
+// it; nothing for a null path or an empty text; a file that cannot be written is skipped (the old one stays).
 void WriteUtf8TextFile(const char* path, const CString& text);
 
 // Standard reflected CRC-32 (0xEDB88320, initial value and final XOR 0xFFFFFFFF); null gives 0xFFFFFFFF.

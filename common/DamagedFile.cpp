@@ -1,6 +1,12 @@
 #include "common/DamagedFile.h"
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "common/DebugLog.h"
+#include "common/XmlText.h"
+#include "common/detail/FsPath.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/MessageBox.h"
 
@@ -51,4 +57,20 @@ bool CopyDamagedFileAside(const std::filesystem::path& path, std::filesystem::pa
   if (keptAs) *keptAs = target;
   CDebugLog::Instance()->Write(L"%s", DamagedFileMessage(path, target));
   return true;
+}
+
+bool KeepUnparsableXmlFileAside(const CString& path)
+{
+  if (path.IsEmpty()) return false;
+  const std::filesystem::path file = common_detail::ToFsPath(path);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return false;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  TiXmlDocument doc;
+  ParseXmlText(doc, bytes);
+  if (!doc.Error() && doc.RootElement()) return false;
+  return KeepDamagedFileAside(file);
 }

@@ -17,3 +17,7 @@ bool KeepDamagedFileAside(const std::filesystem::path& path, std::filesystem::pa
 bool CopyDamagedFileAside(const std::filesystem::path& path, std::filesystem::path* keptAs = nullptr);
 // The message text for a file kept aside: "“a.xml”无法读取，原文件已保留为“a.xml.broken-1”。".
 CString DamagedFileMessage(const std::filesystem::path& path, const std::filesystem::path& keptAs);
+// For a store that reads an XML file and saves it whole later: when the file exists but does not parse as XML
+// with a root element, it is kept aside as above (the message shown) so that the next save does not replace
+// the trader's settings with the defaults. True when it was moved aside.
+bool KeepUnparsableXmlFileAside(const CString& path);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "common/DamagedFile.h"
 #include "common/PathTable.h"
 #include "common/XmlEnvelope.h"
 #include "platform/core/CodePage.h"
@@ -67,6 +68,8 @@ void CEtcConfig::Load(const CString& userFile, const CString& defaultsFile)
 {
   m_strUserFile = userFile;
   m_pRootUser = LoadRoot(m_docUser, userFile);
+  // The first change saves the user's document whole: a file that did not parse is kept, not replaced.
+  if (!m_pRootUser->FirstChild()) KeepUnparsableXmlFileAside(userFile);
   m_pRootDefault = LoadRoot(m_docDefault, defaultsFile);
 }
 

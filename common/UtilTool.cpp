@@ -12,6 +12,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/File.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/ReplaceFile.h"
 #include "platform/core/Time.h"
 
 namespace {
@@ -211,12 +212,7 @@ CString CUtilTool::ReadTextFile(const std::string& path)
 
 BOOL CUtilTool::WriteTextFile(const std::string& path, CString text)
 {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out)
-    return FALSE;
-  std::string bytes = platform::WideToGbk(text.Str());
-  out.write(bytes.data(), (std::streamsize)bytes.size());
-  return out.good() ? TRUE : FALSE;
+  return platform::ReplaceFileContents(path, platform::WideToGbk(text.Str())) ? TRUE : FALSE;
 }
 
 std::string CUtilTool::ScrambleText(std::string plain, WORD key)

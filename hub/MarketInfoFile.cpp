@@ -7,6 +7,8 @@
 #include "model/MerchManager.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/File.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/ReplaceFile.h"
 
 namespace {
 
@@ -106,9 +108,6 @@ void CMarketInfoFile::Save(const CString& StrPath, const CMerchManager& Model)
       crlf += '\r';
     crlf += c;
   }
-  CFile file;
-  if (!file.Open(StrPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary))
-    return;
-  file.Write(crlf.data(), (UINT)crlf.size());
-  file.Close();
+  // Replaced whole: a program stopped during the save leaves the earlier file for the next start.
+  platform::ReplaceFileContents(platform::NativePath(StrPath.GetString()), crlf);
 }

@@ -20,19 +20,20 @@
 #include "platform/core/File.h"
 #include "platform/core/Crc32.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/ReplaceFile.h"
 
 namespace {
 
-// Writes a byte block to a file, created or replaced, with the folders it lies in; a file that cannot be
-// opened is skipped. The store's paths use "/", others "\\": either ends the folder part.
+// Writes a byte block to a file, created or replaced whole through a temporary file (a program stopped during
+// the write leaves the earlier file), with the folders it lies in; a file that cannot be written is skipped.
+// The store's paths use "/", others "\\": either ends the folder part.
 void WriteWholeFile(const CString& path, const void* data, size_t size)
 {
   const int slash = std::max(path.ReverseFind(L'\\'), path.ReverseFind(L'/'));
   if (slash > 0)
     platform::CreateDirectoryTree(path.Left(slash));
-  CFile file;
-  if (file.Open(path, CFile::modeCreate | CFile::modeWrite))
-    file.Write(data, (UINT)size);
+  platform::ReplaceFileContents(platform::NativePath(path.GetString()),
+                                std::string(static_cast<const char*>(data), size));
 }
 
 // Reads a whole file; false when it is missing or could not be read whole.

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "common/DamagedFile.h"
 #include "common/Utf8TextFile.h"
 #include "common/XmlEnvelope.h"
 #include "common/PathTable.h"
@@ -192,7 +193,11 @@ void CCfmManager::LoadUserDefaultCfm()
   m_mapUserLastCfm[CString()] = name;
   TiXmlDocument doc;
   const CString path = GetSysConfigPath() + KRecordsFileName;
-  if (!LoadXmlFileW(doc, path.GetString())) return;
+  if (!LoadXmlFileW(doc, path.GetString())) {
+    // Every account's start page is in this file: a damaged one is kept rather than replaced at the next save.
+    KeepUnparsableXmlFileAside(path);
+    return;
+  }
   const TiXmlElement* root = doc.FirstChildElement();
   if (!root) return;
   for (const TiXmlElement* e = root->FirstChildElement("record"); e; e = e->NextSiblingElement("record"))
@@ -257,7 +262,12 @@ bool CCfmManager::ReadCfmFileInfo(const CString& StrPath, T_CfmFileInfo& info, b
     }
   }
   TiXmlDocument doc;
-  if (!LoadXmlFileW(doc, info.m_strPath.GetString(), TIXML_ENCODING_UTF8)) return false;
+  if (!LoadXmlFileW(doc, info.m_strPath.GetString(), TIXML_ENCODING_UTF8)) {
+    // The trader's own page that does not read: the system page of its name (or a new one) opens instead and
+    // the page's next save would replace his layout, so the file is kept aside and he is told.
+    if (!bSystemScan) KeepUnparsableXmlFileAside(info.m_strPath);
+    return false;
+  }
   const TiXmlElement* root = doc.FirstChildElement();
   if (!root) return false;
   if (info.m_bUserFile && !info.m_bSystemPage && m_mapSystemCfm.count(info.m_strName))

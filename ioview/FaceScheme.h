@@ -168,6 +168,8 @@ public:
   BOOL LoadIoViewFaceFrom(const CString& StrPath);
   // Builds the file's text into out; with a main window, replaces the user's ioviewface.xml with it.
   CString& SaveIoViewFace(CString& out);
+  // The file the last save with a main window could not write (the earlier file stays); empty when it worked.
+  const CString& GetLastWriteFailure() const { return m_StrLastWriteFailure; }
   // Replaces the file at a path with the text (UTF-8, no mark) through a temporary file; FALSE when it
   // cannot be written (the file is left as it was).
   static BOOL WriteIoViewFaceFile(const CString& StrPath, const CString& StrText);
@@ -195,6 +197,7 @@ private:
   std::vector<T_IoViewTypeFaceObject> m_aIoViewTypeFaces;
   std::vector<T_ChildFrameFaceObject> m_aChildFrameFaces;
   int m_iFontsLogPixelsY = 0;  // LOGPIXELSY the system fonts were converted at
+  CString m_StrLastWriteFailure;
   bool m_bInitialised = false;
 
   static CFaceScheme* s_pInstance;

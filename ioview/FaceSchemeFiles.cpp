@@ -8,15 +8,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <filesystem>
 
 #include <tinyxml.h>
 
 #include "common/AppAccount.h"
+#include "common/DamagedFile.h"
 #include "common/PathTable.h"
 #include "common/XmlEnvelope.h"
 #include "ioview/FaceScheme.h"
 #include "ioview/IoViewManager.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/Ini.h"
 #include "platform/core/ReplaceFile.h"
 #include "platform/gui/WinApp.h"
@@ -147,7 +150,18 @@ BOOL CFaceScheme::LoadIoViewFace()
 {
   CString path;
   if (!FindConfigFile(path, GetIoViewFaceFileName())) return FALSE;
-  return LoadIoViewFaceFrom(path);
+  if (LoadIoViewFaceFrom(path)) return TRUE;
+  // The save at the next close replaces the file whole, so what was not read would be lost. A file that is no
+  // XML at all is moved aside and the trader told, and the next file found (a shared one) is read instead; one
+  // whose reading stopped part way keeps what was read, with a copy of it kept beside it.
+  const std::filesystem::path file(platform::NativePath(path.GetString()));
+  TiXmlDocument probe;
+  if (LoadXmlFileW(probe, path.GetString()) && probe.RootElement()) {
+    CopyDamagedFileAside(file);
+    return FALSE;
+  }
+  if (!KeepDamagedFileAside(file)) return FALSE;
+  return FindConfigFile(path, GetIoViewFaceFileName()) && LoadIoViewFaceFrom(path);
 }
 
 BOOL CFaceScheme::LoadIoViewFaceFrom(const CString& StrPath)
@@ -215,7 +229,11 @@ CString& CFaceScheme::SaveIoViewFace(CString& out)
     out += start + FaceAttributes(style.Colors, style.Fonts);
   }
   out += L"</XMLDATA>";
-  if (AfxGetMainWnd()) WriteIoViewFaceFile(CString(GetIoViewFaceXmlPath()), out);
+  if (AfxGetMainWnd())
+  {
+    const CString path(GetIoViewFaceXmlPath());
+    m_StrLastWriteFailure = WriteIoViewFaceFile(path, out) ? CString() : path;
+  }
   return out;
 }
 

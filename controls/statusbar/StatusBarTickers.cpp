@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "common/CommonUtil.h"
+#include "common/DamagedFile.h"
 #include "common/Language.h"
 #include "common/NumberFormat.h"
 #include "common/PathTable.h"
@@ -139,7 +140,8 @@ void CStatusBarEx::LoadTickerFile()
 {
   if (!Hub()) return;
   CString path;
-  if (FindConfigFile(path, CString(kTickerFileName))) LoadTickerFileFrom(path);
+  // The file is saved whole at the next change: a damaged one is kept aside rather than replaced.
+  if (FindConfigFile(path, CString(kTickerFileName)) && !LoadTickerFileFrom(path)) KeepUnparsableXmlFileAside(path);
   for (int i = 0; i < kTickerCount; ++i) m_aTickerPanes[i].m_StrName = m_aRecords[i].m_StrName;
   ResolveRecords();
 }

@@ -8,13 +8,14 @@
 #include <string>
 #include <cwchar>
 #include <filesystem>
-#include <fstream>
 
 #include "common/Language.h"
+#include "common/DamagedFile.h"
 #include "common/PathTable.h"
 #include "common/XmlEnvelope.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/ReplaceFile.h"
 
 namespace {
 
@@ -107,7 +108,14 @@ int CCustomToolScheme::Initialize(CTavrinDoc* pDoc)
 
 CString CCustomToolScheme::GetFilePath() { return GetConfigFilePath(L"custom_toolbar.xml"); }
 
-int CCustomToolScheme::LoadXml() { return LoadXmlFrom(GetFilePath()); }
+int CCustomToolScheme::LoadXml()
+{
+  // The bars are saved whole at the next change: a damaged file is kept aside rather than replaced.
+  const CString path = GetFilePath();
+  const int loaded = LoadXmlFrom(path);
+  if (!loaded) KeepUnparsableXmlFileAside(path);
+  return loaded;
+}
 
 int CCustomToolScheme::SaveXml() { return SaveXmlTo(GetFilePath()); }
 
@@ -152,10 +160,8 @@ int CCustomToolScheme::SaveXmlTo(const CString& path) const
   const std::filesystem::path file(platform::NativePath(path));
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (!out) return 1;  // saving reports nothing; the file stays as it was
-  const std::string bytes = Utf8(text);
-  out.write(bytes.data(), (std::streamsize)bytes.size());
+  // Saving reports nothing; a save that fails leaves the earlier file whole.
+  platform::ReplaceFileContents(file, Utf8(text));
   return 1;
 }
 

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "common/DamagedFile.h"
 #include "common/PathTable.h"
+#include "common/XmlEnvelope.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/FileSystem.h"
 
@@ -88,8 +90,7 @@ BOOL CTBWndColorSetting::Load(int nSetId)
 {
   BOOL stored = FALSE;
   TiXmlDocument doc;
-  const std::string path = platform::NativePath(GetFilePath().GetString());
-  if (doc.LoadFile(path.c_str(), TIXML_ENCODING_UTF8)) {
+  if (LoadXmlFileW(doc, GetFilePath().GetString(), TIXML_ENCODING_UTF8)) {
     ClearUserSet(nSetId);
     if (TiXmlElement* root = doc.FirstChildElement("XMLDATA")) {
       int enable = 0;
@@ -110,6 +111,8 @@ BOOL CTBWndColorSetting::Load(int nSetId)
         }
       }
     }
+  } else {
+    KeepUnparsableXmlFileAside(GetFilePath());  // saved whole later: a damaged file is kept, not replaced
   }
   m_bEnableUserConfig = PathFileExists(kMarker) ? TRUE : FALSE;
   return stored;
@@ -137,8 +140,7 @@ BOOL CTBWndColorSetting::Save()
     }
     root->LinkEndChild(parent);
   }
-  const std::string path = platform::NativePath(GetFilePath().GetString());
-  return doc.SaveFile(path.c_str()) ? TRUE : FALSE;
+  return SaveXmlFileW(doc, GetFilePath().GetString()) ? TRUE : FALSE;
 }
 
 void CTBWndColorSetting::ResetForTest()

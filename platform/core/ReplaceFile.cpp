@@ -46,9 +46,9 @@ bool ReplaceFileContents(const std::filesystem::path& path, const std::string& b
     if (!out)
       return false;
     out.write(bytes.data(), (std::streamsize)bytes.size());
-    out.flush();
+    // A full disk may show only when the last block is handed over at close: that counts as a failed write.
+    out.close();
     if (!out) {
-      out.close();
       std::error_code ec;
       std::filesystem::remove(temp, ec);
       return false;

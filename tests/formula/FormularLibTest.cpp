@@ -15,6 +15,7 @@
 #include "ioview/formula/library/FormularDoc.h"
 #include "model/KLine.h"
 #include "platform/core/CodePage.h"
+#include "platform/gui/MessageBox.h"
 #include "tests/formula/FormulaLibTestSupport.h"
 #include "tests/common/TestPaths.h"
 
@@ -394,6 +395,60 @@ TEST(FormularLib, FailedSaveLeavesTheOldFileWhole)
   CFormularLib again(f.m_Paths);
   again.LoadAll();
   EXPECT_EQ(again.FindFormular(L"U")->m_strContent.Str(), L"o;");
+}
+
+TEST(FormularLib, DamagedFileIsKeptAsideAndTheOthersStillLoad)
+{
+  // Each file cut in half, as a disk that filled up or a copy that broke off leaves it: the library starts
+  // with a template in its place, the trader's bytes are kept beside it and he is told which file it was.
+  struct Case
+  {
+    std::string T_FormularPaths::*member;
+    const char* file;
+  } cases[] = {
+      {&T_FormularPaths::m_strUser, "user_index.xml"},
+      {&T_FormularPaths::m_strModify, "modify_index.xml"},
+      {&T_FormularPaths::m_strSys, "sys_index.xml"},
+      {&T_FormularPaths::m_strUserCloud, "user_index_online.xml"},
+  };
+  std::vector<CString> boxes;
+  platform::SetMessageBoxHook([&boxes](const platform::MessageBoxRequest& box) {
+    boxes.push_back(box.text);
+    return IDOK;
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    boxes.clear();
+    LibFolder f;
+    WriteFile(f.Path(&T_FormularPaths::m_strUser), PlainFile({Technical("自编技术公式", "自编", Index("MINE"))}));
+    WriteFile(f.Path(&T_FormularPaths::m_strUserCloud), PlainFile({Technical("自编技术公式", "自编", Index("CLOUD"))}));
+    WriteFile(f.Path(&T_FormularPaths::m_strOrgCloud), PlainFile({Technical("机构技术公式", "自编", Index("ORG"))}));
+    const std::filesystem::path damaged = f.Path(c.member);
+    const std::string whole = PlainFile({Technical("技术指标公式", "技术指标", Index("KEEP") + Index("SECOND"))});
+    const std::string half = whole.substr(0, whole.size() / 2);
+    WriteFile(damaged, half);
+    CFormularLib& lib = f.Load();
+    std::filesystem::path kept = damaged;
+    kept += ".broken-1";
+    EXPECT_EQ(ReadFile(kept), half);
+    EXPECT_NE(ReadFile(damaged).find("codetype=\"0\""), std::string::npos) << "a template in its place";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].Find(CString(platform::Utf8ToWide(c.file))), -1) << boxes[0].Str();
+    EXPECT_NE(boxes[0].Find(CString(platform::Utf8ToWide(kept.filename().string()))), -1) << boxes[0].Str();
+    for (const wchar_t* other : {L"MINE", L"CLOUD", L"ORG"}) {
+      const bool inDamaged = (c.member == &T_FormularPaths::m_strUser && std::wstring(other) == L"MINE") ||
+                             (c.member == &T_FormularPaths::m_strUserCloud && std::wstring(other) == L"CLOUD");
+      EXPECT_EQ(lib.FindFormular(other) != nullptr, !inDamaged) << other;
+    }
+    // The next start reads the template: nothing more is moved aside.
+    boxes.clear();
+    f.Load();
+    EXPECT_TRUE(boxes.empty());
+    std::filesystem::path second = damaged;
+    second += ".broken-2";
+    EXPECT_FALSE(std::filesystem::exists(second));
+  }
+  platform::SetMessageBoxHook(nullptr);
 }
 
 TEST(FormularLib, DamagedDownloadLeavesTheCloudFile)

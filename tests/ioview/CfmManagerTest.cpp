@@ -5,11 +5,13 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "common/PathTable.h"
 #include "ioview/CfmManager.h"
 #include "ioview/MPIChildFrame.h"
 #include "platform/core/CodePage.h"
+#include "platform/gui/MessageBox.h"
 #include "tests/common/PrintCString.h"
 #include "tests/common/TempWorkDir.h"
 
@@ -44,14 +46,23 @@ protected:
     manager->Initialize(W(KUser));
     return *manager;
   }
+  void SetUp() override
+  {
+    platform::SetMessageBoxHook([this](const platform::MessageBoxRequest& box) {
+      boxes.push_back(box.text);
+      return IDOK;
+    });
+  }
   void TearDown() override
   {
     if (manager) manager->Reset();
     manager.reset();
+    platform::SetMessageBoxHook(nullptr);
   }
 
   TempWorkDir folder;  // first: the manager writes into it until it is gone
   std::unique_ptr<CCfmManager> manager;
+  std::vector<CString> boxes;  // the messages shown
 };
 
 TEST_F(CfmManagerTest, PagesDifferingOnlyInCaseAreOnePageAndTheUsersWins)
@@ -126,6 +137,37 @@ TEST_F(CfmManagerTest, FilesWithoutVersionOrElementAreNoPages)
   EXPECT_FALSE(m.FindCfm(L"NoVersion"));
   EXPECT_FALSE(m.FindCfm(L"Broken"));
   EXPECT_TRUE(m.FindCfm(L"Good"));
+  // The user's file that is no XML is kept aside, the system file without version is left where it is.
+  EXPECT_TRUE(fs::exists(SystemFile("NoVersion.cfm")));
+  EXPECT_EQ(TempWorkDir::ReadFile(UserFile("Broken.cfu.broken-1")), "<XMLDATA version=");
+}
+
+TEST_F(CfmManagerTest, DamagedOwnPagesAndStartPageRecordsAreKeptAsideAndTold)
+{
+  // A page the trader saved, cut in half: the system page of its name opens, and its save does not replace
+  // the trader's bytes. The same for the file of every account's start page.
+  const std::string own = PageText() + "<!-- the trader's layout -->";
+  const std::string halfPage = own.substr(0, own.size() / 2);
+  const std::string halfRecords = "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<XMLDATA><record user=\"trader\" cf";
+  Write(SystemFile("报价列表.cfm"));
+  Write(UserFile("报价列表.cfm"), halfPage);
+  Write(fs::path("config") / "UserDefautCfm.xml", halfRecords);
+  CCfmManager& m = Login();
+  EXPECT_EQ(TempWorkDir::ReadFile(UserFile("报价列表.cfm.broken-1")), halfPage);
+  EXPECT_EQ(TempWorkDir::ReadFile("config/UserDefautCfm.xml.broken-1"), halfRecords);
+  ASSERT_EQ(boxes.size(), 2u);
+  const CString told = boxes[0] + boxes[1];
+  EXPECT_NE(told.Find(L"报价列表.cfm.broken-1"), -1) << told.Str();
+  EXPECT_NE(told.Find(L"UserDefautCfm.xml.broken-1"), -1) << told.Str();
+  T_CfmFileInfo page;
+  ASSERT_TRUE(m.FindCfm(L"报价列表", &page));
+  EXPECT_FALSE(page.m_bUserFile);
+  EXPECT_EQ(m.GetUserLastCfm().m_strName, L"报价列表");
+  // The next login finds nothing more to keep.
+  boxes.clear();
+  Login();
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_FALSE(fs::exists(UserFile("报价列表.cfm.broken-2")));
 }
 
 TEST_F(CfmManagerTest, AttributesAreReadWithTheirDefaults)

@@ -1,10 +1,17 @@
 // The face-scheme files: default_face.ini (read only) and ioviewface.xml (written and read back).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "common/AppAccount.h"
 #include "ioview/FaceScheme.h"
 #include "ioview/IoViewManager.h"
+#include "common/PathTable.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/FileSystem.h"
+#include "platform/gui/MessageBox.h"
+#include "platform/gui/WinApp.h"
+#include "platform/gui/Wnd.h"
 #include "tests/app/AppTestFolder.h"
 #include "tests/ioview/IoViewTestSupport.h"
 
@@ -187,6 +194,97 @@ TEST_F(FaceSchemeFilesTest, ReaderStopAndSkipRules)
       EXPECT_NE(written.Find(L"SDName=\"新风格\""), -1);  // written back on the next save
     }
   }
+}
+
+// The trader's own file at start-up, whole, cut short or read only in part: what is kept, what is read and
+// what he is told. A shared file of the data folder with its own rise colour stands behind it.
+TEST_F(FaceSchemeFilesTest, DamagedOwnFileIsKeptAndTheSharedOneRead)
+{
+  const std::string own = platform::NativePath((GetUserConfigPath(L"abc") + L"ioviewface.xml").GetString());
+  const std::string shared = platform::NativePath((GetSysConfigPath() + L"ioviewface.xml").GetString());
+  auto faceWithRise = [](COLORREF rise) {
+    CFaceScheme store;
+    store.Init(nullptr);
+    T_IoViewTypeFaceObject face = store.GetIoViewTypeFaces()[0];
+    face.Colors[ESCRise] = rise;
+    store.SetIoViewTypeFace(face);
+    CString text;
+    store.SaveIoViewFace(text);
+    return platform::WideToUtf8(text.GetString());
+  };
+  const std::string ownText = faceWithRise(0x111111);
+  const std::string line = ownText.substr(ownText.find("<IoviewFace"), ownText.find('\n', ownText.find("<IoviewFace")) -
+                                                                           ownText.find("<IoviewFace"));
+  struct Case
+  {
+    const char* name;
+    std::string ownBytes;
+    COLORREF rise;       // the first face's rise colour after the start; 0: not looked at
+    bool movedAside;     // the own file renamed to ".broken-1" and a message shown
+    bool copiedAside;    // the own file left in place with a copy ".broken-1" beside it, no message
+  };
+  const Case cases[] = {
+      {"whole", ownText, 0x111111, false, false},
+      {"cut in half", ownText.substr(0, ownText.size() / 2), 0x222222, true, false},
+      {"not XML", "\x01\x02 broken", 0x222222, true, false},
+      {"reading stops at a face without a colour",
+       "<?xml version=\"1.0\"?>\n<XMLDATA>\n" + Without(line, "ESCMiddleVolume") + "\n</XMLDATA>", 0, false,
+       true},
+  };
+  std::vector<CString> boxes;
+  platform::SetMessageBoxHook([&boxes](const platform::MessageBoxRequest& box) {
+    boxes.push_back(box.text);
+    return IDOK;
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.clear();
+    std::filesystem::remove(own + ".broken-1");
+    CAppTestFolder::Write(shared, faceWithRise(0x222222));
+    CAppTestFolder::Write(own, c.ownBytes);
+    CFaceScheme store;
+    store.Init(nullptr);
+    if (c.rise != 0) EXPECT_EQ(store.GetIoViewTypeFaces()[0].Colors[ESCRise], c.rise);
+    EXPECT_EQ(std::filesystem::exists(own + ".broken-1"), c.movedAside || c.copiedAside);
+    EXPECT_EQ(boxes.size(), c.movedAside ? 1u : 0u);
+    if (c.movedAside) {
+      EXPECT_FALSE(std::filesystem::exists(own));
+      EXPECT_EQ(CAppTestFolder::Read(own + ".broken-1"), c.ownBytes);
+      ASSERT_FALSE(boxes.empty());
+      EXPECT_NE(boxes[0].Find(L"ioviewface.xml.broken-1"), -1) << boxes[0].Str();
+    }
+    if (c.copiedAside) {
+      EXPECT_EQ(CAppTestFolder::Read(own), c.ownBytes);
+      EXPECT_EQ(CAppTestFolder::Read(own + ".broken-1"), c.ownBytes);
+    }
+  }
+  platform::SetMessageBoxHook(nullptr);
+}
+
+// A save at close that cannot write (as on a full disk): the earlier file stays whole and the store names the
+// file, which the frame then tells the trader; the next save that works clears the name.
+TEST_F(FaceSchemeFilesTest, ASaveThatCannotWriteKeepsTheEarlierFileAndNamesIt)
+{
+  CWnd main;
+  ASSERT_TRUE(main.CreateEx(0, nullptr, L"main", WS_POPUP, CRect(0, 0, 100, 100), nullptr, 0));
+  CWinApp app;
+  app.m_pMainWnd = &main;
+  const CString path(GetIoViewFaceXmlPath());
+  const std::string native = platform::NativePath(path.GetString());
+  CAppTestFolder::Write(native, "<XMLDATA earlier=\"1\"/>");
+  std::filesystem::create_directories(native + ".tmp");  // the temporary file cannot be made
+  CFaceScheme store;
+  store.Init(nullptr);
+  CString text;
+  store.SaveIoViewFace(text);
+  EXPECT_EQ(store.GetLastWriteFailure(), path);
+  EXPECT_EQ(CAppTestFolder::Read(native), "<XMLDATA earlier=\"1\"/>");
+  std::filesystem::remove(native + ".tmp");
+  store.SaveIoViewFace(text);
+  EXPECT_TRUE(store.GetLastWriteFailure().IsEmpty());
+  EXPECT_EQ(CAppTestFolder::Read(native), platform::WideToUtf8(text.GetString()));
+  app.m_pMainWnd = nullptr;
+  main.DestroyWindow();
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "controls/toolbar/CustomToolScheme.h"
+#include "platform/core/FileSystem.h"
+#include "platform/gui/MessageBox.h"
 #include "tests/common/PrintCString.h"
 #include "tests/common/TempFolder.h"
 #include "tests/common/TempWorkDir.h"
@@ -148,6 +150,40 @@ TEST(CustomToolSchemeTest, LoadRules)
   EXPECT_TRUE(bars.at(L"cut") == SchemeBar(L"cut", {L"锁定"})) << "buttons after a foreign child are not read";
   EXPECT_TRUE(bars.at(L"drop") == SchemeBar(L"drop", {L"交易"})) << "unknown and empty names dropped";
   EXPECT_EQ(CCustomToolScheme().LoadXmlFrom(PathOf(folder / "missing.xml")), 0);
+}
+
+TEST(CustomToolSchemeTest, DamagedFileIsKeptAsideBeforeTheNextSave)
+{
+  TempWorkDir work;
+  std::vector<CString> boxes;
+  platform::SetMessageBoxHook([&boxes](const platform::MessageBoxRequest& box) {
+    boxes.push_back(box.text);
+    return IDOK;
+  });
+  const std::filesystem::path file(platform::NativePath(CCustomToolScheme::GetFilePath().GetString()));
+  std::filesystem::create_directories(file.parent_path());
+  const std::string half = "<?xml version =\"1.0\" encoding=\"utf-8\"?>\n<XMLDATA><CustomTool Name=\"我的\"><ToolB";
+  WriteFile(file, half);
+  CCustomToolScheme scheme;
+  EXPECT_EQ(scheme.LoadXml(), 0);
+  EXPECT_EQ(boxes.size(), 1u);
+  std::filesystem::path kept = file;
+  kept += ".broken-1";
+  EXPECT_EQ(ReadFile(kept), half);
+  // The next save writes a new file beside the kept one; a stopped save's temporary does not disturb it.
+  WriteFile(file.string() + ".tmp", "<XMLDATA><Cust");
+  CCustomToolBarMap bars;
+  bars[L"新"] = SchemeBar(L"新", {L"日线"});
+  scheme.SetToolBars(bars);
+  EXPECT_EQ(ReadFile(kept), half);
+  EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+  CCustomToolScheme again;
+  EXPECT_EQ(again.LoadXml(), 1);
+  CCustomToolBarMap loaded;
+  again.GetToolBars(loaded, 1);
+  EXPECT_EQ(loaded.count(L"新"), 1u);
+  EXPECT_EQ(boxes.size(), 1u);
+  platform::SetMessageBoxHook(nullptr);
 }
 
 TEST(CustomToolSchemeTest, NoticesForRemovedAndChangedBarsOnly)

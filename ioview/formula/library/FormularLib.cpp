@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <set>
 
+#include "common/DamagedFile.h"
 #include "common/HotKey.h"
 #include "common/PathTable.h"
 #include "common/PinyinInitials.h"
 #include "ioview/formula/library/FormularContent.h"
 #include "ioview/formula/library/FormularLibHub.h"
+#include "platform/gui/MessageBox.h"
 
 namespace {
 
@@ -128,9 +130,11 @@ void CFormularLib::LoadAll()
   T_Pending pending;
   {
     std::unique_lock lock(m_Lock);
-    const auto loadOrTemplate = [](CFormularFile& file, const std::string& path, FormularTemplateWriter writer) {
+    const auto loadOrTemplate = [&pending](CFormularFile& file, const std::string& path,
+                                           FormularTemplateWriter writer) {
       EnsureParentFolder(path);
       if (file.Load(path.c_str())) return;
+      KeepUnreadableFileAside(path, pending);
       std::unique_ptr<TiXmlDocument> slot;
       if (writer(path.c_str(), slot)) file.Load(path.c_str());
     };
@@ -332,6 +336,7 @@ CFormularLib::T_Pending CFormularLib::TakePending()
 
 void CFormularLib::Deliver(T_Pending pending)
 {
+  for (const CString& text : pending.m_aDamagedFiles) ::MessageBox(nullptr, text, nullptr, MB_ICONWARNING | MB_OK);
   if (!m_pHub) return;
   for (const auto& [code, name] : pending.m_aBroadcasts) m_pHub->BroadcastFormulaChange(code, name);
   if (!pending.m_bRebuildHotKeys) return;
@@ -537,7 +542,16 @@ void CFormularLib::LoadCloudLocked(CFormularFile& file, const std::string& path,
                                    T_Pending& pending)
 {
   ReloadFileLocked(file, path, pending);
-  if (!file.HasDocument()) file.EnsureLoaded(path.c_str(), writer);
+  if (file.HasDocument()) return;
+  KeepUnreadableFileAside(path, pending);
+  file.EnsureLoaded(path.c_str(), writer);
+}
+
+void CFormularLib::KeepUnreadableFileAside(const std::string& path, T_Pending& pending)
+{
+  std::filesystem::path kept;
+  if (!path.empty() && KeepDamagedFileAside(std::filesystem::u8path(path), &kept, false))
+    pending.m_aDamagedFiles.push_back(DamagedFileMessage(std::filesystem::u8path(path), kept));
 }
 
 void CFormularLib::LoadUserCloud()

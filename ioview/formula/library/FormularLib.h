@@ -143,6 +143,7 @@ private:
   {
     std::vector<std::pair<int, CString>> m_aBroadcasts;
     bool m_bRebuildHotKeys = false;
+    std::vector<CString> m_aDamagedFiles;  // the messages for files kept aside, shown once the lock is free
   };
 
   const T_FormularEntry* LookupLocked(const CString& name, CFormularFile** file) const;
@@ -153,6 +154,9 @@ private:
   void SetLoadFlags(CFormularFile& file, int system, int modified);
   void ReloadFileLocked(CFormularFile& file, const std::string& path, T_Pending& pending);
   void LoadCloudLocked(CFormularFile& file, const std::string& path, FormularTemplateWriter writer, T_Pending& pending);
+  // A file that exists but did not load is moved aside before a template takes its name: the trader's formulas
+  // in it are not overwritten.
+  static void KeepUnreadableFileAside(const std::string& path, T_Pending& pending);
   bool WriteCloudFile(const std::string& path, const char* bytes, int length, std::string* why);
   void AddFileHotKeys(const CFormularFile& file, std::vector<CHotKey>& out) const;
   // Takes what the change under the lock left to tell; called with the exclusive lock held.
