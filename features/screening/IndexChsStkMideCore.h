@@ -188,7 +188,9 @@ private:
   private:
     CIndexChsStkMideCore& m_Core;
   };
-  static constexpr UINT KMsgCalcDone = WM_USER + 0x139;
+  // Not 0x539 (WM_USER + 0x139), the owner's progress message: a dropped message's payload is freed by the
+  // deleter of its id, and the two carry different records.
+  static constexpr UINT KMsgCalcDone = 0x7E02;
 
   bool EnsureWindow();
   void PostProgress(const CString& text, LPARAM phase);

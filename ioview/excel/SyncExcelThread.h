@@ -34,8 +34,10 @@ constexpr UINT KSyncMsgSheetLost = 1322;
 constexpr UINT KSyncMsgExcelGone = 1323;
 constexpr UINT KSyncMsgInitResult = 1324;
 // A rewrite of the file failed (first failure of a run): the view shows the path and the reason, which travel
-// as a heap CString* "path\nreason" the receiver owns.
-constexpr UINT KSyncMsgWriteFailed = 1325;
+// as a heap CString* "path\nreason" the receiver owns. Its id is one no other window message uses: a dropped
+// message's payload is freed by the deleter of its id, and the hub's free-text notice (0x52d = 1325) carries a
+// merchandise it does not own.
+constexpr UINT KSyncMsgWriteFailed = 0x7E01;
 
 // One cell write. Valid when row and column are both non-zero.
 struct T_SyncCell

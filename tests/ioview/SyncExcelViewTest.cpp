@@ -4,8 +4,11 @@
 
 #include <set>
 
+#include <QCoreApplication>
+
 #include "ioview/excel/IoViewSyncExcel.h"
 #include "ioview/excel/SyncExcelThread.h"
+#include "hub/ViewDataMessages.h"
 #include "model/Merch.h"
 #include "model/MmiCommPlugIn.h"
 #include "platform/core/CodePage.h"
@@ -259,6 +262,21 @@ TEST(SyncExcelView, FailuresAreReported)
   ASSERT_EQ(f.boxes.size(), 2u);
   EXPECT_EQ(f.boxes[1].text, CString(L"初始化Excel文件[/x/同步到Excel数据.xlsx]失败：No space"));
   EXPECT_EQ(f.boxes[1].caption, CString(L"错误"));
+}
+
+// The view frees the text of a failure notice its window never received. The hub's free-text notice, which
+// carries a merchandise it does not own, must reach no such deleter when it is dropped in turn.
+TEST(SyncExcelView, ADroppedNoticeOfTheHubKeepsItsMerchandise)
+{
+  CSyncViewFixture f;
+  CWnd target;
+  ASSERT_TRUE(target.CreateEx(0, nullptr, L"target", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+  // The notice's merchandise stands in static memory here: freeing it would abort.
+  alignas(CMerch) static unsigned char merch[sizeof(CMerch)] = {};
+  ASSERT_TRUE(::PostMessage(target.GetSafeHwnd(), UM_ViewData_FreeText, (WPARAM)merch, 0));
+  ASSERT_TRUE(::PostMessage(target.GetSafeHwnd(), KSyncMsgWriteFailed, (WPARAM) new CString(L"a\nb"), 0));
+  target.DestroyWindow();
+  QCoreApplication::sendPostedEvents();
 }
 
 TEST(SyncExcelView, TheBlockDialogRunsOverTheSynchronisedBlocks)

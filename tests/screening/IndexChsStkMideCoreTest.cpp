@@ -27,6 +27,7 @@
 #include "platform/gui/WindowFrame.h"
 #include "ui/DlgDownLoad.h"
 #include "ui/screening/DlgChooseStockBlock.h"
+#include <QCoreApplication>
 #include <QImage>
 #include <QWidget>
 #include "tests/formula/FormulaLibTestSupport.h"
@@ -410,6 +411,18 @@ CArray<T_SaneIndexNode> States(const std::vector<int>& codes)
     out.Add(node);
   }
   return out;
+}
+
+// A progress text its owner never received (the window went first) is freed once, as a text: the core's own
+// calculation message, which carries another record, has an id of its own.
+TEST_F(IndexCoreTest, AProgressTextDroppedWithItsWindowIsFreedOnce)
+{
+  CCoreOwner gone;
+  ASSERT_TRUE(gone.Make());
+  ASSERT_TRUE(::PostMessage(gone.GetSafeHwnd(), CIndexChsStkMideCore::KMsgProgress, (WPARAM) new CString(L"600000"), 1));
+  gone.DestroyWindow();
+  QCoreApplication::sendPostedEvents();
+  EXPECT_TRUE(gone.phases.empty());
 }
 
 TEST(IndexCoreConditions, TheConditionsReadTheNthNewestState)
