@@ -158,7 +158,7 @@ void CChartDrawer::DrawBars(CDC* pDC, CDC* pPickDC, int nStep, CChartCurve* pCur
   CPen risePen(PS_SOLID, 1, rise);
   CPen fallPen(PS_SOLID, 1, fall);
   CPen keepPen(PS_SOLID, 1, keep);
-  if (CFont* font = ChartViewFont(m_pView, 1)) pDC->SelectObject(font);
+  if (CFont* font = PriceMarkFont(m_pView)) pDC->SelectObject(font);
 
   CArray<CRect, CRect&> rects;
   CArray<CNodeDrawerData*, CNodeDrawerData*> bars;
@@ -236,6 +236,29 @@ void CChartDrawer::DrawBars(CDC* pDC, CDC* pPickDC, int nStep, CChartCurve* pCur
   DrawSelectMarks(pDC, nStep, pCurve, records, nCount);
 }
 
+namespace {
+
+// The arrow of a price mark: as long as the hypotenuse of half the text's line height and 15 pixels.
+int PriceMarkArrow(int lineHeight)
+{
+  const float half = (float)lineHeight / 2.0f;
+  return (int)std::sqrt(half * half + 15.0f * 15.0f);
+}
+
+int PriceMarkLineHeight(const TEXTMETRIC& tm) { return tm.tmHeight + tm.tmInternalLeading; }
+
+}  // namespace
+
+CFont* CChartDrawer::PriceMarkFont(CWnd* pView) { return ChartViewFont(pView, 1); }
+
+int CChartDrawer::PriceMarkReach(CDC* pDC, const CString& text)
+{
+  TEXTMETRIC tm;
+  if (!pDC || !pDC->GetTextMetrics(&tm)) return 0;
+  // The arrow, then the box of the text one pixel wider; the arrow's head stays within six pixels of the point.
+  return PriceMarkArrow(PriceMarkLineHeight(tm)) + 1 + (int)pDC->GetTextExtent(text).cx + 1;
+}
+
 void CChartDrawer::DrawPriceMark(CDC* pDC, const CRect& plot, int x, int y, const CString& text, COLORREF clr)
 {
   static const float kAngleUnit = 3.14159f / 8.0f;
@@ -243,11 +266,11 @@ void CChartDrawer::DrawPriceMark(CDC* pDC, const CRect& plot, int x, int y, cons
   if (x < plot.left || x > plot.right || y < plot.top || y > plot.bottom) return;
   TEXTMETRIC tm;
   if (!pDC->GetTextMetrics(&tm)) return;
-  const int lineHeight = tm.tmHeight + tm.tmInternalLeading;
+  const int lineHeight = PriceMarkLineHeight(tm);
   float angle = x > plot.left + plot.Width() / 2 ? 0.0f : 3.14159f;
   if (y > plot.top + plot.Height() / 2) angle = -angle;
   const float half = (float)lineHeight / 2.0f;
-  const int length = (int)std::sqrt(half * half + 15.0f * 15.0f);
+  const int length = PriceMarkArrow(lineHeight);
   const int ex = x - (int)(std::cos(angle) * (float)length);
   const int ey = y + (int)(std::sin(angle) * (float)length);
   const POINT head[3] = {

@@ -40,6 +40,10 @@ public:
   // A label with an arrow pointing at (x, y): the text box lies away from the plot's nearer vertical half and
   // stays inside the plot.
   static void DrawPriceMark(CDC* pDC, const CRect& plot, int x, int y, const CString& text, COLORREF clr);
+  // How far beside its (x, y) the mark of the text reaches at most, its arrow and text box, in the DC's font.
+  static int PriceMarkReach(CDC* pDC, const CString& text);
+  // The font the K-line drawers write the price marks in.
+  static CFont* PriceMarkFont(CWnd* pView);
 
 private:
   bool HasCustomColor() const { return m_clrCustom != (COLORREF)-1 && m_clrCustom != 0xFF000000; }

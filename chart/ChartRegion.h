@@ -332,6 +332,8 @@ private:
   // nodes of each curve, as its last paint drew them.
   std::vector<int64_t> LiveKey();
   void NoteLiveState();
+  // How far beside its bar a price mark of any of the prices reaches, in the chart buffer's font for the marks.
+  int PriceMarkReach(const std::vector<float>& prices);
 
   // One text of the ordinary title line as it lands on the chart buffer: its box (text extent) and how it is drawn.
   struct CTitlePiece

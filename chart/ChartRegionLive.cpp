@@ -7,8 +7,11 @@
 #include <type_traits>
 
 #include "chart/ChartCurve.h"
+#include "chart/ChartDrawer.h"
 #include "chart/ChartRegion.h"
+#include "chart/ChartRegionViewParam.h"
 #include "chart/DrawSupport.h"
+#include "chart/MemDCEx.h"
 #include "chart/NodeSequence.h"
 
 namespace {
@@ -37,14 +40,12 @@ int FirstChangedNode(const CArray<CNodeData, CNodeData&>& now, const std::vector
   return (size_t)now.GetSize() == was.size() ? -1 : count;
 }
 
-// How far beside its bar the price mark of the highest high or lowest low of the main bars reaches (the arrow and
-// the price text, CChartDrawer::DrawPriceMark), more than any price text of the axis fonts takes.
-constexpr int kPriceMarkReach = 160;
-
 // The first node whose price mark the change may move, take or leave, INT_MAX when none: when a changed node, as
 // it is or as it was, reaches the highest high (or lowest low) of the nodes before the first change, the mark may
-// move between it and the earliest of those nodes at that price.
-int FirstMarkedNode(const CArray<CNodeData, CNodeData&>& now, const std::vector<CNodeData>& was, int first)
+// move between it and the earliest of those nodes at that price. The prices such a mark may show, as it is or as
+// it will be, are added to prices.
+int FirstMarkedNode(const CArray<CNodeData, CNodeData&>& now, const std::vector<CNodeData>& was, int first,
+                    std::vector<float>& prices)
 {
   int marked = INT_MAX;
   for (const bool high : {true, false}) {
@@ -56,12 +57,33 @@ int FirstMarkedNode(const CArray<CNodeData, CNodeData&>& now, const std::vector<
     bool involved = false;
     for (int i = first; i < (int)now.GetSize() && !involved; i++) involved = reaches(now[i]);
     for (size_t i = (size_t)first; i < was.size() && !involved; i++) involved = reaches(was[i]);
-    if (involved) marked = std::min(marked, best < 0 ? first : best);
+    if (!involved) continue;
+    marked = std::min(marked, best < 0 ? first : best);
+    const auto price = [&](const CNodeData& n) { prices.push_back(high ? n.m_fHigh : n.m_fLow); };
+    if (best >= 0) price(now[best]);
+    for (int i = first; i < (int)now.GetSize(); i++) price(now[i]);
+    for (size_t i = (size_t)first; i < was.size(); i++) price(was[i]);
   }
   return marked;
 }
 
 }  // namespace
+
+int CChartRegion::PriceMarkReach(const std::vector<float>& prices)
+{
+  // Without the chart buffer and the view's formatting to measure with: more than any price text takes.
+  constexpr int kUnmeasured = 160;
+  CMemDCEx* chart = m_pViewParam ? m_pViewParam->GetChartBufferDC() : nullptr;
+  CFont* font = CChartDrawer::PriceMarkFont(GetView());
+  if (!chart || !font || !m_pChartViewParam) return kUnmeasured;
+  CFont* old = chart->SelectObject(font);
+  int reach = 0;
+  for (const float price : prices)
+    reach = std::max(reach, CChartDrawer::PriceMarkReach(chart, m_pChartViewParam->FormatValue(price, 0, TRUE)));
+  chart->SelectObject(old);
+  // A glyph may reach a pixel or two beyond its text's extent, a stroke its pen's width.
+  return reach + chartdraw::kStrokeReach;
+}
 
 std::vector<int64_t> CChartRegion::LiveKey()
 {
@@ -139,8 +161,9 @@ BOOL CChartRegion::GetLiveDirtyRects(CArray<CRect, CRect&>& out)
     // The line to the node starts at the node before it.
     fromX = std::min(fromX, startPixel(curve, nodes, first - 1) - chartdraw::kStrokeReach * 2);
     if ((curve->m_iFlag & CChartCurve::KMainCurve) && CChartCurve::GetValueKind(curve->m_iFlag) == CChartCurve::KValueOHLC) {
-      const int marked = FirstMarkedNode(nodes->GetNodeArray(), m_aLiveNodes[(size_t)i], first);
-      if (marked != INT_MAX) fromX = std::min(fromX, startPixel(curve, nodes, marked) - kPriceMarkReach);
+      std::vector<float> prices;
+      const int marked = FirstMarkedNode(nodes->GetNodeArray(), m_aLiveNodes[(size_t)i], first, prices);
+      if (marked != INT_MAX) fromX = std::min(fromX, startPixel(curve, nodes, marked) - PriceMarkReach(prices));
     }
   }
   if (fromX != INT_MAX) {

@@ -94,32 +94,38 @@ inline BOOL Polyline(CDC* pDC, const POINT* points, int count)
   return count > 0 ? pDC->Polyline(points, count) : FALSE;
 }
 
-// The dots of a row from x0 to before x1 (or of a column from y0 to before y1), one every step pixels from the
-// start, set in one drawing step (a dotted grid line has hundreds).
-// On a surface with a drawing limit only the dots that can show are set.
-inline void SetDots(CDC* pDC, std::vector<POINT>& dots, COLORREF clr)
+// The dots of a row (or column) from a to before b along it, one every step from a, at the place across; with a
+// drawing limit only those within its parts, found from the parts (a dotted grid line crosses hundreds of bars of
+// which a repaint may redraw a few), each where it is without the limit; all of them in one drawing step.
+inline void DotLine(CDC* pDC, bool row, int a, int b, int across, int step, COLORREF clr)
 {
-  if (CMemDCEx* mem = AsSurface(pDC); mem && mem->HasDrawLimit())
-    dots.erase(std::remove_if(dots.begin(), dots.end(),
-                              [&](const POINT& p) { return !mem->MayTouch(CRect(p.x, p.y, p.x, p.y)); }),
-               dots.end());
-  pDC->SetPixels(dots.data(), (int)dots.size(), clr);
+  step = std::max(1, step);
+  std::vector<POINT> dots;
+  const auto add = [&](int from, int to) {
+    for (int at = a + (from - a + step - 1) / step * step; at < to; at += step)
+      dots.push_back(row ? POINT{at, across} : POINT{across, at});
+  };
+  CMemDCEx* mem = AsSurface(pDC);
+  if (!mem || !mem->HasDrawLimit()) {
+    add(a, b);
+  } else {
+    const CArray<CRect, CRect&>& parts = mem->GetDrawLimit();
+    for (INT_PTR i = 0; i < parts.GetSize(); i++) {
+      const CRect& part = parts[i];
+      if (across < (row ? part.top : part.left) || across >= (row ? part.bottom : part.right)) continue;
+      const int from = std::max(a, (int)(row ? part.left : part.top));
+      const int to = std::min(b, (int)(row ? part.right : part.bottom));
+      if (from < to) add(from, to);
+    }
+  }
+  if (!dots.empty()) pDC->SetPixels(dots.data(), (int)dots.size(), clr);
 }
 
-inline void DotRow(CDC* pDC, int x0, int x1, int y, int step, COLORREF clr)
-{
-  std::vector<POINT> dots;
-  if (CMemDCEx* mem = AsSurface(pDC); mem && !mem->MayTouch(CRect(x0, y, x1, y))) return;
-  for (int x = x0; x < x1; x += step) dots.push_back(POINT{x, y});
-  SetDots(pDC, dots, clr);
-}
+inline void DotRow(CDC* pDC, int x0, int x1, int y, int step, COLORREF clr) { DotLine(pDC, true, x0, x1, y, step, clr); }
 
 inline void DotColumn(CDC* pDC, int x, int y0, int y1, int step, COLORREF clr)
 {
-  std::vector<POINT> dots;
-  if (CMemDCEx* mem = AsSurface(pDC); mem && !mem->MayTouch(CRect(x, y0, x, y1))) return;
-  for (int y = y0; y < y1; y += step) dots.push_back(POINT{x, y});
-  SetDots(pDC, dots, clr);
+  DotLine(pDC, false, y0, y1, x, step, clr);
 }
 
 inline void BeginPick(CDC* pDC, CDrawingCurve* pCurve, int width)

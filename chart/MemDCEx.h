@@ -59,6 +59,7 @@ public:
   // pixel of them only to clip it away. Null: no limit.
   void SetDrawLimit(const CArray<CRect, CRect&>* pParts);
   BOOL HasDrawLimit() const { return m_bLimit; }
+  const CArray<CRect, CRect&>& GetDrawLimit() const { return m_aLimit; }
   // Whether anything of the rectangle (corners in either order; its right and bottom edges included, as a line's
   // end point and a frame's far edges are drawn) can show through the limit.
   BOOL MayTouch(const CRect& rect) const

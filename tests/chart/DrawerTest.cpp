@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include <cstdlib>
 #include <vector>
 
 #include "chart/ChartDrawer.h"
@@ -177,6 +178,35 @@ TEST(ChartDrawerTest, CandlesAndLabels)
   coloured.Draw(&barColours, two);
   EXPECT_EQ(coloured.At(25, 50), 0xFF00FFu);
   EXPECT_EQ(coloured.At(45, 50), rise);
+}
+
+// A price mark reaches no further beside its point than PriceMarkReach says, in the font it is drawn in, wherever
+// the point stands in the plot (the repaint of a push redraws that far back for a mark that may move).
+TEST(ChartDrawerTest, PriceMarksStayWithinTheirReach)
+{
+  struct Case
+  {
+    CPoint at;
+    const wchar_t* text;
+  };
+  for (const Case& c : {Case{CPoint(170, 20), L"12.45"}, Case{CPoint(190, 90), L"1234.567"}, Case{CPoint(30, 15), L"9.5"},
+                        Case{CPoint(10, 95), L"10.00"}, Case{CPoint(120, 50), L"-0.001"}}) {
+    SCOPED_TRACE(c.at.x);
+    Bench b;
+    CFont* font = CChartDrawer::PriceMarkFont(&b.chart.view);
+    if (font) b.dc->SelectObject(font);
+    CChartDrawer::DrawPriceMark(b.dc.get(), CRect(0, 0, 199, 99), c.at.x, c.at.y, c.text, 0xFFFFFF);
+    const int reach = CChartDrawer::PriceMarkReach(b.dc.get(), c.text);
+    EXPECT_GT(reach, 15);
+    bool inked = false;
+    for (int y = 0; y < 100; y++)
+      for (int x = 0; x < 200; x++) {
+        if (b.At(x, y) == 0) continue;
+        inked = true;
+        ASSERT_LE(std::abs(x - c.at.x), reach) << x << "," << y;
+      }
+    EXPECT_TRUE(inked);
+  }
 }
 
 // A K-line curve is found by the pointer: every bar style fills its bar from high to low in the pick buffer, also

@@ -3,8 +3,10 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <vector>
 
+#include "chart/DrawSupport.h"
 #include "chart/DrawingCurve.h"
 #include "chart/MemDCEx.h"
 #include "tests/common/GuiTestApp.h"
@@ -150,3 +152,41 @@ TEST(MemDCExTest, FlushLeavesTheExcludedRectangle)
 }
 
 }  // namespace
+
+// A dotted row or column under a drawing limit sets, of the dots it sets without one, exactly those within the
+// limit's parts: each dot where it always is, counted from the line's start.
+TEST(MemDCExTest, DottedLinesUnderALimitKeepTheirDots)
+{
+  struct Case
+  {
+    const char* name;
+    std::vector<CRect> parts;
+  };
+  const std::vector<Case> cases = {
+      {"one part starting between two dots", {CRect(13, 0, 24, 30)}},
+      {"two parts, one of them overlapping the other", {CRect(3, 4, 9, 12), CRect(7, 0, 40, 8), CRect(50, 10, 60, 30)}},
+      {"a part the lines miss", {CRect(0, 20, 5, 30)}},
+  };
+  const auto draw = [](CMemDCEx& dc) {
+    chartdraw::DotRow(&dc, 1, 58, 5, 2, kInk);
+    chartdraw::DotRow(&dc, 0, 60, 11, 4, kInk);
+    chartdraw::DotColumn(&dc, 9, 2, 29, 3, kInk);
+    chartdraw::DotColumn(&dc, 51, 0, 30, 2, kInk);
+  };
+  Surface whole;
+  draw(*whole.mem);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Surface limited;
+    CArray<CRect, CRect&> parts;
+    for (CRect part : c.parts) parts.Add(part);
+    limited.mem->SetDrawLimit(&parts);
+    draw(*limited.mem);
+    limited.mem->SetDrawLimit(nullptr);
+    for (int y = 0; y < 30; y++)
+      for (int x = 0; x < 60; x++) {
+        const bool inside = std::any_of(c.parts.begin(), c.parts.end(), [&](const CRect& p) { return p.PtInRect(CPoint(x, y)); });
+        ASSERT_EQ(limited.mem->GetPixel(x, y), inside ? whole.mem->GetPixel(x, y) : 0u) << x << "," << y;
+      }
+  }
+}

@@ -67,8 +67,10 @@ struct CRepaintPage
     const CRect plot = main->GetPlotRect();
     f.view.SetFocus();
     f.view.SetActiveCross(TRUE);
-    const auto& nodes = main->GetXAxisNodes();
-    const int last = nodes.IsEmpty() ? plot.right - 2 : nodes[nodes.GetSize() - 1].m_iCenterPixel;
+    CChartCurve* curve = main->GetMainCurve();
+    int last = plot.right - 2;
+    if (curve && curve->GetNodes() && curve->NodeIndexToX(curve->GetNodes()->GetSize() - 1, last))
+      last += main->GetRect().left;
     main->SetCrossPoint(CPoint(bOnLast ? last : plot.left + plot.Width() * 2 / 3, plot.top + plot.Height() / 2));
     Full();
   }
@@ -102,7 +104,7 @@ TEST(KLineRepaintTest, PushRepaintEqualsFullRepaint)
       {"close moves, cross shown", 1, [](CRepaintPage& p) { p.Last().m_fPriceClose -= 0.02f; }, true},
       {"close moves, cross on it", 2, [](CRepaintPage& p) { p.Last().m_fPriceClose += 0.03f; }, true},
       // The title values change their widths: the texts after them move along the line.
-      {"volume loses a digit", 2, [](CRepaintPage& p) { p.Last().m_fVolume -= 1.0f; }, true},
+      {"volume loses a digit", 0, [](CRepaintPage& p) { p.Last().m_fVolume -= 1.0f; }, true},
       {"volume falls", 0, [](CRepaintPage& p) { p.Last().m_fVolume -= 50.0f; }, true},
       // The volume chart's scale moves: everything is drawn anew.
       {"volume jumps", 1, [](CRepaintPage& p) { p.Last().m_fVolume *= 40.0f; }},
