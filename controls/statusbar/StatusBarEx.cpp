@@ -209,14 +209,24 @@ void CStatusBarEx::OnPaint(CDC* pDC)
   CPen* oldPen = pDC->SelectObject(&grey);
   pDC->SetTextColor(RGB(0, 0, 0));
   CFont* oldFont = pDC->SelectObject(&m_fontPane);
+  // Only the panes the repaint reaches are drawn: the tick repaints the scrolling strip about thirteen times
+  // a second, and drawing the texts of every other pane there again, all clipped away, was most of an idle
+  // terminal's painting. A pane counts with its separator on the left and the strip's face on the right.
+  auto reached = [pDC](const CRect& pane) {
+    const CRect r(pane.left - 4, pane.top, pane.right + 10, pane.bottom);
+    return pDC->RectVisible(&r) != FALSE;
+  };
   if (m_iCurrentGroup >= 0 && m_iCurrentGroup < 4)
-    for (int i = 0; i < 3; ++i) DrawTickerPane(pDC, m_aTickerPanes[3 * m_iCurrentGroup + i]);
-  DrawClockPane(pDC);
-  DrawAdPane(pDC);
-  DrawIconPane(pDC, m_paneNetwork, m_bQuoteConnected ? 3 : 4);
+    for (int i = 0; i < 3; ++i) {
+      const T_StatusPane& pane = m_aTickerPanes[3 * m_iCurrentGroup + i];
+      if (reached(pane.m_rect)) DrawTickerPane(pDC, pane);
+    }
+  if (reached(m_paneClock.m_rect)) DrawClockPane(pDC);
+  if (reached(m_paneAd.m_rect)) DrawAdPane(pDC);
+  if (reached(m_paneNetwork.m_rect)) DrawIconPane(pDC, m_paneNetwork, m_bQuoteConnected ? 3 : 4);
   // Without an alarm centre the alarm pane stays empty.
-  if (GetAlarmIcon() > 0) DrawIconPane(pDC, m_paneAlarm, GetAlarmIcon());
-  DrawIconPane(pDC, m_paneRecent, 0);
+  if (GetAlarmIcon() > 0 && reached(m_paneAlarm.m_rect)) DrawIconPane(pDC, m_paneAlarm, GetAlarmIcon());
+  if (reached(m_paneRecent.m_rect)) DrawIconPane(pDC, m_paneRecent, 0);
   pDC->SelectObject(oldFont);
   pDC->SelectObject(oldPen);
   m_bTickersDirty = FALSE;

@@ -10,9 +10,9 @@
 // user's configuration folder. Everything else the bar reads or opens goes through T_StatusBarEnv, whose
 // members may be empty (that part is then missing); the main frame fills it.
 //
-// Painting: OnPaint draws every pane from the state; the 75 ms tick advances the state (clock text,
-// connection tip, announcement scroll) and invalidates only the panes that changed, so the backing store
-// keeps the others.
+// Painting: OnPaint draws the panes its repaint reaches from the state; the 75 ms tick advances the state
+// (clock text, connection tip, announcement scroll) and invalidates only the panes that changed, so the
+// backing store keeps the others.
 //
 // Runs on the UI thread. OnUserData is called on the authentication client's worker thread and only posts
 // message 1622 to the bar.

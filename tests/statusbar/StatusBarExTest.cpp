@@ -3,6 +3,7 @@
 #include "controls/BalloonMsg.h"
 
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 #include <QTimer>
 
@@ -16,6 +17,7 @@
 #include "ui/screening/DlgChooseStockVar.h"
 #include "controls/statusbar/DlgStatusSetting.h"
 #include "controls/statusbar/StatusBarEx.h"
+#include "platform/gui/DC.h"
 #include "platform/gui/MessageBox.h"
 #include "tests/common/PrintCString.h"
 #include "tests/common/TempFolder.h"
@@ -572,6 +574,14 @@ int CountColour(const QImage& img, const CRect& r, COLORREF c, int tolerance = 0
   return n;
 }
 
+// The bar with its paint open to the test, which paints into a picture of its own with the clip a repaint has.
+class PaintableBar : public CStatusBarEx
+{
+public:
+  using CStatusBarEx::CStatusBarEx;
+  void PaintInto(CDC* dc) { OnPaint(dc); }
+};
+
 }  // namespace
 
 TEST(StatusBarExTest, RendersRisingFallingAndFlatTickersWithTheirSeparators)
@@ -580,7 +590,7 @@ TEST(StatusBarExTest, RendersRisingFallingAndFlatTickersWithTheirSeparators)
   T_StatusBarEnv env;
   env.GetViewData = [&] { return &t.hub; };
   env.GetAppName = [] { return CString(L"qlnx"); };
-  CStatusBarEx bar(env);
+  PaintableBar bar(env);
   bar.Records()[0] = CStatusBarEx::T_StatusMerch(L"恒指", 2005, L"HSI");
   bar.Records()[1] = CStatusBarEx::T_StatusMerch(L"浦发", 0, L"600000");
   bar.Records()[2] = CStatusBarEx::T_StatusMerch(L"平", 0, L"600001");
@@ -617,6 +627,28 @@ TEST(StatusBarExTest, RendersRisingFallingAndFlatTickersWithTheirSeparators)
     EXPECT_EQ(CountColour(img, CRect(x, 1, x + 1, 20), CStatusBarEx::kSeparatorColor), 19) << i;
   }
   EXPECT_GT(CountColour(img, bar.GetAdPane().m_rect, CStatusBarEx::kAdTextColor, 40), 5) << "announcement titles";
+
+  // A repaint of a separator's column alone (a pane beside it changed) draws the bar's face there and the pane
+  // with its separator again over it; a repaint of the announcement strip (the tick) leaves the tickers as
+  // they were.
+  auto paint = [&](const QRegion& region) {
+    QImage part(1100, 20, QImage::Format_RGB32);
+    part.fill(Qt::magenta);
+    CDC dc;
+    dc.AttachImage(&part);
+    dc.SetBaseClip(&region);
+    bar.PaintInto(&dc);
+    return part;
+  };
+  for (int i : {1, 2}) {
+    const int x = bar.GetTickerPane(i).m_rect.left - 2;
+    EXPECT_EQ(CountColour(paint(QRegion(x, 0, 1, 20)), CRect(x, 1, x + 1, 20), CStatusBarEx::kSeparatorColor), 19) << i;
+  }
+  const CRect& ad = bar.GetAdPane().m_rect;
+  const QImage tick = paint(QRegion(ad.left, ad.top, ad.Width(), ad.Height()));
+  EXPECT_GT(CountColour(tick, ad, CStatusBarEx::kAdTextColor, 40), 5);
+  const CRect& first = bar.GetTickerPane(0).m_rect;
+  EXPECT_EQ(CountColour(tick, first, RGB(255, 0, 255)), first.Width() * first.Height());
   bar.DestroyWindow();
   host.DestroyWindow();
 }
