@@ -85,6 +85,10 @@ INT_PTR CDialog::DoModal()
     return answer;
   }
   if (!CreateDialogWindow()) return -1;
+  // The window that was active when the dialog opened is activated again when it ends, as a native
+  // dialog's owner is: without it (a dialog opened from another, no window manager) no window held the
+  // keyboard afterwards and Escape or Enter reached nothing.
+  const QPointer<QWidget> previous = QApplication::activeWindow();
   m_modal = true;
   auto* dialog = static_cast<QDialog*>(GetWidget());
   if (!m_ended) {
@@ -94,6 +98,7 @@ INT_PTR CDialog::DoModal()
   m_modal = false;
   const INT_PTR result = m_nModalResult;
   if (m_hWnd) DestroyWindow();
+  if (previous && previous->isVisible() && !QApplication::activeWindow()) previous->activateWindow();
   return result;
 }
 

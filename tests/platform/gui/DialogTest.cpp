@@ -90,6 +90,30 @@ TEST(DialogTest, EscapeAndTheCloseBoxCancelAndFailedValidationKeepsItOpen)
   EXPECT_EQ(closed.DoModal(), IDCANCEL);
 }
 
+// A modal dialog opened from another hands the activation back to it when it ends, as the owner of a native
+// dialog is activated again: the keys (Escape above all) reach the first dialog without a click.
+TEST(DialogTest, TheOwnerIsActiveAgainAfterANestedModalDialog)
+{
+  CodeDialog outer;
+  QWidget* outerWindow = nullptr;
+  QWidget* activeAfter = nullptr;
+  QTimer::singleShot(0, [&] {
+    outerWindow = outer.GetWidget()->window();
+    outerWindow->activateWindow();
+    guitest::Drain();
+    EXPECT_EQ(QApplication::activeWindow(), outerWindow);
+    CodeDialog inner;
+    QTimer::singleShot(0, [&] { inner.PostMessage(WM_FINISH, IDCANCEL, 0); });
+    inner.DoModal();
+    guitest::Drain();
+    activeAfter = QApplication::activeWindow();
+    outer.PostMessage(WM_FINISH, IDCANCEL, 0);
+  });
+  outer.DoModal();
+  EXPECT_NE(outerWindow, nullptr);
+  EXPECT_EQ(activeAfter, outerWindow);
+}
+
 TEST(DialogTest, ModelessDialogStaysUntilDestroyed)
 {
   CodeDialog dlg;
