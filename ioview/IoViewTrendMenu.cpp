@@ -487,7 +487,8 @@ void CIoViewTrend::UpdateNodeInfoGridValues(const CKLine& kline, float fReferenc
   pGrid->SetItemText(13, 0, text);
   pGrid->SetItemFgColour(13, 0, GetIoViewColor(hold ? ESCVolume : ESCAmount));
   // Sized to this minute's texts each time (placed by the base rule it had no size and never showed), over the left
-  // price axis under the title line, clear of the price line; the chart's buffer flushes leave its rectangle alone.
+  // price axis under the title line, reaching at most a few pixels into the price chart; the chart's buffer flushes
+  // leave its rectangle alone.
   const int top = m_pRegionMain ? m_pRegionMain->GetPlotRect().top + 1 : 1;
   const CRect placed = PlaceNodeInfoGridAt(CPoint(1, top));
   if (!pGrid->IsWindowVisible()) pGrid->ShowWindow(SW_SHOW);
