@@ -558,6 +558,32 @@ TEST(StatusBarExTest, ApplyingTheSettingsSavesTheFileAndRestartsTheRotation)
   host.DestroyWindow();
 }
 
+TEST(StatusBarExTest, ADamagedTickerFileIsKeptAsideAndTheDefaultsShown)
+{
+  TempWorkDir work;
+  const std::string half = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<XMLDATA><timer timer=\"5\"/><merch order=\"0\" na";
+  TempWorkDir::WriteFile(work.Path() / "config" / "StatusBarMerch.xml", half);
+  std::vector<CString> boxes;
+  platform::SetMessageBoxHook([&boxes](const platform::MessageBoxRequest& box) {
+    boxes.push_back(box.text);
+    return IDOK;
+  });
+  TickerHub t;
+  T_StatusBarEnv env;
+  env.GetViewData = [&] { return &t.hub; };
+  CStatusBarEx bar(env);
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, nullptr, L"host", WS_POPUP, CRect(0, 0, 900, 40), nullptr, 0));
+  ASSERT_TRUE(bar.Create(&host));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].Find(L"StatusBarMerch.xml.broken-1"), -1) << boxes[0].Str();
+  EXPECT_EQ(TempWorkDir::ReadFile(work.Path() / "config" / "StatusBarMerch.xml.broken-1"), half);
+  EXPECT_EQ(bar.GetRecords()[0].m_StrName, CStatusBarEx().GetRecords()[0].m_StrName) << "the defaults";
+  bar.DestroyWindow();
+  host.DestroyWindow();
+  platform::SetMessageBoxHook(nullptr);
+}
+
 namespace {
 
 // How many pixels of the rectangle have exactly this colour.
