@@ -398,9 +398,7 @@ public:
   void HandleCommTimeout(long commId, int kind);
   // Answers 47 (kicked off) and 42 (error) of the answer pump.
   void OnRespKickOut(const CMmiCommBase* answer);
-  // serial: that of the failed request; an authentication request's failure is known by it, since the error
-  // answer itself does not carry the request's type.
-  void OnRespError(const CMmiCommBase* answer, long commId, long serial = -1);
+  void OnRespError(const CMmiCommBase* answer, long commId);
   const std::vector<auth::_ServerInfo>& GetUnconnectedServers() const { return m_aUnconnectedServers; }
   // The port of the quote servers that carry the first authentication (default kPrimaryQuotePort).
   void SetPrimaryQuotePort(unsigned long port) { m_ulPrimaryQuotePort = port; }
@@ -625,8 +623,6 @@ public:
   std::atomic<int> m_eLoginState{ELSNotLogin};
   std::atomic<int> m_bKickedOff{0};
   int m_bAuthErrorSeen = 0;
-  // The authentication requests sent and not yet answered: (communication id, serial).
-  std::set<std::pair<long, long>> m_setAuthRequests;
   // Which quote servers the status bar's network tip lists: mode 1 those on port 8008, any other mode those
   // on 8018, or all of them with the all-servers flag.
   int m_iQuotePortMode = 0;
@@ -678,7 +674,7 @@ private:
   void ForGroupOrView(IHubView* view, const std::function<void(IHubView*)>& f);
 
   // Request builders.
-  int SendRequest(CMmiCommBase* request, int mode, long commId, long* commIdTaken = nullptr, long* serialTaken = nullptr);
+  int SendRequest(CMmiCommBase* request, int mode, long commId, long* commIdTaken = nullptr);
   // A request of the extension data (2000 to 2030): on the connection given, else routed by its data service.
   int SendSideRequest(CMmiCommBase* request, long commId);
   int ServiceIdOf(int marketId, int kind);

@@ -539,9 +539,6 @@ void CViewData::OnServiceReconnected(long serviceId)
 
 void CViewData::OnQuoteServerDisconnected(long commId)
 {
-  // A request written on the lost connection gets no answer.
-  for (auto it = m_setAuthRequests.begin(); it != m_setAuthRequests.end();)
-    it = it->first == commId ? m_setAuthRequests.erase(it) : std::next(it);
   if (m_bRankingWait && m_Hooks.RankingOnServerDisconnected)
     m_Hooks.RankingOnServerDisconnected(commId);
   if (m_eLoginState.load() == ELSLogining)
@@ -655,17 +652,13 @@ void CViewData::OnRespKickOut(const CMmiCommBase* answer)
     m_Hooks.QuitAfterKick();
 }
 
-void CViewData::OnRespError(const CMmiCommBase* answer, long commId, long serial)
+void CViewData::OnRespError(const CMmiCommBase* answer, long commId)
 {
   const auto* error = static_cast<const CMmiRespError*>(answer);
-  // The error answer names no request type: an authentication request's failure is known by its serial.
-  const bool ofAuth = serial >= 0 && m_setAuthRequests.erase({commId, serial}) > 0;
-  if (error->IsAuthRejected() || (ofAuth && error->IsAuthRejectCode()))
+  if (error->IsAuthRejected())
   {
-    // Told once: a link that keeps reconnecting with the rejected session would stack a box each time.
-    const bool first = !m_bAuthErrorSeen;
     m_bAuthErrorSeen = 1;
-    if (first && m_Hooks.ShowWarning)
+    if (m_Hooks.ShowWarning)
       m_Hooks.ShowWarning(L"认证出现错误, 请稍候重新登录!");
   }
   else if (error->IsSessionInvalid() && commId >= 0 && m_eLoginState.load() == ELSLoginSuccess &&
@@ -694,7 +687,6 @@ void CViewData::ResetLogin()
   m_iConnectWatchTicks.store(0);
   m_aUnconnectedServers.clear();
   m_iQuoteServersStarted = 0;
-  m_setAuthRequests.clear();
 
   // The links stop before the model goes, so no answer refers to a freed market.
   if (m_pCommManager)

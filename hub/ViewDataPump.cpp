@@ -87,9 +87,6 @@ void CViewData::DispatchAnswer(CMmiRespNode* node)
     return;
   const long commId = node->m_lCommId;
   const long serial = node->m_lSerial;
-  // Whatever answers an authentication request ends its wait (the error answer looks at it first).
-  if (answer->m_eCommType != ECTRespError && serial >= 0)
-    m_setAuthRequests.erase({commId, serial});
   switch ((int)answer->m_eCommType)
   {
     case ECTRespMarketInfo:
@@ -180,7 +177,7 @@ void CViewData::DispatchAnswer(CMmiRespNode* node)
         m_Hooks.HandOnAnswer(answer, commId, serial);
       break;
     case ECTRespError:
-      OnRespError(answer, commId, serial);
+      OnRespError(answer, commId);
       // With the serial of the failed request: the alarm centre knows its cloud requests by it.
       if (m_Hooks.HandOnAnswer)
         m_Hooks.HandOnAnswer(answer, commId, serial);

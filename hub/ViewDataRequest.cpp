@@ -44,20 +44,16 @@ std::vector<CMerchKey> KeysOf(const Req& req)
 
 }  // namespace
 
-int CViewData::SendRequest(CMmiCommBase* request, int mode, long commId, long* commIdTaken, long* serialTaken)
+int CViewData::SendRequest(CMmiCommBase* request, int mode, long commId, long* commIdTaken)
 {
   if (commIdTaken)
     *commIdTaken = -1;
-  if (serialTaken)
-    *serialTaken = -1;
   if (!m_pDataManager)
     return 0;
   CArray<CMmiReqNode*> nodes;  // the nodes stay the manager's
   const int count = m_pDataManager->RequestData(request, nodes, mode, commId);
   if (commIdTaken && count > 0 && nodes.GetSize() == 1 && nodes[0])
     *commIdTaken = nodes[0]->m_lCommId;
-  if (serialTaken && count > 0 && nodes.GetSize() == 1 && nodes[0])
-    *serialTaken = nodes[0]->m_lSerial;
   nodes.RemoveAll();
   return count;
 }
@@ -138,11 +134,7 @@ void CViewData::RequestViewData(CMmiCommBase* request, long commId)
   {
     case ECTReqAuth:
       if (commId != -1)
-      {
-        long serial = -1;
-        if (SendRequest(request, 2, commId, nullptr, &serial) > 0 && serial >= 0)
-          m_setAuthRequests.insert({commId, serial});
-      }
+        SendRequest(request, 2, commId);
       break;
     case ECTReqMarketInfo:
     case ECTReqMerchInfo:

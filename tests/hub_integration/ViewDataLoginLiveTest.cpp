@@ -28,7 +28,6 @@
 #include "tests/common/TempWorkDir.h"
 #include "tests/hub/ViewDataTestSupport.h"
 #include "tests/linkhub_runtime/TestClockAndTrace.h"
-#include "tests/marketsim/SimTestClient.h"
 #include "tests/porthub/TestProxyServer.h"
 #include "tools/marketsim/AuthServer.h"
 #include "tools/marketsim/MarketSetup.h"
@@ -131,10 +130,6 @@ protected:
     hooks.UpdateControlsForState = [this](int state) { m_controlStates.push_back(state); };
     hooks.ConfirmKickedOff = [this](const CString&) { return ++m_kicks, true; };
     hooks.ReconnectAfterKick = [this] { ++m_reconnects; };
-    hooks.ShowWarning = [this](const CString& text) { m_warnings.push_back(text); };
-    hooks.HandOnAnswer = [this](const CMmiCommBase* answer, long, long) {
-      if (answer && answer->m_eCommType == ECTRespError) ++m_errorAnswers;
-    };
     m_hub->SetHooks(hooks);
     m_hub->SetWebService(L"127.0.0.1", m_sim->PortOf("web"), L"");
     m_hub->SetPrimaryQuotePort(m_sim->PortOf("quote"));
@@ -220,8 +215,6 @@ protected:
   int m_progressUpper = -1;
   std::vector<int> m_controlStates;
   int m_kicks = 0, m_reconnects = 0;
-  std::vector<CString> m_warnings;
-  int m_errorAnswers = 0;
 };
 
 TEST_F(ViewDataLoginLiveTest, LogsInAndSynchronisesEveryMarket)
@@ -529,31 +522,6 @@ TEST_F(ViewDataLoginLiveTest, AKickedOffUserIsReauthenticatedSilently)
   ASSERT_TRUE(ProcessUntil([&] { return m_hub->m_bKickedOff.load() == 0; }));
   EXPECT_EQ(m_kicks, 2);
   EXPECT_EQ(m_owner.Count(UM_ViewData_Authenticated), 1);
-}
-
-// The session the user logged in with is no longer known (the authentication service started again): a quote
-// link that reconnects is refused its re-authentication. The user is told once to log in again, not at every
-// reconnect of the link.
-TEST_F(ViewDataLoginLiveTest, ARefusedReauthenticationAfterTheLoginWarnsOnce)
-{
-  LogIn();
-  m_dialogOpen = false;  // the main frame runs
-  {
-    CSimTestClient control("127.0.0.1", m_sim->PortOf("control"));
-    control.SendRaw("forget auth\n");
-    EXPECT_EQ(control.ReadBytes(2), "ok");
-  }
-  auto* quote = dynamic_cast<CQuoteServer*>(m_sim->Find("quote"));
-  for (int drop = 1; drop <= 2; ++drop)
-  {
-    SCOPED_TRACE(drop);
-    const int errorsBefore = m_errorAnswers;
-    quote->InjectFault(ESF_Drop);
-    ASSERT_TRUE(ProcessUntil([&] { return m_errorAnswers > errorsBefore; }, 60000)) << Describe();
-    EXPECT_EQ(m_hub->m_bAuthErrorSeen, 1);
-    ASSERT_EQ(m_warnings.size(), 1u);
-    EXPECT_EQ(m_warnings[0], CString(L"认证出现错误, 请稍候重新登录!"));
-  }
 }
 
 TEST_F(ViewDataLoginLiveTest, PasswordChangeIsDecidedByTheServer)

@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -64,6 +65,38 @@ TEST(WndRegistryTest, MessagesPostedFromAnotherThreadArriveOnTheUiThreadInOrder)
   for (size_t i = 0; i < wnd.got.size(); ++i) {
     EXPECT_EQ(wnd.got[i].w, i);
     EXPECT_TRUE(wnd.got[i].onUiThread);
+  }
+}
+
+// Posters share the table: several threads post at once while the UI thread makes and destroys other windows
+// (which change the table). Every message arrives, each thread's in its order, and what a poster wrote before
+// posting is what the UI thread reads (the thread checker's build checks that hand-off).
+TEST(WndRegistryTest, ThreadsPostingAtOnceWhileWindowsComeAndGoAllArriveInTheirOrder)
+{
+  Receiver wnd;
+  ASSERT_TRUE(wnd.Make());
+  const HWND h = wnd.m_hWnd;
+  constexpr int kThreads = 4, kEach = 200;
+  std::atomic<int> started{0};
+  std::vector<std::thread> posters;
+  for (int t = 0; t < kThreads; ++t)
+    posters.emplace_back([h, t, &started] {
+      ++started;
+      for (int i = 0; i < kEach; ++i) EXPECT_TRUE(::PostMessage(h, WM_TEST, (WPARAM)t, (LPARAM) new int(i)));
+    });
+  while (started < kThreads) std::this_thread::yield();
+  for (int i = 0; i < 20; ++i) {
+    Receiver other;
+    ASSERT_TRUE(other.Make());
+  }
+  for (std::thread& poster : posters) poster.join();
+  ASSERT_TRUE(guitest::ProcessUntil([&] { return wnd.got.size() == (size_t)(kThreads * kEach); }));
+  std::vector<int> next(kThreads, 0);
+  for (const Receiver::Got& got : wnd.got) {
+    ASSERT_LT(got.w, (WPARAM)kThreads);
+    std::unique_ptr<int> value(reinterpret_cast<int*>(got.l));
+    EXPECT_EQ(*value, next[got.w]++) << "thread " << got.w;
+    EXPECT_TRUE(got.onUiThread);
   }
 }
 
