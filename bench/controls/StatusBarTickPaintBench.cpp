@@ -12,19 +12,13 @@
 
 #include "controls/statusbar/StatusBarEx.h"
 #include "platform/gui/DC.h"
+#include "bench/common/GuiBenchMain.h"
 #include "platform/gui/GuiApplication.h"
 #include "tests/hub/ViewDataTestSupport.h"
 
 namespace {
 
-platform::GuiApplication& App()
-{
-  static int argc = 1;
-  static char name[] = "controls_bench";
-  static char* argv[] = {name, nullptr};
-  static auto* app = new platform::GuiApplication(argc, argv);
-  return *app;
-}
+using benchgui::App;
 
 // The bar's paint reached through the window procedure, as the platform delivers it.
 class PaintableBar : public CStatusBarEx

@@ -11,18 +11,12 @@
 
 #include "controls/XScrollBar.h"
 #include "platform/gui/DC.h"
+#include "bench/common/GuiBenchMain.h"
 #include "platform/gui/GuiApplication.h"
 
 namespace {
 
-platform::GuiApplication& App()
-{
-  static int argc = 1;
-  static char name[] = "controls_bench";
-  static char* argv[] = {name, nullptr};
-  static auto* app = new platform::GuiApplication(argc, argv);
-  return *app;
-}
+using benchgui::App;
 
 // A bar in a hidden top-level window, painted into a picture of its size.
 struct PaintedBar
