@@ -34,8 +34,10 @@
 #include "hub/ViewData.h"
 #include "hub/ViewDataMessages.h"
 #include "libs/passgate/ServiceDispose.h"
+#include "libs/quotehub/AbsDataManager.h"
 #include "ioview/boards/IoViewMainMonitoring.h"
 #include "model/Merch.h"
+#include "model/MmiCommQuote.h"
 #include "model/RealtimePrice.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/Beep.h"
@@ -625,8 +627,17 @@ TEST(AlarmsLive, TheRadarWithItsDefaultSettingsFindsABlockTradeAsAHugeAmount)
   ASSERT_FALSE(block.code.empty()) << "no block trade of a Shanghai share later today";
   CMerch* merch = nullptr;
   ASSERT_TRUE(hub->m_MerchManager.FindMerch(CString(platform::Utf8ToWide(block.code).c_str()), 1, merch) && merch);
-  // A second after the block trade.
+  // A second after the block trade, which may be hours after the login. The radar's clock starts from the hub's
+  // and asks for the trades of the hour up to it: the hub hears the market's new time (from the share's price)
+  // before the radar starts, as it would have heard it from the pushes of a market that ran there.
   SetClock(sim, block.tick.TimeMs + 1000);
+  CMmiReqRealtimePrice price;
+  price.m_iMarketId = merch->m_iMarketId;
+  price.m_StrCode = merch->m_StrCode;
+  CArray<CMmiReqNode*> nodes;
+  ASSERT_GE(hub->GetDataManager()->RequestData(&price, nodes, CAbsDataManager::ERMRoute, -1), 0);
+  ASSERT_TRUE(ProcessUntil([&] { return hub->GetServerTime().GetTime() >= block.tick.TimeMs / 1000; }, 30000))
+      << "the hub's clock " << hub->GetServerTime().GetTime() << ", the block trade " << block.tick.TimeMs / 1000;
 
   CMarketRadarCalc radar;
   radar.BindHub(hub);
