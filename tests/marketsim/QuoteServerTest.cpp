@@ -1139,14 +1139,14 @@ TEST_F(QuoteServerTest, HongKongListsCarrySpreadTableAndQuoteFlagAndBrokerListsT
 
 TEST_F(QuoteServerTest, HongKongTicksCarryTradeTypesAndWarrantsListTheirUnderlyingFirst)
 {
-  // A whole trading day of a Hong Kong stock: automatched trades (5) and now and then a special one; a
+  // The whole trading day before the current one of a Hong Kong stock: automatched trades (5) and now and then a special one; a
   // mainland stock's trades carry no type.
   CSyntheticMarket& market = m_data->Market();
   const T_SimMerch* hk = market.Catalog().Find(2002, "00005");
   const T_SimMerch* mainland = market.Catalog().Find(1, "600000");
   ASSERT_NE(hk, nullptr);
   ASSERT_NE(mainland, nullptr);
-  const int64_t day = market.CurrentTradingDay(*CMarketCatalog::FindMarketInfo(2002)) - 1;
+  const int64_t day = CMarketClock::PrevTradingDay(market.CurrentTradingDay(*CMarketCatalog::FindMarketInfo(2002)));
   const std::vector<T_SimTick> ticks = market.Ticks(*hk, day, day * 86400000, (day + 1) * 86400000, INT64_MAX);
   ASSERT_GT(ticks.size(), 100u);
   const std::vector<T_SimBar> dayBar = market.DayBars(*hk, day, day, INT64_MAX);
@@ -1168,7 +1168,7 @@ TEST_F(QuoteServerTest, HongKongTicksCarryTradeTypesAndWarrantsListTheirUnderlyi
   }
   EXPECT_GT(special, 0);
   EXPECT_GT(automatched, 10 * special);
-  const int64_t mainlandDay = market.CurrentTradingDay(*CMarketCatalog::FindMarketInfo(1)) - 1;
+  const int64_t mainlandDay = CMarketClock::PrevTradingDay(market.CurrentTradingDay(*CMarketCatalog::FindMarketInfo(1)));
   for (const T_SimTick& t : market.Ticks(*mainland, mainlandDay, mainlandDay * 86400000, (mainlandDay + 1) * 86400000, INT64_MAX))
     ASSERT_EQ(t.Type, 0);
 
