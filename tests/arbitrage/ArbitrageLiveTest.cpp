@@ -82,13 +82,17 @@ TEST(ArbitrageLive, TwoMonthsOfOneIndexShowMovingSpreadsInTheReport)
     report.SetViewData(hub);
     ASSERT_TRUE(iotest::CreateIn(host, report, CRect(0, 0, 1300, 120)));
     // The report asks the legs' prices; the latest spread shows once both legs have one, then moves with the
-    // pushes.
+    // pushes. Two months may stand at the same price for a while: a spread of 0 shows as " -".
     const int latest = 3;
     const auto spread = [&] { return report.GetGrid().GetItemText(1, latest); };
-    ASSERT_TRUE(ProcessUntil([&] { return IsSpreadNumber(spread()); }, 30000)) << platform::WideToUtf8(spread().Str());
+    const auto priced = [](const CMerch* m) { return m->m_pRealtimePrice && m->m_pRealtimePrice->m_fPriceNew > 0; };
+    const auto shown = [&] {
+      const CString text = spread();
+      return IsSpreadNumber(text) || (text == L" -" && priced(months[0]) && priced(months[1]));
+    };
+    ASSERT_TRUE(ProcessUntil(shown, 30000)) << platform::WideToUtf8(spread().Str());
     const CString first = spread();
-    ASSERT_TRUE(ProcessUntil([&] { return IsSpreadNumber(spread()) && spread() != first; }, 90000))
-        << platform::WideToUtf8(first.Str());
+    ASSERT_TRUE(ProcessUntil([&] { return shown() && spread() != first; }, 90000)) << platform::WideToUtf8(first.Str());
     // The previous-close and previous-settlement spreads of the two months are there too.
     EXPECT_FALSE(report.GetGrid().GetItemText(1, 9).IsEmpty());
     EXPECT_FALSE(report.GetGrid().GetItemText(1, 10).IsEmpty());
