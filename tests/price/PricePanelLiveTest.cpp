@@ -155,7 +155,10 @@ TEST(PricePanelLive, StockIndexFuturesAndForeignExchangeFromTheServers)
   LiveShow(hub, view, yuan);
   ASSERT_EQ(quote.GetRowCount(), 10);
   ASSERT_TRUE(ProcessUntil([&] { return LiveCellFilled(quote, 2, 1); }, 30000));
-  const double latest = std::wcstod(LiveCellText(quote, 2, 1).GetString(), nullptr);
+  // The price follows its comparison character against the previous close ("+", " " or "-").
+  const CString latestText = LiveCellText(quote, 2, 1);
+  ASSERT_FALSE(latestText.IsEmpty());
+  const double latest = std::wcstod(latestText.GetString() + 1, nullptr);
   EXPECT_GT(latest, 6.5);
   EXPECT_LT(latest, 8.0);
   EXPECT_TRUE(LiveCellFilled(quote, 0, 1)) << Utf8(LiveCellText(quote, 0, 1));  // 卖出
