@@ -28,6 +28,7 @@
 #include "tests/app/AppTestFolder.h"
 #include "tests/app/AppTestGui.h"
 #include "tests/app/LiveLoginSession.h"
+#include "tests/app/LiveMarketPicks.h"
 #include "tests/app/ShippedPages.h"
 #include "tests/common/PrintCString.h"
 #include "tests/common/TestPaths.h"
@@ -397,7 +398,11 @@ TEST(TrendChartLiveTest, HongKongTicksAreDrawnAtStandardPrices)
   std::string error;
   ASSERT_TRUE(live.Start(error)) << error;
   CMerch* hk = nullptr;
-  ASSERT_TRUE(ProcessUntil([&] { return live.hub->m_MerchManager.FindMerch(L"00005", 2002, hk) && hk; }, 30000));
+  // A Hong Kong stock with a special trade at a price of its own today (not every stock has one on every day).
+  const std::string hkCode = livepick::HongKongStockWithASpecialTrade(live.session.Marketsim());
+  ASSERT_FALSE(hkCode.empty()) << "no Hong Kong stock has a special trade today";
+  const CString code(platform::Utf8ToWide(hkCode).c_str());
+  ASSERT_TRUE(ProcessUntil([&] { return live.hub->m_MerchManager.FindMerch(code, 2002, hk) && hk; }, 30000));
   ASSERT_NE(live.frame.OpenNewPage(TRUE), nullptr);
   auto* tick = dynamic_cast<CIoViewTick*>(live.frame.CreateIoView(33352, TRUE, nullptr));
   ASSERT_NE(tick, nullptr);

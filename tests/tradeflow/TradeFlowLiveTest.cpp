@@ -15,10 +15,12 @@
 #include "ioview/tradeflow/IoViewFenJiaBiao.h"
 #include "ioview/tradeflow/IoViewTimeSale.h"
 #include "model/Merch.h"
+#include "platform/core/CodePage.h"
 #include "platform/gui/TestHooks.h"
 #include "tests/app/AppTestFolder.h"
 #include "tests/app/AppTestGui.h"
 #include "tests/app/LiveLoginSession.h"
+#include "tests/app/LiveMarketPicks.h"
 #include "tests/app/LoginStandIn.h"
 #include "tests/app/MarketsimLogin.h"
 #include "tests/common/TestImages.h"
@@ -46,7 +48,10 @@ TEST(TradeFlowLive, TradesLevelsAndBrokersFromTheServers)
   CMerch* stock = nullptr;
   CMerch* hk = nullptr;
   ASSERT_TRUE(ProcessUntil([&] { return hub->m_MerchManager.FindMerch(L"600000", 1, stock) && stock; }, 30000));
-  ASSERT_TRUE(hub->m_MerchManager.FindMerch(L"00005", 2002, hk) && hk);
+  // A Hong Kong stock with a special trade today (not every stock has one on every day).
+  const std::string hkCode = livepick::HongKongStockWithASpecialTrade(session.Marketsim());
+  ASSERT_FALSE(hkCode.empty()) << "no Hong Kong stock has a special trade today";
+  ASSERT_TRUE(hub->m_MerchManager.FindMerch(CString(platform::Utf8ToWide(hkCode).c_str()), 2002, hk) && hk);
   {
     CWnd host;
     CIoViewTimeSale sale;
