@@ -62,11 +62,16 @@ TEST(InfoViewsLive, ListsFundamentalsAndMarketStateAgainstMarketsim)
     EXPECT_EQ(ticker, (std::vector<CString>{L"HSI", L"HSCEI", L"HSIC0"}));
     CMerch* first = list.GetRows().front();
     ASSERT_TRUE(ProcessUntil([&] { return first->m_pRealtimePrice && first->m_pRealtimePrice->m_fPriceNew > 0; }, 30000));
-    const float price = first->m_pRealtimePrice->m_fPriceNew;
+    // The prices then follow the pushes: some row's (a quiet stock may keep its price for minutes).
+    const auto priceOf = [](const CMerch* m) { return m->m_pRealtimePrice ? m->m_pRealtimePrice->m_fPriceNew : 0.0f; };
+    std::vector<std::pair<CMerch*, float>> prices;
+    for (CMerch* m : list.GetRows()) prices.emplace_back(m, priceOf(m));
     ASSERT_TRUE(ProcessUntil([&] {
       for (CMerch* m : list.GetTicker())
-        if (!m->m_pRealtimePrice || m->m_pRealtimePrice->m_fPriceNew <= 0) return false;
-      return first->m_pRealtimePrice->m_fPriceNew != price;
+        if (priceOf(m) <= 0) return false;
+      for (const auto& [m, price] : prices)
+        if (price > 0 && priceOf(m) != price) return true;
+      return false;
     }, 60000));
     list.OnRefreshTimer();
     infotest::SavePng(infotest::Render(list), "merchlist_7700_live.png");
