@@ -398,7 +398,9 @@ public:
   void HandleCommTimeout(long commId, int kind);
   // Answers 47 (kicked off) and 42 (error) of the answer pump.
   void OnRespKickOut(const CMmiCommBase* answer);
-  void OnRespError(const CMmiCommBase* answer, long commId);
+  // serial: that of the failed request (-1 unknown). The error answer does not carry the request's type: a
+  // refused authentication request is known by its serial.
+  void OnRespError(const CMmiCommBase* answer, long commId, long serial = -1);
   const std::vector<auth::_ServerInfo>& GetUnconnectedServers() const { return m_aUnconnectedServers; }
   // The port of the quote servers that carry the first authentication (default kPrimaryQuotePort).
   void SetPrimaryQuotePort(unsigned long port) { m_ulPrimaryQuotePort = port; }
@@ -623,6 +625,12 @@ public:
   std::atomic<int> m_eLoginState{ELSNotLogin};
   std::atomic<int> m_bKickedOff{0};
   int m_bAuthErrorSeen = 0;
+  // The authentication requests sent on quote links and not answered yet: (communication id, serial) -> the
+  // session number the request carried.
+  std::map<std::pair<long, long>, uint32_t> m_mapAuthRequests;
+  // The session whose refusal the user was last told of (0 none): a link that reconnects again and again with
+  // it warns once.
+  uint32_t m_uiAuthRefusalTold = 0;
   // Which quote servers the status bar's network tip lists: mode 1 those on port 8008, any other mode those
   // on 8018, or all of them with the all-servers flag.
   int m_iQuotePortMode = 0;
@@ -674,7 +682,7 @@ private:
   void ForGroupOrView(IHubView* view, const std::function<void(IHubView*)>& f);
 
   // Request builders.
-  int SendRequest(CMmiCommBase* request, int mode, long commId, long* commIdTaken = nullptr);
+  int SendRequest(CMmiCommBase* request, int mode, long commId, long* commIdTaken = nullptr, long* serialTaken = nullptr);
   // A request of the extension data (2000 to 2030): on the connection given, else routed by its data service.
   int SendSideRequest(CMmiCommBase* request, long commId);
   int ServiceIdOf(int marketId, int kind);
@@ -702,6 +710,13 @@ private:
   void SendRankedAuthentication();
   bool SendAuthOn(long commId, const CString& traceFormat);
   void FillAuthRequest(CMmiCommBase& request);
+  // The session of the user's latest login: that of the re-authentication after a kick-off once it has one,
+  // else the login's.
+  uint32_t CurrentSession();
+  // A refused authentication of a quote link that the user must hear of: after the login, not while a kicked-off
+  // user logs in again, and the refused session is still the user's (a session a new login replaced meanwhile
+  // is not).
+  bool IsCurrentSessionRefused(uint32_t refusedSession);
   std::vector<T_CommSummary> GetCommSummaries() const;
   int CountQuoteServers() const;
   void FailWebServiceLogin();

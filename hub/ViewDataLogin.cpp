@@ -539,6 +539,9 @@ void CViewData::OnServiceReconnected(long serviceId)
 
 void CViewData::OnQuoteServerDisconnected(long commId)
 {
+  // A request written on the lost link gets no answer.
+  for (auto it = m_mapAuthRequests.begin(); it != m_mapAuthRequests.end();)
+    it = it->first.first == commId ? m_mapAuthRequests.erase(it) : std::next(it);
   if (m_bRankingWait && m_Hooks.RankingOnServerDisconnected)
     m_Hooks.RankingOnServerDisconnected(commId);
   if (m_eLoginState.load() == ELSLogining)
@@ -652,9 +655,59 @@ void CViewData::OnRespKickOut(const CMmiCommBase* answer)
     m_Hooks.QuitAfterKick();
 }
 
-void CViewData::OnRespError(const CMmiCommBase* answer, long commId)
+uint32_t CViewData::CurrentSession()
+{
+  auth::_UserInfo user{};
+  auth::iPassgate* again = m_pReauthClient ? m_pReauthClient->GetObject() : nullptr;
+  if (auth::iServiceDispose* parser = again ? again->GetParser() : nullptr)
+  {
+    parser->GetUserInfo(&user);
+    if (user.Se != 0)
+      return (uint32_t)user.Se;
+  }
+  user = auth::_UserInfo{};
+  if (m_pServiceDispose)
+    m_pServiceDispose->GetUserInfo(&user);
+  return (uint32_t)user.Se;
+}
+
+bool CViewData::IsCurrentSessionRefused(uint32_t refusedSession)
+{
+  if (!m_MerchManager.m_bMarketsReady || m_bKickedOff.load())
+    return false;
+  const int state = m_eLoginState.load();
+  if (state != ELSLoginSuccess && state != ELSAuthSuccess)
+    return false;
+  return refusedSession != 0 && refusedSession == CurrentSession();
+}
+
+void CViewData::OnRespError(const CMmiCommBase* answer, long commId, long serial)
 {
   const auto* error = static_cast<const CMmiRespError*>(answer);
+  // The session an authentication request of ours carried, when this answers one.
+  uint32_t authSession = 0;
+  bool ofAuth = false;
+  if (serial >= 0)
+  {
+    const auto sent = m_mapAuthRequests.find({commId, serial});
+    if (sent != m_mapAuthRequests.end())
+    {
+      ofAuth = true;
+      authSession = sent->second;
+      m_mapAuthRequests.erase(sent);
+    }
+  }
+  if (ofAuth && error->IsAuthRejectCode() && IsCurrentSessionRefused(authSession) &&
+      authSession != m_uiAuthRefusalTold)
+  {
+    // A link that re-authenticated with the user's session after the login was refused: the session is no
+    // longer known (the service started again) and the link carries nothing until the user logs in again.
+    PostTraceText(L"服务器 %d 拒绝了会话的重新认证(%d)", (int)commId, error->m_iErrorCode);
+    m_uiAuthRefusalTold = authSession;
+    m_bAuthErrorSeen = 1;
+    if (m_Hooks.ShowWarning)
+      m_Hooks.ShowWarning(L"认证出现错误, 请稍候重新登录!");
+  }
   if (error->IsAuthRejected())
   {
     m_bAuthErrorSeen = 1;
@@ -687,6 +740,8 @@ void CViewData::ResetLogin()
   m_iConnectWatchTicks.store(0);
   m_aUnconnectedServers.clear();
   m_iQuoteServersStarted = 0;
+  m_mapAuthRequests.clear();
+  m_uiAuthRefusalTold = 0;
 
   // The links stop before the model goes, so no answer refers to a freed market.
   if (m_pCommManager)

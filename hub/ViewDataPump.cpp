@@ -87,6 +87,9 @@ void CViewData::DispatchAnswer(CMmiRespNode* node)
     return;
   const long commId = node->m_lCommId;
   const long serial = node->m_lSerial;
+  // Any other answer to an authentication request ends its wait; an error answer is looked at first.
+  if (answer->m_eCommType != ECTRespError && serial >= 0)
+    m_mapAuthRequests.erase({commId, serial});
   switch ((int)answer->m_eCommType)
   {
     case ECTRespMarketInfo:
@@ -177,7 +180,7 @@ void CViewData::DispatchAnswer(CMmiRespNode* node)
         m_Hooks.HandOnAnswer(answer, commId, serial);
       break;
     case ECTRespError:
-      OnRespError(answer, commId);
+      OnRespError(answer, commId, serial);
       // With the serial of the failed request: the alarm centre knows its cloud requests by it.
       if (m_Hooks.HandOnAnswer)
         m_Hooks.HandOnAnswer(answer, commId, serial);

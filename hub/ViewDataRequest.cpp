@@ -44,16 +44,20 @@ std::vector<CMerchKey> KeysOf(const Req& req)
 
 }  // namespace
 
-int CViewData::SendRequest(CMmiCommBase* request, int mode, long commId, long* commIdTaken)
+int CViewData::SendRequest(CMmiCommBase* request, int mode, long commId, long* commIdTaken, long* serialTaken)
 {
   if (commIdTaken)
     *commIdTaken = -1;
+  if (serialTaken)
+    *serialTaken = -1;
   if (!m_pDataManager)
     return 0;
   CArray<CMmiReqNode*> nodes;  // the nodes stay the manager's
   const int count = m_pDataManager->RequestData(request, nodes, mode, commId);
   if (commIdTaken && count > 0 && nodes.GetSize() == 1 && nodes[0])
     *commIdTaken = nodes[0]->m_lCommId;
+  if (serialTaken && count > 0 && nodes.GetSize() == 1 && nodes[0])
+    *serialTaken = nodes[0]->m_lSerial;
   nodes.RemoveAll();
   return count;
 }
@@ -134,7 +138,11 @@ void CViewData::RequestViewData(CMmiCommBase* request, long commId)
   {
     case ECTReqAuth:
       if (commId != -1)
-        SendRequest(request, 2, commId);
+      {
+        long serial = -1;
+        if (SendRequest(request, 2, commId, nullptr, &serial) > 0 && serial >= 0)
+          m_mapAuthRequests[{commId, serial}] = static_cast<const CMmiReqAuth*>(request)->m_uiSession;
+      }
       break;
     case ECTReqMarketInfo:
     case ECTReqMerchInfo:

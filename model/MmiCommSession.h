@@ -286,10 +286,9 @@ public:
   // Codes 30 and 31: the session is no longer valid; the connection is marked unauthenticated.
   bool IsSessionInvalid() const { return m_iErrorCode == 30 || m_iErrorCode == 31; }
   // The authentication request failed with 2, 30 or 31: the user must log in again.
-  bool IsAuthRejected() const
-  {
-    return m_eReqType == ECTReqAuth && (m_iErrorCode == 2 || m_iErrorCode == 30 || m_iErrorCode == 31);
-  }
+  bool IsAuthRejected() const { return m_eReqType == ECTReqAuth && IsAuthRejectCode(); }
+  // The codes that refuse an authentication request.
+  bool IsAuthRejectCode() const { return m_iErrorCode == 2 || m_iErrorCode == 30 || m_iErrorCode == 31; }
 
   CString m_StrCode;
   int m_iMarketId = 0;

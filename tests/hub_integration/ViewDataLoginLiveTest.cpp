@@ -28,6 +28,7 @@
 #include "tests/common/TempWorkDir.h"
 #include "tests/hub/ViewDataTestSupport.h"
 #include "tests/linkhub_runtime/TestClockAndTrace.h"
+#include "tests/marketsim/SimTestClient.h"
 #include "tests/porthub/TestProxyServer.h"
 #include "tools/marketsim/AuthServer.h"
 #include "tools/marketsim/MarketSetup.h"
@@ -130,6 +131,10 @@ protected:
     hooks.UpdateControlsForState = [this](int state) { m_controlStates.push_back(state); };
     hooks.ConfirmKickedOff = [this](const CString&) { return ++m_kicks, true; };
     hooks.ReconnectAfterKick = [this] { ++m_reconnects; };
+    hooks.ShowWarning = [this](const CString& text) { m_warnings.push_back(text); };
+    hooks.HandOnAnswer = [this](const CMmiCommBase* answer, long, long) {
+      if (answer && answer->m_eCommType == ECTRespError) ++m_errorAnswers;
+    };
     m_hub->SetHooks(hooks);
     m_hub->SetWebService(L"127.0.0.1", m_sim->PortOf("web"), L"");
     m_hub->SetPrimaryQuotePort(m_sim->PortOf("quote"));
@@ -215,6 +220,8 @@ protected:
   int m_progressUpper = -1;
   std::vector<int> m_controlStates;
   int m_kicks = 0, m_reconnects = 0;
+  std::vector<CString> m_warnings;
+  int m_errorAnswers = 0;
 };
 
 TEST_F(ViewDataLoginLiveTest, LogsInAndSynchronisesEveryMarket)
@@ -522,6 +529,58 @@ TEST_F(ViewDataLoginLiveTest, AKickedOffUserIsReauthenticatedSilently)
   ASSERT_TRUE(ProcessUntil([&] { return m_hub->m_bKickedOff.load() == 0; }));
   EXPECT_EQ(m_kicks, 2);
   EXPECT_EQ(m_owner.Count(UM_ViewData_Authenticated), 1);
+}
+
+// marketsim's authentication service forgets the sessions it handed out, as when it starts again.
+void ForgetSessions(CMarketSim& sim)
+{
+  CSimTestClient control("127.0.0.1", sim.PortOf("control"));
+  control.SendRaw("forget auth\n");
+  EXPECT_EQ(control.ReadBytes(2), "ok");
+}
+
+// The quote server drops the link; the link connects again and re-authenticates, and the server answers that
+// with an error: waits for the error answer.
+void DropAndAwaitRefusal(CMarketSim& sim, const int& errorAnswers)
+{
+  const int before = errorAnswers;
+  dynamic_cast<CQuoteServer*>(sim.Find("quote"))->InjectFault(ESF_Drop);
+  ASSERT_TRUE(ProcessUntil([&] { return errorAnswers > before; }, 60000));
+}
+
+// The session the user logged in with is no longer known (the service started again): a quote link that
+// reconnects is refused its re-authentication, and the user is told to log in again once, not at every
+// reconnect of the link.
+TEST_F(ViewDataLoginLiveTest, ARefusedReauthenticationOfTheSessionWarnsOnce)
+{
+  LogIn();
+  m_dialogOpen = false;  // the main frame runs
+  ForgetSessions(*m_sim);
+  for (int drop = 1; drop <= 2; ++drop)
+  {
+    SCOPED_TRACE(drop);
+    DropAndAwaitRefusal(*m_sim, m_errorAnswers);
+    EXPECT_EQ(m_hub->m_bAuthErrorSeen, 1);
+    ASSERT_EQ(m_warnings.size(), 1u);
+    EXPECT_EQ(m_warnings[0], CString(L"认证出现错误, 请稍候重新登录!"));
+  }
+}
+
+// A user kicked off by another login who logs in again: the re-authentication's new session replaces the one
+// the links knew. A link refused with the replaced session does not tell the user to log in again: the user
+// just did.
+TEST_F(ViewDataLoginLiveTest, ALinkRefusedWithASessionAKickedOffUsersNewLoginReplacedDoesNotWarn)
+{
+  LogIn();
+  m_dialogOpen = false;
+  CMmiRespKick kick;
+  kick.m_StrReason = L"您的账号在别处登录";
+  m_hub->OnRespKickOut(&kick);
+  ASSERT_TRUE(ProcessUntil([&] { return m_hub->m_bKickedOff.load() == 0; }));
+  ASSERT_EQ(m_hub->m_eLoginState.load(), CViewData::ELSAuthSuccess);
+  DropAndAwaitRefusal(*m_sim, m_errorAnswers);
+  EXPECT_TRUE(m_warnings.empty()) << Utf8(m_warnings.front());
+  EXPECT_EQ(m_hub->m_bAuthErrorSeen, 0);
 }
 
 TEST_F(ViewDataLoginLiveTest, PasswordChangeIsDecidedByTheServer)

@@ -29,6 +29,9 @@ public:
   std::string Answer(const std::string& packet);
   // Whether the session number was handed to that user at its last login (for the quote server).
   bool CheckSession(int userId, int session) const;
+  // io thread: every session handed out so far is forgotten, as when the service starts again: a quote link
+  // that authenticates with one of them is refused (error 2) until the user logs in again.
+  void ForgetSessions() { m_sessions.clear(); }
   // io thread: a password changed elsewhere (the trading gateway); written to the configuration file.
   void SetAccountPassword(const std::string& name, const std::string& password);
 

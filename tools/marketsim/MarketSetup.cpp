@@ -171,6 +171,14 @@ std::string CMarketSetup::Control(CMarketSim& sim, const std::string& line)
     }
     return "error not a quote server";
   }
+  if (verb == "forget")
+  {
+    auto* auth = dynamic_cast<CAuthServer*>(server);
+    if (!auth)
+      return "error not an authentication server";
+    auth->ForgetSessions();
+    return "ok";
+  }
   if (verb == "blockfile" && what == "change")
   {
     auto* quote = dynamic_cast<CQuoteServer*>(server);
