@@ -100,9 +100,15 @@ CMPIChildFrame* CMainFrame::OpenPageFile(const CString& StrName, LPARAM)
     view->Parent()->RemoveChild(view);
   };
   // The last run died opening this page: without the view it was reading, or, when it had read them all,
-  // with the default layout.
+  // with the default layout. A run that ended while the page was settling, after every view had come back,
+  // may have been ended from outside (killed, the machine went down) with nothing wrong in the page: the page
+  // opens as it was saved once more, watched as the second such run, and only a second run in a row that
+  // does not see it settle gives the default layout.
   int unfinished = -1;
-  const bool crashed = layout && guard.TakeUnfinished(path, &unfinished);
+  int runs = 0;
+  const bool died = layout && guard.TakeUnfinished(path, &unfinished, &runs);
+  const bool crashed = died && (unfinished >= 0 || runs >= 2);
+  const int earlierRuns = died && !crashed ? runs : 0;
   if (crashed)
   {
     keepFileAside();
@@ -137,7 +143,7 @@ CMPIChildFrame* CMainFrame::OpenPageFile(const CString& StrName, LPARAM)
       m_bLoadingLayout = 0;
       return nullptr;
     }
-    if (watched) guard.BeginReading(path, &file);
+    if (watched) guard.BeginReading(path, &file, earlierRuns);
     const BOOL read = page->FromXml(layout);
     const int failed = watched ? guard.GetFailedView() : -1;
     if (watched) guard.EndReading();

@@ -570,9 +570,12 @@ void CIoViewTrend::RestoreRegionIndexes()
     m_iSavedSubRegionCount = (int)m_aSubRegionHeightRatios.GetSize();
     CRect client;
     GetClientRect(&client);
+    // Each ratio is entered under its sub-chart's number (from 1), which is how the restoring add finds the
+    // height of the band it makes; without the numbers every band came back at the default height.
     for (INT_PTR i = 0; i < m_aSubRegionHeightRatios.GetSize(); i++) {
       m_aSavedRegionHeights.Add((long)(client.Height() * m_aSubRegionHeightRatios[i]));
       m_aSavedRegionRatios.Add(m_aSubRegionHeightRatios[i]);
+      m_aSavedIndexRegions.Add((long)(i + 1));
     }
     m_aSubRegionHeightRatios.RemoveAll();
     CIoViewChart::RestoreRegionIndexes();

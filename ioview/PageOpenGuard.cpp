@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -62,15 +63,17 @@ void CPageOpenGuard::WriteMarker(int iView) const
   auto* root = new TiXmlElement(KMarkerRoot);
   root->SetAttribute("file", platform::WideToUtf8(m_StrReading.GetString()).c_str());
   root->SetAttribute("view", iView);
+  root->SetAttribute("runs", m_iRuns);
   doc.LinkEndChild(root);
   std::error_code ec;
   std::filesystem::create_directories(common_detail::ToFsPath(path).parent_path(), ec);
   SaveXmlFileW(doc, path.GetString());
 }
 
-void CPageOpenGuard::BeginReading(const CString& StrPagePath, const TiXmlDocument* pDocument)
+void CPageOpenGuard::BeginReading(const CString& StrPagePath, const TiXmlDocument* pDocument, int iEarlierRuns)
 {
   m_StrReading = StrPagePath;
+  m_iRuns = std::max(0, iEarlierRuns) + 1;
   m_pDocument = pDocument;
   m_iView = -1;
   m_iFailedView = -1;
@@ -106,7 +109,7 @@ void CPageOpenGuard::Settled(const CString& StrPagePath)
   std::filesystem::remove(common_detail::ToFsPath(path), ec);
 }
 
-bool CPageOpenGuard::TakeUnfinished(const CString& StrPagePath, int* pView)
+bool CPageOpenGuard::TakeUnfinished(const CString& StrPagePath, int* pView, int* pRuns)
 {
   const CString path = MarkerPath(StrPagePath);
   if (path.IsEmpty()) return false;
@@ -119,14 +122,18 @@ bool CPageOpenGuard::TakeUnfinished(const CString& StrPagePath, int* pView)
   // A marker of another page file of the same name (a system page and the user's copy) is not this one's.
   if (file && !SamePath(CString(platform::Utf8ToWide(file).c_str()), StrPagePath)) return false;
   int view = -1;
+  int runs = 1;
   if (root) root->QueryIntAttribute("view", &view);
+  if (root) root->QueryIntAttribute("runs", &runs);
   std::filesystem::remove(marker, ec);
   if (pView) *pView = view < 0 ? -1 : view;
+  if (pRuns) *pRuns = std::max(1, runs);
   return true;
 }
 
 void CPageOpenGuard::Forget()
 {
+  m_iRuns = 1;
   m_StrReading.Empty();
   m_pDocument = nullptr;
   m_iView = -1;

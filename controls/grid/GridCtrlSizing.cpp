@@ -12,14 +12,18 @@
 
 namespace {
 
-// A window DC of the grid for one measuring pass, given back when it goes.
+// A window DC of the grid for one measuring pass, given back when it goes. A grid that has no surface yet
+// (made at no size and not laid out, as a view is while its page is read) measures on the screen, as its
+// default cells do: sizing the rows then must not leave them at the default cell's height.
 class GridPassDC
 {
 public:
   explicit GridPassDC(CGridCtrl* grid)
   {
-    if (grid->GetSafeHwnd()) m_dc = std::make_unique<CClientDC>(grid);
-    if (m_dc && !m_dc->GetSafeHdc()) m_dc.reset();
+    if (!grid->GetSafeHwnd()) return;
+    m_dc = std::make_unique<CClientDC>(grid);
+    if (!m_dc->GetSafeHdc()) m_dc = std::make_unique<CClientDC>(nullptr);
+    if (!m_dc->GetSafeHdc()) m_dc.reset();
   }
   CDC* Get() const { return m_dc.get(); }
 

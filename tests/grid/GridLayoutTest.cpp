@@ -252,6 +252,35 @@ TEST(GridLayout, AutoSizeScaledAndWithoutRows)
   EXPECT_FALSE(f.grid.AutoSizeColumn(1));  // hidden
 }
 
+// A view makes its grid at no size and sizes it while its page is read, before any layout: the rows and
+// columns must come out as they do in a grid that is already on the screen, not at the default cell's height.
+TEST(GridLayout, AGridNotYetLaidOutSizesItsRowsAndColumnsAsAShownOne)
+{
+  LOGFONT big = GetMessageLogFont();
+  big.lfHeight = -16;
+  auto fill = [&](gridtest::TestGrid& grid) {
+    for (BOOL fixedRow : {FALSE, TRUE})
+      for (BOOL fixedCol : {FALSE, TRUE}) grid.GetDefaultCell(fixedRow, fixedCol)->SetFont(&big);
+    grid.SetColumnCount(2);
+    grid.SetRowCount(3);
+    grid.SetFixedRowCount(1);
+    grid.SetItemText(0, 0, L"代码");
+    grid.SetItemText(1, 1, L"19601.51");
+    grid.AutoSizeRows();
+    grid.AutoSizeColumns();
+  };
+  Fixture shown;
+  shown.Make(400, 200, 0, 0, 0, 0);
+  fill(shown.grid);
+  Fixture unsized;
+  unsized.owner.CreateTop(CRect(50, 50, 450, 250));
+  unsized.grid.Create(CRect(0, 0, 0, 0), &unsized.owner, 100, WS_CHILD | WS_VISIBLE);
+  fill(unsized.grid);
+  for (int row = 0; row < 3; ++row) EXPECT_EQ(unsized.grid.GetRowHeight(row), shown.grid.GetRowHeight(row)) << row;
+  for (int col = 0; col < 2; ++col)
+    EXPECT_EQ(unsized.grid.GetColumnWidth(col), shown.grid.GetColumnWidth(col)) << col;
+}
+
 TEST(GridLayout, FontSampleExtent)
 {
   Fixture f;
