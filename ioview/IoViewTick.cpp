@@ -953,7 +953,7 @@ void CIoViewTick::BuildTickMenu540()
     popup.AppendMenu(MF_STRING, 46969, t(L"IoViewTick_menu_46969", L"复制(&C)\tCtrl+C"));
     popup.AppendMenu(MF_STRING, 46988, t(L"IoViewTick_menu_46988", L"贴上(&P)\tCtrl+V"));
     popup.AppendMenu(MF_SEPARATOR, 0, L"");
-    popup.AppendMenu(MF_STRING, 34005, t(L"IoViewTick_menu_34005", L"放大(&Z)\tCtrl+Z"));
+    popup.AppendMenu(MF_STRING, 34005, t(L"IoViewTick_menu_34005", L"放大(&Z)\tF7"));
     popup.AppendMenu(MF_SEPARATOR, 0, L"");
     popup.AppendMenu(MF_STRING, 46070, t(L"IoViewTick_menu_46070", L"原始大小\tSPACE"));
     popup.AppendMenu(MF_STRING, 46075, t(L"IoViewTick_menu_46075", L"颜色区分显示成交量"));
