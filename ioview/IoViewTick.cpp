@@ -959,10 +959,11 @@ void CIoViewTick::BuildTickMenu540()
     popup.AppendMenu(MF_STRING, 46075, t(L"IoViewTick_menu_46075", L"颜色区分显示成交量"));
     CMenu days;
     days.CreatePopupMenu();
-    days.AppendMenu(MF_STRING, 46060, t(L"IoViewTick_menu_46060", L"当日闪电图(&1)\tCtrl+1"));
+    // The keys of the days are Alt and the digit (PreTranslateMessage), as the time-sharing chart's are.
+    days.AppendMenu(MF_STRING, 46060, t(L"IoViewTick_menu_46060", L"当日闪电图(&1)\tAlt+1"));
     days.AppendMenu(MF_SEPARATOR, 0, L"");
     for (int d = 2; d <= 10; d++)
-      days.AppendMenu(MF_STRING, 46059 + d, CString::Formatted(L"最近%d日(&%d)\tCtrl+%d", d, d % 10, d % 10));
+      days.AppendMenu(MF_STRING, 46059 + d, CString::Formatted(L"最近%d日(&%d)\tAlt+%d", d, d % 10, d % 10));
     popup.AppendMenu(MF_POPUP, (UINT_PTR)days.m_hMenu, t(L"IoViewTick_menu_days", L"多日闪电图"));
     CMenu marks;
     marks.CreatePopupMenu();
