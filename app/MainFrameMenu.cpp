@@ -84,7 +84,7 @@ void BuildMainFrameMenu(CMenu& menu)
       {ID_SPLIT_RIGHT, L"垂至切割(右)\tShift+F8", {}},
       {ID_CLOSE_PANE, L"关闭窗口(&D)", {}},
       kSep,
-      {ID_ZOOM_VIEW, L"放大(&Z)\tCtrl+Z", {}},
+      {ID_ZOOM_VIEW, L"放大(&Z)\tF7", {}},
       kSep,
       {ID_FIND, L"寻找(&F)\tCtrl+F", {}},
       kSep,

@@ -50,14 +50,14 @@ constexpr UINT KCmdPrint = 46962;
 constexpr UINT KCmdMainViewFirst = 32773;  // splits right, left, top, bottom, tab; close pane; layout dialog
 constexpr UINT KCmdMainViewLast = 32779;
 
-// The shortcut table's view of the frame: the page keys open their pages by name, F7 zooms, F8 switches the
-// K-line period.
+// The shortcut table's view of the frame: the page keys open their pages by name, F7 zooms (the command of
+// 放大(&Z)\tF7, as the 编辑 menu shows it), F8 switches the K-line period.
 class CFrameShortCuts : public IShortCutFrame
 {
 public:
   explicit CFrameShortCuts(CMainFrame* frame) : m_frame(frame) {}
   void OpenPage(const CString& StrName, BOOL bReload) override { m_frame->OpenPageByName(StrName, bReload); }
-  void ToggleMaximizeView() override { m_frame->ToggleMaximizeView(nullptr); }
+  void ToggleMaximizeView() override { m_frame->SendMessage(WM_COMMAND, MAKEWPARAM(KCmdZoomView, 0), 0); }
   void SwitchKLinePeriod(int iPeriod) override { m_frame->SwitchKLinePeriod(iPeriod); }
 
 private:

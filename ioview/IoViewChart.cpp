@@ -272,6 +272,22 @@ void CIoViewChart::OnRButtonDown(UINT nFlags, CPoint point)
   if (m_pRegionMain) m_pRegionMain->RButtonDown(nFlags, point.x, point.y);
 }
 
+BOOL CIoViewChart::PreTranslateMessage(MSG* pMsg)
+{
+  // The node-info grid (the K-line's value strip under the main title) lies over the main region: a right press
+  // on it is the region's, so it opens the menu the region opens at that point.
+  if (pMsg->message == WM_RBUTTONDOWN && m_pRegionMain && m_GridNodeInfo.GetSafeHwnd() && !IsEnableRightMenu(pMsg))
+    for (CWnd* wnd = CWnd::FromHandle(pMsg->hwnd); wnd && wnd != this; wnd = wnd->GetParent())
+      if (wnd == &m_GridNodeInfo) {
+        CPoint point((short)LOWORD(pMsg->lParam), (short)HIWORD(pMsg->lParam));
+        CWnd::FromHandle(pMsg->hwnd)->ClientToScreen(&point);
+        ScreenToClient(&point);
+        OnRButtonDown((UINT)pMsg->wParam, point);
+        return TRUE;
+      }
+  return CIoViewBase::PreTranslateMessage(pMsg);
+}
+
 void CIoViewChart::OnRButtonUp(UINT nFlags, CPoint point)
 {
   if (m_pRegionMain) m_pRegionMain->RButtonUp(nFlags, point.x, point.y);

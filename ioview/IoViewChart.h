@@ -162,6 +162,7 @@ public:
   void OnLButtonUp(UINT nFlags, CPoint point) override;
   void OnLButtonDblClk(UINT nFlags, CPoint point) override;
   void OnRButtonDown(UINT nFlags, CPoint point) override;
+  BOOL PreTranslateMessage(MSG* pMsg) override;
   void OnRButtonUp(UINT nFlags, CPoint point) override;
   void OnRButtonDblClk(UINT nFlags, CPoint point) override;
   void OnMouseMove(UINT nFlags, CPoint point) override;

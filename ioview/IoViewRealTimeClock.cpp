@@ -72,7 +72,7 @@ void RegisterMenuResource689()
     popup.AppendMenu(MF_STRING, 46969, L"复制(&C)\tCtrl+C");
     popup.AppendMenu(MF_STRING, 46988, L"贴上(&P)\tCtrl+V");
     popup.AppendMenu(MF_SEPARATOR, 0, L"");
-    popup.AppendMenu(MF_STRING, 34005, L"放大(&Z)\tCtrl+Z");
+    popup.AppendMenu(MF_STRING, 34005, L"放大(&Z)\tF7");
     popup.AppendMenu(MF_STRING, 32780, L"风格设置(&O)\tAlt+O");
     popup.AppendMenu(MF_STRING, 46962, L"打印(&P)\tCtrl+P");
     menu.AppendMenu(MF_POPUP, (UINT_PTR)popup.m_hMenu, L"个股报价");

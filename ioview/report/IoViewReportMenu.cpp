@@ -94,7 +94,7 @@ void CIoViewReport::BuildReportMenu(CNewMenu& menu)
   add(popup, {nullptr, L"复制(&C)\tCtrl+C", 46969});
   add(popup, {nullptr, L"贴上(&P)\tCtrl+V", 46988});
   add(popup, sep);
-  add(popup, {L"IoViewReport_1889_0", L"放大(&Z)\tCtrl+Z", 34005});
+  add(popup, {L"IoViewReport_1889_0", L"放大(&Z)\tF7", 34005});
   add(popup, sep);
   add(popup, {L"IoViewReport_1900_0", L"寻找(&F)\tCtrl+F", 34015});
   add(popup, sep);

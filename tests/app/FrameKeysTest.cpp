@@ -18,6 +18,9 @@
 
 #include "app/KeyBoardDlg.h"
 #include "ui/alarms/DlgAlarm.h"
+#include "ui/DlgAddToBlock.h"
+#include "ui/DlgCfmName.h"
+#include "ui/DlgMarkText.h"
 #include "app/MainFrame.h"
 #include "app/TavrinApp.h"
 #include "common/CommandIds.h"
@@ -26,6 +29,7 @@
 #include "controls/toolbar/TBCustomToolsBar.h"
 #include "controls/toolbar/TBWnd.h"
 #include "controls/toolbar/TBWndButton.h"
+#include "controls/menu/NewMenu.h"
 #include "ioview/CfmManager.h"
 #include "ioview/FaceScheme.h"
 #include "ioview/IoViewChart.h"
@@ -125,6 +129,28 @@ protected:
       return true;
     });
     return count;
+  }
+  // The start page's quote report over three rows in an order of their own, the first row selected and the
+  // report focused.
+  CIoViewReport* ReportWithRows()
+  {
+    CIoViewReport* report = nullptr;
+    platform::ForEachChildWindow(start->GetSafeHwnd(), [&](HWND h) {
+      report = dynamic_cast<CIoViewReport*>(CWnd::FromHandle(h));
+      return report == nullptr;
+    });
+    if (!report) return nullptr;
+    T_BlockDesc market;
+    market.m_eType = EBTMarket;
+    market.m_iId = 0;
+    for (const wchar_t* code : {L"600001", L"600000", L"600002"}) market.m_aMerchs.Add(hub.Merch(0, code));
+    if (!report->SetBlock(market) ||
+        !guitest::ProcessUntil([&] { return report->GetRowMerchs().GetSize() >= 3; }))
+      return nullptr;
+    report->SelectMerchRow(report->GetRowMerchs()[0]);
+    report->SetFocus();
+    iotest::DrainPosted();
+    return report;
   }
   void FocusCodeBox()
   {
@@ -344,26 +370,13 @@ TEST_F(FrameKeysTest, EscOnTheAlarmWindowHandsTheKeysBackToTheFrame)
 // PageDown and PageUp walk the report's rows, as the trader sees them.
 TEST_F(FrameKeysTest, PageKeysOnTheChartPagesWalkTheReportsRows)
 {
-  CIoViewReport* report = nullptr;
-  platform::ForEachChildWindow(start->GetSafeHwnd(), [&](HWND h) {
-    report = dynamic_cast<CIoViewReport*>(CWnd::FromHandle(h));
-    return report == nullptr;
-  });
-  ASSERT_NE(report, nullptr);
-  T_BlockDesc market;
-  market.m_eType = EBTMarket;
-  market.m_iId = 0;
   // Rows in an order of their own, not the model's, so that only the report's order gives these steps.
-  for (const wchar_t* code : {L"600001", L"600000", L"600002"}) market.m_aMerchs.Add(hub.Merch(0, code));
-  ASSERT_TRUE(report->SetBlock(market));
-  ASSERT_TRUE(guitest::ProcessUntil([&] { return report->GetRowMerchs().GetSize() >= 3; }));
+  CIoViewReport* report = ReportWithRows();
+  ASSERT_NE(report, nullptr);
   CMerch* first = hub.Merch(0, L"600001");
   CMerch* second = hub.Merch(0, L"600000");
   CMerch* third = hub.Merch(0, L"600002");
   ASSERT_EQ(report->GetRowMerchs()[0], first);
-  report->SelectMerchRow(first);
-  report->SetFocus();
-  iotest::DrainPosted();
 
   Press(Qt::Key_F5);
   CIoViewBase* trend = frame->GetActiveIoView();
@@ -653,8 +666,9 @@ void CollectMenuKeys(const CMenu& menu, std::vector<T_MenuKey>& out)
   }
 }
 
-// Every key that an item of the frame's menu shows after its text runs that item's command when pressed on a
-// quote report (the view reads none of them itself), Shift+A (自动连线) too, and never ends in "暂未提供".
+// Every key that an item of the frame's menu shows after its text runs that item's command when pressed on the
+// main pages (报价列表, K线, 分时, F10, 条件选股), each as it comes from its file, Shift+A (自动连线) too, and never
+// ends in "暂未提供"; only where the active view's own menu gives the key to the view does the view take it.
 TEST_F(FrameKeysTest, EveryKeyTheMenuShowsRunsItsItemsCommand)
 {
   ASSERT_NE(frame->GetMenu(), nullptr);
@@ -679,31 +693,189 @@ TEST_F(FrameKeysTest, EveryKeyTheMenuShowsRunsItsItemsCommand)
   std::vector<T_MenuKey> keys;
   CollectMenuKeys(*frame->GetMenu(), keys);
   ASSERT_FALSE(keys.empty());
-  for (const T_MenuKey& k : keys)
-  {
-    frame->MDIActivate(start);
-    frame->GetWidget()->activateWindow();
-    ASSERT_TRUE(guitest::ProcessUntil([&] { return QApplication::activeWindow() == frame->GetWidget(); }));
-    iotest::DrainPosted();
-    // The split keys leave an empty pane active: the page's first view takes the focus again.
-    CIoViewBase* view = nullptr;
-    platform::ForEachChildWindow(start->GetSafeHwnd(), [&](HWND h) {
-      view = dynamic_cast<CIoViewBase*>(CWnd::FromHandle(h));
-      return view == nullptr;
-    });
-    ASSERT_NE(view, nullptr) << ::testing::PrintToString(k.text);
-    view->SetFocus();
-    iotest::DrainPosted();
-    modalCommands.clear();
-    Press(k.key, k.mods);
-    const UINT ran = !modalCommands.empty() ? modalCommands.front() : frame->GetLastCommand();
-    EXPECT_EQ(ran, k.id) << ::testing::PrintToString(k.text);
-    EXPECT_NE(frame->GetLastUnavailableCommand(), k.id) << ::testing::PrintToString(k.text);
-    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-    iotest::DrainPosted();
-  }
+  // Each page as it comes from its file, for every key: the keys that make views or panes leave them behind.
+  for (const char* name : {"F10资料", "条件选股"}) frametest::CopyShippedPages({name});
+  Pages().Initialize(L"trader");
+  const CString startName = start->GetCfmName();
+  for (const CString& name : {startName, CString(L"K线分析"), CString(L"分时走势"), CString(L"F10资料"), CString(L"条件选股")})
+    for (const T_MenuKey& k : keys)
+    {
+      SCOPED_TRACE(::testing::PrintToString(name));
+      CMPIChildFrame* page = Pages().OpenCfm(name, true, 0);
+      ASSERT_NE(page, nullptr) << ::testing::PrintToString(k.text);
+      if (name == startName) start = page;
+      frame->MDIActivate(page);
+      frame->GetWidget()->activateWindow();
+      ASSERT_TRUE(guitest::ProcessUntil([&] { return QApplication::activeWindow() == frame->GetWidget(); }));
+      iotest::DrainPosted();
+      CIoViewBase* view = frame->GetActiveIoView();
+      ASSERT_NE(view, nullptr) << ::testing::PrintToString(k.text);
+      view->SetFocus();
+      iotest::DrainPosted();
+      modalCommands.clear();
+      Press(k.key, k.mods);
+      // The time-sharing chart's own menu gives Alt and a digit to its days (今日分时  ALT+1 … 9日分时   ALT+9).
+      if (auto* trend = dynamic_cast<CIoViewTrend*>(view);
+          trend && k.mods == Qt::AltModifier && k.key >= Qt::Key_1 && k.key <= Qt::Key_9)
+      {
+        EXPECT_EQ(trend->GetTrendDayCount(), k.key - Qt::Key_0) << ::testing::PrintToString(k.text);
+        continue;
+      }
+      const UINT ran = !modalCommands.empty() ? modalCommands.front() : frame->GetLastCommand();
+      EXPECT_EQ(ran, k.id) << ::testing::PrintToString(k.text) << " in " << typeid(*view).name();
+      EXPECT_NE(frame->GetLastUnavailableCommand(), k.id) << ::testing::PrintToString(k.text);
+      while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+      iotest::DrainPosted();
+    }
   platform::SetPrintOutputFile(nullptr);
   platform::SetFileDialogHook(nullptr);
+}
+
+// The key a menu item's text shows as a table entry: after a tab ("放大(&Z)\tF7"), or at the end of a text
+// without one, after its spaces, as the views' own menus write them ("加入自选板块 CTRL+Z", "全屏/恢复    F7").
+T_MenuKey ShownMenuKey(UINT id, const CString& text)
+{
+  if (text.Find(L'\t') >= 0) return ParseMenuKey(id, text);
+  const int space = text.ReverseFind(L' ');
+  if (space < 0) return T_MenuKey{id, text};
+  T_MenuKey key = ParseMenuKey(id, L"x\t" + text.Mid(space + 1));
+  key.text = text;
+  return key;
+}
+
+void CollectShownKeys(const CMenu& menu, std::vector<T_MenuKey>& out)
+{
+  for (int i = 0; i < menu.GetMenuItemCount(); ++i)
+  {
+    if (const CMenu* sub = menu.GetSubMenu(i))
+    {
+      CollectShownKeys(*sub, out);
+      continue;
+    }
+    const UINT id = menu.GetMenuItemID(i);
+    CString text;
+    if (id == 0 || id == (UINT)-1 || !menu.GetMenuString(i, text, MF_BYPOSITION)) continue;
+    if (T_MenuKey key = ShownMenuKey(id, text); key.key) out.push_back(key);
+  }
+}
+
+// One key, one command: across the frame's menu and the menus of a quote report with a selected row (its own
+// menu, the standard entries the views append, the default view menu) no key is shown beside two commands.
+// Ctrl+N is 新设屏幕's (投资日记 shows none), Ctrl+Z 加入自选板块's and F7 放大's.
+TEST_F(FrameKeysTest, NoMenuShowsOneKeyForTwoCommands)
+{
+  CIoViewReport* report = ReportWithRows();
+  ASSERT_NE(report, nullptr);
+  ASSERT_NE(report->GetMerch(), nullptr);
+  struct T_Shown
+  {
+    const char* menu;
+    T_MenuKey key;
+  };
+  std::vector<T_Shown> shown;
+  const auto take = [&](const char* name, const CMenu& menu) {
+    std::vector<T_MenuKey> keys;
+    CollectShownKeys(menu, keys);
+    for (const T_MenuKey& k : keys) shown.push_back({name, k});
+  };
+  ASSERT_NE(frame->GetMenu(), nullptr);
+  take("frame", *frame->GetMenu());
+  CNewMenu own;
+  report->BuildReportMenu(own);
+  ASSERT_GT(own.GetMenuItemCount(), 0);
+  take("report", own);
+  CNewMenu appended;
+  appended.CreatePopupMenu();
+  report->AppendIoViewMenu(&appended);
+  take("view entries", appended);
+  platform::SetPopupMenuHook([&](const CMenu& menu, int, int) {
+    take("default view menu", menu);
+    return 0u;
+  });
+  report->ShowDefaultMenu();
+  platform::SetPopupMenuHook(nullptr);
+
+  // The views' 寻找 is the frame's.
+  const auto command = [](UINT id) { return id == ID_VIEW_FIND ? (UINT)ID_FIND : id; };
+  for (size_t i = 0; i < shown.size(); ++i)
+    for (size_t j = i + 1; j < shown.size(); ++j)
+    {
+      const T_MenuKey& a = shown[i].key;
+      const T_MenuKey& b = shown[j].key;
+      if (a.key == b.key && a.mods == b.mods)
+        EXPECT_EQ(command(a.id), command(b.id))
+            << shown[i].menu << " " << ::testing::PrintToString(a.text) << " / " << shown[j].menu << " "
+            << ::testing::PrintToString(b.text);
+    }
+  struct Case
+  {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers mods;
+    UINT id;
+  };
+  const Case cases[] = {
+      {"Ctrl+N", Qt::Key_N, Qt::ControlModifier, ID_PAGE_NEW},
+      {"Ctrl+Z", Qt::Key_Z, Qt::ControlModifier, 35148},
+      {"F7", Qt::Key_F7, Qt::NoModifier, ID_ZOOM_VIEW},
+  };
+  for (const Case& c : cases)
+  {
+    int found = 0;
+    for (const T_Shown& s : shown)
+      if (s.key.key == c.key && s.key.mods == c.mods)
+      {
+        ++found;
+        EXPECT_EQ(s.key.id, c.id) << c.name << " " << s.menu;
+      }
+    EXPECT_GT(found, 0) << c.name;
+  }
+}
+
+// On a quote report with a selected row each key does what the menus show beside it: Ctrl+Z asks for the group
+// to add the row's merchandise to (加入自选板块), F7 zooms the report's pane and puts it back (放大), Ctrl+N asks
+// for the new page's name (新设屏幕), Ctrl+Q for the mark's text (标记文字).
+TEST_F(FrameKeysTest, KeysOnAReportWithASelectedRowDoWhatTheMenusShow)
+{
+  CIoViewReport* report = ReportWithRows();
+  ASSERT_NE(report, nullptr);
+  ASSERT_NE(report->GetMerch(), nullptr);
+  std::vector<std::string> dialogs;
+  CDialog::SetModalTestHook([&](CDialog& dialog) -> INT_PTR {
+    dialogs.push_back(dynamic_cast<CDlgAddToBlock*>(&dialog) ? "加入组合"
+                      : dynamic_cast<CDlgCfmName*>(&dialog)  ? "屏幕名称"
+                      : dynamic_cast<CDlgMarkText*>(&dialog) ? "标记文字"
+                                                             : "other");
+    return (INT_PTR)IDCANCEL;
+  });
+  struct Case
+  {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers mods;
+    const char* dialog;  // the dialog that opens, null for none
+    bool zoomed;         // the report's pane fills the page afterwards
+  };
+  const Case cases[] = {
+      {"Ctrl+Z 加入自选板块", Qt::Key_Z, Qt::ControlModifier, "加入组合", false},
+      {"F7 放大", Qt::Key_F7, Qt::NoModifier, nullptr, true},
+      {"F7 again", Qt::Key_F7, Qt::NoModifier, nullptr, false},
+      {"Ctrl+N 新设屏幕", Qt::Key_N, Qt::ControlModifier, "屏幕名称", false},
+      {"Ctrl+Q 标记文字", Qt::Key_Q, Qt::ControlModifier, "标记文字", false},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    frame->MDIActivate(start);
+    iotest::DrainPosted();
+    report->SetFocus();
+    iotest::DrainPosted();
+    dialogs.clear();
+    Press(c.key, c.mods);
+    EXPECT_EQ(dialogs, c.dialog ? std::vector<std::string>{c.dialog} : std::vector<std::string>{});
+    EXPECT_EQ(start->IsViewMaximized() != FALSE, c.zoomed);
+    EXPECT_EQ(frame->GetActivePage(), start);
+  }
 }
 
 // Alt+Enter on a quote report opens the column setup, as the report's menu shows beside 选项; the bare Enter

@@ -20,6 +20,7 @@
 #include "model/MmiCommQuote.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/Keys.h"
+#include "platform/gui/Menu.h"
 #include "tests/chartview/ChartViewTestSupport.h"
 #include "tests/hub/ViewDataTestSupport.h"
 #include "tests/chartview/IntervalHooks.h"
@@ -497,6 +498,40 @@ TEST(TickChartTest, DayKeysAndTheTitle)
   // The menu command of one day.
   f.view.SendMessage(WM_COMMAND, CIoViewTick::KCmdDaysFirst, 0);
   EXPECT_EQ(f.view.GetTickDayCount(), 1);
+}
+
+// The days of menu 540 show the keys that choose them: Alt and the digit, 0 for ten days.
+TEST(TickChartTest, TheDayItemsShowTheKeysThatChooseTheirDays)
+{
+  CTickFixture f;
+  f.MorningTicks();
+  f.Show();
+  ASSERT_NE(f.view.GetMainRegion(), nullptr);
+  std::vector<std::pair<UINT, CString>> items;
+  platform::SetPopupMenuHook([&](const CMenu& menu, int, int) {
+    for (UINT id = CIoViewTick::KCmdDaysFirst; id < CIoViewTick::KCmdDaysFirst + 10; ++id) {
+      CString text;
+      if (menu.GetMenuString(id, text, MF_BYCOMMAND)) items.emplace_back(id, text);
+    }
+    return 0u;
+  });
+  const CPoint at = f.view.GetMainRegion()->GetPlotRect().CenterPoint();
+  f.view.OnRegionRButtonDown(f.view.GetMainRegion(), nullptr, nullptr, nullptr, at.x, at.y);
+  platform::SetPopupMenuHook(nullptr);
+  ASSERT_EQ(items.size(), 10u);
+  for (const auto& [id, text] : items) {
+    const int days = (int)(id - CIoViewTick::KCmdDaysFirst) + 1;
+    const int tab = text.Find(L'\t');
+    ASSERT_GE(tab, 0) << ::testing::PrintToString(text);
+    EXPECT_EQ(text.Mid(tab + 1), CString::Formatted(L"Alt+%d", days % 10)) << days;
+    MSG msg{};
+    msg.hwnd = f.view.GetSafeHwnd();
+    msg.message = WM_SYSKEYDOWN;
+    msg.wParam = '0' + days % 10;
+    msg.lParam = 1u << 29;
+    EXPECT_TRUE(f.view.PreTranslateMessage(&msg)) << days;
+    EXPECT_EQ(f.view.GetTickDayCount(), days);
+  }
 }
 
 TEST(TickChartTest, MakingATickChartLeavesTheVolumeColourSettingAlone)
