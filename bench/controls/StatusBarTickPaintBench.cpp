@@ -81,13 +81,12 @@ struct TickingBar
     bar->PaintInto(&dc);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
-  // What the tick invalidates: the announcement strip and the network pane.
+  // What the tick invalidates while the links keep their state: the announcement strip (the network pane too
+  // when its icon changes).
   QRegion TickRegion() const
   {
-    QRegion region;
-    for (const CRect* r : {&bar->GetAdPane().m_rect, &bar->GetNetworkPane().m_rect})
-      region += QRect(r->left, r->top, r->Width(), r->Height());
-    return region;
+    const CRect& r = bar->GetAdPane().m_rect;
+    return QRegion(r.left, r.top, r.Width(), r.Height());
   }
 
   hubtest::FakeDataManager manager;

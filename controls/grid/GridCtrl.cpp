@@ -693,6 +693,14 @@ void CGridCtrl::OnRedrawQueueTimer()
   std::set<CCellID> pending;
   pending.swap(m_PendingCells);
   if (pending.empty()) return;
+  // A grid nobody sees (its page, tab or pane hidden) draws nothing now: the window is marked for its next
+  // paint, which comes when it shows again. Drawing the cells of a hidden report at every push asked the
+  // report for every cell's text and drew it, ten times a second, for nothing.
+  if (!IsWindowVisible()) {
+    Invalidate();
+    ++m_RedrawStats.nWindowInvalidates;
+    return;
+  }
   const int threshold = (int)((float)m_nRowCount * (float)m_nColCount * 3.0f / 5.0f);
   if ((int)pending.size() < threshold) {
     CClientDC dc(this);

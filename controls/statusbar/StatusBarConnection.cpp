@@ -212,12 +212,7 @@ void CStatusBarEx::DrawClockPane(CDC* pDC)
   if (rc.Width() < 1 || !m_paneClock.m_pOwner) return;
   DrawPaneBackground(pDC, rc);
   if (!Hub()) return;
-  LOGFONT lf{};
-  m_fontPane.GetLogFont(&lf);
-  lf.lfWeight = 700;
-  CFont bold;
-  bold.CreateFontIndirect(&lf);
-  CFont* old = pDC->SelectObject(&bold);
+  CFont* old = pDC->SelectObject(&m_fontClock);
   pDC->MoveTo(rc.left - 4, rc.top + 1);
   pDC->LineTo(rc.left - 4, rc.bottom);
   CRect r = rc;

@@ -43,6 +43,7 @@ void CStatusBarEx::Construct()
   m_paneNetwork.m_StrName = L"N";
   m_paneClockHolder.m_StrName = L"00:00:00";
   m_fontPane.CreateFont(-12, 0, 0, 0, 400, FALSE, FALSE, 0, 0, 3, 0, 0, 0, L"Arial");
+  m_fontClock.CreateFont(-12, 0, 0, 0, 700, FALSE, FALSE, 0, 0, 3, 0, 0, 0, L"Arial");
   if (!m_fontValue.CreateFont(-12, 0, 0, 0, 700, FALSE, FALSE, 0, 0, 3, 0, 0, 0,
                               GetLanguageText(L"StatusBarEx_1712_0", L"宋体")))
     m_fontValue.DeleteObject();
@@ -203,7 +204,12 @@ void CStatusBarEx::OnPaint(CDC* pDC)
   CRect bar;
   GetClientRect(&bar);
   bar.bottom = bar.top + kBarHeight;
-  pDC->FillSolidRect(&bar, RGB(236, 236, 236));
+  // The face only where the repaint reaches (the rest is clipped away anyway, and filling all of it was a good
+  // part of the tick's paint).
+  CRect face;
+  pDC->GetClipBox(&face);
+  face.IntersectRect(&face, &bar);
+  if (!face.IsRectEmpty()) pDC->FillSolidRect(&face, RGB(236, 236, 236));
   pDC->SetBkMode(TRANSPARENT);
   CPen grey(PS_SOLID, 1, kSeparatorColor);
   CPen* oldPen = pDC->SelectObject(&grey);
@@ -211,22 +217,27 @@ void CStatusBarEx::OnPaint(CDC* pDC)
   CFont* oldFont = pDC->SelectObject(&m_fontPane);
   // Only the panes the repaint reaches are drawn: the tick repaints the scrolling strip about thirteen times
   // a second, and drawing the texts of every other pane there again, all clipped away, was most of an idle
-  // terminal's painting. A pane counts with its separator on the left and the strip's face on the right.
-  auto reached = [pDC](const CRect& pane) {
-    const CRect r(pane.left - 4, pane.top, pane.right + 10, pane.bottom);
+  // terminal's painting. A pane counts with what it draws beside its rectangle: a ticker its separator on the
+  // left and its text up to the next pane, the clock its separator, the strip its face on the right; the icon
+  // panes draw inside their own rectangles only (so the strip's tick, beside the recent pane, leaves them).
+  auto reached = [pDC](const CRect& pane, int left, int right) {
+    const CRect r(pane.left - left, pane.top, pane.right + right, pane.bottom);
     return pDC->RectVisible(&r) != FALSE;
   };
   if (m_iCurrentGroup >= 0 && m_iCurrentGroup < 4)
     for (int i = 0; i < 3; ++i) {
       const T_StatusPane& pane = m_aTickerPanes[3 * m_iCurrentGroup + i];
-      if (reached(pane.m_rect)) DrawTickerPane(pDC, pane);
+      if (reached(pane.m_rect, 4, 10)) DrawTickerPane(pDC, pane);
     }
-  if (reached(m_paneClock.m_rect)) DrawClockPane(pDC);
-  if (reached(m_paneAd.m_rect)) DrawAdPane(pDC);
-  if (reached(m_paneNetwork.m_rect)) DrawIconPane(pDC, m_paneNetwork, m_bQuoteConnected ? 3 : 4);
+  if (reached(m_paneClock.m_rect, 4, 0)) DrawClockPane(pDC);
+  if (reached(m_paneAd.m_rect, 4, 10)) DrawAdPane(pDC);
+  if (reached(m_paneNetwork.m_rect, 0, 0)) {
+    m_iNetworkIconDrawn = NetworkIcon();
+    DrawIconPane(pDC, m_paneNetwork, m_iNetworkIconDrawn);
+  }
   // Without an alarm centre the alarm pane stays empty.
-  if (GetAlarmIcon() > 0 && reached(m_paneAlarm.m_rect)) DrawIconPane(pDC, m_paneAlarm, GetAlarmIcon());
-  if (reached(m_paneRecent.m_rect)) DrawIconPane(pDC, m_paneRecent, 0);
+  if (GetAlarmIcon() > 0 && reached(m_paneAlarm.m_rect, 0, 0)) DrawIconPane(pDC, m_paneAlarm, GetAlarmIcon());
+  if (reached(m_paneRecent.m_rect, 0, 0)) DrawIconPane(pDC, m_paneRecent, 0);
   pDC->SelectObject(oldFont);
   pDC->SelectObject(oldPen);
   m_bTickersDirty = FALSE;
@@ -261,7 +272,8 @@ void CStatusBarEx::OnTick()
     InvalidatePane(r);
   }
   InvalidatePane(m_paneAd.m_rect);
-  InvalidatePane(m_paneNetwork.m_rect);
+  // The network pane again only when its icon is not the one it shows.
+  if (NetworkIcon() != m_iNetworkIconDrawn) InvalidatePane(m_paneNetwork.m_rect);
 }
 
 void CStatusBarEx::OnTimer(UINT_PTR nIDEvent)

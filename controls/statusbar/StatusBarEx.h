@@ -218,6 +218,8 @@ public:
   void OnAlarmHit(const CString& name, const CString& text) override;
   // 1 alarms on, 2 off; -1 without an alarm centre (the pane stays empty).
   int GetAlarmIcon() const;
+  // The network pane's icon: 3 while a quote link is up, 4 while none is.
+  int NetworkIcon() const { return m_bQuoteConnected ? 3 : 4; }
   void OnFrameTimer() {}
   const CString& GetNetworkTip() const { return m_StrNetworkTip; }
   BOOL IsQuoteConnected() const { return m_bQuoteConnected; }
@@ -299,6 +301,7 @@ private:
   IStatusBarAlarms* m_pAlarmCenter = nullptr;  // the centre the bar listens to; not owned
   BOOL m_bQuoteConnected = FALSE;
   BOOL m_bNewsConnected = FALSE;
+  int m_iNetworkIconDrawn = -1;  // the network pane's icon at its last paint, -1 before the first
   int m_iClockCountdown = 0;
   int m_iTipCountdown = 0;
   std::array<int, 2> m_aOutage{0, 0};  // balloons shown per outage: quote, news
@@ -326,6 +329,7 @@ private:
   CPoint m_ptLastMouse{-1, -1};
   BOOL m_bMouseOverTickers = FALSE;
   CFont m_fontPane;
+  CFont m_fontClock;  // the bar font in bold, the clock's
   CFont m_fontValue;
   BOOL m_bUserDataRegistered = FALSE;
 };

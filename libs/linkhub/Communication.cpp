@@ -373,7 +373,9 @@ void CCommunication::ProccessUnPackCallback(const std::atomic<bool>& stop)
       UnPackDataStream(*packet);
       delete packet;
     } else {
-      m_evQueued.Wait(kUnpackIdleMs);
+      // Every packet queued and every stop sets the event, so the thread sleeps until there is work instead of
+      // waking every 16 ms on every link to find the queue empty.
+      m_evQueued.Wait();
     }
   }
 }

@@ -44,8 +44,6 @@ public:
   static constexpr long kSilenceTimerId = 111;
   static constexpr int kSilenceTimerMs = 3000;
   static constexpr DWORD kStallMs = 60000;
-  // The unpack thread's longest wait for a queued packet.
-  static constexpr DWORD kUnpackIdleMs = 16;
 
   CCommunication(long commId, const auth::_ServerInfo& server, CCommManager& manager);
   ~CCommunication() override;
@@ -163,5 +161,5 @@ private:
 
   std::deque<CDataStream*> m_aUnpackQueue;  // owned; one whole packet each, oldest first
   CCriticalLock m_LockQueue;
-  CEvent m_evQueued;  // set when a packet is queued
+  CEvent m_evQueued;  // set when a packet is queued and when the unpack thread is to stop
 };

@@ -245,6 +245,33 @@ TEST_F(GridPaintTest, RedrawQueueThreshold)
   }
 }
 
+// A hidden grid (its page or pane not shown) draws none of its queued cells: the tick marks the window for the
+// paint it gets when it shows again, which draws the cells' present contents.
+TEST_F(GridPaintTest, AHiddenGridLeavesItsQueuedCellsToThePaintWhenItShows)
+{
+  CRect cell;
+  ASSERT_TRUE(f.grid.GetCellRect(2, 2, &cell));
+  auto pixels = [&](const QImage& image) { return image.copy(cell.left, cell.top, cell.Width(), cell.Height()); };
+  f.grid.SetItemText(2, 2, L"before");
+  const QImage before = pixels(f.Render());
+  f.grid.ShowWindow(SW_HIDE);
+  f.grid.SetItemText(2, 2, L"after");
+  f.grid.QueueRedrawCell(2, 2);
+  f.grid.QueueRedrawCell(3, 3);
+  f.grid.ResetRedrawStats();
+  f.Tick(CGridCtrl::kRedrawQueueTimer);
+  EXPECT_EQ(f.grid.GetPendingRedrawCount(), 0u);
+  EXPECT_EQ(f.grid.GetRedrawStats().nCellRedraws, 0);
+  EXPECT_EQ(f.grid.GetRedrawStats().nWindowInvalidates, 1);
+  // Shown again, the cell shows its new text.
+  f.grid.ShowWindow(SW_SHOW);
+  EXPECT_NE(pixels(f.Render()), before);
+  f.grid.SetItemText(2, 2, L"before");
+  f.grid.QueueRedrawCell(2, 2);
+  f.Tick(CGridCtrl::kRedrawQueueTimer);
+  EXPECT_EQ(pixels(f.Render()), before);
+}
+
 TEST_F(GridPaintTest, FullPaintEmptiesTheQueue)
 {
   f.grid.QueueRedrawRow(3);

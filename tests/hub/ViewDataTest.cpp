@@ -429,6 +429,62 @@ TEST_F(ViewDataTest, GeneralIndexRecordsAppendReplaceOrAreIgnoredByMinute)
   ASSERT_TRUE(ProcessUntil([&] { return owner.Count(UM_ViewData_GeneralNormal) == 3; }));
 }
 
+// The server pushes the current minute again every round, also while the market rests: a repeat that changes
+// neither the minute nor the trend against the minute before it tells nobody (views, status bar) anything.
+TEST_F(ViewDataTest, AGeneralIndexMinuteRepeatedUnchangedIsToldOnlyWhileItChangesTheTrend)
+{
+  hub->m_eLoginState = CViewData::ELSLoginSuccess;
+  int stored = 0;
+  T_ViewDataHooks hooks;
+  hooks.OnGeneralNormalStored = [&] { ++stored; };
+  hub->SetHooks(hooks);
+  const int t0 = 1700000040;  // a whole minute
+  auto answer = [](std::vector<std::pair<int, float>> records) {
+    auto* a = new CMmiRespGeneralNormal(ECTPushGeneralNormal);
+    a->m_iMarketId = 0;
+    for (auto [time, value] : records)
+    {
+      T_GeneralNormal r;
+      r.m_iTime = time;
+      r.m_fBuy5Amount = value;
+      r.m_uiRiseCount = 500;
+      a->m_aGeneralNormal.Add(r);
+    }
+    return a;
+  };
+  struct Case
+  {
+    const char* what;
+    std::vector<std::pair<int, float>> records;
+    bool told;
+    int trend;  // GetGeneralNormalTrendSh's first term afterwards, 9 without a minute to compare with
+  };
+  const std::vector<Case> cases = {
+      {"the day's minutes", {{t0, 1}, {t0 + 60, 2}}, true, 9},
+      {"the last minute again: the trend against it turns level", {{t0 + 60, 2}}, true, 0},
+      {"and again: nothing new", {{t0 + 60, 2}}, false, 0},
+      {"and again", {{t0 + 60, 2}}, false, 0},
+      {"a later second of the minute", {{t0 + 70, 2}}, true, 0},
+      {"a changed figure", {{t0 + 70, 3}}, true, 1},
+      {"the change repeated: the trend turns level", {{t0 + 70, 3}}, true, 0},
+      {"repeated once more", {{t0 + 70, 3}}, false, 0},
+      {"a whole answer of the same minutes is always told", {{t0, 1}, {t0 + 60, 3}}, true, 9},
+  };
+  int expected = 0;
+  for (const Case& c : cases)
+  {
+    manager.Queue(answer(c.records));
+    hub->PumpDataResponses();
+    expected += c.told ? 1 : 0;
+    EXPECT_EQ(stored, expected) << c.what;
+    int first = 9, second = 9;
+    const int compared = hub->GetGeneralNormalTrendSh(first, second);
+    EXPECT_EQ(compared ? first : 9, c.trend) << c.what;
+  }
+  ASSERT_TRUE(ProcessUntil([&] { return owner.Count(UM_ViewData_GeneralNormal) == expected; }));
+  hub->SetHooks({});
+}
+
 TEST_F(ViewDataTest, PushedTicksAndLevel2ReachTheirViews)
 {
   hub->m_eLoginState = CViewData::ELSLoginSuccess;

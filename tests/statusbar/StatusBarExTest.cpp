@@ -673,8 +673,98 @@ TEST(StatusBarExTest, RendersRisingFallingAndFlatTickersWithTheirSeparators)
   const CRect& ad = bar.GetAdPane().m_rect;
   const QImage tick = paint(QRegion(ad.left, ad.top, ad.Width(), ad.Height()));
   EXPECT_GT(CountColour(tick, ad, CStatusBarEx::kAdTextColor, 40), 5);
-  const CRect& first = bar.GetTickerPane(0).m_rect;
-  EXPECT_EQ(CountColour(tick, first, RGB(255, 0, 255)), first.Width() * first.Height());
+  // Nor does it draw the panes beside the strip: the clock left of it, the recent pane right of it.
+  for (const CRect* pane : {&bar.GetTickerPane(0).m_rect, &bar.GetClockPane().m_rect, &bar.GetRecentPane().m_rect})
+    EXPECT_EQ(CountColour(tick, *pane, RGB(255, 0, 255)), pane->Width() * pane->Height())
+        << pane->left << ".." << pane->right;
+  bar.DestroyWindow();
+  host.DestroyWindow();
+}
+
+namespace {
+
+// A bar that notes which panes each of its paints reaches.
+class PaneWatchBar : public CStatusBarEx
+{
+public:
+  using CStatusBarEx::CStatusBarEx;
+  struct T_Reach
+  {
+    bool ad, clock, network, recent;
+  };
+  std::vector<T_Reach> paints;
+
+protected:
+  void OnPaint(CDC* pDC) override
+  {
+    auto in = [pDC](const CRect& r) { return pDC->RectVisible(&r) != FALSE; };
+    paints.push_back({in(GetAdPane().m_rect), in(GetClockPane().m_rect), in(GetNetworkPane().m_rect),
+                      in(GetRecentPane().m_rect)});
+    CStatusBarEx::OnPaint(pDC);
+  }
+};
+
+}  // namespace
+
+// The 75 ms tick repaints the scrolling strip every time, and the network pane only when the quote links' state
+// gives it another icon than the one it shows (drawing the same icon thirteen times a second was idle work).
+TEST(StatusBarExTest, TheTickRepaintsTheNetworkPaneOnlyWhenItsIconChanges)
+{
+  hubtest::FakeDataManager manager;
+  CViewData hub(&manager, nullptr, nullptr, nullptr);
+  std::vector<T_StatusConnection> quotes;
+  T_StatusBarEnv env;
+  env.GetViewData = [&] { return &hub; };
+  env.IsMainFrame = [] { return TRUE; };
+  env.GetQuoteConnections = [&](std::vector<T_StatusConnection>& out) { out = quotes; };
+  env.ShowBalloon = [](const CString&, const CString&, int, CPoint) {};
+  PaneWatchBar bar(env);
+  CWnd host;
+  ASSERT_TRUE(host.CreateEx(0, nullptr, L"host", WS_POPUP, CRect(0, 0, 1100, 20), nullptr, 0));
+  ASSERT_TRUE(bar.Create(&host));
+  bar.MoveWindow(CRect(0, 0, 1100, 20));
+  host.ShowWindow(SW_SHOWNA);
+  ASSERT_TRUE(hubtest::ProcessUntil([&] { return !bar.paints.empty(); }));  // the first paint: no link up
+  bar.GetWidget()->repaint();
+  T_StatusConnection up;
+  up.m_bConnected = TRUE;
+  up.m_iPort = 8018;  // the link the bar lists in the default port mode
+  up.m_StrAddress = L"127.0.0.1";
+  T_StatusConnection down = up;
+  down.m_bConnected = FALSE;
+
+  // The links are read again on the first tick and on every 31st after it.
+  struct Step
+  {
+    const char* what;
+    int ticks;
+    bool linkUp;
+    bool shownUp;  // what the bar knows afterwards
+    bool network;  // the last tick's paint reaches the network pane
+  };
+  const std::vector<Step> steps = {
+      {"the first tick finds a link up", 1, true, true, true},
+      {"the next tick: the same icon", 1, true, true, false},
+      {"ticks until the links are read again, all up", 30, true, true, false},
+      {"the link went down: read at the next reading", 30, false, true, false},
+      {"the reading", 1, false, false, true},
+      {"down again", 1, false, false, false},
+  };
+  for (const Step& step : steps)
+  {
+    quotes = {step.linkUp ? up : down};
+    for (int i = 0; i < step.ticks; ++i)
+    {
+      bar.paints.clear();
+      bar.OnTick();
+      ASSERT_TRUE(hubtest::ProcessUntil([&] { return !bar.paints.empty(); })) << step.what;
+      EXPECT_TRUE(bar.paints.back().ad) << step.what;
+      EXPECT_FALSE(bar.paints.back().recent) << step.what;
+      if (i + 1 < step.ticks) EXPECT_FALSE(bar.paints.back().network) << step.what << " tick " << i;
+    }
+    EXPECT_EQ(bar.paints.back().network, step.network) << step.what;
+    EXPECT_EQ(bar.IsQuoteConnected(), step.shownUp ? TRUE : FALSE) << step.what;
+  }
   bar.DestroyWindow();
   host.DestroyWindow();
 }

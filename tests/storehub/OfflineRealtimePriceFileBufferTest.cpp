@@ -153,4 +153,60 @@ TEST_F(PriceFileTest, FileWithoutAStampReadsAsTimeZero)
   EXPECT_EQ(time.GetTime(), 0);
 }
 
+// The same quote answered again (every round of a watch while the market rests) leaves its file as it is: no
+// temporary file, flush and rename per answer. A changed quote, a file with more than its record, or a store
+// started again over the file, writes it as before.
+TEST_F(PriceFileTest, TheSameQuoteAgainIsNotWrittenAgain)
+{
+  // A second name for the file as it was: a save that writes the file anew leaves that name on the old one (which
+  // it keeps alive, so the new file cannot take its place on the disk).
+  const fs::path before = kPriceFile.string() + ".before";
+  auto rewritten = [&] {
+    const bool anew = !fs::exists(before) || !fs::equivalent(kPriceFile, before);
+    fs::remove(before);
+    fs::create_hard_link(kPriceFile, before);
+    return anew;
+  };
+  const CRealtimePrice quote = FullQuote();
+  CRealtimePrice moved = quote;
+  moved.m_fPriceNew += 0.01f;
+  COfflineDataManager store;
+  ASSERT_EQ(store.Construct(), 1u);
+  auto save = [&](COfflineDataManager& to, const CRealtimePrice& p) {
+    to.WriteOfflineRealtimePrice(p);
+    to.FlushRealtimePrices();
+    return rewritten();
+  };
+  struct Step
+  {
+    const char* what;
+    const CRealtimePrice* price;
+    bool written;
+  };
+  const Step steps[] = {
+      {"the first quote", &quote, true},
+      {"the same again", &quote, false},
+      {"and again", &quote, false},
+      {"a new price", &moved, true},
+      {"the new price again", &moved, false},
+      {"back to the first", &quote, true},
+  };
+  for (const Step& step : steps) EXPECT_EQ(save(store, *step.price), step.written) << step.what;
+  CRealtimePrice read;
+  store.ReadOfflineRealtimePrice(1, L"600000", read);
+  EXPECT_EQ(read.m_fPriceNew, quote.m_fPriceNew);
+
+  // A file that holds more than its one record is written whole at the next save, the same quote or not.
+  uint8_t record[storehub::kOfflinePriceRecordSize];
+  storehub::ToOfflinePriceRecord(quote, record);
+  fs::remove(before);
+  WriteBytes(kPriceFile, std::string(reinterpret_cast<const char*>(record), sizeof record) + std::string(100, 'x'));
+  COfflineDataManager again;
+  ASSERT_EQ(again.Construct(), 1u);
+  EXPECT_TRUE(save(again, quote));
+  EXPECT_EQ(fs::file_size(kPriceFile), 384u);
+  EXPECT_FALSE(save(again, quote));
+  fs::remove(before);
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "libs/storehub/detail/OfflineRealtimePriceFileBuffer.h"
 
+#include <cstring>
+
 #include "libs/storehub/detail/OfflineFileIo.h"
 #include "libs/storehub/detail/OfflineFilePaths.h"
 #include "platform/core/ByteIO.h"
@@ -118,8 +120,14 @@ void COfflineRealtimePriceFileBuffer::Load()
   uint64_t length = 0;
   const EFileRead result = ReadStoredFile(
       m_StrPath, kOfflinePriceRecordSize, kOfflinePriceRecordSize,
-      [&](const uint8_t* data, size_t size, uint64_t, uint64_t) { decoded = FromOfflinePriceRecord(data, size, loaded); }, length);
+      [&](const uint8_t* data, size_t size, uint64_t, uint64_t) {
+        decoded = FromOfflinePriceRecord(data, size, loaded);
+        if (decoded && size >= kOfflinePriceRecordSize) std::memcpy(m_aOnFile.data(), data, kOfflinePriceRecordSize);
+      },
+      length);
   if (result == EFileRead::Read && decoded && length / kOfflinePriceRecordSize == 1) m_RealtimePrice = loaded;
+  // Only a file of exactly one record is known to hold nothing else.
+  m_bOnFile = result == EFileRead::Read && decoded && length == kOfflinePriceRecordSize;
 }
 
 void COfflineRealtimePriceFileBuffer::Save()
@@ -128,7 +136,9 @@ void COfflineRealtimePriceFileBuffer::Save()
   if (m_StrPath.IsEmpty()) return;
   uint8_t record[kOfflinePriceRecordSize];
   ToOfflinePriceRecord(m_RealtimePrice, record);
-  m_context.m_pWriter->ReplaceFile(m_StrPath, record, sizeof record);
+  if (m_bOnFile && std::memcmp(record, m_aOnFile.data(), sizeof record) == 0) return;
+  m_bOnFile = m_context.m_pWriter->ReplaceFile(m_StrPath, record, sizeof record);
+  if (m_bOnFile) std::memcpy(m_aOnFile.data(), record, sizeof record);
 }
 
 }  // namespace storehub

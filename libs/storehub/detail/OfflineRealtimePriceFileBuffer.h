@@ -3,6 +3,7 @@
 // Owned by COfflineDataManager; used only with the store's price lock held: saves run on the store's
 // price writer thread, loads and reads on whichever thread asks.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -42,7 +43,8 @@ public:
   // Reads the snapshot; a missing file, or one that is not 384 to 767 bytes long, leaves the default
   // record.
   void Load();
-  // Writes the snapshot over the file; a failure leaves the file as it was.
+  // Writes the snapshot over the file; a failure leaves the file as it was. A snapshot whose record is the one
+  // the file already holds (the same quote answered again, as while the market rests) is not written again.
   void Save();
 
   long m_iMarketId;
@@ -53,6 +55,9 @@ public:
 
 private:
   T_OfflineStoreContext& m_context;
+  // The record the file holds, as last read or written whole; m_bOnFile false while that is not known.
+  std::array<uint8_t, kOfflinePriceRecordSize> m_aOnFile{};
+  bool m_bOnFile = false;
 };
 
 }  // namespace storehub
