@@ -221,6 +221,30 @@ void BM_PlainRead(benchmark::State& state)
   state.SetItemsProcessed(state.iterations() * kMerchCount);
 }
 
+// The store's share of the run: the same files read through the offline store, as each worker reads its
+// merchandise, one after the other on one thread; beside the plain read it shows what the store adds.
+void BM_StoreRead(benchmark::State& state)
+{
+  T_BenchWorld& w = World();
+  std::vector<CString> codes;
+  for (const CMerch* merch : w.param.m_aMerchs) codes.push_back(merch->m_StrCode);
+  CArray<CKLine, CKLine> bars;
+  for (auto _ : state) {
+    size_t count = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (const CString& code : codes) {
+      w.store->ReadOfflineKLinesPassingBy(0, code, CAbsOfflineDataManager::EKTBDay,
+                                          CAbsOfflineDataManager::EOKTOfflineData, bars);
+      count += (size_t)bars.GetSize();
+    }
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(s);
+    KeepBest("store", s);
+    benchmark::DoNotOptimize(count);
+  }
+  state.SetItemsProcessed(state.iterations() * kMerchCount);
+}
+
 void BM_StopAtHalfWay(benchmark::State& state)
 {
   T_BenchWorld& w = World();
@@ -255,6 +279,7 @@ BENCHMARK(BM_CentreAllCores)->Iterations(3)->UseManualTime()->Unit(benchmark::kM
 BENCHMARK(BM_CentreOneCore)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineOnly)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainRead)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreRead)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StopAtHalfWay)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
@@ -279,6 +304,8 @@ int main(int argc, char** argv)
               "read %.1f ms): %.2fx (goal at most 2x)\n",
               one * 1e3, kMerchCount / one, g_cores["one"], (engine + read) * 1e3, engine * 1e3, read * 1e3,
               one / (engine + read));
+  std::printf("  the store's read of the same files on one thread: %.1f ms, %.2fx the plain read\n", g_seconds["store"] * 1e3,
+              g_seconds["store"] / read);
   std::printf("  stop at half way: returned after %.2f ms; %d merchandise reported after it\n", g_stopMs, g_afterStop);
   std::filesystem::current_path(previous);
   std::error_code ec;
