@@ -4,9 +4,9 @@
 // progress bar as the dialog does. Timed on every core and on one core; beside it the engine's own figure
 // (one ComputeFormula of the same formula over 1,000 bars in memory, times 5,000, on one thread; divided by
 // the cores for the every-core run), the same engine work shared out over every core (what the cores give
-// to it alone), the store's read of the files on one thread beside the plain read, and the cancel: Stop at half way, how long it takes to return and how
-// many merchandise were still reported after it. Each figure is the best of its rounds. Set-up (writing the
-// files) is not timed.
+// to it alone), the store's read of the files on one thread beside the plain read, and the cancel: Stop at
+// half way, how long it takes to return and how many merchandise were still reported after it. Each figure
+// is the best of its rounds. Set-up (writing the files) is not timed.
 
 #include <benchmark/benchmark.h>
 
