@@ -63,22 +63,31 @@ float KLineLoadF32(const uint8_t* p)
   return v;
 }
 
+void DecodeKLineImage(const uint8_t* p, CKLine& k)
+{
+  k.m_TimeCurrent = CGmtTime::FromStored32((int32_t)KLineLoadU32(p));
+  k.m_fPriceOpen = KLineLoadF32(p + 4);
+  k.m_fPriceClose = KLineLoadF32(p + 8);
+  k.m_fPriceAvg = KLineLoadF32(p + 12);
+  k.m_fPriceHigh = KLineLoadF32(p + 16);
+  k.m_fPriceLow = KLineLoadF32(p + 20);
+  k.m_fVolume = KLineLoadF32(p + 24);
+  k.m_fAmount = KLineLoadF32(p + 28);
+  k.m_fHold = KLineLoadF32(p + 32);
+  k.m_sExtra1 = (int16_t)((uint16_t)p[36] | (uint16_t)p[37] << 8);
+  k.m_sExtra2 = (int16_t)((uint16_t)p[38] | (uint16_t)p[39] << 8);
+}
+
 }  // namespace
 
 bool CKLine::Decode(platform::ByteReader& r)
 {
   if (!r.Ok() || r.Remaining() < (size_t)kStoredSize) return r.Skip(kStoredSize);  // fails, and marks r failed
-  const uint8_t* p = reinterpret_cast<const uint8_t*>(r.View(kStoredSize).data());
-  m_TimeCurrent = CGmtTime::FromStored32((int32_t)KLineLoadU32(p));
-  m_fPriceOpen = KLineLoadF32(p + 4);
-  m_fPriceClose = KLineLoadF32(p + 8);
-  m_fPriceAvg = KLineLoadF32(p + 12);
-  m_fPriceHigh = KLineLoadF32(p + 16);
-  m_fPriceLow = KLineLoadF32(p + 20);
-  m_fVolume = KLineLoadF32(p + 24);
-  m_fAmount = KLineLoadF32(p + 28);
-  m_fHold = KLineLoadF32(p + 32);
-  m_sExtra1 = (int16_t)((uint16_t)p[36] | (uint16_t)p[37] << 8);
-  m_sExtra2 = (int16_t)((uint16_t)p[38] | (uint16_t)p[39] << 8);
+  DecodeKLineImage(reinterpret_cast<const uint8_t*>(r.View(kStoredSize).data()), *this);
   return true;
+}
+
+void CKLine::DecodeStored(const uint8_t* data, size_t count, CKLine* out)
+{
+  for (size_t i = 0; i < count; ++i) DecodeKLineImage(data + i * kStoredSize, out[i]);
 }

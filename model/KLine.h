@@ -29,6 +29,9 @@ public:
   void Encode(platform::ByteWriter& w) const;
   // False, and the bar unchanged, when fewer than kStoredSize bytes remain (the reader then fails).
   bool Decode(platform::ByteReader& r);
+  // Decodes count stored images that lie one after the other at data (count * kStoredSize bytes) into out[0]
+  // .. out[count - 1]: the offline store's loads decode a whole piece of a file in one call.
+  static void DecodeStored(const uint8_t* data, size_t count, CKLine* out);
 
   CGmtTime m_TimeCurrent;  // start of the bar: a minute for intraday bars, 00:00:00 of the date otherwise
   float m_fPriceOpen = 0;

@@ -3,15 +3,17 @@
 // formula engine's screening benchmark, the day interval, an owner window whose 0x538 handler steps a text
 // progress bar as the dialog does. Timed on every core and on one core; beside it the engine's own figure
 // (one ComputeFormula of the same formula over 1,000 bars in memory, times 5,000, on one thread; divided by
-// the cores for the every-core run), and the cancel: Stop at half way, how long it takes to return and how
-// many merchandise were still reported after it. Each figure is the best of its rounds. Set-up (writing the
-// files) is not timed.
+// the cores for the every-core run), the same engine work shared out over every core (what the cores give
+// to it alone), the store's read of the files on one thread beside the plain read, and the cancel: Stop at
+// half way, how long it takes to return and how many merchandise were still reported after it. Each figure
+// is the best of its rounds. Set-up (writing the files) is not timed.
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QEventLoop>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -198,6 +200,35 @@ void BM_EngineOnly(benchmark::State& state)
   state.SetItemsProcessed(state.iterations() * kMerchCount);
 }
 
+// The engine alone on every core: the same 5,000 computations shared out over one thread per core. Its gain
+// over the engine on one thread is what the cores give to this work when nothing else is shared (caches,
+// memory and the machine's clock are); the centre's every-core run is set beside it.
+void BM_EngineEveryCore(benchmark::State& state)
+{
+  T_BenchWorld& w = World();
+  for (auto _ : state) {
+    std::atomic<int> next{0}, hits{0};
+    const storebench::T_Clocks start = storebench::T_Clocks::Now();
+    std::vector<std::thread> threads;
+    for (int t = 0; t < g_coreCount; ++t)
+      threads.emplace_back([&] {
+        int mine = 0;
+        for (int i; (i = next.fetch_add(1)) < kMerchCount;) {
+          const auto out = ComputeFormula(w.formula.get(), &w.memory[(size_t)i % w.memory.size()], nullptr);
+          mine += out && out->lines[0].values[kBars - 1] == 1.0f ? 1 : 0;
+        }
+        hits += mine;
+      });
+    for (std::thread& t : threads) t.join();
+    const storebench::T_Clocks end = storebench::T_Clocks::Now();
+    const double s = end.wall - start.wall;
+    state.SetIterationTime(s);
+    if (KeepBest("engine all", s)) g_cores["engine all"] = (end.cpu - start.cpu) / s;
+    benchmark::DoNotOptimize(hits.load());
+  }
+  state.SetItemsProcessed(state.iterations() * kMerchCount);
+}
+
 // The floor's other half: the same files read whole with the C library, one after the other.
 void BM_PlainRead(benchmark::State& state)
 {
@@ -217,6 +248,30 @@ void BM_PlainRead(benchmark::State& state)
     state.SetIterationTime(s);
     KeepBest("read", s);
     benchmark::DoNotOptimize(bytes);
+  }
+  state.SetItemsProcessed(state.iterations() * kMerchCount);
+}
+
+// The store's share of the run: the same files read through the offline store, as each worker reads its
+// merchandise, one after the other on one thread; beside the plain read it shows what the store adds.
+void BM_StoreRead(benchmark::State& state)
+{
+  T_BenchWorld& w = World();
+  std::vector<CString> codes;
+  for (const CMerch* merch : w.param.m_aMerchs) codes.push_back(merch->m_StrCode);
+  CArray<CKLine, CKLine> bars;
+  for (auto _ : state) {
+    size_t count = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (const CString& code : codes) {
+      w.store->ReadOfflineKLinesPassingBy(0, code, CAbsOfflineDataManager::EKTBDay,
+                                          CAbsOfflineDataManager::EOKTOfflineData, bars);
+      count += (size_t)bars.GetSize();
+    }
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(s);
+    KeepBest("store", s);
+    benchmark::DoNotOptimize(count);
   }
   state.SetItemsProcessed(state.iterations() * kMerchCount);
 }
@@ -254,7 +309,9 @@ void BM_StopAtHalfWay(benchmark::State& state)
 BENCHMARK(BM_CentreAllCores)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CentreOneCore)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EngineOnly)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineEveryCore)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainRead)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreRead)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StopAtHalfWay)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
@@ -275,10 +332,16 @@ int main(int argc, char** argv)
               g_coreCount, all * 1e3, kMerchCount / all, g_cores["all"]);
   std::printf("    gain over one core: %.2fx (goal at least 5x); floor %.1f ms (engine / cores): %.2fx\n", one / all,
               engine * 1e3 / g_coreCount, all / (engine / g_coreCount));
+  std::printf("    the engine alone on every core: %.1f ms with %.1f cores' time, %.2fx the engine on one core; the "
+              "run takes %.2fx its time\n",
+              g_seconds["engine all"] * 1e3, g_cores["engine all"], engine / g_seconds["engine all"],
+              all / g_seconds["engine all"]);
   std::printf("  one core: %.1f ms (%.0f merchandise/s) with %.1f cores' time, floor %.1f ms (engine %.1f ms + plain "
               "read %.1f ms): %.2fx (goal at most 2x)\n",
               one * 1e3, kMerchCount / one, g_cores["one"], (engine + read) * 1e3, engine * 1e3, read * 1e3,
               one / (engine + read));
+  std::printf("  the store's read of the same files on one thread: %.1f ms, %.2fx the plain read\n", g_seconds["store"] * 1e3,
+              g_seconds["store"] / read);
   std::printf("  stop at half way: returned after %.2f ms; %d merchandise reported after it\n", g_stopMs, g_afterStop);
   std::filesystem::current_path(previous);
   std::error_code ec;

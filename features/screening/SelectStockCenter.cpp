@@ -5,6 +5,7 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <map>
 
 #include "common/Language.h"
 #include "common/UtilTool.h"
@@ -145,6 +146,13 @@ bool CompareFieldValue(float value, int cmp, float threshold)
 
 }  // namespace
 
+// The part of a market the run reads: copied on the UI thread once per market of the scope.
+struct CSelectStockCenter::T_RunMarket
+{
+  int iTimeInit = 0;
+  COpenCloseTimeArray aSessions;
+};
+
 // One merchandise as the run sees it: copies taken on the UI thread.
 struct CSelectStockCenter::T_RunMerch
 {
@@ -152,8 +160,7 @@ struct CSelectStockCenter::T_RunMerch
   long iMarketId = 0;
   CString StrCode;
   CString StrName;
-  int iTimeInit = 0;
-  COpenCloseTimeArray aSessions;
+  const T_RunMarket* pMarket = nullptr;  // the run's copy of the merchandise's market (an empty one without)
 };
 
 struct CSelectStockCenter::T_Run
@@ -161,6 +168,7 @@ struct CSelectStockCenter::T_Run
   int iMode = KModeNone;
   CAbsOfflineDataManager* pOffline = nullptr;
   std::vector<T_RunMerch> aMerchs;  // in set order
+  std::map<const CMarket*, T_RunMarket> aMarkets;  // the markets of aMerchs (null: merchandise without one)
   // Formula run.
   const T_CentreIntervalRule* pInterval = nullptr;
   std::vector<std::unique_ptr<CFormularContent>> aFormulas;  // private copies, in set order
@@ -230,7 +238,9 @@ bool EvaluateCentreFormulaRun(const CSelectStockCenter::T_Run& run, const CSelec
   base.TakeElements(stored);  // the store's array type differs from the engine's only in its argument type
   switch (run.pInterval->combine) {
     case ECCNone: bars = std::move(base); break;
-    case ECCMinutes: CombineMinuteKLines(merch.iTimeInit, merch.aSessions, run.pInterval->n, base, bars); break;
+    case ECCMinutes:
+      CombineMinuteKLines(merch.pMarket->iTimeInit, merch.pMarket->aSessions, run.pInterval->n, base, bars);
+      break;
     case ECCWeek: CombineWeekKLines(base, bars); break;
     case ECCMonths: CombineMonthKLines(base, run.pInterval->n, bars); break;
   }
@@ -407,10 +417,13 @@ bool CSelectStockCenter::Start()
     m.iMarketId = merch->m_iMarketId;
     m.StrCode = merch->m_StrCode;
     m.StrName = CUtilTool::GetMerchName(merch, 0);
-    if (const CMarket* market = merch->m_pMarket) {
-      m.iTimeInit = market->m_iTimeInit;
-      m.aSessions.Copy(market->m_aOpenCloseTimes);
+    const CMarket* market = merch->m_pMarket;
+    const auto [place, added] = run->aMarkets.try_emplace(market);
+    if (added && market) {
+      place->second.iTimeInit = market->m_iTimeInit;
+      place->second.aSessions.Copy(market->m_aOpenCloseTimes);
     }
+    m.pMarket = &place->second;
     run->aMerchs.push_back(std::move(m));
   }
   m_pRun = std::move(run);
@@ -455,7 +468,8 @@ unsigned CSelectStockCenter::RunCoordinator(T_Run* pRun)
   std::lock_guard<std::mutex> lock(m_Lock);
   pRun->lockTaken.set_value();
   m_aResults.clear();
-  std::vector<std::vector<CMerch*>> hits((size_t)pRun->iWorkers);
+  // Per worker the places of its hits in the run's list; each worker's come in ascending order.
+  std::vector<std::vector<size_t>> hits((size_t)pRun->iWorkers);
   CScreeningWorkerPool pool;
   pool.Start(
       pRun->iWorkers, pRun->aMerchs.size(), [this] { return m_bStop.load() != 0; },
@@ -464,10 +478,14 @@ unsigned CSelectStockCenter::RunCoordinator(T_Run* pRun)
         Post(merch.StrName, 0);
         const bool selected = pRun->iMode == KModeFormula ? EvaluateCentreFormulaRun(*pRun, merch)
                                                            : EvaluateCentreFieldRun(*pRun, merch);
-        if (selected) hits[(size_t)worker].push_back(merch.pMerch);
+        if (selected) hits[(size_t)worker].push_back(i);
       });
   pool.Join();
-  for (const auto& mine : hits) m_aResults.insert(mine.begin(), mine.end());
+  // The list is in set order, so the hits sorted by place go into the set each at its end.
+  std::vector<size_t> places;
+  for (const auto& mine : hits) places.insert(places.end(), mine.begin(), mine.end());
+  std::sort(places.begin(), places.end());
+  for (const size_t i : places) m_aResults.insert(m_aResults.end(), pRun->aMerchs[i].pMerch);
   Post(pRun->StrEndText, 1);
   return 0;
 }

@@ -130,6 +130,7 @@ public:
   // Frees a 0x538 string whose window went before it arrived.
   static void DeleteDroppedMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 
+  struct T_RunMarket;
   struct T_RunMerch;
   struct T_Run;
 

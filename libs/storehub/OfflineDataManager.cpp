@@ -13,6 +13,7 @@
 #include "libs/storehub/detail/OfflineFilePaths.h"
 #include "libs/storehub/detail/OfflineKLineFileBuffer.h"
 #include "libs/storehub/detail/OfflineRealtimePriceFileBuffer.h"
+#include "libs/storehub/detail/OfflineRecordFile.h"
 #include "libs/storehub/detail/OfflineStoreContext.h"
 #include "libs/storehub/detail/OfflineTickFileBuffer.h"
 
@@ -261,10 +262,8 @@ void COfflineDataManager::ReadOfflineKLinesPassingBy(long iMarketId, const CStri
     }
   }
   // Not cached: its file is current (every change saves it before it ends), so the records loaded from it are
-  // the series, and they are handed over whole.
-  COfflineKLineFileBuffer loaded(iMarketId, StrCode, eType, eOffType, *m_pContext);
-  loaded.Load();
-  aKLines.TakeElements(loaded.m_aRecords);
+  // the series; they are loaded straight into the caller's array (an unreadable file leaves it empty).
+  storehub::LoadRecordFile(storehub::MakeKLineFilePath(iMarketId, StrCode, eType, eOffType), aKLines);
 }
 
 void COfflineDataManager::RemoveOfflineKLines(long iMarketId, const CString& StrCode, E_KLineTypeBase eType,

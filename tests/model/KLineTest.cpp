@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -119,4 +121,39 @@ TEST(KLineTest, StoredImageLayout)
   platform::ByteReader r(buf, 40);
   EXPECT_TRUE(back.Decode(r));
   EXPECT_TRUE(back.IsEqual(k));
+}
+
+// The store's loads decode a run of images in one call: every field of every bar comes out as the checked
+// decode of that image gives it (times before 1970 and past 2^31 - 1 seconds wrap as the stored 32 bits do,
+// negative extras, NaN and infinite prices kept bit for bit).
+TEST(KLineTest, ARunOfImagesDecodesAsEachImageAlone)
+{
+  std::vector<CKLine> bars;
+  const int64_t times[] = {0, -86400, 0x7FFFFFFF, 1136073600};
+  for (int i = 0; i < 4; ++i) {
+    CKLine k = Bar(1.0f + i, 2.0f + i, 0.5f - i, 1.5f * i, 10.0f * i);
+    k.m_TimeCurrent = CGmtTime(times[i]);
+    k.m_fPriceAvg = i == 1 ? std::numeric_limits<float>::quiet_NaN() : 1.25f;
+    k.m_fAmount = i == 2 ? -std::numeric_limits<float>::infinity() : 15.0f;
+    k.m_fHold = -7.0f * i;
+    k.m_sExtra1 = (int16_t)(i == 3 ? -32768 : -2 * i);
+    k.m_sExtra2 = (int16_t)(0x1234 + i);
+    bars.push_back(k);
+  }
+  platform::ByteWriter w;
+  for (const CKLine& k : bars) k.Encode(w);
+  const uint8_t* images = (const uint8_t*)w.Buffer().data();
+  std::vector<CKLine> run(bars.size());
+  CKLine::DecodeStored(images, bars.size(), run.data());
+  platform::ByteReader r(images, w.Size());
+  for (size_t i = 0; i < bars.size(); ++i) {
+    CKLine alone;
+    ASSERT_TRUE(alone.Decode(r));
+    platform::ByteWriter a, b;
+    alone.Encode(a);
+    run[i].Encode(b);
+    EXPECT_EQ(a.Buffer(), b.Buffer()) << i;
+    EXPECT_EQ(run[i].m_TimeCurrent, alone.m_TimeCurrent) << i;
+    EXPECT_EQ(run[i].m_sExtra1, bars[i].m_sExtra1) << i;
+  }
 }

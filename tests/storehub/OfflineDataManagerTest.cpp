@@ -121,6 +121,33 @@ TEST_F(OfflineDataManagerTest, APassingReadKeepsNothingAndPushesNothingOut)
   EXPECT_TRUE(passing(1, L"../600000").IsEmpty());   // never reaches the file system
 }
 
+// Passing reads one file after another on one thread, as a screening worker does: a file of several read
+// pieces, then smaller ones, one with a trailing partial record, an empty one: each read gives exactly its
+// own file's whole records, nothing left from the file read before it.
+TEST_F(OfflineDataManagerTest, PassingReadsOfFilesOfEverySizeGiveEachItsOwnRecords)
+{
+  auto series = [](int count, float close) {
+    std::vector<CKLine> bars;
+    for (int i = 0; i < count; ++i) bars.push_back(Bar(Day(1 + i), close + (float)i));
+    return bars;
+  };
+  struct T_Case
+  {
+    int code;
+    int bars;
+    const char* tail;  // bytes after the whole records
+  } cases[] = {{1, 4000, ""}, {2, 1, ""}, {3, 3, "seventeen bytes.."}, {4, 0, ""}, {5, 1639, ""}, {1, 4000, ""}};
+  for (const T_Case& c : cases) WriteBytes(DayFile(CodeA(c.code)), Image(series(c.bars, (float)c.code)) + c.tail);
+  COfflineDataManager store;
+  for (const T_Case& c : cases) {
+    CArray<CKLine, CKLine> read;
+    store.ReadOfflineKLinesPassingBy(1, Code(c.code), KT::EKTBDay, KT::EOKTIndexData, read);
+    const std::vector<CKLine> want = series(c.bars, (float)c.code);
+    ASSERT_EQ(read.GetSize(), (INT_PTR)want.size()) << c.code;
+    for (size_t i = 0; i < want.size(); ++i) ASSERT_TRUE(read[(INT_PTR)i].IsEqual(want[i])) << c.code << " " << i;
+  }
+}
+
 TEST_F(OfflineDataManagerTest, EvictionOrderSurvivesTheMillisecondWrap)
 {
   for (int k = 0; k < 25; ++k) WriteBytes(DayFile(CodeA(k)), Image(std::vector<CKLine>{Bar(Day(1), 1.0f)}));

@@ -15,7 +15,8 @@
 
 namespace storehub {
 
-// Reads the whole records of the file into s (emptied first); a trailing partial record is ignored.
+// Reads the whole records of the file into s (emptied first); a trailing partial record is ignored. A record
+// type with a DecodeStored(data, count, out) decodes each piece in one call.
 // Returns the outcome of the read: a file that exists but could not be read leaves s empty.
 template <class Record>
 EFileRead LoadRecordFile(const CString& path, Series<Record>& s)
@@ -28,8 +29,12 @@ EFileRead LoadRecordFile(const CString& path, Series<Record>& s)
         if (offset == 0) s.SetSize((INT_PTR)(total / Record::kStoredSize), kSeriesGrowBy);
         const INT_PTR first = (INT_PTR)(offset / Record::kStoredSize);
         const INT_PTR count = (INT_PTR)(size / Record::kStoredSize);
-        platform::ByteReader r(data, size);
-        for (INT_PTR k = 0; k < count; ++k) s[first + k].Decode(r);
+        if constexpr (requires(const uint8_t* p, Record* out) { Record::DecodeStored(p, size_t{1}, out); }) {
+          Record::DecodeStored(data, (size_t)count, s.GetData() + first);
+        } else {
+          platform::ByteReader r(data, size);
+          for (INT_PTR k = 0; k < count; ++k) s[first + k].Decode(r);
+        }
       },
       length);
   if (result != EFileRead::Read) s.RemoveAll();
