@@ -76,6 +76,15 @@ public:
     return FALSE;
   }
 
+  // The parts a repaint left undrawn in this surface (the pick buffer is not drawn by the repaint of a pushed
+  // price: only a hit test reads it, and the parts are drawn when one next does). Adding joins them where one holds
+  // another; past a few dozen they become the whole surface. TakeUndrawn empties the list, ForgetUndrawn (after a
+  // paint of everything) too.
+  void AddUndrawn(const CArray<CRect, CRect&>& parts);
+  BOOL HasUndrawn() const { return m_aUndrawn.GetSize() > 0; }
+  void TakeUndrawn(CArray<CRect, CRect&>& out);
+  void ForgetUndrawn() { m_aUndrawn.RemoveAll(); }
+
   // Area of the target that flushes leave untouched; used when its width is positive.
   CRect m_rcExclude;
 
@@ -87,6 +96,7 @@ private:
   BOOL m_bPickMode;
   BOOL m_bLimit = FALSE;
   CArray<CRect, CRect&> m_aLimit;
+  CArray<CRect, CRect&> m_aUndrawn;
   CPen m_penPick;
   CPen* m_pOldPen = nullptr;
   CBrush m_brushPick;

@@ -383,6 +383,8 @@ void CRegion::Paint()
     chart->SelectClipRgn(nullptr);
     pick->SelectClipRgn(nullptr);
   });
+  // Every region drew its whole rectangle into the pick buffer.
+  if (GetDrawFlag() & (KDrawFrame | KDrawCurves)) pick->ForgetUndrawn();
   FlushChartBuffer(TRUE);
   DispatchAll([&](CRegion* r) { r->DrawOverlay(screen); });
   FlushScreenBuffer();
@@ -436,41 +438,10 @@ BOOL CRegion::PaintLive(CMemDCEx* pChart, CMemDCEx* pPick, CMemDCEx* pScreen)
   JoinRects(parts);
   if (parts.IsEmpty()) return TRUE;
 
-  // Each region is drawn as the full paint draws it, in the paint's order and within the same reach (one pixel
-  // beyond its right and bottom edges), clipped to where that reach meets the parts: a pixel of a part ends as the
-  // full paint leaves it. A region drawn later fills its whole rectangle first, so what of a part lies within it
-  // is left to that region alone.
+  // The chart's picture now; the pick buffer's parts when a hit test reads it.
   SetDrawFlag(KDrawFrame | KDrawCurves | KDrawLive);
-  for (size_t k = 0; k < order.size(); k++) {
-    CRegion* r = order[k];
-    const CRect reach = Reach(r->m_rect);
-    CArray<CRect, CRect&> areas;
-    CRgn clip;
-    clip.CreateRectRgn(0, 0, 0, 0);
-    for (INT_PTR i = 0; i < parts.GetSize(); i++) {
-      CRect area;
-      if (!area.IntersectRect(&reach, &parts[i])) continue;
-      const bool covered = std::any_of(order.begin() + (ptrdiff_t)k + 1, order.end(), [&](const CRegion* later) {
-        const CRect& fill = later->m_rect;
-        return area.left >= fill.left && area.right <= fill.right && area.top >= fill.top && area.bottom <= fill.bottom;
-      });
-      if (covered) continue;
-      areas.Add(area);
-      CRgn one;
-      one.CreateRectRgn(area.left, area.top, area.right, area.bottom);
-      clip.CombineRgn(&clip, &one, RGN_OR);
-    }
-    if (areas.IsEmpty()) continue;
-    for (CMemDCEx* dc : {pChart, pPick}) {
-      dc->SelectClipRgn(&clip);
-      dc->SetDrawLimit(&areas);
-    }
-    r->Draw(pChart, pPick);
-    for (CMemDCEx* dc : {pChart, pPick}) {
-      dc->SetDrawLimit(nullptr);
-      dc->SelectClipRgn(nullptr);
-    }
-  }
+  DrawParts(order, parts, pChart, nullptr);
+  pPick->AddUndrawn(parts);
 
   // The parts into the screen buffer, and the cross and the other overlays once over all of them (elsewhere the
   // screen buffer still has them, and an overlay drawn by inverting shows once).
@@ -495,13 +466,87 @@ BOOL CRegion::PaintLive(CMemDCEx* pChart, CMemDCEx* pPick, CMemDCEx* pScreen)
   return TRUE;
 }
 
+void CRegion::DrawParts(const std::vector<CRegion*>& order, const CArray<CRect, CRect&>& parts, CMemDCEx* pChart,
+                        CMemDCEx* pPick)
+{
+  // Each region is drawn as the full paint draws it, in the paint's order and within the same reach (one pixel
+  // beyond its right and bottom edges), clipped to where that reach meets the parts: a pixel of a part ends as the
+  // full paint leaves it. A region drawn later fills its whole rectangle first, so what of a part lies within it
+  // is left to that region alone.
+  for (size_t k = 0; k < order.size(); k++) {
+    CRegion* r = order[k];
+    const CRect reach = Reach(r->m_rect);
+    CArray<CRect, CRect&> areas;
+    CRgn clip;
+    clip.CreateRectRgn(0, 0, 0, 0);
+    for (INT_PTR i = 0; i < parts.GetSize(); i++) {
+      CRect area;
+      if (!area.IntersectRect(&reach, &parts[i])) continue;
+      const bool covered = std::any_of(order.begin() + (ptrdiff_t)k + 1, order.end(), [&](const CRegion* later) {
+        const CRect& fill = later->m_rect;
+        return area.left >= fill.left && area.right <= fill.right && area.top >= fill.top && area.bottom <= fill.bottom;
+      });
+      if (covered) continue;
+      areas.Add(area);
+      CRgn one;
+      one.CreateRectRgn(area.left, area.top, area.right, area.bottom);
+      clip.CombineRgn(&clip, &one, RGN_OR);
+    }
+    if (areas.IsEmpty()) continue;
+    for (CMemDCEx* dc : {pChart, pPick}) {
+      if (!dc) continue;
+      dc->SelectClipRgn(&clip);
+      dc->SetDrawLimit(&areas);
+    }
+    r->Draw(pChart, pPick);
+    for (CMemDCEx* dc : {pChart, pPick}) {
+      if (!dc) continue;
+      dc->SetDrawLimit(nullptr);
+      dc->SelectClipRgn(nullptr);
+    }
+  }
+}
+
+void CRegion::DrawUndrawnPicks()
+{
+  if (!m_pRoot || !m_pViewParam) return;
+  if (m_pRoot != this) {
+    m_pRoot->DrawUndrawnPicks();
+    return;
+  }
+  CMemDCEx* chart = m_pViewParam->GetChartBufferDC();
+  CMemDCEx* pick = m_pViewParam->GetPickBufferDC();
+  if (!chart || !pick || !pick->HasUndrawn()) return;
+  CArray<CRect, CRect&> parts;
+  pick->TakeUndrawn(parts);
+  std::vector<CRegion*> order;
+  DispatchAll([&](CRegion* r) {
+    if (!r->IsSplitNode()) order.push_back(r);
+  });
+  // The chart's picture goes to a surface of its own, which starts as the chart buffer's DC stands (the text
+  // measured into the pick colours is measured with the same font).
+  const CRect view = chart->GetRect();
+  CMemDCEx scratch(chart, &view, FALSE);
+  if (CFont* font = chart->GetCurrentFont()) scratch.SelectObject(font);
+  scratch.SetTextColor(chart->GetTextColor());
+  scratch.SetBkColor(chart->GetBkColor());
+  scratch.SetBkMode(chart->GetBkMode());
+  scratch.SetTextAlign(chart->GetTextAlign());
+  // What the view asked to be painted next is put back afterwards.
+  const DWORD pending = GetDrawFlag();
+  SetDrawFlag(KDrawFrame | KDrawCurves | KDrawLive | KDrawPickOnly);
+  DrawParts(order, parts, &scratch, pick);
+  SetDrawFlag(pending);
+}
+
 BOOL CRegion::GetLiveDirtyRects(CArray<CRect, CRect&>&) { return m_rcDrawn == m_rect && m_aDrawNotifies.IsEmpty(); }
 
 void CRegion::Draw(CDC* pChartDC, CDC* pPickDC)
 {
-  if (IsSplitNode() || !pChartDC || !pPickDC) return;
-  if (!(GetDrawFlag() & (KDrawCurves | KDrawFrame))) return;
-  m_rcDrawn = m_rect;
+  if (IsSplitNode() || !pChartDC) return;
+  const DWORD drawFlags = GetDrawFlag();
+  if (!(drawFlags & (KDrawCurves | KDrawFrame))) return;
+  if (!(drawFlags & KDrawPickOnly)) m_rcDrawn = m_rect;
   pChartDC->FillSolidRect(&m_rect, m_clrBackground);
   if (!(m_dwFlags & KNoBorder)) {
     CPen pen(PS_SOLID, 1, m_clrBorder);
@@ -519,7 +564,7 @@ void CRegion::Draw(CDC* pChartDC, CDC* pPickDC)
     pChartDC->SetBkMode(oldMode);
     pChartDC->SelectObject(oldPen);
   }
-  pPickDC->FillSolidRect(&m_rect, 0);
+  if (pPickDC) pPickDC->FillSolidRect(&m_rect, 0);
 }
 
 void CRegion::FlushChartBuffer(BOOL bWhole)
