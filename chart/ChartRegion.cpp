@@ -295,3 +295,10 @@ void CChartRegion::DrawOverlay(CDC* pDC)
   if ((m_dwFlags & KCrossByDblClk) && m_bActiveCross && view && CWnd::GetFocus() == view) DrawCrossOverlay(pDC);
   DrawRangeSelection(pDC);
 }
+
+BOOL CChartRegion::HasOverlay()
+{
+  CWnd* view = m_pViewParam ? m_pViewParam->GetViewWnd() : nullptr;
+  if ((m_dwFlags & KCrossByDblClk) && m_bActiveCross && view && CWnd::GetFocus() == view) return TRUE;
+  return (m_dwFlags & KRangeSelect) != 0;
+}

@@ -24,17 +24,19 @@ CMemDCEx::~CMemDCEx()
 
 void CMemDCEx::Flush() { Flush(m_rect); }
 
-void CMemDCEx::Flush(CRect rect)
+void CMemDCEx::Flush(CRect rect) { Flush(rect, m_pTarget); }
+
+void CMemDCEx::Flush(CRect rect, CDC* pTarget)
 {
-  if (!m_pTarget) return;
+  if (!pTarget) return;
   const bool exclude = m_rcExclude.Width() > 0;
   int saved = 0;
   if (exclude) {
-    saved = m_pTarget->SaveDC();
-    m_pTarget->ExcludeClipRect(&m_rcExclude);
+    saved = pTarget->SaveDC();
+    pTarget->ExcludeClipRect(&m_rcExclude);
   }
-  m_pTarget->BitBlt(rect.left, rect.top, rect.Width(), rect.Height(), this, rect.left, rect.top, SRCCOPY);
-  if (exclude) m_pTarget->RestoreDC(saved);
+  pTarget->BitBlt(rect.left, rect.top, rect.Width(), rect.Height(), this, rect.left, rect.top, SRCCOPY);
+  if (exclude) pTarget->RestoreDC(saved);
 }
 
 void CMemDCEx::SetDrawLimit(const CArray<CRect, CRect&>* pParts)

@@ -25,6 +25,8 @@ public:
   // positive) is left untouched in the target for the copy.
   void Flush();
   void Flush(CRect rect);
+  // The same into another DC of the target's coordinates (the target's own target: a copy that skips it).
+  void Flush(CRect rect, CDC* pTarget);
 
   BOOL IsPickMode() const { return m_bPickMode; }
   CDC* GetTarget() const { return m_pTarget; }

@@ -358,6 +358,15 @@ void CRegion::Paint()
     m_pRoot->Paint();
     return;
   }
+  // While it paints, the screen buffer is taken as it stands (what a repaint left behind in it is the paint's own
+  // business).
+  struct CPainting
+  {
+    CRegionViewParam* vp;
+    BOOL was;
+    ~CPainting() { vp->m_bPainting = was; }
+  } painting{m_pViewParam, m_pViewParam->m_bPainting};
+  m_pViewParam->m_bPainting = TRUE;
   CMemDCEx* chart = m_pViewParam->GetChartBufferDC();
   CMemDCEx* pick = m_pViewParam->GetPickBufferDC();
   CMemDCEx* screen = m_pViewParam->GetScreenBufferDC();
@@ -443,6 +452,36 @@ BOOL CRegion::PaintLive(CMemDCEx* pChart, CMemDCEx* pPick, CMemDCEx* pScreen)
   DrawParts(order, parts, pChart, nullptr);
   pPick->AddUndrawn(parts);
 
+  const bool loading = [&] {
+    IChartViewHost* host = dynamic_cast<IChartViewHost*>(m_pViewParam->GetViewWnd());
+    return host && host->IsPageLoading();
+  }();
+  CClientDC* client = m_pViewParam->GetClientDC();
+  if (client && !loading && std::none_of(order.begin(), order.end(), [](CRegion* r) { return r->HasOverlay(); })) {
+    // No overlay to put over them: the parts go from the chart buffer straight to the window, and into the screen
+    // buffer when it is next asked for.
+    for (INT_PTR i = 0; i < parts.GetSize(); i++) {
+      pChart->Flush(parts[i], client);
+      client->ShowDrawn(&parts[i]);
+    }
+    pScreen->AddUndrawn(parts);
+    return TRUE;
+  }
+  // The screen buffer up to date where earlier repaints left it behind and these parts do not cover.
+  CArray<CRect, CRect&> behind;
+  pScreen->TakeUndrawn(behind);
+  for (INT_PTR i = 0; i < behind.GetSize(); i++) {
+    const CRect& old = behind[i];
+    const bool covered = [&] {
+      for (INT_PTR k = 0; k < parts.GetSize(); k++)
+        if (old.left >= parts[k].left && old.right <= parts[k].right && old.top >= parts[k].top &&
+            old.bottom <= parts[k].bottom)
+          return true;
+      return false;
+    }();
+    if (!covered) pChart->Flush(old);
+  }
+
   // The parts into the screen buffer, and the cross and the other overlays once over all of them (elsewhere the
   // screen buffer still has them, and an overlay drawn by inverting shows once).
   CRgn all;
@@ -456,9 +495,7 @@ BOOL CRegion::PaintLive(CMemDCEx* pChart, CMemDCEx* pPick, CMemDCEx* pScreen)
   pScreen->SelectClipRgn(&all);
   for (CRegion* r : order) r->DrawOverlay(pScreen);
   pScreen->SelectClipRgn(nullptr);
-  if (IChartViewHost* host = dynamic_cast<IChartViewHost*>(m_pViewParam->GetViewWnd()); host && host->IsPageLoading())
-    return TRUE;
-  CClientDC* client = m_pViewParam->GetClientDC();
+  if (loading) return TRUE;
   for (INT_PTR i = 0; i < parts.GetSize(); i++) {
     pScreen->Flush(parts[i]);
     if (client) client->ShowDrawn(&parts[i]);
@@ -572,10 +609,12 @@ void CRegion::FlushChartBuffer(BOOL bWhole)
   m_bFlushWhole = bWhole;
   CMemDCEx* chart = m_pViewParam ? m_pViewParam->GetChartBufferDC() : nullptr;
   if (!chart) return;
-  if (bWhole)
+  if (bWhole) {
     chart->Flush();
-  else
+    if (CMemDCEx* screen = dynamic_cast<CMemDCEx*>(chart->GetTarget())) screen->ForgetUndrawn();
+  } else {
     chart->Flush(m_rect);
+  }
 }
 
 void CRegion::FlushScreenBuffer()

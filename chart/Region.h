@@ -102,6 +102,9 @@ public:
   // Background and borders; see the .cpp.
   virtual void Draw(CDC* pChartDC, CDC* pPickDC);
   virtual void DrawOverlay(CDC* pScreenDC) {}
+  // Whether DrawOverlay may draw anything now (a repaint of KDrawLive copies the chart buffer straight to the window
+  // when no region's overlay may).
+  virtual BOOL HasOverlay() { return FALSE; }
   // For a paint of KDrawLive, after every PrepareDraw: adds the client rectangles where the region's picture may
   // differ from the one its last paint left (none when nothing it shows changed); false when it cannot tell (it
   // moved, or what it is drawn against did), and the paint is a full one. A plain region draws its background
