@@ -150,6 +150,8 @@ CDrawingCurve* CChartRegion::PickAt(int x, int y) const
 {
   CMemDCEx* pick = m_pViewParam ? m_pViewParam->GetPickBufferDC() : nullptr;
   if (!pick || !m_rect.PtInRect(CPoint(x, y))) return nullptr;
+  // A repaint of a pushed price leaves the pick buffer as it was; it is brought up to date here.
+  if (pick->HasUndrawn() && m_pRoot) m_pRoot->DrawUndrawnPicks();
   const COLORREF colour = pick->GetPixel(x, y);
   if (colour == CLR_INVALID) return nullptr;
   return CDrawingCurve::FindCurve((int)(colour & 0xFFFFFFu));
@@ -258,7 +260,7 @@ void CChartRegion::PrepareDraw(CDC* pChartDC, CDC* pPickDC)
 void CChartRegion::Draw(CDC* pDC, CDC* pPickDC)
 {
   CRegion::Draw(pDC, pPickDC);
-  if (!pDC || !pPickDC) return;
+  if (!pDC) return;
   const DWORD drawFlags = GetDrawFlag();
   const CRect plot = GetPlotRect();
   if ((plot.Width() > 15 && plot.Height() > 7) || (m_dwFlags & KDrawWhenSmall)) {
@@ -284,7 +286,7 @@ void CChartRegion::Draw(CDC* pDC, CDC* pPickDC)
   } else if (drawFlags & KDrawFrame) {
     DrawTitle(pDC, pPickDC, 0);
   }
-  if ((drawFlags & KDrawFrame) && (drawFlags & KDrawCurves)) NoteLiveState();
+  if ((drawFlags & KDrawFrame) && (drawFlags & KDrawCurves) && !(drawFlags & KDrawPickOnly)) NoteLiveState();
 }
 
 void CChartRegion::DrawOverlay(CDC* pDC)
@@ -292,4 +294,11 @@ void CChartRegion::DrawOverlay(CDC* pDC)
   CWnd* view = m_pViewParam ? m_pViewParam->GetViewWnd() : nullptr;
   if ((m_dwFlags & KCrossByDblClk) && m_bActiveCross && view && CWnd::GetFocus() == view) DrawCrossOverlay(pDC);
   DrawRangeSelection(pDC);
+}
+
+BOOL CChartRegion::HasOverlay()
+{
+  CWnd* view = m_pViewParam ? m_pViewParam->GetViewWnd() : nullptr;
+  if ((m_dwFlags & KCrossByDblClk) && m_bActiveCross && view && CWnd::GetFocus() == view) return TRUE;
+  return (m_dwFlags & KRangeSelect) != 0;
 }

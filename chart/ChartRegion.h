@@ -171,6 +171,7 @@ public:
   void PrepareDraw(CDC* pChartDC, CDC* pPickDC) override;
   void Draw(CDC* pDC, CDC* pPickDC) override;
   void DrawOverlay(CDC* pDC) override;
+  BOOL HasOverlay() override;
   // The repaint of a pushed change (ChartRegionLive.cpp): a chart whose axes, scales and layout are as its last
   // paint drew them redraws its title line and the nodes from the first whose value changed to its right edge;
   // an axis region, all of it (the latest-price marker moves in it).

@@ -11,6 +11,7 @@
 #include "chart/ChartRegion.h"
 #include "chart/ChartRegionViewParam.h"
 #include "chart/DrawSupport.h"
+#include "chart/IndexDrawer.h"
 #include "chart/MemDCEx.h"
 #include "chart/NodeSequence.h"
 
@@ -151,24 +152,61 @@ BOOL CChartRegion::GetLiveDirtyRects(CArray<CRect, CRect&>& out)
     }
     return index < m_aXAxisNodes.GetSize() ? m_aXAxisNodes[index].m_iStartPixel : (int)m_rect.left;
   };
+  // The last pixel of the last node, as it is and as it was: the shapes of the nodes from the first change on end
+  // there, unless the curve draws what may reach further (texts, icons, the view's pen commands, a price mark),
+  // or a node lies beyond the X axis; then the column runs to the region's right edge.
+  const auto endPixel = [&](const CChartCurve* curve, const CNodeSequence* nodes, int index) {
+    if (index < 0) return INT_MIN;
+    if (curve->m_iFlag & (CChartCurve::KPlaceById | CChartCurve::KPlaceById2)) {
+      if (index >= nodes->GetSize()) return (int)whole.right;
+      const int64_t id = nodes->GetNodeArray()[index].m_iID;
+      for (INT_PTR a = 0; a < m_aXAxisNodes.GetSize(); a++)
+        if (m_aXAxisNodes[a].m_iTime == id) return m_aXAxisNodes[a].m_iEndPixel;
+      return (int)whole.right;
+    }
+    return index < m_aXAxisNodes.GetSize() ? m_aXAxisNodes[index].m_iEndPixel : (int)whole.right;
+  };
+  const auto boundedShapes = [](const CChartCurve* curve, int& reach) {
+    reach = chartdraw::kStrokeReach * 2;
+    CNodeDrawer* drawer = curve->GetNodeDrawer();
+    if (dynamic_cast<CChartDrawer*>(drawer)) return true;
+    const auto* index = dynamic_cast<CIndexDrawer*>(drawer);
+    if (!index) return false;
+    const int kind = index->GetKind();
+    if (kind == CIndexDrawer::KTexts || kind == CIndexDrawer::KIcons || kind == CIndexDrawer::KPenCommands) return false;
+    reach += std::max(0, index->GetLineWidth() % CIndexDrawer::KDottedWidth);
+    return true;
+  };
   int fromX = INT_MAX;
+  int toX = INT_MIN;
   for (INT_PTR i = 0; i < m_aCurves.GetSize(); i++) {
     const CChartCurve* curve = m_aCurves[i];
     const CNodeSequence* nodes = curve->GetNodes();
     if (!nodes) continue;
-    const int first = FirstChangedNode(nodes->GetNodeArray(), m_aLiveNodes[(size_t)i]);
+    const std::vector<CNodeData>& was = m_aLiveNodes[(size_t)i];
+    const int first = FirstChangedNode(nodes->GetNodeArray(), was);
     if (first < 0) continue;
     // The line to the node starts at the node before it.
     fromX = std::min(fromX, startPixel(curve, nodes, first - 1) - chartdraw::kStrokeReach * 2);
+    int reach = 0;
+    bool bounded = boundedShapes(curve, reach);
     if ((curve->m_iFlag & CChartCurve::KMainCurve) && CChartCurve::GetValueKind(curve->m_iFlag) == CChartCurve::KValueOHLC) {
       std::vector<float> prices;
-      const int marked = FirstMarkedNode(nodes->GetNodeArray(), m_aLiveNodes[(size_t)i], first, prices);
-      if (marked != INT_MAX) fromX = std::min(fromX, startPixel(curve, nodes, marked) - PriceMarkReach(prices));
+      const int marked = FirstMarkedNode(nodes->GetNodeArray(), was, first, prices);
+      if (marked != INT_MAX) {
+        fromX = std::min(fromX, startPixel(curve, nodes, marked) - PriceMarkReach(prices));
+        bounded = false;
+      }
     }
+    // A node that went away (the sequence shrank) is found by its index; placed by its time, it is not looked for.
+    const int last = std::max((int)nodes->GetSize(), (int)was.size()) - 1;
+    const int end = bounded ? endPixel(curve, nodes, last) : (int)whole.right;
+    toX = std::max(toX, end >= (int)whole.right ? (int)whole.right : end + reach);
   }
   if (fromX != INT_MAX) {
-    CRect changed(std::max((int)m_rect.left, fromX), whole.top, whole.right, whole.bottom);
-    out.Add(changed);
+    CRect changed(std::max((int)m_rect.left, fromX), whole.top, std::min((int)whole.right, std::max(toX, fromX + 1)),
+                  whole.bottom);
+    if (changed.left < changed.right) out.Add(changed);
   }
   // The title line (its text stands within the top margin, below the region's top row: the border, which the
   // region above reaches into as well): its values follow the nodes and the latest price. Of an ordinary line of

@@ -24,17 +24,19 @@ CMemDCEx::~CMemDCEx()
 
 void CMemDCEx::Flush() { Flush(m_rect); }
 
-void CMemDCEx::Flush(CRect rect)
+void CMemDCEx::Flush(CRect rect) { Flush(rect, m_pTarget); }
+
+void CMemDCEx::Flush(CRect rect, CDC* pTarget)
 {
-  if (!m_pTarget) return;
+  if (!pTarget) return;
   const bool exclude = m_rcExclude.Width() > 0;
   int saved = 0;
   if (exclude) {
-    saved = m_pTarget->SaveDC();
-    m_pTarget->ExcludeClipRect(&m_rcExclude);
+    saved = pTarget->SaveDC();
+    pTarget->ExcludeClipRect(&m_rcExclude);
   }
-  m_pTarget->BitBlt(rect.left, rect.top, rect.Width(), rect.Height(), this, rect.left, rect.top, SRCCOPY);
-  if (exclude) m_pTarget->RestoreDC(saved);
+  pTarget->BitBlt(rect.left, rect.top, rect.Width(), rect.Height(), this, rect.left, rect.top, SRCCOPY);
+  if (exclude) pTarget->RestoreDC(saved);
 }
 
 void CMemDCEx::SetDrawLimit(const CArray<CRect, CRect&>* pParts)
@@ -44,6 +46,38 @@ void CMemDCEx::SetDrawLimit(const CArray<CRect, CRect&>* pParts)
     m_aLimit.Copy(*pParts);
   else
     m_aLimit.RemoveAll();
+}
+
+void CMemDCEx::AddUndrawn(const CArray<CRect, CRect&>& parts)
+{
+  // Pushes to one bar leave the same few rectangles again and again: a part held by one already kept adds nothing.
+  constexpr INT_PTR kMostParts = 48;
+  for (INT_PTR i = 0; i < parts.GetSize(); i++) {
+    CRect part;
+    if (!part.IntersectRect(&parts[i], &m_rect)) continue;
+    bool held = false;
+    for (INT_PTR k = m_aUndrawn.GetSize() - 1; k >= 0; k--) {
+      const CRect& kept = m_aUndrawn[k];
+      if (part.left >= kept.left && part.right <= kept.right && part.top >= kept.top && part.bottom <= kept.bottom) {
+        held = true;
+        break;
+      }
+      if (kept.left >= part.left && kept.right <= part.right && kept.top >= part.top && kept.bottom <= part.bottom)
+        m_aUndrawn.RemoveAt(k);
+    }
+    if (!held) m_aUndrawn.Add(part);
+  }
+  if (m_aUndrawn.GetSize() > kMostParts) {
+    m_aUndrawn.RemoveAll();
+    CRect whole = m_rect;
+    m_aUndrawn.Add(whole);
+  }
+}
+
+void CMemDCEx::TakeUndrawn(CArray<CRect, CRect&>& out)
+{
+  out.Copy(m_aUndrawn);
+  m_aUndrawn.RemoveAll();
 }
 
 void CMemDCEx::DrawLine(int x1, int y1, int x2, int y2)

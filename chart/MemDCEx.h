@@ -25,6 +25,8 @@ public:
   // positive) is left untouched in the target for the copy.
   void Flush();
   void Flush(CRect rect);
+  // The same into another DC of the target's coordinates (the target's own target: a copy that skips it).
+  void Flush(CRect rect, CDC* pTarget);
 
   BOOL IsPickMode() const { return m_bPickMode; }
   CDC* GetTarget() const { return m_pTarget; }
@@ -76,6 +78,15 @@ public:
     return FALSE;
   }
 
+  // The parts a repaint left undrawn in this surface (the pick buffer is not drawn by the repaint of a pushed
+  // price: only a hit test reads it, and the parts are drawn when one next does). Adding joins them where one holds
+  // another; past a few dozen they become the whole surface. TakeUndrawn empties the list, ForgetUndrawn (after a
+  // paint of everything) too.
+  void AddUndrawn(const CArray<CRect, CRect&>& parts);
+  BOOL HasUndrawn() const { return m_aUndrawn.GetSize() > 0; }
+  void TakeUndrawn(CArray<CRect, CRect&>& out);
+  void ForgetUndrawn() { m_aUndrawn.RemoveAll(); }
+
   // Area of the target that flushes leave untouched; used when its width is positive.
   CRect m_rcExclude;
 
@@ -87,6 +98,7 @@ private:
   BOOL m_bPickMode;
   BOOL m_bLimit = FALSE;
   CArray<CRect, CRect&> m_aLimit;
+  CArray<CRect, CRect&> m_aUndrawn;
   CPen m_penPick;
   CPen* m_pOldPen = nullptr;
   CBrush m_brushPick;

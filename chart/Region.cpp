@@ -358,6 +358,15 @@ void CRegion::Paint()
     m_pRoot->Paint();
     return;
   }
+  // While it paints, the screen buffer is taken as it stands (what a repaint left behind in it is the paint's own
+  // business).
+  struct CPainting
+  {
+    CRegionViewParam* vp;
+    BOOL was;
+    ~CPainting() { vp->m_bPainting = was; }
+  } painting{m_pViewParam, m_pViewParam->m_bPainting};
+  m_pViewParam->m_bPainting = TRUE;
   CMemDCEx* chart = m_pViewParam->GetChartBufferDC();
   CMemDCEx* pick = m_pViewParam->GetPickBufferDC();
   CMemDCEx* screen = m_pViewParam->GetScreenBufferDC();
@@ -383,6 +392,8 @@ void CRegion::Paint()
     chart->SelectClipRgn(nullptr);
     pick->SelectClipRgn(nullptr);
   });
+  // Every region drew its whole rectangle into the pick buffer.
+  if (GetDrawFlag() & (KDrawFrame | KDrawCurves)) pick->ForgetUndrawn();
   FlushChartBuffer(TRUE);
   DispatchAll([&](CRegion* r) { r->DrawOverlay(screen); });
   FlushScreenBuffer();
@@ -436,11 +447,69 @@ BOOL CRegion::PaintLive(CMemDCEx* pChart, CMemDCEx* pPick, CMemDCEx* pScreen)
   JoinRects(parts);
   if (parts.IsEmpty()) return TRUE;
 
+  // The chart's picture now; the pick buffer's parts when a hit test reads it.
+  SetDrawFlag(KDrawFrame | KDrawCurves | KDrawLive);
+  DrawParts(order, parts, pChart, nullptr);
+  pPick->AddUndrawn(parts);
+
+  const bool loading = [&] {
+    IChartViewHost* host = dynamic_cast<IChartViewHost*>(m_pViewParam->GetViewWnd());
+    return host && host->IsPageLoading();
+  }();
+  CClientDC* client = m_pViewParam->GetClientDC();
+  if (client && !loading && std::none_of(order.begin(), order.end(), [](CRegion* r) { return r->HasOverlay(); })) {
+    // No overlay to put over them: the parts go from the chart buffer straight to the window, and into the screen
+    // buffer when it is next asked for.
+    for (INT_PTR i = 0; i < parts.GetSize(); i++) {
+      pChart->Flush(parts[i], client);
+      client->ShowDrawn(&parts[i]);
+    }
+    pScreen->AddUndrawn(parts);
+    return TRUE;
+  }
+  // The screen buffer up to date where earlier repaints left it behind and these parts do not cover.
+  CArray<CRect, CRect&> behind;
+  pScreen->TakeUndrawn(behind);
+  for (INT_PTR i = 0; i < behind.GetSize(); i++) {
+    const CRect& old = behind[i];
+    const bool covered = [&] {
+      for (INT_PTR k = 0; k < parts.GetSize(); k++)
+        if (old.left >= parts[k].left && old.right <= parts[k].right && old.top >= parts[k].top &&
+            old.bottom <= parts[k].bottom)
+          return true;
+      return false;
+    }();
+    if (!covered) pChart->Flush(old);
+  }
+
+  // The parts into the screen buffer, and the cross and the other overlays once over all of them (elsewhere the
+  // screen buffer still has them, and an overlay drawn by inverting shows once).
+  CRgn all;
+  all.CreateRectRgn(0, 0, 0, 0);
+  for (INT_PTR i = 0; i < parts.GetSize(); i++) {
+    pChart->Flush(parts[i]);
+    CRgn one;
+    one.CreateRectRgn(parts[i].left, parts[i].top, parts[i].right, parts[i].bottom);
+    all.CombineRgn(&all, &one, RGN_OR);
+  }
+  pScreen->SelectClipRgn(&all);
+  for (CRegion* r : order) r->DrawOverlay(pScreen);
+  pScreen->SelectClipRgn(nullptr);
+  if (loading) return TRUE;
+  for (INT_PTR i = 0; i < parts.GetSize(); i++) {
+    pScreen->Flush(parts[i]);
+    if (client) client->ShowDrawn(&parts[i]);
+  }
+  return TRUE;
+}
+
+void CRegion::DrawParts(const std::vector<CRegion*>& order, const CArray<CRect, CRect&>& parts, CMemDCEx* pChart,
+                        CMemDCEx* pPick)
+{
   // Each region is drawn as the full paint draws it, in the paint's order and within the same reach (one pixel
   // beyond its right and bottom edges), clipped to where that reach meets the parts: a pixel of a part ends as the
   // full paint leaves it. A region drawn later fills its whole rectangle first, so what of a part lies within it
   // is left to that region alone.
-  SetDrawFlag(KDrawFrame | KDrawCurves | KDrawLive);
   for (size_t k = 0; k < order.size(); k++) {
     CRegion* r = order[k];
     const CRect reach = Reach(r->m_rect);
@@ -462,46 +531,59 @@ BOOL CRegion::PaintLive(CMemDCEx* pChart, CMemDCEx* pPick, CMemDCEx* pScreen)
     }
     if (areas.IsEmpty()) continue;
     for (CMemDCEx* dc : {pChart, pPick}) {
+      if (!dc) continue;
       dc->SelectClipRgn(&clip);
       dc->SetDrawLimit(&areas);
     }
     r->Draw(pChart, pPick);
     for (CMemDCEx* dc : {pChart, pPick}) {
+      if (!dc) continue;
       dc->SetDrawLimit(nullptr);
       dc->SelectClipRgn(nullptr);
     }
   }
+}
 
-  // The parts into the screen buffer, and the cross and the other overlays once over all of them (elsewhere the
-  // screen buffer still has them, and an overlay drawn by inverting shows once).
-  CRgn all;
-  all.CreateRectRgn(0, 0, 0, 0);
-  for (INT_PTR i = 0; i < parts.GetSize(); i++) {
-    pChart->Flush(parts[i]);
-    CRgn one;
-    one.CreateRectRgn(parts[i].left, parts[i].top, parts[i].right, parts[i].bottom);
-    all.CombineRgn(&all, &one, RGN_OR);
+void CRegion::DrawUndrawnPicks()
+{
+  if (!m_pRoot || !m_pViewParam) return;
+  if (m_pRoot != this) {
+    m_pRoot->DrawUndrawnPicks();
+    return;
   }
-  pScreen->SelectClipRgn(&all);
-  for (CRegion* r : order) r->DrawOverlay(pScreen);
-  pScreen->SelectClipRgn(nullptr);
-  if (IChartViewHost* host = dynamic_cast<IChartViewHost*>(m_pViewParam->GetViewWnd()); host && host->IsPageLoading())
-    return TRUE;
-  CClientDC* client = m_pViewParam->GetClientDC();
-  for (INT_PTR i = 0; i < parts.GetSize(); i++) {
-    pScreen->Flush(parts[i]);
-    if (client) client->ShowDrawn(&parts[i]);
-  }
-  return TRUE;
+  CMemDCEx* chart = m_pViewParam->GetChartBufferDC();
+  CMemDCEx* pick = m_pViewParam->GetPickBufferDC();
+  if (!chart || !pick || !pick->HasUndrawn()) return;
+  CArray<CRect, CRect&> parts;
+  pick->TakeUndrawn(parts);
+  std::vector<CRegion*> order;
+  DispatchAll([&](CRegion* r) {
+    if (!r->IsSplitNode()) order.push_back(r);
+  });
+  // The chart's picture goes to a surface of its own, which starts as the chart buffer's DC stands (the text
+  // measured into the pick colours is measured with the same font).
+  const CRect view = chart->GetRect();
+  CMemDCEx scratch(chart, &view, FALSE);
+  if (CFont* font = chart->GetCurrentFont()) scratch.SelectObject(font);
+  scratch.SetTextColor(chart->GetTextColor());
+  scratch.SetBkColor(chart->GetBkColor());
+  scratch.SetBkMode(chart->GetBkMode());
+  scratch.SetTextAlign(chart->GetTextAlign());
+  // What the view asked to be painted next is put back afterwards.
+  const DWORD pending = GetDrawFlag();
+  SetDrawFlag(KDrawFrame | KDrawCurves | KDrawLive | KDrawPickOnly);
+  DrawParts(order, parts, &scratch, pick);
+  SetDrawFlag(pending);
 }
 
 BOOL CRegion::GetLiveDirtyRects(CArray<CRect, CRect&>&) { return m_rcDrawn == m_rect && m_aDrawNotifies.IsEmpty(); }
 
 void CRegion::Draw(CDC* pChartDC, CDC* pPickDC)
 {
-  if (IsSplitNode() || !pChartDC || !pPickDC) return;
-  if (!(GetDrawFlag() & (KDrawCurves | KDrawFrame))) return;
-  m_rcDrawn = m_rect;
+  if (IsSplitNode() || !pChartDC) return;
+  const DWORD drawFlags = GetDrawFlag();
+  if (!(drawFlags & (KDrawCurves | KDrawFrame))) return;
+  if (!(drawFlags & KDrawPickOnly)) m_rcDrawn = m_rect;
   pChartDC->FillSolidRect(&m_rect, m_clrBackground);
   if (!(m_dwFlags & KNoBorder)) {
     CPen pen(PS_SOLID, 1, m_clrBorder);
@@ -519,7 +601,7 @@ void CRegion::Draw(CDC* pChartDC, CDC* pPickDC)
     pChartDC->SetBkMode(oldMode);
     pChartDC->SelectObject(oldPen);
   }
-  pPickDC->FillSolidRect(&m_rect, 0);
+  if (pPickDC) pPickDC->FillSolidRect(&m_rect, 0);
 }
 
 void CRegion::FlushChartBuffer(BOOL bWhole)
@@ -527,10 +609,12 @@ void CRegion::FlushChartBuffer(BOOL bWhole)
   m_bFlushWhole = bWhole;
   CMemDCEx* chart = m_pViewParam ? m_pViewParam->GetChartBufferDC() : nullptr;
   if (!chart) return;
-  if (bWhole)
+  if (bWhole) {
     chart->Flush();
-  else
+    if (CMemDCEx* screen = dynamic_cast<CMemDCEx*>(chart->GetTarget())) screen->ForgetUndrawn();
+  } else {
     chart->Flush(m_rect);
+  }
 }
 
 void CRegion::FlushScreenBuffer()

@@ -9,6 +9,8 @@
 // the root. The view owns the leaf regions; the tree owns its split nodes (RemoveRegion deletes the one that held
 // the removed region, DestroyRegionTree deletes every region). Runs on the UI thread of the view window.
 
+#include <vector>
+
 #include "platform/core/Array.h"
 #include "platform/core/Geometry.h"
 #include "platform/core/String.h"
@@ -68,7 +70,11 @@ public:
     // Only the data changed since the last paint (a pushed price): the regions redraw, over the buffered picture,
     // the parts that differ, when all of them can tell which those are; else, and with any of KDrawAll, the whole.
     KDrawLive = 0x00400000,
-    KDrawFlagMask = KDrawPrepare | KDrawFrame | KDrawCurves | KDrawNoCache | KDrawCarried | KDrawLive,
+    // The pick buffer's parts a repaint of KDrawLive left undrawn, drawn when a hit test reads it: the regions draw
+    // as the paint did, the chart's picture into a scratch surface, and keep no record of this drawing (what the
+    // next repaint compares with stays that of the last paint).
+    KDrawPickOnly = 0x00800000,
+    KDrawFlagMask = KDrawPrepare | KDrawFrame | KDrawCurves | KDrawNoCache | KDrawCarried | KDrawLive | KDrawPickOnly,
     KDrawAll = KDrawPrepare | KDrawFrame | KDrawCurves,
   };
 
@@ -96,6 +102,9 @@ public:
   // Background and borders; see the .cpp.
   virtual void Draw(CDC* pChartDC, CDC* pPickDC);
   virtual void DrawOverlay(CDC* pScreenDC) {}
+  // Whether DrawOverlay may draw anything now (a repaint of KDrawLive copies the chart buffer straight to the window
+  // when no region's overlay may).
+  virtual BOOL HasOverlay() { return FALSE; }
   // For a paint of KDrawLive, after every PrepareDraw: adds the client rectangles where the region's picture may
   // differ from the one its last paint left (none when nothing it shows changed); false when it cannot tell (it
   // moved, or what it is drawn against did), and the paint is a full one. A plain region draws its background
@@ -128,6 +137,9 @@ public:
   DWORD GetDrawFlag() const;
   // Paints the whole tree (the view calls it from its paint handler).
   void Paint();
+  // Draws what the repaints of pushed prices left undrawn in the pick buffer (called on any region; carried out by
+  // the root), so that it reads as after a paint of everything. A hit test calls it before it reads the buffer.
+  void DrawUndrawnPicks();
   // Copies the chart buffer into the screen buffer: the whole view or this region's rectangle.
   void FlushChartBuffer(BOOL bWhole);
   // Copies the screen buffer to the window, as much as the last FlushChartBuffer of this region did.
@@ -220,4 +232,8 @@ private:
   BOOL IsViewCrossActive() const;
   // The paint of KDrawLive, after PrepareDraw: false, with nothing drawn, when a region cannot tell what changed.
   BOOL PaintLive(CMemDCEx* pChart, CMemDCEx* pPick, CMemDCEx* pScreen);
+  // Draws the leaves (in the order of a full paint) within the parts, each as the full paint draws it; pPick null:
+  // the chart's picture only.
+  void DrawParts(const std::vector<CRegion*>& order, const CArray<CRect, CRect&>& parts, CMemDCEx* pChart,
+                 CMemDCEx* pPick);
 };

@@ -16,6 +16,16 @@ BOOL CRegionViewParam::GetViewRect(CRect* pRect)
   return TRUE;
 }
 
+CMemDCEx* CRegionViewParam::GetScreenBufferDC() const
+{
+  CMemDCEx* screen = m_pScreenBuffer.get();
+  if (!screen || m_bPainting || !screen->HasUndrawn() || !m_pChartBuffer) return screen;
+  CArray<CRect, CRect&> parts;
+  screen->TakeUndrawn(parts);
+  for (INT_PTR i = 0; i < parts.GetSize(); i++) m_pChartBuffer->Flush(parts[i]);
+  return screen;
+}
+
 void CRegionViewParam::CreateMemDC()
 {
   ReleaseMemDC();

@@ -68,7 +68,9 @@ public:
   void SetFlushExcludeRect(BOOL bSet, const CRect* pRect);
 
   CMemDCEx* GetChartBufferDC() const { return m_pChartBuffer.get(); }
-  CMemDCEx* GetScreenBufferDC() const { return m_pScreenBuffer.get(); }
+  // The screen buffer, first brought up to date from the chart buffer where a repaint copied that one straight to
+  // the window (see CRegion::Paint); during a paint, as it stands.
+  CMemDCEx* GetScreenBufferDC() const;
   CMemDCEx* GetPickBufferDC() const { return m_pPickBuffer.get(); }
   CClientDC* GetClientDC() const { return m_pClientDC.get(); }
   const CRect& GetBufferRect() const { return m_rcView; }
@@ -86,6 +88,8 @@ public:
   CRect m_rcHover{-1, -1, 1, 1};  // 2 x 2 pixels around the point of the last hover report
   BOOL m_bHoverReported = FALSE;  // the resting mouse has been reported; the next move clears it
   DWORD m_dwTreeState = 0;
+  // Set while the tree paints.
+  BOOL m_bPainting = FALSE;
 
 private:
   std::unique_ptr<CClientDC> m_pClientDC;

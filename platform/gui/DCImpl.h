@@ -238,9 +238,11 @@ struct CDC::Impl
   void Fill(const QRect& r, const QBrush& brush)
   {
     if (r.isEmpty()) return;
+    // Straight into the picture's memory without the painter: taking it would hand it the DC's clip first, which
+    // for a clip of several rectangles costs more than many a fill.
+    if (device && brush.style() == Qt::SolidPattern && FillDirect(r.translated(Offset()), brush.color())) return;
     QPainter* p = Painter();
     if (!p) return;
-    if (brush.style() == Qt::SolidPattern && FillDirect(r.translated(Offset()), brush.color())) return;
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (brush.style() == Qt::SolidPattern &&
         DrawUnclippedWithin(*p, [&](QPainter& u, const QRegion& clip, QPoint offset) {

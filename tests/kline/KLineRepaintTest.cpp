@@ -15,6 +15,7 @@
 #include "chart/MemDCEx.h"
 #include "chart/NodeSequence.h"
 #include "model/Merch.h"
+#include "platform/gui/DC.h"
 #include "platform/gui/QtBridge.h"
 #include "tests/kline/KLineTestSupport.h"
 
@@ -87,6 +88,19 @@ std::string FirstDifference(const QImage& a, const QImage& b)
       if ((a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF))
         return std::to_string(x) + "," + std::to_string(y);
   return {};
+}
+
+// The pick buffer's picture, read out whole.
+QImage PickPicture(CMemDCEx* pick)
+{
+  const CRect rect = pick->GetRect();
+  QImage image(rect.Width(), rect.Height(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  CDC dc;
+  dc.AttachImage(&image);
+  dc.BitBlt(0, 0, rect.Width(), rect.Height(), pick, rect.left, rect.top, SRCCOPY);
+  dc.DeleteDC();
+  return image;
 }
 
 TEST(KLineRepaintTest, PushRepaintEqualsFullRepaint)
@@ -170,6 +184,72 @@ TEST(KLineRepaintTest, PushRepaintEqualsFullRepaint)
     charttest::SavePng(live, (std::string("KLineRepaint-") + c.name + ".png").c_str());
     EXPECT_EQ(FirstDifference(live, full), "");
     EXPECT_EQ(FirstDifference(exposed, full), "");
+  }
+}
+
+// The repaint of a pushed price leaves the pick buffer to the next hit test, which then sees what a full paint
+// leaves there: the same curve and node under the changed bar and under an indicator line's last node, and the
+// same pick picture pixel for pixel.
+TEST(KLineRepaintTest, HitTestAfterPushSeesWhatAFullPaintPicks)
+{
+  const struct
+  {
+    const char* name;
+    int cross;   // as above
+    int pushes;  // pushes before the hit test
+    std::function<void(CRepaintPage&)> change;
+  } kCases[] = {
+      {"close moves", 0, 1, [](CRepaintPage& p) { p.Last().m_fPriceClose += 0.05f; }},
+      {"close moves, cross on it", 2, 1, [](CRepaintPage& p) { p.Last().m_fPriceClose -= 0.05f; }},
+      {"volume falls", 0, 1, [](CRepaintPage& p) { p.Last().m_fVolume -= 50.0f; }},
+      {"three pushes", 1, 3, [](CRepaintPage& p) { p.Last().m_fPriceClose += 0.02f; }},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    CRepaintPage page;
+    if (c.cross) page.ShowCross(c.cross == 2);
+    for (int i = 0; i < c.pushes; i++) ASSERT_TRUE(page.Push(c.change));
+    CMemDCEx* pick = page.f.view.GetPickBufferDC();
+    ASSERT_NE(pick, nullptr);
+    EXPECT_TRUE(pick->HasUndrawn()) << "the push drew the pick buffer";
+    CChartRegion* main = page.f.view.GetMainRegion();
+    CChartRegion* sub = page.f.view.GetSubRegions()[0].m_pSubRegionMain;
+    // The points: the middle of the last bar's body, and the first sub-chart's first line at its last node.
+    const auto points = [&] {
+      std::vector<std::pair<CChartRegion*, CPoint>> at;
+      CNodeData last;
+      CNodeSequence* bars = main->GetMainCurve()->GetNodes();
+      int x = 0, y = 0;
+      if (bars->GetAt(bars->GetSize() - 1, last) &&
+          main->NodeValueToPoint(last.m_iID, (last.m_fOpen + last.m_fClose) / 2, x, y))
+        at.push_back({main, CPoint(main->GetRect().left + x, main->GetRect().top + y)});
+      CNodeSequence* line = sub->GetCurve(0)->GetNodes();
+      if (line->GetAt(line->GetSize() - 1, last) && sub->NodeValueToPoint(last.m_iID, last.m_fClose, x, y))
+        at.push_back({sub, CPoint(sub->GetRect().left + x, sub->GetRect().top + y)});
+      return at;
+    };
+    const auto hits = [&] {
+      std::vector<std::pair<CDrawingCurve*, int64_t>> found;
+      for (const auto& [region, pt] : points()) {
+        CDrawingCurve* curve = nullptr;
+        CNodeSequence* nodes = nullptr;
+        CNodeData node;
+        region->HitTest(pt.x, pt.y, curve, nodes, node, FALSE);
+        found.push_back({curve, node.m_iID});
+      }
+      return found;
+    };
+    const auto lazy = hits();
+    ASSERT_EQ(lazy.size(), 2u);
+    EXPECT_NE(lazy[0].first, nullptr) << "nothing under the last bar";
+    EXPECT_FALSE(pick->HasUndrawn());
+    const QImage lazyPick = PickPicture(pick);
+    page.Full();
+    EXPECT_FALSE(pick->HasUndrawn());
+    EXPECT_EQ(hits(), lazy);
+    const QImage fullPick = PickPicture(pick);
+    charttest::SavePng(lazyPick, (std::string("KLineRepaintPick-") + c.name + ".png").c_str());
+    EXPECT_EQ(FirstDifference(lazyPick, fullPick), "");
   }
 }
 
