@@ -201,7 +201,11 @@ void CChartRegion::DrawTitle(CDC* pDC, CDC* pPickDC, int nRefresh)
       ::GetCursorPos(&at);
       if (view) view->ScreenToClient(&at);
     }
+    // The buttons the refreshes below would draw into the chart buffer are filled and drawn anew, whole, at the
+    // end of this line when it is drawn there too.
+    m_bDrawingTitleLine = m_pViewParam && pDC == m_pViewParam->GetChartBufferDC();
     UpdateCrossTitles(at.x, at.y, FALSE);
+    m_bDrawingTitleLine = false;
   }
   CMemDCEx* chartBuffer = m_pViewParam ? m_pViewParam->GetChartBufferDC() : nullptr;
   // The texts this call puts on the chart buffer are recorded (after the cross titles above, which draw a line of
@@ -429,7 +433,7 @@ void CChartRegion::DrawTitle(CDC* pDC, CDC* pPickDC, int nRefresh)
       }
     }
   }
-  if (!measuring) DrawTitleButtons(pDC);
+  if (!measuring && !(nRefresh && m_bDrawingTitleLine)) DrawTitleButtons(pDC);
   restore();
 }
 
