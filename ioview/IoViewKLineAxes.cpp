@@ -45,6 +45,16 @@ CString KLineFit(float value, int decimals)
   return text;
 }
 
+// Whether a text drawn in box can show through the DC's drawing limit, if it has one (a repaint of parts of the
+// picture); a glyph may reach a pixel or two beyond the box, twice that to be sure.
+bool TextMayShow(CDC* pDC, const CRect& box)
+{
+  constexpr int kGlyphReach = 6;
+  const CMemDCEx* mem = chartdraw::AsSurface(pDC);
+  return !mem || mem->MayTouch(CRect(box.left - kGlyphReach, box.top - kGlyphReach, box.right + kGlyphReach,
+                                     box.bottom + kGlyphReach));
+}
+
 int64_t KLineDayOf(CGmtTime t) { return t.GetTime() >= 0 ? t.GetTime() / 86400 : (t.GetTime() - 86399) / 86400; }
 
 }  // namespace
@@ -831,6 +841,7 @@ void CIoViewKLine::DrawYAxisLabels(CDC* pDC, CChartRegion* pAxis, CChartRegion* 
     if (std::any_of(drawn.begin(), drawn.end(), [&](const CRect& r) { return box.top < r.bottom && r.top < box.bottom; }))
       continue;
     drawn.push_back(box);
+    if (!TextMayShow(pDC, box)) continue;
     pDC->SetTextColor(d.m_clrText);
     pDC->DrawText(d.m_StrText, &box, (UINT)d.m_iTextFormat);
   }
@@ -903,6 +914,7 @@ void CIoViewKLine::DrawTimeAxis(CDC* pDC, CChartRegion* pRegion)
     if (l.iFormat & DT_CENTER) right = x + l.iWidth / 2 + 5;
     if (l.iFormat & DT_RIGHT) right = x + 5;
     CRect text(x + 1, rc.top, right, rc.bottom);
+    if (!TextMayShow(pDC, text)) continue;
     pDC->SetTextColor(d.m_clrText);
     pDC->DrawText(d.m_StrText, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   }
