@@ -441,7 +441,8 @@ void CChartCurve::PrepareCached(CDC* pChartDC, CDC* pPickDC, int nColorIndex)
   const int kind = host ? host->GetChartKind() : IChartViewHost::KChartTrend;
 
   int start = 0;
-  if (IsCacheUsable(*m_pNodes)) {
+  const bool usable = IsCacheUsable(*m_pNodes);
+  if (usable) {
     start = count - 1;
   } else {
     m_aDrawData.SetSize(n);
@@ -463,7 +464,10 @@ void CChartCurve::PrepareCached(CDC* pChartDC, CDC* pPickDC, int nColorIndex)
     m_aDrawData[i] = record;
     SetRise(i, *reference, kind);
   }
-  if (n > 0) {
+  if (usable) {
+    // The cache held every node as it is but the last, and the axes and place it was drawn in.
+    m_pCacheNodes->m_aNodes[count - 1] = m_pNodes->m_aNodes[count - 1];
+  } else if (n > 0) {
     if (!m_pCacheNodes) m_pCacheNodes = std::make_unique<CNodeSequence>();
     m_pCacheNodes->Copy(*m_pNodes);
     m_fCacheBase = m_fAxisBase;

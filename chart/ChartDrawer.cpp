@@ -166,6 +166,9 @@ void CChartDrawer::DrawBars(CDC* pDC, CDC* pPickDC, int nStep, CChartCurve* pCur
   chartdraw::CStateGuard pickGuard(pPickDC);
   if (pPickDC) chartdraw::BeginPick(pPickDC, pCurve, 1);
   const bool isMain = (pCurve->m_iFlag & CChartCurve::KMainCurve) != 0;
+  // The chart buffer and the pick buffer share their drawing limit.
+  CMemDCEx* limited = chartdraw::AsSurface(pDC);
+  if (limited && !limited->HasDrawLimit()) limited = nullptr;
   const CNodeDrawerData* highBar = nullptr;
   const CNodeDrawerData* lowBar = nullptr;
   for (int idx = taken - 1; idx >= 0; idx--) {
@@ -194,8 +197,27 @@ void CChartDrawer::DrawBars(CDC* pDC, CDC* pPickDC, int nStep, CChartCurve* pCur
       barPen.CreatePen(PS_SOLID, 1, colour);
       pen = &barPen;
     }
-    pDC->SelectObject(pen);
     if (idx == 0) pCurve->m_clrCurve = colour;
+    if (isMain) {
+      // Newer bars win ties, so the label points at the latest occurrence.
+      if (!highBar || !(bar.m_fHigh < highBar->m_fHigh)) highBar = &bar;
+      if (!lowBar || !(bar.m_fLow > lowBar->m_fLow)) lowBar = &bar;
+    }
+    // A repaint of parts of the picture passes over the bars that cannot show through them: everything of a bar
+    // (body, shadows, a tower's spans, its pick area) lies within its body's columns and its shadow's, high to low
+    // and through the closes a tower bar spans.
+    if (limited) {
+      const int left = std::min({(int)rect.left, (int)rect.right, bar.m_iX});
+      const int right = std::max({(int)rect.left, (int)rect.right, bar.m_iX});
+      int top = std::min({bar.m_iYHigh, bar.m_iYLow, bar.m_iYOpen, bar.m_iYClose});
+      int bottom = std::max({bar.m_iYHigh, bar.m_iYLow, bar.m_iYOpen, bar.m_iYClose});
+      for (int k = 1; k <= 2 && idx + k < taken; k++) {
+        top = std::min(top, bars[idx + k]->m_iYClose);
+        bottom = std::max(bottom, bars[idx + k]->m_iYClose);
+      }
+      if (!limited->MayTouch(CRect(left - 1, top - 1, right + 1, bottom + 1))) continue;
+    }
+    pDC->SelectObject(pen);
 
     if (m_iKind == KCandleHollow || m_iKind == KCandleSolid) {
       chartdraw::Frame(pDC, rect.left, top, rect.right, bottom);
@@ -211,11 +233,6 @@ void CChartDrawer::DrawBars(CDC* pDC, CDC* pPickDC, int nStep, CChartCurve* pCur
       const CNodeDrawerData& pp = *bars[idx + 2];
       chartdraw::DrawTowerBar(pDC, rect.left, rect.right, {bar.m_fClose, bar.m_iYClose}, {p.m_fClose, p.m_iYClose},
                               {pp.m_fClose, pp.m_iYClose}, rise, fall);
-    }
-    if (isMain) {
-      // Newer bars win ties, so the label points at the latest occurrence.
-      if (!highBar || !(bar.m_fHigh < highBar->m_fHigh)) highBar = &bar;
-      if (!lowBar || !(bar.m_fLow > lowBar->m_fLow)) lowBar = &bar;
     }
     // The whole bar, shadows included, high to low over its width; a squeezed bar (whose body rectangle ends
     // left of where it starts) still has its shadow's column.
@@ -288,6 +305,15 @@ void CChartDrawer::DrawPriceMark(CDC* pDC, const CRect& plot, int x, int y, cons
   if (box.top < plot.top) {
     box.top = plot.top;
     box.bottom = box.top + lineHeight;
+  }
+  // A repaint of parts of the picture that none of the mark can reach (its head, its arrow and the glyphs of its
+  // text) leaves it out.
+  if (CMemDCEx* mem = chartdraw::AsSurface(pDC); mem && mem->HasDrawLimit()) {
+    CRect reach(std::min({x, ex, (int)box.left}), std::min({y, ey, (int)box.top}), std::max({x, ex, (int)box.right}),
+                std::max({y, ey, (int)box.bottom}));
+    for (const POINT& p : head) reach |= CRect(p.x, p.y, p.x + 1, p.y + 1);
+    reach.InflateRect(chartdraw::kStrokeReach, chartdraw::kStrokeReach);
+    if (!mem->MayTouch(reach)) return;
   }
   chartdraw::CStateGuard guard(pDC);
   pDC->SetBkMode(TRANSPARENT);

@@ -361,6 +361,8 @@ private:
   std::vector<CTitlePiece>* m_pTitleMeasure = nullptr;
   std::vector<CTitlePiece>* m_pTitleRecord = nullptr;
   bool m_bTitleLineOrdinary = false;  // what the last measurement found
+  // While the title line is drawn (not refreshed): the cross titles it rewrites first leave the buttons to it.
+  bool m_bDrawingTitleLine = false;
 
   CChartRegionViewParam* m_pChartViewParam;
   std::vector<int64_t> m_aLiveKey;

@@ -29,6 +29,16 @@ constexpr UINT kTitleText = DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX;
 constexpr int kTitleButtons[5] = {ECTB_DelSubChart, ECTB_AddSubChart, ECTB_NextIndex, ECTB_PrevIndex,
                                   ECTB_ChooseIndex};
 
+// How far a glyph may reach beyond its text's extent (a pixel or two; twice that to be sure).
+constexpr int kGlyphReach = 6;
+
+// Whether a drawing within rect (grown by reach on every side) can show through the DC's drawing limit, if any.
+bool MayShow(CDC* pDC, const CRect& rect, int reach)
+{
+  const CMemDCEx* mem = dynamic_cast<CMemDCEx*>(pDC);
+  return !mem || mem->MayTouch(CRect(rect.left - reach, rect.top - reach, rect.right + reach, rect.bottom + reach));
+}
+
 bool IsNoValue(float value)
 {
   uint32_t bits = 0;
@@ -107,13 +117,14 @@ BOOL CChartRegion::DrawTitleText(CDC* pDC, CDC* pPickDC, CChartCurve* pCurve, co
   }
   if (!keepRoomOnly && !piece.IsEmpty())
     NoteTitlePiece(pDC, CRect(rcRunning.left, rcRunning.top, rcRunning.left + size.cx, rcRunning.top + size.cy), piece);
-  if (!keepRoomOnly && !piece.IsEmpty() && !m_pTitleMeasure) {
+  // A repaint of parts of the picture draws a text only where a glyph of it may show through them.
+  const CRect box(rcRunning.left, rcRunning.top, rcRunning.left + size.cx, rcRunning.top + size.cy);
+  if (!keepRoomOnly && !piece.IsEmpty() && !m_pTitleMeasure && MayShow(pDC, box, kGlyphReach)) {
     pDC->TextOut(rcRunning.left, rcRunning.top, piece);
     auto* pick = dynamic_cast<CMemDCEx*>(pPickDC);
     if (pCurve && pick && pick->IsPickMode()) {
       pick->BeginPickDraw(pCurve, 1);
-      pick->FillSolidPicked(CRect(rcRunning.left, rcRunning.top, rcRunning.left + size.cx, rcRunning.top + size.cy),
-                            0);
+      pick->FillSolidPicked(box, 0);
       pick->EndPickDraw();
     }
   }
@@ -190,7 +201,11 @@ void CChartRegion::DrawTitle(CDC* pDC, CDC* pPickDC, int nRefresh)
       ::GetCursorPos(&at);
       if (view) view->ScreenToClient(&at);
     }
+    // The buttons the refreshes below would draw into the chart buffer are filled and drawn anew, whole, at the
+    // end of this line when it is drawn there too.
+    m_bDrawingTitleLine = m_pViewParam && pDC == m_pViewParam->GetChartBufferDC();
     UpdateCrossTitles(at.x, at.y, FALSE);
+    m_bDrawingTitleLine = false;
   }
   CMemDCEx* chartBuffer = m_pViewParam ? m_pViewParam->GetChartBufferDC() : nullptr;
   // The texts this call puts on the chart buffer are recorded (after the cross titles above, which draw a line of
@@ -418,7 +433,7 @@ void CChartRegion::DrawTitle(CDC* pDC, CDC* pPickDC, int nRefresh)
       }
     }
   }
-  if (!measuring) DrawTitleButtons(pDC);
+  if (!measuring && !(nRefresh && m_bDrawingTitleLine)) DrawTitleButtons(pDC);
   restore();
 }
 
@@ -537,6 +552,11 @@ void CChartRegion::DrawTitleButtons(CDC* pDC)
   CPen* oldPen = pDC->SelectObject(&pen);
   for (int id : kTitleButtons) {
     const CRect button(right - side, m_rect.top + 1, right, m_rect.top + 1 + side);
+    // Its frame, marks and letter lie within the button; the letter's glyph may reach a little beyond.
+    if (!MayShow(pDC, button, kGlyphReach)) {
+      right -= side + 2;
+      continue;
+    }
     pDC->FillSolidRect(&button, ChartViewColor(view, ECC_Background));
     pDC->MoveTo(button.left, button.top);
     pDC->LineTo(button.right - 1, button.top);

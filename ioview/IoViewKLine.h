@@ -802,6 +802,22 @@ protected:
   CPriceToAxisYObject m_LastTransform;
   int m_bYClipRelayout = 0;
   int m_iFitAskedWidth = 0;
+  // What the main region's X axis was last laid out from, and how many layouts there have been: a paint whose
+  // plot, bar times, gap and label mode are as before (a pushed price) keeps the nodes and divisions as they are,
+  // and another region keeps its copy of them while no layout came after it was taken.
+  struct T_XAxisBasis
+  {
+    CRect plot;
+    int iSlots = 0;
+    int iMode = -1;
+    COLORREF clrText = 0;
+    std::vector<int64_t> aTimes;
+    INT_PTR iNodes = -1;    // what the layout left in the main region's arrays
+    INT_PTR iDivides = -1;
+  };
+  T_XAxisBasis m_XAxisBasis;
+  uint64_t m_iXAxisLayouts = 0;
+  std::map<const CChartRegion*, uint64_t> m_XAxisCopies;
 
   // The start-date locate.
   UINT_PTR m_uLocateTimer = 0;

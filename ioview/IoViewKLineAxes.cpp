@@ -45,6 +45,16 @@ CString KLineFit(float value, int decimals)
   return text;
 }
 
+// Whether a text drawn in box can show through the DC's drawing limit, if it has one (a repaint of parts of the
+// picture); a glyph may reach a pixel or two beyond the box, twice that to be sure.
+bool TextMayShow(CDC* pDC, const CRect& box)
+{
+  constexpr int kGlyphReach = 6;
+  const CMemDCEx* mem = chartdraw::AsSurface(pDC);
+  return !mem || mem->MayTouch(CRect(box.left - kGlyphReach, box.top - kGlyphReach, box.right + kGlyphReach,
+                                     box.bottom + kGlyphReach));
+}
+
 int64_t KLineDayOf(CGmtTime t) { return t.GetTime() >= 0 ? t.GetTime() / 86400 : (t.GetTime() - 86399) / 86400; }
 
 }  // namespace
@@ -398,16 +408,58 @@ bool CIoViewKLine::MainXAxisTimes(CChartRegion* pRegion, CArray<CAxisNode, CAxis
 void CIoViewKLine::OnCalcXAxis(CChartRegion* pRegion, CDC*, CArray<CAxisNode, CAxisNode&>& nodes,
                                CArray<CAxisDivide, CAxisDivide&>& divides)
 {
+  if (pRegion && m_pRegionMain && pRegion != m_pRegionMain) {
+    // Another region's copy of the main region's axis, kept while no layout came after it was taken (and its
+    // arrays still have the sizes of the main region's).
+    const auto copied = m_XAxisCopies.find(pRegion);
+    if (copied != m_XAxisCopies.end() && copied->second == m_iXAxisLayouts &&
+        nodes.GetSize() == m_pRegionMain->GetXAxisNodes().GetSize() &&
+        divides.GetSize() == m_pRegionMain->GetXDivides().GetSize())
+      return;
+    CArray<int64_t> none;
+    MainXAxisTimes(pRegion, nodes, divides, none);
+    m_XAxisCopies[pRegion] = m_iXAxisLayouts;
+    return;
+  }
+  T_MerchNodeUserData* pData = pRegion ? MainData() : nullptr;
+  const CNodeSequence* shown = pData ? pData->m_pKLinesShow : nullptr;
+  if (pRegion && shown && shown->GetSize() > 0) {
+    T_XAxisBasis& was = m_XAxisBasis;
+    const int count = shown->GetSize();
+    const CArray<CNodeData, CNodeData&>& bars = shown->GetNodeArray();
+    const int mode = TimeLabelMode(pData->m_eTimeIntervalFull, pData->m_iTimeUserMultipleMinutes);
+    // The shown bars and the right-hand gap share the plot.
+    const int slots = count + (int)std::lround(m_KLineBParam.GetRightSpace());
+    bool same = mode >= 0 && was.iNodes == nodes.GetSize() && was.iDivides == divides.GetSize() &&
+                was.plot == m_pRegionMain->GetPlotRect() && was.iSlots == slots && was.iMode == mode &&
+                was.clrText == GetIoViewColor(ESCChartAxisLine) && was.aTimes.size() == (size_t)count;
+    for (int i = count - 1; same && i >= 0; i--) same = was.aTimes[(size_t)i] == bars[i].m_iID;
+    if (same) {
+      m_KLineBParam.m_fBarPixelWidth = nodes.IsEmpty() ? 0.0f : nodes[0].m_fPixelWidth;
+      NotifyChouMaAtCursor();
+      return;
+    }
+  }
+  // Laid out anew (or emptied): the other regions' copies are taken again.
+  m_iXAxisLayouts++;
+  m_XAxisBasis = T_XAxisBasis();
   CArray<int64_t> times;
   if (!MainXAxisTimes(pRegion, nodes, divides, times)) return;
-  T_MerchNodeUserData* pData = MainData();
   const int mode = TimeLabelMode(pData->m_eTimeIntervalFull, pData->m_iTimeUserMultipleMinutes);
   const int count = (int)times.GetSize();
   if (mode < 0) return;
-  // The shown bars and the right-hand gap share the plot.
   const int gap = (int)std::lround(m_KLineBParam.GetRightSpace());
-  LayoutXAxis(m_pRegionMain->GetPlotRect(), count + gap, times, mode, GetIoViewColor(ESCChartAxisLine), nodes, divides);
+  const CRect plot = m_pRegionMain->GetPlotRect();
+  const COLORREF clrText = GetIoViewColor(ESCChartAxisLine);
+  LayoutXAxis(plot, count + gap, times, mode, clrText, nodes, divides);
   m_KLineBParam.m_fBarPixelWidth = nodes.IsEmpty() ? 0.0f : nodes[0].m_fPixelWidth;
+  m_XAxisBasis.plot = plot;
+  m_XAxisBasis.iSlots = count + gap;
+  m_XAxisBasis.iMode = mode;
+  m_XAxisBasis.clrText = clrText;
+  m_XAxisBasis.aTimes.assign(times.GetData(), times.GetData() + times.GetSize());
+  m_XAxisBasis.iNodes = nodes.GetSize();
+  m_XAxisBasis.iDivides = divides.GetSize();
   NotifyChouMaAtCursor();
 }
 
@@ -789,6 +841,7 @@ void CIoViewKLine::DrawYAxisLabels(CDC* pDC, CChartRegion* pAxis, CChartRegion* 
     if (std::any_of(drawn.begin(), drawn.end(), [&](const CRect& r) { return box.top < r.bottom && r.top < box.bottom; }))
       continue;
     drawn.push_back(box);
+    if (!TextMayShow(pDC, box)) continue;
     pDC->SetTextColor(d.m_clrText);
     pDC->DrawText(d.m_StrText, &box, (UINT)d.m_iTextFormat);
   }
@@ -861,6 +914,7 @@ void CIoViewKLine::DrawTimeAxis(CDC* pDC, CChartRegion* pRegion)
     if (l.iFormat & DT_CENTER) right = x + l.iWidth / 2 + 5;
     if (l.iFormat & DT_RIGHT) right = x + 5;
     CRect text(x + 1, rc.top, right, rc.bottom);
+    if (!TextMayShow(pDC, text)) continue;
     pDC->SetTextColor(d.m_clrText);
     pDC->DrawText(d.m_StrText, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
   }

@@ -371,7 +371,8 @@ void CIoViewKLine::DrawTrendSignals(CDC* pDC)
   }
   flush(false);
 
-  // The tips: composed once into a strip of six and copied per bar.
+  // The tips: composed once into a strip of six and copied per bar. Every tip is placed (the pointer finds them
+  // by their places); a repaint of parts of the picture composes and copies only those that show through them.
   int stripHeight = 0;
   int offsets[7] = {0};
   for (int k = 0; k < 6; k++) {
@@ -380,19 +381,9 @@ void CIoViewKLine::DrawTrendSignals(CDC* pDC)
     if (m_apTipImages[k]) stripHeight = std::max(stripHeight, (int)m_apTipImages[k]->GetHeight());
   }
   if (offsets[6] <= 0 || stripHeight <= 0) return;
-  CDC memDC;
-  CBitmap strip;
-  if (!memDC.CreateCompatibleDC(pDC) || !strip.CreateCompatibleBitmap(pDC, offsets[6], stripHeight)) return;
-  CBitmap* oldBitmap = memDC.SelectObject(&strip);
-  const CRect stripRect(0, 0, offsets[6], stripHeight);
-  memDC.FillSolidRect(&stripRect, GetIoViewColor(ESCBackground));
-  {
-    Gdiplus::Graphics graphics(&memDC);
-    for (int k = 0; k < 6; k++)
-      if (m_apTipImages[k])
-        graphics.DrawImage(m_apTipImages[k].get(), offsets[k], 0, (int)m_apTipImages[k]->GetWidth(),
-                           (int)m_apTipImages[k]->GetHeight());
-  }
+  CMemDCEx* surface = chartdraw::AsSurface(pDC);
+  std::vector<int> images;  // the image of each placed tip
+  bool anyShown = false;
   for (int i = 0; i < n && first + i < m_aSaneNodes.GetSize(); i++) {
     const int state = m_aSaneNodes[first + i].m_iState;
     int image = -1;
@@ -415,11 +406,31 @@ void CIoViewKLine::DrawTrendSignals(CDC* pDC)
     const int h = (int)m_apTipImages[image]->GetHeight();
     const int x = axis[i].m_iCenterPixel - w / 2;
     const int top = below ? yLow + 3 : yHigh - 3 - h;
-    pDC->BitBlt(x, top, w, h, &memDC, offsets[image], 0, SRCCOPY);
     T_SaneNodeTip tip;
     tip.rc = CRect(x, top, x + w, top + h);
     tip.iBar = first + i;
     m_aSaneTips.Add(tip);
+    images.push_back(image);
+    anyShown = anyShown || !surface || surface->MayTouch(tip.rc);
+  }
+  if (!anyShown) return;
+  CDC memDC;
+  CBitmap strip;
+  if (!memDC.CreateCompatibleDC(pDC) || !strip.CreateCompatibleBitmap(pDC, offsets[6], stripHeight)) return;
+  CBitmap* oldBitmap = memDC.SelectObject(&strip);
+  const CRect stripRect(0, 0, offsets[6], stripHeight);
+  memDC.FillSolidRect(&stripRect, GetIoViewColor(ESCBackground));
+  {
+    Gdiplus::Graphics graphics(&memDC);
+    for (int k = 0; k < 6; k++)
+      if (m_apTipImages[k])
+        graphics.DrawImage(m_apTipImages[k].get(), offsets[k], 0, (int)m_apTipImages[k]->GetWidth(),
+                           (int)m_apTipImages[k]->GetHeight());
+  }
+  for (INT_PTR t = 0; t < m_aSaneTips.GetSize(); t++) {
+    const CRect& rc = m_aSaneTips[t].rc;
+    if (surface && !surface->MayTouch(rc)) continue;
+    pDC->BitBlt(rc.left, rc.top, rc.Width(), rc.Height(), &memDC, offsets[images[(size_t)t]], 0, SRCCOPY);
   }
   memDC.SelectObject(oldBitmap);
 }

@@ -79,6 +79,81 @@ struct CRepaintPage
   CKLineFixture f;
 };
 
+// The X axis a layout of the shown bars gives now.
+void ExpectedXAxis(CRepaintPage& p, CArray<CAxisNode, CAxisNode&>& nodes, CArray<CAxisDivide, CAxisDivide&>& divides)
+{
+  T_MerchNodeUserData* data = p.f.Main();
+  const CNodeSequence* shown = data->m_pKLinesShow;
+  CArray<int64_t> times;
+  for (int i = 0; i < shown->GetSize(); i++) times.Add(shown->GetNodeArray()[i].m_iID);
+  const int gap = (int)std::lround(p.f.view.GetKLineBParam().GetRightSpace());
+  const int mode = CIoViewKLine::TimeLabelMode(data->m_eTimeIntervalFull, data->m_iTimeUserMultipleMinutes);
+  CIoViewKLine::LayoutXAxis(p.f.view.GetMainRegion()->GetPlotRect(), (int)times.GetSize() + gap, times, mode,
+                            p.f.view.GetIoViewColor(ESCChartAxisLine), nodes, divides);
+}
+
+std::string AxisDifference(const CArray<CAxisNode, CAxisNode&>& a, const CArray<CAxisNode, CAxisNode&>& b)
+{
+  if (a.GetSize() != b.GetSize()) return "nodes " + std::to_string(a.GetSize()) + " vs " + std::to_string(b.GetSize());
+  for (INT_PTR i = 0; i < a.GetSize(); i++)
+    if (a[i].m_iStartPixel != b[i].m_iStartPixel || a[i].m_iEndPixel != b[i].m_iEndPixel ||
+        a[i].m_iCenterPixel != b[i].m_iCenterPixel || a[i].m_fPixelWidth != b[i].m_fPixelWidth ||
+        a[i].m_iTime != b[i].m_iTime)
+      return "node " + std::to_string(i);
+  return {};
+}
+
+std::string DivideDifference(const CArray<CAxisDivide, CAxisDivide&>& a, const CArray<CAxisDivide, CAxisDivide&>& b)
+{
+  if (a.GetSize() != b.GetSize()) return "divides " + std::to_string(a.GetSize()) + " vs " + std::to_string(b.GetSize());
+  for (INT_PTR i = 0; i < a.GetSize(); i++)
+    if (a[i].m_iPosPixel != b[i].m_iPosPixel || a[i].m_StrText != b[i].m_StrText || a[i].m_clrText != b[i].m_clrText ||
+        a[i].m_iLevel != b[i].m_iLevel)
+      return "divide " + std::to_string(i);
+  return {};
+}
+
+// A paint keeps the X axis it laid out while the plot, the shown bars' times, the gap and the label colour are as
+// they were; whatever changes one of them lays it out anew, in the main chart and in every region that copies it.
+TEST(KLineRepaintTest, XAxisIsLaidOutAnewWhenWhatItIsLaidOutFromChanges)
+{
+  const struct
+  {
+    const char* name;
+    std::function<void(CRepaintPage&)> change;
+  } kCases[] = {
+      {"close moves", [](CRepaintPage& p) { p.Last().m_fPriceClose += 0.01f; }},
+      {"new bar",
+       [](CRepaintPage& p) {
+         CKLine next = p.Last();
+         next.m_TimeCurrent = CGmtTime(next.m_TimeCurrent.GetTime() + 3 * 86400);
+         p.Bars()->m_aKLines.Add(next);
+       }},
+      {"last bar's time moves",
+       [](CRepaintPage& p) { p.Last().m_TimeCurrent = CGmtTime(p.Last().m_TimeCurrent.GetTime() + 86400); }},
+      {"gap widens", [](CRepaintPage& p) { p.f.view.SetRightSpace(TRUE, 25.0f); }},
+      {"axis colour", [](CRepaintPage& p) { p.f.view.SetIoViewColor(ESCChartAxisLine, RGB(0, 160, 0)); }},
+      {"narrower view", [](CRepaintPage& p) { p.f.view.MoveWindow(0, 0, 1000, 800); }},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    CRepaintPage page;
+    ASSERT_TRUE(page.Push(c.change));
+    page.Full();
+    CArray<CAxisNode, CAxisNode&> nodes;
+    CArray<CAxisDivide, CAxisDivide&> divides;
+    ExpectedXAxis(page, nodes, divides);
+    CChartRegion* main = page.f.view.GetMainRegion();
+    EXPECT_EQ(AxisDifference(main->GetXAxisNodes(), nodes), "");
+    EXPECT_EQ(DivideDifference(main->GetXDivides(), divides), "");
+    for (INT_PTR i = 0; i < page.f.view.GetSubRegions().GetSize(); i++) {
+      CChartRegion* sub = page.f.view.GetSubRegions()[i].m_pSubRegionMain;
+      EXPECT_EQ(AxisDifference(sub->GetXAxisNodes(), nodes), "") << "sub-chart " << i;
+      EXPECT_EQ(DivideDifference(sub->GetXDivides(), divides), "") << "sub-chart " << i;
+    }
+  }
+}
+
 // The first pixel that differs, as "x,y"; empty when the pictures are equal.
 std::string FirstDifference(const QImage& a, const QImage& b)
 {
