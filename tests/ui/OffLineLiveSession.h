@@ -6,7 +6,14 @@
 //
 // Runs on the UI thread; marketsim runs on its own io thread.
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,7 +82,7 @@ public:
     param.m_TimeBegin = begin;
     param.m_TimeEnd = end;
     driver.StartDownLoad(param);
-    const bool ended = hubtest::ProcessUntil([&] { return notify.m_bDone || notify.m_bFailed; }, limitMs);
+    const bool ended = WaitUntil([&] { return notify.m_bDone || notify.m_bFailed; }, limitMs);
     driver.Reset();
     return ended && notify.m_bDone ? notify.m_iDone : -1;
   }
@@ -116,7 +123,7 @@ public:
       }
       listener.m_iSerial = (int)nodes[0]->m_lSerial;
       listener.m_bAnswered = false;
-      if (!hubtest::ProcessUntil([&] { return listener.m_bAnswered; }, limitMs)) {
+      if (!WaitUntil([&] { return listener.m_bAnswered; }, limitMs)) {
         ok = false;
         break;
       }
@@ -129,6 +136,27 @@ public:
 
 private:
   static constexpr int kMarkets[2] = {1, 1001};
+
+  // Handles events until the condition holds, asleep in the event loop between them as the terminal's own loop is
+  // (processEvents with a time limit never sleeps: a download waited for that way holds a core of its own the whole
+  // time, which the answers' builders on the other side of the link then lack). The guard timer wakes the loop to
+  // look at the condition and the limit when no event comes; the limit is a safety net, not a timing assumption.
+  static bool WaitUntil(const std::function<bool()>& condition, int limitMs)
+  {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTimer guard;
+    guard.start(20);
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    while (!condition()) {
+      if (elapsed.elapsed() > limitMs) return false;
+      if (dispatcher)
+        dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+      else
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+  }
 
   CQuoteLinkSession m_session;
 };

@@ -59,4 +59,39 @@ inline double RoundHalfAway(double x)
 #endif
 }
 
+// The price of a whole number of steps of the tick grid (steps times step, at least one step), its decimals made
+// exact for the float that travels: rounded to whole hundredths or thousandths below a step of 1.
+inline double GridScale(double step)
+{
+  return step >= 1 ? 1 : (step >= 0.01 ? 100 : 1000);
+}
+
+inline double GridPriceOfSteps(double steps, double step)
+{
+  double rounded = steps * step;
+  if (rounded < step)
+    rounded = step;
+  const double scale = GridScale(step);
+  return RoundHalfAway(rounded * scale) / scale;
+}
+
+// Whether a rounding of value to whole (RoundHalfAway) is in doubt for a quick figure: value lies within margin
+// (relative) of a half on either side, or is not a number.
+inline bool NearHalf(double value, double whole, double margin)
+{
+  return !(0.5 - std::fabs(value - whole) > std::fabs(value) * margin);
+}
+
+// The roundings of a day's minutes over arrays, four at a time with AVX2 where the processor has it: the same
+// operations lane by lane as the scalar code (none fused, no estimates), so the same bits. check: whether to look
+// for roundings in doubt (NearHalf with kQuickPathMargin); the result is true when one was.
+//
+// Prices on a grid of one step: prices[k] = GridPriceOfSteps(RoundHalfAway(prices[k] / step), step), in place, for
+// every k with use[k] non-zero (every k when use is null); the others are left as they are and not looked at.
+bool GridPrices(double* prices, const uint8_t* use, size_t n, double step, bool check);
+// Volumes in whole lots from the minutes' weights: out[k] = max(lot, RoundHalfAway(dayVolume * weights[k] / weightSum /
+// lot) * lot).
+bool WholeLots(const double* weights, double* out, size_t n, double dayVolume, double weightSum, double lot,
+               bool check);
+
 }  // namespace marketsim

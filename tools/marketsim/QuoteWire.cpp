@@ -52,7 +52,9 @@ std::string MakeQuotePacket(uint16_t wireType, uint32_t serial, std::string_view
   {
     uLongf size = compressBound((uLong)body.size());
     std::string deflated(size, '\0');
-    if (compress2((Bytef*)deflated.data(), &size, (const Bytef*)body.data(), (uLong)body.size(), Z_DEFAULT_COMPRESSION) ==
+    // The quickest level: on loopback the bytes saved by a higher one cost more time than they save (a whole
+    // history of day bars takes a third of the time to deflate at 1 that it takes at 6, for a tenth more bytes).
+    if (compress2((Bytef*)deflated.data(), &size, (const Bytef*)body.data(), (uLong)body.size(), Z_BEST_SPEED) ==
           Z_OK &&
         (uint64_t)body.size() <= (uint64_t)size * linkwire::kMaxInflateRatio && size < body.size())
     {

@@ -234,11 +234,16 @@ const std::vector<CSyntheticMarket::T_Event>& CSyntheticMarket::Events(const T_S
 
 double CSyntheticMarket::Factor(const T_SimMerch& merch, int64_t day)
 {
+  return FactorOf(Events(merch), day);
+}
+
+double CSyntheticMarket::FactorOf(const std::vector<T_Event>& events, int64_t day)
+{
   // The raw price of a day is its level times the product of the ratios of the events up to that day,
   // scaled so that prices stay near the base price around 2025.
   const int64_t reference = CMarketClock::DayFromDate(2025, 1, 2);
   double factor = 1;
-  for (const T_Event& e : Events(merch))
+  for (const T_Event& e : events)
   {
     if (e.Day <= day)
       factor *= e.Ratio;
@@ -253,19 +258,32 @@ std::vector<double> CSyntheticMarket::LogLevels(const T_SimMerch& merch, const s
   std::vector<double> levels;
   if (days.empty())
     return levels;
-  // Consecutive days share their shocks: each is drawn once (the shock of calendar day d at d - base), and each
-  // day's sum is made in LogLevel's order, so a level is the same bits as LogLevel's.
   const int64_t base = days.front() - (kArLength - 1);
-  std::vector<double> shocks((size_t)(days.back() - base + 1));
+  const std::vector<double> shocks = ShocksFrom(merch, base, days.back());
+  levels.resize(days.size());
+  LevelsOf(merch, shocks.data(), base, days.data(), days.size(), levels.data());
+  return levels;
+}
+
+std::vector<double> CSyntheticMarket::ShocksFrom(const T_SimMerch& merch, int64_t base, int64_t lastDay) const
+{
+  std::vector<double> shocks((size_t)(lastDay - base + 1));
   for (size_t i = 0; i < shocks.size(); ++i)
     shocks[i] = Shock(merch, base + (int64_t)i);
+  return shocks;
+}
+
+void CSyntheticMarket::LevelsOf(const T_SimMerch& merch, const double* shocks, int64_t base, const int64_t* days,
+                                size_t count, double* levels) const
+{
+  // Consecutive days share their shocks: each is drawn once (the shock of calendar day d at d - base), and each
+  // day's sum is made in LogLevel's order, so a level is the same bits as LogLevel's.
   // Four days at a time, each with a sum of its own: the additions of one day depend on each other, those of four
   // days do not, so they overlap.
   constexpr size_t kTogether = 4;
-  levels.resize(days.size());
-  for (size_t i = 0; i < days.size(); i += kTogether)
+  for (size_t i = 0; i < count; i += kTogether)
   {
-    const size_t n = std::min(kTogether, days.size() - i);
+    const size_t n = std::min(kTogether, count - i);
     double sums[kTogether] = {};
     const double* ends[kTogether];  // the shock of each day itself; k days before it at ends[j] - k
     for (size_t j = 0; j < kTogether; ++j)
@@ -279,7 +297,6 @@ std::vector<double> CSyntheticMarket::LogLevels(const T_SimMerch& merch, const s
     for (size_t j = 0; j < n; ++j)
       levels[i + j] = LevelOf(merch, days[i + j], sums[j]);
   }
-  return levels;
 }
 
 std::vector<double> CSyntheticMarket::DayCloses(const T_SimMerch& asked, int64_t fromDay, int64_t toDay)
@@ -534,29 +551,34 @@ public:
       if (m_fixedStep == 0 && (CSyntheticMarket::PriceStep(m_market, m_merch, price * (1 - kMargin)) != step ||
                                CSyntheticMarket::PriceStep(m_market, m_merch, price * (1 + kMargin)) != step))
         m_doubt = true;
-      Check(steps, whole);
+      m_doubt |= marketsim::NearHalf(steps, whole, kMargin);
     }
     return CSyntheticMarket::PriceOfSteps(whole, step);
   }
 
-  // std::round.
-  [[gnu::always_inline]] double Whole(double value)
+  // Price of each of the prices where use[k] is non-zero (each of them when use is null), in place: on a grid of
+  // one step four at a time (PathMaths.h), in Hong Kong's bands one by one.
+  void Prices(double* prices, const uint8_t* use, size_t n)
   {
-    const double whole = marketsim::RoundHalfAway(value);
-    if (m_quick)
-      Check(value, whole);
-    return whole;
+    if (m_fixedStep > 0)
+    {
+      m_doubt |= marketsim::GridPrices(prices, use, n, m_fixedStep, m_quick);
+      return;
+    }
+    for (size_t k = 0; k < n; ++k)
+      if (!use || use[k])
+        prices[k] = Price(prices[k]);
+  }
+
+  // The minutes' volumes in whole lots, at least one, from their weights (marketsim::WholeLots).
+  void Lots(const double* weights, double* volumes, size_t n, double dayVolume, double weightSum, double lot)
+  {
+    m_doubt |= marketsim::WholeLots(weights, volumes, n, dayVolume, weightSum, lot, m_quick);
   }
 
   bool Sound() const { return !m_doubt; }
 
 private:
-  // value is rounded to whole: it must be clear of the halves on either side.
-  void Check(double value, double whole)
-  {
-    m_doubt |= !(0.5 - std::fabs(value - whole) > std::fabs(value) * marketsim::kQuickPathMargin);
-  }
-
   const T_SimMarket& m_market;
   const T_SimMerch& m_merch;
   const bool m_quick;
@@ -624,24 +646,23 @@ bool CSyntheticMarket::FillPath(const T_SimMerch& merch, int64_t day, double pre
   // The minutes' prices, volumes, highs and lows first, each a loop without a dependence from one minute to the
   // next (so that the divisions of their roundings overlap), then the running figures.
   std::vector<double> prices(count + 1);  // the open of each minute, then the day's close
-  for (size_t k = 0; k < count; ++k)
-    prices[k] = rounding.Price(levels[k]);
+  std::copy(levels, levels + count, prices.begin());
+  rounding.Prices(prices.data(), nullptr, count);
   prices[count] = close;
   std::vector<double> volumes(count);
-  for (size_t k = 0; k < count; ++k)
-    volumes[k] = std::max(lot, rounding.Whole(dayVolume * weights[k] / weightSum / lot) * lot);
+  rounding.Lots(weights, volumes.data(), count, dayVolume, weightSum, lot);
+  // A minute of three trades or more reaches out to its spreads beyond its open and close, rounded to the grid.
+  std::vector<uint8_t> spreads(count);
   for (size_t k = 0; k < count; ++k)
   {
     const double o = prices[k], c = prices[k + 1];
-    double h = std::max(o, c), l = std::min(o, c);
-    if (TradesOfLots(volumes[k] / lot) >= 3)
-    {
-      h = rounding.Price(h * highs[k]);
-      l = rounding.Price(l * lows[k]);
-    }
-    highs[k] = h;
-    lows[k] = l;
+    const double h = std::max(o, c), l = std::min(o, c);
+    spreads[k] = TradesOfLots(volumes[k] / lot) >= 3;
+    highs[k] = spreads[k] ? h * highs[k] : h;
+    lows[k] = spreads[k] ? l * lows[k] : l;
   }
+  rounding.Prices(highs, spreads.data(), count);
+  rounding.Prices(lows, spreads.data(), count);
   if (!rounding.Sound())
     return false;
   double cumV = 0, cumA = 0, cumP = 0, cumH = 0, cumL = 1e30;
@@ -1295,11 +1316,13 @@ void CSyntheticMarket::AppendOwnDayBars(const T_SimMerch& merch, int64_t fromDay
   }
   if (levelDays.size() < 2)
     return;
-  const std::vector<double> levels = LogLevels(merch, levelDays);
+  // The shocks are drawn here, once for the range; the levels (their weighted sums) and the ex-rights factors of
+  // a run's days are worked out by the thread that builds the run, so that little of a long range is done on one
+  // thread alone.
+  const int64_t base = levelDays.front() - (kArLength - 1);
+  const std::vector<double> shocks = ShocksFrom(merch, base, levelDays.back());
+  const std::vector<T_Event>& events = Events(merch);
   const size_t count = levelDays.size() - 1;
-  std::vector<double> factors(count);
-  for (size_t i = 0; i < count; ++i)
-    factors[i] = Factor(merch, levelDays[i + 1]);
   const size_t at = into.size();
   into.resize(at + count);
   // Each day's bar is a function of its inputs alone, so a long range is built side by side: the calling thread and
@@ -1309,30 +1332,90 @@ void CSyntheticMarket::AppendOwnDayBars(const T_SimMerch& merch, int64_t fromDay
   std::atomic<size_t> nextRun{0};
   auto build = [&] {
     T_DayPath path;
+    double levels[kDaysPerRun + 1];  // of levelDays[begin] to levelDays[end]: each day's and the one before it
     for (size_t begin = nextRun.fetch_add(kDaysPerRun); begin < count; begin = nextRun.fetch_add(kDaysPerRun))
     {
-      for (size_t i = begin; i < std::min(count, begin + kDaysPerRun); ++i)
+      const size_t end = std::min(count, begin + kDaysPerRun);
+      LevelsOf(merch, shocks.data(), base, &levelDays[begin], end - begin + 1, levels);
+      for (size_t i = begin; i < end; ++i)
       {
         const int64_t day = levelDays[i + 1];
-        BuildPath(merch, day, levels[i], levels[i + 1], factors[i], path);
+        BuildPath(merch, day, levels[i - begin], levels[i - begin + 1], FactorOf(events, day), path);
         into[at + i] = DayBarOf(path, path.Bars.size(), day);
       }
     }
   };
   const size_t threads = std::clamp<size_t>(count / kDaysPerThread, 1, m_dayBarThreads);
+  // With build-wait hooks the calling thread leaves the days to as many helpers and waits for them, running the
+  // hooks when woken; without, it builds a share itself.
+  std::vector<std::function<void()>> hooks;
+  {
+    std::lock_guard<std::mutex> lock(m_buildWaitLock);
+    m_buildHelpersDone = 0;
+    for (const auto& hook : m_buildWaitHooks)
+      hooks.push_back(hook.second);
+  }
+  const bool waits = threads > 1 && !hooks.empty();
+  auto helper = [&] {
+    build();
+    {
+      std::lock_guard<std::mutex> lock(m_buildWaitLock);
+      ++m_buildHelpersDone;
+    }
+    m_buildWaitWake.notify_all();
+  };
   std::vector<std::thread> helpers;
   try
   {
-    while (helpers.size() + 1 < threads)
-      helpers.emplace_back(build);
+    while (helpers.size() + (waits ? 0 : 1) < threads)
+      helpers.emplace_back(helper);
   }
   catch (const std::system_error&)
   {
     // No more threads to be had: the runs are shared among those there are, the calling thread's at least.
   }
+  if (waits)
+  {
+    std::unique_lock<std::mutex> lock(m_buildWaitLock);
+    for (;;)
+    {
+      m_buildWaitWake.wait(lock, [&] { return m_buildHelpersDone == helpers.size() || m_buildWaitWoken; });
+      if (!m_buildWaitWoken)
+        break;
+      m_buildWaitWoken = false;
+      lock.unlock();
+      for (const auto& hook : hooks)
+        hook();
+      lock.lock();
+    }
+  }
+  // Whatever runs are left (all of them when no helper could be had, none once the helpers have ended).
   build();
-  for (std::thread& helper : helpers)
-    helper.join();
+  for (std::thread& thread : helpers)
+    thread.join();
+}
+
+void CSyntheticMarket::AddBuildWaitHook(const void* owner, std::function<void()> hook)
+{
+  std::lock_guard<std::mutex> lock(m_buildWaitLock);
+  m_buildWaitHooks.emplace_back(owner, std::move(hook));
+}
+
+void CSyntheticMarket::RemoveBuildWaitHook(const void* owner)
+{
+  std::lock_guard<std::mutex> lock(m_buildWaitLock);
+  m_buildWaitHooks.erase(std::remove_if(m_buildWaitHooks.begin(), m_buildWaitHooks.end(),
+                                        [owner](const auto& hook) { return hook.first == owner; }),
+                         m_buildWaitHooks.end());
+}
+
+void CSyntheticMarket::WakeBuildWait()
+{
+  {
+    std::lock_guard<std::mutex> lock(m_buildWaitLock);
+    m_buildWaitWoken = true;
+  }
+  m_buildWaitWake.notify_all();
 }
 
 std::vector<T_SimBar> CSyntheticMarket::MonthBars(const T_SimMerch& asked, int64_t fromDay, int64_t toDay, int64_t nowMs)

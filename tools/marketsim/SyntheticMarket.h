@@ -16,17 +16,23 @@
 // follow their underlying index minute by minute.
 //
 // Threads: the simulator's io thread only (the caches are not locked). A long range of day bars is built on a
-// few short-lived helper threads that only read (BuildPath with its levels given), joined before DayBars returns.
+// few short-lived helper threads that only read (LevelsOf, FactorOf, BuildPath with its levels given), joined
+// before DayBars returns; meanwhile the calling thread runs the build-wait hooks whenever WakeBuildWait is called
+// (WakeBuildWait from any thread).
 
 #include "tools/marketsim/MarketCatalog.h"
 #include "tools/marketsim/MarketClock.h"
 #include "tools/marketsim/PathMaths.h"
 
 #include <array>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 struct T_SimBar
@@ -107,6 +113,14 @@ public:
   void SetDayBarStore(const marketsim::CDayBarStore* store) { m_dayBarStore = store; }
   // Minute paths are first worked out with the quick maths of PathMaths.h (on by default; the same bits either way).
   void SetQuickPathMaths(bool on) { m_quickPathMaths = on; }
+  // While helper threads build a long range of day bars, the thread that asked for it runs these hooks each time
+  // WakeBuildWait is called, instead of building a share of the days itself: a quote server sends there the long
+  // answers its packing thread has made meanwhile, which would otherwise wait for the end of the next answer's
+  // build. Removed by their owner before it goes.
+  void AddBuildWaitHook(const void* owner, std::function<void()> hook);
+  void RemoveBuildWaitHook(const void* owner);
+  // Any thread: the hooks have work; runs them at the next wait of a build, or at once during one.
+  void WakeBuildWait();
 
   // The trading day a market time belongs to: the latest trading day whose initialisation minute has
   // passed.
@@ -156,15 +170,7 @@ public:
   static double PriceStep(const T_SimMarket& market, const T_SimMerch& merch, double price);
   static double RoundPrice(const T_SimMarket& market, const T_SimMerch& merch, double price);
   // The price of a whole number of steps (price / step rounded) as RoundPrice gives it.
-  static double PriceOfSteps(double steps, double step)
-  {
-    double rounded = steps * step;
-    if (rounded < step)
-      rounded = step;
-    // Keep the decimals exact in the float that travels.
-    const double scale = step >= 1 ? 1 : (step >= 0.01 ? 100 : 1000);
-    return marketsim::RoundHalfAway(rounded * scale) / scale;
-  }
+  static double PriceOfSteps(double steps, double step) { return marketsim::GridPriceOfSteps(steps, step); }
   // Typical daily volume (shares or contracts).
   static double DailyVolume(const T_SimMarket& market, const T_SimMerch& merch);
   // Earnings per share used for ratios.
@@ -209,12 +215,20 @@ private:
   double LogLevel(const T_SimMerch& merch, int64_t day) const;
   // LogLevel of each of the days (ascending), drawing each shock of their span once.
   std::vector<double> LogLevels(const T_SimMerch& merch, const std::vector<int64_t>& days) const;
+  // The shocks of the calendar days base to lastDay.
+  std::vector<double> ShocksFrom(const T_SimMerch& merch, int64_t base, int64_t lastDay) const;
+  // LogLevel of count days (ascending) from the shocks of the calendar days from base on (ShocksFrom), base as
+  // far back as LogLevels takes it for the first of them; reads only (any thread).
+  void LevelsOf(const T_SimMerch& merch, const double* shocks, int64_t base, const int64_t* days, size_t count,
+                double* levels) const;
   // The finished day bars of the trading days in [fromDay, toDay] of a merchandise that carries its own prices.
   void AppendOwnDayBars(const T_SimMerch& merch, int64_t fromDay, int64_t toDay, std::vector<T_SimBar>& into);
   // The level of a day from the sum of its weighted shocks.
   double LevelOf(const T_SimMerch& merch, int64_t day, double shockSum) const;
   const std::vector<T_Event>& Events(const T_SimMerch& merch);
   double Factor(const T_SimMerch& merch, int64_t day);
+  // The same from the merchandise's events (Events), which it only reads.
+  static double FactorOf(const std::vector<T_Event>& events, int64_t day);
   double RawClose(const T_SimMerch& merch, int64_t day);
   std::shared_ptr<const T_DayPath> DayPath(const T_SimMerch& merch, int64_t day);
   void BuildPath(const T_SimMerch& merch, int64_t day, T_DayPath& path);
@@ -270,4 +284,11 @@ private:
   std::list<int> m_dayBarOrder;
   const marketsim::CDayBarStore* m_dayBarStore = nullptr;
   bool m_quickPathMaths = true;
+  // The wait of a build's calling thread: for its helpers to end (their count) or for WakeBuildWait. The lock
+  // also guards the hooks.
+  std::mutex m_buildWaitLock;
+  std::vector<std::pair<const void*, std::function<void()>>> m_buildWaitHooks;
+  std::condition_variable m_buildWaitWake;
+  size_t m_buildHelpersDone = 0;
+  bool m_buildWaitWoken = false;
 };
