@@ -17,6 +17,19 @@ constexpr int kMarkHalf = 4;
 // How much wider than itself a price line is in the pick buffer, so a pointer next to it still finds it.
 constexpr int kMainLinePickSlack = 2;
 
+bool HasLimit(CDC* pDC)
+{
+  const CMemDCEx* mem = chartdraw::AsSurface(pDC);
+  return mem && mem->HasDrawLimit();
+}
+
+// Whether anything within the rectangle can show through the DC's drawing limit (all can without one).
+bool Shows(CDC* pDC, const CRect& rect)
+{
+  const CMemDCEx* mem = chartdraw::AsSurface(pDC);
+  return !mem || mem->MayTouch(rect);
+}
+
 int MarkStep(int count)
 {
   const int step = (int)((double)count / 10.0 + 0.5);
@@ -166,9 +179,10 @@ void CChartDrawer::DrawBars(CDC* pDC, CDC* pPickDC, int nStep, CChartCurve* pCur
   chartdraw::CStateGuard pickGuard(pPickDC);
   if (pPickDC) chartdraw::BeginPick(pPickDC, pCurve, 1);
   const bool isMain = (pCurve->m_iFlag & CChartCurve::KMainCurve) != 0;
-  // The chart buffer and the pick buffer share their drawing limit.
-  CMemDCEx* limited = chartdraw::AsSurface(pDC);
-  if (limited && !limited->HasDrawLimit()) limited = nullptr;
+  // A repaint of parts of the picture: both buffers have a drawing limit (or there is no pick buffer).
+  const CMemDCEx* chartLimit = HasLimit(pDC) ? chartdraw::AsSurface(pDC) : nullptr;
+  const CMemDCEx* pickLimit = HasLimit(pPickDC) ? chartdraw::AsSurface(pPickDC) : nullptr;
+  const bool limited = chartLimit && (!pPickDC || pickLimit);
   const CNodeDrawerData* highBar = nullptr;
   const CNodeDrawerData* lowBar = nullptr;
   for (int idx = taken - 1; idx >= 0; idx--) {
@@ -215,7 +229,8 @@ void CChartDrawer::DrawBars(CDC* pDC, CDC* pPickDC, int nStep, CChartCurve* pCur
         top = std::min(top, bars[idx + k]->m_iYClose);
         bottom = std::max(bottom, bars[idx + k]->m_iYClose);
       }
-      if (!limited->MayTouch(CRect(left - 1, top - 1, right + 1, bottom + 1))) continue;
+      const CRect reach(left - 1, top - 1, right + 1, bottom + 1);
+      if (!chartLimit->MayTouch(reach) && !(pickLimit && pickLimit->MayTouch(reach))) continue;
     }
     pDC->SelectObject(pen);
 
@@ -308,12 +323,12 @@ void CChartDrawer::DrawPriceMark(CDC* pDC, const CRect& plot, int x, int y, cons
   }
   // A repaint of parts of the picture that none of the mark can reach (its head, its arrow and the glyphs of its
   // text) leaves it out.
-  if (CMemDCEx* mem = chartdraw::AsSurface(pDC); mem && mem->HasDrawLimit()) {
+  if (HasLimit(pDC)) {
     CRect reach(std::min({x, ex, (int)box.left}), std::min({y, ey, (int)box.top}), std::max({x, ex, (int)box.right}),
                 std::max({y, ey, (int)box.bottom}));
     for (const POINT& p : head) reach |= CRect(p.x, p.y, p.x + 1, p.y + 1);
     reach.InflateRect(chartdraw::kStrokeReach, chartdraw::kStrokeReach);
-    if (!mem->MayTouch(reach)) return;
+    if (!Shows(pDC, reach)) return;
   }
   chartdraw::CStateGuard guard(pDC);
   pDC->SetBkMode(TRANSPARENT);

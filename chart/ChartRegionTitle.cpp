@@ -119,10 +119,10 @@ BOOL CChartRegion::DrawTitleText(CDC* pDC, CDC* pPickDC, CChartCurve* pCurve, co
     NoteTitlePiece(pDC, CRect(rcRunning.left, rcRunning.top, rcRunning.left + size.cx, rcRunning.top + size.cy), piece);
   // A repaint of parts of the picture draws a text only where a glyph of it may show through them.
   const CRect box(rcRunning.left, rcRunning.top, rcRunning.left + size.cx, rcRunning.top + size.cy);
-  if (!keepRoomOnly && !piece.IsEmpty() && !m_pTitleMeasure && MayShow(pDC, box, kGlyphReach)) {
-    pDC->TextOut(rcRunning.left, rcRunning.top, piece);
+  if (!keepRoomOnly && !piece.IsEmpty() && !m_pTitleMeasure) {
+    if (MayShow(pDC, box, kGlyphReach)) pDC->TextOut(rcRunning.left, rcRunning.top, piece);
     auto* pick = dynamic_cast<CMemDCEx*>(pPickDC);
-    if (pCurve && pick && pick->IsPickMode()) {
+    if (pCurve && pick && pick->IsPickMode() && pick->MayTouch(box)) {
       pick->BeginPickDraw(pCurve, 1);
       pick->FillSolidPicked(box, 0);
       pick->EndPickDraw();
