@@ -189,27 +189,6 @@ TEST(DayBarSynthesis, TheQuickMathsChangesNoBit)
   EXPECT_GT(bars, merchs.size() * 100);  // the merchandise traded through the two years
 }
 
-// A long build whose calling thread waits for its helpers runs the build-wait hooks when woken, before it returns (a
-// wake before the build is kept for it), runs none of a hook removed, and gives the bars of a market without hooks.
-TEST(DayBarSynthesis, ABuildThatWaitsRunsItsHooksAndGivesTheSameBars)
-{
-  T_FixedMarket plain, waiting;
-  const T_DayBarCase& c = kCases[0];
-  bool returned = false;
-  int ranDuring = 0, ranRemoved = 0;
-  waiting.market->AddBuildWaitHook(&ranDuring, [&] { ranDuring += returned ? 0 : 1; });
-  waiting.market->AddBuildWaitHook(&ranRemoved, [&] { ++ranRemoved; });
-  waiting.market->RemoveBuildWaitHook(&ranRemoved);
-  waiting.market->WakeBuildWait();
-  const std::vector<T_SimBar> bars = CaseBars(waiting, c);
-  returned = true;
-  EXPECT_EQ(ranDuring, 1);
-  EXPECT_EQ(ranRemoved, 0);
-  ExpectCase(c, bars);
-  EXPECT_EQ(HashBars(bars), HashBars(CaseBars(plain, c)));
-  waiting.market->RemoveBuildWaitHook(&ranDuring);
-}
-
 std::string ReadFile(const std::filesystem::path& path)
 {
   std::ifstream in(path, std::ios::binary);

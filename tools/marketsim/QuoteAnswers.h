@@ -66,8 +66,6 @@ class CQuoteAnswers
 public:
   CQuoteAnswers(CSyntheticMarket& market, CQuoteFiles& files);
 
-  CSyntheticMarket& Market() { return m_market; }
-
   // Checks an authentication request's user and session (null: every session is accepted).
   void SetSessionCheck(std::function<bool(uint32_t user, uint32_t session)> check) { m_sessionCheck = std::move(check); }
   // Requests other than authentication, heartbeat and speed test need an authenticated connection.

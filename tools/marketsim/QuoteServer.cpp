@@ -114,15 +114,9 @@ CQuoteServer::CQuoteServer(CMarketSim& sim, std::string name, CQuoteAnswers& ans
   : CSimServer(sim, std::move(name)), m_answers(answers), m_config(config)
 {
   m_answers.SetRequireAuth(m_config.RequireAuth);
-  m_answers.Market().AddBuildWaitHook(this, [this] { SendMadePackets(); });
 }
 
-CQuoteServer::~CQuoteServer()
-{
-  m_answers.Market().RemoveBuildWaitHook(this);
-  // The packing thread's last jobs end here, before the list they fill goes.
-  m_packer.reset();
-}
+CQuoteServer::~CQuoteServer() = default;
 
 void CQuoteServer::OnAccept(asio::ip::tcp::socket socket)
 {
@@ -278,31 +272,14 @@ void CQuoteServer::PackAside(const std::shared_ptr<Connection>& c, uint16_t wire
     m_packer = std::make_unique<CSimWorker>();
   asio::io_context& io = Sim().Io();
   std::weak_ptr<Connection> weak = c;
-  m_packer->Add([this, &io, weak, wire, serial, body = std::move(body), options, packet] {
+  m_packer->Add([&io, weak, wire, serial, body = std::move(body), options, packet] {
     std::string made = marketsim::MakeQuotePacket(wire, serial, body, options);
-    {
-      std::lock_guard<std::mutex> lock(m_madeLock);
-      m_made.emplace_back(weak, packet, std::move(made));
-    }
-    // Whichever comes first hands it over: the io thread's loop, or the wait of a build it is in.
-    asio::post(io, [this] { SendMadePackets(); });
-    m_answers.Market().WakeBuildWait();
+    asio::post(io, [weak, packet, made = std::move(made)]() mutable {
+      *packet = std::move(made);
+      if (auto connection = weak.lock())
+        connection->PacketReady(packet);
+    });
   });
-}
-
-void CQuoteServer::SendMadePackets()
-{
-  std::vector<std::tuple<std::weak_ptr<Connection>, std::shared_ptr<std::string>, std::string>> made;
-  {
-    std::lock_guard<std::mutex> lock(m_madeLock);
-    made.swap(m_made);
-  }
-  for (auto& [weak, packet, bytes] : made)
-  {
-    *packet = std::move(bytes);
-    if (auto connection = weak.lock())
-      connection->PacketReady(packet);
-  }
 }
 
 void CQuoteServer::InjectFault(E_SimFault fault, int arg)

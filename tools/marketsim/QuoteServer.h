@@ -11,8 +11,7 @@
 // Threads: everything on the simulator's io thread; the operations marked "any thread" post there and
 // wait (they must not be called before the io_context runs, except from the io thread itself). Long answers
 // (a whole history of day bars) are deflated on a packing thread of the server's while the io thread answers the
-// next request, and sent as soon as they are made, during the next one's build too; each connection still sends
-// its answers in the order of their requests.
+// next request; each connection still sends its answers in the order of their requests.
 
 #include "tools/marketsim/QuoteAnswers.h"
 #include "tools/marketsim/QuoteWire.h"
@@ -23,10 +22,8 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -79,10 +76,6 @@ private:
   // thread.
   void PackAside(const std::shared_ptr<Connection>& c, uint16_t wire, uint32_t serial, std::string body,
                  uint8_t direction, const std::shared_ptr<std::string>& packet);
-  // The io thread: the packets made so far to their connections' outboxes, which send what is ready. Run from a
-  // posted handler, and by the synthetic market while the io thread waits for a long build (its build-wait hook),
-  // so that an answer leaves when it is made rather than after the next one is built.
-  void SendMadePackets();
 
   CQuoteAnswers& m_answers;
   T_QuoteServerConfig m_config;
@@ -94,10 +87,7 @@ private:
   bool m_hold = false;
   bool m_noUpload = false;  // upload requests are kept but not answered
   std::vector<std::pair<std::weak_ptr<Connection>, std::string>> m_held;  // answers kept back, in order
-  // The packets the packing thread has made, for the io thread to hand to their connections (SendMadePackets).
-  std::mutex m_madeLock;
-  std::vector<std::tuple<std::weak_ptr<Connection>, std::shared_ptr<std::string>, std::string>> m_made;
-  std::unique_ptr<CSimWorker> m_packer;  // made at the first long answer; goes before the list above
+  std::unique_ptr<CSimWorker> m_packer;  // made at the first long answer
   bool m_stopped = false;
   std::atomic<long> m_requests{0};
 };

@@ -1346,76 +1346,19 @@ void CSyntheticMarket::AppendOwnDayBars(const T_SimMerch& merch, int64_t fromDay
     }
   };
   const size_t threads = std::clamp<size_t>(count / kDaysPerThread, 1, m_dayBarThreads);
-  // With build-wait hooks the calling thread leaves the days to as many helpers and waits for them, running the
-  // hooks when woken; without, it builds a share itself.
-  std::vector<std::function<void()>> hooks;
-  {
-    std::lock_guard<std::mutex> lock(m_buildWaitLock);
-    m_buildHelpersDone = 0;
-    for (const auto& hook : m_buildWaitHooks)
-      hooks.push_back(hook.second);
-  }
-  const bool waits = threads > 1 && !hooks.empty();
-  auto helper = [&] {
-    build();
-    {
-      std::lock_guard<std::mutex> lock(m_buildWaitLock);
-      ++m_buildHelpersDone;
-    }
-    m_buildWaitWake.notify_all();
-  };
   std::vector<std::thread> helpers;
   try
   {
-    while (helpers.size() + (waits ? 0 : 1) < threads)
-      helpers.emplace_back(helper);
+    while (helpers.size() + 1 < threads)
+      helpers.emplace_back(build);
   }
   catch (const std::system_error&)
   {
     // No more threads to be had: the runs are shared among those there are, the calling thread's at least.
   }
-  if (waits)
-  {
-    std::unique_lock<std::mutex> lock(m_buildWaitLock);
-    for (;;)
-    {
-      m_buildWaitWake.wait(lock, [&] { return m_buildHelpersDone == helpers.size() || m_buildWaitWoken; });
-      if (!m_buildWaitWoken)
-        break;
-      m_buildWaitWoken = false;
-      lock.unlock();
-      for (const auto& hook : hooks)
-        hook();
-      lock.lock();
-    }
-  }
-  // Whatever runs are left (all of them when no helper could be had, none once the helpers have ended).
   build();
-  for (std::thread& thread : helpers)
-    thread.join();
-}
-
-void CSyntheticMarket::AddBuildWaitHook(const void* owner, std::function<void()> hook)
-{
-  std::lock_guard<std::mutex> lock(m_buildWaitLock);
-  m_buildWaitHooks.emplace_back(owner, std::move(hook));
-}
-
-void CSyntheticMarket::RemoveBuildWaitHook(const void* owner)
-{
-  std::lock_guard<std::mutex> lock(m_buildWaitLock);
-  m_buildWaitHooks.erase(std::remove_if(m_buildWaitHooks.begin(), m_buildWaitHooks.end(),
-                                        [owner](const auto& hook) { return hook.first == owner; }),
-                         m_buildWaitHooks.end());
-}
-
-void CSyntheticMarket::WakeBuildWait()
-{
-  {
-    std::lock_guard<std::mutex> lock(m_buildWaitLock);
-    m_buildWaitWoken = true;
-  }
-  m_buildWaitWake.notify_all();
+  for (std::thread& helper : helpers)
+    helper.join();
 }
 
 std::vector<T_SimBar> CSyntheticMarket::MonthBars(const T_SimMerch& asked, int64_t fromDay, int64_t toDay, int64_t nowMs)

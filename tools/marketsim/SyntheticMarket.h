@@ -17,22 +17,17 @@
 //
 // Threads: the simulator's io thread only (the caches are not locked). A long range of day bars is built on a
 // few short-lived helper threads that only read (LevelsOf, FactorOf, BuildPath with its levels given), joined
-// before DayBars returns; meanwhile the calling thread runs the build-wait hooks whenever WakeBuildWait is called
-// (WakeBuildWait from any thread).
+// before DayBars returns.
 
 #include "tools/marketsim/MarketCatalog.h"
 #include "tools/marketsim/MarketClock.h"
 #include "tools/marketsim/PathMaths.h"
 
 #include <array>
-#include <condition_variable>
 #include <cstdint>
-#include <functional>
 #include <list>
 #include <map>
 #include <memory>
-#include <mutex>
-#include <utility>
 #include <vector>
 
 struct T_SimBar
@@ -113,14 +108,6 @@ public:
   void SetDayBarStore(const marketsim::CDayBarStore* store) { m_dayBarStore = store; }
   // Minute paths are first worked out with the quick maths of PathMaths.h (on by default; the same bits either way).
   void SetQuickPathMaths(bool on) { m_quickPathMaths = on; }
-  // While helper threads build a long range of day bars, the thread that asked for it runs these hooks each time
-  // WakeBuildWait is called, instead of building a share of the days itself: a quote server sends there the long
-  // answers its packing thread has made meanwhile, which would otherwise wait for the end of the next answer's
-  // build. Removed by their owner before it goes.
-  void AddBuildWaitHook(const void* owner, std::function<void()> hook);
-  void RemoveBuildWaitHook(const void* owner);
-  // Any thread: the hooks have work; runs them at the next wait of a build, or at once during one.
-  void WakeBuildWait();
 
   // The trading day a market time belongs to: the latest trading day whose initialisation minute has
   // passed.
@@ -284,11 +271,4 @@ private:
   std::list<int> m_dayBarOrder;
   const marketsim::CDayBarStore* m_dayBarStore = nullptr;
   bool m_quickPathMaths = true;
-  // The wait of a build's calling thread: for its helpers to end (their count) or for WakeBuildWait. The lock
-  // also guards the hooks.
-  std::mutex m_buildWaitLock;
-  std::vector<std::pair<const void*, std::function<void()>>> m_buildWaitHooks;
-  std::condition_variable m_buildWaitWake;
-  size_t m_buildHelpersDone = 0;
-  bool m_buildWaitWoken = false;
 };
