@@ -190,6 +190,25 @@ bool CDC::Impl::FillDirect(const QRect& device, const QColor& colour)
   return true;
 }
 
+bool CDC::Impl::StraightLineDirect(QPoint from, QPoint to)
+{
+  if (from.x() != to.x() && from.y() != to.y()) return false;
+  // Far beyond any picture the painter is left to cut the line (and the sums below stay in range).
+  constexpr int kFar = 1 << 28;
+  for (const QPoint& p : {from, to})
+    if (std::abs(p.x()) > kFar || std::abs(p.y()) > kFar) return false;
+  if (!DirectPicture()) return false;
+  QRect line;
+  if (from.y() == to.y()) {
+    const int dx = to.x() - from.x();
+    line = QRect(dx > 0 ? from.x() : to.x() + 1, from.y(), std::abs(dx), 1);
+  } else {
+    const int dy = to.y() - from.y();
+    line = QRect(from.x(), dy > 0 ? from.y() : to.y() + 1, 1, std::abs(dy));
+  }
+  return FillDirect(line.translated(Offset()), ToQColor(st.pen.lopnColor));
+}
+
 QPainter* CDC::Impl::Painter()
 {
   if (!device) return nullptr;
@@ -829,25 +848,35 @@ BOOL CDC::RectVisible(LPCRECT lpRect) const
 
 namespace {
 
-// A one-pixel line from `from` up to, but not including, `to` (GDI leaves out the end point whatever the
-// direction): the line is drawn with both ends to the point before `to` on the way there.
-void DrawThinLine(QPainter& p, QPoint from, QPoint to)
+// The last pixel of a one-pixel line from `from` up to, but not including, `to` (GDI leaves out the end point
+// whatever the direction): the point before `to` on the way there.
+QPoint LastPixel(QPoint from, QPoint to)
 {
   const int dx = to.x() - from.x(), dy = to.y() - from.y();
   const int adx = std::abs(dx), ady = std::abs(dy);
-  QPoint last;
   if (adx >= ady) {
     const int lx = to.x() - (dx > 0 ? 1 : -1);
     const double t = (double)(lx - from.x()) / dx;
-    last = QPoint(lx, from.y() + (int)std::lround(t * dy));
-  } else {
-    const int ly = to.y() - (dy > 0 ? 1 : -1);
-    const double t = (double)(ly - from.y()) / dy;
-    last = QPoint(from.x() + (int)std::lround(t * dx), ly);
+    return QPoint(lx, from.y() + (int)std::lround(t * dy));
   }
+  const int ly = to.y() - (dy > 0 ? 1 : -1);
+  const double t = (double)(ly - from.y()) / dy;
+  return QPoint(from.x() + (int)std::lround(t * dx), ly);
+}
+
+void SquareCaps(QPainter& p)
+{
+  if (p.pen().capStyle() == Qt::SquareCap) return;
   QPen pen = p.pen();
   pen.setCapStyle(Qt::SquareCap);
   p.setPen(pen);
+}
+
+// A one-pixel line from `from` up to, but not including, `to`: drawn with both ends to its last pixel.
+void DrawThinLine(QPainter& p, QPoint from, QPoint to)
+{
+  const QPoint last = LastPixel(from, to);
+  SquareCaps(p);
   if (last == from)
     p.drawPoint(from);
   else
@@ -876,6 +905,7 @@ BOOL CDC::LineTo(int x, int y)
     return TRUE;
   }
   if (from == to) return TRUE;
+  if (m_impl->PlainThinPen() && m_impl->StraightLineDirect(from, to)) return TRUE;
   if (m_impl->st.pen.lopnWidth.x <= 1)
     m_impl->Stroke([&](QPainter& p) { DrawThinLine(p, from, to); });
   else
@@ -888,6 +918,29 @@ CPoint CDC::GetCurrentPosition() const { return CPoint(m_impl->st.pos.x(), m_imp
 BOOL CDC::Polyline(const POINT* lpPoints, int nCount)
 {
   if (!lpPoints || nCount < 2) return FALSE;
+  if (m_impl->PlainThinPen()) {
+    // The pixels of a solid one-pixel line are those of its segments, each drawn on its own: straight ones are
+    // written into the picture, the others handed to the painter in one call.
+    Impl& d = *m_impl;
+    d.lineBuffer.clear();
+    d.dotBuffer.clear();
+    for (int i = 1; i < nCount; ++i) {
+      const QPoint from(lpPoints[i - 1].x, lpPoints[i - 1].y), to(lpPoints[i].x, lpPoints[i].y);
+      if (from == to || d.StraightLineDirect(from, to)) continue;
+      const QPoint last = LastPixel(from, to);
+      if (last == from)
+        d.dotBuffer.push_back(from);
+      else
+        d.lineBuffer.emplace_back(from, last);
+    }
+    if (d.lineBuffer.empty() && d.dotBuffer.empty()) return TRUE;
+    d.Stroke([&](QPainter& p) {
+      SquareCaps(p);
+      if (!d.lineBuffer.empty()) p.drawLines(d.lineBuffer.data(), (int)d.lineBuffer.size());
+      if (!d.dotBuffer.empty()) p.drawPoints(d.dotBuffer.data(), (int)d.dotBuffer.size());
+    });
+    return TRUE;
+  }
   QPolygon poly;
   for (int i = 0; i < nCount; ++i) poly << QPoint(lpPoints[i].x, lpPoints[i].y);
   const bool thin = m_impl->st.pen.lopnWidth.x <= 1;

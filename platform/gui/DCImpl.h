@@ -10,6 +10,7 @@
 // device coordinates.
 
 #include <QImage>
+#include <QLine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "platform/gui/DC.h"
+#include "platform/gui/Pen.h"
 #include "platform/gui/QtBridge.h"
 
 class QPaintDevice;
@@ -162,6 +164,20 @@ struct CDC::Impl
   }
   // Fills the device rectangle within the clip; false, having drawn nothing, when it must go through the painter.
   bool FillDirect(const QRect& device, const QColor& colour);
+  // A solid pen one pixel wide drawn over what is there (R2_COPYPEN) on a pixel-exact target, outside a path
+  // bracket: its lines are the pixels of their segments alone, whatever else a call draws.
+  bool PlainThinPen() const
+  {
+    return (st.pen.lopnStyle & PS_STYLE_MASK) == PS_SOLID && st.pen.lopnWidth.x <= 1 && st.rop2 == R2_COPYPEN &&
+           !inPath && PixelExact();
+  }
+  // Writes a horizontal or vertical one-pixel line of the plain thin pen from `from` up to, but not including, `to`
+  // (logical coordinates) straight into the picture; false, having drawn nothing, when it is neither or must go
+  // through the painter.
+  bool StraightLineDirect(QPoint from, QPoint to);
+  // Reused by Polyline for the segments the painter draws.
+  std::vector<QLine> lineBuffer;
+  std::vector<QPoint> dotBuffer;
 
   // Painter ----------------------------------------------------------------------------------------
   QPainter* Painter();

@@ -120,7 +120,26 @@ CString FamilyDrawnFor(const wchar_t* face)
 struct FontCache
 {
   std::map<std::wstring, ResolvedFont> fonts;
+  // The fonts asked for last, found again without building their key: a chart selects the same few fonts
+  // hundreds of times a repaint. Held for the default family's generation they were resolved in.
+  struct Recent
+  {
+    LOGFONT lf;
+    unsigned generation = 0;
+    ResolvedFont* font = nullptr;
+  };
+  static constexpr size_t kRecent = 8;
+  Recent recent[kRecent];
+  size_t next = 0;
 };
+
+// The fields KeyOf describes are the same.
+bool SameKey(const LOGFONT& a, const LOGFONT& b)
+{
+  return a.lfHeight == b.lfHeight && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
+         a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut && a.lfQuality == b.lfQuality &&
+         a.lfEscapement == b.lfEscapement && wcsncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
+}
 
 // A worker thread's cache goes with its thread; the UI thread's stays until the process ends, since DCs
 // and stock objects may still refer to it while the application object goes down.
@@ -147,6 +166,9 @@ const void* ThisThreadFontCache() { return &ThreadFontCache(); }
 const ResolvedFont& ResolveFont(const LOGFONT& lf)
 {
   FontCache* cache = &ThreadFontCache();
+  const unsigned current = g_familyGeneration.load(std::memory_order_acquire);
+  for (const FontCache::Recent& r : cache->recent)
+    if (r.font && r.generation == current && SameKey(r.lf, lf)) return *r.font;
   std::wstring key = KeyOf(lf);
   std::wstring family;
   unsigned generation = 0;
@@ -165,6 +187,10 @@ const ResolvedFont& ResolveFont(const LOGFONT& lf)
     it = cache->fonts.emplace(key, std::move(resolved)).first;
   }
   it->second.generation = generation;
+  FontCache::Recent& slot = cache->recent[cache->next++ % FontCache::kRecent];
+  slot.lf = lf;
+  slot.generation = generation;
+  slot.font = &it->second;
   return it->second;
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 #include "tests/platform/gui/Canvas.h"
 
@@ -705,6 +706,28 @@ TEST(DCTest, DirectWritesLeaveThePictureAsThePainterDoes)
       {"copy", [&](CDC& dc) { dc.BitBlt(-2, 1, 40, 30, &mem, 0, 0, SRCCOPY); }},
       {"copy with alpha", [&](CDC& dc) { dc.BitBlt(3, -4, 40, 30, &sourceDc, 0, 0, SRCCOPY); }},
       {"copy of a part", [&](CDC& dc) { dc.BitBlt(20, 2, 12, 9, &mem, 20, 15, SRCCOPY); }},
+      {"straight lines",
+       [](CDC& dc) {
+         CPen pen(PS_SOLID, 1, RGB(250, 40, 0));
+         CPen* was = dc.SelectObject(&pen);
+         // Both ways along and across, one pixel long, at and beyond the picture's edges.
+         const int lines[][4] = {{-3, 0, 45, 0},  {44, 2, 1, 2},   {30, -4, 30, 40}, {33, 29, 33, 3},
+                                 {5, 4, 6, 4},    {9, 4, 8, 4},     {31, 7, 31, 8},   {34, 8, 34, 7},
+                                 {-8, 29, 50, 29}, {39, 31, 39, -2}, {-2, 3, 0, 3},    {-9, -1, 60, -1}};
+         for (const auto& l : lines) {
+           dc.MoveTo(l[0], l[1]);
+           dc.LineTo(l[2], l[3]);
+         }
+         dc.SelectObject(was);
+       }},
+      {"polyline",
+       [](CDC& dc) {
+         CPen pen(PS_SOLID, 0, RGB(0, 120, 250));
+         CPen* was = dc.SelectObject(&pen);
+         const POINT points[] = {{-4, 2}, {20, 2}, {20, 2}, {29, 11}, {29, 30}, {35, 24}, {35, 1}, {36, 1}, {36, 0}};
+         dc.Polyline(points, (int)(sizeof points / sizeof points[0]));
+         dc.SelectObject(was);
+       }},
   };
   const auto draw = [](CDC& dc, const Case& c) {
     CRgn clip, tall;
@@ -745,4 +768,61 @@ TEST(DCTest, DirectWritesLeaveThePictureAsThePainterDoes)
     EXPECT_EQ(held, white);
   }
   mem.SelectObject(old);
+}
+
+// A solid one-pixel polyline shows the pixels of its segments each drawn on its own with LineTo, whatever mix of
+// straight, slanted, single-pixel and empty segments it has; the same on a picture the painter draws all of
+// (ARGB32), under a clip of several rectangles and a shifted window.
+TEST(DCTest, APolylineIsItsSegmentsDrawnOneByOne)
+{
+  std::mt19937 random(20261231);
+  std::uniform_int_distribution<int> coord(-6, 46), count(2, 9), straight(0, 2);
+  for (int round = 0; round < 300; round++) {
+    std::vector<POINT> points(count(random));
+    points[0] = POINT{coord(random), coord(random)};
+    for (size_t i = 1; i < points.size(); i++) {
+      // Half the segments straight, some of no length.
+      points[i] = POINT{coord(random), coord(random)};
+      if (const int kind = straight(random); kind == 0)
+        points[i].x = points[i - 1].x;
+      else if (kind == 1)
+        points[i].y = points[i - 1].y;
+    }
+    const bool clipped = round % 2 == 1;
+    const auto prepare = [&](CDC& dc) {
+      if (clipped) {
+        CRgn clip, tall;
+        clip.CreateRectRgn(0, 0, 40, 7);
+        tall.CreateRectRgn(12, 0, 23, 30);
+        clip.CombineRgn(&clip, &tall, RGN_OR);
+        dc.SelectClipRgn(&clip);
+        dc.SetWindowOrg(-3, 2);
+      }
+      static CPen pen(PS_SOLID, 1, RGB(20, 90, 200));
+      dc.SelectObject(&pen);
+    };
+    const auto byLines = [&](CDC& dc) {
+      dc.MoveTo(points[0].x, points[0].y);
+      for (size_t i = 1; i < points.size(); i++) dc.LineTo(points[i].x, points[i].y);
+    };
+    QImage reference(40, 30, QImage::Format_ARGB32);
+    reference.fill(Qt::white);
+    QImage painted = reference;
+    painted.detach();
+    Canvas direct;
+    {
+      CDC referenceDc, paintedDc;
+      referenceDc.AttachImage(&reference);
+      paintedDc.AttachImage(&painted);
+      for (CDC* dc : {&referenceDc, &paintedDc, &direct.dc}) prepare(*dc);
+      byLines(referenceDc);
+      paintedDc.Polyline(points.data(), (int)points.size());
+      direct.dc.Polyline(points.data(), (int)points.size());
+    }
+    for (int y = 0; y < 30; y++)
+      for (int x = 0; x < 40; x++) {
+        ASSERT_EQ(painted.pixel(x, y), reference.pixel(x, y)) << "round " << round << " at " << x << "," << y;
+        ASSERT_EQ(direct.At(x, y), reference.pixel(x, y) & 0xFFFFFF) << "round " << round << " at " << x << "," << y;
+      }
+  }
 }
