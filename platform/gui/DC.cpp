@@ -18,6 +18,10 @@
 #include <unordered_map>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/gui/DCImpl.h"
 #include "platform/gui/QtBridge.h"
 #include "platform/gui/WndHost.h"
@@ -176,6 +180,24 @@ QImage* CDC::Impl::DirectPicture()
   return image;
 }
 
+namespace {
+
+// A run of one pixel value. The rows a repaint fills have mostly left the caches: sixteen-byte stores keep four
+// times as many of their lines in flight as pixel-wide ones.
+inline void FillRow(uint32_t* row, int count, uint32_t pixel)
+{
+#if defined(__SSE2__)
+  const __m128i four = _mm_set1_epi32((int)pixel);
+  int i = 0;
+  for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), four);
+  for (; i < count; ++i) row[i] = pixel;
+#else
+  std::fill_n(row, count, pixel);
+#endif
+}
+
+}  // namespace
+
 bool CDC::Impl::FillDirect(const QRect& device, const QColor& colour)
 {
   uint32_t pixel = 0;
@@ -185,7 +207,7 @@ bool CDC::Impl::FillDirect(const QRect& device, const QColor& colour)
   const qsizetype stride = picture->bytesPerLine();
   ForEachClipPiece(device, [&](const QRect& piece) {
     for (int y = piece.top(); y <= piece.bottom(); ++y)
-      std::fill_n(reinterpret_cast<uint32_t*>(bits + y * stride) + piece.left(), piece.width(), pixel);
+      FillRow(reinterpret_cast<uint32_t*>(bits + y * stride) + piece.left(), piece.width(), pixel);
   });
   return true;
 }
