@@ -64,8 +64,8 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight)
   if (!CreateBitmap(nWidth, nHeight, 1, 32, nullptr)) return FALSE;
   const double ratio = pDC ? pDC->GetPixelRatio() : 1.0;
   if (ratio != 1.0) {
-    auto image = std::make_shared<QImage>((int)std::ceil(std::max(1, nWidth) * ratio),
-                                          (int)std::ceil(std::max(1, nHeight) * ratio), QImage::Format_RGB32);
+    auto image = std::make_shared<QImage>(platform::NewPicture(
+        (int)std::ceil(std::max(1, nWidth) * ratio), (int)std::ceil(std::max(1, nHeight) * ratio), QImage::Format_RGB32));
     if (image->isNull()) return FALSE;
     image->fill(0xFF000000u);
     image->setDevicePixelRatio(ratio);
@@ -79,8 +79,8 @@ BOOL CBitmap::CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitcount
   if (nWidth < 0 || nHeight < 0) return FALSE;
   // A zero size still makes a usable (1x1) picture, as a DC needs something to draw into.
   const bool bits32 = lpBits && nBitcount == 32 && nWidth > 0 && nHeight > 0;
-  auto image = std::make_shared<QImage>(nWidth ? nWidth : 1, nHeight ? nHeight : 1,
-                                        bits32 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+  auto image = std::make_shared<QImage>(platform::NewPicture(
+      nWidth ? nWidth : 1, nHeight ? nHeight : 1, bits32 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32));
   if (image->isNull()) return FALSE;
   image->fill(bits32 ? 0u : 0xFF000000u);
   if (bits32) {

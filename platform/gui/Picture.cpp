@@ -1,18 +1,45 @@
 #include "platform/gui/Picture.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "platform/gui/Resources.h"
 
 namespace platform {
+
+QImage NewPicture(int width, int height, QImage::Format format)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr size_t kLargePage = size_t(2) << 20;
+  const int depth = QImage::toPixelFormat(format).bitsPerPixel();
+  if (width > 0 && height > 0 && depth == 32) {
+    const size_t bytes = (size_t)width * 4 * (size_t)height;
+    if (bytes >= kLargePage && bytes < (size_t(1) << 31)) {
+      const size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+      if (void* memory = std::aligned_alloc(kLargePage, rounded)) {
+        madvise(memory, rounded, MADV_HUGEPAGE);
+        QImage picture(static_cast<uchar*>(memory), width, height, (qsizetype)width * 4, format,
+                       [](void* data) { std::free(data); }, memory);
+        if (!picture.isNull()) return picture;
+        std::free(memory);
+      }
+    }
+  }
+#endif
+  return QImage(width, height, format);
+}
 
 bool FitPicture(QImage* picture, const QSize& size, double ratio, const QColor& fill)
 {
   if (ratio <= 0) ratio = 1.0;
   const QSize pixels((int)std::ceil(size.width() * ratio), (int)std::ceil(size.height() * ratio));
   if (picture->size() == pixels && picture->devicePixelRatio() == ratio) return false;
-  QImage fresh(pixels, QImage::Format_RGB32);
+  QImage fresh = NewPicture(pixels.width(), pixels.height(), QImage::Format_RGB32);
   if (!fresh.isNull()) {
     fresh.setDevicePixelRatio(ratio);
     fresh.fill(fill);

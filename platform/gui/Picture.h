@@ -13,6 +13,9 @@ typedef void* HICON;
 
 namespace platform {
 
+// A new picture of the size in pixels, its contents undefined. A large one lies in memory the system may map in
+// large pages: a repaint that touches a strip of rows through the whole height reaches every row's page.
+QImage NewPicture(int width, int height, QImage::Format format);
 // Makes the picture size x ratio pixels with that ratio, keeping what it showed at the top left and
 // filling the rest; false when it already was so.
 bool FitPicture(QImage* picture, const QSize& size, double ratio, const QColor& fill);

@@ -8,9 +8,12 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <memory>
 #include <vector>
 
 #include "platform/gui/DC.h"
+#include "platform/gui/Pen.h"
 #include "platform/gui/Resources.h"
 #include "tests/platform/gui/Canvas.h"
 
@@ -197,4 +200,55 @@ TEST(BitmapTest, DibSectionsAndDibBitsKeepRowOrderAndChannels)
   mono.bmiHeader.biBitCount = 1;
   EXPECT_EQ(CreateDIBSection(nullptr, &mono, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
   EXPECT_EQ(bits, nullptr);
+}
+
+// A bitmap of a chart's size lies in memory of its own making: it draws, copies and shares its pixels as any
+// picture does, and an image that shares them keeps them when the bitmap draws on or goes.
+TEST(BitmapTest, ALargeBitmapDrawsAndSharesItsPixelsAsASmallOneDoes)
+{
+  for (const QSize size : {QSize(40, 30), QSize(1600, 900), QSize(1023, 1025)}) {
+    SCOPED_TRACE(size.width());
+    CDC mem;
+    ASSERT_TRUE(mem.CreateCompatibleDC(nullptr));
+    auto bmp = std::make_unique<CBitmap>();
+    ASSERT_TRUE(bmp->CreateCompatibleBitmap(&mem, size.width(), size.height()));
+    CBitmap* old = mem.SelectObject(bmp.get());
+    const QImage* picture = bmp->GetImage();
+    ASSERT_FALSE(picture->isNull());
+    EXPECT_EQ(picture->format(), QImage::Format_RGB32);
+    // GDI pixels: the top-left picture pixel of each at a ratio above 1.
+    const double ratio = picture->devicePixelRatio();
+    const auto at = [ratio](const QImage& image, int x, int y) {
+      return image.pixel((int)(x * ratio), (int)(y * ratio)) & 0xFFFFFF;
+    };
+    EXPECT_EQ(picture->bytesPerLine(), (qsizetype)std::ceil(size.width() * ratio) * 4);
+    const int w = size.width(), h = size.height();
+    EXPECT_EQ(at(*picture, w - 1, h - 1), 0u);  // made black
+    mem.FillSolidRect(0, 0, w, h, RGB(10, 20, 30));
+    CPen pen(PS_SOLID, 1, RGB(250, 0, 0));
+    mem.SelectObject(&pen);
+    mem.MoveTo(0, h - 1);
+    mem.LineTo(w, h - 1);
+    EXPECT_EQ(at(*picture, w - 1, h - 1), 0xFA0000u);
+    EXPECT_EQ(at(*picture, w / 2, h / 2), 0x0A141Eu);
+
+    // Shared: the next drawing lands in the bitmap alone.
+    const QImage held = *picture;
+    mem.FillSolidRect(0, 0, w, h / 2, RGB(0, 200, 0));
+    mem.MoveTo(w - 1, 0);
+    mem.LineTo(w - 1, h);
+    EXPECT_EQ(at(*bmp->GetImage(), 0, 0), 0x00C800u);
+    EXPECT_EQ(at(*bmp->GetImage(), w - 1, h / 2 + 1), 0xFA0000u);
+    EXPECT_EQ(at(held, 0, 0), 0x0A141Eu);
+    EXPECT_EQ(at(held, w - 1, h / 2 + 1), 0x0A141Eu);
+
+    // Copied out with a blit, and the held pixels outlive the bitmap.
+    Canvas canvas(40, 30);
+    canvas.dc.BitBlt(0, 0, 40, 30, &mem, w - 40, h - 30, SRCCOPY);
+    EXPECT_EQ(canvas.At(39, 29), 0xFA0000u);
+    EXPECT_EQ(canvas.At(0, 0), h > 60 ? 0x0A141Eu : 0x00C800u);
+    mem.SelectObject(old);
+    bmp.reset();
+    EXPECT_EQ(at(held, w - 1, h - 1), 0xFA0000u);
+  }
 }
