@@ -16,6 +16,7 @@
 #include <QRegion>
 #include <QTransform>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -147,13 +148,20 @@ struct CDC::Impl
   // to its worker threads, which cost far more than the pixels for the small pieces a chart repaint draws. The
   // picture, or null when the drawing must go through the painter.
   QImage* DirectPicture();
-  // Calls write(piece) for each rectangle of the clip that meets the device rectangle, cut to it.
+  // Calls write(piece) for each rectangle of the clip that meets the device rectangle, cut to it. A clip made of
+  // a repaint's parts has dozens of rectangles (one per part and band of rows), most of them far from a line.
   template <class Write>
   void ForEachClipPiece(const QRect& device, Write write)
   {
     if (!ClipBox().intersects(device)) return;
-    for (const QRect& part : clipRegion)
-      if (const QRect piece = part & device; !piece.isEmpty()) write(piece);
+    const QRect d = device.isValid() ? device : device.normalized();
+    for (const QRect& part : clipRegion) {
+      const int left = std::max(part.left(), d.left()), right = std::min(part.right(), d.right());
+      if (left > right) continue;
+      const int top = std::max(part.top(), d.top()), bottom = std::min(part.bottom(), d.bottom());
+      if (top > bottom) continue;
+      write(QRect(QPoint(left, top), QPoint(right, bottom)));
+    }
   }
   // The opaque colour as the picture stores it, or false when a colour with alpha needs the painter's blending.
   static bool DirectPixel(const QColor& colour, uint32_t* pixel)
