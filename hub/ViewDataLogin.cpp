@@ -42,13 +42,19 @@ struct DirectoryBuffer
 
 void CViewData::OnAuthSuccess()
 {
-  // A silent re-authentication after a kick-off only sets the state.
-  int kicked = 1;
-  if (m_bKickedOff.compare_exchange_strong(kicked, 0))
+  // A silent re-authentication after a kick-off only sets the state; its session replaces the login's.
+  if (m_bKickedOff.load())
   {
-    m_eLoginState.store(ELSAuthSuccess);
-    return;
+    auth::iPassgate* again = m_pReauthClient ? m_pReauthClient->GetObject() : nullptr;
+    TakeCurrentUser(again ? again->GetParser() : nullptr);
+    int kicked = 1;
+    if (m_bKickedOff.compare_exchange_strong(kicked, 0))
+    {
+      m_eLoginState.store(ELSAuthSuccess);
+      return;
+    }
   }
+  TakeCurrentUser(m_pServiceDispose);
   int expected = ELSAuthing;
   if (m_eLoginState.compare_exchange_strong(expected, ELSAuthSuccess))
     PostToOwner(UM_ViewData_Authenticated);
@@ -137,8 +143,7 @@ void CViewData::FillAuthRequest(CMmiCommBase& request)
 {
   auto& auth = static_cast<CMmiReqAuth&>(request);
   auth::_UserInfo user{};
-  if (m_pServiceDispose)
-    m_pServiceDispose->GetUserInfo(&user);
+  GetUserInfo(&user);
   auth.m_uiUserId = (uint32_t)user.ID;
   auth.m_uiSession = (uint32_t)user.Se;
   auth.m_uiAuthSvrId = (uint32_t)user.AuthID;
@@ -239,7 +244,7 @@ void CViewData::StartQuoteAndNewsLinks()
     m_Hooks.MakeUserFolders(user);
 
   auth::_UserInfo info{};
-  m_pServiceDispose->GetUserInfo(&info);
+  GetUserInfo(&info);
   DirectoryBuffer<auth::_ServerInfo> servers(m_pServiceDispose);
   m_pServiceDispose->GetServerList(&servers.data, &servers.count);
   m_aUnconnectedServers.clear();
@@ -658,16 +663,7 @@ void CViewData::OnRespKickOut(const CMmiCommBase* answer)
 uint32_t CViewData::CurrentSession()
 {
   auth::_UserInfo user{};
-  auth::iPassgate* again = m_pReauthClient ? m_pReauthClient->GetObject() : nullptr;
-  if (auth::iServiceDispose* parser = again ? again->GetParser() : nullptr)
-  {
-    parser->GetUserInfo(&user);
-    if (user.Se != 0)
-      return (uint32_t)user.Se;
-  }
-  user = auth::_UserInfo{};
-  if (m_pServiceDispose)
-    m_pServiceDispose->GetUserInfo(&user);
+  GetUserInfo(&user);
   return (uint32_t)user.Se;
 }
 
