@@ -722,6 +722,9 @@ private:
   // user logs in again, and the refused session is still the user's (a session a new login replaced meanwhile
   // is not).
   bool IsCurrentSessionRefused(uint32_t refusedSession);
+  // A refused authentication of a quote link that carried a session a later login replaced, after the login
+  // and not while a kicked-off user logs in again: the link is authenticated again with the current session.
+  bool IsReplacedSessionRefused(uint32_t refusedSession);
   std::vector<T_CommSummary> GetCommSummaries() const;
   int CountQuoteServers() const;
   void FailWebServiceLogin();

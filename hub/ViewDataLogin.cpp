@@ -677,6 +677,17 @@ bool CViewData::IsCurrentSessionRefused(uint32_t refusedSession)
   return refusedSession != 0 && refusedSession == CurrentSession();
 }
 
+bool CViewData::IsReplacedSessionRefused(uint32_t refusedSession)
+{
+  if (!m_MerchManager.m_bMarketsReady || m_bKickedOff.load())
+    return false;
+  const int state = m_eLoginState.load();
+  if (state != ELSLoginSuccess && state != ELSAuthSuccess)
+    return false;
+  const uint32_t current = CurrentSession();
+  return refusedSession != 0 && current != 0 && refusedSession != current;
+}
+
 void CViewData::OnRespError(const CMmiCommBase* answer, long commId, long serial)
 {
   const auto* error = static_cast<const CMmiRespError*>(answer);
@@ -703,6 +714,14 @@ void CViewData::OnRespError(const CMmiCommBase* answer, long commId, long serial
     m_bAuthErrorSeen = 1;
     if (m_Hooks.ShowWarning)
       m_Hooks.ShowWarning(L"认证出现错误, 请稍候重新登录!");
+  }
+  else if (ofAuth && error->IsAuthRejectCode() && IsReplacedSessionRefused(authSession))
+  {
+    // The request was built before a new login replaced its session (the re-authentication after a kick-off
+    // finished while it was on its way): sent again with the current one. A refusal of that one warns above.
+    PostTraceText(L"服务器 %d 拒绝了已被新登录替换的会话, 以当前会话重发认证", (int)commId);
+    SendAuthOn(commId, L"服务器 %d 重发认证请求: UserID = %d UserSession = %s UserName = %s AuthSvrID = %d "
+                       L"iProduct = %d iSubProduct = %d \n");
   }
   if (error->IsAuthRejected())
   {

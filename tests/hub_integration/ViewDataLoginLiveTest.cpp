@@ -569,6 +569,16 @@ TEST_F(ViewDataLoginLiveTest, ARefusedReauthenticationOfTheSessionWarnsOnce)
   }
 }
 
+CCommunication* LinkById(CCommManager& comm, long id)
+{
+  CArray<CAbsCommunicationShow*, CAbsCommunicationShow*> list;
+  comm.GetCommnunicaionList(list);
+  for (int i = 0; i < list.GetSize(); ++i)
+    if (auto* link = dynamic_cast<CCommunication*>(list[i]); link && link->GetCommunicationId() == id)
+      return link;
+  return nullptr;
+}
+
 // The quote link, waited for until it has connected again after a drop and is not authenticated (the hub
 // leaves that to the frame while it reconnects by hand): its communication id.
 long AwaitUnauthenticatedLink(CCommManager& comm)
@@ -593,8 +603,8 @@ long AwaitUnauthenticatedLink(CCommManager& comm)
 
 // A user kicked off by another login who logs in again: the re-authentication's new session replaces the one
 // the links knew. A link refused with the replaced session (an authentication built before the new login)
-// does not tell the user to log in again: the user just did.
-TEST_F(ViewDataLoginLiveTest, ALinkRefusedWithASessionAKickedOffUsersNewLoginReplacedDoesNotWarn)
+// does not tell the user to log in again: the user just did; it is authenticated again with the new session.
+TEST_F(ViewDataLoginLiveTest, ALinkRefusedWithASessionAKickedOffUsersNewLoginReplacedIsAuthenticatedAgainWithoutAWarning)
 {
   LogIn();
   m_dialogOpen = false;
@@ -612,13 +622,22 @@ TEST_F(ViewDataLoginLiveTest, ALinkRefusedWithASessionAKickedOffUsersNewLoginRep
   ASSERT_EQ(m_hub->m_eLoginState.load(), CViewData::ELSAuthSuccess);
   m_manualReconnect = true;
   const int before = m_errorAnswers;
+  const int connected = m_owner.Count(UM_ViewData_ServerConnected);
   dynamic_cast<CQuoteServer*>(m_sim->Find("quote"))->InjectFault(ESF_Drop);
   const long link = AwaitUnauthenticatedLink(*m_comm);
   ASSERT_GE(link, 0);
+  // The hub has seen the link go and come back (in that order) before the frame authenticates it.
+  ASSERT_TRUE(ProcessUntil([&] { return m_owner.Count(UM_ViewData_ServerConnected) > connected; }));
   m_hub->RequestViewData(&replaced, link);
   ASSERT_TRUE(ProcessUntil([&] { return m_errorAnswers > before; }, 60000));
   EXPECT_TRUE(m_warnings.empty()) << Utf8(m_warnings.front());
   EXPECT_EQ(m_hub->m_bAuthErrorSeen, 0);
+  // The hub sends the authentication again with the current session, which the server accepts.
+  CCommunication* refused = LinkById(*m_comm, link);
+  ASSERT_NE(refused, nullptr);
+  EXPECT_TRUE(ProcessUntil([&] { return refused->IsAuthSuccessed() == 1; }));
+  EXPECT_EQ(m_errorAnswers, before + 1);
+  EXPECT_TRUE(m_warnings.empty());
 }
 
 // A user kicked off by another login logs in again, and the links connect again afterwards (the server dropped
