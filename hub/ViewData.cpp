@@ -957,6 +957,25 @@ int CViewData::GetUserInfo(auth::_UserInfo* out)
 {
   if (!m_pServiceDispose || !out)
     return 0;
+  *out = auth::_UserInfo{};
+  {
+    std::lock_guard<std::mutex> lock(m_lockCurrentUser);
+    if (m_pCurrentUser)
+    {
+      *out = *m_pCurrentUser;
+      return 1;
+    }
+  }
   m_pServiceDispose->GetUserInfo(out);
   return 1;
+}
+
+void CViewData::TakeCurrentUser(auth::iServiceDispose* directory)
+{
+  if (!directory)
+    return;
+  auto user = std::make_shared<auth::_UserInfo>();
+  directory->GetUserInfo(user.get());
+  std::lock_guard<std::mutex> lock(m_lockCurrentUser);
+  m_pCurrentUser = std::move(user);
 }

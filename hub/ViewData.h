@@ -556,6 +556,8 @@ public:
   // day: 1 when in every market of the set at most one instrument in twenty lags (a stock that did not trade
   // on the day has no bar of it); 0 otherwise, and for an empty set.
   int IsOfflineKLineCurrent(int klineType, const std::vector<CMerch*>& merchs);
+  // The user record of the latest successful authentication (Out cleared first): 1, or 0 when the hub has no
+  // service directory. Any thread.
   int GetUserInfo(auth::_UserInfo* out);
 
   // Screening link.
@@ -710,13 +712,19 @@ private:
   void SendRankedAuthentication();
   bool SendAuthOn(long commId, const CString& traceFormat);
   void FillAuthRequest(CMmiCommBase& request);
-  // The session of the user's latest login: that of the re-authentication after a kick-off once it has one,
-  // else the login's.
+  // Keeps a copy of the user record of the authentication client that has just succeeded (its worker thread,
+  // inside OnAuthSuccess, where its directory is complete and steady).
+  void TakeCurrentUser(auth::iServiceDispose* directory);
+  // The session of the user's latest successful authentication: the login's, or the re-authentication's after
+  // a kick-off, whichever came last.
   uint32_t CurrentSession();
   // A refused authentication of a quote link that the user must hear of: after the login, not while a kicked-off
   // user logs in again, and the refused session is still the user's (a session a new login replaced meanwhile
   // is not).
   bool IsCurrentSessionRefused(uint32_t refusedSession);
+  // A refused authentication of a quote link that carried a session a later login replaced, after the login
+  // and not while a kicked-off user logs in again: the link is authenticated again with the current session.
+  bool IsReplacedSessionRefused(uint32_t refusedSession);
   std::vector<T_CommSummary> GetCommSummaries() const;
   int CountQuoteServers() const;
   void FailWebServiceLogin();
@@ -766,6 +774,12 @@ private:
   std::unique_ptr<CPassgateHelper> m_pPasswordClient;
   std::unique_ptr<CPassgateHelper> m_pReauthClient;
   std::atomic<HWND> m_hPasswordWnd{nullptr};
+  // The user record of the latest successful authentication, which every authentication request of a link
+  // carries: each authentication gives a new session and the service forgets the one it replaced. Empty
+  // until an authentication succeeded through the hub (the service directory's record stands in). Written by
+  // the authentication workers, read on the UI thread and by the features.
+  mutable std::mutex m_lockCurrentUser;
+  std::shared_ptr<const auth::_UserInfo> m_pCurrentUser;
 
   // News.
   CArray<T_NewsInfo, T_NewsInfo&> m_aNewsList;

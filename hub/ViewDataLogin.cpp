@@ -42,13 +42,19 @@ struct DirectoryBuffer
 
 void CViewData::OnAuthSuccess()
 {
-  // A silent re-authentication after a kick-off only sets the state.
-  int kicked = 1;
-  if (m_bKickedOff.compare_exchange_strong(kicked, 0))
+  // A silent re-authentication after a kick-off only sets the state; its session replaces the login's.
+  if (m_bKickedOff.load())
   {
-    m_eLoginState.store(ELSAuthSuccess);
-    return;
+    auth::iPassgate* again = m_pReauthClient ? m_pReauthClient->GetObject() : nullptr;
+    TakeCurrentUser(again ? again->GetParser() : nullptr);
+    int kicked = 1;
+    if (m_bKickedOff.compare_exchange_strong(kicked, 0))
+    {
+      m_eLoginState.store(ELSAuthSuccess);
+      return;
+    }
   }
+  TakeCurrentUser(m_pServiceDispose);
   int expected = ELSAuthing;
   if (m_eLoginState.compare_exchange_strong(expected, ELSAuthSuccess))
     PostToOwner(UM_ViewData_Authenticated);
@@ -137,8 +143,7 @@ void CViewData::FillAuthRequest(CMmiCommBase& request)
 {
   auto& auth = static_cast<CMmiReqAuth&>(request);
   auth::_UserInfo user{};
-  if (m_pServiceDispose)
-    m_pServiceDispose->GetUserInfo(&user);
+  GetUserInfo(&user);
   auth.m_uiUserId = (uint32_t)user.ID;
   auth.m_uiSession = (uint32_t)user.Se;
   auth.m_uiAuthSvrId = (uint32_t)user.AuthID;
@@ -239,7 +244,7 @@ void CViewData::StartQuoteAndNewsLinks()
     m_Hooks.MakeUserFolders(user);
 
   auth::_UserInfo info{};
-  m_pServiceDispose->GetUserInfo(&info);
+  GetUserInfo(&info);
   DirectoryBuffer<auth::_ServerInfo> servers(m_pServiceDispose);
   m_pServiceDispose->GetServerList(&servers.data, &servers.count);
   m_aUnconnectedServers.clear();
@@ -658,16 +663,7 @@ void CViewData::OnRespKickOut(const CMmiCommBase* answer)
 uint32_t CViewData::CurrentSession()
 {
   auth::_UserInfo user{};
-  auth::iPassgate* again = m_pReauthClient ? m_pReauthClient->GetObject() : nullptr;
-  if (auth::iServiceDispose* parser = again ? again->GetParser() : nullptr)
-  {
-    parser->GetUserInfo(&user);
-    if (user.Se != 0)
-      return (uint32_t)user.Se;
-  }
-  user = auth::_UserInfo{};
-  if (m_pServiceDispose)
-    m_pServiceDispose->GetUserInfo(&user);
+  GetUserInfo(&user);
   return (uint32_t)user.Se;
 }
 
@@ -679,6 +675,17 @@ bool CViewData::IsCurrentSessionRefused(uint32_t refusedSession)
   if (state != ELSLoginSuccess && state != ELSAuthSuccess)
     return false;
   return refusedSession != 0 && refusedSession == CurrentSession();
+}
+
+bool CViewData::IsReplacedSessionRefused(uint32_t refusedSession)
+{
+  if (!m_MerchManager.m_bMarketsReady || m_bKickedOff.load())
+    return false;
+  const int state = m_eLoginState.load();
+  if (state != ELSLoginSuccess && state != ELSAuthSuccess)
+    return false;
+  const uint32_t current = CurrentSession();
+  return refusedSession != 0 && current != 0 && refusedSession != current;
 }
 
 void CViewData::OnRespError(const CMmiCommBase* answer, long commId, long serial)
@@ -707,6 +714,14 @@ void CViewData::OnRespError(const CMmiCommBase* answer, long commId, long serial
     m_bAuthErrorSeen = 1;
     if (m_Hooks.ShowWarning)
       m_Hooks.ShowWarning(L"认证出现错误, 请稍候重新登录!");
+  }
+  else if (ofAuth && error->IsAuthRejectCode() && IsReplacedSessionRefused(authSession))
+  {
+    // The request was built before a new login replaced its session (the re-authentication after a kick-off
+    // finished while it was on its way): sent again with the current one. A refusal of that one warns above.
+    PostTraceText(L"服务器 %d 拒绝了已被新登录替换的会话, 以当前会话重发认证", (int)commId);
+    SendAuthOn(commId, L"服务器 %d 重发认证请求: UserID = %d UserSession = %s UserName = %s AuthSvrID = %d "
+                       L"iProduct = %d iSubProduct = %d \n");
   }
   if (error->IsAuthRejected())
   {

@@ -363,7 +363,11 @@ unsigned long CCommManager::RequestCommData(CMmiCommBase* msg, T_RequestRet& ret
     if (!connection->IsConnected() || !connection->IsAuthSuccessed()) return 0;
   }
   const long serial = connection->RequestNow(msg);
-  if (serial < 0) return 0;
+  if (serial < 0) {
+    // Nothing was written: the link does not wait for an answer.
+    if (msg->m_eCommType == ECTReqAuth) connection->ChangeAuthState(EASAuthSending, EASNotAuth);
+    return 0;
+  }
   ret.iSerialNo = serial;
   ret.iCommunicationId = connection->GetCommunicationId();
   return 1;

@@ -121,6 +121,8 @@ long CCommunication::RequestNow(CMmiCommBase* msg)
   if (!packet.Construct()) return -1;
   const BYTE compress = m_pCommManager->IsCompressPackage() ? linkwire::kCompressRequested : linkwire::kCompressNone;
   if (!PackRequest(serial, msg, compress, packet)) return -1;
+  // Known before the request can be answered.
+  if (msg->m_eCommType == ECTReqAuth) m_lAuthSerial = serial;
   if (!m_pSocketClient->GetSendStream().Copy(packet)) return -1;
   return serial;
 }
@@ -400,7 +402,10 @@ void CCommunication::UnPackDataStream(CDataStream& packet)
       } else if (msg->m_eCommType == ECTRespError) {
         auto* error = static_cast<CMmiRespError*>(msg);
         error->m_iCommunicationId = (int)m_iCommunicationId;
-        if (error->IsSessionInvalid()) m_eAuthState = EASNotAuth;
+        // The server ended the session, or refused the authentication (a session it no longer knows): the
+        // link carries nothing until it authenticates again, which it may.
+        if (error->IsSessionInvalid() || (items[i].iSerialNo >= 0 && items[i].iSerialNo == m_lAuthSerial.load()))
+          m_eAuthState = EASNotAuth;
       }
       // Ownership of msg passes to the notify object.
       m_pCommManager->OnServerResponse(items[i].iSerialNo, m_iCommunicationId, msg);

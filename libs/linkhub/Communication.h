@@ -142,6 +142,9 @@ private:
   CCriticalLock m_LockProxy;
   std::atomic<long> m_bConnected{0};
   std::atomic<int> m_eAuthState{EASNotAuth};
+  // The serial of the link's latest authentication request (-1 none): an error answer to it leaves the link
+  // unauthenticated, so that it can authenticate again.
+  std::atomic<long> m_lAuthSerial{-1};
   std::unique_ptr<CSocketClient> m_pSocketClient;
   bool m_bSocketUsable = false;
 

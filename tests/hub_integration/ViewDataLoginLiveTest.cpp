@@ -14,6 +14,7 @@
 #include "hub/ViewData.h"
 #include "libs/feedhub/NewsManager.h"
 #include "libs/linkhub/CommManager.h"
+#include "libs/linkhub/Communication.h"
 #include "libs/quotehub/DataManager.h"
 #include "libs/storehub/OfflineDataManager.h"
 #include "model/Breed.h"
@@ -131,6 +132,7 @@ protected:
     hooks.UpdateControlsForState = [this](int state) { m_controlStates.push_back(state); };
     hooks.ConfirmKickedOff = [this](const CString&) { return ++m_kicks, true; };
     hooks.ReconnectAfterKick = [this] { ++m_reconnects; };
+    hooks.IsManualReconnect = [this] { return m_manualReconnect; };
     hooks.ShowWarning = [this](const CString& text) { m_warnings.push_back(text); };
     hooks.HandOnAnswer = [this](const CMmiCommBase* answer, long, long) {
       if (answer && answer->m_eCommType == ECTRespError) ++m_errorAnswers;
@@ -220,6 +222,7 @@ protected:
   int m_progressUpper = -1;
   std::vector<int> m_controlStates;
   int m_kicks = 0, m_reconnects = 0;
+  bool m_manualReconnect = false;  // the frame reconnects the links by hand and authenticates them itself
   std::vector<CString> m_warnings;
   int m_errorAnswers = 0;
 };
@@ -566,22 +569,160 @@ TEST_F(ViewDataLoginLiveTest, ARefusedReauthenticationOfTheSessionWarnsOnce)
   }
 }
 
+CCommunication* LinkById(CCommManager& comm, long id)
+{
+  CArray<CAbsCommunicationShow*, CAbsCommunicationShow*> list;
+  comm.GetCommnunicaionList(list);
+  for (int i = 0; i < list.GetSize(); ++i)
+    if (auto* link = dynamic_cast<CCommunication*>(list[i]); link && link->GetCommunicationId() == id)
+      return link;
+  return nullptr;
+}
+
+// The quote link, waited for until it has connected again after a drop and is not authenticated (the hub
+// leaves that to the frame while it reconnects by hand): its communication id.
+long AwaitUnauthenticatedLink(CCommManager& comm)
+{
+  long id = -1;
+  const bool found = ProcessUntil([&] {
+    CArray<CAbsCommunicationShow*, CAbsCommunicationShow*> list;
+    comm.GetCommnunicaionList(list);
+    for (int i = 0; i < list.GetSize(); ++i)
+      if (auto* link = dynamic_cast<CCommunication*>(list[i]))
+        // The state first: a link that is going sets it after it stops counting as connected.
+        if (link->GetAuthState() == EASNotAuth && link->IsConnected())
+        {
+          id = link->GetCommunicationId();
+          return true;
+        }
+    return false;
+  }, 60000);
+  EXPECT_TRUE(found);
+  return id;
+}
+
 // A user kicked off by another login who logs in again: the re-authentication's new session replaces the one
-// the links knew. A link refused with the replaced session does not tell the user to log in again: the user
-// just did.
-TEST_F(ViewDataLoginLiveTest, ALinkRefusedWithASessionAKickedOffUsersNewLoginReplacedDoesNotWarn)
+// the links knew. A link refused with the replaced session (an authentication built before the new login)
+// does not tell the user to log in again: the user just did; it is authenticated again with the new session.
+TEST_F(ViewDataLoginLiveTest, ALinkRefusedWithASessionAKickedOffUsersNewLoginReplacedIsAuthenticatedAgainWithoutAWarning)
 {
   LogIn();
   m_dialogOpen = false;
+  CMmiReqAuth replaced;
+  auth::_UserInfo user{};
+  ASSERT_EQ(m_hub->GetUserInfo(&user), 1);
+  replaced.m_uiUserId = (uint32_t)user.ID;
+  replaced.m_uiSession = (uint32_t)user.Se;
+  replaced.m_StrUserName = m_user;
+  replaced.m_StrUserPwd = m_password;
   CMmiRespKick kick;
   kick.m_StrReason = L"您的账号在别处登录";
   m_hub->OnRespKickOut(&kick);
   ASSERT_TRUE(ProcessUntil([&] { return m_hub->m_bKickedOff.load() == 0; }));
   ASSERT_EQ(m_hub->m_eLoginState.load(), CViewData::ELSAuthSuccess);
-  DropAndAwaitRefusal(*m_sim, m_errorAnswers);
+  m_manualReconnect = true;
+  const int before = m_errorAnswers;
+  const int connected = m_owner.Count(UM_ViewData_ServerConnected);
+  dynamic_cast<CQuoteServer*>(m_sim->Find("quote"))->InjectFault(ESF_Drop);
+  const long link = AwaitUnauthenticatedLink(*m_comm);
+  ASSERT_GE(link, 0);
+  // The hub has seen the link go and come back (in that order) before the frame authenticates it.
+  ASSERT_TRUE(ProcessUntil([&] { return m_owner.Count(UM_ViewData_ServerConnected) > connected; }));
+  m_hub->RequestViewData(&replaced, link);
+  ASSERT_TRUE(ProcessUntil([&] { return m_errorAnswers > before; }, 60000));
   EXPECT_TRUE(m_warnings.empty()) << Utf8(m_warnings.front());
   EXPECT_EQ(m_hub->m_bAuthErrorSeen, 0);
+  // The hub sends the authentication again with the current session, which the server accepts.
+  CCommunication* refused = LinkById(*m_comm, link);
+  ASSERT_NE(refused, nullptr);
+  EXPECT_TRUE(ProcessUntil([&] { return refused->IsAuthSuccessed() == 1; }));
+  EXPECT_EQ(m_errorAnswers, before + 1);
+  EXPECT_TRUE(m_warnings.empty());
 }
+
+// A user kicked off by another login logs in again, and the links connect again afterwards (the server dropped
+// them): every link authenticates with the session of the latest login, which the servers know, so the prices
+// come back. The latest login is the re-authentication after the kick, or a later login of the login client.
+struct ReloginCase
+{
+  const char* name;
+  bool loginClientAfterwards;  // the login client authenticates again after the re-authentication
+};
+
+void PrintTo(const ReloginCase& c, std::ostream* out) { *out << c.name; }
+
+class ViewDataReloginTest : public ViewDataLoginLiveTest, public ::testing::WithParamInterface<ReloginCase>
+{
+};
+
+TEST_P(ViewDataReloginTest, TheLinksComeBackWithTheLatestSessionAndThePricesFlow)
+{
+  LogIn();
+  m_dialogOpen = false;  // the main frame runs
+  CMarket* shanghai = nullptr;
+  ASSERT_TRUE(m_hub->m_MerchManager.FindMarket(0, shanghai));
+  ASSERT_FALSE(shanghai->m_aMerchs.empty());
+  CMerch* watched = shanghai->m_aMerchs.front().get();
+  const CString price = L"price " + watched->m_StrCode;
+  CArray<CMerch*, CMerch*> bar;
+  bar.Add(watched);
+  m_hub->SetStatusBarMerchs(bar);
+  m_hub->RequestStatusBarPrices();
+  ASSERT_TRUE(ProcessUntil([&] { return watched->m_pRealtimePrice != nullptr; }));
+  FakeView view;
+  view.Attend(watched, EDSTPrice);
+  m_hub->AddIoView(&view);
+  m_hub->RebuildPushRegistrations();
+  ASSERT_FALSE(m_hub->GetPricePushMap().empty());
+  ASSERT_TRUE(ProcessUntil([&] { return view.Count(price) >= 1; }, 20000));
+
+  // The session the hub's user record holds, which every link's authentication carries.
+  const auto session = [&] {
+    auth::_UserInfo user{};
+    EXPECT_EQ(m_hub->GetUserInfo(&user), 1);
+    return (uint32_t)user.Se;
+  };
+  const uint32_t first = session();
+  CMmiRespKick kick;
+  kick.m_StrReason = L"您的账号在别处登录";
+  m_hub->OnRespKickOut(&kick);
+  ASSERT_TRUE(ProcessUntil([&] { return m_hub->m_bKickedOff.load() == 0; }));
+  ASSERT_EQ(m_hub->m_eLoginState.load(), CViewData::ELSAuthSuccess);
+  const uint32_t again = session();
+  EXPECT_NE(again, first);
+  if (GetParam().loginClientAfterwards)
+  {
+    // The authentication service hands the login client a session of its own, which replaces the
+    // re-authentication's.
+    const int before = m_owner.Count(UM_ViewData_Authenticated);
+    m_hub->m_eLoginState = CViewData::ELSAuthing;
+    ASSERT_TRUE(m_client->StartLogin());
+    ASSERT_TRUE(ProcessUntil([&] { return m_owner.Count(UM_ViewData_Authenticated) > before; }));
+    EXPECT_NE(session(), again);
+    EXPECT_NE(session(), first);
+    m_hub->m_eLoginState = CViewData::ELSLoginSuccess;
+  }
+
+  // The link connects again; once the server has accepted its authentication, its data service is back
+  // and the views are asked to request their data again.
+  const int backBefore = view.Count(L"force-request");
+  const int refusedBefore = m_errorAnswers;
+  dynamic_cast<CQuoteServer*>(m_sim->Find("quote"))->InjectFault(ESF_Drop);
+  ASSERT_TRUE(ProcessUntil([&] { return view.Count(L"force-request") > backBefore; }, 30000))
+      << "error answers since the drop: " << m_errorAnswers - refusedBefore;
+  // The registrations are renewed, as the hub's timer does, and the pushes come on the new link.
+  const int pricesBefore = view.Count(price);
+  m_hub->RebuildPushRegistrations();
+  EXPECT_TRUE(ProcessUntil([&] { return view.Count(price) > pricesBefore; }, 20000));
+  EXPECT_EQ(m_errorAnswers, refusedBefore);
+  EXPECT_TRUE(m_warnings.empty()) << Utf8(m_warnings.front());
+  m_hub->RemoveIoView(&view);
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterAKick, ViewDataReloginTest,
+                         ::testing::Values(ReloginCase{"Reauthenticated", false},
+                                           ReloginCase{"LoggedInAgainAfterwards", true}),
+                         [](const ::testing::TestParamInfo<ReloginCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ViewDataLoginLiveTest, PasswordChangeIsDecidedByTheServer)
 {
