@@ -116,6 +116,13 @@ link fuzz_rtf "${common_sources[@]}" "$root/controls/RtfText.cpp" "$root/tests/f
 link fuzz_block_files "${common_sources[@]}" "${block_file_sources[@]}" "$root/tests/fuzz/FuzzBlockFiles.cpp"
 link fuzz_note_index "${common_sources[@]}" "${note_sources[@]}" "$root/tests/fuzz/FuzzNoteIndex.cpp"
 
+# A clock-faking library preloaded into the run (the whole suite run at a chosen time of day) hangs the
+# sanitizer start-up of every target; the targets read no clock, so they run without it.
+if [[ "${LD_PRELOAD:-}" == *libfaketime* ]]; then
+  LD_PRELOAD="$(tr ': ' '\n\n' <<<"$LD_PRELOAD" | grep -v libfaketime | paste -sd: - || true)"
+  [[ -n "$LD_PRELOAD" ]] || unset LD_PRELOAD
+fi
+
 # The formula target's dictionary: every name of the keyword table, written by the target itself.
 FORMULA_FUZZ_DICT="$out/formula.dict" "$out/fuzz_formula" >/dev/null 2>&1
 declare -A extra_args=([fuzz_formula]="-dict=$out/formula.dict")

@@ -316,7 +316,8 @@ TEST_F(DlgTradeBidTest, EntrustRecordByOrderTypeAndMarket)
     EXPECT_EQ(FieldToText(r.stock_code), CString(c.code));
     // The counter price: the ask for a buy, the bid for a sell.
     EXPECT_FLOAT_EQ((float)r.entrust_price, c.buy ? 10.02f : 9.98f);
-    EXPECT_EQ(r.entrust_amount, 300);
+    // Copies: the request records are packed, their doubles unaligned (a reference to one is undefined).
+    EXPECT_EQ(double(r.entrust_amount), 300);
     EXPECT_STREQ(r.entrust_bs, c.buy ? "B" : "S");
     EXPECT_STREQ(r.entrust_prop, c.prop);
     EXPECT_STREQ(r.stock_type, "0");
@@ -393,7 +394,7 @@ TEST_F(DlgTradeBidTest, ModesSetTheButtonsAndTheModifyRecord)
       EXPECT_STREQ(r.entrust_no_first, "77");
       EXPECT_STREQ(r.entrust_no, "77");
       EXPECT_FLOAT_EQ((float)r.entrust_price, 10.04f);
-      EXPECT_EQ(r.entrust_amount, 500);
+      EXPECT_EQ(double(r.entrust_amount), 500);
       EXPECT_STREQ(r.entrust_bs, c.bs);
       EXPECT_STREQ(r.stock_type, "3");
       EXPECT_STREQ(r.language_type, "");
