@@ -525,11 +525,17 @@ void CRegion::DrawParts(const std::vector<CRegion*>& order, const CArray<CRect, 
       });
       if (covered) continue;
       areas.Add(area);
-      CRgn one;
-      one.CreateRectRgn(area.left, area.top, area.right, area.bottom);
-      clip.CombineRgn(&clip, &one, RGN_OR);
     }
     if (areas.IsEmpty()) continue;
+    if (areas.GetSize() == 1) {
+      clip.SetRectRgn(areas[0].left, areas[0].top, areas[0].right, areas[0].bottom);
+    } else {
+      for (INT_PTR i = 0; i < areas.GetSize(); i++) {
+        CRgn one;
+        one.CreateRectRgn(areas[i].left, areas[i].top, areas[i].right, areas[i].bottom);
+        clip.CombineRgn(&clip, &one, RGN_OR);
+      }
+    }
     for (CMemDCEx* dc : {pChart, pPick}) {
       if (!dc) continue;
       dc->SelectClipRgn(&clip);
@@ -586,20 +592,36 @@ void CRegion::Draw(CDC* pChartDC, CDC* pPickDC)
   if (!(drawFlags & KDrawPickOnly)) m_rcDrawn = m_rect;
   pChartDC->FillSolidRect(&m_rect, m_clrBackground);
   if (!(m_dwFlags & KNoBorder)) {
-    CPen pen(PS_SOLID, 1, m_clrBorder);
-    CPen* oldPen = pChartDC->SelectObject(&pen);
-    const int oldMode = pChartDC->SetBkMode(TRANSPARENT);
-    // A common edge is drawn once, by the region below or to the right; the view's own borders get no line.
-    if (m_rect.top > 5) {
-      pChartDC->MoveTo(m_rect.left, m_rect.top);
-      pChartDC->LineTo(m_rect.right + 1, m_rect.top);
+    // A common edge is drawn once, by the region below or to the right; the view's own borders get no line. A
+    // repaint of parts passes over an edge none of whose pixels lie in them (the pen still ends where the line
+    // would leave it).
+    const CMemDCEx* limited = dynamic_cast<const CMemDCEx*>(pChartDC);
+    const auto shows = [&](int left, int top, int right, int bottom) {
+      return !limited || limited->MayTouch(CRect(left, top, right, bottom));
+    };
+    const bool topEdge = m_rect.top > 5 && shows(m_rect.left, m_rect.top, m_rect.right, m_rect.top);
+    const bool leftEdge = m_rect.left > 5 && shows(m_rect.left, m_rect.top, m_rect.left, m_rect.bottom);
+    if (topEdge || leftEdge) {
+      CPen pen(PS_SOLID, 1, m_clrBorder);
+      CPen* oldPen = pChartDC->SelectObject(&pen);
+      const int oldMode = pChartDC->SetBkMode(TRANSPARENT);
+      if (topEdge) {
+        pChartDC->MoveTo(m_rect.left, m_rect.top);
+        pChartDC->LineTo(m_rect.right + 1, m_rect.top);
+      }
+      if (leftEdge) {
+        pChartDC->MoveTo(m_rect.left, m_rect.bottom);
+        pChartDC->LineTo(m_rect.left, m_rect.top - 1);
+      } else if (m_rect.left > 5) {
+        pChartDC->MoveTo(m_rect.left, m_rect.top - 1);
+      }
+      pChartDC->SetBkMode(oldMode);
+      pChartDC->SelectObject(oldPen);
+    } else if (m_rect.left > 5) {
+      pChartDC->MoveTo(m_rect.left, m_rect.top - 1);
+    } else if (m_rect.top > 5) {
+      pChartDC->MoveTo(m_rect.right + 1, m_rect.top);
     }
-    if (m_rect.left > 5) {
-      pChartDC->MoveTo(m_rect.left, m_rect.bottom);
-      pChartDC->LineTo(m_rect.left, m_rect.top - 1);
-    }
-    pChartDC->SetBkMode(oldMode);
-    pChartDC->SelectObject(oldPen);
   }
   if (pPickDC) pPickDC->FillSolidRect(&m_rect, 0);
 }
