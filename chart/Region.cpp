@@ -329,10 +329,19 @@ void CRegion::ClearDrawFlag()
 
 DWORD CRegion::GetDrawFlag() const { return m_pRoot ? m_pRoot->m_dwFlags & KDrawFlagMask : 0; }
 
+bool CRegion::IsWalkOf(const CRegion* pFrom, const CArray<CRegion*, CRegion*>& arr, INT_PTR& at)
+{
+  if (!pFrom) return true;
+  if (at >= arr.GetSize() || arr[at] != pFrom) return false;
+  at++;
+  return IsWalkOf(pFrom->m_pFirstChild, arr, at) && IsWalkOf(pFrom->m_pSecondChild, arr, at);
+}
+
 template <class Op>
 void CRegion::DispatchAll(Op op)
 {
   CArray<CRegion*, CRegion*> all;
+  all.SetSize(0, 32);
   GetAllRegions(m_pRoot, all);
   const int topLevel = m_pViewParam ? m_pViewParam->m_iTopLevel : 0;
   for (int level = topLevel; level >= 0; level--) {
@@ -341,11 +350,12 @@ void CRegion::DispatchAll(Op op)
       op(all[i]);
       // A handler may rebuild the tree under the walk (a command of a region's menu adds or removes a sub-chart):
       // the event was that region's, and the regions laid out anew never saw it: the walk ends.
-      CArray<CRegion*, CRegion*> now;
-      GetAllRegions(m_pRoot, now);
-      bool same = now.GetSize() == all.GetSize();
-      for (INT_PTR j = 0; j < all.GetSize() && same; j++) same = now[j] == all[j];
-      if (!same) return;
+      INT_PTR at = 0;
+      if (!IsWalkOf(m_pRoot, all, at) || at != all.GetSize()) {
+        CArray<CRegion*, CRegion*> now;
+        GetAllRegions(m_pRoot, now);  // the deepest layer of the tree as it is now
+        return;
+      }
     }
   }
 }
@@ -677,13 +687,22 @@ BOOL CRegion::RemoveDrawNotify(CRegionDrawNotify* pNotify, DWORD dwPhases)
 
 int CRegion::FireDrawNotify(CDC* pDC, CDC* pPickDC, DWORD dwPhase)
 {
-  // A callback may register or remove notifies: walk a copy.
-  const CArray<CRegionDrawElement, CRegionDrawElement&> elements = m_aDrawNotifies;
-  for (INT_PTR i = 0; i < elements.GetSize(); i++) {
+  // A callback may register or remove notifies: walk a copy (on the stack for the few a region has).
+  constexpr INT_PTR kFew = 8;
+  const INT_PTR count = m_aDrawNotifies.GetSize();
+  CRegionDrawElement few[kFew];
+  std::vector<CRegionDrawElement> many;
+  CRegionDrawElement* elements = few;
+  if (count > kFew) {
+    many.resize((size_t)count);
+    elements = many.data();
+  }
+  for (INT_PTR i = 0; i < count; i++) elements[i] = m_aDrawNotifies[i];
+  for (INT_PTR i = 0; i < count; i++) {
     if (elements[i].pNotify && (elements[i].dwPhases & dwPhase))
       elements[i].pNotify->OnRegionDraw(pDC, pPickDC, this, dwPhase);
   }
-  return (int)elements.GetSize();
+  return (int)count;
 }
 
 // Events --------------------------------------------------------------------------------------------------------
