@@ -300,5 +300,6 @@ BOOL CChartRegion::HasOverlay()
 {
   CWnd* view = m_pViewParam ? m_pViewParam->GetViewWnd() : nullptr;
   if ((m_dwFlags & KCrossByDblClk) && m_bActiveCross && view && CWnd::GetFocus() == view) return TRUE;
-  return (m_dwFlags & KRangeSelect) != 0;
+  CRect frame;
+  return GetRangeSelectionFrame(frame);
 }

@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <initializer_list>
 #include <vector>
 
 #include "chart/AxisRecords.h"
@@ -269,6 +270,8 @@ protected:
   // The X-axis text of the axis node at x, else of the nearest one.
   CString AxisTextAt(int x) const;
   void DrawRangeSelection(CDC* pDC);
+  // The range rectangle a drag left to be shown (false when there is none to draw).
+  BOOL GetRangeSelectionFrame(CRect& frame) const;
   // Switches the cross off and tells the view (OnCrossNode with show 0).
   void SwitchCrossOff();
   // The cross's report of node n to the view (OnCrossNode) when the view window has the focus and the view does
@@ -331,7 +334,31 @@ protected:
 private:
   // What the picture of the region is drawn against (its place, margins, axes, curves and their scales), and the
   // nodes of each curve, as its last paint drew them.
-  std::vector<int64_t> LiveKey();
+  // The values of that key go to the sink one by one: recorded into a key, or compared with a recorded one in
+  // place (the comparison of every push then builds nothing).
+  struct CLiveKeySink
+  {
+    std::vector<int64_t>* pKey = nullptr;
+    bool bCompare = false;
+    size_t nAt = 0;
+    bool bSame = true;
+    void Put(int64_t value)
+    {
+      if (!bCompare) {
+        pKey->push_back(value);
+        return;
+      }
+      if (bSame) bSame = nAt < pKey->size() && (*pKey)[nAt] == value;
+      nAt++;
+    }
+    void Put(std::initializer_list<int64_t> values)
+    {
+      for (const int64_t value : values) Put(value);
+    }
+  };
+  void VisitLiveKey(CLiveKeySink& sink);
+  // Whether the key the region would record now is the one it recorded at its last paint.
+  bool LiveKeyUnchanged();
   void NoteLiveState();
   // How far beside its bar a price mark of any of the prices reaches, in the chart buffer's font for the marks.
   int PriceMarkReach(const std::vector<float>& prices);

@@ -395,13 +395,21 @@ void CChartRegion::OnDragEnd(int x, int y)
 
 void CChartRegion::DrawRangeSelection(CDC* pDC)
 {
-  CChartRegionViewParam* vp = m_pChartViewParam;
   auto* mem = dynamic_cast<CMemDCEx*>(pDC);
-  if (!(m_dwFlags & KRangeSelect) || !vp || !mem) return;
+  CRect frame;
+  if (!mem || !GetRangeSelectionFrame(frame)) return;
+  mem->DrawFrame(frame.left, frame.top, frame.right, frame.bottom, 0x6E6E6E);
+}
+
+BOOL CChartRegion::GetRangeSelectionFrame(CRect& frame) const
+{
+  const CChartRegionViewParam* vp = m_pChartViewParam;
+  if (!(m_dwFlags & KRangeSelect) || !vp) return FALSE;
   const CPoint a = vp->m_ptPress;
   const CPoint b = vp->m_ptLastDrag;
-  if (a.x == b.x || a.y == b.y || a.x < 0 || b.x < 0) return;
-  mem->DrawFrame(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y), 0x6E6E6E);
+  if (a.x == b.x || a.y == b.y || a.x < 0 || b.x < 0) return FALSE;
+  frame = CRect(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+  return TRUE;
 }
 
 // Keys and region messages ------------------------------------------------------------------------------------------

@@ -86,43 +86,52 @@ int CChartRegion::PriceMarkReach(const std::vector<float>& prices)
   return reach + chartdraw::kStrokeReach;
 }
 
-std::vector<int64_t> CChartRegion::LiveKey()
+void CChartRegion::VisitLiveKey(CLiveKeySink& key)
 {
-  std::vector<int64_t> key;
-  auto rect = [&](const CRect& rc) { key.insert(key.end(), {rc.left, rc.top, rc.right, rc.bottom}); };
+  auto rect = [&](const CRect& rc) { key.Put({rc.left, rc.top, rc.right, rc.bottom}); };
   rect(m_rect);
   rect(GetPlotRect());
-  key.insert(key.end(), {m_iLeftMargin, m_iRightMargin, m_iTopMargin, m_iBottomMargin, (int64_t)m_dwFlags});
-  key.insert(key.end(), {m_bActiveCross, m_ptCross.x, m_ptCross.y, m_iCrossIndex, TextHash(m_StrTitle)});
-  key.push_back(m_aXAxisNodes.GetSize());
-  for (INT_PTR i = 0; i < m_aXAxisNodes.GetSize(); i++) {
+  key.Put({m_iLeftMargin, m_iRightMargin, m_iTopMargin, m_iBottomMargin, (int64_t)m_dwFlags});
+  key.Put({m_bActiveCross, m_ptCross.x, m_ptCross.y, m_iCrossIndex, TextHash(m_StrTitle)});
+  key.Put(m_aXAxisNodes.GetSize());
+  for (INT_PTR i = 0; i < m_aXAxisNodes.GetSize() && key.bSame; i++) {
     const CAxisNode& n = m_aXAxisNodes[i];
-    key.insert(key.end(), {n.m_iStartPixel, n.m_iCenterPixel, n.m_iEndPixel, FloatBits(n.m_fPixelWidth), n.m_iValue,
-                           n.m_iTime, TextHash(n.m_StrText), TextHash(n.m_StrText2)});
+    key.Put({n.m_iStartPixel, n.m_iCenterPixel, n.m_iEndPixel, FloatBits(n.m_fPixelWidth), n.m_iValue, n.m_iTime,
+             TextHash(n.m_StrText), TextHash(n.m_StrText2)});
   }
   for (const auto* divides : {&m_aXDivides, &m_aYDivides}) {
-    key.push_back(divides->GetSize());
-    for (INT_PTR i = 0; i < divides->GetSize(); i++) {
+    key.Put(divides->GetSize());
+    for (INT_PTR i = 0; i < divides->GetSize() && key.bSame; i++) {
       const CAxisDivide& d = (*divides)[i];
-      key.insert(key.end(), {d.m_iPosPixel, d.m_iLevel, TextHash(d.m_StrText), d.m_iTextFormat, (int64_t)d.m_clrText,
-                             TextHash(d.m_StrText2), d.m_iTextFormat2, (int64_t)d.m_clrText2, d.m_iLineLevel,
-                             d.m_iLineKind});
+      key.Put({d.m_iPosPixel, d.m_iLevel, TextHash(d.m_StrText), d.m_iTextFormat, (int64_t)d.m_clrText,
+               TextHash(d.m_StrText2), d.m_iTextFormat2, (int64_t)d.m_clrText2, d.m_iLineLevel, d.m_iLineKind});
     }
   }
-  key.push_back(m_aCurves.GetSize());
-  for (INT_PTR i = 0; i < m_aCurves.GetSize(); i++) {
+  key.Put(m_aCurves.GetSize());
+  for (INT_PTR i = 0; i < m_aCurves.GetSize() && key.bSame; i++) {
     CChartCurve* curve = m_aCurves[i];
     float lo = 0.0f, hi = 0.0f;
     const BOOL ranged = curve->GetAxisRange(lo, hi);
-    key.insert(key.end(), {curve->GetID(), (int64_t)curve->m_iFlag, ranged, FloatBits(lo), FloatBits(hi)});
+    key.Put({curve->GetID(), (int64_t)curve->m_iFlag, ranged, FloatBits(lo), FloatBits(hi)});
   }
-  key.push_back(m_aSelfDrawCurves.GetSize());
-  return key;
+  key.Put(m_aSelfDrawCurves.GetSize());
+}
+
+bool CChartRegion::LiveKeyUnchanged()
+{
+  CLiveKeySink sink;
+  sink.pKey = &m_aLiveKey;
+  sink.bCompare = true;
+  VisitLiveKey(sink);
+  return sink.bSame && sink.nAt == m_aLiveKey.size();
 }
 
 void CChartRegion::NoteLiveState()
 {
-  m_aLiveKey = LiveKey();
+  m_aLiveKey.clear();
+  CLiveKeySink sink;
+  sink.pKey = &m_aLiveKey;
+  VisitLiveKey(sink);
   m_aLiveNodes.resize((size_t)m_aCurves.GetSize());
   for (INT_PTR i = 0; i < m_aCurves.GetSize(); i++) {
     const CNodeSequence* nodes = m_aCurves[i]->GetNodes();
@@ -135,7 +144,7 @@ void CChartRegion::NoteLiveState()
 BOOL CChartRegion::GetLiveDirtyRects(CArray<CRect, CRect&>& out)
 {
   if (m_rcDrawn != m_rect || m_aLiveKey.empty() || (size_t)m_aCurves.GetSize() != m_aLiveNodes.size()) return FALSE;
-  if (LiveKey() != m_aLiveKey) return FALSE;
+  if (!LiveKeyUnchanged()) return FALSE;
   CRect whole(m_rect.left, m_rect.top, m_rect.right + 1, m_rect.bottom + 1);
   if (m_dwFlags & KVertAxisRegion) {
     out.Add(whole);

@@ -58,8 +58,10 @@ inline void Line(CDC* pDC, int x1, int y1, int x2, int y2)
 
 // A solid polyline on a surface with a drawing limit: only the runs of segments that can reach the limit (with the
 // pen's width and reach) are stroked, each as a polyline of its own; a join or cap at a run's end lies at least
-// the reach away from the limit, so what shows is what the whole line shows. A styled pen draws every point, so
-// that its dashes fall where they always do. False when the caller strokes the whole line.
+// the reach away from the limit, so what shows is what the whole line shows. A one-pixel pen has no joins (its
+// line is drawn segment by segment, each within its end points' box): a segment that can reach the limit by a
+// pixel is enough. A styled pen draws every point, so that its dashes fall where they always do. False when the
+// caller strokes the whole line.
 inline bool PolylineWithinLimit(CMemDCEx* mem, const POINT* points, int count)
 {
   if (!mem->HasDrawLimit() || count < 3) return false;
@@ -68,7 +70,8 @@ inline bool PolylineWithinLimit(CMemDCEx* mem, const POINT* points, int count)
   pen.lopnWidth.x = 1;
   if (CPen* current = mem->GetCurrentPen()) current->GetLogPen(&pen);
   if (pen.lopnStyle != PS_SOLID) return false;
-  const int reach = (int)pen.lopnWidth.x + kStrokeReach;
+  constexpr int kThinReach = 2;
+  const int reach = pen.lopnWidth.x <= 1 ? kThinReach : (int)pen.lopnWidth.x + kStrokeReach;
   int start = -1;  // the first point of the run being gathered
   for (int i = 1; i <= count; i++) {
     const bool keep = i < count && mem->MayTouch(StrokeBox(points[i - 1], points[i], reach));

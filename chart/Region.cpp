@@ -329,10 +329,19 @@ void CRegion::ClearDrawFlag()
 
 DWORD CRegion::GetDrawFlag() const { return m_pRoot ? m_pRoot->m_dwFlags & KDrawFlagMask : 0; }
 
+bool CRegion::IsWalkOf(const CRegion* pFrom, const CArray<CRegion*, CRegion*>& arr, INT_PTR& at)
+{
+  if (!pFrom) return true;
+  if (at >= arr.GetSize() || arr[at] != pFrom) return false;
+  at++;
+  return IsWalkOf(pFrom->m_pFirstChild, arr, at) && IsWalkOf(pFrom->m_pSecondChild, arr, at);
+}
+
 template <class Op>
 void CRegion::DispatchAll(Op op)
 {
   CArray<CRegion*, CRegion*> all;
+  all.SetSize(0, 32);
   GetAllRegions(m_pRoot, all);
   const int topLevel = m_pViewParam ? m_pViewParam->m_iTopLevel : 0;
   for (int level = topLevel; level >= 0; level--) {
@@ -341,11 +350,12 @@ void CRegion::DispatchAll(Op op)
       op(all[i]);
       // A handler may rebuild the tree under the walk (a command of a region's menu adds or removes a sub-chart):
       // the event was that region's, and the regions laid out anew never saw it: the walk ends.
-      CArray<CRegion*, CRegion*> now;
-      GetAllRegions(m_pRoot, now);
-      bool same = now.GetSize() == all.GetSize();
-      for (INT_PTR j = 0; j < all.GetSize() && same; j++) same = now[j] == all[j];
-      if (!same) return;
+      INT_PTR at = 0;
+      if (!IsWalkOf(m_pRoot, all, at) || at != all.GetSize()) {
+        CArray<CRegion*, CRegion*> now;
+        GetAllRegions(m_pRoot, now);  // the deepest layer of the tree as it is now
+        return;
+      }
     }
   }
 }
@@ -525,11 +535,17 @@ void CRegion::DrawParts(const std::vector<CRegion*>& order, const CArray<CRect, 
       });
       if (covered) continue;
       areas.Add(area);
-      CRgn one;
-      one.CreateRectRgn(area.left, area.top, area.right, area.bottom);
-      clip.CombineRgn(&clip, &one, RGN_OR);
     }
     if (areas.IsEmpty()) continue;
+    if (areas.GetSize() == 1) {
+      clip.SetRectRgn(areas[0].left, areas[0].top, areas[0].right, areas[0].bottom);
+    } else {
+      for (INT_PTR i = 0; i < areas.GetSize(); i++) {
+        CRgn one;
+        one.CreateRectRgn(areas[i].left, areas[i].top, areas[i].right, areas[i].bottom);
+        clip.CombineRgn(&clip, &one, RGN_OR);
+      }
+    }
     for (CMemDCEx* dc : {pChart, pPick}) {
       if (!dc) continue;
       dc->SelectClipRgn(&clip);
@@ -586,20 +602,36 @@ void CRegion::Draw(CDC* pChartDC, CDC* pPickDC)
   if (!(drawFlags & KDrawPickOnly)) m_rcDrawn = m_rect;
   pChartDC->FillSolidRect(&m_rect, m_clrBackground);
   if (!(m_dwFlags & KNoBorder)) {
-    CPen pen(PS_SOLID, 1, m_clrBorder);
-    CPen* oldPen = pChartDC->SelectObject(&pen);
-    const int oldMode = pChartDC->SetBkMode(TRANSPARENT);
-    // A common edge is drawn once, by the region below or to the right; the view's own borders get no line.
-    if (m_rect.top > 5) {
-      pChartDC->MoveTo(m_rect.left, m_rect.top);
-      pChartDC->LineTo(m_rect.right + 1, m_rect.top);
+    // A common edge is drawn once, by the region below or to the right; the view's own borders get no line. A
+    // repaint of parts passes over an edge none of whose pixels lie in them (the pen still ends where the line
+    // would leave it).
+    const CMemDCEx* limited = dynamic_cast<const CMemDCEx*>(pChartDC);
+    const auto shows = [&](int left, int top, int right, int bottom) {
+      return !limited || limited->MayTouch(CRect(left, top, right, bottom));
+    };
+    const bool topEdge = m_rect.top > 5 && shows(m_rect.left, m_rect.top, m_rect.right, m_rect.top);
+    const bool leftEdge = m_rect.left > 5 && shows(m_rect.left, m_rect.top, m_rect.left, m_rect.bottom);
+    if (topEdge || leftEdge) {
+      CPen pen(PS_SOLID, 1, m_clrBorder);
+      CPen* oldPen = pChartDC->SelectObject(&pen);
+      const int oldMode = pChartDC->SetBkMode(TRANSPARENT);
+      if (topEdge) {
+        pChartDC->MoveTo(m_rect.left, m_rect.top);
+        pChartDC->LineTo(m_rect.right + 1, m_rect.top);
+      }
+      if (leftEdge) {
+        pChartDC->MoveTo(m_rect.left, m_rect.bottom);
+        pChartDC->LineTo(m_rect.left, m_rect.top - 1);
+      } else if (m_rect.left > 5) {
+        pChartDC->MoveTo(m_rect.left, m_rect.top - 1);
+      }
+      pChartDC->SetBkMode(oldMode);
+      pChartDC->SelectObject(oldPen);
+    } else if (m_rect.left > 5) {
+      pChartDC->MoveTo(m_rect.left, m_rect.top - 1);
+    } else if (m_rect.top > 5) {
+      pChartDC->MoveTo(m_rect.right + 1, m_rect.top);
     }
-    if (m_rect.left > 5) {
-      pChartDC->MoveTo(m_rect.left, m_rect.bottom);
-      pChartDC->LineTo(m_rect.left, m_rect.top - 1);
-    }
-    pChartDC->SetBkMode(oldMode);
-    pChartDC->SelectObject(oldPen);
   }
   if (pPickDC) pPickDC->FillSolidRect(&m_rect, 0);
 }
@@ -655,13 +687,22 @@ BOOL CRegion::RemoveDrawNotify(CRegionDrawNotify* pNotify, DWORD dwPhases)
 
 int CRegion::FireDrawNotify(CDC* pDC, CDC* pPickDC, DWORD dwPhase)
 {
-  // A callback may register or remove notifies: walk a copy.
-  const CArray<CRegionDrawElement, CRegionDrawElement&> elements = m_aDrawNotifies;
-  for (INT_PTR i = 0; i < elements.GetSize(); i++) {
+  // A callback may register or remove notifies: walk a copy (on the stack for the few a region has).
+  constexpr INT_PTR kFew = 8;
+  const INT_PTR count = m_aDrawNotifies.GetSize();
+  CRegionDrawElement few[kFew];
+  std::vector<CRegionDrawElement> many;
+  CRegionDrawElement* elements = few;
+  if (count > kFew) {
+    many.resize((size_t)count);
+    elements = many.data();
+  }
+  for (INT_PTR i = 0; i < count; i++) elements[i] = m_aDrawNotifies[i];
+  for (INT_PTR i = 0; i < count; i++) {
     if (elements[i].pNotify && (elements[i].dwPhases & dwPhase))
       elements[i].pNotify->OnRegionDraw(pDC, pPickDC, this, dwPhase);
   }
-  return (int)elements.GetSize();
+  return (int)count;
 }
 
 // Events --------------------------------------------------------------------------------------------------------

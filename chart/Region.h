@@ -222,6 +222,9 @@ private:
   // Calls op on every region of the tree, from the top level down to 0, in tree order within a level.
   template <class Op>
   void DispatchAll(Op op);
+  // Whether arr, from at on, lists the regions of the tree under pFrom in the order GetAllRegions gives them (at
+  // then points past them).
+  static bool IsWalkOf(const CRegion* pFrom, const CArray<CRegion*, CRegion*>& arr, INT_PTR& at);
   void SetRootOfSubtree(CRegion* pRoot);
   BOOL HitTestEdges(int x, int y, BOOL bPress);
   void AddPickEdge(int nKind);

@@ -188,6 +188,8 @@ TEST(KLineRepaintTest, PushRepaintEqualsFullRepaint)
     // Only what changed is drawn anew: a pixel of the buffered picture among the first bars stays as it was (true),
     // or everything is (false); either, when the page may do one or the other.
     std::optional<bool> partial = false;
+    // What the page shows before the push, painted in full.
+    std::function<void(CRepaintPage&)> setup = nullptr;
   } kCases[] = {
       {"close moves", 0, [](CRepaintPage& p) { p.Last().m_fPriceClose += 0.01f; }, true},
       {"close moves, cross shown", 1, [](CRepaintPage& p) { p.Last().m_fPriceClose -= 0.02f; }, true},
@@ -219,10 +221,25 @@ TEST(KLineRepaintTest, PushRepaintEqualsFullRepaint)
          next.m_TimeCurrent = CGmtTime(next.m_TimeCurrent.GetTime() + 3 * 86400);
          p.Bars()->m_aKLines.Add(next);
        }},
+      // A drag left its range rectangle on the screen, over the last bars: the parts go through the screen buffer,
+      // the rectangle drawn over them once.
+      {"close moves under a range rectangle", 0, [](CRepaintPage& p) { p.Last().m_fPriceClose += 0.02f; }, true,
+       [](CRepaintPage& p) {
+         const CRect plot = p.f.view.GetMainRegion()->GetPlotRect();
+         p.f.view.m_ptPress = CPoint(plot.left + plot.Width() / 3, plot.top + 20);
+         p.f.view.m_ptLastDrag = CPoint(plot.right - 1, plot.bottom - 20);
+       }},
+      // No room after the last bar: its column reaches the plot's right edge and the value axis beside it.
+      {"close moves, no gap after the last bar", 0, [](CRepaintPage& p) { p.Last().m_fPriceClose -= 0.03f; },
+       std::nullopt, [](CRepaintPage& p) { p.f.view.SetRightSpace(TRUE, 0.0f); }},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     CRepaintPage page;
+    if (c.setup) {
+      c.setup(page);
+      page.Full();
+    }
     if (c.cross) page.ShowCross(c.cross == 2);
     CMemDCEx* chart = page.f.view.GetChartBufferDC();
     ASSERT_NE(chart, nullptr);
