@@ -24,6 +24,7 @@
 #include "ioview/report/ReportCellFill.h"
 #include "model/BlockDesc.h"
 #include "model/Market.h"
+#include "model/MarketTime.h"
 #include "model/Merch.h"
 #include "platform/gui/ClientDC.h"
 #include "platform/gui/DC.h"
@@ -119,7 +120,7 @@ int CIoViewBlockReport::OnCreate(LPCREATESTRUCT lpCreateStruct)
   BuildTabs();
   SetTimer(KTimerIdBlockStats, KTimerPeriodBlockReport);
   SetTimer(KTimerIdBlockDate, KTimerPeriodBlockReport);
-  if (m_pViewData) m_pViewData->GetServerTime().GetGmtTm(&m_tmToday);
+  if (m_pViewData) MarketTimeOr(m_pViewData->GetServerTime()).GetGmtTm(&m_tmToday);
   UpdateTodayDate(false);
   if (CBlockConfig* config = CBlockConfig::Instance()) {
     config->AddListener(this);
@@ -430,6 +431,7 @@ void CIoViewBlockReport::OnVDataPluginPushUpdate(const CMmiCommBase* pAnswer)
 
 void CIoViewBlockReport::ApplyBlockSortAnswer(const CMmiRespBlockSort& answer)
 {
+  if (m_bTodayOfMachine) UpdateTodayDate(true);
   if (answer.m_iStart != m_ReqBlockSort.m_iStart || answer.m_eSortType != m_ReqBlockSort.m_eSortType ||
       (answer.m_bDescSort != 0) != (m_ReqBlockSort.m_bDescSort != 0))
     return;
@@ -447,6 +449,7 @@ void CIoViewBlockReport::ApplyBlockSortAnswer(const CMmiRespBlockSort& answer)
 
 void CIoViewBlockReport::ApplyBlockData(const CArray<T_BlockStatItem>& aStats)
 {
+  if (m_bTodayOfMachine) UpdateTodayDate(true);
   CBlockConfig* config = Config();
   if (!config) return;
   CArray<long> changed;
@@ -646,7 +649,11 @@ void CIoViewBlockReport::OnPaint(CDC* pDC)
 void CIoViewBlockReport::UpdateTodayDate(bool bRepaint)
 {
   if (!m_pViewData) return;
-  CGmtTime now = m_pViewData->GetServerTime();
+  // Until the first quotes bring the server's time, the machine's clock gives the day (not 1970), and the
+  // board's next answer takes the server's day then instead of the minute timer.
+  const CGmtTime server = m_pViewData->GetServerTime();
+  m_bTodayOfMachine = server.GetTime() <= 0;
+  CGmtTime now = MarketTimeOr(server);
   CMerch* index = nullptr;
   if (m_pViewData->m_MerchManager.FindMerch(L"000001", 0, index) && index && index->m_pMarket) {
     CMarketIOCTimeInfo day;

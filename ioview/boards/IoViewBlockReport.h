@@ -157,6 +157,7 @@ private:
   CArray<long> m_aRows;
   std::vector<T_BlockReportTab> m_aTabs;
   struct tm m_tmToday {};
+  bool m_bTodayOfMachine = false;  // the date came from the machine's clock: the server's time was not known yet
   int m_iSortHeader = -1;
   int m_bServerSorted = 0;
   int m_iPendingSortHeader = -1;

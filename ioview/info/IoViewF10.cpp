@@ -38,6 +38,8 @@ void CIoViewF10::OnVDataMerchChanged(int iMarketId, const CString& StrMerchCode,
 
 void CIoViewF10::OnBrowserCreated()
 {
+  // The page draws nothing of its own, but the frame and the style settings read the view's colours and fonts.
+  InitialIoViewFace(this);
   if (m_pMerchXml) NavigateMerch();
 }
 

@@ -21,6 +21,7 @@
 #include "ui/DlgAddToBlock.h"
 #include "ui/DlgCfmName.h"
 #include "ui/DlgMarkText.h"
+#include "ui/DlgSetupSysFaceCheme.h"
 #include "app/MainFrame.h"
 #include "app/TavrinApp.h"
 #include "common/CommandIds.h"
@@ -31,6 +32,7 @@
 #include "controls/toolbar/TBWndButton.h"
 #include "controls/menu/NewMenu.h"
 #include "ioview/CfmManager.h"
+#include "ioview/FaceChemeMgr.h"
 #include "ioview/FaceScheme.h"
 #include "ioview/IoViewChart.h"
 #include "ioview/IoViewKLine.h"
@@ -59,6 +61,31 @@
 #include "tests/platform/gui/GuiTestSupport.h"
 
 namespace {
+
+// The process's palettes as they were, put back when the test ends: the style settings dialog writes the active
+// view's colours into them when it opens, and a dialog the test ends without its own Cancel leaves them there.
+class CPalettesKept
+{
+public:
+  CPalettesKept()
+  {
+    CFaceChemeMgr* mgr = CFaceChemeMgr::Instance();
+    for (int i = 0; i < mgr->GetGroupCount(); ++i) m_aSaved.push_back(*mgr->GetGroupAt(i));
+    m_iCurrent = mgr->GetCurPalette();
+  }
+  ~CPalettesKept()
+  {
+    CFaceChemeMgr* mgr = CFaceChemeMgr::Instance();
+    for (int i = 0; i < mgr->GetGroupCount() && i < (int)m_aSaved.size(); ++i) *mgr->GetGroupAt(i) = m_aSaved[(size_t)i];
+    mgr->SetCurPalette(m_iCurrent);
+  }
+  CPalettesKept(const CPalettesKept&) = delete;
+  CPalettesKept& operator=(const CPalettesKept&) = delete;
+
+private:
+  std::vector<CFaceChemeGroup> m_aSaved;
+  int m_iCurrent = 0;
+};
 
 class FrameKeysTest : public ::testing::Test
 {
@@ -160,6 +187,7 @@ protected:
     iotest::DrainPosted();
   }
 
+  CPalettesKept palettes;
   TempWorkDir folder;
   iotest::CTestHub hub;
   CFaceScheme store;
@@ -666,8 +694,9 @@ void CollectMenuKeys(const CMenu& menu, std::vector<T_MenuKey>& out)
   }
 }
 
-// Every key that an item of the frame's menu shows after its text runs that item's command when pressed on a
-// quote report (the view reads none of them itself), Shift+A (自动连线) too, and never ends in "暂未提供".
+// Every key that an item of the frame's menu shows after its text runs that item's command when pressed on the
+// main pages (报价列表, K线, 分时, F10, 条件选股), each as it comes from its file, Shift+A (自动连线) too, and never
+// ends in "暂未提供"; only where the active view's own menu gives the key to the view does the view take it.
 TEST_F(FrameKeysTest, EveryKeyTheMenuShowsRunsItsItemsCommand)
 {
   ASSERT_NE(frame->GetMenu(), nullptr);
@@ -692,31 +721,86 @@ TEST_F(FrameKeysTest, EveryKeyTheMenuShowsRunsItsItemsCommand)
   std::vector<T_MenuKey> keys;
   CollectMenuKeys(*frame->GetMenu(), keys);
   ASSERT_FALSE(keys.empty());
-  for (const T_MenuKey& k : keys)
-  {
-    frame->MDIActivate(start);
-    frame->GetWidget()->activateWindow();
-    ASSERT_TRUE(guitest::ProcessUntil([&] { return QApplication::activeWindow() == frame->GetWidget(); }));
-    iotest::DrainPosted();
-    // The split keys leave an empty pane active: the page's first view takes the focus again.
-    CIoViewBase* view = nullptr;
-    platform::ForEachChildWindow(start->GetSafeHwnd(), [&](HWND h) {
-      view = dynamic_cast<CIoViewBase*>(CWnd::FromHandle(h));
-      return view == nullptr;
-    });
-    ASSERT_NE(view, nullptr) << ::testing::PrintToString(k.text);
-    view->SetFocus();
-    iotest::DrainPosted();
-    modalCommands.clear();
-    Press(k.key, k.mods);
-    const UINT ran = !modalCommands.empty() ? modalCommands.front() : frame->GetLastCommand();
-    EXPECT_EQ(ran, k.id) << ::testing::PrintToString(k.text);
-    EXPECT_NE(frame->GetLastUnavailableCommand(), k.id) << ::testing::PrintToString(k.text);
-    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-    iotest::DrainPosted();
-  }
+  // Each page as it comes from its file, for every key: the keys that make views or panes leave them behind.
+  for (const char* name : {"F10资料", "条件选股"}) frametest::CopyShippedPages({name});
+  Pages().Initialize(L"trader");
+  const CString startName = start->GetCfmName();
+  for (const CString& name : {startName, CString(L"K线分析"), CString(L"分时走势"), CString(L"F10资料"), CString(L"条件选股")})
+    for (const T_MenuKey& k : keys)
+    {
+      SCOPED_TRACE(::testing::PrintToString(name));
+      CMPIChildFrame* page = Pages().OpenCfm(name, true, 0);
+      ASSERT_NE(page, nullptr) << ::testing::PrintToString(k.text);
+      if (name == startName) start = page;
+      frame->MDIActivate(page);
+      frame->GetWidget()->activateWindow();
+      ASSERT_TRUE(guitest::ProcessUntil([&] { return QApplication::activeWindow() == frame->GetWidget(); }));
+      iotest::DrainPosted();
+      CIoViewBase* view = frame->GetActiveIoView();
+      ASSERT_NE(view, nullptr) << ::testing::PrintToString(k.text);
+      view->SetFocus();
+      iotest::DrainPosted();
+      modalCommands.clear();
+      Press(k.key, k.mods);
+      // The time-sharing chart's own menu gives Alt and a digit to its days (今日分时  ALT+1 … 9日分时   ALT+9).
+      if (auto* trend = dynamic_cast<CIoViewTrend*>(view);
+          trend && k.mods == Qt::AltModifier && k.key >= Qt::Key_1 && k.key <= Qt::Key_9)
+      {
+        EXPECT_EQ(trend->GetTrendDayCount(), k.key - Qt::Key_0) << ::testing::PrintToString(k.text);
+        continue;
+      }
+      const UINT ran = !modalCommands.empty() ? modalCommands.front() : frame->GetLastCommand();
+      EXPECT_EQ(ran, k.id) << ::testing::PrintToString(k.text) << " in " << typeid(*view).name();
+      EXPECT_NE(frame->GetLastUnavailableCommand(), k.id) << ::testing::PrintToString(k.text);
+      while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+      iotest::DrainPosted();
+    }
   platform::SetPrintOutputFile(nullptr);
   platform::SetFileDialogHook(nullptr);
+}
+
+// 风格设置 (Alt+O) on the F10 page, whose web page draws nothing of its own: the dialog opens on the colours every
+// new view takes, and ending it by OK without a change, or by Cancel, leaves a chart made afterwards with the
+// colours one made before it had (not a black chart whose volume sticks vanish into its background).
+TEST_F(FrameKeysTest, StyleSettingsOnTheF10PageLeaveTheChartsColours)
+{
+  frametest::CopyShippedPages({"F10资料"});
+  Pages().Initialize(L"trader");
+  auto newChartColours = [&] {
+    std::vector<COLORREF> colours;
+    if (!frame->OpenNewPage(TRUE)) return colours;
+    CIoViewBase* tick = frame->CreateIoView(33352, TRUE, nullptr);
+    for (int i = 0; tick && i < ESCCount; ++i) colours.push_back(tick->GetIoViewColor(i));
+    return colours;
+  };
+  const std::vector<COLORREF> before = newChartColours();
+  ASSERT_EQ(before.size(), (size_t)ESCCount);
+  for (const UINT ending : {IDCANCEL, IDOK})
+  {
+    SCOPED_TRACE(ending == IDOK ? "OK" : "Cancel");
+    CMPIChildFrame* page = Pages().OpenCfm(L"F10资料", true, 0);
+    ASSERT_NE(page, nullptr);
+    frame->MDIActivate(page);
+    iotest::DrainPosted();
+    CIoViewBase* f10 = frame->GetActiveIoView();
+    ASSERT_NE(f10, nullptr);
+    f10->SetFocus();
+    iotest::DrainPosted();
+    std::vector<COLORREF> shown;
+    int opened = 0;
+    CDlgSetupSysFaceCheme::SetModalHook([&](CDlgSetupSysFaceCheme& dlg) {
+      ++opened;
+      for (int i = 0; i < ESCCount; ++i) shown.push_back(dlg.GetWorkingColors()[i]);
+      dlg.SendMessage(WM_COMMAND, MAKEWPARAM(ending, BN_CLICKED), 0);
+      return (INT_PTR)ending;
+    });
+    Press(Qt::Key_O, Qt::AltModifier);
+    CDlgSetupSysFaceCheme::SetModalHook(nullptr);
+    ASSERT_EQ(opened, 1);
+    EXPECT_EQ(shown[ESCBackground], before[ESCBackground]);
+    EXPECT_EQ(shown[ESCText], before[ESCText]);
+    EXPECT_EQ(newChartColours(), before);
+  }
 }
 
 // The key a menu item's text shows as a table entry: after a tab ("放大(&Z)\tF7"), or at the end of a text

@@ -1,7 +1,8 @@
 #pragma once
 // A live session for view tests: a data folder of its own, marketsim on loopback, the application's configuration
 // pointed at it, and a document logged in as the demo user with the user's schemes loaded. When it goes, the
-// engines are released and the application's document, configuration and message-box hook are put back.
+// engines are released and the application's document, configuration, message-box hook and user-block store
+// are put back.
 //
 // Threads: the GUI thread only.
 
@@ -15,6 +16,7 @@
 #include "tests/app/AppTestFolder.h"
 #include "tests/app/LoginStandIn.h"
 #include "tests/app/MarketsimLogin.h"
+#include "tests/common/EmptyUserBlocks.h"
 
 class CLiveLoginSession
 {
@@ -31,6 +33,8 @@ public:
       m_Doc.ReleaseEngines();
       app.m_pDocument = nullptr;
     }
+    // The demo user's groups go with the session: a later test of the program starts as before any login.
+    EmptyProcessUserBlocks(m_Folder.Path() / "no_user_groups.xml");
     if (m_bConfigSaved) app.m_SysConfig = m_SavedConfig;
     platform::SetMessageBoxHook(nullptr);
   }

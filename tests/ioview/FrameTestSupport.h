@@ -9,6 +9,7 @@
 #include "app/MainFrame.h"
 #include "hub/ViewData.h"
 #include "ioview/IoViewBase.h"
+#include "ioview/MPIChildFrame.h"
 #include "platform/gui/MessageBox.h"
 #include "tests/common/TestPaths.h"
 
@@ -19,6 +20,9 @@ namespace frametest {
 inline std::unique_ptr<CMainFrame> StartFrame(CViewData* hub, int width = 1000, int height = 760)
 {
   CIoViewBase::SetDocumentViewData(hub);
+  // A new page takes the group of the page made last in the process: a page made here puts it back to group 1,
+  // as at the program's start (a page file of group 0 read by an earlier test left it 0).
+  { CMPIChildFrame fresh; }
   T_MainFrameEnv env;
   env.GetViewData = [hub] { return hub; };
   env.GetAppName = [] { return CString(L"qlnx"); };

@@ -515,8 +515,11 @@ TEST(KLineCommandsTest, AxisMenuOnThePriceAxes)
   CPopupHookReset popupReset;
   f.Show(f.stock);
   f.Picture();
+  // The hook takes no captures: the counts live in statics, started afresh for each run of the test.
   static std::vector<T_SeenItem> s_axisItems;
   static int s_shown = 0;
+  s_axisItems.clear();
+  s_shown = 0;
   platform::SetPopupMenuHook([](const CMenu& menu, int, int) {
     if (s_shown++ == 0) {
       std::unique_ptr<QMenu> shown(platform::BuildQMenu(menu, nullptr));

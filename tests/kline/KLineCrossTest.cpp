@@ -111,6 +111,8 @@ TEST(KLineCrossTest, MouseCrossDrawsLinesAndBoxes)
     const QPoint at(bar.x, plot.top + plot.Height() / 2);
     QTest::mouseMove(c.widget, at - QPoint(30, 10));
     QTest::mouseDClick(c.widget, Qt::LeftButton, {}, at - QPoint(30, 10));
+    // A double click ends with its button let go: QTest keeps a button it pressed held for every later test.
+    QTest::mouseRelease(c.widget, Qt::LeftButton, {}, at - QPoint(30, 10));
     QTest::mouseMove(c.widget, at);
     const QImage picture = c.Now();
     charttest::SavePng(picture, (std::string("KLineMouseCross-") + face.name + ".png").c_str());
@@ -224,6 +226,7 @@ TEST(KLineCrossTest, LeavingTheChartShowsTheNewestBarAgain)
   const QPoint at(c.BarPoint(40).x, plot.top + plot.Height() / 2);
   QTest::mouseMove(c.widget, at);
   QTest::mouseDClick(c.widget, Qt::LeftButton, {}, at);
+  QTest::mouseRelease(c.widget, Qt::LeftButton, {}, at);
   QTest::mouseMove(c.widget, at + QPoint(1, 0));
   c.Now();
   ASSERT_TRUE(c.Main()->IsActiveCross());

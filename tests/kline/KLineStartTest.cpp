@@ -355,7 +355,9 @@ TEST(KLineStartTest, AddedOverlayAsksFiveHundredBarsForBoth)
   f.Show(f.stock);
   CMerch* other = nullptr;
   ASSERT_TRUE(f.hub.m_MerchManager.FindMerch(L"600001", 1, other));
-  static CMerch* s_other = other;
+  // The hook takes no captures; the static is set on every run (a second run's model has other merchandise).
+  static CMerch* s_other = nullptr;
+  s_other = other;
   CDlgChooseStockVar::SetChooseHook([](CArray<CMerch*, CMerch*>& out, int, CMerch*, CWnd*) {
     out.Add(s_other);
     return 1;

@@ -20,8 +20,10 @@
 #include "ioview/IoViewManager.h"
 #include "ioview/quote/QuotePageShared.h"
 #include "model/BlockDesc.h"
+#include "model/GmtTime.h"
 #include "model/Merch.h"
 #include "model/MmiCommPlugIn.h"
+#include "platform/core/Clock.h"
 #include "platform/core/CodePage.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/TestHooks.h"
@@ -409,6 +411,47 @@ TEST(BlockReport, DoubleClickMenuTitleLayoutAndElement)
     EXPECT_NE(g.view->GetDefaultXML().Find(L"IoViewType=\"IoViewBlockReport\""), -1);
   }
 
+}
+
+}  // namespace
+
+namespace {
+
+// The title's date when the board opens before the first quotes bring the server's time: the machine's day on
+// the market's clock, never 1970; the server's day from the board's next answer on, without waiting for the
+// minute timer; later answers keep it.
+TEST(BlockReport, BeforeTheServersTimeTheTitleShowsTheMachinesDayThenTheServersFromTheNextAnswer)
+{
+  // 2026-03-04 20:30 UTC: already 03-05 on the market's clock.
+  platform::SetWallClockSource([] { return (int64_t)1772656200 * 1000; });
+  struct CClockBack
+  {
+    ~CClockBack() { platform::SetWallClockSource({}); }
+  } clockBack;
+  CBlockReportFixture f;
+  ASSERT_EQ(f.hub.GetServerTime().GetTime(), 0);
+  f.Create();
+  const struct
+  {
+    const char* what;
+    int64_t server;  // the hub's server time before the answer (0: none yet)
+    bool sort;       // a sort answer, else statistics
+    const wchar_t* date;
+  } cases[] = {
+      {"opened", 0, false, L"今日: 2026-03-05, 四"},
+      {"statistics before the server's time", 0, false, L"今日: 2026-03-05, 四"},
+      {"statistics after it", CGmtTime(2026, 3, 9, 10, 0, 0).GetTime(), false, L"今日: 2026-03-09, 一"},
+      {"a sort answer keeps it", CGmtTime(2026, 3, 9, 10, 5, 0).GetTime(), true, L"今日: 2026-03-09, 一"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.server) f.hub.SetServerTimeForTest(CGmtTime(c.server));
+    if (c.sort)
+      f.AnswerSort(BrAllIds());
+    else if (c.server || std::string(c.what) != "opened")
+      f.AnswerStats({100, 101});
+    EXPECT_EQ(f.view->GetDateText(), CString(c.date));
+  }
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/gui/Dialog.h"
 #include "platform/gui/MessageBox.h"
+#include "tests/common/EmptyUserBlocks.h"
 #include "tests/common/TempFolder.h"
 #include "tests/common/TimeZoneScope.h"
 #include "tests/ioview/IoViewTestSupport.h"
@@ -138,8 +139,7 @@ struct CBlocksFixture
     view.reset();
     if (host.GetSafeHwnd()) host.DestroyWindow();
     reportblocks::Install(false);
-    store->SetMerchModel(nullptr);
-    store->SetFile(CString());
+    EmptyProcessUserBlocks(file);
     platform::SetMessageBoxHook(nullptr);
     CDialog::SetModalTestHook(nullptr);
   }

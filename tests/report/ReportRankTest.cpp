@@ -28,6 +28,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/gui/Menu.h"
 #include "platform/gui/TestHooks.h"
+#include "tests/common/EmptyUserBlocks.h"
 #include "tests/common/TempFolder.h"
 #include "tests/ioview/IoViewTestSupport.h"
 #include "tests/report/ReportTestSupport.h"
@@ -361,6 +362,11 @@ TEST(ReportRank, NamesTakeTheColourOfTheirUserGroupAndAGroupEditRepaintsTheRows)
          "<block name='默认组合' server='1' color='65535'><merch code='600001' market='0'/></block>\n"
          "<block name='无色组' color='4278190080'><merch code='600002' market='0'/></block>\n"
          "<block name='自选二'/>\n</XMLDATA>\n";
+  struct CEmptiedAfter
+  {
+    std::filesystem::path file;
+    ~CEmptiedAfter() { EmptyProcessUserBlocks(file); }
+  } emptied{file};
   CUserBlockManager* store = CUserBlockManager::Instance();
   store->SetMerchModel(&f.hub.m_MerchManager);
   store->SetFile(CString(platform::Utf8ToWide(file.string()).c_str()));
@@ -403,8 +409,6 @@ TEST(ReportRank, NamesTakeTheColourOfTheirUserGroupAndAGroupEditRepaintsTheRows)
   EXPECT_GT(counter.paints, 0);
   EXPECT_EQ(colourOf(0), RGB(255, 255, 0));
   grid->removeEventFilter(&counter);
-  store->SetMerchModel(nullptr);
-  store->SetFile(CString());
 }
 
 }  // namespace
