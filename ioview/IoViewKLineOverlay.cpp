@@ -211,6 +211,8 @@ void CIoViewKLine::DrawWeightMarks(CDC* pDC)
   const COLORREF oldColor = pDC->SetTextColor(GetIoViewColor(ESCText));
   const int oldMode = pDC->SetBkMode(TRANSPARENT);
   const CMemDCEx* surface = chartdraw::AsSurface(pDC);
+  // One place per event (years of them on a day chart), sized once.
+  m_aWeightMarkRects.SetSize(events.GetSize());
   int p = 0;
   for (INT_PTR e = 0; e < events.GetSize(); e++) {
     const CWeightData& w = events[e];
@@ -229,7 +231,7 @@ void CIoViewKLine::DrawWeightMarks(CDC* pDC)
       }
       if (p < 0) p = 0;
     }
-    m_aWeightMarkRects.Add(rect);
+    m_aWeightMarkRects[e] = rect;
   }
   pDC->SetBkMode(oldMode);
   pDC->SetTextColor(oldColor);
