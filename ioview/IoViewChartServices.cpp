@@ -29,6 +29,15 @@ constexpr COLORREF KRangeMarkColor = 0x00FFFF;
 void CIoViewChart::DrawCornerFrames(CDC* pDC)
 {
   if (!pDC) return;
+  // A repaint of parts of the picture that meets neither frame leaves both as they are.
+  if (const CMemDCEx* mem = chartdraw::AsSurface(pDC)) {
+    const bool left = m_pRegionLeftBottom && mem->MayTouch(CRect(m_pRegionLeftBottom->GetRect().left - 1,
+                                                                 m_pRegionLeftBottom->GetRect().top,
+                                                                 m_pRegionLeftBottom->GetRect().right,
+                                                                 m_pRegionLeftBottom->GetRect().bottom));
+    const bool right = m_pRegionRightBottom && mem->MayTouch(m_pRegionRightBottom->GetRect());
+    if (!left && !right) return;
+  }
   CPen pen(PS_SOLID, 1, GetIoViewColor(ESCChartAxisLine));
   CPen* old = pDC->SelectObject(&pen);
   if (m_pRegionLeftBottom) {

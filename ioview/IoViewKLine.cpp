@@ -686,12 +686,56 @@ void CIoViewKLine::FillValueStrip(const T_StripData& data)
   const int columns = ValueStripColumns();
   std::vector<CString> texts((size_t)columns);
   ValueStripCellTexts(data, texts.data());
-  for (int c = 0; c < columns; c++) {
-    grid->SetItemText(0, c, texts[c]);
-    grid->SetItemFgColour(0, c, ValueStripCellColour(c, texts[c], data));
-    grid->SetItemBkColour(0, c, GetIoViewColor(ESCBackground));
+  std::vector<COLORREF> colours((size_t)columns);
+  for (int c = 0; c < columns; c++) colours[(size_t)c] = ValueStripCellColour(c, texts[c], data);
+  // The grid as it stands, with what its sizes are measured from: as it was right after the last sizing, and
+  // holding these texts and colours already (after a push the cross mostly stands on a bar that did not change),
+  // it is left as it is.
+  const COLORREF back = GetIoViewColor(ESCBackground);
+  const auto fitted = [&] {
+    std::wstring key;
+    const auto word = [&](uint32_t w) {
+      key += (wchar_t)(w & 0xFFFF);
+      key += (wchar_t)(w >> 16);
+    };
+    word((uint32_t)grid->GetRowCount());
+    word((uint32_t)grid->GetColumnCount());
+    for (int r = 0; r < grid->GetRowCount(); r++) word((uint32_t)grid->GetRowHeight(r));
+    for (int c = 0; c < grid->GetColumnCount(); c++) {
+      word((uint32_t)grid->GetColumnWidth(c));
+      for (int r = 0; r < grid->GetRowCount(); r++) {
+        CGridCellBase* cell = grid->GetCell(r, c);
+        if (!cell) continue;
+        key += grid->GetItemText(r, c).GetString();
+        key += L'\x1';
+        word((uint32_t)grid->GetItemFgColour(r, c));
+        word((uint32_t)grid->GetItemBkColour(r, c));
+        word(grid->GetItemFormat(r, c));
+        if (const LOGFONT* font = cell->GetFont()) {
+          word((uint32_t)font->lfHeight);
+          word((uint32_t)font->lfWidth);
+          word((uint32_t)font->lfWeight);
+          word((uint32_t)font->lfItalic | (uint32_t)font->lfCharSet << 8);
+          key.append(font->lfFaceName, wcsnlen(font->lfFaceName, LF_FACESIZE));
+        }
+        key += L'\x1';
+      }
+    }
+    return key;
+  };
+  bool same = !m_StrStripFitted.empty() && grid->GetRowCount() >= 1 && grid->GetColumnCount() >= columns;
+  for (int c = 0; c < columns && same; c++)
+    same = grid->GetItemText(0, c) == texts[c] && grid->GetItemFgColour(0, c) == colours[(size_t)c] &&
+           grid->GetItemBkColour(0, c) == back;
+  if (!same || fitted() != m_StrStripFitted) {
+    for (int c = 0; c < columns; c++) {
+      grid->SetItemText(0, c, texts[c]);
+      grid->SetItemFgColour(0, c, colours[(size_t)c]);
+      grid->SetItemBkColour(0, c, back);
+    }
+    grid->AutoSize();
+    m_StrStripFitted = fitted();
   }
-  grid->AutoSize();
   CRect rc;
   grid->GetWindowRect(&rc);
   ScreenToClient(&rc);

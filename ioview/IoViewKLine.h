@@ -724,6 +724,9 @@ protected:
   int m_bFormulaRefresh = 0;
   int m_bSizeFromWidth = 0;
   int m_bStripSetUp = 0;
+  // The strip's cells as FillValueStrip last sized them (texts, colours, formats, fonts, rows, columns and their
+  // sizes): the same again needs no measuring.
+  std::wstring m_StrStripFitted;
   int m_iRequestPasses = 0;
   int m_iKLineRequests = 0;
   int m_iMineRequests = 0;

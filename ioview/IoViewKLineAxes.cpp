@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "chart/ChartCurve.h"
@@ -45,6 +47,22 @@ CString KLineFit(float value, int decimals)
   return text;
 }
 
+// The axis texts of the last paints by value, decimals and kind of text: the axes of a paint after a pushed price
+// mostly stand where they stood, and their texts are formatted once. The texts are functions of those three alone.
+enum class EAxisText : uint64_t { Fit = 1, Plain = 2, Short = 3 };
+
+template <class FMake>
+CString AxisTextOnce(EAxisText kind, float value, int decimals, FMake make)
+{
+  thread_local std::unordered_map<uint64_t, CString> texts;
+  uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  const uint64_t key = (uint64_t)bits | ((uint64_t)(uint8_t)decimals << 32) | ((uint64_t)kind << 40);
+  if (const auto it = texts.find(key); it != texts.end()) return it->second;
+  if (texts.size() >= 2048) texts.clear();  // scrolling through years of bars: keep the latest only
+  return texts.emplace(key, make()).first->second;
+}
+
 // Whether a text drawn in box can show through the DC's drawing limit, if it has one (a repaint of parts of the
 // picture); a glyph may reach a pixel or two beyond the box, twice that to be sure.
 bool TextMayShow(CDC* pDC, const CRect& box)
@@ -53,6 +71,12 @@ bool TextMayShow(CDC* pDC, const CRect& box)
   const CMemDCEx* mem = chartdraw::AsSurface(pDC);
   return !mem || mem->MayTouch(CRect(box.left - kGlyphReach, box.top - kGlyphReach, box.right + kGlyphReach,
                                      box.bottom + kGlyphReach));
+}
+
+CString ShortAxisText(float value, int decimals)
+{
+  return AxisTextOnce(EAxisText::Short, value, decimals,
+                      [&] { return FloatToShortString(value, decimals, FALSE, FALSE); });
 }
 
 int64_t KLineDayOf(CGmtTime t) { return t.GetTime() >= 0 ? t.GetTime() / 86400 : (t.GetTime() - 86399) / 86400; }
@@ -653,7 +677,7 @@ void CIoViewKLine::CalcSubYAxis(CDC* pDC, CChartRegion* pSub, CArray<CAxisDivide
       if (pData->aIndexs[i] && pData->aIndexs[i]->pRegion == pSub) formula = pData->aIndexs[i]->m_pContent;
   if (formula && formula->m_iLineCount > 0) {
     const bool vol = formula->m_strName.Find(L"VOL") >= 0;
-    auto text = [&](float v) { return vol ? FloatToShortString(v, D, FALSE, FALSE) : SubAxisText(v, D); };
+    auto text = [&](float v) { return vol ? ShortAxisText(v, D) : SubAxisText(v, D); };
     for (int i = 0; i < formula->m_iLineCount && i < CFormularContent::kMaxLines; i++) {
       const float v = formula->m_fLines[i];
       if (v >= lo && v <= hi) add(v, text(v), 0);
@@ -665,25 +689,29 @@ void CIoViewKLine::CalcSubYAxis(CDC* pDC, CChartRegion* pSub, CArray<CAxisDivide
   if (D == 0 && n == 3 && WholeNumberScale(lo, hi, values)) {
     const int last = (int)hi;
     for (INT_PTR i = 0; i < values.GetSize(); i++)
-      if (!add(values[i], FloatToShortString(values[i], D, FALSE, FALSE), values[i] == (float)last ? 2 : 0)) break;
+      if (!add(values[i], ShortAxisText(values[i], D), values[i] == (float)last ? 2 : 0)) break;
     return;
   }
   const bool vol = curve->GetTitle().Find(L"VOL") >= 0 || curve->GetLabel().Find(L"VOL") >= 0;
   for (int i = 0; i <= n; i++) {
     const float v = i == n ? hi : lo + (hi - lo) * (float)i / (float)n;
     if (std::fabs(v) >= 1000.0f) D = 0;
-    const CString text = vol ? FloatToShortString(v, D, FALSE, FALSE) : SubAxisText(v, D);
+    const CString text = vol ? ShortAxisText(v, D) : SubAxisText(v, D);
     if (!add(v, text, 0)) break;
   }
 }
 
-CString CIoViewKLine::AxisFitText(float fValue, int iDecimals) { return KLineFit(fValue, iDecimals); }
+CString CIoViewKLine::AxisFitText(float fValue, int iDecimals)
+{
+  return AxisTextOnce(EAxisText::Fit, fValue, iDecimals, [&] { return KLineFit(fValue, iDecimals); });
+}
 
 int CIoViewKLine::SubAxisDecimals() { return m_pMerchXml ? std::max(0, m_pMerchXml->m_iSaveDec) : 0; }
 
 CString CIoViewKLine::SubAxisText(float fValue, int iDecimals)
 {
-  return FloatToString(fValue, iDecimals, FALSE, FALSE, FALSE);
+  return AxisTextOnce(EAxisText::Plain, fValue, iDecimals,
+                      [&] { return FloatToString(fValue, iDecimals, FALSE, FALSE, FALSE); });
 }
 
 // ---- drawing ------------------------------------------------------------------------------------------------------
@@ -728,6 +756,8 @@ void CIoViewKLine::DrawGridLines(CDC* pDC, CChartRegion* pRegion)
 {
   if (!m_bGridLine || !pRegion) return;
   const CRect rc = pRegion->GetRect();
+  // Every line lies within the region (the triple ones a pixel either side of their place).
+  if (!TextMayShow(pDC, rc)) return;
   CArray<CAxisDivide, CAxisDivide&>& ydiv = pRegion->GetYDivides();
   auto hline = [&](int y, bool dotted, COLORREF clr) {
     if (dotted)
@@ -800,7 +830,8 @@ void CIoViewKLine::DrawYAxisLabels(CDC* pDC, CChartRegion* pAxis, CChartRegion* 
   for (INT_PTR i = 0; i < ydiv.GetSize(); i++) positions.Add(ydiv[i].m_iPosPixel);
   // Labels wider than the axis ask the chart base to fit the axis widths again (once per width).
   int widest = 0;
-  for (INT_PTR i = 0; i < ydiv.GetSize(); i++) widest = std::max(widest, (int)pDC->GetTextExtent(ydiv[i].m_StrText).cx);
+  if (bRight)
+    for (INT_PTR i = 0; i < ydiv.GetSize(); i++) widest = std::max(widest, (int)pDC->GetTextExtent(ydiv[i].m_StrText).cx);
   // An axis that fits forgets the width asked for, so an axis narrowed again later (a new layout) asks again.
   if (bRight && widest + 6 > pAxis->GetRect().Width() && widest != m_iFitAskedWidth && GetSafeHwnd()) {
     m_iFitAskedWidth = widest;
@@ -813,9 +844,13 @@ void CIoViewKLine::DrawYAxisLabels(CDC* pDC, CChartRegion* pAxis, CChartRegion* 
   std::vector<CRect> drawn;
   for (INT_PTR i = 0; i < ydiv.GetSize(); i++) {
     const CAxisDivide& d = ydiv[i];
-    CRect measure(0, 0, axis.Width(), 0);
-    pDC->DrawText(d.m_StrText, &measure, (UINT)d.m_iTextFormat | DT_CALCRECT);
-    const int h = bSub ? H : measure.Height();
+    // A sub-chart's labels are one row each; the main chart's may be two.
+    int h = H;
+    if (!bSub) {
+      CRect measure(0, 0, axis.Width(), 0);
+      pDC->DrawText(d.m_StrText, &measure, (UINT)d.m_iTextFormat | DT_CALCRECT);
+      h = measure.Height();
+    }
     const int limit = bSub ? H / 2 * 2 + 3 : h + 3;
     const bool leaveOut = LeaveOutAxisLabel(positions, (int)i, limit);
     // The tick.
@@ -886,6 +921,8 @@ void CIoViewKLine::DrawTimeAxis(CDC* pDC, CChartRegion* pRegion)
   const CRect mainPlot = m_pRegionMain->GetPlotRect();
   CArray<CAxisDivide, CAxisDivide&>& xdiv = m_pRegionMain->GetXDivides();
   if (xdiv.IsEmpty()) return;
+  // Ticks and labels lie within the axis region.
+  if (!TextMayShow(pDC, rc)) return;
   pDC->SetBkMode(TRANSPARENT);
   const COLORREF clrLine = GetIoViewColor(ESCChartAxisLine);
   CArray<T_TimeLabel> labels;

@@ -8,6 +8,7 @@
 #include "chart/ChartCurve.h"
 #include "chart/ChartDrawer.h"
 #include "chart/ChartRegion.h"
+#include "chart/DrawSupport.h"
 #include "chart/NodeSequence.h"
 #include "common/Language.h"
 #include "hub/ViewData.h"
@@ -209,6 +210,9 @@ void CIoViewKLine::DrawWeightMarks(CDC* pDC)
   CFont* oldFont = pDC->SelectObject(GetIoViewFontObject(ESFNormal));
   const COLORREF oldColor = pDC->SetTextColor(GetIoViewColor(ESCText));
   const int oldMode = pDC->SetBkMode(TRANSPARENT);
+  const CMemDCEx* surface = chartdraw::AsSurface(pDC);
+  // One place per event (years of them on a day chart), sized once.
+  m_aWeightMarkRects.SetSize(events.GetSize());
   int p = 0;
   for (INT_PTR e = 0; e < events.GetSize(); e++) {
     const CWeightData& w = events[e];
@@ -222,11 +226,12 @@ void CIoViewKLine::DrawWeightMarks(CDC* pDC)
       if (p < nodes && OverlayDayOf(axis[p].m_iTime) != OverlayDayOf(t)) p--;
       if (p >= 0 && p < nodes) {
         rect = LowerMarkRect(p);
-        pDC->DrawText(L"△", rect, DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
+        // The mark is clipped to its box: a repaint of parts of the picture draws only those that meet them.
+        if (!surface || surface->MayTouch(rect)) pDC->DrawText(L"△", rect, DT_CENTER | DT_BOTTOM | DT_SINGLELINE);
       }
       if (p < 0) p = 0;
     }
-    m_aWeightMarkRects.Add(rect);
+    m_aWeightMarkRects[e] = rect;
   }
   pDC->SetBkMode(oldMode);
   pDC->SetTextColor(oldColor);

@@ -82,12 +82,13 @@ void CIoViewKLine::NotifyChouMaAtCursor()
   CRect client;
   GetClientRect(&client);
   bool posted = false;
-  if (client.PtInRect(pt) && WindowFromPoint(screen) == this) {
+  if (client.PtInRect(pt)) {
+    // The bar under the pointer first: which window is on top there is asked only when there is one.
     const CArray<CAxisNode, CAxisNode&>& nodes = m_pRegionMain->GetXAxisNodes();
     for (INT_PTR i = 0; i < nodes.GetSize() && !posted; i++) {
       if (pt.x < nodes[i].m_iStartPixel || pt.x > nodes[i].m_iEndPixel) continue;
       float price = 0.0f;
-      if (!m_pCurveKLine->YToValue(pt.y, price, FALSE)) break;
+      if (!m_pCurveKLine->YToValue(pt.y, price, FALSE) || WindowFromPoint(screen) != this) break;
       PostChouMaNotify(2, price, (int32_t)nodes[i].m_iTime);
       posted = true;
     }

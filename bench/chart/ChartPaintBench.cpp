@@ -1,9 +1,10 @@
 // Painting a time-sharing chart of 1,600 x 900 pixels through the chart engine: a main region with a 242-node price
 // line and average line, a volume region with 242 sticks. The full paint (axes, frame and curves) and the live
-// repaint after the last node changed (the curves reuse their records), beside the floor of QPainter drawing the
-// same 242-point polyline into a picture of the same size. A cross move over the same size with three regions and
-// six curves (the title values rewritten into the chart buffer, the cross with its value box on the screen buffer,
-// both flushes) beside the floor of one copy of a picture of the view's size.
+// repaint after the last node changed (the regions redraw the parts that differ and flush those to the window),
+// beside the floor of QPainter drawing the same 242-point polyline into a picture of the same size. A cross move
+// over the same size with three regions and six curves (the title values rewritten into the chart buffer, the cross
+// with its value box on the screen buffer, both flushes) beside the floor of one copy of a picture of the view's
+// size. The first table at the end gives these as ratios to their floors.
 //
 // The K-line page of 100,000 day bars (main chart with MA, four indicator sub-charts, 1,600 x 900): the repaint a
 // pushed price causes (the last bar changed; the rebuild of the record is not timed, the deferred redraw and the
@@ -171,8 +172,11 @@ public:
   CNodeSequence* m_pNodes = nullptr;
 };
 
+// The application first: without it the view's window is never made, and a region tree without a window paints
+// nothing.
 std::unique_ptr<CBenchView> MakeView(bool bThreeRegions = false)
 {
+  App();
   auto view = std::make_unique<CBenchView>();
   view->Build(bThreeRegions);
   view->m_pRoot->SetDrawFlag(CRegion::KDrawAll);
@@ -180,9 +184,18 @@ std::unique_ptr<CBenchView> MakeView(bool bThreeRegions = false)
   return view;
 }
 
+// A view that would draw nothing (no window, no buffers) is no measure of drawing.
+bool Drawable(benchmark::State& state, const CBenchView& view)
+{
+  if (view.GetChartBufferDC() && view.IsWindowVisible()) return true;
+  state.SkipWithError("the bench view has no window to draw");
+  return false;
+}
+
 void BM_FullPaint(benchmark::State& state)
 {
   auto view = MakeView();
+  if (!Drawable(state, *view)) return;
   for (auto _ : state) {
     view->m_pRoot->SetDrawFlag(CRegion::KDrawAll);
     view->m_pRoot->Paint();
@@ -193,12 +206,13 @@ BENCHMARK(BM_FullPaint)->Unit(benchmark::kMicrosecond);
 void BM_LiveRepaint(benchmark::State& state)
 {
   auto view = MakeView();
+  if (!Drawable(state, *view)) return;
   CNodeData& last = view->m_pNodes->m_aNodes[kNodes - 1];
   float step = 0.01f;
   for (auto _ : state) {
     last.m_fClose += step;
     step = -step;
-    view->m_pRoot->SetDrawFlag(0x60000000);
+    view->m_pRoot->SetDrawFlag(CRegion::KDrawLive);
     view->m_pRoot->Paint();
   }
 }
@@ -222,6 +236,7 @@ BENCHMARK(BM_QPainterPolylineFloor)->Unit(benchmark::kMicrosecond);
 void BM_CrossMove(benchmark::State& state)
 {
   auto view = MakeView(true);
+  if (!Drawable(state, *view)) return;
   CChartRegion* main = view->m_pMain;
   CMemDCEx* screen = view->GetScreenBufferDC();
   const CRect plot = main->GetPlotRect();
@@ -336,6 +351,14 @@ int main(int argc, char** argv)
     return it == reporter.times.end() ? 0.0 : it->second;
   };
   const double floor = time("BM_ImageCopyFloor");
+  const double polyline = time("BM_QPainterPolylineFloor");
+  std::printf("\n%-34s %10s %10s %8s\n", "Time-sharing chart, 242 nodes", "us", "floor us", "ratio");
+  for (const auto& [path, base] : {std::pair<const char*, double>{"BM_FullPaint", polyline},
+                                   {"BM_LiveRepaint", polyline}, {"BM_CrossMove", floor}}) {
+    const double us = time(path);
+    if (us <= 0 || base <= 0) continue;
+    std::printf("%-34s %10.1f %10.1f %8.2f\n", path + 3, us, base, us / base);
+  }
   std::printf("\n%-34s %10s %10s %8s\n", "K-line page, 100,000 day bars", "us", "floor us", "ratio");
   for (const char* cross : {"0", "1"})
     for (const char* path : {"BM_KLinePushRepaint", "BM_KLineFullRepaint"}) {
