@@ -34,6 +34,10 @@ bool CMerchTimeSales::AddTick(const CTick& tick)
   if (!tick.IsValid()) return false;
   const INT_PTR count = m_aTicks.GetSize();
   if (count > 0 && tick.m_TimeCurrent < m_aTicks[count - 1].m_TimeCurrent) return false;
+  // A trade already held under the same stamp is not taken twice: a server sends the latest ticks again when the
+  // real-time ticks are asked for, and the answer before them may already have brought them.
+  for (INT_PTR i = count - 1; i >= 0 && m_aTicks[i].m_TimeCurrent == tick.m_TimeCurrent; --i)
+    if (m_aTicks[i].IsEqual(tick)) return false;
   m_aTicks.Add(tick);
   model::detail::KeepNewest(m_aTicks, kMaxTicks);
   return true;

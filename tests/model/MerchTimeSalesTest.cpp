@@ -64,12 +64,27 @@ TEST(MerchTimeSalesTest, AddTick)
 {
   CMerchTimeSales cache;
   EXPECT_TRUE(cache.AddTick(TickAt(10, 5)));
-  EXPECT_TRUE(cache.AddTick(TickAt(10, 5)));   // equal stamp: accepted
-  EXPECT_FALSE(cache.AddTick(TickAt(10, 4)));  // a millisecond earlier
+  EXPECT_TRUE(cache.AddTick(TickAt(10, 5, 11)));  // equal stamp, another trade: accepted
+  EXPECT_FALSE(cache.AddTick(TickAt(10, 4)));     // a millisecond earlier
   CTick bad = TickAt(11);
   bad.m_iTradeKind = 3;
   EXPECT_FALSE(cache.AddTick(bad));
   EXPECT_EQ(cache.m_aTicks.GetSize(), 2);
+}
+
+// The real-time ticks the server sends when they are asked for repeat the latest ones the answer before them
+// brought: a trade held under the same stamp is not added again, whichever of that stamp's trades it is.
+TEST(MerchTimeSalesTest, AddTickTakesNoTradeTwice)
+{
+  CMerchTimeSales cache;
+  ASSERT_TRUE(cache.MergeTicks(Ticks({1, 2}), 0));
+  EXPECT_FALSE(cache.AddTick(TickAt(2)));          // the last trade again
+  EXPECT_TRUE(cache.AddTick(TickAt(2, 0, 11)));    // another trade of that stamp
+  EXPECT_FALSE(cache.AddTick(TickAt(2)));          // the first of that stamp's trades again
+  EXPECT_FALSE(cache.AddTick(TickAt(2, 0, 11)));
+  EXPECT_TRUE(cache.AddTick(TickAt(3)));
+  ASSERT_EQ(cache.m_aTicks.GetSize(), 4);
+  EXPECT_EQ(cache.m_aTicks[2].m_fPrice, 11);
 }
 
 TEST(MerchTimeSalesTest, AddTickKeepsTheNewest30000)
