@@ -46,6 +46,7 @@
 #include "tests/alarms/AlarmImages.h"
 #include "tests/app/AppTestGui.h"
 #include "tests/app/LiveLoginSession.h"
+#include "tests/app/LiveMarketPicks.h"
 #include "tests/common/TempFolder.h"
 #include "tests/common/TestImages.h"
 #include "tests/ioview/IoViewTestSupport.h"
@@ -60,15 +61,8 @@
 
 namespace {
 
-// Runs the call on the simulator's io thread, where its clock and market are used, and waits for it.
-template <typename F>
-auto OnSimThread(CMarketsimLogin& sim, F call) -> decltype(call())
-{
-  std::packaged_task<decltype(call())()> task(std::move(call));
-  auto result = task.get_future();
-  asio::post(sim.Sim().Io(), [&task] { task(); });
-  return result.get();
-}
+// The simulator's clock and market are used on its io thread.
+using livepick::OnSimThread;
 
 // Stops the market's clock where it is; its time in milliseconds.
 int64_t FreezeClock(CMarketsimLogin& sim)
