@@ -30,9 +30,9 @@ std::string FirstPixelDifference(const QImage& a, const QImage& b)
   return {};
 }
 
-struct CMarkedPage
+struct CMarkedPage : klinetest::TPushedPage<CMarkedPage>
 {
-  explicit CMarkedPage(bool bCross) : f(kMarkedPageBars, 1200, 800)
+  explicit CMarkedPage(bool bCross) : TPushedPage(kMarkedPageBars, 1200, 800)
   {
     // Ex-rights events on the newest bar and on the one before it: their marks lie under the changed column.
     const CArray<CKLine>& bars = Bars()->m_aKLines;
@@ -59,28 +59,6 @@ struct CMarkedPage
     }
     Full();
   }
-  CMerchKLineNode* Bars()
-  {
-    int index = -1;
-    CMerchKLineNode* node = nullptr;
-    f.stock->FindMerchKLineNode(EKTBDay, index, node);
-    return node;
-  }
-  CKLine& Last() { return Bars()->m_aKLines[Bars()->m_aKLines.GetSize() - 1]; }
-  bool Push(const std::function<void(CMarkedPage&)>& change)
-  {
-    change(*this);
-    f.view.OnVDataMerchKLineUpdate(f.stock);
-    return QTest::qWaitFor([&] { return f.view.GetMainRegion()->GetDrawFlag() == 0; }, 5000);
-  }
-  QImage Full()
-  {
-    f.view.SetRedrawFlags(CIoViewChart::KRedrawAll);
-    f.view.DrawChart();
-    return charttest::Snapshot(&f.view);
-  }
-
-  CKLineFixture f;
 };
 
 TEST(KLineLivePartsTest, PushOverMarksAxesAndGridEqualsFullRepaint)

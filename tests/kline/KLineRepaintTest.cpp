@@ -26,9 +26,9 @@ using klinetest::CKLineFixture;
 constexpr int kBars = 400;
 constexpr COLORREF kPoison = RGB(1, 2, 3);
 
-struct CRepaintPage
+struct CRepaintPage : klinetest::TPushedPage<CRepaintPage>
 {
-  CRepaintPage() : f(kBars, 1200, 800)
+  CRepaintPage() : TPushedPage(kBars, 1200, 800)
   {
     f.Show(f.stock);
     for (const wchar_t* name : {L"MACD", L"KDJ"}) {
@@ -39,27 +39,6 @@ struct CRepaintPage
     // The fitting of the window's size is behind us: its redraw of everything would come in the middle of a push.
     f.view.KillTimer(KTimerIdChartResize);
     Full();
-  }
-  CMerchKLineNode* Bars()
-  {
-    int index = -1;
-    CMerchKLineNode* node = nullptr;
-    f.stock->FindMerchKLineNode(EKTBDay, index, node);
-    return node;
-  }
-  CKLine& Last() { return Bars()->m_aKLines[Bars()->m_aKLines.GetSize() - 1]; }
-  // The pushed change, then the view's deferred redraw and its paint, waited for.
-  bool Push(const std::function<void(CRepaintPage&)>& change)
-  {
-    change(*this);
-    f.view.OnVDataMerchKLineUpdate(f.stock);
-    return QTest::qWaitFor([&] { return f.view.GetMainRegion()->GetDrawFlag() == 0; }, 5000);
-  }
-  QImage Full()
-  {
-    f.view.SetRedrawFlags(CIoViewChart::KRedrawAll);
-    f.view.DrawChart();
-    return charttest::Snapshot(&f.view);
   }
   // The cross at two thirds of the plot's width, or on the last bar: the title values are then the pushed ones.
   void ShowCross(bool bOnLast = false)
@@ -75,8 +54,6 @@ struct CRepaintPage
     main->SetCrossPoint(CPoint(bOnLast ? last : plot.left + plot.Width() * 2 / 3, plot.top + plot.Height() / 2));
     Full();
   }
-
-  CKLineFixture f;
 };
 
 // The X axis a layout of the shown bars gives now.

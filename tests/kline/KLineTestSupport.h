@@ -3,12 +3,14 @@
 // bars of 600000 in its cache.
 
 #include <QApplication>
+#include <QTest>
 #include <QImage>
 #include <QPainter>
 #include <QWheelEvent>
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "chart/ChartRegion.h"
@@ -166,5 +168,35 @@ inline void SetStartDayByDialog(CIoViewKLine& view, int y, int m, int d)
   });
   view.SendMessage(WM_COMMAND, CIoViewKLine::KCmdStartDate, 0);
 }
+
+// A K-line page of day bars whose pushes are waited for; Page is the page built on it, which the pushed change
+// is handed.
+template <typename Page>
+struct TPushedPage
+{
+  TPushedPage(int bars, int width, int height) : f(bars, width, height) {}
+  CMerchKLineNode* Bars()
+  {
+    int index = -1;
+    CMerchKLineNode* node = nullptr;
+    f.stock->FindMerchKLineNode(EKTBDay, index, node);
+    return node;
+  }
+  CKLine& Last() { return Bars()->m_aKLines[Bars()->m_aKLines.GetSize() - 1]; }
+  // The pushed change, then the view's deferred redraw and its paint, waited for.
+  bool Push(const std::function<void(Page&)>& change)
+  {
+    change(static_cast<Page&>(*this));
+    f.view.OnVDataMerchKLineUpdate(f.stock);
+    return QTest::qWaitFor([&] { return f.view.GetMainRegion()->GetDrawFlag() == 0; }, 5000);
+  }
+  QImage Full()
+  {
+    f.view.SetRedrawFlags(CIoViewChart::KRedrawAll);
+    f.view.DrawChart();
+    return charttest::Snapshot(&f.view);
+  }
+  CKLineFixture f;
+};
 
 }  // namespace klinetest
