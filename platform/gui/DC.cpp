@@ -1444,9 +1444,20 @@ BOOL CDC::SetPixels(const POINT* lpPoints, int nCount, COLORREF crColor)
     const QPoint offset = m_impl->Offset();
     uchar* bits = picture->bits();
     const qsizetype stride = picture->bytesPerLine();
+    // The dots of a row or a column lie mostly in the clip's rectangle that held the dot before.
+    const QRect* last = nullptr;
+    const auto within = [&](QPoint device) {
+      if (last && last->contains(device)) return true;
+      for (const QRect& part : clip)
+        if (part.contains(device)) {
+          last = &part;
+          return true;
+        }
+      return false;
+    };
     for (int i = 0; i < nCount; ++i) {
       const QPoint device = QPoint(lpPoints[i].x, lpPoints[i].y) + offset;
-      if (box.contains(device) && (whole || clip.contains(device)))
+      if (box.contains(device) && (whole || within(device)))
         reinterpret_cast<uint32_t*>(bits + device.y() * stride)[device.x()] = pixel;
     }
     return TRUE;

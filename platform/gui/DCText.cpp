@@ -11,8 +11,11 @@
 #include <QStaticText>
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <cwchar>
 #include <list>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -30,8 +33,19 @@ class ShapedTextCache
 public:
   struct Entry
   {
-    QStaticText text;
+    QString source;
+    std::optional<QStaticText> shaped;  // made when the text is first drawn (measuring needs only the width)
     int width = 0;  // the advance of the whole text, as QFontMetrics::horizontalAdvance gives it
+    std::optional<QRect> ink;  // the pixels drawing it can touch, from its cell's top left (see InkBox)
+
+    const QStaticText& Text()
+    {
+      if (!shaped) {
+        shaped.emplace(source);
+        shaped->setTextFormat(Qt::PlainText);
+      }
+      return *shaped;
+    }
   };
 
   // Longer texts are not worth keeping (and would crowd out the cells).
@@ -51,8 +65,7 @@ public:
       m_lru.pop_back();
     }
     Entry entry;
-    entry.text = QStaticText(text);
-    entry.text.setTextFormat(Qt::PlainText);
+    entry.source = text;
     entry.width = rf.metrics.horizontalAdvance(text);
     m_lru.emplace_front(std::move(key), std::move(entry));
     m_index.emplace(m_lru.front().first, m_lru.begin());
@@ -79,6 +92,149 @@ ShapedTextCache& ShapedTexts()
 {
   thread_local ShapedTextCache cache;
   return cache;
+}
+
+// Texts as the painter blended them over one solid colour. A repaint draws the same labels over the same background
+// again and again (the value axis, the titles); blending their glyphs costs far more than copying the pixels they
+// left. The blend of a glyph's coverage with the text colour depends on nothing but the pixel under it, so where
+// every pixel a text can touch holds the same value as when it was kept, its pixels are those kept. Per thread,
+// like the shaped texts; entries refer to fonts of the thread's font cache, which outlive them.
+class BlendedTextCache
+{
+public:
+  struct Key
+  {
+    const platform::ResolvedFont* font;
+    QString text;
+    QRgb colour;
+    uint32_t background;
+    QImage::Format format;
+    bool operator==(const Key& o) const
+    {
+      return font == o.font && colour == o.colour && background == o.background && format == o.format &&
+             text == o.text;
+    }
+  };
+  // The pixels of the text's ink box, row by row.
+  using Pixels = std::vector<uint32_t>;
+
+  static constexpr size_t kCapacity = 1024;
+
+  const Pixels* Find(const Key& key)
+  {
+    auto it = m_index.find(key);
+    if (it == m_index.end()) return nullptr;
+    m_lru.splice(m_lru.begin(), m_lru, it->second);
+    return &it->second->second;
+  }
+  void Add(Key key, Pixels pixels)
+  {
+    if (m_index.count(key)) return;
+    if (m_lru.size() >= kCapacity) {
+      m_index.erase(m_lru.back().first);
+      m_lru.pop_back();
+    }
+    m_lru.emplace_front(std::move(key), std::move(pixels));
+    m_index.emplace(m_lru.front().first, m_lru.begin());
+  }
+  void Clear()
+  {
+    m_index.clear();
+    m_lru.clear();
+  }
+
+private:
+  struct KeyHash
+  {
+    size_t operator()(const Key& k) const
+    {
+      return qHash(k.text) ^ (std::hash<const void*>()(k.font) * 31) ^ ((size_t)k.colour * 131) ^
+             ((size_t)k.background * 8191) ^ (size_t)k.format;
+    }
+  };
+  using List = std::list<std::pair<Key, Pixels>>;
+  List m_lru;
+  std::unordered_map<Key, List::iterator, KeyHash> m_index;
+};
+
+BlendedTextCache& BlendedTexts()
+{
+  thread_local BlendedTextCache cache;
+  return cache;
+}
+
+std::atomic<bool> g_blendedTextsOn{true};
+std::atomic<unsigned> g_blendedTextHits{0};
+
+// Every pixel a text drawn with its cell's top left at the origin can touch: its ink as the font measures it, with
+// two pixels around for antialiasing and hinting. Drawing leaves the pixels on the edge of the box as they were (a
+// text whose ink goes further is never kept).
+QRect InkBox(ShapedTextCache::Entry& shaped, const platform::ResolvedFont& rf)
+{
+  if (!shaped.ink) {
+    const QRect ink = rf.metrics.boundingRect(shaped.source).translated(0, rf.ascent);
+    shaped.ink = (ink.isEmpty() ? QRect(0, 0, std::max(1, shaped.width), rf.height) : ink).adjusted(-2, -2, 2, 2);
+  }
+  return *shaped.ink;
+}
+
+// A single-line text drawn at `at` (logical coordinates of its cell's top left) within `limit` (device coordinates,
+// none when only the DC's clip limits it). paint() draws it through the painter. When every pixel it can touch
+// within the clip holds the same colour, its pixels are copied from the last time it was drawn over that colour, or
+// drawn and kept when it showed whole. False, having drawn nothing, when the caller draws it.
+template <class Paint>
+bool DrawOverSolid(CDC::Impl& d, const platform::ResolvedFont& rf, ShapedTextCache::Entry& shaped, QPoint at,
+                   const std::optional<QRect>& limit, QRgb colour, Paint paint)
+{
+  if (!g_blendedTextsOn.load(std::memory_order_relaxed)) return false;
+  QImage* picture = d.DirectPicture();
+  if (!picture) return false;
+  const QRect box = InkBox(shaped, rf).translated(at + d.Offset());
+  const QRect area = limit ? box & *limit : box;
+  if (area.isEmpty()) return true;
+  thread_local std::vector<QRect> pieces;
+  pieces.clear();
+  long long shown = 0;
+  d.ForEachClipPiece(area, [&](const QRect& piece) {
+    pieces.push_back(piece);
+    shown += (long long)piece.width() * piece.height();
+  });
+  if (pieces.empty()) return true;
+  uchar* bits = picture->bits();
+  const qsizetype stride = picture->bytesPerLine();
+  const auto row = [&](int y) { return reinterpret_cast<uint32_t*>(bits + y * stride); };
+  const uint32_t background = row(pieces[0].top())[pieces[0].left()];
+  for (const QRect& piece : pieces)
+    for (int y = piece.top(); y <= piece.bottom(); ++y) {
+      const uint32_t* r = row(y);
+      for (int x = piece.left(); x <= piece.right(); ++x)
+        if (r[x] != background) return false;
+    }
+  BlendedTextCache& cache = BlendedTexts();
+  BlendedTextCache::Key key{&rf, shaped.source, colour, background, picture->format()};
+  if (const BlendedTextCache::Pixels* kept = cache.Find(key)) {
+    for (const QRect& piece : pieces)
+      for (int y = piece.top(); y <= piece.bottom(); ++y)
+        std::memcpy(row(y) + piece.left(),
+                    kept->data() + (size_t)(y - box.top()) * box.width() + (piece.left() - box.left()),
+                    (size_t)piece.width() * sizeof(uint32_t));
+    g_blendedTextHits.fetch_add(1, std::memory_order_relaxed);
+    return true;
+  }
+  paint();
+  if (shown != (long long)box.width() * box.height()) return true;  // only a text shown whole is kept
+  BlendedTextCache::Pixels pixels((size_t)box.width() * box.height());
+  for (int y = box.top(); y <= box.bottom(); ++y)
+    std::memcpy(pixels.data() + (size_t)(y - box.top()) * box.width(), row(y) + box.left(),
+                (size_t)box.width() * sizeof(uint32_t));
+  // Ink on the box's edge may reach beyond it: such a text is not kept.
+  const int w = box.width(), h = box.height();
+  for (int x = 0; x < w; ++x)
+    if (pixels[(size_t)x] != background || pixels[(size_t)(h - 1) * w + x] != background) return true;
+  for (int y = 0; y < h; ++y)
+    if (pixels[(size_t)y * w] != background || pixels[(size_t)y * w + w - 1] != background) return true;
+  cache.Add(std::move(key), std::move(pixels));
+  return true;
 }
 
 // The text of nCount characters (all of a zero-terminated text for a negative count).
@@ -320,17 +476,30 @@ BOOL CDC::ExtTextOut(int x, int y, UINT nOptions, LPCRECT lpRect, LPCTSTR lpszSt
     QRect shown = clipped ? (cell & clipRect) : cell;
     if (shown.isEmpty() || !d.MayShow(d.ToDevice(shown))) return TRUE;
   }
+  const bool simple = !rotated && (!clipped || clipRect.contains(cell));
+  if (simple && shaped) {
+    if (st.bkMode == OPAQUE) d.Fill(cell, QBrush(ToQColor(st.bkColor)));
+    const QColor colour = ToQColor(st.textColor);
+    const auto paint = [&] {
+      QPainter* p = d.Painter();
+      if (!p) return false;
+      p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+      d.ApplyFont(*p, rf);
+      p->setPen(colour);
+      p->drawStaticText(QPointF(left, top), shaped->Text());
+      return true;
+    };
+    if (DrawOverSolid(d, rf, *shaped, QPoint(left, top), std::nullopt, colour.rgb(), paint)) return TRUE;
+    return paint() ? TRUE : FALSE;
+  }
   QPainter* p = d.Painter();
   if (!p) return FALSE;
   p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-  const bool simple = !rotated && (!clipped || clipRect.contains(cell));
   if (simple) {
     if (st.bkMode == OPAQUE) p->fillRect(cell, ToQColor(st.bkColor));
     d.ApplyFont(*p, rf);
     p->setPen(ToQColor(st.textColor));
-    if (shaped)
-      p->drawStaticText(QPointF(left, top), shaped->text);
-    else if (!lpDxWidths)
+    if (!lpDxWidths)
       p->drawText(QPoint(left, top + rf.ascent), text);
     else
       for (int i = 0, cx = left; i < count; cx += lpDxWidths[i], ++i)
@@ -433,22 +602,28 @@ int CDC::DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat)
       const bool noClip = (nFormat & DT_NOCLIP) != 0;
       const QRect shown = noClip ? cell : cell & platform::ToQRect(rect);
       if (shown.isEmpty() || !d.MayShow(d.ToDevice(shown))) return result;
-      QPainter* p = d.Painter();
-      if (!p) return result;
-      p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-      if (d.st.bkMode == OPAQUE && shaped.width > 0) p->fillRect(shown, ToQColor(d.st.bkColor));
+      if (d.st.bkMode == OPAQUE && shaped.width > 0) d.Fill(shown, QBrush(ToQColor(d.st.bkColor)));
       const bool needClip = shown != cell;
-      if (needClip) {
-        p->save();
-        p->setClipRect(shown, Qt::IntersectClip);
-      }
-      d.ApplyFont(*p, rf);
-      p->setPen(ToQColor(d.st.textColor));
-      p->drawStaticText(QPointF(x, top), shaped.text);
-      if (needClip) {
-        p->restore();
-        d.ForgetFont();
-      }
+      const QColor colour = ToQColor(d.st.textColor);
+      const auto paint = [&] {
+        QPainter* p = d.Painter();
+        if (!p) return;
+        p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        if (needClip) {
+          p->save();
+          p->setClipRect(shown, Qt::IntersectClip);
+        }
+        d.ApplyFont(*p, rf);
+        p->setPen(colour);
+        p->drawStaticText(QPointF(x, top), shaped.Text());
+        if (needClip) {
+          p->restore();
+          d.ForgetFont();
+        }
+      };
+      std::optional<QRect> limit;
+      if (needClip) limit = d.ToDevice(shown);
+      if (!DrawOverSolid(d, rf, shaped, QPoint(x, top), limit, colour.rgb(), paint)) paint();
       return result;
     }
   }
@@ -604,3 +779,15 @@ BOOL CDC::GetTextExtentExPoint(LPCTSTR lpszString, int nCount, int nMaxExtent, L
   }
   return TRUE;
 }
+
+namespace platform {
+
+void SetBlendedTextCopies(bool on)
+{
+  g_blendedTextsOn.store(on);
+  BlendedTexts().Clear();
+}
+
+unsigned CountBlendedTextCopies() { return g_blendedTextHits.load(); }
+
+}  // namespace platform

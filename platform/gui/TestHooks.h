@@ -47,4 +47,10 @@ void ClearFakeFrameMargins();
 // window holds the mouse.
 void RunIdlePass();
 
+// Texts drawn over one solid colour are copied from the pixels they left the last time over that colour (DCText.cpp).
+// Off, every text goes through the painter (and the calling thread's kept texts are dropped): a test compares the
+// two. The count is of texts copied so far, on any thread.
+void SetBlendedTextCopies(bool on);
+unsigned CountBlendedTextCopies();
+
 }  // namespace platform

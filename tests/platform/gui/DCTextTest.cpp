@@ -1,14 +1,22 @@
 // CDC's text: per-character counts with characters outside the basic plane, the "&" prefix, the three
-// ellipsis styles, the cached single-line path against the general one, and text outside the clip.
+// ellipsis styles, the cached single-line path against the general one, text outside the clip, and texts copied
+// from the pixels they left over the same background.
 #include "platform/gui/DC.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 
+#include <cstring>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "platform/gui/Font.h"
+#include "platform/gui/Pen.h"
+#include "platform/gui/Rgn.h"
+#include "platform/gui/TestHooks.h"
 #include "tests/platform/gui/Canvas.h"
 
 using guitest::Canvas;
@@ -248,4 +256,167 @@ TEST(DCTextTest, UnderlineSitsBelowTheBaselineAtTheFontsPosition)
   const auto rows = InkRows(c, 0, c.dc.GetTextExtent(CString(L"A")).cx);
   EXPECT_GT(rows.second, tm.tmAscent);
   EXPECT_LT(rows.second, tm.tmHeight + 1);
+}
+
+// Texts drawn over one solid colour are copied from the pixels they left there before instead of being blended again:
+// the pictures must be the painter's own, whatever the font, text, colours, alignment, origin, clip and whatever lies
+// under the text.
+namespace textcopy {
+
+constexpr int kW = 150, kH = 64;
+
+struct T_Fonts
+{
+  std::vector<std::unique_ptr<CFont>> fonts;
+  T_Fonts()
+  {
+    const struct
+    {
+      int height, weight;
+      BYTE italic;
+    } kinds[] = {{-9, FW_NORMAL, 0}, {-12, FW_NORMAL, 0}, {-13, FW_BOLD, 0}, {-16, FW_NORMAL, 1}, {-21, FW_BOLD, 1}};
+    for (const auto& k : kinds) {
+      LOGFONT lf{};
+      lf.lfHeight = k.height;
+      lf.lfWeight = k.weight;
+      lf.lfItalic = k.italic;
+      auto font = std::make_unique<CFont>();
+      font->CreateFontIndirect(&lf);
+      fonts.push_back(std::move(font));
+    }
+  }
+};
+
+const wchar_t* const kTexts[] = {L"12.34",  L"-0.05",       L"MA5: 20.13", L"成交量 123456", L"KDJ(9,3,3) K:45.21",
+                                 L"jgpqy|", L"W",           L" ",          L"VOL 1.2万",     L"fij ffl ÅÉ",
+                                 L"1",      L"2026-12-31"};
+const COLORREF kColours[] = {RGB(255, 255, 255), RGB(255, 60, 60), RGB(192, 192, 192), RGB(60, 255, 60),
+                             RGB(0, 0, 128),     RGB(0, 0, 0)};
+
+// One round's drawing: random choices made up front, so that the same round draws the same with copies on and off.
+struct T_Round
+{
+  QImage::Format format;
+  COLORREF background, ink, stray, opaqueBk;
+  bool strayLine, opaque;
+  int font, text, align;
+  int x[4], y[4];
+  CRect clipA, clipB, drawRect;
+  CPoint origin;
+  UINT drawFormat;
+
+  explicit T_Round(std::mt19937& r)
+  {
+    const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(r); };
+    format = pick(3) == 0 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    background = kColours[pick(6)];
+    ink = kColours[pick(6)];
+    stray = kColours[pick(6)];
+    opaqueBk = kColours[pick(6)];
+    strayLine = pick(3) == 0;
+    opaque = pick(5) == 0;
+    font = pick(5);
+    text = pick((int)(sizeof kTexts / sizeof kTexts[0]));
+    align = pick(4);
+    for (int i = 0; i < 4; i++) {
+      x[i] = pick(kW + 20) - 10;
+      y[i] = pick(kH + 10) - 5;
+    }
+    const int cx = pick(kW), cy = pick(kH);
+    clipA = CRect(0, 0, cx, cy / 2 + 4);
+    clipB = CRect(cx / 3, cy / 3, cx / 3 + 5 + pick(60), kH - pick(10));
+    origin = CPoint(pick(11) - 5, pick(7) - 3);
+    drawRect = CRect(x[3], y[3], x[3] + 8 + pick(90), y[3] + 6 + pick(30));
+    const UINT kFormats[] = {DT_SINGLELINE | DT_VCENTER | DT_RIGHT, DT_SINGLELINE | DT_LEFT | DT_NOPREFIX,
+                             DT_SINGLELINE | DT_CENTER | DT_BOTTOM, DT_SINGLELINE | DT_NOCLIP | DT_RIGHT};
+    drawFormat = kFormats[pick(4)];
+  }
+
+  void Draw(CDC& dc, const T_Fonts& fonts) const
+  {
+    dc.FillSolidRect(0, 0, kW, kH, background);
+    CPen pen(PS_SOLID, 1, stray);
+    if (strayLine) {
+      // Something else under some of the texts: a line across and one down.
+      CPen* was = dc.SelectObject(&pen);
+      dc.MoveTo(0, y[0] + 4);
+      dc.LineTo(kW, y[0] + 4);
+      dc.MoveTo(x[1] + 3, 0);
+      dc.LineTo(x[1] + 3, kH);
+      dc.SelectObject(was);
+    }
+    CFont* was = dc.SelectObject(fonts.fonts[(size_t)font].get());
+    dc.SetTextColor(ink);
+    dc.SetBkColor(opaqueBk);
+    dc.SetBkMode(opaque ? OPAQUE : TRANSPARENT);
+    const UINT kAligns[] = {TA_LEFT | TA_TOP, TA_RIGHT | TA_BASELINE, TA_CENTER | TA_BOTTOM, TA_LEFT | TA_BASELINE};
+    dc.SetTextAlign(kAligns[align]);
+    const CString str(kTexts[text]);
+    // Whole, where it shows in full (kept), then again elsewhere (copied where the background is the same).
+    dc.TextOut(x[0], y[0], str);
+    dc.FillSolidRect(0, kH / 2, kW, kH / 2, background);
+    dc.TextOut(x[1], y[1], str);
+    // Under a clip of two rectangles and a shifted origin.
+    CRgn clip, other;
+    clip.CreateRectRgnIndirect(&clipA);
+    other.CreateRectRgnIndirect(&clipB);
+    clip.CombineRgn(&clip, &other, RGN_OR);
+    const int saved = dc.SaveDC();
+    dc.SelectClipRgn(&clip);
+    dc.SetViewportOrg(origin.x, origin.y);
+    dc.TextOut(x[2], y[2], str);
+    dc.ExtTextOut(x[2], y[2] + 20, ETO_CLIPPED, &drawRect, str, nullptr);
+    CRect r = drawRect;
+    dc.DrawText(str, &r, drawFormat);
+    dc.RestoreDC(saved);
+    // At the same place again over a fresh background, and in a rectangle that may cut it.
+    dc.FillSolidRect(0, 0, kW, kH, background);
+    dc.TextOut(x[0], y[0], str);
+    r = drawRect;
+    dc.DrawText(str, &r, drawFormat);
+    dc.SelectObject(was);
+  }
+};
+
+struct T_Picture
+{
+  QImage image;
+  CDC dc;
+  explicit T_Picture(QImage::Format format) : image(kW, kH, format)
+  {
+    image.fill(Qt::white);
+    dc.AttachImage(&image);
+  }
+};
+
+}  // namespace textcopy
+
+TEST(DCTextCopyTest, CopiedTextsLeaveThePictureAsThePainterDoes)
+{
+  using namespace textcopy;
+  const T_Fonts fonts;
+  std::mt19937 random(20261231);
+  std::vector<T_Round> rounds;
+  for (int i = 0; i < 400; i++) rounds.emplace_back(random);
+
+  // The painter's pictures first, then the same rounds with copies (kept texts carry over from round to round).
+  platform::SetBlendedTextCopies(false);
+  std::vector<QImage> painted;
+  for (const T_Round& round : rounds) {
+    T_Picture p(round.format);
+    round.Draw(p.dc, fonts);
+    painted.push_back(p.image);
+  }
+  platform::SetBlendedTextCopies(true);
+  const unsigned copiesBefore = platform::CountBlendedTextCopies();
+  for (size_t i = 0; i < rounds.size(); i++) {
+    SCOPED_TRACE(testing::Message() << "round " << i << " text " << kTexts[rounds[i].text] << " font "
+                                    << rounds[i].font);
+    T_Picture p(rounds[i].format);
+    rounds[i].Draw(p.dc, fonts);
+    for (int y = 0; y < kH; y++)
+      ASSERT_EQ(std::memcmp(p.image.constScanLine(y), painted[i].constScanLine(y), (size_t)kW * 4), 0) << "row " << y;
+  }
+  // Most rounds copy some of their texts: the comparison above is of copies, not of the painter with itself.
+  EXPECT_GT(platform::CountBlendedTextCopies() - copiesBefore, rounds.size());
 }
