@@ -1,13 +1,16 @@
 // The pixel work of a pushed price's repaint on a 1,600 x 900 chart, through CDC, each beside its floor: the same
 // pixels written with memset / memcpy row by row. The parts are those a K-line page repaints when the last bar
-// changes (the last bar's column through every region, the right value axis, title rows). A ratio near 1 says the
-// call costs its pixels and nothing more. Run with QT_QPA_PLATFORM=offscreen.
+// changes (the last bar's column through every region, the right value axis, title rows), and its texts (through the
+// painter and copied from the pixels they left over the same background). A ratio near 1 says the call costs its
+// pixels and nothing more. Run with QT_QPA_PLATFORM=offscreen.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
+#include <vector>
 #include <map>
 #include <string>
 
@@ -15,7 +18,9 @@
 #include "platform/gui/DC.h"
 #include "platform/gui/GuiApplication.h"
 #include "platform/gui/Pen.h"
+#include "platform/gui/Font.h"
 #include "platform/gui/Rgn.h"
+#include "platform/gui/TestHooks.h"
 
 namespace {
 
@@ -154,6 +159,99 @@ void BM_StraightLinesFloor(benchmark::State& state)
 }
 BENCHMARK(BM_StraightLinesFloor)->Unit(benchmark::kMicrosecond);
 
+// The texts of the push: the value axis's labels and the title rows' values, over the chart's black in the parts.
+struct PushText
+{
+  int x, y;
+  CString text;
+};
+
+const std::vector<PushText>& PushTexts()
+{
+  static const std::vector<PushText> texts = [] {
+    std::vector<PushText> t;
+    for (int i = 0; i < 36; i++) {
+      wchar_t label[16];
+      std::swprintf(label, 16, L"%.2f", 18.0 + i * 0.12);
+      t.push_back({1560, 6 + i * 24, label});
+    }
+    t.push_back({124, 4, L"MA5:20.13  MA10:20.11  MA20:20.05  MA60:19.98"});
+    t.push_back({124, 24, L"开:20.02 高:20.19 收:20.13 低:19.97"});
+    const wchar_t* subs[] = {L"VOL 12345.00 MA5:11876.20", L"RSI(6,12,24) 55.12 53.40 51.09",
+                             L"KDJ(9,3,3) K:45.21 D:47.80 J:40.03", L"MACD(12,26,9) DIF:0.05 DEA:0.03"};
+    const int rows[] = {765, 645, 525, 405};
+    for (int k = 0; k < 4; k++) t.push_back({2, rows[k], subs[k]});
+    return t;
+  }();
+  return texts;
+}
+
+struct TextSurface : Surface
+{
+  CFont font;
+  CFont* oldFont = nullptr;
+  TextSurface()
+  {
+    LOGFONT lf{};
+    lf.lfHeight = -12;
+    font.CreateFontIndirect(&lf);
+    oldFont = dc.SelectObject(&font);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(RGB(192, 192, 192));
+    ClipToParts();
+  }
+  ~TextSurface() { dc.SelectObject(oldFont); }
+  void Background()
+  {
+    for (const CRect& part : kParts) dc.FillSolidRect(part, RGB(0, 0, 0));
+  }
+  void Draw()
+  {
+    for (const PushText& t : PushTexts()) dc.TextOut(t.x, t.y, t.text);
+  }
+};
+
+void PushTextsCase(benchmark::State& state, bool copies)
+{
+  TextSurface s;
+  platform::SetBlendedTextCopies(copies);
+  s.Background();
+  s.Draw();  // the texts seen once, as every repaint after the first has
+  for (auto _ : state) {
+    state.PauseTiming();
+    s.Background();
+    state.ResumeTiming();
+    s.Draw();
+  }
+  platform::SetBlendedTextCopies(true);
+}
+void BM_PushTexts(benchmark::State& state) { PushTextsCase(state, true); }
+BENCHMARK(BM_PushTexts)->Unit(benchmark::kMicrosecond);
+void BM_PushTextsPainter(benchmark::State& state) { PushTextsCase(state, false); }
+BENCHMARK(BM_PushTextsPainter)->Unit(benchmark::kMicrosecond);
+
+// The floor: the texts' cells copied row by row from a picture of them.
+void BM_PushTextsFloor(benchmark::State& state)
+{
+  TextSurface s;
+  s.Background();
+  s.Draw();
+  const QImage drawn = s.bitmap.GetImage()->copy();
+  std::vector<CRect> cells;
+  for (const PushText& t : PushTexts()) {
+    const CSize size = s.dc.GetTextExtent(t.text);
+    cells.emplace_back(t.x, t.y, std::min(kWidth, t.x + (int)size.cx), t.y + size.cy);
+  }
+  for (auto _ : state) {
+    for (const CRect& c : cells)
+      for (int y = c.top; y < c.bottom; y++)
+        std::memcpy(s.Row(y) + c.left, reinterpret_cast<const uint32_t*>(drawn.constScanLine(y)) + c.left,
+                    (size_t)c.Width() * 4);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_PushTextsFloor)->Unit(benchmark::kMicrosecond);
+
 // Collects each run's time to print every case beside its floor.
 class CRatioReporter : public benchmark::ConsoleReporter
 {
@@ -175,9 +273,14 @@ int main(int argc, char** argv)
   CRatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\n%-28s %10s %10s %8s\n", "Push repaint's pixels", "us", "floor us", "ratio");
-  for (const char* name : {"BM_PartsFill", "BM_PartsCopy", "BM_StraightLines"}) {
+  const std::pair<const char*, const char*> cases[] = {{"BM_PartsFill", "BM_PartsFillFloor"},
+                                                       {"BM_PartsCopy", "BM_PartsCopyFloor"},
+                                                       {"BM_StraightLines", "BM_StraightLinesFloor"},
+                                                       {"BM_PushTexts", "BM_PushTextsFloor"},
+                                                       {"BM_PushTextsPainter", "BM_PushTextsFloor"}};
+  for (const auto& [name, floorName] : cases) {
     const auto it = reporter.times.find(name);
-    const auto floor = reporter.times.find(std::string(name) + "Floor");
+    const auto floor = reporter.times.find(floorName);
     if (it == reporter.times.end() || floor == reporter.times.end() || floor->second <= 0) continue;
     std::printf("%-28s %10.1f %10.1f %8.2f\n", name + 3, it->second, floor->second, it->second / floor->second);
   }

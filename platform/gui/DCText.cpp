@@ -115,8 +115,13 @@ public:
              text == o.text;
     }
   };
-  // The pixels of the text's ink box, row by row.
-  using Pixels = std::vector<uint32_t>;
+  // The pixels of a rectangle of the text's ink box (from its cell's top left) that showed when it was kept, row
+  // by row.
+  struct Pixels
+  {
+    QRect rect;
+    std::vector<uint32_t> pixels;
+  };
 
   static constexpr size_t kCapacity = 1024;
 
@@ -129,7 +134,10 @@ public:
   }
   void Add(Key key, Pixels pixels)
   {
-    if (m_index.count(key)) return;
+    if (auto it = m_index.find(key); it != m_index.end()) {
+      it->second->second = std::move(pixels);  // showing more of the text than before
+      return;
+    }
     if (m_lru.size() >= kCapacity) {
       m_index.erase(m_lru.back().first);
       m_lru.pop_back();
@@ -180,8 +188,9 @@ QRect InkBox(ShapedTextCache::Entry& shaped, const platform::ResolvedFont& rf)
 
 // A single-line text drawn at `at` (logical coordinates of its cell's top left) within `limit` (device coordinates,
 // none when only the DC's clip limits it). paint() draws it through the painter. When every pixel it can touch
-// within the clip holds the same colour, its pixels are copied from the last time it was drawn over that colour, or
-// drawn and kept when it showed whole. False, having drawn nothing, when the caller draws it.
+// within the clip holds the same colour, its pixels are copied from a time it was drawn over that colour and showed
+// at least as much of itself, or else drawn and kept (as much of it as showed in one rectangle). False, having drawn
+// nothing, when the caller draws it.
 template <class Paint>
 bool DrawOverSolid(CDC::Impl& d, const platform::ResolvedFont& rf, ShapedTextCache::Entry& shaped, QPoint at,
                    const std::optional<QRect>& limit, QRgb colour, Paint paint)
@@ -189,50 +198,61 @@ bool DrawOverSolid(CDC::Impl& d, const platform::ResolvedFont& rf, ShapedTextCac
   if (!g_blendedTextsOn.load(std::memory_order_relaxed)) return false;
   QImage* picture = d.DirectPicture();
   if (!picture) return false;
-  const QRect box = InkBox(shaped, rf).translated(at + d.Offset());
+  const QPoint origin = at + d.Offset();  // the cell's top left on the picture
+  const QRect box = InkBox(shaped, rf).translated(origin);
   const QRect area = limit ? box & *limit : box;
   if (area.isEmpty()) return true;
   thread_local std::vector<QRect> pieces;
   pieces.clear();
   long long shown = 0;
+  QRect bounds;
   d.ForEachClipPiece(area, [&](const QRect& piece) {
     pieces.push_back(piece);
     shown += (long long)piece.width() * piece.height();
+    bounds |= piece;
   });
   if (pieces.empty()) return true;
   uchar* bits = picture->bits();
   const qsizetype stride = picture->bytesPerLine();
   const auto row = [&](int y) { return reinterpret_cast<uint32_t*>(bits + y * stride); };
   const uint32_t background = row(pieces[0].top())[pieces[0].left()];
+  // Rows compared with a row of the background colour (memcmp goes many pixels at a time).
+  thread_local std::vector<uint32_t> solid;
+  if (solid.size() < (size_t)box.width() || solid[0] != background)
+    solid.assign((size_t)std::max(box.width(), 64), background);
   for (const QRect& piece : pieces)
-    for (int y = piece.top(); y <= piece.bottom(); ++y) {
-      const uint32_t* r = row(y);
-      for (int x = piece.left(); x <= piece.right(); ++x)
-        if (r[x] != background) return false;
-    }
+    for (int y = piece.top(); y <= piece.bottom(); ++y)
+      if (std::memcmp(row(y) + piece.left(), solid.data(), (size_t)piece.width() * sizeof(uint32_t)) != 0)
+        return false;
   BlendedTextCache& cache = BlendedTexts();
   BlendedTextCache::Key key{&rf, shaped.source, colour, background, picture->format()};
-  if (const BlendedTextCache::Pixels* kept = cache.Find(key)) {
+  const BlendedTextCache::Pixels* kept = cache.Find(key);
+  if (kept && kept->rect.translated(origin).contains(bounds)) {
+    const QRect from = kept->rect.translated(origin);
+    const int w = from.width();
     for (const QRect& piece : pieces)
       for (int y = piece.top(); y <= piece.bottom(); ++y)
-        std::memcpy(row(y) + piece.left(),
-                    kept->data() + (size_t)(y - box.top()) * box.width() + (piece.left() - box.left()),
+        std::memcpy(row(y) + piece.left(), kept->pixels.data() + (size_t)(y - from.top()) * w + (piece.left() - from.left()),
                     (size_t)piece.width() * sizeof(uint32_t));
     g_blendedTextHits.fetch_add(1, std::memory_order_relaxed);
     return true;
   }
   paint();
-  if (shown != (long long)box.width() * box.height()) return true;  // only a text shown whole is kept
-  BlendedTextCache::Pixels pixels((size_t)box.width() * box.height());
-  for (int y = box.top(); y <= box.bottom(); ++y)
-    std::memcpy(pixels.data() + (size_t)(y - box.top()) * box.width(), row(y) + box.left(),
-                (size_t)box.width() * sizeof(uint32_t));
-  // Ink on the box's edge may reach beyond it: such a text is not kept.
-  const int w = box.width(), h = box.height();
-  for (int x = 0; x < w; ++x)
-    if (pixels[(size_t)x] != background || pixels[(size_t)(h - 1) * w + x] != background) return true;
+  // Kept when what showed is one rectangle, larger than what was kept before, whose edge the drawing left as it was:
+  // the ink lies within it.
+  if (shown != (long long)bounds.width() * bounds.height()) return true;
+  if (kept && (long long)kept->rect.width() * kept->rect.height() >= shown) return true;
+  const int w = bounds.width(), h = bounds.height();
+  if (w < 3 || h < 3) return true;
+  BlendedTextCache::Pixels pixels{bounds.translated(-origin), std::vector<uint32_t>((size_t)w * h)};
   for (int y = 0; y < h; ++y)
-    if (pixels[(size_t)y * w] != background || pixels[(size_t)y * w + w - 1] != background) return true;
+    std::memcpy(pixels.pixels.data() + (size_t)y * w, row(bounds.top() + y) + bounds.left(), (size_t)w * sizeof(uint32_t));
+  const std::vector<uint32_t>& p = pixels.pixels;
+  if (std::memcmp(p.data(), solid.data(), (size_t)w * sizeof(uint32_t)) != 0 ||
+      std::memcmp(p.data() + (size_t)(h - 1) * w, solid.data(), (size_t)w * sizeof(uint32_t)) != 0)
+    return true;
+  for (int y = 0; y < h; ++y)
+    if (p[(size_t)y * w] != background || p[(size_t)y * w + w - 1] != background) return true;
   cache.Add(std::move(key), std::move(pixels));
   return true;
 }
