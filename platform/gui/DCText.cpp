@@ -6,7 +6,8 @@
 //
 // Speed: the selected font is resolved when it is selected; single-line text (the cells of every
 // report) is shaped once and kept in a small per-thread cache of QStaticText, and text that cannot show
-// (outside the clip) costs only the measuring.
+// (outside the clip) costs only the measuring. Single-line text over one solid colour on a picture of its own is
+// copied from the pixels it left over that colour before (see BlendedTextCache).
 
 #include <QStaticText>
 
