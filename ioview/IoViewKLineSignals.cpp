@@ -338,11 +338,20 @@ void CIoViewKLine::DrawTrendSignals(CDC* pDC)
     return;
   }
 
-  // The line, one polyline per run of one line kind.
+  // The line, one polyline per run of one line kind. In a repaint of parts of the picture a run none of whose
+  // segments (with the pen's width and reach) meets a part is left out: all it would draw is clipped away.
+  CMemDCEx* surface = chartdraw::AsSurface(pDC);
+  constexpr int kSaneReach = 2 + chartdraw::kStrokeReach;
+  auto runMayShow = [&](const std::vector<POINT>& run) {
+    if (!surface || !surface->HasDrawLimit()) return true;
+    for (size_t k = 1; k < run.size(); k++)
+      if (surface->MayTouch(chartdraw::StrokeBox(run[k - 1], run[k], kSaneReach))) return true;
+    return false;
+  };
   std::vector<POINT> points;
   int kind = -1;
   auto flush = [&](bool keepLast) {
-    if (points.size() >= 2 && kind >= 0) {
+    if (points.size() >= 2 && kind >= 0 && runMayShow(points)) {
       CPen pen(PS_SOLID, 2, SaneLineColor(kind));
       CPen* old = pDC->SelectObject(&pen);
       chartdraw::Polyline(pDC, points.data(), (int)points.size());
@@ -382,7 +391,6 @@ void CIoViewKLine::DrawTrendSignals(CDC* pDC)
     if (m_apTipImages[k]) stripHeight = std::max(stripHeight, (int)m_apTipImages[k]->GetHeight());
   }
   if (offsets[6] <= 0 || stripHeight <= 0) return;
-  CMemDCEx* surface = chartdraw::AsSurface(pDC);
   std::vector<int> images;  // the image of each placed tip
   bool anyShown = false;
   for (int i = 0; i < n && first + i < m_aSaneNodes.GetSize(); i++) {
