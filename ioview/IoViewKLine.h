@@ -798,12 +798,15 @@ protected:
   T_WeightCache m_WeightCache;
   int64_t m_iBarsAdjusted = 0;
   int m_iChouMaNotices = 0;
-  // What the chip views were last told by this view's notices: the pointer's notice of the last paint (the bar under
-  // the pointer, covered or not, the kind, price and bar told), until another notice of the cursor follows it; and
-  // the bars the last data notice (kinds 0, 3 and 4 alike) stood for. A paint's pointer notice that would tell the
-  // same again is not posted.
+  // What the chip views were last told by this view's notices: the cursor's bar and price (kind 2, the pointer's or
+  // the cross's); the pointer's notice of the last paint (the bar under the pointer, covered or not, the kind, price
+  // and bar told), until another notice of the cursor follows it; and the bars the last data notice (kinds 0, 3 and
+  // 4 alike) stood for. A paint's pointer or cross notice that would tell the same again is not posted.
   struct T_ChouMaTold
   {
+    bool bCursor = false;
+    float fCursorPrice = 0.0f;
+    int32_t iCursorTime = 0;
     bool bPointer = false;
     int64_t iBarUnder = 0;
     int iKind = 0;

@@ -82,6 +82,11 @@ bool CIoViewKLine::PostChouMaNotify(int iKind, float fPrice, int32_t iTime)
   T_ChouMaTold& told = m_ChouMaTold;
   // An activation (a chip view may attach) or a cursor told from elsewhere (the cross) ends what the pointer told.
   if (iKind == 0 || iKind == 2) told.bPointer = false;
+  told.bCursor = iKind == 2 || (told.bCursor && iKind != 0);
+  if (iKind == 2) {
+    told.fCursorPrice = fPrice;
+    told.iCursorTime = iTime;
+  }
   if (iKind == 0 || iKind == 3 || iKind == 4) {
     told.bData = false;
     if (T_MerchNodeUserData* pData = MainData(); pData && pData->m_aKLinesFull.GetSize() > 0) {

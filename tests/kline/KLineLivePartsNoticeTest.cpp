@@ -41,6 +41,15 @@ struct CNoticePage : klinetest::TPushedPage<CNoticePage>
     f.view.ClientToScreen(&pt);
     SetCursorPos(pt.x, pt.y);
   }
+  // The cross cursor shown over the bar at index bar of the main chart.
+  void CrossAt(int bar)
+  {
+    CChartRegion* main = f.view.GetMainRegion();
+    const CRect plot = main->GetPlotRect();
+    f.view.SetFocus();
+    f.view.SetActiveCross(TRUE);
+    main->SetCrossPoint(CPoint(main->GetXAxisNodes()[bar].m_iCenterPixel, plot.top + plot.Height() / 2));
+  }
   // The kinds the step's paint and pushes told, in order.
   std::vector<int> Told(const std::function<void(CNoticePage&)>& step)
   {
@@ -94,6 +103,36 @@ TEST(KLineLivePartsNoticeTest, PaintTellsThePointerOnlyWhenItChanged)
     const V first = page.Told([](CNoticePage& p) { p.f.view.PostChouMaNotify(0); });
     EXPECT_EQ(first, (V{0, c.bar >= 0 ? 2 : 4}));
     EXPECT_EQ(page.Told(c.step), c.told);
+  }
+}
+
+TEST(KLineLivePartsNoticeTest, PaintTellsTheCrossOnlyWhenItChanged)
+{
+  using V = std::vector<int>;
+  const struct
+  {
+    const char* what;
+    std::function<void(CNoticePage&)> step;
+    V told;  // after a first paint with the cross on bar 7 (an activation's notice and the cross's)
+  } kCases[] = {
+      {"paint again", [](CNoticePage&) {}, V{}},
+      {"a pushed price",
+       [](CNoticePage& p) {
+         p.Last().m_fPriceClose += 0.01f;
+         ASSERT_TRUE(p.Push([](CNoticePage&) {}));
+       },
+       V{3}},
+      {"moved to the next bar", [](CNoticePage& p) { p.CrossAt(8); }, V{2}},
+      {"the view activated", [](CNoticePage& p) { p.f.view.PostChouMaNotify(0); }, V{0, 2}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    CNoticePage page;
+    page.CrossAt(7);
+    const V first = page.Told([](CNoticePage& p) { p.f.view.PostChouMaNotify(0); });
+    ASSERT_EQ(first, (V{0, 2}));
+    EXPECT_EQ(page.Told(c.step), c.told);
+
   }
 }
 
